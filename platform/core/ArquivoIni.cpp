@@ -1,0 +1,190 @@
+#include "ArquivoIni.h"
+
+#include "Excecoes.h"
+#include "PaginaCodigo.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+TArquivoIni::TArquivoIni(const QString& arquivo, Codificacao codificacao) { Carregar(arquivo, codificacao); }
+
+bool TArquivoIni::Carregar(const QString& arquivo, Codificacao codificacao) {
+    FArquivo = arquivo;
+    FCodificacao = codificacao;
+    FPreambulo.clear();
+    FSecoes.clear();
+    QFile f(arquivo);
+    if (!f.exists()) return true;
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    const QByteArray bytes = f.readAll();
+    QString texto = codificacao == Codificacao::Utf8 ? QString::fromUtf8(bytes) : PaginaCodigo::DeWindows1252(bytes);
+    if (texto.startsWith(QChar(0xFEFF))) texto.remove(0, 1);
+    CarregarTexto(texto);
+    return true;
+}
+
+void TArquivoIni::CarregarTexto(const QString& texto) {
+    FPreambulo.clear();
+    FSecoes.clear();
+    QString normalizado = texto;
+    normalizado.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    QStringList linhas = normalizado.split(QLatin1Char('\n'));
+    if (!linhas.isEmpty() && linhas.last().isEmpty()) linhas.removeLast();
+    for (const QString& bruta : linhas) {
+        const QString t = bruta.trimmed();
+        if (t.startsWith(QLatin1Char('[')) && t.endsWith(QLatin1Char(']'))) {
+            FSecoes.push_back({t.mid(1, t.size() - 2).trimmed(), {}});
+            continue;
+        }
+        Linha l{bruta, {}, {}};
+        const int igual = int(bruta.indexOf(QLatin1Char('=')));
+        if (!t.isEmpty() && !t.startsWith(QLatin1Char(';')) && !t.startsWith(QLatin1Char('#')) && igual > 0) {
+            l.chave = bruta.left(igual).trimmed();
+            l.valor = bruta.mid(igual + 1);
+        }
+        (FSecoes.empty() ? FPreambulo : FSecoes.back().linhas).push_back(l);
+    }
+}
+
+QString TArquivoIni::Texto() const {
+    QString s;
+    auto escreverLinhas = [&s](const std::vector<Linha>& linhas) {
+        for (const Linha& l : linhas)
+            s += (l.chave.isEmpty() ? l.texto : l.chave + QLatin1Char('=') + l.valor) + QLatin1String("\r\n");
+    };
+    escreverLinhas(FPreambulo);
+    for (const Secao& sec : FSecoes) {
+        s += QLatin1Char('[') + sec.nome + QLatin1String("]\r\n");
+        escreverLinhas(sec.linhas);
+    }
+    return s;
+}
+
+void TArquivoIni::Salvar() const { SalvarComo(FArquivo); }
+
+void TArquivoIni::SalvarComo(const QString& arquivo) const {
+    QDir().mkpath(QFileInfo(arquivo).absolutePath());
+    QSaveFile f(arquivo);
+    const QString texto = Texto();
+    const QByteArray bytes =
+        FCodificacao == Codificacao::Utf8 ? texto.toUtf8() : PaginaCodigo::ParaWindows1252(texto);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+        throw EVeloraErro(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(arquivo));
+}
+
+const TArquivoIni::Secao* TArquivoIni::AcharSecao(const QString& nome) const {
+    for (const Secao& s : FSecoes)
+        if (s.nome.compare(nome, Qt::CaseInsensitive) == 0) return &s;
+    return nullptr;
+}
+
+TArquivoIni::Secao& TArquivoIni::SecaoParaEscrita(const QString& nome) {
+    for (Secao& s : FSecoes)
+        if (s.nome.compare(nome, Qt::CaseInsensitive) == 0) return s;
+    FSecoes.push_back({nome, {}});
+    return FSecoes.back();
+}
+
+const TArquivoIni::Linha* TArquivoIni::AcharChave(const QString& secao, const QString& chave) const {
+    const Secao* s = AcharSecao(secao);
+    if (!s) return nullptr;
+    for (const Linha& l : s->linhas)
+        if (!l.chave.isEmpty() && l.chave.compare(chave, Qt::CaseInsensitive) == 0) return &l;
+    return nullptr;
+}
+
+bool TArquivoIni::ExisteSecao(const QString& secao) const { return AcharSecao(secao) != nullptr; }
+bool TArquivoIni::ExisteValor(const QString& secao, const QString& chave) const {
+    return AcharChave(secao, chave) != nullptr;
+}
+
+QStringList TArquivoIni::Secoes() const {
+    QStringList r;
+    for (const Secao& s : FSecoes) r << s.nome;
+    return r;
+}
+
+QStringList TArquivoIni::Chaves(const QString& secao) const {
+    QStringList r;
+    if (const Secao* s = AcharSecao(secao))
+        for (const Linha& l : s->linhas)
+            if (!l.chave.isEmpty()) r << l.chave;
+    return r;
+}
+
+QString TArquivoIni::LerTexto(const QString& secao, const QString& chave, const QString& padrao) const {
+    const Linha* l = AcharChave(secao, chave);
+    return l ? l->valor : padrao;
+}
+
+int TArquivoIni::LerInteiro(const QString& secao, const QString& chave, int padrao) const {
+    const Linha* l = AcharChave(secao, chave);
+    if (!l) return padrao;
+    QString v = l->valor.trimmed();
+    bool ok = false;
+    int n = 0;
+    if (v.startsWith(QLatin1String("0x"), Qt::CaseInsensitive) || v.startsWith(QLatin1Char('$')))
+        n = v.mid(v.startsWith(QLatin1Char('$')) ? 1 : 2).toInt(&ok, 16);
+    else
+        n = v.toInt(&ok);
+    return ok ? n : padrao;
+}
+
+bool TArquivoIni::LerLogico(const QString& secao, const QString& chave, bool padrao) const {
+    const Linha* l = AcharChave(secao, chave);
+    if (!l) return padrao;
+    const QString v = l->valor.trimmed().toLower();
+    if (v == QLatin1String("1") || v == QLatin1String("true") || v == QLatin1String("sim")) return true;
+    if (v == QLatin1String("0") || v == QLatin1String("false") || v == QLatin1String("nao") ||
+        v == QStringLiteral("não"))
+        return false;
+    return padrao;
+}
+
+double TArquivoIni::LerReal(const QString& secao, const QString& chave, double padrao) const {
+    const Linha* l = AcharChave(secao, chave);
+    if (!l) return padrao;
+    QString v = l->valor.trimmed();
+    v.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    return ok ? d : padrao;
+}
+
+void TArquivoIni::EscreverTexto(const QString& secao, const QString& chave, const QString& valor) {
+    Secao& s = SecaoParaEscrita(secao);
+    for (Linha& l : s.linhas)
+        if (!l.chave.isEmpty() && l.chave.compare(chave, Qt::CaseInsensitive) == 0) {
+            l.valor = valor;
+            return;
+        }
+    // A new key goes after the section's last key, before trailing blank lines.
+    auto pos = s.linhas.end();
+    while (pos != s.linhas.begin() && std::prev(pos)->chave.isEmpty() && std::prev(pos)->texto.trimmed().isEmpty())
+        --pos;
+    s.linhas.insert(pos, Linha{{}, chave, valor});
+}
+
+void TArquivoIni::EscreverInteiro(const QString& secao, const QString& chave, int valor) {
+    EscreverTexto(secao, chave, QString::number(valor));
+}
+void TArquivoIni::EscreverLogico(const QString& secao, const QString& chave, bool valor) {
+    EscreverTexto(secao, chave, valor ? QStringLiteral("1") : QStringLiteral("0"));
+}
+void TArquivoIni::EscreverReal(const QString& secao, const QString& chave, double valor) {
+    EscreverTexto(secao, chave, QString::number(valor, 'g', 15));
+}
+
+void TArquivoIni::ApagarChave(const QString& secao, const QString& chave) {
+    for (Secao& s : FSecoes)
+        if (s.nome.compare(secao, Qt::CaseInsensitive) == 0)
+            std::erase_if(s.linhas, [&](const Linha& l) {
+                return !l.chave.isEmpty() && l.chave.compare(chave, Qt::CaseInsensitive) == 0;
+            });
+}
+
+void TArquivoIni::ApagarSecao(const QString& secao) {
+    std::erase_if(FSecoes, [&](const Secao& s) { return s.nome.compare(secao, Qt::CaseInsensitive) == 0; });
+}

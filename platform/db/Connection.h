@@ -1,0 +1,105 @@
+#pragma once
+
+#include "DatabaseError.h"
+#include "FieldType.h"
+#include "Params.h"
+
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+// How a column of a result came from the database.
+struct ColumnInfo {
+    QString Nome;     // the name a query gives it (alias)
+    QString Campo;    // the table column behind it, empty for an expression
+    QString Tabela;   // the table behind it, empty for an expression
+    FieldType Tipo = FieldType::Unknown;
+    int Tamanho = 0;  // characters for text
+    int Escala = 0;   // decimals for exact numerics
+    bool Nullable = true;
+};
+
+struct ResultSet {
+    std::vector<ColumnInfo> Colunas;
+    std::vector<QVector<QVariant>> Linhas;
+    int LinhasAfetadas = 0;
+};
+
+struct ConnectionParams {
+    QString Database;           // path of the file (on the server when Server is set)
+    QString Server;             // empty: the embedded engine opens the file (one seat)
+    int Porta = 0;              // 0 or less: the client's default port
+    QString Usuario = QStringLiteral("SYSDBA");
+    QString Senha;
+    QString Charset = QStringLiteral("UTF8");
+    int LockTimeoutSegundos = 5;
+};
+
+// One attachment to a Firebird database through its client API. Statements run inside the explicit
+// transaction when one is open (StartTransaction/Commit/Rollback or a Transaction guard); otherwise each
+// statement runs in a short transaction of its own, committed at once. Transactions are READ COMMITTED,
+// REC_VERSION, WAIT with a lock time-out, so a row another seat holds gives an error instead of a hang.
+class Connection : public QObject {
+    Q_OBJECT
+public:
+    explicit Connection(QObject* parent = nullptr);
+    ~Connection() override;
+
+    // "server/port:path", "server:path" or the path alone.
+    static QString ConnectionString(const ConnectionParams& p);
+    static void CreateDatabase(const ConnectionParams& p, int pageSize = 16384);
+
+    void Open(const ConnectionParams& p);
+    void Close();
+    bool Connected() const;
+    const ConnectionParams& Parameters() const { return FParametros; }
+
+    void StartTransaction();
+    void Commit();
+    void Rollback();
+    bool InTransaction() const;
+
+    // Runs any statement; returns the rows it affected.
+    int ExecSQL(const QString& sql, const Params& params = {});
+    // Runs a statement that returns rows (SELECT, EXECUTE PROCEDURE, ... RETURNING) and fetches them all.
+    ResultSet Query(const QString& sql, const Params& params = {});
+    // The first column of the first row, or an invalid QVariant when there is no row.
+    QVariant QueryValue(const QString& sql, const Params& params = {});
+
+    // The primary-key columns of a table, in key order (cached).
+    QStringList PrimaryKey(const QString& tabela);
+
+    // Called with every database error before it is raised; a handler may raise its own exception
+    // (a silent abort) in place of the database error.
+    std::function<void(const EDatabaseError&)> OnError;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+    ConnectionParams FParametros;
+    friend class Dataset;
+};
+
+// An explicit transaction for one user action: everything the action writes commits together, or
+// nothing does. When the connection already has one open, the guard joins it and leaves the outer
+// owner to commit.
+class Transaction {
+public:
+    explicit Transaction(Connection& conexao);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    void Commit();
+    void Rollback();
+
+private:
+    Connection& FConexao;
+    bool FDono = false;
+    bool FTerminada = false;
+};

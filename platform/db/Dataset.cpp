@@ -1,0 +1,457 @@
+#include "Dataset.h"
+
+#include "platform/core/Excecoes.h"
+
+namespace {
+const QVariant Nulo;
+
+QString Identificador(const QString& nome) {
+    QString n = nome;
+    n.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + n + QLatin1Char('"');
+}
+
+bool Vazio(const QVariant& v) { return !v.isValid() || v.isNull(); }
+bool Iguais(const QVariant& a, const QVariant& b) {
+    if (Vazio(a) || Vazio(b)) return Vazio(a) == Vazio(b);
+    return a == b;
+}
+} // namespace
+
+Dataset::Dataset(Connection* conexao, QObject* parent) : QObject(parent), FConexao(conexao) {}
+Dataset::~Dataset() = default;
+
+void Dataset::SetSQL(const QString& sql) {
+    if (Active()) Close();
+    FSql = sql;
+}
+
+void Dataset::SetState(DatasetState e) {
+    if (FEstado == e) return;
+    FEstado = e;
+    emit StateChanged();
+}
+
+void Dataset::Open() {
+    if (Active()) return;
+    if (!FConexao) throw EVeloraErro(QStringLiteral("Conjunto de dados sem conexão."));
+    Disparar(BeforeOpen);
+    FMemoria = false;
+    CarregarResultado(FConexao->Query(FSql, FParams));
+    SetState(DatasetState::Browse);
+    emit DataChanged();
+    Disparar(AfterOpen);
+    Disparar(AfterScroll);
+}
+
+void Dataset::CarregarResultado(const ResultSet& r) {
+    bool mesmos = FCampos.size() == r.Colunas.size();
+    for (std::size_t i = 0; mesmos && i < r.Colunas.size(); ++i)
+        mesmos = FCampos[i]->FieldName() == r.Colunas[i].Nome && FCampos[i]->DataType() == r.Colunas[i].Tipo;
+    if (!mesmos) {
+        FCampos.clear();
+        for (std::size_t i = 0; i < r.Colunas.size(); ++i) {
+            const ColumnInfo& c = r.Colunas[i];
+            auto f = std::make_unique<Field>(this, int(i), c.Nome, c.Tipo);
+            f->Size = c.Tamanho;
+            f->Scale = c.Escala;
+            f->Origin = c.Campo;
+            f->OriginTable = c.Tabela;
+            FCampos.push_back(std::move(f));
+        }
+    }
+    FLinhas = r.Linhas;
+    FAtual = 0;
+    FBof = true;
+    FEof = FLinhas.empty();
+    FModificado = false;
+}
+
+void Dataset::Close() {
+    if (!Active()) return;
+    if (FEstado == DatasetState::Edit || FEstado == DatasetState::Insert) Cancel();
+    Disparar(BeforeClose);
+    FLinhas.clear();
+    FAtual = 0;
+    FBof = FEof = true;
+    SetState(DatasetState::Inactive);
+    emit DataChanged();
+    Disparar(AfterClose);
+}
+
+int Dataset::ExecSQL() {
+    if (!FConexao) throw EVeloraErro(QStringLiteral("Conjunto de dados sem conexão."));
+    return FConexao->ExecSQL(FSql, FParams);
+}
+
+void Dataset::Refresh() {
+    if (!Active() || FMemoria) return;
+    ConfirmarEdicao();
+    DescobrirTabela();
+    QVariantList chave;
+    QStringList nomes;
+    if (!IsEmpty())
+        for (const QString& k : KeyFields)
+            for (const auto& f : FCampos)
+                if (f->Origin.compare(k, Qt::CaseInsensitive) == 0) {
+                    nomes << f->FieldName();
+                    chave << f->Value();
+                    break;
+                }
+    const bool temChave = !nomes.isEmpty() && nomes.size() == KeyFields.size();
+    CarregarResultado(FConexao->Query(FSql, FParams));
+    emit DataChanged();
+    if (temChave) Locate(nomes.join(QLatin1Char(';')), chave);
+    Disparar(AfterScroll);
+}
+
+void Dataset::AddFieldDef(const QString& nome, FieldType tipo, int tamanho) {
+    FDefinicoes.push_back({nome, {tipo, tamanho}});
+}
+
+void Dataset::CreateDataSet() {
+    Close();
+    FCampos.clear();
+    for (std::size_t i = 0; i < FDefinicoes.size(); ++i) {
+        auto f = std::make_unique<Field>(this, int(i), FDefinicoes[i].first, FDefinicoes[i].second.first);
+        f->Size = FDefinicoes[i].second.second;
+        if (f->DataType() == FieldType::Currency) f->Scale = 4;
+        FCampos.push_back(std::move(f));
+    }
+    FMemoria = true;
+    FLinhas.clear();
+    FAtual = 0;
+    FBof = FEof = true;
+    SetState(DatasetState::Browse);
+    emit DataChanged();
+}
+
+void Dataset::EmptyDataSet() {
+    if (FEstado == DatasetState::Edit || FEstado == DatasetState::Insert) Cancel();
+    FLinhas.clear();
+    FAtual = 0;
+    FBof = FEof = true;
+    emit DataChanged();
+}
+
+// ---- navigation
+
+void Dataset::ConfirmarEdicao() {
+    if (FEstado == DatasetState::Edit || FEstado == DatasetState::Insert) {
+        if (FModificado) Post(); else Cancel();
+    }
+}
+
+void Dataset::Mover(int destino) {
+    if (!Active()) throw EVeloraErro(QStringLiteral("Conjunto de dados fechado."));
+    ConfirmarEdicao();
+    Disparar(BeforeScroll);
+    FAtual = std::clamp(destino, 0, std::max(0, RecordCount() - 1));
+    emit Scrolled();
+    Disparar(AfterScroll);
+}
+
+void Dataset::First() {
+    Mover(0);
+    FBof = true;
+    FEof = IsEmpty();
+}
+
+void Dataset::Last() {
+    Mover(RecordCount() - 1);
+    FEof = true;
+    FBof = IsEmpty();
+}
+
+void Dataset::Next() {
+    if (FAtual >= RecordCount() - 1) {
+        ConfirmarEdicao();
+        FEof = true;
+        return;
+    }
+    Mover(FAtual + 1);
+    FBof = false;
+    FEof = false;
+}
+
+void Dataset::Prior() {
+    if (FAtual <= 0) {
+        ConfirmarEdicao();
+        FBof = true;
+        return;
+    }
+    Mover(FAtual - 1);
+    FBof = false;
+    FEof = false;
+}
+
+void Dataset::MoveBy(int n) {
+    if (n > 0) while (n-- > 0 && !FEof) Next();
+    else while (n++ < 0 && !FBof) Prior();
+}
+
+void Dataset::SetRecNo(int n) {
+    Mover(n - 1);
+    FBof = FAtual == 0;
+    FEof = IsEmpty();
+}
+
+bool Dataset::Locate(const QString& campos, const QVariantList& valores, bool semCaixa) {
+    const QStringList nomes = campos.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    if (nomes.size() != valores.size()) throw EVeloraErro(QStringLiteral("Locate: número de campos e valores difere."));
+    std::vector<int> indices;
+    std::vector<QVariant> alvo;
+    for (int i = 0; i < nomes.size(); ++i) {
+        Field& f = FieldByName(nomes.at(i).trimmed());
+        indices.push_back(f.Index());
+        alvo.push_back(ConverterValor(valores.at(i), f.DataType(), f.FieldName()));
+    }
+    for (int linha = 0; linha < RecordCount(); ++linha) {
+        bool ok = true;
+        for (std::size_t k = 0; ok && k < indices.size(); ++k) {
+            const QVariant& v = FLinhas[std::size_t(linha)][indices[k]];
+            if (semCaixa && v.metaType().id() == QMetaType::QString && alvo[k].metaType().id() == QMetaType::QString)
+                ok = v.toString().compare(alvo[k].toString(), Qt::CaseInsensitive) == 0;
+            else
+                ok = Iguais(v, alvo[k]);
+        }
+        if (ok) {
+            Mover(linha);
+            FBof = linha == 0;
+            FEof = false;
+            return true;
+        }
+    }
+    return false;
+}
+
+// ---- fields
+
+Field* Dataset::FindField(const QString& nome) const {
+    for (const auto& f : FCampos)
+        if (f->FieldName().compare(nome, Qt::CaseInsensitive) == 0) return f.get();
+    return nullptr;
+}
+
+Field& Dataset::FieldByName(const QString& nome) const {
+    if (Field* f = FindField(nome)) return *f;
+    throw EVeloraErro(QStringLiteral("Campo '%1' não encontrado.").arg(nome));
+}
+
+QStringList Dataset::FieldNames() const {
+    QStringList r;
+    for (const auto& f : FCampos) r << f->FieldName();
+    return r;
+}
+
+const QVariant& Dataset::ValorAtual(int coluna) const {
+    if (FEstado == DatasetState::Edit || FEstado == DatasetState::Insert) return FBuffer.at(coluna);
+    if (FLinhas.empty() || !Active()) return Nulo;
+    return FLinhas[std::size_t(FAtual)].at(coluna);
+}
+
+QVariant Dataset::ValueAt(int linha, int coluna) const {
+    if (FEstado == DatasetState::Insert && linha == FLinhaInsercao) return FBuffer.at(coluna);
+    if (FEstado == DatasetState::Insert && linha > FLinhaInsercao) --linha;
+    if (FEstado == DatasetState::Edit && linha == FAtual) return FBuffer.at(coluna);
+    if (linha < 0 || linha >= RecordCount()) return {};
+    return FLinhas[std::size_t(linha)].at(coluna);
+}
+
+void Dataset::DefinirValor(int coluna, const QVariant& valor) {
+    if (FEstado != DatasetState::Edit && FEstado != DatasetState::Insert)
+        throw EVeloraErro(QStringLiteral("O registro não está em edição."));
+    Field& f = *FCampos.at(std::size_t(coluna));
+    if (f.ReadOnly) throw EVeloraErro(QStringLiteral("O campo '%1' não pode ser alterado.").arg(f.FieldName()));
+    if (Iguais(FBuffer[coluna], valor) && FBuffer[coluna].metaType() == valor.metaType()) return;
+    FBuffer[coluna] = valor;
+    FModificado = true;
+    if (f.OnChange) f.OnChange(f);
+    emit RecordChanged(coluna);
+}
+
+// ---- editing
+
+void Dataset::Append() {
+    if (!Active()) throw EVeloraErro(QStringLiteral("Conjunto de dados fechado."));
+    ConfirmarEdicao();
+    Disparar(BeforeInsert);
+    FBuffer = QVector<QVariant>(FieldCount());
+    FOriginal = FBuffer;
+    FLinhaInsercao = RecordCount();
+    SetState(DatasetState::Insert);
+    emit DataChanged();
+    try {
+        Disparar(OnNewRecord);
+    } catch (...) {
+        Cancel();
+        throw;
+    }
+    // Defaults set for a new record do not make it worth saving by themselves.
+    FModificado = false;
+    emit RecordChanged(-1);
+    Disparar(AfterInsert);
+}
+
+void Dataset::Edit() {
+    if (FEstado == DatasetState::Edit || FEstado == DatasetState::Insert) return;
+    if (!Active()) throw EVeloraErro(QStringLiteral("Conjunto de dados fechado."));
+    if (IsEmpty()) {
+        Append();
+        return;
+    }
+    Disparar(BeforeEdit);
+    FBuffer = FLinhas[std::size_t(FAtual)];
+    FOriginal = FBuffer;
+    FModificado = false;
+    SetState(DatasetState::Edit);
+    Disparar(AfterEdit);
+}
+
+void Dataset::DescobrirTabela() {
+    if (UpdateTable.isEmpty())
+        for (const auto& f : FCampos)
+            if (!f->OriginTable.isEmpty()) {
+                UpdateTable = f->OriginTable;
+                break;
+            }
+    if (UpdateTable.isEmpty()) throw EVeloraErro(QStringLiteral("Não há tabela para gravar este registro."));
+    if (KeyFields.isEmpty()) KeyFields = FConexao->PrimaryKey(UpdateTable);
+    if (KeyFields.isEmpty())
+        throw EVeloraErro(QStringLiteral("A tabela %1 não tem chave para gravar o registro.").arg(UpdateTable));
+}
+
+void Dataset::Post() {
+    if (FEstado != DatasetState::Edit && FEstado != DatasetState::Insert) return;
+    Disparar(BeforePost);
+    for (const auto& f : FCampos)
+        if (f->Required && Vazio(FBuffer[f->Index()]))
+            throw EVeloraErro(QStringLiteral("O campo '%1' deve ser preenchido.")
+                                  .arg(f->DisplayLabel.isEmpty() ? f->FieldName() : f->DisplayLabel));
+
+    if (TemBanco()) {
+        DescobrirTabela();
+        auto daTabela = [this](const Field& f) {
+            return !f.Origin.isEmpty() && f.OriginTable.compare(UpdateTable, Qt::CaseInsensitive) == 0;
+        };
+        auto campoDaChave = [&](const QString& coluna) -> const Field& {
+            for (const auto& f : FCampos)
+                if (daTabela(*f) && f->Origin.compare(coluna, Qt::CaseInsensitive) == 0) return *f;
+            throw EVeloraErro(QStringLiteral("A chave %1 da tabela %2 não está na consulta.").arg(coluna, UpdateTable));
+        };
+        Params p;
+        QStringList retorno;
+        std::vector<int> indicesRetorno;
+        for (const auto& f : FCampos)
+            if (daTabela(*f)) {
+                retorno << Identificador(f->Origin);
+                indicesRetorno.push_back(f->Index());
+            }
+        QString sql;
+        if (FEstado == DatasetState::Insert) {
+            QStringList colunas, valores;
+            for (const auto& f : FCampos) {
+                if (!daTabela(*f) || Vazio(FBuffer[f->Index()])) continue;
+                const QString nome = QStringLiteral("P%1").arg(colunas.size());
+                colunas << Identificador(f->Origin);
+                valores << QLatin1Char(':') + nome;
+                p.ParamByName(nome).SetValue(FBuffer[f->Index()]);
+            }
+            sql = colunas.isEmpty()
+                      ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(Identificador(UpdateTable))
+                      : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                            .arg(Identificador(UpdateTable), colunas.join(QLatin1String(", ")),
+                                 valores.join(QLatin1String(", ")));
+        } else {
+            QStringList atribuicoes;
+            for (const auto& f : FCampos) {
+                if (!daTabela(*f) || Iguais(FBuffer[f->Index()], FOriginal[f->Index()])) continue;
+                const QString nome = QStringLiteral("P%1").arg(atribuicoes.size());
+                atribuicoes << Identificador(f->Origin) + QStringLiteral(" = :") + nome;
+                p.ParamByName(nome).SetValue(FBuffer[f->Index()]);
+            }
+            if (!atribuicoes.isEmpty()) {
+                QStringList condicoes;
+                for (const QString& k : KeyFields) {
+                    const Field& f = campoDaChave(k);
+                    const QString nome = QStringLiteral("K%1").arg(condicoes.size());
+                    condicoes << Identificador(f.Origin) + QStringLiteral(" = :") + nome;
+                    p.ParamByName(nome).SetValue(FOriginal[f.Index()]);
+                }
+                sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                          .arg(Identificador(UpdateTable), atribuicoes.join(QLatin1String(", ")),
+                               condicoes.join(QLatin1String(" AND ")));
+            }
+        }
+        if (!sql.isEmpty()) {
+            sql += QStringLiteral(" RETURNING ") + retorno.join(QLatin1String(", "));
+            const ResultSet r = FConexao->Query(sql, p);
+            if (r.LinhasAfetadas == 0 || r.Linhas.empty())
+                throw EVeloraErro(QStringLiteral("O registro foi alterado ou excluído por outro usuário."));
+            // Values set by the database (generated keys, defaults, triggers) come back into the record.
+            for (std::size_t i = 0; i < indicesRetorno.size(); ++i)
+                FBuffer[indicesRetorno[i]] = r.Linhas.front().at(int(i));
+        }
+    }
+
+    if (FEstado == DatasetState::Insert) {
+        FLinhas.insert(FLinhas.begin() + FLinhaInsercao, FBuffer);
+        FAtual = FLinhaInsercao;
+    } else {
+        FLinhas[std::size_t(FAtual)] = FBuffer;
+    }
+    FLinhaInsercao = -1;
+    FModificado = false;
+    FEof = FBof = false;
+    SetState(DatasetState::Browse);
+    emit DataChanged();
+    Disparar(AfterPost);
+}
+
+void Dataset::Cancel() {
+    if (FEstado != DatasetState::Edit && FEstado != DatasetState::Insert) return;
+    Disparar(BeforeCancel);
+    FBuffer.clear();
+    FOriginal.clear();
+    FLinhaInsercao = -1;
+    FModificado = false;
+    SetState(DatasetState::Browse);
+    emit DataChanged();
+    Disparar(AfterCancel);
+}
+
+void Dataset::Delete() {
+    if (FEstado == DatasetState::Insert) {
+        Cancel();
+        return;
+    }
+    if (FEstado == DatasetState::Edit) Cancel();
+    if (!Active() || IsEmpty()) throw EVeloraErro(QStringLiteral("Não há registro para excluir."));
+    Disparar(BeforeDelete);
+    if (TemBanco()) {
+        DescobrirTabela();
+        Params p;
+        QStringList condicoes;
+        for (const QString& k : KeyFields) {
+            const Field* alvo = nullptr;
+            for (const auto& f : FCampos)
+                if (f->OriginTable.compare(UpdateTable, Qt::CaseInsensitive) == 0 &&
+                    f->Origin.compare(k, Qt::CaseInsensitive) == 0)
+                    alvo = f.get();
+            if (!alvo) throw EVeloraErro(QStringLiteral("A chave %1 da tabela %2 não está na consulta.").arg(k, UpdateTable));
+            const QString nome = QStringLiteral("K%1").arg(condicoes.size());
+            condicoes << Identificador(alvo->Origin) + QStringLiteral(" = :") + nome;
+            p.ParamByName(nome).SetValue(FLinhas[std::size_t(FAtual)].at(alvo->Index()));
+        }
+        FConexao->ExecSQL(QStringLiteral("DELETE FROM %1 WHERE %2")
+                              .arg(Identificador(UpdateTable), condicoes.join(QLatin1String(" AND "))),
+                          p);
+    }
+    FLinhas.erase(FLinhas.begin() + FAtual);
+    FAtual = std::clamp(FAtual, 0, std::max(0, RecordCount() - 1));
+    FEof = IsEmpty();
+    FBof = FAtual == 0;
+    emit DataChanged();
+    Disparar(AfterDelete);
+    Disparar(AfterScroll);
+}

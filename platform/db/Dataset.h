@@ -1,0 +1,133 @@
+#pragma once
+
+#include "Connection.h"
+#include "Field.h"
+#include "Params.h"
+
+#include <QObject>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+enum class DatasetState { Inactive, Browse, Edit, Insert };
+
+// A result held in memory with a current record, edited one record at a time. Open runs the SELECT
+// with its bound parameters and fetches every row; Post writes the record back with an INSERT, UPDATE
+// or DELETE built from the key fields, every value bound, inside the connection's explicit transaction
+// or one of its own. Without a connection (CreateDataSet) it is a memory table.
+//
+// Event handlers may stop an operation by raising (Abort() for a silent stop); the operation then
+// leaves the data as it was.
+class Dataset : public QObject {
+    Q_OBJECT
+public:
+    using Evento = std::function<void(Dataset&)>;
+
+    explicit Dataset(Connection* conexao = nullptr, QObject* parent = nullptr);
+    ~Dataset() override;
+
+    Connection* GetConnection() const { return FConexao; }
+    void SetConnection(Connection* c) { FConexao = c; }
+    const QString& SQL() const { return FSql; }
+    void SetSQL(const QString& sql);
+    Params& GetParams() { return FParams; }
+    Param& ParamByName(const QString& nome) { return FParams.ParamByName(nome); }
+
+    // The table that Post writes, and its key; taken from the query and the table's primary key
+    // when not set.
+    QString UpdateTable;
+    QStringList KeyFields;
+
+    void Open();
+    void Close();
+    bool Active() const { return FEstado != DatasetState::Inactive; }
+    void SetActive(bool a) { a ? Open() : Close(); }
+    // Runs the statement, rows or not; returns the rows affected.
+    int ExecSQL();
+    // Reopens, keeping the current record by its key when it still exists.
+    void Refresh();
+
+    // Memory table.
+    void AddFieldDef(const QString& nome, FieldType tipo, int tamanho = 0);
+    void CreateDataSet();
+    void EmptyDataSet();
+
+    DatasetState State() const { return FEstado; }
+    int RecordCount() const { return int(FLinhas.size()); }
+    int RecNo() const { return FLinhas.empty() ? 0 : FAtual + 1; } // 1-based, as grids show it
+    void SetRecNo(int n);
+    bool Eof() const { return FEof; }
+    bool Bof() const { return FBof; }
+    bool IsEmpty() const { return FLinhas.empty(); }
+    void First();
+    void Last();
+    void Next();
+    void Prior();
+    void MoveBy(int n);
+    // Finds the first record whose fields (";"-separated) equal the values; case-insensitive text
+    // comparison when asked. Moves there and returns true, or stays and returns false.
+    bool Locate(const QString& campos, const QVariantList& valores, bool semCaixa = false);
+    bool Locate(const QString& campo, const QVariant& valor, bool semCaixa = false) {
+        return Locate(campo, QVariantList{valor}, semCaixa);
+    }
+
+    int FieldCount() const { return int(FCampos.size()); }
+    Field& Fields(int i) { return *FCampos.at(std::size_t(i)); }
+    Field* FindField(const QString& nome) const;
+    Field& FieldByName(const QString& nome) const;
+    QStringList FieldNames() const;
+
+    void Append();
+    void Insert() { Append(); }
+    void Edit();
+    void Post();
+    void Cancel();
+    void Delete();
+    bool Modified() const { return FModificado; }
+
+    // A value of any record, without moving (grids).
+    QVariant ValueAt(int linha, int coluna) const;
+
+    Evento BeforeOpen, AfterOpen, BeforeClose, AfterClose;
+    Evento BeforeInsert, AfterInsert, OnNewRecord;
+    Evento BeforeEdit, AfterEdit, BeforePost, AfterPost, BeforeCancel, AfterCancel;
+    Evento BeforeDelete, AfterDelete, BeforeScroll, AfterScroll;
+
+signals:
+    void DataChanged();        // rows added, removed or reloaded
+    void RecordChanged(int field); // a value of the current record changed (-1: all of them)
+    void StateChanged();
+    void Scrolled();
+
+private:
+    friend class Field;
+    const QVariant& ValorAtual(int coluna) const;
+    void DefinirValor(int coluna, const QVariant& valor);
+    void CarregarResultado(const ResultSet& r);
+    void ConfirmarEdicao();
+    void Mover(int destino);
+    void Disparar(const Evento& e) { if (e) e(*this); }
+    void DescobrirTabela();
+    void SetState(DatasetState e);
+    bool TemBanco() const { return FConexao && !FMemoria; }
+
+    Connection* FConexao;
+    QString FSql;
+    Params FParams;
+    bool FMemoria = false;
+    std::vector<std::pair<QString, std::pair<FieldType, int>>> FDefinicoes;
+    std::vector<std::unique_ptr<Field>> FCampos;
+    std::vector<QVector<QVariant>> FLinhas;
+    QVector<QVariant> FBuffer;      // the record being edited or inserted
+    QVector<QVariant> FOriginal;    // the record before the edit
+    int FAtual = 0;
+    int FLinhaInsercao = -1;
+    bool FEof = true;
+    bool FBof = true;
+    bool FModificado = false;
+    DatasetState FEstado = DatasetState::Inactive;
+};

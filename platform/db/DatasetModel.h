@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QPointer>
+
+class Dataset;
+
+// A grid's view of a dataset: one column per visible field with its caption, the values as the fields
+// display them, and the dataset's current record as the grid's current row.
+class DatasetModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit DatasetModel(Dataset* dataset, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+    // The dataset's field index behind a grid column.
+    int FieldIndex(int coluna) const;
+    Dataset* GetDataset() const { return FDataset; }
+
+private:
+    void Recarregar();
+    QPointer<Dataset> FDataset;
+    QVector<int> FColunas;
+};

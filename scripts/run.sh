@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds the program, makes the embedded demo database when there is none, and
+# starts the program.
+set -euo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BUILD="${VELORA_BUILD_DIR:-$ROOT/build}"
+export VELORA_HOME="${VELORA_HOME:-$HOME/VeloraVizevizu}"
+
+bash "$ROOT/scripts/install-deps.sh"
+cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELORA_BUILD_TESTS=OFF \
+    -DVELORA_BUILD_BENCH=OFF
+cmake --build "$BUILD" --parallel "$(nproc)" --target tessaly
+
+mkdir -p "$VELORA_HOME/Binarios" "$VELORA_HOME/DB"
+if [ ! -f "$VELORA_HOME/DB/VELORADATABASE.fdb" ]; then
+    bash "$ROOT/scripts/make-db.sh" "$VELORA_HOME/DB/VELORADATABASE.fdb" --demo
+fi
+# The XML schemas the program validates against, when the shared folder is at hand.
+SHARED="${VELORA_SHARED_DIR:-$ROOT/../shared}"
+if [ -d "$SHARED/schemas/PL_009_V4" ] && [ ! -d "$VELORA_HOME/SCHEMAS" ]; then
+    mkdir -p "$VELORA_HOME/SCHEMAS"
+    cp "$SHARED/schemas/PL_009_V4/"* "$VELORA_HOME/SCHEMAS/"
+fi
+exec "$BUILD/tessaly" "$@"

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/db/Connection.h"
+
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+
+// A database file of a test's own in a temporary folder, removed with the object.
+class TBancoTeste {
+public:
+    // An empty database (dialect 3, UTF8), for tests that bring their own tables.
+    static std::unique_ptr<TBancoTeste> Vazio();
+    // A copy of the database made from db/ with the demo rows, built once per test run.
+    static std::unique_ptr<TBancoTeste> Demo();
+
+    const QString& Arquivo() const { return FArquivo; }
+    ConnectionParams Parametros() const;
+    // The object's own open connection.
+    Connection& Conexao();
+    // Runs statements one by one, each committed.
+    void Executar(const QStringList& comandos);
+
+private:
+    TBancoTeste();
+    QTemporaryDir FPasta;
+    QString FArquivo;
+    std::unique_ptr<Connection> FConexao;
+};
