@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMetaType>
+#include <QTypeInfo>
 #include <QString>
 
 #include <compare>
@@ -64,4 +65,5 @@ private:
 
 Currency RoundABNT(Currency valor, int decimais);
 
+Q_DECLARE_TYPEINFO(Currency, Q_RELOCATABLE_TYPE);
 Q_DECLARE_METATYPE(Currency)

@@ -44,7 +44,7 @@ void Dataset::Open() {
     Disparar(AfterScroll);
 }
 
-void Dataset::CarregarResultado(const ResultSet& r) {
+void Dataset::CarregarResultado(ResultSet&& r) {
     bool mesmos = FCampos.size() == r.Colunas.size();
     for (std::size_t i = 0; mesmos && i < r.Colunas.size(); ++i)
         mesmos = FCampos[i]->FieldName() == r.Colunas[i].Nome && FCampos[i]->DataType() == r.Colunas[i].Tipo;
@@ -60,7 +60,7 @@ void Dataset::CarregarResultado(const ResultSet& r) {
             FCampos.push_back(std::move(f));
         }
     }
-    FLinhas = r.Linhas;
+    FLinhas = std::move(r.Linhas);
     FAtual = 0;
     FBof = true;
     FEof = FLinhas.empty();

@@ -107,7 +107,7 @@ private:
     friend class Field;
     const QVariant& ValorAtual(int coluna) const;
     void DefinirValor(int coluna, const QVariant& valor);
-    void CarregarResultado(const ResultSet& r);
+    void CarregarResultado(ResultSet&& r);
     void ConfirmarEdicao();
     void Mover(int destino);
     void Disparar(const Evento& e) { if (e) e(*this); }

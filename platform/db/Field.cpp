@@ -16,7 +16,7 @@ bool Field::IsNull() const {
 }
 
 QString Field::AsString() const {
-    const QVariant v = Value();
+    const QVariant& v = FDataset->ValorAtual(FIndice);
     if (!v.isValid() || v.isNull()) return {};
     switch (FTipo) {
     case FieldType::Currency: return v.value<Currency>().ToString(Scale > 0 ? std::min(Scale, 4) : 4);
@@ -32,7 +32,7 @@ QString Field::AsString() const {
 int Field::AsInteger() const { return int(AsLargeInt()); }
 
 qint64 Field::AsLargeInt() const {
-    const QVariant v = Value();
+    const QVariant& v = FDataset->ValorAtual(FIndice);
     if (!v.isValid() || v.isNull()) return 0;
     if (FTipo == FieldType::Currency) return v.value<Currency>().Trunc();
     if (FTipo == FieldType::String || FTipo == FieldType::Memo) return v.toString().trimmed().toLongLong();
@@ -48,7 +48,7 @@ double Field::AsFloat() const {
 }
 
 Currency Field::AsCurrency() const {
-    const QVariant v = Value();
+    const QVariant& v = FDataset->ValorAtual(FIndice);
     if (!v.isValid() || v.isNull()) return {};
     switch (FTipo) {
     case FieldType::Currency: return v.value<Currency>();
@@ -60,7 +60,8 @@ Currency Field::AsCurrency() const {
 }
 
 QDate Field::AsDate() const {
-    const QVariant v = Value();
+    const QVariant& v = FDataset->ValorAtual(FIndice);
+    if (FTipo == FieldType::Date) return v.toDate();
     if (FTipo == FieldType::DateTime) return v.toDateTime().date();
     return ConverterValor(v, FieldType::Date, FNome).toDate();
 }

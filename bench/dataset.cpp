@@ -1,0 +1,93 @@
+// Reading 100,000 rows: through Dataset (fields by name, exact numerics) against the bare client API
+// (fetch into the message buffer, no conversion), on one embedded database.
+#include "platform/core/Currency.h"
+#include "platform/db/Dataset.h"
+#include "testsupport/BancoTeste.h"
+
+#include <firebird/Interface.h>
+
+#include <QCoreApplication>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int Linhas = 100000;
+
+TBancoTeste& Banco() {
+    static std::unique_ptr<TBancoTeste> banco = [] {
+        auto b = TBancoTeste::Vazio();
+        b->Executar({QStringLiteral("CREATE TABLE ITEM (ID INTEGER NOT NULL PRIMARY KEY, DESCRICAO VARCHAR(60), "
+                                    "VALOR NUMERIC(18,4), DATA DATE)"),
+                     QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < %1) DO BEGIN "
+                                    "INSERT INTO ITEM VALUES (:I, 'Produto de teste número ' || :I, :I * 1.2345, "
+                                    "DATE '2025-01-01' + MOD(:I, 365)); I = I + 1; END END")
+                         .arg(Linhas)});
+        return b;
+    }();
+    return *banco;
+}
+
+void BM_Dataset(benchmark::State& state) {
+    Connection& con = Banco().Conexao();
+    for (auto _ : state) {
+        Dataset ds(&con);
+        ds.SetSQL(QStringLiteral("SELECT ID, DESCRICAO, VALOR, DATA FROM ITEM"));
+        ds.Open();
+        Field& id = ds.FieldByName(QStringLiteral("ID"));
+        Field& descricao = ds.FieldByName(QStringLiteral("DESCRICAO"));
+        Field& valor = ds.FieldByName(QStringLiteral("VALOR"));
+        Field& data = ds.FieldByName(QStringLiteral("DATA"));
+        qint64 soma = 0;
+        for (ds.First(); !ds.Eof(); ds.Next()) {
+            soma += id.AsInteger() + descricao.AsString().size() + valor.AsCurrency().Raw() + data.AsDate().day();
+        }
+        benchmark::DoNotOptimize(soma);
+    }
+    state.SetItemsProcessed(state.iterations() * Linhas);
+}
+
+void BM_ApiDoCliente(benchmark::State& state) {
+    using namespace Firebird;
+    Banco();
+    IMaster* master = fb_get_master_interface();
+    ThrowStatusWrapper st(master->getStatus());
+    IProvider* prov = master->getDispatcher();
+    IUtil* util = master->getUtilInterface();
+    IXpbBuilder* dpb = util->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
+    dpb->insertString(&st, isc_dpb_user_name, "SYSDBA");
+    dpb->insertString(&st, isc_dpb_lc_ctype, "UTF8");
+    IAttachment* att = prov->attachDatabase(&st, Banco().Arquivo().toUtf8().constData(), dpb->getBufferLength(&st),
+                                            dpb->getBuffer(&st));
+    for (auto _ : state) {
+        ITransaction* tra = att->startTransaction(&st, 0, nullptr);
+        IResultSet* rs = att->openCursor(&st, tra, 0, "SELECT ID, DESCRICAO, VALOR, DATA FROM ITEM", 3, nullptr,
+                                         nullptr, nullptr, nullptr, 0);
+        IMessageMetadata* meta = rs->getMetadata(&st);
+        std::vector<unsigned char> buffer(meta->getMessageLength(&st));
+        qint64 n = 0;
+        while (rs->fetchNext(&st, buffer.data()) == IStatus::RESULT_OK) ++n;
+        benchmark::DoNotOptimize(n);
+        rs->close(&st);
+        meta->release();
+        tra->commit(&st);
+    }
+    att->detach(&st);
+    dpb->dispose();
+    prov->release();
+    st.dispose();
+    state.SetItemsProcessed(state.iterations() * Linhas);
+}
+
+BENCHMARK(BM_Dataset)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_ApiDoCliente)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
