@@ -1,13 +1,22 @@
-#include <QApplication>
-#include <QMainWindow>
+#include "app/Aplicacao.h"
+#include "app/FrmPrincipal.h"
+#include "app/FrmSplash.h"
+#include "nfe/issuing/BaseDados.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    TAplicacao app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tessaly"));
     QApplication::setOrganizationName(QStringLiteral("Zodovari"));
-    QMainWindow janela;
-    janela.setWindowTitle(QStringLiteral("Velora Tessaly"));
-    janela.resize(1024, 700);
-    janela.show();
+
+    RegistrarBaseDados([](Connection& conexao) { return std::make_unique<TBaseDados>(conexao); });
+
+    FrmSplash = new TFrmSplash;
+    FrmSplash->show();
+    StatusSplash(QStringLiteral("iniciando..."));
+    QApplication::setApplicationDisplayName(QStringLiteral("Velora Tessaly"));
+
+    TFrmPrincipal principal;
+    QApplication::processEvents();
+    principal.show();
     return app.exec();
 }

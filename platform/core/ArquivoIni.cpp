@@ -65,7 +65,6 @@ QString TArquivoIni::Texto() const {
 void TArquivoIni::Salvar() const { SalvarComo(FArquivo); }
 
 void TArquivoIni::SalvarComo(const QString& arquivo) const {
-    QDir().mkpath(QFileInfo(arquivo).absolutePath());
     QSaveFile f(arquivo);
     const QString texto = Texto();
     const QByteArray bytes =

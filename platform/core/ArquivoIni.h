@@ -16,7 +16,7 @@ public:
 
     // Reads the file; a missing file gives an empty INI. Returns false only when it exists but can't be read.
     bool Carregar(const QString& arquivo, Codificacao codificacao = Codificacao::Utf8);
-    // Writes to the file it was loaded from (creating its folder). Raises EVeloraErro on failure.
+    // Writes to the file it was loaded from; the folder must exist. Raises EVeloraErro on failure.
     void Salvar() const;
     void SalvarComo(const QString& arquivo) const;
     void CarregarTexto(const QString& texto);

@@ -2,6 +2,7 @@
 #include "platform/core/Caminhos.h"
 #include "platform/core/PaginaCodigo.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -26,6 +27,7 @@ TEST(ArquivoIni, LeituraSemCaixaEOrdemDoArquivoMantida) {
 
 TEST(ArquivoIni, GravaELeNasDuasCodificacoes) {
     QTemporaryDir pasta;
+    QDir(pasta.path()).mkpath(QStringLiteral("sub"));
     for (auto cod : {TArquivoIni::Codificacao::Utf8, TArquivoIni::Codificacao::Windows1252}) {
         const QString arq = pasta.path() + QStringLiteral("/sub/a.ini");
         QFile::remove(arq);

@@ -1,0 +1,31 @@
+#include "Conexao.h"
+
+#include "BancoDados.h"
+#include "Global.h"
+#include "InfFile.h"
+
+#include "platform/core/Caminhos.h"
+#include "platform/core/Excecoes.h"
+
+#include <QFile>
+#include <QThread>
+
+ConnectionParams ConfigurarConexao(Connection* conexao, int tipo) {
+    if (!conexao) throw EVeloraErro(QStringLiteral("Objeto aFDConnection não instanciado."));
+    if (!QFile::exists(TInfFile::Arquivo())) {
+        TInfFile::GravarINIPadrao();
+        QThread::msleep(1000);
+    }
+    const TInfFile ini;
+    ConnectionParams p;
+    if (tipo == 0)
+        p.Database = ini.LerTexto(QStringLiteral("Database"), Caminhos::BancoPadrao()).trimmed();
+    else if (tipo == 1)
+        p.Database = ini.LerTexto(QStringLiteral("DBCEP"), Caminhos::Caminho(QStringLiteral("DB/basecep.fdb"))).trimmed();
+    p.Server = ini.LerTexto(QStringLiteral("Server"), QString()).trimmed();
+    const int porta = ini.LerItemINI(QString::fromLatin1(TInfFile::Secao), QStringLiteral("porta"), 3050);
+    p.Porta = porta > 0 ? porta : 0;
+    p.Usuario = ini.LerTexto(QStringLiteral("Usuario"), QStringLiteral("SYSDBA")).trimmed();
+    p.Senha = ini.LerTexto(QStringLiteral("Senha"), QStringLiteral("plumtrees")).trimmed();
+    return p;
+}

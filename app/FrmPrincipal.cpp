@@ -1,0 +1,363 @@
+#include "FrmPrincipal.h"
+
+#include "BancoDados.h"
+#include "Conexao.h"
+#include "Encerramento.h"
+#include "ErroBanco.h"
+#include "FrmSplash.h"
+#include "Global.h"
+#include "InfFile.h"
+#include "LogExcecao.h"
+#include "Mensagens.h"
+#include "Parametros.h"
+#include "Sistema.h"
+#include "Usuario.h"
+
+#include "platform/core/Caminhos.h"
+#include "platform/core/Excecoes.h"
+#include "platform/db/Dataset.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QDockWidget>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScreen>
+#include <QThread>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+TFrmPrincipal::TLogin& Login() {
+    static TFrmPrincipal::TLogin l;
+    return l;
+}
+
+bool Marcador(const char* nome) {
+#ifdef VELORA_DEVELOPER_MODE
+    return QFile::exists(Caminhos::Binarios() + QLatin1Char('/') + QLatin1String(nome));
+#else
+    Q_UNUSED(nome);
+    return false;
+#endif
+}
+
+const QString ProdutoBanco = QStringLiteral("Firebird  2.5 (32 bits)");
+
+// The first-run settings screen stand-in: closing it ends the program, as the settings screen does.
+class TFrmConfigurarInicial : public QWidget {
+public:
+    explicit TFrmConfigurarInicial(QWidget* parent = nullptr) : QWidget(parent) {
+        setObjectName(QStringLiteral("FrmConfigurar"));
+        setWindowTitle(QStringLiteral("Configuração do Sistema"));
+        setAttribute(Qt::WA_DeleteOnClose);
+        auto* l = new QVBoxLayout(this);
+        l->addWidget(new QLabel(QStringLiteral("Cadastre o emitente nas configurações da empresa."), this));
+    }
+
+protected:
+    void closeEvent(QCloseEvent* e) override {
+        QWidget::closeEvent(e);
+        EncerrarSistema();
+    }
+};
+
+} // namespace
+
+void TFrmPrincipal::RegistrarLogin(TLogin login) { Login() = std::move(login); }
+
+TFrmPrincipal::TFrmPrincipal(QWidget* parent) : QMainWindow(parent, Qt::FramelessWindowHint) {
+    setObjectName(QStringLiteral("FrmPrincipal"));
+    setWindowTitle(QStringLiteral("Sistema | Vendas"));
+    setMinimumSize(900, 700);
+    MontarTela();
+    FormCreate();
+}
+
+TFrmPrincipal::~TFrmPrincipal() {
+    if (!FFechando) FormClose();
+}
+
+void TFrmPrincipal::MontarTela() {
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto* barra = new QWidget(central);
+    barra->setObjectName(QStringLiteral("BarraTitulo"));
+    barra->setStyleSheet(QStringLiteral("#BarraTitulo { background: #008080; } #BarraTitulo QLabel { color: white; }"));
+    auto* lb = new QHBoxLayout(barra);
+    auto* titulo = new QLabel(QStringLiteral("Velora Tessaly"), barra);
+    titulo->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    lblEmpresa = new QLabel(barra);
+    lblEmpresa->setObjectName(QStringLiteral("lblEmpresa"));
+    lblUsuario = new QLabel(barra);
+    lblUsuario->setObjectName(QStringLiteral("lblUsuario"));
+    auto* minimizar = new QToolButton(barra);
+    minimizar->setText(QStringLiteral("–"));
+    minimizar->setToolTip(QStringLiteral("Minimizar"));
+    connect(minimizar, &QToolButton::clicked, this, [this] { showMinimized(); });
+    Image4 = new QToolButton(barra);
+    Image4->setObjectName(QStringLiteral("Image4"));
+    Image4->setText(QStringLiteral("✕"));
+    Image4->setToolTip(QStringLiteral("Fechar aplicação"));
+    connect(Image4, &QToolButton::clicked, this, [this] { Protegido([this] { Image4Click(); }); });
+    lb->addWidget(titulo);
+    lb->addSpacing(20);
+    lb->addWidget(lblEmpresa);
+    lb->addStretch();
+    lb->addWidget(lblUsuario);
+    lb->addWidget(minimizar);
+    lb->addWidget(Image4);
+    layout->addWidget(barra);
+
+    AreaTelas = new QMdiArea(central);
+    AreaTelas->setObjectName(QStringLiteral("AreaTelas"));
+    AreaTelas->setBackground(Qt::white);
+    layout->addWidget(AreaTelas, 1);
+    setCentralWidget(central);
+
+    // The side menu; its commands are added by the menu module.
+    MenuLateral = new QDockWidget(this);
+    MenuLateral->setObjectName(QStringLiteral("MenuLateral"));
+    MenuLateral->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    MenuLateral->setTitleBarWidget(new QWidget(MenuLateral));
+    PainelMenu = new QWidget(MenuLateral);
+    PainelMenu->setObjectName(QStringLiteral("PainelMenu"));
+    auto* lm = new QVBoxLayout(PainelMenu);
+    sbConfig = new QToolButton(PainelMenu);
+    sbConfig->setObjectName(QStringLiteral("sbConfig"));
+    sbConfig->setText(QStringLiteral("Configurações"));
+    sbConfig->setProperty("tag", 1);
+    lm->addWidget(sbConfig);
+    lm->addStretch();
+    MenuLateral->setWidget(PainelMenu);
+    PainelMenu->setFixedWidth(200);
+    addDockWidget(Qt::LeftDockWidgetArea, MenuLateral);
+}
+
+void TFrmPrincipal::FormCreate() {
+    if (QScreen* tela = QGuiApplication::primaryScreen()) setGeometry(tela->availableGeometry());
+    FDirPrincipal = true;
+    GModoDesenvolvedor = Marcador("semlogin.log");
+    GLogado = GModoDesenvolvedor;
+    StatusSplash(QStringLiteral("Checando configurações..."));
+    FErroConectaDB = false;
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    CriarObjetosGlobais();
+    if (!QFile::exists(GSistema->ArquivoCFG)) GInfFile->GravarINI();
+    GInfFile->CarregarINI();
+    GContinuarInicio = true;
+    ChecarPastas();
+    if (!FDirPrincipal) {
+        GContinuarInicio = false;
+        MensagemInformacao(QStringLiteral("[Fechando sistema]\r\n\r\nMotivo: Diretório do sistema não existe.\r\n\r\n"
+                                          "Sugestão: Instale o VeloraVizevizu corretamente."));
+        EncerrarSistema();
+        return;
+    }
+    CarregarEmpresa();
+    ConectarBanco();
+    if (!GContinuarInicio) return;
+    FDataModules = CriarDataModules(*FConexao, GSistema->Empresa());
+    if (::BaseDados) ::BaseDados->SetCertificados();
+    setStyleSheet(QStringLiteral("QMainWindow { background: white; }"));
+}
+
+void TFrmPrincipal::MostrarPastaInexistente(const QString& caminho) {
+    MensagemInformacao(QStringLiteral("Pasta (ou arquivo) não existe") + QStringLiteral("\r\n\"") + caminho +
+                       QStringLiteral("\"\r\n\r\n") + QStringLiteral("Programador, esteja atento a esses detalhes (básicos).") +
+                       QStringLiteral("\r\n\r\n") + QStringLiteral("Dica: Use o instalador do ") +
+                       QStringLiteral("VeloraVizevizu") + QStringLiteral(" para criar toda estrutura de pastas"));
+}
+
+void TFrmPrincipal::ChecarPastas() {
+    const QString caminhoBanco = GInfFile->LerCaminhoFDB();
+    FDirPrincipal = true;
+    for (const QString& pasta : {Caminhos::Raiz(), Caminhos::Binarios(), Caminhos::BancoDados()}) {
+        if (!QDir(pasta).exists()) {
+            MostrarPastaInexistente(pasta + (pasta == Caminhos::Raiz() ? QString() : QStringLiteral("/")));
+            FDirPrincipal = false;
+            return;
+        }
+    }
+    if (!QFile::exists(caminhoBanco) && !QFile::exists(TInfFile::CaminhoPadraoBanco())) {
+        MostrarPastaInexistente(caminhoBanco);
+        FDirPrincipal = false;
+    }
+}
+
+void TFrmPrincipal::CriarPastas() {
+    for (const char* p : {"NFE/GERADAS", "SCHEMAS", "NFE/PDF", "NFE/INUTILIZADAS", "NFE/EVENTOS", "NFE/SALVAR",
+                          "NFCE/GERADAS", "ZIPADOS"})
+        QDir().mkpath(Caminhos::Caminho(QLatin1String(p)));
+}
+
+void TFrmPrincipal::ConectarBanco() {
+    FErroConectaDB = false;
+    FConexao = std::make_unique<Connection>();
+    FConexao->OnError = [](const EDatabaseError& e) { TraduzirErroBanco(e.Mensagem()); };
+    GConexao = FConexao.get();
+    try {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        FConexao->Open(ConfigurarConexao(FConexao.get(), 0));
+        QApplication::restoreOverrideCursor();
+    } catch (const std::exception&) {
+        QApplication::restoreOverrideCursor();
+        GContinuarInicio = false;
+        FErroConectaDB = true;
+        MensagemInformacao(QStringLiteral("[Fechando sistema]\r\nErro no ") + ProdutoBanco + QStringLiteral(".\r\n\r\n") +
+                           QStringLiteral("Banco de dados exigido: ") + ProdutoBanco + QStringLiteral("\r\n\r\n") +
+                           QStringLiteral("Sugestão: \r\nInstale o ") + ProdutoBanco + QStringLiteral("\r\n\r\n") +
+                           QStringLiteral("Sem outra versão do FB no mesmo computador."));
+        EncerrarSistema();
+        return;
+    }
+    FEmpresa = std::make_unique<Dataset>(FConexao.get());
+    FEmpresa->SetSQL(QStringLiteral("SELECT * FROM VIEW_EMPRESA\nWHERE \nEMPRESA=:EMPRESA"));
+}
+
+void TFrmPrincipal::showEvent(QShowEvent* e) {
+    QMainWindow::showEvent(e);
+    if (FMostrada) return;
+    FMostrada = true;
+    Protegido([this] { FormShow(); });
+}
+
+void TFrmPrincipal::FormShow() {
+    if (!GContinuarInicio) return;
+    StatusSplash(QStringLiteral("Checando conexão com banco de dados..."));
+    CriarPastas();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    struct Cursor {
+        ~Cursor() { QApplication::restoreOverrideCursor(); }
+    } restaurar;
+    GConexao = FConexao.get();
+    GContinuarInicio = true;
+    if (!Marcador("SenhaPadrao.txt") && !QFile::exists(TInfFile::CaminhoPadraoBanco())) {
+        GContinuarInicio = false;
+        MostrarPastaInexistente(TInfFile::CaminhoPadraoBanco());
+        EncerrarSistema();
+        return;
+    }
+    if (!ChecarEmitente()) return;
+    StatusSplash(QStringLiteral("Checando configurações iniciais..."));
+    if (GContinuarInicio) {
+        GSistema->ExeName = QFileInfo(QApplication::applicationFilePath()).completeBaseName().toUpper();
+        if (FrmSplash) FrmSplash->close();
+    }
+    if (!GModoDesenvolvedor) {
+        GContinuarInicio = true;
+        GLogado = true;
+        lblUsuario->setText(QStringLiteral(" Usuário: ") + GUsuario->Nome());
+        if (GContinuarInicio) ExecutarLogin();
+    }
+    if (GContinuarInicio) AbrirEmpresa();
+    if (GContinuarInicio) AtualizarParametros();
+    if (GContinuarInicio) SetarEmpresa();
+    if (GContinuarInicio) VerificacoesFinais();
+    if (!GContinuarInicio) return;
+    if (GModoDesenvolvedor) {
+        GUsuario->SetNome(QStringLiteral("Desenvolvedor"));
+        lblUsuario->setText(QStringLiteral(" Usuário: ") + GUsuario->Nome() + QStringLiteral(" (Desenvolvedor)"));
+    }
+    GUsuario->LogUsuario(QStringLiteral("Sistema"),
+                         QStringLiteral("acessou sistema ") + QApplication::applicationDisplayName());
+    PainelMenu->setFixedWidth(46);
+}
+
+bool TFrmPrincipal::ChecarEmitente() {
+    Dataset q(FConexao.get());
+    q.SetSQL(QStringLiteral("SELECT FIRST 1 * FROM CONFIG_PARAMETROS"));
+    q.Open();
+    if (!q.IsEmpty()) return true;
+    if (!MensagemConfirmacao(QStringLiteral("Não foi cadastrado o Emitente, deseja cadastrar agora?"))) return true;
+    auto* tela = new TFrmConfigurarInicial;
+    AreaTelas->addSubWindow(tela)->showMaximized();
+    for (QWidget* w : findChildren<QWidget*>())
+        if (w->property("tag").toInt() == 1) w->setEnabled(false);
+    sbConfig->setEnabled(true);
+    GContinuarInicio = false;
+    return false;
+}
+
+void TFrmPrincipal::ExecutarLogin() {
+    if (Login() && !Login()(this)) GLogado = false;
+    if (!GLogado) {
+        GContinuarInicio = false;
+        EncerrarSistema();
+        return;
+    }
+    cfg_EmpresaGravar(GSistema->Empresa());
+    const QString nome = GUsuario->Nome();
+    GUsuario->SetNome(nome.isEmpty() ? nome : nome.left(1).toUpper() + nome.mid(1).toLower());
+    lblUsuario->setText(QStringLiteral(" Usuário: ") + GUsuario->Nome());
+    GUsuario->LogUsuario(QStringLiteral("Sistema"),
+                         QStringLiteral("acessou sistema ") + QApplication::applicationDisplayName());
+}
+
+void TFrmPrincipal::AbrirEmpresa() {
+    if (::BaseDados) ::BaseDados->ReabrirParametros(GSistema->Empresa());
+    FEmpresa->Close();
+    FEmpresa->ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(GSistema->Empresa());
+    FEmpresa->Open();
+}
+
+void TFrmPrincipal::SetarEmpresa() {
+    cfg_EmpresaGravar(GSistema->Empresa());
+    lblEmpresa->setText(QStringLiteral("TRABALHANDO COM A EMPRESA : ") + QString::number(GSistema->Empresa()) +
+                        QStringLiteral("  ") + GParametros->Empresa.NomeFantasia);
+}
+
+void TFrmPrincipal::VerificacoesFinais() {
+    AbrirEmpresa();
+    if (!GLogado) {
+        GContinuarInicio = false;
+        EncerrarSistema();
+        return;
+    }
+    AbrirEmpresa();
+}
+
+void TFrmPrincipal::Image4Click() {
+    if (MensagemConfirmacao(QStringLiteral("Deseja realmente sair do sistema?"))) close();
+}
+
+void TFrmPrincipal::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_F12) {
+        if (Marcador("SenhaPadrao.txt")) {
+            showNormal();
+            resize(1366, 768);
+        }
+        e->accept();
+        return;
+    }
+    QMainWindow::keyPressEvent(e);
+}
+
+void TFrmPrincipal::closeEvent(QCloseEvent* e) {
+    if (FConexao) FConexao->Close();
+    e->accept();
+    FormClose();
+    EncerrarSistema();
+}
+
+void TFrmPrincipal::FormClose() {
+    if (FFechando) return;
+    FFechando = true;
+    AreaTelas->closeAllSubWindows();
+    FEmpresa.reset();
+    FDataModules.reset();
+    LiberarObjetosGlobais();
+    FConexao.reset();
+}

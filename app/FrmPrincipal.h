@@ -1,0 +1,71 @@
+#pragma once
+
+#include "DataModules.h"
+
+#include <QMainWindow>
+
+#include <functional>
+#include <memory>
+
+class Connection;
+class Dataset;
+class QDockWidget;
+class QLabel;
+class QMdiArea;
+class QToolButton;
+
+// The main window: owner of the connection and the data modules, parent of every child screen. Its
+// creation runs the first half of the start-up (FormCreate), its first showing the second (FormShow).
+class TFrmPrincipal : public QMainWindow {
+    Q_OBJECT
+public:
+    // The login dialog, shown modally by the start-up; true when a user logged in.
+    using TLogin = std::function<bool(QWidget* dono)>;
+    static void RegistrarLogin(TLogin login);
+
+    explicit TFrmPrincipal(QWidget* parent = nullptr);
+    ~TFrmPrincipal() override;
+
+    QLabel* lblEmpresa = nullptr;
+    QLabel* lblUsuario = nullptr;
+    QMdiArea* AreaTelas = nullptr;
+    QDockWidget* MenuLateral = nullptr;
+    QWidget* PainelMenu = nullptr;
+    QToolButton* sbConfig = nullptr;
+    QToolButton* Image4 = nullptr; // the title bar's close icon
+
+    Connection* DBConexao() const { return FConexao.get(); }
+    Dataset* db_empresa() const { return FEmpresa.get(); }
+    bool FDirPrincipal = true;
+    bool FErroConectaDB = false;
+
+    void FormCreate();
+    void FormShow();
+    void Image4Click();
+    void AbrirEmpresa();
+    void SetarEmpresa();
+    void VerificacoesFinais();
+    void ChecarPastas();
+    static void CriarPastas();
+    // First run: with no issuer row, offers the settings screen and locks the menu to it. Returns false
+    // when the start-up must stop there.
+    bool ChecarEmitente();
+    void ConectarBanco();
+    void ExecutarLogin();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void MontarTela();
+    void MostrarPastaInexistente(const QString& caminho);
+    void FormClose();
+
+    std::unique_ptr<Connection> FConexao;
+    std::unique_ptr<Dataset> FEmpresa;
+    std::unique_ptr<TDataModules> FDataModules;
+    bool FMostrada = false;
+    bool FFechando = false;
+};

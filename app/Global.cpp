@@ -1,0 +1,54 @@
+#include "Global.h"
+
+#include "BancoDados.h"
+#include "Email.h"
+#include "InfFile.h"
+#include "Parametros.h"
+#include "Sistema.h"
+#include "Usuario.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QWidget>
+
+Connection* GConexao = nullptr;
+std::unique_ptr<TParametros> GParametros;
+std::unique_ptr<TEmail> GEmail;
+std::unique_ptr<TSistema> GSistema;
+std::unique_ptr<TUsuario> GUsuario;
+std::unique_ptr<TBancoDados> GBancoDados;
+std::unique_ptr<TInfFile> GInfFile;
+
+bool GLogado = false;
+bool GContinuarInicio = false;
+bool GModoDesenvolvedor = false;
+QString GTextoLog;
+
+void CriarObjetosGlobais() {
+    GParametros = std::make_unique<TParametros>();
+    GEmail = std::make_unique<TEmail>();
+    GSistema = std::make_unique<TSistema>();
+    GUsuario = std::make_unique<TUsuario>();
+    GBancoDados = std::make_unique<TBancoDados>();
+    GInfFile = std::make_unique<TInfFile>();
+}
+
+void LiberarObjetosGlobais() {
+    GParametros.reset();
+    GEmail.reset();
+    GSistema.reset();
+    GUsuario.reset();
+    GBancoDados.reset();
+    GConexao = nullptr; // owned by the main window
+    GInfFile.reset();
+}
+
+QWidget* TelaAtiva() {
+    QWidget* janela = QApplication::activeWindow();
+    if (!janela) return nullptr;
+    if (auto* mdi = janela->findChild<QMdiArea*>())
+        if (QMdiSubWindow* filha = mdi->activeSubWindow())
+            if (filha->widget()) return filha->widget();
+    return janela;
+}

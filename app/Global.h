@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class Connection;
+class QWidget;
+class TBancoDados;
+class TEmail;
+class TInfFile;
+class TParametros;
+class TSistema;
+class TUsuario;
+
+// Session state shared by every screen, alive from the main window's creation to its close.
+extern Connection* GConexao;
+extern std::unique_ptr<TParametros> GParametros;
+extern std::unique_ptr<TEmail> GEmail;
+extern std::unique_ptr<TSistema> GSistema;
+extern std::unique_ptr<TUsuario> GUsuario;
+extern std::unique_ptr<TBancoDados> GBancoDados;
+extern std::unique_ptr<TInfFile> GInfFile;
+
+extern bool GLogado;            // a user is logged in
+extern bool GContinuarInicio;   // start-up may go on
+extern bool GModoDesenvolvedor; // developer marker present (developer builds only)
+extern QString GTextoLog;       // action text composed by the finance screens for LogUsuario
+
+void CriarObjetosGlobais();
+void LiberarObjetosGlobais();
+
+// The screen the user works in: the active child window of the main window, or the active window.
+QWidget* TelaAtiva();

@@ -1,0 +1,78 @@
+#include "InfFile.h"
+
+#include "BancoDados.h"
+#include "Global.h"
+#include "Sistema.h"
+
+#include "platform/core/ArquivoIni.h"
+#include "platform/core/Caminhos.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+const QString S = QString::fromLatin1(TInfFile::Secao);
+}
+
+QString TInfFile::Arquivo() { return GSistema ? GSistema->ArquivoCFG : Caminhos::ArquivoIni(); }
+QString TInfFile::CaminhoPadraoBanco() { return Caminhos::BancoPadrao(); }
+
+namespace {
+// Windows leaves an INI file unwritten, without a word, when its folder is missing; the start-up then
+// reports the missing folder itself.
+bool PastaExiste() { return QFileInfo(TInfFile::Arquivo()).absoluteDir().exists(); }
+} // namespace
+
+void TInfFile::GravarINIPadrao() {
+    if (!PastaExiste()) return;
+    TArquivoIni ini(Arquivo());
+    ini.EscreverTexto(S, QStringLiteral("Database"), CaminhoPadraoBanco());
+    ini.EscreverTexto(S, QStringLiteral("DBConfig"), Caminhos::Caminho(QStringLiteral("DB/DADUZAZEZDATABASE.fdb")));
+    ini.EscreverTexto(S, QStringLiteral("DBCEP"), Caminhos::Caminho(QStringLiteral("DB/basecep.fdb")));
+    ini.EscreverTexto(S, QStringLiteral("Server"), QString());
+    ini.Salvar();
+}
+
+void TInfFile::GravarINI() const {
+    if (!PastaExiste()) return;
+    TArquivoIni ini(Arquivo());
+    ini.EscreverInteiro(S, QStringLiteral("EMPRESA"), 1);
+    ini.EscreverTexto(S, QStringLiteral("Server"), GBancoDados ? GBancoDados->Endereco() : QString());
+    // Windows paths ignore case and the original lower-cases this one; Linux paths keep their case.
+    ini.EscreverTexto(S, QStringLiteral("Database"), GBancoDados ? GBancoDados->BancoDados() : CaminhoPadraoBanco());
+    ini.Salvar();
+}
+
+void TInfFile::CarregarINI() const {
+    if (!GBancoDados) return;
+    const TArquivoIni ini(Arquivo());
+    GBancoDados->SetBancoDados(ini.LerTexto(S, QStringLiteral("Database"), CaminhoPadraoBanco()));
+    GBancoDados->SetEndereco(ini.LerTexto(S, QStringLiteral("Server"), QString()));
+    GBancoDados->Porta = ini.LerInteiro(S, QStringLiteral("porta"), 3050);
+    // The credentials are settings with the historical values as defaults.
+    GBancoDados->SetUsuario(ini.LerTexto(S, QStringLiteral("Usuario"), QStringLiteral("SYSDBA")));
+    GBancoDados->SetSenha(ini.LerTexto(S, QStringLiteral("Senha"), QStringLiteral("plumtrees")));
+}
+
+QString TInfFile::LerCaminhoFDB() const { return LerTexto(QStringLiteral("Database"), CaminhoPadraoBanco()); }
+
+QString TInfFile::LerTexto(const QString& chave, const QString& padrao) const {
+    return TArquivoIni(Arquivo()).LerTexto(S, chave, padrao);
+}
+
+int TInfFile::LerItemINI(const QString& secao, const QString& chave, int padrao) const {
+    return TArquivoIni(Arquivo()).LerInteiro(secao, chave, padrao);
+}
+
+void TInfFile::GravarItemINI(const QString& secao, const QString& chave, int valor) const {
+    if (!PastaExiste()) return;
+    TArquivoIni ini(Arquivo());
+    ini.EscreverInteiro(secao, chave, valor);
+    ini.Salvar();
+}
+
+int cfg_EmpresaLer() { return TInfFile().LerItemINI(S, QStringLiteral("Empresa"), 1); }
+void cfg_EmpresaGravar(int empresa) { TInfFile().GravarItemINI(S, QStringLiteral("Empresa"), empresa); }
+void CarregarEmpresa() {
+    if (GSistema) GSistema->SetEmpresa(cfg_EmpresaLer());
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+// The program's INI file (Binarios/VeloraVizevizu.ini, section PARAMETROS). Every call opens the file,
+// reads or writes, and lets it go; nothing is held between calls.
+class TInfFile {
+public:
+    static constexpr const char* Secao = "PARAMETROS";
+
+    // The default keys, written when the file is first needed.
+    static void GravarINIPadrao();
+    // Company 1, the server and database of the session's database settings.
+    void GravarINI() const;
+    // Fills the session's database settings from the file.
+    void CarregarINI() const;
+    QString LerCaminhoFDB() const;
+    QString LerTexto(const QString& chave, const QString& padrao) const;
+    int LerItemINI(const QString& secao, const QString& chave, int padrao) const;
+    void GravarItemINI(const QString& secao, const QString& chave, int valor) const;
+
+    static QString Arquivo();
+    static QString CaminhoPadraoBanco();
+};
+
+int cfg_EmpresaLer();
+void cfg_EmpresaGravar(int empresa);
+void CarregarEmpresa();

@@ -1,0 +1,56 @@
+#include "LogExcecao.h"
+
+#include "Mensageiro.h"
+
+#include "platform/core/Caminhos.h"
+#include "platform/core/Excecoes.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QWidget>
+
+namespace {
+QString NomeTelaComFoco() {
+    QWidget* w = QApplication::focusWidget();
+    if (!w) w = QApplication::activeWindow();
+    if (!w) return {};
+    QWidget* janela = w->window();
+    return janela->objectName();
+}
+} // namespace
+
+void RegistrarExcecao(const QString& formulario, const QString& mensagem) {
+    const QString pasta = Caminhos::Log();
+    // The program never creates the log folder; without it nothing is logged.
+    if (!QDir(pasta).exists()) return;
+    QFile f(pasta + QStringLiteral("/excessoes.log"));
+    if (!f.open(QIODevice::Append)) return;
+    const QDateTime agora = QDateTime::currentDateTime();
+    const QString bloco = QLatin1Char('[') + agora.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")) +
+                          QStringLiteral("]\r\n") + QStringLiteral("Formulário............: ") + formulario +
+                          QStringLiteral("\r\n") + QStringLiteral("Mensagem..............: ") + mensagem +
+                          QStringLiteral("\r\n") + QString(80, QLatin1Char('-')) + QStringLiteral("\r\n\r\n");
+    f.write(bloco.toUtf8());
+}
+
+void GravarLogExcecao(const QString& mensagem) {
+    RegistrarExcecao(NomeTelaComFoco(), mensagem);
+    Mensageiro().Mostrar(TMensageiro::Icone::Erro, QStringLiteral("Erro"), mensagem);
+}
+
+void GravarLogExcecao(const std::exception& e) { GravarLogExcecao(MensagemDeExcecao(e)); }
+
+bool Protegido(const std::function<void()>& acao) {
+    try {
+        acao();
+        return true;
+    } catch (const EAbort&) {
+    } catch (const std::exception& e) {
+        GravarLogExcecao(e);
+    } catch (...) {
+        GravarLogExcecao(QStringLiteral("Erro desconhecido."));
+    }
+    return false;
+}

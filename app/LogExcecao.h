@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+#include <functional>
+
+// Appends one block to log/excessoes.log: "[date time]", the focused screen, the message, 80 hyphens
+// and an empty line. Never raises; an unwritable log is skipped.
+void RegistrarExcecao(const QString& formulario, const QString& mensagem);
+// The program's handler of unhandled exceptions: logs the block, then shows the error.
+void GravarLogExcecao(const std::exception& e);
+void GravarLogExcecao(const QString& mensagem);
+
+// Runs a slot or event handler: a silent abort stops it quietly, any other exception is logged and
+// shown, and nothing unwinds into Qt. Returns false when the handler did not finish.
+bool Protegido(const std::function<void()>& acao);

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+// The one seam between screen logic and the user's eyes: every message box and small dialog goes
+// through the current messenger. The program installs the Qt one; tests install a double that records
+// what was shown and answers the questions.
+class TMensageiro {
+public:
+    enum class Icone { Informacao, Pergunta, Aviso, Erro };
+
+    virtual ~TMensageiro() = default;
+    // A box with one OK button.
+    virtual void Mostrar(Icone icone, const QString& titulo, const QString& texto) = 0;
+    // Yes/No; true only on Yes.
+    virtual bool Confirmar(const QString& titulo, const QString& texto) = 0;
+    // The non-modal NF-e status window: shown/updated, or closed when mostrar is false.
+    virtual void StatusNFe(const QString& titulo, const QString& status, bool mostrar) = 0;
+};
+
+TMensageiro& Mensageiro();
+// Installs a messenger and returns the previous one.
+std::unique_ptr<TMensageiro> DefinirMensageiro(std::unique_ptr<TMensageiro> novo);

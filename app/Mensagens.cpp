@@ -1,0 +1,37 @@
+#include "Mensagens.h"
+
+#include "Global.h"
+#include "Mensageiro.h"
+#include "Usuario.h"
+
+QString TextoParaUsuario(const QString& texto) {
+    const QString nome = GUsuario ? GUsuario->Nome() : QString();
+    if (nome.trimmed().isEmpty()) return texto;
+    return nome + QStringLiteral(", \r\n") + texto;
+}
+
+void MensagemInformacao(const QString& texto) {
+    Mensageiro().Mostrar(TMensageiro::Icone::Informacao, QStringLiteral("Informação"), TextoParaUsuario(texto));
+}
+
+bool MensagemConfirmacao(const QString& texto) {
+    return Mensageiro().Confirmar(QStringLiteral("Atenção"), TextoParaUsuario(texto));
+}
+
+void MensagemAviso(const QString& texto) {
+    Mensageiro().Mostrar(TMensageiro::Icone::Aviso, QStringLiteral("Mensagem"), TextoParaUsuario(texto));
+}
+
+void MensagemAtencao(const QString& texto) {
+    Mensageiro().Mostrar(TMensageiro::Icone::Aviso, QStringLiteral("Atenção"), TextoParaUsuario(texto));
+}
+
+void MensagemAlerta(const QString& texto) { MensagemAtencao(texto); }
+
+void MostrarDialogoTarefa(const QString& titulo, const QString& texto) {
+    Mensageiro().Mostrar(TMensageiro::Icone::Erro, titulo, texto);
+}
+
+void MostrarStatusNFe(const QString& titulo, const QString& status, bool mostrar) {
+    Mensageiro().StatusNFe(titulo, status, mostrar);
+}

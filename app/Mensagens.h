@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+// The message boxes every screen uses. Once a user is logged in, the text is addressed to them:
+// their name, ", ", a line break, then the text.
+void MensagemInformacao(const QString& texto);
+bool MensagemConfirmacao(const QString& texto);
+void MensagemAviso(const QString& texto);
+void MensagemAtencao(const QString& texto);
+void MensagemAlerta(const QString& texto);
+
+// A task dialog with the error icon and one OK button (database errors).
+void MostrarDialogoTarefa(const QString& titulo, const QString& texto);
+// The NF-e status window: shown or updated with show true, closed with show false.
+void MostrarStatusNFe(const QString& titulo, const QString& status, bool mostrar);
+
+// The text as the boxes show it to the current user.
+QString TextoParaUsuario(const QString& texto);

@@ -1,0 +1,165 @@
+#include "app/BancoDados.h"
+#include "app/Conexao.h"
+#include "app/ErroBanco.h"
+#include "app/Global.h"
+#include "app/InfFile.h"
+#include "app/LogExcecao.h"
+#include "app/Mensagens.h"
+#include "app/Parametros.h"
+#include "app/Sistema.h"
+#include "app/Usuario.h"
+#include "platform/core/ArquivoIni.h"
+#include "platform/core/Caminhos.h"
+#include "platform/core/Excecoes.h"
+#include "platform/db/Dataset.h"
+#include "testsupport/BancoTeste.h"
+#include "testsupport/ImpressaoQt.h"
+#include "testsupport/InstalacaoTeste.h"
+#include "testsupport/MensageiroTeste.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QRegularExpression>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Sessao {
+    Sessao() { CriarObjetosGlobais(); }
+    ~Sessao() { LiberarObjetosGlobais(); }
+};
+
+TEST(InfFile, GravadoComPadroesQuandoFaltaELidoDeVolta) {
+    TInstalacaoTeste instalacao;
+    Sessao sessao;
+    ASSERT_FALSE(QFile::exists(Caminhos::ArquivoIni()));
+    GInfFile->GravarINI();
+    const TArquivoIni ini(Caminhos::ArquivoIni());
+    EXPECT_EQ(ini.LerInteiro(QStringLiteral("PARAMETROS"), QStringLiteral("EMPRESA"), 0), 1);
+    EXPECT_EQ(ini.LerTexto(QStringLiteral("PARAMETROS"), QStringLiteral("Server"), QStringLiteral("x")), QString());
+    EXPECT_EQ(ini.LerTexto(QStringLiteral("PARAMETROS"), QStringLiteral("Database")), Caminhos::BancoPadrao());
+    EXPECT_FALSE(ini.ExisteValor(QStringLiteral("PARAMETROS"), QStringLiteral("Senha")));
+
+    GInfFile->CarregarINI();
+    EXPECT_EQ(GBancoDados->Porta, 3050);
+    EXPECT_EQ(GBancoDados->Usuario(), QStringLiteral("SYSDBA"));
+    EXPECT_EQ(GBancoDados->Senha(), QStringLiteral("plumtrees"));
+    EXPECT_EQ(cfg_EmpresaLer(), 1);
+    cfg_EmpresaGravar(2);
+    CarregarEmpresa();
+    EXPECT_EQ(GSistema->Empresa(), 2);
+}
+
+TEST(InfFile, ConexaoComPortaZeroSemPortaEServidorAparado) {
+    TInstalacaoTeste instalacao;
+    Sessao sessao;
+    TArquivoIni ini(Caminhos::ArquivoIni());
+    ini.EscreverTexto(QStringLiteral("PARAMETROS"), QStringLiteral("Server"), QStringLiteral("  servidor  "));
+    ini.EscreverTexto(QStringLiteral("PARAMETROS"), QStringLiteral("Database"), QStringLiteral(" /dados/x.fdb "));
+    ini.EscreverInteiro(QStringLiteral("PARAMETROS"), QStringLiteral("porta"), 0);
+    ini.Salvar();
+    Connection c;
+    ConnectionParams p = ConfigurarConexao(&c, 0);
+    EXPECT_EQ(Connection::ConnectionString(p), QStringLiteral("servidor:/dados/x.fdb"));
+    ini.EscreverInteiro(QStringLiteral("PARAMETROS"), QStringLiteral("porta"), 3051);
+    ini.Salvar();
+    p = ConfigurarConexao(&c, 0);
+    EXPECT_EQ(Connection::ConnectionString(p), QStringLiteral("servidor/3051:/dados/x.fdb"));
+    EXPECT_TRUE(ConfigurarConexao(&c, 7).Database.isEmpty());
+    EXPECT_THROW(ConfigurarConexao(nullptr, 0), EVeloraErro);
+}
+
+TEST(Sistema, EmpresaNuncaAbaixoDeUmENomeAparado) {
+    TSistema s;
+    for (int v : {0, -5}) {
+        s.SetEmpresa(v);
+        EXPECT_EQ(s.Empresa(), 1);
+    }
+    TUsuario u;
+    u.SetNome(QStringLiteral("  Ana  "));
+    EXPECT_EQ(u.Nome(), QStringLiteral("Ana"));
+}
+
+TEST(Mensagens, NomeDoUsuarioSoQuandoConhecido) {
+    TMensageiroTeste::Instalado duplo;
+    Sessao sessao;
+    MensagemInformacao(QStringLiteral("x"));
+    GUsuario->SetNome(QStringLiteral("   "));
+    MensagemAviso(QStringLiteral("y"));
+    GUsuario->SetNome(QStringLiteral("ANA"));
+    MensagemAtencao(QStringLiteral("z"));
+    duplo->Respostas = {false};
+    EXPECT_FALSE(MensagemConfirmacao(QStringLiteral("w")));
+    ASSERT_EQ(duplo->Mensagens.size(), 4);
+    EXPECT_EQ(duplo->Mensagens[0].texto, QStringLiteral("x"));
+    EXPECT_EQ(duplo->Mensagens[0].titulo, QStringLiteral("Informação"));
+    EXPECT_EQ(duplo->Mensagens[1].texto, QStringLiteral("y"));
+    EXPECT_EQ(duplo->Mensagens[1].titulo, QStringLiteral("Mensagem"));
+    EXPECT_EQ(duplo->Mensagens[2].texto, QStringLiteral("ANA, \r\nz"));
+    EXPECT_EQ(duplo->Mensagens[3].titulo, QStringLiteral("Atenção"));
+    EXPECT_TRUE(duplo->Mensagens[3].pergunta);
+}
+
+TEST(LogExcecao, DuasExcecoesDaoDoisBlocos) {
+    TInstalacaoTeste instalacao;
+    TMensageiroTeste::Instalado duplo;
+    GravarLogExcecao(EVeloraErro(QStringLiteral("Primeira falha")));
+    GravarLogExcecao(std::runtime_error("second"));
+    QFile f(Caminhos::Log() + QStringLiteral("/excessoes.log"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString texto = QString::fromUtf8(f.readAll());
+    const QStringList blocos = texto.split(QStringLiteral("\r\n\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(blocos.size(), 2);
+    const QRegularExpression formato(QStringLiteral(
+        R"(^\[\d{2}/\d{2}/\d{4} \d{2}:\d{2}:\d{2}\]\r\nFormulário\.{12}: .*\r\nMensagem\.{14}: (.*)\r\n-{80}$)"));
+    const auto m1 = formato.match(blocos[0]);
+    ASSERT_TRUE(m1.hasMatch()) << blocos[0].toStdString();
+    EXPECT_EQ(m1.captured(1), QStringLiteral("Primeira falha"));
+    EXPECT_EQ(formato.match(blocos[1]).captured(1), QStringLiteral("second"));
+    EXPECT_EQ(duplo->Mensagens.size(), 2);
+}
+
+TEST(LogExcecao, ProtegidoEngoleAbortESoMostraOResto) {
+    TInstalacaoTeste instalacao;
+    TMensageiroTeste::Instalado duplo;
+    EXPECT_FALSE(Protegido([] { Abort(); }));
+    EXPECT_TRUE(duplo->Mensagens.isEmpty());
+    EXPECT_FALSE(Protegido([] { throw EVeloraErro(QStringLiteral("falhou")); }));
+    ASSERT_EQ(duplo->Mensagens.size(), 1);
+    EXPECT_EQ(duplo->Mensagens[0].texto, QStringLiteral("falhou"));
+    EXPECT_TRUE(Protegido([] {}));
+}
+
+// Errors provoked in a real database, classified from the text Firebird gives through the data layer.
+TEST(TraduzirErroBanco, ClassificaErrosReaisDoFirebird) {
+    auto banco = TBancoTeste::Vazio();
+    banco->Executar({QStringLiteral("CREATE TABLE PAI (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(10) NOT NULL)"),
+                     QStringLiteral("CREATE TABLE FILHO (ID INTEGER NOT NULL PRIMARY KEY, PAI INTEGER REFERENCES PAI(ID))"),
+                     QStringLiteral("INSERT INTO PAI VALUES (1, 'A')"), QStringLiteral("INSERT INTO FILHO VALUES (1, 1)")});
+    auto titulo = [&](const QString& sql) {
+        try {
+            banco->Conexao().ExecSQL(sql);
+        } catch (const EDatabaseError& e) {
+            return ClassificarErroBanco(e.Mensagem()).Titulo;
+        }
+        return QStringLiteral("(sem erro)");
+    };
+    EXPECT_EQ(titulo(QStringLiteral("INSERT INTO PAI VALUES (1, 'B')")), QStringLiteral("Duplicidade"));
+    EXPECT_EQ(titulo(QStringLiteral("DELETE FROM PAI")), QStringLiteral("Exclusão"));
+    EXPECT_EQ(titulo(QStringLiteral("INSERT INTO FILHO VALUES (2, 99)")), QStringLiteral("Inexistência"));
+    EXPECT_EQ(titulo(QStringLiteral("INSERT INTO PAI (ID) VALUES (5)")), QStringLiteral("Campo obrigatório"));
+    EXPECT_EQ(titulo(QStringLiteral("SELECT X FROM PAI")), QStringLiteral("Ação do usuário"));
+    EXPECT_EQ(ClassificarErroBanco(QStringLiteral("Foreign key present for the record target does not exist")).Titulo,
+              QStringLiteral("Inexistência"));
+
+    TMensageiroTeste::Instalado duplo;
+    EXPECT_THROW(TraduzirErroBanco(QStringLiteral("violation of PRIMARY or UNIQUE KEY")), EAbort);
+    ASSERT_EQ(duplo->Mensagens.size(), 1);
+    EXPECT_EQ(duplo->Mensagens[0].icone, TMensageiro::Icone::Erro);
+    EXPECT_EQ(duplo->Mensagens[0].texto,
+              QStringLiteral("O processo que você está realizando, está tentando duplicar um registro que já existe."));
+}
+
+} // namespace

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+// A fresh install root ($VELORA_HOME) for one test, with the folders the program expects; the previous
+// root comes back when the object goes.
+class TInstalacaoTeste {
+public:
+    // With pastas true: Binarios/, DB/ and log/ exist.
+    explicit TInstalacaoTeste(bool pastas = true);
+    ~TInstalacaoTeste();
+    QString Raiz() const { return FPasta.path(); }
+    // Copies the demo database to DB/VELORADATABASE.fdb.
+    void InstalarBancoDemo();
+
+private:
+    QTemporaryDir FPasta;
+    QByteArray FAnterior;
+};
