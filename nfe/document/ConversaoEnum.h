@@ -1,0 +1,61 @@
+#pragma once
+
+// Every coded field keeps its codes in one table of rows {value, text, ...}; both directions are read from
+// that table by the two routines below, so a code is never written twice.
+
+#include <QAnyStringView>
+#include <QString>
+#include <QUtf8StringView>
+
+#include <cstddef>
+
+template <typename E> struct TItemEnum {
+    E Valor;
+    const char* Texto;
+};
+
+template <typename E> struct TItemEnumDescricao {
+    E Valor;
+    const char* Texto;
+    const char* Descricao;
+};
+
+// The last row holding the value (a later row wins), or nullptr.
+template <typename Linha, std::size_t N>
+constexpr const Linha* LinhaDoValor(decltype(Linha::Valor) valor, const Linha (&lista)[N]) {
+    const Linha* achada = nullptr;
+    for (const Linha& l : lista)
+        if (l.Valor == valor) achada = &l;
+    return achada;
+}
+
+// Text to value, ignoring letter case; the later of two equal texts wins. An unlisted text clears ok and
+// gives the value of the first row.
+template <typename Linha, std::size_t N>
+auto StrToEnumLista(bool& ok, QStringView s, const Linha (&lista)[N],
+                    const char* Linha::*texto = &Linha::Texto) -> decltype(Linha::Valor) {
+    auto resultado = lista[0].Valor;
+    ok = false;
+    for (const Linha& l : lista)
+        if (QAnyStringView::compare(s, QUtf8StringView(l.*texto), Qt::CaseInsensitive) == 0) {
+            resultado = l.Valor;
+            ok = true;
+        }
+    return resultado;
+}
+
+// Value to text (any text column of the row); the empty text for a value that has no row.
+template <typename Linha, std::size_t N>
+QString EnumListaToStr(decltype(Linha::Valor) valor, const Linha (&lista)[N],
+                       const char* Linha::*texto = &Linha::Texto) {
+    const Linha* l = LinhaDoValor(valor, lista);
+    return l ? QString::fromUtf8(l->*texto) : QString();
+}
+
+// Compile-time check that a table gives a row to every identifier from the first to `ultimo`.
+template <typename Linha, std::size_t N>
+constexpr bool CobreTodosOsValores(const Linha (&lista)[N], decltype(Linha::Valor) ultimo) {
+    for (int v = 0; v <= static_cast<int>(ultimo); ++v)
+        if (!LinhaDoValor(static_cast<decltype(Linha::Valor)>(v), lista)) return false;
+    return true;
+}
