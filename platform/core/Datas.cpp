@@ -2,11 +2,17 @@
 
 namespace Datas {
 
-QDate DataZero() { return QDate(1899, 12, 30); }
+QDate DataZero() {
+    return QDate(1899, 12, 30);
+}
 
-bool EhDataZero(const QDate& data) { return data == DataZero(); }
+bool EhDataZero(const QDate& data) {
+    return data == DataZero();
+}
 
-bool EhDiaUtil(const QDate& data) { return data.isValid() && data.dayOfWeek() <= 5; }
+bool EhDiaUtil(const QDate& data) {
+    return data.isValid() && data.dayOfWeek() <= 5;
+}
 
 QDate ProximoDiaUtil(const QDate& data) {
     if (!data.isValid()) return data;
@@ -17,7 +23,8 @@ QDate ProximoDiaUtil(const QDate& data) {
 QDate SomarDiasUteis(const QDate& data, int dias) {
     if (!data.isValid()) return data;
     QDate d = data;
-    for (int i = 0; i < dias; ++i) d = ProximoDiaUtil(d.addDays(1));
+    for (int i = 0; i < dias; ++i)
+        d = ProximoDiaUtil(d.addDays(1));
     return d;
 }
 

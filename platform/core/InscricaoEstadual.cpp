@@ -9,19 +9,26 @@
 namespace Validador::Interno {
 namespace {
 
-int D(const QString& s, int i) { return s.at(i).unicode() - '0'; }
+int D(const QString& s, int i) {
+    return s.at(i).unicode() - '0';
+}
 
 int SomaPesos(const QString& s, int inicio, std::initializer_list<int> pesos) {
     int soma = 0, i = inicio;
-    for (int p : pesos) soma += D(s, i++) * p;
+    for (int p : pesos)
+        soma += D(s, i++) * p;
     return soma;
 }
 
 // Modulo 11 where 10 and 11 wrap to 0 and 1.
-int Mod11Circular(int soma) { return (11 - soma % 11) % 10; }
+int Mod11Circular(int soma) {
+    return (11 - soma % 11) % 10;
+}
 
 // Weights 9..2 over the first eight digits, the ninth is the digit.
-bool Nove(const QString& s) { return D(s, 8) == Mod11(SomaCiclica(s, 8, 9)); }
+bool Nove(const QString& s) {
+    return D(s, 8) == Mod11(SomaCiclica(s, 8, 9));
+}
 
 bool AcreDF(const QString& s) {
     return D(s, 11) == Mod11(SomaCiclica(s, 11, 9)) && D(s, 12) == Mod11(SomaCiclica(s, 12, 9));
@@ -70,12 +77,16 @@ bool Goias(const QString& s) {
     const int r = SomaCiclica(s, 8, 9) % 11;
     if (numero == 11094402) return D(s, 8) == 0 || D(s, 8) == 1;
     int dv = 11 - r;
-    if (r == 0) dv = 0;
-    else if (r == 1) dv = numero >= 10103105 && numero <= 10119997 ? 1 : 0;
+    if (r == 0)
+        dv = 0;
+    else if (r == 1)
+        dv = numero >= 10103105 && numero <= 10119997 ? 1 : 0;
     return D(s, 8) == dv;
 }
 
-bool MatoGrosso(const QString& s) { return D(s, 10) == Mod11(SomaCiclica(s, 10, 9)); }
+bool MatoGrosso(const QString& s) {
+    return D(s, 10) == Mod11(SomaCiclica(s, 10, 9));
+}
 
 // Digit 1: a "0" put after the three-digit municipality code, weights 1, 2 alternating, products added
 // digit by digit, up to the next ten. Digit 2: weights 2..11 from the right over the eleven and digit 1.
@@ -95,18 +106,23 @@ bool Parana(const QString& s) {
 }
 
 bool Pernambuco(const QString& s) {
-    if (s.size() == 14) return D(s, 13) == Mod11Circular(SomaPesos(s, 0, {5, 4, 3, 2, 1, 9, 8, 7, 6, 5, 4, 3, 2}));
+    if (s.size() == 14)
+        return D(s, 13) == Mod11Circular(SomaPesos(s, 0, {5, 4, 3, 2, 1, 9, 8, 7, 6, 5, 4, 3, 2}));
     return D(s, 7) == Mod11(SomaCiclica(s, 7, 9)) && D(s, 8) == Mod11(SomaCiclica(s, 8, 9));
 }
 
-bool RioDeJaneiro(const QString& s) { return D(s, 7) == Mod11(SomaCiclica(s, 7, 7)); }
+bool RioDeJaneiro(const QString& s) {
+    return D(s, 7) == Mod11(SomaCiclica(s, 7, 7));
+}
 
 bool RioGrandeDoNorte(const QString& s) {
     const int n = s.size() - 1;
     return D(s, n) == SomaCiclica(s, n, 10) * 10 % 11 % 10;
 }
 
-bool RioGrandeDoSul(const QString& s) { return D(s, 9) == Mod11(SomaCiclica(s, 9, 9)); }
+bool RioGrandeDoSul(const QString& s) {
+    return D(s, 9) == Mod11(SomaCiclica(s, 9, 9));
+}
 
 bool Rondonia(const QString& s) {
     if (s.size() == 14) return D(s, 13) == Mod11Circular(SomaCiclica(s, 13, 9));
@@ -114,7 +130,9 @@ bool Rondonia(const QString& s) {
     return D(s, 8) == Mod11Circular(SomaPesos(s, 3, {6, 5, 4, 3, 2}));
 }
 
-bool Roraima(const QString& s) { return D(s, 8) == SomaPesos(s, 0, {1, 2, 3, 4, 5, 6, 7, 8}) % 9; }
+bool Roraima(const QString& s) {
+    return D(s, 8) == SomaPesos(s, 0, {1, 2, 3, 4, 5, 6, 7, 8}) % 9;
+}
 
 bool SaoPaulo(const QString& s) {
     if (s.startsWith(QLatin1Char('P'))) // rural producer: P, eight digits, the check digit, three digits
@@ -142,7 +160,7 @@ struct Formato {
 struct Regra {
     const char* uf;
     std::array<Formato, 2> formatos; // tamanho 0: unused
-    const char* prefixos;             // "|24|" ...; empty: any
+    const char* prefixos;            // "|24|" ...; empty: any
     bool (*digitos)(const QString&);
 };
 
@@ -190,7 +208,9 @@ bool Digitos(const QString& s) {
     return true;
 }
 
-bool RuralSP(const QString& s) { return s.size() == 13 && s.at(0) == QLatin1Char('P') && Digitos(s.mid(1)); }
+bool RuralSP(const QString& s) {
+    return s.size() == 13 && s.at(0) == QLatin1Char('P') && Digitos(s.mid(1));
+}
 
 } // namespace
 
@@ -198,27 +218,29 @@ QString ValidarInscricao(const QString& texto, const QString& uf) {
     const Regra* regra = AcharRegra(uf.trimmed());
     if (!regra) return QStringLiteral("UF inválida para a Inscrição Estadual: \"%1\".").arg(uf);
     if (texto.compare(QLatin1String("ISENTO"), Qt::CaseInsensitive) == 0) return {};
-    const QString nome = QStringLiteral("Inscrição Estadual de %1").arg(QLatin1String(regra->uf));
+    auto nome = [regra] { return QStringLiteral("Inscrição Estadual de %1").arg(QLatin1String(regra->uf)); };
     QString s = texto;
     const bool rural = QLatin1String(regra->uf) == QLatin1String("SP") && RuralSP(s);
-    if (!rural && !Digitos(s)) return nome + QStringLiteral(" deve conter apenas dígitos.");
+    if (!rural && !Digitos(s)) return nome() + QStringLiteral(" deve conter apenas dígitos.");
     if (QLatin1String(regra->uf) == QLatin1String("MT") && s.size() < 11)
         s = s.rightJustified(11, QLatin1Char('0'));
     bool tamanhoOk = rural;
-    QStringList tamanhos;
-    for (const Formato& f : regra->formatos) {
-        if (f.tamanho == 0) continue;
-        tamanhos << QString::number(f.tamanho);
-        if (s.size() == f.tamanho) tamanhoOk = true;
+    for (const Formato& f : regra->formatos)
+        if (f.tamanho != 0 && s.size() == f.tamanho) tamanhoOk = true;
+    if (!tamanhoOk) {
+        QStringList tamanhos;
+        for (const Formato& f : regra->formatos)
+            if (f.tamanho != 0) tamanhos << QString::number(f.tamanho);
+        return nome() + QStringLiteral(" deve ter %1 dígitos.").arg(tamanhos.join(QStringLiteral(" ou ")));
     }
-    if (!tamanhoOk)
-        return nome + QStringLiteral(" deve ter %1 dígitos.").arg(tamanhos.join(QStringLiteral(" ou ")));
     if (*regra->prefixos && !rural &&
         !QLatin1String(regra->prefixos).contains(QLatin1Char('|') + s.left(2) + QLatin1Char('|')))
-        return nome + QStringLiteral(" deve começar por %1.")
-                          .arg(QString::fromLatin1(regra->prefixos).mid(1).chopped(1).replace(
-                              QLatin1Char('|'), QStringLiteral(", ")));
-    if (!regra->digitos(s)) return QStringLiteral("Dígito verificador da %1 inválido.").arg(nome);
+        return nome() + QStringLiteral(" deve começar por %1.")
+                            .arg(QString::fromLatin1(regra->prefixos)
+                                     .mid(1)
+                                     .chopped(1)
+                                     .replace(QLatin1Char('|'), QStringLiteral(", ")));
+    if (!regra->digitos(s)) return QStringLiteral("Dígito verificador da %1 inválido.").arg(nome());
     return {};
 }
 

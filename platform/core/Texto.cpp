@@ -7,7 +7,9 @@
 namespace Texto {
 namespace {
 
-bool Digito(QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; }
+bool Digito(QChar c) {
+    return c.unicode() >= '0' && c.unicode() <= '9';
+}
 
 // Letters that carry no combining mark to strip, so canonical decomposition leaves them as they are.
 struct Substituicao {
@@ -15,9 +17,9 @@ struct Substituicao {
     const char* para;
 };
 constexpr Substituicao SemDecomposicao[] = {
-    {u'ª', "a"},  {u'º', "o"},  {u'Æ', "AE"}, {u'æ', "ae"}, {u'Œ', "OE"}, {u'œ', "oe"}, {u'Ø', "O"},
-    {u'ø', "o"},  {u'Ð', "D"},  {u'ð', "d"},  {u'Đ', "D"},  {u'đ', "d"},  {u'Ł', "L"},  {u'ł', "l"},
-    {u'ß', "ss"}, {u'Þ', "Th"}, {u'þ', "th"},
+    {u'ª', "a"}, {u'º', "o"}, {u'Æ', "AE"}, {u'æ', "ae"}, {u'Œ', "OE"}, {u'œ', "oe"},
+    {u'Ø', "O"}, {u'ø', "o"}, {u'Ð', "D"},  {u'ð', "d"},  {u'Đ', "D"},  {u'đ', "d"},
+    {u'Ł', "L"}, {u'ł', "l"}, {u'ß', "ss"}, {u'Þ', "Th"}, {u'þ', "th"},
 };
 
 // Trims and checks the shape [+-]digits; returns the digits and the sign.
@@ -68,7 +70,9 @@ QString RemoverAcentos(const QString& texto) {
     return r;
 }
 
-QString Maiusculas(const QString& texto) { return texto.toUpper(); }
+QString Maiusculas(const QString& texto) {
+    return texto.toUpper();
+}
 
 QString MaiusculasASCII(const QString& texto) {
     QString r = texto;
@@ -128,7 +132,8 @@ double TextoParaReal(const QString& texto, double padrao) {
     // Only plain decimal notation: no exponent, no "inf"/"nan".
     for (qsizetype i = 0; i < t.size(); ++i) {
         const QChar c = t.at(i);
-        if (!(Digito(c) || c == QLatin1Char('.') || (i == 0 && (c == QLatin1Char('-') || c == QLatin1Char('+')))))
+        if (!(Digito(c) || c == QLatin1Char('.') ||
+              (i == 0 && (c == QLatin1Char('-') || c == QLatin1Char('+')))))
             return padrao;
     }
     bool ok = false;
@@ -138,7 +143,8 @@ double TextoParaReal(const QString& texto, double padrao) {
 
 QString DecimalParaTexto(double valor, int decimais, QChar separador) {
     QString r = QString::number(valor, 'f', std::max(decimais, 0));
-    if (r.startsWith(QLatin1Char('-')) && r.mid(1).count(QLatin1Char('0')) + r.count(QLatin1Char('.')) == r.size() - 1)
+    if (r.startsWith(QLatin1Char('-')) &&
+        r.mid(1).count(QLatin1Char('0')) + r.count(QLatin1Char('.')) == r.size() - 1)
         r.remove(0, 1); // "-0.00" reads as zero
     r.replace(QLatin1Char('.'), separador);
     return r;

@@ -10,14 +10,14 @@
 //   RemoverAcentos      accented Latin letters to their plain letter ("ação" -> "acao", "ª" -> "a")
 //   Maiusculas          upper case, accented letters included ("ação" -> "AÇÃO")
 //   MaiusculasASCII     upper case of a-z only, accented letters kept (fixed-width bank records)
-//   PreencherEsquerda   right-aligned in a field, filled on the left; a longer text keeps its first characters
-//   PreencherDireita    left-aligned in a field, filled on the right; a longer text keeps its first characters
+//   PreencherEsquerda   right-aligned, filled on the left; a longer text keeps its first characters
+//   PreencherDireita    left-aligned, filled on the right; a longer text keeps its first characters
 //   ZerosEsquerda       "0" in front up to a length; never cut
 //   IntToStrZero        a number zero-filled to a width; only the last `largura` characters remain
-//   TextoParaInteiro    trimmed text to int (32-bit), a default when it does not read
+//   TextoParaInteiro    trimmed text to a 32-bit int; the default when it does not read
 //   TextoParaInteiro64  the same for 64-bit integers
-//   TextoParaReal       trimmed text to double, "," or "." as decimal separator, a default when it does not read
-//   DecimalParaTexto    a double with a fixed number of decimals and the chosen separator, no grouping
+//   TextoParaReal       trimmed text to double, "," or "." as separator; the default when it does not read
+//   DecimalParaTexto    a double with fixed decimals and the chosen separator, no grouping
 // Money (ABNT rounding, decimal text) is Currency's; Windows-1252 is PaginaCodigo's; masks are Formatos'.
 namespace Texto {
 

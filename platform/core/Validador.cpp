@@ -6,11 +6,17 @@
 namespace Validador {
 namespace {
 
-int D(const QString& s, int i) { return s.at(i).unicode() - '0'; }
+int D(const QString& s, int i) {
+    return s.at(i).unicode() - '0';
+}
 
-bool Repetido(const QString& s) { return !s.isEmpty() && s.count(s.at(0)) == s.size(); }
+bool Repetido(const QString& s) {
+    return !s.isEmpty() && s.count(s.at(0)) == s.size();
+}
 
-int DigitoMod11(const QString& s, int n, int maxPeso) { return Interno::Mod11(Interno::SomaCiclica(s, n, maxPeso)); }
+int DigitoMod11(const QString& s, int n, int maxPeso) {
+    return Interno::Mod11(Interno::SomaCiclica(s, n, maxPeso));
+}
 
 QString SemIgnorados(const QString& texto, const QString& ignorar) {
     if (ignorar.isEmpty()) return texto;
@@ -40,8 +46,12 @@ QString Digitos(const QString& base, int tamanho, int maxPeso) {
     return r.right(2);
 }
 
-QString NumeroCPF(const QString& s) { return ValidarNumero(s, QStringLiteral("CPF"), 11, 11); }
-QString NumeroCNPJ(const QString& s) { return ValidarNumero(s, QStringLiteral("CNPJ"), 14, 9); }
+QString NumeroCPF(const QString& s) {
+    return ValidarNumero(s, QStringLiteral("CPF"), 11, 11);
+}
+QString NumeroCNPJ(const QString& s) {
+    return ValidarNumero(s, QStringLiteral("CNPJ"), 14, 9);
+}
 
 // GTIN-13 prefixes (three digits; GTIN-12 and GTIN-14 are read through their GTIN-13 form) that identify no
 // trade item across companies. Anything else belongs to a GS1 member organisation or to ISBN/ISSN.
@@ -50,8 +60,9 @@ struct FaixaPrefixo {
     const char* motivo;
 };
 constexpr FaixaPrefixo PrefixosInvalidos[] = {
-    {20, 29, "de circulação restrita"}, {40, 49, "de circulação restrita"}, {50, 59, "reservado a cupons"},
-    {140, 199, "não atribuído"},        {200, 299, "de circulação restrita"}, {980, 980, "reservado a recibos"},
+    {20, 29, "de circulação restrita"},   {40, 49, "de circulação restrita"},
+    {50, 59, "reservado a cupons"},       {140, 199, "não atribuído"},
+    {200, 299, "de circulação restrita"}, {980, 980, "reservado a recibos"},
     {981, 999, "reservado a cupons"},
 };
 
@@ -59,7 +70,8 @@ QString NumeroGTIN(const QString& s) {
     if (!Texto::TextoNumerico(s)) return QStringLiteral("GTIN deve conter apenas dígitos.");
     if (s.size() != 8 && s.size() != 12 && s.size() != 13 && s.size() != 14)
         return QStringLiteral("GTIN deve ter 8, 12, 13 ou 14 dígitos.");
-    if (D(s, s.size() - 1) != DigitoGTIN(s.chopped(1))) return QStringLiteral("Dígito verificador do GTIN inválido.");
+    if (D(s, s.size() - 1) != DigitoGTIN(s.chopped(1)))
+        return QStringLiteral("Dígito verificador do GTIN inválido.");
     return {};
 }
 
@@ -113,13 +125,19 @@ QString NumeroCEP(const QString& s, const QString& uf) {
 
 const char* Nome(TTipoDocumento tipo) {
     switch (tipo) {
-    case TTipoDocumento::CPF: return "CPF";
-    case TTipoDocumento::CNPJ: return "CNPJ";
-    case TTipoDocumento::CNPJouCPF: return "CNPJ/CPF";
-    case TTipoDocumento::InscricaoEstadual: return "Inscrição Estadual";
+    case TTipoDocumento::CPF:
+        return "CPF";
+    case TTipoDocumento::CNPJ:
+        return "CNPJ";
+    case TTipoDocumento::CNPJouCPF:
+        return "CNPJ/CPF";
+    case TTipoDocumento::InscricaoEstadual:
+        return "Inscrição Estadual";
     case TTipoDocumento::GTIN:
-    case TTipoDocumento::PrefixoGTIN: return "GTIN";
-    case TTipoDocumento::CEP: return "CEP";
+    case TTipoDocumento::PrefixoGTIN:
+        return "GTIN";
+    case TTipoDocumento::CEP:
+        return "CEP";
     }
     return "";
 }
@@ -145,7 +163,8 @@ int Mod11(int soma) {
 QString Mascarar(const QString& digitos, const char* mascara) {
     QString r;
     int i = 0;
-    for (const char* m = mascara; *m; ++m) r += *m == '9' ? digitos.at(i++) : QChar::fromLatin1(*m);
+    for (const char* m = mascara; *m; ++m)
+        r += *m == '9' ? digitos.at(i++) : QChar::fromLatin1(*m);
     return r;
 }
 
@@ -159,13 +178,20 @@ QString Validar(TTipoDocumento tipo, const QString& documento, const QString& co
         return QStringLiteral("%1 não informado.").arg(QString::fromUtf8(Nome(tipo)));
     }
     switch (tipo) {
-    case TTipoDocumento::CPF: return NumeroCPF(s);
-    case TTipoDocumento::CNPJ: return NumeroCNPJ(s);
-    case TTipoDocumento::CNPJouCPF: return Texto::SomenteNumeros(s).size() > 11 ? NumeroCNPJ(s) : NumeroCPF(s);
-    case TTipoDocumento::InscricaoEstadual: return Interno::ValidarInscricao(s, complemento);
-    case TTipoDocumento::GTIN: return NumeroGTIN(s);
-    case TTipoDocumento::PrefixoGTIN: return PrefixoGTIN(s);
-    case TTipoDocumento::CEP: return NumeroCEP(s, complemento);
+    case TTipoDocumento::CPF:
+        return NumeroCPF(s);
+    case TTipoDocumento::CNPJ:
+        return NumeroCNPJ(s);
+    case TTipoDocumento::CNPJouCPF:
+        return Texto::SomenteNumeros(s).size() > 11 ? NumeroCNPJ(s) : NumeroCPF(s);
+    case TTipoDocumento::InscricaoEstadual:
+        return Interno::ValidarInscricao(s, complemento);
+    case TTipoDocumento::GTIN:
+        return NumeroGTIN(s);
+    case TTipoDocumento::PrefixoGTIN:
+        return PrefixoGTIN(s);
+    case TTipoDocumento::CEP:
+        return NumeroCEP(s, complemento);
     }
     return {};
 }
@@ -173,15 +199,19 @@ QString Validar(TTipoDocumento tipo, const QString& documento, const QString& co
 QString Formatar(TTipoDocumento tipo, const QString& documento, const QString& complemento) {
     const QString d = Texto::SomenteNumeros(documento);
     switch (tipo) {
-    case TTipoDocumento::CPF: return d.size() == 11 ? Interno::Mascarar(d, "999.999.999-99") : d;
-    case TTipoDocumento::CNPJ: return d.size() == 14 ? Interno::Mascarar(d, "99.999.999/9999-99") : d;
+    case TTipoDocumento::CPF:
+        return d.size() == 11 ? Interno::Mascarar(d, "999.999.999-99") : d;
+    case TTipoDocumento::CNPJ:
+        return d.size() == 14 ? Interno::Mascarar(d, "99.999.999/9999-99") : d;
     case TTipoDocumento::CNPJouCPF:
         return Formatar(d.size() > 11 ? TTipoDocumento::CNPJ : TTipoDocumento::CPF, d, complemento);
     case TTipoDocumento::InscricaoEstadual:
         return Interno::FormatarInscricao(SemIgnorados(documento, IgnorarPadrao).trimmed(), complemento);
-    case TTipoDocumento::CEP: return d.size() == 8 ? Interno::Mascarar(d, "99999-999") : d;
+    case TTipoDocumento::CEP:
+        return d.size() == 8 ? Interno::Mascarar(d, "99999-999") : d;
     case TTipoDocumento::GTIN:
-    case TTipoDocumento::PrefixoGTIN: return d;
+    case TTipoDocumento::PrefixoGTIN:
+        return d;
     }
     return d;
 }
@@ -191,37 +221,58 @@ void Exigir(TTipoDocumento tipo, const QString& documento, const QString& comple
     if (!erro.isEmpty()) throw EVeloraErro(erro);
 }
 
-QString ValidarCPF(const QString& cpf) { return Validar(TTipoDocumento::CPF, cpf); }
-QString ValidarCNPJ(const QString& cnpj) { return Validar(TTipoDocumento::CNPJ, cnpj); }
-QString ValidarCNPJouCPF(const QString& documento) { return Validar(TTipoDocumento::CNPJouCPF, documento); }
-QString ValidarIE(const QString& ie, const QString& uf) { return Validar(TTipoDocumento::InscricaoEstadual, ie, uf); }
-QString ValidarGTIN(const QString& gtin) { return Validar(TTipoDocumento::GTIN, gtin); }
-QString ValidarPrefixoGTIN(const QString& gtin) { return Validar(TTipoDocumento::PrefixoGTIN, gtin); }
-QString ValidarCEP(const QString& cep, const QString& uf) { return Validar(TTipoDocumento::CEP, cep, uf); }
+bool CPFValido(const QString& cpf) {
+    return Validar(TTipoDocumento::CPF, cpf).isEmpty();
+}
+bool CNPJValido(const QString& cnpj) {
+    return Validar(TTipoDocumento::CNPJ, cnpj).isEmpty();
+}
+bool CNPJouCPFValido(const QString& documento) {
+    return Validar(TTipoDocumento::CNPJouCPF, documento).isEmpty();
+}
+bool IEValida(const QString& ie, const QString& uf) {
+    return Validar(TTipoDocumento::InscricaoEstadual, ie, uf).isEmpty();
+}
+bool GTINValido(const QString& gtin) {
+    return Validar(TTipoDocumento::GTIN, gtin).isEmpty();
+}
+bool PrefixoGTINValido(const QString& gtin) {
+    return Validar(TTipoDocumento::PrefixoGTIN, gtin).isEmpty();
+}
+bool CEPValido(const QString& cep, const QString& uf) {
+    return Validar(TTipoDocumento::CEP, cep, uf).isEmpty();
+}
 
-bool CPFValido(const QString& cpf) { return ValidarCPF(cpf).isEmpty(); }
-bool CNPJValido(const QString& cnpj) { return ValidarCNPJ(cnpj).isEmpty(); }
-bool CNPJouCPFValido(const QString& documento) { return ValidarCNPJouCPF(documento).isEmpty(); }
-bool IEValida(const QString& ie, const QString& uf) { return ValidarIE(ie, uf).isEmpty(); }
-bool GTINValido(const QString& gtin) { return ValidarGTIN(gtin).isEmpty(); }
-bool PrefixoGTINValido(const QString& gtin) { return ValidarPrefixoGTIN(gtin).isEmpty(); }
-bool CEPValido(const QString& cep, const QString& uf) { return ValidarCEP(cep, uf).isEmpty(); }
+QString FormatarCPF(const QString& cpf) {
+    return Formatar(TTipoDocumento::CPF, cpf);
+}
+QString FormatarCNPJ(const QString& cnpj) {
+    return Formatar(TTipoDocumento::CNPJ, cnpj);
+}
+QString FormatarCNPJouCPF(const QString& documento) {
+    return Formatar(TTipoDocumento::CNPJouCPF, documento);
+}
+QString FormatarIE(const QString& ie, const QString& uf) {
+    return Formatar(TTipoDocumento::InscricaoEstadual, ie, uf);
+}
+QString FormatarCEP(const QString& cep) {
+    return Formatar(TTipoDocumento::CEP, cep);
+}
 
-QString FormatarCPF(const QString& cpf) { return Formatar(TTipoDocumento::CPF, cpf); }
-QString FormatarCNPJ(const QString& cnpj) { return Formatar(TTipoDocumento::CNPJ, cnpj); }
-QString FormatarCNPJouCPF(const QString& documento) { return Formatar(TTipoDocumento::CNPJouCPF, documento); }
-QString FormatarIE(const QString& ie, const QString& uf) { return Formatar(TTipoDocumento::InscricaoEstadual, ie, uf); }
-QString FormatarCEP(const QString& cep) { return Formatar(TTipoDocumento::CEP, cep); }
-
-QString DigitosCPF(const QString& noveDigitos) { return Digitos(noveDigitos, 9, 11); }
-QString DigitosCNPJ(const QString& dozeDigitos) { return Digitos(dozeDigitos, 12, 9); }
+QString DigitosCPF(const QString& noveDigitos) {
+    return Digitos(noveDigitos, 9, 11);
+}
+QString DigitosCNPJ(const QString& dozeDigitos) {
+    return Digitos(dozeDigitos, 12, 9);
+}
 
 int DigitoGTIN(const QString& semDigito) {
     const qsizetype n = semDigito.size();
     if ((n != 7 && n != 11 && n != 12 && n != 13) || !Texto::TextoNumerico(semDigito)) return -1;
     // Weights 3 and 1 alternating from the rightmost digit.
     int soma = 0;
-    for (qsizetype i = 0; i < n; ++i) soma += D(semDigito, int(i)) * ((n - i) % 2 == 1 ? 3 : 1);
+    for (qsizetype i = 0; i < n; ++i)
+        soma += D(semDigito, int(i)) * ((n - i) % 2 == 1 ? 3 : 1);
     return (10 - soma % 10) % 10;
 }
 

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// The document validator. Each check returns the error message for the user, or an empty text when the
+// The document validator. Validar returns the error message for the user, or an empty text when the
 // document is valid; the *Valido forms answer true/false; Exigir raises EVeloraErro with the message.
 // Before checking, the characters "./-" are dropped (Validar takes another set); blanks are not dropped.
 //   CPF                 11 digits, two check digits; one digit repeated (111.111.111-11) is refused
@@ -11,7 +11,7 @@
 //   InscricaoEstadual   each state's own length, prefix and check digits; complemento = the state ("SP");
 //                       "ISENTO" is accepted for every state
 //   GTIN                GTIN-8, 12, 13 or 14 with its check digit
-//   PrefixoGTIN         the GS1 prefix identifies a trade item (not restricted circulation, coupon, unassigned)
+//   PrefixoGTIN         a GTIN whose GS1 prefix names a trade item: no restricted, coupon or unassigned range
 //   CEP                 8 digits; with a state as complemento, within that state's range
 // Formatar gives the usual punctuation (CPF 999.999.999-99, CNPJ 99.999.999/9999-99, CEP 99999-999, IE by
 // state); a number that does not fit the form comes back as its digits.
@@ -26,14 +26,6 @@ QString Validar(TTipoDocumento tipo, const QString& documento, const QString& co
 QString Formatar(TTipoDocumento tipo, const QString& documento, const QString& complemento = {});
 // Raises EVeloraErro with Validar's message when the document is not valid.
 void Exigir(TTipoDocumento tipo, const QString& documento, const QString& complemento = {});
-
-QString ValidarCPF(const QString& cpf);
-QString ValidarCNPJ(const QString& cnpj);
-QString ValidarCNPJouCPF(const QString& documento);
-QString ValidarIE(const QString& ie, const QString& uf);
-QString ValidarGTIN(const QString& gtin);
-QString ValidarPrefixoGTIN(const QString& gtin);
-QString ValidarCEP(const QString& cep, const QString& uf = {});
 
 bool CPFValido(const QString& cpf);
 bool CNPJValido(const QString& cnpj);

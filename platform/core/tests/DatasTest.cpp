@@ -28,7 +28,8 @@ TEST(Datas, SomarEContarDiasUteisConcordam) {
         for (int n : {1, 2, 4, 5, 6, 11, 23, 60}) {
             const QDate fim = Datas::SomarDiasUteis(d, n);
             EXPECT_TRUE(Datas::EhDiaUtil(fim));
-            EXPECT_EQ(Datas::DiasUteisEntre(d, fim), n) << d.toString(Qt::ISODate).toStdString() << " + " << n;
+            EXPECT_EQ(Datas::DiasUteisEntre(d, fim), n)
+                << d.toString(Qt::ISODate).toStdString() << " + " << n;
         }
     }
 }

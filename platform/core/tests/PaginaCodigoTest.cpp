@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 namespace {
-bool Indefinido(int b) { return b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D; }
+bool Indefinido(int b) {
+    return b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
+}
 } // namespace
 
 // Every character the code page holds comes back as the same byte.
@@ -29,7 +31,8 @@ TEST(PaginaCodigo, CaractereAusenteEhInformado) {
     const QByteArray b = PaginaCodigo::ParaWindows1252(QStringLiteral("Łódź ok ✓"), &ok, &primeiro);
     EXPECT_FALSE(ok);
     EXPECT_EQ(primeiro, 0);
-    EXPECT_EQ(b, QByteArray("?\xF3" "d? ok ?"));
+    EXPECT_EQ(b, QByteArray("?\xF3"
+                            "d? ok ?"));
     EXPECT_FALSE(PaginaCodigo::CabeEmWindows1252(QStringLiteral("x✓")));
     // An emoji (two UTF-16 units) is one missing character, written as one '?'.
     EXPECT_EQ(PaginaCodigo::ParaWindows1252(QStringLiteral("a😀b"), &ok), QByteArray("a?b"));

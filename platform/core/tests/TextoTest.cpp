@@ -12,12 +12,16 @@ TEST(Texto, AcentosEMaiusculas) {
         const char* semAcento;
         const char* maiusculas;
     } casos[] = {
-        {"ação", "acao", "AÇÃO"}, {"Ü", "U", "Ü"},  {"ç", "c", "Ç"},
-        {"Nº 1ª", "No 1a", "Nº 1ª"}, {"Æsir straße", "AEsir strasse", "ÆSIR STRASSE"},
+        {"ação", "acao", "AÇÃO"},
+        {"Ü", "U", "Ü"},
+        {"ç", "c", "Ç"},
+        {"Nº 1ª", "No 1a", "Nº 1ª"},
+        {"Æsir straße", "AEsir strasse", "ÆSIR STRASSE"},
         {"São João D'Ávila ôê", "Sao Joao D'Avila oe", "SÃO JOÃO D'ÁVILA ÔÊ"},
     };
     for (const auto& c : casos) {
-        EXPECT_EQ(Texto::RemoverAcentos(QString::fromUtf8(c.texto)), QString::fromUtf8(c.semAcento)) << c.texto;
+        EXPECT_EQ(Texto::RemoverAcentos(QString::fromUtf8(c.texto)), QString::fromUtf8(c.semAcento))
+            << c.texto;
         EXPECT_EQ(Texto::Maiusculas(QString::fromUtf8(c.texto)), QString::fromUtf8(c.maiusculas)) << c.texto;
     }
     // Fixed-width bank records upper-case a-z only.
@@ -36,7 +40,8 @@ TEST(Texto, PreenchimentoECorte) {
     EXPECT_EQ(Texto::PreencherEsquerda(QStringLiteral("42"), 5, QLatin1Char('0')), QStringLiteral("00042"));
     EXPECT_EQ(Texto::PreencherDireita(QStringLiteral("AB"), 4), QStringLiteral("AB  "));
     // A longer value keeps its first characters, on either side.
-    EXPECT_EQ(Texto::PreencherEsquerda(QStringLiteral("123456"), 4, QLatin1Char('0')), QStringLiteral("1234"));
+    EXPECT_EQ(Texto::PreencherEsquerda(QStringLiteral("123456"), 4, QLatin1Char('0')),
+              QStringLiteral("1234"));
     EXPECT_EQ(Texto::PreencherDireita(QStringLiteral("COBRANCA SIMPLES"), 8), QStringLiteral("COBRANCA"));
     EXPECT_EQ(Texto::PreencherDireita(QStringLiteral("x"), 0), QString());
     EXPECT_EQ(Texto::ZerosEsquerda(QStringLiteral("123"), 6), QStringLiteral("000123"));
