@@ -1,8 +1,8 @@
 #include "Texto.h"
 
-#include <algorithm>
+#include "PaginaCodigo.h"
+
 #include <cmath>
-#include <iterator>
 
 namespace Texto {
 namespace {
@@ -11,16 +11,10 @@ bool Digito(QChar c) {
     return c.unicode() >= '0' && c.unicode() <= '9';
 }
 
-// Letters that carry no combining mark to strip, so canonical decomposition leaves them as they are.
-struct Substituicao {
-    char16_t de;
-    const char* para;
-};
-constexpr Substituicao SemDecomposicao[] = {
-    {u'ª', "a"}, {u'º', "o"}, {u'Æ', "AE"}, {u'æ', "ae"}, {u'Œ', "OE"}, {u'œ', "oe"},
-    {u'Ø', "O"}, {u'ø', "o"}, {u'Ð', "D"},  {u'ð', "d"},  {u'Đ', "D"},  {u'đ', "d"},
-    {u'Ł', "L"}, {u'ł', "l"}, {u'ß', "ss"}, {u'Þ', "Th"}, {u'þ', "th"},
-};
+// Windows-1252 codes 192 to 255 and the plain character each becomes when accents are removed.
+constexpr char Acentos[] = "AAAAAAACEEEEIIIIDNOOOOOx0UUUUYbB"
+                           "aaaaaaaceeeeiiiionooooo/0uuuuyby";
+static_assert(sizeof(Acentos) == 64 + 1);
 
 // Trims and checks the shape [+-]digits; returns the digits and the sign.
 bool Inteiro(const QString& texto, bool& negativo, QStringView& digitos) {
@@ -55,17 +49,13 @@ bool TextoNumerico(const QString& texto) {
 }
 
 QString RemoverAcentos(const QString& texto) {
-    const QString decomposto = texto.normalized(QString::NormalizationForm_D);
-    QString r;
-    r.reserve(decomposto.size());
-    for (QChar c : decomposto) {
-        if (c.category() == QChar::Mark_NonSpacing) continue;
-        const auto* s = std::find_if(std::begin(SemDecomposicao), std::end(SemDecomposicao),
-                                     [c](const Substituicao& x) { return x.de == c.unicode(); });
-        if (s != std::end(SemDecomposicao))
-            r.append(QLatin1String(s->para));
-        else
-            r.append(c);
+    const QByteArray bytes = PaginaCodigo::ParaWindows1252(texto);
+    QString r(bytes.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes.at(i));
+        char c = b >= 192 ? Acentos[b - 192] : char(b);
+        if (!((c >= 32 && c <= 126) || c == '\b' || c == '\n' || c == '\r')) c = ' ';
+        r[i] = QLatin1Char(c);
     }
     return r;
 }

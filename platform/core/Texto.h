@@ -7,7 +7,9 @@
 // Text and number helpers shared by every subsystem (screens, NF-e writer, boleto banks):
 //   SomenteNumeros      the digits 0-9 of a text
 //   TextoNumerico       non-empty and only digits 0-9
-//   RemoverAcentos      accented Latin letters to their plain letter ("ação" -> "acao", "ª" -> "a")
+//   RemoverAcentos      plain ASCII for bank files and XML: the text in Windows-1252 (missing characters
+//                       become "?"), accented letters to their plain letter ("ação" -> "acao"), and every
+//                       other character outside 32-126, CR, LF and backspace to a blank ("Nº" -> "N ")
 //   Maiusculas          upper case, accented letters included ("ação" -> "AÇÃO")
 //   MaiusculasASCII     upper case of a-z only, accented letters kept (fixed-width bank records)
 //   PreencherEsquerda   right-aligned, filled on the left; a longer text keeps its first characters

@@ -15,8 +15,10 @@ TEST(Texto, AcentosEMaiusculas) {
         {"ação", "acao", "AÇÃO"},
         {"Ü", "U", "Ü"},
         {"ç", "c", "Ç"},
-        {"Nº 1ª", "No 1a", "Nº 1ª"},
-        {"Æsir straße", "AEsir strasse", "ÆSIR STRASSE"},
+        {"Nº 1ª", "N  1 ", "Nº 1ª"}, // ordinals are no letters: blanks
+        {"Æsir straße ×÷", "Asir straBe x/", "ÆSIR STRASSE ×÷"},
+        {"Łódź – ok\t", "?od?   ok ", "ŁÓDŹ – OK\t"}, // outside Windows-1252: "?"; dash and tab: blanks
+        {"Ø ø Þ þ ÿ", "0 0 b b y", "Ø Ø Þ Þ Ÿ"},
         {"São João D'Ávila ôê", "Sao Joao D'Avila oe", "SÃO JOÃO D'ÁVILA ÔÊ"},
     };
     for (const auto& c : casos) {
@@ -24,6 +26,7 @@ TEST(Texto, AcentosEMaiusculas) {
             << c.texto;
         EXPECT_EQ(Texto::Maiusculas(QString::fromUtf8(c.texto)), QString::fromUtf8(c.maiusculas)) << c.texto;
     }
+    EXPECT_EQ(Texto::RemoverAcentos(QStringLiteral("a\r\nb\b")), QStringLiteral("a\r\nb\b"));
     // Fixed-width bank records upper-case a-z only.
     EXPECT_EQ(Texto::MaiusculasASCII(QStringLiteral("ação z")), QStringLiteral("AçãO Z"));
 }
