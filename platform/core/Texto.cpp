@@ -2,6 +2,7 @@
 
 #include "PaginaCodigo.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Texto {
@@ -133,9 +134,11 @@ double TextoParaReal(const QString& texto, double padrao) {
 
 QString DecimalParaTexto(double valor, int decimais, QChar separador) {
     QString r = QString::number(valor, 'f', std::max(decimais, 0));
-    if (r.startsWith(QLatin1Char('-')) &&
-        r.mid(1).count(QLatin1Char('0')) + r.count(QLatin1Char('.')) == r.size() - 1)
-        r.remove(0, 1); // "-0.00" reads as zero
+    // A negative value that rounds to zero is written without the sign ("-0.00" would read oddly).
+    const bool soZeros = std::all_of(r.cbegin(), r.cend(), [](QChar c) {
+        return c == QLatin1Char('-') || c == QLatin1Char('0') || c == QLatin1Char('.');
+    });
+    if (soZeros && r.startsWith(QLatin1Char('-'))) r.remove(0, 1);
     r.replace(QLatin1Char('.'), separador);
     return r;
 }
