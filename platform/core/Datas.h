@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QDate>
+
+// Date helpers:
+//   DataZero / EhDataZero   30/12/1899, day 0 of the day-count dates, which stands for "no date"
+//   EhDiaUtil               Monday to Friday (there is no holiday table)
+//   ProximoDiaUtil          the date itself on a business day, else the following Monday
+//   SomarDiasUteis          n business days after a date: each step moves one day, then on to a business day
+//   DiasUteisEntre          business days after `inicio` up to and including `fim`
+//   DiasEntre               whole calendar days from one date to another
+//   PrimeiroDiaDoMes, UltimoDiaDoMes
+// Year, month and day of a QDate are its year(), month() and day(); text forms are Formatos'.
+namespace Datas {
+
+QDate DataZero();
+bool EhDataZero(const QDate& data);
+
+bool EhDiaUtil(const QDate& data);
+QDate ProximoDiaUtil(const QDate& data);
+QDate SomarDiasUteis(const QDate& data, int dias);
+int DiasUteisEntre(const QDate& inicio, const QDate& fim);
+int DiasEntre(const QDate& inicio, const QDate& fim);
+
+QDate PrimeiroDiaDoMes(const QDate& data);
+QDate UltimoDiaDoMes(const QDate& data);
+
+} // namespace Datas

@@ -1,0 +1,146 @@
+#include "Texto.h"
+
+#include "PaginaCodigo.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Texto {
+namespace {
+
+bool Digito(QChar c) {
+    return c.unicode() >= '0' && c.unicode() <= '9';
+}
+
+// Windows-1252 codes 192 to 255 and the plain character each becomes when accents are removed.
+constexpr char Acentos[] = "AAAAAAACEEEEIIIIDNOOOOOx0UUUUYbB"
+                           "aaaaaaaceeeeiiiionooooo/0uuuuyby";
+static_assert(sizeof(Acentos) == 64 + 1);
+
+// Trims and checks the shape [+-]digits; returns the digits and the sign.
+bool Inteiro(const QString& texto, bool& negativo, QStringView& digitos) {
+    QStringView t = QStringView(texto).trimmed();
+    negativo = false;
+    if (!t.isEmpty() && (t.front() == QLatin1Char('-') || t.front() == QLatin1Char('+'))) {
+        negativo = t.front() == QLatin1Char('-');
+        t = t.mid(1);
+    }
+    if (t.isEmpty()) return false;
+    for (QChar c : t)
+        if (!Digito(c)) return false;
+    digitos = t;
+    return true;
+}
+
+} // namespace
+
+QString SomenteNumeros(const QString& texto) {
+    QString r;
+    r.reserve(texto.size());
+    for (QChar c : texto)
+        if (Digito(c)) r.append(c);
+    return r;
+}
+
+bool TextoNumerico(const QString& texto) {
+    if (texto.isEmpty()) return false;
+    for (QChar c : texto)
+        if (!Digito(c)) return false;
+    return true;
+}
+
+QString RemoverAcentos(const QString& texto) {
+    const QByteArray bytes = PaginaCodigo::ParaWindows1252(texto);
+    QString r(bytes.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes.at(i));
+        char c = b >= 192 ? Acentos[b - 192] : char(b);
+        if (!((c >= 32 && c <= 126) || c == '\b' || c == '\n' || c == '\r')) c = ' ';
+        r[i] = QLatin1Char(c);
+    }
+    return r;
+}
+
+QString Maiusculas(const QString& texto) {
+    return texto.toUpper();
+}
+
+QString MaiusculasASCII(const QString& texto) {
+    QString r = texto;
+    for (QChar& c : r)
+        if (c.unicode() >= 'a' && c.unicode() <= 'z') c = QChar(c.unicode() - 32);
+    return r;
+}
+
+QString PreencherEsquerda(const QString& texto, int tamanho, QChar caractere) {
+    if (tamanho <= 0) return {};
+    if (texto.size() >= tamanho) return texto.left(tamanho);
+    return QString(tamanho - texto.size(), caractere) + texto;
+}
+
+QString PreencherDireita(const QString& texto, int tamanho, QChar caractere) {
+    if (tamanho <= 0) return {};
+    if (texto.size() >= tamanho) return texto.left(tamanho);
+    return texto + QString(tamanho - texto.size(), caractere);
+}
+
+QString ZerosEsquerda(const QString& texto, int tamanho) {
+    return texto.rightJustified(tamanho, QLatin1Char('0'), false);
+}
+
+QString IntToStrZero(std::int64_t valor, int largura) {
+    if (largura <= 0) return {};
+    return (QString(largura, QLatin1Char('0')) + QString::number(valor)).right(largura);
+}
+
+int TextoParaInteiro(const QString& texto, int padrao) {
+    const std::int64_t v = TextoParaInteiro64(texto, std::int64_t(INT32_MAX) + 1);
+    return v >= INT32_MIN && v <= INT32_MAX ? int(v) : padrao;
+}
+
+std::int64_t TextoParaInteiro64(const QString& texto, std::int64_t padrao) {
+    bool negativo = false;
+    QStringView digitos;
+    if (!Inteiro(texto, negativo, digitos)) return padrao;
+    // Accumulated as a negative number, so that the smallest value fits too.
+    std::int64_t v = 0;
+    for (QChar c : digitos) {
+        const int d = c.unicode() - '0';
+        if (v < (INT64_MIN + d) / 10) return padrao;
+        v = v * 10 - d;
+    }
+    if (!negativo) {
+        if (v == INT64_MIN) return padrao;
+        v = -v;
+    }
+    return v;
+}
+
+double TextoParaReal(const QString& texto, double padrao) {
+    QString t = texto.trimmed();
+    if (t.count(QLatin1Char(',')) + t.count(QLatin1Char('.')) > 1) return padrao;
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    // Only plain decimal notation: no exponent, no "inf"/"nan".
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const QChar c = t.at(i);
+        if (!(Digito(c) || c == QLatin1Char('.') ||
+              (i == 0 && (c == QLatin1Char('-') || c == QLatin1Char('+')))))
+            return padrao;
+    }
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    return ok && std::isfinite(v) ? v : padrao;
+}
+
+QString DecimalParaTexto(double valor, int decimais, QChar separador) {
+    QString r = QString::number(valor, 'f', std::max(decimais, 0));
+    // A negative value that rounds to zero is written without the sign ("-0.00" would read oddly).
+    const bool soZeros = std::all_of(r.cbegin(), r.cend(), [](QChar c) {
+        return c == QLatin1Char('-') || c == QLatin1Char('0') || c == QLatin1Char('.');
+    });
+    if (soZeros && r.startsWith(QLatin1Char('-'))) r.remove(0, 1);
+    r.replace(QLatin1Char('.'), separador);
+    return r;
+}
+
+} // namespace Texto

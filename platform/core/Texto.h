@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+// Text and number helpers shared by every subsystem (screens, NF-e writer, boleto banks):
+//   SomenteNumeros      the digits 0-9 of a text
+//   TextoNumerico       non-empty and only digits 0-9
+//   RemoverAcentos      plain ASCII for bank files and XML: the text in Windows-1252 (missing characters
+//                       become "?"), accented letters to their plain letter ("ação" -> "acao"), and every
+//                       other character outside 32-126, CR, LF and backspace to a blank ("Nº" -> "N ")
+//   Maiusculas          upper case, accented letters included ("ação" -> "AÇÃO")
+//   MaiusculasASCII     upper case of a-z only, accented letters kept (fixed-width bank records)
+//   PreencherEsquerda   right-aligned, filled on the left; a longer text keeps its first characters
+//   PreencherDireita    left-aligned, filled on the right; a longer text keeps its first characters
+//   ZerosEsquerda       "0" in front up to a length; never cut
+//   IntToStrZero        a number zero-filled to a width; only the last `largura` characters remain
+//   TextoParaInteiro    trimmed text to a 32-bit int; the default when it does not read
+//   TextoParaInteiro64  the same for 64-bit integers
+//   TextoParaReal       trimmed text to double, "," or "." as separator; the default when it does not read
+//   DecimalParaTexto    a double with fixed decimals and the chosen separator, no grouping
+// Money (ABNT rounding, decimal text) is Currency's; Windows-1252 is PaginaCodigo's; masks are Formatos'.
+namespace Texto {
+
+QString SomenteNumeros(const QString& texto);
+bool TextoNumerico(const QString& texto);
+
+QString RemoverAcentos(const QString& texto);
+QString Maiusculas(const QString& texto);
+QString MaiusculasASCII(const QString& texto);
+
+QString PreencherEsquerda(const QString& texto, int tamanho, QChar caractere = QLatin1Char(' '));
+QString PreencherDireita(const QString& texto, int tamanho, QChar caractere = QLatin1Char(' '));
+QString ZerosEsquerda(const QString& texto, int tamanho);
+QString IntToStrZero(std::int64_t valor, int largura);
+
+int TextoParaInteiro(const QString& texto, int padrao = 0);
+std::int64_t TextoParaInteiro64(const QString& texto, std::int64_t padrao = 0);
+double TextoParaReal(const QString& texto, double padrao = 0);
+QString DecimalParaTexto(double valor, int decimais, QChar separador = QLatin1Char(','));
+
+} // namespace Texto
