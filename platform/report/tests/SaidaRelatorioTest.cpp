@@ -1,0 +1,123 @@
+#include "platform/report/SaidaRelatorio.h"
+#include "platform/report/FontesRelatorio.h"
+#include "platform/report/Relatorio.h"
+
+#include "platform/core/Excecoes.h"
+
+#include "FerramentasPdf.h"
+#include "testsupport/ImpressaoQt.h"
+
+#include <QFontInfo>
+#include <QPrinter>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QFont Arial(double pontos = 10) {
+    return FontesRelatorio::Fonte(QStringLiteral("Arial"), pontos);
+}
+
+// Two pages: a tall detail band prints once per record.
+TDocumento DuasPaginas() {
+    TRelatorio rel;
+    rel.Titulo = QStringLiteral("DANFE - Nota fiscal nº 000.001.234");
+    rel.Dados = TFonteDados([](int n) { return n <= 2; });
+    rel.AdicionarBanda(TTipoBanda::Detalhe, 200)
+        .Adicionar(TElemento::Rotulo({0, 0, 150, 10}, QStringLiteral("Emissão de conteúdo"), Arial()));
+    TDocumento doc = rel.Preparar();
+    doc.Autor = QStringLiteral("Velora Tessaly");
+    doc.Criador = QStringLiteral("Velora Relatórios");
+    doc.PalavrasChave = QStringLiteral("Número:000.001.234; Destinatário: José");
+    return doc;
+}
+
+TEST(SaidaRelatorio, PdfComInformacoesDoDocumentoEFonteFixadaEmbutida) {
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("danfe.pdf"));
+    SaidaRelatorio::SalvarPDF(DuasPaginas(), pdf);
+    EXPECT_EQ(InfoPdf(pdf, QStringLiteral("Pages")), QStringLiteral("2"));
+    EXPECT_EQ(InfoPdf(pdf, QStringLiteral("Title")), QStringLiteral("DANFE - Nota fiscal nº 000.001.234"));
+    EXPECT_EQ(InfoPdf(pdf, QStringLiteral("Author")), QStringLiteral("Velora Tessaly"));
+    EXPECT_EQ(InfoPdf(pdf, QStringLiteral("Creator")), QStringLiteral("Velora Relatórios"));
+    EXPECT_EQ(InfoPdf(pdf, QStringLiteral("Keywords")),
+              QStringLiteral("Número:000.001.234; Destinatário: José"));
+    EXPECT_EQ(PaginasPdf(pdf).join(QString()).count(QStringLiteral("Emissão de conteúdo")), 2);
+    const QString fontes = QString::fromUtf8(SaidaDe(QStringLiteral("pdffonts"), {pdf}));
+    EXPECT_TRUE(fontes.contains(QStringLiteral("LiberationSans"))) << fontes.toStdString();
+}
+
+TEST(SaidaRelatorio, ArquivoQueNaoPodeSerGravadoEhErro) {
+    EXPECT_THROW(SaidaRelatorio::SalvarPDF(DuasPaginas(), QStringLiteral("/pasta-inexistente/x.pdf")),
+                 EVeloraErro);
+    EXPECT_THROW(SaidaRelatorio::ExportarCSV(DuasPaginas(), QStringLiteral("/pasta-inexistente/x.csv")),
+                 EVeloraErro);
+}
+
+TEST(SaidaRelatorio, ImpressoraRecebeAsMesmasPaginas) {
+    QTemporaryDir dir;
+    QPrinter impressora(QPrinter::HighResolution);
+    impressora.setOutputFormat(QPrinter::PdfFormat);
+    impressora.setOutputFileName(dir.filePath(QStringLiteral("impresso.pdf")));
+    SaidaRelatorio::Imprimir(DuasPaginas(), impressora);
+    const QString pdf = dir.filePath(QStringLiteral("impresso.pdf"));
+    EXPECT_EQ(InfoPdf(pdf, QStringLiteral("Pages")), QStringLiteral("2"));
+    EXPECT_TRUE(InfoPdf(pdf, QStringLiteral("Page size")).startsWith(QStringLiteral("595")))
+        << InfoPdf(pdf, QStringLiteral("Page size")).toStdString();
+    EXPECT_EQ(PaginasPdf(pdf).join(QString()).count(QStringLiteral("Emissão de conteúdo")), 2);
+}
+
+TEST(SaidaRelatorio, PaginasPngNaResolucaoPedida) {
+    QTemporaryDir dir;
+    const QStringList arquivos =
+        SaidaRelatorio::SalvarPNG(DuasPaginas(), dir.filePath(QStringLiteral("pag")), 100);
+    ASSERT_EQ(arquivos, QStringList({dir.filePath(QStringLiteral("pag001.png")),
+                                     dir.filePath(QStringLiteral("pag002.png"))}));
+    const QImage img(arquivos[0]);
+    EXPECT_EQ(img.size(), QSize(827, 1169)); // A4 at 100 dpi
+}
+
+TEST(SaidaRelatorio, ImagensPngJpegEBmpSaoDesenhadas) {
+    QTemporaryDir dir;
+    QImage vermelho(40, 20, QImage::Format_RGB32);
+    vermelho.fill(Qt::red);
+    for (const char* formato : {"png", "jpg", "bmp"}) {
+        SCOPED_TRACE(formato);
+        const QString arquivo = dir.filePath(QStringLiteral("logo.") + QLatin1String(formato));
+        ASSERT_TRUE(vermelho.save(arquivo, formato));
+        const QImage lida(arquivo);
+        ASSERT_FALSE(lida.isNull());
+        TRelatorio rel;
+        rel.Pagina = TConfigPagina::Bobina(50);
+        rel.AdicionarBanda(TTipoBanda::Titulo, 30).Adicionar(TElemento::Imagem({0, 0, 50, 30}, lida));
+        const QImage pagina = SaidaRelatorio::RenderizarPagina(rel.Preparar(), 0, 100);
+        // Kept in proportion (2:1) and centred: red in the middle, white above it.
+        EXPECT_GT(qRed(pagina.pixel(pagina.width() / 2, pagina.height() / 2)), 200);
+        EXPECT_LT(qGreen(pagina.pixel(pagina.width() / 2, pagina.height() / 2)), 60);
+        EXPECT_EQ(pagina.pixelColor(pagina.width() / 2, 2), QColor(Qt::white));
+    }
+}
+
+TEST(FontesRelatorio, FamiliasDoLayoutUsamAsFontesInstaladas) {
+    const std::pair<QString, QString> casos[] = {
+        {QStringLiteral("Arial"), QStringLiteral("Liberation Sans")},
+        {QStringLiteral("Courier New"), QStringLiteral("Liberation Mono")},
+        {QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif")},
+        {QStringLiteral("Lucida Console"), QStringLiteral("DejaVu Sans Mono")},
+        {QStringLiteral("DejaVu Sans"), QStringLiteral("DejaVu Sans")},
+    };
+    for (const auto& [desenho, instalada] : casos) {
+        const QFont f = FontesRelatorio::Fonte(desenho, 9);
+        EXPECT_EQ(QFontInfo(f).family(), instalada);
+        EXPECT_EQ(f.pointSizeF(), 9);
+    }
+    try {
+        FontesRelatorio::Fonte(QStringLiteral("Fonte Que Não Existe"), 9);
+        FAIL() << "fonte ausente aceita";
+    } catch (const EVeloraErro& e) {
+        EXPECT_TRUE(e.Mensagem().contains(QStringLiteral("Fonte Que Não Existe")));
+    }
+}
+
+} // namespace
