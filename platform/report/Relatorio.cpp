@@ -65,10 +65,12 @@ public:
         FData = R.DataImpressao.isValid() ? R.DataImpressao : QDateTime::currentDateTime();
         Doc.Titulo = R.Titulo;
         if (R.AntesImprimir) R.AntesImprimir(R);
+        bool registro = R.Dados.Registro(1);
+        if (!registro && !R.ImprimirSeVazio) return std::move(Doc);
         AbrirPagina();
         const int grupos = int(R.FGrupos.size());
         bool algum = false;
-        for (int n = 1; R.Dados.Registro(n); ++n) {
+        for (int n = 1; registro; registro = R.Dados.Registro(++n)) {
             int quebra = algum ? grupos : 0;
             std::vector<QVariant> valores;
             for (const auto& g : R.FGrupos)

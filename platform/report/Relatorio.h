@@ -23,9 +23,10 @@ public:
     TRelatorio& operator=(const TRelatorio&) = delete;
 
     TConfigPagina Pagina;
-    QString Titulo;          // document title and print-job name
-    TFonteDados Dados;       // the records of the detail bands
-    QDateTime DataImpressao; // the time the system fields show; the time of Preparar when not set
+    QString Titulo;              // document title and print-job name
+    TFonteDados Dados;           // the records of the detail bands
+    QDateTime DataImpressao;     // the time the system fields show; the time of Preparar when not set
+    bool ImprimirSeVazio = true; // without records: headers and summary, or no page at all
     // Called once before the first band (running totals start here).
     std::function<void(TRelatorio&)> AntesImprimir;
 

@@ -2,15 +2,20 @@
 
 #include "platform/core/Excecoes.h"
 
+#include <QAction>
 #include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QToolBar>
 
 #include <algorithm>
 
@@ -123,6 +128,7 @@ void GravarTexto(const QString& arquivo, const QByteArray& conteudo) {
 } // namespace
 
 void SalvarPDF(const TDocumento& documento, const QString& arquivo) {
+    if (documento.Paginas.empty()) throw EVeloraErro(QStringLiteral("O relatório não tem páginas"));
     {
         QPdfWriter pdf(arquivo);
         pdf.setTitle(documento.Titulo);
@@ -167,12 +173,30 @@ bool Imprimir(const TDocumento& documento, const TOpcoesImpressao& opcoes) {
     return true;
 }
 
-void Visualizar(const TDocumento& documento, const QString& tituloJanela, QWidget* pai) {
+void Visualizar(const TDocumento& documento, const TOpcoesVisualizacao& opcoes, QWidget* pai) {
     QPrinter impressora(QPrinter::HighResolution);
     QPrintPreviewDialog dialogo(&impressora, pai);
-    if (!tituloJanela.isEmpty()) dialogo.setWindowTitle(tituloJanela);
+    if (!opcoes.Titulo.isEmpty()) dialogo.setWindowTitle(opcoes.Titulo);
     QObject::connect(&dialogo, &QPrintPreviewDialog::paintRequested,
                      [&documento](QPrinter* p) { Imprimir(documento, *p); });
+    if (auto* pagina = dialogo.findChild<QPrintPreviewWidget*>(); pagina && opcoes.LarguraDaPagina)
+        pagina->fitToWidth();
+    if (auto* barra = dialogo.findChild<QToolBar*>()) {
+        QAction* salvar = barra->addAction(QStringLiteral("Salvar PDF"));
+        QObject::connect(salvar, &QAction::triggered, &dialogo, [&] {
+            const QString arquivo =
+                QFileDialog::getSaveFileName(&dialogo, QStringLiteral("Salvar PDF"), opcoes.ArquivoPdf,
+                                             QStringLiteral("Documento PDF (*.pdf)"));
+            if (arquivo.isEmpty()) return;
+            // Errors must not unwind through Qt's event loop: shown here.
+            try {
+                SalvarPDF(documento, arquivo);
+            } catch (const EVeloraErro& e) {
+                QMessageBox::critical(&dialogo, QStringLiteral("Salvar PDF"), e.Mensagem());
+            }
+        });
+    }
+    if (opcoes.Maximizada) dialogo.setWindowState(dialogo.windowState() | Qt::WindowMaximized);
     dialogo.exec();
 }
 

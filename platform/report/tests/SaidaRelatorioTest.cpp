@@ -7,9 +7,13 @@
 #include "FerramentasPdf.h"
 #include "testsupport/ImpressaoQt.h"
 
+#include <QApplication>
 #include <QFontInfo>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -97,6 +101,81 @@ TEST(SaidaRelatorio, ImagensPngJpegEBmpSaoDesenhadas) {
         EXPECT_LT(qGreen(pagina.pixel(pagina.width() / 2, pagina.height() / 2)), 60);
         EXPECT_EQ(pagina.pixelColor(pagina.width() / 2, 2), QColor(Qt::white));
     }
+}
+
+TEST(SaidaRelatorio, TamanhoEOrientacaoDoPapelNoPdf) {
+    struct Caso {
+        const char* nome;
+        TConfigPagina config;
+        const char* pontos;
+    };
+    const Caso casos[] = {
+        {"A4 retrato", TConfigPagina::A4(), "595 x 842"},
+        {"A4 paisagem", TConfigPagina::A4(TConfigPagina::Paisagem), "842 x 595"},
+        {"Carta", TConfigPagina::Carta(), "612 x 792"},
+    };
+    QTemporaryDir dir;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        TRelatorio rel;
+        rel.Pagina = c.config;
+        rel.AdicionarBanda(TTipoBanda::Titulo, 10).Adicionar(TElemento::Rotulo({0, 0, 50, 5}, "x", Arial()));
+        const QString pdf = dir.filePath(QLatin1String(c.nome) + QStringLiteral(".pdf"));
+        SaidaRelatorio::SalvarPDF(rel.Preparar(), pdf);
+        EXPECT_TRUE(InfoPdf(pdf, QStringLiteral("Page size")).startsWith(QLatin1String(c.pontos)))
+            << InfoPdf(pdf, QStringLiteral("Page size")).toStdString();
+    }
+}
+
+TEST(SaidaRelatorio, RelatorioSemRegistrosQueNaoImprimeVazioNaoTemPaginas) {
+    TRelatorio rel;
+    rel.ImprimirSeVazio = false;
+    rel.Dados = TFonteDados([](int) { return false; });
+    rel.AdicionarBanda(TTipoBanda::CabecalhoPagina, 10);
+    const TDocumento doc = rel.Preparar();
+    EXPECT_EQ(doc.QuantidadePaginas(), 0);
+    QTemporaryDir dir;
+    EXPECT_THROW(SaidaRelatorio::SalvarPDF(doc, dir.filePath(QStringLiteral("vazio.pdf"))), EVeloraErro);
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("vazio.pdf"))));
+}
+
+// Text turned a quarter turn reads upwards along a tall, narrow area.
+TEST(SaidaRelatorio, TextoGiradoOcupaAAlturaDaArea) {
+    TRelatorio rel;
+    rel.Pagina = TConfigPagina::Bobina(20);
+    TElemento e =
+        TElemento::Rotulo({5, 0, 10, 80}, QStringLiteral("MMMMMMMMMMMMMMMM"), Arial(12), Qt::AlignCenter);
+    e.Rotacao = 90;
+    rel.AdicionarBanda(TTipoBanda::Titulo, 80).Adicionar(e);
+    const QImage img = SaidaRelatorio::RenderizarPagina(rel.Preparar(), 0, 100);
+    QRect tinta;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (qGray(img.pixel(x, y)) < 128) tinta |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(tinta.isEmpty());
+    EXPECT_GT(tinta.height(), 3 * tinta.width());
+    EXPECT_NEAR(tinta.center().y(), img.height() / 2, 3);
+}
+
+TEST(SaidaRelatorio, VisualizacaoMostraAsPaginasEOferecePdf) {
+    int paginas = -1;
+    QString titulo;
+    bool temSalvar = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* janela = QApplication::activeModalWidget();
+        ASSERT_NE(janela, nullptr);
+        titulo = janela->windowTitle();
+        if (auto* previa = janela->findChild<QPrintPreviewWidget*>()) paginas = previa->pageCount();
+        if (auto* barra = janela->findChild<QToolBar*>())
+            for (QAction* a : barra->actions())
+                temSalvar |= a->text() == QStringLiteral("Salvar PDF");
+        janela->close();
+    });
+    SaidaRelatorio::Visualizar(DuasPaginas(),
+                               {QStringLiteral("DANFe"), QStringLiteral("nota.pdf"), false, true});
+    EXPECT_EQ(titulo, QStringLiteral("DANFe"));
+    EXPECT_EQ(paginas, 2);
+    EXPECT_TRUE(temSalvar);
 }
 
 TEST(FontesRelatorio, FamiliasDoLayoutUsamAsFontesInstaladas) {
