@@ -1,9 +1,19 @@
 #include "Elemento.h"
 
+namespace {
+
+TElemento Novo(TTipoElemento tipo, const QRectF& area) {
+    TElemento e;
+    e.Tipo = tipo;
+    e.Area = area;
+    return e;
+}
+
+} // namespace
+
 TElemento TElemento::Rotulo(const QRectF& area, const QString& texto, const QFont& fonte,
                             Qt::Alignment alinhamento) {
-    TElemento e;
-    e.Area = area;
+    TElemento e = Novo(TTipoElemento::Texto, area);
     e.Texto = texto;
     e.Fonte = fonte;
     e.Alinhamento = alinhamento;
@@ -25,17 +35,13 @@ TElemento TElemento::Sistema(const QRectF& area, const QString& modelo, const QF
 }
 
 TElemento TElemento::Linha(const QPointF& de, const QPointF& ate, double espessuraMm) {
-    TElemento e;
-    e.Tipo = TTipoElemento::Linha;
-    e.Area = QRectF(de, ate);
+    TElemento e = Novo(TTipoElemento::Linha, QRectF(de, ate));
     e.Espessura = espessuraMm;
     return e;
 }
 
 TElemento TElemento::Retangulo(const QRectF& area, double espessuraMm, double raioMm, const QColor& fundo) {
-    TElemento e;
-    e.Tipo = TTipoElemento::Retangulo;
-    e.Area = area;
+    TElemento e = Novo(TTipoElemento::Retangulo, area);
     e.Espessura = espessuraMm;
     e.Raio = raioMm;
     e.Fundo = fundo;
@@ -43,18 +49,14 @@ TElemento TElemento::Retangulo(const QRectF& area, double espessuraMm, double ra
 }
 
 TElemento TElemento::Imagem(const QRectF& area, const QImage& imagem, bool esticar) {
-    TElemento e;
-    e.Tipo = TTipoElemento::Imagem;
-    e.Area = area;
+    TElemento e = Novo(TTipoElemento::Imagem, area);
     e.Figura = imagem;
     e.Esticar = esticar;
     return e;
 }
 
 TElemento TElemento::CodigoBarras(const QRectF& area, TTipoCodigoBarras tipo, const QString& dados) {
-    TElemento e;
-    e.Tipo = TTipoElemento::CodigoBarras;
-    e.Area = area;
+    TElemento e = Novo(TTipoElemento::CodigoBarras, area);
     e.TipoCodigo = tipo;
     e.Texto = dados;
     return e;

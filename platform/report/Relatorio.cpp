@@ -68,34 +68,15 @@ public:
         bool registro = R.Dados.Registro(1);
         if (!registro && !R.ImprimirSeVazio) return std::move(Doc);
         AbrirPagina();
-        const int grupos = int(R.FGrupos.size());
-        bool algum = false;
         for (int n = 1; registro; registro = R.Dados.Registro(++n)) {
-            int quebra = algum ? grupos : 0;
-            std::vector<QVariant> valores;
-            for (const auto& g : R.FGrupos)
-                valores.push_back(g.Quebra ? g.Quebra() : QVariant());
-            for (int g = 0; algum && g < grupos; ++g)
-                if (valores[std::size_t(g)] != R.FGrupos[std::size_t(g)].Valor) {
-                    quebra = g;
-                    break;
-                }
-            if (algum)
-                for (int g = grupos - 1; g >= quebra; --g)
-                    ImprimirTodas(TTipoBanda::RodapeGrupo, g);
-            for (int g = quebra; g < grupos; ++g) {
-                R.FGrupos[std::size_t(g)].Valor = valores[std::size_t(g)];
-                ImprimirTodas(TTipoBanda::CabecalhoGrupo, g);
-            }
-            algum = true;
+            QuebrarGrupos(n == 1);
             ImprimirTodas(TTipoBanda::Detalhe);
             for (TBanda* sub : DoTipo(TTipoBanda::SubDetalhe))
                 for (int k = 1; sub->Dados.Registro(k); ++k)
                     Imprimir(*sub);
+            FRegistros = n;
         }
-        if (algum)
-            for (int g = grupos - 1; g >= 0; --g)
-                ImprimirTodas(TTipoBanda::RodapeGrupo, g);
+        if (FRegistros > 0) FecharGrupos(0);
         ImprimirTodas(TTipoBanda::Resumo);
         FecharPagina();
 
@@ -110,6 +91,32 @@ public:
     }
 
 private:
+    // On the first record every group opens; later, the outermost group whose break value changed
+    // closes with the groups inside it, and they open again.
+    void QuebrarGrupos(bool primeiro) {
+        const int grupos = int(R.FGrupos.size());
+        std::vector<QVariant> valores;
+        for (const auto& g : R.FGrupos)
+            valores.push_back(g.Quebra ? g.Quebra() : QVariant());
+        int quebra = primeiro ? 0 : grupos;
+        for (int g = 0; !primeiro && g < grupos; ++g)
+            if (valores[std::size_t(g)] != R.FGrupos[std::size_t(g)].Valor) {
+                quebra = g;
+                break;
+            }
+        if (!primeiro) FecharGrupos(quebra);
+        for (int g = quebra; g < grupos; ++g) {
+            R.FGrupos[std::size_t(g)].Valor = valores[std::size_t(g)];
+            ImprimirTodas(TTipoBanda::CabecalhoGrupo, g);
+        }
+    }
+
+    // Footers of the innermost groups out to `ate`.
+    void FecharGrupos(int ate) {
+        for (int g = int(R.FGrupos.size()) - 1; g >= ate; --g)
+            ImprimirTodas(TTipoBanda::RodapeGrupo, g);
+    }
+
     std::vector<TBanda*> DoTipo(TTipoBanda tipo, int grupo = -1) const {
         std::vector<TBanda*> bandas;
         for (const auto& b : R.FBandas)
@@ -237,6 +244,7 @@ private:
     double FLimite = 0;
     int FPendente = -1;  // first band of this page held to the band that follows
     bool FCorpo = false; // a body band is on this page
+    int FRegistros = 0;
 };
 
 TBanda& TRelatorio::AdicionarBanda(TTipoBanda tipo, double alturaMm) {

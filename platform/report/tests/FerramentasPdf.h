@@ -16,6 +16,14 @@ inline QByteArray SaidaDe(const QString& programa, const QStringList& argumentos
     return p.readAllStandardOutput();
 }
 
+// What a PDF reader complains about while reading the file (empty for a well-formed file).
+inline QString AvisosPdf(const QString& pdf) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardError());
+}
+
 // The text of each page, in reading layout.
 inline QStringList PaginasPdf(const QString& pdf) {
     QStringList paginas = QString::fromUtf8(SaidaDe(QStringLiteral("pdftotext"),

@@ -379,3 +379,34 @@ TEST(Relatorio, AjusteDeFonteEncolheAteCaberOuAteOMinimo) {
 }
 
 } // namespace
+
+namespace {
+
+// A change of the outer group closes and reopens the inner one even when the inner value repeats.
+TEST(Relatorio, GruposAninhadosQuebramDeFora) {
+    const QList<QPair<QString, QString>> linhas{{"SP", "A"}, {"SP", "A"}, {"SP", "B"}, {"RJ", "B"}};
+    int atual = 0;
+    TRelatorio rel;
+    rel.Dados = TFonteDados([&](int n) {
+        atual = n - 1;
+        return n <= linhas.size();
+    });
+    const int uf = rel.AdicionarGrupo([&] { return linhas[atual].first; });
+    const int cidade = rel.AdicionarGrupo([&] { return linhas[atual].second; });
+    const auto rotulo = [&](TBanda& b, std::function<QString()> texto) {
+        b.Adicionar(TElemento::Campo({0, 0, 50, 5}, std::move(texto), Arial()));
+    };
+    rotulo(rel.AdicionarCabecalhoGrupo(uf, 5), [&] { return "+" + rel.ValorGrupo(uf).toString(); });
+    rotulo(rel.AdicionarCabecalhoGrupo(cidade, 5), [&] { return "+" + rel.ValorGrupo(cidade).toString(); });
+    rotulo(rel.AdicionarBanda(TTipoBanda::Detalhe, 5), [&] { return QString::number(atual); });
+    rotulo(rel.AdicionarRodapeGrupo(cidade, 5), [&] { return "-" + rel.ValorGrupo(cidade).toString(); });
+    rotulo(rel.AdicionarRodapeGrupo(uf, 5), [&] { return "-" + rel.ValorGrupo(uf).toString(); });
+
+    QStringList textos;
+    const TDocumento doc = rel.Preparar();
+    for (const auto& banda : doc.Paginas.at(0).Bandas)
+        textos << banda.Itens.at(0).Linhas.join("");
+    EXPECT_EQ(textos.join(' '), "+SP +A 0 1 -A +B 2 -B -SP +RJ +B 3 -B -RJ");
+}
+
+} // namespace

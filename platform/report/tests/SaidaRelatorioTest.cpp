@@ -41,6 +41,7 @@ TEST(SaidaRelatorio, PdfComInformacoesDoDocumentoEFonteFixadaEmbutida) {
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("danfe.pdf"));
     SaidaRelatorio::SalvarPDF(DuasPaginas(), pdf);
+    EXPECT_EQ(AvisosPdf(pdf), QString());
     EXPECT_EQ(InfoPdf(pdf, QStringLiteral("Pages")), QStringLiteral("2"));
     EXPECT_EQ(InfoPdf(pdf, QStringLiteral("Title")), QStringLiteral("DANFE - Nota fiscal nº 000.001.234"));
     EXPECT_EQ(InfoPdf(pdf, QStringLiteral("Author")), QStringLiteral("Velora Tessaly"));
