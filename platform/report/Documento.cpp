@@ -74,9 +74,16 @@ void PintarItem(QPainter& p, const TItemImpresso& item, double k) {
     case TTipoElemento::Imagem: {
         if (e.Figura.isNull()) break;
         QRectF alvo = area;
-        if (!e.Esticar) {
+        if (e.Ajuste == TAjusteImagem::Proporcional) {
             const QSizeF s = QSizeF(e.Figura.size()).scaled(area.size(), Qt::KeepAspectRatio);
             alvo = QRectF(area.center() - QPointF(s.width() / 2, s.height() / 2), s);
+        } else if (e.Ajuste == TAjusteImagem::Natural) {
+            const auto mmPorPonto = [](int pontosPorMetro) {
+                return pontosPorMetro > 0 ? 1000.0 / pontosPorMetro : 25.4 / 96;
+            };
+            const QSizeF mm(e.Figura.width() * mmPorPonto(e.Figura.dotsPerMeterX()),
+                            e.Figura.height() * mmPorPonto(e.Figura.dotsPerMeterY()));
+            alvo = QRectF(area.topLeft(), mm * k);
         }
         p.drawImage(alvo, e.Figura);
         break;

@@ -48,10 +48,10 @@ TElemento TElemento::Retangulo(const QRectF& area, double espessuraMm, double ra
     return e;
 }
 
-TElemento TElemento::Imagem(const QRectF& area, const QImage& imagem, bool esticar) {
+TElemento TElemento::Imagem(const QRectF& area, const QImage& imagem, TAjusteImagem ajuste) {
     TElemento e = Novo(TTipoElemento::Imagem, area);
     e.Figura = imagem;
-    e.Esticar = esticar;
+    e.Ajuste = ajuste;
     return e;
 }
 

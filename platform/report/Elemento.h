@@ -12,6 +12,10 @@
 
 enum class TTipoElemento { Texto, CampoSistema, Linha, Retangulo, Imagem, CodigoBarras };
 
+// How a picture takes its area: scaled in proportion and centred, stretched over it, or at its own
+// size (from its resolution) from the area's top-left corner.
+enum class TAjusteImagem { Proporcional, Esticar, Natural };
+
 // One thing printed in a band, placed in millimetres from the band's top-left corner. Made with the
 // static functions below; the fields that do not apply to its kind are ignored.
 class TElemento {
@@ -30,7 +34,8 @@ public:
     // A box; a radius gives rounded corners; a thickness of 0 draws only the background.
     static TElemento Retangulo(const QRectF& area, double espessuraMm = 0.2, double raioMm = 0,
                                const QColor& fundo = Qt::transparent);
-    static TElemento Imagem(const QRectF& area, const QImage& imagem, bool esticar = false);
+    static TElemento Imagem(const QRectF& area, const QImage& imagem,
+                            TAjusteImagem ajuste = TAjusteImagem::Proporcional);
     static TElemento CodigoBarras(const QRectF& area, TTipoCodigoBarras tipo, const QString& dados);
 
     TTipoElemento Tipo = TTipoElemento::Texto;
@@ -59,7 +64,7 @@ public:
 
     // Images
     QImage Figura;
-    bool Esticar = false; // fill the area; otherwise keep the proportion, centred
+    TAjusteImagem Ajuste = TAjusteImagem::Proporcional;
 
     // Barcodes
     TTipoCodigoBarras TipoCodigo = TTipoCodigoBarras::Code128;

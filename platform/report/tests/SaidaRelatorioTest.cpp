@@ -97,10 +97,9 @@ TEST(SaidaRelatorio, ImagensPngJpegEBmpSaoDesenhadas) {
         rel.Pagina = TConfigPagina::Bobina(50);
         rel.AdicionarBanda(TTipoBanda::Titulo, 30).Adicionar(TElemento::Imagem({0, 0, 50, 30}, lida));
         const QImage pagina = SaidaRelatorio::RenderizarPagina(rel.Preparar(), 0, 100);
-        // Kept in proportion (2:1) and centred: red in the middle, white above it.
+        // JPEG is lossy: nearly red.
         EXPECT_GT(qRed(pagina.pixel(pagina.width() / 2, pagina.height() / 2)), 200);
         EXPECT_LT(qGreen(pagina.pixel(pagina.width() / 2, pagina.height() / 2)), 60);
-        EXPECT_EQ(pagina.pixelColor(pagina.width() / 2, 2), QColor(Qt::white));
     }
 }
 
@@ -177,6 +176,32 @@ TEST(SaidaRelatorio, VisualizacaoMostraAsPaginasEOferecePdf) {
     EXPECT_EQ(titulo, QStringLiteral("DANFe"));
     EXPECT_EQ(paginas, 2);
     EXPECT_TRUE(temSalvar);
+}
+
+TEST(SaidaRelatorio, AjusteDaImagemAArea) {
+    QImage vermelho(40, 20, QImage::Format_RGB32); // 96 dpi: 10.6 x 5.3 mm
+    vermelho.fill(Qt::red);
+    vermelho.setDotsPerMeterX(3780);
+    vermelho.setDotsPerMeterY(3780);
+    struct Caso {
+        TAjusteImagem ajuste;
+        QPointF vermelhoMm, brancoMm; // a point that must be red, one that must stay white
+    };
+    const Caso casos[] = {
+        {TAjusteImagem::Proporcional, {25, 15}, {25, 1}},
+        {TAjusteImagem::Esticar, {1, 1}, {55, 15}},
+        {TAjusteImagem::Natural, {10, 5}, {12, 7}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(int(c.ajuste));
+        TRelatorio rel;
+        rel.Pagina = TConfigPagina::Bobina(60);
+        rel.AdicionarBanda(TTipoBanda::Titulo, 30)
+            .Adicionar(TElemento::Imagem({0, 0, 50, 30}, vermelho, c.ajuste));
+        const QImage pagina = SaidaRelatorio::RenderizarPagina(rel.Preparar(), 0, 254); // 10 dots per mm
+        EXPECT_EQ(pagina.pixelColor((c.vermelhoMm * 10).toPoint()), QColor(Qt::red));
+        EXPECT_EQ(pagina.pixelColor((c.brancoMm * 10).toPoint()), QColor(Qt::white));
+    }
 }
 
 TEST(FontesRelatorio, FamiliasDoLayoutUsamAsFontesInstaladas) {
