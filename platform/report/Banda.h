@@ -31,7 +31,7 @@ public:
     double Altura; // mm
     std::vector<TElemento> Elementos;
     bool Visivel = true;
-    bool Cresce = false;      // grows to hold its wrapped texts
+    bool Cresce = false;      // grows to hold all lines of its texts (the elements keep their places)
     bool MantemJunto = false; // stays on the same page as the band printed after it
     int Grupo = 0;            // group header and footer: index of their group in the report
     TFonteDados Dados;        // sub-detail: its records, walked once for every record of the detail

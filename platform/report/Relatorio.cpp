@@ -222,7 +222,7 @@ private:
             item.Elemento.Area.translate(esquerda, 0);
             if (e.Tipo == TTipoElemento::Texto) {
                 const double necessaria = MontarTexto(item, e.TextoAtual());
-                if (b.Cresce && e.QuebraLinha && necessaria > e.Area.height()) {
+                if (b.Cresce && e.Rotacao == 0 && necessaria > e.Area.height()) {
                     item.Elemento.Area.setHeight(necessaria);
                     altura = std::max(altura, e.Area.top() + necessaria);
                 }

@@ -13,6 +13,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QToolBar>
@@ -161,8 +162,12 @@ void Imprimir(const TDocumento& documento, QPrinter& impressora) {
 
 bool Imprimir(const TDocumento& documento, const TOpcoesImpressao& opcoes) {
     QPrinter impressora(QPrinter::HighResolution);
-    if (!opcoes.Impressora.isEmpty() && opcoes.Impressora != impressora.printerName())
+    if (!opcoes.Impressora.isEmpty() && opcoes.Impressora != impressora.printerName()) {
+        // An unknown name would silently print elsewhere.
+        if (!QPrinterInfo::availablePrinterNames().contains(opcoes.Impressora))
+            throw EVeloraErro(QStringLiteral("Impressora \"%1\" não encontrada").arg(opcoes.Impressora));
         impressora.setPrinterName(opcoes.Impressora);
+    }
     if (opcoes.Copias > 0 && opcoes.Copias != impressora.copyCount()) impressora.setCopyCount(opcoes.Copias);
     impressora.setDuplex(QPrinter::DuplexNone);
     if (opcoes.MostrarDialogo) {

@@ -62,6 +62,15 @@ TEST(CodigoBarras, QuietZoneSemBarrasNasBordas) {
     }
 }
 
+// 44 digits in set C are 22 symbol characters: start, 22, check (11 modules each), stop (13) and a
+// quiet zone of 10 modules on each side; set B would need twice as many characters.
+TEST(CodigoBarras, ChaveDeAcessoEmCode128ConjuntoC) {
+    const TCodigoBarras chave(TTipoCodigoBarras::Code128, Chave);
+    const TCodigoBarras umDigito(TTipoCodigoBarras::Code128, QStringLiteral("12"));
+    const double modulo = (umDigito.Tamanho().width()) / (11 + 11 + 11 + 13 + 20);
+    EXPECT_NEAR(chave.Tamanho().width() / modulo, 11 + 22 * 11 + 11 + 13 + 20, 0.01);
+}
+
 TEST(CodigoBarras, DadosInvalidosSaoRecusados) {
     EXPECT_THROW(TCodigoBarras(TTipoCodigoBarras::Intercalado2de5, QStringLiteral("12AB34")), EVeloraErro);
     EXPECT_THROW(TCodigoBarras(TTipoCodigoBarras::Code128, QString(200, QLatin1Char('9'))), EVeloraErro);

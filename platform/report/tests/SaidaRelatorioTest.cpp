@@ -73,6 +73,12 @@ TEST(SaidaRelatorio, ImpressoraRecebeAsMesmasPaginas) {
     EXPECT_EQ(PaginasPdf(pdf).join(QString()).count(QStringLiteral("Emissão de conteúdo")), 2);
 }
 
+TEST(SaidaRelatorio, ImpressoraDesconhecidaEhErro) {
+    TOpcoesImpressao opcoes;
+    opcoes.Impressora = QStringLiteral("Impressora Que Não Existe");
+    EXPECT_THROW(SaidaRelatorio::Imprimir(DuasPaginas(), opcoes), EVeloraErro);
+}
+
 TEST(SaidaRelatorio, PaginasPngNaResolucaoPedida) {
     QTemporaryDir dir;
     const QStringList arquivos =
