@@ -40,6 +40,7 @@ TEST(CodigoBarras, PaginaRenderizadaDecodificaDeVoltaOsDados) {
         SCOPED_TRACE(c.nome);
         ASSERT_EQ(c.dados.size() == 44, c.tipo != TTipoCodigoBarras::QRCode);
         TRelatorio rel;
+        rel.Pagina = TConfigPagina::Bobina(150); // a page no larger than the symbol needs
         rel.AdicionarBanda(TTipoBanda::Titulo, c.tamanhoMm.height() + 10)
             .Adicionar(TElemento::CodigoBarras(QRectF(QPointF(20, 5), c.tamanhoMm), c.tipo, c.dados));
         const QStringList pngs = SaidaRelatorio::SalvarPNG(rel.Preparar(), dir.filePath(c.nome), 300);
