@@ -1,0 +1,279 @@
+#include "Relatorio.h"
+
+#include "MedidaTexto.h"
+
+#include "platform/core/Excecoes.h"
+
+#include <cmath>
+#include <limits>
+#include <optional>
+
+namespace {
+
+constexpr double Folga = 0.001; // mm; sums of band heights must not break a page on rounding
+
+void Deslocar(TBandaImpressa& banda, double dy) {
+    banda.Area.translate(0, dy);
+    for (TItemImpresso& item : banda.Itens)
+        item.Elemento.Area.translate(0, dy);
+}
+
+// Fits the item's text to its area: shrinks the font when asked, then breaks the lines. Returns the
+// height the text needs.
+double MontarTexto(TItemImpresso& item, const QString& texto) {
+    const TElemento& e = item.Elemento;
+    const bool deitado = std::abs(std::sin(qDegreesToRadians(e.Rotacao))) > 0.5;
+    const QSizeF caixa = deitado ? e.Area.size().transposed() : e.Area.size();
+    QFont fonte = e.Fonte;
+    auto linhas = [&] { return MedidaTexto::Linhas(texto, fonte, caixa.width(), e.QuebraLinha); };
+    QStringList l = linhas();
+    if (e.AjustarFonte) {
+        auto cabe = [&] {
+            if (l.size() * MedidaTexto::AlturaLinha(fonte) > caixa.height() + Folga) return false;
+            for (const QString& s : l)
+                if (MedidaTexto::Largura(fonte, s) > caixa.width() + Folga) return false;
+            return true;
+        };
+        while (fonte.pointSizeF() > e.FonteMinima && !cabe()) {
+            fonte.setPointSizeF(std::max(e.FonteMinima, fonte.pointSizeF() - 0.5));
+            l = linhas();
+        }
+    }
+    item.Fonte = fonte;
+    item.Linhas = l;
+    item.AlturaLinha = MedidaTexto::AlturaLinha(fonte);
+    return l.size() * item.AlturaLinha;
+}
+
+QString TextoSistema(const QString& modelo, const TPaginaImpressa& pagina, const QDateTime& data) {
+    QString s = modelo;
+    s.replace(QLatin1String("{pagina}"), QString::number(pagina.Numero));
+    s.replace(QLatin1String("{paginas}"), QString::number(pagina.Total));
+    s.replace(QLatin1String("{data}"), data.toString(QStringLiteral("dd/MM/yyyy")));
+    s.replace(QLatin1String("{hora}"), data.toString(QStringLiteral("hh:mm:ss")));
+    return s;
+}
+
+} // namespace
+
+// Lays the bands out on pages, one report at a time.
+class TMontador {
+public:
+    explicit TMontador(TRelatorio& r) : R(r), Bobina(r.Pagina.AlturaIlimitada) {}
+
+    TDocumento Executar() {
+        FData = R.DataImpressao.isValid() ? R.DataImpressao : QDateTime::currentDateTime();
+        Doc.Titulo = R.Titulo;
+        if (R.AntesImprimir) R.AntesImprimir(R);
+        bool registro = R.Dados.Registro(1);
+        if (!registro && !R.ImprimirSeVazio) return std::move(Doc);
+        AbrirPagina();
+        for (int n = 1; registro; registro = R.Dados.Registro(++n)) {
+            QuebrarGrupos(n == 1);
+            ImprimirTodas(TTipoBanda::Detalhe);
+            for (TBanda* sub : DoTipo(TTipoBanda::SubDetalhe))
+                for (int k = 1; sub->Dados.Registro(k); ++k)
+                    Imprimir(*sub);
+            FRegistros = n;
+        }
+        if (FRegistros > 0) FecharGrupos(0);
+        ImprimirTodas(TTipoBanda::Resumo);
+        FecharPagina();
+
+        for (TPaginaImpressa& pagina : Doc.Paginas) {
+            pagina.Total = Doc.QuantidadePaginas();
+            for (TBandaImpressa& banda : pagina.Bandas)
+                for (TItemImpresso& item : banda.Itens)
+                    if (item.Elemento.Tipo == TTipoElemento::CampoSistema)
+                        MontarTexto(item, TextoSistema(item.Elemento.Texto, pagina, FData));
+        }
+        return std::move(Doc);
+    }
+
+private:
+    // On the first record every group opens; later, the outermost group whose break value changed
+    // closes with the groups inside it, and they open again.
+    void QuebrarGrupos(bool primeiro) {
+        const int grupos = int(R.FGrupos.size());
+        std::vector<QVariant> valores;
+        for (const auto& g : R.FGrupos)
+            valores.push_back(g.Quebra ? g.Quebra() : QVariant());
+        int quebra = primeiro ? 0 : grupos;
+        for (int g = 0; !primeiro && g < grupos; ++g)
+            if (valores[std::size_t(g)] != R.FGrupos[std::size_t(g)].Valor) {
+                quebra = g;
+                break;
+            }
+        if (!primeiro) FecharGrupos(quebra);
+        for (int g = quebra; g < grupos; ++g) {
+            R.FGrupos[std::size_t(g)].Valor = valores[std::size_t(g)];
+            ImprimirTodas(TTipoBanda::CabecalhoGrupo, g);
+        }
+    }
+
+    // Footers of the innermost groups out to `ate`.
+    void FecharGrupos(int ate) {
+        for (int g = int(R.FGrupos.size()) - 1; g >= ate; --g)
+            ImprimirTodas(TTipoBanda::RodapeGrupo, g);
+    }
+
+    std::vector<TBanda*> DoTipo(TTipoBanda tipo, int grupo = -1) const {
+        std::vector<TBanda*> bandas;
+        for (const auto& b : R.FBandas)
+            if (b->Tipo == tipo && (grupo < 0 || b->Grupo == grupo)) bandas.push_back(b.get());
+        return bandas;
+    }
+
+    void ImprimirTodas(TTipoBanda tipo, int grupo = -1) {
+        for (TBanda* b : DoTipo(tipo, grupo))
+            Imprimir(*b);
+    }
+
+    TPaginaImpressa& Pagina() { return Doc.Paginas.back(); }
+
+    double AlturaRodapes() const {
+        double altura = 0;
+        for (TBanda* b : DoTipo(TTipoBanda::RodapePagina))
+            if (b->Visivel) altura += b->Altura;
+        return altura;
+    }
+
+    void AbrirPagina() {
+        TPaginaImpressa pagina;
+        pagina.Tamanho = R.Pagina.TamanhoImpresso();
+        pagina.Numero = Doc.QuantidadePaginas() + 1;
+        Doc.Paginas.push_back(std::move(pagina));
+        R.FPaginaAtual = Pagina().Numero;
+        FY = R.Pagina.Margens.top();
+        FLimite = Bobina ? std::numeric_limits<double>::max()
+                         : Pagina().Tamanho.height() - R.Pagina.Margens.bottom() - AlturaRodapes();
+        FPendente = -1;
+        for (TBanda* b : DoTipo(TTipoBanda::CabecalhoPagina))
+            Fixar(*b);
+        if (Pagina().Numero == 1)
+            for (TBanda* b : DoTipo(TTipoBanda::Titulo))
+                Fixar(*b);
+        for (TBanda* b : DoTipo(TTipoBanda::CabecalhoColunas))
+            Fixar(*b);
+        FCorpo = false;
+    }
+
+    void FecharPagina() {
+        if (!Bobina) FY = Pagina().Tamanho.height() - R.Pagina.Margens.bottom() - AlturaRodapes();
+        for (TBanda* b : DoTipo(TTipoBanda::RodapePagina))
+            Fixar(*b);
+        if (Bobina) Pagina().Tamanho.setHeight(FY + R.Pagina.Margens.bottom());
+    }
+
+    // A band at the current position, with no page break (headers and footers).
+    void Fixar(TBanda& b) {
+        auto banda = Montar(b);
+        if (!banda) return;
+        Colocar(std::move(*banda));
+        if (b.AposImprimir) b.AposImprimir(b);
+    }
+
+    void Colocar(TBandaImpressa banda) {
+        const double altura = banda.Area.height();
+        Deslocar(banda, FY);
+        Pagina().Bandas.push_back(std::move(banda));
+        FY += altura;
+    }
+
+    // A body band: on this page when it fits, else on the next, taking along the bands kept with it.
+    void Imprimir(TBanda& b) {
+        auto banda = Montar(b);
+        if (!banda) return;
+        if (FCorpo && FY + banda->Area.height() > FLimite + Folga) {
+            std::vector<TBandaImpressa> levar;
+            if (FPendente >= 0) {
+                auto& bandas = Pagina().Bandas;
+                for (auto it = bandas.begin() + FPendente; it != bandas.end(); ++it) {
+                    Deslocar(*it, -it->Area.top());
+                    levar.push_back(std::move(*it));
+                }
+                bandas.erase(bandas.begin() + FPendente, bandas.end());
+            }
+            FecharPagina();
+            AbrirPagina();
+            if (!levar.empty()) FPendente = int(Pagina().Bandas.size());
+            for (TBandaImpressa& l : levar)
+                Colocar(std::move(l));
+        }
+        if (b.MantemJunto && FPendente < 0) FPendente = int(Pagina().Bandas.size());
+        if (!b.MantemJunto) FPendente = -1;
+        Colocar(std::move(*banda));
+        FCorpo = true;
+        if (b.AposImprimir) b.AposImprimir(b);
+    }
+
+    // Runs the band's handlers and lays out its elements with the band's top at 0.
+    std::optional<TBandaImpressa> Montar(TBanda& b) {
+        if (!b.Visivel || (b.AntesImprimir && !b.AntesImprimir(b))) return std::nullopt;
+        const double esquerda = R.Pagina.Margens.left();
+        TBandaImpressa banda{b.Tipo, QRectF(esquerda, 0, R.Pagina.LarguraUtil(), b.Altura), {}};
+        double altura = b.Altura;
+        for (TElemento& e : b.Elementos) {
+            if (!e.Visivel || (e.AntesImprimir && !e.AntesImprimir(e))) continue;
+            TItemImpresso item;
+            item.Elemento = e;
+            item.Elemento.Valor = nullptr;
+            item.Elemento.AntesImprimir = nullptr;
+            item.Elemento.Area.translate(esquerda, 0);
+            if (e.Tipo == TTipoElemento::Texto) {
+                const double necessaria = MontarTexto(item, e.TextoAtual());
+                if (b.Cresce && e.Rotacao == 0 && necessaria > e.Area.height()) {
+                    item.Elemento.Area.setHeight(necessaria);
+                    altura = std::max(altura, e.Area.top() + necessaria);
+                }
+            } else if (e.Tipo == TTipoElemento::CodigoBarras) {
+                const QString dados = e.TextoAtual();
+                if (!dados.isEmpty()) item.Codigo = TCodigoBarras(e.TipoCodigo, dados);
+            }
+            banda.Itens.push_back(std::move(item));
+        }
+        banda.Area.setHeight(altura);
+        return banda;
+    }
+
+    TRelatorio& R;
+    const bool Bobina;
+    TDocumento Doc;
+    QDateTime FData;
+    double FY = 0;
+    double FLimite = 0;
+    int FPendente = -1;  // first band of this page held to the band that follows
+    bool FCorpo = false; // a body band is on this page
+    int FRegistros = 0;
+};
+
+TBanda& TRelatorio::AdicionarBanda(TTipoBanda tipo, double alturaMm) {
+    return *FBandas.emplace_back(std::make_unique<TBanda>(tipo, alturaMm));
+}
+
+int TRelatorio::AdicionarGrupo(std::function<QVariant()> quebra) {
+    FGrupos.push_back({std::move(quebra), QVariant()});
+    return int(FGrupos.size()) - 1;
+}
+
+TBanda& TRelatorio::AdicionarCabecalhoGrupo(int grupo, double alturaMm) {
+    TBanda& b = AdicionarBanda(TTipoBanda::CabecalhoGrupo, alturaMm);
+    b.Grupo = grupo;
+    return b;
+}
+
+TBanda& TRelatorio::AdicionarRodapeGrupo(int grupo, double alturaMm) {
+    TBanda& b = AdicionarBanda(TTipoBanda::RodapeGrupo, alturaMm);
+    b.Grupo = grupo;
+    return b;
+}
+
+TBanda& TRelatorio::Banda(TTipoBanda tipo, int n) {
+    for (const auto& b : FBandas)
+        if (b->Tipo == tipo && n-- == 0) return *b;
+    throw EVeloraErro(QStringLiteral("O relatório não tem essa banda"));
+}
+
+TDocumento TRelatorio::Preparar() {
+    return TMontador(*this).Executar();
+}

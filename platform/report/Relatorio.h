@@ -1,0 +1,58 @@
+#pragma once
+
+#include "Banda.h"
+#include "ConfigPagina.h"
+#include "Documento.h"
+#include "FonteDados.h"
+
+#include <QDateTime>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+// A banded report: a page setup and bands printed in their kinds' order. Every detail band prints once
+// per record of `Dados`, in the order the bands were added, each followed by the sub-detail bands;
+// groups print their header when their break value changes and their footer when the group ends.
+// Preparar lays out every page (running the handlers) without output; the outputs paint the result.
+class TRelatorio {
+public:
+    TRelatorio() = default;
+    TRelatorio(const TRelatorio&) = delete;
+    TRelatorio& operator=(const TRelatorio&) = delete;
+
+    TConfigPagina Pagina;
+    QString Titulo;              // document title and print-job name
+    TFonteDados Dados;           // the records of the detail bands
+    QDateTime DataImpressao;     // the time the system fields show; the time of Preparar when not set
+    bool ImprimirSeVazio = true; // without records: headers and summary, or no page at all
+    // Called once before the first band (running totals start here).
+    std::function<void(TRelatorio&)> AntesImprimir;
+
+    TBanda& AdicionarBanda(TTipoBanda tipo, double alturaMm);
+    // A group with its break value, read on each record; groups added first are the outer ones.
+    // Returns its index for the group's header and footer bands.
+    int AdicionarGrupo(std::function<QVariant()> quebra);
+    TBanda& AdicionarCabecalhoGrupo(int grupo, double alturaMm);
+    TBanda& AdicionarRodapeGrupo(int grupo, double alturaMm);
+    // The break value of the group printing now; in a footer, that of the group that just ended.
+    QVariant ValorGrupo(int grupo) const { return FGrupos.at(std::size_t(grupo)).Valor; }
+
+    // The n-th band of a kind (0 the first); raises EVeloraErro when there is none.
+    TBanda& Banda(TTipoBanda tipo, int n = 0);
+    // The page being laid out, counted from 1, for the handlers.
+    int PaginaAtual() const { return FPaginaAtual; }
+
+    TDocumento Preparar();
+
+private:
+    friend class TMontador;
+    struct TGrupo {
+        std::function<QVariant()> Quebra;
+        QVariant Valor;
+    };
+    std::vector<std::unique_ptr<TBanda>> FBandas;
+    std::vector<TGrupo> FGrupos;
+    int FPaginaAtual = 0;
+};

@@ -1,0 +1,259 @@
+#include "SaidaRelatorio.h"
+
+#include "platform/core/Excecoes.h"
+
+#include <QAction>
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QToolBar>
+
+#include <algorithm>
+
+namespace SaidaRelatorio {
+
+namespace {
+
+EVeloraErro ErroGravacao(const QString& arquivo) {
+    return EVeloraErro(QStringLiteral("Não foi possível gravar o arquivo %1").arg(arquivo));
+}
+
+QPageSize Papel(const TPaginaImpressa& pagina) {
+    return QPageSize(pagina.Tamanho, QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+}
+
+// A PDF text string: UTF-16BE with its byte-order mark, in hex, so accents survive.
+QByteArray TextoPdf(const QString& texto) {
+    QByteArray hex = "<FEFF";
+    for (QChar c : texto)
+        hex += QByteArray::number(c.unicode(), 16).rightJustified(4, '0').toUpper();
+    return hex + '>';
+}
+
+// QPdfWriter has no author or key words: an incremental update appends a complete information
+// dictionary and points the trailer at it.
+void GravarInformacoes(const QString& arquivo, const TDocumento& d) {
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadWrite)) throw ErroGravacao(arquivo);
+    const QByteArray pdf = f.readAll();
+    const QString cauda = QString::fromLatin1(pdf.right(4096));
+    const auto ultimo = [&](const char* padrao) {
+        QString valor;
+        auto it = QRegularExpression(QLatin1String(padrao)).globalMatch(cauda);
+        while (it.hasNext())
+            valor = it.next().captured(1);
+        return valor;
+    };
+    const QString inicioXref = ultimo("startxref\\s+(\\d+)");
+    const QString tamanho = ultimo("/Size\\s+(\\d+)");
+    const QString raiz = ultimo("/Root\\s+(\\d+\\s+\\d+\\s+R)");
+    if (inicioXref.isEmpty() || tamanho.isEmpty() || raiz.isEmpty()) throw ErroGravacao(arquivo);
+
+    const int objeto = tamanho.toInt();
+    QByteArray extra = "\n";
+    const qint64 posicaoObjeto = pdf.size() + extra.size();
+    extra += QByteArray::number(objeto) + " 0 obj\n<<\n";
+    const std::pair<const char*, QString> campos[] = {{"Title", d.Titulo},
+                                                      {"Author", d.Autor},
+                                                      {"Creator", d.Criador},
+                                                      {"Keywords", d.PalavrasChave},
+                                                      {"Producer", QStringLiteral("Velora Tessaly")}};
+    for (const auto& [chave, valor] : campos)
+        if (!valor.isEmpty()) extra += QByteArray("/") + chave + ' ' + TextoPdf(valor) + '\n';
+    extra += ">>\nendobj\n";
+    const qint64 posicaoXref = pdf.size() + extra.size();
+    extra += "xref\n0 1\n0000000000 65535 f \n" + QByteArray::number(objeto) + " 1\n" +
+             QByteArray::number(posicaoObjeto).rightJustified(10, '0') + " 00000 n \n";
+    extra += "trailer\n<< /Size " + QByteArray::number(objeto + 1) + " /Root " + raiz.toLatin1() + " /Info " +
+             QByteArray::number(objeto) + " 0 R /Prev " + inicioXref.toLatin1() + " >>\nstartxref\n" +
+             QByteArray::number(posicaoXref) + "\n%%EOF\n";
+    if (f.write(extra) != extra.size()) throw ErroGravacao(arquivo);
+}
+
+struct TLinhaExportada {
+    TTipoBanda Tipo;
+    QStringList Celulas;
+};
+
+std::vector<TLinhaExportada> LinhasExportadas(const TDocumento& d) {
+    std::vector<TLinhaExportada> linhas;
+    int relatorioComCabecalho = -1;
+    for (const TPaginaImpressa& pagina : d.Paginas)
+        for (const TBandaImpressa& banda : pagina.Bandas) {
+            switch (banda.Tipo) {
+            case TTipoBanda::CabecalhoColunas:
+                if (relatorioComCabecalho == pagina.Relatorio) continue;
+                relatorioComCabecalho = pagina.Relatorio;
+                break;
+            case TTipoBanda::CabecalhoGrupo:
+            case TTipoBanda::Detalhe:
+            case TTipoBanda::SubDetalhe:
+            case TTipoBanda::RodapeGrupo:
+            case TTipoBanda::Resumo:
+                break;
+            default:
+                continue;
+            }
+            std::vector<const TItemImpresso*> textos;
+            for (const TItemImpresso& item : banda.Itens)
+                if (item.Elemento.Tipo == TTipoElemento::Texto ||
+                    item.Elemento.Tipo == TTipoElemento::CampoSistema)
+                    textos.push_back(&item);
+            std::stable_sort(textos.begin(), textos.end(), [](auto a, auto b) {
+                return a->Elemento.Area.left() < b->Elemento.Area.left();
+            });
+            TLinhaExportada linha{banda.Tipo, {}};
+            for (const TItemImpresso* item : textos)
+                linha.Celulas << item->Linhas.join(QLatin1Char(' '));
+            linhas.push_back(std::move(linha));
+        }
+    return linhas;
+}
+
+void GravarTexto(const QString& arquivo, const QByteArray& conteudo) {
+    QSaveFile f(arquivo);
+    if (!f.open(QIODevice::WriteOnly) || f.write(conteudo) != conteudo.size() || !f.commit())
+        throw ErroGravacao(arquivo);
+}
+
+} // namespace
+
+void SalvarPDF(const TDocumento& documento, const QString& arquivo) {
+    if (documento.Paginas.empty()) throw EVeloraErro(QStringLiteral("O relatório não tem páginas"));
+    {
+        QPdfWriter pdf(arquivo);
+        pdf.setTitle(documento.Titulo);
+        pdf.setCreator(documento.Criador);
+        pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+        QPainter p;
+        for (int i = 0; i < documento.QuantidadePaginas(); ++i) {
+            pdf.setPageSize(Papel(documento.Paginas[std::size_t(i)]));
+            if (i == 0 ? !p.begin(&pdf) : !pdf.newPage()) throw ErroGravacao(arquivo);
+            documento.PintarPagina(p, i);
+        }
+        if (p.isActive() && !p.end()) throw ErroGravacao(arquivo);
+    }
+    GravarInformacoes(arquivo, documento);
+}
+
+void Imprimir(const TDocumento& documento, QPrinter& impressora) {
+    impressora.setFullPage(true);
+    impressora.setDocName(documento.Titulo);
+    QPainter p;
+    for (int i = 0; i < documento.QuantidadePaginas(); ++i) {
+        impressora.setPageSize(Papel(documento.Paginas[std::size_t(i)]));
+        if (i == 0 ? !p.begin(&impressora) : !impressora.newPage())
+            throw EVeloraErro(
+                QStringLiteral("Não foi possível imprimir em %1").arg(impressora.printerName()));
+        documento.PintarPagina(p, i);
+    }
+    if (p.isActive()) p.end();
+}
+
+bool Imprimir(const TDocumento& documento, const TOpcoesImpressao& opcoes) {
+    QPrinter impressora(QPrinter::HighResolution);
+    if (!opcoes.Impressora.isEmpty() && opcoes.Impressora != impressora.printerName()) {
+        // An unknown name would silently print elsewhere.
+        if (!QPrinterInfo::availablePrinterNames().contains(opcoes.Impressora))
+            throw EVeloraErro(QStringLiteral("Impressora \"%1\" não encontrada").arg(opcoes.Impressora));
+        impressora.setPrinterName(opcoes.Impressora);
+    }
+    if (opcoes.Copias > 0 && opcoes.Copias != impressora.copyCount()) impressora.setCopyCount(opcoes.Copias);
+    impressora.setDuplex(QPrinter::DuplexNone);
+    if (opcoes.MostrarDialogo) {
+        QPrintDialog dialogo(&impressora);
+        if (dialogo.exec() != QDialog::Accepted) return false;
+    }
+    Imprimir(documento, impressora);
+    return true;
+}
+
+void Visualizar(const TDocumento& documento, const TOpcoesVisualizacao& opcoes, QWidget* pai) {
+    QPrinter impressora(QPrinter::HighResolution);
+    QPrintPreviewDialog dialogo(&impressora, pai);
+    if (!opcoes.Titulo.isEmpty()) dialogo.setWindowTitle(opcoes.Titulo);
+    QObject::connect(&dialogo, &QPrintPreviewDialog::paintRequested,
+                     [&documento](QPrinter* p) { Imprimir(documento, *p); });
+    if (auto* pagina = dialogo.findChild<QPrintPreviewWidget*>(); pagina && opcoes.LarguraDaPagina)
+        pagina->fitToWidth();
+    if (auto* barra = dialogo.findChild<QToolBar*>()) {
+        QAction* salvar = barra->addAction(QStringLiteral("Salvar PDF"));
+        QObject::connect(salvar, &QAction::triggered, &dialogo, [&] {
+            const QString arquivo =
+                QFileDialog::getSaveFileName(&dialogo, QStringLiteral("Salvar PDF"), opcoes.ArquivoPdf,
+                                             QStringLiteral("Documento PDF (*.pdf)"));
+            if (arquivo.isEmpty()) return;
+            // Errors must not unwind through Qt's event loop: shown here.
+            try {
+                SalvarPDF(documento, arquivo);
+            } catch (const EVeloraErro& e) {
+                QMessageBox::critical(&dialogo, QStringLiteral("Salvar PDF"), e.Mensagem());
+            }
+        });
+    }
+    if (opcoes.Maximizada) dialogo.setWindowState(dialogo.windowState() | Qt::WindowMaximized);
+    dialogo.exec();
+}
+
+QImage RenderizarPagina(const TDocumento& documento, int indice, int dpi) {
+    const QSizeF mm = documento.Paginas.at(std::size_t(indice)).Tamanho;
+    QImage imagem(qRound(mm.width() * dpi / 25.4), qRound(mm.height() * dpi / 25.4), QImage::Format_RGB32);
+    imagem.setDotsPerMeterX(qRound(dpi / 0.0254));
+    imagem.setDotsPerMeterY(qRound(dpi / 0.0254));
+    imagem.fill(Qt::white);
+    QPainter p(&imagem);
+    documento.PintarPagina(p, indice);
+    return imagem;
+}
+
+QStringList SalvarPNG(const TDocumento& documento, const QString& base, int dpi) {
+    QStringList arquivos;
+    for (int i = 0; i < documento.QuantidadePaginas(); ++i) {
+        const QString arquivo = base + QStringLiteral("%1.png").arg(i + 1, 3, 10, QLatin1Char('0'));
+        if (!RenderizarPagina(documento, i, dpi).save(arquivo, "PNG")) throw ErroGravacao(arquivo);
+        arquivos << arquivo;
+    }
+    return arquivos;
+}
+
+void ExportarCSV(const TDocumento& documento, const QString& arquivo) {
+    QString csv;
+    for (const TLinhaExportada& linha : LinhasExportadas(documento)) {
+        QStringList celulas;
+        for (QString c : linha.Celulas) {
+            if (c.contains(QLatin1Char(';')) || c.contains(QLatin1Char('"')) || c.contains(QLatin1Char('\n')))
+                c = QLatin1Char('"') + c.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+            celulas << c;
+        }
+        csv += celulas.join(QLatin1Char(';')) + QLatin1String("\r\n");
+    }
+    GravarTexto(arquivo, "\xEF\xBB\xBF" + csv.toUtf8());
+}
+
+void ExportarHTML(const TDocumento& documento, const QString& arquivo) {
+    QString html =
+        QStringLiteral("<!DOCTYPE html>\n<html lang=\"pt-BR\">\n<head><meta charset=\"utf-8\"><title>%1"
+                       "</title></head>\n<body>\n<h1>%1</h1>\n<table>\n")
+            .arg(documento.Titulo.toHtmlEscaped());
+    for (const TLinhaExportada& linha : LinhasExportadas(documento)) {
+        const QLatin1String celula(linha.Tipo == TTipoBanda::CabecalhoColunas ? "th" : "td");
+        html += QLatin1String("<tr>");
+        for (const QString& c : linha.Celulas)
+            html += QStringLiteral("<%1>%2</%1>").arg(celula, c.toHtmlEscaped());
+        html += QLatin1String("</tr>\n");
+    }
+    html += QLatin1String("</table>\n</body>\n</html>\n");
+    GravarTexto(arquivo, html.toUtf8());
+}
+
+} // namespace SaidaRelatorio

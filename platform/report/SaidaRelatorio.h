@@ -1,0 +1,49 @@
+#pragma once
+
+#include "Documento.h"
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+class QPrinter;
+class QWidget;
+
+// Printer settings of a print run.
+struct TOpcoesImpressao {
+    QString Impressora;          // empty: the system's default printer
+    int Copias = 0;              // 0 or less: the printer's own setting
+    bool MostrarDialogo = false; // the print dialog before printing
+};
+
+// How the preview window opens.
+struct TOpcoesVisualizacao {
+    QString Titulo;     // window caption; Qt's own when empty
+    QString ArquivoPdf; // the name the "Salvar PDF" button proposes
+    bool Maximizada = false;
+    bool LarguraDaPagina = false; // zoom to the page width instead of the whole page
+};
+
+// The outputs of prepared pages. File errors raise EVeloraErro.
+namespace SaidaRelatorio {
+
+// PDF with the document's title, author, creator and key words; fonts embedded. A document without
+// pages is an error.
+void SalvarPDF(const TDocumento& documento, const QString& arquivo);
+// Prints on the given printer, each page at its own paper size. Returns false when the dialog was
+// cancelled.
+bool Imprimir(const TDocumento& documento, const TOpcoesImpressao& opcoes);
+void Imprimir(const TDocumento& documento, QPrinter& impressora);
+// The modal print preview: page navigation, zoom, printing, and saving as PDF.
+void Visualizar(const TDocumento& documento, const TOpcoesVisualizacao& opcoes = {}, QWidget* pai = nullptr);
+// A page as a picture on white, at the given resolution.
+QImage RenderizarPagina(const TDocumento& documento, int indice, int dpi = 150);
+// Every page as PNG: base + page number in three digits + ".png"; returns the files written.
+QStringList SalvarPNG(const TDocumento& documento, const QString& base, int dpi = 150);
+// A listing's rows as CSV (";" separated, UTF-8 with byte-order mark, as spreadsheets open it) or as
+// an HTML table: the column header once per report, then group headers, details, sub-details, group
+// footers and summary, each band one row of its texts from left to right.
+void ExportarCSV(const TDocumento& documento, const QString& arquivo);
+void ExportarHTML(const TDocumento& documento, const QString& arquivo);
+
+} // namespace SaidaRelatorio

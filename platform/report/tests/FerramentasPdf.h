@@ -1,0 +1,64 @@
+#pragma once
+
+// Reads rendered reports back with the command-line tools a reader would use: poppler-utils for PDF
+// and zbar-tools for barcodes.
+#include <QProcess>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+inline QByteArray SaidaDe(const QString& programa, const QStringList& argumentos) {
+    QProcess p;
+    p.start(programa, argumentos);
+    if (!p.waitForFinished(60000)) ADD_FAILURE() << programa.toStdString() << " não executou";
+    return p.readAllStandardOutput();
+}
+
+// What a PDF reader complains about while reading the file (empty for a well-formed file).
+inline QString AvisosPdf(const QString& pdf) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardError());
+}
+
+// The text of each page, in reading layout.
+inline QStringList PaginasPdf(const QString& pdf) {
+    QStringList paginas = QString::fromUtf8(SaidaDe(QStringLiteral("pdftotext"),
+                                                    {QStringLiteral("-layout"), pdf, QStringLiteral("-")}))
+                              .split(QLatin1Char('\f'));
+    if (!paginas.isEmpty() && paginas.last().trimmed().isEmpty()) paginas.removeLast();
+    return paginas;
+}
+
+// A value of pdfinfo's listing ("Pages", "Title", "Page size"...).
+inline QString InfoPdf(const QString& pdf, const QString& chave) {
+    const QString saida = QString::fromUtf8(SaidaDe(QStringLiteral("pdfinfo"), {pdf}));
+    const auto achado =
+        QRegularExpression(QStringLiteral("^%1:\\s*(.*)$").arg(QRegularExpression::escape(chave)),
+                           QRegularExpression::MultilineOption)
+            .match(saida);
+    return achado.captured(1).trimmed();
+}
+
+// The top (in points from the page top) of the first word equal to `palavra` on page 1.
+inline double TopoDaPalavra(const QString& pdf, const QString& palavra) {
+    const QString html = QString::fromUtf8(
+        SaidaDe(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-l"),
+                                              QStringLiteral("1"), pdf, QStringLiteral("-")}));
+    const auto achado =
+        QRegularExpression(
+            QStringLiteral("yMin=\"([0-9.]+)\"[^>]*>%1</word>").arg(QRegularExpression::escape(palavra)))
+            .match(html);
+    return achado.hasMatch() ? achado.captured(1).toDouble() : -1;
+}
+
+// The data of every barcode zbar finds in a picture, as raw bytes.
+inline QByteArray DecodificarBarras(const QString& png) {
+    QByteArray saida = SaidaDe(QStringLiteral("zbarimg"), {QStringLiteral("--quiet"), QStringLiteral("--raw"),
+                                                           QStringLiteral("-Sbinary"), png});
+    if (saida.endsWith('\n')) saida.chop(1);
+    return saida;
+}
