@@ -81,8 +81,9 @@ struct TIde {
     bool operator==(const TIde&) const = default;
 };
 
-// Address of the issuer (enderEmit) and of the addressee (enderDest).
-struct TenderEmit {
+// Address fields of the layout: the issuer's (enderEmit) and the addressee's (enderDest) address, and the
+// address part of the pick-up and delivery places.
+struct TEndereco {
     QString xLgr;
     QString nro;
     QString xCpl;
@@ -94,9 +95,10 @@ struct TenderEmit {
     int cPais = 0;
     QString xPais;
     QString fone;
-    bool operator==(const TenderEmit&) const = default;
+    bool operator==(const TEndereco&) const = default;
 };
-using TenderDest = TenderEmit;
+using TenderEmit = TEndereco;
+using TenderDest = TEndereco;
 
 struct TEmit {
     QString CNPJCPF;
@@ -140,21 +142,10 @@ struct TDest {
     bool operator==(const TDest&) const = default;
 };
 
-// Pick-up (retirada) and delivery (entrega) places.
-struct TRetirada {
+// Pick-up (retirada) and delivery (entrega) places: a party with the address fields inline.
+struct TRetirada : TEndereco {
     QString CNPJCPF;
     QString xNome;
-    QString xLgr;
-    QString nro;
-    QString xCpl;
-    QString xBairro;
-    int cMun = 0;
-    QString xMun;
-    QString UF;
-    int CEP = 0;
-    int cPais = 0;
-    QString xPais;
-    QString fone;
     QString Email;
     QString IE;
     bool operator==(const TRetirada&) const = default;
