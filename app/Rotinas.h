@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/core/Currency.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+class Dataset;
+
+// A query of no screen's own, on the session connection unless semConexao, with its signals to grids
+// and data-aware edits switched off.
+std::unique_ptr<Dataset> CriarQuery(bool semConexao = false);
+// Closes and frees the query, if any.
+void LiberarQuery(std::unique_ptr<Dataset>& query);
+
+// The standard display formats of an open query: integers "###,###" (a zero shows empty), 64-bit
+// integers left alone, decimal numbers "###,##0.00", dates "dd/mm/yyyy".
+void FormatarCampos(Dataset& query);
+
+bool ExisteNoArray(const QList<Currency>& valores, Currency valor);
+// valor × percentual / 100, rounded once to four decimals by the ABNT rule.
+Currency ValorPercentual(Currency valor, Currency percentual);
+// "yymmddhhmm" of the moment: the lot number of invoice and event sends.
+QString GerarNumeroLote(const QDateTime& agora = QDateTime::currentDateTime());
+// "major.minor.release.build" of the running program; empty for any other file, since only the program
+// carries a version.
+QString ObterVersaoArquivo(const QString& arquivo);
