@@ -1,0 +1,107 @@
+#pragma once
+
+// The reading kit every XML text of the fiscal chain goes through. The text is parsed once into a tree
+// (no DTD, no entities, no network: a DOCTYPE is refused); groups are cut out by name and occurrence from
+// the outside in, up to ten levels, and fields of the current group are read by kind. Missing groups,
+// fields and attributes are not errors: they give empty or zero values.
+
+#include "nfe/document/EnumsFiscais.h"
+#include "platform/core/Currency.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <array>
+#include <memory>
+
+class QIODevice;
+
+// The value of a field read by TLeitor: a text, an integer, a double or a date-time, converted by the
+// caller to the type of its field. The integer 0 that stands for an empty non-text field gives "0", 0
+// and the zero date-time. Date-times are naive (no zone): held with Qt::UTC so that no local summer-time
+// gap moves them; their date() and time() are the values written in the XML.
+class TValorCampo {
+public:
+    enum class TTipo { Texto, Inteiro, Real, DataHora };
+
+    TValorCampo() = default;
+    static TValorCampo DeTexto(const QString& texto);
+    static TValorCampo DeInteiro(qint64 valor);
+    // `texto` is the decimal text read, kept so that money converts without passing through double.
+    static TValorCampo DeReal(double valor, const QString& texto = {});
+    static TValorCampo DeDataHora(const QDateTime& valor);
+
+    TTipo Tipo() const { return FTipo; }
+    // A double as its shortest text with "," as separator; a date-time as "dd/mm/yyyy hh:nn:ss".
+    QString AsString() const;
+    int AsInteger() const;
+    qint64 AsInt64() const;
+    double AsFloat() const;
+    Currency AsCurrency() const;
+    // The zero date-time (30/12/1899 00:00:00) for a zero integer or an unreadable value.
+    QDateTime AsDateTime() const;
+    QDate AsDate() const { return AsDateTime().date(); }
+    QTime AsTime() const { return AsDateTime().time(); }
+
+private:
+    TTipo FTipo = TTipo::Inteiro;
+    QString FTexto;
+    qint64 FInteiro = 0;
+    double FReal = 0;
+    QDateTime FDataHora;
+};
+
+// 30/12/1899 00:00:00, naive.
+QDateTime DataHoraZero();
+
+class TLeitor {
+public:
+    TLeitor();
+    ~TLeitor();
+    TLeitor(const TLeitor&) = delete;
+    TLeitor& operator=(const TLeitor&) = delete;
+    TLeitor(TLeitor&&) noexcept;
+    TLeitor& operator=(TLeitor&&) noexcept;
+
+    const QString& Arquivo() const { return FArquivo; }
+    void SetArquivo(const QString& texto);
+    // The current group's text (the element from its start tag to its end tag).
+    QString Grupo() const;
+    // Reading from Arquivo again: SetGrupo(Arquivo()). Any other text is parsed on its own.
+    void SetGrupo(const QString& texto);
+    // The text of level 0 to 10; level 0 is Arquivo once rExtrai has run.
+    QString Nivel(int nivel) const;
+
+    // Loads a file: UTF-8 (with or without byte-order mark), UTF-16 with its mark, else Windows-1252.
+    // Raises EVeloraErro when the file cannot be read.
+    bool CarregarArquivo(const QString& caminhoArquivo);
+    bool CarregarArquivo(QIODevice& stream);
+
+    // The `item`-th element named tagInicio (exact letter case; a namespace prefix is allowed) inside the
+    // group of level nivel - 1; stored as level `nivel` and as Grupo, and returned. Empty when absent
+    // (Grupo then empty, the level unchanged). The group is the element, so tagFim is not needed.
+    // nivel outside 1..10 raises EVeloraErro; a text that is no XML, or carries a DOCTYPE, too.
+    QString rExtrai(int nivel, const QString& tagInicio, const QString& tagFim = {}, int item = 1);
+    // The trimmed content of the first element TAG of Grupo (any letter case), converted by kind. With a
+    // tagParada that the group holds, only an element that comes before the first tagParada counts.
+    // A kind past tcDatHorCFe, or a date or time whose digits do not read, raises EVeloraErro.
+    TValorCampo rCampo(TdfTipoCampo tipo, const QString& tag, const QString& tagParada = {});
+    // CNPJ, or CPF when CNPJ is empty.
+    QString rCampoCNPJCPF(const QString& tagParada = {});
+    // The value of the attribute (given as "Id", "Id=" or "Reference URI=") of the first element that
+    // carries it, from the first element `tag` on when one is named; always a text.
+    TValorCampo rAtributo(const QString& atributo, const QString& tag = {});
+
+    // 1-based position of the last occurrence of subStr in s; 0 when none.
+    static int PosLast(const QString& subStr, const QString& s);
+
+    struct TNo;
+
+private:
+    const TNo& NoDoArquivo();
+
+    QString FArquivo;
+    std::unique_ptr<TNo> FDocArquivo;
+    std::unique_ptr<TNo> FGrupo;
+    std::array<std::unique_ptr<TNo>, 11> FNiveis;
+};

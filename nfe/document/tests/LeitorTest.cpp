@@ -1,0 +1,237 @@
+#include "nfe/document/Leitor.h"
+#include "nfe/document/FuncoesFiscais.h"
+#include "platform/core/Excecoes.h"
+#include "platform/core/Texto.h"
+
+#include "testsupport/ImpressaoQt.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* const Nota =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+    "<nfeProc versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\">"
+    "<NFe><infNFe versao=\"4.00\" Id=\"NFe35180834128745000152550010000476051695511860\">"
+    "<emit><CNPJ>34128745000152</CNPJ><xNome>Loja &amp; Cia</xNome></emit>"
+    "<dest><CNPJ> </CNPJ><CPF>52998224725</CPF><xNome><![CDATA[A & B]]></xNome></dest>"
+    "<det nItem=\"1\"><prod><vProd>1,50</vProd></prod><imposto><ICMS><vBC>10.00</vBC>"
+    "<ICMSST><vBC>20.00</vBC></ICMSST></ICMS></imposto></det>"
+    "<det nItem=\"2\"><prod><vProd>1.50</vProd></prod><imposto><ICMSST><vBC>30.00</vBC></ICMSST>"
+    "<vBC>40.00</vBC></imposto></det>"
+    "</infNFe></NFe>"
+    "<protNFe versao=\"4.00\"><infProt "
+    "Id=\"ID135180000000001\"><dhRecbto>2019-05-06T10:20:30-03:00</dhRecbto>"
+    "<cStat>100</cStat><nProt>-5</nProt><xMotivo>12a</xMotivo><cMsg>99999999999</cMsg></infProt></protNFe>"
+    "</nfeProc>";
+
+TLeitor LeitorDe(const QString& texto) {
+    TLeitor l;
+    l.SetArquivo(texto);
+    return l;
+}
+
+} // namespace
+
+TEST(Leitor, GruposPorNomeEOcorrencia) {
+    TLeitor l;
+    l.SetArquivo("<r><a><b>1</b></a><a><b>2</b></a></r>");
+    EXPECT_EQ(l.rExtrai(1, "a"), "<a><b>1</b></a>");
+    EXPECT_EQ(l.rCampo(tcInt, "b").AsInteger(), 1);
+    EXPECT_EQ(l.rExtrai(1, "a", "", 2), "<a><b>2</b></a>");
+    EXPECT_EQ(l.rCampo(tcInt, "b").AsInteger(), 2);
+    EXPECT_EQ(l.rExtrai(1, "a", "", 3), "");
+    EXPECT_EQ(l.Grupo(), "");
+    EXPECT_EQ(l.Nivel(1), "<a><b>2</b></a>");
+    // Letter case counts for groups.
+    EXPECT_EQ(l.rExtrai(1, "A"), "");
+    EXPECT_THROW(l.rExtrai(0, "a"), EVeloraErro);
+    EXPECT_THROW(l.rExtrai(11, "a"), EVeloraErro);
+}
+
+TEST(Leitor, NiveisDeForaParaDentroEAtributos) {
+    TLeitor l;
+    l.SetArquivo(Nota);
+    ASSERT_FALSE(l.rExtrai(1, "infNFe").isEmpty());
+    EXPECT_EQ(l.rAtributo("versao").AsString(), "4.00");
+    EXPECT_EQ(l.rAtributo("Id=").AsString(), "NFe35180834128745000152550010000476051695511860");
+    EXPECT_EQ(l.rAtributo("id").AsString(), "");
+    ASSERT_FALSE(l.rExtrai(2, "emit").isEmpty());
+    EXPECT_EQ(l.rCampoCNPJCPF(), "34128745000152");
+    EXPECT_EQ(l.rCampo(tcStr, "xnome").AsString(), "Loja & Cia");
+    ASSERT_FALSE(l.rExtrai(2, "dest").isEmpty());
+    EXPECT_EQ(l.rCampoCNPJCPF(), "52998224725");
+    EXPECT_EQ(l.rCampo(tcStr, "xNome").AsString(), "A & B");
+    EXPECT_EQ(l.rCampo(tcEsp, "xNome").AsString(), "<![CDATA[A & B]]>");
+
+    int itens = 0;
+    while (!l.rExtrai(2, "det", "", itens + 1).isEmpty()) {
+        ++itens;
+        EXPECT_EQ(l.rAtributo("nItem").AsInteger(), itens);
+        l.rExtrai(3, "prod");
+        EXPECT_DOUBLE_EQ(l.rCampo(tcDe2, "vProd").AsFloat(), 1.5);
+    }
+    EXPECT_EQ(itens, 2);
+
+    l.SetGrupo(l.Arquivo());
+    EXPECT_EQ(l.rAtributo("Id", "infProt").AsString(), "ID135180000000001");
+    EXPECT_EQ(l.rAtributo("xmlns").AsString(), "http://www.portalfiscal.inf.br/nfe");
+    EXPECT_EQ(l.rAtributo("inexistente").AsString(), "");
+}
+
+TEST(Leitor, CampoAntesDaTagDeParada) {
+    TLeitor l;
+    l.SetArquivo(Nota);
+    l.rExtrai(1, "det");
+    EXPECT_DOUBLE_EQ(l.rCampo(tcDe2, "vBC", "ICMSST").AsFloat(), 10);
+    EXPECT_DOUBLE_EQ(l.rCampo(tcDe2, "vBC", "naoexiste").AsFloat(), 10);
+    l.rExtrai(1, "det", "", 2);
+    // The only vBC before the group's end stands inside or after ICMSST.
+    EXPECT_EQ(l.rCampo(tcDe2, "vBC", "ICMSST").AsFloat(), 0);
+    EXPECT_EQ(l.rCampo(tcDe2, "vBC", "ICMSST").AsString(), "0");
+}
+
+TEST(Leitor, CamposPorTipo) {
+    TLeitor l;
+    l.SetArquivo(Nota);
+    l.rExtrai(1, "infProt");
+    EXPECT_EQ(l.rCampo(tcDatHor, "dhRecbto").AsDateTime(),
+              QDateTime(QDate(2019, 5, 6), QTime(10, 20, 30), Qt::UTC));
+    EXPECT_EQ(l.rCampo(tcInt, "cStat").AsInteger(), 100);
+    // The minus sign is kept.
+    EXPECT_EQ(l.rCampo(tcInt, "nProt").AsInteger(), -5);
+    EXPECT_EQ(l.rCampo(tcInt, "xMotivo").AsInteger(), 12);
+    EXPECT_EQ(l.rCampo(tcInt, "cMsg").AsInteger(), 0);
+    EXPECT_EQ(l.rCampo(tcInt, "ausente").AsInteger(), 0);
+    EXPECT_EQ(l.rCampo(tcDat, "ausente").AsDateTime(), DataHoraZero());
+    EXPECT_EQ(l.rCampo(tcStr, "ausente").AsString(), "");
+    EXPECT_THROW(l.rCampo(tcBoolStr, "cStat"), EVeloraErro);
+
+    const struct {
+        TdfTipoCampo tipo;
+        const char* conteudo;
+        QDateTime esperado;
+    } datas[] = {
+        {tcDat, "2019-05-06", QDateTime(QDate(2019, 5, 6), QTime(0, 0), Qt::UTC)},
+        {tcDatCFe, "20190506", QDateTime(QDate(2019, 5, 6), QTime(0, 0), Qt::UTC)},
+        {tcDatVcto, "06/05/2019", QDateTime(QDate(2019, 5, 6), QTime(0, 0), Qt::UTC)},
+        {tcDatHor, "06/05/2019 10:20:30", QDateTime(QDate(2019, 5, 6), QTime(10, 20, 30), Qt::UTC)},
+        {tcDatHorCFe, "20190506102030", QDateTime(QDate(2019, 5, 6), QTime(10, 20, 30), Qt::UTC)},
+        {tcHor, "10:20:30", QDateTime(QDate(1899, 12, 30), QTime(10, 20, 30), Qt::UTC)},
+        {tcHorCFe, "102030", QDateTime(QDate(1899, 12, 30), QTime(10, 20, 30), Qt::UTC)},
+        // A date in a local summer-time gap keeps its midnight.
+        {tcDatHor, "2018-11-04T00:30:00-02:00", QDateTime(QDate(2018, 11, 4), QTime(0, 30), Qt::UTC)},
+    };
+    for (const auto& d : datas) {
+        TLeitor c = LeitorDe(QString("<c>%1</c>").arg(d.conteudo));
+        c.SetGrupo(c.Arquivo());
+        EXPECT_EQ(c.rCampo(d.tipo, "c").AsDateTime(), d.esperado) << d.conteudo;
+    }
+    for (const char* mal : {"2019-13-06", "2019-0a-06", "201"}) {
+        TLeitor c = LeitorDe(QString("<c>%1</c>").arg(mal));
+        c.SetGrupo(c.Arquivo());
+        EXPECT_THROW(c.rCampo(tcDat, "c"), EVeloraErro) << mal;
+    }
+}
+
+TEST(Leitor, ValorConvertidoPeloChamador) {
+    EXPECT_EQ(TValorCampo::DeReal(1.0).AsString(), "1");
+    EXPECT_EQ(TValorCampo::DeReal(1.25).AsString(), "1,25");
+    EXPECT_EQ(TValorCampo::DeReal(0.1 + 0.2, "12345678.1234").AsCurrency(), Currency::Parse("12345678.1234"));
+    EXPECT_EQ(TValorCampo::DeInteiro(0).AsString(), "0");
+    EXPECT_EQ(TValorCampo::DeInteiro(0).AsDateTime(), DataHoraZero());
+    EXPECT_EQ(TLeitor::PosLast("ab", "abcab"), 4);
+    EXPECT_EQ(TLeitor::PosLast("x", "abcab"), 0);
+}
+
+TEST(Leitor, CarregaArquivoComMarcaDeOrdemEmWindows1252) {
+    QTemporaryDir dir;
+    QFile f(dir.filePath("a.xml"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("\xEF\xBB\xBF<a><b>S\xC3\xA3o</b></a>");
+    f.close();
+    TLeitor l;
+    EXPECT_TRUE(l.CarregarArquivo(f.fileName()));
+    l.rExtrai(1, "a");
+    EXPECT_EQ(l.rCampo(tcStr, "b").AsString(), "São");
+
+    QBuffer latin;
+    latin.setData("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a><b>S\xE3o</b></a>");
+    latin.open(QIODevice::ReadOnly);
+    l.CarregarArquivo(latin);
+    l.rExtrai(1, "a");
+    EXPECT_EQ(l.rCampo(tcStr, "b").AsString(), "São");
+    EXPECT_THROW(l.CarregarArquivo(dir.filePath("nao-existe.xml")), EVeloraErro);
+}
+
+TEST(Leitor, RecusaDTDSemLerArquivoNemExpandir) {
+    QTemporaryDir dir;
+    const QString segredo = dir.filePath("segredo.txt");
+    QFile f(segredo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("SEGREDO");
+    f.close();
+    const QString externa = QString("<?xml version=\"1.0\"?><!DOCTYPE a [<!ENTITY x SYSTEM \"file://%1\">]>"
+                                    "<a><b>&x;</b></a>")
+                                .arg(segredo);
+    QString risos = "<?xml version=\"1.0\"?><!DOCTYPE a [<!ENTITY l0 \"lol\">";
+    for (int i = 1; i <= 10; ++i)
+        risos += QString("<!ENTITY l%1 \"%2\">").arg(i).arg(QString("&l%1;").arg(i - 1).repeated(10));
+    risos += "]><a><b>&l10;</b></a>";
+    const QString externoSemEntidade = "<!DOCTYPE a SYSTEM \"http://127.0.0.1:9/a.dtd\"><a><b>1</b></a>";
+
+    for (const QString& xml : {externa, risos, externoSemEntidade}) {
+        TLeitor l;
+        l.SetArquivo(xml);
+        try {
+            l.rExtrai(1, "a");
+            ADD_FAILURE() << "aceito: " << xml.left(60).toStdString();
+        } catch (const EVeloraErro& e) {
+            EXPECT_TRUE(e.Mensagem().contains("DOCTYPE")) << e.Mensagem().toStdString();
+        }
+        EXPECT_FALSE(l.Grupo().contains("SEGREDO"));
+        EXPECT_THROW(l.SetGrupo(xml), EVeloraErro);
+    }
+}
+
+TEST(Leitor, TextoQueNaoEXMLERecusado) {
+    TLeitor l;
+    l.SetArquivo("<a><b>1</a>");
+    EXPECT_THROW(l.rExtrai(1, "a"), EVeloraErro);
+    l.SetArquivo("");
+    EXPECT_EQ(l.rExtrai(1, "a"), "");
+}
+
+TEST(Leitor, AmostrasDeNotaAutorizada) {
+    const QDir dir(QStringLiteral(VELORA_SHARED_DIR "/data/nfe-samples"));
+    if (!dir.exists()) GTEST_SKIP() << "pasta compartilhada ausente: " << dir.path().toStdString();
+    const QStringList arquivos = dir.entryList({"*-nfe.xml", "*-procNFe.xml", "NFe*.xml"}, QDir::Files);
+    ASSERT_GE(arquivos.size(), 16);
+    for (const QString& nome : arquivos) {
+        SCOPED_TRACE(nome.toStdString());
+        TLeitor l;
+        l.CarregarArquivo(dir.filePath(nome));
+        ASSERT_FALSE(l.rExtrai(1, "infNFe").isEmpty());
+        const QString id = l.rAtributo("Id").AsString();
+        EXPECT_TRUE(ValidarChaveAcesso(id)) << id.toStdString();
+        EXPECT_EQ(l.rAtributo("versao").AsString(), "4.00");
+        l.rExtrai(2, "emit");
+        EXPECT_FALSE(l.rCampoCNPJCPF().isEmpty());
+        EXPECT_EQ(Texto::SomenteNumeros(id).mid(6, 14),
+                  l.rCampo(tcStr, "CNPJ").AsString().rightJustified(14, '0'));
+        int itens = 0;
+        while (!l.rExtrai(2, "det", "", itens + 1).isEmpty())
+            ++itens;
+        EXPECT_GT(itens, 0);
+        if (l.SetGrupo(l.Arquivo()), !l.rExtrai(1, "protNFe").isEmpty()) {
+            l.rExtrai(2, "infProt");
+            EXPECT_EQ(l.rCampo(tcStr, "chNFe").AsString(), Texto::SomenteNumeros(id));
+            EXPECT_GT(l.rCampo(tcDatHor, "dhRecbto").AsDateTime().date().year(), 2000);
+        }
+    }
+}
