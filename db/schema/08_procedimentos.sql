@@ -50,8 +50,7 @@ END^
 --   it moved, so stock never changes twice for one sale. An order the sale came from is marked invoiced.
 -- "ABRIR": STATUS "N" and every item gives back exactly what it moved; the order is open again unless
 --   another concluded sale invoiced it. The instalments stay (the instalment dialog replaces them).
--- "EXCLUIR": undoes the stock as "ABRIR", then deletes the open instalments, the items and the sale;
---   a sale with a settled instalment is refused.
+-- "EXCLUIR": undoes the stock and the order as "ABRIR", then deletes the sale (see VENDAS_BD).
 CREATE PROCEDURE SPNFE_PROCESSAR (NEMPRESA INTEGER, NVENDA INTEGER, ACAO VARCHAR(20))
 AS
 DECLARE OPERACAO VARCHAR(1);
@@ -123,11 +122,27 @@ BEGIN
         EXIT;
     END
 
-    IF (EXISTS (SELECT 1 FROM FIN_CTARECEBER
-                WHERE IDVENDA = :NVENDA AND EMPRESA = :NEMPRESA AND QUITADO IN ('S', 'SIM'))) THEN
-        EXCEPTION E_VELORA 'A venda possui parcelas quitadas. Estorne as baixas antes de excluir.';
-    DELETE FROM FIN_CTARECEBER WHERE IDVENDA = :NVENDA AND EMPRESA = :NEMPRESA;
     DELETE FROM VENDAS WHERE CODIGO = :NVENDA;
+END^
+
+-- However a sale is deleted (the express sale deletes the row itself after reopening it): stock it still
+-- holds goes back, and its instalments go with it; a sale with a settled instalment is kept.
+CREATE TRIGGER VENDAS_BD FOR VENDAS ACTIVE BEFORE DELETE POSITION 0 AS
+DECLARE ITEM INTEGER;
+DECLARE IDPRODUTO INTEGER;
+DECLARE MOVIDO NUMERIC(18,4);
+BEGIN
+    IF (EXISTS (SELECT 1 FROM FIN_CTARECEBER
+                WHERE IDVENDA = OLD.CODIGO AND EMPRESA = OLD.EMPRESA AND QUITADO IN ('S', 'SIM'))) THEN
+        EXCEPTION E_VELORA 'A venda possui parcelas quitadas. Estorne as baixas antes de excluir.';
+    FOR SELECT I.ID, I.IDPRODUTO, I.ESTOQUE_MOVIDO FROM VENDAS_ITENS I
+        WHERE I.CODIGO = OLD.CODIGO AND COALESCE(I.ESTOQUE_MOVIDO, 0) <> 0
+        INTO :ITEM, :IDPRODUTO, :MOVIDO
+    DO BEGIN
+        EXECUTE PROCEDURE SP_ESTOQUE_MOVER(OLD.EMPRESA, :IDPRODUTO, :MOVIDO);
+        UPDATE VENDAS_ITENS SET ESTOQUE_MOVIDO = 0 WHERE ID = :ITEM;
+    END
+    DELETE FROM FIN_CTARECEBER WHERE IDVENDA = OLD.CODIGO AND EMPRESA = OLD.EMPRESA;
 END^
 
 -- Declared for the invoice list; no screen runs it. It recomputes the header totals from the items.

@@ -88,6 +88,15 @@ TEST_F(Venda, ExcluirDevolveOEstoqueEApagaItensEParcelas) {
     EXPECT_EQ(Inteiro(QStringLiteral("SELECT COUNT(*) FROM FIN_CTARECEBER WHERE IDVENDA = 1")), 0);
 }
 
+// The express sale deletes the row itself: a closed sale's stock and its instalments still go back.
+TEST_F(Venda, ApagarAVendaDiretamenteTambemDevolveOEstoque) {
+    ASSERT_EQ(Processar("FECHAR"), QString());
+    EXPECT_EQ(Erro(QStringLiteral("DELETE FROM VENDAS WHERE CODIGO = 1")), QString());
+    EXPECT_EQ(Estoque(1), QStringLiteral("120.0000"));
+    EXPECT_EQ(Estoque(3), QStringLiteral("25.0000"));
+    EXPECT_EQ(Inteiro(QStringLiteral("SELECT COUNT(*) FROM FIN_CTARECEBER WHERE IDVENDA = 1")), 0);
+}
+
 // Settlement and reversal of receivables and payables behave alike.
 struct Titulo {
     const char* Tabela;
