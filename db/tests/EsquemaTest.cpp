@@ -237,6 +237,20 @@ TEST_F(BancoDemo, SaldosCalculadosSeguemOsLancamentos) {
               QStringLiteral("18750.0000"));
 }
 
+// The user log takes multi-line action texts of any length, bound as parameters.
+TEST_F(BancoDemo, LogDoUsuarioAceitaTextosLongos) {
+    const QString acao = QStringLiteral("BAIXA DO TÍTULO 950/001\n").repeated(200);
+    Params p;
+    p.ParamByName(QStringLiteral("ACAO")).SetAsString(acao);
+    p.ParamByName(QStringLiteral("DATA")).SetAsDate(QDate(2026, 1, 31));
+    p.ParamByName(QStringLiteral("HORAS")).SetAsTime(QTime(10, 30));
+    Con().ExecSQL(
+        QStringLiteral("insert into USUARIOLOG ( ID, DATA, HORAS, MODULO, FORMULARIO, ACAO ) values "
+                       "( 1, :DATA, :HORAS, 'FINANCEIRO', 'FrmBaixa (Baixa)', :ACAO )"),
+        p);
+    EXPECT_EQ(Texto(QStringLiteral("SELECT ACAO FROM USUARIOLOG")), acao);
+}
+
 // Accented text is upper-cased by the database, as the look-ups compare it.
 TEST_F(BancoDemo, UpperMaiusculaLetrasAcentuadas) {
     EXPECT_EQ(Texto(QStringLiteral("SELECT UPPER(NOME) FROM CAD_FORMAPAGTO WHERE CODIGO = 3")),

@@ -217,11 +217,18 @@ TEST_F(BancoDemo, PedidoSomaSeusItens) {
 }
 
 TEST_F(Venda, CalculoDaNotaSomaOsItensDaVendaAberta) {
-    Exec(QStringLiteral("UPDATE VENDAS SET VALOR_PRODUTOS = 0, QTDE_PRODUTOS = 0 WHERE CODIGO = 1"));
+    Exec(QStringLiteral(
+        "UPDATE VENDAS SET VALOR_PRODUTOS = 0, QTDE_PRODUTOS = 0, TOTAL_NF = 0, VLR_FRETE = 10 "
+        "WHERE CODIGO = 1"));
+    const QString totais = QStringLiteral(
+        "SELECT VALOR_PRODUTOS || ' ' || QTDE_PRODUTOS || ' ' || TOTAL_NF FROM VENDAS WHERE CODIGO = 1");
     Exec(QStringLiteral("EXECUTE PROCEDURE SPNFE_CALCULA(1, 1, 'CALCULAR')"));
-    EXPECT_EQ(
-        Texto(QStringLiteral("SELECT VALOR_PRODUTOS || ' ' || QTDE_PRODUTOS FROM VENDAS WHERE CODIGO = 1")),
-        QStringLiteral("64.5000 5.0000"));
+    EXPECT_EQ(Texto(totais), QStringLiteral("64.5000 5.0000 74.5000"));
+    // A concluded sale keeps its totals.
+    ASSERT_EQ(Processar("FECHAR"), QString());
+    Exec(QStringLiteral("UPDATE VENDAS SET VLR_FRETE = 0 WHERE CODIGO = 1"));
+    Exec(QStringLiteral("EXECUTE PROCEDURE SPNFE_CALCULA(1, 1, 'CALCULAR')"));
+    EXPECT_EQ(Texto(totais), QStringLiteral("64.5000 5.0000 74.5000"));
 }
 
 } // namespace
