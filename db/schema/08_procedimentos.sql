@@ -189,10 +189,11 @@ BEGIN
     WHERE P.CODIGO = :NCODIGO AND P.EMPRESA = :NEMPRESA;
 END^
 
--- Receivable settlement. "BAIXAR" marks the title paid, taking the payment data the screen saved in the
--- row; a missing payment date or amount becomes today and the title's value. "ESTORNAR" reopens it and
--- clears the payment date and amount. The title is found by CODIGO and company; NCLIENTE is not used to
--- find it (a title may have no customer). The cash-book entry is the program's.
+-- Receivable settlement. "BAIXAR" marks the title paid; the payment data (date, amount, fees) is what the
+-- screen saved in the row. "ESTORNAR" reopens it and clears the payment date and amount, so that a reopened
+-- title counts as unpaid in every sum; the screen books the cash reversal from the amount it already holds.
+-- Settling a paid title or reopening an open one is refused. The title is found by CODIGO and company;
+-- NCLIENTE is not used to find it (a title may have no customer). The cash-book entry is the program's.
 CREATE PROCEDURE SPFIN_CTARECEBER_BAIXAR (NEMPRESA INTEGER, NCODIGO INTEGER, NCLIENTE INTEGER, ACAO VARCHAR(30))
 AS
 DECLARE QUITADO VARCHAR(3);
@@ -207,10 +208,7 @@ BEGIN
     IF (ACAO = 'BAIXAR') THEN BEGIN
         IF (QUITADO IN ('S', 'SIM')) THEN
             EXCEPTION E_VELORA 'Título ' || NCODIGO || ' já está quitado.';
-        UPDATE FIN_CTARECEBER SET QUITADO = 'S',
-            DATA_PAGTO = COALESCE(DATA_PAGTO, CURRENT_DATE),
-            VALOR_PAGO = IIF(COALESCE(VALOR_PAGO, 0) = 0, VALOR, VALOR_PAGO)
-        WHERE CODIGO = :NCODIGO;
+        UPDATE FIN_CTARECEBER SET QUITADO = 'S' WHERE CODIGO = :NCODIGO;
     END ELSE BEGIN
         IF (QUITADO NOT IN ('S', 'SIM')) THEN
             EXCEPTION E_VELORA 'Título ' || NCODIGO || ' não está quitado.';
@@ -232,10 +230,7 @@ BEGIN
     IF (ACAO = 'BAIXAR') THEN BEGIN
         IF (QUITADO IN ('S', 'SIM')) THEN
             EXCEPTION E_VELORA 'Título ' || NCODIGO || ' já está quitado.';
-        UPDATE FIN_CTAPAGAR SET QUITADO = 'S',
-            DATA_PAGTO = COALESCE(DATA_PAGTO, CURRENT_DATE),
-            VALOR_PAGO = IIF(COALESCE(VALOR_PAGO, 0) = 0, VALOR, VALOR_PAGO)
-        WHERE CODIGO = :NCODIGO;
+        UPDATE FIN_CTAPAGAR SET QUITADO = 'S' WHERE CODIGO = :NCODIGO;
     END ELSE BEGIN
         IF (QUITADO NOT IN ('S', 'SIM')) THEN
             EXCEPTION E_VELORA 'Título ' || NCODIGO || ' não está quitado.';

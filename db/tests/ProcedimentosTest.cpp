@@ -117,35 +117,29 @@ TEST_F(BancoDemo, BaixaEEstornoDeTitulos) {
         const int codigo =
             Inteiro(QStringLiteral("SELECT MIN(CODIGO) FROM %1 WHERE EMPRESA = 1").arg(tabela));
         const QString campos =
-            QStringLiteral("SELECT QUITADO || '|' || COALESCE(DATA_PAGTO - CURRENT_DATE, -1) || '|' "
-                           "|| COALESCE(VALOR_PAGO - VALOR, -1) FROM %1 WHERE CODIGO = %2")
+            QStringLiteral("SELECT QUITADO || '|' || COALESCE(CURRENT_DATE - DATA_PAGTO, 'null') || "
+                           "'|' || COALESCE(VALOR_PAGO, 'null') FROM %1 WHERE CODIGO = %2")
                 .arg(tabela)
                 .arg(codigo);
         const QString aberto = Texto(campos);
-        EXPECT_EQ(aberto, QStringLiteral("N|-1|-1.0000"));
+        EXPECT_EQ(aberto, QStringLiteral("N|null|null"));
 
-        EXPECT_EQ(Erro(QString::fromLatin1(t.Baixar).arg(codigo)), QString());
-        EXPECT_EQ(Texto(campos), QStringLiteral("S|0|0.0000"));
-        EXPECT_TRUE(
-            Erro(QString::fromLatin1(t.Baixar).arg(codigo)).contains(QStringLiteral("já está quitado")));
-
-        EXPECT_EQ(Erro(QString::fromLatin1(t.Estornar).arg(codigo)), QString());
-        EXPECT_EQ(Texto(campos), aberto);
-        EXPECT_TRUE(
-            Erro(QString::fromLatin1(t.Estornar).arg(codigo)).contains(QStringLiteral("não está quitado")));
-
-        // A payment the screen saved (a partial one, on another day) is kept.
+        // The screen saves the payment (a partial one, made yesterday), then settles.
         Exec(QStringLiteral("UPDATE %1 SET VALOR_PAGO = 10, DATA_PAGTO = CURRENT_DATE - 1 WHERE CODIGO = %2")
                  .arg(tabela)
                  .arg(codigo));
         EXPECT_EQ(Erro(QString::fromLatin1(t.Baixar).arg(codigo)), QString());
-        EXPECT_EQ(
-            Numero(QStringLiteral("SELECT VALOR_PAGO FROM %1 WHERE CODIGO = %2").arg(tabela).arg(codigo)),
-            QStringLiteral("10.0000"));
-        EXPECT_EQ(Inteiro(QStringLiteral("SELECT CURRENT_DATE - DATA_PAGTO FROM %1 WHERE CODIGO = %2")
-                              .arg(tabela)
-                              .arg(codigo)),
-                  1);
+        EXPECT_EQ(Texto(campos), QStringLiteral("S|1|10.0000"));
+        EXPECT_TRUE(
+            Erro(QString::fromLatin1(t.Baixar).arg(codigo)).contains(QStringLiteral("já está quitado")));
+        EXPECT_EQ(Texto(campos), QStringLiteral("S|1|10.0000"));
+
+        EXPECT_EQ(Erro(QString::fromLatin1(t.Estornar).arg(codigo)), QString());
+        EXPECT_EQ(Texto(campos), aberto);
+        // Reversing an open title would book a cash reversal of money never received.
+        EXPECT_TRUE(
+            Erro(QString::fromLatin1(t.Estornar).arg(codigo)).contains(QStringLiteral("não está quitado")));
+        EXPECT_EQ(Texto(campos), aberto);
     }
     // A receivable of another company is not settled under this one.
     const int daFilial = Inteiro(QStringLiteral("SELECT MIN(CODIGO) FROM FIN_CTARECEBER WHERE EMPRESA = 2"));
