@@ -33,7 +33,7 @@ falhar() {
 }
 # Every DDL statement commits; with forced writes each commit waits for the disk. The file is written
 # without them while it is built and switched back to forced writes at the end.
-echo "CREATE DATABASE '$DB' USER 'SYSDBA' PAGE_SIZE 16384 DEFAULT CHARACTER SET UTF8;" > "$TMP/create.sql"
+echo "CREATE DATABASE '${DB//\'/\'\'}' USER 'SYSDBA' PAGE_SIZE 16384 DEFAULT CHARACTER SET UTF8;" > "$TMP/create.sql"
 isql-fb -q -b -i "$TMP/create.sql" > "$TMP/out.txt" 2>&1 || falhar
 gfix -write async -user SYSDBA "$DB" > "$TMP/out.txt" 2>&1 || falhar
 # -b stops at the first error; a failed build leaves no half-made file behind.
