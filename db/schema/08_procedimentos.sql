@@ -171,10 +171,11 @@ BEGIN
 END^
 
 -- Order totals: each item's discount is QTDE x VLR_UNIT x DESCONTO%, its total the gross amount less the
--- discount, both rounded to cents; the order sums its items.
+-- discount, both rounded to cents; the order sums its items. An order of another company is left alone.
 CREATE PROCEDURE SPPEDIDOS_CALCULA (NEMPRESA INTEGER, NCODIGO INTEGER)
 AS
 BEGIN
+    IF (NOT EXISTS (SELECT 1 FROM PEDIDOS WHERE CODIGO = :NCODIGO AND EMPRESA = :NEMPRESA)) THEN EXIT;
     UPDATE PEDIDOS_ITENS SET
         VLR_DESCONTO = ROUND(COALESCE(QTDE, 0) * COALESCE(VLR_UNIT, 0) * COALESCE(DESCONTO, 0) / 100, 2),
         VLR_TOTAL = ROUND(COALESCE(QTDE, 0) * COALESCE(VLR_UNIT, 0), 2)

@@ -208,6 +208,8 @@ TEST_F(BancoDemo, PedidoSomaSeusItens) {
     Exec(QStringLiteral("UPDATE PEDIDOS_ITENS SET QTDE = 1"));
     Exec(QStringLiteral("EXECUTE PROCEDURE SPPEDIDOS_CALCULA(2, 1)"));
     EXPECT_EQ(Texto(totais), QStringLiteral("504.3000 26.4300 477.8700 53.0000"));
+    EXPECT_EQ(Numero(QStringLiteral("SELECT VLR_TOTAL FROM PEDIDOS_ITENS WHERE REFERENCIA = 'CF-6X100'")),
+              QStringLiteral("21.8700"));
 }
 
 TEST_F(Venda, CalculoDaNotaSomaOsItensDaVendaAberta) {
