@@ -17,7 +17,6 @@ TMP="$(mktemp -d)"
 trap 'rm -rf "$TMP"' EXIT
 {
     echo "SET SQL DIALECT 3;"
-    echo "CREATE DATABASE '$DB' USER 'SYSDBA' PAGE_SIZE 16384 DEFAULT CHARACTER SET UTF8;"
     shopt -s nullglob
     for f in "$ROOT"/db/schema/*.sql; do cat "$f"; echo; done
     for f in "$ROOT"/db/seed/*.sql; do cat "$f"; echo; done
@@ -27,10 +26,17 @@ trap 'rm -rf "$TMP"' EXIT
     echo "COMMIT;"
 } > "$TMP/all.sql"
 
-# -b stops at the first error; a failed build leaves no half-made file behind.
-if ! isql-fb -q -b -ch UTF8 -i "$TMP/all.sql" > "$TMP/out.txt" 2>&1; then
+falhar() {
     cat "$TMP/out.txt" >&2
     rm -f "$DB"
     exit 1
-fi
+}
+# Every DDL statement commits; with forced writes each commit waits for the disk. The file is written
+# without them while it is built and switched back to forced writes at the end.
+echo "CREATE DATABASE '${DB//\'/\'\'}' USER 'SYSDBA' PAGE_SIZE 16384 DEFAULT CHARACTER SET UTF8;" > "$TMP/create.sql"
+isql-fb -q -b -i "$TMP/create.sql" > "$TMP/out.txt" 2>&1 || falhar
+gfix -write async -user SYSDBA "$DB" > "$TMP/out.txt" 2>&1 || falhar
+# -b stops at the first error; a failed build leaves no half-made file behind.
+isql-fb -q -b -ch UTF8 -user SYSDBA "$DB" -i "$TMP/all.sql" > "$TMP/out.txt" 2>&1 || falhar
 if [ -s "$TMP/out.txt" ]; then cat "$TMP/out.txt"; fi
+gfix -write sync -user SYSDBA "$DB" > "$TMP/out.txt" 2>&1 || falhar

@@ -1,0 +1,230 @@
+#include "BancoDemo.h"
+
+#include "testsupport/ImpressaoQt.h"
+
+namespace {
+
+// Demo sale 1 (company 1) sells 4 of product 1 (stock 120) and 1 of product 3 (stock 25).
+class Venda : public BancoDemo {
+protected:
+    QString Estoque(int produto) {
+        return Numero(QStringLiteral("SELECT ESTOQUESALDO FROM CAD_PRODUTOS WHERE CODIGO = %1").arg(produto));
+    }
+    QString Status() { return Texto(QStringLiteral("SELECT STATUS FROM VENDAS WHERE CODIGO = 1")); }
+    QString Processar(const char* acao, int empresa = 1) {
+        return Erro(QStringLiteral("EXECUTE PROCEDURE SPNFE_PROCESSAR(%1, 1, '%2')")
+                        .arg(empresa)
+                        .arg(QLatin1String(acao)));
+    }
+};
+
+TEST_F(Venda, FecharBaixaOEstoqueUmaSoVezEAbrirDevolve) {
+    EXPECT_EQ(Processar("FECHAR"), QString());
+    EXPECT_EQ(Status(), QStringLiteral("S"));
+    EXPECT_EQ(Estoque(1), QStringLiteral("116.0000"));
+    EXPECT_EQ(Estoque(3), QStringLiteral("24.0000"));
+
+    EXPECT_EQ(Processar("FECHAR"), QString());
+    EXPECT_EQ(Estoque(1), QStringLiteral("116.0000"));
+    EXPECT_EQ(Estoque(3), QStringLiteral("24.0000"));
+
+    EXPECT_EQ(Processar("ABRIR"), QString());
+    EXPECT_EQ(Status(), QStringLiteral("N"));
+    EXPECT_EQ(Estoque(1), QStringLiteral("120.0000"));
+    EXPECT_EQ(Estoque(3), QStringLiteral("25.0000"));
+    EXPECT_EQ(Processar("ABRIR"), QString());
+    EXPECT_EQ(Estoque(1), QStringLiteral("120.0000"));
+}
+
+// Reopening gives back what closing took, even when the item's CFOP changed in between.
+TEST_F(Venda, AbrirDesfazExatamenteOQueFecharFez) {
+    Exec(QStringLiteral("UPDATE VENDAS_ITENS SET CFOP = 5949 WHERE PRODUTO = 'MART-27'"));
+    ASSERT_EQ(Processar("FECHAR"), QString());
+    EXPECT_EQ(Estoque(1), QStringLiteral("116.0000"));
+    EXPECT_EQ(Estoque(3), QStringLiteral("25.0000")); // 5949 does not move stock
+    Exec(QStringLiteral("UPDATE VENDAS_ITENS SET CFOP = 5102"));
+    ASSERT_EQ(Processar("ABRIR"), QString());
+    EXPECT_EQ(Estoque(1), QStringLiteral("120.0000"));
+    EXPECT_EQ(Estoque(3), QStringLiteral("25.0000"));
+}
+
+TEST_F(Venda, RecusasNaoMudamNada) {
+    // Another company's sale is not found.
+    EXPECT_TRUE(Processar("FECHAR", 2).contains(QStringLiteral("não encontrada")));
+    EXPECT_TRUE(Processar("CONCLUIR").contains(QStringLiteral("Ação desconhecida")));
+    // With negative stock forbidden, a sale beyond the stock is refused as a whole.
+    Exec(QStringLiteral("UPDATE CONFIG_PARAMETROS SET ESTOQUENEGATIVO = 'N' WHERE EMPRESA = 1"));
+    Exec(QStringLiteral("UPDATE VENDAS_ITENS SET QUANTIDADE = 30 WHERE PRODUTO = 'MART-27'"));
+    EXPECT_TRUE(Processar("FECHAR").contains(QStringLiteral("Estoque insuficiente para o produto MART-27")));
+    EXPECT_EQ(Status(), QStringLiteral("N"));
+    EXPECT_EQ(Estoque(1), QStringLiteral("120.0000"));
+    EXPECT_EQ(Estoque(3), QStringLiteral("25.0000"));
+}
+
+TEST_F(Venda, PedidoImportadoFicaFaturadoEnquantoAVendaEstaFechada) {
+    Exec(QStringLiteral("UPDATE VENDAS SET PEDIDO = 1 WHERE CODIGO = 1"));
+    ASSERT_EQ(Processar("FECHAR"), QString());
+    EXPECT_EQ(Texto(QStringLiteral("SELECT STATUS FROM PEDIDOS WHERE CODIGO = 1")), QStringLiteral("S"));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT DATA_FATURAMENTO FROM PEDIDOS WHERE CODIGO = 1")).toDate(),
+              Valor(QStringLiteral("SELECT EMISSAO FROM VENDAS WHERE CODIGO = 1")).toDate());
+    ASSERT_EQ(Processar("ABRIR"), QString());
+    EXPECT_EQ(Texto(QStringLiteral("SELECT STATUS FROM PEDIDOS WHERE CODIGO = 1")), QStringLiteral("N"));
+    EXPECT_TRUE(Valor(QStringLiteral("SELECT DATA_FATURAMENTO FROM PEDIDOS WHERE CODIGO = 1")).isNull());
+}
+
+TEST_F(Venda, ExcluirDevolveOEstoqueEApagaItensEParcelas) {
+    ASSERT_EQ(Processar("FECHAR"), QString());
+    // A settled instalment keeps the sale.
+    Exec(QStringLiteral("UPDATE FIN_CTARECEBER SET QUITADO = 'S' WHERE IDVENDA = 1"));
+    EXPECT_TRUE(Processar("EXCLUIR").contains(QStringLiteral("parcelas quitadas")));
+    EXPECT_EQ(Estoque(1), QStringLiteral("116.0000"));
+
+    Exec(QStringLiteral("UPDATE FIN_CTARECEBER SET QUITADO = 'N' WHERE IDVENDA = 1"));
+    EXPECT_EQ(Processar("EXCLUIR"), QString());
+    EXPECT_EQ(Estoque(1), QStringLiteral("120.0000"));
+    EXPECT_EQ(Estoque(3), QStringLiteral("25.0000"));
+    EXPECT_EQ(Inteiro(QStringLiteral("SELECT COUNT(*) FROM VENDAS WHERE CODIGO = 1")), 0);
+    EXPECT_EQ(Inteiro(QStringLiteral("SELECT COUNT(*) FROM VENDAS_ITENS WHERE CODIGO = 1")), 0);
+    EXPECT_EQ(Inteiro(QStringLiteral("SELECT COUNT(*) FROM FIN_CTARECEBER WHERE IDVENDA = 1")), 0);
+}
+
+// The express sale deletes the row itself: a closed sale's stock and its instalments still go back.
+TEST_F(Venda, ApagarAVendaDiretamenteTambemDevolveOEstoque) {
+    ASSERT_EQ(Processar("FECHAR"), QString());
+    EXPECT_EQ(Erro(QStringLiteral("DELETE FROM VENDAS WHERE CODIGO = 1")), QString());
+    EXPECT_EQ(Estoque(1), QStringLiteral("120.0000"));
+    EXPECT_EQ(Estoque(3), QStringLiteral("25.0000"));
+    EXPECT_EQ(Inteiro(QStringLiteral("SELECT COUNT(*) FROM FIN_CTARECEBER WHERE IDVENDA = 1")), 0);
+}
+
+// Settlement and reversal of receivables and payables behave alike.
+struct Titulo {
+    const char* Tabela;
+    const char* Baixar;
+    const char* Estornar;
+};
+
+TEST_F(BancoDemo, BaixaEEstornoDeTitulos) {
+    const Titulo titulos[] = {
+        {"FIN_CTARECEBER", "EXECUTE PROCEDURE SPFIN_CTARECEBER_BAIXAR(1, %1, 2, 'BAIXAR')",
+         "EXECUTE PROCEDURE SPFIN_CTARECEBER_BAIXAR(1, %1, 2, 'ESTORNAR')"},
+        {"FIN_CTAPAGAR", "EXECUTE PROCEDURE SPCTAPAGAR_MOVTO(%1, 5, 'BAIXAR')",
+         "EXECUTE PROCEDURE SPCTAPAGAR_MOVTO(%1, 5, 'ESTORNAR')"},
+    };
+    for (const Titulo& t : titulos) {
+        SCOPED_TRACE(t.Tabela);
+        const QString tabela = QLatin1String(t.Tabela);
+        const int codigo =
+            Inteiro(QStringLiteral("SELECT MIN(CODIGO) FROM %1 WHERE EMPRESA = 1").arg(tabela));
+        const QString campos =
+            QStringLiteral("SELECT QUITADO || '|' || COALESCE(CURRENT_DATE - DATA_PAGTO, 'null') || "
+                           "'|' || COALESCE(VALOR_PAGO, 'null') FROM %1 WHERE CODIGO = %2")
+                .arg(tabela)
+                .arg(codigo);
+        const QString aberto = Texto(campos);
+        EXPECT_EQ(aberto, QStringLiteral("N|null|null"));
+
+        // The screen saves the payment (a partial one, made yesterday), then settles.
+        Exec(QStringLiteral("UPDATE %1 SET VALOR_PAGO = 10, DATA_PAGTO = CURRENT_DATE - 1 WHERE CODIGO = %2")
+                 .arg(tabela)
+                 .arg(codigo));
+        EXPECT_EQ(Erro(QString::fromLatin1(t.Baixar).arg(codigo)), QString());
+        EXPECT_EQ(Texto(campos), QStringLiteral("S|1|10.0000"));
+        EXPECT_TRUE(
+            Erro(QString::fromLatin1(t.Baixar).arg(codigo)).contains(QStringLiteral("já está quitado")));
+        EXPECT_EQ(Texto(campos), QStringLiteral("S|1|10.0000"));
+
+        EXPECT_EQ(Erro(QString::fromLatin1(t.Estornar).arg(codigo)), QString());
+        EXPECT_EQ(Texto(campos), aberto);
+        // Reversing an open title would book a cash reversal of money never received.
+        EXPECT_TRUE(
+            Erro(QString::fromLatin1(t.Estornar).arg(codigo)).contains(QStringLiteral("não está quitado")));
+        EXPECT_EQ(Texto(campos), aberto);
+    }
+    // A receivable of another company is not settled under this one.
+    const int daFilial = Inteiro(QStringLiteral("SELECT MIN(CODIGO) FROM FIN_CTARECEBER WHERE EMPRESA = 2"));
+    EXPECT_TRUE(
+        Erro(QStringLiteral("EXECUTE PROCEDURE SPFIN_CTARECEBER_BAIXAR(1, %1, 3, 'BAIXAR')").arg(daFilial))
+            .contains(QStringLiteral("não encontrado")));
+}
+
+// Demo purchase 1 brings 50 of product 1 (stock 120), 20 of product 2 (300) and 25 of product 4 (0).
+class Compra : public Venda {
+protected:
+    QString Atualizado() { return Texto(QStringLiteral("SELECT ATUALIZADO FROM COMPRAS WHERE CODIGO = 1")); }
+    QString Estoques() { return Estoque(1) + QLatin1Char(' ') + Estoque(2) + QLatin1Char(' ') + Estoque(4); }
+    QString Mover(const char* acao) {
+        return Erro(QStringLiteral("EXECUTE PROCEDURE SPCOMPRA_ESTOQUE(1, '%1')").arg(QLatin1String(acao)));
+    }
+};
+
+TEST_F(Compra, BaixarDuasVezesEhRecusadoENaoMudaNada) {
+    const QString antes = Estoques();
+    EXPECT_EQ(antes, QStringLiteral("120.0000 300.0000 0.0000"));
+    EXPECT_EQ(Mover("BAIXAR"), QString());
+    EXPECT_EQ(Atualizado(), QStringLiteral("S"));
+    EXPECT_EQ(Estoques(), QStringLiteral("170.0000 320.0000 25.0000"));
+
+    EXPECT_TRUE(Mover("BAIXAR").contains(QStringLiteral("Nota Fiscal 4512 já foi importada e baixada.")));
+    EXPECT_EQ(Atualizado(), QStringLiteral("S"));
+    EXPECT_EQ(Estoques(), QStringLiteral("170.0000 320.0000 25.0000"));
+
+    EXPECT_EQ(Mover("ESTORNAR"), QString());
+    EXPECT_EQ(Atualizado(), QStringLiteral("N"));
+    EXPECT_EQ(Estoques(), antes);
+    EXPECT_TRUE(Mover("ESTORNAR").contains(QStringLiteral("não foi baixada")));
+    EXPECT_EQ(Estoques(), antes);
+}
+
+TEST_F(Compra, ItemSemProdutoRecusaABaixaInteira) {
+    Exec(QStringLiteral("UPDATE COMPRAS_ITENS SET PRODUTO = 'NAO-EXISTE' WHERE PRODUTO = 'TRENA-5M'"));
+    EXPECT_TRUE(Mover("BAIXAR").contains(QStringLiteral("Produto NAO-EXISTE não existe")));
+    EXPECT_EQ(Atualizado(), QStringLiteral("N"));
+    EXPECT_EQ(Estoques(), QStringLiteral("120.0000 300.0000 0.0000"));
+}
+
+// A line with the supplier's code finds the product through CODIGO_FABRICANTE, in the purchase's company.
+TEST_F(Compra, ItemComCodigoDoFornecedorAchaOProduto) {
+    Exec(QStringLiteral("UPDATE COMPRAS_ITENS SET PRODUTO = 'mp-cf6100' WHERE PRODUTO = 'CF-6X100'"));
+    EXPECT_EQ(Mover("BAIXAR"), QString());
+    EXPECT_EQ(Estoque(1), QStringLiteral("170.0000"));
+    EXPECT_EQ(Estoque(5), QStringLiteral("40.0000")); // the branch's product of the same reference
+}
+
+TEST_F(BancoDemo, PedidoSomaSeusItens) {
+    // 50 x 9.60 less 5% and 10 x 8.10: 480.00 - 24.00 + 81.00.
+    const QString totais = QStringLiteral("SELECT VLR_PRODUTOS || ' ' || VLR_DESCONTO || ' ' || VLR_TOTAL || "
+                                          "' ' || QTDE_TOTAL FROM PEDIDOS WHERE CODIGO = 1");
+    EXPECT_EQ(Texto(totais), QStringLiteral("561.0000 24.0000 537.0000 60.0000"));
+    Exec(QStringLiteral("UPDATE PEDIDOS_ITENS SET QTDE = 3, DESCONTO = 10 WHERE REFERENCIA = 'CF-6X100'"));
+    Exec(QStringLiteral("EXECUTE PROCEDURE SPPEDIDOS_CALCULA(1, 1)"));
+    // 3 x 8.10 = 24.30 with 2.43 off.
+    EXPECT_EQ(
+        Texto(QStringLiteral(
+            "SELECT VLR_DESCONTO || ' ' || VLR_TOTAL FROM PEDIDOS_ITENS WHERE REFERENCIA = 'CF-6X100'")),
+        QStringLiteral("2.4300 21.8700"));
+    EXPECT_EQ(Texto(totais), QStringLiteral("504.3000 26.4300 477.8700 53.0000"));
+    // Another company's number changes nothing.
+    Exec(QStringLiteral("UPDATE PEDIDOS_ITENS SET QTDE = 1"));
+    Exec(QStringLiteral("EXECUTE PROCEDURE SPPEDIDOS_CALCULA(2, 1)"));
+    EXPECT_EQ(Texto(totais), QStringLiteral("504.3000 26.4300 477.8700 53.0000"));
+    EXPECT_EQ(Numero(QStringLiteral("SELECT VLR_TOTAL FROM PEDIDOS_ITENS WHERE REFERENCIA = 'CF-6X100'")),
+              QStringLiteral("21.8700"));
+}
+
+TEST_F(Venda, CalculoDaNotaSomaOsItensDaVendaAberta) {
+    Exec(QStringLiteral(
+        "UPDATE VENDAS SET VALOR_PRODUTOS = 0, QTDE_PRODUTOS = 0, TOTAL_NF = 0, VLR_FRETE = 10 "
+        "WHERE CODIGO = 1"));
+    const QString totais = QStringLiteral(
+        "SELECT VALOR_PRODUTOS || ' ' || QTDE_PRODUTOS || ' ' || TOTAL_NF FROM VENDAS WHERE CODIGO = 1");
+    Exec(QStringLiteral("EXECUTE PROCEDURE SPNFE_CALCULA(1, 1, 'CALCULAR')"));
+    EXPECT_EQ(Texto(totais), QStringLiteral("64.5000 5.0000 74.5000"));
+    // A concluded sale keeps its totals.
+    ASSERT_EQ(Processar("FECHAR"), QString());
+    Exec(QStringLiteral("UPDATE VENDAS SET VLR_FRETE = 0 WHERE CODIGO = 1"));
+    Exec(QStringLiteral("EXECUTE PROCEDURE SPNFE_CALCULA(1, 1, 'CALCULAR')"));
+    EXPECT_EQ(Texto(totais), QStringLiteral("64.5000 5.0000 74.5000"));
+}
+
+} // namespace
