@@ -1,10 +1,16 @@
 #include "FrmPrincipal.h"
 
 #include "BancoDados.h"
+#include "Comandos.h"
+#include "FrmAcesso.h"
+#include "MenuLateral.h"
+#include "Permissoes.h"
+#include "Telas.h"
 #include "Conexao.h"
 #include "Encerramento.h"
 #include "ErroBanco.h"
 #include "FrmSplash.h"
+#include "Funcoes.h"
 #include "Global.h"
 #include "InfFile.h"
 #include "LogExcecao.h"
@@ -19,7 +25,9 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QDir>
+#include <QProcess>
 #include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
@@ -93,33 +101,37 @@ void TFrmPrincipal::MontarTela() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    auto* barra = new QWidget(central);
+    auto* barra = new QWidget(this);
     barra->setObjectName(QStringLiteral("BarraTitulo"));
     barra->setStyleSheet(QStringLiteral("#BarraTitulo { background: #008080; } #BarraTitulo QLabel { color: white; }"));
     auto* lb = new QHBoxLayout(barra);
-    auto* titulo = new QLabel(QStringLiteral("Velora Tessaly"), barra);
-    titulo->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    btnMenu = new QToolButton(barra);
+    btnMenu->setObjectName(QStringLiteral("btnMenu"));
+    btnMenu->setText(QStringLiteral("SISTEMA TESSALY"));
+    btnMenu->setFixedWidth(200);
+    btnMenu->setStyleSheet(QStringLiteral("color: white; font-weight: bold; background: transparent; border: none;"));
+    connect(btnMenu, &QToolButton::clicked, this, [this] { PnlMenu->AlternarMenu(); });
     lblEmpresa = new QLabel(barra);
     lblEmpresa->setObjectName(QStringLiteral("lblEmpresa"));
     lblUsuario = new QLabel(barra);
     lblUsuario->setObjectName(QStringLiteral("lblUsuario"));
     auto* minimizar = new QToolButton(barra);
     minimizar->setText(QStringLiteral("–"));
-    minimizar->setToolTip(QStringLiteral("Minimizar"));
+    minimizar->setToolTip(QStringLiteral("Minimizar aplicação"));
     connect(minimizar, &QToolButton::clicked, this, [this] { showMinimized(); });
     Image4 = new QToolButton(barra);
     Image4->setObjectName(QStringLiteral("Image4"));
     Image4->setText(QStringLiteral("✕"));
     Image4->setToolTip(QStringLiteral("Fechar aplicação"));
     connect(Image4, &QToolButton::clicked, this, [this] { Protegido([this] { Image4Click(); }); });
-    lb->addWidget(titulo);
+    lb->addWidget(btnMenu);
     lb->addSpacing(20);
     lb->addWidget(lblEmpresa);
     lb->addStretch();
     lb->addWidget(lblUsuario);
     lb->addWidget(minimizar);
     lb->addWidget(Image4);
-    layout->addWidget(barra);
+    setMenuWidget(barra); // the title bar spans the whole width, above the side menu
 
     AreaTelas = new QMdiArea(central);
     AreaTelas->setObjectName(QStringLiteral("AreaTelas"));
@@ -127,22 +139,15 @@ void TFrmPrincipal::MontarTela() {
     layout->addWidget(AreaTelas, 1);
     setCentralWidget(central);
 
-    // The side menu; its commands are added by the menu module.
     MenuLateral = new QDockWidget(this);
     MenuLateral->setObjectName(QStringLiteral("MenuLateral"));
     MenuLateral->setFeatures(QDockWidget::NoDockWidgetFeatures);
     MenuLateral->setTitleBarWidget(new QWidget(MenuLateral));
-    PainelMenu = new QWidget(MenuLateral);
-    PainelMenu->setObjectName(QStringLiteral("PainelMenu"));
-    auto* lm = new QVBoxLayout(PainelMenu);
-    sbConfig = new QToolButton(PainelMenu);
-    sbConfig->setObjectName(QStringLiteral("sbConfig"));
-    sbConfig->setText(QStringLiteral("Configurações"));
-    sbConfig->setProperty("tag", 1);
-    lm->addWidget(sbConfig);
-    lm->addStretch();
-    MenuLateral->setWidget(PainelMenu);
-    PainelMenu->setFixedWidth(200);
+    PnlMenu = new TMenuLateral(MenuLateral);
+    MenuLateral->setWidget(PnlMenu);
+    sbConfig = PnlMenu->Botao(QStringLiteral("sbConfig"));
+    connect(PnlMenu, &TMenuLateral::ComandoAcionado, this,
+            [this](const TComando* c) { Protegido([this, c] { ExecutarComando(*c); }); });
     addDockWidget(Qt::LeftDockWidgetArea, MenuLateral);
 }
 
@@ -271,9 +276,10 @@ void TFrmPrincipal::FormShow() {
         GUsuario->SetNome(QStringLiteral("Desenvolvedor"));
         lblUsuario->setText(QStringLiteral(" Usuário: ") + GUsuario->Nome() + QStringLiteral(" (Desenvolvedor)"));
     }
+    AplicarPermissoes(this);
     GUsuario->LogUsuario(QStringLiteral("Sistema"),
                          QStringLiteral("acessou sistema ") + QApplication::applicationDisplayName());
-    PainelMenu->setFixedWidth(46);
+    PnlMenu->Recolher();
 }
 
 bool TFrmPrincipal::ChecarEmitente() {
@@ -292,18 +298,19 @@ bool TFrmPrincipal::ChecarEmitente() {
 }
 
 void TFrmPrincipal::ExecutarLogin() {
-    if (Login() && !Login()(this)) GLogado = false;
+    const bool entrou = Login() ? Login()(this) : ExecutarDialogoAcesso(this);
+    if (!entrou) GLogado = false;
     if (!GLogado) {
         GContinuarInicio = false;
         EncerrarSistema();
         return;
     }
     cfg_EmpresaGravar(GSistema->Empresa());
-    const QString nome = GUsuario->Nome();
-    GUsuario->SetNome(nome.isEmpty() ? nome : nome.left(1).toUpper() + nome.mid(1).toLower());
+    GUsuario->SetNome(PrimeiraMaiuscula(GUsuario->Nome()));
     lblUsuario->setText(QStringLiteral(" Usuário: ") + GUsuario->Nome());
     GUsuario->LogUsuario(QStringLiteral("Sistema"),
                          QStringLiteral("acessou sistema ") + QApplication::applicationDisplayName());
+    AplicarPermissoes(this);
 }
 
 void TFrmPrincipal::AbrirEmpresa() {
@@ -327,6 +334,68 @@ void TFrmPrincipal::VerificacoesFinais() {
         return;
     }
     AbrirEmpresa();
+}
+
+void TFrmPrincipal::ExecutarComando(const TComando& c) {
+    const QString legenda = QString::fromUtf8(c.legenda);
+    const QString classe = QString::fromLatin1(c.tela);
+    PnlMenu->SubMenuExpandido(QString());
+    // The rights are checked here too, not only by the state of the button.
+    if (FConexao && GUsuario && !TemAcesso(*FConexao, GUsuario->ID, legenda)) {
+        MensagemAviso(QStringLiteral("Você não tem permissão para acessar \"") + legenda + QStringLiteral("\"."));
+        return;
+    }
+    switch (c.modo) {
+    case TModoAbertura::Filha: AbrirFormulario(classe, AreaTelas, legenda); break;
+    case TModoAbertura::Modal: AbrirModal(classe, this, legenda); break;
+    case TModoAbertura::ModalSemDono: AbrirModal(classe, nullptr, legenda); break;
+    case TModoAbertura::Sobre: {
+        // Closing the about window only hides it; the next command shows it again, modally.
+        if (!FSobre) {
+            FSobre = new QDialog(this);
+            FSobre->setObjectName(QStringLiteral("FrmAboutBox"));
+            FSobre->setWindowTitle(legenda);
+            auto* l = new QVBoxLayout(FSobre);
+            l->addWidget(new QLabel(QStringLiteral("Velora Tessaly"), FSobre));
+            FSobre->show();
+        } else {
+            FSobre->exec();
+        }
+        break;
+    }
+    case TModoAbertura::Clientes: {
+        if (GClientesAberto) return;
+        GTipoCliente = QString::fromLatin1(c.tipo);
+        GClientesAberto = true;
+        struct Limpar {
+            ~Limpar() { GTipoCliente.clear(); }
+        } limpar;
+        QWidget* tela = nullptr;
+        try {
+            tela = AbrirFormulario(classe, AreaTelas, legenda);
+        } catch (...) {
+            GClientesAberto = false;
+            throw;
+        }
+        connect(tela, &QObject::destroyed, [] { GClientesAberto = false; });
+        break;
+    }
+    case TModoAbertura::Listagem: {
+        const QString tipo = QString::fromLatin1(c.tipo);
+        AbrirModal(classe, this, legenda, [&](QWidget* tela) {
+            tela->setWindowTitle(tipo == QLatin1String("CLIENTE") ? QStringLiteral("Relatório de Cliente")
+                                                                  : QStringLiteral("Relatório de Fornecedor"));
+            tela->setProperty("fTipoRelatorio", tipo);
+        });
+        break;
+    }
+    case TModoAbertura::Programa: {
+        const QString programa = Caminhos::Binarios() + QStringLiteral("/DaduzaZEZ");
+        if (!QFileInfo(programa).isExecutable() || !QProcess::startDetached(programa, {}))
+            MensagemAviso(QStringLiteral("O programa de PDV não está instalado nesta estação."));
+        break;
+    }
+    }
 }
 
 void TFrmPrincipal::Image4Click() {

@@ -3,16 +3,20 @@
 #include "DataModules.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
 
 class Connection;
 class Dataset;
+class QDialog;
 class QDockWidget;
 class QLabel;
 class QMdiArea;
 class QToolButton;
+class TMenuLateral;
+struct TComando;
 
 // The main window: owner of the connection and the data modules, parent of every child screen. Its
 // creation runs the first half of the start-up (FormCreate), its first showing the second (FormShow).
@@ -30,8 +34,9 @@ public:
     QLabel* lblUsuario = nullptr;
     QMdiArea* AreaTelas = nullptr;
     QDockWidget* MenuLateral = nullptr;
-    QWidget* PainelMenu = nullptr;
+    TMenuLateral* PnlMenu = nullptr;
     QToolButton* sbConfig = nullptr;
+    QToolButton* btnMenu = nullptr; // "SISTEMA TESSALY": collapses or widens the side menu
     QToolButton* Image4 = nullptr; // the title bar's close icon
 
     Connection* DBConexao() const { return FConexao.get(); }
@@ -52,6 +57,8 @@ public:
     bool ChecarEmitente();
     void ConectarBanco();
     void ExecutarLogin();
+    // Runs a side-menu command: checks the user's right to it and opens its screen.
+    void ExecutarComando(const TComando& comando);
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -66,6 +73,7 @@ private:
     std::unique_ptr<Connection> FConexao;
     std::unique_ptr<Dataset> FEmpresa;
     std::unique_ptr<TDataModules> FDataModules;
+    QPointer<QDialog> FSobre;
     bool FMostrada = false;
     bool FFechando = false;
 };

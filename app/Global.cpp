@@ -24,6 +24,8 @@ bool GLogado = false;
 bool GContinuarInicio = false;
 bool GModoDesenvolvedor = false;
 QString GTextoLog;
+QString GTipoCliente;
+bool GClientesAberto = false;
 
 void CriarObjetosGlobais() {
     GParametros = std::make_unique<TParametros>();

@@ -1,12 +1,15 @@
 #include "Mensagens.h"
 
+#include "Funcoes.h"
 #include "Global.h"
 #include "Mensageiro.h"
 #include "Usuario.h"
 
+#include "platform/core/Excecoes.h"
+
 QString TextoParaUsuario(const QString& texto) {
     const QString nome = GUsuario ? GUsuario->Nome() : QString();
-    if (nome.trimmed().isEmpty()) return texto;
+    if (EstaVazio(nome)) return texto;
     return nome + QStringLiteral(", \r\n") + texto;
 }
 
@@ -27,6 +30,15 @@ void MensagemAtencao(const QString& texto) {
 }
 
 void MensagemAlerta(const QString& texto) { MensagemAtencao(texto); }
+
+void AvisoSistema(const QString& texto) {
+    Mensageiro().Mostrar(TMensageiro::Icone::Aviso, QStringLiteral("Mensagem"), texto);
+}
+
+void AvisoSistemaAbortar(const QString& texto) {
+    AvisoSistema(texto);
+    Abort();
+}
 
 void MostrarDialogoTarefa(const QString& titulo, const QString& texto) {
     Mensageiro().Mostrar(TMensageiro::Icone::Erro, titulo, texto);

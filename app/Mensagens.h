@@ -10,6 +10,11 @@ void MensagemAviso(const QString& texto);
 void MensagemAtencao(const QString& texto);
 void MensagemAlerta(const QString& texto);
 
+// The program's own notice window (no user-name prefix).
+void AvisoSistema(const QString& texto);
+// The notice, then a silent abort of the running operation.
+[[noreturn]] void AvisoSistemaAbortar(const QString& texto);
+
 // A task dialog with the error icon and one OK button (database errors).
 void MostrarDialogoTarefa(const QString& titulo, const QString& texto);
 // The NF-e status window: shown or updated with show true, closed with show false.

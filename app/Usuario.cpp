@@ -1,11 +1,13 @@
 #include "Usuario.h"
 
+#include "FrmAutenticarAcao.h"
 #include "Global.h"
 #include "LogExcecao.h"
 
 #include "platform/core/Excecoes.h"
 #include "platform/db/Connection.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QWidget>
 
@@ -15,6 +17,11 @@ void TUsuario::Resetar() {
     FSenha.clear();
     Bloquear = false;
     Online = false;
+}
+
+bool TUsuario::Autenticar() const {
+    TFrmAutenticarAcao dialogo(QApplication::activeWindow());
+    return dialogo.exec() == QDialog::Accepted;
 }
 
 void TUsuario::LogUsuario(const QString& modulo, const QString& acaoUsuario) const {

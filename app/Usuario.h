@@ -16,6 +16,8 @@ public:
     bool Online = false;
 
     void Resetar();
+    // Asks the current user for their password again ("Assinatura eletrônica"); true when it matched.
+    bool Autenticar() const;
     // Appends one USUARIOLOG row for the active screen. Writes nothing with no user, no connection or
     // no active screen. A failed write never stops the caller; it goes to the exception log.
     void LogUsuario(const QString& modulo, const QString& acaoUsuario) const;

@@ -38,6 +38,14 @@ std::unique_ptr<TBancoTeste> TBancoTeste::Demo() {
     return b;
 }
 
+std::unique_ptr<TBancoTeste> TBancoTeste::SemDemo() {
+    std::unique_ptr<TBancoTeste> b(new TBancoTeste());
+    const int rc = QProcess::execute(QStringLiteral("bash"),
+                                     {QStringLiteral(VELORA_SOURCE_ROOT "/scripts/make-db.sh"), b->FArquivo});
+    if (rc != 0) throw std::runtime_error("make-db.sh failed");
+    return b;
+}
+
 ConnectionParams TBancoTeste::Parametros() const {
     ConnectionParams p;
     p.Database = FArquivo;

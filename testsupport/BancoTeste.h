@@ -14,6 +14,8 @@ public:
     static std::unique_ptr<TBancoTeste> Vazio();
     // A copy of the database made from db/ with the demo rows, built once per test run.
     static std::unique_ptr<TBancoTeste> Demo();
+    // A database made from db/ without the demo rows (no company yet).
+    static std::unique_ptr<TBancoTeste> SemDemo();
 
     const QString& Arquivo() const { return FArquivo; }
     ConnectionParams Parametros() const;

@@ -16,9 +16,11 @@ TInstalacaoTeste::TInstalacaoTeste(bool pastas) : FPasta(QDir::tempPath() + QStr
 
 TInstalacaoTeste::~TInstalacaoTeste() { qputenv("VELORA_HOME", FAnterior); }
 
-void TInstalacaoTeste::InstalarBancoDemo() {
-    auto banco = TBancoTeste::Demo();
+void TInstalacaoTeste::InstalarBancoDemo() { Instalar(TBancoTeste::Demo()->Arquivo()); }
+void TInstalacaoTeste::InstalarBancoSemEmpresa() { Instalar(TBancoTeste::SemDemo()->Arquivo()); }
+
+void TInstalacaoTeste::Instalar(const QString& origem) {
     const QString destino = FPasta.path() + QStringLiteral("/DB/VELORADATABASE.fdb");
     QDir().mkpath(FPasta.path() + QStringLiteral("/DB"));
-    if (!QFile::copy(banco->Arquivo(), destino)) throw std::runtime_error("could not install the demo database");
+    if (!QFile::copy(origem, destino)) throw std::runtime_error("could not install the demo database");
 }

@@ -13,8 +13,11 @@ public:
     QString Raiz() const { return FPasta.path(); }
     // Copies the demo database to DB/VELORADATABASE.fdb.
     void InstalarBancoDemo();
+    // Installs a database with the tables but no company.
+    void InstalarBancoSemEmpresa();
 
 private:
+    void Instalar(const QString& origem);
     QTemporaryDir FPasta;
     QByteArray FAnterior;
 };

@@ -1,0 +1,96 @@
+#include "MenuLateral.h"
+
+#include "Comandos.h"
+
+#include <QFrame>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TMenuLateral::TMenuLateral(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("PnlMenu"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral(
+        "#PnlMenu { background: #1f2d3a; } QToolButton { color: white; background: transparent; border: none; "
+        "text-align: left; padding: 4px 8px; } QToolButton:hover { background: #008080; } "
+        "QToolButton:disabled { color: #6c7a86; } QToolButton[grupo=\"true\"] { font-weight: bold; }"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    for (const TGrupoMenu& g : GruposMenu()) {
+        const QString legenda = QString::fromUtf8(g.legenda);
+        auto* grupo = new QToolButton(this);
+        grupo->setObjectName(QStringLiteral("btn") + legenda);
+        grupo->setText(legenda);
+        grupo->setProperty("grupo", true);
+        grupo->setFixedSize(198, 55);
+        grupo->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        layout->addWidget(grupo);
+        FGrupos[legenda] = grupo;
+
+        auto* painel = new QFrame(this);
+        painel->setObjectName(QString::fromLatin1(g.painel));
+        painel->setProperty("alturaAberta", g.altura);
+        painel->setFixedHeight(0);
+        auto* lp = new QVBoxLayout(painel);
+        lp->setContentsMargins(12, 0, 0, 0);
+        lp->setSpacing(0);
+        for (const TComando& c : ComandosMenu()) {
+            if (qstrcmp(c.grupo, g.legenda) != 0) continue;
+            auto* botao = new QToolButton(painel);
+            botao->setObjectName(QString::fromLatin1(c.botao));
+            botao->setText(QString::fromUtf8(c.legenda));
+            botao->setProperty("tag", 1);
+            botao->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+            lp->addWidget(botao);
+            connect(botao, &QToolButton::clicked, this, [this, cmd = &c] { emit ComandoAcionado(cmd); });
+        }
+        lp->addStretch();
+        layout->addWidget(painel);
+        FPaineis[painel->objectName()] = painel;
+        connect(grupo, &QToolButton::clicked, this, [this, legenda] { ClicarGrupo(legenda); });
+    }
+    layout->addStretch();
+    pnlLateral = new QWidget(this);
+    pnlLateral->setObjectName(QStringLiteral("pnlLateral"));
+    pnlLateral->setStyleSheet(QStringLiteral("background: #00b3b3;"));
+    pnlLateral->setFixedSize(5, 55);
+    pnlLateral->hide();
+    setFixedWidth(LarguraAberta);
+}
+
+QFrame* TMenuLateral::Painel(const QString& nome) const {
+    auto it = FPaineis.find(nome);
+    return it == FPaineis.end() ? nullptr : it->second;
+}
+
+QToolButton* TMenuLateral::Botao(const QString& nome) const { return findChild<QToolButton*>(nome); }
+
+void TMenuLateral::SubMenuExpandido(const QString& nome) {
+    for (auto& [n, painel] : FPaineis)
+        if (n != nome) painel->setFixedHeight(0);
+}
+
+void TMenuLateral::ExpandirMenus() {
+    if (maximumWidth() == LarguraFechada) setFixedWidth(LarguraAberta);
+}
+
+void TMenuLateral::AlternarMenu() {
+    setFixedWidth(maximumWidth() == LarguraAberta ? LarguraFechada : LarguraAberta);
+    SubMenuExpandido(QString());
+    pnlLateral->hide();
+}
+
+void TMenuLateral::ClicarGrupo(const QString& legenda) {
+    const auto grupo = FGrupos.find(legenda);
+    if (grupo == FGrupos.end()) return;
+    QString nomePainel;
+    for (const TGrupoMenu& g : GruposMenu())
+        if (legenda == QString::fromUtf8(g.legenda)) nomePainel = QString::fromLatin1(g.painel);
+    QFrame* painel = Painel(nomePainel);
+    ExpandirMenus();
+    SubMenuExpandido(nomePainel);
+    pnlLateral->move(0, grupo->second->y());
+    pnlLateral->show();
+    pnlLateral->raise();
+    painel->setFixedHeight(painel->maximumHeight() <= 0 ? painel->property("alturaAberta").toInt() : 0);
+}

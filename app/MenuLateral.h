@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QWidget>
+
+#include <map>
+
+class QFrame;
+class QToolButton;
+struct TComando;
+
+// The collapsible side menu: five group buttons, each folding out its panel of command buttons.
+// Every command button carries tag 1 and its caption, which the menu rights match.
+class TMenuLateral : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int LarguraAberta = 200;
+    static constexpr int LarguraFechada = 46;
+
+    explicit TMenuLateral(QWidget* parent = nullptr);
+
+    // Folds every sub-menu panel whose name differs from nome (an empty name folds them all).
+    void SubMenuExpandido(const QString& nome);
+    void ExpandirMenus();
+    // The title bar's toggle: open becomes collapsed, anything else open; folds all, hides the marker.
+    void AlternarMenu();
+    void Recolher() { setFixedWidth(LarguraFechada); }
+    void ClicarGrupo(const QString& legenda);
+
+    QFrame* Painel(const QString& nome) const;
+    QToolButton* Botao(const QString& nome) const;
+    QWidget* pnlLateral = nullptr;
+
+signals:
+    void ComandoAcionado(const TComando* comando);
+
+private:
+    std::map<QString, QFrame*> FPaineis;
+    std::map<QString, QToolButton*> FGrupos;
+};

@@ -1,0 +1,74 @@
+#include "app/Global.h"
+#include "app/Parametros.h"
+#include "app/Sistema.h"
+#include "app/Usuario.h"
+#include "platform/db/Connection.h"
+#include "testsupport/BancoTeste.h"
+#include "testsupport/ImpressaoQt.h"
+#include "testsupport/SessaoTeste.h"
+
+#include <QApplication>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using ParametrosDemo = TSessaoDemo;
+
+TEST_F(ParametrosDemo, CarregaALinhaDaEmpresaComAsConversoes) {
+    Con().ExecSQL(QStringLiteral("UPDATE CONFIG_PARAMETROS SET NFE_AMBIENTE = 'x', NFE_ENVIAREMAIL = 'sim', "
+                                     "EMAIL_USUARIO = '  vendas@exemplo.com.br ', EMAIL_NOME = '   ', "
+                                     "EMAIL_SSLTSL = 'SIM' WHERE EMPRESA = 1"));
+    GSistema->SetEmpresa(1);
+    CarregarParametros();
+    const TParametros& p = *GParametros;
+    EXPECT_EQ(p.Empresa.Codigo, 1);
+    EXPECT_FALSE(p.Empresa.NomeFantasia.isEmpty());
+    EXPECT_EQ(p.NFE.Ambiente, 0);
+    EXPECT_FALSE(p.NFE.EnviarEmail);
+    EXPECT_TRUE(p.Email.SSLTSL);
+    EXPECT_EQ(p.Email.Usuario, QStringLiteral("vendas@exemplo.com.br"));
+    EXPECT_EQ(p.Email.Nome, QStringLiteral("vendas@exemplo.com.br"));
+    EXPECT_EQ(p.NFE.VersaoNFe, 3);
+    EXPECT_EQ(p.NFE.GeradorDANFE, QStringLiteral("FORTESREPORT"));
+
+    Con().ExecSQL(QStringLiteral("UPDATE CONFIG_PARAMETROS SET NFE_AMBIENTE = '1' WHERE EMPRESA = 1"));
+    AtualizarParametros();
+    EXPECT_EQ(GParametros->NFE.Ambiente, 1);
+    const QString nome = GParametros->Empresa.Nome;
+    AtualizarParametros();
+    EXPECT_EQ(GParametros->Empresa.Nome, nome);
+}
+
+TEST_F(ParametrosDemo, EmpresaSemLinhaDaValoresVazios) {
+    GSistema->SetEmpresa(99);
+    GParametros->Empresa.Nome = QStringLiteral("antigo");
+    CarregarParametros();
+    EXPECT_EQ(GParametros->Empresa.Codigo, 0);
+    EXPECT_TRUE(GParametros->Empresa.Nome.isEmpty());
+    EXPECT_FALSE(GParametros->Empresa.DataAtividade.isValid());
+    EXPECT_EQ(GParametros->NFE.VersaoNFe, 3);
+}
+
+TEST_F(ParametrosDemo, LogUsuarioGravaATelaAtivaESoComUsuario) {
+    QWidget tela;
+    tela.setObjectName(QStringLiteral("FrmConfigurar"));
+    tela.setWindowTitle(QStringLiteral("Configuração do Sistema"));
+    tela.show();
+    tela.activateWindow();
+    QApplication::setActiveWindow(&tela);
+    auto contar = [&] { return Con().QueryValue(QStringLiteral("SELECT COUNT(*) FROM USUARIOLOG")).toInt(); };
+    const int antes = contar();
+    GUsuario->LogUsuario(QStringLiteral("Sistema"), QStringLiteral("teste"));
+    EXPECT_EQ(contar(), antes);
+    GUsuario->ID = 1;
+    GUsuario->LogUsuario(QStringLiteral("Sistema"), QStringLiteral("acessou sistema"));
+    ASSERT_EQ(contar(), antes + 1);
+    const ResultSet r = Con().Query(QStringLiteral("SELECT FIRST 1 MODULO, FORMULARIO, ACAO FROM USUARIOLOG ORDER BY DATA DESC, HORAS DESC"));
+    EXPECT_EQ(r.Linhas[0][0].toString(), QStringLiteral("SISTEMA"));
+    EXPECT_EQ(r.Linhas[0][1].toString(), QStringLiteral("FrmConfigurar (Configuração do Sistema)"));
+    EXPECT_EQ(r.Linhas[0][2].toString(), QStringLiteral("ACESSOU SISTEMA"));
+}
+
+} // namespace

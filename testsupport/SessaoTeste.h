@@ -1,0 +1,20 @@
+#pragma once
+
+#include "BancoTeste.h"
+#include "InstalacaoTeste.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// A test with its own install root, a copy of the demo database and the session objects on it
+// (GConexao pointing at the copy).
+class TSessaoDemo : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    Connection& Con() { return banco->Conexao(); }
+
+    TInstalacaoTeste instalacao;
+    std::unique_ptr<TBancoTeste> banco;
+};
