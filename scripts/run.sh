@@ -11,7 +11,7 @@ cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELORA
     -DVELORA_BUILD_BENCH=OFF
 cmake --build "$BUILD" --parallel "$(nproc)" --target tessaly
 
-mkdir -p "$VELORA_HOME/Binarios" "$VELORA_HOME/DB"
+mkdir -p "$VELORA_HOME/Binarios" "$VELORA_HOME/DB" "$VELORA_HOME/log"
 if [ ! -f "$VELORA_HOME/DB/VELORADATABASE.fdb" ]; then
     bash "$ROOT/scripts/make-db.sh" "$VELORA_HOME/DB/VELORADATABASE.fdb" --demo
 fi
