@@ -114,10 +114,6 @@ TDecimal FormatarDecimal(const QVariant& valor, int casas, QChar separador, bool
     return r;
 }
 
-QString ZerosAEsquerda(const QString& texto, int tamanho) {
-    return Texto::ZerosEsquerda(texto, tamanho);
-}
-
 } // namespace
 
 QString TGerador::Identacao() const {
@@ -185,14 +181,14 @@ void TGerador::wCampo(TdfTipoCampo tipo, const QString& idCampo, const QString& 
     case tcNumStr:
         conteudo = TextoDoValor(valor).trimmed();
         vazio = conteudo.isEmpty();
-        conteudo = ZerosAEsquerda(conteudo, tamMin);
+        conteudo = Texto::ZerosEsquerda(conteudo, tamMin);
         break;
     case tcInt: {
         bool ok = false;
         qint64 v = EhCurrency(valor) ? valor.value<Currency>().Trunc() : valor.toLongLong(&ok);
         if (!EhCurrency(valor) && !ok) v = 0;
         vazio = v == 0 && ocorrencias == 0;
-        conteudo = ZerosAEsquerda(QString::number(v), tamMin);
+        conteudo = Texto::ZerosEsquerda(QString::number(v), tamMin);
         break;
     }
     case tcEsp:
@@ -239,7 +235,7 @@ void TGerador::wCampo(TdfTipoCampo tipo, const QString& idCampo, const QString& 
         if (d.CasasDemais)
             wAlerta(id, tag, descricao,
                     QStringLiteral("Numero máximo de casas decimais permitidas %1").arg(casas));
-        conteudo = ZerosAEsquerda(d.Texto, tamMin);
+        conteudo = Texto::ZerosEsquerda(d.Texto, tamMin);
         break;
     }
     case tcBoolStr:
@@ -297,7 +293,7 @@ void TGerador::wCampoCNPJCPF(const QString& id1, const QString& id2, const QStri
     const int ocorrencias = obrigatorio ? 1 : 0;
     if (n >= 1 && n <= 11) {
         if (preencheZeros && n != 11) {
-            digitos = ZerosAEsquerda(digitos, 11);
+            digitos = Texto::ZerosEsquerda(digitos, 11);
             n = 11;
         }
         wCampo(tcStr, id2, QStringLiteral("CPF"), 0, 11, ocorrencias, digitos, QString(), true);
@@ -305,7 +301,7 @@ void TGerador::wCampoCNPJCPF(const QString& id1, const QString& id2, const QStri
             wAlerta(id2, QStringLiteral("CPF"), QStringLiteral("CPF"), QStringLiteral("Conteúdo inválido"));
     } else {
         if (preencheZeros && (obrigatorio || n > 0) && n != 14) {
-            digitos = ZerosAEsquerda(digitos, 14).left(14);
+            digitos = Texto::ZerosEsquerda(digitos, 14).left(14);
             n = 14;
         }
         wCampo(tcStr, id1, QStringLiteral("CNPJ"), 0, 14, ocorrencias, digitos, QString(), true);
