@@ -1,5 +1,6 @@
 #include "VzBanco.h"
 
+#include "VzBancoBradesco.h"
 #include "VzBoleto.h"
 
 #include <array>
@@ -7,6 +8,10 @@
 namespace {
 
 using TCriarBanco = std::unique_ptr<TVzBancoClass> (*)(TVzBanco&);
+
+template <typename TBanco> std::unique_ptr<TVzBancoClass> Criar(TVzBanco& selecionador) {
+    return std::make_unique<TBanco>(selecionador);
+}
 
 // The layouts the system offers. A bank without its own class yet is the base layout under the
 // bank's number and name; every other value of TVzTipoCobranca is the plain base of no bank.
@@ -22,7 +27,7 @@ const std::array<TBancoSelecionavel, 9> Bancos = {{
     {TVzTipoCobranca::cobBancoDoBrasil, 1, 9, "Banco do Brasil", nullptr},
     {TVzTipoCobranca::cobSantander, 33, 7, "Santander", nullptr},
     {TVzTipoCobranca::cobCaixaEconomica, 104, 0, "Caixa Economica Federal", nullptr},
-    {TVzTipoCobranca::cobBradesco, 237, 2, "BRADESCO", nullptr},
+    {TVzTipoCobranca::cobBradesco, 237, 2, "BRADESCO", &Criar<TVzBancoBradesco>},
     {TVzTipoCobranca::cobItau, 341, 7, "BANCO ITAU SA", nullptr},
     {TVzTipoCobranca::cobBancoMercantil, 389, 1, "Banco Mercantil", nullptr},
     {TVzTipoCobranca::cobSicred, 748, 10, "Sicredi", nullptr},

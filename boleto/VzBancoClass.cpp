@@ -134,11 +134,15 @@ TVzNossoNumeroRemessa TVzBancoClass::MontarNossoNumeroRemessa(const TVzTitulo& t
 }
 
 QString TVzBancoClass::GerarRegistroMensagem400(const TVzTitulo& titulo, int sequencia) {
+    return MontarRegistroMensagem400(titulo, sequencia, false);
+}
+
+QString TVzBancoClass::MontarRegistroMensagem400(const TVzTitulo& titulo, int sequencia, bool maiusculas) {
     const QStringList& mensagem = titulo.Mensagem();
     if (mensagem.size() < 2) return {};
     const TVzCedente& cedente = Cedente();
     const TVzNossoNumeroRemessa nosso = MontarNossoNumeroRemessa(titulo);
-    TRegistroCNAB r(400);
+    TRegistroCNAB r(400, maiusculas);
     r.Texto(1, 1, QStringLiteral("2"))
         .Texto(2, 81, mensagem.at(1))
         .Texto(82, 161, mensagem.value(2))

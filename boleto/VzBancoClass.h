@@ -101,6 +101,8 @@ public:
 protected:
     TVzBoleto& Boleto() const;
     const TVzCedente& Cedente() const;
+    // The CNAB 400 message record (lines 2 to 5 of the title's Mensagem), empty for fewer than two lines.
+    QString MontarRegistroMensagem400(const TVzTitulo& titulo, int sequencia, bool maiusculas);
 
     virtual QString MontarLocalPagamentoPadrao() const;
     virtual QString CalcularFatorVencimento(const QDate& vencimento) const;

@@ -4,8 +4,12 @@
 #include "platform/core/Currency.h"
 #include "platform/core/Excecoes.h"
 #include "platform/core/Formatos.h"
+#include "platform/core/PaginaCodigo.h"
 #include "platform/core/Texto.h"
 
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <array>
@@ -237,4 +241,64 @@ QString TVzBoleto::NomeArquivoRemessaInformado() const {
         if (!QFileInfo::exists(candidato)) return candidato;
     }
     throw EVeloraErro(QStringLiteral("O arquivo de remessa já existe:\r\n") + caminho);
+}
+
+QString TVzBoleto::GerarRemessa(int numeroRemessa) {
+    if (FListadeBoletos.Count() == 0) throw EVeloraErro(QStringLiteral("Lista de Boletos está vazia"));
+    ChecarDadosObrigatorios();
+    const QString pasta = PastaRemessa();
+    if (!QDir().mkpath(pasta) || !QFileInfo(pasta).isDir())
+        throw EVeloraErro(QStringLiteral("Diretório inválido:\r\n") + pasta);
+
+    QByteArray conteudo;
+    QBuffer buffer(&conteudo);
+    buffer.open(QIODevice::WriteOnly);
+    const QString nome = GerarRemessaStream(numeroRemessa, buffer);
+    if (nome.isEmpty()) return nome;
+    // NewOnly: a file that appeared meanwhile is not replaced either.
+    QFile arquivo(nome);
+    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        throw EVeloraErro(QStringLiteral("Não foi possível criar o arquivo de remessa:\r\n%1\r\n%2")
+                              .arg(nome, arquivo.errorString()));
+    if (arquivo.write(conteudo) != conteudo.size() || !arquivo.flush()) {
+        const QString erro = arquivo.errorString();
+        arquivo.remove();
+        throw EVeloraErro(
+            QStringLiteral("Não foi possível gravar o arquivo de remessa:\r\n%1\r\n%2").arg(nome, erro));
+    }
+    return nome;
+}
+
+QString TVzBoleto::GerarRemessaStream(int numeroRemessa, QIODevice& destino) {
+    if (FListadeBoletos.Count() == 0) throw EVeloraErro(QStringLiteral("Lista de Boletos está vazia"));
+    ChecarDadosObrigatorios();
+    const QString nome =
+        FNomeArqRemessa.isEmpty() ? FBanco.CalcularNomeArquivoRemessa() : NomeArquivoRemessaInformado();
+
+    QStringList registros;
+    if (FLayoutRemessa == TVzLayoutRemessa::c240) {
+        registros.append(FBanco.GerarRegistroHeader240(numeroRemessa));
+        for (int i = 0; i < FListadeBoletos.Count(); ++i)
+            registros.append(FBanco.GerarRegistroTransacao240(FListadeBoletos[i]));
+        registros.append(FBanco.GerarRegistroTrailler240(registros));
+    } else {
+        FBanco.GerarRegistroHeader400(numeroRemessa, registros);
+        for (int i = 0; i < FListadeBoletos.Count(); ++i)
+            FBanco.GerarRegistroTransacao400(FListadeBoletos[i], registros);
+        FBanco.GerarRegistroTrailler400(registros);
+    }
+
+    // Fields never hold a line break, so the breaks found here are the ones between records.
+    QByteArray conteudo;
+    for (const QString& item : registros) {
+        if (item.isEmpty()) continue;
+        for (const QString& linha : item.split(QuebraRegistro)) {
+            conteudo += PaginaCodigo::ParaWindows1252(FRemoveAcentosArqRemessa ? Texto::RemoverAcentos(linha)
+                                                                               : linha);
+            conteudo += "\r\n";
+        }
+    }
+    if (destino.write(conteudo) != conteudo.size())
+        throw EVeloraErro(QStringLiteral("Não foi possível gravar a remessa: ") + destino.errorString());
+    return nome;
 }

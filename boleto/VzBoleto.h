@@ -112,6 +112,13 @@ public:
     void ChecarDadosObrigatorios() const;
     static TVzOcorrenciasRemessa GetOcorrenciasRemessa();
 
+    // Writes the remittance file of the titles in the chosen layout and returns its full name. The
+    // folder is created when missing; an existing file is never replaced (see NomeArquivoRemessaInformado).
+    QString GerarRemessa(int numeroRemessa);
+    // The same content written to a device: Windows-1252, CR LF after every line, no byte-order mark.
+    // Returns the full name the content is meant for.
+    QString GerarRemessaStream(int numeroRemessa, QIODevice& destino);
+
     // The remittance folder: DirArqRemessa (a Windows path below the install folder is translated), or
     // Boletos/Remessa below the install root when none was given.
     QString PastaRemessa() const;
