@@ -292,3 +292,32 @@ TEST_F(BradescoTest, TabelasDeOcorrencias) {
     EXPECT_EQ(t.OcorrenciaOriginal().CodigoBanco(), QStringLiteral("06"));
     EXPECT_EQ(t.OcorrenciaOriginal().Descricao(), QStringLiteral("06-Liquidação Normal"));
 }
+
+TEST_F(BradescoTest, MotivosDasOcorrencias) {
+    const TVzBanco& b = boleto.Banco();
+    using T = TVzTipoOcorrencia;
+    const struct {
+        T tipo;
+        int motivo;
+        const char* texto;
+    } casos[] = {
+        {T::toRetornoComandoRecusado, 41,
+         "41-Pedido cancelamento/sustação para Título sem instrução de protesto"},
+        {T::toRetornoDebitoTarifas, 2, "02-Tarifa de permanência título cadastrado"},
+        {T::toRetornoDebitoTarifas, 57, "57-Débito de tarifa/custas"},
+        {T::toRetornoDebitoTarifas, 107, "107-Débito de tarifa/custas"},
+        {T::toRetornoDebitoTarifas, 110, "110-Tarifa reg/pagto Bradesco Expresso"},
+        {T::toRetornoDebitoTarifas, 108, "108 - Outros Motivos"},
+        {T::toRetornoRegistroConfirmado, 0, "00-Ocorrencia aceita"},
+        {T::toRetornoRegistroConfirmado, 67, "67-Débito automático agendado"},
+        {T::toRetornoRegistroRecusado, 5, "05-Código de ocorrência não numérico"},
+        {T::toRetornoRegistroRecusado, 9, "Nosso numero duplicado"},
+        {T::toRetornoRegistroRecusado, 63, "Entrada para titulo ja cadastrado"},
+        {T::toRetornoLiquidado, 0, "00-Titulo pago com dinheiro"},
+        {T::toRetornoLiquidado, 99, "99 - Outros Motivos"},
+        {T::toRetornoLiquidado, 1, "01 - Outros Motivos"},
+        {T::toRetornoTituloEmSer, 0, "00 - Outros Motivos"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(b.CodMotivoRejeicaoToDescricao(c.tipo, c.motivo), QString::fromUtf8(c.texto)) << c.motivo;
+}
