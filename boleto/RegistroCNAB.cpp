@@ -40,6 +40,11 @@ QString TextoDeCampo(const QString& texto) {
     return r;
 }
 
+QString NumeroOuZero(const QString& texto) {
+    const QString t = texto.trimmed();
+    return Texto::TextoNumerico(t) ? t : QStringLiteral("0");
+}
+
 TRegistroCNAB::TRegistroCNAB(int tamanho, bool maiusculas)
     : FLinha(tamanho, QChar(Livre)), FMaiusculas(maiusculas) {}
 

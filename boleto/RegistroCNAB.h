@@ -47,3 +47,6 @@ std::int64_t Centavos(Currency valor);
 // A text fit for one field of a record: line breaks and other control characters become blanks and a
 // character outside the Basic Multilingual Plane counts as one position.
 QString TextoDeCampo(const QString& texto);
+// A number typed as text (wallet, instruction) read as an integer for a numeric field: its trimmed
+// digits, "0" when it is not a number.
+QString NumeroOuZero(const QString& texto);

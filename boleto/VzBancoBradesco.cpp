@@ -517,10 +517,7 @@ void TVzBancoBradesco::GerarRegistroTransacao400(const TVzTitulo& titulo, QStrin
     TRegistroCNAB r(400, true);
     r.Texto(1, 1, QStringLiteral("1"))
         .Zeros(2, 21)
-        .NumeroTexto(22, 24,
-                     Texto::TextoNumerico(titulo.Carteira().trimmed()) ? titulo.Carteira().trimmed()
-                                                                       : QStringLiteral("0"),
-                     QStringLiteral("Carteira"))
+        .NumeroTexto(22, 24, NumeroOuZero(titulo.Carteira()), QStringLiteral("Carteira"))
         .NumeroTexto(25, 29, Texto::SomenteNumeros(cedente.Agencia()), QStringLiteral("Agência"))
         .NumeroTexto(30, 36, Texto::SomenteNumeros(cedente.Conta()), QStringLiteral("Conta"))
         .Texto(37, 37, PrimeiroCaractere(cedente.ContaDigito()))

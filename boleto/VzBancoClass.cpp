@@ -12,6 +12,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -49,12 +50,6 @@ const char* CodigoEspecie(const std::array<TEspecie, N>& tabela, const QString& 
     for (const TEspecie& e : tabela)
         if (especie.compare(QLatin1String(e.especie), Qt::CaseInsensitive) == 0) return e.codigo;
     return nullptr;
-}
-
-// A number typed as text read as an integer: its trimmed digits, "0" when it is not a number.
-QString NumeroOuZero(const QString& texto) {
-    const QString t = texto.trimmed();
-    return Texto::TextoNumerico(t) ? t : QStringLiteral("0");
 }
 
 // A number zero-filled to a width, refused when it does not fit.

@@ -167,3 +167,17 @@ TEST(VzBancoSeletor, TrocaDeBancoELocalDePagamento) {
     banco.SetTipoCobranca(TVzTipoCobranca::cobHSBC);
     EXPECT_EQ(banco.Numero(), 0);
 }
+
+// A two-character account digit lends its last character to the agency/account digit of CNAB 240.
+TEST(VzBancoHeader240, DigitoDaContaDeDoisCaracteres) {
+    TVzBoleto boleto;
+    boleto.Banco().SetTipoCobranca(TVzTipoCobranca::cobBradesco);
+    TVzCedente& c = boleto.Cedente();
+    c.SetConta(QStringLiteral("12345"));
+    c.SetContaDigito(QStringLiteral("12"));
+    const QString header = boleto.Banco().GerarRegistroHeader240(1);
+    EXPECT_EQ(c.DigitoVerificadorAgenciaConta(), QStringLiteral("2"));
+    EXPECT_EQ(header.mid(58, 14), QStringLiteral("000000012345") + QStringLiteral("12"));
+    EXPECT_EQ(header.mid(242 + 59, 14), QStringLiteral("000000012345") + QStringLiteral("12"));
+    EXPECT_EQ(header.size(), 240 + 2 + 240);
+}
