@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/core/Currency.h"
+
+#include <QDate>
+#include <QString>
+
+#include <cstdint>
+
+// One fixed-width record (a CNAB line, a barcode) built field by field at the 1-based positions of its
+// layout. Texts are left-aligned and blank-padded, a longer text keeping its first characters; numbers
+// are right-aligned and zero-filled, and a number that does not fit is refused with EVeloraErro naming
+// the field, never cut. Linha() insists that every position was placed exactly once, so a layout cannot
+// leave a gap or place two fields on one column.
+class TRegistroCNAB {
+public:
+    // With `maiusculas` every text field is upper-cased, accented letters included.
+    explicit TRegistroCNAB(int tamanho, bool maiusculas = false);
+
+    TRegistroCNAB& Texto(int inicio, int fim, const QString& valor);
+    // Right-aligned text filled on the left; a longer text keeps its first characters.
+    TRegistroCNAB& TextoDireita(int inicio, int fim, const QString& valor,
+                                QChar preenchimento = QLatin1Char(' '));
+    TRegistroCNAB& Brancos(int inicio, int fim);
+    TRegistroCNAB& Zeros(int inicio, int fim);
+    TRegistroCNAB& Numero(int inicio, int fim, std::int64_t valor, const QString& campo);
+    // A number given as text (codes, accounts, digit runs), zero-filled; refused when its significant
+    // characters do not fit.
+    TRegistroCNAB& NumeroTexto(int inicio, int fim, const QString& valor, const QString& campo);
+    // Money in whole cents (the nearest cent, an exact half to the even cent).
+    TRegistroCNAB& Valor(int inicio, int fim, Currency valor, const QString& campo);
+    // "ddmmyy" or "ddmmyyyy" by the width of the field; a date never set is written as zeros.
+    TRegistroCNAB& Data(int inicio, int fim, const QDate& data);
+
+    QString Linha() const;
+
+private:
+    QChar* Posicoes(int inicio, int fim);
+    void Colocar(int inicio, int fim, const QString& valor);
+
+    QString FLinha;
+    bool FMaiusculas;
+};
+
+// Money as whole cents (ABNT to the cent).
+std::int64_t Centavos(Currency valor);
+// A text fit for one field of a record: line breaks and other control characters become blanks and a
+// character outside the Basic Multilingual Plane counts as one position.
+QString TextoDeCampo(const QString& texto);
+// A number typed as text (wallet, instruction) read as an integer for a numeric field: its trimmed
+// digits, "0" when it is not a number.
+QString NumeroOuZero(const QString& texto);

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "VzBancoClass.h"
+
+// Bradesco (237): nosso-número digit with "P", its barcode free field, CNAB 400 and 240 details and
+// its code tables; headers, trailers, barcode and digitable line are the base's.
+class TVzBancoBradesco : public TVzBancoClass {
+public:
+    explicit TVzBancoBradesco(TVzBanco& banco);
+
+    QString TipoOcorrenciaToDescricao(TVzTipoOcorrencia tipo) const override;
+    TVzTipoOcorrencia CodOcorrenciaToTipo(int codigo) const override;
+    QString TipoOCorrenciaToCod(TVzTipoOcorrencia tipo) const override;
+    using TVzBancoClass::CodMotivoRejeicaoToDescricao;
+    QString CodMotivoRejeicaoToDescricao(TVzTipoOcorrencia tipo, int motivo) const override;
+    TVzTipoOcorrencia CodOcorrenciaToTipoRemessa(int codigo) const override;
+    QString TipoOcorrenciaToCodRemessa(TVzTipoOcorrencia tipo) const override;
+    QString MontarCampoNossoNumero(const TVzTitulo& titulo) override;
+    void GerarRegistroTransacao400(const TVzTitulo& titulo, QStringList& remessa) override;
+    QString GerarRegistroTransacao240(const TVzTitulo& titulo) override;
+
+protected:
+    QString MontarDigitoNossoNumero() override;
+    QString MontarCampoLivre(const TVzTitulo& titulo) override;
+    QString CodigoMultaToCodigo(const TVzTitulo& titulo) const override;
+
+private:
+    // The fine as a percentage of the document, also when it was given as an amount.
+    static double ConverterMultaEmPercentual(const TVzTitulo& titulo);
+};

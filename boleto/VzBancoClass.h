@@ -1,0 +1,178 @@
+#pragma once
+
+#include "VzBoletoTipos.h"
+#include "VzCalcDigito.h"
+
+#include "platform/core/Currency.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+class TRegistroCNAB;
+class TVzBanco;
+class TVzBoleto;
+class TVzCedente;
+class TVzTitulo;
+
+// Nosso número and its check digit as a remittance record carries them.
+struct TVzNossoNumeroRemessa {
+    QString Numero;
+    QString Digito;
+};
+
+// Base of the bank layouts: the bank's constants, a check-digit calculator, the counters of a CNAB 240
+// batch and the operations that build barcode, digitable line, check digits and remittance records.
+// The public operations are written in terms of small protected hooks; a bank overrides the hooks where
+// its manual differs and whole records where its layout does. The plain base is the layout of no bank.
+class TVzBancoClass {
+public:
+    explicit TVzBancoClass(TVzBanco& banco);
+    // A bank known by number and name only, whose own layout is still the base's.
+    TVzBancoClass(TVzBanco& banco, int numero, int digito, const QString& nome);
+    virtual ~TVzBancoClass();
+    TVzBancoClass(const TVzBancoClass&) = delete;
+    TVzBancoClass& operator=(const TVzBancoClass&) = delete;
+
+    TVzBanco& VzBanco() const { return FVzBanco; }
+    int Digito() const { return FDigito; }
+    const QString& Nome() const { return FNome; }
+    int Numero() const { return FNumero; }
+    TVzCalcDigito& Modulo() { return FModulo; }
+    int TamanhoAgencia() const { return FTamanhoAgencia; }
+    int TamanhoCarteira() const { return FTamanhoCarteira; }
+    int TamanhoConta() const { return FTamanhoConta; }
+    int TamanhoMaximoNossoNum() const { return FTamanhoMaximoNossoNum; }
+    void SetTamanhoMaximoNossoNum(int v) { FTamanhoMaximoNossoNum = v; }
+    int TamanhoNumeroDocumento() const { return FTamanhoNumeroDocumento; }
+    QStringList& OrientacoesBanco() { return FOrientacoesBanco; }
+    const QString& CodigosMoraAceitos() const { return FCodigosMoraAceitos; }
+    const QString& CodigosGeracaoAceitos() const { return FCodigosGeracaoAceitos; }
+    int NumeroCorrespondente() const { return FNumeroCorrespondente; }
+    int LayoutVersaoArquivo() const { return FLayoutVersaoArquivo; }
+    void SetLayoutVersaoArquivo(int v) { FLayoutVersaoArquivo = v; }
+    int LayoutVersaoLote() const { return FLayoutVersaoLote; }
+    void SetLayoutVersaoLote(int v) { FLayoutVersaoLote = v; }
+    int CasasDecimaisMoraJuros() const { return FCasasDecimaisMoraJuros; }
+    void SetCasasDecimaisMoraJuros(int v) { FCasasDecimaisMoraJuros = v; }
+    int ModuloMultiplicadorInicial() const { return FModuloMultiplicadorInicial; }
+    int ModuloMultiplicadorFinal() const { return FModuloMultiplicadorFinal; }
+    int ModuloMultiplicadorAtual() const { return FModuloMultiplicadorAtual; }
+    const QString& CodParametroMovimento() const { return FCodParametroMovimento; }
+    const QString& DensidadeGravacao() const { return FDensidadeGravacao; }
+    void SetDensidadeGravacao(const QString& v) { FDensidadeGravacao = v; }
+    // Records, titles and total value of the CNAB 240 batch written so far.
+    int QtdRegsLote() const { return FQtdRegsLote; }
+    void SetQtdRegsLote(int v) { FQtdRegsLote = v; }
+    int QtdRegsCobranca() const { return FQtdRegsCobranca; }
+    void SetQtdRegsCobranca(int v) { FQtdRegsCobranca = v; }
+    Currency VlrRegsCobranca() const { return FVlrRegsCobranca; }
+    void SetVlrRegsCobranca(Currency v) { FVlrRegsCobranca = v; }
+
+    QString LocalPagamento() const { return MontarLocalPagamentoPadrao(); }
+
+    virtual QString CalcularDigitoVerificador(const TVzTitulo& titulo);
+    virtual int CalcularTamMaximoNossoNumero(const QString& carteira, const QString& nossoNumero,
+                                             const QString& convenio);
+    virtual QString TipoDescontoToString(TVzTipoDesconto tipo) const;
+    virtual QString TipoOcorrenciaToDescricao(TVzTipoOcorrencia tipo) const;
+    virtual TVzTipoOcorrencia CodOcorrenciaToTipo(int codigo) const;
+    virtual QString TipoOCorrenciaToCod(TVzTipoOcorrencia tipo) const;
+    virtual QString CodMotivoRejeicaoToDescricao(TVzTipoOcorrencia tipo, int motivo) const;
+    virtual QString CodMotivoRejeicaoToDescricao(TVzTipoOcorrencia tipo, const QString& motivo) const;
+    virtual QString
+    CompOcorrenciaOutrosDadosToDescricao(TVzComplementoOcorrenciaOutrosDados complemento) const;
+    virtual QString CompOcorrenciaOutrosDadosToCodigo(TVzComplementoOcorrenciaOutrosDados complemento) const;
+    virtual TVzTipoOcorrencia CodOcorrenciaToTipoRemessa(int codigo) const;
+    virtual QString TipoOcorrenciaToCodRemessa(TVzTipoOcorrencia tipo) const;
+    virtual QString MontarCodigoBarras(const TVzTitulo& titulo);
+    virtual QString MontarCampoNossoNumero(const TVzTitulo& titulo);
+    virtual QString MontarLinhaDigitavel(const QString& codigoBarras, const TVzTitulo& titulo);
+    virtual QString MontarCampoCodigoCedente(const TVzTitulo& titulo) const;
+    virtual QString MontarCampoCarteira(const TVzTitulo& titulo) const;
+    virtual void GerarRegistroHeader400(int numeroRemessa, QStringList& remessa);
+    virtual QString GerarRegistroHeader240(int numeroRemessa);
+    virtual void GerarRegistroTransacao400(const TVzTitulo& titulo, QStringList& remessa);
+    virtual QString GerarRegistroTransacao240(const TVzTitulo& titulo);
+    virtual void GerarRegistroTrailler400(QStringList& remessa);
+    virtual QString GerarRegistroTrailler240(const QStringList& remessa);
+    virtual QString CalcularNomeArquivoRemessa() const;
+
+protected:
+    TVzBoleto& Boleto() const;
+    const TVzCedente& Cedente() const;
+    // The CNAB 400 message record (lines 2 to 5 of the title's Mensagem), empty for fewer than two lines.
+    QString MontarRegistroMensagem400(const TVzTitulo& titulo, int sequencia, bool maiusculas);
+
+    virtual QString MontarLocalPagamentoPadrao() const;
+    virtual QString CalcularFatorVencimento(const QDate& vencimento) const;
+    virtual QString CalcularDigitoCodigoBarras(const QString& codigoBarras43);
+    virtual QString FormatarMoraJuros(int largura, const TVzTitulo& titulo) const;
+    virtual QString MontarDocumentoNossoNumero(const TVzTitulo& titulo) const;
+    virtual QString MontarDigitoNossoNumero();
+    virtual QString MontarCampoLivre(const TVzTitulo& titulo);
+    virtual TVzNossoNumeroRemessa MontarNossoNumeroRemessa(const TVzTitulo& titulo);
+    virtual QString GerarRegistroMensagem400(const TVzTitulo& titulo, int sequencia);
+    virtual QString EspecieDocToCodigo(const TVzTitulo& titulo) const;
+    virtual QString TipoInscricaoSacadoToCodigo(const TVzTitulo& titulo) const;
+    virtual QString TipoInscricaoAvalistaToCodigo(const TVzTitulo& titulo) const;
+    virtual QString CarteiraEnvioToCodigo(const TVzTitulo& titulo) const;
+    virtual QString MontarInstrucaoProtesto(const TVzTitulo& titulo) const;
+    virtual QString CaracTituloToCodigo(const TVzTitulo& titulo) const;
+    virtual QString CodigoNegativacaoToCodigo(const TVzTitulo& titulo) const;
+    virtual QString TipoDiasProtestoToCodigo(const TVzTitulo& titulo) const;
+    virtual QString AceiteToCodigo(const TVzTitulo& titulo) const;
+    virtual QString CodigoMoraToCodigo(const TVzTitulo& titulo) const;
+    virtual QString FormatarDataMoraJuros(const TVzTitulo& titulo, const QString& mascara) const;
+    virtual QString CodigoDescontoToCodigo(const TVzTitulo& titulo) const;
+    virtual QString FormatarDataDesconto(const TVzTitulo& titulo, const QString& mascara) const;
+    virtual QString CodigoMultaToCodigo(const TVzTitulo& titulo) const;
+    virtual QString FormatarDataMulta(const TVzTitulo& titulo, const QString& mascara) const;
+    virtual QString ExtrairNossoNumeroRetorno(const QString& linha) const;
+    virtual int TamanhoContaRetorno() const;
+    virtual int PosicaoNossoNumeroRetorno() const;
+    virtual int TamanhoNossoNumeroRetorno() const;
+    virtual int PosicaoCarteiraRetorno() const;
+    virtual QString TipoInscricaoCedenteToCodigo() const;
+    virtual QString ResponEmissaoToCodigo() const;
+    virtual QString FormatarConvenio(int largura) const;
+    virtual QString MontarDigitoAgencia() const;
+    virtual QString MontarDigitoConta() const;
+    virtual QString MontarDigitoAgenciaConta() const;
+    virtual QString MontarReservadoHeader240() const;
+    virtual QString MontarCodigoCedente240() const;
+
+    int FDigito = 0;
+    QString FNome = QStringLiteral("Não definido");
+    int FNumero = 0;
+    int FTamanhoAgencia = 4;
+    int FTamanhoCarteira = 0;
+    int FTamanhoConta = 10;
+    int FTamanhoMaximoNossoNum = 10;
+    int FTamanhoNumeroDocumento = 15;
+    QStringList FOrientacoesBanco;
+    QString FCodigosMoraAceitos = QStringLiteral("12");
+    QString FCodigosGeracaoAceitos = QStringLiteral("0123456789");
+    int FNumeroCorrespondente = 0;
+    int FLayoutVersaoArquivo = 0;
+    int FLayoutVersaoLote = 0;
+    int FCasasDecimaisMoraJuros = 2;
+    // 0 keeps the calculator's own weight.
+    int FModuloMultiplicadorInicial = 0;
+    int FModuloMultiplicadorFinal = 0;
+    int FModuloMultiplicadorAtual = 0;
+    QString FCodParametroMovimento;
+    QString FDensidadeGravacao;
+    int FQtdRegsLote = 0;
+    int FQtdRegsCobranca = 0;
+    Currency FVlrRegsCobranca;
+
+private:
+    void ColocarContaCedente240(TRegistroCNAB& registro, int inicio) const;
+
+    TVzBanco& FVzBanco;
+    TVzCalcDigito FModulo;
+};
+
+// Line break between the records of one CNAB 240 item.
+inline const QString QuebraRegistro = QStringLiteral("\r\n");

@@ -1,0 +1,305 @@
+#include "VzBoleto.h"
+
+#include "platform/core/Caminhos.h"
+#include "platform/core/Currency.h"
+#include "platform/core/Excecoes.h"
+#include "platform/core/Formatos.h"
+#include "platform/core/PaginaCodigo.h"
+#include "platform/core/Texto.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+const QString MascaraValor = QStringLiteral("R$ #,##0.00");
+const QString MascaraData = QStringLiteral("dd/mm/yyyy");
+
+QString Valor(Currency v) {
+    return Formatos::FormatarNumero(MascaraValor, v);
+}
+
+QString Data(const QDate& d) {
+    return Formatos::FormatarData(MascaraData, d);
+}
+
+// "Protestar em 5 dias corridos após o vencimento" / "Protestar no 3º dia útil após o vencimento".
+QString PrazoInstrucao(const QString& verbo, const QDate& vencimento, const QDate& data, int dias,
+                       TVzTipoDiasIntrucao tipo) {
+    if (tipo == TVzTipoDiasIntrucao::diCorridos)
+        return QStringLiteral("%1 em %2 dias corridos após o vencimento")
+            .arg(verbo)
+            .arg(vencimento.daysTo(data));
+    return QStringLiteral("%1 no %2º dia útil após o vencimento").arg(verbo).arg(std::max(dias, 1));
+}
+
+// Descriptions of the first remittance commands, by position; the later ones have none.
+constexpr std::array<const char*, 48> DescricoesRemessa = {
+    "Remessa Registrar",
+    "Remessa Baixar",
+    "Remessa Debitar Em Conta",
+    "Remessa Conceder Abatimento",
+    "Remessa Cancelar Abatimento",
+    "Remessa Conceder Desconto",
+    "Remessa Cancelar Desconto",
+    "Remessa Alterar Vencimento",
+    "Remessa Alterar Vencimento Sustar Protesto",
+    "Remessa Protestar",
+    "Remessa Sustar Protesto",
+    "Remessa Cancelar Instrucao Protesto Baixa",
+    "Remessa Cancelar Instrucao Protesto",
+    "Remessa Dispensar Juros",
+    "Remessa Alterar Nome Endereco Sacado",
+    "Remessa Alterar Numero Controle",
+    "Remessa Outras Ocorrencias",
+    "Remessa Alterar Controle Participante",
+    "Remessa Alterar SeuNumero",
+    "Remessa Transf Cessao Credito ID Prod10",
+    "Remessa Transferencia Carteira",
+    "Remessa Dev Transferencia Carteira",
+    "Remessa Desagendar Debito Automatico",
+    "Remessa Acertar Rateio Credito",
+    "Remessa Cancelar Rateio Credito",
+    "Remessa Alterar Uso Empresa",
+    "Remessa Nao Protestar",
+    "Remessa Protesto Fins Falimentares",
+    "Remessa Baixa Por Pagto Direto Cedente",
+    "Remessa Cancelar Instrucao",
+    "Remessa Alterar Venc Sustar Protesto",
+    "Remessa Cedente Discorda Sacado",
+    "Remessa Cedente Solicita Dispensa Juros",
+    "Remessa Outras Alteracoes",
+    "Remessa Alterar Modalidade",
+    "Remessa Alterar Exclusivo Cliente",
+    "Remessa Nao Cobrar Juros Mora",
+    "Remessa Cobrar Juros Mora",
+    "Remessa Alterar Valor Titulo",
+    "Remessa Excluir Sacador Avalista",
+    "Remessa Alterar Numero Dias Protesto",
+    "Remessa Alterar Prazo Protesto",
+    "Remessa Alterar Prazo Devolucao",
+    "Remessa Alterar Outros Dados",
+    "Remessa Alterar Dados Emissao Bloqueto",
+    "Remessa Alterar Protesto Devolucao",
+    "Remessa Alterar Devolucao Protesto",
+    "Remessa Negativacao Serasa",
+};
+
+// The mandatory beneficiary items in the order they are checked, with the layouts that need no digit.
+struct TItemObrigatorio {
+    const char* mensagem;
+    const QString& (TVzCedente::*valor)() const;
+    std::vector<TVzTipoCobranca> isentos;
+};
+
+} // namespace
+
+TVzTitulo& TListadeBoletos::Add(std::unique_ptr<TVzTitulo> titulo) {
+    FTitulos.push_back(std::move(titulo));
+    return *FTitulos.back();
+}
+
+int TListadeBoletos::IndiceDe(const TVzTitulo& titulo) const {
+    for (std::size_t i = 0; i < FTitulos.size(); ++i)
+        if (FTitulos[i].get() == &titulo) return int(i);
+    return -1;
+}
+
+TVzBoleto::TVzBoleto() = default;
+
+// The titles go first: they point at the beneficiary and the bank.
+TVzBoleto::~TVzBoleto() {
+    FListadeBoletos.Clear();
+}
+
+TVzTitulo& TVzBoleto::CriarTituloNaLista() {
+    return FListadeBoletos.Add(std::make_unique<TVzTitulo>(*this));
+}
+
+void TVzBoleto::AdicionarMensagensPadroes(const TVzTitulo& titulo, QStringList& mensagens) const {
+    if (!FImprimirMensagemPadrao) return;
+    const QDate& vencimento = titulo.Vencimento();
+
+    if (titulo.DataProtesto().isValid())
+        mensagens.append(PrazoInstrucao(QStringLiteral("Protestar"), vencimento, titulo.DataProtesto(),
+                                        titulo.DiasDeProtesto(), titulo.TipoDiasProtesto()));
+    if (titulo.DataNegativacao().isValid())
+        mensagens.append(PrazoInstrucao(QStringLiteral("Negativar"), vencimento, titulo.DataNegativacao(),
+                                        titulo.DiasDeNegativacao(), titulo.TipoDiasNegativacao()));
+
+    if (!titulo.ValorAbatimento().IsZero()) {
+        QString linha = QStringLiteral("Conceder abatimento de ") + Valor(titulo.ValorAbatimento());
+        if (titulo.DataAbatimento().isValid())
+            linha += QStringLiteral(" para pagamento ate ") + Data(titulo.DataAbatimento());
+        mensagens.append(linha);
+    }
+    const auto desconto = [&](Currency valor, const QDate& data) {
+        if (valor.IsZero()) return;
+        QString linha = QStringLiteral("Conceder desconto de ") + Valor(valor);
+        linha += data.isValid() ? QStringLiteral(" para pagamento até ") + Data(data)
+                                : QStringLiteral(" por dia de antecipaçao");
+        mensagens.append(linha);
+    };
+    desconto(titulo.ValorDesconto(), titulo.DataDesconto());
+    desconto(titulo.ValorDesconto2(), titulo.DataDesconto2());
+
+    if (!titulo.ValorMoraJuros().IsZero()) {
+        const bool taxaMensal = titulo.CodigoMoraJuros() == TVzCodigoJuros::cjTaxaMensal ||
+                                titulo.CodigoMoraJuros() == TVzCodigoJuros::cjValorMensal ||
+                                titulo.CodigoMora() == QLatin1String("2") ||
+                                titulo.CodigoMora() == QLatin1String("B");
+        const QString taxa =
+            taxaMensal
+                ? Formatos::FormatarNumero(QStringLiteral("0.####"), titulo.ValorMoraJuros()) +
+                      QStringLiteral("% ao mês")
+                : Formatos::FormatarNumero(QStringLiteral("R$ #,##0.00 por dia"), titulo.ValorMoraJuros());
+        QString linha = QStringLiteral("Cobrar juros de ") + taxa + QStringLiteral(" de atraso");
+        if (titulo.DataMoraJuros().isValid())
+            linha += QStringLiteral(" para pagamento ") +
+                     (titulo.DataMoraJuros() == vencimento
+                          ? QStringLiteral("após o vencimento.")
+                          : QStringLiteral("a partir de ") + Data(titulo.DataMoraJuros()));
+        mensagens.append(linha);
+    }
+
+    if (titulo.PercentualMulta() != 0) {
+        const Currency percentual = Currency::FromDouble(titulo.PercentualMulta());
+        const Currency multa =
+            titulo.MultaValorFixo() ? percentual : (titulo.ValorDocumento() * percentual / 100).Truncar(2);
+        if (titulo.DataMulta().isValid())
+            mensagens.append(QStringLiteral("Cobrar multa de ") + Valor(multa) +
+                             QStringLiteral(" para pagamento") +
+                             (titulo.DataMulta() == vencimento
+                                  ? QStringLiteral(" após o vencimento.")
+                                  : QStringLiteral(" a partir de ") + Data(titulo.DataMulta())));
+        else
+            mensagens.append(QStringLiteral("Multa de ") + Valor(multa) +
+                             QStringLiteral(" após o vencimento."));
+    }
+
+    if (titulo.DataLimitePagto().isValid()) {
+        if (titulo.DataLimitePagto() <= vencimento)
+            mensagens.append(QStringLiteral("Não Receber após o Vencimento"));
+        else
+            mensagens.append(
+                QStringLiteral("Não Receber após %1 dias").arg(vencimento.daysTo(titulo.DataLimitePagto())));
+    }
+}
+
+void TVzBoleto::ChecarDadosObrigatorios() const {
+    using T = TVzTipoCobranca;
+    static const std::array<TItemObrigatorio, 5> itens = {{
+        {"Nome do cedente não informado", &TVzCedente::Nome, {}},
+        {"Conta não informada", &TVzCedente::Conta, {}},
+        {"Dígito da conta não informado",
+         &TVzCedente::ContaDigito,
+         {T::cobBanestes, T::cobBanese, T::cobCitiBank}},
+        {"Agência não informada", &TVzCedente::Agencia, {}},
+        {"Dígito da agência não informado",
+         &TVzCedente::AgenciaDigito,
+         {T::cobCaixaEconomica, T::cobCaixaSicob, T::cobItau, T::cobBanrisul, T::cobBanestes, T::cobBanese,
+          T::cobCitiBank}},
+    }};
+    const T tipo = FBanco.TipoCobranca();
+    for (const TItemObrigatorio& item : itens) {
+        if (!(FCedente.*item.valor)().isEmpty()) continue;
+        if (std::find(item.isentos.begin(), item.isentos.end(), tipo) != item.isentos.end()) continue;
+        throw EVeloraErro(QString::fromUtf8(item.mensagem));
+    }
+}
+
+TVzOcorrenciasRemessa TVzBoleto::GetOcorrenciasRemessa() {
+    TVzOcorrenciasRemessa r(QuantidadeOcorrenciasRemessa);
+    for (std::size_t i = 0; i < DescricoesRemessa.size(); ++i)
+        r[i] = {TVzTipoOcorrencia(i), QString::fromLatin1(DescricoesRemessa[i])};
+    return r;
+}
+
+QString TVzBoleto::PastaRemessa() const {
+    QString pasta = FDirArqRemessa.trimmed().isEmpty() ? Caminhos::Caminho(QStringLiteral("Boletos/Remessa"))
+                                                       : Caminhos::DeCaminhoWindows(FDirArqRemessa.trimmed());
+    while (pasta.size() > 1 && pasta.endsWith(QLatin1Char('/')))
+        pasta.chop(1);
+    return pasta;
+}
+
+QString TVzBoleto::NomeArquivoRemessaInformado() const {
+    const QString nome = Caminhos::NomeArquivoSeguro(FNomeArqRemessa);
+    if (nome.isEmpty())
+        throw EVeloraErro(QStringLiteral("Nome do arquivo de remessa inválido: ") + FNomeArqRemessa);
+    const QString caminho = PastaRemessa() + QLatin1Char('/') + nome;
+    if (!QFileInfo::exists(caminho)) return caminho;
+    const QFileInfo info(caminho);
+    const QString extensao = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    const QString radical = info.path() + QLatin1Char('/') + info.completeBaseName() + QLatin1Char('_');
+    for (int n = 2; n <= 99; ++n) {
+        const QString candidato = radical + Texto::IntToStrZero(n, 2) + extensao;
+        if (!QFileInfo::exists(candidato)) return candidato;
+    }
+    throw EVeloraErro(QStringLiteral("O arquivo de remessa já existe:\r\n") + caminho);
+}
+
+QString TVzBoleto::GerarRemessa(int numeroRemessa) {
+    if (FListadeBoletos.Count() == 0) throw EVeloraErro(QStringLiteral("Lista de Boletos está vazia"));
+    ChecarDadosObrigatorios();
+    const QString pasta = PastaRemessa();
+    if (!QDir().mkpath(pasta) || !QFileInfo(pasta).isDir())
+        throw EVeloraErro(QStringLiteral("Diretório inválido:\r\n") + pasta);
+
+    QByteArray conteudo;
+    QBuffer buffer(&conteudo);
+    buffer.open(QIODevice::WriteOnly);
+    const QString nome = GerarRemessaStream(numeroRemessa, buffer);
+    if (nome.isEmpty()) return nome;
+    // NewOnly: a file that appeared meanwhile is not replaced either.
+    QFile arquivo(nome);
+    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        throw EVeloraErro(QStringLiteral("Não foi possível criar o arquivo de remessa:\r\n%1\r\n%2")
+                              .arg(nome, arquivo.errorString()));
+    if (arquivo.write(conteudo) != conteudo.size() || !arquivo.flush()) {
+        const QString erro = arquivo.errorString();
+        arquivo.remove();
+        throw EVeloraErro(
+            QStringLiteral("Não foi possível gravar o arquivo de remessa:\r\n%1\r\n%2").arg(nome, erro));
+    }
+    return nome;
+}
+
+QString TVzBoleto::GerarRemessaStream(int numeroRemessa, QIODevice& destino) {
+    if (FListadeBoletos.Count() == 0) throw EVeloraErro(QStringLiteral("Lista de Boletos está vazia"));
+    ChecarDadosObrigatorios();
+    const QString nome =
+        FNomeArqRemessa.isEmpty() ? FBanco.CalcularNomeArquivoRemessa() : NomeArquivoRemessaInformado();
+
+    QStringList registros;
+    if (FLayoutRemessa == TVzLayoutRemessa::c240) {
+        registros.append(FBanco.GerarRegistroHeader240(numeroRemessa));
+        for (int i = 0; i < FListadeBoletos.Count(); ++i)
+            registros.append(FBanco.GerarRegistroTransacao240(FListadeBoletos[i]));
+        registros.append(FBanco.GerarRegistroTrailler240(registros));
+    } else {
+        FBanco.GerarRegistroHeader400(numeroRemessa, registros);
+        for (int i = 0; i < FListadeBoletos.Count(); ++i)
+            FBanco.GerarRegistroTransacao400(FListadeBoletos[i], registros);
+        FBanco.GerarRegistroTrailler400(registros);
+    }
+
+    // Fields never hold a line break, so the breaks found here are the ones between records.
+    QByteArray conteudo;
+    for (const QString& item : registros) {
+        if (item.isEmpty()) continue;
+        for (const QString& linha : item.split(QuebraRegistro)) {
+            conteudo += PaginaCodigo::ParaWindows1252(FRemoveAcentosArqRemessa ? Texto::RemoverAcentos(linha)
+                                                                               : linha);
+            conteudo += "\r\n";
+        }
+    }
+    if (destino.write(conteudo) != conteudo.size())
+        throw EVeloraErro(QStringLiteral("Não foi possível gravar a remessa: ") + destino.errorString());
+    return nome;
+}

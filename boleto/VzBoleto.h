@@ -1,0 +1,144 @@
+#pragma once
+
+#include "VzBanco.h"
+#include "VzBoletoTipos.h"
+#include "VzCedente.h"
+#include "VzTitulo.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QIODevice;
+
+// File settings of the online registration.
+struct TVzArquivos {
+    bool LogRegistro = false;
+    QString PathGravarRegistro;
+};
+
+// Online-registration settings; read only by the online registration.
+struct TVzWebServiceConfig {
+    int Ambiente = 0;
+    TOperacao Operacao = TOperacao::tpInclui;
+    QString VersaoDF;
+};
+
+struct TConfiguracoes {
+    TVzArquivos Arquivos;
+    TVzWebServiceConfig WebService;
+};
+
+struct TVzOcorrenciaRemessa {
+    TVzTipoOcorrencia Tipo = TVzTipoOcorrencia::toRemessaRegistrar;
+    QString Descricao;
+};
+using TVzOcorrenciasRemessa = std::vector<TVzOcorrenciaRemessa>;
+
+// The titles of a boleto run, owned, in the order they were created.
+class TListadeBoletos {
+public:
+    int Count() const { return int(FTitulos.size()); }
+    TVzTitulo& operator[](int i) const { return *FTitulos.at(std::size_t(i)); }
+    TVzTitulo& Add(std::unique_ptr<TVzTitulo> titulo);
+    void Clear() { FTitulos.clear(); }
+    // Position of a title in the list, -1 when it is not there.
+    int IndiceDe(const TVzTitulo& titulo) const;
+
+private:
+    std::vector<std::unique_ptr<TVzTitulo>> FTitulos;
+};
+
+// The boleto component of a screen: beneficiary, bank selector and titles of one run; it adds the
+// standard instruction texts to a title, checks the beneficiary and writes remittance files.
+class TVzBoleto {
+public:
+    // "Now" for processing dates, record dates and file names; tests fix it.
+    using TRelogio = std::function<QDateTime()>;
+
+    TVzBoleto();
+    ~TVzBoleto();
+    TVzBoleto(const TVzBoleto&) = delete;
+    TVzBoleto& operator=(const TVzBoleto&) = delete;
+
+    TVzBanco& Banco() { return FBanco; }
+    const TVzBanco& Banco() const { return FBanco; }
+    TVzCedente& Cedente() { return FCedente; }
+    const TVzCedente& Cedente() const { return FCedente; }
+    TConfiguracoes& Configuracoes() { return FConfiguracoes; }
+    TListadeBoletos& ListadeBoletos() { return FListadeBoletos; }
+    const TListadeBoletos& ListadeBoletos() const { return FListadeBoletos; }
+
+    const QString& NomeArqRemessa() const { return FNomeArqRemessa; }
+    void SetNomeArqRemessa(const QString& v) { FNomeArqRemessa = v; }
+    const QString& DirArqRemessa() const { return FDirArqRemessa; }
+    void SetDirArqRemessa(const QString& v) { FDirArqRemessa = v; }
+    const QString& NomeArqRetorno() const { return FNomeArqRetorno; }
+    void SetNomeArqRetorno(const QString& v) { FNomeArqRetorno = v; }
+    const QString& DirArqRetorno() const { return FDirArqRetorno; }
+    void SetDirArqRetorno(const QString& v) { FDirArqRetorno = v; }
+    int NumeroArquivo() const { return FNumeroArquivo; }
+    void SetNumeroArquivo(int v) { FNumeroArquivo = v; }
+    const QDate& DataArquivo() const { return FDataArquivo; }
+    void SetDataArquivo(const QDate& v) { FDataArquivo = v; }
+    const QDate& DataCreditoLanc() const { return FDataCreditoLanc; }
+    void SetDataCreditoLanc(const QDate& v) { FDataCreditoLanc = v; }
+    bool LeCedenteRetorno() const { return FLeCedenteRetorno; }
+    void SetLeCedenteRetorno(bool v) { FLeCedenteRetorno = v; }
+    TVzLayoutRemessa LayoutRemessa() const { return FLayoutRemessa; }
+    void SetLayoutRemessa(TVzLayoutRemessa v) { FLayoutRemessa = v; }
+    bool ImprimirMensagemPadrao() const { return FImprimirMensagemPadrao; }
+    void SetImprimirMensagemPadrao(bool v) { FImprimirMensagemPadrao = v; }
+    bool RemoveAcentosArqRemessa() const { return FRemoveAcentosArqRemessa; }
+    void SetRemoveAcentosArqRemessa(bool v) { FRemoveAcentosArqRemessa = v; }
+    bool LerNossoNumeroCompleto() const { return FLerNossoNumeroCompleto; }
+    void SetLerNossoNumeroCompleto(bool v) { FLerNossoNumeroCompleto = v; }
+    bool Homologacao() const { return FHomologacao; }
+    void SetHomologacao(bool v) { FHomologacao = v; }
+
+    void SetRelogio(TRelogio relogio) { FRelogio = std::move(relogio); }
+    QDateTime Agora() const { return FRelogio(); }
+    QDate Hoje() const { return FRelogio().date(); }
+
+    // A new title with the beneficiary's and the bank's current values, appended to the list.
+    TVzTitulo& CriarTituloNaLista();
+    // Appends the standard instruction lines of a title (protest, discounts, interest, fine ...).
+    void AdicionarMensagensPadroes(const TVzTitulo& titulo, QStringList& mensagens) const;
+    // Raises EVeloraErro on the first missing item of the beneficiary.
+    void ChecarDadosObrigatorios() const;
+    static TVzOcorrenciasRemessa GetOcorrenciasRemessa();
+
+    // Writes the remittance file of the titles in the chosen layout and returns its full name. The
+    // folder is created when missing; an existing file is never replaced (see NomeArquivoRemessaInformado).
+    QString GerarRemessa(int numeroRemessa);
+    // The same content written to a device: Windows-1252, CR LF after every line, no byte-order mark.
+    // Returns the full name the content is meant for.
+    QString GerarRemessaStream(int numeroRemessa, QIODevice& destino);
+
+    // The remittance folder: DirArqRemessa (a Windows path below the install folder is translated), or
+    // Boletos/Remessa below the install root when none was given.
+    QString PastaRemessa() const;
+    // The file for NomeArqRemessa, reduced to a plain name inside that folder. An existing remittance is
+    // never replaced: "nome_02.rem", "nome_03.rem" ... take its place, and when all are taken it raises.
+    QString NomeArquivoRemessaInformado() const;
+
+private:
+    TConfiguracoes FConfiguracoes;
+    TVzBanco FBanco{*this};
+    TVzCedente FCedente{*this};
+    TListadeBoletos FListadeBoletos;
+    QString FNomeArqRemessa, FDirArqRemessa, FNomeArqRetorno, FDirArqRetorno;
+    int FNumeroArquivo = 0;
+    QDate FDataArquivo, FDataCreditoLanc;
+    bool FLeCedenteRetorno = false;
+    TVzLayoutRemessa FLayoutRemessa = TVzLayoutRemessa::c400;
+    bool FImprimirMensagemPadrao = true;
+    bool FRemoveAcentosArqRemessa = false;
+    bool FLerNossoNumeroCompleto = false;
+    bool FHomologacao = false;
+    TRelogio FRelogio = [] { return QDateTime::currentDateTime(); };
+};

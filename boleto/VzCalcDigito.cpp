@@ -1,0 +1,48 @@
+#include "VzCalcDigito.h"
+
+void TVzCalcDigito::CalculoPadrao() {
+    FMultIni = 2;
+    FMultFim = 9;
+    FMultAtu = 0;
+    FFormulaDigito = TVzCalcDigFormula::frModulo11;
+}
+
+void TVzCalcDigito::Calcular() {
+    FSomaDigitos = 0;
+    FDigitoFinal = 0;
+    FModuloFinal = 0;
+
+    const bool crescente = FMultFim >= FMultIni;
+    int peso = FMultIni <= FMultAtu && FMultAtu <= FMultFim ? FMultAtu : FMultIni;
+    for (qsizetype i = FDocumento.size() - 1; i >= 0; --i) {
+        const char16_t c = FDocumento.at(i).unicode();
+        const int valor = c >= '0' && c <= '9' ? c - '0' : 0;
+        int produto = valor * peso;
+        if (FFormulaDigito == TVzCalcDigFormula::frModulo10 && produto > 9) {
+            // The first two digits of the product's text, added.
+            const QString texto = QString::number(produto);
+            produto = (texto.at(0).unicode() - '0') + (texto.at(1).unicode() - '0');
+        }
+        FSomaDigitos += produto;
+        if (crescente) {
+            if (++peso > FMultFim) peso = FMultIni;
+        } else {
+            if (--peso < FMultFim) peso = FMultIni;
+        }
+    }
+
+    switch (FFormulaDigito) {
+    case TVzCalcDigFormula::frModulo11:
+        FModuloFinal = FSomaDigitos % 11;
+        FDigitoFinal = FModuloFinal <= 1 ? 0 : 11 - FModuloFinal;
+        break;
+    case TVzCalcDigFormula::frModulo10PIS:
+        FModuloFinal = FSomaDigitos % 11;
+        FDigitoFinal = 11 - FModuloFinal >= 10 ? 0 : 11 - FModuloFinal;
+        break;
+    case TVzCalcDigFormula::frModulo10:
+        FModuloFinal = FSomaDigitos % 10;
+        FDigitoFinal = FModuloFinal == 0 ? 0 : 10 - FModuloFinal;
+        break;
+    }
+}

@@ -1,0 +1,98 @@
+#include "VzTitulo.h"
+
+#include "VzBanco.h"
+#include "VzBoleto.h"
+
+#include "platform/core/Datas.h"
+#include "platform/core/Excecoes.h"
+#include "platform/core/Texto.h"
+
+void TVzPrazoInstrucao::SetData(const QDate& v, const QDate& vencimento) {
+    if (v == FData) return;
+    FData = FTipo == TVzTipoDiasIntrucao::diUteis ? Datas::ProximoDiaUtil(v) : v;
+    FDias = 0;
+    Atualizar(vencimento);
+}
+
+void TVzPrazoInstrucao::SetDias(int v, const QDate& vencimento) {
+    if (v == FDias) return;
+    FDias = v;
+    FData = QDate();
+    Atualizar(vencimento);
+}
+
+void TVzPrazoInstrucao::SetTipo(TVzTipoDiasIntrucao v, const QDate& vencimento) {
+    if (v == FTipo) return;
+    FTipo = v;
+    if (FDias > 0) FData = QDate();
+    Atualizar(vencimento);
+}
+
+void TVzPrazoInstrucao::Atualizar(const QDate& vencimento) {
+    if (!vencimento.isValid()) return;
+    const bool uteis = FTipo == TVzTipoDiasIntrucao::diUteis;
+    if (FData.isValid())
+        FDias = uteis ? Datas::DiasUteisEntre(vencimento, FData) : Datas::DiasEntre(vencimento, FData);
+    else if (FDias > 0)
+        FData = uteis ? Datas::SomarDiasUteis(vencimento, FDias) : vencimento.addDays(FDias);
+}
+
+QString TVzOcorrencia::Descricao() const {
+    return FVzBoleto->Banco().TipoOcorrenciaToDescricao(FTipo);
+}
+
+QString TVzOcorrencia::CodigoBanco() const {
+    return FVzBoleto->Banco().TipoOCorrenciaToCod(FTipo);
+}
+
+TVzTitulo::TVzTitulo(TVzBoleto& boleto)
+    : FVzBoleto(boleto), FLocalPagamento(boleto.Banco().LocalPagamento()), FDataProcessamento(boleto.Agora()),
+      FOcorrenciaOriginal(boleto), FCaracTitulo(boleto.Cedente().CaracTitulo()) {
+    FCarteiraEnvio = boleto.Cedente().ResponEmissao() == TVzResponEmissao::tbCliEmite
+                         ? TVzCarteiraEnvio::tceCedente
+                         : TVzCarteiraEnvio::tceBanco;
+}
+
+void TVzTitulo::SetVencimento(const QDate& v) {
+    if (v == FVencimento) return;
+    FVencimento = v;
+    FProtesto.Atualizar(FVencimento);
+    FNegativacao.Atualizar(FVencimento);
+}
+
+void TVzTitulo::SetNossoNumero(const QString& v) {
+    const QString digitos = Texto::SomenteNumeros(v);
+    const int maximo =
+        FVzBoleto.Banco().CalcularTamMaximoNossoNumero(FCarteira, digitos, FVzBoleto.Cedente().Convenio());
+    if (digitos.size() > maximo)
+        throw EVeloraErro(QStringLiteral("Tamanho Máximo do Nosso Número é: ") + QString::number(maximo));
+    FNossoNumero = Texto::ZerosEsquerda(digitos, maximo);
+}
+
+void TVzTitulo::SetCarteira(const QString& v) {
+    if (v == FCarteira) return;
+    FCarteira = AjustarNumeroBanco(v, FVzBoleto.Banco().TamanhoCarteira(),
+                                   QStringLiteral("Tamanho Máximo da Carteira é: "));
+}
+
+void TVzTitulo::SetValorDocumento(Currency v) {
+    FValorDocumento = v.RoundABNT(2);
+}
+
+void TVzTitulo::SetCodigoMora(const QString& v) {
+    if (v == FCodigoMora) return;
+    if (v.isEmpty() || !FVzBoleto.Banco().CodigosMoraAceitos().contains(v))
+        throw EVeloraErro(QStringLiteral("Código de Mora/Juros informado não é permitido para este banco!"));
+    FCodigoMora = v;
+}
+
+void TVzTitulo::SetCodigoGeracao(const QString& v) {
+    if (v == FCodigoGeracao) return;
+    if (v.isEmpty() || !FVzBoleto.Banco().CodigosGeracaoAceitos().contains(v))
+        throw EVeloraErro(QStringLiteral("Código de Geração Inválido!"));
+    FCodigoGeracao = v;
+}
+
+TVzDadosNFe& TVzTitulo::CriarNFeNaLista() {
+    return FListaDadosNFe.emplace_back();
+}
