@@ -31,13 +31,16 @@ void FormatarCampos(Dataset& query) {
         switch (campo.DataType()) {
         case FieldType::Integer:
             campo.DisplayFormat = QStringLiteral("###,###");
+            campo.EditFormat = QStringLiteral("#");
             break;
         case FieldType::Float:
         case FieldType::Currency:
             campo.DisplayFormat = QStringLiteral("###,##0.00");
+            campo.EditFormat = QStringLiteral("##0.00");
             break;
         case FieldType::Date:
             campo.DisplayFormat = QStringLiteral("dd/mm/yyyy");
+            campo.EditMask = QStringLiteral("99/99/9999");
             break;
         default:
             break;

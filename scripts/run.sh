@@ -7,8 +7,7 @@ BUILD="${VELORA_BUILD_DIR:-$ROOT/build}"
 export VELORA_HOME="${VELORA_HOME:-$HOME/VeloraVizevizu}"
 
 bash "$ROOT/scripts/install-deps.sh"
-cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELORA_BUILD_TESTS=OFF \
-    -DVELORA_BUILD_BENCH=OFF
+cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$BUILD" --parallel "$(nproc)" --target tessaly
 
 mkdir -p "$VELORA_HOME/Binarios" "$VELORA_HOME/DB" "$VELORA_HOME/log"

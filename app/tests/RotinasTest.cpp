@@ -61,20 +61,22 @@ TEST_F(RotinasBanco, FormatarCamposPorTipoDeCampo) {
         const char* campo;
         const char* formato;
         const char* texto;
+        const char* edicao;
     } casos[] = {
-        {"CODIGO", "###,###", ""},
-        {"ORDEM", "###,###", "1.234"},
-        {"CHAVE", "", "0"},
-        {"PRECO", "###,##0.00", "1.234,50"},
-        {"PESO", "###,##0.00", "2,50"},
-        {"DATA", "dd/mm/yyyy", "15/03/2024"},
-        {"ALTERADO", "", "15/03/2024 10:20:30"},
-        {"NOME", "", "A"},
+        {"CODIGO", "###,###", "", "#"},
+        {"ORDEM", "###,###", "1.234", "#"},
+        {"CHAVE", "", "0", ""},
+        {"PRECO", "###,##0.00", "1.234,50", "##0.00"},
+        {"PESO", "###,##0.00", "2,50", "##0.00"},
+        {"DATA", "dd/mm/yyyy", "15/03/2024", "99/99/9999"},
+        {"ALTERADO", "", "15/03/2024 10:20:30", ""},
+        {"NOME", "", "A", ""},
     };
     for (const auto& c : casos) {
         const Field& campo = query.FieldByName(QString::fromLatin1(c.campo));
         EXPECT_EQ(campo.DisplayFormat, QString::fromLatin1(c.formato)) << c.campo;
         EXPECT_EQ(campo.DisplayText(), QString::fromLatin1(c.texto)) << c.campo;
+        EXPECT_EQ(campo.EditFormat + campo.EditMask, QString::fromLatin1(c.edicao)) << c.campo;
     }
 }
 

@@ -53,6 +53,8 @@ public:
 
     QString DisplayLabel;   // column caption; the field name when empty
     QString DisplayFormat;  // a format mask in the program's notation ("#,##0.00", "dd/mm/yyyy")
+    QString EditFormat;     // the number format while the value is typed ("##0.00")
+    QString EditMask;       // the input mask of a data-aware edit ("99/99/9999")
     bool Visible = true;
     bool Required = false;
     bool ReadOnly = false;
