@@ -50,6 +50,107 @@ QString SemQuebrasNasLinhas(const QString& texto) {
     return resultado;
 }
 
+// The money fields of the groups that hold little else, each with its tag.
+constexpr TNFeRValor<TICMS> ValoresICMS[] = {{&TICMS::pRedBC, "pRedBC"},
+                                             {&TICMS::vBC, "vBC"},
+                                             {&TICMS::pICMS, "pICMS"},
+                                             {&TICMS::vICMSOp, "vICMSOp"},
+                                             {&TICMS::pDif, "pDif"},
+                                             {&TICMS::vICMSDif, "vICMSDif"},
+                                             {&TICMS::vICMS, "vICMS"},
+                                             {&TICMS::vBCFCP, "vBCFCP"},
+                                             {&TICMS::pFCP, "pFCP"},
+                                             {&TICMS::vFCP, "vFCP"},
+                                             {&TICMS::pMVAST, "pMVAST"},
+                                             {&TICMS::pRedBCST, "pRedBCST"},
+                                             {&TICMS::vBCST, "vBCST"},
+                                             {&TICMS::pICMSST, "pICMSST"},
+                                             {&TICMS::vICMSST, "vICMSST"},
+                                             {&TICMS::vBCFCPST, "vBCFCPST"},
+                                             {&TICMS::pFCPST, "pFCPST"},
+                                             {&TICMS::vFCPST, "vFCPST"},
+                                             {&TICMS::pBCOp, "pBCOp"},
+                                             {&TICMS::vBCSTRet, "vBCSTRet"},
+                                             {&TICMS::vICMSSTRet, "vICMSSTRet"},
+                                             {&TICMS::vICMSDeson, "vICMSDeson"},
+                                             {&TICMS::vBCFCPSTRet, "vBCFCPSTRet"},
+                                             {&TICMS::pFCPSTRet, "pFCPSTRet"},
+                                             {&TICMS::vFCPSTRet, "vFCPSTRet"},
+                                             {&TICMS::pST, "pST"},
+                                             {&TICMS::pCredSN, "pCredSN"},
+                                             {&TICMS::vCredICMSSN, "vCredICMSSN"},
+                                             {&TICMS::vBCSTDest, "vBCSTDest"},
+                                             {&TICMS::vICMSSTDest, "vICMSSTDest"},
+                                             {&TICMS::pRedBCEfet, "pRedBCEfet"},
+                                             {&TICMS::vBCEfet, "vBCEfet"},
+                                             {&TICMS::pICMSEfet, "pICMSEfet"},
+                                             {&TICMS::vICMSEfet, "vICMSEfet"},
+                                             {&TICMS::vICMSSubstituto, "vICMSSubstituto"}};
+
+constexpr TNFeRValor<TICMSUFDest> ValoresICMSUFDest[] = {
+    {&TICMSUFDest::vBCUFDest, "vBCUFDest"},      {&TICMSUFDest::vBCFCPUFDest, "vBCFCPUFDest"},
+    {&TICMSUFDest::pFCPUFDest, "pFCPUFDest"},    {&TICMSUFDest::pICMSUFDest, "pICMSUFDest"},
+    {&TICMSUFDest::pICMSInter, "pICMSInter"},    {&TICMSUFDest::pICMSInterPart, "pICMSInterPart"},
+    {&TICMSUFDest::vFCPUFDest, "vFCPUFDest"},    {&TICMSUFDest::vICMSUFDest, "vICMSUFDest"},
+    {&TICMSUFDest::vICMSUFRemet, "vICMSUFRemet"}};
+
+constexpr TNFeRValor<TICMSTot> ValoresICMSTot[] = {{&TICMSTot::vBC, "vBC"},
+                                                   {&TICMSTot::vICMS, "vICMS"},
+                                                   {&TICMSTot::vICMSDeson, "vICMSDeson"},
+                                                   {&TICMSTot::vFCPUFDest, "vFCPUFDest"},
+                                                   {&TICMSTot::vICMSUFDest, "vICMSUFDest"},
+                                                   {&TICMSTot::vICMSUFRemet, "vICMSUFRemet"},
+                                                   {&TICMSTot::vFCP, "vFCP"},
+                                                   {&TICMSTot::vBCST, "vBCST"},
+                                                   {&TICMSTot::vST, "vST"},
+                                                   {&TICMSTot::vFCPST, "vFCPST"},
+                                                   {&TICMSTot::vFCPSTRet, "vFCPSTRet"},
+                                                   {&TICMSTot::vProd, "vProd"},
+                                                   {&TICMSTot::vFrete, "vFrete"},
+                                                   {&TICMSTot::vSeg, "vSeg"},
+                                                   {&TICMSTot::vDesc, "vDesc"},
+                                                   {&TICMSTot::vII, "vII"},
+                                                   {&TICMSTot::vIPI, "vIPI"},
+                                                   {&TICMSTot::vIPIDevol, "vIPIDevol"},
+                                                   {&TICMSTot::vPIS, "vPIS"},
+                                                   {&TICMSTot::vCOFINS, "vCOFINS"},
+                                                   {&TICMSTot::vOutro, "vOutro"},
+                                                   {&TICMSTot::vNF, "vNF"},
+                                                   {&TICMSTot::vTotTrib, "vTotTrib"}};
+
+constexpr TNFeRValor<TretTrib> ValoresretTrib[] = {
+    {&TretTrib::vRetPIS, "vRetPIS"},   {&TretTrib::vRetCOFINS, "vRetCOFINS"},
+    {&TretTrib::vRetCSLL, "vRetCSLL"}, {&TretTrib::vBCIRRF, "vBCIRRF"},
+    {&TretTrib::vIRRF, "vIRRF"},       {&TretTrib::vBCRetPrev, "vBCRetPrev"},
+    {&TretTrib::vRetPrev, "vRetPrev"}};
+
+constexpr TNFeRValor<TII> ValoresII[] = {
+    {&TII::vBc, "vBC"}, {&TII::vDespAdu, "vDespAdu"}, {&TII::vII, "vII"}, {&TII::vIOF, "vIOF"}};
+
+constexpr TNFeRValor<TPIS> ValoresPIS[] = {{&TPIS::vBC, "vBC"},
+                                           {&TPIS::pPIS, "pPIS"},
+                                           {&TPIS::vPIS, "vPIS"},
+                                           {&TPIS::qBCProd, "qBCProd"},
+                                           {&TPIS::vAliqProd, "vAliqProd"}};
+
+constexpr TNFeRValor<TPISST> ValoresPISST[] = {{&TPISST::vBc, "vBC"},
+                                               {&TPISST::pPis, "pPIS"},
+                                               {&TPISST::qBCProd, "qBCProd"},
+                                               {&TPISST::vAliqProd, "vAliqProd"},
+                                               {&TPISST::vPIS, "vPIS"}};
+
+constexpr TNFeRValor<TCOFINS> ValoresCOFINS[] = {{&TCOFINS::vBC, "vBC"},
+                                                 {&TCOFINS::pCOFINS, "pCOFINS"},
+                                                 {&TCOFINS::qBCProd, "qBCProd"},
+                                                 {&TCOFINS::vAliqProd, "vAliqProd"},
+                                                 {&TCOFINS::vCOFINS, "vCOFINS"}};
+
+constexpr TNFeRValor<TCOFINSST> ValoresCOFINSST[] = {{&TCOFINSST::vBC, "vBC"},
+                                                     {&TCOFINSST::pCOFINS, "pCOFINS"},
+                                                     {&TCOFINSST::qBCProd, "qBCProd"},
+                                                     {&TCOFINSST::vAliqProd, "vAliqProd"},
+                                                     {&TCOFINSST::vCOFINS, "vCOFINS"}};
+
 } // namespace
 
 TNFeR::TNFeR(TNFe& AOwner) : FNFe(AOwner) {}
@@ -96,6 +197,18 @@ QDateTime TNFeR::Hora(const char* Tag) {
 
 QString TNFeR::CNPJCPF() {
     return FLeitor.rCampoCNPJCPF();
+}
+
+template <typename G, std::size_t N> void TNFeR::LerValores(G& Grupo, const TNFeRValor<G> (&Campos)[N]) {
+    for (const TNFeRValor<G>& campo : Campos)
+        Grupo.*campo.Membro = Valor(campo.Tag);
+}
+
+// A repeated group: the list is cleared, then one item per occurrence of Tag at Nivel, filled by Preencher.
+template <typename L, typename F> void TNFeR::LerLista(L& Lista, int Nivel, const char* Tag, F Preencher) {
+    Lista.Clear();
+    for (int item = 1; Extrai(Nivel, Tag, item); ++item)
+        Preencher(Lista.New());
 }
 
 // An enumeration from its code; a code outside the table gives the converter's answer, never an error.
@@ -186,9 +299,7 @@ void TNFeR::LerIde() {
 // from the first such element of it.
 void TNFeR::LerNFref() {
     TNFrefCollection& lista = FNFe.Ide.NFref;
-    lista.Clear();
-    for (int item = 1; Extrai(2, "NFref", item); ++item) {
-        TNFrefCollectionItem& ref = lista.New();
+    LerLista(lista, 2, "NFref", [&](TNFrefCollectionItem& ref) {
         ref.refNFe = Esp("refNFe");
         if (!Esp("refNF").trimmed().isEmpty()) {
             ref.RefNF.cUF = Inteiro("cUF");
@@ -211,7 +322,7 @@ void TNFeR::LerNFref() {
         ref.RefECF.modelo = Codigo(StrToECFModRef, "mod");
         ref.RefECF.nECF = Texto("nECF");
         ref.RefECF.nCOO = Texto("nCOO");
-    }
+    });
 }
 
 void TNFeR::LerEndereco(TEndereco& Endereco, bool PaisPadrao) {
@@ -289,9 +400,7 @@ void TNFeR::LerLocal(const QString& Tag, TRetirada& Local) {
 }
 
 void TNFeR::LerAutXML() {
-    FNFe.autXML.Clear();
-    for (int item = 1; Extrai(1, "autXML", item); ++item)
-        FNFe.autXML.New().CNPJCPF = CNPJCPF();
+    LerLista(FNFe.autXML, 1, "autXML", [&](auto& item) { item.CNPJCPF = CNPJCPF(); });
 }
 
 // The lines are read only when the totals follow them; each keeps its place in the document as its number.
@@ -364,13 +473,9 @@ void TNFeR::LerProd(TDetCollectionItem& Linha) {
     prod.nRECOPI = Texto("nRECOPI");
     prod.nFCI = Texto("nFCI");
 
-    prod.NVE.Clear();
-    for (int item = 1; Extrai(3, "NVE", item); ++item)
-        prod.NVE.New().NVE = Texto("NVE");
+    LerLista(prod.NVE, 3, "NVE", [&](auto& item) { item.NVE = Texto("NVE"); });
 
-    prod.DI.Clear();
-    for (int item = 1; Extrai(3, "DI", item); ++item) {
-        TDICollectionItem& di = prod.DI.New();
+    LerLista(prod.DI, 3, "DI", [&](TDICollectionItem& di) {
         di.nDi = Texto("nDI");
         di.dDi = Data("dDI");
         di.xLocDesemb = Texto("xLocDesemb");
@@ -382,37 +487,31 @@ void TNFeR::LerProd(TDetCollectionItem& Linha) {
         di.CNPJ = CNPJCPF();
         di.UFTerceiro = Texto("UFTerceiro");
         di.cExportador = Texto("cExportador");
-        di.adi.Clear();
-        for (int adicao = 1; Extrai(4, "adi", adicao); ++adicao) {
-            TAdiCollectionItem& adi = di.adi.New();
+        LerLista(di.adi, 4, "adi", [&](TAdiCollectionItem& adi) {
             adi.nAdicao = Inteiro("nAdicao");
             adi.nSeqAdi = Inteiro("nSeqAdic");
             adi.cFabricante = Texto("cFabricante");
             adi.vDescDI = Valor("vDescDI");
             adi.nDraw = Texto("nDraw");
-        }
-    }
+        });
+    });
 
-    prod.detExport.Clear();
-    for (int item = 1; Extrai(3, "detExport", item); ++item) {
-        TdetExportCollectionItem& exportacao = prod.detExport.New();
+    LerLista(prod.detExport, 3, "detExport", [&](TdetExportCollectionItem& exportacao) {
         exportacao.nDraw = Texto("nDraw");
         // Without exportInd the group is empty and so are these.
         Extrai(4, "exportInd");
         exportacao.nRE = Texto("nRE");
         exportacao.chNFe = Texto("chNFe");
         exportacao.qExport = Valor("qExport");
-    }
+    });
 
-    prod.rastro.Clear();
-    for (int item = 1; Extrai(3, "rastro", item); ++item) {
-        TRastroCollectionItem& rastro = prod.rastro.New();
+    LerLista(prod.rastro, 3, "rastro", [&](TRastroCollectionItem& rastro) {
         rastro.nLote = Texto("nLote");
         rastro.qLote = Valor("qLote");
         rastro.dFab = Data("dFab");
         rastro.dVal = Data("dVal");
         rastro.cAgreg = Texto("cAgreg");
-    }
+    });
 
     if (Extrai(3, "veicProd")) {
         TveicProd& veiculo = prod.veicProd;
@@ -442,9 +541,7 @@ void TNFeR::LerProd(TDetCollectionItem& Linha) {
         veiculo.tpRest = Inteiro("tpRest");
     }
 
-    prod.med.Clear();
-    for (int item = 1; Extrai(3, "med", item); ++item) {
-        TmedCollectionItem& med = prod.med.New();
+    LerLista(prod.med, 3, "med", [&](TmedCollectionItem& med) {
         med.cProdANVISA = Texto("cProdANVISA");
         med.xMotivoIsencao = Texto("xMotivoIsencao");
         med.nLote = Texto("nLote");
@@ -452,16 +549,14 @@ void TNFeR::LerProd(TDetCollectionItem& Linha) {
         med.dFab = Data("dFab");
         med.dVal = Data("dVal");
         med.vPMC = Valor("vPMC");
-    }
+    });
 
-    prod.arma.Clear();
-    for (int item = 1; Extrai(3, "arma", item); ++item) {
-        TarmaCollectionItem& arma = prod.arma.New();
+    LerLista(prod.arma, 3, "arma", [&](TarmaCollectionItem& arma) {
         arma.tpArma = Codigo(StrToTipoArma, "tpArma");
         arma.nSerie = Texto("nSerie");
         arma.nCano = Texto("nCano");
         arma.descr = Texto("descr");
-    }
+    });
 
     LerCombustivel(Linha);
 }
@@ -517,18 +612,7 @@ void TNFeR::LerImposto(TDetCollectionItem& Linha) {
 
     LerICMS(Linha);
 
-    if (Extrai(3, "ICMSUFDest")) {
-        TICMSUFDest& uf = imposto.ICMSUFDest;
-        uf.vBCUFDest = Valor("vBCUFDest");
-        uf.vBCFCPUFDest = Valor("vBCFCPUFDest");
-        uf.pFCPUFDest = Valor("pFCPUFDest");
-        uf.pICMSUFDest = Valor("pICMSUFDest");
-        uf.pICMSInter = Valor("pICMSInter");
-        uf.pICMSInterPart = Valor("pICMSInterPart");
-        uf.vFCPUFDest = Valor("vFCPUFDest");
-        uf.vICMSUFDest = Valor("vICMSUFDest");
-        uf.vICMSUFRemet = Valor("vICMSUFRemet");
-    }
+    if (Extrai(3, "ICMSUFDest")) LerValores(imposto.ICMSUFDest, ValoresICMSUFDest);
 
     if (Extrai(3, "IPI")) {
         TIPI& ipi = imposto.IPI;
@@ -550,50 +634,21 @@ void TNFeR::LerImposto(TDetCollectionItem& Linha) {
         if (Extrai(3, "IPINT")) ipi.CST = Codigo(StrToCSTIPI, "CST");
     }
 
-    if (Extrai(3, "II")) {
-        imposto.II.vBc = Valor("vBC");
-        imposto.II.vDespAdu = Valor("vDespAdu");
-        imposto.II.vII = Valor("vII");
-        imposto.II.vIOF = Valor("vIOF");
-    }
+    if (Extrai(3, "II")) LerValores(imposto.II, ValoresII);
 
     if (Extrai(3, "PIS")) {
-        TPIS& pis = imposto.PIS;
-        pis.CST = Codigo(StrToCSTPIS, "CST");
-        pis.vBC = Valor("vBC");
-        pis.pPIS = Valor("pPIS");
-        pis.vPIS = Valor("vPIS");
-        pis.qBCProd = Valor("qBCProd");
-        pis.vAliqProd = Valor("vAliqProd");
+        imposto.PIS.CST = Codigo(StrToCSTPIS, "CST");
+        LerValores(imposto.PIS, ValoresPIS);
     }
 
-    if (Extrai(3, "PISST")) {
-        TPISST& pisST = imposto.PISST;
-        pisST.vBc = Valor("vBC");
-        pisST.pPis = Valor("pPIS");
-        pisST.qBCProd = Valor("qBCProd");
-        pisST.vAliqProd = Valor("vAliqProd");
-        pisST.vPIS = Valor("vPIS");
-    }
+    if (Extrai(3, "PISST")) LerValores(imposto.PISST, ValoresPISST);
 
     if (Extrai(3, "COFINS")) {
-        TCOFINS& cofins = imposto.COFINS;
-        cofins.CST = Codigo(StrToCSTCOFINS, "CST");
-        cofins.vBC = Valor("vBC");
-        cofins.pCOFINS = Valor("pCOFINS");
-        cofins.qBCProd = Valor("qBCProd");
-        cofins.vAliqProd = Valor("vAliqProd");
-        cofins.vCOFINS = Valor("vCOFINS");
+        imposto.COFINS.CST = Codigo(StrToCSTCOFINS, "CST");
+        LerValores(imposto.COFINS, ValoresCOFINS);
     }
 
-    if (Extrai(3, "COFINSST")) {
-        TCOFINSST& cofinsST = imposto.COFINSST;
-        cofinsST.vBC = Valor("vBC");
-        cofinsST.pCOFINS = Valor("pCOFINS");
-        cofinsST.qBCProd = Valor("qBCProd");
-        cofinsST.vAliqProd = Valor("vAliqProd");
-        cofinsST.vCOFINS = Valor("vCOFINS");
-    }
+    if (Extrai(3, "COFINSST")) LerValores(imposto.COFINSST, ValoresCOFINSST);
 
     if (Extrai(3, "ISSQN")) {
         TISSQN& issqn = imposto.ISSQN;
@@ -626,44 +681,10 @@ void TNFeR::LerICMS(TDetCollectionItem& Linha) {
     icms.CST = Codigo(StrToCSTICMS, "CST");
     icms.CSOSN = CodigoNumerico(StrToCSOSNIcms, "CSOSN");
     icms.modBC = Codigo(StrToDeterminacaoBaseIcms, "modBC");
-    icms.pRedBC = Valor("pRedBC");
-    icms.vBC = Valor("vBC");
-    icms.pICMS = Valor("pICMS");
-    icms.vICMSOp = Valor("vICMSOp");
-    icms.pDif = Valor("pDif");
-    icms.vICMSDif = Valor("vICMSDif");
-    icms.vICMS = Valor("vICMS");
-    icms.vBCFCP = Valor("vBCFCP");
-    icms.pFCP = Valor("pFCP");
-    icms.vFCP = Valor("vFCP");
     icms.modBCST = Codigo(StrToDeterminacaoBaseIcmsST, "modBCST");
-    icms.pMVAST = Valor("pMVAST");
-    icms.pRedBCST = Valor("pRedBCST");
-    icms.vBCST = Valor("vBCST");
-    icms.pICMSST = Valor("pICMSST");
-    icms.vICMSST = Valor("vICMSST");
-    icms.vBCFCPST = Valor("vBCFCPST");
-    icms.pFCPST = Valor("pFCPST");
-    icms.vFCPST = Valor("vFCPST");
     icms.UFST = Texto("UFST");
-    icms.pBCOp = Valor("pBCOp");
-    icms.vBCSTRet = Valor("vBCSTRet");
-    icms.vICMSSTRet = Valor("vICMSSTRet");
-    icms.vICMSDeson = Valor("vICMSDeson");
-    icms.vBCFCPSTRet = Valor("vBCFCPSTRet");
-    icms.pFCPSTRet = Valor("pFCPSTRet");
-    icms.vFCPSTRet = Valor("vFCPSTRet");
-    icms.pST = Valor("pST");
     icms.motDesICMS = Codigo(StrToMotivoDesoneracaoICMS, "motDesICMS");
-    icms.pCredSN = Valor("pCredSN");
-    icms.vCredICMSSN = Valor("vCredICMSSN");
-    icms.vBCSTDest = Valor("vBCSTDest");
-    icms.vICMSSTDest = Valor("vICMSSTDest");
-    icms.pRedBCEfet = Valor("pRedBCEfet");
-    icms.vBCEfet = Valor("vBCEfet");
-    icms.pICMSEfet = Valor("pICMSEfet");
-    icms.vICMSEfet = Valor("vICMSEfet");
-    icms.vICMSSubstituto = Valor("vICMSSubstituto");
+    LerValores(icms, ValoresICMS);
     // The partition and repass groups share their CST codes with the plain ones.
     if (Extrai(4, "ICMSPart")) {
         if (icms.CST == cst10)
@@ -681,32 +702,7 @@ void TNFeR::LerICMS(TDetCollectionItem& Linha) {
 void TNFeR::LerTotal() {
     if (!Extrai(1, "total")) return;
     TTotal& total = FNFe.Total;
-    if (Extrai(2, "ICMSTot")) {
-        TICMSTot& icms = total.ICMSTot;
-        icms.vBC = Valor("vBC");
-        icms.vICMS = Valor("vICMS");
-        icms.vICMSDeson = Valor("vICMSDeson");
-        icms.vFCPUFDest = Valor("vFCPUFDest");
-        icms.vICMSUFDest = Valor("vICMSUFDest");
-        icms.vICMSUFRemet = Valor("vICMSUFRemet");
-        icms.vFCP = Valor("vFCP");
-        icms.vBCST = Valor("vBCST");
-        icms.vST = Valor("vST");
-        icms.vFCPST = Valor("vFCPST");
-        icms.vFCPSTRet = Valor("vFCPSTRet");
-        icms.vProd = Valor("vProd");
-        icms.vFrete = Valor("vFrete");
-        icms.vSeg = Valor("vSeg");
-        icms.vDesc = Valor("vDesc");
-        icms.vII = Valor("vII");
-        icms.vIPI = Valor("vIPI");
-        icms.vIPIDevol = Valor("vIPIDevol");
-        icms.vPIS = Valor("vPIS");
-        icms.vCOFINS = Valor("vCOFINS");
-        icms.vOutro = Valor("vOutro");
-        icms.vNF = Valor("vNF");
-        icms.vTotTrib = Valor("vTotTrib");
-    }
+    if (Extrai(2, "ICMSTot")) LerValores(total.ICMSTot, ValoresICMSTot);
     if (Extrai(2, "ISSQNtot")) {
         TISSQNtot& issqn = total.ISSQNtot;
         issqn.vServ = Valor("vServ");
@@ -724,16 +720,7 @@ void TNFeR::LerTotal() {
             issqn.cRegTrib = Codigo(StrToRegTribISSQN, "cRegTrib");
         }
     }
-    if (Extrai(2, "retTrib")) {
-        TretTrib& ret = total.retTrib;
-        ret.vRetPIS = Valor("vRetPIS");
-        ret.vRetCOFINS = Valor("vRetCOFINS");
-        ret.vRetCSLL = Valor("vRetCSLL");
-        ret.vBCIRRF = Valor("vBCIRRF");
-        ret.vIRRF = Valor("vIRRF");
-        ret.vBCRetPrev = Valor("vBCRetPrev");
-        ret.vRetPrev = Valor("vRetPrev");
-    }
+    if (Extrai(2, "retTrib")) LerValores(total.retTrib, ValoresretTrib);
 }
 
 void TNFeR::LerTransp() {
@@ -764,26 +751,20 @@ void TNFeR::LerTransp() {
         transp.veicTransp.UF = Texto("UF");
         transp.veicTransp.RNTC = Texto("RNTC");
     }
-    transp.Reboque.Clear();
-    for (int item = 1; Extrai(2, "reboque", item); ++item) {
-        TreboqueCollectionItem& reboque = transp.Reboque.New();
+    LerLista(transp.Reboque, 2, "reboque", [&](TreboqueCollectionItem& reboque) {
         reboque.placa = Texto("placa");
         reboque.UF = Texto("UF");
         reboque.RNTC = Texto("RNTC");
-    }
-    transp.Vol.Clear();
-    for (int item = 1; Extrai(2, "vol", item); ++item) {
-        TVolCollectionItem& vol = transp.Vol.New();
+    });
+    LerLista(transp.Vol, 2, "vol", [&](TVolCollectionItem& vol) {
         vol.qVol = Inteiro("qVol");
         vol.esp = Texto("esp");
         vol.marca = Texto("marca");
         vol.nVol = Texto("nVol");
         vol.pesoL = Valor("pesoL");
         vol.pesoB = Valor("pesoB");
-        vol.Lacres.Clear();
-        for (int lacre = 1; Extrai(3, "lacres", lacre); ++lacre)
-            vol.Lacres.New().nLacre = Texto("nLacre");
-    }
+        LerLista(vol.Lacres, 3, "lacres", [&](auto& item) { item.nLacre = Texto("nLacre"); });
+    });
 }
 
 void TNFeR::LerCobr() {
@@ -795,13 +776,11 @@ void TNFeR::LerCobr() {
         cobr.Fat.vDesc = Valor("vDesc");
         cobr.Fat.vLiq = Valor("vLiq");
     }
-    cobr.Dup.Clear();
-    for (int item = 1; Extrai(1, "dup", item); ++item) {
-        TDupCollectionItem& dup = cobr.Dup.New();
+    LerLista(cobr.Dup, 1, "dup", [&](TDupCollectionItem& dup) {
         dup.nDup = Texto("nDup");
         dup.dVenc = Data("dVenc");
         dup.vDup = Valor("vDup");
-    }
+    });
 }
 
 // Layout 2.00 has no payment group; 3.10 repeats pag; 4.00 has one pag with the change and its detPag.
@@ -833,22 +812,16 @@ void TNFeR::LerInfAdic() {
     TInfAdic& inf = FNFe.InfAdic;
     inf.infAdFisco = Texto("infAdFisco");
     inf.infCpl = Texto("infCpl");
-    const auto lerObservacoes = [this](const char* tag, TNFeLista<TobsContCollectionItem>& lista) {
-        lista.Clear();
-        for (int item = 1; Extrai(2, tag, item); ++item) {
-            TobsContCollectionItem& obs = lista.New();
-            obs.xCampo = FLeitor.rAtributo(QStringLiteral("xCampo")).AsString();
-            obs.xTexto = Texto("xTexto");
-        }
+    const auto lerObservacao = [&](TobsContCollectionItem& obs) {
+        obs.xCampo = FLeitor.rAtributo(QStringLiteral("xCampo")).AsString();
+        obs.xTexto = Texto("xTexto");
     };
-    lerObservacoes("obsCont", inf.obsCont);
-    lerObservacoes("obsFisco", inf.obsFisco);
-    inf.procRef.Clear();
-    for (int item = 1; Extrai(2, "procRef", item); ++item) {
-        TprocRefCollectionItem& proc = inf.procRef.New();
+    LerLista(inf.obsCont, 2, "obsCont", lerObservacao);
+    LerLista(inf.obsFisco, 2, "obsFisco", lerObservacao);
+    LerLista(inf.procRef, 2, "procRef", [&](TprocRefCollectionItem& proc) {
         proc.nProc = Texto("nProc");
         proc.indProc = Codigo(StrToIndicadorProcesso, "indProc");
-    }
+    });
 }
 
 void TNFeR::LerExporta() {
@@ -879,18 +852,14 @@ void TNFeR::LerCana() {
     cana.vFor = Valor("vFor");
     cana.vTotDed = Valor("vTotDed");
     cana.vLiqFor = Valor("vLiqFor");
-    cana.fordia.Clear();
-    for (int item = 1; Extrai(2, "forDia", item); ++item) {
-        TForDiaCollectionItem& dia = cana.fordia.New();
+    LerLista(cana.fordia, 2, "forDia", [&](TForDiaCollectionItem& dia) {
         dia.dia = InteiroEstrito(FLeitor.rAtributo(QStringLiteral("dia")).AsString());
         dia.qtde = Real("qtde");
-    }
-    cana.deduc.Clear();
-    for (int item = 1; Extrai(2, "deduc", item); ++item) {
-        TDeducCollectionItem& deducao = cana.deduc.New();
+    });
+    LerLista(cana.deduc, 2, "deduc", [&](TDeducCollectionItem& deducao) {
         deducao.xDed = Texto("xDed");
         deducao.vDed = Valor("vDed");
-    }
+    });
 }
 
 void TNFeR::LerInfRespTec() {

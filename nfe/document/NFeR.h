@@ -13,10 +13,18 @@
 #include <QDateTime>
 #include <QString>
 
+#include <cstddef>
+
 class TNFe;
 struct TDetCollectionItem;
 struct TEndereco;
 struct TRetirada;
+
+// A money field of a group and the tag it is read from.
+template <typename G> struct TNFeRValor {
+    Currency G::*Membro;
+    const char* Tag;
+};
 
 class TNFeR {
 public:
@@ -75,6 +83,8 @@ private:
     QString CNPJCPF();
     template <typename E> E Codigo(E (*Conversor)(bool&, const QString&), const char* Tag);
     template <typename E> E CodigoNumerico(E (*Conversor)(bool&, const QString&), const char* Tag);
+    template <typename G, std::size_t N> void LerValores(G& Grupo, const TNFeRValor<G> (&Campos)[N]);
+    template <typename L, typename F> void LerLista(L& Lista, int Nivel, const char* Tag, F Preencher);
     bool Extrai(int Nivel, const char* Tag, int Item = 1);
 
     double Versao() const;
