@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 
-#include <functional>
 #include <memory>
 
 namespace {
