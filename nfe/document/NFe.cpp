@@ -44,6 +44,8 @@ void TNFe::Assign(const TNFe& Source) {
     compra = Source.compra;
     cana = Source.cana;
     infNFeSupl = Source.infNFeSupl;
+    signature.Assign(Source.signature);
+    procNFe.Assign(Source.procNFe);
     infRespTec = Source.infRespTec;
 }
 
@@ -53,7 +55,7 @@ bool TNFe::operator==(const TNFe& Outro) const {
            autXML == Outro.autXML && Det == Outro.Det && Total == Outro.Total && Transp == Outro.Transp &&
            Cobr == Outro.Cobr && pag == Outro.pag && InfAdic == Outro.InfAdic && exporta == Outro.exporta &&
            compra == Outro.compra && cana == Outro.cana && infNFeSupl == Outro.infNFeSupl &&
-           infRespTec == Outro.infRespTec;
+           signature == Outro.signature && procNFe == Outro.procNFe && infRespTec == Outro.infRespTec;
 }
 
 void TNFe::SetXMLString(const QByteArray& AValue) {

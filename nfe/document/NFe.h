@@ -6,6 +6,8 @@
 #include "nfe/document/NFeIdentificacao.h"
 #include "nfe/document/NFeItens.h"
 #include "nfe/document/NFeTotais.h"
+#include "nfe/document/ProcNFe.h"
+#include "nfe/document/Signature.h"
 
 #include <QByteArray>
 #include <QString>
@@ -59,6 +61,8 @@ public:
     TCompra compra;
     TCana cana;
     TinfNFeSupl infNFeSupl;
+    TSignature signature;
+    TProcNFe procNFe;
     TinfRespTec infRespTec;
 
     TNFe();

@@ -884,9 +884,7 @@ void TNFeR::LerInfNFeSupl() {
     FNFe.infNFeSupl.urlChave = Texto("urlChave");
 }
 
-// Where the document's own groups will be filled: once TNFe carries `signature` and `procNFe`, these two
-// calls take FNFe.signature and FNFe.procNFe and the reader's holders go.
 void TNFeR::LerAssinaturaEProtocolo() {
-    LerSignature(FLeitor, signature);
-    LerProtNFe(FLeitor, procNFe);
+    LerSignature(FLeitor, FNFe.signature);
+    LerProtNFe(FLeitor, FNFe.procNFe);
 }

@@ -40,10 +40,6 @@ public:
     // was read before.
     bool LerXml();
 
-    // Filled by LerXml until the document carries its own signature and protocol groups.
-    TNFeRSignature signature;
-    TNFeRProcNFe procNFe;
-
 private:
     void LerIde();
     void LerNFref();

@@ -1,39 +1,13 @@
 #pragma once
 
-// The signature values and the authorisation protocol of an NF-e being read. The two routines below are
-// the only place that reads them; they fill any target with the fields of the document's signature and
-// protocol groups, so that once TNFe carries `signature` and `procNFe` the reader hands those instead of
-// its own two holders (TNFeR::LerAssinaturaEProtocolo).
+// The signature values and the authorisation protocol of an NF-e being read: the only place that reads
+// them into the document's signature and protocol groups.
 
 #include "nfe/document/EnumsFiscais.h"
 #include "nfe/document/Leitor.h"
 
 #include <QDateTime>
 #include <QString>
-
-// What the reader keeps of the Signature element until the document holds it.
-struct TNFeRSignature {
-    QString URI;
-    QString DigestValue;
-    QString SignatureValue;
-    QString X509Certificate;
-    bool operator==(const TNFeRSignature&) const = default;
-};
-
-// What the reader keeps of the protNFe element until the document holds it.
-struct TNFeRProcNFe {
-    TdfTipoAmbiente tpAmb = taProducao;
-    QString verAplic;
-    QString chNFe;
-    QDateTime dhRecbto;
-    QString nProt;
-    QString digVal;
-    int cStat = 0;
-    QString xMotivo;
-    int cMsg = 0;
-    QString xMsg;
-    bool operator==(const TNFeRProcNFe&) const = default;
-};
 
 // A date or time field of the document: null when the element is absent or empty, never 30/12/1899.
 inline QDateTime NFeRDataHora(const TValorCampo& valor) {

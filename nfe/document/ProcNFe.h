@@ -34,6 +34,12 @@ public:
     QString XML_NFe;
     QString XML_prot;
 
+    // The protocol's values as read from an nfeProc.
+    bool operator==(const TProcNFe& outro) const {
+        return tpAmb == outro.tpAmb && verAplic == outro.verAplic && chNFe == outro.chNFe &&
+               dhRecbto == outro.dhRecbto && nProt == outro.nProt && digVal == outro.digVal && cStat == outro.cStat &&
+               xMotivo == outro.xMotivo && cMsg == outro.cMsg && xMsg == outro.xMsg;
+    }
     // Copies everything but the generator.
     void Assign(const TProcNFe& origem);
     // Writes the envelope into Gerador().ArquivoFormatoXML(); true when no alert was raised. Nothing is
