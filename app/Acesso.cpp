@@ -14,9 +14,9 @@ const char* const SenhaMestrePadrao =
 
 TConferenciaAcesso ConferirUsuario(Connection& conexao, const QString& nome, const QString& senha) {
     TConferenciaAcesso r;
-    const ResultSet linhas =
-        conexao.Query(QStringLiteral("SELECT ID, SENHA, BLOQUEAR FROM USUARIO WHERE UPPER(USERNAME)=:USERNAME"),
-                      {{QStringLiteral("USERNAME"), nome.trimmed().toUpper()}});
+    const ResultSet linhas = conexao.Query(
+        QStringLiteral("SELECT ID, SENHA, BLOQUEAR FROM USUARIO WHERE UPPER(USERNAME)=:USERNAME"),
+        {{QStringLiteral("USERNAME"), nome.trimmed().toUpper()}});
     for (const auto& l : linhas.Linhas) {
         if (!SenhaHash::Conferir(senha.toUpper(), l[1].toString())) continue;
         r.Reconhecido = true;
@@ -29,8 +29,10 @@ TConferenciaAcesso ConferirUsuario(Connection& conexao, const QString& nome, con
 
 bool EhLoginMestre(const QString& nome, const QString& senha) {
     const TInfFile ini;
-    const QString usuario = ini.LerTexto(QStringLiteral("UsuarioMestre"), QLatin1String(UsuarioMestrePadrao)).trimmed();
-    const QString hash = ini.LerTexto(QStringLiteral("SenhaMestre"), QLatin1String(SenhaMestrePadrao)).trimmed();
+    const QString usuario =
+        ini.LerTexto(QStringLiteral("UsuarioMestre"), QLatin1String(UsuarioMestrePadrao)).trimmed();
+    const QString hash =
+        ini.LerTexto(QStringLiteral("SenhaMestre"), QLatin1String(SenhaMestrePadrao)).trimmed();
     if (usuario.isEmpty() || nome.trimmed().toUpper() != usuario.toUpper()) return false;
     return SenhaHash::Conferir(senha.toUpper(), hash);
 }

@@ -5,8 +5,8 @@ namespace {
 using M = TModoAbertura;
 
 constexpr TGrupoMenu Grupos[] = {
-    {"Configuração", "pnlSubMenuConfig", 145},   {"Cadastros", "pnlSubMenuCadastros", 382},
-    {"Venda", "pnlSubMenuVenda", 200},           {"Financeiro", "pnlSubMenuFinanceiro", 341},
+    {"Configuração", "pnlSubMenuConfig", 145}, {"Cadastros", "pnlSubMenuCadastros", 382},
+    {"Venda", "pnlSubMenuVenda", 200},         {"Financeiro", "pnlSubMenuFinanceiro", 341},
     {"Produtos", "pnlSubMenuProdutos", 255},
 };
 
@@ -20,7 +20,8 @@ constexpr TComando Comandos[] = {
     {"Cadastros", "Clientes - PJ", "sbPJ", "TFrmClientes", M::Clientes, "J"},
     {"Cadastros", "Clientes - Relatório", "sbClienteRelatorio", "TFrmRelClientes", M::Listagem, "CLIENTE"},
     {"Cadastros", "Fornecedores - Cadastro", "sbFornecedor", "TFrmFornecedores", M::Filha, ""},
-    {"Cadastros", "Fornecedores - Relatórios", "sbFornecedorRelatorio", "TFrmRelClientes", M::Listagem, "FORNECEDOR"},
+    {"Cadastros", "Fornecedores - Relatórios", "sbFornecedorRelatorio", "TFrmRelClientes", M::Listagem,
+     "FORNECEDOR"},
     {"Cadastros", "Vendedores - Cadastro", "sbVendedor", "TFrmColaborador", M::Filha, ""},
     {"Cadastros", "Transportadora - Cadastro", "sbTransportadora", "TFrmTransportadoras", M::Filha, ""},
     {"Cadastros", "Tabela de Preços", "sbTabelaPreco", "TFrmTabelaPreco", M::Filha, ""},
@@ -47,12 +48,15 @@ constexpr TComando Comandos[] = {
     {"Financeiro", "Pagar - Baixar", "sbPagarBaixar", "TFrmCtaPagarBaixas", M::Filha, ""},
     {"Financeiro", "Pagar - Relatório", "sbPagarRelatorio", "TFrmRelCtaPagar", M::Modal, ""},
     {"Financeiro", "Comissão - Comissão de Vendas", "sbComissaoVendas", "TFrmComissoes", M::Filha, ""},
-    {"Financeiro", "Comissão - Relatório", "sbComissaoRelatorio", "TFrmComissoesRelatorios", M::ModalSemDono, ""},
+    {"Financeiro", "Comissão - Relatório", "sbComissaoRelatorio", "TFrmComissoesRelatorios", M::ModalSemDono,
+     ""},
     {"Financeiro", "Caixa - Lançamento", "sbLancamentoCaixa", "TFrmControleCaixa", M::Filha, ""},
     {"Financeiro", "Caixa - Relatório", "sbCaixaRelatorio", "TFrmRelFluxoCaixa", M::ModalSemDono, ""},
     {"Produtos", "Produtos - Cadastros", "sbProdutos", "TFrmProdutos", M::Filha, ""},
-    {"Produtos", "Produtos - Atualizar Estoque", "sbAtualizarEstoque", "TFrmProdutosQuantidade", M::Modal, ""},
-    {"Produtos", "Produtos - Pesquisar Estoque", "sbPesquisarEstoque", "TFrmProdutosPesquisaPreco", M::Modal, ""},
+    {"Produtos", "Produtos - Atualizar Estoque", "sbAtualizarEstoque", "TFrmProdutosQuantidade", M::Modal,
+     ""},
+    {"Produtos", "Produtos - Pesquisar Estoque", "sbPesquisarEstoque", "TFrmProdutosPesquisaPreco", M::Modal,
+     ""},
     {"Produtos", "Produtos - Relatório", "sbProdutosRelatorio", "TFrmRelEstoque", M::Modal, ""},
     {"Produtos", "Produto - Grupo", "sbProdutosGrupo", "TFrmGrupos", M::Filha, ""},
     {"Produtos", "Produto - Subgrupo", "sbProdutosSubGrupos", "TFrmSubGrupos", M::Filha, ""},
@@ -63,8 +67,12 @@ constexpr TComando Comandos[] = {
 
 } // namespace
 
-std::span<const TGrupoMenu> GruposMenu() { return Grupos; }
-std::span<const TComando> ComandosMenu() { return Comandos; }
+std::span<const TGrupoMenu> GruposMenu() {
+    return Grupos;
+}
+std::span<const TComando> ComandosMenu() {
+    return Comandos;
+}
 
 const TComando* ComandoPorBotao(const QString& botao) {
     for (const TComando& c : Comandos)

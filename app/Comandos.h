@@ -21,7 +21,7 @@ struct TComando {
     const char* botao;   // component name of the command button
     const char* tela;    // screen class
     TModoAbertura modo;
-    const char* tipo;    // "F"/"J" for customers, "CLIENTE"/"FORNECEDOR" for listings
+    const char* tipo; // "F"/"J" for customers, "CLIENTE"/"FORNECEDOR" for listings
 };
 
 struct TGrupoMenu {

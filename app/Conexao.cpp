@@ -21,7 +21,9 @@ ConnectionParams ConfigurarConexao(Connection* conexao, int tipo) {
     if (tipo == 0)
         p.Database = ini.LerTexto(QStringLiteral("Database"), Caminhos::BancoPadrao()).trimmed();
     else if (tipo == 1)
-        p.Database = ini.LerTexto(QStringLiteral("DBCEP"), Caminhos::Caminho(QStringLiteral("DB/basecep.fdb"))).trimmed();
+        p.Database =
+            ini.LerTexto(QStringLiteral("DBCEP"), Caminhos::Caminho(QStringLiteral("DB/basecep.fdb")))
+                .trimmed();
     p.Server = ini.LerTexto(QStringLiteral("Server"), QString()).trimmed();
     const int porta = ini.LerItemINI(QString::fromLatin1(TInfFile::Secao), QStringLiteral("porta"), 3050);
     p.Porta = porta > 0 ? porta : 0;

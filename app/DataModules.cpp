@@ -12,12 +12,16 @@ TFabricaBaseDados& Fabrica() {
 }
 } // namespace
 
-void RegistrarBaseDados(TFabricaBaseDados fabrica) { Fabrica() = std::move(fabrica); }
+void RegistrarBaseDados(TFabricaBaseDados fabrica) {
+    Fabrica() = std::move(fabrica);
+}
 
 TdmBaseComponentes::TdmBaseComponentes(QObject* parent)
-    : QObject(parent), AssuntoEmail(QStringLiteral("Relatório")),
-      MensagemEmail{QStringLiteral("Prezado(a) Cliente,"), QStringLiteral("segue em anexo XXXXX."), QString(),
-                    QStringLiteral("Aguardamos seu contato.")},
+    : QObject(parent),
+      AssuntoEmail(QStringLiteral("Relatório")), MensagemEmail{QStringLiteral("Prezado(a) Cliente,"),
+                                                               QStringLiteral("segue em anexo XXXXX."),
+                                                               QString(),
+                                                               QStringLiteral("Aguardamos seu contato.")},
       PastaPadrao(Caminhos::Caminho(QStringLiteral("log/"))),
       ArquivoLog(Caminhos::Caminho(QStringLiteral("Log/LogMails.log"))) {
     setObjectName(QStringLiteral("dmBaseComponentes"));

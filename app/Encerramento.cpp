@@ -12,7 +12,9 @@ std::function<void()>& Saida() {
 }
 } // namespace
 
-void DefinirEncerramento(std::function<void()> saida) { Saida() = std::move(saida); }
+void DefinirEncerramento(std::function<void()> saida) {
+    Saida() = std::move(saida);
+}
 
 void EncerrarSistema() {
     if (Saida()) {

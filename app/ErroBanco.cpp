@@ -10,13 +10,16 @@ TErroTraduzido ClassificarErroBanco(const QString& m) {
     // error on a null value, so that text counts as "must have a value" too.
     if (m.contains(QLatin1String("UNIQUE KEY")))
         r = {QStringLiteral("Duplicidade"),
-             QStringLiteral("O processo que você está realizando, está tentando duplicar um registro que já existe.")};
+             QStringLiteral(
+                 "O processo que você está realizando, está tentando duplicar um registro que já existe.")};
     if (m.contains(QLatin1String("Foreign key")) && m.contains(QLatin1String("present for the record")))
-        r = {QStringLiteral("Exclusão"), QStringLiteral("Não pode ser excluido. Está sendo utilizado por outro registro.")};
+        r = {QStringLiteral("Exclusão"),
+             QStringLiteral("Não pode ser excluido. Está sendo utilizado por outro registro.")};
     if (m.contains(QLatin1String("Foreign key")) && m.contains(QLatin1String("target does not exist")))
         r = {QStringLiteral("Inexistência"), QStringLiteral("O codigo digitado não existe.")};
     if (m.contains(QLatin1String("must have a value")) ||
-        (m.contains(QLatin1String("validation error for column")) && m.contains(QLatin1String("*** null ***"))))
+        (m.contains(QLatin1String("validation error for column")) &&
+         m.contains(QLatin1String("*** null ***"))))
         r = {QStringLiteral("Campo obrigatório"), QStringLiteral("Informe os campos obrigatórios.")};
     return r;
 }

@@ -42,7 +42,8 @@ TFrmAcesso::TFrmAcesso(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHin
     topo->addStretch();
     topo->addWidget(btnFechar);
     l->addLayout(topo);
-    auto* termos = new QLabel(QStringLiteral("* Ao entrar você concorda com os termos de uso do Sistema"), pnlPrincipal);
+    auto* termos =
+        new QLabel(QStringLiteral("* Ao entrar você concorda com os termos de uso do Sistema"), pnlPrincipal);
     termos->setWordWrap(true);
     l->addWidget(termos);
     EditUsuario = new QLineEdit(pnlPrincipal);
@@ -82,8 +83,10 @@ TFrmAcesso::TFrmAcesso(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHin
     if (GConexao && GConexao->Connected()) {
         const ResultSet r = GConexao->Query(QStringLiteral(
             "SELECT COALESCE(EMPRESA, 1) AS ID,  '(' ||CAST(EMPRESA AS  VARCHAR(3) ) || ') ' || "
-            "TRIM(COALESCE(EMP_NOME, '')) || ' (' || TRIM(COALESCE(EMP_CIDADE,'')) || ')' AS DADOS FROM VIEW_EMPRESA"));
-        for (const auto& linha : r.Linhas) cbxEmpresa->addItem(linha[1].toString(), linha[0].toInt());
+            "TRIM(COALESCE(EMP_NOME, '')) || ' (' || TRIM(COALESCE(EMP_CIDADE,'')) || ')' AS DADOS FROM "
+            "VIEW_EMPRESA"));
+        for (const auto& linha : r.Linhas)
+            cbxEmpresa->addItem(linha[1].toString(), linha[0].toInt());
     }
 }
 
@@ -98,7 +101,8 @@ bool TFrmAcesso::SelecionarEmpresa(int empresa) {
 void TFrmAcesso::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
 #ifdef VELORA_DEVELOPER_MODE
-    if (QFile::exists(Caminhos::Binarios() + QStringLiteral("/SenhaPadrao.txt"))) EditUsuario->setText(QStringLiteral("KWOBLE"));
+    if (QFile::exists(Caminhos::Binarios() + QStringLiteral("/SenhaPadrao.txt")))
+        EditUsuario->setText(QStringLiteral("KWOBLE"));
 #endif
     FFecharTela = false;
     GLogado = false;
@@ -137,15 +141,17 @@ void TFrmAcesso::Entrar() {
     if (!c.Reconhecido) {
         FFecharTela = false;
         GLogado = false;
-        MensagemAlerta(QStringLiteral("Usuário \"") + nome + QStringLiteral("\" não foi reconhecido pelo sistema.\r\nAcesso negado"));
+        MensagemAlerta(QStringLiteral("Usuário \"") + nome +
+                       QStringLiteral("\" não foi reconhecido pelo sistema.\r\nAcesso negado"));
         EditUsuario->setFocus();
         return;
     }
     if (c.Bloqueado) {
         GLogado = false;
-        AvisoSistemaAbortar(QStringLiteral("Prezado(a) ") + nome + QStringLiteral(", \r\n") +
-                            QStringLiteral("Você está cadastrado no sistema, porém seu acesso não está autorizado.") +
-                            QStringLiteral("\r\nPor favor, informe o administrador do sistema."));
+        AvisoSistemaAbortar(
+            QStringLiteral("Prezado(a) ") + nome + QStringLiteral(", \r\n") +
+            QStringLiteral("Você está cadastrado no sistema, porém seu acesso não está autorizado.") +
+            QStringLiteral("\r\nPor favor, informe o administrador do sistema."));
     }
     ConfirmarAcesso(c.ID);
 }
@@ -164,7 +170,9 @@ void TFrmAcesso::FecharLogin() {
     done(QDialog::Rejected);
 }
 
-void TFrmAcesso::reject() { FecharLogin(); }
+void TFrmAcesso::reject() {
+    FecharLogin();
+}
 
 void TFrmAcesso::closeEvent(QCloseEvent* e) {
     // Without a login the window only closes through "X" or Esc (Alt+F4 does nothing).

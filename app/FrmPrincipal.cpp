@@ -2,21 +2,21 @@
 
 #include "BancoDados.h"
 #include "Comandos.h"
-#include "FrmAcesso.h"
-#include "MenuLateral.h"
-#include "Permissoes.h"
-#include "Telas.h"
 #include "Conexao.h"
 #include "Encerramento.h"
 #include "ErroBanco.h"
+#include "FrmAcesso.h"
 #include "FrmSplash.h"
 #include "Funcoes.h"
 #include "Global.h"
 #include "InfFile.h"
 #include "LogExcecao.h"
 #include "Mensagens.h"
+#include "MenuLateral.h"
 #include "Parametros.h"
+#include "Permissoes.h"
 #include "Sistema.h"
+#include "Telas.h"
 #include "Usuario.h"
 
 #include "platform/core/Caminhos.h"
@@ -27,7 +27,6 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QDir>
-#include <QProcess>
 #include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
@@ -37,6 +36,7 @@
 #include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QProcess>
 #include <QScreen>
 #include <QThread>
 #include <QTimer>
@@ -81,7 +81,9 @@ protected:
 
 } // namespace
 
-void TFrmPrincipal::RegistrarLogin(TLogin login) { Login() = std::move(login); }
+void TFrmPrincipal::RegistrarLogin(TLogin login) {
+    Login() = std::move(login);
+}
 
 TFrmPrincipal::TFrmPrincipal(QWidget* parent) : QMainWindow(parent, Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("FrmPrincipal"));
@@ -103,13 +105,15 @@ void TFrmPrincipal::MontarTela() {
 
     auto* barra = new QWidget(this);
     barra->setObjectName(QStringLiteral("BarraTitulo"));
-    barra->setStyleSheet(QStringLiteral("#BarraTitulo { background: #008080; } #BarraTitulo QLabel { color: white; }"));
+    barra->setStyleSheet(
+        QStringLiteral("#BarraTitulo { background: #008080; } #BarraTitulo QLabel { color: white; }"));
     auto* lb = new QHBoxLayout(barra);
     btnMenu = new QToolButton(barra);
     btnMenu->setObjectName(QStringLiteral("btnMenu"));
     btnMenu->setText(QStringLiteral("SISTEMA TESSALY"));
     btnMenu->setFixedWidth(200);
-    btnMenu->setStyleSheet(QStringLiteral("color: white; font-weight: bold; background: transparent; border: none;"));
+    btnMenu->setStyleSheet(
+        QStringLiteral("color: white; font-weight: bold; background: transparent; border: none;"));
     connect(btnMenu, &QToolButton::clicked, this, [this] { PnlMenu->AlternarMenu(); });
     lblEmpresa = new QLabel(barra);
     lblEmpresa->setObjectName(QStringLiteral("lblEmpresa"));
@@ -166,8 +170,9 @@ void TFrmPrincipal::FormCreate() {
     ChecarPastas();
     if (!FDirPrincipal) {
         GContinuarInicio = false;
-        MensagemInformacao(QStringLiteral("[Fechando sistema]\r\n\r\nMotivo: Diretório do sistema não existe.\r\n\r\n"
-                                          "Sugestão: Instale o VeloraVizevizu corretamente."));
+        MensagemInformacao(
+            QStringLiteral("[Fechando sistema]\r\n\r\nMotivo: Diretório do sistema não existe.\r\n\r\n"
+                           "Sugestão: Instale o VeloraVizevizu corretamente."));
         EncerrarSistema();
         return;
     }
@@ -181,9 +186,11 @@ void TFrmPrincipal::FormCreate() {
 
 void TFrmPrincipal::MostrarPastaInexistente(const QString& caminho) {
     MensagemInformacao(QStringLiteral("Pasta (ou arquivo) não existe") + QStringLiteral("\r\n\"") + caminho +
-                       QStringLiteral("\"\r\n\r\n") + QStringLiteral("Programador, esteja atento a esses detalhes (básicos).") +
+                       QStringLiteral("\"\r\n\r\n") +
+                       QStringLiteral("Programador, esteja atento a esses detalhes (básicos).") +
                        QStringLiteral("\r\n\r\n") + QStringLiteral("Dica: Use o instalador do ") +
-                       QStringLiteral("VeloraVizevizu") + QStringLiteral(" para criar toda estrutura de pastas"));
+                       QStringLiteral("VeloraVizevizu") +
+                       QStringLiteral(" para criar toda estrutura de pastas"));
 }
 
 void TFrmPrincipal::ChecarPastas() {
@@ -203,8 +210,8 @@ void TFrmPrincipal::ChecarPastas() {
 }
 
 void TFrmPrincipal::CriarPastas() {
-    for (const char* p : {"NFE/GERADAS", "SCHEMAS", "NFE/PDF", "NFE/INUTILIZADAS", "NFE/EVENTOS", "NFE/SALVAR",
-                          "NFCE/GERADAS", "ZIPADOS"})
+    for (const char* p : {"NFE/GERADAS", "SCHEMAS", "NFE/PDF", "NFE/INUTILIZADAS", "NFE/EVENTOS",
+                          "NFE/SALVAR", "NFCE/GERADAS", "ZIPADOS"})
         QDir().mkpath(Caminhos::Caminho(QLatin1String(p)));
 }
 
@@ -221,10 +228,11 @@ void TFrmPrincipal::ConectarBanco() {
         QApplication::restoreOverrideCursor();
         GContinuarInicio = false;
         FErroConectaDB = true;
-        MensagemInformacao(QStringLiteral("[Fechando sistema]\r\nErro no ") + ProdutoBanco + QStringLiteral(".\r\n\r\n") +
-                           QStringLiteral("Banco de dados exigido: ") + ProdutoBanco + QStringLiteral("\r\n\r\n") +
-                           QStringLiteral("Sugestão: \r\nInstale o ") + ProdutoBanco + QStringLiteral("\r\n\r\n") +
-                           QStringLiteral("Sem outra versão do FB no mesmo computador."));
+        MensagemInformacao(
+            QStringLiteral("[Fechando sistema]\r\nErro no ") + ProdutoBanco + QStringLiteral(".\r\n\r\n") +
+            QStringLiteral("Banco de dados exigido: ") + ProdutoBanco + QStringLiteral("\r\n\r\n") +
+            QStringLiteral("Sugestão: \r\nInstale o ") + ProdutoBanco + QStringLiteral("\r\n\r\n") +
+            QStringLiteral("Sem outra versão do FB no mesmo computador."));
         EncerrarSistema();
         return;
     }
@@ -274,7 +282,8 @@ void TFrmPrincipal::FormShow() {
     if (!GContinuarInicio) return;
     if (GModoDesenvolvedor) {
         GUsuario->SetNome(QStringLiteral("Desenvolvedor"));
-        lblUsuario->setText(QStringLiteral(" Usuário: ") + GUsuario->Nome() + QStringLiteral(" (Desenvolvedor)"));
+        lblUsuario->setText(QStringLiteral(" Usuário: ") + GUsuario->Nome() +
+                            QStringLiteral(" (Desenvolvedor)"));
     }
     AplicarPermissoes(this);
     GUsuario->LogUsuario(QStringLiteral("Sistema"),
@@ -287,7 +296,8 @@ bool TFrmPrincipal::ChecarEmitente() {
     q.SetSQL(QStringLiteral("SELECT FIRST 1 * FROM CONFIG_PARAMETROS"));
     q.Open();
     if (!q.IsEmpty()) return true;
-    if (!MensagemConfirmacao(QStringLiteral("Não foi cadastrado o Emitente, deseja cadastrar agora?"))) return true;
+    if (!MensagemConfirmacao(QStringLiteral("Não foi cadastrado o Emitente, deseja cadastrar agora?")))
+        return true;
     auto* tela = new TFrmConfigurarInicial;
     AreaTelas->addSubWindow(tela)->showMaximized();
     for (QWidget* w : findChildren<QWidget*>())
@@ -322,8 +332,9 @@ void TFrmPrincipal::AbrirEmpresa() {
 
 void TFrmPrincipal::SetarEmpresa() {
     cfg_EmpresaGravar(GSistema->Empresa());
-    lblEmpresa->setText(QStringLiteral("TRABALHANDO COM A EMPRESA : ") + QString::number(GSistema->Empresa()) +
-                        QStringLiteral("  ") + GParametros->Empresa.NomeFantasia);
+    lblEmpresa->setText(QStringLiteral("TRABALHANDO COM A EMPRESA : ") +
+                        QString::number(GSistema->Empresa()) + QStringLiteral("  ") +
+                        GParametros->Empresa.NomeFantasia);
 }
 
 void TFrmPrincipal::VerificacoesFinais() {
@@ -342,13 +353,20 @@ void TFrmPrincipal::ExecutarComando(const TComando& c) {
     PnlMenu->SubMenuExpandido(QString());
     // The rights are checked here too, not only by the state of the button.
     if (FConexao && GUsuario && !TemAcesso(*FConexao, GUsuario->ID, legenda)) {
-        MensagemAviso(QStringLiteral("Você não tem permissão para acessar \"") + legenda + QStringLiteral("\"."));
+        MensagemAviso(QStringLiteral("Você não tem permissão para acessar \"") + legenda +
+                      QStringLiteral("\"."));
         return;
     }
     switch (c.modo) {
-    case TModoAbertura::Filha: AbrirFormulario(classe, AreaTelas, legenda); break;
-    case TModoAbertura::Modal: AbrirModal(classe, this, legenda); break;
-    case TModoAbertura::ModalSemDono: AbrirModal(classe, nullptr, legenda); break;
+    case TModoAbertura::Filha:
+        AbrirFormulario(classe, AreaTelas, legenda);
+        break;
+    case TModoAbertura::Modal:
+        AbrirModal(classe, this, legenda);
+        break;
+    case TModoAbertura::ModalSemDono:
+        AbrirModal(classe, nullptr, legenda);
+        break;
     case TModoAbertura::Sobre: {
         // Closing the about window only hides it; the next command shows it again, modally.
         if (!FSobre) {
@@ -383,8 +401,9 @@ void TFrmPrincipal::ExecutarComando(const TComando& c) {
     case TModoAbertura::Listagem: {
         const QString tipo = QString::fromLatin1(c.tipo);
         AbrirModal(classe, this, legenda, [&](QWidget* tela) {
-            tela->setWindowTitle(tipo == QLatin1String("CLIENTE") ? QStringLiteral("Relatório de Cliente")
-                                                                  : QStringLiteral("Relatório de Fornecedor"));
+            tela->setWindowTitle(tipo == QLatin1String("CLIENTE")
+                                     ? QStringLiteral("Relatório de Cliente")
+                                     : QStringLiteral("Relatório de Fornecedor"));
             tela->setProperty("fTipoRelatorio", tipo);
         });
         break;

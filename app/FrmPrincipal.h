@@ -37,7 +37,7 @@ public:
     TMenuLateral* PnlMenu = nullptr;
     QToolButton* sbConfig = nullptr;
     QToolButton* btnMenu = nullptr; // "SISTEMA TESSALY": collapses or widens the side menu
-    QToolButton* Image4 = nullptr; // the title bar's close icon
+    QToolButton* Image4 = nullptr;  // the title bar's close icon
 
     Connection* DBConexao() const { return FConexao.get(); }
     Dataset* db_empresa() const { return FEmpresa.get(); }

@@ -10,7 +10,8 @@ TFrmStatusNFe::TFrmStatusNFe(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::F
     layout->setContentsMargins(0, 0, 0, 0);
     LblBarraTitulo = new QLabel(QStringLiteral("[...]"), this);
     LblBarraTitulo->setObjectName(QStringLiteral("LblBarraTitulo"));
-    LblBarraTitulo->setStyleSheet(QStringLiteral("background:#008080; color:white; font-weight:bold; padding:6px;"));
+    LblBarraTitulo->setStyleSheet(
+        QStringLiteral("background:#008080; color:white; font-weight:bold; padding:6px;"));
     lblStatus = new QLabel(QStringLiteral("..."), this);
     lblStatus->setObjectName(QStringLiteral("lblStatus"));
     lblStatus->setAlignment(Qt::AlignCenter);

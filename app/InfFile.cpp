@@ -14,20 +14,27 @@ namespace {
 const QString S = QString::fromLatin1(TInfFile::Secao);
 }
 
-QString TInfFile::Arquivo() { return GSistema ? GSistema->ArquivoCFG : Caminhos::ArquivoIni(); }
-QString TInfFile::CaminhoPadraoBanco() { return Caminhos::BancoPadrao(); }
+QString TInfFile::Arquivo() {
+    return GSistema ? GSistema->ArquivoCFG : Caminhos::ArquivoIni();
+}
+QString TInfFile::CaminhoPadraoBanco() {
+    return Caminhos::BancoPadrao();
+}
 
 namespace {
 // Windows leaves an INI file unwritten, without a word, when its folder is missing; the start-up then
 // reports the missing folder itself.
-bool PastaExiste() { return QFileInfo(TInfFile::Arquivo()).absoluteDir().exists(); }
+bool PastaExiste() {
+    return QFileInfo(TInfFile::Arquivo()).absoluteDir().exists();
+}
 } // namespace
 
 void TInfFile::GravarINIPadrao() {
     if (!PastaExiste()) return;
     TArquivoIni ini(Arquivo());
     ini.EscreverTexto(S, QStringLiteral("Database"), CaminhoPadraoBanco());
-    ini.EscreverTexto(S, QStringLiteral("DBConfig"), Caminhos::Caminho(QStringLiteral("DB/DADUZAZEZDATABASE.fdb")));
+    ini.EscreverTexto(S, QStringLiteral("DBConfig"),
+                      Caminhos::Caminho(QStringLiteral("DB/DADUZAZEZDATABASE.fdb")));
     ini.EscreverTexto(S, QStringLiteral("DBCEP"), Caminhos::Caminho(QStringLiteral("DB/basecep.fdb")));
     ini.EscreverTexto(S, QStringLiteral("Server"), QString());
     ini.Salvar();
@@ -39,7 +46,8 @@ void TInfFile::GravarINI() const {
     ini.EscreverInteiro(S, QStringLiteral("EMPRESA"), 1);
     ini.EscreverTexto(S, QStringLiteral("Server"), GBancoDados ? GBancoDados->Endereco() : QString());
     // Windows paths ignore case and the original lower-cases this one; Linux paths keep their case.
-    ini.EscreverTexto(S, QStringLiteral("Database"), GBancoDados ? GBancoDados->BancoDados() : CaminhoPadraoBanco());
+    ini.EscreverTexto(S, QStringLiteral("Database"),
+                      GBancoDados ? GBancoDados->BancoDados() : CaminhoPadraoBanco());
     ini.Salvar();
 }
 
@@ -54,7 +62,9 @@ void TInfFile::CarregarINI() const {
     GBancoDados->SetSenha(ini.LerTexto(S, QStringLiteral("Senha"), QStringLiteral("plumtrees")));
 }
 
-QString TInfFile::LerCaminhoFDB() const { return LerTexto(QStringLiteral("Database"), CaminhoPadraoBanco()); }
+QString TInfFile::LerCaminhoFDB() const {
+    return LerTexto(QStringLiteral("Database"), CaminhoPadraoBanco());
+}
 
 QString TInfFile::LerTexto(const QString& chave, const QString& padrao) const {
     return TArquivoIni(Arquivo()).LerTexto(S, chave, padrao);
@@ -71,8 +81,12 @@ void TInfFile::GravarItemINI(const QString& secao, const QString& chave, int val
     ini.Salvar();
 }
 
-int cfg_EmpresaLer() { return TInfFile().LerItemINI(S, QStringLiteral("Empresa"), 1); }
-void cfg_EmpresaGravar(int empresa) { TInfFile().GravarItemINI(S, QStringLiteral("Empresa"), empresa); }
+int cfg_EmpresaLer() {
+    return TInfFile().LerItemINI(S, QStringLiteral("Empresa"), 1);
+}
+void cfg_EmpresaGravar(int empresa) {
+    TInfFile().GravarItemINI(S, QStringLiteral("Empresa"), empresa);
+}
 void CarregarEmpresa() {
     if (GSistema) GSistema->SetEmpresa(cfg_EmpresaLer());
 }

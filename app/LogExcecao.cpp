@@ -40,7 +40,9 @@ void GravarLogExcecao(const QString& mensagem) {
     Mensageiro().Mostrar(TMensageiro::Icone::Erro, QStringLiteral("Erro"), mensagem);
 }
 
-void GravarLogExcecao(const std::exception& e) { GravarLogExcecao(MensagemDeExcecao(e)); }
+void GravarLogExcecao(const std::exception& e) {
+    GravarLogExcecao(MensagemDeExcecao(e));
+}
 
 bool Protegido(const std::function<void()>& acao) {
     try {

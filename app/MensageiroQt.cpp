@@ -15,7 +15,9 @@ std::unique_ptr<TMensageiro>& Atual() {
 }
 } // namespace
 
-TMensageiro& Mensageiro() { return *Atual(); }
+TMensageiro& Mensageiro() {
+    return *Atual();
+}
 
 std::unique_ptr<TMensageiro> DefinirMensageiro(std::unique_ptr<TMensageiro> novo) {
     std::unique_ptr<TMensageiro> anterior = std::move(Atual());
@@ -30,10 +32,18 @@ TMensageiroQt::~TMensageiroQt() {
 void TMensageiroQt::Mostrar(Icone icone, const QString& titulo, const QString& texto) {
     QMessageBox::Icon i = QMessageBox::Information;
     switch (icone) {
-    case Icone::Informacao: i = QMessageBox::Information; break;
-    case Icone::Pergunta: i = QMessageBox::Question; break;
-    case Icone::Aviso: i = QMessageBox::Warning; break;
-    case Icone::Erro: i = QMessageBox::Critical; break;
+    case Icone::Informacao:
+        i = QMessageBox::Information;
+        break;
+    case Icone::Pergunta:
+        i = QMessageBox::Question;
+        break;
+    case Icone::Aviso:
+        i = QMessageBox::Warning;
+        break;
+    case Icone::Erro:
+        i = QMessageBox::Critical;
+        break;
     }
     QMessageBox caixa(i, titulo, texto, QMessageBox::NoButton, QApplication::activeWindow());
     caixa.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
@@ -41,7 +51,8 @@ void TMensageiroQt::Mostrar(Icone icone, const QString& titulo, const QString& t
 }
 
 bool TMensageiroQt::Confirmar(const QString& titulo, const QString& texto) {
-    QMessageBox caixa(QMessageBox::Question, titulo, texto, QMessageBox::NoButton, QApplication::activeWindow());
+    QMessageBox caixa(QMessageBox::Question, titulo, texto, QMessageBox::NoButton,
+                      QApplication::activeWindow());
     QPushButton* sim = caixa.addButton(QStringLiteral("Sim"), QMessageBox::YesRole);
     caixa.addButton(QStringLiteral("Não"), QMessageBox::NoRole);
     caixa.setDefaultButton(sim);

@@ -14,7 +14,8 @@ QString TextoParaUsuario(const QString& texto) {
 }
 
 void MensagemInformacao(const QString& texto) {
-    Mensageiro().Mostrar(TMensageiro::Icone::Informacao, QStringLiteral("Informação"), TextoParaUsuario(texto));
+    Mensageiro().Mostrar(TMensageiro::Icone::Informacao, QStringLiteral("Informação"),
+                         TextoParaUsuario(texto));
 }
 
 bool MensagemConfirmacao(const QString& texto) {
@@ -29,7 +30,9 @@ void MensagemAtencao(const QString& texto) {
     Mensageiro().Mostrar(TMensageiro::Icone::Aviso, QStringLiteral("Atenção"), TextoParaUsuario(texto));
 }
 
-void MensagemAlerta(const QString& texto) { MensagemAtencao(texto); }
+void MensagemAlerta(const QString& texto) {
+    MensagemAtencao(texto);
+}
 
 void AvisoSistema(const QString& texto) {
     Mensageiro().Mostrar(TMensageiro::Icone::Aviso, QStringLiteral("Mensagem"), texto);

@@ -10,7 +10,8 @@ TMenuLateral::TMenuLateral(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("PnlMenu"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral(
-        "#PnlMenu { background: #1f2d3a; } QToolButton { color: white; background: transparent; border: none; "
+        "#PnlMenu { background: #1f2d3a; } QToolButton { color: white; background: transparent; border: "
+        "none; "
         "text-align: left; padding: 4px 8px; } QToolButton:hover { background: #008080; } "
         "QToolButton:disabled { color: #6c7a86; } QToolButton[grupo=\"true\"] { font-weight: bold; }"));
     auto* layout = new QVBoxLayout(this);
@@ -63,7 +64,9 @@ QFrame* TMenuLateral::Painel(const QString& nome) const {
     return it == FPaineis.end() ? nullptr : it->second;
 }
 
-QToolButton* TMenuLateral::Botao(const QString& nome) const { return findChild<QToolButton*>(nome); }
+QToolButton* TMenuLateral::Botao(const QString& nome) const {
+    return findChild<QToolButton*>(nome);
+}
 
 void TMenuLateral::SubMenuExpandido(const QString& nome) {
     for (auto& [n, painel] : FPaineis)

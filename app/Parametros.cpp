@@ -16,11 +16,26 @@ struct Coluna {
     void (*atribuir)(P&, const Field*); // no field for the fixed values
 };
 
-#define TEXTO(col, membro) {col, [](P& p, const Field* f) { p.membro = f->AsString(); }}
-#define APARADO(col, membro) {col, [](P& p, const Field* f) { p.membro = f->AsString().trimmed(); }}
-#define INTEIRO(col, membro) {col, [](P& p, const Field* f) { p.membro = f->AsInteger(); }}
-#define REAL(col, membro) {col, [](P& p, const Field* f) { p.membro = f->AsFloat(); }}
-#define SIM(col, membro) {col, [](P& p, const Field* f) { p.membro = f->AsString() == QLatin1String("SIM"); }}
+#define TEXTO(col, membro)                                                                                   \
+    {                                                                                                        \
+        col, [](P& p, const Field* f) { p.membro = f->AsString(); }                                          \
+    }
+#define APARADO(col, membro)                                                                                 \
+    {                                                                                                        \
+        col, [](P& p, const Field* f) { p.membro = f->AsString().trimmed(); }                                \
+    }
+#define INTEIRO(col, membro)                                                                                 \
+    {                                                                                                        \
+        col, [](P& p, const Field* f) { p.membro = f->AsInteger(); }                                         \
+    }
+#define REAL(col, membro)                                                                                    \
+    {                                                                                                        \
+        col, [](P& p, const Field* f) { p.membro = f->AsFloat(); }                                           \
+    }
+#define SIM(col, membro)                                                                                     \
+    {                                                                                                        \
+        col, [](P& p, const Field* f) { p.membro = f->AsString() == QLatin1String("SIM"); }                  \
+    }
 
 // CONFIG_PARAMETROS column by column, in load order.
 const Coluna Colunas[] = {
@@ -150,11 +165,14 @@ const Coluna Colunas[] = {
 void CarregarParametros() {
     if (!GParametros) GParametros = std::make_unique<TParametros>();
     Dataset q(GConexao);
-    q.SetSQL(QStringLiteral(" SELECT * FROM CONFIG_PARAMETROS  \n WHERE                         \n EMPRESA=:EMPRESA    "));
+    q.SetSQL(QStringLiteral(
+        " SELECT * FROM CONFIG_PARAMETROS  \n WHERE                         \n EMPRESA=:EMPRESA    "));
     q.ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(GSistema ? GSistema->Empresa() : 1);
     q.Open();
     for (const Coluna& c : Colunas)
         c.atribuir(*GParametros, c.nome ? &q.FieldByName(QLatin1String(c.nome)) : nullptr);
 }
 
-void AtualizarParametros() { CarregarParametros(); }
+void AtualizarParametros() {
+    CarregarParametros();
+}

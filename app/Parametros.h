@@ -8,8 +8,8 @@
 struct TParametrosEmpresa {
     int Codigo = 0;
     QDateTime DataAtividade;
-    QString Nome, NomeFantasia, CNPJ, IE, IM, CNAE, Endereco, Numero, Bairro, Complemento, Cep, Fone, Fax, Email,
-        Site, Contato;
+    QString Nome, NomeFantasia, CNPJ, IE, IM, CNAE, Endereco, Numero, Bairro, Complemento, Cep, Fone, Fax,
+        Email, Site, Contato;
     int IDCidade = 0;
     int IDUF = 0;
     QString Cidade, UF;
@@ -60,7 +60,8 @@ struct TParametrosNFE {
     int Sequencia = 0, Lote = 0, VersaoNFe = 0;
     QString CertArquivo, CertSenha, CertSerie;
     bool EnviarEmail = false;
-    QString GeradorDANFE, RespTec_IDCSRT, RespTec_CSRT, RespTec_CNPJ, RespTec_xContato, RespTec_email, RespTec_Fone;
+    QString GeradorDANFE, RespTec_IDCSRT, RespTec_CSRT, RespTec_CNPJ, RespTec_xContato, RespTec_email,
+        RespTec_Fone;
 };
 
 struct TParametrosLogotipo {

@@ -21,7 +21,9 @@ void Habilitar(QWidget* janela, const QString& menu, bool permitido, bool soVisi
 
 } // namespace
 
-void HabilitarMenus(QWidget* janela, const QString& menu, bool permitido) { Habilitar(janela, menu, permitido, false); }
+void HabilitarMenus(QWidget* janela, const QString& menu, bool permitido) {
+    Habilitar(janela, menu, permitido, false);
+}
 void HabilitarMenusVisiveis(QWidget* janela, const QString& menu, bool permitido) {
     Habilitar(janela, menu, permitido, true);
 }
@@ -29,10 +31,13 @@ void HabilitarMenusVisiveis(QWidget* janela, const QString& menu, bool permitido
 void AplicarPermissoes(QWidget* janela) {
     if (!GConexao || !GConexao->Connected() || !GUsuario) return;
     const Params id{{QStringLiteral("ID"), GUsuario->ID}};
-    const bool soVisiveis = GConexao->QueryValue(QStringLiteral(" SELECT ACESSOVISIVEL FROM USUARIO   \n WHERE  \n ID=:ID"), id)
-                                .toString() == QLatin1String("SIM");
+    const bool soVisiveis =
+        GConexao->QueryValue(QStringLiteral(" SELECT ACESSOVISIVEL FROM USUARIO   \n WHERE  \n ID=:ID"), id)
+            .toString() == QLatin1String("SIM");
     const ResultSet r = GConexao->Query(
-        QStringLiteral(" SELECT ID, CATEGORIA, MENU, TITULO, ACESSO FROM USUARIOACESSO   \n WHERE  \n ID=:ID"), id);
+        QStringLiteral(
+            " SELECT ID, CATEGORIA, MENU, TITULO, ACESSO FROM USUARIOACESSO   \n WHERE  \n ID=:ID"),
+        id);
     for (const auto& linha : r.Linhas) {
         const bool permitido = linha[4].toString() == QLatin1String("SIM");
         Habilitar(janela, linha[2].toString(), permitido, soVisiveis);

@@ -6,7 +6,9 @@
 
 TSistema::TSistema() : PastaPadrao(Caminhos::Raiz() + QLatin1Char('/')), ArquivoCFG(Caminhos::ArquivoIni()) {}
 
-QString TSistema::PathPrograma() const { return QDir::currentPath(); }
+QString TSistema::PathPrograma() const {
+    return QDir::currentPath();
+}
 
 void TSistema::Clear() {
     PastaDrive.clear();

@@ -42,10 +42,16 @@ QWidget* Criar(const QString& classe, const QString& legenda, QWidget* dono, boo
 
 } // namespace
 
-void RegistrarTela(const QString& classe, TFabricaTela fabrica) { Fabricas().insert(classe, std::move(fabrica)); }
-bool TelaRegistrada(const QString& classe) { return Fabricas().contains(classe); }
+void RegistrarTela(const QString& classe, TFabricaTela fabrica) {
+    Fabricas().insert(classe, std::move(fabrica));
+}
+bool TelaRegistrada(const QString& classe) {
+    return Fabricas().contains(classe);
+}
 
-QWidget* TelaAberta(const QString& classe) { return Abertas().value(classe).data(); }
+QWidget* TelaAberta(const QString& classe) {
+    return Abertas().value(classe).data();
+}
 
 QWidget* AbrirFormulario(const QString& classe, QMdiArea* area, const QString& legenda) {
     if (QWidget* aberta = TelaAberta(classe)) {
@@ -76,6 +82,7 @@ int AbrirModal(const QString& classe, QWidget* dono, const QString& legenda,
     tela->setWindowModality(Qt::ApplicationModal);
     tela->setAttribute(Qt::WA_DeleteOnClose, false);
     tela->show();
-    while (tela->isVisible()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    while (tela->isVisible())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     return 0;
 }

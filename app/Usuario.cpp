@@ -28,20 +28,23 @@ void TUsuario::LogUsuario(const QString& modulo, const QString& acaoUsuario) con
     if (ID <= 0 || !GConexao || !GConexao->Connected()) return;
     QWidget* tela = TelaAtiva();
     if (!tela) return;
-    const QString formulario = tela->objectName() + QStringLiteral(" (") + tela->windowTitle() + QLatin1Char(')');
+    const QString formulario =
+        tela->objectName() + QStringLiteral(" (") + tela->windowTitle() + QLatin1Char(')');
     try {
         const QDateTime agora = QDateTime::currentDateTime();
         Transaction t(*GConexao);
-        GConexao->ExecSQL(QStringLiteral("insert into USUARIOLOG  ( ID, DATA, HORAS, MODULO, FORMULARIO, ACAO )  "
-                                         "values (:ID, :DATA, :HORAS, :MODULO, :FORMULARIO, :ACAO )"),
-                          {{QStringLiteral("ID"), ID},
-                           {QStringLiteral("DATA"), agora.date()},
-                           {QStringLiteral("HORAS"), agora.time()},
-                           {QStringLiteral("MODULO"), modulo.toUpper()},
-                           {QStringLiteral("FORMULARIO"), formulario},
-                           {QStringLiteral("ACAO"), acaoUsuario.toUpper()}});
+        GConexao->ExecSQL(
+            QStringLiteral("insert into USUARIOLOG  ( ID, DATA, HORAS, MODULO, FORMULARIO, ACAO )  "
+                           "values (:ID, :DATA, :HORAS, :MODULO, :FORMULARIO, :ACAO )"),
+            {{QStringLiteral("ID"), ID},
+             {QStringLiteral("DATA"), agora.date()},
+             {QStringLiteral("HORAS"), agora.time()},
+             {QStringLiteral("MODULO"), modulo.toUpper()},
+             {QStringLiteral("FORMULARIO"), formulario},
+             {QStringLiteral("ACAO"), acaoUsuario.toUpper()}});
         t.Commit();
     } catch (const std::exception& e) {
-        RegistrarExcecao(formulario, QStringLiteral("Falha ao gravar o log do usuário: ") + MensagemDeExcecao(e));
+        RegistrarExcecao(formulario,
+                         QStringLiteral("Falha ao gravar o log do usuário: ") + MensagemDeExcecao(e));
     }
 }

@@ -1,7 +1,7 @@
 // Reading 100,000 rows: through Dataset (fields by name, exact numerics) against the bare client API
 // (fetch into the message buffer, no conversion), on one embedded database.
-#include "platform/core/Currency.h"
 #include "platform/db/Dataset.h"
+#include "platform/core/Currency.h"
 #include "testsupport/BancoTeste.h"
 
 #include <firebird/Interface.h>
@@ -17,12 +17,13 @@ constexpr int Linhas = 100000;
 TBancoTeste& Banco() {
     static std::unique_ptr<TBancoTeste> banco = [] {
         auto b = TBancoTeste::Vazio();
-        b->Executar({QStringLiteral("CREATE TABLE ITEM (ID INTEGER NOT NULL PRIMARY KEY, DESCRICAO VARCHAR(60), "
-                                    "VALOR NUMERIC(18,4), DATA DATE)"),
-                     QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < %1) DO BEGIN "
-                                    "INSERT INTO ITEM VALUES (:I, 'Produto de teste número ' || :I, :I * 1.2345, "
-                                    "DATE '2025-01-01' + MOD(:I, 365)); I = I + 1; END END")
-                         .arg(Linhas)});
+        b->Executar(
+            {QStringLiteral("CREATE TABLE ITEM (ID INTEGER NOT NULL PRIMARY KEY, DESCRICAO VARCHAR(60), "
+                            "VALOR NUMERIC(18,4), DATA DATE)"),
+             QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < %1) DO BEGIN "
+                            "INSERT INTO ITEM VALUES (:I, 'Produto de teste número ' || :I, :I * 1.2345, "
+                            "DATE '2025-01-01' + MOD(:I, 365)); I = I + 1; END END")
+                 .arg(Linhas)});
         return b;
     }();
     return *banco;
@@ -40,7 +41,8 @@ void BM_Dataset(benchmark::State& state) {
         Field& data = ds.FieldByName(QStringLiteral("DATA"));
         qint64 soma = 0;
         for (ds.First(); !ds.Eof(); ds.Next()) {
-            soma += id.AsInteger() + descricao.AsString().size() + valor.AsCurrency().Raw() + data.AsDate().day();
+            soma +=
+                id.AsInteger() + descricao.AsString().size() + valor.AsCurrency().Raw() + data.AsDate().day();
         }
         benchmark::DoNotOptimize(soma);
     }
@@ -57,16 +59,17 @@ void BM_ApiDoCliente(benchmark::State& state) {
     IXpbBuilder* dpb = util->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
     dpb->insertString(&st, isc_dpb_user_name, "SYSDBA");
     dpb->insertString(&st, isc_dpb_lc_ctype, "UTF8");
-    IAttachment* att = prov->attachDatabase(&st, Banco().Arquivo().toUtf8().constData(), dpb->getBufferLength(&st),
-                                            dpb->getBuffer(&st));
+    IAttachment* att = prov->attachDatabase(&st, Banco().Arquivo().toUtf8().constData(),
+                                            dpb->getBufferLength(&st), dpb->getBuffer(&st));
     for (auto _ : state) {
         ITransaction* tra = att->startTransaction(&st, 0, nullptr);
-        IResultSet* rs = att->openCursor(&st, tra, 0, "SELECT ID, DESCRICAO, VALOR, DATA FROM ITEM", 3, nullptr,
-                                         nullptr, nullptr, nullptr, 0);
+        IResultSet* rs = att->openCursor(&st, tra, 0, "SELECT ID, DESCRICAO, VALOR, DATA FROM ITEM", 3,
+                                         nullptr, nullptr, nullptr, nullptr, 0);
         IMessageMetadata* meta = rs->getMetadata(&st);
         std::vector<unsigned char> buffer(meta->getMessageLength(&st));
         qint64 n = 0;
-        while (rs->fetchNext(&st, buffer.data()) == IStatus::RESULT_OK) ++n;
+        while (rs->fetchNext(&st, buffer.data()) == IStatus::RESULT_OK)
+            ++n;
         benchmark::DoNotOptimize(n);
         rs->close(&st);
         meta->release();

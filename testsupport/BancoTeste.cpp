@@ -25,16 +25,18 @@ std::unique_ptr<TBancoTeste> TBancoTeste::Demo() {
 #endif
     if (modelo.isEmpty() || !QFile::exists(modelo)) {
         // Run outside CTest's fixture: build the template now.
-        modelo = QDir::tempPath() + QStringLiteral("/velora-template-%1.fdb").arg(QCoreApplication::applicationPid());
+        modelo = QDir::tempPath() +
+                 QStringLiteral("/velora-template-%1.fdb").arg(QCoreApplication::applicationPid());
         if (!QFile::exists(modelo)) {
-            const int rc = QProcess::execute(QStringLiteral("bash"),
-                                             {QStringLiteral(VELORA_SOURCE_ROOT "/scripts/make-db.sh"), modelo,
-                                              QStringLiteral("--demo")});
+            const int rc = QProcess::execute(
+                QStringLiteral("bash"),
+                {QStringLiteral(VELORA_SOURCE_ROOT "/scripts/make-db.sh"), modelo, QStringLiteral("--demo")});
             if (rc != 0) throw std::runtime_error("make-db.sh failed");
         }
     }
     if (!QFile::copy(modelo, b->FArquivo)) throw std::runtime_error("could not copy the template database");
-    QFile::setPermissions(b->FArquivo, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup);
+    QFile::setPermissions(b->FArquivo,
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup);
     return b;
 }
 
@@ -62,5 +64,6 @@ Connection& TBancoTeste::Conexao() {
 }
 
 void TBancoTeste::Executar(const QStringList& comandos) {
-    for (const QString& c : comandos) Conexao().ExecSQL(c);
+    for (const QString& c : comandos)
+        Conexao().ExecSQL(c);
 }

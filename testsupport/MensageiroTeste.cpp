@@ -6,7 +6,9 @@ TMensageiroTeste::Instalado::Instalado() {
     FAnterior = DefinirMensageiro(std::move(duplo));
 }
 
-TMensageiroTeste::Instalado::~Instalado() { DefinirMensageiro(std::move(FAnterior)); }
+TMensageiroTeste::Instalado::~Instalado() {
+    DefinirMensageiro(std::move(FAnterior));
+}
 
 void TMensageiroTeste::Mostrar(Icone icone, const QString& titulo, const QString& texto) {
     Mensagens.append({icone, titulo, texto, false});
@@ -32,6 +34,7 @@ void TMensageiroTeste::StatusNFe(const QString& titulo, const QString& status, b
 
 QStringList TMensageiroTeste::Textos() const {
     QStringList r;
-    for (const Mensagem& m : Mensagens) r << m.texto;
+    for (const Mensagem& m : Mensagens)
+        r << m.texto;
     return r;
 }

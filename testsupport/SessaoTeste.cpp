@@ -8,4 +8,6 @@ void TSessaoDemo::SetUp() {
     GConexao = &banco->Conexao();
 }
 
-void TSessaoDemo::TearDown() { LiberarObjetosGlobais(); }
+void TSessaoDemo::TearDown() {
+    LiberarObjetosGlobais();
+}

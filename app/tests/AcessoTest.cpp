@@ -11,9 +11,9 @@
 #include "platform/db/Connection.h"
 #include "testsupport/BancoTeste.h"
 #include "testsupport/ImpressaoQt.h"
-#include "testsupport/SessaoTeste.h"
 #include "testsupport/InstalacaoTeste.h"
 #include "testsupport/MensageiroTeste.h"
+#include "testsupport/SessaoTeste.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -27,19 +27,25 @@ namespace {
 using AcessoDemo = TSessaoDemo;
 
 TEST_F(AcessoDemo, CredenciaisConferidasPeloResumoSemDistinguirCaixa) {
-    struct { const char* nome; const char* senha; bool reconhecido; } casos[] = {
-        {"ADMIN", "ADMIN", true}, {"admin", "admin", true}, {" Admin ", "aDmIn", true},
+    struct {
+        const char* nome;
+        const char* senha;
+        bool reconhecido;
+    } casos[] = {
+        {"ADMIN", "ADMIN", true},   {"admin", "admin", true},    {" Admin ", "aDmIn", true},
         {"ADMIN", "ADMIN2", false}, {"NINGUEM", "ADMIN", false}, {"ADMIN", "", false},
     };
     for (const auto& c : casos) {
-        const TConferenciaAcesso r = ConferirUsuario(Con(), QString::fromUtf8(c.nome), QString::fromUtf8(c.senha));
+        const TConferenciaAcesso r =
+            ConferirUsuario(Con(), QString::fromUtf8(c.nome), QString::fromUtf8(c.senha));
         EXPECT_EQ(r.Reconhecido, c.reconhecido) << c.nome << "/" << c.senha;
         EXPECT_FALSE(r.Bloqueado);
     }
     Con().ExecSQL(QStringLiteral("UPDATE USUARIO SET BLOQUEAR = 'S' WHERE UPPER(USERNAME) = 'ADMIN'"));
     EXPECT_TRUE(ConferirUsuario(Con(), QStringLiteral("ADMIN"), QStringLiteral("ADMIN")).Bloqueado);
     // The stored text is a hash: typing it as the password does not log in.
-    const QString hash = Con().QueryValue(QStringLiteral("SELECT SENHA FROM USUARIO WHERE USERNAME = 'ADMIN'")).toString();
+    const QString hash =
+        Con().QueryValue(QStringLiteral("SELECT SENHA FROM USUARIO WHERE USERNAME = 'ADMIN'")).toString();
     EXPECT_FALSE(ConferirUsuario(Con(), QStringLiteral("ADMIN"), hash).Reconhecido);
 }
 
@@ -55,7 +61,8 @@ TEST_F(AcessoDemo, LoginMestreVemDasConfiguracoes) {
 TEST_F(AcessoDemo, DireitosDoMenuPorLegendaSemCaixaEAparada) {
     QWidget janela;
     auto* menu = new TMenuLateral(&janela);
-    const int id = Con().QueryValue(QStringLiteral("SELECT ID FROM USUARIO WHERE USERNAME = 'ADMIN'")).toInt();
+    const int id =
+        Con().QueryValue(QStringLiteral("SELECT ID FROM USUARIO WHERE USERNAME = 'ADMIN'")).toInt();
     GUsuario->ID = id;
     AplicarPermissoes(&janela);
     for (QToolButton* b : janela.findChildren<QToolButton*>()) {
@@ -65,11 +72,14 @@ TEST_F(AcessoDemo, DireitosDoMenuPorLegendaSemCaixaEAparada) {
     }
 
     Con().ExecSQL(QStringLiteral("INSERT INTO USUARIOACESSO (ID, CATEGORIA, MENU, TITULO, ACESSO) VALUES "
-                                 "(:ID, 'Bancos', '  bANCOS ', 'sbBancos', 'NAO')"), {{QStringLiteral("ID"), id}});
+                                 "(:ID, 'Bancos', '  bANCOS ', 'sbBancos', 'NAO')"),
+                  {{QStringLiteral("ID"), id}});
     Con().ExecSQL(QStringLiteral("INSERT INTO USUARIOACESSO (ID, CATEGORIA, MENU, TITULO, ACESSO) VALUES "
-                                 "(:ID, 'CFOP', 'CFOP', 'sbCFOP', 'sim')"), {{QStringLiteral("ID"), id}});
+                                 "(:ID, 'CFOP', 'CFOP', 'sbCFOP', 'sim')"),
+                  {{QStringLiteral("ID"), id}});
     Con().ExecSQL(QStringLiteral("INSERT INTO USUARIOACESSO (ID, CATEGORIA, MENU, TITULO, ACESSO) VALUES "
-                                 "(:ID, 'Conta Caixa', 'Conta Caixa', 'sbContaCaixa', 'SIM')"), {{QStringLiteral("ID"), id}});
+                                 "(:ID, 'Conta Caixa', 'Conta Caixa', 'sbContaCaixa', 'SIM')"),
+                  {{QStringLiteral("ID"), id}});
     AplicarPermissoes(&janela);
     EXPECT_FALSE(menu->Botao(QStringLiteral("sbBancos"))->isEnabled());
     EXPECT_FALSE(menu->Botao(QStringLiteral("sbCFOP"))->isEnabled());
@@ -95,7 +105,8 @@ TEST_F(AcessoDemo, DialogoDeAcessoEntraRecusaENaoFechaSemLogin) {
     ASSERT_TRUE(dialogo.SelecionarEmpresa(2));
     dialogo.EditUsuario->setText(QStringLiteral("admin"));
     dialogo.btnEntrar->click();
-    EXPECT_TRUE(duplo->Mensagens.last().texto.endsWith(QStringLiteral("Você esqueceu de informar a sua senha Login")));
+    EXPECT_TRUE(duplo->Mensagens.last().texto.endsWith(
+        QStringLiteral("Você esqueceu de informar a sua senha Login")));
     dialogo.EditSenha->setText(QStringLiteral("errada"));
     dialogo.btnEntrar->click();
     EXPECT_TRUE(duplo->Mensagens.last().texto.endsWith(

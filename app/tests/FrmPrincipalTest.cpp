@@ -1,5 +1,5 @@
-#include "app/Encerramento.h"
 #include "app/FrmPrincipal.h"
+#include "app/Encerramento.h"
 #include "app/Global.h"
 #include "app/Sistema.h"
 #include "app/Usuario.h"
@@ -71,8 +71,9 @@ TEST_F(Inicio, PastaDeBinariosAusenteEncerraComAviso) {
     TFrmPrincipal janela;
     ASSERT_EQ(duplo->Mensagens.size(), 2) << duplo->Textos().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(duplo->Mensagens[0].texto.startsWith(QStringLiteral("Pasta (ou arquivo) não existe\r\n\"") +
-                                                      Caminhos::Binarios() + QStringLiteral("/\"")));
-    EXPECT_TRUE(duplo->Mensagens[1].texto.startsWith(QStringLiteral("[Fechando sistema]\r\n\r\nMotivo: Diretório do sistema não existe.")));
+                                                     Caminhos::Binarios() + QStringLiteral("/\"")));
+    EXPECT_TRUE(duplo->Mensagens[1].texto.startsWith(
+        QStringLiteral("[Fechando sistema]\r\n\r\nMotivo: Diretório do sistema não existe.")));
     EXPECT_EQ(encerramentos, 1);
     EXPECT_FALSE(GContinuarInicio);
 }
@@ -84,7 +85,8 @@ TEST_F(Inicio, SemEmitenteOfereceAsConfiguracoesETravaOMenu) {
     duplo->Respostas = {true};
     janela.show();
     ASSERT_EQ(duplo->Mensagens.size(), 1);
-    EXPECT_EQ(duplo->Mensagens[0].texto, QStringLiteral("Não foi cadastrado o Emitente, deseja cadastrar agora?"));
+    EXPECT_EQ(duplo->Mensagens[0].texto,
+              QStringLiteral("Não foi cadastrado o Emitente, deseja cadastrar agora?"));
     EXPECT_TRUE(janela.sbConfig->isEnabled());
     EXPECT_TRUE(janela.lblEmpresa->text().isEmpty());
     EXPECT_EQ(GUsuario->ID, 0); // no login

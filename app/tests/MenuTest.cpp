@@ -27,7 +27,6 @@
 
 namespace {
 
-
 class JanelaComLogin : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -153,9 +152,11 @@ TEST_F(MenuAberto, CadaComandoModalAbreSeuDialogo) {
 }
 
 TEST_F(MenuAberto, DireitoNegadoTambemBloqueiaAAberturaDaTela) {
-    janela->DBConexao()->ExecSQL(QStringLiteral("INSERT INTO USUARIOACESSO (ID, CATEGORIA, MENU, TITULO, ACESSO) "
-                                                "VALUES (1, 'Bancos', 'Bancos', 'sbBancos', 'NAO')"));
-    janela->PnlMenu->Botao(QStringLiteral("sbBancos"))->click(); // the button is still enabled: rights came later
+    janela->DBConexao()->ExecSQL(
+        QStringLiteral("INSERT INTO USUARIOACESSO (ID, CATEGORIA, MENU, TITULO, ACESSO) "
+                       "VALUES (1, 'Bancos', 'Bancos', 'sbBancos', 'NAO')"));
+    janela->PnlMenu->Botao(QStringLiteral("sbBancos"))
+        ->click(); // the button is still enabled: rights came later
     EXPECT_EQ(TelaAberta(QStringLiteral("TFrmBancos")), nullptr);
     ASSERT_EQ(duplo->Mensagens.size(), 1);
     EXPECT_TRUE(duplo->Mensagens[0].texto.contains(QStringLiteral("não tem permissão")));
@@ -164,7 +165,8 @@ TEST_F(MenuAberto, DireitoNegadoTambemBloqueiaAAberturaDaTela) {
 TEST_F(MenuAberto, PdvAusenteAvisa) {
     janela->PnlMenu->Botao(QStringLiteral("sbPDV"))->click();
     ASSERT_EQ(duplo->Mensagens.size(), 1);
-    EXPECT_TRUE(duplo->Mensagens[0].texto.endsWith(QStringLiteral("O programa de PDV não está instalado nesta estação.")));
+    EXPECT_TRUE(duplo->Mensagens[0].texto.endsWith(
+        QStringLiteral("O programa de PDV não está instalado nesta estação.")));
 }
 
 } // namespace

@@ -1,5 +1,5 @@
-#include "app/Global.h"
 #include "app/Parametros.h"
+#include "app/Global.h"
 #include "app/Sistema.h"
 #include "app/Usuario.h"
 #include "platform/db/Connection.h"
@@ -18,8 +18,8 @@ using ParametrosDemo = TSessaoDemo;
 
 TEST_F(ParametrosDemo, CarregaALinhaDaEmpresaComAsConversoes) {
     Con().ExecSQL(QStringLiteral("UPDATE CONFIG_PARAMETROS SET NFE_AMBIENTE = 'x', NFE_ENVIAREMAIL = 'sim', "
-                                     "EMAIL_USUARIO = '  vendas@exemplo.com.br ', EMAIL_NOME = '   ', "
-                                     "EMAIL_SSLTSL = 'SIM' WHERE EMPRESA = 1"));
+                                 "EMAIL_USUARIO = '  vendas@exemplo.com.br ', EMAIL_NOME = '   ', "
+                                 "EMAIL_SSLTSL = 'SIM' WHERE EMPRESA = 1"));
     GSistema->SetEmpresa(1);
     CarregarParametros();
     const TParametros& p = *GParametros;
@@ -65,7 +65,8 @@ TEST_F(ParametrosDemo, LogUsuarioGravaATelaAtivaESoComUsuario) {
     GUsuario->ID = 1;
     GUsuario->LogUsuario(QStringLiteral("Sistema"), QStringLiteral("acessou sistema"));
     ASSERT_EQ(contar(), antes + 1);
-    const ResultSet r = Con().Query(QStringLiteral("SELECT FIRST 1 MODULO, FORMULARIO, ACAO FROM USUARIOLOG ORDER BY DATA DESC, HORAS DESC"));
+    const ResultSet r = Con().Query(QStringLiteral(
+        "SELECT FIRST 1 MODULO, FORMULARIO, ACAO FROM USUARIOLOG ORDER BY DATA DESC, HORAS DESC"));
     EXPECT_EQ(r.Linhas[0][0].toString(), QStringLiteral("SISTEMA"));
     EXPECT_EQ(r.Linhas[0][1].toString(), QStringLiteral("FrmConfigurar (Configuração do Sistema)"));
     EXPECT_EQ(r.Linhas[0][2].toString(), QStringLiteral("ACESSOU SISTEMA"));

@@ -38,8 +38,10 @@ TEST(InfFile, GravadoComPadroesQuandoFaltaELidoDeVolta) {
     GInfFile->GravarINI();
     const TArquivoIni ini(Caminhos::ArquivoIni());
     EXPECT_EQ(ini.LerInteiro(QStringLiteral("PARAMETROS"), QStringLiteral("EMPRESA"), 0), 1);
-    EXPECT_EQ(ini.LerTexto(QStringLiteral("PARAMETROS"), QStringLiteral("Server"), QStringLiteral("x")), QString());
-    EXPECT_EQ(ini.LerTexto(QStringLiteral("PARAMETROS"), QStringLiteral("Database")), Caminhos::BancoPadrao());
+    EXPECT_EQ(ini.LerTexto(QStringLiteral("PARAMETROS"), QStringLiteral("Server"), QStringLiteral("x")),
+              QString());
+    EXPECT_EQ(ini.LerTexto(QStringLiteral("PARAMETROS"), QStringLiteral("Database")),
+              Caminhos::BancoPadrao());
     EXPECT_FALSE(ini.ExisteValor(QStringLiteral("PARAMETROS"), QStringLiteral("Senha")));
 
     GInfFile->CarregarINI();
@@ -57,7 +59,8 @@ TEST(InfFile, ConexaoComPortaZeroSemPortaEServidorAparado) {
     Sessao sessao;
     TArquivoIni ini(Caminhos::ArquivoIni());
     ini.EscreverTexto(QStringLiteral("PARAMETROS"), QStringLiteral("Server"), QStringLiteral("  servidor  "));
-    ini.EscreverTexto(QStringLiteral("PARAMETROS"), QStringLiteral("Database"), QStringLiteral(" /dados/x.fdb "));
+    ini.EscreverTexto(QStringLiteral("PARAMETROS"), QStringLiteral("Database"),
+                      QStringLiteral(" /dados/x.fdb "));
     ini.EscreverInteiro(QStringLiteral("PARAMETROS"), QStringLiteral("porta"), 0);
     ini.Salvar();
     Connection c;
@@ -135,9 +138,12 @@ TEST(LogExcecao, ProtegidoEngoleAbortESoMostraOResto) {
 // Errors provoked in a real database, classified from the text Firebird gives through the data layer.
 TEST(TraduzirErroBanco, ClassificaErrosReaisDoFirebird) {
     auto banco = TBancoTeste::Vazio();
-    banco->Executar({QStringLiteral("CREATE TABLE PAI (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(10) NOT NULL)"),
-                     QStringLiteral("CREATE TABLE FILHO (ID INTEGER NOT NULL PRIMARY KEY, PAI INTEGER REFERENCES PAI(ID))"),
-                     QStringLiteral("INSERT INTO PAI VALUES (1, 'A')"), QStringLiteral("INSERT INTO FILHO VALUES (1, 1)")});
+    banco->Executar(
+        {QStringLiteral("CREATE TABLE PAI (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(10) NOT NULL)"),
+         QStringLiteral(
+             "CREATE TABLE FILHO (ID INTEGER NOT NULL PRIMARY KEY, PAI INTEGER REFERENCES PAI(ID))"),
+         QStringLiteral("INSERT INTO PAI VALUES (1, 'A')"),
+         QStringLiteral("INSERT INTO FILHO VALUES (1, 1)")});
     auto titulo = [&](const QString& sql) {
         try {
             banco->Conexao().ExecSQL(sql);
@@ -151,7 +157,8 @@ TEST(TraduzirErroBanco, ClassificaErrosReaisDoFirebird) {
     EXPECT_EQ(titulo(QStringLiteral("INSERT INTO FILHO VALUES (2, 99)")), QStringLiteral("Inexistência"));
     EXPECT_EQ(titulo(QStringLiteral("INSERT INTO PAI (ID) VALUES (5)")), QStringLiteral("Campo obrigatório"));
     EXPECT_EQ(titulo(QStringLiteral("SELECT X FROM PAI")), QStringLiteral("Ação do usuário"));
-    EXPECT_EQ(ClassificarErroBanco(QStringLiteral("Foreign key present for the record target does not exist")).Titulo,
+    EXPECT_EQ(ClassificarErroBanco(QStringLiteral("Foreign key present for the record target does not exist"))
+                  .Titulo,
               QStringLiteral("Inexistência"));
 
     TMensageiroTeste::Instalado duplo;
@@ -159,7 +166,8 @@ TEST(TraduzirErroBanco, ClassificaErrosReaisDoFirebird) {
     ASSERT_EQ(duplo->Mensagens.size(), 1);
     EXPECT_EQ(duplo->Mensagens[0].icone, TMensageiro::Icone::Erro);
     EXPECT_EQ(duplo->Mensagens[0].texto,
-              QStringLiteral("O processo que você está realizando, está tentando duplicar um registro que já existe."));
+              QStringLiteral(
+                  "O processo que você está realizando, está tentando duplicar um registro que já existe."));
 }
 
 } // namespace

@@ -8,7 +8,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-TArquivoIni::TArquivoIni(const QString& arquivo, Codificacao codificacao) { Carregar(arquivo, codificacao); }
+TArquivoIni::TArquivoIni(const QString& arquivo, Codificacao codificacao) {
+    Carregar(arquivo, codificacao);
+}
 
 bool TArquivoIni::Carregar(const QString& arquivo, Codificacao codificacao) {
     FArquivo = arquivo;
@@ -19,7 +21,8 @@ bool TArquivoIni::Carregar(const QString& arquivo, Codificacao codificacao) {
     if (!f.exists()) return true;
     if (!f.open(QIODevice::ReadOnly)) return false;
     const QByteArray bytes = f.readAll();
-    QString texto = codificacao == Codificacao::Utf8 ? QString::fromUtf8(bytes) : PaginaCodigo::DeWindows1252(bytes);
+    QString texto =
+        codificacao == Codificacao::Utf8 ? QString::fromUtf8(bytes) : PaginaCodigo::DeWindows1252(bytes);
     if (texto.startsWith(QChar(0xFEFF))) texto.remove(0, 1);
     CarregarTexto(texto);
     return true;
@@ -62,7 +65,9 @@ QString TArquivoIni::Texto() const {
     return s;
 }
 
-void TArquivoIni::Salvar() const { SalvarComo(FArquivo); }
+void TArquivoIni::Salvar() const {
+    SalvarComo(FArquivo);
+}
 
 void TArquivoIni::SalvarComo(const QString& arquivo) const {
     QSaveFile f(arquivo);
@@ -94,14 +99,17 @@ const TArquivoIni::Linha* TArquivoIni::AcharChave(const QString& secao, const QS
     return nullptr;
 }
 
-bool TArquivoIni::ExisteSecao(const QString& secao) const { return AcharSecao(secao) != nullptr; }
+bool TArquivoIni::ExisteSecao(const QString& secao) const {
+    return AcharSecao(secao) != nullptr;
+}
 bool TArquivoIni::ExisteValor(const QString& secao, const QString& chave) const {
     return AcharChave(secao, chave) != nullptr;
 }
 
 QStringList TArquivoIni::Secoes() const {
     QStringList r;
-    for (const Secao& s : FSecoes) r << s.nome;
+    for (const Secao& s : FSecoes)
+        r << s.nome;
     return r;
 }
 
@@ -161,7 +169,8 @@ void TArquivoIni::EscreverTexto(const QString& secao, const QString& chave, cons
         }
     // A new key goes after the section's last key, before trailing blank lines.
     auto pos = s.linhas.end();
-    while (pos != s.linhas.begin() && std::prev(pos)->chave.isEmpty() && std::prev(pos)->texto.trimmed().isEmpty())
+    while (pos != s.linhas.begin() && std::prev(pos)->chave.isEmpty() &&
+           std::prev(pos)->texto.trimmed().isEmpty())
         --pos;
     s.linhas.insert(pos, Linha{{}, chave, valor});
 }

@@ -44,8 +44,8 @@ public:
 
 private:
     struct Linha {
-        QString texto;   // the line as read, for comments and blanks
-        QString chave;   // empty for a comment or blank line
+        QString texto; // the line as read, for comments and blanks
+        QString chave; // empty for a comment or blank line
         QString valor;
     };
     struct Secao {

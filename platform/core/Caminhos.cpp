@@ -14,7 +14,8 @@ QString Raiz() {
 QString Caminho(const QString& relativo) {
     QString r = relativo;
     r.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    while (r.startsWith(QLatin1Char('/'))) r.remove(0, 1);
+    while (r.startsWith(QLatin1Char('/')))
+        r.remove(0, 1);
     // Windows sees "log\" and "Log\" as one folder; here both are "log".
     if (r.compare(QLatin1String("log"), Qt::CaseInsensitive) == 0 ||
         r.startsWith(QLatin1String("log/"), Qt::CaseInsensitive))
@@ -27,8 +28,9 @@ QString Caminho(const QString& relativo) {
 }
 
 QString DeCaminhoWindows(const QString& caminhoWindows) {
-    static const QRegularExpression raizWindows(QStringLiteral(R"(^[A-Za-z]:[\\/]+VeloraVizevizu(?=[\\/]|$))"),
-                                                QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression raizWindows(
+        QStringLiteral(R"(^[A-Za-z]:[\\/]+VeloraVizevizu(?=[\\/]|$))"),
+        QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = raizWindows.match(caminhoWindows);
     if (m.hasMatch()) return Caminho(caminhoWindows.mid(m.capturedLength()));
     QString r = caminhoWindows;
@@ -36,12 +38,24 @@ QString DeCaminhoWindows(const QString& caminhoWindows) {
     return r;
 }
 
-QString Binarios() { return Caminho(QStringLiteral("Binarios")); }
-QString BancoDados() { return Caminho(QStringLiteral("DB")); }
-QString ArquivoIni() { return Caminho(QStringLiteral("Binarios/VeloraVizevizu.ini")); }
-QString BancoPadrao() { return Caminho(QStringLiteral("DB/VELORADATABASE.fdb")); }
-QString Log() { return Caminho(QStringLiteral("log")); }
-QString Schemas() { return Caminho(QStringLiteral("SCHEMAS")); }
+QString Binarios() {
+    return Caminho(QStringLiteral("Binarios"));
+}
+QString BancoDados() {
+    return Caminho(QStringLiteral("DB"));
+}
+QString ArquivoIni() {
+    return Caminho(QStringLiteral("Binarios/VeloraVizevizu.ini"));
+}
+QString BancoPadrao() {
+    return Caminho(QStringLiteral("DB/VELORADATABASE.fdb"));
+}
+QString Log() {
+    return Caminho(QStringLiteral("log"));
+}
+QString Schemas() {
+    return Caminho(QStringLiteral("SCHEMAS"));
+}
 
 QString NomeArquivoSeguro(const QString& nome) {
     QString n = nome;
@@ -50,7 +64,8 @@ QString NomeArquivoSeguro(const QString& nome) {
     static const QRegularExpression proibidos(QStringLiteral(R"([\x00-\x1F<>:"|?*])"));
     n.remove(proibidos);
     n = n.trimmed();
-    while (n.startsWith(QLatin1Char('.'))) n.remove(0, 1);
+    while (n.startsWith(QLatin1Char('.')))
+        n.remove(0, 1);
     return n;
 }
 

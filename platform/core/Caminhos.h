@@ -16,8 +16,8 @@ QString DeCaminhoWindows(const QString& caminhoWindows);
 
 QString Binarios();
 QString BancoDados();
-QString ArquivoIni();          // Binarios/VeloraVizevizu.ini
-QString BancoPadrao();         // DB/VELORADATABASE.fdb
+QString ArquivoIni();  // Binarios/VeloraVizevizu.ini
+QString BancoPadrao(); // DB/VELORADATABASE.fdb
 QString Log();
 QString Schemas();
 

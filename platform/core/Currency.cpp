@@ -29,7 +29,8 @@ i128 DividirABNT(i128 numerador, i128 divisor) {
 
 i128 Potencia10(int n) {
     i128 p = 1;
-    while (n-- > 0) p *= 10;
+    while (n-- > 0)
+        p *= 10;
     return p;
 }
 
@@ -85,7 +86,8 @@ Currency Currency::Parse(const QString& texto, bool* ok) {
     i128 frac = 0;
     const int casas = int(fracao.size());
     if (casas > 30) return {};
-    for (QChar c : fracao) frac = frac * 10 + (c.unicode() - '0');
+    for (QChar c : fracao)
+        frac = frac * 10 + (c.unicode() - '0');
     i128 bruto;
     if (casas <= 4) {
         bruto = valor * Escala + frac * Potencia10(4 - casas);
@@ -108,10 +110,10 @@ QString Currency::ToString(int decimais, QChar separador) const {
     const std::uint64_t mag = negativo ? std::uint64_t(0) - std::uint64_t(v) : std::uint64_t(v);
     const std::uint64_t inteira = mag / Escala;
     std::uint64_t frac = mag % Escala;
-    for (int i = decimais; i < 4; ++i) frac /= 10;
+    for (int i = decimais; i < 4; ++i)
+        frac /= 10;
     QString s = QString::number(inteira);
-    if (decimais > 0)
-        s += separador + QString::number(frac).rightJustified(decimais, QLatin1Char('0'));
+    if (decimais > 0) s += separador + QString::number(frac).rightJustified(decimais, QLatin1Char('0'));
     return negativo && mag != 0 ? QLatin1Char('-') + s : s;
 }
 
@@ -128,13 +130,21 @@ Currency Currency::Truncar(int decimais) const {
     return FromRaw(FValor / passo * passo);
 }
 
-Currency Currency::operator-() const { return FromRaw(Verificar(-i128(FValor))); }
-Currency Currency::operator+(Currency o) const { return FromRaw(Verificar(i128(FValor) + o.FValor)); }
-Currency Currency::operator-(Currency o) const { return FromRaw(Verificar(i128(FValor) - o.FValor)); }
+Currency Currency::operator-() const {
+    return FromRaw(Verificar(-i128(FValor)));
+}
+Currency Currency::operator+(Currency o) const {
+    return FromRaw(Verificar(i128(FValor) + o.FValor));
+}
+Currency Currency::operator-(Currency o) const {
+    return FromRaw(Verificar(i128(FValor) - o.FValor));
+}
 Currency Currency::operator*(Currency o) const {
     return FromRaw(Verificar(DividirABNT(i128(FValor) * o.FValor, Escala)));
 }
-Currency Currency::operator*(std::int64_t n) const { return FromRaw(Verificar(i128(FValor) * n)); }
+Currency Currency::operator*(std::int64_t n) const {
+    return FromRaw(Verificar(i128(FValor) * n));
+}
 Currency Currency::operator/(Currency o) const {
     if (o.FValor == 0) throw std::domain_error("Divisão por zero.");
     return FromRaw(Verificar(DividirABNT(i128(FValor) * Escala, o.FValor)));
@@ -144,4 +154,6 @@ Currency Currency::operator/(std::int64_t n) const {
     return FromRaw(Verificar(DividirABNT(FValor, n)));
 }
 
-Currency RoundABNT(Currency valor, int decimais) { return valor.RoundABNT(decimais); }
+Currency RoundABNT(Currency valor, int decimais) {
+    return valor.RoundABNT(decimais);
+}

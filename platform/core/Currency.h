@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QMetaType>
-#include <QTypeInfo>
 #include <QString>
+#include <QTypeInfo>
 
 #include <compare>
 #include <cstdint>

@@ -22,7 +22,9 @@ public:
     const char* what() const noexcept override { return "Operation aborted"; }
 };
 
-[[noreturn]] inline void Abort() { throw EAbort(); }
+[[noreturn]] inline void Abort() {
+    throw EAbort();
+}
 
 // The message of any exception as the user should read it.
 QString MensagemDeExcecao(const std::exception& e);

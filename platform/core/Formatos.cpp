@@ -44,7 +44,10 @@ QString Aplicar(const QString& secao, QString inteiro, QString fracao) {
             if (c == aspas) aspas = QChar();
             continue;
         }
-        if (c == QLatin1Char('"') || c == QLatin1Char('\'')) { aspas = c; continue; }
+        if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            aspas = c;
+            continue;
+        }
         if (c == QLatin1Char('0') || c == QLatin1Char('#')) {
             if (primeiro < 0) primeiro = i;
             ultimo = i;
@@ -66,7 +69,10 @@ QString Aplicar(const QString& secao, QString inteiro, QString fracao) {
         QChar aspas;
         for (QChar c : t) {
             if (!aspas.isNull()) {
-                if (c == aspas) aspas = QChar(); else r += c;
+                if (c == aspas)
+                    aspas = QChar();
+                else
+                    r += c;
             } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
                 aspas = c;
             } else {
@@ -77,12 +83,16 @@ QString Aplicar(const QString& secao, QString inteiro, QString fracao) {
     };
     if (primeiro < 0) return literal(secao);
 
-    while (fracao.size() > minDec && fracao.endsWith(QLatin1Char('0'))) fracao.chop(1);
-    while (inteiro.size() > 1 && inteiro.startsWith(QLatin1Char('0'))) inteiro.remove(0, 1);
+    while (fracao.size() > minDec && fracao.endsWith(QLatin1Char('0')))
+        fracao.chop(1);
+    while (inteiro.size() > 1 && inteiro.startsWith(QLatin1Char('0')))
+        inteiro.remove(0, 1);
     if (inteiro == QLatin1String("0") && minInt == 0) inteiro.clear();
-    while (inteiro.size() < minInt) inteiro.prepend(QLatin1Char('0'));
+    while (inteiro.size() < minInt)
+        inteiro.prepend(QLatin1Char('0'));
     if (milhar) {
-        for (int i = int(inteiro.size()) - 3; i > 0; i -= 3) inteiro.insert(i, QLatin1Char('.'));
+        for (int i = int(inteiro.size()) - 3; i > 0; i -= 3)
+            inteiro.insert(i, QLatin1Char('.'));
     }
     QString numero = inteiro;
     if (!fracao.isEmpty()) numero += QLatin1Char(',') + fracao;
@@ -106,7 +116,8 @@ QString Formatar(const QString& mascara, const Currency& valor) {
     QString secao = secoes.at(indice);
     const int casas = std::min(CasasDecimais(secao), 4);
     const Currency arredondado = valor.Abs().RoundABNT(casas);
-    if (arredondado.IsZero() && secoes.size() >= 3 && !secoes.at(2).isEmpty()) return Aplicar(secoes.at(2), QStringLiteral("0"), {});
+    if (arredondado.IsZero() && secoes.size() >= 3 && !secoes.at(2).isEmpty())
+        return Aplicar(secoes.at(2), QStringLiteral("0"), {});
     const QString texto = arredondado.ToString(casas, QLatin1Char('.'));
     const int p = int(texto.indexOf(QLatin1Char('.')));
     const QString inteiro = p < 0 ? texto : texto.left(p);
@@ -118,11 +129,14 @@ QString Formatar(const QString& mascara, const Currency& valor) {
 
 } // namespace
 
-QString FormatarNumero(const QString& mascara, const Currency& valor) { return Formatar(mascara, valor); }
+QString FormatarNumero(const QString& mascara, const Currency& valor) {
+    return Formatar(mascara, valor);
+}
 
 QString FormatarNumero(const QString& mascara, double valor) {
     // Values beyond Currency's four decimals or range fall back to Qt's own formatting.
-    if (!std::isfinite(valor) || std::fabs(valor) > 9e14) return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(valor);
+    if (!std::isfinite(valor) || std::fabs(valor) > 9e14)
+        return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(valor);
     return Formatar(mascara, Currency::FromDouble(valor));
 }
 
@@ -145,22 +159,26 @@ QString FormatarDataHora(const QString& mascara, const QDateTime& valor) {
         }
         int k = i;
         const QChar lc = c.toLower();
-        while (k < n && mascara.at(k).toLower() == lc) ++k;
+        while (k < n && mascara.at(k).toLower() == lc)
+            ++k;
         const int run = k - i;
         if (lc == QLatin1Char('d')) {
-            r += run == 1 ? QString::number(d.day())
+            r += run == 1   ? QString::number(d.day())
                  : run == 2 ? QString::number(d.day()).rightJustified(2, QLatin1Char('0'))
                  : run == 3 ? br.dayName(d.dayOfWeek(), QLocale::ShortFormat)
                             : br.dayName(d.dayOfWeek(), QLocale::LongFormat);
         } else if (lc == QLatin1Char('m')) {
             // "mm" right after an hour, or right before seconds, means minutes.
             int prox = k;
-            while (prox < n && !mascara.at(prox).isLetter()) ++prox;
-            const bool minutos = run <= 2 && (depoisDeHora || (prox < n && mascara.at(prox).toLower() == QLatin1Char('s')));
+            while (prox < n && !mascara.at(prox).isLetter())
+                ++prox;
+            const bool minutos =
+                run <= 2 && (depoisDeHora || (prox < n && mascara.at(prox).toLower() == QLatin1Char('s')));
             if (minutos) {
-                r += run == 1 ? QString::number(t.minute()) : QString::number(t.minute()).rightJustified(2, QLatin1Char('0'));
+                r += run == 1 ? QString::number(t.minute())
+                              : QString::number(t.minute()).rightJustified(2, QLatin1Char('0'));
             } else {
-                r += run == 1 ? QString::number(d.month())
+                r += run == 1   ? QString::number(d.month())
                      : run == 2 ? QString::number(d.month()).rightJustified(2, QLatin1Char('0'))
                      : run == 3 ? br.monthName(d.month(), QLocale::ShortFormat)
                                 : br.monthName(d.month(), QLocale::LongFormat);
@@ -172,16 +190,20 @@ QString FormatarDataHora(const QString& mascara, const QDateTime& valor) {
             r += run <= 2 ? QString::number(d.year() % 100).rightJustified(2, QLatin1Char('0'))
                           : QString::number(d.year()).rightJustified(4, QLatin1Char('0'));
         } else if (lc == QLatin1Char('h')) {
-            r += run == 1 ? QString::number(t.hour()) : QString::number(t.hour()).rightJustified(2, QLatin1Char('0'));
+            r += run == 1 ? QString::number(t.hour())
+                          : QString::number(t.hour()).rightJustified(2, QLatin1Char('0'));
             depoisDeHora = true;
             i = k;
             continue;
         } else if (lc == QLatin1Char('n')) {
-            r += run == 1 ? QString::number(t.minute()) : QString::number(t.minute()).rightJustified(2, QLatin1Char('0'));
+            r += run == 1 ? QString::number(t.minute())
+                          : QString::number(t.minute()).rightJustified(2, QLatin1Char('0'));
         } else if (lc == QLatin1Char('s')) {
-            r += run == 1 ? QString::number(t.second()) : QString::number(t.second()).rightJustified(2, QLatin1Char('0'));
+            r += run == 1 ? QString::number(t.second())
+                          : QString::number(t.second()).rightJustified(2, QLatin1Char('0'));
         } else if (lc == QLatin1Char('z')) {
-            r += run >= 3 ? QString::number(t.msec()).rightJustified(3, QLatin1Char('0')) : QString::number(t.msec());
+            r += run >= 3 ? QString::number(t.msec()).rightJustified(3, QLatin1Char('0'))
+                          : QString::number(t.msec());
         } else {
             r += mascara.mid(i, run);
             i = k;

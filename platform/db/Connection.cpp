@@ -41,10 +41,18 @@ EDatabaseError Converter(const FbException& e) {
 
 // Firebird counts days from 17 Nov 1858 and time in 1/10000 s.
 static const QDate BaseData(1858, 11, 17);
-QDate Data(int isc) { return BaseData.addDays(isc); }
-int IscData(const QDate& d) { return int(BaseData.daysTo(d)); }
-QTime Hora(unsigned isc) { return QTime::fromMSecsSinceStartOfDay(int(isc / 10)); }
-unsigned IscHora(const QTime& t) { return unsigned(t.msecsSinceStartOfDay()) * 10; }
+QDate Data(int isc) {
+    return BaseData.addDays(isc);
+}
+int IscData(const QDate& d) {
+    return int(BaseData.daysTo(d));
+}
+QTime Hora(unsigned isc) {
+    return QTime::fromMSecsSinceStartOfDay(int(isc / 10));
+}
+unsigned IscHora(const QTime& t) {
+    return unsigned(t.msecsSinceStartOfDay()) * 10;
+}
 
 } // namespace fb
 
@@ -60,7 +68,9 @@ template <typename T> T Ler(const unsigned char* p) {
     std::memcpy(&v, p, sizeof v);
     return v;
 }
-template <typename T> void Gravar(unsigned char* p, T v) { std::memcpy(p, &v, sizeof v); }
+template <typename T> void Gravar(unsigned char* p, T v) {
+    std::memcpy(p, &v, sizeof v);
+}
 
 QByteArray LerBlob(IAttachment* att, ITransaction* tra, ISC_QUAD id) {
     fb::Status st;
@@ -94,19 +104,29 @@ ISC_QUAD CriarBlob(IAttachment* att, ITransaction* tra, const QByteArray& dados)
 FieldType TipoDe(unsigned tipo, int escala, int subTipo, unsigned charset) {
     switch (tipo) {
     case SQL_VARYING:
-    case SQL_TEXT: return charset == 1 ? FieldType::Blob : FieldType::String;
+    case SQL_TEXT:
+        return charset == 1 ? FieldType::Blob : FieldType::String;
     case SQL_SHORT:
-    case SQL_LONG: return escala < 0 ? FieldType::Currency : FieldType::Integer;
-    case SQL_INT64: return escala < 0 ? FieldType::Currency : FieldType::LargeInt;
+    case SQL_LONG:
+        return escala < 0 ? FieldType::Currency : FieldType::Integer;
+    case SQL_INT64:
+        return escala < 0 ? FieldType::Currency : FieldType::LargeInt;
     case SQL_FLOAT:
     case SQL_DOUBLE:
-    case SQL_D_FLOAT: return FieldType::Float;
-    case SQL_TYPE_DATE: return FieldType::Date;
-    case SQL_TYPE_TIME: return FieldType::Time;
-    case SQL_TIMESTAMP: return FieldType::DateTime;
-    case SQL_BOOLEAN: return FieldType::Boolean;
-    case SQL_BLOB: return subTipo == 1 ? FieldType::Memo : FieldType::Blob;
-    default: return FieldType::Unknown;
+    case SQL_D_FLOAT:
+        return FieldType::Float;
+    case SQL_TYPE_DATE:
+        return FieldType::Date;
+    case SQL_TYPE_TIME:
+        return FieldType::Time;
+    case SQL_TIMESTAMP:
+        return FieldType::DateTime;
+    case SQL_BOOLEAN:
+        return FieldType::Boolean;
+    case SQL_BLOB:
+        return subTipo == 1 ? FieldType::Memo : FieldType::Blob;
+    default:
+        return FieldType::Unknown;
     }
 }
 
@@ -115,11 +135,13 @@ QVariant Escalado(qint64 bruto, int escala) {
     if (escala == 0) return bruto;
     if (escala >= -4) {
         qint64 f = 1;
-        for (int i = escala; i > -4; --i) f *= 10;
+        for (int i = escala; i > -4; --i)
+            f *= 10;
         return QVariant::fromValue(Currency::FromRaw(bruto * f));
     }
     double d = double(bruto);
-    for (int i = escala; i < 0; ++i) d /= 10;
+    for (int i = escala; i < 0; ++i)
+        d /= 10;
     return d;
 }
 
@@ -148,7 +170,8 @@ struct Connection::Impl {
         if (!att) throw EVeloraErro(QStringLiteral("Conexão com o banco de dados não está aberta."));
         const QByteArray tpb = Tpb(dono->FParametros.LockTimeoutSegundos);
         fb::Status st;
-        return att->startTransaction(&st, unsigned(tpb.size()), reinterpret_cast<const unsigned char*>(tpb.constData()));
+        return att->startTransaction(&st, unsigned(tpb.size()),
+                                     reinterpret_cast<const unsigned char*>(tpb.constData()));
     }
 
     [[noreturn]] void Falhar(const FbException& e) {
@@ -171,7 +194,8 @@ ResultSet Connection::Impl::Executar(const QString& sql, const Params& params) {
         ITransaction* t = tra ? tra : propria;
         fb::Status st;
         const QByteArray texto = prep.Texto.toUtf8();
-        stmt = att->prepare(&st, t, unsigned(texto.size()), texto.constData(), 3, IStatement::PREPARE_PREFETCH_METADATA);
+        stmt = att->prepare(&st, t, unsigned(texto.size()), texto.constData(), 3,
+                            IStatement::PREPARE_PREFETCH_METADATA);
 
         // Input: describe each value as what it is and let the server convert it to the column's kind.
         IMessageMetadata* entrada = stmt->getInputMetadata(&st);
@@ -182,10 +206,12 @@ ResultSet Connection::Impl::Executar(const QString& sql, const Params& params) {
         for (unsigned i = 0; i < nEntrada; ++i) {
             if (!prep.Nomes.isEmpty()) {
                 const Param* p = params.FindParam(prep.Nomes.at(int(i)));
-                if (!p) throw EVeloraErro(QStringLiteral("Parâmetro '%1' não informado.").arg(prep.Nomes.at(int(i))));
+                if (!p)
+                    throw EVeloraErro(
+                        QStringLiteral("Parâmetro '%1' não informado.").arg(prep.Nomes.at(int(i))));
                 valores[i] = p->Value();
             } else if (int(i) < params.Count()) {
-                valores[i] = const_cast<Params&>(params).Items(int(i)).Value();
+                valores[i] = params.Items(int(i)).Value();
             }
         }
         IMetadataBuilder* construtor = entrada->getBuilder(&st);
@@ -249,7 +275,9 @@ ResultSet Connection::Impl::Executar(const QString& sql, const Params& params) {
             Gravar<short>(base + meta->getNullOffset(&st, i), nulo ? -1 : 0);
             if (nulo) continue;
             switch (meta->getType(&st, i) & ~1u) {
-            case SQL_BLOB: Gravar(p, CriarBlob(att, t, bytes[i])); break;
+            case SQL_BLOB:
+                Gravar(p, CriarBlob(att, t, bytes[i]));
+                break;
             case SQL_VARYING:
                 Gravar<unsigned short>(p, static_cast<unsigned short>(bytes[i].size()));
                 std::memcpy(p + 2, bytes[i].constData(), std::size_t(bytes[i].size()));
@@ -260,24 +288,36 @@ ResultSet Connection::Impl::Executar(const QString& sql, const Params& params) {
                 else
                     Gravar<qint64>(p, v.toLongLong());
                 break;
-            case SQL_BOOLEAN: Gravar<unsigned char>(p, v.toBool() ? 1 : 0); break;
-            case SQL_DOUBLE: Gravar<double>(p, v.toDouble()); break;
-            case SQL_TYPE_DATE: Gravar<int>(p, fb::IscData(v.toDate())); break;
-            case SQL_TYPE_TIME: Gravar<unsigned>(p, fb::IscHora(v.toTime())); break;
+            case SQL_BOOLEAN:
+                Gravar<unsigned char>(p, v.toBool() ? 1 : 0);
+                break;
+            case SQL_DOUBLE:
+                Gravar<double>(p, v.toDouble());
+                break;
+            case SQL_TYPE_DATE:
+                Gravar<int>(p, fb::IscData(v.toDate()));
+                break;
+            case SQL_TYPE_TIME:
+                Gravar<unsigned>(p, fb::IscHora(v.toTime()));
+                break;
             case SQL_TIMESTAMP: {
                 const QDateTime dt = v.toDateTime();
                 Gravar<int>(p, fb::IscData(dt.date()));
                 Gravar<unsigned>(p + 4, fb::IscHora(dt.time()));
                 break;
             }
-            default: break;
+            default:
+                break;
             }
         }
 
         // Output.
         IMessageMetadata* saida = stmt->getOutputMetadata(&st);
         const unsigned nSaida = saida->getCount(&st);
-        struct Col { unsigned tipo, offset, nulo, charset; int escala; };
+        struct Col {
+            unsigned tipo, offset, nulo, charset;
+            int escala;
+        };
         std::vector<Col> cols(nSaida);
         for (unsigned i = 0; i < nSaida; ++i) {
             ColumnInfo c;
@@ -292,7 +332,8 @@ ResultSet Connection::Impl::Executar(const QString& sql, const Params& params) {
             c.Tamanho = int(charset == 4 ? comprimento / 4 : comprimento);
             c.Nullable = saida->isNullable(&st, i);
             resultado.Colunas.push_back(c);
-            cols[i] = {tipo, saida->getOffset(&st, i), saida->getNullOffset(&st, i), charset, saida->getScale(&st, i)};
+            cols[i] = {tipo, saida->getOffset(&st, i), saida->getNullOffset(&st, i), charset,
+                       saida->getScale(&st, i)};
         }
         QByteArray linha(int(saida->getMessageLength(&st)), '\0');
         auto* lb = reinterpret_cast<unsigned char*>(linha.data());
@@ -306,8 +347,9 @@ ResultSet Connection::Impl::Executar(const QString& sql, const Params& params) {
                 switch (cols[i].tipo) {
                 case SQL_VARYING: {
                     const auto n = Ler<unsigned short>(p);
-                    v = cols[i].charset == 1 ? QVariant(QByteArray(reinterpret_cast<const char*>(p + 2), n))
-                                             : QVariant(QString::fromUtf8(reinterpret_cast<const char*>(p + 2), n));
+                    v = cols[i].charset == 1
+                            ? QVariant(QByteArray(reinterpret_cast<const char*>(p + 2), n))
+                            : QVariant(QString::fromUtf8(reinterpret_cast<const char*>(p + 2), n));
                     break;
                 }
                 case SQL_TEXT: {
@@ -317,27 +359,50 @@ ResultSet Connection::Impl::Executar(const QString& sql, const Params& params) {
                     } else {
                         // CHAR columns come padded with blanks; the value is the text without them.
                         int fim = int(n);
-                        while (fim > 0 && p[fim - 1] == ' ') --fim;
+                        while (fim > 0 && p[fim - 1] == ' ')
+                            --fim;
                         v = QString::fromUtf8(reinterpret_cast<const char*>(p), fim);
                     }
                     break;
                 }
-                case SQL_SHORT: v = Escalado(Ler<short>(p), cols[i].escala); if (cols[i].escala == 0) v = int(v.toLongLong()); break;
-                case SQL_LONG: v = Escalado(Ler<int>(p), cols[i].escala); if (cols[i].escala == 0) v = int(v.toLongLong()); break;
-                case SQL_INT64: v = Escalado(Ler<qint64>(p), cols[i].escala); break;
-                case SQL_FLOAT: v = double(Ler<float>(p)); break;
+                case SQL_SHORT:
+                    v = Escalado(Ler<short>(p), cols[i].escala);
+                    if (cols[i].escala == 0) v = int(v.toLongLong());
+                    break;
+                case SQL_LONG:
+                    v = Escalado(Ler<int>(p), cols[i].escala);
+                    if (cols[i].escala == 0) v = int(v.toLongLong());
+                    break;
+                case SQL_INT64:
+                    v = Escalado(Ler<qint64>(p), cols[i].escala);
+                    break;
+                case SQL_FLOAT:
+                    v = double(Ler<float>(p));
+                    break;
                 case SQL_DOUBLE:
-                case SQL_D_FLOAT: v = Ler<double>(p); break;
-                case SQL_TYPE_DATE: v = fb::Data(Ler<int>(p)); break;
-                case SQL_TYPE_TIME: v = fb::Hora(Ler<unsigned>(p)); break;
-                case SQL_TIMESTAMP: v = QDateTime(fb::Data(Ler<int>(p)), fb::Hora(Ler<unsigned>(p + 4))); break;
-                case SQL_BOOLEAN: v = Ler<unsigned char>(p) != 0; break;
+                case SQL_D_FLOAT:
+                    v = Ler<double>(p);
+                    break;
+                case SQL_TYPE_DATE:
+                    v = fb::Data(Ler<int>(p));
+                    break;
+                case SQL_TYPE_TIME:
+                    v = fb::Hora(Ler<unsigned>(p));
+                    break;
+                case SQL_TIMESTAMP:
+                    v = QDateTime(fb::Data(Ler<int>(p)), fb::Hora(Ler<unsigned>(p + 4)));
+                    break;
+                case SQL_BOOLEAN:
+                    v = Ler<unsigned char>(p) != 0;
+                    break;
                 case SQL_BLOB: {
                     const QByteArray b = LerBlob(att, t, Ler<ISC_QUAD>(p));
-                    v = resultado.Colunas[i].Tipo == FieldType::Memo ? QVariant(QString::fromUtf8(b)) : QVariant(b);
+                    v = resultado.Colunas[i].Tipo == FieldType::Memo ? QVariant(QString::fromUtf8(b))
+                                                                     : QVariant(b);
                     break;
                 }
-                default: break;
+                default:
+                    break;
                 }
             }
             resultado.Linhas.push_back(std::move(valoresLinha));
@@ -346,7 +411,8 @@ ResultSet Connection::Impl::Executar(const QString& sql, const Params& params) {
         const unsigned tipoComando = stmt->getType(&st);
         if (tipoComando == isc_info_sql_stmt_select || tipoComando == isc_info_sql_stmt_select_for_upd) {
             cursor = stmt->openCursor(&st, t, meta, base, saida, 0);
-            while (cursor->fetchNext(&st, lb) == IStatus::RESULT_OK) converterLinha();
+            while (cursor->fetchNext(&st, lb) == IStatus::RESULT_OK)
+                converterLinha();
             cursor->close(&st);
             cursor = nullptr;
         } else {
@@ -362,20 +428,40 @@ ResultSet Connection::Impl::Executar(const QString& sql, const Params& params) {
         return resultado;
     } catch (const FbException& e) {
         fb::Status st2;
-        if (cursor) try { cursor->release(); } catch (...) {}
-        if (stmt) try { stmt->release(); } catch (...) {}
-        if (propria) try { propria->rollback(&st2); } catch (...) {}
+        if (cursor) try {
+                cursor->release();
+            } catch (...) {
+            }
+        if (stmt) try {
+                stmt->release();
+            } catch (...) {
+            }
+        if (propria) try {
+                propria->rollback(&st2);
+            } catch (...) {
+            }
         Falhar(e);
     } catch (...) {
         fb::Status st2;
-        if (cursor) try { cursor->release(); } catch (...) {}
-        if (stmt) try { stmt->release(); } catch (...) {}
-        if (propria) try { propria->rollback(&st2); } catch (...) {}
+        if (cursor) try {
+                cursor->release();
+            } catch (...) {
+            }
+        if (stmt) try {
+                stmt->release();
+            } catch (...) {
+            }
+        if (propria) try {
+                propria->rollback(&st2);
+            } catch (...) {
+            }
         throw;
     }
 }
 
-Connection::Connection(QObject* parent) : QObject(parent), d(std::make_unique<Impl>()) { d->dono = this; }
+Connection::Connection(QObject* parent) : QObject(parent), d(std::make_unique<Impl>()) {
+    d->dono = this;
+}
 
 Connection::~Connection() {
     try {
@@ -415,8 +501,9 @@ void Connection::CreateDatabase(const ConnectionParams& p, int pageSize) {
         fb::Status st;
         const QByteArray dpb = Dpb(p, pageSize);
         IProvider* prov = fb::Master()->getDispatcher();
-        IAttachment* att = prov->createDatabase(&st, ConnectionString(p).toUtf8().constData(), unsigned(dpb.size()),
-                                                reinterpret_cast<const unsigned char*>(dpb.constData()));
+        IAttachment* att =
+            prov->createDatabase(&st, ConnectionString(p).toUtf8().constData(), unsigned(dpb.size()),
+                                 reinterpret_cast<const unsigned char*>(dpb.constData()));
         att->detach(&st);
         prov->release();
     } catch (const FbException& e) {
@@ -456,7 +543,9 @@ void Connection::Close() {
     d->chaves.clear();
 }
 
-bool Connection::Connected() const { return d->att != nullptr; }
+bool Connection::Connected() const {
+    return d->att != nullptr;
+}
 
 void Connection::StartTransaction() {
     if (d->tra) throw EVeloraErro(QStringLiteral("Já existe uma transação aberta."));
@@ -476,7 +565,11 @@ void Connection::Commit() {
         d->tra = nullptr;
     } catch (const FbException& e) {
         // A failed commit leaves the transaction open; roll it back so the connection stays usable.
-        try { fb::Status st2; t->rollback(&st2); } catch (...) {}
+        try {
+            fb::Status st2;
+            t->rollback(&st2);
+        } catch (...) {
+        }
         d->tra = nullptr;
         d->Falhar(e);
     }
@@ -494,13 +587,17 @@ void Connection::Rollback() {
     }
 }
 
-bool Connection::InTransaction() const { return d->tra != nullptr; }
+bool Connection::InTransaction() const {
+    return d->tra != nullptr;
+}
 
 int Connection::ExecSQL(const QString& sql, const Params& params) {
     return d->Executar(sql, params).LinhasAfetadas;
 }
 
-ResultSet Connection::Query(const QString& sql, const Params& params) { return d->Executar(sql, params); }
+ResultSet Connection::Query(const QString& sql, const Params& params) {
+    return d->Executar(sql, params);
+}
 
 QVariant Connection::QueryValue(const QString& sql, const Params& params) {
     const ResultSet r = d->Executar(sql, params);
@@ -512,14 +609,15 @@ QStringList Connection::PrimaryKey(const QString& tabela) {
     const QString chave = tabela.toUpper();
     auto it = d->chaves.constFind(chave);
     if (it != d->chaves.constEnd()) return *it;
-    const ResultSet r = Query(QStringLiteral(
-        "SELECT TRIM(S.RDB$FIELD_NAME) FROM RDB$RELATION_CONSTRAINTS C "
-        "JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = C.RDB$INDEX_NAME "
-        "WHERE C.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' AND C.RDB$RELATION_NAME = :TABELA "
-        "ORDER BY S.RDB$FIELD_POSITION"),
-                              {{QStringLiteral("TABELA"), chave}});
+    const ResultSet r =
+        Query(QStringLiteral("SELECT TRIM(S.RDB$FIELD_NAME) FROM RDB$RELATION_CONSTRAINTS C "
+                             "JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = C.RDB$INDEX_NAME "
+                             "WHERE C.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' AND C.RDB$RELATION_NAME = :TABELA "
+                             "ORDER BY S.RDB$FIELD_POSITION"),
+              {{QStringLiteral("TABELA"), chave}});
     QStringList campos;
-    for (const auto& l : r.Linhas) campos << l.front().toString();
+    for (const auto& l : r.Linhas)
+        campos << l.front().toString();
     d->chaves.insert(chave, campos);
     return campos;
 }

@@ -15,12 +15,12 @@
 
 // How a column of a result came from the database.
 struct ColumnInfo {
-    QString Nome;     // the name a query gives it (alias)
-    QString Campo;    // the table column behind it, empty for an expression
-    QString Tabela;   // the table behind it, empty for an expression
+    QString Nome;   // the name a query gives it (alias)
+    QString Campo;  // the table column behind it, empty for an expression
+    QString Tabela; // the table behind it, empty for an expression
     FieldType Tipo = FieldType::Unknown;
-    int Tamanho = 0;  // characters for text
-    int Escala = 0;   // decimals for exact numerics
+    int Tamanho = 0; // characters for text
+    int Escala = 0;  // decimals for exact numerics
     bool Nullable = true;
 };
 
@@ -31,9 +31,9 @@ struct ResultSet {
 };
 
 struct ConnectionParams {
-    QString Database;           // path of the file (on the server when Server is set)
-    QString Server;             // empty: the embedded engine opens the file (one seat)
-    int Porta = 0;              // 0 or less: the client's default port
+    QString Database; // path of the file (on the server when Server is set)
+    QString Server;   // empty: the embedded engine opens the file (one seat)
+    int Porta = 0;    // 0 or less: the client's default port
     QString Usuario = QStringLiteral("SYSDBA");
     QString Senha;
     QString Charset = QStringLiteral("UTF8");

@@ -11,7 +11,9 @@ QString Identificador(const QString& nome) {
     return QLatin1Char('"') + n + QLatin1Char('"');
 }
 
-bool Vazio(const QVariant& v) { return !v.isValid() || v.isNull(); }
+bool Vazio(const QVariant& v) {
+    return !v.isValid() || v.isNull();
+}
 bool Iguais(const QVariant& a, const QVariant& b) {
     if (Vazio(a) || Vazio(b)) return Vazio(a) == Vazio(b);
     return a == b;
@@ -138,7 +140,10 @@ void Dataset::EmptyDataSet() {
 
 void Dataset::ConfirmarEdicao() {
     if (FEstado == DatasetState::Edit || FEstado == DatasetState::Insert) {
-        if (FModificado) Post(); else Cancel();
+        if (FModificado)
+            Post();
+        else
+            Cancel();
     }
 }
 
@@ -186,8 +191,12 @@ void Dataset::Prior() {
 }
 
 void Dataset::MoveBy(int n) {
-    if (n > 0) while (n-- > 0 && !FEof) Next();
-    else while (n++ < 0 && !FBof) Prior();
+    if (n > 0)
+        while (n-- > 0 && !FEof)
+            Next();
+    else
+        while (n++ < 0 && !FBof)
+            Prior();
 }
 
 void Dataset::SetRecNo(int n) {
@@ -198,7 +207,8 @@ void Dataset::SetRecNo(int n) {
 
 bool Dataset::Locate(const QString& campos, const QVariantList& valores, bool semCaixa) {
     const QStringList nomes = campos.split(QLatin1Char(';'), Qt::SkipEmptyParts);
-    if (nomes.size() != valores.size()) throw EVeloraErro(QStringLiteral("Locate: número de campos e valores difere."));
+    if (nomes.size() != valores.size())
+        throw EVeloraErro(QStringLiteral("Locate: número de campos e valores difere."));
     std::vector<int> indices;
     std::vector<QVariant> alvo;
     for (int i = 0; i < nomes.size(); ++i) {
@@ -210,7 +220,8 @@ bool Dataset::Locate(const QString& campos, const QVariantList& valores, bool se
         bool ok = true;
         for (std::size_t k = 0; ok && k < indices.size(); ++k) {
             const QVariant& v = FLinhas[std::size_t(linha)][indices[k]];
-            if (semCaixa && v.metaType().id() == QMetaType::QString && alvo[k].metaType().id() == QMetaType::QString)
+            if (semCaixa && v.metaType().id() == QMetaType::QString &&
+                alvo[k].metaType().id() == QMetaType::QString)
                 ok = v.toString().compare(alvo[k].toString(), Qt::CaseInsensitive) == 0;
             else
                 ok = Iguais(v, alvo[k]);
@@ -240,7 +251,8 @@ Field& Dataset::FieldByName(const QString& nome) const {
 
 QStringList Dataset::FieldNames() const {
     QStringList r;
-    for (const auto& f : FCampos) r << f->FieldName();
+    for (const auto& f : FCampos)
+        r << f->FieldName();
     return r;
 }
 
@@ -262,7 +274,8 @@ void Dataset::DefinirValor(int coluna, const QVariant& valor) {
     if (FEstado != DatasetState::Edit && FEstado != DatasetState::Insert)
         throw EVeloraErro(QStringLiteral("O registro não está em edição."));
     Field& f = *FCampos.at(std::size_t(coluna));
-    if (f.ReadOnly) throw EVeloraErro(QStringLiteral("O campo '%1' não pode ser alterado.").arg(f.FieldName()));
+    if (f.ReadOnly)
+        throw EVeloraErro(QStringLiteral("O campo '%1' não pode ser alterado.").arg(f.FieldName()));
     if (Iguais(FBuffer[coluna], valor) && FBuffer[coluna].metaType() == valor.metaType()) return;
     FBuffer[coluna] = valor;
     FModificado = true;
@@ -318,7 +331,8 @@ void Dataset::DescobrirTabela() {
     if (UpdateTable.isEmpty()) throw EVeloraErro(QStringLiteral("Não há tabela para gravar este registro."));
     if (KeyFields.isEmpty()) KeyFields = FConexao->PrimaryKey(UpdateTable);
     if (KeyFields.isEmpty())
-        throw EVeloraErro(QStringLiteral("A tabela %1 não tem chave para gravar o registro.").arg(UpdateTable));
+        throw EVeloraErro(
+            QStringLiteral("A tabela %1 não tem chave para gravar o registro.").arg(UpdateTable));
 }
 
 void Dataset::Post() {
@@ -337,7 +351,8 @@ void Dataset::Post() {
         auto campoDaChave = [&](const QString& coluna) -> const Field& {
             for (const auto& f : FCampos)
                 if (daTabela(*f) && f->Origin.compare(coluna, Qt::CaseInsensitive) == 0) return *f;
-            throw EVeloraErro(QStringLiteral("A chave %1 da tabela %2 não está na consulta.").arg(coluna, UpdateTable));
+            throw EVeloraErro(
+                QStringLiteral("A chave %1 da tabela %2 não está na consulta.").arg(coluna, UpdateTable));
         };
         Params p;
         QStringList retorno;
@@ -438,7 +453,9 @@ void Dataset::Delete() {
                 if (f->OriginTable.compare(UpdateTable, Qt::CaseInsensitive) == 0 &&
                     f->Origin.compare(k, Qt::CaseInsensitive) == 0)
                     alvo = f.get();
-            if (!alvo) throw EVeloraErro(QStringLiteral("A chave %1 da tabela %2 não está na consulta.").arg(k, UpdateTable));
+            if (!alvo)
+                throw EVeloraErro(
+                    QStringLiteral("A chave %1 da tabela %2 não está na consulta.").arg(k, UpdateTable));
             const QString nome = QStringLiteral("K%1").arg(condicoes.size());
             condicoes << Identificador(alvo->Origin) + QStringLiteral(" = :") + nome;
             p.ParamByName(nome).SetValue(FLinhas[std::size_t(FAtual)].at(alvo->Index()));

@@ -98,7 +98,7 @@ public:
     Evento BeforeDelete, AfterDelete, BeforeScroll, AfterScroll;
 
 signals:
-    void DataChanged();        // rows added, removed or reloaded
+    void DataChanged();            // rows added, removed or reloaded
     void RecordChanged(int field); // a value of the current record changed (-1: all of them)
     void StateChanged();
     void Scrolled();
@@ -110,7 +110,9 @@ private:
     void CarregarResultado(ResultSet&& r);
     void ConfirmarEdicao();
     void Mover(int destino);
-    void Disparar(const Evento& e) { if (e) e(*this); }
+    void Disparar(const Evento& e) {
+        if (e) e(*this);
+    }
     void DescobrirTabela();
     void SetState(DatasetState e);
     bool TemBanco() const { return FConexao && !FMemoria; }
@@ -122,8 +124,8 @@ private:
     std::vector<std::pair<QString, std::pair<FieldType, int>>> FDefinicoes;
     std::vector<std::unique_ptr<Field>> FCampos;
     std::vector<QVector<QVariant>> FLinhas;
-    QVector<QVariant> FBuffer;      // the record being edited or inserted
-    QVector<QVariant> FOriginal;    // the record before the edit
+    QVector<QVariant> FBuffer;   // the record being edited or inserted
+    QVector<QVariant> FOriginal; // the record before the edit
     int FAtual = 0;
     int FLinhaInsercao = -1;
     bool FEof = true;

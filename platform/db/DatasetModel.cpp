@@ -4,12 +4,15 @@
 
 #include "platform/core/Currency.h"
 
-DatasetModel::DatasetModel(Dataset* dataset, QObject* parent) : QAbstractTableModel(parent), FDataset(dataset) {
+DatasetModel::DatasetModel(Dataset* dataset, QObject* parent)
+    : QAbstractTableModel(parent), FDataset(dataset) {
     connect(dataset, &Dataset::DataChanged, this, &DatasetModel::Recarregar);
     connect(dataset, &Dataset::StateChanged, this, &DatasetModel::Recarregar);
     connect(dataset, &Dataset::RecordChanged, this, [this](int) {
-        const int linha = FDataset->State() == DatasetState::Insert ? FDataset->RecordCount() : FDataset->RecNo() - 1;
-        if (linha >= 0 && !FColunas.isEmpty()) emit dataChanged(index(linha, 0), index(linha, int(FColunas.size()) - 1));
+        const int linha =
+            FDataset->State() == DatasetState::Insert ? FDataset->RecordCount() : FDataset->RecNo() - 1;
+        if (linha >= 0 && !FColunas.isEmpty())
+            emit dataChanged(index(linha, 0), index(linha, int(FColunas.size()) - 1));
     });
     Recarregar();
 }
@@ -28,26 +31,35 @@ int DatasetModel::rowCount(const QModelIndex& parent) const {
     return FDataset->RecordCount() + (FDataset->State() == DatasetState::Insert ? 1 : 0);
 }
 
-int DatasetModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(FColunas.size()); }
+int DatasetModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(FColunas.size());
+}
 
-int DatasetModel::FieldIndex(int coluna) const { return coluna >= 0 && coluna < FColunas.size() ? FColunas[coluna] : -1; }
+int DatasetModel::FieldIndex(int coluna) const {
+    return coluna >= 0 && coluna < FColunas.size() ? FColunas[coluna] : -1;
+}
 
 QVariant DatasetModel::data(const QModelIndex& index, int role) const {
     if (!FDataset || !index.isValid()) return {};
     Field& f = FDataset->Fields(FColunas.at(index.column()));
     const QVariant v = FDataset->ValueAt(index.row(), f.Index());
     switch (role) {
-    case Qt::DisplayRole: return f.DisplayTextOf(v);
-    case Qt::EditRole: return v;
+    case Qt::DisplayRole:
+        return f.DisplayTextOf(v);
+    case Qt::EditRole:
+        return v;
     case Qt::TextAlignmentRole:
         switch (f.DataType()) {
         case FieldType::Currency:
         case FieldType::Float:
         case FieldType::Integer:
-        case FieldType::LargeInt: return int(Qt::AlignRight | Qt::AlignVCenter);
-        default: return int(Qt::AlignLeft | Qt::AlignVCenter);
+        case FieldType::LargeInt:
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        default:
+            return int(Qt::AlignLeft | Qt::AlignVCenter);
         }
-    default: return {};
+    default:
+        return {};
     }
 }
 

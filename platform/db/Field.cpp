@@ -8,8 +8,12 @@
 Field::Field(Dataset* dataset, int indice, QString nome, FieldType tipo)
     : FDataset(dataset), FIndice(indice), FNome(std::move(nome)), FTipo(tipo) {}
 
-QVariant Field::Value() const { return FDataset->ValorAtual(FIndice); }
-void Field::SetValue(const QVariant& valor) { FDataset->DefinirValor(FIndice, ConverterValor(valor, FTipo, FNome)); }
+QVariant Field::Value() const {
+    return FDataset->ValorAtual(FIndice);
+}
+void Field::SetValue(const QVariant& valor) {
+    FDataset->DefinirValor(FIndice, ConverterValor(valor, FTipo, FNome));
+}
 bool Field::IsNull() const {
     const QVariant& v = FDataset->ValorAtual(FIndice);
     return !v.isValid() || v.isNull();
@@ -19,17 +23,26 @@ QString Field::AsString() const {
     const QVariant& v = FDataset->ValorAtual(FIndice);
     if (!v.isValid() || v.isNull()) return {};
     switch (FTipo) {
-    case FieldType::Currency: return v.value<Currency>().ToString(Scale > 0 ? std::min(Scale, 4) : 4);
-    case FieldType::Date: return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    case FieldType::DateTime: return v.toDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
-    case FieldType::Time: return v.toTime().toString(QStringLiteral("hh:mm:ss"));
-    case FieldType::Boolean: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case FieldType::Blob: return QString::fromUtf8(v.toByteArray());
-    default: return v.toString();
+    case FieldType::Currency:
+        return v.value<Currency>().ToString(Scale > 0 ? std::min(Scale, 4) : 4);
+    case FieldType::Date:
+        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case FieldType::DateTime:
+        return v.toDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+    case FieldType::Time:
+        return v.toTime().toString(QStringLiteral("hh:mm:ss"));
+    case FieldType::Boolean:
+        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case FieldType::Blob:
+        return QString::fromUtf8(v.toByteArray());
+    default:
+        return v.toString();
     }
 }
 
-int Field::AsInteger() const { return int(AsLargeInt()); }
+int Field::AsInteger() const {
+    return int(AsLargeInt());
+}
 
 qint64 Field::AsLargeInt() const {
     const QVariant& v = FDataset->ValorAtual(FIndice);
@@ -43,7 +56,8 @@ double Field::AsFloat() const {
     const QVariant v = Value();
     if (!v.isValid() || v.isNull()) return 0;
     if (FTipo == FieldType::Currency) return v.value<Currency>().ToDouble();
-    if (FTipo == FieldType::String || FTipo == FieldType::Memo) return v.toString().trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+    if (FTipo == FieldType::String || FTipo == FieldType::Memo)
+        return v.toString().trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
     return v.toDouble();
 }
 
@@ -51,11 +65,15 @@ Currency Field::AsCurrency() const {
     const QVariant& v = FDataset->ValorAtual(FIndice);
     if (!v.isValid() || v.isNull()) return {};
     switch (FTipo) {
-    case FieldType::Currency: return v.value<Currency>();
-    case FieldType::Float: return Currency::FromDouble(v.toDouble());
+    case FieldType::Currency:
+        return v.value<Currency>();
+    case FieldType::Float:
+        return Currency::FromDouble(v.toDouble());
     case FieldType::String:
-    case FieldType::Memo: return Currency::Parse(v.toString());
-    default: return Currency::FromInt64(v.toLongLong());
+    case FieldType::Memo:
+        return Currency::Parse(v.toString());
+    default:
+        return Currency::FromInt64(v.toLongLong());
     }
 }
 
@@ -90,9 +108,13 @@ QByteArray Field::AsBytes() const {
     return v.toByteArray();
 }
 
-void Field::SetAsCurrency(const Currency& v) { SetValue(QVariant::fromValue(v)); }
+void Field::SetAsCurrency(const Currency& v) {
+    SetValue(QVariant::fromValue(v));
+}
 
-QString Field::DisplayText() const { return DisplayTextOf(Value()); }
+QString Field::DisplayText() const {
+    return DisplayTextOf(Value());
+}
 
 QString Field::DisplayTextOf(const QVariant& v) const {
     if (!v.isValid() || v.isNull()) return {};
@@ -101,21 +123,28 @@ QString Field::DisplayTextOf(const QVariant& v) const {
         return Formatos::FormatarNumero(DisplayFormat.isEmpty() ? QStringLiteral("0.####") : DisplayFormat,
                                         v.value<Currency>());
     case FieldType::Float:
-        return Formatos::FormatarNumero(DisplayFormat.isEmpty() ? QStringLiteral("0.####") : DisplayFormat, v.toDouble());
+        return Formatos::FormatarNumero(DisplayFormat.isEmpty() ? QStringLiteral("0.####") : DisplayFormat,
+                                        v.toDouble());
     case FieldType::Integer:
     case FieldType::LargeInt:
-        return DisplayFormat.isEmpty() ? QString::number(v.toLongLong())
-                                       : Formatos::FormatarNumero(DisplayFormat, Currency::FromInt64(v.toLongLong()));
+        return DisplayFormat.isEmpty()
+                   ? QString::number(v.toLongLong())
+                   : Formatos::FormatarNumero(DisplayFormat, Currency::FromInt64(v.toLongLong()));
     case FieldType::Date:
-        return Formatos::FormatarData(DisplayFormat.isEmpty() ? QStringLiteral("dd/mm/yyyy") : DisplayFormat, v.toDate());
+        return Formatos::FormatarData(DisplayFormat.isEmpty() ? QStringLiteral("dd/mm/yyyy") : DisplayFormat,
+                                      v.toDate());
     case FieldType::DateTime:
-        return Formatos::FormatarDataHora(DisplayFormat.isEmpty() ? QStringLiteral("dd/mm/yyyy hh:nn:ss") : DisplayFormat,
-                                          v.toDateTime());
+        return Formatos::FormatarDataHora(
+            DisplayFormat.isEmpty() ? QStringLiteral("dd/mm/yyyy hh:nn:ss") : DisplayFormat, v.toDateTime());
     case FieldType::Time:
-        return Formatos::FormatarDataHora(DisplayFormat.isEmpty() ? QStringLiteral("hh:nn:ss") : DisplayFormat,
+        return Formatos::FormatarDataHora(DisplayFormat.isEmpty() ? QStringLiteral("hh:nn:ss")
+                                                                  : DisplayFormat,
                                           QDateTime(QDate(2000, 1, 1), v.toTime()));
-    case FieldType::Boolean: return v.toBool() ? QStringLiteral("Sim") : QStringLiteral("Não");
-    case FieldType::Blob: return QStringLiteral("(BLOB)");
-    default: return v.toString();
+    case FieldType::Boolean:
+        return v.toBool() ? QStringLiteral("Sim") : QStringLiteral("Não");
+    case FieldType::Blob:
+        return QStringLiteral("(BLOB)");
+    default:
+        return v.toString();
     }
 }

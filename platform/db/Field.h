@@ -51,17 +51,17 @@ public:
     QString DisplayText() const;
     QString DisplayTextOf(const QVariant& valor) const;
 
-    QString DisplayLabel;   // column caption; the field name when empty
-    QString DisplayFormat;  // a format mask in the program's notation ("#,##0.00", "dd/mm/yyyy")
-    QString EditFormat;     // the number format while the value is typed ("##0.00")
-    QString EditMask;       // the input mask of a data-aware edit ("99/99/9999")
+    QString DisplayLabel;  // column caption; the field name when empty
+    QString DisplayFormat; // a format mask in the program's notation ("#,##0.00", "dd/mm/yyyy")
+    QString EditFormat;    // the number format while the value is typed ("##0.00")
+    QString EditMask;      // the input mask of a data-aware edit ("99/99/9999")
     bool Visible = true;
     bool Required = false;
     bool ReadOnly = false;
     int Tag = 0;
-    int Size = 0;           // characters, for text
-    int Scale = 0;          // decimals, for exact numbers
-    QString Origin;         // the table column behind the field, empty for expressions
+    int Size = 0;   // characters, for text
+    int Scale = 0;  // decimals, for exact numbers
+    QString Origin; // the table column behind the field, empty for expressions
     QString OriginTable;
     std::function<void(Field&)> OnChange;
 

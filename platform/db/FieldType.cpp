@@ -25,7 +25,8 @@ QDate TextoParaData(const QString& s) {
 
 QDateTime TextoParaDataHora(const QString& s) {
     const QString t = s.trimmed();
-    for (const char* f : {"dd/MM/yyyy hh:mm:ss", "dd/MM/yyyy hh:mm", "yyyy-MM-dd hh:mm:ss", "yyyy-MM-ddThh:mm:ss"}) {
+    for (const char* f :
+         {"dd/MM/yyyy hh:mm:ss", "dd/MM/yyyy hh:mm", "yyyy-MM-dd hh:mm:ss", "yyyy-MM-ddThh:mm:ss"}) {
         QDateTime d = QDateTime::fromString(t, QLatin1String(f));
         if (d.isValid()) return d;
     }
@@ -37,18 +38,28 @@ QDateTime TextoParaDataHora(const QString& s) {
 
 QString NomeTipo(FieldType tipo) {
     switch (tipo) {
-    case FieldType::String: return QStringLiteral("texto");
+    case FieldType::String:
+        return QStringLiteral("texto");
     case FieldType::Integer:
-    case FieldType::LargeInt: return QStringLiteral("inteiro");
+    case FieldType::LargeInt:
+        return QStringLiteral("inteiro");
     case FieldType::Currency:
-    case FieldType::Float: return QStringLiteral("número");
-    case FieldType::Date: return QStringLiteral("data");
-    case FieldType::Time: return QStringLiteral("hora");
-    case FieldType::DateTime: return QStringLiteral("data e hora");
-    case FieldType::Boolean: return QStringLiteral("lógico");
-    case FieldType::Memo: return QStringLiteral("texto longo");
-    case FieldType::Blob: return QStringLiteral("binário");
-    case FieldType::Unknown: break;
+    case FieldType::Float:
+        return QStringLiteral("número");
+    case FieldType::Date:
+        return QStringLiteral("data");
+    case FieldType::Time:
+        return QStringLiteral("hora");
+    case FieldType::DateTime:
+        return QStringLiteral("data e hora");
+    case FieldType::Boolean:
+        return QStringLiteral("lógico");
+    case FieldType::Memo:
+        return QStringLiteral("texto longo");
+    case FieldType::Blob:
+        return QStringLiteral("binário");
+    case FieldType::Unknown:
+        break;
     }
     return QStringLiteral("desconhecido");
 }
@@ -80,7 +91,8 @@ QVariant ConverterValor(const QVariant& v, FieldType tipo, const QString& campo)
             if (!ok) Invalido(v, campo, tipo);
             return QVariant::fromValue(c);
         }
-        if (id == QMetaType::Double || id == QMetaType::Float) return QVariant::fromValue(Currency::FromDouble(v.toDouble()));
+        if (id == QMetaType::Double || id == QMetaType::Float)
+            return QVariant::fromValue(Currency::FromDouble(v.toDouble()));
         bool ok = false;
         const qint64 n = v.toLongLong(&ok);
         if (!ok) Invalido(v, campo, tipo);
@@ -100,25 +112,28 @@ QVariant ConverterValor(const QVariant& v, FieldType tipo, const QString& campo)
         return v.toDouble();
     }
     case FieldType::Date: {
-        QDate d = id == QMetaType::QDate ? v.toDate()
+        QDate d = id == QMetaType::QDate       ? v.toDate()
                   : id == QMetaType::QDateTime ? v.toDateTime().date()
-                  : texto ? TextoParaData(v.toString()) : QDate();
+                  : texto                      ? TextoParaData(v.toString())
+                                               : QDate();
         if (texto && v.toString().trimmed().isEmpty()) return {};
         if (!d.isValid()) Invalido(v, campo, tipo);
         return d;
     }
     case FieldType::Time: {
-        QTime t = id == QMetaType::QTime ? v.toTime()
+        QTime t = id == QMetaType::QTime       ? v.toTime()
                   : id == QMetaType::QDateTime ? v.toDateTime().time()
-                  : texto ? QTime::fromString(v.toString().trimmed(), QStringLiteral("hh:mm:ss")) : QTime();
+                  : texto ? QTime::fromString(v.toString().trimmed(), QStringLiteral("hh:mm:ss"))
+                          : QTime();
         if (texto && !t.isValid()) t = QTime::fromString(v.toString().trimmed(), QStringLiteral("hh:mm"));
         if (!t.isValid()) Invalido(v, campo, tipo);
         return t;
     }
     case FieldType::DateTime: {
         QDateTime d = id == QMetaType::QDateTime ? v.toDateTime()
-                      : id == QMetaType::QDate ? QDateTime(v.toDate(), QTime(0, 0))
-                      : texto ? TextoParaDataHora(v.toString()) : QDateTime();
+                      : id == QMetaType::QDate   ? QDateTime(v.toDate(), QTime(0, 0))
+                      : texto                    ? TextoParaDataHora(v.toString())
+                                                 : QDateTime();
         if (!d.isValid()) Invalido(v, campo, tipo);
         return d;
     }
@@ -131,7 +146,8 @@ QVariant ConverterValor(const QVariant& v, FieldType tipo, const QString& campo)
         return v.toBool();
     case FieldType::Blob:
         return id == QMetaType::QString ? v.toString().toUtf8() : v.toByteArray();
-    case FieldType::Unknown: break;
+    case FieldType::Unknown:
+        break;
     }
     return v;
 }

@@ -4,10 +4,13 @@
 
 #include <QRegularExpression>
 
-void Param::SetAsCurrency(const Currency& v) { FValor = QVariant::fromValue(v); }
+void Param::SetAsCurrency(const Currency& v) {
+    FValor = QVariant::fromValue(v);
+}
 
 Params::Params(std::initializer_list<std::pair<QString, QVariant>> valores) {
-    for (const auto& [nome, valor] : valores) ParamByName(nome).SetValue(valor);
+    for (const auto& [nome, valor] : valores)
+        ParamByName(nome).SetValue(valor);
 }
 
 Param& Params::ParamByName(const QString& nome) {
@@ -39,14 +42,19 @@ SqlPreparado PrepararSql(const QString& sql) {
     }
     r.Texto.reserve(sql.size());
     const qsizetype n = sql.size();
-    auto identChar = [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$'); };
+    auto identChar = [](QChar c) {
+        return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
+    };
     for (qsizetype i = 0; i < n;) {
         const QChar c = sql.at(i);
         if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
             qsizetype j = i + 1;
             while (j < n) {
                 if (sql.at(j) == c) {
-                    if (j + 1 < n && sql.at(j + 1) == c) { j += 2; continue; }
+                    if (j + 1 < n && sql.at(j + 1) == c) {
+                        j += 2;
+                        continue;
+                    }
                     break;
                 }
                 ++j;
@@ -66,7 +74,8 @@ SqlPreparado PrepararSql(const QString& sql) {
         } else if (c == QLatin1Char(':') && i + 1 < n && identChar(sql.at(i + 1)) &&
                    (i == 0 || !identChar(sql.at(i - 1)))) {
             qsizetype j = i + 1;
-            while (j < n && identChar(sql.at(j))) ++j;
+            while (j < n && identChar(sql.at(j)))
+                ++j;
             r.Nomes << sql.mid(i + 1, j - i - 1);
             r.Texto += QLatin1Char('?');
             i = j;

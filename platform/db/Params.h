@@ -40,11 +40,12 @@ public:
     Params() = default;
     Params(std::initializer_list<std::pair<QString, QVariant>> valores);
 
-    Param& ParamByName(const QString& nome);  // creates the parameter when missing
+    Param& ParamByName(const QString& nome); // creates the parameter when missing
     const Param* FindParam(const QString& nome) const;
     QVariant ValorDe(const QString& nome) const;
     int Count() const { return int(FItens.size()); }
     Param& Items(int i) { return FItens.at(std::size_t(i)); }
+    const Param& Items(int i) const { return FItens.at(std::size_t(i)); }
     void Clear() { FItens.clear(); }
 
 private:

@@ -14,11 +14,15 @@ Currency C(const char* t) {
 // The standard's own examples: above half up, below half down, exactly half to the even digit; negative
 // values mirror positive ones.
 TEST(Currency, ArredondamentoABNT) {
-    struct { const char* valor; int casas; const char* esperado; } casos[] = {
-        {"1.333", 1, "1.3"},   {"1.666", 1, "1.7"},    {"4.8505", 1, "4.9"},   {"4.8500", 1, "4.8"},
-        {"4.7500", 1, "4.8"},  {"2.35", 1, "2.4"},     {"2.45", 1, "2.4"},     {"2.4501", 1, "2.5"},
-        {"-2.35", 1, "-2.4"},  {"-2.45", 1, "-2.4"},   {"-4.8505", 1, "-4.9"}, {"0.005", 2, "0"},
-        {"0.015", 2, "0.02"},  {"9.995", 2, "10"},     {"12.5", 0, "12"},      {"13.5", 0, "14"},
+    struct {
+        const char* valor;
+        int casas;
+        const char* esperado;
+    } casos[] = {
+        {"1.333", 1, "1.3"},     {"1.666", 1, "1.7"},  {"4.8505", 1, "4.9"},   {"4.8500", 1, "4.8"},
+        {"4.7500", 1, "4.8"},    {"2.35", 1, "2.4"},   {"2.45", 1, "2.4"},     {"2.4501", 1, "2.5"},
+        {"-2.35", 1, "-2.4"},    {"-2.45", 1, "-2.4"}, {"-4.8505", 1, "-4.9"}, {"0.005", 2, "0"},
+        {"0.015", 2, "0.02"},    {"9.995", 2, "10"},   {"12.5", 0, "12"},      {"13.5", 0, "14"},
         {"1.2345", 4, "1.2345"},
     };
     for (const auto& c : casos)
@@ -26,12 +30,16 @@ TEST(Currency, ArredondamentoABNT) {
 }
 
 TEST(Currency, ParseAceitaOsDoisSeparadoresEAgrupamento) {
-    struct { const char* texto; std::int64_t raw; } casos[] = {
-        {"1234,56", 12345600}, {"1234.56", 12345600}, {"1.234,56", 12345600}, {"1,234.56", 12345600},
-        {"-0,5", -5000},       {"+3", 30000},          {"0,00005", 0},         {"0,00015", 2},
-        {"99999999999999.9999", 999999999999999999LL},
+    struct {
+        const char* texto;
+        std::int64_t raw;
+    } casos[] = {
+        {"1234,56", 12345600},  {"1234.56", 12345600}, {"1.234,56", 12345600},
+        {"1,234.56", 12345600}, {"-0,5", -5000},       {"+3", 30000},
+        {"0,00005", 0},         {"0,00015", 2},        {"99999999999999.9999", 999999999999999999LL},
     };
-    for (const auto& c : casos) EXPECT_EQ(C(c.texto).Raw(), c.raw) << c.texto;
+    for (const auto& c : casos)
+        EXPECT_EQ(C(c.texto).Raw(), c.raw) << c.texto;
 }
 
 TEST(Currency, ParseRecusaTextoInvalido) {

@@ -1,20 +1,31 @@
-#include "platform/core/Currency.h"
 #include "platform/core/Formatos.h"
+#include "platform/core/Currency.h"
 
 #include "testsupport/ImpressaoQt.h"
 
 #include <gtest/gtest.h>
 
 TEST(Formatos, NumerosComSeparadoresBrasileiros) {
-    struct { const char* mascara; const char* valor; const char* esperado; } casos[] = {
-        {"#,##0.00", "1234567.891", "1.234.567,89"}, {"#,##0.00", "0", "0,00"},
-        {"#,##0.00", "-5.5", "-5,50"},               {"R$ #,##0.00", "12", "R$ 12,00"},
-        {"0.###", "2.5", "2,5"},                     {"0.####", "3", "3"},
-        {"000000", "42", "000042"},                  {"#,##0.00;(#,##0.00)", "-3", "(3,00)"},
-        {"#,##0.00;-#,##0.00;Zero", "0", "Zero"},    {"0.00%", "12.345", "12,34%"}, {"0.00", "12.3451", "12,35"},
+    struct {
+        const char* mascara;
+        const char* valor;
+        const char* esperado;
+    } casos[] = {
+        {"#,##0.00", "1234567.891", "1.234.567,89"},
+        {"#,##0.00", "0", "0,00"},
+        {"#,##0.00", "-5.5", "-5,50"},
+        {"R$ #,##0.00", "12", "R$ 12,00"},
+        {"0.###", "2.5", "2,5"},
+        {"0.####", "3", "3"},
+        {"000000", "42", "000042"},
+        {"#,##0.00;(#,##0.00)", "-3", "(3,00)"},
+        {"#,##0.00;-#,##0.00;Zero", "0", "Zero"},
+        {"0.00%", "12.345", "12,34%"},
+        {"0.00", "12.3451", "12,35"},
     };
     for (const auto& c : casos)
-        EXPECT_EQ(Formatos::FormatarNumero(QString::fromUtf8(c.mascara), Currency::Parse(QString::fromUtf8(c.valor))),
+        EXPECT_EQ(Formatos::FormatarNumero(QString::fromUtf8(c.mascara),
+                                           Currency::Parse(QString::fromUtf8(c.valor))),
                   QString::fromUtf8(c.esperado))
             << c.mascara << " " << c.valor;
 }
@@ -22,9 +33,11 @@ TEST(Formatos, NumerosComSeparadoresBrasileiros) {
 TEST(Formatos, DatasEHoras) {
     const QDateTime dt(QDate(2025, 3, 7), QTime(9, 5, 4));
     EXPECT_EQ(Formatos::FormatarDataHora(QStringLiteral("dd/mm/yyyy"), dt), QStringLiteral("07/03/2025"));
-    EXPECT_EQ(Formatos::FormatarDataHora(QStringLiteral("dd/mm/yyyy hh:nn:ss"), dt), QStringLiteral("07/03/2025 09:05:04"));
+    EXPECT_EQ(Formatos::FormatarDataHora(QStringLiteral("dd/mm/yyyy hh:nn:ss"), dt),
+              QStringLiteral("07/03/2025 09:05:04"));
     EXPECT_EQ(Formatos::FormatarDataHora(QStringLiteral("hh:mm"), dt), QStringLiteral("09:05"));
     EXPECT_EQ(Formatos::FormatarDataHora(QStringLiteral("d/m/yy"), dt), QStringLiteral("7/3/25"));
-    EXPECT_EQ(Formatos::FormatarDataHora(QStringLiteral("mmmm 'de' yyyy"), dt), QStringLiteral("março de 2025"));
+    EXPECT_EQ(Formatos::FormatarDataHora(QStringLiteral("mmmm 'de' yyyy"), dt),
+              QStringLiteral("março de 2025"));
     EXPECT_EQ(Formatos::FormatarData(QStringLiteral("dd/mm/yyyy"), QDate()), QString());
 }
