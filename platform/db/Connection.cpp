@@ -366,12 +366,10 @@ ResultSet Connection::Impl::Executar(const QString& sql, const Params& params) {
                     break;
                 }
                 case SQL_SHORT:
-                    v = Escalado(Ler<short>(p), cols[i].escala);
-                    if (cols[i].escala == 0) v = int(v.toLongLong());
+                    v = cols[i].escala == 0 ? QVariant(int(Ler<short>(p))) : Escalado(Ler<short>(p), cols[i].escala);
                     break;
                 case SQL_LONG:
-                    v = Escalado(Ler<int>(p), cols[i].escala);
-                    if (cols[i].escala == 0) v = int(v.toLongLong());
+                    v = cols[i].escala == 0 ? QVariant(Ler<int>(p)) : Escalado(Ler<int>(p), cols[i].escala);
                     break;
                 case SQL_INT64:
                     v = Escalado(Ler<qint64>(p), cols[i].escala);

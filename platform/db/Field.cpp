@@ -46,6 +46,9 @@ int Field::AsInteger() const {
 
 qint64 Field::AsLargeInt() const {
     const QVariant& v = FDataset->ValorAtual(FIndice);
+    // The kinds the database gives integer columns, read without Qt's generic conversion.
+    if (v.typeId() == QMetaType::Int) return *static_cast<const int*>(v.constData());
+    if (v.typeId() == QMetaType::LongLong) return *static_cast<const qint64*>(v.constData());
     if (!v.isValid() || v.isNull()) return 0;
     if (FTipo == FieldType::Currency) return v.value<Currency>().Trunc();
     if (FTipo == FieldType::String || FTipo == FieldType::Memo) return v.toString().trimmed().toLongLong();
