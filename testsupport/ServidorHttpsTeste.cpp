@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <stdexcept>
 
 struct TServidorHttpsTeste::TEstado {
@@ -37,8 +38,10 @@ QString Assunto(SSL* ssl) {
 
 } // namespace
 
-TServidorHttpsTeste::TServidorHttpsTeste(bool certificadoConfiavel, int vidaMaximaMs)
+TServidorHttpsTeste::TServidorHttpsTeste(bool certificadoConfiavel, bool exigirCertificadoCliente, int vidaMaximaMs)
     : FEstado(std::make_unique<TEstado>()), FVidaMaximaMs(vidaMaximaMs) {
+    // A client that gives up closes the socket; writing to it must not end the test program.
+    std::signal(SIGPIPE, SIG_IGN);
     const TPkiTeste& pki = TPkiTeste::Instancia();
     FEstado->ctx.reset(SSL_CTX_new(TLS_server_method()));
     SSL_CTX* ctx = FEstado->ctx.get();
@@ -52,7 +55,8 @@ TServidorHttpsTeste::TServidorHttpsTeste(bool certificadoConfiavel, int vidaMaxi
         SSL_CTX_use_PrivateKey_file(ctx, chave.constData(), SSL_FILETYPE_PEM) != 1 ||
         SSL_CTX_load_verify_locations(ctx, ca.constData(), nullptr) != 1)
         throw std::runtime_error("test server: cannot load its certificate");
-    SSL_CTX_set_verify(ctx, SSL_VERIFY_PEER | SSL_VERIFY_FAIL_IF_NO_PEER_CERT, nullptr);
+    SSL_CTX_set_verify(ctx, exigirCertificadoCliente ? SSL_VERIFY_PEER | SSL_VERIFY_FAIL_IF_NO_PEER_CERT : SSL_VERIFY_NONE,
+                       nullptr);
 
     FSocket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in endereco{};
@@ -85,6 +89,13 @@ void TServidorHttpsTeste::Responder(const TResposta& resposta) {
 QList<TServidorHttpsTeste::TRequisicao> TServidorHttpsTeste::Requisicoes() const {
     std::lock_guard trava(FMutex);
     return FRequisicoes;
+}
+
+int TServidorHttpsTeste::HandshakesRecusados(int esperaMs) const {
+    const auto ate = std::chrono::steady_clock::now() + std::chrono::milliseconds(esperaMs);
+    while (FRecusados == 0 && std::chrono::steady_clock::now() < ate)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return FRecusados;
 }
 
 void TServidorHttpsTeste::Executar() {

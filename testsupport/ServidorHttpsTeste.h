@@ -31,8 +31,10 @@ public:
         QString AssuntoCliente;
     };
 
-    // With certificadoConfiavel false the server presents a certificate of a CA the client does not know.
-    explicit TServidorHttpsTeste(bool certificadoConfiavel = true, int vidaMaximaMs = 60000);
+    // With certificadoConfiavel false the server presents a certificate of a CA the client does not know;
+    // with exigirCertificadoCliente false it also serves clients without one (a download server).
+    explicit TServidorHttpsTeste(bool certificadoConfiavel = true, bool exigirCertificadoCliente = true,
+                                 int vidaMaximaMs = 60000);
     ~TServidorHttpsTeste();
     TServidorHttpsTeste(const TServidorHttpsTeste&) = delete;
     TServidorHttpsTeste& operator=(const TServidorHttpsTeste&) = delete;
@@ -41,8 +43,9 @@ public:
     QString Url(const QString& caminho = QStringLiteral("/ws")) const;
     void Responder(const TResposta& resposta);
     QList<TRequisicao> Requisicoes() const;
-    // Connections whose TLS handshake failed (no or untrusted client certificate).
-    int HandshakesRecusados() const { return FRecusados; }
+    // Connections whose TLS handshake failed (no or untrusted client certificate), waiting up to the time
+    // given for the first one: the client may learn of the failure before the server has counted it.
+    int HandshakesRecusados(int esperaMs = 2000) const;
 
 private:
     void Executar();
