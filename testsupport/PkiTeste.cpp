@@ -54,10 +54,12 @@ TCert Emitir(const TPedido& p, EVP_PKEY* chave, X509* emissor, EVP_PKEY* chaveEm
     X509_gmtime_adj(X509_getm_notAfter(cert.get()), p.fimSeg);
     X509_set_pubkey(cert.get(), chave);
     X509_NAME* nome = X509_get_subject_name(cert.get());
-    X509_NAME_add_entry_by_txt(nome, "C", MBSTRING_UTF8, reinterpret_cast<const unsigned char*>("BR"), -1, -1, 0);
-    X509_NAME_add_entry_by_txt(nome, "O", MBSTRING_UTF8, reinterpret_cast<const unsigned char*>("ICP-Teste"), -1, -1, 0);
-    X509_NAME_add_entry_by_txt(nome, "CN", MBSTRING_UTF8, reinterpret_cast<const unsigned char*>(p.cn.constData()), -1,
-                               -1, 0);
+    X509_NAME_add_entry_by_txt(nome, "C", MBSTRING_UTF8, reinterpret_cast<const unsigned char*>("BR"), -1, -1,
+                               0);
+    X509_NAME_add_entry_by_txt(nome, "O", MBSTRING_UTF8, reinterpret_cast<const unsigned char*>("ICP-Teste"),
+                               -1, -1, 0);
+    X509_NAME_add_entry_by_txt(nome, "CN", MBSTRING_UTF8,
+                               reinterpret_cast<const unsigned char*>(p.cn.constData()), -1, -1, 0);
     X509* dono = emissor ? emissor : cert.get();
     X509_set_issuer_name(cert.get(), X509_get_subject_name(dono));
     if (p.ca) {
@@ -66,7 +68,8 @@ TCert Emitir(const TPedido& p, EVP_PKEY* chave, X509* emissor, EVP_PKEY* chaveEm
     } else {
         Extensao(cert.get(), dono, NID_basic_constraints, "critical,CA:FALSE");
         Extensao(cert.get(), dono, NID_key_usage, "critical,digitalSignature,keyEncipherment,nonRepudiation");
-        Extensao(cert.get(), dono, NID_ext_key_usage, p.servidor ? "serverAuth" : "clientAuth,emailProtection");
+        Extensao(cert.get(), dono, NID_ext_key_usage,
+                 p.servidor ? "serverAuth" : "clientAuth,emailProtection");
         if (p.servidor) Extensao(cert.get(), dono, NID_subject_alt_name, "IP:127.0.0.1");
     }
     Extensao(cert.get(), dono, NID_subject_key_identifier, "hash");
@@ -77,40 +80,40 @@ TCert Emitir(const TPedido& p, EVP_PKEY* chave, X509* emissor, EVP_PKEY* chaveEm
 
 void GravarArquivo(const QString& caminho, const QByteArray& dados) {
     QFile f(caminho);
-    if (!f.open(QIODevice::WriteOnly) || f.write(dados) != dados.size()) throw std::runtime_error("cannot write PKI file");
+    if (!f.open(QIODevice::WriteOnly) || f.write(dados) != dados.size())
+        throw std::runtime_error("cannot write PKI file");
+}
+
+// What the writer puts into a memory BIO.
+template <typename F> QByteArray Escrever(F escrever) {
+    std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new(BIO_s_mem()), BIO_free);
+    escrever(bio.get());
+    char* d = nullptr;
+    const long n = BIO_get_mem_data(bio.get(), &d);
+    return QByteArray(d, int(n));
 }
 
 QByteArray Pem(X509* cert) {
-    std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new(BIO_s_mem()), BIO_free);
-    PEM_write_bio_X509(bio.get(), cert);
-    char* d = nullptr;
-    const long n = BIO_get_mem_data(bio.get(), &d);
-    return QByteArray(d, int(n));
+    return Escrever([&](BIO* bio) { PEM_write_bio_X509(bio, cert); });
 }
 
 QByteArray Pem(EVP_PKEY* chave) {
-    std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new(BIO_s_mem()), BIO_free);
-    PEM_write_bio_PrivateKey(bio.get(), chave, nullptr, nullptr, 0, nullptr, nullptr);
-    char* d = nullptr;
-    const long n = BIO_get_mem_data(bio.get(), &d);
-    return QByteArray(d, int(n));
+    return Escrever(
+        [&](BIO* bio) { PEM_write_bio_PrivateKey(bio, chave, nullptr, nullptr, 0, nullptr, nullptr); });
 }
 
 QByteArray Pfx(X509* cert, EVP_PKEY* chave, X509* ca, bool legado) {
-    std::unique_ptr<STACK_OF(X509), void (*)(STACK_OF(X509)*)> cadeia(sk_X509_new_null(),
-                                                                       [](STACK_OF(X509)* s) { sk_X509_free(s); });
+    std::unique_ptr<STACK_OF(X509), void (*)(STACK_OF(X509)*)> cadeia(
+        sk_X509_new_null(), [](STACK_OF(X509) * s) { sk_X509_free(s); });
     sk_X509_push(cadeia.get(), ca);
     if (legado) Resumo::CarregarProvedorLegado();
     const int nidCert = legado ? NID_pbe_WithSHA1And40BitRC2_CBC : NID_aes_256_cbc;
     const int nidChave = legado ? NID_pbe_WithSHA1And3_Key_TripleDES_CBC : NID_aes_256_cbc;
     std::unique_ptr<PKCS12, decltype(&PKCS12_free)> p12(
-        PKCS12_create(TPkiTeste::Senha, "empresa", chave, cert, cadeia.get(), nidChave, nidCert, 0, 0, 0), PKCS12_free);
+        PKCS12_create(TPkiTeste::Senha, "empresa", chave, cert, cadeia.get(), nidChave, nidCert, 0, 0, 0),
+        PKCS12_free);
     if (!p12) throw std::runtime_error("PKCS12_create failed");
-    std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new(BIO_s_mem()), BIO_free);
-    i2d_PKCS12_bio(bio.get(), p12.get());
-    char* d = nullptr;
-    const long n = BIO_get_mem_data(bio.get(), &d);
-    return QByteArray(d, int(n));
+    return Escrever([&](BIO* bio) { i2d_PKCS12_bio(bio, p12.get()); });
 }
 
 } // namespace
@@ -124,10 +127,13 @@ TPkiTeste::TPkiTeste() {
     static QTemporaryDir pasta(QDir::tempPath() + QStringLiteral("/velora-pki-XXXXXX"));
     FPasta = pasta.path();
     const long dia = 24 * 3600;
-    TChave chaveCA = NovaChave(), chaveOutraCA = NovaChave(), chaveServidor = NovaChave(), chaveEmpresa = NovaChave();
+    TChave chaveCA = NovaChave(), chaveOutraCA = NovaChave(), chaveServidor = NovaChave(),
+           chaveEmpresa = NovaChave();
     TCert ca = Emitir({"AC TESTE VELORA", 1, -dia, 3650 * dia, true}, chaveCA.get(), nullptr, nullptr);
-    TCert outraCA = Emitir({"AC DESCONHECIDA", 1, -dia, 3650 * dia, true}, chaveOutraCA.get(), nullptr, nullptr);
-    TCert servidor = Emitir({"127.0.0.1", 2, -dia, 365 * dia, false, true}, chaveServidor.get(), ca.get(), chaveCA.get());
+    TCert outraCA =
+        Emitir({"AC DESCONHECIDA", 1, -dia, 3650 * dia, true}, chaveOutraCA.get(), nullptr, nullptr);
+    TCert servidor =
+        Emitir({"127.0.0.1", 2, -dia, 365 * dia, false, true}, chaveServidor.get(), ca.get(), chaveCA.get());
     TCert servidorNaoConfiavel = Emitir({"127.0.0.1", 2, -dia, 365 * dia, false, true}, chaveServidor.get(),
                                         outraCA.get(), chaveOutraCA.get());
     const QByteArray cn = QByteArray(RazaoSocial) + ':' + CNPJ;
@@ -145,16 +151,36 @@ TPkiTeste::TPkiTeste() {
     GravarArquivo(ArquivoEmpresaVencidaPFX(), Pfx(vencida.get(), chaveEmpresa.get(), ca.get(), false));
 }
 
-QString TPkiTeste::Pasta() const { return FPasta; }
-QString TPkiTeste::ArquivoCA() const { return FPasta + QStringLiteral("/ca.pem"); }
-QString TPkiTeste::ArquivoServidorCertificado() const { return FPasta + QStringLiteral("/servidor.pem"); }
-QString TPkiTeste::ArquivoServidorChave() const { return FPasta + QStringLiteral("/servidor.key"); }
-QString TPkiTeste::ArquivoServidorNaoConfiavelCertificado() const { return FPasta + QStringLiteral("/servidor-nc.pem"); }
-QString TPkiTeste::ArquivoServidorNaoConfiavelChave() const { return FPasta + QStringLiteral("/servidor-nc.key"); }
-QString TPkiTeste::ArquivoEmpresaPFX() const { return FPasta + QStringLiteral("/empresa.pfx"); }
-QString TPkiTeste::ArquivoEmpresaPEM() const { return FPasta + QStringLiteral("/empresa.pem"); }
-QString TPkiTeste::ArquivoEmpresaLegadoPFX() const { return FPasta + QStringLiteral("/empresa-legado.pfx"); }
-QString TPkiTeste::ArquivoEmpresaVencidaPFX() const { return FPasta + QStringLiteral("/empresa-vencida.pfx"); }
+QString TPkiTeste::Pasta() const {
+    return FPasta;
+}
+QString TPkiTeste::ArquivoCA() const {
+    return FPasta + QStringLiteral("/ca.pem");
+}
+QString TPkiTeste::ArquivoServidorCertificado() const {
+    return FPasta + QStringLiteral("/servidor.pem");
+}
+QString TPkiTeste::ArquivoServidorChave() const {
+    return FPasta + QStringLiteral("/servidor.key");
+}
+QString TPkiTeste::ArquivoServidorNaoConfiavelCertificado() const {
+    return FPasta + QStringLiteral("/servidor-nc.pem");
+}
+QString TPkiTeste::ArquivoServidorNaoConfiavelChave() const {
+    return FPasta + QStringLiteral("/servidor-nc.key");
+}
+QString TPkiTeste::ArquivoEmpresaPFX() const {
+    return FPasta + QStringLiteral("/empresa.pfx");
+}
+QString TPkiTeste::ArquivoEmpresaPEM() const {
+    return FPasta + QStringLiteral("/empresa.pem");
+}
+QString TPkiTeste::ArquivoEmpresaLegadoPFX() const {
+    return FPasta + QStringLiteral("/empresa-legado.pfx");
+}
+QString TPkiTeste::ArquivoEmpresaVencidaPFX() const {
+    return FPasta + QStringLiteral("/empresa-vencida.pfx");
+}
 
 QByteArray TPkiTeste::EmpresaPFX() const {
     QFile f(ArquivoEmpresaPFX());

@@ -20,10 +20,10 @@ public:
     QString ArquivoServidorChave() const;
     QString ArquivoServidorNaoConfiavelCertificado() const; // signed by the untrusted CA
     QString ArquivoServidorNaoConfiavelChave() const;
-    QString ArquivoEmpresaPFX() const;         // AES-256, the company's A1
-    QString ArquivoEmpresaPEM() const;         // the company's certificate alone
-    QString ArquivoEmpresaLegadoPFX() const;   // RC2-40/3DES, as older A1 files
-    QString ArquivoEmpresaVencidaPFX() const;  // expired yesterday
+    QString ArquivoEmpresaPFX() const;        // AES-256, the company's A1
+    QString ArquivoEmpresaPEM() const;        // the company's certificate alone
+    QString ArquivoEmpresaLegadoPFX() const;  // RC2-40/3DES, as older A1 files
+    QString ArquivoEmpresaVencidaPFX() const; // expired yesterday
     QByteArray EmpresaPFX() const;
 
 private:

@@ -24,9 +24,9 @@ struct TServidorHttpsTeste::TEstado {
 
 namespace {
 
-const QByteArray GRespostaPadrao =
-    "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\">"
-    "<soap:Body><resposta>ok</resposta></soap:Body></soap:Envelope>";
+const QByteArray GRespostaPadrao = "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope "
+                                   "xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\">"
+                                   "<soap:Body><resposta>ok</resposta></soap:Body></soap:Envelope>";
 
 QString Assunto(SSL* ssl) {
     X509* cert = SSL_get0_peer_certificate(ssl);
@@ -38,7 +38,8 @@ QString Assunto(SSL* ssl) {
 
 } // namespace
 
-TServidorHttpsTeste::TServidorHttpsTeste(bool certificadoConfiavel, bool exigirCertificadoCliente, int vidaMaximaMs)
+TServidorHttpsTeste::TServidorHttpsTeste(bool certificadoConfiavel, bool exigirCertificadoCliente,
+                                         int vidaMaximaMs)
     : FEstado(std::make_unique<TEstado>()), FVidaMaximaMs(vidaMaximaMs) {
     // A client that gives up closes the socket; writing to it must not end the test program.
     std::signal(SIGPIPE, SIG_IGN);
@@ -46,8 +47,9 @@ TServidorHttpsTeste::TServidorHttpsTeste(bool certificadoConfiavel, bool exigirC
     FEstado->ctx.reset(SSL_CTX_new(TLS_server_method()));
     SSL_CTX* ctx = FEstado->ctx.get();
     SSL_CTX_set_min_proto_version(ctx, TLS1_2_VERSION);
-    const QByteArray cert = QFile::encodeName(certificadoConfiavel ? pki.ArquivoServidorCertificado()
-                                                                   : pki.ArquivoServidorNaoConfiavelCertificado());
+    const QByteArray cert =
+        QFile::encodeName(certificadoConfiavel ? pki.ArquivoServidorCertificado()
+                                               : pki.ArquivoServidorNaoConfiavelCertificado());
     const QByteArray chave = QFile::encodeName(certificadoConfiavel ? pki.ArquivoServidorChave()
                                                                     : pki.ArquivoServidorNaoConfiavelChave());
     const QByteArray ca = QFile::encodeName(pki.ArquivoCA());
@@ -55,8 +57,9 @@ TServidorHttpsTeste::TServidorHttpsTeste(bool certificadoConfiavel, bool exigirC
         SSL_CTX_use_PrivateKey_file(ctx, chave.constData(), SSL_FILETYPE_PEM) != 1 ||
         SSL_CTX_load_verify_locations(ctx, ca.constData(), nullptr) != 1)
         throw std::runtime_error("test server: cannot load its certificate");
-    SSL_CTX_set_verify(ctx, exigirCertificadoCliente ? SSL_VERIFY_PEER | SSL_VERIFY_FAIL_IF_NO_PEER_CERT : SSL_VERIFY_NONE,
-                       nullptr);
+    SSL_CTX_set_verify(
+        ctx, exigirCertificadoCliente ? SSL_VERIFY_PEER | SSL_VERIFY_FAIL_IF_NO_PEER_CERT : SSL_VERIFY_NONE,
+        nullptr);
 
     FSocket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in endereco{};
@@ -65,7 +68,8 @@ TServidorHttpsTeste::TServidorHttpsTeste(bool certificadoConfiavel, bool exigirC
     endereco.sin_port = 0;
     socklen_t tamanho = sizeof endereco;
     if (FSocket < 0 || ::bind(FSocket, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco) != 0 ||
-        ::listen(FSocket, 8) != 0 || ::getsockname(FSocket, reinterpret_cast<sockaddr*>(&endereco), &tamanho) != 0)
+        ::listen(FSocket, 8) != 0 ||
+        ::getsockname(FSocket, reinterpret_cast<sockaddr*>(&endereco), &tamanho) != 0)
         throw std::runtime_error("test server: cannot listen on 127.0.0.1");
     FPorta = ntohs(endereco.sin_port);
     FThread = std::thread([this] { Executar(); });
@@ -139,7 +143,9 @@ void TServidorHttpsTeste::Atender(int conexao) {
             req.Caminho = primeira.value(1);
             for (qsizetype i = 1; i < linhas.size(); ++i) {
                 const qsizetype dp = linhas[i].indexOf(':');
-                if (dp > 0) req.Cabecalhos.insert(linhas[i].left(dp).trimmed().toLower(), linhas[i].mid(dp + 1).trimmed());
+                if (dp > 0)
+                    req.Cabecalhos.insert(linhas[i].left(dp).trimmed().toLower(),
+                                          linhas[i].mid(dp + 1).trimmed());
             }
             esperado = fimCabecalho + 4 + req.Cabecalhos.value("content-length", "0").toLongLong();
         }
@@ -162,9 +168,11 @@ void TServidorHttpsTeste::Atender(int conexao) {
         }
     }
     const auto ate = std::chrono::steady_clock::now() + std::chrono::milliseconds(resposta.AtrasoMs);
-    while (!FParar && std::chrono::steady_clock::now() < ate) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    const QByteArray saida = "HTTP/1.1 " + QByteArray::number(resposta.Status) + " Resposta\r\nContent-Type: " +
-                             resposta.TipoConteudo + "\r\nContent-Length: " + QByteArray::number(resposta.Corpo.size()) +
+    while (!FParar && std::chrono::steady_clock::now() < ate)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const QByteArray saida = "HTTP/1.1 " + QByteArray::number(resposta.Status) +
+                             " Resposta\r\nContent-Type: " + resposta.TipoConteudo +
+                             "\r\nContent-Length: " + QByteArray::number(resposta.Corpo.size()) +
                              "\r\nConnection: close\r\n\r\n" + resposta.Corpo;
     SSL_write(ssl.get(), saida.constData(), int(saida.size()));
     SSL_shutdown(ssl.get());

@@ -16,11 +16,14 @@ namespace {
 
 using TBio = std::unique_ptr<BIO, decltype(&BIO_free)>;
 
-TBio Memoria(const QByteArray& dados) { return {BIO_new_mem_buf(dados.constData(), int(dados.size())), BIO_free}; }
+TBio Memoria(const QByteArray& dados) {
+    return {BIO_new_mem_buf(dados.constData(), int(dados.size())), BIO_free};
+}
 
 QString Nome(const X509_NAME* nome) {
     // RFC 2253 quoting but UTF-8 kept as is, parts separated by ", ", most specific first.
-    const unsigned long flags = XN_FLAG_SEP_CPLUS_SPC | XN_FLAG_DN_REV | (ASN1_STRFLGS_RFC2253 & ~ASN1_STRFLGS_ESC_MSB);
+    const unsigned long flags =
+        XN_FLAG_SEP_CPLUS_SPC | XN_FLAG_DN_REV | (ASN1_STRFLGS_RFC2253 & ~ASN1_STRFLGS_ESC_MSB);
     TBio bio(BIO_new(BIO_s_mem()), BIO_free);
     X509_NAME_print_ex(bio.get(), nome, 0, flags);
     char* dados = nullptr;
@@ -31,11 +34,13 @@ QString Nome(const X509_NAME* nome) {
 QDateTime Data(const ASN1_TIME* tempo) {
     std::tm tm{};
     if (!tempo || ASN1_TIME_to_tm(tempo, &tm) != 1) return {};
-    return QDateTime(QDate(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday), QTime(tm.tm_hour, tm.tm_min, tm.tm_sec),
-                     Qt::UTC);
+    return QDateTime(QDate(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday),
+                     QTime(tm.tm_hour, tm.tm_min, tm.tm_sec), Qt::UTC);
 }
 
-void LiberarPilha(STACK_OF(X509) * pilha) { sk_X509_pop_free(pilha, X509_free); }
+void LiberarPilha(STACK_OF(X509) * pilha) {
+    sk_X509_pop_free(pilha, X509_free);
+}
 
 } // namespace
 
@@ -70,7 +75,8 @@ TCertificadoA1 TCertificadoA1::LerPKCS12(const QByteArray& dados, const QByteArr
     resultado.FChave.reset(chave, EVP_PKEY_free);
     resultado.FCertificado.reset(certificado, X509_free);
     resultado.FCadeia.reset(cadeia ? cadeia : sk_X509_new_null(), LiberarPilha);
-    if (!certificado) throw EVeloraErro(QStringLiteral("Certificado digital inválido: o PKCS#12 não traz certificado"));
+    if (!certificado)
+        throw EVeloraErro(QStringLiteral("Certificado digital inválido: o PKCS#12 não traz certificado"));
     return resultado;
 }
 
@@ -98,8 +104,12 @@ QByteArray TCertificadoA1::DER() const {
     return resultado;
 }
 
-QString TCertificadoA1::Assunto() const { return Nome(X509_get_subject_name(FCertificado.get())); }
-QString TCertificadoA1::Emissor() const { return Nome(X509_get_issuer_name(FCertificado.get())); }
+QString TCertificadoA1::Assunto() const {
+    return Nome(X509_get_subject_name(FCertificado.get()));
+}
+QString TCertificadoA1::Emissor() const {
+    return Nome(X509_get_issuer_name(FCertificado.get()));
+}
 
 QString TCertificadoA1::NumeroSerie() const {
     BIGNUM* numero = ASN1_INTEGER_to_BN(X509_get0_serialNumber(FCertificado.get()), nullptr);
@@ -110,30 +120,39 @@ QString TCertificadoA1::NumeroSerie() const {
     return resultado;
 }
 
-QDateTime TCertificadoA1::ValidoDe() const { return Data(X509_get0_notBefore(FCertificado.get())); }
-QDateTime TCertificadoA1::ValidoAte() const { return Data(X509_get0_notAfter(FCertificado.get())); }
+QDateTime TCertificadoA1::ValidoDe() const {
+    return Data(X509_get0_notBefore(FCertificado.get()));
+}
+QDateTime TCertificadoA1::ValidoAte() const {
+    return Data(X509_get0_notAfter(FCertificado.get()));
+}
 
 QByteArray TCertificadoA1::Assinar(const QByteArray& dados, const char* algoritmo) const {
     if (!FChave) throw EVeloraErro(QStringLiteral("O certificado digital não tem chave privada"));
     std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
     size_t tamanho = 0;
     if (EVP_DigestSignInit_ex(ctx.get(), nullptr, algoritmo, nullptr, nullptr, FChave.get(), nullptr) != 1 ||
-        EVP_DigestSign(ctx.get(), nullptr, &tamanho, reinterpret_cast<const unsigned char*>(dados.constData()),
+        EVP_DigestSign(ctx.get(), nullptr, &tamanho,
+                       reinterpret_cast<const unsigned char*>(dados.constData()),
                        size_t(dados.size())) != 1) {
         ERR_clear_error();
-        throw EVeloraErro(QStringLiteral("Falha ao assinar com o certificado digital (%1)").arg(QString::fromLatin1(algoritmo)));
+        throw EVeloraErro(QStringLiteral("Falha ao assinar com o certificado digital (%1)")
+                              .arg(QString::fromLatin1(algoritmo)));
     }
     QByteArray assinatura(int(tamanho), Qt::Uninitialized);
     if (EVP_DigestSign(ctx.get(), reinterpret_cast<unsigned char*>(assinatura.data()), &tamanho,
-                       reinterpret_cast<const unsigned char*>(dados.constData()), size_t(dados.size())) != 1) {
+                       reinterpret_cast<const unsigned char*>(dados.constData()),
+                       size_t(dados.size())) != 1) {
         ERR_clear_error();
-        throw EVeloraErro(QStringLiteral("Falha ao assinar com o certificado digital (%1)").arg(QString::fromLatin1(algoritmo)));
+        throw EVeloraErro(QStringLiteral("Falha ao assinar com o certificado digital (%1)")
+                              .arg(QString::fromLatin1(algoritmo)));
     }
     assinatura.resize(int(tamanho));
     return assinatura;
 }
 
-bool TCertificadoA1::Verificar(const QByteArray& dados, const QByteArray& assinatura, const char* algoritmo) const {
+bool TCertificadoA1::Verificar(const QByteArray& dados, const QByteArray& assinatura,
+                               const char* algoritmo) const {
     EVP_PKEY* publica = X509_get0_pubkey(FCertificado.get());
     if (!publica) return false;
     std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);

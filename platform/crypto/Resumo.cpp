@@ -16,7 +16,9 @@ std::unique_ptr<EVP_MD, void (*)(EVP_MD*)> Buscar(const char* algoritmo) {
         Resumo::CarregarProvedorLegado();
         md = EVP_MD_fetch(nullptr, algoritmo, nullptr);
     }
-    if (!md) throw EVeloraErro(QStringLiteral("Algoritmo de resumo não suportado: %1").arg(QString::fromLatin1(algoritmo)));
+    if (!md)
+        throw EVeloraErro(
+            QStringLiteral("Algoritmo de resumo não suportado: %1").arg(QString::fromLatin1(algoritmo)));
     return {md, EVP_MD_free};
 }
 
@@ -35,9 +37,10 @@ QByteArray Resumo::Calcular(const QByteArray& dados, const char* algoritmo) {
     const auto md = Buscar(algoritmo);
     QByteArray saida(EVP_MAX_MD_SIZE, Qt::Uninitialized);
     unsigned int tamanho = 0;
-    if (EVP_Digest(dados.constData(), size_t(dados.size()), reinterpret_cast<unsigned char*>(saida.data()), &tamanho,
-                   md.get(), nullptr) != 1)
-        throw EVeloraErro(QStringLiteral("Falha ao calcular o resumo %1").arg(QString::fromLatin1(algoritmo)));
+    if (EVP_Digest(dados.constData(), size_t(dados.size()), reinterpret_cast<unsigned char*>(saida.data()),
+                   &tamanho, md.get(), nullptr) != 1)
+        throw EVeloraErro(
+            QStringLiteral("Falha ao calcular o resumo %1").arg(QString::fromLatin1(algoritmo)));
     saida.resize(int(tamanho));
     return saida;
 }
@@ -46,8 +49,9 @@ QByteArray Resumo::HMAC(const QByteArray& dados, const QByteArray& chave, const 
     const auto md = Buscar(algoritmo);
     QByteArray saida(EVP_MAX_MD_SIZE, Qt::Uninitialized);
     unsigned int tamanho = 0;
-    if (!::HMAC(md.get(), chave.constData(), int(chave.size()), reinterpret_cast<const unsigned char*>(dados.constData()),
-                size_t(dados.size()), reinterpret_cast<unsigned char*>(saida.data()), &tamanho))
+    if (!::HMAC(md.get(), chave.constData(), int(chave.size()),
+                reinterpret_cast<const unsigned char*>(dados.constData()), size_t(dados.size()),
+                reinterpret_cast<unsigned char*>(saida.data()), &tamanho))
         throw EVeloraErro(QStringLiteral("Falha ao calcular o HMAC %1").arg(QString::fromLatin1(algoritmo)));
     saida.resize(int(tamanho));
     return saida;

@@ -66,7 +66,8 @@ CURLcode PrepararContexto(CURL*, void* contexto, void* certificado) {
         return CURLE_SSL_CERTPROBLEM;
     }
     if (const auto& cadeia = c->Cadeia())
-        for (int i = 0; i < sk_X509_num(cadeia.get()); ++i) SSL_CTX_add1_chain_cert(ctx, sk_X509_value(cadeia.get(), i));
+        for (int i = 0; i < sk_X509_num(cadeia.get()); ++i)
+            SSL_CTX_add1_chain_cert(ctx, sk_X509_value(cadeia.get(), i));
     return CURLE_OK;
 }
 
@@ -77,14 +78,15 @@ void GarantirIniciado() {
 
 } // namespace
 
-TClienteHttps::TResposta TClienteHttps::Executar(const QString& metodo, const QString& url, const QByteArray& corpo,
-                                                 const QStringList& cabecalhos) {
+TClienteHttps::TResposta TClienteHttps::Executar(const QString& metodo, const QString& url,
+                                                 const QByteArray& corpo, const QStringList& cabecalhos) {
     GarantirIniciado();
     FAbortar = false;
     TResposta resposta;
     std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
     std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> lista(nullptr, curl_slist_free_all);
-    for (const QString& c : cabecalhos) lista.reset(curl_slist_append(lista.release(), c.toUtf8().constData()));
+    for (const QString& c : cabecalhos)
+        lista.reset(curl_slist_append(lista.release(), c.toUtf8().constData()));
     // curl would otherwise add "Expect: 100-continue" to larger bodies, which some servers mishandle.
     lista.reset(curl_slist_append(lista.release(), "Expect:"));
 
@@ -110,8 +112,10 @@ TClienteHttps::TResposta TClienteHttps::Executar(const QString& metodo, const QS
     const long limite = TempoLimiteMs > 0 ? TempoLimiteMs : 0;
     curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, limite);
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, limite);
-    const QByteArray proxy = ProxyHost.isEmpty() ? QByteArray()
-                                                 : (ProxyHost + (ProxyPorta.isEmpty() ? QString() : QLatin1Char(':') + ProxyPorta)).toUtf8();
+    const QByteArray proxy =
+        ProxyHost.isEmpty()
+            ? QByteArray()
+            : (ProxyHost + (ProxyPorta.isEmpty() ? QString() : QLatin1Char(':') + ProxyPorta)).toUtf8();
     const QByteArray proxyUsuario = ProxyUsuario.toUtf8(), proxySenha = ProxySenha.toUtf8();
     if (!proxy.isEmpty()) {
         curl_easy_setopt(h, CURLOPT_PROXY, proxy.constData());

@@ -3,18 +3,22 @@
 #include "platform/core/Excecoes.h"
 
 #include <libxml/c14n.h>
+#include <libxml/globals.h>
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 #include <libxml/xmlIO.h>
-#include <libxml/globals.h>
 #include <libxml/xmlerror.h>
 
 #include <QStringList>
 
 namespace {
 
-const xmlChar* X(const QByteArray& b) { return reinterpret_cast<const xmlChar*>(b.constData()); }
-QString Q(const xmlChar* s) { return s ? QString::fromUtf8(reinterpret_cast<const char*>(s)) : QString(); }
+const xmlChar* X(const QByteArray& b) {
+    return reinterpret_cast<const xmlChar*>(b.constData());
+}
+QString Q(const xmlChar* s) {
+    return s ? QString::fromUtf8(reinterpret_cast<const char*>(s)) : QString();
+}
 
 // Set before the first parse: external resources (schema includes) come only from local files.
 void ProibirRede() {
@@ -64,7 +68,8 @@ template <typename F> void Percorrer(xmlNodePtr inicio, F visitar) {
                 continue;
             }
         }
-        while (no && no != inicio && !no->next) no = no->parent;
+        while (no && no != inicio && !no->next)
+            no = no->parent;
         if (!no || no == inicio) return;
         no = no->next;
     }
@@ -72,18 +77,23 @@ template <typename F> void Percorrer(xmlNodePtr inicio, F visitar) {
 
 } // namespace
 
-void TDocumentoXml::TLiberar::operator()(_xmlDoc* doc) const { xmlFreeDoc(doc); }
+void TDocumentoXml::TLiberar::operator()(_xmlDoc* doc) const {
+    xmlFreeDoc(doc);
+}
 
 TErrosXml::TErrosXml() : FContextoAnterior(xmlStructuredErrorContext), FFuncaoAnterior(xmlStructuredError) {
     xmlSetStructuredErrorFunc(this, &TErrosXml::Registrar);
 }
-TErrosXml::~TErrosXml() { xmlSetStructuredErrorFunc(FContextoAnterior, FFuncaoAnterior); }
+TErrosXml::~TErrosXml() {
+    xmlSetStructuredErrorFunc(FContextoAnterior, FFuncaoAnterior);
+}
 
 void TErrosXml::Registrar(void* erros, _xmlError* erro) {
     if (!erros || !erro || erro->level < XML_ERR_ERROR) return;
     const QString texto = QString::fromUtf8(erro->message ? erro->message : "").trimmed();
     auto* lista = static_cast<TErrosXml*>(erros);
-    lista->FMensagens.append(erro->line > 0 ? QStringLiteral("Linha %1: %2").arg(erro->line).arg(texto) : texto);
+    lista->FMensagens.append(erro->line > 0 ? QStringLiteral("Linha %1: %2").arg(erro->line).arg(texto)
+                                            : texto);
 }
 
 TDocumentoXml TDocumentoXml::Ler(const QByteArray& texto) {
@@ -102,13 +112,16 @@ TDocumentoXml TDocumentoXml::Ler(const QByteArray& texto) {
     contexto->myDoc = nullptr;
     if (contexto->_private) throw EVeloraErro(QStringLiteral("XML com DOCTYPE não é aceito"));
     if (!contexto->wellFormed || !resultado.FDoc || !xmlDocGetRootElement(resultado.FDoc.get())) {
-        const QString motivo = erros.Mensagens().isEmpty() ? QString() : QStringLiteral(": ") + erros.Mensagens().first();
+        const QString motivo =
+            erros.Mensagens().isEmpty() ? QString() : QStringLiteral(": ") + erros.Mensagens().first();
         throw EVeloraErro(QStringLiteral("XML inválido") + motivo);
     }
     return resultado;
 }
 
-_xmlNode* TDocumentoXml::Raiz() const { return xmlDocGetRootElement(FDoc.get()); }
+_xmlNode* TDocumentoXml::Raiz() const {
+    return xmlDocGetRootElement(FDoc.get());
+}
 
 _xmlNode* TDocumentoXml::Elemento(const QString& nome, const QString& ns, _xmlNode* dentroDe) const {
     const QList<_xmlNode*> achados = Buscar(nome, ns, dentroDe, true);
@@ -119,7 +132,8 @@ QList<_xmlNode*> TDocumentoXml::Elementos(const QString& nome, const QString& ns
     return Buscar(nome, ns, dentroDe, false);
 }
 
-QList<_xmlNode*> TDocumentoXml::Buscar(const QString& nome, const QString& ns, _xmlNode* dentroDe, bool primeiro) const {
+QList<_xmlNode*> TDocumentoXml::Buscar(const QString& nome, const QString& ns, _xmlNode* dentroDe,
+                                       bool primeiro) const {
     QList<_xmlNode*> achados;
     const QByteArray n = nome.toUtf8(), u = ns.toUtf8();
     Percorrer(dentroDe ? dentroDe : Raiz(), [&](xmlNodePtr no) {
@@ -150,8 +164,8 @@ QList<_xmlNode*> TDocumentoXml::ElementosComAtributo(const QString& atributo, co
 QByteArray TDocumentoXml::Canonico(_xmlNode* no, _xmlNode* excluido, bool comComentarios) const {
     TVisibilidade visibilidade{no, excluido};
     xmlOutputBufferPtr saida = xmlAllocOutputBuffer(nullptr);
-    const int r = xmlC14NExecute(FDoc.get(), Visivel, &visibilidade, XML_C14N_1_0, nullptr, comComentarios ? 1 : 0,
-                                 saida);
+    const int r = xmlC14NExecute(FDoc.get(), Visivel, &visibilidade, XML_C14N_1_0, nullptr,
+                                 comComentarios ? 1 : 0, saida);
     QByteArray resultado;
     if (r >= 0)
         resultado = QByteArray(reinterpret_cast<const char*>(xmlOutputBufferGetContent(saida)),
@@ -177,4 +191,6 @@ QString TDocumentoXml::Texto(_xmlNode* no) {
     return r;
 }
 
-QString TDocumentoXml::Nome(_xmlNode* no) { return no ? Q(no->name) : QString(); }
+QString TDocumentoXml::Nome(_xmlNode* no) {
+    return no ? Q(no->name) : QString();
+}

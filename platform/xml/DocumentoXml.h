@@ -23,7 +23,8 @@ public:
     // given, this namespace; null when absent.
     _xmlNode* Elemento(const QString& nome, const QString& ns = {}, _xmlNode* dentroDe = nullptr) const;
     // Every such element, in document order.
-    QList<_xmlNode*> Elementos(const QString& nome, const QString& ns = {}, _xmlNode* dentroDe = nullptr) const;
+    QList<_xmlNode*> Elementos(const QString& nome, const QString& ns = {},
+                               _xmlNode* dentroDe = nullptr) const;
     // Every element whose attribute `atributo` has the value; the signature checks use it to refuse a
     // repeated id.
     QList<_xmlNode*> ElementosComAtributo(const QString& atributo, const QString& valor) const;

@@ -29,7 +29,8 @@ std::shared_ptr<xmlSchema> Compilar(const QString& arquivo) {
     const QString chave = info.absoluteFilePath();
     std::lock_guard trava(GMutex);
     auto it = GSchemas.find(chave);
-    if (it != GSchemas.end() && it->second.alterado == info.lastModified() && it->second.tamanho == info.size())
+    if (it != GSchemas.end() && it->second.alterado == info.lastModified() &&
+        it->second.tamanho == info.size())
         return it->second.schema;
     // Reading any document once installs the no-network loader that schema includes go through.
     (void)TDocumentoXml::Ler("<a/>");
@@ -39,8 +40,9 @@ std::shared_ptr<xmlSchema> Compilar(const QString& arquivo) {
     xmlSchemaSetParserStructuredErrors(parser.get(), &TErrosXml::Registrar, &erros);
     std::shared_ptr<xmlSchema> schema(parser ? xmlSchemaParse(parser.get()) : nullptr, xmlSchemaFree);
     if (!schema)
-        throw EVeloraErro(QStringLiteral("Schema inválido: ") + arquivo +
-                          (erros.Mensagens().isEmpty() ? QString() : QStringLiteral("\r\n") + erros.Mensagens().first()));
+        throw EVeloraErro(
+            QStringLiteral("Schema inválido: ") + arquivo +
+            (erros.Mensagens().isEmpty() ? QString() : QStringLiteral("\r\n") + erros.Mensagens().first()));
     GSchemas[chave] = {schema, info.lastModified(), info.size()};
     return schema;
 }
@@ -50,8 +52,8 @@ std::shared_ptr<xmlSchema> Compilar(const QString& arquivo) {
 QStringList SchemaXml::Validar(const TDocumentoXml& documento, const QString& arquivoSchema) {
     const std::shared_ptr<xmlSchema> schema = Compilar(arquivoSchema);
     TErrosXml erros;
-    std::unique_ptr<xmlSchemaValidCtxt, void (*)(xmlSchemaValidCtxtPtr)> contexto(xmlSchemaNewValidCtxt(schema.get()),
-                                                                                   xmlSchemaFreeValidCtxt);
+    std::unique_ptr<xmlSchemaValidCtxt, void (*)(xmlSchemaValidCtxtPtr)> contexto(
+        xmlSchemaNewValidCtxt(schema.get()), xmlSchemaFreeValidCtxt);
     xmlSchemaSetValidStructuredErrors(contexto.get(), &TErrosXml::Registrar, &erros);
     const int r = xmlSchemaValidateDoc(contexto.get(), documento.Doc());
     QStringList mensagens = erros.Mensagens();

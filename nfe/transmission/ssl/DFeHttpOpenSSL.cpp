@@ -18,7 +18,8 @@ void TDFeHttpOpenSSL::Execute() {
         if (const auto* openssl = dynamic_cast<const TDFeOpenSSL*>(&FpDFeSSL.SSLCryptClass()))
             FCliente.Certificado = openssl->Certificado();
         else
-            FCliente.Certificado = TCertificadoA1::LerPKCS12(FpDFeSSL.SSLCryptClass().GetCertPFXData(), FpDFeSSL.Senha());
+            FCliente.Certificado =
+                TCertificadoA1::LerPKCS12(FpDFeSSL.SSLCryptClass().GetCertPFXData(), FpDFeSSL.Senha());
     }
     FCliente.ArquivoCA = FpDFeSSL.ArquivoCA;
     FCliente.TempoLimiteMs = FpDFeSSL.TimeOut;

@@ -37,9 +37,10 @@ void TDFeOpenSSL::CarregarCertificadoDeDadosPFX() {
 }
 
 void TDFeOpenSSL::CarregarCertificadoDeNumeroSerie() {
-    throw EVzDFeException(QStringLiteral("\"CarregarCertificadoDeNumeroSerie\" não suportado em: TDFeOpenSSL. "
-                                         "Não há repositório de certificados do Windows nesta plataforma: "
-                                         "informe o arquivo PFX (A1) e a senha do certificado."));
+    throw EVzDFeException(
+        QStringLiteral("\"CarregarCertificadoDeNumeroSerie\" não suportado em: TDFeOpenSSL. "
+                       "Não há repositório de certificados do Windows nesta plataforma: "
+                       "informe o arquivo PFX (A1) e a senha do certificado."));
 }
 
 void TDFeOpenSSL::LerInfoCertificadoCarregado() {
@@ -54,7 +55,9 @@ void TDFeOpenSSL::LerInfoCertificadoCarregado() {
     FpDadosCertificado.ThumbPrint = QString::fromLatin1(Resumo::Calcular(der, "SHA1").toHex().toUpper());
 }
 
-QString TDFeOpenSSL::Versao() { return QString::fromLatin1(OpenSSL_version(OPENSSL_VERSION)); }
+QString TDFeOpenSSL::Versao() {
+    return QString::fromLatin1(OpenSSL_version(OPENSSL_VERSION));
+}
 
 QByteArray TDFeOpenSSL::CalcHash(const QByteArray& dados, TSSLDgst digest, bool assina) {
     try {
@@ -69,7 +72,8 @@ QByteArray TDFeOpenSSL::CalcHash(const QByteArray& dados, TSSLDgst digest, bool 
     }
 }
 
-bool TDFeOpenSSL::ValidarHash(const QByteArray& dados, TSSLDgst digest, const QByteArray& hash, bool assinado) {
+bool TDFeOpenSSL::ValidarHash(const QByteArray& dados, TSSLDgst digest, const QByteArray& hash,
+                              bool assinado) {
     const QList<QByteArray> leituras = Leituras(hash);
     if (!assinado) {
         const QByteArray calculado = CalcHash(dados, digest, false);

@@ -17,7 +17,8 @@ public:
     void LerInfoCertificadoCarregado() override;
     QString Versao() override;
     QByteArray CalcHash(const QByteArray& dados, TSSLDgst digest, bool assina) override;
-    bool ValidarHash(const QByteArray& dados, TSSLDgst digest, const QByteArray& hash, bool assinado) override;
+    bool ValidarHash(const QByteArray& dados, TSSLDgst digest, const QByteArray& hash,
+                     bool assinado) override;
     void DescarregarCertificado() override;
     bool CarregarCertificadoPublico(const QByteArray& dadosX509Base64) override;
 

@@ -16,7 +16,9 @@
 
 #include <thread>
 
-TDFeSSL::TDFeSSL() { Clear(); }
+TDFeSSL::TDFeSSL() {
+    Clear();
+}
 
 TDFeSSL::~TDFeSSL() {
     FThreadsAbortadas.clear();
@@ -137,7 +139,9 @@ QByteArray TDFeSSL::Embaralhar(const QByteArray& texto, const QByteArray& chave)
     return r;
 }
 
-QByteArray TDFeSSL::Senha() const { return Embaralhar(FSenha, FK); }
+QByteArray TDFeSSL::Senha() const {
+    return Embaralhar(FSenha, FK);
+}
 
 void TDFeSSL::SetSenha(const QByteArray& valor) {
     if (!FK.isEmpty() && Embaralhar(valor, FK) == FSenha) return;
@@ -152,15 +156,13 @@ void* TDFeSSL::CertContextWinApi() {
 }
 
 QString TDFeSSL::Assinar(const QString& conteudoXML, const QString& docElement, const QString& infElement,
-                         const QString& signatureNode, const QString& selectionNamespaces, const QString& idSignature,
-                         const QString& idAttr) {
+                         const QString& signatureNode, const QString& selectionNamespaces,
+                         const QString& idSignature, const QString& idAttr) {
     QString declaracao;
     const qsizetype inicio = conteudoXML.indexOf(QLatin1String("<?"));
     if (inicio >= 0) {
         const qsizetype fim = conteudoXML.indexOf(QLatin1String("?>"), inicio);
-        const QString primeiros = conteudoXML.left(50).toLower();
-        const qsizetype encoding = primeiros.indexOf(QLatin1String("encoding"));
-        if (fim > 0 && encoding >= 0 && primeiros.indexOf(QLatin1String("utf-8"), encoding) > encoding)
+        if (fim > 0 && TDFeSSLXmlSignClass::DeclaraUTF8(conteudoXML))
             declaracao = conteudoXML.mid(inicio, fim + 2 - inicio);
     }
     if (AntesDeAssinar) {
@@ -184,7 +186,8 @@ QString TDFeSSL::Assinar(const QString& conteudoXML, const QString& docElement, 
 QString TDFeSSL::Enviar(const QString& conteudoXML, const QString& url, const QString& soapAction,
                         const QString& mimeType) {
     if (UseCertificateHTTP) CarregarCertificadoSeNecessario();
-    const QString tipo = mimeType.isEmpty() ? QStringLiteral("application/soap+xml; charset=utf-8") : mimeType;
+    const QString tipo =
+        mimeType.isEmpty() ? QStringLiteral("application/soap+xml; charset=utf-8") : mimeType;
     if (!TimeOutPorThread) {
         std::lock_guard trava(*FEnvio);
         return FSSLHttpClass->Enviar(conteudoXML, url, soapAction, tipo);
@@ -193,7 +196,8 @@ QString TDFeSSL::Enviar(const QString& conteudoXML, const QString& url, const QS
     relogio.start();
     const qint64 prazo = qint64(TimeOut / 1000) * 1000;
     auto thread = std::make_unique<TDFeSendThread>(this, FEnvio, conteudoXML, url, soapAction, tipo);
-    while (!thread->Done() && relogio.elapsed() < prazo) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    while (!thread->Done() && relogio.elapsed() < prazo)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     const QString resposta = thread->Response();
     const QString erro = thread->ExceptMessage();
     if (!thread->Done()) {
@@ -202,11 +206,14 @@ QString TDFeSSL::Enviar(const QString& conteudoXML, const QString& url, const QS
         FThreadsAbortadas.push_back(std::move(thread));
     }
     if (!erro.isEmpty()) throw EVzDFeException(QStringLiteral("Erro na thread de envio: ") + erro);
-    if (resposta.isEmpty()) throw EVzDFeException(QStringLiteral("Timeout - Não foi possível obter a resposta do servidor"));
+    if (resposta.isEmpty())
+        throw EVzDFeException(QStringLiteral("Timeout - Não foi possível obter a resposta do servidor"));
     return resposta;
 }
 
-void TDFeSSL::HTTPMethod(const QString& method, const QString& url) { FSSLHttpClass->HTTPMethod(method, url); }
+void TDFeSSL::HTTPMethod(const QString& method, const QString& url) {
+    FSSLHttpClass->HTTPMethod(method, url);
+}
 
 QByteArray TDFeSSL::HTTPGet(const QString& url) {
     FSSLHttpClass->Clear();
@@ -224,7 +231,8 @@ QByteArray TDFeSSL::HTTPPost(const QByteArray& dados, const QString& url) {
 bool TDFeSSL::Validar(const QString& conteudoXML, const QString& arqSchema, QString& msgErro) {
     if (arqSchema.isEmpty()) throw EVzDFeException(QStringLiteral("Arquivo de Schema não especificado"));
     if (!QFile::exists(arqSchema))
-        throw EVzDFeException(QStringLiteral("Arquivo \r\n") + arqSchema + QStringLiteral("\r\nNão encontrado"));
+        throw EVzDFeException(QStringLiteral("Arquivo \r\n") + arqSchema +
+                              QStringLiteral("\r\nNão encontrado"));
     return FSSLXmlSignClass->Validar(conteudoXML, arqSchema, msgErro);
 }
 
@@ -232,8 +240,8 @@ bool TDFeSSL::VerificarAssinatura(const QString& conteudoXML, QString& msgErro, 
                                   const QString& signatureNode, const QString& selectionNamespaces,
                                   const QString& idSignature, const QString& idAttr) {
     msgErro.clear();
-    return FSSLXmlSignClass->VerificarAssinatura(conteudoXML, msgErro, infElement, signatureNode, selectionNamespaces,
-                                                 idSignature, idAttr);
+    return FSSLXmlSignClass->VerificarAssinatura(conteudoXML, msgErro, infElement, signatureNode,
+                                                 selectionNamespaces, idSignature, idAttr);
 }
 
 namespace {
@@ -247,7 +255,8 @@ QByteArray LerStream(QIODevice* stream) {
 
 QByteArray Linhas(const QStringList& linhas) {
     QByteArray dados;
-    for (const QString& l : linhas) dados += l.toUtf8() + "\r\n";
+    for (const QString& l : linhas)
+        dados += l.toUtf8() + "\r\n";
     return dados;
 }
 
@@ -266,14 +275,16 @@ QByteArray TDFeSSL::CalcHash(QIODevice* stream, TSSLDgst digest, TSSLHashOutput 
     return bruto;
 }
 
-QByteArray TDFeSSL::CalcHash(const QByteArray& dados, TSSLDgst digest, TSSLHashOutput modoSaida, bool assina) {
+QByteArray TDFeSSL::CalcHash(const QByteArray& dados, TSSLDgst digest, TSSLHashOutput modoSaida,
+                             bool assina) {
     QByteArray copia = dados;
     QBuffer buffer(&copia);
     buffer.open(QIODevice::ReadOnly);
     return CalcHash(&buffer, digest, modoSaida, assina);
 }
 
-QByteArray TDFeSSL::CalcHash(const QStringList& linhas, TSSLDgst digest, TSSLHashOutput modoSaida, bool assina) {
+QByteArray TDFeSSL::CalcHash(const QStringList& linhas, TSSLDgst digest, TSSLHashOutput modoSaida,
+                             bool assina) {
     return CalcHash(Linhas(linhas), digest, modoSaida, assina);
 }
 
@@ -340,5 +351,6 @@ void TDFeSSL::ValidarCNPJCertificado(const QString& cnpjDocumento) {
     const QString erro = Validador::Validar(Validador::TTipoDocumento::CNPJ, documento);
     if (!erro.isEmpty()) throw EVzDFeException(QStringLiteral("Erro CNPJ Documento: ") + erro);
     if (documento.left(8) != certificado.left(8))
-        throw EVzDFeException(QStringLiteral("O CNPJ do Documento é diferente do CNPJ do Certificado Digital"));
+        throw EVzDFeException(
+            QStringLiteral("O CNPJ do Documento é diferente do CNPJ do Certificado Digital"));
 }

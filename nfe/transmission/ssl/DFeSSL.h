@@ -99,17 +99,19 @@ public:
 
     // Digests: the stream form reads the device from its current position; the byte and line forms act
     // as a stream of those bytes (lines joined by CR LF).
-    QByteArray CalcHash(QIODevice* stream, TSSLDgst digest, TSSLHashOutput modoSaida = outHexa, bool assina = false);
+    QByteArray CalcHash(QIODevice* stream, TSSLDgst digest, TSSLHashOutput modoSaida = outHexa,
+                        bool assina = false);
     QByteArray CalcHash(const QByteArray& dados, TSSLDgst digest, TSSLHashOutput modoSaida = outHexa,
                         bool assina = false);
     QByteArray CalcHash(const QStringList& linhas, TSSLDgst digest, TSSLHashOutput modoSaida = outHexa,
                         bool assina = false);
-    QByteArray CalcHashArquivo(const QString& nomeArquivo, TSSLDgst digest, TSSLHashOutput modoSaida = outHexa,
-                               bool assina = false);
+    QByteArray CalcHashArquivo(const QString& nomeArquivo, TSSLDgst digest,
+                               TSSLHashOutput modoSaida = outHexa, bool assina = false);
     // The hash may be given raw, in hexadecimal or in Base64.
     bool ValidarHash(QIODevice* stream, TSSLDgst digest, const QByteArray& hash, bool assinado = false);
     bool ValidarHash(const QByteArray& dados, TSSLDgst digest, const QByteArray& hash, bool assinado = false);
-    bool ValidarHash(const QStringList& linhas, TSSLDgst digest, const QByteArray& hash, bool assinado = false);
+    bool ValidarHash(const QStringList& linhas, TSSLDgst digest, const QByteArray& hash,
+                     bool assinado = false);
     QByteArray CalcHMAC(const QByteArray& dados, const QByteArray& chave, TSSLDgst digest);
 
     void CarregarCertificado() { FSSLCryptClass->CarregarCertificado(); }

@@ -25,10 +25,13 @@ private:
 } // namespace
 
 void TDFeSSLCryptClass::NaoSuportado(const char* operacao) const {
-    throw EVzDFeException(QStringLiteral("\"%1\" não suportado em: %2").arg(QLatin1String(operacao), NomeClasse()));
+    throw EVzDFeException(
+        QStringLiteral("\"%1\" não suportado em: %2").arg(QLatin1String(operacao), NomeClasse()));
 }
 
-QByteArray TDFeSSLCryptClass::GetCertPFXData() { return FpDFeSSL.DadosPFX(); }
+QByteArray TDFeSSLCryptClass::GetCertPFXData() {
+    return FpDFeSSL.DadosPFX();
+}
 
 void TDFeSSLCryptClass::CarregarCertificadoDeArquivoPFX() {
     const QString arquivo = FpDFeSSL.ArquivoPFX();
@@ -45,7 +48,8 @@ void TDFeSSLCryptClass::CarregarCertificadoDeURLPFX() {
     const QString cache = FpDFeSSL.ArquivoPFX();
     // A certificate is only taken from a server whose identity TLS has verified.
     if (!url.startsWith(QLatin1String("https://"), Qt::CaseInsensitive))
-        throw EVzDFeException(QStringLiteral("Certificado só pode ser obtido de endereço https: %1").arg(url));
+        throw EVzDFeException(
+            QStringLiteral("Certificado só pode ser obtido de endereço https: %1").arg(url));
     QString cnpjAtual;
     if (!cache.isEmpty() && QFile::exists(cache)) {
         CarregarCertificadoDeArquivoPFX();
@@ -62,7 +66,8 @@ void TDFeSSLCryptClass::CarregarCertificadoDeURLPFX() {
     }
     const int codigo = FpDFeSSL.HTTPResultCode();
     if (codigo < 200 || codigo > 202)
-        throw EVzDFeException(QStringLiteral("Http erro %1, baixando Certificado de %2").arg(codigo).arg(url));
+        throw EVzDFeException(
+            QStringLiteral("Http erro %1, baixando Certificado de %2").arg(codigo).arg(url));
     const QString invalido = QStringLiteral("Certificado obtido de %1 é inválido").arg(url);
     if (dados.isEmpty()) throw EVzDFeException(invalido);
     FpDFeSSL.SetDadosPFX(dados);
@@ -74,7 +79,8 @@ void TDFeSSLCryptClass::CarregarCertificadoDeURLPFX() {
         throw EVzDFeException(invalido);
     }
     if (!cnpjAtual.isEmpty() && FpDadosCertificado.CNPJ() != cnpjAtual)
-        throw EVzDFeException(QStringLiteral("CNPJ do Certificado obtido de %1 é diferente do CNPJ atual").arg(url));
+        throw EVzDFeException(
+            QStringLiteral("CNPJ do Certificado obtido de %1 é diferente do CNPJ atual").arg(url));
     if (!cache.isEmpty()) {
         QFile::remove(cache);
         QFile f(cache);
@@ -83,17 +89,22 @@ void TDFeSSLCryptClass::CarregarCertificadoDeURLPFX() {
 }
 
 void TDFeSSLCryptClass::CarregarCertificadoDeDadosPFX() {
-    throw EVzDFeException(QStringLiteral("\"CarregarCertificadoDeDadosPFX\" não implementado em: ") + NomeClasse());
+    throw EVzDFeException(QStringLiteral("\"CarregarCertificadoDeDadosPFX\" não implementado em: ") +
+                          NomeClasse());
 }
 
-void TDFeSSLCryptClass::CarregarCertificadoDeNumeroSerie() { NaoSuportado("CarregarCertificadoDeNumeroSerie"); }
+void TDFeSSLCryptClass::CarregarCertificadoDeNumeroSerie() {
+    NaoSuportado("CarregarCertificadoDeNumeroSerie");
+}
 
 void TDFeSSLCryptClass::Clear() {
     FpDadosCertificado.Clear();
     FpListaCertificados.Clear();
 }
 
-QByteArray TDFeSSLCryptClass::CalcHash(const QByteArray&, TSSLDgst, bool) { NaoSuportado("CalcHash"); }
+QByteArray TDFeSSLCryptClass::CalcHash(const QByteArray&, TSSLDgst, bool) {
+    NaoSuportado("CalcHash");
+}
 
 bool TDFeSSLCryptClass::ValidarHash(const QByteArray&, TSSLDgst, const QByteArray&, bool) {
     NaoSuportado("ValidarHash");
@@ -104,9 +115,15 @@ void TDFeSSLCryptClass::DescarregarCertificado() {
     FpCertificadoLido = false;
 }
 
-QString TDFeSSLCryptClass::SelecionarCertificado() { NaoSuportado("SelecionarCertificado"); }
-void TDFeSSLCryptClass::LerCertificadosStore() { NaoSuportado("LerCertificadosStore"); }
-bool TDFeSSLCryptClass::CarregarCertificadoPublico(const QByteArray&) { NaoSuportado("CarregarCertificadoPublico"); }
+QString TDFeSSLCryptClass::SelecionarCertificado() {
+    NaoSuportado("SelecionarCertificado");
+}
+void TDFeSSLCryptClass::LerCertificadosStore() {
+    NaoSuportado("LerCertificadosStore");
+}
+bool TDFeSSLCryptClass::CarregarCertificadoPublico(const QByteArray&) {
+    NaoSuportado("CarregarCertificadoPublico");
+}
 
 void TDFeSSLCryptClass::CarregarCertificado() {
     DescarregarCertificado();
@@ -121,7 +138,8 @@ void TDFeSSLCryptClass::CarregarCertificado() {
         else if (!FpDFeSSL.NumeroSerie().isEmpty())
             CarregarCertificadoDeNumeroSerie();
         else
-            throw EVzDFeException(QStringLiteral("DadosPFX, ArquivoPFX, URLPFX ou NumeroSerie não especificados !"));
+            throw EVzDFeException(
+                QStringLiteral("DadosPFX, ArquivoPFX, URLPFX ou NumeroSerie não especificados !"));
         LerInfoCertificadoCarregado();
     } catch (...) {
         DescarregarCertificado();

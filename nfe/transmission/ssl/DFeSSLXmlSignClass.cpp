@@ -22,16 +22,10 @@ const TAlgoritmoAssinatura GAlgoritmos[] = {
 const QLatin1String GNamespacesAssinatura[] = {QLatin1String("http://www.w3.org/2000/09/xmldsig#"),
                                                QLatin1String("http://www.w3.org/2001/04/xmldsig-more#")};
 
-bool DeclaraUTF8(const QString& xml) {
-    const QString inicio = xml.left(50).toLower();
-    const qsizetype encoding = inicio.indexOf(QLatin1String("encoding"));
-    return encoding >= 0 && inicio.indexOf(QLatin1String("utf-8"), encoding) > encoding;
-}
-
 } // namespace
 
-QString TDFeSSLXmlSignClass::Assinar(const QString&, const QString&, const QString&, const QString&, const QString&,
-                                     const QString&, const QString&) {
+QString TDFeSSLXmlSignClass::Assinar(const QString&, const QString&, const QString&, const QString&,
+                                     const QString&, const QString&, const QString&) {
     throw EVzDFeException(NomeClasse() + QStringLiteral(".Assinar, não implementado"));
 }
 
@@ -40,13 +34,14 @@ bool TDFeSSLXmlSignClass::Validar(const QString&, const QString&, QString& msgEr
     throw EVzDFeException(QStringLiteral("\"Validar\" não suportado em: ") + NomeClasse());
 }
 
-bool TDFeSSLXmlSignClass::VerificarAssinatura(const QString&, QString&, const QString&, const QString&, const QString&,
-                                              const QString&, const QString&) {
+bool TDFeSSLXmlSignClass::VerificarAssinatura(const QString&, QString&, const QString&, const QString&,
+                                              const QString&, const QString&, const QString&) {
     throw EVzDFeException(QStringLiteral("\"ValidarAssinatura\" não suportado em: ") + NomeClasse());
 }
 
-QString TDFeSSLXmlSignClass::InserirModeloAssinatura(const QString& xml, bool comX509Data, const QString& docElement,
-                                                     const QString& idSignature, const QString& idAttr) const {
+QString TDFeSSLXmlSignClass::InserirModeloAssinatura(const QString& xml, bool comX509Data,
+                                                     const QString& docElement, const QString& idSignature,
+                                                     const QString& idAttr) const {
     const QString uri = ExtrairURI(xml, docElement, idAttr);
     const QString modelo = MontarElementoSignature(uri, comX509Data, idSignature, FpDFeSSL.SSLDgst);
     const QString fim = QStringLiteral("</") + docElement + QLatin1Char('>');
@@ -69,7 +64,8 @@ QString TDFeSSLXmlSignClass::NormalizarXMLAssinado(const QString& xml, const QSt
     if (sv < 0) return r;
     QString cauda = r.mid(sv);
     if (!certificadoBase64.isEmpty()) {
-        const QString cert = QStringLiteral("<X509Certificate>") + certificadoBase64 + QStringLiteral("</X509Certificate>");
+        const QString cert =
+            QStringLiteral("<X509Certificate>") + certificadoBase64 + QStringLiteral("</X509Certificate>");
         const qsizetype ini = cauda.indexOf(QLatin1String("<X509Data>"));
         const qsizetype fim = ini < 0 ? -1 : cauda.indexOf(QLatin1String("</X509Data>"), ini);
         if (ini >= 0 && fim >= 0) {
@@ -78,13 +74,15 @@ QString TDFeSSLXmlSignClass::NormalizarXMLAssinado(const QString& xml, const QSt
             const qsizetype ki = cauda.indexOf(QLatin1String("<KeyInfo>"));
             const qsizetype kf = ki < 0 ? -1 : cauda.indexOf(QLatin1String("</KeyInfo>"), ki);
             if (ki >= 0 && kf >= 0)
-                cauda.replace(ki + 9, kf - ki - 9, QStringLiteral("<X509Data>") + cert + QStringLiteral("</X509Data>"));
+                cauda.replace(ki + 9, kf - ki - 9,
+                              QStringLiteral("<X509Data>") + cert + QStringLiteral("</X509Data>"));
         }
     } else {
         // Only the last certificate stays.
         static const QRegularExpression certificado(QStringLiteral("<X509Certificate>.*?</X509Certificate>"));
         QList<QRegularExpressionMatch> achados;
-        for (auto it = certificado.globalMatch(cauda); it.hasNext();) achados.append(it.next());
+        for (auto it = certificado.globalMatch(cauda); it.hasNext();)
+            achados.append(it.next());
         for (qsizetype i = achados.size() - 2; i >= 0; --i)
             cauda.remove(achados[i].capturedStart(), achados[i].capturedLength());
     }
@@ -95,6 +93,12 @@ QString TDFeSSLXmlSignClass::NormalizarXMLAssinado(const QString& xml, const QSt
         cauda = trecho + cauda.mid(fimKeyInfo);
     }
     return r.left(sv) + cauda;
+}
+
+bool TDFeSSLXmlSignClass::DeclaraUTF8(const QString& xml) {
+    const QString inicio = xml.left(50).toLower();
+    const qsizetype encoding = inicio.indexOf(QLatin1String("encoding"));
+    return encoding >= 0 && inicio.indexOf(QLatin1String("utf-8"), encoding) > encoding;
 }
 
 TSSLDgst TDFeSSLXmlSignClass::LerAlgoritmoDigest(const QString& xml) {
@@ -110,8 +114,10 @@ TSSLDgst TDFeSSLXmlSignClass::LerAlgoritmoDigest(const QString& xml) {
                 achou = true;
             }
     }
-    if (!achou) throw EVzDFeException(QStringLiteral("Não foi possivel recuperar o \"Digest Algorithm\" do XML"));
+    if (!achou)
+        throw EVzDFeException(QStringLiteral("Não foi possivel recuperar o \"Digest Algorithm\" do XML"));
     for (const auto& a : GAlgoritmos)
         if (resto == QLatin1String(a.nome)) return a.digest;
-    throw EVzDFeException(QStringLiteral("Digest Algorithm, \"") + resto + QStringLiteral("\" não suportado"));
+    throw EVzDFeException(QStringLiteral("Digest Algorithm, \"") + resto +
+                          QStringLiteral("\" não suportado"));
 }

@@ -29,6 +29,8 @@ public:
                                     const QString& idSignature, const QString& idAttr) const;
     static QString NormalizarXMLAssinado(const QString& xml, const QString& certificadoBase64);
     static TSSLDgst LerAlgoritmoDigest(const QString& xml);
+    // Within the first 50 characters, "encoding" comes before "utf-8" (in any case).
+    static bool DeclaraUTF8(const QString& xml);
 
 protected:
     TDFeSSL& FpDFeSSL;

@@ -49,7 +49,8 @@ _xmlNode* Referenciado(const TDocumentoXml& doc, const QString& uri, const QStri
     if (!uri.startsWith(QLatin1Char('#')))
         throw EVzDFeException(QStringLiteral("Referência da assinatura não suportada: ") + uri);
     const QString id = uri.mid(1);
-    const QList<_xmlNode*> achados = doc.ElementosComAtributo(idAttr.isEmpty() ? QStringLiteral("Id") : idAttr, id);
+    const QList<_xmlNode*> achados =
+        doc.ElementosComAtributo(idAttr.isEmpty() ? QStringLiteral("Id") : idAttr, id);
     if (achados.isEmpty()) throw EVzDFeException(QStringLiteral("Elemento assinado não encontrado: ") + uri);
     if (achados.size() > 1) throw EVzDFeException(QStringLiteral("Id repetido no XML: ") + id);
     return achados.first();
@@ -83,16 +84,20 @@ QString TDFeSSLXmlSignLibXml2::Assinar(const QString& conteudoXML, const QString
     const QList<_xmlNode*> documentos = doc.Elementos(docElement);
     _xmlNode* assinatura = documentos.isEmpty() ? nullptr : xmlLastElementChild(documentos.last());
     if (!assinatura || TDocumentoXml::Nome(assinatura) != QLatin1String("Signature"))
-        throw EVzDFeException(QStringLiteral("Não encontrei final do elemento: </") + docElement + QLatin1Char('>'));
+        throw EVzDFeException(QStringLiteral("Não encontrei final do elemento: </") + docElement +
+                              QLatin1Char('>'));
     _xmlNode* referencia = doc.Elemento(QStringLiteral("Reference"), GNsDSig, assinatura);
     _xmlNode* alvo = Referenciado(doc, TDocumentoXml::Atributo(referencia, QStringLiteral("URI")), idAttr);
 
     const QByteArray canonico = doc.Canonico(alvo, Contem(alvo, assinatura) ? assinatura : nullptr);
-    const QString digestValue = QString::fromLatin1(FpDFeSSL.CalcHash(canonico, FpDFeSSL.SSLDgst, outBase64, false));
+    const QString digestValue =
+        QString::fromLatin1(FpDFeSSL.CalcHash(canonico, FpDFeSSL.SSLDgst, outBase64, false));
     xmlNodeSetContent(doc.Elemento(QStringLiteral("DigestValue"), GNsDSig, assinatura),
                       reinterpret_cast<const xmlChar*>(digestValue.toLatin1().constData()));
-    const QByteArray signedInfo = doc.Canonico(doc.Elemento(QStringLiteral("SignedInfo"), GNsDSig, assinatura));
-    const QString signatureValue = QString::fromLatin1(FpDFeSSL.CalcHash(signedInfo, FpDFeSSL.SSLDgst, outBase64, true));
+    const QByteArray signedInfo =
+        doc.Canonico(doc.Elemento(QStringLiteral("SignedInfo"), GNsDSig, assinatura));
+    const QString signatureValue =
+        QString::fromLatin1(FpDFeSSL.CalcHash(signedInfo, FpDFeSSL.SSLDgst, outBase64, true));
     const QString certificado = FpDFeSSL.DadosCertificado().DERBase64;
 
     modelo.replace(QStringLiteral("<DigestValue></DigestValue>"),
@@ -124,9 +129,11 @@ bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const QString& conteudoXML, QStr
         _xmlNode* assinatura = nullptr;
         _xmlNode* alvo = nullptr;
         for (_xmlNode* s : doc.Elementos(nomeAssinatura, GNsDSig)) {
-            _xmlNode* a = Referenciado(
-                doc, TDocumentoXml::Atributo(doc.Elemento(QStringLiteral("Reference"), GNsDSig, s), QStringLiteral("URI")),
-                idAttr);
+            _xmlNode* a =
+                Referenciado(doc,
+                             TDocumentoXml::Atributo(doc.Elemento(QStringLiteral("Reference"), GNsDSig, s),
+                                                     QStringLiteral("URI")),
+                             idAttr);
             if (infElement.isEmpty() || TDocumentoXml::Nome(a) == infElement) {
                 assinatura = s;
                 alvo = a;
@@ -136,9 +143,9 @@ bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const QString& conteudoXML, QStr
         if (!assinatura) throw EVzDFeException(QStringLiteral("Assinatura não encontrada"));
 
         _xmlNode* signedInfo = doc.Elemento(QStringLiteral("SignedInfo"), GNsDSig, assinatura);
-        const QString c14n =
-            TDocumentoXml::Atributo(doc.Elemento(QStringLiteral("CanonicalizationMethod"), GNsDSig, signedInfo),
-                                    QStringLiteral("Algorithm"));
+        const QString c14n = TDocumentoXml::Atributo(
+            doc.Elemento(QStringLiteral("CanonicalizationMethod"), GNsDSig, signedInfo),
+            QStringLiteral("Algorithm"));
         if (c14n != GC14N && c14n != GC14NComentarios)
             throw EVzDFeException(QStringLiteral("Canonicalização não suportada: ") + c14n);
         bool comentarios = false;
@@ -157,20 +164,26 @@ bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const QString& conteudoXML, QStr
         for (const auto& m : GMetodosDigest)
             if (metodoDigest == QLatin1String(m.uri)) metodo = &m;
         if (!metodo) throw EVzDFeException(QStringLiteral("DigestMethod não suportado: ") + metodoDigest);
-        const QString metodoAssinatura = TDocumentoXml::Atributo(
-            doc.Elemento(QStringLiteral("SignatureMethod"), GNsDSig, signedInfo), QStringLiteral("Algorithm"));
-        const TSSLDgst digestAssinatura =
-            LerAlgoritmoDigest(QStringLiteral("<SignatureMethod Algorithm=\"") + metodoAssinatura + QStringLiteral("\"/>"));
+        const QString metodoAssinatura =
+            TDocumentoXml::Atributo(doc.Elemento(QStringLiteral("SignatureMethod"), GNsDSig, signedInfo),
+                                    QStringLiteral("Algorithm"));
+        const TSSLDgst digestAssinatura = LerAlgoritmoDigest(QStringLiteral("<SignatureMethod Algorithm=\"") +
+                                                             metodoAssinatura + QStringLiteral("\"/>"));
 
-        const QByteArray canonico = doc.Canonico(alvo, Contem(alvo, assinatura) ? assinatura : nullptr, comentarios);
-        const QByteArray esperado = Base64(TDocumentoXml::Texto(doc.Elemento(QStringLiteral("DigestValue"), GNsDSig, signedInfo)));
+        const QByteArray canonico =
+            doc.Canonico(alvo, Contem(alvo, assinatura) ? assinatura : nullptr, comentarios);
+        const QByteArray esperado =
+            Base64(TDocumentoXml::Texto(doc.Elemento(QStringLiteral("DigestValue"), GNsDSig, signedInfo)));
         if (Resumo::Calcular(canonico, NomeDigestOpenSSL(metodo->digest)) != esperado)
-            throw EVzDFeException(QStringLiteral("Resumo (DigestValue) não confere: o conteúdo assinado foi alterado"));
+            throw EVzDFeException(
+                QStringLiteral("Resumo (DigestValue) não confere: o conteúdo assinado foi alterado"));
 
-        const QByteArray der = Base64(TDocumentoXml::Texto(doc.Elemento(QStringLiteral("X509Certificate"), GNsDSig, assinatura)));
+        const QByteArray der = Base64(
+            TDocumentoXml::Texto(doc.Elemento(QStringLiteral("X509Certificate"), GNsDSig, assinatura)));
         if (der.isEmpty()) throw EVzDFeException(QStringLiteral("Certificado da assinatura não encontrado"));
         const TCertificadoA1 certificado = TCertificadoA1::LerPublico(der);
-        const QByteArray valor = Base64(TDocumentoXml::Texto(doc.Elemento(QStringLiteral("SignatureValue"), GNsDSig, assinatura)));
+        const QByteArray valor =
+            Base64(TDocumentoXml::Texto(doc.Elemento(QStringLiteral("SignatureValue"), GNsDSig, assinatura)));
         if (!certificado.Verificar(doc.Canonico(signedInfo, nullptr, c14n == GC14NComentarios), valor,
                                    NomeDigestOpenSSL(digestAssinatura)))
             throw EVzDFeException(QStringLiteral("Valor da assinatura (SignatureValue) não confere"));

@@ -11,8 +11,8 @@ public:
     QString NomeClasse() const override { return QStringLiteral("TDFeSSLXmlSignLibXml2"); }
 
     QString Assinar(const QString& conteudoXML, const QString& docElement, const QString& infElement,
-                    const QString& signatureNode, const QString& selectionNamespaces, const QString& idSignature,
-                    const QString& idAttr) override;
+                    const QString& signatureNode, const QString& selectionNamespaces,
+                    const QString& idSignature, const QString& idAttr) override;
     bool Validar(const QString& conteudoXML, const QString& arqSchema, QString& msgErro) override;
     bool VerificarAssinatura(const QString& conteudoXML, QString& msgErro, const QString& infElement,
                              const QString& signatureNode, const QString& selectionNamespaces,

@@ -9,19 +9,20 @@ TDFeSendThread::TDFeSendThread(TDFeSSL* ssl, std::shared_ptr<std::mutex> envio, 
     if (!ssl || !envio || conteudoXML.isEmpty() || url.isEmpty())
         throw EVzDFeException(QStringLiteral("TDFeSendThread, parâmetros inválidos"));
     FHttp = ssl->SSLHttpClass().NovaInstancia();
-    FThread = std::thread([http = FHttp.get(), estado = FEstado, envio, conteudoXML, url, soapAction, mimeType] {
-        QString resposta, erro;
-        try {
-            std::lock_guard trava(*envio);
-            resposta = http->Enviar(conteudoXML, url, soapAction, mimeType);
-        } catch (const std::exception& e) {
-            erro = MensagemDeExcecao(e);
-        }
-        std::lock_guard trava(estado->mutex);
-        estado->response = resposta;
-        estado->exceptMessage = erro;
-        estado->terminada = true;
-    });
+    FThread =
+        std::thread([http = FHttp.get(), estado = FEstado, envio, conteudoXML, url, soapAction, mimeType] {
+            QString resposta, erro;
+            try {
+                std::lock_guard trava(*envio);
+                resposta = http->Enviar(conteudoXML, url, soapAction, mimeType);
+            } catch (const std::exception& e) {
+                erro = MensagemDeExcecao(e);
+            }
+            std::lock_guard trava(estado->mutex);
+            estado->response = resposta;
+            estado->exceptMessage = erro;
+            estado->terminada = true;
+        });
 }
 
 TDFeSendThread::~TDFeSendThread() {

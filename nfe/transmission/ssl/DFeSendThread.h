@@ -16,8 +16,8 @@ class TDFeSSL;
 // after Abort that is as soon as the transport notices.
 class TDFeSendThread {
 public:
-    TDFeSendThread(TDFeSSL* ssl, std::shared_ptr<std::mutex> envio, const QString& conteudoXML, const QString& url,
-                   const QString& soapAction, const QString& mimeType);
+    TDFeSendThread(TDFeSSL* ssl, std::shared_ptr<std::mutex> envio, const QString& conteudoXML,
+                   const QString& url, const QString& soapAction, const QString& mimeType);
     ~TDFeSendThread();
     TDFeSendThread(const TDFeSendThread&) = delete;
     TDFeSendThread& operator=(const TDFeSendThread&) = delete;

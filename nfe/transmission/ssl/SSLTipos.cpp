@@ -8,8 +8,8 @@ struct TNomeDigest {
 };
 
 const TNomeDigest GNomesDigest[] = {
-    {dgstMD2, "MD2"},       {dgstMD4, "MD4"},       {dgstMD5, "MD5"},       {dgstRMD160, "RIPEMD160"},
-    {dgstSHA, ""},          {dgstSHA1, "SHA1"},     {dgstSHA256, "SHA256"}, {dgstSHA512, "SHA512"},
+    {dgstMD2, "MD2"}, {dgstMD4, "MD4"},   {dgstMD5, "MD5"},       {dgstRMD160, "RIPEMD160"},
+    {dgstSHA, ""},    {dgstSHA1, "SHA1"}, {dgstSHA256, "SHA256"}, {dgstSHA512, "SHA512"},
 };
 
 } // namespace

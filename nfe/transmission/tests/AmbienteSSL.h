@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 // A facade as the program configures it: OpenSSL, libcurl, libxml2, the test company's A1 certificate
@@ -27,7 +28,19 @@ inline std::unique_ptr<TDFeSSL> NovoSSLTeste() {
     return ssl;
 }
 
-inline QString PastaCompartilhada() { return QStringLiteral(VELORA_SHARED_DIR); }
+// The message of the facade's error raised by the action; a marker text when none is raised.
+inline QString Mensagem(const std::function<void()>& acao) {
+    try {
+        acao();
+    } catch (const EVzDFeException& e) {
+        return e.Mensagem();
+    }
+    return QStringLiteral("(sem exceção)");
+}
+
+inline QString PastaCompartilhada() {
+    return QStringLiteral(VELORA_SHARED_DIR);
+}
 
 inline QString LerTexto(const QString& caminho) {
     QFile f(caminho);
@@ -35,6 +48,7 @@ inline QString LerTexto(const QString& caminho) {
     return QString::fromUtf8(f.readAll());
 }
 
-#define EXIGIR_PASTA_COMPARTILHADA()                                                                               \
-    if (!QDir(PastaCompartilhada() + QStringLiteral("/schemas/PL_009_V4")).exists())                               \
-    GTEST_SKIP() << "pasta compartilhada ausente (" << VELORA_SHARED_DIR << "): schemas e amostras indisponíveis"
+#define EXIGIR_PASTA_COMPARTILHADA()                                                                         \
+    if (!QDir(PastaCompartilhada() + QStringLiteral("/schemas/PL_009_V4")).exists())                         \
+    GTEST_SKIP() << "pasta compartilhada ausente (" << VELORA_SHARED_DIR                                     \
+                 << "): schemas e amostras indisponíveis"

@@ -33,8 +33,9 @@ bool XmlSecConfere(const QString& xml, const QString& elemento, QString* saida =
     f.write(xml.toUtf8());
     f.close();
     QProcess p;
-    p.start(programa, {QStringLiteral("--verify"), QStringLiteral("--trusted-pem"), TPkiTeste::Instancia().ArquivoCA(),
-                       QStringLiteral("--id-attr:Id"), elemento, arquivo});
+    p.start(programa,
+            {QStringLiteral("--verify"), QStringLiteral("--trusted-pem"), TPkiTeste::Instancia().ArquivoCA(),
+             QStringLiteral("--id-attr:Id"), elemento, arquivo});
     p.waitForFinished(30000);
     if (saida) *saida = QString::fromUtf8(p.readAllStandardError());
     return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
@@ -49,7 +50,9 @@ struct TCasoAssinatura {
     bool extrairNFe;
 };
 
-void PrintTo(const TCasoAssinatura& caso, std::ostream* os) { *os << caso.nome; }
+void PrintTo(const TCasoAssinatura& caso, std::ostream* os) {
+    *os << caso.nome;
+}
 
 class Assinatura : public ::testing::TestWithParam<TCasoAssinatura> {};
 
@@ -59,10 +62,12 @@ class Assinatura : public ::testing::TestWithParam<TCasoAssinatura> {};
 // and with xmlsec1; one character changed inside the signed element makes both refuse it.
 TEST_P(Assinatura, AssinaValidaEVerifica) {
     EXIGIR_PASTA_COMPARTILHADA();
-    if (QStandardPaths::findExecutable(QStringLiteral("xmlsec1")).isEmpty()) GTEST_SKIP() << "xmlsec1 ausente";
+    if (QStandardPaths::findExecutable(QStringLiteral("xmlsec1")).isEmpty())
+        GTEST_SKIP() << "xmlsec1 ausente";
     const TCasoAssinatura caso = GetParam();
-    const QString original = caso.extrairNFe ? NFeSemAssinatura(QString::fromLatin1(caso.amostra))
-                                             : LerTexto(PastaCompartilhada() + Amostras + QString::fromLatin1(caso.amostra));
+    const QString original =
+        caso.extrairNFe ? NFeSemAssinatura(QString::fromLatin1(caso.amostra))
+                        : LerTexto(PastaCompartilhada() + Amostras + QString::fromLatin1(caso.amostra));
     ASSERT_FALSE(original.isEmpty());
     ASSERT_FALSE(original.contains(QLatin1String("<Signature")));
 
@@ -74,17 +79,21 @@ TEST_P(Assinatura, AssinaValidaEVerifica) {
                                               QString::fromLatin1(caso.infElement));
         EXPECT_FALSE(assinado.startsWith(QChar(0xFEFF)));
         EXPECT_EQ(assinado.count(QLatin1String("<Signature ")), 1);
-        EXPECT_TRUE(assinado.contains(QLatin1String("<X509Certificate>") + ssl->DadosCertificado().DERBase64));
+        EXPECT_TRUE(
+            assinado.contains(QLatin1String("<X509Certificate>") + ssl->DadosCertificado().DERBase64));
 
         QString erro;
         // The layout's schema fixes the algorithms to SHA-1; SHA-256 is checked by the verifiers only.
         if (digest == dgstSHA1) {
-            EXPECT_TRUE(ssl->Validar(assinado, PastaCompartilhada() + Schemas + QString::fromLatin1(caso.schema), erro))
+            EXPECT_TRUE(ssl->Validar(assinado,
+                                     PastaCompartilhada() + Schemas + QString::fromLatin1(caso.schema), erro))
                 << erro.toStdString();
         }
-        EXPECT_TRUE(ssl->VerificarAssinatura(assinado, erro, QString::fromLatin1(caso.infElement))) << erro.toStdString();
+        EXPECT_TRUE(ssl->VerificarAssinatura(assinado, erro, QString::fromLatin1(caso.infElement)))
+            << erro.toStdString();
         QString saida;
-        EXPECT_TRUE(XmlSecConfere(assinado, QString::fromLatin1(caso.infElement), &saida)) << saida.toStdString();
+        EXPECT_TRUE(XmlSecConfere(assinado, QString::fromLatin1(caso.infElement), &saida))
+            << saida.toStdString();
 
         // A digit of a value inside the signed element: still schema-valid, no longer the signed text.
         QString alterado = assinado;
@@ -98,19 +107,21 @@ TEST_P(Assinatura, AssinaValidaEVerifica) {
 
 INSTANTIATE_TEST_SUITE_P(
     Amostras, Assinatura,
-    ::testing::Values(
-        TCasoAssinatura{"NFe", "35180834128745000152550010000474281920007498-nfe.xml", "NFe", "infNFe", "nfe_v4.00.xsd", true},
-        TCasoAssinatura{"CCe", "35180803102452000172550010000476051695511860-01-cce.xml", "evento", "infEvento",
-                        "CCe_v1.00.xsd", false},
-        TCasoAssinatura{"Inutilizacao", "41080676472349000430550010000001041671821888-ped-inu.xml", "inutNFe",
-                        "infInut", "inutNFe_v4.00.xsd", false}),
+    ::testing::Values(TCasoAssinatura{"NFe", "35180834128745000152550010000474281920007498-nfe.xml", "NFe",
+                                      "infNFe", "nfe_v4.00.xsd", true},
+                      TCasoAssinatura{"CCe", "35180803102452000172550010000476051695511860-01-cce.xml",
+                                      "evento", "infEvento", "CCe_v1.00.xsd", false},
+                      TCasoAssinatura{"Inutilizacao",
+                                      "41080676472349000430550010000001041671821888-ped-inu.xml", "inutNFe",
+                                      "infInut", "inutNFe_v4.00.xsd", false}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 // The signature value itself, the certificate, and a second element wearing the signed id are refused.
 TEST(Assinatura, VerificadorRecusaAdulteracoes) {
     auto ssl = NovoSSLTeste();
-    const QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><doc xmlns=\"urn:teste\"><inf "
-                                       "Id=\"ID1\"><v>1</v></inf></doc>");
+    const QString xml =
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><doc xmlns=\"urn:teste\"><inf "
+                       "Id=\"ID1\"><v>1</v></inf></doc>");
     const QString assinado = ssl->Assinar(xml, QStringLiteral("doc"), QStringLiteral("inf"));
     QString erro;
     ASSERT_TRUE(ssl->VerificarAssinatura(assinado, erro, QStringLiteral("inf"))) << erro.toStdString();
@@ -144,7 +155,8 @@ TEST(Assinatura, AntesDeAssinarSubstituiAAssinaturaSoQuandoMudaOTexto) {
     const QString xml = QStringLiteral("<doc><inf Id=\"ID1\">1</inf></doc>");
     ssl->AntesDeAssinar = [](QString&, const QString&, const QString&, const QString&, const QString&,
                              const QString&) {};
-    EXPECT_TRUE(ssl->Assinar(xml, QStringLiteral("doc"), QStringLiteral("inf")).contains(QLatin1String("<SignatureValue>")));
+    EXPECT_TRUE(ssl->Assinar(xml, QStringLiteral("doc"), QStringLiteral("inf"))
+                    .contains(QLatin1String("<SignatureValue>")));
     ssl->AntesDeAssinar = [](QString& texto, const QString&, const QString&, const QString&, const QString&,
                              const QString&) { texto = QStringLiteral("<outro/>"); };
     EXPECT_EQ(ssl->Assinar(xml, QStringLiteral("doc"), QStringLiteral("inf")), QStringLiteral("<outro/>"));

@@ -5,19 +5,6 @@
 
 #include <QTemporaryDir>
 
-namespace {
-
-QString Mensagem(const std::function<void()>& acao) {
-    try {
-        acao();
-    } catch (const EVzDFeException& e) {
-        return e.Mensagem();
-    }
-    return QStringLiteral("(sem exceção)");
-}
-
-} // namespace
-
 // Each source, once set, empties the others it excludes and unloads the certificate; setting it again, or
 // an empty file name, leaves a loaded certificate loaded.
 TEST(DFeSSL, FontesDoCertificadoSaoExclusivas) {
@@ -54,7 +41,8 @@ TEST(DFeSSL, SenhaGuardadaEmbaralhadaENovaSenhaDescarrega) {
     ssl->SetSenha("outra senha com ç");
     EXPECT_FALSE(ssl->CertificadoLido());
     EXPECT_EQ(ssl->Senha(), QByteArray("outra senha com ç"));
-    EXPECT_EQ(Mensagem([&] { ssl->CarregarCertificado(); }), QStringLiteral("Senha do certificado digital inválida"));
+    EXPECT_EQ(Mensagem([&] { ssl->CarregarCertificado(); }),
+              QStringLiteral("Senha do certificado digital inválida"));
     EXPECT_FALSE(ssl->CertificadoLido());
     EXPECT_TRUE(ssl->DadosCertificado().NumeroSerie.isEmpty());
 }
@@ -97,7 +85,8 @@ TEST(DFeSSL, NomesDoCertificadoDerivamRazaoSocialCNPJECertificadora) {
         EXPECT_EQ(d.CNPJ(), QString::fromUtf8(c.cnpj)) << c.assunto;
     }
     TDadosCertificado d;
-    d.SetIssuerName(QStringLiteral("CN=AC SAFEWEB RFB v5, OU=Secretaria da Receita Federal do Brasil - RFB, O=ICP-Brasil"));
+    d.SetIssuerName(QStringLiteral(
+        "CN=AC SAFEWEB RFB v5, OU=Secretaria da Receita Federal do Brasil - RFB, O=ICP-Brasil"));
     EXPECT_EQ(d.Certificadora(), QStringLiteral("AC SAFEWEB"));
 }
 
@@ -107,16 +96,21 @@ TEST(DFeSSL, MensagensDeCarga) {
     EXPECT_EQ(Mensagem([&] { ssl.CarregarCertificado(); }),
               QStringLiteral("DadosPFX, ArquivoPFX, URLPFX ou NumeroSerie não especificados !"));
     ssl.SetArquivoPFX(QStringLiteral("/nao/existe.pfx"));
-    EXPECT_EQ(Mensagem([&] { ssl.CarregarCertificado(); }), QStringLiteral("Arquivo: /nao/existe.pfx não encontrado"));
+    EXPECT_EQ(Mensagem([&] { ssl.CarregarCertificado(); }),
+              QStringLiteral("Arquivo: /nao/existe.pfx não encontrado"));
     ssl.SetNumeroSerie(QStringLiteral("1234"));
-    EXPECT_TRUE(Mensagem([&] { ssl.CarregarCertificado(); })
-                    .startsWith(QStringLiteral("\"CarregarCertificadoDeNumeroSerie\" não suportado em: TDFeOpenSSL")));
-    EXPECT_EQ(Mensagem([&] { ssl.SetSSLXmlSignLib(xsXmlSec); }),
-              QStringLiteral("Suporte a \"xsXmlSec\" foi desativado por compilação {$DEFINE DFE_SEM_OPENSSL} ou "
-                             "{$DEFINE DFE_SEM_XMLSEC}"));
+    EXPECT_TRUE(
+        Mensagem([&] {
+            ssl.CarregarCertificado();
+        }).startsWith(QStringLiteral("\"CarregarCertificadoDeNumeroSerie\" não suportado em: TDFeOpenSSL")));
+    EXPECT_EQ(
+        Mensagem([&] { ssl.SetSSLXmlSignLib(xsXmlSec); }),
+        QStringLiteral("Suporte a \"xsXmlSec\" foi desativado por compilação {$DEFINE DFE_SEM_OPENSSL} ou "
+                       "{$DEFINE DFE_SEM_XMLSEC}"));
     EXPECT_EQ(ssl.SSLXmlSignLib(), xsNone);
-    EXPECT_EQ(Mensagem([&] { ssl.Assinar(QStringLiteral("<a/>"), QStringLiteral("a"), QStringLiteral("a")); }),
-              QStringLiteral("TDFeSSLXmlSignClass.Assinar, não implementado"));
+    EXPECT_EQ(
+        Mensagem([&] { ssl.Assinar(QStringLiteral("<a/>"), QStringLiteral("a"), QStringLiteral("a")); }),
+        QStringLiteral("TDFeSSLXmlSignClass.Assinar, não implementado"));
     ssl.SetSSLCryptLib(cryNone);
     EXPECT_EQ(Mensagem([&] { ssl.CalcHash(QByteArray("abc"), dgstSHA1); }),
               QStringLiteral("\"CalcHash\" não suportado em: TDFeSSLCryptClass"));
@@ -138,9 +132,11 @@ TEST(DFeSSL, ResumosNasTresSaidasEValidacao) {
     EXPECT_TRUE(ssl->ValidarHash(QByteArray("abc"), dgstSHA256, assinatura, true));
     EXPECT_FALSE(ssl->ValidarHash(QByteArray("abd"), dgstSHA256, assinatura, true));
 
-    EXPECT_EQ(Mensagem([&] { ssl->CalcHash(static_cast<QIODevice*>(nullptr), dgstSHA1); }), QStringLiteral("Stream inválido"));
+    EXPECT_EQ(Mensagem([&] { ssl->CalcHash(static_cast<QIODevice*>(nullptr), dgstSHA1); }),
+              QStringLiteral("Stream inválido"));
     EXPECT_EQ(Mensagem([&] { ssl->CalcHash(QByteArray(), dgstSHA1); }), QStringLiteral("Stream vazio"));
-    EXPECT_EQ(Mensagem([&] { ssl->ValidarHash(QByteArray("abc"), dgstSHA1, QByteArray()); }), QStringLiteral("Hash vazio"));
+    EXPECT_EQ(Mensagem([&] { ssl->ValidarHash(QByteArray("abc"), dgstSHA1, QByteArray()); }),
+              QStringLiteral("Hash vazio"));
 }
 
 // RFC 4231, test case 2, and RFC 2202, test case 2.
@@ -167,24 +163,28 @@ TEST(DFeSSL, ArquivoDeSchema) {
     QString erro;
     EXPECT_EQ(Mensagem([&] { ssl->Validar(QStringLiteral("<a/>"), {}, erro); }),
               QStringLiteral("Arquivo de Schema não especificado"));
-    EXPECT_EQ(Mensagem([&] { ssl->Validar(QStringLiteral("<a/>"), QStringLiteral("/nao/existe.xsd"), erro); }),
-              QStringLiteral("Arquivo \r\n/nao/existe.xsd\r\nNão encontrado"));
+    EXPECT_EQ(
+        Mensagem([&] { ssl->Validar(QStringLiteral("<a/>"), QStringLiteral("/nao/existe.xsd"), erro); }),
+        QStringLiteral("Arquivo \r\n/nao/existe.xsd\r\nNão encontrado"));
 }
 
 TEST(DFeSSLXmlSignClass, NormalizarXMLAssinado) {
-    const QString assinado = QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<a><Signature>"
-                                            "<SignatureValue> AB\nCD </SignatureValue><KeyInfo><X509Data>"
-                                            "<X509Certificate>velho</X509Certificate></X509Data></KeyInfo></Signature></a>");
+    const QString assinado =
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<a><Signature>"
+                       "<SignatureValue> AB\nCD </SignatureValue><KeyInfo><X509Data>"
+                       "<X509Certificate>velho</X509Certificate></X509Data></KeyInfo></Signature></a>");
     EXPECT_EQ(TDFeSSLXmlSignClass::NormalizarXMLAssinado(assinado, QStringLiteral("NOVO")),
               QStringLiteral("<a><Signature><SignatureValue>ABCD</SignatureValue><KeyInfo><X509Data>"
                              "<X509Certificate>NOVO</X509Certificate></X509Data></KeyInfo></Signature></a>"));
-    const QString dois = QStringLiteral("<a><SignatureValue>x</SignatureValue><KeyInfo><X509Data><X509Certificate>1"
-                                        "</X509Certificate><X509Certificate>2</X509Certificate></X509Data></KeyInfo></a>");
+    const QString dois =
+        QStringLiteral("<a><SignatureValue>x</SignatureValue><KeyInfo><X509Data><X509Certificate>1"
+                       "</X509Certificate><X509Certificate>2</X509Certificate></X509Data></KeyInfo></a>");
     EXPECT_EQ(TDFeSSLXmlSignClass::NormalizarXMLAssinado(dois, {}),
               QStringLiteral("<a><SignatureValue>x</SignatureValue><KeyInfo><X509Data><X509Certificate>2"
                              "</X509Certificate></X509Data></KeyInfo></a>"));
     EXPECT_EQ(TDFeSSLXmlSignClass::NormalizarXMLAssinado(
-                  QStringLiteral("<a><SignatureValue>x</SignatureValue><KeyInfo></KeyInfo></a>"), QStringLiteral("C")),
+                  QStringLiteral("<a><SignatureValue>x</SignatureValue><KeyInfo></KeyInfo></a>"),
+                  QStringLiteral("C")),
               QStringLiteral("<a><SignatureValue>x</SignatureValue><KeyInfo><X509Data><X509Certificate>C"
                              "</X509Certificate></X509Data></KeyInfo></a>"));
 }
@@ -193,17 +193,22 @@ TEST(DFeSSLXmlSignClass, LerAlgoritmoDigest) {
     const auto xml = [](const char* algoritmo) {
         return QStringLiteral("<ds:SignatureMethod Algorithm=\"%1\"/>").arg(QString::fromLatin1(algoritmo));
     };
-    EXPECT_EQ(TDFeSSLXmlSignClass::LerAlgoritmoDigest(xml("http://www.w3.org/2000/09/xmldsig#rsa-sha1")), dgstSHA1);
-    EXPECT_EQ(TDFeSSLXmlSignClass::LerAlgoritmoDigest(xml("http://www.w3.org/2001/04/xmldsig-more#RSA-SHA256")),
-              dgstSHA256);
+    EXPECT_EQ(TDFeSSLXmlSignClass::LerAlgoritmoDigest(xml("http://www.w3.org/2000/09/xmldsig#rsa-sha1")),
+              dgstSHA1);
+    EXPECT_EQ(
+        TDFeSSLXmlSignClass::LerAlgoritmoDigest(xml("http://www.w3.org/2001/04/xmldsig-more#RSA-SHA256")),
+        dgstSHA256);
     EXPECT_EQ(Mensagem([&] { TDFeSSLXmlSignClass::LerAlgoritmoDigest(QStringLiteral("<a/>")); }),
               QStringLiteral("Não foi possivel recuperar o \"Digest Algorithm\" do XML"));
-    EXPECT_EQ(Mensagem([&] { TDFeSSLXmlSignClass::LerAlgoritmoDigest(xml("http://www.w3.org/2000/09/xmldsig#dsa-sha1")); }),
+    EXPECT_EQ(Mensagem([&] {
+                  TDFeSSLXmlSignClass::LerAlgoritmoDigest(xml("http://www.w3.org/2000/09/xmldsig#dsa-sha1"));
+              }),
               QStringLiteral("Digest Algorithm, \"dsa-sha1\" não suportado"));
 }
 
 TEST(DFeSSLXmlSignClass, ModeloSemFinalDoElemento) {
     auto ssl = NovoSSLTeste();
-    EXPECT_EQ(Mensagem([&] { ssl->Assinar(QStringLiteral("<doc><inf Id=\"1\"/>"), QStringLiteral("doc"), {}); }),
-              QStringLiteral("Não encontrei final do elemento: </doc>"));
+    EXPECT_EQ(
+        Mensagem([&] { ssl->Assinar(QStringLiteral("<doc><inf Id=\"1\"/>"), QStringLiteral("doc"), {}); }),
+        QStringLiteral("Não encontrei final do elemento: </doc>"));
 }

@@ -9,10 +9,12 @@
 
 namespace {
 
-const QString Envelope = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><soap12:Envelope "
-                                        "xmlns:soap12=\"http://www.w3.org/2003/05/soap-envelope\"><soap12:Body>"
-                                        "<nfeDadosMsg>ação</nfeDadosMsg></soap12:Body></soap12:Envelope>");
-const QString Acao = QStringLiteral("http://www.portalfiscal.inf.br/nfe/wsdl/NFeStatusServico4/nfeStatusServicoNF");
+const QString Envelope =
+    QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><soap12:Envelope "
+                   "xmlns:soap12=\"http://www.w3.org/2003/05/soap-envelope\"><soap12:Body>"
+                   "<nfeDadosMsg>ação</nfeDadosMsg></soap12:Body></soap12:Envelope>");
+const QString Acao =
+    QStringLiteral("http://www.portalfiscal.inf.br/nfe/wsdl/NFeStatusServico4/nfeStatusServicoNF");
 
 } // namespace
 
@@ -32,7 +34,8 @@ TEST(Https, PostComCertificadoChegaAoServidorERecebeAResposta) {
     EXPECT_EQ(QString::fromUtf8(r.Corpo), Envelope);
     EXPECT_EQ(QString::fromUtf8(r.Cabecalhos.value("content-type")),
               QStringLiteral("application/soap+xml; charset=utf-8; action=\"") + Acao + QLatin1Char('"'));
-    EXPECT_EQ(QString::fromUtf8(r.Cabecalhos.value("soapaction")), QLatin1Char('"') + Acao + QLatin1Char('"'));
+    EXPECT_EQ(QString::fromUtf8(r.Cabecalhos.value("soapaction")),
+              QLatin1Char('"') + Acao + QLatin1Char('"'));
     EXPECT_TRUE(r.AssuntoCliente.contains(QStringLiteral("CN=EMPRESA TESTE LTDA:11222333000181")))
         << r.AssuntoCliente.toStdString();
 }
@@ -48,12 +51,10 @@ TEST(Https, CodigosHttpForaDe200A202SaoErro) {
             EXPECT_EQ(ssl->Enviar(Envelope, servidor.Url(), Acao), QStringLiteral("<r/>"));
             continue;
         }
-        try {
-            ssl->Enviar(Envelope, servidor.Url(), Acao);
-            ADD_FAILURE() << "sem exceção";
-        } catch (const EVzDFeException& e) {
-            EXPECT_EQ(e.Mensagem(), QStringLiteral("Erro Interno: 0\r\nErro HTTP: %1\r\nURL: %2\r\n").arg(codigo).arg(servidor.Url()));
-        }
+        EXPECT_EQ(Mensagem([&] { ssl->Enviar(Envelope, servidor.Url(), Acao); }),
+                  QStringLiteral("Erro Interno: 0\r\nErro HTTP: %1\r\nURL: %2\r\n")
+                      .arg(codigo)
+                      .arg(servidor.Url()));
         EXPECT_EQ(ssl->HTTPResultCode(), codigo);
     }
 }
@@ -68,7 +69,9 @@ struct TFalhaTransporte {
 
 class FalhaTransporte : public ::testing::TestWithParam<TFalhaTransporte> {};
 
-void PrintTo(const TFalhaTransporte& f, std::ostream* os) { *os << f.nome; }
+void PrintTo(const TFalhaTransporte& f, std::ostream* os) {
+    *os << f.nome;
+}
 
 // A server the CA bundle does not vouch for, a stalled server and a client without certificate: each send
 // fails with the transport's code and description, and nothing is taken as an answer.
@@ -81,14 +84,10 @@ TEST_P(FalhaTransporte, EnvioFalhaComACausa) {
     ssl->TimeOut = 1000;
     QElapsedTimer relogio;
     relogio.start();
-    try {
-        ssl->Enviar(Envelope, servidor.Url(), Acao);
-        ADD_FAILURE() << "sem exceção";
-    } catch (const EVzDFeException& e) {
-        EXPECT_TRUE(e.Mensagem().startsWith(QStringLiteral("Erro Interno: %1\r\n").arg(ssl->InternalErrorCode())));
-        EXPECT_NE(ssl->InternalErrorCode(), 0);
-        EXPECT_TRUE(e.Mensagem().contains(QString::fromUtf8(caso.descricao))) << e.Mensagem().toStdString();
-    }
+    const QString erro = Mensagem([&] { ssl->Enviar(Envelope, servidor.Url(), Acao); });
+    EXPECT_NE(ssl->InternalErrorCode(), 0);
+    EXPECT_TRUE(erro.startsWith(QStringLiteral("Erro Interno: %1\r\n").arg(ssl->InternalErrorCode())));
+    EXPECT_TRUE(erro.contains(QString::fromUtf8(caso.descricao))) << erro.toStdString();
     EXPECT_LT(relogio.elapsed(), 4000);
     if (!caso.usarCertificado) {
         EXPECT_TRUE(servidor.Requisicoes().isEmpty());
@@ -97,7 +96,8 @@ TEST_P(FalhaTransporte, EnvioFalhaComACausa) {
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, FalhaTransporte,
-    ::testing::Values(TFalhaTransporte{"ServidorNaoConfiavel", false, true, 0, "O certificado do servidor não é confiável"},
+    ::testing::Values(TFalhaTransporte{"ServidorNaoConfiavel", false, true, 0,
+                                       "O certificado do servidor não é confiável"},
                       TFalhaTransporte{"ServidorParado", true, true, 3000, "Tempo limite esgotado"},
                       TFalhaTransporte{"ClienteSemCertificado", true, false, 0, "servidor"}),
     [](const auto& info) { return std::string(info.param.nome); });
@@ -119,12 +119,8 @@ TEST(Https, TempoLimitePorThread) {
     ssl->TimeOut = 1500; // whole seconds: a one-second deadline
     QElapsedTimer relogio;
     relogio.start();
-    try {
-        ssl->Enviar(Envelope, servidor.Url(), Acao);
-        ADD_FAILURE() << "sem exceção";
-    } catch (const EVzDFeException& e) {
-        EXPECT_EQ(e.Mensagem(), QStringLiteral("Timeout - Não foi possível obter a resposta do servidor"));
-    }
+    EXPECT_EQ(Mensagem([&] { ssl->Enviar(Envelope, servidor.Url(), Acao); }),
+              QStringLiteral("Timeout - Não foi possível obter a resposta do servidor"));
     EXPECT_LT(relogio.elapsed(), 1400);
     TServidorHttpsTeste outro;
     outro.Responder({200, "<ok/>"});
@@ -134,12 +130,9 @@ TEST(Https, TempoLimitePorThread) {
 
 TEST(Https, SomenteEnderecosHttps) {
     auto ssl = NovoSSLTeste();
-    try {
-        ssl->Enviar(Envelope, QStringLiteral("http://127.0.0.1:9/ws"), Acao);
-        ADD_FAILURE() << "sem exceção";
-    } catch (const EVzDFeException& e) {
-        EXPECT_TRUE(e.Mensagem().contains(QStringLiteral("Somente endereços https"))) << e.Mensagem().toStdString();
-    }
+    EXPECT_TRUE(Mensagem([&] {
+                    ssl->Enviar(Envelope, QStringLiteral("http://127.0.0.1:9/ws"), Acao);
+                }).contains(QStringLiteral("Somente endereços https")));
 }
 
 // The certificate downloaded over verified HTTPS is loaded and kept in the cache file; a plain http

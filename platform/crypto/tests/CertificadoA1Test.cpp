@@ -64,6 +64,7 @@ TEST(Resumo, VetoresConhecidos) {
         {"MD4", "a448017aaf21d8525fc10ae87aa6729d"},
         {"RIPEMD160", "8eb208f7e05d987a9b044a8e98c6b087f15a0bfc"},
     };
-    for (const auto& c : casos) EXPECT_EQ(Resumo::Calcular("abc", c.algoritmo).toHex(), QByteArray(c.hexa)) << c.algoritmo;
+    for (const auto& c : casos)
+        EXPECT_EQ(Resumo::Calcular("abc", c.algoritmo).toHex(), QByteArray(c.hexa)) << c.algoritmo;
     EXPECT_THROW(Resumo::Calcular("abc", "NADA"), EVeloraErro);
 }
