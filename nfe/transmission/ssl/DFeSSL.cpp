@@ -48,7 +48,14 @@ void TDFeSSL::Clear() {
     UseCertificateHTTP = true;
     FSSLCryptClass = std::make_unique<TDFeSSLCryptClass>(*this);
     FSSLHttpClass = std::make_unique<TDFeSSLHttpClass>(*this);
-    FSSLXmlSignClass = std::make_unique<TDFeSSLXmlSignClass>(*this);
+    // The signer choice survives Clear, so the signer installed is the one it names: choosing the same
+    // value again does nothing and would otherwise leave a signer that cannot sign.
+    FSSLXmlSignClass = NovoSigner(FSSLXmlSignLib);
+}
+
+std::unique_ptr<TDFeSSLXmlSignClass> TDFeSSL::NovoSigner(TSSLXmlSignLib valor) {
+    if (valor == xsNone) return std::make_unique<TDFeSSLXmlSignClass>(*this);
+    return std::make_unique<TDFeSSLXmlSignLibXml2>(*this);
 }
 
 // On this platform each library choice but "none" is served by the one implementation that exists here:
@@ -76,10 +83,7 @@ void TDFeSSL::SetSSLXmlSignLib(TSSLXmlSignLib valor) {
     if (valor == xsXmlSec)
         throw EVzDFeException(QStringLiteral("Suporte a \"xsXmlSec\" foi desativado por compilação {$DEFINE "
                                              "DFE_SEM_OPENSSL} ou {$DEFINE DFE_SEM_XMLSEC}"));
-    if (valor == xsNone)
-        FSSLXmlSignClass = std::make_unique<TDFeSSLXmlSignClass>(*this);
-    else
-        FSSLXmlSignClass = std::make_unique<TDFeSSLXmlSignLibXml2>(*this);
+    FSSLXmlSignClass = NovoSigner(valor);
     FSSLXmlSignLib = valor;
 }
 

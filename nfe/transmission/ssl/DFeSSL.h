@@ -124,6 +124,7 @@ public:
 
 private:
     void DescarregarSeLido();
+    std::unique_ptr<TDFeSSLXmlSignClass> NovoSigner(TSSLXmlSignLib valor);
     static QByteArray Embaralhar(const QByteArray& texto, const QByteArray& chave);
 
     TSSLCryptLib FSSLCryptLib = cryNone;

@@ -90,6 +90,25 @@ TEST(DFeSSL, NomesDoCertificadoDerivamRazaoSocialCNPJECertificadora) {
     EXPECT_EQ(d.Certificadora(), QStringLiteral("AC SAFEWEB"));
 }
 
+// Clear keeps the signer choice; the signer in place is the one it names, so signing works once the
+// certificate settings are given again.
+TEST(DFeSSL, ClearMantemOAssinadorEscolhido) {
+    auto ssl = NovoSSLTeste();
+    ssl->Clear();
+    EXPECT_EQ(ssl->SSLXmlSignLib(), xsLibXml2);
+    EXPECT_EQ(ssl->SSLCryptLib(), cryNone);
+    EXPECT_EQ(ssl->StoreName, QStringLiteral("My"));
+    EXPECT_EQ(ssl->TimeOut, 5000);
+    EXPECT_TRUE(ssl->ArquivoPFX().isEmpty());
+    ssl->SetSSLCryptLib(cryOpenSSL);
+    ssl->SetSSLXmlSignLib(xsLibXml2);
+    ssl->SetArquivoPFX(TPkiTeste::Instancia().ArquivoEmpresaPFX());
+    ssl->SetSenha(TPkiTeste::Senha);
+    EXPECT_TRUE(
+        ssl->Assinar(QStringLiteral("<d><i Id=\"A\">1</i></d>"), QStringLiteral("d"), QStringLiteral("i"))
+            .contains(QLatin1String("<SignatureValue>")));
+}
+
 TEST(DFeSSL, MensagensDeCarga) {
     TDFeSSL ssl;
     ssl.SetSSLCryptLib(cryOpenSSL);

@@ -152,6 +152,15 @@ TEST(Https, CertificadoPorEnderecoSoDeServidorVerificado) {
         EXPECT_EQ(QFileInfo(cache).size(), pfx.size());
     }
     {
+        // A cached certificate far from its expiry is used without asking the server.
+        TServidorHttpsTeste servidor(true, false);
+        auto ssl = NovoSSLTeste();
+        ssl->SetArquivoPFX(cache);
+        ssl->SetURLPFX(servidor.Url(QStringLiteral("/certificado.pfx")));
+        EXPECT_EQ(ssl->CertCNPJ(), QString::fromLatin1(TPkiTeste::CNPJ));
+        EXPECT_TRUE(servidor.Requisicoes().isEmpty());
+    }
+    {
         TServidorHttpsTeste servidor(false, false);
         servidor.Responder({200, pfx, "application/x-pkcs12"});
         auto ssl = NovoSSLTeste();
