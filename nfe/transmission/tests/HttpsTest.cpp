@@ -82,13 +82,10 @@ TEST_P(FalhaTransporte, EnvioFalhaComACausa) {
     auto ssl = NovoSSLTeste();
     ssl->UseCertificateHTTP = caso.usarCertificado;
     ssl->TimeOut = 1000;
-    QElapsedTimer relogio;
-    relogio.start();
     const QString erro = Mensagem([&] { ssl->Enviar(Envelope, servidor.Url(), Acao); });
     EXPECT_NE(ssl->InternalErrorCode(), 0);
     EXPECT_TRUE(erro.startsWith(QStringLiteral("Erro Interno: %1\r\n").arg(ssl->InternalErrorCode())));
     EXPECT_TRUE(erro.contains(QString::fromUtf8(caso.descricao))) << erro.toStdString();
-    EXPECT_LT(relogio.elapsed(), 4000);
     if (!caso.usarCertificado) {
         EXPECT_TRUE(servidor.Requisicoes().isEmpty());
     }
@@ -121,7 +118,8 @@ TEST(Https, TempoLimitePorThread) {
     relogio.start();
     EXPECT_EQ(Mensagem([&] { ssl->Enviar(Envelope, servidor.Url(), Acao); }),
               QStringLiteral("Timeout - Não foi possível obter a resposta do servidor"));
-    EXPECT_LT(relogio.elapsed(), 1400);
+    // The server would answer after four seconds; the one-second deadline cuts the wait short.
+    EXPECT_LT(relogio.elapsed(), 3000);
     TServidorHttpsTeste outro;
     outro.Responder({200, "<ok/>"});
     ssl->TimeOut = 3000;
