@@ -50,7 +50,7 @@ QString TDFeSSLXmlSignClass::InserirModeloAssinatura(const QString& xml, bool co
     return xml.left(posicao) + modelo + xml.mid(posicao);
 }
 
-QString TDFeSSLXmlSignClass::NormalizarXMLAssinado(const QString& xml, const QString& certificadoBase64) {
+QString TDFeSSLXmlSignClass::SemDeclaracaoNaoUTF8NemQuebras(const QString& xml) {
     QString r = xml;
     const qsizetype decl = r.indexOf(QLatin1String("<?"));
     if (decl >= 0 && r.mid(decl, 5).toLower() == QLatin1String("<?xml")) {
@@ -59,6 +59,11 @@ QString TDFeSSLXmlSignClass::NormalizarXMLAssinado(const QString& xml, const QSt
     }
     r.remove(QLatin1Char('\n'));
     r.remove(QLatin1Char('\r'));
+    return r;
+}
+
+QString TDFeSSLXmlSignClass::NormalizarXMLAssinado(const QString& xml, const QString& certificadoBase64) {
+    const QString r = SemDeclaracaoNaoUTF8NemQuebras(xml);
 
     const qsizetype sv = r.lastIndexOf(QLatin1String("<SignatureValue>"));
     if (sv < 0) return r;

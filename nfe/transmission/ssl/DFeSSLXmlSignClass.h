@@ -28,6 +28,8 @@ public:
     QString InserirModeloAssinatura(const QString& xml, bool comX509Data, const QString& docElement,
                                     const QString& idSignature, const QString& idAttr) const;
     static QString NormalizarXMLAssinado(const QString& xml, const QString& certificadoBase64);
+    // The first steps of the normalisation: a declaration of another encoding and every line break go.
+    static QString SemDeclaracaoNaoUTF8NemQuebras(const QString& xml);
     static TSSLDgst LerAlgoritmoDigest(const QString& xml);
     // Within the first 50 characters, "encoding" comes before "utf-8" (in any case).
     static bool DeclaraUTF8(const QString& xml);

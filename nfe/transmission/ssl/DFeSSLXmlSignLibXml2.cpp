@@ -68,13 +68,11 @@ QString TDFeSSLXmlSignLibXml2::Assinar(const QString& conteudoXML, const QString
                                        const QString&, const QString&, const QString& idSignature,
                                        const QString& idAttr) {
     FpDFeSSL.CarregarCertificadoSeNecessario();
-    QString xml = conteudoXML;
-    // A byte-order mark is not content; it would end up in the middle of a SOAP envelope.
+    // The normalisation at the end drops line breaks and a declaration of another encoding (the text is
+    // UTF-8 from here on); doing it first makes the signature cover the text that is kept. A byte-order
+    // mark is not content either: it would end up in the middle of a SOAP envelope.
+    QString xml = SemDeclaracaoNaoUTF8NemQuebras(conteudoXML);
     if (xml.startsWith(QChar(0xFEFF))) xml.remove(0, 1);
-    // The signed text loses its line breaks (as the normalisation below would); they go before signing,
-    // so that the signature covers the text that is kept.
-    xml.remove(QLatin1Char('\r'));
-    xml.remove(QLatin1Char('\n'));
 
     const qsizetype posicao = xml.lastIndexOf(QStringLiteral("</") + docElement + QLatin1Char('>'));
     const QString comModelo = InserirModeloAssinatura(xml, true, docElement, idSignature, idAttr);

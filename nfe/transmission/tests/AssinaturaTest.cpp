@@ -142,6 +142,18 @@ TEST(Assinatura, VerificadorRecusaAdulteracoes) {
     EXPECT_EQ(erro, QStringLiteral("Assinatura não encontrada"));
 }
 
+// A declaration of another encoding goes before signing: the text is signed as the UTF-8 it becomes.
+TEST(Assinatura, DeclaracaoDeOutraCodificacao) {
+    auto ssl = NovoSSLTeste();
+    const QString assinado = ssl->Assinar(
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<d><i Id=\"A\">ação</i></d>"),
+        QStringLiteral("d"), QStringLiteral("i"));
+    EXPECT_TRUE(assinado.startsWith(QStringLiteral("<d><i Id=\"A\">ação</i><Signature ")))
+        << assinado.toStdString();
+    QString erro;
+    EXPECT_TRUE(ssl->VerificarAssinatura(assinado, erro, QStringLiteral("i"))) << erro.toStdString();
+}
+
 TEST(Assinatura, DoctypeRecusadoNaValidacaoENaVerificacao) {
     auto ssl = NovoSSLTeste();
     const QString xml = QStringLiteral("<!DOCTYPE d [<!ENTITY e \"x\">]><d>&e;</d>");
