@@ -1,0 +1,39 @@
+#pragma once
+
+#include "nfe/transmission/ssl/SSLTipos.h"
+
+#include <QString>
+
+class TDFeSSL;
+
+// The XML signer: enveloped signature, schema validation and signature check. This base class raises.
+class TDFeSSLXmlSignClass {
+public:
+    explicit TDFeSSLXmlSignClass(TDFeSSL& ssl) : FpDFeSSL(ssl) {}
+    virtual ~TDFeSSLXmlSignClass() = default;
+    TDFeSSLXmlSignClass(const TDFeSSLXmlSignClass&) = delete;
+    TDFeSSLXmlSignClass& operator=(const TDFeSSLXmlSignClass&) = delete;
+
+    virtual QString NomeClasse() const { return QStringLiteral("TDFeSSLXmlSignClass"); }
+
+    virtual QString Assinar(const QString& conteudoXML, const QString& docElement, const QString& infElement,
+                            const QString& signatureNode, const QString& selectionNamespaces,
+                            const QString& idSignature, const QString& idAttr);
+    virtual bool Validar(const QString& conteudoXML, const QString& arqSchema, QString& msgErro);
+    virtual bool VerificarAssinatura(const QString& conteudoXML, QString& msgErro, const QString& infElement,
+                                     const QString& signatureNode, const QString& selectionNamespaces,
+                                     const QString& idSignature, const QString& idAttr);
+
+    // The empty signature template, put just before the last closing tag of docElement.
+    QString InserirModeloAssinatura(const QString& xml, bool comX509Data, const QString& docElement,
+                                    const QString& idSignature, const QString& idAttr) const;
+    static QString NormalizarXMLAssinado(const QString& xml, const QString& certificadoBase64);
+    // The first steps of the normalisation: a declaration of another encoding and every line break go.
+    static QString SemDeclaracaoNaoUTF8NemQuebras(const QString& xml);
+    static TSSLDgst LerAlgoritmoDigest(const QString& xml);
+    // Within the first 50 characters, "encoding" comes before "utf-8" (in any case).
+    static bool DeclaraUTF8(const QString& xml);
+
+protected:
+    TDFeSSL& FpDFeSSL;
+};

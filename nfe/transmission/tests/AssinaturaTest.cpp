@@ -1,0 +1,175 @@
+#include "AmbienteSSL.h"
+
+#include "testsupport/ImpressaoQt.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+namespace {
+
+const QString Amostras = QStringLiteral("/data/nfe-samples/");
+const QString Schemas = QStringLiteral("/schemas/PL_009_V4/");
+
+// The NFe element of a processed sample, without its signature.
+QString NFeSemAssinatura(const QString& arquivo) {
+    const QString proc = LerTexto(PastaCompartilhada() + Amostras + arquivo);
+    const qsizetype inicio = proc.indexOf(QLatin1String("<NFe "));
+    const qsizetype fim = proc.indexOf(QLatin1String("</NFe>"));
+    QString nfe = proc.mid(inicio, fim + 6 - inicio);
+    static const QRegularExpression assinatura(QStringLiteral("<Signature\\b.*</Signature>"),
+                                               QRegularExpression::DotMatchesEverythingOption);
+    return nfe.remove(assinatura);
+}
+
+// Checks with Debian's xmlsec1 against the test CA; the id attribute is declared for the signed element.
+bool XmlSecConfere(const QString& xml, const QString& elemento, QString* saida = nullptr) {
+    const QString programa = QStandardPaths::findExecutable(QStringLiteral("xmlsec1"));
+    if (programa.isEmpty()) return false;
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("assinado.xml"));
+    QFile f(arquivo);
+    f.open(QIODevice::WriteOnly);
+    f.write(xml.toUtf8());
+    f.close();
+    QProcess p;
+    p.start(programa,
+            {QStringLiteral("--verify"), QStringLiteral("--trusted-pem"), TPkiTeste::Instancia().ArquivoCA(),
+             QStringLiteral("--id-attr:Id"), elemento, arquivo});
+    p.waitForFinished(30000);
+    if (saida) *saida = QString::fromUtf8(p.readAllStandardError());
+    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+struct TCasoAssinatura {
+    const char* nome;
+    const char* amostra;
+    const char* docElement;
+    const char* infElement;
+    const char* schema;
+    bool extrairNFe;
+};
+
+void PrintTo(const TCasoAssinatura& caso, std::ostream* os) {
+    *os << caso.nome;
+}
+
+class Assinatura : public ::testing::TestWithParam<TCasoAssinatura> {};
+
+} // namespace
+
+// Each document signed again with the test certificate is schema-valid and verifies, with our verifier
+// and with xmlsec1; one character changed inside the signed element makes both refuse it.
+TEST_P(Assinatura, AssinaValidaEVerifica) {
+    EXIGIR_PASTA_COMPARTILHADA();
+    if (QStandardPaths::findExecutable(QStringLiteral("xmlsec1")).isEmpty())
+        GTEST_SKIP() << "xmlsec1 ausente";
+    const TCasoAssinatura caso = GetParam();
+    const QString original =
+        caso.extrairNFe ? NFeSemAssinatura(QString::fromLatin1(caso.amostra))
+                        : LerTexto(PastaCompartilhada() + Amostras + QString::fromLatin1(caso.amostra));
+    ASSERT_FALSE(original.isEmpty());
+    ASSERT_FALSE(original.contains(QLatin1String("<Signature")));
+
+    for (const TSSLDgst digest : {dgstSHA1, dgstSHA256}) {
+        SCOPED_TRACE(digest == dgstSHA1 ? "SHA-1" : "SHA-256");
+        auto ssl = NovoSSLTeste();
+        ssl->SSLDgst = digest;
+        const QString assinado = ssl->Assinar(original, QString::fromLatin1(caso.docElement),
+                                              QString::fromLatin1(caso.infElement));
+        EXPECT_FALSE(assinado.startsWith(QChar(0xFEFF)));
+        EXPECT_EQ(assinado.count(QLatin1String("<Signature ")), 1);
+        EXPECT_TRUE(
+            assinado.contains(QLatin1String("<X509Certificate>") + ssl->DadosCertificado().DERBase64));
+
+        QString erro;
+        // The layout's schema fixes the algorithms to SHA-1; SHA-256 is checked by the verifiers only.
+        if (digest == dgstSHA1) {
+            EXPECT_TRUE(ssl->Validar(assinado,
+                                     PastaCompartilhada() + Schemas + QString::fromLatin1(caso.schema), erro))
+                << erro.toStdString();
+        }
+        EXPECT_TRUE(ssl->VerificarAssinatura(assinado, erro, QString::fromLatin1(caso.infElement)))
+            << erro.toStdString();
+        QString saida;
+        EXPECT_TRUE(XmlSecConfere(assinado, QString::fromLatin1(caso.infElement), &saida))
+            << saida.toStdString();
+
+        // A digit of a value inside the signed element: still schema-valid, no longer the signed text.
+        QString alterado = assinado;
+        const qsizetype tpAmb = alterado.indexOf(QLatin1String("<tpAmb>")) + 7;
+        alterado[tpAmb] = alterado[tpAmb] == QLatin1Char('1') ? QLatin1Char('2') : QLatin1Char('1');
+        EXPECT_FALSE(ssl->VerificarAssinatura(alterado, erro, QString::fromLatin1(caso.infElement)));
+        EXPECT_TRUE(erro.contains(QLatin1String("DigestValue"))) << erro.toStdString();
+        EXPECT_FALSE(XmlSecConfere(alterado, QString::fromLatin1(caso.infElement)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Amostras, Assinatura,
+    ::testing::Values(TCasoAssinatura{"NFe", "35180834128745000152550010000474281920007498-nfe.xml", "NFe",
+                                      "infNFe", "nfe_v4.00.xsd", true},
+                      TCasoAssinatura{"CCe", "35180803102452000172550010000476051695511860-01-cce.xml",
+                                      "evento", "infEvento", "CCe_v1.00.xsd", false},
+                      TCasoAssinatura{"Inutilizacao",
+                                      "41080676472349000430550010000001041671821888-ped-inu.xml", "inutNFe",
+                                      "infInut", "inutNFe_v4.00.xsd", false}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+// The signature value itself, the certificate, and a second element wearing the signed id are refused.
+TEST(Assinatura, VerificadorRecusaAdulteracoes) {
+    auto ssl = NovoSSLTeste();
+    const QString xml =
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><doc xmlns=\"urn:teste\"><inf "
+                       "Id=\"ID1\"><v>1</v></inf></doc>");
+    const QString assinado = ssl->Assinar(xml, QStringLiteral("doc"), QStringLiteral("inf"));
+    QString erro;
+    ASSERT_TRUE(ssl->VerificarAssinatura(assinado, erro, QStringLiteral("inf"))) << erro.toStdString();
+    EXPECT_TRUE(assinado.startsWith(QLatin1String("<?xml version=\"1.0\" encoding=\"UTF-8\"?><doc")));
+
+    const qsizetype sv = assinado.indexOf(QLatin1String("<SignatureValue>")) + 20;
+    QString valor = assinado;
+    valor[sv] = valor[sv] == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
+    EXPECT_FALSE(ssl->VerificarAssinatura(valor, erro, QStringLiteral("inf")));
+    EXPECT_TRUE(erro.contains(QLatin1String("SignatureValue"))) << erro.toStdString();
+
+    QString repetido = assinado;
+    repetido.replace(QLatin1String("</doc>"), QLatin1String("<inf Id=\"ID1\"><v>2</v></inf></doc>"));
+    EXPECT_FALSE(ssl->VerificarAssinatura(repetido, erro, QStringLiteral("inf")));
+    EXPECT_TRUE(erro.contains(QLatin1String("Id repetido"))) << erro.toStdString();
+
+    EXPECT_FALSE(ssl->VerificarAssinatura(xml, erro));
+    EXPECT_EQ(erro, QStringLiteral("Assinatura não encontrada"));
+}
+
+// A declaration of another encoding goes before signing: the text is signed as the UTF-8 it becomes.
+TEST(Assinatura, DeclaracaoDeOutraCodificacao) {
+    auto ssl = NovoSSLTeste();
+    const QString assinado = ssl->Assinar(
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<d><i Id=\"A\">ação</i></d>"),
+        QStringLiteral("d"), QStringLiteral("i"));
+    EXPECT_TRUE(assinado.startsWith(QStringLiteral("<d><i Id=\"A\">ação</i><Signature ")))
+        << assinado.toStdString();
+    QString erro;
+    EXPECT_TRUE(ssl->VerificarAssinatura(assinado, erro, QStringLiteral("i"))) << erro.toStdString();
+}
+
+TEST(Assinatura, DoctypeRecusadoNaValidacaoENaVerificacao) {
+    auto ssl = NovoSSLTeste();
+    const QString xml = QStringLiteral("<!DOCTYPE d [<!ENTITY e \"x\">]><d>&e;</d>");
+    QString erro;
+    EXPECT_FALSE(ssl->VerificarAssinatura(xml, erro));
+    EXPECT_TRUE(erro.contains(QLatin1String("DOCTYPE"))) << erro.toStdString();
+}
+
+TEST(Assinatura, AntesDeAssinarSubstituiAAssinaturaSoQuandoMudaOTexto) {
+    auto ssl = NovoSSLTeste();
+    const QString xml = QStringLiteral("<doc><inf Id=\"ID1\">1</inf></doc>");
+    ssl->AntesDeAssinar = [](QString&, const QString&, const QString&, const QString&, const QString&,
+                             const QString&) {};
+    EXPECT_TRUE(ssl->Assinar(xml, QStringLiteral("doc"), QStringLiteral("inf"))
+                    .contains(QLatin1String("<SignatureValue>")));
+    ssl->AntesDeAssinar = [](QString& texto, const QString&, const QString&, const QString&, const QString&,
+                             const QString&) { texto = QStringLiteral("<outro/>"); };
+    EXPECT_EQ(ssl->Assinar(xml, QStringLiteral("doc"), QStringLiteral("inf")), QStringLiteral("<outro/>"));
+}

@@ -1,0 +1,58 @@
+#include "platform/crypto/Resumo.h"
+
+#include "platform/core/Excecoes.h"
+
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
+#include <openssl/provider.h>
+
+#include <memory>
+
+namespace {
+
+std::unique_ptr<EVP_MD, void (*)(EVP_MD*)> Buscar(const char* algoritmo) {
+    EVP_MD* md = EVP_MD_fetch(nullptr, algoritmo, nullptr);
+    if (!md) {
+        Resumo::CarregarProvedorLegado();
+        md = EVP_MD_fetch(nullptr, algoritmo, nullptr);
+    }
+    if (!md)
+        throw EVeloraErro(
+            QStringLiteral("Algoritmo de resumo não suportado: %1").arg(QString::fromLatin1(algoritmo)));
+    return {md, EVP_MD_free};
+}
+
+} // namespace
+
+void Resumo::CarregarProvedorLegado() {
+    // Loading any provider explicitly stops the default one from loading by itself: load both.
+    static const bool carregado = [] {
+        OSSL_PROVIDER_load(nullptr, "default");
+        return OSSL_PROVIDER_load(nullptr, "legacy") != nullptr;
+    }();
+    (void)carregado;
+}
+
+QByteArray Resumo::Calcular(const QByteArray& dados, const char* algoritmo) {
+    const auto md = Buscar(algoritmo);
+    QByteArray saida(EVP_MAX_MD_SIZE, Qt::Uninitialized);
+    unsigned int tamanho = 0;
+    if (EVP_Digest(dados.constData(), size_t(dados.size()), reinterpret_cast<unsigned char*>(saida.data()),
+                   &tamanho, md.get(), nullptr) != 1)
+        throw EVeloraErro(
+            QStringLiteral("Falha ao calcular o resumo %1").arg(QString::fromLatin1(algoritmo)));
+    saida.resize(int(tamanho));
+    return saida;
+}
+
+QByteArray Resumo::HMAC(const QByteArray& dados, const QByteArray& chave, const char* algoritmo) {
+    const auto md = Buscar(algoritmo);
+    QByteArray saida(EVP_MAX_MD_SIZE, Qt::Uninitialized);
+    unsigned int tamanho = 0;
+    if (!::HMAC(md.get(), chave.constData(), int(chave.size()),
+                reinterpret_cast<const unsigned char*>(dados.constData()), size_t(dados.size()),
+                reinterpret_cast<unsigned char*>(saida.data()), &tamanho))
+        throw EVeloraErro(QStringLiteral("Falha ao calcular o HMAC %1").arg(QString::fromLatin1(algoritmo)));
+    saida.resize(int(tamanho));
+    return saida;
+}

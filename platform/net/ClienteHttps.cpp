@@ -1,0 +1,156 @@
+#include "platform/net/ClienteHttps.h"
+
+#include <QFile>
+
+#include <curl/curl.h>
+#include <openssl/err.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
+
+#include <memory>
+
+namespace {
+
+struct TErroCurl {
+    CURLcode codigo;
+    const char* texto;
+};
+
+// The transport failures a user meets, in Portuguese; others keep libcurl's own text.
+const TErroCurl GErrosCurl[] = {
+    {CURLE_OPERATION_TIMEDOUT, "Tempo limite esgotado sem resposta do servidor"},
+    {CURLE_COULDNT_RESOLVE_HOST, "Endereço do servidor não encontrado"},
+    {CURLE_COULDNT_RESOLVE_PROXY, "Endereço do proxy não encontrado"},
+    {CURLE_COULDNT_CONNECT, "Não foi possível conectar ao servidor"},
+    {CURLE_PEER_FAILED_VERIFICATION, "O certificado do servidor não é confiável"},
+    {CURLE_SSL_CONNECT_ERROR, "Falha na negociação TLS com o servidor"},
+    {CURLE_SSL_CERTPROBLEM, "Certificado digital do cliente não aceito"},
+    {CURLE_SSL_CACERT_BADFILE, "Arquivo de autoridades certificadoras inválido"},
+    {CURLE_SEND_ERROR, "Falha ao enviar dados ao servidor"},
+    {CURLE_RECV_ERROR, "Falha ao receber dados do servidor"},
+    {CURLE_GOT_NOTHING, "O servidor não enviou resposta"},
+    {CURLE_UNSUPPORTED_PROTOCOL, "Somente endereços https são aceitos"},
+    {CURLE_ABORTED_BY_CALLBACK, "Envio interrompido"},
+};
+
+QString Descrever(CURLcode codigo, const char* detalhe) {
+    QString texto = QString::fromUtf8(curl_easy_strerror(codigo));
+    for (const auto& e : GErrosCurl)
+        if (e.codigo == codigo) texto = QString::fromUtf8(e.texto);
+    if (detalhe && *detalhe) texto += QStringLiteral(" (") + QString::fromUtf8(detalhe) + QLatin1Char(')');
+    return texto;
+}
+
+size_t Gravar(char* dados, size_t tamanho, size_t n, void* destino) {
+    static_cast<QByteArray*>(destino)->append(dados, qsizetype(tamanho * n));
+    return tamanho * n;
+}
+
+size_t GravarCabecalho(char* dados, size_t tamanho, size_t n, void* destino) {
+    const QString linha = QString::fromLatin1(dados, qsizetype(tamanho * n)).trimmed();
+    if (!linha.isEmpty()) static_cast<QStringList*>(destino)->append(linha);
+    return tamanho * n;
+}
+
+int Progresso(void* abortar, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<std::atomic<bool>*>(abortar)->load() ? 1 : 0;
+}
+
+// Puts the already parsed certificate, key and chain into curl's TLS context.
+CURLcode PrepararContexto(CURL*, void* contexto, void* certificado) {
+    auto* ctx = static_cast<SSL_CTX*>(contexto);
+    const auto* c = static_cast<const TCertificadoA1*>(certificado);
+    if (SSL_CTX_use_certificate(ctx, c->Certificado()) != 1 || SSL_CTX_use_PrivateKey(ctx, c->Chave()) != 1 ||
+        SSL_CTX_check_private_key(ctx) != 1) {
+        ERR_clear_error();
+        return CURLE_SSL_CERTPROBLEM;
+    }
+    if (const auto& cadeia = c->Cadeia())
+        for (int i = 0; i < sk_X509_num(cadeia.get()); ++i)
+            SSL_CTX_add1_chain_cert(ctx, sk_X509_value(cadeia.get(), i));
+    return CURLE_OK;
+}
+
+void GarantirIniciado() {
+    static const bool iniciado = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    (void)iniciado;
+}
+
+} // namespace
+
+TClienteHttps::TResposta TClienteHttps::Executar(const QString& metodo, const QString& url,
+                                                 const QByteArray& corpo, const QStringList& cabecalhos) {
+    GarantirIniciado();
+    FAbortar = false;
+    TResposta resposta;
+    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
+    std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> lista(nullptr, curl_slist_free_all);
+    for (const QString& c : cabecalhos)
+        lista.reset(curl_slist_append(lista.release(), c.toUtf8().constData()));
+    // curl would otherwise add "Expect: 100-continue" to larger bodies, which some servers mishandle.
+    lista.reset(curl_slist_append(lista.release(), "Expect:"));
+
+    char erro[CURL_ERROR_SIZE] = {};
+    const QByteArray urlUtf8 = url.toUtf8(), metodoUtf8 = metodo.toUpper().toUtf8();
+    CURL* h = curl.get();
+    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, erro);
+    curl_easy_setopt(h, CURLOPT_URL, urlUtf8.constData());
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "https");
+    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(h, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(h, CURLOPT_SSLVERSION, ExigirTls13 ? CURL_SSLVERSION_TLSv1_3 : CURL_SSLVERSION_TLSv1_2);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    const QByteArray ca = QFile::encodeName(ArquivoCA);
+    if (!ArquivoCA.isEmpty()) curl_easy_setopt(h, CURLOPT_CAINFO, ca.constData());
+    if (Certificado) {
+        curl_easy_setopt(h, CURLOPT_SSL_CTX_FUNCTION, PrepararContexto);
+        curl_easy_setopt(h, CURLOPT_SSL_CTX_DATA, &*Certificado);
+    }
+    const long limite = TempoLimiteMs > 0 ? TempoLimiteMs : 0;
+    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, limite);
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, limite);
+    const QByteArray proxy =
+        ProxyHost.isEmpty()
+            ? QByteArray()
+            : (ProxyHost + (ProxyPorta.isEmpty() ? QString() : QLatin1Char(':') + ProxyPorta)).toUtf8();
+    const QByteArray proxyUsuario = ProxyUsuario.toUtf8(), proxySenha = ProxySenha.toUtf8();
+    if (!proxy.isEmpty()) {
+        curl_easy_setopt(h, CURLOPT_PROXY, proxy.constData());
+        if (!ProxyUsuario.isEmpty()) {
+            curl_easy_setopt(h, CURLOPT_PROXYUSERNAME, proxyUsuario.constData());
+            curl_easy_setopt(h, CURLOPT_PROXYPASSWORD, proxySenha.constData());
+        }
+    }
+    if (metodoUtf8 == "POST") {
+        curl_easy_setopt(h, CURLOPT_POST, 1L);
+        curl_easy_setopt(h, CURLOPT_POSTFIELDS, corpo.constData());
+        curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(corpo.size()));
+    } else if (metodoUtf8 != "GET") {
+        curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, metodoUtf8.constData());
+        if (!corpo.isEmpty()) {
+            curl_easy_setopt(h, CURLOPT_POSTFIELDS, corpo.constData());
+            curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(corpo.size()));
+        }
+    }
+    curl_easy_setopt(h, CURLOPT_HTTPHEADER, lista.get());
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, Gravar);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &resposta.Corpo);
+    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, GravarCabecalho);
+    curl_easy_setopt(h, CURLOPT_HEADERDATA, &resposta.Cabecalhos);
+    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, Progresso);
+    curl_easy_setopt(h, CURLOPT_XFERINFODATA, &FAbortar);
+
+    const CURLcode r = curl_easy_perform(h);
+    long codigo = 0;
+    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &codigo);
+    resposta.CodigoHttp = int(codigo);
+    if (r != CURLE_OK) {
+        resposta.CodigoErro = int(r);
+        resposta.DescricaoErro = Descrever(r, erro);
+    }
+    return resposta;
+}

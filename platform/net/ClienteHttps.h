@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/crypto/CertificadoA1.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <optional>
+
+// One HTTPS request over libcurl. Only https addresses are accepted and redirects are not followed; TLS
+// is 1.2 or later; the server's certificate and host name are verified against the CA bundle given (the
+// system's store when none is). The client certificate is handed to OpenSSL already parsed, so PKCS#12
+// files that only the legacy provider reads work as well.
+class TClienteHttps {
+public:
+    struct TResposta {
+        int CodigoHttp = 0;
+        QByteArray Corpo;
+        QStringList Cabecalhos;
+        // Zero when the transfer completed; else libcurl's code, with a Portuguese description.
+        int CodigoErro = 0;
+        QString DescricaoErro;
+    };
+
+    std::optional<TCertificadoA1> Certificado;
+    QString ArquivoCA;
+    int TempoLimiteMs = 5000;
+    bool ExigirTls13 = false;
+    QString ProxyHost, ProxyPorta, ProxyUsuario, ProxySenha;
+
+    // Never raises for a transport failure: the answer carries the error.
+    TResposta Executar(const QString& metodo, const QString& url, const QByteArray& corpo,
+                       const QStringList& cabecalhos);
+    // From another thread: ends the request in progress as soon as libcurl polls.
+    void Abortar() { FAbortar = true; }
+
+private:
+    std::atomic<bool> FAbortar{false};
+};

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+struct _xmlDoc;
+struct _xmlNode;
+
+// An XML document read from outside: no DTD (a DOCTYPE is refused), no entity expansion, no network.
+// Parsing failures raise EVeloraErro with libxml2's first message and its line.
+class TDocumentoXml {
+public:
+    static TDocumentoXml Ler(const QByteArray& texto);
+
+    _xmlDoc* Doc() const { return FDoc.get(); }
+    _xmlNode* Raiz() const;
+
+    // The first element (in document order, below `dentroDe` or the root) with this local name and, when
+    // given, this namespace; null when absent.
+    _xmlNode* Elemento(const QString& nome, const QString& ns = {}, _xmlNode* dentroDe = nullptr) const;
+    // Every such element, in document order.
+    QList<_xmlNode*> Elementos(const QString& nome, const QString& ns = {},
+                               _xmlNode* dentroDe = nullptr) const;
+    // Every element whose attribute `atributo` has the value; the signature checks use it to refuse a
+    // repeated id.
+    QList<_xmlNode*> ElementosComAtributo(const QString& atributo, const QString& valor) const;
+
+    // Canonical form (C14N 1.0, inclusive, without comments) of the element's subtree in its document, so
+    // that namespaces inherited from its ancestors are kept; `excluido` (an enveloped signature) is left
+    // out.
+    QByteArray Canonico(_xmlNode* no, _xmlNode* excluido = nullptr, bool comComentarios = false) const;
+
+    static QString Atributo(_xmlNode* no, const QString& nome);
+    static QString Texto(_xmlNode* no);
+    static QString Nome(_xmlNode* no);
+
+private:
+    QList<_xmlNode*> Buscar(const QString& nome, const QString& ns, _xmlNode* dentroDe, bool primeiro) const;
+    struct TLiberar {
+        void operator()(_xmlDoc* doc) const;
+    };
+    std::unique_ptr<_xmlDoc, TLiberar> FDoc;
+};
+
+// The libxml2 errors raised while an object of this type lives, collected instead of printed.
+class TErrosXml {
+public:
+    TErrosXml();
+    ~TErrosXml();
+    TErrosXml(const TErrosXml&) = delete;
+    TErrosXml& operator=(const TErrosXml&) = delete;
+    const QStringList& Mensagens() const { return FMensagens; }
+    static void Registrar(void* erros, struct _xmlError* erro);
+
+private:
+    QStringList FMensagens;
+    void* FContextoAnterior;
+    void (*FFuncaoAnterior)(void*, struct _xmlError*);
+};

@@ -1,0 +1,75 @@
+#include "platform/xml/DocumentoXml.h"
+#include "platform/xml/SchemaXml.h"
+
+#include "platform/core/Excecoes.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString Erro(const QByteArray& texto) {
+    try {
+        TDocumentoXml::Ler(texto);
+    } catch (const EVeloraErro& e) {
+        return e.Mensagem();
+    }
+    return {};
+}
+
+} // namespace
+
+// Any DOCTYPE is refused before its declarations are read: internal entities, external entities, a
+// billion laughs.
+TEST(DocumentoXml, RecusaDoctype) {
+    const QByteArray casos[] = {
+        "<!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;</a>",
+        "<!DOCTYPE a [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><a>&e;</a>",
+        "<!DOCTYPE a SYSTEM \"http://127.0.0.1:9/a.dtd\"><a/>",
+        "<?xml version=\"1.0\"?><!DOCTYPE l [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b "
+        "\"&a;&a;&a;&a;&a;&a;&a;&a;\">]><l>&b;</l>",
+    };
+    for (const QByteArray& c : casos)
+        EXPECT_EQ(Erro(c), QStringLiteral("XML com DOCTYPE não é aceito")) << c.constData();
+    EXPECT_TRUE(Erro("<a><b></a>").startsWith(QStringLiteral("XML inválido: Linha 1:")))
+        << Erro("<a><b></a>").toStdString();
+    EXPECT_EQ(Erro("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?><a>ç</a>"), QString());
+}
+
+// The canonical form of an element keeps the namespace declared on its ancestor and leaves out the
+// excluded subtree.
+TEST(DocumentoXml, CanonicoDoElementoNoDocumento) {
+    const TDocumentoXml doc = TDocumentoXml::Ler("<r xmlns=\"urn:a\" xmlns:p=\"urn:p\"><e Id=\"1\" b='2' "
+                                                 "a=\"1\"><f/><!-- c --><p:g>&amp;</p:g><x><y/></x></e></r>");
+    auto* e = doc.Elemento(QStringLiteral("e"));
+    EXPECT_EQ(doc.Canonico(e),
+              QByteArray("<e xmlns=\"urn:a\" xmlns:p=\"urn:p\" Id=\"1\" a=\"1\" b=\"2\"><f></f>"
+                         "<p:g>&amp;</p:g><x><y></y></x></e>"));
+    EXPECT_EQ(
+        doc.Canonico(e, doc.Elemento(QStringLiteral("x"))),
+        QByteArray(
+            "<e xmlns=\"urn:a\" xmlns:p=\"urn:p\" Id=\"1\" a=\"1\" b=\"2\"><f></f><p:g>&amp;</p:g></e>"));
+    EXPECT_EQ(doc.ElementosComAtributo(QStringLiteral("Id"), QStringLiteral("1")).size(), 1);
+    EXPECT_EQ(doc.Elementos(QStringLiteral("y"), QStringLiteral("urn:a")).size(), 1);
+    EXPECT_EQ(doc.Elementos(QStringLiteral("g"), QStringLiteral("urn:a")).size(), 0);
+}
+
+TEST(SchemaXml, ValidaEListaAsFalhas) {
+    QTemporaryDir pasta;
+    const QString xsd = pasta.filePath(QStringLiteral("t.xsd"));
+    QFile f(xsd);
+    f.open(QIODevice::WriteOnly);
+    f.write("<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" targetNamespace=\"urn:t\" "
+            "elementFormDefault=\"qualified\"><xs:element name=\"n\"><xs:simpleType><xs:restriction "
+            "base=\"xs:string\">"
+            "<xs:pattern value=\"[0-9]{2}\"/></xs:restriction></xs:simpleType></xs:element></xs:schema>");
+    f.close();
+    EXPECT_TRUE(SchemaXml::Validar(TDocumentoXml::Ler("<n xmlns=\"urn:t\">12</n>"), xsd).isEmpty());
+    const QStringList erros = SchemaXml::Validar(TDocumentoXml::Ler("<n xmlns=\"urn:t\">123</n>"), xsd);
+    ASSERT_EQ(erros.size(), 1);
+    EXPECT_TRUE(erros.first().startsWith(QStringLiteral("Linha 1:")));
+    EXPECT_THROW(SchemaXml::Validar(TDocumentoXml::Ler("<n/>"), pasta.filePath(QStringLiteral("nada.xsd"))),
+                 EVeloraErro);
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// A test PKI made once per test program with OpenSSL, in a temporary folder: a CA, a server certificate
+// for 127.0.0.1 signed by it, a second, untrusted CA with its own server certificate, and A1 company
+// certificates whose CN is "NAME:CNPJ" (valid, expired, and one in the legacy PKCS#12 format).
+class TPkiTeste {
+public:
+    static const TPkiTeste& Instancia();
+
+    static constexpr const char* Senha = "senha-teste";
+    static constexpr const char* RazaoSocial = "EMPRESA TESTE LTDA";
+    static constexpr const char* CNPJ = "11222333000181";
+
+    QString Pasta() const;
+    QString ArquivoCA() const;                  // PEM of the trusted CA
+    QString ArquivoServidorCertificado() const; // PEM, SAN IP 127.0.0.1
+    QString ArquivoServidorChave() const;
+    QString ArquivoServidorNaoConfiavelCertificado() const; // signed by the untrusted CA
+    QString ArquivoServidorNaoConfiavelChave() const;
+    QString ArquivoEmpresaPFX() const;        // AES-256, the company's A1
+    QString ArquivoEmpresaPEM() const;        // the company's certificate alone
+    QString ArquivoEmpresaLegadoPFX() const;  // RC2-40/3DES, as older A1 files
+    QString ArquivoEmpresaVencidaPFX() const; // expired yesterday
+    QByteArray EmpresaPFX() const;
+
+private:
+    TPkiTeste();
+    QString FPasta;
+};

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QString>
+
+#include <atomic>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+// The tax authority for tests: an HTTPS server on 127.0.0.1 (a free port) with a server certificate of
+// the test PKI, requiring a client certificate from the test CA. It records every request and answers
+// with the replies the test queued (a default SOAP reply when none is queued). One connection at a time;
+// it stops when destroyed or, at the latest, when its lifetime runs out.
+class TServidorHttpsTeste {
+public:
+    struct TResposta {
+        int Status = 200;
+        QByteArray Corpo;
+        QByteArray TipoConteudo = "application/soap+xml; charset=utf-8";
+        // Waits this long before answering (a stalled server).
+        int AtrasoMs = 0;
+    };
+    struct TRequisicao {
+        QByteArray Metodo, Caminho;
+        QMap<QByteArray, QByteArray> Cabecalhos; // names in lower case
+        QByteArray Corpo;
+        QString AssuntoCliente;
+    };
+
+    // With certificadoConfiavel false the server presents a certificate of a CA the client does not know;
+    // with exigirCertificadoCliente false it also serves clients without one (a download server).
+    explicit TServidorHttpsTeste(bool certificadoConfiavel = true, bool exigirCertificadoCliente = true,
+                                 int vidaMaximaMs = 60000);
+    ~TServidorHttpsTeste();
+    TServidorHttpsTeste(const TServidorHttpsTeste&) = delete;
+    TServidorHttpsTeste& operator=(const TServidorHttpsTeste&) = delete;
+
+    int Porta() const { return FPorta; }
+    QString Url(const QString& caminho = QStringLiteral("/ws")) const;
+    void Responder(const TResposta& resposta);
+    QList<TRequisicao> Requisicoes() const;
+    // Connections whose TLS handshake failed (no or untrusted client certificate), waiting up to the time
+    // given for the first one: the client may learn of the failure before the server has counted it.
+    int HandshakesRecusados(int esperaMs = 2000) const;
+
+private:
+    void Executar();
+    void Atender(int conexao);
+
+    struct TEstado;
+    std::unique_ptr<TEstado> FEstado;
+    int FSocket = -1;
+    int FPorta = 0;
+    int FVidaMaximaMs;
+    std::atomic<bool> FParar{false};
+    std::atomic<int> FRecusados{0};
+    mutable std::mutex FMutex;
+    std::deque<TResposta> FRespostas;
+    QList<TRequisicao> FRequisicoes;
+    std::thread FThread;
+};
