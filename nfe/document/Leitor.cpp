@@ -5,6 +5,7 @@
 #include "platform/core/Excecoes.h"
 #include "platform/core/PaginaCodigo.h"
 #include "platform/core/Texto.h"
+#include "platform/xml/DocumentoXml.h"
 
 #include <QFile>
 #include <QIODevice>
@@ -22,37 +23,10 @@ struct TLiberaDoc {
 };
 using TDocPtr = std::shared_ptr<xmlDoc>;
 
-// Set by the parser's DOCTYPE callback; the parser is stopped before the internal subset is read, so no
-// entity is declared, expanded or fetched.
-thread_local bool tlDoctypeEncontrado = false;
-
-void RecusarDoctype(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*) {
-    tlDoctypeEncontrado = true;
-    xmlStopParser(static_cast<xmlParserCtxtPtr>(ctx));
-}
-
+// The text is already Unicode: the declaration's encoding no longer applies.
 TDocPtr Analisar(const QString& texto) {
-    xmlInitParser();
-    const QByteArray bytes = texto.toUtf8();
-    std::unique_ptr<xmlParserCtxt, decltype(&xmlFreeParserCtxt)> ctxt(xmlNewParserCtxt(), &xmlFreeParserCtxt);
-    if (!ctxt) throw EVeloraErro(QStringLiteral("Sem memória para ler o XML"));
-    ctxt->sax->internalSubset = &RecusarDoctype;
-    tlDoctypeEncontrado = false;
-    // The text is already Unicode: the declaration's encoding no longer applies.
-    const int opcoes = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_IGNORE_ENC;
-    xmlDoc* doc =
-        xmlCtxtReadMemory(ctxt.get(), bytes.constData(), int(bytes.size()), nullptr, "UTF-8", opcoes);
-    if (tlDoctypeEncontrado) {
-        if (doc) xmlFreeDoc(doc);
-        throw EVeloraErro(QStringLiteral("XML com declaração DOCTYPE recusado"));
-    }
-    if (!doc) {
-        const xmlError* erro = xmlCtxtGetLastError(ctxt.get());
-        QString detalhe = erro && erro->message ? QString::fromUtf8(erro->message).trimmed() : QString();
-        if (erro) detalhe += QStringLiteral(" (linha %1)").arg(erro->line);
-        throw EVeloraErro(QStringLiteral("XML inválido: ") + detalhe);
-    }
-    return TDocPtr(doc, TLiberaDoc());
+    TDocumentoXml documento = TDocumentoXml::Ler(texto.toUtf8(), true);
+    return TDocPtr(documento.Soltar(), TLiberaDoc());
 }
 
 QString Serializar(xmlNode* no) {

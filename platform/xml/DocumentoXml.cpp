@@ -96,7 +96,7 @@ void TErrosXml::Registrar(void* erros, _xmlError* erro) {
                                             : texto);
 }
 
-TDocumentoXml TDocumentoXml::Ler(const QByteArray& texto) {
+TDocumentoXml TDocumentoXml::Ler(const QByteArray& texto, bool jaEmUtf8) {
     ProibirRede();
     if (texto.isEmpty()) throw EVeloraErro(QStringLiteral("XML vazio"));
     TErrosXml erros;
@@ -105,7 +105,8 @@ TDocumentoXml TDocumentoXml::Ler(const QByteArray& texto) {
     if (!contexto) throw EVeloraErro(QStringLiteral("XML inválido"));
     contexto->sax->internalSubset = RecusarDtd;
     contexto->_private = nullptr;
-    xmlCtxtUseOptions(contexto.get(), XML_PARSE_NONET);
+    xmlCtxtUseOptions(contexto.get(), XML_PARSE_NONET | (jaEmUtf8 ? XML_PARSE_IGNORE_ENC : 0));
+    if (jaEmUtf8) xmlSwitchEncoding(contexto.get(), XML_CHAR_ENCODING_UTF8);
     xmlParseDocument(contexto.get());
     TDocumentoXml resultado;
     resultado.FDoc.reset(contexto->myDoc);

@@ -14,7 +14,11 @@ struct _xmlNode;
 // Parsing failures raise EVeloraErro with libxml2's first message and its line.
 class TDocumentoXml {
 public:
-    static TDocumentoXml Ler(const QByteArray& texto);
+    // With jaEmUtf8 the bytes are taken as UTF-8 whatever the declaration says (a text that was already
+    // decoded and encoded again).
+    static TDocumentoXml Ler(const QByteArray& texto, bool jaEmUtf8 = false);
+    // Hands the parsed tree over to the caller, who frees it with xmlFreeDoc.
+    _xmlDoc* Soltar() { return FDoc.release(); }
 
     _xmlDoc* Doc() const { return FDoc.get(); }
     _xmlNode* Raiz() const;

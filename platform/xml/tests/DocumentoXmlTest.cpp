@@ -73,3 +73,12 @@ TEST(SchemaXml, ValidaEListaAsFalhas) {
     EXPECT_THROW(SchemaXml::Validar(TDocumentoXml::Ler("<n/>"), pasta.filePath(QStringLiteral("nada.xsd"))),
                  EVeloraErro);
 }
+
+// A declaration's encoding is honoured for bytes from a file, and ignored for text already re-encoded.
+TEST(DocumentoXml, CodificacaoDaDeclaracao) {
+    const QByteArray latin1 = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>a\xE7\xE3o</a>";
+    EXPECT_EQ(TDocumentoXml::Texto(TDocumentoXml::Ler(latin1).Raiz()), QStringLiteral("ação"));
+    const QByteArray utf8 =
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>ação</a>").toUtf8();
+    EXPECT_EQ(TDocumentoXml::Texto(TDocumentoXml::Ler(utf8, true).Raiz()), QStringLiteral("ação"));
+}
