@@ -1,5 +1,9 @@
 #include "nfe/document/NFe.h"
 
+#include "nfe/document/NFeR.h"
+
+#include <QBuffer>
+
 QString TInfNFe::GetVersaoStr() const {
     return QStringLiteral("versao=\"%1\"").arg(GetVersao(), 0, 'f', 2);
 }
@@ -50,4 +54,13 @@ bool TNFe::operator==(const TNFe& Outro) const {
            Cobr == Outro.Cobr && pag == Outro.pag && InfAdic == Outro.InfAdic && exporta == Outro.exporta &&
            compra == Outro.compra && cana == Outro.cana && infNFeSupl == Outro.infNFeSupl &&
            infRespTec == Outro.infRespTec;
+}
+
+void TNFe::SetXMLString(const QByteArray& AValue) {
+    QBuffer texto;
+    texto.setData(AValue);
+    texto.open(QIODevice::ReadOnly);
+    TNFeR leitor(*this);
+    leitor.Leitor().CarregarArquivo(texto);
+    leitor.LerXml();
 }

@@ -7,6 +7,7 @@
 #include "nfe/document/NFeItens.h"
 #include "nfe/document/NFeTotais.h"
 
+#include <QByteArray>
 #include <QString>
 
 // The infNFe element's attributes. An unset version reads as 2.00, the oldest layout the reader knows.
@@ -69,6 +70,11 @@ public:
 
     // Makes this document an independent copy of Source, group by group.
     void Assign(const TNFe& Source);
+
+    // Fills this document from an NF-e XML text (plain NFe or nfeProc) as a file holds it: UTF-8, UTF-16
+    // with its byte-order mark, else Windows-1252. Whatever the reading raises reaches the caller, and
+    // the document then keeps what was read before the failure.
+    void SetXMLString(const QByteArray& AValue);
 
     // Field by field, the lists item by item.
     bool operator==(const TNFe& Outro) const;

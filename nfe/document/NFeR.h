@@ -1,0 +1,84 @@
+#pragma once
+
+// Fills a TNFe from the XML of an NF-e, layouts 2.00 to 4.00, a plain NFe or its nfeProc envelope. It
+// validates nothing (the schemas do that): groups the text lacks leave the document's fields as they
+// were, while the lists it reads are cleared first. The product lines are numbered 1, 2, 3... in their
+// order, whatever their nItem attributes say.
+
+#include "nfe/document/Leitor.h"
+#include "nfe/document/NFeRAssinaturaProtocolo.h"
+
+#include "platform/core/Currency.h"
+
+#include <QDateTime>
+#include <QString>
+
+class TNFe;
+struct TDetCollectionItem;
+struct TEndereco;
+struct TRetirada;
+
+class TNFeR {
+public:
+    // The reader fills AOwner, which stays the caller's.
+    explicit TNFeR(TNFe& AOwner);
+
+    TLeitor& Leitor() { return FLeitor; }
+    TNFe& NFe() { return FNFe; }
+
+    // Reads Leitor().Arquivo() into the document and returns true. Raises EVzDFeException when the
+    // identifier or the version is missing, and EVeloraErro for a text that is not XML and for a date,
+    // time, nItem, cMunFG of retTransp or forDia's dia that does not read; the document then keeps what
+    // was read before.
+    bool LerXml();
+
+    // Filled by LerXml until the document carries its own signature and protocol groups.
+    TNFeRSignature signature;
+    TNFeRProcNFe procNFe;
+
+private:
+    void LerIde();
+    void LerNFref();
+    void LerEmit();
+    void LerAvulsa();
+    void LerDest();
+    void LerEndereco(TEndereco& Endereco, bool PaisPadrao);
+    void LerLocal(const QString& Tag, TRetirada& Local);
+    void LerAutXML();
+    void LerDet();
+    void LerLinha(TDetCollectionItem& Linha);
+    void LerProd(TDetCollectionItem& Linha);
+    void LerCombustivel(TDetCollectionItem& Linha);
+    void LerImposto(TDetCollectionItem& Linha);
+    void LerICMS(TDetCollectionItem& Linha);
+    void LerTotal();
+    void LerTransp();
+    void LerCobr();
+    void LerPag();
+    void LerInfAdic();
+    void LerExporta();
+    void LerCompra();
+    void LerCana();
+    void LerInfRespTec();
+    void LerInfNFeSupl();
+    void LerAssinaturaEProtocolo();
+
+    // Fields of the current group, by the kind of the model's field.
+    QString Texto(const char* Tag);
+    QString Esp(const char* Tag);
+    int Inteiro(const char* Tag);
+    Currency Valor(const char* Tag);
+    double Real(const char* Tag);
+    QDateTime Data(const char* Tag);
+    QDateTime DataHora(const char* Tag);
+    QDateTime Hora(const char* Tag);
+    QString CNPJCPF();
+    template <typename E> E Codigo(E (*Conversor)(bool&, const QString&), const char* Tag);
+    template <typename E> E CodigoNumerico(E (*Conversor)(bool&, const QString&), const char* Tag);
+    bool Extrai(int Nivel, const char* Tag, int Item = 1);
+
+    double Versao() const;
+
+    TLeitor FLeitor;
+    TNFe& FNFe;
+};

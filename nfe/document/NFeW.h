@@ -1,0 +1,154 @@
+#pragma once
+
+// Writes one NF-e document as the layout's XML text (layouts 2.00 to 4.00, models 55 and 65): the access
+// key and Id, every group of infNFe in layout order, the NFC-e supplement, the Signature group and, when
+// the document holds an authorisation protocol, the nfeProc envelope. Bad data never stops a run: each
+// violation becomes a line of Gerador().ListaDeAlertas(), and GerarXml reports whether there was any.
+// The group writers are spread over the NFeW*.cpp files, one file per family of groups.
+
+#include "nfe/document/Gerador.h"
+#include "nfe/document/NFe.h"
+#include "nfe/document/NFeWOpcoes.h"
+#include "nfe/document/ProcNFe.h"
+#include "nfe/document/Signature.h"
+
+#include <QDateTime>
+#include <QString>
+
+class TNFeW {
+public:
+    // Bound to the document, which the writer does not own and which must outlive it.
+    explicit TNFeW(TNFe& AOwner);
+
+    TGerador& Gerador() { return FGerador; }
+    const TGerador& Gerador() const { return FGerador; }
+    TNFe& NFe() { return FNFe; }
+    TNFeWOpcoes& Opcoes() { return FOpcoes; }
+    const TNFeWOpcoes& Opcoes() const { return FOpcoes; }
+    int IdCSRT() const { return FIdCSRT; }
+    void SetIdCSRT(int id) { FIdCSRT = id; }
+    const QString& CSRT() const { return FCSRT; }
+    void SetCSRT(const QString& csrt) { FCSRT = csrt; }
+
+    // The signature values and the authorisation protocol of the document; the signer and the engine
+    // fill them. A protocol with nProt makes the text an nfeProc.
+    TSignature Signature;
+    TProcNFe procNFe;
+
+    // Writes the whole document into Gerador().ArquivoFormatoXML(), storing the key, Id, cNF and cDV (and
+    // the other write-backs of the groups) into the document; true when no alert was raised. The text is
+    // produced in any case.
+    bool GerarXml();
+    // The digits of infNFe.ID followed by "-nfe.xml".
+    QString ObterNomeArquivo() const;
+
+private:
+    void GerarInfNFe();
+    void GerarInfNFeSupl();
+    void GerarAssinatura();
+    QString TextoProtNFe() const;
+    // "YYYY-MM-DDTHH:MM:SS" and the UTC offset of the issuer's state at that moment.
+    QString DataHoraComFuso(const QDateTime& dataHora) const;
+    // The alert of a repeated group written with more occurrences than the layout allows.
+    void AlertarOcorrencias(int quantidade, int maximo, const QString& id, const QString& tag,
+                            const QString& descricao);
+
+    // Identification and referenced documents.
+    void GerarIde();
+    void GerarNFref();
+    void GerarRefNFe(int i);
+    void GerarRefNF(int i);
+    void GerarRefNFP(int i);
+    void GerarRefCTe(int i);
+    void GerarRefECF(int i);
+
+    // Parties, places and authorised readers.
+    void GerarEmit();
+    void GerarEnderEmit();
+    void GerarAvulsa();
+    void GerarDest();
+    // Gives back the state abbreviation it wrote, for the addressee's IE check.
+    QString GerarEnderDest();
+    void GerarRetirada();
+    void GerarEntrega();
+    void GerarAutXML();
+    struct TMunicipio {
+        int cMun = 0;
+        QString xMun;
+        QString UF;
+    };
+    TMunicipio ResolverMunicipioUF(int cMun, const QString& xMun, const QString& UF, int cPais) const;
+
+    // Items and their product groups.
+    void GerarDet();
+    void GerarProd(int i);
+    void GerarNVE(int i);
+    void GerarDI(int i);
+    void GerarAdi(int i, int j);
+    void GerarDetExport(int i);
+    void GerarRastro(int i);
+    void GerarVeicProd(int i);
+    void GerarMed(int i);
+    void GerarArma(int i);
+    void GerarComb(int i);
+    void GerarCIDE(int i);
+    void GerarEncerrante(int i);
+    void GerarICMSComb(int i);
+    void GerarICMSInter(int i);
+    void GerarICMSCons(int i);
+    static bool ValidarCodigoANVISA(const QString& codigo);
+
+    // Item tax frame and ICMS groups.
+    void GerarImposto(int i);
+    void GerarICMS(int i);
+
+    // Item taxes other than ICMS.
+    void GerarIPI(int i);
+    void GerarII(int i);
+    void GerarPIS(int i);
+    void GerarPISST(int i);
+    void GerarCOFINS(int i);
+    void GerarCOFINSST(int i);
+    void GerarISSQN(int i);
+    void GerarICMSUFDest(int i);
+    void GerarImpostoDevol(int i);
+
+    // Totals, transport, billing, payment and closing groups.
+    void GerarTotal();
+    void GerarICMSTot();
+    void GerarISSQNtot();
+    void GerarRetTrib();
+    void GerarTransp();
+    void GerarTransporta();
+    void GerarRetTransp();
+    void GerarVeicTransp();
+    void GerarReboque();
+    void GerarVol();
+    void GerarLacres(int i);
+    void GerarCobr();
+    void GerarFat();
+    void GerarDup();
+    void GerarPag();
+    void GerarInfAdic();
+    void GerarObsCont();
+    void GerarObsFisco();
+    void GerarProcRef();
+    void GerarExporta();
+    void GerarCompra();
+    void GerarCana();
+    void GerarForDia();
+    void GerarDeduc();
+    void GerarInfRespTec();
+
+    TGerador FGerador;
+    TNFe& FNFe;
+    TNFeWOpcoes FOpcoes;
+    // Set by GerarXml: layout 3.10 or later writes rates with four decimals.
+    bool FUsar_tcDe4 = false;
+    // Set by GerarXml: the layout version text, such as "4.00".
+    QString FVersao;
+    // Set by GerarXml: the 44-digit access key.
+    QString FChaveNFe;
+    int FIdCSRT = 0;
+    QString FCSRT;
+};
