@@ -2,9 +2,6 @@
 
 // Groups still to be written; each body goes when its group's own file implements it.
 
-void TNFeW::GerarImposto(int) {}
-void TNFeW::GerarICMS(int) {}
-
 void TNFeW::GerarTotal() {}
 void TNFeW::GerarICMSTot() {}
 void TNFeW::GerarISSQNtot() {}
