@@ -2,6 +2,7 @@
 
 #include "nfe/document/FuncoesDFe.h"
 #include "nfe/document/FuncoesFiscais.h"
+#include "platform/core/Datas.h"
 #include "platform/core/Texto.h"
 
 namespace {
@@ -23,7 +24,16 @@ QString TNFeW::ObterNomeArquivo() const {
 }
 
 QString TNFeW::DataHoraComFuso(const QDateTime& dataHora) const {
-    return DataHoraParaXML(dataHora) + ObterFusoHorarioUF(CodigoParaUF(FNFe.Ide.cUF), dataHora);
+    return DataHoraSemFuso(dataHora) + ObterFusoHorarioUF(CodigoParaUF(FNFe.Ide.cUF), dataHora);
+}
+
+QString TNFeW::DataHoraSemFuso(const QDateTime& dataHora) {
+    // An unset date is the zero date of the day count, as the layout's readers expect it.
+    return DataHoraParaXML(dataHora.isValid() ? dataHora : QDateTime(Datas::DataZero(), QTime(0, 0)));
+}
+
+bool TNFeW::DataPreenchida(const QDateTime& dataHora) {
+    return dataHora.isValid() && !Datas::EhDataZero(dataHora.date());
 }
 
 void TNFeW::AlertarOcorrencias(int quantidade, int maximo, const QString& id, const QString& tag,
@@ -140,7 +150,7 @@ void TNFeW::GerarAssinatura() {
 
 QString TNFeW::TextoProtNFe() const {
     const TProcNFe& p = procNFe;
-    QString dhRecbto = DataHoraParaXML(p.dhRecbto);
+    QString dhRecbto = DataHoraSemFuso(p.dhRecbto);
     if (FNFe.infNFe.GetVersao() >= 3.10)
         dhRecbto += ObterFusoHorarioUF(CodigoParaUF(FNFe.Ide.cUF), p.dhRecbto);
     QString texto =

@@ -49,6 +49,9 @@ private:
     QString TextoProtNFe() const;
     // "YYYY-MM-DDTHH:MM:SS" and the UTC offset of the issuer's state at that moment.
     QString DataHoraComFuso(const QDateTime& dataHora) const;
+    static QString DataHoraSemFuso(const QDateTime& dataHora);
+    // Neither null nor the zero date.
+    static bool DataPreenchida(const QDateTime& dataHora);
     // The alert of a repeated group written with more occurrences than the layout allows.
     void AlertarOcorrencias(int quantidade, int maximo, const QString& id, const QString& tag,
                             const QString& descricao);
@@ -61,6 +64,9 @@ private:
     void GerarRefNFP(int i);
     void GerarRefCTe(int i);
     void GerarRefECF(int i);
+    void GerarChaveReferenciada(const QString& id, const QString& tag, const QString& chave,
+                                const QString& descricao);
+    void GerarUFAnoMes(const QString& idUF, const QString& idAAMM, int cUF, const QString& AAMM);
 
     // Parties, places and authorised readers.
     void GerarEmit();
@@ -78,6 +84,9 @@ private:
         QString UF;
     };
     TMunicipio ResolverMunicipioUF(int cMun, const QString& xMun, const QString& UF, int cPais) const;
+    // The address fields of one layout group: 'C' issuer, 'E' addressee, 'F' pick-up, 'G' delivery.
+    void GerarCamposEndereco(const TEndereco& e, const TMunicipio& m, char grupo);
+    void GerarLocal(const TRetirada& local, const TMunicipio& m, char grupo);
 
     // Items and their product groups.
     void GerarDet();
