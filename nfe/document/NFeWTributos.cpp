@@ -248,11 +248,11 @@ void TNFeW::GerarContribuicao(const TLeiauteContribuicao& l, const TValoresContr
         grupo = l.Outr;
         idGrupo = l.IdOutr;
         porQuantidade = Positivo(v.vAliqProd + v.qBCProd);
-        if (Positivo(v.Aliquota + v.vBC) && porQuantidade)
-            Alerta(l.IdOutr, l.Outr, l.DescOutr, QString::fromUtf8(l.AlertaConjunto));
         break;
     }
     FGerador.wGrupo(QLatin1String(l.Grupo), QLatin1String(l.IdGrupo));
+    if (forma == TFormaContribuicao::Outras && porQuantidade && Positivo(v.Aliquota + v.vBC))
+        Alerta(l.IdOutr, l.Outr, l.DescOutr, QString::fromUtf8(l.AlertaConjunto));
     FGerador.wGrupo(QLatin1String(grupo), QLatin1String(idGrupo));
     Campo(tcStr, l.IdCST, "CST", 2, 2, 1, v.CST, DescCST);
     if (forma != TFormaContribuicao::NaoTributada) {
