@@ -1,0 +1,210 @@
+#include "nfe/document/LayoutTXT.h"
+
+namespace {
+
+struct TRegistroTXT {
+    const char* Grupo;    // id the writer gives wGrupo for the group that opens the record
+    const char* Registro; // record name
+    const char* Campos;   // field names, separated by "|"
+};
+
+// Layout 4.00, in record order; the header and version rows are built apart.
+constexpr TRegistroTXT Registros400[] = {
+    {"B01", "B",
+     "cUF|cNF|NatOp|mod|serie|nNF|dhEmi|dhSaiEnt|tpNF|idDest|cMunFG|tpImp|tpEmis|CDV|tpAmb|finNFe|indFinal|"
+     "indPres|procEmi|verProc|dhCont|xJust"},
+    {"BA", "BA02", "refNFe"},
+    {"BA03", "BA03", "cUF|AAMM|CNPJ|mod|serie|nNF"},
+    {"BA10", "BA10", "cUF|AAMM|IE|mod|serie|nNF"},
+    {"BA13", "BA13", "CNPJ"},
+    {"BA14", "BA14", "CPF"},
+    {"BA20", "BA20", "mod|nECF|nCOO"},
+    {"C01", "C", "xNome|xFant|IE|IEST|IM|CNAE|CRT"},
+    {"C01", "C02", "CNPJ"},
+    {"C01", "C02a", "CPF"},
+    {"C05", "C05", "xLgr|nro|xCpl|xBairro|cMun|xMun|UF|CEP|cPais|xPais|fone"},
+    {"D01", "D", "CNPJ|xOrgao|matr|xAgente|fone|UF|nDAR|dEmi|vDAR|repEmi|dPag"},
+    {"E01", "E", "xNome|indIEDest|IE|ISUF|IM|email"},
+    {"E01", "E02", "CNPJ"},
+    {"E01", "E03", "CPF"},
+    {"E01", "E03a", "idEstrangeiro"},
+    {"E05", "E05", "xLgr|nro|xCpl|xBairro|cMun|xMun|UF|CEP|cPais|xPais|fone"},
+    {"F01", "F", "xLgr|nro|xCpl|xBairro|cMun|xMun|UF|CEP|cPais|xPais|fone|email|IE"},
+    {"F01", "F02", "CNPJ"},
+    {"F01", "F02a", "CPF"},
+    {"F01", "F02b", "xNome"},
+    {"G01", "G", "xLgr|nro|xCpl|xBairro|cMun|xMun|UF|CEP|cPais|xPais|fone|email|IE"},
+    {"G01", "G02", "CNPJ"},
+    {"G01", "G02a", "CPF"},
+    {"G01", "G02b", "xNome"},
+    {"G01", "GA02", "CNPJ"},
+    {"G01", "GA03", "CPF"},
+    {"H01", "H", "nItem|infAdProd"},
+    {"I01", "I",
+     "cProd|cEAN|xProd|NCM|EXTIPI|CFOP|uCom|qCom|vUnCom|vProd|cEANTrib|uTrib|qTrib|vUnTrib|vFrete|vSeg|vDesc|"
+     "vOutro|indTot|xPed|nItemPed|nFCI"},
+    {"I05A", "I05a", "NVE"},
+    {"I05c", "I05c", "CEST|indEscala|CNPJFab|cBenef"},
+    {"I18", "I18",
+     "nDI|dDI|xLocDesemb|UFDesemb|dDesemb|tpViaTransp|vAFRMM|tpIntermedio|CNPJ|UFTerceiro|cExportador"},
+    {"I25", "I25", "nAdicao|nSeqAdic|cFabricante|vDescDI|nDraw"},
+    {"I50", "I50", "nDraw"},
+    {"I52", "I52", "nRE|chNFe|qExport"},
+    {"I80", "I80", "nLote|qLote|dFab|dVal|cAgreg"},
+    {"J01", "JA",
+     "tpOp|chassi|cCor|xCor|pot|cilin|pesoL|pesoB|nSerie|tpComb|nMotor|CMT|dist|anoMod|anoFab|tpPint|tpVeic|"
+     "espVeic|VIN|condVeic|cMod|cCorDENATRAN|lota|tpRest"},
+    {"K01", "K", "cProdANVISA|xMotivoIsencao|vPMC"},
+    {"L01", "L", "tpArma|nSerie|nCano|descr"},
+    {"LA", "LA", "cProdANP|descANP|pGLP|pGNn|pGNi|vPart|CODIF|qTemp|UFCons"},
+    {"LA07", "LA07", "qBCProd|vAliqProd|vCIDE"},
+    {"LA11", "LA11", "nBico|nBomba|nTanque|vEncIni|vEncFin"},
+    {"LB", "LB", "nRECOPI"},
+    {"M01", "M", "vTotTrib"},
+    {"N01", "N", ""},
+    {"N02", "N02", "Orig|CST|ModBC|VBC|PICMS|VICMS|pFCP|vFCP"},
+    {"N03", "N03",
+     "orig|CST|modBC|vBC|pICMS|vICMS|vBCFCP|pFCP|vFCP|modBCST|pMVAST|pRedBCST|vBCST|pICMSST|vICMSST|vBCFCPST|"
+     "pFCPST|vFCPST"},
+    {"N04", "N04", "orig|CST|modBC|pRedBC|vBC|pICMS|vICMS|vBCFCP|pFCP|vFCP|vICMSDeson|motDesICMS"},
+    {"N05", "N05",
+     "orig|CST|modBCST|pMVAST|pRedBCST|vBCST|pICMSST|vICMSST|vBCFCPST|pFCPST|vFCPST|vICMSDeson|motDesICMS"},
+    {"N06", "N06", "orig|CST|vICMSDeson|motDesICMS"},
+    {"N07", "N07", "orig|CST|modBC|pRedBC|vBC|pICMS|vICMSOp|pDif|vICMSDif|vICMS|vBCFCP|pFCP|vFCP"},
+    {"N08", "N08",
+     "orig|CST|vBCSTRet|pST|vICMSSubstituto|vICMSSTRet|vBCFCPSTRet|pFCPSTRet|vFCPSTRet|pRedBCEfet|vBCEfet|"
+     "pICMSEfet|vICMSEfet"},
+    {"N09", "N09",
+     "orig|CST|modBC|pRedBC|vBC|pICMS|vICMS|vBCFCP|pFCP|vFCP|modBCST|pMVAST|pRedBCST|vBCST|pICMSST|vICMSST|"
+     "vBCFCPST|pFCPST|vFCPST|vICMSDeson|motDesICMS"},
+    {"N10", "N10",
+     "orig|CST|modBC|vBC|pRedBC|pICMS|vICMS|vBCFCP|pFCP|vFCP|modBCST|pMVAST|pRedBCST|vBCST|pICMSST|vICMSST|"
+     "vBCFCPST|pFCPST|vFCPST|vICMSDeson|motDesICMS"},
+    {"N10a", "N10a",
+     "orig|CST|modBC|vBC|pRedBC|pICMS|vICMS|modBCST|pMVAST|pRedBCST|vBCST|pICMSST|vICMSST|vBCFCPST|pFCPST|"
+     "vFCPST|pBCOp|UFST"},
+    {"N10b", "N10b",
+     "orig|CST|vBCSTRet|pST|vICMSSubstituto|vICMSSTRet|vBCFCPSTRet|pFCPSTRet|vFCPSTRet|vBCSTDest|vICMSSTDest|"
+     "pRedBCEfet|vBCEfet|pICMSEfet|vICMSEfet"},
+    {"N10c", "N10c", "orig|CSOSN|pCredSN|vCredICMSSN"},
+    {"N10d", "N10d", "orig|CSOSN"},
+    {"N10e", "N10e",
+     "orig|CSOSN|modBCST|pMVAST|pRedBCST|vBCST|pICMSST|vICMSST|vBCFCPST|pFCPST|vFCPST|pCredSN|vCredICMSSN"},
+    {"N10f", "N10f", "orig|CSOSN|modBCST|pMVAST|pRedBCST|vBCST|pICMSST|vICMSST|vBCFCPST|pFCPST|vFCPST"},
+    {"N10g", "N10g",
+     "orig|CSOSN|vBCSTRet|pST|vICMSSubstituto|vICMSSTRet|vBCFCPSTRet|pFCPSTRet|vFCPSTRet|pRedBCEfet|vBCEfet|"
+     "pICMSEfet|vICMSEfet"},
+    {"N10h", "N10h",
+     "orig|CSOSN|modBC|vBC|pRedBC|pICMS|vICMS|modBCST|pMVAST|pRedBCST|vBCST|pICMSST|vICMSST|vBCFCPST|pFCPST|"
+     "vFCPST|pCredSN|vCredICMSSN"},
+    {"NA", "NA",
+     "vBCUFDest|vBCFCPUFDest|pFCPUFDest|pICMSUFDest|pICMSInter|pICMSInterPart|vFCPUFDest|vICMSUFDest|"
+     "vICMSUFRemet"},
+    {"O01", "O", "CNPJProd|cSelo|qSelo|cEnq"},
+    {"O07", "O07", "CST|vIPI"},
+    {"O07", "O10", "vBC|pIPI"},
+    {"O07", "O11", "qUnid|vUnid"},
+    {"O08", "O08", "CST"},
+    {"P01", "P", "vBC|vDespAdu|vII|vIOF"},
+    {"Q01", "Q", ""},
+    {"Q02", "Q02", "CST|vBC|pPIS|vPIS"},
+    {"Q03", "Q03", "CST|qBCProd|vAliqProd|vPIS"},
+    {"Q04", "Q04", "CST"},
+    {"Q05", "Q05", "CST|vPIS"},
+    {"Q05", "Q07", "vBC|pPIS"},
+    {"Q05", "Q10", "qBCProd|vAliqProd"},
+    {"R01", "R", "vPIS"},
+    {"R01", "R02", "vBC|pPIS"},
+    {"R01", "R04", "qBCProd|vAliqProd"},
+    {"S01", "S", ""},
+    {"S02", "S02", "CST|vBC|pCOFINS|vCOFINS"},
+    {"S03", "S03", "CST|qBCProd|vAliqProd|vCOFINS"},
+    {"S04", "S04", "CST"},
+    {"S05", "S05", "CST|vCOFINS"},
+    {"S05", "S07", "vBC|pCOFINS"},
+    {"S05", "S09", "qBCProd|vAliqProd"},
+    {"T01", "T", "vCOFINS"},
+    {"T01", "T02", "vBC|pCOFINS"},
+    {"T01", "T04", "qBCProd|vAliqProd"},
+    {"U01", "U",
+     "vBC|vAliq|vISSQN|cMunFG|cListServ|vDeducao|vOutro|vDescIncond|vDescCond|vISSRet|indISS|cServico|cMun|"
+     "cPais|nProcesso|indIncentivo"},
+    {"U50", "UA", "pDevol"},
+    {"U60", "UA3", "vIPIDevol"},
+    {"W01", "W", ""},
+    {"W02", "W02",
+     "vBC|vICMS|vICMSDeson|vFCP|vBCST|vST|vFCPST|vFCPSTRet|vProd|vFrete|vSeg|vDesc|vII|vIPI|vIPIDevol|vPIS|"
+     "vCOFINS|vOutro|vNF|vTotTrib"},
+    {"W04c", "W04c", "vFCPUFDest"},
+    {"W04e", "W04e", "vICMSUFDest"},
+    {"W04g", "W04g", "vICMSUFRemet"},
+    {"W17", "W17",
+     "vServ|vBC|vISS|vPIS|vCOFINS|dCompet|vDeducao|vOutro|vDescIncond|vDescCond|vISSRet|cRegTrib"},
+    {"W23", "W23", "vRetPIS|vRetCOFINS|vRetCSLL|vBCIRRF|vIRRF|vBCRetPrev|vRetPrev"},
+    {"X01", "X", "modFrete"},
+    {"X03", "X03", "xNome|IE|xEnder|xMun|UF"},
+    {"X03", "X04", "CNPJ"},
+    {"X03", "X05", "CPF"},
+    {"X11", "X11", "vServ|vBCRet|pICMSRet|vICMSRet|CFOP|cMunFG"},
+    {"X18", "X18", "placa|UF|RNTC"},
+    {"X22", "X22", "placa|UF|RNTC"},
+    {"X25a", "X25a", "vagao"},
+    {"X25b", "X25b", "balsa"},
+    {"X26", "X26", "qVol|esp|marca|nVol|pesoL|pesoB"},
+    {"X26", "X33", "nLacre"},
+    {"Y01", "Y", ""},
+    {"Y02", "Y02", "nFat|vOrig|vDesc|vLiq"},
+    {"Y07", "Y07", "nDup|dVenc|vDup"},
+    {"YA01", "YA", ""},
+    {"YA01a", "YA01", "indPag|tPag|vPag"},
+    {"YA04", "YA04", "tpIntegra|CNPJ|tBand|cAut"},
+    {"YA09", "YA09", "vTroco"},
+    {"Z01", "Z", "infAdFisco|infCpl"},
+    {"Z04", "Z04", "xCampo|xTexto"},
+    {"Z07", "Z07", "xCampo|xTexto"},
+    {"Z10", "Z10", "nProc|indProc"},
+    {"ZA", "ZA", "UFSaidaPais|xLocExporta|xLocDespacho"},
+    {"ZB", "ZB", "xNEmp|xPed|xCont"},
+    // The sugar-cane supply record carries the purchase record's name.
+    {"ZC", "ZB", "Safra|Ref|QTotMes|QTotAnt|QTotGer|VFor|VTotDed|VLiqFor"},
+    {"ZC04", "ZC04", "dia|qtde"},
+    {"ZC10", "ZC10", "xDed|vDed"},
+    {"ZD01", "ZD01", "CNPJ|xContato|email|fone"},
+    {"ZD07", "ZD07", "idCSRT|hashCSRT"},
+};
+
+// Rows are aligned so that the record names end on one column.
+constexpr int ColunaRegistro = 11;
+
+QString Linha(const TRegistroTXT& r) {
+    const QString grupo = QLatin1Char('<') + QLatin1String(r.Grupo) + QLatin1Char('>');
+    const QString registro = QLatin1String(r.Registro);
+    QString linha =
+        grupo +
+        QString(qMax<qsizetype>(0, ColunaRegistro - grupo.size() - registro.size()), QLatin1Char(' ')) +
+        registro;
+    const QString campos = QLatin1String(r.Campos);
+    if (campos.isEmpty()) return linha + QLatin1Char('|');
+    for (const QString& campo : campos.split(QLatin1Char('|')))
+        linha += QLatin1Char('|') + campo + QChar(0xA8);
+    return linha;
+}
+
+} // namespace
+
+QString MontarLayoutTXT(const QString& versao) {
+    if (versao != QLatin1String("4.00")) return {};
+    const QString fimDeLinha = QStringLiteral("\n\r");
+    QString layout = QStringLiteral("<B>       NOTA FISCAL|1") + fimDeLinha;
+    layout += QStringLiteral("<B01>     A|") + versao + QStringLiteral("|^id^") + fimDeLinha;
+    for (const TRegistroTXT& r : Registros400)
+        layout += Linha(r) + fimDeLinha;
+    return layout.toUpper();
+}
+
+QStringList LinhasLayoutTXT(const QString& versao) {
+    QStringList linhas;
+    for (const QString& linha : MontarLayoutTXT(versao).split(QLatin1Char('\n')))
+        if (!linha.trimmed().isEmpty()) linhas.append(linha.trimmed());
+    return linhas;
+}

@@ -1,0 +1,79 @@
+#include "nfe/document/LayoutTXT.h"
+#include "nfe/document/Gerador.h"
+
+#include "testsupport/ImpressaoQt.h"
+
+#include <gtest/gtest.h>
+
+TEST(LayoutTXT, Linhas400) {
+    const QString layout = MontarLayoutTXT("4.00");
+    ASSERT_TRUE(layout.endsWith("\n\r"));
+    const QStringList linhas = layout.chopped(2).split("\n\r");
+    ASSERT_EQ(linhas.size(), 130);
+    for (const QString& linha : linhas) {
+        EXPECT_EQ(linha, linha.toUpper());
+        EXPECT_TRUE(linha.startsWith('<')) << linha.toStdString();
+    }
+    EXPECT_EQ(linhas[0], "<B>       NOTA FISCAL|1");
+    EXPECT_EQ(linhas[1], "<B01>     A|4.00|^ID^");
+    for (const char* linha : {
+             "<B01>     "
+             "B|cUF¨|cNF¨|NatOp¨|mod¨|serie¨|nNF¨|dhEmi¨|dhSaiEnt¨|tpNF¨|idDest¨|cMunFG¨|tpImp¨|tpEmis¨|"
+             "CDV¨|tpAmb¨|finNFe¨|indFinal¨|indPres¨|procEmi¨|verProc¨|dhCont¨|xJust¨",
+             "<C01>   C02|CNPJ¨",
+             "<C01>  C02a|CPF¨",
+             "<N02>   N02|Orig¨|CST¨|ModBC¨|VBC¨|PICMS¨|VICMS¨|pFCP¨|vFCP¨",
+             "<N01>     N|",
+             "<YA01a>YA01|indPag¨|tPag¨|vPag¨",
+             "<ZC>     ZB|Safra¨|Ref¨|QTotMes¨|QTotAnt¨|QTotGer¨|VFor¨|VTotDed¨|VLiqFor¨",
+             "<ZD07> ZD07|idCSRT¨|hashCSRT¨",
+         })
+        EXPECT_TRUE(linhas.contains(QString::fromUtf8(linha).toUpper())) << linha;
+    EXPECT_EQ(linhas.last(), "<ZD07> ZD07|IDCSRT¨|HASHCSRT¨");
+    EXPECT_EQ(LinhasLayoutTXT("4.00"), linhas);
+}
+
+TEST(LayoutTXT, VersaoSemLeiauteDesligaOModoTXT) {
+    for (const char* versao : {"", "4.0", "4.01", "x"})
+        EXPECT_TRUE(MontarLayoutTXT(versao).isEmpty()) << versao;
+    TGerador g;
+    g.LayoutArquivoTXT() = LinhasLayoutTXT("");
+    g.wGrupo("ide", "B01");
+    g.wCampo(tcInt, "B02", "cUF", 2, 2, 1, 35);
+    g.gtAjustarRegistros("NFe1");
+    EXPECT_EQ(g.ArquivoFormatoTXT(), "");
+    EXPECT_EQ(g.ArquivoFormatoXML(), "<ide><cUF>35</cUF>");
+}
+
+// The records the writer's calls produce: fields land in their record, records that got no value are
+// dropped, records without fields stay, and the version row takes the document id.
+TEST(LayoutTXT, DocumentoEscritoNoModoTXT) {
+    TGerador g;
+    g.LayoutArquivoTXT() = LinhasLayoutTXT("4.00");
+    g.wGrupo("ide", "B01");
+    g.wCampo(tcInt, "B02", "cUF", 2, 2, 1, 35);
+    g.wCampo(tcStr, "B04", "natOp", 1, 60, 1, "VENDA");
+    g.wGrupo("/ide");
+    g.wGrupo("emit", "C01");
+    g.wCampo(tcStr, "C02", "CNPJ", 14, 14, 1, "11222333000181");
+    g.wCampo(tcStr, "C03", "xNome", 1, 60, 1, "Loja");
+    g.wGrupo("/emit");
+    g.wGrupo("ICMS", "N01");
+    g.wGrupo("ICMS00", "N02");
+    g.wCampo(tcStr, "N11", "orig", 1, 1, 1, "0");
+    g.wCampo(tcStr, "N12", "CST", 2, 2, 1, "00");
+    g.wCampo(tcDe2, "N15", "vBC", 1, 15, 1, 100.0);
+    g.wGrupo("/ICMS00");
+    g.wGrupo("/ICMS");
+    g.wGrupo("cana", "ZC01"); // no row opens under ZC01
+    g.wCampo(tcStr, "ZC02", "safra", 4, 9, 0, "2024");
+    g.wGrupo("/cana");
+    g.gtAjustarRegistros("NFe35");
+    // Fields that got no value stay as empty places.
+    const QString vazios = "|";
+    EXPECT_EQ(g.ArquivoFormatoTXT(),
+              QStringList({"A|4.00|NFe35", "B|35|" + vazios.repeated(1) + "VENDA" + vazios.repeated(19),
+                           "C|Loja" + vazios.repeated(6), "C02|11222333000181", "N|",
+                           "N02|0|00||100.00" + vazios.repeated(4)})
+                  .join('\r'));
+}

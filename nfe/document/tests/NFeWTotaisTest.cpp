@@ -1,0 +1,330 @@
+#include "nfe/document/FuncoesDFe.h"
+#include "nfe/document/NFeW.h"
+
+#include "testsupport/ImpressaoQt.h"
+
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+Currency C(const char* valor) {
+    return Currency::Parse(QString::fromLatin1(valor));
+}
+
+// Writes a document of the given layout and hands back the groups of the closing part.
+class NFeWTotais : public ::testing::Test {
+protected:
+    TNFe NFe;
+    TNFeW W{NFe};
+
+    void SetUp() override {
+        NFe.infNFe.SetVersao(4.00);
+        NFe.Ide.cUF = 35;
+        NFe.Ide.modelo = 55;
+        NFe.Ide.serie = 1;
+        NFe.Ide.nNF = 10;
+        NFe.Ide.cNF = 12345678;
+        NFe.Ide.dEmi = QDateTime(QDate(2024, 5, 6), QTime(10, 0));
+        NFe.Emit.CNPJCPF = "11222333000181";
+    }
+
+    // The first element of that name, from its start tag to its end tag; empty when absent.
+    QString Grupo(const QString& tag) {
+        W.GerarXml();
+        const QString& xml = W.Gerador().ArquivoFormatoXML();
+        const QRegularExpression re("<" + tag + "[ >].*?</" + tag + ">");
+        return re.match(xml).captured(0);
+    }
+    // The alerts whose field id begins with the prefix.
+    QStringList Alertas(const QString& prefixoId) const {
+        QStringList l;
+        for (const QString& a : W.Gerador().ListaDeAlertas())
+            if (a.contains(" ID:" + prefixoId)) l.append(a);
+        return l;
+    }
+};
+
+QString Ocorrencias(int maximo) {
+    return QString("Número de ocorrências maior que o máximo permitido - Máximo %1.").arg(maximo);
+}
+
+} // namespace
+
+TEST_F(NFeWTotais, TotalSoComICMSTotPorVersao) {
+    const struct {
+        double versao;
+        const char* campos;
+    } casos[] = {
+        {4.00,
+         "vBC vICMS vICMSDeson vFCP vBCST vST vFCPST vFCPSTRet vProd vFrete vSeg vDesc vII vIPI vIPIDevol "
+         "vPIS vCOFINS vOutro vNF"},
+        {3.10, "vBC vICMS vICMSDeson vBCST vST vProd vFrete vSeg vDesc vII vIPI vPIS vCOFINS vOutro vNF"},
+        {2.00, "vBC vICMS vBCST vST vProd vFrete vSeg vDesc vII vIPI vPIS vCOFINS vOutro vNF"},
+    };
+    for (const auto& c : casos) {
+        NFe.infNFe.SetVersao(c.versao);
+        QString esperado = "<total><ICMSTot>";
+        for (const QString& campo : QString(c.campos).split(' '))
+            esperado += "<" + campo + ">0.00</" + campo + ">";
+        EXPECT_EQ(Grupo("total"), esperado + "</ICMSTot></total>") << c.versao;
+    }
+    NFe.infNFe.SetVersao(4.00);
+    NFe.Total.ICMSTot.vNF = C("150.5");
+    NFe.Total.ICMSTot.vFCPUFDest = C("1");
+    NFe.Total.ICMSTot.vTotTrib = C("12.34");
+    const QString total = Grupo("total");
+    EXPECT_TRUE(total.contains("<vICMSDeson>0.00</vICMSDeson><vFCPUFDest>1.00</vFCPUFDest><vFCP>"))
+        << total.toStdString();
+    EXPECT_TRUE(total.endsWith("<vNF>150.50</vNF><vTotTrib>12.34</vTotTrib></ICMSTot></total>"))
+        << total.toStdString();
+}
+
+TEST_F(NFeWTotais, ISSQNtotERetTrib) {
+    TISSQNtot& iss = NFe.Total.ISSQNtot;
+    iss.vServ = C("100");
+    iss.vISS = C("5");
+    iss.dCompet = QDateTime(QDate(2024, 5, 6), QTime(0, 0));
+    iss.vISSRet = C("1");
+    EXPECT_EQ(Grupo("ISSQNtot"),
+              "<ISSQNtot><vServ>100.00</vServ><vISS>5.00</vISS><dCompet>2024-05-06</dCompet>"
+              "<vISSRet>1.00</vISSRet><cRegTrib>1</cRegTrib></ISSQNtot>");
+    iss.cRegTrib = RTISSNenhum;
+    iss.dCompet = {};
+    EXPECT_EQ(Grupo("ISSQNtot"), "<ISSQNtot><vServ>100.00</vServ><vISS>5.00</vISS><dCompet/>"
+                                 "<vISSRet>1.00</vISSRet></ISSQNtot>");
+    EXPECT_EQ(Alertas("W22a").size(), 1);
+    NFe.infNFe.SetVersao(3.00);
+    EXPECT_EQ(Grupo("ISSQNtot"), "<ISSQNtot><vServ>100.00</vServ><vISS>5.00</vISS></ISSQNtot>");
+
+    NFe.Total.retTrib.vIRRF = C("3.3");
+    EXPECT_EQ(Grupo("retTrib"), "<retTrib><vIRRF>3.30</vIRRF></retTrib>");
+    EXPECT_TRUE(Grupo("total").endsWith("</ISSQNtot><retTrib><vIRRF>3.30</vIRRF></retTrib></total>"));
+}
+
+TEST_F(NFeWTotais, Transporte) {
+    EXPECT_EQ(Grupo("transp"), "<transp><modFrete>0</modFrete></transp>");
+
+    TTransp& t = NFe.Transp;
+    t.modFrete = mfContaDestinatario;
+    t.Transporta.UF = "SP";
+    EXPECT_EQ(Grupo("transp"), "<transp><modFrete>1</modFrete><transporta><UF>SP</UF></transporta></transp>");
+
+    t.Transporta = {"123.456.789-09", "Transportes Ltda", "ISENTO", "Rua A, 1", "Santos", "XX"};
+    EXPECT_EQ(Grupo("transporta"), "<transporta><CPF>12345678909</CPF><xNome>Transportes Ltda</xNome>"
+                                   "<IE>ISENTO</IE><xEnder>Rua A, 1</xEnder><xMun>Santos</xMun><UF>XX</UF>"
+                                   "</transporta>");
+    EXPECT_EQ(Alertas("X10"),
+              QStringList{"TAG:<transp><transporta> ID:X10/UF(Sigla da UF) - Conteúdo inválido."});
+    t.Transporta.IE = "110.042.490.11";
+    t.Transporta.UF = "SP";
+    W.Opcoes().ValidarInscricoes = true;
+    EXPECT_TRUE(Grupo("transporta").contains("<IE>11004249011</IE>"));
+    EXPECT_EQ(Alertas("X07").size(), 1);
+
+    t.retTransp.CFOP = "5.353";
+    t.retTransp.cMunFG = 3550308;
+    t.retTransp.pICMSRet = C("12");
+    EXPECT_EQ(Grupo("retTransp"),
+              "<retTransp><vServ>0.00</vServ><vBCRet>0.00</vBCRet><pICMSRet>12.00</pICMSRet>"
+              "<vICMSRet>0.00</vICMSRet><CFOP>5353</CFOP><cMunFG>3550308</cMunFG></retTransp>");
+    EXPECT_TRUE(Alertas("X1").isEmpty());
+    t.retTransp.cMunFG = 3550309;
+    Grupo("retTransp");
+    EXPECT_EQ(Alertas("X17").size(), 1);
+
+    t.veicTransp = {"ABC1D23", "SP", ""};
+    for (int i = 0; i < 6; ++i)
+        t.Reboque.New() = {"XYZ000" + QString::number(i), "RJ", "RNTC" + QString::number(i)};
+    t.vagao = "V1";
+    const QString transp = Grupo("transp");
+    EXPECT_TRUE(transp.contains("</retTransp><veicTransp><placa>ABC1D23</placa><UF>SP</UF></veicTransp>"
+                                "<reboque><placa>XYZ0000</placa><UF>RJ</UF><RNTC>RNTC0</RNTC></reboque>"))
+        << transp.toStdString();
+    EXPECT_EQ(transp.count("<reboque>"), 6);
+    EXPECT_TRUE(transp.endsWith("</reboque><vagao>V1</vagao></transp>"));
+    EXPECT_EQ(Alertas("X22"), QStringList{"TAG:<transp> ID:X22/reboque(Reboque) - " + Ocorrencias(5)});
+}
+
+TEST_F(NFeWTotais, VolumesELacres) {
+    TVolCollectionItem& v = NFe.Transp.Vol.New();
+    v.qVol = 2;
+    v.esp = "CAIXA";
+    v.pesoB = C("10.5");
+    v.Lacres.New().nLacre = "L1";
+    v.Lacres.New().nLacre = "L2";
+    NFe.Transp.Vol.New().qVol = 0;
+    EXPECT_TRUE(Grupo("transp").endsWith(
+        "<vol><qVol>2</qVol><esp>CAIXA</esp><pesoB>10.500</pesoB><lacres><nLacre>L1</nLacre></lacres>"
+        "<lacres><nLacre>L2</nLacre></lacres></vol><vol><qVol>0</qVol></vol></transp>"));
+}
+
+TEST_F(NFeWTotais, CobrancaFaturaEDuplicatas) {
+    EXPECT_EQ(Grupo("cobr"), "");
+    NFe.Cobr.Fat.vLiq = C("90");
+    EXPECT_EQ(Grupo("cobr"),
+              "<cobr><fat><nFat/><vOrig>0.00</vOrig><vDesc>0.00</vDesc><vLiq>90.00</vLiq></fat>"
+              "</cobr>");
+    EXPECT_EQ(Alertas("Y03"), QStringList{"TAG:<cobr><fat> ID:Y03/nFat(Número da fatura) - Nenhum valor "
+                                          "informado."});
+    W.Opcoes().CamposFatObrigatorios = false;
+    EXPECT_EQ(Grupo("cobr"), "<cobr><fat><vLiq>90.00</vLiq></fat></cobr>");
+
+    NFe.Cobr.Fat = {};
+    for (int i = 0; i < 121; ++i)
+        NFe.Cobr.Dup.New() = {QString("%1").arg(i + 1, 3, 10, QChar('0')),
+                              QDateTime(QDate(2024, 6, 1).addMonths(i), QTime(0, 0)), C("10")};
+    const QString cobr = Grupo("cobr");
+    EXPECT_TRUE(
+        cobr.startsWith("<cobr><dup><nDup>001</nDup><dVenc>2024-06-01</dVenc><vDup>10.00</vDup></dup>"));
+    EXPECT_EQ(cobr.count("<dup>"), 121);
+    EXPECT_EQ(Alertas("Y07"), QStringList{"TAG:<cobr> ID:Y07/dup(Numero do item) - " + Ocorrencias(120)});
+
+    // Below 4.00 an instalment needs only its value.
+    NFe.infNFe.SetVersao(3.10);
+    NFe.Cobr.Dup.Clear();
+    NFe.Cobr.Dup.New().vDup = C("5");
+    EXPECT_EQ(Grupo("cobr"), "<cobr><dup><vDup>5.00</vDup></dup></cobr>");
+}
+
+TEST_F(NFeWTotais, Pagamento) {
+    TpagCollectionItem& dinheiro = NFe.pag.New();
+    dinheiro.vPag = C("60");
+    TpagCollectionItem& cartao = NFe.pag.New();
+    cartao.tPag = fpCartaoCredito;
+    cartao.indPag = ipVista;
+    cartao.vPag = C("50");
+    NFe.pag.vTroco = C("10");
+    EXPECT_EQ(Grupo("pag"), "<pag><detPag><tPag>01</tPag><vPag>60.00</vPag></detPag>"
+                            "<detPag><indPag>0</indPag><tPag>03</tPag><vPag>50.00</vPag></detPag>"
+                            "<vTroco>10.00</vTroco></pag>");
+    cartao.tpIntegra = tiPagNaoIntegrado;
+    EXPECT_TRUE(Grupo("pag").contains("<vPag>50.00</vPag><card><tpIntegra>2</tpIntegra></card></detPag>"));
+    cartao.CNPJ = "11222333000181";
+    cartao.tBand = bcElo;
+    cartao.cAut = "A1";
+    EXPECT_TRUE(Grupo("pag").contains("<card><tpIntegra>2</tpIntegra><CNPJ>11222333000181</CNPJ>"
+                                      "<tBand>06</tBand><cAut>A1</cAut></card>"));
+
+    NFe.infNFe.SetVersao(3.10);
+    NFe.Ide.modelo = 65;
+    cartao.CNPJ.clear();
+    cartao.tpIntegra = tiNaoInformado;
+    W.GerarXml();
+    EXPECT_TRUE(
+        W.Gerador().ArquivoFormatoXML().contains("</transp><pag><tPag>01</tPag><vPag>60.00</vPag></pag>"
+                                                 "<pag><tPag>03</tPag><vPag>50.00</vPag></pag>"));
+    EXPECT_FALSE(W.Gerador().ArquivoFormatoXML().contains("vTroco"));
+
+    NFe.infNFe.SetVersao(4.00);
+    for (int i = 0; i < 99; ++i)
+        NFe.pag.New();
+    Grupo("pag");
+    EXPECT_EQ(Alertas("YA01"), QStringList{"TAG: ID:YA01/pag() - " + Ocorrencias(100)});
+}
+
+TEST_F(NFeWTotais, InformacoesAdicionais) {
+    EXPECT_EQ(Grupo("infAdic"), "");
+    NFe.InfAdic.infAdFisco = "   ";
+    EXPECT_EQ(Grupo("infAdic"), "");
+    NFe.InfAdic.infCpl = "Linha 1\nLinha 2";
+    NFe.InfAdic.obsCont.New() = {" Campo com brancos ", "Texto"};
+    NFe.InfAdic.obsCont.New() = {"ABCDEFGHIJKLMNOPQRSTUVWXY", "Longo"};
+    NFe.InfAdic.obsCont.New() = {"A&B \"C\"", "Escapado"};
+    NFe.InfAdic.obsFisco.New() = {"  Fisco  ", "Texto do fisco"};
+    NFe.InfAdic.procRef.New() = {"123", ipJusticaFederal};
+    EXPECT_EQ(Grupo("infAdic"),
+              "<infAdic><infCpl>Linha 1;Linha 2</infCpl>"
+              "<obsCont xCampo=\" Campo com brancos \"><xTexto>Texto</xTexto></obsCont>"
+              "<obsCont xCampo=\"ABCDEFGHIJKLMNOPQRSTUVWXY\"><xTexto>Longo</xTexto></obsCont>"
+              "<obsCont xCampo=\"A&amp;B &quot;C&quot;\"><xTexto>Escapado</xTexto></obsCont>"
+              "<obsFisco xCampo=\"Fisco\"><xTexto>Texto do fisco</xTexto></obsFisco>"
+              "<procRef><nProc>123</nProc><indProc>1</indProc></procRef></infAdic>");
+    EXPECT_EQ(Alertas("Z0"),
+              QStringList{"TAG:<infAdic> ID:Z05/xCampo(Identificação do Campo) - Tamanho maior "
+                          "que o máximo permitido."});
+
+    NFe.InfAdic.obsCont.Clear();
+    for (int i = 0; i < 11; ++i)
+        NFe.InfAdic.obsCont.New() = {"", "T"};
+    EXPECT_EQ(Grupo("infAdic").count("<obsCont "), 11);
+    const QStringList alertas = Alertas("Z0");
+    ASSERT_EQ(alertas.size(), 12);
+    EXPECT_EQ(alertas[0],
+              "TAG:<infAdic> ID:Z04/obsCont(Observações de interesse do contribuite) - " + Ocorrencias(10));
+    EXPECT_EQ(alertas[1], "TAG:<infAdic> ID:Z05/xCampo(Identificação do Campo) - Nenhum valor informado.");
+}
+
+TEST_F(NFeWTotais, ExportacaoECompra) {
+    NFe.exporta = {"SP", "Porto de Santos", "", "", ""};
+    EXPECT_EQ(Grupo("exporta"), "");
+    NFe.infNFe.SetVersao(2.00);
+    EXPECT_EQ(Grupo("exporta"), "<exporta><UFEmbarq>SP</UFEmbarq><xLocEmbarq>Porto de Santos</xLocEmbarq>"
+                                "</exporta>");
+    NFe.infNFe.SetVersao(4.00);
+    NFe.exporta = {"", "", "ZZ", "Santos", "Recinto"};
+    EXPECT_EQ(Grupo("exporta"), "<exporta><UFSaidaPais>ZZ</UFSaidaPais><xLocExporta>Santos</xLocExporta>"
+                                "<xLocDespacho>Recinto</xLocDespacho></exporta>");
+    EXPECT_EQ(Alertas("ZA02"), QStringList{"TAG:<exporta> ID:ZA02/UFSaidaPais(Sigla da UF onde ocorrerá o "
+                                           "embarque dos produtos) - Conteúdo inválido."});
+
+    EXPECT_EQ(Grupo("compra"), "");
+    NFe.compra.xPed = "P-1";
+    EXPECT_EQ(Grupo("compra"), "<compra><xPed>P-1</xPed></compra>");
+}
+
+TEST_F(NFeWTotais, Cana) {
+    EXPECT_EQ(Grupo("cana"), "");
+    TCana& c = NFe.cana;
+    c.safra = "2023/2024";
+    c.ref = "05/2024";
+    c.qTotMes = 1.5;
+    for (int dia = 1; dia <= 31; ++dia)
+        c.fordia.New() = {dia, 10.25};
+    c.deduc.New() = {"Taxa", C("2")};
+    c.vFor = C("100");
+    const QString cana = Grupo("cana");
+    EXPECT_TRUE(cana.startsWith("<cana><safra>2023/2024</safra><ref>05/2024</ref>"
+                                "<forDia dia=\"1\"><qtde>10.2500000000</qtde></forDia>"))
+        << cana.toStdString();
+    EXPECT_TRUE(
+        cana.endsWith("</forDia><qTotMes>1.5000000000</qTotMes><qTotAnt>0.0000000000</qTotAnt>"
+                      "<qTotGer>0.0000000000</qTotGer><deduc><xDed>Taxa</xDed><vDed>2.00</vDed></deduc>"
+                      "<vFor>100.00</vFor><vTotDed>0.00</vTotDed><vLiqFor>0.00</vLiqFor></cana>"))
+        << cana.toStdString();
+    EXPECT_TRUE(Alertas("ZC").isEmpty()) << Alertas("ZC").join('\n').toStdString();
+    c.fordia.New() = {32, 1};
+    for (int i = 0; i < 10; ++i)
+        c.deduc.New() = {"Taxa", C("1")};
+    EXPECT_EQ(Grupo("cana").count("<forDia "), 32);
+    // The kit keeps forDia, which carries an attribute, in the alert path; only the rest is compared.
+    QStringList alertas;
+    for (const QString& a : Alertas("ZC"))
+        alertas.append(a.mid(a.indexOf(" ID:")));
+    EXPECT_EQ(
+        alertas,
+        (QStringList{" ID:ZC04/forDia(Grupo de Fornecimento diário de cana) - " + Ocorrencias(31),
+                     " ID:ZC10/deduc(Grupo de Deduções – Taxas e Contribuições) - " + Ocorrencias(10)}));
+}
+
+TEST_F(NFeWTotais, ResponsavelTecnicoComCSRT) {
+    NFe.infRespTec = {"11222333000181", "Fulano", "fulano@exemplo.com.br", "1133334444", 0, ""};
+    EXPECT_EQ(Grupo("infRespTec"),
+              "<infRespTec><CNPJ>11222333000181</CNPJ><xContato>Fulano</xContato>"
+              "<email>fulano@exemplo.com.br</email><fone>1133334444</fone></infRespTec>");
+    W.SetIdCSRT(1);
+    W.SetCSRT("G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO");
+    const QString grupo = Grupo("infRespTec");
+    const QString chave = NFe.infNFe.ID.mid(3);
+    EXPECT_TRUE(grupo.endsWith("<idCSRT>01</idCSRT><hashCSRT>" +
+                               CalcularHashCSRT("G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO", chave) +
+                               "</hashCSRT></infRespTec>"))
+        << grupo.toStdString();
+    EXPECT_FALSE(grupo.contains("G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO"));
+    EXPECT_EQ(CalcularHashCSRT("G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO", chave).size(), 28);
+    EXPECT_TRUE(Alertas("#08").isEmpty());
+
+    NFe.infNFe.SetVersao(3.10);
+    EXPECT_EQ(Grupo("infRespTec"), "");
+}
