@@ -76,7 +76,7 @@ bool TNFeW::GerarXml() {
     FGerador.SetArquivoFormatoXML({});
     FGerador.SetArquivoFormatoTXT({});
 
-    const bool processada = !procNFe.nProt.isEmpty();
+    const bool processada = !FNFe.procNFe.nProt.isEmpty();
     if (processada)
         FGerador.wGrupo(QStringLiteral("nfeProc ") + versaoStr + QStringLiteral(" xmlns=\"") + NamespaceNFe +
                         QLatin1Char('"'));
@@ -136,8 +136,9 @@ void TNFeW::GerarInfNFeSupl() {
 }
 
 void TNFeW::GerarAssinatura() {
-    const int preenchidos = int(!Signature.DigestValue.isEmpty()) + int(!Signature.SignatureValue.isEmpty()) +
-                            int(!Signature.X509Certificate.isEmpty());
+    const int preenchidos = int(!FNFe.signature.DigestValue.isEmpty()) +
+                            int(!FNFe.signature.SignatureValue.isEmpty()) +
+                            int(!FNFe.signature.X509Certificate.isEmpty());
     bool gerar = false;
     switch (FOpcoes.GerarTagAssinatura) {
     case taSempre:
@@ -153,14 +154,14 @@ void TNFeW::GerarAssinatura() {
         break;
     }
     if (!gerar) return;
-    Signature.URI = QStringLiteral("#NFe") + Texto::SomenteNumeros(FNFe.infNFe.ID);
-    Signature.Gerador().Opcoes().IdentarXML = FGerador.Opcoes().IdentarXML;
-    Signature.GerarXML();
-    FGerador.wTexto(Signature.Gerador().ArquivoFormatoXML());
+    FNFe.signature.URI = QStringLiteral("#NFe") + Texto::SomenteNumeros(FNFe.infNFe.ID);
+    FNFe.signature.Gerador().Opcoes().IdentarXML = FGerador.Opcoes().IdentarXML;
+    FNFe.signature.GerarXML();
+    FGerador.wTexto(FNFe.signature.Gerador().ArquivoFormatoXML());
 }
 
 QString TNFeW::TextoProtNFe() const {
-    const TProcNFe& p = procNFe;
+    const TProcNFe& p = FNFe.procNFe;
     QString dhRecbto = DataHoraSemFuso(p.dhRecbto);
     if (FNFe.infNFe.GetVersao() >= 3.10)
         dhRecbto += ObterFusoHorarioUF(CodigoParaUF(FNFe.Ide.cUF), p.dhRecbto);

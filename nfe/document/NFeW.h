@@ -9,8 +9,6 @@
 #include "nfe/document/Gerador.h"
 #include "nfe/document/NFe.h"
 #include "nfe/document/NFeWOpcoes.h"
-#include "nfe/document/ProcNFe.h"
-#include "nfe/document/Signature.h"
 
 #include <QDateTime>
 #include <QString>
@@ -34,11 +32,6 @@ public:
     void SetIdCSRT(int id) { FIdCSRT = id; }
     const QString& CSRT() const { return FCSRT; }
     void SetCSRT(const QString& csrt) { FCSRT = csrt; }
-
-    // The signature values and the authorisation protocol of the document; the signer and the engine
-    // fill them. A protocol with nProt makes the text an nfeProc.
-    TSignature Signature;
-    TProcNFe procNFe;
 
     // Writes the whole document into Gerador().ArquivoFormatoXML(), storing the key, Id, cNF and cDV (and
     // the other write-backs of the groups) into the document; true when no alert was raised. The text is

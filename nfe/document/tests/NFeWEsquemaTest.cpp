@@ -180,9 +180,9 @@ TEST_F(NFeWEsquema, ItensComTodosOsSubgruposValidamNoEsquema) {
     TNFeW w(nfe);
     // The schema asks for the signature group; these values only have to be base64.
     w.Opcoes().GerarTagAssinatura = taSempre;
-    w.Signature.DigestValue = QStringLiteral("ZGlnZXN0ZGlnZXN0ZGlnZXN0ZGk=");
-    w.Signature.SignatureValue = QStringLiteral("YXNzaW5hdHVyYQ==");
-    w.Signature.X509Certificate = QStringLiteral("Y2VydGlmaWNhZG8=");
+    w.NFe().signature.DigestValue = QStringLiteral("ZGlnZXN0ZGlnZXN0ZGlnZXN0ZGk=");
+    w.NFe().signature.SignatureValue = QStringLiteral("YXNzaW5hdHVyYQ==");
+    w.NFe().signature.X509Certificate = QStringLiteral("Y2VydGlmaWNhZG8=");
     w.GerarXml();
     const QString xml = w.Gerador().ArquivoFormatoXML();
     for (const char* grupo : {"NVE", "DI", "adi", "detExport", "exportInd", "rastro", "veicProd", "med", "arma",

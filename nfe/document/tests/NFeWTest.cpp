@@ -265,14 +265,14 @@ TEST_F(NFeW, AlertasDeMunicipioEPeriodoEQuinhentasUmaReferencias) {
 TEST_F(NFeW, ProtocoloEnvolveEmNfeProc) {
     TNFe nfe = NotaMinima();
     TNFeW w(nfe);
-    w.procNFe.tpAmb = taHomologacao;
-    w.procNFe.verAplic = "SP_NFE_PL_008i2";
-    w.procNFe.chNFe = "35190534128745000152550010000043211201920195";
-    w.procNFe.dhRecbto = QDateTime(QDate(2019, 5, 6), QTime(10, 11, 40));
-    w.procNFe.nProt = "135190000000001";
-    w.procNFe.digVal = "abc=";
-    w.procNFe.cStat = 100;
-    w.procNFe.xMotivo = "Autorizado o uso da NF-e";
+    w.NFe().procNFe.tpAmb = taHomologacao;
+    w.NFe().procNFe.verAplic = "SP_NFE_PL_008i2";
+    w.NFe().procNFe.chNFe = "35190534128745000152550010000043211201920195";
+    w.NFe().procNFe.dhRecbto = QDateTime(QDate(2019, 5, 6), QTime(10, 11, 40));
+    w.NFe().procNFe.nProt = "135190000000001";
+    w.NFe().procNFe.digVal = "abc=";
+    w.NFe().procNFe.cStat = 100;
+    w.NFe().procNFe.xMotivo = "Autorizado o uso da NF-e";
     w.GerarXml();
     const QString xml = w.Gerador().ArquivoFormatoXML();
     EXPECT_TRUE(
@@ -289,9 +289,9 @@ TEST_F(NFeW, ProtocoloEnvolveEmNfeProc) {
     // Below 3.10 the reception time has no offset; a message comes with its code.
     TNFe antiga = NotaMinima(55, 3.00);
     TNFeW w2(antiga);
-    w2.procNFe.dhRecbto = QDateTime(QDate(2014, 5, 6), QTime(10, 11, 40));
-    w2.procNFe.nProt = "1";
-    w2.procNFe.xMsg = "Aviso";
+    w2.NFe().procNFe.dhRecbto = QDateTime(QDate(2014, 5, 6), QTime(10, 11, 40));
+    w2.NFe().procNFe.nProt = "1";
+    w2.NFe().procNFe.xMsg = "Aviso";
     w2.GerarXml();
     EXPECT_TRUE(w2.Gerador().ArquivoFormatoXML().contains(
         "<dhRecbto>2014-05-06T10:11:40</dhRecbto><nProt>1</nProt><digVal></digVal><cStat>0</cStat><xMotivo>"
@@ -318,9 +318,9 @@ TEST_F(NFeW, GrupoDeAssinaturaPelaOpcao) {
         TNFe nfe = NotaMinima();
         TNFeW w(nfe);
         w.Opcoes().GerarTagAssinatura = c.opcao;
-        if (c.valores > 0) w.Signature.DigestValue = "ZGlnZXN0";
-        if (c.valores > 1) w.Signature.SignatureValue = "YXNzaW5hdHVyYQ==";
-        if (c.valores > 2) w.Signature.X509Certificate = "Y2VydA==";
+        if (c.valores > 0) w.NFe().signature.DigestValue = "ZGlnZXN0";
+        if (c.valores > 1) w.NFe().signature.SignatureValue = "YXNzaW5hdHVyYQ==";
+        if (c.valores > 2) w.NFe().signature.X509Certificate = "Y2VydA==";
         w.GerarXml();
         const QString xml = w.Gerador().ArquivoFormatoXML();
         EXPECT_EQ(xml.contains("</infNFe><Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\">"),
@@ -328,7 +328,7 @@ TEST_F(NFeW, GrupoDeAssinaturaPelaOpcao) {
         if (c.escrita) {
             EXPECT_TRUE(xml.endsWith("</Signature></NFe>"));
             EXPECT_TRUE(xml.contains("<Reference URI=\"#NFe35190534128745000152550010000043211201920195\">"));
-            EXPECT_EQ(w.Signature.URI, "#NFe35190534128745000152550010000043211201920195");
+            EXPECT_EQ(w.NFe().signature.URI, "#NFe35190534128745000152550010000043211201920195");
         }
     }
 }
