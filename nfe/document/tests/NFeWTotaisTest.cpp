@@ -1,11 +1,6 @@
+#include "NFeWTeste.h"
+
 #include "nfe/document/FuncoesDFe.h"
-#include "nfe/document/NFeW.h"
-
-#include "testsupport/ImpressaoQt.h"
-
-#include <QRegularExpression>
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -13,29 +8,16 @@ Currency C(const char* valor) {
     return Currency::Parse(QString::fromLatin1(valor));
 }
 
-// Writes a document of the given layout and hands back the groups of the closing part.
-class NFeWTotais : public ::testing::Test {
+// Writes a small valid document and hands back the groups of its closing part.
+class NFeWTotais : public NFeWTeste::Escrita {
 protected:
-    TNFe NFe;
+    TNFe NFe = NFeWTeste::NotaMinima();
     TNFeW W{NFe};
-
-    void SetUp() override {
-        NFe.infNFe.SetVersao(4.00);
-        NFe.Ide.cUF = 35;
-        NFe.Ide.modelo = 55;
-        NFe.Ide.serie = 1;
-        NFe.Ide.nNF = 10;
-        NFe.Ide.cNF = 12345678;
-        NFe.Ide.dEmi = QDateTime(QDate(2024, 5, 6), QTime(10, 0));
-        NFe.Emit.CNPJCPF = "11222333000181";
-    }
 
     // The first element of that name, from its start tag to its end tag; empty when absent.
     QString Grupo(const QString& tag) {
         W.GerarXml();
-        const QString& xml = W.Gerador().ArquivoFormatoXML();
-        const QRegularExpression re("<" + tag + "[ >].*?</" + tag + ">");
-        return re.match(xml).captured(0);
+        return NFeWTeste::Elemento(W.Gerador().ArquivoFormatoXML(), tag);
     }
     // The alerts whose field id begins with the prefix.
     QStringList Alertas(const QString& prefixoId) const {
