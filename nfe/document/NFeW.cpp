@@ -2,6 +2,7 @@
 
 #include "nfe/document/FuncoesDFe.h"
 #include "nfe/document/FuncoesFiscais.h"
+#include "nfe/document/LayoutTXT.h"
 #include "platform/core/Datas.h"
 #include "platform/core/Texto.h"
 
@@ -36,6 +37,16 @@ bool TNFeW::DataPreenchida(const QDateTime& dataHora) {
     return dataHora.isValid() && !Datas::EhDataZero(dataHora.date());
 }
 
+void TNFeW::Campo(TdfTipoCampo tipo, const char* id, const char* tag, int min, int max, int ocorrencias,
+                  const QVariant& valor, const char* descricao) {
+    FGerador.wCampo(tipo, QLatin1String(id), QLatin1String(tag), min, max, ocorrencias, valor,
+                    QString::fromUtf8(descricao));
+}
+
+void TNFeW::Alerta(const char* id, const char* tag, const char* descricao, const QString& mensagem) {
+    FGerador.wAlerta(QLatin1String(id), QLatin1String(tag), QString::fromUtf8(descricao), mensagem);
+}
+
 void TNFeW::AlertarOcorrencias(int quantidade, int maximo, const QString& id, const QString& tag,
                                const QString& descricao) {
     if (quantidade > maximo)
@@ -60,8 +71,8 @@ bool TNFeW::GerarXml() {
     FNFe.Ide.cDV = ExtrairDigitoChave(FChaveNFe);
     FNFe.Ide.cNF = ExtrairCodigoNumericoChave(FChaveNFe);
 
-    // The TXT layout rows are the caller's to load; without them the kit writes no TXT form.
-    if (!FOpcoes.GerarTXTSimultaneamente) FGerador.LayoutArquivoTXT().clear();
+    FGerador.LayoutArquivoTXT().clear();
+    if (FOpcoes.GerarTXTSimultaneamente) FGerador.LayoutArquivoTXT() = LinhasLayoutTXT(FVersao);
     FGerador.SetArquivoFormatoXML({});
     FGerador.SetArquivoFormatoTXT({});
 

@@ -14,6 +14,11 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QVariant>
+
+// How PIS/COFINS and their substitution forms are laid out (NFeWTributos.cpp).
+struct TLeiauteContribuicao;
+struct TLeiauteContribuicaoST;
 
 class TNFeW {
 public:
@@ -52,6 +57,11 @@ private:
     static QString DataHoraSemFuso(const QDateTime& dataHora);
     // Neither null nor the zero date.
     static bool DataPreenchida(const QDateTime& dataHora);
+    // One field or alert of the kit, with the layout's ids, tags and descriptions given as literals.
+    void Campo(TdfTipoCampo tipo, const char* id, const char* tag, int min, int max, int ocorrencias,
+               const QVariant& valor, const char* descricao = "");
+    void Alerta(const char* id, const char* tag, const char* descricao, const QString& mensagem);
+    static QVariant Moeda(const Currency& valor) { return QVariant::fromValue(valor); }
     // The alert of a repeated group written with more occurrences than the layout allows.
     void AlertarOcorrencias(int quantidade, int maximo, const QString& id, const QString& tag,
                             const QString& descricao);
@@ -93,6 +103,7 @@ private:
     void GerarProd(int i);
     void GerarNVE(int i);
     void GerarDI(int i);
+    // Every addition of the item's declaration j.
     void GerarAdi(int i, int j);
     void GerarDetExport(int i);
     void GerarRastro(int i);
@@ -105,7 +116,12 @@ private:
     void GerarICMSComb(int i);
     void GerarICMSInter(int i);
     void GerarICMSCons(int i);
+    // False only for a six-character code other than "ISENTO".
     static bool ValidarCodigoANVISA(const QString& codigo);
+    void GerarGTIN(const char* id, const char* tag, const QString& codigo, const char* descricao);
+    void GerarDrawback(const char* id, const QString& nDraw);
+    void GerarPercentualGLP(const char* id, const char* tag, const Currency& valor, const char* descricao);
+    void GerarUFCons(const QString& uf);
 
     // Item tax frame and ICMS groups.
     void GerarImposto(int i);
@@ -121,6 +137,19 @@ private:
     void GerarISSQN(int i);
     void GerarICMSUFDest(int i);
     void GerarImpostoDevol(int i);
+    // A rate: four decimals from layout 3.10 on, two before.
+    void CampoAliquota(const char* id, const char* tag, const Currency& valor, const char* descricao);
+    // One PIS or COFINS line (the CST's code text, then the amounts), written by its family's layout.
+    struct TValoresContribuicao {
+        QString CST;
+        Currency vBC;
+        Currency Aliquota;
+        Currency Valor;
+        Currency qBCProd;
+        Currency vAliqProd;
+    };
+    void GerarContribuicao(const TLeiauteContribuicao& leiaute, const TValoresContribuicao& valores);
+    void GerarContribuicaoST(const TLeiauteContribuicaoST& leiaute, const TValoresContribuicao& valores);
 
     // Totals, transport, billing, payment and closing groups.
     void GerarTotal();
