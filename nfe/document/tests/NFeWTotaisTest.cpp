@@ -2,6 +2,8 @@
 
 #include "nfe/document/FuncoesDFe.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 Currency C(const char* valor) {
@@ -309,4 +311,82 @@ TEST_F(NFeWTotais, ResponsavelTecnicoComCSRT) {
 
     NFe.infNFe.SetVersao(3.10);
     EXPECT_EQ(Grupo("infRespTec"), "");
+}
+
+namespace {
+
+// What the writer changes on purpose in a document it reads back, each a rule of the layout the writer
+// follows; applied to the canonical source (and, for the number forms, to the copy) before comparing.
+struct TRegraIdaEVolta {
+    const char* Regra;
+    void (*Aplicar)(QString& origem, QString& copia);
+};
+
+void Substituir(QString& texto, const char* padrao, const char* por) {
+    texto.replace(QRegularExpression(QString::fromUtf8(padrao)), QString::fromUtf8(por));
+}
+
+const TRegraIdaEVolta RegrasIdaEVolta[] = {
+    {"a chave e o cDV são montados dos campos de ide",
+     [](QString& origem, QString& copia) {
+         const QRegularExpression id("Id=\"NFe\\d{44}\"");
+         origem.replace(id, id.match(copia).captured(0));
+         const QRegularExpression cDV("<cDV>\\d</cDV>");
+         origem.replace(cDV, cDV.match(copia).captured(0));
+     }},
+    {"cada número decimal sai com as casas do seu tipo (taxas com quatro a partir de 3.10, vUnCom com dez)",
+     [](QString& origem, QString& copia) {
+         for (QString* t : {&origem, &copia}) {
+             Substituir(*t, ">(-?\\d+)\\.(\\d*?)0*<", ">\\1.\\2<");
+             Substituir(*t, ">(-?\\d+)\\.<", ">\\1<");
+         }
+     }},
+    {"vTotTrib do item é opcional: zero fica de fora",
+     [](QString& origem, QString&) { origem.remove(QStringLiteral("<vTotTrib>0</vTotTrib>")); }},
+    {"cEAN e cEANTrib vazios saem SEM GTIN em 4.00",
+     [](QString& origem, QString&) { Substituir(origem, "<(cEAN|cEANTrib)></\\1>", "<\\1>SEM GTIN</\\1>"); }},
+    {"vBCFCPUFDest é obrigatório no ICMSUFDest de 4.00",
+     [](QString& origem, QString&) {
+         Substituir(origem, "<ICMSUFDest><vBCUFDest>([^<]*)</vBCUFDest><pFCPUFDest>",
+                    "<ICMSUFDest><vBCUFDest>\\1</vBCUFDest><vBCFCPUFDest>0</vBCFCPUFDest><pFCPUFDest>");
+     }},
+    {"textos com brancos repetidos saem com um só (RetirarEspacos)",
+     [](QString& origem, QString&) { Substituir(origem, "  +", " "); }},
+    {"com CamposFatObrigatorios, o padrão, fat traz os quatro campos em 4.00",
+     [](QString& origem, QString&) {
+         const QRegularExpression fat("<fat>(.*?)</fat>");
+         const QRegularExpressionMatch m = fat.match(origem);
+         if (!m.hasMatch()) return;
+         QString completo;
+         for (const char* campo : {"nFat", "vOrig", "vDesc", "vLiq"}) {
+             const QString tag = QString::fromLatin1(campo);
+             const QRegularExpression re("<" + tag + ">[^<]*</" + tag + ">");
+             const QString achado = re.match(m.captured(1)).captured(0);
+             completo +=
+                 !achado.isEmpty() ? achado : "<" + tag + ">" + (tag == "nFat" ? "" : "0") + "</" + tag + ">";
+         }
+         origem.replace(m.capturedStart(1), m.capturedLength(1), completo);
+     }},
+    {"qVol é obrigatório em cada vol",
+     [](QString& origem, QString&) { Substituir(origem, "<vol>(?!<qVol>)", "<vol><qVol>0</qVol>"); }},
+};
+
+} // namespace
+
+// Each schema-valid sample read and written back gives its infNFe again, but for the rules above.
+TEST_F(NFeWTotais, AmostrasIdaEVolta) {
+    using namespace NFeWTeste;
+    const QStringList amostras = AmostrasValidas();
+    if (!QFile::exists(amostras.first())) GTEST_SKIP() << "amostras ausentes em " << Amostras.toStdString();
+    for (const QString& caminho : amostras) {
+        SCOPED_TRACE(caminho.toStdString());
+        const QByteArray bytes = LerArquivo(caminho);
+        TNFe nfe;
+        nfe.SetXMLString(bytes);
+        QString origem = Canonico(Elemento(QString::fromUtf8(bytes), "infNFe"));
+        QString copia = Canonico(Elemento(Escrever(nfe), "infNFe"));
+        for (const TRegraIdaEVolta& r : RegrasIdaEVolta)
+            r.Aplicar(origem, copia);
+        EXPECT_EQ(copia.toStdString(), origem.toStdString());
+    }
 }
