@@ -1,3 +1,5 @@
+#include "NFeWTeste.h"
+
 #include "nfe/document/NFeWICMS.h"
 
 #include "testsupport/ImpressaoQt.h"
@@ -305,4 +307,82 @@ TEST(NFeWICMS, SufixoEForcado) {
         EXPECT_EQ(DeveForcarTagRejeicao938(c.opcao, taProducao), c.producao) << c.opcao;
         EXPECT_EQ(DeveForcarTagRejeicao938(c.opcao, taHomologacao), c.homologacao) << c.opcao;
     }
+}
+
+namespace {
+
+// The imposto group of the only item of a small document.
+QString Imposto(TNFe& nfe) {
+    TNFeW w(nfe);
+    w.GerarXml();
+    return NFeWTeste::Elemento(w.Gerador().ArquivoFormatoXML(), "imposto");
+}
+
+// The groups the frame chooses (ISSQN decides for itself whether it writes anything).
+QStringList GruposDoImposto(const QString& imposto) {
+    QStringList grupos;
+    for (const char* g : {"ICMS", "IPI", "II", "PIS", "COFINS", "ICMSUFDest"})
+        if (!NFeWTeste::Elemento(imposto, g).isEmpty()) grupos << g;
+    return grupos;
+}
+
+} // namespace
+
+TEST(NFeWICMS, QuadroDoImpostoPorTipoDeLinha) {
+    TNFe nfe = NFeWTeste::NotaMinima();
+    TDetCollectionItem& det = nfe.Det.New();
+    det.Prod = {};
+    det.Prod.nItem = 1;
+    det.Prod.xProd = "ITEM";
+    TImposto& imp = det.Imposto;
+    imp.IPI.CST = ipi50;
+    imp.IPI.vIPI = C("1");
+    imp.II.vII = C("1");
+    imp.ICMSUFDest.pICMSUFDest = C("18");
+    EXPECT_EQ(GruposDoImposto(Imposto(nfe)), (QStringList{"ICMS", "IPI", "II", "PIS", "COFINS"}));
+    EXPECT_TRUE(Imposto(nfe).startsWith("<imposto><ICMS>"));
+
+    imp.vTotTrib = C("3.5");
+    imp.ICMSUFDest.pICMSInterPart = C("100");
+    const QString comDestino = Imposto(nfe);
+    EXPECT_TRUE(comDestino.startsWith("<imposto><vTotTrib>3.50</vTotTrib><ICMS>"))
+        << comDestino.toStdString();
+    EXPECT_EQ(GruposDoImposto(comDestino), (QStringList{"ICMS", "IPI", "II", "PIS", "COFINS", "ICMSUFDest"}));
+
+    // A service line: no ICMS and no II, whether marked by its situation or by its service code.
+    imp.ICMSUFDest.pICMSInterPart = C("0");
+    imp.ISSQN.cSitTrib = ISSQNcSitTribNORMAL;
+    EXPECT_EQ(GruposDoImposto(Imposto(nfe)), (QStringList{"IPI", "PIS", "COFINS"}));
+    imp.ISSQN.cSitTrib = ISSQNcSitTribVazio;
+    imp.ISSQN.cListServ = "14.01";
+    EXPECT_EQ(GruposDoImposto(Imposto(nfe)), (QStringList{"IPI", "PIS", "COFINS"}));
+    nfe.infNFe.SetVersao(3.00);
+    EXPECT_EQ(GruposDoImposto(Imposto(nfe)), (QStringList{"ICMS", "IPI", "II", "PIS", "COFINS"}));
+}
+
+TEST(NFeWICMS, RegimeEOpcaoDoEscritor) {
+    TNFe nfe = NFeWTeste::NotaMinima();
+    TICMS& icms = nfe.Det.New().Imposto.ICMS;
+    icms.CST = cst00;
+    icms.vBC = C("10");
+    icms.CSOSN = csosn102;
+    nfe.Emit.CRT = crtSimplesNacional;
+    EXPECT_EQ(NFeWTeste::Elemento(Imposto(nfe), "ICMS"),
+              "<ICMS><ICMSSN102><orig>0</orig><CSOSN>102</CSOSN></ICMSSN102></ICMS>");
+    nfe.Emit.CRT = crtSimplesExcessoReceita;
+    EXPECT_TRUE(NFeWTeste::Elemento(Imposto(nfe), "ICMS").startsWith("<ICMS><ICMS00>"));
+
+    icms.CST = cst60;
+    nfe.Emit.CRT = crtRegimeNormal;
+    nfe.Ide.tpAmb = taHomologacao;
+    TNFeW w(nfe);
+    w.Opcoes().ForcarGerarTagRejeicao938 = fgtSomenteProducao;
+    w.GerarXml();
+    EXPECT_EQ(NFeWTeste::Elemento(w.Gerador().ArquivoFormatoXML(), "ICMS60"),
+              "<ICMS60><orig>0</orig><CST>60</CST></ICMS60>");
+    w.Opcoes().ForcarGerarTagRejeicao938 = fgtSomenteHomologacao;
+    w.GerarXml();
+    EXPECT_EQ(NFeWTeste::Elemento(w.Gerador().ArquivoFormatoXML(), "ICMS60"),
+              "<ICMS60><orig>0</orig><CST>60</CST><vBCSTRet>0.00</vBCSTRet><pST>0.0000</pST>"
+              "<vICMSSubstituto>0.00</vICMSSubstituto><vICMSSTRet>0.00</vICMSSTRet></ICMS60>");
 }
