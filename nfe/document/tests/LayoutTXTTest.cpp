@@ -1,4 +1,6 @@
 #include "nfe/document/LayoutTXT.h"
+#include "NFeWTeste.h"
+
 #include "nfe/document/Gerador.h"
 
 #include "testsupport/ImpressaoQt.h"
@@ -76,4 +78,31 @@ TEST(LayoutTXT, DocumentoEscritoNoModoTXT) {
                            "C|Loja" + vazios.repeated(6), "C02|11222333000181", "N|",
                            "N02|0|00||100.00" + vazios.repeated(4)})
                   .join('\r'));
+}
+
+TEST(LayoutTXT, NotaEscritaPeloEscritor) {
+    TNFe nfe = NFeWTeste::NotaMinima();
+    TDetCollectionItem& det = nfe.Det.New();
+    det.Prod.nItem = 1;
+    det.Prod.cProd = "1001";
+    det.Prod.xProd = "CAFE";
+    det.Imposto.ICMS.vBC = Currency::Parse("10");
+    nfe.Total.ICMSTot.vNF = Currency::Parse("10");
+    nfe.pag.New().vPag = Currency::Parse("10");
+    TNFeW w(nfe);
+    w.Opcoes().GerarTXTSimultaneamente = true;
+    w.GerarXml();
+    const QStringList registros = w.Gerador().ArquivoFormatoTXT().split('\r');
+    QStringList nomes;
+    for (const QString& r : registros)
+        nomes << r.section('|', 0, 0);
+    EXPECT_EQ(nomes, QString("A B C C02 C05 E E02 E05 H I M N N02 Q Q02 S S02 W W02 X YA YA01").split(' '));
+    EXPECT_EQ(registros.first(), "A|4.00|" + nfe.infNFe.ID);
+    for (const char* registro :
+         {"C02|34128745000152", "H|1|", "N02|0|00|0|10.00|0.0000|0.00||", "X|0", "YA01||01|10.00"})
+        EXPECT_TRUE(registros.contains(registro)) << registro;
+    // Without the option the writer fills no TXT form.
+    w.Opcoes().GerarTXTSimultaneamente = false;
+    w.GerarXml();
+    EXPECT_EQ(w.Gerador().ArquivoFormatoTXT(), "");
 }
