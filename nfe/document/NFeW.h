@@ -48,6 +48,9 @@ public:
     QString ObterNomeArquivo() const;
 
 private:
+    // The alert of a code, key, number or registration that fails its check.
+    static inline const QString ConteudoInvalido = QStringLiteral("Conteúdo inválido");
+
     void GerarInfNFe();
     void GerarInfNFeSupl();
     void GerarAssinatura();

@@ -9,7 +9,6 @@ const QString DescModelo = QStringLiteral("Modelo");
 const QString DescSerie = QStringLiteral("Série do Documento Fiscal");
 const QString DescNumero = QStringLiteral("Número do Documento Fiscal");
 const QString DescAnoMes = QStringLiteral("Ano e Mês");
-const QString ConteudoInvalido = QStringLiteral("Conteúdo inválido");
 } // namespace
 
 void TNFeW::GerarIde() {

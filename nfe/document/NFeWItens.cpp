@@ -6,7 +6,6 @@
 #include "platform/core/Validador.h"
 
 namespace {
-const QString ConteudoInvalido = QStringLiteral("Conteúdo inválido");
 const char* const DescItem = "Numero do item";
 const QString SemGTIN = QStringLiteral("SEM GTIN");
 // The one fuel whose LPG shares the layout asks for.

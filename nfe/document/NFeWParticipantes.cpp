@@ -4,7 +4,6 @@
 #include "platform/core/Texto.h"
 
 namespace {
-const QString ConteudoInvalido = QStringLiteral("Conteúdo inválido");
 const QString Isento = QStringLiteral("ISENTO");
 const QString DescNome = QStringLiteral("Razão Social ou Nome");
 const QString DescIE = QStringLiteral("Inscrição Estadual");

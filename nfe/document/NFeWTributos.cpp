@@ -248,11 +248,11 @@ void TNFeW::GerarContribuicao(const TLeiauteContribuicao& l, const TValoresContr
         grupo = l.Outr;
         idGrupo = l.IdOutr;
         porQuantidade = Positivo(v.vAliqProd + v.qBCProd);
-        if (Positivo(v.Aliquota + v.vBC) && porQuantidade)
-            Alerta(l.IdOutr, l.Outr, l.DescOutr, QString::fromUtf8(l.AlertaConjunto));
         break;
     }
     FGerador.wGrupo(QLatin1String(l.Grupo), QLatin1String(l.IdGrupo));
+    if (forma == TFormaContribuicao::Outras && porQuantidade && Positivo(v.Aliquota + v.vBC))
+        Alerta(l.IdOutr, l.Outr, l.DescOutr, QString::fromUtf8(l.AlertaConjunto));
     FGerador.wGrupo(QLatin1String(grupo), QLatin1String(idGrupo));
     Campo(tcStr, l.IdCST, "CST", 2, 2, 1, v.CST, DescCST);
     if (forma != TFormaContribuicao::NaoTributada) {
@@ -328,8 +328,7 @@ void TNFeW::GerarISSQN(int i) {
           "Valor do Imposto sobre Serviço de Qualquer Natureza");
     const char* const descMunFG = "Código do Município FG";
     Campo(tcInt, "U05", "cMunFG", 7, 7, 1, iss.cMunFG, descMunFG);
-    if (!ValidarCodigoMunicipio(iss.cMunFG))
-        Alerta("U05", "cMunFG", descMunFG, QStringLiteral("Conteúdo inválido"));
+    if (!ValidarCodigoMunicipio(iss.cMunFG)) Alerta("U05", "cMunFG", descMunFG, ConteudoInvalido);
     const char* const descLista = "Lista Prestação de Serviços";
     const bool desde310 = versao >= 3.10;
     Campo(tcStr, "U06", "cListServ", desde310 ? 5 : 3, desde310 ? 5 : 4, 1, iss.cListServ, descLista);
@@ -337,7 +336,7 @@ void TNFeW::GerarISSQN(int i) {
     const QString servico = desde310 ? iss.cListServ.mid(0, 2) + iss.cListServ.mid(3, 2) : iss.cListServ;
     if (FOpcoes.ValidarListaServicos && !iss.cListServ.isEmpty() &&
         !CodigoListaServicosValido(Texto::TextoParaInteiro(servico)))
-        Alerta("U06", "cListServ", descLista, QStringLiteral("Conteúdo inválido"));
+        Alerta("U06", "cListServ", descLista, ConteudoInvalido);
     if (versao >= 2.00 && versao < 3.00)
         Campo(tcStr, "U07", "cSitTrib", 1, 1, 1, ISSQNcSitTribToStr(iss.cSitTrib),
               "Código de Tributação do ISSQN");

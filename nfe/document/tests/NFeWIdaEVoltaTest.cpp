@@ -2,9 +2,33 @@
 
 #include "nfe/document/FuncoesFiscais.h"
 
+#include <QRegularExpression>
+
 using namespace NFeWTeste;
 
 namespace {
+
+// The layout lets a decimal carry more or fewer places than this writer writes ("0.65" against
+// "0.6500"): decimals are compared by value.
+QString PorValor(QString canonico) {
+    static const QRegularExpression decimal(QStringLiteral(">(-?[0-9]+)\\.([0-9]*?)0*<"));
+    canonico.replace(decimal, QStringLiteral(">\\1.\\2<"));
+    return canonico.replace(QStringLiteral(".<"), QStringLiteral("<"));
+}
+
+// From 4.00 the writer writes an item without a bar code as "SEM GTIN"; one sample left it empty.
+QString SemGTINExplicito(QString canonico) {
+    canonico.replace(QStringLiteral("<cEAN></cEAN>"), QStringLiteral("<cEAN>SEM GTIN</cEAN>"));
+    return canonico.replace(QStringLiteral("<cEANTrib></cEANTrib>"),
+                            QStringLiteral("<cEANTrib>SEM GTIN</cEANTrib>"));
+}
+
+// The writer adds vBCFCPUFDest to every ICMSUFDest of layout 4.00; older issuers left a zero one out.
+QString SemBCFCPZerada(QString copia, const QString& origem) {
+    if (!origem.contains(QStringLiteral("<vBCFCPUFDest>")))
+        copia.remove(QStringLiteral("<vBCFCPUFDest>0.00</vBCFCPUFDest>"));
+    return copia;
+}
 
 class NFeWIdaEVolta : public Escrita {
 protected:
@@ -34,15 +58,28 @@ protected:
             const QStringList detOrigem = Elementos(origem, "det"), detCopia = Elementos(copia, "det");
             ASSERT_EQ(detCopia.size(), detOrigem.size());
             for (int i = 0; i < detOrigem.size(); ++i)
-                for (const QString& tag : tags)
-                    EXPECT_EQ(Canonico(Elemento(detCopia[i], tag)), Canonico(Elemento(detOrigem[i], tag)))
+                for (const QString& tag : tags) {
+                    // The tax groups are looked for inside imposto, where impostoDevol's IPI is not.
+                    const bool imposto = tag != QLatin1String("prod") && tag != QLatin1String("impostoDevol");
+                    const QString origemItem = imposto ? Elemento(detOrigem[i], "imposto") : detOrigem[i];
+                    const QString copiaItem = imposto ? Elemento(detCopia[i], "imposto") : detCopia[i];
+                    const QString deOrigem = Elemento(origemItem, tag);
+                    EXPECT_EQ(PorValor(Canonico(SemBCFCPZerada(Elemento(copiaItem, tag), deOrigem))),
+                              PorValor(SemGTINExplicito(Canonico(deOrigem))))
                         << "item " << i + 1 << ' ' << tag.toStdString();
+                }
         }
     }
 };
 
 TEST_F(NFeWIdaEVolta, IdentificacaoEmitenteEDestinatario) {
     Comparar({"ide", "emit", "dest"}, false);
+}
+
+TEST_F(NFeWIdaEVolta, ProdutoETributosAlemDoICMS) {
+    Comparar(
+        {"prod", "IPI", "II", "PIS", "PISST", "COFINS", "COFINSST", "ISSQN", "ICMSUFDest", "impostoDevol"},
+        true);
 }
 
 } // namespace

@@ -353,4 +353,21 @@ TEST_F(NFeW, SuplementoNFCe) {
     EXPECT_FALSE(w.Gerador().ArquivoFormatoXML().contains("infNFeSupl"));
 }
 
+TEST_F(NFeW, FormaTXTSoComAOpcao) {
+    TNFe nfe = NotaMinima();
+    TNFeW w(nfe);
+    w.GerarXml();
+    EXPECT_TRUE(w.Gerador().ArquivoFormatoTXT().isEmpty());
+    w.Opcoes().GerarTXTSimultaneamente = true;
+    w.GerarXml();
+    const QString txt = w.Gerador().ArquivoFormatoTXT();
+    EXPECT_TRUE(txt.contains("35190534128745000152550010000043211201920195")) << txt.toStdString();
+    EXPECT_TRUE(txt.contains("VENDA")) << txt.toStdString();
+    // Switching it off again leaves no TXT layout behind.
+    w.Opcoes().GerarTXTSimultaneamente = false;
+    w.GerarXml();
+    EXPECT_TRUE(w.Gerador().ArquivoFormatoTXT().isEmpty());
+    EXPECT_TRUE(w.Gerador().LayoutArquivoTXT().isEmpty());
+}
+
 } // namespace

@@ -83,6 +83,28 @@ inline TNFe NotaMinima(int modelo = 55, double versao = 4.00) {
     return nfe;
 }
 
+// A product line with valid codes, numbered after the lines already there, taxed by ICMS 00, PIS and
+// COFINS 01.
+inline TDetCollectionItem& NovoItem(TNFe& nfe) {
+    TDetCollectionItem& item = nfe.Det.New();
+    TProd& p = item.Prod;
+    p.nItem = nfe.Det.Count();
+    p.cProd = QStringLiteral("1208");
+    p.cEAN = QStringLiteral("7897846902086");
+    p.xProd = QStringLiteral("QUINOA 100G");
+    p.NCM = QStringLiteral("10085090");
+    p.CFOP = QStringLiteral("5102");
+    p.uCom = QStringLiteral("UN");
+    p.qCom = Currency(2);
+    p.vUnCom = 7.5;
+    p.vProd = Currency(15);
+    p.cEANTrib = p.cEAN;
+    p.uTrib = p.uCom;
+    p.qTrib = p.qCom;
+    p.vUnTrib = p.vUnCom;
+    return item;
+}
+
 // The first element of that name, from its start tag to its end tag; empty when absent.
 inline QString Elemento(const QString& xml, const QString& tag, int inicio = 0) {
     qsizetype a = inicio;
