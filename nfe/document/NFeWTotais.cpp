@@ -27,8 +27,6 @@ QString Atributo(const QString& nome, const QString& valor) {
     return nome + QStringLiteral("=\"") + valor.toHtmlEscaped() + QLatin1Char('"');
 }
 
-const QString ConteudoInvalido = QStringLiteral("Conteúdo inválido");
-
 // One money field of the totals: layout id, tag, occurrence rule, value and description.
 struct TCampoValor {
     const char* Id;
@@ -202,11 +200,11 @@ void TNFeW::GerarRetTransp() {
 namespace {
 
 // Vehicle and trailer share their fields; ids holds the three field ids.
-void GerarVeiculo(TGerador& g, const TveicTransp& v, const QString (&ids)[3]) {
+void GerarVeiculo(TGerador& g, const TveicTransp& v, const QString (&ids)[3], const QString& ufInvalida) {
     g.wCampo(tcStr, ids[0], QStringLiteral("placa"), 6, 7, 1, v.placa, QStringLiteral("Placa do Veículo"));
     g.wCampo(tcStr, ids[1], QStringLiteral("UF"), 2, 2, 1, v.UF, QStringLiteral("Sigla da UF"));
     if (!ValidarSiglaUF(v.UF))
-        g.wAlerta(ids[1], QStringLiteral("UF"), QStringLiteral("Sigla da UF"), ConteudoInvalido);
+        g.wAlerta(ids[1], QStringLiteral("UF"), QStringLiteral("Sigla da UF"), ufInvalida);
     g.wCampo(tcStr, ids[2], QStringLiteral("RNTC"), 1, 20, 0, v.RNTC,
              QStringLiteral("Registro Nacional de Transportador de Carga (ANTT)"));
 }
@@ -217,7 +215,8 @@ void TNFeW::GerarVeicTransp() {
     const TveicTransp& v = FNFe.Transp.veicTransp;
     if (!(Preenchido(v.placa) || Preenchido(v.UF) || Preenchido(v.RNTC))) return;
     FGerador.wGrupo(QStringLiteral("veicTransp"), QStringLiteral("X18"));
-    GerarVeiculo(FGerador, v, {QStringLiteral("X19"), QStringLiteral("X20"), QStringLiteral("X21")});
+    GerarVeiculo(FGerador, v, {QStringLiteral("X19"), QStringLiteral("X20"), QStringLiteral("X21")},
+                 ConteudoInvalido);
     FGerador.wGrupo(QStringLiteral("/veicTransp"));
 }
 
@@ -228,7 +227,7 @@ void TNFeW::GerarReboque() {
     for (int i = 0; i < reboques.Count(); ++i) {
         FGerador.wGrupo(QStringLiteral("reboque"), QStringLiteral("X22"));
         GerarVeiculo(FGerador, reboques[i],
-                     {QStringLiteral("X23"), QStringLiteral("X24"), QStringLiteral("X25")});
+                     {QStringLiteral("X23"), QStringLiteral("X24"), QStringLiteral("X25")}, ConteudoInvalido);
         FGerador.wGrupo(QStringLiteral("/reboque"));
     }
 }
