@@ -386,3 +386,49 @@ TEST(NFeWICMS, RegimeEOpcaoDoEscritor) {
               "<ICMS60><orig>0</orig><CST>60</CST><vBCSTRet>0.00</vBCSTRet><pST>0.0000</pST>"
               "<vICMSSubstituto>0.00</vICMSSubstituto><vICMSSTRet>0.00</vICMSSTRet></ICMS60>");
 }
+
+// Every form the 4.00 schema knows, with every value it can hold, validates inside a document.
+TEST(NFeWICMS, FormasValidasNoEsquema) {
+    using namespace NFeWTeste;
+    if (!QFile::exists(EsquemaNFe)) GTEST_SKIP() << "esquemas ausentes em " << EsquemaNFe.toStdString();
+    const auto validar = [](TdfCRT crt, TdfCSTIcms cst, TdfCSOSNIcms csosn) {
+        TNFe nfe = NotaMinima();
+        nfe.Emit.CRT = crt;
+        TDetCollectionItem& det = nfe.Det.New();
+        det.Prod.nItem = 1;
+        det.Prod.cProd = "1";
+        det.Prod.xProd = "ITEM";
+        det.Prod.NCM = "09012100";
+        det.Prod.CFOP = "5102";
+        det.Prod.uCom = det.Prod.uTrib = "UN";
+        TICMS& icms = det.Imposto.ICMS;
+        icms = IcmsCompleto();
+        icms.CST = cst;
+        icms.CSOSN = csosn;
+        // Outside ICMSPart the partition fields would only be written by the group's own quirk.
+        if (cst != cstPart10 && cst != cstPart90) {
+            icms.UFST.clear();
+            icms.pBCOp = Currency();
+        } else {
+            // ICMSPart has no own FCP: a partition line carries none.
+            icms.vBCFCP = icms.pFCP = icms.vFCP = Currency();
+        }
+        det.Imposto.PIS.CST = pis07;
+        det.Imposto.COFINS.CST = cof07;
+        nfe.pag.New().tPag = fpSemPagamento;
+        TNFeW w(nfe);
+        w.Signature.DigestValue = "AAAA";
+        w.Signature.SignatureValue = "AAAA";
+        w.Signature.X509Certificate = "AAAA";
+        w.GerarXml();
+        return ErrosDoEsquema(w.Gerador().ArquivoFormatoXML());
+    };
+    for (TdfCSTIcms cst : {cst00, cst10, cst20, cst30, cst40, cst41, cst50, cst51, cst60, cst70, cst90,
+                           cstPart10, cstPart90, cstRep41, cstRep60})
+        EXPECT_EQ(validar(crtRegimeNormal, cst, csosnVazio), QStringList())
+            << CSTICMSToStr(cst).toStdString();
+    for (TdfCSOSNIcms csosn :
+         {csosn101, csosn102, csosn103, csosn201, csosn202, csosn203, csosn300, csosn400, csosn500, csosn900})
+        EXPECT_EQ(validar(crtSimplesNacional, cst00, csosn), QStringList())
+            << CSOSNIcmsToStr(csosn).toStdString();
+}
