@@ -35,8 +35,24 @@ TEST(LayoutTXT, Linhas400) {
     EXPECT_EQ(LinhasLayoutTXT("4.00"), linhas);
 }
 
+TEST(LayoutTXT, Linhas310) {
+    const QStringList linhas = LinhasLayoutTXT("3.10");
+    ASSERT_EQ(linhas.size(), 118);
+    EXPECT_EQ(linhas[1], "<B01>     A|3.10|^ID^");
+    EXPECT_TRUE(linhas[2].startsWith("<B01>     B|CUF¨|CNF¨|NATOP¨|INDPAG¨|MOD¨"));
+    EXPECT_TRUE(linhas.contains("<N02>   N02|ORIG¨|CST¨|MODBC¨|VBC¨|PICMS¨|VICMS¨"));
+    // The records layout 4.00 brought are not there yet; the others keep their 4.00 fields.
+    const QStringList linhas400 = LinhasLayoutTXT("4.00");
+    for (const char* registro : {"F02B|", "G02B|", "I80|", "LA11|", "UA3|", "X25A|", "X25B|", "YA01|",
+                                 "YA04|", "YA09|", "ZD01|", "ZD07|"})
+        for (const QString& linha : linhas)
+            EXPECT_FALSE(linha.section('>', 1).trimmed().startsWith(registro)) << linha.toStdString();
+    EXPECT_TRUE(linhas.contains("<Y07>   Y07|NDUP¨|DVENC¨|VDUP¨"));
+    EXPECT_TRUE(linhas400.contains("<Y07>   Y07|NDUP¨|DVENC¨|VDUP¨"));
+}
+
 TEST(LayoutTXT, VersaoSemLeiauteDesligaOModoTXT) {
-    for (const char* versao : {"", "4.0", "4.01", "x"})
+    for (const char* versao : {"", "4.0", "4.01", "3.1", "2.00", "x"})
         EXPECT_TRUE(MontarLayoutTXT(versao).isEmpty()) << versao;
     TGerador g;
     g.LayoutArquivoTXT() = LinhasLayoutTXT("");
