@@ -78,6 +78,13 @@ TEST_F(NFeW, IdePorVersao) {
          "procEmi>"
          "<verProc>Velora 1.0</verProc><dhCont>2019-05-06T09:00:00</dhCont><xJust>SEM CONEXAO COM A SEFAZ"
          "</xJust></ide>"},
+        {"3.00 sem saída", 3.00, 55, false, false,
+         "<ide><cUF>35</cUF><cNF>20192019</cNF><natOp>VENDA</natOp><indPag>0</indPag><mod>55</mod>"
+         "<serie>1</serie><nNF>4321</nNF><dhEmi>2019-05-06T10:11:12-03:00</dhEmi><tpNF>1</tpNF><idDest>1</"
+         "idDest>"
+         "<cMunFG>3550308</cMunFG><tpImp>1</tpImp><tpEmis>1</tpEmis><cDV>5</cDV><tpAmb>1</tpAmb><finNFe>1</"
+         "finNFe>"
+         "<indFinal>0</indFinal><indPres>0</indPres><procEmi>0</procEmi><verProc>Velora 1.0</verProc></ide>"},
         {"3.10 com saída", 3.10, 55, true, false,
          "<ide><cUF>35</cUF><cNF>20192019</cNF><natOp>VENDA</natOp><indPag>0</indPag><mod>55</mod>"
          "<serie>1</serie><nNF>4321</nNF><dhEmi>2019-05-06T10:11:12-03:00</dhEmi>"
