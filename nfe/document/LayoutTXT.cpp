@@ -5,14 +5,20 @@ namespace {
 struct TRegistroTXT {
     const char* Grupo;    // id the writer gives wGrupo for the group that opens the record
     const char* Registro; // record name
-    const char* Campos;   // field names, separated by "|"
+    const char* Campos;   // field names of layout 4.00, separated by "|"
+    // Layout 3.10: nullptr when the record has the same fields, Ausente310 when it did not exist yet.
+    const char* Campos310 = nullptr;
 };
 
-// Layout 4.00, in record order; the header and version rows are built apart.
-constexpr TRegistroTXT Registros400[] = {
+constexpr const char* Ausente310 = "-";
+
+// The records in layout order; the header and version rows are built apart.
+constexpr TRegistroTXT Registros[] = {
     {"B01", "B",
      "cUF|cNF|NatOp|mod|serie|nNF|dhEmi|dhSaiEnt|tpNF|idDest|cMunFG|tpImp|tpEmis|CDV|tpAmb|finNFe|indFinal|"
-     "indPres|procEmi|verProc|dhCont|xJust"},
+     "indPres|procEmi|verProc|dhCont|xJust",
+     "cUF|cNF|NatOp|indPag|mod|serie|nNF|dhEmi|dhSaiEnt|tpNF|idDest|cMunFG|tpImp|tpEmis|CDV|tpAmb|finNFe|"
+     "indFinal|indPres|procEmi|verProc|dhCont|xJust"},
     {"BA", "BA02", "refNFe"},
     {"BA03", "BA03", "cUF|AAMM|CNPJ|mod|serie|nNF"},
     {"BA10", "BA10", "cUF|AAMM|IE|mod|serie|nNF"},
@@ -29,14 +35,16 @@ constexpr TRegistroTXT Registros400[] = {
     {"E01", "E03", "CPF"},
     {"E01", "E03a", "idEstrangeiro"},
     {"E05", "E05", "xLgr|nro|xCpl|xBairro|cMun|xMun|UF|CEP|cPais|xPais|fone"},
-    {"F01", "F", "xLgr|nro|xCpl|xBairro|cMun|xMun|UF|CEP|cPais|xPais|fone|email|IE"},
+    {"F01", "F", "xLgr|nro|xCpl|xBairro|cMun|xMun|UF|CEP|cPais|xPais|fone|email|IE",
+     "xLgr|nro|xCpl|xBairro|cMun|xMun|UF"},
     {"F01", "F02", "CNPJ"},
     {"F01", "F02a", "CPF"},
-    {"F01", "F02b", "xNome"},
-    {"G01", "G", "xLgr|nro|xCpl|xBairro|cMun|xMun|UF|CEP|cPais|xPais|fone|email|IE"},
+    {"F01", "F02b", "xNome", Ausente310},
+    {"G01", "G", "xLgr|nro|xCpl|xBairro|cMun|xMun|UF|CEP|cPais|xPais|fone|email|IE",
+     "xLgr|nro|xCpl|xBairro|cMun|xMun|UF"},
     {"G01", "G02", "CNPJ"},
     {"G01", "G02a", "CPF"},
-    {"G01", "G02b", "xNome"},
+    {"G01", "G02b", "xNome", Ausente310},
     {"G01", "GA02", "CNPJ"},
     {"G01", "GA03", "CPF"},
     {"H01", "H", "nItem|infAdProd"},
@@ -44,63 +52,81 @@ constexpr TRegistroTXT Registros400[] = {
      "cProd|cEAN|xProd|NCM|EXTIPI|CFOP|uCom|qCom|vUnCom|vProd|cEANTrib|uTrib|qTrib|vUnTrib|vFrete|vSeg|vDesc|"
      "vOutro|indTot|xPed|nItemPed|nFCI"},
     {"I05A", "I05a", "NVE"},
-    {"I05c", "I05c", "CEST|indEscala|CNPJFab|cBenef"},
+    {"I05c", "I05c", "CEST|indEscala|CNPJFab|cBenef", "CEST"},
     {"I18", "I18",
      "nDI|dDI|xLocDesemb|UFDesemb|dDesemb|tpViaTransp|vAFRMM|tpIntermedio|CNPJ|UFTerceiro|cExportador"},
     {"I25", "I25", "nAdicao|nSeqAdic|cFabricante|vDescDI|nDraw"},
     {"I50", "I50", "nDraw"},
     {"I52", "I52", "nRE|chNFe|qExport"},
-    {"I80", "I80", "nLote|qLote|dFab|dVal|cAgreg"},
+    {"I80", "I80", "nLote|qLote|dFab|dVal|cAgreg", Ausente310},
     {"J01", "JA",
      "tpOp|chassi|cCor|xCor|pot|cilin|pesoL|pesoB|nSerie|tpComb|nMotor|CMT|dist|anoMod|anoFab|tpPint|tpVeic|"
      "espVeic|VIN|condVeic|cMod|cCorDENATRAN|lota|tpRest"},
-    {"K01", "K", "cProdANVISA|xMotivoIsencao|vPMC"},
+    {"K01", "K", "cProdANVISA|xMotivoIsencao|vPMC", "nLote|qLote|dFab|dVal|vPMC"},
     {"L01", "L", "tpArma|nSerie|nCano|descr"},
-    {"LA", "LA", "cProdANP|descANP|pGLP|pGNn|pGNi|vPart|CODIF|qTemp|UFCons"},
+    {"LA", "LA", "cProdANP|descANP|pGLP|pGNn|pGNi|vPart|CODIF|qTemp|UFCons",
+     "cProdANP|pMixGN|CODIF|qTemp|UFCons"},
     {"LA07", "LA07", "qBCProd|vAliqProd|vCIDE"},
-    {"LA11", "LA11", "nBico|nBomba|nTanque|vEncIni|vEncFin"},
+    {"LA11", "LA11", "nBico|nBomba|nTanque|vEncIni|vEncFin", Ausente310},
     {"LB", "LB", "nRECOPI"},
     {"M01", "M", "vTotTrib"},
     {"N01", "N", ""},
-    {"N02", "N02", "Orig|CST|ModBC|VBC|PICMS|VICMS|pFCP|vFCP"},
+    {"N02", "N02", "Orig|CST|ModBC|VBC|PICMS|VICMS|pFCP|vFCP", "orig|CST|modBC|vBC|pICMS|vICMS"},
     {"N03", "N03",
      "orig|CST|modBC|vBC|pICMS|vICMS|vBCFCP|pFCP|vFCP|modBCST|pMVAST|pRedBCST|vBCST|pICMSST|vICMSST|vBCFCPST|"
-     "pFCPST|vFCPST"},
-    {"N04", "N04", "orig|CST|modBC|pRedBC|vBC|pICMS|vICMS|vBCFCP|pFCP|vFCP|vICMSDeson|motDesICMS"},
+     "pFCPST|vFCPST",
+     "orig|CST|modBC|vBC|pICMS|vICMS|modBCST|pMVAST|pRedBCST|vBCST|pICMSST|vICMSST"},
+    {"N04", "N04", "orig|CST|modBC|pRedBC|vBC|pICMS|vICMS|vBCFCP|pFCP|vFCP|vICMSDeson|motDesICMS",
+     "orig|CST|modBC|pRedBC|vBC|pICMS|vICMS|vICMSDeson|motDesICMS"},
     {"N05", "N05",
-     "orig|CST|modBCST|pMVAST|pRedBCST|vBCST|pICMSST|vICMSST|vBCFCPST|pFCPST|vFCPST|vICMSDeson|motDesICMS"},
+     "orig|CST|modBCST|pMVAST|pRedBCST|vBCST|pICMSST|vICMSST|vBCFCPST|pFCPST|vFCPST|vICMSDeson|motDesICMS",
+     "orig|CST|modBCST|pMVAST|pRedBCST|vBCST|pICMSST|vICMSST|vICMSDeson|motDesICMS"},
     {"N06", "N06", "orig|CST|vICMSDeson|motDesICMS"},
-    {"N07", "N07", "orig|CST|modBC|pRedBC|vBC|pICMS|vICMSOp|pDif|vICMSDif|vICMS|vBCFCP|pFCP|vFCP"},
+    {"N07", "N07", "orig|CST|modBC|pRedBC|vBC|pICMS|vICMSOp|pDif|vICMSDif|vICMS|vBCFCP|pFCP|vFCP",
+     "orig|CST|modBC|pRedBC|vBC|pICMS|vICMSOp|pDif|vICMSDif|vICMS"},
     {"N08", "N08",
      "orig|CST|vBCSTRet|pST|vICMSSubstituto|vICMSSTRet|vBCFCPSTRet|pFCPSTRet|vFCPSTRet|pRedBCEfet|vBCEfet|"
-     "pICMSEfet|vICMSEfet"},
+     "pICMSEfet|vICMSEfet",
+     "orig|CST|vBCSTRet|vICMSSTRet"},
     {"N09", "N09",
      "orig|CST|modBC|pRedBC|vBC|pICMS|vICMS|vBCFCP|pFCP|vFCP|modBCST|pMVAST|pRedBCST|vBCST|pICMSST|vICMSST|"
-     "vBCFCPST|pFCPST|vFCPST|vICMSDeson|motDesICMS"},
+     "vBCFCPST|pFCPST|vFCPST|vICMSDeson|motDesICMS",
+     "orig|CST|modBC|pRedBC|vBC|pICMS|vICMS|modBCST|pMVAST|pRedBCST|vBCST|pICMSST|vICMSST|vICMSDeson|"
+     "motDesICMS"},
     {"N10", "N10",
      "orig|CST|modBC|vBC|pRedBC|pICMS|vICMS|vBCFCP|pFCP|vFCP|modBCST|pMVAST|pRedBCST|vBCST|pICMSST|vICMSST|"
-     "vBCFCPST|pFCPST|vFCPST|vICMSDeson|motDesICMS"},
+     "vBCFCPST|pFCPST|vFCPST|vICMSDeson|motDesICMS",
+     "orig|CST|modBC|vBC|pRedBC|pICMS|vICMS|modBCST|pMVAST|pRedBCST|vBCST|pICMSST|vICMSST|vICMSDeson|"
+     "motDesICMS"},
     {"N10a", "N10a",
      "orig|CST|modBC|vBC|pRedBC|pICMS|vICMS|modBCST|pMVAST|pRedBCST|vBCST|pICMSST|vICMSST|vBCFCPST|pFCPST|"
-     "vFCPST|pBCOp|UFST"},
+     "vFCPST|pBCOp|UFST",
+     "orig|CST|modBC|vBC|pRedBC|pICMS|vICMS|modBCST|pMVAST|pRedBCST|vBCST|pICMSST|vICMSST|pBCOp|UFST"},
     {"N10b", "N10b",
      "orig|CST|vBCSTRet|pST|vICMSSubstituto|vICMSSTRet|vBCFCPSTRet|pFCPSTRet|vFCPSTRet|vBCSTDest|vICMSSTDest|"
-     "pRedBCEfet|vBCEfet|pICMSEfet|vICMSEfet"},
+     "pRedBCEfet|vBCEfet|pICMSEfet|vICMSEfet",
+     "orig|CST|vBCSTRet|vICMSSTRet|vBCSTDest|vICMSSTDest"},
     {"N10c", "N10c", "orig|CSOSN|pCredSN|vCredICMSSN"},
     {"N10d", "N10d", "orig|CSOSN"},
     {"N10e", "N10e",
-     "orig|CSOSN|modBCST|pMVAST|pRedBCST|vBCST|pICMSST|vICMSST|vBCFCPST|pFCPST|vFCPST|pCredSN|vCredICMSSN"},
-    {"N10f", "N10f", "orig|CSOSN|modBCST|pMVAST|pRedBCST|vBCST|pICMSST|vICMSST|vBCFCPST|pFCPST|vFCPST"},
+     "orig|CSOSN|modBCST|pMVAST|pRedBCST|vBCST|pICMSST|vICMSST|vBCFCPST|pFCPST|vFCPST|pCredSN|vCredICMSSN",
+     "orig|CSOSN|modBCST|pMVAST|pRedBCST|vBCST|pICMSST|vICMSST|pCredSN|vCredICMSSN"},
+    {"N10f", "N10f", "orig|CSOSN|modBCST|pMVAST|pRedBCST|vBCST|pICMSST|vICMSST|vBCFCPST|pFCPST|vFCPST",
+     "orig|CSOSN|modBCST|pMVAST|pRedBCST|vBCST|pICMSST|vICMSST"},
     {"N10g", "N10g",
      "orig|CSOSN|vBCSTRet|pST|vICMSSubstituto|vICMSSTRet|vBCFCPSTRet|pFCPSTRet|vFCPSTRet|pRedBCEfet|vBCEfet|"
-     "pICMSEfet|vICMSEfet"},
+     "pICMSEfet|vICMSEfet",
+     "orig|CSOSN|vBCSTRet|vICMSSTRet"},
     {"N10h", "N10h",
      "orig|CSOSN|modBC|vBC|pRedBC|pICMS|vICMS|modBCST|pMVAST|pRedBCST|vBCST|pICMSST|vICMSST|vBCFCPST|pFCPST|"
-     "vFCPST|pCredSN|vCredICMSSN"},
+     "vFCPST|pCredSN|vCredICMSSN",
+     "orig|CSOSN|modBC|vBC|pRedBC|pICMS|vICMS|modBCST|pMVAST|pRedBCST|vBCST|pICMSST|vICMSST|pCredSN|"
+     "vCredICMSSN"},
     {"NA", "NA",
      "vBCUFDest|vBCFCPUFDest|pFCPUFDest|pICMSUFDest|pICMSInter|pICMSInterPart|vFCPUFDest|vICMSUFDest|"
-     "vICMSUFRemet"},
-    {"O01", "O", "CNPJProd|cSelo|qSelo|cEnq"},
+     "vICMSUFRemet",
+     "vBCUFDest|pFCPUFDest|pICMSUFDest|pICMSInter|pICMSInterPart|vFCPUFDest|vICMSUFDest|vICMSUFRemet"},
+    {"O01", "O", "CNPJProd|cSelo|qSelo|cEnq", "clEnq|CNPJProd|cSelo|qSelo|cEnq"},
     {"O07", "O07", "CST|vIPI"},
     {"O07", "O10", "vBC|pIPI"},
     {"O07", "O11", "qUnid|vUnid"},
@@ -129,12 +155,13 @@ constexpr TRegistroTXT Registros400[] = {
     {"U01", "U",
      "vBC|vAliq|vISSQN|cMunFG|cListServ|vDeducao|vOutro|vDescIncond|vDescCond|vISSRet|indISS|cServico|cMun|"
      "cPais|nProcesso|indIncentivo"},
-    {"U50", "UA", "pDevol"},
-    {"U60", "UA3", "vIPIDevol"},
+    {"U50", "UA", "pDevol", "pDevol|vIPIDevol"},
+    {"U60", "UA3", "vIPIDevol", Ausente310},
     {"W01", "W", ""},
     {"W02", "W02",
      "vBC|vICMS|vICMSDeson|vFCP|vBCST|vST|vFCPST|vFCPSTRet|vProd|vFrete|vSeg|vDesc|vII|vIPI|vIPIDevol|vPIS|"
-     "vCOFINS|vOutro|vNF|vTotTrib"},
+     "vCOFINS|vOutro|vNF|vTotTrib",
+     "vBC|vICMS|vICMSDeson|vBCST|vST|vProd|vFrete|vSeg|vDesc|vII|vIPI|vPIS|vCOFINS|vOutro|vNF|vTotTrib"},
     {"W04c", "W04c", "vFCPUFDest"},
     {"W04e", "W04e", "vICMSUFDest"},
     {"W04g", "W04g", "vICMSUFRemet"},
@@ -148,17 +175,17 @@ constexpr TRegistroTXT Registros400[] = {
     {"X11", "X11", "vServ|vBCRet|pICMSRet|vICMSRet|CFOP|cMunFG"},
     {"X18", "X18", "placa|UF|RNTC"},
     {"X22", "X22", "placa|UF|RNTC"},
-    {"X25a", "X25a", "vagao"},
-    {"X25b", "X25b", "balsa"},
+    {"X25a", "X25a", "vagao", Ausente310},
+    {"X25b", "X25b", "balsa", Ausente310},
     {"X26", "X26", "qVol|esp|marca|nVol|pesoL|pesoB"},
     {"X26", "X33", "nLacre"},
     {"Y01", "Y", ""},
     {"Y02", "Y02", "nFat|vOrig|vDesc|vLiq"},
     {"Y07", "Y07", "nDup|dVenc|vDup"},
-    {"YA01", "YA", ""},
-    {"YA01a", "YA01", "indPag|tPag|vPag"},
-    {"YA04", "YA04", "tpIntegra|CNPJ|tBand|cAut"},
-    {"YA09", "YA09", "vTroco"},
+    {"YA01", "YA", "", "tPag|vPag|CNPJ|tBand|cAut"},
+    {"YA01a", "YA01", "indPag|tPag|vPag", Ausente310},
+    {"YA04", "YA04", "tpIntegra|CNPJ|tBand|cAut", Ausente310},
+    {"YA09", "YA09", "vTroco", Ausente310},
     {"Z01", "Z", "infAdFisco|infCpl"},
     {"Z04", "Z04", "xCampo|xTexto"},
     {"Z07", "Z07", "xCampo|xTexto"},
@@ -169,23 +196,23 @@ constexpr TRegistroTXT Registros400[] = {
     {"ZC", "ZB", "Safra|Ref|QTotMes|QTotAnt|QTotGer|VFor|VTotDed|VLiqFor"},
     {"ZC04", "ZC04", "dia|qtde"},
     {"ZC10", "ZC10", "xDed|vDed"},
-    {"ZD01", "ZD01", "CNPJ|xContato|email|fone"},
-    {"ZD07", "ZD07", "idCSRT|hashCSRT"},
+    {"ZD01", "ZD01", "CNPJ|xContato|email|fone", Ausente310},
+    {"ZD07", "ZD07", "idCSRT|hashCSRT", Ausente310},
 };
 
 // Rows are aligned so that the record names end on one column.
 constexpr int ColunaRegistro = 11;
 
-QString Linha(const TRegistroTXT& r) {
+QString Linha(const TRegistroTXT& r, const char* campos) {
     const QString grupo = QLatin1Char('<') + QLatin1String(r.Grupo) + QLatin1Char('>');
     const QString registro = QLatin1String(r.Registro);
     QString linha =
         grupo +
         QString(qMax<qsizetype>(0, ColunaRegistro - grupo.size() - registro.size()), QLatin1Char(' ')) +
         registro;
-    const QString campos = QLatin1String(r.Campos);
-    if (campos.isEmpty()) return linha + QLatin1Char('|');
-    for (const QString& campo : campos.split(QLatin1Char('|')))
+    const QString lista = QLatin1String(campos);
+    if (lista.isEmpty()) return linha + QLatin1Char('|');
+    for (const QString& campo : lista.split(QLatin1Char('|')))
         linha += QLatin1Char('|') + campo + QChar(0xA8);
     return linha;
 }
@@ -193,12 +220,15 @@ QString Linha(const TRegistroTXT& r) {
 } // namespace
 
 QString MontarLayoutTXT(const QString& versao) {
-    if (versao != QLatin1String("4.00")) return {};
+    const bool v310 = versao == QLatin1String("3.10");
+    if (!v310 && versao != QLatin1String("4.00")) return {};
     const QString fimDeLinha = QStringLiteral("\n\r");
     QString layout = QStringLiteral("<B>       NOTA FISCAL|1") + fimDeLinha;
     layout += QStringLiteral("<B01>     A|") + versao + QStringLiteral("|^id^") + fimDeLinha;
-    for (const TRegistroTXT& r : Registros400)
-        layout += Linha(r) + fimDeLinha;
+    for (const TRegistroTXT& r : Registros) {
+        const char* campos = v310 && r.Campos310 ? r.Campos310 : r.Campos;
+        if (campos != Ausente310) layout += Linha(r, campos) + fimDeLinha;
+    }
     return layout.toUpper();
 }
 

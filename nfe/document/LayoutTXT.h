@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-// The layout of a layout version ("4.00"); empty for a version without one, which keeps TXT mode off.
+// The layout of layout version "4.00" or "3.10"; empty for any other version, which keeps TXT mode off.
 QString MontarLayoutTXT(const QString& versao);
 
 // The layout's rows as the generator keeps them (the empty lines between rows dropped).

@@ -3,11 +3,10 @@
 #include "nfe/document/NFeW.h"
 #include "platform/core/Texto.h"
 
-namespace {
+#include <algorithm>
+#include <span>
 
-QVariant Valor(Currency c) {
-    return QVariant::fromValue(c);
-}
+namespace {
 
 bool Positivo(Currency c) {
     return c > Currency();
@@ -28,7 +27,20 @@ QString Atributo(const QString& nome, const QString& valor) {
     return nome + QStringLiteral("=\"") + valor.toHtmlEscaped() + QLatin1Char('"');
 }
 
-const QString ConteudoInvalido = QStringLiteral("Conteúdo inválido");
+// One money field of the totals: layout id, tag, occurrence rule, value and description.
+struct TCampoValor {
+    const char* Id;
+    const char* Tag;
+    int Ocorrencias;
+    Currency Valor;
+    const char* Descricao;
+};
+
+void GerarValores(TGerador& g, std::span<const TCampoValor> campos) {
+    for (const TCampoValor& c : campos)
+        g.wCampo(tcDe2, QLatin1String(c.Id), QLatin1String(c.Tag), 1, 15, c.Ocorrencias,
+                 QVariant::fromValue(c.Valor), QString::fromUtf8(c.Descricao));
+}
 
 } // namespace
 
@@ -47,13 +59,7 @@ void TNFeW::GerarICMSTot() {
     const auto desde = [versao](double minima, int ocorrencias) {
         return versao >= minima ? ocorrencias : -1;
     };
-    const struct {
-        const char* Id;
-        const char* Tag;
-        int Ocorrencias;
-        Currency Valor;
-        const char* Descricao;
-    } campos[] = {
+    const TCampoValor campos[] = {
         {"W03", "vBC", 1, t.vBC, "Valor da BC do ICMS"},
         {"W04", "vICMS", 1, t.vICMS, "Valor do ICMS"},
         {"W04a", "vICMSDeson", desde(3.10, 1), t.vICMSDeson, "Valor do ICMS Desoneração"},
@@ -80,9 +86,7 @@ void TNFeW::GerarICMSTot() {
         {"W16a", "vTotTrib", 0, t.vTotTrib, "Valor Aproximado Total de Tributos"},
     };
     FGerador.wGrupo(QStringLiteral("ICMSTot"), QStringLiteral("W02"));
-    for (const auto& c : campos)
-        FGerador.wCampo(tcDe2, QLatin1String(c.Id), QLatin1String(c.Tag), 1, 15, c.Ocorrencias,
-                        Valor(c.Valor), QString::fromUtf8(c.Descricao));
+    GerarValores(FGerador, campos);
     FGerador.wGrupo(QStringLiteral("/ICMSTot"));
 }
 
@@ -91,13 +95,7 @@ void TNFeW::GerarISSQNtot() {
     if (!AlgumPositivo({t.vServ, t.vBC, t.vISS, t.vPIS, t.vCOFINS})) return;
     const bool v310 = FNFe.infNFe.GetVersao() >= 3.10;
     const int desde310 = v310 ? 0 : -1;
-    const struct {
-        const char* Id;
-        const char* Tag;
-        int Ocorrencias;
-        Currency Valor;
-        const char* Descricao;
-    } valores[] = {
+    const TCampoValor valores[] = {
         {"W18", "vServ", 0, t.vServ,
          "Valor total dos Serviços sob não incidência ou não Tributados pelo ICMS  / Valor do Serviço"},
         {"W19", "vBC", 0, t.vBC, "Valor da BC do ICMS"},
@@ -105,73 +103,51 @@ void TNFeW::GerarISSQNtot() {
         {"W21", "vPIS", 0, t.vPIS, "Valor do PIS"},
         {"W22", "vCOFINS", 0, t.vCOFINS, "Valor do COFINS"},
     };
-    const struct {
-        const char* Id;
-        const char* Tag;
-        Currency Valor;
-        const char* Descricao;
-    } deducoes[] = {
-        {"W22b", "vDeducao", t.vDeducao, "Valor da Dedução"},
-        {"W22c", "vOutro", t.vOutro, "Valor Outras Deduções"},
-        {"W22d", "vDescIncond", t.vDescIncond, "Valor Desconto Incondicionado"},
-        {"W22e", "vDescCond", t.vDescCond, "Valor Desconto Condicionado"},
-        {"W22f", "vISSRet", t.vISSRet, "Valor Retenção ISS"},
+    const TCampoValor deducoes[] = {
+        {"W22b", "vDeducao", desde310, t.vDeducao, "Valor da Dedução"},
+        {"W22c", "vOutro", desde310, t.vOutro, "Valor Outras Deduções"},
+        {"W22d", "vDescIncond", desde310, t.vDescIncond, "Valor Desconto Incondicionado"},
+        {"W22e", "vDescCond", desde310, t.vDescCond, "Valor Desconto Condicionado"},
+        {"W22f", "vISSRet", desde310, t.vISSRet, "Valor Retenção ISS"},
     };
     FGerador.wGrupo(QStringLiteral("ISSQNtot"), QStringLiteral("W17"));
-    for (const auto& c : valores)
-        FGerador.wCampo(tcDe2, QLatin1String(c.Id), QLatin1String(c.Tag), 1, 15, c.Ocorrencias,
-                        Valor(c.Valor), QString::fromUtf8(c.Descricao));
-    FGerador.wCampo(tcDat, QStringLiteral("W22a"), QStringLiteral("dCompet"), 10, 10, v310 ? 1 : -1,
-                    t.dCompet, QStringLiteral("Data da Prestação do Serviço"));
-    for (const auto& c : deducoes)
-        FGerador.wCampo(tcDe2, QLatin1String(c.Id), QLatin1String(c.Tag), 1, 15, desde310, Valor(c.Valor),
-                        QString::fromUtf8(c.Descricao));
-    FGerador.wCampo(tcStr, QStringLiteral("W22g"), QStringLiteral("cRegTrib"), 1, 1,
-                    v310 && t.cRegTrib != RTISSNenhum ? 0 : -1, RegTribISSQNToStr(t.cRegTrib),
-                    QStringLiteral("Código do Regime Especial de Tributação"));
+    GerarValores(FGerador, valores);
+    Campo(tcDat, "W22a", "dCompet", 10, 10, v310 ? 1 : -1, t.dCompet, "Data da Prestação do Serviço");
+    GerarValores(FGerador, deducoes);
+    Campo(tcStr, "W22g", "cRegTrib", 1, 1, v310 && t.cRegTrib != RTISSNenhum ? 0 : -1,
+          RegTribISSQNToStr(t.cRegTrib), "Código do Regime Especial de Tributação");
     FGerador.wGrupo(QStringLiteral("/ISSQNtot"));
 }
 
 void TNFeW::GerarRetTrib() {
     const TretTrib& r = FNFe.Total.retTrib;
-    const struct {
-        const char* Id;
-        const char* Tag;
-        Currency Valor;
-        const char* Descricao;
-    } campos[] = {
-        {"W24", "vRetPIS", r.vRetPIS, "Valor Retido do PIS"},
-        {"W25", "vRetCOFINS", r.vRetCOFINS, "Valor Retido do COFINS"},
-        {"W26", "vRetCSLL", r.vRetCSLL, "Valor Retido da CONTRIBUIÇÃO SOCIAL SOBRE O LUCRO LÍQUIDO"},
-        {"W27", "vBCIRRF", r.vBCIRRF, "Base de Cálculo do IRRF"},
-        {"W28", "vIRRF", r.vIRRF, "Valor do Imposto de Renda Retido na Fonte"},
-        {"W29", "vBCRetPrev", r.vBCRetPrev, "Base de Cálculo da Retenção da Previdência Social"},
-        {"W30", "vRetPrev", r.vRetPrev, "Valor da Retenção da Previdência Social"},
+    const TCampoValor campos[] = {
+        {"W24", "vRetPIS", 0, r.vRetPIS, "Valor Retido do PIS"},
+        {"W25", "vRetCOFINS", 0, r.vRetCOFINS, "Valor Retido do COFINS"},
+        {"W26", "vRetCSLL", 0, r.vRetCSLL, "Valor Retido da CONTRIBUIÇÃO SOCIAL SOBRE O LUCRO LÍQUIDO"},
+        {"W27", "vBCIRRF", 0, r.vBCIRRF, "Base de Cálculo do IRRF"},
+        {"W28", "vIRRF", 0, r.vIRRF, "Valor do Imposto de Renda Retido na Fonte"},
+        {"W29", "vBCRetPrev", 0, r.vBCRetPrev, "Base de Cálculo da Retenção da Previdência Social"},
+        {"W30", "vRetPrev", 0, r.vRetPrev, "Valor da Retenção da Previdência Social"},
     };
-    bool algum = false;
-    for (const auto& c : campos)
-        algum = algum || Positivo(c.Valor);
-    if (!algum) return;
+    if (std::none_of(std::begin(campos), std::end(campos),
+                     [](const TCampoValor& c) { return Positivo(c.Valor); }))
+        return;
     FGerador.wGrupo(QStringLiteral("retTrib"), QStringLiteral("W23"));
-    for (const auto& c : campos)
-        FGerador.wCampo(tcDe2, QLatin1String(c.Id), QLatin1String(c.Tag), 1, 15, 0, Valor(c.Valor),
-                        QString::fromUtf8(c.Descricao));
+    GerarValores(FGerador, campos);
     FGerador.wGrupo(QStringLiteral("/retTrib"));
 }
 
 void TNFeW::GerarTransp() {
     const TTransp& t = FNFe.Transp;
     FGerador.wGrupo(QStringLiteral("transp"), QStringLiteral("X01"));
-    FGerador.wCampo(tcStr, QStringLiteral("X02"), QStringLiteral("modFrete"), 1, 1, 1,
-                    ModalidadeFreteToStr(t.modFrete), QStringLiteral("Modalidade do Frete"));
+    Campo(tcStr, "X02", "modFrete", 1, 1, 1, ModalidadeFreteToStr(t.modFrete), "Modalidade do Frete");
     GerarTransporta();
     GerarRetTransp();
     GerarVeicTransp();
     GerarReboque();
-    FGerador.wCampo(tcStr, QStringLiteral("X25a"), QStringLiteral("vagao"), 1, 20, 0, t.vagao,
-                    QStringLiteral("Identificação do vagão"));
-    FGerador.wCampo(tcStr, QStringLiteral("X25b"), QStringLiteral("balsa"), 1, 20, 0, t.balsa,
-                    QStringLiteral("Identificação da balsa"));
+    Campo(tcStr, "X25a", "vagao", 1, 20, 0, t.vagao, "Identificação do vagão");
+    Campo(tcStr, "X25b", "balsa", 1, 20, 0, t.balsa, "Identificação da balsa");
     GerarVol();
     FGerador.wGrupo(QStringLiteral("/transp"));
 }
@@ -186,20 +162,15 @@ void TNFeW::GerarTransporta() {
     FGerador.wGrupo(QStringLiteral("transporta"), QStringLiteral("X03"));
     if (Preenchido(t.CNPJCPF))
         FGerador.wCampoCNPJCPF(QStringLiteral("X04"), QStringLiteral("X05"), t.CNPJCPF);
-    FGerador.wCampo(tcStr, QStringLiteral("X06"), QStringLiteral("xNome"), 1, 60, 0, t.xNome,
-                    QStringLiteral("Razão Social ou Nome"));
-    FGerador.wCampo(tcStr, QStringLiteral("X07"), QStringLiteral("IE"), 2, 14, 0,
-                    ieIsento ? t.IE : Texto::SomenteNumeros(t.IE), QStringLiteral("Inscrição Estadual"));
+    Campo(tcStr, "X06", "xNome", 1, 60, 0, t.xNome, "Razão Social ou Nome");
+    Campo(tcStr, "X07", "IE", 2, 14, 0, ieIsento ? t.IE : Texto::SomenteNumeros(t.IE), "Inscrição Estadual");
     if (FOpcoes.ValidarInscricoes && !t.IE.isEmpty() && !ieIsento && !ValidarIE(t.IE, t.UF))
         FGerador.wAlerta(QStringLiteral("X07"), QStringLiteral("IE"), QStringLiteral("Inscrição Estadual"),
                          ConteudoInvalido);
-    FGerador.wCampo(tcStr, QStringLiteral("X08"), QStringLiteral("xEnder"), 1, 60, 0, t.xEnder,
-                    QStringLiteral("Endereço Completo"));
-    FGerador.wCampo(tcStr, QStringLiteral("X09"), QStringLiteral("xMun"), 1, 60, 0, t.xMun,
-                    QStringLiteral("Nome do Município"));
+    Campo(tcStr, "X08", "xEnder", 1, 60, 0, t.xEnder, "Endereço Completo");
+    Campo(tcStr, "X09", "xMun", 1, 60, 0, t.xMun, "Nome do Município");
     if (Preenchido(t.UF)) {
-        FGerador.wCampo(tcStr, QStringLiteral("X10"), QStringLiteral("UF"), 1, 2, 0, t.UF,
-                        QStringLiteral("Sigla da UF"));
+        Campo(tcStr, "X10", "UF", 1, 2, 0, t.UF, "Sigla da UF");
         if (!ValidarSiglaUF(t.UF))
             FGerador.wAlerta(QStringLiteral("X10"), QStringLiteral("UF"), QStringLiteral("Sigla da UF"),
                              ConteudoInvalido);
@@ -212,20 +183,14 @@ void TNFeW::GerarRetTransp() {
     if (!(AlgumPositivo({r.vServ, r.vBCRet, r.pICMSRet, r.vICMSRet}) || Preenchido(r.CFOP) || r.cMunFG > 0))
         return;
     FGerador.wGrupo(QStringLiteral("retTransp"), QStringLiteral("X11"));
-    FGerador.wCampo(
-        tcDe2, QStringLiteral("X12"), QStringLiteral("vServ"), 1, 15, 1, Valor(r.vServ),
-        QStringLiteral("Valor total dos Serviços sob não incidência ou não Tributados pelo ICMS  / "
-                       "Valor do Serviço"));
-    FGerador.wCampo(tcDe2, QStringLiteral("X13"), QStringLiteral("vBCRet"), 1, 15, 1, Valor(r.vBCRet),
-                    QStringLiteral("BC da Retenção do ICMS"));
-    FGerador.wCampo(tcDe2, QStringLiteral("X14"), QStringLiteral("pICMSRet"), 1, 5, 1, Valor(r.pICMSRet),
-                    QStringLiteral("Alíquota da Retenção"));
-    FGerador.wCampo(tcDe2, QStringLiteral("X15"), QStringLiteral("vICMSRet"), 1, 15, 1, Valor(r.vICMSRet),
-                    QStringLiteral("Valor do ICMS Retido"));
-    FGerador.wCampo(tcEsp, QStringLiteral("X16"), QStringLiteral("CFOP"), 4, 4, 1,
-                    Texto::SomenteNumeros(r.CFOP), QStringLiteral("CFOP"));
-    FGerador.wCampo(tcStr, QStringLiteral("X17"), QStringLiteral("cMunFG"), 7, 7, 1,
-                    QString::number(r.cMunFG), QStringLiteral("Código do Município FG"));
+    Campo(tcDe2, "X12", "vServ", 1, 15, 1, Moeda(r.vServ),
+          "Valor total dos Serviços sob não incidência ou não Tributados pelo ICMS  / "
+          "Valor do Serviço");
+    Campo(tcDe2, "X13", "vBCRet", 1, 15, 1, Moeda(r.vBCRet), "BC da Retenção do ICMS");
+    Campo(tcDe2, "X14", "pICMSRet", 1, 5, 1, Moeda(r.pICMSRet), "Alíquota da Retenção");
+    Campo(tcDe2, "X15", "vICMSRet", 1, 15, 1, Moeda(r.vICMSRet), "Valor do ICMS Retido");
+    Campo(tcEsp, "X16", "CFOP", 4, 4, 1, Texto::SomenteNumeros(r.CFOP), "CFOP");
+    Campo(tcStr, "X17", "cMunFG", 7, 7, 1, QString::number(r.cMunFG), "Código do Município FG");
     if (!ValidarCodigoMunicipio(r.cMunFG))
         FGerador.wAlerta(QStringLiteral("X17"), QStringLiteral("cMunFG"),
                          QStringLiteral("Código do Município FG"), ConteudoInvalido);
@@ -235,11 +200,11 @@ void TNFeW::GerarRetTransp() {
 namespace {
 
 // Vehicle and trailer share their fields; ids holds the three field ids.
-void GerarVeiculo(TGerador& g, const TveicTransp& v, const QString (&ids)[3]) {
+void GerarVeiculo(TGerador& g, const TveicTransp& v, const QString (&ids)[3], const QString& ufInvalida) {
     g.wCampo(tcStr, ids[0], QStringLiteral("placa"), 6, 7, 1, v.placa, QStringLiteral("Placa do Veículo"));
     g.wCampo(tcStr, ids[1], QStringLiteral("UF"), 2, 2, 1, v.UF, QStringLiteral("Sigla da UF"));
     if (!ValidarSiglaUF(v.UF))
-        g.wAlerta(ids[1], QStringLiteral("UF"), QStringLiteral("Sigla da UF"), ConteudoInvalido);
+        g.wAlerta(ids[1], QStringLiteral("UF"), QStringLiteral("Sigla da UF"), ufInvalida);
     g.wCampo(tcStr, ids[2], QStringLiteral("RNTC"), 1, 20, 0, v.RNTC,
              QStringLiteral("Registro Nacional de Transportador de Carga (ANTT)"));
 }
@@ -250,7 +215,8 @@ void TNFeW::GerarVeicTransp() {
     const TveicTransp& v = FNFe.Transp.veicTransp;
     if (!(Preenchido(v.placa) || Preenchido(v.UF) || Preenchido(v.RNTC))) return;
     FGerador.wGrupo(QStringLiteral("veicTransp"), QStringLiteral("X18"));
-    GerarVeiculo(FGerador, v, {QStringLiteral("X19"), QStringLiteral("X20"), QStringLiteral("X21")});
+    GerarVeiculo(FGerador, v, {QStringLiteral("X19"), QStringLiteral("X20"), QStringLiteral("X21")},
+                 ConteudoInvalido);
     FGerador.wGrupo(QStringLiteral("/veicTransp"));
 }
 
@@ -261,7 +227,7 @@ void TNFeW::GerarReboque() {
     for (int i = 0; i < reboques.Count(); ++i) {
         FGerador.wGrupo(QStringLiteral("reboque"), QStringLiteral("X22"));
         GerarVeiculo(FGerador, reboques[i],
-                     {QStringLiteral("X23"), QStringLiteral("X24"), QStringLiteral("X25")});
+                     {QStringLiteral("X23"), QStringLiteral("X24"), QStringLiteral("X25")}, ConteudoInvalido);
         FGerador.wGrupo(QStringLiteral("/reboque"));
     }
 }
@@ -271,18 +237,12 @@ void TNFeW::GerarVol() {
     for (int i = 0; i < volumes.Count(); ++i) {
         const TVolCollectionItem& v = volumes[i];
         FGerador.wGrupo(QStringLiteral("vol"), QStringLiteral("X26"));
-        FGerador.wCampo(tcInt, QStringLiteral("X27"), QStringLiteral("qVol"), 1, 15, 1, v.qVol,
-                        QStringLiteral("Quantidade de volumes transportados"));
-        FGerador.wCampo(tcStr, QStringLiteral("X28"), QStringLiteral("esp"), 1, 60, 0, v.esp,
-                        QStringLiteral("Espécie dos volumes transportados"));
-        FGerador.wCampo(tcStr, QStringLiteral("X29"), QStringLiteral("marca"), 1, 60, 0, v.marca,
-                        QStringLiteral("Marca dos volumes transportados"));
-        FGerador.wCampo(tcStr, QStringLiteral("X30"), QStringLiteral("nVol"), 1, 60, 0, v.nVol,
-                        QStringLiteral("Numeração dos volumes transportados"));
-        FGerador.wCampo(tcDe3, QStringLiteral("X31"), QStringLiteral("pesoL"), 1, 15, 0, Valor(v.pesoL),
-                        QStringLiteral("Peso Líquido (em kg)"));
-        FGerador.wCampo(tcDe3, QStringLiteral("X32"), QStringLiteral("pesoB"), 1, 15, 0, Valor(v.pesoB),
-                        QStringLiteral("Peso Bruto (em kg)"));
+        Campo(tcInt, "X27", "qVol", 1, 15, 1, v.qVol, "Quantidade de volumes transportados");
+        Campo(tcStr, "X28", "esp", 1, 60, 0, v.esp, "Espécie dos volumes transportados");
+        Campo(tcStr, "X29", "marca", 1, 60, 0, v.marca, "Marca dos volumes transportados");
+        Campo(tcStr, "X30", "nVol", 1, 60, 0, v.nVol, "Numeração dos volumes transportados");
+        Campo(tcDe3, "X31", "pesoL", 1, 15, 0, Moeda(v.pesoL), "Peso Líquido (em kg)");
+        Campo(tcDe3, "X32", "pesoB", 1, 15, 0, Moeda(v.pesoB), "Peso Bruto (em kg)");
         GerarLacres(i);
         FGerador.wGrupo(QStringLiteral("/vol"));
     }
@@ -292,8 +252,7 @@ void TNFeW::GerarLacres(int i) {
     const TLacresCollection& lacres = FNFe.Transp.Vol[i].Lacres;
     for (int j = 0; j < lacres.Count(); ++j) {
         FGerador.wGrupo(QStringLiteral("lacres"), QStringLiteral("X33"));
-        FGerador.wCampo(tcStr, QStringLiteral("X34"), QStringLiteral("nLacre"), 1, 60, 1, lacres[j].nLacre,
-                        QStringLiteral("Número dos Lacres"));
+        Campo(tcStr, "X34", "nLacre", 1, 60, 1, lacres[j].nLacre, "Número dos Lacres");
         FGerador.wGrupo(QStringLiteral("/lacres"));
     }
 }
@@ -312,14 +271,10 @@ void TNFeW::GerarFat() {
     const TFat& f = FNFe.Cobr.Fat;
     const int ocorrencias = FOpcoes.CamposFatObrigatorios && FNFe.infNFe.GetVersao() >= 4.00 ? 1 : 0;
     FGerador.wGrupo(QStringLiteral("fat"), QStringLiteral("Y02"));
-    FGerador.wCampo(tcStr, QStringLiteral("Y03"), QStringLiteral("nFat"), 1, 60, ocorrencias, f.nFat,
-                    QStringLiteral("Número da fatura"));
-    FGerador.wCampo(tcDe2, QStringLiteral("Y04"), QStringLiteral("vOrig"), 1, 15, ocorrencias, Valor(f.vOrig),
-                    QStringLiteral("Valor Original da Fatura"));
-    FGerador.wCampo(tcDe2, QStringLiteral("Y05"), QStringLiteral("vDesc"), 1, 15, ocorrencias, Valor(f.vDesc),
-                    QStringLiteral("Valor do desconto"));
-    FGerador.wCampo(tcDe2, QStringLiteral("Y06"), QStringLiteral("vLiq"), 1, 15, ocorrencias, Valor(f.vLiq),
-                    QStringLiteral("Valor Líquido da Fatura"));
+    Campo(tcStr, "Y03", "nFat", 1, 60, ocorrencias, f.nFat, "Número da fatura");
+    Campo(tcDe2, "Y04", "vOrig", 1, 15, ocorrencias, Moeda(f.vOrig), "Valor Original da Fatura");
+    Campo(tcDe2, "Y05", "vDesc", 1, 15, ocorrencias, Moeda(f.vDesc), "Valor do desconto");
+    Campo(tcDe2, "Y06", "vLiq", 1, 15, ocorrencias, Moeda(f.vLiq), "Valor Líquido da Fatura");
     FGerador.wGrupo(QStringLiteral("/fat"));
 }
 
@@ -331,12 +286,9 @@ void TNFeW::GerarDup() {
     for (int i = 0; i < dups.Count(); ++i) {
         const TDupCollectionItem& d = dups[i];
         FGerador.wGrupo(QStringLiteral("dup"), QStringLiteral("Y07"));
-        FGerador.wCampo(tcStr, QStringLiteral("Y08"), QStringLiteral("nDup"), 1, 60, ocorrencias, d.nDup,
-                        QStringLiteral("Número da duplicata"));
-        FGerador.wCampo(tcDat, QStringLiteral("Y09"), QStringLiteral("dVenc"), 10, 10, ocorrencias, d.dVenc,
-                        QStringLiteral("Data de vencimento"));
-        FGerador.wCampo(tcDe2, QStringLiteral("Y10"), QStringLiteral("vDup"), 1, 15, 1, Valor(d.vDup),
-                        QStringLiteral("Valor da duplicata"));
+        Campo(tcStr, "Y08", "nDup", 1, 60, ocorrencias, d.nDup, "Número da duplicata");
+        Campo(tcDat, "Y09", "dVenc", 10, 10, ocorrencias, d.dVenc, "Data de vencimento");
+        Campo(tcDe2, "Y10", "vDup", 1, 15, 1, Moeda(d.vDup), "Valor da duplicata");
         FGerador.wGrupo(QStringLiteral("/dup"));
     }
 }
@@ -351,34 +303,27 @@ void TNFeW::GerarPag() {
         const TpagCollectionItem& p = pag[i];
         FGerador.wGrupo(item, v400 ? QStringLiteral("YA01a") : QStringLiteral("YA01"));
         if (v400)
-            FGerador.wCampo(tcStr, QStringLiteral("YA01b"), QStringLiteral("indPag"), 1, 1, 0,
-                            IndicadorPagamentoToStr(p.indPag),
-                            QStringLiteral("Indicador da forma de pagamento"));
-        FGerador.wCampo(tcStr, QStringLiteral("YA02"), QStringLiteral("tPag"), 2, 2, 1,
-                        FormaPagamentoToStr(p.tPag), QStringLiteral("Forma de Pagamento"));
-        FGerador.wCampo(tcDe2, QStringLiteral("YA03"), QStringLiteral("vPag"), 1, 15, 1, Valor(p.vPag),
-                        QStringLiteral("Valor do Pagamento"));
+            Campo(tcStr, "YA01b", "indPag", 1, 1, 0, IndicadorPagamentoToStr(p.indPag),
+                  "Indicador da forma de pagamento");
+        Campo(tcStr, "YA02", "tPag", 2, 2, 1, FormaPagamentoToStr(p.tPag), "Forma de Pagamento");
+        Campo(tcDe2, "YA03", "vPag", 1, 15, 1, Moeda(p.vPag), "Valor do Pagamento");
         if ((p.tPag == fpCartaoCredito || p.tPag == fpCartaoDebito) &&
             (!p.CNPJ.isEmpty() || p.tpIntegra != tiNaoInformado)) {
             FGerador.wGrupo(QStringLiteral("card"), QStringLiteral("YA04"));
-            FGerador.wCampo(tcStr, QStringLiteral("YA04a"), QStringLiteral("tpIntegra"), 1, 1, 1,
-                            tpIntegraToStr(p.tpIntegra), QStringLiteral("Tipo de Integração para pagamento"));
+            Campo(tcStr, "YA04a", "tpIntegra", 1, 1, 1, tpIntegraToStr(p.tpIntegra),
+                  "Tipo de Integração para pagamento");
             if (!p.CNPJ.isEmpty()) {
-                FGerador.wCampo(tcStr, QStringLiteral("YA05"), QStringLiteral("CNPJ"), 14, 14, 0, p.CNPJ,
-                                QStringLiteral("CNPJ(MF)"));
-                FGerador.wCampo(tcStr, QStringLiteral("YA06"), QStringLiteral("tBand"), 2, 2, 0,
-                                BandeiraCartaoToStr(p.tBand),
-                                QStringLiteral("Bandeira da Operadora de Cartão"));
-                FGerador.wCampo(tcStr, QStringLiteral("YA07"), QStringLiteral("cAut"), 1, 20, 0, p.cAut,
-                                QStringLiteral("Número da Autorização"));
+                Campo(tcStr, "YA05", "CNPJ", 14, 14, 0, p.CNPJ, "CNPJ(MF)");
+                Campo(tcStr, "YA06", "tBand", 2, 2, 0, BandeiraCartaoToStr(p.tBand),
+                      "Bandeira da Operadora de Cartão");
+                Campo(tcStr, "YA07", "cAut", 1, 20, 0, p.cAut, "Número da Autorização");
             }
             FGerador.wGrupo(QStringLiteral("/card"));
         }
         FGerador.wGrupo(QLatin1Char('/') + item);
     }
     if (v400) {
-        FGerador.wCampo(tcDe2, QStringLiteral("YA09"), QStringLiteral("vTroco"), 1, 15, 0, Valor(pag.vTroco),
-                        QStringLiteral("Valor do Pagamento"));
+        Campo(tcDe2, "YA09", "vTroco", 1, 15, 0, Moeda(pag.vTroco), "Valor do Pagamento");
         FGerador.wGrupo(QStringLiteral("/pag"));
     }
     AlertarOcorrencias(pag.Count(), 100, QStringLiteral("YA01"), QStringLiteral("pag"), QString());
@@ -390,10 +335,10 @@ void TNFeW::GerarInfAdic() {
           a.obsFisco.Count() > 0 || a.procRef.Count() > 0))
         return;
     FGerador.wGrupo(QStringLiteral("infAdic"), QStringLiteral("Z01"));
-    FGerador.wCampo(tcStr, QStringLiteral("Z02"), QStringLiteral("infAdFisco"), 1, 2000, 0, a.infAdFisco,
-                    QStringLiteral("Informações adicionais de interesse do Fisco"));
-    FGerador.wCampo(tcStr, QStringLiteral("Z03"), QStringLiteral("infCpl"), 1, 5000, 0, a.infCpl,
-                    QStringLiteral("Informações complementares de interesse do contribuinte"));
+    Campo(tcStr, "Z02", "infAdFisco", 1, 2000, 0, a.infAdFisco,
+          "Informações adicionais de interesse do Fisco");
+    Campo(tcStr, "Z03", "infCpl", 1, 5000, 0, a.infCpl,
+          "Informações complementares de interesse do contribuinte");
     GerarObsCont();
     GerarObsFisco();
     GerarProcRef();
@@ -453,11 +398,10 @@ void TNFeW::GerarProcRef() {
     const TprocRefCollection& lista = FNFe.InfAdic.procRef;
     for (int i = 0; i < lista.Count(); ++i) {
         FGerador.wGrupo(QStringLiteral("procRef"), QStringLiteral("Z10"));
-        FGerador.wCampo(tcStr, QStringLiteral("Z11"), QStringLiteral("nProc"), 1, 60, 1, lista[i].nProc,
-                        QStringLiteral("Identificador do processo ou ato concessório"));
-        FGerador.wCampo(tcStr, QStringLiteral("Z12"), QStringLiteral("indProc"), 1, 1, 1,
-                        IndicadorProcessoToStr(lista[i].indProc),
-                        QStringLiteral("Indicador da origem do processo"));
+        Campo(tcStr, "Z11", "nProc", 1, 60, 1, lista[i].nProc,
+              "Identificador do processo ou ato concessório");
+        Campo(tcStr, "Z12", "indProc", 1, 1, 1, IndicadorProcessoToStr(lista[i].indProc),
+              "Indicador da origem do processo");
         FGerador.wGrupo(QStringLiteral("/procRef"));
     }
 }
@@ -476,9 +420,7 @@ void TNFeW::GerarExporta() {
     FGerador.wCampo(tcStr, QStringLiteral("ZA03"),
                     v310 ? QStringLiteral("xLocExporta") : QStringLiteral("xLocEmbarq"), 1, 60, 1, local,
                     QStringLiteral("Local onde ocorrerá o embarque dos produtos"));
-    if (v310)
-        FGerador.wCampo(tcStr, QStringLiteral("ZA04"), QStringLiteral("xLocDespacho"), 1, 60, 0,
-                        e.xLocDespacho, QStringLiteral("Local de Despacho"));
+    if (v310) Campo(tcStr, "ZA04", "xLocDespacho", 1, 60, 0, e.xLocDespacho, "Local de Despacho");
     FGerador.wGrupo(QStringLiteral("/exporta"));
 }
 
@@ -486,12 +428,9 @@ void TNFeW::GerarCompra() {
     const TCompra& c = FNFe.compra;
     if (!(Preenchido(c.xNEmp) || Preenchido(c.xPed) || Preenchido(c.xCont))) return;
     FGerador.wGrupo(QStringLiteral("compra"), QStringLiteral("ZB01"));
-    FGerador.wCampo(tcStr, QStringLiteral("ZB02"), QStringLiteral("xNEmp"), 1, 22, 0, c.xNEmp,
-                    QStringLiteral("Nota de Empenho"));
-    FGerador.wCampo(tcStr, QStringLiteral("ZB03"), QStringLiteral("xPed"), 1, 60, 0, c.xPed,
-                    QStringLiteral("Pedido"));
-    FGerador.wCampo(tcStr, QStringLiteral("ZB04"), QStringLiteral("xCont"), 1, 60, 0, c.xCont,
-                    QStringLiteral("Contrato"));
+    Campo(tcStr, "ZB02", "xNEmp", 1, 22, 0, c.xNEmp, "Nota de Empenho");
+    Campo(tcStr, "ZB03", "xPed", 1, 60, 0, c.xPed, "Pedido");
+    Campo(tcStr, "ZB04", "xCont", 1, 60, 0, c.xCont, "Contrato");
     FGerador.wGrupo(QStringLiteral("/compra"));
 }
 
@@ -499,24 +438,16 @@ void TNFeW::GerarCana() {
     const TCana& c = FNFe.cana;
     if (!(Preenchido(c.safra) || Preenchido(c.ref) || c.fordia.Count() > 0 || c.deduc.Count() > 0)) return;
     FGerador.wGrupo(QStringLiteral("cana"), QStringLiteral("ZC01"));
-    FGerador.wCampo(tcStr, QStringLiteral("ZC02"), QStringLiteral("safra"), 4, 9, 0, c.safra,
-                    QStringLiteral("Identificação da safra"));
-    FGerador.wCampo(tcStr, QStringLiteral("ZC03"), QStringLiteral("ref"), 4, 9, 0, c.ref,
-                    QStringLiteral("Mês e ano de referência"));
+    Campo(tcStr, "ZC02", "safra", 4, 9, 0, c.safra, "Identificação da safra");
+    Campo(tcStr, "ZC03", "ref", 4, 9, 0, c.ref, "Mês e ano de referência");
     GerarForDia();
-    FGerador.wCampo(tcDe10, QStringLiteral("ZC07"), QStringLiteral("qTotMes"), 1, 21, 1, c.qTotMes,
-                    QStringLiteral("Quantidade Total do Mês"));
-    FGerador.wCampo(tcDe10, QStringLiteral("ZC08"), QStringLiteral("qTotAnt"), 1, 21, 1, c.qTotAnt,
-                    QStringLiteral("Quantidade Total Anterior"));
-    FGerador.wCampo(tcDe10, QStringLiteral("ZC09"), QStringLiteral("qTotGer"), 1, 21, 1, c.qTotGer,
-                    QStringLiteral("Quantidade Total Geral"));
+    Campo(tcDe10, "ZC07", "qTotMes", 1, 21, 1, c.qTotMes, "Quantidade Total do Mês");
+    Campo(tcDe10, "ZC08", "qTotAnt", 1, 21, 1, c.qTotAnt, "Quantidade Total Anterior");
+    Campo(tcDe10, "ZC09", "qTotGer", 1, 21, 1, c.qTotGer, "Quantidade Total Geral");
     GerarDeduc();
-    FGerador.wCampo(tcDe2, QStringLiteral("ZC13"), QStringLiteral("vFor"), 1, 15, 1, Valor(c.vFor),
-                    QStringLiteral("Valor dos Fornecimentos"));
-    FGerador.wCampo(tcDe2, QStringLiteral("ZC14"), QStringLiteral("vTotDed"), 1, 15, 1, Valor(c.vTotDed),
-                    QStringLiteral("Valor Total da Dedução"));
-    FGerador.wCampo(tcDe2, QStringLiteral("ZC15"), QStringLiteral("vLiqFor"), 1, 15, 1, Valor(c.vLiqFor),
-                    QStringLiteral("Valor Líquido dos Fornecimentos"));
+    Campo(tcDe2, "ZC13", "vFor", 1, 15, 1, Moeda(c.vFor), "Valor dos Fornecimentos");
+    Campo(tcDe2, "ZC14", "vTotDed", 1, 15, 1, Moeda(c.vTotDed), "Valor Total da Dedução");
+    Campo(tcDe2, "ZC15", "vLiqFor", 1, 15, 1, Moeda(c.vLiqFor), "Valor Líquido dos Fornecimentos");
     FGerador.wGrupo(QStringLiteral("/cana"));
 }
 
@@ -528,8 +459,7 @@ void TNFeW::GerarForDia() {
         FGerador.wGrupo(QStringLiteral("forDia ") +
                             Atributo(QStringLiteral("dia"), QString::number(dias[i].dia)),
                         QStringLiteral("ZC04"));
-        FGerador.wCampo(tcDe10, QStringLiteral("ZC06"), QStringLiteral("qtde"), 11, 21, 1, dias[i].qtde,
-                        QStringLiteral("Quantidade"));
+        Campo(tcDe10, "ZC06", "qtde", 11, 21, 1, dias[i].qtde, "Quantidade");
         FGerador.wGrupo(QStringLiteral("/forDia"));
     }
 }
@@ -540,10 +470,8 @@ void TNFeW::GerarDeduc() {
                        QStringLiteral("Grupo de Deduções – Taxas e Contribuições"));
     for (int i = 0; i < deducoes.Count(); ++i) {
         FGerador.wGrupo(QStringLiteral("deduc"), QStringLiteral("ZC10"));
-        FGerador.wCampo(tcStr, QStringLiteral("ZC11"), QStringLiteral("xDed"), 1, 60, 1, deducoes[i].xDed,
-                        QStringLiteral("Descrição da Dedução"));
-        FGerador.wCampo(tcDe2, QStringLiteral("ZC12"), QStringLiteral("vDed"), 1, 15, 1,
-                        Valor(deducoes[i].vDed), QStringLiteral("Valor da Dedução"));
+        Campo(tcStr, "ZC11", "xDed", 1, 60, 1, deducoes[i].xDed, "Descrição da Dedução");
+        Campo(tcDe2, "ZC12", "vDed", 1, 15, 1, Moeda(deducoes[i].vDed), "Valor da Dedução");
         FGerador.wGrupo(QStringLiteral("/deduc"));
     }
 }
@@ -553,19 +481,15 @@ void TNFeW::GerarInfRespTec() {
     if (r.CNPJ.isEmpty()) return;
     FGerador.wGrupo(QStringLiteral("infRespTec"), QStringLiteral("#081"));
     FGerador.wCampoCNPJ(QStringLiteral("#082"), r.CNPJ, 1058, true);
-    FGerador.wCampo(tcStr, QStringLiteral("#083"), QStringLiteral("xContato"), 2, 60, 1, r.xContato,
-                    QStringLiteral("Nome do Contato"));
-    FGerador.wCampo(tcStr, QStringLiteral("#084"), QStringLiteral("email"), 6, 60, 1, r.email,
-                    QStringLiteral("Endereço de Email"));
-    FGerador.wCampo(tcStr, QStringLiteral("#085"), QStringLiteral("fone"), 7, 12, 1, r.fone,
-                    QStringLiteral("Telefone"));
+    Campo(tcStr, "#083", "xContato", 2, 60, 1, r.xContato, "Nome do Contato");
+    Campo(tcStr, "#084", "email", 6, 60, 1, r.email, "Endereço de Email");
+    Campo(tcStr, "#085", "fone", 7, 12, 1, r.fone, "Telefone");
     // Only the code's identifier and its hash with the key travel; the code itself never does.
     if (FIdCSRT != 0 && !FCSRT.isEmpty()) {
-        FGerador.wCampo(tcInt, QStringLiteral("#086"), QStringLiteral("idCSRT"), 2, 2, 1, FIdCSRT,
-                        QStringLiteral("Identificador CSRT - Código de Segurança do Responsável Técnico"));
-        FGerador.wCampo(tcStr, QStringLiteral("#087"), QStringLiteral("hashCSRT"), 28, 28, 1,
-                        CalcularHashCSRT(FCSRT, FChaveNFe),
-                        QStringLiteral("Hash do CSRT - Código de Segurança do Responsável Técnico"));
+        Campo(tcInt, "#086", "idCSRT", 2, 2, 1, FIdCSRT,
+              "Identificador CSRT - Código de Segurança do Responsável Técnico");
+        Campo(tcStr, "#087", "hashCSRT", 28, 28, 1, CalcularHashCSRT(FCSRT, FChaveNFe),
+              "Hash do CSRT - Código de Segurança do Responsável Técnico");
     }
     FGerador.wGrupo(QStringLiteral("/infRespTec"));
 }

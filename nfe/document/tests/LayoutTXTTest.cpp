@@ -1,4 +1,6 @@
 #include "nfe/document/LayoutTXT.h"
+#include "NFeWTeste.h"
+
 #include "nfe/document/Gerador.h"
 
 #include "testsupport/ImpressaoQt.h"
@@ -33,8 +35,24 @@ TEST(LayoutTXT, Linhas400) {
     EXPECT_EQ(LinhasLayoutTXT("4.00"), linhas);
 }
 
+TEST(LayoutTXT, Linhas310) {
+    const QStringList linhas = LinhasLayoutTXT("3.10");
+    ASSERT_EQ(linhas.size(), 118);
+    EXPECT_EQ(linhas[1], "<B01>     A|3.10|^ID^");
+    EXPECT_TRUE(linhas[2].startsWith("<B01>     B|CUF¨|CNF¨|NATOP¨|INDPAG¨|MOD¨"));
+    EXPECT_TRUE(linhas.contains("<N02>   N02|ORIG¨|CST¨|MODBC¨|VBC¨|PICMS¨|VICMS¨"));
+    // The records layout 4.00 brought are not there yet; the others keep their 4.00 fields.
+    const QStringList linhas400 = LinhasLayoutTXT("4.00");
+    for (const char* registro : {"F02B|", "G02B|", "I80|", "LA11|", "UA3|", "X25A|", "X25B|", "YA01|",
+                                 "YA04|", "YA09|", "ZD01|", "ZD07|"})
+        for (const QString& linha : linhas)
+            EXPECT_FALSE(linha.section('>', 1).trimmed().startsWith(registro)) << linha.toStdString();
+    EXPECT_TRUE(linhas.contains("<Y07>   Y07|NDUP¨|DVENC¨|VDUP¨"));
+    EXPECT_TRUE(linhas400.contains("<Y07>   Y07|NDUP¨|DVENC¨|VDUP¨"));
+}
+
 TEST(LayoutTXT, VersaoSemLeiauteDesligaOModoTXT) {
-    for (const char* versao : {"", "4.0", "4.01", "x"})
+    for (const char* versao : {"", "4.0", "4.01", "3.1", "2.00", "x"})
         EXPECT_TRUE(MontarLayoutTXT(versao).isEmpty()) << versao;
     TGerador g;
     g.LayoutArquivoTXT() = LinhasLayoutTXT("");
@@ -76,4 +94,31 @@ TEST(LayoutTXT, DocumentoEscritoNoModoTXT) {
                            "C|Loja" + vazios.repeated(6), "C02|11222333000181", "N|",
                            "N02|0|00||100.00" + vazios.repeated(4)})
                   .join('\r'));
+}
+
+TEST(LayoutTXT, NotaEscritaPeloEscritor) {
+    TNFe nfe = NFeWTeste::NotaMinima();
+    TDetCollectionItem& det = nfe.Det.New();
+    det.Prod.nItem = 1;
+    det.Prod.cProd = "1001";
+    det.Prod.xProd = "CAFE";
+    det.Imposto.ICMS.vBC = Currency::Parse("10");
+    nfe.Total.ICMSTot.vNF = Currency::Parse("10");
+    nfe.pag.New().vPag = Currency::Parse("10");
+    TNFeW w(nfe);
+    w.Opcoes().GerarTXTSimultaneamente = true;
+    w.GerarXml();
+    const QStringList registros = w.Gerador().ArquivoFormatoTXT().split('\r');
+    QStringList nomes;
+    for (const QString& r : registros)
+        nomes << r.section('|', 0, 0);
+    EXPECT_EQ(nomes, QString("A B C C02 C05 E E02 E05 H I M N N02 Q Q02 S S02 W W02 X YA YA01").split(' '));
+    EXPECT_EQ(registros.first(), "A|4.00|" + nfe.infNFe.ID);
+    for (const char* registro :
+         {"C02|34128745000152", "H|1|", "N02|0|00|0|10.00|0.0000|0.00||", "X|0", "YA01||01|10.00"})
+        EXPECT_TRUE(registros.contains(registro)) << registro;
+    // Without the option the writer fills no TXT form.
+    w.Opcoes().GerarTXTSimultaneamente = false;
+    w.GerarXml();
+    EXPECT_EQ(w.Gerador().ArquivoFormatoTXT(), "");
 }

@@ -1,3 +1,5 @@
+#include "NFeWTeste.h"
+
 #include "nfe/document/NFeWICMS.h"
 
 #include "testsupport/ImpressaoQt.h"
@@ -305,4 +307,128 @@ TEST(NFeWICMS, SufixoEForcado) {
         EXPECT_EQ(DeveForcarTagRejeicao938(c.opcao, taProducao), c.producao) << c.opcao;
         EXPECT_EQ(DeveForcarTagRejeicao938(c.opcao, taHomologacao), c.homologacao) << c.opcao;
     }
+}
+
+namespace {
+
+// The imposto group of the only item of a small document.
+QString Imposto(TNFe& nfe) {
+    TNFeW w(nfe);
+    w.GerarXml();
+    return NFeWTeste::Elemento(w.Gerador().ArquivoFormatoXML(), "imposto");
+}
+
+// The groups the frame chooses (ISSQN decides for itself whether it writes anything).
+QStringList GruposDoImposto(const QString& imposto) {
+    QStringList grupos;
+    for (const char* g : {"ICMS", "IPI", "II", "PIS", "COFINS", "ICMSUFDest"})
+        if (!NFeWTeste::Elemento(imposto, g).isEmpty()) grupos << g;
+    return grupos;
+}
+
+} // namespace
+
+TEST(NFeWICMS, QuadroDoImpostoPorTipoDeLinha) {
+    TNFe nfe = NFeWTeste::NotaMinima();
+    TDetCollectionItem& det = nfe.Det.New();
+    det.Prod = {};
+    det.Prod.nItem = 1;
+    det.Prod.xProd = "ITEM";
+    TImposto& imp = det.Imposto;
+    imp.IPI.CST = ipi50;
+    imp.IPI.vIPI = C("1");
+    imp.II.vII = C("1");
+    imp.ICMSUFDest.pICMSUFDest = C("18");
+    EXPECT_EQ(GruposDoImposto(Imposto(nfe)), (QStringList{"ICMS", "IPI", "II", "PIS", "COFINS"}));
+    EXPECT_TRUE(Imposto(nfe).startsWith("<imposto><ICMS>"));
+
+    imp.vTotTrib = C("3.5");
+    imp.ICMSUFDest.pICMSInterPart = C("100");
+    const QString comDestino = Imposto(nfe);
+    EXPECT_TRUE(comDestino.startsWith("<imposto><vTotTrib>3.50</vTotTrib><ICMS>"))
+        << comDestino.toStdString();
+    EXPECT_EQ(GruposDoImposto(comDestino), (QStringList{"ICMS", "IPI", "II", "PIS", "COFINS", "ICMSUFDest"}));
+
+    // A service line: no ICMS and no II, whether marked by its situation or by its service code.
+    imp.ICMSUFDest.pICMSInterPart = C("0");
+    imp.ISSQN.cSitTrib = ISSQNcSitTribNORMAL;
+    EXPECT_EQ(GruposDoImposto(Imposto(nfe)), (QStringList{"IPI", "PIS", "COFINS"}));
+    imp.ISSQN.cSitTrib = ISSQNcSitTribVazio;
+    imp.ISSQN.cListServ = "14.01";
+    EXPECT_EQ(GruposDoImposto(Imposto(nfe)), (QStringList{"IPI", "PIS", "COFINS"}));
+    nfe.infNFe.SetVersao(3.00);
+    EXPECT_EQ(GruposDoImposto(Imposto(nfe)), (QStringList{"ICMS", "IPI", "II", "PIS", "COFINS"}));
+}
+
+TEST(NFeWICMS, RegimeEOpcaoDoEscritor) {
+    TNFe nfe = NFeWTeste::NotaMinima();
+    TICMS& icms = nfe.Det.New().Imposto.ICMS;
+    icms.CST = cst00;
+    icms.vBC = C("10");
+    icms.CSOSN = csosn102;
+    nfe.Emit.CRT = crtSimplesNacional;
+    EXPECT_EQ(NFeWTeste::Elemento(Imposto(nfe), "ICMS"),
+              "<ICMS><ICMSSN102><orig>0</orig><CSOSN>102</CSOSN></ICMSSN102></ICMS>");
+    nfe.Emit.CRT = crtSimplesExcessoReceita;
+    EXPECT_TRUE(NFeWTeste::Elemento(Imposto(nfe), "ICMS").startsWith("<ICMS><ICMS00>"));
+
+    icms.CST = cst60;
+    nfe.Emit.CRT = crtRegimeNormal;
+    nfe.Ide.tpAmb = taHomologacao;
+    TNFeW w(nfe);
+    w.Opcoes().ForcarGerarTagRejeicao938 = fgtSomenteProducao;
+    w.GerarXml();
+    EXPECT_EQ(NFeWTeste::Elemento(w.Gerador().ArquivoFormatoXML(), "ICMS60"),
+              "<ICMS60><orig>0</orig><CST>60</CST></ICMS60>");
+    w.Opcoes().ForcarGerarTagRejeicao938 = fgtSomenteHomologacao;
+    w.GerarXml();
+    EXPECT_EQ(NFeWTeste::Elemento(w.Gerador().ArquivoFormatoXML(), "ICMS60"),
+              "<ICMS60><orig>0</orig><CST>60</CST><vBCSTRet>0.00</vBCSTRet><pST>0.0000</pST>"
+              "<vICMSSubstituto>0.00</vICMSSubstituto><vICMSSTRet>0.00</vICMSSTRet></ICMS60>");
+}
+
+// Every form the 4.00 schema knows, with every value it can hold, validates inside a document.
+TEST(NFeWICMS, FormasValidasNoEsquema) {
+    using namespace NFeWTeste;
+    if (!QFile::exists(EsquemaNFe)) GTEST_SKIP() << "esquemas ausentes em " << EsquemaNFe.toStdString();
+    const auto validar = [](TdfCRT crt, TdfCSTIcms cst, TdfCSOSNIcms csosn) {
+        TNFe nfe = NotaMinima();
+        nfe.Emit.CRT = crt;
+        TDetCollectionItem& det = nfe.Det.New();
+        det.Prod.nItem = 1;
+        det.Prod.cProd = "1";
+        det.Prod.xProd = "ITEM";
+        det.Prod.NCM = "09012100";
+        det.Prod.CFOP = "5102";
+        det.Prod.uCom = det.Prod.uTrib = "UN";
+        TICMS& icms = det.Imposto.ICMS;
+        icms = IcmsCompleto();
+        icms.CST = cst;
+        icms.CSOSN = csosn;
+        // Outside ICMSPart the partition fields would only be written by the group's own quirk.
+        if (cst != cstPart10 && cst != cstPart90) {
+            icms.UFST.clear();
+            icms.pBCOp = Currency();
+        } else {
+            // ICMSPart has no own FCP: a partition line carries none.
+            icms.vBCFCP = icms.pFCP = icms.vFCP = Currency();
+        }
+        det.Imposto.PIS.CST = pis07;
+        det.Imposto.COFINS.CST = cof07;
+        nfe.pag.New().tPag = fpSemPagamento;
+        TNFeW w(nfe);
+        w.Signature.DigestValue = "AAAA";
+        w.Signature.SignatureValue = "AAAA";
+        w.Signature.X509Certificate = "AAAA";
+        w.GerarXml();
+        return ErrosDoEsquema(w.Gerador().ArquivoFormatoXML());
+    };
+    for (TdfCSTIcms cst : {cst00, cst10, cst20, cst30, cst40, cst41, cst50, cst51, cst60, cst70, cst90,
+                           cstPart10, cstPart90, cstRep41, cstRep60})
+        EXPECT_EQ(validar(crtRegimeNormal, cst, csosnVazio), QStringList())
+            << CSTICMSToStr(cst).toStdString();
+    for (TdfCSOSNIcms csosn :
+         {csosn101, csosn102, csosn103, csosn201, csosn202, csosn203, csosn300, csosn400, csosn500, csosn900})
+        EXPECT_EQ(validar(crtSimplesNacional, cst00, csosn), QStringList())
+            << CSOSNIcmsToStr(csosn).toStdString();
 }

@@ -1,11 +1,8 @@
-#include "nfe/document/FuncoesDFe.h"
-#include "nfe/document/NFeW.h"
+#include "NFeWTeste.h"
 
-#include "testsupport/ImpressaoQt.h"
+#include "nfe/document/FuncoesDFe.h"
 
 #include <QRegularExpression>
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -13,29 +10,16 @@ Currency C(const char* valor) {
     return Currency::Parse(QString::fromLatin1(valor));
 }
 
-// Writes a document of the given layout and hands back the groups of the closing part.
-class NFeWTotais : public ::testing::Test {
+// Writes a small valid document and hands back the groups of its closing part.
+class NFeWTotais : public NFeWTeste::Escrita {
 protected:
-    TNFe NFe;
+    TNFe NFe = NFeWTeste::NotaMinima();
     TNFeW W{NFe};
-
-    void SetUp() override {
-        NFe.infNFe.SetVersao(4.00);
-        NFe.Ide.cUF = 35;
-        NFe.Ide.modelo = 55;
-        NFe.Ide.serie = 1;
-        NFe.Ide.nNF = 10;
-        NFe.Ide.cNF = 12345678;
-        NFe.Ide.dEmi = QDateTime(QDate(2024, 5, 6), QTime(10, 0));
-        NFe.Emit.CNPJCPF = "11222333000181";
-    }
 
     // The first element of that name, from its start tag to its end tag; empty when absent.
     QString Grupo(const QString& tag) {
         W.GerarXml();
-        const QString& xml = W.Gerador().ArquivoFormatoXML();
-        const QRegularExpression re("<" + tag + "[ >].*?</" + tag + ">");
-        return re.match(xml).captured(0);
+        return NFeWTeste::Elemento(W.Gerador().ArquivoFormatoXML(), tag);
     }
     // The alerts whose field id begins with the prefix.
     QStringList Alertas(const QString& prefixoId) const {
@@ -327,4 +311,212 @@ TEST_F(NFeWTotais, ResponsavelTecnicoComCSRT) {
 
     NFe.infNFe.SetVersao(3.10);
     EXPECT_EQ(Grupo("infRespTec"), "");
+}
+
+namespace {
+
+// What the writer changes on purpose in a document it reads back, each a rule of the layout the writer
+// follows; applied to the canonical source (and, for the number forms, to the copy) before comparing.
+struct TRegraIdaEVolta {
+    const char* Regra;
+    void (*Aplicar)(QString& origem, QString& copia);
+};
+
+void Substituir(QString& texto, const char* padrao, const char* por) {
+    texto.replace(QRegularExpression(QString::fromUtf8(padrao)), QString::fromUtf8(por));
+}
+
+const TRegraIdaEVolta RegrasIdaEVolta[] = {
+    {"a chave e o cDV são montados dos campos de ide",
+     [](QString& origem, QString& copia) {
+         const QRegularExpression id("Id=\"NFe\\d{44}\"");
+         origem.replace(id, id.match(copia).captured(0));
+         const QRegularExpression cDV("<cDV>\\d</cDV>");
+         origem.replace(cDV, cDV.match(copia).captured(0));
+     }},
+    {"cada número decimal sai com as casas do seu tipo (taxas com quatro a partir de 3.10, vUnCom com dez)",
+     [](QString& origem, QString& copia) {
+         for (QString* t : {&origem, &copia}) {
+             Substituir(*t, ">(-?\\d+)\\.(\\d*?)0*<", ">\\1.\\2<");
+             Substituir(*t, ">(-?\\d+)\\.<", ">\\1<");
+         }
+     }},
+    {"vTotTrib do item é opcional: zero fica de fora",
+     [](QString& origem, QString&) { origem.remove(QStringLiteral("<vTotTrib>0</vTotTrib>")); }},
+    {"cEAN e cEANTrib vazios saem SEM GTIN em 4.00",
+     [](QString& origem, QString&) { Substituir(origem, "<(cEAN|cEANTrib)></\\1>", "<\\1>SEM GTIN</\\1>"); }},
+    {"vBCFCPUFDest é obrigatório no ICMSUFDest de 4.00",
+     [](QString& origem, QString&) {
+         Substituir(origem, "<ICMSUFDest><vBCUFDest>([^<]*)</vBCUFDest><pFCPUFDest>",
+                    "<ICMSUFDest><vBCUFDest>\\1</vBCUFDest><vBCFCPUFDest>0</vBCFCPUFDest><pFCPUFDest>");
+     }},
+    {"textos com brancos repetidos saem com um só (RetirarEspacos)",
+     [](QString& origem, QString&) { Substituir(origem, "  +", " "); }},
+    {"com CamposFatObrigatorios, o padrão, fat traz os quatro campos em 4.00",
+     [](QString& origem, QString&) {
+         const QRegularExpression fat("<fat>(.*?)</fat>");
+         const QRegularExpressionMatch m = fat.match(origem);
+         if (!m.hasMatch()) return;
+         QString completo;
+         for (const char* campo : {"nFat", "vOrig", "vDesc", "vLiq"}) {
+             const QString tag = QString::fromLatin1(campo);
+             const QRegularExpression re("<" + tag + ">[^<]*</" + tag + ">");
+             const QString achado = re.match(m.captured(1)).captured(0);
+             completo +=
+                 !achado.isEmpty() ? achado : "<" + tag + ">" + (tag == "nFat" ? "" : "0") + "</" + tag + ">";
+         }
+         origem.replace(m.capturedStart(1), m.capturedLength(1), completo);
+     }},
+    {"qVol é obrigatório em cada vol",
+     [](QString& origem, QString&) { Substituir(origem, "<vol>(?!<qVol>)", "<vol><qVol>0</qVol>"); }},
+};
+
+} // namespace
+
+// Each schema-valid sample read and written back gives its infNFe again, but for the rules above.
+TEST_F(NFeWTotais, AmostrasIdaEVolta) {
+    using namespace NFeWTeste;
+    const QStringList amostras = AmostrasValidas();
+    if (!QFile::exists(amostras.first())) GTEST_SKIP() << "amostras ausentes em " << Amostras.toStdString();
+    for (const QString& caminho : amostras) {
+        SCOPED_TRACE(caminho.toStdString());
+        const QByteArray bytes = LerArquivo(caminho);
+        TNFe nfe;
+        nfe.SetXMLString(bytes);
+        QString origem = Canonico(Elemento(QString::fromUtf8(bytes), "infNFe"));
+        QString copia = Canonico(Elemento(Escrever(nfe), "infNFe"));
+        for (const TRegraIdaEVolta& r : RegrasIdaEVolta)
+            r.Aplicar(origem, copia);
+        EXPECT_EQ(copia.toStdString(), origem.toStdString());
+    }
+}
+
+namespace {
+
+// Two items under different ICMS forms, freight, two instalments and two payments with change.
+TNFe NotaCompleta() {
+    TNFe nfe = NFeWTeste::NotaMinima();
+    nfe.Ide.indFinal = cfConsumidorFinal;
+    nfe.Ide.indPres = pcPresencial;
+    const struct {
+        const char* cProd;
+        const char* xProd;
+        TdfCSTIcms cst;
+        const char* vProd;
+        const char* vFrete;
+    } itens[] = {{"1001", "CAFE TORRADO 500G", cst00, "100", "6"}, {"1002", "ACUCAR 1KG", cst10, "50", "4"}};
+    int n = 0;
+    for (const auto& i : itens) {
+        TDetCollectionItem& det = nfe.Det.New();
+        TProd& p = det.Prod;
+        p.nItem = ++n;
+        p.cProd = i.cProd;
+        p.cEAN = "SEM GTIN";
+        p.xProd = i.xProd;
+        p.NCM = "09012100";
+        p.CFOP = "5102";
+        p.uCom = "UN";
+        p.qCom = C("10");
+        p.vUnCom = C(i.vProd).ToDouble() / 10;
+        p.vProd = C(i.vProd);
+        p.cEANTrib = "SEM GTIN";
+        p.uTrib = "UN";
+        p.qTrib = C("10");
+        p.vUnTrib = p.vUnCom;
+        p.vFrete = C(i.vFrete);
+        TICMS& icms = det.Imposto.ICMS;
+        icms.CST = i.cst;
+        icms.modBC = dbiValorOperacao;
+        icms.vBC = p.vProd + p.vFrete;
+        icms.pICMS = C("18");
+        icms.vICMS = icms.vBC * C("0.18");
+        if (i.cst == cst10) {
+            icms.modBCST = dbisMargemValorAgregado;
+            icms.pMVAST = C("40");
+            icms.vBCST = C("75.6");
+            icms.pICMSST = C("18");
+            icms.vICMSST = C("4.1");
+        } else {
+            icms.pFCP = C("2");
+            icms.vFCP = C("2.12");
+        }
+        det.Imposto.PIS.CST = pis01;
+        det.Imposto.PIS.vBC = p.vProd;
+        det.Imposto.PIS.pPIS = C("2");
+        det.Imposto.PIS.vPIS = p.vProd * C("0.02");
+        det.Imposto.COFINS.CST = cof01;
+        det.Imposto.COFINS.vBC = p.vProd;
+        det.Imposto.COFINS.pCOFINS = C("7.6");
+        det.Imposto.COFINS.vCOFINS = p.vProd * C("0.076");
+        det.infAdProd = "Lote 12";
+    }
+    TICMSTot& t = nfe.Total.ICMSTot;
+    t.vBC = C("160");
+    t.vICMS = C("28.8");
+    t.vFCP = C("2.12");
+    t.vBCST = C("75.6");
+    t.vST = C("4.1");
+    t.vProd = C("150");
+    t.vFrete = C("10");
+    t.vPIS = C("3");
+    t.vCOFINS = C("11.4");
+    t.vNF = C("164.1");
+    TTransp& tr = nfe.Transp;
+    tr.modFrete = mfContaDestinatario;
+    tr.Transporta = {
+        "11222333000181", "TRANSPORTES RAPIDOS LTDA", "ISENTO", "RUA DO PORTO, 5", "SANTOS", "SP"};
+    tr.veicTransp = {"ABC1D23", "SP", ""};
+    TVolCollectionItem& vol = tr.Vol.New();
+    vol = {2, "CAIXA", "VELORA", "1-2", C("15.5"), C("16.25"), {}};
+    vol.Lacres.New().nLacre = "L-001";
+    nfe.Cobr.Fat = {"4321", C("164.1"), C("0"), C("164.1")};
+    nfe.Cobr.Dup.New() = {"001", QDateTime(QDate(2019, 6, 5), QTime(0, 0)), C("82.05")};
+    nfe.Cobr.Dup.New() = {"002", QDateTime(QDate(2019, 7, 5), QTime(0, 0)), C("82.05")};
+    TpagCollectionItem& dinheiro = nfe.pag.New();
+    dinheiro.indPag = ipVista;
+    dinheiro.tPag = fpDinheiro;
+    dinheiro.vPag = C("100");
+    TpagCollectionItem& cartao = nfe.pag.New();
+    cartao.indPag = ipVista;
+    cartao.tPag = fpCartaoDebito;
+    cartao.vPag = C("70");
+    cartao.tpIntegra = tiPagNaoIntegrado;
+    cartao.CNPJ = "11222333000181";
+    cartao.tBand = bcMasterCard;
+    cartao.cAut = "123456";
+    nfe.pag.vTroco = C("5.9");
+    nfe.InfAdic.infCpl = "Pedido 77; entrega em horário comercial";
+    nfe.InfAdic.obsCont.New() = {"Vendedor", "Maria"};
+    nfe.infRespTec = {"11222333000181", "Suporte Velora", "suporte@velora.com.br", "1133334444", 0, ""};
+    return nfe;
+}
+
+void Assinar(TNFeW& w) {
+    w.Signature.DigestValue = "q83uSz1nCU0Ic4LyG0CNE0oH1mE=";
+    w.Signature.SignatureValue = "c2lnbmF0dXJl";
+    w.Signature.X509Certificate = "Y2VydGlmaWNhZG8=";
+    w.SetIdCSRT(1);
+    w.SetCSRT("G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO");
+}
+
+} // namespace
+
+TEST_F(NFeWTotais, NotaCompletaValidaNoEsquemaELidaDeVoltaSaiIgual) {
+    using namespace NFeWTeste;
+    if (!QFile::exists(EsquemaNFe)) GTEST_SKIP() << "esquemas ausentes em " << EsquemaNFe.toStdString();
+    TNFe nfe = NotaCompleta();
+    TNFeW w(nfe);
+    Assinar(w);
+    const QString xml = Escrever(nfe, &w);
+    EXPECT_EQ(w.Gerador().ListaDeAlertas(), QStringList());
+    EXPECT_EQ(ErrosDoEsquema(xml), QStringList()) << xml.toStdString();
+    for (const char* trecho : {"<ICMS00>", "<ICMS10>", "<vFrete>10.00</vFrete>", "<modFrete>1</modFrete>",
+                               "<nDup>002</nDup>", "<tPag>04</tPag>", "<vTroco>5.90</vTroco>", "<hashCSRT>"})
+        EXPECT_TRUE(xml.contains(trecho)) << trecho;
+
+    TNFe lida;
+    lida.SetXMLString(xml.toUtf8());
+    TNFeW outro(lida);
+    Assinar(outro);
+    EXPECT_EQ(Escrever(lida, &outro), xml);
 }
