@@ -417,9 +417,9 @@ TEST(NFeWICMS, FormasValidasNoEsquema) {
         det.Imposto.COFINS.CST = cof07;
         nfe.pag.New().tPag = fpSemPagamento;
         TNFeW w(nfe);
-        w.Signature.DigestValue = "AAAA";
-        w.Signature.SignatureValue = "AAAA";
-        w.Signature.X509Certificate = "AAAA";
+        w.NFe().signature.DigestValue = "AAAA";
+        w.NFe().signature.SignatureValue = "AAAA";
+        w.NFe().signature.X509Certificate = "AAAA";
         w.GerarXml();
         return ErrosDoEsquema(w.Gerador().ArquivoFormatoXML());
     };

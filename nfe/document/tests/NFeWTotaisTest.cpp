@@ -492,9 +492,9 @@ TNFe NotaCompleta() {
 }
 
 void Assinar(TNFeW& w) {
-    w.Signature.DigestValue = "q83uSz1nCU0Ic4LyG0CNE0oH1mE=";
-    w.Signature.SignatureValue = "c2lnbmF0dXJl";
-    w.Signature.X509Certificate = "Y2VydGlmaWNhZG8=";
+    w.NFe().signature.DigestValue = "q83uSz1nCU0Ic4LyG0CNE0oH1mE=";
+    w.NFe().signature.SignatureValue = "c2lnbmF0dXJl";
+    w.NFe().signature.X509Certificate = "Y2VydGlmaWNhZG8=";
     w.SetIdCSRT(1);
     w.SetCSRT("G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO");
 }
