@@ -37,8 +37,8 @@ public:
     // The protocol's values as read from an nfeProc.
     bool operator==(const TProcNFe& outro) const {
         return tpAmb == outro.tpAmb && verAplic == outro.verAplic && chNFe == outro.chNFe &&
-               dhRecbto == outro.dhRecbto && nProt == outro.nProt && digVal == outro.digVal && cStat == outro.cStat &&
-               xMotivo == outro.xMotivo && cMsg == outro.cMsg && xMsg == outro.xMsg;
+               dhRecbto == outro.dhRecbto && nProt == outro.nProt && digVal == outro.digVal &&
+               cStat == outro.cStat && xMotivo == outro.xMotivo && cMsg == outro.cMsg && xMsg == outro.xMsg;
     }
     // Copies everything but the generator.
     void Assign(const TProcNFe& origem);

@@ -18,8 +18,8 @@ public:
 
     // The four values (the generator is not part of the element's value).
     bool operator==(const TSignature& outra) const {
-        return URI == outra.URI && DigestValue == outra.DigestValue && SignatureValue == outra.SignatureValue &&
-               X509Certificate == outra.X509Certificate;
+        return URI == outra.URI && DigestValue == outra.DigestValue &&
+               SignatureValue == outra.SignatureValue && X509Certificate == outra.X509Certificate;
     }
     // Copies the four values, not the generator.
     void Assign(const TSignature& origem);

@@ -17,9 +17,9 @@ const QString Prefixo = QStringLiteral("pbkdf2-sha256");
 QByteArray Derivar(const QString& senha, const QByteArray& sal, int iteracoes, int tamanho) {
     const QByteArray s = senha.toUtf8();
     QByteArray saida(tamanho, '\0');
-    if (PKCS5_PBKDF2_HMAC(s.constData(), int(s.size()), reinterpret_cast<const unsigned char*>(sal.constData()),
-                          int(sal.size()), iteracoes, EVP_sha256(), tamanho,
-                          reinterpret_cast<unsigned char*>(saida.data())) != 1)
+    if (PKCS5_PBKDF2_HMAC(s.constData(), int(s.size()),
+                          reinterpret_cast<const unsigned char*>(sal.constData()), int(sal.size()), iteracoes,
+                          EVP_sha256(), tamanho, reinterpret_cast<unsigned char*>(saida.data())) != 1)
         throw EVeloraErro(QStringLiteral("Falha ao calcular o resumo da senha."));
     return saida;
 }

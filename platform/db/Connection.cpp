@@ -366,7 +366,8 @@ ResultSet Connection::Impl::Executar(const QString& sql, const Params& params) {
                     break;
                 }
                 case SQL_SHORT:
-                    v = cols[i].escala == 0 ? QVariant(int(Ler<short>(p))) : Escalado(Ler<short>(p), cols[i].escala);
+                    v = cols[i].escala == 0 ? QVariant(int(Ler<short>(p)))
+                                            : Escalado(Ler<short>(p), cols[i].escala);
                     break;
                 case SQL_LONG:
                     v = cols[i].escala == 0 ? QVariant(Ler<int>(p)) : Escalado(Ler<int>(p), cols[i].escala);

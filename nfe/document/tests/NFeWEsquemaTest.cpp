@@ -185,9 +185,10 @@ TEST_F(NFeWEsquema, ItensComTodosOsSubgruposValidamNoEsquema) {
     w.NFe().signature.X509Certificate = QStringLiteral("Y2VydGlmaWNhZG8=");
     w.GerarXml();
     const QString xml = w.Gerador().ArquivoFormatoXML();
-    for (const char* grupo : {"NVE", "DI", "adi", "detExport", "exportInd", "rastro", "veicProd", "med", "arma",
-                              "comb", "CIDE", "encerrante", "IPITrib", "IPINT", "II", "PISQtde", "COFINSOutr",
-                              "PISST", "COFINSST", "ISSQN", "ICMSUFDest", "impostoDevol"})
+    for (const char* grupo :
+         {"NVE",        "DI",    "adi",      "detExport",  "exportInd",  "rastro",      "veicProd", "med",
+          "arma",       "comb",  "CIDE",     "encerrante", "IPITrib",    "IPINT",       "II",       "PISQtde",
+          "COFINSOutr", "PISST", "COFINSST", "ISSQN",      "ICMSUFDest", "impostoDevol"})
         EXPECT_TRUE(xml.contains(QStringLiteral("<%1>").arg(QLatin1String(grupo)))) << grupo;
     EXPECT_EQ(ErrosDoEsquema(xml), QStringList()) << xml.toStdString();
 }

@@ -16,8 +16,11 @@ TEST(SenhaHash, ConfereSoAMesmaSenhaEComSalDiferente) {
 
 // A known vector: PBKDF2-HMAC-SHA256("password", "salt", 1 iteration, 32 bytes).
 TEST(SenhaHash, VetorConhecido) {
-    const QString armazenado = QStringLiteral("pbkdf2-sha256$1$") + QString::fromLatin1(QByteArray("salt").toBase64()) +
-                               QLatin1Char('$') +
-                               QString::fromLatin1(QByteArray::fromHex("120fb6cffcf8b32c43e7225256c4f837a86548c92ccc35480805987cb70be17b").toBase64());
+    const QString armazenado =
+        QStringLiteral("pbkdf2-sha256$1$") + QString::fromLatin1(QByteArray("salt").toBase64()) +
+        QLatin1Char('$') +
+        QString::fromLatin1(
+            QByteArray::fromHex("120fb6cffcf8b32c43e7225256c4f837a86548c92ccc35480805987cb70be17b")
+                .toBase64());
     EXPECT_TRUE(SenhaHash::Conferir(QStringLiteral("password"), armazenado));
 }
