@@ -214,7 +214,9 @@ void TGerador::wCampo(TdfTipoCampo tipo, const QString& idCampo, const QString& 
     }
     case tcHor:
     case tcHorCFe: {
-        const QTime t = DataHoraDoValor(valor).time();
+        // An unset time (invalid) counts as empty, as midnight does, never as "-1:-1:-1".
+        QTime t = DataHoraDoValor(valor).time();
+        if (!t.isValid()) t = QTime(0, 0);
         vazio = t == QTime(0, 0);
         conteudo = FormatarHora(t, tipo == tcHor ? ":" : "");
         break;

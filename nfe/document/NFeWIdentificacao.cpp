@@ -37,7 +37,7 @@ void TNFeW::GerarIde() {
         g.wCampo(tcDat, QStringLiteral("B10"), QStringLiteral("dSaiEnt"), 10, 10, 0, ide.dSaiEnt, descSaiEnt);
         if (DataPreenchida(ide.dSaiEnt))
             g.wCampo(tcHor, QStringLiteral("B10a"), QStringLiteral("hSaiEnt"), 8, 8, 0,
-                     ide.hSaiEnt.isValid() ? ide.hSaiEnt.time() : QTime(0, 0),
+                     ide.hSaiEnt.time(),
                      QStringLiteral("Hora de saída ou entrada da mercadoria/produto"));
     } else {
         g.wCampo(tcStr, QStringLiteral("B09"), QStringLiteral("dhEmi"), 25, 25, 1, DataHoraComFuso(ide.dEmi),

@@ -67,6 +67,8 @@ TEST(Gerador, RegraDeOcorrenciaETipos) {
         {tcDatHor, 1, 25, 1, QDateTime(QDate(2019, 5, 6), QTime(10, 20, 30)), "<x>2019-05-06T10:20:30</x>",
          ""},
         {tcHor, 1, 8, 0, QTime(0, 0), "", ""},
+        {tcHor, 1, 8, 0, QTime(), "", ""},
+        {tcHor, 1, 8, 1, QTime(), "<x/>", Nenhum},
         {tcHor, 1, 8, 1, QTime(10, 20, 30), "<x>10:20:30</x>", ""},
         {tcHorCFe, 1, 8, 1, QTime(10, 20, 30), "<x>102030</x>", ""},
         {tcBoolStr, 1, 5, 0, true, "<x>true</x>", ""},
