@@ -145,6 +145,20 @@ QVariant Escalado(qint64 bruto, int escala) {
     return d;
 }
 
+// Releases what a failed statement left behind; errors while releasing are no news to the caller.
+void Liberar(IResultSet* cursor, IStatement* stmt, ITransaction* propria) {
+    fb::Status st;
+    try {
+        if (cursor) cursor->release();
+        if (stmt) stmt->release();
+    } catch (...) {
+    }
+    try {
+        if (propria) propria->rollback(&st);
+    } catch (...) {
+    }
+}
+
 } // namespace
 
 struct Connection::Impl {
@@ -426,34 +440,10 @@ ResultSet Connection::Impl::Executar(const QString& sql, const Params& params) {
         if (propria) propria->commit(&st);
         return resultado;
     } catch (const FbException& e) {
-        fb::Status st2;
-        if (cursor) try {
-                cursor->release();
-            } catch (...) {
-            }
-        if (stmt) try {
-                stmt->release();
-            } catch (...) {
-            }
-        if (propria) try {
-                propria->rollback(&st2);
-            } catch (...) {
-            }
+        Liberar(cursor, stmt, propria);
         Falhar(e);
     } catch (...) {
-        fb::Status st2;
-        if (cursor) try {
-                cursor->release();
-            } catch (...) {
-            }
-        if (stmt) try {
-                stmt->release();
-            } catch (...) {
-            }
-        if (propria) try {
-                propria->rollback(&st2);
-            } catch (...) {
-            }
+        Liberar(cursor, stmt, propria);
         throw;
     }
 }
