@@ -194,10 +194,11 @@ struct Connection::Impl {
         throw erro;
     }
 
-    ResultSet Executar(const QString& sql, const Params& params);
+    // With a sink, each row goes to it (its values may be moved out) instead of into the result's rows.
+    ResultSet Executar(const QString& sql, const Params& params, const RowSink* sink = nullptr);
 };
 
-ResultSet Connection::Impl::Executar(const QString& sql, const Params& params) {
+ResultSet Connection::Impl::Executar(const QString& sql, const Params& params, const RowSink* sink) {
     const SqlPreparado prep = PrepararSql(sql);
     ITransaction* propria = nullptr;
     IStatement* stmt = nullptr;
@@ -351,13 +352,17 @@ ResultSet Connection::Impl::Executar(const QString& sql, const Params& params) {
         }
         QByteArray linha(int(saida->getMessageLength(&st)), '\0');
         auto* lb = reinterpret_cast<unsigned char*>(linha.data());
+        // One row buffer for the whole fetch: a sink takes the values out of it row by row.
+        QVector<QVariant> valoresLinha;
+        valoresLinha.resize(qsizetype(nSaida));
         auto converterLinha = [&]() {
-            QVector<QVariant> valoresLinha;
-            valoresLinha.resize(qsizetype(nSaida));
             for (unsigned i = 0; i < nSaida; ++i) {
-                if (Ler<short>(lb + cols[i].nulo)) continue;
-                const unsigned char* p = lb + cols[i].offset;
                 QVariant& v = valoresLinha[int(i)];
+                if (Ler<short>(lb + cols[i].nulo)) {
+                    v = QVariant();
+                    continue;
+                }
+                const unsigned char* p = lb + cols[i].offset;
                 switch (cols[i].tipo) {
                 case SQL_VARYING: {
                     const auto n = Ler<unsigned short>(p);
@@ -418,7 +423,10 @@ ResultSet Connection::Impl::Executar(const QString& sql, const Params& params) {
                     break;
                 }
             }
-            resultado.Linhas.push_back(std::move(valoresLinha));
+            if (sink)
+                (*sink)(valoresLinha.data(), int(nSaida));
+            else
+                resultado.Linhas.push_back(valoresLinha);
         };
 
         const unsigned tipoComando = stmt->getType(&st);
@@ -586,6 +594,10 @@ int Connection::ExecSQL(const QString& sql, const Params& params) {
 
 ResultSet Connection::Query(const QString& sql, const Params& params) {
     return d->Executar(sql, params);
+}
+
+ResultSet Connection::QueryRows(const QString& sql, const Params& params, const RowSink& sink) {
+    return d->Executar(sql, params, &sink);
 }
 
 QVariant Connection::QueryValue(const QString& sql, const Params& params) {

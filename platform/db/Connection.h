@@ -68,6 +68,10 @@ public:
     int ExecSQL(const QString& sql, const Params& params = {});
     // Runs a statement that returns rows (SELECT, EXECUTE PROCEDURE, ... RETURNING) and fetches them all.
     ResultSet Query(const QString& sql, const Params& params = {});
+    // Hands each fetched row (its values in column order, which the sink may move out) to the sink; the
+    // result carries the columns and no rows. For readers that keep rows their own way.
+    using RowSink = std::function<void(QVariant* valores, int colunas)>;
+    ResultSet QueryRows(const QString& sql, const Params& params, const RowSink& sink);
     // The first column of the first row, or an invalid QVariant when there is no row.
     QVariant QueryValue(const QString& sql, const Params& params = {});
 

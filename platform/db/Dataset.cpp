@@ -39,33 +39,41 @@ void Dataset::Open() {
     if (!FConexao) throw EVeloraErro(QStringLiteral("Conjunto de dados sem conexão."));
     Disparar(BeforeOpen);
     FMemoria = false;
-    CarregarResultado(FConexao->Query(FSql, FParams));
+    Carregar();
     SetState(DatasetState::Browse);
     emit DataChanged();
     Disparar(AfterOpen);
     Disparar(AfterScroll);
 }
 
-void Dataset::CarregarResultado(ResultSet&& r) {
-    bool mesmos = FCampos.size() == r.Colunas.size();
-    for (std::size_t i = 0; mesmos && i < r.Colunas.size(); ++i)
-        mesmos = FCampos[i]->FieldName() == r.Colunas[i].Nome && FCampos[i]->DataType() == r.Colunas[i].Tipo;
-    if (!mesmos) {
-        FCampos.clear();
-        for (std::size_t i = 0; i < r.Colunas.size(); ++i) {
-            const ColumnInfo& c = r.Colunas[i];
-            auto f = std::make_unique<Field>(this, int(i), c.Nome, c.Tipo);
-            f->Size = c.Tamanho;
-            f->Scale = c.Escala;
-            f->Origin = c.Campo;
-            f->OriginTable = c.Tabela;
-            FCampos.push_back(std::move(f));
-        }
+void Dataset::DefinirCampos(const std::vector<ColumnInfo>& colunas) {
+    bool mesmos = FCampos.size() == colunas.size();
+    for (std::size_t i = 0; mesmos && i < colunas.size(); ++i)
+        mesmos = FCampos[i]->FieldName() == colunas[i].Nome && FCampos[i]->DataType() == colunas[i].Tipo;
+    if (mesmos) return;
+    FCampos.clear();
+    for (std::size_t i = 0; i < colunas.size(); ++i) {
+        const ColumnInfo& c = colunas[i];
+        auto f = std::make_unique<Field>(this, int(i), c.Nome, c.Tipo);
+        f->Size = c.Tamanho;
+        f->Scale = c.Escala;
+        f->Origin = c.Campo;
+        f->OriginTable = c.Tabela;
+        FCampos.push_back(std::move(f));
     }
-    FLinhas = std::move(r.Linhas);
+}
+
+void Dataset::Carregar() {
+    std::vector<QVariant> valores;
+    const ResultSet r = FConexao->QueryRows(FSql, FParams, [&valores](QVariant* linha, int colunas) {
+        valores.insert(valores.end(), std::make_move_iterator(linha),
+                       std::make_move_iterator(linha + colunas));
+    });
+    DefinirCampos(r.Colunas);
+    FValores = std::move(valores);
     FAtual = 0;
     FBof = true;
-    FEof = FLinhas.empty();
+    FEof = IsEmpty();
     FModificado = false;
 }
 
@@ -73,7 +81,7 @@ void Dataset::Close() {
     if (!Active()) return;
     if (FEstado == DatasetState::Edit || FEstado == DatasetState::Insert) Cancel();
     Disparar(BeforeClose);
-    FLinhas.clear();
+    FValores.clear();
     FAtual = 0;
     FBof = FEof = true;
     SetState(DatasetState::Inactive);
@@ -101,7 +109,7 @@ void Dataset::Refresh() {
                     break;
                 }
     const bool temChave = !nomes.isEmpty() && nomes.size() == KeyFields.size();
-    CarregarResultado(FConexao->Query(FSql, FParams));
+    Carregar();
     emit DataChanged();
     if (temChave) Locate(nomes.join(QLatin1Char(';')), chave);
     Disparar(AfterScroll);
@@ -121,7 +129,7 @@ void Dataset::CreateDataSet() {
         FCampos.push_back(std::move(f));
     }
     FMemoria = true;
-    FLinhas.clear();
+    FValores.clear();
     FAtual = 0;
     FBof = FEof = true;
     SetState(DatasetState::Browse);
@@ -130,7 +138,7 @@ void Dataset::CreateDataSet() {
 
 void Dataset::EmptyDataSet() {
     if (FEstado == DatasetState::Edit || FEstado == DatasetState::Insert) Cancel();
-    FLinhas.clear();
+    FValores.clear();
     FAtual = 0;
     FBof = FEof = true;
     emit DataChanged();
@@ -219,7 +227,7 @@ bool Dataset::Locate(const QString& campos, const QVariantList& valores, bool se
     for (int linha = 0; linha < RecordCount(); ++linha) {
         bool ok = true;
         for (std::size_t k = 0; ok && k < indices.size(); ++k) {
-            const QVariant& v = FLinhas[std::size_t(linha)][indices[k]];
+            const QVariant& v = Linha(linha)[indices[k]];
             if (semCaixa && v.metaType().id() == QMetaType::QString &&
                 alvo[k].metaType().id() == QMetaType::QString)
                 ok = v.toString().compare(alvo[k].toString(), Qt::CaseInsensitive) == 0;
@@ -258,16 +266,16 @@ QStringList Dataset::FieldNames() const {
 
 const QVariant& Dataset::ValorAtual(int coluna) const {
     if (FEstado == DatasetState::Edit || FEstado == DatasetState::Insert) return FBuffer.at(coluna);
-    if (FLinhas.empty() || !Active()) return Nulo;
-    return FLinhas[std::size_t(FAtual)].at(coluna);
+    if (IsEmpty() || !Active()) return Nulo;
+    return Linha(FAtual)[coluna];
 }
 
 QVariant Dataset::ValueAt(int linha, int coluna) const {
     if (FEstado == DatasetState::Insert && linha == FLinhaInsercao) return FBuffer.at(coluna);
     if (FEstado == DatasetState::Insert && linha > FLinhaInsercao) --linha;
     if (FEstado == DatasetState::Edit && linha == FAtual) return FBuffer.at(coluna);
-    if (linha < 0 || linha >= RecordCount()) return {};
-    return FLinhas[std::size_t(linha)].at(coluna);
+    if (linha < 0 || linha >= RecordCount() || coluna < 0 || coluna >= FieldCount()) return {};
+    return Linha(linha)[coluna];
 }
 
 void Dataset::DefinirValor(int coluna, const QVariant& valor) {
@@ -314,7 +322,7 @@ void Dataset::Edit() {
         return;
     }
     Disparar(BeforeEdit);
-    FBuffer = FLinhas[std::size_t(FAtual)];
+    FBuffer = QVector<QVariant>(Linha(FAtual), Linha(FAtual) + FieldCount());
     FOriginal = FBuffer;
     FModificado = false;
     SetState(DatasetState::Edit);
@@ -410,10 +418,11 @@ void Dataset::Post() {
     }
 
     if (FEstado == DatasetState::Insert) {
-        FLinhas.insert(FLinhas.begin() + FLinhaInsercao, FBuffer);
+        FValores.insert(FValores.begin() + std::ptrdiff_t(FLinhaInsercao) * FieldCount(), FBuffer.cbegin(),
+                        FBuffer.cend());
         FAtual = FLinhaInsercao;
     } else {
-        FLinhas[std::size_t(FAtual)] = FBuffer;
+        std::copy(FBuffer.cbegin(), FBuffer.cend(), Linha(FAtual));
     }
     FLinhaInsercao = -1;
     FModificado = false;
@@ -458,13 +467,14 @@ void Dataset::Delete() {
                     QStringLiteral("A chave %1 da tabela %2 não está na consulta.").arg(k, UpdateTable));
             const QString nome = QStringLiteral("K%1").arg(condicoes.size());
             condicoes << Identificador(alvo->Origin) + QStringLiteral(" = :") + nome;
-            p.ParamByName(nome).SetValue(FLinhas[std::size_t(FAtual)].at(alvo->Index()));
+            p.ParamByName(nome).SetValue(Linha(FAtual)[alvo->Index()]);
         }
         FConexao->ExecSQL(QStringLiteral("DELETE FROM %1 WHERE %2")
                               .arg(Identificador(UpdateTable), condicoes.join(QLatin1String(" AND "))),
                           p);
     }
-    FLinhas.erase(FLinhas.begin() + FAtual);
+    const auto inicio = FValores.begin() + std::ptrdiff_t(FAtual) * FieldCount();
+    FValores.erase(inicio, inicio + FieldCount());
     FAtual = std::clamp(FAtual, 0, std::max(0, RecordCount() - 1));
     FEof = IsEmpty();
     FBof = FAtual == 0;

@@ -57,12 +57,12 @@ public:
     void EmptyDataSet();
 
     DatasetState State() const { return FEstado; }
-    int RecordCount() const { return int(FLinhas.size()); }
-    int RecNo() const { return FLinhas.empty() ? 0 : FAtual + 1; } // 1-based, as grids show it
+    int RecordCount() const { return FCampos.empty() ? 0 : int(FValores.size() / FCampos.size()); }
+    int RecNo() const { return IsEmpty() ? 0 : FAtual + 1; } // 1-based, as grids show it
     void SetRecNo(int n);
     bool Eof() const { return FEof; }
     bool Bof() const { return FBof; }
-    bool IsEmpty() const { return FLinhas.empty(); }
+    bool IsEmpty() const { return FValores.empty(); }
     void First();
     void Last();
     void Next();
@@ -107,7 +107,11 @@ private:
     friend class Field;
     const QVariant& ValorAtual(int coluna) const;
     void DefinirValor(int coluna, const QVariant& valor);
-    void CarregarResultado(ResultSet&& r);
+    void Carregar();
+    void DefinirCampos(const std::vector<ColumnInfo>& colunas);
+    // The values of a record, one after the other in field order.
+    const QVariant* Linha(int linha) const { return FValores.data() + std::size_t(linha) * FCampos.size(); }
+    QVariant* Linha(int linha) { return FValores.data() + std::size_t(linha) * FCampos.size(); }
     void ConfirmarEdicao();
     void Mover(int destino);
     void Disparar(const Evento& e) {
@@ -123,7 +127,8 @@ private:
     bool FMemoria = false;
     std::vector<std::pair<QString, std::pair<FieldType, int>>> FDefinicoes;
     std::vector<std::unique_ptr<Field>> FCampos;
-    std::vector<QVector<QVariant>> FLinhas;
+    // Every record's values in one block, record after record (no allocation per record).
+    std::vector<QVariant> FValores;
     QVector<QVariant> FBuffer;   // the record being edited or inserted
     QVector<QVariant> FOriginal; // the record before the edit
     int FAtual = 0;
