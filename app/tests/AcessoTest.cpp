@@ -103,6 +103,10 @@ TEST_F(AcessoDemo, DialogoDeAcessoEntraRecusaENaoFechaSemLogin) {
     EXPECT_EQ(duplo->Mensagens.last().texto, QStringLiteral("Informe a empresa que deseja trabalhar"));
 
     ASSERT_TRUE(dialogo.SelecionarEmpresa(2));
+    dialogo.EditUsuario->setText(QStringLiteral("   "));
+    dialogo.btnEntrar->click();
+    EXPECT_TRUE(duplo->Mensagens.last().texto.endsWith(
+        QStringLiteral("Você esqueceu de informar o seu nome de Login")));
     dialogo.EditUsuario->setText(QStringLiteral("admin"));
     dialogo.btnEntrar->click();
     EXPECT_TRUE(duplo->Mensagens.last().texto.endsWith(
