@@ -57,9 +57,6 @@ std::uint32_t SortearAbaixoDe(std::uint32_t limite) {
     }
 }
 
-const char* const NamespaceDSig = "http://www.w3.org/2000/09/xmldsig#";
-const char* const C14N = "http://www.w3.org/TR/2001/REC-xml-c14n-20010315";
-
 } // namespace
 
 int GerarCodigoNumerico(int nNF) {
@@ -142,7 +139,7 @@ bool XmlContemAssinatura(const QString& xml) {
 
 QString MontarElementoSignature(const QString& uri, bool comCertificado, const QString& atributoSignature,
                                 TSSLDgst digest) {
-    const QString ns = QString::fromLatin1(NamespaceDSig);
+    const QString ns = QString::fromLatin1(NamespaceAssinatura);
     QString metodo = ns + QLatin1String("rsa-sha1"), digestMetodo = ns + QLatin1String("sha1");
     if (digest == dgstSHA256) {
         metodo = QStringLiteral("http://www.w3.org/2001/04/xmldsig-more#rsa-sha256");
@@ -151,7 +148,7 @@ QString MontarElementoSignature(const QString& uri, bool comCertificado, const Q
         metodo = QStringLiteral("http://www.w3.org/2001/04/xmldsig-more#rsa-sha512");
         digestMetodo = QStringLiteral("http://www.w3.org/2001/04/xmlenc#sha512");
     }
-    const QString c14n = QString::fromLatin1(C14N);
+    const QString c14n = QString::fromLatin1(AlgoritmoC14N);
     const QString referencia = uri.isEmpty() ? QString() : QLatin1Char('#') + uri;
     return QStringLiteral("<Signature xmlns=\"") + ns + QLatin1Char('"') + atributoSignature +
            QStringLiteral("><SignedInfo><CanonicalizationMethod Algorithm=\"") + c14n +

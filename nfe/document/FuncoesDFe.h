@@ -28,6 +28,10 @@ bool ValidarNumeroDrawback(const QString& nDraw);
 bool ValidarNumeroRECOPI(const QString& nRECOPI);
 bool ValidarCodigoNVE(const QString& nve);
 
+// The XML signature's namespace and the canonicalisation (C14N 1.0) every signature of the layout uses.
+inline constexpr char NamespaceAssinatura[] = "http://www.w3.org/2000/09/xmldsig#";
+inline constexpr char AlgoritmoC14N[] = "http://www.w3.org/TR/2001/REC-xml-c14n-20010315";
+
 // Whether an unprefixed Signature element occurs in the text.
 bool XmlContemAssinatura(const QString& xml);
 // The Signature element with empty values, on one line, for the signer to fill.

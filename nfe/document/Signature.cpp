@@ -1,8 +1,10 @@
 #include "nfe/document/Signature.h"
 
+#include "nfe/document/FuncoesDFe.h"
+
 namespace {
-const QString NamespaceDSig = QStringLiteral("http://www.w3.org/2000/09/xmldsig#");
-const QString C14N = QStringLiteral("http://www.w3.org/TR/2001/REC-xml-c14n-20010315");
+const QString NamespaceDSig = QString::fromLatin1(NamespaceAssinatura);
+const QString C14N = QString::fromLatin1(AlgoritmoC14N);
 } // namespace
 
 void TSignature::Assign(const TSignature& origem) {

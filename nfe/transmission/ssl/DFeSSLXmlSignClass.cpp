@@ -19,7 +19,7 @@ const TAlgoritmoAssinatura GAlgoritmos[] = {
     {"rsa-sha512", dgstSHA512},
 };
 
-const QLatin1String GNamespacesAssinatura[] = {QLatin1String("http://www.w3.org/2000/09/xmldsig#"),
+const QLatin1String GNamespacesAssinatura[] = {QLatin1String(NamespaceAssinatura),
                                                QLatin1String("http://www.w3.org/2001/04/xmldsig-more#")};
 
 } // namespace

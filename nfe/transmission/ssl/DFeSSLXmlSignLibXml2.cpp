@@ -1,5 +1,6 @@
 #include "nfe/transmission/ssl/DFeSSLXmlSignLibXml2.h"
 
+#include "nfe/document/FuncoesDFe.h"
 #include "nfe/document/VzDFeException.h"
 #include "nfe/transmission/ssl/DFeSSL.h"
 #include "platform/crypto/CertificadoA1.h"
@@ -13,9 +14,9 @@
 
 namespace {
 
-const QString GNsDSig = QStringLiteral("http://www.w3.org/2000/09/xmldsig#");
-const QLatin1String GC14N("http://www.w3.org/TR/2001/REC-xml-c14n-20010315");
-const QLatin1String GC14NComentarios("http://www.w3.org/TR/2001/REC-xml-c14n-20010315#WithComments");
+const QString GNsDSig = QString::fromLatin1(NamespaceAssinatura);
+const QLatin1String GC14N(AlgoritmoC14N);
+const QString GC14NComentarios = GC14N + QStringLiteral("#WithComments");
 const QLatin1String GEnveloped("http://www.w3.org/2000/09/xmldsig#enveloped-signature");
 
 struct TMetodoDigest {
