@@ -1,5 +1,7 @@
 #pragma once
 
+#include "InfFile.h"
+
 #include <QString>
 
 // Where the database is and how to log in to it; filled from the INI file.
@@ -23,6 +25,6 @@ public:
 private:
     QString FBancoDados;
     QString FEndereco;
-    QString FUsuario = QStringLiteral("SYSDBA");
-    QString FSenha = QStringLiteral("plumtrees");
+    QString FUsuario = QLatin1String(TInfFile::UsuarioPadrao);
+    QString FSenha = QLatin1String(TInfFile::SenhaPadrao);
 };

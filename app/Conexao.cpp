@@ -27,7 +27,7 @@ ConnectionParams ConfigurarConexao(Connection* conexao, int tipo) {
     p.Server = ini.LerTexto(QStringLiteral("Server"), QString()).trimmed();
     const int porta = ini.LerItemINI(QString::fromLatin1(TInfFile::Secao), QStringLiteral("porta"), 3050);
     p.Porta = porta > 0 ? porta : 0;
-    p.Usuario = ini.LerTexto(QStringLiteral("Usuario"), QStringLiteral("SYSDBA")).trimmed();
-    p.Senha = ini.LerTexto(QStringLiteral("Senha"), QStringLiteral("plumtrees")).trimmed();
+    p.Usuario = ini.LerUsuarioBanco();
+    p.Senha = ini.LerSenhaBanco();
     return p;
 }

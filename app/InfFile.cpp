@@ -57,9 +57,15 @@ void TInfFile::CarregarINI() const {
     GBancoDados->SetBancoDados(ini.LerTexto(S, QStringLiteral("Database"), CaminhoPadraoBanco()));
     GBancoDados->SetEndereco(ini.LerTexto(S, QStringLiteral("Server"), QString()));
     GBancoDados->Porta = ini.LerInteiro(S, QStringLiteral("porta"), 3050);
-    // The credentials are settings with the historical values as defaults.
-    GBancoDados->SetUsuario(ini.LerTexto(S, QStringLiteral("Usuario"), QStringLiteral("SYSDBA")));
-    GBancoDados->SetSenha(ini.LerTexto(S, QStringLiteral("Senha"), QStringLiteral("plumtrees")));
+    GBancoDados->SetUsuario(LerUsuarioBanco());
+    GBancoDados->SetSenha(LerSenhaBanco());
+}
+
+QString TInfFile::LerUsuarioBanco() const {
+    return LerTexto(QStringLiteral("Usuario"), QLatin1String(UsuarioPadrao)).trimmed();
+}
+QString TInfFile::LerSenhaBanco() const {
+    return LerTexto(QStringLiteral("Senha"), QLatin1String(SenhaPadrao)).trimmed();
 }
 
 QString TInfFile::LerCaminhoFDB() const {

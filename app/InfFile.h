@@ -15,6 +15,11 @@ public:
     // Fills the session's database settings from the file.
     void CarregarINI() const;
     QString LerCaminhoFDB() const;
+    // The database login: settings whose defaults are the historical fixed values.
+    static constexpr const char* UsuarioPadrao = "SYSDBA";
+    static constexpr const char* SenhaPadrao = "plumtrees";
+    QString LerUsuarioBanco() const;
+    QString LerSenhaBanco() const;
     QString LerTexto(const QString& chave, const QString& padrao) const;
     int LerItemINI(const QString& secao, const QString& chave, int padrao) const;
     void GravarItemINI(const QString& secao, const QString& chave, int valor) const;
