@@ -11,7 +11,7 @@
 #include "platform/db/Connection.h"
 #include "testsupport/ImpressaoQt.h"
 #include "testsupport/InstalacaoTeste.h"
-#include "testsupport/MensageiroTeste.h"
+#include "testsupport/app/MensageiroTeste.h"
 
 #include <QApplication>
 #include <QFrame>
