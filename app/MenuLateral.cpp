@@ -2,6 +2,7 @@
 
 #include "Comandos.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QStyleOptionToolButton>
 #include <QStylePainter>
@@ -25,6 +26,16 @@ void TBotaoMenu::paintEvent(QPaintEvent*) {
 
 void TBotaoMenu::resizeEvent(QResizeEvent* e) {
     QToolButton::resizeEvent(e);
+    AtualizarDica();
+}
+
+// The style sheet may change the font (bold group captions) after the button has its size.
+void TBotaoMenu::changeEvent(QEvent* e) {
+    QToolButton::changeEvent(e);
+    if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange) AtualizarDica();
+}
+
+void TBotaoMenu::AtualizarDica() {
     setToolTip(TextoVisivel() == text() ? QString() : text());
 }
 

@@ -18,6 +18,10 @@ public:
 protected:
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void changeEvent(QEvent* e) override;
+
+private:
+    void AtualizarDica();
 };
 
 // The collapsible side menu: five group buttons, each folding out its panel of command buttons.
