@@ -21,20 +21,23 @@ public:
 
     QString Texto(int inicio, int fim) const { return FLinha.mid(inicio - 1, fim - inicio + 1); }
     QString Texto(int inicio) const { return FLinha.mid(inicio - 1, 1); }
+    QStringView Vista(int inicio, int fim) const {
+        return QStringView(FLinha).mid(inicio - 1, fim - inicio + 1);
+    }
     // The field as a number; `padrao` when it is not one.
     qint64 Numero(int inicio, int fim, qint64 padrao = 0) const {
         bool ok = false;
-        const qint64 n = Texto(inicio, fim).trimmed().toLongLong(&ok);
+        const qint64 n = Vista(inicio, fim).trimmed().toLongLong(&ok);
         return ok ? n : padrao;
     }
     // The field as a number; a field that is not one stops the reading with a message.
-    int Inteiro(const QString& campo) const {
+    int Inteiro(QStringView campo) const {
         bool ok = false;
         const int n = campo.trimmed().toInt(&ok);
         if (!ok)
             throw EVeloraErro(QStringLiteral("Linha %1 do arquivo de retorno: '%2' não é um número válido.")
                                   .arg(FNumero)
-                                  .arg(campo));
+                                  .arg(campo.toString()));
         return n;
     }
     Currency Centavos(int inicio, int fim) const { return Currency::FromRaw(Numero(inicio, fim) * 100); }
@@ -236,11 +239,12 @@ void TVzBancoClass::LerRetorno400(const QStringList& linhas) {
             continue;
         }
         for (int m = 0; m < 5; ++m) {
-            QString codigo = l.Texto(319 + 2 * m, 320 + 2 * m);
-            if (codigo == QLatin1String("  ")) codigo = QStringLiteral("00");
-            const int motivo = l.Inteiro(codigo);
+            const QStringView campo = l.Vista(319 + 2 * m, 320 + 2 * m);
+            const bool branco = campo == QLatin1String("  ");
+            const int motivo = branco ? 0 : l.Inteiro(campo);
             if (motivo != 0 || (m == 0 && RegistraMotivoZero(ocorrencia)))
-                AdicionarMotivo(t, codigo, CodMotivoRejeicaoToDescricao(tipo, motivo));
+                AdicionarMotivo(t, branco ? QStringLiteral("00") : campo.toString(),
+                                CodMotivoRejeicaoToDescricao(tipo, motivo));
             else if (m == 0)
                 AdicionarMotivo(t, QStringLiteral("00"), QStringLiteral("Sem Motivo"));
         }
@@ -300,9 +304,10 @@ void TVzBancoClass::LerRetorno240(const QStringList& linhas) {
             const TVzTipoOcorrencia tipo = CodOcorrenciaToTipo(int(l.Numero(16, 17)));
             t.OcorrenciaOriginal().SetTipo(tipo);
             for (int m = 0; m < 5; ++m) {
-                const QString codigo = l.Texto(214 + 2 * m, 215 + 2 * m);
+                const QStringView codigo = l.Vista(214 + 2 * m, 215 + 2 * m);
                 if (codigo.trimmed().isEmpty() || codigo == QLatin1String("00")) continue;
-                AdicionarMotivo(*titulo, codigo, CodMotivoRejeicaoToDescricao(tipo, l.Inteiro(codigo)));
+                AdicionarMotivo(*titulo, codigo.toString(),
+                                CodMotivoRejeicaoToDescricao(tipo, l.Inteiro(codigo)));
             }
         } else if (segmento == QLatin1String("U") && titulo) {
             TVzTitulo& t = *titulo;

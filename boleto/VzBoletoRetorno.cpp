@@ -11,6 +11,7 @@
 #include <QFileInfo>
 
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -123,6 +124,14 @@ void TVzBoleto::LerRetorno(QIODevice* stream) {
             throw EVeloraErro(QStringLiteral("Arquivo de retorno de banco diferente do Cedente"));
         FBanco.SetTipoCobranca(GetTipoCobranca(Texto::TextoParaInteiro(codigoBanco, -1)));
     }
+
+    // The titles of one file are read at one moment: the clock is asked once, not once per title (each
+    // look-up of the local time costs a system call).
+    struct TRelogioFixo {
+        TRelogio& relogio;
+        TRelogio anterior;
+        ~TRelogioFixo() { relogio = std::move(anterior); }
+    } fixo{FRelogio, std::exchange(FRelogio, [agora = Agora()] { return agora; })};
 
     if (FLayoutRemessa == TVzLayoutRemessa::c240)
         FBanco.BancoClass().LerRetorno240(linhas);

@@ -1,6 +1,7 @@
 #include "RetornoCNABTeste.h"
 
 #include "boleto/RegistroCNAB.h"
+#include "boleto/VzBoleto.h"
 
 #include "platform/core/PaginaCodigo.h"
 
@@ -235,6 +236,19 @@ QStringList Retorno240(const TCedenteRetorno& c, const std::vector<TTituloRetorn
     linhas.append(TrailerLote240(c, sequencia + 2));
     linhas.append(TrailerArquivo240(c, int(linhas.size()) + 1));
     return linhas;
+}
+
+void PrepararBoleto(TVzBoleto& boleto, const TCedenteRetorno& c) {
+    boleto.Banco().SetTipoCobranca(TVzBoleto::GetTipoCobranca(c.banco));
+    TVzCedente& cedente = boleto.Cedente();
+    cedente.SetNome(c.nome);
+    cedente.SetCodigoCedente(c.codigoEmpresa);
+    cedente.SetAgencia(c.agencia);
+    cedente.SetAgenciaDigito(QStringLiteral("5"));
+    cedente.SetConta(c.conta);
+    cedente.SetContaDigito(c.digitoConta);
+    cedente.SetConvenio(c.convenio);
+    cedente.SetCNPJCPF(c.cnpjcpf);
 }
 
 QByteArray Arquivo(const QStringList& linhas) {

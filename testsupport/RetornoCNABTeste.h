@@ -9,6 +9,8 @@
 
 #include <vector>
 
+class TVzBoleto;
+
 // Bank return files for tests, written field by field from Bradesco's CNAB 400 and CNAB 240 return
 // layouts (the generic readers read other banks' 400 files at the same positions).
 namespace RetornoCNABTeste {
@@ -59,6 +61,9 @@ QString TrailerLote240(const TCedenteRetorno& c, int registros);
 QString TrailerArquivo240(const TCedenteRetorno& c, int registros);
 // File and batch headers, the segments T and U of each title, batch and file trailers.
 QStringList Retorno240(const TCedenteRetorno& c, const std::vector<TTituloRetorno>& titulos);
+
+// Bradesco and the beneficiary of the fixtures' headers (agency digit 5) on the component.
+void PrepararBoleto(TVzBoleto& boleto, const TCedenteRetorno& c = {});
 
 // The lines as the bank sends them: Windows-1252, CR LF after each.
 QByteArray Arquivo(const QStringList& linhas);

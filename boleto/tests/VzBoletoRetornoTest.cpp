@@ -50,16 +50,7 @@ struct RetornoTest : ::testing::Test {
 
     RetornoTest() {
         boleto.SetRelogio([] { return QDateTime(QDate(2025, 3, 14), QTime(8, 0)); });
-        boleto.Banco().SetTipoCobranca(TVzTipoCobranca::cobBradesco);
-        TVzCedente& c = boleto.Cedente();
-        c.SetNome(QStringLiteral("Comércio Ltda"));
-        c.SetCodigoCedente(QStringLiteral("1234567"));
-        c.SetAgencia(QStringLiteral("1234"));
-        c.SetAgenciaDigito(QStringLiteral("5"));
-        c.SetConta(QStringLiteral("12345"));
-        c.SetContaDigito(QStringLiteral("6"));
-        c.SetConvenio(QStringLiteral("4455"));
-        c.SetCNPJCPF(QStringLiteral("11.222.333/0001-81"));
+        PrepararBoleto(boleto, cedente);
     }
 
     QString Gravar(const QByteArray& bytes, const QString& nome = QStringLiteral("retorno.ret")) {
