@@ -101,18 +101,19 @@ void TVzBoleto::LerRetorno(QIODevice* stream) {
 
     const QString& header = linhas.first();
     QString codigoBanco;
+    TVzLayoutRemessa layout = FLayoutRemessa;
     if (header.size() == 240) {
         if (header.at(142) != QLatin1Char('2'))
             throw EVeloraErro(
                 caminho + QStringLiteral("\r\nNão é um arquivo de Retorno de cobrança com layout CNAB240"));
         codigoBanco = header.left(3);
-        FLayoutRemessa = TVzLayoutRemessa::c240;
+        layout = TVzLayoutRemessa::c240;
     } else if (header.size() == 400) {
         if (!header.startsWith(QLatin1String("02RETORNO")))
             throw EVeloraErro(
                 caminho + QStringLiteral("\r\nNão é um arquivo de Retorno de cobrança com layout CNAB400"));
         codigoBanco = header.mid(76, 3);
-        FLayoutRemessa = TVzLayoutRemessa::c400;
+        layout = TVzLayoutRemessa::c400;
     } else {
         throw EVeloraErro(caminho +
                           QStringLiteral("\r\nNão é um arquivo de  Retorno de cobrança CNAB240 ou CNAB400"));
@@ -124,6 +125,9 @@ void TVzBoleto::LerRetorno(QIODevice* stream) {
             throw EVeloraErro(QStringLiteral("Arquivo de retorno de banco diferente do Cedente"));
         FBanco.SetTipoCobranca(GetTipoCobranca(Texto::TextoParaInteiro(codigoBanco, -1)));
     }
+
+    // Taken only now, so that a refused file leaves the layout in use as it was.
+    FLayoutRemessa = layout;
 
     // The titles of one file are read at one moment: the clock is asked once, not once per title (each
     // look-up of the local time costs a system call).

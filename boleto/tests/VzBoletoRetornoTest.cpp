@@ -345,8 +345,10 @@ TEST_F(RetornoTest, OutroBancoSoComLeCedenteRetorno) {
     const QStringList linhas = Retorno400(bb, {t});
 
     const TEstadoComponente antes = Estado(boleto);
+    boleto.SetLayoutRemessa(TVzLayoutRemessa::c240);
     EXPECT_EQ(Ler(linhas), QStringLiteral("Arquivo de retorno de banco diferente do Cedente"));
     EXPECT_EQ(Estado(boleto), antes);
+    EXPECT_EQ(boleto.LayoutRemessa(), TVzLayoutRemessa::c240);
     EXPECT_EQ(boleto.ListadeBoletos().Count(), 0);
 
     boleto.SetLeCedenteRetorno(true);
