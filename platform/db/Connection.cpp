@@ -266,9 +266,88 @@ void ConferirTamanho(IMessageMetadata* entrada, unsigned i, const QVariant& v, c
     ETextoLongo::Conferir(nome, maximo, v);
 }
 
+// Describes one input value as what it is; the server converts it to the column's kind. Text and blob
+// values leave their bytes in bytes.
+void DescreverValor(IMessageMetadata* entrada, IMetadataBuilder* construtor, unsigned i, const QVariant& v,
+                    QByteArray& bytes) {
+    fb::Status st;
+    const unsigned alvo = entrada->getType(&st, i) & ~1u;
+    const int id = v.metaType().id();
+    auto tipo = [&](unsigned t, unsigned comprimento, int escala = 0) {
+        construtor->setType(&st, i, t);
+        construtor->setLength(&st, i, comprimento);
+        construtor->setScale(&st, i, escala);
+    };
+    auto varying = [&](const QByteArray& b, unsigned charset) {
+        bytes = b;
+        tipo(SQL_VARYING, unsigned(std::max<qsizetype>(b.size(), 1)));
+        construtor->setCharSet(&st, i, charset);
+    };
+    if (alvo == SQL_BLOB) {
+        construtor->setType(&st, i, SQL_BLOB);
+        construtor->setSubType(&st, i, entrada->getSubType(&st, i));
+        bytes = id == QMetaType::QByteArray ? v.toByteArray() : v.toString().toUtf8();
+    } else if (id == qMetaTypeId<Currency>()) {
+        tipo(SQL_INT64, 8, -4);
+    } else if (id == QMetaType::Bool && alvo == SQL_BOOLEAN) {
+        tipo(SQL_BOOLEAN, 1);
+    } else if (id == QMetaType::Int || id == QMetaType::LongLong || id == QMetaType::UInt ||
+               id == QMetaType::Short || id == QMetaType::Bool || id == QMetaType::Long) {
+        tipo(SQL_INT64, 8);
+    } else if (id == QMetaType::Double || id == QMetaType::Float) {
+        tipo(SQL_DOUBLE, 8);
+    } else if (id == QMetaType::QDate) {
+        tipo(SQL_TYPE_DATE, 4);
+    } else if (id == QMetaType::QTime) {
+        tipo(SQL_TYPE_TIME, 4);
+    } else if (id == QMetaType::QDateTime) {
+        tipo(SQL_TIMESTAMP, 8);
+    } else if (id == QMetaType::QByteArray) {
+        varying(v.toByteArray(), 1);
+    } else {
+        varying(v.toString().toUtf8(), 4);
+    }
+}
+
+// Writes one described value at its place in the message; a blob is created first and its id written.
+void GravarValor(unsigned char* p, unsigned tipo, int escala, const QVariant& v, const QByteArray& bytes,
+                 IAttachment* att, ITransaction* t) {
+    switch (tipo) {
+    case SQL_BLOB:
+        Gravar(p, CriarBlob(att, t, bytes));
+        break;
+    case SQL_VARYING:
+        Gravar<unsigned short>(p, static_cast<unsigned short>(bytes.size()));
+        std::memcpy(p + 2, bytes.constData(), std::size_t(bytes.size()));
+        break;
+    case SQL_INT64:
+        Gravar<qint64>(p, escala == -4 ? v.value<Currency>().Raw() : v.toLongLong());
+        break;
+    case SQL_BOOLEAN:
+        Gravar<unsigned char>(p, v.toBool() ? 1 : 0);
+        break;
+    case SQL_DOUBLE:
+        Gravar<double>(p, v.toDouble());
+        break;
+    case SQL_TYPE_DATE:
+        Gravar<int>(p, fb::IscData(v.toDate()));
+        break;
+    case SQL_TYPE_TIME:
+        Gravar<unsigned>(p, fb::IscHora(v.toTime()));
+        break;
+    case SQL_TIMESTAMP: {
+        const QDateTime dt = v.toDateTime();
+        Gravar<int>(p, fb::IscData(dt.date()));
+        Gravar<unsigned>(p + 4, fb::IscHora(dt.time()));
+        break;
+    }
+    default:
+        break;
+    }
+}
+
 } // namespace
 
-// Input: each value is described as what it is, and the server converts it to the column's kind.
 Entrada Connection::Impl::MontarEntrada(IStatement* stmt, ITransaction* t, const SqlPreparado& prep,
                                         const Params& params) {
     fb::Status st;
@@ -282,42 +361,7 @@ Entrada Connection::Impl::MontarEntrada(IStatement* stmt, ITransaction* t, const
         if (!v.isValid() || v.isNull()) continue;
         ConferirTamanho(entrada.get(), i, v,
                         prep.Nomes.isEmpty() ? QString::number(i + 1) : prep.Nomes.at(int(i)));
-        const unsigned alvo = entrada->getType(&st, i) & ~1u;
-        const int id = v.metaType().id();
-        auto tipo = [&](unsigned t, unsigned comprimento, int escala = 0) {
-            construtor->setType(&st, i, t);
-            construtor->setLength(&st, i, comprimento);
-            construtor->setScale(&st, i, escala);
-        };
-        auto varying = [&](const QByteArray& b, unsigned charset) {
-            bytes[i] = b;
-            tipo(SQL_VARYING, unsigned(std::max<qsizetype>(b.size(), 1)));
-            construtor->setCharSet(&st, i, charset);
-        };
-        if (alvo == SQL_BLOB) {
-            construtor->setType(&st, i, SQL_BLOB);
-            construtor->setSubType(&st, i, entrada->getSubType(&st, i));
-            bytes[i] = id == QMetaType::QByteArray ? v.toByteArray() : v.toString().toUtf8();
-        } else if (id == qMetaTypeId<Currency>()) {
-            tipo(SQL_INT64, 8, -4);
-        } else if (id == QMetaType::Bool && alvo == SQL_BOOLEAN) {
-            tipo(SQL_BOOLEAN, 1);
-        } else if (id == QMetaType::Int || id == QMetaType::LongLong || id == QMetaType::UInt ||
-                   id == QMetaType::Short || id == QMetaType::Bool || id == QMetaType::Long) {
-            tipo(SQL_INT64, 8);
-        } else if (id == QMetaType::Double || id == QMetaType::Float) {
-            tipo(SQL_DOUBLE, 8);
-        } else if (id == QMetaType::QDate) {
-            tipo(SQL_TYPE_DATE, 4);
-        } else if (id == QMetaType::QTime) {
-            tipo(SQL_TYPE_TIME, 4);
-        } else if (id == QMetaType::QDateTime) {
-            tipo(SQL_TIMESTAMP, 8);
-        } else if (id == QMetaType::QByteArray) {
-            varying(v.toByteArray(), 1);
-        } else {
-            varying(v.toString().toUtf8(), 4);
-        }
+        DescreverValor(entrada.get(), construtor.get(), i, v, bytes[i]);
     }
     Entrada r;
     r.meta = Ref<IMessageMetadata>(construtor->getMetadata(&st));
@@ -326,42 +370,11 @@ Entrada Connection::Impl::MontarEntrada(IStatement* stmt, ITransaction* t, const
     unsigned char* base = r.Dados();
     for (unsigned i = 0; i < n; ++i) {
         const QVariant& v = valores[i];
-        unsigned char* p = base + meta->getOffset(&st, i);
         const bool nulo = !v.isValid() || v.isNull();
         Gravar<short>(base + meta->getNullOffset(&st, i), nulo ? -1 : 0);
-        if (nulo) continue;
-        switch (meta->getType(&st, i) & ~1u) {
-        case SQL_BLOB:
-            Gravar(p, CriarBlob(att, t, bytes[i]));
-            break;
-        case SQL_VARYING:
-            Gravar<unsigned short>(p, static_cast<unsigned short>(bytes[i].size()));
-            std::memcpy(p + 2, bytes[i].constData(), std::size_t(bytes[i].size()));
-            break;
-        case SQL_INT64:
-            Gravar<qint64>(p, meta->getScale(&st, i) == -4 ? v.value<Currency>().Raw() : v.toLongLong());
-            break;
-        case SQL_BOOLEAN:
-            Gravar<unsigned char>(p, v.toBool() ? 1 : 0);
-            break;
-        case SQL_DOUBLE:
-            Gravar<double>(p, v.toDouble());
-            break;
-        case SQL_TYPE_DATE:
-            Gravar<int>(p, fb::IscData(v.toDate()));
-            break;
-        case SQL_TYPE_TIME:
-            Gravar<unsigned>(p, fb::IscHora(v.toTime()));
-            break;
-        case SQL_TIMESTAMP: {
-            const QDateTime dt = v.toDateTime();
-            Gravar<int>(p, fb::IscData(dt.date()));
-            Gravar<unsigned>(p + 4, fb::IscHora(dt.time()));
-            break;
-        }
-        default:
-            break;
-        }
+        if (!nulo)
+            GravarValor(base + meta->getOffset(&st, i), meta->getType(&st, i) & ~1u, meta->getScale(&st, i),
+                        v, bytes[i], att, t);
     }
     return r;
 }
