@@ -184,8 +184,7 @@ void LerTitulo(const TSecaoIni& s, TVzTitulo& t, const QDateTime& agora) {
     t.SetValorMoraJuros(s.Valor(QStringLiteral("ValorMoraJuros"), t.ValorMoraJuros()));
     t.SetValorIOF(s.Valor(QStringLiteral("ValorIOF"), t.ValorIOF()));
     t.SetValorOutrasDespesas(s.Valor(QStringLiteral("ValorOutrasDespesas"), t.ValorOutrasDespesas()));
-    t.SetPercentualMulta(
-        s.Valor(QStringLiteral("PercentualMulta"), Currency::FromDouble(t.PercentualMulta())).ToDouble());
+    t.SetPercentualMulta(s.Valor(QStringLiteral("PercentualMulta"), t.PercentualMulta()));
     t.SetCodigoMora(s.Texto(QStringLiteral("CodigoMora"), QStringLiteral("1")));
     t.SetCodigoMoraJuros(s.Enumerado(QStringLiteral("CodigoMoraJuros"), TVzCodigoJuros::cjTaxaDiaria,
                                      TVzCodigoJuros::cjIsento));
