@@ -68,7 +68,7 @@ QString Detalhe400(const TCedenteRetorno& c, const TTituloRetorno& t, int sequen
         .Numero(109, 110, t.ocorrencia, Campo)
         .Data(111, 116, t.dataOcorrencia)
         .Texto(117, 126, t.numeroDocumento)
-        .NumeroTexto(127, 146, t.nossoNumero + t.digitoNossoNumero, Campo)
+        .Texto(127, 146, (t.nossoNumero + t.digitoNossoNumero).rightJustified(20, QLatin1Char('0')))
         .Data(147, 152, t.vencimento)
         .Valor(153, 165, t.valor, Campo)
         .Numero(166, 168, t.bancoCobrador, Campo)
