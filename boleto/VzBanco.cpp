@@ -2,6 +2,7 @@
 
 #include "VzBancoBradesco.h"
 #include "VzBoleto.h"
+#include "bancos/VzBancoSicredi.h"
 
 #include <array>
 
@@ -30,7 +31,7 @@ const std::array<TBancoSelecionavel, 9> Bancos = {{
     {TVzTipoCobranca::cobBradesco, 237, 2, "BRADESCO", &Criar<TVzBancoBradesco>},
     {TVzTipoCobranca::cobItau, 341, 7, "BANCO ITAU SA", nullptr},
     {TVzTipoCobranca::cobBancoMercantil, 389, 1, "Banco Mercantil", nullptr},
-    {TVzTipoCobranca::cobSicred, 748, 10, "Sicredi", nullptr},
+    {TVzTipoCobranca::cobSicred, 748, 10, "Sicredi", &Criar<TVzBancoSicredi>},
     {TVzTipoCobranca::cobBancoob, 756, 0, "SICOOB", nullptr},
     {TVzTipoCobranca::cobBanrisul, 41, 8, "Banrisul", nullptr},
 }};

@@ -1,0 +1,401 @@
+#include "boleto/RegistroCNAB.h"
+#include "boleto/VzBoleto.h"
+
+#include "platform/core/Excecoes.h"
+#include "platform/core/PaginaCodigo.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+using T = TVzTipoOcorrencia;
+
+Currency Reais(const char* valor) {
+    return Currency::Parse(QString::fromLatin1(valor));
+}
+
+QByteArray Campo(const QByteArray& linha, int inicio, int fim) {
+    return linha.mid(inicio - 1, fim - inicio + 1);
+}
+
+// A text as the file carries it (Windows-1252).
+QByteArray W(const char* utf8) {
+    return PaginaCodigo::ParaWindows1252(QString::fromUtf8(utf8));
+}
+
+// A Sicredi run of cooperative 0100, post 12, beneficiary code 34567; the clock at 05/03/2025 09:30:15.
+struct SicrediTest : ::testing::Test {
+    QTemporaryDir pasta;
+    QDateTime agora = QDateTime(QDate(2025, 3, 5), QTime(9, 30, 15));
+    TVzBoleto boleto;
+
+    SicrediTest() {
+        boleto.SetRelogio([this] { return agora; });
+        boleto.Banco().SetTipoCobranca(TVzTipoCobranca::cobSicred);
+        boleto.SetDirArqRemessa(pasta.path());
+        TVzCedente& c = boleto.Cedente();
+        c.SetNome(QStringLiteral("Comércio Gaúcho Ltda"));
+        c.SetCodigoCedente(QStringLiteral("34567"));
+        c.SetAgencia(QStringLiteral("100"));
+        c.SetAgenciaDigito(QStringLiteral("12"));
+        c.SetConta(QStringLiteral("987"));
+        c.SetContaDigito(QStringLiteral("6"));
+        c.SetCNPJCPF(QStringLiteral("11.222.333/0001-81"));
+    }
+
+    TVzTitulo& Titulo(const QString& nossoNumero, const char* valor, const QDate& vencimento) {
+        TVzTitulo& t = boleto.CriarTituloNaLista();
+        t.SetNossoNumero(nossoNumero);
+        t.SetNumeroDocumento(QStringLiteral("NF-") + nossoNumero);
+        t.SetDataDocumento(QDate(2025, 3, 5));
+        t.SetVencimento(vencimento);
+        t.SetValorDocumento(Reais(valor));
+        TVzSacado& s = t.Sacado();
+        s.NomeSacado = QStringLiteral("João Pedro");
+        s.CNPJCPF = QStringLiteral("529.982.247-25");
+        s.Logradouro = QStringLiteral("Rua Sete");
+        s.Numero = QStringLiteral("10");
+        s.Bairro = QStringLiteral("Centro");
+        s.Cidade = QStringLiteral("Porto Alegre");
+        s.UF = QStringLiteral("RS");
+        s.CEP = QStringLiteral("90010-150");
+        return t;
+    }
+
+    // The remittance as written, one entry per line without its CR LF.
+    QList<QByteArray> Remessa(int numero = 1) {
+        QBuffer b;
+        b.open(QIODevice::WriteOnly);
+        boleto.GerarRemessaStream(numero, b);
+        QByteArray bytes = b.data();
+        EXPECT_TRUE(bytes.endsWith("\r\n"));
+        bytes.chop(2);
+        const QList<QByteArray> linhas = bytes.split('\n');
+        QList<QByteArray> r;
+        for (QByteArray l : linhas) {
+            if (l.endsWith('\r')) l.chop(1);
+            r.append(l);
+        }
+        return r;
+    }
+};
+
+} // namespace
+
+TEST_F(SicrediTest, ConstantesECamposImpressos) {
+    const TVzCedente& c = boleto.Cedente();
+    EXPECT_EQ(c.Agencia(), QStringLiteral("0100"));
+    EXPECT_EQ(c.Conta(), QStringLiteral("00987"));
+    EXPECT_EQ(boleto.Banco().Numero(), 748);
+    EXPECT_EQ(boleto.Banco().Digito(), 10);
+    EXPECT_EQ(boleto.Banco().LocalPagamento(),
+              QStringLiteral("Pagável preferencialmente nas cooperativas de crédito do Sicredi"));
+
+    TVzTitulo& t = Titulo(QStringLiteral("1"), "150.75", QDate(2025, 3, 20));
+    EXPECT_EQ(t.NossoNumero(), QStringLiteral("00001"));
+    EXPECT_THROW(t.SetNossoNumero(QStringLiteral("123456")), EVeloraErro);
+    EXPECT_EQ(boleto.Banco().MontarCampoNossoNumero(t), QStringLiteral("25/200001-9"));
+    EXPECT_EQ(boleto.Banco().MontarCampoCodigoCedente(t), QStringLiteral("0100.12.34567"));
+    t.SetCodigoMora(QStringLiteral("B"));
+    EXPECT_THROW(t.SetCodigoMora(QStringLiteral("3")), EVeloraErro);
+    EXPECT_THROW(t.SetCodigoGeracao(QStringLiteral("1")), EVeloraErro);
+    t.SetCodigoGeracao(QStringLiteral("3"));
+    t.SetNossoNumero(QStringLiteral("12345"));
+    EXPECT_EQ(boleto.Banco().MontarCampoNossoNumero(t), QStringLiteral("25/312345-9"));
+    // The year of the document is part of the number.
+    t.SetDataDocumento({});
+    EXPECT_THROW(boleto.Banco().MontarCampoNossoNumero(t), EVeloraErro);
+}
+
+// Computed by the bank's rules (see each row):
+//   NN 00001, generation 2, 2025: 0100 12 34567 25 2 00001 -> weights 2..9 from the right, digit 9
+//   free field 1 1 252000019 0100 12 34567 1 0 + digit 9 (modulo 11 of the first 24)
+//   20/03/2025 is factor 1026; 43 digits weigh to remainder 6 -> barcode digit 5
+//   1.01 instead of 150.75 gives remainder 0 or 1 -> digit 0, written as 1
+//   modality 3, NN 12345 generation 3, 30/04/2025 (factor 1067), 1234.56 -> barcode digit 8
+TEST_F(SicrediTest, CodigoDeBarrasELinhaDigitavel) {
+    const struct {
+        const char* nosso;
+        const char* geracao;
+        const char* modalidade;
+        const char* valor;
+        QDate vencimento;
+        const char* codigo;
+        const char* linha;
+    } casos[] = {
+        {"1", "2", "", "150.75", QDate(2025, 3, 20), "74895102600000150751125200001901001234567109",
+         "74891.12529 00001.901008 12345.671098 5 10260000015075"},
+        {"1", "2", "", "1.01", QDate(2025, 3, 20), "74891102600000001011125200001901001234567109",
+         "74891.12529 00001.901008 12345.671098 1 10260000000101"},
+        {"12345", "3", "3", "1234.56", QDate(2025, 4, 30), "74898106700001234563125312345901001234567101",
+         "74893.12533 12345.901008 12345.671015 8 10670000123456"},
+    };
+    for (const auto& c : casos) {
+        boleto.Cedente().SetModalidade(QString::fromLatin1(c.modalidade));
+        TVzTitulo& t = Titulo(QString::fromLatin1(c.nosso), c.valor, c.vencimento);
+        t.SetCodigoGeracao(QString::fromLatin1(c.geracao));
+        const QString codigo = boleto.Banco().MontarCodigoBarras(t);
+        EXPECT_EQ(codigo, QString::fromLatin1(c.codigo)) << c.valor;
+        EXPECT_EQ(boleto.Banco().MontarLinhaDigitavel(codigo, t), QString::fromLatin1(c.linha)) << c.valor;
+    }
+}
+
+TEST_F(SicrediTest, NomesDosArquivosDeRemessa) {
+    agora = QDateTime(QDate(2025, 10, 5), QTime(8, 0));
+    boleto.Cedente().SetCodigoCedente(QStringLiteral("12345"));
+    Titulo(QStringLiteral("1"), "10", QDate(2025, 10, 20));
+    EXPECT_EQ(boleto.GerarRemessa(1), pasta.filePath(QStringLiteral("12345O05.crm")));
+    EXPECT_EQ(boleto.GerarRemessa(2), pasta.filePath(QStringLiteral("12345O05.rm2")));
+    for (int n = 3; n <= 9; ++n)
+        EXPECT_EQ(boleto.GerarRemessa(n), pasta.filePath(QStringLiteral("12345O05.rm%1").arg(n)));
+    EXPECT_EQ(boleto.GerarRemessa(10), pasta.filePath(QStringLiteral("12345O05.rm0")));
+    try {
+        boleto.GerarRemessa(11);
+        ADD_FAILURE();
+    } catch (const EVeloraErro& e) {
+        EXPECT_EQ(e.Mensagem(), QStringLiteral("Número máximo de 10 arquivos de remessa alcançado"));
+    }
+    agora = QDateTime(QDate(2025, 3, 9), QTime(8, 0));
+    EXPECT_EQ(boleto.GerarRemessa(12), pasta.filePath(QStringLiteral("12345309.crm")));
+    // A name the program gives is taken as given.
+    boleto.SetNomeArqRemessa(QStringLiteral("20250309.rem"));
+    EXPECT_EQ(boleto.GerarRemessa(13), pasta.filePath(QStringLiteral("20250309.rem")));
+}
+
+TEST_F(SicrediTest, Remessa400) {
+    TVzTitulo& a = Titulo(QStringLiteral("1"), "150.75", QDate(2025, 3, 20));
+    a.SetDataProtesto(QDate(2025, 3, 22));
+    a.SetPercentualMulta(2);
+    a.SetValorMoraJuros(Reais("0.05"));
+    a.SetValorDesconto(Reais("3"));
+    a.SetDataDesconto(QDate(2025, 3, 15));
+    a.SetTipoDesconto(TVzTipoDesconto::tdPercentualAteDataInformada);
+    a.SetAceite(TVzAceiteTitulo::atSim);
+    for (int i = 1; i <= 5; ++i)
+        a.Informativo() << QStringLiteral("informação %1").arg(i);
+    TVzSacadoAvalista& av = a.Sacado().SacadoAvalista;
+    av.NomeAvalista = QStringLiteral("Avalista São José");
+    av.CNPJCPF = QStringLiteral("11.444.777/0001-61");
+    av.Logradouro = QStringLiteral("Av. Brasil");
+    av.Numero = QStringLiteral("5");
+    av.Bairro = QStringLiteral("Sul");
+    av.CEP = QStringLiteral("90000-000");
+    av.UF = QStringLiteral("RS");
+    av.Cidade = QStringLiteral("Canoas");
+    a.SetValorDesconto2(Reais("1.5"));
+    a.SetDataDesconto2(QDate(2025, 3, 18));
+
+    TVzTitulo& b = Titulo(QStringLiteral("2"), "10", QDate(2025, 3, 20));
+    b.SetDataProtesto(QDate(2025, 3, 23));
+    b.SetEspecieDoc(QStringLiteral("NP"));
+    b.SetTipoImpressao(TVzTipoImpressao::tipCarne);
+    b.SetTotalParcelas(3);
+    b.SetParcela(2);
+    b.OcorrenciaOriginal().SetTipo(T::toRemessaOutrasOcorrencias);
+    b.OcorrenciaOriginal().SetComplementoOutrosDados(TVzComplementoOcorrenciaOutrosDados::TCompJurosDia);
+
+    const QList<QByteArray> l = Remessa(7);
+    ASSERT_EQ(l.size(), 8);
+    for (int i = 0; i < l.size(); ++i) {
+        EXPECT_EQ(l[i].size(), 400) << i;
+        EXPECT_EQ(Campo(l[i], 395, 400), QByteArray::number(i + 1).rightJustified(6, '0')) << i;
+    }
+    EXPECT_EQ(Campo(l[0], 1, 45), "01REMESSA01COBRANCA       34567" + QByteArray("11222333000181"));
+    EXPECT_EQ(Campo(l[0], 77, 117), "748SICREDI        20250305        0000007");
+    EXPECT_EQ(Campo(l[0], 391, 394), "2.00");
+
+    const QByteArray& d = l[1];
+    EXPECT_EQ(Campo(d, 1, 20), "1AAA" + QByteArray(12, ' ') + "ABA ");
+    EXPECT_EQ(Campo(d, 48, 78), "252000019" + QByteArray(6, ' ') + "20250305" + " " + "N B    ");
+    EXPECT_EQ(Campo(d, 83, 96), "0000000000" + QByteArray("0200"));
+    EXPECT_EQ(Campo(d, 109, 139), "01NF-1      200325" + QByteArray("0000000015075"));
+    // "DM" is the letter A; accepted; protest two days after the due date is none.
+    EXPECT_EQ(Campo(d, 149, 160), "AS0503250000");
+    EXPECT_EQ(Campo(d, 161, 196), "0000000000005150325" + QByteArray("0000000000300") + "0000");
+    EXPECT_EQ(Campo(d, 219, 234), "10" + QByteArray("00052998224725"));
+    EXPECT_EQ(Campo(d, 235, 244), "JOAO PEDRO");
+    EXPECT_EQ(Campo(d, 275, 314), "RUA SETE,10,CENTRO,PORTO ALEGRE,RS" + QByteArray(6, ' '));
+    EXPECT_EQ(Campo(d, 315, 334), QByteArray(11, '0') + " 90010150");
+    EXPECT_EQ(Campo(d, 335, 370), "00000" + QByteArray("11444777000161") + "AVALISTA SAO JOSE");
+
+    // Five informative lines: two message records, the second with slots 5 to 8.
+    EXPECT_EQ(Campo(l[2], 1, 33), W("5E34567NF-1       A01INFORMAÇÃO 1"));
+    EXPECT_EQ(Campo(l[2], 266, 279), W("04INFORMAÇÃO 4"));
+    EXPECT_EQ(Campo(l[3], 17, 33), W("  A05INFORMAÇÃO 5"));
+    EXPECT_EQ(Campo(l[3], 102, 104), "06 ");
+    EXPECT_EQ(Campo(l[3], 266, 268), "08 ");
+    EXPECT_EQ(Campo(l[4], 1, 45), "6      252000019NF-1      00000" + QByteArray("11444777000161"));
+    // The guarantor's postal code by its digits: cut to eight characters "90000-000" would lose one.
+    EXPECT_EQ(Campo(l[4], 87, 161),
+              "AV. BRASIL,5,SUL," + QByteArray(28, ' ') + "CANOAS" + QByteArray(14, ' ') + "90000000RS");
+    EXPECT_EQ(Campo(l[5], 1, 92), "7      252000019NF-1      " + QByteArray("00052998224725") +
+                                      "11444777000161" + "180325" + "0000000000150" + QByteArray(19, '0'));
+
+    const QByteArray& e = l[6];
+    // A booklet title, instalment 2 of 3; command 31 with its complement; "NP" is C; protest after 3 days.
+    EXPECT_EQ(Campo(e, 1, 4), "1AAB");
+    EXPECT_EQ(Campo(e, 63, 78), "20250305B" + QByteArray("N B0203"));
+    EXPECT_EQ(Campo(e, 109, 110), "31");
+    EXPECT_EQ(Campo(e, 149, 160), "CN0503250603");
+    EXPECT_EQ(Campo(l[7], 1, 12), "9174834567  ");
+}
+
+TEST_F(SicrediTest, Remessa400CobrancaComRegistroDiferente) {
+    boleto.Cedente().SetModalidade(QStringLiteral("3"));
+    TVzTitulo& t = Titulo(QStringLiteral("1"), "150.75", QDate(2025, 3, 20));
+    t.SetDataProtesto(QDate(2025, 4, 1));
+    t.Informativo() << QStringLiteral("única");
+    const QList<QByteArray> l = Remessa();
+    ASSERT_EQ(l.size(), 4);
+    const QByteArray& d = l[1];
+    EXPECT_EQ(Campo(d, 1, 4), "1C A");
+    EXPECT_EQ(Campo(d, 57, 74), " B" + QByteArray(13, ' ') + "N  ");
+    EXPECT_EQ(Campo(d, 149, 160), "A 050325    ");
+    EXPECT_EQ(Campo(d, 219, 220), "1 ");
+    EXPECT_EQ(Campo(d, 275, 300), "RUA SETE,10,CENTRO        ");
+    EXPECT_EQ(Campo(d, 335, 367), "PORTO ALEGRE             RS00000 ");
+    EXPECT_EQ(Campo(l[2], 1, 21), "5E345670252000019 C01");
+}
+
+TEST_F(SicrediTest, Remessa240) {
+    boleto.SetLayoutRemessa(TVzLayoutRemessa::c240);
+    boleto.Cedente().SetResponEmissao(TVzResponEmissao::tbBancoEmite);
+    boleto.Cedente().SetTipoDocumento(1);
+    TVzTitulo& a = Titulo(QStringLiteral("1"), "150.75", QDate(2025, 3, 20));
+    a.SetDataProtesto(QDate(2025, 3, 22));
+    a.SetValorDesconto(Reais("3"));
+    a.SetDataDesconto(QDate(2025, 3, 15));
+    a.SetPercentualMulta(2);
+    a.SetDataMulta(QDate(2025, 3, 21));
+    a.SetValorMoraJuros(Reais("0.05"));
+    a.SetDataMoraJuros(QDate(2025, 3, 21));
+    a.Mensagem() << QStringLiteral("Não receber após 30 dias");
+    TVzTitulo& b = Titulo(QStringLiteral("2"), "10", QDate(2025, 3, 20));
+    b.SetDataNegativacao(QDate(2025, 3, 25));
+    b.OcorrenciaOriginal().SetTipo(T::toRemessaExcluirNegativacaoSerasa);
+    b.Sacado().Pessoa = TVzPessoa::pJuridica;
+    b.SetValorDesconto2(Reais("1"));
+    b.SetDataDesconto2(QDate(2025, 3, 10));
+    b.SetTipoDesconto2(TVzTipoDesconto::tdValorFixoAteDataInformada);
+
+    const QList<QByteArray> l = Remessa(3);
+    ASSERT_EQ(l.size(), 10);
+    for (const QByteArray& linha : l)
+        EXPECT_EQ(linha.size(), 240);
+    EXPECT_EQ(Campo(l[0], 1, 72), "74800000" + QByteArray(9, ' ') + "211222333000181" + QByteArray(20, ' ') +
+                                      "00100 000000000987" + "6 ");
+    EXPECT_EQ(Campo(l[0], 73, 93), W("COMÉRCIO GAÚCHO LTDA "));
+    EXPECT_EQ(Campo(l[0], 103, 110), "SICREDI ");
+    EXPECT_EQ(Campo(l[0], 143, 171), "105032025093015000003081" + QByteArray("01600"));
+    EXPECT_EQ(Campo(l[1], 1, 18), "74800011R01  040 2");
+    EXPECT_EQ(Campo(l[1], 184, 207), "00000003" + QByteArray("05032025") + "00000000");
+
+    const char letras[] = "PQRPQR";
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(Campo(l[2 + i], 1, 15), "74800013" + QByteArray("0000") + char('1' + i) + letras[i] + " ")
+            << i;
+    const QByteArray& p = l[2];
+    EXPECT_EQ(Campo(p, 16, 62),
+              "01" + QByteArray("00100 000000000987") + "6 " + "25200001900000000000" + "11111");
+    // "DM" has no code of its own; acceptance; the discount goes until its own date, not the due date.
+    EXPECT_EQ(Campo(p, 107, 126), "99N050320251" + QByteArray("21032025"));
+    EXPECT_EQ(Campo(p, 142, 165), "0150320250" + QByteArray("00000000000300"));
+    // Protest two days after the due date.
+    EXPECT_EQ(Campo(p, 221, 240), "102106009" + QByteArray(10, '0') + " ");
+    EXPECT_EQ(Campo(l[3], 18, 33), "1000052998224725");
+    EXPECT_EQ(Campo(l[3], 74, 153),
+              "RUA SETE, 10" + QByteArray(28, ' ') + "CENTRO         90010150PORTO ALEGRE   RS");
+    EXPECT_EQ(Campo(l[4], 66, 89), "2" + QByteArray("21032025") + "000000000000200");
+    EXPECT_EQ(Campo(l[4], 100, 124), W("NÃO RECEBER APÓS 30 DIAS "));
+
+    // Negativation five days later, then the exclusion command: code 9, the days kept.
+    EXPECT_EQ(Campo(l[5], 16, 17), "75");
+    EXPECT_EQ(Campo(l[5], 221, 223), "905");
+    EXPECT_EQ(Campo(l[6], 18, 18), "2");
+    EXPECT_EQ(Campo(l[7], 18, 42), "1" + QByteArray("10032025") + "000000000000100" + "1");
+
+    EXPECT_EQ(Campo(l[8], 1, 29), "74800015" + QByteArray(9, ' ') + "000008000000");
+    EXPECT_EQ(Campo(l[9], 1, 29), "74899999" + QByteArray(9, ' ') + "000001000010");
+}
+
+TEST_F(SicrediTest, TabelasDeOcorrenciasEMotivos) {
+    const TVzBanco& b = boleto.Banco();
+    EXPECT_EQ(b.CodOcorrenciaToTipoRemessa(31), T::toRemessaOutrasOcorrencias);
+    EXPECT_EQ(b.CodOcorrenciaToTipoRemessa(45), T::toRemessaRegistrar);
+    EXPECT_EQ(b.TipoOcorrenciaToCodRemessa(T::toRemessaBaixar), QStringLiteral("01"));
+    EXPECT_EQ(b.CompOcorrenciaOutrosDadosToCodigo(TVzComplementoOcorrenciaOutrosDados::TCompCarteiraCobranca),
+              QStringLiteral("F"));
+    EXPECT_EQ(b.CompOcorrenciaOutrosDadosToDescricao(
+                  TVzComplementoOcorrenciaOutrosDados::TCompDescontoDiasAntecipacao),
+              QStringLiteral("Desconto por dia de antecipação "));
+
+    const struct {
+        TVzLayoutRemessa layout;
+        int codigo;
+        T tipo;
+        const char* codigoDeVolta;
+        const char* descricao;
+    } ocorrencias[] = {
+        {TVzLayoutRemessa::c400, 27, T::toRetornoBaixaRejeitada, "27", "27-Baixa Rejeitada"},
+        {TVzLayoutRemessa::c240, 36, T::toRetornoBaixaRejeitada, "36", "36-Baixa Rejeitada"},
+        {TVzLayoutRemessa::c400, 10, T::toRetornoBaixadoInstAgencia, "10",
+         "10-Baixado Conforme Instruções da Cooperativa de Crédito"},
+        {TVzLayoutRemessa::c240, 10, T::toRetornoBaixadoInstAgencia, "02", "02-Entrada Confirmada"},
+        {TVzLayoutRemessa::c240, 6, T::toRetornoLiquidado, "06", "06-Liquidação"},
+        {TVzLayoutRemessa::c400, 77, T::toRetornoOutrasOcorrencias, "02", "02-Entrada Confirmada"},
+    };
+    for (const auto& o : ocorrencias) {
+        boleto.SetLayoutRemessa(o.layout);
+        EXPECT_EQ(b.CodOcorrenciaToTipo(o.codigo), o.tipo) << o.codigo;
+        EXPECT_EQ(b.TipoOCorrenciaToCod(o.tipo), QLatin1String(o.codigoDeVolta)) << o.codigo;
+        EXPECT_EQ(b.TipoOcorrenciaToDescricao(o.tipo), QString::fromUtf8(o.descricao)) << o.codigo;
+    }
+    EXPECT_EQ(b.TipoOCorrenciaToCod(T::toRetornoBaixado), QStringLiteral("09"));
+
+    const TVzBancoClass& banco = b.BancoClass();
+    const struct {
+        TVzLayoutRemessa layout;
+        T tipo;
+        const char* motivo;
+        const char* texto;
+    } motivos[] = {
+        {TVzLayoutRemessa::c400, T::toRetornoRegistroConfirmado, "00",
+         "00-Ocorrência aceita, entrada confirmada"},
+        {TVzLayoutRemessa::c400, T::toRetornoLiquidado, "XB", "XB-Pago com cheque - bloqueado 144 horas"},
+        {TVzLayoutRemessa::c400, T::toRetornoEntradaEmCartorio, "G4",
+         "G4-Título aceito: falta título(agência cedente deverá enviá-lo)"},
+        {TVzLayoutRemessa::c400, T::toRetornoInstrucaoRejeitada, "G4",
+         "G4-Título aceito: Falta título (cooperativa/ag. beneficiária deverá enviá-lo)"},
+        {TVzLayoutRemessa::c400, T::toRetornoInstrucaoRejeitada, "Z9", "Z9 - Motivos não identificados"},
+        {TVzLayoutRemessa::c400, T::toRetornoInstrucaoRejeitada, "99", "99 - Outros Motivos"},
+        {TVzLayoutRemessa::c400, T::toRetornoAlteracaoDadosRejeitados, "15",
+         "15-Agência\\Carteira\\Conta\\nosso número inválidos"},
+        {TVzLayoutRemessa::c400, T::toRetornoEntradaNegativacaoRejeitada, "S1",
+         "S1 – Rejeitado pela empresa de negativação parceira."},
+        {TVzLayoutRemessa::c400, T::toRetornoEntradaNegativacaoRejeitada, "7",
+         "07 - Motivos não identificados"},
+        {TVzLayoutRemessa::c400, T::toRetornoTituloEmSer, "03", "03 - Motivos não identificados"},
+        // A letter where the bank's groups expect numbers reads as an unknown reason, not a failure.
+        {TVzLayoutRemessa::c400, T::toRetornoLiquidadoEmCartorio, "Q1", "Q1 - Outros Motivos"},
+        {TVzLayoutRemessa::c240, T::toRetornoRegistroRecusado, "01", "01 - Código do banco inválido"},
+        {TVzLayoutRemessa::c240, T::toRetornoRegistroRecusado, "A7",
+         "A7 -  Título já se encontra na situação Pretendida"},
+        {TVzLayoutRemessa::c240, T::toRetornoRegistroRecusado, "B1", ""},
+        {TVzLayoutRemessa::c240, T::toRetornoRegistroRecusado, "70", "70 - Outros motivos"},
+        {TVzLayoutRemessa::c240, T::toRetornoLiquidado, "03",
+         "03 - Liquidação no guichê de caixa em dinheiro"},
+        {TVzLayoutRemessa::c240, T::toRetornoLiquidado, "09", "09 - Outros motivos"},
+        {TVzLayoutRemessa::c240, T::toRetornoBaixado, "15", "15 - Título excluído"},
+        {TVzLayoutRemessa::c240, T::toRetornoDebitoTarifas, "S5", "S5 - Tarifa de Exclusão Negativação"},
+    };
+    for (const auto& m : motivos) {
+        boleto.SetLayoutRemessa(m.layout);
+        EXPECT_EQ(banco.CodMotivoRejeicaoToDescricao(m.tipo, QString::fromLatin1(m.motivo)),
+                  QString::fromUtf8(m.texto))
+            << m.motivo;
+    }
+}
