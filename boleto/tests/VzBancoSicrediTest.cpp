@@ -1,8 +1,10 @@
+#include "ValoresRetorno.h"
 #include "boleto/RegistroCNAB.h"
 #include "boleto/VzBoleto.h"
 
 #include "platform/core/Excecoes.h"
 #include "platform/core/PaginaCodigo.h"
+#include "testsupport/RetornoCNABTeste.h"
 
 #include <gtest/gtest.h>
 
@@ -397,5 +399,417 @@ TEST_F(SicrediTest, TabelasDeOcorrenciasEMotivos) {
         EXPECT_EQ(banco.CodMotivoRejeicaoToDescricao(m.tipo, QString::fromLatin1(m.motivo)),
                   QString::fromUtf8(m.texto))
             << m.motivo;
+    }
+}
+
+namespace {
+
+const QString Fixture = QStringLiteral("campo do retorno");
+
+// Sicredi's return records, written field by field at the positions of its layouts.
+struct TTituloSicredi : TValoresRetorno {
+    QString carteira = QStringLiteral("1");
+    QString nossoNumero; // as the record carries it, left-aligned
+    int ocorrencia = 2;
+    QDate dataOcorrencia = QDate(2025, 3, 11), vencimento, dataCredito;
+    QString seuNumero, especie = QStringLiteral(" ");
+    QString motivos = QString(10, QLatin1Char(' '));
+    QString motivoProtesto = QStringLiteral(" ");
+};
+
+QString Header400(int banco = 748, const QString& codigo = QStringLiteral("34567")) {
+    TRegistroCNAB r(400);
+    r.Texto(1, 26, QStringLiteral("02RETORNO01COBRANCA"))
+        .Texto(27, 31, codigo)
+        .Texto(32, 45, QStringLiteral("11222333000181"))
+        .Brancos(46, 76)
+        .Numero(77, 79, banco, Fixture)
+        .Texto(80, 94, QStringLiteral("SICREDI"))
+        .Texto(95, 102, QStringLiteral("20250312"))
+        .Brancos(103, 110)
+        .Numero(111, 117, 42, Fixture)
+        .Brancos(118, 389)
+        .Texto(390, 394, QStringLiteral("2.00 "))
+        .Numero(395, 400, 1, Fixture);
+    return r.Linha();
+}
+
+QString Detalhe400(const TTituloSicredi& t, int sequencia) {
+    TRegistroCNAB r(400);
+    r.Texto(1, 1, QStringLiteral("1"))
+        .Brancos(2, 13)
+        .Texto(14, 14, t.carteira)
+        .Brancos(15, 47)
+        .Texto(48, 62, t.nossoNumero)
+        .Brancos(63, 108)
+        .Numero(109, 110, t.ocorrencia, Fixture)
+        .Data(111, 116, t.dataOcorrencia)
+        .Texto(117, 126, t.seuNumero)
+        .Brancos(127, 146)
+        .Data(147, 152, t.vencimento)
+        .Valor(153, 165, t.valor, Fixture)
+        .Brancos(166, 174)
+        .Texto(175, 175, t.especie)
+        .Valor(176, 188, t.despesa, Fixture)
+        .Valor(189, 201, t.outrasDespesas, Fixture)
+        .Zeros(202, 227)
+        .Valor(228, 240, t.abatimento, Fixture)
+        .Valor(241, 253, t.desconto, Fixture)
+        .Valor(254, 266, t.recebido, Fixture)
+        .Valor(267, 279, t.juros, Fixture)
+        .Valor(280, 292, t.outrosCreditos, Fixture)
+        .Brancos(293, 294)
+        .Texto(295, 295, t.motivoProtesto)
+        .Brancos(296, 318)
+        .Texto(319, 328, t.motivos)
+        .Texto(329, 336,
+               t.dataCredito.isValid() ? t.dataCredito.toString(QStringLiteral("yyyyMMdd"))
+                                       : QStringLiteral("00000000"))
+        .Brancos(337, 394)
+        .Numero(395, 400, sequencia, Fixture);
+    return r.Linha();
+}
+
+QStringList Retorno400(const std::vector<TTituloSicredi>& titulos) {
+    QStringList linhas{Header400()};
+    for (const TTituloSicredi& t : titulos)
+        linhas.append(Detalhe400(t, int(linhas.size()) + 1));
+    TRegistroCNAB trailer(400);
+    trailer.Texto(1, 10, QStringLiteral("9274834567"))
+        .Brancos(11, 394)
+        .Numero(395, 400, linhas.size() + 1, Fixture);
+    linhas.append(trailer.Linha());
+    return linhas;
+}
+
+QString HeaderArquivo240(int banco = 748, const QString& agencia = QStringLiteral("0100")) {
+    TRegistroCNAB r(240);
+    r.Numero(1, 3, banco, Fixture)
+        .Texto(4, 8, QStringLiteral("00000"))
+        .Brancos(9, 17)
+        .Texto(18, 32, QStringLiteral("211222333000181"))
+        .Texto(33, 37, QStringLiteral("34567"))
+        .Brancos(38, 53)
+        .Texto(54, 57, agencia)
+        .Texto(58, 58, QStringLiteral("1"))
+        .Texto(59, 71, QStringLiteral("0000000054321"))
+        .Brancos(72, 72)
+        .Texto(73, 102, QStringLiteral("COOPERATIVA RETORNO"))
+        .Texto(103, 132, QStringLiteral("SICREDI"))
+        .Brancos(133, 142)
+        .Texto(143, 151, QStringLiteral("212032025"))
+        .Texto(152, 157, QStringLiteral("101500"))
+        .Numero(158, 163, 43, Fixture)
+        .Texto(164, 171, QStringLiteral("08101600"))
+        .Brancos(172, 240);
+    return r.Linha();
+}
+
+QString HeaderLote240() {
+    TRegistroCNAB r(240);
+    r.Texto(1, 17, QStringLiteral("74800011T01  040 "))
+        .Brancos(18, 199)
+        .Texto(200, 207, QStringLiteral("13032025"))
+        .Brancos(208, 240);
+    return r.Linha();
+}
+
+QString SegmentoT(const TTituloSicredi& t, int sequencia) {
+    TRegistroCNAB r(240);
+    r.Texto(1, 8, QStringLiteral("74800013"))
+        .Numero(9, 13, sequencia, Fixture)
+        .Texto(14, 15, QStringLiteral("T "))
+        .Numero(16, 17, t.ocorrencia, Fixture)
+        .Texto(18, 37, QStringLiteral("00100 000000009876 "))
+        .Texto(38, 57, t.nossoNumero)
+        .Texto(58, 58, t.carteira)
+        .Texto(59, 73, t.seuNumero)
+        .Data(74, 81, t.vencimento)
+        .Valor(82, 96, t.valor, Fixture)
+        .Brancos(97, 105)
+        .Texto(106, 130, t.seuNumero + QStringLiteral("-S"))
+        .Brancos(131, 132)
+        .Texto(133, 133, QStringLiteral("2"))
+        .Texto(134, 148, QStringLiteral("011444777000161"))
+        .Texto(149, 188, QStringLiteral("Empresa Pagadora SA"))
+        .Brancos(189, 198)
+        .Valor(199, 213, t.despesa, Fixture)
+        .Texto(214, 223, t.motivos)
+        .Brancos(224, 240);
+    return r.Linha();
+}
+
+QString SegmentoU(const TTituloSicredi& t, int sequencia) {
+    TRegistroCNAB r(240);
+    r.Texto(1, 8, QStringLiteral("74800013"))
+        .Numero(9, 13, sequencia, Fixture)
+        .Texto(14, 15, QStringLiteral("U "))
+        .Numero(16, 17, t.ocorrencia, Fixture)
+        .Valor(18, 32, t.juros, Fixture)
+        .Valor(33, 47, t.desconto, Fixture)
+        .Valor(48, 62, t.abatimento, Fixture)
+        .Valor(63, 77, t.iof, Fixture)
+        .Valor(78, 92, t.pago, Fixture)
+        .Valor(93, 107, t.recebido, Fixture)
+        .Valor(108, 122, t.outrasDespesas, Fixture)
+        .Valor(123, 137, t.outrosCreditos, Fixture)
+        .Data(138, 145, t.dataOcorrencia);
+    if (t.dataCredito.isValid())
+        r.Data(146, 153, t.dataCredito);
+    else
+        r.Brancos(146, 153);
+    r.Brancos(154, 240);
+    return r.Linha();
+}
+
+QStringList Retorno240(const std::vector<TTituloSicredi>& titulos,
+                       const QString& header = HeaderArquivo240()) {
+    QStringList linhas{header, HeaderLote240()};
+    int sequencia = 0;
+    for (const TTituloSicredi& t : titulos) {
+        linhas.append(SegmentoT(t, ++sequencia));
+        linhas.append(SegmentoU(t, ++sequencia));
+    }
+    linhas.append(QStringLiteral("74800015") + QString(232, QLatin1Char(' ')));
+    linhas.append(QStringLiteral("74899999") + QString(232, QLatin1Char(' ')));
+    return linhas;
+}
+
+struct SicrediRetornoTest : SicrediTest {
+    // Reads the lines as a file; the refusal's message, empty when it was read.
+    QString Ler(const QStringList& linhas) {
+        QBuffer b;
+        b.setData(RetornoCNABTeste::Arquivo(linhas));
+        b.open(QIODevice::ReadOnly);
+        boleto.SetNomeArqRetorno(QStringLiteral("SICREDI.RET"));
+        try {
+            boleto.LerRetorno(&b);
+        } catch (const EVeloraErro& e) {
+            return e.Mensagem();
+        }
+        return {};
+    }
+
+    // What reading must leave alone unless asked to take the beneficiary.
+    QStringList Estado() const {
+        const TVzCedente& c = boleto.Cedente();
+        return {QString::number(boleto.Banco().TamanhoMaximoNossoNum()),
+                c.Nome(),
+                c.CNPJCPF(),
+                c.CodigoCedente(),
+                c.Agencia(),
+                c.AgenciaDigito(),
+                c.Conta(),
+                c.ContaDigito()};
+    }
+};
+
+} // namespace
+
+TEST_F(SicrediRetornoTest, Retorno400) {
+    TTituloSicredi confirmado;
+    confirmado.nossoNumero = QStringLiteral("252000019");
+    confirmado.seuNumero = QStringLiteral("CR-1");
+    confirmado.vencimento = QDate(2025, 3, 20);
+    confirmado.especie = QStringLiteral("C");
+    confirmado.valor = Reais("150.75");
+    confirmado.despesa = Reais("1.95");
+    confirmado.outrasDespesas = Reais("0.10");
+    confirmado.motivos = QStringLiteral("00        ");
+
+    TTituloSicredi protesto = confirmado;
+    protesto.ocorrencia = 19;
+    protesto.motivoProtesto = QStringLiteral("A");
+    protesto.motivos = QStringLiteral("C6C7      ");
+
+    TTituloSicredi pago = confirmado;
+    pago.ocorrencia = 6;
+    pago.especie = QStringLiteral(" ");
+    pago.recebido = Reais("151.80");
+    pago.juros = Reais("1.05");
+    pago.abatimento = Reais("0.50");
+    pago.desconto = Reais("0.25");
+    pago.outrosCreditos = Reais("0.01");
+    pago.dataCredito = QDate(2025, 3, 13);
+    pago.motivos = QStringLiteral("00A8  00H5");
+
+    TTituloSicredi outraCarteira = confirmado;
+    outraCarteira.carteira = QStringLiteral("3");
+    outraCarteira.nossoNumero = QStringLiteral("252000027XXXXXX");
+    outraCarteira.ocorrencia = 3;
+    outraCarteira.motivos = QStringLiteral("A1B4      ");
+
+    const QStringList antes = Estado();
+    ASSERT_EQ(Ler(Retorno400({confirmado, protesto, pago, outraCarteira})), QString());
+    EXPECT_EQ(Estado(), antes);
+    EXPECT_EQ(boleto.NumeroArquivo(), 42);
+    EXPECT_EQ(boleto.DataArquivo(), QDate(2025, 3, 12));
+
+    const TListadeBoletos& lista = boleto.ListadeBoletos();
+    ASSERT_EQ(lista.Count(), 4);
+    const TVzTitulo& c = lista[0];
+    EXPECT_EQ(c.Carteira(), QStringLiteral("1"));
+    EXPECT_EQ(c.NossoNumero(), QStringLiteral("252000019"));
+    EXPECT_EQ(c.SeuNumero().trimmed(), QStringLiteral("CR-1"));
+    EXPECT_EQ(c.NumeroDocumento().trimmed(), QStringLiteral("CR-1"));
+    EXPECT_EQ(c.Vencimento(), QDate(2025, 3, 20));
+    EXPECT_EQ(c.DataOcorrencia(), QDate(2025, 3, 11));
+    EXPECT_EQ(c.EspecieDoc(), QStringLiteral("NP"));
+    EXPECT_EQ(ValoresLidos(c), TValoresRetorno(confirmado));
+    EXPECT_EQ(c.OcorrenciaOriginal().Tipo(), T::toRetornoRegistroConfirmado);
+    EXPECT_EQ(c.MotivoRejeicaoComando(), QStringList{QStringLiteral("00")});
+    EXPECT_EQ(c.DescricaoMotivoRejeicaoComando(),
+              QStringList{QStringLiteral("00-Ocorrência aceita, entrada confirmada")});
+
+    const TVzTitulo& p = lista[1];
+    EXPECT_EQ(p.OcorrenciaOriginal().Tipo(), T::toRetornoRecebimentoInstrucaoProtestar);
+    EXPECT_EQ(p.MotivoRejeicaoComando(), QStringList{QStringLiteral("A")});
+    EXPECT_EQ(p.DescricaoMotivoRejeicaoComando(), QStringList{QStringLiteral("A - Aceito")});
+
+    const TVzTitulo& l = lista[2];
+    EXPECT_EQ(l.OcorrenciaOriginal().Tipo(), T::toRetornoLiquidado);
+    EXPECT_EQ(l.EspecieDoc(), QStringLiteral("OS"));
+    EXPECT_EQ(ValoresLidos(l), TValoresRetorno(pago));
+    EXPECT_EQ(l.DataCredito(), QDate(2025, 3, 13));
+    EXPECT_EQ(l.MotivoRejeicaoComando(),
+              (QStringList{QStringLiteral("00"), QStringLiteral("A8"), QStringLiteral("H5")}));
+    EXPECT_EQ(l.DescricaoMotivoRejeicaoComando().at(0),
+              QStringLiteral("00-Ocorrência aceita, liquidação normal"));
+    EXPECT_EQ(
+        l.DescricaoMotivoRejeicaoComando().at(1),
+        QStringLiteral("A8-Recebimento da liquidação fora da rede Sicredi - via compensação eletrônica"));
+
+    // Another wallet: nine digits of nosso número, no due date, one reason.
+    const TVzTitulo& o = lista[3];
+    EXPECT_EQ(o.Carteira(), QStringLiteral("3"));
+    EXPECT_EQ(o.NossoNumero(), QStringLiteral("252000027"));
+    EXPECT_FALSE(o.Vencimento().isValid());
+    EXPECT_EQ(o.OcorrenciaOriginal().Tipo(), T::toRetornoRegistroRecusado);
+    EXPECT_EQ(o.MotivoRejeicaoComando(), QStringList{QStringLiteral("A1")});
+    EXPECT_EQ(o.DescricaoMotivoRejeicaoComando(),
+              QStringList{QStringLiteral("A1-Praça pagadora não cadastrada")});
+}
+
+TEST_F(SicrediRetornoTest, Retorno400BeneficiarioEBanco) {
+    TTituloSicredi t;
+    t.nossoNumero = QStringLiteral("252000019");
+    boleto.Cedente().SetCodigoCedente(QStringLiteral("99999"));
+    const QStringList antes = Estado();
+    EXPECT_EQ(Ler(Retorno400({t})), QStringLiteral("Agencia\\Conta do arquivo inválido"));
+    EXPECT_EQ(Estado(), antes);
+
+    boleto.SetLeCedenteRetorno(true);
+    EXPECT_EQ(Ler(Retorno400({t})), QString());
+    const TVzCedente& c = boleto.Cedente();
+    EXPECT_EQ(c.CodigoCedente(), QStringLiteral("34567"));
+    EXPECT_EQ(c.CNPJCPF(), QStringLiteral("11.222.333/0001-81"));
+    EXPECT_TRUE(c.Nome().isEmpty());
+    EXPECT_TRUE(c.Agencia().isEmpty());
+    EXPECT_TRUE(c.ContaDigito().isEmpty());
+    EXPECT_EQ(boleto.Banco().TamanhoMaximoNossoNum(), 5);
+
+    // A reader asked for another bank's file refuses it.
+    QStringList outro = Retorno400({t});
+    outro[0] = Header400(237);
+    try {
+        boleto.Banco().BancoClass().LerRetorno400(outro);
+        ADD_FAILURE();
+    } catch (const EVeloraErro& e) {
+        EXPECT_EQ(e.Mensagem(), QStringLiteral("SICREDI.RETnão é um arquivo de retorno do Sicredi"));
+    }
+}
+
+TEST_F(SicrediRetornoTest, Retorno240) {
+    boleto.SetLayoutRemessa(TVzLayoutRemessa::c400);
+    TTituloSicredi recusado;
+    recusado.nossoNumero = QStringLiteral("252000019");
+    recusado.seuNumero = QStringLiteral("CR-1");
+    recusado.ocorrencia = 3;
+    recusado.vencimento = QDate(2025, 3, 20);
+    recusado.valor = Reais("150.75");
+    recusado.despesa = Reais("1.95");
+    recusado.motivos = QStringLiteral("01  A7    ");
+    recusado.dataCredito = QDate(2025, 3, 14);
+
+    TTituloSicredi pago = recusado;
+    pago.nossoNumero = QStringLiteral("252000027");
+    pago.ocorrencia = 6;
+    pago.motivos = QStringLiteral("03        ");
+    pago.juros = Reais("1.05");
+    pago.desconto = Reais("0.25");
+    pago.abatimento = Reais("0.50");
+    pago.iof = Reais("0.02");
+    pago.pago = Reais("151.80");
+    pago.recebido = Reais("149.85");
+    pago.outrasDespesas = Reais("0.10");
+    pago.outrosCreditos = Reais("0.01");
+    pago.dataCredito = QDate();
+
+    const QStringList antes = Estado();
+    ASSERT_EQ(Ler(Retorno240({recusado, pago})), QString());
+    EXPECT_EQ(boleto.LayoutRemessa(), TVzLayoutRemessa::c240);
+    EXPECT_EQ(Estado(), antes);
+    EXPECT_EQ(boleto.NumeroArquivo(), 43);
+    EXPECT_EQ(boleto.DataArquivo(), QDate(2025, 3, 12));
+    EXPECT_EQ(boleto.DataCreditoLanc(), QDate(2025, 3, 13));
+
+    const TListadeBoletos& lista = boleto.ListadeBoletos();
+    ASSERT_EQ(lista.Count(), 2);
+    const TVzTitulo& r = lista[0];
+    // Without the whole number asked for, the check digit is left out.
+    EXPECT_EQ(r.NossoNumero(), QStringLiteral("025200001"));
+    EXPECT_EQ(r.Carteira(), QStringLiteral("1"));
+    EXPECT_EQ(r.NumeroDocumento(), QStringLiteral("CR-1"));
+    EXPECT_EQ(r.SeuNumero(), QStringLiteral("CR-1-S"));
+    EXPECT_EQ(r.Vencimento(), QDate(2025, 3, 20));
+    EXPECT_EQ(ValoresLidos(r), TValoresRetorno(recusado));
+    EXPECT_EQ(r.Sacado().Pessoa, TVzPessoa::pJuridica);
+    EXPECT_EQ(r.Sacado().CNPJCPF, QStringLiteral("11444777000161"));
+    EXPECT_EQ(r.Sacado().NomeSacado, QStringLiteral("Empresa Pagadora SA"));
+    EXPECT_EQ(r.OcorrenciaOriginal().Tipo(), T::toRetornoRegistroRecusado);
+    EXPECT_EQ(r.MotivoRejeicaoComando(), (QStringList{QStringLiteral("01"), QStringLiteral("A7")}));
+    EXPECT_EQ(r.DescricaoMotivoRejeicaoComando(),
+              (QStringList{QStringLiteral("01 - Código do banco inválido"),
+                           QStringLiteral("A7 -  Título já se encontra na situação Pretendida")}));
+    EXPECT_EQ(r.DataOcorrencia(), QDate(2025, 3, 11));
+    EXPECT_EQ(r.DataCredito(), QDate(2025, 3, 14));
+
+    const TVzTitulo& p = lista[1];
+    EXPECT_EQ(p.OcorrenciaOriginal().Tipo(), T::toRetornoLiquidado);
+    EXPECT_EQ(ValoresLidos(p), TValoresRetorno(pago));
+    // A blank credit date is the occurrence's.
+    EXPECT_EQ(p.DataCredito(), QDate(2025, 3, 11));
+    EXPECT_EQ(p.DescricaoMotivoRejeicaoComando(),
+              QStringList{QStringLiteral("03 - Liquidação no guichê de caixa em dinheiro")});
+
+    boleto.SetLerNossoNumeroCompleto(true);
+    ASSERT_EQ(Ler(Retorno240({recusado})), QString());
+    EXPECT_EQ(boleto.ListadeBoletos()[0].NossoNumero(), QStringLiteral("252000019"));
+}
+
+TEST_F(SicrediRetornoTest, Retorno240BeneficiarioEBanco) {
+    TTituloSicredi t;
+    t.nossoNumero = QStringLiteral("252000019");
+    const QStringList antes = Estado();
+    EXPECT_EQ(
+        Ler(Retorno240({t}, HeaderArquivo240(748, QStringLiteral("0200")))),
+        QStringLiteral("Agencia: 0200 \\ Conta: 34567 do arquivo não correspondem aos dados do Cedente!"));
+    EXPECT_EQ(Estado(), antes);
+
+    boleto.SetLeCedenteRetorno(true);
+    ASSERT_EQ(Ler(Retorno240({t}, HeaderArquivo240(748, QStringLiteral("0200")))), QString());
+    const TVzCedente& c = boleto.Cedente();
+    EXPECT_EQ(c.Nome(), QStringLiteral("COOPERATIVA RETORNO"));
+    EXPECT_EQ(c.Agencia(), QStringLiteral("0200"));
+    EXPECT_EQ(c.AgenciaDigito(), QStringLiteral("1"));
+    EXPECT_EQ(c.Conta(), QStringLiteral("05432"));
+    EXPECT_EQ(c.ContaDigito(), QStringLiteral("1"));
+    EXPECT_EQ(c.CodigoCedente(), QStringLiteral("34567"));
+
+    try {
+        boleto.Banco().BancoClass().LerRetorno240(Retorno240({t}, HeaderArquivo240(41)));
+        ADD_FAILURE();
+    } catch (const EVeloraErro& e) {
+        EXPECT_EQ(e.Mensagem(), QStringLiteral("\"SICREDI.RET\" não é um arquivo de retorno do(a) SICREDI"));
     }
 }
