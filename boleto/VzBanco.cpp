@@ -3,6 +3,7 @@
 #include "VzBancoBradesco.h"
 #include "VzBoleto.h"
 #include "bancos/VzBancoSicredi.h"
+#include "bancos/VzBanrisul.h"
 
 #include <array>
 
@@ -33,7 +34,7 @@ const std::array<TBancoSelecionavel, 9> Bancos = {{
     {TVzTipoCobranca::cobBancoMercantil, 389, 1, "Banco Mercantil", nullptr},
     {TVzTipoCobranca::cobSicred, 748, 10, "Sicredi", &Criar<TVzBancoSicredi>},
     {TVzTipoCobranca::cobBancoob, 756, 0, "SICOOB", nullptr},
-    {TVzTipoCobranca::cobBanrisul, 41, 8, "Banrisul", nullptr},
+    {TVzTipoCobranca::cobBanrisul, 41, 8, "Banrisul", &Criar<TVzBanrisul>},
 }};
 
 std::unique_ptr<TVzBancoClass> CriarBanco(TVzTipoCobranca tipo, TVzBanco& selecionador) {

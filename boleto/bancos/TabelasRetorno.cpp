@@ -88,3 +88,8 @@ void AdicionarMotivoRetorno(TVzTitulo& titulo, const QString& codigo, const QStr
     titulo.MotivoRejeicaoComando().append(codigo);
     titulo.DescricaoMotivoRejeicaoComando().append(descricao);
 }
+
+QString NaoERetornoDoBanco(const QString& arquivo, const QString& nomeBanco) {
+    return QLatin1Char('"') + arquivo + QLatin1Char('"') +
+           QStringLiteral(" não é um arquivo de retorno do(a) ") + nomeBanco.toUpper();
+}

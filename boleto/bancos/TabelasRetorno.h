@@ -88,3 +88,6 @@ private:
 
 // A reason code read and its text, appended to the title's two parallel lists.
 void AdicionarMotivoRetorno(TVzTitulo& titulo, const QString& codigo, const QString& descricao);
+
+// The refusal of a CNAB 240 return file whose header names another bank.
+QString NaoERetornoDoBanco(const QString& arquivo, const QString& nomeBanco);

@@ -1216,8 +1216,7 @@ void TVzBancoSicredi::LerRetorno240(const QStringList& linhas) {
     const int ano = boleto.Hoje().year();
     const TLinhaRetorno header(linhas.at(0), 1, ano);
     if (header.Numero(1, 3, -1) != Numero())
-        throw EVeloraErro(QLatin1Char('"') + boleto.NomeArqRetorno() + QLatin1Char('"') +
-                          QStringLiteral(" não é um arquivo de retorno do(a) ") + Nome().toUpper());
+        throw EVeloraErro(NaoERetornoDoBanco(boleto.NomeArqRetorno(), Nome()));
 
     const QString agencia = header.Texto(54, 57).trimmed();
     const QString codigoCedente = header.Texto(33, 37).trimmed();

@@ -1,4 +1,4 @@
-#include "ValoresRetorno.h"
+#include "CNABTeste.h"
 #include "boleto/RegistroCNAB.h"
 #include "boleto/VzBoleto.h"
 
@@ -14,20 +14,8 @@
 
 namespace {
 
+using namespace CNABTeste;
 using T = TVzTipoOcorrencia;
-
-Currency Reais(const char* valor) {
-    return Currency::Parse(QString::fromLatin1(valor));
-}
-
-QByteArray Campo(const QByteArray& linha, int inicio, int fim) {
-    return linha.mid(inicio - 1, fim - inicio + 1);
-}
-
-// A text as the file carries it (Windows-1252).
-QByteArray W(const char* utf8) {
-    return PaginaCodigo::ParaWindows1252(QString::fromUtf8(utf8));
-}
 
 // A Sicredi run of cooperative 0100, post 12, beneficiary code 34567; the clock at 05/03/2025 09:30:15.
 struct SicrediTest : ::testing::Test {
@@ -68,22 +56,7 @@ struct SicrediTest : ::testing::Test {
         return t;
     }
 
-    // The remittance as written, one entry per line without its CR LF.
-    QList<QByteArray> Remessa(int numero = 1) {
-        QBuffer b;
-        b.open(QIODevice::WriteOnly);
-        boleto.GerarRemessaStream(numero, b);
-        QByteArray bytes = b.data();
-        EXPECT_TRUE(bytes.endsWith("\r\n"));
-        bytes.chop(2);
-        const QList<QByteArray> linhas = bytes.split('\n');
-        QList<QByteArray> r;
-        for (QByteArray l : linhas) {
-            if (l.endsWith('\r')) l.chop(1);
-            r.append(l);
-        }
-        return r;
-    }
+    QList<QByteArray> Remessa(int numero = 1) { return CNABTeste::Remessa(boleto, numero); }
 };
 
 } // namespace
