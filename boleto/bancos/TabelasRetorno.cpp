@@ -42,7 +42,7 @@ QString TTabelaMotivos::Descricao(TVzTipoOcorrencia tipo, const QString& codigo)
     bool numero = false;
     const int valor = lido.toInt(&numero);
     // A number is the same reason with or without its leading zero.
-    QString chave = numero ? Texto::IntToStrZero(valor, 2) : lido;
+    QString chave = numero ? QString::number(valor).rightJustified(2, QLatin1Char('0')) : lido;
 
     const auto grupo = std::find_if(FGrupos.begin(), FGrupos.end(), [tipo](const TGrupoMotivos& g) {
         return std::find(g.tipos.begin(), g.tipos.end(), tipo) != g.tipos.end();

@@ -688,7 +688,8 @@ TVzTipoOcorrencia TVzBanrisul::CodOcorrenciaToTipo(int codigo) const {
 
 QString TVzBanrisul::TipoOCorrenciaToCod(TVzTipoOcorrencia tipo) const {
     const TOcorrenciaRetorno* o = Ocorrencias.PorTipo(Boleto().LayoutRemessa(), tipo);
-    return Texto::IntToStrZero(o ? o->codigo : 2, 2);
+    // Codes above 99 (the collection in transit) keep all their digits.
+    return QString::number(o ? o->codigo : 2).rightJustified(2, QLatin1Char('0'));
 }
 
 QString TVzBanrisul::TipoOcorrenciaToDescricao(TVzTipoOcorrencia tipo) const {
