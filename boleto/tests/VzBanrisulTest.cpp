@@ -326,3 +326,367 @@ TEST_F(BanrisulTest, TabelasDeOcorrenciasEMotivos) {
                   QString::fromUtf8(m.texto))
             << m.motivo;
 }
+
+namespace {
+
+const QString Fixture = QStringLiteral("campo do retorno");
+
+// Banrisul's return records, written field by field at the positions of its layouts.
+struct TTituloBanrisul : TValoresRetorno {
+    QString nossoNumero; // the eight digits and the two check digits
+    QString seuNumero;
+    QString ocorrencia = QStringLiteral("02");
+    QDate dataOcorrencia = QDate(2025, 3, 11), vencimento, dataCredito;
+    QString motivos = QString(10, QLatin1Char(' '));
+};
+
+QString Header400(const QString& agenciaConta = QStringLiteral("1102900015046"), int banco = 41) {
+    TRegistroCNAB r(400);
+    r.Texto(1, 26, QStringLiteral("02RETORNO01COBRANCA"))
+        .Texto(27, 39, agenciaConta)
+        .Brancos(40, 46)
+        .Texto(47, 76, QStringLiteral("COMERCIO RETORNO"))
+        .Numero(77, 79, banco, Fixture)
+        .Texto(80, 94, QStringLiteral("BANRISUL"))
+        .Texto(95, 100, QStringLiteral("120325"))
+        .Brancos(101, 385)
+        .Numero(386, 394, 44, Fixture)
+        .Numero(395, 400, 1, Fixture);
+    return r.Linha();
+}
+
+QString Detalhe400(const TTituloBanrisul& t, int sequencia) {
+    TRegistroCNAB r(400);
+    r.Texto(1, 1, QStringLiteral("1"))
+        .Brancos(2, 37)
+        .Texto(38, 62, t.seuNumero)
+        .Texto(63, 72, t.nossoNumero)
+        .Brancos(73, 108)
+        .Texto(109, 110, t.ocorrencia)
+        .Data(111, 116, t.dataOcorrencia)
+        .Texto(117, 126, t.seuNumero)
+        .Brancos(127, 146)
+        .Data(147, 152, t.vencimento)
+        .Valor(153, 165, t.valor, Fixture)
+        .Brancos(166, 175)
+        .Valor(176, 188, t.despesa, Fixture)
+        .Valor(189, 201, t.outrasDespesas, Fixture)
+        .Zeros(202, 227)
+        .Valor(228, 240, t.abatimento, Fixture)
+        .Valor(241, 253, t.desconto, Fixture)
+        .Valor(254, 266, t.recebido, Fixture)
+        .Valor(267, 279, t.juros, Fixture)
+        .Valor(280, 292, t.outrosCreditos, Fixture)
+        .Brancos(293, 295)
+        .Data(296, 301, t.dataCredito)
+        .Brancos(302, 382)
+        .Texto(383, 392, t.motivos)
+        .Brancos(393, 394)
+        .Numero(395, 400, sequencia, Fixture);
+    return r.Linha();
+}
+
+QStringList Retorno400(const std::vector<TTituloBanrisul>& titulos, const QString& header = Header400()) {
+    QStringList linhas{header};
+    for (const TTituloBanrisul& t : titulos)
+        linhas.append(Detalhe400(t, int(linhas.size()) + 1));
+    linhas.append(QStringLiteral("9") + QString(393, QLatin1Char(' ')) +
+                  QString::number(linhas.size() + 1).rightJustified(6, QLatin1Char('0')));
+    return linhas;
+}
+
+QString HeaderArquivo240(int banco = 41) {
+    TRegistroCNAB r(240);
+    r.Numero(1, 3, banco, Fixture)
+        .Texto(4, 17, QStringLiteral("00000"))
+        .Texto(18, 32, QStringLiteral("211222333000181"))
+        .Brancos(33, 72)
+        .Texto(73, 102, QStringLiteral("COMERCIO RETORNO"))
+        .Texto(103, 132, QStringLiteral("BANRISUL"))
+        .Brancos(133, 142)
+        .Texto(143, 157, QStringLiteral("212032025101500"))
+        .Numero(158, 163, 45, Fixture)
+        .Texto(164, 171, QStringLiteral("04000000"))
+        .Brancos(172, 240);
+    return r.Linha();
+}
+
+QString HeaderLote240(const QString& agencia = QStringLiteral("01102")) {
+    TRegistroCNAB r(240);
+    r.Texto(1, 18, QStringLiteral("04100011T0100020 2"))
+        .Texto(19, 33, QStringLiteral("011222333000181"))
+        .Texto(34, 46, QStringLiteral("7777900015046"))
+        .Brancos(47, 53)
+        .Texto(54, 58, agencia)
+        .Texto(59, 59, QStringLiteral("4"))
+        .Texto(60, 71, QStringLiteral("000000123456"))
+        .Texto(72, 72, QStringLiteral("7"))
+        .Brancos(73, 199)
+        .Texto(200, 207, QStringLiteral("13032025"))
+        .Brancos(208, 240);
+    return r.Linha();
+}
+
+QString SegmentoT(const TTituloBanrisul& t, int sequencia) {
+    TRegistroCNAB r(240);
+    r.Texto(1, 8, QStringLiteral("04100013"))
+        .Numero(9, 13, sequencia, Fixture)
+        .Texto(14, 15, QStringLiteral("T "))
+        .Texto(16, 17, t.ocorrencia)
+        .Texto(18, 37, QStringLiteral("01102 000000123456 7"))
+        .Texto(38, 47, t.nossoNumero)
+        .Brancos(48, 57)
+        .Texto(58, 58, QStringLiteral("1"))
+        .Texto(59, 73, t.seuNumero)
+        .Data(74, 81, t.vencimento)
+        .Valor(82, 96, t.valor, Fixture)
+        .Brancos(97, 132)
+        .Texto(133, 148, QStringLiteral("1000052998224725"))
+        .Texto(149, 188, QStringLiteral("Maria Souza"))
+        .Brancos(189, 198)
+        .Valor(199, 213, t.despesa, Fixture)
+        .Texto(214, 223, t.motivos)
+        .Brancos(224, 240);
+    return r.Linha();
+}
+
+QString SegmentoU(const TTituloBanrisul& t, int sequencia) {
+    TRegistroCNAB r(240);
+    r.Texto(1, 8, QStringLiteral("04100013"))
+        .Numero(9, 13, sequencia, Fixture)
+        .Texto(14, 15, QStringLiteral("U "))
+        .Texto(16, 17, t.ocorrencia)
+        .Valor(18, 32, t.juros, Fixture)
+        .Valor(33, 47, t.desconto, Fixture)
+        .Valor(48, 62, t.abatimento, Fixture)
+        .Valor(63, 77, t.iof, Fixture)
+        .Valor(78, 92, t.pago, Fixture)
+        .Valor(93, 107, t.recebido, Fixture)
+        .Valor(108, 122, t.outrasDespesas, Fixture)
+        .Valor(123, 137, t.outrosCreditos, Fixture)
+        .Data(138, 145, t.dataOcorrencia)
+        .Data(146, 153, t.dataCredito)
+        .Brancos(154, 240);
+    return r.Linha();
+}
+
+QStringList Retorno240(const std::vector<TTituloBanrisul>& titulos, const QString& lote = HeaderLote240()) {
+    QStringList linhas{HeaderArquivo240(), lote};
+    int sequencia = 0;
+    for (const TTituloBanrisul& t : titulos) {
+        linhas.append(SegmentoT(t, ++sequencia));
+        linhas.append(SegmentoU(t, ++sequencia));
+    }
+    linhas.append(QStringLiteral("04100015") + QString(232, QLatin1Char(' ')));
+    linhas.append(QStringLiteral("04199999") + QString(232, QLatin1Char(' ')));
+    return linhas;
+}
+
+struct BanrisulRetornoTest : BanrisulTest {
+    // Reads the lines as a file; the refusal's message, empty when it was read.
+    QString Ler(const QStringList& linhas) {
+        QBuffer b;
+        b.setData(RetornoCNABTeste::Arquivo(linhas));
+        b.open(QIODevice::ReadOnly);
+        boleto.SetNomeArqRetorno(QStringLiteral("BANRISUL.RET"));
+        try {
+            boleto.LerRetorno(&b);
+        } catch (const EVeloraErro& e) {
+            return e.Mensagem();
+        }
+        return {};
+    }
+
+    QStringList Estado() const {
+        const TVzCedente& c = boleto.Cedente();
+        return {QString::number(boleto.Banco().TamanhoMaximoNossoNum()),
+                c.Nome(),
+                c.CNPJCPF(),
+                c.Convenio(),
+                c.Agencia(),
+                c.AgenciaDigito(),
+                c.Conta(),
+                c.ContaDigito()};
+    }
+};
+
+} // namespace
+
+TEST_F(BanrisulRetornoTest, Retorno400) {
+    TTituloBanrisul confirmado;
+    confirmado.nossoNumero = QStringLiteral("0000000183");
+    confirmado.seuNumero = QStringLiteral("NF-1");
+    confirmado.vencimento = QDate(2025, 3, 20);
+    confirmado.valor = Reais("150.75");
+    confirmado.despesa = Reais("1.95");
+    confirmado.motivos = QStringLiteral("09        ");
+
+    TTituloBanrisul recusado = confirmado;
+    recusado.nossoNumero = QStringLiteral("0000001678");
+    recusado.ocorrencia = QStringLiteral("03");
+    recusado.motivos = QStringLiteral("0963  AA  ");
+
+    TTituloBanrisul pago = confirmado;
+    pago.ocorrencia = QStringLiteral("06");
+    pago.vencimento = QDate();
+    pago.outrasDespesas = Reais("0.10");
+    pago.abatimento = Reais("0.50");
+    pago.desconto = Reais("0.25");
+    pago.recebido = Reais("151.80");
+    pago.juros = Reais("1.05");
+    pago.outrosCreditos = Reais("0.01");
+    pago.dataCredito = QDate(2025, 3, 13);
+
+    const QStringList antes = Estado();
+    ASSERT_EQ(Ler(Retorno400({confirmado, recusado, pago})), QString());
+    EXPECT_EQ(Estado(), antes);
+    EXPECT_EQ(boleto.NumeroArquivo(), 44);
+    EXPECT_EQ(boleto.DataArquivo(), QDate(2025, 3, 12));
+
+    const TListadeBoletos& lista = boleto.ListadeBoletos();
+    ASSERT_EQ(lista.Count(), 3);
+    const TVzTitulo& c = lista[0];
+    EXPECT_EQ(c.NossoNumero(), QStringLiteral("0000000183"));
+    EXPECT_EQ(c.SeuNumero().trimmed(), QStringLiteral("NF-1"));
+    EXPECT_EQ(c.NumeroDocumento().trimmed(), QStringLiteral("NF-1"));
+    EXPECT_EQ(c.Vencimento(), QDate(2025, 3, 20));
+    EXPECT_EQ(c.DataOcorrencia(), QDate(2025, 3, 11));
+    EXPECT_EQ(c.OcorrenciaOriginal().Tipo(), T::toRetornoRegistroConfirmado);
+    EXPECT_EQ(c.OcorrenciaOriginal().Descricao(), QStringLiteral("02–Confirmação de entrada"));
+    EXPECT_EQ(ValoresLidos(c), TValoresRetorno(confirmado));
+    // Reasons are read for refusals and changes only.
+    EXPECT_TRUE(c.MotivoRejeicaoComando().isEmpty());
+
+    const TVzTitulo& r = lista[1];
+    EXPECT_EQ(r.OcorrenciaOriginal().Tipo(), T::toRetornoRegistroRecusado);
+    EXPECT_EQ(r.MotivoRejeicaoComando(),
+              (QStringList{QStringLiteral("09"), QStringLiteral("63"), QStringLiteral("AA")}));
+    EXPECT_EQ(r.DescricaoMotivoRejeicaoComando(),
+              (QStringList{QStringLiteral("09-Nosso Número duplicado"),
+                           QStringLiteral("63-Entrada de título já cadastrado"),
+                           QStringLiteral("00 - Outros Motivos")}));
+
+    const TVzTitulo& p = lista[2];
+    EXPECT_EQ(p.OcorrenciaOriginal().Tipo(), T::toRetornoLiquidado);
+    EXPECT_FALSE(p.Vencimento().isValid());
+    EXPECT_EQ(ValoresLidos(p), TValoresRetorno(pago));
+    EXPECT_EQ(p.DataCredito(), QDate(2025, 3, 13));
+}
+
+TEST_F(BanrisulRetornoTest, Retorno400BeneficiarioEBanco) {
+    TTituloBanrisul t;
+    t.nossoNumero = QStringLiteral("0000000183");
+    const QStringList antes = Estado();
+    EXPECT_EQ(Ler(Retorno400({t}, Header400(QStringLiteral("1103900015046")))),
+              QStringLiteral("Agência\\Conta do arquivo inválido"));
+    EXPECT_EQ(Estado(), antes);
+
+    // Agency and account of twelve digits in all: the agency has three and the account starts a column
+    // earlier.
+    boleto.SetLeCedenteRetorno(true);
+    ASSERT_EQ(Ler(Retorno400({t}, Header400(QStringLiteral("110900015046 ")))), QString());
+    const TVzCedente& c = boleto.Cedente();
+    EXPECT_EQ(c.Nome(), QStringLiteral("COMERCIO RETORNO"));
+    EXPECT_EQ(c.Agencia(), QStringLiteral("0110"));
+    EXPECT_EQ(c.Conta(), QStringLiteral("000900015046"));
+    EXPECT_TRUE(c.CNPJCPF().isEmpty());
+    EXPECT_TRUE(c.Convenio().isEmpty());
+    EXPECT_TRUE(c.ContaDigito().isEmpty());
+    EXPECT_EQ(boleto.Banco().TamanhoMaximoNossoNum(), 8);
+
+    try {
+        boleto.Banco().BancoClass().LerRetorno400(
+            Retorno400({t}, Header400(QStringLiteral("1102900015046"), 748)));
+        ADD_FAILURE();
+    } catch (const EVeloraErro& e) {
+        EXPECT_EQ(e.Mensagem(), QStringLiteral("BANRISUL.RETnão é um arquivo de retorno do Banrisul"));
+    }
+}
+
+TEST_F(BanrisulRetornoTest, Retorno240) {
+    TTituloBanrisul transito;
+    transito.nossoNumero = QStringLiteral("0000000183");
+    transito.seuNumero = QStringLiteral("NF-1");
+    transito.ocorrencia = QStringLiteral("AB");
+    transito.vencimento = QDate(2025, 3, 20);
+    transito.valor = Reais("150.75");
+    transito.despesa = Reais("1.95");
+    transito.juros = Reais("1.05");
+    transito.desconto = Reais("0.25");
+    transito.abatimento = Reais("0.50");
+    transito.iof = Reais("0.02");
+    transito.pago = Reais("151.80");
+    transito.recebido = Reais("149.85");
+    transito.outrasDespesas = Reais("0.10");
+    transito.outrosCreditos = Reais("0.01");
+    transito.dataCredito = QDate(2025, 3, 14);
+
+    TTituloBanrisul baixado = transito;
+    baixado.nossoNumero = QStringLiteral("0000001678");
+    baixado.ocorrencia = QStringLiteral("09");
+    baixado.motivos = QStringLiteral("AA13      ");
+
+    const QStringList antes = Estado();
+    ASSERT_EQ(Ler(Retorno240({transito, baixado})), QString());
+    EXPECT_EQ(Estado(), antes);
+    EXPECT_EQ(boleto.NumeroArquivo(), 45);
+    EXPECT_EQ(boleto.DataArquivo(), QDate(2025, 3, 12));
+    EXPECT_EQ(boleto.DataCreditoLanc(), QDate(2025, 3, 13));
+
+    const TListadeBoletos& lista = boleto.ListadeBoletos();
+    ASSERT_EQ(lista.Count(), 2);
+    const TVzTitulo& t = lista[0];
+    EXPECT_EQ(t.OcorrenciaOriginal().Tipo(), T::toRetornoEmTransito);
+    EXPECT_EQ(t.OcorrenciaOriginal().CodigoBanco(), QStringLiteral("999"));
+    EXPECT_EQ(t.OcorrenciaOriginal().Descricao(), QStringLiteral("AB – Cobrança a Creditar (em trânsito)*"));
+    EXPECT_EQ(t.NossoNumero(), QStringLiteral("00000001"));
+    EXPECT_EQ(t.Carteira(), QStringLiteral("1"));
+    EXPECT_EQ(t.NumeroDocumento(), QStringLiteral("NF-1"));
+    EXPECT_EQ(t.SeuNumero(), QStringLiteral("NF-1"));
+    EXPECT_EQ(t.Vencimento(), QDate(2025, 3, 20));
+    EXPECT_EQ(t.Sacado().Pessoa, TVzPessoa::pFisica);
+    EXPECT_EQ(t.Sacado().CNPJCPF, QStringLiteral("52998224725"));
+    EXPECT_EQ(t.Sacado().NomeSacado, QStringLiteral("Maria Souza"));
+    EXPECT_EQ(ValoresLidos(t), TValoresRetorno(transito));
+    EXPECT_EQ(t.DataOcorrencia(), QDate(2025, 3, 11));
+    EXPECT_EQ(t.DataCredito(), QDate(2025, 3, 14));
+    EXPECT_TRUE(t.MotivoRejeicaoComando().isEmpty());
+
+    const TVzTitulo& b = lista[1];
+    EXPECT_EQ(b.OcorrenciaOriginal().Tipo(), T::toRetornoBaixado);
+    EXPECT_EQ(b.NossoNumero(), QStringLiteral("00000016"));
+    EXPECT_EQ(b.MotivoRejeicaoComando(), (QStringList{QStringLiteral("AA"), QStringLiteral("13")}));
+    EXPECT_EQ(b.DescricaoMotivoRejeicaoComando(),
+              (QStringList{QStringLiteral("Baixa por pagamento"), QStringLiteral("13 - Outros Motivos")}));
+}
+
+TEST_F(BanrisulRetornoTest, Retorno240BeneficiarioEBanco) {
+    TTituloBanrisul t;
+    t.nossoNumero = QStringLiteral("0000000183");
+    const QStringList antes = Estado();
+    EXPECT_EQ(
+        Ler(Retorno240({t}, HeaderLote240(QStringLiteral("01103")))),
+        QStringLiteral("Não foi possível realizar a leitura do arquivo de retorno \"BANRISUL.RET\" do(a) "
+                       "BANRISUL"));
+    EXPECT_EQ(Estado(), antes);
+
+    boleto.SetLeCedenteRetorno(true);
+    ASSERT_EQ(Ler(Retorno240({t}, HeaderLote240(QStringLiteral("01103")))), QString());
+    const TVzCedente& c = boleto.Cedente();
+    EXPECT_EQ(c.Nome(), QStringLiteral("COMERCIO RETORNO"));
+    EXPECT_EQ(c.Agencia(), QStringLiteral("1103"));
+    EXPECT_EQ(c.AgenciaDigito(), QStringLiteral("4"));
+    EXPECT_EQ(c.Convenio(), QStringLiteral("7777900015046"));
+    EXPECT_EQ(c.CNPJCPF(), QStringLiteral("11.222.333/0001-81"));
+
+    try {
+        boleto.Banco().BancoClass().LerRetorno240(Retorno240({t}));
+        QStringList outro = Retorno240({t});
+        outro[0] = HeaderArquivo240(748);
+        boleto.Banco().BancoClass().LerRetorno240(outro);
+        ADD_FAILURE();
+    } catch (const EVeloraErro& e) {
+        EXPECT_EQ(e.Mensagem(),
+                  QStringLiteral("\"BANRISUL.RET\" não é um arquivo de retorno do(a) BANRISUL"));
+    }
+}
