@@ -380,13 +380,10 @@ namespace {
 const QString Fixture = QStringLiteral("campo do retorno");
 
 // Sicredi's return records, written field by field at the positions of its layouts.
-struct TTituloSicredi : TValoresRetorno {
+// The nosso número as the records carry it, left-aligned.
+struct TTituloSicredi : TTituloRetornoTeste {
     QString carteira = QStringLiteral("1");
-    QString nossoNumero; // as the record carries it, left-aligned
-    int ocorrencia = 2;
-    QDate dataOcorrencia = QDate(2025, 3, 11), vencimento, dataCredito;
-    QString seuNumero, especie = QStringLiteral(" ");
-    QString motivos = QString(10, QLatin1Char(' '));
+    QString especie = QStringLiteral(" ");
     QString motivoProtesto = QStringLiteral(" ");
 };
 
@@ -415,7 +412,7 @@ QString Detalhe400(const TTituloSicredi& t, int sequencia) {
         .Brancos(15, 47)
         .Texto(48, 62, t.nossoNumero)
         .Brancos(63, 108)
-        .Numero(109, 110, t.ocorrencia, Fixture)
+        .Texto(109, 110, t.ocorrencia)
         .Data(111, 116, t.dataOcorrencia)
         .Texto(117, 126, t.seuNumero)
         .Brancos(127, 146)
@@ -492,7 +489,7 @@ QString SegmentoT(const TTituloSicredi& t, int sequencia) {
     r.Texto(1, 8, QStringLiteral("74800013"))
         .Numero(9, 13, sequencia, Fixture)
         .Texto(14, 15, QStringLiteral("T "))
-        .Numero(16, 17, t.ocorrencia, Fixture)
+        .Texto(16, 17, t.ocorrencia)
         .Texto(18, 37, QStringLiteral("00100 000000009876 "))
         .Texto(38, 57, t.nossoNumero)
         .Texto(58, 58, t.carteira)
@@ -512,69 +509,16 @@ QString SegmentoT(const TTituloSicredi& t, int sequencia) {
     return r.Linha();
 }
 
-QString SegmentoU(const TTituloSicredi& t, int sequencia) {
-    TRegistroCNAB r(240);
-    r.Texto(1, 8, QStringLiteral("74800013"))
-        .Numero(9, 13, sequencia, Fixture)
-        .Texto(14, 15, QStringLiteral("U "))
-        .Numero(16, 17, t.ocorrencia, Fixture)
-        .Valor(18, 32, t.juros, Fixture)
-        .Valor(33, 47, t.desconto, Fixture)
-        .Valor(48, 62, t.abatimento, Fixture)
-        .Valor(63, 77, t.iof, Fixture)
-        .Valor(78, 92, t.pago, Fixture)
-        .Valor(93, 107, t.recebido, Fixture)
-        .Valor(108, 122, t.outrasDespesas, Fixture)
-        .Valor(123, 137, t.outrosCreditos, Fixture)
-        .Data(138, 145, t.dataOcorrencia);
-    if (t.dataCredito.isValid())
-        r.Data(146, 153, t.dataCredito);
-    else
-        r.Brancos(146, 153);
-    r.Brancos(154, 240);
-    return r.Linha();
-}
-
 QStringList Retorno240(const std::vector<TTituloSicredi>& titulos,
                        const QString& header = HeaderArquivo240()) {
-    QStringList linhas{header, HeaderLote240()};
-    int sequencia = 0;
-    for (const TTituloSicredi& t : titulos) {
-        linhas.append(SegmentoT(t, ++sequencia));
-        linhas.append(SegmentoU(t, ++sequencia));
-    }
-    linhas.append(QStringLiteral("74800015") + QString(232, QLatin1Char(' ')));
-    linhas.append(QStringLiteral("74899999") + QString(232, QLatin1Char(' ')));
-    return linhas;
+    return CNABTeste::Retorno240(header, HeaderLote240(), titulos, SegmentoT, QStringLiteral("748"));
 }
 
 struct SicrediRetornoTest : SicrediTest {
-    // Reads the lines as a file; the refusal's message, empty when it was read.
     QString Ler(const QStringList& linhas) {
-        QBuffer b;
-        b.setData(RetornoCNABTeste::Arquivo(linhas));
-        b.open(QIODevice::ReadOnly);
-        boleto.SetNomeArqRetorno(QStringLiteral("SICREDI.RET"));
-        try {
-            boleto.LerRetorno(&b);
-        } catch (const EVeloraErro& e) {
-            return e.Mensagem();
-        }
-        return {};
+        return LerRetorno(boleto, linhas, QStringLiteral("SICREDI.RET"));
     }
-
-    // What reading must leave alone unless asked to take the beneficiary.
-    QStringList Estado() const {
-        const TVzCedente& c = boleto.Cedente();
-        return {QString::number(boleto.Banco().TamanhoMaximoNossoNum()),
-                c.Nome(),
-                c.CNPJCPF(),
-                c.CodigoCedente(),
-                c.Agencia(),
-                c.AgenciaDigito(),
-                c.Conta(),
-                c.ContaDigito()};
-    }
+    QStringList Estado() const { return EstadoRetorno(boleto); }
 };
 
 } // namespace
@@ -591,12 +535,12 @@ TEST_F(SicrediRetornoTest, Retorno400) {
     confirmado.motivos = QStringLiteral("00        ");
 
     TTituloSicredi protesto = confirmado;
-    protesto.ocorrencia = 19;
+    protesto.ocorrencia = QStringLiteral("19");
     protesto.motivoProtesto = QStringLiteral("A");
     protesto.motivos = QStringLiteral("C6C7      ");
 
     TTituloSicredi pago = confirmado;
-    pago.ocorrencia = 6;
+    pago.ocorrencia = QStringLiteral("06");
     pago.especie = QStringLiteral(" ");
     pago.recebido = Reais("151.80");
     pago.juros = Reais("1.05");
@@ -609,7 +553,7 @@ TEST_F(SicrediRetornoTest, Retorno400) {
     TTituloSicredi outraCarteira = confirmado;
     outraCarteira.carteira = QStringLiteral("3");
     outraCarteira.nossoNumero = QStringLiteral("252000027XXXXXX");
-    outraCarteira.ocorrencia = 3;
+    outraCarteira.ocorrencia = QStringLiteral("03");
     outraCarteira.motivos = QStringLiteral("A1B4      ");
 
     const QStringList antes = Estado();
@@ -697,7 +641,7 @@ TEST_F(SicrediRetornoTest, Retorno240) {
     TTituloSicredi recusado;
     recusado.nossoNumero = QStringLiteral("252000019");
     recusado.seuNumero = QStringLiteral("CR-1");
-    recusado.ocorrencia = 3;
+    recusado.ocorrencia = QStringLiteral("03");
     recusado.vencimento = QDate(2025, 3, 20);
     recusado.valor = Reais("150.75");
     recusado.despesa = Reais("1.95");
@@ -706,7 +650,7 @@ TEST_F(SicrediRetornoTest, Retorno240) {
 
     TTituloSicredi pago = recusado;
     pago.nossoNumero = QStringLiteral("252000027");
-    pago.ocorrencia = 6;
+    pago.ocorrencia = QStringLiteral("06");
     pago.motivos = QStringLiteral("03        ");
     pago.juros = Reais("1.05");
     pago.desconto = Reais("0.25");

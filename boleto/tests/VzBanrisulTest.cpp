@@ -332,13 +332,8 @@ namespace {
 const QString Fixture = QStringLiteral("campo do retorno");
 
 // Banrisul's return records, written field by field at the positions of its layouts.
-struct TTituloBanrisul : TValoresRetorno {
-    QString nossoNumero; // the eight digits and the two check digits
-    QString seuNumero;
-    QString ocorrencia = QStringLiteral("02");
-    QDate dataOcorrencia = QDate(2025, 3, 11), vencimento, dataCredito;
-    QString motivos = QString(10, QLatin1Char(' '));
-};
+// The nosso número with its eight digits and two check digits.
+using TTituloBanrisul = TTituloRetornoTeste;
 
 QString Header400(const QString& agenciaConta = QStringLiteral("1102900015046"), int banco = 41) {
     TRegistroCNAB r(400);
@@ -450,64 +445,15 @@ QString SegmentoT(const TTituloBanrisul& t, int sequencia) {
     return r.Linha();
 }
 
-QString SegmentoU(const TTituloBanrisul& t, int sequencia) {
-    TRegistroCNAB r(240);
-    r.Texto(1, 8, QStringLiteral("04100013"))
-        .Numero(9, 13, sequencia, Fixture)
-        .Texto(14, 15, QStringLiteral("U "))
-        .Texto(16, 17, t.ocorrencia)
-        .Valor(18, 32, t.juros, Fixture)
-        .Valor(33, 47, t.desconto, Fixture)
-        .Valor(48, 62, t.abatimento, Fixture)
-        .Valor(63, 77, t.iof, Fixture)
-        .Valor(78, 92, t.pago, Fixture)
-        .Valor(93, 107, t.recebido, Fixture)
-        .Valor(108, 122, t.outrasDespesas, Fixture)
-        .Valor(123, 137, t.outrosCreditos, Fixture)
-        .Data(138, 145, t.dataOcorrencia)
-        .Data(146, 153, t.dataCredito)
-        .Brancos(154, 240);
-    return r.Linha();
-}
-
 QStringList Retorno240(const std::vector<TTituloBanrisul>& titulos, const QString& lote = HeaderLote240()) {
-    QStringList linhas{HeaderArquivo240(), lote};
-    int sequencia = 0;
-    for (const TTituloBanrisul& t : titulos) {
-        linhas.append(SegmentoT(t, ++sequencia));
-        linhas.append(SegmentoU(t, ++sequencia));
-    }
-    linhas.append(QStringLiteral("04100015") + QString(232, QLatin1Char(' ')));
-    linhas.append(QStringLiteral("04199999") + QString(232, QLatin1Char(' ')));
-    return linhas;
+    return CNABTeste::Retorno240(HeaderArquivo240(), lote, titulos, SegmentoT, QStringLiteral("041"));
 }
 
 struct BanrisulRetornoTest : BanrisulTest {
-    // Reads the lines as a file; the refusal's message, empty when it was read.
     QString Ler(const QStringList& linhas) {
-        QBuffer b;
-        b.setData(RetornoCNABTeste::Arquivo(linhas));
-        b.open(QIODevice::ReadOnly);
-        boleto.SetNomeArqRetorno(QStringLiteral("BANRISUL.RET"));
-        try {
-            boleto.LerRetorno(&b);
-        } catch (const EVeloraErro& e) {
-            return e.Mensagem();
-        }
-        return {};
+        return LerRetorno(boleto, linhas, QStringLiteral("BANRISUL.RET"));
     }
-
-    QStringList Estado() const {
-        const TVzCedente& c = boleto.Cedente();
-        return {QString::number(boleto.Banco().TamanhoMaximoNossoNum()),
-                c.Nome(),
-                c.CNPJCPF(),
-                c.Convenio(),
-                c.Agencia(),
-                c.AgenciaDigito(),
-                c.Conta(),
-                c.ContaDigito()};
-    }
+    QStringList Estado() const { return EstadoRetorno(boleto); }
 };
 
 } // namespace
