@@ -1,5 +1,6 @@
 #include "TabelasRetorno.h"
 
+#include "boleto/LinhaRetorno.h"
 #include "boleto/VzBanco.h"
 #include "boleto/VzTitulo.h"
 
@@ -92,4 +93,22 @@ void AdicionarMotivoRetorno(TVzTitulo& titulo, const QString& codigo, const QStr
 QString NaoERetornoDoBanco(const QString& arquivo, const QString& nomeBanco) {
     return QLatin1Char('"') + arquivo + QLatin1Char('"') +
            QStringLiteral(" não é um arquivo de retorno do(a) ") + nomeBanco.toUpper();
+}
+
+void LerValoresRetorno(const TLinhaRetorno& linha, TVzTitulo& titulo,
+                       std::initializer_list<TCampoValorRetorno> campos) {
+    for (const TCampoValorRetorno& c : campos)
+        (titulo.*c.definir)(linha.Centavos(c.inicio, c.fim));
+}
+
+void LerValoresSegmentoU(const TLinhaRetorno& u, TVzTitulo& titulo) {
+    LerValoresRetorno(u, titulo,
+                      {{&TVzTitulo::SetValorMoraJuros, 18, 32},
+                       {&TVzTitulo::SetValorDesconto, 33, 47},
+                       {&TVzTitulo::SetValorAbatimento, 48, 62},
+                       {&TVzTitulo::SetValorIOF, 63, 77},
+                       {&TVzTitulo::SetValorPago, 78, 92},
+                       {&TVzTitulo::SetValorRecebido, 93, 107},
+                       {&TVzTitulo::SetValorOutrasDespesas, 108, 122},
+                       {&TVzTitulo::SetValorOutrosCreditos, 123, 137}});
 }

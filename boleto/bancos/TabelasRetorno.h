@@ -2,8 +2,11 @@
 
 #include "boleto/VzBoletoTipos.h"
 
+#include "platform/core/Currency.h"
+
 #include <QString>
 
+#include <initializer_list>
 #include <vector>
 
 // Code tables of a bank's return files, shared by the bank layouts of this folder.
@@ -91,3 +94,45 @@ void AdicionarMotivoRetorno(TVzTitulo& titulo, const QString& codigo, const QStr
 
 // The refusal of a CNAB 240 return file whose header names another bank.
 QString NaoERetornoDoBanco(const QString& arquivo, const QString& nomeBanco);
+
+// Movement codes of a remittance command, by layout; nullptr where the layout has none of its own.
+struct TMovimentoRemessa {
+    TVzTipoOcorrencia tipo;
+    const char* c400;
+    const char* c240;
+};
+
+// The command's code in the layout, "01" (register) for any command the table does not give one.
+template <std::size_t N>
+QString CodigoMovimento(const TMovimentoRemessa (&tabela)[N], TVzTipoOcorrencia tipo, bool c240) {
+    for (const TMovimentoRemessa& m : tabela)
+        if (m.tipo == tipo)
+            if (const char* codigo = c240 ? m.c240 : m.c400) return QLatin1String(codigo);
+    return QStringLiteral("01");
+}
+
+struct TCodigoRemessa {
+    int codigo;
+    TVzTipoOcorrencia tipo;
+};
+
+// The command of a movement code read back; any code the table does not list registers a title.
+template <std::size_t N> TVzTipoOcorrencia TipoRemessa(const TCodigoRemessa (&tabela)[N], int codigo) {
+    for (const TCodigoRemessa& c : tabela)
+        if (c.codigo == codigo) return c.tipo;
+    return TVzTipoOcorrencia::toRemessaRegistrar;
+}
+
+class TLinhaRetorno;
+
+// A money field of a return record and the title's value it fills.
+struct TCampoValorRetorno {
+    void (TVzTitulo::*definir)(Currency);
+    int inicio, fim;
+};
+
+void LerValoresRetorno(const TLinhaRetorno& linha, TVzTitulo& titulo,
+                       std::initializer_list<TCampoValorRetorno> campos);
+
+// The values of the standard CNAB 240 segment U, read into a title.
+void LerValoresSegmentoU(const TLinhaRetorno& segmentoU, TVzTitulo& titulo);

@@ -35,13 +35,7 @@ bool Depois(const QDate& data, const QDate& limite) {
 }
 
 // Movement codes of a command, by layout; a command not listed is "01".
-struct TMovimento {
-    T tipo;
-    const char* c400;
-    const char* c240;
-};
-
-constexpr TMovimento Movimentos[] = {
+constexpr TMovimentoRemessa Movimentos[] = {
     {T::toRemessaBaixar, "02", "02"},
     {T::toRemessaConcederAbatimento, "04", "04"},
     {T::toRemessaCancelarAbatimento, "05", "05"},
@@ -62,19 +56,11 @@ constexpr TMovimento Movimentos[] = {
 };
 
 QString Movimento(T tipo, bool c240) {
-    for (const TMovimento& m : Movimentos)
-        if (m.tipo == tipo) {
-            const char* codigo = c240 ? m.c240 : m.c400;
-            if (codigo) return QLatin1String(codigo);
-        }
-    return QStringLiteral("01");
+    return CodigoMovimento(Movimentos, tipo, c240);
 }
 
 // Remittance codes read back; the negativation codes are not among them.
-constexpr struct {
-    int codigo;
-    T tipo;
-} CodigosRemessa[] = {
+constexpr TCodigoRemessa CodigosRemessa[] = {
     {2, T::toRemessaBaixar},
     {4, T::toRemessaConcederAbatimento},
     {5, T::toRemessaCancelarAbatimento},
@@ -651,9 +637,7 @@ TVzBancoSicredi::CompOcorrenciaOutrosDadosToDescricao(TVzComplementoOcorrenciaOu
 }
 
 TVzTipoOcorrencia TVzBancoSicredi::CodOcorrenciaToTipoRemessa(int codigo) const {
-    for (const auto& c : CodigosRemessa)
-        if (c.codigo == codigo) return c.tipo;
-    return T::toRemessaRegistrar;
+    return TipoRemessa(CodigosRemessa, codigo);
 }
 
 TVzTipoOcorrencia TVzBancoSicredi::CodOcorrenciaToTipo(int codigo) const {
@@ -1175,20 +1159,22 @@ void TVzBancoSicredi::LerRetorno400(const QStringList& linhas) {
             const QString letra = l.Texto(175).trimmed();
             for (const auto& e : EspeciesRetorno)
                 if (letra == QLatin1String(e.letra)) t.SetEspecieDoc(QLatin1String(e.especie));
-            t.SetValorDespesaCobranca(l.Centavos(176, 188));
-            t.SetValorOutrasDespesas(l.Centavos(189, 201));
+            LerValoresRetorno(l, t,
+                              {{&TVzTitulo::SetValorDespesaCobranca, 176, 188},
+                               {&TVzTitulo::SetValorOutrasDespesas, 189, 201}});
             motivos = 5;
         } else {
             t.SetNossoNumero(l.Texto(48, 56));
         }
         t.SetSeuNumero(l.Texto(117, 126));
         t.SetNumeroDocumento(l.Texto(117, 126));
-        t.SetValorDocumento(l.Centavos(153, 165));
-        t.SetValorAbatimento(l.Centavos(228, 240));
-        t.SetValorDesconto(l.Centavos(241, 253));
-        t.SetValorRecebido(l.Centavos(254, 266));
-        t.SetValorMoraJuros(l.Centavos(267, 279));
-        t.SetValorOutrosCreditos(l.Centavos(280, 292));
+        LerValoresRetorno(l, t,
+                          {{&TVzTitulo::SetValorDocumento, 153, 165},
+                           {&TVzTitulo::SetValorAbatimento, 228, 240},
+                           {&TVzTitulo::SetValorDesconto, 241, 253},
+                           {&TVzTitulo::SetValorRecebido, 254, 266},
+                           {&TVzTitulo::SetValorMoraJuros, 267, 279},
+                           {&TVzTitulo::SetValorOutrosCreditos, 280, 292}});
         if (l.Numero(329, 336) != 0) t.SetDataCredito(l.Data(335, 333, 329, 4));
         const int ocorrencia = int(l.Numero(109, 110));
         const TVzTipoOcorrencia tipo = CodOcorrenciaToTipo(ocorrencia);
@@ -1268,14 +1254,7 @@ void TVzBancoSicredi::LerRetorno240(const QStringList& linhas) {
         const TVzTipoOcorrencia tipo = CodOcorrenciaToTipo(int(t.Numero(16, 17)));
         titulo.OcorrenciaOriginal().SetTipo(tipo);
 
-        titulo.SetValorMoraJuros(u.Centavos(18, 32));
-        titulo.SetValorDesconto(u.Centavos(33, 47));
-        titulo.SetValorAbatimento(u.Centavos(48, 62));
-        titulo.SetValorIOF(u.Centavos(63, 77));
-        titulo.SetValorPago(u.Centavos(78, 92));
-        titulo.SetValorRecebido(u.Centavos(93, 107));
-        titulo.SetValorOutrasDespesas(u.Centavos(108, 122));
-        titulo.SetValorOutrosCreditos(u.Centavos(123, 137));
+        LerValoresSegmentoU(u, titulo);
         titulo.SetDataOcorrencia(u.Data(138, 140, 142, 4));
         titulo.SetDataCredito(u.Texto(146, 153).trimmed().isEmpty() ? titulo.DataOcorrencia()
                                                                     : u.Data(146, 148, 150, 4));

@@ -21,11 +21,7 @@ const QString CampoSequencia = QStringLiteral("Sequência do registro");
 const QString CampoMulta = QStringLiteral("Multa");
 
 // Movement codes of a command, by layout; a command not listed is "01".
-constexpr struct {
-    T tipo;
-    const char* c400;
-    const char* c240;
-} Movimentos[] = {
+constexpr TMovimentoRemessa Movimentos[] = {
     {T::toRemessaBaixar, "02", "02"},
     {T::toRemessaConcederAbatimento, "04", "04"},
     {T::toRemessaCancelarAbatimento, "05", "05"},
@@ -39,18 +35,10 @@ constexpr struct {
 };
 
 QString Movimento(T tipo, bool c240) {
-    for (const auto& m : Movimentos)
-        if (m.tipo == tipo) {
-            const char* codigo = c240 ? m.c240 : m.c400;
-            if (codigo) return QLatin1String(codigo);
-        }
-    return QStringLiteral("01");
+    return CodigoMovimento(Movimentos, tipo, c240);
 }
 
-constexpr struct {
-    int codigo;
-    T tipo;
-} CodigosRemessa[] = {
+constexpr TCodigoRemessa CodigosRemessa[] = {
     {2, T::toRemessaBaixar},
     {4, T::toRemessaConcederAbatimento},
     {5, T::toRemessaCancelarAbatimento},
@@ -676,9 +664,7 @@ QString TVzBanrisul::GerarRegistroTrailler240(const QStringList& remessa) {
 }
 
 TVzTipoOcorrencia TVzBanrisul::CodOcorrenciaToTipoRemessa(int codigo) const {
-    for (const auto& c : CodigosRemessa)
-        if (c.codigo == codigo) return c.tipo;
-    return T::toRemessaRegistrar;
+    return TipoRemessa(CodigosRemessa, codigo);
 }
 
 TVzTipoOcorrencia TVzBanrisul::CodOcorrenciaToTipo(int codigo) const {
@@ -751,14 +737,15 @@ void TVzBanrisul::LerRetorno400(const QStringList& linhas) {
         t.SetDataOcorrencia(l.Data6(111));
         t.SetNumeroDocumento(l.Texto(117, 126));
         if (l.Numero(147, 152) != 0) t.SetVencimento(l.Data6(147));
-        t.SetValorDocumento(l.Centavos(153, 165));
-        t.SetValorDespesaCobranca(l.Centavos(176, 188));
-        t.SetValorOutrasDespesas(l.Centavos(189, 201));
-        t.SetValorAbatimento(l.Centavos(228, 240));
-        t.SetValorDesconto(l.Centavos(241, 253));
-        t.SetValorRecebido(l.Centavos(254, 266));
-        t.SetValorMoraJuros(l.Centavos(267, 279));
-        t.SetValorOutrosCreditos(l.Centavos(280, 292));
+        LerValoresRetorno(l, t,
+                          {{&TVzTitulo::SetValorDocumento, 153, 165},
+                           {&TVzTitulo::SetValorDespesaCobranca, 176, 188},
+                           {&TVzTitulo::SetValorOutrasDespesas, 189, 201},
+                           {&TVzTitulo::SetValorAbatimento, 228, 240},
+                           {&TVzTitulo::SetValorDesconto, 241, 253},
+                           {&TVzTitulo::SetValorRecebido, 254, 266},
+                           {&TVzTitulo::SetValorMoraJuros, 267, 279},
+                           {&TVzTitulo::SetValorOutrosCreditos, 280, 292}});
         if (l.Numero(296, 301) != 0) t.SetDataCredito(l.Data6(296));
         if (ocorrencia != 3 && ocorrencia != 16 && ocorrencia != 18) continue;
         for (int m = 0; m < 5; ++m) {
@@ -842,14 +829,7 @@ void TVzBanrisul::LerRetorno240(const QStringList& linhas) {
                     AdicionarMotivoRetorno(titulo, motivo,
                                            CodMotivoRejeicaoToDescricao(tipo, motivo.trimmed()));
             }
-            titulo.SetValorMoraJuros(u.Centavos(18, 32));
-            titulo.SetValorDesconto(u.Centavos(33, 47));
-            titulo.SetValorAbatimento(u.Centavos(48, 62));
-            titulo.SetValorIOF(u.Centavos(63, 77));
-            titulo.SetValorPago(u.Centavos(78, 92));
-            titulo.SetValorRecebido(u.Centavos(93, 107));
-            titulo.SetValorOutrasDespesas(u.Centavos(108, 122));
-            titulo.SetValorOutrosCreditos(u.Centavos(123, 137));
+            LerValoresSegmentoU(u, titulo);
             titulo.SetDataOcorrencia(u.Data(138, 140, 142, 4));
             titulo.SetDataCredito(u.Data(146, 148, 150, 4));
         } catch (const EVeloraErro&) {
