@@ -16,6 +16,7 @@
 #include <libxml/tree.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -130,21 +131,19 @@ class TIndiceDocumento {
 public:
     explicit TIndiceDocumento(xmlDoc* doc) : FDoc(doc) {}
 
-    // False when the index cannot answer; else `achado` is the item-th element (1-based) named exactly
-    // `nome`, or null.
-    bool Ocorrencia(const TNomeXml& nome, int item, xmlNode*& achado) {
-        if (nome.TemPrefixo() || !Construir()) return false;
-        achado = nullptr;
+    // The item-th element (1-based) named exactly `nome`, or null; nothing when the index cannot say.
+    std::optional<xmlNode*> Ocorrencia(const TNomeXml& nome, int item) {
+        if (nome.TemPrefixo() || !Construir()) return std::nullopt;
         const xmlChar* chave = xmlDictExists(FDoc->dict, BAD_CAST nome.Dados(), int(nome.Texto().size()));
         const auto lista = FPorNome.constFind(chave);
-        if (chave && lista != FPorNome.cend() && item <= lista->size()) achado = lista->at(item - 1).No;
-        return true;
+        if (chave && lista != FPorNome.cend() && item <= lista->size()) return lista->at(item - 1).No;
+        return nullptr;
     }
 
     // As Ocorrencia for the first element, with any letter case, that comes before the first element
     // named `parada` (when one is given).
-    bool PrimeiroSemCaixa(const TNomeXml& nome, const TNomeXml& parada, xmlNode*& achado) {
-        if (nome.TemPrefixo() || parada.TemPrefixo() || !Construir()) return false;
+    std::optional<xmlNode*> PrimeiroSemCaixa(const TNomeXml& nome, const TNomeXml& parada) {
+        if (nome.TemPrefixo() || parada.TemPrefixo() || !Construir()) return std::nullopt;
         if (FSemCaixa.isEmpty())
             for (auto i = FPorNome.cbegin(); i != FPorNome.cend(); ++i) {
                 const QByteArray chave = QByteArray(reinterpret_cast<const char*>(i.key())).toLower();
@@ -152,15 +151,13 @@ public:
                 if (atual == FSemCaixa.cend() || i->first().Ordem < atual->Ordem)
                     FSemCaixa.insert(chave, i->first());
             }
-        achado = nullptr;
         const auto primeiro = FSemCaixa.constFind(nome.Texto().toByteArray().toLower());
-        if (primeiro == FSemCaixa.cend()) return true;
+        if (primeiro == FSemCaixa.cend()) return nullptr;
         if (!parada.Vazio()) {
             const auto fim = FSemCaixa.constFind(parada.Texto().toByteArray().toLower());
-            if (fim != FSemCaixa.cend() && fim->Ordem <= primeiro->Ordem) return true;
+            if (fim != FSemCaixa.cend() && fim->Ordem <= primeiro->Ordem) return nullptr;
         }
-        achado = primeiro->No;
-        return true;
+        return primeiro->No;
     }
 
 private:
@@ -200,6 +197,61 @@ private:
     TEstado FEstado = TEstado::Novo;
     QHash<const xmlChar*, QList<TEntrada>> FPorNome;
     QHash<QByteArray, TEntrada> FSemCaixa;
+};
+// The elements of a group in document order, each with a hash of its name in lower case: a group searched
+// for many names (some forty fields of a product, most of them absent) is then scanned as a short array
+// instead of being walked as a tree each time. The hash only picks candidates; names are compared as the
+// walk compares them.
+class TIndiceGrupo {
+public:
+    explicit TIndiceGrupo(xmlNode* raiz) {
+        Percorrer(raiz, [&](xmlNode* no) {
+            FElementos.append({Chave(reinterpret_cast<const char*>(no->name)), no});
+            return true;
+        });
+    }
+
+    // The item-th element (1-based) named `nome` (letter case counting), or null; nothing for a name with
+    // a prefix, which the walk compares with the prefix the element is written with.
+    std::optional<xmlNode*> Ocorrencia(const TNomeXml& nome, int item) const {
+        if (nome.TemPrefixo()) return std::nullopt;
+        const quint64 chave = Chave(nome.Dados());
+        for (const TElemento& e : FElementos)
+            if (e.Chave == chave && NomeConfereCompleto(e.No, nome.Dados(), false) && --item == 0)
+                return e.No;
+        return nullptr;
+    }
+
+    // The first element named `nome` in any letter case that comes before the first element named
+    // `parada` (when one is given), or null; nothing for names with a prefix.
+    std::optional<xmlNode*> PrimeiroSemCaixa(const TNomeXml& nome, const TNomeXml& parada) const {
+        if (nome.TemPrefixo() || parada.TemPrefixo()) return std::nullopt;
+        const quint64 chave = Chave(nome.Dados()), chaveParada = parada.Vazio() ? 0 : Chave(parada.Dados());
+        for (const TElemento& e : FElementos) {
+            if (chaveParada && e.Chave == chaveParada && NomeConfereCompleto(e.No, parada.Dados(), true))
+                return nullptr;
+            if (e.Chave == chave && NomeConfereCompleto(e.No, nome.Dados(), true)) return e.No;
+        }
+        return nullptr;
+    }
+
+private:
+    struct TElemento {
+        quint64 Chave;
+        xmlNode* No;
+    };
+
+    // FNV-1a of the name's letters in lower case.
+    static quint64 Chave(const char* nome) {
+        quint64 h = 14695981039346656037ULL;
+        for (const char* c = nome; *c; ++c) {
+            const unsigned char b = static_cast<unsigned char>(*c);
+            h = (h ^ (b >= 'A' && b <= 'Z' ? b | 0x20 : b)) * 1099511628211ULL;
+        }
+        return h;
+    }
+
+    QVarLengthArray<TElemento, 64> FElementos;
 };
 
 // The integer at 1-based positions of a date or time text; anything else there is a conversion error.
@@ -299,9 +351,6 @@ struct TLeitor::TNo {
     xmlNode* Origem = nullptr;
     QByteArray Nome;
     int Item = 0;
-    // For a whole document.
-    std::shared_ptr<TIndiceDocumento> Indice;
-
     // A whole document, indexed on its first search.
     static std::shared_ptr<const TNo> Documento(const QString& texto) {
         auto no = std::make_shared<TNo>();
@@ -309,9 +358,21 @@ struct TLeitor::TNo {
         if (!AparadoXML(texto).isEmpty()) {
             no->Doc = Analisar(texto);
             no->No = reinterpret_cast<xmlNode*>(no->Doc.get());
-            no->Indice = std::make_shared<TIndiceDocumento>(no->Doc.get());
         }
         return no;
+    }
+
+    // A whole document is indexed on its first search; a group once it is searched often enough to pay
+    // for it. Null: walk the tree.
+    TIndiceDocumento* IndiceDocumento() const {
+        if (!FIndiceDocumento && No->type == XML_DOCUMENT_NODE)
+            FIndiceDocumento = std::make_unique<TIndiceDocumento>(Doc.get());
+        return FIndiceDocumento.get();
+    }
+    const TIndiceGrupo* IndiceGrupo() const {
+        if (!FIndiceGrupo && No->type == XML_ELEMENT_NODE && ++FBuscas >= 3)
+            FIndiceGrupo = std::make_unique<TIndiceGrupo>(No);
+        return FIndiceGrupo.get();
     }
 
     QString Serializado() const {
@@ -319,6 +380,11 @@ struct TLeitor::TNo {
         if (No->type == XML_DOCUMENT_NODE) return Texto;
         return Serializar(No);
     }
+
+private:
+    mutable int FBuscas = 0;
+    mutable std::unique_ptr<TIndiceDocumento> FIndiceDocumento;
+    mutable std::unique_ptr<TIndiceGrupo> FIndiceGrupo;
 };
 
 QDateTime DataHoraZero() {
@@ -484,10 +550,16 @@ bool TLeitor::Localizar(int nivel, const QString& tagInicio, int item) {
     const TNo* anterior = FNiveis[nivel].get();
     const bool continua = anterior && anterior->Doc == origem->Doc && anterior->Origem == origem->No &&
                           QByteArrayView(anterior->Nome) == nome.Texto() && anterior->Item <= item;
-    xmlNode* achado = nullptr;
-    if (continua && anterior->Item == item) {
-        achado = anterior->No;
-    } else if (!origem->Indice || !origem->Indice->Ocorrencia(nome, item, achado)) {
+    std::optional<xmlNode*> achado;
+    if (continua && anterior->Item == item) achado = anterior->No;
+    if (!achado)
+        if (TIndiceDocumento* documento = origem->IndiceDocumento())
+            achado = documento->Ocorrencia(nome, item);
+    // A list inside a group goes on from its last item; the group's index serves the other searches.
+    if (!achado && !continua)
+        if (const TIndiceGrupo* grupo = origem->IndiceGrupo()) achado = grupo->Ocorrencia(nome, item);
+    if (!achado) {
+        achado = nullptr;
         int restante = continua ? item - anterior->Item : item;
         xmlNode* inicio = continua ? Seguinte(anterior->No, origem->No) : origem->No;
         if (inicio)
@@ -502,10 +574,10 @@ bool TLeitor::Localizar(int nivel, const QString& tagInicio, int item) {
                 },
                 inicio);
     }
-    if (!achado) return false;
+    if (!*achado) return false;
     auto grupo = std::make_shared<TNo>();
     grupo->Doc = origem->Doc;
-    grupo->No = achado;
+    grupo->No = *achado;
     grupo->Origem = origem->No;
     grupo->Nome = nome.Texto().toByteArray();
     grupo->Item = item;
@@ -519,7 +591,15 @@ TValorCampo TLeitor::rCampo(TdfTipoCampo tipo, const QString& tag, const QString
     xmlNode* achado = nullptr;
     if (FGrupo && FGrupo->No && !nome.Vazio()) {
         const TNomeXml parada(tagParada);
-        if (!FGrupo->Indice || !FGrupo->Indice->PrimeiroSemCaixa(nome, parada, achado))
+        std::optional<xmlNode*> encontrado;
+        if (TIndiceDocumento* documento = FGrupo->IndiceDocumento())
+            encontrado = documento->PrimeiroSemCaixa(nome, parada);
+        if (!encontrado)
+            if (const TIndiceGrupo* grupo = FGrupo->IndiceGrupo())
+                encontrado = grupo->PrimeiroSemCaixa(nome, parada);
+        if (encontrado)
+            achado = *encontrado;
+        else
             Percorrer(FGrupo->No, [&](xmlNode* no) {
                 if (!parada.Vazio() && NomeConfere(no, parada, true)) return false;
                 if (NomeConfere(no, nome, true)) {

@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QStringList>
+#include <QUtf8StringView>
 
 namespace {
 
@@ -100,14 +101,14 @@ qsizetype SequenciaUtf8(const QByteArray& b, qsizetype i) {
     return 0;
 }
 
-// The 0-based offset of the first byte that is not valid UTF-8; -1 when all are.
+// The 0-based offset of the first byte that is not valid UTF-8, in bytes known to hold one.
 qsizetype PrimeiroByteInvalidoUtf8(const QByteArray& bytes) {
     for (qsizetype i = 0; i < bytes.size();) {
         const qsizetype n = SequenciaUtf8(bytes, i);
         if (n == 0) return i;
         i += n;
     }
-    return -1;
+    return bytes.size() - 1;
 }
 
 // The encoding named by the XML declaration at the start of the bytes; empty when there is none.
@@ -132,8 +133,8 @@ QString DecodificarXml(const QByteArray& bytes) {
         if (texto.startsWith(QChar(0xFEFF))) texto.remove(0, 1);
         return texto;
     }
+    if (QUtf8StringView(bytes).isValidUtf8()) return QString::fromUtf8(bytes);
     const qsizetype invalido = PrimeiroByteInvalidoUtf8(bytes);
-    if (invalido < 0) return QString::fromUtf8(bytes);
     const QString declarada = CodificacaoDeclarada(bytes).toUpper();
     if (declarada == QLatin1String("UTF-8") || declarada == QLatin1String("UTF8")) {
         const qsizetype inicioLinha = bytes.lastIndexOf('\n', invalido) + 1;

@@ -94,6 +94,27 @@ TEST(Leitor, ListasLidasNumaPassagem) {
     EXPECT_EQ(l.rCampo(tcStr, "w", "X").AsString(), "");
     EXPECT_EQ(l.rCampo(tcStr, "vBC", "w").AsString(), "9");
     EXPECT_EQ(l.rCampo(tcStr, "p:a").AsString(), "1");
+
+    // A group searched over and over answers as its first searches did.
+    l.SetArquivo("<r><g><VBC>1</VBC><vBC>2</vBC><ICMSST><vBC>3</vBC></ICMSST><p:x xmlns:p=\"urn:x\">4</p:x>"
+                 "<i>5</i><i>6</i></g></r>");
+    l.rExtrai(1, "g");
+    for (int vez = 1; vez <= 4; ++vez) {
+        SCOPED_TRACE(vez);
+        EXPECT_EQ(l.rCampo(tcStr, "vbc").AsString(), "1");
+        EXPECT_EQ(l.rCampo(tcStr, "vBC", "ICMSST").AsString(), "1");
+        EXPECT_EQ(l.rCampo(tcStr, "VBC", "vbc").AsString(), "");
+        EXPECT_EQ(l.rCampo(tcStr, "x").AsString(), "4");
+        EXPECT_EQ(l.rCampo(tcStr, "p:x").AsString(), "4");
+        EXPECT_EQ(l.rCampo(tcStr, "nada").AsString(), "");
+    }
+    for (int vez = 1; vez <= 4; ++vez) {
+        SCOPED_TRACE(vez);
+        EXPECT_EQ(l.rExtrai(2, "i", "", 2), "<i>6</i>");
+        EXPECT_EQ(l.rExtrai(2, "VBC"), "<VBC>1</VBC>");
+        EXPECT_EQ(l.rExtrai(2, "vbc"), "");
+        EXPECT_EQ(l.rExtrai(2, "p:x"), "<p:x xmlns:p=\"urn:x\">4</p:x>");
+    }
 }
 
 TEST(Leitor, NiveisDeForaParaDentroEAtributos) {
