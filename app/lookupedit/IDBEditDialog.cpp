@@ -159,22 +159,7 @@ QString TIDBEditDialog::FullRegistryPath() const {
              QFileInfo(QCoreApplication::applicationFilePath()).baseName(), classe, objectName());
 }
 
-bool TIDBEditDialog::Execute() {
-    if (!FConnection) throw EEstSearchDialogException(QStringLiteral("Conexão Inválida"));
-    if (FDialogo) {
-        FDialogo->raise();
-        FDialogo->activateWindow();
-        return false;
-    }
-    if (!SearchDialogFieldList.TemPesquisavel())
-        throw EEstSearchDialogException(QStringLiteral("No search fields are defined for the search dialog"));
-    if (SearchQuery.trimmed().isEmpty())
-        throw EEstSearchDialogException(QStringLiteral("No search query is defined for the search dialog"));
-    if (Max > 0 && CountQuery.trimmed().isEmpty())
-        throw EEstSearchDialogException(QStringLiteral("No count query is defined for the search dialog"));
-    FResultado.Clear();
-    FResultQuery.clear();
-
+TFrmEstSearchDialog* TIDBEditDialog::CriarDialogo() {
     auto* dialogo =
         new TFrmEstSearchDialog(*this, FullRegistryPath(), SearchStyle == ssMDIChild ? nullptr : window());
     FDialogo = dialogo;
@@ -195,7 +180,26 @@ bool TIDBEditDialog::Execute() {
         delete dialogo;
         throw;
     }
+    return dialogo;
+}
 
+bool TIDBEditDialog::Execute() {
+    if (!FConnection) throw EEstSearchDialogException(QStringLiteral("Conexão Inválida"));
+    if (FDialogo) {
+        FDialogo->raise();
+        FDialogo->activateWindow();
+        return false;
+    }
+    if (!SearchDialogFieldList.TemPesquisavel())
+        throw EEstSearchDialogException(QStringLiteral("No search fields are defined for the search dialog"));
+    if (SearchQuery.trimmed().isEmpty())
+        throw EEstSearchDialogException(QStringLiteral("No search query is defined for the search dialog"));
+    if (Max > 0 && CountQuery.trimmed().isEmpty())
+        throw EEstSearchDialogException(QStringLiteral("No count query is defined for the search dialog"));
+    FResultado.Clear();
+    FResultQuery.clear();
+
+    TFrmEstSearchDialog* dialogo = CriarDialogo();
     if (SearchStyle == ssModal) {
         std::unique_ptr<TFrmEstSearchDialog> dono(dialogo);
         const bool ok = dialogo->exec() == QDialog::Accepted;

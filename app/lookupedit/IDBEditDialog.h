@@ -61,6 +61,8 @@ public:
 
     // Opens the search dialog; true when a row was picked in a modal one.
     bool Execute();
+    // The search dialog bound to this edit's queries, prepared but not shown (Execute shows it).
+    TFrmEstSearchDialog* CriarDialogo();
     void Close();
     // The button (or the key): search, then the picked code into the field or the text.
     void ButtonClick();

@@ -23,7 +23,8 @@ struct TEstSearchDialogField {
 
 class TEstSearchDialogFieldList {
 public:
-    // Fails with "Duplicate searchdialog field" when the name exists (in any letter case).
+    // The reference holds until the next Add or Delete. Fails with "Duplicate searchdialog field" when the
+    // name exists (in any letter case).
     TEstSearchDialogField& Add(const QString& fieldName, const QString& whereSyntax,
                                const QString& displayLabel, int displayWidth, const QString& displayFormat,
                                int displayColumnWidth, FieldType type, bool search = true,
