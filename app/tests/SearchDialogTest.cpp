@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSettings>
 #include <QTableView>
@@ -200,6 +201,51 @@ TEST_F(Pesquisa, PresetsEUltimaPesquisaSobrevivemAoFecharEReabrir) {
     d->accept();
     d.reset(edit->CriarDialogo());
     EXPECT_EQ(d->cbxPreset->count(), 0);
+}
+
+TEST_F(Pesquisa, TeclasNoValorMovemAGradeETrocamCampoEComparacao) {
+    std::unique_ptr<TFrmEstSearchDialog> d(edit->CriarDialogo());
+    Buscar(*d, 0, 1, scContains, QStringLiteral("AGUA"));
+    QLineEdit* valor = d->FLinhas[0].edtValue;
+    auto tecla = [&](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QKeyEvent e(QEvent::KeyPress, k, m);
+        QApplication::sendEvent(valor, &e);
+    };
+    tecla(Qt::Key_Down);
+    EXPECT_EQ(d->GetResultRecord().AsString(QStringLiteral("CODIGO")), QStringLiteral("2"));
+    tecla(Qt::Key_Down); // stays on the last row
+    tecla(Qt::Key_Up);
+    EXPECT_EQ(d->GetResultRecord().AsString(QStringLiteral("CODIGO")), QStringLiteral("1"));
+
+    const int comparacao = d->FLinhas[0].cbxComparison->currentIndex();
+    tecla(Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(d->FLinhas[0].cbxComparison->currentIndex(), comparacao + 1);
+    tecla(Qt::Key_Down, Qt::ControlModifier); // fields by label: Cadastro, Código, Nome; wraps to the first
+    EXPECT_EQ(d->FLinhas[0].cbxField->currentText(), QStringLiteral("Cadastro"));
+    EXPECT_EQ(d->FLinhas[0].cbxComparison->currentText(), QStringLiteral("="));
+    EXPECT_TRUE(valor->text().isEmpty());
+}
+
+TEST_F(Pesquisa, DialogoNaoModalDevolveALinhaPeloOnSelect) {
+    edit->SearchStyle = ssNormal;
+    int escolhas = 0, fechamentos = 0;
+    edit->OnSelect = [&] { ++escolhas; };
+    edit->OnClose = [&] { ++fechamentos; };
+    EXPECT_FALSE(edit->Execute());
+    QPointer<TFrmEstSearchDialog> d = edit->DialogoAberto();
+    ASSERT_TRUE(d);
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_FALSE(edit->Execute()); // a second call only brings it to the front
+    EXPECT_EQ(edit->DialogoAberto(), d.data());
+    Buscar(*d, 0, 1, scEqualString, QStringLiteral("SUCO"));
+    d->Ok();
+    EXPECT_EQ(escolhas, 1);
+    EXPECT_EQ(edit->ResultFieldAsInteger(QStringLiteral("CODIGO")), 4);
+    d->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(fechamentos, 1);
+    EXPECT_FALSE(d);
+    EXPECT_EQ(edit->DialogoAberto(), nullptr);
 }
 
 TEST_F(Pesquisa, CodigoDigitadoMostraONome) {
