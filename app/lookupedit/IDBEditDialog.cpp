@@ -172,6 +172,20 @@ TFrmEstSearchDialog* TIDBEditDialog::CriarDialogo() {
             ds.GetParams() = valores;
         };
     };
+    auto antes = [this](auto TIDBEditDialog::*evento) {
+        return [this, evento](Dataset& ds) {
+            if (this->*evento) (this->*evento)(*this, ds.SQL());
+        };
+    };
+    auto depois = [this](auto TIDBEditDialog::*evento) {
+        return [this, evento](Dataset& ds) {
+            if (this->*evento) (this->*evento)(*this, ds.SQL(), ds);
+        };
+    };
+    FBusca->BeforeOpen = antes(&TIDBEditDialog::OnBeforeExecuteSearchQuery);
+    FBusca->AfterOpen = depois(&TIDBEditDialog::OnAfterExecuteSearchQuery);
+    FContagem->BeforeOpen = antes(&TIDBEditDialog::OnBeforeExecuteCountQuery);
+    FContagem->AfterOpen = depois(&TIDBEditDialog::OnAfterExecuteCountQuery);
     dialogo->OnSetSearchSQL = carregar(*FBusca);
     dialogo->OnSetCountSQL = carregar(*FContagem);
     try {

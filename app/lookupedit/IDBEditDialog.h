@@ -44,6 +44,11 @@ public:
     std::function<void()> OnClickBtn;
     std::function<void()> OnSelect; // a row taken from a non-modal dialog
     std::function<void()> OnClose;
+    // Around the opening of the dialog's two queries, with the statement about to run (or that ran).
+    std::function<void(TIDBEditDialog&, const QString&sql)> OnBeforeExecuteSearchQuery,
+        OnBeforeExecuteCountQuery;
+    std::function<void(TIDBEditDialog&, const QString&sql, Dataset&)> OnAfterExecuteSearchQuery,
+        OnAfterExecuteCountQuery;
 
     // Connection of the dialog's search and count queries.
     Connection* GetConnection() const { return FConnection; }

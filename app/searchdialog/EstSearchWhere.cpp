@@ -115,6 +115,15 @@ QVariant Valor(const TEstSearchDialogField& f, TSearchComparison c, const QStrin
     return v;
 }
 
+// The server types a parameter after the column it meets, so a text longer than the column would fail
+// instead of finding nothing; the cast gives it the length of the typed text.
+QString Marcador(const QString& nome, const QVariant& valor) {
+    if (valor.metaType().id() != QMetaType::QString) return QLatin1Char(':') + nome;
+    constexpr qsizetype MaiorVarcharUtf8 = 8191;
+    const qsizetype tamanho = std::clamp<qsizetype>(valor.toString().size(), 1, MaiorVarcharUtf8);
+    return QStringLiteral("CAST(:%1 AS VARCHAR(%2))").arg(nome).arg(tamanho);
+}
+
 } // namespace
 
 TEstSearchWhere MontarWhere(const QList<TEstSearchLine>& linhas, const TEstSearchWhereOptions& opcoes,
@@ -132,11 +141,12 @@ TEstSearchWhere MontarWhere(const QList<TEstSearchLine>& linhas, const TEstSearc
         } else {
             if (l.Value.isEmpty() && opcoes.IgnoreEmptyValues) continue;
             const QString nome = QStringLiteral("SDV%1").arg(k + 1);
-            r.Parametros.ParamByName(nome).SetValue(Valor(*l.Field, c, l.Value, k, agora));
+            const QVariant valor = Valor(*l.Field, c, l.Value, k, agora);
+            r.Parametros.ParamByName(nome).SetValue(valor);
             const bool texto =
                 ComparacaoDeTexto(c) || !(ComparisonsForFieldType(l.Field->Type).contains(scLess));
             criterio = (texto ? Expressao(*l.Field, opcoes) : l.Field->WhereSyntax) + QLatin1Char(' ') +
-                       Operador(c) + QStringLiteral(" :") + nome;
+                       Operador(c) + QLatin1Char(' ') + Marcador(nome, valor);
         }
         if (primeiro) {
             r.Texto = QLatin1Char('(') + criterio + QStringLiteral(") ") + Quebra;

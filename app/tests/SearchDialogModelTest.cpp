@@ -120,22 +120,22 @@ protected:
 
 TEST_F(MontagemDoWhere, TextoTemSoCamposEMarcadoresEOsValoresVaoComoParametros) {
     TEstSearchWhere w = MontarWhere({L(nome, scContains, QStringLiteral("silva"))}, opcoes);
-    EXPECT_EQ(w.Texto, QStringLiteral("(NOME LIKE :SDV1) \r\n"));
+    EXPECT_EQ(w.Texto, QStringLiteral("(NOME LIKE CAST(:SDV1 AS VARCHAR(7))) \r\n"));
     EXPECT_EQ(w.Parametros.ValorDe(QStringLiteral("SDV1")).toString(), QStringLiteral("%SILVA%"));
     EXPECT_EQ(
         w.AplicarEm(QStringLiteral("SELECT * FROM CAD_BANCOS\r\nWHERE\r\n%where%"), QStringLiteral("1=1")),
-        QStringLiteral("SELECT * FROM CAD_BANCOS\r\nWHERE\r\n(NOME LIKE :SDV1) \r\n"));
+        QStringLiteral("SELECT * FROM CAD_BANCOS\r\nWHERE\r\n(NOME LIKE CAST(:SDV1 AS VARCHAR(7))) \r\n"));
 
     w = MontarWhere(
         {L(codigo, scEqual, QStringLiteral("5"), soOr), L(nome, scBeginsWith, QStringLiteral("BAN"))},
         opcoes);
-    EXPECT_EQ(w.Texto, QStringLiteral("(CODIGO = :SDV1) \r\nOR (NOME LIKE :SDV2) \r\n"));
+    EXPECT_EQ(w.Texto, QStringLiteral("(CODIGO = :SDV1) \r\nOR (NOME LIKE CAST(:SDV2 AS VARCHAR(4))) \r\n"));
     EXPECT_EQ(w.Parametros.ValorDe(QStringLiteral("SDV1")).toLongLong(), 5);
     EXPECT_EQ(w.Parametros.ValorDe(QStringLiteral("SDV2")).toString(), QStringLiteral("BAN%"));
 
     // A quote or SQL in the value stays in the bound value.
     w = MontarWhere({L(nome, scBeginsWith, QStringLiteral("D'AGUA"))}, opcoes);
-    EXPECT_EQ(w.Texto, QStringLiteral("(NOME LIKE :SDV1) \r\n"));
+    EXPECT_EQ(w.Texto, QStringLiteral("(NOME LIKE CAST(:SDV1 AS VARCHAR(7))) \r\n"));
     EXPECT_EQ(w.Parametros.ValorDe(QStringLiteral("SDV1")).toString(), QStringLiteral("D'AGUA%"));
 }
 
@@ -144,8 +144,9 @@ TEST_F(MontagemDoWhere, AgrupamentoDeAndEOrAll) {
                                            L(codigo, scGreater, QStringLiteral("2"), soOrAll),
                                            L(nome, scEqualString, QStringLiteral("C"))},
                                           opcoes);
-    EXPECT_EQ(QString(w.Texto).remove(QStringLiteral("\r\n")),
-              QStringLiteral("(CODIGO = :SDV1) AND (CODIGO > :SDV2) OR ((NOME = :SDV3) )"));
+    EXPECT_EQ(
+        QString(w.Texto).remove(QStringLiteral("\r\n")),
+        QStringLiteral("(CODIGO = :SDV1) AND (CODIGO > :SDV2) OR ((NOME = CAST(:SDV3 AS VARCHAR(1))) )"));
 
     // The operator is the one on the line just above, used or not; "and all" groups to the end.
     const TEstSearchWhere g = MontarWhere(
@@ -153,7 +154,8 @@ TEST_F(MontagemDoWhere, AgrupamentoDeAndEOrAll) {
          L(nome, scEqualString, QStringLiteral("C"), soOrAll), L(nome, scEqualString, QStringLiteral("D"))},
         opcoes);
     EXPECT_EQ(QString(g.Texto).remove(QStringLiteral("\r\n")),
-              QStringLiteral("(CODIGO = :SDV1) OR (NOME = :SDV3) OR ((NOME = :SDV4) )"));
+              QStringLiteral("(CODIGO = :SDV1) OR (NOME = CAST(:SDV3 AS VARCHAR(1))) OR ((NOME = CAST(:SDV4 "
+                             "AS VARCHAR(1))) )"));
 }
 
 TEST_F(MontagemDoWhere, VazioDatasNumerosECaixa) {
@@ -183,7 +185,8 @@ TEST_F(MontagemDoWhere, VazioDatasNumerosECaixa) {
     opcoes.CaseFormatUpper = QStringLiteral("UPPER(%s)");
     opcoes.AdditionalWhere = QStringLiteral("STATUS = 'S'");
     w = MontarWhere({L(nome, scContains, QStringLiteral("ção"))}, opcoes);
-    EXPECT_EQ(w.Texto, QStringLiteral("((UPPER(NOME) LIKE :SDV1) \r\n) AND (STATUS = 'S')"));
+    EXPECT_EQ(w.Texto,
+              QStringLiteral("((UPPER(NOME) LIKE CAST(:SDV1 AS VARCHAR(5))) \r\n) AND (STATUS = 'S')"));
     EXPECT_EQ(w.Parametros.ValorDe(QStringLiteral("SDV1")).toString(), QStringLiteral("%ÇÃO%"));
     EXPECT_EQ(MontarWhere({}, opcoes).Texto, QStringLiteral("STATUS = 'S'"));
 

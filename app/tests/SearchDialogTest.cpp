@@ -121,11 +121,13 @@ TEST_F(Pesquisa, ValoresDigitadosSaoSoValoresNoBancoReal) {
         {0, scEqual, "4", {4}},
         {2, scEqual, "15/03/2024", {2, 3}}, // a date is bound as a date
         {2, scLess, "15/03/2024", {1}},
+        {1, scContains, "AGUA AGUA AGUA AGUA AGUA AGUA AGUA AGUA AGUA", {}}, // longer than the column
+        {1, scEqualString, "AGUA AGUA AGUA AGUA AGUA AGUA AGUA AGUA AGUA", {}},
     };
     for (const Caso& c : casos)
         EXPECT_EQ(Buscar(*d, 0, c.campo, c.comparacao, QString::fromUtf8(c.valor)), c.esperado) << c.valor;
-    EXPECT_TRUE(d->GetResultQuery().contains(QStringLiteral("(CADASTRO < :SDV1)")));
-    EXPECT_FALSE(d->GetResultQuery().contains(QStringLiteral("2024")));
+    EXPECT_TRUE(d->GetResultQuery().contains(QStringLiteral("(NOME = CAST(:SDV1 AS VARCHAR(44)))")));
+    EXPECT_FALSE(d->GetResultQuery().contains(QStringLiteral("AGUA")));
 
     // An empty dialog finds everything.
     d->FLinhas[0].edtValue->clear();
@@ -156,6 +158,13 @@ TEST_F(Pesquisa, ErroNoValorMostraAMensagemEFocaALinha) {
 
 TEST_F(Pesquisa, LimiteExcedidoAvisaEMantemAsLinhasAnteriores) {
     edit->Max = 100;
+    QStringList executadas;
+    edit->OnBeforeExecuteCountQuery = [&](TIDBEditDialog&, const QString& sql) {
+        executadas << sql.left(12);
+    };
+    edit->OnAfterExecuteSearchQuery = [&](TIDBEditDialog&, const QString& sql, Dataset& ds) {
+        executadas << sql.left(8) + QString::number(ds.RecordCount());
+    };
     std::unique_ptr<TFrmEstSearchDialog> d(edit->CriarDialogo());
     EXPECT_EQ(Buscar(*d, 0, 1, scEqualString, QStringLiteral("SUCO")), QList<int>{4});
     EXPECT_EQ(Buscar(*d, 0, 1, scBeginsWith, QStringLiteral("LOTE")), QList<int>{4});
@@ -163,6 +172,8 @@ TEST_F(Pesquisa, LimiteExcedidoAvisaEMantemAsLinhasAnteriores) {
               QStringLiteral("O número de registros 150 excedeu o limite maximo de 100. Use mais "
                              "critérios específico de pesquisa."));
     EXPECT_EQ(d->grdResult->model()->rowCount(), 1);
+    EXPECT_EQ(executadas, (QStringList{QStringLiteral("SELECT COUNT"), QStringLiteral("SELECT *1"),
+                                       QStringLiteral("SELECT COUNT")}));
 
     EXPECT_EQ(Buscar(*d, 0, 1, scBeginsWith, QStringLiteral("LOTE 1")).size(), 61); // 1, 10-19, 100-149
     EXPECT_TRUE(d->stbInfo->text().isEmpty());
