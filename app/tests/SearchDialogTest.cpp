@@ -1,6 +1,7 @@
 #include "app/Global.h"
 #include "app/lookupedit/IDBEditDialog.h"
 #include "app/searchdialog/FrmEstSearchDialog.h"
+#include "app/searchdialog/FrmEstSearchPresetCustomize.h"
 #include "platform/db/Dataset.h"
 #include "testsupport/BancoTeste.h"
 #include "testsupport/MensageiroTeste.h"
@@ -10,8 +11,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSettings>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -211,6 +214,28 @@ TEST_F(Pesquisa, PresetsEUltimaPesquisaSobrevivemAoFecharEReabrir) {
     d->RemoverPreset(QStringLiteral("Águas"));
     d->accept();
     d.reset(edit->CriarDialogo());
+    EXPECT_EQ(d->cbxPreset->count(), 0);
+}
+
+TEST_F(Pesquisa, JanelaCustomizeGuardaERemove) {
+    edit->ShowPresetsCustomization = true;
+    std::unique_ptr<TFrmEstSearchDialog> d(edit->CriarDialogo());
+    EXPECT_TRUE(d->btnCustomize->isVisibleTo(d.get()));
+    Buscar(*d, 0, 1, scContains, QStringLiteral("AGUA"));
+    {
+        TFrmEstSearchPresetCustomize janela(*d);
+        EXPECT_EQ(janela.windowTitle(), QStringLiteral("Customize"));
+        EXPECT_FALSE(janela.rbRemove->isEnabled());
+        EXPECT_EQ(MensagemDoErro([&] { janela.Confirmar(); }),
+                  QStringLiteral("Description must have a value"));
+        janela.edtDescription->setText(QStringLiteral("Águas"));
+        janela.Confirmar();
+    }
+    ASSERT_EQ(d->cbxPreset->count(), 1);
+    TFrmEstSearchPresetCustomize janela(*d);
+    ASSERT_EQ(janela.lstCustom->count(), 1);
+    janela.rbRemove->setChecked(true);
+    janela.Confirmar();
     EXPECT_EQ(d->cbxPreset->count(), 0);
 }
 
