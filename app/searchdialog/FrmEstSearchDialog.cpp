@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -171,11 +172,16 @@ void TFrmEstSearchDialog::Inicializar() {
     if (!OnSetCountSQL) throw EEstSearchDialogException(QStringLiteral("Count query set event not set"));
     FInicializando = true;
     stbInfo->clear();
-    grdResult->setModel(new DatasetModel(SearchDataset, grdResult));
-    connect(grdResult->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this] { SincronizarLinhaAtual(); });
-
     const TEstSearchDialogFieldList& campos = FConfig.SearchDialogFieldList;
+    // Until the first search the grid shows the field list's columns, empty.
+    auto* vazio = new QStandardItemModel(0, campos.Count(), grdResult);
+    for (int i = 0; i < campos.Count(); ++i)
+        vazio->setHeaderData(i, Qt::Horizontal, campos.Items(i).DisplayLabel);
+    delete grdResult->model();
+    grdResult->setModel(vazio);
+    for (int i = 0; i < campos.Count(); ++i)
+        if (const int largura = LarguraColuna(campos.Items(i))) grdResult->setColumnWidth(i, largura);
+
     int primeiro = -1;
     for (int i = 0; i < campos.Count() && primeiro < 0; ++i)
         if (campos.Items(i).Search) primeiro = i;
@@ -529,7 +535,6 @@ void TFrmEstSearchDialog::ConfigurarColunas() {
     connect(grdResult->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { SincronizarLinhaAtual(); });
     QHeaderView* cab = grdResult->horizontalHeader();
-    const int zero = grdResult->fontMetrics().horizontalAdvance(QLatin1Char('0'));
     int destino = 0;
     for (int i = 0; i < campos.Count(); ++i) {
         const TEstSearchDialogField& c = campos.Items(i);
@@ -539,12 +544,15 @@ void TFrmEstSearchDialog::ConfigurarColunas() {
                     .compare(c.FieldName, Qt::CaseInsensitive))
                 continue;
             cab->moveSection(cab->visualIndex(col), destino++);
-            if (c.DisplayColumnWidth > 0)
-                grdResult->setColumnWidth(col, c.DisplayColumnWidth);
-            else if (c.DisplayWidth > 0)
-                grdResult->setColumnWidth(col, zero * c.DisplayWidth + 4);
+            if (const int largura = LarguraColuna(c)) grdResult->setColumnWidth(col, largura);
         }
     }
+}
+
+int TFrmEstSearchDialog::LarguraColuna(const TEstSearchDialogField& c) const {
+    if (c.DisplayColumnWidth > 0) return c.DisplayColumnWidth;
+    const int zero = grdResult->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    return c.DisplayWidth > 0 ? zero * c.DisplayWidth + 4 : 0;
 }
 
 void TFrmEstSearchDialog::SincronizarLinhaAtual() {

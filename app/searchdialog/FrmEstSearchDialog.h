@@ -90,6 +90,7 @@ private:
     void AtualizarBotoes();
     void ListarPresets();
     void ConfigurarColunas();
+    int LarguraColuna(const TEstSearchDialogField& c) const; // pixels, 0: the grid's own
     void MoverGrade(int passos);
     void SincronizarLinhaAtual();
     bool TeclaNoValor(int k, QKeyEvent* tecla);

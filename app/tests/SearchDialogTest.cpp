@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -109,6 +110,11 @@ protected:
 
 TEST_F(Pesquisa, ValoresDigitadosSaoSoValoresNoBancoReal) {
     std::unique_ptr<TFrmEstSearchDialog> d(edit->CriarDialogo());
+    // Before any search: the field list's columns, no rows, OK disabled.
+    ASSERT_EQ(d->grdResult->model()->columnCount(), 3);
+    EXPECT_EQ(d->grdResult->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Nome"));
+    EXPECT_EQ(d->grdResult->model()->rowCount(), 0);
+    EXPECT_FALSE(d->btnOk->isEnabled());
     struct Caso {
         int campo;
         TSearchComparison comparacao;
@@ -144,6 +150,13 @@ TEST_F(Pesquisa, ValoresDigitadosSaoSoValoresNoBancoReal) {
     EXPECT_EQ(Buscar(*d, 1, 1, scBeginsWith, QStringLiteral("SU")), (QList<int>{1, 4}));
     EXPECT_TRUE(d->btnOk->isEnabled());
     EXPECT_EQ(d->GetResultRecord().AsString(QStringLiteral("NOME")), QStringLiteral("AGUA"));
+    // The grid shows the listed fields, in the list's order, with their captions.
+    QHeaderView* cab = d->grdResult->horizontalHeader();
+    QStringList titulos;
+    for (int v = 0; v < cab->count(); ++v)
+        titulos << d->grdResult->model()->headerData(cab->logicalIndex(v), Qt::Horizontal).toString();
+    EXPECT_EQ(titulos,
+              (QStringList{QStringLiteral("Código"), QStringLiteral("Nome"), QStringLiteral("Cadastro")}));
 }
 
 TEST_F(Pesquisa, ErroNoValorMostraAMensagemEFocaALinha) {
