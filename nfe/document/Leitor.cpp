@@ -124,20 +124,21 @@ template <typename F> void Percorrer(xmlNode* raiz, F visitar, xmlNode* inicio =
         if (no->type == XML_ELEMENT_NODE && !visitar(no)) return;
 }
 
-// Every element of a whole document by name, built on the first search. The whole text is searched over
-// and over (each group of level 1, each field read from the whole text); walking its tens of thousands
-// of elements each time made a large document slow to read. Names with a prefix are left to the walk.
+// The first element of each name in a whole document, found on the first search. The whole text is
+// searched over and over (each group of level 1, each field read from the whole text); walking its tens
+// of thousands of elements each time made a large document slow to read. Names with a prefix are left
+// to the walk.
 class TIndiceDocumento {
 public:
     explicit TIndiceDocumento(xmlDoc* doc) : FDoc(doc) {}
 
-    // The item-th element (1-based) named exactly `nome`, or null; nothing when the index cannot say.
+    // The first element named exactly `nome`, or null; nothing when the index cannot say (the next
+    // items of a list are found from the one before).
     std::optional<xmlNode*> Ocorrencia(const TNomeXml& nome, int item) {
-        if (nome.TemPrefixo() || !Construir()) return std::nullopt;
+        if (item > 1 || nome.TemPrefixo() || !Construir()) return std::nullopt;
         const xmlChar* chave = xmlDictExists(FDoc->dict, BAD_CAST nome.Dados(), int(nome.Texto().size()));
-        const auto lista = FPorNome.constFind(chave);
-        if (chave && lista != FPorNome.cend() && item <= lista->size()) return lista->at(item - 1).No;
-        return nullptr;
+        const auto primeiro = FPorNome.constFind(chave);
+        return chave && primeiro != FPorNome.cend() ? primeiro->No : nullptr;
     }
 
     // As Ocorrencia for the first element, with any letter case, that comes before the first element
@@ -148,8 +149,7 @@ public:
             for (auto i = FPorNome.cbegin(); i != FPorNome.cend(); ++i) {
                 const QByteArray chave = QByteArray(reinterpret_cast<const char*>(i.key())).toLower();
                 const auto atual = FSemCaixa.constFind(chave);
-                if (atual == FSemCaixa.cend() || i->first().Ordem < atual->Ordem)
-                    FSemCaixa.insert(chave, i->first());
+                if (atual == FSemCaixa.cend() || i->Ordem < atual->Ordem) FSemCaixa.insert(chave, *i);
             }
         const auto primeiro = FSemCaixa.constFind(nome.Texto().toByteArray().toLower());
         if (primeiro == FSemCaixa.cend()) return nullptr;
@@ -174,13 +174,12 @@ private:
             int ordem = 0;
             bool valido = true;
             Percorrer(reinterpret_cast<xmlNode*>(FDoc), [&](xmlNode* no) {
-                auto lista = FPorNome.find(no->name);
-                if (lista == FPorNome.end()) {
+                if (!FPorNome.contains(no->name)) {
                     valido = xmlDictOwns(FDoc->dict, no->name) == 1;
                     if (!valido) return false;
-                    lista = FPorNome.insert(no->name, {});
+                    FPorNome.insert(no->name, {no, ordem});
                 }
-                lista->append({no, ordem++});
+                ++ordem;
                 return true;
             });
             if (!valido) {
@@ -195,7 +194,8 @@ private:
     enum class TEstado { Novo, Pronto, Inutil };
     xmlDoc* FDoc;
     TEstado FEstado = TEstado::Novo;
-    QHash<const xmlChar*, QList<TEntrada>> FPorNome;
+    // The first element of each name.
+    QHash<const xmlChar*, TEntrada> FPorNome;
     QHash<QByteArray, TEntrada> FSemCaixa;
 };
 // The elements of a group in document order, each with a hash of its name in lower case: a group searched
@@ -635,30 +635,41 @@ TValorCampo TLeitor::rAtributo(const QString& atributo, const QString& tag) {
     const QByteArray nome = nomeAtributo.toUtf8();
     const TNomeXml nomeElemento(elemento);
     bool aPartirDoElemento = nomeElemento.Vazio();
+    // In a whole document the element is found by the index, and the walk starts there.
+    xmlNode* inicio = nullptr;
+    if (TIndiceDocumento* documento = FGrupo->IndiceDocumento(); documento && !aPartirDoElemento)
+        if (const std::optional<xmlNode*> achado = documento->Ocorrencia(nomeElemento, 1)) {
+            if (!*achado) return TValorCampo::DeTexto({});
+            inicio = *achado;
+            aPartirDoElemento = true;
+        }
     QString valor;
-    Percorrer(FGrupo->No, [&](xmlNode* no) {
-        if (!aPartirDoElemento) aPartirDoElemento = NomeConfere(no, nomeElemento, false);
-        if (!aPartirDoElemento) return true;
-        if (nome == "xmlns" || nome.startsWith("xmlns:")) {
-            const QByteArray prefixo = nome.size() > 6 ? nome.mid(6) : QByteArray();
-            for (xmlNs* ns = no->nsDef; ns; ns = ns->next)
-                if (prefixo.isEmpty()
-                        ? !ns->prefix
-                        : (ns->prefix && prefixo == reinterpret_cast<const char*>(ns->prefix))) {
-                    valor = QString::fromUtf8(reinterpret_cast<const char*>(ns->href));
+    Percorrer(
+        FGrupo->No,
+        [&](xmlNode* no) {
+            if (!aPartirDoElemento) aPartirDoElemento = NomeConfere(no, nomeElemento, false);
+            if (!aPartirDoElemento) return true;
+            if (nome == "xmlns" || nome.startsWith("xmlns:")) {
+                const QByteArray prefixo = nome.size() > 6 ? nome.mid(6) : QByteArray();
+                for (xmlNs* ns = no->nsDef; ns; ns = ns->next)
+                    if (prefixo.isEmpty()
+                            ? !ns->prefix
+                            : (ns->prefix && prefixo == reinterpret_cast<const char*>(ns->prefix))) {
+                        valor = QString::fromUtf8(reinterpret_cast<const char*>(ns->href));
+                        return false;
+                    }
+                return true;
+            }
+            for (xmlAttr* a = no->properties; a; a = a->next)
+                if (xmlStrcmp(a->name, BAD_CAST nome.constData()) == 0) {
+                    xmlChar* v = xmlNodeListGetString(no->doc, a->children, 1);
+                    valor = QString::fromUtf8(reinterpret_cast<const char*>(v));
+                    xmlFree(v);
                     return false;
                 }
             return true;
-        }
-        for (xmlAttr* a = no->properties; a; a = a->next)
-            if (xmlStrcmp(a->name, BAD_CAST nome.constData()) == 0) {
-                xmlChar* v = xmlNodeListGetString(no->doc, a->children, 1);
-                valor = QString::fromUtf8(reinterpret_cast<const char*>(v));
-                xmlFree(v);
-                return false;
-            }
-        return true;
-    });
+        },
+        inicio);
     return TValorCampo::DeTexto(AparadoXML(valor));
 }
 

@@ -94,6 +94,13 @@ TEST(Leitor, ListasLidasNumaPassagem) {
     EXPECT_EQ(l.rCampo(tcStr, "w", "X").AsString(), "");
     EXPECT_EQ(l.rCampo(tcStr, "vBC", "w").AsString(), "9");
     EXPECT_EQ(l.rCampo(tcStr, "p:a").AsString(), "1");
+    // An attribute of the whole text, from the first element named on.
+    l.SetArquivo("<r><a Id=\"1\"/><b><c Id=\"2\"/></b><b Id=\"3\"/></r>");
+    l.SetGrupo(l.Arquivo());
+    EXPECT_EQ(l.rAtributo("Id").AsString(), "1");
+    EXPECT_EQ(l.rAtributo("Id", "b").AsString(), "2");
+    EXPECT_EQ(l.rAtributo("c Id").AsString(), "2");
+    EXPECT_EQ(l.rAtributo("Id", "z").AsString(), "");
 
     // A group searched over and over answers as its first searches did.
     l.SetArquivo("<r><g><VBC>1</VBC><vBC>2</vBC><ICMSST><vBC>3</vBC></ICMSST><p:x xmlns:p=\"urn:x\">4</p:x>"
