@@ -196,7 +196,7 @@ TEST_F(NFeW, EscritorUsadoDeNovoNaoHerdaNada) {
     w.GerarXml();
     const QString xml = w.Gerador().ArquivoFormatoXML();
     const QStringList alertas = w.Gerador().ListaDeAlertas();
-    ASSERT_EQ(alertas,
+    EXPECT_EQ(alertas,
               QStringList{"TAG:<emit> ID:C03/xNome(Razão Social ou Nome) - Nenhum valor informado."});
     for (int vez = 2; vez <= 3; ++vez) {
         w.GerarXml();
