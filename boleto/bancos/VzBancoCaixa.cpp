@@ -1,5 +1,7 @@
 #include "VzBancoCaixa.h"
 
+#include "CamposRegistro.h"
+
 #include "boleto/LinhaRetorno.h"
 #include "boleto/RegistroCNAB.h"
 #include "boleto/VzBoleto.h"
@@ -12,33 +14,11 @@
 
 namespace {
 
+using namespace CamposRegistro;
 using T = TVzTipoOcorrencia;
-
-bool Definida(const QDate& data) {
-    return data.isValid() && !Datas::EhDataZero(data);
-}
-
-bool Depois(const QDate& data, const QDate& referencia) {
-    return Definida(data) && (!referencia.isValid() || data > referencia);
-}
-
-QString DataOuZeros(const QDate& data, int largura) {
-    if (!Definida(data)) return QString(largura, QLatin1Char('0'));
-    return data.toString(largura == 6 ? QStringLiteral("ddMMyy") : QStringLiteral("ddMMyyyy"));
-}
-
-// A number zero-filled to a width, refused when it does not fit.
-QString Zerado(const QString& valor, int largura, const QString& campo) {
-    return TRegistroCNAB(largura).NumeroTexto(1, largura, valor, campo).Linha();
-}
 
 QString PrimeiroOuZero(const QString& texto) {
     return texto.isEmpty() ? QStringLiteral("0") : texto.left(1);
-}
-
-// A text followed by zeros up to a width, cut to it.
-QString ZerosADireita(const QString& texto, int largura) {
-    return Texto::PreencherDireita(texto, largura, QLatin1Char('0')).left(largura);
 }
 
 const QString CampoAgencia = QStringLiteral("Agência");
@@ -481,13 +461,6 @@ template <std::size_t N> const TOcorrencia* PorTipo(const TOcorrencia (&tabela)[
 bool Layout240(const TVzBoleto& boleto) {
     return boleto.LayoutRemessa() == TVzLayoutRemessa::c240;
 }
-
-// Puts back what a reader changes on the bank only while it reads.
-struct TTamanhoNossoNumero {
-    TVzBancoClass& banco;
-    int anterior;
-    ~TTamanhoNossoNumero() { banco.SetTamanhoMaximoNossoNum(anterior); }
-};
 
 } // namespace
 
@@ -1054,8 +1027,7 @@ void TVzCaixaEconomica::LerRetorno400(const QStringList& linhas) {
     const int ano = boleto.Hoje().year();
     const TLinhaRetorno header(linhas.at(0), 1, ano);
     ConferirBanco(header.Numero(77, 79, -1));
-    const TTamanhoNossoNumero tamanho{*this, FTamanhoMaximoNossoNum};
-    FTamanhoMaximoNossoNum = 15;
+    const TTamanhoNossoNumero tamanho(*this, 15);
 
     const QString nome = header.Texto(47, 76).trimmed();
     const QString agencia = header.Texto(27, 30);
