@@ -3,23 +3,19 @@
 #include "boleto/VzBoleto.h"
 
 #include "platform/core/Excecoes.h"
-#include "platform/core/PaginaCodigo.h"
+#include "testsupport/ArquivoCNABTeste.h"
 
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
+
+using namespace ArquivoCNABTeste;
 
 namespace {
 
 Currency Reais(const char* valor) {
     return Currency::Parse(QString::fromLatin1(valor));
-}
-
-QString Campo(const QString& linha, int inicio, int fim) {
-    return linha.mid(inicio - 1, fim - inicio + 1);
 }
 
 const QString CarteiraInvalida = QStringLiteral("Carteira Inválida.\r\nUtilize \"RG\" ou \"SR\"");
@@ -68,33 +64,15 @@ struct CaixaTest : ::testing::Test {
     }
 
     // Reads the lines as the bank sends them (Windows-1252, CR LF between lines).
-    void Ler(const QStringList& linhas) {
-        QBuffer arquivo;
-        arquivo.setData(PaginaCodigo::ParaWindows1252(linhas.join(QStringLiteral("\r\n"))));
-        arquivo.open(QIODevice::ReadOnly);
-        boleto.LerRetorno(&arquivo);
-    }
+    void Ler(const QStringList& linhas) { LerRetorno(boleto, linhas); }
 
     // The message of a refused reading, empty when it was read.
     QString ErroAoLer(const QStringList& linhas) {
-        try {
-            Ler(linhas);
-        } catch (const EVeloraErro& e) {
-            return e.Mensagem();
-        }
-        return {};
+        return Erro([&] { Ler(linhas); });
     }
 
     // The remittance's lines as written (Windows-1252, CR LF after each).
-    QStringList Remessa(int numero = 7) {
-        QBuffer buffer;
-        buffer.open(QIODevice::WriteOnly);
-        boleto.GerarRemessaStream(numero, buffer);
-        QString texto = PaginaCodigo::DeWindows1252(buffer.data());
-        EXPECT_TRUE(texto.endsWith(QStringLiteral("\r\n")));
-        texto.chop(2);
-        return texto.split(QStringLiteral("\r\n"));
-    }
+    QStringList Remessa(int numero = 7) { return ArquivoCNABTeste::Remessa(boleto, numero); }
 };
 
 } // namespace
@@ -188,26 +166,18 @@ TEST_F(CaixaTest, CodigoDeBarrasELinhaDigitavel) {
 
 TEST_F(CaixaTest, CarteiraForaDeRGouSRERecusadaEmTodaParte) {
     TVzTitulo& t = Titulo(QStringLiteral("rg"), QStringLiteral("123"), "10");
-    const auto mensagem = [](const std::function<void()>& f) {
-        try {
-            f();
-        } catch (const EVeloraErro& e) {
-            return e.Mensagem();
-        }
-        return QString();
-    };
     QStringList remessa;
-    EXPECT_EQ(mensagem([&] { boleto.Banco().CalcularDigitoVerificador(t); }), CarteiraInvalida);
-    EXPECT_EQ(mensagem([&] { boleto.Banco().MontarCodigoBarras(t); }), CarteiraInvalida);
-    EXPECT_EQ(mensagem([&] { boleto.Banco().MontarCampoNossoNumero(t); }), CarteiraInvalida);
-    EXPECT_EQ(mensagem([&] { boleto.Banco().GerarRegistroTransacao400(t, remessa); }), CarteiraInvalida);
-    EXPECT_EQ(mensagem([&] { boleto.Banco().GerarRegistroTransacao240(t); }), CarteiraInvalida);
+    EXPECT_EQ(Erro([&] { boleto.Banco().CalcularDigitoVerificador(t); }), CarteiraInvalida);
+    EXPECT_EQ(Erro([&] { boleto.Banco().MontarCodigoBarras(t); }), CarteiraInvalida);
+    EXPECT_EQ(Erro([&] { boleto.Banco().MontarCampoNossoNumero(t); }), CarteiraInvalida);
+    EXPECT_EQ(Erro([&] { boleto.Banco().GerarRegistroTransacao400(t, remessa); }), CarteiraInvalida);
+    EXPECT_EQ(Erro([&] { boleto.Banco().GerarRegistroTransacao240(t); }), CarteiraInvalida);
     EXPECT_TRUE(remessa.isEmpty());
     t.SetCarteira(QStringLiteral(" RG"));
-    EXPECT_EQ(mensagem([&] { boleto.Banco().CalcularDigitoVerificador(t); }), CarteiraInvalida);
+    EXPECT_EQ(Erro([&] { boleto.Banco().CalcularDigitoVerificador(t); }), CarteiraInvalida);
 
     // A remittance meeting such a title writes no file.
-    EXPECT_EQ(mensagem([&] { boleto.GerarRemessa(1); }), CarteiraInvalida);
+    EXPECT_EQ(Erro([&] { boleto.GerarRemessa(1); }), CarteiraInvalida);
     EXPECT_TRUE(QDir(pasta.path()).isEmpty());
 }
 
@@ -493,23 +463,12 @@ QStringList Retorno400Caixa(const std::vector<TTituloCaixa>& titulos) {
     QStringList l{Header400Caixa()};
     for (const TTituloCaixa& t : titulos)
         l.append(Detalhe400Caixa(t, int(l.size()) + 1));
-    l.append(QStringLiteral("9") + QString(393, QLatin1Char(' ')) +
-             QStringLiteral("%1").arg(l.size() + 1, 6, 10, QLatin1Char('0')));
+    l.append(Trailer400(int(l.size()) + 1));
     return l;
 }
 
-TRegistroCNAB Segmento(int sequencia, const char* letra, int ocorrencia) {
-    TRegistroCNAB r(240);
-    r.Texto(1, 8, QStringLiteral("10400013"))
-        .Numero(9, 13, sequencia, CampoFixture)
-        .Texto(14, 14, QLatin1String(letra))
-        .Brancos(15, 15)
-        .Numero(16, 17, ocorrencia, CampoFixture);
-    return r;
-}
-
 QString SegmentoTCaixa(const TTituloCaixa& t, int sequencia) {
-    TRegistroCNAB r = Segmento(sequencia, "T", t.ocorrencia);
+    TRegistroCNAB r = InicioSegmento(104, sequencia, "T", t.ocorrencia);
     r.Texto(18, 39, QStringLiteral("0123471234560000000000"))
         .Texto(40, 41, t.carteira)
         .Texto(42, 56, t.nossoNumero)
@@ -533,7 +492,7 @@ QString SegmentoTCaixa(const TTituloCaixa& t, int sequencia) {
 }
 
 QString SegmentoUCaixa(const TTituloCaixa& t, int sequencia) {
-    TRegistroCNAB r = Segmento(sequencia, "U", t.ocorrencia);
+    TRegistroCNAB r = InicioSegmento(104, sequencia, "U", t.ocorrencia);
     r.Valor(18, 32, t.juros, CampoFixture)
         .Valor(33, 47, t.desconto, CampoFixture)
         .Zeros(48, 77)
@@ -547,7 +506,7 @@ QString SegmentoUCaixa(const TTituloCaixa& t, int sequencia) {
 }
 
 QString SegmentoWCaixa(int ocorrencia, const QString& motivo, int sequencia) {
-    TRegistroCNAB r = Segmento(sequencia, "W", ocorrencia);
+    TRegistroCNAB r = InicioSegmento(104, sequencia, "W", ocorrencia);
     r.Zeros(18, 28).Texto(29, 30, motivo).Brancos(31, 240);
     return r.Linha();
 }

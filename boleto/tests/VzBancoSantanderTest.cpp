@@ -2,22 +2,19 @@
 #include "boleto/VzBoleto.h"
 
 #include "platform/core/Excecoes.h"
-#include "platform/core/PaginaCodigo.h"
+#include "testsupport/ArquivoCNABTeste.h"
 
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QDir>
 #include <QTemporaryDir>
+
+using namespace ArquivoCNABTeste;
 
 namespace {
 
 Currency Reais(const char* valor) {
     return Currency::Parse(QString::fromLatin1(valor));
-}
-
-QString Campo(const QString& linha, int inicio, int fim) {
-    return linha.mid(inicio - 1, fim - inicio + 1);
 }
 
 // A Santander run: agency 1234-5, account 123456789-0, code 1234567, transmission code 123400001234567,
@@ -64,31 +61,13 @@ struct SantanderTest : ::testing::Test {
         return t;
     }
 
-    QStringList Remessa(int numero = 7) {
-        QBuffer buffer;
-        buffer.open(QIODevice::WriteOnly);
-        boleto.GerarRemessaStream(numero, buffer);
-        QString texto = PaginaCodigo::DeWindows1252(buffer.data());
-        EXPECT_TRUE(texto.endsWith(QStringLiteral("\r\n")));
-        texto.chop(2);
-        return texto.split(QStringLiteral("\r\n"));
-    }
+    QStringList Remessa(int numero = 7) { return ArquivoCNABTeste::Remessa(boleto, numero); }
 
     QString ErroNaRemessa() {
-        try {
-            boleto.GerarRemessa(1);
-        } catch (const EVeloraErro& e) {
-            return e.Mensagem();
-        }
-        return {};
+        return Erro([&] { boleto.GerarRemessa(1); });
     }
 
-    void Ler(const QStringList& linhas) {
-        QBuffer arquivo;
-        arquivo.setData(PaginaCodigo::ParaWindows1252(linhas.join(QStringLiteral("\r\n"))));
-        arquivo.open(QIODevice::ReadOnly);
-        boleto.LerRetorno(&arquivo);
-    }
+    void Ler(const QStringList& linhas) { LerRetorno(boleto, linhas); }
 };
 
 } // namespace
@@ -446,23 +425,12 @@ QStringList Retorno400Santander(const std::vector<TTituloSantander>& titulos, in
     QStringList l{Header400Santander(banco)};
     for (const TTituloSantander& t : titulos)
         l.append(Detalhe400Santander(t, int(l.size()) + 1));
-    l.append(QStringLiteral("9") + QString(393, QLatin1Char(' ')) +
-             QStringLiteral("%1").arg(l.size() + 1, 6, 10, QLatin1Char('0')));
+    l.append(Trailer400(int(l.size()) + 1));
     return l;
 }
 
-TRegistroCNAB Segmento(int sequencia, const char* letra, int ocorrencia) {
-    TRegistroCNAB r(240);
-    r.Texto(1, 8, QStringLiteral("03300013"))
-        .Numero(9, 13, sequencia, CampoFixture)
-        .Texto(14, 14, QLatin1String(letra))
-        .Brancos(15, 15)
-        .Numero(16, 17, ocorrencia, CampoFixture);
-    return r;
-}
-
 QString SegmentoTSantander(const TTituloSantander& t, int sequencia) {
-    TRegistroCNAB r = Segmento(sequencia, "T", t.ocorrencia);
+    TRegistroCNAB r = InicioSegmento(33, sequencia, "T", t.ocorrencia);
     r.Texto(18, 40, QStringLiteral("12345123456789012345678"))
         .Texto(41, 53, QStringLiteral("000000") + t.nossoNumero)
         .Texto(54, 54, t.carteira)
@@ -482,7 +450,7 @@ QString SegmentoTSantander(const TTituloSantander& t, int sequencia) {
 }
 
 QString SegmentoUSantander(const TTituloSantander& t, int sequencia) {
-    TRegistroCNAB r = Segmento(sequencia, "U", t.ocorrencia);
+    TRegistroCNAB r = InicioSegmento(33, sequencia, "U", t.ocorrencia);
     r.Valor(18, 32, t.juros, CampoFixture)
         .Zeros(33, 77)
         .Valor(78, 92, t.pago, CampoFixture)
