@@ -573,7 +573,7 @@ TEST_F(SantanderTest, Retorno400DoBanco353ESemMudarOBeneficiario) {
 TEST_F(SantanderTest, Retorno240) {
     TTituloSantander recusado;
     recusado.ocorrencia = 3;
-    recusado.motivos240 = QStringLiteral("0108290065");
+    recusado.motivos240 = QStringLiteral("0108296592");
     TTituloSantander confirmado;
     confirmado.motivos240 = QStringLiteral("0102030405");
     TTituloSantander liquidado;
@@ -601,13 +601,15 @@ TEST_F(SantanderTest, Retorno240) {
     ASSERT_EQ(boleto.ListadeBoletos().Count(), 4);
     const TVzTitulo& r = boleto.ListadeBoletos()[0];
     EXPECT_EQ(r.OcorrenciaOriginal().Tipo(), TVzTipoOcorrencia::toRetornoRegistroRecusado);
-    EXPECT_EQ(r.MotivoRejeicaoComando(), (QStringList{QStringLiteral("01"), QStringLiteral("08"),
-                                                      QStringLiteral("29"), QStringLiteral("65")}));
+    EXPECT_EQ(r.MotivoRejeicaoComando(),
+              (QStringList{QStringLiteral("01"), QStringLiteral("08"), QStringLiteral("29"),
+                           QStringLiteral("65"), QStringLiteral("92")}));
     EXPECT_EQ(
         r.DescricaoMotivoRejeicaoComando(),
         (QStringList{QStringLiteral("Codigo do banco invalido"), QStringLiteral("Nosso numero invalido"),
                      QStringLiteral("Valor do desconto maior ou igual ao valor do titulo "),
-                     QStringLiteral("A espécie de título não permite a instrução")}));
+                     QStringLiteral("A espécie de título não permite a instrução"),
+                     QStringLiteral("Data de Desconto Inválida")}));
     EXPECT_EQ(r.NossoNumero(), QStringLiteral("0000000000123"));
     EXPECT_EQ(r.Carteira(), QStringLiteral("005"));
     EXPECT_EQ(r.Sacado().Pessoa, TVzPessoa::pFisica);
