@@ -124,7 +124,8 @@ bool TextoParaDataHora(const QString& texto, QDateTime& valor) {
                            ? QTime(0, 0)
                            : QTime(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
     if (!data.isValid() || !hora.isValid()) return false;
-    valor = Datas::EhDataZero(data) && hora == QTime(0, 0) ? QDateTime() : QDateTime(data, hora);
+    // The text has no offset: the wall-clock time is kept as the document keeps one without an offset.
+    valor = Datas::EhDataZero(data) && hora == QTime(0, 0) ? QDateTime() : QDateTime(data, hora, Qt::UTC);
     return true;
 }
 

@@ -31,7 +31,8 @@ std::optional<double> TextoParaDecimal(const QString& texto, bool& valido);
 // As above, taken to the nearest ten-thousandth, a tie to the even neighbour.
 std::optional<Currency> TextoParaMoeda(const QString& texto, bool& valido);
 // "0" or empty: no date (an invalid QDateTime). Otherwise day/month/year with "/" or "-", optionally a
-// blank and a time with ":". The zero date 30/12/1899 reads back as no date. False when it does not parse.
+// blank and a time with ":", kept as a wall-clock time in Qt::UTC like the document's dates without an
+// offset. The zero date 30/12/1899 reads back as no date. False when it does not parse.
 bool TextoParaDataHora(const QString& texto, QDateTime& valor);
 
 // A section of a repeated group: the prefix and one three-digit number per level (DI002001).
