@@ -1,82 +1,9 @@
-#include "nfe/document/tests/NFeWTeste.h"
-#include "nfe/transmission/NFeIni.h"
+#include "NFeIniTeste.h"
 
 using namespace NFeWTeste;
+using namespace NFeIniTeste;
 
 namespace {
-
-// What the INI form does not carry, by design of the form; the copy read back from the text is given
-// the source's values for these before the two are compared.
-void AplicarPerdasDoFormato(const TNFe& origem, TNFe& copia) {
-    // The key and its check digit are not read: the XML writer builds them from the identification again.
-    copia.infNFe.ID = origem.infNFe.ID;
-    copia.Ide.cDV = origem.Ide.cDV;
-    // The state and place of the event are read from the issuer's address.
-    copia.Ide.cUF = origem.Ide.cUF;
-    copia.Ide.cMunFG = origem.Ide.cMunFG;
-    // The contingency time is written as its date alone.
-    copia.Ide.dhCont = origem.Ide.dhCont;
-    // The recipient's municipal registration is written but not read.
-    copia.Dest.IM = origem.Dest.IM;
-    // The pick-up and delivery places are written with their address only.
-    for (auto [de, para] :
-         {std::pair{&origem.Retirada, &copia.Retirada}, {&origem.Entrega, &copia.Entrega}}) {
-        para->xNome = de->xNome;
-        para->CEP = de->CEP;
-        para->cPais = de->cPais;
-        para->xPais = de->xPais;
-        para->fone = de->fone;
-        para->Email = de->Email;
-        para->IE = de->IE;
-    }
-    // Authorised readers and the technical responsible are read, never written; the protocol is written,
-    // never read; the consumer-invoice supplement and the signature are not in the form at all.
-    copia.autXML = origem.autXML;
-    copia.infRespTec = origem.infRespTec;
-    copia.procNFe.Assign(origem.procNFe);
-    copia.infNFeSupl = origem.infNFeSupl;
-    copia.signature.Assign(origem.signature);
-    // Export details are written only when they carry a drawback act.
-    for (int i = 0; i < origem.Det.Count() && i < copia.Det.Count(); ++i) {
-        const TProd& de = origem.Det[i].Prod;
-        TProd& para = copia.Det[i].Prod;
-        bool todosComDrawback = true;
-        for (int k = 0; k < de.detExport.Count(); ++k)
-            todosComDrawback = todosComDrawback && !de.detExport[k].nDraw.isEmpty();
-        if (!todosComDrawback) para.detExport = de.detExport;
-    }
-}
-
-// The wall-clock time of every date-time is carried, not its offset from UTC: a copy's date-time is
-// taken in the source's offset before comparing.
-void MesmoFuso(const QDateTime& origem, QDateTime& copia) {
-    if (origem.isValid() && copia.isValid() && origem.date() == copia.date() && origem.time() == copia.time())
-        copia = origem;
-}
-
-void AplicarFusos(const TNFe& origem, TNFe& copia) {
-    MesmoFuso(origem.Ide.dEmi, copia.Ide.dEmi);
-    MesmoFuso(origem.Ide.dSaiEnt, copia.Ide.dSaiEnt);
-    MesmoFuso(origem.Ide.hSaiEnt, copia.Ide.hSaiEnt);
-    MesmoFuso(origem.Total.ISSQNtot.dCompet, copia.Total.ISSQNtot.dCompet);
-    MesmoFuso(origem.Avulsa.dEmi, copia.Avulsa.dEmi);
-    MesmoFuso(origem.Avulsa.dPag, copia.Avulsa.dPag);
-    for (int i = 0; i < origem.Cobr.Dup.Count() && i < copia.Cobr.Dup.Count(); ++i)
-        MesmoFuso(origem.Cobr.Dup[i].dVenc, copia.Cobr.Dup[i].dVenc);
-    for (int i = 0; i < origem.Det.Count() && i < copia.Det.Count(); ++i) {
-        const TProd& de = origem.Det[i].Prod;
-        TProd& para = copia.Det[i].Prod;
-        for (int k = 0; k < de.DI.Count() && k < para.DI.Count(); ++k) {
-            MesmoFuso(de.DI[k].dDi, para.DI[k].dDi);
-            MesmoFuso(de.DI[k].dDesemb, para.DI[k].dDesemb);
-        }
-        for (int k = 0; k < de.rastro.Count() && k < para.rastro.Count(); ++k) {
-            MesmoFuso(de.rastro[k].dFab, para.rastro[k].dFab);
-            MesmoFuso(de.rastro[k].dVal, para.rastro[k].dVal);
-        }
-    }
-}
-
 class NFeIniIdaEVolta : public Escrita {};
 
 // Each schema-valid sample: XML, model, INI, model, XML. The models agree field by field once the form's
@@ -122,6 +49,52 @@ TEST_F(NFeIniIdaEVolta, AmostrasVoltamIguaisSalvoAsPerdasDoFormato) {
         EXPECT_EQ(Canonico(Elemento(deCopia, QStringLiteral("infNFe"))),
                   Canonico(Elemento(deOrigem, QStringLiteral("infNFe"))));
     }
+}
+
+// A document that fills every section comes back field by field, and its text holds the sections in the
+// form's order, each line ended by CR LF, no blank line.
+TEST_F(NFeIniIdaEVolta, NotaCompletaVoltaIgualComAsSecoesNaOrdem) {
+    const TNFe origem = NotaCompleta();
+    const QString ini = GerarNFeIni(origem);
+    TNFe copia;
+    ASSERT_TRUE(LerArqIni(copia, ini));
+    AplicarPerdasDoFormato(origem, copia);
+    AplicarFusos(origem, copia);
+    EXPECT_TRUE(copia.Ide == origem.Ide);
+    EXPECT_TRUE(copia.Emit == origem.Emit && copia.Avulsa == origem.Avulsa && copia.Dest == origem.Dest);
+    EXPECT_TRUE(copia.Retirada == origem.Retirada && copia.Entrega == origem.Entrega);
+    ASSERT_EQ(copia.Det.Count(), 2);
+    EXPECT_TRUE(copia.Det[0].Prod == origem.Det[0].Prod);
+    EXPECT_TRUE(copia.Det[0].Imposto == origem.Det[0].Imposto);
+    EXPECT_TRUE(copia.Det[1] == origem.Det[1]);
+    EXPECT_TRUE(copia.Total == origem.Total && copia.Transp == origem.Transp && copia.Cobr == origem.Cobr);
+    EXPECT_TRUE(copia.pag == origem.pag && copia.InfAdic == origem.InfAdic);
+    EXPECT_TRUE(copia.exporta == origem.exporta && copia.compra == origem.compra &&
+                copia.cana == origem.cana);
+    EXPECT_TRUE(copia == origem);
+
+    EXPECT_FALSE(ini.contains(QLatin1String("\r\n\r\n")));
+    EXPECT_TRUE(ini.endsWith(QLatin1String("\r\n")));
+    EXPECT_EQ(ini.count(QLatin1Char('\n')), ini.count(QLatin1String("\r\n")));
+    QStringList secoes;
+    for (const QString& linha : ini.split(QLatin1String("\r\n"), Qt::SkipEmptyParts))
+        if (linha.startsWith(QLatin1Char('['))) secoes << linha.mid(1, linha.size() - 2);
+    const QStringList esperadas =
+        QStringLiteral(
+            "infNFe Identificacao NFRef001 NFRef002 NFRef003 NFRef004 NFRef005 Emitente Avulsa Destinatario "
+            "Retirada Entrega Produto001 NVE001001 Rastro001001 DI001001 LADI001001001 LADI001001002 "
+            "detExport001001 "
+            "impostoDevol001 Veiculo001 Medicamento001001 Arma001001 Combustivel001 CIDE001 encerrante001 "
+            "ICMSComb001 ICMSInter001 ICMSCons001 ICMS001 ICMSUFDEST001 IPI001 II001 PIS001 PISST001 "
+            "COFINS001 "
+            "COFINSST001 Produto002 ICMS002 ICMSUFDEST002 PIS002 COFINS002 ISSQN002 Total ISSQNtot retTrib "
+            "Transportador Reboque001 Volume001 Lacre001001 Lacre001002 Volume002 Fatura Duplicata001 "
+            "Duplicata002 "
+            "pag001 pag002 DadosAdicionais InfAdic001 ObsFisco001 procRef001 Exporta Compra cana forDia001 "
+            "deduc001 "
+            "procNFe")
+            .split(QLatin1Char(' '));
+    EXPECT_EQ(secoes, esperadas);
 }
 
 } // namespace
