@@ -46,7 +46,7 @@ QString NumeroParaTexto(double valor) {
     while (digitos.size() > 1 && digitos.endsWith(QLatin1Char('0')))
         digitos.chop(1);
     QString texto;
-    if (expoente < -5 || expoente >= 15) {
+    if (expoente < -5 || expoente >= 14) {
         texto = digitos.left(1);
         if (digitos.size() > 1) texto += QLatin1Char(',') + digitos.mid(1);
         texto += QLatin1Char('E') + QString::number(expoente);
