@@ -6,7 +6,7 @@
 #include "platform/core/Excecoes.h"
 #include "platform/db/Dataset.h"
 #include "testsupport/BancoTeste.h"
-#include "testsupport/MensageiroTeste.h"
+#include "testsupport/app/MensageiroTeste.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -4,7 +4,7 @@
 #include "app/searchdialog/FrmEstSearchPresetCustomize.h"
 #include "platform/db/Dataset.h"
 #include "testsupport/BancoTeste.h"
-#include "testsupport/MensageiroTeste.h"
+#include "testsupport/app/MensageiroTeste.h"
 
 #include <QApplication>
 #include <QComboBox>
