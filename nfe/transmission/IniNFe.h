@@ -12,7 +12,7 @@
 
 class TIniNFe {
 public:
-    TIniNFe(TArquivoIni& ini, bool escrita, const TConfiguracaoIniNFe& config)
+    TIniNFe(TIniSecionado& ini, bool escrita, const TConfiguracaoIniNFe& config)
         : FIni(ini), FEscrita(escrita), FConfig(config) {}
 
     bool Escrevendo() const { return FEscrita; }
@@ -23,7 +23,7 @@ public:
     TSecaoIniNFe Secao(const QString& escrita, const QString& leitura = {}, const QString& alternativa = {}) {
         if (FEscrita) return TSecaoIniNFe(FIni, true, escrita);
         const QString& nome = leitura.isEmpty() ? escrita : leitura;
-        if (alternativa.isEmpty() || FIni.ExisteSecao(nome)) return TSecaoIniNFe(FIni, false, nome);
+        if (alternativa.isEmpty() || FIni.Secao(nome)) return TSecaoIniNFe(FIni, false, nome);
         return TSecaoIniNFe(FIni, false, alternativa);
     }
 
@@ -70,7 +70,7 @@ private:
             corpo(s, item);
     }
 
-    TArquivoIni& FIni;
+    TIniSecionado& FIni;
     bool FEscrita;
     TConfiguracaoIniNFe FConfig;
 };

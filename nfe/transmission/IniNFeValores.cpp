@@ -168,7 +168,7 @@ QString Decodificar(const QString& valor) {
     return r;
 }
 
-void CarregarIniOuArquivo(TArquivoIni& ini, const QString& textoOuArquivo) {
+void CarregarIniOuArquivo(TIniSecionado& ini, const QString& textoOuArquivo) {
     const QString& t = textoOuArquivo;
     if (t.contains(QLatin1Char('[')) && t.contains(QLatin1Char(']')) && t.contains(QLatin1Char('='))) {
         ini.CarregarTexto(t);
@@ -178,7 +178,9 @@ void CarregarIniOuArquivo(TArquivoIni& ini, const QString& textoOuArquivo) {
     if (t.isEmpty() || t.size() >= 255 || pareceXml)
         throw EVeloraErro(QStringLiteral("String INI informada não é válida."));
     if (!QFileInfo(t).isFile()) throw EVeloraErro(QStringLiteral("Arquivo: %1 não encontrado.").arg(t));
-    if (!ini.Carregar(t)) throw EVeloraErro(QStringLiteral("Não foi possível ler o arquivo %1.").arg(t));
+    TArquivoIni arquivo;
+    if (!arquivo.Carregar(t)) throw EVeloraErro(QStringLiteral("Não foi possível ler o arquivo %1.").arg(t));
+    ini.CarregarTexto(arquivo.Texto());
 }
 
 } // namespace IniNFe

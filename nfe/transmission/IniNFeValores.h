@@ -4,7 +4,7 @@
 // grouping, dates "dd/mm/yyyy" and times "hh:mm:ss"; the numbering of repeated sections; the escapes
 // that let a value carry line breaks; and the loader that takes INI content or a file name.
 
-#include "platform/core/ArquivoIni.h"
+#include "nfe/transmission/IniSecionado.h"
 #include "platform/core/Currency.h"
 
 #include <QDateTime>
@@ -46,6 +46,6 @@ QString Decodificar(const QString& valor);
 // Fills the INI from INI content (a text holding "[", "]" and "="), or else from the file the text
 // names. Raises EVeloraErro with "String INI informada não é válida." for a text that is neither, and
 // "Arquivo: <nome> não encontrado." for a file name that does not exist.
-void CarregarIniOuArquivo(TArquivoIni& ini, const QString& textoOuArquivo);
+void CarregarIniOuArquivo(TIniSecionado& ini, const QString& textoOuArquivo);
 
 } // namespace IniNFe

@@ -9,7 +9,7 @@ QString GerarNFeIni(const TNFe& nfe, const TConfiguracaoIniNFe& config) {
     if (!ValidarChaveAcesso(nfe.infNFe.ID))
         throw EVzNFeException(ModeloDFToPrefixo(config.ModeloDF) +
                               QStringLiteral(" Inconsistente para gerar INI. Chave Inválida."));
-    TArquivoIni ini;
+    TIniSecionado ini;
     TNFe copia(nfe); // the pass binds fields by reference; writing only reads them
     TIniNFe passo(ini, true, config);
     passo.Cabecalho(copia);
@@ -21,7 +21,7 @@ QString GerarNFeIni(const TNFe& nfe, const TConfiguracaoIniNFe& config) {
 }
 
 bool LerArqIni(TNFe& nfe, const QString& AIniString, const TConfiguracaoIniNFe& config) {
-    TArquivoIni ini;
+    TIniSecionado ini;
     IniNFe::CarregarIniOuArquivo(ini, AIniString);
     TIniNFe passo(ini, false, config);
     passo.Cabecalho(nfe);

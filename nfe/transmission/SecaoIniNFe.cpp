@@ -3,12 +3,17 @@
 #include "nfe/transmission/IniNFeValores.h"
 #include "platform/core/Excecoes.h"
 
+std::optional<QString> TSecaoIniNFe::Bruto(const char* chave) const {
+    const TArquivoIni* secao = FIni.Secao(FNome);
+    const QString nome = QLatin1String(chave);
+    if (!secao || !secao->ExisteValor(FNome, nome)) return std::nullopt;
+    return secao->LerTexto(FNome, nome);
+}
+
 std::optional<QString> TSecaoIniNFe::Valor(TChavesIni chaves) const {
     std::optional<QString> valor;
-    for (const char* chave : chaves) {
-        const QString nome = QLatin1String(chave);
-        if (FIni.ExisteValor(FNome, nome)) valor = IniNFe::Decodificar(FIni.LerTexto(FNome, nome));
-    }
+    for (const char* chave : chaves)
+        if (const std::optional<QString> bruto = Bruto(chave)) valor = IniNFe::Decodificar(*bruto);
     return valor;
 }
 
@@ -18,7 +23,8 @@ bool TSecaoIniNFe::Informado(TChavesIni chaves) const {
 }
 
 void TSecaoIniNFe::Escrever(const char* chave, const QString& valor) {
-    if (FEscrita) FIni.EscreverTexto(FNome, QLatin1String(chave), IniNFe::Codificar(valor));
+    if (FEscrita)
+        FIni.SecaoParaEscrita(FNome).EscreverTexto(FNome, QLatin1String(chave), IniNFe::Codificar(valor));
 }
 
 void TSecaoIniNFe::Invalido(const QString& chave, const QString& valor) const {
@@ -41,7 +47,7 @@ void TSecaoIniNFe::TextoSeInformado(const char* escrita, TChavesIni leitura, QSt
     }
     bool algumInformado = false;
     for (const char* chave : leitura)
-        algumInformado = algumInformado || !FIni.LerTexto(FNome, QLatin1String(chave)).isEmpty();
+        algumInformado = algumInformado || !Bruto(chave).value_or(QString()).isEmpty();
     if (algumInformado) campo = Valor(leitura, {});
 }
 
@@ -54,8 +60,9 @@ void TSecaoIniNFe::Inteiro(const char* escrita, TChavesIni leitura, int& campo, 
     int valor = padrao;
     for (const char* chave : leitura) {
         const QString nome = QLatin1String(chave);
-        if (!FIni.ExisteValor(FNome, nome)) continue;
-        const QString texto = IniNFe::Decodificar(FIni.LerTexto(FNome, nome)).trimmed();
+        const std::optional<QString> bruto = Bruto(chave);
+        if (!bruto) continue;
+        const QString texto = IniNFe::Decodificar(*bruto).trimmed();
         if (texto.isEmpty()) continue;
         bool ok = false;
         const int n = texto.toInt(&ok);
@@ -80,8 +87,9 @@ void TSecaoIniNFe::Moeda(const char* escrita, TChavesIni leitura, Currency& camp
     campo = padrao;
     for (const char* chave : leitura) {
         const QString nome = QLatin1String(chave);
-        if (!FIni.ExisteValor(FNome, nome)) continue;
-        const QString texto = IniNFe::Decodificar(FIni.LerTexto(FNome, nome));
+        const std::optional<QString> bruto = Bruto(chave);
+        if (!bruto) continue;
+        const QString texto = IniNFe::Decodificar(*bruto);
         bool valido = false;
         const std::optional<Currency> valor = IniNFe::TextoParaMoeda(texto, valido);
         if (!valido) Invalido(nome, texto);
@@ -98,8 +106,9 @@ void TSecaoIniNFe::Decimal(const char* escrita, TChavesIni leitura, double& camp
     campo = padrao;
     for (const char* chave : leitura) {
         const QString nome = QLatin1String(chave);
-        if (!FIni.ExisteValor(FNome, nome)) continue;
-        const QString texto = IniNFe::Decodificar(FIni.LerTexto(FNome, nome));
+        const std::optional<QString> bruto = Bruto(chave);
+        if (!bruto) continue;
+        const QString texto = IniNFe::Decodificar(*bruto);
         bool valido = false;
         const std::optional<double> valor = IniNFe::TextoParaDecimal(texto, valido);
         if (!valido) Invalido(nome, texto);
@@ -124,8 +133,9 @@ void TSecaoIniNFe::DataHora(const char* escrita, TChavesIni leitura, QDateTime& 
     campo = QDateTime();
     for (const char* chave : leitura) {
         const QString nome = QLatin1String(chave);
-        if (!FIni.ExisteValor(FNome, nome)) continue;
-        const QString texto = IniNFe::Decodificar(FIni.LerTexto(FNome, nome));
+        const std::optional<QString> bruto = Bruto(chave);
+        if (!bruto) continue;
+        const QString texto = IniNFe::Decodificar(*bruto);
         if (!IniNFe::TextoParaDataHora(texto, campo)) Invalido(nome, texto);
     }
 }

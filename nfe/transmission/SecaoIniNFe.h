@@ -5,7 +5,7 @@
 // read keys (the last one present wins) or gives the default. A written key of nullptr is not written, an
 // empty list of read keys is not read.
 
-#include "platform/core/ArquivoIni.h"
+#include "nfe/transmission/IniSecionado.h"
 #include "platform/core/Currency.h"
 
 #include <QDateTime>
@@ -18,13 +18,13 @@ using TChavesIni = std::initializer_list<const char*>;
 
 class TSecaoIniNFe {
 public:
-    TSecaoIniNFe(TArquivoIni& ini, bool escrita, QString nome)
+    TSecaoIniNFe(TIniSecionado& ini, bool escrita, QString nome)
         : FIni(ini), FEscrita(escrita), FNome(std::move(nome)) {}
 
     const QString& Nome() const { return FNome; }
     bool Escrevendo() const { return FEscrita; }
     bool Lendo() const { return !FEscrita; }
-    bool Existe() const { return FIni.ExisteSecao(FNome); }
+    bool Existe() const { return FIni.Secao(FNome) != nullptr; }
 
     // Reading: the value of the last of the keys that is present, empty values included.
     std::optional<QString> Valor(TChavesIni chaves) const;
@@ -66,7 +66,10 @@ public:
     [[noreturn]] void Invalido(const QString& chave, const QString& valor) const;
 
 private:
-    TArquivoIni& FIni;
+    // The key's raw value, when the section and the key are there.
+    std::optional<QString> Bruto(const char* chave) const;
+
+    TIniSecionado& FIni;
     bool FEscrita;
     QString FNome;
 };

@@ -138,7 +138,7 @@ TEST_F(ValoresIni, SecoesNumeradasEEscapes) {
 }
 
 QString Falha(const QString& entrada) {
-    TArquivoIni ini;
+    TIniSecionado ini;
     try {
         CarregarIniOuArquivo(ini, entrada);
     } catch (const EVeloraErro& e) {
@@ -149,9 +149,12 @@ QString Falha(const QString& entrada) {
 
 // INI content is taken as it is; anything else must name an existing file.
 TEST_F(ValoresIni, CarregaTextoOuArquivo) {
-    TArquivoIni ini;
+    TIniSecionado ini;
     CarregarIniOuArquivo(ini, QStringLiteral("[Emitente]\r\nxNome=A=B\r\n"));
-    EXPECT_EQ(ini.LerTexto(QStringLiteral("emitente"), QStringLiteral("XNOME")), QStringLiteral("A=B"));
+    ASSERT_TRUE(ini.Secao(QStringLiteral("EMITENTE")));
+    EXPECT_EQ(
+        ini.Secao(QStringLiteral("EMITENTE"))->LerTexto(QStringLiteral("emitente"), QStringLiteral("XNOME")),
+        QStringLiteral("A=B"));
 
     QTemporaryDir pasta;
     const QString arquivo = pasta.filePath(QStringLiteral("nota.ini"));
@@ -160,8 +163,9 @@ TEST_F(ValoresIni, CarregaTextoOuArquivo) {
     f.write(QStringLiteral("[Emitente]\nxNome=Açúcar União\n").toUtf8());
     f.close();
     CarregarIniOuArquivo(ini, arquivo);
-    EXPECT_EQ(ini.LerTexto(QStringLiteral("Emitente"), QStringLiteral("xNome")),
-              QStringLiteral("Açúcar União"));
+    EXPECT_EQ(
+        ini.Secao(QStringLiteral("Emitente"))->LerTexto(QStringLiteral("Emitente"), QStringLiteral("xNome")),
+        QStringLiteral("Açúcar União"));
 
     const QString invalida = QStringLiteral("String INI informada não é válida.");
     EXPECT_EQ(Falha({}), invalida);
