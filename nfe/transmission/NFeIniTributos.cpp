@@ -132,9 +132,11 @@ void TIniNFe::Tributos(TDetCollectionItem& det, int n) {
     TSecaoIniNFe ufDest = Secao(Nome("ICMSUFDEST", n), Nome("ICMSUFDest", n));
     if (FEscrita || ufDest.Informado({"vBCUFDest"})) ICMSUFDest(ufDest, imp.ICMSUFDest);
 
+    // Any code of legal framing writes the group, not only the general 999: a non-taxed IPI carries no value
+    // but its CST and framing, and would otherwise be lost.
     TSecaoIniNFe ipi = Secao(Nome("IPI", n));
     const TIPI& i = imp.IPI;
-    if (FEscrita ? Positivo(i.vBC) || Positivo(i.qUnid) || Positivo(i.vIPI) || i.cEnq == QLatin1String("999")
+    if (FEscrita ? Positivo(i.vBC) || Positivo(i.qUnid) || Positivo(i.vIPI) || !i.cEnq.isEmpty()
                  : ipi.Informado({"CST"}))
         IPI(ipi, imp.IPI);
 
@@ -150,7 +152,8 @@ void TIniNFe::Tributos(TDetCollectionItem& det, int n) {
 
     TSecaoIniNFe pisST = Secao(Nome("PISST", n));
     TPISST& pst = imp.PISST;
-    if (FEscrita ? Positivo(pst.vBc) : LerSubstituicao(pisST)) {
+    // A substitution by quantity has no value base: its quantity base writes the group as well.
+    if (FEscrita ? Positivo(pst.vBc) || Positivo(pst.qBCProd) : LerSubstituicao(pisST)) {
         pisST.Moeda("vBc", {"vBC", "ValorBase"}, pst.vBc);
         pisST.Moeda("pPis", {"pPis", "AliquotaPerc"}, pst.pPis);
         pisST.Moeda("qBCProd", {"qBCProd", "Quantidade"}, pst.qBCProd);
@@ -167,7 +170,7 @@ void TIniNFe::Tributos(TDetCollectionItem& det, int n) {
 
     TSecaoIniNFe cofinsST = Secao(Nome("COFINSST", n));
     TCOFINSST& cst = imp.COFINSST;
-    if (FEscrita ? Positivo(cst.vBC) : LerSubstituicao(cofinsST)) {
+    if (FEscrita ? Positivo(cst.vBC) || Positivo(cst.qBCProd) : LerSubstituicao(cofinsST)) {
         cofinsST.Moeda("vBC", {"vBC", "ValorBase"}, cst.vBC);
         cofinsST.Moeda("pCOFINS", {"pCOFINS", "AliquotaPerc"}, cst.pCOFINS);
         cofinsST.Moeda("qBCProd", {"qBCProd", "Quantidade"}, cst.qBCProd);

@@ -250,6 +250,10 @@ inline TNFe NotaCompleta() {
     TDetCollectionItem& servico = NovoItem(nfe);
     servico.Imposto.ICMS.CST = cstVazio;
     servico.Imposto.ICMS.CSOSN = csosn102;
+    servico.Imposto.IPI.CST = ipi53;
+    servico.Imposto.IPI.cEnq = QStringLiteral("301");
+    servico.Imposto.PISST = {Currency(), Currency(), Currency(2), Currency::FromRaw(1234),
+                             Currency::FromRaw(2468)};
     servico.Imposto.PIS.CST = pis04;
     servico.Imposto.COFINS.CST = cof99;
     servico.Imposto.COFINS.vBC = Currency(15);
