@@ -76,15 +76,6 @@ QString TTabelaMotivos::Descricao(TVzTipoOcorrencia tipo, const QString& codigo)
     return {};
 }
 
-TTamanhoNossoNumeroRetorno::TTamanhoNossoNumeroRetorno(TVzBanco& banco, int tamanho)
-    : FBanco(banco), FAnterior(banco.TamanhoMaximoNossoNum()) {
-    FBanco.SetTamanhoMaximoNossoNum(tamanho);
-}
-
-TTamanhoNossoNumeroRetorno::~TTamanhoNossoNumeroRetorno() {
-    FBanco.SetTamanhoMaximoNossoNum(FAnterior);
-}
-
 void AdicionarMotivoRetorno(TVzTitulo& titulo, const QString& codigo, const QString& descricao) {
     titulo.MotivoRejeicaoComando().append(codigo);
     titulo.DescricaoMotivoRejeicaoComando().append(descricao);

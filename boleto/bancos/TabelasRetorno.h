@@ -72,22 +72,7 @@ private:
     bool FLetrasComoZero;
 };
 
-class TVzBanco;
 class TVzTitulo;
-
-// The bank's nosso-número length while a return is read (the numbers of its records are longer than the
-// ones it issues), put back afterwards whatever happens: reading leaves the bank as it was.
-class TTamanhoNossoNumeroRetorno {
-public:
-    TTamanhoNossoNumeroRetorno(TVzBanco& banco, int tamanho);
-    ~TTamanhoNossoNumeroRetorno();
-    TTamanhoNossoNumeroRetorno(const TTamanhoNossoNumeroRetorno&) = delete;
-    TTamanhoNossoNumeroRetorno& operator=(const TTamanhoNossoNumeroRetorno&) = delete;
-
-private:
-    TVzBanco& FBanco;
-    int FAnterior;
-};
 
 // A reason code read and its text, appended to the title's two parallel lists.
 void AdicionarMotivoRetorno(TVzTitulo& titulo, const QString& codigo, const QString& descricao);

@@ -1,5 +1,6 @@
 #include "VzBancoSicredi.h"
 
+#include "CamposRegistro.h"
 #include "TabelasRetorno.h"
 
 #include "boleto/LinhaRetorno.h"
@@ -17,21 +18,14 @@
 
 namespace {
 
+using CamposRegistro::Depois;
+using CamposRegistro::Zerado;
 using T = TVzTipoOcorrencia;
 
 const QString CampoSequencia = QStringLiteral("Sequência do registro");
 
-// A numeric field's value zero-filled to its width; refused when it is not digits or does not fit.
-QString Zerado(const QString& valor, int largura, const QString& campo) {
-    return Texto::ZerosEsquerda(DigitosDoCampo(valor, largura, campo), largura);
-}
-
 QString SemAcentos(const QString& texto) {
     return Texto::RemoverAcentos(texto);
-}
-
-bool Depois(const QDate& data, const QDate& limite) {
-    return data.isValid() && limite.isValid() && data > limite;
 }
 
 // Movement codes of a command, by layout; a command not listed is "01".
@@ -1143,7 +1137,7 @@ void TVzBancoSicredi::LerRetorno400(const QStringList& linhas) {
 
     TListadeBoletos& lista = boleto.ListadeBoletos();
     lista.Clear();
-    const TTamanhoNossoNumeroRetorno tamanho(VzBanco(), 9);
+    const CamposRegistro::TTamanhoNossoNumero tamanho(*this, 9);
     for (int i = 1; i < linhas.size() - 1; ++i) {
         const QString& texto = linhas.at(i);
         if (!texto.startsWith(QLatin1Char('1'))) continue;
@@ -1229,7 +1223,7 @@ void TVzBancoSicredi::LerRetorno240(const QStringList& linhas) {
 
     TListadeBoletos& lista = boleto.ListadeBoletos();
     lista.Clear();
-    const TTamanhoNossoNumeroRetorno tamanho(VzBanco(), 9);
+    const CamposRegistro::TTamanhoNossoNumero tamanho(*this, 9);
     for (int i = 1; i < linhas.size() - 1; ++i) {
         const TLinhaRetorno t(linhas.at(i), i + 1, ano);
         if (t.Texto(14) != QLatin1String("T")) continue;

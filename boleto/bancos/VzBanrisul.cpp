@@ -1,5 +1,6 @@
 #include "VzBanrisul.h"
 
+#include "CamposRegistro.h"
 #include "TabelasRetorno.h"
 
 #include "boleto/LinhaRetorno.h"
@@ -14,6 +15,7 @@
 
 namespace {
 
+using CamposRegistro::Depois;
 using T = TVzTipoOcorrencia;
 using L = TCamadaRetorno;
 
@@ -248,10 +250,6 @@ void ValorOuBrancos(TRegistroCNAB& r, int inicio, int fim, Currency valor, const
         r.Valor(inicio, fim, valor, campo);
     else
         r.Brancos(inicio, fim);
-}
-
-bool Depois(const QDate& data, const QDate& limite) {
-    return data.isValid() && limite.isValid() && data > limite;
 }
 
 } // namespace
@@ -723,7 +721,7 @@ void TVzBanrisul::LerRetorno400(const QStringList& linhas) {
 
     TListadeBoletos& lista = boleto.ListadeBoletos();
     lista.Clear();
-    const TTamanhoNossoNumeroRetorno tamanho(VzBanco(), 10);
+    const CamposRegistro::TTamanhoNossoNumero tamanho(*this, 10);
     for (int i = 1; i < linhas.size() - 1; ++i) {
         const QString& texto = linhas.at(i);
         if (!texto.startsWith(QLatin1Char('1'))) continue;
