@@ -2,6 +2,7 @@
 
 #include "VzBancoBradesco.h"
 #include "VzBoleto.h"
+#include "bancos/VzBancoBrasil.h"
 
 #include <array>
 
@@ -24,7 +25,7 @@ struct TBancoSelecionavel {
 };
 
 const std::array<TBancoSelecionavel, 9> Bancos = {{
-    {TVzTipoCobranca::cobBancoDoBrasil, 1, 9, "Banco do Brasil", nullptr},
+    {TVzTipoCobranca::cobBancoDoBrasil, 1, 9, "Banco do Brasil", &Criar<TVzBancoBrasil>},
     {TVzTipoCobranca::cobSantander, 33, 7, "Santander", nullptr},
     {TVzTipoCobranca::cobCaixaEconomica, 104, 0, "Caixa Economica Federal", nullptr},
     {TVzTipoCobranca::cobBradesco, 237, 2, "BRADESCO", &Criar<TVzBancoBradesco>},

@@ -176,10 +176,11 @@ protected:
     int FQtdRegsCobranca = 0;
     Currency FVlrRegsCobranca;
 
-private:
-    void ColocarContaCedente240(TRegistroCNAB& registro, int inicio) const;
     // Refuses a return file whose header names another bank.
     void ConferirBanco(qint64 numeroNoArquivo) const;
+
+private:
+    void ColocarContaCedente240(TRegistroCNAB& registro, int inicio) const;
 
     TVzBanco& FVzBanco;
     TVzCalcDigito FModulo;
