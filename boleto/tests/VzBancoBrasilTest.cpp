@@ -325,4 +325,428 @@ TEST_F(BancoBrasilTest, Remessa240CabecalhosSegmentosEContagens) {
     EXPECT_EQ(Campo(dois[9], 24, 29), QStringLiteral("000010"));
 }
 
+// Return files of Banco do Brasil, written field by field from the bank's return layouts.
+const QString CampoRet = QStringLiteral("campo do retorno");
+
+struct TTituloBB {
+    QString carteira = QStringLiteral("17");
+    QString nossoNumero; // the complete number as the bank writes it
+    QString seuNumero, numeroDocumento;
+    int ocorrencia = 2;
+    QString motivo = QStringLiteral("00");
+    QDate dataOcorrencia, vencimento, dataCredito;
+    Currency valor, tarifa, outrasDespesas, iof, abatimento, desconto, recebido, juros, outrosCreditos;
+};
+
+QString Header400BB(const QString& convenio, int numeroArquivo) {
+    const bool sete = convenio.size() == 7;
+    TRegistroCNAB r(400);
+    r.Texto(1, 26, QStringLiteral("02RETORNO01COBRANCA"))
+        .Texto(27, 31, QStringLiteral("12345"))
+        .Texto(32, 40, QStringLiteral("000123456"))
+        .NumeroTexto(41, 46, sete ? QString() : convenio, CampoRet)
+        .Texto(47, 76, QStringLiteral("COMERCIO LTDA"))
+        .Texto(77, 94, QStringLiteral("001BANCODOBRASIL"))
+        .Data(95, 100, QDate(2025, 3, 12))
+        .Numero(101, 107, numeroArquivo, CampoRet)
+        .Brancos(108, 149)
+        .NumeroTexto(150, 156, sete ? convenio : QString(), CampoRet)
+        .Brancos(157, 394)
+        .Texto(395, 400, QStringLiteral("000001"));
+    return r.Linha();
+}
+
+QString Detalhe400BB(const QString& convenio, const TTituloBB& t, int sequencia) {
+    const bool sete = convenio.size() == 7;
+    TRegistroCNAB r(400);
+    r.Texto(1, 1, sete ? QStringLiteral("7") : QStringLiteral("1"))
+        .Texto(2, 17, QStringLiteral("0211222333000181"))
+        .Texto(18, 31, QStringLiteral("12345000123456"));
+    if (sete) {
+        r.Texto(32, 38, convenio)
+            .Texto(39, 63, t.seuNumero)
+            .NumeroTexto(64, 80, t.nossoNumero, CampoRet)
+            .Texto(81, 86, QStringLiteral("000000"))
+            .Texto(87, 88, t.motivo)
+            .Zeros(89, 105);
+    } else {
+        r.Texto(32, 37, convenio)
+            .Texto(38, 62, t.seuNumero)
+            .NumeroTexto(63, 73, t.nossoNumero, CampoRet)
+            .Texto(74, 74, QStringLiteral("0"))
+            .Zeros(75, 80)
+            .Texto(81, 82, t.motivo)
+            .Zeros(83, 105);
+    }
+    r.Brancos(106, 106)
+        .Texto(107, 108, t.carteira)
+        .Numero(109, 110, t.ocorrencia, CampoRet)
+        .Data(111, 116, t.dataOcorrencia)
+        .Texto(117, 126, t.numeroDocumento)
+        .Brancos(127, 146)
+        .Data(147, 152, t.vencimento)
+        .Valor(153, 165, t.valor, CampoRet)
+        .Texto(166, 173, QStringLiteral("00112340"))
+        .Texto(174, 175, QStringLiteral("01"))
+        .Data(176, 181, t.dataCredito)
+        .Valor(182, 188, t.tarifa, CampoRet)
+        .Valor(189, 201, t.outrasDespesas, CampoRet)
+        .Zeros(202, 214)
+        .Valor(215, 227, t.iof, CampoRet)
+        .Valor(228, 240, t.abatimento, CampoRet)
+        .Valor(241, 253, t.desconto, CampoRet)
+        .Valor(254, 266, t.recebido, CampoRet)
+        .Valor(267, 279, t.juros, CampoRet)
+        .Valor(280, 292, t.outrosCreditos, CampoRet)
+        .Zeros(293, 318)
+        .Texto(319, 320, QStringLiteral(" 0"))
+        .Zeros(321, 332)
+        .Brancos(333, 394)
+        .Numero(395, 400, sequencia, CampoRet);
+    return r.Linha();
+}
+
+QStringList Retorno400BB(const QString& convenio, const std::vector<TTituloBB>& titulos) {
+    QStringList linhas{Header400BB(convenio, 45)};
+    for (const TTituloBB& t : titulos)
+        linhas.append(Detalhe400BB(convenio, t, int(linhas.size()) + 1));
+    TRegistroCNAB trailer(400);
+    trailer.Texto(1, 7, QStringLiteral("9201001"))
+        .Brancos(8, 394)
+        .Numero(395, 400, linhas.size() + 1, CampoRet);
+    linhas.append(trailer.Linha());
+    return linhas;
+}
+
+RetornoCNABTeste::TCedenteRetorno Cedente240BB() {
+    RetornoCNABTeste::TCedenteRetorno c;
+    c.banco = 1;
+    c.nomeBanco = QStringLiteral("BANCO DO BRASIL");
+    c.nome = QStringLiteral("COMERCIO LTDA");
+    // Agreement (9), "0014", wallet and variation, two blanks.
+    c.convenio = QStringLiteral("001234567001417019  ");
+    c.agencia = QStringLiteral("01234");
+    c.conta = QStringLiteral("000000012345");
+    return c;
+}
+
+QString SegmentoTBB(const TTituloBB& t, int sequencia) {
+    TRegistroCNAB r(240);
+    r.Texto(1, 8, QStringLiteral("00100013"))
+        .Numero(9, 13, sequencia, CampoRet)
+        .Texto(14, 15, QStringLiteral("T "))
+        .Numero(16, 17, t.ocorrencia, CampoRet)
+        .Texto(18, 37, QStringLiteral("01234500000001234566 "))
+        .Texto(38, 57, t.nossoNumero)
+        .Texto(58, 58, t.carteira.right(1))
+        .Texto(59, 73, t.numeroDocumento)
+        .Data(74, 81, t.vencimento)
+        .Valor(82, 96, t.valor, CampoRet)
+        .Texto(97, 105, QStringLiteral("001012340"))
+        .Texto(106, 130, t.seuNumero)
+        .Texto(131, 133, QStringLiteral("091"))
+        .Texto(134, 148, QStringLiteral("000052998224725"))
+        .Texto(149, 188, QStringLiteral("JOAO DA SILVA"))
+        .Zeros(189, 198)
+        .Valor(199, 213, t.tarifa, CampoRet)
+        .Texto(214, 223, t.motivo)
+        .Brancos(224, 240);
+    return r.Linha();
+}
+
+QStringList Retorno240BB(const std::vector<TTituloBB>& titulos) {
+    using namespace RetornoCNABTeste;
+    const TCedenteRetorno c = Cedente240BB();
+    QStringList linhas{HeaderArquivo240(c), HeaderLote240(c)};
+    int sequencia = 0;
+    for (const TTituloBB& t : titulos) {
+        linhas.append(SegmentoTBB(t, ++sequencia));
+        TTituloRetorno u;
+        u.valorPago = t.recebido + t.tarifa;
+        u.despesa = t.tarifa;
+        u.juros = t.juros;
+        u.desconto = t.desconto;
+        u.dataOcorrencia = t.dataOcorrencia;
+        u.dataCredito = t.dataCredito;
+        linhas.append(SegmentoU(c, u, ++sequencia));
+    }
+    linhas.append(TrailerLote240(c, sequencia + 2));
+    linhas.append(TrailerArquivo240(c, int(linhas.size()) + 1));
+    return linhas;
+}
+
+struct EstadoBB {
+    int tamanho;
+    QString nome, agencia, conta, convenio, codigo;
+    bool operator==(const EstadoBB&) const = default;
+};
+
+EstadoBB Estado(TVzBoleto& b) {
+    const TVzCedente& c = b.Cedente();
+    return {
+        b.Banco().TamanhoMaximoNossoNum(), c.Nome(), c.Agencia(), c.Conta(), c.Convenio(), c.CodigoCedente()};
+}
+
+TEST_F(BancoBrasilTest, TabelasDeOcorrenciasPorLayout) {
+    TVzBanco& b = boleto.Banco();
+    EXPECT_EQ(b.CodOcorrenciaToTipo(15), T::toRetornoLiquidadoEmCartorio);
+    EXPECT_EQ(b.CodOcorrenciaToTipo(24), T::toRetornoProtestoSustado);
+    EXPECT_EQ(b.CodOcorrenciaToTipo(97), T::toRetornoDespesasSustacaoProtesto);
+    EXPECT_EQ(b.TipoOcorrenciaToDescricao(T::toRetornoDespesasSustacaoProtesto),
+              QStringLiteral("97-Despesas de Sustação de Protesto"));
+    EXPECT_EQ(b.TipoOCorrenciaToCod(T::toRetornoAlegacaoDoSacado), QStringLiteral("02"));
+    EXPECT_EQ(b.TipoOcorrenciaToDescricao(T::toRetornoAlegacaoDoSacado),
+              QStringLiteral("02-Confirmação de Entrada de Título"));
+    EXPECT_EQ(b.CodOcorrenciaToTipo(85), T::toRetornoInclusaoNegativacao);
+    EXPECT_EQ(b.CodOcorrenciaToTipoRemessa(10), T::toRemessaCancelarInstrucaoProtestoBaixa);
+    EXPECT_EQ(b.CodOcorrenciaToTipoRemessa(40), T::toRemessaAlterarModalidade);
+    EXPECT_EQ(b.CodOcorrenciaToTipoRemessa(3), T::toRemessaRegistrar);
+    EXPECT_EQ(b.TipoOcorrenciaToCodRemessa(T::toRemessaBaixar), QStringLiteral("01"));
+
+    boleto.SetLayoutRemessa(TVzLayoutRemessa::c240);
+    EXPECT_EQ(b.CodOcorrenciaToTipo(15), T::toRetornoBaixadoFrancoPagamento);
+    EXPECT_EQ(b.CodOcorrenciaToTipo(7), T::toRetornoOutrasOcorrencias);
+    EXPECT_EQ(b.CodOcorrenciaToTipo(85), T::toRetornoInclusaoNegativacao);
+    EXPECT_EQ(b.TipoOcorrenciaToDescricao(T::toRetornoInclusaoNegativacao),
+              QStringLiteral("85 – Inclusão de Negativação"));
+    EXPECT_EQ(b.TipoOcorrenciaToDescricao(T::toRetornoOutrasOcorrencias),
+              QStringLiteral("02 – Entrada confirmada"));
+}
+
+TEST_F(BancoBrasilTest, MotivosDasOcorrencias) {
+    const struct {
+        TVzLayoutRemessa layout;
+        T tipo;
+        int motivo;
+        const char* texto;
+    } casos[] = {
+        {TVzLayoutRemessa::c240, T::toRetornoBaixaSolicitada, 15, "15-Título Excluído"},
+        {TVzLayoutRemessa::c240, T::toRetornoBaixaSolicitada, 21, "21 - Outros Motivos"},
+        {TVzLayoutRemessa::c240, T::toRetornoBaixaAutomatica, 21, ""},
+        {TVzLayoutRemessa::c240, T::toRetornoBaixaAutomatica, 14, "14-Título protestado"},
+        {TVzLayoutRemessa::c240, T::toRetornoBaixaAutomatica, 1, "01-Por saldo"},
+        {TVzLayoutRemessa::c240, T::toRetornoLiquidado, 99, "99-Liquidado por agendamento"},
+        {TVzLayoutRemessa::c240, T::toRetornoRegistroConfirmado, 0, "00-Por meio magnético"},
+        {TVzLayoutRemessa::c240, T::toRetornoRegistroConfirmado, 5, "05 - Outros Motivos"},
+        {TVzLayoutRemessa::c240, T::toRetornoRegistroRecusado, 88, "88-Arquivo em duplicidade"},
+        {TVzLayoutRemessa::c240, T::toRetornoRegistroRecusado, 68, ""},
+        {TVzLayoutRemessa::c240, T::toRetornoDebitoTarifas, 20,
+         "20-Tarifa Sobre Emissão de Bloqueto Pré-Emitido pelo Banco"},
+        {TVzLayoutRemessa::c240, T::toRetornoExclusaoNegativacao, 1, "01-Exclusão cancelada"},
+        {TVzLayoutRemessa::c240, T::toRetornoTituloEmSer, 3, "03 - Outros Motivos"},
+        {TVzLayoutRemessa::c400, T::toRetornoInclusaoNegativacao, 1, "01-Negativação aceita no BB"},
+        {TVzLayoutRemessa::c400, T::toRetornoComandoRecusado, 1, "01-Identificação inválida"},
+        {TVzLayoutRemessa::c400, T::toRetornoComandoRecusado, 99, "99-Outros motivos"},
+        {TVzLayoutRemessa::c400, T::toRetornoComandoRecusado, 78, ""},
+        {TVzLayoutRemessa::c400, T::toRetornoBaixaSolicitada, 15, "15 - Outros Motivos"},
+        {TVzLayoutRemessa::c400, T::toRetornoLiquidado, 5,
+         "05-Liquidação de título sem registro (carteira 7 tipo 4)"},
+        {TVzLayoutRemessa::c400, T::toRetornoTipoCobrancaAlterado, 0,
+         "00-Transferência de título de cobrança simples para descontada ou vice-versa"},
+        {TVzLayoutRemessa::c400, T::toRetornoTituloPagoEmCheque, 52,
+         "52-Reembolso de título vendor ou descontado"},
+    };
+    for (const auto& c : casos) {
+        boleto.SetLayoutRemessa(c.layout);
+        EXPECT_EQ(boleto.Banco().CodMotivoRejeicaoToDescricao(c.tipo, c.motivo), QString::fromUtf8(c.texto))
+            << c.motivo;
+    }
+}
+
+TEST_F(BancoBrasilTest, Retorno400ConvenioDeSeisDigitos) {
+    TTituloBB porConta;
+    porConta.nossoNumero = QStringLiteral("12345600001");
+    porConta.seuNumero = QStringLiteral("CR-1");
+    porConta.numeroDocumento = QStringLiteral("NF-1");
+    porConta.ocorrencia = 7;
+    porConta.dataOcorrencia = QDate(2025, 3, 11);
+    porConta.vencimento = QDate(2025, 3, 10);
+    porConta.dataCredito = QDate(2025, 3, 12);
+    porConta.valor = Reais("150.00");
+    porConta.tarifa = Reais("2.45");
+    porConta.recebido = Reais("151.00");
+    porConta.juros = Reais("1.00");
+    porConta.iof = Reais("0.01");
+    porConta.abatimento = Reais("0.02");
+    porConta.desconto = Reais("0.03");
+    porConta.outrasDespesas = Reais("0.04");
+    porConta.outrosCreditos = Reais("0.05");
+    TTituloBB recusado = porConta;
+    recusado.carteira = QStringLiteral("11");
+    recusado.nossoNumero = QStringLiteral("12345600002");
+    recusado.ocorrencia = 3;
+    recusado.motivo = QStringLiteral("01");
+    recusado.dataCredito = QDate();
+    TTituloBB despesa = porConta;
+    despesa.ocorrencia = 97;
+
+    boleto.SetNomeArqRetorno(QStringLiteral("bb.ret"));
+    const EstadoBB antes = Estado(boleto);
+    QByteArray bytes =
+        RetornoCNABTeste::Arquivo(Retorno400BB(QStringLiteral("123456"), {porConta, recusado, despesa}));
+    QBuffer arquivo(&bytes);
+    arquivo.open(QIODevice::ReadOnly);
+    for (int leitura = 0; leitura < 2; ++leitura) {
+        boleto.LerRetorno(&arquivo);
+        EXPECT_EQ(Estado(boleto), antes);
+        EXPECT_EQ(boleto.NumeroArquivo(), 45);
+        EXPECT_EQ(boleto.DataArquivo(), QDate(2025, 3, 12));
+        const TListadeBoletos& lista = boleto.ListadeBoletos();
+        ASSERT_EQ(lista.Count(), 3);
+
+        const TVzTitulo& a = lista[0];
+        EXPECT_EQ(a.OcorrenciaOriginal().Tipo(), T::toRetornoLiquidadoPorConta);
+        EXPECT_EQ(a.OcorrenciaOriginal().Descricao(), QStringLiteral("07-Liquidação por Conta"));
+        EXPECT_EQ(a.CodigoLiquidacao(), QStringLiteral("7"));
+        EXPECT_EQ(a.CodigoLiquidacaoDescricao(), QStringLiteral("07-Liquidação por Conta"));
+        EXPECT_EQ(a.NossoNumero(), QStringLiteral("00001"));
+        EXPECT_EQ(a.Carteira(), QStringLiteral("17"));
+        EXPECT_EQ(a.SeuNumero().trimmed(), QStringLiteral("CR-1"));
+        EXPECT_EQ(a.NumeroDocumento().trimmed(), QStringLiteral("NF-1"));
+        EXPECT_EQ(a.DataOcorrencia(), QDate(2025, 3, 11));
+        EXPECT_EQ(a.Vencimento(), QDate(2025, 3, 10));
+        EXPECT_EQ(a.DataCredito(), QDate(2025, 3, 12));
+        EXPECT_EQ(a.ValorDocumento(), Reais("150.00"));
+        EXPECT_EQ(a.ValorDespesaCobranca(), Reais("2.45"));
+        EXPECT_EQ(a.ValorRecebido(), Reais("151.00"));
+        EXPECT_EQ(a.ValorMoraJuros(), Reais("1.00"));
+        EXPECT_EQ(a.ValorIOF(), Reais("0.01"));
+        EXPECT_EQ(a.ValorAbatimento(), Reais("0.02"));
+        EXPECT_EQ(a.ValorDesconto(), Reais("0.03"));
+        EXPECT_EQ(a.ValorOutrasDespesas(), Reais("0.04"));
+        EXPECT_EQ(a.ValorOutrosCreditos(), Reais("0.05"));
+        EXPECT_EQ(a.MotivoRejeicaoComando(), QStringList{QStringLiteral("00")});
+        EXPECT_EQ(a.DescricaoMotivoRejeicaoComando(), QStringList{QStringLiteral("00 - Outros Motivos")});
+
+        const TVzTitulo& r = lista[1];
+        EXPECT_EQ(r.OcorrenciaOriginal().Descricao(), QStringLiteral("03-Comando recusado"));
+        // Wallet 11 takes the eleven digits of 63-73.
+        EXPECT_EQ(r.NossoNumero(), QStringLiteral("12345600002"));
+        EXPECT_FALSE(r.DataCredito().isValid());
+        EXPECT_TRUE(r.CodigoLiquidacao().isEmpty());
+        EXPECT_EQ(r.MotivoRejeicaoComando(), QStringList{QStringLiteral("01")});
+        EXPECT_EQ(r.DescricaoMotivoRejeicaoComando(),
+                  QStringList{QStringLiteral("01-Identificação inválida")});
+
+        EXPECT_EQ(lista[2].OcorrenciaOriginal().Descricao(),
+                  QStringLiteral("97-Despesas de Sustação de Protesto"));
+        EXPECT_EQ(lista[2].DescricaoMotivoRejeicaoComando(),
+                  QStringList{QStringLiteral("00 - Outros Motivos")});
+    }
+
+    // A reason that is not a number stops the reading with its line.
+    recusado.motivo = QStringLiteral("0X");
+    bytes = RetornoCNABTeste::Arquivo(Retorno400BB(QStringLiteral("123456"), {recusado}));
+    EXPECT_EQ(Erro([&] { boleto.LerRetorno(&arquivo); }),
+              QStringLiteral("Linha 2 do arquivo de retorno: '0X' não é um número válido."));
+}
+
+TEST_F(BancoBrasilTest, Retorno400ConvenioDeSeteDigitosELeituraDoCedente) {
+    boleto.Cedente().SetConvenio(QStringLiteral("1234567"));
+    TTituloBB pago;
+    pago.nossoNumero = QStringLiteral("12345670000000123");
+    pago.ocorrencia = 6;
+    pago.motivo = QStringLiteral("AB");
+    pago.valor = Reais("10.00");
+    TTituloBB outro = pago;
+    outro.nossoNumero = QStringLiteral("12345670000000124");
+    outro.ocorrencia = 2;
+    QStringList linhas = Retorno400BB(QStringLiteral("1234567"), {pago, outro});
+    // Type 1 lines are read too.
+    linhas[2][0] = QLatin1Char('1');
+    QByteArray bytes = RetornoCNABTeste::Arquivo(linhas);
+    QBuffer arquivo(&bytes);
+    arquivo.open(QIODevice::ReadOnly);
+    boleto.LerRetorno(&arquivo);
+    const TListadeBoletos& lista = boleto.ListadeBoletos();
+    ASSERT_EQ(lista.Count(), 2);
+    EXPECT_EQ(lista[0].NossoNumero(), QStringLiteral("0000000123"));
+    EXPECT_EQ(lista[0].CodigoLiquidacao(), QStringLiteral("06"));
+    EXPECT_EQ(lista[0].CodigoLiquidacaoDescricao(), QStringLiteral("06-Liquidação Normal"));
+    // Letters in the reason read as 0 in this layout.
+    EXPECT_EQ(lista[0].MotivoRejeicaoComando(), QStringList{QStringLiteral("AB")});
+    EXPECT_EQ(lista[0].DescricaoMotivoRejeicaoComando(), QStringList{QString()});
+    EXPECT_EQ(lista[1].NossoNumero(), QStringLiteral("0000000124"));
+    EXPECT_EQ(boleto.Banco().TamanhoMaximoNossoNum(), 0);
+
+    // Taking the beneficiary from the header: agreement, agency and account come from the file.
+    TVzCedente& c = boleto.Cedente();
+    c.SetConvenio(QStringLiteral("1"));
+    c.SetAgencia(QStringLiteral("9999"));
+    c.SetConta(QStringLiteral("99"));
+    boleto.SetLeCedenteRetorno(true);
+    boleto.LerRetorno(&arquivo);
+    EXPECT_EQ(c.Convenio(), QStringLiteral("1234567"));
+    EXPECT_EQ(c.CodigoCedente(), QStringLiteral("1234567"));
+    EXPECT_EQ(c.Agencia(), QStringLiteral("1234"));
+    EXPECT_EQ(c.AgenciaDigito(), QStringLiteral("5"));
+    EXPECT_EQ(c.Conta(), QStringLiteral("000000012345"));
+    EXPECT_EQ(c.Nome(), QStringLiteral("COMERCIO LTDA"));
+    EXPECT_EQ(boleto.ListadeBoletos().Count(), 2);
+}
+
+TEST_F(BancoBrasilTest, Retorno240) {
+    boleto.Cedente().SetConvenio(QStringLiteral("1234567"));
+    TTituloBB pago;
+    pago.nossoNumero = QStringLiteral("12345670000000123");
+    pago.carteira = QStringLiteral("7");
+    pago.ocorrencia = 6;
+    pago.motivo = QStringLiteral("0199      ");
+    pago.seuNumero = QStringLiteral("CR-9");
+    pago.numeroDocumento = QStringLiteral("NF-9");
+    pago.vencimento = QDate(2025, 3, 10);
+    pago.valor = Reais("300.00");
+    pago.tarifa = Reais("1.99");
+    pago.recebido = Reais("305.10");
+    pago.juros = Reais("5.10");
+    pago.desconto = Reais("0.50");
+    pago.dataOcorrencia = QDate(2025, 3, 11);
+    pago.dataCredito = QDate(2025, 3, 12);
+    TTituloBB baixa = pago;
+    baixa.nossoNumero = QStringLiteral("12345670000000124");
+    baixa.ocorrencia = 9;
+    baixa.motivo = QStringLiteral("1421      ");
+
+    const EstadoBB antes = Estado(boleto);
+    QByteArray bytes = RetornoCNABTeste::Arquivo(Retorno240BB({pago, baixa}));
+    QBuffer arquivo(&bytes);
+    arquivo.open(QIODevice::ReadOnly);
+    boleto.LerRetorno(&arquivo);
+    EXPECT_EQ(boleto.LayoutRemessa(), TVzLayoutRemessa::c240);
+    EXPECT_EQ(Estado(boleto), antes);
+    EXPECT_EQ(boleto.NumeroArquivo(), 321);
+    EXPECT_EQ(boleto.DataArquivo(), QDate(2025, 3, 12));
+    const TListadeBoletos& lista = boleto.ListadeBoletos();
+    ASSERT_EQ(lista.Count(), 2);
+    const TVzTitulo& t = lista[0];
+    EXPECT_EQ(t.NossoNumero(), QStringLiteral("0000000123"));
+    EXPECT_EQ(t.Carteira(), QStringLiteral("07"));
+    EXPECT_EQ(t.OcorrenciaOriginal().Descricao(), QStringLiteral("06 – Liquidação"));
+    EXPECT_EQ(t.SeuNumero().trimmed(), QStringLiteral("CR-9"));
+    EXPECT_EQ(t.NumeroDocumento().trimmed(), QStringLiteral("NF-9"));
+    EXPECT_EQ(t.Vencimento(), QDate(2025, 3, 10));
+    EXPECT_EQ(t.ValorDocumento(), Reais("300.00"));
+    EXPECT_EQ(t.ValorDespesaCobranca(), Reais("1.99"));
+    EXPECT_EQ(t.ValorPago(), Reais("307.09"));
+    EXPECT_EQ(t.ValorRecebido(), Reais("305.10"));
+    EXPECT_EQ(t.ValorMoraJuros(), Reais("5.10"));
+    EXPECT_EQ(t.ValorDesconto(), Reais("0.50"));
+    EXPECT_EQ(t.DataOcorrencia(), QDate(2025, 3, 11));
+    EXPECT_EQ(t.DataCredito(), QDate(2025, 3, 12));
+    EXPECT_EQ(t.MotivoRejeicaoComando(), (QStringList{QStringLiteral("01"), QStringLiteral("99")}));
+    EXPECT_EQ(t.DescricaoMotivoRejeicaoComando(),
+              (QStringList{QStringLiteral("01-Por saldo"), QStringLiteral("99-Liquidado por agendamento")}));
+    const TVzTitulo& b = lista[1];
+    EXPECT_EQ(b.OcorrenciaOriginal().Tipo(), T::toRetornoBaixaAutomatica);
+    EXPECT_EQ(b.DescricaoMotivoRejeicaoComando(),
+              (QStringList{QStringLiteral("14-Título protestado"), QString()}));
+
+    // The reader itself refuses another bank's file.
+    QStringList bradesco = Retorno240BB({pago});
+    bradesco[0].replace(0, 3, QStringLiteral("237"));
+    boleto.SetNomeArqRetorno(QStringLiteral("ret.ret"));
+    EXPECT_EQ(Erro([&] { boleto.Banco().BancoClass().LerRetorno240(bradesco); }),
+              QStringLiteral("ret.retnão é um arquivo de retorno do Banco do Brasil"));
+}
+
 } // namespace
