@@ -3,6 +3,7 @@
 #include "VzBancoBradesco.h"
 #include "VzBoleto.h"
 #include "bancos/VzBancoBrasil.h"
+#include "bancos/VzBancoItau.h"
 
 #include <array>
 
@@ -29,7 +30,7 @@ const std::array<TBancoSelecionavel, 9> Bancos = {{
     {TVzTipoCobranca::cobSantander, 33, 7, "Santander", nullptr},
     {TVzTipoCobranca::cobCaixaEconomica, 104, 0, "Caixa Economica Federal", nullptr},
     {TVzTipoCobranca::cobBradesco, 237, 2, "BRADESCO", &Criar<TVzBancoBradesco>},
-    {TVzTipoCobranca::cobItau, 341, 7, "BANCO ITAU SA", nullptr},
+    {TVzTipoCobranca::cobItau, 341, 7, "BANCO ITAU SA", &Criar<TVzBancoItau>},
     {TVzTipoCobranca::cobBancoMercantil, 389, 1, "Banco Mercantil", nullptr},
     {TVzTipoCobranca::cobSicred, 748, 10, "Sicredi", nullptr},
     {TVzTipoCobranca::cobBancoob, 756, 0, "SICOOB", nullptr},

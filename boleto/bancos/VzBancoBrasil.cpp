@@ -696,7 +696,9 @@ TVzNossoNumeroRemessa TVzBancoBrasil::NossoNumeroRegistro(const TVzTitulo& titul
 }
 
 QString TVzBancoBrasil::GerarRegistroHeader240(int numeroRemessa) {
+    // A file begins its counts anew, also after a run that stopped half-way.
     FSegmentos240 = 0;
+    FQtMsg = 0;
     const TVzCedente& cedente = Cedente();
     const TVzBoleto& boleto = Boleto();
     const QDateTime agora = boleto.Agora();
