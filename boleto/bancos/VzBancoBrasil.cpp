@@ -1,5 +1,7 @@
 #include "VzBancoBrasil.h"
 
+#include "TabelaOcorrencias.h"
+
 #include "boleto/LinhaRetorno.h"
 #include "boleto/RegistroCNAB.h"
 #include "boleto/VzBoleto.h"
@@ -136,17 +138,10 @@ template <std::size_t N> const char* Especie(const TEspecie (&tabela)[N], const 
     return nullptr;
 }
 
-// Return occurrences by layout; "both" rows serve either.
-enum class L { Ambos, C240, C400 };
+using L = TLayoutOcorrencia;
 
-struct TOcorrencia {
-    int codigo;
-    T tipo;
-    L layout;
-    const char* descricao;
-};
-
-const TOcorrencia Ocorrencias[] = {
+// Return occurrences by layout.
+const TOcorrenciaRetorno Ocorrencias[] = {
     {2, T::toRetornoRegistroConfirmado, L::C240, "02 – Entrada confirmada"},
     {2, T::toRetornoRegistroConfirmado, L::C400, "02-Confirmação de Entrada de Título"},
     {3, T::toRetornoRegistroRecusado, L::C240, "03 – Entrada Rejeitada"},
@@ -219,18 +214,8 @@ const TOcorrencia Ocorrencias[] = {
     {98, T::toRetornoDebitoCustasAntecipadas, L::C400, "98-Débito de Custas Antecipadas"},
 };
 
-L LayoutEmUso(const TVzBoleto& boleto) {
-    return boleto.LayoutRemessa() == TVzLayoutRemessa::c240 ? L::C240 : L::C400;
-}
-
 bool ServeAoLayout(L linha, L layout) {
     return linha == L::Ambos || linha == layout;
-}
-
-template <typename Condicao> const TOcorrencia* BuscarOcorrencia(L layout, Condicao condicao) {
-    for (const TOcorrencia& o : Ocorrencias)
-        if (ServeAoLayout(o.layout, layout) && condicao(o)) return &o;
-    return nullptr;
 }
 
 // Reasons of an occurrence: groups of occurrence types per layout, each with its code texts. The text
@@ -652,26 +637,19 @@ TVzTipoOcorrencia TVzBancoBrasil::CodOcorrenciaToTipoRemessa(int codigo) const {
 }
 
 TVzTipoOcorrencia TVzBancoBrasil::CodOcorrenciaToTipo(int codigo) const {
-    const TOcorrencia* o = BuscarOcorrencia(LayoutEmUso(Boleto()),
-                                            [codigo](const TOcorrencia& r) { return r.codigo == codigo; });
-    return o ? o->tipo : T::toRetornoOutrasOcorrencias;
+    return TTabelaOcorrencias(Ocorrencias).Tipo(Boleto().LayoutRemessa(), codigo);
 }
 
 QString TVzBancoBrasil::TipoOCorrenciaToCod(TVzTipoOcorrencia tipo) const {
-    const TOcorrencia* o =
-        BuscarOcorrencia(LayoutEmUso(Boleto()), [tipo](const TOcorrencia& r) { return r.tipo == tipo; });
-    return Texto::IntToStrZero(o ? o->codigo : 2, 2);
+    return TTabelaOcorrencias(Ocorrencias).Codigo(Boleto().LayoutRemessa(), tipo);
 }
 
 QString TVzBancoBrasil::TipoOcorrenciaToDescricao(TVzTipoOcorrencia tipo) const {
-    const int codigo = TipoOCorrenciaToCod(tipo).toInt();
-    const TOcorrencia* o = BuscarOcorrencia(LayoutEmUso(Boleto()),
-                                            [codigo](const TOcorrencia& r) { return r.codigo == codigo; });
-    return o ? QString::fromUtf8(o->descricao) : QString();
+    return TTabelaOcorrencias(Ocorrencias).Descricao(Boleto().LayoutRemessa(), tipo);
 }
 
 QString TVzBancoBrasil::CodMotivoRejeicaoToDescricao(TVzTipoOcorrencia tipo, int motivo) const {
-    const L layout = LayoutEmUso(Boleto());
+    const L layout = Boleto().LayoutRemessa() == TVzLayoutRemessa::c240 ? L::C240 : L::C400;
     const QString codigo = Texto::IntToStrZero(motivo, 2);
     bool tipoComTabela = false;
     for (const TGrupoMotivos& g : Grupos) {

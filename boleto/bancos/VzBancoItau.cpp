@@ -1,5 +1,7 @@
 #include "VzBancoItau.h"
 
+#include "TabelaOcorrencias.h"
+
 #include "boleto/LinhaRetorno.h"
 #include "boleto/RegistroCNAB.h"
 #include "boleto/VzBoleto.h"
@@ -125,17 +127,10 @@ constexpr TEspecieRetorno EspeciesRetorno[] = {
     {7, "CS"}, {8, "DS"}, {9, "LC"}, {13, "ND"}, {15, "DD"}, {16, "EC"}, {17, "PS"},
 };
 
-// Return occurrences; rows of the layout in use and rows of both.
-enum class L { Ambos, C240, C400 };
+using L = TLayoutOcorrencia;
 
-struct TOcorrencia {
-    int codigo;
-    T tipo;
-    L layout;
-    const char* descricao;
-};
-
-const TOcorrencia Ocorrencias[] = {
+// Return occurrences by layout.
+const TOcorrenciaRetorno Ocorrencias[] = {
     {2, T::toRetornoRegistroConfirmado, L::Ambos, "02-Entrada Confirmada"},
     {3, T::toRetornoRegistroRecusado, L::Ambos, "03-Entrada Rejeitada"},
     {4, T::toRetornoAlteracaoDadosNovaEntrada, L::Ambos,
@@ -258,17 +253,6 @@ const TOcorrencia Ocorrencias[] = {
     {94, T::toRetornoConfirmaRecebimentoInstrucaoNaoNegativar, L::C240,
      "94-Confirma Recebimento de Instrução de não Negativar"},
 };
-
-L LayoutEmUso(const TVzBoleto& boleto) {
-    return boleto.LayoutRemessa() == TVzLayoutRemessa::c240 ? L::C240 : L::C400;
-}
-
-template <typename Condicao> const TOcorrencia* BuscarOcorrencia(L layout, Condicao condicao) {
-    for (L camada : {layout, L::Ambos})
-        for (const TOcorrencia& o : Ocorrencias)
-            if (o.layout == camada && condicao(o)) return &o;
-    return nullptr;
-}
 
 // Reasons of an occurrence: groups of occurrence types, each with its code texts.
 enum class G {
@@ -874,22 +858,15 @@ QString TVzBancoItau::TipoOcorrenciaToCodRemessa(TVzTipoOcorrencia tipo) const {
 }
 
 TVzTipoOcorrencia TVzBancoItau::CodOcorrenciaToTipo(int codigo) const {
-    const TOcorrencia* o = BuscarOcorrencia(LayoutEmUso(Boleto()),
-                                            [codigo](const TOcorrencia& r) { return r.codigo == codigo; });
-    return o ? o->tipo : T::toRetornoOutrasOcorrencias;
+    return TTabelaOcorrencias(Ocorrencias).Tipo(Boleto().LayoutRemessa(), codigo);
 }
 
 QString TVzBancoItau::TipoOCorrenciaToCod(TVzTipoOcorrencia tipo) const {
-    const TOcorrencia* o =
-        BuscarOcorrencia(LayoutEmUso(Boleto()), [tipo](const TOcorrencia& r) { return r.tipo == tipo; });
-    return Texto::IntToStrZero(o ? o->codigo : 2, 2);
+    return TTabelaOcorrencias(Ocorrencias).Codigo(Boleto().LayoutRemessa(), tipo);
 }
 
 QString TVzBancoItau::TipoOcorrenciaToDescricao(TVzTipoOcorrencia tipo) const {
-    const int codigo = TipoOCorrenciaToCod(tipo).toInt();
-    const TOcorrencia* o = BuscarOcorrencia(LayoutEmUso(Boleto()),
-                                            [codigo](const TOcorrencia& r) { return r.codigo == codigo; });
-    return o ? QString::fromUtf8(o->descricao) : QString();
+    return TTabelaOcorrencias(Ocorrencias).Descricao(Boleto().LayoutRemessa(), tipo);
 }
 
 QString TVzBancoItau::CodMotivoRejeicaoToDescricao(TVzTipoOcorrencia tipo, int motivo) const {
