@@ -11,6 +11,7 @@
 #include "platform/db/Dataset.h"
 
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -67,14 +68,12 @@ TFrmFormaPagto::TFrmFormaPagto(QWidget* parent) : TFrmCrudSimples(parent) {
     for (const TTipoPagamento& t : TiposPagamento)
         rgTipoPagamento->AdicionarItem(QString::fromUtf8(t.legenda), QString::fromLatin1(t.valor));
     rgTipoPagamento->SetCampo(dbTabela, QStringLiteral("TIPO_PAGAMENTO"));
-    AdicionarCampo({}, rgTipoPagamento);
 
     rgArredondar = new TDBRadioGroup(QStringLiteral("Centavos"), tabDetalhe, 2);
     rgArredondar->setObjectName(QStringLiteral("rgArredondar"));
     rgArredondar->AdicionarItem(QStringLiteral("Primeira Parcela"), QStringLiteral("P"));
     rgArredondar->AdicionarItem(QStringLiteral("Última Parcela"), QStringLiteral("U"));
     rgArredondar->SetCampo(dbTabela, QStringLiteral("ARREDONDAR"));
-    AdicionarCampo({}, rgArredondar);
 
     dbDias = new Dataset(dbTabela->GetConnection(), this);
     dbDias->setObjectName(QStringLiteral("dbDias"));
@@ -98,7 +97,17 @@ TFrmFormaPagto::TFrmFormaPagto(QWidget* parent) : TFrmCrudSimples(parent) {
     dbGridPrazos->setMinimumHeight(150);
     dbGridPrazos->setMaximumWidth(200);
     lg->addWidget(dbGridPrazos);
-    AdicionarCampo({}, grupo);
+
+    // The kind of payment beside the rounding and the terms.
+    auto* linha = new QWidget(tabDetalhe);
+    auto* ll = new QHBoxLayout(linha);
+    ll->setContentsMargins(0, 0, 0, 0);
+    ll->addWidget(rgTipoPagamento, 2);
+    auto* direita = new QVBoxLayout;
+    direita->addWidget(rgArredondar);
+    direita->addWidget(grupo, 1);
+    ll->addLayout(direita, 1);
+    AdicionarCampo({}, linha);
 }
 
 void TFrmFormaPagto::FormCreate() {

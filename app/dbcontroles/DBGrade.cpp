@@ -10,6 +10,7 @@ TDBGrade::TDBGrade(QWidget* parent) : QTableView(parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setAlternatingRowColors(false);
     horizontalHeader()->setStretchLastSection(true);
+    setWordWrap(false);
     verticalHeader()->hide();
     // 55293 is the colour of the selected row in the program's grids.
     setStyleSheet(
@@ -31,7 +32,10 @@ void TDBGrade::SetDataset(Dataset* dataset, const QList<TColunaGrade>& colunas) 
                     Protegido([&] { ds->SetRecNo(linha + 1); });
             });
     connect(dataset, &Dataset::Scrolled, this, &TDBGrade::MostrarAtual);
-    connect(FModelo, &QAbstractItemModel::modelReset, this, &TDBGrade::MostrarAtual);
+    connect(FModelo, &QAbstractItemModel::modelReset, this, [this] {
+        resizeColumnsToContents();
+        MostrarAtual();
+    });
     MostrarAtual();
 }
 

@@ -9,13 +9,20 @@
 #include "app/dbcontroles/DBGrade.h"
 #include "app/dbcontroles/DBRadioGroup.h"
 #include "app/frames/FrmFrameBotoes.h"
+#include "app/lookupedit/IDBEditDialog.h"
+#include "app/searchdialog/FrmEstSearchDialog.h"
 #include "platform/db/Dataset.h"
 #include "testsupport/app/MensageiroTeste.h"
 #include "testsupport/app/SessaoTeste.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QRadioButton>
+#include <QSettings>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <memory>
@@ -129,6 +136,39 @@ TEST_F(Cadastros, NomeSoDeBrancosAvisaENaoGrava) {
               QStringLiteral("N"));
 }
 
+TEST_F(Cadastros, ProcurarVaiAoRegistroEscolhidoQuandoEleEstaNaTabela) {
+    QTemporaryDir pastaConfig;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, pastaConfig.path());
+    std::unique_ptr<TFrmAtividades> tela(TFrmCrudSimples::Criar<TFrmAtividades>());
+    tela->show();
+    // Written by another seat after the screen opened: the search finds it, the screen's table does not.
+    banco->Executar(
+        {QStringLiteral("INSERT INTO CAD_ATIVIDADES (CODIGO, NOME) VALUES (50, 'VAREJO DE RUA')")});
+    auto procurar = [&](const QString& nome) {
+        QTimer::singleShot(0, [nome] {
+            auto* d = qobject_cast<TFrmEstSearchDialog*>(QApplication::activeModalWidget());
+            if (!d) return;
+            QComboBox* campo = d->FLinhas[0].cbxField;
+            campo->setCurrentIndex(campo->findText(QStringLiteral("NOME:")));
+            emit campo->activated(campo->currentIndex());
+            QComboBox* comparacao = d->FLinhas[0].cbxComparison;
+            comparacao->setCurrentIndex(comparacao->findData(int(scContains)));
+            emit comparacao->activated(comparacao->currentIndex());
+            d->FLinhas[0].edtValue->setText(nome);
+            d->Pesquisar();
+            d->Ok();
+            if (d->isVisible()) d->reject(); // never leaves the test waiting
+        });
+        tela->FrmFrameBotoes1->SpbProcurar->click();
+        return tela->dbTabela->FieldByName(QStringLiteral("CODIGO")).AsInteger();
+    };
+    EXPECT_EQ(tela->dbTabela->FieldByName(QStringLiteral("CODIGO")).AsInteger(), 1);
+    EXPECT_EQ(procurar(QStringLiteral("varejista")), 2);
+    EXPECT_EQ(procurar(QStringLiteral("de rua")), 2);
+    EXPECT_EQ(tela->dbEditPesquisar->ResultFieldAsInteger(QStringLiteral("CODIGO")), 50);
+    EXPECT_TRUE(duplo->Mensagens.isEmpty()) << Ultima().toStdString();
+}
+
 TEST_F(Cadastros, FormaDePagamentoNovaEPrazosEmOrdem) {
     std::unique_ptr<TFrmFormaPagto> tela(TFrmCrudSimples::Criar<TFrmFormaPagto>());
     tela->show();
@@ -196,6 +236,18 @@ TEST_F(Cadastros, FormaDePagamentoNovaEPrazosEmOrdem) {
               (QVariantList{90, 120}));
     EXPECT_EQ(Grade(tela->dbGridPrazos),
               (QStringList{QStringLiteral("90"), QStringLiteral("120"), QString()}));
+
+    // Typed into the grid's empty row as a person does: the editor, the digits, Enter.
+    const QModelIndex nova = prazos->index(prazos->rowCount() - 1, 0);
+    tela->dbGridPrazos->setCurrentIndex(nova);
+    tela->dbGridPrazos->edit(nova);
+    auto* editor = tela->dbGridPrazos->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("45"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(Grade(tela->dbGridPrazos),
+              (QStringList{QStringLiteral("45"), QStringLiteral("90"), QStringLiteral("120"), QString()}));
 }
 
 TEST_F(Cadastros, CfopExigeOCodigoEFicaNaPaginaDeEdicao) {

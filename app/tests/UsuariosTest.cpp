@@ -11,6 +11,8 @@
 #include "app/dbcontroles/DBEdit.h"
 #include "app/dbcontroles/DBGrade.h"
 #include "app/frames/FrmFrameBotoes.h"
+#include "app/lookupedit/IDBEditDialog.h"
+#include "app/searchdialog/FrmEstSearchDialog.h"
 #include "app/usuarios/FrmUsuarios.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
