@@ -113,6 +113,14 @@ TEST_F(Cadastros, NomeSoDeBrancosAvisaENaoGrava) {
     EXPECT_EQ(tela->dbTabela->State(), DatasetState::Insert);
     EXPECT_EQ(tela->PageControl->currentWidget(), tela->tabDetalhe);
 
+    // Closing with what was typed unsaved asks first; "Não" keeps the screen and the typing.
+    Digitar(tela->EditNome, QStringLiteral("Serviços"));
+    duplo->Respostas = {false};
+    EXPECT_FALSE(tela->close());
+    EXPECT_EQ(Ultima(), QStringLiteral("Há alterações não gravadas. Deseja sair sem gravar?"));
+    EXPECT_EQ(tela->dbTabela->State(), DatasetState::Insert);
+    EXPECT_EQ(tela->EditNome->text(), QStringLiteral("SERVIÇOS"));
+
     // Typing a real name then saves, with the generated code; editing an existing row needs no button.
     Digitar(tela->EditNome, QStringLiteral("Indústria"));
     tela->FrmFrameBotoes1->SpbSalvar->click();
