@@ -2,6 +2,8 @@
 
 #include "VzBancoBradesco.h"
 #include "VzBoleto.h"
+#include "bancos/VzBancoCaixa.h"
+#include "bancos/VzBancoSantander.h"
 
 #include <array>
 
@@ -25,8 +27,8 @@ struct TBancoSelecionavel {
 
 const std::array<TBancoSelecionavel, 9> Bancos = {{
     {TVzTipoCobranca::cobBancoDoBrasil, 1, 9, "Banco do Brasil", nullptr},
-    {TVzTipoCobranca::cobSantander, 33, 7, "Santander", nullptr},
-    {TVzTipoCobranca::cobCaixaEconomica, 104, 0, "Caixa Economica Federal", nullptr},
+    {TVzTipoCobranca::cobSantander, 33, 7, "Santander", &Criar<TVzBancoSantander>},
+    {TVzTipoCobranca::cobCaixaEconomica, 104, 0, "Caixa Economica Federal", &Criar<TVzCaixaEconomica>},
     {TVzTipoCobranca::cobBradesco, 237, 2, "BRADESCO", &Criar<TVzBancoBradesco>},
     {TVzTipoCobranca::cobItau, 341, 7, "BANCO ITAU SA", nullptr},
     {TVzTipoCobranca::cobBancoMercantil, 389, 1, "Banco Mercantil", nullptr},
