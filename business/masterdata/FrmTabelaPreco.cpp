@@ -10,6 +10,9 @@
 
 #include "platform/db/Dataset.h"
 #include "platform/db/DatasetModel.h"
+#include "platform/report/SaidaRelatorio.h"
+
+#include "business/masterdata/RelatorioTabelaPreco.h"
 
 #include <QButtonGroup>
 #include <QCoreApplication>
@@ -146,7 +149,7 @@ TFrmTabelaPreco::TFrmTabelaPreco(QWidget* parent) : QWidget(parent) {
     FrameBotoes = new TFrmFrameBotoes(this);
     FrameBotoes->SetDataSource(db_TabelaPreco);
     FrameBotoes->SpbProcurar->setVisible(false);
-    FrameBotoes->SpbImprimir->setVisible(false);
+    FrameBotoes->DefinirAcao(FrameBotoes->SpbImprimir, [this] { BtnImprimirClick(); });
     FrameBotoes->DefinirAcao(FrameBotoes->SpbAdicionar, [this] {
         FrameBotoes->SpbAdicionarClick();
         CarregarCabecalho();
@@ -402,6 +405,17 @@ void TFrmTabelaPreco::BtnRecalcularClick() {
 
 void TFrmTabelaPreco::BtnExcluirTudoClick() {
     Executar([this](int tabela) { FProcesso.ExcluirTudo(tabela); });
+}
+
+void TFrmTabelaPreco::BtnImprimirClick() {
+    if (!db_TabelaPreco->Active() || db_TabelaPreco->IsEmpty()) return;
+    const int tabela = TabelaGravada();
+    GTabelaPreco = tabela;
+    TOpcoesVisualizacao opcoes;
+    opcoes.Titulo = windowTitle();
+    opcoes.Maximizada = true;
+    SaidaRelatorio::Visualizar(RelatorioTabelaPreco(tabela), opcoes, this);
+    Registrar(QStringLiteral("Imprimiu a tabela [%1]").arg(tabela));
 }
 
 void TFrmTabelaPreco::BtnCancelarProcessoClick() {

@@ -26,6 +26,8 @@ public:
     void BtnRecalcularClick();
     void BtnExcluirTudoClick();
     void BtnCancelarProcessoClick();
+    // Previews the printed table.
+    void BtnImprimirClick();
     // F9: moves the grid to a typed reference.
     void LocalizarReferencia(const QString& referencia);
 

@@ -1,13 +1,17 @@
 #include "business/masterdata/TabelaPreco.h"
 #include "business/RegistroTelas.h"
 #include "business/masterdata/FrmTabelaPreco.h"
+#include "business/masterdata/RelatorioTabelaPreco.h"
 
 #include "app/Global.h"
+#include "app/Parametros.h"
 #include "app/Sistema.h"
 #include "app/Telas.h"
 #include "app/tests/MoedaTeste.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
+#include "platform/report/SaidaRelatorio.h"
+#include "platform/report/tests/FerramentasPdf.h"
 #include "testsupport/app/MensageiroTeste.h"
 #include "testsupport/app/SessaoTeste.h"
 
@@ -15,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -169,6 +174,25 @@ TEST_F(TabelaPreco, RecalcularEExcluirTudo) {
     mensagens->Respostas = {true};
     EXPECT_TRUE(processo.ExcluirTudo(1));
     EXPECT_TRUE(Itens().isEmpty());
+}
+
+TEST_F(TabelaPreco, ImpressaoEmDuasColunasPorReferencia) {
+    TProcessoTabelaPreco().GerarTabela(1, {});
+    GParametros->Empresa.NomeFantasia = QStringLiteral("VELORA FERRAGENS");
+    QTemporaryDir pasta;
+    const QString pdf = pasta.filePath(QStringLiteral("tabela.pdf"));
+    SaidaRelatorio::SalvarPDF(RelatorioTabelaPreco(1), pdf);
+    const QStringList paginas = PaginasPdf(pdf);
+    ASSERT_EQ(paginas.size(), 1);
+    const QString texto = paginas.first();
+    EXPECT_TRUE(texto.contains(QStringLiteral("TABELA DE PREÇOS: ATACADO")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("EMPRESA: VELORA FERRAGENS")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("Página: 1 de 1")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("Zodovari")));
+    // Two items to a line, in reference order.
+    const QRegularExpression linha(QStringLiteral("CF-6X100.*7,29.*MART-27.*28,35"));
+    EXPECT_TRUE(linha.match(texto).hasMatch()) << texto.toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("Z-A.*0,00.*Z-B.*90,00")).match(texto).hasMatch());
 }
 
 TEST_F(TabelaPreco, TelaGeraECancelaPelosBotoes) {
