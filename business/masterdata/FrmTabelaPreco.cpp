@@ -2,6 +2,7 @@
 
 #include "app/Global.h"
 #include "app/LogExcecao.h"
+#include "app/Sistema.h"
 #include "app/Usuario.h"
 #include "app/frames/FrmFrameBarra.h"
 #include "app/frames/FrmFrameBotoes.h"
@@ -69,6 +70,22 @@ private:
                GetDataset()->Fields(FieldIndex(index.column())).FieldName() == QStringLiteral("PRC_VENDA");
     }
 };
+
+// The table and the fixed condition the user's criteria are added to.
+TIDBEditDialog* Pesquisa(QWidget* dono, const QString& titulo, const QString& origem,
+                         const QString& condicao = {}) {
+    auto* p = new TIDBEditDialog(dono);
+    p->setVisible(false);
+    p->SetConnection(GConexao);
+    p->ConnectionDialog = GConexao;
+    p->DialogCaption = titulo;
+    p->SearchQuery = QStringLiteral("SELECT * FROM ") + origem + QStringLiteral(" WHERE ") + condicao +
+                     QStringLiteral("%WHERE%");
+    p->CountQuery = QStringLiteral("SELECT COUNT(*) FROM ") + origem + QStringLiteral(" WHERE ") + condicao +
+                    QStringLiteral("%WHERE%");
+    p->MaxCriteria = 3;
+    return p;
+}
 
 QLineEdit* SomenteLeitura(QWidget* dono) {
     auto* e = new QLineEdit(dono);
@@ -148,7 +165,7 @@ TFrmTabelaPreco::TFrmTabelaPreco(QWidget* parent) : QWidget(parent) {
 
     FrameBotoes = new TFrmFrameBotoes(this);
     FrameBotoes->SetDataSource(db_TabelaPreco);
-    FrameBotoes->SpbProcurar->setVisible(false);
+    FrameBotoes->DefinirAcao(FrameBotoes->SpbProcurar, [this] { BtnProcurarClick(); });
     FrameBotoes->DefinirAcao(FrameBotoes->SpbImprimir, [this] { BtnImprimirClick(); });
     FrameBotoes->DefinirAcao(FrameBotoes->SpbAdicionar, [this] {
         FrameBotoes->SpbAdicionarClick();
@@ -156,6 +173,33 @@ TFrmTabelaPreco::TFrmTabelaPreco(QWidget* parent) : QWidget(parent) {
         EdNome->setFocus();
     });
     layout->addWidget(FrameBotoes);
+
+    PesquisaTabela = Pesquisa(this, QStringLiteral("Procurar Tabela de Preços"), QStringLiteral("TPRECO"));
+    PesquisaTabela->setObjectName(QStringLiteral("PesquisaTabela"));
+    PesquisaTabela->SearchDialogFieldList.Add(QStringLiteral("CODIGO"), QStringLiteral("CODIGO"),
+                                              QStringLiteral("Tabela"), 10, {}, 0, FieldType::Integer);
+    PesquisaTabela->SearchDialogFieldList.Add(QStringLiteral("NOME"), QStringLiteral("NOME"),
+                                              QStringLiteral("Nome"), 40, {}, 0, FieldType::String, true,
+                                              scContains);
+    // Products of the session's company only: the company travels as a parameter of both queries.
+    PesquisaProduto = Pesquisa(this, QStringLiteral("Procurar Produto"), QStringLiteral("VIEW_REFERENCIAS"),
+                               QStringLiteral("EMPRESA=:EMPRESA AND "));
+    PesquisaProduto->setObjectName(QStringLiteral("PesquisaProduto"));
+    PesquisaProduto->SearchDialogFieldList.Add(QStringLiteral("REFERENCIA"), QStringLiteral("REFERENCIA"),
+                                               QStringLiteral("Referência"), 15, {}, 0, FieldType::String);
+    PesquisaProduto->SearchDialogFieldList.Add(QStringLiteral("DESCRICAO"), QStringLiteral("DESCRICAO"),
+                                               QStringLiteral("Descrição"), 40, {}, 0, FieldType::String,
+                                               true, scContains);
+    const auto empresa = [](TIDBEditDialog& e, const QString&) {
+        const int codigo = GSistema ? GSistema->Empresa() : 1;
+        e.SearchQueryDataset().ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(codigo);
+        e.CountQueryDataset().ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(codigo);
+    };
+    PesquisaProduto->OnBeforeExecuteSearchQuery = empresa;
+    PesquisaProduto->OnBeforeExecuteCountQuery = empresa;
+    auto* f8 = new QShortcut(QKeySequence(Qt::Key_F8), GridItens);
+    f8->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(f8, &QShortcut::activated, this, [this] { Protegido([this] { ProcurarProduto(); }); });
 
     auto* f9 = new QShortcut(QKeySequence(Qt::Key_F9), this);
     connect(f9, &QShortcut::activated, this, [this] {
@@ -173,6 +217,7 @@ TFrmTabelaPreco::TFrmTabelaPreco(QWidget* parent) : QWidget(parent) {
     connect(db_TabelaPreco, &Dataset::RecordChanged, this, [this] { CarregarCabecalho(); });
     connect(db_TabelaPreco, &Dataset::DataChanged, this, [this] { CarregarCabecalho(); });
     connect(db_TabelaPreco, &Dataset::StateChanged, this, [this] { CarregarCabecalho(); });
+    connect(db_TabelaPreco, &Dataset::Scrolled, this, [this] { CarregarCabecalho(); });
 }
 
 TFrmTabelaPreco::~TFrmTabelaPreco() {
@@ -420,6 +465,29 @@ void TFrmTabelaPreco::BtnImprimirClick() {
 
 void TFrmTabelaPreco::BtnCancelarProcessoClick() {
     FProcesso.Parar();
+}
+
+void TFrmTabelaPreco::BtnProcurarClick() {
+    if (!db_TabelaPreco->Active() || !PesquisaTabela->Execute()) return;
+    const int tabela = int(PesquisaTabela->ResultFieldAsInteger(QStringLiteral("CODIGO")));
+    if (!db_TabelaPreco->Locate(QStringLiteral("CODIGO"), tabela)) return;
+    GTabelaPreco = tabela;
+    Registrar(QStringLiteral("Procurou e colocalizou a tabela [%1]").arg(tabela));
+}
+
+void TFrmTabelaPreco::ProcurarProduto() {
+    if (FProcesso.Importando() || !QryListaProduto->Active() || !PesquisaProduto->Execute()) return;
+    TabelaGravada();
+    if (QryListaProduto->IsEmpty())
+        QryListaProduto->Append();
+    else
+        QryListaProduto->Edit();
+    QryListaProduto->FieldByName(QStringLiteral("REFERENCIA"))
+        .SetAsString(PesquisaProduto->ResultFieldAsString(QStringLiteral("REFERENCIA")));
+    QryListaProduto->FieldByName(QStringLiteral("DESCRICAO"))
+        .SetAsString(PesquisaProduto->ResultFieldAsString(QStringLiteral("DESCRICAO")));
+    QryListaProduto->Post();
+    AtualizarBotoes();
 }
 
 void TFrmTabelaPreco::LocalizarReferencia(const QString& referencia) {

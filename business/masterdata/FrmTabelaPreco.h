@@ -28,6 +28,10 @@ public:
     void BtnCancelarProcessoClick();
     // Previews the printed table.
     void BtnImprimirClick();
+    // Procurar: picks a table in the search dialog and moves to it.
+    void BtnProcurarClick();
+    // F8 in the grid: picks a product and writes it into the current row (a new one when there is none).
+    void ProcurarProduto();
     // F9: moves the grid to a typed reference.
     void LocalizarReferencia(const QString& referencia);
 
@@ -51,6 +55,9 @@ public:
     QRadioButton* RbSubgrupoTodos;
     QRadioButton* RbSubgrupoSelecionar;
     TIDBEditDialog* EdSubgrupo;
+    // The search dialogs of Procurar and F8, without an edit of their own on the screen.
+    TIDBEditDialog* PesquisaTabela;
+    TIDBEditDialog* PesquisaProduto;
     QLineEdit* EdSubgrupoNome;
     QTableView* GridItens;
     QPushButton* BtnGerarTabela;

@@ -7,6 +7,8 @@
 #include "app/Parametros.h"
 #include "app/Sistema.h"
 #include "app/Telas.h"
+#include "app/frames/FrmFrameBotoes.h"
+#include "app/searchdialog/FrmEstSearchDialog.h"
 #include "app/tests/MoedaTeste.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
@@ -16,11 +18,16 @@
 #include "testsupport/app/SessaoTeste.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -234,6 +241,52 @@ TEST_F(TabelaPreco, TelaGeraECancelaPelosBotoes) {
     EXPECT_EQ(mensagens->Mensagens.last().texto.contains(cancelada), true);
     EXPECT_FALSE(tela.BtnCancelarProcesso->isVisible());
     EXPECT_TRUE(tela.BtnGerarTabela->isEnabled());
+}
+
+// Answers the modal search dialog that the next command opens: each value in turn on the first field, the
+// row found taken when there is one.
+void ResponderPesquisa(TSearchComparison comparacaoUsada, QStringList valores, QList<int>* encontrados) {
+    QTimer::singleShot(0, [comparacaoUsada, valores, encontrados] {
+        auto* d = qobject_cast<TFrmEstSearchDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(d);
+        if (d->FLinhas.isEmpty()) d->AdicionarLinha();
+        QComboBox* campo = d->FLinhas[0].cbxField;
+        campo->setCurrentIndex(campo->findData(0));
+        emit campo->activated(campo->currentIndex());
+        QComboBox* comparacao = d->FLinhas[0].cbxComparison;
+        comparacao->setCurrentIndex(comparacao->findData(int(comparacaoUsada)));
+        ASSERT_GE(comparacao->currentIndex(), 0);
+        emit comparacao->activated(comparacao->currentIndex());
+        for (const QString& v : valores) {
+            d->FLinhas[0].edtValue->setText(v);
+            d->Pesquisar();
+            encontrados->append(d->SearchDataset->Active() ? d->SearchDataset->RecordCount() : 0);
+        }
+        d->Ok();
+        if (d->isVisible()) d->reject();
+    });
+}
+
+TEST_F(TabelaPreco, ProcurarTabelaEProdutoDaEmpresa) {
+    Con().ExecSQL(QStringLiteral("INSERT INTO TPRECO (CODIGO, NOME) VALUES (2, 'VAREJO')"));
+    QTemporaryDir registro;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, registro.path());
+    TFrmTabelaPreco tela;
+    tela.show();
+    QList<int> achados;
+    ResponderPesquisa(scEqual, {QStringLiteral("2")}, &achados);
+    tela.FrameBotoes->SpbProcurar->click();
+    EXPECT_EQ(achados, QList<int>{1});
+    EXPECT_EQ(tela.EdNome->text(), QStringLiteral("VAREJO"));
+    EXPECT_EQ(GTabelaPreco, 2);
+
+    // F8 in the grid of the empty table: another company's product is not offered.
+    achados.clear();
+    ResponderPesquisa(scEqualString, {QStringLiteral("Z-C"), QStringLiteral("Z-B")}, &achados);
+    tela.ProcurarProduto();
+    EXPECT_EQ(achados, (QList<int>{0, 1}));
+    EXPECT_EQ(Itens(2), QStringList{QStringLiteral("Z-B=0.00")});
+    EXPECT_TRUE(tela.BtnExcluirTudo->isEnabled());
 }
 
 } // namespace
