@@ -99,6 +99,23 @@ TEST_F(Consultas, CamposDeClienteCFOPNCMEPlano) {
     EXPECT_EQ(CodigoClienteDocumento(QStringLiteral("44.555.666/0001-81")), 2);
     EXPECT_EQ(CodigoClienteDocumento(QStringLiteral("44555666000181")), 0);
     EXPECT_GE(CreditoDisponivelCliente(2), Currency());
+    EXPECT_EQ(TipoPlanoContas(QStringLiteral(" 2.01 ")), QStringLiteral("DEBITO"));
+    EXPECT_EQ(CodigoPlanoContas(QStringLiteral("2.01")), 2);
+    EXPECT_EQ(TipoPlanoContas(QStringLiteral("9.99")), QString());
+}
+
+TEST_F(Consultas, PrecoDeTabelaEFotoDoProduto) {
+    EXPECT_TRUE(ContarPrecoReferencia(1, QStringLiteral(" par-4x40")));
+    EXPECT_FALSE(ContarPrecoReferencia(2, QStringLiteral("PAR-4X40")));
+    EXPECT_EQ(PrecoTabelaReferencia(1, QStringLiteral("cf-6x100")), C("7.70"));
+    EXPECT_EQ(PrecoTabelaReferencia(1, QStringLiteral("MART-27")), Currency());
+
+    GravarFotoProduto(1, QStringLiteral("/fotos/a.jpg"));
+    GravarFotoProduto(1, QStringLiteral("/fotos/b.jpg"));
+    const ResultSet fotos =
+        Con().Query(QStringLiteral("SELECT FOTO_PATH FROM CAD_PRODUTOS_FOTOS WHERE CODIGO = 1"));
+    ASSERT_EQ(fotos.Linhas.size(), 1u);
+    EXPECT_EQ(fotos.Linhas[0][0].toString(), QStringLiteral("/fotos/b.jpg"));
 }
 
 TEST_F(Consultas, ParcelaComplementarDaEmpresaDaSessaoEEstornoExato) {

@@ -18,6 +18,7 @@
 #include <QButtonGroup>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -111,6 +112,10 @@ TFrmTabelaPreco::TFrmTabelaPreco(QWidget* parent) : QWidget(parent) {
     db_TabelaPreco->AfterScroll = [this](Dataset&) { AbrirItens(); };
     db_TabelaPreco->AfterPost = [this](Dataset& ds) {
         GTabelaPreco = ds.FieldByName(QStringLiteral("CODIGO")).AsInteger();
+        // The quantity discounts are saved with their table.
+        if (DB_ParametrosDescontos->State() == DatasetState::Edit ||
+            DB_ParametrosDescontos->State() == DatasetState::Insert)
+            DB_ParametrosDescontos->Post();
         AtualizarBotoes();
     };
 
@@ -159,6 +164,7 @@ TFrmTabelaPreco::TFrmTabelaPreco(QWidget* parent) : QWidget(parent) {
     GridItens->setObjectName(QStringLiteral("GridItens"));
     GridItens->setModel(new TModeloItens(QryListaProduto, GridItens));
     GridItens->horizontalHeader()->setStretchLastSection(true);
+    GridItens->installEventFilter(this);
     lg->addWidget(GridItens);
     layout->addWidget(grade, 1);
     layout->addWidget(CriarProcessos());
@@ -333,6 +339,13 @@ QWidget* TFrmTabelaPreco::CriarProcessos() {
         QCoreApplication::processEvents();
     };
     return caixa;
+}
+
+bool TFrmTabelaPreco::eventFilter(QObject* objeto, QEvent* evento) {
+    // Entering the items saves a pending edit of the table first.
+    if (objeto == GridItens && evento->type() == QEvent::FocusIn && db_TabelaPreco->Active())
+        Protegido([this] { TabelaGravada(); });
+    return QWidget::eventFilter(objeto, evento);
 }
 
 void TFrmTabelaPreco::showEvent(QShowEvent* e) {

@@ -243,6 +243,29 @@ TEST_F(TabelaPreco, TelaGeraECancelaPelosBotoes) {
     EXPECT_TRUE(tela.BtnGerarTabela->isEnabled());
 }
 
+TEST_F(TabelaPreco, CabecalhoEditadoNaTelaEGravadoAntesDeGerar) {
+    TFrmTabelaPreco tela;
+    tela.show();
+    EXPECT_EQ(tela.EdNome->text(), QStringLiteral("ATACADO"));
+    tela.EdNome->setText(QStringLiteral("ATACADO SUL"));
+    emit tela.EdNome->textEdited(tela.EdNome->text());
+    EXPECT_TRUE(tela.FrameBotoes->SpbSalvar->isEnabled());
+    tela.RbAjusteAcrescimo->click();
+    tela.EdPercentual->setText(QStringLiteral("5,5"));
+    emit tela.EdPercentual->textEdited(tela.EdPercentual->text());
+
+    // The process saves the pending edit first and prices with it.
+    tela.RbGrupoSelecionar->setChecked(true);
+    tela.BtnGerarTabela->click();
+    const ResultSet r =
+        Con().Query(QStringLiteral("SELECT NOME, AJUSTE_TIPO, AJUSTE_VALOR FROM TPRECO WHERE CODIGO = 1"));
+    EXPECT_EQ(r.Linhas[0][0].toString(), QStringLiteral("ATACADO SUL"));
+    EXPECT_EQ(r.Linhas[0][1].toString(), QStringLiteral("ACRESCIMO"));
+    EXPECT_EQ(r.Linhas[0][2].value<Currency>(), C("5.5"));
+    EXPECT_EQ(Itens(), (QStringList{QStringLiteral("Z-A=0.00"), QStringLiteral("Z-B=105.50")}));
+    EXPECT_FALSE(tela.FrameBotoes->SpbSalvar->isEnabled());
+}
+
 // Answers the modal search dialog that the next command opens: each value in turn on the first field, the
 // row found taken when there is one.
 void ResponderPesquisa(TSearchComparison comparacaoUsada, QStringList valores, QList<int>* encontrados) {
