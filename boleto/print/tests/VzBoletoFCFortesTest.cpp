@@ -1,0 +1,115 @@
+#include "boleto/print/VzBoletoFCFortes.h"
+
+#include "boleto/VzBancoClass.h"
+#include "boleto/VzBoleto.h"
+#include "testsupport/BoletoTeste.h"
+#include "testsupport/ErroTeste.h"
+#include "testsupport/FerramentasPdf.h"
+#include "testsupport/ImpressaoQt.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct VzBoletoFCFortesTest : ::testing::Test {
+    QTemporaryDir pasta;
+    TVzBoleto boleto;
+    TVzBoletoFCFortes fc;
+
+    VzBoletoFCFortesTest() {
+        BoletoTeste::PrepararBradesco(boleto, 2);
+        boleto.SetVzBoletoFC(&fc);
+        fc.SetNomeArquivo(pasta.filePath(QStringLiteral("boletos")));
+    }
+};
+
+TEST_F(VzBoletoFCFortesTest, DoisTitulosBradescoNumPdfDeDuasPaginasComBarrasLegiveis) {
+    boleto.GerarPDF();
+    const QString pdf = pasta.filePath(QStringLiteral("boletos.pdf"));
+    ASSERT_TRUE(QFileInfo::exists(pdf));
+    EXPECT_EQ(AvisosPdf(pdf), QString());
+    EXPECT_TRUE(InfoPdf(pdf, QStringLiteral("Title")).startsWith(QStringLiteral("Boleto - ")));
+    const QStringList paginas = PaginasPdf(pdf);
+    ASSERT_EQ(paginas.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const TVzTitulo& t = boleto.ListadeBoletos()[i];
+        const QString codigo = boleto.Banco().MontarCodigoBarras(t);
+        const QString linha = boleto.Banco().MontarLinhaDigitavel(codigo, t);
+        ASSERT_EQ(codigo.size(), 44);
+        const QString texto = paginas[i];
+        EXPECT_TRUE(texto.contains(linha)) << linha.toStdString() << "\n" << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QStringLiteral("Recibo do Pagador")));
+        EXPECT_TRUE(texto.contains(QStringLiteral("Ficha de Compensação")));
+        EXPECT_TRUE(texto.contains(QStringLiteral("Comércio Paulista Ltda - CNPJ: 11.222.333/0001-81")));
+        EXPECT_TRUE(texto.contains(t.Sacado().NomeSacado));
+        EXPECT_TRUE(texto.contains(QStringLiteral("237-2")));
+        EXPECT_TRUE(texto.contains(QStringLiteral("Referente à nota fiscal %1").arg(i + 1)));
+        EXPECT_TRUE(texto.contains(QStringLiteral("%1,00").arg(50 + 100 * (i + 1))));
+        EXPECT_EQ(BarrasDaPaginaPdf(pdf, i + 1), codigo.toLatin1());
+    }
+}
+
+TEST_F(VzBoletoFCFortesTest, UmTituloSozinhoEmArquivoProprio) {
+    fc.SetNomeArquivo(pasta.filePath(QStringLiteral("lote.pdf")));
+    boleto.ListadeBoletos()[1].SetNumeroDocumento(QStringLiteral("123/1"));
+    boleto.ListadeBoletos()[1].GerarPDF();
+    const QString pdf = pasta.filePath(QStringLiteral("lote_123-1.pdf"));
+    ASSERT_TRUE(QFileInfo::exists(pdf))
+        << QDir(pasta.path()).entryList().join(QLatin1Char(' ')).toStdString();
+    const QStringList paginas = PaginasPdf(pdf);
+    ASSERT_EQ(paginas.size(), 1);
+    EXPECT_TRUE(paginas[0].contains(QStringLiteral("Cliente 2 da Silva")));
+    EXPECT_EQ(BarrasDaPaginaPdf(pdf, 1),
+              boleto.Banco().MontarCodigoBarras(boleto.ListadeBoletos()[1]).toLatin1());
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files), QStringList{QStringLiteral("lote_123-1.pdf")});
+}
+
+TEST_F(VzBoletoFCFortesTest, PaginasComoBitmapsNumerados) {
+    fc.SetNomeArquivo(pasta.filePath(QStringLiteral("boleto.jpg")));
+    boleto.GerarJPG();
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files),
+              (QStringList{QStringLiteral("boleto001.bmp"), QStringLiteral("boleto002.bmp")}));
+    EXPECT_EQ(fc.NomeArquivo(), pasta.filePath(QStringLiteral("boleto")));
+    const QImage pagina(pasta.filePath(QStringLiteral("boleto001.bmp")));
+    EXPECT_NEAR(pagina.width(), 794, 2); // A4 at 96 per inch
+    EXPECT_EQ(fc.Filtro(), TVzBoletoFCFiltro::fiNenhum);
+}
+
+TEST_F(VzBoletoFCFortesTest, HtmlComOsTextosDoBoleto) {
+    boleto.GerarHTML();
+    QFile html(pasta.filePath(QStringLiteral("boletos.html")));
+    ASSERT_TRUE(html.open(QIODevice::ReadOnly));
+    const QString texto = QString::fromUtf8(html.readAll());
+    EXPECT_TRUE(texto.contains(QStringLiteral("Recibo do Pagador")));
+    EXPECT_TRUE(texto.contains(boleto.Banco().MontarLinhaDigitavel(
+        boleto.Banco().MontarCodigoBarras(boleto.ListadeBoletos()[0]), boleto.ListadeBoletos()[0])));
+}
+
+TEST_F(VzBoletoFCFortesTest, LayoutsAindaNaoDesenhadosSaoRecusadosSemArquivo) {
+    for (TVzBolLayOut layout :
+         {TVzBolLayOut::lCarne, TVzBolLayOut::lReciboTopo, TVzBolLayOut::lFaturaDetal,
+          TVzBolLayOut::lTermica80mm, TVzBolLayOut::lPadraoEntrega, TVzBolLayOut::lPadraoEntrega2}) {
+        fc.SetLayOut(layout);
+        EXPECT_EQ(MensagemDoErro([&] { boleto.GerarPDF(); }),
+                  QStringLiteral("Layout de boleto não disponível nesta versão; use o layout padrão."));
+    }
+    fc.SetLayOut(TVzBolLayOut::lFatura); // prints as the standard layout
+    boleto.GerarPDF();
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files), QStringList{QStringLiteral("boletos.pdf")});
+}
+
+TEST_F(VzBoletoFCFortesTest, CodigoDeBarrasImpossivelEhErroSemArquivo) {
+    // A value beyond the barcode's ten digits cannot be encoded: the run fails, nothing is written.
+    boleto.ListadeBoletos()[1].SetValorDocumento(Currency::Parse(QStringLiteral("123456789012,00")));
+    const QString erro = MensagemDoErro([&] { boleto.GerarPDF(); });
+    EXPECT_NE(erro, QStringLiteral("<sem erro>"));
+    EXPECT_TRUE(QDir(pasta.path()).entryList(QDir::Files).isEmpty());
+}
+
+} // namespace
