@@ -76,6 +76,17 @@ QString EnderecoPagador(const TVzSacado& s) {
     return Endereco(s);
 }
 
+QString EnderecoBeneficiarioEntrega(const TVzCedente& c) {
+    return c.Logradouro() + QLatin1Char(' ') + c.NumeroRes() + QStringLiteral(" - ") + c.Complemento() +
+           QLatin1Char(' ') + c.Bairro() + QStringLiteral(", ") + c.Cidade() + QStringLiteral(" / ") +
+           c.UF() + QStringLiteral(" - ") + c.CEP();
+}
+
+QString LinhaPagadorEntrega(const TVzSacado& s) {
+    return s.NomeSacado + QStringLiteral(" - ") +
+           (s.CNPJCPF.size() < 12 ? QStringLiteral("CPF: ") : QStringLiteral("CNPJ: ")) + s.CNPJCPF;
+}
+
 QString LinhaAvalista(const TVzSacadoAvalista& a) {
     if (a.NomeAvalista.isEmpty()) return {};
     return a.NomeAvalista + QStringLiteral(" - ") + PrefixoDocumento(a.Pessoa) + QLatin1Char(' ') + a.CNPJCPF;

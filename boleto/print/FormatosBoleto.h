@@ -26,6 +26,9 @@ QString PrefixoDocumento(TVzPessoa pessoa);  // "CPF: ", "CNPJ: ", "DOC.: "
 QString LinhaBeneficiario(const TVzCedente& cedente);
 QString EnderecoBeneficiario(const TVzCedente& cedente);
 QString EnderecoPagador(const TVzSacado& sacado);
+// The delivery receipt's address and payer line: "CPF: " for a document of up to 11 characters.
+QString EnderecoBeneficiarioEntrega(const TVzCedente& cedente);
+QString LinhaPagadorEntrega(const TVzSacado& sacado);
 QString LinhaAvalista(const TVzSacadoAvalista& avalista);    // empty without a guarantor name
 QString EnderecoAvalista(const TVzSacadoAvalista& avalista); // empty without a guarantor name
 

@@ -70,6 +70,10 @@ TRelatorio& TVzBoletoFCFortesFr::Relatorio(TVzBolLayOut layout) {
     switch (layout) {
     case TVzBolLayOut::lPadrao:
     case TVzBolLayOut::lFatura:
+    case TVzBolLayOut::lPadraoEntrega:
+    case TVzBolLayOut::lPadraoEntrega2:
+        FComprovanteEntrega->Visivel = layout == TVzBolLayOut::lPadraoEntrega;
+        FComprovanteEntrega2->Visivel = layout == TVzBolLayOut::lPadraoEntrega2;
         return FLayoutBoleto;
     default:
         throw EVeloraErro(
@@ -93,8 +97,11 @@ void TVzBoletoFCFortesFr::LerValores() {
     v.CodigoBanco = FormatosBoleto::CodigoBanco(banco.Numero(), banco.Digito());
     v.LocalPagamento = t.LocalPagamento();
     v.Vencimento = FormatosBoleto::Vencimento(t);
+    v.VencimentoSempre = FormatosBoleto::Data(t.Vencimento());
+    v.ValorSempre = FormatosBoleto::Dinheiro(t.ValorDocumento());
     v.Beneficiario = FormatosBoleto::LinhaBeneficiario(boleto.Cedente());
     v.EnderecoBeneficiario = FormatosBoleto::EnderecoBeneficiario(boleto.Cedente());
+    v.EnderecoBeneficiarioEntrega = FormatosBoleto::EnderecoBeneficiarioEntrega(boleto.Cedente());
     v.CodigoCedente = banco.MontarCampoCodigoCedente(t);
     v.DataDocumento = FormatosBoleto::Data(t.DataDocumento());
     v.NumeroDocumento = t.NumeroDocumento();
@@ -107,6 +114,7 @@ void TVzBoletoFCFortesFr::LerValores() {
     v.ValorDocumento = FormatosBoleto::ValorDocumento(t);
     v.Instrucoes = Instrucoes();
     v.Pagador = s.NomeSacado;
+    v.PagadorEntrega = FormatosBoleto::LinhaPagadorEntrega(s);
     v.EnderecoPagador = FormatosBoleto::EnderecoPagador(s);
     v.CNPJCPF = s.CNPJCPF;
     v.Avalista = FormatosBoleto::LinhaAvalista(s.SacadoAvalista);
@@ -127,6 +135,147 @@ void TVzBoletoFCFortesFr::LerCodigoBarras() {
     FValores.LinhaDigitavel = banco.MontarLinhaDigitavel(codigo, t);
 }
 
+void TVzBoletoFCFortesFr::MontarCabeca(TBanda& b) {
+    TElemento& logo = b.Adicionar(TElemento::Imagem({0, 0.5, 47, 11}, QImage()));
+    logo.Nome = QStringLiteral("logo");
+    Linha(b, 47, 2, 47, AlturaCabeca);
+    b.Adicionar(TElemento::Campo(
+        {47, 1, 25, 11}, [this] { return FValores.CodigoBanco; }, Fonte(30, true), Qt::AlignCenter));
+    Linha(b, 72, 2, 72, AlturaCabeca);
+}
+
+void TVzBoletoFCFortesFr::MontarComprovanteEntrega(TBanda& b) {
+    const auto valor = [this](QString TValores::*campo) { return [this, campo] { return FValores.*campo; }; };
+    const QFont f9 = Fonte(9), f9n = Fonte(9, true);
+    const Qt::Alignment direita = Qt::AlignRight | Qt::AlignVCenter;
+    MontarCabeca(b);
+    b.Adicionar(TElemento::Rotulo({73, 2, 129, 10}, QStringLiteral("Comprovante de Entrega"), Fonte(16),
+                                  Qt::AlignRight | Qt::AlignBottom));
+    double y = AlturaCabeca;
+    Caixa(b, {0, y, 110, 7}, QStringLiteral("Beneficiário"), valor(&TValores::Beneficiario), f9);
+    Caixa(b, {110, y, 40, 7}, QStringLiteral("Agencia / Codigo Beneficiário"),
+          valor(&TValores::CodigoCedente), f9, direita);
+    MontarMotivosNaoEntrega(b, {Divisa, y, Largura - Divisa, 30}, 3);
+    y += 7;
+    Caixa(b, {0, y, 110, 7}, QStringLiteral("Pagador"), valor(&TValores::Pagador), f9n);
+    Caixa(b, {110, y, 40, 7}, QStringLiteral("Nosso Número"), valor(&TValores::NossoNumero), f9, direita);
+    y += 7;
+    Caixa(b, {0, y, 30, 7}, QStringLiteral("Vencimento"), valor(&TValores::VencimentoSempre), f9n);
+    Caixa(b, {30, y, 45, 7}, QStringLiteral("Número do Documento"), valor(&TValores::NumeroDocumento), f9n);
+    Caixa(
+        b, {75, y, 20, 7}, QStringLiteral("Espécie"), [] { return QStringLiteral("R$"); }, f9n);
+    Caixa(b, {95, y, 55, 7}, QStringLiteral("Valor do Documento"), valor(&TValores::ValorSempre), f9n);
+    y += 7;
+    MontarRecebimento(b, y, {60, 80, 110, 125}, 150, 9);
+    y += 9;
+    Caixa(b, {0, y, Divisa, 8}, QStringLiteral("Local de Pagamento"), valor(&TValores::LocalPagamento), f9n);
+    Caixa(b, {Divisa, y, Largura - Divisa, 8}, QStringLiteral("Data do Processamento"),
+          valor(&TValores::DataProcessamento), f9n);
+    LinhaCorte(b, 53.2);
+}
+
+void TVzBoletoFCFortesFr::MontarComprovanteEntrega2(TBanda& b) {
+    const auto valor = [this](QString TValores::*campo) { return [this, campo] { return FValores.*campo; }; };
+    const QFont f9 = Fonte(9), f9n = Fonte(9, true);
+    const Qt::Alignment direita = Qt::AlignRight | Qt::AlignVCenter;
+    const Qt::Alignment centro = Qt::AlignCenter;
+    const double d = Largura - Divisa;
+    MontarCabeca(b);
+    b.Adicionar(TElemento::Rotulo({73, 0.5, 129, 5}, QStringLiteral("Comprovante de Entrega"), Fonte(11),
+                                  Qt::AlignRight | Qt::AlignVCenter));
+    b.Adicionar(TElemento::Campo({73, 5.5, 129, 6.5}, valor(&TValores::LinhaDigitavel), Fonte(16),
+                                 Qt::AlignRight | Qt::AlignVCenter));
+    double y = AlturaCabeca;
+    Caixa(
+        b, {0, y, 100, 10}, QStringLiteral("Beneficiário"),
+        [this] { return FValores.Beneficiario + QLatin1Char('\n') + FValores.EnderecoBeneficiarioEntrega; },
+        f9);
+    Caixa(
+        b, {0, y + 10, 100, 10}, QStringLiteral("Pagador"),
+        [this] { return FValores.PagadorEntrega + QLatin1Char('\n') + FValores.EnderecoPagador; }, f9);
+    MontarMotivosNaoEntrega(b, {100, y, 50, 27}, 2);
+    const struct {
+        const char* legenda;
+        QString TValores::*campo;
+        bool negrito;
+    } direitas[] = {{"Vencimento", &TValores::VencimentoSempre, true},
+                    {"Nosso Número", &TValores::NossoNumero, false},
+                    {"Valor do Documento", &TValores::ValorSempre, true},
+                    {"( - ) Desconto / Abatimento", nullptr, false},
+                    {"( + ) Mora / Multa / Juros", nullptr, false},
+                    {"( + ) Outros Acrescimos", nullptr, false},
+                    {"( = ) Valor Cobrado", nullptr, false}};
+    double yd = y;
+    for (const auto& c : direitas) {
+        const double altura = c.campo ? 6.5 : 5;
+        if (c.campo)
+            Caixa(b, {Divisa, yd, d, altura}, QString::fromUtf8(c.legenda), valor(c.campo),
+                  c.negrito ? Fonte(c.campo == &TValores::VencimentoSempre ? 11 : 9, true) : f9, direita);
+        else
+            Caixa(b, {Divisa, yd, d, altura}, QString::fromUtf8(c.legenda));
+        yd += altura;
+    }
+    y += 20;
+    Caixa(b, {0, y, 25, 7}, QStringLiteral("Data do Documento"), valor(&TValores::DataDocumento), f9n);
+    Caixa(b, {25, y, 30, 7}, QStringLiteral("Número do Documento"), valor(&TValores::NumeroDocumento), f9n,
+          centro);
+    Caixa(
+        b, {55, y, 15, 7}, QStringLiteral("Espécie"), [] { return QStringLiteral("R$"); }, f9n, centro);
+    Caixa(b, {70, y, 30, 7}, QStringLiteral("Agencia / Codigo Beneficiário"), valor(&TValores::CodigoCedente),
+          f9n);
+    y += 7;
+    MontarRecebimento(b, y, {45, 60, 110, 125}, 150, 11);
+    Caixa(b, {80, y, 30, 11}, QStringLiteral("Data do Processamento"), valor(&TValores::DataProcessamento),
+          f9n);
+    Linha(b, 0, y + 11, Largura, y + 11);
+    LinhaCorte(b, 53.2);
+}
+
+// "Recebemos o Titulo com as características acima" and the signature boxes: "Data" at the first and
+// third position, "Assinatura" at the second and fourth.
+void TVzBoletoFCFortesFr::MontarRecebimento(TBanda& b, double y, const std::array<double, 4>& posicoes,
+                                            double fim, double altura) {
+    Linha(b, 0, y, fim, y);
+    b.Adicionar(TElemento::Rotulo({0.8, y + 0.5, posicoes[0] - 1.6, 4}, QStringLiteral("Recebemos o Titulo "),
+                                  Fonte(9)));
+    b.Adicionar(TElemento::Rotulo({0.8, y + 4.5, posicoes[0] - 1.6, 4},
+                                  QStringLiteral("com as características acima"), Fonte(9, true)))
+        .AjustarFonte = true;
+    for (std::size_t i = 0; i < posicoes.size(); ++i) {
+        const double fimCaixa = i + 1 < posicoes.size() ? posicoes[i + 1] : fim;
+        Caixa(b, {posicoes[i], y, fimCaixa - posicoes[i], altura},
+              i % 2 == 0 ? QStringLiteral("Data") : QStringLiteral("Assinatura"));
+    }
+}
+
+void TVzBoletoFCFortesFr::MontarMotivosNaoEntrega(TBanda& b, const QRectF& area, int colunas) {
+    static const char* const motivos[] = {"[   ] Mudou-se",
+                                          "[   ] Recusado",
+                                          "[   ] Desconhecido",
+                                          "[   ] Ausente",
+                                          "[   ] Não procurado",
+                                          "[   ] Falecido",
+                                          "[   ] Não existe nº. indicado",
+                                          "[   ] Endereço insuficiente",
+                                          "[   ] Outros (anotar no verso)"};
+    Linha(b, area.left(), area.top(), area.right(), area.top());
+    Linha(b, area.left(), area.top(), area.left(), area.bottom());
+    b.Adicionar(TElemento::Rotulo({area.left() + 0.8, area.top() + 0.3, area.width() - 1.6, 6},
+                                  QStringLiteral("Motivo de nao entrega. (Para uso da empresa entregadora)"),
+                                  Fonte(8, true), Qt::AlignLeft | Qt::AlignTop))
+        .QuebraLinha = true;
+    const int linhas = (9 + colunas - 1) / colunas;
+    const double largura = (area.width() - 1) / colunas;
+    const double altura = (area.height() - 7) / linhas;
+    for (int i = 0; i < 9; ++i) {
+        const int coluna = i / linhas, linha = i % linhas;
+        TElemento& e = b.Adicionar(TElemento::Rotulo(
+            {area.left() + 0.8 + coluna * largura, area.top() + 7 + linha * altura, largura - 0.5, altura},
+            QString::fromUtf8(motivos[i]), Fonte(8)));
+        e.AjustarFonte = true;
+    }
+}
+
 void TVzBoletoFCFortesFr::MontarCorpo(TBanda& b, bool ficha) {
     const auto valor = [this](QString TValores::*campo) { return [this, campo] { return FValores.*campo; }; };
     const QFont f9 = Fonte(9), f11 = Fonte(11), f12 = Fonte(12), f12n = Fonte(12, true);
@@ -135,11 +284,7 @@ void TVzBoletoFCFortesFr::MontarCorpo(TBanda& b, bool ficha) {
     const double d = Largura - Divisa;
 
     // Head: bank logo, bank code, and the receipt's title or the digitable line.
-    TElemento& logo = b.Adicionar(TElemento::Imagem({0, 0.5, 47, 11}, QImage()));
-    logo.Nome = QStringLiteral("logo");
-    Linha(b, 47, 2, 47, AlturaCabeca);
-    b.Adicionar(TElemento::Campo({47, 1, 25, 11}, valor(&TValores::CodigoBanco), Fonte(30, true), centro));
-    Linha(b, 72, 2, 72, AlturaCabeca);
+    MontarCabeca(b);
     if (ficha)
         b.Adicionar(TElemento::Campo({73, 2, 129, 10}, valor(&TValores::LinhaDigitavel), Fonte(17),
                                      Qt::AlignRight | Qt::AlignBottom));
@@ -217,6 +362,22 @@ void TVzBoletoFCFortesFr::MontarLayoutBoleto() {
     const auto carregarLogo = [this](TBanda& b) {
         FBoletoFC.CarregaLogo(FLogo, FBoletoFC.VzBoleto()->Banco().Numero());
         b.Elemento(QStringLiteral("logo")).Figura = FLogo;
+    };
+
+    FComprovanteEntrega2 = &r.AdicionarBanda(TTipoBanda::Detalhe, 53.7);
+    MontarComprovanteEntrega2(*FComprovanteEntrega2);
+    FComprovanteEntrega2->AntesImprimir = [this, carregarLogo](TBanda& b) {
+        LerValores();
+        LerCodigoBarras();
+        carregarLogo(b);
+        return true;
+    };
+    FComprovanteEntrega = &r.AdicionarBanda(TTipoBanda::Detalhe, 53.7);
+    MontarComprovanteEntrega(*FComprovanteEntrega);
+    FComprovanteEntrega->AntesImprimir = [this, carregarLogo](TBanda& b) {
+        LerValores();
+        carregarLogo(b);
+        return true;
     };
 
     TBanda& recibo = r.AdicionarBanda(TTipoBanda::Detalhe, 110.9);

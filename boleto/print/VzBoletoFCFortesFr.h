@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QStringList>
 
+#include <array>
+
 class TVzBoletoFCFortes;
 class TVzTitulo;
 
@@ -22,8 +24,8 @@ public:
     // The title being printed.
     TVzTitulo& Titulo() const;
 
-    // The report of a layout; the booklet, receipt-on-top, detailed-invoice, thermal and delivery
-    // layouts are not drawn yet and raise.
+    // The report of a layout; the booklet, receipt-on-top, detailed-invoice and thermal layouts are not
+    // drawn yet and raise.
     TRelatorio& Relatorio(TVzBolLayOut layout);
 
 private:
@@ -35,10 +37,18 @@ private:
         QString NossoNumero, Carteira, EspecieMoeda, ValorDocumento, Instrucoes, Pagador;
         QString EnderecoPagador, CNPJCPF, Avalista, EnderecoAvalista, Orientacoes;
         QString CodigoBarras, LinhaDigitavel;
+        // The delivery receipts print the due date and the value also when unset or zero.
+        QString VencimentoSempre, ValorSempre, EnderecoBeneficiarioEntrega, PagadorEntrega;
     };
 
     void MontarLayoutBoleto();
+    void MontarCabeca(TBanda& banda);
     void MontarCorpo(TBanda& banda, bool ficha);
+    void MontarComprovanteEntrega(TBanda& banda);
+    void MontarComprovanteEntrega2(TBanda& banda);
+    void MontarRecebimento(TBanda& banda, double y, const std::array<double, 4>& posicoes, double fim,
+                           double altura);
+    void MontarMotivosNaoEntrega(TBanda& banda, const QRectF& area, int colunas);
     void LerValores();
     void LerCodigoBarras();
     // The title's message followed by the standard instruction lines of the boleto component.
@@ -51,4 +61,6 @@ private:
     QImage FLogo;
     TValores FValores;
     TRelatorio FLayoutBoleto;
+    TBanda* FComprovanteEntrega = nullptr;  // shown only with lPadraoEntrega
+    TBanda* FComprovanteEntrega2 = nullptr; // shown only with lPadraoEntrega2
 };

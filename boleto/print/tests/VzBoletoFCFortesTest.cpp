@@ -92,9 +92,8 @@ TEST_F(VzBoletoFCFortesTest, HtmlComOsTextosDoBoleto) {
 }
 
 TEST_F(VzBoletoFCFortesTest, LayoutsAindaNaoDesenhadosSaoRecusadosSemArquivo) {
-    for (TVzBolLayOut layout :
-         {TVzBolLayOut::lCarne, TVzBolLayOut::lReciboTopo, TVzBolLayOut::lFaturaDetal,
-          TVzBolLayOut::lTermica80mm, TVzBolLayOut::lPadraoEntrega, TVzBolLayOut::lPadraoEntrega2}) {
+    for (TVzBolLayOut layout : {TVzBolLayOut::lCarne, TVzBolLayOut::lReciboTopo, TVzBolLayOut::lFaturaDetal,
+                                TVzBolLayOut::lTermica80mm}) {
         fc.SetLayOut(layout);
         EXPECT_EQ(MensagemDoErro([&] { boleto.GerarPDF(); }),
                   QStringLiteral("Layout de boleto não disponível nesta versão; use o layout padrão."));
@@ -110,6 +109,67 @@ TEST_F(VzBoletoFCFortesTest, CodigoDeBarrasImpossivelEhErroSemArquivo) {
     const QString erro = MensagemDoErro([&] { boleto.GerarPDF(); });
     EXPECT_NE(erro, QStringLiteral("<sem erro>"));
     EXPECT_TRUE(QDir(pasta.path()).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(VzBoletoFCFortesTest, ComprovantesDeEntregaEmpurramAFichaParaAPaginaSeguinte) {
+    // The first title has no value: the receipt and the form leave the box empty, the delivery
+    // receipts print 0,00.
+    boleto.ListadeBoletos()[0].SetValorDocumento(Currency());
+    const QString codigo0 = boleto.Banco().MontarCodigoBarras(boleto.ListadeBoletos()[0]);
+    const QString codigo1 = boleto.Banco().MontarCodigoBarras(boleto.ListadeBoletos()[1]);
+    const struct {
+        TVzBolLayOut layout;
+        const char* arquivo;
+    } casos[] = {{TVzBolLayOut::lPadraoEntrega, "entrega"}, {TVzBolLayOut::lPadraoEntrega2, "entrega2"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.arquivo);
+        fc.SetLayOut(c.layout);
+        fc.SetNomeArquivo(pasta.filePath(QString::fromLatin1(c.arquivo)));
+        boleto.GerarPDF();
+        const QString pdf = fc.NomeArquivo();
+        const QStringList paginas = PaginasPdf(pdf);
+        // Bands flow: the first form moves to page 2, where the second delivery receipt follows it.
+        ASSERT_EQ(paginas.size(), 3);
+        for (const QString& texto : {paginas[0], paginas[1]}) {
+            EXPECT_TRUE(texto.contains(QStringLiteral("Comprovante de Entrega")));
+            EXPECT_TRUE(texto.contains(QStringLiteral("Não procurado")));
+        }
+        EXPECT_TRUE(paginas[0].contains(QStringLiteral("Recibo do Pagador")));
+        EXPECT_FALSE(paginas[2].contains(QStringLiteral("Comprovante de Entrega")));
+        EXPECT_EQ(paginas[0].count(QStringLiteral("0,00")), 1) << paginas[0].toStdString();
+        EXPECT_EQ(paginas[1].count(QStringLiteral("250,00")), 1);
+        EXPECT_EQ(paginas[2].count(QStringLiteral("250,00")), 2);
+        EXPECT_EQ(BarrasDaPaginaPdf(pdf, 2), codigo0.toLatin1());
+        EXPECT_EQ(BarrasDaPaginaPdf(pdf, 3), codigo1.toLatin1());
+    }
+}
+
+TEST_F(VzBoletoFCFortesTest, TituloEscolhidoEAvalista) {
+    for (int i = 3; i <= 5; ++i)
+        BoletoTeste::AdicionarTitulo(boleto, i);
+    TVzSacadoAvalista& avalista = boleto.ListadeBoletos()[2].Sacado().SacadoAvalista;
+    avalista.Pessoa = TVzPessoa::pJuridica;
+    avalista.CNPJCPF = QStringLiteral("11.444.777/0001-61");
+    avalista.Cidade = QStringLiteral("Sumaré");
+    avalista.NomeAvalista = QStringLiteral("Garantidora SA");
+    boleto.ListadeBoletos()[3].Sacado().SacadoAvalista.Cidade = QStringLiteral("Valinhos");
+    fc.SetIndiceImprimirIndividual(2);
+    boleto.GerarPDF();
+    fc.SetIndiceImprimirIndividual(-1);
+    QStringList paginas = PaginasPdf(pasta.filePath(QStringLiteral("boletos_NF-3.pdf")));
+    ASSERT_EQ(paginas.size(), 1);
+    EXPECT_TRUE(paginas[0].contains(QStringLiteral("Cliente 3 da Silva")));
+    EXPECT_TRUE(paginas[0].contains(
+        QRegularExpression(QStringLiteral("Garantidora SA - CNPJ: +11.444.777/0001-61"))));
+    EXPECT_TRUE(paginas[0].contains(QStringLiteral("Sumaré")));
+
+    // Without a guarantor's name nothing of the guarantor prints.
+    fc.SetNomeArquivo(pasta.filePath(QStringLiteral("quarto")));
+    boleto.ListadeBoletos()[3].GerarPDF();
+    paginas = PaginasPdf(pasta.filePath(QStringLiteral("quarto_NF-4.pdf")));
+    ASSERT_EQ(paginas.size(), 1);
+    EXPECT_TRUE(paginas[0].contains(QStringLiteral("Cliente 4 da Silva")));
+    EXPECT_FALSE(paginas[0].contains(QStringLiteral("Valinhos")));
 }
 
 } // namespace
