@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 struct VzBoletoFCFortesTest : ::testing::Test {
@@ -29,6 +31,7 @@ struct VzBoletoFCFortesTest : ::testing::Test {
 };
 
 TEST_F(VzBoletoFCFortesTest, DoisTitulosBradescoNumPdfDeDuasPaginasComBarrasLegiveis) {
+    fc.SetSoftwareHouse(QStringLiteral("Velora Sistemas"));
     boleto.GerarPDF();
     const QString pdf = pasta.filePath(QStringLiteral("boletos.pdf"));
     ASSERT_TRUE(QFileInfo::exists(pdf));
@@ -49,6 +52,7 @@ TEST_F(VzBoletoFCFortesTest, DoisTitulosBradescoNumPdfDeDuasPaginasComBarrasLegi
         EXPECT_TRUE(texto.contains(QStringLiteral("Comércio Paulista Ltda - CNPJ: 11.222.333/0001-81")));
         EXPECT_TRUE(texto.contains(t.Sacado().NomeSacado));
         EXPECT_TRUE(texto.contains(QStringLiteral("237-2")));
+        EXPECT_TRUE(texto.contains(QStringLiteral("Velora Sistemas")));
         EXPECT_TRUE(texto.contains(QStringLiteral("Referente à nota fiscal %1").arg(i + 1)));
         EXPECT_TRUE(texto.contains(QStringLiteral("%1,00").arg(50 + 100 * (i + 1))));
         EXPECT_EQ(BarrasDaPaginaPdf(pdf, i + 1), codigo.toLatin1());
@@ -104,11 +108,27 @@ TEST_F(VzBoletoFCFortesTest, LayoutsAindaNaoDesenhadosSaoRecusadosSemArquivo) {
 }
 
 TEST_F(VzBoletoFCFortesTest, CodigoDeBarrasImpossivelEhErroSemArquivo) {
-    // A value beyond the barcode's ten digits cannot be encoded: the run fails, nothing is written.
-    boleto.ListadeBoletos()[1].SetValorDocumento(Currency::Parse(QStringLiteral("123456789012,00")));
-    const QString erro = MensagemDoErro([&] { boleto.GerarPDF(); });
-    EXPECT_NE(erro, QStringLiteral("<sem erro>"));
-    EXPECT_TRUE(QDir(pasta.path()).entryList(QDir::Files).isEmpty());
+    // A value beyond the barcode's ten digits, or a title without the wallet its bank needs: the run
+    // fails with a message and nothing is written.
+    const struct {
+        const char* caso;
+        std::function<void(TVzTitulo&)> estragar;
+        const char* erro;
+    } casos[] = {
+        {"valor grande demais",
+         [](TVzTitulo& t) { t.SetValorDocumento(Currency::Parse(QStringLiteral("123456789012,00"))); },
+         "O valor 123456789012,00 não cabe no campo \"Valor do documento\" (10 posições)."},
+        {"sem carteira", [](TVzTitulo& t) { t.SetCarteira(QString()); }, "Carteira não informada"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        TVzBoleto outro;
+        BoletoTeste::PrepararBradesco(outro, 2);
+        c.estragar(outro.ListadeBoletos()[1]);
+        outro.SetVzBoletoFC(&fc);
+        EXPECT_EQ(MensagemDoErro([&] { outro.GerarPDF(); }), QString::fromUtf8(c.erro));
+        EXPECT_TRUE(QDir(pasta.path()).entryList(QDir::Files).isEmpty());
+    }
 }
 
 TEST_F(VzBoletoFCFortesTest, ComprovantesDeEntregaEmpurramAFichaParaAPaginaSeguinte) {
