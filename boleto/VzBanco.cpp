@@ -2,6 +2,12 @@
 
 #include "VzBancoBradesco.h"
 #include "VzBoleto.h"
+#include "bancos/VzBancoBrasil.h"
+#include "bancos/VzBancoCaixa.h"
+#include "bancos/VzBancoItau.h"
+#include "bancos/VzBancoSantander.h"
+#include "bancos/VzBancoSicredi.h"
+#include "bancos/VzBanrisul.h"
 
 #include <array>
 
@@ -24,15 +30,15 @@ struct TBancoSelecionavel {
 };
 
 const std::array<TBancoSelecionavel, 9> Bancos = {{
-    {TVzTipoCobranca::cobBancoDoBrasil, 1, 9, "Banco do Brasil", nullptr},
-    {TVzTipoCobranca::cobSantander, 33, 7, "Santander", nullptr},
-    {TVzTipoCobranca::cobCaixaEconomica, 104, 0, "Caixa Economica Federal", nullptr},
+    {TVzTipoCobranca::cobBancoDoBrasil, 1, 9, "Banco do Brasil", &Criar<TVzBancoBrasil>},
+    {TVzTipoCobranca::cobSantander, 33, 7, "Santander", &Criar<TVzBancoSantander>},
+    {TVzTipoCobranca::cobCaixaEconomica, 104, 0, "Caixa Economica Federal", &Criar<TVzCaixaEconomica>},
     {TVzTipoCobranca::cobBradesco, 237, 2, "BRADESCO", &Criar<TVzBancoBradesco>},
-    {TVzTipoCobranca::cobItau, 341, 7, "BANCO ITAU SA", nullptr},
+    {TVzTipoCobranca::cobItau, 341, 7, "BANCO ITAU SA", &Criar<TVzBancoItau>},
     {TVzTipoCobranca::cobBancoMercantil, 389, 1, "Banco Mercantil", nullptr},
-    {TVzTipoCobranca::cobSicred, 748, 10, "Sicredi", nullptr},
+    {TVzTipoCobranca::cobSicred, 748, 10, "Sicredi", &Criar<TVzBancoSicredi>},
     {TVzTipoCobranca::cobBancoob, 756, 0, "SICOOB", nullptr},
-    {TVzTipoCobranca::cobBanrisul, 41, 8, "Banrisul", nullptr},
+    {TVzTipoCobranca::cobBanrisul, 41, 8, "Banrisul", &Criar<TVzBanrisul>},
 }};
 
 std::unique_ptr<TVzBancoClass> CriarBanco(TVzTipoCobranca tipo, TVzBanco& selecionador) {
