@@ -83,11 +83,10 @@ TEST(Validador, DigitosECPFCNPJFormatados) {
     EXPECT_EQ(Validador::FormatarCEP(QStringLiteral("01310100")), QStringLiteral("01310-100"));
 }
 
-// One valid and one invalid registration per state, kept beside the project's other shared data.
+// One valid and one invalid registration per state, from the test fixtures.
 TEST(Validador, InscricaoEstadualDeCadaEstado) {
-    const QString arquivo = QStringLiteral(VELORA_SHARED_DIR) + QStringLiteral("/data/ie-samples.tsv");
-    QFile f(arquivo);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) GTEST_SKIP() << "sem " << arquivo.toStdString();
+    QFile f(QStringLiteral(VELORA_FIXTURES_DIR "/ie-samples.tsv"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text)) << f.fileName().toStdString();
     QTextStream in(&f);
     in.setEncoding(QStringConverter::Utf8);
     in.readLine(); // header
