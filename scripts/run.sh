@@ -8,7 +8,7 @@ export VELORA_HOME="${VELORA_HOME:-$HOME/VeloraVizevizu}"
 
 bash "$ROOT/scripts/install-deps.sh"
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$BUILD" --parallel "$(nproc)" --target tessaly
+cmake --build "$BUILD" --parallel "${VELORA_JOBS:-$(nproc)}" --target tessaly
 
 mkdir -p "$VELORA_HOME/Binarios" "$VELORA_HOME/DB" "$VELORA_HOME/log"
 if [ ! -f "$VELORA_HOME/DB/VELORADATABASE.fdb" ]; then
