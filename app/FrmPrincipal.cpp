@@ -10,11 +10,13 @@
 #include "Funcoes.h"
 #include "Global.h"
 #include "InfFile.h"
+#include "JanelaFilha.h"
 #include "LogExcecao.h"
 #include "Mensagens.h"
 #include "MenuLateral.h"
 #include "Parametros.h"
 #include "Permissoes.h"
+#include "RegistroTelas.h"
 #include "Sistema.h"
 #include "Telas.h"
 #include "Usuario.h"
@@ -58,8 +60,6 @@ bool Marcador(const char* nome) {
     return false;
 #endif
 }
-
-const QString ProdutoBanco = QStringLiteral("Firebird  2.5 (32 bits)");
 
 // The first-run settings screen stand-in: closing it ends the program, as the settings screen does.
 class TFrmConfigurarInicial : public QWidget {
@@ -157,6 +157,7 @@ void TFrmPrincipal::MontarTela() {
 
 void TFrmPrincipal::FormCreate() {
     if (QScreen* tela = QGuiApplication::primaryScreen()) setGeometry(tela->availableGeometry());
+    RegistrarTelasNucleo();
     FDirPrincipal = true;
     GModoDesenvolvedor = Marcador("semlogin.log");
     GLogado = GModoDesenvolvedor;
@@ -218,21 +219,27 @@ void TFrmPrincipal::CriarPastas() {
 void TFrmPrincipal::ConectarBanco() {
     FErroConectaDB = false;
     FConexao = std::make_unique<Connection>();
-    FConexao->OnError = [](const EDatabaseError& e) { TraduzirErroBanco(e.Mensagem()); };
     GConexao = FConexao.get();
     try {
         QApplication::setOverrideCursor(Qt::WaitCursor);
+        struct Cursor {
+            ~Cursor() { QApplication::restoreOverrideCursor(); }
+        } restaurar;
         FConexao->Open(ConfigurarConexao(FConexao.get(), 0));
-        QApplication::restoreOverrideCursor();
-    } catch (const std::exception&) {
-        QApplication::restoreOverrideCursor();
+    } catch (const std::exception& e) {
         GContinuarInicio = false;
         FErroConectaDB = true;
-        MensagemInformacao(
-            QStringLiteral("[Fechando sistema]\r\nErro no ") + ProdutoBanco + QStringLiteral(".\r\n\r\n") +
-            QStringLiteral("Banco de dados exigido: ") + ProdutoBanco + QStringLiteral("\r\n\r\n") +
-            QStringLiteral("Sugestão: \r\nInstale o ") + ProdutoBanco + QStringLiteral("\r\n\r\n") +
-            QStringLiteral("Sem outra versão do FB no mesmo computador."));
+        const auto* erro = dynamic_cast<const EDatabaseError*>(&e);
+        if (erro) TraduzirErroBanco(*erro);
+        // Another copy of the program holds the file: installing Firebird again would not help.
+        if (!erro || erro->Classe() != ClasseErroBanco::BancoEmUso) {
+            const QString produto = GBancoDados->SQLNome + QStringLiteral("  ") + GBancoDados->SQLVersao;
+            MensagemInformacao(
+                QStringLiteral("[Fechando sistema]\r\nErro no ") + produto + QStringLiteral(".\r\n\r\n") +
+                QStringLiteral("Banco de dados exigido: ") + produto + QStringLiteral("\r\n\r\n") +
+                QStringLiteral("Sugestão: \r\nInstale o ") + produto + QStringLiteral("\r\n\r\n") +
+                QStringLiteral("Sem outra versão do FB no mesmo computador."));
+        }
         EncerrarSistema();
         return;
     }
@@ -299,7 +306,7 @@ bool TFrmPrincipal::ChecarEmitente() {
     if (!MensagemConfirmacao(QStringLiteral("Não foi cadastrado o Emitente, deseja cadastrar agora?")))
         return true;
     auto* tela = new TFrmConfigurarInicial;
-    AreaTelas->addSubWindow(tela)->showMaximized();
+    TJanelaFilha::Adicionar(AreaTelas, tela)->showMaximized();
     for (QWidget* w : findChildren<QWidget*>())
         if (w->property("tag").toInt() == 1) w->setEnabled(false);
     sbConfig->setEnabled(true);
@@ -352,11 +359,7 @@ void TFrmPrincipal::ExecutarComando(const TComando& c) {
     const QString classe = QString::fromLatin1(c.tela);
     PnlMenu->SubMenuExpandido(QString());
     // The rights are checked here too, not only by the state of the button.
-    if (FConexao && GUsuario && !TemAcesso(*FConexao, GUsuario->ID, legenda)) {
-        MensagemAviso(QStringLiteral("Você não tem permissão para acessar \"") + legenda +
-                      QStringLiteral("\"."));
-        return;
-    }
+    if (!ChecarAcessoTela(classe, legenda)) return;
     switch (c.modo) {
     case TModoAbertura::Filha:
         AbrirFormulario(classe, AreaTelas, legenda);

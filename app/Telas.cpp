@@ -1,5 +1,10 @@
 #include "Telas.h"
 
+#include "JanelaFilha.h"
+#include "Permissoes.h"
+
+#include "platform/core/Excecoes.h"
+
 #include <QCoreApplication>
 #include <QDialog>
 #include <QEventLoop>
@@ -35,6 +40,8 @@ QWidget* CriarReserva(const QString& classe, const QString& legenda, QWidget* do
 }
 
 QWidget* Criar(const QString& classe, const QString& legenda, QWidget* dono, bool dialogo) {
+    // Every way of opening a screen passes here, so the user's rights are checked on each.
+    if (!ChecarAcessoTela(classe, legenda)) Abort();
     auto it = Fabricas().constFind(classe);
     if (it != Fabricas().constEnd()) return (*it)(dono);
     return CriarReserva(classe, legenda, dono, dialogo);
@@ -65,8 +72,7 @@ QWidget* AbrirFormulario(const QString& classe, QMdiArea* area, const QString& l
     }
     QWidget* tela = Criar(classe, legenda, nullptr, false);
     tela->setAttribute(Qt::WA_DeleteOnClose);
-    QMdiSubWindow* janela = area->addSubWindow(tela);
-    janela->setAttribute(Qt::WA_DeleteOnClose);
+    QMdiSubWindow* janela = TJanelaFilha::Adicionar(area, tela);
     Abertas().insert(classe, tela);
     janela->showMaximized();
     area->setActiveSubWindow(janela);

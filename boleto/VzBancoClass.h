@@ -98,11 +98,23 @@ public:
     virtual QString GerarRegistroTrailler240(const QStringList& remessa);
     virtual QString CalcularNomeArquivoRemessa() const;
 
+    // Generic return readers: the file's lines, header first and trailer last. They fill the title list
+    // and the file's number and dates; the beneficiary and the bank change only with LeCedenteRetorno.
+    virtual void LerRetorno400(const QStringList& linhas);
+    virtual void LerRetorno240(const QStringList& linhas);
+    // Checks a return file's beneficiary against the component's (skipped with LeCedenteRetorno); raises
+    // EVeloraErro on a mismatch. An empty account or CNPJ/CPF is not checked.
+    bool ValidarDadosRetorno(const QString& agencia, const QString& conta, bool compararCodigoCedente = false,
+                             const QString& cnpjcpf = {});
+
 protected:
     TVzBoleto& Boleto() const;
     const TVzCedente& Cedente() const;
     // The CNAB 400 message record (lines 2 to 5 of the title's Mensagem), empty for fewer than two lines.
     QString MontarRegistroMensagem400(const TVzTitulo& titulo, int sequencia, bool maiusculas);
+
+    // Refuses a return file whose header names another bank.
+    void ConferirBanco(qint64 numeroNoArquivo) const;
 
     virtual QString MontarLocalPagamentoPadrao() const;
     virtual QString CalcularFatorVencimento(const QDate& vencimento) const;

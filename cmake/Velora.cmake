@@ -1,5 +1,5 @@
 # Where tests and benchmarks find what the project carries: its sources, the XML schemas it installs and
-# the test fixtures (NF-e and state registration samples).
+# the test fixtures (NF-e samples).
 function(velora_fixture_paths target)
     target_compile_definitions(${target} PRIVATE
         VELORA_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
@@ -22,7 +22,7 @@ function(velora_library target)
     target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}")
     target_link_libraries(${target} PUBLIC ${ARG_DEPS})
     target_compile_options(${target} PRIVATE -Wall -Wextra)
-    if(NOT target STREQUAL "velora_testsupport")
+    if(NOT target MATCHES "^velora_testsupport")
         set_property(GLOBAL APPEND PROPERTY VELORA_LIBRARIES ${target})
     endif()
     if(VELORA_DEVELOPER_MODE)
