@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -188,4 +189,78 @@ TEST_F(StatusServico, Layout310LevaCabecalhoComUFEVersao) {
     EXPECT_TRUE(s.EnvelopeSoap.contains(QStringLiteral("<soap12:Header><nfeCabecMsg xmlns=\"") + p +
                                         QStringLiteral("\"><cUF>43</cUF><versaoDados>3.10</versaoDados>")))
         << s.EnvelopeSoap.toStdString();
+}
+
+TEST_F(StatusServico, FalhaDeTransporteRepeteOuTrataConformeOManipulador) {
+    nfe.Configuracoes().WebServices().SetTimeOut(1000);
+    int chamadas = 0;
+    nfe.OnTransmitError = [&](int, int, const QString&, const QString&, const QString&, bool& repetir,
+                              bool&) {
+        ++chamadas;
+        // The stalled server is free again before the same envelope goes once more.
+        QThread::msleep(900);
+        repetir = chamadas == 1;
+    };
+    TServidorHttpsTeste::TResposta lenta;
+    lenta.AtrasoMs = 1500;
+    lenta.Corpo = "tarde demais";
+    autoridade.Servidor().Responder(lenta);
+    const qsizetype antes = autoridade.Servidor().Requisicoes().size();
+    EXPECT_TRUE(nfe.WebServices().StatusServico().Executar());
+    EXPECT_EQ(chamadas, 1);
+    const auto reqs = autoridade.Servidor().Requisicoes().mid(antes);
+    ASSERT_EQ(reqs.size(), 2);
+    EXPECT_EQ(reqs[0].Corpo, reqs[1].Corpo);
+
+    nfe.OnTransmitError = [](int, int, const QString&, const QString&, const QString&, bool&, bool& tratado) {
+        QThread::msleep(900);
+        tratado = true;
+    };
+    autoridade.Servidor().Responder(lenta);
+    EXPECT_TRUE(MensagemDe([&] {
+                    nfe.WebServices().StatusServico().Executar();
+                }).endsWith(QStringLiteral("Erro ao obter resposta do webservice.")));
+}
+
+TEST_F(StatusServico, AcaoAsteriscoEnviaSemSoapAction) {
+    const qsizetype antes = autoridade.Servidor().Requisicoes().size();
+    ASSERT_TRUE(nfe.WebServices().StatusServico().Executar());
+    EXPECT_EQ(autoridade.Servidor().Requisicoes().mid(antes).value(0).Cabecalhos.value("soapaction"),
+              QByteArray("\"http://www.portalfiscal.inf.br/nfe/wsdl/NFeStatusServico4/nfeStatusServicoNF\""));
+    nfe.Configuracoes().WebServices().Params = QStringList{
+        QStringLiteral("[NFe_RS_H]"),
+        QStringLiteral("NfeStatusServico_4.00=") + autoridade.Url(QStringLiteral("NFeStatusServico4")),
+        QStringLiteral("SoapAction=ACOES"), QStringLiteral("[ACOES]"),
+        QStringLiteral("NfeStatusServico_4.00=*")};
+    TVzNFe outra;
+    outra.Configuracoes().Assign(nfe.Configuracoes());
+    outra.SSL().ArquivoCA = nfe.SSL().ArquivoCA;
+    ASSERT_TRUE(outra.WebServices().StatusServico().Executar());
+    EXPECT_FALSE(autoridade.Servidor().Requisicoes().last().Cabecalhos.contains("soapaction"));
+}
+
+TEST_F(StatusServico, RelogioDaSVRSAdiantadoUmaHoraEhCorrigido) {
+    // The answer comes through the engine's own transmit hook, so the address may name the SVRS.
+    nfe.Configuracoes().WebServices().Params =
+        QStringList{QStringLiteral("[NFe_RS_H]"),
+                    QStringLiteral("NfeStatusServico_4.00=https://nfe-homologacao.svrs.rs.gov.br/ws/status")};
+    QDateTime recebido;
+    nfe.OnTransmit = [&](const QString&, const QString&, const QString&, const QString&, QString& resposta,
+                         int&, int&) {
+        resposta =
+            QStringLiteral("<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body>"
+                           "<nfeResultMsg><retConsStatServ versao=\"4.00\"><tpAmb>2</tpAmb><cStat>107</cStat>"
+                           "<cUF>43</cUF><dhRecbto>") +
+            recebido.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) +
+            QStringLiteral("-03:00</dhRecbto></retConsStatServ></nfeResultMsg></soap:Body></soap:Envelope>");
+    };
+    const QDateTime agora(QDate::currentDate(), QTime::currentTime(), Qt::UTC);
+    recebido = agora.addSecs(61 * 60);
+    ASSERT_TRUE(nfe.WebServices().StatusServico().Executar());
+    EXPECT_EQ(nfe.WebServices().StatusServico().dhRecbto().toString(Qt::ISODate),
+              recebido.addSecs(-3600).toString(Qt::ISODate));
+    recebido = agora.addSecs(50 * 60 + 30);
+    ASSERT_TRUE(nfe.WebServices().StatusServico().Executar());
+    EXPECT_EQ(nfe.WebServices().StatusServico().dhRecbto().toString(Qt::ISODate),
+              recebido.toString(Qt::ISODate));
 }

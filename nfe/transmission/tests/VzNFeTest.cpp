@@ -25,9 +25,9 @@ TEST(VzNFe, ClassesDeStatusEVersoes) {
 
 TEST(VzNFe, TextoDoQRCodeSegueAsRegrasDeCadaVersao) {
     TVzNFe nfe;
-    nfe.Configuracoes().WebServices().Params = QStringList{
-        "[NFCe_SP_H]", "URL-QRCode=https://127.0.0.1/qrcode?uf=sp", "[NFCe_RS_P]",
-        "URL-QRCode=https://127.0.0.1/qrcode?p="};
+    nfe.Configuracoes().WebServices().Params =
+        QStringList{"[NFCe_SP_H]", "URL-QRCode=https://127.0.0.1/qrcode?uf=sp", "[NFCe_RS_P]",
+                    "URL-QRCode=https://127.0.0.1/qrcode?p="};
     nfe.Configuracoes().Geral().SetCSC(QStringLiteral("CSCTESTE"));
     nfe.Configuracoes().Geral().SetIdCSC(QStringLiteral("1"));
 
@@ -41,10 +41,11 @@ TEST(VzNFe, TextoDoQRCodeSegueAsRegrasDeCadaVersao) {
     EXPECT_EQ(nfe.GetURLQRCode(35, taHomologacao, chave1, QStringLiteral(" 12345678909 "),
                                QDateTime(QDate(2019, 6, 20), QTime(10, 30)), Currency::Parse("100.50"),
                                Currency::Parse("18"), QStringLiteral("abc="), 4.0),
-              QStringLiteral("https://127.0.0.1/qrcode?uf=sp&chNFe=35190612345678000195650010000000011000000010"
-                             "&nVersao=100&tpAmb=2&cDest=12345678909"
-                             "&dhEmi=323031392d30362d32305431303a33303a30302d30333a3030&vNF=100.50&vICMS=18.00"
-                             "&digVal=6162633d&cIdToken=000001&cHashQRCode=181979A80DC6EEE67604694DC807A41C2D933E5D"));
+              QStringLiteral(
+                  "https://127.0.0.1/qrcode?uf=sp&chNFe=35190612345678000195650010000000011000000010"
+                  "&nVersao=100&tpAmb=2&cDest=12345678909"
+                  "&dhEmi=323031392d30362d32305431303a33303a30302d30333a3030&vNF=100.50&vICMS=18.00"
+                  "&digVal=6162633d&cIdToken=000001&cHashQRCode=181979A80DC6EEE67604694DC807A41C2D933E5D"));
 
     // Version 2, RS, production, offline key (issue type digit 9 at position 35):
     //   parameters "key|2|1|" + day "20|" + vNF "100.50|" + digest hex upper case for RS "6162633D|";
@@ -54,8 +55,9 @@ TEST(VzNFe, TextoDoQRCodeSegueAsRegrasDeCadaVersao) {
     const QString chave2 = QStringLiteral("43190612345678000195650010000000029000000020");
     EXPECT_EQ(nfe.GetURLQRCode(43, taProducao, chave2, {}, QDateTime(QDate(2019, 6, 20), QTime(10, 30)),
                                Currency::Parse("100.50"), Currency::Parse("18"), QStringLiteral("abc="), 4.0),
-              QStringLiteral("https://127.0.0.1/qrcode?p=43190612345678000195650010000000029000000020|2|1|20|100.50|"
-                             "6162633D|1|5FF4DAEACE35B31E629DC896C563133946259ADB"));
+              QStringLiteral(
+                  "https://127.0.0.1/qrcode?p=43190612345678000195650010000000029000000020|2|1|20|100.50|"
+                  "6162633D|1|5FF4DAEACE35B31E629DC896C563133946259ADB"));
 }
 
 TEST(VzNFe, ChaveDeContingenciaDoFormularioDeSeguranca) {
@@ -69,7 +71,8 @@ TEST(VzNFe, ChaveDeContingenciaDoFormularioDeSeguranca) {
     exterior.Ide.tpNF = tnSaida;
     exterior.Total.ICMSTot.vNF = Currency::Parse("1234.565");
     exterior.Ide.dEmi = QDateTime(QDate(2019, 3, 7), QTime(9, 0));
-    EXPECT_EQ(TVzNFe::GerarChaveContingencia(exterior), QStringLiteral("995000000000000000000000012345622070"));
+    EXPECT_EQ(TVzNFe::GerarChaveContingencia(exterior),
+              QStringLiteral("995000000000000000000000012345622070"));
 
     // Outgoing to a CPF in São Paulo (3550308), normal issue (0), vNF 100.00, ICMS 18, no ST, day 15:
     //   35 0 00012345678909 00000000010000 1 2 15; weighted sum 361; 361 mod 11 = 9 -> 11 - 9 = 2.
