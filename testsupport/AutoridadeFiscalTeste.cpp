@@ -42,6 +42,8 @@ TAutoridadeFiscalTeste& TAutoridadeFiscalTeste::Instancia() {
 }
 
 TAutoridadeFiscalTeste::TAutoridadeFiscalTeste() : FServidor(true, true, 60 * 60 * 1000) {
+    RegistrarServico(QStringLiteral("consStatServ"), QStringLiteral("NFeStatusServico4"),
+                     [this](const TMensagem& msg) { return StatusServico(msg); });
     FServidor.SetTratador([this](const TServidorHttpsTeste::TRequisicao& req) { return Atender(req); });
 }
 
@@ -87,32 +89,37 @@ QStringList TAutoridadeFiscalTeste::UltimosErrosSchema() const {
     return FUltimosErros;
 }
 
+void TAutoridadeFiscalTeste::RegistrarServico(const QString& raiz, const QString& wsdl,
+                                              const TServico& servico) {
+    std::lock_guard trava(FMutex);
+    FServicos.insert(raiz, {wsdl, servico});
+}
+
 TServidorHttpsTeste::TResposta TAutoridadeFiscalTeste::Atender(const TServidorHttpsTeste::TRequisicao& req) {
     TServidorHttpsTeste::TResposta resposta;
-    const QString corpo = QString::fromUtf8(req.Corpo);
     const QRegularExpression reDados(
         QStringLiteral("<(?:\\w+:)?nfeDadosMsg[^>]*>(.*)</(?:\\w+:)?nfeDadosMsg>"),
         QRegularExpression::DotMatchesEverythingOption);
-    const QString mensagem = reDados.match(corpo).captured(1);
-    QStringList erros;
-    QString raiz;
+    TMensagem msg;
+    msg.Xml = reDados.match(QString::fromUtf8(req.Corpo)).captured(1);
     try {
-        const TDocumentoXml doc = TDocumentoXml::Ler(mensagem.toUtf8(), true);
-        raiz = TDocumentoXml::Nome(doc.Raiz());
-        const QString versao = TDocumentoXml::Atributo(doc.Raiz(), QStringLiteral("versao"));
-        erros = SchemaXml::Validar(doc, PastaSchemas() + QLatin1Char('/') + raiz + QStringLiteral("_v") +
-                                            versao + QStringLiteral(".xsd"));
+        const TDocumentoXml doc = TDocumentoXml::Ler(msg.Xml.toUtf8(), true);
+        msg.Raiz = TDocumentoXml::Nome(doc.Raiz());
+        msg.Versao = TDocumentoXml::Atributo(doc.Raiz(), QStringLiteral("versao"));
+        msg.ErrosSchema =
+            SchemaXml::Validar(doc, PastaSchemas() + QLatin1Char('/') + msg.Raiz + QStringLiteral("_v") +
+                                        msg.Versao + QStringLiteral(".xsd"));
     } catch (const EVeloraErro& e) {
-        erros << e.Mensagem();
+        msg.ErrosSchema << e.Mensagem();
     }
-    TStatusServico status;
+    TRegistro registro;
     {
         std::lock_guard trava(FMutex);
-        FUltimaMensagem = mensagem;
-        FUltimosErros = erros;
-        status = FStatus;
+        FUltimaMensagem = msg.Xml;
+        FUltimosErros = msg.ErrosSchema;
+        registro = FServicos.value(msg.Raiz);
     }
-    if (raiz != QLatin1String("consStatServ")) {
+    if (!registro.Servico) {
         resposta.Status = 500;
         resposta.Corpo =
             "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope "
@@ -121,9 +128,17 @@ TServidorHttpsTeste::TResposta TAutoridadeFiscalTeste::Atender(const TServidorHt
             "</soap:Fault></soap:Body></soap:Envelope>";
         return resposta;
     }
-    const QString tpAmb = Campo(mensagem, QStringLiteral("tpAmb"));
-    const QString cUF = Campo(mensagem, QStringLiteral("cUF"));
-    if (!erros.isEmpty()) {
+    resposta.Corpo = EnvelopeResposta(QStringLiteral("nfeResultMsg"), registro.Wsdl, registro.Servico(msg));
+    return resposta;
+}
+
+QString TAutoridadeFiscalTeste::StatusServico(const TMensagem& msg) {
+    TStatusServico status;
+    {
+        std::lock_guard trava(FMutex);
+        status = FStatus;
+    }
+    if (!msg.ErrosSchema.isEmpty()) {
         status.cStat = 215;
         status.xMotivo = QStringLiteral("Rejeição: Falha no schema XML");
         status.xObs.clear();
@@ -133,17 +148,15 @@ TServidorHttpsTeste::TResposta TAutoridadeFiscalTeste::Atender(const TServidorHt
                                  QStringLiteral("-03:00")
                            : status.dhRecbto;
     QString ret = QStringLiteral("<retConsStatServ xmlns=\"") + GNameSpace +
-                  QStringLiteral("\" versao=\"4.00\"><tpAmb>") + tpAmb +
+                  QStringLiteral("\" versao=\"4.00\"><tpAmb>") + Campo(msg.Xml, QStringLiteral("tpAmb")) +
                   QStringLiteral("</tpAmb><verAplic>AUTORIDADE-TESTE</verAplic><cStat>") +
                   QString::number(status.cStat) + QStringLiteral("</cStat><xMotivo>") +
-                  Escapar(status.xMotivo) + QStringLiteral("</xMotivo><cUF>") + cUF +
-                  QStringLiteral("</cUF><dhRecbto>") + dh + QStringLiteral("</dhRecbto>");
+                  Escapar(status.xMotivo) + QStringLiteral("</xMotivo><cUF>") +
+                  Campo(msg.Xml, QStringLiteral("cUF")) + QStringLiteral("</cUF><dhRecbto>") + dh +
+                  QStringLiteral("</dhRecbto>");
     if (status.cStat == 107)
         ret += QStringLiteral("<tMed>") + QString::number(status.tMed) + QStringLiteral("</tMed>");
     if (!status.xObs.isEmpty())
         ret += QStringLiteral("<xObs>") + Escapar(status.xObs) + QStringLiteral("</xObs>");
-    ret += QStringLiteral("</retConsStatServ>");
-    resposta.Corpo =
-        EnvelopeResposta(QStringLiteral("nfeResultMsg"), QStringLiteral("NFeStatusServico4"), ret);
-    return resposta;
+    return ret + QStringLiteral("</retConsStatServ>");
 }

@@ -2,9 +2,11 @@
 
 #include "testsupport/ServidorHttpsTeste.h"
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <mutex>
 
 // The tax authority for tests, one per test program: HTTPS on 127.0.0.1 with the client certificate of the
@@ -25,6 +27,16 @@ public:
         QString dhRecbto;
     };
 
+    // A message as it arrived: its root element, version, text and the schema's complaints.
+    struct TMensagem {
+        QString Raiz, Versao, Xml;
+        QStringList ErrosSchema;
+    };
+    // A service answers a message with its result XML; the server wraps it in the SOAP answer.
+    using TServico = std::function<QString(const TMensagem&)>;
+    // One service per message root (consStatServ, enviNFe, ...); wsdl names the answer's namespace.
+    void RegistrarServico(const QString& raiz, const QString& wsdl, const TServico& servico);
+
     TServidorHttpsTeste& Servidor() { return FServidor; }
     QString Url(const QString& servico) const { return FServidor.Url(QStringLiteral("/ws/") + servico); }
     // The service table of the program with every address pointing here.
@@ -43,10 +55,17 @@ public:
 private:
     TAutoridadeFiscalTeste();
     TServidorHttpsTeste::TResposta Atender(const TServidorHttpsTeste::TRequisicao& req);
+    QString StatusServico(const TMensagem& msg);
+
+    struct TRegistro {
+        QString Wsdl;
+        TServico Servico;
+    };
 
     TServidorHttpsTeste FServidor;
     mutable std::mutex FMutex;
     TStatusServico FStatus;
     QString FUltimaMensagem;
     QStringList FUltimosErros;
+    QMap<QString, TRegistro> FServicos;
 };

@@ -264,3 +264,18 @@ TEST_F(StatusServico, RelogioDaSVRSAdiantadoUmaHoraEhCorrigido) {
     EXPECT_EQ(nfe.WebServices().StatusServico().dhRecbto().toString(Qt::ISODate),
               recebido.toString(Qt::ISODate));
 }
+
+TEST_F(StatusServico, AutoridadeRecusaMensagemForaDoSchema) {
+    // A message the real service would refuse: the service description must be "STATUS".
+    const QString envelope = QStringLiteral(
+        "<soap12:Envelope xmlns:soap12=\"http://www.w3.org/2003/05/soap-envelope\"><soap12:Body>"
+        "<nfeDadosMsg xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/NFeStatusServico4\">"
+        "<consStatServ xmlns=\"http://www.portalfiscal.inf.br/nfe\" "
+        "versao=\"4.00\"><tpAmb>2</tpAmb><cUF>43</cUF>"
+        "<xServ>SITUAC</xServ></consStatServ></nfeDadosMsg></soap12:Body></soap12:Envelope>");
+    nfe.SSL().SetSSLCryptLib(cryOpenSSL);
+    const QString resposta = nfe.SSL().Enviar(envelope, autoridade.Url(QStringLiteral("NFeStatusServico4")),
+                                              {}, QStringLiteral("application/soap+xml; charset=utf-8"));
+    EXPECT_TRUE(resposta.contains(QStringLiteral("<cStat>215</cStat>"))) << resposta.toStdString();
+    EXPECT_FALSE(autoridade.UltimosErrosSchema().isEmpty());
+}
