@@ -56,11 +56,14 @@ QString MensagemDe(const std::function<void()>& acao) {
 
 TEST_F(StatusServico, EmOperacaoEnviaOEnvelopeSoap12ValidoPeloSchema) {
     nfe.Configuracoes().WebServices().AjustaAguardaConsultaRet = true;
+    // Whatever the configured protocol, the transport speaks TLS 1.2 or later.
+    nfe.Configuracoes().WebServices().SetSSLType(LT_SSLv3);
     autoridade.ProgramarStatus({107, QStringLiteral("Serviço em Operação"), {}, 3, {}});
     TNFeStatusServico& s = nfe.WebServices().StatusServico();
     EXPECT_TRUE(s.Executar());
     EXPECT_EQ(s.cStat(), 107);
     EXPECT_EQ(s.TMed(), 3);
+    EXPECT_EQ(nfe.SSL().SSLType, LT_SSLv3);
     EXPECT_EQ(nfe.Configuracoes().WebServices().AguardarConsultaRet, 3000u);
     EXPECT_TRUE(autoridade.UltimosErrosSchema().isEmpty())
         << autoridade.UltimosErrosSchema().join("\n").toStdString();
@@ -133,6 +136,9 @@ TEST_F(StatusServico, CertificadoVencidoParaAntesDeEnviar) {
         << msg.toStdString();
     EXPECT_EQ(autoridade.Servidor().Requisicoes().size(), antes);
     EXPECT_EQ(nfe.Status(), stIdle);
+    // The request was saved before the check; no answer file.
+    EXPECT_EQ(Arquivos().filter(QStringLiteral("-ped-sta.xml")).size(), 1);
+    EXPECT_TRUE(Arquivos().filter(QRegularExpression(QStringLiteral("\\d-sta.xml$"))).isEmpty());
 }
 
 TEST_F(StatusServico, RespostaVaziaOuMalformadaViraErroDoServico) {
@@ -176,6 +182,16 @@ TEST_F(StatusServico, StatusMudaUmaVezPorPassoEVoltaAoOcioso) {
     EXPECT_EQ(passos, (QList<TStatusVzNFe>{stNFeStatusServico, stIdle}));
     nfe.SetStatus(stIdle);
     EXPECT_EQ(passos.size(), 2);
+    // A failure the log handler takes is no exception: the call ends false.
+    passos.clear();
+    nfe.OnGerarLog = [](const QString&, bool& tratado) { tratado = true; };
+    autoridade.Servidor().Responder(r);
+    EXPECT_FALSE(nfe.WebServices().StatusServico().Executar());
+    EXPECT_EQ(passos, (QList<TStatusVzNFe>{stNFeStatusServico, stIdle}));
+    nfe.OnGerarLog = {};
+    EXPECT_EQ(MensagemDe([&] { nfe.EnviarEmail(QStringLiteral("a@b"), QStringLiteral("x")); }),
+              QStringLiteral("Componente DAVuRode não associado"));
+    EXPECT_EQ(passos.mid(2), (QList<TStatusVzNFe>{stNFeEmail, stIdle}));
 }
 
 TEST_F(StatusServico, Layout310LevaCabecalhoComUFEVersao) {

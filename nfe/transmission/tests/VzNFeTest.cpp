@@ -1,5 +1,6 @@
 #include "nfe/transmission/VzNFe.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -118,5 +119,31 @@ TEST(VzNFe, GravarEscolheAPastaEDeclaraUTF8UmaVez) {
         FAIL();
     } catch (const EVzDFeException& e) {
         EXPECT_EQ(e.Mensagem(), QStringLiteral("ERRO: falhou"));
+    }
+}
+
+TEST(VzNFe, EnderecoDeConsultaDaNFCeEPastasDeEventos) {
+    QTemporaryDir pasta;
+    TVzNFe nfe;
+    nfe.Configuracoes().Arquivos().SetIniServicos(pasta.filePath(QStringLiteral("nenhum.ini")));
+    EXPECT_EQ(nfe.GetURLConsultaNFCe(43, taProducao, 4.0),
+              QStringLiteral("http://www.sefaz.rs.gov.br/nfce/consulta"));
+    try {
+        nfe.GetURLConsultaNFCe(99, taProducao, 4.0);
+        FAIL();
+    } catch (const EVzDFeException& e) {
+        EXPECT_EQ(e.Mensagem(), QStringLiteral("UF não pode ser vazia"));
+    }
+    TArquivosConfNFe& a = nfe.Configuracoes().Arquivos();
+    a.PathEvento = pasta.filePath(QStringLiteral("eventos"));
+    a.AdicionarLiteral = true;
+    EXPECT_EQ(a.GetPathEvento(teCCe), pasta.filePath(QStringLiteral("eventos/Evento/CCe")));
+    EXPECT_TRUE(QDir(pasta.filePath(QStringLiteral("eventos/Evento/CCe"))).exists());
+    try {
+        nfe.Configuracoes().LerParams(pasta.filePath(QStringLiteral("falta.ini")));
+        FAIL();
+    } catch (const EVzDFeException& e) {
+        EXPECT_EQ(e.Mensagem(),
+                  QStringLiteral("Arquivo de Parâmetro não encontrado: ") + pasta.filePath("falta.ini"));
     }
 }
