@@ -5,18 +5,17 @@
 #include "platform/crypto/SenhaHash.h"
 #include "platform/db/Connection.h"
 
-namespace {
-// The master login's historical name and password ("KWOBLE"), the password only as its hash.
-const char* const UsuarioMestrePadrao = "KWOBLE";
-const char* const SenhaMestrePadrao =
-    "pbkdf2-sha256$100000$VmVsb3JhTWVzdHJlU2FsMQ==$T9NBFIV6/yJJvSixtIvKCPgeuQj6tAr3rAMAZvJojLQ=";
-} // namespace
-
 TConferenciaAcesso ConferirUsuario(Connection& conexao, const QString& nome, const QString& senha) {
     TConferenciaAcesso r;
-    const ResultSet linhas = conexao.Query(
-        QStringLiteral("SELECT ID, SENHA, BLOQUEAR FROM USUARIO WHERE UPPER(USERNAME)=:USERNAME"),
-        {{QStringLiteral("USERNAME"), nome.trimmed().toUpper()}});
+    ResultSet linhas;
+    try {
+        linhas = conexao.Query(
+            QStringLiteral("SELECT ID, SENHA, BLOQUEAR FROM USUARIO WHERE UPPER(USERNAME)=:USERNAME"),
+            {{QStringLiteral("USERNAME"), nome.trimmed().toUpper()}});
+    } catch (const ETextoLongo& e) {
+        // Named as the login labels the field.
+        throw ETextoLongo(QStringLiteral("NOME DO USUÁRIO"), e.Maximo(), e.Tamanho());
+    }
     for (const auto& l : linhas.Linhas) {
         if (!SenhaHash::Conferir(senha.toUpper(), l[1].toString())) continue;
         r.Reconhecido = true;
@@ -28,11 +27,10 @@ TConferenciaAcesso ConferirUsuario(Connection& conexao, const QString& nome, con
 }
 
 bool EhLoginMestre(const QString& nome, const QString& senha) {
+    // Off unless an administrator wrote both the name and the hash of its password in the INI file.
     const TInfFile ini;
-    const QString usuario =
-        ini.LerTexto(QStringLiteral("UsuarioMestre"), QLatin1String(UsuarioMestrePadrao)).trimmed();
-    const QString hash =
-        ini.LerTexto(QStringLiteral("SenhaMestre"), QLatin1String(SenhaMestrePadrao)).trimmed();
-    if (usuario.isEmpty() || nome.trimmed().toUpper() != usuario.toUpper()) return false;
+    const QString usuario = ini.LerTexto(QStringLiteral("UsuarioMestre"), QString()).trimmed();
+    const QString hash = ini.LerTexto(QStringLiteral("SenhaMestre"), QString()).trimmed();
+    if (usuario.isEmpty() || hash.isEmpty() || nome.trimmed().toUpper() != usuario.toUpper()) return false;
     return SenhaHash::Conferir(senha.toUpper(), hash);
 }

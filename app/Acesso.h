@@ -14,5 +14,7 @@ struct TConferenciaAcesso {
 // Looks the user up by name (ignoring case) and checks the password against the stored hash. Both are
 // upper-cased first, so the check stays case-insensitive.
 TConferenciaAcesso ConferirUsuario(Connection& conexao, const QString& nome, const QString& senha);
-// The built-in master login, kept in the INI settings (user name and password hash).
+// The master login (it skips the users table, the rights and the audit log): only when the INI file's
+// "UsuarioMestre" and "SenhaMestre" (the password's hash, as SenhaHash::Gerar of the upper-cased password)
+// are both set.
 bool EhLoginMestre(const QString& nome, const QString& senha);

@@ -3,12 +3,13 @@
 #include "InfFile.h"
 
 #include <QString>
+#include <QSysInfo>
 
 // Where the database is and how to log in to it; filled from the INI file.
 class TBancoDados {
 public:
     QString SQLNome = QStringLiteral("Firebird");
-    QString SQLVersao = QStringLiteral("2.5 (32 bits)");
+    QString SQLVersao = QStringLiteral("3.0 (%1 bits)").arg(QSysInfo::WordSize);
     int Porta = 3050;
 
     QString BancoDados() const { return FBancoDados.trimmed(); }

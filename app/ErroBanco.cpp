@@ -2,30 +2,52 @@
 
 #include "Mensagens.h"
 
-#include "platform/core/Excecoes.h"
+#include "platform/db/DatabaseError.h"
 
-TErroTraduzido ClassificarErroBanco(const QString& m) {
-    TErroTraduzido r{QStringLiteral("Ação do usuário"), m};
-    // Later matches override earlier ones. Firebird 3 words a missing required value as a validation
-    // error on a null value, so that text counts as "must have a value" too.
-    if (m.contains(QLatin1String("UNIQUE KEY")))
-        r = {QStringLiteral("Duplicidade"),
-             QStringLiteral(
-                 "O processo que você está realizando, está tentando duplicar um registro que já existe.")};
-    if (m.contains(QLatin1String("Foreign key")) && m.contains(QLatin1String("present for the record")))
-        r = {QStringLiteral("Exclusão"),
-             QStringLiteral("Não pode ser excluido. Está sendo utilizado por outro registro.")};
-    if (m.contains(QLatin1String("Foreign key")) && m.contains(QLatin1String("target does not exist")))
-        r = {QStringLiteral("Inexistência"), QStringLiteral("O codigo digitado não existe.")};
-    if (m.contains(QLatin1String("must have a value")) ||
-        (m.contains(QLatin1String("validation error for column")) &&
-         m.contains(QLatin1String("*** null ***"))))
-        r = {QStringLiteral("Campo obrigatório"), QStringLiteral("Informe os campos obrigatórios.")};
-    return r;
+namespace {
+QString ComDetalhe(const QString& texto, const QString& servidor) {
+    return texto + QStringLiteral("\r\n\r\nDetalhe do servidor:\r\n") + servidor;
+}
+} // namespace
+
+TErroTraduzido ClassificarErroBanco(const EDatabaseError& erro) {
+    switch (erro.Classe()) {
+    case ClasseErroBanco::Duplicidade:
+        return {
+            QStringLiteral("Duplicidade"),
+            QStringLiteral(
+                "O processo que você está realizando, está tentando duplicar um registro que já existe.")};
+    case ClasseErroBanco::RegistroEmUso:
+        return {QStringLiteral("Exclusão"),
+                QStringLiteral("Não pode ser excluido. Está sendo utilizado por outro registro.")};
+    case ClasseErroBanco::CodigoInexistente:
+        return {QStringLiteral("Inexistência"), QStringLiteral("O codigo digitado não existe.")};
+    case ClasseErroBanco::CampoObrigatorio:
+        return {QStringLiteral("Campo obrigatório"), QStringLiteral("Informe os campos obrigatórios.")};
+    case ClasseErroBanco::TextoLongo:
+        // Refused before SQL, the message is already the user's; from the server, it is only the detail.
+        if (dynamic_cast<const ETextoLongo*>(&erro))
+            return {QStringLiteral("Texto muito longo"), erro.Mensagem()};
+        return {
+            QStringLiteral("Texto muito longo"),
+            ComDetalhe(QStringLiteral("Um texto informado é maior do que o campo aceita."), erro.Mensagem())};
+    case ClasseErroBanco::ConflitoBloqueio:
+        return {QStringLiteral("Registro em uso"),
+                QStringLiteral("Este registro está sendo alterado por outro usuário.\r\n"
+                               "Aguarde alguns instantes e tente novamente.")};
+    case ClasseErroBanco::BancoEmUso:
+        return {QStringLiteral("Banco de dados em uso"),
+                QStringLiteral("O banco de dados está em uso por outra cópia do programa.\r\n\r\n"
+                               "Para usar o sistema em mais de um computador ao mesmo tempo, instale o "
+                               "servidor Firebird 3 e informe-o nas configurações (Server e porta).")};
+    case ClasseErroBanco::Desconhecido:
+        break;
+    }
+    return {QStringLiteral("Ação do usuário"),
+            ComDetalhe(QStringLiteral("O banco de dados não concluiu a operação."), erro.Mensagem())};
 }
 
-void TraduzirErroBanco(const QString& mensagem) {
-    const TErroTraduzido e = ClassificarErroBanco(mensagem);
+void TraduzirErroBanco(const EDatabaseError& erro) {
+    const TErroTraduzido e = ClassificarErroBanco(erro);
     MostrarDialogoTarefa(e.Titulo, e.Texto);
-    Abort();
 }

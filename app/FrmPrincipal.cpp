@@ -59,8 +59,6 @@ bool Marcador(const char* nome) {
 #endif
 }
 
-const QString ProdutoBanco = QStringLiteral("Firebird  2.5 (32 bits)");
-
 // The first-run settings screen stand-in: closing it ends the program, as the settings screen does.
 class TFrmConfigurarInicial : public QWidget {
 public:
@@ -218,21 +216,27 @@ void TFrmPrincipal::CriarPastas() {
 void TFrmPrincipal::ConectarBanco() {
     FErroConectaDB = false;
     FConexao = std::make_unique<Connection>();
-    FConexao->OnError = [](const EDatabaseError& e) { TraduzirErroBanco(e.Mensagem()); };
     GConexao = FConexao.get();
     try {
         QApplication::setOverrideCursor(Qt::WaitCursor);
+        struct Cursor {
+            ~Cursor() { QApplication::restoreOverrideCursor(); }
+        } restaurar;
         FConexao->Open(ConfigurarConexao(FConexao.get(), 0));
-        QApplication::restoreOverrideCursor();
-    } catch (const std::exception&) {
-        QApplication::restoreOverrideCursor();
+    } catch (const std::exception& e) {
         GContinuarInicio = false;
         FErroConectaDB = true;
-        MensagemInformacao(
-            QStringLiteral("[Fechando sistema]\r\nErro no ") + ProdutoBanco + QStringLiteral(".\r\n\r\n") +
-            QStringLiteral("Banco de dados exigido: ") + ProdutoBanco + QStringLiteral("\r\n\r\n") +
-            QStringLiteral("Sugestão: \r\nInstale o ") + ProdutoBanco + QStringLiteral("\r\n\r\n") +
-            QStringLiteral("Sem outra versão do FB no mesmo computador."));
+        const auto* erro = dynamic_cast<const EDatabaseError*>(&e);
+        if (erro) TraduzirErroBanco(*erro);
+        // Another copy of the program holds the file: installing Firebird again would not help.
+        if (!erro || erro->Classe() != ClasseErroBanco::BancoEmUso) {
+            const QString produto = GBancoDados->SQLNome + QStringLiteral("  ") + GBancoDados->SQLVersao;
+            MensagemInformacao(
+                QStringLiteral("[Fechando sistema]\r\nErro no ") + produto + QStringLiteral(".\r\n\r\n") +
+                QStringLiteral("Banco de dados exigido: ") + produto + QStringLiteral("\r\n\r\n") +
+                QStringLiteral("Sugestão: \r\nInstale o ") + produto + QStringLiteral("\r\n\r\n") +
+                QStringLiteral("Sem outra versão do FB no mesmo computador."));
+        }
         EncerrarSistema();
         return;
     }

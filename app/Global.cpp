@@ -1,7 +1,6 @@
 #include "Global.h"
 
 #include "BancoDados.h"
-#include "Email.h"
 #include "InfFile.h"
 #include "Parametros.h"
 #include "Sistema.h"
@@ -14,7 +13,6 @@
 
 Connection* GConexao = nullptr;
 std::unique_ptr<TParametros> GParametros;
-std::unique_ptr<TEmail> GEmail;
 std::unique_ptr<TSistema> GSistema;
 std::unique_ptr<TUsuario> GUsuario;
 std::unique_ptr<TBancoDados> GBancoDados;
@@ -29,7 +27,6 @@ bool GClientesAberto = false;
 
 void CriarObjetosGlobais() {
     GParametros = std::make_unique<TParametros>();
-    GEmail = std::make_unique<TEmail>();
     GSistema = std::make_unique<TSistema>();
     GUsuario = std::make_unique<TUsuario>();
     GBancoDados = std::make_unique<TBancoDados>();
@@ -38,7 +35,6 @@ void CriarObjetosGlobais() {
 
 void LiberarObjetosGlobais() {
     GParametros.reset();
-    GEmail.reset();
     GSistema.reset();
     GUsuario.reset();
     GBancoDados.reset();

@@ -7,7 +7,6 @@
 class Connection;
 class QWidget;
 class TBancoDados;
-class TEmail;
 class TInfFile;
 class TParametros;
 class TSistema;
@@ -16,7 +15,6 @@ class TUsuario;
 // Session state shared by every screen, alive from the main window's creation to its close.
 extern Connection* GConexao;
 extern std::unique_ptr<TParametros> GParametros;
-extern std::unique_ptr<TEmail> GEmail;
 extern std::unique_ptr<TSistema> GSistema;
 extern std::unique_ptr<TUsuario> GUsuario;
 extern std::unique_ptr<TBancoDados> GBancoDados;

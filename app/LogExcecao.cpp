@@ -1,9 +1,11 @@
 #include "LogExcecao.h"
 
+#include "ErroBanco.h"
 #include "Mensageiro.h"
 
 #include "platform/core/Caminhos.h"
 #include "platform/core/Excecoes.h"
+#include "platform/db/DatabaseError.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -49,6 +51,8 @@ bool Protegido(const std::function<void()>& acao) {
         acao();
         return true;
     } catch (const EAbort&) {
+    } catch (const EDatabaseError& e) {
+        TraduzirErroBanco(e);
     } catch (const std::exception& e) {
         GravarLogExcecao(e);
     } catch (...) {

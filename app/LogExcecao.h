@@ -12,6 +12,7 @@ void RegistrarExcecao(const QString& formulario, const QString& mensagem);
 void GravarLogExcecao(const std::exception& e);
 void GravarLogExcecao(const QString& mensagem);
 
-// Runs a slot or event handler: a silent abort stops it quietly, any other exception is logged and
-// shown, and nothing unwinds into Qt. Returns false when the handler did not finish.
+// Runs a slot or event handler: a silent abort stops it quietly, a database error is shown translated
+// (TraduzirErroBanco), any other exception is logged and shown, and nothing unwinds into Qt. Returns false
+// when the handler did not finish.
 bool Protegido(const std::function<void()>& acao);

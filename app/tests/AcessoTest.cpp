@@ -8,6 +8,7 @@
 #include "app/Usuario.h"
 #include "platform/core/ArquivoIni.h"
 #include "platform/core/Caminhos.h"
+#include "platform/crypto/SenhaHash.h"
 #include "platform/db/Connection.h"
 #include "testsupport/BancoTeste.h"
 #include "testsupport/ImpressaoQt.h"
@@ -49,13 +50,55 @@ TEST_F(AcessoDemo, CredenciaisConferidasPeloResumoSemDistinguirCaixa) {
     EXPECT_FALSE(ConferirUsuario(Con(), QStringLiteral("ADMIN"), hash).Reconhecido);
 }
 
-TEST_F(AcessoDemo, LoginMestreVemDasConfiguracoes) {
-    EXPECT_TRUE(EhLoginMestre(QStringLiteral("kwoble"), QStringLiteral("Kwoble")));
-    EXPECT_FALSE(EhLoginMestre(QStringLiteral("kwoble"), QStringLiteral("outra")));
-    TArquivoIni ini(Caminhos::ArquivoIni());
-    ini.EscreverTexto(QStringLiteral("PARAMETROS"), QStringLiteral("UsuarioMestre"), QString());
-    ini.Salvar();
+TEST_F(AcessoDemo, LoginMestreSoComNomeEResumoNasConfiguracoes) {
+    // The default INI has no master login: its historical name and password are an unknown user.
     EXPECT_FALSE(EhLoginMestre(QStringLiteral("KWOBLE"), QStringLiteral("KWOBLE")));
+    {
+        TMensageiroTeste::Instalado duplo;
+        TFrmAcesso dialogo;
+        dialogo.show();
+        dialogo.SelecionarEmpresa(1);
+        dialogo.EditUsuario->setText(QStringLiteral("kwoble"));
+        dialogo.EditSenha->setText(QStringLiteral("kwoble"));
+        dialogo.btnEntrar->click();
+        ASSERT_EQ(duplo->Mensagens.size(), 1);
+        EXPECT_TRUE(duplo->Mensagens[0].texto.endsWith(
+            QStringLiteral("Usuário \"KWOBLE\" não foi reconhecido pelo sistema.\r\nAcesso negado")));
+        EXPECT_FALSE(GLogado);
+    }
+
+    TArquivoIni ini(Caminhos::ArquivoIni());
+    ini.EscreverTexto(QStringLiteral("PARAMETROS"), QStringLiteral("UsuarioMestre"), QStringLiteral("Chefe"));
+    ini.Salvar();
+    EXPECT_FALSE(EhLoginMestre(QStringLiteral("CHEFE"), QString())); // a name without a hash stays off
+    ini.EscreverTexto(QStringLiteral("PARAMETROS"), QStringLiteral("SenhaMestre"),
+                      SenhaHash::Gerar(QStringLiteral("SEGREDO"), 1000));
+    ini.Salvar();
+    EXPECT_TRUE(EhLoginMestre(QStringLiteral(" chefe "), QStringLiteral("Segredo")));
+    EXPECT_FALSE(EhLoginMestre(QStringLiteral("CHEFE"), QStringLiteral("KWOBLE")));
+    EXPECT_FALSE(EhLoginMestre(QStringLiteral("KWOBLE"), QStringLiteral("SEGREDO")));
+}
+
+TEST_F(AcessoDemo, NomeDeUsuarioMaiorQueAColunaTemMensagemEmPortugues) {
+    TMensageiroTeste::Instalado duplo;
+    TFrmAcesso dialogo;
+    dialogo.show();
+    dialogo.SelecionarEmpresa(1);
+    dialogo.EditSenha->setText(QStringLiteral("ADMIN"));
+    dialogo.EditUsuario->setText(QString(31, QLatin1Char('A')));
+    dialogo.btnEntrar->click();
+    ASSERT_EQ(duplo->Mensagens.size(), 1);
+    EXPECT_EQ(duplo->Mensagens[0].titulo, QStringLiteral("Texto muito longo"));
+    EXPECT_EQ(duplo->Mensagens[0].texto,
+              QStringLiteral("O texto informado em NOME DO USUÁRIO tem 31 caracteres, mas o campo aceita no "
+                             "máximo 30."));
+    EXPECT_TRUE(dialogo.isVisible());
+    EXPECT_FALSE(GLogado);
+
+    dialogo.EditUsuario->setText(QString(30, QLatin1Char('A'))); // the longest name is simply unknown
+    dialogo.btnEntrar->click();
+    ASSERT_EQ(duplo->Mensagens.size(), 2);
+    EXPECT_TRUE(duplo->Mensagens[1].texto.endsWith(QStringLiteral("Acesso negado")));
 }
 
 TEST_F(AcessoDemo, DireitosDoMenuPorLegendaSemCaixaEAparada) {

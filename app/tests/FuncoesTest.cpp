@@ -214,4 +214,12 @@ TEST(Funcoes, CompletarDataParcialOuInvalida) {
     Conferir(casos, [&](const QString& texto) { return CompletarData(texto, hoje); });
 }
 
+TEST(Funcoes, IIfDaOValorDaCondicao) {
+    const QVariant numero(10), texto(QStringLiteral("dez"));
+    EXPECT_EQ(IIf(true, numero, texto), numero);
+    EXPECT_EQ(IIf(false, numero, texto), texto);
+    EXPECT_EQ(IIf(2 > 3, QVariant(), QVariant(QDate(2024, 2, 29))), QVariant(QDate(2024, 2, 29)));
+    EXPECT_TRUE(IIf(true, QVariant(), texto).isNull());
+}
+
 } // namespace

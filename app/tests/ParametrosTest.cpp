@@ -72,4 +72,23 @@ TEST_F(ParametrosDemo, LogUsuarioGravaATelaAtivaESoComUsuario) {
     EXPECT_EQ(r.Linhas[0][2].toString(), QStringLiteral("ACESSOU SISTEMA"));
 }
 
+// The finance screens compose a several-line action text in GTextoLog before logging it; the log keeps it
+// whole, line breaks included.
+TEST_F(ParametrosDemo, TextoDeLogCompostoEmGTextoLogGravadoInteiro) {
+    QWidget tela;
+    tela.setObjectName(QStringLiteral("FrmCaixa"));
+    tela.show();
+    QApplication::setActiveWindow(&tela);
+    GUsuario->ID = 1;
+    GTextoLog = QStringLiteral("Deletou registro do movimento de caixa: \r\nDocumento.......: 12\r\n") +
+                QStringLiteral("Valor...........: 1.234,50");
+    GUsuario->LogUsuario(QStringLiteral("controle de caixa"), GTextoLog);
+    const ResultSet r = Con().Query(
+        QStringLiteral("SELECT MODULO, ACAO FROM USUARIOLOG WHERE FORMULARIO STARTING WITH 'FrmCaixa'"));
+    ASSERT_EQ(r.Linhas.size(), 1u);
+    EXPECT_EQ(r.Linhas[0][0].toString(), QStringLiteral("CONTROLE DE CAIXA"));
+    EXPECT_EQ(r.Linhas[0][1].toString(), GTextoLog.toUpper());
+    GTextoLog.clear();
+}
+
 } // namespace

@@ -17,6 +17,8 @@
 #include "testsupport/InstalacaoTeste.h"
 #include "testsupport/MensageiroTeste.h"
 
+#include <ibase.h>
+
 #include <QApplication>
 #include <QFile>
 #include <QRegularExpression>
@@ -135,8 +137,8 @@ TEST(LogExcecao, ProtegidoEngoleAbortESoMostraOResto) {
     EXPECT_TRUE(Protegido([] {}));
 }
 
-// Errors provoked in a real database, classified from the text Firebird gives through the data layer.
-TEST(TraduzirErroBanco, ClassificaErrosReaisDoFirebird) {
+// Errors provoked in a real database, shown as the user reads them.
+TEST(TraduzirErroBanco, ErrosReaisDoFirebirdEmPortugues) {
     auto banco = TBancoTeste::Vazio();
     banco->Executar(
         {QStringLiteral("CREATE TABLE PAI (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(10) NOT NULL)"),
@@ -144,30 +146,62 @@ TEST(TraduzirErroBanco, ClassificaErrosReaisDoFirebird) {
              "CREATE TABLE FILHO (ID INTEGER NOT NULL PRIMARY KEY, PAI INTEGER REFERENCES PAI(ID))"),
          QStringLiteral("INSERT INTO PAI VALUES (1, 'A')"),
          QStringLiteral("INSERT INTO FILHO VALUES (1, 1)")});
-    auto titulo = [&](const QString& sql) {
+    auto traduzido = [&](const QString& sql) -> TErroTraduzido {
         try {
             banco->Conexao().ExecSQL(sql);
         } catch (const EDatabaseError& e) {
-            return ClassificarErroBanco(e.Mensagem()).Titulo;
+            return ClassificarErroBanco(e);
         }
-        return QStringLiteral("(sem erro)");
+        return {QStringLiteral("(sem erro)"), QString()};
     };
-    EXPECT_EQ(titulo(QStringLiteral("INSERT INTO PAI VALUES (1, 'B')")), QStringLiteral("Duplicidade"));
-    EXPECT_EQ(titulo(QStringLiteral("DELETE FROM PAI")), QStringLiteral("Exclusão"));
-    EXPECT_EQ(titulo(QStringLiteral("INSERT INTO FILHO VALUES (2, 99)")), QStringLiteral("Inexistência"));
-    EXPECT_EQ(titulo(QStringLiteral("INSERT INTO PAI (ID) VALUES (5)")), QStringLiteral("Campo obrigatório"));
-    EXPECT_EQ(titulo(QStringLiteral("SELECT X FROM PAI")), QStringLiteral("Ação do usuário"));
-    EXPECT_EQ(ClassificarErroBanco(QStringLiteral("Foreign key present for the record target does not exist"))
-                  .Titulo,
-              QStringLiteral("Inexistência"));
+    struct {
+        const char* sql;
+        const char* titulo;
+        const char* texto;
+    } casos[] = {
+        {"INSERT INTO PAI VALUES (1, 'B')", "Duplicidade",
+         "O processo que você está realizando, está tentando duplicar um registro que já existe."},
+        {"DELETE FROM PAI", "Exclusão", "Não pode ser excluido. Está sendo utilizado por outro registro."},
+        {"INSERT INTO FILHO VALUES (2, 99)", "Inexistência", "O codigo digitado não existe."},
+        {"INSERT INTO PAI (ID) VALUES (5)", "Campo obrigatório", "Informe os campos obrigatórios."},
+    };
+    for (const auto& c : casos) {
+        const TErroTraduzido t = traduzido(QString::fromUtf8(c.sql));
+        EXPECT_EQ(t.Titulo, QString::fromUtf8(c.titulo)) << c.sql;
+        EXPECT_EQ(t.Texto, QString::fromUtf8(c.texto)) << c.sql;
+    }
+    // An error of no known class: a Portuguese sentence, the server's text only below it as the detail.
+    for (const char* sql : {"SELECT X FROM PAI", "UPDATE PAI SET NOME = NOME || '1234567890'"}) {
+        const TErroTraduzido t = traduzido(QString::fromUtf8(sql));
+        const QStringList partes = t.Texto.split(QStringLiteral("\r\n\r\nDetalhe do servidor:\r\n"));
+        ASSERT_EQ(partes.size(), 2) << sql << ": " << t.Texto.toStdString();
+        EXPECT_FALSE(partes[0].isEmpty());
+        EXPECT_FALSE(partes[0].contains(QLatin1String("SQL"))) << sql;
+        EXPECT_FALSE(partes[1].isEmpty()) << sql;
+    }
+    EXPECT_EQ(traduzido(QStringLiteral("SELECT X FROM PAI")).Titulo, QStringLiteral("Ação do usuário"));
 
+    // Classes the caller rarely meets here; a foreign-key error naming both cases is a missing code.
+    struct {
+        QList<long> gds;
+        const char* titulo;
+    } construidos[] = {
+        {{isc_foreign_key, isc_foreign_key_references_present, isc_foreign_key_target_doesnt_exist},
+         "Inexistência"},
+        {{isc_lock_conflict}, "Registro em uso"},
+        {{isc_io_error, isc_already_opened}, "Banco de dados em uso"},
+    };
+    for (const auto& c : construidos)
+        EXPECT_EQ(ClassificarErroBanco(EDatabaseError(QStringLiteral("raw"), -901, c.gds)).Titulo,
+                  QString::fromUtf8(c.titulo));
+
+    // The guard shows a database error once, translated, with the error icon.
     TMensageiroTeste::Instalado duplo;
-    EXPECT_THROW(TraduzirErroBanco(QStringLiteral("violation of PRIMARY or UNIQUE KEY")), EAbort);
+    EXPECT_FALSE(
+        Protegido([&] { banco->Conexao().ExecSQL(QStringLiteral("INSERT INTO PAI VALUES (1, 'B')")); }));
     ASSERT_EQ(duplo->Mensagens.size(), 1);
     EXPECT_EQ(duplo->Mensagens[0].icone, TMensageiro::Icone::Erro);
-    EXPECT_EQ(duplo->Mensagens[0].texto,
-              QStringLiteral(
-                  "O processo que você está realizando, está tentando duplicar um registro que já existe."));
+    EXPECT_EQ(duplo->Mensagens[0].titulo, QStringLiteral("Duplicidade"));
 }
 
 } // namespace

@@ -32,8 +32,8 @@ TEST(SegundoPosto, DuasConexoesPeloServidorVeemOMesmoBanco) {
     try {
         b.ExecSQL(QStringLiteral("UPDATE CAD_PRODUTOS SET ESTOQUESALDO = 2 WHERE CODIGO = 1"));
         ADD_FAILURE() << "the second seat updated a row the first one holds";
-    } catch (const EDatabaseError& e) {
-        EXPECT_TRUE(e.ConflitoBloqueio()) << e.Mensagem().toStdString();
+    } catch (const EConflitoBloqueio& e) {
+        EXPECT_EQ(e.Classe(), ClasseErroBanco::ConflitoBloqueio) << e.Mensagem().toStdString();
     }
     a.Commit();
     EXPECT_EQ(b.QueryValue(

@@ -25,7 +25,7 @@ IUtil* Util() {
     return u;
 }
 
-EDatabaseError Converter(const FbException& e) {
+void Lancar(const FbException& e) {
     char buffer[4096];
     Util()->formatStatus(buffer, sizeof buffer, e.getStatus());
     const ISC_STATUS* v = e.getStatus()->getErrors();
@@ -35,8 +35,7 @@ EDatabaseError Converter(const FbException& e) {
         if (arg == isc_arg_gds) gds << long(p[1]);
         p += (arg == isc_arg_cstring) ? 3 : 2;
     }
-    const int sqlCode = int(isc_sqlcode(v));
-    return EDatabaseError(QString::fromUtf8(buffer).trimmed(), sqlCode, gds);
+    LancarErroBanco(QString::fromUtf8(buffer).trimmed(), int(isc_sqlcode(v)), std::move(gds));
 }
 
 // Firebird counts days from 17 Nov 1858 and time in 1/10000 s.
@@ -54,12 +53,17 @@ unsigned IscHora(const QTime& t) {
     return unsigned(t.msecsSinceStartOfDay()) * 10;
 }
 
-} // namespace fb
-
-bool EDatabaseError::ConflitoBloqueio() const {
-    return TemGds(isc_lock_conflict) || TemGds(isc_lock_timeout) || TemGds(isc_deadlock) ||
-           TemGds(isc_update_conflict);
+void Desfazer(ITransaction* t) noexcept {
+    if (!t) return;
+    try {
+        Status st;
+        t->rollback(&st); // releases the object when it succeeds
+    } catch (...) {
+        t->release();
+    }
 }
+
+} // namespace fb
 
 namespace {
 
@@ -72,32 +76,34 @@ template <typename T> void Gravar(unsigned char* p, T v) {
     std::memcpy(p, &v, sizeof v);
 }
 
+using fb::Ref;
+
 QByteArray LerBlob(IAttachment* att, ITransaction* tra, ISC_QUAD id) {
     fb::Status st;
-    IBlob* blob = att->openBlob(&st, tra, &id, 0, nullptr);
+    Ref<IBlob> blob(att->openBlob(&st, tra, &id, 0, nullptr));
     QByteArray dados;
     char buf[32768];
     for (;;) {
         unsigned lidos = 0;
         const int r = blob->getSegment(&st, sizeof buf, buf, &lidos);
-        if (r == IStatus::RESULT_OK || r == IStatus::RESULT_SEGMENT)
-            dados.append(buf, int(lidos));
-        else
-            break;
+        if (r != IStatus::RESULT_OK && r != IStatus::RESULT_SEGMENT) break;
+        dados.append(buf, int(lidos));
     }
     blob->close(&st);
+    blob.Esquecer();
     return dados;
 }
 
 ISC_QUAD CriarBlob(IAttachment* att, ITransaction* tra, const QByteArray& dados) {
     fb::Status st;
     ISC_QUAD id{};
-    IBlob* blob = att->createBlob(&st, tra, &id, 0, nullptr);
+    Ref<IBlob> blob(att->createBlob(&st, tra, &id, 0, nullptr));
     for (qsizetype pos = 0; pos < dados.size(); pos += 32768) {
         const qsizetype n = std::min<qsizetype>(32768, dados.size() - pos);
         blob->putSegment(&st, unsigned(n), dados.constData() + pos);
     }
     blob->close(&st);
+    blob.Esquecer();
     return id;
 }
 
@@ -145,19 +151,57 @@ QVariant Escalado(qint64 bruto, int escala) {
     return d;
 }
 
-// Releases what a failed statement left behind; errors while releasing are no news to the caller.
-void Liberar(IResultSet* cursor, IStatement* stmt, ITransaction* propria) {
-    fb::Status st;
-    try {
-        if (cursor) cursor->release();
-        if (stmt) stmt->release();
-    } catch (...) {
-    }
-    try {
-        if (propria) propria->rollback(&st);
-    } catch (...) {
+// Characters a text column of this character set holds in one byte of its length.
+int BytesPorCaractere(unsigned charset) {
+    switch (charset) {
+    case 4: // UTF8
+        return 4;
+    case 3: // UNICODE_FSS
+        return 3;
+    default:
+        return 1;
     }
 }
+
+// A statement's own transaction: committed when the statement succeeded, rolled back on every other path.
+class TransacaoPropria {
+public:
+    explicit TransacaoPropria(ITransaction* t) : FTra(t) {}
+    ~TransacaoPropria() { fb::Desfazer(FTra); }
+    ITransaction* Transacao() const { return FTra; }
+    TransacaoPropria(const TransacaoPropria&) = delete;
+    TransacaoPropria& operator=(const TransacaoPropria&) = delete;
+    void Commit() {
+        if (!FTra) return;
+        fb::Status st;
+        FTra->commit(&st);
+        FTra = nullptr;
+    }
+
+private:
+    ITransaction* FTra;
+};
+
+// The input message of a statement: its layout and the values laid out in it.
+struct Entrada {
+    Ref<IMessageMetadata> meta;
+    QByteArray buffer;
+    unsigned char* Dados() { return reinterpret_cast<unsigned char*>(buffer.data()); }
+};
+
+// How each output column sits in the row buffer.
+struct ColunaSaida {
+    unsigned tipo, offset, nulo, charset, comprimento;
+    int escala;
+    FieldType campo;
+};
+
+struct Saida {
+    Ref<IMessageMetadata> meta;
+    std::vector<ColunaSaida> cols;
+    QByteArray linha;
+    unsigned char* Dados() { return reinterpret_cast<unsigned char*>(linha.data()); }
+};
 
 } // namespace
 
@@ -169,15 +213,13 @@ struct Connection::Impl {
 
     QByteArray Tpb(int lockTimeout) {
         fb::Status st;
-        IXpbBuilder* tpb = fb::Util()->getXpbBuilder(&st, IXpbBuilder::TPB, nullptr, 0);
+        Ref<IXpbBuilder> tpb(fb::Util()->getXpbBuilder(&st, IXpbBuilder::TPB, nullptr, 0));
         tpb->insertTag(&st, isc_tpb_write);
         tpb->insertTag(&st, isc_tpb_read_committed);
         tpb->insertTag(&st, isc_tpb_rec_version);
         tpb->insertTag(&st, isc_tpb_wait);
         tpb->insertInt(&st, isc_tpb_lock_timeout, std::max(lockTimeout, 1));
-        QByteArray r(reinterpret_cast<const char*>(tpb->getBuffer(&st)), int(tpb->getBufferLength(&st)));
-        tpb->dispose();
-        return r;
+        return QByteArray(reinterpret_cast<const char*>(tpb->getBuffer(&st)), int(tpb->getBufferLength(&st)));
     }
 
     ITransaction* Iniciar() {
@@ -188,271 +230,293 @@ struct Connection::Impl {
                                      reinterpret_cast<const unsigned char*>(tpb.constData()));
     }
 
-    [[noreturn]] void Falhar(const FbException& e) {
-        EDatabaseError erro = fb::Converter(e);
-        if (dono->OnError) dono->OnError(erro);
-        throw erro;
-    }
-
     // With a sink, each row goes to it (its values may be moved out) instead of into the result's rows.
     ResultSet Executar(const QString& sql, const Params& params, const RowSink* sink = nullptr);
+    Entrada MontarEntrada(IStatement* stmt, ITransaction* t, const SqlPreparado& prep, const Params& params);
+    static Saida DescreverSaida(IStatement* stmt, std::vector<ColumnInfo>& colunas);
+    void ConverterLinha(Saida& saida, ITransaction* t, QVector<QVariant>& valores);
 };
 
+namespace {
+
+// The values in the order of the statement's placeholders: by name for ":NAME" texts, else by position.
+std::vector<QVariant> ValoresDosParametros(const SqlPreparado& prep, const Params& params, unsigned n) {
+    if (!prep.Nomes.isEmpty() && unsigned(prep.Nomes.size()) != n)
+        throw EVeloraErro(QStringLiteral("Parâmetros do comando não conferem."));
+    std::vector<QVariant> valores(n);
+    for (unsigned i = 0; i < n; ++i) {
+        if (!prep.Nomes.isEmpty()) {
+            const Param* p = params.FindParam(prep.Nomes.at(int(i)));
+            if (!p)
+                throw EVeloraErro(QStringLiteral("Parâmetro '%1' não informado.").arg(prep.Nomes.at(int(i))));
+            valores[i] = p->Value();
+        } else if (int(i) < params.Count()) {
+            valores[i] = params.Items(int(i)).Value();
+        }
+    }
+    return valores;
+}
+
+// A text longer than the column it goes to is refused here, in the user's words, instead of by the server.
+void ConferirTamanho(IMessageMetadata* entrada, unsigned i, const QVariant& v, const QString& nome) {
+    fb::Status st;
+    const unsigned tipo = entrada->getType(&st, i) & ~1u;
+    if (tipo != SQL_VARYING && tipo != SQL_TEXT) return;
+    const int maximo = int(entrada->getLength(&st, i)) / BytesPorCaractere(entrada->getCharSet(&st, i));
+    ETextoLongo::Conferir(nome, maximo, v);
+}
+
+// Describes one input value as what it is; the server converts it to the column's kind. Text and blob
+// values leave their bytes in bytes.
+void DescreverValor(IMessageMetadata* entrada, IMetadataBuilder* construtor, unsigned i, const QVariant& v,
+                    QByteArray& bytes) {
+    fb::Status st;
+    const unsigned alvo = entrada->getType(&st, i) & ~1u;
+    const int id = v.metaType().id();
+    auto tipo = [&](unsigned t, unsigned comprimento, int escala = 0) {
+        construtor->setType(&st, i, t);
+        construtor->setLength(&st, i, comprimento);
+        construtor->setScale(&st, i, escala);
+    };
+    auto varying = [&](const QByteArray& b, unsigned charset) {
+        bytes = b;
+        tipo(SQL_VARYING, unsigned(std::max<qsizetype>(b.size(), 1)));
+        construtor->setCharSet(&st, i, charset);
+    };
+    if (alvo == SQL_BLOB) {
+        construtor->setType(&st, i, SQL_BLOB);
+        construtor->setSubType(&st, i, entrada->getSubType(&st, i));
+        bytes = id == QMetaType::QByteArray ? v.toByteArray() : v.toString().toUtf8();
+    } else if (id == qMetaTypeId<Currency>()) {
+        tipo(SQL_INT64, 8, -4);
+    } else if (id == QMetaType::Bool && alvo == SQL_BOOLEAN) {
+        tipo(SQL_BOOLEAN, 1);
+    } else if (id == QMetaType::Int || id == QMetaType::LongLong || id == QMetaType::UInt ||
+               id == QMetaType::Short || id == QMetaType::Bool || id == QMetaType::Long) {
+        tipo(SQL_INT64, 8);
+    } else if (id == QMetaType::Double || id == QMetaType::Float) {
+        tipo(SQL_DOUBLE, 8);
+    } else if (id == QMetaType::QDate) {
+        tipo(SQL_TYPE_DATE, 4);
+    } else if (id == QMetaType::QTime) {
+        tipo(SQL_TYPE_TIME, 4);
+    } else if (id == QMetaType::QDateTime) {
+        tipo(SQL_TIMESTAMP, 8);
+    } else if (id == QMetaType::QByteArray) {
+        varying(v.toByteArray(), 1);
+    } else {
+        varying(v.toString().toUtf8(), 4);
+    }
+}
+
+// Writes one described value at its place in the message; a blob is created first and its id written.
+void GravarValor(unsigned char* p, unsigned tipo, int escala, const QVariant& v, const QByteArray& bytes,
+                 IAttachment* att, ITransaction* t) {
+    switch (tipo) {
+    case SQL_BLOB:
+        Gravar(p, CriarBlob(att, t, bytes));
+        break;
+    case SQL_VARYING:
+        Gravar<unsigned short>(p, static_cast<unsigned short>(bytes.size()));
+        std::memcpy(p + 2, bytes.constData(), std::size_t(bytes.size()));
+        break;
+    case SQL_INT64:
+        Gravar<qint64>(p, escala == -4 ? v.value<Currency>().Raw() : v.toLongLong());
+        break;
+    case SQL_BOOLEAN:
+        Gravar<unsigned char>(p, v.toBool() ? 1 : 0);
+        break;
+    case SQL_DOUBLE:
+        Gravar<double>(p, v.toDouble());
+        break;
+    case SQL_TYPE_DATE:
+        Gravar<int>(p, fb::IscData(v.toDate()));
+        break;
+    case SQL_TYPE_TIME:
+        Gravar<unsigned>(p, fb::IscHora(v.toTime()));
+        break;
+    case SQL_TIMESTAMP: {
+        const QDateTime dt = v.toDateTime();
+        Gravar<int>(p, fb::IscData(dt.date()));
+        Gravar<unsigned>(p + 4, fb::IscHora(dt.time()));
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+Entrada Connection::Impl::MontarEntrada(IStatement* stmt, ITransaction* t, const SqlPreparado& prep,
+                                        const Params& params) {
+    fb::Status st;
+    Ref<IMessageMetadata> entrada(stmt->getInputMetadata(&st));
+    const unsigned n = entrada->getCount(&st);
+    const std::vector<QVariant> valores = ValoresDosParametros(prep, params, n);
+    Ref<IMetadataBuilder> construtor(entrada->getBuilder(&st));
+    std::vector<QByteArray> bytes(n);
+    for (unsigned i = 0; i < n; ++i) {
+        const QVariant& v = valores[i];
+        if (!v.isValid() || v.isNull()) continue;
+        ConferirTamanho(entrada.get(), i, v,
+                        prep.Nomes.isEmpty() ? QString::number(i + 1) : prep.Nomes.at(int(i)));
+        DescreverValor(entrada.get(), construtor.get(), i, v, bytes[i]);
+    }
+    Entrada r;
+    r.meta = Ref<IMessageMetadata>(construtor->getMetadata(&st));
+    IMessageMetadata* meta = r.meta.get();
+    r.buffer = QByteArray(int(meta->getMessageLength(&st)), '\0');
+    unsigned char* base = r.Dados();
+    for (unsigned i = 0; i < n; ++i) {
+        const QVariant& v = valores[i];
+        const bool nulo = !v.isValid() || v.isNull();
+        Gravar<short>(base + meta->getNullOffset(&st, i), nulo ? -1 : 0);
+        if (!nulo)
+            GravarValor(base + meta->getOffset(&st, i), meta->getType(&st, i) & ~1u, meta->getScale(&st, i),
+                        v, bytes[i], att, t);
+    }
+    return r;
+}
+
+Saida Connection::Impl::DescreverSaida(IStatement* stmt, std::vector<ColumnInfo>& colunas) {
+    fb::Status st;
+    Saida s;
+    s.meta = Ref<IMessageMetadata>(stmt->getOutputMetadata(&st));
+    IMessageMetadata* meta = s.meta.get();
+    const unsigned n = meta->getCount(&st);
+    s.cols.resize(n);
+    for (unsigned i = 0; i < n; ++i) {
+        ColumnInfo c;
+        c.Nome = QString::fromUtf8(meta->getAlias(&st, i));
+        c.Campo = QString::fromUtf8(meta->getField(&st, i));
+        c.Tabela = QString::fromUtf8(meta->getRelation(&st, i));
+        const unsigned tipo = meta->getType(&st, i) & ~1u;
+        const unsigned charset = meta->getCharSet(&st, i);
+        const int escala = meta->getScale(&st, i);
+        c.Escala = -escala;
+        c.Tipo = TipoDe(tipo, escala, meta->getSubType(&st, i), charset);
+        const unsigned comprimento = meta->getLength(&st, i);
+        c.Tamanho = int(charset == 4 ? comprimento / 4 : comprimento);
+        c.Nullable = meta->isNullable(&st, i);
+        colunas.push_back(c);
+        s.cols[i] = {
+            tipo, meta->getOffset(&st, i), meta->getNullOffset(&st, i), charset, comprimento, escala, c.Tipo};
+    }
+    s.linha = QByteArray(int(meta->getMessageLength(&st)), '\0');
+    return s;
+}
+
+void Connection::Impl::ConverterLinha(Saida& saida, ITransaction* t, QVector<QVariant>& valores) {
+    const unsigned char* lb = saida.Dados();
+    for (std::size_t i = 0; i < saida.cols.size(); ++i) {
+        const ColunaSaida& c = saida.cols[i];
+        QVariant& v = valores[int(i)];
+        if (Ler<short>(lb + c.nulo)) {
+            v = QVariant();
+            continue;
+        }
+        const unsigned char* p = lb + c.offset;
+        switch (c.tipo) {
+        case SQL_VARYING: {
+            const auto n = Ler<unsigned short>(p);
+            v = c.charset == 1 ? QVariant(QByteArray(reinterpret_cast<const char*>(p + 2), n))
+                               : QVariant(QString::fromUtf8(reinterpret_cast<const char*>(p + 2), n));
+            break;
+        }
+        case SQL_TEXT: {
+            if (c.charset == 1) {
+                v = QByteArray(reinterpret_cast<const char*>(p), int(c.comprimento));
+            } else {
+                // CHAR columns come padded with blanks; the value is the text without them.
+                int fim = int(c.comprimento);
+                while (fim > 0 && p[fim - 1] == ' ')
+                    --fim;
+                v = QString::fromUtf8(reinterpret_cast<const char*>(p), fim);
+            }
+            break;
+        }
+        case SQL_SHORT:
+            v = c.escala == 0 ? QVariant(int(Ler<short>(p))) : Escalado(Ler<short>(p), c.escala);
+            break;
+        case SQL_LONG:
+            v = c.escala == 0 ? QVariant(Ler<int>(p)) : Escalado(Ler<int>(p), c.escala);
+            break;
+        case SQL_INT64:
+            v = Escalado(Ler<qint64>(p), c.escala);
+            break;
+        case SQL_FLOAT:
+            v = double(Ler<float>(p));
+            break;
+        case SQL_DOUBLE:
+        case SQL_D_FLOAT:
+            v = Ler<double>(p);
+            break;
+        case SQL_TYPE_DATE:
+            v = fb::Data(Ler<int>(p));
+            break;
+        case SQL_TYPE_TIME:
+            v = fb::Hora(Ler<unsigned>(p));
+            break;
+        case SQL_TIMESTAMP:
+            v = QDateTime(fb::Data(Ler<int>(p)), fb::Hora(Ler<unsigned>(p + 4)));
+            break;
+        case SQL_BOOLEAN:
+            v = Ler<unsigned char>(p) != 0;
+            break;
+        case SQL_BLOB: {
+            const QByteArray b = LerBlob(att, t, Ler<ISC_QUAD>(p));
+            v = c.campo == FieldType::Memo ? QVariant(QString::fromUtf8(b)) : QVariant(b);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}
+
 ResultSet Connection::Impl::Executar(const QString& sql, const Params& params, const RowSink* sink) {
-    const SqlPreparado prep = PrepararSql(sql);
-    ITransaction* propria = nullptr;
-    IStatement* stmt = nullptr;
-    IResultSet* cursor = nullptr;
-    ResultSet resultado;
     try {
-        if (!tra) propria = Iniciar();
-        ITransaction* t = tra ? tra : propria;
+        const SqlPreparado prep = PrepararSql(sql);
+        TransacaoPropria propria(tra ? nullptr : Iniciar());
+        ITransaction* t = tra ? tra : propria.Transacao();
         fb::Status st;
         const QByteArray texto = prep.Texto.toUtf8();
-        stmt = att->prepare(&st, t, unsigned(texto.size()), texto.constData(), 3,
-                            IStatement::PREPARE_PREFETCH_METADATA);
-
-        // Input: describe each value as what it is and let the server convert it to the column's kind.
-        IMessageMetadata* entrada = stmt->getInputMetadata(&st);
-        const unsigned nEntrada = entrada->getCount(&st);
-        if (!prep.Nomes.isEmpty() && unsigned(prep.Nomes.size()) != nEntrada)
-            throw EVeloraErro(QStringLiteral("Parâmetros do comando não conferem."));
-        std::vector<QVariant> valores(nEntrada);
-        for (unsigned i = 0; i < nEntrada; ++i) {
-            if (!prep.Nomes.isEmpty()) {
-                const Param* p = params.FindParam(prep.Nomes.at(int(i)));
-                if (!p)
-                    throw EVeloraErro(
-                        QStringLiteral("Parâmetro '%1' não informado.").arg(prep.Nomes.at(int(i))));
-                valores[i] = p->Value();
-            } else if (int(i) < params.Count()) {
-                valores[i] = params.Items(int(i)).Value();
-            }
-        }
-        IMetadataBuilder* construtor = entrada->getBuilder(&st);
-        std::vector<QByteArray> bytes(nEntrada);
-        for (unsigned i = 0; i < nEntrada; ++i) {
-            const QVariant& v = valores[i];
-            const unsigned alvo = entrada->getType(&st, i) & ~1u;
-            if (!v.isValid() || v.isNull()) continue;
-            const int id = v.metaType().id();
-            auto varying = [&](const QByteArray& b, unsigned charset) {
-                bytes[i] = b;
-                construtor->setType(&st, i, SQL_VARYING);
-                construtor->setCharSet(&st, i, charset);
-                construtor->setLength(&st, i, unsigned(std::max<qsizetype>(b.size(), 1)));
-                construtor->setScale(&st, i, 0);
-            };
-            if (alvo == SQL_BLOB) {
-                construtor->setType(&st, i, SQL_BLOB);
-                construtor->setSubType(&st, i, entrada->getSubType(&st, i));
-                bytes[i] = id == QMetaType::QByteArray ? v.toByteArray() : v.toString().toUtf8();
-            } else if (id == qMetaTypeId<Currency>()) {
-                construtor->setType(&st, i, SQL_INT64);
-                construtor->setScale(&st, i, -4);
-                construtor->setLength(&st, i, 8);
-            } else if (id == QMetaType::Bool && alvo == SQL_BOOLEAN) {
-                construtor->setType(&st, i, SQL_BOOLEAN);
-                construtor->setLength(&st, i, 1);
-            } else if (id == QMetaType::Int || id == QMetaType::LongLong || id == QMetaType::UInt ||
-                       id == QMetaType::Short || id == QMetaType::Bool || id == QMetaType::Long) {
-                construtor->setType(&st, i, SQL_INT64);
-                construtor->setScale(&st, i, 0);
-                construtor->setLength(&st, i, 8);
-            } else if (id == QMetaType::Double || id == QMetaType::Float) {
-                construtor->setType(&st, i, SQL_DOUBLE);
-                construtor->setScale(&st, i, 0);
-                construtor->setLength(&st, i, 8);
-            } else if (id == QMetaType::QDate) {
-                construtor->setType(&st, i, SQL_TYPE_DATE);
-                construtor->setLength(&st, i, 4);
-            } else if (id == QMetaType::QTime) {
-                construtor->setType(&st, i, SQL_TYPE_TIME);
-                construtor->setLength(&st, i, 4);
-            } else if (id == QMetaType::QDateTime) {
-                construtor->setType(&st, i, SQL_TIMESTAMP);
-                construtor->setLength(&st, i, 8);
-            } else if (id == QMetaType::QByteArray) {
-                varying(v.toByteArray(), 1);
-            } else {
-                varying(v.toString().toUtf8(), 4);
-            }
-        }
-        IMessageMetadata* meta = construtor->getMetadata(&st);
-        construtor->release();
-        entrada->release();
-        QByteArray buffer(int(meta->getMessageLength(&st)), '\0');
-        auto* base = reinterpret_cast<unsigned char*>(buffer.data());
-        for (unsigned i = 0; i < nEntrada; ++i) {
-            const QVariant& v = valores[i];
-            unsigned char* p = base + meta->getOffset(&st, i);
-            const bool nulo = !v.isValid() || v.isNull();
-            Gravar<short>(base + meta->getNullOffset(&st, i), nulo ? -1 : 0);
-            if (nulo) continue;
-            switch (meta->getType(&st, i) & ~1u) {
-            case SQL_BLOB:
-                Gravar(p, CriarBlob(att, t, bytes[i]));
-                break;
-            case SQL_VARYING:
-                Gravar<unsigned short>(p, static_cast<unsigned short>(bytes[i].size()));
-                std::memcpy(p + 2, bytes[i].constData(), std::size_t(bytes[i].size()));
-                break;
-            case SQL_INT64:
-                if (meta->getScale(&st, i) == -4)
-                    Gravar<qint64>(p, v.value<Currency>().Raw());
-                else
-                    Gravar<qint64>(p, v.toLongLong());
-                break;
-            case SQL_BOOLEAN:
-                Gravar<unsigned char>(p, v.toBool() ? 1 : 0);
-                break;
-            case SQL_DOUBLE:
-                Gravar<double>(p, v.toDouble());
-                break;
-            case SQL_TYPE_DATE:
-                Gravar<int>(p, fb::IscData(v.toDate()));
-                break;
-            case SQL_TYPE_TIME:
-                Gravar<unsigned>(p, fb::IscHora(v.toTime()));
-                break;
-            case SQL_TIMESTAMP: {
-                const QDateTime dt = v.toDateTime();
-                Gravar<int>(p, fb::IscData(dt.date()));
-                Gravar<unsigned>(p + 4, fb::IscHora(dt.time()));
-                break;
-            }
-            default:
-                break;
-            }
-        }
-
-        // Output.
-        IMessageMetadata* saida = stmt->getOutputMetadata(&st);
-        const unsigned nSaida = saida->getCount(&st);
-        struct Col {
-            unsigned tipo, offset, nulo, charset;
-            int escala;
-        };
-        std::vector<Col> cols(nSaida);
-        for (unsigned i = 0; i < nSaida; ++i) {
-            ColumnInfo c;
-            c.Nome = QString::fromUtf8(saida->getAlias(&st, i));
-            c.Campo = QString::fromUtf8(saida->getField(&st, i));
-            c.Tabela = QString::fromUtf8(saida->getRelation(&st, i));
-            const unsigned tipo = saida->getType(&st, i) & ~1u;
-            const unsigned charset = saida->getCharSet(&st, i);
-            c.Escala = -saida->getScale(&st, i);
-            c.Tipo = TipoDe(tipo, saida->getScale(&st, i), saida->getSubType(&st, i), charset);
-            const unsigned comprimento = saida->getLength(&st, i);
-            c.Tamanho = int(charset == 4 ? comprimento / 4 : comprimento);
-            c.Nullable = saida->isNullable(&st, i);
-            resultado.Colunas.push_back(c);
-            cols[i] = {tipo, saida->getOffset(&st, i), saida->getNullOffset(&st, i), charset,
-                       saida->getScale(&st, i)};
-        }
-        QByteArray linha(int(saida->getMessageLength(&st)), '\0');
-        auto* lb = reinterpret_cast<unsigned char*>(linha.data());
+        Ref<IStatement> stmt(att->prepare(&st, t, unsigned(texto.size()), texto.constData(), 3,
+                                          IStatement::PREPARE_PREFETCH_METADATA));
+        Entrada entrada = MontarEntrada(stmt.get(), t, prep, params);
+        ResultSet resultado;
+        Saida saida = DescreverSaida(stmt.get(), resultado.Colunas);
         // One row buffer for the whole fetch: a sink takes the values out of it row by row.
-        QVector<QVariant> valoresLinha;
-        valoresLinha.resize(qsizetype(nSaida));
-        auto converterLinha = [&]() {
-            for (unsigned i = 0; i < nSaida; ++i) {
-                QVariant& v = valoresLinha[int(i)];
-                if (Ler<short>(lb + cols[i].nulo)) {
-                    v = QVariant();
-                    continue;
-                }
-                const unsigned char* p = lb + cols[i].offset;
-                switch (cols[i].tipo) {
-                case SQL_VARYING: {
-                    const auto n = Ler<unsigned short>(p);
-                    v = cols[i].charset == 1
-                            ? QVariant(QByteArray(reinterpret_cast<const char*>(p + 2), n))
-                            : QVariant(QString::fromUtf8(reinterpret_cast<const char*>(p + 2), n));
-                    break;
-                }
-                case SQL_TEXT: {
-                    const unsigned n = saida->getLength(&st, i);
-                    if (cols[i].charset == 1) {
-                        v = QByteArray(reinterpret_cast<const char*>(p), int(n));
-                    } else {
-                        // CHAR columns come padded with blanks; the value is the text without them.
-                        int fim = int(n);
-                        while (fim > 0 && p[fim - 1] == ' ')
-                            --fim;
-                        v = QString::fromUtf8(reinterpret_cast<const char*>(p), fim);
-                    }
-                    break;
-                }
-                case SQL_SHORT:
-                    v = cols[i].escala == 0 ? QVariant(int(Ler<short>(p)))
-                                            : Escalado(Ler<short>(p), cols[i].escala);
-                    break;
-                case SQL_LONG:
-                    v = cols[i].escala == 0 ? QVariant(Ler<int>(p)) : Escalado(Ler<int>(p), cols[i].escala);
-                    break;
-                case SQL_INT64:
-                    v = Escalado(Ler<qint64>(p), cols[i].escala);
-                    break;
-                case SQL_FLOAT:
-                    v = double(Ler<float>(p));
-                    break;
-                case SQL_DOUBLE:
-                case SQL_D_FLOAT:
-                    v = Ler<double>(p);
-                    break;
-                case SQL_TYPE_DATE:
-                    v = fb::Data(Ler<int>(p));
-                    break;
-                case SQL_TYPE_TIME:
-                    v = fb::Hora(Ler<unsigned>(p));
-                    break;
-                case SQL_TIMESTAMP:
-                    v = QDateTime(fb::Data(Ler<int>(p)), fb::Hora(Ler<unsigned>(p + 4)));
-                    break;
-                case SQL_BOOLEAN:
-                    v = Ler<unsigned char>(p) != 0;
-                    break;
-                case SQL_BLOB: {
-                    const QByteArray b = LerBlob(att, t, Ler<ISC_QUAD>(p));
-                    v = resultado.Colunas[i].Tipo == FieldType::Memo ? QVariant(QString::fromUtf8(b))
-                                                                     : QVariant(b);
-                    break;
-                }
-                default:
-                    break;
-                }
-            }
+        QVector<QVariant> valores(qsizetype(saida.cols.size()));
+        auto entregar = [&] {
+            ConverterLinha(saida, t, valores);
             if (sink)
-                (*sink)(valoresLinha.data(), int(nSaida));
+                (*sink)(valores.data(), int(valores.size()));
             else
-                resultado.Linhas.push_back(valoresLinha);
+                resultado.Linhas.push_back(valores);
         };
-
         const unsigned tipoComando = stmt->getType(&st);
         if (tipoComando == isc_info_sql_stmt_select || tipoComando == isc_info_sql_stmt_select_for_upd) {
-            cursor = stmt->openCursor(&st, t, meta, base, saida, 0);
-            while (cursor->fetchNext(&st, lb) == IStatus::RESULT_OK)
-                converterLinha();
+            Ref<IResultSet> cursor(
+                stmt->openCursor(&st, t, entrada.meta.get(), entrada.Dados(), saida.meta.get(), 0));
+            while (cursor->fetchNext(&st, saida.Dados()) == IStatus::RESULT_OK)
+                entregar();
             cursor->close(&st);
-            cursor = nullptr;
+            cursor.Esquecer();
         } else {
-            stmt->execute(&st, t, meta, base, nSaida ? saida : nullptr, nSaida ? lb : nullptr);
-            if (nSaida) converterLinha();
+            const bool comSaida = !saida.cols.empty();
+            stmt->execute(&st, t, entrada.meta.get(), entrada.Dados(), comSaida ? saida.meta.get() : nullptr,
+                          comSaida ? saida.Dados() : nullptr);
+            if (comSaida) entregar();
         }
         resultado.LinhasAfetadas = int(stmt->getAffectedRecords(&st));
-        meta->release();
-        saida->release();
         stmt->free(&st);
-        stmt = nullptr;
-        if (propria) propria->commit(&st);
+        stmt.Esquecer();
+        propria.Commit();
         return resultado;
     } catch (const FbException& e) {
-        Liberar(cursor, stmt, propria);
-        Falhar(e);
-    } catch (...) {
-        Liberar(cursor, stmt, propria);
-        throw;
+        fb::Lancar(e);
     }
 }
 
@@ -478,7 +542,7 @@ QString Connection::ConnectionString(const ConnectionParams& p) {
 namespace {
 QByteArray Dpb(const ConnectionParams& p, int pageSize) {
     fb::Status st;
-    IXpbBuilder* dpb = fb::Util()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
+    fb::Ref<IXpbBuilder> dpb(fb::Util()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0));
     dpb->insertString(&st, isc_dpb_user_name, p.Usuario.toUtf8().constData());
     if (!p.Senha.isEmpty()) dpb->insertString(&st, isc_dpb_password, p.Senha.toUtf8().constData());
     dpb->insertString(&st, isc_dpb_lc_ctype, p.Charset.toUtf8().constData());
@@ -487,9 +551,7 @@ QByteArray Dpb(const ConnectionParams& p, int pageSize) {
         dpb->insertString(&st, isc_dpb_set_db_charset, "UTF8");
         dpb->insertInt(&st, isc_dpb_sql_dialect, 3);
     }
-    QByteArray r(reinterpret_cast<const char*>(dpb->getBuffer(&st)), int(dpb->getBufferLength(&st)));
-    dpb->dispose();
-    return r;
+    return QByteArray(reinterpret_cast<const char*>(dpb->getBuffer(&st)), int(dpb->getBufferLength(&st)));
 }
 } // namespace
 
@@ -497,14 +559,14 @@ void Connection::CreateDatabase(const ConnectionParams& p, int pageSize) {
     try {
         fb::Status st;
         const QByteArray dpb = Dpb(p, pageSize);
-        IProvider* prov = fb::Master()->getDispatcher();
-        IAttachment* att =
+        fb::Ref<IProvider> prov(fb::Master()->getDispatcher());
+        fb::Ref<IAttachment> att(
             prov->createDatabase(&st, ConnectionString(p).toUtf8().constData(), unsigned(dpb.size()),
-                                 reinterpret_cast<const unsigned char*>(dpb.constData()));
+                                 reinterpret_cast<const unsigned char*>(dpb.constData())));
         att->detach(&st);
-        prov->release();
+        att.Esquecer();
     } catch (const FbException& e) {
-        throw fb::Converter(e);
+        fb::Lancar(e);
     }
 }
 
@@ -514,23 +576,18 @@ void Connection::Open(const ConnectionParams& p) {
     try {
         fb::Status st;
         const QByteArray dpb = Dpb(p, 0);
-        IProvider* prov = fb::Master()->getDispatcher();
+        fb::Ref<IProvider> prov(fb::Master()->getDispatcher());
         d->att = prov->attachDatabase(&st, ConnectionString(p).toUtf8().constData(), unsigned(dpb.size()),
                                       reinterpret_cast<const unsigned char*>(dpb.constData()));
-        prov->release();
     } catch (const FbException& e) {
-        d->Falhar(e);
+        fb::Lancar(e);
     }
 }
 
 void Connection::Close() {
     if (!d->att) return;
+    fb::Desfazer(std::exchange(d->tra, nullptr));
     fb::Status st;
-    try {
-        if (d->tra) d->tra->rollback(&st);
-    } catch (const FbException&) {
-    }
-    d->tra = nullptr;
     try {
         d->att->detach(&st);
     } catch (const FbException&) {
@@ -549,7 +606,7 @@ void Connection::StartTransaction() {
     try {
         d->tra = d->Iniciar();
     } catch (const FbException& e) {
-        d->Falhar(e);
+        fb::Lancar(e);
     }
 }
 
@@ -562,25 +619,21 @@ void Connection::Commit() {
         d->tra = nullptr;
     } catch (const FbException& e) {
         // A failed commit leaves the transaction open; roll it back so the connection stays usable.
-        try {
-            fb::Status st2;
-            t->rollback(&st2);
-        } catch (...) {
-        }
         d->tra = nullptr;
-        d->Falhar(e);
+        fb::Desfazer(t);
+        fb::Lancar(e);
     }
 }
 
 void Connection::Rollback() {
     if (!d->tra) return;
-    ITransaction* t = d->tra;
-    d->tra = nullptr;
+    ITransaction* t = std::exchange(d->tra, nullptr);
     try {
         fb::Status st;
         t->rollback(&st);
     } catch (const FbException& e) {
-        d->Falhar(e);
+        t->release();
+        fb::Lancar(e);
     }
 }
 

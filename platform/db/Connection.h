@@ -40,10 +40,12 @@ struct ConnectionParams {
     int LockTimeoutSegundos = 5;
 };
 
-// One attachment to a Firebird database through its client API. Statements run inside the explicit
-// transaction when one is open (StartTransaction/Commit/Rollback or a Transaction guard); otherwise each
-// statement runs in a short transaction of its own, committed at once. Transactions are READ COMMITTED,
-// REC_VERSION, WAIT with a lock time-out, so a row another seat holds gives an error instead of a hang.
+// One attachment to a Firebird database through its client API. Errors are raised as EDatabaseError (a
+// lock conflict as EConflitoBloqueio, a text longer than its column as ETextoLongo); nothing is shown here.
+// Statements run inside the explicit transaction when one is open (StartTransaction/Commit/Rollback or a
+// Transaction guard); otherwise each statement runs in a short transaction of its own, committed at once.
+// Transactions are READ COMMITTED, REC_VERSION, WAIT with a lock time-out, so a row another seat holds gives
+// an error instead of a hang.
 class Connection : public QObject {
     Q_OBJECT
 public:
@@ -77,10 +79,6 @@ public:
 
     // The primary-key columns of a table, in key order (cached).
     QStringList PrimaryKey(const QString& tabela);
-
-    // Called with every database error before it is raised; a handler may raise its own exception
-    // (a silent abort) in place of the database error.
-    std::function<void(const EDatabaseError&)> OnError;
 
 private:
     struct Impl;

@@ -3,14 +3,26 @@
 #include <QString>
 
 #include <QList>
+#include <QVariant>
 #include <stdexcept>
 
-// A database error as the server reported it: its text, SQLCODE and the GDS codes of the status vector.
+// What a database error means to the code that called, told apart by the server's GDS codes.
+enum class ClasseErroBanco {
+    Desconhecido,
+    Duplicidade,       // a primary or unique key would repeat
+    RegistroEmUso,     // a foreign key: other rows still refer to this one
+    CodigoInexistente, // a foreign key: the row referred to does not exist
+    CampoObrigatorio,  // a required column was left empty
+    TextoLongo,        // a text longer than its column
+    ConflitoBloqueio,  // another transaction holds the row (lock conflict or lock time-out)
+    BancoEmUso,        // the file is open in another process's embedded engine
+};
+
+// A database error as the server reported it: its text, SQLCODE, the GDS codes of the status vector and
+// the class they mean. Raised by the data layer, which never shows anything itself.
 class EDatabaseError : public std::runtime_error {
 public:
-    EDatabaseError(const QString& mensagem, int sqlCode, QList<long> gdsCodes)
-        : std::runtime_error(mensagem.toStdString()), FMensagem(mensagem), FSqlCode(sqlCode),
-          FGdsCodes(std::move(gdsCodes)) {}
+    EDatabaseError(const QString& mensagem, int sqlCode, QList<long> gdsCodes);
 
     const QString& Mensagem() const { return FMensagem; }
     int SqlCode() const { return FSqlCode; }
@@ -18,11 +30,40 @@ public:
     long GdsCode() const { return FGdsCodes.isEmpty() ? 0 : FGdsCodes.first(); }
     const QList<long>& GdsCodes() const { return FGdsCodes; }
     bool TemGds(long codigo) const { return FGdsCodes.contains(codigo); }
-    // A lock conflict or lock time-out against another transaction.
-    bool ConflitoBloqueio() const;
+    ClasseErroBanco Classe() const { return FClasse; }
+
+protected:
+    EDatabaseError(const QString& mensagem, ClasseErroBanco classe);
 
 private:
     QString FMensagem;
-    int FSqlCode;
+    int FSqlCode = 0;
     QList<long> FGdsCodes;
+    ClasseErroBanco FClasse = ClasseErroBanco::Desconhecido;
 };
+
+// A lock conflict gets a type of its own, so that a caller can catch it and retry or tell which row.
+class EConflitoBloqueio : public EDatabaseError {
+public:
+    explicit EConflitoBloqueio(const EDatabaseError& erro) : EDatabaseError(erro) {}
+};
+
+// A text refused before it reached SQL because it is longer than its column; the message is the user's.
+class ETextoLongo : public EDatabaseError {
+public:
+    ETextoLongo(const QString& campo, int maximo, int tamanho);
+    // Raises the error when the value, as text without its trailing blanks (the server drops them without
+    // complaint), has more characters than the column holds; a byte array counts its bytes.
+    static void Conferir(const QString& campo, int maximo, const QVariant& valor);
+    const QString& Campo() const { return FCampo; }
+    int Maximo() const { return FMaximo; }
+    int Tamanho() const { return FTamanho; }
+
+private:
+    QString FCampo;
+    int FMaximo;
+    int FTamanho;
+};
+
+// Raises the error as its most specific type.
+[[noreturn]] void LancarErroBanco(const QString& mensagem, int sqlCode, QList<long> gdsCodes);

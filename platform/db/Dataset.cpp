@@ -346,10 +346,15 @@ void Dataset::DescobrirTabela() {
 void Dataset::Post() {
     if (FEstado != DatasetState::Edit && FEstado != DatasetState::Insert) return;
     Disparar(BeforePost);
-    for (const auto& f : FCampos)
-        if (f->Required && Vazio(FBuffer[f->Index()]))
-            throw EVeloraErro(QStringLiteral("O campo '%1' deve ser preenchido.")
-                                  .arg(f->DisplayLabel.isEmpty() ? f->FieldName() : f->DisplayLabel));
+    for (const auto& f : FCampos) {
+        const QString rotulo = f->DisplayLabel.isEmpty() ? f->FieldName() : f->DisplayLabel;
+        const QVariant& valor = FBuffer[f->Index()];
+        if (f->Required && Vazio(valor))
+            throw EVeloraErro(QStringLiteral("O campo '%1' deve ser preenchido.").arg(rotulo));
+        // Checked here too, so that the message names the field the user typed in.
+        if (f->DataType() == FieldType::String && f->Size > 0 && !Vazio(valor))
+            ETextoLongo::Conferir(rotulo, f->Size, valor);
+    }
 
     if (TemBanco()) {
         DescobrirTabela();

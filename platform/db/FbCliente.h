@@ -7,6 +7,9 @@
 
 #include <QString>
 
+#include <type_traits>
+#include <utility>
+
 namespace fb {
 
 Firebird::IMaster* Master();
@@ -19,7 +22,38 @@ public:
     ~Status() { dispose(); }
 };
 
-EDatabaseError Converter(const Firebird::FbException& e);
+// Raises the client's error as the data layer's typed database error.
+[[noreturn]] void Lancar(const Firebird::FbException& e);
+// Rolls a transaction back and lets go of it, whatever happens.
+void Desfazer(Firebird::ITransaction* t) noexcept;
+
+// One reference to a client interface, let go of on every path. Calls that let go of the object
+// themselves when they succeed (free, close, commit, detach) are followed by Esquecer().
+template <typename T> class Ref {
+public:
+    Ref() = default;
+    explicit Ref(T* p) : FPtr(p) {}
+    Ref(Ref&& o) noexcept : FPtr(std::exchange(o.FPtr, nullptr)) {}
+    Ref& operator=(Ref&& o) noexcept {
+        std::swap(FPtr, o.FPtr);
+        return *this;
+    }
+    Ref(const Ref&) = delete;
+    Ref& operator=(const Ref&) = delete;
+    ~Ref() {
+        if (!FPtr) return;
+        if constexpr (std::is_base_of_v<Firebird::IDisposable, T>)
+            FPtr->dispose();
+        else
+            FPtr->release();
+    }
+    T* operator->() const { return FPtr; }
+    T* get() const { return FPtr; }
+    void Esquecer() { FPtr = nullptr; }
+
+private:
+    T* FPtr = nullptr;
+};
 
 // ISC_DATE/ISC_TIME/ISC_TIMESTAMP to and from Qt types.
 QDate Data(int isc);

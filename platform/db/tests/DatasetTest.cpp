@@ -136,9 +136,7 @@ TEST_F(DatasetBanco, EventoQueAbortaNaoGravaNada) {
     EXPECT_EQ(ds.RecordCount(), 0);
 }
 
-TEST_F(DatasetBanco, ErroDoBancoTrazCodigosETextoEChamaOnError) {
-    QString visto;
-    Con().OnError = [&](const EDatabaseError& e) { visto = e.Mensagem(); };
+TEST_F(DatasetBanco, ErroDoBancoTrazCodigosTextoEClasse) {
     try {
         Con().ExecSQL(QStringLiteral("INSERT INTO CLIENTE (CODIGO, NOME) VALUES (1, NULL)"));
         FAIL() << "NOT NULL não recusado";
@@ -146,7 +144,7 @@ TEST_F(DatasetBanco, ErroDoBancoTrazCodigosETextoEChamaOnError) {
         EXPECT_EQ(e.SqlCode(), -625);
         EXPECT_NE(e.GdsCode(), 0);
         EXPECT_TRUE(e.Mensagem().contains(QStringLiteral("NOME"))) << e.Mensagem().toStdString();
-        EXPECT_EQ(visto, e.Mensagem());
+        EXPECT_EQ(e.Classe(), ClasseErroBanco::CampoObrigatorio);
     }
     Con().ExecSQL(QStringLiteral("INSERT INTO CLIENTE (CODIGO, NOME) VALUES (1, 'X')"));
     try {
@@ -155,6 +153,7 @@ TEST_F(DatasetBanco, ErroDoBancoTrazCodigosETextoEChamaOnError) {
     } catch (const EDatabaseError& e) {
         EXPECT_EQ(e.SqlCode(), -803);
         EXPECT_TRUE(e.Mensagem().contains(QStringLiteral("UNIQUE KEY")));
+        EXPECT_EQ(e.Classe(), ClasseErroBanco::Duplicidade);
     }
 }
 
@@ -194,11 +193,12 @@ TEST_F(DatasetBanco, SegundaConexaoRecebeConflitoDepoisDoTempoLimite) {
     segunda.Open(banco->Parametros()); // lock time-out of one second
     QElapsedTimer relogio;
     relogio.start();
+    // The caller catches the conflict by its type, to retry or say which row is held.
     try {
         segunda.ExecSQL(QStringLiteral("UPDATE CLIENTE SET NOME = 'C'"));
         FAIL() << "a atualização concorrente não foi recusada";
-    } catch (const EDatabaseError& e) {
-        EXPECT_TRUE(e.ConflitoBloqueio()) << e.Mensagem().toStdString();
+    } catch (const EConflitoBloqueio& e) {
+        EXPECT_EQ(e.Classe(), ClasseErroBanco::ConflitoBloqueio) << e.Mensagem().toStdString();
     }
     EXPECT_LT(relogio.elapsed(), 30000);
     Con().Commit();

@@ -1,0 +1,62 @@
+#include "DatabaseError.h"
+
+#include <ibase.h>
+
+namespace {
+
+// Checked in this order, a later match overriding an earlier one, as the translated messages expect
+// (an error naming both foreign-key cases counts as a missing code).
+ClasseErroBanco Classificar(const QList<long>& gds, const QString& mensagem) {
+    auto tem = [&](long c) { return gds.contains(c); };
+    ClasseErroBanco c = ClasseErroBanco::Desconhecido;
+    if (tem(isc_unique_key_violation) || tem(isc_no_dup)) c = ClasseErroBanco::Duplicidade;
+    if (tem(isc_foreign_key) && tem(isc_foreign_key_references_present)) c = ClasseErroBanco::RegistroEmUso;
+    if (tem(isc_foreign_key) && tem(isc_foreign_key_target_doesnt_exist))
+        c = ClasseErroBanco::CodigoInexistente;
+    // Firebird words a NOT NULL violation as a validation error whose value is "*** null ***".
+    if ((tem(isc_not_valid) || tem(isc_not_valid_for) || tem(isc_not_valid_for_var)) &&
+        mensagem.contains(QLatin1String("*** null ***")))
+        c = ClasseErroBanco::CampoObrigatorio;
+    if (tem(isc_string_truncation) || tem(isc_trunc_limits)) c = ClasseErroBanco::TextoLongo;
+    if (tem(isc_lock_conflict) || tem(isc_lock_timeout) || tem(isc_deadlock) || tem(isc_update_conflict))
+        c = ClasseErroBanco::ConflitoBloqueio;
+    if (tem(isc_already_opened)) c = ClasseErroBanco::BancoEmUso;
+    return c;
+}
+
+} // namespace
+
+EDatabaseError::EDatabaseError(const QString& mensagem, int sqlCode, QList<long> gdsCodes)
+    : std::runtime_error(mensagem.toStdString()), FMensagem(mensagem), FSqlCode(sqlCode),
+      FGdsCodes(std::move(gdsCodes)), FClasse(Classificar(FGdsCodes, FMensagem)) {}
+
+EDatabaseError::EDatabaseError(const QString& mensagem, ClasseErroBanco classe)
+    : std::runtime_error(mensagem.toStdString()), FMensagem(mensagem), FClasse(classe) {}
+
+ETextoLongo::ETextoLongo(const QString& campo, int maximo, int tamanho)
+    : EDatabaseError(QStringLiteral("O texto informado em %1 tem %2 caracteres, mas o campo aceita no "
+                                    "máximo %3.")
+                         .arg(campo)
+                         .arg(tamanho)
+                         .arg(maximo),
+                     ClasseErroBanco::TextoLongo),
+      FCampo(campo), FMaximo(maximo), FTamanho(tamanho) {}
+
+void ETextoLongo::Conferir(const QString& campo, int maximo, const QVariant& valor) {
+    int tamanho = 0;
+    if (valor.metaType().id() == QMetaType::QByteArray) {
+        tamanho = int(valor.toByteArray().size());
+    } else {
+        QString texto = valor.toString();
+        while (texto.endsWith(QLatin1Char(' ')))
+            texto.chop(1);
+        tamanho = int(texto.toUcs4().size());
+    }
+    if (tamanho > maximo) throw ETextoLongo(campo, maximo, tamanho);
+}
+
+void LancarErroBanco(const QString& mensagem, int sqlCode, QList<long> gdsCodes) {
+    EDatabaseError erro(mensagem, sqlCode, std::move(gdsCodes));
+    if (erro.Classe() == ClasseErroBanco::ConflitoBloqueio) throw EConflitoBloqueio(erro);
+    throw erro;
+}
