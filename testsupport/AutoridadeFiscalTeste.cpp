@@ -51,7 +51,7 @@ QString TAutoridadeFiscalTeste::PastaSchemas() {
     const QString raiz = QStringLiteral(VELORA_SOURCE_ROOT);
     for (const QString& pasta :
          {raiz + QStringLiteral("/resources/schemas/PL_009_V4"), raiz + QStringLiteral("/resources/schemas"),
-          raiz + QStringLiteral("/../shared/schemas/PL_009_V4")})
+          QStringLiteral(VELORA_SHARED_DIR "/schemas/PL_009_V4")})
         if (QFile::exists(pasta + QStringLiteral("/consStatServ_v4.00.xsd"))) return pasta;
     return raiz + QStringLiteral("/resources/schemas");
 }
