@@ -202,6 +202,17 @@ QString TDFeWebService::GerarPrefixoWsdl() const {
     return FPOwner.GetNameSpaceURI() + QStringLiteral("/wsdl/");
 }
 
+void TDFeWebService::AssinarXML(const QString& xml, const QString& docElement, const QString& infElement,
+                                const QString& msg, const QString& signatureNode,
+                                const QString& selectionNamespaces, const QString& idSignature) {
+    try {
+        DadosMsg = FPOwner.SSL().Assinar(xml, docElement, infElement, signatureNode, selectionNamespaces,
+                                         idSignature);
+    } catch (const EVeloraErro& e) {
+        GerarException(msg.isEmpty() ? e.Mensagem() : msg + QStringLiteral("\r\n") + e.Mensagem());
+    }
+}
+
 QString TDFeWebService::GerarCabecalhoSoap() {
     const QString versao = GerarVersaoDadosSoap();
     return GerarUFSoap() + versao;

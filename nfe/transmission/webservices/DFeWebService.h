@@ -44,6 +44,10 @@ protected:
     virtual void FinalizarServico() {}
     virtual void VerificarSemResposta();
     virtual QString GerarPrefixoWsdl() const;
+    // Signs the request through the facade into DadosMsg; a failure is reported with the message in front.
+    virtual void AssinarXML(const QString& xml, const QString& docElement, const QString& infElement,
+                            const QString& msg, const QString& signatureNode = {},
+                            const QString& selectionNamespaces = {}, const QString& idSignature = {});
     virtual QString GerarMsgLog() const { return {}; }
     virtual QString GerarMsgErro(const std::exception& /*e*/) const { return {}; }
     virtual QString GerarCabecalhoSoap();
