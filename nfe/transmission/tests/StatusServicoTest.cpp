@@ -295,3 +295,12 @@ TEST_F(StatusServico, AutoridadeRecusaMensagemForaDoSchema) {
     EXPECT_TRUE(resposta.contains(QStringLiteral("<cStat>215</cStat>"))) << resposta.toStdString();
     EXPECT_FALSE(autoridade.UltimosErrosSchema().isEmpty());
 }
+
+TEST_F(StatusServico, TransmissaoPropriaComErroInternoFalha) {
+    nfe.OnTransmit = [](const QString&, const QString&, const QString&, const QString&, QString&, int&,
+                        int& erroInterno) { erroInterno = 5; };
+    EXPECT_EQ(
+        MensagemDe([&] { nfe.WebServices().StatusServico().Executar(); }),
+        QStringLiteral("WebService Consulta Status serviço:\r\n- Inativo ou Inoperante tente novamente.\r\n"
+                       "Erro ao Transmitir"));
+}
