@@ -2,7 +2,13 @@
 
 #include "LogExcecao.h"
 
-TAplicacao::TAplicacao(int& argc, char** argv) : QApplication(argc, argv) {}
+QIcon IconePrograma() {
+    return QIcon(QStringLiteral(":/imagens/tessaly.svg"));
+}
+
+TAplicacao::TAplicacao(int& argc, char** argv) : QApplication(argc, argv) {
+    setWindowIcon(IconePrograma());
+}
 
 bool TAplicacao::notify(QObject* receptor, QEvent* evento) {
     bool resultado = false;

@@ -10,6 +10,7 @@
 #include "Funcoes.h"
 #include "Global.h"
 #include "InfFile.h"
+#include "JanelaFilha.h"
 #include "LogExcecao.h"
 #include "Mensagens.h"
 #include "MenuLateral.h"
@@ -303,7 +304,7 @@ bool TFrmPrincipal::ChecarEmitente() {
     if (!MensagemConfirmacao(QStringLiteral("Não foi cadastrado o Emitente, deseja cadastrar agora?")))
         return true;
     auto* tela = new TFrmConfigurarInicial;
-    AreaTelas->addSubWindow(tela)->showMaximized();
+    TJanelaFilha::Adicionar(AreaTelas, tela)->showMaximized();
     for (QWidget* w : findChildren<QWidget*>())
         if (w->property("tag").toInt() == 1) w->setEnabled(false);
     sbConfig->setEnabled(true);

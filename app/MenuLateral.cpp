@@ -2,9 +2,42 @@
 
 #include "Comandos.h"
 
+#include <QEvent>
 #include <QFrame>
-#include <QToolButton>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
 #include <QVBoxLayout>
+
+QString TBotaoMenu::TextoVisivel() const {
+    QStyleOptionToolButton opt;
+    initStyleOption(&opt);
+    // What the style adds around the text: padding, border and its own margins.
+    const int moldura = style()->sizeFromContents(QStyle::CT_ToolButton, &opt, QSize(0, 0), this).width();
+    return fontMetrics().elidedText(text(), Qt::ElideRight, width() - moldura);
+}
+
+void TBotaoMenu::paintEvent(QPaintEvent*) {
+    QStylePainter pintor(this);
+    QStyleOptionToolButton opt;
+    initStyleOption(&opt);
+    opt.text = TextoVisivel();
+    pintor.drawComplexControl(QStyle::CC_ToolButton, opt);
+}
+
+void TBotaoMenu::resizeEvent(QResizeEvent* e) {
+    QToolButton::resizeEvent(e);
+    AtualizarDica();
+}
+
+// The style sheet may change the font (bold group captions) after the button has its size.
+void TBotaoMenu::changeEvent(QEvent* e) {
+    QToolButton::changeEvent(e);
+    if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange) AtualizarDica();
+}
+
+void TBotaoMenu::AtualizarDica() {
+    setToolTip(TextoVisivel() == text() ? QString() : text());
+}
 
 TMenuLateral::TMenuLateral(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("PnlMenu"));
@@ -19,7 +52,7 @@ TMenuLateral::TMenuLateral(QWidget* parent) : QWidget(parent) {
     layout->setSpacing(0);
     for (const TGrupoMenu& g : GruposMenu()) {
         const QString legenda = QString::fromUtf8(g.legenda);
-        auto* grupo = new QToolButton(this);
+        auto* grupo = new TBotaoMenu(this);
         grupo->setObjectName(QStringLiteral("btn") + legenda);
         grupo->setText(legenda);
         grupo->setProperty("grupo", true);
@@ -37,7 +70,7 @@ TMenuLateral::TMenuLateral(QWidget* parent) : QWidget(parent) {
         lp->setSpacing(0);
         for (const TComando& c : ComandosMenu()) {
             if (qstrcmp(c.grupo, g.legenda) != 0) continue;
-            auto* botao = new QToolButton(painel);
+            auto* botao = new TBotaoMenu(painel);
             botao->setObjectName(QString::fromLatin1(c.botao));
             botao->setText(QString::fromUtf8(c.legenda));
             botao->setProperty("tag", 1);

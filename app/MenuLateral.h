@@ -1,12 +1,28 @@
 #pragma once
 
+#include <QToolButton>
 #include <QWidget>
 
 #include <map>
 
 class QFrame;
-class QToolButton;
 struct TComando;
+
+// A side-menu button: a caption wider than the button is shown cut with "…", and the whole caption is
+// then its tooltip. text() stays the whole caption (the menu rights match it).
+class TBotaoMenu : public QToolButton {
+public:
+    using QToolButton::QToolButton;
+    QString TextoVisivel() const;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void changeEvent(QEvent* e) override;
+
+private:
+    void AtualizarDica();
+};
 
 // The collapsible side menu: five group buttons, each folding out its panel of command buttons.
 // Every command button carries tag 1 and its caption, which the menu rights match.

@@ -1,5 +1,7 @@
 #include "Telas.h"
 
+#include "JanelaFilha.h"
+
 #include <QCoreApplication>
 #include <QDialog>
 #include <QEventLoop>
@@ -65,8 +67,7 @@ QWidget* AbrirFormulario(const QString& classe, QMdiArea* area, const QString& l
     }
     QWidget* tela = Criar(classe, legenda, nullptr, false);
     tela->setAttribute(Qt::WA_DeleteOnClose);
-    QMdiSubWindow* janela = area->addSubWindow(tela);
-    janela->setAttribute(Qt::WA_DeleteOnClose);
+    QMdiSubWindow* janela = TJanelaFilha::Adicionar(area, tela);
     Abertas().insert(classe, tela);
     janela->showMaximized();
     area->setActiveSubWindow(janela);

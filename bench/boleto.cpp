@@ -1,31 +1,28 @@
-// Barcodes and digitable lines built per second by the bank-layout base.
+// Time to build one Bradesco barcode and its digitable line, for titles already filled in.
 #include "boleto/VzBoleto.h"
-#include "platform/core/Texto.h"
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
-// The base layout with a free field made of the title's nosso número, as a bank builds its own.
-class TBancoBench : public TVzBancoClass {
-public:
-    explicit TBancoBench(TVzBanco& banco) : TVzBancoClass(banco, 237, 2, QStringLiteral("BANCO")) {}
-
-protected:
-    QString MontarCampoLivre(const TVzTitulo& titulo) override {
-        return QStringLiteral("12340900000000") + Texto::ZerosEsquerda(titulo.NossoNumero(), 11);
-    }
-};
-
 void CodigoDeBarrasELinhaDigitavel(benchmark::State& state) {
     TVzBoleto boleto;
-    TBancoBench banco(boleto.Banco());
-    TVzTitulo& titulo = boleto.CriarTituloNaLista();
-    titulo.SetVencimento(QDate(2025, 3, 10));
-    titulo.SetValorDocumento(Currency::Parse(QStringLiteral("123.45")));
-    std::int64_t n = 0;
+    boleto.Banco().SetTipoCobranca(TVzTipoCobranca::cobBradesco);
+    boleto.Cedente().SetAgencia(QStringLiteral("1234"));
+    boleto.Cedente().SetConta(QStringLiteral("12345"));
+    // Titles of different numbers, dates and values, so that no result repeats from one call to the next.
+    for (int i = 1; i <= 1000; ++i) {
+        TVzTitulo& t = boleto.CriarTituloNaLista();
+        t.SetCarteira(QStringLiteral("09"));
+        t.SetNossoNumero(QString::number(i));
+        t.SetVencimento(QDate(2025, 3, 10).addDays(i % 90));
+        t.SetValorDocumento(Currency(100 + i));
+    }
+    const TListadeBoletos& titulos = boleto.ListadeBoletos();
+    TVzBanco& banco = boleto.Banco();
+    int i = 0;
     for (auto _ : state) {
-        titulo.SetNossoNumero(QString::number(++n));
+        const TVzTitulo& titulo = titulos[i++ % titulos.Count()];
         const QString codigo = banco.MontarCodigoBarras(titulo);
         benchmark::DoNotOptimize(banco.MontarLinhaDigitavel(codigo, titulo));
     }
@@ -34,5 +31,5 @@ void CodigoDeBarrasELinhaDigitavel(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(CodigoDeBarrasELinhaDigitavel)->Iterations(1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(CodigoDeBarrasELinhaDigitavel)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

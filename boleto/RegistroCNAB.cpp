@@ -30,9 +30,9 @@ QString TextoDeCampo(const QString& texto) {
         const QChar c = texto.at(i);
         if (c.unicode() < 32 || c.unicode() == 127) {
             r.append(QLatin1Char(' '));
-        } else if (c.isHighSurrogate() && i + 1 < texto.size() && texto.at(i + 1).isLowSurrogate()) {
+        } else if (c.isSurrogate()) {
             r.append(QLatin1Char('?'));
-            ++i;
+            if (c.isHighSurrogate() && i + 1 < texto.size() && texto.at(i + 1).isLowSurrogate()) ++i;
         } else {
             r.append(c);
         }
@@ -40,9 +40,24 @@ QString TextoDeCampo(const QString& texto) {
     return r;
 }
 
-QString NumeroOuZero(const QString& texto) {
-    const QString t = texto.trimmed();
-    return Texto::TextoNumerico(t) ? t : QStringLiteral("0");
+QString DigitosDoCampo(const QString& valor, int largura, const QString& campo) {
+    QString t = valor.trimmed();
+    if (!t.isEmpty() && !Texto::TextoNumerico(t))
+        throw EVeloraErro(QStringLiteral("O campo \"%1\" só aceita dígitos: \"%2\".").arg(campo, t));
+    if (t.size() > largura) {
+        qsizetype zeros = 0;
+        while (zeros < t.size() - largura && t.at(zeros) == QLatin1Char('0'))
+            ++zeros;
+        t.remove(0, zeros);
+        if (t.size() > largura) throw EVeloraErro(NaoCabe(valor.trimmed(), campo, largura));
+    }
+    return t;
+}
+
+void ExigirNaoNegativo(Currency valor, const QString& campo) {
+    if (valor < Currency())
+        throw EVeloraErro(QStringLiteral("O campo \"%1\" não aceita o valor negativo %2.")
+                              .arg(campo, valor.ToString(2, QLatin1Char(','))));
 }
 
 TRegistroCNAB::TRegistroCNAB(int tamanho, bool maiusculas)
@@ -100,22 +115,12 @@ TRegistroCNAB& TRegistroCNAB::Numero(int inicio, int fim, std::int64_t valor, co
 
 TRegistroCNAB& TRegistroCNAB::NumeroTexto(int inicio, int fim, const QString& valor, const QString& campo) {
     const int largura = fim - inicio + 1;
-    QString t = TextoDeCampo(valor.trimmed());
-    if (t.size() > largura) {
-        qsizetype zeros = 0;
-        while (zeros < t.size() - largura && t.at(zeros) == QLatin1Char('0'))
-            ++zeros;
-        t.remove(0, zeros);
-        if (t.size() > largura) throw EVeloraErro(NaoCabe(valor.trimmed(), campo, largura));
-    }
-    Colocar(inicio, fim, Texto::ZerosEsquerda(t, largura));
+    Colocar(inicio, fim, Texto::ZerosEsquerda(DigitosDoCampo(valor, largura, campo), largura));
     return *this;
 }
 
 TRegistroCNAB& TRegistroCNAB::Valor(int inicio, int fim, Currency valor, const QString& campo) {
-    if (valor < Currency())
-        throw EVeloraErro(QStringLiteral("O campo \"%1\" não aceita o valor negativo %2.")
-                              .arg(campo, valor.ToString(2, QLatin1Char(','))));
+    ExigirNaoNegativo(valor, campo);
     const std::int64_t centavos = Centavos(valor);
     if (QString::number(centavos).size() > fim - inicio + 1)
         throw EVeloraErro(NaoCabe(valor.ToString(2, QLatin1Char(',')), campo, fim - inicio + 1));

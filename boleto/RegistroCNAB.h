@@ -24,8 +24,8 @@ public:
     TRegistroCNAB& Brancos(int inicio, int fim);
     TRegistroCNAB& Zeros(int inicio, int fim);
     TRegistroCNAB& Numero(int inicio, int fim, std::int64_t valor, const QString& campo);
-    // A number given as text (codes, accounts, digit runs), zero-filled; refused when its significant
-    // characters do not fit.
+    // A number given as text (codes, accounts, digit runs), zero-filled; refused when it holds anything
+    // but digits or when its significant digits do not fit.
     TRegistroCNAB& NumeroTexto(int inicio, int fim, const QString& valor, const QString& campo);
     // Money in whole cents (the nearest cent, an exact half to the even cent).
     TRegistroCNAB& Valor(int inicio, int fim, Currency valor, const QString& campo);
@@ -44,9 +44,12 @@ private:
 
 // Money as whole cents (ABNT to the cent).
 std::int64_t Centavos(Currency valor);
-// A text fit for one field of a record: line breaks and other control characters become blanks and a
-// character outside the Basic Multilingual Plane counts as one position.
+// A text fit for one field of a record, one position per character whatever the text: line breaks and
+// other control characters become blanks, and a character outside the Basic Multilingual Plane or half
+// of one (a surrogate without its partner) becomes one "?".
 QString TextoDeCampo(const QString& texto);
-// A number typed as text (wallet, instruction) read as an integer for a numeric field: its trimmed
-// digits, "0" when it is not a number.
-QString NumeroOuZero(const QString& texto);
+// The trimmed digits of a numeric field's value, leading zeros beyond `largura` dropped. Anything but
+// digits, or more significant digits than `largura`, raises EVeloraErro naming the field.
+QString DigitosDoCampo(const QString& valor, int largura, const QString& campo);
+// Money fields take no negative value: raises EVeloraErro naming the field.
+void ExigirNaoNegativo(Currency valor, const QString& campo);

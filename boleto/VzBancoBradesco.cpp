@@ -3,9 +3,8 @@
 #include "RegistroCNAB.h"
 #include "VzBoleto.h"
 
+#include "platform/core/Excecoes.h"
 #include "platform/core/Texto.h"
-
-#include <cmath>
 
 namespace {
 
@@ -413,6 +412,15 @@ QString PrimeiroCaractere(const QString& texto) {
     return t.isEmpty() ? QStringLiteral("0") : t.left(1);
 }
 
+const QString CampoMulta = QStringLiteral("Multa");
+const QString CampoCEP = QStringLiteral("CEP do sacado");
+
+// The fine as given; a negative one is refused with the same message in both layouts.
+Currency MultaInformada(const TVzTitulo& titulo) {
+    ExigirNaoNegativo(titulo.PercentualMulta(), CampoMulta);
+    return titulo.PercentualMulta();
+}
+
 } // namespace
 
 TVzBancoBradesco::TVzBancoBradesco(TVzBanco& banco)
@@ -438,8 +446,11 @@ QString TVzBancoBradesco::MontarDigitoNossoNumero() {
 
 QString TVzBancoBradesco::MontarCampoLivre(const TVzTitulo& titulo) {
     const TVzCedente& cedente = Cedente();
+    // Zeros in their place would make a barcode that pays into no account.
+    if (cedente.Agencia().trimmed().isEmpty()) throw EVeloraErro(QStringLiteral("Agência não informada"));
+    if (cedente.Conta().trimmed().isEmpty()) throw EVeloraErro(QStringLiteral("Conta não informada"));
     TRegistroCNAB r(25);
-    r.NumeroTexto(1, 4, Texto::SomenteNumeros(cedente.Agencia()), QStringLiteral("Agência"))
+    r.NumeroTexto(1, 4, cedente.Agencia(), QStringLiteral("Agência"))
         .NumeroTexto(5, 6, titulo.Carteira(), QStringLiteral("Carteira"))
         .NumeroTexto(7, 17, titulo.NossoNumero(), QStringLiteral("Nosso número"))
         .NumeroTexto(18, 24, cedente.Conta(), QStringLiteral("Conta"))
@@ -454,14 +465,16 @@ QString TVzBancoBradesco::MontarCampoNossoNumero(const TVzTitulo& titulo) {
 
 QString TVzBancoBradesco::CodigoMultaToCodigo(const TVzTitulo& titulo) const {
     // A fine given as an amount goes with the amount code "1", not the percentage code "2".
-    if (titulo.PercentualMulta() <= 0) return QStringLiteral("0");
+    if (titulo.PercentualMulta() <= Currency()) return QStringLiteral("0");
     return titulo.MultaValorFixo() ? QStringLiteral("1") : QStringLiteral("2");
 }
 
-double TVzBancoBradesco::ConverterMultaEmPercentual(const TVzTitulo& titulo) {
-    if (!titulo.MultaValorFixo()) return titulo.PercentualMulta();
-    const double documento = titulo.ValorDocumento().ToDouble();
-    return documento > 0 ? titulo.PercentualMulta() * 100 / documento : 0;
+Currency TVzBancoBradesco::ConverterMultaEmPercentual(const TVzTitulo& titulo) {
+    const Currency multa = MultaInformada(titulo);
+    if (!titulo.MultaValorFixo()) return multa;
+    const Currency documento = titulo.ValorDocumento();
+    // The ratio rounded once to four decimals is the percentage to the two decimals the record holds.
+    return documento > Currency() ? multa / documento * 100 : Currency();
 }
 
 QString TVzBancoBradesco::TipoOcorrenciaToCodRemessa(TVzTipoOcorrencia tipo) const {
@@ -512,19 +525,18 @@ void TVzBancoBradesco::GerarRegistroTransacao400(const TVzTitulo& titulo, QStrin
     const TVzSacado& sacado = titulo.Sacado();
     const TVzNossoNumeroRemessa nosso = MontarNossoNumeroRemessa(titulo);
     const QDate desconto = titulo.DataDesconto() >= QDate(2000, 1, 1) ? titulo.DataDesconto() : QDate();
-    const auto percentualMulta = std::llround(ConverterMultaEmPercentual(titulo) * 100);
 
     TRegistroCNAB r(400, true);
     r.Texto(1, 1, QStringLiteral("1"))
         .Zeros(2, 21)
-        .NumeroTexto(22, 24, NumeroOuZero(titulo.Carteira()), QStringLiteral("Carteira"))
-        .NumeroTexto(25, 29, Texto::SomenteNumeros(cedente.Agencia()), QStringLiteral("Agência"))
-        .NumeroTexto(30, 36, Texto::SomenteNumeros(cedente.Conta()), QStringLiteral("Conta"))
+        .NumeroTexto(22, 24, titulo.Carteira(), QStringLiteral("Carteira"))
+        .NumeroTexto(25, 29, cedente.Agencia(), QStringLiteral("Agência"))
+        .NumeroTexto(30, 36, cedente.Conta(), QStringLiteral("Conta"))
         .Texto(37, 37, PrimeiroCaractere(cedente.ContaDigito()))
         .Texto(38, 62, titulo.SeuNumero())
         .Zeros(63, 65)
-        .Texto(66, 66, titulo.PercentualMulta() > 0 ? QStringLiteral("2") : QStringLiteral("0"))
-        .Numero(67, 70, percentualMulta, QStringLiteral("Percentual de multa"))
+        .Texto(66, 66, titulo.PercentualMulta() > Currency() ? QStringLiteral("2") : QStringLiteral("0"))
+        .Valor(67, 70, ConverterMultaEmPercentual(titulo), CampoMulta)
         .NumeroTexto(71, 81, nosso.Numero, QStringLiteral("Nosso número"))
         .Texto(82, 82, nosso.Digito)
         .Valor(83, 92, titulo.ValorDescontoAntDia(), QStringLiteral("Desconto por dia de antecipação"))
@@ -551,7 +563,7 @@ void TVzBancoBradesco::GerarRegistroTransacao400(const TVzTitulo& titulo, QStrin
         .Texto(235, 274, sacado.NomeSacado)
         .Texto(275, 314, Endereco(sacado))
         .Brancos(315, 326)
-        .NumeroTexto(327, 334, Texto::SomenteNumeros(sacado.CEP), QStringLiteral("CEP do sacado"))
+        .NumeroTexto(327, 334, Texto::SomenteNumeros(sacado.CEP), CampoCEP)
         .Texto(335, 394, titulo.Mensagem().value(0))
         .Numero(395, 400, remessa.size() + 1, QStringLiteral("Sequência do registro"));
     remessa.append(r.Linha());
@@ -574,18 +586,19 @@ QString TVzBancoBradesco::GerarRegistroTransacao240(const TVzTitulo& titulo) {
             .Brancos(15, 15)
             .Texto(16, 17, movimento);
     };
+    // Zeros for no value; a negative one is refused as in CNAB 400.
     const auto valorOuZeros = [](TRegistroCNAB& r, int ini, int fim, Currency valor, const QString& campo) {
-        if (valor > Currency())
-            r.Valor(ini, fim, valor, campo);
-        else
+        if (valor.IsZero())
             r.Zeros(ini, fim);
+        else
+            r.Valor(ini, fim, valor, campo);
     };
 
     const bool comProtesto = titulo.DataProtesto().isValid() && titulo.DiasDeProtesto() > 0;
     const bool comBaixa = titulo.DataBaixa().isValid() && titulo.DataBaixa() > titulo.Vencimento();
     TRegistroCNAB p(240);
     inicio(p, 1, "P");
-    p.NumeroTexto(18, 22, Texto::SomenteNumeros(cedente.Agencia()), QStringLiteral("Agência"))
+    p.NumeroTexto(18, 22, cedente.Agencia(), QStringLiteral("Agência"))
         .Texto(23, 23, cedente.AgenciaDigito().isEmpty() ? QStringLiteral("0") : cedente.AgenciaDigito())
         .NumeroTexto(24, 35, cedente.Conta(), QStringLiteral("Conta"))
         .Texto(36, 36, cedente.ContaDigito().isEmpty() ? QStringLiteral("0") : cedente.ContaDigito())
@@ -623,7 +636,7 @@ QString TVzBancoBradesco::GerarRegistroTransacao240(const TVzTitulo& titulo) {
         .Zeros(230, 239)
         .Brancos(240, 240);
 
-    const QString cep = Texto::SomenteNumeros(sacado.CEP);
+    const QString cep = DigitosDoCampo(Texto::SomenteNumeros(sacado.CEP), 8, CampoCEP);
     TRegistroCNAB q(240);
     inicio(q, 2, "Q");
     q.Texto(18, 18, sacado.Pessoa == TVzPessoa::pJuridica ? QStringLiteral("2") : QStringLiteral("1"))
@@ -631,7 +644,7 @@ QString TVzBancoBradesco::GerarRegistroTransacao240(const TVzTitulo& titulo) {
         .Texto(34, 73, sacado.NomeSacado)
         .Texto(74, 113, Endereco(sacado))
         .Texto(114, 128, sacado.Bairro)
-        .NumeroTexto(129, 133, cep.left(5), QStringLiteral("CEP do sacado"))
+        .NumeroTexto(129, 133, cep.left(5), CampoCEP)
         .Texto(134, 136, cep.mid(5))
         .Texto(137, 151, sacado.Cidade)
         .Texto(152, 153, sacado.UF)
@@ -644,10 +657,9 @@ QString TVzBancoBradesco::GerarRegistroTransacao240(const TVzTitulo& titulo) {
     inicio(r, 3, "R");
     r.Zeros(18, 65)
         .Texto(66, 66, CodigoMultaToCodigo(titulo))
-        .Texto(67, 74, FormatarDataMulta(titulo, QStringLiteral("ddmmyyyy")))
-        .Numero(75, 89, titulo.PercentualMulta() > 0 ? std::llround(titulo.PercentualMulta() * 100) : 0,
-                QStringLiteral("Multa"))
-        .Brancos(90, 199)
+        .Texto(67, 74, FormatarDataMulta(titulo, QStringLiteral("ddmmyyyy")));
+    valorOuZeros(r, 75, 89, MultaInformada(titulo), CampoMulta);
+    r.Brancos(90, 199)
         .Zeros(200, 215)
         .Brancos(216, 216)
         .Zeros(217, 228)

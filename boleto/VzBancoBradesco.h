@@ -26,5 +26,5 @@ protected:
 
 private:
     // The fine as a percentage of the document, also when it was given as an amount.
-    static double ConverterMultaEmPercentual(const TVzTitulo& titulo);
+    static Currency ConverterMultaEmPercentual(const TVzTitulo& titulo);
 };

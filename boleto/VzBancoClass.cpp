@@ -145,9 +145,9 @@ QString TVzBancoClass::MontarRegistroMensagem400(const TVzTitulo& titulo, int se
         .Texto(242, 321, mensagem.value(4))
         .Zeros(322, 359)
         .Brancos(360, 366)
-        .NumeroTexto(367, 369, NumeroOuZero(titulo.Carteira()), QStringLiteral("Carteira"))
-        .NumeroTexto(370, 374, Texto::SomenteNumeros(cedente.Agencia()), QStringLiteral("Agência"))
-        .NumeroTexto(375, 381, Texto::SomenteNumeros(cedente.Conta()), QStringLiteral("Conta"))
+        .NumeroTexto(367, 369, titulo.Carteira(), QStringLiteral("Carteira"))
+        .NumeroTexto(370, 374, cedente.Agencia(), QStringLiteral("Agência"))
+        .NumeroTexto(375, 381, cedente.Conta(), QStringLiteral("Conta"))
         .Texto(382, 382, cedente.ContaDigito())
         .NumeroTexto(383, 393, nosso.Numero, QStringLiteral("Nosso número"))
         .Texto(394, 394, nosso.Digito)
@@ -289,11 +289,11 @@ QString TVzBancoClass::FormatarDataDesconto(const TVzTitulo& titulo, const QStri
 }
 
 QString TVzBancoClass::CodigoMultaToCodigo(const TVzTitulo& titulo) const {
-    return titulo.PercentualMulta() > 0 ? QStringLiteral("2") : QStringLiteral("0");
+    return titulo.PercentualMulta() > Currency() ? QStringLiteral("2") : QStringLiteral("0");
 }
 
 QString TVzBancoClass::FormatarDataMulta(const TVzTitulo& titulo, const QString& mascara) const {
-    if (titulo.PercentualMulta() <= 0) return DataOuZeros(QDate(), mascara);
+    if (titulo.PercentualMulta() <= Currency()) return DataOuZeros(QDate(), mascara);
     const QDate data = titulo.DataMulta().isValid() ? titulo.DataMulta() : titulo.Vencimento().addDays(1);
     return DataOuZeros(data, mascara);
 }
@@ -517,7 +517,7 @@ QString TVzBancoClass::GerarRegistroHeader240(int numeroRemessa) {
         .Texto(18, 18, TipoInscricaoCedenteToCodigo())
         .NumeroTexto(19, 32, documento, QStringLiteral("CNPJ/CPF do cedente"))
         .Texto(33, 52, convenio)
-        .NumeroTexto(53, 57, Texto::SomenteNumeros(cedente.Agencia()), QStringLiteral("Agência"))
+        .NumeroTexto(53, 57, cedente.Agencia(), QStringLiteral("Agência"))
         .Texto(58, 58, MontarDigitoAgencia());
     ColocarContaCedente240(arquivo, 59);
     arquivo.Texto(73, 102, cedente.Nome())

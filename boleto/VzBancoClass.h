@@ -98,6 +98,15 @@ public:
     virtual QString GerarRegistroTrailler240(const QStringList& remessa);
     virtual QString CalcularNomeArquivoRemessa() const;
 
+    // Generic return readers: the file's lines, header first and trailer last. They fill the title list
+    // and the file's number and dates; the beneficiary and the bank change only with LeCedenteRetorno.
+    virtual void LerRetorno400(const QStringList& linhas);
+    virtual void LerRetorno240(const QStringList& linhas);
+    // Checks a return file's beneficiary against the component's (skipped with LeCedenteRetorno); raises
+    // EVeloraErro on a mismatch. An empty account or CNPJ/CPF is not checked.
+    bool ValidarDadosRetorno(const QString& agencia, const QString& conta, bool compararCodigoCedente = false,
+                             const QString& cnpjcpf = {});
+
 protected:
     TVzBoleto& Boleto() const;
     const TVzCedente& Cedente() const;
@@ -169,6 +178,8 @@ protected:
 
 private:
     void ColocarContaCedente240(TRegistroCNAB& registro, int inicio) const;
+    // Refuses a return file whose header names another bank.
+    void ConferirBanco(qint64 numeroNoArquivo) const;
 
     TVzBanco& FVzBanco;
     TVzCalcDigito FModulo;

@@ -167,8 +167,8 @@ void TVzBoleto::AdicionarMensagensPadroes(const TVzTitulo& titulo, QStringList& 
         mensagens.append(linha);
     }
 
-    if (titulo.PercentualMulta() != 0) {
-        const Currency percentual = Currency::FromDouble(titulo.PercentualMulta());
+    if (!titulo.PercentualMulta().IsZero()) {
+        const Currency percentual = titulo.PercentualMulta();
         const Currency multa =
             titulo.MultaValorFixo() ? percentual : (titulo.ValorDocumento() * percentual / 100).Truncar(2);
         if (titulo.DataMulta().isValid())

@@ -3,6 +3,7 @@
 #include "VzBanco.h"
 #include "VzBoletoTipos.h"
 #include "VzCedente.h"
+#include "VzRegistroOnline.h"
 #include "VzTitulo.h"
 
 #include <QDateTime>
@@ -126,6 +127,28 @@ public:
     // never replaced: "nome_02.rem", "nome_03.rem" ... take its place, and when all are taken it raises.
     QString NomeArquivoRemessaInformado() const;
 
+    // Reads a return file (the stream when given, else NomeArqRetorno, looked for in DirArqRetorno when
+    // not found as given), recognises its layout and bank and has the bank fill the title list.
+    // The file is Windows-1252.
+    void LerRetorno(QIODevice* stream = nullptr);
+    // The layout of a bank number; raises for a number no layout serves.
+    static TVzTipoCobranca GetTipoCobranca(int numeroBanco, const QString& carteira = {});
+
+    // A whole run from INI text or an INI file; true when any beneficiary, bank, account or title
+    // section was read.
+    bool LerArqIni(const QString& iniOuArquivo);
+    // The titles held (typically after reading a return) as INI text, merged into an existing file.
+    void GravarArqIni(const QString& pasta, const QString& nomeArquivo);
+    // The replies of the last online registration as INI text.
+    void GravarIniRetornoWeb(const QString& pasta, const QString& nomeArquivo);
+    // Registers the titles at the bank's web service through the online registration given.
+    bool EnviarBoleto();
+    void SetRegistroOnline(std::unique_ptr<TVzRegistroOnline> registro) {
+        FRegistroOnline = std::move(registro);
+    }
+    const std::vector<TVzRetornoRegistroWeb>& ListaRetornoWeb() const { return FListaRetornoWeb; }
+    std::vector<TVzRetornoRegistroWeb>& ListaRetornoWeb() { return FListaRetornoWeb; }
+
 private:
     TConfiguracoes FConfiguracoes;
     TVzBanco FBanco{*this};
@@ -141,4 +164,6 @@ private:
     bool FLerNossoNumeroCompleto = false;
     bool FHomologacao = false;
     TRelogio FRelogio = [] { return QDateTime::currentDateTime(); };
+    std::unique_ptr<TVzRegistroOnline> FRegistroOnline;
+    std::vector<TVzRetornoRegistroWeb> FListaRetornoWeb;
 };

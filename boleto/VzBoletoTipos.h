@@ -122,307 +122,315 @@ enum class TVzTipoCobranca : std::uint8_t {
 
 // One list for remittance commands (up to toRemessaRecusaAlegacaoSacado) and return occurrences; each
 // bank maps its own codes to and from it.
+#define VZ_TIPOS_OCORRENCIA(X)                                                                               \
+    X(toRemessaRegistrar)                                                                                    \
+    X(toRemessaBaixar)                                                                                       \
+    X(toRemessaDebitarEmConta)                                                                               \
+    X(toRemessaConcederAbatimento)                                                                           \
+    X(toRemessaCancelarAbatimento)                                                                           \
+    X(toRemessaConcederDesconto)                                                                             \
+    X(toRemessaCancelarDesconto)                                                                             \
+    X(toRemessaAlterarVencimento)                                                                            \
+    X(toRemessaAlterarVencimentoSustarProtesto)                                                              \
+    X(toRemessaProtestar)                                                                                    \
+    X(toRemessaSustarProtesto)                                                                               \
+    X(toRemessaCancelarInstrucaoProtestoBaixa)                                                               \
+    X(toRemessaCancelarInstrucaoProtesto)                                                                    \
+    X(toRemessaDispensarJuros)                                                                               \
+    X(toRemessaAlterarNomeEnderecoSacado)                                                                    \
+    X(toRemessaAlterarNumeroControle)                                                                        \
+    X(toRemessaOutrasOcorrencias)                                                                            \
+    X(toRemessaAlterarControleParticipante)                                                                  \
+    X(toRemessaAlterarSeuNumero)                                                                             \
+    X(toRemessaTransfCessaoCreditoIDProd10)                                                                  \
+    X(toRemessaTransferenciaCarteira)                                                                        \
+    X(toRemessaDevTransferenciaCarteira)                                                                     \
+    X(toRemessaDesagendarDebitoAutomatico)                                                                   \
+    X(toRemessaAcertarRateioCredito)                                                                         \
+    X(toRemessaCancelarRateioCredito)                                                                        \
+    X(toRemessaAlterarUsoEmpresa)                                                                            \
+    X(toRemessaNaoProtestar)                                                                                 \
+    X(toRemessaProtestoFinsFalimentares)                                                                     \
+    X(toRemessaBaixaporPagtoDiretoCedente)                                                                   \
+    X(toRemessaCancelarInstrucao)                                                                            \
+    X(toRemessaAlterarVencSustarProtesto)                                                                    \
+    X(toRemessaCedenteDiscordaSacado)                                                                        \
+    X(toRemessaCedenteSolicitaDispensaJuros)                                                                 \
+    X(toRemessaOutrasAlteracoes)                                                                             \
+    X(toRemessaAlterarModalidade)                                                                            \
+    X(toRemessaAlterarExclusivoCliente)                                                                      \
+    X(toRemessaNaoCobrarJurosMora)                                                                           \
+    X(toRemessaCobrarJurosMora)                                                                              \
+    X(toRemessaAlterarValorTitulo)                                                                           \
+    X(toRemessaExcluirSacadorAvalista)                                                                       \
+    X(toRemessaAlterarNumeroDiasProtesto)                                                                    \
+    X(toRemessaAlterarPrazoProtesto)                                                                         \
+    X(toRemessaAlterarPrazoDevolucao)                                                                        \
+    X(toRemessaAlterarOutrosDados)                                                                           \
+    X(toRemessaAlterarDadosEmissaoBloqueto)                                                                  \
+    X(toRemessaAlterarProtestoDevolucao)                                                                     \
+    X(toRemessaAlterarDevolucaoProtesto)                                                                     \
+    X(toRemessaNegativacaoSerasa)                                                                            \
+    X(toRemessaExcluirNegativacaoSerasa)                                                                     \
+    X(toRemessaAlterarJurosMora)                                                                             \
+    X(toRemessaAlterarMulta)                                                                                 \
+    X(toRemessaDispensarMulta)                                                                               \
+    X(toRemessaAlterarDesconto)                                                                              \
+    X(toRemessaNaoConcederDesconto)                                                                          \
+    X(toRemessaAlterarValorAbatimento)                                                                       \
+    X(toRemessaAlterarPrazoLimiteRecebimento)                                                                \
+    X(toRemessaDispensarPrazoLimiteRecebimento)                                                              \
+    X(toRemessaAlterarNumeroTituloBeneficiario)                                                              \
+    X(toRemessaAlterarDadosPagador)                                                                          \
+    X(toRemessaAlterarDadosSacadorAvalista)                                                                  \
+    X(toRemessaRecusaAlegacaoPagador)                                                                        \
+    X(toRemessaAlterarDadosRateioCredito)                                                                    \
+    X(toRemessaPedidoCancelamentoDadosRateioCredito)                                                         \
+    X(toRemessaPedidoDesagendamentoDebietoAutom)                                                             \
+    X(toRemessaAlterarEspecieTitulo)                                                                         \
+    X(toRemessaAlterarContratoCobran)                                                                        \
+    X(toRemessaNegativacaoSemProtesto)                                                                       \
+    X(toRemessaBaixaTituloNegativadoSemProtesto)                                                             \
+    X(toRemessaAlterarValorMinimo)                                                                           \
+    X(toRemessaAlterarValorMaximo)                                                                           \
+    X(toRemessaExcluirNegativacaoSerasaBaixar)                                                               \
+    X(toRemessaPedidoNegativacao)                                                                            \
+    X(toRemessaExcluirNegativacaoBaixar)                                                                     \
+    X(toRemessaExcluirNegativacaoManterEmCarteira)                                                           \
+    X(toRemessaSustarProtestoBaixarTitulo)                                                                   \
+    X(toRemessaSustarProtestoManterCarteira)                                                                 \
+    X(toRemessaRecusaAlegacaoSacado)                                                                         \
+    X(toRetornoAbatimentoCancelado)                                                                          \
+    X(toRetornoAbatimentoConcedido)                                                                          \
+    X(toRetornoAcertoControleParticipante)                                                                   \
+    X(toRetornoAcertoDadosRateioCredito)                                                                     \
+    X(toRetornoAcertoDepositaria)                                                                            \
+    X(toRetornoAguardandoAutorizacaoProtestoEdital)                                                          \
+    X(toRetornoAlegacaoDoSacado)                                                                             \
+    X(toRetornoAlteracaoDadosBaixa)                                                                          \
+    X(toRetornoAlteracaoDadosNovaEntrada)                                                                    \
+    X(toRetornoAlteracaoDadosRejeitados)                                                                     \
+    X(toRetornoAlteracaoDataEmissao)                                                                         \
+    X(toRetornoAlteracaoEspecie)                                                                             \
+    X(toRetornoAlteracaoInstrucao)                                                                           \
+    X(toRetornoAlteracaoOpcaoDevolucaoParaProtestoConfirmada)                                                \
+    X(toRetornoAlteracaoOpcaoProtestoParaDevolucaoConfirmada)                                                \
+    X(toRetornoAlteracaoOutrosDadosRejeitada)                                                                \
+    X(toRetornoAlteracaoReemissaoBloquetoConfirmada)                                                         \
+    X(toRetornoAlteracaoSeuNumero)                                                                           \
+    X(toRetornoAlteracaoUsoCedente)                                                                          \
+    X(toRetornoAlterarDataDesconto)                                                                          \
+    X(toRetornoAlterarPrazoLimiteRecebimento)                                                                \
+    X(toRetornoAlterarSacadorAvalista)                                                                       \
+    X(toRetornoBaixaAutomatica)                                                                              \
+    X(toRetornoBaixaCreditoCCAtravesSispag)                                                                  \
+    X(toRetornoBaixaCreditoCCAtravesSispagSemTituloCorresp)                                                  \
+    X(toRetornoBaixado)                                                                                      \
+    X(toRetornoBaixadoFrancoPagamento)                                                                       \
+    X(toRetornoBaixadoInstAgencia)                                                                           \
+    X(toRetornoBaixadoPorDevolucao)                                                                          \
+    X(toRetornoBaixadoViaArquivo)                                                                            \
+    X(toRetornoBaixaLiquidadoEdital)                                                                         \
+    X(toRetornoBaixaManualConfirmada)                                                                        \
+    X(toRetornoBaixaOuLiquidacaoEstornada)                                                                   \
+    X(toRetornoBaixaPorProtesto)                                                                             \
+    X(toRetornoBaixaPorTerSidoLiquidado)                                                                     \
+    X(toRetornoBaixaRejeitada)                                                                               \
+    X(toRetornoBaixaSimples)                                                                                 \
+    X(toRetornoBaixaSolicitada)                                                                              \
+    X(toRetornoBaixaTituloNegativadoSemProtesto)                                                             \
+    X(toRetornoBaixaTransferenciaParaDesconto)                                                               \
+    X(toRetornoCancelamentoDadosRateio)                                                                      \
+    X(toRetornoChequeCompensado)                                                                             \
+    X(toRetornoChequeDevolvido)                                                                              \
+    X(toRetornoChequePendenteCompensacao)                                                                    \
+    X(toRetornoCobrancaContratual)                                                                           \
+    X(toRetornoCobrancaCreditar)                                                                             \
+    X(toRetornoComandoRecusado)                                                                              \
+    X(toRetornoConfCancelamentoNegativacaoExpressaTarifa)                                                    \
+    X(toRetornoConfEntradaNegativacaoExpressaTarifa)                                                         \
+    X(toRetornoConfExclusaoEntradaNegativacaoExpressaPorLiquidacaoTarifa)                                    \
+    X(toRetornoConfInstrucaoTransferenciaCarteiraModalidadeCobranca)                                         \
+    X(toRetornoConfirmacaoAlteracaoBancoSacado)                                                              \
+    X(toRetornoConfirmacaoAlteracaoJurosMora)                                                                \
+    X(toRetornoConfirmacaoEmailSMS)                                                                          \
+    X(toRetornoConfirmacaoEntradaCobrancaSimples)                                                            \
+    X(toRetornoConfirmacaoExclusaoBancoSacado)                                                               \
+    X(toRetornoConfirmacaoInclusaoBancoSacado)                                                               \
+    X(toRetornoConfirmacaoPedidoExclNegativacao)                                                             \
+    X(toRetornoConfirmacaoRecebPedidoNegativacao)                                                            \
+    X(toRetornoConfirmaRecebimentoInstrucaoNaoNegativar)                                                     \
+    X(toRetornoConfRecebimentoInstCancelamentoNegativacaoExpressa)                                           \
+    X(toRetornoConfRecebimentoInstEntradaNegativacaoExpressa)                                                \
+    X(toRetornoConfRecebimentoInstExclusaoEntradaNegativacaoExpressa)                                        \
+    X(toRetornoCustasCartorio)                                                                               \
+    X(toRetornoCustasCartorioDistribuidor)                                                                   \
+    X(toRetornoCustasEdital)                                                                                 \
+    X(toRetornoCustasIrregularidade)                                                                         \
+    X(toRetornoCustasProtesto)                                                                               \
+    X(toRetornoCustasSustacao)                                                                               \
+    X(toRetornoCustasSustacaoJudicial)                                                                       \
+    X(toRetornoDadosAlterados)                                                                               \
+    X(toRetornoDebitoCustasAntecipadas)                                                                      \
+    X(toRetornoDebitoDiretoAutorizado)                                                                       \
+    X(toRetornoDebitoDiretoNaoAutorizado)                                                                    \
+    X(toRetornoDebitoEmConta)                                                                                \
+    X(toRetornoDebitoMensalTarifaAvisoMovimentacaoTitulos)                                                   \
+    X(toRetornoDebitoMensalTarifasExtradoPosicao)                                                            \
+    X(toRetornoDebitoMensalTarifasManutencaoTitulosVencidos)                                                 \
+    X(toRetornoDebitoMensalTarifasOutrasInstrucoes)                                                          \
+    X(toRetornoDebitoMensalTarifasOutrasOcorrencias)                                                         \
+    X(toRetornoDebitoMensalTarifasProtestos)                                                                 \
+    X(toRetornoDebitoMensalTarifasSustacaoProtestos)                                                         \
+    X(toRetornoDebitoTarifas)                                                                                \
+    X(toRetornoDesagendamentoDebitoAutomatico)                                                               \
+    X(toRetornoDescontoCancelado)                                                                            \
+    X(toRetornoDescontoConcedido)                                                                            \
+    X(toRetornoDescontoRetificado)                                                                           \
+    X(toRetornoDespesaCartorio)                                                                              \
+    X(toRetornoDespesasProtesto)                                                                             \
+    X(toRetornoDespesasSustacaoProtesto)                                                                     \
+    X(toRetornoDevolvidoPeloCartorio)                                                                        \
+    X(toRetornoDispensarIndexador)                                                                           \
+    X(toRetornoDispensarPrazoLimiteRecebimento)                                                              \
+    X(toRetornoEmailSMSRejeitado)                                                                            \
+    X(toRetornoEmissaoBloquetoBancoSacado)                                                                   \
+    X(toRetornoEncaminhadoACartorio)                                                                         \
+    X(toRetornoEnderecoSacadoAlterado)                                                                       \
+    X(toRetornoEntradaBorderoManual)                                                                         \
+    X(toRetornoEntradaConfirmadaRateioCredito)                                                               \
+    X(toRetornoEntradaEmCartorio)                                                                            \
+    X(toRetornoEntradaRegistradaAguardandoAvaliacao)                                                         \
+    X(toRetornoEntradaRejeitaCEPIrregular)                                                                   \
+    X(toRetornoEntradaRejeitadaCarne)                                                                        \
+    X(toRetornoEntradaTituloBancoSacadoRejeitada)                                                            \
+    X(toRetornoEqualizacaoVendor)                                                                            \
+    X(toRetornoEstornoBaixaLiquidacao)                                                                       \
+    X(toRetornoEstornoPagamento)                                                                             \
+    X(toRetornoEstornoProtesto)                                                                              \
+    X(toRetornoInstrucaoCancelada)                                                                           \
+    X(toRetornoInstrucaoNegativacaoExpressaRejeitada)                                                        \
+    X(toRetornoInstrucaoProtestoRejeitadaSustadaOuPendente)                                                  \
+    X(toRetornoInstrucaoRejeitada)                                                                           \
+    X(toRetornoIOFInvalido)                                                                                  \
+    X(toRetornoJurosDispensados)                                                                             \
+    X(toRetornoLiquidado)                                                                                    \
+    X(toRetornoLiquidadoAposBaixaOuNaoRegistro)                                                              \
+    X(toRetornoLiquidadoEmCartorio)                                                                          \
+    X(toRetornoLiquidadoParcialmente)                                                                        \
+    X(toRetornoLiquidadoPorConta)                                                                            \
+    X(toRetornoLiquidadoSaldoRestante)                                                                       \
+    X(toRetornoLiquidadoSemRegistro)                                                                         \
+    X(toRetornoManutencaoBancoSacadoRejeitada)                                                               \
+    X(toRetornoManutencaoSacadoRejeitada)                                                                    \
+    X(toRetornoManutencaoTituloVencido)                                                                      \
+    X(toRetornoNegativacaoExpressaInformacional)                                                             \
+    X(toRetornoNomeSacadoAlterado)                                                                           \
+    X(toRetornoOcorrenciasDoSacado)                                                                          \
+    X(toRetornoOutrasOcorrencias)                                                                            \
+    X(toRetornoOutrasTarifasAlteracao)                                                                       \
+    X(toRetornoPagadorDDA)                                                                                   \
+    X(toRetornoPrazoDevolucaoAlterado)                                                                       \
+    X(toRetornoPrazoProtestoAlterado)                                                                        \
+    X(toRetornoProtestado)                                                                                   \
+    X(toRetornoProtestoImediatoFalencia)                                                                     \
+    X(toRetornoProtestoOuSustacaoEstornado)                                                                  \
+    X(toRetornoProtestoSustado)                                                                              \
+    X(toRetornoRecebimentoInstrucaoAlterarDados)                                                             \
+    X(toRetornoRecebimentoInstrucaoAlterarEnderecoSacado)                                                    \
+    X(toRetornoRecebimentoInstrucaoAlterarJuros)                                                             \
+    X(toRetornoRecebimentoInstrucaoAlterarNomeSacado)                                                        \
+    X(toRetornoRecebimentoInstrucaoAlterarTipoCobranca)                                                      \
+    X(toRetornoRecebimentoInstrucaoAlterarValorTitulo)                                                       \
+    X(toRetornoRecebimentoInstrucaoAlterarVencimento)                                                        \
+    X(toRetornoRecebimentoInstrucaoBaixar)                                                                   \
+    X(toRetornoRecebimentoInstrucaoCancelarAbatimento)                                                       \
+    X(toRetornoRecebimentoInstrucaoCancelarDesconto)                                                         \
+    X(toRetornoRecebimentoInstrucaoConcederAbatimento)                                                       \
+    X(toRetornoRecebimentoInstrucaoConcederDesconto)                                                         \
+    X(toRetornoRecebimentoInstrucaoDispensarJuros)                                                           \
+    X(toRetornoRecebimentoInstrucaoNaoProtestar)                                                             \
+    X(toRetornoRecebimentoInstrucaoProtestar)                                                                \
+    X(toRetornoRecebimentoInstrucaoSustarProtesto)                                                           \
+    X(toRetornoReembolsoDevolucaoDescontoVendor)                                                             \
+    X(toRetornoReembolsoNaoEfetuado)                                                                         \
+    X(toRetornoReembolsoTransferenciaDescontoVendor)                                                         \
+    X(toRetornoRegistroConfirmado)                                                                           \
+    X(toRetornoRegistroRecusado)                                                                             \
+    X(toRetornoRelacaoDeTitulos)                                                                             \
+    X(toRetornoRemessaRejeitada)                                                                             \
+    X(toRetornoReservado)                                                                                    \
+    X(toRetornoRetiradoDeCartorio)                                                                           \
+    X(toRetornoSegundaViaInstrumentoProtesto)                                                                \
+    X(toRetornoSegundaViaInstrumentoProtestoCartorio)                                                        \
+    X(toRetornoSolicitacaoImpressaoTituloConfirmada)                                                         \
+    X(toRetornoSustacaoEnvioCartorio)                                                                        \
+    X(toRetornoSustadoJudicial)                                                                              \
+    X(toRetornoTarifaAvisoCobranca)                                                                          \
+    X(toRetornoTarifaDeManutencaoDeTitulosVencidos)                                                          \
+    X(toRetornoTarifaDeRelacaoDasLiquidacoes)                                                                \
+    X(toRetornoTarifaEmailCobrancaAtivaEletronica)                                                           \
+    X(toRetornoTarifaEmissaoAvisoMovimentacaoTitulos)                                                        \
+    X(toRetornoTarifaEmissaoBoletoEnvioDuplicata)                                                            \
+    X(toRetornoTarifaExtratoPosicao)                                                                         \
+    X(toRetornoTarifaInstrucao)                                                                              \
+    X(toRetornoTarifaMensalBaixasBancosCorrespCarteira)                                                      \
+    X(toRetornoTarifaMensalBaixasCarteira)                                                                   \
+    X(toRetornoTarifaMensalCancelamentoNegativacaoExpressa)                                                  \
+    X(toRetornoTarifaMensalEmailCobrancaAtivaEletronica)                                                     \
+    X(toRetornoTarifaMensalEmissaoBoletoEnvioDuplicata)                                                      \
+    X(toRetornoTarifaMensalExclusaoEntradaNegativacaoExpressa)                                               \
+    X(toRetornoTarifaMensalExclusaoNegativacaoExpressaPorLiquidacao)                                         \
+    X(toRetornoTarifaMensalLiquidacoesBancosCorrespCarteira)                                                 \
+    X(toRetornoTarifaMensalLiquidacoesCarteira)                                                              \
+    X(toRetornoTarifaMensalPorBoletoAte03EnvioCobrancaAtivaEletronica)                                       \
+    X(toRetornoTarifaMensalRefEntradasBancosCorrespCarteira)                                                 \
+    X(toRetornoTarifaMensalSMSCobrancaAtivaEletronica)                                                       \
+    X(toRetornoTarifaOcorrencias)                                                                            \
+    X(toRetornoTarifaPorBoletoAte03EnvioCobrancaAtivaEletronica)                                             \
+    X(toRetornoTarifaSMSCobrancaAtivaEletronica)                                                             \
+    X(toRetornoTipoCobrancaAlterado)                                                                         \
+    X(toRetornoTituloDDANaoReconhecidoPagador)                                                               \
+    X(toRetornoTituloDDAReconhecidoPagador)                                                                  \
+    X(toRetornoTituloDDARecusadoCIP)                                                                         \
+    X(toRetornoTituloEmSer)                                                                                  \
+    X(toRetornoTituloJaBaixado)                                                                              \
+    X(toRetornoTituloNaoExiste)                                                                              \
+    X(toRetornoTituloPagamentoCancelado)                                                                     \
+    X(toRetornoTituloPagoEmCheque)                                                                           \
+    X(toRetornoTituloSustadoJudicialmente)                                                                   \
+    X(toRetornoTransferenciaCarteira)                                                                        \
+    X(toRetornoTransferenciaCarteiraBaixa)                                                                   \
+    X(toRetornoTransferenciaCarteiraEntrada)                                                                 \
+    X(toRetornoTransferenciaCedente)                                                                         \
+    X(toRetornoTransitoPagoCartorio)                                                                         \
+    X(toRetornoVencimentoAlterado)                                                                           \
+    X(toRetornoRejeicaoSacado)                                                                               \
+    X(toRetornoAceiteSacado)                                                                                 \
+    X(toRetornoLiquidadoOnLine)                                                                              \
+    X(toRetornoEstornoLiquidacaoOnLine)                                                                      \
+    X(toRetornoConfirmacaoAlteracaoValorNominal)                                                             \
+    X(toRetornoConfirmacaoAlteracaoValorpercentualMinimoMaximo)                                              \
+    X(toTipoOcorrenciaNenhum)                                                                                \
+    X(toRetornoConfRecPedidoNegativacao)                                                                     \
+    X(toRetornoConfRecPedidoExclusaoNegativacao)                                                             \
+    X(toRetornoConfEntradaNegativacao)                                                                       \
+    X(toRetornoEntradaNegativacaoRejeitada)                                                                  \
+    X(toRetornoConfExclusaoNegativacao)                                                                      \
+    X(toRetornoExclusaoNegativacaoRejeitada)                                                                 \
+    X(toRetornoExcusaoNegativacaoOutrosMotivos)                                                              \
+    X(toRetornoOcorrenciaInfOutrosMotivos)                                                                   \
+    X(toRetornoInclusaoNegativacao)                                                                          \
+    X(toRetornoExclusaoNegativacao)                                                                          \
+    X(toRetornoEmTransito)
+
 enum class TVzTipoOcorrencia : std::uint16_t {
-    toRemessaRegistrar,
-    toRemessaBaixar,
-    toRemessaDebitarEmConta,
-    toRemessaConcederAbatimento,
-    toRemessaCancelarAbatimento,
-    toRemessaConcederDesconto,
-    toRemessaCancelarDesconto,
-    toRemessaAlterarVencimento,
-    toRemessaAlterarVencimentoSustarProtesto,
-    toRemessaProtestar,
-    toRemessaSustarProtesto,
-    toRemessaCancelarInstrucaoProtestoBaixa,
-    toRemessaCancelarInstrucaoProtesto,
-    toRemessaDispensarJuros,
-    toRemessaAlterarNomeEnderecoSacado,
-    toRemessaAlterarNumeroControle,
-    toRemessaOutrasOcorrencias,
-    toRemessaAlterarControleParticipante,
-    toRemessaAlterarSeuNumero,
-    toRemessaTransfCessaoCreditoIDProd10,
-    toRemessaTransferenciaCarteira,
-    toRemessaDevTransferenciaCarteira,
-    toRemessaDesagendarDebitoAutomatico,
-    toRemessaAcertarRateioCredito,
-    toRemessaCancelarRateioCredito,
-    toRemessaAlterarUsoEmpresa,
-    toRemessaNaoProtestar,
-    toRemessaProtestoFinsFalimentares,
-    toRemessaBaixaporPagtoDiretoCedente,
-    toRemessaCancelarInstrucao,
-    toRemessaAlterarVencSustarProtesto,
-    toRemessaCedenteDiscordaSacado,
-    toRemessaCedenteSolicitaDispensaJuros,
-    toRemessaOutrasAlteracoes,
-    toRemessaAlterarModalidade,
-    toRemessaAlterarExclusivoCliente,
-    toRemessaNaoCobrarJurosMora,
-    toRemessaCobrarJurosMora,
-    toRemessaAlterarValorTitulo,
-    toRemessaExcluirSacadorAvalista,
-    toRemessaAlterarNumeroDiasProtesto,
-    toRemessaAlterarPrazoProtesto,
-    toRemessaAlterarPrazoDevolucao,
-    toRemessaAlterarOutrosDados,
-    toRemessaAlterarDadosEmissaoBloqueto,
-    toRemessaAlterarProtestoDevolucao,
-    toRemessaAlterarDevolucaoProtesto,
-    toRemessaNegativacaoSerasa,
-    toRemessaExcluirNegativacaoSerasa,
-    toRemessaAlterarJurosMora,
-    toRemessaAlterarMulta,
-    toRemessaDispensarMulta,
-    toRemessaAlterarDesconto,
-    toRemessaNaoConcederDesconto,
-    toRemessaAlterarValorAbatimento,
-    toRemessaAlterarPrazoLimiteRecebimento,
-    toRemessaDispensarPrazoLimiteRecebimento,
-    toRemessaAlterarNumeroTituloBeneficiario,
-    toRemessaAlterarDadosPagador,
-    toRemessaAlterarDadosSacadorAvalista,
-    toRemessaRecusaAlegacaoPagador,
-    toRemessaAlterarDadosRateioCredito,
-    toRemessaPedidoCancelamentoDadosRateioCredito,
-    toRemessaPedidoDesagendamentoDebietoAutom,
-    toRemessaAlterarEspecieTitulo,
-    toRemessaAlterarContratoCobran,
-    toRemessaNegativacaoSemProtesto,
-    toRemessaBaixaTituloNegativadoSemProtesto,
-    toRemessaAlterarValorMinimo,
-    toRemessaAlterarValorMaximo,
-    toRemessaExcluirNegativacaoSerasaBaixar,
-    toRemessaPedidoNegativacao,
-    toRemessaExcluirNegativacaoBaixar,
-    toRemessaExcluirNegativacaoManterEmCarteira,
-    toRemessaSustarProtestoBaixarTitulo,
-    toRemessaSustarProtestoManterCarteira,
-    toRemessaRecusaAlegacaoSacado,
-    toRetornoAbatimentoCancelado,
-    toRetornoAbatimentoConcedido,
-    toRetornoAcertoControleParticipante,
-    toRetornoAcertoDadosRateioCredito,
-    toRetornoAcertoDepositaria,
-    toRetornoAguardandoAutorizacaoProtestoEdital,
-    toRetornoAlegacaoDoSacado,
-    toRetornoAlteracaoDadosBaixa,
-    toRetornoAlteracaoDadosNovaEntrada,
-    toRetornoAlteracaoDadosRejeitados,
-    toRetornoAlteracaoDataEmissao,
-    toRetornoAlteracaoEspecie,
-    toRetornoAlteracaoInstrucao,
-    toRetornoAlteracaoOpcaoDevolucaoParaProtestoConfirmada,
-    toRetornoAlteracaoOpcaoProtestoParaDevolucaoConfirmada,
-    toRetornoAlteracaoOutrosDadosRejeitada,
-    toRetornoAlteracaoReemissaoBloquetoConfirmada,
-    toRetornoAlteracaoSeuNumero,
-    toRetornoAlteracaoUsoCedente,
-    toRetornoAlterarDataDesconto,
-    toRetornoAlterarPrazoLimiteRecebimento,
-    toRetornoAlterarSacadorAvalista,
-    toRetornoBaixaAutomatica,
-    toRetornoBaixaCreditoCCAtravesSispag,
-    toRetornoBaixaCreditoCCAtravesSispagSemTituloCorresp,
-    toRetornoBaixado,
-    toRetornoBaixadoFrancoPagamento,
-    toRetornoBaixadoInstAgencia,
-    toRetornoBaixadoPorDevolucao,
-    toRetornoBaixadoViaArquivo,
-    toRetornoBaixaLiquidadoEdital,
-    toRetornoBaixaManualConfirmada,
-    toRetornoBaixaOuLiquidacaoEstornada,
-    toRetornoBaixaPorProtesto,
-    toRetornoBaixaPorTerSidoLiquidado,
-    toRetornoBaixaRejeitada,
-    toRetornoBaixaSimples,
-    toRetornoBaixaSolicitada,
-    toRetornoBaixaTituloNegativadoSemProtesto,
-    toRetornoBaixaTransferenciaParaDesconto,
-    toRetornoCancelamentoDadosRateio,
-    toRetornoChequeCompensado,
-    toRetornoChequeDevolvido,
-    toRetornoChequePendenteCompensacao,
-    toRetornoCobrancaContratual,
-    toRetornoCobrancaCreditar,
-    toRetornoComandoRecusado,
-    toRetornoConfCancelamentoNegativacaoExpressaTarifa,
-    toRetornoConfEntradaNegativacaoExpressaTarifa,
-    toRetornoConfExclusaoEntradaNegativacaoExpressaPorLiquidacaoTarifa,
-    toRetornoConfInstrucaoTransferenciaCarteiraModalidadeCobranca,
-    toRetornoConfirmacaoAlteracaoBancoSacado,
-    toRetornoConfirmacaoAlteracaoJurosMora,
-    toRetornoConfirmacaoEmailSMS,
-    toRetornoConfirmacaoEntradaCobrancaSimples,
-    toRetornoConfirmacaoExclusaoBancoSacado,
-    toRetornoConfirmacaoInclusaoBancoSacado,
-    toRetornoConfirmacaoPedidoExclNegativacao,
-    toRetornoConfirmacaoRecebPedidoNegativacao,
-    toRetornoConfirmaRecebimentoInstrucaoNaoNegativar,
-    toRetornoConfRecebimentoInstCancelamentoNegativacaoExpressa,
-    toRetornoConfRecebimentoInstEntradaNegativacaoExpressa,
-    toRetornoConfRecebimentoInstExclusaoEntradaNegativacaoExpressa,
-    toRetornoCustasCartorio,
-    toRetornoCustasCartorioDistribuidor,
-    toRetornoCustasEdital,
-    toRetornoCustasIrregularidade,
-    toRetornoCustasProtesto,
-    toRetornoCustasSustacao,
-    toRetornoCustasSustacaoJudicial,
-    toRetornoDadosAlterados,
-    toRetornoDebitoCustasAntecipadas,
-    toRetornoDebitoDiretoAutorizado,
-    toRetornoDebitoDiretoNaoAutorizado,
-    toRetornoDebitoEmConta,
-    toRetornoDebitoMensalTarifaAvisoMovimentacaoTitulos,
-    toRetornoDebitoMensalTarifasExtradoPosicao,
-    toRetornoDebitoMensalTarifasManutencaoTitulosVencidos,
-    toRetornoDebitoMensalTarifasOutrasInstrucoes,
-    toRetornoDebitoMensalTarifasOutrasOcorrencias,
-    toRetornoDebitoMensalTarifasProtestos,
-    toRetornoDebitoMensalTarifasSustacaoProtestos,
-    toRetornoDebitoTarifas,
-    toRetornoDesagendamentoDebitoAutomatico,
-    toRetornoDescontoCancelado,
-    toRetornoDescontoConcedido,
-    toRetornoDescontoRetificado,
-    toRetornoDespesaCartorio,
-    toRetornoDespesasProtesto,
-    toRetornoDespesasSustacaoProtesto,
-    toRetornoDevolvidoPeloCartorio,
-    toRetornoDispensarIndexador,
-    toRetornoDispensarPrazoLimiteRecebimento,
-    toRetornoEmailSMSRejeitado,
-    toRetornoEmissaoBloquetoBancoSacado,
-    toRetornoEncaminhadoACartorio,
-    toRetornoEnderecoSacadoAlterado,
-    toRetornoEntradaBorderoManual,
-    toRetornoEntradaConfirmadaRateioCredito,
-    toRetornoEntradaEmCartorio,
-    toRetornoEntradaRegistradaAguardandoAvaliacao,
-    toRetornoEntradaRejeitaCEPIrregular,
-    toRetornoEntradaRejeitadaCarne,
-    toRetornoEntradaTituloBancoSacadoRejeitada,
-    toRetornoEqualizacaoVendor,
-    toRetornoEstornoBaixaLiquidacao,
-    toRetornoEstornoPagamento,
-    toRetornoEstornoProtesto,
-    toRetornoInstrucaoCancelada,
-    toRetornoInstrucaoNegativacaoExpressaRejeitada,
-    toRetornoInstrucaoProtestoRejeitadaSustadaOuPendente,
-    toRetornoInstrucaoRejeitada,
-    toRetornoIOFInvalido,
-    toRetornoJurosDispensados,
-    toRetornoLiquidado,
-    toRetornoLiquidadoAposBaixaOuNaoRegistro,
-    toRetornoLiquidadoEmCartorio,
-    toRetornoLiquidadoParcialmente,
-    toRetornoLiquidadoPorConta,
-    toRetornoLiquidadoSaldoRestante,
-    toRetornoLiquidadoSemRegistro,
-    toRetornoManutencaoBancoSacadoRejeitada,
-    toRetornoManutencaoSacadoRejeitada,
-    toRetornoManutencaoTituloVencido,
-    toRetornoNegativacaoExpressaInformacional,
-    toRetornoNomeSacadoAlterado,
-    toRetornoOcorrenciasDoSacado,
-    toRetornoOutrasOcorrencias,
-    toRetornoOutrasTarifasAlteracao,
-    toRetornoPagadorDDA,
-    toRetornoPrazoDevolucaoAlterado,
-    toRetornoPrazoProtestoAlterado,
-    toRetornoProtestado,
-    toRetornoProtestoImediatoFalencia,
-    toRetornoProtestoOuSustacaoEstornado,
-    toRetornoProtestoSustado,
-    toRetornoRecebimentoInstrucaoAlterarDados,
-    toRetornoRecebimentoInstrucaoAlterarEnderecoSacado,
-    toRetornoRecebimentoInstrucaoAlterarJuros,
-    toRetornoRecebimentoInstrucaoAlterarNomeSacado,
-    toRetornoRecebimentoInstrucaoAlterarTipoCobranca,
-    toRetornoRecebimentoInstrucaoAlterarValorTitulo,
-    toRetornoRecebimentoInstrucaoAlterarVencimento,
-    toRetornoRecebimentoInstrucaoBaixar,
-    toRetornoRecebimentoInstrucaoCancelarAbatimento,
-    toRetornoRecebimentoInstrucaoCancelarDesconto,
-    toRetornoRecebimentoInstrucaoConcederAbatimento,
-    toRetornoRecebimentoInstrucaoConcederDesconto,
-    toRetornoRecebimentoInstrucaoDispensarJuros,
-    toRetornoRecebimentoInstrucaoNaoProtestar,
-    toRetornoRecebimentoInstrucaoProtestar,
-    toRetornoRecebimentoInstrucaoSustarProtesto,
-    toRetornoReembolsoDevolucaoDescontoVendor,
-    toRetornoReembolsoNaoEfetuado,
-    toRetornoReembolsoTransferenciaDescontoVendor,
-    toRetornoRegistroConfirmado,
-    toRetornoRegistroRecusado,
-    toRetornoRelacaoDeTitulos,
-    toRetornoRemessaRejeitada,
-    toRetornoReservado,
-    toRetornoRetiradoDeCartorio,
-    toRetornoSegundaViaInstrumentoProtesto,
-    toRetornoSegundaViaInstrumentoProtestoCartorio,
-    toRetornoSolicitacaoImpressaoTituloConfirmada,
-    toRetornoSustacaoEnvioCartorio,
-    toRetornoSustadoJudicial,
-    toRetornoTarifaAvisoCobranca,
-    toRetornoTarifaDeManutencaoDeTitulosVencidos,
-    toRetornoTarifaDeRelacaoDasLiquidacoes,
-    toRetornoTarifaEmailCobrancaAtivaEletronica,
-    toRetornoTarifaEmissaoAvisoMovimentacaoTitulos,
-    toRetornoTarifaEmissaoBoletoEnvioDuplicata,
-    toRetornoTarifaExtratoPosicao,
-    toRetornoTarifaInstrucao,
-    toRetornoTarifaMensalBaixasBancosCorrespCarteira,
-    toRetornoTarifaMensalBaixasCarteira,
-    toRetornoTarifaMensalCancelamentoNegativacaoExpressa,
-    toRetornoTarifaMensalEmailCobrancaAtivaEletronica,
-    toRetornoTarifaMensalEmissaoBoletoEnvioDuplicata,
-    toRetornoTarifaMensalExclusaoEntradaNegativacaoExpressa,
-    toRetornoTarifaMensalExclusaoNegativacaoExpressaPorLiquidacao,
-    toRetornoTarifaMensalLiquidacoesBancosCorrespCarteira,
-    toRetornoTarifaMensalLiquidacoesCarteira,
-    toRetornoTarifaMensalPorBoletoAte03EnvioCobrancaAtivaEletronica,
-    toRetornoTarifaMensalRefEntradasBancosCorrespCarteira,
-    toRetornoTarifaMensalSMSCobrancaAtivaEletronica,
-    toRetornoTarifaOcorrencias,
-    toRetornoTarifaPorBoletoAte03EnvioCobrancaAtivaEletronica,
-    toRetornoTarifaSMSCobrancaAtivaEletronica,
-    toRetornoTipoCobrancaAlterado,
-    toRetornoTituloDDANaoReconhecidoPagador,
-    toRetornoTituloDDAReconhecidoPagador,
-    toRetornoTituloDDARecusadoCIP,
-    toRetornoTituloEmSer,
-    toRetornoTituloJaBaixado,
-    toRetornoTituloNaoExiste,
-    toRetornoTituloPagamentoCancelado,
-    toRetornoTituloPagoEmCheque,
-    toRetornoTituloSustadoJudicialmente,
-    toRetornoTransferenciaCarteira,
-    toRetornoTransferenciaCarteiraBaixa,
-    toRetornoTransferenciaCarteiraEntrada,
-    toRetornoTransferenciaCedente,
-    toRetornoTransitoPagoCartorio,
-    toRetornoVencimentoAlterado,
-    toRetornoRejeicaoSacado,
-    toRetornoAceiteSacado,
-    toRetornoLiquidadoOnLine,
-    toRetornoEstornoLiquidacaoOnLine,
-    toRetornoConfirmacaoAlteracaoValorNominal,
-    toRetornoConfirmacaoAlteracaoValorpercentualMinimoMaximo,
-    toTipoOcorrenciaNenhum,
-    toRetornoConfRecPedidoNegativacao,
-    toRetornoConfRecPedidoExclusaoNegativacao,
-    toRetornoConfEntradaNegativacao,
-    toRetornoEntradaNegativacaoRejeitada,
-    toRetornoConfExclusaoNegativacao,
-    toRetornoExclusaoNegativacaoRejeitada,
-    toRetornoExcusaoNegativacaoOutrosMotivos,
-    toRetornoOcorrenciaInfOutrosMotivos,
-    toRetornoInclusaoNegativacao,
-    toRetornoExclusaoNegativacao,
-    toRetornoEmTransito
+#define VZ_ENUMERADOR(nome) nome,
+    VZ_TIPOS_OCORRENCIA(VZ_ENUMERADOR)
+#undef VZ_ENUMERADOR
 };
+
+// The enumerator's own name ("toRetornoLiquidado"), as INI files carry it; empty out of range.
+const char* NomeTipoOcorrencia(TVzTipoOcorrencia tipo);
 
 constexpr int QuantidadeOcorrenciasRemessa = 77;

@@ -7,6 +7,8 @@
 #include "platform/core/Excecoes.h"
 #include "platform/core/Texto.h"
 
+#include <cmath>
+
 void TVzPrazoInstrucao::SetData(const QDate& v, const QDate& vencimento) {
     if (v == FData) return;
     FData = FTipo == TVzTipoDiasIntrucao::diUteis ? Datas::ProximoDiaUtil(v) : v;
@@ -77,6 +79,13 @@ void TVzTitulo::SetCarteira(const QString& v) {
 
 void TVzTitulo::SetValorDocumento(Currency v) {
     FValorDocumento = v.RoundABNT(2);
+}
+
+void TVzTitulo::SetPercentualMulta(double v) {
+    // Currency's own range: nine hundred trillion, far beyond any fine.
+    if (!std::isfinite(v) || std::fabs(v) >= 9e14)
+        throw EVeloraErro(QStringLiteral("Valor inválido para a multa: %1.").arg(v));
+    FPercentualMulta = Currency::FromDouble(v);
 }
 
 void TVzTitulo::SetCodigoMora(const QString& v) {

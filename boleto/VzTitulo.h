@@ -212,9 +212,12 @@ public:
     void SetVersao(const QString& v) { FVersao = v; }
     const QString& SeuNumero() const { return FSeuNumero; }
     void SetSeuNumero(const QString& v) { FSeuNumero = v; }
-    // A percentage of ValorDocumento, or a money value when MultaValorFixo is set.
-    double PercentualMulta() const { return FPercentualMulta; }
-    void SetPercentualMulta(double v) { FPercentualMulta = v; }
+    // A percentage of ValorDocumento, or a money value when MultaValorFixo is set; exact either way.
+    Currency PercentualMulta() const { return FPercentualMulta; }
+    void SetPercentualMulta(Currency v) { FPercentualMulta = v; }
+    // The nearest value with four decimals; NaN, infinity or a value out of Currency's range raises
+    // EVeloraErro naming the fine, and the old value stays.
+    void SetPercentualMulta(double v);
     bool MultaValorFixo() const { return FMultaValorFixo; }
     void SetMultaValorFixo(bool v) { FMultaValorFixo = v; }
     Currency ValorDescontoAntDia() const { return FValorDescontoAntDia; }
@@ -283,7 +286,7 @@ private:
     Currency FValorDespesaCobranca, FValorAbatimento, FValorDesconto, FValorDesconto2, FValorMoraJuros;
     Currency FValorIOF, FValorOutrasDespesas, FValorOutrosCreditos, FValorPago, FValorRecebido;
     QString FReferencia, FVersao, FSeuNumero;
-    double FPercentualMulta = 0;
+    Currency FPercentualMulta;
     bool FMultaValorFixo = false;
     Currency FValorDescontoAntDia;
     QString FTextoLivre, FCodigoMora;

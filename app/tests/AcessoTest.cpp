@@ -13,8 +13,8 @@
 #include "testsupport/BancoTeste.h"
 #include "testsupport/ImpressaoQt.h"
 #include "testsupport/InstalacaoTeste.h"
-#include "testsupport/MensageiroTeste.h"
-#include "testsupport/SessaoTeste.h"
+#include "testsupport/app/MensageiroTeste.h"
+#include "testsupport/app/SessaoTeste.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -9,7 +9,7 @@
 #include "platform/db/Connection.h"
 #include "testsupport/ImpressaoQt.h"
 #include "testsupport/InstalacaoTeste.h"
-#include "testsupport/MensageiroTeste.h"
+#include "testsupport/app/MensageiroTeste.h"
 
 #include <QLabel>
 #include <QProcess>

@@ -1,3 +1,4 @@
+#include "app/Aplicacao.h"
 #include "app/Comandos.h"
 #include "app/Encerramento.h"
 #include "app/FrmAcesso.h"
@@ -11,15 +12,20 @@
 #include "platform/db/Connection.h"
 #include "testsupport/ImpressaoQt.h"
 #include "testsupport/InstalacaoTeste.h"
-#include "testsupport/MensageiroTeste.h"
+#include "testsupport/app/MensageiroTeste.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
+#include <QStyleOptionToolButton>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -160,6 +166,106 @@ TEST_F(MenuAberto, DireitoNegadoTambemBloqueiaAAberturaDaTela) {
     EXPECT_EQ(TelaAberta(QStringLiteral("TFrmBancos")), nullptr);
     ASSERT_EQ(duplo->Mensagens.size(), 1);
     EXPECT_TRUE(duplo->Mensagens[0].texto.contains(QStringLiteral("não tem permissão")));
+}
+
+// In the open menu every caption fits its button as shown: whole, or cut with "…" and the whole caption
+// as its tooltip; no button reaches past the menu's edge.
+TEST_F(MenuAberto, LegendasCabemNaLarguraDoMenu) {
+    TMenuLateral& menu = *janela->PnlMenu;
+    for (const TGrupoMenu& g : GruposMenu()) {
+        const QString grupo = QString::fromUtf8(g.legenda);
+        menu.ClicarGrupo(grupo);
+        QApplication::processEvents();
+        QStringList botoes{QStringLiteral("btn") + grupo};
+        for (const TComando& c : ComandosMenu())
+            if (QString::fromUtf8(c.grupo) == grupo) botoes << QString::fromLatin1(c.botao);
+        for (const QString& nome : botoes) {
+            auto* b = dynamic_cast<TBotaoMenu*>(menu.Botao(nome));
+            ASSERT_NE(b, nullptr) << nome.toStdString();
+            const QString legenda = b->text(), visivel = b->TextoVisivel();
+            SCOPED_TRACE(legenda.toStdString() + " -> " + visivel.toStdString());
+            QStyleOptionToolButton opt;
+            opt.initFrom(b);
+            opt.toolButtonStyle = b->toolButtonStyle();
+            opt.text = visivel;
+            const QFontMetrics fm = b->fontMetrics();
+            const int precisa = b->style()
+                                    ->sizeFromContents(QStyle::CT_ToolButton, &opt,
+                                                       QSize(fm.horizontalAdvance(visivel), 0), b)
+                                    .width();
+            EXPECT_LE(precisa, b->width());
+            EXPECT_LE(b->mapTo(&menu, QPoint(b->width(), 0)).x(), menu.width());
+            if (visivel == legenda) {
+                EXPECT_TRUE(b->toolTip().isEmpty());
+            } else {
+                EXPECT_TRUE(visivel.endsWith(QChar(0x2026)));
+                EXPECT_EQ(b->toolTip(), legenda);
+            }
+        }
+    }
+}
+
+// The rectangle of a part of a child window's title bar, in the window's own coordinates.
+QRect ParteDaBarra(QMdiSubWindow* janela, QStyle::SubControl parte) {
+    QStyleOptionTitleBar opt;
+    opt.initFrom(janela);
+    opt.rect =
+        QRect(0, 0, janela->width(), janela->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opt, janela));
+    opt.titleBarFlags = janela->windowFlags();
+    opt.titleBarState = int(janela->windowState());
+    opt.subControls = QStyle::SC_All;
+    return janela->style()->subControlRect(QStyle::CC_TitleBar, &opt, parte, janela);
+}
+
+QPoint BotaoFechar(QMdiSubWindow* janela) {
+    return ParteDaBarra(janela, QStyle::SC_TitleBarCloseButton).center();
+}
+
+// Clicks go through the main window as the window system delivers them: a click where the mouse already
+// is brings no mouse move, as when a closing window uncovers the one behind it.
+TEST_F(MenuAberto, JanelaQueVemAFrenteFechaComUmClique) {
+    QMdiArea* area = janela->AreaTelas;
+    janela->PnlMenu->Botao(QStringLiteral("sbBancos"))->click();
+    janela->PnlMenu->Botao(QStringLiteral("sbCFOP"))->click();
+    ASSERT_EQ(area->subWindowList().size(), 2);
+    QWindow* janelaSistema = janela->windowHandle();
+    ASSERT_NE(janelaSistema, nullptr);
+    QMdiSubWindow* frente = area->activeSubWindow();
+    const QPoint ponto = frente->mapTo(janela.get(), BotaoFechar(frente));
+    QTest::mouseMove(janelaSistema, ponto);
+    QTest::mouseClick(janelaSistema, Qt::LeftButton, {}, ponto);
+    QApplication::processEvents();
+    ASSERT_EQ(area->subWindowList().size(), 1);
+    ASSERT_EQ(area->activeSubWindow()->mapTo(janela.get(), BotaoFechar(area->activeSubWindow())), ponto);
+    QTest::mouseClick(janelaSistema, Qt::LeftButton, {}, ponto);
+    QApplication::processEvents();
+    EXPECT_TRUE(area->subWindowList().isEmpty());
+}
+
+// The program's icon is a teal tile; Qt's logo has none of that colour.
+int PixelsDoIcone(const QImage& imagem, const QRect& area) {
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = imagem.pixelColor(x, y);
+            n += c.red() < 40 && std::abs(c.green() - 128) < 24 && std::abs(c.blue() - 128) < 24;
+        }
+    return n;
+}
+
+// The program's icon, never Qt's logo: on the main window, on a child window's title bar and on a dialog.
+TEST_F(MenuAberto, TodaJanelaTemOIconeDoPrograma) {
+    const QImage proprio = IconePrograma().pixmap(16, 16).toImage();
+    ASSERT_FALSE(proprio.isNull());
+    ASSERT_GT(PixelsDoIcone(proprio, proprio.rect()), 100);
+    QApplication::setWindowIcon(IconePrograma()); // as the application object does at start
+    janela->PnlMenu->Botao(QStringLiteral("sbBancos"))->click();
+    QMdiSubWindow* filha = janela->AreaTelas->activeSubWindow();
+    EXPECT_GT(PixelsDoIcone(filha->grab().toImage(), ParteDaBarra(filha, QStyle::SC_TitleBarSysMenu)), 100);
+
+    QDialog dialogo(janela.get());
+    for (QWidget* w : {static_cast<QWidget*>(janela.get()), static_cast<QWidget*>(&dialogo)})
+        EXPECT_EQ(w->windowIcon().pixmap(16, 16).toImage(), proprio) << w->metaObject()->className();
 }
 
 TEST_F(MenuAberto, PdvAusenteAvisa) {

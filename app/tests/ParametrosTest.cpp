@@ -5,7 +5,7 @@
 #include "platform/db/Connection.h"
 #include "testsupport/BancoTeste.h"
 #include "testsupport/ImpressaoQt.h"
-#include "testsupport/SessaoTeste.h"
+#include "testsupport/app/SessaoTeste.h"
 
 #include <QApplication>
 #include <QWidget>

@@ -27,6 +27,26 @@ TEST(RegistroCNAB, QuebraDeLinhaViraBranco) {
     TRegistroCNAB emoji(3);
     emoji.Texto(1, 3, QString::fromUtf8("a\xF0\x9F\x98\x80z"));
     EXPECT_EQ(emoji.Linha(), QStringLiteral("a?z"));
+    // Half of a pair (an emoji cut by a "first character") is one position as well.
+    const QChar alto(0xD83D), baixo(0xDE00);
+    EXPECT_EQ(TextoDeCampo(QString(alto) + QStringLiteral("b") + baixo + alto + baixo + alto),
+              QStringLiteral("?b???"));
+}
+
+TEST(RegistroCNAB, CampoNumericoSoAceitaDigitos) {
+    for (const char* valor : {"12.3X-4", "X9", "1 2", "-5", "\xC2\xB9"})
+        try {
+            TRegistroCNAB(12).NumeroTexto(1, 12, QString::fromUtf8(valor), QStringLiteral("Conta"));
+            ADD_FAILURE() << valor;
+        } catch (const EVeloraErro& e) {
+            EXPECT_EQ(
+                e.Mensagem(),
+                QStringLiteral("O campo \"Conta\" só aceita dígitos: \"%1\".").arg(QString::fromUtf8(valor)));
+        }
+    TRegistroCNAB r(5);
+    r.NumeroTexto(1, 3, QStringLiteral(" 9 "), QStringLiteral("Carteira"))
+        .NumeroTexto(4, 5, {}, QStringLiteral("C"));
+    EXPECT_EQ(r.Linha(), QStringLiteral("00900"));
 }
 
 TEST(RegistroCNAB, NumeroQueNaoCabeERecusado) {

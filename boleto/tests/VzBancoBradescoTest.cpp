@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <functional>
 
 namespace {
 
@@ -262,6 +265,138 @@ TEST_F(BradescoTest, RecusasAntesDeGravar) {
     EXPECT_TRUE(QFileInfo::exists(boleto.GerarRemessa(1)));
     // A remittance number wider than its field is refused, not cut.
     EXPECT_THROW(boleto.GerarRemessa(12345678), EVeloraErro);
+}
+
+// Every line of either layout is exactly its width whatever the text: emoji, a surrogate cut from its
+// pair (the first character of an emoji digit), characters outside Windows-1252, control characters.
+TEST_F(BradescoTest, LinhasDeLarguraExataComQualquerTexto) {
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const QChar alto(0xD83D), baixo(0xDE00);
+    TVzCedente& c = boleto.Cedente();
+    c.SetNome(emoji + QStringLiteral("Comércio") + alto + QStringLiteral("Ltda ✓"));
+    c.SetAgenciaDigito(emoji);
+    c.SetContaDigito(emoji);
+    TVzTitulo& t = Titulo(QStringLiteral("1"), "10", emoji + QStringLiteral("João") + alto);
+    t.SetSeuNumero(QString(baixo) + QStringLiteral("X") + emoji);
+    t.SetNumeroDocumento(QString(alto) + QStringLiteral("12"));
+    t.Mensagem() << emoji + QStringLiteral("ok") << QString(alto) + QStringLiteral("ok")
+                 << emoji.repeated(50);
+    TVzSacado& s = t.Sacado();
+    s.Logradouro = QStringLiteral("Rua ") + emoji.repeated(30) + QStringLiteral("\t\r\n") + alto;
+    s.Bairro = QString(alto).repeated(20);
+    s.Cidade = QStringLiteral("Łódź") + baixo;
+    for (bool semAcentos : {false, true})
+        for (auto layout : {TVzLayoutRemessa::c400, TVzLayoutRemessa::c240}) {
+            boleto.SetRemoveAcentosArqRemessa(semAcentos);
+            boleto.SetLayoutRemessa(layout);
+            const int largura = layout == TVzLayoutRemessa::c400 ? 400 : 240;
+            const QList<QByteArray> linhas = Linhas(boleto.GerarRemessa(1));
+            ASSERT_EQ(linhas.size(), layout == TVzLayoutRemessa::c400 ? 4 : 7);
+            for (const QByteArray& l : linhas)
+                EXPECT_EQ(l.size(), largura) << l.constData();
+            if (layout == TVzLayoutRemessa::c400) {
+                // The account digit and the reference that follows it: "?" and the reference, whole.
+                EXPECT_EQ(Campo(linhas[1], 37, 40), "??X?");
+            }
+        }
+}
+
+// A bad value is refused by both layouts with one message naming its field, before any file is written.
+TEST_F(BradescoTest, ValoresRecusadosIgualmenteNasDuasRemessas) {
+    const struct {
+        std::function<void(TVzTitulo&)> preparar;
+        const char* mensagem;
+    } casos[] = {
+        {[](TVzTitulo& t) { t.VzBoleto().Cedente().SetConta(QStringLiteral("12.3X-4")); },
+         "O campo \"Conta\" só aceita dígitos: \"12.3X-4\"."},
+        {[](TVzTitulo& t) { t.SetCarteira(QStringLiteral("X9")); },
+         "O campo \"Carteira\" só aceita dígitos: \"X9\"."},
+        {[](TVzTitulo& t) { t.Sacado().CEP = QStringLiteral("13015-904-12345"); },
+         "O valor 1301590412345 não cabe no campo \"CEP do sacado\" (8 posições)."},
+        {[](TVzTitulo& t) { t.SetValorDesconto(Currency(-1)); },
+         "O campo \"Valor do desconto\" não aceita o valor negativo -1,00."},
+        {[](TVzTitulo& t) { t.SetValorMoraJuros(Currency::Parse(QStringLiteral("-0.5"))); },
+         "O campo \"Juros de mora\" não aceita o valor negativo -0,50."},
+        {[](TVzTitulo& t) { t.SetPercentualMulta(-2.5); },
+         "O campo \"Multa\" não aceita o valor negativo -2,50."},
+        {[](TVzTitulo& t) {
+             t.SetMultaValorFixo(true);
+             t.SetPercentualMulta(-2.5);
+         },
+         "O campo \"Multa\" não aceita o valor negativo -2,50."},
+    };
+    for (const auto& c : casos)
+        for (auto layout : {TVzLayoutRemessa::c400, TVzLayoutRemessa::c240}) {
+            boleto.ListadeBoletos().Clear();
+            boleto.Cedente().SetConta(QStringLiteral("12345"));
+            boleto.SetLayoutRemessa(layout);
+            c.preparar(Titulo(QStringLiteral("1"), "100", QStringLiteral("A")));
+            QBuffer destino;
+            destino.open(QIODevice::WriteOnly);
+            try {
+                boleto.GerarRemessaStream(1, destino);
+                ADD_FAILURE() << c.mensagem << " aceito";
+            } catch (const EVeloraErro& e) {
+                EXPECT_EQ(e.Mensagem(), QString::fromUtf8(c.mensagem));
+            }
+            EXPECT_TRUE(destino.data().isEmpty());
+        }
+}
+
+// Zeros in place of the agency or the account would make a barcode that pays into no account.
+TEST_F(BradescoTest, CodigoDeBarrasSemContaOuAgenciaRecusado) {
+    const struct {
+        void (TVzCedente::*limpar)(const QString&);
+        const char* mensagem;
+    } casos[] = {
+        {&TVzCedente::SetConta, "Conta não informada"},
+        {&TVzCedente::SetAgencia, "Agência não informada"},
+    };
+    for (const auto& c : casos) {
+        TVzTitulo& t = Titulo(QStringLiteral("123"), "123.45", QStringLiteral("A"));
+        (boleto.Cedente().*c.limpar)(QString());
+        try {
+            boleto.Banco().MontarCodigoBarras(t);
+            ADD_FAILURE() << c.mensagem;
+        } catch (const EVeloraErro& e) {
+            EXPECT_EQ(e.Mensagem(), QString::fromUtf8(c.mensagem));
+        }
+        boleto.Cedente().SetConta(QStringLiteral("12345"));
+        boleto.Cedente().SetAgencia(QStringLiteral("1234"));
+    }
+}
+
+// A fine given as an amount is money: 1.015 is 102 cents and 4.015 is 402, not what a double makes of
+// them (101, 401). The CNAB 400 percentage comes from the same exact amount.
+TEST_F(BradescoTest, MultaEmValorExata) {
+    const struct {
+        double multa;
+        const char* documento;
+        const char* centavos240;
+        const char* percentual400;
+    } casos[] = {
+        {1.015, "100", "000000000000102", "0102"},
+        {4.015, "100", "000000000000402", "0402"},
+        {33.33, "1000", "000000000003333", "0333"},
+        {5, "300", "000000000000500", "0167"},
+    };
+    for (const auto& c : casos) {
+        boleto.ListadeBoletos().Clear();
+        TVzTitulo& t = Titulo(QStringLiteral("1"), c.documento, QStringLiteral("A"));
+        t.SetMultaValorFixo(true);
+        t.SetPercentualMulta(c.multa);
+        EXPECT_EQ(t.PercentualMulta(), Currency::FromDouble(c.multa));
+        boleto.SetLayoutRemessa(TVzLayoutRemessa::c240);
+        QBuffer b240;
+        b240.open(QIODevice::WriteOnly);
+        boleto.GerarRemessaStream(1, b240);
+        EXPECT_EQ(Campo(b240.data().split('\n').at(4), 75, 89), c.centavos240) << c.multa;
+        boleto.SetLayoutRemessa(TVzLayoutRemessa::c400);
+        QBuffer b400;
+        b400.open(QIODevice::WriteOnly);
+        boleto.GerarRemessaStream(1, b400);
+        EXPECT_EQ(Campo(b400.data().split('\n').at(1), 66, 70), QByteArray("2") + c.percentual400) << c.multa;
+    }
 }
 
 TEST_F(BradescoTest, TabelasDeOcorrencias) {

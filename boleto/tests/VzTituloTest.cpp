@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 namespace {
 
 // A boleto with a bank chosen.
@@ -40,6 +43,22 @@ TEST_F(TituloTest, ValorDocumentoArredondadoABNT) {
     for (const auto& c : casos) {
         t.SetValorDocumento(Currency::Parse(QString::fromLatin1(c.valor)));
         EXPECT_EQ(t.ValorDocumento(), Currency::Parse(QString::fromLatin1(c.guardado))) << c.valor;
+    }
+}
+
+// A fine that is no number, or beyond any money value, is refused naming the fine; the old one stays.
+TEST_F(TituloTest, MultaQueNaoEValorERecusada) {
+    TVzTitulo& t = boleto.CriarTituloNaLista();
+    t.SetPercentualMulta(2);
+    for (double v : {std::nan(""), 1e300, -1e300, std::numeric_limits<double>::infinity(), 9e14}) {
+        try {
+            t.SetPercentualMulta(v);
+            ADD_FAILURE() << v << " aceito";
+        } catch (const EVeloraErro& e) {
+            EXPECT_TRUE(e.Mensagem().startsWith(QStringLiteral("Valor inválido para a multa: ")))
+                << e.Mensagem().toStdString();
+        }
+        EXPECT_EQ(t.PercentualMulta(), Currency(2));
     }
 }
 

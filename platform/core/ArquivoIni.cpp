@@ -7,22 +7,23 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStringDecoder>
 
-TArquivoIni::TArquivoIni(const QString& arquivo, Codificacao codificacao) {
-    Carregar(arquivo, codificacao);
+TArquivoIni::TArquivoIni(const QString& arquivo) {
+    Carregar(arquivo);
 }
 
-bool TArquivoIni::Carregar(const QString& arquivo, Codificacao codificacao) {
+bool TArquivoIni::Carregar(const QString& arquivo) {
     FArquivo = arquivo;
-    FCodificacao = codificacao;
     FPreambulo.clear();
     FSecoes.clear();
     QFile f(arquivo);
     if (!f.exists()) return true;
     if (!f.open(QIODevice::ReadOnly)) return false;
     const QByteArray bytes = f.readAll();
-    QString texto =
-        codificacao == Codificacao::Utf8 ? QString::fromUtf8(bytes) : PaginaCodigo::DeWindows1252(bytes);
+    QStringDecoder utf8(QStringConverter::Utf8);
+    QString texto = utf8(bytes);
+    if (utf8.hasError()) texto = PaginaCodigo::DeWindows1252(bytes);
     if (texto.startsWith(QChar(0xFEFF))) texto.remove(0, 1);
     CarregarTexto(texto);
     return true;
@@ -72,8 +73,7 @@ void TArquivoIni::Salvar() const {
 void TArquivoIni::SalvarComo(const QString& arquivo) const {
     QSaveFile f(arquivo);
     const QString texto = Texto();
-    const QByteArray bytes =
-        FCodificacao == Codificacao::Utf8 ? texto.toUtf8() : PaginaCodigo::ParaWindows1252(texto);
+    const QByteArray bytes = texto.toUtf8();
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
         throw EVeloraErro(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(arquivo));
 }
@@ -161,6 +161,16 @@ double TArquivoIni::LerReal(const QString& secao, const QString& chave, double p
 }
 
 void TArquivoIni::EscreverTexto(const QString& secao, const QString& chave, const QString& valor) {
+    const auto quebra = [](const QString& t) {
+        return t.contains(QLatin1Char('\r')) || t.contains(QLatin1Char('\n'));
+    };
+    if (quebra(secao) || quebra(chave) || quebra(valor))
+        throw EVeloraErro(QStringLiteral("O valor de \"%1\" na seção [%2] não pode conter quebra de linha.")
+                              .arg(chave, secao));
+    const QString c = chave.trimmed();
+    if (c.isEmpty() || c.contains(QLatin1Char('=')) || c.startsWith(QLatin1Char(';')) ||
+        c.startsWith(QLatin1Char('#')) || c.startsWith(QLatin1Char('[')))
+        throw EVeloraErro(QStringLiteral("Nome de chave inválido na seção [%1]: \"%2\".").arg(secao, chave));
     Secao& s = SecaoParaEscrita(secao);
     for (Linha& l : s.linhas)
         if (!l.chave.isEmpty() && l.chave.compare(chave, Qt::CaseInsensitive) == 0) {

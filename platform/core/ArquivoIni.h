@@ -7,15 +7,15 @@
 
 // An INI file held in memory: sections and keys keep their file order and spelling, look-ups ignore
 // case, and nothing else of the text is rewritten (comments and blank lines stay where they were).
+// Files are read as UTF-8 when their bytes are valid UTF-8, else as Windows-1252 (what the program wrote
+// on Windows), and always written as UTF-8, so the text survives either way.
 class TArquivoIni {
 public:
-    enum class Codificacao { Utf8, Windows1252 };
-
     TArquivoIni() = default;
-    explicit TArquivoIni(const QString& arquivo, Codificacao codificacao = Codificacao::Utf8);
+    explicit TArquivoIni(const QString& arquivo);
 
     // Reads the file; a missing file gives an empty INI. Returns false only when it exists but can't be read.
-    bool Carregar(const QString& arquivo, Codificacao codificacao = Codificacao::Utf8);
+    bool Carregar(const QString& arquivo);
     // Writes to the file it was loaded from; the folder must exist. Raises EVeloraErro on failure.
     void Salvar() const;
     void SalvarComo(const QString& arquivo) const;
@@ -34,6 +34,9 @@ public:
     bool LerLogico(const QString& secao, const QString& chave, bool padrao = false) const;
     double LerReal(const QString& secao, const QString& chave, double padrao = 0) const;
 
+    // A line break in the section, the key or the value would make other keys or sections when the file
+    // is read again: it is refused with EVeloraErro and nothing changes. So is a key that could not be
+    // read back as one (empty, with "=", or starting as a comment or a section).
     void EscreverTexto(const QString& secao, const QString& chave, const QString& valor);
     void EscreverInteiro(const QString& secao, const QString& chave, int valor);
     void EscreverLogico(const QString& secao, const QString& chave, bool valor);
@@ -58,7 +61,6 @@ private:
     const Linha* AcharChave(const QString& secao, const QString& chave) const;
 
     QString FArquivo;
-    Codificacao FCodificacao = Codificacao::Utf8;
     std::vector<Linha> FPreambulo; // lines before the first section
     std::vector<Secao> FSecoes;
 };

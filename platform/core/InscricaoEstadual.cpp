@@ -35,8 +35,6 @@ bool AcreDF(const QString& s) {
 }
 
 bool Alagoas(const QString& s) {
-    const QChar tipo = s.at(2);
-    if (!QStringView(u"03578").contains(tipo)) return false;
     return D(s, 8) == SomaCiclica(s, 8, 9) * 10 % 11 % 10;
 }
 
@@ -182,7 +180,7 @@ const Regra Regras[] = {
     {"PA", {{{9, "99.999.999-9"}, {0, ""}}}, "|15|", Nove},
     {"PB", {{{9, "99.999.999-9"}, {0, ""}}}, "", Nove},
     {"PE", {{{9, "9999999-99"}, {14, "99.9.999.9999999-9"}}}, "", Pernambuco},
-    {"PI", {{{9, "99.999.999-9"}, {0, ""}}}, "|19|", Nove},
+    {"PI", {{{9, "99.999.999-9"}, {0, ""}}}, "", Nove},
     {"PR", {{{10, "999.99999-99"}, {0, ""}}}, "", Parana},
     {"RJ", {{{8, "99.999.99-9"}, {0, ""}}}, "", RioDeJaneiro},
     {"RN", {{{9, "99.999.999-9"}, {10, "99.9.999.999-9"}}}, "|20|", RioGrandeDoNorte},

@@ -30,7 +30,9 @@ QByteArray ParaWindows1252(const QString& texto, bool* ok, qsizetype* primeiroIn
             if (tudo && primeiroInvalido) *primeiroInvalido = i;
             tudo = false;
             saida.append('?');
-            if (texto.at(i).isHighSurrogate() && i + 1 < texto.size()) ++i;
+            // A pair is one character; a lone surrogate is one unit, and the next character stays.
+            if (texto.at(i).isHighSurrogate() && i + 1 < texto.size() && texto.at(i + 1).isLowSurrogate())
+                ++i;
         } else {
             saida.append(char(b));
         }

@@ -52,10 +52,6 @@ size_t GravarCabecalho(char* dados, size_t tamanho, size_t n, void* destino) {
     return tamanho * n;
 }
 
-int Progresso(void* abortar, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    return static_cast<std::atomic<bool>*>(abortar)->load() ? 1 : 0;
-}
-
 // Puts the already parsed certificate, key and chain into curl's TLS context.
 CURLcode PrepararContexto(CURL*, void* contexto, void* certificado) {
     auto* ctx = static_cast<SSL_CTX*>(contexto);
@@ -78,10 +74,48 @@ void GarantirIniciado() {
 
 } // namespace
 
+void TClienteHttps::Abortar() {
+    std::lock_guard trava(FMutex);
+    FAbortar = true;
+    if (FMulti) curl_multi_wakeup(FMulti);
+}
+
+// The transfer runs on a multi handle so that Abortar can wake its wait and end it at once; curl's own
+// time-outs still bound each wait.
+int TClienteHttps::Transferir(CURL* h) {
+    std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)> multi(curl_multi_init(), curl_multi_cleanup);
+    if (!multi || curl_multi_add_handle(multi.get(), h) != CURLM_OK) return CURLE_OUT_OF_MEMORY;
+    {
+        std::lock_guard trava(FMutex);
+        FMulti = multi.get();
+    }
+    CURLcode resultado = CURLE_ABORTED_BY_CALLBACK;
+    for (;;) {
+        if (FAbortar) break;
+        int ativas = 0;
+        if (curl_multi_perform(multi.get(), &ativas) != CURLM_OK) {
+            resultado = CURLE_OUT_OF_MEMORY;
+            break;
+        }
+        if (ativas == 0) {
+            int restantes = 0;
+            const CURLMsg* msg = curl_multi_info_read(multi.get(), &restantes);
+            resultado = msg && msg->msg == CURLMSG_DONE ? msg->data.result : CURLE_GOT_NOTHING;
+            break;
+        }
+        curl_multi_poll(multi.get(), nullptr, 0, 1000, nullptr);
+    }
+    {
+        std::lock_guard trava(FMutex);
+        FMulti = nullptr;
+    }
+    curl_multi_remove_handle(multi.get(), h);
+    return resultado;
+}
+
 TClienteHttps::TResposta TClienteHttps::Executar(const QString& metodo, const QString& url,
                                                  const QByteArray& corpo, const QStringList& cabecalhos) {
     GarantirIniciado();
-    FAbortar = false;
     TResposta resposta;
     std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
     std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> lista(nullptr, curl_slist_free_all);
@@ -140,11 +174,8 @@ TClienteHttps::TResposta TClienteHttps::Executar(const QString& metodo, const QS
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &resposta.Corpo);
     curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, GravarCabecalho);
     curl_easy_setopt(h, CURLOPT_HEADERDATA, &resposta.Cabecalhos);
-    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, Progresso);
-    curl_easy_setopt(h, CURLOPT_XFERINFODATA, &FAbortar);
 
-    const CURLcode r = curl_easy_perform(h);
+    const auto r = CURLcode(Transferir(h));
     long codigo = 0;
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &codigo);
     resposta.CodigoHttp = int(codigo);

@@ -7,7 +7,12 @@
 #include <QStringList>
 
 #include <atomic>
+#include <mutex>
 #include <optional>
+
+// libcurl's handle types, as curl.h declares them.
+typedef void CURL;
+typedef void CURLM;
 
 // One HTTPS request over libcurl. Only https addresses are accepted and redirects are not followed; TLS
 // is 1.2 or later; the server's certificate and host name are verified against the CA bundle given (the
@@ -33,9 +38,14 @@ public:
     // Never raises for a transport failure: the answer carries the error.
     TResposta Executar(const QString& metodo, const QString& url, const QByteArray& corpo,
                        const QStringList& cabecalhos);
-    // From another thread: ends the request in progress as soon as libcurl polls.
-    void Abortar() { FAbortar = true; }
+    // From another thread: ends the request in progress at once, and refuses every later one (a cancelled
+    // send's client is not reused), so an abort that comes before the request starts is not lost.
+    void Abortar();
 
 private:
+    int Transferir(CURL* curl); // libcurl's CURLcode
+
     std::atomic<bool> FAbortar{false};
+    std::mutex FMutex;
+    CURLM* FMulti = nullptr; // the request in progress, for Abortar to wake
 };

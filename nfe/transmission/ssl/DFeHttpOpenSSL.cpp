@@ -22,7 +22,7 @@ void TDFeHttpOpenSSL::Execute() {
                 TCertificadoA1::LerPKCS12(FpDFeSSL.SSLCryptClass().GetCertPFXData(), FpDFeSSL.Senha());
     }
     FCliente.ArquivoCA = FpDFeSSL.ArquivoCA;
-    FCliente.TempoLimiteMs = FpDFeSSL.TimeOut;
+    FCliente.TempoLimiteMs = PrazoNoChamador ? 0 : FpDFeSSL.TimeOut;
     FCliente.ExigirTls13 = FpDFeSSL.SSLType == LT_TLSv1_3;
     FCliente.ProxyHost = FpDFeSSL.ProxyHost;
     FCliente.ProxyPorta = FpDFeSSL.ProxyPort;

@@ -10,18 +10,28 @@
 #include "platform/crypto/Resumo.h"
 
 #include <QBuffer>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QTime>
 
-#include <thread>
+#include <openssl/crypto.h>
+
+#include <chrono>
+
+namespace {
+
+// Overwrites a secret before its memory is given back.
+void Apagar(QByteArray& segredo) {
+    if (!segredo.isEmpty()) OPENSSL_cleanse(segredo.data(), size_t(segredo.size()));
+    segredo.clear();
+}
+
+} // namespace
 
 TDFeSSL::TDFeSSL() {
     Clear();
 }
 
 TDFeSSL::~TDFeSSL() {
-    FThreadsAbortadas.clear();
+    Apagar(FSenha);
     if (FSSLCryptClass) FSSLCryptClass->DescarregarCertificado();
 }
 
@@ -34,8 +44,7 @@ void TDFeSSL::Clear() {
     ProxyPort.clear();
     ProxyUser.clear();
     ProxyPass.clear();
-    FSenha.clear();
-    FK.clear();
+    Apagar(FSenha);
     NameSpaceURI.clear();
     FSSLCryptLib = cryNone;
     FSSLHttpLib = httpNone;
@@ -132,25 +141,10 @@ void TDFeSSL::SetNumeroSerie(const QString& valor) {
     DescarregarSeLido();
 }
 
-QByteArray TDFeSSL::Embaralhar(const QByteArray& texto, const QByteArray& chave) {
-    if (chave.isEmpty()) return texto;
-    QByteArray r = texto;
-    for (qsizetype i = 0; i < r.size(); ++i) {
-        const char k = chave[i % chave.size()];
-        // A byte equal to its key byte would become zero: it stays as it is, and so comes back unchanged.
-        if (r[i] != k) r[i] = char(r[i] ^ k);
-    }
-    return r;
-}
-
-QByteArray TDFeSSL::Senha() const {
-    return Embaralhar(FSenha, FK);
-}
-
 void TDFeSSL::SetSenha(const QByteArray& valor) {
-    if (!FK.isEmpty() && Embaralhar(valor, FK) == FSenha) return;
-    FK = QTime::currentTime().toString(QStringLiteral("hhmmsszzz")).toLatin1();
-    FSenha = Embaralhar(valor, FK);
+    if (valor == FSenha) return;
+    Apagar(FSenha);
+    FSenha = valor;
     DescarregarSeLido();
 }
 
@@ -193,25 +187,18 @@ QString TDFeSSL::Enviar(const QString& conteudoXML, const QString& url, const QS
     const QString tipo =
         mimeType.isEmpty() ? QStringLiteral("application/soap+xml; charset=utf-8") : mimeType;
     if (!TimeOutPorThread) {
-        std::lock_guard trava(*FEnvio);
+        std::lock_guard trava(FEnvio);
         return FSSLHttpClass->Enviar(conteudoXML, url, soapAction, tipo);
     }
-    QElapsedTimer relogio;
-    relogio.start();
-    const qint64 prazo = qint64(TimeOut / 1000) * 1000;
-    auto thread = std::make_unique<TDFeSendThread>(this, FEnvio, conteudoXML, url, soapAction, tipo);
-    while (!thread->Done() && relogio.elapsed() < prazo)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    const QString resposta = thread->Response();
-    const QString erro = thread->ExceptMessage();
-    if (!thread->Done()) {
-        // It ends at the transport's next poll; the facade waits for it only when it goes.
-        thread->Abort();
-        FThreadsAbortadas.push_back(std::move(thread));
-    }
+    const QString semResposta = QStringLiteral("Timeout - Não foi possível obter a resposta do servidor");
+    const auto prazo = std::chrono::steady_clock::now() + std::chrono::milliseconds(TimeOut);
+    TDFeSendThread envio(this, FEnvio, conteudoXML, url, soapAction, tipo);
+    // A send still running at the deadline is cancelled, and its thread ended, when envio goes.
+    if (!envio.EsperarAte(prazo)) throw EVzDFeException(semResposta);
+    const QString erro = envio.ExceptMessage();
     if (!erro.isEmpty()) throw EVzDFeException(QStringLiteral("Erro na thread de envio: ") + erro);
-    if (resposta.isEmpty())
-        throw EVzDFeException(QStringLiteral("Timeout - Não foi possível obter a resposta do servidor"));
+    const QString resposta = envio.Response();
+    if (resposta.isEmpty()) throw EVzDFeException(semResposta);
     return resposta;
 }
 

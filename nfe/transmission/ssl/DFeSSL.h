@@ -10,9 +10,6 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <vector>
-
-class TDFeSendThread;
 
 // Hook run before signing: (ConteudoXML in/out, docElement, infElement, SignatureNode, SelectionNamespaces,
 // IdSignature). A handler that changes the text replaces the signing.
@@ -61,8 +58,9 @@ public:
     void SetURLPFX(const QString& valor);
     const QString& NumeroSerie() const { return FNumeroSerie; }
     void SetNumeroSerie(const QString& valor);
-    // Held scrambled in memory; a new password unloads the certificate.
-    QByteArray Senha() const;
+    // Held as given, as every secret in memory; wiped by Clear and on destruction. A new password unloads
+    // the certificate.
+    const QByteArray& Senha() const { return FSenha; }
     void SetSenha(const QByteArray& valor);
 
     TDFeSSLCryptClass& SSLCryptClass() const { return *FSSLCryptClass; }
@@ -125,17 +123,15 @@ public:
 private:
     void DescarregarSeLido();
     std::unique_ptr<TDFeSSLXmlSignClass> NovoSigner(TSSLXmlSignLib valor);
-    static QByteArray Embaralhar(const QByteArray& texto, const QByteArray& chave);
 
     TSSLCryptLib FSSLCryptLib = cryNone;
     TSSLHttpLib FSSLHttpLib = httpNone;
     TSSLXmlSignLib FSSLXmlSignLib = xsNone;
     QString FArquivoPFX, FURLPFX, FNumeroSerie;
-    QByteArray FDadosPFX, FSenha, FK;
+    QByteArray FDadosPFX, FSenha;
     std::unique_ptr<TDFeSSLCryptClass> FSSLCryptClass;
     std::unique_ptr<TDFeSSLHttpClass> FSSLHttpClass;
     std::unique_ptr<TDFeSSLXmlSignClass> FSSLXmlSignClass;
-    // Shared with send threads, which may outlive a call that gave up on them.
-    std::shared_ptr<std::mutex> FEnvio = std::make_shared<std::mutex>();
-    std::vector<std::unique_ptr<TDFeSendThread>> FThreadsAbortadas;
+    // Serialises the HTTP sends; a send thread never outlives the call that started it.
+    std::mutex FEnvio;
 };

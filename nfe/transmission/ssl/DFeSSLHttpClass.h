@@ -34,6 +34,9 @@ public:
     QByteArray DataReq, DataResp;
     QStringList HeaderReq, HeaderResp;
     QString URL, Method, MimeType, SoapAction;
+    // A send thread's transport: the thread's caller keeps the facade's time-out, so the transport sets
+    // none of its own (two clocks on one deadline would race over which error the user sees).
+    bool PrazoNoChamador = false;
     int HTTPResultCode() const { return FpHTTPResultCode; }
     int InternalErrorCode() const { return FpInternalErrorCode; }
 

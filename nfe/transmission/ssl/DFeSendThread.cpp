@@ -4,46 +4,55 @@
 #include "nfe/transmission/ssl/DFeSSL.h"
 #include "platform/core/Excecoes.h"
 
-TDFeSendThread::TDFeSendThread(TDFeSSL* ssl, std::shared_ptr<std::mutex> envio, const QString& conteudoXML,
+TDFeSendThread::TDFeSendThread(TDFeSSL* ssl, std::mutex& envio, const QString& conteudoXML,
                                const QString& url, const QString& soapAction, const QString& mimeType) {
-    if (!ssl || !envio || conteudoXML.isEmpty() || url.isEmpty())
+    if (!ssl || conteudoXML.isEmpty() || url.isEmpty())
         throw EVzDFeException(QStringLiteral("TDFeSendThread, parâmetros inválidos"));
     FHttp = ssl->SSLHttpClass().NovaInstancia();
-    FThread =
-        std::thread([http = FHttp.get(), estado = FEstado, envio, conteudoXML, url, soapAction, mimeType] {
-            QString resposta, erro;
-            try {
-                std::lock_guard trava(*envio);
-                resposta = http->Enviar(conteudoXML, url, soapAction, mimeType);
-            } catch (const std::exception& e) {
-                erro = MensagemDeExcecao(e);
-            }
-            std::lock_guard trava(estado->mutex);
-            estado->response = resposta;
-            estado->exceptMessage = erro;
-            estado->terminada = true;
-        });
+    FHttp->PrazoNoChamador = true;
+    FThread = std::thread([this, &envio, conteudoXML, url, soapAction, mimeType] {
+        QString resposta, erro;
+        try {
+            std::lock_guard trava(envio);
+            resposta = FHttp->Enviar(conteudoXML, url, soapAction, mimeType);
+        } catch (const std::exception& e) {
+            erro = MensagemDeExcecao(e);
+        }
+        {
+            std::lock_guard trava(FMutex);
+            FResponse = resposta;
+            FExceptMessage = erro;
+            FDone = true;
+        }
+        FTerminou.notify_all();
+    });
 }
 
 TDFeSendThread::~TDFeSendThread() {
+    Abort();
     if (FThread.joinable()) FThread.join();
 }
 
 bool TDFeSendThread::Done() const {
-    std::lock_guard trava(FEstado->mutex);
-    return FEstado->terminada || !FEstado->response.isEmpty() || !FEstado->exceptMessage.isEmpty();
+    std::lock_guard trava(FMutex);
+    return FDone;
+}
+
+bool TDFeSendThread::EsperarAte(std::chrono::steady_clock::time_point prazo) const {
+    std::unique_lock trava(FMutex);
+    return FTerminou.wait_until(trava, prazo, [this] { return FDone; });
 }
 
 QString TDFeSendThread::Response() const {
-    std::lock_guard trava(FEstado->mutex);
-    return FEstado->response;
+    std::lock_guard trava(FMutex);
+    return FResponse;
 }
 
 QString TDFeSendThread::ExceptMessage() const {
-    std::lock_guard trava(FEstado->mutex);
-    return FEstado->exceptMessage;
+    std::lock_guard trava(FMutex);
+    return FExceptMessage;
 }
 
 void TDFeSendThread::Abort() {
-    if (!FEstado->terminada) FHttp->Abortar();
+    if (!Done()) FHttp->Abortar();
 }

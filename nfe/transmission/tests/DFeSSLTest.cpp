@@ -34,7 +34,8 @@ TEST(DFeSSL, FontesDoCertificadoSaoExclusivas) {
     EXPECT_TRUE(ssl->URLPFX().isEmpty());
 }
 
-TEST(DFeSSL, SenhaGuardadaEmbaralhadaENovaSenhaDescarrega) {
+// The password comes back as given; a new one unloads the certificate and Clear forgets it.
+TEST(DFeSSL, NovaSenhaDescarregaEClearEsquece) {
     auto ssl = NovoSSLTeste();
     ssl->CarregarCertificado();
     EXPECT_EQ(ssl->Senha(), QByteArray(TPkiTeste::Senha));
@@ -45,6 +46,8 @@ TEST(DFeSSL, SenhaGuardadaEmbaralhadaENovaSenhaDescarrega) {
               QStringLiteral("Senha do certificado digital inválida"));
     EXPECT_FALSE(ssl->CertificadoLido());
     EXPECT_TRUE(ssl->DadosCertificado().NumeroSerie.isEmpty());
+    ssl->Clear();
+    EXPECT_TRUE(ssl->Senha().isEmpty());
 }
 
 TEST(DFeSSL, DadosDoCertificado) {

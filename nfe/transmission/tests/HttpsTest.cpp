@@ -3,6 +3,7 @@
 #include "testsupport/ImpressaoQt.h"
 #include "testsupport/ServidorHttpsTeste.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -108,22 +109,40 @@ TEST(Https, ClienteSemCertificadoERecusadoPeloServidor) {
     EXPECT_TRUE(servidor.Requisicoes().isEmpty());
 }
 
-TEST(Https, TempoLimitePorThread) {
-    TServidorHttpsTeste servidor;
-    servidor.Responder({200, "<r/>", "application/soap+xml", 4000});
+int ThreadsDoProcesso() {
+    return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+
+// With a send thread the deadline is the time-out itself: 300 ms neither fails at once (whole seconds would
+// make it zero) nor waits for the stalled server, and the transfer is cancelled, its thread gone, before
+// the error reaches the caller.
+TEST(Https, TempoLimitePorThreadExatoCancelaOEnvio) {
     auto ssl = NovoSSLTeste();
     ssl->TimeOutPorThread = true;
-    ssl->TimeOut = 1500; // whole seconds: a one-second deadline
+    ssl->TimeOut = 5000;
+    {
+        TServidorHttpsTeste servidor;
+        servidor.Responder({200, "<ok/>"});
+        servidor.Responder({500, "<falha/>"});
+        EXPECT_EQ(ssl->Enviar(Envelope, servidor.Url(), Acao), QStringLiteral("<ok/>"));
+        EXPECT_EQ(Mensagem([&] { ssl->Enviar(Envelope, servidor.Url(), Acao); }),
+                  QStringLiteral("Erro na thread de envio: Erro Interno: 0\r\nErro HTTP: 500\r\nURL: %1\r\n")
+                      .arg(servidor.Url()));
+    }
+
+    TServidorHttpsTeste parado;
+    parado.Responder({200, "<tarde/>", "application/soap+xml", 5000});
+    const int threads = ThreadsDoProcesso();
+    ssl->TimeOut = 300;
     QElapsedTimer relogio;
     relogio.start();
-    EXPECT_EQ(Mensagem([&] { ssl->Enviar(Envelope, servidor.Url(), Acao); }),
+    EXPECT_EQ(Mensagem([&] { ssl->Enviar(Envelope, parado.Url(), Acao); }),
               QStringLiteral("Timeout - Não foi possível obter a resposta do servidor"));
-    // The server would answer after four seconds; the one-second deadline cuts the wait short.
-    EXPECT_LT(relogio.elapsed(), 3000);
-    TServidorHttpsTeste outro;
-    outro.Responder({200, "<ok/>"});
-    ssl->TimeOut = 3000;
-    EXPECT_EQ(ssl->Enviar(Envelope, outro.Url(), Acao), QStringLiteral("<ok/>"));
+    const qint64 decorrido = relogio.elapsed();
+    EXPECT_GE(decorrido, 300);
+    EXPECT_LT(decorrido, 900) << "the deadline was rounded up or the cancel waited";
+    EXPECT_EQ(ThreadsDoProcesso(), threads);
+    ASSERT_EQ(parado.Requisicoes().size(), 1);
 }
 
 TEST(Https, SomenteEnderecosHttps) {

@@ -1,5 +1,6 @@
 #include "platform/core/ArquivoIni.h"
 #include "platform/core/Caminhos.h"
+#include "platform/core/Excecoes.h"
 #include "platform/core/PaginaCodigo.h"
 
 #include <QDir>
@@ -28,25 +29,75 @@ TEST(ArquivoIni, LeituraSemCaixaEOrdemDoArquivoMantida) {
     EXPECT_FALSE(ini.ExisteSecao(QStringLiteral("Outra")));
 }
 
-TEST(ArquivoIni, GravaELeNasDuasCodificacoes) {
+// A file the program wrote on Windows (Windows-1252) and one written here (UTF-8) both read right, and
+// both are saved back as UTF-8 with every letter, the untouched lines too.
+TEST(ArquivoIni, LeWindows1252OuUtf8EGravaUtf8) {
     QTemporaryDir pasta;
-    QDir(pasta.path()).mkpath(QStringLiteral("sub"));
-    for (auto cod : {TArquivoIni::Codificacao::Utf8, TArquivoIni::Codificacao::Windows1252}) {
-        const QString arq = pasta.path() + QStringLiteral("/sub/a.ini");
-        QFile::remove(arq);
-        TArquivoIni ini(arq, cod);
-        ini.EscreverTexto(QStringLiteral("S"), QStringLiteral("Nome"), QStringLiteral("Ação €"));
-        ini.Salvar();
+    const struct {
+        const char* nome;
+        QByteArray bytes;
+    } arquivos[] = {
+        {"windows.ini", "; configura\xE7\xE3o\r\n[Empresa]\r\nNome=Jo\xE3o & Filhos \x80\r\n"},
+        {"utf8.ini", "; configuração\r\n[Empresa]\r\nNome=João & Filhos €\r\n"},
+        {"bom.ini", "\xEF\xBB\xBF; configuração\r\n[Empresa]\r\nNome=João & Filhos €\r\n"},
+    };
+    const QByteArray esperado = "; configuração\r\n[Empresa]\r\nNome=João & Filhos €\r\nCidade=São Paulo\r\n";
+    for (const auto& a : arquivos) {
+        const QString arq = pasta.filePath(QString::fromLatin1(a.nome));
         QFile f(arq);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(a.bytes);
+        f.close();
+        TArquivoIni ini(arq);
+        EXPECT_EQ(ini.LerTexto(QStringLiteral("EMPRESA"), QStringLiteral("nome")),
+                  QStringLiteral("João & Filhos €"))
+            << a.nome;
+        ini.EscreverTexto(QStringLiteral("Empresa"), QStringLiteral("Cidade"), QStringLiteral("São Paulo"));
+        ini.Salvar();
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        const QByteArray bytes = f.readAll();
-        if (cod == TArquivoIni::Codificacao::Windows1252)
-            EXPECT_TRUE(bytes.contains("A\xE7\xE3o \x80"));
-        else
-            EXPECT_TRUE(bytes.contains("Ação €"));
-        EXPECT_EQ(TArquivoIni(arq, cod).LerTexto(QStringLiteral("s"), QStringLiteral("nome")),
-                  QStringLiteral("Ação €"));
+        EXPECT_EQ(f.readAll(), esperado) << a.nome;
+        EXPECT_EQ(TArquivoIni(arq).LerTexto(QStringLiteral("Empresa"), QStringLiteral("Cidade")),
+                  QStringLiteral("São Paulo"));
     }
+}
+
+// A value with a line break would turn into keys and sections of its own on the next reading: it is
+// refused, and the file keeps what it had.
+TEST(ArquivoIni, QuebraDeLinhaNaoCriaChavesNemSecoes) {
+    TArquivoIni ini;
+    ini.CarregarTexto(QStringLiteral("[Banco]\r\nUsuario=SYSDBA\r\n"));
+    const QString original = ini.Texto();
+    const struct {
+        const char* secao;
+        const char* chave;
+        const char* valor;
+    } casos[] = {
+        {"Banco", "Usuario", "x\r\n[Seguranca]\r\nMestre=1"},
+        {"Banco", "Usuario", "x\nSenha=1"},
+        {"Banco", "Usuario", "x\rSenha=1"},
+        {"Banco", "Nova\r\nSenha", "1"},
+        {"Banco\n[Outra", "A", "1"},
+        {"Banco", "Senha=x", "1"},
+        {"Banco", "", "1"},
+        {"Banco", ";Senha", "1"},
+        {"Banco", "[Senha]", "1"},
+    };
+    for (const auto& c : casos) {
+        EXPECT_THROW(ini.EscreverTexto(QString::fromLatin1(c.secao), QString::fromLatin1(c.chave),
+                                       QString::fromLatin1(c.valor)),
+                     EVeloraErro)
+            << c.chave << " " << c.valor;
+        EXPECT_EQ(ini.Texto(), original);
+    }
+    TArquivoIni relido;
+    relido.CarregarTexto(ini.Texto());
+    EXPECT_EQ(relido.Secoes(), QStringList{QStringLiteral("Banco")});
+    EXPECT_EQ(relido.Chaves(QStringLiteral("Banco")), QStringList{QStringLiteral("Usuario")});
+    // Other text goes through unchanged, "=" and brackets in the value included.
+    ini.EscreverTexto(QStringLiteral("Banco"), QStringLiteral("Caminho"), QStringLiteral(" C:\\a=b [c] ;d"));
+    relido.CarregarTexto(ini.Texto());
+    EXPECT_EQ(relido.LerTexto(QStringLiteral("Banco"), QStringLiteral("Caminho")),
+              QStringLiteral(" C:\\a=b [c] ;d"));
 }
 
 TEST(Caminhos, RaizDoAmbienteEPastasDoInstalador) {

@@ -37,6 +37,20 @@ TEST(PaginaCodigo, CaractereAusenteEhInformado) {
     // An emoji (two UTF-16 units) is one missing character, written as one '?'.
     EXPECT_EQ(PaginaCodigo::ParaWindows1252(QStringLiteral("a😀b"), &ok), QByteArray("a?b"));
     EXPECT_FALSE(ok);
+    // A surrogate without its partner (a pair cut in two) is one "?" too, and the character after it
+    // stays: every unit of text that is no pair gives exactly one byte.
+    const QChar alto(0xD83D), baixo(0xDE00);
+    const struct {
+        QString texto;
+        QByteArray bytes;
+    } soltos[] = {
+        {QStringLiteral("a") + alto + QStringLiteral("bc"), "a?bc"},
+        {QStringLiteral("a") + alto, "a?"},
+        {QStringLiteral("a") + baixo + QStringLiteral("b"), "a?b"},
+        {QString(alto) + alto + baixo + QStringLiteral("x"), "??x"},
+    };
+    for (const auto& c : soltos)
+        EXPECT_EQ(PaginaCodigo::ParaWindows1252(c.texto), c.bytes) << c.bytes.constData();
     // The undefined bytes are not invented characters.
     EXPECT_EQ(PaginaCodigo::DeWindows1252(QByteArray("\x81")), QString(QChar(0xFFFD)));
 }

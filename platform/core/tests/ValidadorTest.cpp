@@ -83,11 +83,11 @@ TEST(Validador, DigitosECPFCNPJFormatados) {
     EXPECT_EQ(Validador::FormatarCEP(QStringLiteral("01310100")), QStringLiteral("01310-100"));
 }
 
-// One valid and one invalid registration per state, kept beside the project's other shared data.
+// One valid and one invalid registration per state.
 TEST(Validador, InscricaoEstadualDeCadaEstado) {
-    const QString arquivo = QStringLiteral(VELORA_SHARED_DIR) + QStringLiteral("/data/ie-samples.tsv");
+    const QString arquivo = QStringLiteral(VELORA_SOURCE_DIR "/platform/core/tests/dados/ie-samples.tsv");
     QFile f(arquivo);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) GTEST_SKIP() << "sem " << arquivo.toStdString();
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text)) << arquivo.toStdString();
     QTextStream in(&f);
     in.setEncoding(QStringConverter::Utf8);
     in.readLine(); // header
@@ -142,6 +142,36 @@ TEST(Validador, InscricaoEstadualCasosGerais) {
             << Validador::Validar(TTipoDocumento::InscricaoEstadual, QString::fromLatin1(c.ie),
                                   QString::fromLatin1(c.uf))
                    .toStdString();
+}
+
+// Alagoas: "24" and the modulo-11 digit; Piauí: nine digits and the modulo-11 digit. No further prefix
+// rule, and each refusal says what is wrong.
+TEST(Validador, InscricaoEstadualDeAlagoasEPiaui) {
+    struct {
+        const char* ie;
+        const char* uf;
+        const char* mensagem; // empty: valid
+    } casos[] = {
+        {"24.103.644-5", "AL", ""},
+        {"24.102.358-0", "AL", ""},
+        {"241065550", "AL", ""},
+        {"240000048", "AL", ""},
+        {"241036446", "AL", "Dígito verificador da Inscrição Estadual de AL inválido."},
+        {"251036445", "AL", "Inscrição Estadual de AL deve começar por 24."},
+        {"24103644", "AL", "Inscrição Estadual de AL deve ter 9 dígitos."},
+        {"16.907.872-8", "PI", ""},
+        {"81.806.022-0", "PI", ""},
+        {"169609154", "PI", ""},
+        {"19.301.656-7", "PI", ""},
+        {"169078729", "PI", "Dígito verificador da Inscrição Estadual de PI inválido."},
+        {"1690787280", "PI", "Inscrição Estadual de PI deve ter 9 dígitos."},
+    };
+    for (const auto& c : casos) {
+        EXPECT_EQ(Validador::Validar(TTipoDocumento::InscricaoEstadual, QString::fromLatin1(c.ie),
+                                     QString::fromLatin1(c.uf)),
+                  QString::fromUtf8(c.mensagem))
+            << c.uf << " " << c.ie;
+    }
 }
 
 TEST(Validador, InscricaoEstadualFormatada) {

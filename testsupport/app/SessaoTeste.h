@@ -1,7 +1,7 @@
 #pragma once
 
-#include "BancoTeste.h"
-#include "InstalacaoTeste.h"
+#include "testsupport/BancoTeste.h"
+#include "testsupport/InstalacaoTeste.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QMdiSubWindow>
+
+class QMdiArea;
+
+// A child window of the main window's screen area. A press takes the hover from where the mouse is: the
+// window that comes forward when another closes has seen no mouse move yet, and without it the first
+// click on its close button would only move the hover there.
+class TJanelaFilha : public QMdiSubWindow {
+public:
+    using QMdiSubWindow::QMdiSubWindow;
+    // Puts the screen into a new child window of the area (the window is freed when it closes).
+    static TJanelaFilha* Adicionar(QMdiArea* area, QWidget* tela);
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+};

@@ -1,0 +1,189 @@
+#include "FrmFrameBotoes.h"
+
+#include "app/Funcoes.h"
+#include "app/Global.h"
+#include "app/LogExcecao.h"
+#include "app/Mensagens.h"
+#include "app/Sistema.h"
+#include "platform/core/Excecoes.h"
+#include "platform/db/Dataset.h"
+
+#include <QHBoxLayout>
+#include <QToolButton>
+
+namespace {
+
+// The company column is stamped on save unless the screen marked it to keep its value.
+constexpr int TagManterEmpresa = 99;
+
+QToolButton* Botao(QWidget* pai, const QString& nome, const QString& legenda, const QString& dica) {
+    auto* b = new QToolButton(pai);
+    b->setObjectName(nome);
+    b->setText(legenda);
+    b->setToolTip(dica);
+    b->setAutoRaise(true);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    return b;
+}
+
+} // namespace
+
+TFrmFrameBotoes::TFrmFrameBotoes(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("FrmFrameBotoes1"));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    auto* fora = new QHBoxLayout(this);
+    fora->setContentsMargins(0, 0, 0, 0);
+    PanelBotoesBottom = new QWidget(this);
+    PanelBotoesBottom->setObjectName(QStringLiteral("PanelBotoesBottom"));
+    PanelBotoesBottom->setAutoFillBackground(true);
+    PanelBotoesBottom->setStyleSheet(QStringLiteral("#PanelBotoesBottom { background: white; }"));
+    fora->addWidget(PanelBotoesBottom);
+
+    // The buttons in the bar's order: name, caption, hint, the bar's own handler (none: the screen's).
+    struct Definicao {
+        QToolButton* TFrmFrameBotoes::*botao;
+        const char* nome;
+        const char* legenda;
+        const char* dica;
+        void (TFrmFrameBotoes::*acao)();
+    };
+    static const Definicao botoes[] = {
+        {&TFrmFrameBotoes::SpbAdicionar, "SpbAdicionar", "Adicionar",
+         "[tecla INSERT] Adicionar novo registro", &TFrmFrameBotoes::SpbAdicionarClick},
+        {&TFrmFrameBotoes::SpbEditar, "SpbEditar", "Alterar", "[tecla F3] Alterar registro",
+         &TFrmFrameBotoes::SpbEditarClick},
+        {&TFrmFrameBotoes::SpbCancelar, "SpbCancelar", "Cancelar", "[tecla F4] Cancelar alterações",
+         &TFrmFrameBotoes::SpbCancelarClick},
+        {&TFrmFrameBotoes::SpbSalvar, "SpbSalvar", "Gravar", "[tecla F5] Salvar registro",
+         &TFrmFrameBotoes::SpbSalvarClick},
+        {&TFrmFrameBotoes::SpbExcluir, "SpbExcluir", "Excluir", "[tecla F6] Excluir registro",
+         &TFrmFrameBotoes::SpbExcluirClick},
+        {&TFrmFrameBotoes::SpbImprimir, "SpbImprimir", "Imprimir", "[tecla F11] Imprimir registro", nullptr},
+        {&TFrmFrameBotoes::SpbProcurar, "SpbProcurar", "Procurar", "Procurar registro", nullptr},
+        {&TFrmFrameBotoes::SpbExtra, "SpbExtra", "", "", nullptr},
+        {&TFrmFrameBotoes::SpbSair, "SpbSair", "Sair", "Sair", &TFrmFrameBotoes::SpbSairClick},
+    };
+    auto* linha = new QHBoxLayout(PanelBotoesBottom);
+    for (const Definicao& d : botoes) {
+        QToolButton* b = Botao(PanelBotoesBottom, QString::fromUtf8(d.nome), QString::fromUtf8(d.legenda),
+                               QString::fromUtf8(d.dica));
+        this->*d.botao = b;
+        if (d.botao == &TFrmFrameBotoes::SpbExtra) linha->addStretch(); // Extra and Sair sit on the right
+        linha->addWidget(b);
+        if (d.acao) DefinirAcao(b, [this, acao = d.acao] { (this->*acao)(); });
+    }
+    SpbImprimir->hide();
+    SpbExtra->hide();
+    DesativaEdicao();
+}
+
+void TFrmFrameBotoes::DefinirAcao(QToolButton* botao, std::function<void()> acao) {
+    disconnect(botao, &QToolButton::clicked, nullptr, nullptr);
+    connect(botao, &QToolButton::clicked, this, [acao = std::move(acao)] { Protegido(acao); });
+}
+
+Dataset& TFrmFrameBotoes::Aberto() {
+    if (!FDataSource) throw EVeloraErro(QStringLiteral("A barra de botões não está ligada a uma tabela."));
+    if (!FDataSource->Active()) FDataSource->Open();
+    return *FDataSource;
+}
+
+bool TFrmFrameBotoes::Editando() const {
+    return FDataSource &&
+           (FDataSource->State() == DatasetState::Edit || FDataSource->State() == DatasetState::Insert);
+}
+
+void TFrmFrameBotoes::SpbAdicionarClick() {
+    Dataset& ds = Aberto();
+    if (!Editando()) ds.Append();
+    AtivaEdicao();
+}
+
+void TFrmFrameBotoes::SpbEditarClick() {
+    Dataset& ds = Aberto();
+    if (ds.IsEmpty()) {
+        MensagemInformacao(
+            QStringLiteral("Não há dados para alterar.\r\nLocalize o registro desejado ou inclua "
+                           "clicando no primeiro botão"));
+        Abort();
+    }
+    if (!Editando()) ds.Edit();
+    AtivaEdicao();
+}
+
+void TFrmFrameBotoes::SpbExcluirClick() {
+    Dataset& ds = Aberto();
+    if (ds.IsEmpty()) {
+        MensagemAlerta(QStringLiteral("Não há dados para excluir"));
+        Abort();
+    }
+    if (!MensagemConfirmacao(QStringLiteral("Deseja realmente excluir este registro?"))) Abort();
+    ds.Delete();
+    DesativaEdicao();
+}
+
+void TFrmFrameBotoes::SpbSalvarClick() {
+    Dataset& ds = Aberto();
+    if (Editando()) {
+        for (int i = 0; i < ds.FieldCount(); ++i) {
+            Field& f = ds.Fields(i);
+            if (f.FieldName().toUpper() == QLatin1String("EMPRESA") && f.Tag != TagManterEmpresa) {
+                f.SetAsInteger(GSistema->Empresa());
+                break;
+            }
+        }
+        ds.Post();
+    }
+    DesativaEdicao();
+}
+
+void TFrmFrameBotoes::SpbCancelarClick() {
+    DesativaEdicao();
+    if (FDataSource && FDataSource->Active() && !FDataSource->IsEmpty() && Editando()) FDataSource->Cancel();
+}
+
+void TFrmFrameBotoes::SpbSairClick() {
+    QWidget* tela = TelaAtiva();
+    (tela ? tela : window())->close();
+}
+
+void TFrmFrameBotoes::Navegar(void (*mover)(Dataset&)) {
+    Dataset& ds = Aberto();
+    if (!Editando()) mover(ds);
+}
+
+void TFrmFrameBotoes::SpbPrimeiroClick() {
+    Navegar([](Dataset& ds) { ds.First(); });
+}
+void TFrmFrameBotoes::SpbAnteriorClick() {
+    Navegar([](Dataset& ds) { ds.Prior(); });
+}
+void TFrmFrameBotoes::SpbProximoClick() {
+    Navegar([](Dataset& ds) { ds.Next(); });
+}
+void TFrmFrameBotoes::SpbUltimoClick() {
+    Navegar([](Dataset& ds) { ds.Last(); });
+}
+
+void TFrmFrameBotoes::AtivaEdicao() {
+    for (QToolButton* b : {SpbAdicionar, SpbEditar, SpbExcluir, SpbProcurar, SpbImprimir, SpbSair})
+        b->setEnabled(false);
+    SpbSalvar->setEnabled(true);
+    SpbCancelar->setEnabled(true);
+}
+
+void TFrmFrameBotoes::DesativaEdicao() {
+    for (QToolButton* b : {SpbAdicionar, SpbEditar, SpbExcluir, SpbProcurar, SpbImprimir, SpbSair})
+        b->setEnabled(true);
+    SpbSalvar->setEnabled(false);
+    SpbCancelar->setEnabled(false);
+    if (Editando()) FDataSource->Cancel();
+}
+
+void TFrmFrameBotoes::ChecarCampos() {
+    if (!FDataSource) return;
+    for (int i = 0; i < FDataSource->FieldCount(); ++i) {
+        Field& f = FDataSource->Fields(i);
+        if (f.Required && EstaVazio(f.AsString())) Abort();
+    }
+}

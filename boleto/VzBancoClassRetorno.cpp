@@ -1,0 +1,319 @@
+// The generic CNAB 400 and CNAB 240 return readers of the bank-layout base.
+
+#include "VzBancoClass.h"
+
+#include "VzBanco.h"
+#include "VzBoleto.h"
+#include "VzTitulo.h"
+
+#include "platform/core/Excecoes.h"
+#include "platform/core/Texto.h"
+
+#include <array>
+
+namespace {
+
+// One line of a return file, read by positions counted from 1 (a short line reads as blanks).
+class TLinhaRetorno {
+public:
+    TLinhaRetorno(const QString& linha, int numero, int anoAtual)
+        : FLinha(linha), FNumero(numero), FAnoAtual(anoAtual) {}
+
+    QString Texto(int inicio, int fim) const { return FLinha.mid(inicio - 1, fim - inicio + 1); }
+    QString Texto(int inicio) const { return FLinha.mid(inicio - 1, 1); }
+    QStringView Vista(int inicio, int fim) const {
+        return QStringView(FLinha).mid(inicio - 1, fim - inicio + 1);
+    }
+    // The field as a number; `padrao` when it is not one.
+    qint64 Numero(int inicio, int fim, qint64 padrao = 0) const {
+        bool ok = false;
+        const qint64 n = Vista(inicio, fim).trimmed().toLongLong(&ok);
+        return ok ? n : padrao;
+    }
+    // The field as a number; a field that is not one stops the reading with a message.
+    int Inteiro(QStringView campo) const {
+        bool ok = false;
+        const int n = campo.trimmed().toInt(&ok);
+        if (!ok)
+            throw EVeloraErro(QStringLiteral("Linha %1 do arquivo de retorno: '%2' não é um número válido.")
+                                  .arg(FNumero)
+                                  .arg(campo.toString()));
+        return n;
+    }
+    Currency Centavos(int inicio, int fim) const { return Currency::FromRaw(Numero(inicio, fim) * 100); }
+    // Day, month and a two- or four-digit year; all zeros, or no valid date, leave the date unset.
+    QDate Data(int dia, int mes, int ano, int tamanhoAno) const {
+        const qint64 d = Numero(dia, dia + 1), m = Numero(mes, mes + 1),
+                     a = Numero(ano, ano + tamanhoAno - 1);
+        if (d == 0 && m == 0 && a == 0) return {};
+        return QDate(tamanhoAno == 2 ? AnoDeDoisDigitos(int(a)) : int(a), int(m), int(d));
+    }
+    // ddmmyy from a position.
+    QDate Data6(int inicio) const { return Data(inicio, inicio + 2, inicio + 4, 2); }
+
+private:
+    // The century that puts the year within fifty years before the current one and later.
+    int AnoDeDoisDigitos(int ano) const {
+        const int pivo = FAnoAtual - 50;
+        int completo = (pivo / 100) * 100 + ano;
+        if (completo < pivo) completo += 100;
+        return completo;
+    }
+
+    const QString& FLinha;
+    int FNumero;
+    int FAnoAtual;
+};
+
+// Money fields of a detail record: where each one is and what it fills.
+struct TCampoValor {
+    void (TVzTitulo::*definir)(Currency);
+    int inicio, fim;
+};
+
+constexpr TCampoValor Valores400[] = {
+    {&TVzTitulo::SetValorDocumento, 153, 165},      {&TVzTitulo::SetValorDespesaCobranca, 176, 188},
+    {&TVzTitulo::SetValorOutrasDespesas, 189, 201}, {&TVzTitulo::SetValorIOF, 215, 227},
+    {&TVzTitulo::SetValorAbatimento, 228, 240},     {&TVzTitulo::SetValorDesconto, 241, 253},
+    {&TVzTitulo::SetValorRecebido, 254, 266},       {&TVzTitulo::SetValorPago, 254, 266},
+    {&TVzTitulo::SetValorMoraJuros, 267, 279},      {&TVzTitulo::SetValorOutrosCreditos, 280, 292},
+};
+
+constexpr TCampoValor ValoresSegmentoU[] = {
+    {&TVzTitulo::SetValorMoraJuros, 18, 32},        {&TVzTitulo::SetValorDesconto, 33, 47},
+    {&TVzTitulo::SetValorAbatimento, 48, 62},       {&TVzTitulo::SetValorIOF, 63, 77},
+    {&TVzTitulo::SetValorRecebido, 78, 92},         {&TVzTitulo::SetValorOutrasDespesas, 108, 122},
+    {&TVzTitulo::SetValorOutrosCreditos, 123, 137},
+};
+
+template <std::size_t N>
+void LerValores(const TLinhaRetorno& linha, TVzTitulo& titulo, const TCampoValor (&campos)[N]) {
+    for (const TCampoValor& c : campos)
+        (titulo.*c.definir)(linha.Centavos(c.inicio, c.fim));
+}
+
+void AdicionarMotivo(TVzTitulo& titulo, const QString& codigo, const QString& descricao) {
+    titulo.MotivoRejeicaoComando().append(codigo);
+    titulo.DescricaoMotivoRejeicaoComando().append(descricao);
+}
+
+// Occurrence codes whose first reason is recorded even when it is zero, with the bank's text for it.
+bool RegistraMotivoZero(int ocorrencia) {
+    static constexpr std::array<int, 6> codigos = {2, 6, 9, 10, 15, 17};
+    for (int c : codigos)
+        if (c == ocorrencia) return true;
+    return false;
+}
+
+TVzCaracTitulo CaracTituloRetorno(int codigo, TVzCaracTitulo atual) {
+    switch (codigo) {
+    case 1:
+        return TVzCaracTitulo::tcSimples;
+    case 2:
+        return TVzCaracTitulo::tcVinculada;
+    case 3:
+        return TVzCaracTitulo::tcCaucionada;
+    case 4:
+        return TVzCaracTitulo::tcDescontada;
+    case 5:
+        return TVzCaracTitulo::tcVendor;
+    default:
+        return atual;
+    }
+}
+
+// The same number written with or without leading zeros.
+QString SemZerosEsquerda(const QString& digitos) {
+    qsizetype i = 0;
+    while (i < digitos.size() && digitos.at(i) == QLatin1Char('0'))
+        ++i;
+    return digitos.mid(i);
+}
+
+} // namespace
+
+void TVzBancoClass::ConferirBanco(qint64 numeroNoArquivo) const {
+    if (numeroNoArquivo != FNumero)
+        throw EVeloraErro(Boleto().NomeArqRetorno() + QStringLiteral("não é um arquivo de retorno do ") +
+                          FNome);
+}
+
+bool TVzBancoClass::ValidarDadosRetorno(const QString& agencia, const QString& conta,
+                                        bool compararCodigoCedente, const QString& cnpjcpf) {
+    const TVzBoleto& boleto = Boleto();
+    if (boleto.LeCedenteRetorno()) return true;
+    const TVzCedente& cedente = Cedente();
+
+    // A CPF arrives zero-filled to the CNPJ's fourteen digits in some headers.
+    if (!cnpjcpf.isEmpty() && SemZerosEsquerda(Texto::SomenteNumeros(cnpjcpf)) !=
+                                  SemZerosEsquerda(Texto::SomenteNumeros(cedente.CNPJCPF())))
+        throw EVeloraErro(
+            QStringLiteral("CNPJ\\CPF: %1 do arquivo não corresponde aos dados do Cedente!").arg(cnpjcpf));
+
+    if (conta.isEmpty()) return true;
+    const QString agenciaCedente = Texto::SomenteNumeros(cedente.Agencia());
+    bool confere;
+    if (compararCodigoCedente) {
+        confere = Texto::TextoParaInteiro64(agencia, -1) == Texto::TextoParaInteiro64(agenciaCedente, -2) &&
+                  Texto::TextoParaInteiro64(conta, -1) ==
+                      Texto::TextoParaInteiro64(Texto::SomenteNumeros(cedente.CodigoCedente()), -2);
+    } else {
+        confere =
+            agencia == agenciaCedente && conta == Texto::SomenteNumeros(cedente.Conta()).right(conta.size());
+    }
+    if (!confere)
+        throw EVeloraErro(
+            QStringLiteral("Agencia: %1 \\ Conta: %2 do arquivo não correspondem aos dados do Cedente!")
+                .arg(agencia, conta));
+    return true;
+}
+
+void TVzBancoClass::LerRetorno400(const QStringList& linhas) {
+    TVzBoleto& boleto = Boleto();
+    TVzCedente& cedente = boleto.Cedente();
+    const int ano = boleto.Hoje().year();
+    const TLinhaRetorno header(linhas.at(0), 1, ano);
+    ConferirBanco(header.Numero(77, 79, -1));
+
+    const QString codigoCedente = header.Texto(27, 46).trimmed();
+    const QString nomeCedente = header.Texto(47, 76).trimmed();
+    boleto.SetNumeroArquivo(int(header.Numero(109, 113)));
+    boleto.SetDataArquivo(header.Numero(95, 100) != 0 ? header.Data6(95) : QDate());
+    boleto.SetDataCreditoLanc(header.Numero(380, 385) != 0 ? header.Data6(380) : QDate());
+
+    const QString primeiroDetalhe = linhas.value(1);
+    const TLinhaRetorno detalhe(primeiroDetalhe, 2, ano);
+    const int tamanhoConta = TamanhoContaRetorno();
+    const QString agencia = detalhe.Texto(26, 26 + FTamanhoAgencia - 1).trimmed();
+    const QString conta = detalhe.Texto(30, 30 + tamanhoConta - 1).trimmed();
+    const QString digitoConta = detalhe.Texto(30 + tamanhoConta);
+    const bool cpf = detalhe.Texto(2, 3) == QLatin1String("11");
+    const QString cnpjcpf = cpf ? detalhe.Texto(7, 17) : detalhe.Texto(4, 17);
+
+    ValidarDadosRetorno(agencia, conta);
+
+    if (boleto.LeCedenteRetorno()) {
+        cedente.SetTipoInscricao(cpf ? TVzPessoa::pFisica : TVzPessoa::pJuridica);
+        try {
+            cedente.SetCNPJCPF(cnpjcpf);
+        } catch (const EVeloraErro&) {
+            // A number that is no valid CNPJ/CPF is left out; the rest of the beneficiary is still taken.
+        }
+        cedente.SetCodigoCedente(codigoCedente);
+        cedente.SetNome(nomeCedente);
+        cedente.SetAgencia(agencia);
+        cedente.SetAgenciaDigito(QStringLiteral("0"));
+        cedente.SetConta(conta);
+        cedente.SetContaDigito(digitoConta);
+    } else if (codigoCedente != Texto::ZerosEsquerda(cedente.CodigoCedente(), 20)) {
+        throw EVeloraErro(QStringLiteral("Código da Empresa do arquivo inválido"));
+    }
+
+    TListadeBoletos& lista = boleto.ListadeBoletos();
+    lista.Clear();
+    for (int i = 1; i < linhas.size() - 1; ++i) {
+        const QString& texto = linhas.at(i);
+        if (!texto.startsWith(QLatin1Char('1'))) continue;
+        const TLinhaRetorno l(texto, i + 1, ano);
+        TVzTitulo& t = boleto.CriarTituloNaLista();
+        t.SetSeuNumero(l.Texto(38, 62));
+        t.SetNumeroDocumento(l.Texto(117, 126));
+        const int ocorrencia = int(l.Numero(109, 110));
+        const TVzTipoOcorrencia tipo = CodOcorrenciaToTipo(ocorrencia);
+        t.OcorrenciaOriginal().SetTipo(tipo);
+        t.SetDataOcorrencia(l.Data6(111));
+        t.SetVencimento(l.Data6(147));
+        LerValores(l, t, Valores400);
+        t.SetDataCredito(l.Data6(296));
+        t.SetNossoNumero(ExtrairNossoNumeroRetorno(texto));
+        t.SetCarteira(texto.mid(PosicaoCarteiraRetorno() - 1, 3));
+        t.Liquidacao().Banco = int(l.Numero(166, 168, -1));
+        t.Liquidacao().Agencia = l.Texto(169, 172);
+        t.Liquidacao().Origem.clear();
+
+        if (ocorrencia == 19) {
+            const QString motivo = l.Texto(295);
+            AdicionarMotivo(t, motivo,
+                            motivo == QLatin1String("A") ? QStringLiteral("A - Aceito")
+                                                         : QStringLiteral("D - Desprezado"));
+            continue;
+        }
+        for (int m = 0; m < 5; ++m) {
+            const QStringView campo = l.Vista(319 + 2 * m, 320 + 2 * m);
+            const bool branco = campo == QLatin1String("  ");
+            const int motivo = branco ? 0 : l.Inteiro(campo);
+            if (motivo != 0 || (m == 0 && RegistraMotivoZero(ocorrencia)))
+                AdicionarMotivo(t, branco ? QStringLiteral("00") : campo.toString(),
+                                CodMotivoRejeicaoToDescricao(tipo, motivo));
+            else if (m == 0)
+                AdicionarMotivo(t, QStringLiteral("00"), QStringLiteral("Sem Motivo"));
+        }
+    }
+}
+
+void TVzBancoClass::LerRetorno240(const QStringList& linhas) {
+    TVzBoleto& boleto = Boleto();
+    TVzCedente& cedente = boleto.Cedente();
+    const int ano = boleto.Hoje().year();
+    const TLinhaRetorno header(linhas.at(0), 1, ano);
+    ConferirBanco(header.Numero(1, 3, -1));
+
+    boleto.SetDataArquivo(header.Data(144, 146, 148, 4));
+    boleto.SetNumeroArquivo(int(header.Numero(158, 163)));
+    const QString nome = header.Texto(73, 102).trimmed();
+    const bool cpf = header.Texto(18) == QLatin1String("1");
+    const QString cnpjcpf = Texto::SomenteNumeros(header.Texto(19, 32));
+    const QString convenio = header.Texto(33, 52).trimmed();
+
+    ValidarDadosRetorno({}, {}, false, cnpjcpf);
+
+    if (boleto.LeCedenteRetorno()) {
+        cedente.SetTipoInscricao(cpf ? TVzPessoa::pFisica : TVzPessoa::pJuridica);
+        cedente.SetNome(nome);
+        cedente.SetCNPJCPF(cnpjcpf);
+        cedente.SetConvenio(convenio);
+        cedente.SetAgencia(header.Texto(53, 57).trimmed());
+        cedente.SetAgenciaDigito(header.Texto(58));
+        if (!MontarCodigoCedente240().isEmpty()) {
+            cedente.SetCodigoCedente(header.Texto(59, 72).trimmed());
+        } else {
+            cedente.SetConta(header.Texto(59, 70).trimmed());
+            cedente.SetContaDigito(header.Texto(71));
+        }
+    }
+
+    TListadeBoletos& lista = boleto.ListadeBoletos();
+    lista.Clear();
+    TVzTitulo* titulo = nullptr;
+    for (int i = 1; i < linhas.size() - 1; ++i) {
+        const QString& texto = linhas.at(i);
+        const TLinhaRetorno l(texto, i + 1, ano);
+        if (l.Texto(8) != QLatin1String("3")) continue;
+        const QString segmento = l.Texto(14);
+        if (segmento == QLatin1String("T")) {
+            TVzTitulo& t = boleto.CriarTituloNaLista();
+            titulo = &t;
+            t.SetSeuNumero(l.Texto(106, 130));
+            t.SetNumeroDocumento(texto.mid(58, FTamanhoNumeroDocumento));
+            t.SetCarteira(texto.mid(PosicaoCarteiraRetorno() - 1, FTamanhoCarteira));
+            t.SetCaracTitulo(CaracTituloRetorno(l.Inteiro(l.Texto(58)), t.CaracTitulo()));
+            t.SetVencimento(l.Data(74, 76, 78, 4));
+            t.SetValorDocumento(l.Centavos(82, 96));
+            t.SetNossoNumero(ExtrairNossoNumeroRetorno(texto));
+            t.SetValorDespesaCobranca(l.Centavos(199, 213));
+            const TVzTipoOcorrencia tipo = CodOcorrenciaToTipo(int(l.Numero(16, 17)));
+            t.OcorrenciaOriginal().SetTipo(tipo);
+            for (int m = 0; m < 5; ++m) {
+                const QStringView codigo = l.Vista(214 + 2 * m, 215 + 2 * m);
+                if (codigo.trimmed().isEmpty() || codigo == QLatin1String("00")) continue;
+                AdicionarMotivo(*titulo, codigo.toString(),
+                                CodMotivoRejeicaoToDescricao(tipo, l.Inteiro(codigo)));
+            }
+        } else if (segmento == QLatin1String("U") && titulo) {
+            TVzTitulo& t = *titulo;
+            LerValores(l, t, ValoresSegmentoU);
+            t.SetDataOcorrencia(l.Data(138, 140, 142, 4));
+            t.SetDataCredito(l.Data(146, 148, 150, 4));
+        }
+    }
+}

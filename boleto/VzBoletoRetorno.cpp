@@ -1,0 +1,144 @@
+// Reading a bank's return file into the component: layout and bank recognition, then the bank's reader.
+
+#include "VzBoleto.h"
+
+#include "platform/core/Caminhos.h"
+#include "platform/core/Excecoes.h"
+#include "platform/core/PaginaCodigo.h"
+#include "platform/core/Texto.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <array>
+#include <utility>
+
+namespace {
+
+using C = TVzTipoCobranca;
+
+struct TBancoRetorno {
+    int numero;
+    TVzTipoCobranca tipo;
+};
+
+// 643 is decided by its wallet, below.
+constexpr std::array<TBancoRetorno, 27> BancosRetorno = {{
+    {1, C::cobBancoDoBrasil},    {3, C::cobBancoDaAmazonia},
+    {4, C::cobBancoDoNordeste},  {8, C::cobSantander},
+    {33, C::cobSantander},       {353, C::cobSantander},
+    {21, C::cobBanestes},        {41, C::cobBanrisul},
+    {47, C::cobBanese},          {70, C::cobBRB},
+    {84, C::cobUniprimeNortePR}, {85, C::cobBancoCECRED},
+    {91, C::cobUnicredRS},       {97, C::cobCrediSIS},
+    {99, C::cobUniprime},        {104, C::cobCaixaEconomica},
+    {136, C::cobUnicredES},      {237, C::cobBradesco},
+    {246, C::cobBancoABCBrasil}, {341, C::cobItau},
+    {389, C::cobBancoMercantil}, {399, C::cobHSBC},
+    {422, C::cobBancoSafra},     {707, C::cobDaycoval},
+    {745, C::cobCitiBank},       {748, C::cobSicred},
+    {756, C::cobBancoob},
+}};
+
+// The text's lines as a list of lines: CR LF, LF or CR end a line; a break at the end opens no new line.
+QStringList Linhas(const QString& texto) {
+    QStringList linhas;
+    linhas.reserve(texto.size() / 240 + 1);
+    qsizetype inicio = 0;
+    const qsizetype n = texto.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = texto.at(i);
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n')) continue;
+        linhas.append(texto.mid(inicio, i - inicio));
+        if (c == QLatin1Char('\r') && i + 1 < n && texto.at(i + 1) == QLatin1Char('\n')) ++i;
+        inicio = i + 1;
+    }
+    if (inicio < n) linhas.append(texto.mid(inicio));
+    return linhas;
+}
+
+} // namespace
+
+TVzTipoCobranca TVzBoleto::GetTipoCobranca(int numeroBanco, const QString& carteira) {
+    if (numeroBanco == 643)
+        return Texto::TextoParaInteiro(carteira, -1) == 9 ? C::cobBancoPineBradesco : C::cobBancoPine;
+    for (const TBancoRetorno& b : BancosRetorno)
+        if (b.numero == numeroBanco) return b.tipo;
+    throw EVeloraErro(QStringLiteral("Erro ao configurar o tipo de cobrança.\r\nNúmero do Banco inválido: ") +
+                      QString::number(numeroBanco));
+}
+
+void TVzBoleto::LerRetorno(QIODevice* stream) {
+    FListadeBoletos.Clear();
+
+    QString caminho = FNomeArqRetorno;
+    QByteArray bytes;
+    if (stream) {
+        if (!stream->isSequential()) stream->seek(0);
+        bytes = stream->readAll();
+    } else {
+        if (FNomeArqRetorno.trimmed().isEmpty())
+            throw EVeloraErro(QStringLiteral("NomeArqRetorno deve ser informado."));
+        caminho = Caminhos::DeCaminhoWindows(FNomeArqRetorno);
+        if (!QFileInfo::exists(caminho) && !FDirArqRetorno.trimmed().isEmpty()) {
+            QString pasta = Caminhos::DeCaminhoWindows(FDirArqRetorno.trimmed());
+            if (!pasta.endsWith(QLatin1Char('/'))) pasta += QLatin1Char('/');
+            caminho = pasta + caminho;
+        }
+        if (!QFileInfo(caminho).isFile())
+            throw EVeloraErro(QStringLiteral("Arquivo não encontrado:\r\n") + caminho);
+        QFile arquivo(caminho);
+        if (!arquivo.open(QIODevice::ReadOnly))
+            throw EVeloraErro(QStringLiteral("Não foi possível ler o arquivo de retorno:\r\n%1\r\n%2")
+                                  .arg(caminho, arquivo.errorString()));
+        bytes = arquivo.readAll();
+    }
+
+    const QStringList linhas = Linhas(PaginaCodigo::DeWindows1252(bytes));
+    if (linhas.isEmpty())
+        throw EVeloraErro(QStringLiteral("O Arquivo de Retorno:\r\n") + caminho +
+                          QStringLiteral("\r\nestá vazio.\r\n Não há dados para processar"));
+
+    const QString& header = linhas.first();
+    QString codigoBanco;
+    TVzLayoutRemessa layout = FLayoutRemessa;
+    if (header.size() == 240) {
+        if (header.at(142) != QLatin1Char('2'))
+            throw EVeloraErro(
+                caminho + QStringLiteral("\r\nNão é um arquivo de Retorno de cobrança com layout CNAB240"));
+        codigoBanco = header.left(3);
+        layout = TVzLayoutRemessa::c240;
+    } else if (header.size() == 400) {
+        if (!header.startsWith(QLatin1String("02RETORNO")))
+            throw EVeloraErro(
+                caminho + QStringLiteral("\r\nNão é um arquivo de Retorno de cobrança com layout CNAB400"));
+        codigoBanco = header.mid(76, 3);
+        layout = TVzLayoutRemessa::c400;
+    } else {
+        throw EVeloraErro(caminho +
+                          QStringLiteral("\r\nNão é um arquivo de  Retorno de cobrança CNAB240 ou CNAB400"));
+    }
+
+    if (codigoBanco != Texto::IntToStrZero(FBanco.Numero(), 3) &&
+        codigoBanco != Texto::IntToStrZero(FBanco.NumeroCorrespondente(), 3)) {
+        if (!FLeCedenteRetorno)
+            throw EVeloraErro(QStringLiteral("Arquivo de retorno de banco diferente do Cedente"));
+        FBanco.SetTipoCobranca(GetTipoCobranca(Texto::TextoParaInteiro(codigoBanco, -1)));
+    }
+
+    // Taken only now, so that a refused file leaves the layout in use as it was.
+    FLayoutRemessa = layout;
+
+    // The titles of one file are read at one moment: the clock is asked once, not once per title (each
+    // look-up of the local time costs a system call).
+    struct TRelogioFixo {
+        TRelogio& relogio;
+        TRelogio anterior;
+        ~TRelogioFixo() { relogio = std::move(anterior); }
+    } fixo{FRelogio, std::exchange(FRelogio, [agora = Agora()] { return agora; })};
+
+    if (FLayoutRemessa == TVzLayoutRemessa::c240)
+        FBanco.BancoClass().LerRetorno240(linhas);
+    else
+        FBanco.BancoClass().LerRetorno400(linhas);
+}
