@@ -55,7 +55,7 @@ TVzDFe::~TVzDFe() {
 }
 
 bool TVzDFe::Gravar(const QString& nomeArquivo, const QString& conteudoXML, const QString& aPath,
-                    bool conteudoEhUTF8) {
+                    bool /*conteudoEhUTF8*/) {
     try {
         const QFileInfo info(nomeArquivo);
         if (nomeArquivo.isEmpty() || nomeArquivo.endsWith(QLatin1Char('/')) || info.fileName().isEmpty())
@@ -67,11 +67,9 @@ bool TVzDFe::Gravar(const QString& nomeArquivo, const QString& conteudoXML, cons
         if (!pasta.endsWith(QLatin1Char('/'))) pasta += QLatin1Char('/');
         QString conteudo = conteudoXML;
         conteudo.remove(QStringLiteral("<-><->"));
-        // The text is held as Unicode either way; what matters is the declaration in front.
-        if (!conteudoEhUTF8 || !DeclaraUTF8(conteudo)) {
-            if (!DeclaraUTF8(conteudo))
-                conteudo = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") + conteudo;
-        }
+        // The text is held as Unicode either way and written as UTF-8: only the declaration may be missing.
+        if (!DeclaraUTF8(conteudo))
+            conteudo = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") + conteudo;
         if (!QDir().mkpath(pasta))
             throw EVzDFeException(QStringLiteral("Não foi possível criar a pasta: %1").arg(pasta));
         QFile f(pasta + info.fileName());

@@ -43,7 +43,7 @@ void TNFeWebService::DefinirURL() {
 
 void TNFeWebService::FinalizarServico() {
     FPOwner.SSL().SSLType = FOldSSLType;
-    if (!FOldHeaderElement.isEmpty()) HeaderElement = FOldHeaderElement;
+    HeaderElement = FOldHeaderElement;
     FPVzNFe.SetStatus(stIdle);
 }
 
