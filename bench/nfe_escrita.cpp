@@ -12,9 +12,10 @@ namespace {
 const QString Amostra = QStringLiteral(
     VELORA_SHARED_DIR "/data/nfe-samples/35180834128745000152550010000476861118934859-nfe.xml");
 
+// A new writer for every document, so that no run inherits anything from the one before.
 void Escrever(benchmark::State& state, TNFe& nfe) {
-    TNFeW w(nfe);
     for (auto _ : state) {
+        TNFeW w(nfe);
         w.GerarXml();
         benchmark::DoNotOptimize(w.Gerador().ArquivoFormatoXML().size());
     }

@@ -1,7 +1,7 @@
-// Writing a 50-item NF-e body field by field with the writing kit, and reading it back with the reading
-// kit: documents per second of each.
+// Writing a 50-item NF-e body field by field with the writing kit, and reading the whole of it back into
+// the document model: documents per second of each.
 #include "nfe/document/Gerador.h"
-#include "nfe/document/Leitor.h"
+#include "nfe/document/NFe.h"
 #include "platform/core/Currency.h"
 
 #include <QDateTime>
@@ -67,6 +67,14 @@ QString EscreverNota(int itens) {
         g.wGrupo("/imposto");
         g.wGrupo("/det");
     }
+    g.wGrupo("total", "W01");
+    g.wGrupo("ICMSTot", "W02");
+    g.wCampo(tcDe2, "W03", "vBC", 1, 15, 1, 12.5 * itens * (itens + 1) / 2, "Base");
+    g.wCampo(tcDe2, "W04", "vICMS", 1, 15, 1, 2.25 * itens * (itens + 1) / 2, "ICMS");
+    g.wCampo(tcDe2, "W07", "vProd", 1, 15, 1, 12.5 * itens * (itens + 1) / 2, "Produtos");
+    g.wCampo(tcDe2, "W16", "vNF", 1, 15, 1, 12.5 * itens * (itens + 1) / 2, "Nota");
+    g.wGrupo("/ICMSTot");
+    g.wGrupo("/total");
     g.wGrupo("/infNFe");
     g.wGrupo("/NFe");
     return g.ArquivoFormatoXML();
@@ -80,17 +88,15 @@ void BM_EscreverNota50Itens(benchmark::State& state) {
 BENCHMARK(BM_EscreverNota50Itens);
 
 void BM_LerNota50Itens(benchmark::State& state) {
-    const QString xml = EscreverNota(50);
+    const QByteArray xml = EscreverNota(50).toUtf8();
     for (auto _ : state) {
-        TLeitor l;
-        l.SetArquivo(xml);
-        l.rExtrai(1, "infNFe");
-        double total = 0;
-        for (int i = 1; !l.rExtrai(2, "det", {}, i).isEmpty(); ++i) {
-            l.rExtrai(3, "prod");
-            total += l.rCampo(tcDe2, "vProd").AsFloat();
+        TNFe nfe;
+        nfe.SetXMLString(xml);
+        if (nfe.Det.Count() != 50) {
+            state.SkipWithError("itens não lidos");
+            break;
         }
-        benchmark::DoNotOptimize(total);
+        benchmark::DoNotOptimize(nfe.Total.ICMSTot.vNF);
     }
     state.counters["notas/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }

@@ -1,5 +1,6 @@
-// Reading rate of an authorised NF-e of 50 lines (nfeProc with signature and protocol), as the purchase
-// import and the invoice list read suppliers' and issued files.
+// Reading rate of an authorised NF-e of 50 and of 990 lines (nfeProc with signature and protocol), as the
+// purchase import and the invoice list read suppliers' and issued files. The time per document should grow
+// with the number of lines, not with its square.
 #include "nfe/document/NFe.h"
 
 #include <benchmark/benchmark.h>
@@ -8,8 +9,6 @@
 #include <QString>
 
 namespace {
-
-constexpr int Linhas = 50;
 
 QString Linha(int n) {
     return QStringLiteral(
@@ -35,7 +34,7 @@ QString Linha(int n) {
         .arg(1000 + n);
 }
 
-QByteArray NFe50Linhas() {
+QByteArray NFeComLinhas(int linhas) {
     const QString chave = QStringLiteral("35180834128745000152550010000476491552806942");
     QString xml =
         QStringLiteral(
@@ -55,7 +54,7 @@ QByteArray NFe50Linhas() {
             "37476123</CEP><cPais>1058</cPais><xPais>Brasil</xPais></enderDest><indIEDest>1</indIEDest>"
             "<IE>937513783834</IE></dest>\n")
             .arg(chave);
-    for (int n = 1; n <= Linhas; ++n)
+    for (int n = 1; n <= linhas; ++n)
         xml += Linha(n);
     xml +=
         QStringLiteral(
@@ -90,19 +89,23 @@ QByteArray NFe50Linhas() {
 }
 
 // One document per iteration, from the file's bytes to the filled model.
-void LerNFe50Linhas(benchmark::State& estado) {
-    const QByteArray xml = NFe50Linhas();
+void LerNFe(benchmark::State& estado) {
+    const int linhas = int(estado.range(0));
+    const QByteArray xml = NFeComLinhas(linhas);
     for (auto _ : estado) {
         TNFe nfe;
         nfe.SetXMLString(xml);
-        if (nfe.Det.Count() != Linhas) estado.SkipWithError("linhas não lidas");
+        if (nfe.Det.Count() != linhas) {
+            estado.SkipWithError("linhas não lidas");
+            break;
+        }
         benchmark::DoNotOptimize(nfe.Total.ICMSTot.vNF);
     }
     estado.counters["documentos/s"] =
         benchmark::Counter(double(estado.iterations()), benchmark::Counter::kIsRate);
     estado.counters["bytes"] = double(xml.size());
 }
-BENCHMARK(LerNFe50Linhas)->Unit(benchmark::kMillisecond);
+BENCHMARK(LerNFe)->ArgName("linhas")->Arg(50)->Arg(990)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -2,6 +2,10 @@
 
 #include "VzBancoBradesco.h"
 #include "VzBoleto.h"
+#include "bancos/VzBancoBrasil.h"
+#include "bancos/VzBancoCaixa.h"
+#include "bancos/VzBancoItau.h"
+#include "bancos/VzBancoSantander.h"
 
 #include <array>
 
@@ -24,11 +28,11 @@ struct TBancoSelecionavel {
 };
 
 const std::array<TBancoSelecionavel, 9> Bancos = {{
-    {TVzTipoCobranca::cobBancoDoBrasil, 1, 9, "Banco do Brasil", nullptr},
-    {TVzTipoCobranca::cobSantander, 33, 7, "Santander", nullptr},
-    {TVzTipoCobranca::cobCaixaEconomica, 104, 0, "Caixa Economica Federal", nullptr},
+    {TVzTipoCobranca::cobBancoDoBrasil, 1, 9, "Banco do Brasil", &Criar<TVzBancoBrasil>},
+    {TVzTipoCobranca::cobSantander, 33, 7, "Santander", &Criar<TVzBancoSantander>},
+    {TVzTipoCobranca::cobCaixaEconomica, 104, 0, "Caixa Economica Federal", &Criar<TVzCaixaEconomica>},
     {TVzTipoCobranca::cobBradesco, 237, 2, "BRADESCO", &Criar<TVzBancoBradesco>},
-    {TVzTipoCobranca::cobItau, 341, 7, "BANCO ITAU SA", nullptr},
+    {TVzTipoCobranca::cobItau, 341, 7, "BANCO ITAU SA", &Criar<TVzBancoItau>},
     {TVzTipoCobranca::cobBancoMercantil, 389, 1, "Banco Mercantil", nullptr},
     {TVzTipoCobranca::cobSicred, 748, 10, "Sicredi", nullptr},
     {TVzTipoCobranca::cobBancoob, 756, 0, "SICOOB", nullptr},

@@ -113,6 +113,9 @@ protected:
     // The CNAB 400 message record (lines 2 to 5 of the title's Mensagem), empty for fewer than two lines.
     QString MontarRegistroMensagem400(const TVzTitulo& titulo, int sequencia, bool maiusculas);
 
+    // Refuses a return file whose header names another bank.
+    void ConferirBanco(qint64 numeroNoArquivo) const;
+
     virtual QString MontarLocalPagamentoPadrao() const;
     virtual QString CalcularFatorVencimento(const QDate& vencimento) const;
     virtual QString CalcularDigitoCodigoBarras(const QString& codigoBarras43);
@@ -178,8 +181,6 @@ protected:
 
 private:
     void ColocarContaCedente240(TRegistroCNAB& registro, int inicio) const;
-    // Refuses a return file whose header names another bank.
-    void ConferirBanco(qint64 numeroNoArquivo) const;
 
     TVzBanco& FVzBanco;
     TVzCalcDigito FModulo;

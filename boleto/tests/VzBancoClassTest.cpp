@@ -153,7 +153,7 @@ TEST(VzBancoSeletor, TrocaDeBancoELocalDePagamento) {
     banco.SetTamanhoMaximoNossoNum(3);
     banco.SetTipoCobranca(TVzTipoCobranca::cobItau);
     EXPECT_EQ(banco.Numero(), 341);
-    EXPECT_EQ(banco.TamanhoMaximoNossoNum(), 10);
+    EXPECT_EQ(banco.TamanhoMaximoNossoNum(), 8);
     EXPECT_EQ(banco.LocalPagamento(),
               QStringLiteral("Pagar preferencialmente nas agencias do BANCO ITAU SA"));
     banco.SetLayoutVersaoArquivo(40);

@@ -329,20 +329,21 @@ TEST_F(RetornoTest, Bradesco240LeSegmentosTEUEIgnoraOsDemais) {
 }
 
 TEST_F(RetornoTest, OutroBancoSoComLeCedenteRetorno) {
-    TCedenteRetorno bb;
-    bb.banco = 1;
-    bb.nomeBanco = QStringLiteral("BANCO DO BRASIL");
-    bb.codigoEmpresa = QStringLiteral("998877");
-    bb.nome = QStringLiteral("Distribuidora São João");
-    bb.agencia = QStringLiteral("04321");
-    bb.conta = QStringLiteral("0098765");
-    bb.digitoConta = QStringLiteral("X");
+    // A bank that the generic reader still serves.
+    TCedenteRetorno outro;
+    outro.banco = 41;
+    outro.nomeBanco = QStringLiteral("BANRISUL");
+    outro.codigoEmpresa = QStringLiteral("998877");
+    outro.nome = QStringLiteral("Distribuidora São João");
+    outro.agencia = QStringLiteral("04321");
+    outro.conta = QStringLiteral("0098765");
+    outro.digitoConta = QStringLiteral("X");
     TTituloRetorno t;
     t.carteira = QStringLiteral("017");
     t.nossoNumero = QStringLiteral("12345678901");
     t.ocorrencia = 6;
     t.valor = Reais("10.00");
-    const QStringList linhas = Retorno400(bb, {t});
+    const QStringList linhas = Retorno400(outro, {t});
 
     const TEstadoComponente antes = Estado(boleto);
     boleto.SetLayoutRemessa(TVzLayoutRemessa::c240);
@@ -353,7 +354,7 @@ TEST_F(RetornoTest, OutroBancoSoComLeCedenteRetorno) {
 
     boleto.SetLeCedenteRetorno(true);
     ASSERT_EQ(Ler(linhas), QString());
-    EXPECT_EQ(boleto.Banco().TipoCobranca(), TVzTipoCobranca::cobBancoDoBrasil);
+    EXPECT_EQ(boleto.Banco().TipoCobranca(), TVzTipoCobranca::cobBanrisul);
     const TVzCedente& c = boleto.Cedente();
     // The header was read as Windows-1252.
     EXPECT_EQ(c.Nome(), QStringLiteral("Distribuidora São João"));

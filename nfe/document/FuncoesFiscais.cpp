@@ -176,6 +176,9 @@ QString FusoHorarioSistema() {
 }
 
 QString ObterFusoHorarioUF(const QString& ufInformada, const QDateTime& dataHora) {
+    // A moment read with its own offset keeps it: another offset would be another instant.
+    if (dataHora.timeSpec() == Qt::OffsetFromUTC || dataHora.timeSpec() == Qt::TimeZone)
+        return FormatarFuso(dataHora.offsetFromUtc());
     const TTimeZoneConf& conf = GetTimeZoneConf();
     switch (conf.ModoDeteccao()) {
     case tzSistema:

@@ -37,7 +37,8 @@ bool ValidarCodigoNumerico(int cNF, int nNF);
 
 // "yyyy-mm-ddThh:nn:ss", no fraction and no offset.
 QString DataHoraParaXML(const QDateTime& dataHora);
-// The offset of a state at a moment, by the process-wide TTimeZoneConf ("-03:00").
+// The offset of a state at a moment, by the process-wide TTimeZoneConf ("-03:00"); a moment that carries
+// its own offset or zone (a date-time read from a document) gives that offset.
 QString ObterFusoHorarioUF(const QString& uf, const QDateTime& dataHora);
 // The computer's current offset from UTC.
 QString FusoHorarioSistema();

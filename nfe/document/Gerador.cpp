@@ -116,6 +116,15 @@ TDecimal FormatarDecimal(const QVariant& valor, int casas, QChar separador, bool
 
 } // namespace
 
+void TGerador::IniciarDocumento() {
+    FArquivoFormatoXML.clear();
+    FArquivoFormatoTXT.clear();
+    FListaDeAlertas.clear();
+    FIDNivel.clear();
+    FTagNivel.clear();
+    FNivelIdentacao = 0;
+}
+
 QString TGerador::Identacao() const {
     return FOpcoes.IdentarXML
                ? QString(std::max(0, FOpcoes.TamanhoIdentacao * FNivelIdentacao), QLatin1Char(' '))
@@ -135,17 +144,26 @@ void TGerador::wGrupo(const QString& tag, const QString& id, bool identar) {
         gtCampo(nome.mid(espaco + 1, igual - espaco - 1), nome.mid(aspas1 + 1, aspas2 - aspas1 - 1));
     }
 
-    if (!ConstaNaLista(nome, FIgnorarTagNivel)) {
+    // A self-closing element or a processing instruction opens no group.
+    const bool semGrupo = tag.endsWith(QLatin1Char('/')) || tag.startsWith(QLatin1Char('?'));
+    if (!semGrupo && !ConstaNaLista(nome, FIgnorarTagNivel)) {
         if (!fechamento) {
-            FTagNivel += QLatin1Char('<') + nome + QLatin1Char('>');
-        } else if (nome.mid(1).startsWith(QLatin1String("det"))) {
-            // Item groups carry an attribute, so the path is cut back to before the item.
-            const qsizetype det = FTagNivel.indexOf(QLatin1String("<det"));
-            FTagNivel = det >= 0 ? FTagNivel.left(det) : QString();
+            FTagNivel.append(QLatin1Char('<') + nome + QLatin1Char('>'));
         } else {
-            const QString entrada = QLatin1Char('<') + nome.mid(1) + QLatin1Char('>');
-            const qsizetype p = FTagNivel.indexOf(entrada);
-            if (p >= 0) FTagNivel.remove(p, entrada.size());
+            // An entry is closed by its element name, whatever attributes its start tag carried; closing
+            // an item cuts the path back to before it.
+            const QString elemento = nome.mid(1);
+            for (qsizetype i = FTagNivel.size() - 1; i >= 0; --i) {
+                const QString& entrada = FTagNivel.at(i);
+                if (!entrada.startsWith(QLatin1Char('<') + elemento)) continue;
+                const QChar depois = entrada.at(elemento.size() + 1);
+                if (depois != QLatin1Char('>') && depois != QLatin1Char(' ')) continue;
+                if (elemento == QLatin1String("det"))
+                    FTagNivel.erase(FTagNivel.begin() + i, FTagNivel.end());
+                else
+                    FTagNivel.removeAt(i);
+                break;
+            }
         }
     }
 
@@ -263,18 +281,11 @@ void TGerador::wCampo(TdfTipoCampo tipo, const QString& idCampo, const QString& 
     if (!atributo.isEmpty()) atributo.prepend(QLatin1Char(' '));
 
     if (ocorrencias == 1 && vazio) {
-        if (FOpcoes.IdentarXML)
-            FArquivoFormatoXML +=
-                Identacao() +
-                (FOpcoes.TagVaziaNoFormatoResumido
-                     ? QLatin1Char('<') + tag + QStringLiteral("/>")
-                     : QLatin1Char('<') + tag + QStringLiteral("></") + tag + QLatin1Char('>')) +
-                CRLF;
-        else
-            FArquivoFormatoXML +=
-                FOpcoes.TagVaziaNoFormatoResumido
-                    ? QLatin1Char('<') + tag + atributo + QStringLiteral("/>")
-                    : QLatin1Char('<') + tag + atributo + QStringLiteral("></") + tag + QLatin1Char('>');
+        const QString elemento =
+            FOpcoes.TagVaziaNoFormatoResumido
+                ? QLatin1Char('<') + tag + atributo + QStringLiteral("/>")
+                : QLatin1Char('<') + tag + atributo + QStringLiteral("></") + tag + QLatin1Char('>');
+        FArquivoFormatoXML += FOpcoes.IdentarXML ? Identacao() + elemento + CRLF : elemento;
         return;
     }
     if (ocorrencias == 1 || !vazio) {
@@ -342,7 +353,7 @@ void TGerador::wAlerta(const QString& id, const QString& tag, const QString& des
                        const QString& alerta) {
     if (alerta.trimmed().isEmpty()) return;
     QString linha = FOpcoes.FormatoAlerta;
-    linha.replace(QLatin1String("%TAGNIVEL%"), FTagNivel)
+    linha.replace(QLatin1String("%TAGNIVEL%"), FTagNivel.join(QString()))
         .replace(QLatin1String("%TAG%"), tag)
         .replace(QLatin1String("%ID%"), id)
         .replace(QLatin1String("%MSG%"), alerta)

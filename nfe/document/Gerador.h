@@ -39,6 +39,9 @@ public:
     const QString& IgnorarTagIdentacao() const { return FIgnorarTagIdentacao; }
     void SetIgnorarTagIdentacao(const QString& lista) { FIgnorarTagIdentacao = lista; }
 
+    // Empties the texts, the alerts and the open groups for a new document; options, prefix, tag lists
+    // and TXT layout stay.
+    void IniciarDocumento();
     // A start tag ("infNFe versao=\"4.00\""), an end tag ("/infNFe"), a self-closing element (ending in
     // "/") or a processing instruction ("?xml ...?"); id is the group's layout code (TXT mode).
     void wGrupo(const QString& tag, const QString& id = {}, bool identar = true);
@@ -76,7 +79,8 @@ private:
     QString FIDNivel;
     TGeradorOpcoes FOpcoes;
     QString FPrefixo;
-    QString FTagNivel;
+    // The open groups shown in alerts, one "<tag ...>" entry each.
+    QStringList FTagNivel;
     QString FIgnorarTagNivel;
     QString FIgnorarTagIdentacao;
     int FNivelIdentacao = 0;

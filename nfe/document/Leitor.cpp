@@ -3,18 +3,20 @@
 #include "nfe/document/FuncoesFiscais.h"
 #include "platform/core/Datas.h"
 #include "platform/core/Excecoes.h"
-#include "platform/core/PaginaCodigo.h"
 #include "platform/core/Texto.h"
 #include "platform/xml/DocumentoXml.h"
 
 #include <QFile>
 #include <QIODevice>
-#include <QStringDecoder>
+#include <QRegularExpression>
+#include <QTimeZone>
+#include <QVarLengthArray>
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
-#include <functional>
+#include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -36,6 +38,10 @@ QString Serializar(xmlNode* no) {
 }
 
 QString Conteudo(xmlNode* no) {
+    // A field holds one text node: no copy of it is needed.
+    xmlNode* filho = no->children;
+    if (filho && !filho->next && filho->type == XML_TEXT_NODE)
+        return QString::fromUtf8(reinterpret_cast<const char*>(filho->content));
     xmlChar* c = xmlNodeGetContent(no);
     const QString r = QString::fromUtf8(reinterpret_cast<const char*>(c));
     xmlFree(c);
@@ -50,35 +56,203 @@ QString ConteudoBruto(xmlNode* no) {
     return r;
 }
 
+// A tag or attribute name trimmed as AparadoXML trims, in UTF-8 with a closing zero byte, to be compared
+// with the tree's names; the layout's short names stay off the heap.
+class TNomeXml {
+public:
+    explicit TNomeXml(const QString& texto) {
+        QStringView v(texto);
+        while (!v.isEmpty() && v.front().unicode() <= 32)
+            v = v.mid(1);
+        while (!v.isEmpty() && v.back().unicode() <= 32)
+            v.chop(1);
+        const bool ascii = std::all_of(v.begin(), v.end(), [](QChar c) { return c.unicode() < 0x80; });
+        if (ascii) {
+            for (QChar c : v)
+                FBytes.append(char(c.unicode()));
+        } else {
+            const QByteArray utf8 = v.toUtf8();
+            FBytes.append(utf8.constData(), utf8.size());
+        }
+        FBytes.append('\0');
+    }
+    const char* Dados() const { return FBytes.constData(); }
+    QByteArrayView Texto() const { return QByteArrayView(FBytes.constData(), FBytes.size() - 1); }
+    bool Vazio() const { return FBytes.size() == 1; }
+    bool TemPrefixo() const { return Texto().indexOf(':') >= 0; }
+
+private:
+    QVarLengthArray<char, 64> FBytes;
+};
+
 // Element name as written in the text: "prefix:name" or "name".
-bool NomeConfere(xmlNode* no, const QByteArray& nome, bool ignorarCaixa) {
+bool NomeConfereCompleto(xmlNode* no, const char* nome, bool ignorarCaixa) {
     auto igual = [&](const xmlChar* a, const char* b) {
         return ignorarCaixa ? xmlStrcasecmp(a, BAD_CAST b) == 0 : xmlStrcmp(a, BAD_CAST b) == 0;
     };
-    if (igual(no->name, nome.constData())) return true;
+    if (igual(no->name, nome)) return true;
     if (no->ns && no->ns->prefix) {
         const QByteArray qname = QByteArray(reinterpret_cast<const char*>(no->ns->prefix)) + ':' +
                                  reinterpret_cast<const char*>(no->name);
-        return igual(BAD_CAST qname.constData(), nome.constData());
+        return igual(BAD_CAST qname.constData(), nome);
     }
     return false;
 }
 
-// Elements of the subtree (the root included) in document order, until the visitor returns false.
-void Percorrer(xmlNode* raiz, const std::function<bool(xmlNode*)>& visitar) {
-    xmlNode* no = raiz;
-    while (no) {
-        if (no->type == XML_ELEMENT_NODE && !visitar(no)) return;
-        if (no->children && (no->type == XML_ELEMENT_NODE || no->type == XML_DOCUMENT_NODE)) {
-            no = no->children;
-            continue;
-        }
-        while (no && no != raiz && !no->next)
-            no = no->parent;
-        if (!no || no == raiz) return;
-        no = no->next;
+// Walks compare every element: most differ in their first letter already. ORing 0x20 keeps a letter's
+// two cases together, so no match is lost.
+inline bool NomeConfere(xmlNode* no, const TNomeXml& nome, bool ignorarCaixa) {
+    if (!no->ns || !no->ns->prefix) {
+        const unsigned char a = no->name[0], b = nome.Dados()[0];
+        if (a != b && (!ignorarCaixa || (a | 0x20) != (b | 0x20))) return false;
     }
+    return NomeConfereCompleto(no, nome.Dados(), ignorarCaixa);
 }
+
+// The node after `no` in document order (its first child first), staying inside `raiz`; null at the end.
+xmlNode* Seguinte(xmlNode* no, xmlNode* raiz) {
+    if (no->children && (no->type == XML_ELEMENT_NODE || no->type == XML_DOCUMENT_NODE)) return no->children;
+    while (no != raiz && !no->next)
+        no = no->parent;
+    return no == raiz ? nullptr : no->next;
+}
+
+// Elements of the subtree of raiz in document order, from `inicio` on (the root itself by default),
+// until the visitor returns false.
+template <typename F> void Percorrer(xmlNode* raiz, F visitar, xmlNode* inicio = nullptr) {
+    for (xmlNode* no = inicio ? inicio : raiz; no; no = Seguinte(no, raiz))
+        if (no->type == XML_ELEMENT_NODE && !visitar(no)) return;
+}
+
+// The first element of each name in a whole document, found on the first search. The whole text is
+// searched over and over (each group of level 1, each field read from the whole text); walking its tens
+// of thousands of elements each time made a large document slow to read. Names with a prefix are left
+// to the walk.
+class TIndiceDocumento {
+public:
+    explicit TIndiceDocumento(xmlDoc* doc) : FDoc(doc) {}
+
+    // The first element named exactly `nome`, or null; nothing when the index cannot say (the next
+    // items of a list are found from the one before).
+    std::optional<xmlNode*> Ocorrencia(const TNomeXml& nome, int item) {
+        if (item > 1 || nome.TemPrefixo() || !Construir()) return std::nullopt;
+        const xmlChar* chave = xmlDictExists(FDoc->dict, BAD_CAST nome.Dados(), int(nome.Texto().size()));
+        const auto primeiro = FPorNome.constFind(chave);
+        return chave && primeiro != FPorNome.cend() ? primeiro->No : nullptr;
+    }
+
+    // As Ocorrencia for the first element, with any letter case, that comes before the first element
+    // named `parada` (when one is given).
+    std::optional<xmlNode*> PrimeiroSemCaixa(const TNomeXml& nome, const TNomeXml& parada) {
+        if (nome.TemPrefixo() || parada.TemPrefixo() || !Construir()) return std::nullopt;
+        if (FSemCaixa.isEmpty())
+            for (auto i = FPorNome.cbegin(); i != FPorNome.cend(); ++i) {
+                const QByteArray chave = QByteArray(reinterpret_cast<const char*>(i.key())).toLower();
+                const auto atual = FSemCaixa.constFind(chave);
+                if (atual == FSemCaixa.cend() || i->Ordem < atual->Ordem) FSemCaixa.insert(chave, *i);
+            }
+        const auto primeiro = FSemCaixa.constFind(nome.Texto().toByteArray().toLower());
+        if (primeiro == FSemCaixa.cend()) return nullptr;
+        if (!parada.Vazio()) {
+            const auto fim = FSemCaixa.constFind(parada.Texto().toByteArray().toLower());
+            if (fim != FSemCaixa.cend() && fim->Ordem <= primeiro->Ordem) return nullptr;
+        }
+        return primeiro->No;
+    }
+
+private:
+    struct TEntrada {
+        xmlNode* No;
+        int Ordem;
+    };
+
+    // Element names are shared through the document's dictionary, so a name is known by its address.
+    bool Construir() {
+        if (FEstado == TEstado::Novo) {
+            FEstado = TEstado::Inutil;
+            if (!FDoc || !FDoc->dict) return false;
+            int ordem = 0;
+            bool valido = true;
+            Percorrer(reinterpret_cast<xmlNode*>(FDoc), [&](xmlNode* no) {
+                if (!FPorNome.contains(no->name)) {
+                    valido = xmlDictOwns(FDoc->dict, no->name) == 1;
+                    if (!valido) return false;
+                    FPorNome.insert(no->name, {no, ordem});
+                }
+                ++ordem;
+                return true;
+            });
+            if (!valido) {
+                FPorNome.clear();
+                return false;
+            }
+            FEstado = TEstado::Pronto;
+        }
+        return FEstado == TEstado::Pronto;
+    }
+
+    enum class TEstado { Novo, Pronto, Inutil };
+    xmlDoc* FDoc;
+    TEstado FEstado = TEstado::Novo;
+    // The first element of each name.
+    QHash<const xmlChar*, TEntrada> FPorNome;
+    QHash<QByteArray, TEntrada> FSemCaixa;
+};
+// The elements of a group in document order, each with a hash of its name in lower case: a group searched
+// for many names (some forty fields of a product, most of them absent) is then scanned as a short array
+// instead of being walked as a tree each time. The hash only picks candidates; names are compared as the
+// walk compares them.
+class TIndiceGrupo {
+public:
+    explicit TIndiceGrupo(xmlNode* raiz) {
+        Percorrer(raiz, [&](xmlNode* no) {
+            FElementos.append({Chave(reinterpret_cast<const char*>(no->name)), no});
+            return true;
+        });
+    }
+
+    // The item-th element (1-based) named `nome` (letter case counting), or null; nothing for a name with
+    // a prefix, which the walk compares with the prefix the element is written with.
+    std::optional<xmlNode*> Ocorrencia(const TNomeXml& nome, int item) const {
+        if (nome.TemPrefixo()) return std::nullopt;
+        const quint64 chave = Chave(nome.Dados());
+        for (const TElemento& e : FElementos)
+            if (e.Chave == chave && NomeConfereCompleto(e.No, nome.Dados(), false) && --item == 0)
+                return e.No;
+        return nullptr;
+    }
+
+    // The first element named `nome` in any letter case that comes before the first element named
+    // `parada` (when one is given), or null; nothing for names with a prefix.
+    std::optional<xmlNode*> PrimeiroSemCaixa(const TNomeXml& nome, const TNomeXml& parada) const {
+        if (nome.TemPrefixo() || parada.TemPrefixo()) return std::nullopt;
+        const quint64 chave = Chave(nome.Dados()), chaveParada = parada.Vazio() ? 0 : Chave(parada.Dados());
+        for (const TElemento& e : FElementos) {
+            if (chaveParada && e.Chave == chaveParada && NomeConfereCompleto(e.No, parada.Dados(), true))
+                return nullptr;
+            if (e.Chave == chave && NomeConfereCompleto(e.No, nome.Dados(), true)) return e.No;
+        }
+        return nullptr;
+    }
+
+private:
+    struct TElemento {
+        quint64 Chave;
+        xmlNode* No;
+    };
+
+    // FNV-1a of the name's letters in lower case.
+    static quint64 Chave(const char* nome) {
+        quint64 h = 14695981039346656037ULL;
+        for (const char* c = nome; *c; ++c) {
+            const unsigned char b = static_cast<unsigned char>(*c);
+            h = (h ^ (b >= 'A' && b <= 'Z' ? b | 0x20 : b)) * 1099511628211ULL;
+        }
+        return h;
+    }
+
+    QVarLengthArray<TElemento, 64> FElementos;
+};
 
 // The integer at 1-based positions of a date or time text; anything else there is a conversion error.
 int Parte(const QString& texto, int posicao, int tamanho) {
@@ -104,9 +278,24 @@ QDateTime Naive(const QDate& d, const QTime& t) {
     return QDateTime(d, t, Qt::UTC);
 }
 
+// An ISO date-time keeps the UTC offset written after its seconds ("-03:00"): read back without it, the
+// writer would put the configured offset in its place and name another instant. Without a readable
+// offset it stays naive.
+QDateTime ComDeslocamento(const QDate& d, const QTime& t, const QString& resto) {
+    static const QRegularExpression deslocamento(QStringLiteral("^([+-])(\\d\\d):(\\d\\d)$"));
+    const QRegularExpressionMatch m = deslocamento.match(resto);
+    if (m.hasMatch()) {
+        const int segundos = (m.captured(2).toInt() * 60 + m.captured(3).toInt()) * 60;
+        const QTimeZone zona(m.captured(1) == QLatin1String("-") ? -segundos : segundos);
+        if (zona.isValid()) return QDateTime(d, t, zona);
+    }
+    return Naive(d, t);
+}
+
 TValorCampo ConverterCampo(TdfTipoCampo tipo, const QString& tag, const QString& conteudo) {
     if (tipo > tcDatHorCFe)
-        throw EVeloraErro(QStringLiteral("Tag <%1> com conteúdo inválido. %2").arg(tag.toUpper(), conteudo));
+        throw EVeloraErro(
+            QStringLiteral("Tag <%1> com conteúdo inválido. %2").arg(AparadoXML(tag).toUpper(), conteudo));
     if (tipo == tcStr || tipo == tcEsp) return TValorCampo::DeTexto(conteudo);
     if (conteudo.isEmpty()) return TValorCampo::DeInteiro(0);
     switch (tipo) {
@@ -133,7 +322,8 @@ TValorCampo ConverterCampo(TdfTipoCampo tipo, const QString& tag, const QString&
             const int h = conteudo.size() > 10 && conteudo[10].isDigit() ? 11 : 12;
             return TValorCampo::DeDataHora(Naive(Data(conteudo, 7, 4, 1), Hora(conteudo, h, h + 3, h + 6)));
         }
-        return TValorCampo::DeDataHora(Naive(Data(conteudo, 1, 6, 9), Hora(conteudo, 12, 15, 18)));
+        return TValorCampo::DeDataHora(
+            ComDeslocamento(Data(conteudo, 1, 6, 9), Hora(conteudo, 12, 15, 18), conteudo.mid(19)));
     case tcHor:
         return TValorCampo::DeDataHora(Naive(Datas::DataZero(), Hora(conteudo, 1, 4, 7)));
     case tcDatCFe:
@@ -156,12 +346,45 @@ struct TLeitor::TNo {
     xmlNode* No = nullptr;
     // The text the node was parsed from, when it is a whole document.
     QString Texto;
+    // For a group cut out by rExtrai: the group searched, the name and the occurrence, so that the next
+    // occurrence is looked for from here on instead of from the start of that group again.
+    xmlNode* Origem = nullptr;
+    QByteArray Nome;
+    int Item = 0;
+    // A whole document, indexed on its first search.
+    static std::shared_ptr<const TNo> Documento(const QString& texto) {
+        auto no = std::make_shared<TNo>();
+        no->Texto = texto;
+        if (!AparadoXML(texto).isEmpty()) {
+            no->Doc = Analisar(texto);
+            no->No = reinterpret_cast<xmlNode*>(no->Doc.get());
+        }
+        return no;
+    }
+
+    // A whole document is indexed on its first search; a group once it is searched often enough to pay
+    // for it. Null: walk the tree.
+    TIndiceDocumento* IndiceDocumento() const {
+        if (!FIndiceDocumento && No->type == XML_DOCUMENT_NODE)
+            FIndiceDocumento = std::make_unique<TIndiceDocumento>(Doc.get());
+        return FIndiceDocumento.get();
+    }
+    const TIndiceGrupo* IndiceGrupo() const {
+        if (!FIndiceGrupo && No->type == XML_ELEMENT_NODE && ++FBuscas >= 3)
+            FIndiceGrupo = std::make_unique<TIndiceGrupo>(No);
+        return FIndiceGrupo.get();
+    }
 
     QString Serializado() const {
         if (!No) return {};
         if (No->type == XML_DOCUMENT_NODE) return Texto;
         return Serializar(No);
     }
+
+private:
+    mutable int FBuscas = 0;
+    mutable std::unique_ptr<TIndiceDocumento> FIndiceDocumento;
+    mutable std::unique_ptr<TIndiceGrupo> FIndiceGrupo;
 };
 
 QDateTime DataHoraZero() {
@@ -271,17 +494,9 @@ void TLeitor::SetArquivo(const QString& texto) {
     FDocArquivo.reset();
 }
 
-const TLeitor::TNo& TLeitor::NoDoArquivo() {
-    if (!FDocArquivo) {
-        auto no = std::make_unique<TNo>();
-        no->Texto = FArquivo;
-        if (!AparadoXML(FArquivo).isEmpty()) {
-            no->Doc = Analisar(FArquivo);
-            no->No = reinterpret_cast<xmlNode*>(no->Doc.get());
-        }
-        FDocArquivo = std::move(no);
-    }
-    return *FDocArquivo;
+const std::shared_ptr<const TLeitor::TNo>& TLeitor::NoDoArquivo() {
+    if (!FDocArquivo) FDocArquivo = TNo::Documento(FArquivo);
+    return FDocArquivo;
 }
 
 QString TLeitor::Grupo() const {
@@ -290,16 +505,10 @@ QString TLeitor::Grupo() const {
 
 void TLeitor::SetGrupo(const QString& texto) {
     if (texto == FArquivo) {
-        FGrupo = std::make_unique<TNo>(NoDoArquivo());
+        FGrupo = NoDoArquivo();
         return;
     }
-    auto no = std::make_unique<TNo>();
-    no->Texto = texto;
-    if (!AparadoXML(texto).isEmpty()) {
-        no->Doc = Analisar(texto);
-        no->No = reinterpret_cast<xmlNode*>(no->Doc.get());
-    }
-    FGrupo = std::move(no);
+    FGrupo = TNo::Documento(texto);
 }
 
 QString TLeitor::Nivel(int nivel) const {
@@ -317,61 +526,92 @@ bool TLeitor::CarregarArquivo(const QString& caminhoArquivo) {
 }
 
 bool TLeitor::CarregarArquivo(QIODevice& stream) {
-    const QByteArray bytes = stream.readAll();
-    const auto comMarca = QStringConverter::encodingForData(bytes);
-    QStringDecoder decoder(comMarca.value_or(QStringConverter::Utf8));
-    QString texto = decoder.decode(bytes);
-    if (!comMarca && decoder.hasError()) texto = PaginaCodigo::DeWindows1252(bytes);
-    if (texto.startsWith(QChar(0xFEFF))) texto.remove(0, 1);
-    SetArquivo(texto);
+    SetArquivo(DecodificarXml(stream.readAll()));
     return true;
 }
 
 QString TLeitor::rExtrai(int nivel, const QString& tagInicio, const QString& tagFim, int item) {
     Q_UNUSED(tagFim);
+    return Localizar(nivel, tagInicio, item) ? FGrupo->Serializado() : QString();
+}
+
+bool TLeitor::Localizar(int nivel, const QString& tagInicio, int item) {
     if (nivel < 1 || nivel > 10)
         throw EVeloraErro(QStringLiteral("Nível %1 fora dos limites (1 a 10)").arg(nivel));
-    FNiveis[0] = std::make_unique<TNo>(NoDoArquivo());
-    FGrupo = std::make_unique<TNo>();
+    FNiveis[0] = NoDoArquivo();
+    FGrupo.reset();
     const TNo* origem = FNiveis[nivel - 1].get();
-    if (!origem || !origem->No) return {};
-    const QByteArray nome = AparadoXML(tagInicio).toUtf8();
-    if (nome.isEmpty()) return {};
-    xmlNode* achado = nullptr;
-    int restante = std::max(item, 1);
-    Percorrer(origem->No, [&](xmlNode* no) {
-        if (NomeConfere(no, nome, false) && --restante == 0) {
-            achado = no;
-            return false;
-        }
-        return true;
-    });
-    if (!achado) return {};
-    auto grupo = std::make_unique<TNo>();
+    if (!origem || !origem->No) return false;
+    const TNomeXml nome(tagInicio);
+    if (nome.Vazio()) return false;
+    item = std::max(item, 1);
+    // Repeated groups are read with item 1, 2, 3...: each is searched from the one before, so that a
+    // list is walked once and not once per occurrence.
+    const TNo* anterior = FNiveis[nivel].get();
+    const bool continua = anterior && anterior->Doc == origem->Doc && anterior->Origem == origem->No &&
+                          QByteArrayView(anterior->Nome) == nome.Texto() && anterior->Item <= item;
+    std::optional<xmlNode*> achado;
+    if (continua && anterior->Item == item) achado = anterior->No;
+    if (!achado)
+        if (TIndiceDocumento* documento = origem->IndiceDocumento())
+            achado = documento->Ocorrencia(nome, item);
+    // A list inside a group goes on from its last item; the group's index serves the other searches.
+    if (!achado && !continua)
+        if (const TIndiceGrupo* grupo = origem->IndiceGrupo()) achado = grupo->Ocorrencia(nome, item);
+    if (!achado) {
+        achado = nullptr;
+        int restante = continua ? item - anterior->Item : item;
+        xmlNode* inicio = continua ? Seguinte(anterior->No, origem->No) : origem->No;
+        if (inicio)
+            Percorrer(
+                origem->No,
+                [&](xmlNode* no) {
+                    if (NomeConfere(no, nome, false) && --restante == 0) {
+                        achado = no;
+                        return false;
+                    }
+                    return true;
+                },
+                inicio);
+    }
+    if (!*achado) return false;
+    auto grupo = std::make_shared<TNo>();
     grupo->Doc = origem->Doc;
-    grupo->No = achado;
-    FNiveis[nivel] = std::make_unique<TNo>(*grupo);
+    grupo->No = *achado;
+    grupo->Origem = origem->No;
+    grupo->Nome = nome.Texto().toByteArray();
+    grupo->Item = item;
+    FNiveis[nivel] = grupo;
     FGrupo = std::move(grupo);
-    return FGrupo->Serializado();
+    return true;
 }
 
 TValorCampo TLeitor::rCampo(TdfTipoCampo tipo, const QString& tag, const QString& tagParada) {
-    const QString nomeTag = AparadoXML(tag);
+    const TNomeXml nome(tag);
     xmlNode* achado = nullptr;
-    if (FGrupo && FGrupo->No && !nomeTag.isEmpty()) {
-        const QByteArray nome = nomeTag.toUtf8(), parada = AparadoXML(tagParada).toUtf8();
-        Percorrer(FGrupo->No, [&](xmlNode* no) {
-            if (!parada.isEmpty() && NomeConfere(no, parada, true)) return false;
-            if (NomeConfere(no, nome, true)) {
-                achado = no;
-                return false;
-            }
-            return true;
-        });
+    if (FGrupo && FGrupo->No && !nome.Vazio()) {
+        const TNomeXml parada(tagParada);
+        std::optional<xmlNode*> encontrado;
+        if (TIndiceDocumento* documento = FGrupo->IndiceDocumento())
+            encontrado = documento->PrimeiroSemCaixa(nome, parada);
+        if (!encontrado)
+            if (const TIndiceGrupo* grupo = FGrupo->IndiceGrupo())
+                encontrado = grupo->PrimeiroSemCaixa(nome, parada);
+        if (encontrado)
+            achado = *encontrado;
+        else
+            Percorrer(FGrupo->No, [&](xmlNode* no) {
+                if (!parada.Vazio() && NomeConfere(no, parada, true)) return false;
+                if (NomeConfere(no, nome, true)) {
+                    achado = no;
+                    return false;
+                }
+                return true;
+            });
     }
     QString conteudo;
     if (achado) conteudo = AparadoXML(tipo == tcEsp ? ConteudoBruto(achado) : Conteudo(achado));
-    return ConverterCampo(tipo, nomeTag, conteudo);
+    return ConverterCampo(tipo, tag, conteudo);
 }
 
 QString TLeitor::rCampoCNPJCPF(const QString& tagParada) {
@@ -392,32 +632,44 @@ TValorCampo TLeitor::rAtributo(const QString& atributo, const QString& tag) {
         nomeAtributo = nomeAtributo.mid(espaco + 1);
     }
     if (nomeAtributo.isEmpty() || !FGrupo || !FGrupo->No) return TValorCampo::DeTexto({});
-    const QByteArray nome = nomeAtributo.toUtf8(), nomeElemento = elemento.toUtf8();
-    bool aPartirDoElemento = nomeElemento.isEmpty();
+    const QByteArray nome = nomeAtributo.toUtf8();
+    const TNomeXml nomeElemento(elemento);
+    bool aPartirDoElemento = nomeElemento.Vazio();
+    // In a whole document the element is found by the index, and the walk starts there.
+    xmlNode* inicio = nullptr;
+    if (TIndiceDocumento* documento = FGrupo->IndiceDocumento(); documento && !aPartirDoElemento)
+        if (const std::optional<xmlNode*> achado = documento->Ocorrencia(nomeElemento, 1)) {
+            if (!*achado) return TValorCampo::DeTexto({});
+            inicio = *achado;
+            aPartirDoElemento = true;
+        }
     QString valor;
-    Percorrer(FGrupo->No, [&](xmlNode* no) {
-        if (!aPartirDoElemento) aPartirDoElemento = NomeConfere(no, nomeElemento, false);
-        if (!aPartirDoElemento) return true;
-        if (nome == "xmlns" || nome.startsWith("xmlns:")) {
-            const QByteArray prefixo = nome.size() > 6 ? nome.mid(6) : QByteArray();
-            for (xmlNs* ns = no->nsDef; ns; ns = ns->next)
-                if (prefixo.isEmpty()
-                        ? !ns->prefix
-                        : (ns->prefix && prefixo == reinterpret_cast<const char*>(ns->prefix))) {
-                    valor = QString::fromUtf8(reinterpret_cast<const char*>(ns->href));
+    Percorrer(
+        FGrupo->No,
+        [&](xmlNode* no) {
+            if (!aPartirDoElemento) aPartirDoElemento = NomeConfere(no, nomeElemento, false);
+            if (!aPartirDoElemento) return true;
+            if (nome == "xmlns" || nome.startsWith("xmlns:")) {
+                const QByteArray prefixo = nome.size() > 6 ? nome.mid(6) : QByteArray();
+                for (xmlNs* ns = no->nsDef; ns; ns = ns->next)
+                    if (prefixo.isEmpty()
+                            ? !ns->prefix
+                            : (ns->prefix && prefixo == reinterpret_cast<const char*>(ns->prefix))) {
+                        valor = QString::fromUtf8(reinterpret_cast<const char*>(ns->href));
+                        return false;
+                    }
+                return true;
+            }
+            for (xmlAttr* a = no->properties; a; a = a->next)
+                if (xmlStrcmp(a->name, BAD_CAST nome.constData()) == 0) {
+                    xmlChar* v = xmlNodeListGetString(no->doc, a->children, 1);
+                    valor = QString::fromUtf8(reinterpret_cast<const char*>(v));
+                    xmlFree(v);
                     return false;
                 }
             return true;
-        }
-        for (xmlAttr* a = no->properties; a; a = a->next)
-            if (xmlStrcmp(a->name, BAD_CAST nome.constData()) == 0) {
-                xmlChar* v = xmlNodeListGetString(no->doc, a->children, 1);
-                valor = QString::fromUtf8(reinterpret_cast<const char*>(v));
-                xmlFree(v);
-                return false;
-            }
-        return true;
-    });
+        },
+        inicio);
     return TValorCampo::DeTexto(AparadoXML(valor));
 }
 

@@ -18,8 +18,9 @@ class QIODevice;
 
 // The value of a field read by TLeitor: a text, an integer, a double or a date-time, converted by the
 // caller to the type of its field. The integer 0 that stands for an empty non-text field gives "0", 0
-// and the zero date-time. Date-times are naive (no zone): held with Qt::UTC so that no local summer-time
-// gap moves them; their date() and time() are the values written in the XML.
+// and the zero date-time. A date-time written with its UTC offset ("2018-09-25T00:00:00-03:00") keeps
+// it, as a time zone of that fixed offset; any other is naive (no zone), held with Qt::UTC so that no
+// local summer-time gap moves it. Either way date() and time() are the values written in the XML.
 class TValorCampo {
 public:
     enum class TTipo { Texto, Inteiro, Real, DataHora };
@@ -72,8 +73,9 @@ public:
     // The text of level 0 to 10; level 0 is Arquivo once rExtrai has run.
     QString Nivel(int nivel) const;
 
-    // Loads a file: UTF-8 (with or without byte-order mark), UTF-16 with its mark, else Windows-1252.
-    // Raises EVeloraErro when the file cannot be read.
+    // Loads a file decoded as DecodificarXml says (UTF-8, UTF-16 by its mark, Windows-1252 for a text
+    // that declares no encoding and is not UTF-8). Raises EVeloraErro when the file cannot be read or
+    // breaks the encoding it declares.
     bool CarregarArquivo(const QString& caminhoArquivo);
     bool CarregarArquivo(QIODevice& stream);
 
@@ -82,6 +84,8 @@ public:
     // (Grupo then empty, the level unchanged). The group is the element, so tagFim is not needed.
     // nivel outside 1..10 raises EVeloraErro; a text that is no XML, or carries a DOCTYPE, too.
     QString rExtrai(int nivel, const QString& tagInicio, const QString& tagFim = {}, int item = 1);
+    // rExtrai without building the group's text: true when the group was found.
+    bool Localizar(int nivel, const QString& tagInicio, int item = 1);
     // The trimmed content of the first element TAG of Grupo (any letter case), converted by kind. With a
     // tagParada that the group holds, only an element that comes before the first tagParada counts.
     // A kind past tcDatHorCFe, or a date or time whose digits do not read, raises EVeloraErro.
@@ -98,10 +102,11 @@ public:
     struct TNo;
 
 private:
-    const TNo& NoDoArquivo();
+    const std::shared_ptr<const TNo>& NoDoArquivo();
 
     QString FArquivo;
-    std::unique_ptr<TNo> FDocArquivo;
-    std::unique_ptr<TNo> FGrupo;
-    std::array<std::unique_ptr<TNo>, 11> FNiveis;
+    // A group is never changed once cut out, so Grupo and its level share it.
+    std::shared_ptr<const TNo> FDocArquivo;
+    std::shared_ptr<const TNo> FGrupo;
+    std::array<std::shared_ptr<const TNo>, 11> FNiveis;
 };

@@ -3,6 +3,7 @@
 #include "nfe/document/NFe.h"
 #include "nfe/document/VzDFeException.h"
 #include "platform/core/Excecoes.h"
+#include "platform/core/Texto.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +16,11 @@ int InteiroEstrito(const QString& texto) {
     const int valor = texto.trimmed().toInt(&ok);
     if (!ok) throw EVeloraErro(QStringLiteral("'%1' não é um valor inteiro válido").arg(texto));
     return valor;
+}
+
+EVeloraErro ValorInvalido(const char* tag, const QString& texto) {
+    return EVeloraErro(
+        QStringLiteral("Tag <%1> com valor numérico inválido: %2").arg(QLatin1String(tag), texto));
 }
 
 bool TemDigito(const QString& texto) {
@@ -160,7 +166,7 @@ double TNFeR::Versao() const {
 }
 
 bool TNFeR::Extrai(int Nivel, const char* Tag, int Item) {
-    return !FLeitor.rExtrai(Nivel, QString::fromLatin1(Tag), {}, Item).isEmpty();
+    return FLeitor.Localizar(Nivel, QString::fromLatin1(Tag), Item);
 }
 
 QString TNFeR::Texto(const char* Tag) {
@@ -175,12 +181,23 @@ int TNFeR::Inteiro(const char* Tag) {
     return FLeitor.rCampo(tcInt, QString::fromLatin1(Tag)).AsInteger();
 }
 
+// A number that does not read, or does not fit its field, stops the reading: taken as zero it would
+// change the document's values without a word.
 Currency TNFeR::Valor(const char* Tag) {
-    return FLeitor.rCampo(tcDe4, QString::fromLatin1(Tag)).AsCurrency();
+    const QString texto = Texto(Tag);
+    if (texto.isEmpty()) return {};
+    bool ok = false;
+    const Currency valor = Currency::Parse(texto, &ok);
+    if (!ok) throw ValorInvalido(Tag, texto);
+    return valor;
 }
 
 double TNFeR::Real(const char* Tag) {
-    return FLeitor.rCampo(tcDe10, QString::fromLatin1(Tag)).AsFloat();
+    const QString texto = Texto(Tag);
+    if (texto.isEmpty()) return 0;
+    const double valor = Texto::TextoParaReal(texto, qQNaN());
+    if (std::isnan(valor)) throw ValorInvalido(Tag, texto);
+    return valor;
 }
 
 QDateTime TNFeR::Data(const char* Tag) {
@@ -391,7 +408,7 @@ void TNFeR::LerDest() {
 }
 
 void TNFeR::LerLocal(const QString& Tag, TRetirada& Local) {
-    if (FLeitor.rExtrai(1, Tag).isEmpty()) return;
+    if (!FLeitor.Localizar(1, Tag)) return;
     Local.CNPJCPF = CNPJCPF();
     Local.xNome = Texto("xNome");
     LerEndereco(Local, false);

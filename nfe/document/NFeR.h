@@ -36,8 +36,8 @@ public:
 
     // Reads Leitor().Arquivo() into the document and returns true. Raises EVzDFeException when the
     // identifier or the version is missing, and EVeloraErro for a text that is not XML and for a date,
-    // time, nItem, cMunFG of retTransp or forDia's dia that does not read; the document then keeps what
-    // was read before.
+    // time, nItem, cMunFG of retTransp or forDia's dia that does not read, or a value or quantity that is
+    // no number or does not fit (naming its tag); the document then keeps what was read before.
     bool LerXml();
 
 private:

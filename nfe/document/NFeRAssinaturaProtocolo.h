@@ -24,9 +24,10 @@ template <typename TAssinatura> void LerSignature(TLeitor& Leitor, TAssinatura& 
     signature.X509Certificate = Leitor.rCampo(tcStr, QStringLiteral("X509Certificate")).AsString();
 }
 
-// The protocol of an nfeProc; a text without protNFe leaves the target as it was.
+// The protocol of an nfeProc, with the event answers that follow it; a text without protNFe leaves the
+// target as it was.
 template <typename TProtocolo> void LerProtNFe(TLeitor& Leitor, TProtocolo& procNFe) {
-    if (Leitor.rExtrai(1, QStringLiteral("protNFe")).isEmpty()) return;
+    if (!Leitor.Localizar(1, QStringLiteral("protNFe"))) return;
     bool ok = false;
     procNFe.tpAmb = StrToTipoAmbiente(ok, Leitor.rCampo(tcStr, QStringLiteral("tpAmb")).AsString());
     procNFe.verAplic = Leitor.rCampo(tcStr, QStringLiteral("verAplic")).AsString();
@@ -38,4 +39,13 @@ template <typename TProtocolo> void LerProtNFe(TLeitor& Leitor, TProtocolo& proc
     procNFe.xMotivo = Leitor.rCampo(tcStr, QStringLiteral("xMotivo")).AsString();
     procNFe.cMsg = Leitor.rCampo(tcInt, QStringLiteral("cMsg")).AsInteger();
     procNFe.xMsg = Leitor.rCampo(tcStr, QStringLiteral("xMsg")).AsString();
+    procNFe.Id = Leitor.rAtributo(QStringLiteral("Id"), QStringLiteral("infProt")).AsString();
+    // An event answer that follows the protocol (a cancellation) belongs to the same invoice.
+    QString eventos;
+    for (int item = 1;; ++item) {
+        const QString evento = Leitor.rExtrai(1, QStringLiteral("retEvento"), {}, item);
+        if (evento.isEmpty()) break;
+        eventos += evento;
+    }
+    procNFe.XML_retEvento = eventos;
 }

@@ -9,14 +9,17 @@
 namespace {
 const QString NamespaceNFe = QStringLiteral("http://www.portalfiscal.inf.br/nfe");
 
+// The protocol's values come from the authority or from a file read, decoded: they are escaped again.
 QString Elemento(const QString& tag, const QString& valor) {
-    return QLatin1Char('<') + tag + QLatin1Char('>') + valor + QStringLiteral("</") + tag + QLatin1Char('>');
+    return QLatin1Char('<') + tag + QLatin1Char('>') + valor.toHtmlEscaped() + QStringLiteral("</") + tag +
+           QLatin1Char('>');
 }
 } // namespace
 
 TNFeW::TNFeW(TNFe& AOwner) : FNFe(AOwner) {
     // The document's own frame stays out of the level path that alerts show.
-    FGerador.SetIgnorarTagNivel(QStringLiteral("|?xml version|NFe xmlns|infNFe versao|obsCont|obsFisco|"));
+    FGerador.SetIgnorarTagNivel(
+        QStringLiteral("|?xml version|nfeProc versao|NFe xmlns|infNFe versao|obsCont|obsFisco|"));
     FGerador.Opcoes().QuebraLinha = QStringLiteral(";");
 }
 
@@ -56,7 +59,8 @@ void TNFeW::AlertarOcorrencias(int quantidade, int maximo, const QString& id, co
 }
 
 bool TNFeW::GerarXml() {
-    FGerador.ListaDeAlertas().clear();
+    // Nothing of an earlier run (open groups, alerts, text) carries over into this one.
+    FGerador.IniciarDocumento();
     const double versao = FNFe.infNFe.GetVersao();
     const QString versaoStr = FNFe.infNFe.GetVersaoStr();
     FUsar_tcDe4 = versao >= 3.10;
@@ -73,8 +77,6 @@ bool TNFeW::GerarXml() {
 
     FGerador.LayoutArquivoTXT().clear();
     if (FOpcoes.GerarTXTSimultaneamente) FGerador.LayoutArquivoTXT() = LinhasLayoutTXT(FVersao);
-    FGerador.SetArquivoFormatoXML({});
-    FGerador.SetArquivoFormatoTXT({});
 
     const bool processada = !FNFe.procNFe.nProt.isEmpty();
     if (processada)
@@ -165,8 +167,10 @@ QString TNFeW::TextoProtNFe() const {
     QString dhRecbto = DataHoraSemFuso(p.dhRecbto);
     if (FNFe.infNFe.GetVersao() >= 3.10)
         dhRecbto += ObterFusoHorarioUF(CodigoParaUF(FNFe.Ide.cUF), p.dhRecbto);
+    const QString infProt = p.Id.isEmpty() ? QStringLiteral("<infProt>")
+                                           : QStringLiteral("<infProt Id=\"%1\">").arg(p.Id.toHtmlEscaped());
     QString texto =
-        QStringLiteral("<protNFe ") + FNFe.infNFe.GetVersaoStr() + QStringLiteral("><infProt>") +
+        QStringLiteral("<protNFe ") + FNFe.infNFe.GetVersaoStr() + QLatin1Char('>') + infProt +
         Elemento(QStringLiteral("tpAmb"), TipoAmbienteToStr(p.tpAmb)) +
         Elemento(QStringLiteral("verAplic"), p.verAplic) + Elemento(QStringLiteral("chNFe"), p.chNFe) +
         Elemento(QStringLiteral("dhRecbto"), dhRecbto) + Elemento(QStringLiteral("nProt"), p.nProt) +
@@ -176,5 +180,6 @@ QString TNFeW::TextoProtNFe() const {
     if (p.cMsg > 0 || !p.xMsg.isEmpty())
         texto += Elemento(QStringLiteral("cMsg"), QString::number(p.cMsg)) +
                  Elemento(QStringLiteral("xMsg"), p.xMsg);
-    return texto + QStringLiteral("</infProt></protNFe>");
+    // An event answer read after the protocol (a cancellation) goes back where it was.
+    return texto + QStringLiteral("</infProt></protNFe>") + p.XML_retEvento;
 }

@@ -54,6 +54,8 @@ void TProcNFe::Assign(const TProcNFe& origem) {
     Versao = origem.Versao;
     cMsg = origem.cMsg;
     xMsg = origem.xMsg;
+    Id = origem.Id;
+    XML_retEvento = origem.XML_retEvento;
     XML_NFe = origem.XML_NFe;
     XML_prot = origem.XML_prot;
 }
@@ -163,6 +165,7 @@ bool TProcNFe::GerarXML() {
         const qsizetype b = a >= 0 ? XML_NFe.indexOf(fim, a) : -1;
         FGerador.wTexto(a >= 0 && b >= 0 ? XML_NFe.mid(a, b + fim.size() - a) : XML_NFe);
         FGerador.wTexto(XML_prot);
+        FGerador.wTexto(XML_retEvento);
         FGerador.wGrupo(QStringLiteral("/nfeProc"));
     }
     return FGerador.ListaDeAlertas().isEmpty();

@@ -30,6 +30,11 @@ public:
     QString Versao;
     int cMsg = 0;
     QString xMsg;
+    // The Id attribute of infProt, as read from an nfeProc ("ID135180555849149").
+    QString Id;
+    // The event answers (retEvento, such as a cancellation) that followed the protocol in the nfeProc
+    // read, as their text: written back after the protocol.
+    QString XML_retEvento;
     // The signed NF-e text and the complete protNFe element.
     QString XML_NFe;
     QString XML_prot;
@@ -38,7 +43,8 @@ public:
     bool operator==(const TProcNFe& outro) const {
         return tpAmb == outro.tpAmb && verAplic == outro.verAplic && chNFe == outro.chNFe &&
                dhRecbto == outro.dhRecbto && nProt == outro.nProt && digVal == outro.digVal &&
-               cStat == outro.cStat && xMotivo == outro.xMotivo && cMsg == outro.cMsg && xMsg == outro.xMsg;
+               cStat == outro.cStat && xMotivo == outro.xMotivo && cMsg == outro.cMsg && xMsg == outro.xMsg &&
+               Id == outro.Id && XML_retEvento == outro.XML_retEvento;
     }
     // Copies everything but the generator.
     void Assign(const TProcNFe& origem);

@@ -1,6 +1,7 @@
 #include "platform/xml/DocumentoXml.h"
 
 #include "platform/core/Excecoes.h"
+#include "platform/core/PaginaCodigo.h"
 
 #include <libxml/c14n.h>
 #include <libxml/globals.h>
@@ -9,7 +10,10 @@
 #include <libxml/xmlIO.h>
 #include <libxml/xmlerror.h>
 
+#include <QRegularExpression>
+#include <QStringDecoder>
 #include <QStringList>
+#include <QUtf8StringView>
 
 namespace {
 
@@ -75,7 +79,74 @@ template <typename F> void Percorrer(xmlNodePtr inicio, F visitar) {
     }
 }
 
+// The length of the valid UTF-8 sequence at `i`, or 0 (overlong forms, surrogates and values past
+// U+10FFFF are invalid, as in the standard).
+qsizetype SequenciaUtf8(const QByteArray& b, qsizetype i) {
+    const auto byte = [&](qsizetype k) { return k < b.size() ? static_cast<unsigned char>(b[k]) : 0u; };
+    const unsigned c = byte(i);
+    const auto continuacao = [&](qsizetype k, unsigned min = 0x80, unsigned max = 0xBF) {
+        const unsigned v = byte(k);
+        return k < b.size() && v >= min && v <= max;
+    };
+    if (c < 0x80) return 1;
+    if (c >= 0xC2 && c <= 0xDF) return continuacao(i + 1) ? 2 : 0;
+    if (c >= 0xE0 && c <= 0xEF) {
+        const unsigned min = c == 0xE0 ? 0xA0 : 0x80, max = c == 0xED ? 0x9F : 0xBF;
+        return continuacao(i + 1, min, max) && continuacao(i + 2) ? 3 : 0;
+    }
+    if (c >= 0xF0 && c <= 0xF4) {
+        const unsigned min = c == 0xF0 ? 0x90 : 0x80, max = c == 0xF4 ? 0x8F : 0xBF;
+        return continuacao(i + 1, min, max) && continuacao(i + 2) && continuacao(i + 3) ? 4 : 0;
+    }
+    return 0;
+}
+
+// The 0-based offset of the first byte that is not valid UTF-8, in bytes known to hold one.
+qsizetype PrimeiroByteInvalidoUtf8(const QByteArray& bytes) {
+    for (qsizetype i = 0; i < bytes.size();) {
+        const qsizetype n = SequenciaUtf8(bytes, i);
+        if (n == 0) return i;
+        i += n;
+    }
+    return bytes.size() - 1;
+}
+
+// The encoding named by the XML declaration at the start of the bytes; empty when there is none.
+QString CodificacaoDeclarada(const QByteArray& bytes) {
+    static const QRegularExpression declaracao(
+        QStringLiteral("^\\s*<\\?xml[^>]*\\sencoding\\s*=\\s*[\"']([A-Za-z0-9._-]+)[\"']"));
+    const qsizetype fim = bytes.indexOf("?>");
+    if (fim < 0) return {};
+    const QRegularExpressionMatch m = declaracao.match(QString::fromLatin1(bytes.left(fim + 2)));
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
 } // namespace
+
+QString DecodificarXml(const QByteArray& bytes) {
+    if (const auto marca = QStringConverter::encodingForData(bytes)) {
+        QStringDecoder decodificador(*marca);
+        QString texto = decodificador.decode(bytes);
+        if (decodificador.hasError())
+            throw EVeloraErro(
+                QStringLiteral("XML com bytes inválidos para a codificação da sua marca de ordem"));
+        if (texto.startsWith(QChar(0xFEFF))) texto.remove(0, 1);
+        return texto;
+    }
+    if (QUtf8StringView(bytes).isValidUtf8()) return QString::fromUtf8(bytes);
+    const qsizetype invalido = PrimeiroByteInvalidoUtf8(bytes);
+    const QString declarada = CodificacaoDeclarada(bytes).toUpper();
+    if (declarada == QLatin1String("UTF-8") || declarada == QLatin1String("UTF8")) {
+        const qsizetype inicioLinha = bytes.lastIndexOf('\n', invalido) + 1;
+        throw EVeloraErro(QStringLiteral("XML declarado em UTF-8 com byte inválido (0x%1) na posição %2 "
+                                         "(linha %3, coluna %4)")
+                              .arg(QString::number(static_cast<unsigned char>(bytes[invalido]), 16).toUpper())
+                              .arg(invalido + 1)
+                              .arg(bytes.left(invalido).count('\n') + 1)
+                              .arg(invalido - inicioLinha + 1));
+    }
+    return PaginaCodigo::DeWindows1252(bytes);
+}
 
 void TDocumentoXml::TLiberar::operator()(_xmlDoc* doc) const {
     xmlFreeDoc(doc);
@@ -163,6 +234,7 @@ QList<_xmlNode*> TDocumentoXml::ElementosComAtributo(const QString& atributo, co
 }
 
 QByteArray TDocumentoXml::Canonico(_xmlNode* no, _xmlNode* excluido, bool comComentarios) const {
+    TErrosXml erros;
     TVisibilidade visibilidade{no, excluido};
     xmlOutputBufferPtr saida = xmlAllocOutputBuffer(nullptr);
     const int r = xmlC14NExecute(FDoc.get(), Visivel, &visibilidade, XML_C14N_1_0, nullptr,
@@ -172,7 +244,11 @@ QByteArray TDocumentoXml::Canonico(_xmlNode* no, _xmlNode* excluido, bool comCom
         resultado = QByteArray(reinterpret_cast<const char*>(xmlOutputBufferGetContent(saida)),
                                int(xmlOutputBufferGetSize(saida)));
     xmlOutputBufferClose(saida);
-    if (r < 0) throw EVeloraErro(QStringLiteral("Falha ao canonicalizar o XML"));
+    if (r < 0)
+        throw EVeloraErro(QStringLiteral("Falha ao canonicalizar o XML") +
+                          (erros.Mensagens().isEmpty()
+                               ? QString()
+                               : QStringLiteral(": ") + erros.Mensagens().join(QStringLiteral("; "))));
     return resultado;
 }
 

@@ -35,7 +35,7 @@ public:
 
     // Canonical form (C14N 1.0, inclusive, without comments) of the element's subtree in its document, so
     // that namespaces inherited from its ancestors are kept; `excluido` (an enveloped signature) is left
-    // out.
+    // out. A failure raises EVeloraErro with libxml2's messages, which never reach standard error.
     QByteArray Canonico(_xmlNode* no, _xmlNode* excluido = nullptr, bool comComentarios = false) const;
 
     static QString Atributo(_xmlNode* no, const QString& nome);
@@ -49,6 +49,13 @@ private:
     };
     std::unique_ptr<_xmlDoc, TLiberar> FDoc;
 };
+
+// The text of an XML file's bytes: by its byte-order mark; else by the encoding its declaration names
+// when that is UTF-8; else UTF-8 when the bytes are valid UTF-8, and Windows-1252 when they are not
+// (files written by Windows programs without a declaration). Bytes that break the encoding a document
+// declares (mark or declaration) raise EVeloraErro naming their position: decoding them as another
+// code page would change the text without a word.
+QString DecodificarXml(const QByteArray& bytes);
 
 // The libxml2 errors raised while an object of this type lives, collected instead of printed.
 class TErrosXml {

@@ -133,6 +133,65 @@ TEST(Gerador, CaminhoDosGruposNosAlertas) {
                            Alerta("W01", "total", "Total", "Falta"), "Outro|vNF"}));
 }
 
+// A group whose start tag carries attributes leaves the path when it is closed by its name, and
+// self-closing elements never enter it: a generator used for one document after another writes the same
+// alerts each time.
+TEST(Gerador, GrupoComAtributosSaiDoCaminho) {
+    TGerador g;
+    g.SetIgnorarTagNivel("|NFe xmlns|");
+    for (int vez = 1; vez <= 3; ++vez) {
+        g.wGrupo("nfeProc versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"");
+        g.wGrupo("NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"");
+        g.wGrupo("Reference URI=\"#NFe1\" /");
+        g.wGrupo("ide");
+        g.wCampo(tcStr, "B02", "cUF", 2, 2, 1, "", "UF");
+        g.wGrupo("/ide");
+        g.wGrupo("det nItem=\"1\"");
+        g.wGrupo("detExport");
+        g.wGrupo("/detExport");
+        g.wAlerta("I01", "cProd", "Código", "Falta");
+        g.wGrupo("/det");
+        g.wGrupo("/NFe");
+        g.wGrupo("/nfeProc");
+        g.wAlerta("X", "fim", "", "Fora");
+    }
+    const QString nfeProc = "<nfeProc versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\">";
+    const QStringList umaVez{Alerta("B02", "cUF", "UF", Nenhum, nfeProc + "<ide>"),
+                             Alerta("I01", "cProd", "Código", "Falta", nfeProc + "<det nItem=\"1\">"),
+                             Alerta("X", "fim", "", "Fora")};
+    EXPECT_EQ(g.ListaDeAlertas(), umaVez + umaVez + umaVez);
+
+    // A new document starts with no open group, no alert and no text.
+    g.wGrupo("aberto");
+    g.IniciarDocumento();
+    g.wAlerta("X", "fim", "", "Fora");
+    EXPECT_EQ(g.ListaDeAlertas(), QStringList{Alerta("X", "fim", "", "Fora")});
+    EXPECT_EQ(g.ArquivoFormatoXML(), "");
+}
+
+// A required field left empty keeps its attribute, indented or not, in the short or the long form.
+TEST(Gerador, CampoVazioObrigatorioGuardaOAtributo) {
+    const struct {
+        bool identar, resumido;
+        const char* xml;
+    } casos[] = {
+        {false, true, "<a><x versao=\"1\"/></a>"},
+        {false, false, "<a><x versao=\"1\"></x></a>"},
+        {true, true, "<a>\r\n   <x versao=\"1\"/>\r\n</a>\r\n"},
+        {true, false, "<a>\r\n   <x versao=\"1\"></x>\r\n</a>\r\n"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.xml);
+        TGerador g;
+        g.Opcoes().IdentarXML = c.identar;
+        g.Opcoes().TagVaziaNoFormatoResumido = c.resumido;
+        g.wGrupo("a");
+        g.wCampo(tcStr, "", "x", 0, 9, 1, "", "", true, "versao=\"1\"");
+        g.wGrupo("/a");
+        EXPECT_EQ(g.ArquivoFormatoXML(), c.xml);
+    }
+}
+
 TEST(Gerador, IdentacaoEPrefixo) {
     TGerador g;
     g.Opcoes().IdentarXML = true;

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
@@ -52,6 +53,75 @@ TEST(Leitor, GruposPorNomeEOcorrencia) {
     EXPECT_EQ(l.rExtrai(1, "A"), "");
     EXPECT_THROW(l.rExtrai(0, "a"), EVeloraErro);
     EXPECT_THROW(l.rExtrai(11, "a"), EVeloraErro);
+}
+
+// A repeated group is read with item 1, 2, 3...: each occurrence is found from the one before, in the
+// whole text and inside a group, while other levels are read in between; asking again, skipping ahead,
+// going back to 1, a new group above or a new text start over where they must.
+TEST(Leitor, ListasLidasNumaPassagem) {
+    TLeitor l;
+    l.SetArquivo("<r><a><b>1</b><c><b>x</b><a>dentro</a></c></a><a><b>2</b></a><z/><a><b>3</b></a>"
+                 "<g><i>1</i><i>2</i></g><g><i>3</i></g></r>");
+    QStringList lidos;
+    for (int item = 1; l.Localizar(1, "a", item); ++item) {
+        lidos << l.rCampo(tcStr, "b").AsString();
+        l.rExtrai(2, "c");
+    }
+    // Document order counts the group nested in another of its name too.
+    EXPECT_EQ(lidos, (QStringList{"1", "", "2", "3"}));
+    EXPECT_EQ(l.rExtrai(1, "a", "", 3), "<a><b>2</b></a>");
+    EXPECT_EQ(l.rExtrai(1, "a", "", 3), "<a><b>2</b></a>");
+    EXPECT_TRUE(l.rExtrai(1, "a", "", 1).startsWith("<a><b>1</b><c>"));
+    EXPECT_EQ(l.rExtrai(1, "a", "", 4), "<a><b>3</b></a>");
+
+    // Inside a group: the list of the second group starts again at its own first item.
+    QStringList itens;
+    for (int g = 1; l.Localizar(1, "g", g); ++g)
+        for (int i = 1; l.Localizar(2, "i", i); ++i)
+            itens << QStringLiteral("%1.%2=%3").arg(g).arg(i).arg(l.rCampo(tcStr, "i").AsString());
+    EXPECT_EQ(itens, (QStringList{"1.1=1", "1.2=2", "2.1=3"}));
+
+    // A new text is searched from its start.
+    l.SetArquivo("<r><a><b>novo</b></a><a><b>outro</b></a></r>");
+    EXPECT_EQ(l.rExtrai(1, "a", "", 2), "<a><b>outro</b></a>");
+
+    // Names with a namespace prefix and fields read from the whole text in any letter case.
+    l.SetArquivo("<r xmlns:p=\"urn:x\"><p:a>1</p:a><p:a>2</p:a><VBC>9</VBC><vBC>8</vBC><x/><w>7</w></r>");
+    EXPECT_EQ(l.rExtrai(1, "p:a", "", 2), "<p:a>2</p:a>");
+    EXPECT_EQ(l.rExtrai(1, "a", "", 2), "<p:a>2</p:a>");
+    l.SetGrupo(l.Arquivo());
+    EXPECT_EQ(l.rCampo(tcStr, "vbc").AsString(), "9");
+    EXPECT_EQ(l.rCampo(tcStr, "w", "X").AsString(), "");
+    EXPECT_EQ(l.rCampo(tcStr, "vBC", "w").AsString(), "9");
+    EXPECT_EQ(l.rCampo(tcStr, "p:a").AsString(), "1");
+    // An attribute of the whole text, from the first element named on.
+    l.SetArquivo("<r><a Id=\"1\"/><b><c Id=\"2\"/></b><b Id=\"3\"/></r>");
+    l.SetGrupo(l.Arquivo());
+    EXPECT_EQ(l.rAtributo("Id").AsString(), "1");
+    EXPECT_EQ(l.rAtributo("Id", "b").AsString(), "2");
+    EXPECT_EQ(l.rAtributo("c Id").AsString(), "2");
+    EXPECT_EQ(l.rAtributo("Id", "z").AsString(), "");
+
+    // A group searched over and over answers as its first searches did.
+    l.SetArquivo("<r><g><VBC>1</VBC><vBC>2</vBC><ICMSST><vBC>3</vBC></ICMSST><p:x xmlns:p=\"urn:x\">4</p:x>"
+                 "<i>5</i><i>6</i></g></r>");
+    l.rExtrai(1, "g");
+    for (int vez = 1; vez <= 4; ++vez) {
+        SCOPED_TRACE(vez);
+        EXPECT_EQ(l.rCampo(tcStr, "vbc").AsString(), "1");
+        EXPECT_EQ(l.rCampo(tcStr, "vBC", "ICMSST").AsString(), "1");
+        EXPECT_EQ(l.rCampo(tcStr, "VBC", "vbc").AsString(), "");
+        EXPECT_EQ(l.rCampo(tcStr, "x").AsString(), "4");
+        EXPECT_EQ(l.rCampo(tcStr, "p:x").AsString(), "4");
+        EXPECT_EQ(l.rCampo(tcStr, "nada").AsString(), "");
+    }
+    for (int vez = 1; vez <= 4; ++vez) {
+        SCOPED_TRACE(vez);
+        EXPECT_EQ(l.rExtrai(2, "i", "", 2), "<i>6</i>");
+        EXPECT_EQ(l.rExtrai(2, "VBC"), "<VBC>1</VBC>");
+        EXPECT_EQ(l.rExtrai(2, "vbc"), "");
+        EXPECT_EQ(l.rExtrai(2, "p:x"), "<p:x xmlns:p=\"urn:x\">4</p:x>");
+    }
 }
 
 TEST(Leitor, NiveisDeForaParaDentroEAtributos) {
@@ -101,7 +171,7 @@ TEST(Leitor, CamposPorTipo) {
     l.SetArquivo(Nota);
     l.rExtrai(1, "infProt");
     EXPECT_EQ(l.rCampo(tcDatHor, "dhRecbto").AsDateTime(),
-              QDateTime(QDate(2019, 5, 6), QTime(10, 20, 30), Qt::UTC));
+              QDateTime(QDate(2019, 5, 6), QTime(10, 20, 30), QTimeZone(-3 * 3600)));
     EXPECT_EQ(l.rCampo(tcInt, "cStat").AsInteger(), 100);
     // The minus sign is kept.
     EXPECT_EQ(l.rCampo(tcInt, "nProt").AsInteger(), -5);
@@ -125,12 +195,23 @@ TEST(Leitor, CamposPorTipo) {
         {tcHor, "10:20:30", QDateTime(QDate(1899, 12, 30), QTime(10, 20, 30), Qt::UTC)},
         {tcHorCFe, "102030", QDateTime(QDate(1899, 12, 30), QTime(10, 20, 30), Qt::UTC)},
         // A date in a local summer-time gap keeps its midnight.
-        {tcDatHor, "2018-11-04T00:30:00-02:00", QDateTime(QDate(2018, 11, 4), QTime(0, 30), Qt::UTC)},
+        {tcDatHor, "2018-11-04T00:30:00-02:00",
+         QDateTime(QDate(2018, 11, 4), QTime(0, 30), QTimeZone(-7200))},
+        // The offset read is kept, +00:00 too; without one, or with one that does not read, the value is
+        // naive.
+        {tcDatHor, "2018-09-25T00:00:00+00:00", QDateTime(QDate(2018, 9, 25), QTime(0, 0), QTimeZone(0))},
+        {tcDatHor, "2018-09-25T00:00:00+05:30", QDateTime(QDate(2018, 9, 25), QTime(0, 0), QTimeZone(19800))},
+        {tcDatHor, "2018-09-25T00:00:00", QDateTime(QDate(2018, 9, 25), QTime(0, 0), Qt::UTC)},
+        {tcDatHor, "2018-09-25T00:00:00-3", QDateTime(QDate(2018, 9, 25), QTime(0, 0), Qt::UTC)},
     };
     for (const auto& d : datas) {
         TLeitor c = LeitorDe(QString("<c>%1</c>").arg(d.conteudo));
         c.SetGrupo(c.Arquivo());
-        EXPECT_EQ(c.rCampo(d.tipo, "c").AsDateTime(), d.esperado) << d.conteudo;
+        const QDateTime lido = c.rCampo(d.tipo, "c").AsDateTime();
+        EXPECT_EQ(lido, d.esperado) << d.conteudo;
+        EXPECT_EQ(lido.timeSpec(), d.esperado.timeSpec()) << d.conteudo;
+        EXPECT_EQ(lido.date(), d.esperado.date()) << d.conteudo;
+        EXPECT_EQ(lido.time(), d.esperado.time()) << d.conteudo;
     }
     for (const char* mal : {"2019-13-06", "2019-0a-06", "201"}) {
         TLeitor c = LeitorDe(QString("<c>%1</c>").arg(mal));
@@ -167,6 +248,18 @@ TEST(Leitor, CarregaArquivoComMarcaDeOrdemEmWindows1252) {
     l.rExtrai(1, "a");
     EXPECT_EQ(l.rCampo(tcStr, "b").AsString(), "São");
     EXPECT_THROW(l.CarregarArquivo(dir.filePath("nao-existe.xml")), EVeloraErro);
+
+    // Declared UTF-8 with one bad byte is refused where it stands; "Médicos" never becomes "MÃ©dicos".
+    QBuffer quebrado;
+    quebrado.setData("<?xml version=\"1.0\" encoding=\"UTF-8\"?><a><b>M\xC3\xA9"
+                     "dicos \xE9</b></a>");
+    quebrado.open(QIODevice::ReadOnly);
+    try {
+        l.CarregarArquivo(quebrado);
+        ADD_FAILURE() << "carregado: " << l.Arquivo().toStdString();
+    } catch (const EVeloraErro& e) {
+        EXPECT_TRUE(e.Mensagem().contains("posição 54")) << e.Mensagem().toStdString();
+    }
 }
 
 TEST(Leitor, RecusaDTDSemLerArquivoNemExpandir) {

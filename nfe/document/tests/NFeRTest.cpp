@@ -1,6 +1,7 @@
 #include "nfe/document/NFeR.h"
 
 #include "nfe/document/NFe.h"
+#include "nfe/document/NFeW.h"
 #include "nfe/document/VzDFeException.h"
 
 #include "testsupport/ImpressaoQt.h"
@@ -9,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTimeZone>
 
 #include <memory>
 
@@ -69,6 +71,11 @@ QString ErroAoLer(TNFe& nfe, const QString& xml) {
 
 QDateTime Momento(int ano, int mes, int dia, int hora = 0, int minuto = 0, int segundo = 0) {
     return QDateTime(QDate(ano, mes, dia), QTime(hora, minuto, segundo), Qt::UTC);
+}
+
+// The same date and time, written with that UTC offset in hours.
+QDateTime ComFuso(int horas, const QDateTime& momento) {
+    return QDateTime(momento.date(), momento.time(), QTimeZone(horas * 3600));
 }
 
 } // namespace
@@ -160,7 +167,7 @@ TEST(NFeR, ValoresDeDuasNotas) {
          "34128745000152",
          "14654462309",
          "Fulano Silva",
-         Momento(2018, 8, 17, 12, 28, 38),
+         ComFuso(-3, Momento(2018, 8, 17, 12, 28, 38)),
          2,
          1,
          "15131900",
@@ -189,7 +196,7 @@ TEST(NFeR, ValoresDeDuasNotas) {
          "34128745000152",
          "97493746000116",
          "DANIELA - ME",
-         Momento(2018, 8, 17, 9, 6, 43),
+         ComFuso(-3, Momento(2018, 8, 17, 9, 6, 43)),
          16,
          15,
          "17029000",
@@ -228,6 +235,7 @@ TEST(NFeR, ValoresDeDuasNotas) {
         EXPECT_EQ(nfe.Dest.CNPJCPF, c.Destinatario);
         EXPECT_EQ(nfe.Dest.xNome, c.NomeDestinatario);
         EXPECT_EQ(nfe.Ide.dEmi, c.dEmi);
+        EXPECT_EQ(nfe.Ide.dEmi.offsetFromUtc(), c.dEmi.offsetFromUtc());
         EXPECT_EQ(nfe.Ide.tpNF, tnSaida);
         ASSERT_EQ(nfe.Det.Count(), c.Linhas);
         const TDetCollectionItem& linha = nfe.Det[c.Linha];
@@ -284,7 +292,7 @@ TEST(NFeR, AmostrasImperfeitas) {
         QDir(Amostras).filePath(QStringLiteral("NFe35200159594315000157550010000000012062777161.xml")));
     ASSERT_TRUE(leitor.LerXml());
     EXPECT_EQ(nfe.infNFe.ID, "35200159594315000157550010000000012062777161");
-    EXPECT_EQ(nfe.Ide.dEmi, Momento(2020, 1, 1, 12));
+    EXPECT_EQ(nfe.Ide.dEmi, ComFuso(1, Momento(2020, 1, 1, 12)));
     EXPECT_TRUE(nfe.procNFe == TProcNFe());
 
     // An event and a voiding request are no invoice.
@@ -326,11 +334,21 @@ TEST(NFeR, TextosRecusados) {
          "inteiro"},
         {"forDia sem dia numérico", NFe("4.00", "<cana><forDia dia=\"x\"><qtde>1</qtde></forDia></cana>"),
          "'x'"},
+        // A value is never taken as another one: a number too large for money, or no number at all.
+        {"valor que não cabe", NFe("4.00", "<total><ICMSTot><vNF>1000000000000000</vNF></ICMSTot></total>"),
+         "Tag <vNF> com valor numérico inválido: 1000000000000000"},
+        {"valor NaN", NFe("4.00", Linha("1", "A").replace("1.00", "NaN") + Total),
+         "Tag <vProd> com valor numérico inválido: NaN"},
+        {"valor com expoente", NFe("4.00", "<cobr><dup><vDup>1e400</vDup></dup></cobr>"),
+         "Tag <vDup> com valor numérico inválido: 1e400"},
+        {"real com expoente", NFe("4.00", "<cana><qTotMes>1e400</qTotMes></cana>"),
+         "Tag <qTotMes> com valor numérico inválido: 1e400"},
     };
     for (const TCaso& c : casos) {
         SCOPED_TRACE(c.Caso);
         TNFe nfe;
-        const QString mensagem = ErroAoLer(nfe, c.Xml);
+        QString mensagem;
+        EXPECT_NO_THROW(mensagem = ErroAoLer(nfe, c.Xml));
         EXPECT_TRUE(mensagem.contains(QString::fromUtf8(c.Mensagem))) << mensagem.toStdString();
     }
 }
@@ -498,7 +516,7 @@ TEST(NFeR, CamposPorVersao) {
 
     TNFe v3;
     Ler(v3, NFe("3.10", corpo));
-    EXPECT_EQ(v3.Ide.dEmi, Momento(2019, 5, 6, 10, 20, 30));
+    EXPECT_EQ(v3.Ide.dEmi, ComFuso(-3, Momento(2019, 5, 6, 10, 20, 30)));
     EXPECT_FALSE(v3.Ide.dSaiEnt.isValid());
     EXPECT_FALSE(v3.Ide.hSaiEnt.isValid());
     EXPECT_EQ(v3.Ide.idDest, doInterestadual);
@@ -657,4 +675,40 @@ TEST(NFeR, SetXMLString) {
         EXPECT_EQ(e.Mensagem(), QStringLiteral("Não encontrei o atributo: versao"));
     }
     EXPECT_EQ(falha.infNFe.ID, "NFe3518");
+}
+
+// The protocol's Id and a cancellation answer that follows the protocol in the same nfeProc are read, and
+// written back where they were.
+TEST(NFeR, ProtocoloComIdEEventoQueOSegue) {
+    const QString chave = QStringLiteral("35180834128745000152550010000476711079516696");
+    const QString evento =
+        QStringLiteral("<retEvento versao=\"1.00\"><infEvento Id=\"ID135180000000002\"><tpAmb>1</tpAmb>"
+                       "<cStat>135</cStat><xMotivo>Evento registrado e vinculado a NF-e</xMotivo><chNFe>%1"
+                       "</chNFe><tpEvento>110111</tpEvento><xEvento>Cancelamento registrado</xEvento>"
+                       "<nSeqEvento>1</nSeqEvento><dhRegEvento>2018-09-26T10:00:00-03:00</dhRegEvento>"
+                       "<nProt>135180000000002</nProt></infEvento></retEvento>")
+            .arg(chave);
+    const QString xml =
+        QStringLiteral("<nfeProc versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\">") +
+        NFe("4.00", "<ide><cUF>35</cUF><dhEmi>2018-09-25T00:00:00-03:00</dhEmi></ide>" + Total) +
+        QStringLiteral("<protNFe versao=\"4.00\"><infProt Id=\"ID135180000000001\"><tpAmb>1</tpAmb><chNFe>%1"
+                       "</chNFe><dhRecbto>2018-09-25T00:00:40-03:00</dhRecbto><nProt>135180000000001</nProt>"
+                       "<cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo></infProt></protNFe>")
+            .arg(chave) +
+        evento + QStringLiteral("</nfeProc>");
+    TNFe nfe;
+    Ler(nfe, xml);
+    EXPECT_EQ(nfe.procNFe.Id, "ID135180000000001");
+    EXPECT_EQ(nfe.procNFe.nProt, "135180000000001");
+    EXPECT_EQ(nfe.procNFe.XML_retEvento, evento);
+
+    TNFeW w(nfe);
+    w.GerarXml();
+    const QString copia = w.Gerador().ArquivoFormatoXML();
+    EXPECT_TRUE(copia.contains("<protNFe versao=\"4.00\"><infProt Id=\"ID135180000000001\"><tpAmb>"))
+        << copia.toStdString();
+    EXPECT_TRUE(copia.endsWith("</infProt></protNFe>" + evento + "</nfeProc>")) << copia.toStdString();
+    TNFe relida;
+    Ler(relida, copia);
+    EXPECT_EQ(relida.procNFe, nfe.procNFe);
 }

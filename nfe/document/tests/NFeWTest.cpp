@@ -166,6 +166,45 @@ TEST_F(NFeW, DataHoraComFusoPorModo) {
               QStringLiteral("<dhEmi>2019-05-06T10:11:12%1</dhEmi>").arg(FusoHorarioSistema()));
 }
 
+// A date-time read with its offset is written back with it, whatever the configured mode says (a clock
+// running in UTC here); the configured offset is for values the program sets.
+TEST_F(NFeW, DataHoraLidaGuardaSeuDeslocamento) {
+    TNFe original = NotaMinima();
+    original.procNFe.nProt = "135180000000001";
+    original.procNFe.dhRecbto = QDateTime(QDate(2018, 9, 25), QTime(0, 0, 40));
+    const QString xml = Escrever(original);
+    ASSERT_TRUE(xml.contains("<dhEmi>2019-05-06T10:11:12-03:00</dhEmi>")) << xml.toStdString();
+
+    GetTimeZoneConf().SetTimeZoneStr(QStringLiteral("+00:00"));
+    TNFe lida;
+    lida.SetXMLString(xml.toUtf8());
+    EXPECT_EQ(lida.Ide.dEmi.toUTC(), QDateTime(QDate(2019, 5, 6), QTime(13, 11, 12), Qt::UTC));
+    lida.Ide.dSaiEnt = QDateTime(QDate(2019, 5, 7), QTime(8, 0));
+    const QString copia = Escrever(lida);
+    EXPECT_EQ(Elemento(copia, "dhEmi"), "<dhEmi>2019-05-06T10:11:12-03:00</dhEmi>");
+    EXPECT_EQ(Elemento(copia, "dhSaiEnt"), "<dhSaiEnt>2019-05-07T08:00:00+00:00</dhSaiEnt>");
+    EXPECT_EQ(Elemento(copia, "dhRecbto"), "<dhRecbto>2018-09-25T00:00:40-03:00</dhRecbto>");
+}
+
+// One writer for one document after another: no run inherits open groups, alerts or text from the one
+// before, also when the document is an authorised one (nfeProc).
+TEST_F(NFeW, EscritorUsadoDeNovoNaoHerdaNada) {
+    TNFe nfe = NotaMinima();
+    nfe.procNFe.nProt = "135190000000001";
+    nfe.Emit.xNome.clear();
+    TNFeW w(nfe);
+    w.GerarXml();
+    const QString xml = w.Gerador().ArquivoFormatoXML();
+    const QStringList alertas = w.Gerador().ListaDeAlertas();
+    EXPECT_EQ(alertas,
+              QStringList{"TAG:<emit> ID:C03/xNome(Razão Social ou Nome) - Nenhum valor informado."});
+    for (int vez = 2; vez <= 3; ++vez) {
+        w.GerarXml();
+        EXPECT_EQ(w.Gerador().ListaDeAlertas(), alertas) << vez;
+        EXPECT_EQ(w.Gerador().ArquivoFormatoXML(), xml) << vez;
+    }
+}
+
 struct CasoReferencia {
     const char* nome;
     double versao;

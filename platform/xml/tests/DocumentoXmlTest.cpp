@@ -82,3 +82,76 @@ TEST(DocumentoXml, CodificacaoDaDeclaracao) {
         QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>ação</a>").toUtf8();
     EXPECT_EQ(TDocumentoXml::Texto(TDocumentoXml::Ler(utf8, true).Raiz()), QStringLiteral("ação"));
 }
+
+// A document that declares UTF-8, by its declaration or its byte-order mark, must be UTF-8: one bad
+// byte is an error that says where, never a silent switch to another code page for the whole text. A
+// text that declares nothing and is not UTF-8 is Windows-1252, as Windows programs wrote it.
+TEST(DocumentoXml, DecodificaPelaCodificacaoDeclarada) {
+    const struct {
+        const char* caso;
+        QByteArray bytes;
+        const char* texto; // null: refused
+        const char* mensagem;
+    } casos[] = {
+        {"UTF-8 declarado",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>M\xC3\xA9"
+         "dicos</a>",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>Médicos</a>", nullptr},
+        {"UTF-8 declarado com byte inválido",
+         "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<a>\n  M\xE9"
+         "dicos</a>",
+         nullptr, "byte inválido (0xE9) na posição 47 (linha 3, coluna 4)"},
+        {"marca UTF-8 com byte inválido",
+         "\xEF\xBB\xBF<a>M\xE9"
+         "dicos</a>",
+         nullptr, "marca de ordem"},
+        {"sem declaração, Windows-1252",
+         "<a>M\xE9"
+         "dicos \x80</a>",
+         "<a>Médicos €</a>", nullptr},
+        {"declaração sem codificação, Windows-1252",
+         "<?xml version=\"1.0\"?><a>M\xE9"
+         "dicos</a>",
+         "<?xml version=\"1.0\"?><a>Médicos</a>", nullptr},
+        {"ISO-8859-1 declarado",
+         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>M\xE9"
+         "dicos</a>",
+         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>Médicos</a>", nullptr},
+        {"UTF-8 sem declaração",
+         "<a>M\xC3\xA9"
+         "dicos</a>",
+         "<a>Médicos</a>", nullptr},
+        {"sobrelongo não é UTF-8", "<?xml version='1.0' encoding='UTF-8'?><a>\xC0\xAF</a>", nullptr,
+         "posição 42"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        if (c.texto) {
+            EXPECT_EQ(DecodificarXml(c.bytes), QString::fromUtf8(c.texto));
+            continue;
+        }
+        try {
+            DecodificarXml(c.bytes);
+            ADD_FAILURE() << "aceito";
+        } catch (const EVeloraErro& e) {
+            EXPECT_TRUE(e.Mensagem().contains(QString::fromUtf8(c.mensagem))) << e.Mensagem().toStdString();
+        }
+    }
+}
+
+// libxml2's canonicalisation messages are collected into the error like the parser's, and nothing is
+// printed on standard error.
+TEST(DocumentoXml, ErroDeCanonicalizacaoNaMensagem) {
+    const TDocumentoXml doc = TDocumentoXml::Ler("<a xmlns=\"relativo\"><b/></a>");
+    testing::internal::CaptureStderr();
+    QString mensagem;
+    try {
+        doc.Canonico(doc.Raiz());
+    } catch (const EVeloraErro& e) {
+        mensagem = e.Mensagem();
+    }
+    const std::string saida = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(mensagem.startsWith("Falha ao canonicalizar o XML: ")) << mensagem.toStdString();
+    EXPECT_TRUE(mensagem.contains("Relative namespace")) << mensagem.toStdString();
+    EXPECT_EQ(saida, "");
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+// Small helpers the bank layouts share when they work out a record's fields before placing them.
+
+#include "boleto/RegistroCNAB.h"
+#include "boleto/VzBancoClass.h"
+
+#include "platform/core/Datas.h"
+#include "platform/core/Texto.h"
+
+#include <QDate>
+#include <QString>
+
+namespace CamposRegistro {
+
+// A date that was given (a null date and the zero date are not).
+inline bool Definida(const QDate& data) {
+    return data.isValid() && !Datas::EhDataZero(data);
+}
+
+// A date given and later than the reference (any given date when the reference is not).
+inline bool Depois(const QDate& data, const QDate& referencia) {
+    return Definida(data) && (!referencia.isValid() || data > referencia);
+}
+
+// "ddmmyy" or "ddmmyyyy" by the width; zeros for a date not given.
+inline QString DataOuZeros(const QDate& data, int largura) {
+    if (!Definida(data)) return QString(largura, QLatin1Char('0'));
+    return data.toString(largura == 6 ? QStringLiteral("ddMMyy") : QStringLiteral("ddMMyyyy"));
+}
+
+// A number zero-filled to a width, refused with a message naming the field when it does not fit.
+inline QString Zerado(const QString& valor, int largura, const QString& campo) {
+    return TRegistroCNAB(largura).NumeroTexto(1, largura, valor, campo).Linha();
+}
+
+// A text followed by zeros up to a width, cut to it.
+inline QString ZerosADireita(const QString& texto, int largura) {
+    return Texto::PreencherDireita(texto, largura, QLatin1Char('0')).left(largura);
+}
+
+// Puts back the bank's nosso-número length that a return reader changes while it reads.
+class TTamanhoNossoNumero {
+public:
+    TTamanhoNossoNumero(TVzBancoClass& banco, int tamanho)
+        : FBanco(banco), FAnterior(banco.TamanhoMaximoNossoNum()) {
+        banco.SetTamanhoMaximoNossoNum(tamanho);
+    }
+    ~TTamanhoNossoNumero() { FBanco.SetTamanhoMaximoNossoNum(FAnterior); }
+    TTamanhoNossoNumero(const TTamanhoNossoNumero&) = delete;
+    TTamanhoNossoNumero& operator=(const TTamanhoNossoNumero&) = delete;
+
+private:
+    TVzBancoClass& FBanco;
+    int FAnterior;
+};
+
+} // namespace CamposRegistro

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "boleto/VzBancoClass.h"
+
+// Banco do Brasil (001): nosso número shaped by the length of the agreement (4, 6 or 7 digits), its
+// modulo-11 digit with "X", the barcode free field, its own CNAB 400 and 240 records from header to
+// trailer, the return readers and the code tables.
+class TVzBancoBrasil : public TVzBancoClass {
+public:
+    explicit TVzBancoBrasil(TVzBanco& banco);
+
+    QString CalcularDigitoVerificador(const TVzTitulo& titulo) override;
+    int CalcularTamMaximoNossoNumero(const QString& carteira, const QString& nossoNumero,
+                                     const QString& convenio) override;
+    QString TipoOcorrenciaToDescricao(TVzTipoOcorrencia tipo) const override;
+    TVzTipoOcorrencia CodOcorrenciaToTipo(int codigo) const override;
+    QString TipoOCorrenciaToCod(TVzTipoOcorrencia tipo) const override;
+    using TVzBancoClass::CodMotivoRejeicaoToDescricao;
+    QString CodMotivoRejeicaoToDescricao(TVzTipoOcorrencia tipo, int motivo) const override;
+    TVzTipoOcorrencia CodOcorrenciaToTipoRemessa(int codigo) const override;
+    QString MontarCampoNossoNumero(const TVzTitulo& titulo) override;
+    QString MontarCampoCodigoCedente(const TVzTitulo& titulo) const override;
+    QString MontarCampoCarteira(const TVzTitulo& titulo) const override;
+    void GerarRegistroHeader400(int numeroRemessa, QStringList& remessa) override;
+    QString GerarRegistroHeader240(int numeroRemessa) override;
+    void GerarRegistroTransacao400(const TVzTitulo& titulo, QStringList& remessa) override;
+    QString GerarRegistroTransacao240(const TVzTitulo& titulo) override;
+    QString GerarRegistroTrailler240(const QStringList& remessa) override;
+    void LerRetorno400(const QStringList& linhas) override;
+    void LerRetorno240(const QStringList& linhas) override;
+
+protected:
+    QString MontarCampoLivre(const TVzTitulo& titulo) override;
+
+private:
+    // The agreement's significant digits (leading zeros dropped); refuses an empty agreement and one
+    // longer than the seven digits the bank's layouts know.
+    QString ConvenioSignificativo() const;
+    QString MontarNossoNumeroCompleto(const TVzTitulo& titulo);
+    // Agreement of 6 with the 17-digit free number, or agreement of 7: no check digit is printed.
+    bool NossoNumeroSemDigito(const TVzTitulo& titulo);
+    TVzNossoNumeroRemessa NossoNumeroRegistro(const TVzTitulo& titulo, bool zerado);
+    void LerRetorno400Convenio(const QStringList& linhas, bool convenio7);
+    static QString ExtrairNossoNumeroSegmentoT(int tamanhoConvenio, const QString& linha);
+
+    // CNAB 240: segments S written since the last trailer, and segments of the file so far.
+    int FQtMsg = 0;
+    int FSegmentos240 = 0;
+};

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "boleto/VzBancoClass.h"
+
+// Caixa Econômica Federal (104): wallets "RG" and "SR", the beneficiary-code digit, its own barcode free
+// field, every CNAB 400 and CNAB 240 record but the 400 trailer, its return readers and code tables.
+class TVzCaixaEconomica : public TVzBancoClass {
+public:
+    explicit TVzCaixaEconomica(TVzBanco& banco);
+
+    // Check digit of the beneficiary code (one character).
+    QString CalcularDVCedente(const TVzTitulo& titulo);
+    // Text of the channel a settled title was paid through; empty for a code not listed.
+    QString CodigoLiquidacao_Descricao(int codigo) const;
+
+    QString CalcularDigitoVerificador(const TVzTitulo& titulo) override;
+    QString TipoOcorrenciaToDescricao(TVzTipoOcorrencia tipo) const override;
+    TVzTipoOcorrencia CodOcorrenciaToTipo(int codigo) const override;
+    QString TipoOCorrenciaToCod(TVzTipoOcorrencia tipo) const override;
+    using TVzBancoClass::CodMotivoRejeicaoToDescricao;
+    QString CodMotivoRejeicaoToDescricao(TVzTipoOcorrencia tipo, int motivo) const override;
+    TVzTipoOcorrencia CodOcorrenciaToTipoRemessa(int codigo) const override;
+    QString TipoOcorrenciaToCodRemessa(TVzTipoOcorrencia tipo) const override;
+    QString MontarCampoNossoNumero(const TVzTitulo& titulo) override;
+    QString MontarCampoCodigoCedente(const TVzTitulo& titulo) const override;
+    void GerarRegistroHeader400(int numeroRemessa, QStringList& remessa) override;
+    QString GerarRegistroHeader240(int numeroRemessa) override;
+    void GerarRegistroTransacao400(const TVzTitulo& titulo, QStringList& remessa) override;
+    QString GerarRegistroTransacao240(const TVzTitulo& titulo) override;
+    QString GerarRegistroTrailler240(const QStringList& remessa) override;
+    void LerRetorno400(const QStringList& linhas) override;
+    void LerRetorno240(const QStringList& linhas) override;
+
+protected:
+    QString MontarLocalPagamentoPadrao() const override;
+    QString MontarCampoLivre(const TVzTitulo& titulo) override;
+
+private:
+    // "14", "11", "24" or "21" from the wallet and who issues the boleto; any other wallet is refused.
+    QString MontarCodigoCarteira(const TVzTitulo& titulo) const;
+    int CodigoCarteiraInteiro(const QString& carteira, const TVzTitulo& titulo) const;
+    // The wallet code followed by the nosso número zero-filled to 15.
+    QString MontarNossoNumeroComCarteira(const TVzTitulo& titulo) const;
+    // The beneficiary code zero-filled to 6 digits, or to 7 in the layouts that carry 7.
+    QString FormatarCodigoCedente() const;
+    QString MontarMensagemSegmentoS(const TVzTitulo& titulo) const;
+    QString MontarRegistroMensagem400(const TVzTitulo& titulo, const QString& codigoCarteira,
+                                      const QString& nossoNumero15, const QString& movimento,
+                                      int sequencia) const;
+    // Modulo 11, weights 2 to 9 from the right, 0 in place of 10 and 11.
+    static QString DigitoModulo11(const QString& digitos);
+
+    // Segments and document total of the CNAB 240 batch being written.
+    int FQtRegLote = 0;
+    Currency FValorTotalDocs;
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "boleto/VzBancoClass.h"
+
+// Santander (033): transmission code, wallets 101, 102 and 201 (or 5, 4 and 6), its barcode free field,
+// every CNAB 400 and CNAB 240 record, its return readers and code tables.
+class TVzBancoSantander : public TVzBancoClass {
+public:
+    explicit TVzBancoSantander(TVzBanco& banco);
+
+    TVzTipoOcorrencia CodOcorrenciaToTipoRemessa(int codigo) const override;
+    QString TipoOcorrenciaToCodRemessa(TVzTipoOcorrencia tipo) const override;
+    QString TipoOcorrenciaToDescricao(TVzTipoOcorrencia tipo) const override;
+    TVzTipoOcorrencia CodOcorrenciaToTipo(int codigo) const override;
+    QString TipoOCorrenciaToCod(TVzTipoOcorrencia tipo) const override;
+    using TVzBancoClass::CodMotivoRejeicaoToDescricao;
+    QString CodMotivoRejeicaoToDescricao(TVzTipoOcorrencia tipo, int motivo) const override;
+    QString MontarCampoNossoNumero(const TVzTitulo& titulo) override;
+    QString MontarCampoCodigoCedente(const TVzTitulo& titulo) const override;
+    QString MontarCampoCarteira(const TVzTitulo& titulo) const override;
+    void GerarRegistroHeader400(int numeroRemessa, QStringList& remessa) override;
+    QString GerarRegistroHeader240(int numeroRemessa) override;
+    void GerarRegistroTransacao400(const TVzTitulo& titulo, QStringList& remessa) override;
+    QString GerarRegistroTransacao240(const TVzTitulo& titulo) override;
+    void GerarRegistroTrailler400(QStringList& remessa) override;
+    QString GerarRegistroTrailler240(const QStringList& remessa) override;
+    void LerRetorno400(const QStringList& linhas) override;
+    void LerRetorno240(const QStringList& linhas) override;
+
+protected:
+    QString MontarDocumentoNossoNumero(const TVzTitulo& titulo) const override;
+    QString MontarCampoLivre(const TVzTitulo& titulo) override;
+
+private:
+    // Sum of the documents of the CNAB 400 file being written.
+    Currency FvTotalTitulos;
+    // Segments of the CNAB 240 batch being written.
+    int FSegmentosLote = 0;
+};
