@@ -273,12 +273,12 @@ TEST_F(StatusServico, RelogioDaSVRSAdiantadoUmaHoraEhCorrigido) {
     const QDateTime agora(QDate::currentDate(), QTime::currentTime(), Qt::UTC);
     recebido = agora.addSecs(61 * 60);
     ASSERT_TRUE(nfe.WebServices().StatusServico().Executar());
-    EXPECT_EQ(nfe.WebServices().StatusServico().dhRecbto().toString(Qt::ISODate),
-              recebido.addSecs(-3600).toString(Qt::ISODate));
+    const QString parede = QStringLiteral("yyyy-MM-ddTHH:mm:ss");
+    EXPECT_EQ(nfe.WebServices().StatusServico().dhRecbto().toString(parede),
+              recebido.addSecs(-3600).toString(parede));
     recebido = agora.addSecs(50 * 60 + 30);
     ASSERT_TRUE(nfe.WebServices().StatusServico().Executar());
-    EXPECT_EQ(nfe.WebServices().StatusServico().dhRecbto().toString(Qt::ISODate),
-              recebido.toString(Qt::ISODate));
+    EXPECT_EQ(nfe.WebServices().StatusServico().dhRecbto().toString(parede), recebido.toString(parede));
 }
 
 TEST_F(StatusServico, AutoridadeRecusaMensagemForaDoSchema) {

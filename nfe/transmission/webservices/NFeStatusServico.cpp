@@ -135,7 +135,10 @@ bool TNFeStatusServico::TratarResposta() {
     // The shared authority's clock may run an hour ahead outside summer time.
     if (URL.contains(GDominioSVRS, Qt::CaseInsensitive) && FdhRecbto.isValid() &&
         FdhRecbto != DataHoraZero()) {
-        const QDateTime agora(QDate::currentDate(), QTime::currentTime(), Qt::UTC);
+        // An answer with its offset compares as an instant; a naive one by the local wall clock.
+        const QDateTime agora = FdhRecbto.timeSpec() == Qt::UTC
+                                    ? QDateTime(QDate::currentDate(), QTime::currentTime(), Qt::UTC)
+                                    : QDateTime::currentDateTime();
         const qint64 minutos = std::llabs(agora.secsTo(FdhRecbto)) / 60;
         if (minutos > 50 && !EstaEmHorarioVerao(CodigoParaUF(FcUF), FdhRecbto))
             FdhRecbto = FdhRecbto.addSecs(-3600);
