@@ -8,6 +8,7 @@
 #include "app/JanelaFilha.h"
 #include "app/LogExcecao.h"
 #include "app/Mensagens.h"
+#include "app/Segredos.h"
 #include "app/Sistema.h"
 #include "app/dbcontroles/DBCheckBox.h"
 #include "app/dbcontroles/DBEdit.h"
@@ -331,6 +332,32 @@ void TFrmConfigurar::Montar() {
             lblCertificado->setObjectName(QStringLiteral("lblCertificado"));
             lblCertificado->setWordWrap(true);
             f->addRow(QString(), lblCertificado);
+            // The passwords are sealed with this seat's key; another seat needs a copy of it.
+            auto* chave = new QWidget(this);
+            auto* hc = new QHBoxLayout(chave);
+            hc->setContentsMargins(0, 0, 0, 0);
+            btnExportarChave = new QPushButton(QStringLiteral("Exportar chave deste computador..."), chave);
+            btnImportarChave =
+                new QPushButton(QStringLiteral("Importar chave de outro computador..."), chave);
+            hc->addWidget(btnExportarChave);
+            hc->addWidget(btnImportarChave);
+            hc->addStretch();
+            f->addRow(QStringLiteral("Chave das senhas"), chave);
+            connect(btnExportarChave, &QPushButton::clicked, this, [this] {
+                Protegido([this] {
+                    const QString arquivo = QFileDialog::getSaveFileName(
+                        this, QStringLiteral("Exportar chave"), QStringLiteral("ChaveSegredos.key"),
+                        QStringLiteral("Chave (*.key)"));
+                    if (!arquivo.isEmpty()) ExportarChave(arquivo);
+                });
+            });
+            connect(btnImportarChave, &QPushButton::clicked, this, [this] {
+                Protegido([this] {
+                    const QString arquivo = QFileDialog::getOpenFileName(
+                        this, QStringLiteral("Importar chave"), QString(), QStringLiteral("Chave (*.key)"));
+                    if (!arquivo.isEmpty()) ImportarChave(arquivo);
+                });
+            });
         }
     }
     {
@@ -519,6 +546,23 @@ void TFrmConfigurar::DefinirCertificado(const QString& arquivo) {
     Dataset& ds = FConfig->db_Parametros();
     if (ds.State() == DatasetState::Browse) ds.Edit();
     ds.FieldByName(QStringLiteral("NFE_CERTIFICADO_LOCAL")).SetAsString(arquivo);
+    MostrarCertificado();
+}
+
+void TFrmConfigurar::ExportarChave(const QString& destino) {
+    Segredos::ExportarChave(destino);
+    MensagemInformacao(QStringLiteral("Chave exportada. Guarde o arquivo em local seguro: quem o tiver lê as "
+                                      "senhas gravadas nas configurações."));
+}
+
+void TFrmConfigurar::ImportarChave(const QString& origem) {
+    if (!MensagemConfirmacao(
+            QStringLiteral("A chave deste computador será substituída pela do arquivo. Senhas "
+                           "gravadas só com a chave atual precisarão ser digitadas de novo. "
+                           "Continuar?")))
+        return;
+    Segredos::ImportarChave(origem);
+    MostrarSegredos();
     MostrarCertificado();
 }
 

@@ -34,6 +34,8 @@ public:
     QToolButton* btnNumSerie = nullptr;
     QPushButton* btnLogoPrincipal = nullptr;
     QPushButton* btnLogoNFe = nullptr;
+    QPushButton* btnExportarChave = nullptr;
+    QPushButton* btnImportarChave = nullptr;
     QLineEdit* edtSenhaCertificado = nullptr;
     QLineEdit* edtSenhaEmail = nullptr;
     QLabel* lblCertificado = nullptr;
@@ -53,6 +55,9 @@ public:
     void DefinirLogo(const QString& coluna, const QString& arquivo);
     void LimparLogo(const QString& coluna);
     void MostrarCertificado();
+    // The seat's secret key, to and from a file chosen by the user.
+    void ExportarChave(const QString& destino);
+    void ImportarChave(const QString& origem);
 
 protected:
     void showEvent(QShowEvent* e) override;

@@ -4,6 +4,7 @@
 #include "app/FrmPrincipal.h"
 #include "app/Global.h"
 #include "app/InfFile.h"
+#include "app/LogExcecao.h"
 #include "app/MenuLateral.h"
 #include "app/Parametros.h"
 #include "app/Rotinas.h"
@@ -33,6 +34,7 @@
 #include <QChartView>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -121,6 +123,53 @@ TEST_F(Configuracoes, SenhasGravadasCifradasVoltamPelosParametrosENuncaAparecem)
     EXPECT_EQ(semChave->Configuracao().EstadoSegredo(TConfiguracaoEmpresa::TSegredo::SenhaEmail),
               TConfiguracaoEmpresa::TEstadoSegredo::Ilegivel);
     EXPECT_TRUE(semChave->edtSenhaEmail->placeholderText().contains(QStringLiteral("digite-a novamente")));
+}
+
+// A seat's key carried to another seat opens the passwords saved on the first.
+TEST_F(Configuracoes, ChaveExportadaLevaAsSenhasParaOutroComputador) {
+    const QString copia = instalacao.Raiz() + QStringLiteral("/pendrive/chave.key");
+    auto tela = Tela();
+    Protegido([&] { tela->ExportarChave(copia); }); // no key yet: refused with the reason
+    ASSERT_EQ(duplo->Mensagens.size(), 1);
+    EXPECT_TRUE(duplo->Mensagens[0].texto.contains(QStringLiteral("ainda não tem chave")));
+    Digitar(tela->edtSenhaEmail, QStringLiteral("segredo"));
+    tela->btnGravar->click();
+    tela = Tela();
+    tela->ExportarChave(copia);
+    const QFileDevice::Permissions outros =
+        QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
+    EXPECT_FALSE(QFileInfo(copia).permissions() & outros);
+
+    ASSERT_TRUE(QFile::remove(CofreSegredos::ArquivoChave())); // the other seat
+    CofreSegredos::Selar("chave propria do outro computador");
+    tela = Tela();
+    EXPECT_EQ(tela->Configuracao().EstadoSegredo(TConfiguracaoEmpresa::TSegredo::SenhaEmail),
+              TConfiguracaoEmpresa::TEstadoSegredo::Ilegivel);
+    duplo->Mensagens.clear();
+    duplo->Respostas = {false, true};
+    tela->ImportarChave(copia); // "no": nothing changes
+    EXPECT_EQ(tela->Configuracao().EstadoSegredo(TConfiguracaoEmpresa::TSegredo::SenhaEmail),
+              TConfiguracaoEmpresa::TEstadoSegredo::Ilegivel);
+    tela->ImportarChave(copia);
+    EXPECT_EQ(tela->Configuracao().EstadoSegredo(TConfiguracaoEmpresa::TSegredo::SenhaEmail),
+              TConfiguracaoEmpresa::TEstadoSegredo::Definido);
+    EXPECT_FALSE(QFileInfo(CofreSegredos::ArquivoChave()).permissions() & outros);
+    CarregarParametros();
+    EXPECT_EQ(GParametros->Email.Senha, QStringLiteral("segredo"));
+
+    // A file that is not a key leaves the seat's key as it was.
+    const QString lixo = instalacao.Raiz() + QStringLiteral("/lixo.key");
+    QFile f(lixo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("curto");
+    f.close();
+    duplo->Mensagens.clear();
+    duplo->Respostas = {true};
+    Protegido([&] { tela->ImportarChave(lixo); });
+    ASSERT_EQ(duplo->Mensagens.size(), 2);
+    EXPECT_TRUE(duplo->Mensagens[1].texto.contains(QStringLiteral("não é uma chave de segredos")));
+    CarregarParametros();
+    EXPECT_EQ(GParametros->Email.Senha, QStringLiteral("segredo"));
 }
 
 TEST_F(Configuracoes, CadastrarEmpresaCopiaAsConfiguracoesSemOsSegredos) {
