@@ -48,12 +48,7 @@ TAutoridadeFiscalTeste::TAutoridadeFiscalTeste() : FServidor(true, true, 60 * 60
 }
 
 QString TAutoridadeFiscalTeste::PastaSchemas() {
-    const QString raiz = QStringLiteral(VELORA_SOURCE_ROOT);
-    for (const QString& pasta :
-         {raiz + QStringLiteral("/resources/schemas/PL_009_V4"), raiz + QStringLiteral("/resources/schemas"),
-          QStringLiteral(VELORA_SHARED_DIR "/schemas/PL_009_V4")})
-        if (QFile::exists(pasta + QStringLiteral("/consStatServ_v4.00.xsd"))) return pasta;
-    return raiz + QStringLiteral("/resources/schemas");
+    return QStringLiteral(VELORA_SOURCE_ROOT "/resources/schemas");
 }
 
 QString TAutoridadeFiscalTeste::TabelaServicos() const {
