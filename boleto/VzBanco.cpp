@@ -6,6 +6,7 @@
 #include "bancos/VzBancoCaixa.h"
 #include "bancos/VzBancoItau.h"
 #include "bancos/VzBancoSantander.h"
+#include "bancos/VzBancoob.h"
 
 #include <array>
 
@@ -35,7 +36,7 @@ const std::array<TBancoSelecionavel, 9> Bancos = {{
     {TVzTipoCobranca::cobItau, 341, 7, "BANCO ITAU SA", &Criar<TVzBancoItau>},
     {TVzTipoCobranca::cobBancoMercantil, 389, 1, "Banco Mercantil", nullptr},
     {TVzTipoCobranca::cobSicred, 748, 10, "Sicredi", nullptr},
-    {TVzTipoCobranca::cobBancoob, 756, 0, "SICOOB", nullptr},
+    {TVzTipoCobranca::cobBancoob, 756, 0, "SICOOB", &Criar<TVzBancoob>},
     {TVzTipoCobranca::cobBanrisul, 41, 8, "Banrisul", nullptr},
 }};
 
