@@ -5,6 +5,7 @@
 #include "bancos/VzBancoBrasil.h"
 #include "bancos/VzBancoCaixa.h"
 #include "bancos/VzBancoItau.h"
+#include "bancos/VzBancoMercantil.h"
 #include "bancos/VzBancoSantander.h"
 #include "bancos/VzBancoob.h"
 
@@ -34,7 +35,7 @@ const std::array<TBancoSelecionavel, 9> Bancos = {{
     {TVzTipoCobranca::cobCaixaEconomica, 104, 0, "Caixa Economica Federal", &Criar<TVzCaixaEconomica>},
     {TVzTipoCobranca::cobBradesco, 237, 2, "BRADESCO", &Criar<TVzBancoBradesco>},
     {TVzTipoCobranca::cobItau, 341, 7, "BANCO ITAU SA", &Criar<TVzBancoItau>},
-    {TVzTipoCobranca::cobBancoMercantil, 389, 1, "Banco Mercantil", nullptr},
+    {TVzTipoCobranca::cobBancoMercantil, 389, 1, "Banco Mercantil", &Criar<TVzBancoMercantil>},
     {TVzTipoCobranca::cobSicred, 748, 10, "Sicredi", nullptr},
     {TVzTipoCobranca::cobBancoob, 756, 0, "SICOOB", &Criar<TVzBancoob>},
     {TVzTipoCobranca::cobBanrisul, 41, 8, "Banrisul", nullptr},

@@ -22,13 +22,8 @@ const QString CampoDocumentoCedente = QStringLiteral("CNPJ/CPF do cedente");
 // Weights of the nosso-número digit, from the left over agency, code and number.
 const QString PesosNossoNumero = QStringLiteral("319731973197319731973");
 
-struct TCodigoTipo {
-    int codigo;
-    T tipo;
-};
-
 // Remittance commands of the CNAB 400 detail; a command not listed is "01". Read back by code.
-constexpr TCodigoTipo Comandos400[] = {
+constexpr TComandoRemessa Comandos400[] = {
     {2, T::toRemessaBaixar},
     {4, T::toRemessaConcederAbatimento},
     {5, T::toRemessaCancelarAbatimento},
@@ -42,7 +37,7 @@ constexpr TCodigoTipo Comandos400[] = {
     {34, T::toRemessaBaixaporPagtoDiretoCedente},
 };
 
-constexpr TCodigoTipo Comandos240[] = {
+constexpr TComandoRemessa Comandos240[] = {
     {2, T::toRemessaBaixar},
     {4, T::toRemessaConcederAbatimento},
     {5, T::toRemessaCancelarAbatimento},
@@ -54,12 +49,6 @@ constexpr TCodigoTipo Comandos240[] = {
     {11, T::toRemessaCancelarInstrucaoProtesto},
     {31, T::toRemessaOutrasOcorrencias},
 };
-
-template <std::size_t N> QString CodigoComando(const TCodigoTipo (&tabela)[N], T tipo) {
-    for (const TCodigoTipo& c : tabela)
-        if (c.tipo == tipo) return Texto::IntToStrZero(c.codigo, 2);
-    return QStringLiteral("01");
-}
 
 // Return occurrences. The bank reads some codes into types it never writes back and writes some types
 // under codes that read as others, so each row says which way it serves.
@@ -428,9 +417,7 @@ QString TVzBancoob::MontarCampoLivre(const TVzTitulo& titulo) {
 }
 
 TVzTipoOcorrencia TVzBancoob::CodOcorrenciaToTipoRemessa(int codigo) const {
-    for (const TCodigoTipo& c : Comandos400)
-        if (c.codigo == codigo) return c.tipo;
-    return T::toRemessaRegistrar;
+    return ComandoDoCodigo(Comandos400, codigo);
 }
 
 TVzTipoOcorrencia TVzBancoob::CodOcorrenciaToTipo(int codigo) const {
@@ -519,7 +506,7 @@ void TVzBancoob::GerarRegistroTransacao400(const TVzTitulo& titulo, QStringList&
                cedente.ResponEmissao() == TVzResponEmissao::tbCliEmite ? QStringLiteral("2")
                                                                        : QStringLiteral("1"))
         .TextoDireita(107, 108, cedente.Modalidade().trimmed(), QLatin1Char('0'))
-        .Texto(109, 110, CodigoComando(Comandos400, titulo.OcorrenciaOriginal().Tipo()))
+        .Texto(109, 110, CodigoDoComando(Comandos400, titulo.OcorrenciaOriginal().Tipo()))
         .Texto(111, 120, titulo.NumeroDocumento().trimmed())
         .Data(121, 126, titulo.Vencimento())
         .Valor(127, 139, titulo.ValorDocumento(), QStringLiteral("Valor do documento"))
@@ -555,14 +542,6 @@ void TVzBancoob::GerarRegistroTransacao400(const TVzTitulo& titulo, QStringList&
         .Brancos(394, 394)
         .Numero(395, 400, int(remessa.size()) + 1, CampoSequencia);
     remessa.append(Texto::MaiusculasASCII(r.Linha()));
-}
-
-void TVzBancoob::GerarRegistroTrailler400(QStringList& remessa) {
-    TRegistroCNAB r(400);
-    r.Texto(1, 1, QStringLiteral("9"))
-        .Brancos(2, 394)
-        .Numero(395, 400, int(remessa.size()) + 1, CampoSequencia);
-    remessa.append(r.Linha());
 }
 
 QString TVzBancoob::GerarRegistroHeader240(int numeroRemessa) {
@@ -627,7 +606,7 @@ QString TVzBancoob::GerarRegistroTransacao240(const TVzTitulo& titulo) {
     const TVzCedente& cedente = Cedente();
     const TVzSacado& sacado = titulo.Sacado();
     const TVzSacadoAvalista& avalista = sacado.SacadoAvalista;
-    const QString comando = CodigoComando(Comandos240, titulo.OcorrenciaOriginal().Tipo());
+    const QString comando = CodigoDoComando(Comandos240, titulo.OcorrenciaOriginal().Tipo());
 
     const QString nossoNumero = QString(titulo.NossoNumero()).remove(QLatin1Char('0')).isEmpty()
                                     ? titulo.NossoNumero()

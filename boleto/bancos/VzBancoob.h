@@ -21,7 +21,6 @@ public:
     QString GerarRegistroHeader240(int numeroRemessa) override;
     void GerarRegistroTransacao400(const TVzTitulo& titulo, QStringList& remessa) override;
     QString GerarRegistroTransacao240(const TVzTitulo& titulo) override;
-    void GerarRegistroTrailler400(QStringList& remessa) override;
     QString GerarRegistroTrailler240(const QStringList& remessa) override;
     void LerRetorno400(const QStringList& linhas) override;
     void LerRetorno240(const QStringList& linhas) override;
