@@ -7,7 +7,9 @@
 #include "bancos/VzBancoItau.h"
 #include "bancos/VzBancoMercantil.h"
 #include "bancos/VzBancoSantander.h"
+#include "bancos/VzBancoSicredi.h"
 #include "bancos/VzBancoob.h"
+#include "bancos/VzBanrisul.h"
 
 #include <array>
 
@@ -36,9 +38,9 @@ const std::array<TBancoSelecionavel, 9> Bancos = {{
     {TVzTipoCobranca::cobBradesco, 237, 2, "BRADESCO", &Criar<TVzBancoBradesco>},
     {TVzTipoCobranca::cobItau, 341, 7, "BANCO ITAU SA", &Criar<TVzBancoItau>},
     {TVzTipoCobranca::cobBancoMercantil, 389, 1, "Banco Mercantil", &Criar<TVzBancoMercantil>},
-    {TVzTipoCobranca::cobSicred, 748, 10, "Sicredi", nullptr},
+    {TVzTipoCobranca::cobSicred, 748, 10, "Sicredi", &Criar<TVzBancoSicredi>},
     {TVzTipoCobranca::cobBancoob, 756, 0, "SICOOB", &Criar<TVzBancoob>},
-    {TVzTipoCobranca::cobBanrisul, 41, 8, "Banrisul", nullptr},
+    {TVzTipoCobranca::cobBanrisul, 41, 8, "Banrisul", &Criar<TVzBanrisul>},
 }};
 
 std::unique_ptr<TVzBancoClass> CriarBanco(TVzTipoCobranca tipo, TVzBanco& selecionador) {
