@@ -349,13 +349,8 @@ int ParcelaMinima(const TVzTitulo& titulo) {
     return titulo.Parcela() < 1 ? 1 : titulo.Parcela();
 }
 
-QString TipoPessoa(TVzPessoa pessoa) {
-    return pessoa == TVzPessoa::pFisica     ? QStringLiteral("1")
-           : pessoa == TVzPessoa::pJuridica ? QStringLiteral("2")
-                                            : QStringLiteral("9");
-}
-
-QString DataSeAmbos(bool valor, const QDate& data) {
+// A date that belongs to a value: zeros when the value is not given.
+QString DataComValor(bool valor, const QDate& data) {
     return valor ? DataOuZeros(data, 8) : QStringLiteral("00000000");
 }
 
@@ -414,6 +409,21 @@ QString TVzBancoob::MontarCampoLivre(const TVzTitulo& titulo) {
                      CampoNossoNumero)
         .Numero(23, 25, ParcelaMinima(titulo), QStringLiteral("Parcela"));
     return r.Linha();
+}
+
+QString TVzBancoob::ResponEmissaoToCodigo() const {
+    switch (Cedente().ResponEmissao()) {
+    case TVzResponEmissao::tbCliEmite:
+        return QStringLiteral("2");
+    case TVzResponEmissao::tbBancoEmite:
+        return QStringLiteral("1");
+    case TVzResponEmissao::tbBancoReemite:
+        return QStringLiteral("3");
+    case TVzResponEmissao::tbBancoNaoReemite:
+        return QStringLiteral("4");
+    default:
+        return {};
+    }
 }
 
 TVzTipoOcorrencia TVzBancoob::CodOcorrenciaToTipoRemessa(int codigo) const {
@@ -550,8 +560,7 @@ QString TVzBancoob::GerarRegistroHeader240(int numeroRemessa) {
     fpValorTotalDocs = Currency();
     const TVzCedente& cedente = Cedente();
     const QDateTime agora = Boleto().Agora();
-    const QString tipo =
-        cedente.TipoInscricao() == TVzPessoa::pFisica ? QStringLiteral("1") : QStringLiteral("2");
+    const QString tipo = TipoInscricaoCedenteToCodigo();
     const QString documento = Texto::SomenteNumeros(cedente.CNPJCPF());
     const QString agencia = Texto::SomenteNumeros(cedente.Agencia());
     const QString conta = Texto::SomenteNumeros(cedente.Conta());
@@ -611,22 +620,6 @@ QString TVzBancoob::GerarRegistroTransacao240(const TVzTitulo& titulo) {
     const QString nossoNumero = QString(titulo.NossoNumero()).remove(QLatin1Char('0')).isEmpty()
                                     ? titulo.NossoNumero()
                                     : MontarCampoNossoNumero(titulo).remove(QLatin1Char('-'));
-
-    QString responsavel;
-    switch (cedente.ResponEmissao()) {
-    case TVzResponEmissao::tbCliEmite:
-        responsavel = QStringLiteral("2");
-        break;
-    case TVzResponEmissao::tbBancoEmite:
-        responsavel = QStringLiteral("1");
-        break;
-    case TVzResponEmissao::tbBancoReemite:
-        responsavel = QStringLiteral("3");
-        break;
-    default:
-        responsavel = QStringLiteral("4");
-        break;
-    }
 
     // The payer's kind follows its document here: 12 digits or more is a company.
     const TVzPessoa pessoa =
@@ -690,7 +683,7 @@ QString TVzBancoob::GerarRegistroTransacao240(const TVzTitulo& titulo) {
         .Texto(58, 58, titulo.Carteira())
         .Texto(59, 59, QStringLiteral("0"))
         .Brancos(60, 60)
-        .Texto(61, 61, responsavel)
+        .Texto(61, 61, ResponEmissaoToCodigo())
         .Texto(62, 62, CarteiraEnvioToCodigo(titulo))
         .Texto(63, 77, titulo.NumeroDocumento())
         .Data(78, 85, titulo.Vencimento())
@@ -702,11 +695,11 @@ QString TVzBancoob::GerarRegistroTransacao240(const TVzTitulo& titulo) {
                titulo.Aceite() == TVzAceiteTitulo::atSim ? QStringLiteral("A") : QStringLiteral("N"))
         .Data(110, 117, titulo.DataDocumento())
         .Texto(118, 118, ZerosADireita(codigoMora, 1))
-        .Texto(119, 126, DataSeAmbos(juros, titulo.DataMoraJuros()))
+        .Texto(119, 126, DataComValor(juros, titulo.DataMoraJuros()))
         .Valor(127, 141, codigoMora == QLatin1String("0") ? Currency() : titulo.ValorMoraJuros(),
                QStringLiteral("Juros de mora"))
         .Texto(142, 142, TipoDescontoToString(titulo.TipoDesconto()))
-        .Texto(143, 150, DataSeAmbos(titulo.ValorDesconto() > Currency(), titulo.DataDesconto()))
+        .Texto(143, 150, DataComValor(titulo.ValorDesconto() > Currency(), titulo.DataDesconto()))
         .Valor(151, 165, titulo.ValorDesconto() > Currency() ? titulo.ValorDesconto() : Currency(),
                QStringLiteral("Valor do desconto"))
         .Valor(166, 180, titulo.ValorIOF(), QStringLiteral("Valor do IOF"))
@@ -722,7 +715,7 @@ QString TVzBancoob::GerarRegistroTransacao240(const TVzTitulo& titulo) {
 
     TRegistroCNAB q(240);
     inicio(q, "Q");
-    q.Texto(18, 18, TipoPessoa(pessoa))
+    q.Texto(18, 18, pessoa == TVzPessoa::pJuridica ? QStringLiteral("2") : QStringLiteral("1"))
         .NumeroTexto(19, 33, Texto::SomenteNumeros(sacado.CNPJCPF), QStringLiteral("CNPJ/CPF do sacado"))
         .Texto(34, 73, sacado.NomeSacado)
         .Texto(74, 113,
@@ -731,7 +724,8 @@ QString TVzBancoob::GerarRegistroTransacao240(const TVzTitulo& titulo) {
         .NumeroTexto(129, 136, Texto::SomenteNumeros(sacado.CEP), QStringLiteral("CEP do sacado"))
         .Texto(137, 151, sacado.Cidade)
         .Texto(152, 153, sacado.UF)
-        .Texto(154, 154, avalista.CNPJCPF.isEmpty() ? QStringLiteral("0") : TipoPessoa(avalista.Pessoa))
+        .Texto(154, 154,
+               avalista.CNPJCPF.isEmpty() ? QStringLiteral("0") : TipoInscricaoAvalistaToCodigo(titulo))
         .NumeroTexto(155, 169, Texto::SomenteNumeros(avalista.CNPJCPF),
                      QStringLiteral("CNPJ/CPF do avalista"))
         .Texto(170, 199, avalista.NomeAvalista)
@@ -743,12 +737,12 @@ QString TVzBancoob::GerarRegistroTransacao240(const TVzTitulo& titulo) {
     TRegistroCNAB r(240);
     inicio(r, "R");
     r.Texto(18, 18, TipoDescontoToString(titulo.TipoDesconto2()))
-        .Texto(19, 26, DataSeAmbos(titulo.ValorDesconto2() > Currency(), titulo.DataDesconto2()))
+        .Texto(19, 26, DataComValor(titulo.ValorDesconto2() > Currency(), titulo.DataDesconto2()))
         .Valor(27, 41, titulo.ValorDesconto2() > Currency() ? titulo.ValorDesconto2() : Currency(),
                QStringLiteral("Valor do segundo desconto"))
         .Zeros(42, 65)
         .Texto(66, 66, multaCodigo)
-        .Texto(67, 74, DataSeAmbos(multa, titulo.DataMulta()))
+        .Texto(67, 74, DataComValor(multa, titulo.DataMulta()))
         .Valor(75, 89, multa ? titulo.PercentualMulta() : Currency(), QStringLiteral("Multa"))
         .Brancos(90, 99)
         .Texto(100, 139, linhas.value(0))

@@ -27,6 +27,7 @@ public:
 
 protected:
     QString MontarCampoLivre(const TVzTitulo& titulo) override;
+    QString ResponEmissaoToCodigo() const override;
 
 private:
     // Segments of the CNAB 240 batch written so far and the sum of their titles' documents.

@@ -568,3 +568,28 @@ TEST_F(BancoobTest, Retorno240ConfereOCedente) {
     EXPECT_EQ(c.Conta(), QStringLiteral("000000012345"));
     EXPECT_EQ(c.CodigoCedente(), QStringLiteral("0000000123456"));
 }
+
+TEST_F(BancoobTest, Remessa240ResponsavelEProtesto) {
+    TVzTitulo& t = Titulo(QStringLiteral("1"), "10.00");
+    const struct {
+        TVzResponEmissao responsavel;
+        TVzCodigoNegativacao negativacao;
+        int diasProtesto, diasNegativacao;
+        const char* p61;
+        const char* p221;
+    } casos[] = {
+        {TVzResponEmissao::tbCliEmite, TVzCodigoNegativacao::cnNenhum, 0, 0, "2", "300"},
+        {TVzResponEmissao::tbBancoEmite, TVzCodigoNegativacao::cnProtestarUteis, 5, 0, "1", "105"},
+        {TVzResponEmissao::tbBancoReemite, TVzCodigoNegativacao::cnNegativar, 5, 10, "3", "810"},
+        {TVzResponEmissao::tbBancoNaoReemite, TVzCodigoNegativacao::cnNegativar, 5, 0, "4", "300"},
+    };
+    for (const auto& c : casos) {
+        boleto.Cedente().SetResponEmissao(c.responsavel);
+        t.SetCodigoNegativacao(c.negativacao);
+        t.SetDiasDeProtesto(c.diasProtesto);
+        t.SetDiasDeNegativacao(c.diasNegativacao);
+        const QString p = Remessa240()[2];
+        EXPECT_EQ(Campo(p, 61, 61), QLatin1String(c.p61));
+        EXPECT_EQ(Campo(p, 221, 223), QLatin1String(c.p221)) << c.p61;
+    }
+}
