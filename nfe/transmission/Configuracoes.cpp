@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QTime>
 
 namespace {
 
@@ -58,7 +57,7 @@ void GravarSegredo(TArquivoIni& ini, const QString& secao, const QString& chave,
 }
 
 // A sealed secret, or the old form: Base64 of the text scrambled with the key (when there is one).
-// Returns false when the value is absent, so that the caller keeps its own.
+// An absent value reads as empty.
 QByteArray LerSegredo(const TArquivoIni& ini, const QString& secao, const QString& chave,
                       const QByteArray& chaveAntiga) {
     const QString texto = ini.LerTexto(secao, chave);
@@ -381,8 +380,14 @@ void TCertificadosConf::SetArquivoPFX(const QString& valor) {
     if (TDFeSSL* ssl = FConfiguracoes.SSL()) ssl->SetArquivoPFX(valor);
 }
 
+TCertificadosConf::~TCertificadosConf() {
+    CofreSegredos::Apagar(FSenha);
+    CofreSegredos::Apagar(FDadosPFX);
+}
+
 void TCertificadosConf::SetDadosPFX(const QByteArray& valor) {
     if (valor == FDadosPFX) return;
+    CofreSegredos::Apagar(FDadosPFX);
     FDadosPFX = valor;
     if (TDFeSSL* ssl = FConfiguracoes.SSL()) ssl->SetDadosPFX(valor);
 }
@@ -393,14 +398,10 @@ void TCertificadosConf::SetNumeroSerie(const QString& valor) {
     if (TDFeSSL* ssl = FConfiguracoes.SSL()) ssl->SetNumeroSerie(FNumeroSerie);
 }
 
-QByteArray TCertificadosConf::Senha() const {
-    return EmbaralharTexto(FSenha, FK);
-}
-
 void TCertificadosConf::SetSenha(const QByteArray& valor) {
-    if (!FK.isEmpty() && EmbaralharTexto(valor, FK) == FSenha) return;
-    FK = QTime::currentTime().toString(QStringLiteral("hhmmsszzz")).toLatin1();
-    FSenha = EmbaralharTexto(valor, FK);
+    if (valor == FSenha) return;
+    CofreSegredos::Apagar(FSenha);
+    FSenha = valor;
     if (TDFeSSL* ssl = FConfiguracoes.SSL()) ssl->SetSenha(valor);
 }
 
@@ -416,10 +417,8 @@ void TCertificadosConf::Assign(const TCertificadosConf& o) {
 void TCertificadosConf::GravarIni(TArquivoIni& ini) const {
     ini.EscreverTexto(GSecaoDFe, QStringLiteral("URLPFX"), FURLPFX);
     ini.EscreverTexto(GSecaoDFe, QStringLiteral("ArquivoPFX"), FArquivoPFX);
-    ini.EscreverTexto(
-        GSecaoDFe, QStringLiteral("DadosPFX"),
-        QString::fromLatin1(EmbaralharTexto(FDadosPFX, FConfiguracoes.ChaveCryptINI).toBase64()));
-    GravarSegredo(ini, GSecaoDFe, QStringLiteral("Senha"), Senha());
+    GravarSegredo(ini, GSecaoDFe, QStringLiteral("DadosPFX"), FDadosPFX);
+    GravarSegredo(ini, GSecaoDFe, QStringLiteral("Senha"), FSenha);
     ini.EscreverTexto(GSecaoDFe, QStringLiteral("NumeroSerie"), FNumeroSerie);
     ini.EscreverLogico(GSecaoDFe, QStringLiteral("VerificarValidade"), VerificarValidade);
 }
@@ -427,9 +426,7 @@ void TCertificadosConf::GravarIni(TArquivoIni& ini) const {
 void TCertificadosConf::LerIni(const TArquivoIni& ini) {
     SetURLPFX(ini.LerTexto(GSecaoDFe, QStringLiteral("URLPFX"), FURLPFX));
     SetArquivoPFX(ini.LerTexto(GSecaoDFe, QStringLiteral("ArquivoPFX"), FArquivoPFX));
-    SetDadosPFX(EmbaralharTexto(
-        QByteArray::fromBase64(ini.LerTexto(GSecaoDFe, QStringLiteral("DadosPFX")).toLatin1()),
-        FConfiguracoes.ChaveCryptINI));
+    SetDadosPFX(LerSegredo(ini, GSecaoDFe, QStringLiteral("DadosPFX"), FConfiguracoes.ChaveCryptINI));
     SetSenha(LerSegredo(ini, GSecaoDFe, QStringLiteral("Senha"), FConfiguracoes.ChaveCryptINI));
     SetNumeroSerie(ini.LerTexto(GSecaoDFe, QStringLiteral("NumeroSerie"), FNumeroSerie));
     VerificarValidade = ini.LerLogico(GSecaoDFe, QStringLiteral("VerificarValidade"), VerificarValidade);

@@ -138,11 +138,12 @@ private:
     TSSLType FSSLType = LT_all;
 };
 
-// The company's certificate; the password is never held in plain.
+// The company's certificate. The password and the PFX data are overwritten when cleared, replaced or
+// destroyed, and sealed when written to the INI file.
 class TCertificadosConf {
 public:
     explicit TCertificadosConf(TConfiguracoes& configuracoes);
-    virtual ~TCertificadosConf() = default;
+    virtual ~TCertificadosConf();
     TCertificadosConf(const TCertificadosConf&) = delete;
     TCertificadosConf& operator=(const TCertificadosConf&) = delete;
 
@@ -154,7 +155,7 @@ public:
     void SetDadosPFX(const QByteArray& valor);
     const QString& NumeroSerie() const { return FNumeroSerie; }
     void SetNumeroSerie(const QString& valor);
-    QByteArray Senha() const;
+    const QByteArray& Senha() const { return FSenha; }
     void SetSenha(const QByteArray& valor);
     bool VerificarValidade = true;
 
@@ -167,7 +168,7 @@ protected:
 
 private:
     QString FURLPFX, FArquivoPFX, FNumeroSerie;
-    QByteArray FDadosPFX, FSenha, FK;
+    QByteArray FDadosPFX, FSenha;
 };
 
 struct TDownloadConf {
@@ -297,5 +298,5 @@ private:
     std::unique_ptr<TRespTecConf> FRespTec;
 };
 
-// The reversible keyed scrambling of the old INI form and of the password held in memory.
+// The reversible keyed scrambling of the old INI form, kept to read the files written that way.
 QByteArray EmbaralharTexto(const QByteArray& texto, const QByteArray& chave);

@@ -78,9 +78,11 @@ void TSecaoIniNFe::InteiroObrigatorio(const char* escrita, TChavesIni leitura, i
     Inteiro(escrita, leitura, campo);
 }
 
-void TSecaoIniNFe::Moeda(const char* escrita, TChavesIni leitura, Currency& campo, const Currency& padrao) {
+template <typename T, typename ParaTexto>
+void TSecaoIniNFe::Numero(const char* escrita, TChavesIni leitura, T& campo, const T& padrao,
+                          ParaTexto paraTexto, std::optional<T> (*deTexto)(const QString&, bool&)) {
     if (FEscrita) {
-        if (escrita) Escrever(escrita, IniNFe::MoedaParaTexto(campo));
+        if (escrita) Escrever(escrita, paraTexto(campo));
         return;
     }
     if (leitura.size() == 0) return;
@@ -91,29 +93,18 @@ void TSecaoIniNFe::Moeda(const char* escrita, TChavesIni leitura, Currency& camp
         if (!bruto) continue;
         const QString texto = IniNFe::Decodificar(*bruto);
         bool valido = false;
-        const std::optional<Currency> valor = IniNFe::TextoParaMoeda(texto, valido);
+        const std::optional<T> valor = deTexto(texto, valido);
         if (!valido) Invalido(nome, texto);
         campo = valor.value_or(padrao);
     }
 }
 
+void TSecaoIniNFe::Moeda(const char* escrita, TChavesIni leitura, Currency& campo, const Currency& padrao) {
+    Numero<Currency>(escrita, leitura, campo, padrao, IniNFe::MoedaParaTexto, IniNFe::TextoParaMoeda);
+}
+
 void TSecaoIniNFe::Decimal(const char* escrita, TChavesIni leitura, double& campo, double padrao) {
-    if (FEscrita) {
-        if (escrita) Escrever(escrita, IniNFe::NumeroParaTexto(campo));
-        return;
-    }
-    if (leitura.size() == 0) return;
-    campo = padrao;
-    for (const char* chave : leitura) {
-        const QString nome = QLatin1String(chave);
-        const std::optional<QString> bruto = Bruto(chave);
-        if (!bruto) continue;
-        const QString texto = IniNFe::Decodificar(*bruto);
-        bool valido = false;
-        const std::optional<double> valor = IniNFe::TextoParaDecimal(texto, valido);
-        if (!valido) Invalido(nome, texto);
-        campo = valor.value_or(padrao);
-    }
+    Numero<double>(escrita, leitura, campo, padrao, IniNFe::NumeroParaTexto, IniNFe::TextoParaDecimal);
 }
 
 void TSecaoIniNFe::Data(const char* escrita, TChavesIni leitura, QDateTime& campo) {

@@ -68,6 +68,10 @@ public:
 private:
     // The key's raw value, when the section and the key are there.
     std::optional<QString> Bruto(const char* chave) const;
+    // A number field through its text converters: the last present key wins, an unreadable one stops.
+    template <typename T, typename ParaTexto>
+    void Numero(const char* escrita, TChavesIni leitura, T& campo, const T& padrao, ParaTexto paraTexto,
+                std::optional<T> (*deTexto)(const QString&, bool&));
 
     TIniSecionado& FIni;
     bool FEscrita;

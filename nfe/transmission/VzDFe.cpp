@@ -151,9 +151,7 @@ void TVzDFe::LocalizarArquivoSchema(const QString& nomeSchema, double& versao, Q
     }
     if (FListaDeSchemas.isEmpty()) {
         FListaDeSchemas = QDir(FPathSchemas).entryList({QStringLiteral("*.xsd")}, QDir::Files);
-        if (FListaDeSchemas.isEmpty())
-            throw EVzDFeException(QStringLiteral("Nenhum arquivo de Schema encontrado na pasta: ") +
-                                  QStringLiteral("\r\n") + FPathSchemas);
+        if (FListaDeSchemas.isEmpty()) throw EVzDFeException(MsgNenhumSchema(FPathSchemas));
         FListaDeSchemas.sort();
     }
     const QString desejado = versao != 0 ? nomeSchema + FPSeparadorVersaoSchema +

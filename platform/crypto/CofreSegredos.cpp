@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
@@ -103,6 +104,11 @@ bool Abrir(const QString& selado, QByteArray& segredo) {
     claro.resize(n + m);
     segredo = claro;
     return true;
+}
+
+void Apagar(QByteArray& segredo) {
+    if (!segredo.isEmpty()) OPENSSL_cleanse(segredo.data(), size_t(segredo.size()));
+    segredo.clear();
 }
 
 } // namespace CofreSegredos

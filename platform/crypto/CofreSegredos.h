@@ -17,5 +17,7 @@ QString Selar(const QByteArray& segredo);
 // False (and an empty secret) when the text is not sealed, the key is missing or the text was tampered.
 bool Abrir(const QString& selado, QByteArray& segredo);
 bool EhSelado(const QString& texto);
+// Overwrites a secret held in memory, then empties it: for clearing, replacing or destroying it.
+void Apagar(QByteArray& segredo);
 
 } // namespace CofreSegredos

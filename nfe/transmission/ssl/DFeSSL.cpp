@@ -7,6 +7,7 @@
 #include "nfe/transmission/ssl/DFeSendThread.h"
 #include "platform/core/Texto.h"
 #include "platform/core/Validador.h"
+#include "platform/crypto/CofreSegredos.h"
 #include "platform/crypto/Resumo.h"
 
 #include <QBuffer>
@@ -14,19 +15,9 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <openssl/crypto.h>
-
 #include <chrono>
 
-namespace {
-
-// Overwrites a secret before its memory is given back.
-void Apagar(QByteArray& segredo) {
-    if (!segredo.isEmpty()) OPENSSL_cleanse(segredo.data(), size_t(segredo.size()));
-    segredo.clear();
-}
-
-} // namespace
+using CofreSegredos::Apagar;
 
 TDFeSSL::TDFeSSL() {
     Clear();
@@ -34,12 +25,13 @@ TDFeSSL::TDFeSSL() {
 
 TDFeSSL::~TDFeSSL() {
     Apagar(FSenha);
+    Apagar(FDadosPFX);
     if (FSSLCryptClass) FSSLCryptClass->DescarregarCertificado();
 }
 
 void TDFeSSL::Clear() {
     FArquivoPFX.clear();
-    FDadosPFX.clear();
+    Apagar(FDadosPFX);
     FURLPFX.clear();
     FNumeroSerie.clear();
     ProxyHost.clear();
@@ -107,12 +99,13 @@ void TDFeSSL::SetArquivoPFX(const QString& valor) {
     FArquivoPFX = valor;
     if (valor.isEmpty()) return;
     FNumeroSerie.clear();
-    FDadosPFX.clear();
+    Apagar(FDadosPFX);
     DescarregarSeLido();
 }
 
 void TDFeSSL::SetDadosPFX(const QByteArray& valor) {
     if (valor == FDadosPFX) return;
+    Apagar(FDadosPFX);
     FDadosPFX = valor;
     if (valor.isEmpty()) return;
     FArquivoPFX.clear();
@@ -126,7 +119,7 @@ void TDFeSSL::SetURLPFX(const QString& valor) {
     FURLPFX = valor;
     if (valor.isEmpty()) return;
     FNumeroSerie.clear();
-    FDadosPFX.clear();
+    Apagar(FDadosPFX);
     DescarregarSeLido();
 }
 
@@ -138,7 +131,7 @@ void TDFeSSL::SetNumeroSerie(const QString& valor) {
     FNumeroSerie = numero;
     if (numero.isEmpty()) return;
     FArquivoPFX.clear();
-    FDadosPFX.clear();
+    Apagar(FDadosPFX);
     FURLPFX.clear();
     DescarregarSeLido();
 }
@@ -221,14 +214,17 @@ QByteArray TDFeSSL::HTTPPost(const QByteArray& dados, const QString& url) {
     return FSSLHttpClass->DataResp;
 }
 
+QString MsgNenhumSchema(const QString& pasta) {
+    return QStringLiteral("Nenhum arquivo de Schema encontrado na pasta: \r\n") + pasta;
+}
+
 bool TDFeSSL::Validar(const QString& conteudoXML, const QString& arqSchema, QString& msgErro) {
     if (arqSchema.isEmpty()) throw EVzDFeException(QStringLiteral("Arquivo de Schema não especificado"));
     if (!QFile::exists(arqSchema)) {
         // A missing or empty schema folder means the installation lacks the schemas, not one file.
         const QDir pasta = QFileInfo(arqSchema).absoluteDir();
         if (pasta.entryList({QStringLiteral("*.xsd")}, QDir::Files).isEmpty())
-            throw EVzDFeException(QStringLiteral("Nenhum arquivo de Schema encontrado na pasta: \r\n") +
-                                  pasta.path() + QLatin1Char('/'));
+            throw EVzDFeException(MsgNenhumSchema(pasta.path() + QLatin1Char('/')));
         throw EVzDFeException(QStringLiteral("Arquivo \r\n") + arqSchema +
                               QStringLiteral("\r\nNão encontrado"));
     }

@@ -135,3 +135,6 @@ private:
     // Serialises the HTTP sends; a send thread never outlives the call that started it.
     std::mutex FEnvio;
 };
+
+// The message for a schema folder that holds no schema at all.
+QString MsgNenhumSchema(const QString& pasta);

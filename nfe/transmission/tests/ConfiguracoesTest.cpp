@@ -64,6 +64,42 @@ TEST(Configuracoes, SenhaGuardaAChaveQuandoNaoMuda) {
     EXPECT_EQ(cert.Senha(), QByteArray("outra"));
 }
 
+TEST(Configuracoes, SenhaEDadosPFXVoltamComoForamEAoLimparSomem) {
+    TVzNFe nfe;
+    TCertificadosConf& cert = nfe.Configuracoes().Certificados();
+    // Binary, zero bytes included: the sealed form keeps every byte.
+    const QByteArray pfx("\x30\x82\x00\x01pfx\x00", 8);
+    cert.SetSenha("senha-pfx");
+    cert.SetDadosPFX(pfx);
+    EXPECT_EQ(cert.Senha(), QByteArray("senha-pfx"));
+    EXPECT_EQ(cert.DadosPFX(), pfx);
+
+    TArquivoIni ini;
+    nfe.Configuracoes().GravarIni(ini);
+    const QString gravado = ini.LerTexto(QStringLiteral("DFe"), QStringLiteral("DadosPFX"));
+    EXPECT_TRUE(CofreSegredos::EhSelado(gravado));
+    TVzNFe destino;
+    destino.Configuracoes().LerIni(ini);
+    EXPECT_EQ(destino.Configuracoes().Certificados().DadosPFX(), pfx);
+    EXPECT_EQ(destino.Configuracoes().Certificados().Senha(), QByteArray("senha-pfx"));
+
+    cert.SetSenha({});
+    cert.SetDadosPFX({});
+    EXPECT_TRUE(cert.Senha().isEmpty());
+    EXPECT_TRUE(cert.DadosPFX().isEmpty());
+    EXPECT_TRUE(nfe.SSL().Senha().isEmpty());
+    EXPECT_TRUE(nfe.SSL().DadosPFX().isEmpty());
+
+    // The PFX data of the old form: Base64 of the data scrambled with the INI key.
+    TArquivoIni antigo;
+    antigo.EscreverTexto("DFe", "DadosPFX",
+                         QString::fromLatin1(EmbaralharTexto("dados-pfx-antigos", "chave").toBase64()));
+    TVzNFe leitor;
+    leitor.Configuracoes().ChaveCryptINI = "chave";
+    leitor.Configuracoes().LerIni(antigo);
+    EXPECT_EQ(leitor.Configuracoes().Certificados().DadosPFX(), QByteArray("dados-pfx-antigos"));
+}
+
 TEST(Configuracoes, PastaDaNFeSegueOsNiveisConfigurados) {
     QTemporaryDir raiz;
     const QDateTime data(QDate(2019, 3, 15), QTime(10, 0));
