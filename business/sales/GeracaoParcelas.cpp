@@ -149,8 +149,8 @@ bool TGeracaoParcelas::Gerar(int venda, Currency valor) {
                      {QStringLiteral("FORMA"), forma},
                      {QStringLiteral("VENDEDOR"), vendedor},
                      {QStringLiteral("PARCELA"), p.Numero},
-                     {QStringLiteral("DOCUMENTO"),
-                      QString::number(venda) + QLatin1Char('/') + ZerosEsquerda(QString::number(p.Numero), 3)},
+                     {QStringLiteral("DOCUMENTO"), QString::number(venda) + QLatin1Char('/') +
+                                                       ZerosEsquerda(QString::number(p.Numero), 3)},
                      {QStringLiteral("VENCIMENTO"), p.Vencimento},
                      {QStringLiteral("QUITADO"), p.Quitado ? QStringLiteral("S") : QStringLiteral("N")}};
         linha.ParamByName(QStringLiteral("VALOR")).SetAsCurrency(p.Valor);
@@ -163,11 +163,12 @@ bool TGeracaoParcelas::Gerar(int venda, Currency valor) {
             linha.ParamByName(QStringLiteral("VALOR_PAGO")).Clear();
         }
         Conexao().ExecSQL(
-            QStringLiteral("INSERT INTO FIN_CTARECEBER (TIPO, EMPRESA, IDVENDA, CLIENTE, DATA, VALOR, "
-                           "FORMA_PAGTO, VENDEDOR, PARCELA, DOCUMENTO, NOSSONUMERO, VENCIMENTO, QUITADO, "
-                           "GERARCOMPLEMENTO, DATA_PAGTO, VALOR_PAGO) VALUES ('RECEBER', :EMPRESA, :IDVENDA, "
-                           ":CLIENTE, :DATA, :VALOR, :FORMA, :VENDEDOR, :PARCELA, :DOCUMENTO, '', :VENCIMENTO, "
-                           ":QUITADO, 'N', :DATA_PAGTO, :VALOR_PAGO)"),
+            QStringLiteral(
+                "INSERT INTO FIN_CTARECEBER (TIPO, EMPRESA, IDVENDA, CLIENTE, DATA, VALOR, "
+                "FORMA_PAGTO, VENDEDOR, PARCELA, DOCUMENTO, NOSSONUMERO, VENCIMENTO, QUITADO, "
+                "GERARCOMPLEMENTO, DATA_PAGTO, VALOR_PAGO) VALUES ('RECEBER', :EMPRESA, :IDVENDA, "
+                ":CLIENTE, :DATA, :VALOR, :FORMA, :VENDEDOR, :PARCELA, :DOCUMENTO, '', :VENCIMENTO, "
+                ":QUITADO, 'N', :DATA_PAGTO, :VALOR_PAGO)"),
             linha);
     }
     t.Commit();

@@ -23,9 +23,9 @@ struct TParcela {
 
 // The split of one amount. An empty Recusa means the instalments are good to write.
 struct TCalculoParcelas {
-    Currency TotalNota;     // after surcharge and discount
-    Currency ValorParcela;  // the common instalment
-    Currency Centavos;      // what the last instalment gets on top (may be negative)
+    Currency TotalNota;    // after surcharge and discount
+    Currency ValorParcela; // the common instalment
+    Currency Centavos;     // what the last instalment gets on top (may be negative)
     QVector<TParcela> Parcelas;
     QString Recusa;
 };

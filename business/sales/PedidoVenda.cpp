@@ -41,6 +41,12 @@ bool CamposObrigatorios(const TCabecalhoPedido& pedido) {
     return true;
 }
 
+bool ProdutoCadastrado(const QString& referencia) {
+    if (ContarProdutosReferencia(referencia)) return true;
+    MensagemInformacao(QStringLiteral("Produto não cadastro no estoque."));
+    return false;
+}
+
 void GravarPrecoItem(int item, Currency preco) {
     Params p{{QStringLiteral("ID"), item}};
     p.ParamByName(QStringLiteral("VLR_UNIT")).SetAsCurrency(preco);
@@ -66,10 +72,11 @@ TCabecalhoPedido TPedidoVenda::Novo() {
 bool TPedidoVenda::Carregar(int codigo, TCabecalhoPedido& pedido) {
     if (codigo <= 0) return false;
     const ResultSet rs = Conexao().Query(
-        QStringLiteral("SELECT DATA, DATA_ENTREGA, COALESCE(CLIENTE, 0), COALESCE(VENDEDOR, 0), "
-                       "COALESCE(TRANSPORTADORA, 0), COALESCE(FORMAPAGTO, 0), COALESCE(TABELA, 0), DOCUMENTO, "
-                       "OBSERVACAO, COALESCE(STATUS, 'N'), COALESCE(APROVADO, 'N'), VLR_PRODUTOS, VLR_DESCONTO, "
-                       "VLR_TOTAL, QTDE_TOTAL FROM PEDIDOS WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
+        QStringLiteral(
+            "SELECT DATA, DATA_ENTREGA, COALESCE(CLIENTE, 0), COALESCE(VENDEDOR, 0), "
+            "COALESCE(TRANSPORTADORA, 0), COALESCE(FORMAPAGTO, 0), COALESCE(TABELA, 0), DOCUMENTO, "
+            "OBSERVACAO, COALESCE(STATUS, 'N'), COALESCE(APROVADO, 'N'), VLR_PRODUTOS, VLR_DESCONTO, "
+            "VLR_TOTAL, QTDE_TOTAL FROM PEDIDOS WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
         {{QStringLiteral("CODIGO"), codigo}, {QStringLiteral("EMPRESA"), Empresa()}});
     if (rs.Linhas.empty()) return false;
     const auto& l = rs.Linhas.front();
@@ -95,9 +102,10 @@ bool TPedidoVenda::Carregar(int codigo, TCabecalhoPedido& pedido) {
 QVector<TItemPedido> TPedidoVenda::Itens(int codigo) {
     QVector<TItemPedido> itens;
     const ResultSet rs = Conexao().Query(
-        QStringLiteral("SELECT I.ID, I.REFERENCIA, I.DESCRICAO, I.QTDE, I.VLR_UNIT, I.DESCONTO, I.VLR_DESCONTO, "
-                       "I.VLR_TOTAL FROM PEDIDOS_ITENS I JOIN PEDIDOS P ON P.CODIGO = I.CODIGO WHERE "
-                       "I.CODIGO=:CODIGO AND P.EMPRESA=:EMPRESA ORDER BY I.ID"),
+        QStringLiteral(
+            "SELECT I.ID, I.REFERENCIA, I.DESCRICAO, I.QTDE, I.VLR_UNIT, I.DESCONTO, I.VLR_DESCONTO, "
+            "I.VLR_TOTAL FROM PEDIDOS_ITENS I JOIN PEDIDOS P ON P.CODIGO = I.CODIGO WHERE "
+            "I.CODIGO=:CODIGO AND P.EMPRESA=:EMPRESA ORDER BY I.ID"),
         {{QStringLiteral("CODIGO"), codigo}, {QStringLiteral("EMPRESA"), Empresa()}});
     for (const auto& l : rs.Linhas) {
         TItemPedido i;
@@ -138,8 +146,9 @@ bool TPedidoVenda::Gravar(TCabecalhoPedido& pedido) {
     const bool novo = pedido.Codigo <= 0;
     Transaction t(Conexao());
     if (novo)
-        pedido.Codigo =
-            Conexao().QueryValue(QStringLiteral("SELECT GEN_ID(GEN_PEDIDOS_ID, 1) FROM RDB$DATABASE")).toInt();
+        pedido.Codigo = Conexao()
+                            .QueryValue(QStringLiteral("SELECT GEN_ID(GEN_PEDIDOS_ID, 1) FROM RDB$DATABASE"))
+                            .toInt();
     if (pedido.Documento.trimmed().isEmpty()) pedido.Documento = QString::number(pedido.Codigo);
     const Params p{{QStringLiteral("CODIGO"), pedido.Codigo},
                    {QStringLiteral("EMPRESA"), Empresa()},
@@ -154,17 +163,19 @@ bool TPedidoVenda::Gravar(TCabecalhoPedido& pedido) {
                    {QStringLiteral("OBSERVACAO"), pedido.Observacao}};
     if (novo)
         Conexao().ExecSQL(
-            QStringLiteral("INSERT INTO PEDIDOS (CODIGO, EMPRESA, DATA, DATA_ENTREGA, TIPO, STATUS, APROVADO, "
-                           "IMPRESSO, FORMAPAGTO, OBSERVACAO, CLIENTE, VENDEDOR, TRANSPORTADORA, TABELA, "
-                           "DOCUMENTO) VALUES (:CODIGO, :EMPRESA, :DATA, :DATA_ENTREGA, 'VENDA', 'N', 'S', 'N', "
-                           ":FORMAPAGTO, :OBSERVACAO, :CLIENTE, :VENDEDOR, :TRANSPORTADORA, :TABELA, :DOCUMENTO)"),
+            QStringLiteral(
+                "INSERT INTO PEDIDOS (CODIGO, EMPRESA, DATA, DATA_ENTREGA, TIPO, STATUS, APROVADO, "
+                "IMPRESSO, FORMAPAGTO, OBSERVACAO, CLIENTE, VENDEDOR, TRANSPORTADORA, TABELA, "
+                "DOCUMENTO) VALUES (:CODIGO, :EMPRESA, :DATA, :DATA_ENTREGA, 'VENDA', 'N', 'S', 'N', "
+                ":FORMAPAGTO, :OBSERVACAO, :CLIENTE, :VENDEDOR, :TRANSPORTADORA, :TABELA, :DOCUMENTO)"),
             p);
     else
         Conexao().ExecSQL(
-            QStringLiteral("UPDATE PEDIDOS SET DATA=:DATA, DATA_ENTREGA=:DATA_ENTREGA, FORMAPAGTO=:FORMAPAGTO, "
-                           "OBSERVACAO=:OBSERVACAO, CLIENTE=:CLIENTE, VENDEDOR=:VENDEDOR, "
-                           "TRANSPORTADORA=:TRANSPORTADORA, TABELA=:TABELA, DOCUMENTO=:DOCUMENTO WHERE "
-                           "CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
+            QStringLiteral(
+                "UPDATE PEDIDOS SET DATA=:DATA, DATA_ENTREGA=:DATA_ENTREGA, FORMAPAGTO=:FORMAPAGTO, "
+                "OBSERVACAO=:OBSERVACAO, CLIENTE=:CLIENTE, VENDEDOR=:VENDEDOR, "
+                "TRANSPORTADORA=:TRANSPORTADORA, TABELA=:TABELA, DOCUMENTO=:DOCUMENTO WHERE "
+                "CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
             p);
     CalculaPedido(pedido);
     t.Commit();
@@ -173,10 +184,7 @@ bool TPedidoVenda::Gravar(TCabecalhoPedido& pedido) {
 
 bool TPedidoVenda::BuscarPrecoProduto(int tabela, TItemPedido& item) {
     const QString referencia = item.Referencia.trimmed().toUpper();
-    if (!ContarProdutosReferencia(referencia)) {
-        MensagemInformacao(QStringLiteral("Produto não cadastro no estoque."));
-        return false;
-    }
+    if (!ProdutoCadastrado(referencia)) return false;
     if (item.Descricao.trimmed().isEmpty()) item.Descricao = DescricaoProdutoReferencia(referencia);
     if (item.ValorUnitario <= Currency()) item.ValorUnitario = PrecoVendaReferencia(referencia);
     if (tabela > 0 && ContarPrecoReferencia(tabela, referencia))
@@ -189,7 +197,14 @@ bool TPedidoVenda::GravarItem(TCabecalhoPedido& pedido, TItemPedido& item) {
         MensagemAlerta(QStringLiteral("Primeiro você deve preencher os Dados Principais do Pedido."));
         return false;
     }
-    if (item.ValorUnitario <= Currency() && !BuscarPrecoProduto(pedido.Tabela, item)) return false;
+    // A reference that is no product is refused whatever the price typed.
+    if (item.ValorUnitario <= Currency()) {
+        if (!BuscarPrecoProduto(pedido.Tabela, item)) return false;
+    } else if (!ProdutoCadastrado(item.Referencia.trimmed().toUpper())) {
+        return false;
+    } else if (item.Descricao.trimmed().isEmpty()) {
+        item.Descricao = DescricaoProdutoReferencia(item.Referencia.trimmed().toUpper());
+    }
     Params p{{QStringLiteral("EMPRESA"), Empresa()},
              {QStringLiteral("CODIGO"), pedido.Codigo},
              {QStringLiteral("REFERENCIA"), item.Referencia.trimmed().toUpper()},
@@ -200,18 +215,20 @@ bool TPedidoVenda::GravarItem(TCabecalhoPedido& pedido, TItemPedido& item) {
     Transaction t(Conexao());
     if (item.ID > 0) {
         p.ParamByName(QStringLiteral("ID")).SetAsInteger(item.ID);
-        Conexao().ExecSQL(QStringLiteral("UPDATE PEDIDOS_ITENS SET REFERENCIA=:REFERENCIA, DESCRICAO=:DESCRICAO, "
-                                         "QTDE=:QTDE, VLR_UNIT=:VLR_UNIT, DESCONTO=:DESCONTO WHERE ID=:ID AND "
-                                         "CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
-                          p);
+        Conexao().ExecSQL(
+            QStringLiteral("UPDATE PEDIDOS_ITENS SET REFERENCIA=:REFERENCIA, DESCRICAO=:DESCRICAO, "
+                           "QTDE=:QTDE, VLR_UNIT=:VLR_UNIT, DESCONTO=:DESCONTO WHERE ID=:ID AND "
+                           "CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
+            p);
     } else {
-        item.ID = Conexao()
-                      .QueryValue(QStringLiteral("INSERT INTO PEDIDOS_ITENS (EMPRESA, CODIGO, REFERENCIA, "
-                                                 "DESCRICAO, QTDE, VLR_UNIT, DESCONTO) VALUES (:EMPRESA, :CODIGO, "
-                                                 ":REFERENCIA, :DESCRICAO, :QTDE, :VLR_UNIT, :DESCONTO) "
-                                                 "RETURNING ID"),
-                                  p)
-                      .toInt();
+        item.ID =
+            Conexao()
+                .QueryValue(QStringLiteral("INSERT INTO PEDIDOS_ITENS (EMPRESA, CODIGO, REFERENCIA, "
+                                           "DESCRICAO, QTDE, VLR_UNIT, DESCONTO) VALUES (:EMPRESA, :CODIGO, "
+                                           ":REFERENCIA, :DESCRICAO, :QTDE, :VLR_UNIT, :DESCONTO) "
+                                           "RETURNING ID"),
+                            p)
+                .toInt();
     }
     CalculaPedido(pedido);
     t.Commit();
@@ -224,7 +241,9 @@ bool TPedidoVenda::ExcluirItem(TCabecalhoPedido& pedido, int item) {
     Transaction t(Conexao());
     Conexao().ExecSQL(
         QStringLiteral("DELETE FROM PEDIDOS_ITENS WHERE ID=:ID AND CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
-        {{QStringLiteral("ID"), item}, {QStringLiteral("CODIGO"), pedido.Codigo}, {QStringLiteral("EMPRESA"), Empresa()}});
+        {{QStringLiteral("ID"), item},
+         {QStringLiteral("CODIGO"), pedido.Codigo},
+         {QStringLiteral("EMPRESA"), Empresa()}});
     CalculaPedido(pedido);
     t.Commit();
     return true;
@@ -244,13 +263,14 @@ bool TPedidoVenda::Recalcular(TCabecalhoPedido& pedido,
         return false;
     }
     if (!MensagemConfirmacao(QStringLiteral("Deseja refazer todos os valores?"))) return false;
+    const int tabela = pedido.Tabela;
     const QVector<TItemPedido> itens = Itens(pedido.Codigo);
     int feitos = 0;
     for (TItemPedido item : itens) {
         // Each item is saved as it is priced: what was done before an error stays done.
         Transaction t(Conexao());
         const QString referencia = item.Referencia.trimmed().toUpper();
-        item.ValorUnitario = PrecoTabelaReferencia(pedido.Tabela, referencia);
+        item.ValorUnitario = PrecoTabelaReferencia(tabela, referencia);
         if (item.ValorUnitario <= Currency()) item.ValorUnitario = PrecoVendaReferencia(referencia);
         GravarPrecoItem(item.ID, item.ValorUnitario);
         CalculaPedido(pedido);
@@ -279,8 +299,8 @@ bool TPedidoVenda::DescartarSemItens(int codigo) {
     if (!Carregar(codigo, pedido)) return false;
     if (pedido.QtdeTotal > Currency() && !Itens(codigo).isEmpty()) return false;
     if (Faturado(pedido)) return false;
-    if (!MensagemConfirmacao(QStringLiteral("O pedido %1 não tem itens e será excluído. Deseja excluí-lo?")
-                                 .arg(codigo)))
+    if (!MensagemConfirmacao(
+            QStringLiteral("O pedido %1 não tem itens e será excluído. Deseja excluí-lo?").arg(codigo)))
         return false;
     Conexao().ExecSQL(QStringLiteral("DELETE FROM PEDIDOS WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
                       {{QStringLiteral("CODIGO"), codigo}, {QStringLiteral("EMPRESA"), Empresa()}});

@@ -50,7 +50,8 @@ public:
     static void CalculaPedido(TCabecalhoPedido& pedido);
 
     // "Recalcular": every item priced again from the table; an error is passed on, never a success.
-    static bool Recalcular(TCabecalhoPedido& pedido, const std::function<void(int feitos, int total)>& avancar);
+    static bool Recalcular(TCabecalhoPedido& pedido,
+                           const std::function<void(int feitos, int total)>& avancar);
     // Delete, refused once invoiced. True when deleted.
     static bool Excluir(int codigo);
     // Closing the screen: an order without items is deleted once the user agrees. True when deleted.

@@ -46,7 +46,8 @@ QFont Fonte(double pontos, bool negrito = false) {
 QString Texto(const QVariant& v) {
     if (v.metaType() == QMetaType::fromType<Currency>())
         return Formatos::FormatarNumero(QStringLiteral("###,##0.00"), v.value<Currency>());
-    if (v.metaType() == QMetaType::fromType<QDate>()) return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    if (v.metaType() == QMetaType::fromType<QDate>())
+        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
     return v.toString().trimmed();
 }
 
@@ -58,8 +59,8 @@ QString Quantidade(const QVariant& v) {
 
 // One row of a view as name → value.
 QVariantMap Linha(const QString& sql, int codigo) {
-    const ResultSet rs = Conexao().Query(sql, {{QStringLiteral("CODIGO"), codigo},
-                                               {QStringLiteral("EMPRESA"), Empresa()}});
+    const ResultSet rs =
+        Conexao().Query(sql, {{QStringLiteral("CODIGO"), codigo}, {QStringLiteral("EMPRESA"), Empresa()}});
     if (rs.Linhas.empty()) throw std::runtime_error("Sem dados para imprimir.");
     QVariantMap m;
     for (std::size_t i = 0; i < rs.Colunas.size(); ++i)
@@ -84,8 +85,9 @@ TDocumento Imprimir(const TRomaneio& romaneio) {
     TBanda& topo = r.AdicionarBanda(TTipoBanda::CabecalhoPagina, 14);
     topo.Adicionar(TElemento::Rotulo({0, 0, largura * 0.6, 7}, romaneio.Titulo, Fonte(13, true)));
     topo.Adicionar(TElemento::Rotulo({0, 7, largura * 0.6, 5}, romaneio.Empresa, Fonte(9)));
-    topo.Adicionar(TElemento::Sistema({largura * 0.6, 0, largura * 0.4, 5}, QStringLiteral("Emissão: {data} {hora}"),
-                                      Fonte(8), Qt::AlignRight | Qt::AlignVCenter));
+    topo.Adicionar(TElemento::Sistema({largura * 0.6, 0, largura * 0.4, 5},
+                                      QStringLiteral("Emissão: {data} {hora}"), Fonte(8),
+                                      Qt::AlignRight | Qt::AlignVCenter));
     topo.Adicionar(TElemento::Sistema({largura * 0.6, 5, largura * 0.4, 5},
                                       QStringLiteral("Página: {pagina} de {paginas}"), Fonte(8),
                                       Qt::AlignRight | Qt::AlignVCenter));
@@ -97,10 +99,9 @@ TDocumento Imprimir(const TRomaneio& romaneio) {
     TBanda& titulo = r.AdicionarBanda(TTipoBanda::Titulo, linhas * 5 + 2);
     for (int i = 0; i < romaneio.Cabecalho.size(); ++i) {
         const double x = (i % 2) * metade, y = (i / 2) * 5;
-        titulo.Adicionar(TElemento::Rotulo({x, y, metade - 2, 5},
-                                           romaneio.Cabecalho[i].first + QLatin1Char(' ') +
-                                               romaneio.Cabecalho[i].second,
-                                           Fonte(8)));
+        titulo.Adicionar(TElemento::Rotulo(
+            {x, y, metade - 2, 5},
+            romaneio.Cabecalho[i].first + QLatin1Char(' ') + romaneio.Cabecalho[i].second, Fonte(8)));
     }
 
     const double larguras[] = {25, 0, 15, 25, 20, 25};
@@ -113,9 +114,9 @@ TDocumento Imprimir(const TRomaneio& romaneio) {
     };
     TBanda& colunas = r.AdicionarBanda(TTipoBanda::CabecalhoColunas, 6);
     for (int c = 0; c < kColunas.size(); ++c)
-        colunas.Adicionar(TElemento::Rotulo(coluna(c), kColunas[c], Fonte(7, true),
-                                            c >= 2 ? Qt::AlignRight | Qt::AlignVCenter
-                                                   : Qt::AlignLeft | Qt::AlignVCenter));
+        colunas.Adicionar(
+            TElemento::Rotulo(coluna(c), kColunas[c], Fonte(7, true),
+                              c >= 2 ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter));
 
     int registro = 0;
     r.Dados = TFonteDados([&](int n) {
@@ -131,25 +132,26 @@ TDocumento Imprimir(const TRomaneio& romaneio) {
     TBanda& resumo = r.AdicionarBanda(TTipoBanda::Resumo, romaneio.Resumo.size() * 5 + 20);
     resumo.Adicionar(TElemento::Linha({0, 1}, {largura, 1}));
     for (int i = 0; i < romaneio.Resumo.size(); ++i)
-        resumo.Adicionar(TElemento::Rotulo({0, 2.0 + i * 5, largura, 5},
-                                           romaneio.Resumo[i].first + QLatin1Char(' ') + romaneio.Resumo[i].second,
-                                           Fonte(9, romaneio.Resumo[i].first.startsWith(QStringLiteral("TOTAL")))));
-    resumo.Adicionar(TElemento::Rotulo({0, 8.0 + romaneio.Resumo.size() * 5, largura, 5}, romaneio.Assinatura,
-                                       Fonte(8)));
+        resumo.Adicionar(
+            TElemento::Rotulo({0, 2.0 + i * 5, largura, 5},
+                              romaneio.Resumo[i].first + QLatin1Char(' ') + romaneio.Resumo[i].second,
+                              Fonte(9, romaneio.Resumo[i].first.startsWith(QStringLiteral("TOTAL")))));
+    resumo.Adicionar(
+        TElemento::Rotulo({0, 8.0 + romaneio.Resumo.size() * 5, largura, 5}, romaneio.Assinatura, Fonte(8)));
     return r.Preparar();
 }
 
 } // namespace
 
 TDocumento RelatorioVendaExpressa(int venda) {
-    const QVariantMap v =
-        Linha(QStringLiteral("SELECT * FROM VIEW_NOTAFISCAL WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA"), venda);
+    const QVariantMap v = Linha(
+        QStringLiteral("SELECT * FROM VIEW_NOTAFISCAL WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA"), venda);
     TRomaneio r;
     r.Titulo = QStringLiteral("ROMANEIO DE VENDA");
     r.Empresa = NomeEmpresa("EMP_NOME_FANTASIA");
     r.Cabecalho = {
         {QStringLiteral("NOME/RAZÃO SOCIAL:"), Texto(v[QStringLiteral("CLIENTE")]) + QStringLiteral(" - ") +
-                                                  Texto(v[QStringLiteral("CLIENTE_NOME")])},
+                                                   Texto(v[QStringLiteral("CLIENTE_NOME")])},
         {QStringLiteral("ENDEREÇO:"), Texto(v[QStringLiteral("CLIENTE_ENDERECO")])},
         {QStringLiteral("NÚMERO"), Texto(v[QStringLiteral("CLIENTE_NUMERO")])},
         {QStringLiteral("BAIRRO:"), Texto(v[QStringLiteral("CLIENTE_BAIRRO")])},
@@ -176,8 +178,9 @@ TDocumento RelatorioVendaExpressa(int venda) {
         {QStringLiteral("TOTAL DA VENDA:"), Texto(v[QStringLiteral("NF_VALOR_TOTAL")])},
         {QStringLiteral("FORMA DE PAGAMENTO:"), Texto(v[QStringLiteral("FORMA_PAGTO_NOME")])},
     };
-    r.Assinatura = QStringLiteral("CLIENTE: ______________________________________________________________    "
-                                  "ATENDENTE: ______________________________________________________");
+    r.Assinatura =
+        QStringLiteral("CLIENTE: ______________________________________________________________    "
+                       "ATENDENTE: ______________________________________________________");
     return Imprimir(r);
 }
 
@@ -194,7 +197,7 @@ TDocumento RelatorioPedidoVenda(int pedido) {
         {QStringLiteral("DATA DO PEDIDO:"), Texto(p[QStringLiteral("DATA")])},
         {QStringLiteral("PREV. ENTREGA:"), Texto(p[QStringLiteral("DATA_ENTREGA")])},
         {QStringLiteral("NOME/RAZÃO SOCIAL:"), Texto(p[QStringLiteral("CLIENTE")]) + QStringLiteral(" - ") +
-                                                  Texto(p[QStringLiteral("CLIENTE_NOME")])},
+                                                   Texto(p[QStringLiteral("CLIENTE_NOME")])},
         {QStringLiteral("CNPJ/CPF:"), Texto(p[QStringLiteral("CLIENTE_CPF_CNPJ")])},
         {QStringLiteral("I.E/RG:"), Texto(p[QStringLiteral("CLIENTE_RG_IE")])},
         {QStringLiteral("ENDEREÇO:"), Texto(p[QStringLiteral("CLIENTE_ENDERECO")])},
@@ -203,8 +206,8 @@ TDocumento RelatorioPedidoVenda(int pedido) {
         {QStringLiteral("CEP:"), Texto(p[QStringLiteral("CLIENTE_CEP")])},
         {QStringLiteral("MUNICIPIO:"), Texto(p[QStringLiteral("CLIENTE_CIDADE")])},
         {QStringLiteral("UF:"), Texto(p[QStringLiteral("CLIENTE_UF")])},
-        {QStringLiteral("FONE:"), QStringLiteral("(") + Texto(p[QStringLiteral("DDD")]) + QStringLiteral(") ") +
-                                      Texto(p[QStringLiteral("CLIENTE_FONE")])},
+        {QStringLiteral("FONE:"), QStringLiteral("(") + Texto(p[QStringLiteral("DDD")]) +
+                                      QStringLiteral(") ") + Texto(p[QStringLiteral("CLIENTE_FONE")])},
         {QStringLiteral("FAX:"), Texto(p[QStringLiteral("CLIENTE_FAX")])},
         {QStringLiteral("CONTATO:"), Texto(p[QStringLiteral("CLIENTE_CONTATO")])},
         {QStringLiteral("EMAIL DO CLIENTE:"), Texto(p[QStringLiteral("CLIENTE_EMAIL")])},
@@ -212,9 +215,10 @@ TDocumento RelatorioPedidoVenda(int pedido) {
         {QStringLiteral("TRANSPORTADORA:"), Texto(p[QStringLiteral("TRANSPORTADORA_NOME")])},
     };
     const ResultSet itens = Conexao().Query(
-        QStringLiteral("SELECT I.REFERENCIA, I.DESCRICAO, I.QTDE, I.VLR_UNIT, I.VLR_DESCONTO, I.VLR_TOTAL FROM "
-                       "PEDIDOS_ITENS I JOIN PEDIDOS P ON P.CODIGO = I.CODIGO WHERE I.CODIGO=:CODIGO AND "
-                       "P.EMPRESA=:EMPRESA ORDER BY I.ID"),
+        QStringLiteral(
+            "SELECT I.REFERENCIA, I.DESCRICAO, I.QTDE, I.VLR_UNIT, I.VLR_DESCONTO, I.VLR_TOTAL FROM "
+            "PEDIDOS_ITENS I JOIN PEDIDOS P ON P.CODIGO = I.CODIGO WHERE I.CODIGO=:CODIGO AND "
+            "P.EMPRESA=:EMPRESA ORDER BY I.ID"),
         {{QStringLiteral("CODIGO"), pedido}, {QStringLiteral("EMPRESA"), Empresa()}});
     for (const auto& l : itens.Linhas)
         r.Itens.append({Texto(l[0]), Texto(l[1]), Quantidade(l[2]), Texto(l[3]), Texto(l[4]), Texto(l[5])});

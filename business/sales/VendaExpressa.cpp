@@ -59,10 +59,11 @@ TValoresItem CalcularItem(Currency quantidade, Currency valorUnitario, Currency 
 bool TVendaExpressa::Carregar(int codigo, TCabecalhoVenda& venda) {
     if (codigo <= 0) return false;
     const ResultSet rs = Conexao().Query(
-        QStringLiteral("SELECT EMISSAO, COALESCE(CLIENTE, 0), COALESCE(VENDEDOR, 0), COALESCE(FORMAPAGTO, 0), "
-                       "COALESCE(NOTAFISCAL, 0), COALESCE(STATUS, 'N'), VALOR_PRODUTOS, QTDE_PRODUTOS, "
-                       "VLR_DESCONTO, TOTAL_NF FROM VENDAS WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA AND "
-                       "TIPONF=:TIPO"),
+        QStringLiteral(
+            "SELECT EMISSAO, COALESCE(CLIENTE, 0), COALESCE(VENDEDOR, 0), COALESCE(FORMAPAGTO, 0), "
+            "COALESCE(NOTAFISCAL, 0), COALESCE(STATUS, 'N'), VALOR_PRODUTOS, QTDE_PRODUTOS, "
+            "VLR_DESCONTO, TOTAL_NF FROM VENDAS WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA AND "
+            "TIPONF=:TIPO"),
         {{QStringLiteral("CODIGO"), codigo},
          {QStringLiteral("EMPRESA"), Empresa()},
          {QStringLiteral("TIPO"), QString::fromLatin1(Tipo)}});
@@ -145,10 +146,11 @@ bool TVendaExpressa::GravarCabecalho(TCabecalhoVenda& venda) {
              {QStringLiteral("FORMAPAGTO"), Codigo(venda.FormaPagto)}};
     if (venda.Codigo > 0) {
         p.ParamByName(QStringLiteral("CODIGO")).SetAsInteger(venda.Codigo);
-        Conexao().ExecSQL(QStringLiteral("UPDATE VENDAS SET EMISSAO=:EMISSAO, CLIENTE=:CLIENTE, "
-                                         "VENDEDOR=:VENDEDOR, FORMAPAGTO=:FORMAPAGTO WHERE CODIGO=:CODIGO AND "
-                                         "EMPRESA=:EMPRESA"),
-                          p);
+        Conexao().ExecSQL(
+            QStringLiteral("UPDATE VENDAS SET EMISSAO=:EMISSAO, CLIENTE=:CLIENTE, "
+                           "VENDEDOR=:VENDEDOR, FORMAPAGTO=:FORMAPAGTO WHERE CODIGO=:CODIGO AND "
+                           "EMPRESA=:EMPRESA"),
+            p);
         return true;
     }
     p.ParamByName(QStringLiteral("HORA")).SetAsTime(QTime::currentTime());
@@ -156,11 +158,12 @@ bool TVendaExpressa::GravarCabecalho(TCabecalhoVenda& venda) {
     p.ParamByName(QStringLiteral("HOJE")).SetAsDate(QDate::currentDate());
     venda.Codigo =
         Conexao()
-            .QueryValue(QStringLiteral("INSERT INTO VENDAS (EMPRESA, EMISSAO, DATA_ENTRADASAIDA, HORA, OPERACAO, "
-                                       "MODELO, SERIE, TIPONF, CUPOM, STATUS, CLIENTE, VENDEDOR, FORMAPAGTO) "
-                                       "VALUES (:EMPRESA, :EMISSAO, :HOJE, :HORA, 'S', :TIPO, :TIPO, :TIPO, 'N', "
-                                       "'N', :CLIENTE, :VENDEDOR, :FORMAPAGTO) RETURNING CODIGO"),
-                        p)
+            .QueryValue(
+                QStringLiteral("INSERT INTO VENDAS (EMPRESA, EMISSAO, DATA_ENTRADASAIDA, HORA, OPERACAO, "
+                               "MODELO, SERIE, TIPONF, CUPOM, STATUS, CLIENTE, VENDEDOR, FORMAPAGTO) "
+                               "VALUES (:EMPRESA, :EMISSAO, :HOJE, :HORA, 'S', :TIPO, :TIPO, :TIPO, 'N', "
+                               "'N', :CLIENTE, :VENDEDOR, :FORMAPAGTO) RETURNING CODIGO"),
+                p)
             .toInt();
     venda.Status = QStringLiteral("N");
     return true;
@@ -208,21 +211,23 @@ bool TVendaExpressa::GravarItem(int venda, TItemVenda& item) {
     Transaction t(Conexao());
     if (item.ID > 0) {
         p.ParamByName(QStringLiteral("ID")).SetAsInteger(item.ID);
-        Conexao().ExecSQL(QStringLiteral("UPDATE VENDAS_ITENS SET PRODUTO=:PRODUTO, IDPRODUTO=:IDPRODUTO, "
-                                         "DESCRICAO=:DESCRICAO, UND=:UND, QUANTIDADE=:QUANTIDADE, "
-                                         "VLR_UNIT=:VLR_UNIT, DESCONTO=:DESCONTO, VLR_DESCONTO=:VLR_DESCONTO, "
-                                         "VLR_TOTAL=:VLR_TOTAL WHERE ID=:ID AND CODIGO=:CODIGO AND "
-                                         "EMPRESA=:EMPRESA"),
-                          p);
+        Conexao().ExecSQL(
+            QStringLiteral("UPDATE VENDAS_ITENS SET PRODUTO=:PRODUTO, IDPRODUTO=:IDPRODUTO, "
+                           "DESCRICAO=:DESCRICAO, UND=:UND, QUANTIDADE=:QUANTIDADE, "
+                           "VLR_UNIT=:VLR_UNIT, DESCONTO=:DESCONTO, VLR_DESCONTO=:VLR_DESCONTO, "
+                           "VLR_TOTAL=:VLR_TOTAL WHERE ID=:ID AND CODIGO=:CODIGO AND "
+                           "EMPRESA=:EMPRESA"),
+            p);
     } else {
-        item.ID = Conexao()
-                      .QueryValue(QStringLiteral("INSERT INTO VENDAS_ITENS (EMPRESA, CODIGO, PRODUTO, IDPRODUTO, "
-                                                 "DESCRICAO, UND, QUANTIDADE, VLR_UNIT, DESCONTO, VLR_DESCONTO, "
-                                                 "VLR_TOTAL) VALUES (:EMPRESA, :CODIGO, :PRODUTO, :IDPRODUTO, "
-                                                 ":DESCRICAO, :UND, :QUANTIDADE, :VLR_UNIT, :DESCONTO, "
-                                                 ":VLR_DESCONTO, :VLR_TOTAL) RETURNING ID"),
-                                  p)
-                      .toInt();
+        item.ID =
+            Conexao()
+                .QueryValue(QStringLiteral("INSERT INTO VENDAS_ITENS (EMPRESA, CODIGO, PRODUTO, IDPRODUTO, "
+                                           "DESCRICAO, UND, QUANTIDADE, VLR_UNIT, DESCONTO, VLR_DESCONTO, "
+                                           "VLR_TOTAL) VALUES (:EMPRESA, :CODIGO, :PRODUTO, :IDPRODUTO, "
+                                           ":DESCRICAO, :UND, :QUANTIDADE, :VLR_UNIT, :DESCONTO, "
+                                           ":VLR_DESCONTO, :VLR_TOTAL) RETURNING ID"),
+                            p)
+                .toInt();
     }
     CalcularTotais(venda);
     t.Commit();
@@ -265,10 +270,11 @@ void TVendaExpressa::CalcularTotais(int venda) {
     p.ParamByName(QStringLiteral("DESCONTO")).SetAsCurrency(ArredondarValor(desconto));
     p.ParamByName(QStringLiteral("TOTAL")).SetAsCurrency(total);
     p.ParamByName(QStringLiteral("ZERADO")).SetAsInteger(total <= Currency() ? 1 : 0);
-    Conexao().ExecSQL(QStringLiteral("UPDATE VENDAS SET VALOR_PRODUTOS=:PRODUTOS, QTDE_PRODUTOS=:QTDE, "
-                                     "VLR_DESCONTO=:DESCONTO, TOTAL_NF=:TOTAL, TROCO=IIF(:ZERADO = 1, 0, TROCO) "
-                                     "WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
-                      p);
+    Conexao().ExecSQL(
+        QStringLiteral("UPDATE VENDAS SET VALOR_PRODUTOS=:PRODUTOS, QTDE_PRODUTOS=:QTDE, "
+                       "VLR_DESCONTO=:DESCONTO, TOTAL_NF=:TOTAL, TROCO=IIF(:ZERADO = 1, 0, TROCO) "
+                       "WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
+        p);
 }
 
 Currency TVendaExpressa::PrepararFaturas(int venda) {

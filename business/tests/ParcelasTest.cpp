@@ -56,7 +56,8 @@ TEST(RegraDeParcelas, RecusasSemPrazoEAbaixoDaMinima) {
     minima.ParcelaMinima = 50;
     const TCalculoParcelas r = CalcularParcelas(100, minima, QDate(2024, 5, 20));
     EXPECT_TRUE(r.Parcelas.isEmpty());
-    EXPECT_TRUE(r.Recusa.contains(QStringLiteral("Parcela minima exigida...: R$ 50,00"))) << r.Recusa.toStdString();
+    EXPECT_TRUE(r.Recusa.contains(QStringLiteral("Parcela minima exigida...: R$ 50,00")))
+        << r.Recusa.toStdString();
     EXPECT_TRUE(r.Recusa.contains(QStringLiteral("Parcela do cliente.......: R$ 33,33")));
 }
 
@@ -66,14 +67,11 @@ TEST(RegraDeParcelas, Vencimentos) {
         int dias, diaFixo;
         QDate esperado;
     } casos[] = {
-        {QDate(2024, 5, 20), 30, 10, QDate(2024, 6, 10)},
-        {QDate(2024, 5, 20), 60, 10, QDate(2024, 7, 10)},
-        {QDate(2024, 5, 20), 30, 0, QDate(2024, 6, 19)},
-        {QDate(2024, 5, 20), 0, 0, QDate(2024, 5, 20)},
+        {QDate(2024, 5, 20), 30, 10, QDate(2024, 6, 10)}, {QDate(2024, 5, 20), 60, 10, QDate(2024, 7, 10)},
+        {QDate(2024, 5, 20), 30, 0, QDate(2024, 6, 19)},  {QDate(2024, 5, 20), 0, 0, QDate(2024, 5, 20)},
         {QDate(2024, 5, 20), 30, 31, QDate(2024, 6, 30)}, // June has 30 days
         {QDate(2024, 1, 20), 30, 30, QDate(2024, 2, 29)}, // leap February
-        {QDate(2023, 1, 20), 30, 31, QDate(2023, 2, 28)},
-        {QDate(2024, 5, 20), 30, 15, QDate(2024, 6, 15)},
+        {QDate(2023, 1, 20), 30, 31, QDate(2023, 2, 28)}, {QDate(2024, 5, 20), 30, 15, QDate(2024, 6, 15)},
     };
     for (const auto& c : casos)
         EXPECT_EQ(VencimentoParcela(c.emissao, c.dias, c.diaFixo), c.esperado)
@@ -89,8 +87,9 @@ protected:
         banco->Executar({
             QStringLiteral("INSERT INTO CAD_FORMAPAGTO (CODIGO, NOME, ACRESCIMO, DESCONTO, VENCIMENTO_DIA, "
                            "PARCELAMINIMA) VALUES (9, 'TESTE', 0, 0, 0, 0)"),
-            QStringLiteral("INSERT INTO VENDAS (CODIGO, EMPRESA, EMISSAO, TIPONF, STATUS, CLIENTE, VENDEDOR, "
-                           "FORMAPAGTO, TOTAL_NF) VALUES (500, 1, '2024-05-20', 'VENDAEXPRESSA', 'N', 3, 1, 9, 100)"),
+            QStringLiteral(
+                "INSERT INTO VENDAS (CODIGO, EMPRESA, EMISSAO, TIPONF, STATUS, CLIENTE, VENDEDOR, "
+                "FORMAPAGTO, TOTAL_NF) VALUES (500, 1, '2024-05-20', 'VENDAEXPRESSA', 'N', 3, 1, 9, 100)"),
         });
     }
     void Prazos(std::initializer_list<int> dias, int diaFixo = 0, const char* minima = "0") {
@@ -107,10 +106,10 @@ protected:
     // "DOCUMENTO VENCIMENTO VALOR QUITADO" of the sale's rows.
     QStringList Parcelas() {
         QStringList r;
-        const ResultSet rs = Con().Query(
-            QStringLiteral("SELECT DOCUMENTO, VENCIMENTO, VALOR, QUITADO, DATA_PAGTO, VALOR_PAGO, CLIENTE, "
-                           "VENDEDOR, FORMA_PAGTO, DATA, EMPRESA, TIPO FROM FIN_CTARECEBER WHERE IDVENDA = 500 "
-                           "ORDER BY PARCELA"));
+        const ResultSet rs = Con().Query(QStringLiteral(
+            "SELECT DOCUMENTO, VENCIMENTO, VALOR, QUITADO, DATA_PAGTO, VALOR_PAGO, CLIENTE, "
+            "VENDEDOR, FORMA_PAGTO, DATA, EMPRESA, TIPO FROM FIN_CTARECEBER WHERE IDVENDA = 500 "
+            "ORDER BY PARCELA"));
         for (const auto& l : rs.Linhas) {
             EXPECT_EQ(l[6].toInt(), 3);
             EXPECT_EQ(l[7].toInt(), 1);
@@ -118,8 +117,9 @@ protected:
             EXPECT_EQ(l[9].toDate(), QDate(2024, 5, 20));
             EXPECT_EQ(l[10].toInt(), 1);
             EXPECT_EQ(l[11].toString(), QStringLiteral("RECEBER"));
-            QString s = l[0].toString() + QLatin1Char(' ') + l[1].toDate().toString(QStringLiteral("dd/MM/yyyy")) +
-                        QLatin1Char(' ') + l[2].value<Currency>().ToString(2) + QLatin1Char(' ') + l[3].toString();
+            QString s = l[0].toString() + QLatin1Char(' ') +
+                        l[1].toDate().toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char(' ') +
+                        l[2].value<Currency>().ToString(2) + QLatin1Char(' ') + l[3].toString();
             if (!l[4].isNull())
                 s += QLatin1Char(' ') + l[4].toDate().toString(QStringLiteral("dd/MM")) + QLatin1Char(' ') +
                      l[5].value<Currency>().ToString(2);
