@@ -200,3 +200,12 @@ bool TGeracaoParcelas::Excluir(int venda) {
     t.Commit();
     return true;
 }
+
+void TGeracaoParcelas::AtualizarVenda(int venda, int cliente, int formaPagto) {
+    Conexao().ExecSQL(QStringLiteral("UPDATE VENDAS SET CLIENTE=:CLIENTE, FORMAPAGTO=:FORMAPAGTO WHERE "
+                                     "CODIGO=:CODIGO AND EMPRESA=:EMPRESA AND COALESCE(STATUS, 'N') = 'N'"),
+                      {{QStringLiteral("CLIENTE"), cliente > 0 ? QVariant(cliente) : QVariant()},
+                       {QStringLiteral("FORMAPAGTO"), formaPagto > 0 ? QVariant(formaPagto) : QVariant()},
+                       {QStringLiteral("CODIGO"), venda},
+                       {QStringLiteral("EMPRESA"), Empresa()}});
+}

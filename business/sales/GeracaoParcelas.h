@@ -51,5 +51,7 @@ public:
     static bool Excluir(int venda);
     // Sum of the sale's instalment values.
     static Currency Soma(int venda);
+    // The customer and payment form the dialog's edits write into the sale (0: none).
+    static void AtualizarVenda(int venda, int cliente, int formaPagto);
     static int Quantidade(int venda);
 };
