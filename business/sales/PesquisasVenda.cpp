@@ -47,6 +47,10 @@ TIDBEditDialog* Produto(QWidget* dono) {
           FieldType::String, true, scContains);
     f.Add(QStringLiteral("SUBGRUPO_NOME"), QStringLiteral("SUBGRUPO_NOME"), QStringLiteral("SUBGRUPO:"), 20,
           {}, 0, FieldType::String, true, scContains);
+    f.Add(QStringLiteral("PRC_CUSTO"), QStringLiteral("PRC_CUSTO"), QStringLiteral("PREÇO CUSTO:"), 12,
+          QStringLiteral("###,##0.0000"), 0, FieldType::Currency);
+    f.Add(QStringLiteral("VALOR_VENDA"), QStringLiteral("VALOR_VENDA"), QStringLiteral("PREÇO VENDA:"), 12,
+          QStringLiteral("###,##0.00"), 0, FieldType::Currency, false);
     return p;
 }
 
@@ -54,12 +58,26 @@ TIDBEditDialog* VendaExpressa(QWidget* dono) {
     auto* p = Pesquisa(dono, QStringLiteral("Procurar Venda"), QStringLiteral("VIEW_NOTAFISCAL"),
                        QStringLiteral("TIPONF='VENDAEXPRESSA' AND EMPRESA=:EMPRESA AND "));
     auto& f = p->SearchDialogFieldList;
-    f.Add(QStringLiteral("CODIGO"), QStringLiteral("CODIGO"), QStringLiteral("CÓDIGO:"), 10, {}, 0,
+    f.Add(QStringLiteral("PEDIDO"), QStringLiteral("PEDIDO"), QStringLiteral("PEDIDO:"), 10, {}, 0,
           FieldType::Integer);
     f.Add(QStringLiteral("NOTAFISCAL"), QStringLiteral("NOTAFISCAL"), QStringLiteral("NOTA FISCAL:"), 10, {},
           0, FieldType::Integer);
+    f.Add(QStringLiteral("CFOP"), QStringLiteral("CFOP"), QStringLiteral("CFOP:"), 6, {}, 0,
+          FieldType::Integer);
+    f.Add(QStringLiteral("IMPRESSO"), QStringLiteral("IMPRESSO"), QStringLiteral("IMPRESSO:"), 5, {}, 0,
+          FieldType::String);
+    f.Add(QStringLiteral("OPERACAO"), QStringLiteral("OPERACAO"), QStringLiteral("OPERAÇÃO:"), 5, {}, 0,
+          FieldType::String);
     f.Add(QStringLiteral("CLIENTE_NOME"), QStringLiteral("CLIENTE_NOME"), QStringLiteral("CLIENTE:"), 40, {},
           0, FieldType::String, true, scBeginsWith);
+    f.Add(QStringLiteral("EMISSAO"), QStringLiteral("EMISSAO"), QStringLiteral("EMISSÃO:"), 10, {}, 0,
+          FieldType::Date, false);
+    f.Add(QStringLiteral("NF_QTDE_PRODUTOS"), QStringLiteral("NF_QTDE_PRODUTOS"),
+          QStringLiteral("QTDE PRODUTOS:"), 10, QStringLiteral("###,##0"), 0, FieldType::Currency, false);
+    f.Add(QStringLiteral("NF_VALOR_PRODUTOS"), QStringLiteral("NF_VALOR_PRODUTOS"),
+          QStringLiteral("VALOR PRODUTOS:"), 12, QStringLiteral("###,##0.00"), 0, FieldType::Currency, false);
+    f.Add(QStringLiteral("NF_VALOR_TOTAL"), QStringLiteral("NF_VALOR_TOTAL"), QStringLiteral("VALOR NF:"), 12,
+          QStringLiteral("###,##0.00"), 0, FieldType::Currency, false);
     return p;
 }
 
@@ -69,10 +87,24 @@ TIDBEditDialog* Pedido(QWidget* dono) {
     auto& f = p->SearchDialogFieldList;
     f.Add(QStringLiteral("CODIGO"), QStringLiteral("CODIGO"), QStringLiteral("PEDIDO:"), 10, {}, 0,
           FieldType::Integer);
+    f.Add(QStringLiteral("DATA"), QStringLiteral("DATA"), QStringLiteral("DATA:"), 10, {}, 0,
+          FieldType::Date);
+    f.Add(QStringLiteral("DATA_ENTREGA"), QStringLiteral("DATA_ENTREGA"), QStringLiteral("DATA ENTREGA:"), 10,
+          {}, 0, FieldType::Date);
     f.Add(QStringLiteral("CLIENTE_NOME"), QStringLiteral("CLIENTE_NOME"), QStringLiteral("CLIENTE:"), 40, {},
           0, FieldType::String, true, scContains);
     f.Add(QStringLiteral("VENDEDOR_NOME"), QStringLiteral("VENDEDOR_NOME"), QStringLiteral("VENDEDOR:"), 40,
           {}, 0, FieldType::String, true, scContains);
+    f.Add(QStringLiteral("QTDE_TOTAL"), QStringLiteral("QTDE_TOTAL"), QStringLiteral("QTDE TOTAL:"), 10,
+          QStringLiteral("###,##0"), 0, FieldType::Currency, false);
+    f.Add(QStringLiteral("VLR_TOTAL"), QStringLiteral("VLR_TOTAL"), QStringLiteral("VALOR TOTAL:"), 12,
+          QStringLiteral("###,##0.00"), 0, FieldType::Currency, false);
+    f.Add(QStringLiteral("APROVADO"), QStringLiteral("APROVADO"), QStringLiteral("APROVADO:"), 5, {}, 0,
+          FieldType::String, false);
+    f.Add(QStringLiteral("STATUS"), QStringLiteral("STATUS"), QStringLiteral("FATURADO:"), 5, {}, 0,
+          FieldType::String, false);
+    f.Add(QStringLiteral("PRODUZINDO"), QStringLiteral("PRODUZINDO"), QStringLiteral("PRODUZINDO:"), 5, {}, 0,
+          FieldType::String, false);
     return p;
 }
 

@@ -9,19 +9,24 @@
 #include "app/Parametros.h"
 #include "app/Sistema.h"
 #include "app/Telas.h"
+#include "app/searchdialog/FrmEstSearchDialog.h"
 #include "app/tests/MoedaTeste.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Dataset.h"
 #include "testsupport/app/MensageiroTeste.h"
 #include "testsupport/app/SessaoTeste.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -134,6 +139,37 @@ TEST_F(TelasVenda, PedidoDigitadoEFechadoSemItens) {
     TCabecalhoPedido lido;
     EXPECT_FALSE(TPedidoVenda::Carregar(pedido, lido));
     EXPECT_TRUE(mensagens->Mensagens.last().pergunta);
+}
+
+TEST_F(TelasVenda, ProcurarSomenteDaEmpresa) {
+    banco->Executar({
+        QStringLiteral("INSERT INTO VENDAS (CODIGO, EMPRESA, TIPONF, STATUS, CLIENTE, NOTAFISCAL) "
+                       "VALUES (700, 2, 'VENDAEXPRESSA', 'N', 3, 77)"),
+        QStringLiteral("INSERT INTO VENDAS (CODIGO, EMPRESA, TIPONF, STATUS, CLIENTE, NOTAFISCAL) "
+                       "VALUES (701, 1, 'VENDAEXPRESSA', 'N', 2, 77)"),
+    });
+    QTemporaryDir registro;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, registro.path());
+    TFrmVendaExpressa tela;
+    tela.show();
+    int achados = -1;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<TFrmEstSearchDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(d);
+        if (d->FLinhas.isEmpty()) d->AdicionarLinha();
+        QComboBox* campo = d->FLinhas[0].cbxField;
+        campo->setCurrentIndex(campo->findText(QStringLiteral("NOTA FISCAL:")));
+        emit campo->activated(campo->currentIndex());
+        d->FLinhas[0].edtValue->setText(QStringLiteral("77"));
+        d->Pesquisar();
+        achados = d->SearchDataset->Active() ? d->SearchDataset->RecordCount() : 0;
+        d->Ok();
+        if (d->isVisible()) d->reject();
+    });
+    tela.BtnProcurar->click();
+    EXPECT_EQ(achados, 1);
+    EXPECT_EQ(tela.EdCodigo->text(), QStringLiteral("701"));
+    EXPECT_EQ(tela.LbCliente->text(), QStringLiteral("CONSTRUTORA HORIZONTE LTDA"));
 }
 
 } // namespace
