@@ -13,7 +13,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
 #include "platform/report/SaidaRelatorio.h"
-#include "platform/report/tests/FerramentasPdf.h"
+#include "testsupport/FerramentasPdf.h"
 #include "testsupport/app/MensageiroTeste.h"
 #include "testsupport/app/SessaoTeste.h"
 
