@@ -10,7 +10,7 @@
 #include "app/tests/MoedaTeste.h"
 #include "platform/db/Connection.h"
 #include "platform/report/SaidaRelatorio.h"
-#include "platform/report/tests/FerramentasPdf.h"
+#include "testsupport/FerramentasPdf.h"
 #include "testsupport/app/MensageiroTeste.h"
 #include "testsupport/app/SessaoTeste.h"
 
