@@ -5,6 +5,7 @@
 #include "cadastros/FrmBancos.h"
 #include "cadastros/FrmCFOP.h"
 #include "cadastros/FrmFormaPagto.h"
+#include "parceiros/FrmTransportadoras.h"
 #include "usuarios/FrmUsuarios.h"
 
 #include <memory>
@@ -18,6 +19,8 @@ void RegistrarTelasNucleo() {
                   [](QWidget* dono) { return TFrmCrudSimples::Criar<TFrmFormaPagto>(dono); });
     RegistrarTela(QStringLiteral("TFrmCFOP"),
                   [](QWidget* dono) { return TFrmCrudSimples::Criar<TFrmCFOP>(dono); });
+    RegistrarTela(QStringLiteral("TFrmTransportadoras"),
+                  [](QWidget* dono) { return TFrmRegistro::Criar<TFrmTransportadoras>(dono); });
     RegistrarTela(QStringLiteral("TFrmUsuarios"), [](QWidget* dono) {
         auto tela = std::make_unique<TFrmUsuarios>(dono);
         tela->FormCreate();
