@@ -8,8 +8,10 @@
 #include "masterdata/FrmProdutos.h"
 #include "masterdata/FrmProdutosQuantidade.h"
 #include "masterdata/FrmTabelaNCM.h"
+#include "masterdata/FrmTabelaPreco.h"
 
 void RegistrarTelasNegocio() {
+    RegistrarTela(QStringLiteral("TFrmTabelaPreco"), [](QWidget* dono) { return new TFrmTabelaPreco(dono); });
     RegistrarTela(QStringLiteral("TFrmClientes"),
                   [](QWidget* dono) { return TFrmRegistro::Criar<TFrmClientes>(dono); });
     RegistrarTela(QStringLiteral("TFrmFornecedores"),

@@ -1,4 +1,4 @@
 #pragma once
 
-// Registers the business screens with the core's side menu; called once by the program at start.
+// Registers this library's screens with the side menu's commands; the program calls it once at start.
 void RegistrarTelasNegocio();

@@ -49,14 +49,6 @@ void ReferenciaPeloCodigo(int empresa, int codigo) {
     t.Commit();
 }
 
-QString CESTdoNCM(const QString& ncm) {
-    if (ncm.trimmed().isEmpty()) return {};
-    return GConexao
-        ->QueryValue(QStringLiteral("SELECT FIRST 1 CEST FROM CAD_NCM WHERE CODIGO=:NCM"),
-                     {{QStringLiteral("NCM"), ncm.trimmed()}})
-        .toString();
-}
-
 std::optional<TPrecoEstoque> PesquisarPreco(const QString& codigo) {
     const ResultSet r = GConexao->Query(
         QStringLiteral("SELECT REFERENCIA, DESCRICAO, PRC_VENDA, ESTOQUESALDO FROM CAD_PRODUTOS\r\nWHERE\r\n"
@@ -67,14 +59,14 @@ std::optional<TPrecoEstoque> PesquisarPreco(const QString& codigo) {
     return TPrecoEstoque{l[0].toString(), l[1].toString(), l[2].value<Currency>(), l[3].value<Currency>()};
 }
 
-void GravarFoto(int codigo, const QString& referencia, const QString& caminho) {
+void LimparFoto(int codigo, const QString& referencia) {
     Transaction t(*GConexao);
     GConexao->ExecSQL(
         QStringLiteral("UPDATE OR INSERT INTO CAD_PRODUTOS_FOTOS (CODIGO, REFERENCIA, FOTO_PATH) "
                        "VALUES (:CODIGO, :REFERENCIA, :FOTO_PATH) MATCHING (CODIGO)"),
         {{QStringLiteral("CODIGO"), codigo},
          {QStringLiteral("REFERENCIA"), referencia},
-         {QStringLiteral("FOTO_PATH"), caminho.isEmpty() ? QVariant() : QVariant(caminho)}});
+         {QStringLiteral("FOTO_PATH"), QVariant()}});
     t.Commit();
 }
 

@@ -23,8 +23,6 @@ TPrecos AjustarAntesDeGravar(TPrecos p);
 int ContarReferencia(int empresa, const QString& referencia, int codigoEditado);
 // A product saved without a reference gets its code as reference.
 void ReferenciaPeloCodigo(int empresa, int codigo);
-// The CEST the NCM table gives for an NCM code (empty when none).
-QString CESTdoNCM(const QString& ncm);
 
 struct TPrecoEstoque {
     QString Referencia, Descricao;
@@ -33,8 +31,8 @@ struct TPrecoEstoque {
 // The price look-up: the code typed without blanks and in upper case.
 std::optional<TPrecoEstoque> PesquisarPreco(const QString& codigo);
 
-// The picture file of a product (its one CAD_PRODUTOS_FOTOS row); an empty path clears it.
-void GravarFoto(int codigo, const QString& referencia, const QString& caminho);
+// The product's photo row keeps no picture (a row is added when there is none).
+void LimparFoto(int codigo, const QString& referencia);
 QString CaminhoFoto(int codigo);
 
 // A stock quantity typed in the stock list is kept and logged: who, when, the old and the new quantity.

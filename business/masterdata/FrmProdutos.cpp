@@ -1,6 +1,7 @@
 #include "FrmProdutos.h"
 
 #include "CadastroProduto.h"
+#include "app/Consultas.h"
 #include "app/Global.h"
 #include "app/LogExcecao.h"
 #include "app/Mensagens.h"
@@ -305,7 +306,7 @@ void TFrmProdutos::ReferenciaSaida() {
 
 void TFrmProdutos::NCMSaida() {
     if (!Editando()) return;
-    db->FieldByName(QStringLiteral("IDCEST")).SetAsString(CadastroProduto::CESTdoNCM(EditNCM->text()));
+    db->FieldByName(QStringLiteral("IDCEST")).SetAsString(BuscarCESTNCM(EditNCM->text().trimmed()));
 }
 
 void TFrmProdutos::ColocarFoto(const QString& arquivo) {
@@ -314,7 +315,7 @@ void TFrmProdutos::ColocarFoto(const QString& arquivo) {
         MensagemAviso(QStringLiteral("Não há produto na tela para vincular foto."));
         return;
     }
-    CadastroProduto::GravarFoto(codigo, db->FieldByName(cREFERENCIA).AsString(), arquivo);
+    GravarFotoProduto(codigo, arquivo);
     AtualizarFoto();
 }
 
@@ -324,8 +325,8 @@ void TFrmProdutos::LimparFoto() {
         return;
     }
     if (Editando()) return;
-    CadastroProduto::GravarFoto(db->FieldByName(cCODIGO).AsInteger(), db->FieldByName(cREFERENCIA).AsString(),
-                                {});
+    CadastroProduto::LimparFoto(db->FieldByName(cCODIGO).AsInteger(),
+                                db->FieldByName(cREFERENCIA).AsString());
     AtualizarFoto();
 }
 
