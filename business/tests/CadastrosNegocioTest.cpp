@@ -7,7 +7,12 @@
 #include "app/frames/FrmFrameBotoes.h"
 #include "app/lookupedit/IDBEditDialog.h"
 #include "app/searchdialog/FrmEstSearchDialog.h"
+#include "app/Telas.h"
+#include "app/crudsimples/FrmCrudSimples.h"
+#include "app/dbcontroles/DBGrade.h"
+#include "business/RegistroTelas.h"
 #include "business/masterdata/BuscaCEP.h"
+#include "business/masterdata/FrmConta.h"
 #include "business/masterdata/CadastroProduto.h"
 #include "business/masterdata/FrmClientes.h"
 #include "business/masterdata/FrmFornecedores.h"
@@ -25,6 +30,8 @@
 #include "testsupport/app/SessaoTeste.h"
 
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QToolButton>
@@ -409,6 +416,33 @@ TEST_F(Negocio, FornecedorEColaborador) {
     for (const QVariantList& l : Pesquisa(*col))
         listado = listado || l[0].toInt() == codigo;
     EXPECT_TRUE(listado);
+}
+
+TEST_F(Negocio, CadaTelaDoMenuAbreEContaSoDaEmpresa) {
+    RegistrarTelasNegocio();
+    QMdiArea area;
+    for (const char* classe : {"TFrmClientes", "TFrmFornecedores", "TFrmColaborador", "TFrmProdutos", "TFrmConta",
+                               "TFrmGrupos", "TFrmSubGrupos", "TFrmTabelaNCM"}) {
+        QWidget* tela = AbrirFormulario(QString::fromLatin1(classe), &area, QString::fromLatin1(classe));
+        ASSERT_NE(tela, nullptr) << classe;
+        EXPECT_EQ(tela->metaObject()->className(), QByteArray(classe));
+    }
+    EXPECT_TRUE(duplo->Mensagens.isEmpty()) << Ultima().toStdString();
+    auto* conta = qobject_cast<TFrmConta*>(TelaAberta(QStringLiteral("TFrmConta")));
+    ASSERT_NE(conta, nullptr);
+    ASSERT_EQ(conta->dbTabela->RecordCount(), 1); // the branch's cash account is not this company's
+    EXPECT_EQ(conta->dbTabela->FieldByName(QStringLiteral("NOME")).AsString(), QStringLiteral("CAIXA GERAL"));
+    conta->FrmFrameBotoes1->SpbAdicionar->click();
+    EXPECT_FALSE(conta->dbTabela->FieldByName(QStringLiteral("DATA")).IsNull());
+    DigitarTexto(conta->EditNome, QStringLiteral("caixa balcao"));
+    conta->FrmFrameBotoes1->SpbSalvar->click();
+    ASSERT_EQ(conta->dbTabela->State(), DatasetState::Browse) << Ultima().toStdString();
+    EXPECT_EQ(Con().QueryValue(QStringLiteral("SELECT EMPRESA FROM CAD_CONTAS WHERE NOME='CAIXA BALCAO' AND "
+                                              "DATAALTERACAO IS NOT NULL"))
+                  .toInt(),
+              1);
+    for (QMdiSubWindow* j : area.subWindowList())
+        j->close();
 }
 
 } // namespace
