@@ -1,6 +1,7 @@
 #include "FrmClientes.h"
 
 #include "HistoricoCliente.h"
+#include "RelatorioHistoricoCliente.h"
 #include "app/Global.h"
 #include "app/LogExcecao.h"
 #include "app/Mensagens.h"
@@ -15,6 +16,7 @@
 #include "app/searchdialog/FrmEstSearchDialog.h"
 #include "platform/core/Excecoes.h"
 #include "platform/db/Dataset.h"
+#include "platform/report/SaidaRelatorio.h"
 
 #include <QCloseEvent>
 #include <QDate>
@@ -154,6 +156,7 @@ TFrmClientes::TFrmClientes(QWidget* parent) : TFrmRegistro(parent), BuscaCEP(TBu
         });
     });
     connect(btnFotoLimpar, &QPushButton::clicked, this, [this] { Protegido([this] { LimparFoto(); }); });
+    FrmFrameBotoes1->DefinirAcao(FrmFrameBotoes1->SpbImprimir, [this] { FrmFrameBotoes1SpbImprimirClick(); });
     connect(db, &Dataset::Scrolled, this, &TFrmClientes::MostrarFoto);
     connect(db, &Dataset::DataChanged, this, &TFrmClientes::MostrarFoto);
 
@@ -276,6 +279,15 @@ void TFrmClientes::FrmFrameBotoes1SpbExcluirClick() {
         return;
     }
     FrmFrameBotoes1->SpbExcluirClick();
+}
+
+void TFrmClientes::FrmFrameBotoes1SpbImprimirClick() {
+    PageControl->setCurrentWidget(tabCadastro);
+    if (!db->Active() || db->IsEmpty()) return;
+    TOpcoesVisualizacao opcoes;
+    opcoes.Titulo = QStringLiteral("HISTÓRICO DE CLIENTE");
+    opcoes.Maximizada = true;
+    SaidaRelatorio::Visualizar(RelatorioHistoricoCliente(db->FieldByName(cCODIGO).AsInteger()), opcoes, this);
 }
 
 void TFrmClientes::FrmFrameBotoes1SpbProcurarClick() {

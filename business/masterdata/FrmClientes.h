@@ -24,6 +24,8 @@ public:
     void FrmFrameBotoes1SpbCancelarClick() override;
     void FrmFrameBotoes1SpbExcluirClick() override;
     void FrmFrameBotoes1SpbProcurarClick() override;
+    // The printed history of the customer on screen.
+    void FrmFrameBotoes1SpbImprimirClick();
     // Leaving the CPF/CNPJ edit: a document another customer of the kind holds shows that customer,
     // asking first when there is typing to lose.
     void DocumentoSaida();

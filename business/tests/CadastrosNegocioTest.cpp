@@ -1,28 +1,31 @@
 #include "app/Global.h"
 #include "app/Parametros.h"
 #include "app/Sistema.h"
+#include "app/Telas.h"
 #include "app/Usuario.h"
+#include "app/crudsimples/FrmCrudSimples.h"
 #include "app/dbcontroles/DBEdit.h"
+#include "app/dbcontroles/DBGrade.h"
 #include "app/dbcontroles/DBRadioGroup.h"
 #include "app/frames/FrmFrameBotoes.h"
 #include "app/lookupedit/IDBEditDialog.h"
 #include "app/searchdialog/FrmEstSearchDialog.h"
-#include "app/Telas.h"
-#include "app/crudsimples/FrmCrudSimples.h"
-#include "app/dbcontroles/DBGrade.h"
 #include "business/RegistroTelas.h"
 #include "business/masterdata/BuscaCEP.h"
-#include "business/masterdata/FrmConta.h"
 #include "business/masterdata/CadastroProduto.h"
 #include "business/masterdata/FrmClientes.h"
+#include "business/masterdata/FrmConta.h"
 #include "business/masterdata/FrmFornecedores.h"
 #include "business/masterdata/FrmProdutos.h"
 #include "business/masterdata/FrmProdutosQuantidade.h"
 #include "business/masterdata/HistoricoCliente.h"
 #include "business/masterdata/RecordFornecedor.h"
 #include "business/masterdata/RecordProduto.h"
+#include "business/masterdata/RelatorioHistoricoCliente.h"
 #include "platform/core/Excecoes.h"
 #include "platform/db/Dataset.h"
+#include "platform/report/SaidaRelatorio.h"
+#include "testsupport/FerramentasPdf.h"
 #include "testsupport/PkiTeste.h"
 #include "testsupport/ServidorHttpsTeste.h"
 #include "testsupport/app/DigitacaoTeste.h"
@@ -34,6 +37,7 @@
 #include <QMdiSubWindow>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 #include <memory>
@@ -170,6 +174,17 @@ TEST_F(Negocio, HistoricoSomaSoAEmpresaAtual) {
     EXPECT_EQ(vazio[0], QStringLiteral("Quantidade Vendida: 0"));
     EXPECT_TRUE(vazio[4].startsWith(QStringLiteral("Saldo a Receber: "))) << vazio[4].toStdString();
     EXPECT_TRUE(vazio[4].endsWith(QStringLiteral(" 0,00"))) << vazio[4].toStdString();
+
+    QTemporaryDir pasta;
+    const QString pdf = pasta.filePath(QStringLiteral("historico.pdf"));
+    SaidaRelatorio::SalvarPDF(RelatorioHistoricoCliente(4), pdf);
+    const QString texto = PaginasPdf(pdf).join(QLatin1Char('\n'));
+    for (const char* trecho :
+         {"HISTÓRICO DE CLIENTE", "MATERIAIS MINAS GERAIS EIRELI", "HISTÓRICO DE VENDAS",
+          "HISTÓRICO FINANCEIRO", "VALOR TOTAL DE VENDAS: 250,00", "QUANTIDADE DE PEDIDOS: 1",
+          "Esse cliente possui 1 Pedido(s) de Venda(s). Em cada Pedido foi vendido 10 itens"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(trecho))) << trecho << "\n" << texto.toStdString();
+    EXPECT_FALSE(texto.contains(QStringLiteral("9.999,00")));
 
     auto tela = Clientes("J");
     tela->Abrir(4);
@@ -421,8 +436,8 @@ TEST_F(Negocio, FornecedorEColaborador) {
 TEST_F(Negocio, CadaTelaDoMenuAbreEContaSoDaEmpresa) {
     RegistrarTelasNegocio();
     QMdiArea area;
-    for (const char* classe : {"TFrmClientes", "TFrmFornecedores", "TFrmColaborador", "TFrmProdutos", "TFrmConta",
-                               "TFrmGrupos", "TFrmSubGrupos", "TFrmTabelaNCM"}) {
+    for (const char* classe : {"TFrmClientes", "TFrmFornecedores", "TFrmColaborador", "TFrmProdutos",
+                               "TFrmConta", "TFrmGrupos", "TFrmSubGrupos", "TFrmTabelaNCM"}) {
         QWidget* tela = AbrirFormulario(QString::fromLatin1(classe), &area, QString::fromLatin1(classe));
         ASSERT_NE(tela, nullptr) << classe;
         EXPECT_EQ(tela->metaObject()->className(), QByteArray(classe));
@@ -437,8 +452,9 @@ TEST_F(Negocio, CadaTelaDoMenuAbreEContaSoDaEmpresa) {
     DigitarTexto(conta->EditNome, QStringLiteral("caixa balcao"));
     conta->FrmFrameBotoes1->SpbSalvar->click();
     ASSERT_EQ(conta->dbTabela->State(), DatasetState::Browse) << Ultima().toStdString();
-    EXPECT_EQ(Con().QueryValue(QStringLiteral("SELECT EMPRESA FROM CAD_CONTAS WHERE NOME='CAIXA BALCAO' AND "
-                                              "DATAALTERACAO IS NOT NULL"))
+    EXPECT_EQ(Con()
+                  .QueryValue(QStringLiteral("SELECT EMPRESA FROM CAD_CONTAS WHERE NOME='CAIXA BALCAO' AND "
+                                             "DATAALTERACAO IS NOT NULL"))
                   .toInt(),
               1);
     for (QMdiSubWindow* j : area.subWindowList())
