@@ -1,19 +1,18 @@
 #include "RelatorioHistoricoCliente.h"
 
 #include "HistoricoCliente.h"
+#include "PadraoRelatorio.h"
 #include "app/Global.h"
 #include "app/Sistema.h"
 #include "platform/core/Currency.h"
 #include "platform/core/Formatos.h"
 #include "platform/db/Connection.h"
-#include "platform/report/FontesRelatorio.h"
 #include "platform/report/Relatorio.h"
 
 namespace {
 
-QFont Fonte(double pontos, bool negrito = false) {
-    return FontesRelatorio::Fonte(QStringLiteral("Arial"), pontos, negrito);
-}
+using PadraoRelatorio::Fonte;
+
 QString Dinheiro(const QVariant& v) {
     return Formatos::FormatarNumero(QStringLiteral("###,##0.00"),
                                     v.isNull() ? Currency() : v.value<Currency>());
@@ -88,9 +87,6 @@ TDocumento RelatorioHistoricoCliente(int cliente) {
             "(SELECT AVG(ATRASO_DIAS) FROM VIEW_FIN_CTARECEBER WHERE CLIENTE=:CODIGO AND EMPRESA=:EMPRESA) "
             "FROM RDB$DATABASE"),
         p);
-    const ResultSet casa =
-        con.Query(QStringLiteral("SELECT SRV_EMPRESA, EMP_SITE FROM VIEW_EMPRESA WHERE EMPRESA=:EMPRESA"),
-                  {{QStringLiteral("EMPRESA"), empresa}});
     const TResumoHistorico resumo = TResumoHistorico::Calcular(cliente, empresa);
 
     TRelatorio r;
@@ -101,13 +97,7 @@ TDocumento RelatorioHistoricoCliente(int cliente) {
     TBanda& topo = r.AdicionarBanda(TTipoBanda::CabecalhoPagina, 12);
     topo.Adicionar(
         TElemento::Rotulo({0, 0, largura * 0.7, 7}, QStringLiteral("HISTÓRICO DE CLIENTE"), Fonte(12, true)));
-    topo.Adicionar(TElemento::Sistema({largura * 0.7, 0, largura * 0.3, 4}, QStringLiteral("Emissão: {data}"),
-                                      Fonte(7), Qt::AlignRight | Qt::AlignVCenter));
-    topo.Adicionar(TElemento::Sistema({largura * 0.7, 4, largura * 0.3, 4}, QStringLiteral("Hora: {hora}"),
-                                      Fonte(7), Qt::AlignRight | Qt::AlignVCenter));
-    topo.Adicionar(TElemento::Sistema({largura * 0.7, 8, largura * 0.3, 4},
-                                      QStringLiteral("Página: {pagina} de {paginas}"), Fonte(7),
-                                      Qt::AlignRight | Qt::AlignVCenter));
+    PadraoRelatorio::EmissaoHoraPagina(topo, largura, 4, 7);
 
     const auto c = [&cab](int i) {
         return cab.Linhas.empty() ? QString() : cab.Linhas[0].value(i).toString();
@@ -184,13 +174,6 @@ TDocumento RelatorioHistoricoCliente(int cliente) {
     TElemento& texto = soma.Adicionar(TElemento::Rotulo({0, 40, largura, 10}, frase, Fonte(8)));
     texto.QuebraLinha = true;
 
-    TBanda& pe = r.AdicionarBanda(TTipoBanda::RodapePagina, 6);
-    pe.Adicionar(TElemento::Linha({0, 0.5}, {largura, 0.5}));
-    pe.Adicionar(TElemento::Rotulo(
-        {0, 1, largura, 5},
-        casa.Linhas.empty()
-            ? QString()
-            : (casa.Linhas[0][0].toString() + QLatin1Char(' ') + casa.Linhas[0][1].toString()).trimmed(),
-        Fonte(7)));
+    PadraoRelatorio::RodapeEmpresa(r, QStringLiteral("EMP_SITE"));
     return r.Preparar();
 }
