@@ -25,6 +25,7 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
@@ -391,6 +392,17 @@ void TFrmClientes::MostrarHistorico() {
 void TFrmClientes::FecharHistorico() {
     db_Pedido->Close();
     db_ctareceber->Close();
+}
+
+void TFrmClientes::keyPressEvent(QKeyEvent* e) {
+    if (e->key() != Qt::Key_Escape) {
+        TFrmRegistro::keyPressEvent(e);
+        return;
+    }
+    if (PageControl->currentWidget() == tabHistorico)
+        Protegido([this] { FrmFrameBotoes1SpbCancelarClick(); });
+    else
+        close();
 }
 
 void TFrmClientes::closeEvent(QCloseEvent* e) {

@@ -53,6 +53,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    // Esc closes the screen from the registration page and cancels from the history page.
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void MostrarFoto();
