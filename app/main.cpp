@@ -1,6 +1,7 @@
 #include "app/Aplicacao.h"
 #include "app/FrmPrincipal.h"
 #include "app/FrmSplash.h"
+#include "business/RegistroTelas.h"
 #include "nfe/issuing/BaseDados.h"
 
 int main(int argc, char** argv) {
@@ -8,6 +9,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Tessaly"));
     QApplication::setOrganizationName(QStringLiteral("Zodovari"));
 
+    RegistrarTelasNegocio();
     RegistrarBaseDados([](Connection& conexao) { return std::make_unique<TBaseDados>(conexao); });
 
     FrmSplash = new TFrmSplash;

@@ -1,0 +1,3 @@
+#include "RegistroTelas.h"
+
+void RegistrarTelasNegocio() {}

@@ -1,0 +1,78 @@
+#include "ControleCaixa.h"
+
+#include "app/Global.h"
+#include "app/Sistema.h"
+#include "app/Usuario.h"
+#include "platform/core/Formatos.h"
+#include "platform/db/Dataset.h"
+
+#include <QDate>
+
+void PrepararCaixa(Dataset& caixa) {
+    caixa.SetSQL(
+        QStringLiteral("SELECT * FROM CTRL_CAIXA WHERE EMPRESA=:EMPRESA ORDER BY DATA DESC, DOCUMENTO ASC"));
+    caixa.BeforeOpen = [](Dataset& ds) {
+        ds.ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(GSistema->Empresa());
+    };
+    caixa.OnNewRecord = [](Dataset& ds) {
+        ds.FieldByName(QStringLiteral("EMPRESA")).SetAsInteger(GSistema->Empresa());
+        ds.FieldByName(QStringLiteral("DATA")).SetAsDate(QDate::currentDate());
+    };
+}
+
+void BaixarCaixa(Connection& conexao, const QString& historico, Currency valor, TLadoCaixa lado) {
+    const bool credito = lado == TLadoCaixa::Credito;
+    conexao.ExecSQL(
+        QStringLiteral("insert into CTRL_CAIXA (EMPRESA ,DATA ,HISTORICO ,VLR_CREDITO ,VLR_DEBITO "
+                       ",EFETIVADO ,IDOPERADOR) values (:EMPRESA ,:DATA ,:HISTORICO ,:VLR_CREDITO "
+                       ",:VLR_DEBITO ,:EFETIVADO ,:IDOPERADOR )"),
+        {{QStringLiteral("EMPRESA"), GSistema->Empresa()},
+         {QStringLiteral("DATA"), QDate::currentDate()},
+         {QStringLiteral("HISTORICO"), historico},
+         {QStringLiteral("VLR_CREDITO"), credito ? QVariant::fromValue(valor) : QVariant()},
+         {QStringLiteral("VLR_DEBITO"), credito ? QVariant() : QVariant::fromValue(valor)},
+         {QStringLiteral("EFETIVADO"), QStringLiteral("S")},
+         {QStringLiteral("IDOPERADOR"), GUsuario ? GUsuario->ID : 0}});
+}
+
+static QVariantList LinhaPlano(Connection& conexao, const QString& codigoPlano) {
+    const ResultSet r = conexao.Query(
+        QStringLiteral("SELECT CODIGO, TIPO FROM PLANO_CONTAS_DETALHES WHERE CODIGO_PLANO=:CODIGO_PLANO"),
+        {{QStringLiteral("CODIGO_PLANO"), codigoPlano.trimmed()}});
+    if (r.Linhas.empty()) return {};
+    return {r.Linhas.front()[0], r.Linhas.front()[1]};
+}
+
+int CodigoPlanoContas(Connection& conexao, const QString& codigoPlano) {
+    const QVariantList l = LinhaPlano(conexao, codigoPlano);
+    if (l.isEmpty()) return 0;
+    bool ok = false;
+    const int codigo = l[0].toString().trimmed().toInt(&ok);
+    return ok ? codigo : 0;
+}
+
+QString TipoPlanoContas(Connection& conexao, const QString& codigoPlano) {
+    const QVariantList l = LinhaPlano(conexao, codigoPlano);
+    return l.isEmpty() ? QString() : l[1].toString().trimmed().toUpper();
+}
+
+void AplicarPlanoContas(Dataset& caixa) {
+    if (caixa.State() != DatasetState::Edit && caixa.State() != DatasetState::Insert) return;
+    Connection& con = *caixa.GetConnection();
+    const QString codigo = caixa.FieldByName(QStringLiteral("PLN_CONTA")).AsString();
+    caixa.FieldByName(QStringLiteral("PLN_CONTA_CLASSE")).SetAsInteger(CodigoPlanoContas(con, codigo));
+    caixa.FieldByName(QStringLiteral("DC")).SetAsString(TipoPlanoContas(con, codigo));
+}
+
+QString TextoLogExclusaoCaixa(Dataset& caixa) {
+    auto texto = [&](const char* campo) { return caixa.FieldByName(QString::fromLatin1(campo)).AsString(); };
+    // The amount as the value's own text: no thousands grouping, only the decimals it has.
+    const Currency credito = caixa.FieldByName(QStringLiteral("VLR_CREDITO")).AsCurrency();
+    const Currency quantia =
+        credito.IsZero() ? caixa.FieldByName(QStringLiteral("VLR_DEBITO")).AsCurrency() : credito;
+    const QString valor = Formatos::FormatarNumero(QStringLiteral("0.####"), quantia);
+    return QStringLiteral("Deletou registro do movimento de caixa: \r\nDocumento.......: ") +
+           texto("DOCUMENTO") + QStringLiteral("\r\nData............: ") + texto("DATA") +
+           QStringLiteral("\r\nOperação........: ") + texto("DC") + QStringLiteral("\r\nHistorico.......: ") +
+           texto("HISTORICO") + QStringLiteral("\r\nValor...........: ") + valor;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/core/Currency.h"
+
+#include <QString>
+
+class Connection;
+class Dataset;
+
+// The cash book of the session's company, newest first; a new row dated today.
+void PrepararCaixa(Dataset& caixa);
+
+// One automatic cash-book row of a settlement or reversal, on the caller's transaction: today, the
+// session's company, the logged-in operator, effective. Exactly one of the sides carries the amount.
+enum class TLadoCaixa { Credito, Debito };
+void BaixarCaixa(Connection& conexao, const QString& historico, Currency valor, TLadoCaixa lado);
+
+// The chart entry's class code as a number (0 when the code is unknown or its class is not a number)
+// and the entry's nature, trimmed and upper-cased. The typed code is compared as text.
+int CodigoPlanoContas(Connection& conexao, const QString& codigoPlano);
+QString TipoPlanoContas(Connection& conexao, const QString& codigoPlano);
+// After a chart code is typed into an entry being edited: its class and its operation.
+void AplicarPlanoContas(Dataset& caixa);
+
+// The user-log text that describes the current entry before it is deleted.
+QString TextoLogExclusaoCaixa(Dataset& caixa);
