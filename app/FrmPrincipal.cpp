@@ -16,6 +16,7 @@
 #include "MenuLateral.h"
 #include "Parametros.h"
 #include "Permissoes.h"
+#include "RegistroTelas.h"
 #include "Sistema.h"
 #include "Telas.h"
 #include "Usuario.h"
@@ -156,6 +157,7 @@ void TFrmPrincipal::MontarTela() {
 
 void TFrmPrincipal::FormCreate() {
     if (QScreen* tela = QGuiApplication::primaryScreen()) setGeometry(tela->availableGeometry());
+    RegistrarTelasNucleo();
     FDirPrincipal = true;
     GModoDesenvolvedor = Marcador("semlogin.log");
     GLogado = GModoDesenvolvedor;
@@ -357,11 +359,7 @@ void TFrmPrincipal::ExecutarComando(const TComando& c) {
     const QString classe = QString::fromLatin1(c.tela);
     PnlMenu->SubMenuExpandido(QString());
     // The rights are checked here too, not only by the state of the button.
-    if (FConexao && GUsuario && !TemAcesso(*FConexao, GUsuario->ID, legenda)) {
-        MensagemAviso(QStringLiteral("Você não tem permissão para acessar \"") + legenda +
-                      QStringLiteral("\"."));
-        return;
-    }
+    if (!ChecarAcessoTela(classe, legenda)) return;
     switch (c.modo) {
     case TModoAbertura::Filha:
         AbrirFormulario(classe, AreaTelas, legenda);

@@ -1,6 +1,8 @@
 #include "Permissoes.h"
 
+#include "Comandos.h"
 #include "Global.h"
+#include "Mensagens.h"
 #include "Usuario.h"
 
 #include "platform/db/Connection.h"
@@ -53,4 +55,20 @@ bool TemAcesso(Connection& conexao, int usuario, const QString& legenda) {
         if (linha[0].toString().trimmed().compare(legenda, Qt::CaseInsensitive) == 0)
             permitido = linha[1].toString() == QLatin1String("SIM");
     return permitido;
+}
+
+bool ChecarAcessoTela(const QString& classe, const QString& legenda) {
+    if (!GConexao || !GConexao->Connected() || !GUsuario || GUsuario->ID <= 0) return true;
+    QStringList legendas;
+    for (const TComando& c : ComandosMenu())
+        if (QString::fromUtf8(c.legenda) == legenda) legendas = QStringList{legenda};
+    if (legendas.isEmpty())
+        for (const TComando& c : ComandosMenu())
+            if (QString::fromLatin1(c.tela) == classe) legendas << QString::fromUtf8(c.legenda);
+    if (legendas.isEmpty()) return true;
+    for (const QString& l : std::as_const(legendas))
+        if (TemAcesso(*GConexao, GUsuario->ID, l)) return true;
+    MensagemAviso(QStringLiteral("Você não tem permissão para acessar \"") + legendas.first() +
+                  QStringLiteral("\"."));
+    return false;
 }

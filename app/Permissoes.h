@@ -14,3 +14,7 @@ void HabilitarMenusVisiveis(QWidget* janela, const QString& menu, bool permitido
 // Whether the current user may open the command with this caption: true unless the user's last
 // matching row says otherwise (no rows, the master login and developer mode allow everything).
 bool TemAcesso(Connection& conexao, int usuario, const QString& legenda);
+// Whether the current user may open the screen of this class, checked whenever a screen opens: by the
+// command's caption when it names one, otherwise by the class's commands (any one allowed will do).
+// Shows the refusal and returns false.
+bool ChecarAcessoTela(const QString& classe, const QString& legenda);

@@ -1,6 +1,9 @@
 #include "Telas.h"
 
 #include "JanelaFilha.h"
+#include "Permissoes.h"
+
+#include "platform/core/Excecoes.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -37,6 +40,8 @@ QWidget* CriarReserva(const QString& classe, const QString& legenda, QWidget* do
 }
 
 QWidget* Criar(const QString& classe, const QString& legenda, QWidget* dono, bool dialogo) {
+    // Every way of opening a screen passes here, so the user's rights are checked on each.
+    if (!ChecarAcessoTela(classe, legenda)) Abort();
     auto it = Fabricas().constFind(classe);
     if (it != Fabricas().constEnd()) return (*it)(dono);
     return CriarReserva(classe, legenda, dono, dialogo);

@@ -6,6 +6,8 @@
 #include "bancos/VzBancoCaixa.h"
 #include "bancos/VzBancoItau.h"
 #include "bancos/VzBancoSantander.h"
+#include "bancos/VzBancoSicredi.h"
+#include "bancos/VzBanrisul.h"
 
 #include <array>
 
@@ -34,9 +36,9 @@ const std::array<TBancoSelecionavel, 9> Bancos = {{
     {TVzTipoCobranca::cobBradesco, 237, 2, "BRADESCO", &Criar<TVzBancoBradesco>},
     {TVzTipoCobranca::cobItau, 341, 7, "BANCO ITAU SA", &Criar<TVzBancoItau>},
     {TVzTipoCobranca::cobBancoMercantil, 389, 1, "Banco Mercantil", nullptr},
-    {TVzTipoCobranca::cobSicred, 748, 10, "Sicredi", nullptr},
+    {TVzTipoCobranca::cobSicred, 748, 10, "Sicredi", &Criar<TVzBancoSicredi>},
     {TVzTipoCobranca::cobBancoob, 756, 0, "SICOOB", nullptr},
-    {TVzTipoCobranca::cobBanrisul, 41, 8, "Banrisul", nullptr},
+    {TVzTipoCobranca::cobBanrisul, 41, 8, "Banrisul", &Criar<TVzBanrisul>},
 }};
 
 std::unique_ptr<TVzBancoClass> CriarBanco(TVzTipoCobranca tipo, TVzBanco& selecionador) {

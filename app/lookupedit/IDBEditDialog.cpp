@@ -151,7 +151,13 @@ void TIDBEditDialog::ButtonClick() {
 }
 
 QString TIDBEditDialog::FullRegistryPath() const {
-    const QObject* dono = window() != this ? static_cast<const QObject*>(window()) : qApp;
+    // The screen the edit sits on: its window, or the screen inside a child window of the main window.
+    const QObject* dono = qApp;
+    for (const QWidget* w = parentWidget(); w; w = w->parentWidget())
+        if (w->isWindow() || qobject_cast<const QMdiSubWindow*>(w->parentWidget())) {
+            dono = w;
+            break;
+        }
     QString classe = QString::fromLatin1(dono->metaObject()->className());
     if (!RegistryPath.isEmpty()) return QStringLiteral("%1\\%2\\%3").arg(RegistryPath, classe, objectName());
     return QStringLiteral("%1\\%2\\LastSearch\\%3\\%4")

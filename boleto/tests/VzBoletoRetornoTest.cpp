@@ -331,8 +331,8 @@ TEST_F(RetornoTest, Bradesco240LeSegmentosTEUEIgnoraOsDemais) {
 TEST_F(RetornoTest, OutroBancoSoComLeCedenteRetorno) {
     // A bank that the generic reader still serves.
     TCedenteRetorno outro;
-    outro.banco = 41;
-    outro.nomeBanco = QStringLiteral("BANRISUL");
+    outro.banco = 389;
+    outro.nomeBanco = QStringLiteral("MERCANTIL");
     outro.codigoEmpresa = QStringLiteral("998877");
     outro.nome = QStringLiteral("Distribuidora São João");
     outro.agencia = QStringLiteral("04321");
@@ -354,7 +354,7 @@ TEST_F(RetornoTest, OutroBancoSoComLeCedenteRetorno) {
 
     boleto.SetLeCedenteRetorno(true);
     ASSERT_EQ(Ler(linhas), QString());
-    EXPECT_EQ(boleto.Banco().TipoCobranca(), TVzTipoCobranca::cobBanrisul);
+    EXPECT_EQ(boleto.Banco().TipoCobranca(), TVzTipoCobranca::cobBancoMercantil);
     const TVzCedente& c = boleto.Cedente();
     // The header was read as Windows-1252.
     EXPECT_EQ(c.Nome(), QStringLiteral("Distribuidora São João"));

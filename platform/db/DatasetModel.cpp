@@ -49,17 +49,21 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const {
     case Qt::EditRole:
         return v;
     case Qt::TextAlignmentRole:
-        switch (f.DataType()) {
-        case FieldType::Currency:
-        case FieldType::Float:
-        case FieldType::Integer:
-        case FieldType::LargeInt:
-            return int(Qt::AlignRight | Qt::AlignVCenter);
-        default:
-            return int(Qt::AlignLeft | Qt::AlignVCenter);
-        }
+        return Alinhamento(f.DataType());
     default:
         return {};
+    }
+}
+
+int DatasetModel::Alinhamento(FieldType tipo) {
+    switch (tipo) {
+    case FieldType::Currency:
+    case FieldType::Float:
+    case FieldType::Integer:
+    case FieldType::LargeInt:
+        return int(Qt::AlignRight | Qt::AlignVCenter);
+    default:
+        return int(Qt::AlignLeft | Qt::AlignVCenter);
     }
 }
 

@@ -3,6 +3,8 @@
 #include <QAbstractTableModel>
 #include <QPointer>
 
+#include "FieldType.h"
+
 class Dataset;
 
 // A grid's view of a dataset: one column per visible field with its caption, the values as the fields
@@ -20,6 +22,8 @@ public:
     // The dataset's field index behind a grid column.
     int FieldIndex(int coluna) const;
     Dataset* GetDataset() const { return FDataset; }
+    // Numbers to the right, the rest to the left.
+    static int Alinhamento(FieldType tipo);
 
 private:
     void Recarregar();

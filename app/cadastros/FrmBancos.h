@@ -1,0 +1,18 @@
+#pragma once
+
+#include "app/crudsimples/FrmCrudSimples.h"
+
+class QToolButton;
+
+// Banks, by their number in the national bank register (typed by the user).
+class TFrmBancos : public TFrmCrudSimples {
+    Q_OBJECT
+public:
+    explicit TFrmBancos(QWidget* parent = nullptr);
+
+    void FrmFrameBotoes1SpbAdicionarClick() override;
+    void FrmFrameBotoes1SpbSalvarClick() override;
+    void btnAjudaClick();
+
+    QToolButton* btnAjuda;
+};

@@ -1,0 +1,168 @@
+#include "FrmFormaPagto.h"
+
+#include "app/LogExcecao.h"
+#include "app/Mensagens.h"
+#include "app/dbcontroles/DBEdit.h"
+#include "app/dbcontroles/DBGrade.h"
+#include "app/dbcontroles/DBRadioGroup.h"
+#include "app/frames/FrmFrameBarra.h"
+#include "platform/core/Excecoes.h"
+#include "platform/db/CoreTables.h"
+#include "platform/db/Dataset.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+
+// The kinds of payment, in the order of the radio group, with the value stored.
+struct TTipoPagamento {
+    const char* legenda;
+    const char* valor;
+};
+constexpr TTipoPagamento TiposPagamento[] = {
+    {"Dinheiro", "FPDINHEIRO"},
+    {"Cheque", "FPCHEQUE"},
+    {"Cartão Credito", "FPCARTAOCREDITO"},
+    {"Cartão Debito", "FPCARTAODEBITO"},
+    {"Crédito Loja", "FPCREDITOLOJA"},
+    {"Vale Alimentação", "FPVALEALIMENTACAO"},
+    {"Vale Refeição", "FPVALEREFEICAO"},
+    {"Vale Presente", "FPVALEPRESENTE"},
+    {"Vale Combustivel", "FPVALECOMBUSTIVEL"},
+    {"Duplicata Mercantil", "FPDUPLICATAMERCANTIL"},
+    {"Boleto Bancário", "FPBOLETOBANCARIO"},
+    {"Sem Pagamento", "FPSEMPAGAMENTO"},
+    {"Outro", "FPOUTRO"},
+};
+
+} // namespace
+
+TFrmFormaPagto::TFrmFormaPagto(QWidget* parent) : TFrmCrudSimples(parent) {
+    setObjectName(QStringLiteral("FrmFormaPagto"));
+    FrmFrameBarra1->LblBarraTitulo->setText(QStringLiteral("Formas de Pagamento"));
+    dbTabela->SetSQL(QStringLiteral("select *  from  CAD_FORMAPAGTO\r\nORDER BY  NOME"));
+    ConfigurarPesquisa(QStringLiteral("CAD_FORMAPAGTO"));
+
+    auto numero = [this](const char* nome, const char* campo) {
+        auto* e = new TDBEdit(tabDetalhe);
+        e->setObjectName(QLatin1String(nome));
+        e->SetCampo(dbTabela, QLatin1String(campo));
+        e->setMaximumWidth(120);
+        return e;
+    };
+    EditDesconto = numero("EditDesconto", "DESCONTO");
+    AdicionarCampo(QStringLiteral("Desconto %:"), EditDesconto);
+    EditAcrescimo = numero("EditAcrescimo", "ACRESCIMO");
+    AdicionarCampo(QStringLiteral("Acréscimo %:"), EditAcrescimo);
+    EditVencimentoDia = numero("EditVencimentoDia", "VENCIMENTO_DIA");
+    AdicionarCampo(QStringLiteral("Dia fixo"), EditVencimentoDia);
+    EditParcelaMinima = numero("EditParcelaMinima", "PARCELAMINIMA");
+    AdicionarCampo(QStringLiteral("Parcela Minima"), EditParcelaMinima);
+
+    rgTipoPagamento = new TDBRadioGroup(QStringLiteral("Tipo de pagamento"), tabDetalhe, 2);
+    rgTipoPagamento->setObjectName(QStringLiteral("rgTipoPagamento"));
+    for (const TTipoPagamento& t : TiposPagamento)
+        rgTipoPagamento->AdicionarItem(QString::fromUtf8(t.legenda), QString::fromLatin1(t.valor));
+    rgTipoPagamento->SetCampo(dbTabela, QStringLiteral("TIPO_PAGAMENTO"));
+
+    rgArredondar = new TDBRadioGroup(QStringLiteral("Centavos"), tabDetalhe, 2);
+    rgArredondar->setObjectName(QStringLiteral("rgArredondar"));
+    rgArredondar->AdicionarItem(QStringLiteral("Primeira Parcela"), QStringLiteral("P"));
+    rgArredondar->AdicionarItem(QStringLiteral("Última Parcela"), QStringLiteral("U"));
+    rgArredondar->SetCampo(dbTabela, QStringLiteral("ARREDONDAR"));
+
+    dbDias = new Dataset(dbTabela->GetConnection(), this);
+    dbDias->setObjectName(QStringLiteral("dbDias"));
+    dbDias->SetSQL(
+        QStringLiteral("select * FROM CAD_FORMAPAGTODIAS\r\nwhere\r\nCODIGO= :CODIGO\r\nORDER BY DIAS"));
+    dbDias->BeforePost = [this](Dataset& ds) { dbDiasBeforePost(ds); };
+    // A term typed in goes to its place in ascending order of days.
+    dbDias->AfterPost = [](Dataset& ds) { ds.Refresh(); };
+    connect(dbTabela, &Dataset::Scrolled, this, &TFrmFormaPagto::AbrirPrazos);
+    connect(dbTabela, &Dataset::DataChanged, this, &TFrmFormaPagto::AbrirPrazos);
+
+    auto* grupo = new QGroupBox(QStringLiteral("Prazos"), tabDetalhe);
+    auto* lg = new QVBoxLayout(grupo);
+    dbGridPrazos = new TDBGrade(grupo);
+    dbGridPrazos->setObjectName(QStringLiteral("dbGridPrazos"));
+    dbGridPrazos->SetDataset(dbDias, {{QStringLiteral("DIAS"), QStringLiteral("Dias"), true}});
+    dbGridPrazos->Modelo()->LinhaNova = true;
+    dbGridPrazos->Modelo()->AntesDeEditar = [this] { dbGridPrazosEnter(); };
+    dbGridPrazos->AoEntrar = [this] { dbGridPrazosEnter(); };
+    dbGridPrazos->installEventFilter(this);
+    dbGridPrazos->setMinimumHeight(150);
+    dbGridPrazos->setMaximumWidth(200);
+    lg->addWidget(dbGridPrazos);
+
+    // The kind of payment beside the rounding and the terms.
+    auto* linha = new QWidget(tabDetalhe);
+    auto* ll = new QHBoxLayout(linha);
+    ll->setContentsMargins(0, 0, 0, 0);
+    ll->addWidget(rgTipoPagamento, 2);
+    auto* direita = new QVBoxLayout;
+    direita->addWidget(rgArredondar);
+    direita->addWidget(grupo, 1);
+    ll->addLayout(direita, 1);
+    AdicionarCampo({}, linha);
+}
+
+void TFrmFormaPagto::FormCreate() {
+    TFrmCrudSimples::FormCreate();
+    AbrirPrazos();
+}
+
+void TFrmFormaPagto::FormClose() {
+    dbDias->Close();
+    TFrmCrudSimples::FormClose();
+}
+
+void TFrmFormaPagto::AbrirPrazos() {
+    if (!dbTabela->Active()) return;
+    const QVariant codigo = dbTabela->FieldByName(QStringLiteral("CODIGO")).Value();
+    dbDias->Close();
+    dbDias->ParamByName(QStringLiteral("CODIGO")).SetValue(codigo.isNull() ? QVariant(0) : codigo);
+    dbDias->Open();
+}
+
+void TFrmFormaPagto::dbTabelaNewRecord(Dataset& ds) {
+    TFrmCrudSimples::dbTabelaNewRecord(ds);
+    ds.FieldByName(QStringLiteral("ARREDONDAR")).SetAsString(QStringLiteral("P"));
+    ds.FieldByName(QStringLiteral("ARRED_SN")).SetAsString(QStringLiteral("N"));
+}
+
+void TFrmFormaPagto::dbGridPrazosEnter() {
+    const DatasetState s = dbTabela->State();
+    if (s != DatasetState::Edit && s != DatasetState::Insert) return;
+    // The form's own rule first: no payment form without a name.
+    if (!NomeInformado()) Abort();
+    dbTabela->Post();
+}
+
+void TFrmFormaPagto::dbDiasBeforePost(Dataset& ds) {
+    ds.FieldByName(QStringLiteral("CODIGO"))
+        .SetValue(dbTabela->FieldByName(QStringLiteral("CODIGO")).Value());
+}
+
+void TFrmFormaPagto::FrmFrameBotoes1SpbSalvarClick() {
+    TFrmCrudSimples::FrmFrameBotoes1SpbSalvarClick();
+    TCoreTables::Gravar({dbDias});
+}
+
+void TFrmFormaPagto::ExcluirPrazo() {
+    if (!dbDias->Active() || dbDias->IsEmpty()) return;
+    if (!MensagemConfirmacao(QStringLiteral("Deseja realmente excluir este registro?"))) return;
+    dbDias->Delete();
+}
+
+bool TFrmFormaPagto::eventFilter(QObject* objeto, QEvent* evento) {
+    if (objeto == dbGridPrazos && evento->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Delete) {
+        Protegido([this] { ExcluirPrazo(); });
+        return true;
+    }
+    return TFrmCrudSimples::eventFilter(objeto, evento);
+}

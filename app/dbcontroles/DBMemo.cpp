@@ -1,0 +1,27 @@
+#include "DBMemo.h"
+
+#include "LigacaoCampo.h"
+
+#include "platform/db/Dataset.h"
+
+TDBMemo::TDBMemo(QWidget* parent) : QPlainTextEdit(parent), FLigacao(new TLigacaoCampo(this)) {
+    connect(FLigacao, &TLigacaoCampo::Mudou, this, &TDBMemo::Mostrar);
+    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        if (!FMostrando) FLigacao->Escrever(toPlainText());
+    });
+}
+
+void TDBMemo::SetCampo(Dataset* dataset, const QString& campo) {
+    FLigacao->Ligar(dataset, campo);
+}
+
+void TDBMemo::Mostrar() {
+    const Field* f = FLigacao->Campo();
+    setReadOnly(!FLigacao->Editavel());
+    if (FLigacao->Escrevendo()) return;
+    const QString texto = f ? f->AsString() : QString();
+    if (texto == toPlainText()) return;
+    FMostrando = true;
+    setPlainText(texto);
+    FMostrando = false;
+}

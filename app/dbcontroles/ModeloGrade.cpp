@@ -1,0 +1,110 @@
+#include "ModeloGrade.h"
+
+#include "app/LogExcecao.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/DatasetModel.h"
+
+TModeloGrade::TModeloGrade(Dataset* dataset, QList<TColunaGrade> colunas, QObject* parent)
+    : QAbstractTableModel(parent), FDataset(dataset), FColunas(std::move(colunas)) {
+    auto recarregar = [this] {
+        beginResetModel();
+        endResetModel();
+    };
+    connect(dataset, &Dataset::DataChanged, this, recarregar);
+    connect(dataset, &Dataset::StateChanged, this, recarregar);
+    connect(dataset, &Dataset::RecordChanged, this, [this](int) {
+        const int linha =
+            FDataset->State() == DatasetState::Insert ? FDataset->RecordCount() : FDataset->RecNo() - 1;
+        if (linha >= 0 && !FColunas.isEmpty())
+            emit dataChanged(index(linha, 0), index(linha, int(FColunas.size()) - 1));
+    });
+}
+
+int TModeloGrade::Registros() const {
+    if (!FDataset || !FDataset->Active()) return 0;
+    return FDataset->RecordCount() + (FDataset->State() == DatasetState::Insert ? 1 : 0);
+}
+
+int TModeloGrade::rowCount(const QModelIndex& parent) const {
+    if (parent.isValid() || !FDataset || !FDataset->Active()) return 0;
+    const bool inserindo = FDataset->State() == DatasetState::Insert;
+    return Registros() + (LinhaNova && !inserindo ? 1 : 0);
+}
+
+int TModeloGrade::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(FColunas.size());
+}
+
+QVariant TModeloGrade::data(const QModelIndex& index, int role) const {
+    if (!FDataset || !index.isValid() || index.row() >= Registros()) return {};
+    const TColunaGrade& c = FColunas.at(index.column());
+    const Field* f = FDataset->FindField(c.Campo);
+    if (!f) return {};
+    const QVariant v = FDataset->ValueAt(index.row(), f->Index());
+    if (c.Caixa()) {
+        if (role == Qt::CheckStateRole) return v.toString() == c.Marcado ? Qt::Checked : Qt::Unchecked;
+        return {};
+    }
+    switch (role) {
+    case Qt::DisplayRole:
+        return f->DisplayTextOf(v);
+    case Qt::EditRole:
+        return v;
+    case Qt::TextAlignmentRole:
+        return DatasetModel::Alinhamento(f->DataType());
+    default:
+        return {};
+    }
+}
+
+Qt::ItemFlags TModeloGrade::flags(const QModelIndex& index) const {
+    Qt::ItemFlags f = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+    if (!index.isValid()) return f;
+    const TColunaGrade& c = FColunas.at(index.column());
+    if (c.Editavel) f |= c.Caixa() ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable;
+    return f;
+}
+
+bool TModeloGrade::setData(const QModelIndex& index, const QVariant& valor, int role) {
+    if (!FDataset || !index.isValid()) return false;
+    const TColunaGrade& c = FColunas.at(index.column());
+    if (!c.Editavel) return false;
+    QVariant gravar;
+    if (c.Caixa()) {
+        if (role != Qt::CheckStateRole) return false;
+        gravar = valor.value<Qt::CheckState>() == Qt::Checked ? c.Marcado : c.Desmarcado;
+    } else {
+        if (role != Qt::EditRole) return false;
+        gravar = valor.toString().trimmed().isEmpty() ? QVariant() : valor;
+    }
+    const int linha = index.row();
+    const int coluna = index.column();
+    return Protegido([&] { Gravar(linha, coluna, gravar); });
+}
+
+void TModeloGrade::Gravar(int linha, int coluna, const QVariant& valor) {
+    Dataset& ds = *FDataset;
+    const bool nova = linha >= Registros();
+    // An empty new row stays unwritten.
+    if (nova && valor.isNull()) return;
+    if (AntesDeEditar) AntesDeEditar();
+    try {
+        if (nova) {
+            ds.Append();
+        } else if (ds.State() != DatasetState::Insert) {
+            if (ds.RecNo() != linha + 1) ds.SetRecNo(linha + 1);
+            ds.Edit();
+        }
+        ds.FieldByName(FColunas.at(coluna).Campo).SetValue(valor);
+        ds.Post();
+    } catch (...) {
+        ds.Cancel();
+        throw;
+    }
+}
+
+QVariant TModeloGrade::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole) return {};
+    if (orientation == Qt::Vertical) return section + 1;
+    return section >= 0 && section < FColunas.size() ? FColunas.at(section).Legenda : QVariant();
+}

@@ -1,0 +1,105 @@
+#include "TabelasRetorno.h"
+
+#include "boleto/LinhaRetorno.h"
+#include "boleto/VzBanco.h"
+#include "boleto/VzTitulo.h"
+
+#include "platform/core/Texto.h"
+
+#include <algorithm>
+
+namespace {
+
+TCamadaRetorno Camada(TVzLayoutRemessa layout) {
+    return layout == TVzLayoutRemessa::c240 ? TCamadaRetorno::C240 : TCamadaRetorno::C400;
+}
+
+} // namespace
+
+template <typename Condicao>
+const TOcorrenciaRetorno* TTabelaOcorrencias::Buscar(TVzLayoutRemessa layout, Condicao c) const {
+    for (TCamadaRetorno camada : {Camada(layout), TCamadaRetorno::Ambos})
+        for (const TOcorrenciaRetorno& o : FLinhas)
+            if (o.camada == camada && c(o)) return &o;
+    return nullptr;
+}
+
+const TOcorrenciaRetorno* TTabelaOcorrencias::PorCodigo(TVzLayoutRemessa layout, int codigo) const {
+    return Buscar(layout, [codigo](const TOcorrenciaRetorno& o) { return o.codigo == codigo; });
+}
+
+const TOcorrenciaRetorno* TTabelaOcorrencias::PorTipo(TVzLayoutRemessa layout, TVzTipoOcorrencia tipo) const {
+    return Buscar(layout, [tipo](const TOcorrenciaRetorno& o) { return o.tipo == tipo; });
+}
+
+QString TTabelaOcorrencias::Descricao(TVzLayoutRemessa layout, int codigo) const {
+    const TOcorrenciaRetorno* o =
+        Buscar(layout, [codigo](const TOcorrenciaRetorno& r) { return r.codigo == codigo && r.descricao; });
+    return o ? QString::fromUtf8(o->descricao) : QString();
+}
+
+QString TTabelaMotivos::Descricao(TVzTipoOcorrencia tipo, const QString& codigo) const {
+    const QString lido = codigo.trimmed();
+    bool numero = false;
+    const int valor = lido.toInt(&numero);
+    // A number is the same reason with or without its leading zero.
+    QString chave = numero ? QString::number(valor).rightJustified(2, QLatin1Char('0')) : lido;
+
+    const auto grupo = std::find_if(FGrupos.begin(), FGrupos.end(), [tipo](const TGrupoMotivos& g) {
+        return std::find(g.tipos.begin(), g.tipos.end(), tipo) != g.tipos.end();
+    });
+    const auto listado = [&](const QString& c) -> const char* {
+        if (grupo == FGrupos.end()) return nullptr;
+        for (const TMotivoTexto& m : grupo->textos)
+            if (c == QLatin1String(m.codigo)) return m.texto;
+        return nullptr;
+    };
+    if (const char* texto = listado(chave)) return QString::fromUtf8(texto);
+    if (!numero && FLetrasComoZero) {
+        chave = QStringLiteral("00");
+        numero = true;
+        if (const char* texto = listado(chave)) return QString::fromUtf8(texto);
+    }
+    const TFaltaMotivo falta = grupo == FGrupos.end() ? FSemGrupo : grupo->falta;
+
+    const QString prefixo = numero ? chave : Texto::PreencherEsquerda(lido, 2, QLatin1Char('0'));
+    switch (falta) {
+    case TFaltaMotivo::OutrosMotivos:
+        return prefixo + FOutros;
+    case TFaltaMotivo::NaoIdentificados:
+        return prefixo + QStringLiteral(" - Motivos não identificados");
+    case TFaltaMotivo::NumeroOuIdentificado:
+        return prefixo + (numero ? FOutros : QStringLiteral(" - Motivos não identificados"));
+    case TFaltaMotivo::VazioSeNaoNumero:
+        return numero ? prefixo + FOutros : QString();
+    }
+    return {};
+}
+
+void AdicionarMotivoRetorno(TVzTitulo& titulo, const QString& codigo, const QString& descricao) {
+    titulo.MotivoRejeicaoComando().append(codigo);
+    titulo.DescricaoMotivoRejeicaoComando().append(descricao);
+}
+
+QString NaoERetornoDoBanco(const QString& arquivo, const QString& nomeBanco) {
+    return QLatin1Char('"') + arquivo + QLatin1Char('"') +
+           QStringLiteral(" não é um arquivo de retorno do(a) ") + nomeBanco.toUpper();
+}
+
+void LerValoresRetorno(const TLinhaRetorno& linha, TVzTitulo& titulo,
+                       std::initializer_list<TCampoValorRetorno> campos) {
+    for (const TCampoValorRetorno& c : campos)
+        (titulo.*c.definir)(linha.Centavos(c.inicio, c.fim));
+}
+
+void LerValoresSegmentoU(const TLinhaRetorno& u, TVzTitulo& titulo) {
+    LerValoresRetorno(u, titulo,
+                      {{&TVzTitulo::SetValorMoraJuros, 18, 32},
+                       {&TVzTitulo::SetValorDesconto, 33, 47},
+                       {&TVzTitulo::SetValorAbatimento, 48, 62},
+                       {&TVzTitulo::SetValorIOF, 63, 77},
+                       {&TVzTitulo::SetValorPago, 78, 92},
+                       {&TVzTitulo::SetValorRecebido, 93, 107},
+                       {&TVzTitulo::SetValorOutrasDespesas, 108, 122},
+                       {&TVzTitulo::SetValorOutrosCreditos, 123, 137}});
+}
