@@ -1,6 +1,7 @@
 #include "ControleCaixa.h"
 
 #include "app/Global.h"
+#include "app/Rotinas.h"
 #include "app/Sistema.h"
 #include "app/Usuario.h"
 #include "platform/core/Formatos.h"
@@ -13,6 +14,10 @@ void PrepararCaixa(Dataset& caixa) {
         QStringLiteral("SELECT * FROM CTRL_CAIXA WHERE EMPRESA=:EMPRESA ORDER BY DATA DESC, DOCUMENTO ASC"));
     caixa.BeforeOpen = [](Dataset& ds) {
         ds.ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(GSistema->Empresa());
+    };
+    caixa.AfterOpen = [](Dataset& ds) {
+        FormatarCampos(ds);
+        ds.FieldByName(QStringLiteral("PLN_CONTA")).OnChange = [&ds](Field&) { AplicarPlanoContas(ds); };
     };
     caixa.OnNewRecord = [](Dataset& ds) {
         ds.FieldByName(QStringLiteral("EMPRESA")).SetAsInteger(GSistema->Empresa());

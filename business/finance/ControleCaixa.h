@@ -7,7 +7,8 @@
 class Connection;
 class Dataset;
 
-// The cash book of the session's company, newest first; a new row dated today.
+// The cash book of the session's company, newest first; a new row dated today; a chart code typed
+// into an entry sets its class and operation (AplicarPlanoContas).
 void PrepararCaixa(Dataset& caixa);
 
 // One automatic cash-book row of a settlement or reversal, on the caller's transaction: today, the

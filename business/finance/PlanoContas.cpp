@@ -5,6 +5,8 @@
 #include "platform/core/Excecoes.h"
 #include "platform/db/Dataset.h"
 
+#include <QLocale>
+
 namespace {
 void Exigir(Dataset& ds, const char* campo, const char* mensagem) {
     if (EstaVazio(ds.FieldByName(QString::fromLatin1(campo)).Value())) {
@@ -31,6 +33,12 @@ void PrepararPlanos(Dataset& planos, Dataset& classes) {
         ds.FieldByName(QStringLiteral("TIPO")).SetValue(classes.FieldByName(QStringLiteral("TIPO")).Value());
     };
     planos.BeforePost = [&classes](Dataset& ds) {
+        // What is typed in the plan rows is kept in upper case, accented letters included.
+        for (const char* campo : {"CODIGO_PLANO", "NOME"}) {
+            Field& f = ds.FieldByName(QString::fromLatin1(campo));
+            if (!f.IsNull())
+                f.SetAsString(QLocale(QLocale::Portuguese, QLocale::Brazil).toUpper(f.AsString()));
+        }
         Exigir(ds, "CODIGO_PLANO", "Informe o Código do Plano de Contas");
         Exigir(ds, "NOME", "Informe o Nome do Plano de Contas");
         const QString classe = classes.FieldByName(QStringLiteral("CODIGO")).AsString();
