@@ -22,6 +22,7 @@ bool GLogado = false;
 bool GContinuarInicio = false;
 bool GModoDesenvolvedor = false;
 QString GTextoLog;
+int GTabelaPreco = 0;
 QString GTipoCliente;
 bool GClientesAberto = false;
 

@@ -24,6 +24,7 @@ extern bool GLogado;            // a user is logged in
 extern bool GContinuarInicio;   // start-up may go on
 extern bool GModoDesenvolvedor; // developer marker present (developer builds only)
 extern QString GTextoLog;       // action text composed by the finance screens for LogUsuario
+extern int GTabelaPreco;        // the price table in use (price-table screen and sales order)
 extern QString GTipoCliente;    // person kind handed to the customer screen ("F" or "J")
 extern bool GClientesAberto;    // the customer screen is open
 

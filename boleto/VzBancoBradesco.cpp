@@ -449,6 +449,7 @@ QString TVzBancoBradesco::MontarCampoLivre(const TVzTitulo& titulo) {
     // Zeros in their place would make a barcode that pays into no account.
     if (cedente.Agencia().trimmed().isEmpty()) throw EVeloraErro(QStringLiteral("Agência não informada"));
     if (cedente.Conta().trimmed().isEmpty()) throw EVeloraErro(QStringLiteral("Conta não informada"));
+    if (titulo.Carteira().trimmed().isEmpty()) throw EVeloraErro(QStringLiteral("Carteira não informada"));
     TRegistroCNAB r(25);
     r.NumeroTexto(1, 4, cedente.Agencia(), QStringLiteral("Agência"))
         .NumeroTexto(5, 6, titulo.Carteira(), QStringLiteral("Carteira"))

@@ -114,7 +114,42 @@ TVzBoleto::TVzBoleto() = default;
 
 // The titles go first: they point at the beneficiary and the bank.
 TVzBoleto::~TVzBoleto() {
+    SetVzBoletoFC(nullptr);
     FListadeBoletos.Clear();
+}
+
+void TVzBoleto::SetVzBoletoFC(TVzBoletoFC* impressao) {
+    if (impressao == FVzBoletoFC) return;
+    TVzBoletoFC* antigo = FVzBoletoFC;
+    FVzBoletoFC = nullptr;
+    if (antigo && antigo->VzBoleto() == this) antigo->SetVzBoleto(nullptr);
+    FVzBoletoFC = impressao;
+    if (impressao && impressao->VzBoleto() != this) impressao->SetVzBoleto(this);
+}
+
+TVzBoletoFC& TVzBoleto::ImpressaoVerificada() const {
+    if (!FVzBoletoFC) throw EVeloraErro(QStringLiteral("Nenhum componente \"VzBoletoFC\" associado"));
+    ChecarDadosObrigatorios();
+    return *FVzBoletoFC;
+}
+
+void TVzBoleto::Imprimir() {
+    if (!FVzBoletoFC) throw EVeloraErro(QStringLiteral("Nenhum componente \"VzBoletoFC\" associado"));
+    if (FBanco.Numero() == 0)
+        throw EVeloraErro(QStringLiteral("Banco não definido, impossivel listar boleto"));
+    ImpressaoVerificada().Imprimir();
+}
+
+void TVzBoleto::GerarPDF() {
+    ImpressaoVerificada().GerarPDF();
+}
+
+void TVzBoleto::GerarHTML() {
+    ImpressaoVerificada().GerarHTML();
+}
+
+void TVzBoleto::GerarJPG() {
+    ImpressaoVerificada().GerarJPG();
 }
 
 TVzTitulo& TVzBoleto::CriarTituloNaLista() {

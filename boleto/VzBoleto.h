@@ -1,6 +1,7 @@
 #pragma once
 
 #include "VzBanco.h"
+#include "VzBoletoFC.h"
 #include "VzBoletoTipos.h"
 #include "VzCedente.h"
 #include "VzRegistroOnline.h"
@@ -101,6 +102,16 @@ public:
     bool Homologacao() const { return FHomologacao; }
     void SetHomologacao(bool v) { FHomologacao = v; }
 
+    // The linked print component (not owned); assigning links both ways, see TVzBoletoFC.
+    TVzBoletoFC* VzBoletoFC() const { return FVzBoletoFC; }
+    void SetVzBoletoFC(TVzBoletoFC* impressao);
+    // Print, or write the boletos as PDF, HTML or pictures, through the linked print component after
+    // the beneficiary's check.
+    void Imprimir();
+    void GerarPDF();
+    void GerarHTML();
+    void GerarJPG();
+
     void SetRelogio(TRelogio relogio) { FRelogio = std::move(relogio); }
     QDateTime Agora() const { return FRelogio(); }
     QDate Hoje() const { return FRelogio().date(); }
@@ -150,7 +161,11 @@ public:
     std::vector<TVzRetornoRegistroWeb>& ListaRetornoWeb() { return FListaRetornoWeb; }
 
 private:
+    // The linked print component after the beneficiary's check; raises when none is linked.
+    TVzBoletoFC& ImpressaoVerificada() const;
+
     TConfiguracoes FConfiguracoes;
+    TVzBoletoFC* FVzBoletoFC = nullptr;
     TVzBanco FBanco{*this};
     TVzCedente FCedente{*this};
     TListadeBoletos FListadeBoletos;

@@ -105,3 +105,33 @@ void TVzTitulo::SetCodigoGeracao(const QString& v) {
 TVzDadosNFe& TVzTitulo::CriarNFeNaLista() {
     return FListaDadosNFe.emplace_back();
 }
+
+namespace {
+
+// Runs a whole-list output of the print component for this title alone; the index goes back to -1 also
+// when the output fails.
+template <typename TSaida> void SaidaIndividual(TVzTitulo& titulo, TSaida saida) {
+    TVzBoleto& boleto = titulo.VzBoleto();
+    TVzBoletoFC* impressao = boleto.VzBoletoFC();
+    if (!impressao) throw EVeloraErro(QStringLiteral("Nenhum componente \"VzBoletoFC\" associado"));
+    if (boleto.ListadeBoletos().Count() == 0)
+        throw EVeloraErro(QStringLiteral("Nenhum Título encontrado na Lista de Boletos"));
+    impressao->SetIndiceImprimirIndividual(boleto.ListadeBoletos().IndiceDe(titulo));
+    try {
+        saida(boleto);
+    } catch (...) {
+        impressao->SetIndiceImprimirIndividual(-1);
+        throw;
+    }
+    impressao->SetIndiceImprimirIndividual(-1);
+}
+
+} // namespace
+
+void TVzTitulo::Imprimir() {
+    SaidaIndividual(*this, [](TVzBoleto& b) { b.Imprimir(); });
+}
+
+void TVzTitulo::GerarPDF() {
+    SaidaIndividual(*this, [](TVzBoleto& b) { b.GerarPDF(); });
+}

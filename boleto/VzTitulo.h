@@ -132,6 +132,10 @@ public:
     void SetCodigoLiquidacao(const QString& v) { FCodigoLiquidacao = v; }
     const QString& CodigoLiquidacaoDescricao() const { return FCodigoLiquidacaoDescricao; }
     void SetCodigoLiquidacaoDescricao(const QString& v) { FCodigoLiquidacaoDescricao = v; }
+    // Print, or write the PDF of, this title alone through the boleto component's print component.
+    void Imprimir();
+    void GerarPDF();
+
     QStringList& Detalhamento() { return FDetalhamento; }
     const QStringList& Detalhamento() const { return FDetalhamento; }
     bool Verso() const { return FVerso; }

@@ -1,18 +1,21 @@
 #include "RegistroTelas.h"
 
+#include "business/finance/FrmBaixaTitulo.h"
+#include "business/finance/FrmComissoes.h"
+#include "business/finance/FrmContaCorrente.h"
+#include "business/finance/FrmControleCaixa.h"
+#include "business/finance/FrmPlanoContas.h"
+#include "business/finance/FrmTituloFinanceiro.h"
+#include "business/masterdata/FrmTabelaPreco.h"
+
 #include "app/Telas.h"
-#include "finance/FrmBaixaTitulo.h"
-#include "finance/FrmComissoes.h"
-#include "finance/FrmContaCorrente.h"
-#include "finance/FrmControleCaixa.h"
-#include "finance/FrmPlanoContas.h"
-#include "finance/FrmTituloFinanceiro.h"
 
 template <class T> static void Registrar(const char* classe) {
     RegistrarTela(QString::fromLatin1(classe), [](QWidget* dono) { return new T(dono); });
 }
 
 void RegistrarTelasNegocio() {
+    Registrar<TFrmTabelaPreco>("TFrmTabelaPreco");
     Registrar<TFrmCtaReceber>("TFrmCtaReceber");
     Registrar<TFrmCtaPagar>("TFrmCtaPagar");
     Registrar<TFrmCtaReceberBaixas>("TFrmCtaReceberBaixas");

@@ -1,4 +1,4 @@
 #pragma once
 
-// Registers the business screens with the side menu's commands.
+// Registers this library's screens with the side menu's commands; the program calls it once at start.
 void RegistrarTelasNegocio();

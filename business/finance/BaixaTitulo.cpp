@@ -2,6 +2,7 @@
 
 #include "ControleCaixa.h"
 
+#include "app/Consultas.h"
 #include "app/Funcoes.h"
 #include "app/Global.h"
 #include "app/Rotinas.h"
@@ -81,69 +82,23 @@ void TBaixaTitulo::ExecutarProcedimento(const QString& acao) {
                      {QStringLiteral("ACAO"), acao}});
 }
 
-void TBaixaTitulo::LancarComplementar(Currency saldo) {
+// The complementary title of this one: written with the balance, or (operacao "D") removed again.
+void TBaixaTitulo::Complementar(const QString& operacao, Currency saldo) {
+    auto inteiro = [&](const char* campo) {
+        return FTitulo.FieldByName(QString::fromLatin1(campo)).AsInteger();
+    };
     const QString documento = TextoCampo("DOCUMENTO");
-    const QVariant plano = FTitulo.FieldByName(QStringLiteral("PLANO_CONTAS")).Value();
-    const QVariant forma = FTitulo.FieldByName(QStringLiteral("FORMA_PAGTO")).Value();
-    Params p{{QStringLiteral("EMPRESA"), GSistema->Empresa()},
-             {QStringLiteral("DATA"), FTitulo.FieldByName(QStringLiteral("DATA")).Value()},
-             {QStringLiteral("VENCIMENTO"),
-              FTitulo.FieldByName(QStringLiteral("DATA_PAGTO")).AsDate().addDays(30)},
-             {QStringLiteral("NOTAFISCAL"), FTitulo.FieldByName(QStringLiteral("NOTAFISCAL")).Value()},
-             {QStringLiteral("DOCUMENTO"), documento + FTipo.SufixoComplementar},
-             {QStringLiteral("VALOR"), QVariant::fromValue(saldo)},
-             {QStringLiteral("PLANO_CONTAS"), plano},
-             {QStringLiteral("FORMA_PAGTO"), forma}};
-    if (FTipo.Receber) {
-        // Customer and salesperson only when there is one; otherwise the column's "none" (0).
-        auto positivo = [&](const char* campo) {
-            return std::max(0, FTitulo.FieldByName(QString::fromLatin1(campo)).AsInteger());
-        };
-        p.ParamByName(QStringLiteral("CLIENTE")).SetAsInteger(positivo("CLIENTE"));
-        p.ParamByName(QStringLiteral("VENDEDOR")).SetAsInteger(positivo("VENDEDOR"));
-        p.ParamByName(QStringLiteral("HISTORICO"))
-            .SetAsString(QStringLiteral("(PARCELA COMPLEMENTAR) ") + documento);
-        p.ParamByName(QStringLiteral("QUITADO")).SetAsString(QStringLiteral("N"));
-    } else {
-        p.ParamByName(QStringLiteral("FORNECEDOR"))
-            .SetAsInteger(FTitulo.FieldByName(QStringLiteral("FORNECEDOR")).AsInteger());
-        p.ParamByName(QStringLiteral("HISTORICO"))
-            .SetAsString(QStringLiteral("Proveniente de um pagamento parcial: ") + documento);
-    }
-    p.ParamByName(QStringLiteral("COMPLEMENTAR")).SetAsString(QStringLiteral("S"));
-    // The columns are the parameter names set above, none of them typed by the user.
-    QStringList colunas, valores;
-    for (int i = 0; i < p.Count(); ++i) {
-        colunas << p.Items(i).Name();
-        valores << QLatin1Char(':') + p.Items(i).Name();
-    }
-    FTitulo.GetConnection()->ExecSQL(
-        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-            .arg(FTipo.Tabela, colunas.join(QLatin1String(", ")), valores.join(QLatin1String(", "))),
-        p);
-}
-
-void TBaixaTitulo::ExcluirComplementar() {
-    Params p{{QStringLiteral("EMPRESA"), GSistema->Empresa()},
-             {QStringLiteral("DATA"), FTitulo.FieldByName(QStringLiteral("DATA")).Value()},
-             {QStringLiteral("DOCUMENTO"), TextoCampo("DOCUMENTO") + FTipo.SufixoComplementar}};
-    QString condicao;
-    if (FTipo.Receber) {
-        p.ParamByName(QStringLiteral("CLIENTE"))
-            .SetAsInteger(FTitulo.FieldByName(QStringLiteral("CLIENTE")).AsInteger());
-        p.ParamByName(QStringLiteral("VENDEDOR"))
-            .SetAsInteger(FTitulo.FieldByName(QStringLiteral("VENDEDOR")).AsInteger());
-        condicao = QStringLiteral("COALESCE(CLIENTE, 0)=:CLIENTE AND COALESCE(VENDEDOR, 0)=:VENDEDOR");
-    } else {
-        p.ParamByName(QStringLiteral("FORNECEDOR"))
-            .SetAsInteger(FTitulo.FieldByName(QStringLiteral("FORNECEDOR")).AsInteger());
-        condicao = QStringLiteral("COALESCE(FORNECEDOR, 0)=:FORNECEDOR");
-    }
-    FTitulo.GetConnection()->ExecSQL(
-        QStringLiteral("DELETE FROM %1 WHERE EMPRESA=:EMPRESA AND DATA=:DATA AND %2 "
-                       "AND DOCUMENTO=:DOCUMENTO AND COMPLEMENTAR='S'")
-            .arg(FTipo.Tabela, condicao),
-        p);
+    const QDate data = FTitulo.FieldByName(QStringLiteral("DATA")).AsDate();
+    const QDate vencimento = FTitulo.FieldByName(QStringLiteral("DATA_PAGTO")).AsDate().addDays(30);
+    if (FTipo.Receber)
+        LancarParcelaComplementarReceber(inteiro("CLIENTE"), inteiro("VENDEDOR"), inteiro("NOTAFISCAL"),
+                                         operacao, inteiro("FORMA_PAGTO"), TextoCampo("PLANO_CONTAS"), saldo,
+                                         documento, vencimento, data);
+    else
+        LancarParcelaComplementarPagar(
+            inteiro("FORNECEDOR"), TextoCampo("NOTAFISCAL"), documento + FTipo.SufixoComplementar, operacao,
+            QStringLiteral("Proveniente de um pagamento parcial: ") + documento, inteiro("FORMA_PAGTO"),
+            TextoCampo("PLANO_CONTAS"), saldo, vencimento, data);
 }
 
 template <typename F> void TBaixaTitulo::Gravar(F&& escrever) {
@@ -187,7 +142,7 @@ void TBaixaTitulo::Baixar(bool gerarComplementar) {
                     pago, FTipo.Receber ? TLadoCaixa::Credito : TLadoCaixa::Debito);
         const Currency saldo = Saldo();
         if (gerarComplementar && saldo > Currency(0)) {
-            LancarComplementar(saldo);
+            Complementar(QStringLiteral("I"), saldo);
             GTextoLog = QStringLiteral("Gerou saldo complementear: \r\nDocumento..........: ") + documento +
                         QStringLiteral("\r\n") + FTipo.NomeParteLongo + nome +
                         QStringLiteral("\r\nValor Real.........: ") +
@@ -206,7 +161,7 @@ void TBaixaTitulo::Estornar() {
         const Currency pago = ArredondarValor(ValorCampo("VALOR_PAGO"));
         const Currency valor = ValorCampo("VALOR");
         const QString nome = NomeParte();
-        ExcluirComplementar();
+        Complementar(QStringLiteral("D"), Currency(0));
         ExecutarProcedimento(QStringLiteral("ESTORNAR"));
         BaixarCaixa(*FTitulo.GetConnection(),
                     QStringLiteral("ESTORNO DE PAGAMENTO DO %1 DOCUMENTO Nº :").arg(FTipo.TextoCaixa) +

@@ -39,8 +39,7 @@ public:
 
 private:
     void ExecutarProcedimento(const QString& acao);
-    void LancarComplementar(Currency saldo);
-    void ExcluirComplementar();
+    void Complementar(const QString& operacao, Currency saldo);
     QString NomeParte() const;
     QString TextoCampo(const char* campo) const;
     Currency ValorCampo(const char* campo) const;

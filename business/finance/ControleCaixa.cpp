@@ -1,5 +1,6 @@
 #include "ControleCaixa.h"
 
+#include "app/Consultas.h"
 #include "app/Global.h"
 #include "app/Rotinas.h"
 #include "app/Sistema.h"
@@ -40,33 +41,11 @@ void BaixarCaixa(Connection& conexao, const QString& historico, Currency valor, 
          {QStringLiteral("IDOPERADOR"), GUsuario ? GUsuario->ID : 0}});
 }
 
-static QVariantList LinhaPlano(Connection& conexao, const QString& codigoPlano) {
-    const ResultSet r = conexao.Query(
-        QStringLiteral("SELECT CODIGO, TIPO FROM PLANO_CONTAS_DETALHES WHERE CODIGO_PLANO=:CODIGO_PLANO"),
-        {{QStringLiteral("CODIGO_PLANO"), codigoPlano.trimmed()}});
-    if (r.Linhas.empty()) return {};
-    return {r.Linhas.front()[0], r.Linhas.front()[1]};
-}
-
-int CodigoPlanoContas(Connection& conexao, const QString& codigoPlano) {
-    const QVariantList l = LinhaPlano(conexao, codigoPlano);
-    if (l.isEmpty()) return 0;
-    bool ok = false;
-    const int codigo = l[0].toString().trimmed().toInt(&ok);
-    return ok ? codigo : 0;
-}
-
-QString TipoPlanoContas(Connection& conexao, const QString& codigoPlano) {
-    const QVariantList l = LinhaPlano(conexao, codigoPlano);
-    return l.isEmpty() ? QString() : l[1].toString().trimmed().toUpper();
-}
-
 void AplicarPlanoContas(Dataset& caixa) {
     if (caixa.State() != DatasetState::Edit && caixa.State() != DatasetState::Insert) return;
-    Connection& con = *caixa.GetConnection();
     const QString codigo = caixa.FieldByName(QStringLiteral("PLN_CONTA")).AsString();
-    caixa.FieldByName(QStringLiteral("PLN_CONTA_CLASSE")).SetAsInteger(CodigoPlanoContas(con, codigo));
-    caixa.FieldByName(QStringLiteral("DC")).SetAsString(TipoPlanoContas(con, codigo));
+    caixa.FieldByName(QStringLiteral("PLN_CONTA_CLASSE")).SetAsInteger(CodigoPlanoContas(codigo));
+    caixa.FieldByName(QStringLiteral("DC")).SetAsString(TipoPlanoContas(codigo));
 }
 
 QString TextoLogExclusaoCaixa(Dataset& caixa) {

@@ -16,11 +16,9 @@ void PrepararCaixa(Dataset& caixa);
 enum class TLadoCaixa { Credito, Debito };
 void BaixarCaixa(Connection& conexao, const QString& historico, Currency valor, TLadoCaixa lado);
 
-// The chart entry's class code as a number (0 when the code is unknown or its class is not a number)
-// and the entry's nature, trimmed and upper-cased. The typed code is compared as text.
-int CodigoPlanoContas(Connection& conexao, const QString& codigoPlano);
-QString TipoPlanoContas(Connection& conexao, const QString& codigoPlano);
-// After a chart code is typed into an entry being edited: its class and its operation.
+// After a chart code is typed into an entry being edited: its class as a number (0 when the code is
+// unknown or its class is not a number) and its operation, the entry's nature. The typed code is
+// compared as text.
 void AplicarPlanoContas(Dataset& caixa);
 
 // The user-log text that describes the current entry before it is deleted.

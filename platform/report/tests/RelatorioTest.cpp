@@ -5,7 +5,7 @@
 #include "platform/core/Formatos.h"
 #include "platform/db/Dataset.h"
 
-#include "FerramentasPdf.h"
+#include "testsupport/FerramentasPdf.h"
 #include "testsupport/ImpressaoQt.h"
 
 #include <QTemporaryDir>

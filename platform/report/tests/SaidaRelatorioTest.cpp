@@ -4,7 +4,7 @@
 
 #include "platform/core/Excecoes.h"
 
-#include "FerramentasPdf.h"
+#include "testsupport/FerramentasPdf.h"
 #include "testsupport/ImpressaoQt.h"
 
 #include <QApplication>

@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -61,4 +62,16 @@ inline QByteArray DecodificarBarras(const QString& png) {
                                                            QStringLiteral("-Sbinary"), png});
     if (saida.endsWith('\n')) saida.chop(1);
     return saida;
+}
+
+// The data of the barcodes on one page (counted from 1) of a PDF, rendered by pdftoppm at `dpi` and
+// read by zbar.
+inline QByteArray BarrasDaPaginaPdf(const QString& pdf, int pagina, int dpi = 300) {
+    QTemporaryDir pasta;
+    const QString base = pasta.filePath(QStringLiteral("pagina"));
+    const QString numero = QString::number(pagina);
+    SaidaDe(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"), numero,
+             QStringLiteral("-l"), numero, QStringLiteral("-singlefile"), pdf, base});
+    return DecodificarBarras(base + QStringLiteral(".png"));
 }

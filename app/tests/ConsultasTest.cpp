@@ -1,0 +1,247 @@
+#include "app/Consultas.h"
+#include "app/Global.h"
+#include "app/Parametros.h"
+#include "app/Sistema.h"
+#include "app/tests/MoedaTeste.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Dataset.h"
+#include "testsupport/ImpressaoQt.h"
+#include "testsupport/app/SessaoTeste.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+// The demo company 1 sells from SP; customers 2 and 3 are in SP, 4 in MG; products 1 to 4 belong to
+// company 1.
+class Consultas : public TSessaoDemo {
+protected:
+    void SetUp() override {
+        TSessaoDemo::SetUp();
+        GSistema->SetEmpresa(1);
+        GParametros->Empresa.UF = QStringLiteral("SP");
+        GParametros->CFOP.VendaUFInterno = 5102;
+        GParametros->CFOP.VendaUFExterno = 6102;
+    }
+    void Sql(const QString& sql) { Con().ExecSQL(sql); }
+    int Contar(const QString& sql) { return Con().QueryValue(sql).toInt(); }
+};
+
+TEST_F(Consultas, CFOPDaVendaEEstadoDoCliente) {
+    Sql(QStringLiteral("UPDATE CAD_CLIENTES SET CFOP = 5405 WHERE CODIGO = 3"));
+    Sql(QStringLiteral("UPDATE CAD_CLIENTES SET UF = 'sp ', CFOP = NULL WHERE CODIGO = 6"));
+    struct {
+        int cliente;
+        int cfop;
+        bool dentro;
+    } casos[] = {
+        {2, 5102, true},  // in the issuer's state, no CFOP of its own
+        {3, 5405, true},  // its own CFOP wins
+        {4, 6102, false}, // another state
+        {6, 5102, true},  // the same state typed in lower case
+        {999, 0, true},   // no such customer
+        {0, 0, true},
+    };
+    for (const auto& c : casos) {
+        EXPECT_EQ(CFOPVendaCliente(c.cliente), c.cfop) << c.cliente;
+        EXPECT_EQ(ClienteDentroEstado(c.cliente), c.dentro) << c.cliente;
+    }
+    EXPECT_TRUE(ClienteDentroEstado(-1));
+}
+
+TEST_F(Consultas, ProdutoPorReferenciaOuCodigoDaEmpresaDaSessao) {
+    Sql(QStringLiteral("INSERT INTO CAD_PRODUTOS (CODIGO, EMPRESA, REFERENCIA, DESCRICAO, PRC_VENDA) "
+                       "VALUES (50, 2, 'FILIAL-1', 'DA OUTRA EMPRESA', 1)"));
+    EXPECT_EQ(CampoProduto(QStringLiteral("CF-6X100"), QStringLiteral("DESCRICAO")),
+              QStringLiteral("CHAVE DE FENDA 6 X 100 MM"));
+    EXPECT_EQ(CampoProduto(QStringLiteral("3"), QStringLiteral("DESCRICAO")),
+              QStringLiteral("MARTELO UNHA 27 MM CABO DE MADEIRA"));
+    EXPECT_EQ(CampoProduto(QStringLiteral("50"), QStringLiteral("DESCRICAO")), QString());
+    EXPECT_EQ(CampoProduto(QStringLiteral("FILIAL-1"), QStringLiteral("DESCRICAO")), QString());
+    EXPECT_EQ(CampoProduto(QStringLiteral("NADA"), QStringLiteral("DESCRICAO")), QString());
+    EXPECT_EQ(CodigoProdutoReferencia(QStringLiteral("CF-6X100")), 1);
+    EXPECT_EQ(CodigoProdutoReferencia(QStringLiteral("cf-6x100")), 0); // passed as typed
+    EXPECT_TRUE(ContarProdutosReferencia(QStringLiteral(" cf-6x100 ")));
+    EXPECT_EQ(DescricaoProdutoReferencia(QStringLiteral("par-4x40")),
+              QStringLiteral("PARAFUSO PHILIPS 4 X 40 MM (CENTO)"));
+    EXPECT_EQ(PrecoVendaReferencia(QStringLiteral("MART-27")), Currency::Parse(QStringLiteral("31.5")));
+    EXPECT_EQ(CNPJFornecedorProduto(1), QStringLiteral("77888999000181"));
+
+    GSistema->SetEmpresa(2);
+    EXPECT_EQ(CodigoProdutoReferencia(QStringLiteral("FILIAL-1")), 50);
+    EXPECT_EQ(CodigoProdutoReferencia(QStringLiteral("CF-6X100")), 5);
+    EXPECT_EQ(PrecoVendaReferencia(QStringLiteral("filial-1")), Currency(1));
+}
+
+TEST_F(Consultas, CFOPDoProduto) {
+    EXPECT_EQ(CFOPProduto(1, false), 5102); // its own inside-state CFOP
+    EXPECT_EQ(CFOPProduto(3, true), 5102);
+    EXPECT_EQ(CFOPProduto(3, false), 6102);
+}
+
+TEST_F(Consultas, CamposDeClienteCFOPNCMEPlano) {
+    Sql(QStringLiteral("UPDATE CAD_CLIENTES SET BLOQUEADO = 'SIM' WHERE CODIGO = 3"));
+    Sql(QStringLiteral("INSERT INTO CAD_CFOP (CODIGO, DESCRICAO, DETALHE) VALUES (5999, '") +
+        QStringLiteral("venda de mercadoria ").repeated(4).left(75) + QStringLiteral("', 'detalhe')"));
+    EXPECT_FALSE(ClienteBloqueado(2));
+    EXPECT_TRUE(ClienteBloqueado(3));
+    EXPECT_FALSE(ClienteBloqueado(999));
+    EXPECT_EQ(DescricaoCFOP(5999), QStringLiteral("VENDA DE MERCADORIA ").repeated(3));
+    EXPECT_EQ(DetalheCFOP(5999), QStringLiteral("DETALHE"));
+    EXPECT_EQ(DescricaoCFOP(1), QString());
+    EXPECT_EQ(BuscarCESTNCM(QStringLiteral("82054000")), QStringLiteral("0800700"));
+    EXPECT_EQ(EmailCliente(2), QStringLiteral("COMPRAS@HORIZONTE.COM.BR"));
+    EXPECT_EQ(VendedorCliente(2), 1);
+    EXPECT_EQ(FormaPagtoCliente(4), 4);
+    EXPECT_EQ(CampoCliente(2, QStringLiteral("NOME_FANTASIA")), QStringLiteral("HORIZONTE"));
+    EXPECT_EQ(CodigoClienteDocumento(QStringLiteral("44.555.666/0001-81")), 2);
+    EXPECT_EQ(CodigoClienteDocumento(QStringLiteral("44555666000181")), 0);
+    EXPECT_GE(CreditoDisponivelCliente(2), Currency());
+    EXPECT_EQ(TipoPlanoContas(QStringLiteral(" 2.01 ")), QStringLiteral("DEBITO"));
+    EXPECT_EQ(CodigoPlanoContas(QStringLiteral("2.01")), 2);
+    EXPECT_EQ(TipoPlanoContas(QStringLiteral("9.99")), QString());
+}
+
+TEST_F(Consultas, PrecoDeTabelaEFotoDoProduto) {
+    EXPECT_TRUE(ContarPrecoReferencia(1, QStringLiteral(" par-4x40")));
+    EXPECT_FALSE(ContarPrecoReferencia(2, QStringLiteral("PAR-4X40")));
+    EXPECT_EQ(PrecoTabelaReferencia(1, QStringLiteral("cf-6x100")), C("7.70"));
+    EXPECT_EQ(PrecoTabelaReferencia(1, QStringLiteral("MART-27")), Currency());
+
+    GravarFotoProduto(1, QStringLiteral("/fotos/a.jpg"));
+    GravarFotoProduto(1, QStringLiteral("/fotos/b.jpg"));
+    const ResultSet fotos =
+        Con().Query(QStringLiteral("SELECT FOTO_PATH FROM CAD_PRODUTOS_FOTOS WHERE CODIGO = 1"));
+    ASSERT_EQ(fotos.Linhas.size(), 1u);
+    EXPECT_EQ(fotos.Linhas[0][0].toString(), QStringLiteral("/fotos/b.jpg"));
+}
+
+TEST_F(Consultas, ParcelaComplementarDaEmpresaDaSessaoEEstornoExato) {
+    GSistema->SetEmpresa(2);
+    const QDate data(2026, 3, 10), vencimento(2026, 4, 9);
+    ASSERT_EQ(LancarParcelaComplementarReceber(2, 0, 10, QString(), 1, QStringLiteral("1.01"), Currency(50),
+                                               QStringLiteral("NF10"), vencimento, data),
+              1);
+    // Neighbours the reversal must leave alone: another customer's, another company's, an ordinary
+    // title with the same document.
+    LancarParcelaComplementarReceber(3, 0, 10, QString(), 1, QString(), Currency(7), QStringLiteral("NF10"),
+                                     vencimento, data);
+    Sql(QStringLiteral("INSERT INTO FIN_CTARECEBER (EMPRESA, CLIENTE, DATA, DOCUMENTO, COMPLEMENTAR) "
+                       "VALUES (1, 2, '2026-03-10', 'NF10-(P)', 'S')"));
+    Sql(QStringLiteral("INSERT INTO FIN_CTARECEBER (EMPRESA, CLIENTE, DATA, DOCUMENTO, COMPLEMENTAR) "
+                       "VALUES (2, 2, '2026-03-10', 'NF10-(P)', 'N')"));
+
+    const ResultSet r = Con().Query(QStringLiteral("SELECT EMPRESA, VENDEDOR, VALOR, HISTORICO, QUITADO, "
+                                                   "VENCIMENTO FROM FIN_CTARECEBER WHERE CLIENTE = 2 "
+                                                   "AND COMPLEMENTAR = 'S' AND EMPRESA = 2"));
+    ASSERT_EQ(r.Linhas.size(), 1u);
+    EXPECT_EQ(r.Linhas[0][0].toInt(), 2);
+    EXPECT_EQ(r.Linhas[0][1].toInt(), 0);
+    EXPECT_EQ(r.Linhas[0][2].value<Currency>(), Currency(50));
+    EXPECT_EQ(r.Linhas[0][3].toString(), QStringLiteral("(PARCELA COMPLEMENTAR) NF10"));
+    EXPECT_EQ(r.Linhas[0][4].toString(), QStringLiteral("N"));
+    EXPECT_EQ(r.Linhas[0][5].toDate(), vencimento);
+
+    const QString restantes =
+        QStringLiteral("SELECT COUNT(*) FROM FIN_CTARECEBER WHERE DOCUMENTO = 'NF10-(P)'");
+    EXPECT_EQ(Contar(restantes), 4);
+    EXPECT_EQ(LancarParcelaComplementarReceber(2, 0, 0, QStringLiteral("D"), 0, QString(), Currency(),
+                                               QStringLiteral("NF10"), QDate(), data),
+              1);
+    EXPECT_EQ(Contar(restantes), 3);
+    EXPECT_EQ(Contar(restantes + QStringLiteral(" AND EMPRESA = 2 AND CLIENTE = 2 AND COMPLEMENTAR = 'S'")),
+              0);
+
+    // A seller or customer stored as NULL is found like one stored as 0.
+    Sql(QStringLiteral(
+        "INSERT INTO FIN_CTARECEBER (EMPRESA, CLIENTE, VENDEDOR, DATA, DOCUMENTO, COMPLEMENTAR) "
+        "VALUES (2, NULL, NULL, '2026-03-10', 'AV1-(P)', 'S')"));
+    EXPECT_EQ(LancarParcelaComplementarReceber(0, 0, 0, QStringLiteral("D"), 0, QString(), Currency(),
+                                               QStringLiteral("AV1"), QDate(), data),
+              1);
+}
+
+TEST_F(Consultas, ParcelaComplementarAPagar) {
+    GSistema->SetEmpresa(2);
+    const QDate data(2026, 3, 10);
+    LancarParcelaComplementarPagar(5, QStringLiteral("123"), QStringLiteral("123-[P]"), QString(),
+                                   QStringLiteral("Proveniente de um pagamento parcial: 123"), 1,
+                                   QStringLiteral("2.01"), Currency(30), data.addDays(30), data);
+    Sql(QStringLiteral("INSERT INTO FIN_CTAPAGAR (EMPRESA, FORNECEDOR, DATA, DOCUMENTO, COMPLEMENTAR) "
+                       "VALUES (1, 5, '2026-03-10', '123-[P]', 'S')"));
+    EXPECT_EQ(
+        Contar(QStringLiteral("SELECT COUNT(*) FROM FIN_CTAPAGAR WHERE EMPRESA = 2 AND QUITADO = 'N' AND "
+                              "COMPLEMENTAR = 'S' AND VALOR = 30")),
+        1);
+    EXPECT_EQ(LancarParcelaComplementarPagar(5, QString(), QStringLiteral("123-[P]"), QStringLiteral("D"),
+                                             QString(), 0, QString(), Currency(), QDate(), data),
+              1);
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM FIN_CTAPAGAR WHERE DOCUMENTO = '123-[P]'")), 1);
+}
+
+TEST_F(Consultas, UltimaCompraFiscalPorUnidade) {
+    Sql(QStringLiteral("INSERT INTO COMPRAS (CODIGO, EMPRESA) VALUES (901, 1)"));
+    Sql(QStringLiteral("INSERT INTO COMPRAS (CODIGO, EMPRESA) VALUES (902, 2)"));
+    const QString linha =
+        QStringLiteral("INSERT INTO COMPRAS_ITENS (CODIGO, PRODUTO, DESCRICAO, DATAENTRADA, QUANTIDADE, "
+                       "ICMS, ICMS_VALOR, VBCST, "
+                       "PICMSST) VALUES (%1, 'MP-CF6100', 'CHAVE', '%2', %3, 18, %4, 40, 12)");
+    Sql(linha.arg(901).arg(QStringLiteral("2026-01-05")).arg(4).arg(20));
+    Sql(linha.arg(901).arg(QStringLiteral("2026-02-05")).arg(2).arg(10));
+    Sql(linha.arg(902).arg(QStringLiteral("2026-03-05")).arg(1).arg(99)); // another company's purchase
+
+    auto item = UltimaCompraFiscalProduto(QStringLiteral("1"));
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->ID, 901);
+    EXPECT_EQ(item->CodFabricante, QStringLiteral("MP-CF6100"));
+    EXPECT_EQ(item->QTDE, Currency(2));
+    EXPECT_EQ(item->PICMS, Currency(18));
+    EXPECT_EQ(item->PICMSST, Currency(12));
+    EXPECT_EQ(item->VICMS, Currency(5));
+    EXPECT_EQ(item->VBCST, Currency(20));
+
+    // A line of quantity zero: the rates, and no per-unit values.
+    Sql(linha.arg(901).arg(QStringLiteral("2026-02-20")).arg(0).arg(10));
+    item = UltimaCompraFiscalProduto(QStringLiteral("1"));
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->QTDE, Currency());
+    EXPECT_EQ(item->PICMS, Currency(18));
+    EXPECT_EQ(item->VICMS, Currency());
+    EXPECT_EQ(item->VBCST, Currency());
+
+    EXPECT_FALSE(UltimaCompraFiscalProduto(QStringLiteral(" ")));
+    EXPECT_FALSE(UltimaCompraFiscalProduto(QStringLiteral("3"))); // no manufacturer code
+    EXPECT_FALSE(UltimaCompraFiscalProduto(QStringLiteral("2"))); // never bought
+}
+
+TEST_F(Consultas, FaturasEUltimaVendaDaEmpresaDaSessao) {
+    Sql(QStringLiteral(
+        "INSERT INTO PEDIDOS (CODIGO, EMPRESA, CLIENTE, DATA) VALUES (801, 1, 6, '2026-02-01')"));
+    Sql(QStringLiteral(
+        "INSERT INTO PEDIDOS (CODIGO, EMPRESA, CLIENTE, DATA) VALUES (802, 2, 6, '2026-03-01')"));
+    AtualizarUltimaVendaCliente(6, QStringLiteral("PEDIDO"));
+    const ResultSet r = Con().Query(
+        QStringLiteral("SELECT ULTIMAVENDA_DATA, ULTIMAVENDA_ORIGEM FROM CAD_CLIENTES WHERE CODIGO = 6"));
+    EXPECT_EQ(r.Linhas[0][0].toDate(), QDate(2026, 2, 1));
+    EXPECT_EQ(r.Linhas[0][1].toString(), QStringLiteral("PEDIDO"));
+    EXPECT_THROW(AtualizarUltimaVendaCliente(6, QStringLiteral("pedido")), std::invalid_argument);
+
+    const QString titulo =
+        QStringLiteral("INSERT INTO FIN_CTARECEBER (EMPRESA, IDVENDA, DATA, VENCIMENTO, DOCUMENTO) "
+                       "VALUES (%1, 77, '2026-03-01', '%2', '%3')");
+    Sql(titulo.arg(1).arg(QStringLiteral("2026-05-01"), QStringLiteral("77/2")));
+    Sql(titulo.arg(1).arg(QStringLiteral("2026-04-01"), QStringLiteral("77/1")));
+    Sql(titulo.arg(2).arg(QStringLiteral("2026-04-01"), QStringLiteral("77/1")));
+    Dataset faturas(&Con());
+    AbrirFaturasVenda(faturas, 1, 77);
+    ASSERT_EQ(faturas.RecordCount(), 2);
+    EXPECT_EQ(faturas.FieldByName(QStringLiteral("DOCUMENTO")).AsString(), QStringLiteral("77/1"));
+
+    ExcluirFaturasVenda(0);
+    ExcluirFaturasVenda(77);
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM FIN_CTARECEBER WHERE IDVENDA = 77")), 1);
+}
+
+} // namespace

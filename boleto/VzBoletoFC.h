@@ -1,0 +1,30 @@
+#pragma once
+
+class TVzBoleto;
+
+// The print component as the boleto component sees it: the two are linked both ways, neither owns the
+// other, and each clears its link when the other goes. The printers themselves live in boleto/print.
+class TVzBoletoFC {
+public:
+    TVzBoletoFC() = default;
+    virtual ~TVzBoletoFC();
+    TVzBoletoFC(const TVzBoletoFC&) = delete;
+    TVzBoletoFC& operator=(const TVzBoletoFC&) = delete;
+
+    TVzBoleto* VzBoleto() const { return FVzBoleto; }
+    // Links this component and the boleto component to each other, unlinking both former partners.
+    void SetVzBoleto(TVzBoleto* boleto);
+
+    // The one title to print; negative prints the whole list.
+    int IndiceImprimirIndividual() const { return FIndiceImprimirIndividual; }
+    void SetIndiceImprimirIndividual(int v) { FIndiceImprimirIndividual = v; }
+
+    virtual void Imprimir() = 0;
+    virtual void GerarPDF() = 0;
+    virtual void GerarHTML() = 0;
+    virtual void GerarJPG() = 0;
+
+private:
+    TVzBoleto* FVzBoleto = nullptr;
+    int FIndiceImprimirIndividual = -1;
+};

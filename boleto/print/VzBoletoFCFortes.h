@@ -1,0 +1,12 @@
+#pragma once
+
+#include "VzBoletoFCClass.h"
+
+// The boleto printer on the report engine: builds the chosen layout's pages for the boleto list and
+// prints them, shows them in the preview, or writes them as PDF, HTML or bitmap pictures.
+class TVzBoletoFCFortes : public TVzBoletoFCClass {
+public:
+    TVzBoletoFCFortes() = default;
+
+    void Imprimir() override;
+};

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "boleto/VzBoletoTipos.h"
+#include "platform/report/Relatorio.h"
+
+#include <QImage>
+#include <QStringList>
+
+#include <array>
+
+class TVzBoletoFCFortes;
+class TVzTitulo;
+
+// The reports of one print run: walks the boleto list (or the one title chosen) and fills each band
+// from the title being printed, asking the bank for its codes when the band is about to print.
+class TVzBoletoFCFortesFr {
+public:
+    explicit TVzBoletoFCFortesFr(TVzBoletoFCFortes& boletoFC);
+    TVzBoletoFCFortesFr(const TVzBoletoFCFortesFr&) = delete;
+    TVzBoletoFCFortesFr& operator=(const TVzBoletoFCFortesFr&) = delete;
+
+    int Indice() const { return FIndice; }
+    TVzBoletoFCFortes& BoletoFC() const { return FBoletoFC; }
+    // The title being printed.
+    TVzTitulo& Titulo() const;
+
+    // The report of a layout; the booklet, receipt-on-top, detailed-invoice and thermal layouts are not
+    // drawn yet and raise.
+    TRelatorio& Relatorio(TVzBolLayOut layout);
+
+private:
+    // The texts of one title, read from the title and its bank when its receipt is about to print; the
+    // compensation form shows the same texts.
+    struct TValores {
+        QString CodigoBanco, LocalPagamento, Vencimento, Beneficiario, EnderecoBeneficiario;
+        QString CodigoCedente, DataDocumento, NumeroDocumento, EspecieDoc, Aceite, DataProcessamento;
+        QString NossoNumero, Carteira, EspecieMoeda, ValorDocumento, Instrucoes, Pagador;
+        QString EnderecoPagador, CNPJCPF, Avalista, EnderecoAvalista, Orientacoes;
+        QString CodigoBarras, LinhaDigitavel;
+        // The delivery receipts print the due date and the value also when unset or zero.
+        QString VencimentoSempre, ValorSempre, EnderecoBeneficiarioEntrega, PagadorEntrega;
+    };
+
+    void MontarLayoutBoleto();
+    void MontarCabeca(TBanda& banda);
+    void MontarCorpo(TBanda& banda, bool ficha);
+    void MontarComprovanteEntrega(TBanda& banda);
+    void MontarComprovanteEntrega2(TBanda& banda);
+    void MontarRecebimento(TBanda& banda, double y, const std::array<double, 4>& posicoes, double fim,
+                           double altura);
+    void MontarMotivosNaoEntrega(TBanda& banda, const QRectF& area, int colunas);
+    void LerValores();
+    void LerCodigoBarras();
+    // The title's message followed by the standard instruction lines of the boleto component.
+    QString Instrucoes();
+    bool Registro(int numero);
+
+    TVzBoletoFCFortes& FBoletoFC;
+    int FIndice = 0;
+    QStringList FMensagemPadrao;
+    QImage FLogo;
+    TValores FValores;
+    TRelatorio FLayoutBoleto;
+    TBanda* FComprovanteEntrega = nullptr;  // shown only with lPadraoEntrega
+    TBanda* FComprovanteEntrega2 = nullptr; // shown only with lPadraoEntrega2
+};

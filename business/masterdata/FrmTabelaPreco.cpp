@@ -1,0 +1,508 @@
+#include "FrmTabelaPreco.h"
+
+#include "app/Global.h"
+#include "app/LogExcecao.h"
+#include "app/Sistema.h"
+#include "app/Usuario.h"
+#include "app/frames/FrmFrameBarra.h"
+#include "app/frames/FrmFrameBotoes.h"
+#include "app/lookupedit/IDBEditDialog.h"
+#include "app/searchdialog/FrmEstSearchDialog.h"
+
+#include "platform/db/Dataset.h"
+#include "platform/db/DatasetModel.h"
+#include "platform/report/SaidaRelatorio.h"
+
+#include "business/masterdata/RelatorioTabelaPreco.h"
+
+#include <QButtonGroup>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QEvent>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShortcut>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kModulo = QStringLiteral("Tabela de Preços");
+
+void Registrar(const QString& acao) {
+    if (GUsuario) GUsuario->LogUsuario(kModulo, acao);
+}
+
+// The item grid: only the table's price is typed in, and each change is saved at once.
+class TModeloItens : public DatasetModel {
+public:
+    using DatasetModel::DatasetModel;
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        Qt::ItemFlags f = DatasetModel::flags(index);
+        if (Preco(index)) f |= Qt::ItemIsEditable;
+        return f;
+    }
+    bool setData(const QModelIndex& index, const QVariant& valor, int role) override {
+        if (role != Qt::EditRole || !Preco(index)) return false;
+        bool ok = false;
+        const Currency preco = Currency::Parse(valor.toString(), &ok);
+        if (!ok) return false;
+        return Protegido([&] {
+            Dataset& ds = *GetDataset();
+            ds.SetRecNo(index.row() + 1);
+            ds.Edit();
+            ds.FieldByName(QStringLiteral("PRC_VENDA")).SetAsCurrency(preco);
+            ds.Post();
+        });
+    }
+
+private:
+    bool Preco(const QModelIndex& index) const {
+        return index.isValid() && GetDataset() &&
+               GetDataset()->Fields(FieldIndex(index.column())).FieldName() == QStringLiteral("PRC_VENDA");
+    }
+};
+
+// The table and the fixed condition the user's criteria are added to.
+TIDBEditDialog* Pesquisa(QWidget* dono, const QString& titulo, const QString& origem,
+                         const QString& condicao = {}) {
+    auto* p = new TIDBEditDialog(dono);
+    p->setVisible(false);
+    p->SetConnection(GConexao);
+    p->ConnectionDialog = GConexao;
+    p->DialogCaption = titulo;
+    p->SearchQuery = QStringLiteral("SELECT * FROM ") + origem + QStringLiteral(" WHERE ") + condicao +
+                     QStringLiteral("%WHERE%");
+    p->CountQuery = QStringLiteral("SELECT COUNT(*) FROM ") + origem + QStringLiteral(" WHERE ") + condicao +
+                    QStringLiteral("%WHERE%");
+    p->MaxCriteria = 3;
+    return p;
+}
+
+QLineEdit* SomenteLeitura(QWidget* dono) {
+    auto* e = new QLineEdit(dono);
+    e->setReadOnly(true);
+    return e;
+}
+
+} // namespace
+
+TFrmTabelaPreco::TFrmTabelaPreco(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("FrmTabelaPreco"));
+    setWindowTitle(QStringLiteral("Tabela de Preços"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    db_TabelaPreco = new Dataset(GConexao, this);
+    db_TabelaPreco->setObjectName(QStringLiteral("db_TabelaPreco"));
+    db_TabelaPreco->SetSQL(QStringLiteral("SELECT * FROM TPRECO ORDER BY CODIGO"));
+    db_TabelaPreco->OnNewRecord = [](Dataset& ds) {
+        ds.FieldByName(QStringLiteral("DATA")).SetAsDate(QDate::currentDate());
+        ds.FieldByName(QStringLiteral("AJUSTE_TIPO")).SetAsString(QStringLiteral("NAO"));
+        ds.FieldByName(QStringLiteral("AJUSTE_VALOR")).SetAsCurrency(Currency());
+    };
+    db_TabelaPreco->AfterScroll = [this](Dataset&) { AbrirItens(); };
+    db_TabelaPreco->AfterPost = [this](Dataset& ds) {
+        GTabelaPreco = ds.FieldByName(QStringLiteral("CODIGO")).AsInteger();
+        // The quantity discounts are saved with their table.
+        if (DB_ParametrosDescontos->State() == DatasetState::Edit ||
+            DB_ParametrosDescontos->State() == DatasetState::Insert)
+            DB_ParametrosDescontos->Post();
+        AtualizarBotoes();
+    };
+
+    QryListaProduto = new Dataset(GConexao, this);
+    QryListaProduto->setObjectName(QStringLiteral("QryListaProduto"));
+    QryListaProduto->SetSQL(
+        QStringLiteral("SELECT * FROM TPRECO_REFERENCIAS WHERE CODIGO=:CODIGO ORDER BY REFERENCIA"));
+    QryListaProduto->BeforePost = [this](Dataset& ds) {
+        ds.FieldByName(QStringLiteral("CODIGO"))
+            .SetAsInteger(db_TabelaPreco->FieldByName(QStringLiteral("CODIGO")).AsInteger());
+        ds.FieldByName(QStringLiteral("DTPRECOALTERADO")).SetAsDateTime(QDateTime::currentDateTime());
+    };
+    QryListaProduto->AfterOpen = [this](Dataset& ds) {
+        for (int i = 0; i < ds.FieldCount(); ++i)
+            ds.Fields(i).Visible = false;
+        const std::pair<const char*, const char*> colunas[] = {
+            {"REFERENCIA", "Produto"}, {"DESCRICAO", "Descrição"}, {"PRC_VENDA", "Preço de Venda"}};
+        for (const auto& [campo, titulo] : colunas) {
+            Field& f = ds.FieldByName(QString::fromLatin1(campo));
+            f.Visible = true;
+            f.DisplayLabel = QString::fromUtf8(titulo);
+        }
+        ds.FieldByName(QStringLiteral("PRC_VENDA")).DisplayFormat = QStringLiteral("###,##0.00");
+        AtualizarBotoes();
+    };
+
+    DB_ParametrosDescontos = new Dataset(GConexao, this);
+    DB_ParametrosDescontos->setObjectName(QStringLiteral("DB_ParametrosDescontos"));
+    DB_ParametrosDescontos->SetSQL(
+        QStringLiteral("SELECT * FROM TPRECO_DESCONTOS WHERE CODIGO=:CODIGO ORDER BY "
+                       "QTDE1_PARAM, QTDE2_PARAM, DESCONTO"));
+    DB_ParametrosDescontos->BeforePost = [this](Dataset& ds) {
+        ds.FieldByName(QStringLiteral("CODIGO"))
+            .SetAsInteger(db_TabelaPreco->FieldByName(QStringLiteral("CODIGO")).AsInteger());
+    };
+
+    auto* layout = new QVBoxLayout(this);
+    FrameBarra = new TFrmFrameBarra(this);
+    FrameBarra->LblBarraTitulo->setText(windowTitle());
+    layout->addWidget(FrameBarra);
+    layout->addWidget(CriarCabecalho());
+
+    auto* grade = new QGroupBox(QStringLiteral("Grade de Referências (F9 - Localizar na grade)"), this);
+    auto* lg = new QVBoxLayout(grade);
+    GridItens = new QTableView(grade);
+    GridItens->setObjectName(QStringLiteral("GridItens"));
+    GridItens->setModel(new TModeloItens(QryListaProduto, GridItens));
+    GridItens->horizontalHeader()->setStretchLastSection(true);
+    GridItens->installEventFilter(this);
+    lg->addWidget(GridItens);
+    layout->addWidget(grade, 1);
+    layout->addWidget(CriarProcessos());
+
+    FrameBotoes = new TFrmFrameBotoes(this);
+    FrameBotoes->SetDataSource(db_TabelaPreco);
+    FrameBotoes->DefinirAcao(FrameBotoes->SpbProcurar, [this] { BtnProcurarClick(); });
+    FrameBotoes->DefinirAcao(FrameBotoes->SpbImprimir, [this] { BtnImprimirClick(); });
+    FrameBotoes->DefinirAcao(FrameBotoes->SpbAdicionar, [this] {
+        FrameBotoes->SpbAdicionarClick();
+        CarregarCabecalho();
+        EdNome->setFocus();
+    });
+    layout->addWidget(FrameBotoes);
+
+    PesquisaTabela = Pesquisa(this, QStringLiteral("Procurar Tabela de Preços"), QStringLiteral("TPRECO"));
+    PesquisaTabela->setObjectName(QStringLiteral("PesquisaTabela"));
+    PesquisaTabela->SearchDialogFieldList.Add(QStringLiteral("CODIGO"), QStringLiteral("CODIGO"),
+                                              QStringLiteral("Tabela"), 10, {}, 0, FieldType::Integer);
+    PesquisaTabela->SearchDialogFieldList.Add(QStringLiteral("NOME"), QStringLiteral("NOME"),
+                                              QStringLiteral("Nome"), 40, {}, 0, FieldType::String, true,
+                                              scContains);
+    // Products of the session's company only: the company travels as a parameter of both queries.
+    PesquisaProduto = Pesquisa(this, QStringLiteral("Procurar Produto"), QStringLiteral("VIEW_REFERENCIAS"),
+                               QStringLiteral("EMPRESA=:EMPRESA AND "));
+    PesquisaProduto->setObjectName(QStringLiteral("PesquisaProduto"));
+    PesquisaProduto->SearchDialogFieldList.Add(QStringLiteral("REFERENCIA"), QStringLiteral("REFERENCIA"),
+                                               QStringLiteral("Referência"), 15, {}, 0, FieldType::String);
+    PesquisaProduto->SearchDialogFieldList.Add(QStringLiteral("DESCRICAO"), QStringLiteral("DESCRICAO"),
+                                               QStringLiteral("Descrição"), 40, {}, 0, FieldType::String,
+                                               true, scContains);
+    const auto empresa = [](TIDBEditDialog& e, const QString&) {
+        const int codigo = GSistema ? GSistema->Empresa() : 1;
+        e.SearchQueryDataset().ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(codigo);
+        e.CountQueryDataset().ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(codigo);
+    };
+    PesquisaProduto->OnBeforeExecuteSearchQuery = empresa;
+    PesquisaProduto->OnBeforeExecuteCountQuery = empresa;
+    auto* f8 = new QShortcut(QKeySequence(Qt::Key_F8), GridItens);
+    f8->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(f8, &QShortcut::activated, this, [this] { Protegido([this] { ProcurarProduto(); }); });
+
+    auto* f9 = new QShortcut(QKeySequence(Qt::Key_F9), this);
+    connect(f9, &QShortcut::activated, this, [this] {
+        if (FProcesso.Importando() || !QryListaProduto->Active()) return;
+        const QString atual = QryListaProduto->IsEmpty()
+                                  ? QString()
+                                  : QryListaProduto->FieldByName(QStringLiteral("REFERENCIA")).AsString();
+        bool ok = false;
+        const QString texto = QInputDialog::getText(this, QStringLiteral("Localizar REFERÊNCIA"),
+                                                    QStringLiteral("Informe o código da Referência"),
+                                                    QLineEdit::Normal, atual, &ok);
+        if (ok) LocalizarReferencia(texto);
+    });
+
+    connect(db_TabelaPreco, &Dataset::RecordChanged, this, [this] { CarregarCabecalho(); });
+    connect(db_TabelaPreco, &Dataset::DataChanged, this, [this] { CarregarCabecalho(); });
+    connect(db_TabelaPreco, &Dataset::StateChanged, this, [this] { CarregarCabecalho(); });
+    connect(db_TabelaPreco, &Dataset::Scrolled, this, [this] { CarregarCabecalho(); });
+}
+
+TFrmTabelaPreco::~TFrmTabelaPreco() {
+    if (FMostrada) Registrar(QStringLiteral("Saiu do módulo Tabela de Preços"));
+}
+
+QWidget* TFrmTabelaPreco::CriarCabecalho() {
+    auto* cabecalho = new QWidget(this);
+    auto* l = new QHBoxLayout(cabecalho);
+    auto* dados = new QFormLayout;
+    EdCodigo = SomenteLeitura(cabecalho);
+    EdData = SomenteLeitura(cabecalho);
+    EdNome = new QLineEdit(cabecalho);
+    EdNome->setToolTip(QStringLiteral("Informe o nome da tabela de preço"));
+    dados->addRow(QStringLiteral("Tabela:"), EdCodigo);
+    dados->addRow(QStringLiteral("Data"), EdData);
+    dados->addRow(QStringLiteral("Nome:"), EdNome);
+    connect(EdNome, &QLineEdit::textEdited, this,
+            [this](const QString& t) { Protegido([&] { EditarCabecalho(QStringLiteral("NOME"), t); }); });
+    l->addLayout(dados);
+
+    auto* ajuste = new QGroupBox(QStringLiteral("Reajustar de Preço"), cabecalho);
+    auto* la = new QFormLayout(ajuste);
+    auto* tipos = new QHBoxLayout;
+    RbAjusteNao = new QRadioButton(QStringLiteral("Não"), ajuste);
+    RbAjusteAcrescimo = new QRadioButton(QStringLiteral("Acréscimo"), ajuste);
+    RbAjusteDesconto = new QRadioButton(QStringLiteral("Desconto"), ajuste);
+    const std::pair<QRadioButton*, const char*> tiposAjuste[] = {
+        {RbAjusteNao, "NAO"}, {RbAjusteAcrescimo, "ACRESCIMO"}, {RbAjusteDesconto, "DESCONTO"}};
+    for (const auto& [botao, tipo] : tiposAjuste) {
+        tipos->addWidget(botao);
+        const QString valor = QString::fromLatin1(tipo);
+        connect(botao, &QRadioButton::toggled, this, [this, valor](bool marcado) {
+            if (marcado) Protegido([&] { EditarCabecalho(QStringLiteral("AJUSTE_TIPO"), valor); });
+        });
+    }
+    la->addRow(tipos);
+    EdPercentual = new QLineEdit(ajuste);
+    la->addRow(QStringLiteral("Percentual %"), EdPercentual);
+    connect(EdPercentual, &QLineEdit::textEdited, this, [this](const QString& t) {
+        bool ok = false;
+        const Currency p = Currency::Parse(t, &ok);
+        Protegido([&] {
+            EditarCabecalho(QStringLiteral("AJUSTE_VALOR"), QVariant::fromValue(ok ? p : Currency()));
+        });
+    });
+    l->addWidget(ajuste);
+
+    const auto grupo = [&](const QString& titulo, const QString& rotulo, const QString& tabela,
+                           const QString& campo, QRadioButton*& todos, QRadioButton*& selecionar,
+                           TIDBEditDialog*& edit, QLineEdit*& nome) {
+        auto* caixa = new QGroupBox(titulo, cabecalho);
+        auto* lc = new QFormLayout(caixa);
+        auto* escolha = new QHBoxLayout;
+        todos = new QRadioButton(QStringLiteral("Todos"), caixa);
+        selecionar = new QRadioButton(QStringLiteral("Selecionar"), caixa);
+        todos->setChecked(true);
+        auto* botoes = new QButtonGroup(caixa);
+        botoes->addButton(todos);
+        botoes->addButton(selecionar);
+        escolha->addWidget(todos);
+        escolha->addWidget(selecionar);
+        lc->addRow(escolha);
+        edit = new TIDBEditDialog(caixa);
+        edit->setToolTip(QStringLiteral("Procurar:   Tecle F8 ou clique no botão"));
+        nome = SomenteLeitura(caixa);
+        edit->SetConnection(GConexao);
+        edit->ConnectionDialog = GConexao;
+        edit->SQLdbFazBusca = true;
+        edit->SQLdbSQL = QStringLiteral("SELECT DESCRICAO FROM %1 WHERE CODIGO=:CODIGO").arg(tabela);
+        edit->SQLdbCampoParametro = QStringLiteral("CODIGO");
+        edit->SQLdbCampoRetorno = QStringLiteral("DESCRICAO");
+        edit->SQLdbFocusControl = nome;
+        edit->SetDataBinding(db_TabelaPreco, campo);
+        auto* linha = new QHBoxLayout;
+        linha->addWidget(edit);
+        linha->addWidget(nome, 1);
+        lc->addRow(rotulo, linha);
+        l->addWidget(caixa);
+    };
+    grupo(QStringLiteral("Grupo de Produtos"), QStringLiteral("Grupo:"), QStringLiteral("CAD_GRUPO"),
+          QStringLiteral("GRUPO"), RbGrupoTodos, RbGrupoSelecionar, EdGrupo, EdGrupoNome);
+    grupo(QStringLiteral("Subgrupo de Produtos"), QStringLiteral("Subgrupo:"), QStringLiteral("CAD_SUBGRUPO"),
+          QStringLiteral("SUBGRUPO"), RbSubgrupoTodos, RbSubgrupoSelecionar, EdSubgrupo, EdSubgrupoNome);
+    return cabecalho;
+}
+
+QWidget* TFrmTabelaPreco::CriarProcessos() {
+    auto* caixa = new QGroupBox(QStringLiteral("Processos"), this);
+    auto* l = new QHBoxLayout(caixa);
+    BtnGerarTabela = new QPushButton(QStringLiteral("Gerar Tabela"), caixa);
+    BtnRecalcular = new QPushButton(QStringLiteral("Recalcular Preço"), caixa);
+    BtnRecalcular->setToolTip(QStringLiteral("Recalcular Preço de Venda"));
+    BtnExcluirTudo = new QPushButton(QStringLiteral("Excluir Tudo"), caixa);
+    BtnCancelarProcesso = new QPushButton(QStringLiteral("cancelar processo"), caixa);
+    BtnCancelarProcesso->setVisible(false);
+    Progresso = new QProgressBar(caixa);
+    for (QWidget* w : {static_cast<QWidget*>(BtnGerarTabela), static_cast<QWidget*>(BtnRecalcular),
+                       static_cast<QWidget*>(BtnExcluirTudo), static_cast<QWidget*>(BtnCancelarProcesso)})
+        l->addWidget(w);
+    l->addWidget(Progresso, 1);
+    connect(BtnGerarTabela, &QPushButton::clicked, this,
+            [this] { Protegido([this] { BtnGerarTabelaClick(); }); });
+    connect(BtnRecalcular, &QPushButton::clicked, this,
+            [this] { Protegido([this] { BtnRecalcularClick(); }); });
+    connect(BtnExcluirTudo, &QPushButton::clicked, this,
+            [this] { Protegido([this] { BtnExcluirTudoClick(); }); });
+    connect(BtnCancelarProcesso, &QPushButton::clicked, this, [this] { BtnCancelarProcessoClick(); });
+
+    FProcesso.AoAvancar = [this](int feitos, int total) {
+        Progresso->setMaximum(total);
+        Progresso->setValue(feitos);
+        QCoreApplication::processEvents();
+    };
+    return caixa;
+}
+
+bool TFrmTabelaPreco::eventFilter(QObject* objeto, QEvent* evento) {
+    // Entering the items saves a pending edit of the table first.
+    if (objeto == GridItens && evento->type() == QEvent::FocusIn && db_TabelaPreco->Active())
+        Protegido([this] { TabelaGravada(); });
+    return QWidget::eventFilter(objeto, evento);
+}
+
+void TFrmTabelaPreco::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (FMostrada) return;
+    FMostrada = true;
+    Protegido([this] {
+        Registrar(QStringLiteral("Acessou o módulo Tabela de Preços"));
+        db_TabelaPreco->Open();
+        if (!db_TabelaPreco->IsEmpty())
+            GTabelaPreco = db_TabelaPreco->FieldByName(QStringLiteral("CODIGO")).AsInteger();
+        AbrirItens();
+        FrameBotoes->DesativaEdicao();
+        FrameBotoes->SpbSalvar->setVisible(true);
+        FrameBotoes->SpbCancelar->setVisible(true);
+        CarregarCabecalho();
+    });
+}
+
+void TFrmTabelaPreco::CarregarCabecalho() {
+    if (FCarregando || !db_TabelaPreco->Active()) return;
+    FCarregando = true;
+    const bool vazio = db_TabelaPreco->IsEmpty() && db_TabelaPreco->State() == DatasetState::Browse;
+    const auto campo = [&](const char* nome) {
+        return &db_TabelaPreco->FieldByName(QString::fromLatin1(nome));
+    };
+    EdCodigo->setText(vazio ? QString() : campo("CODIGO")->AsString());
+    EdData->setText(vazio ? QString() : campo("DATA")->AsDate().toString(QStringLiteral("dd/MM/yyyy")));
+    EdNome->setText(vazio ? QString() : campo("NOME")->AsString());
+    const QString tipo = vazio ? QString() : campo("AJUSTE_TIPO")->AsString().trimmed().toUpper();
+    RbAjusteAcrescimo->setChecked(tipo == QStringLiteral("ACRESCIMO"));
+    RbAjusteDesconto->setChecked(tipo == QStringLiteral("DESCONTO"));
+    RbAjusteNao->setChecked(tipo != QStringLiteral("ACRESCIMO") && tipo != QStringLiteral("DESCONTO"));
+    if (!EdPercentual->hasFocus())
+        EdPercentual->setText(vazio ? QString()
+                                    : campo("AJUSTE_VALOR")->AsCurrency().ToString(2, QLatin1Char(',')));
+    FCarregando = false;
+    AtualizarBotoes();
+}
+
+void TFrmTabelaPreco::EditarCabecalho(const QString& campo, const QVariant& valor) {
+    if (FCarregando || !db_TabelaPreco->Active()) return;
+    if (db_TabelaPreco->State() == DatasetState::Browse) {
+        if (db_TabelaPreco->IsEmpty()) return;
+        db_TabelaPreco->Edit();
+        FrameBotoes->AtivaEdicao();
+    }
+    FCarregando = true;
+    db_TabelaPreco->FieldByName(campo).SetValue(valor);
+    FCarregando = false;
+}
+
+int TFrmTabelaPreco::TabelaGravada() {
+    if (db_TabelaPreco->State() == DatasetState::Edit || db_TabelaPreco->State() == DatasetState::Insert)
+        FrameBotoes->SpbSalvarClick();
+    return db_TabelaPreco->FieldByName(QStringLiteral("CODIGO")).AsInteger();
+}
+
+void TFrmTabelaPreco::AbrirItens() {
+    QryListaProduto->Close();
+    DB_ParametrosDescontos->Close();
+    if (!db_TabelaPreco->Active() || db_TabelaPreco->IsEmpty()) {
+        AtualizarBotoes();
+        return;
+    }
+    const int tabela = db_TabelaPreco->FieldByName(QStringLiteral("CODIGO")).AsInteger();
+    QryListaProduto->ParamByName(QStringLiteral("CODIGO")).SetAsInteger(tabela);
+    QryListaProduto->Open();
+    DB_ParametrosDescontos->ParamByName(QStringLiteral("CODIGO")).SetAsInteger(tabela);
+    DB_ParametrosDescontos->Open();
+}
+
+void TFrmTabelaPreco::AtualizarBotoes() {
+    const bool processando = FProcesso.Importando();
+    const bool temTabela = db_TabelaPreco->Active() && !db_TabelaPreco->IsEmpty();
+    const bool temItens = QryListaProduto->Active() && !QryListaProduto->IsEmpty();
+    BtnGerarTabela->setEnabled(!processando && temTabela);
+    BtnRecalcular->setEnabled(!processando && temItens);
+    BtnExcluirTudo->setEnabled(!processando && temItens);
+    BtnCancelarProcesso->setVisible(processando);
+}
+
+void TFrmTabelaPreco::Executar(const std::function<void(int tabela)>& processo) {
+    const int tabela = TabelaGravada();
+    if (tabela <= 0) return;
+    GTabelaPreco = tabela;
+    const auto encerrar = [this] {
+        Progresso->reset();
+        AbrirItens();
+        db_TabelaPreco->Refresh();
+        CarregarCabecalho();
+    };
+    BtnGerarTabela->setEnabled(false);
+    BtnRecalcular->setEnabled(false);
+    BtnExcluirTudo->setEnabled(false);
+    BtnCancelarProcesso->setVisible(true);
+    try {
+        processo(tabela);
+    } catch (...) {
+        encerrar();
+        throw;
+    }
+    encerrar();
+}
+
+void TFrmTabelaPreco::BtnGerarTabelaClick() {
+    Executar([this](int tabela) {
+        FProcesso.GerarTabela(tabela, {RbGrupoSelecionar->isChecked(), RbSubgrupoSelecionar->isChecked()});
+    });
+}
+
+void TFrmTabelaPreco::BtnRecalcularClick() {
+    Executar([this](int tabela) { FProcesso.RecalcularPrecos(tabela); });
+}
+
+void TFrmTabelaPreco::BtnExcluirTudoClick() {
+    Executar([this](int tabela) { FProcesso.ExcluirTudo(tabela); });
+}
+
+void TFrmTabelaPreco::BtnImprimirClick() {
+    if (!db_TabelaPreco->Active() || db_TabelaPreco->IsEmpty()) return;
+    const int tabela = TabelaGravada();
+    GTabelaPreco = tabela;
+    TOpcoesVisualizacao opcoes;
+    opcoes.Titulo = windowTitle();
+    opcoes.Maximizada = true;
+    SaidaRelatorio::Visualizar(RelatorioTabelaPreco(tabela), opcoes, this);
+    Registrar(QStringLiteral("Imprimiu a tabela [%1]").arg(tabela));
+}
+
+void TFrmTabelaPreco::BtnCancelarProcessoClick() {
+    FProcesso.Parar();
+}
+
+void TFrmTabelaPreco::BtnProcurarClick() {
+    if (!db_TabelaPreco->Active() || !PesquisaTabela->Execute()) return;
+    const int tabela = int(PesquisaTabela->ResultFieldAsInteger(QStringLiteral("CODIGO")));
+    if (!db_TabelaPreco->Locate(QStringLiteral("CODIGO"), tabela)) return;
+    GTabelaPreco = tabela;
+    Registrar(QStringLiteral("Procurou e colocalizou a tabela [%1]").arg(tabela));
+}
+
+void TFrmTabelaPreco::ProcurarProduto() {
+    if (FProcesso.Importando() || !QryListaProduto->Active() || !PesquisaProduto->Execute()) return;
+    TabelaGravada();
+    if (QryListaProduto->IsEmpty())
+        QryListaProduto->Append();
+    else
+        QryListaProduto->Edit();
+    QryListaProduto->FieldByName(QStringLiteral("REFERENCIA"))
+        .SetAsString(PesquisaProduto->ResultFieldAsString(QStringLiteral("REFERENCIA")));
+    QryListaProduto->FieldByName(QStringLiteral("DESCRICAO"))
+        .SetAsString(PesquisaProduto->ResultFieldAsString(QStringLiteral("DESCRICAO")));
+    QryListaProduto->Post();
+    AtualizarBotoes();
+}
+
+void TFrmTabelaPreco::LocalizarReferencia(const QString& referencia) {
+    QryListaProduto->Locate(QStringLiteral("REFERENCIA"), referencia.trimmed().toUpper());
+}

@@ -1,0 +1,221 @@
+#include "TabelaPreco.h"
+
+#include "app/Consultas.h"
+#include "app/Funcoes.h"
+#include "app/Global.h"
+#include "app/Mensagens.h"
+#include "app/Sistema.h"
+#include "app/Usuario.h"
+
+#include "platform/db/Connection.h"
+
+#include <QDateTime>
+
+#include <stdexcept>
+
+namespace {
+
+const QString kModulo = QStringLiteral("Tabela de Preços");
+
+Connection& Conexao() {
+    if (!GConexao) throw std::logic_error("Sem conexão com o banco de dados.");
+    return *GConexao;
+}
+
+void Registrar(int tabela, const QString& acao) {
+    GTabelaPreco = tabela;
+    if (GUsuario) GUsuario->LogUsuario(kModulo, acao);
+}
+
+QString NaTabela(int tabela) {
+    return QStringLiteral("Na Tabela de preço [%1], ").arg(tabela);
+}
+
+Currency Moeda(const QVariant& v) {
+    return v.metaType() == QMetaType::fromType<Currency>() ? v.value<Currency>() : Currency();
+}
+
+struct TCabecalho {
+    QString AjusteTipo;
+    Currency AjusteValor;
+    QVariant Grupo, Subgrupo;
+};
+
+TCabecalho LerCabecalho(int tabela) {
+    const ResultSet r = Conexao().Query(
+        QStringLiteral("SELECT AJUSTE_TIPO, AJUSTE_VALOR, GRUPO, SUBGRUPO FROM TPRECO WHERE CODIGO=:CODIGO"),
+        {{QStringLiteral("CODIGO"), tabela}});
+    if (r.Linhas.empty()) throw std::runtime_error("Tabela de preço não encontrada.");
+    const auto& l = r.Linhas.front();
+    TCabecalho c;
+    c.AjusteTipo = l[0].toString().trimmed().toUpper();
+    c.AjusteValor = Moeda(l[1]);
+    c.Grupo = l[2];
+    c.Subgrupo = l[3];
+    return c;
+}
+
+void AvisarFim(bool cancelado) {
+    if (cancelado)
+        MensagemAlerta(QStringLiteral("Importação cancela pelo usuário"));
+    else
+        AvisoSistema(QStringLiteral("Importação concluida com sucesso"));
+}
+
+bool Vazio(const QVariant& v) {
+    return !v.isValid() || v.isNull();
+}
+
+} // namespace
+
+Currency AplicarAjuste(Currency preco, const QString& ajusteTipo, Currency percentual) {
+    const QString tipo = ajusteTipo.trimmed().toUpper();
+    if (tipo.isEmpty() || tipo == QStringLiteral("NAO")) return preco;
+    if (preco <= Currency()) return {};
+    if (tipo == QStringLiteral("DESCONTO")) return AplicarDesconto(preco, percentual);
+    if (tipo == QStringLiteral("ACRESCIMO")) return AplicarAcrescimo(preco, percentual);
+    return {};
+}
+
+int TProcessoTabelaPreco::QuantidadeItens(int tabela) {
+    return Conexao()
+        .QueryValue(QStringLiteral("SELECT COUNT(*) FROM TPRECO_REFERENCIAS WHERE CODIGO=:CODIGO"),
+                    {{QStringLiteral("CODIGO"), tabela}})
+        .toInt();
+}
+
+bool TProcessoTabelaPreco::Processar(int tabela, const std::vector<QVector<QVariant>>& linhas,
+                                     const std::function<void(const QVector<QVariant>&)>& gravar) {
+    FImportando = true;
+    FParar = false;
+    const auto encerrar = [&] {
+        FImportando = false;
+        FParar = false;
+        Conexao().ExecSQL(
+            QStringLiteral("UPDATE TPRECO SET DATAREVISAO=:HOJE WHERE CODIGO=:CODIGO"),
+            {{QStringLiteral("HOJE"), QDate::currentDate()}, {QStringLiteral("CODIGO"), tabela}});
+    };
+    bool cancelado = false;
+    try {
+        const int total = int(linhas.size());
+        int feitos = 0;
+        for (const auto& linha : linhas) {
+            gravar(linha);
+            if (AoAvancar) AoAvancar(++feitos, total);
+            if (FParar) {
+                cancelado = true;
+                break;
+            }
+        }
+    } catch (...) {
+        try {
+            encerrar();
+        } catch (...) {
+            // The first error is the one to report.
+        }
+        throw;
+    }
+    encerrar();
+    return cancelado;
+}
+
+bool TProcessoTabelaPreco::GerarTabela(int tabela, const TFiltroGeracao& filtro) {
+    if (QuantidadeItens(tabela) > 0 &&
+        !MensagemConfirmacao(
+            QStringLiteral("Há itens na grade. \r\nEste processo irá excluir tudo e refazer a "
+                           "grade... Deseja continuar?"))) {
+        Registrar(tabela,
+                  NaTabela(tabela) +
+                      QStringLiteral("tentou gerar (botão \"Gerar Tabela\") grade de itens novamente... "
+                                     "Mas foi impedido(a) pelo sistema porque ja havia itens da grade "
+                                     "da tabela."));
+        return false;
+    }
+    const TCabecalho cabecalho = LerCabecalho(tabela);
+    if ((filtro.PorGrupo && Vazio(cabecalho.Grupo)) || (filtro.PorSubgrupo && Vazio(cabecalho.Subgrupo))) {
+        MensagemAviso(QStringLiteral("Informe o grupo e o subgrupo de produtos a selecionar."));
+        return false;
+    }
+
+    Conexao().ExecSQL(QStringLiteral("DELETE FROM TPRECO_REFERENCIAS WHERE CODIGO=:CODIGO"),
+                      {{QStringLiteral("CODIGO"), tabela}});
+    QString sql = QStringLiteral("SELECT REFERENCIA, DESCRICAO, PRC_VENDA FROM CAD_PRODUTOS WHERE "
+                                 "EMPRESA=:EMPRESA AND REFERENCIA>''");
+    Params parametros{{QStringLiteral("EMPRESA"), GSistema ? GSistema->Empresa() : 1}};
+    if (filtro.PorGrupo) {
+        sql += QStringLiteral(" AND GRUPO=:GRUPO");
+        parametros.ParamByName(QStringLiteral("GRUPO")).SetValue(cabecalho.Grupo);
+    }
+    if (filtro.PorSubgrupo) {
+        sql += QStringLiteral(" AND SUBGRUPO=:SUBGRUPO");
+        parametros.ParamByName(QStringLiteral("SUBGRUPO")).SetValue(cabecalho.Subgrupo);
+    }
+    sql += QStringLiteral(" ORDER BY REFERENCIA");
+    const ResultSet produtos = Conexao().Query(sql, parametros);
+
+    const bool cancelado = Processar(tabela, produtos.Linhas, [&](const QVector<QVariant>& produto) {
+        Params item{{QStringLiteral("CODIGO"), tabela},
+                    {QStringLiteral("REFERENCIA"), produto[0]},
+                    {QStringLiteral("DESCRICAO"), produto[1]},
+                    {QStringLiteral("ALTERADO"), QDateTime::currentDateTime()}};
+        item.ParamByName(QStringLiteral("PRC_VENDA"))
+            .SetAsCurrency(AplicarAjuste(Moeda(produto[2]), cabecalho.AjusteTipo, cabecalho.AjusteValor));
+        Conexao().ExecSQL(
+            QStringLiteral("INSERT INTO TPRECO_REFERENCIAS (CODIGO, REFERENCIA, DESCRICAO, PRC_VENDA, "
+                           "DTPRECOALTERADO) VALUES (:CODIGO, :REFERENCIA, :DESCRICAO, :PRC_VENDA, "
+                           ":ALTERADO)"),
+            item);
+    });
+
+    Registrar(tabela,
+              NaTabela(tabela) + QStringLiteral("gerou uma nova grade de Itens (Referencias), clicando no "
+                                                "botão \"Gerar Tabela\""));
+    if (cancelado)
+        Registrar(tabela,
+                  NaTabela(tabela) + QStringLiteral("cancelou a geração de Itens (Referencias), clicando "
+                                                    "no botão \"cancelar processo\""));
+    AvisarFim(cancelado);
+    return true;
+}
+
+bool TProcessoTabelaPreco::RecalcularPrecos(int tabela) {
+    if (!MensagemConfirmacao(QStringLiteral("Deseja refazer todos os valores?"))) return false;
+    const TCabecalho cabecalho = LerCabecalho(tabela);
+    const ResultSet itens = Conexao().Query(
+        QStringLiteral(
+            "SELECT ID, REFERENCIA FROM TPRECO_REFERENCIAS WHERE CODIGO=:CODIGO ORDER BY REFERENCIA"),
+        {{QStringLiteral("CODIGO"), tabela}});
+
+    const bool cancelado = Processar(tabela, itens.Linhas, [&](const QVector<QVariant>& linha) {
+        const Currency atual = PrecoVendaReferencia(linha[1].toString());
+        Params item{{QStringLiteral("ID"), linha[0]},
+                    {QStringLiteral("ALTERADO"), QDateTime::currentDateTime()}};
+        item.ParamByName(QStringLiteral("PRC_VENDA"))
+            .SetAsCurrency(atual > Currency()
+                               ? AplicarAjuste(atual, cabecalho.AjusteTipo, cabecalho.AjusteValor)
+                               : atual);
+        Conexao().ExecSQL(
+            QStringLiteral(
+                "UPDATE TPRECO_REFERENCIAS SET PRC_VENDA=:PRC_VENDA, DTPRECOALTERADO=:ALTERADO WHERE ID=:ID"),
+            item);
+    });
+
+    Registrar(tabela,
+              NaTabela(tabela) + QStringLiteral("realculou o valor do itens Referencias), clicando no botão "
+                                                "\"Recalcular Preço\""));
+    AvisarFim(cancelado);
+    return true;
+}
+
+bool TProcessoTabelaPreco::ExcluirTudo(int tabela) {
+    if (QuantidadeItens(tabela) > 0 &&
+        !MensagemConfirmacao(
+            QStringLiteral("Há itens na grade. \r\nEste processo irá excluir tudo. Deseja continuar?")))
+        return false;
+    Conexao().ExecSQL(QStringLiteral("DELETE FROM TPRECO_REFERENCIAS WHERE CODIGO=:CODIGO"),
+                      {{QStringLiteral("CODIGO"), tabela}});
+    Registrar(tabela,
+              NaTabela(tabela) + QStringLiteral("deletou todos os itens (Referencias), clicando no botão "
+                                                "\"Excluir Tudo\""));
+    return true;
+}

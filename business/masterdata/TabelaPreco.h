@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/core/Currency.h"
+
+#include <QString>
+
+#include <QVariant>
+#include <QVector>
+
+#include <functional>
+#include <vector>
+
+// A base price adjusted by a price table's kind ("NAO", "ACRESCIMO", "DESCONTO") and percentage. The
+// percentage applies to prices above zero; a percentage of zero keeps the price; a kind with nothing to
+// apply to (a price of zero or less) gives zero.
+Currency AplicarAjuste(Currency preco, const QString& ajusteTipo, Currency percentual);
+
+// Which of the table's stored product group and subgroup limit a generation.
+struct TFiltroGeracao {
+    bool PorGrupo = false;
+    bool PorSubgrupo = false;
+};
+
+// The processes of the price-table screen over the session connection: generation from the product
+// register, recalculation from the current sale prices and removal of every item. Each item row is
+// committed as it is written, so a process stopped by the user or an error keeps what it wrote.
+class TProcessoTabelaPreco {
+public:
+    // After every row: the screen advances its progress bar and lets the window take events (the cancel
+    // button among them).
+    std::function<void(int feitos, int total)> AoAvancar;
+
+    // The user's "cancelar processo": the running process stops after the current row.
+    void Parar() { FParar = true; }
+    bool Importando() const { return FImportando; }
+
+    static int QuantidadeItens(int tabela);
+
+    // "Gerar Tabela". False when the user kept the existing items or the filter lacks its group.
+    bool GerarTabela(int tabela, const TFiltroGeracao& filtro);
+    // "Recalcular Preço". False when the user declined.
+    bool RecalcularPrecos(int tabela);
+    // "Excluir Tudo". False when the user declined.
+    bool ExcluirTudo(int tabela);
+
+private:
+    // Writes row after row with the process state set, until the rows end or the user stops; then the
+    // closing steps every ending shares. An error is passed on after them, never reported as a success.
+    // True when the user stopped it.
+    bool Processar(int tabela, const std::vector<QVector<QVariant>>& linhas,
+                   const std::function<void(const QVector<QVariant>&)>& gravar);
+
+    bool FImportando = false;
+    bool FParar = false;
+};

@@ -1,0 +1,315 @@
+#include "business/masterdata/TabelaPreco.h"
+#include "business/RegistroTelas.h"
+#include "business/masterdata/FrmTabelaPreco.h"
+#include "business/masterdata/RelatorioTabelaPreco.h"
+
+#include "app/Global.h"
+#include "app/Parametros.h"
+#include "app/Sistema.h"
+#include "app/Telas.h"
+#include "app/frames/FrmFrameBotoes.h"
+#include "app/searchdialog/FrmEstSearchDialog.h"
+#include "app/tests/MoedaTeste.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Dataset.h"
+#include "platform/report/SaidaRelatorio.h"
+#include "testsupport/FerramentasPdf.h"
+#include "testsupport/app/MensageiroTeste.h"
+#include "testsupport/app/SessaoTeste.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(AjusteDePreco, PorTipoEPercentual) {
+    struct {
+        const char* preco;
+        const char* tipo;
+        const char* percentual;
+        const char* esperado;
+    } casos[] = {
+        {"100", "DESCONTO", "10", "90"},       {"0", "DESCONTO", "10", "0"},
+        {"100", "ACRESCIMO", "10", "110"},     {"100", "DESCONTO", "0", "100"},
+        {"100", "ACRESCIMO", "0", "100"},      {"100", "NAO", "10", "100"},
+        {"-5", "DESCONTO", "10", "0"},         {"100", "", "10", "100"},
+        {"8.1", "DESCONTO", "12.5", "7.0875"}, {"100", "OUTRO", "10", "0"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(AplicarAjuste(C(c.preco), QString::fromLatin1(c.tipo), C(c.percentual)), C(c.esperado))
+            << c.preco << " " << c.tipo << " " << c.percentual;
+}
+
+// Company 1's demo products plus a group 3 of its own: "Z-B" at 100, "Z-A" at 0, one without a reference,
+// and one of company 2 in the same group; the demo table 1 emptied and set to 10 % off within group 3.
+class TabelaPreco : public TSessaoDemo {
+protected:
+    void SetUp() override {
+        TSessaoDemo::SetUp();
+        GSistema->SetEmpresa(1);
+        banco->Executar({
+            QStringLiteral("INSERT INTO CAD_GRUPO (CODIGO, DESCRICAO) VALUES (3, 'PINTURA')"),
+            QStringLiteral(
+                "INSERT INTO CAD_PRODUTOS (CODIGO, EMPRESA, REFERENCIA, DESCRICAO, GRUPO, PRC_VENDA) "
+                "VALUES (61, 1, 'Z-B', 'ROLO DE PINTURA', 3, 100)"),
+            QStringLiteral(
+                "INSERT INTO CAD_PRODUTOS (CODIGO, EMPRESA, REFERENCIA, DESCRICAO, GRUPO, PRC_VENDA) "
+                "VALUES (62, 1, 'Z-A', 'TRINCHA', 3, 0)"),
+            QStringLiteral(
+                "INSERT INTO CAD_PRODUTOS (CODIGO, EMPRESA, REFERENCIA, DESCRICAO, GRUPO, PRC_VENDA) "
+                "VALUES (63, 1, '', 'SEM REFERENCIA', 3, 5)"),
+            QStringLiteral(
+                "INSERT INTO CAD_PRODUTOS (CODIGO, EMPRESA, REFERENCIA, DESCRICAO, GRUPO, PRC_VENDA) "
+                "VALUES (64, 2, 'Z-C', 'DA OUTRA EMPRESA', 3, 7)"),
+            QStringLiteral("DELETE FROM TPRECO_REFERENCIAS"),
+            QStringLiteral("UPDATE TPRECO SET GRUPO = 3, SUBGRUPO = NULL, AJUSTE_TIPO = 'DESCONTO', "
+                           "AJUSTE_VALOR = 10 WHERE CODIGO = 1"),
+        });
+    }
+
+    // "REFERENCIA=PRECO" of the table's rows in reference order.
+    QStringList Itens(int tabela = 1) {
+        QStringList r;
+        const ResultSet rs =
+            Con().Query(QStringLiteral("SELECT REFERENCIA, PRC_VENDA FROM TPRECO_REFERENCIAS "
+                                       "WHERE CODIGO = :C ORDER BY REFERENCIA"),
+                        {{QStringLiteral("C"), tabela}});
+        for (const auto& l : rs.Linhas)
+            r << l[0].toString() + QLatin1Char('=') + l[1].value<Currency>().ToString(2);
+        return r;
+    }
+    QDate Revisao() {
+        return Con().QueryValue(QStringLiteral("SELECT DATAREVISAO FROM TPRECO WHERE CODIGO = 1")).toDate();
+    }
+
+    TMensageiroTeste::Instalado mensagens;
+    const QString sucesso = QStringLiteral("Importação concluida com sucesso");
+    const QString cancelada = QStringLiteral("Importação cancela pelo usuário");
+};
+
+TEST_F(TabelaPreco, GeraPorGrupoComDescontoEmOrdemDeReferencia) {
+    TProcessoTabelaPreco processo;
+    ASSERT_TRUE(processo.GerarTabela(1, {true, false}));
+    EXPECT_EQ(Itens(), (QStringList{QStringLiteral("Z-A=0.00"), QStringLiteral("Z-B=90.00")}));
+    EXPECT_EQ(Revisao(), QDate::currentDate());
+    EXPECT_TRUE(mensagens->Textos().join(QLatin1Char('|')).contains(sucesso));
+    EXPECT_FALSE(processo.Importando());
+
+    // Every product of the company with a reference, the old rows replaced once the user agrees.
+    mensagens->Respostas = {true};
+    ASSERT_TRUE(processo.GerarTabela(1, {}));
+    EXPECT_EQ(Itens(), (QStringList{QStringLiteral("CF-6X100=7.29"), QStringLiteral("MART-27=28.35"),
+                                    QStringLiteral("PAR-4X40=8.64"), QStringLiteral("TRENA-5M=18.36"),
+                                    QStringLiteral("Z-A=0.00"), QStringLiteral("Z-B=90.00")}));
+}
+
+TEST_F(TabelaPreco, RecusaEGrupoAusente) {
+    TProcessoTabelaPreco processo;
+    processo.GerarTabela(1, {true, false});
+    mensagens->Mensagens.clear();
+    mensagens->Respostas = {false};
+    EXPECT_FALSE(processo.GerarTabela(1, {}));
+    EXPECT_EQ(Itens().size(), 2);
+
+    mensagens->Respostas = {true};
+    EXPECT_FALSE(processo.GerarTabela(1, {true, true}));
+    EXPECT_EQ(Itens().size(), 2);
+    EXPECT_FALSE(mensagens->Textos().join(QLatin1Char('|')).contains(QStringLiteral("sucesso")));
+}
+
+TEST_F(TabelaPreco, CancelarGuardaAsLinhasGravadas) {
+    TProcessoTabelaPreco processo;
+    processo.AoAvancar = [&](int feitos, int) {
+        if (feitos == 2) processo.Parar();
+    };
+    ASSERT_TRUE(processo.GerarTabela(1, {}));
+    EXPECT_EQ(Itens(), (QStringList{QStringLiteral("CF-6X100=7.29"), QStringLiteral("MART-27=28.35")}));
+    const QStringList textos = mensagens->Textos();
+    EXPECT_TRUE(textos.join(QLatin1Char('|')).contains(cancelada));
+    EXPECT_FALSE(textos.join(QLatin1Char('|')).contains(sucesso));
+    EXPECT_EQ(Revisao(), QDate::currentDate());
+    EXPECT_FALSE(processo.Importando());
+}
+
+TEST_F(TabelaPreco, ErroNaGeracaoNaoESucesso) {
+    banco->Executar({
+        QStringLiteral("CREATE EXCEPTION E_TESTE 'linha recusada'"),
+        QStringLiteral("CREATE TRIGGER TPRECO_REFERENCIAS_TESTE FOR TPRECO_REFERENCIAS BEFORE INSERT AS "
+                       "BEGIN IF (NEW.REFERENCIA = 'MART-27') THEN EXCEPTION E_TESTE; END"),
+    });
+    TProcessoTabelaPreco processo;
+    EXPECT_ANY_THROW(processo.GerarTabela(1, {}));
+    EXPECT_EQ(Itens(), QStringList{QStringLiteral("CF-6X100=7.29")});
+    EXPECT_FALSE(mensagens->Textos().join(QLatin1Char('|')).contains(sucesso));
+    EXPECT_EQ(Revisao(), QDate::currentDate());
+    EXPECT_FALSE(processo.Importando());
+}
+
+TEST_F(TabelaPreco, RecalcularEExcluirTudo) {
+    TProcessoTabelaPreco processo;
+    processo.GerarTabela(1, {true, false});
+    Con().ExecSQL(QStringLiteral("UPDATE CAD_PRODUTOS SET PRC_VENDA = 200 WHERE CODIGO = 61"));
+    Con().ExecSQL(QStringLiteral("UPDATE CAD_PRODUTOS SET PRC_VENDA = 10 WHERE CODIGO = 62"));
+
+    mensagens->Respostas = {false};
+    EXPECT_FALSE(processo.RecalcularPrecos(1));
+    EXPECT_EQ(Itens(), (QStringList{QStringLiteral("Z-A=0.00"), QStringLiteral("Z-B=90.00")}));
+    mensagens->Respostas = {true};
+    ASSERT_TRUE(processo.RecalcularPrecos(1));
+    EXPECT_EQ(Itens(), (QStringList{QStringLiteral("Z-A=9.00"), QStringLiteral("Z-B=180.00")}));
+
+    // A table without adjustment copies the current sale prices.
+    Con().ExecSQL(QStringLiteral("UPDATE TPRECO SET AJUSTE_TIPO = 'NAO'"));
+    mensagens->Respostas = {true};
+    processo.RecalcularPrecos(1);
+    EXPECT_EQ(Itens(), (QStringList{QStringLiteral("Z-A=10.00"), QStringLiteral("Z-B=200.00")}));
+
+    mensagens->Respostas = {false};
+    EXPECT_FALSE(processo.ExcluirTudo(1));
+    EXPECT_EQ(Itens().size(), 2);
+    mensagens->Respostas = {true};
+    EXPECT_TRUE(processo.ExcluirTudo(1));
+    EXPECT_TRUE(Itens().isEmpty());
+}
+
+TEST_F(TabelaPreco, ImpressaoEmDuasColunasPorReferencia) {
+    TProcessoTabelaPreco().GerarTabela(1, {});
+    GParametros->Empresa.NomeFantasia = QStringLiteral("VELORA FERRAGENS");
+    QTemporaryDir pasta;
+    const QString pdf = pasta.filePath(QStringLiteral("tabela.pdf"));
+    SaidaRelatorio::SalvarPDF(RelatorioTabelaPreco(1), pdf);
+    const QStringList paginas = PaginasPdf(pdf);
+    ASSERT_EQ(paginas.size(), 1);
+    const QString texto = paginas.first();
+    EXPECT_TRUE(texto.contains(QStringLiteral("TABELA DE PREÇOS: ATACADO")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("EMPRESA: VELORA FERRAGENS")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("Página: 1 de 1")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("Zodovari")));
+    // Two items to a line, in reference order.
+    const QRegularExpression linha(QStringLiteral("CF-6X100.*7,29.*MART-27.*28,35"));
+    EXPECT_TRUE(linha.match(texto).hasMatch()) << texto.toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("Z-A.*0,00.*Z-B.*90,00")).match(texto).hasMatch());
+}
+
+TEST_F(TabelaPreco, TelaGeraECancelaPelosBotoes) {
+    RegistrarTelasNegocio();
+    EXPECT_TRUE(TelaRegistrada(QStringLiteral("TFrmTabelaPreco")));
+
+    TFrmTabelaPreco tela;
+    tela.show();
+    EXPECT_EQ(tela.windowTitle(), QStringLiteral("Tabela de Preços"));
+    EXPECT_TRUE(tela.BtnGerarTabela->isEnabled());
+    EXPECT_FALSE(tela.BtnExcluirTudo->isEnabled());
+    EXPECT_TRUE(tela.RbAjusteDesconto->isChecked());
+
+    tela.RbGrupoSelecionar->setChecked(true);
+    tela.BtnGerarTabela->click();
+    QAbstractItemModel* grade = tela.GridItens->model();
+    ASSERT_EQ(grade->rowCount(), 2);
+    EXPECT_EQ(grade->index(0, 0).data().toString(), QStringLiteral("Z-A"));
+    EXPECT_EQ(grade->index(1, 2).data().toString(), QStringLiteral("90,00"));
+    EXPECT_TRUE(tela.BtnExcluirTudo->isEnabled());
+    EXPECT_FALSE(tela.BtnCancelarProcesso->isVisible());
+
+    // A price typed in the grid is saved at once.
+    ASSERT_TRUE(grade->flags(grade->index(1, 2)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(grade->flags(grade->index(1, 0)) & Qt::ItemIsEditable);
+    EXPECT_TRUE(grade->setData(grade->index(1, 2), QStringLiteral("85,50"), Qt::EditRole));
+    EXPECT_EQ(Itens(), (QStringList{QStringLiteral("Z-A=0.00"), QStringLiteral("Z-B=85.50")}));
+
+    // The cancel button, pressed while the rows are written, stops after the first one.
+    tela.RbGrupoTodos->setChecked(true);
+    mensagens->Respostas = {true};
+    QTimer::singleShot(0, &tela, [&] {
+        EXPECT_TRUE(tela.BtnCancelarProcesso->isVisible());
+        tela.BtnCancelarProcesso->click();
+    });
+    tela.BtnGerarTabela->click();
+    EXPECT_EQ(grade->rowCount(), 1);
+    EXPECT_EQ(Itens(), QStringList{QStringLiteral("CF-6X100=7.29")});
+    EXPECT_EQ(mensagens->Mensagens.last().texto.contains(cancelada), true);
+    EXPECT_FALSE(tela.BtnCancelarProcesso->isVisible());
+    EXPECT_TRUE(tela.BtnGerarTabela->isEnabled());
+}
+
+TEST_F(TabelaPreco, CabecalhoEditadoNaTelaEGravadoAntesDeGerar) {
+    TFrmTabelaPreco tela;
+    tela.show();
+    EXPECT_EQ(tela.EdNome->text(), QStringLiteral("ATACADO"));
+    tela.EdNome->setText(QStringLiteral("ATACADO SUL"));
+    emit tela.EdNome->textEdited(tela.EdNome->text());
+    EXPECT_TRUE(tela.FrameBotoes->SpbSalvar->isEnabled());
+    tela.RbAjusteAcrescimo->click();
+    tela.EdPercentual->setText(QStringLiteral("5,5"));
+    emit tela.EdPercentual->textEdited(tela.EdPercentual->text());
+
+    // The process saves the pending edit first and prices with it.
+    tela.RbGrupoSelecionar->setChecked(true);
+    tela.BtnGerarTabela->click();
+    const ResultSet r =
+        Con().Query(QStringLiteral("SELECT NOME, AJUSTE_TIPO, AJUSTE_VALOR FROM TPRECO WHERE CODIGO = 1"));
+    EXPECT_EQ(r.Linhas[0][0].toString(), QStringLiteral("ATACADO SUL"));
+    EXPECT_EQ(r.Linhas[0][1].toString(), QStringLiteral("ACRESCIMO"));
+    EXPECT_EQ(r.Linhas[0][2].value<Currency>(), C("5.5"));
+    EXPECT_EQ(Itens(), (QStringList{QStringLiteral("Z-A=0.00"), QStringLiteral("Z-B=105.50")}));
+    EXPECT_FALSE(tela.FrameBotoes->SpbSalvar->isEnabled());
+}
+
+// Answers the modal search dialog that the next command opens: each value in turn on the first field, the
+// row found taken when there is one.
+void ResponderPesquisa(TSearchComparison comparacaoUsada, QStringList valores, QList<int>* encontrados) {
+    QTimer::singleShot(0, [comparacaoUsada, valores, encontrados] {
+        auto* d = qobject_cast<TFrmEstSearchDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(d);
+        if (d->FLinhas.isEmpty()) d->AdicionarLinha();
+        QComboBox* campo = d->FLinhas[0].cbxField;
+        campo->setCurrentIndex(campo->findData(0));
+        emit campo->activated(campo->currentIndex());
+        QComboBox* comparacao = d->FLinhas[0].cbxComparison;
+        comparacao->setCurrentIndex(comparacao->findData(int(comparacaoUsada)));
+        ASSERT_GE(comparacao->currentIndex(), 0);
+        emit comparacao->activated(comparacao->currentIndex());
+        for (const QString& v : valores) {
+            d->FLinhas[0].edtValue->setText(v);
+            d->Pesquisar();
+            encontrados->append(d->SearchDataset->Active() ? d->SearchDataset->RecordCount() : 0);
+        }
+        d->Ok();
+        if (d->isVisible()) d->reject();
+    });
+}
+
+TEST_F(TabelaPreco, ProcurarTabelaEProdutoDaEmpresa) {
+    Con().ExecSQL(QStringLiteral("INSERT INTO TPRECO (CODIGO, NOME) VALUES (2, 'VAREJO')"));
+    QTemporaryDir registro;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, registro.path());
+    TFrmTabelaPreco tela;
+    tela.show();
+    QList<int> achados;
+    ResponderPesquisa(scEqual, {QStringLiteral("2")}, &achados);
+    tela.FrameBotoes->SpbProcurar->click();
+    EXPECT_EQ(achados, QList<int>{1});
+    EXPECT_EQ(tela.EdNome->text(), QStringLiteral("VAREJO"));
+    EXPECT_EQ(GTabelaPreco, 2);
+
+    // F8 in the grid of the empty table: another company's product is not offered.
+    achados.clear();
+    ResponderPesquisa(scEqualString, {QStringLiteral("Z-C"), QStringLiteral("Z-B")}, &achados);
+    tela.ProcurarProduto();
+    EXPECT_EQ(achados, (QList<int>{0, 1}));
+    EXPECT_EQ(Itens(2), QStringList{QStringLiteral("Z-B=0.00")});
+    EXPECT_TRUE(tela.BtnExcluirTudo->isEnabled());
+}
+
+} // namespace
