@@ -13,7 +13,8 @@ class Dataset;
 // Settlement and reversal of the title open in a dataset prepared by PrepararTitulo. Each writes the
 // title, its stored procedure's change, the cash-book row, the complementary title and the user-log rows
 // in one transaction: all of them or none. A failure is raised to the caller, and the values typed for
-// the settlement stay in the record, ready for another try.
+// the settlement stay in the record, ready for another try. The dataset is on the session's connection,
+// which the shared complementary-title routines write through.
 class TBaixaTitulo {
 public:
     TBaixaTitulo(Dataset& titulo, const TTipoTitulo& tipo);
