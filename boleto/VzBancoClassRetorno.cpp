@@ -14,12 +14,6 @@
 
 namespace {
 
-// Money fields of a detail record: where each one is and what it fills.
-struct TCampoValor {
-    void (TVzTitulo::*definir)(Currency);
-    int inicio, fim;
-};
-
 constexpr TCampoValor Valores400[] = {
     {&TVzTitulo::SetValorDocumento, 153, 165},      {&TVzTitulo::SetValorDespesaCobranca, 176, 188},
     {&TVzTitulo::SetValorOutrasDespesas, 189, 201}, {&TVzTitulo::SetValorIOF, 215, 227},
@@ -34,12 +28,6 @@ constexpr TCampoValor ValoresSegmentoU[] = {
     {&TVzTitulo::SetValorRecebido, 78, 92},         {&TVzTitulo::SetValorOutrasDespesas, 108, 122},
     {&TVzTitulo::SetValorOutrosCreditos, 123, 137},
 };
-
-template <std::size_t N>
-void LerValores(const TLinhaRetorno& linha, TVzTitulo& titulo, const TCampoValor (&campos)[N]) {
-    for (const TCampoValor& c : campos)
-        (titulo.*c.definir)(linha.Centavos(c.inicio, c.fim));
-}
 
 void AdicionarMotivo(TVzTitulo& titulo, const QString& codigo, const QString& descricao) {
     titulo.MotivoRejeicaoComando().append(codigo);
