@@ -1,6 +1,12 @@
 #include "RegistroTelas.h"
 
 #include "app/Telas.h"
+#include "finance/FrmBaixaTitulo.h"
+#include "finance/FrmComissoes.h"
+#include "finance/FrmContaCorrente.h"
+#include "finance/FrmControleCaixa.h"
+#include "finance/FrmPlanoContas.h"
+#include "finance/FrmTituloFinanceiro.h"
 #include "masterdata/FrmClientes.h"
 #include "masterdata/FrmConta.h"
 #include "masterdata/FrmFornecedores.h"
@@ -12,29 +18,42 @@
 #include "sales/FrmPedidoVenda.h"
 #include "sales/FrmVendaExpressa.h"
 
+namespace {
+
+template <class T> void Registrar(const char* classe) {
+    RegistrarTela(QString::fromLatin1(classe), [](QWidget* dono) { return new T(dono); });
+}
+
+template <class T> void RegistrarRegistro(const char* classe) {
+    RegistrarTela(QString::fromLatin1(classe), [](QWidget* dono) { return TFrmRegistro::Criar<T>(dono); });
+}
+
+template <class T> void RegistrarCrud(const char* classe) {
+    RegistrarTela(QString::fromLatin1(classe), [](QWidget* dono) { return TFrmCrudSimples::Criar<T>(dono); });
+}
+
+} // namespace
+
 void RegistrarTelasNegocio() {
-    RegistrarTela(QStringLiteral("TFrmTabelaPreco"), [](QWidget* dono) { return new TFrmTabelaPreco(dono); });
-    RegistrarTela(QStringLiteral("TFrmVendaExpressa"),
-                  [](QWidget* dono) { return new TFrmVendaExpressa(dono); });
-    RegistrarTela(QStringLiteral("TFrmPedidoVenda"), [](QWidget* dono) { return new TFrmPedidoVenda(dono); });
-    RegistrarTela(QStringLiteral("TFrmClientes"),
-                  [](QWidget* dono) { return TFrmRegistro::Criar<TFrmClientes>(dono); });
-    RegistrarTela(QStringLiteral("TFrmFornecedores"),
-                  [](QWidget* dono) { return TFrmRegistro::Criar<TFrmFornecedores>(dono); });
-    RegistrarTela(QStringLiteral("TFrmColaborador"),
-                  [](QWidget* dono) { return TFrmRegistro::Criar<TFrmColaborador>(dono); });
-    RegistrarTela(QStringLiteral("TFrmProdutos"),
-                  [](QWidget* dono) { return TFrmRegistro::Criar<TFrmProdutos>(dono); });
-    RegistrarTela(QStringLiteral("TFrmConta"),
-                  [](QWidget* dono) { return TFrmCrudSimples::Criar<TFrmConta>(dono); });
-    RegistrarTela(QStringLiteral("TFrmGrupos"),
-                  [](QWidget* dono) { return TFrmCrudSimples::Criar<TFrmGrupos>(dono); });
-    RegistrarTela(QStringLiteral("TFrmSubGrupos"),
-                  [](QWidget* dono) { return TFrmCrudSimples::Criar<TFrmSubGrupos>(dono); });
-    RegistrarTela(QStringLiteral("TFrmTabelaNCM"),
-                  [](QWidget* dono) { return TFrmCrudSimples::Criar<TFrmTabelaNCM>(dono); });
-    RegistrarTela(QStringLiteral("TFrmProdutosQuantidade"),
-                  [](QWidget* dono) { return new TFrmProdutosQuantidade(dono); });
-    RegistrarTela(QStringLiteral("TFrmProdutosPesquisaPreco"),
-                  [](QWidget* dono) { return new TFrmProdutosPesquisaPreco(dono); });
+    Registrar<TFrmTabelaPreco>("TFrmTabelaPreco");
+    Registrar<TFrmVendaExpressa>("TFrmVendaExpressa");
+    Registrar<TFrmPedidoVenda>("TFrmPedidoVenda");
+    Registrar<TFrmProdutosQuantidade>("TFrmProdutosQuantidade");
+    Registrar<TFrmProdutosPesquisaPreco>("TFrmProdutosPesquisaPreco");
+    Registrar<TFrmCtaReceber>("TFrmCtaReceber");
+    Registrar<TFrmCtaPagar>("TFrmCtaPagar");
+    Registrar<TFrmCtaReceberBaixas>("TFrmCtaReceberBaixas");
+    Registrar<TFrmCtaPagarBaixas>("TFrmCtaPagarBaixas");
+    Registrar<TFrmControleCaixa>("TFrmControleCaixa");
+    Registrar<TFrmComissoes>("TFrmComissoes");
+    Registrar<TFrmPlanoContas>("TFrmPlanoContas");
+    RegistrarRegistro<TFrmClientes>("TFrmClientes");
+    RegistrarRegistro<TFrmFornecedores>("TFrmFornecedores");
+    RegistrarRegistro<TFrmColaborador>("TFrmColaborador");
+    RegistrarRegistro<TFrmProdutos>("TFrmProdutos");
+    RegistrarCrud<TFrmConta>("TFrmConta");
+    RegistrarCrud<TFrmGrupos>("TFrmGrupos");
+    RegistrarCrud<TFrmSubGrupos>("TFrmSubGrupos");
+    RegistrarCrud<TFrmTabelaNCM>("TFrmTabelaNCM");
+    RegistrarCrud<TFrmContaCorrente>("TFrmContaCorrente");
 }
