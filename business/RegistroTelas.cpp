@@ -1,9 +1,59 @@
 #include "RegistroTelas.h"
 
-#include "business/masterdata/FrmTabelaPreco.h"
-
 #include "app/Telas.h"
+#include "finance/FrmBaixaTitulo.h"
+#include "finance/FrmComissoes.h"
+#include "finance/FrmContaCorrente.h"
+#include "finance/FrmControleCaixa.h"
+#include "finance/FrmPlanoContas.h"
+#include "finance/FrmTituloFinanceiro.h"
+#include "masterdata/FrmClientes.h"
+#include "masterdata/FrmConta.h"
+#include "masterdata/FrmFornecedores.h"
+#include "masterdata/FrmGrupos.h"
+#include "masterdata/FrmProdutos.h"
+#include "masterdata/FrmProdutosQuantidade.h"
+#include "masterdata/FrmTabelaNCM.h"
+#include "masterdata/FrmTabelaPreco.h"
+#include "sales/FrmPedidoVenda.h"
+#include "sales/FrmVendaExpressa.h"
+
+namespace {
+
+template <class T> void Registrar(const char* classe) {
+    RegistrarTela(QString::fromLatin1(classe), [](QWidget* dono) { return new T(dono); });
+}
+
+template <class T> void RegistrarRegistro(const char* classe) {
+    RegistrarTela(QString::fromLatin1(classe), [](QWidget* dono) { return TFrmRegistro::Criar<T>(dono); });
+}
+
+template <class T> void RegistrarCrud(const char* classe) {
+    RegistrarTela(QString::fromLatin1(classe), [](QWidget* dono) { return TFrmCrudSimples::Criar<T>(dono); });
+}
+
+} // namespace
 
 void RegistrarTelasNegocio() {
-    RegistrarTela(QStringLiteral("TFrmTabelaPreco"), [](QWidget* dono) { return new TFrmTabelaPreco(dono); });
+    Registrar<TFrmTabelaPreco>("TFrmTabelaPreco");
+    Registrar<TFrmVendaExpressa>("TFrmVendaExpressa");
+    Registrar<TFrmPedidoVenda>("TFrmPedidoVenda");
+    Registrar<TFrmProdutosQuantidade>("TFrmProdutosQuantidade");
+    Registrar<TFrmProdutosPesquisaPreco>("TFrmProdutosPesquisaPreco");
+    Registrar<TFrmCtaReceber>("TFrmCtaReceber");
+    Registrar<TFrmCtaPagar>("TFrmCtaPagar");
+    Registrar<TFrmCtaReceberBaixas>("TFrmCtaReceberBaixas");
+    Registrar<TFrmCtaPagarBaixas>("TFrmCtaPagarBaixas");
+    Registrar<TFrmControleCaixa>("TFrmControleCaixa");
+    Registrar<TFrmComissoes>("TFrmComissoes");
+    Registrar<TFrmPlanoContas>("TFrmPlanoContas");
+    RegistrarRegistro<TFrmClientes>("TFrmClientes");
+    RegistrarRegistro<TFrmFornecedores>("TFrmFornecedores");
+    RegistrarRegistro<TFrmColaborador>("TFrmColaborador");
+    RegistrarRegistro<TFrmProdutos>("TFrmProdutos");
+    RegistrarCrud<TFrmConta>("TFrmConta");
+    RegistrarCrud<TFrmGrupos>("TFrmGrupos");
+    RegistrarCrud<TFrmSubGrupos>("TFrmSubGrupos");
+    RegistrarCrud<TFrmTabelaNCM>("TFrmTabelaNCM");
+    RegistrarCrud<TFrmContaCorrente>("TFrmContaCorrente");
 }

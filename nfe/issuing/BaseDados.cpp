@@ -1,13 +1,14 @@
 #include "BaseDados.h"
 
+#include "business/finance/TituloFinanceiro.h"
+
 TBaseDados::TBaseDados(Connection& conexao, QObject* parent)
     : TBaseDadosBase(parent), db_Parametros(&conexao), db_ctaReceber(&conexao), db_CtaPagar(&conexao) {
     setObjectName(QStringLiteral("BaseDados"));
     db_Parametros.SetSQL(QStringLiteral("SELECT * FROM CONFIG_PARAMETROS WHERE EMPRESA=:EMPRESA"));
-    db_ctaReceber.SetSQL(
-        QStringLiteral("SELECT * FROM FIN_CTARECEBER WHERE EMPRESA=:EMPRESA AND CODIGO=:CODIGO"));
-    db_CtaPagar.SetSQL(
-        QStringLiteral("SELECT * FROM FIN_CTAPAGAR WHERE EMPRESA=:EMPRESA AND CODIGO=:CODIGO"));
+    // The finance registers' rules: the session's company, a new title's defaults, a payable's supplier.
+    PrepararTitulo(db_ctaReceber, TituloReceber);
+    PrepararTitulo(db_CtaPagar, TituloPagar);
 }
 
 void TBaseDados::ReabrirParametros(int empresa) {

@@ -1,0 +1,198 @@
+#include "BaixaTitulo.h"
+
+#include "ControleCaixa.h"
+
+#include "app/Consultas.h"
+#include "app/Funcoes.h"
+#include "app/Global.h"
+#include "app/Rotinas.h"
+#include "app/Sistema.h"
+#include "app/Usuario.h"
+#include "platform/core/Formatos.h"
+#include "platform/db/Dataset.h"
+
+#include <QDate>
+
+QString FormatarValorFinanceiro(Currency valor) {
+    return Formatos::FormatarNumero(QStringLiteral("###,##0.00"), valor);
+}
+
+TBaixaTitulo::TBaixaTitulo(Dataset& titulo, const TTipoTitulo& tipo) : FTitulo(titulo), FTipo(tipo) {}
+
+QString TBaixaTitulo::TextoCampo(const char* campo) const {
+    return FTitulo.FieldByName(QString::fromLatin1(campo)).AsString();
+}
+
+Currency TBaixaTitulo::ValorCampo(const char* campo) const {
+    return FTitulo.FieldByName(QString::fromLatin1(campo)).AsCurrency();
+}
+
+QString TBaixaTitulo::RecusaBaixa() const {
+    if (EstaVazio(TextoCampo("DOCUMENTO"))) return QStringLiteral("não há documento para baixar");
+    if (TextoCampo("QUITADO") == QLatin1String("S")) return QStringLiteral("Documento já foi baixado");
+    const Field& pagto = FTitulo.FieldByName(QStringLiteral("DATA_PAGTO"));
+    if (EstaVazio(pagto.Value())) return QStringLiteral("Informe a data de pagamento do Documento");
+    if (FTipo.Receber) {
+        if (pagto.AsDate() < FTitulo.FieldByName(QStringLiteral("DATA")).AsDate())
+            return QStringLiteral("Data de pagamento não pode ser menor que a data do documento");
+        if (ValorCampo("VALOR_PAGO") <= Currency(0)) return QStringLiteral("Informe o valor pago");
+    }
+    return {};
+}
+
+Currency TBaixaTitulo::Saldo() const {
+    return ArredondarValor(ValorCampo("VALOR") - ValorCampo("VALOR_PAGO"));
+}
+
+QString TBaixaTitulo::TituloPergunta() const {
+    return FTipo.Receber ? QStringLiteral("Contas a Receber ") : QStringLiteral("Contas a Pagar ");
+}
+
+QString TBaixaTitulo::PerguntaComplementar() const {
+    return QStringLiteral(
+               "o Valor pago é menor que o valor real. Deseja gerar uma parcela complementar?\r\n") +
+           (FTipo.Receber ? QStringLiteral("\r\n") : QString()) + QStringLiteral("Valor Real.........: ") +
+           FormatarValorFinanceiro(ValorCampo("VALOR")) + QStringLiteral("\r\nValor Pago.........: ") +
+           FormatarValorFinanceiro(ValorCampo("VALOR_PAGO")) + QStringLiteral("\r\nSaldo Complementar.: ") +
+           FormatarValorFinanceiro(Saldo()) + QStringLiteral("\r\n");
+}
+
+QString TBaixaTitulo::NomeParte() const {
+    return FTitulo.GetConnection()
+        ->QueryValue(QStringLiteral("SELECT NOME FROM CAD_CLIENTES WHERE CODIGO=:CODIGO"),
+                     {{QStringLiteral("CODIGO"), FTitulo.FieldByName(FTipo.CampoParte).AsInteger()}})
+        .toString();
+}
+
+void TBaixaTitulo::ExecutarProcedimento(const QString& acao) {
+    Connection& con = *FTitulo.GetConnection();
+    const int codigo = FTitulo.FieldByName(QStringLiteral("CODIGO")).AsInteger();
+    const int parte = FTitulo.FieldByName(FTipo.CampoParte).AsInteger();
+    if (FTipo.Receber)
+        con.ExecSQL(QStringLiteral(
+                        "EXECUTE PROCEDURE SPFIN_CTARECEBER_BAIXAR(:NEMPRESA, :NCODIGO, :NCLIENTE, :ACAO)"),
+                    {{QStringLiteral("NEMPRESA"), GSistema->Empresa()},
+                     {QStringLiteral("NCODIGO"), codigo},
+                     {QStringLiteral("NCLIENTE"), parte},
+                     {QStringLiteral("ACAO"), acao}});
+    else
+        con.ExecSQL(QStringLiteral("EXECUTE PROCEDURE SPCTAPAGAR_MOVTO(:NCODIGO, :NFORNECEDOR, :ACAO)"),
+                    {{QStringLiteral("NCODIGO"), codigo},
+                     {QStringLiteral("NFORNECEDOR"), parte},
+                     {QStringLiteral("ACAO"), acao}});
+}
+
+// The complementary title of this one: written with the balance, or (operacao "D") removed again.
+void TBaixaTitulo::Complementar(const QString& operacao, Currency saldo) {
+    auto inteiro = [&](const char* campo) {
+        return FTitulo.FieldByName(QString::fromLatin1(campo)).AsInteger();
+    };
+    const QString documento = TextoCampo("DOCUMENTO");
+    const QDate data = FTitulo.FieldByName(QStringLiteral("DATA")).AsDate();
+    const QDate vencimento = FTitulo.FieldByName(QStringLiteral("DATA_PAGTO")).AsDate().addDays(30);
+    if (FTipo.Receber)
+        LancarParcelaComplementarReceber(inteiro("CLIENTE"), inteiro("VENDEDOR"), inteiro("NOTAFISCAL"),
+                                         operacao, inteiro("FORMA_PAGTO"), TextoCampo("PLANO_CONTAS"), saldo,
+                                         documento, vencimento, data);
+    else
+        LancarParcelaComplementarPagar(
+            inteiro("FORNECEDOR"), TextoCampo("NOTAFISCAL"), documento + FTipo.SufixoComplementar, operacao,
+            QStringLiteral("Proveniente de um pagamento parcial: ") + documento, inteiro("FORMA_PAGTO"),
+            TextoCampo("PLANO_CONTAS"), saldo, vencimento, data);
+}
+
+template <typename F> void TBaixaTitulo::Gravar(F&& escrever) {
+    QVector<QVariant> digitados;
+    for (int i = 0; i < FTitulo.FieldCount(); ++i)
+        digitados << FTitulo.Fields(i).Value();
+    try {
+        Transaction t(*FTitulo.GetConnection());
+        if (FTitulo.State() == DatasetState::Edit) FTitulo.Post();
+        escrever();
+        t.Commit();
+    } catch (...) {
+        // The save of the record was rolled back with the rest: read it again and put what was typed
+        // back into an edit, so that nothing is lost and the next try writes it.
+        if (FTitulo.State() == DatasetState::Browse) {
+            FTitulo.Refresh();
+            FTitulo.Edit();
+            for (int i = 0; i < FTitulo.FieldCount(); ++i)
+                if (!FTitulo.Fields(i).ReadOnly) FTitulo.Fields(i).SetValue(digitados[i]);
+        }
+        throw;
+    }
+    FTitulo.Refresh();
+}
+
+void TBaixaTitulo::Baixar(bool gerarComplementar) {
+    Gravar([&] {
+        const QString documento = TextoCampo("DOCUMENTO");
+        const Currency pago = ValorCampo("VALOR_PAGO");
+        const QString nome = NomeParte();
+        ExecutarProcedimento(QStringLiteral("BAIXAR"));
+        GTextoLog = (FTipo.Receber ? QStringLiteral("Baixou(quitou) Documento: ")
+                                   : QStringLiteral("Baixou(quitou) Documento. ")) +
+                    QStringLiteral("\r\nDocumento.......: ") + documento +
+                    QStringLiteral("\r\nValor...........: ") + FormatarValorFinanceiro(pago) +
+                    QStringLiteral("\r\n") + FTipo.NomeParte + nome;
+        GUsuario->LogUsuario(FTipo.ModuloBaixa, GTextoLog);
+        BaixarCaixa(*FTitulo.GetConnection(),
+                    QStringLiteral("BAIXA DE PAGAMENTO DO %1 DOCUMENTO Nº :").arg(FTipo.TextoCaixa) +
+                        documento,
+                    pago, FTipo.Receber ? TLadoCaixa::Credito : TLadoCaixa::Debito);
+        const Currency saldo = Saldo();
+        if (gerarComplementar && saldo > Currency(0)) {
+            Complementar(QStringLiteral("I"), saldo);
+            GTextoLog = QStringLiteral("Gerou saldo complementear: \r\nDocumento..........: ") + documento +
+                        QStringLiteral("\r\n") + FTipo.NomeParteLongo + nome +
+                        QStringLiteral("\r\nValor Real.........: ") +
+                        FormatarValorFinanceiro(ValorCampo("VALOR")) +
+                        QStringLiteral("\r\nValor Pago.........: ") + FormatarValorFinanceiro(pago) +
+                        QStringLiteral("\r\nSaldo Complementar.: ") + FormatarValorFinanceiro(saldo);
+            GUsuario->LogUsuario(FTipo.Modulo, GTextoLog);
+        }
+    });
+}
+
+void TBaixaTitulo::Estornar() {
+    Gravar([&] {
+        const QString documento = TextoCampo("DOCUMENTO");
+        // Read before the procedure clears the payment data.
+        const Currency pago = ArredondarValor(ValorCampo("VALOR_PAGO"));
+        const Currency valor = ValorCampo("VALOR");
+        const QString nome = NomeParte();
+        Complementar(QStringLiteral("D"), Currency(0));
+        ExecutarProcedimento(QStringLiteral("ESTORNAR"));
+        BaixarCaixa(*FTitulo.GetConnection(),
+                    QStringLiteral("ESTORNO DE PAGAMENTO DO %1 DOCUMENTO Nº :").arg(FTipo.TextoCaixa) +
+                        documento,
+                    pago, FTipo.Receber ? TLadoCaixa::Debito : TLadoCaixa::Credito);
+        GTextoLog = QStringLiteral("Estornou documento. \r\nDocumento.......: ") + documento +
+                    QStringLiteral("\r\nValor...........: ") + FormatarValorFinanceiro(valor) +
+                    QStringLiteral("\r\n") + FTipo.NomeParte + nome;
+        GUsuario->LogUsuario(FTipo.ModuloBaixa, GTextoLog);
+    });
+}
+
+void TBaixaTitulo::PrepararLocalizado() {
+    if (FTitulo.IsEmpty() || TextoCampo("QUITADO") == QLatin1String("S")) return;
+    if (!FTitulo.FieldByName(QStringLiteral("DATA_PAGTO")).IsNull()) return;
+    FTitulo.Edit();
+    FTitulo.FieldByName(QStringLiteral("DATA_PAGTO")).SetAsDate(QDate::currentDate());
+    FTitulo.Post();
+}
+
+void TBaixaTitulo::CalcularValores() {
+    const Currency valor = ValorCampo("VALOR");
+    const Currency desconto = ValorPercentual(valor, ValorCampo("DESCONTO"));
+    const Currency juros = ValorPercentual(valor, ValorCampo("DESPESAS_JUROS"));
+    const Currency total = ValorCampo("DESPESAS_BOLETO") + juros + ValorCampo("DESPESAS_CARTORIO") +
+                           ValorCampo("DESPESAS_MULTA");
+    auto definir = [&](const char* campo, Currency v) {
+        FTitulo.FieldByName(QString::fromLatin1(campo)).SetAsCurrency(v);
+    };
+    definir("DESCONTOVALOR", desconto);
+    definir("DESPESAS_JUROSVALOR", juros);
+    definir("DESPESAS_TOTAL", total);
+    definir("VALOR_PAGO", valor - desconto + total);
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "TituloFinanceiro.h"
+
+#include "platform/core/Currency.h"
+
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+class Dataset;
+
+// Settlement and reversal of the title open in a dataset prepared by PrepararTitulo. Each writes the
+// title, its stored procedure's change, the cash-book row, the complementary title and the user-log rows
+// in one transaction: all of them or none. A failure is raised to the caller, and the values typed for
+// the settlement stay in the record, ready for another try. The dataset is on the session's connection,
+// which the shared complementary-title routines write through.
+class TBaixaTitulo {
+public:
+    TBaixaTitulo(Dataset& titulo, const TTipoTitulo& tipo);
+
+    // The first refusal of a settlement, or an empty text when it may go on. The payable screen asks its
+    // own questions about the amount and the account; it has no check of the payment date.
+    QString RecusaBaixa() const;
+    // VALOR − VALOR_PAGO, two decimals by ABNT; zero or less means nothing is left to complement.
+    Currency Saldo() const;
+    // The question offering the complementary title, and its box's title.
+    QString PerguntaComplementar() const;
+    QString TituloPergunta() const;
+
+    void Baixar(bool gerarComplementar);
+    void Estornar();
+
+    // A located title that is still open and has no payment date gets today's, and is saved; a stored
+    // payment date is kept.
+    void PrepararLocalizado();
+    // Discount and interest as amounts of their percentages of VALOR, the total of costs, and the amount
+    // to receive from them.
+    void CalcularValores();
+
+private:
+    void ExecutarProcedimento(const QString& acao);
+    void Complementar(const QString& operacao, Currency saldo);
+    QString NomeParte() const;
+    QString TextoCampo(const char* campo) const;
+    Currency ValorCampo(const char* campo) const;
+    // Runs a write; on failure puts the record back into edit with the values it had, then raises.
+    template <typename F> void Gravar(F&& escrever);
+
+    Dataset& FTitulo;
+    const TTipoTitulo& FTipo;
+};
+
+// "###,##0.00", as the finance texts show amounts.
+QString FormatarValorFinanceiro(Currency valor);

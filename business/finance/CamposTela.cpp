@@ -1,0 +1,74 @@
+#include "CamposTela.h"
+
+#include "app/Global.h"
+#include "app/dbcontroles/DBEdit.h"
+#include "app/dbcontroles/DBRadioGroup.h"
+#include "app/lookupedit/IDBEditDialog.h"
+#include "app/searchdialog/FrmEstSearchDialog.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+void TCamposTela::Linha(const QString& legenda, QWidget* controle) {
+    const int linha = FLayout->rowCount();
+    auto* rotulo = new QLabel(legenda);
+    rotulo->setBuddy(controle);
+    FLayout->addWidget(rotulo, linha, 0);
+    FLayout->addWidget(controle, linha, 1);
+}
+
+TDBEdit* TCamposTela::Texto(const QString& legenda, const QString& campo, bool somenteLeitura) {
+    auto* e = new TDBEdit;
+    e->setObjectName(QStringLiteral("edt") + campo);
+    e->SetCampo(FDataset, campo);
+    e->setReadOnly(somenteLeitura);
+    Linha(legenda, e);
+    return e;
+}
+
+TDBRadioGroup* TCamposTela::Lista(const QString& legenda, const QString& campo, const QStringList& itens,
+                                  const QStringList& valores) {
+    auto* g = new TDBRadioGroup(legenda, nullptr, std::min<int>(int(itens.size()), 6));
+    g->setObjectName(QStringLiteral("rg") + campo);
+    for (int i = 0; i < itens.size(); ++i)
+        g->AdicionarItem(itens[i], valores.value(i, itens[i]));
+    g->SetCampo(FDataset, campo);
+    FLayout->addWidget(g, FLayout->rowCount(), 0, 1, 2);
+    return g;
+}
+
+TIDBEditDialog* TCamposTela::Consulta(const QString& legenda, const QString& campo, const QString& sql,
+                                      const QString& retorno, const QString& pesquisa,
+                                      const QStringList& camposPesquisa) {
+    auto* caixa = new QWidget;
+    auto* l = new QHBoxLayout(caixa);
+    l->setContentsMargins(0, 0, 0, 0);
+    auto* e = new TIDBEditDialog(caixa);
+    e->setObjectName(QStringLiteral("dbEdit") + campo);
+    auto* nome = new QLineEdit(caixa);
+    nome->setObjectName(QStringLiteral("edtNome") + campo);
+    nome->setReadOnly(true);
+    l->addWidget(e);
+    l->addWidget(nome, 1);
+    e->SetConnection(GConexao);
+    e->ConnectionDialog = GConexao;
+    e->SetDataBinding(FDataset, campo);
+    e->SQLdbFazBusca = true;
+    e->SQLdbSQL = sql;
+    e->SQLdbCampoParametro = QStringLiteral("CODIGO");
+    e->SQLdbCampoRetorno = retorno;
+    e->SQLdbFocusControl = nome;
+    e->SearchQuery = pesquisa;
+    e->MaxCriteria = 2;
+    for (const QString& c : camposPesquisa) {
+        const QString nomeCampo = c.section(QLatin1Char('='), 0, 0);
+        e->SearchDialogFieldList.Add(nomeCampo, nomeCampo, c.section(QLatin1Char('='), 1), 30, {}, 0,
+                                     nomeCampo == QLatin1String("CODIGO") ? FieldType::Integer
+                                                                          : FieldType::String,
+                                     true, nomeCampo == QLatin1String("CODIGO") ? scEqual : scContains);
+    }
+    Linha(legenda, caixa);
+    return e;
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+class Dataset;
+class QGridLayout;
+class QLineEdit;
+class QWidget;
+class TDBEdit;
+class TDBRadioGroup;
+class TIDBEditDialog;
+
+// Builds the labelled data-aware fields of the finance screens, one per call, on the next line of a
+// grid layout.
+class TCamposTela {
+public:
+    TCamposTela(QGridLayout* layout, Dataset* dataset) : FLayout(layout), FDataset(dataset) {}
+
+    TDBEdit* Texto(const QString& legenda, const QString& campo, bool somenteLeitura = false);
+    // A list of values: one radio button per item, each storing its value.
+    TDBRadioGroup* Lista(const QString& legenda, const QString& campo, const QStringList& itens,
+                         const QStringList& valores);
+    // A code looked up in `sql` (one parameter, CODIGO) whose `retorno` is shown beside it; F8 searches
+    // `pesquisa` (with %WHERE%) over the fields given as "CAMPO=Rótulo".
+    TIDBEditDialog* Consulta(const QString& legenda, const QString& campo, const QString& sql,
+                             const QString& retorno, const QString& pesquisa,
+                             const QStringList& camposPesquisa);
+    void Linha(const QString& legenda, QWidget* controle);
+
+private:
+    QGridLayout* FLayout;
+    Dataset* FDataset;
+};

@@ -1,0 +1,215 @@
+#include "FrmBaixaTitulo.h"
+
+#include "BaixaTitulo.h"
+#include "CamposTela.h"
+#include "FrmTituloFinanceiro.h"
+
+#include "app/Global.h"
+#include "app/LogExcecao.h"
+#include "app/Mensageiro.h"
+#include "app/Mensagens.h"
+#include "app/Sistema.h"
+#include "app/dbcontroles/DBEdit.h"
+#include "app/frames/FrmFrameBarra.h"
+#include "app/lookupedit/IDBEditDialog.h"
+#include "app/searchdialog/FrmEstSearchDialog.h"
+#include "platform/db/Dataset.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+TFrmBaixaTitulo::TFrmBaixaTitulo(const TTipoTitulo& tipo, QWidget* parent)
+    : TFrmFinanceiro(tipo.Receber ? QStringLiteral("FrmCtaReceberBaixas")
+                                  : QStringLiteral("FrmCtaPagarBaixas"),
+                     tipo.Receber ? QStringLiteral("Contas a Receber - Recebimento de Titulos")
+                                  : QStringLiteral("Contas a Pagar - Pagamento de Titulos"),
+                     tipo.Receber ? QStringLiteral("Contas a Receber - Baixar Recebimento de Cliente")
+                                  : QStringLiteral(" Contas a Pagar - Baixar Pagamento de Fornecedor"),
+                     parent),
+      FTipo(tipo) {
+    const bool r = tipo.Receber;
+    auto* layout = FLayoutTela;
+    db_Titulo = new Dataset(GConexao, this);
+    db_Titulo->setObjectName(r ? QStringLiteral("db_CtaReceber") : QStringLiteral("db_CtaPagar"));
+    PrepararTitulo(*db_Titulo, tipo);
+    connect(db_Titulo, &Dataset::Scrolled, this, [this] { AtualizarLegenda(); });
+    connect(db_Titulo, &Dataset::DataChanged, this, [this] { AtualizarLegenda(); });
+
+    auto* grade = new QGridLayout;
+    layout->addLayout(grade);
+    TCamposTela c(grade, db_Titulo);
+    c.Texto(QStringLiteral("Data:"), QStringLiteral("DATA"), true);
+    c.Texto(QStringLiteral("Vencimento:"), QStringLiteral("VENCIMENTO"), true);
+    c.Texto(QStringLiteral("Documento:"), QStringLiteral("DOCUMENTO"), true);
+    c.Texto(QStringLiteral("Nosso Número:"), QStringLiteral("NOSSONUMERO"), true);
+    c.Consulta(r ? QStringLiteral("Cliente") : QStringLiteral("Fornecedor"), tipo.CampoParte,
+               QStringLiteral("SELECT * FROM CAD_CLIENTES WHERE CODIGO=:CODIGO"), QStringLiteral("NOME"),
+               QStringLiteral("SELECT * FROM CAD_CLIENTES WHERE %WHERE%"), {QStringLiteral("NOME=NOME:")})
+        ->setEnabled(false);
+    c.Texto(QStringLiteral("Valor Documento"), QStringLiteral("VALOR"), true);
+    edtDataPagto = c.Texto(QStringLiteral("Data Pagamento"), QStringLiteral("DATA_PAGTO"));
+    edtValorPago = c.Texto(r ? QStringLiteral("Valor Recebido") : QStringLiteral("Valor Pago"),
+                           QStringLiteral("VALOR_PAGO"));
+    c.Texto(QStringLiteral("Desconto %"), QStringLiteral("DESCONTO"));
+    c.Texto(QStringLiteral("Juros %"), QStringLiteral("DESPESAS_JUROS"));
+    c.Texto(QStringLiteral("Valor Multa:"), QStringLiteral("DESPESAS_MULTA"));
+    c.Texto(QStringLiteral("Despesas Cartório:"), QStringLiteral("DESPESAS_CARTORIO"));
+    c.Texto(QStringLiteral("Outras Despesas"), QStringLiteral("DESPESAS_BOLETO"))
+        ->setToolTip(QStringLiteral("Outras despesas (valor do boleto, etc..)"));
+    c.Texto(QStringLiteral("Despesa Total"), QStringLiteral("DESPESAS_TOTAL"), true);
+    c.Texto(QStringLiteral("Histórico"), QStringLiteral("HISTORICO"));
+    dbEditConta = c.Consulta(r ? QStringLiteral("Creditar em Conta Corrente")
+                               : QStringLiteral("Debitar em Conta Corrente"),
+                             QStringLiteral("CONTA_CREDITO"), ConsultasFinanceiro::ContaCorrenteSql(),
+                             QStringLiteral("DADOS_CONTA"), ConsultasFinanceiro::ContaCorrentePesquisa(),
+                             {QStringLiteral("DADOS_CONTA=CONTA CORRENTE:")});
+    c.Consulta(QStringLiteral("Conta Caixa:"), QStringLiteral("CONTACAIXA"),
+               ConsultasFinanceiro::ContaCaixaSql(), QStringLiteral("NOME"),
+               ConsultasFinanceiro::ContaCaixaPesquisa(),
+               {QStringLiteral("CODIGO=CÓDIGO:"), QStringLiteral("NOME=NOME DA CONTA:")});
+    const QString natureza = r ? QStringLiteral("CREDITO") : QStringLiteral("DEBITO");
+    c.Consulta(QStringLiteral("Plano de Contas"), QStringLiteral("PLANO_CONTAS"),
+               QStringLiteral("SELECT * FROM VIEW_PLANOCONTAS WHERE CODIGO_PLANO=:CODIGO AND TIPO='%1'")
+                   .arg(natureza),
+               QStringLiteral("NOME"),
+               QStringLiteral("SELECT * FROM VIEW_PLANOCONTAS WHERE TIPO='%1' AND %WHERE%").arg(natureza),
+               {QStringLiteral("CODIGO_PLANO=CÓDIGO"), QStringLiteral("NOME=PLANO DE CONTA")});
+    layout->addStretch();
+
+    dbDlgProcurar = CriarPesquisa(QStringLiteral("dbDlgProcurar"));
+    AoFechar = [this] {
+        if (db_Titulo->State() == DatasetState::Edit) db_Titulo->Cancel();
+        FecharTitulo(*db_Titulo);
+    };
+
+    auto* botoes = new QHBoxLayout;
+    layout->addLayout(botoes);
+    auto botao = [&](const QString& texto, const QString& dica, const QString& nome,
+                     void (TFrmBaixaTitulo::*acao)(), Qt::Key tecla) {
+        auto* b = new QPushButton(texto, this);
+        b->setObjectName(nome);
+        b->setToolTip(dica);
+        botoes->addWidget(b);
+        if (acao)
+            connect(b, &QPushButton::clicked, this,
+                    [this, acao] { Protegido([this, acao] { (this->*acao)(); }); });
+        if (!r && tecla != Qt::Key_unknown)
+            connect(new QShortcut(QKeySequence(tecla), this), &QShortcut::activated, b, &QPushButton::click);
+        return b;
+    };
+    btnLocalizar = botao(r ? QStringLiteral("&Localizar") : QStringLiteral("&Localizar (F7)"),
+                         QStringLiteral("Localizar Registro"), QStringLiteral("btnLocalizar"),
+                         &TFrmBaixaTitulo::btnLocalizarClick, Qt::Key_F7);
+    btnBaixar = botao(r ? QStringLiteral("&Baixar") : QStringLiteral("&Baixar (F4)"),
+                      QStringLiteral("Salvar registro"), QStringLiteral("btnBaixar"),
+                      &TFrmBaixaTitulo::btnBaixarClick, Qt::Key_F4);
+    btnCancelar = botao(r ? QStringLiteral("&Cancelar") : QStringLiteral("&Cancelar (F5)"),
+                        QStringLiteral("Cancelar Edição"), QStringLiteral("btnCancelar"),
+                        &TFrmBaixaTitulo::btnCancelarClick, Qt::Key_F5);
+    btnEstornar = botao(r ? QStringLiteral("Estornar") : QStringLiteral("Estornar (F6)"),
+                        QStringLiteral("Reabir documento"), QStringLiteral("btnEstornar"),
+                        &TFrmBaixaTitulo::btnEstornarClick, Qt::Key_F6);
+    btnSair = botao(r ? QStringLiteral("Sair Esc") : QStringLiteral("Sai&r (Esc)"),
+                    r ? QStringLiteral("Sair do contas a receber") : QString(), QStringLiteral("btnSair"),
+                    nullptr, Qt::Key_unknown);
+    connect(btnSair, &QPushButton::clicked, this, &QWidget::close);
+}
+
+TFrmBaixaTitulo::~TFrmBaixaTitulo() = default;
+
+bool TFrmBaixaTitulo::TituloAberto() const {
+    return db_Titulo->Active() && !db_Titulo->IsEmpty();
+}
+
+QString TFrmBaixaTitulo::Legenda(const QString& estado) const {
+    const QString base =
+        FTipo.Receber ? QStringLiteral("Contas a Receber") : QStringLiteral("Contas a Pagar");
+    return estado.isEmpty() ? base : base + QStringLiteral(" - ") + estado;
+}
+
+void TFrmBaixaTitulo::AtualizarLegenda() {
+    if (!TituloAberto()) return;
+    const bool quitado = db_Titulo->FieldByName(QStringLiteral("QUITADO")).AsString() == QLatin1String("S");
+    setWindowTitle(
+        Legenda(quitado ? QStringLiteral("[Titulo já foi baixado]") : QStringLiteral("[Titulo Aberto]")));
+}
+
+void TFrmBaixaTitulo::btnLocalizarClick() {
+    if (db_Titulo->State() == DatasetState::Edit) db_Titulo->Cancel();
+    ConfigurarPesquisaTitulos(*dbDlgProcurar, FTipo, TUsoPesquisaTitulo::Baixa);
+    if (!dbDlgProcurar->Execute()) return;
+    AbrirTitulo(*db_Titulo, int(dbDlgProcurar->ResultFieldAsInteger(QStringLiteral("CODIGO"))));
+    TBaixaTitulo(*db_Titulo, FTipo).PrepararLocalizado();
+    AtualizarLegenda();
+    edtDataPagto->setFocus();
+}
+
+void TFrmBaixaTitulo::btnCancelarClick() {
+    if (db_Titulo->State() == DatasetState::Edit || db_Titulo->State() == DatasetState::Insert)
+        db_Titulo->Cancel();
+    FecharTitulo(*db_Titulo);
+    if (FTipo.Receber) setWindowTitle(Legenda({}));
+}
+
+void TFrmBaixaTitulo::btnBaixarClick() {
+    if (!TituloAberto()) {
+        AvisoSistema(QStringLiteral("Primeiro você deve localize um documento"));
+        return;
+    }
+    TBaixaTitulo baixa(*db_Titulo, FTipo);
+    const QString recusa = baixa.RecusaBaixa();
+    if (!recusa.isEmpty()) {
+        MensagemAlerta(recusa);
+        if (recusa.startsWith(QStringLiteral("Informe a data"))) edtDataPagto->setFocus();
+        return;
+    }
+    if (!FTipo.Receber) {
+        if (db_Titulo->FieldByName(QStringLiteral("VALOR_PAGO")).AsCurrency() <= Currency(0) &&
+            MensagemConfirmacao(
+                QStringLiteral("Campo Valor Pago está sem valor, deseja cancelar baixa e corrigir? "))) {
+            edtValorPago->setFocus();
+            return;
+        }
+        if (db_Titulo->FieldByName(QStringLiteral("CONTA_CREDITO")).IsNull() &&
+            MensagemConfirmacao(
+                QStringLiteral("Você não definou uma conta bancária para este crédito. Deseja corrigir?"))) {
+            dbEditConta->Editor()->setFocus();
+            return;
+        }
+    }
+    // Asked before anything is written, so that no transaction stays open while the user decides.
+    const bool complementar = baixa.Saldo() > Currency(0) &&
+                              Mensageiro().Confirmar(baixa.TituloPergunta(), baixa.PerguntaComplementar());
+    baixa.Baixar(complementar);
+    if (db_Titulo->FieldByName(QStringLiteral("QUITADO")).AsString() == QLatin1String("S"))
+        setWindowTitle(Legenda(FTipo.Receber ? QStringLiteral("[Titulo baixado]")
+                                             : QStringLiteral("[Titulo já foi baixado]")));
+    MensagemInformacao(QStringLiteral("Baixa realizada com sucesso!"));
+    FecharTitulo(*db_Titulo);
+    btnLocalizar->setFocus();
+}
+
+void TFrmBaixaTitulo::btnEstornarClick() {
+    if (!TituloAberto()) {
+        AvisoSistema(QStringLiteral("Primeiro você deve localize um documento"));
+        return;
+    }
+    if (db_Titulo->FieldByName(QStringLiteral("QUITADO")).AsString() != QLatin1String("S")) {
+        MensagemAlerta(QStringLiteral("Documento não foi baixado, não há o que estornar"));
+        return;
+    }
+    if (!MensagemConfirmacao(QStringLiteral("Confirma estorno do documento?"))) return;
+    const QString documento = db_Titulo->FieldByName(QStringLiteral("DOCUMENTO")).AsString();
+    TBaixaTitulo(*db_Titulo, FTipo).Estornar();
+    if (db_Titulo->FieldByName(QStringLiteral("QUITADO")).AsString() == QLatin1String("N"))
+        setWindowTitle(Legenda(QStringLiteral("[Titulo Aberto]")));
+    MensagemInformacao(QStringLiteral("Documento ") + documento + QStringLiteral(" foi reaberto."));
+    FecharTitulo(*db_Titulo);
+    btnLocalizar->setFocus();
+}

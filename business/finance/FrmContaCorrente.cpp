@@ -1,0 +1,170 @@
+#include "FrmContaCorrente.h"
+
+#include "CamposTela.h"
+#include "ContaCorrente.h"
+
+#include "app/Global.h"
+#include "app/LogExcecao.h"
+#include "app/Sistema.h"
+#include "app/dbcontroles/DBEdit.h"
+#include "app/dbcontroles/DBMemo.h"
+#include "app/dbcontroles/DBRadioGroup.h"
+#include "app/frames/FrmFrameBarra.h"
+#include "app/frames/FrmFrameBotoes.h"
+#include "app/lookupedit/IDBEditDialog.h"
+#include "app/searchdialog/FrmEstSearchDialog.h"
+#include "platform/db/Dataset.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+
+TFrmContaCorrente::TFrmContaCorrente(QWidget* parent) : TFrmCrudSimples(parent) {
+    setObjectName(QStringLiteral("FrmContaCorrente"));
+    FrmFrameBarra1->LblBarraTitulo->setText(QStringLiteral("Cadastro de Conta Corrente"));
+    PrepararContasCorrentes(*dbTabela);
+    auto novo = dbTabela->OnNewRecord;
+    dbTabela->OnNewRecord = [this, novo](Dataset& ds) {
+        dbTabelaNewRecord(ds);
+        novo(ds);
+    };
+    connect(dbTabela, &Dataset::Scrolled, this, [this] { ContaAtualDaLinha(); });
+
+    dbEditPesquisar->SearchQuery =
+        QStringLiteral("SELECT * FROM VIEW_CONTA_CORRENTE_DADOS\r\nWHERE\r\nEMPRESA=%1 AND "
+                       "%WHERE%")
+            .arg(GSistema->Empresa());
+    dbEditPesquisar->SearchDialogFieldList.Delete(QStringLiteral("DESCRICAO"));
+    dbEditPesquisar->SearchDialogFieldList.Add(QStringLiteral("DADOS_CONTA"), QStringLiteral("DADOS_CONTA"),
+                                               QStringLiteral("DADOS DA CONTA:"), 90, {}, 0,
+                                               FieldType::String, true, scContains, scUpper);
+    FColunasGrade = {{QStringLiteral("CODIGO"), QStringLiteral("Código")},
+                     {QStringLiteral("BANCO"), QStringLiteral("Cód Banco")},
+                     {QStringLiteral("AGENCIA"), QStringLiteral("Agência")},
+                     {QStringLiteral("CTA_CORRENTE"), QStringLiteral("Conta Corrente")},
+                     {QStringLiteral("NOME_CORRENTISTA"), QStringLiteral("Correntisa")},
+                     {QStringLiteral("NOME_AGENCIA"), QStringLiteral("Nome da Agência")},
+                     {QStringLiteral("SALDOINICIAL"), QStringLiteral("Saldo Inicial")}};
+
+    EditNome->SetCampo(dbTabela, QStringLiteral("NOME_CORRENTISTA"));
+    lblNome->setText(QStringLiteral("Correntista da Conta (Seu nome ou nome da empresa)"));
+    TCamposTela c(LayoutDetalhe, dbTabela);
+    dbEditBanco = c.Consulta(QStringLiteral("Banco"), QStringLiteral("BANCO"),
+                             QStringLiteral("SELECT * FROM CAD_BANCOS WHERE CODIGO=:CODIGO"),
+                             QStringLiteral("NOME"), QStringLiteral("SELECT * FROM CAD_BANCOS WHERE %WHERE%"),
+                             {QStringLiteral("CODIGO=CÓDIGO:"), QStringLiteral("NOME=NOME:")});
+    c.Texto(QStringLiteral("Agência"), QStringLiteral("AGENCIA"));
+    c.Texto(QStringLiteral("Digito"), QStringLiteral("AGENCIA_DIG"));
+    c.Texto(QStringLiteral("Conta Corrente"), QStringLiteral("CTA_CORRENTE"));
+    c.Texto(QStringLiteral("Digito"), QStringLiteral("CTA_CORRENTE_DIG"));
+    c.Texto(QStringLiteral("Nome da Agência"), QStringLiteral("NOME_AGENCIA"));
+    c.Texto(QStringLiteral("Gerente da Conta"), QStringLiteral("CONTATO"));
+    c.Texto(QStringLiteral("Fone da Agência"), QStringLiteral("FONE"));
+    c.Texto(QStringLiteral("Saldo Inicial:"), QStringLiteral("SALDOINICIAL"));
+
+    dbBoleto = new Dataset(GConexao, this);
+    dbBoleto->setObjectName(QStringLiteral("dbBoleto"));
+    PrepararBoletoConfig(*dbBoleto, [this] { return FContaAtual; });
+    connect(dbBoleto, &Dataset::StateChanged, this, [this] {
+        const auto s = dbBoleto->State();
+        if (s == DatasetState::Edit || s == DatasetState::Insert) FrmFrameBotoes1->AtivaEdicao();
+    });
+    gbBoleto = new QGroupBox(QStringLiteral("Configurar Boleto Bancário"), tabDetalhe);
+    gbBoleto->setObjectName(QStringLiteral("gbBoleto"));
+    auto* gb = new QGridLayout(gbBoleto);
+    TCamposTela b(gb, dbBoleto);
+    b.Texto(QStringLiteral("Banco"), QStringLiteral("BANCO"), true);
+    b.Texto(QStringLiteral("Nome do Banco"), QStringLiteral("BANCONOME"), true);
+    b.Texto(QStringLiteral("Agência"), QStringLiteral("AGENCIA"), true);
+    b.Texto(QStringLiteral("Dígito"), QStringLiteral("AGENCIADIGITO"), true);
+    b.Texto(QStringLiteral("Código Cedente (C/C)"), QStringLiteral("CEDENTECODIGO"), true);
+    b.Texto(QStringLiteral("Dígito"), QStringLiteral("DIGITO"), true);
+    b.Texto(QStringLiteral("Carteira"), QStringLiteral("CARTEIRA"));
+    b.Texto(QStringLiteral("Nosso número"), QStringLiteral("PROXIMONOSSONUMERO"));
+    auto* instrucoes = new TDBMemo;
+    instrucoes->SetCampo(dbBoleto, QStringLiteral("INSTRUCOES"));
+    b.Linha(QStringLiteral("Instruções do Boleto"), instrucoes);
+    b.Lista(QStringLiteral("Sua Inscrição:"), QStringLiteral("TIPOINSCRICAO"),
+            {QStringLiteral("Jurídica"), QStringLiteral("Física")},
+            {QStringLiteral("J"), QStringLiteral("F")});
+    b.Texto(QStringLiteral("Nome do Cedente"), QStringLiteral("NOME_CEDENTE"));
+    b.Texto(QStringLiteral("Convênio"), QStringLiteral("CONVENIO"));
+    b.Lista(QStringLiteral("Ao exportar boletos gerar arquivo:"), QStringLiteral("EXPORTAR"),
+            {QStringLiteral("&PDF - Adobe Reader"), QStringLiteral("&RTF - Microsoft Word"),
+             QStringLiteral("&HTML - Formato internet")},
+            {QStringLiteral("pdf"), QStringLiteral("rtf"), QStringLiteral("htm")});
+    AdicionarCampo({}, gbBoleto);
+
+    // The group is entered or left as the focus moves into or out of it.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* depois) {
+        const bool estava = antes && gbBoleto->isAncestorOf(antes);
+        const bool esta = depois && gbBoleto->isAncestorOf(depois);
+        if (!estava && esta) Protegido([this] { gbBoletoEnter(); });
+        if (estava && !esta) Protegido([this] { gbBoletoExit(); });
+    });
+    connect(PageControl, &QTabWidget::currentChanged, this, [this] {
+        if (PageControl->currentWidget() == tabPrincipal) FContaAtual = 0;
+    });
+}
+
+TFrmContaCorrente::~TFrmContaCorrente() = default;
+
+void TFrmContaCorrente::FormCreate() {
+    TFrmCrudSimples::FormCreate();
+    AbrirBoletoConfig(*dbBoleto, FContaAtual);
+}
+
+void TFrmContaCorrente::FormClose() {
+    TFrmCrudSimples::FormClose();
+    dbBoleto->Close();
+}
+
+void TFrmContaCorrente::ContaAtualDaLinha() {
+    FContaAtual = dbTabela->Active() && !dbTabela->IsEmpty()
+                      ? dbTabela->FieldByName(QStringLiteral("CODIGO")).AsInteger()
+                      : 0;
+    if (dbTabela->State() == DatasetState::Browse) AbrirBoletoConfig(*dbBoleto, FContaAtual);
+}
+
+QString TFrmContaCorrente::NomeBanco() const {
+    auto* nome = dbEditBanco->SQLdbFocusControl.data();
+    return nome ? nome->text().trimmed() : QString();
+}
+
+void TFrmContaCorrente::tabDetalheShow() {
+    TFrmCrudSimples::tabDetalheShow();
+    ContaAtualDaLinha();
+}
+
+void TFrmContaCorrente::FrmFrameBotoes1SpbAdicionarClick() {
+    TFrmCrudSimples::FrmFrameBotoes1SpbAdicionarClick();
+    dbEditBanco->Editor()->setFocus();
+}
+
+void TFrmContaCorrente::FrmFrameBotoes1SpbSalvarClick() {
+    // A refused or failed save keeps the record being edited, so nothing typed is lost.
+    if (!NomeInformado()) return;
+    TFrmCrudSimples::FrmFrameBotoes1SpbSalvarClick();
+    const int codigo = dbTabela->FieldByName(QStringLiteral("CODIGO")).AsInteger();
+    dbTabela->Refresh();
+    dbTabela->Locate(QStringLiteral("CODIGO"), codigo);
+    FContaAtual = codigo;
+    if (dbBoleto->State() != DatasetState::Browse && dbBoleto->Active()) dbBoleto->Post();
+    AbrirBoletoConfig(*dbBoleto, FContaAtual);
+}
+
+void TFrmContaCorrente::gbBoletoEnter() {
+    FrmFrameBotoes1->SpbSalvarClick();
+    FContaAtual = dbTabela->FieldByName(QStringLiteral("CODIGO")).AsInteger();
+    AbrirBoletoConfig(*dbBoleto, FContaAtual);
+    PreencherBoletoConfig(*dbTabela, *dbBoleto, NomeBanco());
+}
+
+void TFrmContaCorrente::gbBoletoExit() {
+    if (dbBoleto->State() != DatasetState::Browse && dbBoleto->Active()) dbBoleto->Post();
+    AbrirBoletoConfig(*dbBoleto, FContaAtual);
+    FrmFrameBotoes1->DesativaEdicao();
+}

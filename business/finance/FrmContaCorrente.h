@@ -1,0 +1,31 @@
+#pragma once
+
+#include "app/crudsimples/FrmCrudSimples.h"
+
+class QGroupBox;
+
+// The company's bank accounts and, per account, the boleto settings the boleto screens read.
+class TFrmContaCorrente : public TFrmCrudSimples {
+    Q_OBJECT
+public:
+    explicit TFrmContaCorrente(QWidget* parent = nullptr);
+    ~TFrmContaCorrente() override;
+
+    void FormCreate() override;
+    void FormClose() override;
+    void FrmFrameBotoes1SpbAdicionarClick() override;
+    void FrmFrameBotoes1SpbSalvarClick() override;
+    void tabDetalheShow() override;
+    // Entering and leaving the group "Configurar Boleto Bancário".
+    void gbBoletoEnter();
+    void gbBoletoExit();
+
+    TIDBEditDialog* dbEditBanco;
+    QGroupBox* gbBoleto;
+    Dataset* dbBoleto;
+    int FContaAtual = 0;
+
+private:
+    void ContaAtualDaLinha();
+    QString NomeBanco() const;
+};

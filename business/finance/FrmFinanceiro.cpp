@@ -1,0 +1,80 @@
+#include "FrmFinanceiro.h"
+
+#include "app/Global.h"
+#include "app/LogExcecao.h"
+#include "app/dbcontroles/DBGrade.h"
+#include "app/frames/FrmFrameBarra.h"
+#include "app/frames/FrmFrameBotoes.h"
+#include "app/lookupedit/IDBEditDialog.h"
+#include "app/searchdialog/FrmEstSearchDialog.h"
+#include "platform/db/Dataset.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+TFrmFinanceiro::TFrmFinanceiro(const QString& nome, const QString& legenda, const QString& titulo,
+                               QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(nome);
+    setWindowTitle(legenda);
+    FLayoutTela = new QVBoxLayout(this);
+    FLayoutTela->setContentsMargins(0, 0, 0, 0);
+    FrmFrameBarra1 = new TFrmFrameBarra(this);
+    FrmFrameBarra1->LblBarraTitulo->setText(titulo);
+    FLayoutTela->addWidget(FrmFrameBarra1);
+}
+
+TFrmFinanceiro::~TFrmFinanceiro() = default;
+
+TIDBEditDialog* TFrmFinanceiro::CriarPesquisa(const QString& nome) {
+    auto* d = new TIDBEditDialog(this);
+    d->setObjectName(nome);
+    d->hide();
+    d->SetConnection(GConexao);
+    d->ConnectionDialog = GConexao;
+    return d;
+}
+
+TFrmFrameBotoes* TFrmFinanceiro::CriarBotoes(Dataset* dataset) {
+    auto* b = new TFrmFrameBotoes(this);
+    FLayoutTela->addWidget(b);
+    b->SetDataSource(dataset);
+    connect(dataset, &Dataset::StateChanged, b, [b, dataset] {
+        const auto s = dataset->State();
+        if (s == DatasetState::Edit || s == DatasetState::Insert)
+            b->AtivaEdicao();
+        else
+            b->DesativaEdicao();
+    });
+    return b;
+}
+
+TDBGrade* TFrmFinanceiro::CriarPaginas(const QString& edicao, std::function<void()> duploClique) {
+    PageControl = new QTabWidget(this);
+    tabRegistros = new QWidget;
+    tabEdicao = new QWidget;
+    PageControl->addTab(tabRegistros, QStringLiteral("Registros"));
+    PageControl->addTab(tabEdicao, edicao);
+    FLayoutTela->addWidget(PageControl, 1);
+    auto* grade = new TDBGrade(tabRegistros);
+    grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    (new QVBoxLayout(tabRegistros))->addWidget(grade);
+    connect(grade, &QAbstractItemView::doubleClicked, this, [duploClique] { Protegido(duploClique); });
+    return grade;
+}
+
+void TFrmFinanceiro::closeEvent(QCloseEvent* e) {
+    if (AoFechar) Protegido(AoFechar);
+    e->accept();
+}
+
+void TFrmFinanceiro::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}

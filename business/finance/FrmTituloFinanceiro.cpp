@@ -1,0 +1,148 @@
+#include "FrmTituloFinanceiro.h"
+
+#include "CamposTela.h"
+
+#include "app/Global.h"
+#include "app/LogExcecao.h"
+#include "app/Sistema.h"
+#include "app/dbcontroles/DBEdit.h"
+#include "app/dbcontroles/DBRadioGroup.h"
+#include "app/frames/FrmFrameBarra.h"
+#include "app/frames/FrmFrameBotoes.h"
+#include "app/lookupedit/IDBEditDialog.h"
+#include "app/searchdialog/FrmEstSearchDialog.h"
+#include "platform/db/Dataset.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace ConsultasFinanceiro {
+QString ContaCorrenteSql() {
+    return QStringLiteral(
+               "SELECT DADOS_CONTA FROM VIEW_CONTA_CORRENTE_DADOS WHERE CODIGO=:CODIGO AND EMPRESA=%1")
+        .arg(GSistema->Empresa());
+}
+QString ContaCorrentePesquisa() {
+    return QStringLiteral("SELECT * FROM VIEW_CONTA_CORRENTE_DADOS WHERE EMPRESA=%1 AND %WHERE%")
+        .arg(GSistema->Empresa());
+}
+QString ContaCaixaSql() {
+    return QStringLiteral("SELECT * FROM CAD_CONTAS WHERE CODIGO=:CODIGO AND EMPRESA=%1")
+        .arg(GSistema->Empresa());
+}
+QString ContaCaixaPesquisa() {
+    return QStringLiteral("SELECT * FROM CAD_CONTAS WHERE EMPRESA=%1 AND %WHERE%").arg(GSistema->Empresa());
+}
+} // namespace ConsultasFinanceiro
+
+TFrmTituloFinanceiro::TFrmTituloFinanceiro(const TTipoTitulo& tipo, QWidget* parent)
+    : TFrmFinanceiro(tipo.Receber ? QStringLiteral("FrmCtaReceber") : QStringLiteral("FrmCtaPagar"),
+                     QStringLiteral("Movimentação Financeira"),
+                     tipo.Receber ? QStringLiteral("Contas a Receber") : QStringLiteral("Contas a Pagar"),
+                     parent),
+      FTipo(tipo) {
+    dbTitulo = new Dataset(GConexao, this);
+    dbTitulo->setObjectName(tipo.Receber ? QStringLiteral("db_ctaReceber") : QStringLiteral("db_CtaPagar"));
+    PrepararTitulo(*dbTitulo, tipo);
+
+    FLayout = new QGridLayout;
+    FLayoutTela->addLayout(FLayout);
+    FLayoutTela->addStretch();
+    dbDlgProcurar = CriarPesquisa(QStringLiteral("dbDlgProcurar"));
+    FrmFrameBotoes1 = CriarBotoes(dbTitulo);
+    FrmFrameBotoes1->DefinirAcao(FrmFrameBotoes1->SpbProcurar, [this] { FrmFrameBotoes1SpbProcurarClick(); });
+    if (tipo.Receber) FrmFrameBotoes1->DefinirAcao(FrmFrameBotoes1->SpbImprimir, [] {});
+    AoFechar = [this] { FecharTitulo(*dbTitulo); };
+    FecharTitulo(*dbTitulo);
+    dbTitulo->Open();
+}
+
+TFrmTituloFinanceiro::~TFrmTituloFinanceiro() = default;
+
+void TFrmTituloFinanceiro::CamposComuns(TCamposTela& c) {
+    c.Texto(QStringLiteral("Data:"), QStringLiteral("DATA"));
+    c.Texto(QStringLiteral("Valor:"), QStringLiteral("VALOR"));
+    c.Texto(QStringLiteral("Vencimento:"), QStringLiteral("VENCIMENTO"));
+    c.Texto(QStringLiteral("Nota Fiscal"), QStringLiteral("NOTAFISCAL"));
+    c.Texto(QStringLiteral("Nosso Número"), QStringLiteral("NOSSONUMERO"));
+    c.Texto(QStringLiteral("Documento"), QStringLiteral("DOCUMENTO"));
+}
+
+void TFrmTituloFinanceiro::FrmFrameBotoes1SpbProcurarClick() {
+    ConfigurarPesquisaTitulos(*dbDlgProcurar, FTipo, TUsoPesquisaTitulo::Cadastro);
+    if (!dbDlgProcurar->Execute()) return;
+    AbrirTitulo(*dbTitulo, int(dbDlgProcurar->ResultFieldAsInteger(QStringLiteral("CODIGO"))));
+}
+
+namespace {
+const QStringList SimNao{QStringLiteral("Sim"), QStringLiteral("Não")};
+const QStringList SN{QStringLiteral("S"), QStringLiteral("N")};
+
+void Protesto(TCamposTela& c) {
+    c.Lista(QStringLiteral("Inclusão no Serviço de Proteção ao Crédito"), QStringLiteral("PROTESTOSTATUS"),
+            {QStringLiteral("NÃO"), QStringLiteral("SERASA"), QStringLiteral("SPC"),
+             QStringLiteral("CARTÓRIO"), QStringLiteral("OUTROS")},
+            {QStringLiteral("NAO"), QStringLiteral("SERASA"), QStringLiteral("SPC"),
+             QStringLiteral("CARTORIO"), QStringLiteral("OUTROS")});
+}
+
+QString PesquisaPartes(const QString& condicao) {
+    return QStringLiteral("SELECT * FROM CAD_CLIENTES WHERE %1%WHERE%").arg(condicao);
+}
+} // namespace
+
+TFrmCtaReceber::TFrmCtaReceber(QWidget* parent) : TFrmTituloFinanceiro(TituloReceber, parent) {
+    TCamposTela c(FLayout, dbTitulo);
+    CamposComuns(c);
+    c.Texto(QStringLiteral("Histórico [aparece nos relatórios]:"), QStringLiteral("HISTORICO"));
+    const QString cliente = QStringLiteral("SELECT * FROM CAD_CLIENTES WHERE CODIGO=:CODIGO");
+    const QStringList nomes{QStringLiteral("NOME=Razão Social:"),
+                            QStringLiteral("NOME_FANTASIA=Nome Fantasia")};
+    c.Consulta(QStringLiteral("Cliente"), QStringLiteral("CLIENTE"), cliente, QStringLiteral("NOME"),
+               PesquisaPartes({}), nomes);
+    c.Consulta(QStringLiteral("Vendedor"), QStringLiteral("VENDEDOR"), cliente, QStringLiteral("NOME"),
+               PesquisaPartes(QStringLiteral("TIPO='VENDEDOR' AND ")), nomes);
+    c.Consulta(QStringLiteral("Forma de Pagamento"), QStringLiteral("FORMA_PAGTO"),
+               QStringLiteral("SELECT CODIGO, NOME FROM CAD_FORMAPAGTO WHERE CODIGO=:CODIGO"),
+               QStringLiteral("NOME"), QStringLiteral("SELECT * FROM CAD_FORMAPAGTO WHERE %WHERE%"),
+               {QStringLiteral("NOME=NOME:")})
+        ->Editor()
+        ->setPlaceholderText(QStringLiteral("F8 - Cliente"));
+    c.Consulta(QStringLiteral("Conta Bancária"), QStringLiteral("CONTA_CREDITO"),
+               ConsultasFinanceiro::ContaCorrenteSql(), QStringLiteral("DADOS_CONTA"),
+               ConsultasFinanceiro::ContaCorrentePesquisa(), {QStringLiteral("DADOS_CONTA=CONTA CORRENTE:")});
+    c.Lista(QStringLiteral("Especie de Documento"), QStringLiteral("ESPECIE"),
+            {QStringLiteral("DINHEIRO"), QStringLiteral("A VISTA"), QStringLiteral("A PRAZO"),
+             QStringLiteral("C-CREDITO"), QStringLiteral("C-DEBITO"), QStringLiteral("DUPLICATA"),
+             QStringLiteral("BOLETO"), QStringLiteral("DDA"), QStringLiteral("CHEQUE"),
+             QStringLiteral("CARTEIRA"), QStringLiteral("TICKET")},
+            {});
+    c.Lista(QStringLiteral("Enviado pra Remessa"), QStringLiteral("GERARREMESSA"), SimNao, SN);
+    Protesto(c);
+    c.Lista(QStringLiteral("Descontato em Borderô"), QStringLiteral("DESCONTADO"), SimNao, SN);
+    c.Lista(QStringLiteral("Quitado"), QStringLiteral("QUITADO"), SimNao, SN)->setEnabled(false);
+}
+
+TFrmCtaPagar::TFrmCtaPagar(QWidget* parent) : TFrmTituloFinanceiro(TituloPagar, parent) {
+    TCamposTela c(FLayout, dbTitulo);
+    CamposComuns(c);
+    c.Texto(QStringLiteral("Histórico:"), QStringLiteral("HISTORICO"));
+    c.Consulta(
+        QStringLiteral("Fornecedor"), QStringLiteral("FORNECEDOR"),
+        QStringLiteral("SELECT * FROM CAD_CLIENTES WHERE CODIGO=:CODIGO"), QStringLiteral("NOME"),
+        PesquisaPartes(QStringLiteral("TIPO in ('FORNECEDOR','OFICINA','TERCEIRIZADO','TRANSPORTADORA') "
+                                      "AND COALESCE(ATIVO,'S')<>'N' AND ")),
+        {QStringLiteral("NOME=Razão Social:"), QStringLiteral("NOME_FANTASIA=Nome Fantasia")});
+    c.Texto(QStringLiteral("Observação:"), QStringLiteral("OBSERVACAO"));
+    c.Lista(QStringLiteral("Especie de Documento"), QStringLiteral("ESPECIE"),
+            {QStringLiteral("A VISTA"), QStringLiteral("A PRAZO"), QStringLiteral("CARTAO"),
+             QStringLiteral("DUPLICATA"), QStringLiteral("BOLETO"), QStringLiteral("DDA"),
+             QStringLiteral("CHEQUE"), QStringLiteral("CARTEIRA"), QStringLiteral("TICKET")},
+            {});
+    Protesto(c);
+    c.Lista(QStringLiteral("Quitado"), QStringLiteral("QUITADO"), SimNao, SN)->setEnabled(false);
+}

@@ -1,0 +1,121 @@
+#include "TituloFinanceiro.h"
+
+#include "app/Global.h"
+#include "app/Mensagens.h"
+#include "app/Rotinas.h"
+#include "app/Sistema.h"
+#include "app/searchdialog/EstSearchDialogDefaults.h"
+#include "platform/core/Excecoes.h"
+#include "platform/db/Dataset.h"
+
+#include <QDate>
+
+const TTipoTitulo TituloReceber{true,
+                                QStringLiteral("FIN_CTARECEBER"),
+                                QStringLiteral("VIEW_FIN_CTARECEBER"),
+                                QStringLiteral("CLIENTE"),
+                                QStringLiteral("contas a receber"),
+                                QStringLiteral("contas a receber"),
+                                QStringLiteral("Nome Cliente....: "),
+                                QStringLiteral("Nome Cliente.......: "),
+                                QStringLiteral("-(P)"),
+                                QStringLiteral("CONTAS A RECEBER")};
+
+const TTipoTitulo TituloPagar{false,
+                              QStringLiteral("FIN_CTAPAGAR"),
+                              QStringLiteral("VIEW_FIN_CTAPAGAR"),
+                              QStringLiteral("FORNECEDOR"),
+                              QStringLiteral("contas a pagar"),
+                              QStringLiteral("contas pagar | baixa de documentos"),
+                              QStringLiteral("Nome Fornecedor.: "),
+                              QStringLiteral("Nome Fornecedor....: "),
+                              QStringLiteral("-[P]"),
+                              QStringLiteral("CONTAS A PAGAR")};
+
+void PrepararTitulo(Dataset& titulo, const TTipoTitulo& tipo) {
+    titulo.SetSQL(
+        QStringLiteral("SELECT * FROM %1 WHERE EMPRESA=:EMPRESA AND CODIGO=:CODIGO").arg(tipo.Tabela));
+    // Until a record is chosen the dataset opens empty.
+    titulo.ParamByName(QStringLiteral("CODIGO")).SetValue(QVariant());
+    titulo.BeforeOpen = [](Dataset& ds) {
+        ds.ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(GSistema->Empresa());
+    };
+    titulo.AfterOpen = [](Dataset& ds) { FormatarCampos(ds); };
+    titulo.AfterClose = [](Dataset& ds) { ds.ParamByName(QStringLiteral("CODIGO")).SetValue(QVariant()); };
+    const QString parte = tipo.CampoParte;
+    titulo.OnNewRecord = [parte](Dataset& ds) {
+        ds.FieldByName(QStringLiteral("EMPRESA")).SetAsInteger(GSistema->Empresa());
+        ds.FieldByName(parte).SetAsInteger(0);
+        ds.FieldByName(QStringLiteral("NOTAFISCAL")).SetAsInteger(0);
+        ds.FieldByName(QStringLiteral("DATA")).SetAsDate(QDate::currentDate());
+        ds.FieldByName(QStringLiteral("QUITADO")).SetAsString(QStringLiteral("N"));
+    };
+    if (!tipo.Receber) {
+        titulo.BeforePost = [](Dataset& ds) {
+            if (ds.FieldByName(QStringLiteral("FORNECEDOR")).AsInteger() < 1) {
+                MensagemAlerta(QStringLiteral("campo Fornecedor é obrigatório "));
+                Abort();
+            }
+        };
+    }
+}
+
+void AbrirTitulo(Dataset& titulo, int codigo) {
+    titulo.Close();
+    titulo.ParamByName(QStringLiteral("CODIGO")).SetAsInteger(codigo);
+    titulo.Open();
+}
+
+void FecharTitulo(Dataset& titulo) {
+    titulo.Close();
+    titulo.ParamByName(QStringLiteral("CODIGO")).SetValue(QVariant());
+}
+
+void ConfigurarPesquisaTitulos(TEstSearchDialogSettings& p, const TTipoTitulo& tipo, TUsoPesquisaTitulo uso) {
+    // The company is the session's own number, never typed text.
+    const QString empresa = QString::number(GSistema->Empresa());
+    const bool cadastro = uso == TUsoPesquisaTitulo::Cadastro;
+    QString ordem;
+    if (cadastro)
+        ordem = tipo.Receber ? QStringLiteral("\r\nORDER BY DATA DESC, VENCIMENTO DESC")
+                             : QStringLiteral("\r\nORDER BY VENCIMENTO");
+    p.SearchQuery = QStringLiteral("SELECT * FROM %1 \r\nWHERE\r\nEMPRESA=%2\r\nAND\r\n%WHERE%%3")
+                        .arg(tipo.Visao, empresa, ordem);
+    p.CountQuery =
+        QStringLiteral("SELECT COUNT(*) FROM %1 WHERE EMPRESA=%2 AND %WHERE%").arg(tipo.Visao, empresa);
+    p.MaxCriteria = 5;
+
+    auto& f = p.SearchDialogFieldList;
+    while (f.Count() > 0)
+        f.Delete(f.Items(0).FieldName);
+    auto texto = [&](const char* campo, const char* rotulo, int largura) {
+        f.Add(QString::fromLatin1(campo), QString::fromLatin1(campo), QString::fromUtf8(rotulo), largura, {},
+              0, FieldType::String, true, scContains);
+    };
+    auto mostrar = [&](const char* campo, const char* rotulo, FieldType t, const QString& formato = {}) {
+        f.Add(QString::fromLatin1(campo), QString::fromLatin1(campo), QString::fromUtf8(rotulo), 12, formato,
+              0, t, false);
+    };
+    const QString moeda = QStringLiteral("###,##0.00");
+    texto("DOCUMENTO", "DOCUMENTO:", 20);
+    texto("NOSSONUMERO", "NOSSO NUMERO:", 20);
+    if (tipo.Receber) {
+        texto("NOME_CLIENTE", "CLIENTE:", 40);
+        texto("NOME_VENDEDOR", "VENDEDOR:", 40);
+    } else {
+        texto("NOME_FORNECEDOR", "FORNECEDOR:", 40);
+        if (cadastro) texto("ESPECIE", "ESPECIE:", 15);
+    }
+    f.Add(QStringLiteral("NOTAFISCAL"), QStringLiteral("NOTAFISCAL"), QStringLiteral("NOTA FISCAL:"), 10, {},
+          0, tipo.Receber ? FieldType::Integer : FieldType::String, true,
+          tipo.Receber ? scEqual : scEqualString);
+    if (tipo.Receber && !cadastro)
+        f.Add(QStringLiteral("VALOR_PAGO"), QStringLiteral("VALOR_PAGO"), QStringLiteral("VALOR PAGO"), 12,
+              moeda, 0, FieldType::Currency, true, scEqual);
+    mostrar("DATA", "DATA:", FieldType::Date);
+    mostrar("VENCIMENTO", "VENCIMENTO:", FieldType::Date);
+    mostrar("VALOR", "VALOR:", FieldType::Currency, moeda);
+    if (tipo.Receber || cadastro) mostrar("QUITADO", "QUITADO:", FieldType::String);
+    if (tipo.Receber && cadastro) mostrar("DESCONTADO", "BORDERÔ:", FieldType::String);
+    mostrar("CODIGO", "CÓDIGO:", FieldType::Integer);
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+class Dataset;
+struct TEstSearchDialogSettings;
+
+// What tells a receivable from a payable: its table, view, party column and the texts that name it.
+// Every screen and routine over titles takes one of the two.
+struct TTipoTitulo {
+    bool Receber;
+    QString Tabela;             // FIN_CTARECEBER / FIN_CTAPAGAR
+    QString Visao;              // the search view
+    QString CampoParte;         // CLIENTE / FORNECEDOR
+    QString Modulo;             // "contas a receber" / "contas a pagar"
+    QString ModuloBaixa;        // user-log module of settlement and reversal
+    QString NomeParte;          // "Nome Cliente....: " / "Nome Fornecedor.: "
+    QString NomeParteLongo;     // the same label at the complementary title's width
+    QString SufixoComplementar; // "-(P)" / "-[P]"
+    QString TextoCaixa;         // "CONTAS A RECEBER" / "CONTAS A PAGAR" in the cash-book history
+};
+
+extern const TTipoTitulo TituloReceber;
+extern const TTipoTitulo TituloPagar;
+
+// The title dataset of one company: "SELECT * FROM <tabela> WHERE EMPRESA=:EMPRESA AND CODIGO=:CODIGO",
+// the session's company bound before every open, field formats after it, the code parameter cleared
+// after a close, a new row's defaults and, for payables, the supplier required before a save.
+void PrepararTitulo(Dataset& titulo, const TTipoTitulo& tipo);
+// Reopens the dataset on one title of the session's company (empty when the code is not there).
+void AbrirTitulo(Dataset& titulo, int codigo);
+// Closes the dataset and clears its code parameter, so the screen starts empty.
+void FecharTitulo(Dataset& titulo);
+
+// The title search: the session company's titles only. The register orders and labels as its own
+// screen; the settlement screen's search also offers the amount paid of receivables.
+enum class TUsoPesquisaTitulo { Cadastro, Baixa };
+void ConfigurarPesquisaTitulos(TEstSearchDialogSettings& pesquisa, const TTipoTitulo& tipo,
+                               TUsoPesquisaTitulo uso);

@@ -1,0 +1,249 @@
+#include "FinanceiroTeste.h"
+
+#include "business/finance/BaixaTitulo.h"
+#include "platform/db/DatabaseError.h"
+
+#include <QDate>
+
+#include <functional>
+
+class Baixa : public TFinanceiroDemo {
+protected:
+    // A title of the session's company dated 10 days ago, for party `parte`.
+    int NovoTitulo(const TTipoTitulo& tipo, const QString& documento, int parte, Currency valor) {
+        return Valor(QStringLiteral(
+                         "INSERT INTO %1 (EMPRESA, %2, DOCUMENTO, VALOR, DATA, VENCIMENTO, PLANO_CONTAS) "
+                         "VALUES (:E, :P, :D, :V, :DATA, :DATA, '1.01') RETURNING CODIGO")
+                         .arg(tipo.Tabela, tipo.CampoParte),
+                     {{QStringLiteral("E"), GSistema->Empresa()},
+                      {QStringLiteral("P"), parte},
+                      {QStringLiteral("D"), documento},
+                      {QStringLiteral("V"), QVariant::fromValue(valor)},
+                      {QStringLiteral("DATA"), QDate::currentDate().addDays(-10)}})
+            .toInt();
+    }
+    // Opens the title and types the payment.
+    void Digitar(Dataset& ds, const TTipoTitulo& tipo, int codigo, const QDate& pagto, Currency pago) {
+        PrepararTitulo(ds, tipo);
+        AbrirTitulo(ds, codigo);
+        ds.Edit();
+        ds.FieldByName(QStringLiteral("DATA_PAGTO")).SetAsDate(pagto);
+        ds.FieldByName(QStringLiteral("VALOR_PAGO")).SetAsCurrency(pago);
+    }
+    int Caixa(const QString& historico) {
+        return Contar(QStringLiteral("SELECT COUNT(*) FROM CTRL_CAIXA WHERE HISTORICO=:H"),
+                      {{QStringLiteral("H"), historico}});
+    }
+};
+
+TEST_F(Baixa, ReceberParcialGeraComplementarECaixaDoUsuarioEEstornoDesfaz) {
+    GSistema->SetEmpresa(2);
+    GUsuario->ID = 3;
+    const int codigo = NovoTitulo(TituloReceber, QStringLiteral("R-100"), 4, Currency(100));
+    const QDate pagto = QDate::currentDate().addDays(-2);
+    Dataset ds(&Con());
+    Digitar(ds, TituloReceber, codigo, pagto, Currency(60));
+    TBaixaTitulo baixa(ds, TituloReceber);
+    EXPECT_EQ(baixa.RecusaBaixa(), QString());
+    EXPECT_EQ(baixa.Saldo(), Currency(40));
+    EXPECT_EQ(
+        baixa.PerguntaComplementar(),
+        QStringLiteral("o Valor pago é menor que o valor real. Deseja gerar uma parcela complementar?\r\n\r\n"
+                       "Valor Real.........: 100,00\r\nValor Pago.........: 60,00\r\n"
+                       "Saldo Complementar.: 40,00\r\n"));
+    baixa.Baixar(true);
+
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("QUITADO")).AsString(), QStringLiteral("S"));
+    const ResultSet comp = Con().Query(
+        QStringLiteral("SELECT VALOR, VENCIMENTO, EMPRESA, HISTORICO, QUITADO, CLIENTE FROM FIN_CTARECEBER "
+                       "WHERE DOCUMENTO='R-100-(P)' AND COMPLEMENTAR='S'"));
+    ASSERT_EQ(comp.Linhas.size(), 1u);
+    EXPECT_EQ(comp.Linhas[0][0].value<Currency>(), Currency(40));
+    EXPECT_EQ(comp.Linhas[0][1].toDate(), pagto.addDays(30));
+    EXPECT_EQ(comp.Linhas[0][2].toInt(), 2);
+    EXPECT_EQ(comp.Linhas[0][3].toString(), QStringLiteral("(PARCELA COMPLEMENTAR) R-100"));
+    EXPECT_EQ(comp.Linhas[0][4].toString(), QStringLiteral("N"));
+    EXPECT_EQ(comp.Linhas[0][5].toInt(), 4);
+    const ResultSet caixa = Con().Query(
+        QStringLiteral("SELECT VLR_CREDITO, VLR_DEBITO, IDOPERADOR, EMPRESA, DATA, EFETIVADO FROM CTRL_CAIXA "
+                       "WHERE HISTORICO='BAIXA DE PAGAMENTO DO CONTAS A RECEBER DOCUMENTO Nº :R-100'"));
+    ASSERT_EQ(caixa.Linhas.size(), 1u);
+    EXPECT_EQ(caixa.Linhas[0][0].value<Currency>(), Currency(60));
+    EXPECT_TRUE(caixa.Linhas[0][1].isNull());
+    EXPECT_EQ(caixa.Linhas[0][2].toInt(), 3);
+    EXPECT_EQ(caixa.Linhas[0][3].toInt(), 2);
+    EXPECT_EQ(caixa.Linhas[0][4].toDate(), QDate::currentDate());
+    EXPECT_EQ(caixa.Linhas[0][5].toString(), QStringLiteral("S"));
+    EXPECT_EQ(UltimoLog(), QStringLiteral("GEROU SALDO COMPLEMENTEAR: \r\nDOCUMENTO..........: R-100\r\n"
+                                          "NOME CLIENTE.......: MATERIAIS MINAS GERAIS EIRELI\r\n"
+                                          "VALOR REAL.........: 100,00\r\nVALOR PAGO.........: 60,00\r\n"
+                                          "SALDO COMPLEMENTAR.: 40,00"));
+
+    TBaixaTitulo(ds, TituloReceber).Estornar();
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("QUITADO")).AsString(), QStringLiteral("N"));
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM FIN_CTARECEBER WHERE DOCUMENTO='R-100-(P)'")), 0);
+    const ResultSet estorno = Con().Query(
+        QStringLiteral("SELECT VLR_CREDITO, VLR_DEBITO, IDOPERADOR FROM CTRL_CAIXA "
+                       "WHERE HISTORICO='ESTORNO DE PAGAMENTO DO CONTAS A RECEBER DOCUMENTO Nº :R-100'"));
+    ASSERT_EQ(estorno.Linhas.size(), 1u);
+    EXPECT_TRUE(estorno.Linhas[0][0].isNull());
+    EXPECT_EQ(estorno.Linhas[0][1].value<Currency>(), Currency(60));
+    EXPECT_EQ(estorno.Linhas[0][2].toInt(), 3);
+    EXPECT_TRUE(UltimoLog().startsWith(QStringLiteral("ESTORNOU DOCUMENTO. \r\nDOCUMENTO.......: R-100\r\n"
+                                                      "VALOR...........: 100,00")));
+}
+
+TEST_F(Baixa, RecebidoAMaisOuSemComplementarNaoGeraTitulo) {
+    struct Caso {
+        Currency pago;
+        bool gerar;
+    };
+    for (const Caso& c : {Caso{Currency(120), true}, Caso{Currency(60), false}}) {
+        const QString doc = QStringLiteral("R-%1").arg(c.pago.ToString(0));
+        const int codigo = NovoTitulo(TituloReceber, doc, 2, Currency(100));
+        Dataset ds(&Con());
+        Digitar(ds, TituloReceber, codigo, QDate::currentDate(), c.pago);
+        TBaixaTitulo(ds, TituloReceber).Baixar(c.gerar);
+        EXPECT_EQ(ds.FieldByName(QStringLiteral("QUITADO")).AsString(), QStringLiteral("S"));
+        EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM FIN_CTARECEBER WHERE COMPLEMENTAR='S'")), 0);
+        EXPECT_EQ(Valor(QStringLiteral("SELECT VLR_CREDITO FROM CTRL_CAIXA WHERE HISTORICO=:H"),
+                        {{QStringLiteral("H"),
+                          QStringLiteral("BAIXA DE PAGAMENTO DO CONTAS A RECEBER DOCUMENTO Nº :") + doc}})
+                      .value<Currency>(),
+                  c.pago);
+    }
+}
+
+// A fault after the procedure ran (the cash entry, or the complementary title) leaves none of the three
+// written; the typed payment stays in the record and the next try settles.
+TEST_F(Baixa, FalhaNoMeioNaoDeixaNadaGravado) {
+    const QStringList gatilhos{
+        QStringLiteral("CREATE TRIGGER T_FALHA FOR CTRL_CAIXA ACTIVE BEFORE INSERT POSITION 9 AS "
+                       "BEGIN EXCEPTION E_VELORA 'falha no caixa'; END"),
+        QStringLiteral(
+            "CREATE TRIGGER T_FALHA FOR FIN_CTARECEBER ACTIVE BEFORE INSERT POSITION 9 AS "
+            "BEGIN IF (NEW.COMPLEMENTAR = 'S') THEN EXCEPTION E_VELORA 'falha no complemento'; END")};
+    int n = 0;
+    for (const QString& gatilho : gatilhos) {
+        banco->Executar({gatilho});
+        const QString doc = QStringLiteral("F-%1").arg(++n);
+        const int codigo = NovoTitulo(TituloReceber, doc, 2, Currency(100));
+        const QDate pagto = QDate::currentDate().addDays(-1);
+        Dataset ds(&Con());
+        Digitar(ds, TituloReceber, codigo, pagto, Currency(60));
+        EXPECT_THROW(TBaixaTitulo(ds, TituloReceber).Baixar(true), EDatabaseError) << gatilho.toStdString();
+        EXPECT_FALSE(Con().InTransaction());
+        EXPECT_EQ(Valor(QStringLiteral("SELECT QUITADO FROM FIN_CTARECEBER WHERE CODIGO=:C"),
+                        {{QStringLiteral("C"), codigo}})
+                      .toString(),
+                  QStringLiteral("N"));
+        EXPECT_TRUE(Valor(QStringLiteral("SELECT VALOR_PAGO FROM FIN_CTARECEBER WHERE CODIGO=:C"),
+                          {{QStringLiteral("C"), codigo}})
+                        .isNull());
+        EXPECT_EQ(Caixa(QStringLiteral("BAIXA DE PAGAMENTO DO CONTAS A RECEBER DOCUMENTO Nº :") + doc), 0);
+        EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM FIN_CTARECEBER WHERE DOCUMENTO=:D"),
+                         {{QStringLiteral("D"), doc + QStringLiteral("-(P)")}}),
+                  0);
+
+        ASSERT_EQ(ds.State(), DatasetState::Edit);
+        EXPECT_EQ(ds.FieldByName(QStringLiteral("VALOR_PAGO")).AsCurrency(), Currency(60));
+        EXPECT_EQ(ds.FieldByName(QStringLiteral("DATA_PAGTO")).AsDate(), pagto);
+        banco->Executar({QStringLiteral("DROP TRIGGER T_FALHA")});
+        TBaixaTitulo(ds, TituloReceber).Baixar(true);
+        EXPECT_EQ(ds.FieldByName(QStringLiteral("QUITADO")).AsString(), QStringLiteral("S"));
+        EXPECT_EQ(ds.FieldByName(QStringLiteral("VALOR_PAGO")).AsCurrency(), Currency(60));
+        EXPECT_EQ(Caixa(QStringLiteral("BAIXA DE PAGAMENTO DO CONTAS A RECEBER DOCUMENTO Nº :") + doc), 1);
+    }
+}
+
+TEST_F(Baixa, PagarSemValorGeraComplementarDoTodoEEstornoORemove) {
+    const int codigo = NovoTitulo(TituloPagar, QStringLiteral("P-1"), 5, Currency(250));
+    Dataset ds(&Con());
+    // The payable has no check of the payment date against the title date.
+    Digitar(ds, TituloPagar, codigo, QDate::currentDate().addDays(-30), Currency(0));
+    TBaixaTitulo baixa(ds, TituloPagar);
+    EXPECT_EQ(baixa.RecusaBaixa(), QString());
+    EXPECT_EQ(baixa.TituloPergunta(), QStringLiteral("Contas a Pagar "));
+    EXPECT_TRUE(baixa.PerguntaComplementar().contains(QStringLiteral("complementar?\r\nValor Real")));
+    baixa.Baixar(true);
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("QUITADO")).AsString(), QStringLiteral("S"));
+    const ResultSet comp =
+        Con().Query(QStringLiteral("SELECT VALOR, HISTORICO, FORNECEDOR, EMPRESA FROM FIN_CTAPAGAR WHERE "
+                                   "DOCUMENTO='P-1-[P]' AND COMPLEMENTAR='S'"));
+    ASSERT_EQ(comp.Linhas.size(), 1u);
+    EXPECT_EQ(comp.Linhas[0][0].value<Currency>(), Currency(250));
+    EXPECT_EQ(comp.Linhas[0][1].toString(), QStringLiteral("Proveniente de um pagamento parcial: P-1"));
+    EXPECT_EQ(comp.Linhas[0][2].toInt(), 5);
+    EXPECT_EQ(comp.Linhas[0][3].toInt(), 1);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT VLR_DEBITO FROM CTRL_CAIXA WHERE HISTORICO="
+                                   "'BAIXA DE PAGAMENTO DO CONTAS A PAGAR DOCUMENTO Nº :P-1'"))
+                  .value<Currency>(),
+              Currency(0));
+
+    TBaixaTitulo(ds, TituloPagar).Estornar();
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("QUITADO")).AsString(), QStringLiteral("N"));
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM FIN_CTAPAGAR WHERE DOCUMENTO='P-1-[P]'")), 0);
+    EXPECT_EQ(Caixa(QStringLiteral("ESTORNO DE PAGAMENTO DO CONTAS A PAGAR DOCUMENTO Nº :P-1")), 1);
+}
+
+TEST_F(Baixa, RecusasDaBaixaNaOrdem) {
+    const int codigo = NovoTitulo(TituloReceber, QStringLiteral("REC"), 2, Currency(100));
+    Dataset ds(&Con());
+    Digitar(ds, TituloReceber, codigo, QDate::currentDate().addDays(-11), Currency(10));
+    TBaixaTitulo baixa(ds, TituloReceber);
+    struct Caso {
+        std::function<void()> preparar;
+        const char* recusa;
+    };
+    const Caso casos[] = {
+        {[] {}, "Data de pagamento não pode ser menor que a data do documento"},
+        {[&] { ds.FieldByName(QStringLiteral("DATA_PAGTO")).SetAsDate(QDate::currentDate()); }, ""},
+        {[&] { ds.FieldByName(QStringLiteral("VALOR_PAGO")).SetAsCurrency(Currency(0)); },
+         "Informe o valor pago"},
+        {[&] { ds.FieldByName(QStringLiteral("DATA_PAGTO")).Clear(); },
+         "Informe a data de pagamento do Documento"},
+        {[&] { ds.FieldByName(QStringLiteral("QUITADO")).SetAsString(QStringLiteral("S")); },
+         "Documento já foi baixado"},
+        {[&] { ds.FieldByName(QStringLiteral("DOCUMENTO")).SetAsString(QStringLiteral("  ")); },
+         "não há documento para baixar"},
+    };
+    for (const Caso& c : casos) {
+        c.preparar();
+        EXPECT_EQ(baixa.RecusaBaixa(), QString::fromUtf8(c.recusa));
+    }
+}
+
+TEST_F(Baixa, LocalizarNaoSubstituiDataDePagamentoGuardada) {
+    const QDate guardada = QDate::currentDate().addDays(-5);
+    const int comData = NovoTitulo(TituloReceber, QStringLiteral("COM"), 2, Currency(10));
+    const int semData = NovoTitulo(TituloReceber, QStringLiteral("SEM"), 2, Currency(10));
+    Con().ExecSQL(QStringLiteral("UPDATE FIN_CTARECEBER SET DATA_PAGTO=:D WHERE CODIGO=:C"),
+                  {{QStringLiteral("D"), guardada}, {QStringLiteral("C"), comData}});
+    Dataset ds(&Con());
+    PrepararTitulo(ds, TituloReceber);
+    for (auto [codigo, esperada] : {std::pair{comData, guardada}, std::pair{semData, QDate::currentDate()}}) {
+        AbrirTitulo(ds, codigo);
+        TBaixaTitulo(ds, TituloReceber).PrepararLocalizado();
+        EXPECT_EQ(Valor(QStringLiteral("SELECT DATA_PAGTO FROM FIN_CTARECEBER WHERE CODIGO=:C"),
+                        {{QStringLiteral("C"), codigo}})
+                      .toDate(),
+                  esperada);
+    }
+}
+
+TEST_F(Baixa, CalcularValoresDosPercentuaisEDespesas) {
+    const int codigo = NovoTitulo(TituloReceber, QStringLiteral("CALC"), 2, Currency(200));
+    Dataset ds(&Con());
+    PrepararTitulo(ds, TituloReceber);
+    AbrirTitulo(ds, codigo);
+    ds.Edit();
+    ds.FieldByName(QStringLiteral("DESCONTO")).SetAsCurrency(Currency(10));
+    ds.FieldByName(QStringLiteral("DESPESAS_JUROS")).SetAsCurrency(Currency(2));
+    ds.FieldByName(QStringLiteral("DESPESAS_MULTA")).SetAsCurrency(Currency(5));
+    ds.FieldByName(QStringLiteral("DESPESAS_BOLETO")).SetAsCurrency(Currency(3));
+    TBaixaTitulo(ds, TituloReceber).CalcularValores();
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("DESCONTOVALOR")).AsCurrency(), Currency(20));
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("DESPESAS_JUROSVALOR")).AsCurrency(), Currency(4));
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("DESPESAS_TOTAL")).AsCurrency(), Currency(12));
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("VALOR_PAGO")).AsCurrency(), Currency(192));
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "app/Global.h"
+#include "app/Sistema.h"
+#include "app/Usuario.h"
+#include "platform/db/Dataset.h"
+#include "testsupport/app/MensageiroTeste.h"
+#include "testsupport/app/SessaoTeste.h"
+
+#include <QApplication>
+#include <QWidget>
+
+// The demo database with user 1 logged in, a shown screen for the user log and a messenger that
+// records the boxes.
+class TFinanceiroDemo : public TSessaoDemo {
+protected:
+    void SetUp() override {
+        TSessaoDemo::SetUp();
+        GUsuario->ID = 1;
+        GUsuario->SetNome(QStringLiteral("ADMIN"));
+        tela.setObjectName(QStringLiteral("FrmTeste"));
+        tela.setWindowTitle(QStringLiteral("Teste"));
+        tela.show();
+        tela.activateWindow();
+        QApplication::setActiveWindow(&tela);
+    }
+
+    QVariant Valor(const QString& sql, const Params& p = {}) { return Con().QueryValue(sql, p); }
+    int Contar(const QString& sql, const Params& p = {}) { return Valor(sql, p).toInt(); }
+    // The newest user-log text.
+    QString UltimoLog() {
+        return Valor(QStringLiteral("SELECT FIRST 1 ACAO FROM USUARIOLOG ORDER BY CODIGO DESC")).toString();
+    }
+
+    TMensageiroTeste::Instalado duplo;
+    QWidget tela;
+};
