@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <initializer_list>
+#include <span>
 #include <vector>
 
 // Code tables of a bank's return files, shared by the bank layouts of this folder.
@@ -21,17 +22,33 @@ struct TOcorrenciaRetorno {
     const char* descricao; // nullptr: the code has no text of its own
 };
 
+// A bank's return occurrences, over a table the bank keeps (a static array of rows).
 class TTabelaOcorrencias {
 public:
-    explicit TTabelaOcorrencias(std::vector<TOcorrenciaRetorno> linhas) : FLinhas(std::move(linhas)) {}
+    explicit TTabelaOcorrencias(std::span<const TOcorrenciaRetorno> linhas) : FLinhas(linhas) {}
+
+    // The first row, of the layout in use and then of both, that meets the condition.
+    template <typename Condicao>
+    const TOcorrenciaRetorno* Buscar(TVzLayoutRemessa layout, Condicao condicao) const {
+        const TCamadaRetorno emUso =
+            layout == TVzLayoutRemessa::c240 ? TCamadaRetorno::C240 : TCamadaRetorno::C400;
+        for (TCamadaRetorno camada : {emUso, TCamadaRetorno::Ambos})
+            for (const TOcorrenciaRetorno& o : FLinhas)
+                if (o.camada == camada && condicao(o)) return &o;
+        return nullptr;
+    }
     const TOcorrenciaRetorno* PorCodigo(TVzLayoutRemessa layout, int codigo) const;
     const TOcorrenciaRetorno* PorTipo(TVzLayoutRemessa layout, TVzTipoOcorrencia tipo) const;
-    // The text of a code in the layout in use, else in both; empty when neither has one.
+
+    // The type of a code; an unknown code is "other occurrences".
+    TVzTipoOcorrencia Tipo(TVzLayoutRemessa layout, int codigo) const;
+    // The code of a type, at least two digits; an unknown type has the code 02.
+    QString Codigo(TVzLayoutRemessa layout, TVzTipoOcorrencia tipo) const;
+    // The text of a code; empty when no row of it has one.
     QString Descricao(TVzLayoutRemessa layout, int codigo) const;
 
 private:
-    template <typename Condicao> const TOcorrenciaRetorno* Buscar(TVzLayoutRemessa layout, Condicao c) const;
-    std::vector<TOcorrenciaRetorno> FLinhas;
+    std::span<const TOcorrenciaRetorno> FLinhas;
 };
 
 // How a reason code that its group does not list reads.

@@ -1,6 +1,6 @@
 #include "VzBancoBrasil.h"
 
-#include "TabelaOcorrencias.h"
+#include "TabelasRetorno.h"
 
 #include "boleto/LinhaRetorno.h"
 #include "boleto/RegistroCNAB.h"
@@ -94,11 +94,6 @@ template <std::size_t N> QString Movimento(const TMovimento (&tabela)[N], T tipo
     return QStringLiteral("01");
 }
 
-struct TCodigoRemessa {
-    int codigo;
-    T tipo;
-};
-
 constexpr TCodigoRemessa CodigosRemessa[] = {
     {2, T::toRemessaBaixar},
     {4, T::toRemessaConcederAbatimento},
@@ -138,10 +133,10 @@ template <std::size_t N> const char* Especie(const TEspecie (&tabela)[N], const 
     return nullptr;
 }
 
-using L = TLayoutOcorrencia;
+using L = TCamadaRetorno;
 
 // Return occurrences by layout.
-const TOcorrenciaRetorno Ocorrencias[] = {
+const TOcorrenciaRetorno LinhasOcorrencias[] = {
     {2, T::toRetornoRegistroConfirmado, L::C240, "02 – Entrada confirmada"},
     {2, T::toRetornoRegistroConfirmado, L::C400, "02-Confirmação de Entrada de Título"},
     {3, T::toRetornoRegistroRecusado, L::C240, "03 – Entrada Rejeitada"},
@@ -213,6 +208,7 @@ const TOcorrenciaRetorno Ocorrencias[] = {
     {97, T::toRetornoDespesasSustacaoProtesto, L::C400, "97-Despesas de Sustação de Protesto"},
     {98, T::toRetornoDebitoCustasAntecipadas, L::C400, "98-Débito de Custas Antecipadas"},
 };
+const TTabelaOcorrencias Ocorrencias(LinhasOcorrencias);
 
 bool ServeAoLayout(L linha, L layout) {
     return linha == L::Ambos || linha == layout;
@@ -233,7 +229,7 @@ enum class G {
     Cobranca400
 };
 
-struct TGrupoMotivos {
+struct TGrupoDeMotivos {
     G grupo;
     L layout;
     std::array<T, 3> tipos;
@@ -242,7 +238,7 @@ struct TGrupoMotivos {
 
 constexpr T Nenhum = T::toRemessaRegistrar;
 
-const TGrupoMotivos Grupos[] = {
+const TGrupoDeMotivos Grupos[] = {
     {G::Liquidacao240,
      L::C240,
      {T::toRetornoBaixaAutomatica, T::toRetornoLiquidado, T::toRetornoLiquidadoSemRegistro},
@@ -523,7 +519,7 @@ const TMotivo Motivos[] = {
     {G::Cobranca400, 52, "Reembolso de título vendor ou descontado"},
 };
 
-bool GrupoServe(const TGrupoMotivos& g, L layout, T tipo) {
+bool GrupoServe(const TGrupoDeMotivos& g, L layout, T tipo) {
     if (!ServeAoLayout(g.layout, layout)) return false;
     for (int i = 0; i < g.quantidade; ++i)
         if (g.tipos[std::size_t(i)] == tipo) return true;
@@ -631,28 +627,26 @@ QString TVzBancoBrasil::MontarCampoCarteira(const TVzTitulo& titulo) const {
 }
 
 TVzTipoOcorrencia TVzBancoBrasil::CodOcorrenciaToTipoRemessa(int codigo) const {
-    for (const TCodigoRemessa& c : CodigosRemessa)
-        if (c.codigo == codigo) return c.tipo;
-    return T::toRemessaRegistrar;
+    return TipoRemessa(CodigosRemessa, codigo);
 }
 
 TVzTipoOcorrencia TVzBancoBrasil::CodOcorrenciaToTipo(int codigo) const {
-    return TTabelaOcorrencias(Ocorrencias).Tipo(Boleto().LayoutRemessa(), codigo);
+    return Ocorrencias.Tipo(Boleto().LayoutRemessa(), codigo);
 }
 
 QString TVzBancoBrasil::TipoOCorrenciaToCod(TVzTipoOcorrencia tipo) const {
-    return TTabelaOcorrencias(Ocorrencias).Codigo(Boleto().LayoutRemessa(), tipo);
+    return Ocorrencias.Codigo(Boleto().LayoutRemessa(), tipo);
 }
 
 QString TVzBancoBrasil::TipoOcorrenciaToDescricao(TVzTipoOcorrencia tipo) const {
-    return TTabelaOcorrencias(Ocorrencias).Descricao(Boleto().LayoutRemessa(), tipo);
+    return Ocorrencias.Descricao(Boleto().LayoutRemessa(), TipoOCorrenciaToCod(tipo).toInt());
 }
 
 QString TVzBancoBrasil::CodMotivoRejeicaoToDescricao(TVzTipoOcorrencia tipo, int motivo) const {
     const L layout = Boleto().LayoutRemessa() == TVzLayoutRemessa::c240 ? L::C240 : L::C400;
     const QString codigo = Texto::IntToStrZero(motivo, 2);
     bool tipoComTabela = false;
-    for (const TGrupoMotivos& g : Grupos) {
+    for (const TGrupoDeMotivos& g : Grupos) {
         if (!GrupoServe(g, layout, tipo)) continue;
         tipoComTabela = true;
         for (const TMotivo& m : Motivos)
