@@ -1,5 +1,6 @@
 #include "VzBancoBrasil.h"
 
+#include "CamposRegistro.h"
 #include "TabelasRetorno.h"
 
 #include "boleto/LinhaRetorno.h"
@@ -1125,27 +1126,6 @@ QString TVzBancoBrasil::ExtrairNossoNumeroSegmentoT(int tamanhoConvenio, const Q
     return colunas(42, 48);
 }
 
-namespace {
-
-// The nosso-número length the readers set while they read, given back afterwards: reading a file does
-// not change the bank's settings.
-struct TTamanhoNossoNumeroDuranteLeitura {
-    TVzBancoClass& banco;
-    int anterior;
-    TTamanhoNossoNumeroDuranteLeitura(TVzBancoClass& b, int durante)
-        : banco(b), anterior(b.TamanhoMaximoNossoNum()) {
-        banco.SetTamanhoMaximoNossoNum(durante);
-    }
-    ~TTamanhoNossoNumeroDuranteLeitura() { banco.SetTamanhoMaximoNossoNum(anterior); }
-};
-
-void AdicionarMotivo(TVzTitulo& titulo, const QString& codigo, const QString& descricao) {
-    titulo.MotivoRejeicaoComando().append(codigo);
-    titulo.DescricaoMotivoRejeicaoComando().append(descricao);
-}
-
-} // namespace
-
 void TVzBancoBrasil::LerRetorno240(const QStringList& linhas) {
     TVzBoleto& boleto = Boleto();
     TVzCedente& cedente = boleto.Cedente();
@@ -1178,7 +1158,7 @@ void TVzBancoBrasil::LerRetorno240(const QStringList& linhas) {
     const int tamanhoConvenio = int(SemZerosAEsquerda(cedente.Convenio().trimmed()).size());
     TListadeBoletos& lista = boleto.ListadeBoletos();
     lista.Clear();
-    const TTamanhoNossoNumeroDuranteLeitura tamanho(*this, 20);
+    const CamposRegistro::TTamanhoNossoNumero tamanho(*this, 20);
     TVzTitulo* titulo = nullptr;
     for (int i = 1; i < linhas.size() - 1; ++i) {
         const QString& texto = linhas.at(i);
@@ -1200,7 +1180,8 @@ void TVzBancoBrasil::LerRetorno240(const QStringList& linhas) {
             for (int m = 0; m < 5; ++m) {
                 const QStringView codigo = l.Vista(214 + 2 * m, 215 + 2 * m);
                 if (codigo.trimmed().isEmpty()) continue;
-                AdicionarMotivo(t, codigo.toString(), CodMotivoRejeicaoToDescricao(tipo, l.Inteiro(codigo)));
+                AdicionarMotivoRetorno(t, codigo.toString(),
+                                       CodMotivoRejeicaoToDescricao(tipo, l.Inteiro(codigo)));
             }
         } else if (segmento == QLatin1String("U") && titulo) {
             TVzTitulo& t = *titulo;
@@ -1258,7 +1239,7 @@ void TVzBancoBrasil::LerRetorno400Convenio(const QStringList& linhas, bool conve
 
     TListadeBoletos& lista = boleto.ListadeBoletos();
     lista.Clear();
-    const TTamanhoNossoNumeroDuranteLeitura tamanho(*this, convenio7 ? 20 : 11);
+    const CamposRegistro::TTamanhoNossoNumero tamanho(*this, convenio7 ? 20 : 11);
     for (int i = 1; i < linhas.size() - 1; ++i) {
         const QString& texto = linhas.at(i);
         const bool detalhe =
@@ -1297,7 +1278,7 @@ void TVzBancoBrasil::LerRetorno400Convenio(const QStringList& linhas, bool conve
         if ((ocorrencia >= 2 && ocorrencia <= 10) || (!convenio7 && ocorrencia > 84)) {
             const QStringView codigo = convenio7 ? l.Vista(87, 88) : l.Vista(81, 82);
             const int motivo = convenio7 ? int(l.Numero(87, 88)) : l.Inteiro(codigo);
-            AdicionarMotivo(t, codigo.toString(), CodMotivoRejeicaoToDescricao(tipo, motivo));
+            AdicionarMotivoRetorno(t, codigo.toString(), CodMotivoRejeicaoToDescricao(tipo, motivo));
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "VzBancoCaixa.h"
 
 #include "CamposRegistro.h"
+#include "TabelasRetorno.h"
 
 #include "boleto/LinhaRetorno.h"
 #include "boleto/RegistroCNAB.h"
@@ -1068,8 +1069,7 @@ void TVzCaixaEconomica::LerRetorno400(const QStringList& linhas) {
         if (tipo != T::toRetornoRegistroRecusado) continue;
         const int motivo = int(l.Numero(80, 81));
         if (motivo == 0) continue;
-        t.MotivoRejeicaoComando().append(QString::number(motivo));
-        t.DescricaoMotivoRejeicaoComando().append(CodMotivoRejeicaoToDescricao(tipo, motivo));
+        AdicionarMotivoRetorno(t, QString::number(motivo), CodMotivoRejeicaoToDescricao(tipo, motivo));
     }
 }
 
@@ -1145,8 +1145,8 @@ void TVzCaixaEconomica::LerRetorno240(const QStringList& linhas) {
             } else if (ocorrencia == 2 || ocorrencia == 3 || ocorrencia == 26 || ocorrencia == 30) {
                 const int motivo = int(l.Numero(214, 215));
                 if (motivo != 0) {
-                    t.MotivoRejeicaoComando().append(QString::number(motivo));
-                    t.DescricaoMotivoRejeicaoComando().append(CodMotivoRejeicaoToDescricao(tipo, motivo));
+                    AdicionarMotivoRetorno(t, QString::number(motivo),
+                                           CodMotivoRejeicaoToDescricao(tipo, motivo));
                 }
             }
             const int banco = int(l.Numero(97, 99, -1));

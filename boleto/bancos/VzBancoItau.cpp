@@ -1249,8 +1249,7 @@ void TVzBancoItau::LerRetorno400(const QStringList& linhas) {
         const auto motivo = [&](const QString& codigo) {
             const int n = int(Texto::TextoParaInteiro64(codigo, 0));
             if (n == 0) return;
-            t.MotivoRejeicaoComando().append(codigo);
-            t.DescricaoMotivoRejeicaoComando().append(CodMotivoRejeicaoToDescricao(tipo, n));
+            AdicionarMotivoRetorno(t, codigo, CodMotivoRejeicaoToDescricao(tipo, n));
         };
         if (tipo == T::toRetornoAlegacaoDoSacado || tipo == T::toRetornoInstrucaoCancelada ||
             tipo == T::toRetornoInstrucaoProtestoRejeitadaSustadaOuPendente) {

@@ -1046,8 +1046,8 @@ void TVzBancoSantander::LerRetorno240(const QStringList& linhas) {
                 for (int m = 0; m < 5; ++m) {
                     const int motivo = int(l.Numero(209 + 2 * m, 210 + 2 * m));
                     if (motivo <= 0) continue;
-                    t.MotivoRejeicaoComando().append(l.Texto(209 + 2 * m, 210 + 2 * m));
-                    t.DescricaoMotivoRejeicaoComando().append(CodMotivoRejeicaoToDescricao(tipo, motivo));
+                    AdicionarMotivoRetorno(t, l.Texto(209 + 2 * m, 210 + 2 * m),
+                                           CodMotivoRejeicaoToDescricao(tipo, motivo));
                 }
             } else if (pelaTabela.contains(c)) {
                 t.OcorrenciaOriginal().SetTipo(CodOcorrenciaToTipo(c.toInt()));
