@@ -14,12 +14,12 @@
 
 namespace {
 
-const QString Pasta = QStringLiteral(VELORA_SHARED_DIR);
-const QString Schema = Pasta + QStringLiteral("/schemas/PL_009_V4/nfe_v4.00.xsd");
+const QString Schema = QStringLiteral(VELORA_SCHEMAS_DIR "/nfe_v4.00.xsd");
 
 // A sample NF-e without its signature, its items replaced by 50 copies of the first.
 QString NFe50Itens() {
-    QFile f(Pasta + QStringLiteral("/data/nfe-samples/35180834128745000152550010000474281920007498-nfe.xml"));
+    QFile f(QStringLiteral(VELORA_FIXTURES_DIR
+                           "/nfe-samples/35180834128745000152550010000474281920007498-nfe.xml"));
     if (!f.open(QIODevice::ReadOnly)) return {};
     const QString proc = QString::fromUtf8(f.readAll());
     const qsizetype inicio = proc.indexOf(QLatin1String("<NFe ")),

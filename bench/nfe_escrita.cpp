@@ -1,4 +1,4 @@
-// Writing whole NF-e documents with TNFeW: a 41-item sample read from the shared samples, and synthetic
+// Writing whole NF-e documents with TNFeW: a 41-item sample from the test fixtures, and synthetic
 // documents of 1, 50 and 990 items; documents and items per second.
 #include "nfe/document/NFe.h"
 #include "nfe/document/NFeW.h"
@@ -9,8 +9,8 @@
 
 namespace {
 
-const QString Amostra = QStringLiteral(
-    VELORA_SHARED_DIR "/data/nfe-samples/35180834128745000152550010000476861118934859-nfe.xml");
+const QString Amostra =
+    QStringLiteral(VELORA_FIXTURES_DIR "/nfe-samples/35180834128745000152550010000476861118934859-nfe.xml");
 
 // A new writer for every document, so that no run inherits anything from the one before.
 void Escrever(benchmark::State& state, TNFe& nfe) {

@@ -1,3 +1,12 @@
+# Where tests and benchmarks find what the project carries: its sources, the XML schemas it installs and
+# the test fixtures (NF-e samples).
+function(velora_fixture_paths target)
+    target_compile_definitions(${target} PRIVATE
+        VELORA_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+        VELORA_SCHEMAS_DIR="${PROJECT_SOURCE_DIR}/resources/schemas"
+        VELORA_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/testsupport/fixtures")
+endfunction()
+
 # velora_library(<target> DEPS <libs...>)
 # One library per folder: every .cpp/.h directly in the folder (and in its optional sub-folders named in
 # SUBDIRS) goes into it; the folder's tests/*.cpp become the test program <target>_tests.
@@ -28,9 +37,7 @@ function(velora_library target)
             target_link_libraries(${target}_tests PRIVATE ${target} ${ARG_TEST_DEPS} velora_testmain
                                   GTest::gtest GTest::gmock)
             target_compile_options(${target}_tests PRIVATE -Wall -Wextra)
-            target_compile_definitions(${target}_tests PRIVATE
-                VELORA_SHARED_DIR="${VELORA_SHARED_DIR}"
-                VELORA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+            velora_fixture_paths(${target}_tests)
             gtest_discover_tests(${target}_tests
                 DISCOVERY_TIMEOUT 60
                 PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=America/Sao_Paulo;LC_ALL=C.UTF-8"

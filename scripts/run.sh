@@ -8,16 +8,14 @@ export VELORA_HOME="${VELORA_HOME:-$HOME/VeloraVizevizu}"
 
 bash "$ROOT/scripts/install-deps.sh"
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$BUILD" --parallel "$(nproc)" --target tessaly
+cmake --build "$BUILD" --parallel "${VELORA_JOBS:-$(nproc)}" --target tessaly
 
 mkdir -p "$VELORA_HOME/Binarios" "$VELORA_HOME/DB" "$VELORA_HOME/log"
 if [ ! -f "$VELORA_HOME/DB/VELORADATABASE.fdb" ]; then
     bash "$ROOT/scripts/make-db.sh" "$VELORA_HOME/DB/VELORADATABASE.fdb" --demo
 fi
-# The XML schemas the program validates against, when the shared folder is at hand.
-SHARED="${VELORA_SHARED_DIR:-$ROOT/../shared}"
-if [ -d "$SHARED/schemas/PL_009_V4" ] && [ ! -d "$VELORA_HOME/SCHEMAS" ]; then
-    mkdir -p "$VELORA_HOME/SCHEMAS"
-    cp "$SHARED/schemas/PL_009_V4/"* "$VELORA_HOME/SCHEMAS/"
-fi
+# The XML schemas the program validates against come with the project; each start brings them up to date
+# (the program itself creates an empty SCHEMAS folder).
+mkdir -p "$VELORA_HOME/SCHEMAS"
+cp "$ROOT"/resources/schemas/* "$VELORA_HOME/SCHEMAS/"
 exec "$BUILD/tessaly" "$@"

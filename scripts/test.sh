@@ -1,13 +1,26 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds everything and runs every test with CTest. Exits non-zero on any failure.
+#   scripts/test.sh [ctest options]              the plain build, in build/
+#   scripts/test.sh --sanitize [ctest options]   the same tests built with AddressSanitizer and
+#                                                UndefinedBehaviorSanitizer in build-asan/, leak detection on
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${VELORA_BUILD_DIR:-$ROOT/build}"
+JOBS="${VELORA_JOBS:-$(nproc)}"
+OPCOES=(-DVELORA_BUILD_BENCH=ON)
+if [ "${1:-}" = "--sanitize" ]; then
+    shift
+    BUILD="$BUILD-asan"
+    OPCOES=(-DVELORA_SANITIZE=ON -DVELORA_BUILD_BENCH=OFF)
+    export ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1:check_initialization_order=1"
+    export UBSAN_OPTIONS="print_stacktrace=1"
+    # Only what Firebird's client library keeps to itself; nothing of ours is suppressed.
+    export LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan-firebird.supp:print_suppressions=0"
+fi
 
 bash "$ROOT/scripts/install-deps.sh"
 
-JOBS="$(nproc)"
-cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELORA_BUILD_TESTS=ON -DVELORA_BUILD_BENCH=ON
+cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELORA_BUILD_TESTS=ON "${OPCOES[@]}"
 cmake --build "$BUILD" --parallel "$JOBS"
 cd "$BUILD"
 ctest --output-on-failure --parallel "$JOBS" --timeout 600 "$@"

@@ -13,7 +13,7 @@ namespace {
 // Two seats on one database through a private server: what one commits the other reads, and a row one
 // holds gives the other an error within the lock time-out instead of a hang.
 TEST(SegundoPosto, DuasConexoesPeloServidorVeemOMesmoBanco) {
-    if (!TServidorFirebird::Disponivel()) GTEST_SKIP() << "Firebird server not installed on this machine";
+    ASSERT_TRUE(TServidorFirebird::Disponivel()) << "Firebird server not installed on this machine";
     auto banco = TBancoTeste::Demo();
     TServidorFirebird servidor(banco->Arquivo());
 

@@ -20,13 +20,20 @@ template <typename E> struct TItemEnumDescricao {
     const char* Descricao;
 };
 
+// The index of the last row holding the value (a later row wins), or N when no row holds it.
+template <typename Linha, std::size_t N>
+constexpr std::size_t IndiceDoValor(decltype(Linha::Valor) valor, const Linha (&lista)[N]) {
+    std::size_t achada = N;
+    for (std::size_t i = 0; i < N; ++i)
+        if (lista[i].Valor == valor) achada = i;
+    return achada;
+}
+
 // The last row holding the value (a later row wins), or nullptr.
 template <typename Linha, std::size_t N>
 constexpr const Linha* LinhaDoValor(decltype(Linha::Valor) valor, const Linha (&lista)[N]) {
-    const Linha* achada = nullptr;
-    for (const Linha& l : lista)
-        if (l.Valor == valor) achada = &l;
-    return achada;
+    const std::size_t i = IndiceDoValor(valor, lista);
+    return i < N ? &lista[i] : nullptr;
 }
 
 // Text to value, ignoring letter case; the later of two equal texts wins. An unlisted text clears ok and
@@ -52,10 +59,12 @@ QString EnumListaToStr(decltype(Linha::Valor) valor, const Linha (&lista)[N],
     return l ? QString::fromUtf8(l->*texto) : QString();
 }
 
-// Compile-time check that a table gives a row to every identifier from the first to `ultimo`.
+// Compile-time check that a table gives a row to every identifier from the first to `ultimo`. It compares
+// indexes, not row addresses: built with UndefinedBehaviorSanitizer, a null test of an address is no
+// constant expression.
 template <typename Linha, std::size_t N>
 constexpr bool CobreTodosOsValores(const Linha (&lista)[N], decltype(Linha::Valor) ultimo) {
     for (int v = 0; v <= static_cast<int>(ultimo); ++v)
-        if (!LinhaDoValor(static_cast<decltype(Linha::Valor)>(v), lista)) return false;
+        if (IndiceDoValor(static_cast<decltype(Linha::Valor)>(v), lista) == N) return false;
     return true;
 }

@@ -42,7 +42,7 @@ public:
     Currency Truncar(int decimais) const;
 
     constexpr bool IsZero() const { return FValor == 0; }
-    Currency Abs() const { return FValor < 0 ? FromRaw(-FValor) : *this; }
+    Currency Abs() const { return FValor < 0 ? -*this : *this; }
 
     Currency operator-() const;
     Currency operator+(Currency o) const;

@@ -25,12 +25,17 @@ std::unique_ptr<EVP_MD, void (*)(EVP_MD*)> Buscar(const char* algoritmo) {
 } // namespace
 
 void Resumo::CarregarProvedorLegado() {
-    // Loading any provider explicitly stops the default one from loading by itself: load both.
-    static const bool carregado = [] {
-        OSSL_PROVIDER_load(nullptr, "default");
-        return OSSL_PROVIDER_load(nullptr, "legacy") != nullptr;
-    }();
-    (void)carregado;
+    struct TDescarregar {
+        void operator()(OSSL_PROVIDER* p) const { OSSL_PROVIDER_unload(p); }
+    };
+    using TProvedor = std::unique_ptr<OSSL_PROVIDER, TDescarregar>;
+    // Loading any provider explicitly stops the default one from loading by itself: load both. They are
+    // released at exit, before OpenSSL's own clean-up, which was registered earlier.
+    static const struct {
+        TProvedor padrao{OSSL_PROVIDER_load(nullptr, "default")};
+        TProvedor legado{OSSL_PROVIDER_load(nullptr, "legacy")};
+    } provedores;
+    (void)provedores;
 }
 
 QByteArray Resumo::Calcular(const QByteArray& dados, const char* algoritmo) {

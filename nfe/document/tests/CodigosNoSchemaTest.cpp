@@ -91,9 +91,8 @@ QSet<QString> Escritos(const Linha (&tabela)[N], QString (*toStr)(E)) {
 } // namespace
 
 TEST(CodigosNoSchema, TextosEscritosSaoPermitidosPeloLeiaute) {
-    const QString pasta = QStringLiteral(VELORA_SHARED_DIR "/schemas/PL_009_V4");
-    if (!QFileInfo(pasta + QStringLiteral("/leiauteNFe_v4.00.xsd")).exists())
-        GTEST_SKIP() << "Sem os schemas em " << pasta.toStdString() << "; teste ignorado.";
+    const QString pasta = QStringLiteral(VELORA_SCHEMAS_DIR);
+    ASSERT_TRUE(QFileInfo::exists(pasta + QStringLiteral("/leiauteNFe_v4.00.xsd"))) << pasta.toStdString();
     const TSchemaLeiaute schema(pasta);
     ASSERT_TRUE(schema.Carregado());
 

@@ -301,8 +301,7 @@ TEST(Leitor, TextoQueNaoEXMLERecusado) {
 }
 
 TEST(Leitor, AmostrasDeNotaAutorizada) {
-    const QDir dir(QStringLiteral(VELORA_SHARED_DIR "/data/nfe-samples"));
-    if (!dir.exists()) GTEST_SKIP() << "pasta compartilhada ausente: " << dir.path().toStdString();
+    const QDir dir(QStringLiteral(VELORA_FIXTURES_DIR "/nfe-samples"));
     const QStringList arquivos = dir.entryList({"*-nfe.xml", "*-procNFe.xml", "NFe*.xml"}, QDir::Files);
     ASSERT_GE(arquivos.size(), 16);
     for (const QString& nome : arquivos) {

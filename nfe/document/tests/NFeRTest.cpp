@@ -16,10 +16,9 @@
 
 namespace {
 
-const QString Amostras = QStringLiteral(VELORA_SHARED_DIR "/data/nfe-samples");
+const QString Amostras = QStringLiteral(VELORA_FIXTURES_DIR "/nfe-samples");
 
-#define PULAR_SEM_AMOSTRAS()                                                                                 \
-    if (!QDir(Amostras).exists()) GTEST_SKIP() << "pasta compartilhada ausente: " << Amostras.toStdString()
+#define EXIGIR_AMOSTRAS() ASSERT_TRUE(QDir(Amostras).exists()) << Amostras.toStdString()
 
 QByteArray LerAmostra(const QString& nome) {
     QFile arquivo(QDir(Amostras).filePath(nome));
@@ -83,7 +82,7 @@ QDateTime ComFuso(int horas, const QDateTime& momento) {
 // Every schema-valid authorised invoice reads whole: each line, the signature and the protocol; the lines'
 // values add up to the totals; reading it again, into a new document or over the same one, changes nothing.
 TEST(NFeR, AmostrasAutorizadasLidasPorInteiro) {
-    PULAR_SEM_AMOSTRAS();
+    EXIGIR_AMOSTRAS();
     QStringList arquivos = QDir(Amostras).entryList({"*-nfe.xml"}, QDir::Files);
     arquivos << QStringLiteral("41170706117473000150550010000463202612756525-procNFe.xml");
     ASSERT_EQ(arquivos.size(), 12);
@@ -130,7 +129,7 @@ TEST(NFeR, AmostrasAutorizadasLidasPorInteiro) {
 
 // A dozen values across the groups of two invoices, as the files hold them.
 TEST(NFeR, ValoresDeDuasNotas) {
-    PULAR_SEM_AMOSTRAS();
+    EXIGIR_AMOSTRAS();
     struct TCaso {
         const char* Arquivo;
         const char* Emitente;
@@ -273,7 +272,7 @@ TEST(NFeR, ValoresDeDuasNotas) {
 
 // Imperfect input still reads: no Signature, no protocol, an Id without "NFe", an offset of +01:00.
 TEST(NFeR, AmostrasImperfeitas) {
-    PULAR_SEM_AMOSTRAS();
+    EXIGIR_AMOSTRAS();
     for (const QString& nome : QDir(Amostras).entryList({"42*-procNFe.xml"}, QDir::Files)) {
         SCOPED_TRACE(nome.toStdString());
         TNFe nfe;

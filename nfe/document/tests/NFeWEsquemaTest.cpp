@@ -175,7 +175,7 @@ TNFe NotaComTodosOsSubgrupos() {
 }
 
 TEST_F(NFeWEsquema, ItensComTodosOsSubgruposValidamNoEsquema) {
-    if (!QFile::exists(EsquemaNFe)) GTEST_SKIP() << "esquema ausente: " << EsquemaNFe.toStdString();
+    ASSERT_TRUE(QFile::exists(EsquemaNFe)) << EsquemaNFe.toStdString();
     TNFe nfe = NotaComTodosOsSubgrupos();
     TNFeW w(nfe);
     // The schema asks for the signature group; these values only have to be base64.

@@ -390,7 +390,7 @@ TEST(NFeWICMS, RegimeEOpcaoDoEscritor) {
 // Every form the 4.00 schema knows, with every value it can hold, validates inside a document.
 TEST(NFeWICMS, FormasValidasNoEsquema) {
     using namespace NFeWTeste;
-    if (!QFile::exists(EsquemaNFe)) GTEST_SKIP() << "esquemas ausentes em " << EsquemaNFe.toStdString();
+    ASSERT_TRUE(QFile::exists(EsquemaNFe)) << EsquemaNFe.toStdString();
     const auto validar = [](TdfCRT crt, TdfCSTIcms cst, TdfCSOSNIcms csosn) {
         TNFe nfe = NotaMinima();
         nfe.Emit.CRT = crt;

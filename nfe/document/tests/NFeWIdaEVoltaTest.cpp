@@ -35,8 +35,7 @@ protected:
     // Each schema-valid sample, read and written back: the named elements, canonical, source and copy.
     void Comparar(const QStringList& tags, bool porItem) {
         const QStringList amostras = AmostrasValidas();
-        if (!QFile::exists(amostras.first()))
-            GTEST_SKIP() << "amostras ausentes em " << Amostras.toStdString();
+        ASSERT_TRUE(QFile::exists(amostras.first())) << Amostras.toStdString();
         for (const QString& caminho : amostras) {
             SCOPED_TRACE(caminho.toStdString());
             const QByteArray bytes = LerArquivo(caminho);

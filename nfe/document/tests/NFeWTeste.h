@@ -24,8 +24,8 @@
 
 namespace NFeWTeste {
 
-inline const QString Amostras = QStringLiteral(VELORA_SHARED_DIR "/data/nfe-samples");
-inline const QString EsquemaNFe = QStringLiteral(VELORA_SHARED_DIR "/schemas/PL_009_V4/nfe_v4.00.xsd");
+inline const QString Amostras = QStringLiteral(VELORA_FIXTURES_DIR "/nfe-samples");
+inline const QString EsquemaNFe = QStringLiteral(VELORA_SCHEMAS_DIR "/nfe_v4.00.xsd");
 
 // The documents of the samples folder that are schema-valid nfeProc envelopes.
 inline QStringList AmostrasValidas() {

@@ -377,7 +377,7 @@ const TRegraIdaEVolta RegrasIdaEVolta[] = {
 TEST_F(NFeWTotais, AmostrasIdaEVolta) {
     using namespace NFeWTeste;
     const QStringList amostras = AmostrasValidas();
-    if (!QFile::exists(amostras.first())) GTEST_SKIP() << "amostras ausentes em " << Amostras.toStdString();
+    ASSERT_TRUE(QFile::exists(amostras.first())) << Amostras.toStdString();
     for (const QString& caminho : amostras) {
         SCOPED_TRACE(caminho.toStdString());
         const QByteArray bytes = LerArquivo(caminho);
@@ -503,7 +503,7 @@ void Assinar(TNFeW& w) {
 
 TEST_F(NFeWTotais, NotaCompletaValidaNoEsquemaELidaDeVoltaSaiIgual) {
     using namespace NFeWTeste;
-    if (!QFile::exists(EsquemaNFe)) GTEST_SKIP() << "esquemas ausentes em " << EsquemaNFe.toStdString();
+    ASSERT_TRUE(QFile::exists(EsquemaNFe)) << EsquemaNFe.toStdString();
     TNFe nfe = NotaCompleta();
     TNFeW w(nfe);
     Assinar(w);

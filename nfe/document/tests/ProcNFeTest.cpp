@@ -17,9 +17,9 @@
 
 namespace {
 
-const QString Amostras = QStringLiteral(VELORA_SHARED_DIR "/data/nfe-samples");
+const QString Amostras = QStringLiteral(VELORA_FIXTURES_DIR "/nfe-samples");
 const QString Amostra = Amostras + "/35180834128745000152550010000476051695511860-nfe.xml";
-const QString Esquema = QStringLiteral(VELORA_SHARED_DIR "/schemas/PL_009_V4/procNFe_v4.00.xsd");
+const QString Esquema = QStringLiteral(VELORA_SCHEMAS_DIR "/procNFe_v4.00.xsd");
 
 QString Ler(const QString& caminho) {
     QFile f(caminho);
@@ -57,8 +57,7 @@ QStringList ErrosDoEsquema(const QString& xml) {
 class ProcNFe : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!QFile::exists(Amostra))
-            GTEST_SKIP() << "pasta compartilhada ausente: " << Amostras.toStdString();
+        ASSERT_TRUE(QFile::exists(Amostra)) << Amostra.toStdString();
         FFuso.Assign(GetTimeZoneConf());
         GetTimeZoneConf().SetModoDeteccao(tzPCN);
     }

@@ -10,7 +10,9 @@
 #include "platform/crypto/Resumo.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <openssl/crypto.h>
 
@@ -221,9 +223,15 @@ QByteArray TDFeSSL::HTTPPost(const QByteArray& dados, const QString& url) {
 
 bool TDFeSSL::Validar(const QString& conteudoXML, const QString& arqSchema, QString& msgErro) {
     if (arqSchema.isEmpty()) throw EVzDFeException(QStringLiteral("Arquivo de Schema não especificado"));
-    if (!QFile::exists(arqSchema))
+    if (!QFile::exists(arqSchema)) {
+        // A missing or empty schema folder means the installation lacks the schemas, not one file.
+        const QDir pasta = QFileInfo(arqSchema).absoluteDir();
+        if (pasta.entryList({QStringLiteral("*.xsd")}, QDir::Files).isEmpty())
+            throw EVzDFeException(QStringLiteral("Nenhum arquivo de Schema encontrado na pasta: \r\n") +
+                                  pasta.path() + QLatin1Char('/'));
         throw EVzDFeException(QStringLiteral("Arquivo \r\n") + arqSchema +
                               QStringLiteral("\r\nNão encontrado"));
+    }
     return FSSLXmlSignClass->Validar(conteudoXML, arqSchema, msgErro);
 }
 

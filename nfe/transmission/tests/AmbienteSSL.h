@@ -4,7 +4,6 @@
 #include "nfe/transmission/ssl/DFeSSL.h"
 #include "testsupport/PkiTeste.h"
 
-#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QString>
@@ -38,17 +37,8 @@ inline QString Mensagem(const std::function<void()>& acao) {
     return QStringLiteral("(sem exceção)");
 }
 
-inline QString PastaCompartilhada() {
-    return QStringLiteral(VELORA_SHARED_DIR);
-}
-
 inline QString LerTexto(const QString& caminho) {
     QFile f(caminho);
     if (!f.open(QIODevice::ReadOnly)) return {};
     return QString::fromUtf8(f.readAll());
 }
-
-#define EXIGIR_PASTA_COMPARTILHADA()                                                                         \
-    if (!QDir(PastaCompartilhada() + QStringLiteral("/schemas/PL_009_V4")).exists())                         \
-    GTEST_SKIP() << "pasta compartilhada ausente (" << VELORA_SHARED_DIR                                     \
-                 << "): schemas e amostras indisponíveis"

@@ -8,12 +8,12 @@
 
 namespace {
 
-const QString Amostras = QStringLiteral("/data/nfe-samples/");
-const QString Schemas = QStringLiteral("/schemas/PL_009_V4/");
+const QString Amostras = QStringLiteral(VELORA_FIXTURES_DIR "/nfe-samples/");
+const QString Schemas = QStringLiteral(VELORA_SCHEMAS_DIR "/");
 
 // The NFe element of a processed sample, without its signature.
 QString NFeSemAssinatura(const QString& arquivo) {
-    const QString proc = LerTexto(PastaCompartilhada() + Amostras + arquivo);
+    const QString proc = LerTexto(Amostras + arquivo);
     const qsizetype inicio = proc.indexOf(QLatin1String("<NFe "));
     const qsizetype fim = proc.indexOf(QLatin1String("</NFe>"));
     QString nfe = proc.mid(inicio, fim + 6 - inicio);
@@ -61,13 +61,10 @@ class Assinatura : public ::testing::TestWithParam<TCasoAssinatura> {};
 // Each document signed again with the test certificate is schema-valid and verifies, with our verifier
 // and with xmlsec1; one character changed inside the signed element makes both refuse it.
 TEST_P(Assinatura, AssinaValidaEVerifica) {
-    EXIGIR_PASTA_COMPARTILHADA();
-    if (QStandardPaths::findExecutable(QStringLiteral("xmlsec1")).isEmpty())
-        GTEST_SKIP() << "xmlsec1 ausente";
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("xmlsec1")).isEmpty()) << "xmlsec1 ausente";
     const TCasoAssinatura caso = GetParam();
-    const QString original =
-        caso.extrairNFe ? NFeSemAssinatura(QString::fromLatin1(caso.amostra))
-                        : LerTexto(PastaCompartilhada() + Amostras + QString::fromLatin1(caso.amostra));
+    const QString original = caso.extrairNFe ? NFeSemAssinatura(QString::fromLatin1(caso.amostra))
+                                             : LerTexto(Amostras + QString::fromLatin1(caso.amostra));
     ASSERT_FALSE(original.isEmpty());
     ASSERT_FALSE(original.contains(QLatin1String("<Signature")));
 
@@ -85,8 +82,7 @@ TEST_P(Assinatura, AssinaValidaEVerifica) {
         QString erro;
         // The layout's schema fixes the algorithms to SHA-1; SHA-256 is checked by the verifiers only.
         if (digest == dgstSHA1) {
-            EXPECT_TRUE(ssl->Validar(assinado,
-                                     PastaCompartilhada() + Schemas + QString::fromLatin1(caso.schema), erro))
+            EXPECT_TRUE(ssl->Validar(assinado, Schemas + QString::fromLatin1(caso.schema), erro))
                 << erro.toStdString();
         }
         EXPECT_TRUE(ssl->VerificarAssinatura(assinado, erro, QString::fromLatin1(caso.infElement)))

@@ -180,14 +180,21 @@ TEST(DFeSSL, CNPJDoDocumentoContraOCertificado) {
               QStringLiteral("O CNPJ do Documento é diferente do CNPJ do Certificado Digital"));
 }
 
+// A file missing from a folder of schemas is named; a missing or empty folder is reported as such.
 TEST(DFeSSL, ArquivoDeSchema) {
     auto ssl = NovoSSLTeste();
     QString erro;
     EXPECT_EQ(Mensagem([&] { ssl->Validar(QStringLiteral("<a/>"), {}, erro); }),
               QStringLiteral("Arquivo de Schema não especificado"));
-    EXPECT_EQ(
-        Mensagem([&] { ssl->Validar(QStringLiteral("<a/>"), QStringLiteral("/nao/existe.xsd"), erro); }),
-        QStringLiteral("Arquivo \r\n/nao/existe.xsd\r\nNão encontrado"));
+    const QString schemas = QStringLiteral(VELORA_SCHEMAS_DIR);
+    EXPECT_EQ(Mensagem([&] { ssl->Validar(QStringLiteral("<a/>"), schemas + "/existe_v9.99.xsd", erro); }),
+              "Arquivo \r\n" + schemas + "/existe_v9.99.xsd\r\nNão encontrado");
+    QTemporaryDir vazia;
+    for (const QString& pasta : {vazia.path(), vazia.filePath(QStringLiteral("SCHEMAS"))}) {
+        SCOPED_TRACE(pasta.toStdString());
+        EXPECT_EQ(Mensagem([&] { ssl->Validar(QStringLiteral("<a/>"), pasta + "/nfe_v4.00.xsd", erro); }),
+                  "Nenhum arquivo de Schema encontrado na pasta: \r\n" + pasta + "/");
+    }
 }
 
 TEST(DFeSSLXmlSignClass, NormalizarXMLAssinado) {

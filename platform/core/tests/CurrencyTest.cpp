@@ -59,6 +59,8 @@ TEST(Currency, AritmeticaExataComArredondamentoDoProduto) {
     EXPECT_EQ(C("-10") / 4, C("-2.5"));
     EXPECT_THROW(C("1") / C("0"), std::domain_error);
     EXPECT_THROW(Currency::FromRaw(INT64_MAX) + C("0.0001"), std::overflow_error);
+    EXPECT_THROW(Currency::FromRaw(INT64_MIN).Abs(), std::overflow_error);
+    EXPECT_THROW(-Currency::FromRaw(INT64_MIN), std::overflow_error);
     EXPECT_THROW(C("99999999999999") * C("99999"), std::overflow_error);
 }
 
