@@ -6,6 +6,7 @@
 #include "VzBanco.h"
 #include "VzBoleto.h"
 #include "VzTitulo.h"
+#include "bancos/TabelasRetorno.h"
 
 #include "platform/core/Excecoes.h"
 #include "platform/core/Texto.h"
@@ -15,12 +16,7 @@
 namespace {
 
 // Money fields of a detail record: where each one is and what it fills.
-struct TCampoValor {
-    void (TVzTitulo::*definir)(Currency);
-    int inicio, fim;
-};
-
-constexpr TCampoValor Valores400[] = {
+constexpr TCampoValorRetorno Valores400[] = {
     {&TVzTitulo::SetValorDocumento, 153, 165},      {&TVzTitulo::SetValorDespesaCobranca, 176, 188},
     {&TVzTitulo::SetValorOutrasDespesas, 189, 201}, {&TVzTitulo::SetValorIOF, 215, 227},
     {&TVzTitulo::SetValorAbatimento, 228, 240},     {&TVzTitulo::SetValorDesconto, 241, 253},
@@ -28,7 +24,7 @@ constexpr TCampoValor Valores400[] = {
     {&TVzTitulo::SetValorMoraJuros, 267, 279},      {&TVzTitulo::SetValorOutrosCreditos, 280, 292},
 };
 
-constexpr TCampoValor ValoresSegmentoU[] = {
+constexpr TCampoValorRetorno ValoresSegmentoU[] = {
     {&TVzTitulo::SetValorMoraJuros, 18, 32},        {&TVzTitulo::SetValorDesconto, 33, 47},
     {&TVzTitulo::SetValorAbatimento, 48, 62},       {&TVzTitulo::SetValorIOF, 63, 77},
     {&TVzTitulo::SetValorRecebido, 78, 92},         {&TVzTitulo::SetValorOutrasDespesas, 108, 122},
@@ -36,14 +32,9 @@ constexpr TCampoValor ValoresSegmentoU[] = {
 };
 
 template <std::size_t N>
-void LerValores(const TLinhaRetorno& linha, TVzTitulo& titulo, const TCampoValor (&campos)[N]) {
-    for (const TCampoValor& c : campos)
+void LerValores(const TLinhaRetorno& linha, TVzTitulo& titulo, const TCampoValorRetorno (&campos)[N]) {
+    for (const TCampoValorRetorno& c : campos)
         (titulo.*c.definir)(linha.Centavos(c.inicio, c.fim));
-}
-
-void AdicionarMotivo(TVzTitulo& titulo, const QString& codigo, const QString& descricao) {
-    titulo.MotivoRejeicaoComando().append(codigo);
-    titulo.DescricaoMotivoRejeicaoComando().append(descricao);
 }
 
 // Occurrence codes whose first reason is recorded even when it is zero, with the bank's text for it.
@@ -182,9 +173,9 @@ void TVzBancoClass::LerRetorno400(const QStringList& linhas) {
 
         if (ocorrencia == 19) {
             const QString motivo = l.Texto(295);
-            AdicionarMotivo(t, motivo,
-                            motivo == QLatin1String("A") ? QStringLiteral("A - Aceito")
-                                                         : QStringLiteral("D - Desprezado"));
+            AdicionarMotivoRetorno(t, motivo,
+                                   motivo == QLatin1String("A") ? QStringLiteral("A - Aceito")
+                                                                : QStringLiteral("D - Desprezado"));
             continue;
         }
         for (int m = 0; m < 5; ++m) {
@@ -192,10 +183,10 @@ void TVzBancoClass::LerRetorno400(const QStringList& linhas) {
             const bool branco = campo == QLatin1String("  ");
             const int motivo = branco ? 0 : l.Inteiro(campo);
             if (motivo != 0 || (m == 0 && RegistraMotivoZero(ocorrencia)))
-                AdicionarMotivo(t, branco ? QStringLiteral("00") : campo.toString(),
-                                CodMotivoRejeicaoToDescricao(tipo, motivo));
+                AdicionarMotivoRetorno(t, branco ? QStringLiteral("00") : campo.toString(),
+                                       CodMotivoRejeicaoToDescricao(tipo, motivo));
             else if (m == 0)
-                AdicionarMotivo(t, QStringLiteral("00"), QStringLiteral("Sem Motivo"));
+                AdicionarMotivoRetorno(t, QStringLiteral("00"), QStringLiteral("Sem Motivo"));
         }
     }
 }
@@ -255,8 +246,8 @@ void TVzBancoClass::LerRetorno240(const QStringList& linhas) {
             for (int m = 0; m < 5; ++m) {
                 const QStringView codigo = l.Vista(214 + 2 * m, 215 + 2 * m);
                 if (codigo.trimmed().isEmpty() || codigo == QLatin1String("00")) continue;
-                AdicionarMotivo(*titulo, codigo.toString(),
-                                CodMotivoRejeicaoToDescricao(tipo, l.Inteiro(codigo)));
+                AdicionarMotivoRetorno(*titulo, codigo.toString(),
+                                       CodMotivoRejeicaoToDescricao(tipo, l.Inteiro(codigo)));
             }
         } else if (segmento == QLatin1String("U") && titulo) {
             TVzTitulo& t = *titulo;
