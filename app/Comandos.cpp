@@ -6,7 +6,7 @@ using M = TModoAbertura;
 
 constexpr TGrupoMenu Grupos[] = {
     {"Configuração", "pnlSubMenuConfig", 145}, {"Cadastros", "pnlSubMenuCadastros", 382},
-    {"Venda", "pnlSubMenuVenda", 200},         {"Financeiro", "pnlSubMenuFinanceiro", 341},
+    {"Venda", "pnlSubMenuVenda", 200},         {"Financeiro", "pnlSubMenuFinanceiro", 455},
     {"Produtos", "pnlSubMenuProdutos", 255},
 };
 
@@ -52,6 +52,14 @@ constexpr TComando Comandos[] = {
      ""},
     {"Financeiro", "Caixa - Lançamento", "sbLancamentoCaixa", "TFrmControleCaixa", M::Filha, ""},
     {"Financeiro", "Caixa - Relatório", "sbCaixaRelatorio", "TFrmRelFluxoCaixa", M::ModalSemDono, ""},
+    {"Financeiro", "Contas a Receber (Vencimentos)", "sbGraficoReceberVencimentos", "TFrmDashboardGrafico",
+     M::Grafico, "0"},
+    {"Financeiro", "Contas a Receber (Status)", "sbGraficoReceberStatus", "TFrmDashboardGrafico", M::Grafico,
+     "2"},
+    {"Financeiro", "Contas a Pagar (Vencimentos)", "sbGraficoPagarVencimentos", "TFrmDashboardGrafico",
+     M::Grafico, "1"},
+    {"Financeiro", "Contas a Pagar (Status)", "sbGraficoPagarStatus", "TFrmDashboardGrafico", M::Grafico,
+     "3"},
     {"Produtos", "Produtos - Cadastros", "sbProdutos", "TFrmProdutos", M::Filha, ""},
     {"Produtos", "Produtos - Atualizar Estoque", "sbAtualizarEstoque", "TFrmProdutosQuantidade", M::Modal,
      ""},

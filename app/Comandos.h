@@ -13,6 +13,7 @@ enum class TModoAbertura {
     Clientes,     // the customer screen, with the person kind handed over
     Listagem,     // the customer/supplier listing, with its kind
     Programa,     // the separate point-of-sale program
+    Grafico,      // the charts window, showing the level named by tipo
 };
 
 struct TComando {
@@ -21,7 +22,7 @@ struct TComando {
     const char* botao;   // component name of the command button
     const char* tela;    // screen class
     TModoAbertura modo;
-    const char* tipo; // "F"/"J" for customers, "CLIENTE"/"FORNECEDOR" for listings
+    const char* tipo; // "F"/"J" for customers, "CLIENTE"/"FORNECEDOR" for listings, the chart's level
 };
 
 struct TGrupoMenu {

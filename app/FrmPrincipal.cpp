@@ -5,6 +5,7 @@
 #include "Conexao.h"
 #include "Encerramento.h"
 #include "ErroBanco.h"
+#include "FrmAboutBox.h"
 #include "FrmAcesso.h"
 #include "FrmSplash.h"
 #include "Funcoes.h"
@@ -20,6 +21,7 @@
 #include "Sistema.h"
 #include "Telas.h"
 #include "Usuario.h"
+#include "graficos/FrmDashboardGrafico.h"
 
 #include "platform/core/Caminhos.h"
 #include "platform/core/Excecoes.h"
@@ -60,24 +62,6 @@ bool Marcador(const char* nome) {
     return false;
 #endif
 }
-
-// The first-run settings screen stand-in: closing it ends the program, as the settings screen does.
-class TFrmConfigurarInicial : public QWidget {
-public:
-    explicit TFrmConfigurarInicial(QWidget* parent = nullptr) : QWidget(parent) {
-        setObjectName(QStringLiteral("FrmConfigurar"));
-        setWindowTitle(QStringLiteral("Configuração do Sistema"));
-        setAttribute(Qt::WA_DeleteOnClose);
-        auto* l = new QVBoxLayout(this);
-        l->addWidget(new QLabel(QStringLiteral("Cadastre o emitente nas configurações da empresa."), this));
-    }
-
-protected:
-    void closeEvent(QCloseEvent* e) override {
-        QWidget::closeEvent(e);
-        EncerrarSistema();
-    }
-};
 
 } // namespace
 
@@ -305,8 +289,7 @@ bool TFrmPrincipal::ChecarEmitente() {
     if (!q.IsEmpty()) return true;
     if (!MensagemConfirmacao(QStringLiteral("Não foi cadastrado o Emitente, deseja cadastrar agora?")))
         return true;
-    auto* tela = new TFrmConfigurarInicial;
-    TJanelaFilha::Adicionar(AreaTelas, tela)->showMaximized();
+    AbrirFormulario(QStringLiteral("TFrmConfigurar"), AreaTelas, QStringLiteral("Configurações"));
     for (QWidget* w : findChildren<QWidget*>())
         if (w->property("tag").toInt() == 1) w->setEnabled(false);
     sbConfig->setEnabled(true);
@@ -373,11 +356,7 @@ void TFrmPrincipal::ExecutarComando(const TComando& c) {
     case TModoAbertura::Sobre: {
         // Closing the about window only hides it; the next command shows it again, modally.
         if (!FSobre) {
-            FSobre = new QDialog(this);
-            FSobre->setObjectName(QStringLiteral("FrmAboutBox"));
-            FSobre->setWindowTitle(legenda);
-            auto* l = new QVBoxLayout(FSobre);
-            l->addWidget(new QLabel(QStringLiteral("Velora Tessaly"), FSobre));
+            FSobre = new TFrmAboutBox(this);
             FSobre->show();
         } else {
             FSobre->exec();
@@ -411,6 +390,16 @@ void TFrmPrincipal::ExecutarComando(const TComando& c) {
         });
         break;
     }
+    case TModoAbertura::Grafico: {
+        FecharGraficos();
+        FGraficos = new TFrmDashboardGrafico;
+        FGraficos->setAttribute(Qt::WA_DeleteOnClose);
+        TJanelaFilha* janela = TJanelaFilha::Adicionar(AreaTelas, FGraficos);
+        FGraficos->MostrarNivel(TFrmDashboardGrafico::TNivel(QByteArray(c.tipo).toInt()));
+        janela->showMaximized();
+        AreaTelas->setActiveSubWindow(janela);
+        break;
+    }
     case TModoAbertura::Programa: {
         const QString programa = Caminhos::Binarios() + QStringLiteral("/DaduzaZEZ");
         if (!QFileInfo(programa).isExecutable() || !QProcess::startDetached(programa, {}))
@@ -418,6 +407,22 @@ void TFrmPrincipal::ExecutarComando(const TComando& c) {
         break;
     }
     }
+}
+
+TFrmDashboardGrafico* TFrmPrincipal::Graficos() const {
+    return FGraficos;
+}
+
+void TFrmPrincipal::FecharGraficos() {
+    if (!FGraficos) return;
+    // Out of the area at once, so that the next command finds a single charts window.
+    if (auto* janela = qobject_cast<QMdiSubWindow*>(FGraficos->parentWidget())) {
+        AreaTelas->removeSubWindow(janela);
+        janela->deleteLater();
+    } else {
+        FGraficos->deleteLater();
+    }
+    FGraficos = nullptr;
 }
 
 void TFrmPrincipal::Image4Click() {

@@ -15,6 +15,7 @@ class QDockWidget;
 class QLabel;
 class QMdiArea;
 class QToolButton;
+class TFrmDashboardGrafico;
 class TMenuLateral;
 struct TComando;
 
@@ -59,6 +60,9 @@ public:
     void ExecutarLogin();
     // Runs a side-menu command: checks the user's right to it and opens its screen.
     void ExecutarComando(const TComando& comando);
+    // Closes and frees an open charts window.
+    void FecharGraficos();
+    TFrmDashboardGrafico* Graficos() const;
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -74,6 +78,7 @@ private:
     std::unique_ptr<Dataset> FEmpresa;
     std::unique_ptr<TDataModules> FDataModules;
     QPointer<QDialog> FSobre;
+    QPointer<TFrmDashboardGrafico> FGraficos;
     bool FMostrada = false;
     bool FFechando = false;
 };

@@ -11,6 +11,13 @@ TJanelaFilha* TJanelaFilha::Adicionar(QMdiArea* area, QWidget* tela) {
     return janela;
 }
 
+void TJanelaFilha::Fechar(QWidget* tela) {
+    if (auto* janela = qobject_cast<QMdiSubWindow*>(tela->parentWidget()))
+        janela->close();
+    else
+        tela->close();
+}
+
 void TJanelaFilha::mousePressEvent(QMouseEvent* e) {
     QMouseEvent movimento(QEvent::MouseMove, e->position(), e->scenePosition(), e->globalPosition(),
                           Qt::NoButton, Qt::NoButton, e->modifiers(), e->pointingDevice());

@@ -12,6 +12,8 @@ public:
     using QMdiSubWindow::QMdiSubWindow;
     // Puts the screen into a new child window of the area (the window is freed when it closes).
     static TJanelaFilha* Adicionar(QMdiArea* area, QWidget* tela);
+    // Closes the screen's child window, or the screen itself when it stands alone.
+    static void Fechar(QWidget* tela);
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;

@@ -1,6 +1,7 @@
 #include "Parametros.h"
 
 #include "Global.h"
+#include "Segredos.h"
 #include "Sistema.h"
 
 #include "platform/db/Dataset.h"
@@ -31,6 +32,10 @@ struct Coluna {
 #define REAL(col, membro)                                                                                    \
     {                                                                                                        \
         col, [](P& p, const Field* f) { p.membro = f->AsFloat(); }                                           \
+    }
+#define SEGREDO(col, membro)                                                                                 \
+    {                                                                                                        \
+        col, [](P& p, const Field* f) { p.membro = Segredos::Abrir(f->AsString()); }                         \
     }
 #define SIM(col, membro)                                                                                     \
     {                                                                                                        \
@@ -119,7 +124,7 @@ const Coluna Colunas[] = {
     {nullptr, [](P& p, const Field*) { p.NFE.VersaoNFe = 3; }}, // layout 4.00
     SIM("NFE_ENVIAREMAIL", NFE.EnviarEmail),
     TEXTO("NFE_CERTIFICADO_LOCAL", NFE.CertArquivo),
-    TEXTO("NFE_CERTIFICADO_SENHA", NFE.CertSenha),
+    SEGREDO("NFE_CERTIFICADO_SENHA", NFE.CertSenha),
     TEXTO("NFE_CERTIFICADO_NUMSERIE", NFE.CertSerie),
     {nullptr, [](P& p, const Field*) { p.NFE.GeradorDANFE = QStringLiteral("FORTESREPORT"); }},
     TEXTO("INF_IMGPRINCIPAL", Configuracao.LogoPrincipal),
@@ -138,7 +143,7 @@ const Coluna Colunas[] = {
     APARADO("EMAIL_SMTPHOST", Email.SMTPHost),
     INTEIRO("EMAIL_SMTPPORTA", Email.SMTPPorta),
     APARADO("EMAIL_USUARIO", Email.Usuario),
-    APARADO("EMAIL_SENHA", Email.Senha),
+    {"EMAIL_SENHA", [](P& p, const Field* f) { p.Email.Senha = Segredos::Abrir(f->AsString()).trimmed(); }},
     SIM("EMAIL_SSLTSL", Email.SSLTSL),
     {"EMAIL_NOME",
      [](P& p, const Field* f) {
@@ -159,6 +164,7 @@ const Coluna Colunas[] = {
 #undef INTEIRO
 #undef REAL
 #undef SIM
+#undef SEGREDO
 
 } // namespace
 

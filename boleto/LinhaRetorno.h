@@ -1,5 +1,7 @@
 #pragma once
 
+#include "VzTitulo.h"
+
 #include "platform/core/Currency.h"
 #include "platform/core/Excecoes.h"
 
@@ -58,3 +60,15 @@ private:
     int FNumero;
     int FAnoAtual;
 };
+
+// Money fields of a detail record: where each one is and what it fills.
+struct TCampoValor {
+    void (TVzTitulo::*definir)(Currency);
+    int inicio, fim;
+};
+
+template <std::size_t N>
+void LerValores(const TLinhaRetorno& linha, TVzTitulo& titulo, const TCampoValor (&campos)[N]) {
+    for (const TCampoValor& c : campos)
+        (titulo.*c.definir)(linha.Centavos(c.inicio, c.fim));
+}

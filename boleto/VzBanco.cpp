@@ -5,8 +5,10 @@
 #include "bancos/VzBancoBrasil.h"
 #include "bancos/VzBancoCaixa.h"
 #include "bancos/VzBancoItau.h"
+#include "bancos/VzBancoMercantil.h"
 #include "bancos/VzBancoSantander.h"
 #include "bancos/VzBancoSicredi.h"
+#include "bancos/VzBancoob.h"
 #include "bancos/VzBanrisul.h"
 
 #include <array>
@@ -35,9 +37,9 @@ const std::array<TBancoSelecionavel, 9> Bancos = {{
     {TVzTipoCobranca::cobCaixaEconomica, 104, 0, "Caixa Economica Federal", &Criar<TVzCaixaEconomica>},
     {TVzTipoCobranca::cobBradesco, 237, 2, "BRADESCO", &Criar<TVzBancoBradesco>},
     {TVzTipoCobranca::cobItau, 341, 7, "BANCO ITAU SA", &Criar<TVzBancoItau>},
-    {TVzTipoCobranca::cobBancoMercantil, 389, 1, "Banco Mercantil", nullptr},
+    {TVzTipoCobranca::cobBancoMercantil, 389, 1, "Banco Mercantil", &Criar<TVzBancoMercantil>},
     {TVzTipoCobranca::cobSicred, 748, 10, "Sicredi", &Criar<TVzBancoSicredi>},
-    {TVzTipoCobranca::cobBancoob, 756, 0, "SICOOB", nullptr},
+    {TVzTipoCobranca::cobBancoob, 756, 0, "SICOOB", &Criar<TVzBancoob>},
     {TVzTipoCobranca::cobBanrisul, 41, 8, "Banrisul", &Criar<TVzBanrisul>},
 }};
 

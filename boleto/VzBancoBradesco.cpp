@@ -2,6 +2,7 @@
 
 #include "RegistroCNAB.h"
 #include "VzBoleto.h"
+#include "bancos/CamposRegistro.h"
 #include "bancos/TabelasRetorno.h"
 
 #include "platform/core/Excecoes.h"
@@ -37,7 +38,7 @@ constexpr TMovimentoRemessa Movimentos[] = {
 };
 
 // Remittance codes read back, the same in both layouts.
-constexpr TCodigoRemessa CodigosRemessa[] = {
+constexpr CamposRegistro::TComandoRemessa CodigosRemessa[] = {
     {2, T::toRemessaBaixar},
     {3, T::toRemessaProtestoFinsFalimentares},
     {4, T::toRemessaConcederAbatimento},
@@ -455,7 +456,7 @@ QString TVzBancoBradesco::TipoOcorrenciaToCodRemessa(TVzTipoOcorrencia tipo) con
 }
 
 TVzTipoOcorrencia TVzBancoBradesco::CodOcorrenciaToTipoRemessa(int codigo) const {
-    return TipoRemessa(CodigosRemessa, codigo);
+    return CamposRegistro::ComandoDoCodigo(CodigosRemessa, codigo);
 }
 
 TVzTipoOcorrencia TVzBancoBradesco::CodOcorrenciaToTipo(int codigo) const {

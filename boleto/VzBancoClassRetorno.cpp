@@ -15,8 +15,7 @@
 
 namespace {
 
-// Money fields of a detail record: where each one is and what it fills.
-constexpr TCampoValorRetorno Valores400[] = {
+constexpr TCampoValor Valores400[] = {
     {&TVzTitulo::SetValorDocumento, 153, 165},      {&TVzTitulo::SetValorDespesaCobranca, 176, 188},
     {&TVzTitulo::SetValorOutrasDespesas, 189, 201}, {&TVzTitulo::SetValorIOF, 215, 227},
     {&TVzTitulo::SetValorAbatimento, 228, 240},     {&TVzTitulo::SetValorDesconto, 241, 253},
@@ -24,18 +23,12 @@ constexpr TCampoValorRetorno Valores400[] = {
     {&TVzTitulo::SetValorMoraJuros, 267, 279},      {&TVzTitulo::SetValorOutrosCreditos, 280, 292},
 };
 
-constexpr TCampoValorRetorno ValoresSegmentoU[] = {
+constexpr TCampoValor ValoresSegmentoU[] = {
     {&TVzTitulo::SetValorMoraJuros, 18, 32},        {&TVzTitulo::SetValorDesconto, 33, 47},
     {&TVzTitulo::SetValorAbatimento, 48, 62},       {&TVzTitulo::SetValorIOF, 63, 77},
     {&TVzTitulo::SetValorRecebido, 78, 92},         {&TVzTitulo::SetValorOutrasDespesas, 108, 122},
     {&TVzTitulo::SetValorOutrosCreditos, 123, 137},
 };
-
-template <std::size_t N>
-void LerValores(const TLinhaRetorno& linha, TVzTitulo& titulo, const TCampoValorRetorno (&campos)[N]) {
-    for (const TCampoValorRetorno& c : campos)
-        (titulo.*c.definir)(linha.Centavos(c.inicio, c.fim));
-}
 
 // Occurrence codes whose first reason is recorded even when it is zero, with the bank's text for it.
 bool RegistraMotivoZero(int ocorrencia) {

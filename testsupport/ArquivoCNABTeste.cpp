@@ -64,4 +64,27 @@ QString Trailer400(int sequencia) {
     return r.Linha();
 }
 
+TVzTitulo& NovoTitulo(TVzBoleto& boleto, const QString& carteira, const QString& nossoNumero,
+                      Currency valor) {
+    TVzTitulo& t = boleto.CriarTituloNaLista();
+    t.SetCarteira(carteira);
+    t.SetNossoNumero(nossoNumero);
+    t.SetNumeroDocumento(QStringLiteral("NF-") + nossoNumero);
+    t.SetSeuNumero(QStringLiteral("CR-") + nossoNumero);
+    t.SetVencimento(QDate(2025, 3, 10));
+    t.SetDataDocumento(QDate(2025, 3, 5));
+    t.SetValorDocumento(valor);
+    TVzSacado& s = t.Sacado();
+    s.NomeSacado = QStringLiteral("João da Silva");
+    s.CNPJCPF = QStringLiteral("529.982.247-25");
+    s.Logradouro = QStringLiteral("Rua A");
+    s.Numero = QStringLiteral("10");
+    s.Complemento = QStringLiteral("Sala 2");
+    s.Bairro = QStringLiteral("Centro");
+    s.Cidade = QStringLiteral("Campinas");
+    s.UF = QStringLiteral("SP");
+    s.CEP = QStringLiteral("13015-904");
+    return t;
+}
+
 } // namespace ArquivoCNABTeste

@@ -7,7 +7,10 @@
 
 #include <functional>
 
+#include "platform/core/Currency.h"
+
 class TVzBoleto;
+class TVzTitulo;
 
 // What the bank-layout tests do with remittance and return files, whatever the bank.
 namespace ArquivoCNABTeste {
@@ -25,5 +28,9 @@ QString Erro(const std::function<void()>& chamada);
 TRegistroCNAB InicioSegmento(int banco, int sequencia, const char* letra, int ocorrencia);
 // A CNAB 400 trailer with nothing but its type and sequence.
 QString Trailer400(int sequencia);
+// A new title of the bank-layout tests: document "NF-" and own number "CR-" followed by the nosso número,
+// due 10/03/2025, issued 05/03/2025, payer João da Silva (CPF 529.982.247-25, Rua A 10 Sala 2, Centro,
+// Campinas SP, CEP 13015-904).
+TVzTitulo& NovoTitulo(TVzBoleto& boleto, const QString& carteira, const QString& nossoNumero, Currency valor);
 
 } // namespace ArquivoCNABTeste

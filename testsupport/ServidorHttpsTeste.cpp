@@ -90,6 +90,11 @@ void TServidorHttpsTeste::Responder(const TResposta& resposta) {
     FRespostas.push_back(resposta);
 }
 
+void TServidorHttpsTeste::SetTratador(std::function<TResposta(const TRequisicao&)> tratador) {
+    std::lock_guard trava(FMutex);
+    FTratador = std::move(tratador);
+}
+
 QList<TServidorHttpsTeste::TRequisicao> TServidorHttpsTeste::Requisicoes() const {
     std::lock_guard trava(FMutex);
     return FRequisicoes;
@@ -159,14 +164,18 @@ void TServidorHttpsTeste::Atender(int conexao) {
     req.AssuntoCliente = Assunto(ssl.get());
     TResposta resposta;
     resposta.Corpo = GRespostaPadrao;
+    std::function<TResposta(const TRequisicao&)> tratador;
     {
         std::lock_guard trava(FMutex);
         FRequisicoes.append(req);
         if (!FRespostas.empty()) {
             resposta = FRespostas.front();
             FRespostas.pop_front();
+        } else {
+            tratador = FTratador;
         }
     }
+    if (tratador) resposta = tratador(req);
     const auto ate = std::chrono::steady_clock::now() + std::chrono::milliseconds(resposta.AtrasoMs);
     while (!FParar && std::chrono::steady_clock::now() < ate)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -42,6 +43,8 @@ public:
     int Porta() const { return FPorta; }
     QString Url(const QString& caminho = QStringLiteral("/ws")) const;
     void Responder(const TResposta& resposta);
+    // Answers every request for which no reply was queued (a service that reads the request).
+    void SetTratador(std::function<TResposta(const TRequisicao&)> tratador);
     QList<TRequisicao> Requisicoes() const;
     // Connections whose TLS handshake failed (no or untrusted client certificate), waiting up to the time
     // given for the first one: the client may learn of the failure before the server has counted it.
@@ -60,6 +63,7 @@ private:
     std::atomic<int> FRecusados{0};
     mutable std::mutex FMutex;
     std::deque<TResposta> FRespostas;
+    std::function<TResposta(const TRequisicao&)> FTratador;
     QList<TRequisicao> FRequisicoes;
     std::thread FThread;
 };

@@ -9,7 +9,7 @@
 #include "platform/db/Connection.h"
 #include "testsupport/ImpressaoQt.h"
 #include "testsupport/InstalacaoTeste.h"
-#include "testsupport/app/MensageiroTeste.h"
+#include "testsupport/app/InicioTeste.h"
 
 #include <QLabel>
 #include <QProcess>
@@ -20,23 +20,7 @@
 
 namespace {
 
-class Inicio : public ::testing::Test {
-protected:
-    void SetUp() override {
-        DefinirEncerramento([this] { ++encerramentos; });
-        TFrmPrincipal::RegistrarLogin([](QWidget*) {
-            GUsuario->ID = 1;
-            GUsuario->SetNome(QStringLiteral("ADMIN"));
-            return true;
-        });
-    }
-    void TearDown() override {
-        DefinirEncerramento({});
-        TFrmPrincipal::RegistrarLogin({});
-    }
-    int encerramentos = 0;
-    TMensageiroTeste::Instalado duplo;
-};
+using Inicio = TInicioTeste;
 
 TEST_F(Inicio, JanelaPrincipalMostraAEmpresaEFechaSemPerguntar) {
     TInstalacaoTeste instalacao;

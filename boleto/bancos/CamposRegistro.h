@@ -11,6 +11,8 @@
 #include <QDate>
 #include <QString>
 
+#include <cstddef>
+
 namespace CamposRegistro {
 
 // A date that was given (a null date and the zero date are not).
@@ -37,6 +39,26 @@ inline QString Zerado(const QString& valor, int largura, const QString& campo) {
 // A text followed by zeros up to a width, cut to it.
 inline QString ZerosADireita(const QString& texto, int largura) {
     return Texto::PreencherDireita(texto, largura, QLatin1Char('0')).left(largura);
+}
+
+// A remittance command and the code a bank writes for it.
+struct TComandoRemessa {
+    int codigo;
+    TVzTipoOcorrencia tipo;
+};
+
+// The command's two-digit code; "01" (entry) for a command the table does not list.
+template <std::size_t N> QString CodigoDoComando(const TComandoRemessa (&tabela)[N], TVzTipoOcorrencia tipo) {
+    for (const TComandoRemessa& c : tabela)
+        if (c.tipo == tipo) return Texto::IntToStrZero(c.codigo, 2);
+    return QStringLiteral("01");
+}
+
+// The command a code stands for; an entry for a code the table does not list.
+template <std::size_t N> TVzTipoOcorrencia ComandoDoCodigo(const TComandoRemessa (&tabela)[N], int codigo) {
+    for (const TComandoRemessa& c : tabela)
+        if (c.codigo == codigo) return c.tipo;
+    return TVzTipoOcorrencia::toRemessaRegistrar;
 }
 
 // Puts back the bank's nosso-número length that a return reader changes while it reads.

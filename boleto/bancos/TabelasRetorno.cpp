@@ -82,8 +82,8 @@ QString NaoERetornoDoBanco(const QString& arquivo, const QString& nomeBanco) {
 }
 
 void LerValoresRetorno(const TLinhaRetorno& linha, TVzTitulo& titulo,
-                       std::initializer_list<TCampoValorRetorno> campos) {
-    for (const TCampoValorRetorno& c : campos)
+                       std::initializer_list<TCampoValor> campos) {
+    for (const TCampoValor& c : campos)
         (titulo.*c.definir)(linha.Centavos(c.inicio, c.fim));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "boleto/LinhaRetorno.h"
 #include "boleto/VzBoletoTipos.h"
 
 #include "platform/core/Currency.h"
@@ -113,28 +114,8 @@ QString CodigoMovimento(const TMovimentoRemessa (&tabela)[N], TVzTipoOcorrencia 
     return QStringLiteral("01");
 }
 
-struct TCodigoRemessa {
-    int codigo;
-    TVzTipoOcorrencia tipo;
-};
-
-// The command of a movement code read back; any code the table does not list registers a title.
-template <std::size_t N> TVzTipoOcorrencia TipoRemessa(const TCodigoRemessa (&tabela)[N], int codigo) {
-    for (const TCodigoRemessa& c : tabela)
-        if (c.codigo == codigo) return c.tipo;
-    return TVzTipoOcorrencia::toRemessaRegistrar;
-}
-
-class TLinhaRetorno;
-
-// A money field of a return record and the title's value it fills.
-struct TCampoValorRetorno {
-    void (TVzTitulo::*definir)(Currency);
-    int inicio, fim;
-};
-
 void LerValoresRetorno(const TLinhaRetorno& linha, TVzTitulo& titulo,
-                       std::initializer_list<TCampoValorRetorno> campos);
+                       std::initializer_list<TCampoValor> campos);
 
 // The values of the standard CNAB 240 segment U, read into a title.
 void LerValoresSegmentoU(const TLinhaRetorno& segmentoU, TVzTitulo& titulo);

@@ -95,7 +95,7 @@ template <std::size_t N> QString Movimento(const TMovimento (&tabela)[N], T tipo
     return QStringLiteral("01");
 }
 
-constexpr TCodigoRemessa CodigosRemessa[] = {
+constexpr CamposRegistro::TComandoRemessa CodigosRemessa[] = {
     {2, T::toRemessaBaixar},
     {4, T::toRemessaConcederAbatimento},
     {5, T::toRemessaCancelarAbatimento},
@@ -628,7 +628,7 @@ QString TVzBancoBrasil::MontarCampoCarteira(const TVzTitulo& titulo) const {
 }
 
 TVzTipoOcorrencia TVzBancoBrasil::CodOcorrenciaToTipoRemessa(int codigo) const {
-    return TipoRemessa(CodigosRemessa, codigo);
+    return CamposRegistro::ComandoDoCodigo(CodigosRemessa, codigo);
 }
 
 TVzTipoOcorrencia TVzBancoBrasil::CodOcorrenciaToTipo(int codigo) const {

@@ -1,5 +1,6 @@
 #include "VzBancoItau.h"
 
+#include "CamposRegistro.h"
 #include "TabelasRetorno.h"
 
 #include "boleto/LinhaRetorno.h"
@@ -72,7 +73,7 @@ constexpr TMovimentoRemessa Movimentos[] = {
     {T::toRemessaCedenteSolicitaDispensaJuros, "47", "01"},
 };
 
-constexpr TCodigoRemessa CodigosRemessa[] = {
+constexpr CamposRegistro::TComandoRemessa CodigosRemessa[] = {
     {2, T::toRemessaBaixar},
     {4, T::toRemessaConcederAbatimento},
     {5, T::toRemessaCancelarAbatimento},
@@ -835,7 +836,7 @@ QString TVzBancoItau::MontarReservadoHeader240() const {
 }
 
 TVzTipoOcorrencia TVzBancoItau::CodOcorrenciaToTipoRemessa(int codigo) const {
-    return TipoRemessa(CodigosRemessa, codigo);
+    return CamposRegistro::ComandoDoCodigo(CodigosRemessa, codigo);
 }
 
 QString TVzBancoItau::TipoOcorrenciaToCodRemessa(TVzTipoOcorrencia tipo) const {

@@ -37,7 +37,7 @@ constexpr TMovimentoRemessa Movimentos[] = {
     {T::toRemessaAlterarOutrosDados, "01", "31"},
 };
 
-constexpr TCodigoRemessa CodigosRemessa[] = {
+constexpr CamposRegistro::TComandoRemessa CodigosRemessa[] = {
     {2, T::toRemessaBaixar},
     {4, T::toRemessaConcederAbatimento},
     {5, T::toRemessaCancelarAbatimento},
@@ -475,7 +475,7 @@ QString TVzBancoSantander::TipoOcorrenciaToCodRemessa(TVzTipoOcorrencia tipo) co
 }
 
 TVzTipoOcorrencia TVzBancoSantander::CodOcorrenciaToTipoRemessa(int codigo) const {
-    return TipoRemessa(CodigosRemessa, codigo);
+    return CamposRegistro::ComandoDoCodigo(CodigosRemessa, codigo);
 }
 
 void TVzBancoSantander::GerarRegistroHeader400(int, QStringList& remessa) {
@@ -1052,7 +1052,7 @@ void TVzBancoSantander::LerRetorno240(const QStringList& linhas) {
             } else if (pelaTabela.contains(c)) {
                 t.OcorrenciaOriginal().SetTipo(CodOcorrenciaToTipo(c.toInt()));
             } else {
-                static const TCodigoRemessa outros[] = {
+                static const CamposRegistro::TComandoRemessa outros[] = {
                     {4, T::toRetornoTransferenciaCarteiraEntrada},
                     {5, T::toRetornoTransferenciaCarteiraBaixa},
                     {19, T::toRetornoRecebimentoInstrucaoProtestar},
@@ -1070,7 +1070,7 @@ void TVzBancoSantander::LerRetorno240(const QStringList& linhas) {
                 };
                 bool ok = false;
                 const int n = c.toInt(&ok);
-                for (const TCodigoRemessa& o : outros)
+                for (const CamposRegistro::TComandoRemessa& o : outros)
                     if (ok && o.codigo == n) t.OcorrenciaOriginal().SetTipo(o.tipo);
             }
         } else if (segmento == QLatin1String("U") && titulo) {

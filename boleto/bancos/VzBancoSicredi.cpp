@@ -54,7 +54,7 @@ QString Movimento(T tipo, bool c240) {
 }
 
 // Remittance codes read back; the negativation codes are not among them.
-constexpr TCodigoRemessa CodigosRemessa[] = {
+constexpr CamposRegistro::TComandoRemessa CodigosRemessa[] = {
     {2, T::toRemessaBaixar},
     {4, T::toRemessaConcederAbatimento},
     {5, T::toRemessaCancelarAbatimento},
@@ -632,7 +632,7 @@ TVzBancoSicredi::CompOcorrenciaOutrosDadosToDescricao(TVzComplementoOcorrenciaOu
 }
 
 TVzTipoOcorrencia TVzBancoSicredi::CodOcorrenciaToTipoRemessa(int codigo) const {
-    return TipoRemessa(CodigosRemessa, codigo);
+    return CamposRegistro::ComandoDoCodigo(CodigosRemessa, codigo);
 }
 
 TVzTipoOcorrencia TVzBancoSicredi::CodOcorrenciaToTipo(int codigo) const {

@@ -40,7 +40,7 @@ QString Movimento(T tipo, bool c240) {
     return CodigoMovimento(Movimentos, tipo, c240);
 }
 
-constexpr TCodigoRemessa CodigosRemessa[] = {
+constexpr CamposRegistro::TComandoRemessa CodigosRemessa[] = {
     {2, T::toRemessaBaixar},
     {4, T::toRemessaConcederAbatimento},
     {5, T::toRemessaCancelarAbatimento},
@@ -663,7 +663,7 @@ QString TVzBanrisul::GerarRegistroTrailler240(const QStringList& remessa) {
 }
 
 TVzTipoOcorrencia TVzBanrisul::CodOcorrenciaToTipoRemessa(int codigo) const {
-    return TipoRemessa(CodigosRemessa, codigo);
+    return CamposRegistro::ComandoDoCodigo(CodigosRemessa, codigo);
 }
 
 TVzTipoOcorrencia TVzBanrisul::CodOcorrenciaToTipo(int codigo) const {

@@ -41,25 +41,8 @@ struct CaixaTest : ::testing::Test {
     TVzCaixaEconomica& Caixa() { return dynamic_cast<TVzCaixaEconomica&>(boleto.Banco().BancoClass()); }
 
     TVzTitulo& Titulo(const QString& carteira, const QString& nossoNumero, const char* valor) {
-        TVzTitulo& t = boleto.CriarTituloNaLista();
-        t.SetCarteira(carteira);
-        t.SetNossoNumero(nossoNumero);
-        t.SetNumeroDocumento(QStringLiteral("NF-") + nossoNumero);
-        t.SetSeuNumero(QStringLiteral("CR-") + nossoNumero);
-        t.SetVencimento(QDate(2025, 3, 10));
-        t.SetDataDocumento(QDate(2025, 3, 5));
-        t.SetValorDocumento(Reais(valor));
-        TVzSacado& s = t.Sacado();
-        s.NomeSacado = QStringLiteral("João da Silva");
-        s.CNPJCPF = QStringLiteral("529.982.247-25");
-        s.Logradouro = QStringLiteral("Rua A");
-        s.Numero = QStringLiteral("10");
-        s.Complemento = QStringLiteral("Sala 2");
-        s.Bairro = QStringLiteral("Centro");
-        s.Cidade = QStringLiteral("Campinas");
-        s.UF = QStringLiteral("SP");
-        s.CEP = QStringLiteral("13015-904");
-        s.Email = QStringLiteral("joao@example.com");
+        TVzTitulo& t = NovoTitulo(boleto, carteira, nossoNumero, Reais(valor));
+        t.Sacado().Email = QStringLiteral("joao@example.com");
         return t;
     }
 

@@ -364,7 +364,8 @@ TEST_F(RetornoTest, OutroBancoSoComLeCedenteRetorno) {
     EXPECT_EQ(c.Agencia(), QStringLiteral("4321"));
     EXPECT_EQ(c.AgenciaDigito(), QStringLiteral("0"));
     ASSERT_EQ(boleto.ListadeBoletos().Count(), 1);
-    EXPECT_EQ(boleto.ListadeBoletos()[0].NossoNumero(), QStringLiteral("1234567890"));
+    // Read with the new bank's own nosso-número length: six digits for Mercantil.
+    EXPECT_EQ(boleto.ListadeBoletos()[0].NossoNumero(), QStringLiteral("123456"));
     EXPECT_EQ(boleto.ListadeBoletos()[0].ValorDocumento(), Reais("10.00"));
 }
 

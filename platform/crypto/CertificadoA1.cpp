@@ -3,6 +3,8 @@
 #include "platform/core/Excecoes.h"
 #include "platform/crypto/Resumo.h"
 
+#include <QRegularExpression>
+
 #include <openssl/bio.h>
 #include <openssl/err.h>
 #include <openssl/evp.h>
@@ -109,6 +111,21 @@ QString TCertificadoA1::Assunto() const {
 }
 QString TCertificadoA1::Emissor() const {
     return Nome(X509_get_issuer_name(FCertificado.get()));
+}
+
+QString TCertificadoA1::CNPJ() const {
+    X509_NAME* nome = X509_get_subject_name(FCertificado.get());
+    const int i = X509_NAME_get_index_by_NID(nome, NID_commonName, -1);
+    if (i < 0) return {};
+    const ASN1_STRING* dado = X509_NAME_ENTRY_get_data(X509_NAME_get_entry(nome, i));
+    unsigned char* utf8 = nullptr;
+    const int n = ASN1_STRING_to_UTF8(&utf8, dado);
+    if (n < 0) return {};
+    const QString cn = QString::fromUtf8(reinterpret_cast<const char*>(utf8), n);
+    OPENSSL_free(utf8);
+    const QString cnpj = cn.section(QLatin1Char(':'), -1).trimmed();
+    static const QRegularExpression quatorzeDigitos(QStringLiteral("^\\d{14}$"));
+    return cn.contains(QLatin1Char(':')) && quatorzeDigitos.match(cnpj).hasMatch() ? cnpj : QString();
 }
 
 QString TCertificadoA1::NumeroSerie() const {

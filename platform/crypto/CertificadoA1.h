@@ -26,6 +26,9 @@ public:
     // Distinguished names with the most specific part first, "CN=..., OU=..., O=..., C=BR", in UTF-8.
     QString Assunto() const;
     QString Emissor() const;
+    // The holder's CNPJ of an ICP-Brasil company certificate, whose common name is "NAME:CNPJ"; empty
+    // when the name carries none.
+    QString CNPJ() const;
     // The serial number in upper-case hexadecimal, without separators.
     QString NumeroSerie() const;
     QDateTime ValidoDe() const;

@@ -193,3 +193,50 @@ TEST_F(VzBoletoFCFortesTest, TituloEscolhidoEAvalista) {
 }
 
 } // namespace
+
+// Each bank builds its own barcode: the printed bars read back as the bank's code, page by page.
+TEST_F(VzBoletoFCFortesTest, BarrasLegiveisDoSicoobEDoMercantil) {
+    const struct {
+        TVzTipoCobranca tipo;
+        const char* carteira;
+        const char* codigoCedente;
+        const char* banco;
+    } bancos[] = {
+        {TVzTipoCobranca::cobBancoob, "1", "123456", "756-0"},
+        {TVzTipoCobranca::cobBancoMercantil, "11", "123456789", "389-1"},
+    };
+    for (const auto& b : bancos) {
+        SCOPED_TRACE(b.banco);
+        TVzBoleto outro;
+        BoletoTeste::PrepararBradesco(outro, 0);
+        outro.Banco().SetTipoCobranca(b.tipo);
+        outro.Cedente().SetCodigoCedente(QLatin1String(b.codigoCedente));
+        outro.Cedente().SetModalidade(QStringLiteral("01"));
+        for (int i = 1; i <= 2; ++i)
+            BoletoTeste::AdicionarTitulo(outro, i).SetCarteira(QLatin1String(b.carteira));
+        outro.SetVzBoletoFC(&fc);
+        fc.SetNomeArquivo(pasta.filePath(QLatin1String(b.banco)));
+        outro.GerarPDF();
+        const QString pdf = pasta.filePath(QLatin1String(b.banco) + QStringLiteral(".pdf"));
+        const QStringList paginas = PaginasPdf(pdf);
+        ASSERT_EQ(paginas.size(), 2);
+        for (int i = 0; i < 2; ++i) {
+            const TVzTitulo& t = outro.ListadeBoletos()[i];
+            const QString codigo = outro.Banco().MontarCodigoBarras(t);
+            EXPECT_TRUE(paginas[i].contains(outro.Banco().MontarLinhaDigitavel(codigo, t)));
+            EXPECT_TRUE(paginas[i].contains(QLatin1String(b.banco)));
+            EXPECT_EQ(BarrasDaPaginaPdf(pdf, i + 1), codigo.toLatin1());
+        }
+    }
+
+    // A SICOOB wallet other than 1 and 3 has no barcode: the run stops with the bank's message.
+    TVzBoleto sicoob;
+    BoletoTeste::PrepararBradesco(sicoob, 0);
+    sicoob.Banco().SetTipoCobranca(TVzTipoCobranca::cobBancoob);
+    BoletoTeste::AdicionarTitulo(sicoob, 1).SetCarteira(QStringLiteral("2"));
+    sicoob.SetVzBoletoFC(&fc);
+    fc.SetNomeArquivo(pasta.filePath(QStringLiteral("carteira2")));
+    EXPECT_EQ(MensagemDoErro([&] { sicoob.GerarPDF(); }),
+              QStringLiteral("Carteira Inválida.\r\nUtilize \"1\" ou \"3\"."));
+    EXPECT_FALSE(QFileInfo::exists(pasta.filePath(QStringLiteral("carteira2.pdf"))));
+}

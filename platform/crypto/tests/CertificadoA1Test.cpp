@@ -26,6 +26,7 @@ TEST(CertificadoA1, LePKCS12AtualELegadoEAssina) {
         EXPECT_TRUE(c.TemChavePrivada());
         EXPECT_EQ(c.Assunto(), QStringLiteral("CN=EMPRESA TESTE LTDA:11222333000181, O=ICP-Teste, C=BR"));
         EXPECT_EQ(c.Emissor(), QStringLiteral("CN=AC TESTE VELORA, O=ICP-Teste, C=BR"));
+        EXPECT_EQ(c.CNPJ(), QLatin1String(TPkiTeste::CNPJ));
         EXPECT_EQ(c.NumeroSerie(), QStringLiteral("1234ABCD"));
         EXPECT_LT(c.ValidoDe(), QDateTime::currentDateTimeUtc());
         EXPECT_GT(c.ValidoAte(), QDateTime::currentDateTimeUtc().addDays(300));

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <memory>
+
+class Connection;
+class Dataset;
+
+// What the settings screen shows of a loaded A1 certificate.
+struct TDadosCertificado {
+    QString Assunto;
+    QString CNPJ;
+    QString NumeroSerie;
+    QDateTime ValidoDe;
+    QDateTime ValidoAte;
+};
+
+// The company settings: the current company's CONFIG_PARAMETROS row, edited in place. The secrets
+// (certificate and e-mail passwords) are sealed with this seat's key before they reach the row and are
+// never handed back to a screen: it only learns whether one is set.
+class TConfiguracaoEmpresa {
+public:
+    enum class TSegredo { SenhaCertificado, SenhaEmail };
+    enum class TEstadoSegredo { Vazio, Definido, Ilegivel };
+
+    explicit TConfiguracaoEmpresa(Connection* conexao);
+    ~TConfiguracaoEmpresa();
+
+    // The table had no row when the screen was created (first run).
+    bool NovoCadastro() const { return FNovoCadastro; }
+    static bool ExisteEmitente(Connection* conexao);
+
+    Dataset& db_Parametros() const { return *FParametros; }
+    void Abrir(int empresa);
+    int Empresa() const { return FEmpresa; }
+
+    // Whether the row holds the secret, and whether this seat can open it.
+    TEstadoSegredo EstadoSegredo(TSegredo s) const;
+    // Seals a new secret into the row (edit mode if needed); an empty text leaves the stored one.
+    void DefinirSegredo(TSegredo s, const QString& valor);
+
+    // "Gravar e Sair": posts a pending edit, reloads the session's parameters and re-applies the NF-e
+    // engine's settings.
+    void Gravar();
+    void Cancelar();
+
+    // "Cadastrar Empresa": a copy of the current row as "<Nova Empresa>", without the certificate file
+    // and secrets. Returns the new company's id.
+    int CadastrarEmpresa();
+
+    // Loads the A1 file with its password as typed (or the stored one when none is typed).
+    TDadosCertificado LerCertificado(const QString& arquivo, const QString& senhaDigitada) const;
+
+    // Picture columns INF_IMGPRINCIPAL / INF_IMGIMPRIMIR: stores (or clears) and posts.
+    void DefinirImagem(const QString& coluna, const QString& arquivo);
+
+    // The screen closes: true when the program must end (no row, or the first run got its row).
+    bool FecharEncerra() const;
+
+private:
+    void EditarSeNecessario();
+
+    Connection* FConexao;
+    std::unique_ptr<Dataset> FParametros;
+    bool FNovoCadastro = false;
+    int FEmpresa = 1;
+};
+
+// The column each secret is kept in.
+QString ColunaSegredo(TConfiguracaoEmpresa::TSegredo s);

@@ -1,0 +1,632 @@
+#include "FrmConfigurar.h"
+
+#include "app/DataModules.h"
+#include "app/Encerramento.h"
+#include "app/FrmPrincipal.h"
+#include "app/Funcoes.h"
+#include "app/Global.h"
+#include "app/JanelaFilha.h"
+#include "app/LogExcecao.h"
+#include "app/Mensagens.h"
+#include "app/Segredos.h"
+#include "app/Sistema.h"
+#include "app/dbcontroles/DBCheckBox.h"
+#include "app/dbcontroles/DBEdit.h"
+#include "app/dbcontroles/DBRadioGroup.h"
+#include "app/frames/FrmFrameBarra.h"
+#include "app/lookupedit/IDBEditDialog.h"
+#include "app/searchdialog/FrmEstSearchDialog.h"
+
+#include "platform/core/Excecoes.h"
+#include "platform/db/Dataset.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+enum Pagina { Empresa, CertificadoEmail, NFe, ClienteVendedor };
+enum class Caixa { Maiusculas, Misto, Minusculas };
+
+struct CampoTela {
+    Pagina pagina;
+    const char* grupo; // empty: the page's own list
+    const char* rotulo;
+    const char* coluna;
+    Caixa caixa;
+    const char* dica;
+};
+
+const char* const DicaIBGE = "obrigatório caso sua empresa emita Nota Fiscal Eletrônica";
+const char* const DicaLote =
+    "Pela legislação brasileira este campo deve ser sequencial e não pode ser alterado manualmente.";
+
+// The plain edits of the screen, page by page, in the order they are laid out.
+const CampoTela Campos[] = {
+    {Empresa, "", "Razão Social", "NOME", Caixa::Maiusculas, ""},
+    {Empresa, "", "Nome fantasia:", "NOMEFANTASIA", Caixa::Misto, ""},
+    {Empresa, "", "ID Empresa", "EMPRESA", Caixa::Maiusculas,
+     "Código da empresa ou filial (código 1 sempre será empresa matriz)"},
+    {Empresa, "", "CNPJ", "CNPJ", Caixa::Maiusculas, ""},
+    {Empresa, "", "I.E.", "IE", Caixa::Maiusculas, ""},
+    {Empresa, "", "I.M.", "IM", Caixa::Maiusculas, ""},
+    {Empresa, "", "CNAE", "CNAE", Caixa::Maiusculas, ""},
+    {Empresa, "", "&Endereço", "ENDERECO", Caixa::Maiusculas, ""},
+    {Empresa, "", "Número", "NUMERO", Caixa::Maiusculas, ""},
+    {Empresa, "", "Complemento", "COMPLEMENTO", Caixa::Maiusculas, ""},
+    {Empresa, "", "&Bairro", "BAIRRO", Caixa::Maiusculas, ""},
+    {Empresa, "", "CE&P", "CEP", Caixa::Maiusculas, ""},
+    {Empresa, "", "Ci&dade", "CIDADE", Caixa::Maiusculas, ""},
+    {Empresa, "", "&UF", "UF", Caixa::Maiusculas, ""},
+    {Empresa, "", "Cód. Cidade [IBGE]", "IDCIDADE", Caixa::Maiusculas, DicaIBGE},
+    {Empresa, "", "Cód. UF [IBGE]", "IDUF", Caixa::Maiusculas, DicaIBGE},
+    {Empresa, "", "F&one", "FONE", Caixa::Maiusculas, ""},
+    {Empresa, "", "Contato", "CONTATO", Caixa::Maiusculas, ""},
+    {Empresa, "", "Site da Empresa", "SITE", Caixa::Minusculas, ""},
+    {Empresa, "", "E - mail da Empresa", "EMAIL", Caixa::Minusculas, ""},
+    {Empresa, "Alíquotas - Regime da Empresa", "Simples Nacional %", "REGIME_TRIBALIQUOT", Caixa::Misto, ""},
+    {Empresa, "Alíquotas - Regime da Empresa", "PIS %", "ALIQPIS", Caixa::Misto, ""},
+    {Empresa, "Alíquotas - Regime da Empresa", "COFINS %", "ALIQCOFINS", Caixa::Misto, ""},
+    {CertificadoEmail, "Email - Configurações", "Servidor de Saída (SMTP)", "EMAIL_SMTPHOST", Caixa::Misto,
+     ""},
+    {CertificadoEmail, "Email - Configurações", "Porta", "EMAIL_SMTPPORTA", Caixa::Misto, ""},
+    {CertificadoEmail, "Email - Configurações", "Usuário", "EMAIL_USUARIO", Caixa::Misto, ""},
+    {CertificadoEmail, "Email - Configurações", "Servidor de Entrada (POP)", "EMAIL_POP3HOST", Caixa::Misto,
+     ""},
+    {CertificadoEmail, "Email - Configurações", "Porta", "EMAIL_POP3PORTA", Caixa::Misto, ""},
+    {CertificadoEmail, "Email - Configurações", "De/From (nome abreviado da empresa)", "EMAIL_NOME",
+     Caixa::Misto, ""},
+    {CertificadoEmail, "Certificado Digital", "Local do Certificado (A1)", "NFE_CERTIFICADO_LOCAL",
+     Caixa::Misto, ""},
+    {CertificadoEmail, "Certificado Digital", "Série do Certificado (A3)", "NFE_CERTIFICADO_NUMSERIE",
+     Caixa::Misto, ""},
+    {CertificadoEmail, "Responsável Técnico do Software Emissor de NF-e/NFC-e/SAT CF-e",
+     "CNPJ:", "RESPTEC_CNPJ", Caixa::Maiusculas, ""},
+    {CertificadoEmail, "Responsável Técnico do Software Emissor de NF-e/NFC-e/SAT CF-e",
+     "Contato:", "RESPTEC_XCONTATO", Caixa::Maiusculas, ""},
+    {CertificadoEmail, "Responsável Técnico do Software Emissor de NF-e/NFC-e/SAT CF-e",
+     "F&one:", "RESPTEC_FONE", Caixa::Maiusculas, ""},
+    {CertificadoEmail, "Responsável Técnico do Software Emissor de NF-e/NFC-e/SAT CF-e",
+     "E-mail:", "RESPTEC_EMAIL", Caixa::Minusculas, ""},
+    {CertificadoEmail, "Responsável Técnico do Software Emissor de NF-e/NFC-e/SAT CF-e",
+     "ID - CSRT:", "RESPTEC_IDCSRT", Caixa::Maiusculas, ""},
+    {CertificadoEmail, "Responsável Técnico do Software Emissor de NF-e/NFC-e/SAT CF-e",
+     "CSRT:", "RESPTEC_CSRT", Caixa::Maiusculas, ""},
+    {NFe, "Configuração Documento/Número Fiscal/Optante do Simples Nacional:", "Modelo:", "NFE_MODELO",
+     Caixa::Maiusculas, "Informe o número: 55"},
+    {NFe, "Configuração Documento/Número Fiscal/Optante do Simples Nacional:", "Série:", "NFE_SERIE",
+     Caixa::Maiusculas, ""},
+    {NFe, "Configuração Documento/Número Fiscal/Optante do Simples Nacional:", "Ultima Sequência NF-e:",
+     "NFE_SEQUENCIA", Caixa::Maiusculas, DicaLote},
+    {NFe, "Configuração Documento/Número Fiscal/Optante do Simples Nacional:", "Lote de Envio:", "NFE_LOTE",
+     Caixa::Maiusculas, DicaLote},
+};
+
+struct EscolhaTela {
+    Pagina pagina;
+    const char* titulo;
+    const char* coluna;
+    int colunas;
+    std::initializer_list<std::pair<const char*, const char*>> itens; // caption, stored value
+};
+
+const EscolhaTela Escolhas[] = {
+    {Empresa,
+     "Regime Tributário ISSQN",
+     "REGTRIBISSQN",
+     2,
+     {{"0 - Nenhum", "0"},
+      {"1 - Microempresa municipal", "1"},
+      {"2 - Estimativa", "2"},
+      {"3 - Sociedade de profissionais", "3"},
+      {"4 - Cooperativa", "4"},
+      {"5 - Microempresário Individual (MEI)", "5"},
+      {"6 - Microempresário e Empresa de Pequeno Porte (ME EPP)", "6"}}},
+    {Empresa, "Ind. Rat. ISSQN", "INDRATISSQN", 2, {{"Sim", "0"}, {"Não", "1"}}},
+    {Empresa,
+     "Regime Tributário",
+     "REGIME_TRIB",
+     1,
+     {{"1 - Simples Nacional", "1"},
+      {"2 - Simples Nacional - excesso de sublimite da receita bruta", "2"},
+      {"3 - Regime Normal", "3"}}},
+    {CertificadoEmail,
+     "SSL - Tipo",
+     "SSL_TIPO",
+     3,
+     {{"OpenSSL", "OPENSSL"}, {"WinCrypt", "WINCRYPT"}, {"Capicom", "CAPICOM"}}},
+    {CertificadoEmail, "TSL - Tipo", "TSL_TIPO", 2, {{"LT_ALL", "LT_ALL"}, {"LT_TLSV1_2", "LT_TLSV1_2"}}},
+    {NFe, "Modelo de DANFE", "NFE_TIPODANFE", 2, {{"Retrato", "1"}, {"Paisagem", "2"}}},
+    {NFe,
+     "Tipo de emissão",
+     "NFE_FORMAEMISSAO",
+     3,
+     {{"Normal", "1"}, {"Contingência (offline)", "2"}, {"SCAN", "3"}, {"EPEC", "4"}, {"FSDA", "5"}}},
+    {NFe,
+     "Frete por conta do:",
+     "FRETEPADRAO",
+     1,
+     {{"Contratação do Frete por conta do Remetente (CIF);", "0"},
+      {"Contratação do Frete por conta do destinatário/remetente (FOB);", "1"},
+      {"Contratação do Frete por conta de terceiros;", "2"},
+      {"Transporte próprio por conta do remetente;", "3"},
+      {"Transporte próprio por conta do destinatário;", "4"},
+      {"Sem Transportadora.", "9"}}},
+    {NFe,
+     "Tipo de Ambiente (para NF-e)",
+     "NFE_AMBIENTE",
+     2,
+     {{"Produção (Real)", "0"}, {"Homologação (Teste)", "1"}}},
+};
+
+struct BuscaTela {
+    Pagina pagina;
+    const char* grupo;
+    const char* rotulo;
+    const char* coluna;
+    const char* sql;
+    const char* campoNome;
+};
+
+const char* const DicaBusca = "Clique no botão ou  tecle F8 para localizar";
+
+const BuscaTela Buscas[] = {
+    {NFe, "CFOP padrão para Venda", "Dentro do estado", "CFOP_VNDUFLOCAL",
+     "SELECT * FROM CAD_CFOP\r\nWHERE\r\nOPERACAO='S'\r\nAND\r\n%WHERE%", "DESCRICAO"},
+    {NFe, "CFOP padrão para Venda", "Fora do estado", "CFOP_VNDAUFEXTERNO",
+     "SELECT * FROM CAD_CFOP\r\nWHERE\r\nOPERACAO='S'\r\nAND\r\n%WHERE%", "DESCRICAO"},
+    {ClienteVendedor, "Cliente e Vendedor Padrão", "Cliente", "VND_IDCLIENTEPADRAO",
+     "SELECT * FROM CAD_CLIENTES\r\nWHERE\r\nTIPO='CLIENTE'\r\nAND\r\n%WHERE%", "NOME"},
+    {ClienteVendedor, "Cliente e Vendedor Padrão", "Vendedor", "VND_IDVENDPADRAO",
+     "SELECT * FROM CAD_CLIENTES\r\nWHERE\r\nTIPO IN "
+     "('VENDEDOR','REPRESENTANTE','BALCONISTA','FUNCIONARIO','PREPOSTO','TELEVENDAS','WEBVENDAS')\r\nAND\r\n%"
+     "WHERE%",
+     "NOME"},
+};
+
+const char* const FiltroImagens =
+    "All (*.gif;*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf)|*.gif;*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf|GIF Image "
+    "(*.gif)|*.gif|JPEG Image File (*.jpg)|*.jpg|JPEG Image File (*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp|Icons "
+    "(*.ico)|*.ico|Enhanced Metafiles (*.emf)|*.emf|Metafiles (*.wmf)|*.wmf";
+
+// A Delphi filter ("caption|patterns|...") as Qt's file dialogs take it.
+QString FiltroQt(const QString& filtro) {
+    const QStringList partes = filtro.split(QLatin1Char('|'));
+    QStringList saida;
+    for (int i = 0; i + 1 < partes.size(); i += 2)
+        saida << (partes[i].contains(QLatin1Char('('))
+                      ? partes[i]
+                      : partes[i] + QStringLiteral(" (") + partes[i + 1] + QLatin1Char(')'));
+    return saida.join(QStringLiteral(";;"));
+}
+
+const QString ColunaLogoPrincipal = QStringLiteral("INF_IMGPRINCIPAL");
+const QString ColunaLogoNFe = QStringLiteral("INF_IMGIMPRIMIR");
+
+} // namespace
+
+TFrmConfigurar::TFrmConfigurar(QWidget* parent)
+    : QWidget(parent), FConfig(std::make_unique<TConfiguracaoEmpresa>(GConexao)) {
+    setObjectName(QStringLiteral("FrmConfigurar"));
+    setWindowTitle(QStringLiteral("Configuração do Sistema"));
+    Montar();
+    PageControl->setCurrentIndex(0);
+    connect(&FConfig->db_Parametros(), &Dataset::DataChanged, this, [this] { MostrarImagens(); });
+    connect(&FConfig->db_Parametros(), &Dataset::Scrolled, this, [this] { MostrarImagens(); });
+}
+
+TFrmConfigurar::~TFrmConfigurar() = default;
+
+void TFrmConfigurar::Montar() {
+    auto* raiz = new QVBoxLayout(this);
+    auto* barra = new TFrmFrameBarra(this);
+    barra->LblBarraTitulo->setText(QStringLiteral("Configuração e padronização do sistema"));
+    raiz->addWidget(barra);
+    PageControl = new QTabWidget(this);
+    PageControl->setObjectName(QStringLiteral("PageControl"));
+    raiz->addWidget(PageControl, 1);
+
+    Dataset* ds = &FConfig->db_Parametros();
+    QVector<QWidget*> paginas;
+    QVector<QVBoxLayout*> layouts;
+    for (const char* titulo : {"Dados da Empresa", "Certificado e email", "NF-e", "Cliente e Vendedor"}) {
+        auto* p = new QWidget(PageControl);
+        layouts << new QVBoxLayout(p);
+        paginas << p;
+        PageControl->addTab(p, QString::fromUtf8(titulo));
+    }
+    QHash<QString, QFormLayout*> grupos;
+    auto formulario = [&](Pagina pg, const QString& grupo) {
+        const QString chave = QString::number(pg) + QLatin1Char('/') + grupo;
+        if (QFormLayout* f = grupos.value(chave)) return f;
+        QFormLayout* f = nullptr;
+        if (grupo.isEmpty()) {
+            auto* w = new QWidget(paginas[pg]);
+            f = new QFormLayout(w);
+            layouts[pg]->addWidget(w);
+        } else {
+            auto* g = new QGroupBox(grupo, paginas[pg]);
+            f = new QFormLayout(g);
+            layouts[pg]->addWidget(g);
+        }
+        grupos.insert(chave, f);
+        return f;
+    };
+
+    for (const CampoTela& c : Campos) {
+        auto* e = new TDBEdit(this);
+        const QString coluna = QString::fromLatin1(c.coluna);
+        e->setObjectName(QStringLiteral("edt") + coluna);
+        e->SetMaiusculas(c.caixa == Caixa::Maiusculas);
+        if (c.caixa == Caixa::Minusculas)
+            connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
+                if (t != t.toLower()) {
+                    const int pos = e->cursorPosition();
+                    e->setText(t.toLower());
+                    e->setCursorPosition(pos);
+                    emit e->textEdited(e->text());
+                }
+            });
+        if (coluna == QLatin1String("UF")) e->setMaxLength(2);
+        if (*c.dica) e->setToolTip(QString::fromUtf8(c.dica));
+        e->SetCampo(ds, coluna);
+        FEdits << e;
+        QFormLayout* f = formulario(c.pagina, QString::fromUtf8(c.grupo));
+        QWidget* linha = e;
+        if (coluna == QLatin1String("NFE_CERTIFICADO_LOCAL") ||
+            coluna == QLatin1String("NFE_CERTIFICADO_NUMSERIE")) {
+            auto* caixa = new QWidget(this);
+            auto* h = new QHBoxLayout(caixa);
+            h->setContentsMargins(0, 0, 0, 0);
+            h->addWidget(e, 1);
+            auto* b = new QToolButton(caixa);
+            b->setText(QStringLiteral("..."));
+            h->addWidget(b);
+            if (coluna == QLatin1String("NFE_CERTIFICADO_LOCAL")) {
+                btnCertificado = b;
+                connect(b, &QToolButton::clicked, this, [this] {
+                    Protegido([this] {
+                        const QString arquivo = QFileDialog::getOpenFileName(
+                            this, QStringLiteral("Selecione o Certificado"), QString(),
+                            FiltroQt(
+                                QStringLiteral("Arquivos PFX (*.pfx)|*.pfx|Todos os Arquivos (*.*)|*.*")));
+                        if (!arquivo.isEmpty()) DefinirCertificado(arquivo);
+                    });
+                });
+            } else {
+                btnNumSerie = b;
+                connect(b, &QToolButton::clicked, this,
+                        [this] { Protegido([this] { btnNumSerieClick(); }); });
+            }
+            linha = caixa;
+        }
+        f->addRow(QString::fromUtf8(c.rotulo), linha);
+        // The secrets sit beside the field they belong with; they are typed, never shown.
+        if (coluna == QLatin1String("EMAIL_USUARIO")) {
+            edtSenhaEmail = new QLineEdit(this);
+            edtSenhaEmail->setObjectName(QStringLiteral("edtEMAIL_SENHA"));
+            edtSenhaEmail->setEchoMode(QLineEdit::Password);
+            f->addRow(QStringLiteral("Senha"), edtSenhaEmail);
+        } else if (coluna == QLatin1String("NFE_CERTIFICADO_LOCAL")) {
+            edtSenhaCertificado = new QLineEdit(this);
+            edtSenhaCertificado->setObjectName(QStringLiteral("edtNFE_CERTIFICADO_SENHA"));
+            edtSenhaCertificado->setEchoMode(QLineEdit::Password);
+            f->addRow(QStringLiteral("Senha do Certificado"), edtSenhaCertificado);
+            connect(edtSenhaCertificado, &QLineEdit::editingFinished, this,
+                    [this] { Protegido([this] { MostrarCertificado(); }); });
+            lblCertificado = new QLabel(this);
+            lblCertificado->setObjectName(QStringLiteral("lblCertificado"));
+            lblCertificado->setWordWrap(true);
+            f->addRow(QString(), lblCertificado);
+            // The passwords are sealed with this seat's key; another seat needs a copy of it.
+            auto* chave = new QWidget(this);
+            auto* hc = new QHBoxLayout(chave);
+            hc->setContentsMargins(0, 0, 0, 0);
+            btnExportarChave = new QPushButton(QStringLiteral("Exportar chave deste computador..."), chave);
+            btnImportarChave =
+                new QPushButton(QStringLiteral("Importar chave de outro computador..."), chave);
+            hc->addWidget(btnExportarChave);
+            hc->addWidget(btnImportarChave);
+            hc->addStretch();
+            f->addRow(QStringLiteral("Chave das senhas"), chave);
+            connect(btnExportarChave, &QPushButton::clicked, this, [this] {
+                Protegido([this] {
+                    const QString arquivo = QFileDialog::getSaveFileName(
+                        this, QStringLiteral("Exportar chave"), QStringLiteral("ChaveSegredos.key"),
+                        QStringLiteral("Chave (*.key)"));
+                    if (!arquivo.isEmpty()) ExportarChave(arquivo);
+                });
+            });
+            connect(btnImportarChave, &QPushButton::clicked, this, [this] {
+                Protegido([this] {
+                    const QString arquivo = QFileDialog::getOpenFileName(
+                        this, QStringLiteral("Importar chave"), QString(), QStringLiteral("Chave (*.key)"));
+                    if (!arquivo.isEmpty()) ImportarChave(arquivo);
+                });
+            });
+        }
+    }
+    {
+        QFormLayout* f = formulario(CertificadoEmail, QStringLiteral("Email - Configurações"));
+        auto* ssl = new TDBCheckBox(QStringLiteral("Usar segurança SSL/TSL"), this);
+        ssl->setObjectName(QStringLiteral("chkEMAIL_SSLTSL"));
+        ssl->SetCampo(ds, QStringLiteral("EMAIL_SSLTSL"));
+        f->addRow(QString(), ssl);
+        auto* enviar =
+            new TDBCheckBox(QStringLiteral("Enviar e-mail do XML/PDF da NF-e para o cliente"), this);
+        enviar->setObjectName(QStringLiteral("chkNFE_ENVIAREMAIL"));
+        enviar->SetCampo(ds, QStringLiteral("NFE_ENVIAREMAIL"));
+        f->addRow(QString(), enviar);
+    }
+    for (const EscolhaTela& e : Escolhas) {
+        auto* g = new TDBRadioGroup(QString::fromUtf8(e.titulo), paginas[e.pagina], e.colunas);
+        g->setObjectName(QStringLiteral("rg") + QLatin1String(e.coluna));
+        for (const auto& [legenda, valor] : e.itens)
+            g->AdicionarItem(QString::fromUtf8(legenda), QString::fromLatin1(valor));
+        g->SetCampo(ds, QString::fromLatin1(e.coluna));
+        layouts[e.pagina]->addWidget(g);
+    }
+    for (const BuscaTela& b : Buscas) {
+        auto* edit = new TIDBEditDialog(this);
+        edit->setObjectName(QStringLiteral("edt") + QLatin1String(b.coluna));
+        edit->setToolTip(QString::fromUtf8(DicaBusca));
+        edit->SetConnection(GConexao);
+        edit->ConnectionDialog = GConexao;
+        edit->SearchQuery = QString::fromLatin1(b.sql);
+        edit->SearchDialogFieldList.Add(QStringLiteral("CODIGO"), QStringLiteral("CODIGO"),
+                                        QStringLiteral("CÓDIGO:"), 10, {}, 0, FieldType::Integer);
+        edit->SearchDialogFieldList.Add(QLatin1String(b.campoNome), QLatin1String(b.campoNome),
+                                        QLatin1String(b.campoNome) + QLatin1Char(':'), 90, {}, 0,
+                                        FieldType::String, true, scContains, scUpper);
+        edit->SetDataBinding(ds, QString::fromLatin1(b.coluna));
+        formulario(b.pagina, QString::fromUtf8(b.grupo))->addRow(QString::fromUtf8(b.rotulo), edit);
+    }
+
+    // The two pictures: a button to choose, a double click to clear.
+    auto* imagens = new QGroupBox(paginas[Empresa]);
+    auto* gi = new QGridLayout(imagens);
+    imgPrincipal = new QLabel(imagens);
+    imgNFe = new QLabel(imagens);
+    btnLogoPrincipal =
+        new QPushButton(QStringLiteral("Definir Logotipo\r\nPapel de parede do Sistema"), imagens);
+    btnLogoNFe = new QPushButton(QStringLiteral("Logotipo NF-e\r\n(Nota Fiscal Eletrônica)"), imagens);
+    for (QLabel* img : {imgPrincipal, imgNFe}) {
+        img->setToolTip(QStringLiteral("2 cliques limpar"));
+        img->setFixedSize(160, 100);
+        img->setScaledContents(true);
+        img->installEventFilter(this);
+    }
+    gi->addWidget(imgPrincipal, 0, 0);
+    gi->addWidget(btnLogoPrincipal, 1, 0);
+    gi->addWidget(imgNFe, 0, 1);
+    gi->addWidget(btnLogoNFe, 1, 1);
+    layouts[Empresa]->addWidget(imagens);
+    auto escolherImagem = [this](const QString& coluna) {
+        Protegido([this, coluna] {
+            const QString arquivo = QFileDialog::getOpenFileName(this, QString(), QString(),
+                                                                 FiltroQt(QLatin1String(FiltroImagens)));
+            if (!arquivo.isEmpty()) DefinirLogo(coluna, arquivo);
+        });
+    };
+    connect(btnLogoPrincipal, &QPushButton::clicked, this,
+            [escolherImagem] { escolherImagem(ColunaLogoPrincipal); });
+    connect(btnLogoNFe, &QPushButton::clicked, this, [escolherImagem] { escolherImagem(ColunaLogoNFe); });
+    for (QVBoxLayout* l : layouts)
+        l->addStretch();
+
+    auto* botoes = new QHBoxLayout;
+    btnGravar = new QPushButton(QStringLiteral("&Gravar e Sair"), this);
+    btnCancelar = new QPushButton(QStringLiteral("&Cancelar e Sair"), this);
+    btnCadastrarEmpresa = new QPushButton(QStringLiteral("Cadastrar Empresa"), this);
+    botoes->addWidget(btnCadastrarEmpresa);
+    botoes->addStretch();
+    botoes->addWidget(btnGravar);
+    botoes->addWidget(btnCancelar);
+    raiz->addLayout(botoes);
+    connect(btnGravar, &QPushButton::clicked, this, [this] { Protegido([this] { btnGravarClick(); }); });
+    connect(btnCancelar, &QPushButton::clicked, this, [this] { Protegido([this] { btnCancelarClick(); }); });
+    connect(btnCadastrarEmpresa, &QPushButton::clicked, this,
+            [this] { Protegido([this] { btnCadastrarEmpresaClick(); }); });
+}
+
+TDBEdit* TFrmConfigurar::Edit(const QString& coluna) const {
+    for (TDBEdit* e : FEdits)
+        if (e->objectName() == QStringLiteral("edt") + coluna) return e;
+    return nullptr;
+}
+
+void TFrmConfigurar::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (FMostrada) return;
+    FMostrada = true;
+    Protegido([this] { FormShow(); });
+}
+
+void TFrmConfigurar::FormShow() {
+    FConfig->Abrir(GSistema ? GSistema->Empresa() : 1);
+    const Field* danfe = FConfig->db_Parametros().FindField(QStringLiteral("DANFEREPORT"));
+    FTipoDANFE = danfe ? danfe->AsString() : QString();
+    MostrarSegredos();
+    MostrarImagens();
+    MostrarCertificado();
+}
+
+void TFrmConfigurar::MostrarSegredos() {
+    using S = TConfiguracaoEmpresa::TSegredo;
+    using E = TConfiguracaoEmpresa::TEstadoSegredo;
+    for (auto [edit, segredo] :
+         {std::pair{edtSenhaCertificado, S::SenhaCertificado}, {edtSenhaEmail, S::SenhaEmail}}) {
+        edit->clear();
+        switch (FConfig->EstadoSegredo(segredo)) {
+        case E::Vazio:
+            edit->setPlaceholderText(QStringLiteral("nenhuma senha gravada"));
+            break;
+        case E::Definido:
+            edit->setPlaceholderText(QStringLiteral("senha gravada (digite para trocar)"));
+            break;
+        case E::Ilegivel:
+            edit->setPlaceholderText(QStringLiteral("senha gravada em outro computador: digite-a novamente"));
+            break;
+        }
+    }
+}
+
+void TFrmConfigurar::MostrarImagens() {
+    const Dataset& ds = FConfig->db_Parametros();
+    for (auto [img, coluna] : {std::pair{imgPrincipal, ColunaLogoPrincipal}, {imgNFe, ColunaLogoNFe}}) {
+        const Field* f = ds.Active() ? ds.FindField(coluna) : nullptr;
+        const QString arquivo = f ? f->AsString() : QString();
+        img->setPixmap(!arquivo.isEmpty() && QFileInfo::exists(arquivo) ? QPixmap(arquivo) : QPixmap());
+    }
+}
+
+void TFrmConfigurar::MostrarCertificado() {
+    const Field* f = FConfig->db_Parametros().Active()
+                         ? FConfig->db_Parametros().FindField(QStringLiteral("NFE_CERTIFICADO_LOCAL"))
+                         : nullptr;
+    const QString arquivo = f ? f->AsString().trimmed() : QString();
+    if (arquivo.isEmpty()) {
+        lblCertificado->clear();
+        return;
+    }
+    try {
+        const TDadosCertificado c = FConfig->LerCertificado(arquivo, edtSenhaCertificado->text());
+        lblCertificado->setText(QStringLiteral("Titular: %1\nCNPJ: %2\nValidade: %3 a %4")
+                                    .arg(c.Assunto, FormatarCPFCNPJ(c.CNPJ),
+                                         c.ValidoDe.toLocalTime().toString(QStringLiteral("dd/MM/yyyy")),
+                                         c.ValidoAte.toLocalTime().toString(QStringLiteral("dd/MM/yyyy"))));
+    } catch (const EVeloraErro& e) {
+        lblCertificado->setText(e.Mensagem());
+    }
+}
+
+void TFrmConfigurar::GuardarSegredosDigitados() {
+    FConfig->DefinirSegredo(TConfiguracaoEmpresa::TSegredo::SenhaCertificado, edtSenhaCertificado->text());
+    FConfig->DefinirSegredo(TConfiguracaoEmpresa::TSegredo::SenhaEmail, edtSenhaEmail->text());
+}
+
+void TFrmConfigurar::btnGravarClick() {
+    GuardarSegredosDigitados();
+    FConfig->Gravar();
+    // The main window's company line and printouts read db_empresa.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* principal = qobject_cast<TFrmPrincipal*>(w); principal && principal->db_empresa())
+            principal->AbrirEmpresa();
+    Fechar();
+}
+
+void TFrmConfigurar::btnCancelarClick() {
+    FConfig->Cancelar();
+    Fechar();
+}
+
+void TFrmConfigurar::btnCadastrarEmpresaClick() {
+    if (!MensagemConfirmacao(QStringLiteral("Cadastrar outra empresa?"))) return;
+    FConfig->CadastrarEmpresa();
+    AvisoSistema(QStringLiteral("Cadastro foi realizada com sucesso. Foi feito uma cópia da atual empresa "
+                                "selecionada.\r\n\r\nNa proxima tela, selecione a nova empresa. Para efetuar "
+                                "alterações que desejar."));
+}
+
+void TFrmConfigurar::DefinirCertificado(const QString& arquivo) {
+    Dataset& ds = FConfig->db_Parametros();
+    if (ds.State() == DatasetState::Browse) ds.Edit();
+    ds.FieldByName(QStringLiteral("NFE_CERTIFICADO_LOCAL")).SetAsString(arquivo);
+    MostrarCertificado();
+}
+
+void TFrmConfigurar::ExportarChave(const QString& destino) {
+    Segredos::ExportarChave(destino);
+    MensagemInformacao(QStringLiteral("Chave exportada. Guarde o arquivo em local seguro: quem o tiver lê as "
+                                      "senhas gravadas nas configurações."));
+}
+
+void TFrmConfigurar::ImportarChave(const QString& origem) {
+    if (!MensagemConfirmacao(
+            QStringLiteral("A chave deste computador será substituída pela do arquivo. Senhas "
+                           "gravadas só com a chave atual precisarão ser digitadas de novo. "
+                           "Continuar?")))
+        return;
+    Segredos::ImportarChave(origem);
+    MostrarSegredos();
+    MostrarCertificado();
+}
+
+void TFrmConfigurar::btnNumSerieClick() {
+    const Field* f = FConfig->db_Parametros().FindField(QStringLiteral("SSL_TIPO"));
+    if (!f || f->AsString() == QLatin1String("OPENSSL") || f->AsString().isEmpty()) {
+        MensagemAlerta(QStringLiteral(
+            "[Tipo de SSL] Para ler número de série de certificado digital, utilize WinCrypt ou Capicom."));
+        return;
+    }
+    // There is no certificate store to pick from on this platform.
+    MensagemAlerta(
+        QStringLiteral("Neste sistema o certificado digital é lido de um arquivo A1 (PFX): informe-o em "
+                       "\"Local do Certificado (A1)\" com a sua senha."));
+}
+
+void TFrmConfigurar::DefinirLogo(const QString& coluna, const QString& arquivo) {
+    FConfig->DefinirImagem(coluna, arquivo);
+    MostrarImagens();
+    if (coluna == ColunaLogoPrincipal)
+        AvisoSistema(
+            QStringLiteral("Proxima vez que abrir o sistema, a imagem da tela principal será alterada "
+                           "para a que você selecionou."));
+}
+
+void TFrmConfigurar::LimparLogo(const QString& coluna) {
+    FConfig->DefinirImagem(coluna, QString());
+    MostrarImagens();
+}
+
+bool TFrmConfigurar::eventFilter(QObject* objeto, QEvent* evento) {
+    if (evento->type() == QEvent::MouseButtonDblClick && (objeto == imgPrincipal || objeto == imgNFe)) {
+        const QString coluna = objeto == imgPrincipal ? ColunaLogoPrincipal : ColunaLogoNFe;
+        Protegido([this, coluna] { LimparLogo(coluna); });
+        return true;
+    }
+    return QWidget::eventFilter(objeto, evento);
+}
+
+void TFrmConfigurar::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) {
+        Protegido([this] { btnCancelarClick(); });
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+void TFrmConfigurar::Fechar() {
+    TJanelaFilha::Fechar(this);
+}
+
+void TFrmConfigurar::closeEvent(QCloseEvent* e) {
+    QWidget::closeEvent(e);
+    if (FFechada) return;
+    FFechada = true;
+    const bool encerra = FConfig->FecharEncerra();
+    const bool temEmitente = TConfiguracaoEmpresa::ExisteEmitente(GConexao);
+    FConfig->db_Parametros().Close();
+    if (encerra) {
+        if (temEmitente)
+            MensagemInformacao(QStringLiteral(
+                "O sistema sera fechado para iniciar com as alterações feitas nas configurações."));
+        EncerrarSistema();
+        return;
+    }
+    if (::BaseDados && GSistema) ::BaseDados->ReabrirParametros(GSistema->Empresa());
+}

@@ -1,0 +1,25 @@
+#include "DBCheckBox.h"
+
+#include "LigacaoCampo.h"
+
+#include "platform/db/Dataset.h"
+
+TDBCheckBox::TDBCheckBox(const QString& legenda, QWidget* parent, const QString& marcado,
+                         const QString& desmarcado)
+    : QCheckBox(legenda, parent), FLigacao(new TLigacaoCampo(this)), FMarcado(marcado),
+      FDesmarcado(desmarcado) {
+    connect(FLigacao, &TLigacaoCampo::Mudou, this, &TDBCheckBox::Mostrar);
+    connect(this, &QCheckBox::clicked, this, [this](bool marcado) {
+        if (!FLigacao->Escrever(marcado ? FMarcado : FDesmarcado)) Mostrar();
+    });
+}
+
+void TDBCheckBox::SetCampo(Dataset* dataset, const QString& campo) {
+    FLigacao->Ligar(dataset, campo);
+}
+
+void TDBCheckBox::Mostrar() {
+    const Field* f = FLigacao->Campo();
+    setChecked(f && f->AsString() == FMarcado);
+    setEnabled(FLigacao->Editavel());
+}

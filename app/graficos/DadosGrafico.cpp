@@ -1,0 +1,59 @@
+#include "DadosGrafico.h"
+
+#include "platform/core/Formatos.h"
+#include "platform/db/Dataset.h"
+
+#include <map>
+
+namespace DadosGrafico {
+
+QList<TLinhaGrafico> Consultar(Connection* conexao, TContaGrafico conta, int empresa) {
+    const QString visao = conta == TContaGrafico::Receber ? QStringLiteral("VIEW_FIN_CTARECEBER")
+                                                          : QStringLiteral("VIEW_FIN_CTAPAGAR");
+    Dataset q(conexao);
+    q.SetSQL(QStringLiteral(
+                 "SELECT\nVENCIMENTO,\nCASE QUITADO\nWHEN 'SIM' THEN 'QUITADO'\nWHEN 'S' THEN "
+                 "'QUITADO'\nWHEN 'NAO' THEN 'ABERTO'\nWHEN 'N' THEN 'ABERTO'\nEND AS QUITADO,\nSUM(VALOR) "
+                 "AS VALOR\nFROM %1\nWHERE EMPRESA=:EMPRESA\nGROUP BY VENCIMENTO, QUITADO")
+                 .arg(visao));
+    q.ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(empresa);
+    q.Open();
+    QList<TLinhaGrafico> linhas;
+    for (q.First(); !q.Eof(); q.Next())
+        linhas.append({q.FieldByName(QStringLiteral("VENCIMENTO")).AsDate(),
+                       q.FieldByName(QStringLiteral("QUITADO")).AsString(),
+                       q.FieldByName(QStringLiteral("VALOR")).AsCurrency()});
+    return linhas;
+}
+
+namespace {
+// Sums the rows by a key, in the key's order, each key shown by its caption.
+template <typename Chave>
+QList<TPontoGrafico> Somar(const QList<TLinhaGrafico>& linhas, Chave (*chave)(const TLinhaGrafico&),
+                           QString (*legenda)(const Chave&)) {
+    std::map<Chave, Currency> somas;
+    for (const TLinhaGrafico& l : linhas)
+        somas[chave(l)] += l.Valor;
+    QList<TPontoGrafico> pontos;
+    for (const auto& [k, valor] : somas)
+        pontos.append({legenda(k), valor});
+    return pontos;
+}
+} // namespace
+
+QList<TPontoGrafico> PorVencimento(const QList<TLinhaGrafico>& linhas) {
+    return Somar<QDate>(
+        linhas, [](const TLinhaGrafico& l) { return l.Vencimento; },
+        [](const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); });
+}
+
+QList<TPontoGrafico> PorStatus(const QList<TLinhaGrafico>& linhas) {
+    return Somar<QString>(
+        linhas, [](const TLinhaGrafico& l) { return l.Quitado; }, [](const QString& s) { return s; });
+}
+
+QString Rotulo(const Currency& valor) {
+    return QStringLiteral("R$ ") + Formatos::FormatarNumero(QStringLiteral("###,##0.00"), valor);
+}
+
+} // namespace DadosGrafico

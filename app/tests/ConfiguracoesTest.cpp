@@ -1,0 +1,504 @@
+#include "app/BancoDados.h"
+#include "app/Encerramento.h"
+#include "app/FrmAboutBox.h"
+#include "app/FrmPrincipal.h"
+#include "app/Global.h"
+#include "app/InfFile.h"
+#include "app/LogExcecao.h"
+#include "app/MenuLateral.h"
+#include "app/Parametros.h"
+#include "app/Rotinas.h"
+#include "app/Sistema.h"
+#include "app/Telas.h"
+#include "app/Usuario.h"
+#include "app/configuracoes/FrmConfigurar.h"
+#include "app/configuracoes/FrmServidorSistema.h"
+#include "app/dbcontroles/DBEdit.h"
+#include "app/graficos/FrmDashboardGrafico.h"
+#include "platform/core/ArquivoIni.h"
+#include "platform/core/Caminhos.h"
+#include "platform/crypto/CofreSegredos.h"
+#include "platform/db/Dataset.h"
+#include "testsupport/InstalacaoTeste.h"
+#include "testsupport/PkiTeste.h"
+#include "testsupport/ServidorFirebird.h"
+#include "testsupport/app/InicioTeste.h"
+#include "testsupport/app/MensageiroTeste.h"
+#include "testsupport/app/SessaoTeste.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPieSeries>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// Types into an edit as the user does (replacing what it shows).
+void Digitar(QLineEdit* edit, const QString& texto) {
+    edit->selectAll();
+    edit->insert(texto);
+}
+
+class Configuracoes : public TSessaoDemo {
+protected:
+    void SetUp() override {
+        TSessaoDemo::SetUp();
+        GSistema->SetEmpresa(1);
+        DefinirEncerramento([this] { ++encerramentos; });
+    }
+    void TearDown() override {
+        DefinirEncerramento({});
+        TSessaoDemo::TearDown();
+    }
+    QVariant Valor(const QString& sql) { return Con().Query(sql, {}).Linhas.front().at(0); }
+    std::unique_ptr<TFrmConfigurar> Tela() {
+        auto tela = std::make_unique<TFrmConfigurar>();
+        tela->show();
+        return tela;
+    }
+    int encerramentos = 0;
+    TMensageiroTeste::Instalado duplo;
+};
+
+// The secrets are sealed in the row and come back whole through the parameters; the screen never shows
+// them, and a seat without the key reads them as unset.
+TEST_F(Configuracoes, SenhasGravadasCifradasVoltamPelosParametrosENuncaAparecem) {
+    auto tela = Tela();
+    ASSERT_TRUE(tela->edtSenhaEmail->text().isEmpty());
+    EXPECT_EQ(tela->edtSenhaEmail->echoMode(), QLineEdit::Password);
+    Digitar(tela->Edit(QStringLiteral("EMAIL_SMTPHOST")), QStringLiteral("smtp.exemplo.com.br"));
+    Digitar(tela->edtSenhaEmail, QStringLiteral(" s3nh@ do SMTP"));
+    Digitar(tela->edtSenhaCertificado, QLatin1String(TPkiTeste::Senha));
+    tela->btnGravar->click();
+    EXPECT_EQ(encerramentos, 0);
+    EXPECT_TRUE(duplo->Mensagens.isEmpty()) << duplo->Textos().join(QLatin1Char('|')).toStdString();
+
+    const QString smtp =
+        Valor(QStringLiteral("SELECT EMAIL_SENHA FROM CONFIG_PARAMETROS WHERE EMPRESA=1")).toString();
+    const QString cert =
+        Valor(QStringLiteral("SELECT NFE_CERTIFICADO_SENHA FROM CONFIG_PARAMETROS WHERE EMPRESA=1"))
+            .toString();
+    for (const QString& coluna : {smtp, cert}) {
+        EXPECT_TRUE(coluna.startsWith(QLatin1String(CofreSegredos::Prefixo))) << coluna.toStdString();
+        EXPECT_FALSE(coluna.contains(QStringLiteral("s3nh@")));
+        EXPECT_FALSE(coluna.contains(QLatin1String(TPkiTeste::Senha)));
+    }
+    EXPECT_EQ(GParametros->Email.SMTPHost, QStringLiteral("smtp.exemplo.com.br"));
+    EXPECT_EQ(GParametros->Email.Senha, QStringLiteral("s3nh@ do SMTP"));
+    EXPECT_EQ(GParametros->NFE.CertSenha, QLatin1String(TPkiTeste::Senha));
+
+    // Reopened: the field is empty and says a password is stored; saving without typing keeps it.
+    auto outra = Tela();
+    EXPECT_TRUE(outra->edtSenhaEmail->text().isEmpty());
+    EXPECT_TRUE(outra->edtSenhaEmail->placeholderText().startsWith(QStringLiteral("senha gravada")));
+    Digitar(outra->Edit(QStringLiteral("CONTATO")), QStringLiteral("FULANO"));
+    outra->btnGravar->click();
+    EXPECT_EQ(Valor(QStringLiteral("SELECT EMAIL_SENHA FROM CONFIG_PARAMETROS WHERE EMPRESA=1")).toString(),
+              smtp);
+    EXPECT_EQ(GParametros->Email.Senha, QStringLiteral("s3nh@ do SMTP"));
+
+    // Another seat (no key file): nothing fails, the secret is asked again.
+    ASSERT_TRUE(QFile::remove(CofreSegredos::ArquivoChave()));
+    CarregarParametros();
+    EXPECT_TRUE(GParametros->Email.Senha.isEmpty());
+    auto semChave = Tela();
+    EXPECT_EQ(semChave->Configuracao().EstadoSegredo(TConfiguracaoEmpresa::TSegredo::SenhaEmail),
+              TConfiguracaoEmpresa::TEstadoSegredo::Ilegivel);
+    EXPECT_TRUE(semChave->edtSenhaEmail->placeholderText().contains(QStringLiteral("digite-a novamente")));
+}
+
+// A seat's key carried to another seat opens the passwords saved on the first.
+TEST_F(Configuracoes, ChaveExportadaLevaAsSenhasParaOutroComputador) {
+    const QString copia = instalacao.Raiz() + QStringLiteral("/pendrive/chave.key");
+    auto tela = Tela();
+    Protegido([&] { tela->ExportarChave(copia); }); // no key yet: refused with the reason
+    ASSERT_EQ(duplo->Mensagens.size(), 1);
+    EXPECT_TRUE(duplo->Mensagens[0].texto.contains(QStringLiteral("ainda não tem chave")));
+    Digitar(tela->edtSenhaEmail, QStringLiteral("segredo"));
+    tela->btnGravar->click();
+    tela = Tela();
+    tela->ExportarChave(copia);
+    const QFileDevice::Permissions outros =
+        QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
+    EXPECT_FALSE(QFileInfo(copia).permissions() & outros);
+
+    ASSERT_TRUE(QFile::remove(CofreSegredos::ArquivoChave())); // the other seat
+    CofreSegredos::Selar("chave propria do outro computador");
+    tela = Tela();
+    EXPECT_EQ(tela->Configuracao().EstadoSegredo(TConfiguracaoEmpresa::TSegredo::SenhaEmail),
+              TConfiguracaoEmpresa::TEstadoSegredo::Ilegivel);
+    duplo->Mensagens.clear();
+    duplo->Respostas = {false, true};
+    tela->ImportarChave(copia); // "no": nothing changes
+    EXPECT_EQ(tela->Configuracao().EstadoSegredo(TConfiguracaoEmpresa::TSegredo::SenhaEmail),
+              TConfiguracaoEmpresa::TEstadoSegredo::Ilegivel);
+    tela->ImportarChave(copia);
+    EXPECT_EQ(tela->Configuracao().EstadoSegredo(TConfiguracaoEmpresa::TSegredo::SenhaEmail),
+              TConfiguracaoEmpresa::TEstadoSegredo::Definido);
+    EXPECT_FALSE(QFileInfo(CofreSegredos::ArquivoChave()).permissions() & outros);
+    CarregarParametros();
+    EXPECT_EQ(GParametros->Email.Senha, QStringLiteral("segredo"));
+
+    // A file that is not a key leaves the seat's key as it was.
+    const QString lixo = instalacao.Raiz() + QStringLiteral("/lixo.key");
+    QFile f(lixo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("curto");
+    f.close();
+    duplo->Mensagens.clear();
+    duplo->Respostas = {true};
+    Protegido([&] { tela->ImportarChave(lixo); });
+    ASSERT_EQ(duplo->Mensagens.size(), 2);
+    EXPECT_TRUE(duplo->Mensagens[1].texto.contains(QStringLiteral("não é uma chave de segredos")));
+    CarregarParametros();
+    EXPECT_EQ(GParametros->Email.Senha, QStringLiteral("segredo"));
+}
+
+TEST_F(Configuracoes, CadastrarEmpresaCopiaAsConfiguracoesSemOsSegredos) {
+    auto tela = Tela();
+    tela->DefinirCertificado(TPkiTeste::Instancia().ArquivoEmpresaPFX());
+    Digitar(tela->edtSenhaCertificado, QLatin1String(TPkiTeste::Senha));
+    Digitar(tela->edtSenhaEmail, QStringLiteral("segredo"));
+    tela->btnGravar->click();
+    const int antes = Valor(QStringLiteral("SELECT COUNT(*) FROM VIEW_EMPRESA")).toInt();
+
+    auto outra = Tela();
+    duplo->Respostas = {false, true, true};
+    outra->btnCadastrarEmpresa->click(); // "no": nothing
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM CONFIG_PARAMETROS")).toInt(), antes);
+    outra->btnCadastrarEmpresa->click();
+    outra->btnCadastrarEmpresa->click();
+    ASSERT_EQ(duplo->Mensagens.size(), 5);
+    EXPECT_EQ(duplo->Mensagens[0].texto, QStringLiteral("Cadastrar outra empresa?"));
+    EXPECT_TRUE(duplo->Mensagens[2].texto.startsWith(QStringLiteral(
+        "Cadastro foi realizada com sucesso. Foi feito uma cópia da atual empresa selecionada.")));
+
+    const auto novas = Con().Query(
+        QStringLiteral(
+            "SELECT P.NOMEFANTASIA, P.CNPJ, P.UF, P.NFE_SERIE, P.NFE_CERTIFICADO_LOCAL, "
+            "P.NFE_CERTIFICADO_SENHA, P.EMAIL_SENHA, P.NFCE_CSC, V.EMP_NOME, O.CNPJ, O.UF, O.NFE_SERIE "
+            "FROM CONFIG_PARAMETROS P JOIN VIEW_EMPRESA V ON V.EMPRESA = P.EMPRESA "
+            "JOIN CONFIG_PARAMETROS O ON O.EMPRESA = 1 WHERE P.NOME = '<Nova Empresa>' ORDER BY P.EMPRESA"),
+        {});
+    ASSERT_EQ(novas.Linhas.size(), 2u);
+    for (const auto& l : novas.Linhas) {
+        EXPECT_EQ(l[0].toString(), QStringLiteral("<Nova Empresa>"));
+        EXPECT_EQ(l[1], l[9]); // settings copied
+        EXPECT_EQ(l[2], l[10]);
+        EXPECT_EQ(l[3], l[11]);
+        for (int segredo : {4, 5, 6, 7})
+            EXPECT_TRUE(l[segredo].isNull()) << segredo;
+        EXPECT_EQ(l[8].toString(), QStringLiteral("<Nova Empresa>")); // the login lists it
+    }
+}
+
+TEST_F(Configuracoes, CertificadoA1MostraTitularCNPJEValidadeOuOMotivo) {
+    auto tela = Tela();
+    const TPkiTeste& pki = TPkiTeste::Instancia();
+    Digitar(tela->edtSenhaCertificado, QLatin1String(TPkiTeste::Senha));
+    tela->DefinirCertificado(pki.ArquivoEmpresaPFX());
+    EXPECT_EQ(tela->Edit(QStringLiteral("NFE_CERTIFICADO_LOCAL"))->text(), pki.ArquivoEmpresaPFX());
+    const QString texto = tela->lblCertificado->text();
+    EXPECT_TRUE(texto.contains(QStringLiteral("CN=EMPRESA TESTE LTDA:11222333000181")))
+        << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("CNPJ: 11.222.333/0001-81"))) << texto.toStdString();
+    EXPECT_TRUE(
+        texto.contains(QRegularExpression(QStringLiteral(R"(Validade: \d\d/\d\d/\d{4} a \d\d/\d\d/\d{4})"))))
+        << texto.toStdString();
+
+    Digitar(tela->edtSenhaCertificado, QStringLiteral("errada"));
+    tela->MostrarCertificado();
+    EXPECT_EQ(tela->lblCertificado->text(), QStringLiteral("Senha do certificado digital inválida"));
+
+    // The A3 serial: with OpenSSL the Part's warning, otherwise the note that certificates are A1 files.
+    tela->Configuracao()
+        .db_Parametros()
+        .FieldByName(QStringLiteral("SSL_TIPO"))
+        .SetAsString(QStringLiteral("OPENSSL"));
+    tela->btnNumSerie->click();
+    tela->Configuracao()
+        .db_Parametros()
+        .FieldByName(QStringLiteral("SSL_TIPO"))
+        .SetAsString(QStringLiteral("WINCRYPT"));
+    tela->btnNumSerie->click();
+    ASSERT_EQ(duplo->Mensagens.size(), 2);
+    EXPECT_TRUE(duplo->Mensagens[0].texto.endsWith(QStringLiteral(
+        "[Tipo de SSL] Para ler número de série de certificado digital, utilize WinCrypt ou Capicom.")));
+    EXPECT_TRUE(duplo->Mensagens[1].texto.contains(QStringLiteral("arquivo A1")));
+    EXPECT_TRUE(tela->Edit(QStringLiteral("NFE_CERTIFICADO_NUMSERIE"))->text().isEmpty());
+}
+
+TEST_F(Configuracoes, LogotiposGravamELimpamComDuploClique) {
+    const QString imagem = instalacao.Raiz() + QStringLiteral("/logo.png");
+    QImage(8, 8, QImage::Format_RGB32).save(imagem);
+    auto tela = Tela();
+    tela->DefinirLogo(QStringLiteral("INF_IMGIMPRIMIR"), imagem);
+    tela->DefinirLogo(QStringLiteral("INF_IMGPRINCIPAL"), imagem);
+    EXPECT_EQ(
+        Valor(QStringLiteral("SELECT INF_IMGIMPRIMIR FROM CONFIG_PARAMETROS WHERE EMPRESA=1")).toString(),
+        imagem);
+    EXPECT_FALSE(tela->imgNFe->pixmap().isNull());
+    ASSERT_EQ(duplo->Mensagens.size(), 1); // only the main picture announces the next start
+    EXPECT_TRUE(duplo->Mensagens[0].texto.startsWith(QStringLiteral("Proxima vez que abrir o sistema")));
+
+    QTest::mouseDClick(tela->imgNFe, Qt::LeftButton);
+    EXPECT_TRUE(Valor(QStringLiteral("SELECT INF_IMGIMPRIMIR FROM CONFIG_PARAMETROS WHERE EMPRESA=1"))
+                    .toString()
+                    .isEmpty());
+    EXPECT_TRUE(tela->imgNFe->pixmap().isNull());
+    EXPECT_FALSE(tela->imgPrincipal->pixmap().isNull());
+}
+
+// First run end to end: the settings screen alone, saving and closing ends the program, and the next
+// start logs in with the new company.
+class PrimeiraExecucao : public TInicioTeste {
+protected:
+    // A start on a database without a company, answering yes: the settings screen it opens.
+    TFrmConfigurar* Abrir(TFrmPrincipal& janela) {
+        duplo->Respostas = {true};
+        janela.show();
+        return qobject_cast<TFrmConfigurar*>(TelaAberta(QStringLiteral("TFrmConfigurar")));
+    }
+    TInstalacaoTeste instalacao;
+};
+
+TEST_F(PrimeiraExecucao, GravarEFecharEncerraEAProximaPartidaEntra) {
+    instalacao.InstalarBancoSemEmpresa();
+    {
+        TFrmPrincipal janela;
+        TFrmConfigurar* tela = Abrir(janela);
+        ASSERT_NE(tela, nullptr);
+        EXPECT_TRUE(tela->NovoCadastro());
+        EXPECT_TRUE(janela.sbConfig->isEnabled());
+        EXPECT_FALSE(janela.PnlMenu->Botao(QStringLiteral("sbUsuarioSistema"))->isEnabled());
+        EXPECT_FALSE(janela.PnlMenu->Botao(QStringLiteral("sbServidorSistema"))->isEnabled());
+        Digitar(tela->Edit(QStringLiteral("NOME")), QStringLiteral("Comercial Primeira Ltda"));
+        Digitar(tela->Edit(QStringLiteral("NOMEFANTASIA")), QStringLiteral("Primeira"));
+        EXPECT_EQ(tela->Edit(QStringLiteral("NOME"))->text(), QStringLiteral("COMERCIAL PRIMEIRA LTDA"));
+        Digitar(tela->edtSenhaEmail, QStringLiteral("segredo"));
+        tela->btnGravar->click();
+        ASSERT_EQ(duplo->Mensagens.size(), 2) << duplo->Textos().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(duplo->Mensagens[1].texto,
+                  QStringLiteral(
+                      "O sistema sera fechado para iniciar com as alterações feitas nas configurações."));
+        EXPECT_EQ(encerramentos, 1);
+        EXPECT_EQ(GUsuario->ID, 0); // no login in this run
+    }
+    duplo->Mensagens.clear();
+    encerramentos = 0;
+    TFrmPrincipal janela;
+    janela.show();
+    EXPECT_TRUE(duplo->Mensagens.isEmpty()) << duplo->Textos().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(janela.lblEmpresa->text(), QStringLiteral("TRABALHANDO COM A EMPRESA : 1  Primeira"));
+    EXPECT_EQ(GParametros->Empresa.Nome, QStringLiteral("COMERCIAL PRIMEIRA LTDA"));
+    EXPECT_EQ(GParametros->Email.Senha, QStringLiteral("segredo"));
+    EXPECT_EQ(GParametros->Empresa.CodigoPais, 1058);
+    EXPECT_EQ(encerramentos, 0);
+}
+
+TEST_F(PrimeiraExecucao, FecharSemGravarEncerraSemAviso) {
+    instalacao.InstalarBancoSemEmpresa();
+    TFrmPrincipal janela;
+    TFrmConfigurar* tela = Abrir(janela);
+    ASSERT_NE(tela, nullptr);
+    Digitar(tela->Edit(QStringLiteral("NOME")), QStringLiteral("Nao gravada"));
+    tela->btnCancelar->click();
+    EXPECT_EQ(duplo->Mensagens.size(), 1);
+    EXPECT_EQ(encerramentos, 1);
+    EXPECT_FALSE(TConfiguracaoEmpresa::ExisteEmitente(janela.DBConexao()));
+}
+
+// The server dialog against a real embedded file and the private test server.
+class Servidor : public Configuracoes {
+protected:
+    TArquivoIni Ini() const { return TArquivoIni(Caminhos::ArquivoIni()); }
+    QString Chave(const char* chave) const {
+        return Ini().LerTexto(QStringLiteral("PARAMETROS"), QLatin1String(chave), {});
+    }
+    void Testar(TFrmServidorSistema& d, bool sucesso) {
+        duplo->Mensagens.clear();
+        d.btnTestar->click();
+        ASSERT_EQ(duplo->Mensagens.size(), 1);
+        if (sucesso)
+            EXPECT_EQ(duplo->Mensagens[0].texto, QStringLiteral("Sucesso na conexão com servidor"));
+        else
+            EXPECT_TRUE(
+                duplo->Mensagens[0].texto.startsWith(QStringLiteral("Falha na conexão com o servidor\r\n")))
+                << duplo->Mensagens[0].texto.toStdString();
+        EXPECT_TRUE(d.PainelMsg->text().isEmpty());
+    }
+};
+
+TEST_F(Servidor, TestarConexaoComArquivoEServidorEOkGravaOIni) {
+    TServidorFirebird servidor(banco->Arquivo());
+    TFrmServidorSistema d;
+    d.show();
+    EXPECT_EQ(d.EditPorta->text(), QStringLiteral("3050"));
+    EXPECT_EQ(d.editUsurario->text(), QStringLiteral("SYSDBA"));
+
+    Digitar(d.EditServidor, QString());
+    Digitar(d.EditLocalDB, banco->Arquivo());
+    Testar(d, true);
+    Digitar(d.EditLocalDB, instalacao.Raiz() + QStringLiteral("/DB/NAOEXISTE.fdb"));
+    Testar(d, false);
+
+    Digitar(d.EditServidor, QStringLiteral("127.0.0.1"));
+    Digitar(d.EditPorta, QString::number(servidor.Porta()));
+    Digitar(d.EditLocalDB, servidor.Parametros().Database);
+    Testar(d, true);
+    Digitar(d.EditSenha, QStringLiteral("errada"));
+    Testar(d, false);
+    Digitar(d.EditSenha, QStringLiteral("plumtrees"));
+
+    TInfFile().GravarItemINI(QStringLiteral("PARAMETROS"), QStringLiteral("Empresa"), 2);
+    duplo->Mensagens.clear();
+    d.btnOk->click();
+    EXPECT_EQ(Chave("Server"), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(Chave("porta"), QString::number(servidor.Porta()));
+    EXPECT_EQ(Chave("Database"), servidor.Parametros().Database);
+    EXPECT_EQ(Chave("EMPRESA"), QStringLiteral("1"));
+    EXPECT_FALSE(Ini().Texto().contains(QStringLiteral("errada")));
+    ASSERT_EQ(duplo->Mensagens.size(), 1);
+    EXPECT_TRUE(duplo->Mensagens[0].texto.startsWith(QStringLiteral("O Sistema será fechado.")));
+    EXPECT_EQ(encerramentos, 1);
+}
+
+TEST_F(Servidor, RestaurarPadroesECancelarNaoTocamNoIni) {
+    TInfFile::GravarINIPadrao();
+    const QByteArray antes = [] {
+        QFile f(Caminhos::ArquivoIni());
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+    TFrmServidorSistema d;
+    d.show();
+    Digitar(d.EditServidor, QStringLiteral("outro"));
+    Digitar(d.EditPorta, QStringLiteral("3051"));
+    QAction* restaurar = d.findChild<QAction*>(QStringLiteral("RestaurarPadroes"));
+    ASSERT_NE(restaurar, nullptr);
+    EXPECT_EQ(restaurar->text(), QStringLiteral("Restaurar padrões"));
+    restaurar->trigger();
+    EXPECT_TRUE(d.EditServidor->text().isEmpty());
+    EXPECT_EQ(d.EditPorta->text(), QStringLiteral("3050"));
+    EXPECT_EQ(d.editUsurario->text(), QStringLiteral("SYSDBA"));
+    EXPECT_EQ(d.EditSenha->text(), QStringLiteral("plumtrees"));
+    EXPECT_EQ(d.EditLocalDB->text(), TInfFile::CaminhoPadraoBanco());
+    d.btnCancelar->click();
+    QFile f(Caminhos::ArquivoIni());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), antes);
+    EXPECT_EQ(encerramentos, 0);
+}
+
+// The charts sum the session company's rows by due date and by paid status.
+class Graficos : public Configuracoes {
+protected:
+    void SetUp() override {
+        Configuracoes::SetUp();
+        banco->Executar(
+            {QStringLiteral("DELETE FROM FIN_CTARECEBER"), QStringLiteral("DELETE FROM FIN_CTAPAGAR")});
+        QStringList inserir;
+        struct Linha {
+            int empresa;
+            const char* vencimento;
+            const char* quitado;
+            const char* valor;
+        };
+        for (const Linha& l : {Linha{1, "2026-03-10", "S", "100.50"}, Linha{1, "2026-03-10", "SIM", "20.25"},
+                               Linha{1, "2026-03-10", "N", "7"}, Linha{1, "2026-02-01", "NAO", "1000"},
+                               Linha{1, "2026-02-01", "X", "3"}, Linha{2, "2026-03-10", "S", "9999"}})
+            inserir << QStringLiteral(
+                           "INSERT INTO FIN_CTARECEBER (EMPRESA, VENCIMENTO, QUITADO, VALOR) VALUES "
+                           "(%1, '%2', '%3', %4)")
+                           .arg(l.empresa)
+                           .arg(QLatin1String(l.vencimento), QLatin1String(l.quitado),
+                                QLatin1String(l.valor));
+        inserir << QStringLiteral("INSERT INTO FIN_CTAPAGAR (EMPRESA, VENCIMENTO, QUITADO, VALOR) VALUES "
+                                  "(1, '2026-04-05', 'N', 50)");
+        banco->Executar(inserir);
+    }
+    static QList<QPair<QString, double>> Serie(const TFrmDashboardGrafico& g) {
+        QList<QPair<QString, double>> r;
+        const QList<QAbstractSeries*> series = g.Grafico->chart()->series();
+        if (series.isEmpty()) return r;
+        EXPECT_EQ(series.front()->name(), QStringLiteral("[Gráfico]"));
+        if (auto* pizza = qobject_cast<QPieSeries*>(series.front())) {
+            for (QPieSlice* s : pizza->slices())
+                r.append({s->label(), s->value()});
+        } else if (auto* barras = qobject_cast<QBarSeries*>(series.front())) {
+            QBarSet* conjunto = barras->barSets().front();
+            const QStringList categorias = g.Pontos().isEmpty() ? QStringList() : [&] {
+                QStringList c;
+                for (const TPontoGrafico& p : g.Pontos())
+                    c << p.Categoria;
+                return c;
+            }();
+            for (int i = 0; i < conjunto->count(); ++i)
+                r.append({categorias.value(i), conjunto->at(i)});
+        }
+        return r;
+    }
+};
+
+TEST_F(Graficos, SeriesPorVencimentoEPorStatusDaEmpresaAtual) {
+    TFrmDashboardGrafico g;
+    g.MostrarNivel(TFrmDashboardGrafico::TNivel::ReceberVencimentos);
+    using L = QList<QPair<QString, double>>;
+    EXPECT_EQ(Serie(g), (L{{QStringLiteral("01/02/2026"), 1003.0}, {QStringLiteral("10/03/2026"), 127.75}}));
+    EXPECT_EQ(g.Grafico->chart()->title(), QStringLiteral("Contas a Receber"));
+
+    g.MostrarNivel(TFrmDashboardGrafico::TNivel::ReceberStatus);
+    // "S" and "SIM" make one paid entry; an unknown flag an empty status.
+    EXPECT_EQ(Serie(g), (L{{QStringLiteral(": R$ 3,00"), 3.0},
+                           {QStringLiteral("ABERTO: R$ 1.007,00"), 1007.0},
+                           {QStringLiteral("QUITADO: R$ 120,75"), 120.75}}));
+    g.SetDiagrama(TFrmDashboardGrafico::TDiagrama::Colunas);
+    EXPECT_EQ(Serie(g).size(), 3);
+
+    g.MostrarNivel(TFrmDashboardGrafico::TNivel::PagarStatus);
+    EXPECT_EQ(Serie(g), (L{{QStringLiteral("ABERTO: R$ 50,00"), 50.0}}));
+    EXPECT_EQ(g.Grafico->chart()->title(), QStringLiteral("Contas a Pagar"));
+}
+
+TEST_F(PrimeiraExecucao, DoisComandosDeGraficoDeixamUmaJanelaESobreMostraAVersao) {
+    instalacao.InstalarBancoDemo();
+    TFrmPrincipal janela;
+    janela.show();
+    janela.PnlMenu->Botao(QStringLiteral("sbGraficoReceberVencimentos"))->click();
+    janela.PnlMenu->Botao(QStringLiteral("sbGraficoPagarStatus"))->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(janela.findChildren<TFrmDashboardGrafico*>().size(), 1);
+    ASSERT_NE(janela.Graficos(), nullptr);
+    EXPECT_EQ(janela.Graficos()->Nivel(), TFrmDashboardGrafico::TNivel::PagarStatus);
+    EXPECT_EQ(janela.Graficos()->lblNivel->text(), QStringLiteral("Contas a Pagar (Quitado|Aberto)"));
+
+    TFrmAboutBox sobre;
+    sobre.show();
+    EXPECT_EQ(sobre.windowTitle(), QStringLiteral("Sistema ") + QApplication::applicationDisplayName());
+    EXPECT_EQ(sobre.lblVersaoSistema->text(), ObterVersaoArquivo(QCoreApplication::applicationFilePath()) +
+                                                  QStringLiteral(" (Janeiro/2021)"));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral(R"(^\d+\.\d+\.\d+\.\d+ \(Janeiro/2021\)$)"))
+                    .match(sobre.lblVersaoSistema->text())
+                    .hasMatch());
+    EXPECT_TRUE(sobre.lblBancoDados->text().contains(QStringLiteral("Firebird 3.0")));
+}
+
+} // namespace

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "boleto/VzBancoClass.h"
+
+// SICOOB (756): nosso-número digit over agency, code and number, barcode free field with modality and
+// instalment, every CNAB 400 and CNAB 240 record, its return readers and code tables.
+class TVzBancoob : public TVzBancoClass {
+public:
+    explicit TVzBancoob(TVzBanco& banco);
+
+    QString CalcularDigitoVerificador(const TVzTitulo& titulo) override;
+    QString TipoOcorrenciaToDescricao(TVzTipoOcorrencia tipo) const override;
+    TVzTipoOcorrencia CodOcorrenciaToTipo(int codigo) const override;
+    QString TipoOCorrenciaToCod(TVzTipoOcorrencia tipo) const override;
+    using TVzBancoClass::CodMotivoRejeicaoToDescricao;
+    QString CodMotivoRejeicaoToDescricao(TVzTipoOcorrencia tipo, int motivo) const override;
+    TVzTipoOcorrencia CodOcorrenciaToTipoRemessa(int codigo) const override;
+    QString MontarCampoNossoNumero(const TVzTitulo& titulo) override;
+    QString MontarCampoCodigoCedente(const TVzTitulo& titulo) const override;
+    void GerarRegistroHeader400(int numeroRemessa, QStringList& remessa) override;
+    QString GerarRegistroHeader240(int numeroRemessa) override;
+    void GerarRegistroTransacao400(const TVzTitulo& titulo, QStringList& remessa) override;
+    QString GerarRegistroTransacao240(const TVzTitulo& titulo) override;
+    QString GerarRegistroTrailler240(const QStringList& remessa) override;
+    void LerRetorno400(const QStringList& linhas) override;
+    void LerRetorno240(const QStringList& linhas) override;
+
+protected:
+    QString MontarCampoLivre(const TVzTitulo& titulo) override;
+    QString ResponEmissaoToCodigo() const override;
+
+private:
+    // Segments of the CNAB 240 batch written so far and the sum of their titles' documents.
+    qint64 FNumeroSequencialRegistroNoLote = 0;
+    Currency fpValorTotalDocs;
+};

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "nfe/document/EnumsNFe.h"
+#include "nfe/document/NFe.h"
+#include "nfe/document/VzDFeException.h"
+#include "nfe/transmission/ConfiguracoesNFe.h"
+#include "nfe/transmission/VzDFe.h"
+#include "platform/core/Currency.h"
+
+#include <memory>
+
+class TWebServices;
+
+// The invoice list and the service container raise this one with their own messages.
+class EVzNFeException : public EVzDFeException {
+public:
+    using EVzDFeException::EVzDFeException;
+};
+
+// The NF-e engine: every NF-e operation of the system runs through one instance.
+class TVzNFe : public TVzDFe {
+public:
+    TVzNFe();
+    ~TVzNFe() override;
+
+    TConfiguracoesNFe& Configuracoes() const {
+        return static_cast<TConfiguracoesNFe&>(TVzDFe::Configuracoes());
+    }
+    TWebServices& WebServices() const { return *FWebServices; }
+
+    TStatusVzNFe Status() const { return FStatus; }
+    // Fires OnStatusChange when the step changes.
+    void SetStatus(TStatusVzNFe novo);
+
+    static bool CstatConfirmada(int valor);
+    static bool CstatProcessado(int valor);
+    static bool CstatCancelada(int valor);
+    static bool EhAutorizacao(TdfVersaoDF versao, TdfModeloDF modelo, int ufCodigo);
+    static TdfVersaoQrCode AjustarVersaoQRCode(TdfVersaoQrCode versaoQRCode, TdfVersaoDF versaoXML);
+    static TSchemaNFe IdentificaSchema(const QString& xml);
+
+    QString GerarNomeArqSchema(TLayOut layOut, double versaoServico);
+    QString GerarNomeArqSchemaEvento(TSchemaNFe schemaEvento, double versaoServico) const;
+    QString LerVersaoDeParams(TLayOut layOutServico);
+    void LerServicoDeParams(TLayOut layOutServico, double& versao, QString& url, QString& servico,
+                            QString& soapAction);
+    using TVzDFe::LerServicoDeParams;
+    using TVzDFe::LerVersaoDeParams;
+
+    QString GetURLConsultaNFCe(int cUF, TdfTipoAmbiente tipoAmbiente, double versao);
+    QString GetURLQRCode(int cUF, TdfTipoAmbiente tipoAmbiente, const QString& chaveNFe,
+                         const QString& destinatario, const QDateTime& dataHoraEmissao, Currency valorTotalNF,
+                         Currency valorTotalICMS, const QString& digestValue, double versao);
+    // The 36-digit key printed on the paper contingency form.
+    static QString GerarChaveContingencia(const TNFe& nfe);
+
+    void EnviarEmail(const QString& sPara, const QString& sAssunto, const QStringList* sMensagem = nullptr,
+                     const QStringList* sCC = nullptr, const QStringList* anexos = nullptr,
+                     QIODevice* streamNFe = nullptr, const QString& nomeArq = {},
+                     const QStringList* sReplyTo = nullptr) override;
+
+    QString GetNomeModeloDFe() const override;
+    QString GetNameSpaceURI() const override;
+    QString ObterSchemaDoServico(const QString& nomeServico) const override;
+
+private:
+    std::unique_ptr<TWebServices> FWebServices;
+    TStatusVzNFe FStatus = stIdle;
+};

@@ -1,0 +1,5 @@
+#include "nfe/transmission/WebServices.h"
+
+#include "nfe/transmission/VzNFe.h"
+
+TWebServices::TWebServices(TVzNFe& vzNFe) : FVzNFe(vzNFe), FStatusServico(vzNFe) {}

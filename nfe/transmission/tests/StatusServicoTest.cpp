@@ -1,0 +1,306 @@
+#include "nfe/transmission/VzNFe.h"
+#include "nfe/transmission/WebServices.h"
+#include "platform/xml/DocumentoXml.h"
+#include "platform/xml/SchemaXml.h"
+#include "testsupport/AutoridadeFiscalTeste.h"
+#include "testsupport/PkiTeste.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// An engine configured as the issuing screens do, talking to the local authority over mutual TLS.
+struct StatusServico : ::testing::Test {
+    TAutoridadeFiscalTeste& autoridade = TAutoridadeFiscalTeste::Instancia();
+    TVzNFe nfe;
+    QTemporaryDir pasta;
+    QList<TStatusVzNFe> passos;
+    QStringList log;
+
+    void SetUp() override {
+        autoridade.Reiniciar();
+        TConfiguracoesNFe& c = nfe.Configuracoes();
+        c.Geral().SetSSLLib(libOpenSSL);
+        c.Certificados().SetArquivoPFX(TPkiTeste::Instancia().ArquivoEmpresaPFX());
+        c.Certificados().SetSenha(TPkiTeste::Senha);
+        nfe.SSL().ArquivoCA = TPkiTeste::Instancia().ArquivoCA();
+        c.WebServices().SetUF(QStringLiteral("RS"));
+        c.WebServices().Ambiente = taHomologacao;
+        c.WebServices().Params = autoridade.TabelaServicos().split(QLatin1Char('\n'));
+        // RS is its own authoriser in the real table: here it continues to the local one.
+        c.WebServices().Params.prepend(QStringLiteral("Usar=NFe_SVRS_H"));
+        c.WebServices().Params.prepend(QStringLiteral("[NFe_RS_H]"));
+        c.Arquivos().SetPathSchemas(TAutoridadeFiscalTeste::PastaSchemas());
+        c.Arquivos().SetPathSalvar(pasta.path());
+        nfe.OnStatusChange = [this](TVzDFe&) { passos.append(nfe.Status()); };
+        nfe.OnGerarLog = [this](const QString& m, bool&) { log.append(m); };
+    }
+    QStringList Arquivos() const { return QDir(pasta.path()).entryList(QDir::Files); }
+};
+
+QString MensagemDe(const std::function<void()>& acao) {
+    try {
+        acao();
+    } catch (const EVzDFeException& e) {
+        return e.Mensagem();
+    }
+    return QStringLiteral("(sem exceção)");
+}
+
+} // namespace
+
+TEST_F(StatusServico, EmOperacaoEnviaOEnvelopeSoap12ValidoPeloSchema) {
+    nfe.Configuracoes().WebServices().AjustaAguardaConsultaRet = true;
+    // Whatever the configured protocol, the transport speaks TLS 1.2 or later.
+    nfe.Configuracoes().WebServices().SetSSLType(LT_SSLv3);
+    autoridade.ProgramarStatus({107, QStringLiteral("Serviço em Operação"), {}, 3, {}});
+    TNFeStatusServico& s = nfe.WebServices().StatusServico();
+    EXPECT_TRUE(s.Executar());
+    EXPECT_EQ(s.cStat(), 107);
+    EXPECT_EQ(s.TMed(), 3);
+    EXPECT_EQ(nfe.SSL().SSLType, LT_SSLv3);
+    EXPECT_EQ(nfe.Configuracoes().WebServices().AguardarConsultaRet, 3000u);
+    EXPECT_TRUE(autoridade.UltimosErrosSchema().isEmpty())
+        << autoridade.UltimosErrosSchema().join("\n").toStdString();
+    const QString ns = QStringLiteral("http://www.portalfiscal.inf.br/nfe");
+    EXPECT_EQ(s.EnvelopeSoap,
+              QStringLiteral("<soap12:Envelope xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+                             "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
+                             "xmlns:soap12=\"http://www.w3.org/2003/05/soap-envelope\"><soap12:Body>"
+                             "<nfeDadosMsg xmlns=\"") +
+                  ns + QStringLiteral("/wsdl/NFeStatusServico4\"><consStatServ xmlns=\"") + ns +
+                  QStringLiteral("\" versao=\"4.00\"><tpAmb>2</tpAmb><cUF>43</cUF><xServ>STATUS</xServ>"
+                                 "</consStatServ></nfeDadosMsg></soap12:Body></soap12:Envelope>"));
+    // What arrived is validated here too, against the schema the project carries.
+    const TDocumentoXml doc = TDocumentoXml::Ler(autoridade.UltimaMensagem().toUtf8(), true);
+    EXPECT_TRUE(SchemaXml::Validar(doc, TAutoridadeFiscalTeste::PastaSchemas() +
+                                            QStringLiteral("/consStatServ_v4.00.xsd"))
+                    .isEmpty());
+    const auto req = autoridade.Servidor().Requisicoes().last();
+    EXPECT_TRUE(req.AssuntoCliente.contains(QLatin1String(TPkiTeste::CNPJ)));
+    EXPECT_TRUE(req.Cabecalhos.value("content-type").contains("application/soap+xml"));
+}
+
+TEST_F(StatusServico, ParalisadoDaFalsoComMotivoEObservacao) {
+    nfe.Configuracoes().WebServices().AguardarConsultaRet = 777;
+    autoridade.ProgramarStatus({108,
+                                QStringLiteral("Serviço Paralisado Momentaneamente"),
+                                QStringLiteral("Manutenção programada"),
+                                0,
+                                {}});
+    TNFeStatusServico& s = nfe.WebServices().StatusServico();
+    EXPECT_FALSE(s.Executar());
+    EXPECT_EQ(s.Msg, QStringLiteral("Serviço Paralisado Momentaneamente\r\nManutenção programada"));
+    EXPECT_EQ(nfe.Configuracoes().WebServices().AguardarConsultaRet, 777u);
+}
+
+TEST_F(StatusServico, ArquivosSeguemAsOpcoesDeSalvar) {
+    const struct {
+        bool geral, ws;
+        QStringList sufixos;
+    } casos[] = {
+        {true, false, {"-ped-sta.xml", "-sta.xml"}},
+        {false, true, {"-ped-sta-soap.xml", "-sta-soap.xml"}},
+        {false, false, {}},
+    };
+    for (const auto& c : casos) {
+        for (const QString& a : Arquivos())
+            QFile::remove(pasta.filePath(a));
+        nfe.Configuracoes().Geral().Salvar = c.geral;
+        nfe.Configuracoes().WebServices().Salvar = c.ws;
+        ASSERT_TRUE(nfe.WebServices().StatusServico().Executar());
+        const QStringList arquivos = Arquivos();
+        EXPECT_EQ(arquivos.size(), c.sufixos.size()) << arquivos.join(' ').toStdString();
+        for (const QString& sufixo : c.sufixos)
+            EXPECT_EQ(arquivos
+                          .filter(QRegularExpression(QStringLiteral("^\\d{14}") +
+                                                     QRegularExpression::escape(sufixo) + QLatin1Char('$')))
+                          .size(),
+                      1)
+                << sufixo.toStdString();
+    }
+}
+
+TEST_F(StatusServico, CertificadoVencidoParaAntesDeEnviar) {
+    nfe.Configuracoes().Certificados().SetArquivoPFX(TPkiTeste::Instancia().ArquivoEmpresaVencidaPFX());
+    const qsizetype antes = autoridade.Servidor().Requisicoes().size();
+    const QString msg = MensagemDe([&] { nfe.WebServices().StatusServico().Executar(); });
+    EXPECT_TRUE(msg.startsWith(
+        QStringLiteral("WebService Consulta Status serviço:\r\n- Inativo ou Inoperante tente novamente.\r\n"
+                       "Data de Validade do Certificado já expirou: ")))
+        << msg.toStdString();
+    EXPECT_EQ(autoridade.Servidor().Requisicoes().size(), antes);
+    EXPECT_EQ(nfe.Status(), stIdle);
+    // The request was saved before the check; no answer file.
+    EXPECT_EQ(Arquivos().filter(QStringLiteral("-ped-sta.xml")).size(), 1);
+    EXPECT_TRUE(Arquivos().filter(QRegularExpression(QStringLiteral("\\d-sta.xml$"))).isEmpty());
+}
+
+TEST_F(StatusServico, RespostaVaziaOuMalformadaViraErroDoServico) {
+    const QByteArray respostas[] = {
+        "",
+        "<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body><nfeResultMsg/>"
+        "</soap:Body></soap:Envelope>",
+    };
+    for (const QByteArray& corpo : respostas) {
+        TServidorHttpsTeste::TResposta r;
+        r.Corpo = corpo;
+        autoridade.Servidor().Responder(r);
+        const QString msg = MensagemDe([&] { nfe.WebServices().StatusServico().Executar(); });
+        EXPECT_TRUE(msg.startsWith(QStringLiteral(
+            "WebService Consulta Status serviço:\r\n- Inativo ou Inoperante tente novamente.\r\n")))
+            << msg.toStdString();
+        EXPECT_TRUE(msg.contains(QStringLiteral("Erro ao obter resposta do webservice.")))
+            << msg.toStdString();
+    }
+    // An answer escaped inside the result element reads like an unescaped one.
+    TServidorHttpsTeste::TResposta r;
+    r.Corpo =
+        "<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body>"
+        "<ns:nfeResultMsg xmlns:ns=\"x\">&lt;retConsStatServ versao=\"4.00\"&gt;&lt;tpAmb&gt;2&lt;/tpAmb&gt;"
+        "&lt;cStat&gt;107&lt;/cStat&gt;&lt;xMotivo&gt;Servi&ccedil;o em "
+        "Opera&ccedil;&atilde;o&lt;/xMotivo&gt;"
+        "&lt;/retConsStatServ&gt;</ns:nfeResultMsg></soap:Body></soap:Envelope>";
+    autoridade.Servidor().Responder(r);
+    EXPECT_TRUE(nfe.WebServices().StatusServico().Executar());
+    EXPECT_EQ(nfe.WebServices().StatusServico().xMotivo(), QStringLiteral("Serviço em Operação"));
+}
+
+TEST_F(StatusServico, StatusMudaUmaVezPorPassoEVoltaAoOcioso) {
+    EXPECT_TRUE(nfe.WebServices().StatusServico().Executar());
+    EXPECT_EQ(passos, (QList<TStatusVzNFe>{stNFeStatusServico, stIdle}));
+    passos.clear();
+    TServidorHttpsTeste::TResposta r;
+    r.Corpo = "nada";
+    autoridade.Servidor().Responder(r);
+    EXPECT_FALSE(MensagemDe([&] { nfe.WebServices().StatusServico().Executar(); }).isEmpty());
+    EXPECT_EQ(passos, (QList<TStatusVzNFe>{stNFeStatusServico, stIdle}));
+    nfe.SetStatus(stIdle);
+    EXPECT_EQ(passos.size(), 2);
+    // A failure the log handler takes is no exception: the call ends false.
+    passos.clear();
+    nfe.OnGerarLog = [](const QString&, bool& tratado) { tratado = true; };
+    autoridade.Servidor().Responder(r);
+    EXPECT_FALSE(nfe.WebServices().StatusServico().Executar());
+    EXPECT_EQ(passos, (QList<TStatusVzNFe>{stNFeStatusServico, stIdle}));
+    nfe.OnGerarLog = {};
+    EXPECT_EQ(MensagemDe([&] { nfe.EnviarEmail(QStringLiteral("a@b"), QStringLiteral("x")); }),
+              QStringLiteral("Componente DAVuRode não associado"));
+    EXPECT_EQ(passos.mid(2), (QList<TStatusVzNFe>{stNFeEmail, stIdle}));
+}
+
+TEST_F(StatusServico, Layout310LevaCabecalhoComUFEVersao) {
+    nfe.Configuracoes().Geral().VersaoDF = ve310;
+    nfe.Configuracoes().WebServices().Params =
+        QStringList{QStringLiteral("[NFe_RS_H]"), QStringLiteral("NfeStatusServico_3.10=") +
+                                                      autoridade.Url(QStringLiteral("NfeStatusServico2"))};
+    TNFeStatusServico& s = nfe.WebServices().StatusServico();
+    MensagemDe([&] { s.Executar(); });
+    const QString p = QStringLiteral("http://www.portalfiscal.inf.br/nfe/wsdl/NfeStatusServico2");
+    EXPECT_TRUE(s.EnvelopeSoap.contains(QStringLiteral("<soap12:Header><nfeCabecMsg xmlns=\"") + p +
+                                        QStringLiteral("\"><cUF>43</cUF><versaoDados>3.10</versaoDados>")))
+        << s.EnvelopeSoap.toStdString();
+}
+
+TEST_F(StatusServico, FalhaDeTransporteRepeteOuTrataConformeOManipulador) {
+    nfe.Configuracoes().WebServices().SetTimeOut(1000);
+    int chamadas = 0;
+    nfe.OnTransmitError = [&](int, int, const QString&, const QString&, const QString&, bool& repetir,
+                              bool&) {
+        ++chamadas;
+        // The stalled server is free again before the same envelope goes once more.
+        QThread::msleep(900);
+        repetir = chamadas == 1;
+    };
+    TServidorHttpsTeste::TResposta lenta;
+    lenta.AtrasoMs = 1500;
+    lenta.Corpo = "tarde demais";
+    autoridade.Servidor().Responder(lenta);
+    const qsizetype antes = autoridade.Servidor().Requisicoes().size();
+    EXPECT_TRUE(nfe.WebServices().StatusServico().Executar());
+    EXPECT_EQ(chamadas, 1);
+    const auto reqs = autoridade.Servidor().Requisicoes().mid(antes);
+    ASSERT_EQ(reqs.size(), 2);
+    EXPECT_EQ(reqs[0].Corpo, reqs[1].Corpo);
+
+    nfe.OnTransmitError = [](int, int, const QString&, const QString&, const QString&, bool&, bool& tratado) {
+        QThread::msleep(900);
+        tratado = true;
+    };
+    autoridade.Servidor().Responder(lenta);
+    EXPECT_TRUE(MensagemDe([&] {
+                    nfe.WebServices().StatusServico().Executar();
+                }).endsWith(QStringLiteral("Erro ao obter resposta do webservice.")));
+}
+
+TEST_F(StatusServico, AcaoAsteriscoEnviaSemSoapAction) {
+    const qsizetype antes = autoridade.Servidor().Requisicoes().size();
+    ASSERT_TRUE(nfe.WebServices().StatusServico().Executar());
+    EXPECT_EQ(autoridade.Servidor().Requisicoes().mid(antes).value(0).Cabecalhos.value("soapaction"),
+              QByteArray("\"http://www.portalfiscal.inf.br/nfe/wsdl/NFeStatusServico4/nfeStatusServicoNF\""));
+    nfe.Configuracoes().WebServices().Params = QStringList{
+        QStringLiteral("[NFe_RS_H]"),
+        QStringLiteral("NfeStatusServico_4.00=") + autoridade.Url(QStringLiteral("NFeStatusServico4")),
+        QStringLiteral("SoapAction=ACOES"), QStringLiteral("[ACOES]"),
+        QStringLiteral("NfeStatusServico_4.00=*")};
+    TVzNFe outra;
+    outra.Configuracoes().Assign(nfe.Configuracoes());
+    outra.SSL().ArquivoCA = nfe.SSL().ArquivoCA;
+    ASSERT_TRUE(outra.WebServices().StatusServico().Executar());
+    EXPECT_FALSE(autoridade.Servidor().Requisicoes().last().Cabecalhos.contains("soapaction"));
+}
+
+TEST_F(StatusServico, RelogioDaSVRSAdiantadoUmaHoraEhCorrigido) {
+    // The answer comes through the engine's own transmit hook, so the address may name the SVRS.
+    nfe.Configuracoes().WebServices().Params =
+        QStringList{QStringLiteral("[NFe_RS_H]"),
+                    QStringLiteral("NfeStatusServico_4.00=https://nfe-homologacao.svrs.rs.gov.br/ws/status")};
+    QDateTime recebido;
+    nfe.OnTransmit = [&](const QString&, const QString&, const QString&, const QString&, QString& resposta,
+                         int&, int&) {
+        resposta =
+            QStringLiteral("<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body>"
+                           "<nfeResultMsg><retConsStatServ versao=\"4.00\"><tpAmb>2</tpAmb><cStat>107</cStat>"
+                           "<cUF>43</cUF><dhRecbto>") +
+            recebido.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) +
+            QStringLiteral("-03:00</dhRecbto></retConsStatServ></nfeResultMsg></soap:Body></soap:Envelope>");
+    };
+    const QDateTime agora(QDate::currentDate(), QTime::currentTime(), Qt::UTC);
+    recebido = agora.addSecs(61 * 60);
+    ASSERT_TRUE(nfe.WebServices().StatusServico().Executar());
+    const QString parede = QStringLiteral("yyyy-MM-ddTHH:mm:ss");
+    EXPECT_EQ(nfe.WebServices().StatusServico().dhRecbto().toString(parede),
+              recebido.addSecs(-3600).toString(parede));
+    recebido = agora.addSecs(50 * 60 + 30);
+    ASSERT_TRUE(nfe.WebServices().StatusServico().Executar());
+    EXPECT_EQ(nfe.WebServices().StatusServico().dhRecbto().toString(parede), recebido.toString(parede));
+}
+
+TEST_F(StatusServico, AutoridadeRecusaMensagemForaDoSchema) {
+    // A message the real service would refuse: the service description must be "STATUS".
+    const QString envelope = QStringLiteral(
+        "<soap12:Envelope xmlns:soap12=\"http://www.w3.org/2003/05/soap-envelope\"><soap12:Body>"
+        "<nfeDadosMsg xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/NFeStatusServico4\">"
+        "<consStatServ xmlns=\"http://www.portalfiscal.inf.br/nfe\" "
+        "versao=\"4.00\"><tpAmb>2</tpAmb><cUF>43</cUF>"
+        "<xServ>SITUAC</xServ></consStatServ></nfeDadosMsg></soap12:Body></soap12:Envelope>");
+    nfe.SSL().SetSSLCryptLib(cryOpenSSL);
+    const QString resposta = nfe.SSL().Enviar(envelope, autoridade.Url(QStringLiteral("NFeStatusServico4")),
+                                              {}, QStringLiteral("application/soap+xml; charset=utf-8"));
+    EXPECT_TRUE(resposta.contains(QStringLiteral("<cStat>215</cStat>"))) << resposta.toStdString();
+    EXPECT_FALSE(autoridade.UltimosErrosSchema().isEmpty());
+}
+
+TEST_F(StatusServico, TransmissaoPropriaComErroInternoFalha) {
+    nfe.OnTransmit = [](const QString&, const QString&, const QString&, const QString&, QString&, int&,
+                        int& erroInterno) { erroInterno = 5; };
+    EXPECT_EQ(
+        MensagemDe([&] { nfe.WebServices().StatusServico().Executar(); }),
+        QStringLiteral("WebService Consulta Status serviço:\r\n- Inativo ou Inoperante tente novamente.\r\n"
+                       "Erro ao Transmitir"));
+}
