@@ -12,7 +12,9 @@ if [ "${1:-}" = "--sanitize" ]; then
     shift
     BUILD="$BUILD-asan"
     OPCOES=(-DVELORA_SANITIZE=ON -DVELORA_BUILD_BENCH=OFF)
-    export ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1:check_initialization_order=1"
+    # GCC 12's leak checker misreads the dynamic TLS of libraries loaded at run time (Qt's platform plugin)
+    # and crashes while stopping the process; not tracking that TLS keeps leak detection on everywhere else.
+    export ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1:check_initialization_order=1:intercept_tls_get_addr=0"
     export UBSAN_OPTIONS="print_stacktrace=1"
     # Only what Firebird's client library keeps to itself; nothing of ours is suppressed.
     export LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan-firebird.supp:print_suppressions=0"

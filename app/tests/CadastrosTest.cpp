@@ -12,6 +12,7 @@
 #include "app/lookupedit/IDBEditDialog.h"
 #include "app/searchdialog/FrmEstSearchDialog.h"
 #include "platform/db/Dataset.h"
+#include "testsupport/app/DigitacaoTeste.h"
 #include "testsupport/app/MensageiroTeste.h"
 #include "testsupport/app/SessaoTeste.h"
 
@@ -35,14 +36,7 @@ protected:
         TSessaoDemo::SetUp();
         GSistema->SetEmpresa(1);
     }
-    // Types into an edit as the user does (replacing what it shows).
-    static void Digitar(QLineEdit* edit, const QString& texto) {
-        edit->selectAll();
-        if (texto.isEmpty())
-            edit->backspace();
-        else
-            edit->insert(texto);
-    }
+    static void Digitar(QLineEdit* edit, const QString& texto) { DigitarTexto(edit, texto); }
     QString Ultima() const { return duplo->Mensagens.isEmpty() ? QString() : duplo->Mensagens.last().texto; }
     QVariantList Coluna(const QString& sql, const Params& p = {}) {
         QVariantList r;

@@ -1,22 +1,20 @@
 #include "RelatorioTabelaPreco.h"
 
+#include "PadraoRelatorio.h"
+
 #include "app/Global.h"
 #include "app/Parametros.h"
-#include "app/Sistema.h"
 
 #include "platform/core/Currency.h"
 #include "platform/core/Formatos.h"
 #include "platform/db/Connection.h"
-#include "platform/report/FontesRelatorio.h"
 #include "platform/report/Relatorio.h"
 
 #include <stdexcept>
 
 namespace {
 
-QFont Fonte(double pontos, bool negrito = false) {
-    return FontesRelatorio::Fonte(QStringLiteral("Arial"), pontos, negrito);
-}
+using PadraoRelatorio::Fonte;
 
 Connection& Conexao() {
     if (!GConexao) throw std::logic_error("Sem conexão com o banco de dados.");
@@ -26,7 +24,6 @@ Connection& Conexao() {
 } // namespace
 
 TDocumento RelatorioTabelaPreco(int tabela) {
-    const int empresa = GSistema ? GSistema->Empresa() : 1;
     const QString nome = Conexao()
                              .QueryValue(QStringLiteral("SELECT NOME FROM TPRECO WHERE CODIGO=:CODIGO"),
                                          {{QStringLiteral("CODIGO"), tabela}})
@@ -35,13 +32,6 @@ TDocumento RelatorioTabelaPreco(int tabela) {
         Conexao().Query(QStringLiteral("SELECT REFERENCIA, DESCRICAO, PRC_VENDA FROM "
                                        "TPRECO_REFERENCIAS WHERE CODIGO=:CODIGO ORDER BY REFERENCIA"),
                         {{QStringLiteral("CODIGO"), tabela}});
-    const ResultSet casa = Conexao().Query(
-        QStringLiteral("SELECT SRV_EMPRESA, SRV_SITE FROM VIEW_EMPRESA WHERE EMPRESA=:EMPRESA"),
-        {{QStringLiteral("EMPRESA"), empresa}});
-    const QString rodape =
-        casa.Linhas.empty()
-            ? QString()
-            : (casa.Linhas[0][0].toString() + QLatin1Char(' ') + casa.Linhas[0][1].toString()).trimmed();
     const QString fantasia = GParametros ? GParametros->Empresa.NomeFantasia : QString();
 
     TRelatorio r;
@@ -55,13 +45,7 @@ TDocumento RelatorioTabelaPreco(int tabela) {
                                      Fonte(11, true)));
     topo.Adicionar(
         TElemento::Rotulo({0, 6, largura * 0.7, 5}, QStringLiteral("EMPRESA: ") + fantasia, Fonte(9)));
-    topo.Adicionar(TElemento::Sistema({largura * 0.7, 0, largura * 0.3, 5}, QStringLiteral("Emissão: {data}"),
-                                      Fonte(8), Qt::AlignRight | Qt::AlignVCenter));
-    topo.Adicionar(TElemento::Sistema({largura * 0.7, 5, largura * 0.3, 5}, QStringLiteral("Hora: {hora}"),
-                                      Fonte(8), Qt::AlignRight | Qt::AlignVCenter));
-    topo.Adicionar(TElemento::Sistema({largura * 0.7, 10, largura * 0.3, 5},
-                                      QStringLiteral("Página: {pagina} de {paginas}"), Fonte(8),
-                                      Qt::AlignRight | Qt::AlignVCenter));
+    PadraoRelatorio::EmissaoHoraPagina(topo, largura, 5, 8);
     topo.Adicionar(TElemento::Linha({0, 17}, {largura, 17}));
 
     TBanda& titulos = r.AdicionarBanda(TTipoBanda::CabecalhoColunas, 6);
@@ -102,8 +86,6 @@ TDocumento RelatorioTabelaPreco(int tabela) {
             Fonte(8), Qt::AlignRight | Qt::AlignVCenter));
     }
 
-    TBanda& pe = r.AdicionarBanda(TTipoBanda::RodapePagina, 6);
-    pe.Adicionar(TElemento::Linha({0, 0.5}, {largura, 0.5}));
-    pe.Adicionar(TElemento::Rotulo({0, 1, largura, 5}, rodape, Fonte(7)));
+    PadraoRelatorio::RodapeEmpresa(r, QStringLiteral("SRV_SITE"));
     return r.Preparar();
 }

@@ -1,0 +1,37 @@
+#include "DBComboLista.h"
+
+#include "LigacaoCampo.h"
+
+#include "app/Global.h"
+#include "app/LogExcecao.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Dataset.h"
+
+TDBComboLista::TDBComboLista(QWidget* parent) : QComboBox(parent), FLigacao(new TLigacaoCampo(this)) {
+    connect(FLigacao, &TLigacaoCampo::Mudou, this, &TDBComboLista::Mostrar);
+    connect(this, qOverload<int>(&QComboBox::activated), this, [this](int i) {
+        if (!FMostrando) FLigacao->Escrever(itemData(i));
+    });
+}
+
+void TDBComboLista::SetCampo(Dataset* dataset, const QString& campo) {
+    FLigacao->Ligar(dataset, campo);
+    Mostrar();
+}
+
+void TDBComboLista::CarregarItens(const QString& sql) {
+    FMostrando = true;
+    clear();
+    for (const auto& l : GConexao->Query(sql).Linhas)
+        addItem(l.value(0).toString() + QStringLiteral(" - ") + l.value(1).toString(), l.value(0));
+    FMostrando = false;
+    Mostrar();
+}
+
+void TDBComboLista::Mostrar() {
+    FMostrando = true;
+    const Field* f = FLigacao->Campo();
+    setEnabled(FLigacao->Editavel());
+    setCurrentIndex(f && !f->IsNull() ? findData(f->AsInteger()) : -1);
+    FMostrando = false;
+}

@@ -1,0 +1,112 @@
+#include "CadastroParceiro.h"
+
+#include "app/Global.h"
+#include "app/Municipios.h"
+#include "app/Parametros.h"
+#include "platform/core/Excecoes.h"
+#include "platform/core/Texto.h"
+#include "platform/core/Validador.h"
+#include "platform/db/Dataset.h"
+
+#include <QRegularExpression>
+
+namespace CadastroParceiro {
+
+namespace {
+const QString cIDCIDADE = QStringLiteral("IDCIDADE");
+const QString cNOMECIDADE = QStringLiteral("NOMECIDADE");
+const QString cUF = QStringLiteral("UF");
+const QString cCODIGOUF = QStringLiteral("CODIGOUF");
+
+bool Juridica(const QString& classificacao) {
+    return classificacao.trimmed().toUpper() == QLatin1String("J");
+}
+} // namespace
+
+void PreencherCidadeEmpresa(Dataset& ds) {
+    if (!GParametros) return;
+    const TParametrosEmpresa& e = GParametros->Empresa;
+    ds.FieldByName(cIDCIDADE).SetAsInteger(e.IDCidade);
+    ds.FieldByName(cCODIGOUF).SetAsInteger(e.IDUF);
+    ds.FieldByName(cNOMECIDADE).SetAsString(e.Cidade);
+    ds.FieldByName(cUF).SetAsString(e.UF);
+}
+
+void AplicarMunicipio(Dataset& ds, const TMunicipio& m) {
+    ds.FieldByName(cIDCIDADE).SetAsInteger(m.Codigo);
+    ds.FieldByName(cNOMECIDADE).SetAsString(m.Nome.toUpper());
+    ds.FieldByName(cUF).SetAsString(m.UF);
+    if (Field* f = ds.FindField(cCODIGOUF)) f->SetAsInteger(m.CodigoUF);
+}
+
+void ConferirMunicipio(Dataset& ds) {
+    const int codigo = ds.FieldByName(cIDCIDADE).AsInteger();
+    const TMunicipios& tabela = TMunicipios::Tabela();
+    if (codigo > 0) {
+        const auto m = tabela.PorCodigo(codigo);
+        if (!m)
+            throw EVeloraErro(
+                QStringLiteral("O código de cidade %1 não consta da tabela de municípios do IBGE.")
+                    .arg(codigo));
+        AplicarMunicipio(ds, *m);
+        return;
+    }
+    const QString nome = ds.FieldByName(cNOMECIDADE).AsString().trimmed();
+    if (nome.isEmpty()) return;
+    const QString uf = ds.FieldByName(cUF).AsString();
+    const auto m = tabela.PorNome(nome, uf);
+    if (!m)
+        throw EVeloraErro(
+            QStringLiteral("A cidade \"%1\" não consta da tabela de municípios do IBGE para a UF "
+                           "\"%2\": escolha a cidade na lista.")
+                .arg(nome, uf));
+    AplicarMunicipio(ds, *m);
+}
+
+QString MascaraDocumento(const QString& classificacao) {
+    return Juridica(classificacao) ? QStringLiteral("99.999.999/9999-99") : QStringLiteral("999.999.999-99");
+}
+
+QString FormatarDocumento(const QString& classificacao, const QString& texto) {
+    const QString digitos = Texto::SomenteNumeros(texto);
+    if (Juridica(classificacao))
+        return digitos.size() == 14 ? Validador::FormatarCNPJ(digitos) : texto.trimmed();
+    return digitos.size() == 11 ? Validador::FormatarCPF(digitos) : texto.trimmed();
+}
+
+void ValidarDocumento(const QString& classificacao, const QString& documento) {
+    if (documento.trimmed().isEmpty()) return;
+    if (Juridica(classificacao)) {
+        if (!Validador::CNPJValido(documento))
+            throw EVeloraErro(
+                QStringLiteral("CNPJ inválido: %1. Confira os números digitados.").arg(documento));
+    } else if (!Validador::CPFValido(documento)) {
+        throw EVeloraErro(QStringLiteral("CPF inválido: %1. Confira os números digitados.").arg(documento));
+    }
+}
+
+int CodigoPorDocumento(const QString& classificacao, const QString& documento) {
+    if (!GConexao || documento.trimmed().isEmpty()) return 0;
+    return GConexao
+        ->QueryValue(
+            QStringLiteral("select CODIGO  from cad_clientes where CLASSIFICACAO=:stipo and "
+                           "CPF_CNPJ=:sdocumento"),
+            {{QStringLiteral("stipo"), classificacao}, {QStringLiteral("sdocumento"), documento.trimmed()}})
+        .toInt();
+}
+
+QString DigitacaoCEP(const QString& texto) {
+    if (texto.size() != 5) return texto;
+    if (texto.at(4) == QLatin1Char('-')) return QString();
+    return texto + QLatin1Char('-');
+}
+
+QUrl EnderecoEmail(const QString& email) {
+    static const QRegularExpression endereco(
+        QStringLiteral("^[A-Za-z0-9._%+\\-]+@[A-Za-z0-9\\-]+(\\.[A-Za-z0-9\\-]+)+$"));
+    const QString e = email.trimmed();
+    if (!endereco.match(e).hasMatch()) return {};
+    return QUrl(QStringLiteral("mailto:") + e);
+}
+
+} // namespace CadastroParceiro

@@ -1,0 +1,94 @@
+#include "EscolhaMunicipio.h"
+
+#include "CadastroParceiro.h"
+#include "app/LogExcecao.h"
+#include "app/Municipios.h"
+#include "platform/db/Dataset.h"
+
+#include <QComboBox>
+#include <QCompleter>
+#include <QHBoxLayout>
+#include <QLabel>
+
+TEscolhaMunicipio::TEscolhaMunicipio(QWidget* parent) : QWidget(parent) {
+    auto* l = new QHBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    cbUF = new QComboBox(this);
+    cbUF->setObjectName(QStringLiteral("cbUF"));
+    cbUF->addItem(QString());
+    cbUF->addItems(TMunicipios::Tabela().UFs());
+    cbCidade = new QComboBox(this);
+    cbCidade->setObjectName(QStringLiteral("cbCidade"));
+    cbCidade->setEditable(true);
+    cbCidade->setInsertPolicy(QComboBox::NoInsert);
+    cbCidade->completer()->setFilterMode(Qt::MatchContains);
+    cbCidade->completer()->setCompletionMode(QCompleter::PopupCompletion);
+    cbCidade->setMinimumWidth(260);
+    lblCodigo = new QLabel(this);
+    lblCodigo->setObjectName(QStringLiteral("lblCodigoCidade"));
+    l->addWidget(new QLabel(QStringLiteral("UF"), this));
+    l->addWidget(cbUF);
+    l->addWidget(new QLabel(QStringLiteral("Cidade"), this));
+    l->addWidget(cbCidade, 1);
+    l->addWidget(new QLabel(QStringLiteral("Código Cidade"), this));
+    l->addWidget(lblCodigo);
+    connect(cbUF, &QComboBox::currentTextChanged, this, [this](const QString& uf) {
+        if (!FMostrando) EncherCidades(uf);
+    });
+    connect(cbCidade, qOverload<int>(&QComboBox::activated), this,
+            [this](int i) { Protegido([&] { CidadeEscolhida(i); }); });
+}
+
+void TEscolhaMunicipio::SetDataset(Dataset* ds) {
+    FDataset = ds;
+    for (auto sinal : {&Dataset::Scrolled, &Dataset::DataChanged, &Dataset::StateChanged})
+        connect(ds, sinal, this, &TEscolhaMunicipio::Mostrar);
+    connect(ds, &Dataset::RecordChanged, this, &TEscolhaMunicipio::Mostrar);
+    Mostrar();
+}
+
+void TEscolhaMunicipio::EncherCidades(const QString& uf) {
+    cbCidade->clear();
+    for (const TMunicipio& m : TMunicipios::Tabela().DaUF(uf))
+        cbCidade->addItem(m.Nome, m.Codigo);
+    cbCidade->setCurrentIndex(-1);
+}
+
+void TEscolhaMunicipio::Mostrar() {
+    if (FMostrando) return;
+    FMostrando = true;
+    const bool aberto = FDataset && (FDataset->State() == DatasetState::Insert ||
+                                     (FDataset->Active() && !FDataset->IsEmpty()));
+    const QString uf = aberto ? FDataset->FieldByName(QStringLiteral("UF")).AsString() : QString();
+    const int codigo = aberto ? FDataset->FieldByName(QStringLiteral("IDCIDADE")).AsInteger() : 0;
+    if (cbUF->currentText() != uf) {
+        cbUF->setCurrentText(uf);
+        EncherCidades(uf);
+    }
+    cbCidade->setCurrentIndex(cbCidade->findData(codigo));
+    if (cbCidade->currentIndex() < 0 && aberto)
+        cbCidade->setEditText(FDataset->FieldByName(QStringLiteral("NOMECIDADE")).AsString());
+    lblCodigo->setText(codigo > 0 ? QString::number(codigo) : QString());
+    const bool editavel = FDataset && FDataset->Active();
+    cbUF->setEnabled(editavel);
+    cbCidade->setEnabled(editavel);
+    FMostrando = false;
+}
+
+void TEscolhaMunicipio::CidadeEscolhida(int indice) {
+    if (!FDataset || !FDataset->Active() || indice < 0) return;
+    const auto m = TMunicipios::Tabela().PorCodigo(cbCidade->itemData(indice).toInt());
+    if (!m) return;
+    if (FDataset->State() == DatasetState::Browse) FDataset->Edit();
+    CadastroParceiro::AplicarMunicipio(*FDataset, *m);
+}
+
+bool TEscolhaMunicipio::Escolher(int codigo) {
+    const auto m = TMunicipios::Tabela().PorCodigo(codigo);
+    if (!m) return false;
+    cbUF->setCurrentText(m->UF);
+    const int i = cbCidade->findData(codigo);
+    cbCidade->setCurrentIndex(i);
+    CidadeEscolhida(i);
+    return true;
+}

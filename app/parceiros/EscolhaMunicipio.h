@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+class Dataset;
+class QComboBox;
+class QLabel;
+
+// The city of a party chosen from the IBGE table: a state, then one of its cities. The choice writes the
+// city code, name, state and state code together, so the four never disagree.
+class TEscolhaMunicipio : public QWidget {
+    Q_OBJECT
+public:
+    explicit TEscolhaMunicipio(QWidget* parent = nullptr);
+    void SetDataset(Dataset* ds);
+    // Chooses the city by its IBGE code (as the user would); false when the code is not in the table.
+    bool Escolher(int codigo);
+
+    QComboBox* cbUF;
+    QComboBox* cbCidade;
+    QLabel* lblCodigo;
+
+private:
+    void Mostrar();
+    void EncherCidades(const QString& uf);
+    void CidadeEscolhida(int indice);
+
+    QPointer<Dataset> FDataset;
+    bool FMostrando = false;
+};

@@ -1,0 +1,98 @@
+#include "CadastroProduto.h"
+
+#include "app/Funcoes.h"
+#include "app/Global.h"
+#include "app/Rotinas.h"
+#include "app/Usuario.h"
+#include "platform/db/Connection.h"
+
+#include <QDateTime>
+#include <QLocale>
+
+namespace CadastroProduto {
+
+TPrecos CalcularPrecoVenda(TPrecos p) {
+    const Currency zero;
+    if (p.Custo < zero) p.Custo = zero;
+    if (p.Venda < zero) p.Venda = p.Custo;
+    if (p.Venda < p.Custo) p.Venda = p.Custo;
+    if (p.Margem < zero) p.Margem = zero - p.Margem;
+    const Currency margem = ValorPercentual(p.Custo, p.Margem);
+    if (p.Venda == zero || p.Margem > zero) p.Venda = p.Custo + margem;
+    return p;
+}
+
+TPrecos AjustarAntesDeGravar(TPrecos p) {
+    const Currency zero;
+    if (p.Custo <= zero && p.Venda > zero) p.Custo = p.Venda;
+    p.Venda = RoundABNT(p.Venda, 2);
+    return p;
+}
+
+int ContarReferencia(int empresa, const QString& referencia, int codigoEditado) {
+    return GConexao
+        ->QueryValue(
+            QStringLiteral("SELECT COUNT(REFERENCIA)  REGISTROS  FROM CAD_PRODUTOS\r\nWHERE\r\n"
+                           "EMPRESA=:EMPRESA\r\nAND\r\nREFERENCIA=:REFERENCIA\r\nAND\r\nCODIGO<>:CODIGO"),
+            {{QStringLiteral("EMPRESA"), empresa},
+             {QStringLiteral("REFERENCIA"), referencia},
+             {QStringLiteral("CODIGO"), codigoEditado}})
+        .toInt();
+}
+
+void ReferenciaPeloCodigo(int empresa, int codigo) {
+    Transaction t(*GConexao);
+    GConexao->ExecSQL(
+        QStringLiteral("UPDATE CAD_PRODUTOS SET \r\nREFERENCIA = CODIGO\r\nWHERE\r\nEMPRESA=:EMPRESA\r\n"
+                       "AND CODIGO=:IDCODIGO\r\nAND COALESCE(REFERENCIA,'') = '' "),
+        {{QStringLiteral("EMPRESA"), empresa}, {QStringLiteral("IDCODIGO"), codigo}});
+    t.Commit();
+}
+
+std::optional<TPrecoEstoque> PesquisarPreco(const QString& codigo) {
+    const ResultSet r = GConexao->Query(
+        QStringLiteral("SELECT REFERENCIA, DESCRICAO, PRC_VENDA, ESTOQUESALDO FROM CAD_PRODUTOS\r\nWHERE\r\n"
+                       "REFERENCIA=:REFERENCIA"),
+        {{QStringLiteral("REFERENCIA"), RemoverEspacos(codigo).toUpper()}});
+    if (r.Linhas.empty()) return std::nullopt;
+    const auto& l = r.Linhas.front();
+    return TPrecoEstoque{l[0].toString(), l[1].toString(), l[2].value<Currency>(), l[3].value<Currency>()};
+}
+
+void LimparFoto(int codigo, const QString& referencia) {
+    Transaction t(*GConexao);
+    GConexao->ExecSQL(
+        QStringLiteral("UPDATE OR INSERT INTO CAD_PRODUTOS_FOTOS (CODIGO, REFERENCIA, FOTO_PATH) "
+                       "VALUES (:CODIGO, :REFERENCIA, :FOTO_PATH) MATCHING (CODIGO)"),
+        {{QStringLiteral("CODIGO"), codigo},
+         {QStringLiteral("REFERENCIA"), referencia},
+         {QStringLiteral("FOTO_PATH"), QVariant()}});
+    t.Commit();
+}
+
+QString CaminhoFoto(int codigo) {
+    return GConexao
+        ->QueryValue(QStringLiteral("SELECT FOTO_PATH FROM CAD_PRODUTOS_FOTOS WHERE CODIGO=:CODIGO"),
+                     {{QStringLiteral("CODIGO"), codigo}})
+        .toString();
+}
+
+void RegistrarAjusteEstoque(const QString& referencia, Currency anterior, Currency novo) {
+    const QDateTime agora = QDateTime::currentDateTime();
+    const QLocale br(QStringLiteral("pt_BR"));
+    Transaction t(*GConexao);
+    GConexao->ExecSQL(
+        QStringLiteral("insert into USUARIOLOG  ( ID, DATA, HORAS, MODULO, FORMULARIO, ACAO )  "
+                       "values (:ID, :DATA, :HORAS, :MODULO, :FORMULARIO, :ACAO )"),
+        {{QStringLiteral("ID"), GUsuario ? GUsuario->ID : 0},
+         {QStringLiteral("DATA"), agora.date()},
+         {QStringLiteral("HORAS"), agora.time()},
+         {QStringLiteral("MODULO"), QStringLiteral("CONTROLE DE ESTOQUE")},
+         {QStringLiteral("FORMULARIO"), QStringLiteral("FrmProdutosQuantidade (Atualizar estoque)")},
+         {QStringLiteral("ACAO"), QStringLiteral("ESTOQUE DO PRODUTO %1 ALTERADO DE %2 PARA %3")
+                                      .arg(referencia.toUpper(), br.toString(anterior.ToDouble(), 'f', 4),
+                                           br.toString(novo.ToDouble(), 'f', 4))}});
+    t.Commit();
+}
+
+} // namespace CadastroProduto

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/core/Currency.h"
+
+#include <QString>
+
+#include <optional>
+
+// The rules of the product register of the current company.
+namespace CadastroProduto {
+
+struct TPrecos {
+    Currency Custo, Margem, Venda;
+};
+
+// Leaving the cost or margin: negatives mended, the sale price never below the cost, and the price
+// made of cost plus margin when there is a margin or no price yet. The margin is never computed back.
+TPrecos CalcularPrecoVenda(TPrecos p);
+// Before a save: a product with no cost takes its sale price as cost; the price keeps two decimals.
+TPrecos AjustarAntesDeGravar(TPrecos p);
+
+// How many other products of the company have the reference (the one being edited is not counted).
+int ContarReferencia(int empresa, const QString& referencia, int codigoEditado);
+// A product saved without a reference gets its code as reference.
+void ReferenciaPeloCodigo(int empresa, int codigo);
+
+struct TPrecoEstoque {
+    QString Referencia, Descricao;
+    Currency PrecoVenda, Estoque;
+};
+// The price look-up: the code typed without blanks and in upper case.
+std::optional<TPrecoEstoque> PesquisarPreco(const QString& codigo);
+
+// The product's photo row keeps no picture (a row is added when there is none).
+void LimparFoto(int codigo, const QString& referencia);
+QString CaminhoFoto(int codigo);
+
+// A stock quantity typed in the stock list is kept and logged: who, when, the old and the new quantity.
+void RegistrarAjusteEstoque(const QString& referencia, Currency anterior, Currency novo);
+
+} // namespace CadastroProduto

@@ -1,0 +1,26 @@
+#include "FrmGrupos.h"
+
+#include "app/dbcontroles/DBEdit.h"
+#include "app/frames/FrmFrameBarra.h"
+#include "app/lookupedit/IDBEditDialog.h"
+#include "app/searchdialog/FrmEstSearchDialog.h"
+#include "platform/db/Dataset.h"
+
+#include <QLabel>
+
+TFrmGrupos::TFrmGrupos(QWidget* parent, const QString& tabela, const QString& titulo)
+    : TFrmCrudSimples(parent) {
+    setObjectName(QStringLiteral("Frm") + (tabela == QLatin1String("CAD_GRUPO")
+                                               ? QStringLiteral("Grupos")
+                                               : QStringLiteral("SubGrupos")));
+    FrmFrameBarra1->LblBarraTitulo->setText(titulo);
+    dbTabela->SetSQL(QStringLiteral("SELECT * FROM ") + tabela);
+    dbEditPesquisar->SearchQuery =
+        QStringLiteral("SELECT * FROM ") + tabela + QStringLiteral("\r\nWHERE\r\n%WHERE%");
+    EditNome->SetCampo(dbTabela, QStringLiteral("DESCRICAO"));
+    lblNome->setText(QStringLiteral("Descrição:"));
+    FColunasGrade = {{QStringLiteral("CODIGO"), QStringLiteral("Código")},
+                     {QStringLiteral("DESCRICAO"), QStringLiteral("Descrição")},
+                     {QStringLiteral("STATUS"), QStringLiteral("Ativado"), false, QStringLiteral("S"),
+                      QStringLiteral("N")}};
+}

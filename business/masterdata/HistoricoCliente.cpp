@@ -1,0 +1,45 @@
+#include "HistoricoCliente.h"
+
+#include "app/Global.h"
+#include "platform/db/Connection.h"
+
+#include <QLocale>
+
+namespace {
+Currency Valor(const QVariant& v) {
+    return v.isNull() ? Currency() : v.value<Currency>();
+}
+} // namespace
+
+TResumoHistorico TResumoHistorico::Calcular(int cliente, int empresa) {
+    const Params p{{QStringLiteral("CODIGO"), cliente}, {QStringLiteral("EMPRESA"), empresa}};
+    TResumoHistorico r;
+    const ResultSet pedidos = GConexao->Query(
+        QStringLiteral(
+            "SELECT SUM(QTDE_TOTAL) AS QTDE_TOTAL,SUM(VLR_TOTAL) AS VLR_TOTAL FROM VIEW_PEDIDOSVENDAS\r\n"
+            "WHERE CLIENTE=:CODIGO AND EMPRESA=:EMPRESA"),
+        p);
+    r.Quantidade = Valor(pedidos.Linhas.at(0)[0]);
+    r.TotalVendas = Valor(pedidos.Linhas.at(0)[1]);
+    const ResultSet receber = GConexao->Query(
+        QStringLiteral("SELECT SUM(VALOR)      AS TOTALRECEBER,\r\nSUM(VALOR_PAGO) AS TOTALPAGO,\r\n"
+                       "SUM(VALOR)- COALESCE(SUM(VALOR_PAGO), 0) AS SALSOFINAL FROM VIEW_FIN_CTARECEBER\r\n"
+                       "WHERE CLIENTE=:CODIGO AND EMPRESA=:EMPRESA"),
+        p);
+    r.AReceber = Valor(receber.Linhas.at(0)[0]);
+    r.Recebidos = Valor(receber.Linhas.at(0)[1]);
+    r.Saldo = Valor(receber.Linhas.at(0)[2]);
+    return r;
+}
+
+QStringList TResumoHistorico::Textos() const {
+    const QLocale br(QStringLiteral("pt_BR"));
+    auto dinheiro = [&](Currency v) {
+        return br.currencySymbol() + QLatin1Char(' ') + br.toString(v.ToDouble(), 'f', 2);
+    };
+    return {QStringLiteral("Quantidade Vendida: ") + br.toString(qint64(Quantidade.ToDouble() + 0.5)),
+            QStringLiteral("Total Vendas: ") + dinheiro(TotalVendas),
+            QStringLiteral("A Receber: ") + dinheiro(AReceber),
+            QStringLiteral("Recebidos: ") + dinheiro(Recebidos),
+            QStringLiteral("Saldo a Receber: ") + dinheiro(Saldo)};
+}

@@ -1,0 +1,34 @@
+#include "RecordFornecedor.h"
+
+#include "app/Rotinas.h"
+#include "platform/core/Texto.h"
+#include "platform/db/Dataset.h"
+
+void TFornecedorRecord::Carregar(Dataset& q) {
+    Limpar();
+    q.Open();
+    if (q.IsEmpty()) return;
+    CopiarParte(q);
+    IDFornec = q.FieldByName(QStringLiteral("CODIGO")).AsInteger();
+}
+
+void TFornecedorRecord::GetByCNPJ(const QString& sCNPJ) {
+    if (sCNPJ.isEmpty()) return;
+    auto q = CriarQuery();
+    q->SetSQL(QStringLiteral(
+        " SELECT * FROM CAD_CLIENTES WHERE replace(replace(replace(cpf_cnpj, '.', ''), '/', ''), "
+        "'-', '' )=:DOCUMENTO "));
+    q->ParamByName(QStringLiteral("DOCUMENTO")).SetAsString(Texto::SomenteNumeros(sCNPJ));
+    Carregar(*q);
+    if (IDFornec > 0) CNPJCPF = PontuarDocumento(sCNPJ);
+    LiberarQuery(q);
+}
+
+void TFornecedorRecord::GetByID(int aIDFornecedor) {
+    if (aIDFornecedor == 0) return;
+    auto q = CriarQuery();
+    q->SetSQL(QStringLiteral("SELECT * FROM CAD_CLIENTES WHERE CODIGO=:CODIGO"));
+    q->ParamByName(QStringLiteral("CODIGO")).SetAsInteger(aIDFornecedor);
+    Carregar(*q);
+    LiberarQuery(q);
+}

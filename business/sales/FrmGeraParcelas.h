@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/core/Currency.h"
+
+#include <QDialog>
+
+class Dataset;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+
+// "Gerar Faturas": the sale's instalments generated from its payment form (TGeracaoParcelas), shown in a
+// grid where due dates and cheque data can be edited. OK means the instalments are confirmed.
+class TFrmGeraParcelas : public QDialog {
+    Q_OBJECT
+public:
+    TFrmGeraParcelas(int venda, Currency valorReceber, QWidget* parent = nullptr);
+
+    void BtnGerarParcelasClick();
+    void ConfirmarParcelas();
+    void BtnExcluirClick();
+    void BtnSairClick();
+
+    QLabel* LbTitulo;
+    QLineEdit* EdCliente;
+    QLineEdit* EdFormaPagto;
+    QTableView* GridParcelas;
+    QLabel* LbTotal;
+    QPushButton* BtnGerarParcelas;
+    QPushButton* BtnOK;
+    QPushButton* BtnExcluir;
+    QPushButton* BtnSair;
+    Dataset* db_Parcelas;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void done(int r) override;
+
+private:
+    void AbrirParcelas();
+    void GravarVenda();
+    int FIDVenda;
+    Currency FValorReceber;
+};

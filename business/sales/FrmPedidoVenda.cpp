@@ -1,0 +1,347 @@
+#include "FrmPedidoVenda.h"
+
+#include "PesquisasVenda.h"
+#include "RelatorioVenda.h"
+
+#include "app/Consultas.h"
+#include "app/Global.h"
+#include "app/LogExcecao.h"
+#include "app/Mensagens.h"
+#include "app/Sistema.h"
+
+#include "platform/core/Formatos.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/DatasetModel.h"
+#include "platform/db/Field.h"
+#include "platform/report/SaidaRelatorio.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+Currency Valor(const QLineEdit* e) {
+    return Currency::Parse(e->text().trimmed().isEmpty() ? QStringLiteral("0") : e->text());
+}
+
+QString Codigo(int c) {
+    return c > 0 ? QString::number(c) : QString();
+}
+
+QString Reais(Currency v) {
+    return Formatos::FormatarNumero(QStringLiteral("###,##0.00"), v);
+}
+
+} // namespace
+
+TFrmPedidoVenda::TFrmPedidoVenda(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("FrmPedidoVenda"));
+    setWindowTitle(QStringLiteral("Pedido de Venda"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto* layout = new QVBoxLayout(this);
+
+    auto* cabecalho = new QFormLayout;
+    EdCodigo = new QLineEdit(this);
+    EdCodigo->setReadOnly(true);
+    EdData = new QDateEdit(this);
+    EdDataEntrega = new QDateEdit(this);
+    for (QDateEdit* d : {EdData, EdDataEntrega})
+        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    LbSituacao = new QLabel(this);
+    EditCliente = new QLineEdit(this);
+    LbCliente = new QLabel(this);
+    EdFormaPagto = new QLineEdit(this);
+    EdVendedor = new QLineEdit(this);
+    EdTransportadora = new QLineEdit(this);
+    EdTabela = new QLineEdit(this);
+    EdDocumento = new QLineEdit(this);
+    EdDocumento->setToolTip(QStringLiteral("Opcional - Não é obrigatório"));
+    EdObservacao = new QLineEdit(this);
+    auto* cliente = new QWidget(this);
+    auto* hc = new QHBoxLayout(cliente);
+    hc->setContentsMargins(0, 0, 0, 0);
+    hc->addWidget(EditCliente);
+    hc->addWidget(LbCliente, 1);
+    cabecalho->addRow(QStringLiteral("ID (Código)"), EdCodigo);
+    cabecalho->addRow(QStringLiteral("Data Pedido"), EdData);
+    cabecalho->addRow(QStringLiteral("Data Entrega"), EdDataEntrega);
+    cabecalho->addRow(QStringLiteral("Faturado / Aprovado"), LbSituacao);
+    cabecalho->addRow(QStringLiteral("Cliente:"), cliente);
+    cabecalho->addRow(QStringLiteral("Forma de Pagamento"), EdFormaPagto);
+    cabecalho->addRow(QStringLiteral("Vendedor"), EdVendedor);
+    cabecalho->addRow(QStringLiteral("Transportadora:"), EdTransportadora);
+    cabecalho->addRow(QStringLiteral("Tabela de preços:"), EdTabela);
+    cabecalho->addRow(QStringLiteral("Codigo de Controle"), EdDocumento);
+    cabecalho->addRow(QStringLiteral("Observação"), EdObservacao);
+    layout->addLayout(cabecalho);
+    connect(EditCliente, &QLineEdit::editingFinished, this,
+            [this] { Protegido([this] { ClienteEscolhido(); }); });
+    connect(EdData, &QDateEdit::editingFinished, this, [this] { DataAlterada(); });
+
+    auto* grupo = new QGroupBox(
+        QStringLiteral("[ITENS] Procurar Produto: F8 | Tecle \"Seta pra baixo\" ou \"Insert\" = Inserir | "
+                       "Gravar/Recalcular após digitar: Seta \"pra cima\" ou \"pra baixo\" | Ctrl + Delete = "
+                       "Excluir item"),
+        this);
+    auto* gi = new QVBoxLayout(grupo);
+    auto* entrada = new QHBoxLayout;
+    EdReferencia = new QLineEdit(grupo);
+    EdReferencia->setPlaceholderText(QStringLiteral("Código Produto"));
+    EdQuantidade = new QLineEdit(grupo);
+    EdQuantidade->setPlaceholderText(QStringLiteral("Qtde"));
+    EdValorUnitario = new QLineEdit(grupo);
+    EdValorUnitario->setPlaceholderText(QStringLiteral("Vlr Unit"));
+    EdDesconto = new QLineEdit(grupo);
+    EdDesconto->setPlaceholderText(QStringLiteral("Desconto %"));
+    BtnIncluirItem = new QPushButton(QStringLiteral("Inserir"), grupo);
+    BtnRecalcular = new QPushButton(QStringLiteral("Recalcular"), grupo);
+    BtnRecalcular->setToolTip(QStringLiteral("(se necessário)... recalcular  com base na Tabela de Preços"));
+    for (QWidget* w : {static_cast<QWidget*>(EdReferencia), static_cast<QWidget*>(EdQuantidade),
+                       static_cast<QWidget*>(EdValorUnitario), static_cast<QWidget*>(EdDesconto),
+                       static_cast<QWidget*>(BtnIncluirItem), static_cast<QWidget*>(BtnRecalcular)})
+        entrada->addWidget(w);
+    gi->addLayout(entrada);
+    connect(BtnIncluirItem, &QPushButton::clicked, this, [this] { Protegido([this] { IncluirItem(); }); });
+    connect(EdDesconto, &QLineEdit::returnPressed, this, [this] { Protegido([this] { IncluirItem(); }); });
+    connect(BtnRecalcular, &QPushButton::clicked, this,
+            [this] { Protegido([this] { BtnRecalcularClick(); }); });
+
+    db_PedidoItens = new Dataset(GConexao, this);
+    db_PedidoItens->setObjectName(QStringLiteral("db_PedidoItens"));
+    db_PedidoItens->SetSQL(
+        QStringLiteral("SELECT * FROM PEDIDOS_ITENS WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA ORDER BY ID"));
+    db_PedidoItens->AfterOpen = [](Dataset& ds) {
+        for (int i = 0; i < ds.FieldCount(); ++i)
+            ds.Fields(i).Visible = false;
+        const std::pair<const char*, const char*> colunas[] = {
+            {"REFERENCIA", "Código Produto"}, {"DESCRICAO", "Descrição"}, {"QTDE", "Qtde"},
+            {"VLR_UNIT", "Vlr Unit"},         {"DESCONTO", "Desconto %"}, {"VLR_TOTAL", "Vlr Total"}};
+        for (const auto& [campo, titulo] : colunas) {
+            Field& f = ds.FieldByName(QString::fromLatin1(campo));
+            f.Visible = true;
+            f.DisplayLabel = QString::fromUtf8(titulo);
+        }
+        ds.FieldByName(QStringLiteral("QTDE")).DisplayFormat = QStringLiteral("##0.##0");
+        for (const char* c : {"VLR_UNIT", "DESCONTO", "VLR_TOTAL"})
+            ds.FieldByName(QString::fromLatin1(c)).DisplayFormat = QStringLiteral("###,##0.00");
+    };
+    GridItens = new QTableView(grupo);
+    GridItens->setModel(new DatasetModel(db_PedidoItens, GridItens));
+    GridItens->setSelectionBehavior(QAbstractItemView::SelectRows);
+    GridItens->horizontalHeader()->setStretchLastSection(true);
+    gi->addWidget(GridItens);
+    Progresso = new QProgressBar(grupo);
+    gi->addWidget(Progresso);
+    layout->addWidget(grupo, 1);
+    auto* excluirItem = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete), GridItens);
+    connect(excluirItem, &QShortcut::activated, this, [this] { Protegido([this] { ExcluirItem(); }); });
+    auto* f8 =
+        new QShortcut(QKeySequence(Qt::Key_F8), grupo, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    connect(f8, &QShortcut::activated, this, [this] { Protegido([this] { IncluirProduto(); }); });
+
+    auto* totais = new QHBoxLayout;
+    LbValorBruto = new QLabel(this);
+    LbDesconto = new QLabel(this);
+    LbValorLiquido = new QLabel(this);
+    LbPecas = new QLabel(this);
+    for (QLabel* l : {LbPecas, LbValorBruto, LbDesconto, LbValorLiquido})
+        totais->addWidget(l);
+    layout->addLayout(totais);
+
+    auto* barra = new QHBoxLayout;
+    const auto botao = [&](const QString& legenda, void (TFrmPedidoVenda::*acao)()) {
+        auto* b = new QPushButton(legenda, this);
+        connect(b, &QPushButton::clicked, this,
+                [this, acao] { Protegido([this, acao] { (this->*acao)(); }); });
+        barra->addWidget(b);
+        return b;
+    };
+    BtnAdicionar = botao(QStringLiteral("Adicionar"), &TFrmPedidoVenda::BtnAdicionarClick);
+    BtnCancelar = botao(QStringLiteral("Cancelar"), &TFrmPedidoVenda::BtnCancelarClick);
+    BtnGravar = botao(QStringLiteral("Gravar"), &TFrmPedidoVenda::BtnGravarClick);
+    BtnExcluir = botao(QStringLiteral("Excluir"), &TFrmPedidoVenda::BtnExcluirClick);
+    BtnImprimir = botao(QStringLiteral("Imprimir"), &TFrmPedidoVenda::BtnImprimirClick);
+    BtnProcurar = botao(QStringLiteral("Procurar"), &TFrmPedidoVenda::BtnProcurarClick);
+    BtnSair = new QPushButton(QStringLiteral("Sair"), this);
+    connect(BtnSair, &QPushButton::clicked, this, &QWidget::close);
+    barra->addWidget(BtnSair);
+    layout->addLayout(barra);
+
+    PesquisaPedido = PesquisasVenda::Pedido(this);
+    PesquisaProduto = PesquisasVenda::Produto(this);
+    MostrarPedido(0);
+}
+
+void TFrmPedidoVenda::MostrarPedido(int codigo) {
+    if (codigo <= 0 || !TPedidoVenda::Carregar(codigo, FPedido)) FPedido = TPedidoVenda::Novo();
+    EdCodigo->setText(Codigo(FPedido.Codigo));
+    EdData->setDate(FPedido.Data);
+    EdDataEntrega->setDate(FPedido.DataEntrega);
+    LbSituacao->setText((TPedidoVenda::Faturado(FPedido) ? QStringLiteral("Faturado: Sim")
+                                                         : QStringLiteral("Faturado: Não")) +
+                        QStringLiteral(" / Aprovado: ") + FPedido.Aprovado);
+    EditCliente->setText(Codigo(FPedido.Cliente));
+    LbCliente->setText(FPedido.Cliente > 0 ? CampoCliente(FPedido.Cliente, QStringLiteral("NOME"))
+                                           : QString());
+    EdFormaPagto->setText(Codigo(FPedido.FormaPagto));
+    EdVendedor->setText(Codigo(FPedido.Vendedor));
+    EdTransportadora->setText(Codigo(FPedido.Transportadora));
+    EdTabela->setText(Codigo(FPedido.Tabela));
+    EdDocumento->setText(FPedido.Documento);
+    EdObservacao->setText(FPedido.Observacao);
+    LbValorBruto->setText(QStringLiteral("Valor Bruto: ") + Reais(FPedido.ValorProdutos));
+    LbDesconto->setText(QStringLiteral("Desconto Total: ") + Reais(FPedido.Desconto));
+    LbValorLiquido->setText(QStringLiteral("Valor Liquido: ") + Reais(FPedido.Total));
+    LbPecas->setText(QStringLiteral("Total de Peças: ") +
+                     Formatos::FormatarNumero(QStringLiteral("###,##0"), FPedido.QtdeTotal));
+    db_PedidoItens->Close();
+    db_PedidoItens->GetParams().ParamByName(QStringLiteral("CODIGO")).SetAsInteger(FPedido.Codigo);
+    db_PedidoItens->GetParams()
+        .ParamByName(QStringLiteral("EMPRESA"))
+        .SetAsInteger(GSistema ? GSistema->Empresa() : 1);
+    db_PedidoItens->Open();
+}
+
+void TFrmPedidoVenda::LerCampos() {
+    FPedido.Data = EdData->date();
+    FPedido.DataEntrega = EdDataEntrega->date();
+    FPedido.Cliente = EditCliente->text().trimmed().toInt();
+    FPedido.FormaPagto = EdFormaPagto->text().trimmed().toInt();
+    FPedido.Vendedor = EdVendedor->text().trimmed().toInt();
+    FPedido.Transportadora = EdTransportadora->text().trimmed().toInt();
+    FPedido.Tabela = EdTabela->text().trimmed().toInt();
+    FPedido.Documento = EdDocumento->text();
+    FPedido.Observacao = EdObservacao->text();
+}
+
+bool TFrmPedidoVenda::GravarSeEditando() {
+    LerCampos();
+    if (!TPedidoVenda::Gravar(FPedido)) return false;
+    FEditando = false;
+    MostrarPedido(FPedido.Codigo);
+    return true;
+}
+
+void TFrmPedidoVenda::DataAlterada() {
+    EdDataEntrega->setDate(TPedidoVenda::DataEntrega(EdData->date()));
+}
+
+void TFrmPedidoVenda::ClienteEscolhido() {
+    LerCampos();
+    if (FPedido.Cliente <= 0) return;
+    if (!TPedidoVenda::ClienteEscolhido(FPedido)) {
+        BtnCancelarClick();
+        return;
+    }
+    LbCliente->setText(CampoCliente(FPedido.Cliente, QStringLiteral("NOME")));
+    EdFormaPagto->setText(Codigo(FPedido.FormaPagto));
+    EdVendedor->setText(Codigo(FPedido.Vendedor));
+    EdTransportadora->setText(Codigo(FPedido.Transportadora));
+    FEditando = true;
+}
+
+void TFrmPedidoVenda::BtnAdicionarClick() {
+    FEditando = true;
+    MostrarPedido(0);
+    EditCliente->setFocus();
+}
+
+void TFrmPedidoVenda::BtnCancelarClick() {
+    FEditando = false;
+    MostrarPedido(FPedido.Codigo);
+}
+
+void TFrmPedidoVenda::BtnGravarClick() {
+    MostrarStatusNFe(QStringLiteral("Pedido de Venda"), QStringLiteral("Gravando Pedido..."), true);
+    struct Fechar {
+        ~Fechar() { MostrarStatusNFe(QString(), QString(), false); }
+    } fechar;
+    GravarSeEditando();
+}
+
+void TFrmPedidoVenda::IncluirItem() {
+    if (!GravarSeEditando()) return;
+    TItemPedido item;
+    item.Referencia = EdReferencia->text();
+    item.Quantidade = Valor(EdQuantidade);
+    item.ValorUnitario = Valor(EdValorUnitario);
+    item.Desconto = Valor(EdDesconto);
+    if (item.Referencia.trimmed().isEmpty()) return;
+    if (!TPedidoVenda::GravarItem(FPedido, item)) return;
+    for (QLineEdit* e : {EdReferencia, EdQuantidade, EdValorUnitario, EdDesconto})
+        e->clear();
+    MostrarPedido(FPedido.Codigo);
+    EdReferencia->setFocus();
+}
+
+void TFrmPedidoVenda::IncluirProduto() {
+    const QString referencia = PesquisasVenda::Escolher(PesquisaProduto, QStringLiteral("REFERENCIA"));
+    if (referencia.isEmpty()) return;
+    EdReferencia->setText(referencia);
+    if (EdQuantidade->text().trimmed().isEmpty()) EdQuantidade->setText(QStringLiteral("1"));
+    EdQuantidade->setFocus();
+}
+
+void TFrmPedidoVenda::ExcluirItem() {
+    const QModelIndex atual = GridItens->currentIndex();
+    if (!atual.isValid() || db_PedidoItens->IsEmpty()) return;
+    db_PedidoItens->SetRecNo(atual.row() + 1);
+    if (TPedidoVenda::ExcluirItem(FPedido, db_PedidoItens->FieldByName(QStringLiteral("ID")).AsInteger()))
+        MostrarPedido(FPedido.Codigo);
+}
+
+void TFrmPedidoVenda::BtnRecalcularClick() {
+    if (FEditando && !GravarSeEditando()) return;
+    struct Zerar {
+        QProgressBar* barra;
+        ~Zerar() { barra->reset(); }
+    } zerar{Progresso};
+    TPedidoVenda::Recalcular(FPedido, [this](int feitos, int total) {
+        Progresso->setMaximum(total);
+        Progresso->setValue(feitos);
+        QCoreApplication::processEvents();
+    });
+    MostrarPedido(FPedido.Codigo);
+}
+
+void TFrmPedidoVenda::BtnExcluirClick() {
+    if (TPedidoVenda::Excluir(FPedido.Codigo)) {
+        FEditando = false;
+        MostrarPedido(0);
+    }
+}
+
+void TFrmPedidoVenda::BtnImprimirClick() {
+    if (FPedido.Codigo <= 0 && !FEditando) {
+        MensagemInformacao(QStringLiteral("Sem dados para imprimir."));
+        return;
+    }
+    if (!GravarSeEditando()) return;
+    TOpcoesVisualizacao opcoes;
+    opcoes.Titulo = QStringLiteral("ORÇAMENTO");
+    SaidaRelatorio::Visualizar(RelatorioPedidoVenda(FPedido.Codigo), opcoes, this);
+}
+
+void TFrmPedidoVenda::BtnProcurarClick() {
+    const QString codigo = PesquisasVenda::Escolher(PesquisaPedido, QStringLiteral("CODIGO"));
+    if (codigo.isEmpty()) return;
+    FEditando = false;
+    MostrarPedido(codigo.toInt());
+}
+
+void TFrmPedidoVenda::closeEvent(QCloseEvent* e) {
+    Protegido([this] { TPedidoVenda::DescartarSemItens(FPedido.Codigo); });
+    QWidget::closeEvent(e);
+}

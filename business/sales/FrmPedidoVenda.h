@@ -1,0 +1,71 @@
+#pragma once
+
+#include "PedidoVenda.h"
+
+#include <QWidget>
+
+class Dataset;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QTableView;
+class TIDBEditDialog;
+
+// "Pedido de Venda": the order header, its items priced from the price table or the product, totals
+// from the database after every change. The work is TPedidoVenda's.
+class TFrmPedidoVenda : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFrmPedidoVenda(QWidget* parent = nullptr);
+
+    void BtnAdicionarClick();
+    void BtnCancelarClick();
+    void BtnGravarClick();
+    void BtnExcluirClick();
+    void BtnImprimirClick();
+    void BtnProcurarClick();
+    void BtnRecalcularClick();
+    void ClienteEscolhido();
+    void DataAlterada();
+    void IncluirItem();
+    void ExcluirItem();
+    void IncluirProduto();
+    void MostrarPedido(int codigo);
+
+    QLineEdit* EdCodigo;
+    QDateEdit* EdData;
+    QDateEdit* EdDataEntrega;
+    QLabel* LbSituacao;
+    QLineEdit* EditCliente;
+    QLabel* LbCliente;
+    QLineEdit* EdFormaPagto;
+    QLineEdit* EdVendedor;
+    QLineEdit* EdTransportadora;
+    QLineEdit* EdTabela;
+    QLineEdit* EdDocumento;
+    QLineEdit* EdObservacao;
+    QLineEdit* EdReferencia;
+    QLineEdit* EdQuantidade;
+    QLineEdit* EdValorUnitario;
+    QLineEdit* EdDesconto;
+    QPushButton* BtnIncluirItem;
+    QTableView* GridItens;
+    QLabel *LbValorBruto, *LbDesconto, *LbValorLiquido, *LbPecas;
+    QPushButton *BtnAdicionar, *BtnCancelar, *BtnGravar, *BtnExcluir, *BtnImprimir, *BtnProcurar, *BtnSair,
+        *BtnRecalcular;
+    QProgressBar* Progresso;
+    Dataset* db_PedidoItens;
+    TIDBEditDialog* PesquisaPedido;
+    TIDBEditDialog* PesquisaProduto;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void LerCampos();
+    bool GravarSeEditando();
+    TCabecalhoPedido FPedido;
+    bool FEditando = false;
+};

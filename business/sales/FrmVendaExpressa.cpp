@@ -1,0 +1,328 @@
+#include "FrmVendaExpressa.h"
+
+#include "FrmGeraParcelas.h"
+#include "PesquisasVenda.h"
+#include "RelatorioVenda.h"
+
+#include "app/Consultas.h"
+#include "app/Global.h"
+#include "app/LogExcecao.h"
+#include "app/Mensagens.h"
+#include "app/Sistema.h"
+
+#include "platform/core/Formatos.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/DatasetModel.h"
+#include "platform/db/Field.h"
+#include "platform/report/SaidaRelatorio.h"
+
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+Currency Valor(const QLineEdit* e) {
+    return Currency::Parse(e->text().trimmed().isEmpty() ? QStringLiteral("0") : e->text());
+}
+
+QString NomeCliente(int codigo) {
+    const QString nome = CampoCliente(codigo, QStringLiteral("NOME"));
+    return nome.isEmpty() ? QStringLiteral("***") : nome;
+}
+
+} // namespace
+
+TFrmVendaExpressa::TFrmVendaExpressa(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("FrmVendaExpressa"));
+    setWindowTitle(QStringLiteral("Venda Expressa"));
+    setWindowState(Qt::WindowMaximized);
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto* layout = new QVBoxLayout(this);
+
+    auto* cabecalho = new QFormLayout;
+    EdCodigo = new QLineEdit(this);
+    EdCodigo->setReadOnly(true);
+    EdEmissao = new QDateEdit(QDate::currentDate(), this);
+    EdEmissao->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    EdEmissao->setToolTip(QStringLiteral("Informe a data da venda"));
+    EditCliente = new QLineEdit(this);
+    EditCliente->setPlaceholderText(QStringLiteral("Tecle F8"));
+    LbCliente = new QLabel(this);
+    EditVendedor = new QLineEdit(this);
+    LbVendedor = new QLabel(this);
+    const auto linha = [this](QWidget* a, QWidget* b) {
+        auto* w = new QWidget(this);
+        auto* h = new QHBoxLayout(w);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->addWidget(a);
+        h->addWidget(b, 1);
+        return w;
+    };
+    cabecalho->addRow(QStringLiteral("Código"), EdCodigo);
+    cabecalho->addRow(QStringLiteral("Data/Entrega:"), EdEmissao);
+    cabecalho->addRow(QStringLiteral("Cliente:"), linha(EditCliente, LbCliente));
+    cabecalho->addRow(QStringLiteral("Vendedor"), linha(EditVendedor, LbVendedor));
+    layout->addLayout(cabecalho);
+    connect(EditCliente, &QLineEdit::editingFinished, this,
+            [this] { Protegido([this] { ClienteEscolhido(); }); });
+
+    GrupoItens = new QGroupBox(
+        QStringLiteral("[ITENS] Procurar Produto: F8 | Tecle \"Seta pra baixo\" ou \"Insert\" = Inserir | "
+                       "Gravar/Recalcular após digitar: Seta \"pra cima\" ou \"pra baixo\" | Ctrl + Delete = "
+                       "Excluir item"),
+        this);
+    auto* gi = new QVBoxLayout(GrupoItens);
+    auto* entrada = new QHBoxLayout;
+    EdProduto = new QLineEdit(GrupoItens);
+    EdProduto->setPlaceholderText(QStringLiteral("Produto:"));
+    EdQuantidade = new QLineEdit(GrupoItens);
+    EdQuantidade->setPlaceholderText(QStringLiteral("Qtde:"));
+    EdValorUnitario = new QLineEdit(GrupoItens);
+    EdValorUnitario->setPlaceholderText(QStringLiteral("Vlr Unitário:"));
+    EdDesconto = new QLineEdit(GrupoItens);
+    EdDesconto->setPlaceholderText(QStringLiteral("Desconto %"));
+    BtnIncluirItem = new QPushButton(QStringLiteral("Inserir"), GrupoItens);
+    for (QWidget* w : {static_cast<QWidget*>(EdProduto), static_cast<QWidget*>(EdQuantidade),
+                       static_cast<QWidget*>(EdValorUnitario), static_cast<QWidget*>(EdDesconto),
+                       static_cast<QWidget*>(BtnIncluirItem)})
+        entrada->addWidget(w);
+    gi->addLayout(entrada);
+    connect(BtnIncluirItem, &QPushButton::clicked, this, [this] { Protegido([this] { IncluirItem(); }); });
+    connect(EdDesconto, &QLineEdit::returnPressed, this, [this] { Protegido([this] { IncluirItem(); }); });
+
+    qryVendaItem = new Dataset(GConexao, this);
+    qryVendaItem->setObjectName(QStringLiteral("qryVendaItem"));
+    qryVendaItem->SetSQL(
+        QStringLiteral("SELECT * FROM VENDAS_ITENS WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA "
+                       "ORDER BY ID"));
+    qryVendaItem->AfterOpen = [](Dataset& ds) {
+        for (int i = 0; i < ds.FieldCount(); ++i)
+            ds.Fields(i).Visible = false;
+        const std::pair<const char*, const char*> colunas[] = {
+            {"PRODUTO", "Produto:"},       {"DESCRICAO", "Descrição"}, {"QUANTIDADE", "Qtde:"},
+            {"VLR_UNIT", "Vlr Unitário:"}, {"DESCONTO", "Desconto %"}, {"VLR_TOTAL", "Total:"}};
+        for (const auto& [campo, titulo] : colunas) {
+            Field& f = ds.FieldByName(QString::fromLatin1(campo));
+            f.Visible = true;
+            f.DisplayLabel = QString::fromUtf8(titulo);
+        }
+        ds.FieldByName(QStringLiteral("QUANTIDADE")).DisplayFormat = QStringLiteral("###,##0");
+        for (const char* c : {"VLR_UNIT", "DESCONTO", "VLR_TOTAL"})
+            ds.FieldByName(QString::fromLatin1(c)).DisplayFormat = QStringLiteral("###,##0.00");
+    };
+    GridItens = new QTableView(GrupoItens);
+    GridItens->setModel(new DatasetModel(qryVendaItem, GridItens));
+    GridItens->setSelectionBehavior(QAbstractItemView::SelectRows);
+    GridItens->horizontalHeader()->setStretchLastSection(true);
+    gi->addWidget(GridItens);
+    layout->addWidget(GrupoItens, 1);
+    auto* excluirItem = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete), GridItens);
+    connect(excluirItem, &QShortcut::activated, this, [this] { Protegido([this] { ExcluirItem(); }); });
+    auto* f8 =
+        new QShortcut(QKeySequence(Qt::Key_F8), GrupoItens, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    connect(f8, &QShortcut::activated, this, [this] { Protegido([this] { ProcurarProduto(); }); });
+
+    auto* rodape = new QHBoxLayout;
+    LbTotal = new QLabel(this);
+    LbQtdeTotal = new QLabel(this);
+    rodape->addWidget(LbQtdeTotal);
+    rodape->addStretch();
+    rodape->addWidget(LbTotal);
+    layout->addLayout(rodape);
+
+    auto* barra = new QHBoxLayout;
+    const auto botao = [&](const QString& legenda, void (TFrmVendaExpressa::*acao)()) {
+        auto* b = new QPushButton(legenda, this);
+        connect(b, &QPushButton::clicked, this,
+                [this, acao] { Protegido([this, acao] { (this->*acao)(); }); });
+        barra->addWidget(b);
+        return b;
+    };
+    BtnAdicionar = botao(QStringLiteral("Adicionar"), &TFrmVendaExpressa::BtnAdicionarClick);
+    BtnAlterar = botao(QStringLiteral("Alterar"), &TFrmVendaExpressa::BtnAlterarClick);
+    BtnCancelar = botao(QStringLiteral("Cancelar"), &TFrmVendaExpressa::BtnCancelarClick);
+    BtnGravar = botao(QStringLiteral("Gravar"), &TFrmVendaExpressa::BtnGravarClick);
+    BtnExcluir = botao(QStringLiteral("Excluir"), &TFrmVendaExpressa::BtnExcluirClick);
+    BtnImprimir = botao(QStringLiteral("Imprimir"), &TFrmVendaExpressa::BtnImprimirClick);
+    BtnProcurar = botao(QStringLiteral("Procurar"), &TFrmVendaExpressa::BtnProcurarClick);
+    BtnExtornar = botao(QStringLiteral("Extornar"), &TFrmVendaExpressa::BtnExtornarClick);
+    BtnSair = new QPushButton(QStringLiteral("Sair"), this);
+    connect(BtnSair, &QPushButton::clicked, this, &QWidget::close);
+    barra->addWidget(BtnSair);
+    layout->addLayout(barra);
+
+    dbProcurarNFe = PesquisasVenda::VendaExpressa(this);
+    dbProcurarProduto = PesquisasVenda::Produto(this);
+    MostrarVenda(0);
+}
+
+void TFrmVendaExpressa::MostrarVenda(int codigo) {
+    FVenda = {};
+    if (codigo > 0) TVendaExpressa::Carregar(codigo, FVenda);
+    EdCodigo->setText(FVenda.Codigo > 0 ? QString::number(FVenda.Codigo) : QString());
+    EdEmissao->setDate(FVenda.Emissao);
+    EditCliente->setText(FVenda.Cliente > 0 ? QString::number(FVenda.Cliente) : QString());
+    LbCliente->setText(FVenda.Cliente > 0 ? NomeCliente(FVenda.Cliente) : QString());
+    EditVendedor->setText(FVenda.Vendedor > 0 ? QString::number(FVenda.Vendedor) : QString());
+    LbVendedor->setText(FVenda.Vendedor > 0 ? NomeCliente(FVenda.Vendedor) : QString());
+    LbTotal->setText(QStringLiteral("TOTAL: ") +
+                     Formatos::FormatarNumero(QStringLiteral("###,##0.00"), FVenda.Total));
+    LbQtdeTotal->setText(QStringLiteral("QTDE TOTAL: ") +
+                         Formatos::FormatarNumero(QStringLiteral("###,##0"), FVenda.QtdeProdutos));
+    qryVendaItem->Close();
+    qryVendaItem->GetParams().ParamByName(QStringLiteral("CODIGO")).SetAsInteger(FVenda.Codigo);
+    qryVendaItem->GetParams()
+        .ParamByName(QStringLiteral("EMPRESA"))
+        .SetAsInteger(GSistema ? GSistema->Empresa() : 1);
+    qryVendaItem->Open();
+    GrupoItens->setEnabled(FVenda.Codigo > 0 || FEditando);
+    Editando(FEditando);
+}
+
+void TFrmVendaExpressa::Editando(bool sim) {
+    FEditando = sim;
+    for (QWidget* w : {static_cast<QWidget*>(EdEmissao), static_cast<QWidget*>(EditCliente),
+                       static_cast<QWidget*>(EditVendedor)})
+        w->setEnabled(sim);
+    GrupoItens->setEnabled(sim || FVenda.Codigo > 0);
+}
+
+void TFrmVendaExpressa::LerCampos() {
+    FVenda.Emissao = EdEmissao->date();
+    FVenda.Cliente = EditCliente->text().trimmed().toInt();
+    FVenda.Vendedor = EditVendedor->text().trimmed().toInt();
+}
+
+void TFrmVendaExpressa::BtnAdicionarClick() {
+    GOpcaoVenda = QStringLiteral("S");
+    FEditando = true;
+    MostrarVenda(0);
+    EditCliente->setFocus();
+}
+
+void TFrmVendaExpressa::BtnAlterarClick() {
+    if (FVenda.Codigo <= 0 || !TVendaExpressa::PodeAlterar(FVenda.Codigo)) return;
+    Editando(true);
+}
+
+void TFrmVendaExpressa::BtnCancelarClick() {
+    FEditando = false;
+    MostrarVenda(FVenda.Codigo);
+}
+
+void TFrmVendaExpressa::ClienteEscolhido() {
+    if (!FEditando) return;
+    LerCampos();
+    if (FVenda.Cliente <= 0) return;
+    if (!TVendaExpressa::ClienteEscolhido(FVenda)) {
+        BtnCancelarClick();
+        return;
+    }
+    LbCliente->setText(NomeCliente(FVenda.Cliente));
+    EditVendedor->setText(FVenda.Vendedor > 0 ? QString::number(FVenda.Vendedor) : QString());
+    LbVendedor->setText(FVenda.Vendedor > 0 ? NomeCliente(FVenda.Vendedor) : QString());
+}
+
+void TFrmVendaExpressa::IncluirItem() {
+    if (FEditando) {
+        LerCampos();
+        if (!TVendaExpressa::GravarCabecalho(FVenda)) {
+            EditCliente->setFocus();
+            return;
+        }
+        FEditando = false;
+    }
+    if (FVenda.Codigo <= 0) return;
+    TItemVenda item;
+    item.Produto = EdProduto->text();
+    item.Quantidade = Valor(EdQuantidade);
+    item.ValorUnitario = Valor(EdValorUnitario);
+    item.Desconto = Valor(EdDesconto);
+    if (item.Produto.trimmed().isEmpty()) return;
+    if (!TVendaExpressa::GravarItem(FVenda.Codigo, item)) return;
+    for (QLineEdit* e : {EdProduto, EdQuantidade, EdValorUnitario, EdDesconto})
+        e->clear();
+    MostrarVenda(FVenda.Codigo);
+    EdProduto->setFocus();
+}
+
+void TFrmVendaExpressa::ExcluirItem() {
+    int item = 0;
+    const QModelIndex atual = GridItens->currentIndex();
+    if (atual.isValid() && !qryVendaItem->IsEmpty()) {
+        qryVendaItem->SetRecNo(atual.row() + 1);
+        item = qryVendaItem->FieldByName(QStringLiteral("ID")).AsInteger();
+    }
+    if (TVendaExpressa::ExcluirItem(FVenda.Codigo, item)) MostrarVenda(FVenda.Codigo);
+}
+
+void TFrmVendaExpressa::ProcurarProduto() {
+    if (TVendaExpressa::Concluida(FVenda.Codigo)) {
+        MensagemAlerta(QStringLiteral("Venda já foi concluída"));
+        return;
+    }
+    const QString referencia = PesquisasVenda::Escolher(dbProcurarProduto, QStringLiteral("REFERENCIA"));
+    if (referencia.isEmpty()) return;
+    EdProduto->setText(referencia);
+    EdQuantidade->setFocus();
+}
+
+void TFrmVendaExpressa::BtnGravarClick() {
+    if (FEditando) {
+        LerCampos();
+        if (!TVendaExpressa::GravarCabecalho(FVenda)) return;
+        FEditando = false;
+    }
+    if (FVenda.Codigo <= 0) {
+        MensagemAlerta(QStringLiteral("não há dados para gerar faturas"));
+        return;
+    }
+    const Currency valor = TVendaExpressa::PrepararFaturas(FVenda.Codigo);
+    MostrarVenda(FVenda.Codigo);
+    if (valor <= Currency()) return;
+    TFrmGeraParcelas parcelas(FVenda.Codigo, valor, this);
+    const bool confirmado = parcelas.exec() == QDialog::Accepted;
+    MostrarVenda(FVenda.Codigo);
+    if (confirmado && TVendaExpressa::FecharVenda(FVenda.Codigo)) {
+        MostrarVenda(FVenda.Codigo);
+        BtnImprimirClick();
+    }
+}
+
+void TFrmVendaExpressa::BtnExcluirClick() {
+    if (TVendaExpressa::Excluir(FVenda.Codigo)) {
+        FEditando = false;
+        MostrarVenda(0);
+        GrupoItens->setEnabled(false);
+    }
+}
+
+void TFrmVendaExpressa::BtnExtornarClick() {
+    if (TVendaExpressa::Estornar(FVenda.Codigo)) MostrarVenda(FVenda.Codigo);
+}
+
+void TFrmVendaExpressa::BtnImprimirClick() {
+    if (FVenda.Codigo <= 0) {
+        MensagemInformacao(QStringLiteral("Sem dados para imprimir."));
+        return;
+    }
+    TOpcoesVisualizacao opcoes;
+    opcoes.Titulo = QStringLiteral("ROMANEIO DE VENDA");
+    SaidaRelatorio::Visualizar(RelatorioVendaExpressa(FVenda.Codigo), opcoes, this);
+}
+
+void TFrmVendaExpressa::BtnProcurarClick() {
+    const QString codigo = PesquisasVenda::Escolher(dbProcurarNFe, QStringLiteral("CODIGO"));
+    if (codigo.isEmpty()) return;
+    FEditando = false;
+    MostrarVenda(codigo.toInt());
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "VendaExpressa.h"
+
+#include <QWidget>
+
+class Dataset;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+class TIDBEditDialog;
+
+// "Venda Expressa": a counter sale typed item by item, closed with its instalments and printed. The work
+// is TVendaExpressa's; the screen holds the sale on show and its typed values.
+class TFrmVendaExpressa : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFrmVendaExpressa(QWidget* parent = nullptr);
+
+    void BtnAdicionarClick();
+    void BtnAlterarClick();
+    void BtnCancelarClick();
+    void BtnGravarClick();
+    void BtnExcluirClick();
+    void BtnExtornarClick();
+    void BtnImprimirClick();
+    void BtnProcurarClick();
+    // Leaving the customer edit.
+    void ClienteEscolhido();
+    // The item typed in the entry fields, saved with the sale's new totals.
+    void IncluirItem();
+    void ExcluirItem();
+    void ProcurarProduto();
+    // Shows the sale (0: none).
+    void MostrarVenda(int codigo);
+
+    QLineEdit* EdCodigo;
+    QDateEdit* EdEmissao;
+    QLineEdit* EditCliente;
+    QLabel* LbCliente;
+    QLineEdit* EditVendedor;
+    QLabel* LbVendedor;
+    QGroupBox* GrupoItens;
+    QLineEdit* EdProduto;
+    QLineEdit* EdQuantidade;
+    QLineEdit* EdValorUnitario;
+    QLineEdit* EdDesconto;
+    QPushButton* BtnIncluirItem;
+    QTableView* GridItens;
+    QLabel* LbTotal;
+    QLabel* LbQtdeTotal;
+    QPushButton *BtnAdicionar, *BtnAlterar, *BtnCancelar, *BtnGravar, *BtnExcluir, *BtnImprimir, *BtnProcurar,
+        *BtnSair, *BtnExtornar;
+    Dataset* qryVendaItem;
+    TIDBEditDialog* dbProcurarNFe;
+    TIDBEditDialog* dbProcurarProduto;
+
+private:
+    void LerCampos();
+    void Editando(bool sim);
+    TCabecalhoVenda FVenda;
+    bool FEditando = false;
+};

@@ -1,0 +1,211 @@
+#include "GeracaoParcelas.h"
+
+#include "app/Funcoes.h"
+#include "app/Global.h"
+#include "app/Mensagens.h"
+#include "app/Sistema.h"
+
+#include "platform/core/Formatos.h"
+#include "platform/db/Connection.h"
+
+#include <stdexcept>
+
+namespace {
+
+Connection& Conexao() {
+    if (!GConexao) throw std::logic_error("Sem conexão com o banco de dados.");
+    return *GConexao;
+}
+
+int Empresa() {
+    return GSistema ? GSistema->Empresa() : 1;
+}
+
+Currency Moeda(const QVariant& v) {
+    return v.metaType() == QMetaType::fromType<Currency>() ? v.value<Currency>() : Currency();
+}
+
+QString Reais(Currency v) {
+    return Formatos::FormatarNumero(QStringLiteral("###,###,##0.00"), v);
+}
+
+} // namespace
+
+QDate VencimentoParcela(const QDate& emissao, int dias, int diaVencimento) {
+    const QDate base = emissao.addDays(dias);
+    if (diaVencimento <= 0) return base;
+    return QDate(base.year(), base.month(), std::min(diaVencimento, base.daysInMonth()));
+}
+
+TCalculoParcelas CalcularParcelas(Currency valor, const TCondicaoPagamento& condicao, const QDate& emissao) {
+    TCalculoParcelas r;
+    const int quantidade = int(condicao.Dias.size());
+    if (quantidade < 1) {
+        r.Recusa = QStringLiteral(" Quantidades de parcelas abaixo de 1. Não é possivel prosseguir.\r\n\r\n"
+                                  "Verique o cadastro da forma de pagamento, no campo \"PRAZOS\" ");
+        return r;
+    }
+    Currency total = valor < Currency() ? Currency() : valor;
+    total = total + total * condicao.Acrescimo / 100;
+    total = total - total * condicao.Desconto / 100;
+    r.TotalNota = total;
+    r.ValorParcela = (total / quantidade).RoundABNT(2);
+    r.Centavos = (total - r.ValorParcela * quantidade).RoundABNT(2);
+    if (condicao.ParcelaMinima > Currency() && r.ValorParcela < condicao.ParcelaMinima) {
+        r.Recusa = QStringLiteral("Não atingiu parcela minima exigida pelo sistema. \r\n\r\n"
+                                  "Parcela minima exigida...: R$ ") +
+                   Reais(condicao.ParcelaMinima) + QStringLiteral("\r\n") +
+                   QStringLiteral("Parcela do cliente.......: R$ ") + Reais(r.ValorParcela);
+        return r;
+    }
+    for (int i = 1; i <= quantidade; ++i) {
+        TParcela p;
+        p.Numero = i;
+        p.Valor = i < quantidade ? r.ValorParcela : r.ValorParcela + r.Centavos;
+        p.Vencimento = VencimentoParcela(emissao, condicao.Dias[i - 1], condicao.DiaVencimento);
+        p.Quitado = p.Vencimento == emissao;
+        r.Parcelas.append(p);
+    }
+    return r;
+}
+
+TCondicaoPagamento TGeracaoParcelas::LerCondicao(int formaPagto) {
+    TCondicaoPagamento c;
+    const ResultSet forma = Conexao().Query(
+        QStringLiteral("SELECT ACRESCIMO, DESCONTO, PARCELAMINIMA, VENCIMENTO_DIA FROM CAD_FORMAPAGTO "
+                       "WHERE CODIGO=:FORMAPAGTO"),
+        {{QStringLiteral("FORMAPAGTO"), formaPagto}});
+    if (forma.Linhas.empty()) return c;
+    const auto& l = forma.Linhas.front();
+    c.Acrescimo = Moeda(l[0]);
+    c.Desconto = Moeda(l[1]);
+    c.ParcelaMinima = Moeda(l[2]);
+    c.DiaVencimento = l[3].toInt();
+    const ResultSet termos = Conexao().Query(
+        QStringLiteral("SELECT DIAS FROM CAD_FORMAPAGTODIAS WHERE CODIGO=:FORMAPAGTO ORDER BY DIAS, ID"),
+        {{QStringLiteral("FORMAPAGTO"), formaPagto}});
+    for (const auto& t : termos.Linhas)
+        c.Dias.append(t[0].toInt());
+    return c;
+}
+
+int TGeracaoParcelas::Quantidade(int venda) {
+    return Conexao()
+        .QueryValue(QStringLiteral("SELECT COUNT(*) FROM FIN_CTARECEBER WHERE EMPRESA=:EMPRESA AND "
+                                   "IDVENDA=:IDVENDA"),
+                    {{QStringLiteral("EMPRESA"), Empresa()}, {QStringLiteral("IDVENDA"), venda}})
+        .toInt();
+}
+
+Currency TGeracaoParcelas::Soma(int venda) {
+    return Moeda(Conexao().QueryValue(
+        QStringLiteral("SELECT COALESCE(SUM(VALOR), 0) FROM FIN_CTARECEBER WHERE EMPRESA=:EMPRESA AND "
+                       "IDVENDA=:IDVENDA"),
+        {{QStringLiteral("EMPRESA"), Empresa()}, {QStringLiteral("IDVENDA"), venda}}));
+}
+
+bool TGeracaoParcelas::Gerar(int venda, Currency valor) {
+    const ResultSet rs = Conexao().Query(
+        QStringLiteral("SELECT EMISSAO, COALESCE(CLIENTE, 0), COALESCE(VENDEDOR, 0), COALESCE(FORMAPAGTO, 0) "
+                       "FROM VENDAS WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
+        {{QStringLiteral("CODIGO"), venda}, {QStringLiteral("EMPRESA"), Empresa()}});
+    if (rs.Linhas.empty()) {
+        MensagemAlerta(QStringLiteral("não há dados para gerar faturas"));
+        return false;
+    }
+    const QDate emissao = rs.Linhas[0][0].toDate();
+    const int cliente = rs.Linhas[0][1].toInt();
+    const int vendedor = rs.Linhas[0][2].toInt();
+    const int forma = rs.Linhas[0][3].toInt();
+
+    if (valor <= Currency()) {
+        MensagemAlerta(QStringLiteral("Não há saldo disponivel para gerar faturas."));
+        return false;
+    }
+    if (Quantidade(venda) > 0) {
+        MensagemAlerta(QStringLiteral("Fatura já existe"));
+        return false;
+    }
+    if (forma <= 0) {
+        MensagemAlerta(QStringLiteral("É necessário informar a forma de pagamento"));
+        return false;
+    }
+    if (cliente <= 0) {
+        MensagemAlerta(QStringLiteral("É necessário informar um cliente"));
+        return false;
+    }
+    const TCalculoParcelas calculo = CalcularParcelas(valor, LerCondicao(forma), emissao);
+    if (!calculo.Recusa.isEmpty()) {
+        MensagemAlerta(calculo.Recusa);
+        return false;
+    }
+
+    Transaction t(Conexao());
+    for (const TParcela& p : calculo.Parcelas) {
+        Params linha{{QStringLiteral("EMPRESA"), Empresa()},
+                     {QStringLiteral("IDVENDA"), venda},
+                     {QStringLiteral("CLIENTE"), cliente},
+                     {QStringLiteral("DATA"), emissao},
+                     {QStringLiteral("FORMA"), forma},
+                     {QStringLiteral("VENDEDOR"), vendedor},
+                     {QStringLiteral("PARCELA"), p.Numero},
+                     {QStringLiteral("DOCUMENTO"), QString::number(venda) + QLatin1Char('/') +
+                                                       ZerosEsquerda(QString::number(p.Numero), 3)},
+                     {QStringLiteral("VENCIMENTO"), p.Vencimento},
+                     {QStringLiteral("QUITADO"), p.Quitado ? QStringLiteral("S") : QStringLiteral("N")}};
+        linha.ParamByName(QStringLiteral("VALOR")).SetAsCurrency(p.Valor);
+        // Paid on issue: the payment is that day's, for the whole instalment.
+        if (p.Quitado) {
+            linha.ParamByName(QStringLiteral("DATA_PAGTO")).SetAsDate(emissao);
+            linha.ParamByName(QStringLiteral("VALOR_PAGO")).SetAsCurrency(p.Valor);
+        } else {
+            linha.ParamByName(QStringLiteral("DATA_PAGTO")).Clear();
+            linha.ParamByName(QStringLiteral("VALOR_PAGO")).Clear();
+        }
+        Conexao().ExecSQL(
+            QStringLiteral(
+                "INSERT INTO FIN_CTARECEBER (TIPO, EMPRESA, IDVENDA, CLIENTE, DATA, VALOR, "
+                "FORMA_PAGTO, VENDEDOR, PARCELA, DOCUMENTO, NOSSONUMERO, VENCIMENTO, QUITADO, "
+                "GERARCOMPLEMENTO, DATA_PAGTO, VALOR_PAGO) VALUES ('RECEBER', :EMPRESA, :IDVENDA, "
+                ":CLIENTE, :DATA, :VALOR, :FORMA, :VENDEDOR, :PARCELA, :DOCUMENTO, '', :VENCIMENTO, "
+                ":QUITADO, 'N', :DATA_PAGTO, :VALOR_PAGO)"),
+            linha);
+    }
+    t.Commit();
+    return true;
+}
+
+bool TGeracaoParcelas::Excluir(int venda) {
+    const Params chave{{QStringLiteral("EMPRESA"), Empresa()}, {QStringLiteral("IDVENDA"), venda}};
+    if (Quantidade(venda) == 0) {
+        MensagemAlerta(QStringLiteral("não há dados para excluir"));
+        return false;
+    }
+    const int quitadas =
+        Conexao()
+            .QueryValue(QStringLiteral("SELECT COUNT(*) FROM FIN_CTARECEBER WHERE EMPRESA=:EMPRESA AND "
+                                       "IDVENDA=:IDVENDA AND QUITADO IN ('S', 'SIM')"),
+                        chave)
+            .toInt();
+    if (quitadas > 0) {
+        MensagemAlerta(QStringLiteral("Há parcela quitada nesta venda: estorne a baixa antes de excluir as "
+                                      "faturas."));
+        return false;
+    }
+    if (!MensagemConfirmacao(QStringLiteral("Excluir faturas?"))) return false;
+    Transaction t(Conexao());
+    Conexao().ExecSQL(QStringLiteral("DELETE FROM FIN_CTARECEBER WHERE EMPRESA=:EMPRESA AND IDVENDA=:IDVENDA "
+                                     "AND COALESCE(QUITADO, 'N') NOT IN ('S', 'SIM')"),
+                      chave);
+    t.Commit();
+    return true;
+}
+
+void TGeracaoParcelas::AtualizarVenda(int venda, int cliente, int formaPagto) {
+    Conexao().ExecSQL(QStringLiteral("UPDATE VENDAS SET CLIENTE=:CLIENTE, FORMAPAGTO=:FORMAPAGTO WHERE "
+                                     "CODIGO=:CODIGO AND EMPRESA=:EMPRESA AND COALESCE(STATUS, 'N') = 'N'"),
+                      {{QStringLiteral("CLIENTE"), cliente > 0 ? QVariant(cliente) : QVariant()},
+                       {QStringLiteral("FORMAPAGTO"), formaPagto > 0 ? QVariant(formaPagto) : QVariant()},
+                       {QStringLiteral("CODIGO"), venda},
+                       {QStringLiteral("EMPRESA"), Empresa()}});
+}

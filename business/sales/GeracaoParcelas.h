@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/core/Currency.h"
+
+#include <QDate>
+#include <QString>
+#include <QVector>
+
+// A payment form as the instalment rule reads it: its terms in ascending days, the surcharge and
+// discount percentages, the minimum instalment and the fixed due day (0 or less: none).
+struct TCondicaoPagamento {
+    QVector<int> Dias;
+    Currency Acrescimo, Desconto, ParcelaMinima;
+    int DiaVencimento = 0;
+};
+
+struct TParcela {
+    int Numero = 0;
+    Currency Valor;
+    QDate Vencimento;
+    bool Quitado = false; // due on the issue date: paid on issue
+};
+
+// The split of one amount. An empty Recusa means the instalments are good to write.
+struct TCalculoParcelas {
+    Currency TotalNota;    // after surcharge and discount
+    Currency ValorParcela; // the common instalment
+    Currency Centavos;     // what the last instalment gets on top (may be negative)
+    QVector<TParcela> Parcelas;
+    QString Recusa;
+};
+
+// Due date of a term: issue date plus days, moved to the fixed day of that month when there is one; a
+// day past the month's end falls on its last day.
+QDate VencimentoParcela(const QDate& emissao, int dias, int diaVencimento);
+
+// The instalment rule: surcharge then discount on the amount (four decimals), the common instalment
+// rounded to cents (ABNT), the remainder on the last one; refused below one term or below the minimum.
+TCalculoParcelas CalcularParcelas(Currency valor, const TCondicaoPagamento& condicao, const QDate& emissao);
+
+// Receivables of a sale of the session's company, split by its payment form. The express sale's dialog
+// uses it, and so will the invoice's instalment dialog.
+class TGeracaoParcelas {
+public:
+    static TCondicaoPagamento LerCondicao(int formaPagto);
+
+    // Generates the sale's instalments for the amount: every refusal is a warning and writes nothing;
+    // the rows are written in one transaction. True when they were written.
+    static bool Gerar(int venda, Currency valor);
+    // "Excluir faturas": only while none of them is settled, after the user agrees. True when deleted.
+    static bool Excluir(int venda);
+    // Sum of the sale's instalment values.
+    static Currency Soma(int venda);
+    // The customer and payment form the dialog's edits write into the sale (0: none).
+    static void AtualizarVenda(int venda, int cliente, int formaPagto);
+    static int Quantidade(int venda);
+};

@@ -1,0 +1,308 @@
+#include "PedidoVenda.h"
+
+#include "app/Consultas.h"
+#include "app/Global.h"
+#include "app/Mensagens.h"
+#include "app/Parametros.h"
+#include "app/Sistema.h"
+
+#include "platform/db/Connection.h"
+
+#include <stdexcept>
+
+namespace {
+
+Connection& Conexao() {
+    if (!GConexao) throw std::logic_error("Sem conexão com o banco de dados.");
+    return *GConexao;
+}
+
+int Empresa() {
+    return GSistema ? GSistema->Empresa() : 1;
+}
+
+Currency Moeda(const QVariant& v) {
+    return v.metaType() == QMetaType::fromType<Currency>() ? v.value<Currency>() : Currency();
+}
+
+QVariant Codigo(int codigo) {
+    return codigo > 0 ? QVariant(codigo) : QVariant();
+}
+
+bool CamposObrigatorios(const TCabecalhoPedido& pedido) {
+    if (pedido.Cliente <= 0) {
+        MensagemInformacao(QStringLiteral("Campo Cliente é obrigatório"));
+        return false;
+    }
+    if (pedido.FormaPagto <= 0) {
+        MensagemInformacao(QStringLiteral("Campo Forma de Pagamento é obrigatório"));
+        return false;
+    }
+    return true;
+}
+
+bool ProdutoCadastrado(const QString& referencia) {
+    if (ContarProdutosReferencia(referencia)) return true;
+    MensagemInformacao(QStringLiteral("Produto não cadastro no estoque."));
+    return false;
+}
+
+void GravarPrecoItem(int item, Currency preco) {
+    Params p{{QStringLiteral("ID"), item}};
+    p.ParamByName(QStringLiteral("VLR_UNIT")).SetAsCurrency(preco);
+    Conexao().ExecSQL(QStringLiteral("UPDATE PEDIDOS_ITENS SET VLR_UNIT=:VLR_UNIT WHERE ID=:ID"), p);
+}
+
+} // namespace
+
+QDate TPedidoVenda::DataEntrega(const QDate& data) {
+    return data.addDays(GParametros ? GParametros->Pedido.Entrega : 0);
+}
+
+TCabecalhoPedido TPedidoVenda::Novo() {
+    TCabecalhoPedido p;
+    p.DataEntrega = DataEntrega(p.Data);
+    if (GParametros) {
+        p.FormaPagto = GParametros->Venda.IDPagto;
+        p.Observacao = GParametros->Pedido.Mensagem;
+    }
+    return p;
+}
+
+bool TPedidoVenda::Carregar(int codigo, TCabecalhoPedido& pedido) {
+    if (codigo <= 0) return false;
+    const ResultSet rs = Conexao().Query(
+        QStringLiteral(
+            "SELECT DATA, DATA_ENTREGA, COALESCE(CLIENTE, 0), COALESCE(VENDEDOR, 0), "
+            "COALESCE(TRANSPORTADORA, 0), COALESCE(FORMAPAGTO, 0), COALESCE(TABELA, 0), DOCUMENTO, "
+            "OBSERVACAO, COALESCE(STATUS, 'N'), COALESCE(APROVADO, 'N'), VLR_PRODUTOS, VLR_DESCONTO, "
+            "VLR_TOTAL, QTDE_TOTAL FROM PEDIDOS WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
+        {{QStringLiteral("CODIGO"), codigo}, {QStringLiteral("EMPRESA"), Empresa()}});
+    if (rs.Linhas.empty()) return false;
+    const auto& l = rs.Linhas.front();
+    pedido.Codigo = codigo;
+    pedido.Data = l[0].toDate();
+    pedido.DataEntrega = l[1].toDate();
+    pedido.Cliente = l[2].toInt();
+    pedido.Vendedor = l[3].toInt();
+    pedido.Transportadora = l[4].toInt();
+    pedido.FormaPagto = l[5].toInt();
+    pedido.Tabela = l[6].toInt();
+    pedido.Documento = l[7].toString();
+    pedido.Observacao = l[8].toString();
+    pedido.Status = l[9].toString().trimmed();
+    pedido.Aprovado = l[10].toString().trimmed();
+    pedido.ValorProdutos = Moeda(l[11]);
+    pedido.Desconto = Moeda(l[12]);
+    pedido.Total = Moeda(l[13]);
+    pedido.QtdeTotal = Moeda(l[14]);
+    return true;
+}
+
+QVector<TItemPedido> TPedidoVenda::Itens(int codigo) {
+    QVector<TItemPedido> itens;
+    const ResultSet rs = Conexao().Query(
+        QStringLiteral(
+            "SELECT I.ID, I.REFERENCIA, I.DESCRICAO, I.QTDE, I.VLR_UNIT, I.DESCONTO, I.VLR_DESCONTO, "
+            "I.VLR_TOTAL FROM PEDIDOS_ITENS I JOIN PEDIDOS P ON P.CODIGO = I.CODIGO WHERE "
+            "I.CODIGO=:CODIGO AND P.EMPRESA=:EMPRESA ORDER BY I.ID"),
+        {{QStringLiteral("CODIGO"), codigo}, {QStringLiteral("EMPRESA"), Empresa()}});
+    for (const auto& l : rs.Linhas) {
+        TItemPedido i;
+        i.ID = l[0].toInt();
+        i.Referencia = l[1].toString();
+        i.Descricao = l[2].toString();
+        i.Quantidade = Moeda(l[3]);
+        i.ValorUnitario = Moeda(l[4]);
+        i.Desconto = Moeda(l[5]);
+        i.ValorDesconto = Moeda(l[6]);
+        i.ValorTotal = Moeda(l[7]);
+        itens.append(i);
+    }
+    return itens;
+}
+
+bool TPedidoVenda::Faturado(const TCabecalhoPedido& pedido) {
+    return pedido.Status == QStringLiteral("S") || pedido.Status == QStringLiteral("SIM");
+}
+
+bool TPedidoVenda::ClienteEscolhido(TCabecalhoPedido& pedido) {
+    const int forma = FormaPagtoCliente(pedido.Cliente);
+    if (forma > 0) pedido.FormaPagto = forma;
+    pedido.Vendedor = VendedorCliente(pedido.Cliente);
+    pedido.Transportadora = TransportadoraCliente(pedido.Cliente);
+    if (ClienteBloqueado(pedido.Cliente)) {
+        AvisoSistema(QStringLiteral("Venda não autorizada!\r\nO cliente que você selecionou está com crédito "
+                                    "bloqueado"));
+        return false;
+    }
+    const QString observacao = CampoCliente(pedido.Cliente, QStringLiteral("OBSERVACAO")).trimmed();
+    if (!observacao.isEmpty()) AvisoSistema(observacao);
+    return true;
+}
+
+bool TPedidoVenda::Gravar(TCabecalhoPedido& pedido) {
+    if (!CamposObrigatorios(pedido)) return false;
+    const bool novo = pedido.Codigo <= 0;
+    Transaction t(Conexao());
+    if (novo)
+        pedido.Codigo = Conexao()
+                            .QueryValue(QStringLiteral("SELECT GEN_ID(GEN_PEDIDOS_ID, 1) FROM RDB$DATABASE"))
+                            .toInt();
+    if (pedido.Documento.trimmed().isEmpty()) pedido.Documento = QString::number(pedido.Codigo);
+    const Params p{{QStringLiteral("CODIGO"), pedido.Codigo},
+                   {QStringLiteral("EMPRESA"), Empresa()},
+                   {QStringLiteral("DATA"), pedido.Data},
+                   {QStringLiteral("DATA_ENTREGA"), pedido.DataEntrega},
+                   {QStringLiteral("CLIENTE"), pedido.Cliente},
+                   {QStringLiteral("VENDEDOR"), Codigo(pedido.Vendedor)},
+                   {QStringLiteral("TRANSPORTADORA"), Codigo(pedido.Transportadora)},
+                   {QStringLiteral("FORMAPAGTO"), pedido.FormaPagto},
+                   {QStringLiteral("TABELA"), pedido.Tabela},
+                   {QStringLiteral("DOCUMENTO"), pedido.Documento},
+                   {QStringLiteral("OBSERVACAO"), pedido.Observacao}};
+    if (novo)
+        Conexao().ExecSQL(
+            QStringLiteral(
+                "INSERT INTO PEDIDOS (CODIGO, EMPRESA, DATA, DATA_ENTREGA, TIPO, STATUS, APROVADO, "
+                "IMPRESSO, FORMAPAGTO, OBSERVACAO, CLIENTE, VENDEDOR, TRANSPORTADORA, TABELA, "
+                "DOCUMENTO) VALUES (:CODIGO, :EMPRESA, :DATA, :DATA_ENTREGA, 'VENDA', 'N', 'S', 'N', "
+                ":FORMAPAGTO, :OBSERVACAO, :CLIENTE, :VENDEDOR, :TRANSPORTADORA, :TABELA, :DOCUMENTO)"),
+            p);
+    else
+        Conexao().ExecSQL(
+            QStringLiteral(
+                "UPDATE PEDIDOS SET DATA=:DATA, DATA_ENTREGA=:DATA_ENTREGA, FORMAPAGTO=:FORMAPAGTO, "
+                "OBSERVACAO=:OBSERVACAO, CLIENTE=:CLIENTE, VENDEDOR=:VENDEDOR, "
+                "TRANSPORTADORA=:TRANSPORTADORA, TABELA=:TABELA, DOCUMENTO=:DOCUMENTO WHERE "
+                "CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
+            p);
+    CalculaPedido(pedido);
+    t.Commit();
+    return true;
+}
+
+bool TPedidoVenda::BuscarPrecoProduto(int tabela, TItemPedido& item) {
+    const QString referencia = item.Referencia.trimmed().toUpper();
+    if (!ProdutoCadastrado(referencia)) return false;
+    if (item.Descricao.trimmed().isEmpty()) item.Descricao = DescricaoProdutoReferencia(referencia);
+    if (item.ValorUnitario <= Currency()) item.ValorUnitario = PrecoVendaReferencia(referencia);
+    if (tabela > 0 && ContarPrecoReferencia(tabela, referencia))
+        item.ValorUnitario = PrecoTabelaReferencia(tabela, referencia);
+    return true;
+}
+
+bool TPedidoVenda::GravarItem(TCabecalhoPedido& pedido, TItemPedido& item) {
+    if (pedido.Codigo <= 0) {
+        MensagemAlerta(QStringLiteral("Primeiro você deve preencher os Dados Principais do Pedido."));
+        return false;
+    }
+    // A reference that is no product is refused whatever the price typed.
+    if (item.ValorUnitario <= Currency()) {
+        if (!BuscarPrecoProduto(pedido.Tabela, item)) return false;
+    } else if (!ProdutoCadastrado(item.Referencia.trimmed().toUpper())) {
+        return false;
+    } else if (item.Descricao.trimmed().isEmpty()) {
+        item.Descricao = DescricaoProdutoReferencia(item.Referencia.trimmed().toUpper());
+    }
+    Params p{{QStringLiteral("EMPRESA"), Empresa()},
+             {QStringLiteral("CODIGO"), pedido.Codigo},
+             {QStringLiteral("REFERENCIA"), item.Referencia.trimmed().toUpper()},
+             {QStringLiteral("DESCRICAO"), item.Descricao}};
+    p.ParamByName(QStringLiteral("QTDE")).SetAsCurrency(item.Quantidade);
+    p.ParamByName(QStringLiteral("VLR_UNIT")).SetAsCurrency(item.ValorUnitario);
+    p.ParamByName(QStringLiteral("DESCONTO")).SetAsCurrency(item.Desconto);
+    Transaction t(Conexao());
+    if (item.ID > 0) {
+        p.ParamByName(QStringLiteral("ID")).SetAsInteger(item.ID);
+        Conexao().ExecSQL(
+            QStringLiteral("UPDATE PEDIDOS_ITENS SET REFERENCIA=:REFERENCIA, DESCRICAO=:DESCRICAO, "
+                           "QTDE=:QTDE, VLR_UNIT=:VLR_UNIT, DESCONTO=:DESCONTO WHERE ID=:ID AND "
+                           "CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
+            p);
+    } else {
+        item.ID =
+            Conexao()
+                .QueryValue(QStringLiteral("INSERT INTO PEDIDOS_ITENS (EMPRESA, CODIGO, REFERENCIA, "
+                                           "DESCRICAO, QTDE, VLR_UNIT, DESCONTO) VALUES (:EMPRESA, :CODIGO, "
+                                           ":REFERENCIA, :DESCRICAO, :QTDE, :VLR_UNIT, :DESCONTO) "
+                                           "RETURNING ID"),
+                            p)
+                .toInt();
+    }
+    CalculaPedido(pedido);
+    t.Commit();
+    return true;
+}
+
+bool TPedidoVenda::ExcluirItem(TCabecalhoPedido& pedido, int item) {
+    if (item <= 0) return false;
+    if (!MensagemConfirmacao(QStringLiteral("Deseja realmente excluir este registro?"))) return false;
+    Transaction t(Conexao());
+    Conexao().ExecSQL(
+        QStringLiteral("DELETE FROM PEDIDOS_ITENS WHERE ID=:ID AND CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
+        {{QStringLiteral("ID"), item},
+         {QStringLiteral("CODIGO"), pedido.Codigo},
+         {QStringLiteral("EMPRESA"), Empresa()}});
+    CalculaPedido(pedido);
+    t.Commit();
+    return true;
+}
+
+void TPedidoVenda::CalculaPedido(TCabecalhoPedido& pedido) {
+    GTabelaPreco = pedido.Tabela;
+    Conexao().ExecSQL(QStringLiteral("EXECUTE PROCEDURE SPPEDIDOS_CALCULA(:NEMPRESA, :NCODIGO)"),
+                      {{QStringLiteral("NEMPRESA"), Empresa()}, {QStringLiteral("NCODIGO"), pedido.Codigo}});
+    Carregar(pedido.Codigo, pedido);
+}
+
+bool TPedidoVenda::Recalcular(TCabecalhoPedido& pedido,
+                              const std::function<void(int feitos, int total)>& avancar) {
+    if (pedido.Tabela <= 0) {
+        MensagemInformacao(QStringLiteral("Não há tabela de preço informada."));
+        return false;
+    }
+    if (!MensagemConfirmacao(QStringLiteral("Deseja refazer todos os valores?"))) return false;
+    const int tabela = pedido.Tabela;
+    const QVector<TItemPedido> itens = Itens(pedido.Codigo);
+    int feitos = 0;
+    for (TItemPedido item : itens) {
+        // Each item is saved as it is priced: what was done before an error stays done.
+        Transaction t(Conexao());
+        const QString referencia = item.Referencia.trimmed().toUpper();
+        item.ValorUnitario = PrecoTabelaReferencia(tabela, referencia);
+        if (item.ValorUnitario <= Currency()) item.ValorUnitario = PrecoVendaReferencia(referencia);
+        GravarPrecoItem(item.ID, item.ValorUnitario);
+        CalculaPedido(pedido);
+        t.Commit();
+        if (avancar) avancar(++feitos, int(itens.size()));
+    }
+    AvisoSistema(QStringLiteral("Recalculo efetuado com sucesso"));
+    return true;
+}
+
+bool TPedidoVenda::Excluir(int codigo) {
+    TCabecalhoPedido pedido;
+    if (!Carregar(codigo, pedido)) return false;
+    if (Faturado(pedido) && !GModoDesenvolvedor) {
+        AvisoSistema(QStringLiteral("Pedido já foi faturado e não pode ser excluido. "));
+        return false;
+    }
+    if (!MensagemConfirmacao(QStringLiteral("Deseja realmente excluir este registro?"))) return false;
+    Conexao().ExecSQL(QStringLiteral("DELETE FROM PEDIDOS WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
+                      {{QStringLiteral("CODIGO"), codigo}, {QStringLiteral("EMPRESA"), Empresa()}});
+    return true;
+}
+
+bool TPedidoVenda::DescartarSemItens(int codigo) {
+    TCabecalhoPedido pedido;
+    if (!Carregar(codigo, pedido)) return false;
+    if (pedido.QtdeTotal > Currency() && !Itens(codigo).isEmpty()) return false;
+    if (Faturado(pedido)) return false;
+    if (!MensagemConfirmacao(
+            QStringLiteral("O pedido %1 não tem itens e será excluído. Deseja excluí-lo?").arg(codigo)))
+        return false;
+    Conexao().ExecSQL(QStringLiteral("DELETE FROM PEDIDOS WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
+                      {{QStringLiteral("CODIGO"), codigo}, {QStringLiteral("EMPRESA"), Empresa()}});
+    return true;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+class TIDBEditDialog;
+
+// The search dialogs of the sales screens, hidden edits of their own; searches over company-bound views
+// bind the session's company.
+namespace PesquisasVenda {
+// Products of the company by reference, description, group and subgroup; the pick's REFERENCIA.
+TIDBEditDialog* Produto(QWidget* dono);
+// Express sales of the company; the pick's CODIGO.
+TIDBEditDialog* VendaExpressa(QWidget* dono);
+// Orders of the company; the pick's CODIGO.
+TIDBEditDialog* Pedido(QWidget* dono);
+// Picks a row and gives its field as text, empty when none was picked.
+QString Escolher(TIDBEditDialog* pesquisa, const QString& campo);
+} // namespace PesquisasVenda

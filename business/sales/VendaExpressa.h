@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/core/Currency.h"
+
+#include <QDate>
+#include <QString>
+#include <QTime>
+
+// The sale-option answer ("P", "N", "S" or empty) and the customer of the sale being typed, read by the
+// invoice screen.
+extern QString GOpcaoVenda;
+extern int GClienteVenda;
+
+// An item's discount and total: the percentage of quantity x price, to four then two decimals.
+struct TValoresItem {
+    Currency Desconto, Total;
+};
+TValoresItem CalcularItem(Currency quantidade, Currency valorUnitario, Currency descontoPercentual);
+
+struct TCabecalhoVenda {
+    int Codigo = 0; // 0 until the sale is saved
+    QDate Emissao = QDate::currentDate();
+    int Cliente = 0, Vendedor = 0, FormaPagto = 0, NotaFiscal = 0;
+    QString Status = QStringLiteral("N");
+    Currency ValorProdutos, QtdeProdutos, Desconto, Total;
+};
+
+struct TItemVenda {
+    int ID = 0; // 0 for a new item
+    QString Produto, Descricao, Und;
+    Currency Quantidade, ValorUnitario, Desconto, ValorDesconto, ValorTotal;
+};
+
+// The express sale of the session's company: header, items and totals, closing, reversal and delete
+// through SPNFE_PROCESSAR. Every refusal is a warning box; every action is one transaction.
+class TVendaExpressa {
+public:
+    static constexpr const char* Tipo = "VENDAEXPRESSA";
+
+    // False when the company has no such express sale.
+    static bool Carregar(int codigo, TCabecalhoVenda& venda);
+    static QVector<TItemVenda> Itens(int codigo);
+    static bool Concluida(int codigo);
+
+    // Customer chosen: payment form and salesperson from the customer; a blocked customer is refused
+    // (false) and its note shown otherwise.
+    static bool ClienteEscolhido(TCabecalhoVenda& venda);
+    // Saves the header (a new sale gets its code); refused without a customer or once closed.
+    static bool GravarCabecalho(TCabecalhoVenda& venda);
+    // "Alterar": only while the sale is open.
+    static bool PodeAlterar(int codigo);
+
+    // Completes the item from the product (price, unit, description, quantity 1 when it has no price),
+    // computes it and saves it with the sale's new totals.
+    static bool GravarItem(int venda, TItemVenda& item);
+    static bool ExcluirItem(int venda, int item);
+    static void CalcularTotais(int venda);
+
+    // "Gravar", before the instalments: the amount to split, or 0 when refused.
+    static Currency PrepararFaturas(int venda);
+    // After the instalments: closes the sale once the user agrees. True when it was closed.
+    static bool FecharVenda(int venda);
+    // "Extornar" and "Excluir": true when done.
+    static bool Estornar(int venda);
+    static bool Excluir(int venda);
+};

@@ -1,0 +1,464 @@
+#include "app/Global.h"
+#include "app/Parametros.h"
+#include "app/Sistema.h"
+#include "app/Telas.h"
+#include "app/Usuario.h"
+#include "app/crudsimples/FrmCrudSimples.h"
+#include "app/dbcontroles/DBEdit.h"
+#include "app/dbcontroles/DBGrade.h"
+#include "app/dbcontroles/DBRadioGroup.h"
+#include "app/frames/FrmFrameBotoes.h"
+#include "app/lookupedit/IDBEditDialog.h"
+#include "app/searchdialog/FrmEstSearchDialog.h"
+#include "business/RegistroTelas.h"
+#include "business/masterdata/BuscaCEP.h"
+#include "business/masterdata/CadastroProduto.h"
+#include "business/masterdata/FrmClientes.h"
+#include "business/masterdata/FrmConta.h"
+#include "business/masterdata/FrmFornecedores.h"
+#include "business/masterdata/FrmProdutos.h"
+#include "business/masterdata/FrmProdutosQuantidade.h"
+#include "business/masterdata/HistoricoCliente.h"
+#include "business/masterdata/RecordFornecedor.h"
+#include "business/masterdata/RecordProduto.h"
+#include "business/masterdata/RelatorioHistoricoCliente.h"
+#include "platform/core/Excecoes.h"
+#include "platform/db/Dataset.h"
+#include "platform/report/SaidaRelatorio.h"
+#include "testsupport/FerramentasPdf.h"
+#include "testsupport/PkiTeste.h"
+#include "testsupport/ServidorHttpsTeste.h"
+#include "testsupport/app/DigitacaoTeste.h"
+#include "testsupport/app/MensageiroTeste.h"
+#include "testsupport/app/SessaoTeste.h"
+
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <memory>
+
+namespace {
+
+Currency C(const char* texto) {
+    return Currency::Parse(QString::fromLatin1(texto));
+}
+
+class Negocio : public TSessaoDemo {
+protected:
+    void SetUp() override {
+        TSessaoDemo::SetUp();
+        GSistema->SetEmpresa(1);
+        CarregarParametros();
+    }
+    static void Digitar(QLineEdit* edit, const QString& texto) { DigitarTexto(edit, texto); }
+    static QString Campo(const TFrmRegistro& tela, const char* nome) {
+        return tela.db->FieldByName(QLatin1String(nome)).AsString();
+    }
+    static TDBEdit* Edit(QWidget* tela, const char* campo) {
+        return tela->findChild<TDBEdit*>(QStringLiteral("Edit") + QLatin1String(campo));
+    }
+    // The rows the search statement lists with no criteria.
+    QList<QVariantList> Pesquisa(const TFrmRegistro& tela) {
+        QString sql = tela.dbEditPesquisar->SearchQuery;
+        sql.replace(QStringLiteral("%WHERE%"), QStringLiteral("1=1"));
+        QList<QVariantList> r;
+        for (const auto& l : Con().Query(sql).Linhas)
+            r << QVariantList(l.begin(), l.end());
+        return r;
+    }
+    QString Ultima() const { return duplo->Mensagens.isEmpty() ? QString() : duplo->Mensagens.last().texto; }
+    std::unique_ptr<TFrmClientes> Clientes(const char* tipo) {
+        GTipoCliente = QString::fromLatin1(tipo);
+        std::unique_ptr<TFrmClientes> t(TFrmRegistro::Criar<TFrmClientes>());
+        GTipoCliente.clear();
+        t->show();
+        return t;
+    }
+
+    TMensageiroTeste::Instalado duplo;
+};
+
+TEST_F(Negocio, ClientePJListaEEditaSoPJComCidadeDaEmpresaERecusaCNPJErrado) {
+    auto tela = Clientes("J");
+    EXPECT_EQ(tela->windowTitle(), QStringLiteral("Cadastro de Clientes - Pessoa Juridica"));
+    EXPECT_EQ(tela->PageControl->tabText(0), QStringLiteral("Dados Cadastrais"));
+    EXPECT_EQ(tela->findChild<TDBEdit*>(QStringLiteral("EditDATA_NASCIMENTO")),
+              nullptr); // no natural-person page
+    for (const QVariantList& l : Pesquisa(*tela)) {
+        EXPECT_EQ(l[1].toString(), QStringLiteral("CLIENTE"));
+        EXPECT_EQ(l[2].toString(), QStringLiteral("J"));
+    }
+    EXPECT_EQ(Pesquisa(*tela).size(), 2);
+    tela->Abrir(3); // a natural person
+    EXPECT_TRUE(tela->db->IsEmpty());
+    tela->Abrir(2);
+    EXPECT_EQ(Campo(*tela, "NOME"), QStringLiteral("CONSTRUTORA HORIZONTE LTDA"));
+
+    tela->FrmFrameBotoes1->SpbAdicionar->click();
+    EXPECT_EQ(Campo(*tela, "CLASSIFICACAO"), QStringLiteral("J"));
+    EXPECT_EQ(Campo(*tela, "TIPO"), QStringLiteral("CLIENTE"));
+    EXPECT_EQ(Campo(*tela, "ATIVO"), QStringLiteral("S"));
+    EXPECT_EQ(Campo(*tela, "BLOQUEADO"), QStringLiteral("N"));
+    EXPECT_EQ(Campo(*tela, "IDCIDADE"), QStringLiteral("3509502"));
+    EXPECT_EQ(Campo(*tela, "CODIGOUF"), QStringLiteral("35"));
+    EXPECT_EQ(Campo(*tela, "NOMECIDADE"), QStringLiteral("CAMPINAS"));
+    EXPECT_EQ(Campo(*tela, "UF"), QStringLiteral("SP"));
+    Digitar(tela->EditNome, QStringLiteral("Loja Nova"));
+    Digitar(tela->EditDocumento, QStringLiteral("11444777000162"));
+    emit tela->EditDocumento->editingFinished();
+    tela->FrmFrameBotoes1->SpbSalvar->click();
+    EXPECT_EQ(tela->db->State(), DatasetState::Insert);
+    EXPECT_EQ(Ultima(), QStringLiteral("CNPJ inválido: 11.444.777/0001-62. Confira os números digitados."));
+    Digitar(tela->EditDocumento, QStringLiteral("11.444.777/0001-61"));
+    tela->FrmFrameBotoes1->SpbSalvar->click();
+    ASSERT_EQ(tela->db->State(), DatasetState::Browse) << Ultima().toStdString();
+    const int codigo = tela->db->FieldByName(QStringLiteral("CODIGO")).AsInteger();
+    EXPECT_EQ(
+        Con()
+            .QueryValue(
+                QStringLiteral("SELECT TIPO || CLASSIFICACAO || CPF_CNPJ FROM CAD_CLIENTES WHERE CODIGO=:C"),
+                {{QStringLiteral("C"), codigo}})
+            .toString(),
+        QStringLiteral("CLIENTEJ11.444.777/0001-61"));
+}
+
+TEST_F(Negocio, DocumentoDeOutroClientePerguntaAntesDeLargarODigitado) {
+    auto tela = Clientes("J");
+    tela->FrmFrameBotoes1->SpbAdicionar->click();
+    Digitar(tela->EditNome, QStringLiteral("DIGITADO"));
+    Digitar(tela->EditDocumento, QStringLiteral("44555666000181"));
+    duplo->Respostas = {false};
+    emit tela->EditDocumento->editingFinished();
+    ASSERT_EQ(duplo->Mensagens.size(), 1);
+    EXPECT_TRUE(duplo->Mensagens[0].pergunta);
+    EXPECT_EQ(tela->db->State(), DatasetState::Insert);
+    EXPECT_EQ(Campo(*tela, "NOME"), QStringLiteral("DIGITADO"));
+    duplo->Respostas = {true};
+    emit tela->EditDocumento->editingFinished();
+    EXPECT_EQ(tela->db->State(), DatasetState::Browse);
+    EXPECT_EQ(Campo(*tela, "CODIGO"), QStringLiteral("2"));
+    // Browsing, the same document of the customer on screen asks nothing.
+    duplo->Mensagens.clear();
+    emit tela->EditDocumento->editingFinished();
+    EXPECT_TRUE(duplo->Mensagens.isEmpty());
+}
+
+TEST_F(Negocio, HistoricoSomaSoAEmpresaAtual) {
+    banco->Executar(
+        {QStringLiteral("INSERT INTO PEDIDOS (CODIGO, EMPRESA, DATA, CLIENTE, QTDE_TOTAL, VLR_TOTAL) "
+                        "VALUES (901, 1, CURRENT_DATE, 4, 10, 250)"),
+         QStringLiteral("INSERT INTO PEDIDOS (CODIGO, EMPRESA, DATA, CLIENTE, QTDE_TOTAL, VLR_TOTAL) "
+                        "VALUES (902, 2, CURRENT_DATE, 4, 99, 9999)"),
+         QStringLiteral("INSERT INTO FIN_CTARECEBER (EMPRESA, CLIENTE, DATA, VENCIMENTO, VALOR, VALOR_PAGO, "
+                        "PARCELA, DOCUMENTO) VALUES (1, 4, CURRENT_DATE, CURRENT_DATE, 100, 40, 1, 'H1')"),
+         QStringLiteral("INSERT INTO FIN_CTARECEBER (EMPRESA, CLIENTE, DATA, VENCIMENTO, VALOR, VALOR_PAGO, "
+                        "PARCELA, DOCUMENTO) VALUES (2, 4, CURRENT_DATE, CURRENT_DATE, 700, 0, 1, 'H2')")});
+    const Params p{{QStringLiteral("C"), 4}};
+    const auto soma = [&](const char* sql) {
+        return Con().QueryValue(QString::fromLatin1(sql), p).value<Currency>();
+    };
+    const TResumoHistorico r = TResumoHistorico::Calcular(4, 1);
+    EXPECT_EQ(r.Quantidade, soma("SELECT SUM(QTDE_TOTAL) FROM PEDIDOS WHERE CLIENTE=:C AND EMPRESA=1"));
+    EXPECT_EQ(r.TotalVendas, soma("SELECT SUM(VLR_TOTAL) FROM PEDIDOS WHERE CLIENTE=:C AND EMPRESA=1"));
+    EXPECT_EQ(r.AReceber, soma("SELECT SUM(VALOR) FROM FIN_CTARECEBER WHERE CLIENTE=:C AND EMPRESA=1"));
+    EXPECT_EQ(r.Recebidos, soma("SELECT SUM(VALOR_PAGO) FROM FIN_CTARECEBER WHERE CLIENTE=:C AND EMPRESA=1"));
+    EXPECT_EQ(r.Saldo, r.AReceber - r.Recebidos);
+    EXPECT_LT(r.TotalVendas, C("9999"));
+    // A customer with nothing shows zeros.
+    const QStringList vazio = TResumoHistorico::Calcular(6, 2).Textos();
+    EXPECT_EQ(vazio[0], QStringLiteral("Quantidade Vendida: 0"));
+    EXPECT_TRUE(vazio[4].startsWith(QStringLiteral("Saldo a Receber: "))) << vazio[4].toStdString();
+    EXPECT_TRUE(vazio[4].endsWith(QStringLiteral(" 0,00"))) << vazio[4].toStdString();
+
+    QTemporaryDir pasta;
+    const QString pdf = pasta.filePath(QStringLiteral("historico.pdf"));
+    SaidaRelatorio::SalvarPDF(RelatorioHistoricoCliente(4), pdf);
+    const QString texto = PaginasPdf(pdf).join(QLatin1Char('\n'));
+    for (const char* trecho :
+         {"HISTÓRICO DE CLIENTE", "MATERIAIS MINAS GERAIS EIRELI", "HISTÓRICO DE VENDAS",
+          "HISTÓRICO FINANCEIRO", "VALOR TOTAL DE VENDAS: 250,00", "QUANTIDADE DE PEDIDOS: 1",
+          "Esse cliente possui 1 Pedido(s) de Venda(s). Em cada Pedido foi vendido 10 itens"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(trecho))) << trecho << "\n" << texto.toStdString();
+    EXPECT_FALSE(texto.contains(QStringLiteral("9.999,00")));
+
+    auto tela = Clientes("J");
+    tela->Abrir(4);
+    tela->PageControl->setCurrentWidget(tela->tabHistorico);
+    EXPECT_EQ(
+        tela->db_ctareceber->RecordCount(),
+        Con()
+            .QueryValue(QStringLiteral("SELECT COUNT(*) FROM FIN_CTARECEBER WHERE CLIENTE=4 AND EMPRESA=1"))
+            .toInt());
+    EXPECT_EQ(tela->lblResumo[0]->text(), r.Textos()[0]);
+}
+
+TEST_F(Negocio, CEPPreencheOEnderecoDoServidorLocalEFalhaComMensagem) {
+    auto tela = Clientes("F");
+    TServidorHttpsTeste servidor(true, false);
+    tela->BuscaCEP.Url = servidor.Url(QStringLiteral("/cep/%CEP%/json"));
+    tela->BuscaCEP.ArquivoCA = TPkiTeste::Instancia().ArquivoCA();
+    // Two addresses: the last one stays; a city without its code is found in the IBGE table.
+    servidor.Responder(
+        {200,
+         R"([{"tipo_logradouro":"Rua","logradouro":"das Palmeiras","complemento":"","ibge":"3509502",
+                            "cidade":"Campinas","uf":"SP","bairro":"Centro"},
+                           {"tipo_logradouro":"Avenida","logradouro":"Afonso Pena","complemento":"lado par",
+                            "cidade":"Belo Horizonte","uf":"MG","bairro":"Centro"}])",
+         "application/json"});
+    tela->FrmFrameBotoes1->SpbAdicionar->click();
+    Digitar(tela->EditCEP, QStringLiteral("30130"));
+    EXPECT_EQ(tela->EditCEP->text(), QStringLiteral("30130-"));
+    Digitar(tela->EditCEP, QStringLiteral("30130-010"));
+    emit tela->EditCEP->editingFinished();
+    EXPECT_TRUE(duplo->Mensagens.isEmpty()) << Ultima().toStdString();
+    EXPECT_EQ(Campo(*tela, "ENDERECO"), QStringLiteral("AVENIDA AFONSO PENA"));
+    EXPECT_EQ(Campo(*tela, "COMPLEMENTO"), QStringLiteral("LADO PAR"));
+    EXPECT_EQ(Campo(*tela, "IDCIDADE"), QStringLiteral("3106200"));
+    EXPECT_EQ(Campo(*tela, "NOMECIDADE"), QStringLiteral("BELO HORIZONTE"));
+    EXPECT_EQ(Campo(*tela, "UF"), QStringLiteral("MG"));
+    EXPECT_EQ(Campo(*tela, "BAIRRO"), QStringLiteral("CENTRO"));
+    ASSERT_EQ(servidor.Requisicoes().size(), 1);
+    EXPECT_EQ(servidor.Requisicoes()[0].Caminho, QByteArray("/cep/30130010/json"));
+
+    struct {
+        TServidorHttpsTeste::TResposta resposta;
+        QString inicio;
+    } falhas[] = {{{500, "erro"}, QStringLiteral("A consulta do CEP 30130010 falhou")},
+                  {{200, R"({"resultado":"0","resultado_txt":"cep não encontrado"})"},
+                   QStringLiteral("CEP 30130010 não encontrado.")},
+                  {{200, "<html>"}, QStringLiteral("A resposta do serviço de CEP não pôde ser lida.")}};
+    for (const auto& f : falhas) {
+        servidor.Responder(f.resposta);
+        duplo->Mensagens.clear();
+        emit tela->EditCEP->editingFinished();
+        EXPECT_TRUE(Ultima().startsWith(f.inicio)) << Ultima().toStdString();
+        EXPECT_EQ(Campo(*tela, "ENDERECO"), QStringLiteral("AVENIDA AFONSO PENA"));
+    }
+    // No server there at all.
+    tela->BuscaCEP.Url = QStringLiteral("https://127.0.0.1:1/%CEP%");
+    duplo->Mensagens.clear();
+    emit tela->EditCEP->editingFinished();
+    EXPECT_TRUE(Ultima().startsWith(QStringLiteral("Não foi possível consultar o CEP 30130010")))
+        << Ultima().toStdString();
+    EXPECT_EQ(tela->db->State(), DatasetState::Insert);
+}
+
+TEST_F(Negocio, PrecoPelaMargemEAjusteAntesDeGravar) {
+    struct {
+        const char *custo, *margem, *venda, *custoFim, *margemFim, *vendaFim;
+    } casos[] = {{"10", "30", "0", "10", "30", "13"}, {"10", "-30", "0", "10", "30", "13"},
+                 {"10", "0", "5", "10", "0", "10"},   {"10", "0", "12", "10", "0", "12"},
+                 {"-5", "0", "-1", "0", "0", "0"},    {"4.5", "80", "8.1", "4.5", "80", "8.1"}};
+    for (const auto& c : casos) {
+        const auto p = CadastroProduto::CalcularPrecoVenda({C(c.custo), C(c.margem), C(c.venda)});
+        EXPECT_EQ(p.Custo, C(c.custoFim)) << c.custo << " " << c.margem;
+        EXPECT_EQ(p.Margem, C(c.margemFim)) << c.custo << " " << c.margem;
+        EXPECT_EQ(p.Venda, C(c.vendaFim)) << c.custo << " " << c.margem;
+    }
+    const auto g = CadastroProduto::AjustarAntesDeGravar({C("0"), C("0"), C("25")});
+    EXPECT_EQ(g.Custo, C("25"));
+    EXPECT_EQ(CadastroProduto::AjustarAntesDeGravar({C("1"), C("0"), C("13.345")}).Venda, C("13.34"));
+    EXPECT_EQ(CadastroProduto::AjustarAntesDeGravar({C("1"), C("0"), C("13.3451")}).Venda, C("13.35"));
+}
+
+TEST_F(Negocio, ProdutoSemReferenciaGanhaOCodigoEReferenciaRepetidaVolta) {
+    std::unique_ptr<TFrmProdutos> tela(TFrmRegistro::Criar<TFrmProdutos>());
+    tela->show();
+    tela->FrmFrameBotoes1->SpbAdicionar->click();
+    EXPECT_EQ(Campo(*tela, "UNIDADE"), QStringLiteral("UN"));
+    EXPECT_EQ(Campo(*tela, "ATIVO"), QStringLiteral("S"));
+    tela->FrmFrameBotoes1->SpbSalvar->click(); // no description
+    EXPECT_EQ(Ultima(), QStringLiteral("Informe o campo Descrição (nome do produto)"));
+    EXPECT_EQ(tela->db->State(), DatasetState::Insert);
+    Digitar(tela->EditDescricao, QStringLiteral("alicate"));
+    Digitar(tela->EditCusto, QStringLiteral("10"));
+    Digitar(tela->EditMargem, QStringLiteral("30"));
+    emit tela->EditMargem->editingFinished();
+    EXPECT_EQ(tela->db->FieldByName(QStringLiteral("PRC_VENDA")).AsCurrency(), C("13"));
+    tela->FrmFrameBotoes1->SpbSalvar->click();
+    ASSERT_EQ(tela->db->State(), DatasetState::Browse) << Ultima().toStdString();
+    const QString codigo = Campo(*tela, "CODIGO");
+    EXPECT_EQ(Campo(*tela, "REFERENCIA"), codigo);
+    EXPECT_EQ(Campo(*tela, "EMPRESA"), QStringLiteral("1"));
+
+    // Its own reference, unchanged, is no duplicate; another product's is.
+    tela->Abrir(1);
+    tela->FrmFrameBotoes1->SpbEditar->click();
+    duplo->Mensagens.clear();
+    emit tela->EditReferencia->editingFinished();
+    EXPECT_TRUE(duplo->Mensagens.isEmpty());
+    EXPECT_EQ(tela->db->State(), DatasetState::Edit);
+    Digitar(tela->EditReferencia, QStringLiteral("par-4x40"));
+    emit tela->EditReferencia->editingFinished();
+    EXPECT_EQ(Ultima(), QStringLiteral("Produto PAR-4X40 já está cadastrado"));
+    EXPECT_EQ(tela->db->State(), DatasetState::Browse);
+    EXPECT_EQ(Campo(*tela, "REFERENCIA"), QStringLiteral("CF-6X100"));
+    // The other company's products are not this one's.
+    tela->Abrir(5);
+    EXPECT_TRUE(tela->db->IsEmpty());
+}
+
+TEST_F(Negocio, PesquisaDePrecoEEstoqueDigitadoFicaNoLog) {
+    const auto achado = CadastroProduto::PesquisarPreco(QStringLiteral(" trena- 5m "));
+    ASSERT_TRUE(achado);
+    EXPECT_EQ(achado->Descricao, QStringLiteral("TRENA EMBORRACHADA 5 M"));
+    EXPECT_EQ(achado->PrecoVenda, C("20.4"));
+    EXPECT_FALSE(CadastroProduto::PesquisarPreco(QStringLiteral("NAO-EXISTE")));
+
+    TFrmProdutosPesquisaPreco pesquisa;
+    pesquisa.EditCodigo->setText(QStringLiteral("cf-6x 100"));
+    pesquisa.Pesquisar();
+    EXPECT_EQ(pesquisa.EditProduto->text(), QStringLiteral("cf-6x 100"));
+    EXPECT_EQ(pesquisa.EditNome->text(), QStringLiteral("CHAVE DE FENDA 6 X 100 MM"));
+    EXPECT_TRUE(pesquisa.EditCodigo->text().isEmpty());
+    pesquisa.EditCodigo->setText(QStringLiteral("xyz"));
+    pesquisa.Pesquisar();
+    EXPECT_EQ(Ultima(), QStringLiteral("Produto não cadastrado no estoque"));
+
+    GUsuario->ID = 1;
+    TFrmProdutosQuantidade lista;
+    lista.EditProcurar->setText(QStringLiteral("trena"));
+    ASSERT_EQ(lista.QryProdutos->RecordCount(), 1);
+    EXPECT_THROW(lista.QryProdutos->Append(), EAbort);
+    lista.QryProdutos->Edit();
+    lista.QryProdutos->FieldByName(QStringLiteral("ESTOQUESALDO")).SetAsCurrency(C("7"));
+    lista.FrmFrameBotoes1->SpbSalvar->click();
+    EXPECT_EQ(Con()
+                  .QueryValue(QStringLiteral("SELECT ESTOQUESALDO FROM CAD_PRODUTOS WHERE CODIGO=4"))
+                  .value<Currency>(),
+              C("7"));
+    const auto log =
+        Con().Query(QStringLiteral("SELECT ID, ACAO FROM USUARIOLOG WHERE ACAO CONTAINING 'TRENA-5M'"));
+    ASSERT_EQ(log.Linhas.size(), 1u);
+    EXPECT_EQ(log.Linhas[0][0].toInt(), 1);
+    EXPECT_EQ(log.Linhas[0][1].toString(),
+              QStringLiteral("ESTOQUE DO PRODUTO TRENA-5M ALTERADO DE 0,0000 PARA 7,0000"));
+}
+
+TEST_F(Negocio, RegistrosDeNegocioPorChave) {
+    TIBPT ibpt;
+    ibpt.GetIBPT(QStringLiteral("82054000"), QString(), 4);
+    EXPECT_EQ(ibpt.ALiquotaFederal, C("15.45"));
+    EXPECT_EQ(ibpt.AliquotaEstadual, C("18"));
+    ibpt.GetIBPT(QStringLiteral("82054000"), QString(), 8);
+    EXPECT_EQ(ibpt.ALiquotaFederal, C("20.12"));
+    ibpt.GetIBPT(QStringLiteral("00000000"), QString(), 0); // no row: left as it was
+    EXPECT_EQ(ibpt.NCM, QStringLiteral("82054000"));
+
+    banco->Executar(
+        {QStringLiteral("INSERT INTO CAD_CLIENTES (CODIGO, TIPO, CLASSIFICACAO, NOME, CPF_CNPJ) "
+                        "VALUES (950, 'FORNECEDOR', 'J', 'COM BRANCOS', '12 345 678 0001 95')"),
+         QStringLiteral("INSERT INTO CAD_PRODUTOS (CODIGO, EMPRESA, REFERENCIA, DESCRICAO, FORNECEDOR, "
+                        "CODIGO_FABRICANTE) VALUES (951, 2, 'FIL-1', 'DA FILIAL', 5, 'MP-FIL')")});
+    TFornecedorRecord f;
+    for (const char* documento : {"77888999000181", "77.888.999/0001-81"}) {
+        f.GetByCNPJ(QString::fromLatin1(documento));
+        EXPECT_EQ(f.IDFornec, 5) << documento;
+        EXPECT_EQ(f.CNPJCPF, QStringLiteral("77.888.999/0001-81"));
+        EXPECT_EQ(f.cMun, 3548807);
+        EXPECT_EQ(f.CEP, 9500000);
+        EXPECT_EQ(f.cPais, 1058);
+        EXPECT_EQ(f.fone, QStringLiteral("114002-8922"));
+    }
+    for (const char* documento : {"12345678000195", "' OR 1=1 --"}) {
+        f.GetByCNPJ(QString::fromLatin1(documento));
+        EXPECT_EQ(f.IDFornec, 0) << documento;
+    }
+
+    TProduto p;
+    ASSERT_TRUE(p.GetByCodFornecedor(5, QStringLiteral("MP-CF6100")));
+    EXPECT_EQ(p.IDProduto, 1);
+    EXPECT_EQ(p.CodProprio, QStringLiteral("CF-6X100"));
+    EXPECT_EQ(p.CFOPSaiInt, 5102);
+    EXPECT_EQ(p.IBPT.ALiquotaFederal, C("15.45"));
+    ASSERT_TRUE(p.GetByCodFornecedor(5, QStringLiteral("MP-FIL"))); // any company
+    EXPECT_EQ(p.IDProduto, 951);
+    EXPECT_FALSE(p.GetByCodFornecedor(5, QStringLiteral("' OR '1'='1")));
+    EXPECT_FALSE(p.GetByCodFornecedor(0, QStringLiteral("MP-CF6100")));
+
+    TTransporta t;
+    t.GetByID(6);
+    EXPECT_EQ(t.IDTransp, 6);
+    EXPECT_EQ(t.CNPJCPF, QStringLiteral("55.667.788/0001-86"));
+    EXPECT_EQ(t.xPais, QStringLiteral("BRASIL"));
+}
+
+TEST_F(Negocio, FornecedorEColaborador) {
+    std::unique_ptr<TFrmFornecedores> forn(TFrmRegistro::Criar<TFrmFornecedores>());
+    forn->show();
+    forn->FrmFrameBotoes1->SpbAdicionar->click();
+    EXPECT_EQ(Campo(*forn, "TIPO"), QStringLiteral("FORNECEDOR"));
+    EXPECT_EQ(Campo(*forn, "CLASSIFICACAO"), QStringLiteral("J"));
+    EXPECT_EQ(Campo(*forn, "IDCIDADE"), QStringLiteral("3509502"));
+    for (const char* uf : {"XX", "", "MG"}) {
+        duplo->Mensagens.clear();
+        Digitar(forn->EditUF, QString::fromLatin1(uf));
+        EXPECT_EQ(forn->UFSaida(), *uf != 'X') << uf;
+        EXPECT_EQ(Ultima(), QString::fromUtf8(*uf == 'X' ? "Estado não exite" : "")) << uf;
+    }
+    forn->FrmFrameBotoes1->SpbCancelar->click();
+    forn->Abrir(5);
+    forn->FrmFrameBotoes1->SpbEditar->click();
+    forn->rgTipoCadastro->Botao(1)->click();
+    EXPECT_TRUE(Campo(*forn, "CPF_CNPJ").isEmpty());
+    forn->FrmFrameBotoes1->SpbCancelar->click();
+
+    std::unique_ptr<TFrmColaborador> col(TFrmRegistro::Criar<TFrmColaborador>());
+    col->show();
+    col->FrmFrameBotoes1->SpbAdicionar->click();
+    for (const auto& [campo, valor] : {std::pair{"CLASSIFICACAO", "F"},
+                                       {"BLOQUEADO", "N"},
+                                       {"TIPO", "VENDEDOR"},
+                                       {"ATIVO", "S"},
+                                       {"COMISSIONAR", "S"},
+                                       {"UF", "SP"}})
+        EXPECT_EQ(Campo(*col, campo), QString::fromLatin1(valor)) << campo;
+    auto* tipo = col->findChild<TDBRadioGroup*>(QStringLiteral("rgTIPO"));
+    ASSERT_NE(tipo, nullptr);
+    tipo->Botao(2)->click(); // "Operador(a) de Caixa"
+    Digitar(col->EditNome, QStringLiteral("JOANA CAIXA"));
+    col->FrmFrameBotoes1->SpbSalvar->click();
+    ASSERT_EQ(col->db->State(), DatasetState::Browse) << Ultima().toStdString();
+    const int codigo = col->db->FieldByName(QStringLiteral("CODIGO")).AsInteger();
+    col->db->Refresh();
+    EXPECT_EQ(Campo(*col, "TIPO"), QStringLiteral("OPERADORCAIXA"));
+    bool listado = false;
+    for (const QVariantList& l : Pesquisa(*col))
+        listado = listado || l[0].toInt() == codigo;
+    EXPECT_TRUE(listado);
+}
+
+TEST_F(Negocio, CadaTelaDoMenuAbreEContaSoDaEmpresa) {
+    RegistrarTelasNegocio();
+    QMdiArea area;
+    for (const char* classe : {"TFrmClientes", "TFrmFornecedores", "TFrmColaborador", "TFrmProdutos",
+                               "TFrmConta", "TFrmGrupos", "TFrmSubGrupos", "TFrmTabelaNCM"}) {
+        QWidget* tela = AbrirFormulario(QString::fromLatin1(classe), &area, QString::fromLatin1(classe));
+        ASSERT_NE(tela, nullptr) << classe;
+        EXPECT_EQ(tela->metaObject()->className(), QByteArray(classe));
+    }
+    EXPECT_TRUE(duplo->Mensagens.isEmpty()) << Ultima().toStdString();
+    auto* conta = qobject_cast<TFrmConta*>(TelaAberta(QStringLiteral("TFrmConta")));
+    ASSERT_NE(conta, nullptr);
+    ASSERT_EQ(conta->dbTabela->RecordCount(), 1); // the branch's cash account is not this company's
+    EXPECT_EQ(conta->dbTabela->FieldByName(QStringLiteral("NOME")).AsString(), QStringLiteral("CAIXA GERAL"));
+    conta->FrmFrameBotoes1->SpbAdicionar->click();
+    EXPECT_FALSE(conta->dbTabela->FieldByName(QStringLiteral("DATA")).IsNull());
+    DigitarTexto(conta->EditNome, QStringLiteral("caixa balcao"));
+    conta->FrmFrameBotoes1->SpbSalvar->click();
+    ASSERT_EQ(conta->dbTabela->State(), DatasetState::Browse) << Ultima().toStdString();
+    EXPECT_EQ(Con()
+                  .QueryValue(QStringLiteral("SELECT EMPRESA FROM CAD_CONTAS WHERE NOME='CAIXA BALCAO' AND "
+                                             "DATAALTERACAO IS NOT NULL"))
+                  .toInt(),
+              1);
+    for (QMdiSubWindow* j : area.subWindowList())
+        j->close();
+}
+
+} // namespace

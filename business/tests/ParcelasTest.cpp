@@ -1,0 +1,210 @@
+#include "business/sales/GeracaoParcelas.h"
+
+#include "app/Global.h"
+#include "app/Sistema.h"
+#include "app/tests/MoedaTeste.h"
+#include "platform/db/Connection.h"
+#include "testsupport/app/MensageiroTeste.h"
+#include "testsupport/app/SessaoTeste.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList Valores(const TCalculoParcelas& c) {
+    QStringList r;
+    for (const TParcela& p : c.Parcelas)
+        r << p.Valor.ToString(2);
+    return r;
+}
+
+TEST(RegraDeParcelas, ValoresComRestoNaUltima) {
+    struct {
+        const char* valor;
+        int parcelas;
+        const char* acrescimo;
+        const char* desconto;
+        QStringList esperado;
+        const char* total;
+    } casos[] = {
+        {"100", 3, "0", "0", {"33.33", "33.33", "33.34"}, "100"},
+        {"200", 3, "0", "0", {"66.67", "66.67", "66.66"}, "200"},
+        {"100", 2, "10", "5", {"52.25", "52.25"}, "104.5"},
+        {"-10", 1, "0", "0", {"0.00"}, "0"},
+        {"0.05", 3, "0", "0", {"0.02", "0.02", "0.01"}, "0.05"},
+    };
+    for (const auto& c : casos) {
+        TCondicaoPagamento condicao;
+        for (int i = 0; i < c.parcelas; ++i)
+            condicao.Dias << 30 * (i + 1);
+        condicao.Acrescimo = C(c.acrescimo);
+        condicao.Desconto = C(c.desconto);
+        const TCalculoParcelas r = CalcularParcelas(C(c.valor), condicao, QDate(2024, 5, 20));
+        EXPECT_TRUE(r.Recusa.isEmpty()) << c.valor;
+        EXPECT_EQ(Valores(r), c.esperado) << c.valor;
+        EXPECT_EQ(r.TotalNota, C(c.total)) << c.valor;
+    }
+}
+
+TEST(RegraDeParcelas, RecusasSemPrazoEAbaixoDaMinima) {
+    TCondicaoPagamento semPrazo;
+    EXPECT_TRUE(CalcularParcelas(100, semPrazo, QDate(2024, 5, 20))
+                    .Recusa.contains(QStringLiteral("Quantidades de parcelas abaixo de 1")));
+
+    TCondicaoPagamento minima;
+    minima.Dias = {30, 60, 90};
+    minima.ParcelaMinima = 50;
+    const TCalculoParcelas r = CalcularParcelas(100, minima, QDate(2024, 5, 20));
+    EXPECT_TRUE(r.Parcelas.isEmpty());
+    EXPECT_TRUE(r.Recusa.contains(QStringLiteral("Parcela minima exigida...: R$ 50,00")))
+        << r.Recusa.toStdString();
+    EXPECT_TRUE(r.Recusa.contains(QStringLiteral("Parcela do cliente.......: R$ 33,33")));
+}
+
+TEST(RegraDeParcelas, Vencimentos) {
+    struct {
+        QDate emissao;
+        int dias, diaFixo;
+        QDate esperado;
+    } casos[] = {
+        {QDate(2024, 5, 20), 30, 10, QDate(2024, 6, 10)}, {QDate(2024, 5, 20), 60, 10, QDate(2024, 7, 10)},
+        {QDate(2024, 5, 20), 30, 0, QDate(2024, 6, 19)},  {QDate(2024, 5, 20), 0, 0, QDate(2024, 5, 20)},
+        {QDate(2024, 5, 20), 30, 31, QDate(2024, 6, 30)}, // June has 30 days
+        {QDate(2024, 1, 20), 30, 30, QDate(2024, 2, 29)}, // leap February
+        {QDate(2023, 1, 20), 30, 31, QDate(2023, 2, 28)}, {QDate(2024, 5, 20), 30, 15, QDate(2024, 6, 15)},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(VencimentoParcela(c.emissao, c.dias, c.diaFixo), c.esperado)
+            << c.emissao.toString().toStdString() << " " << c.dias << " " << c.diaFixo;
+}
+
+// An open express sale 500 of company 1 (issued 20/05/2024, customer 3) with payment form 9 of its own.
+class GeracaoParcelas : public TSessaoDemo {
+protected:
+    void SetUp() override {
+        TSessaoDemo::SetUp();
+        GSistema->SetEmpresa(1);
+        banco->Executar({
+            QStringLiteral("INSERT INTO CAD_FORMAPAGTO (CODIGO, NOME, ACRESCIMO, DESCONTO, VENCIMENTO_DIA, "
+                           "PARCELAMINIMA) VALUES (9, 'TESTE', 0, 0, 0, 0)"),
+            QStringLiteral(
+                "INSERT INTO VENDAS (CODIGO, EMPRESA, EMISSAO, TIPONF, STATUS, CLIENTE, VENDEDOR, "
+                "FORMAPAGTO, TOTAL_NF) VALUES (500, 1, '2024-05-20', 'VENDAEXPRESSA', 'N', 3, 1, 9, 100)"),
+        });
+    }
+    void Prazos(std::initializer_list<int> dias, int diaFixo = 0, const char* minima = "0") {
+        Con().ExecSQL(QStringLiteral("DELETE FROM CAD_FORMAPAGTODIAS WHERE CODIGO = 9"));
+        for (int d : dias)
+            Con().ExecSQL(QStringLiteral("INSERT INTO CAD_FORMAPAGTODIAS (CODIGO, DIAS) VALUES (9, :D)"),
+                          {{QStringLiteral("D"), d}});
+        Params p{{QStringLiteral("DIA"), diaFixo}};
+        p.ParamByName(QStringLiteral("MIN")).SetAsCurrency(C(minima));
+        Con().ExecSQL(QStringLiteral("UPDATE CAD_FORMAPAGTO SET VENCIMENTO_DIA = :DIA, PARCELAMINIMA = :MIN "
+                                     "WHERE CODIGO = 9"),
+                      p);
+    }
+    // "DOCUMENTO VENCIMENTO VALOR QUITADO" of the sale's rows.
+    QStringList Parcelas() {
+        QStringList r;
+        const ResultSet rs = Con().Query(QStringLiteral(
+            "SELECT DOCUMENTO, VENCIMENTO, VALOR, QUITADO, DATA_PAGTO, VALOR_PAGO, CLIENTE, "
+            "VENDEDOR, FORMA_PAGTO, DATA, EMPRESA, TIPO FROM FIN_CTARECEBER WHERE IDVENDA = 500 "
+            "ORDER BY PARCELA"));
+        for (const auto& l : rs.Linhas) {
+            EXPECT_EQ(l[6].toInt(), 3);
+            EXPECT_EQ(l[7].toInt(), 1);
+            EXPECT_EQ(l[8].toInt(), 9);
+            EXPECT_EQ(l[9].toDate(), QDate(2024, 5, 20));
+            EXPECT_EQ(l[10].toInt(), 1);
+            EXPECT_EQ(l[11].toString(), QStringLiteral("RECEBER"));
+            QString s = l[0].toString() + QLatin1Char(' ') +
+                        l[1].toDate().toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char(' ') +
+                        l[2].value<Currency>().ToString(2) + QLatin1Char(' ') + l[3].toString();
+            if (!l[4].isNull())
+                s += QLatin1Char(' ') + l[4].toDate().toString(QStringLiteral("dd/MM")) + QLatin1Char(' ') +
+                     l[5].value<Currency>().ToString(2);
+            r << s;
+        }
+        return r;
+    }
+    TMensageiroTeste::Instalado mensagens;
+};
+
+TEST_F(GeracaoParcelas, GravaUmaLinhaPorPrazoComDiaFixo) {
+    Prazos({60, 30}, 10);
+    ASSERT_TRUE(TGeracaoParcelas::Gerar(500, 100));
+    EXPECT_EQ(Parcelas(), (QStringList{QStringLiteral("500/001 10/06/2024 50.00 N"),
+                                       QStringLiteral("500/002 10/07/2024 50.00 N")}));
+    EXPECT_EQ(TGeracaoParcelas::Soma(500), C("100"));
+
+    // A second generation is refused until the rows are deleted.
+    EXPECT_FALSE(TGeracaoParcelas::Gerar(500, 100));
+    EXPECT_EQ(mensagens->Mensagens.last().texto, QStringLiteral("Fatura já existe"));
+    mensagens->Respostas = {true};
+    ASSERT_TRUE(TGeracaoParcelas::Excluir(500));
+    EXPECT_TRUE(mensagens->Textos().join(QLatin1Char('|')).contains(QStringLiteral("Excluir faturas?")));
+    EXPECT_TRUE(Parcelas().isEmpty());
+    EXPECT_FALSE(TGeracaoParcelas::Excluir(500));
+    EXPECT_EQ(mensagens->Mensagens.last().texto, QStringLiteral("não há dados para excluir"));
+}
+
+TEST_F(GeracaoParcelas, DiaFixoAlemDoFimDoMes) {
+    Prazos({30, 60, 90}, 31);
+    ASSERT_TRUE(TGeracaoParcelas::Gerar(500, 100));
+    EXPECT_EQ(Parcelas(), (QStringList{QStringLiteral("500/001 30/06/2024 33.33 N"),
+                                       QStringLiteral("500/002 31/07/2024 33.33 N"),
+                                       QStringLiteral("500/003 31/08/2024 33.34 N")}));
+}
+
+TEST_F(GeracaoParcelas, PrazoZeroQuitadoComPagamento) {
+    Prazos({0, 30});
+    ASSERT_TRUE(TGeracaoParcelas::Gerar(500, 200));
+    EXPECT_EQ(Parcelas(), (QStringList{QStringLiteral("500/001 20/05/2024 100.00 S 20/05 100.00"),
+                                       QStringLiteral("500/002 19/06/2024 100.00 N")}));
+
+    // A settled instalment is never deleted with the others.
+    mensagens->Respostas = {true};
+    EXPECT_FALSE(TGeracaoParcelas::Excluir(500));
+    EXPECT_EQ(Parcelas().size(), 2);
+    EXPECT_FALSE(mensagens->Textos().join(QLatin1Char('|')).contains(QStringLiteral("Excluir faturas?")));
+}
+
+TEST_F(GeracaoParcelas, RecusasNaoGravamNada) {
+    struct {
+        const char* sql;
+        Currency valor;
+        const char* mensagem;
+    } casos[] = {
+        {"UPDATE VENDAS SET CLIENTE = 3", 0, "Não há saldo disponivel para gerar faturas."},
+        {"UPDATE VENDAS SET FORMAPAGTO = NULL", 100, "É necessário informar a forma de pagamento"},
+        {"UPDATE VENDAS SET FORMAPAGTO = 9, CLIENTE = 0", 100, "É necessário informar um cliente"},
+        {"UPDATE VENDAS SET CLIENTE = 3, EMPRESA = 2", 100, "não há dados para gerar faturas"},
+        {"UPDATE VENDAS SET EMPRESA = 1", 100, "Parcela minima exigida...: R$ 50,00"},
+    };
+    Prazos({30, 60, 90}, 0, "50");
+    for (const auto& c : casos) {
+        Con().ExecSQL(QString::fromLatin1(c.sql) + QStringLiteral(" WHERE CODIGO = 500"));
+        mensagens->Mensagens.clear();
+        EXPECT_FALSE(TGeracaoParcelas::Gerar(500, c.valor)) << c.sql;
+        ASSERT_EQ(mensagens->Mensagens.size(), 1) << c.sql;
+        EXPECT_TRUE(mensagens->Mensagens[0].texto.contains(QString::fromUtf8(c.mensagem))) << c.sql;
+        EXPECT_TRUE(Parcelas().isEmpty()) << c.sql;
+    }
+    Prazos({});
+    EXPECT_FALSE(TGeracaoParcelas::Gerar(500, 100));
+    EXPECT_TRUE(mensagens->Mensagens.last().texto.contains(QStringLiteral("PRAZOS")));
+}
+
+TEST_F(GeracaoParcelas, FalhaNoMeioNaoDeixaLinhas) {
+    Prazos({30, 60, 90});
+    banco->Executar({
+        QStringLiteral("CREATE EXCEPTION E_TESTE 'parcela recusada'"),
+        QStringLiteral("CREATE TRIGGER FIN_CTARECEBER_TESTE FOR FIN_CTARECEBER BEFORE INSERT AS "
+                       "BEGIN IF (NEW.PARCELA = 3) THEN EXCEPTION E_TESTE; END"),
+    });
+    EXPECT_ANY_THROW(TGeracaoParcelas::Gerar(500, 100));
+    EXPECT_FALSE(Con().InTransaction());
+    EXPECT_TRUE(Parcelas().isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,175 @@
+#include "business/RegistroTelas.h"
+#include "business/sales/FrmGeraParcelas.h"
+#include "business/sales/FrmPedidoVenda.h"
+#include "business/sales/FrmVendaExpressa.h"
+#include "business/sales/GeracaoParcelas.h"
+#include "business/sales/PedidoVenda.h"
+
+#include "app/Global.h"
+#include "app/Parametros.h"
+#include "app/Sistema.h"
+#include "app/Telas.h"
+#include "app/searchdialog/FrmEstSearchDialog.h"
+#include "app/tests/MoedaTeste.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Dataset.h"
+#include "testsupport/app/MensageiroTeste.h"
+#include "testsupport/app/SessaoTeste.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void Tecla(QWidget* w, int tecla) {
+    QKeyEvent e(QEvent::KeyPress, tecla, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &e);
+}
+
+void Digitar(QLineEdit* e, const QString& texto) {
+    e->setText(texto);
+    emit e->editingFinished();
+}
+
+class TelasVenda : public TSessaoDemo {
+protected:
+    void SetUp() override {
+        TSessaoDemo::SetUp();
+        GSistema->SetEmpresa(1);
+        CarregarParametros();
+    }
+    TMensageiroTeste::Instalado mensagens;
+};
+
+TEST_F(TelasVenda, VendaDigitadaGeraParcelasSemConcluir) {
+    RegistrarTelasNegocio();
+    EXPECT_TRUE(TelaRegistrada(QStringLiteral("TFrmVendaExpressa")));
+    EXPECT_TRUE(TelaRegistrada(QStringLiteral("TFrmPedidoVenda")));
+
+    TFrmVendaExpressa tela;
+    tela.show();
+    EXPECT_EQ(tela.windowTitle(), QStringLiteral("Venda Expressa"));
+    tela.BtnAdicionar->click();
+    EXPECT_EQ(GOpcaoVenda, QStringLiteral("S"));
+    Digitar(tela.EditCliente, QStringLiteral("2"));
+    EXPECT_EQ(tela.LbCliente->text(), QStringLiteral("CONSTRUTORA HORIZONTE LTDA"));
+    EXPECT_EQ(tela.EditVendedor->text(), QStringLiteral("1"));
+    EXPECT_EQ(GClienteVenda, 2);
+
+    tela.EdProduto->setText(QStringLiteral("CF-6X100"));
+    tela.EdQuantidade->setText(QStringLiteral("3"));
+    tela.EdValorUnitario->setText(QStringLiteral("3,33"));
+    tela.EdDesconto->setText(QStringLiteral("10"));
+    tela.BtnIncluirItem->click();
+    ASSERT_FALSE(tela.EdCodigo->text().isEmpty());
+    const int venda = tela.EdCodigo->text().toInt();
+    EXPECT_EQ(tela.GridItens->model()->rowCount(), 1);
+    EXPECT_EQ(tela.LbTotal->text(), QStringLiteral("TOTAL: 8,99"));
+
+    // The instalment dialog: payment form 4 typed in, F11 does nothing, F3 generates, F6 asks, F5 confirms.
+    QStringList titulos;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<TFrmGeraParcelas*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(d);
+        titulos << d->LbTitulo->text();
+        Digitar(d->EdFormaPagto, QStringLiteral("4"));
+        Tecla(d, Qt::Key_F11);
+        Tecla(d, Qt::Key_F3);
+        titulos << QString::number(d->GridParcelas->model()->rowCount()) << d->LbTotal->text();
+        mensagens->Respostas = {false};
+        Tecla(d, Qt::Key_F6);
+        d->BtnSair->click(); // refused while instalments exist
+        Tecla(d, Qt::Key_F5);
+    });
+    tela.BtnGravar->click();
+    EXPECT_EQ(titulos, (QStringList{QStringLiteral("Gerar Parcelas (R$ 8,99)"), QStringLiteral("1"),
+                                    QStringLiteral("Valor Total: 8,99")}));
+    const QStringList textos = mensagens->Textos();
+    EXPECT_TRUE(textos.contains(QStringLiteral("Excluir faturas?")));
+    EXPECT_TRUE(textos.contains(QStringLiteral("Clique em Gravar e Sair (F5).")));
+    // "Deseja concluir esta venda?" answered no: open, with its instalment.
+    EXPECT_EQ(textos.last(), QStringLiteral("Deseja concluir esta venda?"));
+    EXPECT_FALSE(TVendaExpressa::Concluida(venda));
+    EXPECT_EQ(TGeracaoParcelas::Quantidade(venda), 1);
+    EXPECT_EQ(Con()
+                  .QueryValue(QStringLiteral("SELECT VENCIMENTO FROM FIN_CTARECEBER WHERE IDVENDA = :V"),
+                              {{QStringLiteral("V"), venda}})
+                  .toDate(),
+              QDate::currentDate().addDays(28));
+}
+
+TEST_F(TelasVenda, PedidoDigitadoEFechadoSemItens) {
+    auto* tela = new TFrmPedidoVenda;
+    tela->show();
+    tela->BtnAdicionarClick();
+    EXPECT_EQ(tela->EdDataEntrega->date(), QDate::currentDate().addDays(7));
+    tela->EdData->setDate(QDate(2024, 5, 30));
+    emit tela->EdData->editingFinished();
+    EXPECT_EQ(tela->EdDataEntrega->date(), QDate(2024, 6, 6));
+    Digitar(tela->EditCliente, QStringLiteral("2"));
+    EXPECT_EQ(tela->EdFormaPagto->text(), QStringLiteral("2"));
+    tela->EdTabela->setText(QStringLiteral("1"));
+    tela->EdReferencia->setText(QStringLiteral("CF-6X100"));
+    tela->EdQuantidade->setText(QStringLiteral("10"));
+    tela->BtnIncluirItem->click();
+    const int pedido = tela->EdCodigo->text().toInt();
+    ASSERT_GT(pedido, 0);
+    EXPECT_EQ(tela->LbValorLiquido->text(), QStringLiteral("Valor Liquido: 77,00"));
+    EXPECT_EQ(tela->GridItens->model()->rowCount(), 1);
+
+    // The item deleted, closing asks before the empty order goes.
+    tela->GridItens->setCurrentIndex(tela->GridItens->model()->index(0, 0));
+    mensagens->Respostas = {true, true};
+    tela->ExcluirItem();
+    EXPECT_EQ(tela->LbValorLiquido->text(), QStringLiteral("Valor Liquido: 0,00"));
+    tela->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    TCabecalhoPedido lido;
+    EXPECT_FALSE(TPedidoVenda::Carregar(pedido, lido));
+    EXPECT_TRUE(mensagens->Mensagens.last().pergunta);
+}
+
+TEST_F(TelasVenda, ProcurarSomenteDaEmpresa) {
+    banco->Executar({
+        QStringLiteral("INSERT INTO VENDAS (CODIGO, EMPRESA, TIPONF, STATUS, CLIENTE, NOTAFISCAL) "
+                       "VALUES (700, 2, 'VENDAEXPRESSA', 'N', 3, 77)"),
+        QStringLiteral("INSERT INTO VENDAS (CODIGO, EMPRESA, TIPONF, STATUS, CLIENTE, NOTAFISCAL) "
+                       "VALUES (701, 1, 'VENDAEXPRESSA', 'N', 2, 77)"),
+    });
+    QTemporaryDir registro;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, registro.path());
+    TFrmVendaExpressa tela;
+    tela.show();
+    int achados = -1;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<TFrmEstSearchDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(d);
+        if (d->FLinhas.isEmpty()) d->AdicionarLinha();
+        QComboBox* campo = d->FLinhas[0].cbxField;
+        campo->setCurrentIndex(campo->findText(QStringLiteral("NOTA FISCAL:")));
+        emit campo->activated(campo->currentIndex());
+        d->FLinhas[0].edtValue->setText(QStringLiteral("77"));
+        d->Pesquisar();
+        achados = d->SearchDataset->Active() ? d->SearchDataset->RecordCount() : 0;
+        d->Ok();
+        if (d->isVisible()) d->reject();
+    });
+    tela.BtnProcurar->click();
+    EXPECT_EQ(achados, 1);
+    EXPECT_EQ(tela.EdCodigo->text(), QStringLiteral("701"));
+    EXPECT_EQ(tela.LbCliente->text(), QStringLiteral("CONSTRUTORA HORIZONTE LTDA"));
+}
+
+} // namespace

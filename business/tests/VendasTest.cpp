@@ -1,0 +1,336 @@
+#include "business/sales/FrmOpcaoVenda.h"
+#include "business/sales/GeracaoParcelas.h"
+#include "business/sales/PedidoVenda.h"
+#include "business/sales/RelatorioVenda.h"
+#include "business/sales/VendaExpressa.h"
+
+#include "app/Global.h"
+#include "app/Parametros.h"
+#include "app/Sistema.h"
+#include "app/tests/MoedaTeste.h"
+#include "platform/db/Connection.h"
+#include "platform/report/SaidaRelatorio.h"
+#include "testsupport/FerramentasPdf.h"
+#include "testsupport/app/MensageiroTeste.h"
+#include "testsupport/app/SessaoTeste.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ItemDeVenda, DescontoETotal) {
+    struct {
+        const char *qtde, *unit, *desconto, *valorDesconto, *total;
+    } casos[] = {
+        {"3", "3.33", "10", "1.00", "8.99"},
+        {"2", "10", "100", "20", "0"},
+        {"1", "8.1", "0", "0", "8.1"},
+        {"1.5", "3.3", "5", "0.25", "4.70"},
+    };
+    for (const auto& c : casos) {
+        const TValoresItem v = CalcularItem(C(c.qtde), C(c.unit), C(c.desconto));
+        EXPECT_EQ(v.Desconto, C(c.valorDesconto)) << c.qtde << " x " << c.unit;
+        EXPECT_EQ(v.Total, C(c.total)) << c.qtde << " x " << c.unit;
+    }
+}
+
+TEST(OpcaoVenda, TeclasDaEscolha) {
+    struct {
+        int tecla;
+        const char* opcao;
+    } casos[] = {
+        {Qt::Key_F3, "P"}, {Qt::Key_F4, "N"}, {Qt::Key_Escape, "S"}, {Qt::Key_F5, ""}, {Qt::Key_A, ""}};
+    for (const auto& c : casos) {
+        GOpcaoVenda = QStringLiteral("X");
+        TFrmOpcaoVenda d;
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Venda"));
+        EXPECT_FALSE(d.Button1->isVisibleTo(&d));
+        QKeyEvent e(QEvent::KeyPress, c.tecla, Qt::NoModifier);
+        QCoreApplication::sendEvent(&d, &e);
+        EXPECT_EQ(GOpcaoVenda, QString::fromLatin1(c.opcao)) << c.tecla;
+        EXPECT_EQ(d.result() == QDialog::Accepted, *c.opcao != 0) << c.tecla;
+    }
+}
+
+class Vendas : public TSessaoDemo {
+protected:
+    void SetUp() override {
+        TSessaoDemo::SetUp();
+        GSistema->SetEmpresa(1);
+        CarregarParametros();
+    }
+    Currency Estoque(int produto) {
+        return Con()
+            .QueryValue(QStringLiteral("SELECT ESTOQUESALDO FROM CAD_PRODUTOS WHERE CODIGO = :C"),
+                        {{QStringLiteral("C"), produto}})
+            .value<Currency>();
+    }
+    // A new sale of customer 3 with the items typed as (reference, quantity, price, discount %).
+    int
+    NovaVenda(std::initializer_list<std::tuple<const char*, const char*, const char*, const char*>> itens) {
+        TCabecalhoVenda v;
+        v.Cliente = 3;
+        EXPECT_TRUE(TVendaExpressa::ClienteEscolhido(v));
+        EXPECT_TRUE(TVendaExpressa::GravarCabecalho(v));
+        for (const auto& [ref, qtde, unit, desc] : itens) {
+            TItemVenda i;
+            i.Produto = QString::fromLatin1(ref);
+            i.Quantidade = C(qtde);
+            i.ValorUnitario = C(unit);
+            i.Desconto = C(desc);
+            EXPECT_TRUE(TVendaExpressa::GravarItem(v.Codigo, i));
+        }
+        return v.Codigo;
+    }
+    QString Texto(const TDocumento& documento) {
+        const QString pdf = pasta.filePath(QStringLiteral("saida.pdf"));
+        SaidaRelatorio::SalvarPDF(documento, pdf);
+        return PaginasPdf(pdf).join(QLatin1Char('\n'));
+    }
+    TMensageiroTeste::Instalado mensagens;
+    QTemporaryDir pasta;
+};
+
+TEST_F(Vendas, ItensETotaisDaVenda) {
+    const int venda = NovaVenda({{"CF-6X100", "3", "3.33", "10"}, {"MART-27", "0", "0", "0"}});
+    TCabecalhoVenda v;
+    ASSERT_TRUE(TVendaExpressa::Carregar(venda, v));
+    EXPECT_EQ(v.Cliente, 3);
+    EXPECT_EQ(v.Vendedor, 1);   // the customer's salesperson
+    EXPECT_EQ(v.FormaPagto, 1); // the customer's payment form
+    EXPECT_EQ(v.QtdeProdutos, C("4"));
+    EXPECT_EQ(v.ValorProdutos, C("41.49"));
+    EXPECT_EQ(v.Desconto, C("1"));
+    EXPECT_EQ(v.Total, C("40.49"));
+
+    // The item typed with no price was completed from the product.
+    const QVector<TItemVenda> itens = TVendaExpressa::Itens(venda);
+    ASSERT_EQ(itens.size(), 2);
+    EXPECT_EQ(itens[0].ValorTotal, C("8.99"));
+    EXPECT_EQ(itens[1].ValorUnitario, C("31.5"));
+    EXPECT_EQ(itens[1].Quantidade, C("1"));
+    EXPECT_EQ(itens[1].Descricao, QStringLiteral("MARTELO UNHA 27 MM CABO DE MADEIRA"));
+    EXPECT_EQ(itens[1].Und, QStringLiteral("UN"));
+
+    mensagens->Respostas = {true};
+    ASSERT_TRUE(TVendaExpressa::ExcluirItem(venda, itens[1].ID));
+    ASSERT_TRUE(TVendaExpressa::Carregar(venda, v));
+    EXPECT_EQ(v.Total, C("8.99"));
+
+    // Another company's sale is not loaded.
+    GSistema->SetEmpresa(2);
+    EXPECT_FALSE(TVendaExpressa::Carregar(venda, v));
+    EXPECT_TRUE(TVendaExpressa::Itens(venda).isEmpty());
+}
+
+TEST_F(Vendas, DescontoTotalImpedeFaturar) {
+    const int venda = NovaVenda({{"CF-6X100", "2", "8.10", "100"}, {"PAR-4X40", "1", "9.60", "100"}});
+    Con().ExecSQL(QStringLiteral("UPDATE VENDAS SET TROCO = 5 WHERE CODIGO = :C"),
+                  {{QStringLiteral("C"), venda}});
+    TVendaExpressa::CalcularTotais(venda);
+    EXPECT_EQ(TVendaExpressa::PrepararFaturas(venda), Currency());
+    EXPECT_EQ(mensagens->Mensagens.last().texto,
+              QStringLiteral("Não há saldo disponivel para gerar faturas"));
+    EXPECT_EQ(Con()
+                  .QueryValue(QStringLiteral("SELECT TROCO FROM VENDAS WHERE CODIGO = :C"),
+                              {{QStringLiteral("C"), venda}})
+                  .value<Currency>(),
+              Currency());
+}
+
+TEST_F(Vendas, FecharEstornarEExcluir) {
+    const int venda = NovaVenda({{"CF-6X100", "4", "0", "0"}});
+    const Currency antes = Estoque(1);
+    ASSERT_EQ(TVendaExpressa::PrepararFaturas(venda), C("32.4"));
+    EXPECT_EQ(Con()
+                  .QueryValue(QStringLiteral("SELECT NOTAFISCAL FROM VENDAS WHERE CODIGO = :C"),
+                              {{QStringLiteral("C"), venda}})
+                  .toInt(),
+              venda);
+    Con().ExecSQL(QStringLiteral("UPDATE VENDAS SET FORMAPAGTO = 4 WHERE CODIGO = :C"),
+                  {{QStringLiteral("C"), venda}});
+    ASSERT_TRUE(TGeracaoParcelas::Gerar(venda, C("32.4")));
+
+    // "no" keeps the sale open with its instalments.
+    EXPECT_FALSE(TVendaExpressa::FecharVenda(venda));
+    EXPECT_FALSE(TVendaExpressa::Concluida(venda));
+    EXPECT_EQ(TGeracaoParcelas::Quantidade(venda), 1);
+
+    mensagens->Respostas = {true};
+    ASSERT_TRUE(TVendaExpressa::FecharVenda(venda));
+    EXPECT_TRUE(TVendaExpressa::Concluida(venda));
+    EXPECT_EQ(Estoque(1), antes - 4);
+
+    // A closed sale refuses edit, items, instalments and delete.
+    mensagens->Mensagens.clear();
+    mensagens->Respostas = {true, true};
+    EXPECT_FALSE(TVendaExpressa::PodeAlterar(venda));
+    TItemVenda item;
+    item.Produto = QStringLiteral("MART-27");
+    EXPECT_FALSE(TVendaExpressa::GravarItem(venda, item));
+    EXPECT_EQ(TVendaExpressa::PrepararFaturas(venda), Currency());
+    EXPECT_FALSE(TVendaExpressa::Excluir(venda));
+    EXPECT_EQ(mensagens->Textos(),
+              (QStringList{QStringLiteral("Venda concluída e não pode ser alterada."),
+                           QStringLiteral("Venda já foi concluída"),
+                           QStringLiteral("Primeiro você deve Estornar a Venda para depois gerar Faturas"),
+                           QStringLiteral("Primeiro você deve Estornar a Venda para depois Excluir")}));
+
+    mensagens->Respostas = {true};
+    ASSERT_TRUE(TVendaExpressa::Estornar(venda));
+    EXPECT_FALSE(TVendaExpressa::Concluida(venda));
+    EXPECT_EQ(Estoque(1), antes);
+    EXPECT_EQ(mensagens->Mensagens.last().texto, QStringLiteral("Venda Estornada com sucesso!"));
+    EXPECT_FALSE(TVendaExpressa::Estornar(venda));
+    EXPECT_EQ(mensagens->Mensagens.last().texto, QStringLiteral("Essa Venda ainda não foi concluída"));
+
+    mensagens->Respostas = {true};
+    ASSERT_TRUE(TVendaExpressa::Excluir(venda));
+    TCabecalhoVenda v;
+    EXPECT_FALSE(TVendaExpressa::Carregar(venda, v));
+    EXPECT_EQ(TGeracaoParcelas::Quantidade(venda), 0);
+}
+
+TEST_F(Vendas, ClienteBloqueadoERecusado) {
+    Con().ExecSQL(QStringLiteral("UPDATE CAD_CLIENTES SET BLOQUEADO = 'S' WHERE CODIGO = 3"));
+    TCabecalhoVenda v;
+    v.Cliente = 3;
+    EXPECT_FALSE(TVendaExpressa::ClienteEscolhido(v));
+    EXPECT_TRUE(mensagens->Mensagens.last().texto.contains(QStringLiteral("crédito bloqueado")));
+    TCabecalhoPedido p = TPedidoVenda::Novo();
+    p.Cliente = 3;
+    EXPECT_FALSE(TPedidoVenda::ClienteEscolhido(p));
+}
+
+TEST_F(Vendas, VendaImpressaComTotais) {
+    const int venda = NovaVenda({{"CF-6X100", "3", "3.33", "10"}, {"MART-27", "2", "0", "0"}});
+    const QString texto = Texto(RelatorioVendaExpressa(venda));
+    for (const char* esperado :
+         {"ROMANEIO DE VENDA", "VELORA FERRAGENS", "ANA PAULA FERREIRA", "CARLOS EDUARDO LIMA",
+          "TOTAL DA VENDA: 71,99", "VALOR BRUTO: 72,99", "DESCONTO: 1,00", "QUANTIDADE: 5",
+          "FORMA DE PAGAMENTO: À VISTA", "CF-6X100", "8,99", "ATENDENTE:", "Página: 1 de 1"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
+}
+
+TEST_F(Vendas, PedidoComDataEntregaEPrecos) {
+    TCabecalhoPedido p = TPedidoVenda::Novo();
+    EXPECT_EQ(p.DataEntrega, QDate::currentDate().addDays(7));
+    EXPECT_EQ(TPedidoVenda::DataEntrega(QDate(2024, 5, 30)), QDate(2024, 6, 6));
+    EXPECT_EQ(p.FormaPagto, 1);
+    EXPECT_EQ(p.Observacao, QStringLiteral("Orçamento válido por 10 dias."));
+
+    // Without a customer nothing is saved.
+    EXPECT_FALSE(TPedidoVenda::Gravar(p));
+    EXPECT_EQ(mensagens->Mensagens.last().texto, QStringLiteral("Campo Cliente é obrigatório"));
+
+    p.Cliente = 2;
+    ASSERT_TRUE(TPedidoVenda::ClienteEscolhido(p));
+    EXPECT_EQ(p.FormaPagto, 2);
+    EXPECT_EQ(p.Transportadora, 0);
+    p.Tabela = 1;
+    ASSERT_TRUE(TPedidoVenda::Gravar(p));
+    EXPECT_EQ(p.Documento, QString::number(p.Codigo));
+    EXPECT_EQ(p.Status, QStringLiteral("N"));
+    EXPECT_EQ(p.Aprovado, QStringLiteral("S"));
+
+    struct {
+        const char *ref, *qtde, *unit, *desc, *esperado;
+    } itens[] = {
+        {"cf-6x100", "10", "0", "0", "7.70"},      // the table's price
+        {"MART-27", "1", "0", "0", "31.50"},       // not in the table: the product's
+        {"PAR-4X40", "2", "12.00", "10", "12.00"}, // typed price kept
+    };
+    Currency total;
+    for (const auto& c : itens) {
+        TItemPedido i;
+        i.Referencia = QString::fromLatin1(c.ref);
+        i.Quantidade = C(c.qtde);
+        i.ValorUnitario = C(c.unit);
+        i.Desconto = C(c.desc);
+        ASSERT_TRUE(TPedidoVenda::GravarItem(p, i)) << c.ref;
+        EXPECT_EQ(i.ValorUnitario.ToString(2), QString::fromLatin1(c.esperado)) << c.ref;
+        // The totals are the database's, refreshed after each item.
+        total += CalcularItem(i.Quantidade, i.ValorUnitario, i.Desconto).Total;
+        EXPECT_EQ(p.Total, total) << c.ref;
+    }
+    EXPECT_EQ(p.QtdeTotal, C("13"));
+    EXPECT_EQ(p.Desconto, C("2.40"));
+    EXPECT_EQ(GTabelaPreco, 1);
+
+    TItemPedido desconhecido;
+    desconhecido.Referencia = QStringLiteral("NAO-EXISTE");
+    desconhecido.Quantidade = 1;
+    EXPECT_FALSE(TPedidoVenda::GravarItem(p, desconhecido));
+    EXPECT_EQ(mensagens->Mensagens.last().texto, QStringLiteral("Produto não cadastro no estoque."));
+    EXPECT_EQ(TPedidoVenda::Itens(p.Codigo).size(), 3);
+
+    // "Recalcular" puts every item back on the table's price.
+    mensagens->Respostas = {true};
+    QList<int> passos;
+    ASSERT_TRUE(TPedidoVenda::Recalcular(p, [&](int feitos, int) { passos << feitos; }));
+    EXPECT_EQ(passos, (QList<int>{1, 2, 3}));
+    EXPECT_EQ(TPedidoVenda::Itens(p.Codigo)[2].ValorUnitario, C("9.12"));
+    EXPECT_EQ(mensagens->Mensagens.last().texto, QStringLiteral("Recalculo efetuado com sucesso"));
+
+    const QString texto = Texto(RelatorioPedidoVenda(p.Codigo));
+    for (const char* esperado :
+         {"ORÇAMENTO", "CONSTRUTORA HORIZONTE LTDA", "TOTAL DO PEDIDO: 124,92", "VALOR BRUTO: 126,74",
+          "DESCONTO: 1,82", "PARAFUSO PHILIPS", "QUANTIDADE: 13", "30/60/90 DIAS BOLETO",
+          "Orçamento válido por 10 dias.", "REPRESENTANTE:", "MART-27"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
+}
+
+TEST_F(Vendas, RecalcularSemTabelaOuComErro) {
+    TCabecalhoPedido p;
+    ASSERT_TRUE(TPedidoVenda::Carregar(1, p));
+    EXPECT_FALSE(TPedidoVenda::Recalcular(p, {}));
+    EXPECT_EQ(mensagens->Mensagens.last().texto, QStringLiteral("Não há tabela de preço informada."));
+
+    p.Tabela = 1;
+    banco->Executar({
+        QStringLiteral("CREATE EXCEPTION E_TESTE 'item recusado'"),
+        QStringLiteral("CREATE TRIGGER PEDIDOS_ITENS_TESTE FOR PEDIDOS_ITENS BEFORE UPDATE AS "
+                       "BEGIN IF (NEW.REFERENCIA = 'CF-6X100' AND NEW.VLR_UNIT <> OLD.VLR_UNIT) THEN "
+                       "EXCEPTION E_TESTE; END"),
+    });
+    mensagens->Respostas = {true};
+    EXPECT_ANY_THROW(TPedidoVenda::Recalcular(p, {}));
+    EXPECT_FALSE(mensagens->Textos().join(QLatin1Char('|')).contains(QStringLiteral("sucesso")));
+    // The item priced before the error keeps its new price.
+    EXPECT_EQ(TPedidoVenda::Itens(1)[0].ValorUnitario, C("9.12"));
+}
+
+TEST_F(Vendas, PedidoFaturadoESemItens) {
+    Con().ExecSQL(QStringLiteral("UPDATE PEDIDOS SET STATUS = 'SIM' WHERE CODIGO = 1"));
+    mensagens->Respostas = {true};
+    EXPECT_FALSE(TPedidoVenda::Excluir(1));
+    EXPECT_EQ(mensagens->Mensagens.last().texto,
+              QStringLiteral("Pedido já foi faturado e não pode ser excluido. "));
+
+    mensagens->Respostas.clear();
+    TCabecalhoPedido p = TPedidoVenda::Novo();
+    p.Cliente = 3;
+    ASSERT_TRUE(TPedidoVenda::Gravar(p));
+    EXPECT_FALSE(TPedidoVenda::DescartarSemItens(1));
+    // Closing the screen asks first: "no" keeps the order.
+    mensagens->Mensagens.clear();
+    EXPECT_FALSE(TPedidoVenda::DescartarSemItens(p.Codigo));
+    ASSERT_EQ(mensagens->Mensagens.size(), 1);
+    EXPECT_TRUE(mensagens->Mensagens[0].pergunta);
+    TCabecalhoPedido lido;
+    EXPECT_TRUE(TPedidoVenda::Carregar(p.Codigo, lido));
+    mensagens->Respostas = {true};
+    EXPECT_TRUE(TPedidoVenda::DescartarSemItens(p.Codigo));
+    EXPECT_FALSE(TPedidoVenda::Carregar(p.Codigo, lido));
+
+    // Another company does not see the order.
+    GSistema->SetEmpresa(2);
+    EXPECT_FALSE(TPedidoVenda::Carregar(1, lido));
+}
+
+} // namespace
