@@ -2,6 +2,8 @@
 
 #include "RegistroCNAB.h"
 #include "VzBoleto.h"
+#include "bancos/CamposRegistro.h"
+#include "bancos/TabelasRetorno.h"
 
 #include "platform/core/Excecoes.h"
 #include "platform/core/Texto.h"
@@ -10,44 +12,33 @@ namespace {
 
 using T = TVzTipoOcorrencia;
 
-// Movement codes written for a remittance command, by layout; a command not listed is "01".
-struct TMovimento {
-    T tipo;
-    const char* c240;
-    const char* c400;
-};
-
-constexpr TMovimento Movimentos[] = {
+// Movement codes of a remittance command: CNAB 400, then CNAB 240.
+constexpr TMovimentoRemessa Movimentos[] = {
     {T::toRemessaBaixar, "02", "02"},
     {T::toRemessaConcederAbatimento, "04", "04"},
     {T::toRemessaCancelarAbatimento, "05", "05"},
-    {T::toRemessaConcederDesconto, "07", "01"},
-    {T::toRemessaCancelarDesconto, "08", "01"},
+    {T::toRemessaConcederDesconto, "01", "07"},
+    {T::toRemessaCancelarDesconto, "01", "08"},
     {T::toRemessaAlterarVencimento, "06", "06"},
     {T::toRemessaProtestar, "09", "09"},
-    {T::toRemessaCancelarInstrucaoProtestoBaixa, "10", "18"},
-    {T::toRemessaCancelarInstrucaoProtesto, "11", "19"},
-    {T::toRemessaDispensarJuros, "13", "01"},
-    {T::toRemessaAlterarNomeEnderecoSacado, "31", "01"},
-    {T::toRemessaAlterarNumeroControle, "01", "08"},
-    {T::toRemessaOutrasOcorrencias, "01", "31"},
-    {T::toRemessaAlterarControleParticipante, "01", "07"},
-    {T::toRemessaTransferenciaCarteira, "01", "23"},
-    {T::toRemessaDevTransferenciaCarteira, "01", "24"},
-    {T::toRemessaProtestoFinsFalimentares, "01", "03"},
-    {T::toRemessaAlterarValorTitulo, "01", "20"},
-    {T::toRemessaDispensarMulta, "15", "01"},
-    {T::toRemessaNegativacaoSemProtesto, "45", "01"},
-    {T::toRemessaBaixaTituloNegativadoSemProtesto, "46", "01"},
+    {T::toRemessaCancelarInstrucaoProtestoBaixa, "18", "10"},
+    {T::toRemessaCancelarInstrucaoProtesto, "19", "11"},
+    {T::toRemessaDispensarJuros, "01", "13"},
+    {T::toRemessaAlterarNomeEnderecoSacado, "01", "31"},
+    {T::toRemessaAlterarNumeroControle, "08", "01"},
+    {T::toRemessaOutrasOcorrencias, "31", "01"},
+    {T::toRemessaAlterarControleParticipante, "07", "01"},
+    {T::toRemessaTransferenciaCarteira, "23", "01"},
+    {T::toRemessaDevTransferenciaCarteira, "24", "01"},
+    {T::toRemessaProtestoFinsFalimentares, "03", "01"},
+    {T::toRemessaAlterarValorTitulo, "20", "01"},
+    {T::toRemessaDispensarMulta, "01", "15"},
+    {T::toRemessaNegativacaoSemProtesto, "01", "45"},
+    {T::toRemessaBaixaTituloNegativadoSemProtesto, "01", "46"},
 };
 
 // Remittance codes read back, the same in both layouts.
-struct TCodigoRemessa {
-    int codigo;
-    T tipo;
-};
-
-constexpr TCodigoRemessa CodigosRemessa[] = {
+constexpr CamposRegistro::TComandoRemessa CodigosRemessa[] = {
     {2, T::toRemessaBaixar},
     {3, T::toRemessaProtestoFinsFalimentares},
     {4, T::toRemessaConcederAbatimento},
@@ -67,16 +58,9 @@ constexpr TCodigoRemessa CodigosRemessa[] = {
 };
 
 // Return occurrences: a code of the layout in use is looked up before the codes both layouts share.
-enum class L { Ambos, C240, C400 };
+using L = TCamadaRetorno;
 
-struct TOcorrenciaRetorno {
-    int codigo;
-    T tipo;
-    L layout;
-    const char* descricao;
-};
-
-const TOcorrenciaRetorno OcorrenciasRetorno[] = {
+const TOcorrenciaRetorno LinhasOcorrencias[] = {
     {2, T::toRetornoRegistroConfirmado, L::Ambos, "02-Entrada Confirmada"},
     {3, T::toRetornoRegistroRecusado, L::Ambos, "03-Entrada Rejeitada"},
     {4, T::toRetornoTransferenciaCarteiraEntrada, L::C240, "04-Transferência de Carteira/Entrada"},
@@ -167,6 +151,7 @@ const TOcorrenciaRetorno OcorrenciasRetorno[] = {
     {74, T::toRetornoConfirmacaoPedidoExclNegativacao, L::C400,
      "74-Confirmação Pedido de Exclusão de Negatativação"},
 };
+const TTabelaOcorrencias Ocorrencias(LinhasOcorrencias);
 
 // Reasons of an occurrence, by type and reason code; one row may cover a run of codes, its text taking
 // the code in place of %1. The same table serves both layouts.
@@ -391,18 +376,6 @@ const TMotivo Motivos[] = {
      "Débito não agendado - tipo de número de inscrição do debitado inválido"},
 };
 
-L LayoutEmUso(const TVzBoleto& boleto) {
-    return boleto.LayoutRemessa() == TVzLayoutRemessa::c240 ? L::C240 : L::C400;
-}
-
-// The rows of the layout in use, then the shared ones, in table order.
-template <typename Condicao> const TOcorrenciaRetorno* BuscarRetorno(L layout, Condicao condicao) {
-    for (L camada : {layout, L::Ambos})
-        for (const TOcorrenciaRetorno& o : OcorrenciasRetorno)
-            if (o.layout == camada && condicao(o)) return &o;
-    return nullptr;
-}
-
 QString Endereco(const TVzSacado& sacado) {
     return sacado.Logradouro + QLatin1Char(' ') + sacado.Numero + QLatin1Char(' ') + sacado.Complemento;
 }
@@ -479,35 +452,23 @@ Currency TVzBancoBradesco::ConverterMultaEmPercentual(const TVzTitulo& titulo) {
 }
 
 QString TVzBancoBradesco::TipoOcorrenciaToCodRemessa(TVzTipoOcorrencia tipo) const {
-    const bool c240 = Boleto().LayoutRemessa() == TVzLayoutRemessa::c240;
-    for (const TMovimento& m : Movimentos)
-        if (m.tipo == tipo) return QLatin1String(c240 ? m.c240 : m.c400);
-    return QStringLiteral("01");
+    return CodigoMovimento(Movimentos, tipo, Boleto().LayoutRemessa() == TVzLayoutRemessa::c240);
 }
 
 TVzTipoOcorrencia TVzBancoBradesco::CodOcorrenciaToTipoRemessa(int codigo) const {
-    for (const TCodigoRemessa& c : CodigosRemessa)
-        if (c.codigo == codigo) return c.tipo;
-    return T::toRemessaRegistrar;
+    return CamposRegistro::ComandoDoCodigo(CodigosRemessa, codigo);
 }
 
 TVzTipoOcorrencia TVzBancoBradesco::CodOcorrenciaToTipo(int codigo) const {
-    const TOcorrenciaRetorno* o = BuscarRetorno(
-        LayoutEmUso(Boleto()), [codigo](const TOcorrenciaRetorno& r) { return r.codigo == codigo; });
-    return o ? o->tipo : T::toRetornoOutrasOcorrencias;
+    return Ocorrencias.Tipo(Boleto().LayoutRemessa(), codigo);
 }
 
 QString TVzBancoBradesco::TipoOCorrenciaToCod(TVzTipoOcorrencia tipo) const {
-    const TOcorrenciaRetorno* o =
-        BuscarRetorno(LayoutEmUso(Boleto()), [tipo](const TOcorrenciaRetorno& r) { return r.tipo == tipo; });
-    return Texto::IntToStrZero(o ? o->codigo : 2, 2);
+    return Ocorrencias.Codigo(Boleto().LayoutRemessa(), tipo);
 }
 
 QString TVzBancoBradesco::TipoOcorrenciaToDescricao(TVzTipoOcorrencia tipo) const {
-    const int codigo = TipoOCorrenciaToCod(tipo).toInt();
-    const TOcorrenciaRetorno* o = BuscarRetorno(
-        LayoutEmUso(Boleto()), [codigo](const TOcorrenciaRetorno& r) { return r.codigo == codigo; });
-    return o ? QString::fromUtf8(o->descricao) : QString();
+    return Ocorrencias.Descricao(Boleto().LayoutRemessa(), TipoOCorrenciaToCod(tipo).toInt());
 }
 
 QString TVzBancoBradesco::CodMotivoRejeicaoToDescricao(TVzTipoOcorrencia tipo, int motivo) const {

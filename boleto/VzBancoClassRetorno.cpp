@@ -6,6 +6,7 @@
 #include "VzBanco.h"
 #include "VzBoleto.h"
 #include "VzTitulo.h"
+#include "bancos/TabelasRetorno.h"
 
 #include "platform/core/Excecoes.h"
 #include "platform/core/Texto.h"
@@ -28,11 +29,6 @@ constexpr TCampoValor ValoresSegmentoU[] = {
     {&TVzTitulo::SetValorRecebido, 78, 92},         {&TVzTitulo::SetValorOutrasDespesas, 108, 122},
     {&TVzTitulo::SetValorOutrosCreditos, 123, 137},
 };
-
-void AdicionarMotivo(TVzTitulo& titulo, const QString& codigo, const QString& descricao) {
-    titulo.MotivoRejeicaoComando().append(codigo);
-    titulo.DescricaoMotivoRejeicaoComando().append(descricao);
-}
 
 // Occurrence codes whose first reason is recorded even when it is zero, with the bank's text for it.
 bool RegistraMotivoZero(int ocorrencia) {
@@ -170,9 +166,9 @@ void TVzBancoClass::LerRetorno400(const QStringList& linhas) {
 
         if (ocorrencia == 19) {
             const QString motivo = l.Texto(295);
-            AdicionarMotivo(t, motivo,
-                            motivo == QLatin1String("A") ? QStringLiteral("A - Aceito")
-                                                         : QStringLiteral("D - Desprezado"));
+            AdicionarMotivoRetorno(t, motivo,
+                                   motivo == QLatin1String("A") ? QStringLiteral("A - Aceito")
+                                                                : QStringLiteral("D - Desprezado"));
             continue;
         }
         for (int m = 0; m < 5; ++m) {
@@ -180,10 +176,10 @@ void TVzBancoClass::LerRetorno400(const QStringList& linhas) {
             const bool branco = campo == QLatin1String("  ");
             const int motivo = branco ? 0 : l.Inteiro(campo);
             if (motivo != 0 || (m == 0 && RegistraMotivoZero(ocorrencia)))
-                AdicionarMotivo(t, branco ? QStringLiteral("00") : campo.toString(),
-                                CodMotivoRejeicaoToDescricao(tipo, motivo));
+                AdicionarMotivoRetorno(t, branco ? QStringLiteral("00") : campo.toString(),
+                                       CodMotivoRejeicaoToDescricao(tipo, motivo));
             else if (m == 0)
-                AdicionarMotivo(t, QStringLiteral("00"), QStringLiteral("Sem Motivo"));
+                AdicionarMotivoRetorno(t, QStringLiteral("00"), QStringLiteral("Sem Motivo"));
         }
     }
 }
@@ -243,8 +239,8 @@ void TVzBancoClass::LerRetorno240(const QStringList& linhas) {
             for (int m = 0; m < 5; ++m) {
                 const QStringView codigo = l.Vista(214 + 2 * m, 215 + 2 * m);
                 if (codigo.trimmed().isEmpty() || codigo == QLatin1String("00")) continue;
-                AdicionarMotivo(*titulo, codigo.toString(),
-                                CodMotivoRejeicaoToDescricao(tipo, l.Inteiro(codigo)));
+                AdicionarMotivoRetorno(*titulo, codigo.toString(),
+                                       CodMotivoRejeicaoToDescricao(tipo, l.Inteiro(codigo)));
             }
         } else if (segmento == QLatin1String("U") && titulo) {
             TVzTitulo& t = *titulo;

@@ -8,28 +8,23 @@
 
 #include <algorithm>
 
-namespace {
-
-TCamadaRetorno Camada(TVzLayoutRemessa layout) {
-    return layout == TVzLayoutRemessa::c240 ? TCamadaRetorno::C240 : TCamadaRetorno::C400;
-}
-
-} // namespace
-
-template <typename Condicao>
-const TOcorrenciaRetorno* TTabelaOcorrencias::Buscar(TVzLayoutRemessa layout, Condicao c) const {
-    for (TCamadaRetorno camada : {Camada(layout), TCamadaRetorno::Ambos})
-        for (const TOcorrenciaRetorno& o : FLinhas)
-            if (o.camada == camada && c(o)) return &o;
-    return nullptr;
-}
-
 const TOcorrenciaRetorno* TTabelaOcorrencias::PorCodigo(TVzLayoutRemessa layout, int codigo) const {
     return Buscar(layout, [codigo](const TOcorrenciaRetorno& o) { return o.codigo == codigo; });
 }
 
 const TOcorrenciaRetorno* TTabelaOcorrencias::PorTipo(TVzLayoutRemessa layout, TVzTipoOcorrencia tipo) const {
     return Buscar(layout, [tipo](const TOcorrenciaRetorno& o) { return o.tipo == tipo; });
+}
+
+TVzTipoOcorrencia TTabelaOcorrencias::Tipo(TVzLayoutRemessa layout, int codigo) const {
+    const TOcorrenciaRetorno* o = PorCodigo(layout, codigo);
+    return o ? o->tipo : TVzTipoOcorrencia::toRetornoOutrasOcorrencias;
+}
+
+QString TTabelaOcorrencias::Codigo(TVzLayoutRemessa layout, TVzTipoOcorrencia tipo) const {
+    const TOcorrenciaRetorno* o = PorTipo(layout, tipo);
+    // Codes above 99 keep all their digits.
+    return QString::number(o ? o->codigo : 2).rightJustified(2, QLatin1Char('0'));
 }
 
 QString TTabelaOcorrencias::Descricao(TVzLayoutRemessa layout, int codigo) const {
@@ -87,8 +82,8 @@ QString NaoERetornoDoBanco(const QString& arquivo, const QString& nomeBanco) {
 }
 
 void LerValoresRetorno(const TLinhaRetorno& linha, TVzTitulo& titulo,
-                       std::initializer_list<TCampoValorRetorno> campos) {
-    for (const TCampoValorRetorno& c : campos)
+                       std::initializer_list<TCampoValor> campos) {
+    for (const TCampoValor& c : campos)
         (titulo.*c.definir)(linha.Centavos(c.inicio, c.fim));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "boleto/LinhaRetorno.h"
 #include "boleto/VzBoletoTipos.h"
 
 #include "platform/core/Currency.h"
@@ -7,6 +8,7 @@
 #include <QString>
 
 #include <initializer_list>
+#include <span>
 #include <vector>
 
 // Code tables of a bank's return files, shared by the bank layouts of this folder.
@@ -21,17 +23,33 @@ struct TOcorrenciaRetorno {
     const char* descricao; // nullptr: the code has no text of its own
 };
 
+// A bank's return occurrences, over a table the bank keeps (a static array of rows).
 class TTabelaOcorrencias {
 public:
-    explicit TTabelaOcorrencias(std::vector<TOcorrenciaRetorno> linhas) : FLinhas(std::move(linhas)) {}
+    explicit TTabelaOcorrencias(std::span<const TOcorrenciaRetorno> linhas) : FLinhas(linhas) {}
+
+    // The first row, of the layout in use and then of both, that meets the condition.
+    template <typename Condicao>
+    const TOcorrenciaRetorno* Buscar(TVzLayoutRemessa layout, Condicao condicao) const {
+        const TCamadaRetorno emUso =
+            layout == TVzLayoutRemessa::c240 ? TCamadaRetorno::C240 : TCamadaRetorno::C400;
+        for (TCamadaRetorno camada : {emUso, TCamadaRetorno::Ambos})
+            for (const TOcorrenciaRetorno& o : FLinhas)
+                if (o.camada == camada && condicao(o)) return &o;
+        return nullptr;
+    }
     const TOcorrenciaRetorno* PorCodigo(TVzLayoutRemessa layout, int codigo) const;
     const TOcorrenciaRetorno* PorTipo(TVzLayoutRemessa layout, TVzTipoOcorrencia tipo) const;
-    // The text of a code in the layout in use, else in both; empty when neither has one.
+
+    // The type of a code; an unknown code is "other occurrences".
+    TVzTipoOcorrencia Tipo(TVzLayoutRemessa layout, int codigo) const;
+    // The code of a type, at least two digits; an unknown type has the code 02.
+    QString Codigo(TVzLayoutRemessa layout, TVzTipoOcorrencia tipo) const;
+    // The text of a code; empty when no row of it has one.
     QString Descricao(TVzLayoutRemessa layout, int codigo) const;
 
 private:
-    template <typename Condicao> const TOcorrenciaRetorno* Buscar(TVzLayoutRemessa layout, Condicao c) const;
-    std::vector<TOcorrenciaRetorno> FLinhas;
+    std::span<const TOcorrenciaRetorno> FLinhas;
 };
 
 // How a reason code that its group does not list reads.
@@ -96,28 +114,8 @@ QString CodigoMovimento(const TMovimentoRemessa (&tabela)[N], TVzTipoOcorrencia 
     return QStringLiteral("01");
 }
 
-struct TCodigoRemessa {
-    int codigo;
-    TVzTipoOcorrencia tipo;
-};
-
-// The command of a movement code read back; any code the table does not list registers a title.
-template <std::size_t N> TVzTipoOcorrencia TipoRemessa(const TCodigoRemessa (&tabela)[N], int codigo) {
-    for (const TCodigoRemessa& c : tabela)
-        if (c.codigo == codigo) return c.tipo;
-    return TVzTipoOcorrencia::toRemessaRegistrar;
-}
-
-class TLinhaRetorno;
-
-// A money field of a return record and the title's value it fills.
-struct TCampoValorRetorno {
-    void (TVzTitulo::*definir)(Currency);
-    int inicio, fim;
-};
-
 void LerValoresRetorno(const TLinhaRetorno& linha, TVzTitulo& titulo,
-                       std::initializer_list<TCampoValorRetorno> campos);
+                       std::initializer_list<TCampoValor> campos);
 
 // The values of the standard CNAB 240 segment U, read into a title.
 void LerValoresSegmentoU(const TLinhaRetorno& segmentoU, TVzTitulo& titulo);

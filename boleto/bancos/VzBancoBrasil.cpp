@@ -1,6 +1,7 @@
 #include "VzBancoBrasil.h"
 
-#include "TabelaOcorrencias.h"
+#include "CamposRegistro.h"
+#include "TabelasRetorno.h"
 
 #include "boleto/LinhaRetorno.h"
 #include "boleto/RegistroCNAB.h"
@@ -94,12 +95,7 @@ template <std::size_t N> QString Movimento(const TMovimento (&tabela)[N], T tipo
     return QStringLiteral("01");
 }
 
-struct TCodigoRemessa {
-    int codigo;
-    T tipo;
-};
-
-constexpr TCodigoRemessa CodigosRemessa[] = {
+constexpr CamposRegistro::TComandoRemessa CodigosRemessa[] = {
     {2, T::toRemessaBaixar},
     {4, T::toRemessaConcederAbatimento},
     {5, T::toRemessaCancelarAbatimento},
@@ -138,10 +134,10 @@ template <std::size_t N> const char* Especie(const TEspecie (&tabela)[N], const 
     return nullptr;
 }
 
-using L = TLayoutOcorrencia;
+using L = TCamadaRetorno;
 
 // Return occurrences by layout.
-const TOcorrenciaRetorno Ocorrencias[] = {
+const TOcorrenciaRetorno LinhasOcorrencias[] = {
     {2, T::toRetornoRegistroConfirmado, L::C240, "02 – Entrada confirmada"},
     {2, T::toRetornoRegistroConfirmado, L::C400, "02-Confirmação de Entrada de Título"},
     {3, T::toRetornoRegistroRecusado, L::C240, "03 – Entrada Rejeitada"},
@@ -213,6 +209,7 @@ const TOcorrenciaRetorno Ocorrencias[] = {
     {97, T::toRetornoDespesasSustacaoProtesto, L::C400, "97-Despesas de Sustação de Protesto"},
     {98, T::toRetornoDebitoCustasAntecipadas, L::C400, "98-Débito de Custas Antecipadas"},
 };
+const TTabelaOcorrencias Ocorrencias(LinhasOcorrencias);
 
 bool ServeAoLayout(L linha, L layout) {
     return linha == L::Ambos || linha == layout;
@@ -233,7 +230,7 @@ enum class G {
     Cobranca400
 };
 
-struct TGrupoMotivos {
+struct TGrupoDeMotivos {
     G grupo;
     L layout;
     std::array<T, 3> tipos;
@@ -242,7 +239,7 @@ struct TGrupoMotivos {
 
 constexpr T Nenhum = T::toRemessaRegistrar;
 
-const TGrupoMotivos Grupos[] = {
+const TGrupoDeMotivos Grupos[] = {
     {G::Liquidacao240,
      L::C240,
      {T::toRetornoBaixaAutomatica, T::toRetornoLiquidado, T::toRetornoLiquidadoSemRegistro},
@@ -523,7 +520,7 @@ const TMotivo Motivos[] = {
     {G::Cobranca400, 52, "Reembolso de título vendor ou descontado"},
 };
 
-bool GrupoServe(const TGrupoMotivos& g, L layout, T tipo) {
+bool GrupoServe(const TGrupoDeMotivos& g, L layout, T tipo) {
     if (!ServeAoLayout(g.layout, layout)) return false;
     for (int i = 0; i < g.quantidade; ++i)
         if (g.tipos[std::size_t(i)] == tipo) return true;
@@ -631,28 +628,26 @@ QString TVzBancoBrasil::MontarCampoCarteira(const TVzTitulo& titulo) const {
 }
 
 TVzTipoOcorrencia TVzBancoBrasil::CodOcorrenciaToTipoRemessa(int codigo) const {
-    for (const TCodigoRemessa& c : CodigosRemessa)
-        if (c.codigo == codigo) return c.tipo;
-    return T::toRemessaRegistrar;
+    return CamposRegistro::ComandoDoCodigo(CodigosRemessa, codigo);
 }
 
 TVzTipoOcorrencia TVzBancoBrasil::CodOcorrenciaToTipo(int codigo) const {
-    return TTabelaOcorrencias(Ocorrencias).Tipo(Boleto().LayoutRemessa(), codigo);
+    return Ocorrencias.Tipo(Boleto().LayoutRemessa(), codigo);
 }
 
 QString TVzBancoBrasil::TipoOCorrenciaToCod(TVzTipoOcorrencia tipo) const {
-    return TTabelaOcorrencias(Ocorrencias).Codigo(Boleto().LayoutRemessa(), tipo);
+    return Ocorrencias.Codigo(Boleto().LayoutRemessa(), tipo);
 }
 
 QString TVzBancoBrasil::TipoOcorrenciaToDescricao(TVzTipoOcorrencia tipo) const {
-    return TTabelaOcorrencias(Ocorrencias).Descricao(Boleto().LayoutRemessa(), tipo);
+    return Ocorrencias.Descricao(Boleto().LayoutRemessa(), TipoOCorrenciaToCod(tipo).toInt());
 }
 
 QString TVzBancoBrasil::CodMotivoRejeicaoToDescricao(TVzTipoOcorrencia tipo, int motivo) const {
     const L layout = Boleto().LayoutRemessa() == TVzLayoutRemessa::c240 ? L::C240 : L::C400;
     const QString codigo = Texto::IntToStrZero(motivo, 2);
     bool tipoComTabela = false;
-    for (const TGrupoMotivos& g : Grupos) {
+    for (const TGrupoDeMotivos& g : Grupos) {
         if (!GrupoServe(g, layout, tipo)) continue;
         tipoComTabela = true;
         for (const TMotivo& m : Motivos)
@@ -1131,27 +1126,6 @@ QString TVzBancoBrasil::ExtrairNossoNumeroSegmentoT(int tamanhoConvenio, const Q
     return colunas(42, 48);
 }
 
-namespace {
-
-// The nosso-número length the readers set while they read, given back afterwards: reading a file does
-// not change the bank's settings.
-struct TTamanhoNossoNumeroDuranteLeitura {
-    TVzBancoClass& banco;
-    int anterior;
-    TTamanhoNossoNumeroDuranteLeitura(TVzBancoClass& b, int durante)
-        : banco(b), anterior(b.TamanhoMaximoNossoNum()) {
-        banco.SetTamanhoMaximoNossoNum(durante);
-    }
-    ~TTamanhoNossoNumeroDuranteLeitura() { banco.SetTamanhoMaximoNossoNum(anterior); }
-};
-
-void AdicionarMotivo(TVzTitulo& titulo, const QString& codigo, const QString& descricao) {
-    titulo.MotivoRejeicaoComando().append(codigo);
-    titulo.DescricaoMotivoRejeicaoComando().append(descricao);
-}
-
-} // namespace
-
 void TVzBancoBrasil::LerRetorno240(const QStringList& linhas) {
     TVzBoleto& boleto = Boleto();
     TVzCedente& cedente = boleto.Cedente();
@@ -1184,7 +1158,7 @@ void TVzBancoBrasil::LerRetorno240(const QStringList& linhas) {
     const int tamanhoConvenio = int(SemZerosAEsquerda(cedente.Convenio().trimmed()).size());
     TListadeBoletos& lista = boleto.ListadeBoletos();
     lista.Clear();
-    const TTamanhoNossoNumeroDuranteLeitura tamanho(*this, 20);
+    const CamposRegistro::TTamanhoNossoNumero tamanho(*this, 20);
     TVzTitulo* titulo = nullptr;
     for (int i = 1; i < linhas.size() - 1; ++i) {
         const QString& texto = linhas.at(i);
@@ -1206,7 +1180,8 @@ void TVzBancoBrasil::LerRetorno240(const QStringList& linhas) {
             for (int m = 0; m < 5; ++m) {
                 const QStringView codigo = l.Vista(214 + 2 * m, 215 + 2 * m);
                 if (codigo.trimmed().isEmpty()) continue;
-                AdicionarMotivo(t, codigo.toString(), CodMotivoRejeicaoToDescricao(tipo, l.Inteiro(codigo)));
+                AdicionarMotivoRetorno(t, codigo.toString(),
+                                       CodMotivoRejeicaoToDescricao(tipo, l.Inteiro(codigo)));
             }
         } else if (segmento == QLatin1String("U") && titulo) {
             TVzTitulo& t = *titulo;
@@ -1264,7 +1239,7 @@ void TVzBancoBrasil::LerRetorno400Convenio(const QStringList& linhas, bool conve
 
     TListadeBoletos& lista = boleto.ListadeBoletos();
     lista.Clear();
-    const TTamanhoNossoNumeroDuranteLeitura tamanho(*this, convenio7 ? 20 : 11);
+    const CamposRegistro::TTamanhoNossoNumero tamanho(*this, convenio7 ? 20 : 11);
     for (int i = 1; i < linhas.size() - 1; ++i) {
         const QString& texto = linhas.at(i);
         const bool detalhe =
@@ -1303,7 +1278,7 @@ void TVzBancoBrasil::LerRetorno400Convenio(const QStringList& linhas, bool conve
         if ((ocorrencia >= 2 && ocorrencia <= 10) || (!convenio7 && ocorrencia > 84)) {
             const QStringView codigo = convenio7 ? l.Vista(87, 88) : l.Vista(81, 82);
             const int motivo = convenio7 ? int(l.Numero(87, 88)) : l.Inteiro(codigo);
-            AdicionarMotivo(t, codigo.toString(), CodMotivoRejeicaoToDescricao(tipo, motivo));
+            AdicionarMotivoRetorno(t, codigo.toString(), CodMotivoRejeicaoToDescricao(tipo, motivo));
         }
     }
 }

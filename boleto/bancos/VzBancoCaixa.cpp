@@ -1,6 +1,7 @@
 #include "VzBancoCaixa.h"
 
 #include "CamposRegistro.h"
+#include "TabelasRetorno.h"
 
 #include "boleto/LinhaRetorno.h"
 #include "boleto/RegistroCNAB.h"
@@ -75,95 +76,91 @@ constexpr TEspecie Especies400[] = {
     {"DM", "01"}, {"NP", "02"}, {"DS", "03"}, {"NS", "05"}, {"LC", "06"}, {"OU", "09"},
 };
 
-// Return occurrences of one layout; a row without description has no code back.
-struct TOcorrencia {
-    int codigo;
-    T tipo;
-    const char* descricao;
-};
+// Return occurrences, each of one layout; a row without description has no code back.
+using L = TCamadaRetorno;
 
-const TOcorrencia Ocorrencias400[] = {
-    {1, T::toRetornoRegistroConfirmado, "01-Entrada Confirmada"},
-    {2, T::toRetornoBaixaManualConfirmada, "02-Baixa Manual Confirmada"},
-    {3, T::toRetornoAbatimentoConcedido, "03-Abatimento Concedido"},
-    {4, T::toRetornoAbatimentoCancelado, "04-Abatimento Cancelado"},
-    {5, T::toRetornoVencimentoAlterado, "05-Vencimento Alterado"},
-    {6, T::toRetornoAlteracaoUsoCedente, "06-Uso da Empresa Alterado"},
-    {7, T::toRetornoPrazoProtestoAlterado, "07-Prazo de Protesto Alterado"},
-    {8, T::toRetornoPrazoDevolucaoAlterado, "08-Prazo de Devolução Alterado"},
-    {9, T::toRetornoDadosAlterados, "09-Alteração Confirmada"},
-    {10, T::toRetornoAlteracaoReemissaoBloquetoConfirmada,
+const TOcorrenciaRetorno LinhasOcorrencias[] = {
+    {1, T::toRetornoRegistroConfirmado, L::C400, "01-Entrada Confirmada"},
+    {2, T::toRetornoBaixaManualConfirmada, L::C400, "02-Baixa Manual Confirmada"},
+    {3, T::toRetornoAbatimentoConcedido, L::C400, "03-Abatimento Concedido"},
+    {4, T::toRetornoAbatimentoCancelado, L::C400, "04-Abatimento Cancelado"},
+    {5, T::toRetornoVencimentoAlterado, L::C400, "05-Vencimento Alterado"},
+    {6, T::toRetornoAlteracaoUsoCedente, L::C400, "06-Uso da Empresa Alterado"},
+    {7, T::toRetornoPrazoProtestoAlterado, L::C400, "07-Prazo de Protesto Alterado"},
+    {8, T::toRetornoPrazoDevolucaoAlterado, L::C400, "08-Prazo de Devolução Alterado"},
+    {9, T::toRetornoDadosAlterados, L::C400, "09-Alteração Confirmada"},
+    {10, T::toRetornoAlteracaoReemissaoBloquetoConfirmada, L::C400,
      "10-Alteração com Reemissão de Bloqueto Confirmada"},
-    {11, T::toRetornoAlteracaoOpcaoProtestoParaDevolucaoConfirmada,
+    {11, T::toRetornoAlteracaoOpcaoProtestoParaDevolucaoConfirmada, L::C400,
      "11-Alteração da Opção de Protesto para Devolução Confirmada"},
-    {12, T::toRetornoAlteracaoOpcaoDevolucaoParaProtestoConfirmada,
+    {12, T::toRetornoAlteracaoOpcaoDevolucaoParaProtestoConfirmada, L::C400,
      "12-Alteração da Opção de Devolução para Protesto Confirmada"},
-    {20, T::toRetornoTituloEmSer, "20-Em Ser"},
-    {21, T::toRetornoLiquidado, "21-Liquidação"},
-    {22, T::toRetornoLiquidadoEmCartorio, "22-Liquidação em Cartório"},
-    {23, T::toRetornoBaixadoPorDevolucao, "23-Baixa por Devolução"},
-    {25, T::toRetornoBaixaPorProtesto, "25-Baixa por Protesto"},
-    {26, T::toRetornoEncaminhadoACartorio, "26-Título Enviado para Cartório"},
-    {27, T::toRetornoProtestoSustado, "27-Sustação de Protesto"},
-    {28, T::toRetornoEstornoProtesto, "28-Estorno de Protesto"},
-    {29, T::toRetornoProtestoOuSustacaoEstornado, "29-Estorno de Sustação de Protesto"},
-    {30, T::toRetornoRecebimentoInstrucaoAlterarDados, "30-Alteração de Título"},
-    {31, T::toRetornoTarifaDeManutencaoDeTitulosVencidos, "31-Tarifa sobre Título Vencido"},
-    {32, T::toRetornoOutrasTarifasAlteracao, "32-Outras Tarifas de Alteração"},
-    {33, T::toRetornoEstornoBaixaLiquidacao, "33-Estorno de Baixa / Liquidação"},
-    {34, T::toRetornoDebitoTarifas, "34-Tarifas Diversas"},
-    {99, T::toRetornoRegistroRecusado, "99-Rejeição do Título"},
-};
-
-const TOcorrencia Ocorrencias240[] = {
-    {1, T::toRetornoSolicitacaoImpressaoTituloConfirmada,
+    {20, T::toRetornoTituloEmSer, L::C400, "20-Em Ser"},
+    {21, T::toRetornoLiquidado, L::C400, "21-Liquidação"},
+    {22, T::toRetornoLiquidadoEmCartorio, L::C400, "22-Liquidação em Cartório"},
+    {23, T::toRetornoBaixadoPorDevolucao, L::C400, "23-Baixa por Devolução"},
+    {25, T::toRetornoBaixaPorProtesto, L::C400, "25-Baixa por Protesto"},
+    {26, T::toRetornoEncaminhadoACartorio, L::C400, "26-Título Enviado para Cartório"},
+    {27, T::toRetornoProtestoSustado, L::C400, "27-Sustação de Protesto"},
+    {28, T::toRetornoEstornoProtesto, L::C400, "28-Estorno de Protesto"},
+    {29, T::toRetornoProtestoOuSustacaoEstornado, L::C400, "29-Estorno de Sustação de Protesto"},
+    {30, T::toRetornoRecebimentoInstrucaoAlterarDados, L::C400, "30-Alteração de Título"},
+    {31, T::toRetornoTarifaDeManutencaoDeTitulosVencidos, L::C400, "31-Tarifa sobre Título Vencido"},
+    {32, T::toRetornoOutrasTarifasAlteracao, L::C400, "32-Outras Tarifas de Alteração"},
+    {33, T::toRetornoEstornoBaixaLiquidacao, L::C400, "33-Estorno de Baixa / Liquidação"},
+    {34, T::toRetornoDebitoTarifas, L::C400, "34-Tarifas Diversas"},
+    {99, T::toRetornoRegistroRecusado, L::C400, "99-Rejeição do Título"},
+    {1, T::toRetornoSolicitacaoImpressaoTituloConfirmada, L::C240,
      "01-Solicitação de Impressão de Títulos Confirmada"},
-    {2, T::toRetornoRegistroConfirmado, "02-Entrada Confirmada"},
-    {3, T::toRetornoRegistroRecusado, "03-Entrada Rejeitada"},
-    {4, T::toRetornoTransferenciaCarteiraEntrada, "04-Transferência de Carteira/Entrada"},
-    {5, T::toRetornoTransferenciaCarteiraBaixa, "05-Transferência de Carteira/Baixa"},
-    {6, T::toRetornoLiquidado, "06-Liquidação"},
-    {7, T::toRetornoRecebimentoInstrucaoConcederDesconto,
+    {2, T::toRetornoRegistroConfirmado, L::C240, "02-Entrada Confirmada"},
+    {3, T::toRetornoRegistroRecusado, L::C240, "03-Entrada Rejeitada"},
+    {4, T::toRetornoTransferenciaCarteiraEntrada, L::C240, "04-Transferência de Carteira/Entrada"},
+    {5, T::toRetornoTransferenciaCarteiraBaixa, L::C240, "05-Transferência de Carteira/Baixa"},
+    {6, T::toRetornoLiquidado, L::C240, "06-Liquidação"},
+    {7, T::toRetornoRecebimentoInstrucaoConcederDesconto, L::C240,
      "07-Confirmação do Recebimento da Instrução de Desconto"},
-    {8, T::toRetornoRecebimentoInstrucaoCancelarDesconto,
+    {8, T::toRetornoRecebimentoInstrucaoCancelarDesconto, L::C240,
      "08-Confirmação do Recebimento do Cancelamento do Desconto"},
-    {9, T::toRetornoBaixado, "09-Baixa"},
-    {12, T::toRetornoRecebimentoInstrucaoConcederAbatimento,
+    {9, T::toRetornoBaixado, L::C240, "09-Baixa"},
+    {12, T::toRetornoRecebimentoInstrucaoConcederAbatimento, L::C240,
      "12-Confirmação Recebimento Instrução de Abatimento"},
-    {13, T::toRetornoRecebimentoInstrucaoCancelarAbatimento,
+    {13, T::toRetornoRecebimentoInstrucaoCancelarAbatimento, L::C240,
      "13-Confirmação Recebimento Instrução de Cancelamento Abatimento"},
-    {14, T::toRetornoRecebimentoInstrucaoAlterarVencimento,
+    {14, T::toRetornoRecebimentoInstrucaoAlterarVencimento, L::C240,
      "14-Confirmação Recebimento Instrução Alteração de Vencimento"},
-    {17, T::toRetornoLiquidadoAposBaixaOuNaoRegistro, nullptr},
-    {19, T::toRetornoRecebimentoInstrucaoProtestar, "19-Confirmação Recebimento Instrução de Protesto"},
-    {20, T::toRetornoRecebimentoInstrucaoSustarProtesto,
+    {17, T::toRetornoLiquidadoAposBaixaOuNaoRegistro, L::C240, nullptr},
+    {19, T::toRetornoRecebimentoInstrucaoProtestar, L::C240,
+     "19-Confirmação Recebimento Instrução de Protesto"},
+    {20, T::toRetornoRecebimentoInstrucaoSustarProtesto, L::C240,
      "20-Confirmação Recebimento Instrução de Sustação/Cancelamento de Protesto"},
-    {23, T::toRetornoEncaminhadoACartorio, "23-Remessa a Cartório"},
-    {24, T::toRetornoRetiradoDeCartorio, "24-Retirada de Cartório"},
-    {25, T::toRetornoBaixaPorProtesto, "25-Protestado e Baixado (Baixa por ter sido protestado)"},
-    {26, T::toRetornoInstrucaoRejeitada, "26-Instrução Rejeitada"},
-    {27, T::toRetornoAlteracaoUsoCedente, "27-Confirmação do Pedido de Alteração de Outros Dados"},
-    {28, T::toRetornoDebitoTarifas, "28-Débito de Tarifas/Custas"},
-    {30, T::toRetornoAlteracaoOutrosDadosRejeitada, "30-Alteração de Dados Rejeitada"},
-    {35, T::toRetornoConfirmacaoInclusaoBancoSacado, "35-Confirmação de Inclusão Banco de Sacado"},
-    {36, T::toRetornoConfirmacaoAlteracaoBancoSacado, "36-Confirmação de Alteração Banco de Sacado"},
-    {37, T::toRetornoConfirmacaoExclusaoBancoSacado, "37-Confirmação de Exclusão Banco de Sacado"},
-    {38, T::toRetornoEmissaoBloquetoBancoSacado, "38-Emissão de Bloquetos de Banco de Sacado"},
-    {39, T::toRetornoManutencaoSacadoRejeitada, "39-Manutenção de Sacado Rejeitada"},
-    {40, T::toRetornoEntradaTituloBancoSacadoRejeitada, "40-Entrada de Título via Banco de Sacado Rejeitada"},
-    {41, T::toRetornoManutencaoBancoSacadoRejeitada, "41-Manutenção de Banco de Sacado Rejeitada"},
-    {44, T::toRetornoBaixaOuLiquidacaoEstornada, "44-Estorno de Baixa / Liquidação"},
-    {45, T::toRetornoRecebimentoInstrucaoAlterarDados, "45-Alteração de Dados"},
-    {46, T::toRetornoLiquidadoOnLine, "46-Liquidação On-line"},
-    {47, T::toRetornoEstornoLiquidacaoOnLine, "47-Estorno de Liquidação On-line"},
-    {51, T::toRetornoTituloDDAReconhecidoPagador, "51-Título DDA Reconhecido pelo Sacado"},
-    {52, T::toRetornoTituloDDANaoReconhecidoPagador, "52-Título DDA Não Reconhecido pelo Sacado"},
-    {53, T::toRetornoTituloDDARecusadoCIP, "53-Título DDA Recusado pela CIP"},
-    {61, T::toRetornoConfirmacaoAlteracaoValorNominal,
+    {23, T::toRetornoEncaminhadoACartorio, L::C240, "23-Remessa a Cartório"},
+    {24, T::toRetornoRetiradoDeCartorio, L::C240, "24-Retirada de Cartório"},
+    {25, T::toRetornoBaixaPorProtesto, L::C240, "25-Protestado e Baixado (Baixa por ter sido protestado)"},
+    {26, T::toRetornoInstrucaoRejeitada, L::C240, "26-Instrução Rejeitada"},
+    {27, T::toRetornoAlteracaoUsoCedente, L::C240, "27-Confirmação do Pedido de Alteração de Outros Dados"},
+    {28, T::toRetornoDebitoTarifas, L::C240, "28-Débito de Tarifas/Custas"},
+    {30, T::toRetornoAlteracaoOutrosDadosRejeitada, L::C240, "30-Alteração de Dados Rejeitada"},
+    {35, T::toRetornoConfirmacaoInclusaoBancoSacado, L::C240, "35-Confirmação de Inclusão Banco de Sacado"},
+    {36, T::toRetornoConfirmacaoAlteracaoBancoSacado, L::C240, "36-Confirmação de Alteração Banco de Sacado"},
+    {37, T::toRetornoConfirmacaoExclusaoBancoSacado, L::C240, "37-Confirmação de Exclusão Banco de Sacado"},
+    {38, T::toRetornoEmissaoBloquetoBancoSacado, L::C240, "38-Emissão de Bloquetos de Banco de Sacado"},
+    {39, T::toRetornoManutencaoSacadoRejeitada, L::C240, "39-Manutenção de Sacado Rejeitada"},
+    {40, T::toRetornoEntradaTituloBancoSacadoRejeitada, L::C240,
+     "40-Entrada de Título via Banco de Sacado Rejeitada"},
+    {41, T::toRetornoManutencaoBancoSacadoRejeitada, L::C240, "41-Manutenção de Banco de Sacado Rejeitada"},
+    {44, T::toRetornoBaixaOuLiquidacaoEstornada, L::C240, "44-Estorno de Baixa / Liquidação"},
+    {45, T::toRetornoRecebimentoInstrucaoAlterarDados, L::C240, "45-Alteração de Dados"},
+    {46, T::toRetornoLiquidadoOnLine, L::C240, "46-Liquidação On-line"},
+    {47, T::toRetornoEstornoLiquidacaoOnLine, L::C240, "47-Estorno de Liquidação On-line"},
+    {51, T::toRetornoTituloDDAReconhecidoPagador, L::C240, "51-Título DDA Reconhecido pelo Sacado"},
+    {52, T::toRetornoTituloDDANaoReconhecidoPagador, L::C240, "52-Título DDA Não Reconhecido pelo Sacado"},
+    {53, T::toRetornoTituloDDARecusadoCIP, L::C240, "53-Título DDA Recusado pela CIP"},
+    {61, T::toRetornoConfirmacaoAlteracaoValorNominal, L::C240,
      "61-Confirmação de Alteração do Valor Nominal do Título"},
-    {62, T::toRetornoConfirmacaoAlteracaoValorpercentualMinimoMaximo,
+    {62, T::toRetornoConfirmacaoAlteracaoValorpercentualMinimoMaximo, L::C240,
      "62-Confirmação de Alteração do Valor/Percentual Mínimo/Máximo"},
 };
+const TTabelaOcorrencias Ocorrencias(LinhasOcorrencias);
 
 // Reason texts by code; one table per group of occurrence types.
 struct TMotivo {
@@ -446,16 +443,10 @@ template <std::size_t N> QString Motivo(const TMotivo (&tabela)[N], int codigo, 
     return outros ? Texto::IntToStrZero(codigo, 2) + QStringLiteral(" - Outros Motivos") : QString();
 }
 
-template <std::size_t N> const TOcorrencia* PorCodigo(const TOcorrencia (&tabela)[N], int codigo) {
-    for (const TOcorrencia& o : tabela)
-        if (o.codigo == codigo) return &o;
-    return nullptr;
-}
-
-template <std::size_t N> const TOcorrencia* PorTipo(const TOcorrencia (&tabela)[N], T tipo) {
-    for (const TOcorrencia& o : tabela)
-        if (o.tipo == tipo && o.descricao) return &o;
-    return nullptr;
+// The row of a type that has a text of its own.
+const TOcorrenciaRetorno* ComDescricao(TVzLayoutRemessa layout, T tipo) {
+    return Ocorrencias.Buscar(layout,
+                              [tipo](const TOcorrenciaRetorno& o) { return o.tipo == tipo && o.descricao; });
 }
 
 bool Layout240(const TVzBoleto& boleto) {
@@ -970,20 +961,17 @@ QString TVzCaixaEconomica::GerarRegistroTrailler240(const QStringList& remessa) 
 }
 
 TVzTipoOcorrencia TVzCaixaEconomica::CodOcorrenciaToTipo(int codigo) const {
-    const TOcorrencia* o =
-        Layout240(Boleto()) ? PorCodigo(Ocorrencias240, codigo) : PorCodigo(Ocorrencias400, codigo);
+    const TOcorrenciaRetorno* o = Ocorrencias.PorCodigo(Boleto().LayoutRemessa(), codigo);
     return o ? o->tipo : T::toTipoOcorrenciaNenhum;
 }
 
 QString TVzCaixaEconomica::TipoOCorrenciaToCod(TVzTipoOcorrencia tipo) const {
-    const TOcorrencia* o =
-        Layout240(Boleto()) ? PorTipo(Ocorrencias240, tipo) : PorTipo(Ocorrencias400, tipo);
+    const TOcorrenciaRetorno* o = ComDescricao(Boleto().LayoutRemessa(), tipo);
     return o ? Texto::IntToStrZero(o->codigo, 2) : QString();
 }
 
 QString TVzCaixaEconomica::TipoOcorrenciaToDescricao(TVzTipoOcorrencia tipo) const {
-    const TOcorrencia* o =
-        Layout240(Boleto()) ? PorTipo(Ocorrencias240, tipo) : PorTipo(Ocorrencias400, tipo);
+    const TOcorrenciaRetorno* o = ComDescricao(Boleto().LayoutRemessa(), tipo);
     return o ? QString::fromUtf8(o->descricao) : QString();
 }
 
@@ -1068,8 +1056,7 @@ void TVzCaixaEconomica::LerRetorno400(const QStringList& linhas) {
         if (tipo != T::toRetornoRegistroRecusado) continue;
         const int motivo = int(l.Numero(80, 81));
         if (motivo == 0) continue;
-        t.MotivoRejeicaoComando().append(QString::number(motivo));
-        t.DescricaoMotivoRejeicaoComando().append(CodMotivoRejeicaoToDescricao(tipo, motivo));
+        AdicionarMotivoRetorno(t, QString::number(motivo), CodMotivoRejeicaoToDescricao(tipo, motivo));
     }
 }
 
@@ -1145,8 +1132,8 @@ void TVzCaixaEconomica::LerRetorno240(const QStringList& linhas) {
             } else if (ocorrencia == 2 || ocorrencia == 3 || ocorrencia == 26 || ocorrencia == 30) {
                 const int motivo = int(l.Numero(214, 215));
                 if (motivo != 0) {
-                    t.MotivoRejeicaoComando().append(QString::number(motivo));
-                    t.DescricaoMotivoRejeicaoComando().append(CodMotivoRejeicaoToDescricao(tipo, motivo));
+                    AdicionarMotivoRetorno(t, QString::number(motivo),
+                                           CodMotivoRejeicaoToDescricao(tipo, motivo));
                 }
             }
             const int banco = int(l.Numero(97, 99, -1));

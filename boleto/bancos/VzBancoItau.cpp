@@ -1,6 +1,7 @@
 #include "VzBancoItau.h"
 
-#include "TabelaOcorrencias.h"
+#include "CamposRegistro.h"
+#include "TabelasRetorno.h"
 
 #include "boleto/LinhaRetorno.h"
 #include "boleto/RegistroCNAB.h"
@@ -51,39 +52,28 @@ bool ComSegmentoR(const QString& movimento) {
     return Em(movimento, {"01", "49", "31"});
 }
 
-// Movement codes written for a remittance command, by layout; a command not listed is "01".
-struct TMovimento {
-    T tipo;
-    const char* c240;
-    const char* c400;
-};
-
-constexpr TMovimento Movimentos[] = {
+// Movement codes of a remittance command: CNAB 400, then CNAB 240.
+constexpr TMovimentoRemessa Movimentos[] = {
     {T::toRemessaBaixar, "02", "02"},
     {T::toRemessaConcederAbatimento, "04", "04"},
     {T::toRemessaCancelarAbatimento, "05", "05"},
     {T::toRemessaAlterarVencimento, "06", "06"},
-    {T::toRemessaAlterarUsoEmpresa, "01", "07"},
-    {T::toRemessaAlterarSeuNumero, "01", "08"},
-    {T::toRemessaProtestar, "01", "09"},
-    {T::toRemessaCancelarInstrucaoProtesto, "10", "01"},
-    {T::toRemessaNaoProtestar, "01", "10"},
-    {T::toRemessaProtestoFinsFalimentares, "01", "11"},
+    {T::toRemessaAlterarUsoEmpresa, "07", "01"},
+    {T::toRemessaAlterarSeuNumero, "08", "01"},
+    {T::toRemessaProtestar, "09", "01"},
+    {T::toRemessaCancelarInstrucaoProtesto, "01", "10"},
+    {T::toRemessaNaoProtestar, "10", "01"},
+    {T::toRemessaProtestoFinsFalimentares, "11", "01"},
     {T::toRemessaSustarProtesto, "18", "18"},
-    {T::toRemessaOutrasAlteracoes, "01", "31"},
-    {T::toRemessaBaixaporPagtoDiretoCedente, "01", "34"},
-    {T::toRemessaCancelarInstrucao, "01", "35"},
-    {T::toRemessaAlterarVencSustarProtesto, "01", "37"},
-    {T::toRemessaCedenteDiscordaSacado, "01", "38"},
-    {T::toRemessaCedenteSolicitaDispensaJuros, "01", "47"},
+    {T::toRemessaOutrasAlteracoes, "31", "01"},
+    {T::toRemessaBaixaporPagtoDiretoCedente, "34", "01"},
+    {T::toRemessaCancelarInstrucao, "35", "01"},
+    {T::toRemessaAlterarVencSustarProtesto, "37", "01"},
+    {T::toRemessaCedenteDiscordaSacado, "38", "01"},
+    {T::toRemessaCedenteSolicitaDispensaJuros, "47", "01"},
 };
 
-struct TCodigoRemessa {
-    int codigo;
-    T tipo;
-};
-
-constexpr TCodigoRemessa CodigosRemessa[] = {
+constexpr CamposRegistro::TComandoRemessa CodigosRemessa[] = {
     {2, T::toRemessaBaixar},
     {4, T::toRemessaConcederAbatimento},
     {5, T::toRemessaCancelarAbatimento},
@@ -127,10 +117,10 @@ constexpr TEspecieRetorno EspeciesRetorno[] = {
     {7, "CS"}, {8, "DS"}, {9, "LC"}, {13, "ND"}, {15, "DD"}, {16, "EC"}, {17, "PS"},
 };
 
-using L = TLayoutOcorrencia;
+using L = TCamadaRetorno;
 
 // Return occurrences by layout.
-const TOcorrenciaRetorno Ocorrencias[] = {
+const TOcorrenciaRetorno LinhasOcorrencias[] = {
     {2, T::toRetornoRegistroConfirmado, L::Ambos, "02-Entrada Confirmada"},
     {3, T::toRetornoRegistroRecusado, L::Ambos, "03-Entrada Rejeitada"},
     {4, T::toRetornoAlteracaoDadosNovaEntrada, L::Ambos,
@@ -253,6 +243,7 @@ const TOcorrenciaRetorno Ocorrencias[] = {
     {94, T::toRetornoConfirmaRecebimentoInstrucaoNaoNegativar, L::C240,
      "94-Confirma Recebimento de Instrução de não Negativar"},
 };
+const TTabelaOcorrencias Ocorrencias(LinhasOcorrencias);
 
 // Reasons of an occurrence: groups of occurrence types, each with its code texts.
 enum class G {
@@ -270,12 +261,12 @@ enum class G {
     Confirmada
 };
 
-struct TGrupoMotivos {
+struct TGrupoDeMotivos {
     T tipo;
     G grupo;
 };
 
-constexpr TGrupoMotivos Grupos[] = {
+constexpr TGrupoDeMotivos Grupos[] = {
     {T::toRetornoAlegacaoDoSacado, G::Alegacao},
     {T::toRetornoAlteracaoDadosRejeitados, G::AlteracaoRejeitada},
     {T::toRetornoBaixaRejeitada, G::BaixaRejeitada},
@@ -845,32 +836,27 @@ QString TVzBancoItau::MontarReservadoHeader240() const {
 }
 
 TVzTipoOcorrencia TVzBancoItau::CodOcorrenciaToTipoRemessa(int codigo) const {
-    for (const TCodigoRemessa& c : CodigosRemessa)
-        if (c.codigo == codigo) return c.tipo;
-    return T::toRemessaRegistrar;
+    return CamposRegistro::ComandoDoCodigo(CodigosRemessa, codigo);
 }
 
 QString TVzBancoItau::TipoOcorrenciaToCodRemessa(TVzTipoOcorrencia tipo) const {
-    const bool c240 = Boleto().LayoutRemessa() == TVzLayoutRemessa::c240;
-    for (const TMovimento& m : Movimentos)
-        if (m.tipo == tipo) return QLatin1String(c240 ? m.c240 : m.c400);
-    return QStringLiteral("01");
+    return CodigoMovimento(Movimentos, tipo, Boleto().LayoutRemessa() == TVzLayoutRemessa::c240);
 }
 
 TVzTipoOcorrencia TVzBancoItau::CodOcorrenciaToTipo(int codigo) const {
-    return TTabelaOcorrencias(Ocorrencias).Tipo(Boleto().LayoutRemessa(), codigo);
+    return Ocorrencias.Tipo(Boleto().LayoutRemessa(), codigo);
 }
 
 QString TVzBancoItau::TipoOCorrenciaToCod(TVzTipoOcorrencia tipo) const {
-    return TTabelaOcorrencias(Ocorrencias).Codigo(Boleto().LayoutRemessa(), tipo);
+    return Ocorrencias.Codigo(Boleto().LayoutRemessa(), tipo);
 }
 
 QString TVzBancoItau::TipoOcorrenciaToDescricao(TVzTipoOcorrencia tipo) const {
-    return TTabelaOcorrencias(Ocorrencias).Descricao(Boleto().LayoutRemessa(), tipo);
+    return Ocorrencias.Descricao(Boleto().LayoutRemessa(), TipoOCorrenciaToCod(tipo).toInt());
 }
 
 QString TVzBancoItau::CodMotivoRejeicaoToDescricao(TVzTipoOcorrencia tipo, int motivo) const {
-    for (const TGrupoMotivos& g : Grupos) {
+    for (const TGrupoDeMotivos& g : Grupos) {
         if (g.tipo != tipo) continue;
         for (const TMotivo& m : Motivos)
             if (m.grupo == g.grupo && m.codigo == motivo) return QString::fromUtf8(m.texto);
@@ -1264,8 +1250,7 @@ void TVzBancoItau::LerRetorno400(const QStringList& linhas) {
         const auto motivo = [&](const QString& codigo) {
             const int n = int(Texto::TextoParaInteiro64(codigo, 0));
             if (n == 0) return;
-            t.MotivoRejeicaoComando().append(codigo);
-            t.DescricaoMotivoRejeicaoComando().append(CodMotivoRejeicaoToDescricao(tipo, n));
+            AdicionarMotivoRetorno(t, codigo, CodMotivoRejeicaoToDescricao(tipo, n));
         };
         if (tipo == T::toRetornoAlegacaoDoSacado || tipo == T::toRetornoInstrucaoCancelada ||
             tipo == T::toRetornoInstrucaoProtestoRejeitadaSustadaOuPendente) {

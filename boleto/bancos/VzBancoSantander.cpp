@@ -1,6 +1,7 @@
 #include "VzBancoSantander.h"
 
 #include "CamposRegistro.h"
+#include "TabelasRetorno.h"
 
 #include "boleto/LinhaRetorno.h"
 #include "boleto/RegistroCNAB.h"
@@ -20,14 +21,8 @@ const QString CampoConta = QStringLiteral("Conta");
 const QString CampoSequencia = QStringLiteral("Sequência do registro");
 const QString CampoTransmissao = QStringLiteral("Código de transmissão");
 
-// Movement codes written for a remittance command, by layout; a command not listed is "01".
-struct TMovimento {
-    T tipo;
-    const char* c400;
-    const char* c240;
-};
-
-constexpr TMovimento Movimentos[] = {
+// Movement codes of a remittance command: CNAB 400, then CNAB 240.
+constexpr TMovimentoRemessa Movimentos[] = {
     {T::toRemessaBaixar, "02", "02"},
     {T::toRemessaConcederAbatimento, "04", "04"},
     {T::toRemessaCancelarAbatimento, "05", "05"},
@@ -42,12 +37,7 @@ constexpr TMovimento Movimentos[] = {
     {T::toRemessaAlterarOutrosDados, "01", "31"},
 };
 
-struct TCodigoTipo {
-    int codigo;
-    T tipo;
-};
-
-constexpr TCodigoTipo CodigosRemessa[] = {
+constexpr CamposRegistro::TComandoRemessa CodigosRemessa[] = {
     {2, T::toRemessaBaixar},
     {4, T::toRemessaConcederAbatimento},
     {5, T::toRemessaCancelarAbatimento},
@@ -88,59 +78,53 @@ constexpr TEspecieRetorno EspeciesRetorno[] = {
 };
 
 // Return occurrences: a code of the layout in use is looked up before the codes both layouts share.
-enum class L { Ambos, C240, C400 };
+using L = TCamadaRetorno;
 
-struct TOcorrencia {
-    int codigo;
-    L layout;
-    T tipo;
-    const char* descricao;
-};
-
-const TOcorrencia Ocorrencias[] = {
-    {17, L::C240, T::toRetornoLiquidadoAposBaixaOuNaoRegistro, "17-Liq. Após Baixa/Liq.Tít. não Registrado"},
-    {24, L::C240, T::toRetornoRetiradoDeCartorio, "24-Retirada de Cartório/Manutenção em Carteira"},
-    {25, L::C240, T::toRetornoBaixaPorProtesto, "25-Protestado e Baixado"},
-    {26, L::C240, T::toRetornoInstrucaoRejeitada, "26-Instrução Rejeitada"},
-    {35, L::C240, T::toRetornoTituloDDAReconhecidoPagador, "35-Título DDA Reconhecido Pelo Sacado"},
-    {36, L::C240, T::toRetornoTituloDDANaoReconhecidoPagador, "36-Título DDA Não Reconhecido Pelo Sacado"},
-    {37, L::C240, T::toRetornoTituloDDARecusadoCIP, "37-Título DDA Recusado Pela CIP"},
-    {17, L::C400, T::toRetornoLiquidadoEmCartorio, "17-Liquidado em Cartório"},
-    {24, L::C400, T::toRetornoCustasCartorio, "24-Custas de Cartório"},
-    {25, L::C400, T::toRetornoRecebimentoInstrucaoProtestar, "25-Protestar Título"},
-    {26, L::C400, T::toRetornoRecebimentoInstrucaoSustarProtesto, "26-Sustar Protesto"},
-    {51, L::C400, T::toRetornoTituloDDAReconhecidoPagador, "51-Título DDA Reconhecido Pelo Sacado"},
-    {52, L::C400, T::toRetornoTituloDDANaoReconhecidoPagador, "52-Título DDA Não Reconhecido Pelo Sacado"},
-    {53, L::C400, T::toRetornoTituloDDARecusadoCIP, "53-Título DDA Recusado Pela CIP"},
-    {1, L::Ambos, T::toRetornoTituloNaoExiste, "01-Título Não Existe"},
-    {2, L::Ambos, T::toRetornoRegistroConfirmado, "02-Entrada Tít.Confirmada"},
-    {3, L::Ambos, T::toRetornoRegistroRecusado, "03-Entrada Tít.Rejeitada"},
-    {4, L::Ambos, T::toRetornoTransferenciaCarteiraEntrada, "04-Transf. de Carteira/Entrada"},
-    {5, L::Ambos, T::toRetornoTransferenciaCarteiraBaixa, "05-Transf. de Carteira/Baixa"},
-    {6, L::Ambos, T::toRetornoLiquidado, "06-Liquidação"},
-    {7, L::Ambos, T::toRetornoLiquidadoPorConta, "07-Liquidação por Conta"},
-    {8, L::Ambos, T::toRetornoLiquidadoSaldoRestante, "08-Liquidação por Saldo"},
-    {9, L::Ambos, T::toRetornoBaixaAutomatica, "09-Baixa Automática"},
-    {10, L::Ambos, T::toRetornoBaixadoInstAgencia, "10-Tít.Baix.Conf.Instrução"},
-    {11, L::Ambos, T::toRetornoTituloEmSer, "11-Em Ser"},
-    {12, L::Ambos, T::toRetornoAbatimentoConcedido, "12-Abatimento Concedido"},
-    {13, L::Ambos, T::toRetornoAbatimentoCancelado, "13-Abatimento Cancelado"},
-    {14, L::Ambos, T::toRetornoVencimentoAlterado, "14-Prorrogação de Vencimento"},
-    {15, L::Ambos, T::toRetornoProtestado, "15-Confirmação de Protesto"},
-    {16, L::Ambos, T::toRetornoTituloJaBaixado, "16-Tít.Já Baixado/Liquidado"},
-    {19, L::Ambos, T::toRetornoRecebimentoInstrucaoProtestar, "19-Recebimento da Instrução Protesto"},
-    {20, L::Ambos, T::toRetornoRecebimentoInstrucaoSustarProtesto,
+const TOcorrenciaRetorno LinhasOcorrencias[] = {
+    {17, T::toRetornoLiquidadoAposBaixaOuNaoRegistro, L::C240, "17-Liq. Após Baixa/Liq.Tít. não Registrado"},
+    {24, T::toRetornoRetiradoDeCartorio, L::C240, "24-Retirada de Cartório/Manutenção em Carteira"},
+    {25, T::toRetornoBaixaPorProtesto, L::C240, "25-Protestado e Baixado"},
+    {26, T::toRetornoInstrucaoRejeitada, L::C240, "26-Instrução Rejeitada"},
+    {35, T::toRetornoTituloDDAReconhecidoPagador, L::C240, "35-Título DDA Reconhecido Pelo Sacado"},
+    {36, T::toRetornoTituloDDANaoReconhecidoPagador, L::C240, "36-Título DDA Não Reconhecido Pelo Sacado"},
+    {37, T::toRetornoTituloDDARecusadoCIP, L::C240, "37-Título DDA Recusado Pela CIP"},
+    {17, T::toRetornoLiquidadoEmCartorio, L::C400, "17-Liquidado em Cartório"},
+    {24, T::toRetornoCustasCartorio, L::C400, "24-Custas de Cartório"},
+    {25, T::toRetornoRecebimentoInstrucaoProtestar, L::C400, "25-Protestar Título"},
+    {26, T::toRetornoRecebimentoInstrucaoSustarProtesto, L::C400, "26-Sustar Protesto"},
+    {51, T::toRetornoTituloDDAReconhecidoPagador, L::C400, "51-Título DDA Reconhecido Pelo Sacado"},
+    {52, T::toRetornoTituloDDANaoReconhecidoPagador, L::C400, "52-Título DDA Não Reconhecido Pelo Sacado"},
+    {53, T::toRetornoTituloDDARecusadoCIP, L::C400, "53-Título DDA Recusado Pela CIP"},
+    {1, T::toRetornoTituloNaoExiste, L::Ambos, "01-Título Não Existe"},
+    {2, T::toRetornoRegistroConfirmado, L::Ambos, "02-Entrada Tít.Confirmada"},
+    {3, T::toRetornoRegistroRecusado, L::Ambos, "03-Entrada Tít.Rejeitada"},
+    {4, T::toRetornoTransferenciaCarteiraEntrada, L::Ambos, "04-Transf. de Carteira/Entrada"},
+    {5, T::toRetornoTransferenciaCarteiraBaixa, L::Ambos, "05-Transf. de Carteira/Baixa"},
+    {6, T::toRetornoLiquidado, L::Ambos, "06-Liquidação"},
+    {7, T::toRetornoLiquidadoPorConta, L::Ambos, "07-Liquidação por Conta"},
+    {8, T::toRetornoLiquidadoSaldoRestante, L::Ambos, "08-Liquidação por Saldo"},
+    {9, T::toRetornoBaixaAutomatica, L::Ambos, "09-Baixa Automática"},
+    {10, T::toRetornoBaixadoInstAgencia, L::Ambos, "10-Tít.Baix.Conf.Instrução"},
+    {11, T::toRetornoTituloEmSer, L::Ambos, "11-Em Ser"},
+    {12, T::toRetornoAbatimentoConcedido, L::Ambos, "12-Abatimento Concedido"},
+    {13, T::toRetornoAbatimentoCancelado, L::Ambos, "13-Abatimento Cancelado"},
+    {14, T::toRetornoVencimentoAlterado, L::Ambos, "14-Prorrogação de Vencimento"},
+    {15, T::toRetornoProtestado, L::Ambos, "15-Confirmação de Protesto"},
+    {16, T::toRetornoTituloJaBaixado, L::Ambos, "16-Tít.Já Baixado/Liquidado"},
+    {19, T::toRetornoRecebimentoInstrucaoProtestar, L::Ambos, "19-Recebimento da Instrução Protesto"},
+    {20, T::toRetornoRecebimentoInstrucaoSustarProtesto, L::Ambos,
      "20-Recebimento da Instrução Não Protestar"},
-    {21, L::Ambos, T::toRetornoEncaminhadoACartorio, "21-Tít. Enviado a Cartório"},
-    {22, L::Ambos, T::toRetornoRetiradoDeCartorio, "22-Tít. Retirado de Cartório"},
-    {23, L::Ambos, T::toRetornoEntradaEmCartorio, "23-Remessa a Cartório"},
-    {27, L::Ambos, T::toRetornoAlteracaoUsoCedente, "27-Confirmação alt.de outros dados"},
-    {28, L::Ambos, T::toRetornoDebitoTarifas, "28-Débito de tarifas e custas"},
-    {29, L::Ambos, T::toRetornoOcorrenciasDoSacado, "29-Ocorrência do sacado"},
-    {30, L::Ambos, T::toRetornoAlteracaoDadosRejeitados, "30-Alteração de dados rejeitada"},
-    {32, L::Ambos, T::toRetornoIOFInvalido, "32-Código IOF Inválido"},
-    {38, L::Ambos, T::toRetornoRecebimentoInstrucaoNaoProtestar, "38-Recebimento da Instrução Não Protestar"},
+    {21, T::toRetornoEncaminhadoACartorio, L::Ambos, "21-Tít. Enviado a Cartório"},
+    {22, T::toRetornoRetiradoDeCartorio, L::Ambos, "22-Tít. Retirado de Cartório"},
+    {23, T::toRetornoEntradaEmCartorio, L::Ambos, "23-Remessa a Cartório"},
+    {27, T::toRetornoAlteracaoUsoCedente, L::Ambos, "27-Confirmação alt.de outros dados"},
+    {28, T::toRetornoDebitoTarifas, L::Ambos, "28-Débito de tarifas e custas"},
+    {29, T::toRetornoOcorrenciasDoSacado, L::Ambos, "29-Ocorrência do sacado"},
+    {30, T::toRetornoAlteracaoDadosRejeitados, L::Ambos, "30-Alteração de dados rejeitada"},
+    {32, T::toRetornoIOFInvalido, L::Ambos, "32-Código IOF Inválido"},
+    {38, T::toRetornoRecebimentoInstrucaoNaoProtestar, L::Ambos, "38-Recebimento da Instrução Não Protestar"},
 };
+const TTabelaOcorrencias Ocorrencias(LinhasOcorrencias);
 
 struct TMotivo {
     int codigo;
@@ -420,18 +404,6 @@ template <std::size_t N> const TMotivo* BuscarMotivo(const TMotivo (&tabela)[N],
     return nullptr;
 }
 
-L LayoutEmUso(const TVzBoleto& boleto) {
-    return boleto.LayoutRemessa() == TVzLayoutRemessa::c240 ? L::C240 : L::C400;
-}
-
-// The rows of the layout in use, then the shared ones, in table order.
-template <typename Condicao> const TOcorrencia* BuscarOcorrencia(L layout, Condicao condicao) {
-    for (L camada : {layout, L::Ambos})
-        for (const TOcorrencia& o : Ocorrencias)
-            if (o.layout == camada && condicao(o)) return &o;
-    return nullptr;
-}
-
 // Wallet number of the CNAB 400 detail: 101, 201 and 102 go by 5, 6 and 4.
 int CarteiraCNAB400(const QString& carteira) {
     const int w = Texto::TextoParaInteiro(carteira.trimmed(), 0);
@@ -499,16 +471,11 @@ QString TVzBancoSantander::MontarCampoCodigoCedente(const TVzTitulo&) const {
 }
 
 QString TVzBancoSantander::TipoOcorrenciaToCodRemessa(TVzTipoOcorrencia tipo) const {
-    const bool c240 = Boleto().LayoutRemessa() == TVzLayoutRemessa::c240;
-    for (const TMovimento& m : Movimentos)
-        if (m.tipo == tipo) return QLatin1String(c240 ? m.c240 : m.c400);
-    return QStringLiteral("01");
+    return CodigoMovimento(Movimentos, tipo, Boleto().LayoutRemessa() == TVzLayoutRemessa::c240);
 }
 
 TVzTipoOcorrencia TVzBancoSantander::CodOcorrenciaToTipoRemessa(int codigo) const {
-    for (const TCodigoTipo& c : CodigosRemessa)
-        if (c.codigo == codigo) return c.tipo;
-    return T::toRemessaRegistrar;
+    return CamposRegistro::ComandoDoCodigo(CodigosRemessa, codigo);
 }
 
 void TVzBancoSantander::GerarRegistroHeader400(int, QStringList& remessa) {
@@ -895,29 +862,22 @@ QString TVzBancoSantander::GerarRegistroTrailler240(const QStringList&) {
 }
 
 TVzTipoOcorrencia TVzBancoSantander::CodOcorrenciaToTipo(int codigo) const {
-    const TOcorrencia* o = BuscarOcorrencia(LayoutEmUso(Boleto()),
-                                            [codigo](const TOcorrencia& r) { return r.codigo == codigo; });
-    return o ? o->tipo : T::toRetornoOutrasOcorrencias;
+    return Ocorrencias.Tipo(Boleto().LayoutRemessa(), codigo);
 }
 
 QString TVzBancoSantander::TipoOCorrenciaToCod(TVzTipoOcorrencia tipo) const {
-    const TOcorrencia* o =
-        BuscarOcorrencia(LayoutEmUso(Boleto()), [tipo](const TOcorrencia& r) { return r.tipo == tipo; });
-    return Texto::IntToStrZero(o ? o->codigo : 2, 2);
+    return Ocorrencias.Codigo(Boleto().LayoutRemessa(), tipo);
 }
 
 QString TVzBancoSantander::TipoOcorrenciaToDescricao(TVzTipoOcorrencia tipo) const {
-    const L layout = LayoutEmUso(Boleto());
+    const TVzLayoutRemessa layout = Boleto().LayoutRemessa();
     // A type the bank does not list has no description (its code would read as "02", a confirmed entry).
-    if (!BuscarOcorrencia(layout, [tipo](const TOcorrencia& r) { return r.tipo == tipo; })) return {};
-    const int codigo = TipoOCorrenciaToCod(tipo).toInt();
-    const TOcorrencia* o =
-        BuscarOcorrencia(layout, [codigo](const TOcorrencia& r) { return r.codigo == codigo; });
-    return o ? QString::fromUtf8(o->descricao) : QString();
+    if (!Ocorrencias.PorTipo(layout, tipo)) return {};
+    return Ocorrencias.Descricao(layout, TipoOCorrenciaToCod(tipo).toInt());
 }
 
 QString TVzBancoSantander::CodMotivoRejeicaoToDescricao(TVzTipoOcorrencia tipo, int motivo) const {
-    if (LayoutEmUso(Boleto()) == L::C400) {
+    if (Boleto().LayoutRemessa() != TVzLayoutRemessa::c240) {
         const TMotivo* m = BuscarMotivo(Motivos400, motivo);
         return m ? QString::fromUtf8(m->texto)
                  : Texto::IntToStrZero(motivo, 3) + QStringLiteral(" - Outros Motivos");
@@ -1086,13 +1046,13 @@ void TVzBancoSantander::LerRetorno240(const QStringList& linhas) {
                 for (int m = 0; m < 5; ++m) {
                     const int motivo = int(l.Numero(209 + 2 * m, 210 + 2 * m));
                     if (motivo <= 0) continue;
-                    t.MotivoRejeicaoComando().append(l.Texto(209 + 2 * m, 210 + 2 * m));
-                    t.DescricaoMotivoRejeicaoComando().append(CodMotivoRejeicaoToDescricao(tipo, motivo));
+                    AdicionarMotivoRetorno(t, l.Texto(209 + 2 * m, 210 + 2 * m),
+                                           CodMotivoRejeicaoToDescricao(tipo, motivo));
                 }
             } else if (pelaTabela.contains(c)) {
                 t.OcorrenciaOriginal().SetTipo(CodOcorrenciaToTipo(c.toInt()));
             } else {
-                static const TCodigoTipo outros[] = {
+                static const CamposRegistro::TComandoRemessa outros[] = {
                     {4, T::toRetornoTransferenciaCarteiraEntrada},
                     {5, T::toRetornoTransferenciaCarteiraBaixa},
                     {19, T::toRetornoRecebimentoInstrucaoProtestar},
@@ -1110,7 +1070,7 @@ void TVzBancoSantander::LerRetorno240(const QStringList& linhas) {
                 };
                 bool ok = false;
                 const int n = c.toInt(&ok);
-                for (const TCodigoTipo& o : outros)
+                for (const CamposRegistro::TComandoRemessa& o : outros)
                     if (ok && o.codigo == n) t.OcorrenciaOriginal().SetTipo(o.tipo);
             }
         } else if (segmento == QLatin1String("U") && titulo) {

@@ -54,7 +54,7 @@ QString Movimento(T tipo, bool c240) {
 }
 
 // Remittance codes read back; the negativation codes are not among them.
-constexpr TCodigoRemessa CodigosRemessa[] = {
+constexpr CamposRegistro::TComandoRemessa CodigosRemessa[] = {
     {2, T::toRemessaBaixar},
     {4, T::toRemessaConcederAbatimento},
     {5, T::toRemessaCancelarAbatimento},
@@ -112,7 +112,7 @@ constexpr struct {
 
 using L = TCamadaRetorno;
 
-const TTabelaOcorrencias Ocorrencias({
+const TOcorrenciaRetorno LinhasOcorrencias[] = {
     {7, T::toRetornoRecebimentoInstrucaoConcederDesconto, L::C240,
      "07-Confirmação do Recebimento da Instrução de desconto"},
     {8, T::toRetornoRecebimentoInstrucaoCancelarDesconto, L::C240,
@@ -164,7 +164,8 @@ const TTabelaOcorrencias Ocorrencias({
     {84, T::toRetornoExcusaoNegativacaoOutrosMotivos, L::Ambos,
      "84-Exclusão de Negativação por Outros Motivos"},
     {85, T::toRetornoOcorrenciaInfOutrosMotivos, L::Ambos, "85-Ocorrência Informacional por Outros Motivos"},
-});
+};
+const TTabelaOcorrencias Ocorrencias(LinhasOcorrencias);
 
 // The reasons of the standard CNAB 240 rejection table.
 const std::vector<TMotivoTexto> Rejeicoes240 = {
@@ -631,15 +632,14 @@ TVzBancoSicredi::CompOcorrenciaOutrosDadosToDescricao(TVzComplementoOcorrenciaOu
 }
 
 TVzTipoOcorrencia TVzBancoSicredi::CodOcorrenciaToTipoRemessa(int codigo) const {
-    return TipoRemessa(CodigosRemessa, codigo);
+    return CamposRegistro::ComandoDoCodigo(CodigosRemessa, codigo);
 }
 
 TVzTipoOcorrencia TVzBancoSicredi::CodOcorrenciaToTipo(int codigo) const {
     // Code 10 is a write-off by the cooperative's instructions in both layouts, though only CNAB 400 has
     // a text for it.
     if (codigo == 10) return T::toRetornoBaixadoInstAgencia;
-    const TOcorrenciaRetorno* o = Ocorrencias.PorCodigo(Boleto().LayoutRemessa(), codigo);
-    return o ? o->tipo : T::toRetornoOutrasOcorrencias;
+    return Ocorrencias.Tipo(Boleto().LayoutRemessa(), codigo);
 }
 
 QString TVzBancoSicredi::TipoOCorrenciaToCod(TVzTipoOcorrencia tipo) const {

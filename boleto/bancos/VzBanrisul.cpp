@@ -40,7 +40,7 @@ QString Movimento(T tipo, bool c240) {
     return CodigoMovimento(Movimentos, tipo, c240);
 }
 
-constexpr TCodigoRemessa CodigosRemessa[] = {
+constexpr CamposRegistro::TComandoRemessa CodigosRemessa[] = {
     {2, T::toRemessaBaixar},
     {4, T::toRemessaConcederAbatimento},
     {5, T::toRemessaCancelarAbatimento},
@@ -53,7 +53,7 @@ constexpr TCodigoRemessa CodigosRemessa[] = {
 // "AB" of a CNAB 240 return, a collection in transit, has this number of its own.
 constexpr int CodigoEmTransito = 999;
 
-const TTabelaOcorrencias Ocorrencias({
+const TOcorrenciaRetorno LinhasOcorrencias[] = {
     {2, T::toRetornoRegistroConfirmado, L::C240, "02–Entrada Confirmada"},
     {2, T::toRetornoRegistroConfirmado, L::C400, "02–Confirmação de entrada"},
     {3, T::toRetornoRegistroRecusado, L::Ambos, "03–Entrada Rejeitada"},
@@ -120,7 +120,8 @@ const TTabelaOcorrencias Ocorrencias({
     {69, T::toRetornoCancelamentoDadosRateio, L::C400, "69-Cancelamento dos Dados do Rateio"},
     {CodigoEmTransito, T::toRetornoEmTransito, L::C240, "AB – Cobrança a Creditar (em trânsito)*"},
     {CodigoEmTransito, T::toRetornoEmTransito, L::C400, nullptr},
-});
+};
+const TTabelaOcorrencias Ocorrencias(LinhasOcorrencias);
 
 const TTabelaMotivos Motivos(
     {
@@ -662,18 +663,15 @@ QString TVzBanrisul::GerarRegistroTrailler240(const QStringList& remessa) {
 }
 
 TVzTipoOcorrencia TVzBanrisul::CodOcorrenciaToTipoRemessa(int codigo) const {
-    return TipoRemessa(CodigosRemessa, codigo);
+    return CamposRegistro::ComandoDoCodigo(CodigosRemessa, codigo);
 }
 
 TVzTipoOcorrencia TVzBanrisul::CodOcorrenciaToTipo(int codigo) const {
-    const TOcorrenciaRetorno* o = Ocorrencias.PorCodigo(Boleto().LayoutRemessa(), codigo);
-    return o ? o->tipo : T::toRetornoOutrasOcorrencias;
+    return Ocorrencias.Tipo(Boleto().LayoutRemessa(), codigo);
 }
 
 QString TVzBanrisul::TipoOCorrenciaToCod(TVzTipoOcorrencia tipo) const {
-    const TOcorrenciaRetorno* o = Ocorrencias.PorTipo(Boleto().LayoutRemessa(), tipo);
-    // Codes above 99 (the collection in transit) keep all their digits.
-    return QString::number(o ? o->codigo : 2).rightJustified(2, QLatin1Char('0'));
+    return Ocorrencias.Codigo(Boleto().LayoutRemessa(), tipo);
 }
 
 QString TVzBanrisul::TipoOcorrenciaToDescricao(TVzTipoOcorrencia tipo) const {
