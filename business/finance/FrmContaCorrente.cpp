@@ -99,7 +99,7 @@ TFrmContaCorrente::TFrmContaCorrente(QWidget* parent) : TFrmCrudSimples(parent) 
     AdicionarCampo({}, gbBoleto);
 
     // The group is entered or left as the focus moves into or out of it.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* depois) {
+    FFocoGrupo = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* depois) {
         const bool estava = antes && gbBoleto->isAncestorOf(antes);
         const bool esta = depois && gbBoleto->isAncestorOf(depois);
         if (!estava && esta) Protegido([this] { gbBoletoEnter(); });
@@ -110,7 +110,9 @@ TFrmContaCorrente::TFrmContaCorrente(QWidget* parent) : TFrmCrudSimples(parent) 
     });
 }
 
-TFrmContaCorrente::~TFrmContaCorrente() = default;
+TFrmContaCorrente::~TFrmContaCorrente() {
+    disconnect(FFocoGrupo);
+}
 
 void TFrmContaCorrente::FormCreate() {
     TFrmCrudSimples::FormCreate();

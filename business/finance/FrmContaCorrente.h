@@ -24,6 +24,8 @@ public:
     QGroupBox* gbBoleto;
     Dataset* dbBoleto;
     int FContaAtual = 0;
+    // Application-wide signal: dropped in the destructor, before the child widgets go and move the focus.
+    QMetaObject::Connection FFocoGrupo;
 
 private:
     void ContaAtualDaLinha();
