@@ -2,10 +2,10 @@
 """Writes the NF-e service table (resources/VIDuVUrAdaderiv.ini) from the published lists of the tax
 authorities' web services. Run it again when the lists change and commit its output:
 
-    scripts/gerar-tabela-servicos.py [DATA_FOLDER] [OUTPUT]
+    scripts/gerar-tabela-servicos.py DATA_FOLDER [OUTPUT]
 
 DATA_FOLDER holds nfe-webservices-mod55.xml, nfe-webservices-mod65.xml, nfe-autorizadores.json and
-nfce-consulta-urls.json (default: ../shared/data beside the project).
+nfce-consulta-urls.json; OUTPUT defaults to resources/VIDuVUrAdaderiv.ini.
 """
 import json
 import os
@@ -77,7 +77,9 @@ def endereco_consulta(texto):
 
 def main():
     raiz = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    dados = sys.argv[1] if len(sys.argv) > 1 else os.path.join(raiz, "..", "shared", "data")
+    if len(sys.argv) < 2:
+        sys.exit("uso: gerar-tabela-servicos.py PASTA_DOS_DADOS [SAIDA]")
+    dados = sys.argv[1]
     saida = sys.argv[2] if len(sys.argv) > 2 else os.path.join(raiz, "resources", "VIDuVUrAdaderiv.ini")
     with open(os.path.join(dados, "nfe-autorizadores.json"), encoding="utf-8") as f:
         autorizadores = json.load(f)
