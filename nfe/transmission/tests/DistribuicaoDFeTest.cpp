@@ -203,6 +203,27 @@ TEST_F(DistribuicaoDFe, NotaInteiraEAverbacaoEOutrosTipos) {
     EXPECT_EQ(Arquivos(), QStringList{GChave + "-nfe.xml"});
 }
 
+TEST_F(DistribuicaoDFe, RespostaEscapadaTambemGravaOsDocumentos) {
+    const QString doc =
+        QString::fromLatin1(Compactacao::CompactarGzip(ResumoNFe(GChave).toUtf8()).toBase64());
+    TServidorHttpsTeste::TResposta r;
+    r.Corpo =
+        ("<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body><nfeResultMsg>"
+         "&lt;retDistDFeInt versao=\"1.01\"&gt;&lt;tpAmb&gt;2&lt;/tpAmb&gt;&lt;cStat&gt;138&lt;/cStat&gt;"
+         "&lt;xMotivo&gt;Documento localizado&lt;/xMotivo&gt;&lt;ultNSU&gt;000000000000009&lt;/ultNSU&gt;"
+         "&lt;loteDistDFeInt&gt;&lt;docZip NSU=\"000000000000009\" schema=\"resNFe_v1.01.xsd\"&gt;" +
+         doc +
+         "&lt;/docZip&gt;&lt;/loteDistDFeInt&gt;&lt;/retDistDFeInt&gt;</nfeResultMsg></soap:Body>"
+         "</soap:Envelope>")
+            .toUtf8();
+    autoridade.Servidor().Responder(r);
+    ASSERT_TRUE(nfe.DistribuicaoDFePorUltNSU(0, GEmpresa, {}));
+    EXPECT_EQ(servico.retDistDFeInt().ultNSU, QStringLiteral("000000000000009"));
+    EXPECT_EQ(Arquivos(), QStringList{GChave + "-resNFe.xml"});
+    EXPECT_EQ(servico.retDistDFeInt().docZip.Items(0).NomeArq,
+              QDir(pasta.path()).filePath(GChave + "-resNFe.xml"));
+}
+
 TEST_F(DistribuicaoDFe, NomeHostilFicaNaPastaDeDownload) {
     nfe.Configuracoes().Arquivos().DownloadDFe.PathDownload = pasta.filePath(QStringLiteral("download"));
     distribuicao.Incluir(GEmpresa, QStringLiteral("resNFe_v1.01.xsd"),

@@ -170,30 +170,23 @@ bool TDistribuicaoDFe::TratarResposta() {
     const QString texto =
         ExtrairRetorno({QStringLiteral("nfeDistDFeInteresseResult"), QStringLiteral("nfeResultMsg")});
     VerificarSemResposta();
-    FretDistDFeInt->Leitor.SetArquivo(RetWS);
+    // One reading of the answer as the caller sees it, so that an answer escaped inside the result
+    // element saves its documents too, and each document keeps the name it was saved under.
+    FretDistDFeInt->Leitor.SetArquivo(texto);
     FretDistDFeInt->LerXml();
     const TArquivosConfNFe& arquivos = FPConfiguracoesNFe.Arquivos();
-    QStringList nomesCompletos;
     for (int i = 0; i < FretDistDFeInt->docZip.Count(); ++i) {
         TdocZipCollectionItem& item = FretDistDFeInt->docZip.Items(i);
         FNomeArq.clear();
-        nomesCompletos.append(QString());
         if (item.XML.isEmpty()) continue;
         FNomeArq = NomeDocumento(item);
         if (FNomeArq.isEmpty()) continue;
         FListaArqs.append(FNomeArq);
         const QString pasta = PastaDocumento(item);
         item.NomeArq = (pasta.endsWith(QLatin1Char('/')) ? pasta : pasta + QLatin1Char('/')) + FNomeArq;
-        nomesCompletos.last() = item.NomeArq;
         const bool evento = item.schema == schresEvento || item.schema == schprocEventoNFe;
         if (arquivos.Salvar && (!evento || arquivos.SalvarEvento)) FPOwner.Gravar(FNomeArq, item.XML, pasta);
     }
-    // The caller reads the answer as decoded text; its documents keep the names given above.
-    FretDistDFeInt = std::make_unique<TRetDistDFeInt>(QStringLiteral("NFe"));
-    FretDistDFeInt->Leitor.SetArquivo(texto);
-    FretDistDFeInt->LerXml();
-    for (int i = 0; i < FretDistDFeInt->docZip.Count() && i < nomesCompletos.size(); ++i)
-        FretDistDFeInt->docZip.Items(i).NomeArq = nomesCompletos[i];
     Msg = FretDistDFeInt->xMotivo;
     return FretDistDFeInt->cStat == 137 || FretDistDFeInt->cStat == 138;
 }
