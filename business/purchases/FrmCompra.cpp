@@ -1,7 +1,5 @@
 #include "FrmCompra.h"
 
-#include "ImportaCompraXML.h"
-
 #include "business/finance/CamposTela.h"
 
 #include "app/Global.h"
@@ -89,7 +87,7 @@ TIDBEditDialog* Consulta(TCamposTela& c, const char* legenda, const char* campo,
 TFrmCompra::TFrmCompra(QWidget* parent)
     : TFrmFinanceiro(Q("FrmCompra"), Q("Compra"), Q("Nota de Entrada [XML]"), parent) {
     setAttribute(Qt::WA_DeleteOnClose);
-    Compra = new TCompra(this);
+    Compra = new TEntradaCompra(this);
     EscolherArquivo = [this] {
         return QFileDialog::getOpenFileName(this, Q("Nota Fiscal de Compra"), QString(),
                                             Q("XML (*.xml);;Todos (*.*)"));
@@ -319,7 +317,7 @@ void TFrmCompra::BtnAdicionarClick() {
 void TFrmCompra::ImportarXML() {
     const QString arquivo = EscolherArquivo ? EscolherArquivo() : QString();
     if (arquivo.isEmpty()) return;
-    const int codigo = TImportaCompraXML::ImportarArquivo(arquivo);
+    const int codigo = Importacao.ImportarArquivo(arquivo);
     if (codigo > 0) MostrarCompra(codigo);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "Compra.h"
+#include "EntradaCompra.h"
+#include "ImportaCompraXML.h"
 
 #include "business/finance/FrmFinanceiro.h"
 
@@ -13,7 +14,7 @@ class QRadioButton;
 class TDBGrade;
 
 // "Compra": a supplier's invoice typed in or imported from its NF-e XML, with its items, payables and
-// freight payable; posted to stock or reversed. The work is TCompra's and TImportaCompraXML's.
+// freight payable; posted to stock or reversed. The work is TEntradaCompra's and TImportaCompraXML's.
 class TFrmCompra : public TFrmFinanceiro {
     Q_OBJECT
 public:
@@ -39,7 +40,8 @@ public:
     // Shows the purchase of that code, as a choice of the search does.
     void MostrarCompra(int codigo);
 
-    TCompra* Compra;
+    TEntradaCompra* Compra;
+    TImportaCompraXML Importacao;
     QRadioButton* rbXML;
     QRadioButton* rbManual;
     QGroupBox* gbCabecalho;

@@ -10,13 +10,14 @@
 #include "nfe/document/EnumsFiscais.h"
 #include "nfe/document/EnumsNFe.h"
 #include "nfe/document/NFe.h"
+#include "nfe/transmission/NotasFiscais.h"
+#include "nfe/transmission/VzNFe.h"
 
 #include "platform/core/Excecoes.h"
 #include "platform/core/Texto.h"
 #include "platform/db/Connection.h"
 
 #include <QDate>
-#include <QFile>
 
 namespace {
 
@@ -339,14 +340,22 @@ int TImportaCompraXML::Importar(const TNFe& nfe) {
     return c.Codigo;
 }
 
+TImportaCompraXML::TImportaCompraXML() : FVzNFe(std::make_unique<TVzNFe>()) {}
+
+TImportaCompraXML::~TImportaCompraXML() = default;
+
 int TImportaCompraXML::ImportarArquivo(const QString& arquivo) {
-    TNFe nfe;
+    TNotasFiscais& lista = FVzNFe->NotasFiscais();
+    lista.Clear();
+    struct TEsvaziar {
+        TNotasFiscais& Lista;
+        ~TEsvaziar() { Lista.Clear(); }
+    } esvaziar{lista};
     try {
-        QFile f(arquivo);
-        if (!f.open(QIODevice::ReadOnly)) throw EVeloraErro(f.errorString());
-        nfe.SetXMLString(f.readAll());
+        lista.LoadFromFile(arquivo, false);
     } catch (const std::exception&) {
         throw EVeloraErro(Q("Arquivo NF-e Inválido"));
     }
-    return Importar(nfe);
+    if (lista.Count() == 0) throw EVeloraErro(Q("Arquivo NF-e Inválido"));
+    return Importar(lista.GetItem(0).NFe());
 }

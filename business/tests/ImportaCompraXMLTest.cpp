@@ -4,6 +4,8 @@
 
 #include "nfe/document/EnumsFiscais.h"
 #include "nfe/document/NFe.h"
+#include "nfe/transmission/NotasFiscais.h"
+#include "nfe/transmission/VzNFe.h"
 #include "platform/core/Excecoes.h"
 #include "platform/core/Texto.h"
 
@@ -51,6 +53,7 @@ protected:
         return n;
     }
     Currency Moeda(const QString& sql, const Params& p) { return Valor(sql, p).value<Currency>(); }
+    TImportaCompraXML importacao;
 };
 
 // Each sample: supplier and products registered, one item per line with its values, taxes and codes, one
@@ -62,7 +65,7 @@ TEST_F(ImportacaoCompra, CadaAmostraValidaViraUmaCompra) {
     for (const QString& nome : amostras) {
         SCOPED_TRACE(nome.toStdString());
         const TNFe nfe = Ler(Amostras + nome);
-        const int codigo = TImportaCompraXML::ImportarArquivo(Amostras + nome);
+        const int codigo = importacao.ImportarArquivo(Amostras + nome);
         ASSERT_GT(codigo, 0);
         const Params c{{QStringLiteral("C"), codigo}};
         const int fornecedor = Parte(nfe.Emit.CNPJCPF);
@@ -166,9 +169,9 @@ TEST_F(ImportacaoCompra, CadaAmostraValidaViraUmaCompra) {
 }
 
 TEST_F(ImportacaoCompra, MesmaNotaDuasVezesERecusadaENadaGrava) {
-    ASSERT_GT(TImportaCompraXML::ImportarArquivo(ComFrete), 0);
+    ASSERT_GT(importacao.ImportarArquivo(ComFrete), 0);
     const QList<int> antes = Linhas();
-    EXPECT_EQ(TImportaCompraXML::ImportarArquivo(ComFrete), 0);
+    EXPECT_EQ(importacao.ImportarArquivo(ComFrete), 0);
     EXPECT_TRUE(duplo->Textos().constLast().endsWith(
         QStringLiteral("Nota Fiscal ja foi importada. Clique no botão \"Procurar\"")));
     EXPECT_EQ(Linhas(), antes);
@@ -185,7 +188,7 @@ TEST_F(ImportacaoCompra, FalhaDepoisDosItensNaoDeixaNada) {
     banco->Executar(
         {QStringLiteral("CREATE TRIGGER T_FALHA FOR FIN_CTAPAGAR ACTIVE BEFORE INSERT POSITION 9 AS "
                         "BEGIN EXCEPTION E_VELORA 'falha de teste'; END")});
-    EXPECT_THROW(TImportaCompraXML::ImportarArquivo(ComFrete), std::exception);
+    EXPECT_THROW(importacao.ImportarArquivo(ComFrete), std::exception);
     EXPECT_EQ(Linhas(), antes);
     EXPECT_FALSE(Con().InTransaction());
     EXPECT_EQ(Parte(QStringLiteral("25663791000160")), 0); // the carrier it had registered went too
@@ -285,7 +288,7 @@ TEST_F(ImportacaoCompra, RateioDoFretePeloTotalDaLinhaECodigos) {
 
 TEST_F(ImportacaoCompra, ArquivoQueNaoENFeEArquivoInvalido) {
     const QList<int> antes = Linhas();
-    EXPECT_EQ(TImportaCompraXML::ImportarArquivo(
+    EXPECT_EQ(importacao.ImportarArquivo(
                   Amostras + QStringLiteral("NFe35200159594315000157550010000000012062777161.xml")),
               0);
     EXPECT_TRUE(
@@ -299,10 +302,41 @@ TEST_F(ImportacaoCompra, ArquivoQueNaoENFeEArquivoInvalido) {
     f.write("isto não é xml");
     f.close();
     try {
-        TImportaCompraXML::ImportarArquivo(lixo);
+        importacao.ImportarArquivo(lixo);
         ADD_FAILURE() << "sem erro";
     } catch (const EVeloraErro& e) {
         EXPECT_EQ(e.Mensagem(), QStringLiteral("Arquivo NF-e Inválido"));
     }
     EXPECT_EQ(Linhas(), antes);
+}
+
+// Two invoices in one file are two invoices of the list; the import takes the first and empties the list.
+TEST_F(ImportacaoCompra, ArquivoComDuasNotasImportaAPrimeira) {
+    const QString segunda = Amostras + QStringLiteral("26180875335849000115550010000016871192213331-nfe.xml");
+    QTemporaryDir pasta;
+    const QString duas = pasta.filePath(QStringLiteral("duas.xml"));
+    QFile f(duas);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    for (const QString& caminho : {ComFrete, segunda}) {
+        QFile parte(caminho);
+        ASSERT_TRUE(parte.open(QIODevice::ReadOnly));
+        f.write(parte.readAll());
+        f.write("\n");
+    }
+    f.close();
+
+    TNotasFiscais& lista = importacao.VzNFe1().NotasFiscais();
+    ASSERT_TRUE(lista.LoadFromFile(duas));
+    ASSERT_EQ(lista.Count(), 2);
+    EXPECT_EQ(lista[0].NFe().Ide.nNF, 47428);
+    EXPECT_EQ(lista[1].NFe().Ide.nNF, Ler(segunda).Ide.nNF);
+
+    const int codigo = importacao.ImportarArquivo(duas);
+    ASSERT_GT(codigo, 0);
+    EXPECT_EQ(lista.Count(), 0);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT NOTAFISCAL FROM COMPRAS WHERE CODIGO=:C"),
+                    {{QStringLiteral("C"), codigo}})
+                  .toString(),
+              QStringLiteral("47428"));
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM COMPRAS WHERE ORIGEM='XML'")), 1);
 }

@@ -1,6 +1,6 @@
 #include "FinanceiroTeste.h"
 
-#include "business/purchases/Compra.h"
+#include "business/purchases/EntradaCompra.h"
 #include "platform/core/Excecoes.h"
 
 #include <QDate>
@@ -21,7 +21,7 @@ protected:
         ds.FieldByName(QString::fromLatin1(nome)).SetValue(v);
     }
     // A typed purchase of supplier 5 and carrier 6, saved.
-    int NovaCompraManual(TCompra& c, const QString& nota, const QString& serie) {
+    int NovaCompraManual(TEntradaCompra& c, const QString& nota, const QString& serie) {
         c.NovaManual();
         Campo(*c.QryEntrada, "NOTAFISCAL", nota);
         Campo(*c.QryEntrada, "SERIE", serie);
@@ -33,7 +33,7 @@ protected:
 };
 
 TEST_F(Compras, CompraManualGravaCabecalhoItensFaturasEFreteComOsPadroes) {
-    TCompra c;
+    TEntradaCompra c;
     c.NovaManual();
     const Dataset& h = *c.QryEntrada;
     EXPECT_EQ(h.State(), DatasetState::Insert);
@@ -89,7 +89,7 @@ TEST_F(Compras, CompraManualGravaCabecalhoItensFaturasEFreteComOsPadroes) {
               1);
 
     // Reloaded, the same rows come back in the screen's datasets.
-    TCompra outra;
+    TEntradaCompra outra;
     ASSERT_TRUE(outra.Carregar(codigo));
     EXPECT_EQ(outra.Forma, TFormaEntrada::Manual);
     EXPECT_EQ(outra.QryEntradaItem->RecordCount(), 1);
@@ -99,7 +99,7 @@ TEST_F(Compras, CompraManualGravaCabecalhoItensFaturasEFreteComOsPadroes) {
 }
 
 TEST_F(Compras, BaixaDuasVezesERecusadaEEstornoDevolveOEstoque) {
-    TCompra c;
+    TEntradaCompra c;
     ASSERT_TRUE(c.Carregar(1));
     const Currency trena = Estoque("TRENA-5M");
 
@@ -137,24 +137,24 @@ TEST_F(Compras, BaixaDuasVezesERecusadaEEstornoDevolveOEstoque) {
 TEST_F(Compras, NumeroNaoNumericoContaComoZeroNoTesteDeBaixada) {
     Con().ExecSQL(QStringLiteral("INSERT INTO COMPRAS (EMPRESA, NOTAFISCAL, SERIE, FORNECEDOR, ATUALIZADO) "
                                  "VALUES (1, '0', '1', 5, 'S')"));
-    TCompra c;
+    TEntradaCompra c;
     NovaCompraManual(c, QStringLiteral("ABC"), QStringLiteral("1"));
     EXPECT_TRUE(c.Baixada());
-    TCompra d;
+    TEntradaCompra d;
     NovaCompraManual(d, QStringLiteral("77"), QStringLiteral("1"));
     EXPECT_FALSE(d.Baixada());
 }
 
 TEST_F(Compras, ExcluirLevaSoOsTitulosDaPropriaCompraERecusaCompraBaixada) {
     // Another purchase of the same supplier and number in another series, with its own payable.
-    TCompra outra;
+    TEntradaCompra outra;
     const int segunda = NovaCompraManual(outra, QStringLiteral("4512"), QStringLiteral("2"));
     outra.QryCtaPagar->Append();
     Campo(*outra.QryCtaPagar, "DOCUMENTO", QStringLiteral("4512-S2"));
     Campo(*outra.QryCtaPagar, "VALOR", QVariant::fromValue(Currency(10)));
     outra.Gravar();
 
-    TCompra c;
+    TEntradaCompra c;
     ASSERT_TRUE(c.Carregar(1));
     duplo->Respostas = {true};
     ASSERT_TRUE(c.ConfirmarCompra());
@@ -180,7 +180,7 @@ TEST_F(Compras, ExcluirLevaSoOsTitulosDaPropriaCompraERecusaCompraBaixada) {
 TEST_F(Compras, CompraDeOutraEmpresaNaoAbreECancelarNovaDesativa) {
     Con().ExecSQL(QStringLiteral("INSERT INTO COMPRAS (CODIGO, EMPRESA, NOTAFISCAL, SERIE, FORNECEDOR) "
                                  "VALUES (50, 2, '1', '1', 5)"));
-    TCompra c;
+    TEntradaCompra c;
     EXPECT_FALSE(c.Carregar(50));
     c.NovaManual();
     c.Cancelar();

@@ -1,4 +1,4 @@
-#include "Compra.h"
+#include "EntradaCompra.h"
 
 #include "app/Consultas.h"
 #include "app/Global.h"
@@ -50,7 +50,7 @@ QString ComoNumero(const QString& texto) {
 
 } // namespace
 
-TCompra::TCompra(QObject* parent) : QObject(parent) {
+TEntradaCompra::TEntradaCompra(QObject* parent) : QObject(parent) {
     QryEntrada = new Dataset(GConexao, this);
     QryEntrada->setObjectName(Q("QryEntrada"));
     QryEntrada->SetSQL(Q("SELECT * FROM COMPRAS WHERE CODIGO=:IDCOMPRA AND EMPRESA=:EMPRESA"));
@@ -82,7 +82,7 @@ TCompra::TCompra(QObject* parent) : QObject(parent) {
     Desativar();
 }
 
-void TCompra::Ativar() {
+void TEntradaCompra::Ativar() {
     // The items have no company of their own: the header's code binds them.
     for (Dataset* ds : {QryEntrada, QryCtaPagar, QryFretePagar})
         ds->ParamByName(Q("EMPRESA")).SetAsInteger(Empresa());
@@ -90,7 +90,7 @@ void TCompra::Ativar() {
         ds->Open();
 }
 
-void TCompra::Desativar() {
+void TEntradaCompra::Desativar() {
     for (Dataset* ds : {QryEntrada, QryEntradaItem, QryCtaPagar, QryFretePagar})
         ds->Close();
     for (Dataset* ds : {QryEntrada, QryEntradaItem})
@@ -103,7 +103,7 @@ void TCompra::Desativar() {
                                                                                     : QVariant(0));
 }
 
-void TCompra::NovaManual() {
+void TEntradaCompra::NovaManual() {
     Forma = TFormaEntrada::Manual;
     QryEntrada->Cancel();
     Desativar();
@@ -116,7 +116,7 @@ void TCompra::NovaManual() {
     }
 }
 
-bool TCompra::Carregar(int codigo) {
+bool TEntradaCompra::Carregar(int codigo) {
     for (Dataset* ds : {QryEntrada, QryEntradaItem, QryCtaPagar, QryFretePagar})
         ds->Cancel();
     Desativar();
@@ -138,28 +138,28 @@ bool TCompra::Carregar(int codigo) {
     return true;
 }
 
-bool TCompra::TemCompra() const {
+bool TEntradaCompra::TemCompra() const {
     return QryEntrada->Active() && !QryEntrada->IsEmpty() && QryEntrada->State() != DatasetState::Insert &&
            Codigo() > 0;
 }
 
-int TCompra::Codigo() const {
+int TEntradaCompra::Codigo() const {
     return QryEntrada->Active() && !QryEntrada->IsEmpty() ? QryEntrada->FieldByName(Q("CODIGO")).AsInteger()
                                                           : 0;
 }
 
-QString TCompra::NotaFiscal() const {
+QString TEntradaCompra::NotaFiscal() const {
     return QryEntrada->Active() ? QryEntrada->FieldByName(Q("NOTAFISCAL")).AsString() : QString();
 }
 
-bool TCompra::CabecalhoEditavel() const {
+bool TEntradaCompra::CabecalhoEditavel() const {
     if (!QryEntrada->Active() || QryEntrada->IsEmpty()) return false;
     if (QryEntrada->State() == DatasetState::Insert) return true;
     return QryEntrada->FieldByName(Q("ORIGEM")).AsString().trimmed() != Q("XML") &&
            QryEntrada->FieldByName(Q("ATUALIZADO")).AsString().trimmed() != Q("S");
 }
 
-void TCompra::AtualizarParametros() {
+void TEntradaCompra::AtualizarParametros() {
     if (!QryEntrada->Active() || QryEntrada->State() == DatasetState::Insert || QryEntrada->IsEmpty()) return;
     const auto campo = [this](const char* nome) -> Field& { return QryEntrada->FieldByName(Q(nome)); };
     FornecedorRec.IDFornec = campo("FORNECEDOR").AsInteger();
@@ -177,7 +177,7 @@ void TCompra::AtualizarParametros() {
     }
 }
 
-void TCompra::GravarCabecalhoPendente() {
+void TEntradaCompra::GravarCabecalhoPendente() {
     if (Editando(*QryEntrada)) QryEntrada->Post();
     if (Codigo() <= 0) {
         MensagemAviso(Q("Grave os dados da Nota Fiscal antes de incluir itens e faturas."));
@@ -185,7 +185,7 @@ void TCompra::GravarCabecalhoPendente() {
     }
 }
 
-void TCompra::ItemAntesDeGravar(Dataset& ds) {
+void TEntradaCompra::ItemAntesDeGravar(Dataset& ds) {
     GravarCabecalhoPendente();
     const QString produto = ds.FieldByName(Q("PRODUTO")).AsString().trimmed().toUpper();
     if (!ContarProdutosReferencia(produto)) {
@@ -199,7 +199,7 @@ void TCompra::ItemAntesDeGravar(Dataset& ds) {
         ds.FieldByName(Q(c)).SetValue(QryEntrada->FieldByName(Q(c)).Value());
 }
 
-void TCompra::PagarAntesDeGravar(Dataset& ds, bool frete) {
+void TEntradaCompra::PagarAntesDeGravar(Dataset& ds, bool frete) {
     GravarCabecalhoPendente();
     const QString nota = QryEntrada->FieldByName(Q("NOTAFISCAL")).AsString();
     ds.FieldByName(Q("EMPRESA")).SetAsInteger(Empresa());
@@ -216,25 +216,25 @@ void TCompra::PagarAntesDeGravar(Dataset& ds, bool frete) {
     ds.FieldByName(Q("ORIGEM")).SetAsString(frete ? Q("FRETE") : Q("COMPRA"));
 }
 
-void TCompra::Alterar() {
+void TEntradaCompra::Alterar() {
     if (QryEntrada->Active() && !QryEntrada->IsEmpty() && !Editando(*QryEntrada)) QryEntrada->Edit();
 }
 
-void TCompra::Gravar() {
+void TEntradaCompra::Gravar() {
     // Each dataset holds at most one pending record; the header goes first, since the others carry its
     // code, supplier and number.
     for (Dataset* ds : {QryEntrada, QryEntradaItem, QryCtaPagar, QryFretePagar})
         if (Editando(*ds)) ds->Post();
 }
 
-void TCompra::Cancelar() {
+void TEntradaCompra::Cancelar() {
     if (!Editando(*QryEntrada)) return;
     for (Dataset* ds : {QryEntrada, QryEntradaItem, QryCtaPagar, QryFretePagar})
         ds->Cancel();
     if (Codigo() < 1) Desativar();
 }
 
-bool TCompra::Baixada() const {
+bool TEntradaCompra::Baixada() const {
     const auto campo = [this](const char* nome) { return QryEntrada->FieldByName(Q(nome)).AsString(); };
     return Conexao()
                .QueryValue(
@@ -247,15 +247,15 @@ bool TCompra::Baixada() const {
                .toInt() > 0;
 }
 
-bool TCompra::ConfirmarCompra() {
+bool TEntradaCompra::ConfirmarCompra() {
     return MoverEstoque(true);
 }
 
-bool TCompra::Estornar() {
+bool TEntradaCompra::Estornar() {
     return MoverEstoque(false);
 }
 
-bool TCompra::MoverEstoque(bool baixar) {
+bool TEntradaCompra::MoverEstoque(bool baixar) {
     if (!TemCompra()) return false;
     Gravar();
     if (Baixada() == baixar) {
@@ -274,7 +274,7 @@ bool TCompra::MoverEstoque(bool baixar) {
     return true;
 }
 
-bool TCompra::Excluir() {
+bool TEntradaCompra::Excluir() {
     if (!TemCompra()) return false;
     const int codigo = Codigo();
     // Read from the database, not the screen: another seat may have posted it meanwhile.

@@ -13,10 +13,10 @@ enum class TFormaEntrada { XMLFornecedor = 0, Manual = 1 };
 // A supplier's invoice received by the session's company: its header (COMPRAS), items, payables to the
 // supplier and the freight payable to the carrier, over four datasets that the purchase screen shows.
 // Posting to stock and its reversal go through SPCOMPRA_ESTOQUE.
-class TCompra : public QObject {
+class TEntradaCompra : public QObject {
     Q_OBJECT
 public:
-    explicit TCompra(QObject* parent = nullptr);
+    explicit TEntradaCompra(QObject* parent = nullptr);
 
     Dataset* QryEntrada;
     Dataset* QryEntradaItem;
