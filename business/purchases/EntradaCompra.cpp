@@ -227,6 +227,11 @@ void TEntradaCompra::Gravar() {
         if (Editando(*ds)) ds->Post();
 }
 
+void TEntradaCompra::GravarDigitado() {
+    if (QryEntrada->State() == DatasetState::Insert && !QryEntrada->Modified()) QryEntrada->Cancel();
+    Gravar();
+}
+
 void TEntradaCompra::Cancelar() {
     if (!Editando(*QryEntrada)) return;
     for (Dataset* ds : {QryEntrada, QryEntradaItem, QryCtaPagar, QryFretePagar})

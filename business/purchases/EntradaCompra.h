@@ -44,6 +44,9 @@ public:
     // Posts, in one transaction, the header, items, payables and freight that are being edited.
     void Gravar();
     void Cancelar();
+    // Before another purchase takes the screen: what was typed is written; a new header nobody typed
+    // in is dropped.
+    void GravarDigitado();
 
     // Counts as posted when a purchase of the company with the same supplier, number and series is.
     bool Baixada() const;

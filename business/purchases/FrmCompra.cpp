@@ -300,6 +300,8 @@ void TFrmCompra::RgFormaEntradaClick() {
 }
 
 void TFrmCompra::BtnAdicionarClick() {
+    // What was typed on the purchase being left is written, never dropped.
+    Compra->GravarDigitado();
     if (FormaEscolhida() == TFormaEntrada::XMLFornecedor) {
         Compra->Forma = TFormaEntrada::XMLFornecedor;
         Compra->Ativar();
@@ -365,6 +367,7 @@ void TFrmCompra::BtnImprimirClick() {
 }
 
 void TFrmCompra::BtnProcurarClick() {
+    Compra->GravarDigitado();
     if (!dbDlgProcurar->Execute()) return;
     MostrarCompra(int(dbDlgProcurar->ResultFieldAsInteger(Q("CODIGO"))));
 }

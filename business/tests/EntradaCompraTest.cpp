@@ -177,7 +177,7 @@ TEST_F(Compras, ExcluirLevaSoOsTitulosDaPropriaCompraERecusaCompraBaixada) {
               1);
 }
 
-TEST_F(Compras, CompraDeOutraEmpresaNaoAbreECancelarNovaDesativa) {
+TEST_F(Compras, OutraEmpresaCancelarEGravarDigitado) {
     Con().ExecSQL(QStringLiteral("INSERT INTO COMPRAS (CODIGO, EMPRESA, NOTAFISCAL, SERIE, FORNECEDOR) "
                                  "VALUES (50, 2, '1', '1', 5)"));
     TEntradaCompra c;
@@ -186,4 +186,14 @@ TEST_F(Compras, CompraDeOutraEmpresaNaoAbreECancelarNovaDesativa) {
     c.Cancelar();
     EXPECT_FALSE(c.QryEntrada->Active());
     EXPECT_FALSE(c.TemCompra());
+
+    // Leaving for another purchase writes what was typed and drops a header nobody typed in.
+    const int compras = Contar(QStringLiteral("SELECT COUNT(*) FROM COMPRAS"));
+    c.NovaManual();
+    c.GravarDigitado();
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM COMPRAS")), compras);
+    c.NovaManual();
+    Campo(*c.QryEntrada, "NOTAFISCAL", QStringLiteral("55"));
+    c.GravarDigitado();
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM COMPRAS WHERE NOTAFISCAL='55'")), 1);
 }
