@@ -43,6 +43,13 @@ TEST_F(TelaCompra, AdicionarComXMLImportaEMostraACompraSomenteLeitura) {
     tela->BtnAdicionar->click();
     EXPECT_TRUE(duplo->Textos().constLast().contains(QStringLiteral("Nota Fiscal ja foi importada.")));
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM COMPRAS WHERE ORIGEM='XML'")), 1);
+
+    // "Imprimir" hands the screen, with its purchase, to the printout the reports install.
+    QString impressa;
+    TFrmCompra::ImprimirCompra = [&impressa](TFrmCompra& t) { impressa = t.Compra->NotaFiscal(); };
+    tela->BtnImprimir->click();
+    TFrmCompra::ImprimirCompra = nullptr;
+    EXPECT_EQ(impressa, QStringLiteral("47428"));
     tela->close();
 }
 
