@@ -1,6 +1,7 @@
 #include "BaseDados.h"
 
 #include "app/Global.h"
+#include "app/InfFile.h"
 #include "app/Mensagens.h"
 #include "app/Parametros.h"
 #include "business/finance/TituloFinanceiro.h"
@@ -139,6 +140,7 @@ void TBaseDados::SetEmailConfig() {
     DAVuRode1.ReadingConfirmation = false;
     DAVuRode1.UseThread = false;
     DAVuRode1.FromName = e.Nome;
+    DAVuRode1.ArquivoCA = TInfFile().LerTexto(Q("CASMTP"), QString());
 }
 
 void TBaseDados::VzNFe1StatusChange() {

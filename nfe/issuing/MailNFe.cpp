@@ -1,6 +1,10 @@
 #include "MailNFe.h"
 
 #include "platform/core/Excecoes.h"
+#include "platform/net/ClienteSmtp.h"
+
+#include <QFile>
+#include <QFileInfo>
 
 void TMailNFe::Clear() {
     FPara.clear();
@@ -27,5 +31,39 @@ void TMailNFe::AddAttachment(QIODevice& dados, const QString& nome) {
 }
 
 void TMailNFe::Send() {
-    throw EVeloraErro(QStringLiteral("Envio de e-mail indisponível."));
+    TClienteSmtp cliente;
+    cliente.Servidor = Host.trimmed();
+    cliente.Porta = Port.trimmed().toInt();
+    cliente.Seguranca = FSSL || FTLS ? TClienteSmtp::SegurancaDaOpcao(true, cliente.Porta)
+                                     : TClienteSmtp::TSeguranca::Nenhuma;
+    cliente.Usuario = Username;
+    cliente.Senha = Password;
+    cliente.ArquivoCA = ArquivoCA;
+
+    TMensagemEmail m;
+    m.Remetente = From;
+    m.NomeRemetente = FromName;
+    m.Para = FPara;
+    m.Copia = FCC;
+    m.ResponderPara = FResponderPara.join(QStringLiteral(", "));
+    m.Assunto = FAssunto;
+    m.CorpoHtml = FHtml != FTexto;
+    m.Corpo = m.CorpoHtml ? FHtml : FTexto;
+    for (const TAnexo& a : FAnexos)
+        m.Anexos.append({QFileInfo(a.Nome).fileName(), a.Dados});
+    for (const QString& arquivo : FArquivos) {
+        QFile f(arquivo);
+        if (!f.open(QIODevice::ReadOnly))
+            throw EVeloraErro(QStringLiteral("Não foi possível ler o anexo \"%1\".").arg(arquivo));
+        m.Anexos.append({QFileInfo(arquivo).fileName(), f.readAll()});
+    }
+    // A server that fails once is tried again, up to the set number of attempts.
+    for (int tentativa = 1;; ++tentativa) {
+        try {
+            cliente.Enviar(m);
+            return;
+        } catch (const EVeloraErro&) {
+            if (tentativa >= std::max(Attempts, 1)) throw;
+        }
+    }
 }

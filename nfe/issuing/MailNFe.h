@@ -19,6 +19,8 @@ public:
     bool UseThread = false;
     QString DefaultCharset = QStringLiteral("UTF-8");
     QString IDECharset = QStringLiteral("CP1252");
+    // CA bundle the server's certificate is checked against; the system's store when empty.
+    QString ArquivoCA;
 
     bool SSL() const { return FSSL; }
     bool TLS() const { return FTLS; }

@@ -1,6 +1,19 @@
 #include "RotinasNFe.h"
 
+#include "app/Consultas.h"
+#include "app/Global.h"
+#include "app/Mensagens.h"
+#include "app/Parametros.h"
+#include "app/Rotinas.h"
+#include "app/Sistema.h"
+#include "nfe/issuing/MailNFe.h"
 #include "nfe/transmission/VzNFe.h"
+#include "platform/core/Excecoes.h"
+#include "platform/core/Texto.h"
+#include "platform/db/Dataset.h"
+
+#include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -37,4 +50,46 @@ void ConfigurarBibliotecaSSL(TVzNFe& nfe, const QString& tipo) {
 
 void ConfigurarTipoTLS(TVzNFe& nfe, const QString& tipo) {
     nfe.Configuracoes().WebServices().SetSSLType(tipo == QLatin1String("LT_TLSV1_2") ? LT_TLSv1_2 : LT_all);
+}
+
+void EnviarXMLNFePorEmail(int venda, TVzNFe& nfe, bool forcar) {
+    const bool pedido = forcar || (GParametros && GParametros->NFE.EnviarEmail);
+    const auto* mail = dynamic_cast<const TMailNFe*>(nfe.MAIL);
+    if (!pedido || !mail || mail->Host.trimmed().isEmpty()) return;
+
+    auto query = AbrirQuery(
+        QStringLiteral("SELECT * FROM VENDAS WHERE EMPRESA=:EMPRESA AND CODIGO=:CODIGO"),
+        {{QStringLiteral("EMPRESA"), GSistema ? GSistema->Empresa() : 1}, {QStringLiteral("CODIGO"), venda}});
+    const int cliente = query->FieldByName(QStringLiteral("CLIENTE")).AsInteger();
+    const QString email = CampoCliente(cliente, QStringLiteral("EMAIL"));
+    if (email.isEmpty()) {
+        MensagemAlerta(
+            QStringLiteral("Cliente não tem email cadastrado. \r\n\r\nNão foi possivel enviar XML da "
+                           "NF-e por email."));
+        return;
+    }
+    const QString numero =
+        Texto::ZerosEsquerda(query->FieldByName(QStringLiteral("NOTAFISCAL")).AsString(), 6);
+    const QString assunto = QStringLiteral("Nota Fiscal: ") + numero;
+    QFile arquivo(query->FieldByName(QStringLiteral("NFE_ARQUIVO")).AsString().trimmed());
+    LiberarQuery(query);
+    if (arquivo.fileName().isEmpty() || !arquivo.exists()) {
+        MensagemAlerta(QStringLiteral("Arquivo XML não foi gerado para enviar por e-mail."));
+        return;
+    }
+    if (!arquivo.open(QIODevice::ReadOnly))
+        throw EVeloraErro(QStringLiteral("Não foi possível ler o arquivo \"%1\".").arg(arquivo.fileName()));
+
+    MostrarStatusNFe(
+        QStringLiteral("Enviando Nota Fiscal por email"),
+        QStringLiteral("Aguarde.... enviando XML da NF: \"%1\" para o email: \"%2\"").arg(numero, email),
+        true);
+    try {
+        const QStringList mensagem{assunto};
+        nfe.EnviarEmail(email, assunto, &mensagem, nullptr, nullptr, &arquivo, QFileInfo(arquivo).fileName());
+    } catch (...) {
+        MostrarStatusNFe({}, {}, false);
+        throw;
+    }
+    MostrarStatusNFe({}, {}, false);
 }

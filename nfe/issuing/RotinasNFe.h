@@ -10,3 +10,6 @@ class TVzNFe;
 void ConfigurarBibliotecaSSL(TVzNFe& nfe, const QString& tipo);
 // TLS 1.2 only for "LT_TLSV1_2", else any version the transport allows (never below 1.2 here).
 void ConfigurarTipoTLS(TVzNFe& nfe, const QString& tipo);
+// E-mails the XML of the sale's invoice to the customer, when the parameters ask for it or forcar is set,
+// and the engine's mail has a host. A customer without e-mail or a missing XML file is a warning box.
+void EnviarXMLNFePorEmail(int venda, TVzNFe& nfe, bool forcar);
