@@ -1,6 +1,7 @@
 #include "nfe/transmission/VzNFe.h"
 
 #include "nfe/document/FuncoesFiscais.h"
+#include "nfe/transmission/NotasFiscais.h"
 #include "nfe/transmission/WebServices.h"
 #include "platform/core/Texto.h"
 #include "platform/crypto/Resumo.h"
@@ -21,6 +22,7 @@ QString Hexa(const QString& texto, bool minusculas) {
 
 TVzNFe::TVzNFe()
     : TVzDFe([](TVzDFe* dono) { return std::make_unique<TConfiguracoesNFe>(dono); }),
+      FNotasFiscais(std::make_unique<TNotasFiscais>(*this)),
       FWebServices(std::make_unique<TWebServices>(*this)) {
     SSL().NameSpaceURI = GetNameSpaceURI();
 }
