@@ -8,6 +8,7 @@
 #include "nfe/document/NFe.h"
 #include "nfe/issuing/GeradorNFeVenda.h"
 #include "nfe/issuing/RotinasNFe.h"
+#include "nfe/transmission/NotasFiscais.h"
 #include "platform/core/Caminhos.h"
 
 #include <QCoreApplication>
@@ -89,7 +90,7 @@ void TBaseDados::SetCertificados() {
     FContigencia = p.NFE.FormaEmissao == Q("2");
 
     VzNFe1.SSL().DescarregarCertificado();
-    // The invoice list is cleared here once the engine carries one.
+    VzNFe1.NotasFiscais().Clear();
 
     TConfiguracoesNFe& conf = VzNFe1.Configuracoes();
     TGeralConfNFe& geral = conf.Geral();
@@ -149,8 +150,9 @@ void TBaseDados::VzNFe1StatusChange() {
     QCoreApplication::processEvents();
 }
 
-TNFe TBaseDados::GerarNFe(int venda, int numNFe) {
+void TBaseDados::GerarNFe(int venda, int numNFe) {
     const TVendaNFe dados = CarregarVendaNFe(venda);
+    VzNFe1.NotasFiscais().Clear();
     SetGerarDANFE();
     SetCertificados();
     VzNFe1.Configuracoes().RespTec().IdCSRT = 0;
@@ -158,11 +160,8 @@ TNFe TBaseDados::GerarNFe(int venda, int numNFe) {
         VzNFe1.Configuracoes().RespTec().IdCSRT = id;
         VzNFe1.Configuracoes().RespTec().CSRT = dados.RespTec.CSRT;
     }
-    TNFe nfe;
-    nfe.infNFe.SetVersao(VersaoDFToDbl(VzNFe1.Configuracoes().Geral().VersaoDF));
     TOpcoesNFeVenda opcoes;
     opcoes.NumNFe = numNFe;
     opcoes.Contingencia = FContigencia;
-    MontarNFeVenda(dados, opcoes, nfe);
-    return nfe;
+    MontarNFeVenda(dados, opcoes, VzNFe1.NotasFiscais().Add().NFe());
 }

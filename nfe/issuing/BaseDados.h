@@ -8,8 +8,6 @@
 
 #include <memory>
 
-class TNFe;
-
 // The financial and NF-e data module: the company's parameter row, the receivable and payable records
 // the registers edit, and the one NF-e engine with its mail component, configured from the parameters.
 class TBaseDados : public TBaseDadosBase {
@@ -25,8 +23,9 @@ public:
     void SetEmailConfig();
     // The engine's output folders; the DANFE printer joins here once it exists.
     void SetGerarDANFE();
-    // Builds the invoice of the session company's sale with the number given.
-    TNFe GerarNFe(int venda, int numNFe);
+    // Builds the invoice of the session company's sale with the number given as the one invoice of the
+    // engine's list, unsigned.
+    void GerarNFe(int venda, int numNFe);
 
     bool Contigencia() const { return FContigencia; }
 

@@ -7,13 +7,13 @@
 #include "app/Rotinas.h"
 #include "app/Sistema.h"
 #include "nfe/issuing/MailNFe.h"
+#include "nfe/transmission/NotasFiscais.h"
 #include "nfe/transmission/VzNFe.h"
 #include "platform/core/Excecoes.h"
 #include "platform/core/Texto.h"
 #include "platform/db/Dataset.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 namespace {
 
@@ -77,8 +77,8 @@ void EnviarXMLNFePorEmail(int venda, TVzNFe& nfe, bool forcar) {
         MensagemAlerta(QStringLiteral("Arquivo XML não foi gerado para enviar por e-mail."));
         return;
     }
-    if (!arquivo.open(QIODevice::ReadOnly))
-        throw EVeloraErro(QStringLiteral("Não foi possível ler o arquivo \"%1\".").arg(arquivo.fileName()));
+    nfe.NotasFiscais().Clear();
+    nfe.NotasFiscais().LoadFromFile(arquivo.fileName());
 
     MostrarStatusNFe(
         QStringLiteral("Enviando Nota Fiscal por email"),
@@ -86,7 +86,7 @@ void EnviarXMLNFePorEmail(int venda, TVzNFe& nfe, bool forcar) {
         true);
     try {
         const QStringList mensagem{assunto};
-        nfe.EnviarEmail(email, assunto, &mensagem, nullptr, nullptr, &arquivo, QFileInfo(arquivo).fileName());
+        nfe.NotasFiscais()[0].EnviarEmail(email, assunto, &mensagem, true);
     } catch (...) {
         MostrarStatusNFe({}, {}, false);
         throw;

@@ -244,5 +244,5 @@ QString TVzNFe::ObterSchemaDoServico(const QString& nomeServico) const {
     bool ok = false;
     const TLayOut layOut = ServicoToLayOut(ok, nomeServico);
     if (!ok) return {};
-    return SchemaNFeToStr(LayOutToSchema(layOut)).mid(3);
+    return SchemaNFeToStr(LayOutToSchema(layOut));
 }

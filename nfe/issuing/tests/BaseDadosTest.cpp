@@ -1,5 +1,6 @@
 #include "nfe/issuing/BaseDados.h"
 #include "nfe/issuing/RotinasNFe.h"
+#include "nfe/transmission/NotasFiscais.h"
 
 #include "app/Global.h"
 #include "app/Parametros.h"
@@ -56,11 +57,13 @@ TEST_F(DadosNFe, FormaDeEmissao) {
 }
 
 TEST_F(DadosNFe, MotorConfiguradoPelosParametros) {
+    dados().VzNFe1.NotasFiscais().Add();
     Configurar({QStringLiteral("NFE_TIPODANFE = '2'"), QStringLiteral("NFCE_QRCODE = NULL"),
                 QStringLiteral("NFE_AMBIENTE = '1'"), QStringLiteral("UF = 'MG'"),
                 QStringLiteral("NFCE_IDCSC = '7'"), QStringLiteral("EMAIL_SMTPHOST = 'smtp.local'"),
                 QStringLiteral("EMAIL_SMTPPORTA = 2525"), QStringLiteral("EMAIL_USUARIO = 'nfe@velora'"),
                 QStringLiteral("EMAIL_SSLTSL = 'SIM'")});
+    EXPECT_EQ(dados().VzNFe1.NotasFiscais().Count(), 0);
     const TConfiguracoesNFe& conf = dados().VzNFe1.Configuracoes();
     EXPECT_EQ(conf.Geral().VersaoQRCode, veqr000);
     EXPECT_EQ(conf.Geral().ModeloDF(), moNFe);

@@ -1,5 +1,6 @@
 #include "nfe/issuing/BaseDados.h"
 #include "nfe/issuing/RotinasNFe.h"
+#include "nfe/transmission/NotasFiscais.h"
 
 #include "app/Global.h"
 #include "app/Parametros.h"
@@ -19,17 +20,16 @@ QString S(const char* s) {
     return QString::fromUtf8(s);
 }
 
+const QString Chave = QStringLiteral("35180834128745000152550010000474281920007498");
+
 // A sale of customer 3 with invoice 123 whose XML was saved, and the company's mail on the test server.
 class EmailNFe : public TSessaoDemo {
 protected:
     void SetUp() override {
         TSessaoDemo::SetUp();
         GSistema->SetEmpresa(1);
-        xml = QDir(instalacao.Raiz()).filePath(S("123-nfe.xml"));
-        QFile f(xml);
-        f.open(QIODevice::WriteOnly);
-        f.write("<NFe><infNFe Id=\"NFe123\"/></NFe>");
-        f.close();
+        xml = QDir(instalacao.Raiz()).filePath(S("nota.xml"));
+        ASSERT_TRUE(QFile::copy(S(VELORA_FIXTURES_DIR "/nfe-samples/") + Chave + S("-nfe.xml"), xml));
         venda =
             Con()
                 .QueryValue(S("INSERT INTO VENDAS (EMPRESA, CLIENTE, NOTAFISCAL, TIPONF, NFE_ARQUIVO) VALUES "
@@ -71,8 +71,9 @@ TEST_F(EmailNFe, SoQuandoPedido) {
     EXPECT_EQ(m.Assunto(), S("Nota Fiscal: 000123"));
     EXPECT_EQ(m.Corpo().trimmed(), S("Nota Fiscal: 000123"));
     ASSERT_EQ(m.Anexos().size(), 1);
-    EXPECT_EQ(m.Anexos()[0].Nome, S("123-nfe.xml"));
-    EXPECT_EQ(m.Anexos()[0].Conteudo, QByteArray("<NFe><infNFe Id=\"NFe123\"/></NFe>"));
+    EXPECT_EQ(m.Anexos()[0].Nome, Chave + S("-nfe.xml"));
+    EXPECT_TRUE(m.Anexos()[0].Conteudo.contains(("NFe" + Chave).toUtf8()));
+    EXPECT_EQ(dados->VzNFe1.NotasFiscais().Count(), 1);
     EXPECT_FALSE(duplo->StatusVisivel);
 }
 

@@ -7,7 +7,7 @@
 #include "app/Sistema.h"
 #include "app/tests/MoedaTeste.h"
 #include "nfe/document/NFe.h"
-#include "nfe/document/NFeW.h"
+#include "nfe/transmission/NotasFiscais.h"
 #include "nfe/transmission/tests/AmbienteSSL.h"
 #include "testsupport/app/MensageiroTeste.h"
 #include "testsupport/app/SessaoTeste.h"
@@ -100,18 +100,20 @@ bool XmlSecConfere(const QString& xml, QString& saida) {
 
 TEST_F(NFeDaVendaNoBanco, AssinadaValidaNoEsquemaEConfere) {
     const int venda = NovaVenda();
-    TNFe nfe = dados->GerarNFe(venda, 1234);
-    EXPECT_EQ(nfe.Ide.nNF, 1234);
-    ASSERT_EQ(nfe.Det.Count(), 2);
-    TNFeW escritor(nfe);
-    escritor.GerarXml();
-    const QString xml = escritor.Gerador().ArquivoFormatoXML();
-    ASSERT_FALSE(xml.isEmpty());
+    dados->VzNFe1.NotasFiscais().Add();
+    dados->GerarNFe(venda, 1234);
+    ASSERT_EQ(dados->VzNFe1.NotasFiscais().Count(), 1);
+    NotaFiscal& nota = dados->VzNFe1.NotasFiscais()[0];
+    EXPECT_EQ(nota.NFe().Ide.nNF, 1234);
+    ASSERT_EQ(nota.NFe().Det.Count(), 2);
 
-    auto ssl = NovoSSLTeste();
-    const QString assinado = ssl->Assinar(xml, S("NFe"), S("infNFe"));
-    QString erro;
-    EXPECT_TRUE(ssl->Validar(assinado, S(VELORA_SCHEMAS_DIR "/nfe_v4.00.xsd"), erro)) << erro.toStdString();
+    TConfiguracoesNFe& conf = dados->VzNFe1.Configuracoes();
+    conf.Certificados().SetArquivoPFX(TPkiTeste::Instancia().ArquivoEmpresaPFX());
+    conf.Certificados().SetSenha(TPkiTeste::Senha);
+    conf.Arquivos().SetPathSchemas(S(VELORA_SCHEMAS_DIR));
+    dados->VzNFe1.NotasFiscais().Assinar();
+    EXPECT_NO_THROW(dados->VzNFe1.NotasFiscais().Validar());
+    const QString assinado = nota.XMLAssinado();
     QString saida;
     EXPECT_TRUE(XmlSecConfere(assinado, saida)) << saida.toStdString();
 }
