@@ -1,5 +1,7 @@
 #include "FrmNotaFiscal.h"
 
+#include "nfe/issuing/BaseDados.h"
+
 #include "app/Consultas.h"
 #include "app/Global.h"
 #include "app/LogExcecao.h"
@@ -219,6 +221,11 @@ TFrmNotaFiscal::TFrmNotaFiscal(QWidget* parent) : QWidget(parent) {
     dbProcurarProduto = PesquisasVenda::Produto(this);
     PedidoProcurar = PesquisasVenda::Pedido(this);
     MostrarNota(0);
+}
+
+void TFrmNotaFiscal::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (TBaseDados* dados = BaseDadosNFe()) Protegido([dados] { dados->SetGerarDANFE(); });
 }
 
 void TFrmNotaFiscal::MostrarNota(int codigo) {

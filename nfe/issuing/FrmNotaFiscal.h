@@ -58,6 +58,9 @@ public:
     TIDBEditDialog* dbProcurarProduto;
     TIDBEditDialog* PedidoProcurar;
 
+protected:
+    void showEvent(QShowEvent* e) override;
+
 private:
     void LerCampos();
     void Editando(bool sim);
