@@ -6,6 +6,7 @@
 
 #include "nfe/document/tests/NFeWTeste.h"
 #include "nfe/transmission/NotasFiscais.h"
+#include "nfe/transmission/RegrasNegocioNFe.h"
 #include "nfe/transmission/VzNFe.h"
 #include "testsupport/AutoridadeFiscalTeste.h"
 #include "testsupport/PkiTeste.h"
@@ -20,7 +21,11 @@ protected:
     QTemporaryDir pasta;
     QStringList log;
 
+    // The clock of the time rules, fixed for the test.
+    static QDateTime Agora() { return QDateTime(QDate(2026, 3, 10), QTime(10, 0, 0)); }
+
     void SetUp() override {
+        TRegrasNegocioNFe::Relogio() = [] { return Agora(); };
         TConfiguracoesNFe& c = nfe.Configuracoes();
         c.Geral().SetSSLLib(libOpenSSL);
         c.Certificados().SetArquivoPFX(TPkiTeste::Instancia().ArquivoEmpresaPFX());
@@ -39,7 +44,10 @@ protected:
         c.WebServices().TimeZoneConf.SetTimeZoneStr(QStringLiteral("-03:00"));
         nfe.OnGerarLog = [this](const QString& m, bool&) { log.append(m); };
     }
-    void TearDown() override { GetTimeZoneConf().SetModoDeteccao(tzSistema); }
+    void TearDown() override {
+        GetTimeZoneConf().SetModoDeteccao(tzSistema);
+        TRegrasNegocioNFe::Relogio() = [] { return QDateTime::currentDateTime(); };
+    }
 
     // The invoice added to the list and filled as a clean sale of the test company, with `itens` lines.
     NotaFiscal& NovaNota(int modelo = 55, int itens = 1) {
@@ -55,7 +63,7 @@ protected:
         d.Dest = base.Dest;
         d.infNFe.SetVersao(4.00);
         d.Ide.tpAmb = taHomologacao;
-        d.Ide.dEmi = QDateTime::currentDateTime().addSecs(-600);
+        d.Ide.dEmi = Agora().addSecs(-60);
         d.Ide.idDest = doInterna;
         d.Ide.indFinal = modelo == 65 ? cfConsumidorFinal : cfNao;
         d.Ide.indPres = modelo == 65 ? pcPresencial : pcNao;
@@ -64,6 +72,7 @@ protected:
         d.Emit.CRT = crtRegimeNormal;
         if (modelo == 65) {
             d.Dest = TDest();
+            d.Dest.indIEDest = inNaoContribuinte;
             d.Transp.modFrete = mfSemFrete;
         }
         Currency total;
