@@ -1,5 +1,6 @@
 #include "nfe/transmission/VzDFeDANFeReport.h"
 
+#include "nfe/transmission/NotasFiscais.h"
 #include "nfe/transmission/VzNFe.h"
 #include "platform/core/Formatos.h"
 #include "platform/core/Texto.h"
@@ -33,12 +34,8 @@ void TVzDFeDANFeReport::SetVzNFe(TVzDFe* valor) {
     if (nfe == FVzNFe) return;
     TVzNFe* antigo = FVzNFe;
     FVzNFe = nfe;
-#if __has_include("nfe/transmission/NotasFiscais.h")
     if (antigo && antigo->DANFE() == this) antigo->SetDANFE(nullptr);
     if (nfe) nfe->SetDANFE(this);
-#else
-    (void)antigo;
-#endif
 }
 
 void TVzDFeDANFeReport::SetTipoDANFE(TdfTipoImpressao valor) {
@@ -192,9 +189,6 @@ QString TVzDFeDANFeReport::ManterXProd(const TNFe& aNFE, int inItem) {
 }
 
 QString TVzDFeDANFeReport::GetSeparadorPathPDF(const QString& aFolder) {
-#if !__has_include("nfe/transmission/NotasFiscais.h")
-    return aFolder;
-#else
     if (!FVzNFe || FVzNFe->NotasFiscais().Count() == 0) return aFolder;
     const TNFe& nfe = FVzNFe->NotasFiscais()[0].NFe();
     TArquivosConfNFe& arquivos = FVzNFe->Configuracoes().Arquivos();
@@ -209,5 +203,4 @@ QString TVzDFeDANFeReport::GetSeparadorPathPDF(const QString& aFolder) {
             modelo = FVzNFe->GetNomeModeloDFe();
     }
     return arquivos.GetPath(aFolder, modelo, nfe.Emit.CNPJCPF, nfe.Emit.IE, data);
-#endif
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "nfe/document/NFe.h"
+#include "nfe/transmission/DANFeImpressor.h"
 #include "nfe/transmission/VzDFeReport.h"
 #include "platform/core/Currency.h"
 
@@ -13,7 +14,7 @@ enum TinfAdcProd { infNenhum, infDescricao, infSeparadamente };
 // Base of the DANFE and NFC-e printers: the link to the NF-e engine, the kind of DANFE, the printing
 // options, the print operations a concrete printer overrides, and the builders of the box texts.
 // A null ANFe means every invoice loaded in the engine.
-class TVzDFeDANFeReport : public TVzDFeReport {
+class TVzDFeDANFeReport : public TVzDFeReport, public TDANFeImpressor {
 public:
     TVzDFeDANFeReport() = default;
     ~TVzDFeDANFeReport() override;
@@ -25,8 +26,9 @@ public:
     // Raises EVzNFeException when the value is not an NF-e engine; the old link then stays.
     void SetVzNFe(TVzDFe* valor);
 
-    TdfTipoImpressao TipoDANFE() const { return FTipoDANFE; }
+    TdfTipoImpressao TipoDANFE() const override { return FTipoDANFE; }
     virtual void SetTipoDANFE(TdfTipoImpressao valor);
+    QString ArquivoPDF() const override { return TVzDFeReport::ArquivoPDF(); }
 
     bool QuebraLinhaEmDetalhamentos = true;
     bool ImprimeTotalLiquido = true;
@@ -45,12 +47,12 @@ public:
     QString FonteTributos;
     QString ChaveTributos;
 
-    virtual void ImprimirDANFE(const TNFe* ANFe = nullptr);
+    void ImprimirDANFE(const TNFe* ANFe = nullptr) override;
     // Prints with Cancelada set for the duration of the call.
-    virtual void ImprimirDANFECancelado(const TNFe* ANFe = nullptr);
-    virtual void ImprimirDANFEResumido(const TNFe* ANFe = nullptr);
-    virtual void ImprimirDANFEPDF(const TNFe* ANFe = nullptr);
-    virtual void ImprimirDANFEResumidoPDF(const TNFe* ANFe = nullptr);
+    void ImprimirDANFECancelado(const TNFe* ANFe = nullptr) override;
+    void ImprimirDANFEResumido(const TNFe* ANFe = nullptr) override;
+    void ImprimirDANFEPDF(const TNFe* ANFe = nullptr) override;
+    void ImprimirDANFEResumidoPDF(const TNFe* ANFe = nullptr) override;
     virtual void ImprimirEVENTO(const TNFe* ANFe = nullptr);
     virtual void ImprimirEVENTOPDF(const TNFe* ANFe = nullptr);
     virtual void ImprimirINUTILIZACAO(const TNFe* ANFe = nullptr);

@@ -2,9 +2,7 @@
 
 #include "nfe/issuing/danfe/DANFeRL.h"
 #include "nfe/issuing/danfe/DANFeRLRetrato.h"
-#if __has_include("nfe/transmission/NotasFiscais.h")
 #include "nfe/transmission/NotasFiscais.h"
-#endif
 #include "nfe/transmission/VzNFe.h"
 #include "platform/core/Caminhos.h"
 #include "platform/core/Texto.h"
@@ -45,11 +43,9 @@ QList<const TNFe*> TVzNFeDANFeRL::Notas(const TNFe* ANFe) const {
     if (ANFe) return {ANFe};
     if (!VzNFe()) throw EVzNFeException(QStringLiteral("Componente VzNFe não associado ao DANFE."));
     QList<const TNFe*> notas;
-#if __has_include("nfe/transmission/NotasFiscais.h")
     const TNotasFiscais& lista = VzNFe()->NotasFiscais();
     for (int i = 0; i < lista.Count(); ++i)
         notas << &lista[i].NFe();
-#endif
     return notas;
 }
 
