@@ -44,6 +44,7 @@ TAutoridadeFiscalTeste& TAutoridadeFiscalTeste::Instancia() {
 TAutoridadeFiscalTeste::TAutoridadeFiscalTeste() : FServidor(true, true, 60 * 60 * 1000) {
     RegistrarServico(QStringLiteral("consStatServ"), QStringLiteral("NFeStatusServico4"),
                      [this](const TMensagem& msg) { return StatusServico(msg); });
+    RegistrarServicosDeEventos();
     FServidor.SetTratador([this](const TServidorHttpsTeste::TRequisicao& req) { return Atender(req); });
 }
 
@@ -57,8 +58,9 @@ QString TAutoridadeFiscalTeste::TabelaServicos() const {
         for (const char* letra : {"P", "H"}) {
             linhas << QStringLiteral("[%1_SVRS_%2]").arg(QLatin1String(modelo), QLatin1String(letra))
                    << QStringLiteral("NfeStatusServico_4.00=") + Url(QStringLiteral("NFeStatusServico4"))
-                   << QString();
+                   << LinhasDeEventos(QString()) << QString();
         }
+    SecoesDeEventos(linhas);
     return linhas.join(QLatin1Char('\n'));
 }
 
@@ -72,6 +74,9 @@ void TAutoridadeFiscalTeste::Reiniciar() {
     FStatus = {};
     FUltimaMensagem.clear();
     FUltimosErros.clear();
+    FAutorizadas.clear();
+    FInutilizadas.clear();
+    FErrosAssinatura.clear();
 }
 
 QString TAutoridadeFiscalTeste::UltimaMensagem() const {

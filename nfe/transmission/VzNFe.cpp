@@ -2,6 +2,7 @@
 
 #include "nfe/document/FuncoesFiscais.h"
 #include "nfe/transmission/WebServices.h"
+#include "nfe/transmission/webservices/EventoNFe.h"
 #include "platform/core/Texto.h"
 #include "platform/crypto/Resumo.h"
 
@@ -21,7 +22,8 @@ QString Hexa(const QString& texto, bool minusculas) {
 
 TVzNFe::TVzNFe()
     : TVzDFe([](TVzDFe* dono) { return std::make_unique<TConfiguracoesNFe>(dono); }),
-      FWebServices(std::make_unique<TWebServices>(*this)) {
+      FWebServices(std::make_unique<TWebServices>(*this)), FEventoNFe(std::make_unique<TEventoNFe>()),
+      FCartaCorrecao(std::make_unique<TCartaCorrecao>()), FInutNFe(std::make_unique<TinutNFe>()) {
     SSL().NameSpaceURI = GetNameSpaceURI();
 }
 
@@ -242,5 +244,5 @@ QString TVzNFe::ObterSchemaDoServico(const QString& nomeServico) const {
     bool ok = false;
     const TLayOut layOut = ServicoToLayOut(ok, nomeServico);
     if (!ok) return {};
-    return SchemaNFeToStr(LayOutToSchema(layOut)).mid(3);
+    return SchemaNFeToStr(LayOutToSchema(layOut));
 }

@@ -10,6 +10,19 @@
 #include <memory>
 
 class TWebServices;
+class TEventoNFe;
+class TinutNFe;
+
+// The staging batch of correction letters that EnviarCartaCorrecao sends.
+class TCartaCorrecao {
+public:
+    TCartaCorrecao();
+    ~TCartaCorrecao();
+    TEventoNFe& CCe() const { return *FCCe; }
+
+private:
+    std::unique_ptr<TEventoNFe> FCCe;
+};
 
 // The invoice list and the service container raise this one with their own messages.
 class EVzNFeException : public EVzDFeException {
@@ -27,6 +40,10 @@ public:
         return static_cast<TConfiguracoesNFe&>(TVzDFe::Configuracoes());
     }
     TWebServices& WebServices() const { return *FWebServices; }
+    TEventoNFe& EventoNFe() const { return *FEventoNFe; }
+    TCartaCorrecao& CartaCorrecao() const { return *FCartaCorrecao; }
+    // A stored voiding read back, for the voiding printout.
+    TinutNFe& InutNFe() const { return *FInutNFe; }
 
     TStatusVzNFe Status() const { return FStatus; }
     // Fires OnStatusChange when the step changes.
@@ -59,11 +76,20 @@ public:
                      QIODevice* streamNFe = nullptr, const QString& nomeArq = {},
                      const QStringList* sReplyTo = nullptr) override;
 
+    // Events, situation query and voiding.
+    bool Inutilizar(const QString& aCNPJ, const QString& aJustificativa, int aAno, int aSerie,
+                    int aNumInicial, int aNumFinal);
+    // The event batch's request XML, as UTF-8.
+    bool GravarStream(QIODevice& aStream);
+
     QString GetNomeModeloDFe() const override;
     QString GetNameSpaceURI() const override;
     QString ObterSchemaDoServico(const QString& nomeServico) const override;
 
 private:
     std::unique_ptr<TWebServices> FWebServices;
+    std::unique_ptr<TEventoNFe> FEventoNFe;
+    std::unique_ptr<TCartaCorrecao> FCartaCorrecao;
+    std::unique_ptr<TinutNFe> FInutNFe;
     TStatusVzNFe FStatus = stIdle;
 };

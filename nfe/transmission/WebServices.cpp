@@ -2,4 +2,23 @@
 
 #include "nfe/transmission/VzNFe.h"
 
-TWebServices::TWebServices(TVzNFe& vzNFe) : FVzNFe(vzNFe), FStatusServico(vzNFe) {}
+#include "nfe/document/FuncoesFiscais.h"
+#include "platform/core/Texto.h"
+
+TWebServices::TWebServices(TVzNFe& vzNFe)
+    : FVzNFe(vzNFe), FStatusServico(vzNFe), FInutilizacao(vzNFe), FEnvEvento(vzNFe) {}
+
+void TWebServices::Inutiliza(const QString& aCNPJ, const QString& aJustificativa, int ano, int modelo,
+                             int serie, int numeroInicial, int numeroFinal) {
+    const QString cnpj = Texto::SomenteNumeros(aCNPJ);
+    if (!ValidarCNPJouCPF(cnpj))
+        throw EVzNFeException(QStringLiteral("CNPJ: ") + cnpj + QStringLiteral(", inválido."));
+    FInutilizacao.CNPJ = cnpj;
+    FInutilizacao.Modelo = modelo;
+    FInutilizacao.Serie = serie;
+    FInutilizacao.Ano = ano;
+    FInutilizacao.NumeroInicial = numeroInicial;
+    FInutilizacao.NumeroFinal = numeroFinal;
+    FInutilizacao.SetJustificativa(aJustificativa);
+    if (!FInutilizacao.Executar()) FVzNFe.GerarException(FInutilizacao.Msg);
+}

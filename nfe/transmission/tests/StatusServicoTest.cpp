@@ -1,3 +1,5 @@
+#include "EngineTeste.h"
+
 #include "nfe/transmission/VzNFe.h"
 #include "nfe/transmission/WebServices.h"
 #include "platform/xml/DocumentoXml.h"
@@ -14,7 +16,6 @@
 
 namespace {
 
-// An engine configured as the issuing screens do, talking to the local authority over mutual TLS.
 struct StatusServico : ::testing::Test {
     TAutoridadeFiscalTeste& autoridade = TAutoridadeFiscalTeste::Instancia();
     TVzNFe nfe;
@@ -24,19 +25,7 @@ struct StatusServico : ::testing::Test {
 
     void SetUp() override {
         autoridade.Reiniciar();
-        TConfiguracoesNFe& c = nfe.Configuracoes();
-        c.Geral().SetSSLLib(libOpenSSL);
-        c.Certificados().SetArquivoPFX(TPkiTeste::Instancia().ArquivoEmpresaPFX());
-        c.Certificados().SetSenha(TPkiTeste::Senha);
-        nfe.SSL().ArquivoCA = TPkiTeste::Instancia().ArquivoCA();
-        c.WebServices().SetUF(QStringLiteral("RS"));
-        c.WebServices().Ambiente = taHomologacao;
-        c.WebServices().Params = autoridade.TabelaServicos().split(QLatin1Char('\n'));
-        // RS is its own authoriser in the real table: here it continues to the local one.
-        c.WebServices().Params.prepend(QStringLiteral("Usar=NFe_SVRS_H"));
-        c.WebServices().Params.prepend(QStringLiteral("[NFe_RS_H]"));
-        c.Arquivos().SetPathSchemas(TAutoridadeFiscalTeste::PastaSchemas());
-        c.Arquivos().SetPathSalvar(pasta.path());
+        ConfigurarEngineTeste(nfe, pasta.path());
         nfe.OnStatusChange = [this](TVzDFe&) { passos.append(nfe.Status()); };
         nfe.OnGerarLog = [this](const QString& m, bool&) { log.append(m); };
     }
