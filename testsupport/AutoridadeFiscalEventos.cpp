@@ -14,19 +14,9 @@ namespace {
 const QString GNs = QStringLiteral("http://www.portalfiscal.inf.br/nfe");
 const QString GVerAplic = QStringLiteral("AUTORIDADE-TESTE");
 
-QString Agora() {
-    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) +
-           QStringLiteral("-03:00");
-}
-
 QString Elem(const QString& nome, const QString& valor) {
     return QLatin1Char('<') + nome + QLatin1Char('>') + valor + QStringLiteral("</") + nome +
            QLatin1Char('>');
-}
-
-QString Escapar(QString t) {
-    return t.replace(QLatin1Char('&'), QLatin1String("&amp;"))
-        .replace(QLatin1Char('<'), QLatin1String("&lt;"));
 }
 
 // The text of the first element of that name below the node (or in the document).
@@ -83,11 +73,11 @@ QStringList TAutoridadeFiscalTeste::LinhasDeEventos(const QString& prefixo) cons
 }
 
 void TAutoridadeFiscalTeste::SecoesDeEventos(QStringList& linhas) const {
-    // The national environment and the contingency services answer under paths of their own, so that a
-    // test sees where a message went; the states (RS aside, which tests point themselves) use the SVRS.
+    // The contingency services answer under paths of their own, so that a test sees where a message
+    // went; the states (RS aside, which tests point themselves) use the SVRS.
     for (const char* letra : {"P", "H"}) {
         const QString l = QLatin1String(letra);
-        for (const char* secao : {"AN", "SVC-AN", "SVC-RS"})
+        for (const char* secao : {"SVC-AN", "SVC-RS"})
             linhas << QStringLiteral("[NFe_%1_%2]").arg(QLatin1String(secao), l)
                    << LinhasDeEventos(QLatin1String(secao) + QLatin1Char('/')) << QString();
         for (const char* uf : {"AC", "AL", "AP", "AM", "BA", "CE", "DF", "ES", "GO", "MA", "MT", "MS", "MG",

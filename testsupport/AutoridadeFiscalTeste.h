@@ -52,6 +52,9 @@ public:
     QStringList UltimosErrosSchema() const;
 
     static QString PastaSchemas();
+    // Helpers of the services' answers: text escaped for XML, and now as the state's date-time.
+    static QString Escapar(QString texto);
+    static QString Agora();
 
     // What the authority keeps of an authorised invoice; the situation query answers from it.
     struct TNotaAutorizada {

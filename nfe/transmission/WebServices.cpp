@@ -6,7 +6,8 @@
 #include "platform/core/Texto.h"
 
 TWebServices::TWebServices(TVzNFe& vzNFe)
-    : FVzNFe(vzNFe), FStatusServico(vzNFe), FInutilizacao(vzNFe), FEnvEvento(vzNFe) {}
+    : FVzNFe(vzNFe), FStatusServico(vzNFe), FConsulta(vzNFe), FInutilizacao(vzNFe), FConsultaCadastro(vzNFe),
+      FEnvEvento(vzNFe), FAdministrarCSCNFCe(vzNFe), FDistribuicaoDFe(vzNFe) {}
 
 void TWebServices::Inutiliza(const QString& aCNPJ, const QString& aJustificativa, int ano, int modelo,
                              int serie, int numeroInicial, int numeroFinal) {

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "nfe/transmission/webservices/AdministrarCSCNFCe.h"
+#include "nfe/transmission/webservices/DistribuicaoDFe.h"
+#include "nfe/transmission/webservices/NFeConsulta.h"
+#include "nfe/transmission/webservices/NFeConsultaCadastro.h"
 #include "nfe/transmission/webservices/NFeEnvEvento.h"
 #include "nfe/transmission/webservices/NFeInutilizacao.h"
 #include "nfe/transmission/webservices/NFeStatusServico.h"
@@ -13,8 +17,12 @@ public:
 
     TVzNFe& VzNFe() const { return FVzNFe; }
     TNFeStatusServico& StatusServico() { return FStatusServico; }
+    TNFeConsulta& Consulta() { return FConsulta; }
     TNFeInutilizacao& Inutilizacao() { return FInutilizacao; }
+    TNFeConsultaCadastro& ConsultaCadastro() { return FConsultaCadastro; }
     TNFeEnvEvento& EnvEvento() { return FEnvEvento; }
+    TAdministrarCSCNFCe& AdministrarCSCNFCe() { return FAdministrarCSCNFCe; }
+    TDistribuicaoDFe& DistribuicaoDFe() { return FDistribuicaoDFe; }
 
     // Voids a range of numbers; a refusal raises the authority's reason.
     void Inutiliza(const QString& aCNPJ, const QString& aJustificativa, int ano, int modelo, int serie,
@@ -23,6 +31,10 @@ public:
 private:
     TVzNFe& FVzNFe;
     TNFeStatusServico FStatusServico;
+    TNFeConsulta FConsulta;
     TNFeInutilizacao FInutilizacao;
+    TNFeConsultaCadastro FConsultaCadastro;
     TNFeEnvEvento FEnvEvento;
+    TAdministrarCSCNFCe FAdministrarCSCNFCe;
+    TDistribuicaoDFe FDistribuicaoDFe;
 };

@@ -1,5 +1,6 @@
 #include "AmbienteSSL.h"
-#include "EngineTeste.h"
+#include "SchemaArquivoTeste.h"
+#include "nfe/transmission/tests/MotorNaAutoridade.h"
 
 #include "nfe/transmission/WebServices.h"
 #include "nfe/transmission/webservices/EventoNFe.h"
@@ -18,15 +19,11 @@ const QString Chave = QStringLiteral("351808341287450001525500100004742819200074
 const QString OutraChave = QStringLiteral("35180834128745000152550010000474491454651420");
 
 // The event service of an engine, sending straight to the local authority, which has authorised Chave.
-struct EventoServico : ::testing::Test {
-    TAutoridadeFiscalTeste& autoridade = TAutoridadeFiscalTeste::Instancia();
-    TVzNFe nfe;
-    QTemporaryDir pasta;
+struct EventoServico : MotorNaAutoridade {
     QString nProtAutorizacao;
 
     void SetUp() override {
-        autoridade.Reiniciar();
-        ConfigurarEngineTeste(nfe, pasta.path());
+        MotorNaAutoridade::SetUp();
         autoridade.RegistrarAutorizacao(Chave, QStringLiteral("pNwmHXk1UQe9qTLkSuzlm4NXG1Q="));
         nProtAutorizacao = autoridade.NotaAutorizada(Chave)->nProt;
     }

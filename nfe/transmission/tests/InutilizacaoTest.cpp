@@ -1,5 +1,6 @@
 #include "AmbienteSSL.h"
-#include "EngineTeste.h"
+#include "SchemaArquivoTeste.h"
+#include "nfe/transmission/tests/MotorNaAutoridade.h"
 
 #include "nfe/document/FuncoesDFe.h"
 #include "nfe/transmission/WebServices.h"
@@ -14,15 +15,7 @@ namespace {
 
 const QString Justificativa = QStringLiteral("Numeracao pulada por falha");
 
-struct Inutilizacao : ::testing::Test {
-    TAutoridadeFiscalTeste& autoridade = TAutoridadeFiscalTeste::Instancia();
-    TVzNFe nfe;
-    QTemporaryDir pasta;
-
-    void SetUp() override {
-        autoridade.Reiniciar();
-        ConfigurarEngineTeste(nfe, pasta.path());
-    }
+struct Inutilizacao : MotorNaAutoridade {
     TNFeInutilizacao& Servico() { return nfe.WebServices().Inutilizacao(); }
     void Inutilizar(int inicio, int fim, const QString& justificativa = Justificativa,
                     const QString& cnpj = QStringLiteral("11.222.333/0001-81")) {

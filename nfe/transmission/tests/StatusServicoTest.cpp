@@ -1,35 +1,21 @@
-#include "EngineTeste.h"
-
-#include "nfe/transmission/VzNFe.h"
-#include "nfe/transmission/WebServices.h"
+#include "nfe/transmission/tests/MotorNaAutoridade.h"
 #include "platform/xml/DocumentoXml.h"
 #include "platform/xml/SchemaXml.h"
-#include "testsupport/AutoridadeFiscalTeste.h"
-#include "testsupport/PkiTeste.h"
 
-#include <QDir>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-struct StatusServico : ::testing::Test {
-    TAutoridadeFiscalTeste& autoridade = TAutoridadeFiscalTeste::Instancia();
-    TVzNFe nfe;
-    QTemporaryDir pasta;
+struct StatusServico : MotorNaAutoridade {
     QList<TStatusVzNFe> passos;
-    QStringList log;
 
     void SetUp() override {
-        autoridade.Reiniciar();
-        ConfigurarEngineTeste(nfe, pasta.path());
+        MotorNaAutoridade::SetUp();
         nfe.OnStatusChange = [this](TVzDFe&) { passos.append(nfe.Status()); };
-        nfe.OnGerarLog = [this](const QString& m, bool&) { log.append(m); };
     }
-    QStringList Arquivos() const { return QDir(pasta.path()).entryList(QDir::Files); }
 };
 
 QString MensagemDe(const std::function<void()>& acao) {

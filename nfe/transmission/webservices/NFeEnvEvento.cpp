@@ -58,11 +58,6 @@ QStringList EventosDoLote(const QString& lote) {
     return eventos;
 }
 
-QString DataHoraLog(const QDateTime& dh) {
-    return !dh.isValid() || dh == DataHoraZero() ? QString()
-                                                 : dh.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-}
-
 } // namespace
 
 TNFeEnvEvento::TNFeEnvEvento(TVzNFe& owner) : TNFeWebService(owner) {

@@ -8,11 +8,6 @@
 
 namespace {
 
-QString DataHoraLog(const QDateTime& dh) {
-    return !dh.isValid() || dh == DataHoraZero() ? QString()
-                                                 : dh.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-}
-
 QString Zeros(int valor, int largura) {
     return QString::number(valor).rightJustified(largura, QLatin1Char('0'));
 }
