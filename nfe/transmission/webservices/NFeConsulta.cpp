@@ -8,6 +8,7 @@
 #include "platform/core/Texto.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 namespace {
 
@@ -344,7 +345,12 @@ void TNFeConsulta::SalvarEventos(const QString& eventos) {
         const QString registro = resto.mid(ini, fim + fecha.size() - ini);
         resto = resto.mid(fim + fecha.size());
         const QString conteudo = TrechoXml::Conteudo(registro, QStringLiteral("procEventoNFe"));
-        const QString arquivo = QStringLiteral("<procEventoNFe versao=\"") + Fversao +
+        // The event's own layout version: the answer's (4.00) is no version of an event.
+        static const QRegularExpression versaoRegistro(
+            QStringLiteral("^<procEventoNFe[^>]*\\sversao=\"([^\"]*)\""));
+        const QString versaoEvento = versaoRegistro.match(registro).captured(1);
+        const QString arquivo = QStringLiteral("<procEventoNFe versao=\"") +
+                                (versaoEvento.isEmpty() ? Fversao : versaoEvento) +
                                 QStringLiteral("\" xmlns=\"") + FPOwner.GetNameSpaceURI() +
                                 QStringLiteral("\">") + conteudo + QStringLiteral("</procEventoNFe>");
         const qsizetype id = conteudo.indexOf(QLatin1String("Id=\"ID"));
