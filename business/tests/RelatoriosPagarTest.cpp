@@ -2,8 +2,8 @@
 
 #include "app/Global.h"
 #include "app/Sistema.h"
+#include "business/tests/ListagemTeste.h"
 #include "testsupport/ErroTeste.h"
-#include "testsupport/FerramentasPdf.h"
 #include "testsupport/ImpressaoQt.h"
 #include "testsupport/app/SessaoTeste.h"
 
@@ -50,13 +50,8 @@ protected:
         filtro.DataFim = QDate(2031, 12, 31);
     }
 
-    QString Texto(const TFiltroPagar& f) {
-        const QString pdf = dir.filePath(QStringLiteral("pagar.pdf"));
-        CriarRelatorioPagar(f)->SalvarPDF(pdf);
-        return PaginasPdf(pdf).join(QLatin1Char('\n'));
-    }
+    QString Texto(const TFiltroPagar& f) { return TextoListagem(*CriarRelatorioPagar(f)); }
 
-    QTemporaryDir dir;
     TFiltroPagar filtro;
 };
 
@@ -64,13 +59,7 @@ protected:
 
 // Each kind's title, groups, rows and totals; a balance under 1,00 prints as itself.
 TEST_F(RelatoriosPagar, CadaTipoComSeusGruposETotais) {
-    struct TCaso {
-        int Tipo;
-        QString Titulo;
-        QStringList Esperados;
-        QStringList Ausentes;
-    };
-    const TCaso casos[] = {
+    const TCasoListagem casos[] = {
         {TFiltroPagar::Extrato,
          QStringLiteral("Extrato do Contas a Pagar"),
          {"Vencimento 10/02/2031", "Vencimento 05/03/2031", "P-01", "P-02", "P-03", "A PAGAR", "QUITADO",
@@ -96,15 +85,9 @@ TEST_F(RelatoriosPagar, CadaTipoComSeusGruposETotais) {
           "A Pagar:\\s+400,50", "Saldo a Pagar:\\s+300,50"},
          {"P-OLD", "P-99"}},
     };
-    for (const TCaso& c : casos) {
-        SCOPED_TRACE(c.Tipo);
+    for (const TCasoListagem& c : casos) {
         filtro.Tipo = c.Tipo;
-        const QString t = Texto(filtro);
-        EXPECT_TRUE(t.contains(c.Titulo));
-        for (const QString& e : c.Esperados)
-            EXPECT_TRUE(t.contains(QRegularExpression(e))) << e.toStdString() << "\n" << t.toStdString();
-        for (const QString& a : c.Ausentes)
-            EXPECT_FALSE(t.contains(a)) << a.toStdString();
+        ConferirListagem(Texto(filtro), c);
     }
     // The overdue kind lists the open titles due up to today whatever the period says.
     filtro.Tipo = TFiltroPagar::Atrasadas;

@@ -2,8 +2,8 @@
 
 #include "app/Global.h"
 #include "app/Sistema.h"
+#include "business/tests/ListagemTeste.h"
 #include "testsupport/ErroTeste.h"
-#include "testsupport/FerramentasPdf.h"
 #include "testsupport/ImpressaoQt.h"
 #include "testsupport/app/SessaoTeste.h"
 
@@ -57,13 +57,7 @@ protected:
     }
 
     // The report's text, all pages.
-    QString Texto(const TFiltroReceber& f) {
-        auto relatorio = CriarRelatorioReceber(f);
-        if (!relatorio) return {};
-        const QString pdf = dir.filePath(QStringLiteral("receber.pdf"));
-        relatorio->SalvarPDF(pdf);
-        return PaginasPdf(pdf).join(QLatin1Char('\n'));
-    }
+    QString Texto(const TFiltroReceber& f) { return TextoListagem(*CriarRelatorioReceber(f)); }
     static void EmOrdem(const QString& texto, const QStringList& documentos) {
         qsizetype anterior = -1;
         for (const QString& d : documentos) {
@@ -73,7 +67,6 @@ protected:
         }
     }
 
-    QTemporaryDir dir;
     TFiltroReceber filtro;
 };
 
@@ -119,13 +112,7 @@ TEST_F(RelatoriosReceber, OrdemPagamentoFiltraPelaDataDePagamento) {
 // Settled by due date prints a signed difference, by payment date its size; the complementary title counts
 // as paid but not as receivable; the history groups by customer with no balance clipped.
 TEST_F(RelatoriosReceber, QuitadasEHistoricoDeixamComplementaresForaDoAReceber) {
-    struct TCaso {
-        int Tipo;
-        QString Titulo;
-        QStringList Esperados;
-        QStringList Ausentes;
-    };
-    const TCaso casos[] = {
+    const TCasoListagem casos[] = {
         {TFiltroReceber::Receber,
          QStringLiteral("Contas a Receber"),
          {QStringLiteral("T-01"), QStringLiteral("T-04"), QStringLiteral("Total =>\\s+100,00")},
@@ -150,15 +137,9 @@ TEST_F(RelatoriosReceber, QuitadasEHistoricoDeixamComplementaresForaDoAReceber) 
           QStringLiteral("QUITADO")},
          {QStringLiteral("T-99")}},
     };
-    for (const TCaso& c : casos) {
-        SCOPED_TRACE(c.Tipo);
+    for (const TCasoListagem& c : casos) {
         filtro.Tipo = c.Tipo;
-        const QString t = Texto(filtro);
-        EXPECT_TRUE(t.contains(c.Titulo));
-        for (const QString& e : c.Esperados)
-            EXPECT_TRUE(t.contains(QRegularExpression(e))) << e.toStdString() << "\n" << t.toStdString();
-        for (const QString& a : c.Ausentes)
-            EXPECT_FALSE(t.contains(a)) << a.toStdString();
+        ConferirListagem(Texto(filtro), c);
     }
 }
 
