@@ -168,9 +168,9 @@ void TRelatorioListagem::Construir(TRelatorio& r) {
     TBanda& topo = r.AdicionarBanda(TTipoBanda::CabecalhoPagina, 12);
     topo.Adicionar(TElemento::Rotulo({0, 0, largura, 6}, FTitulo, Fonte(12, true), Qt::AlignCenter));
     topo.Adicionar(TElemento::Sistema({0, 6.5, largura / 2, AlturaLinha},
-                                      QStringLiteral("Emissão: {data} {hora}"), Fonte()));
+                                      FRotuloEmissao + QStringLiteral(" {data} {hora}"), Fonte()));
     topo.Adicionar(TElemento::Sistema({largura / 2, 6.5, largura / 2, AlturaLinha},
-                                      QStringLiteral("Pagina: {pagina}"), Fonte(),
+                                      FRotuloPagina + QStringLiteral(" {pagina}"), Fonte(),
                                       Qt::AlignRight | Qt::AlignVCenter));
     topo.Adicionar(TElemento::Linha({0, 11.5}, {largura, 11.5}));
     Montar(r);

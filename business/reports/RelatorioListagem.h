@@ -73,6 +73,10 @@ public:
 protected:
     TRelatorioListagem(QString titulo, TConfigPagina pagina);
 
+    // The page header's captions before the print date and the page number.
+    QString FRotuloEmissao = QStringLiteral("Emissão:");
+    QString FRotuloPagina = QStringLiteral("Pagina:");
+
     virtual TConsultaRelatorio MontarConsulta() const = 0;
     // The bands below the page header.
     virtual void Montar(TRelatorio& r) = 0;
