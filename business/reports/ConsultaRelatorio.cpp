@@ -35,6 +35,24 @@ TConsultaRelatorio& TConsultaRelatorio::Periodo(const QString& coluna, const QDa
     return *this;
 }
 
+TConsultaRelatorio& TConsultaRelatorio::PeriodoOrdenado(const QString& coluna, const QDate& de,
+                                                        const QDate& ate) {
+    FCondicoes << QStringLiteral("(%1>=:FATIA_INICIO AND %1<=:FATIA_FIM)").arg(coluna);
+    FFatiavel = true;
+    FInicio = de;
+    FFim = ate;
+    FParametros.ParamByName(QStringLiteral("FATIA_INICIO")).SetValue(de);
+    FParametros.ParamByName(QStringLiteral("FATIA_FIM")).SetValue(ate);
+    return *this;
+}
+
+TConsultaRelatorio TConsultaRelatorio::Fatia(const QDate& de, const QDate& ate) const {
+    TConsultaRelatorio c = *this;
+    c.FParametros.ParamByName(QStringLiteral("FATIA_INICIO")).SetValue(de);
+    c.FParametros.ParamByName(QStringLiteral("FATIA_FIM")).SetValue(ate);
+    return c;
+}
+
 TConsultaRelatorio& TConsultaRelatorio::Ordem(const QString& ordem) {
     FOrdem = ordem;
     return *this;

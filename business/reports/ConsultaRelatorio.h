@@ -26,7 +26,17 @@ public:
     }
     // The column within the two dates, both inclusive.
     TConsultaRelatorio& Periodo(const QString& coluna, const QDate& de, const QDate& ate);
+    // The period on the column the order begins with: the statement can then be read one slice of the
+    // period after another (Fatia), each sorted on its own, which gives the same rows in the same order
+    // while the first ones arrive without the whole period being sorted first.
+    TConsultaRelatorio& PeriodoOrdenado(const QString& coluna, const QDate& de, const QDate& ate);
     TConsultaRelatorio& Ordem(const QString& ordem);
+
+    bool Fatiavel() const { return FFatiavel; }
+    QDate Inicio() const { return FInicio; }
+    QDate Fim() const { return FFim; }
+    // The statement over the days from `de` to `ate` of the ordered period.
+    TConsultaRelatorio Fatia(const QDate& de, const QDate& ate) const;
 
     QString Sql() const;
     const Params& Parametros() const { return FParametros; }
@@ -43,4 +53,6 @@ private:
     QString FOrdem;
     Params FParametros;
     int FValores = 0;
+    bool FFatiavel = false;
+    QDate FInicio, FFim;
 };

@@ -180,8 +180,46 @@ void TRelatorioListagem::Construir(TRelatorio& r) {
         FTotais = {};
         if (doRelatorio) doRelatorio(rel);
     };
-    FCursor = GConexao->OpenCursor(consulta.Sql(), consulta.Parametros());
-    r.Dados = TFonteDados([this](int) { return FCursor->Next(); });
+    FCursor.reset();
+    FConsulta.reset();
+    if (consulta.Fatiavel()) {
+        FConsulta = consulta;
+        FProximaFatia = consulta.Inicio();
+        FDiasFatia = 1;
+        AbrirProximaFatia();
+    } else {
+        FCursor = GConexao->OpenCursor(consulta.Sql(), consulta.Parametros());
+    }
+    r.Dados = TFonteDados([this](int) { return Proxima(); });
+}
+
+// Slices start at one day and grow while they bring few rows (an empty stretch of the period costs a few
+// quick reads), shrinking again where the rows are dense.
+bool TRelatorioListagem::AbrirProximaFatia() {
+    FCursor.reset();
+    if (!FConsulta || !FProximaFatia.isValid() || FProximaFatia > FConsulta->Fim()) return false;
+    const QDate ate = std::min(FProximaFatia.addDays(FDiasFatia - 1), FConsulta->Fim());
+    const TConsultaRelatorio fatia = FConsulta->Fatia(FProximaFatia, ate);
+    FCursor = GConexao->OpenCursor(fatia.Sql(), fatia.Parametros());
+    FProximaFatia = ate.addDays(1);
+    FLinhasFatia = 0;
+    return true;
+}
+
+bool TRelatorioListagem::Proxima() {
+    while (FCursor) {
+        if (FCursor->Next()) {
+            ++FLinhasFatia;
+            return true;
+        }
+        if (!FConsulta) return false;
+        if (FLinhasFatia < 2000)
+            FDiasFatia = std::min(FDiasFatia * 2, 4096);
+        else if (FLinhasFatia > 20000)
+            FDiasFatia = std::max(FDiasFatia / 2, 1);
+        if (!AbrirProximaFatia()) return false;
+    }
+    return false;
 }
 
 TDocumento TRelatorioListagem::Preparar() {

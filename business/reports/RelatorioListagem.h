@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class Cursor;
@@ -120,10 +121,17 @@ protected:
 
 private:
     void Construir(TRelatorio& r);
+    // The next row: from the statement, or from its slices one after another.
+    bool Proxima();
+    bool AbrirProximaFatia();
 
     QString FTitulo;
     TConfigPagina FPagina;
     std::unique_ptr<Cursor> FCursor;
+    std::optional<TConsultaRelatorio> FConsulta; // a sliced statement being read
+    QDate FProximaFatia;
+    int FDiasFatia = 1;
+    int FLinhasFatia = 0;
     std::vector<TColunaListagem> FColunas;
     std::vector<double> FPosicoes;
     QStringList FCamposSoma;

@@ -39,7 +39,9 @@ protected:
     TConsultaRelatorio MontarConsulta() const override {
         TConsultaRelatorio c(QStringLiteral("SELECT * FROM VIEW_FIN_CTAPAGAR"));
         c.Empresa();
-        if (T.Periodo)
+        if (T.Periodo && QByteArray(T.Ordem).startsWith("VENCIMENTO"))
+            c.PeriodoOrdenado(CVencimento, F.DataIni, F.DataFim);
+        else if (T.Periodo)
             c.Periodo(CVencimento, F.DataIni, F.DataFim);
         else
             c.Condicao(QStringLiteral("VENCIMENTO<=CURRENT_DATE"));

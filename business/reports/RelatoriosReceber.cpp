@@ -35,7 +35,12 @@ protected:
     virtual QString Visao() const { return QStringLiteral("VIEW_FIN_CTARECEBER"); }
     virtual QString Quitado() const { return {}; }
     virtual QString OrdemSql() const { return CampoGrupo() + QStringLiteral(", NOME_CLIENTE"); }
-    virtual void Periodo(TConsultaRelatorio& c) const { c.Periodo(CampoGrupo(), F.DataIni, F.DataFim); }
+    virtual void Periodo(TConsultaRelatorio& c) const {
+        if (OrdemSql().startsWith(CampoGrupo()))
+            c.PeriodoOrdenado(CampoGrupo(), F.DataIni, F.DataFim);
+        else
+            c.Periodo(CampoGrupo(), F.DataIni, F.DataFim);
+    }
 
     TConsultaRelatorio MontarConsulta() const override {
         TConsultaRelatorio c(QStringLiteral("SELECT * FROM ") + Visao());

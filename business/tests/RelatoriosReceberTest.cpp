@@ -78,6 +78,8 @@ TEST_F(RelatoriosReceber, ExtratoComTudoEmTodosListaOsTitulosDaEmpresaNaOrdem) {
     EXPECT_TRUE(t.contains(QStringLiteral("VENCIMENTO: 10/03/2031")));
     EXPECT_TRUE(t.contains(QStringLiteral("VENCIMENTO: 15/04/2031")));
     EmOrdem(t, {"T-01", "T-02", "T-04", "T-03"});
+    for (const char* documento : {"T-01", "T-02", "T-03", "T-04"})
+        EXPECT_EQ(t.count(QLatin1String(documento)), 1) << documento << " (a period read in slices)";
     EXPECT_FALSE(t.contains(QStringLiteral("T-99")));
     EXPECT_FALSE(t.contains(QStringLiteral("ATR-1")));
     EXPECT_TRUE(t.contains(QStringLiteral("Totais =>")));
@@ -177,7 +179,9 @@ TEST_F(RelatoriosReceber, CodigoDigitadoNaoViraSql) {
     EXPECT_TRUE(
         MensagemDoErro([&] { Texto(filtro); }).startsWith(QStringLiteral("Código inválido em Vendedor")));
     const auto consulta = CriarRelatorioReceber(TFiltroReceber{})->Consulta();
-    EXPECT_EQ(consulta.Sql().toStdString(),
-              std::string("SELECT * FROM VIEW_FIN_CTARECEBER WHERE EMPRESA=:EMPRESA AND "
-                          "(VENCIMENTO>=:P1 AND VENCIMENTO<=:P2) ORDER BY VENCIMENTO, NOME_CLIENTE"));
+    EXPECT_EQ(
+        consulta.Sql().toStdString(),
+        std::string(
+            "SELECT * FROM VIEW_FIN_CTARECEBER WHERE EMPRESA=:EMPRESA AND "
+            "(VENCIMENTO>=:FATIA_INICIO AND VENCIMENTO<=:FATIA_FIM) ORDER BY VENCIMENTO, NOME_CLIENTE"));
 }
