@@ -15,6 +15,9 @@
 #include "masterdata/FrmProdutosQuantidade.h"
 #include "masterdata/FrmTabelaNCM.h"
 #include "masterdata/FrmTabelaPreco.h"
+#include "reports/FrmRelCompras.h"
+#include "reports/FrmRelCtaPagar.h"
+#include "reports/FrmRelCtaReceber.h"
 #include "sales/FrmPedidoVenda.h"
 #include "sales/FrmVendaExpressa.h"
 
@@ -56,4 +59,7 @@ void RegistrarTelasNegocio() {
     RegistrarCrud<TFrmSubGrupos>("TFrmSubGrupos");
     RegistrarCrud<TFrmTabelaNCM>("TFrmTabelaNCM");
     RegistrarCrud<TFrmContaCorrente>("TFrmContaCorrente");
+    Registrar<TFrmRelCtaReceber>("TFrmRelCtaReceber");
+    Registrar<TFrmRelCtaPagar>("TFrmRelCtaPagar");
+    Registrar<TFrmRelCompras>("TFrmRelCompras");
 }

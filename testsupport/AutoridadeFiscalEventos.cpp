@@ -24,6 +24,14 @@ QString Valor(const TDocumentoXml& doc, const QString& nome, _xmlNode* dentroDe 
     return TDocumentoXml::Texto(doc.Elemento(nome, {}, dentroDe)).trimmed();
 }
 
+// The text of the first element of that name in a fragment.
+QString TrechoDe(const QString& texto, const QString& nome) {
+    const QString abre = QLatin1Char('<') + nome + QLatin1Char('>');
+    const qsizetype i = texto.indexOf(abre);
+    return i < 0 ? QString()
+                 : texto.mid(i + abre.size(), texto.indexOf(QLatin1Char('<'), i + 1) - i - abre.size());
+}
+
 // The n-th element of that name as it stands in the text (1 for the first).
 QString Trecho(const QString& texto, const QString& nome, int n) {
     qsizetype ini = -1;
@@ -89,29 +97,41 @@ void TAutoridadeFiscalTeste::SecoesDeEventos(QStringList& linhas) const {
 }
 
 QString TAutoridadeFiscalTeste::ProximoProtocolo(const QString& cUF) {
+    // Far from the authorisation's own numbers, so that no two protocols of one answer share an id.
     ++FUltimoProtocolo;
     return QLatin1Char('1') + cUF.left(2).rightJustified(2, QLatin1Char('0')) +
            QDate::currentDate().toString(QStringLiteral("yy")) +
-           QString::number(FUltimoProtocolo).rightJustified(10, QLatin1Char('0'));
+           QString::number(5000000000 + FUltimoProtocolo);
 }
 
 QString TAutoridadeFiscalTeste::RegistrarAutorizacao(const QString& chave, const QString& digVal) {
+    QString nProt;
+    {
+        std::lock_guard trava(FMutex);
+        nProt = ProximoProtocolo(chave);
+    }
+    const QString protNFe = QStringLiteral("<protNFe versao=\"4.00\"><infProt Id=\"ID") + nProt +
+                            QStringLiteral("\">") + Elem(QStringLiteral("tpAmb"), QStringLiteral("2")) +
+                            Elem(QStringLiteral("verAplic"), GVerAplic) +
+                            Elem(QStringLiteral("chNFe"), chave) + Elem(QStringLiteral("dhRecbto"), Agora()) +
+                            Elem(QStringLiteral("nProt"), nProt) + Elem(QStringLiteral("digVal"), digVal) +
+                            Elem(QStringLiteral("cStat"), QStringLiteral("100")) +
+                            Elem(QStringLiteral("xMotivo"), QStringLiteral("Autorizado o uso da NF-e")) +
+                            QStringLiteral("</infProt></protNFe>");
+    RegistrarAutorizacao(chave, digVal, nProt, protNFe);
+    return protNFe;
+}
+
+void TAutoridadeFiscalTeste::RegistrarAutorizacao(const QString& chave, const QString& digVal,
+                                                  const QString& nProt, const QString& protNFe) {
     std::lock_guard trava(FMutex);
     TNotaAutorizada nota;
     nota.Chave = chave;
-    nota.nProt = ProximoProtocolo(chave);
+    nota.nProt = nProt;
     nota.DigVal = digVal;
-    nota.DhRecbto = Agora();
-    nota.ProtNFe = QStringLiteral("<protNFe versao=\"4.00\"><infProt Id=\"ID") + nota.nProt +
-                   QStringLiteral("\">") + Elem(QStringLiteral("tpAmb"), QStringLiteral("2")) +
-                   Elem(QStringLiteral("verAplic"), GVerAplic) + Elem(QStringLiteral("chNFe"), chave) +
-                   Elem(QStringLiteral("dhRecbto"), nota.DhRecbto) +
-                   Elem(QStringLiteral("nProt"), nota.nProt) + Elem(QStringLiteral("digVal"), digVal) +
-                   Elem(QStringLiteral("cStat"), QStringLiteral("100")) +
-                   Elem(QStringLiteral("xMotivo"), QStringLiteral("Autorizado o uso da NF-e")) +
-                   QStringLiteral("</infProt></protNFe>");
+    nota.DhRecbto = TrechoDe(protNFe, QStringLiteral("dhRecbto"));
+    nota.ProtNFe = protNFe;
     FAutorizadas.insert(chave, nota);
-    return nota.ProtNFe;
 }
 
 std::optional<TAutoridadeFiscalTeste::TNotaAutorizada>

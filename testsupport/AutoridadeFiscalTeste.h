@@ -75,6 +75,9 @@ public:
     // Keeps an invoice as authorised and returns its protocol element (protNFe), as the authorisation
     // answers it: the authorisation path records what it authorises through here, and tests seed it.
     QString RegistrarAutorizacao(const QString& chave, const QString& digVal);
+    // Records an authorisation answered elsewhere (the batch send), with its number and protocol element.
+    void RegistrarAutorizacao(const QString& chave, const QString& digVal, const QString& nProt,
+                              const QString& protNFe);
     std::optional<TNotaAutorizada> NotaAutorizada(const QString& chave) const;
     QList<TFaixaInutilizada> Inutilizadas() const;
     // The signatures of the last message that did not verify (xmlsec1's words), empty when all did.

@@ -6,6 +6,8 @@
 #include "nfe/transmission/webservices/NFeConsultaCadastro.h"
 #include "nfe/transmission/webservices/NFeEnvEvento.h"
 #include "nfe/transmission/webservices/NFeInutilizacao.h"
+#include "nfe/transmission/webservices/NFeRecepcao.h"
+#include "nfe/transmission/webservices/NFeRetRecepcao.h"
 #include "nfe/transmission/webservices/NFeStatusServico.h"
 
 class TVzNFe;
@@ -17,12 +19,22 @@ public:
 
     TVzNFe& VzNFe() const { return FVzNFe; }
     TNFeStatusServico& StatusServico() { return FStatusServico; }
+    TNFeRecepcao& Enviar() { return FEnviar; }
+    TNFeRetRecepcao& Retorno() { return FRetorno; }
+    TNFeRecibo& Recibo() { return FRecibo; }
     TNFeConsulta& Consulta() { return FConsulta; }
     TNFeInutilizacao& Inutilizacao() { return FInutilizacao; }
     TNFeConsultaCadastro& ConsultaCadastro() { return FConsultaCadastro; }
     TNFeEnvEvento& EnvEvento() { return FEnvEvento; }
     TAdministrarCSCNFCe& AdministrarCSCNFCe() { return FAdministrarCSCNFCe; }
     TDistribuicaoDFe& DistribuicaoDFe() { return FDistribuicaoDFe; }
+
+    // Sends the loaded invoices as one batch and, for an asynchronous batch (or a synchronous one the
+    // authority took as asynchronous), follows its receipt. A failed call raises.
+    bool Envia(const QString& ALote, bool ASincrono = false, bool AZipado = false);
+    bool Envia(int ALote, bool ASincrono = false, bool AZipado = false) {
+        return Envia(QString::number(ALote), ASincrono, AZipado);
+    }
 
     // Voids a range of numbers; a refusal raises the authority's reason.
     void Inutiliza(const QString& aCNPJ, const QString& aJustificativa, int ano, int modelo, int serie,
@@ -31,6 +43,9 @@ public:
 private:
     TVzNFe& FVzNFe;
     TNFeStatusServico FStatusServico;
+    TNFeRecepcao FEnviar;
+    TNFeRetRecepcao FRetorno;
+    TNFeRecibo FRecibo;
     TNFeConsulta FConsulta;
     TNFeInutilizacao FInutilizacao;
     TNFeConsultaCadastro FConsultaCadastro;
