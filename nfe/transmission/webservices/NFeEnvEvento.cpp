@@ -86,7 +86,10 @@ QString TNFeEnvEvento::GerarPrefixoArquivo() const {
 
 void TNFeEnvEvento::DefinirURL() {
     const TEventoNFe& lote = Lote();
-    if (lote.Evento.Count() == 0) GerarException(QStringLiteral("ERRO: Nenhum Evento adicionado ao Lote"));
+    if (lote.Evento.Count() == 0) {
+        GerarException(QStringLiteral("ERRO: Nenhum Evento adicionado ao Lote"));
+        return;
+    }
     const TInfEvento& e0 = lote.Evento.Items(0).InfEvento;
     const TGeralConfNFe& geral = FPConfiguracoesNFe.Geral();
     Layout = LayNFeEvento;
