@@ -108,6 +108,8 @@ QStringList TAutorizacaoTeste::Protocolar(const QString& lote) {
         // The situation query, the events and the voiding know what was authorised.
         if (r.cStat == 100)
             TAutoridadeFiscalTeste::Instancia().RegistrarAutorizacao(chave, digVal, nProt, prot);
+        // A duplicate: the authority already holds this invoice as authorised by an earlier send.
+        if (r.cStat == 204) TAutoridadeFiscalTeste::Instancia().RegistrarAutorizacao(chave, digVal);
         protocolos << prot;
     }
     return protocolos;

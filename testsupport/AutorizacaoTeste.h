@@ -21,7 +21,8 @@ public:
         int cStat = 100;
         QString xMotivo = QStringLiteral("Autorizado o uso da NF-e");
     };
-    // The results of the next invoices, in the order they arrive; afterwards they are authorised.
+    // The results of the next invoices, in the order they arrive; afterwards they are authorised. A 204
+    // (duplicate) leaves the invoice known as authorised, for the situation query.
     void ProgramarResultados(const QList<TResultado>& resultados);
     // How many receipt queries answer 105 before the batch is processed.
     void ProgramarProcessamento(int respostas105);

@@ -31,8 +31,8 @@ QString Reais(Currency v) {
 
 } // namespace
 
-TFrmGeraParcelas::TFrmGeraParcelas(int venda, Currency valorReceber, QWidget* parent)
-    : QDialog(parent), FIDVenda(venda), FValorReceber(valorReceber) {
+TFrmGeraParcelas::TFrmGeraParcelas(int venda, Currency valorReceber, QWidget* parent, int notaFiscal)
+    : QDialog(parent), FIDVenda(venda), FINotaFiscal(notaFiscal), FValorReceber(valorReceber) {
     setObjectName(QStringLiteral("FrmGeraParcelas"));
     setWindowTitle(QStringLiteral("Gerar Faturas"));
     setModal(true);
@@ -135,7 +135,7 @@ void TFrmGeraParcelas::GravarVenda() {
 
 void TFrmGeraParcelas::BtnGerarParcelasClick() {
     GravarVenda();
-    TGeracaoParcelas::Gerar(FIDVenda, FValorReceber);
+    TGeracaoParcelas::Gerar(FIDVenda, FValorReceber, FINotaFiscal);
     AbrirParcelas();
 }
 

@@ -15,7 +15,8 @@ class QTableView;
 class TFrmGeraParcelas : public QDialog {
     Q_OBJECT
 public:
-    TFrmGeraParcelas(int venda, Currency valorReceber, QWidget* parent = nullptr);
+    // notaFiscal: the invoice number every instalment carries (0 for a sale without invoice).
+    TFrmGeraParcelas(int venda, Currency valorReceber, QWidget* parent = nullptr, int notaFiscal = 0);
 
     void BtnGerarParcelasClick();
     void ConfirmarParcelas();
@@ -41,5 +42,6 @@ private:
     void AbrirParcelas();
     void GravarVenda();
     int FIDVenda;
+    int FINotaFiscal;
     Currency FValorReceber;
 };

@@ -104,7 +104,7 @@ Currency TGeracaoParcelas::Soma(int venda) {
         {{QStringLiteral("EMPRESA"), Empresa()}, {QStringLiteral("IDVENDA"), venda}}));
 }
 
-bool TGeracaoParcelas::Gerar(int venda, Currency valor) {
+bool TGeracaoParcelas::Gerar(int venda, Currency valor, int notaFiscal) {
     const ResultSet rs = Conexao().Query(
         QStringLiteral("SELECT EMISSAO, COALESCE(CLIENTE, 0), COALESCE(VENDEDOR, 0), COALESCE(FORMAPAGTO, 0) "
                        "FROM VENDAS WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
@@ -149,6 +149,7 @@ bool TGeracaoParcelas::Gerar(int venda, Currency valor) {
                      {QStringLiteral("FORMA"), forma},
                      {QStringLiteral("VENDEDOR"), vendedor},
                      {QStringLiteral("PARCELA"), p.Numero},
+                     {QStringLiteral("NOTAFISCAL"), notaFiscal},
                      {QStringLiteral("DOCUMENTO"), QString::number(venda) + QLatin1Char('/') +
                                                        ZerosEsquerda(QString::number(p.Numero), 3)},
                      {QStringLiteral("VENCIMENTO"), p.Vencimento},
@@ -166,9 +167,10 @@ bool TGeracaoParcelas::Gerar(int venda, Currency valor) {
             QStringLiteral(
                 "INSERT INTO FIN_CTARECEBER (TIPO, EMPRESA, IDVENDA, CLIENTE, DATA, VALOR, "
                 "FORMA_PAGTO, VENDEDOR, PARCELA, DOCUMENTO, NOSSONUMERO, VENCIMENTO, QUITADO, "
-                "GERARCOMPLEMENTO, DATA_PAGTO, VALOR_PAGO) VALUES ('RECEBER', :EMPRESA, :IDVENDA, "
+                "GERARCOMPLEMENTO, DATA_PAGTO, VALOR_PAGO, NOTAFISCAL) VALUES ('RECEBER', :EMPRESA, "
+                ":IDVENDA, "
                 ":CLIENTE, :DATA, :VALOR, :FORMA, :VENDEDOR, :PARCELA, :DOCUMENTO, '', :VENCIMENTO, "
-                ":QUITADO, 'N', :DATA_PAGTO, :VALOR_PAGO)"),
+                ":QUITADO, 'N', :DATA_PAGTO, :VALOR_PAGO, :NOTAFISCAL)"),
             linha);
     }
     t.Commit();

@@ -45,8 +45,8 @@ public:
     static TCondicaoPagamento LerCondicao(int formaPagto);
 
     // Generates the sale's instalments for the amount: every refusal is a warning and writes nothing;
-    // the rows are written in one transaction. True when they were written.
-    static bool Gerar(int venda, Currency valor);
+    // the rows are written in one transaction and carry the invoice number given. True when written.
+    static bool Gerar(int venda, Currency valor, int notaFiscal = 0);
     // "Excluir faturas": only while none of them is settled, after the user agrees. True when deleted.
     static bool Excluir(int venda);
     // Sum of the sale's instalment values.

@@ -1,6 +1,8 @@
 #include "FrmNotaFiscal.h"
 
 #include "nfe/issuing/BaseDados.h"
+#include "nfe/issuing/EmissaoNFe.h"
+#include "nfe/issuing/FrmGeraParcelaNFe.h"
 
 #include "app/Consultas.h"
 #include "app/Global.h"
@@ -227,7 +229,13 @@ TFrmNotaFiscal::TFrmNotaFiscal(QWidget* parent) : QWidget(parent) {
     BtnCancelar = botao("Cancelar", &TFrmNotaFiscal::BtnCancelarClick);
     BtnGravar = botao("Gravar", &TFrmNotaFiscal::BtnGravarClick);
     BtnExcluir = botao("Excluir", &TFrmNotaFiscal::BtnExcluirClick);
+    BtnFaturas = botao("Faturas", &TFrmNotaFiscal::AbrirFaturamento);
+    BtnFaturas->setToolTip(Q("Gerar faturas - F7"));
+    BtnEnviarNFe = botao("Enviar NF-e", &TFrmNotaFiscal::BtnEnviarNFeClick);
     BtnProcurar = botao("Procurar", &TFrmNotaFiscal::BtnProcurarClick);
+    auto* f7 =
+        new QShortcut(QKeySequence(Qt::Key_F7), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    connect(f7, &QShortcut::activated, this, [this] { Protegido([this] { AbrirFaturamento(); }); });
     BtnSair = new QPushButton(Q("Sair"), this);
     connect(BtnSair, &QPushButton::clicked, this, &QWidget::close);
     barra->addWidget(BtnSair);
@@ -293,6 +301,7 @@ void TFrmNotaFiscal::Editando(bool sim) {
     BtnCancelar->setEnabled(sim);
     BtnAlterar->setEnabled(!sim && FNota.Codigo > 0);
     BtnExcluir->setEnabled(!sim && FNota.Codigo > 0);
+    BtnEnviarNFe->setEnabled(FNota.Codigo > 0);
 }
 
 void TFrmNotaFiscal::LerCampos() {
@@ -413,6 +422,48 @@ void TFrmNotaFiscal::ProcurarProduto() {
 void TFrmNotaFiscal::BtnExcluirClick() {
     if (FNota.Codigo <= 0) return;
     if (TNotaFiscal::Excluir(FNota)) MostrarNota(0);
+}
+
+void TFrmNotaFiscal::AbrirFaturamento() {
+    if (FNota.Codigo <= 0) return;
+    if (FEditando) {
+        LerCampos();
+        if (!TNotaFiscal::Gravar(FNota)) return;
+    }
+    TBaseDados* dados = BaseDadosNFe();
+    if (!dados) return;
+    TEmissaoNFe emissao(*dados);
+    const bool finalizada = emissao.FinalizarNota(FNota.Codigo);
+    MostrarNota(FNota.Codigo);
+    if (!finalizada) return;
+    TFrmGeraParcelaNFe dialogo(FNota.Codigo, FNota.NotaFiscal, FNota.TotalNF, this);
+    if (AoAbrirFaturas) AoAbrirFaturas(dialogo);
+    dialogo.exec();
+}
+
+void TFrmNotaFiscal::BtnEnviarNFeClick() {
+    if (FEditando) {
+        LerCampos();
+        if (!TNotaFiscal::Gravar(FNota)) return;
+        Editando(false);
+    }
+    TBaseDados* dados = BaseDadosNFe();
+    if (!dados) return;
+    const int venda = FNota.Codigo;
+    if (venda <= 0) {
+        AvisoSistema(Q("Selecione uma NFe para enviar a SEFAZ."));
+        BtnProcurarClick();
+        return;
+    }
+    TEmissaoNFe emissao(*dados);
+    // The row is shown again whatever the send ended in.
+    try {
+        emissao.EnviarNFe(venda);
+    } catch (...) {
+        MostrarNota(venda);
+        throw;
+    }
+    MostrarNota(venda);
 }
 
 void TFrmNotaFiscal::BtnProcurarClick() {

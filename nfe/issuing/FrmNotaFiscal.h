@@ -8,6 +8,7 @@
 
 class Dataset;
 class QComboBox;
+class QDialog;
 class QDateEdit;
 class QGroupBox;
 class QLabel;
@@ -29,6 +30,10 @@ public:
     void BtnGravarClick();
     void BtnExcluirClick();
     void BtnProcurarClick();
+    // F7 / "Faturas": saves, concludes and numbers the sale, then its instalments dialog.
+    void AbrirFaturamento();
+    // "Enviar NF-e": the shown document sent to the tax authority.
+    void BtnEnviarNFeClick();
     void IncluirItem();
     void ProcurarProduto();
     // Shows the document (0: none).
@@ -37,6 +42,8 @@ public:
 
     // The operation-choice dialog's letter ("N", "P", "D", "S"); tests answer it themselves.
     std::function<QString()> EscolherOperacao;
+    // The instalments dialog is modal; tests drive it here before it runs.
+    std::function<void(QDialog&)> AoAbrirFaturas;
 
     QLabel* LblTitulo;
     QLineEdit *EdCodigo, *EdNotaFiscal;
@@ -52,7 +59,8 @@ public:
     QPushButton* BtnIncluirItem;
     QTableView* GridItens;
     QLabel *LbTotalProdutos, *LbBaseICMS, *LbTotalNF;
-    QPushButton *BtnNovaNota, *BtnAlterar, *BtnCancelar, *BtnGravar, *BtnExcluir, *BtnProcurar, *BtnSair;
+    QPushButton *BtnNovaNota, *BtnAlterar, *BtnCancelar, *BtnGravar, *BtnExcluir, *BtnProcurar, *BtnSair,
+        *BtnFaturas, *BtnEnviarNFe;
     Dataset* QryVendaItem;
     TIDBEditDialog* dbProcurarNFe;
     TIDBEditDialog* dbProcurarProduto;

@@ -7,6 +7,7 @@
 #include "app/Sistema.h"
 #include "app/tests/MoedaTeste.h"
 #include "nfe/document/NFe.h"
+#include "nfe/issuing/tests/VendaNFeTeste.h"
 #include "nfe/transmission/NotasFiscais.h"
 #include "nfe/transmission/tests/AmbienteSSL.h"
 #include "testsupport/app/MensageiroTeste.h"
@@ -33,23 +34,7 @@ protected:
         dados = std::make_unique<TBaseDados>(Con());
         dados->ReabrirParametros(1);
     }
-    // A document of customer 2 (a contributor company of the issuer's state) with two items.
-    int NovaVenda() {
-        TCabecalhoNotaFiscal n = TNotaFiscal::Nova();
-        n.Cliente = 2;
-        n.CFOP = 5102;
-        n.FormaPagto = 0;
-        EXPECT_TRUE(TNotaFiscal::Gravar(n));
-        for (const auto& [ref, qtde, unit] :
-             {std::tuple{"CF-6X100", "2", "8.10"}, std::tuple{"MART-27", "1", "31.5"}}) {
-            TItemNotaFiscal i;
-            i.Produto = S(ref);
-            i.Quantidade = C(qtde);
-            i.ValorUnitario = C(unit);
-            EXPECT_TRUE(TNotaFiscal::GravarItem(n, i));
-        }
-        return n.Codigo;
-    }
+    static int NovaVenda() { return NovaVendaNFeTeste(); }
 
     TMensageiroTeste::Instalado duplo;
     std::unique_ptr<TBaseDados> dados;

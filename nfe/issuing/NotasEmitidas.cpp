@@ -1,0 +1,444 @@
+#include "NotasEmitidas.h"
+
+#include "nfe/issuing/BaseDados.h"
+#include "nfe/issuing/RotinasNFe.h"
+
+#include "app/Global.h"
+#include "app/Mensagens.h"
+#include "app/Parametros.h"
+#include "app/Rotinas.h"
+#include "app/Sistema.h"
+#include "app/Usuario.h"
+#include "nfe/document/NFe.h"
+#include "nfe/transmission/NotasFiscais.h"
+#include "nfe/transmission/WebServices.h"
+#include "nfe/transmission/webservices/EventoNFe.h"
+#include "nfe/transmission/webservices/NFeConsulta.h"
+#include "nfe/transmission/webservices/NFeInutilizacao.h"
+#include "nfe/transmission/webservices/NFeRetRecepcao.h"
+#include "platform/core/Excecoes.h"
+#include "platform/core/Texto.h"
+#include "platform/db/Connection.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QFile>
+#include <QThread>
+
+namespace {
+
+QString Q(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+Connection& Conexao() {
+    return *GConexao;
+}
+
+int Empresa() {
+    return GSistema ? GSistema->Empresa() : 1;
+}
+
+const QString GModuloEmissao = Q("Processamento de Nota Fiscal Eletrônica");
+
+void Log(const QString& modulo, const QString& texto) {
+    if (GUsuario) GUsuario->LogUsuario(modulo, texto);
+}
+
+QString Seis(int numero) {
+    return Texto::ZerosEsquerda(QString::number(numero), 6);
+}
+
+QString NomeUsuario() {
+    return GUsuario ? GUsuario->Nome() : QString();
+}
+
+// The status window closed whatever happens.
+class TJanelaStatus {
+public:
+    TJanelaStatus(const QString& titulo, const QString& texto) { MostrarStatusNFe(titulo, texto, true); }
+    ~TJanelaStatus() { MostrarStatusNFe({}, {}, false); }
+};
+
+// The batch number as a 32-bit integer; 1 when it does not fit.
+int IdLote() {
+    bool ok = false;
+    const int id = GerarNumeroLote().toInt(&ok);
+    return ok ? id : 1;
+}
+
+} // namespace
+
+QString RecusaJustificativa(const TPedidoJustificativa& pedido) {
+    if (pedido.Tipo == TTipoJustificativa::Inutilizacao && pedido.NumeroFinal < pedido.NumeroInicial)
+        return Q("Numero e inicial é maior que numero final.");
+    if (pedido.Texto.trimmed().size() > 15) return {};
+    switch (pedido.Tipo) {
+    case TTipoJustificativa::Cancelamento:
+        return Q("Escreva uma justificativa válida para o cancelamento da Nota Fiscal.\r\n\r\nO minimo é 16 "
+                 "caracteres.");
+    case TTipoJustificativa::CartaCorrecao:
+        return Q(
+            "Escreva uma justificativa válida para a Carta de Correção.\r\n\r\nO minimo é 16 caracteres.");
+    case TTipoJustificativa::Inutilizacao:
+        break;
+    }
+    return Q("Escreva uma justificativa válida para a Inutilização.\r\n\r\nO minimo é 16 caracteres.");
+}
+
+TNotasEmitidas::TNotasEmitidas(TBaseDados& dados) : FDados(dados) {}
+
+QString TNotasEmitidas::SQLLista() {
+    return Q("SELECT FIRST 100 * FROM VENDAS WHERE EMPRESA=:EMPRESA ORDER BY EMISSAO DESC, NOTAFISCAL DESC");
+}
+
+bool TNotasEmitidas::VerificarArquivoXML(int venda, TNotaEmitida& nota) {
+    const ResultSet rs = Conexao().Query(
+        Q("SELECT CODIGO, COALESCE(NOTAFISCAL, 0), NFE_ARQUIVO, NFE_TRANSMITIDO, OPERACAO, TIPONF, "
+          "NFE_SITUACAOSEFAZ, NFE_PROTOCOLOUSO, NFE_RECIBO, NFE_CHAVEACESSO FROM VENDAS WHERE CODIGO=:CODIGO "
+          "AND EMPRESA=:EMPRESA"),
+        {{Q("CODIGO"), venda}, {Q("EMPRESA"), Empresa()}});
+    if (rs.Linhas.empty()) return false;
+    const auto& l = rs.Linhas[0];
+    nota.Codigo = l[0].toInt();
+    nota.NotaFiscal = l[1].toInt();
+    nota.Arquivo = l[2].toString().trimmed();
+    nota.Transmitido = l[3].toString();
+    nota.Operacao = l[4].toString();
+    nota.TipoNF = l[5].toString();
+    nota.SituacaoSefaz = l[6].toString();
+    nota.ProtocoloUso = l[7].toString();
+    nota.Recibo = l[8].toString();
+    nota.Chave = l[9].toString();
+    const QString caminho = nota.Arquivo.isEmpty() ? Q("<não encontrado>") : nota.Arquivo;
+    if (nota.Arquivo.isEmpty() || !QFile::exists(nota.Arquivo)) {
+        AvisoSistemaErro(Q("Arquivo XML não foi encontrado.\r\nArquivo: ") + caminho);
+        return false;
+    }
+    return true;
+}
+
+void TNotasEmitidas::CarregarXML(const TNotaEmitida& nota) {
+    FDados.VzNFe1.NotasFiscais().Clear();
+    FDados.VzNFe1.NotasFiscais().LoadFromFile(nota.Arquivo);
+}
+
+void TNotasEmitidas::ImprimirDANFE(int venda) {
+    TNotaEmitida nota;
+    if (!VerificarArquivoXML(venda, nota)) return;
+    FDados.SetGerarDANFE();
+    CarregarXML(nota);
+    FDados.prcDANFELogo();
+    NotaFiscal& n = FDados.VzNFe1.NotasFiscais()[0];
+    // What the stored XML may lack comes from the row.
+    if (n.NFe().procNFe.nProt.isEmpty()) n.NFe().procNFe.nProt = nota.ProtocoloUso;
+    n.Imprimir();
+    Conexao().ExecSQL(
+        Q("UPDATE VENDAS SET NFE_DANFEIMPRESSA='SIM' WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
+        {{Q("CODIGO"), venda}, {Q("EMPRESA"), Empresa()}});
+    Log(GModuloEmissao, Q("Imprimiu DANFE da Nota Fiscal Eletrônica ") + QString::number(nota.NotaFiscal));
+}
+
+QStringList TNotasEmitidas::ConsultarSituacaoSEFAZ(int venda) {
+    TNotaEmitida nota;
+    if (!VerificarArquivoXML(venda, nota)) return {};
+    CarregarXML(nota);
+    FDados.VzNFe1.Consultar();
+    const TNFeConsulta& c = FDados.VzNFe1.WebServices().Consulta();
+    const QStringList linhas{QString(),
+                             Q("SITUAÇÃO DA NOTA FICAL NA SEFAZ:"),
+                             Q("Chave............: ") + c.NFeChave(),
+                             Q("Protocolo........: ") + c.Protocolo(),
+                             Q("Código Retorno...: ") + QString::number(c.cStat()),
+                             Q("Situação.........: ") + c.XMotivo()};
+    if (MostrarSituacao) MostrarSituacao(linhas);
+    Log(GModuloEmissao,
+        Q("Verificou na SEFAZ situação da Nota Fiscal Eletrônica ") + QString::number(nota.NotaFiscal));
+    return linhas;
+}
+
+void TNotasEmitidas::EnviarPorEmail(int venda) {
+    TNotaEmitida nota;
+    if (!VerificarArquivoXML(venda, nota)) return;
+    FDados.SetGerarDANFE();
+    EnviarXMLNFePorEmail(venda, FDados.VzNFe1, true);
+}
+
+void TNotasEmitidas::Reenviar(int venda) {
+    TNotaEmitida nota;
+    if (!VerificarArquivoXML(venda, nota)) return;
+    if (nota.Operacao == Q("C")) {
+        MensagemAtencao(Q("Essa Nota Fiscal já foi cancelada."));
+        return;
+    }
+    if (!MensagemConfirmacao(Q("Deseja enviar essa ") + nota.TipoNF + Q(" ?"))) return;
+    TJanelaStatus status(Q("Enviando NF-e: ") + Seis(nota.NotaFiscal), Q("Aguarde... transmitindo NF-e"));
+    FDados.SetGerarDANFE();
+    FDados.SetCertificados();
+    TVzNFe& engine = FDados.VzNFe1;
+    CarregarXML(nota);
+    NotaFiscal& n = engine.NotasFiscais()[0];
+    const bool nfce = nota.TipoNF.toUpper() == Q("NFCE");
+    QString transmitido = nfce ? Q("OFFLINE") : Q("CONTINGENCIA");
+    Params p{{Q("CODIGO"), venda}, {Q("EMPRESA"), Empresa()}};
+    QString colunas = Q("NFE_CERTIFICADO=:CERTIFICADO, NFE_ARQUIVO=:ARQUIVO, NFE_ASSINADO='SIM', "
+                        "NFE_VALIDADO='SIM', NFE_TRANSMITIDO=:TRANSMITIDO");
+    if (FDados.Contigencia()) {
+        engine.Configuracoes().Geral().FormaEmissao = teOffLine;
+        engine.NotasFiscais().Assinar();
+        engine.NotasFiscais().Validar();
+        engine.NotasFiscais().Imprimir();
+    } else {
+        bool respondida = true;
+        try {
+            engine.Enviar(GerarNumeroLote(), true, false, false);
+        } catch (const std::exception&) {
+            const int codigo = engine.WebServices().Retorno().cStat > 0 ? engine.WebServices().Retorno().cStat
+                                                                        : engine.WebServices().Enviar().cStat;
+            respondida = codigo > 0;
+            if (!respondida) throw;
+        }
+        QThread::msleep(500);
+        // The answer for this invoice: its own protocol once attached, else the batch's last words. A
+        // refusal is no valid contingency invoice: the row says "NAO" so that it is not resent as one.
+        const TProcNFe& proc = n.NFe().procNFe;
+        const TNFeRetRecepcao& ret = engine.WebServices().Retorno();
+        const int codigo = proc.cStat > 0  ? proc.cStat
+                           : ret.cStat > 0 ? ret.cStat
+                                           : engine.WebServices().Enviar().cStat;
+        const QString motivo = proc.cStat > 0  ? proc.xMotivo
+                               : ret.cStat > 0 ? ret.xMotivo
+                                               : engine.WebServices().Enviar().xMotivo;
+        transmitido = n.Confirmada() ? Q("SIM") : respondida ? Q("NAO") : transmitido;
+        colunas += Q(", NFE_RECIBO=:RECIBO, NFE_CHAVEACESSO=:CHAVE, NFE_PROTOCOLOUSO=:PROTOCOLO, "
+                     "NFE_SITUACAOCODIGO=:CODIGO_SITUACAO, NFE_SITUACAOSEFAZ=:SITUACAO");
+        p.ParamByName(Q("RECIBO"))
+            .SetAsString(ret.Recibo().isEmpty() ? engine.WebServices().Enviar().Recibo() : ret.Recibo());
+        p.ParamByName(Q("CHAVE")).SetAsString(n.NumID());
+        p.ParamByName(Q("PROTOCOLO")).SetAsString(proc.nProt);
+        p.ParamByName(Q("CODIGO_SITUACAO")).SetAsInteger(codigo);
+        p.ParamByName(Q("SITUACAO")).SetAsString(motivo);
+    }
+    if (n.Confirmada()) transmitido = Q("SIM");
+    p.ParamByName(Q("CERTIFICADO")).SetAsString(engine.Configuracoes().Certificados().NumeroSerie());
+    p.ParamByName(Q("ARQUIVO")).SetAsString(n.NomeArq().isEmpty() ? nota.Arquivo : n.NomeArq());
+    p.ParamByName(Q("TRANSMITIDO")).SetAsString(transmitido);
+    Conexao().ExecSQL(Q("UPDATE VENDAS SET %1 WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA").arg(colunas), p);
+    Log(GModuloEmissao, Q("Transmitiu para o servidor da SEFAZ a Nota Fiscal Eletrônica ") +
+                            QString::number(nota.NotaFiscal));
+}
+
+bool TNotasEmitidas::Justificativa(TPedidoJustificativa& pedido) {
+    if (!PedirJustificativa || !PedirJustificativa(pedido)) return false;
+    Conexao().ExecSQL(
+        Q("UPDATE VENDAS SET CANCELAMENTO_MOTIVO=:MOTIVO WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
+        {{Q("MOTIVO"), pedido.Texto}, {Q("CODIGO"), pedido.Venda}, {Q("EMPRESA"), Empresa()}});
+    return RecusaJustificativa(pedido).isEmpty();
+}
+
+void TNotasEmitidas::EnviarEvento(bool cancelamento, const QString& texto, int& codigo, QString& motivo,
+                                  QString& protocolo) {
+    TVzNFe& engine = FDados.VzNFe1;
+    NotaFiscal& n = engine.NotasFiscais()[0];
+    engine.EventoNFe().Evento.Clear();
+    TInfEvento& e = engine.EventoNFe().Evento.New().InfEvento;
+    e.CNPJ = GParametros ? Texto::SomenteNumeros(GParametros->Empresa.CNPJ) : QString();
+    e.dhEvento = QDateTime::currentDateTime();
+    e.chNFe = n.NumID();
+    e.nSeqEvento = 1;
+    if (cancelamento) {
+        e.tpEvento = teCancelamento;
+        e.detEvento.nProt = n.NFe().procNFe.nProt;
+        e.detEvento.xJust = texto;
+    } else {
+        e.tpEvento = teCCe;
+        e.detEvento.xCorrecao = texto;
+    }
+    try {
+        engine.EnviarEvento(IdLote());
+    } catch (const std::exception&) {
+        // A refusal is judged by its code below; no answer at all goes on as the error it is.
+        if (engine.EventoNFe().Evento.Items(0).RetInfEvento.cStat <= 0) throw;
+    }
+    const TRetInfEvento& r = engine.EventoNFe().Evento.Items(0).RetInfEvento;
+    codigo = r.cStat;
+    motivo = r.xMotivo;
+    protocolo = r.nProt;
+}
+
+void TNotasEmitidas::Cancelar(int venda) {
+    const QString modulo = Q("Nota Fiscal | Cancelar");
+    TNotaEmitida nota;
+    if (!VerificarArquivoXML(venda, nota)) return;
+    const QString n = Seis(nota.NotaFiscal);
+    if (nota.Transmitido != Q("SIM")) {
+        MensagemAtencao(
+            Q("Essa Nota Fiscal não foi enviada para a SEFAZ. Não há necessidade de cancelar na SEFAZ."));
+        return;
+    }
+    if (nota.Operacao == Q("C")) {
+        MensagemAtencao(Q("Essa Nota Fiscal já foi cancelada."));
+        return;
+    }
+    TPedidoJustificativa pedido;
+    pedido.Tipo = TTipoJustificativa::Cancelamento;
+    pedido.NotaFiscal = nota.NotaFiscal;
+    pedido.Venda = venda;
+    if (!Justificativa(pedido)) {
+        Log(modulo, Q("Desistiu de cancelar a NF-e numero ") + n +
+                        Q(", após abrir tela que solicita justificativa. "));
+        return;
+    }
+    if (!MensagemConfirmacao(Q("Tem certeza que deseja CANCELAR esta NF-e?"))) {
+        Log(modulo, Q("Desistiu de cancelar a NF-e numero ") + n + Q(" após pergunta de confirmação. "));
+        return;
+    }
+    Log(modulo, Q("O sistema perguntou se desejava cancelar a NF-e numero ") + n);
+    int codigo = 0;
+    QString motivo, protocolo;
+    {
+        TJanelaStatus status(Q("Cancelar NF-e: ") + n, Q("Aguarde... cancelando NF-e."));
+        CarregarXML(nota);
+        EnviarEvento(true, pedido.Texto.trimmed().toUpper(), codigo, motivo, protocolo);
+    }
+    if (codigo != 135) {
+        Log(modulo, Q("Não foi possivel cancelar NF-e numero ") + n +
+                        Q("\r\n\r\nO servidor da SEFAZ retornou a seguinte mensagem: \r\n") + motivo);
+        throw EVeloraErro(
+            Q("Ocorreu o seguinte erro ao cancelar a nota fiscal eletrônica:\r\nCódigo:%1\r\nMotivo: %2")
+                .arg(codigo)
+                .arg(motivo));
+    }
+    // The row and the stock's return go together.
+    {
+        Transaction t(Conexao());
+        Conexao().ExecSQL(
+            Q("UPDATE VENDAS SET OPERACAO='C', CANCELAMENTO_DATA=:DATA, CANCELAMENTO_USUARIO=:USUARIO, "
+              "CANCELAMENTO_CODIGORETORNO=:COD, CANCELAMENTO_PROTOCOLO=:PROT, "
+              "CANCELAMENTO_SITUACAO=:SIT, NFE_SITUACAOSEFAZ='Cancelada na SEFAZ' WHERE "
+              "CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
+            {{Q("DATA"), QDateTime::currentDateTime()},
+             {Q("USUARIO"), NomeUsuario()},
+             {Q("COD"), codigo},
+             {Q("PROT"), protocolo},
+             {Q("SIT"), motivo},
+             {Q("CODIGO"), venda},
+             {Q("EMPRESA"), Empresa()}});
+        Conexao().ExecSQL(Q("EXECUTE PROCEDURE SPNFE_PROCESSAR(:NEMPRESA, :NVENDA, :ACAO)"),
+                          {{Q("NEMPRESA"), Empresa()}, {Q("NVENDA"), venda}, {Q("ACAO"), Q("ABRIR")}});
+        t.Commit();
+    }
+    MensagemInformacao(Q("Nota Fiscal ") + n + Q(" cancelada com sucesso."));
+    ConsultarSituacaoSEFAZ(venda);
+    Log(GModuloEmissao, Q("Cancelou a Nota Fiscal Eletrônica ") + n);
+}
+
+void TNotasEmitidas::CartaCorrecao(int venda) {
+    const QString modulo = Q("Nota Fiscal | Carta de Correção");
+    TNotaEmitida nota;
+    if (!VerificarArquivoXML(venda, nota)) return;
+    const QString n = Seis(nota.NotaFiscal);
+    if (nota.Transmitido != Q("SIM")) {
+        MensagemAtencao(Q("Essa Nota Fiscal não foi enviada para a SEFAZ. Não há necessidade de emitir Carta "
+                          "de Correção."));
+        return;
+    }
+    if (nota.Operacao == Q("C")) {
+        MensagemAtencao(Q("Essa Nota Fiscal já foi cancelada."));
+        return;
+    }
+    TPedidoJustificativa pedido;
+    pedido.Tipo = TTipoJustificativa::CartaCorrecao;
+    pedido.NotaFiscal = nota.NotaFiscal;
+    pedido.Venda = venda;
+    if (!Justificativa(pedido)) {
+        Log(modulo, Q("Desistiu de Enviar Carta de Correção para a NF-e ") + n +
+                        Q(", após abrir tela que solicita justificativa. "));
+        return;
+    }
+    if (!MensagemConfirmacao(Q("Tem certeza que deseja Enviar Carta de Correção?"))) {
+        Log(modulo, Q("Desistiu de enviar Carta de Correção para a NF-e ") + n +
+                        Q(" após pergunta de confirmação. "));
+        return;
+    }
+    Log(modulo, Q("O sistema perguntou se desejava enviar Carta de Correção para a NF-e ") + n);
+    int codigo = 0;
+    QString motivo, protocolo;
+    {
+        TJanelaStatus status(Q("Carta de Correção NF-e: ") + n,
+                             Q("Aguarde... Enviando Carta de Correção NF-e."));
+        CarregarXML(nota);
+        EnviarEvento(false, pedido.Texto.trimmed().toUpper(), codigo, motivo, protocolo);
+    }
+    if (codigo != 135) {
+        Log(modulo, Q("Não foi possivel enviar Carta de Correção para NF-e ") + n +
+                        Q("\r\n\r\nO servidor da SEFAZ retornou a seguinte mensagem: \r\n") + motivo);
+        throw EVeloraErro(Q("Ocorreu o seguinte erro enviar a correção da nota fiscal "
+                            "eletrônica:\r\nCódigo:%1\r\nMotivo: %2")
+                              .arg(codigo)
+                              .arg(motivo));
+    }
+    Conexao().ExecSQL(Q("UPDATE VENDAS SET NFE_SITUACAOSEFAZ=COALESCE(NFE_SITUACAOSEFAZ, '') || "
+                        "' [Carta de Correção Enviada]' WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
+                      {{Q("CODIGO"), venda}, {Q("EMPRESA"), Empresa()}});
+    MensagemInformacao(Q("Nota Fiscal ") + n + Q(" Carta de Correção enviada com sucesso."));
+    Log(GModuloEmissao, Q("Fez Carta de Correção de NF-e ") + n);
+}
+
+void TNotasEmitidas::Inutilizar(int venda) {
+    const QString modulo = Q("Nota Fiscal | Inutilizar");
+    TNotaEmitida nota;
+    if (!VerificarArquivoXML(venda, nota)) return;
+    if (nota.Operacao == Q("I")) {
+        MensagemAtencao(Q("Essa Nota Fiscal já foi Inutilizada."));
+        return;
+    }
+    TPedidoJustificativa pedido;
+    pedido.Tipo = TTipoJustificativa::Inutilizacao;
+    pedido.NotaFiscal = nota.NotaFiscal;
+    pedido.Venda = venda;
+    pedido.NumeroInicial = pedido.NumeroFinal = nota.NotaFiscal;
+    pedido.Ano = QDate::currentDate().year();
+    const auto faixa = [&pedido] {
+        return Q("\"") + Seis(pedido.NumeroInicial) + Q(" a ") + Seis(pedido.NumeroFinal) + Q("\"");
+    };
+    if (!Justificativa(pedido)) {
+        Log(modulo, Q("Desistiu de Inutilizar NF-e de ") + faixa() +
+                        Q(", após abrir tela que solicita justificativa. "));
+        return;
+    }
+    if (!MensagemConfirmacao(Q("Tem certeza que deseja Inutilizar a numeração de ") +
+                             Seis(pedido.NumeroInicial) + Q(" a ") + Seis(pedido.NumeroFinal) + Q("?"))) {
+        Log(modulo, Q("Desistiu de Inutilizar NF-e de ") + faixa() + Q(", após pergunta de confirmação. "));
+        return;
+    }
+    Log(modulo, Q("O sistema perguntou se desejava Inutilizar NF-e de ") + faixa());
+    TNFeInutilizacao& inut = FDados.VzNFe1.WebServices().Inutilizacao();
+    {
+        TJanelaStatus status(Q("Inutilizar NF-e: ") + Seis(pedido.NumeroInicial) + Q(" a ") +
+                                 Seis(pedido.NumeroFinal),
+                             Q("Aguarde... Enviando Inutilização."));
+        try {
+            FDados.VzNFe1.WebServices().Inutiliza(GParametros ? GParametros->Empresa.CNPJ : QString(),
+                                                  pedido.Texto.trimmed().toUpper(), pedido.Ano, 55,
+                                                  GParametros ? GParametros->NFE.Serie.toInt() : 1,
+                                                  pedido.NumeroInicial, pedido.NumeroFinal);
+        } catch (const std::exception&) {
+            if (inut.cStat() <= 0) throw;
+        }
+    }
+    if (inut.cStat() != 102)
+        throw EVeloraErro(Q("Código:%1\r\nMotivo: %2").arg(inut.cStat()).arg(inut.xMotivo()));
+    Conexao().ExecSQL(
+        Q("UPDATE VENDAS SET OPERACAO='I', CANCELAMENTO_DATA=:DATA, CANCELAMENTO_USUARIO=:USUARIO, "
+          "CANCELAMENTO_CODIGORETORNO=:COD, CANCELAMENTO_PROTOCOLO=:PROT, "
+          "NFE_SITUACAOSEFAZ='Inutilizada na SEFAZ' WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
+        {{Q("DATA"), QDateTime::currentDateTime()},
+         {Q("USUARIO"), NomeUsuario()},
+         {Q("COD"), inut.cStat()},
+         {Q("PROT"), inut.Protocolo},
+         {Q("CODIGO"), venda},
+         {Q("EMPRESA"), Empresa()}});
+    MensagemInformacao(Q("Inutilização enviada com sucesso."));
+    Log(GModuloEmissao, Q("Inutilizou a NF-e ") + Seis(nota.NotaFiscal));
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class TBaseDados;
+
+// The justification a cancellation, correction letter or voiding asks for.
+enum class TTipoJustificativa { Cancelamento, CartaCorrecao, Inutilizacao };
+
+struct TPedidoJustificativa {
+    TTipoJustificativa Tipo = TTipoJustificativa::Cancelamento;
+    int NotaFiscal = 0;
+    int Venda = 0;
+    // Typed by the user: the text as typed, and for a voiding the range and year.
+    QString Texto;
+    int NumeroInicial = 0, NumeroFinal = 0, Ano = 0;
+};
+
+// The dialog's refusal of what was typed (empty when it is good): at least 16 characters once trimmed,
+// and for a voiding a final number not below the initial one.
+QString RecusaJustificativa(const TPedidoJustificativa& pedido);
+
+// A row of the issued-invoice list as its actions read it.
+struct TNotaEmitida {
+    int Codigo = 0, NotaFiscal = 0;
+    QString Arquivo, Transmitido, Operacao, TipoNF, SituacaoSefaz, ProtocoloUso, Recibo, Chave;
+};
+
+// The after-issue actions on one sale of the session's company: reprint, situation query, e-mail,
+// resend, cancellation, correction letter and voiding. Each reloads the invoice from its stored XML.
+class TNotasEmitidas {
+public:
+    explicit TNotasEmitidas(TBaseDados& dados);
+
+    // The company's latest 100 documents.
+    static QString SQLLista();
+
+    // Reads the row; a missing XML file is shown and stops the action (false).
+    bool VerificarArquivoXML(int venda, TNotaEmitida& nota);
+    void ImprimirDANFE(int venda);
+    // The situation window's lines; empty when the action stopped.
+    QStringList ConsultarSituacaoSEFAZ(int venda);
+    void EnviarPorEmail(int venda);
+    void Reenviar(int venda);
+    void Cancelar(int venda);
+    void CartaCorrecao(int venda);
+    void Inutilizar(int venda);
+
+    // Asks for the justification (the modal dialog); true when a valid one was confirmed.
+    std::function<bool(TPedidoJustificativa&)> PedirJustificativa;
+    // Shows the situation query's lines (the modal situation window).
+    std::function<void(const QStringList&)> MostrarSituacao;
+
+private:
+    // Clears the engine's list and loads the row's XML.
+    void CarregarXML(const TNotaEmitida& nota);
+    // The justification asked and stored in the row as typed; false when given up.
+    bool Justificativa(TPedidoJustificativa& pedido);
+    // Builds and sends the one event of the kind; the answer of its first item.
+    void EnviarEvento(bool cancelamento, const QString& texto, int& codigo, QString& motivo,
+                      QString& protocolo);
+
+    TBaseDados& FDados;
+};

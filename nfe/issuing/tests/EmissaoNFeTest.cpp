@@ -1,0 +1,435 @@
+#include "nfe/issuing/EmissaoNFe.h"
+#include "nfe/issuing/BaseDados.h"
+#include "nfe/issuing/FrmGeraParcelaNFe.h"
+#include "nfe/issuing/FrmNotaFiscalEmitidas.h"
+#include "nfe/issuing/NotaFiscal.h"
+#include "nfe/issuing/NotasEmitidas.h"
+
+#include "app/Global.h"
+#include "app/Mensagens.h"
+#include "app/Parametros.h"
+#include "app/Segredos.h"
+#include "app/Sistema.h"
+#include "app/tests/MoedaTeste.h"
+#include "nfe/document/NFe.h"
+#include "nfe/issuing/tests/VendaNFeTeste.h"
+#include "nfe/transmission/NotasFiscais.h"
+#include "nfe/transmission/tests/AmbienteSSL.h"
+#include "nfe/transmission/tests/NotasFiscaisTeste.h"
+#include "nfe/transmission/tests/SchemaArquivoTeste.h"
+#include "platform/db/Connection.h"
+#include "testsupport/AssinaturaXmlTeste.h"
+#include "testsupport/AutorizacaoTeste.h"
+#include "testsupport/BancoTeste.h"
+#include "testsupport/FerramentasPdf.h"
+#include "testsupport/ServidorFirebird.h"
+#include "testsupport/ServidorSmtpTeste.h"
+#include "testsupport/app/MensageiroTeste.h"
+#include "testsupport/app/SessaoTeste.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QPrintPreviewDialog>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <thread>
+
+namespace {
+
+QString S(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+// The company issuing against the local tax authority with the test PKI's certificate, its mail on the
+// test SMTP server, the invoice sequence at 41.
+class EmissaoNFe : public TSessaoDemo {
+protected:
+    void SetUp() override {
+        TSessaoDemo::SetUp();
+        GSistema->SetEmpresa(1);
+        TAutoridadeFiscalTeste::Instancia().Reiniciar();
+        TAutorizacaoTeste::Instancia().Reiniciar();
+        Con().ExecSQL(S("UPDATE CONFIG_PARAMETROS SET NFE_SEQUENCIA=41 WHERE EMPRESA=1"));
+        Configurar(S("1"), S("SIM"));
+        // The DANFE preview is closed as soon as it opens.
+        QObject::connect(&fechaPreview, &QTimer::timeout, [this] {
+            if (auto* d = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget())) {
+                ++previews;
+                d->reject();
+            }
+        });
+        fechaPreview.start(20);
+    }
+    void Configurar(const QString& forma, const QString& email) {
+        Con().ExecSQL(
+            S("UPDATE CONFIG_PARAMETROS SET NFE_CERTIFICADO_LOCAL=:C, NFE_CERTIFICADO_SENHA=:S, "
+              "NFE_AMBIENTE='1', NFE_FORMAEMISSAO=:F, NFE_ENVIAREMAIL=:E, EMAIL_SMTPHOST='127.0.0.1', "
+              "EMAIL_SMTPPORTA=:P, EMAIL_USUARIO='nfe@velora.test', EMAIL_SSLTSL='NAO' WHERE EMPRESA=1"),
+            {{S("C"), TPkiTeste::Instancia().ArquivoEmpresaPFX()},
+             {S("S"), Segredos::Selar(QString::fromLatin1(TPkiTeste::Senha))},
+             {S("F"), forma},
+             {S("E"), email},
+             {S("P"), smtp.Porta()}});
+        CarregarParametros();
+        dados = std::make_unique<TBaseDados>(Con());
+        dados->ReabrirParametros(1);
+        dados->VzNFe1.SSL().ArquivoCA = TPkiTeste::Instancia().ArquivoCA();
+        dados->VzNFe1.Configuracoes().WebServices().Params =
+            QStringList{S("[NFe_SP_H]"), S("Usar=NFe_SVRS_H")} +
+            TAutoridadeFiscalTeste::Instancia().TabelaServicos().split(QLatin1Char('\n'));
+    }
+    static int NovaVenda(int forma = 0) { return NovaVendaNFeTeste(forma); }
+    QVariant Coluna(int venda, const char* coluna) {
+        return Con().QueryValue(S("SELECT %1 FROM VENDAS WHERE CODIGO=:C").arg(S(coluna)), {{S("C"), venda}});
+    }
+    TResultadoEnvio Enviar(int venda) {
+        duplo->Respostas = {true}; // "Finalizar Nota Fiscal e baixar estoque?"
+        TEmissaoNFe emissao(*dados);
+        const TResultadoEnvio r = emissao.EnviarNFe(venda);
+        codigo = emissao.CodigoRetorno();
+        return r;
+    }
+
+    TMensageiroTeste::Instalado duplo;
+    TServidorSmtpTeste smtp;
+    std::unique_ptr<TBaseDados> dados;
+    QTimer fechaPreview;
+    int previews = 0;
+    int codigo = 0;
+};
+
+TEST_F(EmissaoNFe, AutorizadaNumeradaGravadaImpressaEEnviadaPorEmail) {
+    const int venda = NovaVenda();
+    ASSERT_EQ(Enviar(venda), TResultadoEnvio::Autorizado) << duplo->Textos().join('\n').toStdString();
+    EXPECT_EQ(codigo, 100);
+    EXPECT_EQ(Coluna(venda, "NOTAFISCAL").toInt(), 42);
+    EXPECT_EQ(Con().QueryValue(S("SELECT NFE_SEQUENCIA FROM CONFIG_PARAMETROS WHERE EMPRESA=1")).toInt(), 42);
+    EXPECT_EQ(Coluna(venda, "STATUS").toString(), S("S"));
+    EXPECT_EQ(Coluna(venda, "NFE_TRANSMITIDO").toString(), S("SIM"));
+    EXPECT_EQ(Coluna(venda, "NFE_SITUACAOCODIGO").toInt(), 100);
+    EXPECT_EQ(Coluna(venda, "NFE_ASSINADO").toString(), S("SIM"));
+    EXPECT_EQ(Coluna(venda, "NFE_VALIDADO").toString(), S("SIM"));
+    const QString chave = Coluna(venda, "NFE_CHAVEACESSO").toString();
+    EXPECT_EQ(chave.size(), 44);
+    const auto autorizada = TAutoridadeFiscalTeste::Instancia().NotaAutorizada(chave);
+    ASSERT_TRUE(autorizada.has_value());
+    EXPECT_EQ(Coluna(venda, "NFE_RECIBO").toString(), autorizada->nProt);
+    // The questions asked: only the conclusion; no warning for 100.
+    EXPECT_EQ(duplo->Mensagens.size(), 1) << duplo->Textos().join('\n').toStdString();
+    EXPECT_EQ(previews, 1);
+
+    const QString arquivo = Coluna(venda, "NFE_ARQUIVO").toString();
+    ASSERT_TRUE(QFile::exists(arquivo)) << arquivo.toStdString();
+    EXPECT_EQ(ErrosDeSchemaDoArquivo(arquivo, S("procNFe_v4.00.xsd")), QStringList());
+    EXPECT_TRUE(VerificaComXmlsec(arquivo));
+
+    const QList<TEmailRecebido> recebidas = smtp.Mensagens();
+    ASSERT_EQ(recebidas.size(), 1);
+    ASSERT_EQ(recebidas[0].Anexos().size(), 2);
+    EXPECT_EQ(recebidas[0].Anexos()[0].Nome, chave + S("-nfe.xml"));
+    EXPECT_TRUE(recebidas[0].Anexos()[0].Conteudo.contains("<nfeProc"));
+    QTemporaryDir pasta;
+    const QString pdf = pasta.filePath(S("danfe.pdf"));
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(recebidas[0].Anexos()[1].Conteudo);
+    f.close();
+    const QString texto = PaginasPdf(pdf).join('\n');
+    EXPECT_TRUE(texto.contains(S("DANFE")));
+    EXPECT_TRUE(texto.contains(autorizada->nProt)) << texto.toStdString();
+
+    // Sent again, the sale keeps its number.
+    Enviar(venda);
+    EXPECT_EQ(Coluna(venda, "NOTAFISCAL").toInt(), 42);
+}
+
+TEST_F(EmissaoNFe, RespostasDaAutoridade) {
+    const struct {
+        int cStat;
+        const char* xMotivo;
+        TResultadoEnvio resultado;
+        const char* transmitido;
+        int codigoFinal;
+        const char* aviso; // empty: none
+    } casos[] = {
+        {204, "Rejeição: Duplicidade de NF-e", TResultadoEnvio::Autorizado, "SIM", 100, ""},
+        {539, "Rejeição: Duplicidade de NF-e com diferença na Chave de Acesso", TResultadoEnvio::Rejeitado,
+         "NAO", 539, "539 - Rejeição: Duplicidade de NF-e com diferença na Chave de Acesso"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.cStat);
+        TAutorizacaoTeste::Instancia().ProgramarResultados({{c.cStat, S(c.xMotivo)}});
+        duplo->Mensagens.clear();
+        const int venda = NovaVenda();
+        EXPECT_EQ(Enviar(venda), c.resultado);
+        EXPECT_EQ(codigo, c.codigoFinal);
+        EXPECT_EQ(Coluna(venda, "NFE_TRANSMITIDO").toString(), S(c.transmitido));
+        const QStringList textos = duplo->Textos();
+        if (*c.aviso)
+            EXPECT_TRUE(textos.last().endsWith(S(c.aviso))) << textos.join('\n').toStdString();
+        else
+            EXPECT_EQ(textos.size(), 1) << textos.join('\n').toStdString();
+        // The XML is kept either way.
+        EXPECT_TRUE(QFile::exists(Coluna(venda, "NFE_ARQUIVO").toString()));
+    }
+}
+
+TEST_F(EmissaoNFe, ContingenciaAssinaEGuardaSemEnviar) {
+    Configurar(S("2"), S("NAO"));
+    const int venda = NovaVenda();
+    EXPECT_EQ(Enviar(venda), TResultadoEnvio::Contingencia);
+    EXPECT_EQ(Coluna(venda, "NFE_TRANSMITIDO").toString(), S("CONTINGENCIA"));
+    EXPECT_EQ(Coluna(venda, "NFE_ASSINADO").toString(), S("SIM"));
+    EXPECT_TRUE(TAutorizacaoTeste::Instancia().UltimoLote().isEmpty());
+    EXPECT_EQ(previews, 0);
+    const QString arquivo = Coluna(venda, "NFE_ARQUIVO").toString();
+    ASSERT_TRUE(QFile::exists(arquivo));
+    EXPECT_TRUE(VerificaComXmlsec(arquivo));
+    EXPECT_TRUE(smtp.Mensagens().isEmpty());
+}
+
+TEST_F(EmissaoNFe, FalhasNaoMarcamComoEnviada) {
+    // A schema error: the row stays "NAO" and the XML is kept.
+    const int venda = NovaVenda();
+    Con().ExecSQL(S("UPDATE VENDAS_ITENS SET NCM='12' WHERE CODIGO=:V"), {{S("V"), venda}});
+    EXPECT_ANY_THROW(Enviar(venda));
+    EXPECT_EQ(Coluna(venda, "NFE_TRANSMITIDO").toString(), S("NAO"));
+    EXPECT_EQ(Coluna(venda, "NFE_VALIDADO").toString(), S("NAO"));
+    EXPECT_TRUE(QFile::exists(Coluna(venda, "NFE_ARQUIVO").toString()));
+    EXPECT_TRUE(TAutorizacaoTeste::Instancia().UltimoLote().isEmpty());
+
+    // No answer at all: the invoice is kept for a later send from the list.
+    const int outra = NovaVenda();
+    dados->VzNFe1.Configuracoes().WebServices().Params =
+        QStringList{S("[NFe_SP_H]"), S("NfeAutorizacao_4.00=https://127.0.0.1:1/ws/NFeAutorizacao4")};
+    EXPECT_ANY_THROW(Enviar(outra));
+    EXPECT_EQ(Coluna(outra, "NFE_TRANSMITIDO").toString(), S("CONTINGENCIA"));
+    EXPECT_TRUE(QFile::exists(Coluna(outra, "NFE_ARQUIVO").toString()));
+}
+
+TEST_F(EmissaoNFe, SemParcelasRecusadaDepoisDeFinalizadaENumerada) {
+    const int venda = NovaVenda(2);
+    EXPECT_EQ(Enviar(venda), TResultadoEnvio::Recusado);
+    EXPECT_TRUE(
+        duplo->Textos().last().endsWith(S("Por favor, gere as parcelas do faturamento (F7 - Faturas).")));
+    EXPECT_EQ(Coluna(venda, "STATUS").toString(), S("S"));
+    EXPECT_EQ(Coluna(venda, "NOTAFISCAL").toInt(), 42);
+    EXPECT_EQ(Coluna(venda, "NFE_TRANSMITIDO").toString(), S("NAO"));
+    EXPECT_TRUE(TAutorizacaoTeste::Instancia().UltimoLote().isEmpty());
+
+    // Declining the conclusion changes nothing.
+    const int outra = NovaVenda();
+    duplo->Respostas = {false};
+    TEmissaoNFe emissao(*dados);
+    EXPECT_EQ(emissao.EnviarNFe(outra), TResultadoEnvio::Recusado);
+    EXPECT_EQ(Coluna(outra, "NOTAFISCAL").toInt(), 0);
+    EXPECT_EQ(Coluna(outra, "STATUS").toString(), S("N"));
+}
+
+TEST_F(EmissaoNFe, DialogoDeParcelasDivideComONumeroDaNota) {
+    Con().ExecSQL(S("UPDATE CAD_FORMAPAGTO SET PARCELAMINIMA=0 WHERE CODIGO=2"));
+    const int venda = NovaVenda(2);
+    TFrmGeraParcelaNFe dialogo(venda, 42, C("100"));
+    EXPECT_EQ(dialogo.windowTitle(), S("Gerar Faturas"));
+    dialogo.BtnGerarParcelasClick();
+    const ResultSet rs = Con().Query(
+        S("SELECT DOCUMENTO, VALOR, NOTAFISCAL FROM FIN_CTARECEBER WHERE IDVENDA=:V ORDER BY PARCELA"),
+        {{S("V"), venda}});
+    ASSERT_EQ(rs.Linhas.size(), 3u);
+    const char* valores[] = {"33.33", "33.33", "33.34"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(rs.Linhas[i][0].toString(), QString::number(venda) + S("/00") + QString::number(i + 1));
+        EXPECT_EQ(rs.Linhas[i][1].value<Currency>(), C(valores[i]));
+        EXPECT_EQ(rs.Linhas[i][2].toInt(), 42);
+    }
+    // With its instalments the sale goes through the gate.
+    EXPECT_EQ(Enviar(venda), TResultadoEnvio::Autorizado) << duplo->Textos().join('\n').toStdString();
+}
+
+// Two seats through the Firebird server numbering 20 sales each at the same time.
+TEST(NumeracaoNFe, DoisPostosNuncaTomamOMesmoNumero) {
+    ASSERT_TRUE(TServidorFirebird::Disponivel()) << "Firebird server not installed on this machine";
+    auto banco = TBancoTeste::Demo();
+    TServidorFirebird servidor(banco->Arquivo());
+    Connection a, b;
+    a.Open(servidor.Parametros());
+    b.Open(servidor.Parametros());
+    a.ExecSQL(S("UPDATE CONFIG_PARAMETROS SET NFE_SEQUENCIA=100 WHERE EMPRESA=1"));
+    QList<int> vendas;
+    for (int i = 0; i < 40; ++i)
+        vendas << a.QueryValue(S("INSERT INTO VENDAS (EMPRESA, CLIENTE, NOTAFISCAL, TIPONF, STATUS) VALUES "
+                                 "(1, 2, 0, 'NFE', 'N') RETURNING CODIGO"))
+                      .toInt();
+    std::vector<int> numerosA, numerosB;
+    std::string erroA, erroB;
+    const auto posto = [&vendas](Connection& con, int inicio, std::vector<int>& numeros, std::string& erro) {
+        try {
+            for (int i = inicio; i < inicio + 20; ++i)
+                numeros.push_back(TomarNumeroNotaFiscal(con, 1, vendas[i]));
+        } catch (const std::exception& e) {
+            erro = e.what();
+        }
+    };
+    std::thread ta(posto, std::ref(a), 0, std::ref(numerosA), std::ref(erroA));
+    std::thread tb(posto, std::ref(b), 20, std::ref(numerosB), std::ref(erroB));
+    ta.join();
+    tb.join();
+    EXPECT_EQ(erroA, "");
+    EXPECT_EQ(erroB, "");
+    std::vector<int> todos = numerosA;
+    todos.insert(todos.end(), numerosB.begin(), numerosB.end());
+    std::sort(todos.begin(), todos.end());
+    ASSERT_EQ(todos.size(), 40u);
+    for (int i = 0; i < 40; ++i)
+        EXPECT_EQ(todos[i], 101 + i);
+    EXPECT_EQ(a.QueryValue(S("SELECT COUNT(DISTINCT NOTAFISCAL) FROM VENDAS WHERE NOTAFISCAL > 100")).toInt(),
+              40);
+    // A numbered sale keeps its number.
+    EXPECT_EQ(TomarNumeroNotaFiscal(a, 1, vendas[0]), 0);
+    a.Close();
+    b.Close();
+}
+
+} // namespace
+
+namespace {
+
+// The issued-invoice list's actions on an invoice authorised by the local authority; the justification
+// dialogs are filled in and confirmed as a user would.
+class NotasEmitidas : public EmissaoNFe {
+protected:
+    void SetUp() override {
+        EmissaoNFe::SetUp();
+        notas = std::make_unique<TNotasEmitidas>(*dados);
+        notas->PedirJustificativa = [this](TPedidoJustificativa& pedido) {
+            TFrmNotaFiscalJustificativa dialogo(pedido);
+            dialogos << dialogo.windowTitle();
+            for (const Digitado& d : digitar) {
+                dialogo.MemoJustificativa->setPlainText(S(d.texto));
+                if (dialogo.EdNumeroInicial) {
+                    dialogo.EdNumeroInicial->setValue(d.inicio);
+                    dialogo.EdNumeroFinal->setValue(d.fim);
+                }
+                dialogo.BtnOkClick();
+                if (dialogo.result() == QDialog::Accepted) {
+                    pedido = dialogo.Pedido();
+                    return true;
+                }
+            }
+            return false;
+        };
+        notas->MostrarSituacao = [this](const QStringList& linhas) { situacao = linhas; };
+    }
+    int Autorizada() {
+        const int venda = NovaVenda();
+        EXPECT_EQ(Enviar(venda), TResultadoEnvio::Autorizado);
+        duplo->Mensagens.clear();
+        return venda;
+    }
+    struct Digitado {
+        const char* texto;
+        int inicio = 0, fim = 0;
+    };
+    QList<Digitado> digitar;
+    QStringList dialogos, situacao;
+    std::unique_ptr<TNotasEmitidas> notas;
+};
+
+TEST_F(NotasEmitidas, CancelamentoPedeDezesseisCaracteresEReabreAVenda) {
+    const int venda = Autorizada();
+    // 15 characters are refused, 16 (after trimming) go in upper case.
+    digitar = {{"  cliente desist  "}, {"  cliente desistiu  "}};
+    duplo->Respostas = {true};
+    notas->Cancelar(venda);
+    const QStringList textos = duplo->Textos();
+    ASSERT_GE(textos.size(), 3);
+    EXPECT_TRUE(
+        textos[0].endsWith(S("Escreva uma justificativa válida para o cancelamento da Nota Fiscal.\r\n\r\n"
+                             "O minimo é 16 caracteres.")));
+    EXPECT_EQ(dialogos, QStringList{S("Nota Fiscal: 42 | Cancelar ")});
+    const auto registrada =
+        TAutoridadeFiscalTeste::Instancia().NotaAutorizada(Coluna(venda, "NFE_CHAVEACESSO").toString());
+    ASSERT_TRUE(registrada.has_value());
+    ASSERT_FALSE(registrada->Eventos.isEmpty());
+    EXPECT_TRUE(registrada->Eventos.last().contains(S("<xJust>CLIENTE DESISTIU</xJust>")));
+    EXPECT_EQ(Coluna(venda, "OPERACAO").toString(), S("C"));
+    EXPECT_EQ(Coluna(venda, "CANCELAMENTO_CODIGORETORNO").toInt(), 135);
+    EXPECT_FALSE(Coluna(venda, "CANCELAMENTO_PROTOCOLO").toString().isEmpty());
+    EXPECT_EQ(Coluna(venda, "CANCELAMENTO_MOTIVO").toString(), S("  cliente desistiu  "));
+    EXPECT_EQ(Coluna(venda, "NFE_SITUACAOSEFAZ").toString(), S("Cancelada na SEFAZ"));
+    EXPECT_EQ(Coluna(venda, "STATUS").toString(), S("N"));
+    EXPECT_TRUE(textos.contains(TextoParaUsuario(S("Nota Fiscal 000042 cancelada com sucesso."))));
+    ASSERT_EQ(situacao.size(), 6);
+    EXPECT_EQ(situacao[4], S("Código Retorno...: 101"));
+
+    // Once cancelled, it is neither cancelled again nor resent.
+    duplo->Mensagens.clear();
+    notas->Cancelar(venda);
+    notas->Reenviar(venda);
+    EXPECT_EQ(duplo->Textos().size(), 2);
+    EXPECT_TRUE(duplo->Textos()[0].endsWith(S("Essa Nota Fiscal já foi cancelada.")));
+}
+
+TEST_F(NotasEmitidas, CartaDeCorrecaoEInutilizacao) {
+    const int venda = Autorizada();
+    digitar = {{"endereco de entrega rua das palmeiras 12"}};
+    duplo->Respostas = {true};
+    notas->CartaCorrecao(venda);
+    EXPECT_EQ(Coluna(venda, "NFE_SITUACAOSEFAZ").toString(),
+              S("Autorizado o uso da NF-e [Carta de Correção Enviada]"));
+
+    // A voiding range 10 to 9 is refused in the dialog; the typed range 50 to 52 goes.
+    const int outra = NovaVenda();
+    Con().ExecSQL(S("UPDATE VENDAS SET NFE_ARQUIVO=:A, NOTAFISCAL=50 WHERE CODIGO=:C"),
+                  {{S("A"), Coluna(venda, "NFE_ARQUIVO")}, {S("C"), outra}});
+    duplo->Mensagens.clear();
+    digitar = {{"numeracao saltada na emissao", 10, 9}, {"numeracao saltada na emissao", 50, 52}};
+    duplo->Respostas = {true};
+    notas->Inutilizar(outra);
+    EXPECT_TRUE(duplo->Textos()[0].endsWith(S("Numero e inicial é maior que numero final.")));
+    EXPECT_EQ(Coluna(outra, "OPERACAO").toString(), S("I"));
+    EXPECT_EQ(Coluna(outra, "CANCELAMENTO_CODIGORETORNO").toInt(), 102);
+    EXPECT_EQ(Coluna(outra, "NFE_SITUACAOSEFAZ").toString(), S("Inutilizada na SEFAZ"));
+    const auto faixas = TAutoridadeFiscalTeste::Instancia().Inutilizadas();
+    ASSERT_FALSE(faixas.isEmpty());
+    EXPECT_EQ(faixas.last().Inicio, 50);
+    EXPECT_EQ(faixas.last().Fim, 52);
+}
+
+TEST_F(NotasEmitidas, ContingenciaReenviadaQuandoAAutoridadeVolta) {
+    Configurar(S("2"), S("NAO"));
+    const int venda = NovaVenda();
+    ASSERT_EQ(Enviar(venda), TResultadoEnvio::Contingencia);
+    // Not sent: nothing to cancel.
+    duplo->Mensagens.clear();
+    notas->Cancelar(venda);
+    EXPECT_TRUE(
+        duplo->Textos()[0].endsWith(S("Essa Nota Fiscal não foi enviada para a SEFAZ. Não há necessidade de "
+                                      "cancelar na SEFAZ.")));
+
+    Configurar(S("1"), S("NAO"));
+    notas = std::make_unique<TNotasEmitidas>(*dados);
+    duplo->Respostas = {true};
+    notas->Reenviar(venda);
+    EXPECT_EQ(Coluna(venda, "NFE_TRANSMITIDO").toString(), S("SIM"))
+        << duplo->Textos().join('\n').toStdString();
+    EXPECT_EQ(Coluna(venda, "NFE_SITUACAOCODIGO").toInt(), 100);
+    EXPECT_FALSE(Coluna(venda, "NFE_PROTOCOLOUSO").toString().isEmpty());
+    EXPECT_EQ(Coluna(venda, "NFE_CHAVEACESSO").toString().size(), 44);
+
+    // A row without its file stops every action with the file message.
+    Con().ExecSQL(S("UPDATE VENDAS SET NFE_ARQUIVO=NULL WHERE CODIGO=:C"), {{S("C"), venda}});
+    duplo->Mensagens.clear();
+    notas->ImprimirDANFE(venda);
+    ASSERT_EQ(duplo->Mensagens.size(), 1);
+    EXPECT_TRUE(duplo->Mensagens[0].texto.endsWith(
+        S("Arquivo XML não foi encontrado.\r\nArquivo: <não encontrado>")));
+}
+
+} // namespace
