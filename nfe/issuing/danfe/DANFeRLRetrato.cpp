@@ -715,8 +715,9 @@ void TfrlDANFeRLRetrato::MontarItens() {
     const QFont f = FontesRelatorio::Fonte(QStringLiteral("Arial"), 6);
     const double alturaLinha = MedidaTexto::AlturaLinha(f);
     TBanda& b = Banda(TTipoBanda::Detalhe, altura);
-    b.Adicionar(TElemento::Retangulo({0, 0, Px(Largura), Px(altura)}, 0, 0, fpCorDestaqueProdutos)).Nome =
-        QStringLiteral("fundo");
+    if (d.AlternaCoresProdutos)
+        b.Adicionar(TElemento::Retangulo({0, 0, Px(Largura), Px(altura)}, 0, 0, fpCorDestaqueProdutos)).Nome =
+            QStringLiteral("fundo");
     const auto campo = [&](double x, double w, const QString& nome, Qt::Alignment a) {
         TElemento& e = b.Adicionar(
             TElemento::Rotulo({Px(x + 1), Px(1), Px(w - 2), Px(altura - 2)}, QString(), f, a | Qt::AlignTop));
@@ -795,9 +796,10 @@ void TfrlDANFeRLRetrato::MontarItens() {
 
         // The row grows with the longest of its texts; the dividers follow it.
         int linhas = 1;
-        for (const TElemento& e : banda.Elementos)
-            if (e.Tipo == TTipoElemento::Texto)
-                linhas = std::max(linhas, int(MedidaTexto::Linhas(e.Texto, f, e.Area.width(), true).size()));
+        for (const char* nome : {"codigo", "descricao", "unidade", "quantidade", "unitario"}) {
+            const TElemento& e = banda.Elemento(QString::fromLatin1(nome));
+            linhas = std::max(linhas, int(MedidaTexto::Linhas(e.Texto, f, e.Area.width(), true).size()));
+        }
         const double mm = std::max(Px(altura), linhas * alturaLinha + Px(3));
         banda.Altura = mm;
         for (TElemento& e : banda.Elementos) {
@@ -810,7 +812,7 @@ void TfrlDANFeRLRetrato::MontarItens() {
             else if (e.Tipo == TTipoElemento::Texto)
                 e.Area.setHeight(mm - Px(2));
         }
-        banda.Elemento(QStringLiteral("fundo")).Visivel = d.AlternaCoresProdutos && FNumItem % 2 == 1;
+        if (d.AlternaCoresProdutos) banda.Elemento(QStringLiteral("fundo")).Visivel = FNumItem % 2 == 1;
         return true;
     };
 
