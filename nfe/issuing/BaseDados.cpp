@@ -12,7 +12,7 @@
 #include "platform/core/Caminhos.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
+#include <QFile>
 
 namespace {
 
@@ -78,9 +78,9 @@ void TBaseDados::ReabrirParametros(int empresa) {
 
 void TBaseDados::SetGerarDANFE() {
     if (DANFE_FortesReport) return;
-    if (!GParametros || GParametros->NFE.GeradorDANFE == Q("FORTESREPORT")) {
+    if (GParametros && GParametros->NFE.GeradorDANFE == Q("FORTESREPORT")) {
         DANFE_FortesReport = std::make_unique<TVzNFeDANFeRL>();
-        VzNFe1.SetDANFE(DANFE_FortesReport.get());
+        DANFE_FortesReport->SetVzNFe(&VzNFe1);
         ConfigurarDANFE(*DANFE_FortesReport, Caminhos::Caminho(Q("NFE\\PDF")));
     }
     DefinirPastas();
@@ -95,12 +95,6 @@ void TBaseDados::DefinirPastas() {
     arquivos.SetPathSchemas(Caminhos::Schemas());
 }
 
-void TBaseDados::prcDANFELogo() {
-    if (!DANFE_FortesReport) return;
-    const QString logo = TextoParametro(db_Parametros, "INF_IMGIMPRIMIR").trimmed();
-    if (!logo.isEmpty() && QFileInfo(logo).isFile()) DANFE_FortesReport->Logo = logo;
-}
-
 void TBaseDados::SetCertificados() {
     if (!GParametros) return;
     const TParametros& p = *GParametros;
@@ -108,7 +102,8 @@ void TBaseDados::SetCertificados() {
 
     VzNFe1.SSL().DescarregarCertificado();
     VzNFe1.NotasFiscais().Clear();
-    if (DANFE_FortesReport) DANFE_FortesReport->SetTipoDANFE(tiRetrato);
+    // Every DANFE is portrait, whatever NFE_TIPODANFE says.
+    if (auto* danfe = dynamic_cast<TVzDFeDANFeReport*>(VzNFe1.DANFE())) danfe->SetTipoDANFE(tiRetrato);
 
     TConfiguracoesNFe& conf = VzNFe1.Configuracoes();
     TGeralConfNFe& geral = conf.Geral();
@@ -144,6 +139,13 @@ void TBaseDados::SetCertificados() {
     ConfigurarBibliotecaSSL(VzNFe1, TextoParametro(db_Parametros, "SSL_TIPO"));
     ConfigurarTipoTLS(VzNFe1, TextoParametro(db_Parametros, "TSL_TIPO"));
     SetEmailConfig();
+}
+
+void TBaseDados::prcDANFELogo() {
+    auto* danfe = dynamic_cast<TVzDFeReport*>(VzNFe1.DANFE());
+    if (!danfe) return;
+    const QString logo = TextoParametro(db_Parametros, "INF_IMGIMPRIMIR");
+    if (!logo.isEmpty() && QFile::exists(logo)) danfe->Logo = logo;
 }
 
 void TBaseDados::SetEmailConfig() {

@@ -22,9 +22,9 @@ public:
     // every invoice in the engine's list.
     void SetCertificados() override;
     void SetEmailConfig();
-    // Creates the DANFE printer once and links it to the engine, with the engine's output folders.
+    // Creates and attaches the DANFE printer once, and sets the engine's output folders.
     void SetGerarDANFE();
-    // The DANFE logo from the company's INF_IMGIMPRIMIR, when that file exists.
+    // The DANFE logo from INF_IMGIMPRIMIR when that file exists; otherwise the logo stays.
     void prcDANFELogo();
     // Builds the invoice of the session company's sale with the number given as the one invoice of the
     // engine's list, unsigned.
@@ -37,10 +37,12 @@ public:
     Dataset db_CtaPagar;
     TVzNFe VzNFe1;
     TMailNFe DAVuRode1;
+    // Declared after the engine, so that it unlinks itself before the engine goes.
     std::unique_ptr<TVzNFeDANFeRL> DANFE_FortesReport;
 
 private:
     void VzNFe1StatusChange();
+    // The engine's fixed output folders.
     void DefinirPastas();
     bool FContigencia = false;
 };

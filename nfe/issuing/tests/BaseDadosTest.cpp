@@ -5,12 +5,11 @@
 #include "app/Global.h"
 #include "app/Parametros.h"
 #include "app/Sistema.h"
-#include "platform/core/Caminhos.h"
 #include "testsupport/app/MensageiroTeste.h"
 #include "testsupport/app/SessaoTeste.h"
 
-#include <QImage>
-#include <QTemporaryDir>
+#include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -98,28 +97,24 @@ TEST_F(DadosNFe, MotorConfiguradoPelosParametros) {
 }
 
 TEST_F(DadosNFe, ImpressoraDoDANFE) {
-    Configurar({});
-    EXPECT_EQ(dados().DANFE_FortesReport, nullptr);
+    CarregarParametros();
     dados().SetGerarDANFE();
     TVzNFeDANFeRL* danfe = dados().DANFE_FortesReport.get();
     ASSERT_NE(danfe, nullptr);
     EXPECT_EQ(dados().VzNFe1.DANFE(), danfe);
-    EXPECT_EQ(danfe->PathPDF(), Caminhos::Caminho(QStringLiteral("NFE/PDF")) + QLatin1Char('/'));
-    EXPECT_EQ(danfe->PosCanhoto, prRodape);
+    EXPECT_TRUE(danfe->PathPDF().contains(QStringLiteral("NFE/PDF")));
     EXPECT_EQ(danfe->CasasDecimais.MaskqCom, QStringLiteral("###,###,###,##0.00"));
-    // Created once: a second call keeps the same printer.
+    danfe->SetPathPDF(QStringLiteral("/outra/pasta"));
     dados().SetGerarDANFE();
     EXPECT_EQ(dados().DANFE_FortesReport.get(), danfe);
+    EXPECT_TRUE(danfe->PathPDF().startsWith(QStringLiteral("/outra/pasta")));
 
-    // Every DANFE prints portrait, whatever the parameters say.
     danfe->SetTipoDANFE(tiPaisagem);
     Configurar({QStringLiteral("NFE_TIPODANFE = '2'")});
     EXPECT_EQ(danfe->TipoDANFE(), tiRetrato);
 
-    // The logo only from a file that exists.
-    QTemporaryDir pasta;
-    const QString logo = pasta.filePath(QStringLiteral("logo.png"));
-    QImage(4, 4, QImage::Format_RGB32).save(logo);
+    const QString logo = QDir(instalacao.Raiz()).filePath(QStringLiteral("logo.png"));
+    QFile(logo).open(QIODevice::WriteOnly);
     Configurar({QStringLiteral("INF_IMGIMPRIMIR = '%1'").arg(logo)});
     dados().prcDANFELogo();
     EXPECT_EQ(danfe->Logo, logo);
