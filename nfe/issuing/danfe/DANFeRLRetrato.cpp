@@ -182,6 +182,7 @@ void TfrlDANFeRLRetrato::MontarCanhoto() {
             Linha(b, 447, 0, 447, altura);
             Linha(b, 150, hLinha, 150, altura);
             Texto(b, 3, 1, 440, 15, frase, Fonte(clInfAdic, 6));
+            b.Elementos.back().AjustarFonte = true;
             Texto(b, 2, hLinha + 1, 145, 9, QStringLiteral("DATA DE RECEBIMENTO"), Fonte(clTitulo, 5));
             Texto(b, 152, hLinha + 1, 290, 9, QStringLiteral("IDENTIFICAÇÃO E ASSINATURA DO RECEBEDOR"),
                   Fonte(clTitulo, 5));
@@ -203,6 +204,7 @@ void TfrlDANFeRLRetrato::MontarCanhoto() {
         Linha(b, 602, 0, 602, 57);
         Linha(b, 150, linha, 150, 57);
         Texto(b, 3, 1, 596, 13, frase, Fonte(clRecibo, 6));
+        b.Elementos.back().AjustarFonte = true;
         Texto(b, 2, linha + 3, 145, 9, QStringLiteral("DATA DE RECEBIMENTO"), Fonte(clTitulo, 5));
         Texto(b, 152, linha + 3, 445, 9, QStringLiteral("IDENTIFICAÇÃO E ASSINATURA DO RECEBEDOR"),
               Fonte(clTitulo, 5));
