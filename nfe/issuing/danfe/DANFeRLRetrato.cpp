@@ -119,7 +119,7 @@ TElemento& TfrlDANFeRLRetrato::Caixa(TBanda& b, double x, double y, double w, do
     b.Adicionar(TElemento::Rotulo({Px(x + 2), Px(y + 1), Px(w - 4), Px(9)}, titulo, Fonte(clTitulo, 5),
                                   Qt::AlignLeft | Qt::AlignTop));
     // Left-aligned values give up some width in a PDF, where the text runs slightly wider.
-    const double corte = alinhamento & Qt::AlignLeft ? fpAuxDiferencaPDF * 0.2 : 0;
+    const double corte = alinhamento & Qt::AlignLeft ? fpAuxDiferencaPDF : 0;
     TElemento& e = b.Adicionar(TElemento::Rotulo({Px(x + 2), Px(y + 9), Px(w - 4 - corte), Px(h - 10)}, valor,
                                                  Fonte(clCampo, 8), alinhamento | Qt::AlignBottom));
     e.AjustarFonte = true;
@@ -290,7 +290,7 @@ void TfrlDANFeRLRetrato::MontarEmitente() {
     }
     Texto(b, 345, 44, 20, 20, tpNFToStr(n.Ide.tpNF), Fonte(clCampo, 10, true), Centro);
     const bool courier = d.Fonte.Nome == nfCourierNew;
-    Texto(b, 272, 70, 106, 16, Numero(), Fonte(clNenhuma, courier ? 7 : 9, true), Centro);
+    Texto(b, 272, 71, 106, 16, Numero(), Fonte(clNenhuma, courier ? 6 : 9, true), Centro);
     Texto(b, 272, 86, 106, 14, Serie(), Fonte(clNenhuma, 9, true), Centro);
     b.Adicionar(TElemento::Sistema({Px(272), Px(102), Px(106), Px(14)},
                                    QStringLiteral("fl. {pagina}/{paginas}"), Fonte(clNenhuma, 8, true),

@@ -212,6 +212,22 @@ TEST_F(DANFeRetrato, ColunasDeValorEDesconto) {
     EXPECT_FALSE(texto.contains(QStringLiteral("PERC.(%)")));
 }
 
+TEST_F(DANFeRetrato, FontesDaImpressora) {
+    const TNFe nfe = NotaSimples();
+    for (TNomeFonte nome : {nfCourierNew, nfArial}) {
+        Danfe.Fonte.Nome = nome;
+        Danfe.Fonte.Negrito = true;
+        const QString texto = Gerar(nfe).first();
+        EXPECT_TRUE(texto.contains(QStringLiteral("Nº 000047612"))) << nome;
+        EXPECT_TRUE(texto.contains(FormatarChaveEmGrupos(Texto::SomenteNumeros(nfe.infNFe.ID)))) << nome;
+        EXPECT_EQ(AvisosPdf(Arquivo), QString());
+        const QString fontes = QString::fromUtf8(SaidaDe(QStringLiteral("pdffonts"), {Arquivo}));
+        EXPECT_TRUE(fontes.contains(nome == nfCourierNew ? QStringLiteral("LiberationMono-Bold")
+                                                         : QStringLiteral("LiberationSans-Bold")))
+            << fontes.toStdString();
+    }
+}
+
 TEST_F(DANFeRetrato, InformacaoDoItemEmLinhaPropria) {
     TNFe nfe = NotaSimples();
     nfe.Det[0].infAdProd = QStringLiteral("LOTE 77;VALIDADE 12/2030");
