@@ -63,8 +63,10 @@ bool SemAviso(int codigo) {
 }
 
 // Two seats asking for a number at once: the second waits for the first's commit; a conflict that
-// outlasts the lock time-out is tried again a few times before it is reported.
-constexpr int GTentativasNumeracao = 10;
+// outlasts the lock time-out, or a row the other changed meanwhile, is tried again before it is reported.
+constexpr int GTentativasNumeracao = 50;
+// Firebird's GDS code of "deadlock / update conflicts with concurrent update".
+constexpr long GIscDeadlock = 335544336;
 
 } // namespace
 
@@ -92,8 +94,10 @@ int TomarNumeroNotaFiscal(Connection& con, int empresa, int venda) {
                 Q("UPDATE VENDAS SET NOTAFISCAL=:NOTAFISCAL WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA"), p);
             t.Commit();
             return numero;
-        } catch (const EConflitoBloqueio&) {
-            if (tentativa >= GTentativasNumeracao) throw;
+        } catch (const EDatabaseError& e) {
+            // A row another seat held (lock conflict, or updated meanwhile: "deadlock").
+            const bool conflito = e.Classe() == ClasseErroBanco::ConflitoBloqueio || e.TemGds(GIscDeadlock);
+            if (!conflito || tentativa >= GTentativasNumeracao) throw;
         }
     }
 }

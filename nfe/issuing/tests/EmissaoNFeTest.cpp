@@ -28,6 +28,7 @@
 #include "testsupport/app/SessaoTeste.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPrintPreviewDialog>
@@ -48,11 +49,13 @@ QString S(const char* s) {
 
 // The company issuing against the local tax authority with the test PKI's certificate, its mail on the
 // test SMTP server, the invoice sequence at 41.
-class EmissaoNFe : public TSessaoDemo {
+class EnvioNFe : public TSessaoDemo {
 protected:
     void SetUp() override {
         TSessaoDemo::SetUp();
         GSistema->SetEmpresa(1);
+        // The program reads the schemas from its install root.
+        ASSERT_TRUE(QFile::link(S(VELORA_SCHEMAS_DIR), QDir(instalacao.Raiz()).filePath(S("SCHEMAS"))));
         TAutoridadeFiscalTeste::Instancia().Reiniciar();
         TAutorizacaoTeste::Instancia().Reiniciar();
         Con().ExecSQL(S("UPDATE CONFIG_PARAMETROS SET NFE_SEQUENCIA=41 WHERE EMPRESA=1"));
@@ -104,7 +107,7 @@ protected:
     int codigo = 0;
 };
 
-TEST_F(EmissaoNFe, AutorizadaNumeradaGravadaImpressaEEnviadaPorEmail) {
+TEST_F(EnvioNFe, AutorizadaNumeradaGravadaImpressaEEnviadaPorEmail) {
     const int venda = NovaVenda();
     ASSERT_EQ(Enviar(venda), TResultadoEnvio::Autorizado) << duplo->Textos().join('\n').toStdString();
     EXPECT_EQ(codigo, 100);
@@ -149,7 +152,7 @@ TEST_F(EmissaoNFe, AutorizadaNumeradaGravadaImpressaEEnviadaPorEmail) {
     EXPECT_EQ(Coluna(venda, "NOTAFISCAL").toInt(), 42);
 }
 
-TEST_F(EmissaoNFe, RespostasDaAutoridade) {
+TEST_F(EnvioNFe, RespostasDaAutoridade) {
     const struct {
         int cStat;
         const char* xMotivo;
@@ -180,7 +183,7 @@ TEST_F(EmissaoNFe, RespostasDaAutoridade) {
     }
 }
 
-TEST_F(EmissaoNFe, ContingenciaAssinaEGuardaSemEnviar) {
+TEST_F(EnvioNFe, ContingenciaAssinaEGuardaSemEnviar) {
     Configurar(S("2"), S("NAO"));
     const int venda = NovaVenda();
     EXPECT_EQ(Enviar(venda), TResultadoEnvio::Contingencia);
@@ -194,7 +197,7 @@ TEST_F(EmissaoNFe, ContingenciaAssinaEGuardaSemEnviar) {
     EXPECT_TRUE(smtp.Mensagens().isEmpty());
 }
 
-TEST_F(EmissaoNFe, FalhasNaoMarcamComoEnviada) {
+TEST_F(EnvioNFe, FalhasNaoMarcamComoEnviada) {
     // A schema error: the row stays "NAO" and the XML is kept.
     const int venda = NovaVenda();
     Con().ExecSQL(S("UPDATE VENDAS_ITENS SET NCM='12' WHERE CODIGO=:V"), {{S("V"), venda}});
@@ -213,7 +216,7 @@ TEST_F(EmissaoNFe, FalhasNaoMarcamComoEnviada) {
     EXPECT_TRUE(QFile::exists(Coluna(outra, "NFE_ARQUIVO").toString()));
 }
 
-TEST_F(EmissaoNFe, SemParcelasRecusadaDepoisDeFinalizadaENumerada) {
+TEST_F(EnvioNFe, SemParcelasRecusadaDepoisDeFinalizadaENumerada) {
     const int venda = NovaVenda(2);
     EXPECT_EQ(Enviar(venda), TResultadoEnvio::Recusado);
     EXPECT_TRUE(
@@ -232,7 +235,7 @@ TEST_F(EmissaoNFe, SemParcelasRecusadaDepoisDeFinalizadaENumerada) {
     EXPECT_EQ(Coluna(outra, "STATUS").toString(), S("N"));
 }
 
-TEST_F(EmissaoNFe, DialogoDeParcelasDivideComONumeroDaNota) {
+TEST_F(EnvioNFe, DialogoDeParcelasDivideComONumeroDaNota) {
     Con().ExecSQL(S("UPDATE CAD_FORMAPAGTO SET PARCELAMINIMA=0 WHERE CODIGO=2"));
     const int venda = NovaVenda(2);
     TFrmGeraParcelaNFe dialogo(venda, 42, C("100"));
@@ -302,10 +305,10 @@ namespace {
 
 // The issued-invoice list's actions on an invoice authorised by the local authority; the justification
 // dialogs are filled in and confirmed as a user would.
-class NotasEmitidas : public EmissaoNFe {
+class NotasEmitidas : public EnvioNFe {
 protected:
     void SetUp() override {
-        EmissaoNFe::SetUp();
+        EnvioNFe::SetUp();
         notas = std::make_unique<TNotasEmitidas>(*dados);
         notas->PedirJustificativa = [this](TPedidoJustificativa& pedido) {
             TFrmNotaFiscalJustificativa dialogo(pedido);
