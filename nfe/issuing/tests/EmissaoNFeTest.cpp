@@ -1,10 +1,12 @@
 #include "nfe/issuing/EmissaoNFe.h"
 #include "nfe/issuing/BaseDados.h"
 #include "nfe/issuing/FrmGeraParcelaNFe.h"
+#include "nfe/issuing/FrmNotaFiscal.h"
 #include "nfe/issuing/FrmNotaFiscalEmitidas.h"
 #include "nfe/issuing/NotaFiscal.h"
 #include "nfe/issuing/NotasEmitidas.h"
 
+#include "app/DataModules.h"
 #include "app/Global.h"
 #include "app/Mensagens.h"
 #include "app/Parametros.h"
@@ -18,6 +20,7 @@
 #include "nfe/transmission/tests/NotasFiscaisTeste.h"
 #include "nfe/transmission/tests/SchemaArquivoTeste.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Dataset.h"
 #include "testsupport/AssinaturaXmlTeste.h"
 #include "testsupport/AutorizacaoTeste.h"
 #include "testsupport/BancoTeste.h"
@@ -253,6 +256,35 @@ TEST_F(EnvioNFe, DialogoDeParcelasDivideComONumeroDaNota) {
     }
     // With its instalments the sale goes through the gate.
     EXPECT_EQ(Enviar(venda), TResultadoEnvio::Autorizado) << duplo->Textos().join('\n').toStdString();
+}
+
+// The issue screen's F7 and "Enviar NF-e": instalments generated in the dialog, then the send.
+TEST_F(EnvioNFe, TelaGeraFaturasEEnviaANota) {
+    Con().ExecSQL(S("UPDATE CAD_FORMAPAGTO SET PARCELAMINIMA=0 WHERE CODIGO=2"));
+    const int venda = NovaVenda(2);
+    TBaseDadosBase* anterior = ::BaseDados;
+    ::BaseDados = dados.get();
+    {
+        TFrmNotaFiscal tela;
+        tela.MostrarNota(venda);
+        int parcelas = 0;
+        tela.AoAbrirFaturas = [&](QDialog& d) {
+            auto& dialogo = static_cast<TFrmGeraParcelaNFe&>(d);
+            QTimer::singleShot(0, &dialogo, [&] {
+                dialogo.BtnGerarParcelasClick();
+                parcelas = dialogo.db_Parcelas->RecordCount();
+                dialogo.ConfirmarParcelas();
+            });
+        };
+        duplo->Respostas = {true};
+        tela.AbrirFaturamento();
+        EXPECT_EQ(parcelas, 3);
+        EXPECT_EQ(tela.Nota().NotaFiscal, 42);
+        EXPECT_EQ(tela.Nota().Status, S("S"));
+        tela.BtnEnviarNFeClick();
+        EXPECT_EQ(tela.Nota().NFeTransmitido, S("SIM")) << duplo->Textos().join('\n').toStdString();
+    }
+    ::BaseDados = anterior;
 }
 
 // Two seats through the Firebird server numbering 20 sales each at the same time.
