@@ -1,6 +1,7 @@
 #include "app/Aplicacao.h"
 #include "app/FrmPrincipal.h"
 #include "app/FrmSplash.h"
+#include "boleto/screens/RegistroTelas.h"
 #include "business/RegistroTelas.h"
 #include "nfe/issuing/BaseDados.h"
 
@@ -10,6 +11,7 @@ int main(int argc, char** argv) {
     QApplication::setOrganizationName(QStringLiteral("Zodovari"));
 
     RegistrarTelasNegocio();
+    RegistrarTelasBoleto();
     RegistrarBaseDados([](Connection& conexao) { return std::make_unique<TBaseDados>(conexao); });
 
     FrmSplash = new TFrmSplash;
