@@ -339,4 +339,57 @@ TEST(BoletoBancarioDoisPostos, NuncaDistribuemOMesmoNumero) {
     LiberarObjetosGlobais();
 }
 
+// Every bank the screen serves prints a barcode a reader decodes to the bank's own code, from what a
+// boleto configuration holds.
+TEST_F(BoletoBancario, CadaBancoDaConfiguracaoImprimeBarrasLegiveis) {
+    const struct {
+        const char* caso;
+        int banco;
+        const char *agencia, *digitoAgencia, *cedente, *digito, *carteira, *convenio;
+    } casos[] = {
+        {"BB convênio 4", 1, "1234", "5", "12345", "6", "18", "1234"},
+        {"BB convênio 6", 1, "1234", "5", "12345", "6", "18", "123456"},
+        {"BB convênio 7", 1, "1234", "5", "12345", "6", "17", "1234567"},
+        {"Santander", 33, "1234", "5", "1234567", "0", "101", ""},
+        {"Santander 353", 353, "1234", "5", "1234567", "0", "101", ""},
+        {"Banrisul", 41, "1102", "", "900015046", "7", "1", "1102900015046"},
+        {"Caixa", 104, "1234", "", "123456", "6", "RG", ""},
+        {"Itaú", 341, "57", "", "12345", "6", "109", ""},
+        {"Mercantil", 389, "1234", "5", "123456789", "6", "11", ""},
+        {"Sicredi", 748, "100", "12", "34567", "6", "1", ""},
+        {"Sicoob", 756, "1234", "5", "123456", "6", "1", ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        Con().ExecSQL(QStringLiteral("DELETE FROM FIN_CONTA_CORRENTE WHERE CODIGO=2"));
+        Con().ExecSQL(QStringLiteral("DELETE FROM FIN_CTARECEBER WHERE VENCIMENTO>='2030-01-01'"));
+        PrepararBradesco(Con());
+        Con().ExecSQL(
+            QStringLiteral("UPDATE FIN_CONTA_CORRENTE_BOLETO SET BANCO=:B, AGENCIA=:A, AGENCIADIGITO=:AD, "
+                           "CEDENTECODIGO=:C, DIGITO=:D, CARTEIRA=:CA, CONVENIO=:CO WHERE CODIGO=2"),
+            {{QStringLiteral("B"), c.banco},
+             {QStringLiteral("A"), QString::fromLatin1(c.agencia)},
+             {QStringLiteral("AD"), QString::fromLatin1(c.digitoAgencia)},
+             {QStringLiteral("C"), QString::fromLatin1(c.cedente)},
+             {QStringLiteral("D"), QString::fromLatin1(c.digito)},
+             {QStringLiteral("CA"), QString::fromLatin1(c.carteira)},
+             {QStringLiteral("CO"), QString::fromLatin1(c.convenio)}});
+        NovoReceber(Con(), QDate(2030, 1, 10), QStringLiteral("55/1"));
+        TVzBoleto boleto;
+        TVzBoletoFCFortes fc;
+        boleto.SetVzBoletoFC(&fc);
+        fc.SetFiltro(TVzBoletoFCFiltro::fiPDF);
+        const QString pdf = pasta.filePath(QString::fromUtf8(c.caso) + QStringLiteral(".pdf"));
+        fc.SetNomeArquivo(pdf);
+        TGeracaoBoletos geracao(Con(), boleto);
+        EXPECT_EQ(geracao.GerarBoletos(Configuracao, Periodo(1), TFrmBoletoBancario::EnderecoEmpresa()), 1);
+        ASSERT_EQ(boleto.ListadeBoletos().Count(), 1);
+        const QString codigo = boleto.Banco().MontarCodigoBarras(boleto.ListadeBoletos()[0]);
+        EXPECT_EQ(BarrasDaPaginaPdf(pdf, 1), codigo.toLatin1());
+        if (c.banco == 1) {
+            EXPECT_EQ(boleto.Cedente().Convenio(), QString::fromLatin1(c.convenio));
+        }
+    }
+}
+
 } // namespace
