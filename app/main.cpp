@@ -4,6 +4,7 @@
 #include "boleto/screens/RegistroTelas.h"
 #include "business/RegistroTelas.h"
 #include "nfe/issuing/BaseDados.h"
+#include "nfe/issuing/RegistroTelas.h"
 
 int main(int argc, char** argv) {
     TAplicacao app(argc, argv);
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
     QApplication::setOrganizationName(QStringLiteral("Zodovari"));
 
     RegistrarTelasNegocio();
+    RegistrarTelasNFe();
     RegistrarTelasBoleto();
     RegistrarBaseDados([](Connection& conexao) { return std::make_unique<TBaseDados>(conexao); });
 

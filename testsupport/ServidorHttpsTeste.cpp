@@ -1,5 +1,6 @@
 #include "testsupport/ServidorHttpsTeste.h"
 
+#include "testsupport/EscutaLocal.h"
 #include "testsupport/PkiTeste.h"
 
 #include <QFile>
@@ -8,9 +9,6 @@
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -61,17 +59,7 @@ TServidorHttpsTeste::TServidorHttpsTeste(bool certificadoConfiavel, bool exigirC
         ctx, exigirCertificadoCliente ? SSL_VERIFY_PEER | SSL_VERIFY_FAIL_IF_NO_PEER_CERT : SSL_VERIFY_NONE,
         nullptr);
 
-    FSocket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in endereco{};
-    endereco.sin_family = AF_INET;
-    endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    endereco.sin_port = 0;
-    socklen_t tamanho = sizeof endereco;
-    if (FSocket < 0 || ::bind(FSocket, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco) != 0 ||
-        ::listen(FSocket, 8) != 0 ||
-        ::getsockname(FSocket, reinterpret_cast<sockaddr*>(&endereco), &tamanho) != 0)
-        throw std::runtime_error("test server: cannot listen on 127.0.0.1");
-    FPorta = ntohs(endereco.sin_port);
+    FSocket = EscutaLocal::Abrir(FPorta);
     FThread = std::thread([this] { Executar(); });
 }
 
@@ -110,14 +98,8 @@ int TServidorHttpsTeste::HandshakesRecusados(int esperaMs) const {
 void TServidorHttpsTeste::Executar() {
     const auto fim = std::chrono::steady_clock::now() + std::chrono::milliseconds(FVidaMaximaMs);
     while (!FParar && std::chrono::steady_clock::now() < fim) {
-        pollfd p{FSocket, POLLIN, 0};
-        if (::poll(&p, 1, 100) <= 0) continue;
-        const int conexao = ::accept4(FSocket, nullptr, nullptr, SOCK_CLOEXEC);
+        const int conexao = EscutaLocal::Aceitar(FSocket);
         if (conexao < 0) continue;
-        // A client that goes quiet must not hold the server.
-        timeval limite{5, 0};
-        ::setsockopt(conexao, SOL_SOCKET, SO_RCVTIMEO, &limite, sizeof limite);
-        ::setsockopt(conexao, SOL_SOCKET, SO_SNDTIMEO, &limite, sizeof limite);
         Atender(conexao);
         ::close(conexao);
     }

@@ -283,7 +283,7 @@ void TFrmBoletoBancario::FiltrarBoletos() {
 TEnderecoEmpresa TFrmBoletoBancario::EnderecoEmpresa() {
     TEnderecoEmpresa e;
     e.CNPJ = GParametros->Empresa.CNPJ;
-    auto* dados = dynamic_cast<TBaseDados*>(BaseDados);
+    TBaseDados* dados = BaseDadosNFe();
     if (dados && dados->db_Parametros.Active() && !dados->db_Parametros.IsEmpty()) {
         Dataset& p = dados->db_Parametros;
         const auto campo = [&p](const char* nome) { return p.FieldByName(QLatin1String(nome)).AsString(); };

@@ -1,6 +1,7 @@
 #include "nfe/transmission/VzNFe.h"
 
 #include "nfe/document/FuncoesFiscais.h"
+#include "nfe/transmission/NotasFiscais.h"
 #include "nfe/transmission/WebServices.h"
 #include "platform/core/Texto.h"
 #include "platform/crypto/Resumo.h"
@@ -21,6 +22,7 @@ QString Hexa(const QString& texto, bool minusculas) {
 
 TVzNFe::TVzNFe()
     : TVzDFe([](TVzDFe* dono) { return std::make_unique<TConfiguracoesNFe>(dono); }),
+      FNotasFiscais(std::make_unique<TNotasFiscais>(*this)),
       FWebServices(std::make_unique<TWebServices>(*this)) {
     SSL().NameSpaceURI = GetNameSpaceURI();
 }
@@ -242,5 +244,42 @@ QString TVzNFe::ObterSchemaDoServico(const QString& nomeServico) const {
     bool ok = false;
     const TLayOut layOut = ServicoToLayOut(ok, nomeServico);
     if (!ok) return {};
-    return SchemaNFeToStr(LayOutToSchema(layOut)).mid(3);
+    return SchemaNFeToStr(LayOutToSchema(layOut));
+}
+
+bool TVzNFe::AdministrarCSC(const QString& aRaizCNPJ, TdfIndOperacao aIndOP, int aIdCSC,
+                            const QString& aCodigoCSC) {
+    TAdministrarCSCNFCe& servico = WebServices().AdministrarCSCNFCe();
+    servico.RaizCNPJ = aRaizCNPJ;
+    servico.indOP = aIndOP;
+    servico.idCsc = aIdCSC;
+    servico.codigoCsc = aCodigoCSC;
+    const bool resultado = servico.Executar();
+    if (!resultado) GerarException(servico.Msg);
+    return resultado;
+}
+
+bool TVzNFe::DistribuicaoDFe(int acUFAutor, const QString& aCNPJCPF, const QString& aultNSU,
+                             const QString& aNSU, const QString& achNFe) {
+    TDistribuicaoDFe& servico = WebServices().DistribuicaoDFe();
+    servico.cUFAutor = acUFAutor;
+    servico.CNPJCPF = aCNPJCPF;
+    servico.ultNSU = aultNSU;
+    servico.NSU = aNSU;
+    servico.chNFe = achNFe;
+    const bool resultado = servico.Executar();
+    if (!resultado) GerarException(servico.Msg);
+    return resultado;
+}
+
+bool TVzNFe::DistribuicaoDFePorUltNSU(int acUFAutor, const QString& aCNPJCPF, const QString& aultNSU) {
+    return DistribuicaoDFe(acUFAutor, aCNPJCPF, aultNSU, {}, {});
+}
+
+bool TVzNFe::DistribuicaoDFePorNSU(int acUFAutor, const QString& aCNPJCPF, const QString& aNSU) {
+    return DistribuicaoDFe(acUFAutor, aCNPJCPF, {}, aNSU, {});
+}
+
+bool TVzNFe::DistribuicaoDFePorChaveNFe(int acUFAutor, const QString& aCNPJCPF, const QString& achNFe) {
+    return DistribuicaoDFe(acUFAutor, aCNPJCPF, {}, {}, achNFe);
 }

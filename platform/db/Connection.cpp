@@ -653,6 +653,108 @@ ResultSet Connection::QueryRows(const QString& sql, const Params& params, const 
     return d->Executar(sql, params, &sink);
 }
 
+struct Cursor::Impl {
+    Connection::Impl* con = nullptr;
+    std::unique_ptr<TransacaoPropria> propria; // declared first: released after the statement
+    ITransaction* t = nullptr;
+    Ref<IStatement> stmt;
+    Entrada entrada;
+    Saida saida;
+    Ref<IResultSet> cursor;
+    std::vector<ColumnInfo> colunas;
+    QHash<QString, int> indices;
+    QVector<QVariant> valores;
+
+    void Fechar() noexcept {
+        try {
+            fb::Status st;
+            if (cursor.get()) {
+                cursor->close(&st);
+                cursor.Esquecer();
+            }
+            if (stmt.get()) {
+                stmt->free(&st);
+                stmt.Esquecer();
+            }
+            if (propria) propria->Commit();
+        } catch (const FbException&) {
+        }
+        propria.reset();
+    }
+};
+
+Cursor::Cursor(std::unique_ptr<Impl> impl) : d(std::move(impl)) {}
+
+Cursor::~Cursor() {
+    d->Fechar();
+}
+
+const std::vector<ColumnInfo>& Cursor::Columns() const {
+    return d->colunas;
+}
+
+int Cursor::IndexOf(const QString& nome) const {
+    return d->indices.value(nome.toUpper(), -1);
+}
+
+bool Cursor::Next() {
+    if (!d->cursor.get()) return false;
+    try {
+        fb::Status st;
+        if (d->cursor->fetchNext(&st, d->saida.Dados()) != IStatus::RESULT_OK) {
+            d->Fechar();
+            return false;
+        }
+        d->con->ConverterLinha(d->saida, d->t, d->valores);
+        return true;
+    } catch (const FbException& e) {
+        d->Fechar();
+        fb::Lancar(e);
+    }
+}
+
+const QVariant& Cursor::Value(int coluna) const {
+    return d->valores.at(coluna);
+}
+
+const QVariant& Cursor::Value(const QString& nome) const {
+    const int i = IndexOf(nome);
+    if (i < 0) throw EVeloraErro(QStringLiteral("Campo '%1' não encontrado.").arg(nome));
+    return d->valores.at(i);
+}
+
+std::unique_ptr<Cursor> Connection::OpenCursor(const QString& sql, const Params& params) {
+    auto c = std::make_unique<Cursor::Impl>();
+    c->con = d.get();
+    try {
+        const SqlPreparado prep = PrepararSql(sql);
+        if (!d->tra) c->propria = std::make_unique<TransacaoPropria>(d->Iniciar());
+        c->t = d->tra ? d->tra : c->propria->Transacao();
+        fb::Status st;
+        const QByteArray texto = prep.Texto.toUtf8();
+        c->stmt = Ref<IStatement>(d->att->prepare(&st, c->t, unsigned(texto.size()), texto.constData(), 3,
+                                                  IStatement::PREPARE_PREFETCH_METADATA));
+        const unsigned tipo = c->stmt->getType(&st);
+        if (tipo != isc_info_sql_stmt_select && tipo != isc_info_sql_stmt_select_for_upd)
+            throw EVeloraErro(QStringLiteral("O comando não é uma consulta."));
+        c->entrada = d->MontarEntrada(c->stmt.get(), c->t, prep, params);
+        c->saida = Impl::DescreverSaida(c->stmt.get(), c->colunas);
+        c->valores.resize(qsizetype(c->saida.cols.size()));
+        for (int i = 0; i < int(c->colunas.size()); ++i)
+            if (!c->indices.contains(c->colunas[std::size_t(i)].Nome.toUpper()))
+                c->indices.insert(c->colunas[std::size_t(i)].Nome.toUpper(), i);
+        c->cursor = Ref<IResultSet>(c->stmt->openCursor(&st, c->t, c->entrada.meta.get(), c->entrada.Dados(),
+                                                        c->saida.meta.get(), 0));
+    } catch (const FbException& e) {
+        c->Fechar();
+        fb::Lancar(e);
+    } catch (...) {
+        c->Fechar();
+        throw;
+    }
+    return std::unique_ptr<Cursor>(new Cursor(std::move(c)));
+}
+
 QVariant Connection::QueryValue(const QString& sql, const Params& params) {
     const ResultSet r = d->Executar(sql, params);
     if (r.Linhas.empty() || r.Linhas.front().isEmpty()) return {};

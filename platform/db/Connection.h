@@ -40,6 +40,8 @@ struct ConnectionParams {
     int LockTimeoutSegundos = 5;
 };
 
+class Cursor;
+
 // One attachment to a Firebird database through its client API. Errors are raised as EDatabaseError (a
 // lock conflict as EConflitoBloqueio, a text longer than its column as ETextoLongo); nothing is shown here.
 // Statements run inside the explicit transaction when one is open (StartTransaction/Commit/Rollback or a
@@ -74,6 +76,10 @@ public:
     // result carries the columns and no rows. For readers that keep rows their own way.
     using RowSink = std::function<void(QVariant* valores, int colunas)>;
     ResultSet QueryRows(const QString& sql, const Params& params, const RowSink& sink);
+    // A SELECT read forward one row at a time as the reader asks (a report over a large table starts
+    // printing before the last row is read). The cursor holds its statement, and its own transaction when
+    // none is open, until it is destroyed; it must not outlive the connection.
+    std::unique_ptr<Cursor> OpenCursor(const QString& sql, const Params& params = {});
     // The first column of the first row, or an invalid QVariant when there is no row.
     QVariant QueryValue(const QString& sql, const Params& params = {});
 
@@ -85,6 +91,30 @@ private:
     std::unique_ptr<Impl> d;
     ConnectionParams FParametros;
     friend class Dataset;
+    friend class Cursor;
+};
+
+// The rows of one SELECT, fetched on demand (Connection::OpenCursor).
+class Cursor {
+public:
+    ~Cursor();
+    Cursor(const Cursor&) = delete;
+    Cursor& operator=(const Cursor&) = delete;
+
+    const std::vector<ColumnInfo>& Columns() const;
+    // The index of a column by name (case-insensitive), or -1.
+    int IndexOf(const QString& nome) const;
+    // Moves to the next row; false (and the statement released) after the last one.
+    bool Next();
+    const QVariant& Value(int coluna) const;
+    // By name; raises EVeloraErro for a column the statement does not have.
+    const QVariant& Value(const QString& nome) const;
+
+private:
+    friend class Connection;
+    struct Impl;
+    explicit Cursor(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> d;
 };
 
 // An explicit transaction for one user action: everything the action writes commits together, or

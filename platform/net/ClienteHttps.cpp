@@ -1,5 +1,7 @@
 #include "platform/net/ClienteHttps.h"
 
+#include "platform/net/ErroCurl.h"
+
 #include <QFile>
 
 #include <curl/curl.h>
@@ -10,36 +12,6 @@
 #include <memory>
 
 namespace {
-
-struct TErroCurl {
-    CURLcode codigo;
-    const char* texto;
-};
-
-// The transport failures a user meets, in Portuguese; others keep libcurl's own text.
-const TErroCurl GErrosCurl[] = {
-    {CURLE_OPERATION_TIMEDOUT, "Tempo limite esgotado sem resposta do servidor"},
-    {CURLE_COULDNT_RESOLVE_HOST, "Endereço do servidor não encontrado"},
-    {CURLE_COULDNT_RESOLVE_PROXY, "Endereço do proxy não encontrado"},
-    {CURLE_COULDNT_CONNECT, "Não foi possível conectar ao servidor"},
-    {CURLE_PEER_FAILED_VERIFICATION, "O certificado do servidor não é confiável"},
-    {CURLE_SSL_CONNECT_ERROR, "Falha na negociação TLS com o servidor"},
-    {CURLE_SSL_CERTPROBLEM, "Certificado digital do cliente não aceito"},
-    {CURLE_SSL_CACERT_BADFILE, "Arquivo de autoridades certificadoras inválido"},
-    {CURLE_SEND_ERROR, "Falha ao enviar dados ao servidor"},
-    {CURLE_RECV_ERROR, "Falha ao receber dados do servidor"},
-    {CURLE_GOT_NOTHING, "O servidor não enviou resposta"},
-    {CURLE_UNSUPPORTED_PROTOCOL, "Somente endereços https são aceitos"},
-    {CURLE_ABORTED_BY_CALLBACK, "Envio interrompido"},
-};
-
-QString Descrever(CURLcode codigo, const char* detalhe) {
-    QString texto = QString::fromUtf8(curl_easy_strerror(codigo));
-    for (const auto& e : GErrosCurl)
-        if (e.codigo == codigo) texto = QString::fromUtf8(e.texto);
-    if (detalhe && *detalhe) texto += QStringLiteral(" (") + QString::fromUtf8(detalhe) + QLatin1Char(')');
-    return texto;
-}
 
 size_t Gravar(char* dados, size_t tamanho, size_t n, void* destino) {
     static_cast<QByteArray*>(destino)->append(dados, qsizetype(tamanho * n));
@@ -65,11 +37,6 @@ CURLcode PrepararContexto(CURL*, void* contexto, void* certificado) {
         for (int i = 0; i < sk_X509_num(cadeia.get()); ++i)
             SSL_CTX_add1_chain_cert(ctx, sk_X509_value(cadeia.get(), i));
     return CURLE_OK;
-}
-
-void GarantirIniciado() {
-    static const bool iniciado = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    (void)iniciado;
 }
 
 } // namespace
@@ -115,7 +82,7 @@ int TClienteHttps::Transferir(CURL* h) {
 
 TClienteHttps::TResposta TClienteHttps::Executar(const QString& metodo, const QString& url,
                                                  const QByteArray& corpo, const QStringList& cabecalhos) {
-    GarantirIniciado();
+    ErroCurl::GarantirIniciado();
     TResposta resposta;
     std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
     std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> lista(nullptr, curl_slist_free_all);
@@ -181,7 +148,7 @@ TClienteHttps::TResposta TClienteHttps::Executar(const QString& metodo, const QS
     resposta.CodigoHttp = int(codigo);
     if (r != CURLE_OK) {
         resposta.CodigoErro = int(r);
-        resposta.DescricaoErro = Descrever(r, erro);
+        resposta.DescricaoErro = ErroCurl::Descrever(r, erro);
     }
     return resposta;
 }

@@ -59,7 +59,8 @@ QString TextoSistema(const QString& modelo, const TPaginaImpressa& pagina, const
 // Lays the bands out on pages, one report at a time.
 class TMontador {
 public:
-    explicit TMontador(TRelatorio& r) : R(r), Bobina(r.Pagina.AlturaIlimitada) {}
+    explicit TMontador(TRelatorio& r, const std::function<void(TPaginaImpressa&)>* entregar = nullptr)
+        : R(r), Bobina(r.Pagina.AlturaIlimitada), Entregar(entregar) {}
 
     TDocumento Executar() {
         FData = R.DataImpressao.isValid() ? R.DataImpressao : QDateTime::currentDateTime();
@@ -81,16 +82,26 @@ public:
         FecharPagina();
 
         for (TPaginaImpressa& pagina : Doc.Paginas) {
-            pagina.Total = Doc.QuantidadePaginas();
-            for (TBandaImpressa& banda : pagina.Bandas)
-                for (TItemImpresso& item : banda.Itens)
-                    if (item.Elemento.Tipo == TTipoElemento::CampoSistema)
-                        MontarTexto(item, TextoSistema(item.Elemento.Texto, pagina, FData));
+            pagina.Total = FPaginas;
+            PreencherSistema(pagina);
         }
         return std::move(Doc);
     }
 
+    int Paginas() const { return FPaginas; }
+
 private:
+    void PreencherSistema(TPaginaImpressa& pagina) {
+        for (TBandaImpressa& banda : pagina.Bandas)
+            for (TItemImpresso& item : banda.Itens)
+                if (item.Elemento.Tipo == TTipoElemento::CampoSistema) {
+                    if (Entregar && item.Elemento.Texto.contains(QLatin1String("{paginas}")))
+                        throw EVeloraErro(
+                            QStringLiteral("O total de páginas só existe no relatório completo"));
+                    MontarTexto(item, TextoSistema(item.Elemento.Texto, pagina, FData));
+                }
+    }
+
     // On the first record every group opens; later, the outermost group whose break value changed
     // closes with the groups inside it, and they open again.
     void QuebrarGrupos(bool primeiro) {
@@ -141,7 +152,7 @@ private:
     void AbrirPagina() {
         TPaginaImpressa pagina;
         pagina.Tamanho = R.Pagina.TamanhoImpresso();
-        pagina.Numero = Doc.QuantidadePaginas() + 1;
+        pagina.Numero = ++FPaginas;
         Doc.Paginas.push_back(std::move(pagina));
         R.FPaginaAtual = Pagina().Numero;
         FY = R.Pagina.Margens.top();
@@ -163,6 +174,12 @@ private:
         for (TBanda* b : DoTipo(TTipoBanda::RodapePagina))
             Fixar(*b);
         if (Bobina) Pagina().Tamanho.setHeight(FY + R.Pagina.Margens.bottom());
+        if (!Entregar) return;
+        TPaginaImpressa& pagina = Pagina();
+        pagina.Total = 0;
+        PreencherSistema(pagina);
+        (*Entregar)(pagina);
+        Doc.Paginas.pop_back();
     }
 
     // A band at the current position, with no page break (headers and footers).
@@ -238,6 +255,8 @@ private:
 
     TRelatorio& R;
     const bool Bobina;
+    const std::function<void(TPaginaImpressa&)>* Entregar;
+    int FPaginas = 0;
     TDocumento Doc;
     QDateTime FData;
     double FY = 0;
@@ -276,4 +295,10 @@ TBanda& TRelatorio::Banda(TTipoBanda tipo, int n) {
 
 TDocumento TRelatorio::Preparar() {
     return TMontador(*this).Executar();
+}
+
+int TRelatorio::Preparar(const std::function<void(TPaginaImpressa&)>& entregar) {
+    TMontador montador(*this, &entregar);
+    montador.Executar();
+    return montador.Paginas();
 }

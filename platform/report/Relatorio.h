@@ -45,6 +45,11 @@ public:
     int PaginaAtual() const { return FPaginaAtual; }
 
     TDocumento Preparar();
+    // Lays the pages out one at a time and hands each to `entregar` as soon as it is complete, keeping
+    // none: a report over any number of records shows its first page before the last record is read, in
+    // little memory. The page count is unknown until the end, so "{paginas}" is refused (EVeloraErro).
+    // Returns the number of pages.
+    int Preparar(const std::function<void(TPaginaImpressa&)>& entregar);
 
 private:
     friend class TMontador;

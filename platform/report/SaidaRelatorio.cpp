@@ -128,22 +128,65 @@ void GravarTexto(const QString& arquivo, const QByteArray& conteudo) {
 
 } // namespace
 
+namespace {
+
+// Paints pages into a PDF as they come, one at a time.
+class TGravadorPdf {
+public:
+    TGravadorPdf(const QString& arquivo, const QString& titulo, const QString& criador)
+        : FArquivo(arquivo), FPdf(arquivo) {
+        FPdf.setTitle(titulo);
+        FPdf.setCreator(criador);
+        FPdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+    }
+    void Pintar(const TDocumento& documento, int indice) {
+        FPdf.setPageSize(Papel(documento.Paginas[std::size_t(indice)]));
+        if (!FPainter.isActive() ? !FPainter.begin(&FPdf) : !FPdf.newPage()) throw ErroGravacao(FArquivo);
+        documento.PintarPagina(FPainter, indice);
+    }
+    void Terminar() {
+        if (FPainter.isActive() && !FPainter.end()) throw ErroGravacao(FArquivo);
+    }
+
+private:
+    QString FArquivo;
+    QPdfWriter FPdf;
+    QPainter FPainter;
+};
+
+} // namespace
+
 void SalvarPDF(const TDocumento& documento, const QString& arquivo) {
     if (documento.Paginas.empty()) throw EVeloraErro(QStringLiteral("O relatório não tem páginas"));
     {
-        QPdfWriter pdf(arquivo);
-        pdf.setTitle(documento.Titulo);
-        pdf.setCreator(documento.Criador);
-        pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-        QPainter p;
-        for (int i = 0; i < documento.QuantidadePaginas(); ++i) {
-            pdf.setPageSize(Papel(documento.Paginas[std::size_t(i)]));
-            if (i == 0 ? !p.begin(&pdf) : !pdf.newPage()) throw ErroGravacao(arquivo);
-            documento.PintarPagina(p, i);
-        }
-        if (p.isActive() && !p.end()) throw ErroGravacao(arquivo);
+        TGravadorPdf pdf(arquivo, documento.Titulo, documento.Criador);
+        for (int i = 0; i < documento.QuantidadePaginas(); ++i)
+            pdf.Pintar(documento, i);
+        pdf.Terminar();
     }
     GravarInformacoes(arquivo, documento);
+}
+
+int SalvarPDF(TRelatorio& relatorio, const QString& arquivo, const std::function<void(int)>& paginaPronta) {
+    TDocumento umaPagina;
+    umaPagina.Titulo = relatorio.Titulo;
+    int paginas = 0;
+    {
+        TGravadorPdf pdf(arquivo, relatorio.Titulo, umaPagina.Criador);
+        paginas = relatorio.Preparar([&](TPaginaImpressa& pagina) {
+            umaPagina.Paginas.clear();
+            umaPagina.Paginas.push_back(std::move(pagina));
+            pdf.Pintar(umaPagina, 0);
+            if (paginaPronta) paginaPronta(umaPagina.Paginas.front().Numero);
+        });
+        pdf.Terminar();
+    }
+    if (paginas == 0) {
+        QFile::remove(arquivo);
+        throw EVeloraErro(QStringLiteral("O relatório não tem páginas"));
+    }
+    GravarInformacoes(arquivo, umaPagina);
+    return paginas;
 }
 
 void Imprimir(const TDocumento& documento, QPrinter& impressora) {

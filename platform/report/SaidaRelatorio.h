@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Documento.h"
+#include "Relatorio.h"
 
 #include <QImage>
 #include <QString>
@@ -30,6 +31,10 @@ namespace SaidaRelatorio {
 // PDF with the document's title, author, creator and key words; fonts embedded. A document without
 // pages is an error.
 void SalvarPDF(const TDocumento& documento, const QString& arquivo);
+// Prepares the report and writes each page as soon as it is laid out, holding one page at a time (see
+// TRelatorio::Preparar). `paginaPronta` hears each page number once it is in the file. Returns the pages.
+int SalvarPDF(TRelatorio& relatorio, const QString& arquivo,
+              const std::function<void(int)>& paginaPronta = {});
 // Prints on the given printer, each page at its own paper size. Returns false when the dialog was
 // cancelled.
 bool Imprimir(const TDocumento& documento, const TOpcoesImpressao& opcoes);

@@ -3,6 +3,7 @@
 #include "platform/db/Dataset.h"
 #include "testsupport/BancoTeste.h"
 
+#include "testsupport/ErroTeste.h"
 #include "testsupport/ImpressaoQt.h"
 
 #include <gtest/gtest.h>
@@ -147,3 +148,44 @@ TEST_F(ConexaoBanco, ComandoQueFalhaLiberaTudo) {
 }
 
 } // namespace
+
+// A cursor hands rows over as they are asked for, with bound parameters, inside the open transaction when
+// there is one (it sees that transaction's rows) and in one of its own otherwise; dropping it early frees
+// the statement and the connection goes on working.
+TEST_F(ConexaoBanco, CursorLeLinhaALinha) {
+    for (int i = 2; i <= 5; ++i)
+        Con().ExecSQL(QStringLiteral("INSERT INTO PAI VALUES (:ID, :NOME)"),
+                      {{QStringLiteral("ID"), i}, {QStringLiteral("NOME"), QStringLiteral("N%1").arg(i)}});
+    {
+        auto c = Con().OpenCursor(
+            QStringLiteral("SELECT ID, NOME AS APELIDO FROM PAI WHERE ID >= :DE ORDER BY ID"),
+            {{QStringLiteral("DE"), 3}});
+        ASSERT_EQ(c->Columns().size(), 2u);
+        EXPECT_EQ(c->IndexOf(QStringLiteral("apelido")), 1);
+        EXPECT_EQ(c->IndexOf(QStringLiteral("NOME")), -1);
+        QStringList lidos;
+        while (c->Next())
+            lidos << c->Value(0).toString() + c->Value(QStringLiteral("APELIDO")).toString();
+        EXPECT_EQ(lidos, (QStringList{"3N3", "4N4", "5N5"}));
+        EXPECT_FALSE(c->Next());
+        EXPECT_EQ(MensagemDoErro([&] { c->Value(QStringLiteral("X")); }),
+                  QStringLiteral("Campo 'X' não encontrado."));
+    }
+    {
+        auto c = Con().OpenCursor(QStringLiteral("SELECT ID FROM PAI ORDER BY ID"));
+        ASSERT_TRUE(c->Next());
+        EXPECT_EQ(c->Value(0).toInt(), 1);
+    }
+    Con().StartTransaction();
+    Con().ExecSQL(QStringLiteral("INSERT INTO PAI VALUES (9, 'T')"));
+    {
+        auto c = Con().OpenCursor(QStringLiteral("SELECT NOME FROM PAI WHERE ID = 9"));
+        ASSERT_TRUE(c->Next());
+        EXPECT_EQ(c->Value(0).toString(), QStringLiteral("T"));
+    }
+    Con().Rollback();
+    EXPECT_EQ(Pais(), 5);
+    EXPECT_THROW(Con().OpenCursor(QStringLiteral("SELECT X FROM PAI")), EDatabaseError);
+    EXPECT_THROW(Con().OpenCursor(QStringLiteral("DELETE FROM PAI")), EVeloraErro);
+    EXPECT_EQ(Pais(), 5);
+}

@@ -2,6 +2,7 @@
 #include "platform/report/FontesRelatorio.h"
 #include "platform/report/SaidaRelatorio.h"
 
+#include "platform/core/Excecoes.h"
 #include "platform/core/Formatos.h"
 #include "platform/db/Dataset.h"
 
@@ -146,6 +147,39 @@ TEST_F(Listagem, CabecalhosTituloGruposResumoENumeracaoDePaginas) {
     EXPECT_EQ(tudo.count(resumo), 1);
     EXPECT_TRUE(paginas.last().contains(resumo));
     EXPECT_GT(paginas.last().indexOf(resumo), paginas.last().indexOf(QStringLiteral("Total Campinas")));
+}
+
+// Streamed, each page reaches the output as soon as it is laid out, before the later records are read, and
+// the PDF holds the same pages as the one prepared whole; the total page count cannot be printed.
+TEST_F(Listagem, PaginasEntreguesAntesDeLerOsUltimosRegistros) {
+    const QString inteiro = Pdf(QStringLiteral("inteiro.pdf"));
+    rel.Banda(TTipoBanda::RodapePagina).Elementos.front().Texto = QStringLiteral("Página {pagina}");
+    SaidaRelatorio::SalvarPDF(rel.Preparar(), inteiro);
+
+    int lidos = 0;
+    rel.Dados = TFonteDados([this, &lidos](int n) {
+        lidos = n;
+        if (n == 1)
+            clientes.First();
+        else
+            clientes.Next();
+        return !clientes.Eof();
+    });
+    std::vector<int> lidosPorPagina;
+    const QString aos = Pdf(QStringLiteral("aos-poucos.pdf"));
+    const int paginas = SaidaRelatorio::SalvarPDF(rel, aos, [&](int pagina) {
+        EXPECT_EQ(pagina, int(lidosPorPagina.size()) + 1);
+        lidosPorPagina.push_back(lidos);
+    });
+    ASSERT_GE(paginas, 3);
+    ASSERT_EQ(int(lidosPorPagina.size()), paginas);
+    EXPECT_LT(lidosPorPagina.front(), clientes.RecordCount() / 2);
+    EXPECT_EQ(PaginasPdf(aos), PaginasPdf(inteiro));
+    EXPECT_EQ(InfoPdf(aos, QStringLiteral("Title")), QStringLiteral("Clientes por cidade"));
+
+    rel.Banda(TTipoBanda::RodapePagina).Elementos.front().Texto =
+        QStringLiteral("Página {pagina} de {paginas}");
+    EXPECT_THROW(rel.Preparar([](TPaginaImpressa&) {}), EVeloraErro);
 }
 
 TEST_F(Listagem, ListagemVaziaImprimeCabecalhosEResumoZerado) {

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// A file sent with a message.
+struct TAnexoEmail {
+    QString NomeArquivo; // the name the recipient sees; only its last path part is used
+    QByteArray Conteudo;
+    QString TipoMime = QStringLiteral("application/octet-stream");
+};
+
+// One e-mail as the program composes it: addresses, subject, a plain or HTML body and attachments.
+// Bcc addresses are only envelope recipients, never written in the headers.
+struct TMensagemEmail {
+    QString Remetente;     // address
+    QString NomeRemetente; // shown before the address; may be empty
+    QStringList Para, Copia, CopiaOculta;
+    QString ResponderPara;
+    QString Assunto;
+    QString Corpo;
+    bool CorpoHtml = false;
+    QList<TAnexoEmail> Anexos;
+
+    // Every recipient of the envelope: To, Cc and Bcc, each once.
+    QStringList Destinatarios() const;
+    // The MIME text (RFC 5322 with CRLF line ends): UTF-8 headers as encoded words, body and attachments
+    // in base64. Raises EVeloraErro for a missing sender or recipient or a malformed address, so that no
+    // header can be split by a line break hidden in an address.
+    QByteArray MontarMime(const QDateTime& data = QDateTime::currentDateTime()) const;
+};
