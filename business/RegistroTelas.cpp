@@ -15,6 +15,7 @@
 #include "masterdata/FrmProdutosQuantidade.h"
 #include "masterdata/FrmTabelaNCM.h"
 #include "masterdata/FrmTabelaPreco.h"
+#include "purchases/FrmCompra.h"
 #include "sales/FrmPedidoVenda.h"
 #include "sales/FrmVendaExpressa.h"
 
@@ -47,6 +48,7 @@ void RegistrarTelasNegocio() {
     Registrar<TFrmControleCaixa>("TFrmControleCaixa");
     Registrar<TFrmComissoes>("TFrmComissoes");
     Registrar<TFrmPlanoContas>("TFrmPlanoContas");
+    Registrar<TFrmCompra>("TFrmCompra");
     RegistrarRegistro<TFrmClientes>("TFrmClientes");
     RegistrarRegistro<TFrmFornecedores>("TFrmFornecedores");
     RegistrarRegistro<TFrmColaborador>("TFrmColaborador");

@@ -14,6 +14,7 @@ TEntradaItemVenda::TEntradaItemVenda(QWidget* parent) : QWidget(parent) {
         return e;
     };
     EdProduto = edit(QStringLiteral("Produto:"));
+    EdProduto->setMaxLength(60);
     EdQuantidade = edit(QStringLiteral("Qtde:"));
     EdValorUnitario = edit(QStringLiteral("Vlr Unitário:"));
     EdDesconto = edit(QStringLiteral("Desconto %"));

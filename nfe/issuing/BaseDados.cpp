@@ -12,6 +12,7 @@
 #include "platform/core/Caminhos.h"
 
 #include <QCoreApplication>
+#include <QFile>
 
 namespace {
 
@@ -76,6 +77,16 @@ void TBaseDados::ReabrirParametros(int empresa) {
 }
 
 void TBaseDados::SetGerarDANFE() {
+    if (DANFE_FortesReport) return;
+    if (GParametros && GParametros->NFE.GeradorDANFE == Q("FORTESREPORT")) {
+        DANFE_FortesReport = std::make_unique<TVzNFeDANFeRL>();
+        DANFE_FortesReport->SetVzNFe(&VzNFe1);
+        ConfigurarDANFE(*DANFE_FortesReport, Caminhos::Caminho(Q("NFE\\PDF")));
+    }
+    DefinirPastas();
+}
+
+void TBaseDados::DefinirPastas() {
     TArquivosConfNFe& arquivos = VzNFe1.Configuracoes().Arquivos();
     arquivos.PathNFe = Caminhos::Caminho(Q("NFE\\GERADAS"));
     arquivos.PathInu = Caminhos::Caminho(Q("NFE\\INUTILIZADAS"));
@@ -91,6 +102,8 @@ void TBaseDados::SetCertificados() {
 
     VzNFe1.SSL().DescarregarCertificado();
     VzNFe1.NotasFiscais().Clear();
+    // Every DANFE is portrait, whatever NFE_TIPODANFE says.
+    if (auto* danfe = dynamic_cast<TVzDFeDANFeReport*>(VzNFe1.DANFE())) danfe->SetTipoDANFE(tiRetrato);
 
     TConfiguracoesNFe& conf = VzNFe1.Configuracoes();
     TGeralConfNFe& geral = conf.Geral();
@@ -119,13 +132,20 @@ void TBaseDados::SetCertificados() {
     geral.SetIdCSC(TextoParametro(db_Parametros, "NFCE_IDCSC"));
     geral.SetCSC(TextoParametro(db_Parametros, "NFCE_CSC"));
 
-    SetGerarDANFE();
+    DefinirPastas();
     ws.Ambiente = p.NFE.Ambiente == 1 ? taHomologacao : taProducao;
     geral.FormaEmissao = FContigencia ? teContingencia : teNormal;
     geral.ForcarGerarTagRejeicao938 = fgtSempre;
     ConfigurarBibliotecaSSL(VzNFe1, TextoParametro(db_Parametros, "SSL_TIPO"));
     ConfigurarTipoTLS(VzNFe1, TextoParametro(db_Parametros, "TSL_TIPO"));
     SetEmailConfig();
+}
+
+void TBaseDados::prcDANFELogo() {
+    auto* danfe = dynamic_cast<TVzDFeReport*>(VzNFe1.DANFE());
+    if (!danfe) return;
+    const QString logo = TextoParametro(db_Parametros, "INF_IMGIMPRIMIR");
+    if (!logo.isEmpty() && QFile::exists(logo)) danfe->Logo = logo;
 }
 
 void TBaseDados::SetEmailConfig() {
@@ -152,6 +172,7 @@ void TBaseDados::VzNFe1StatusChange() {
 
 void TBaseDados::GerarNFe(int venda, int numNFe) {
     const TVendaNFe dados = CarregarVendaNFe(venda);
+    prcDANFELogo();
     VzNFe1.NotasFiscais().Clear();
     SetGerarDANFE();
     SetCertificados();

@@ -3,6 +3,7 @@
 #include "app/DataModules.h"
 #include "nfe/document/EnumsNFe.h"
 #include "nfe/issuing/MailNFe.h"
+#include "nfe/issuing/danfe/VzNFeDANFeRL.h"
 #include "nfe/transmission/VzNFe.h"
 #include "platform/db/Dataset.h"
 
@@ -21,8 +22,10 @@ public:
     // every invoice in the engine's list.
     void SetCertificados() override;
     void SetEmailConfig();
-    // The engine's output folders; the DANFE printer joins here once it exists.
+    // Creates and attaches the DANFE printer once, and sets the engine's output folders.
     void SetGerarDANFE();
+    // The DANFE logo from INF_IMGIMPRIMIR when that file exists; otherwise the logo stays.
+    void prcDANFELogo();
     // Builds the invoice of the session company's sale with the number given as the one invoice of the
     // engine's list, unsigned.
     void GerarNFe(int venda, int numNFe);
@@ -34,9 +37,13 @@ public:
     Dataset db_CtaPagar;
     TVzNFe VzNFe1;
     TMailNFe DAVuRode1;
+    // Declared after the engine, so that it unlinks itself before the engine goes.
+    std::unique_ptr<TVzNFeDANFeRL> DANFE_FortesReport;
 
 private:
     void VzNFe1StatusChange();
+    // The engine's fixed output folders.
+    void DefinirPastas();
     bool FContigencia = false;
 };
 

@@ -28,6 +28,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -76,7 +78,17 @@ TFrmNotaFiscal::TFrmNotaFiscal(QWidget* parent) : QWidget(parent) {
         dialogo.exec();
         return GOpcaoVenda;
     };
-    auto* layout = new QVBoxLayout(this);
+    // The window scrolls vertically; PageUp and PageDown move it by 20 pixels.
+    auto* rolagem = new QScrollArea(this);
+    rolagem->setWidgetResizable(true);
+    auto* conteudo = new QWidget(rolagem);
+    auto* layout = new QVBoxLayout(conteudo);
+    for (const auto& [tecla, passo] : {std::pair{Qt::Key_PageUp, -20}, std::pair{Qt::Key_PageDown, 20}}) {
+        auto* atalho = new QShortcut(QKeySequence(tecla), this);
+        connect(atalho, &QShortcut::activated, rolagem, [rolagem, passo] {
+            rolagem->verticalScrollBar()->setValue(rolagem->verticalScrollBar()->value() + passo);
+        });
+    }
     LblTitulo = new QLabel(Q("Emissão de Nota Fiscal (NF-e)"), this);
     layout->addWidget(LblTitulo);
 
@@ -109,6 +121,10 @@ TFrmNotaFiscal::TFrmNotaFiscal(QWidget* parent) : QWidget(parent) {
     EdVlrDespesas = edit();
     EdObs1 = edit();
     EdObs2 = edit();
+    // Typed text never exceeds its column.
+    for (auto [e, tamanho] : {std::pair{EdFreteEspecie, 60}, std::pair{EdFreteMarca, 60},
+                              std::pair{EdFreteNumero, 60}, std::pair{EdObs1, 5000}, std::pair{EdObs2, 2000}})
+        e->setMaxLength(tamanho);
     const std::pair<const char*, QWidget*> campos[] = {
         {"Código", EdCodigo},
         {"Nota Fiscal", EdNotaFiscal},
@@ -216,6 +232,11 @@ TFrmNotaFiscal::TFrmNotaFiscal(QWidget* parent) : QWidget(parent) {
     connect(BtnSair, &QPushButton::clicked, this, &QWidget::close);
     barra->addWidget(BtnSair);
     layout->addLayout(barra);
+
+    rolagem->setWidget(conteudo);
+    auto* externo = new QVBoxLayout(this);
+    externo->setContentsMargins(0, 0, 0, 0);
+    externo->addWidget(rolagem);
 
     dbProcurarNFe = PesquisasVenda::NotaFiscal(this);
     dbProcurarProduto = PesquisasVenda::Produto(this);

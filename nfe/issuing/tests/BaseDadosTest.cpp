@@ -8,6 +8,9 @@
 #include "testsupport/app/MensageiroTeste.h"
 #include "testsupport/app/SessaoTeste.h"
 
+#include <QDir>
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -91,6 +94,33 @@ TEST_F(DadosNFe, MotorConfiguradoPelosParametros) {
     EXPECT_FALSE(dados().DAVuRode1.SSL());
     EXPECT_FALSE(dados().DAVuRode1.TLS());
     EXPECT_EQ(conf.Geral().VersaoQRCode, veqr200);
+}
+
+TEST_F(DadosNFe, ImpressoraDoDANFE) {
+    CarregarParametros();
+    dados().SetGerarDANFE();
+    TVzNFeDANFeRL* danfe = dados().DANFE_FortesReport.get();
+    ASSERT_NE(danfe, nullptr);
+    EXPECT_EQ(dados().VzNFe1.DANFE(), danfe);
+    EXPECT_TRUE(danfe->PathPDF().contains(QStringLiteral("NFE/PDF")));
+    EXPECT_EQ(danfe->CasasDecimais.MaskqCom, QStringLiteral("###,###,###,##0.00"));
+    danfe->SetPathPDF(QStringLiteral("/outra/pasta"));
+    dados().SetGerarDANFE();
+    EXPECT_EQ(dados().DANFE_FortesReport.get(), danfe);
+    EXPECT_TRUE(danfe->PathPDF().startsWith(QStringLiteral("/outra/pasta")));
+
+    danfe->SetTipoDANFE(tiPaisagem);
+    Configurar({QStringLiteral("NFE_TIPODANFE = '2'")});
+    EXPECT_EQ(danfe->TipoDANFE(), tiRetrato);
+
+    const QString logo = QDir(instalacao.Raiz()).filePath(QStringLiteral("logo.png"));
+    QFile(logo).open(QIODevice::WriteOnly);
+    Configurar({QStringLiteral("INF_IMGIMPRIMIR = '%1'").arg(logo)});
+    dados().prcDANFELogo();
+    EXPECT_EQ(danfe->Logo, logo);
+    Configurar({QStringLiteral("INF_IMGIMPRIMIR = '/nao/existe.png'")});
+    dados().prcDANFELogo();
+    EXPECT_EQ(danfe->Logo, logo);
 }
 
 TEST_F(DadosNFe, StatusDoMotorNaJanela) {

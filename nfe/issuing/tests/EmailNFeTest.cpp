@@ -62,6 +62,7 @@ TEST_F(EmailNFe, SoQuandoPedido) {
     EXPECT_TRUE(duplo->Mensagens.isEmpty());
 
     Configurar(S("SIM"));
+    dados->SetGerarDANFE();
     EnviarXMLNFePorEmail(venda, dados->VzNFe1, false);
     const QList<TEmailRecebido> recebidas = servidor.Mensagens();
     ASSERT_EQ(recebidas.size(), 1);
@@ -70,8 +71,11 @@ TEST_F(EmailNFe, SoQuandoPedido) {
     EXPECT_EQ(m.Remetente, S("nfe@velora.test"));
     EXPECT_EQ(m.Assunto(), S("Nota Fiscal: 000123"));
     EXPECT_EQ(m.Corpo().trimmed(), S("Nota Fiscal: 000123"));
-    ASSERT_EQ(m.Anexos().size(), 1);
+    // The XML and its DANFE.
+    ASSERT_EQ(m.Anexos().size(), 2);
     EXPECT_EQ(m.Anexos()[0].Nome, Chave + S("-nfe.xml"));
+    EXPECT_TRUE(m.Anexos()[1].Nome.endsWith(S(".pdf")));
+    EXPECT_TRUE(m.Anexos()[1].Conteudo.startsWith("%PDF"));
     EXPECT_TRUE(m.Anexos()[0].Conteudo.contains(("NFe" + Chave).toUtf8()));
     EXPECT_EQ(dados->VzNFe1.NotasFiscais().Count(), 1);
     EXPECT_FALSE(duplo->StatusVisivel);
