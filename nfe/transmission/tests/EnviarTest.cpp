@@ -123,8 +123,12 @@ TEST_F(EnvioLote, AssincronoConsultaOReciboComAsEsperasConfiguradas) {
 TEST_F(EnvioLote, AssincronoComNotaRecusadaListaAsNaoConfirmadas) {
     Notas(2);
     autorizacao.ProgramarResultados({{}, {539, QStringLiteral("Rejeição: Duplicidade")}});
-    // Zipped, the batch goes as the gzip of its text in Base64.
-    ASSERT_TRUE(nfe.Enviar(11, false, false, true));
+    // Zipped, the batch goes as the gzip of its text in Base64; only the confirmed invoice is printed.
+    ImpressorRegistro impressor;
+    nfe.SetDANFE(&impressor);
+    ASSERT_TRUE(nfe.Enviar(11, true, false, true));
+    nfe.SetDANFE(nullptr);
+    EXPECT_EQ(impressor.chamadas, QStringList{QStringLiteral("DANFE:1000")});
     EXPECT_TRUE(autorizacao.UltimoLote().startsWith(QLatin1String("<enviNFe")));
     EXPECT_TRUE(nfe.NotasFiscais()[0].Confirmada());
     EXPECT_FALSE(nfe.NotasFiscais()[1].Confirmada());

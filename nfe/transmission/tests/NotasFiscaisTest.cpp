@@ -1,8 +1,6 @@
 #include "AmbienteSSL.h"
 #include "NotasFiscaisTeste.h"
 
-#include "nfe/transmission/DANFeImpressor.h"
-
 #include <QBuffer>
 #include <QFile>
 
@@ -48,15 +46,8 @@ TEST_F(ListaNotas, AddTomaOsPadroesDaConfiguracao) {
     EXPECT_EQ(d.Dest.EnderDest.xPais, QStringLiteral("BRASIL"));
 
     // A linked printer gives its kind of DANFE.
-    struct Impressor : TDANFeImpressor {
-        TdfTipoImpressao TipoDANFE() const override { return tiPaisagem; }
-        QString ArquivoPDF() const override { return {}; }
-        void ImprimirDANFE(const TNFe*) override {}
-        void ImprimirDANFECancelado(const TNFe*) override {}
-        void ImprimirDANFEResumido(const TNFe*) override {}
-        void ImprimirDANFEPDF(const TNFe*) override {}
-        void ImprimirDANFEResumidoPDF(const TNFe*) override {}
-    } impressor;
+    ImpressorRegistro impressor;
+    impressor.Tipo = tiPaisagem;
     nfe.SetDANFE(&impressor);
     EXPECT_EQ(nfe.NotasFiscais().Add().NFe().Ide.tpImp, tiPaisagem);
     nfe.SetDANFE(nullptr);
