@@ -6,7 +6,7 @@
 TWebServices::TWebServices(TVzNFe& vzNFe)
     : FVzNFe(vzNFe), FStatusServico(vzNFe), FEnviar(vzNFe, vzNFe.NotasFiscais()),
       FRetorno(vzNFe, vzNFe.NotasFiscais()), FRecibo(vzNFe, vzNFe.NotasFiscais()), FConsultaCadastro(vzNFe),
-      FAdministrarCSCNFCe(vzNFe), FDistribuicaoDFe(vzNFe) {}
+      FAdministrarCSCNFCe(vzNFe), FDistribuicaoDFe(vzNFe), FEnvioWebService(vzNFe) {}
 
 bool TWebServices::Envia(const QString& ALote, bool ASincrono, bool AZipado) {
     FEnviar.Clear();

@@ -3,6 +3,7 @@
 #include "nfe/transmission/webservices/AdministrarCSCNFCe.h"
 #include "nfe/transmission/webservices/DistribuicaoDFe.h"
 #include "nfe/transmission/webservices/NFeConsultaCadastro.h"
+#include "nfe/transmission/webservices/NFeEnvioWebService.h"
 #include "nfe/transmission/webservices/NFeRecepcao.h"
 #include "nfe/transmission/webservices/NFeRetRecepcao.h"
 #include "nfe/transmission/webservices/NFeStatusServico.h"
@@ -22,6 +23,7 @@ public:
     TNFeConsultaCadastro& ConsultaCadastro() { return FConsultaCadastro; }
     TAdministrarCSCNFCe& AdministrarCSCNFCe() { return FAdministrarCSCNFCe; }
     TDistribuicaoDFe& DistribuicaoDFe() { return FDistribuicaoDFe; }
+    TNFeEnvioWebService& EnvioWebService() { return FEnvioWebService; }
 
     // Sends the loaded invoices as one batch and, for an asynchronous batch (or a synchronous one the
     // authority took as asynchronous), follows its receipt. A failed call raises.
@@ -39,4 +41,5 @@ private:
     TNFeConsultaCadastro FConsultaCadastro;
     TAdministrarCSCNFCe FAdministrarCSCNFCe;
     TDistribuicaoDFe FDistribuicaoDFe;
+    TNFeEnvioWebService FEnvioWebService;
 };

@@ -189,3 +189,35 @@ TEST_F(EnvioLote, AmbienteEDigestQueNaoConferem) {
                              QStringLiteral(" não confere.")))
         << msg.toStdString();
 }
+
+TEST_F(EnvioLote, EnvioGenericoPostaAMensagemComoEsta) {
+    TNFeEnvioWebService& envio = nfe.WebServices().EnvioWebService();
+    envio.URLEnvio = TAutoridadeFiscalTeste::Instancia().Url(QStringLiteral("NFeStatusServico4"));
+    envio.SoapActionEnvio = QStringLiteral("http://www.portalfiscal.inf.br/nfe/wsdl/NFeStatusServico4");
+    envio.XMLEnvio =
+        QStringLiteral("<consStatServ xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\">"
+                       "<tpAmb>2</tpAmb><cUF>35</cUF><xServ>STATUS</xServ></consStatServ>");
+    ASSERT_TRUE(envio.Executar());
+    EXPECT_EQ(envio.Versao(), QStringLiteral("4.00"));
+    EXPECT_EQ(TAutoridadeFiscalTeste::Instancia().UltimaMensagem(), envio.XMLEnvio);
+    EXPECT_TRUE(envio.RetWS.contains(QLatin1String("<cStat>107</cStat>")));
+    envio.XMLEnvio = QStringLiteral("<consStatServ/>");
+    envio.Executar();
+    EXPECT_EQ(envio.Versao(), QString());
+}
+
+TEST_F(EnvioLote, ReciboConsultadoUmaVezNaoMexeNasNotas) {
+    Notas(1);
+    autorizacao.ProgramarProcessamento(0);
+    nfe.NotasFiscais().Assinar();
+    TNFeRecepcao& envio = nfe.WebServices().Enviar();
+    envio.SetLote(QStringLiteral("20"));
+    ASSERT_TRUE(envio.Executar());
+    TNFeRecibo& recibo = nfe.WebServices().Recibo();
+    recibo.Recibo = envio.Recibo();
+    EXPECT_TRUE(recibo.Executar());
+    EXPECT_EQ(recibo.cStat, 104);
+    ASSERT_EQ(recibo.NFeRetorno().ProtDFe.size(), 1);
+    EXPECT_EQ(recibo.NFeRetorno().ProtDFe[0].chDFe, nfe.NotasFiscais()[0].NumID());
+    EXPECT_FALSE(nfe.NotasFiscais()[0].Confirmada());
+}

@@ -184,3 +184,28 @@ TEST_F(ListaNotas, XMLOriginalGanhaDeclaracaoUTF8) {
     n.SetXMLOriginal(QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?><NFe/>"));
     EXPECT_EQ(n.XMLOriginal(), QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?><NFe/>"));
 }
+
+TEST_F(ListaNotas, VerificarAssinaturaELoadFromStream) {
+    QString erros;
+    EXPECT_FALSE(nfe.NotasFiscais().VerificarAssinatura(erros));
+    EXPECT_EQ(erros, QStringLiteral("Nenhuma NFe carregada"));
+    QFile arquivo(Amostra(GProc));
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    arquivo.read(10);
+    // The stream is read from its start, whatever was read of it before.
+    ASSERT_TRUE(nfe.NotasFiscais().LoadFromStream(arquivo));
+    EXPECT_TRUE(nfe.NotasFiscais()[0].Confirmada());
+    EXPECT_TRUE(nfe.NotasFiscais()[0].NomeArq().isEmpty());
+    // A signed invoice verifies until its signed text changes.
+    nfe.NotasFiscais().Clear();
+    NotaFiscal& n = NovaNota();
+    n.Assinar();
+    EXPECT_TRUE(nfe.NotasFiscais().VerificarAssinatura(erros)) << erros.toStdString();
+    n.NFe().Ide.nNF = 5;
+    QString alterado = n.XMLOriginal();
+    alterado.replace(QLatin1String("<nNF>4321</nNF>"), QLatin1String("<nNF>5</nNF>"));
+    n.SetXMLOriginal(alterado);
+    EXPECT_FALSE(nfe.NotasFiscais().VerificarAssinatura(erros));
+    EXPECT_TRUE(erros.startsWith(QStringLiteral("Falha na validação da assinatura da nota: 5\r\n")))
+        << erros.toStdString();
+}
