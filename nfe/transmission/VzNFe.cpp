@@ -2,6 +2,7 @@
 
 #include "nfe/document/FuncoesFiscais.h"
 #include "nfe/transmission/NotasFiscais.h"
+#include "nfe/transmission/VzDFeDANFeReport.h"
 #include "nfe/transmission/WebServices.h"
 #include "platform/core/Texto.h"
 #include "platform/crypto/Resumo.h"
@@ -27,7 +28,40 @@ TVzNFe::TVzNFe()
     SSL().NameSpaceURI = GetNameSpaceURI();
 }
 
-TVzNFe::~TVzNFe() = default;
+TVzNFe::~TVzNFe() {
+    SetDANFE(nullptr);
+}
+
+void TVzNFe::SetDANFE(TDANFeImpressor* danfe) {
+    if (danfe == FDANFE) return;
+    TDANFeImpressor* antigo = FDANFE;
+    FDANFE = danfe;
+    if (auto* relatorio = dynamic_cast<TVzDFeDANFeReport*>(antigo); relatorio && relatorio->VzNFe() == this)
+        relatorio->SetVzNFe(nullptr);
+    if (auto* relatorio = dynamic_cast<TVzDFeDANFeReport*>(danfe)) relatorio->SetVzNFe(this);
+}
+
+TVzDFeDANFeReport* TVzNFe::RelatorioDANFE() {
+    auto* relatorio = dynamic_cast<TVzDFeDANFeReport*>(FDANFE);
+    if (!relatorio) GerarException(QStringLiteral("Componente DANFE não associado."));
+    return relatorio;
+}
+
+void TVzNFe::ImprimirEvento() {
+    if (TVzDFeDANFeReport* relatorio = RelatorioDANFE()) relatorio->ImprimirEVENTO(nullptr);
+}
+
+void TVzNFe::ImprimirEventoPDF() {
+    if (TVzDFeDANFeReport* relatorio = RelatorioDANFE()) relatorio->ImprimirEVENTOPDF(nullptr);
+}
+
+void TVzNFe::ImprimirInutilizacao() {
+    if (TVzDFeDANFeReport* relatorio = RelatorioDANFE()) relatorio->ImprimirINUTILIZACAO(nullptr);
+}
+
+void TVzNFe::ImprimirInutilizacaoPDF() {
+    if (TVzDFeDANFeReport* relatorio = RelatorioDANFE()) relatorio->ImprimirINUTILIZACAOPDF(nullptr);
+}
 
 void TVzNFe::SetStatus(TStatusVzNFe novo) {
     if (novo == FStatus) return;

@@ -10,6 +10,7 @@
 #include <memory>
 
 class TDANFeImpressor;
+class TVzDFeDANFeReport;
 class TNotasFiscais;
 class TWebServices;
 
@@ -24,9 +25,14 @@ public:
     }
     TWebServices& WebServices() const { return *FWebServices; }
     TNotasFiscais& NotasFiscais() const { return *FNotasFiscais; }
-    // Weak link to the printed-document component; the caller keeps it alive while it is set.
+    // Weak link to the printed-document component, kept on both sides and dropped when either goes.
     TDANFeImpressor* DANFE() const { return FDANFE; }
-    void SetDANFE(TDANFeImpressor* danfe) { FDANFE = danfe; }
+    void SetDANFE(TDANFeImpressor* danfe);
+    // The event and voiding printouts of the linked DANFE, for the engine's own requests.
+    void ImprimirEvento();
+    void ImprimirEventoPDF();
+    void ImprimirInutilizacao();
+    void ImprimirInutilizacaoPDF();
 
     TStatusVzNFe Status() const { return FStatus; }
     // Fires OnStatusChange when the step changes.
@@ -81,6 +87,9 @@ public:
     QString ObterSchemaDoServico(const QString& nomeServico) const override;
 
 private:
+    // The linked DANFE as a printer of this system; null (after GerarException) when there is none.
+    TVzDFeDANFeReport* RelatorioDANFE();
+
     std::unique_ptr<TNotasFiscais> FNotasFiscais;
     std::unique_ptr<TWebServices> FWebServices;
     TDANFeImpressor* FDANFE = nullptr;
