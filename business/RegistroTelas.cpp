@@ -15,6 +15,7 @@
 #include "masterdata/FrmProdutosQuantidade.h"
 #include "masterdata/FrmTabelaNCM.h"
 #include "masterdata/FrmTabelaPreco.h"
+#include "purchases/FrmCompra.h"
 #include "reports/FrmRelCompras.h"
 #include "reports/FrmRelCtaPagar.h"
 #include "reports/FrmRelCtaReceber.h"
@@ -50,6 +51,7 @@ void RegistrarTelasNegocio() {
     Registrar<TFrmControleCaixa>("TFrmControleCaixa");
     Registrar<TFrmComissoes>("TFrmComissoes");
     Registrar<TFrmPlanoContas>("TFrmPlanoContas");
+    Registrar<TFrmCompra>("TFrmCompra");
     RegistrarRegistro<TFrmClientes>("TFrmClientes");
     RegistrarRegistro<TFrmFornecedores>("TFrmFornecedores");
     RegistrarRegistro<TFrmColaborador>("TFrmColaborador");
