@@ -19,6 +19,7 @@
 #include "reports/FrmRelCompras.h"
 #include "reports/FrmRelCtaPagar.h"
 #include "reports/FrmRelCtaReceber.h"
+#include "reports/RelatoriosCompras.h"
 #include "sales/FrmPedidoVenda.h"
 #include "sales/FrmVendaExpressa.h"
 
@@ -64,4 +65,5 @@ void RegistrarTelasNegocio() {
     Registrar<TFrmRelCtaReceber>("TFrmRelCtaReceber");
     Registrar<TFrmRelCtaPagar>("TFrmRelCtaPagar");
     Registrar<TFrmRelCompras>("TFrmRelCompras");
+    TFrmCompra::ImprimirCompra = ImprimirEspelhoCompra;
 }

@@ -118,7 +118,7 @@ int TConfiguracaoEmpresa::CadastrarEmpresa() {
     return nova.FieldByName(QStringLiteral("EMPRESA")).AsInteger();
 }
 
-TDadosCertificado TConfiguracaoEmpresa::LerCertificado(const QString& arquivo,
+TResumoCertificado TConfiguracaoEmpresa::LerCertificado(const QString& arquivo,
                                                        const QString& senhaDigitada) const {
     QFile f(arquivo);
     if (arquivo.trimmed().isEmpty() || !f.open(QIODevice::ReadOnly))

@@ -9,7 +9,7 @@ class Connection;
 class Dataset;
 
 // What the settings screen shows of a loaded A1 certificate.
-struct TDadosCertificado {
+struct TResumoCertificado {
     QString Assunto;
     QString CNPJ;
     QString NumeroSerie;
@@ -51,7 +51,7 @@ public:
     int CadastrarEmpresa();
 
     // Loads the A1 file with its password as typed (or the stored one when none is typed).
-    TDadosCertificado LerCertificado(const QString& arquivo, const QString& senhaDigitada) const;
+    TResumoCertificado LerCertificado(const QString& arquivo, const QString& senhaDigitada) const;
 
     // Picture columns INF_IMGPRINCIPAL / INF_IMGIMPRIMIR: stores (or clears) and posts.
     void DefinirImagem(const QString& coluna, const QString& arquivo);

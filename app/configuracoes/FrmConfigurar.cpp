@@ -504,7 +504,7 @@ void TFrmConfigurar::MostrarCertificado() {
         return;
     }
     try {
-        const TDadosCertificado c = FConfig->LerCertificado(arquivo, edtSenhaCertificado->text());
+        const TResumoCertificado c = FConfig->LerCertificado(arquivo, edtSenhaCertificado->text());
         lblCertificado->setText(QStringLiteral("Titular: %1\nCNPJ: %2\nValidade: %3 a %4")
                                     .arg(c.Assunto, FormatarCPFCNPJ(c.CNPJ),
                                          c.ValidoDe.toLocalTime().toString(QStringLiteral("dd/MM/yyyy")),

@@ -5,7 +5,7 @@
 // A supplier (any party of the register) as the purchase import uses it, with its carrier.
 struct TFornecedorRecord : TDadosParte {
     int IDFornec = 0;
-    TTransporta Transporta;
+    RecordTransporta::TTransporta Transporta;
 
     void Limpar() { *this = TFornecedorRecord(); }
     // The party whose document has the same digits, whatever its punctuation or kind of party.

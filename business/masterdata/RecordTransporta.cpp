@@ -32,7 +32,7 @@ void TDadosParte::CopiarParte(const Dataset& q) {
     email = s("EMAIL");
 }
 
-void TTransporta::GetByID(int aIDCliente) {
+void RecordTransporta::TTransporta::GetByID(int aIDCliente) {
     if (aIDCliente == 0) return;
     auto q = CriarQuery();
     q->SetSQL(QStringLiteral("SELECT * FROM CAD_CLIENTES WHERE CODIGO=:CODIGO"));

@@ -26,6 +26,10 @@ struct TDadosParte {
     static QString PontuarDocumento(const QString& documento);
 };
 
+// The NF-e model has a carrier class of the same name, so the register's one lives in the namespace of
+// its module; one name for two layouts in one program would mix their members.
+namespace RecordTransporta {
+
 // A carrier (a party of the register) as the purchase import uses it.
 struct TTransporta : TDadosParte {
     int IDTransp = 0;
@@ -36,3 +40,5 @@ struct TTransporta : TDadosParte {
     // The party of that code; the record is cleared only when it exists.
     void GetByID(int aIDCliente);
 };
+
+} // namespace RecordTransporta

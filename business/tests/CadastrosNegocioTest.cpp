@@ -381,7 +381,7 @@ TEST_F(Negocio, RegistrosDeNegocioPorChave) {
     EXPECT_FALSE(p.GetByCodFornecedor(5, QStringLiteral("' OR '1'='1")));
     EXPECT_FALSE(p.GetByCodFornecedor(0, QStringLiteral("MP-CF6100")));
 
-    TTransporta t;
+    RecordTransporta::TTransporta t;
     t.GetByID(6);
     EXPECT_EQ(t.IDTransp, 6);
     EXPECT_EQ(t.CNPJCPF, QStringLiteral("55.667.788/0001-86"));
