@@ -185,7 +185,6 @@ TResultadoEnvio TEmissaoNFe::EnviarNFe(int venda) {
     // Until the authority confirms, the row must not claim the invoice was sent: a refusal keeps "NAO";
     // only an unsent contingency invoice or a send that got no answer is "CONTINGENCIA".
     QString transmitido = Q("NAO");
-    bool respondida = false;
     TResultadoEnvio resultado = TResultadoEnvio::Rejeitado;
     TVzNFe& engine = FDados.VzNFe1;
     const auto fechar = [&] {
@@ -219,7 +218,6 @@ TResultadoEnvio TEmissaoNFe::EnviarNFe(int venda) {
                     throw;
                 }
             }
-            respondida = true;
             FCodigo = engine.WebServices().Enviar().cStat;
             FMotivo = engine.WebServices().Enviar().xMotivo;
             if (FCodigo == 204) {
@@ -243,6 +241,7 @@ TResultadoEnvio TEmissaoNFe::EnviarNFe(int venda) {
         throw;
     }
     fechar();
-    if (respondida) EnviarXMLNFePorEmail(venda, engine, false);
+    // Only an authorised invoice goes to the customer.
+    if (resultado == TResultadoEnvio::Autorizado) EnviarXMLNFePorEmail(venda, engine, false);
     return resultado;
 }

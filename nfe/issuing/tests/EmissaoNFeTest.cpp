@@ -184,6 +184,8 @@ TEST_F(EnvioNFe, RespostasDaAutoridade) {
         // The XML is kept either way.
         EXPECT_TRUE(QFile::exists(Coluna(venda, "NFE_ARQUIVO").toString()));
     }
+    // Only the authorised invoice was e-mailed.
+    EXPECT_EQ(smtp.Mensagens().size(), 1);
 }
 
 TEST_F(EnvioNFe, ContingenciaAssinaEGuardaSemEnviar) {
