@@ -52,6 +52,7 @@ TAutoridadeFiscalTeste& TAutoridadeFiscalTeste::Instancia() {
 TAutoridadeFiscalTeste::TAutoridadeFiscalTeste() : FServidor(true, true, 60 * 60 * 1000) {
     RegistrarServico(QStringLiteral("consStatServ"), QStringLiteral("NFeStatusServico4"),
                      [this](const TMensagem& msg) { return StatusServico(msg); });
+    RegistrarServicosDeEventos();
     FServidor.SetTratador([this](const TServidorHttpsTeste::TRequisicao& req) { return Atender(req); });
 }
 
@@ -80,13 +81,14 @@ QString TAutoridadeFiscalTeste::TabelaServicos() const {
                    << QStringLiteral("NfeConsultaCadastro_2.00=") +
                           Url(QStringLiteral("CadConsultaCadastro4"))
                    << QStringLiteral("AdministrarCSCNFCe_1.00=") + Url(QStringLiteral("CscNFCe"))
-                   << QString();
+                   << LinhasDeEventos(QString()) << QString();
         }
-    // The national environment's distribution.
+    // The national environment's distribution and events.
     for (const char* letra : {"P", "H"})
         linhas << QStringLiteral("[NFe_AN_%1]").arg(QLatin1String(letra))
                << QStringLiteral("NFeDistribuicaoDFe_1.01=") + Url(QStringLiteral("NFeDistribuicaoDFe"))
-               << QString();
+               << LinhasDeEventos(QStringLiteral("AN/")) << QString();
+    SecoesDeEventos(linhas);
     return linhas.join(QLatin1Char('\n'));
 }
 
@@ -100,6 +102,9 @@ void TAutoridadeFiscalTeste::Reiniciar() {
     FStatus = {};
     FUltimaMensagem.clear();
     FUltimosErros.clear();
+    FAutorizadas.clear();
+    FInutilizadas.clear();
+    FErrosAssinatura.clear();
 }
 
 QString TAutoridadeFiscalTeste::UltimaMensagem() const {

@@ -97,6 +97,7 @@ QStringList TAutorizacaoTeste::Protocolar(const QString& lote) {
                 .arg(QString::number(FProximoProtocolo), tpAmb) +
             QStringLiteral("<verAplic>AUTORIDADE-TESTE</verAplic><chNFe>%1</chNFe><dhRecbto>%2</dhRecbto>")
                 .arg(chave, TAutoridadeFiscalTeste::Agora());
+        const QString nProt = QString::number(FProximoProtocolo);
         if (r.cStat == 100) {
             prot += QStringLiteral("<nProt>%1</nProt>").arg(FProximoProtocolo++);
             FAutorizadas << chave;
@@ -104,6 +105,9 @@ QStringList TAutorizacaoTeste::Protocolar(const QString& lote) {
         prot +=
             QStringLiteral("<digVal>%1</digVal><cStat>%2</cStat><xMotivo>%3</xMotivo></infProt></protNFe>")
                 .arg(digVal, QString::number(r.cStat), TAutoridadeFiscalTeste::Escapar(r.xMotivo));
+        // The situation query, the events and the voiding know what was authorised.
+        if (r.cStat == 100)
+            TAutoridadeFiscalTeste::Instancia().RegistrarAutorizacao(chave, digVal, nProt, prot);
         protocolos << prot;
     }
     return protocolos;

@@ -4,6 +4,7 @@
 #include "nfe/transmission/NotasFiscais.h"
 #include "nfe/transmission/VzDFeDANFeReport.h"
 #include "nfe/transmission/WebServices.h"
+#include "nfe/transmission/webservices/EventoNFe.h"
 #include "platform/core/Texto.h"
 #include "platform/crypto/Resumo.h"
 
@@ -24,7 +25,8 @@ QString Hexa(const QString& texto, bool minusculas) {
 TVzNFe::TVzNFe()
     : TVzDFe([](TVzDFe* dono) { return std::make_unique<TConfiguracoesNFe>(dono); }),
       FNotasFiscais(std::make_unique<TNotasFiscais>(*this)),
-      FWebServices(std::make_unique<TWebServices>(*this)) {
+      FWebServices(std::make_unique<TWebServices>(*this)), FEventoNFe(std::make_unique<TEventoNFe>()),
+      FCartaCorrecao(std::make_unique<TCartaCorrecao>()), FInutNFe(std::make_unique<TinutNFe>()) {
     SSL().NameSpaceURI = GetNameSpaceURI();
 }
 

@@ -3,10 +3,14 @@
 #include "nfe/transmission/NotasFiscais.h"
 #include "nfe/transmission/VzNFe.h"
 
+#include "nfe/document/FuncoesFiscais.h"
+#include "platform/core/Texto.h"
+
 TWebServices::TWebServices(TVzNFe& vzNFe)
     : FVzNFe(vzNFe), FStatusServico(vzNFe), FEnviar(vzNFe, vzNFe.NotasFiscais()),
-      FRetorno(vzNFe, vzNFe.NotasFiscais()), FRecibo(vzNFe, vzNFe.NotasFiscais()), FConsultaCadastro(vzNFe),
-      FAdministrarCSCNFCe(vzNFe), FDistribuicaoDFe(vzNFe), FEnvioWebService(vzNFe) {}
+      FRetorno(vzNFe, vzNFe.NotasFiscais()), FRecibo(vzNFe, vzNFe.NotasFiscais()), FConsulta(vzNFe),
+      FInutilizacao(vzNFe), FConsultaCadastro(vzNFe), FEnvEvento(vzNFe), FAdministrarCSCNFCe(vzNFe),
+      FDistribuicaoDFe(vzNFe), FEnvioWebService(vzNFe) {}
 
 bool TWebServices::Envia(const QString& ALote, bool ASincrono, bool AZipado) {
     FEnviar.Clear();
@@ -21,4 +25,19 @@ bool TWebServices::Envia(const QString& ALote, bool ASincrono, bool AZipado) {
     FRetorno.SetRecibo(FEnviar.Recibo());
     if (!FRetorno.Executar()) FVzNFe.GerarException(FRetorno.Msg);
     return true;
+}
+
+void TWebServices::Inutiliza(const QString& aCNPJ, const QString& aJustificativa, int ano, int modelo,
+                             int serie, int numeroInicial, int numeroFinal) {
+    const QString cnpj = Texto::SomenteNumeros(aCNPJ);
+    if (!ValidarCNPJouCPF(cnpj))
+        throw EVzNFeException(QStringLiteral("CNPJ: ") + cnpj + QStringLiteral(", inválido."));
+    FInutilizacao.CNPJ = cnpj;
+    FInutilizacao.Modelo = modelo;
+    FInutilizacao.Serie = serie;
+    FInutilizacao.Ano = ano;
+    FInutilizacao.NumeroInicial = numeroInicial;
+    FInutilizacao.NumeroFinal = numeroFinal;
+    FInutilizacao.SetJustificativa(aJustificativa);
+    if (!FInutilizacao.Executar()) FVzNFe.GerarException(FInutilizacao.Msg);
 }

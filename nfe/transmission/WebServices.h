@@ -2,8 +2,11 @@
 
 #include "nfe/transmission/webservices/AdministrarCSCNFCe.h"
 #include "nfe/transmission/webservices/DistribuicaoDFe.h"
+#include "nfe/transmission/webservices/NFeConsulta.h"
 #include "nfe/transmission/webservices/NFeConsultaCadastro.h"
+#include "nfe/transmission/webservices/NFeEnvEvento.h"
 #include "nfe/transmission/webservices/NFeEnvioWebService.h"
+#include "nfe/transmission/webservices/NFeInutilizacao.h"
 #include "nfe/transmission/webservices/NFeRecepcao.h"
 #include "nfe/transmission/webservices/NFeRetRecepcao.h"
 #include "nfe/transmission/webservices/NFeStatusServico.h"
@@ -20,7 +23,10 @@ public:
     TNFeRecepcao& Enviar() { return FEnviar; }
     TNFeRetRecepcao& Retorno() { return FRetorno; }
     TNFeRecibo& Recibo() { return FRecibo; }
+    TNFeConsulta& Consulta() { return FConsulta; }
+    TNFeInutilizacao& Inutilizacao() { return FInutilizacao; }
     TNFeConsultaCadastro& ConsultaCadastro() { return FConsultaCadastro; }
+    TNFeEnvEvento& EnvEvento() { return FEnvEvento; }
     TAdministrarCSCNFCe& AdministrarCSCNFCe() { return FAdministrarCSCNFCe; }
     TDistribuicaoDFe& DistribuicaoDFe() { return FDistribuicaoDFe; }
     TNFeEnvioWebService& EnvioWebService() { return FEnvioWebService; }
@@ -32,13 +38,20 @@ public:
         return Envia(QString::number(ALote), ASincrono, AZipado);
     }
 
+    // Voids a range of numbers; a refusal raises the authority's reason.
+    void Inutiliza(const QString& aCNPJ, const QString& aJustificativa, int ano, int modelo, int serie,
+                   int numeroInicial, int numeroFinal);
+
 private:
     TVzNFe& FVzNFe;
     TNFeStatusServico FStatusServico;
     TNFeRecepcao FEnviar;
     TNFeRetRecepcao FRetorno;
     TNFeRecibo FRecibo;
+    TNFeConsulta FConsulta;
+    TNFeInutilizacao FInutilizacao;
     TNFeConsultaCadastro FConsultaCadastro;
+    TNFeEnvEvento FEnvEvento;
     TAdministrarCSCNFCe FAdministrarCSCNFCe;
     TDistribuicaoDFe FDistribuicaoDFe;
     TNFeEnvioWebService FEnvioWebService;
