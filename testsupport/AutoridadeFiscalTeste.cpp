@@ -29,9 +29,16 @@ QString Campo(const QString& xml, const QString& tag) {
     return re.match(xml).captured(1);
 }
 
-QString Escapar(QString t) {
-    return t.replace(QLatin1Char('&'), QLatin1String("&amp;"))
-        .replace(QLatin1Char('<'), QLatin1String("&lt;"));
+// The schema of a message by its root and version, letter case aside (ConsCad's file is consCad_v2.00.xsd);
+// messages the official package has no schema for are checked against the project's test schemas.
+QString ArquivoSchema(const QString& raiz, const QString& versao) {
+    const QString nome = raiz + QStringLiteral("_v") + versao + QStringLiteral(".xsd");
+    for (const QString& pasta : {TAutoridadeFiscalTeste::PastaSchemas(),
+                                 QStringLiteral(VELORA_SOURCE_ROOT "/testsupport/fixtures/schemas")}) {
+        const QStringList achados = QDir(pasta).entryList({nome}, QDir::Files);
+        if (!achados.isEmpty()) return pasta + QLatin1Char('/') + achados.first();
+    }
+    return TAutoridadeFiscalTeste::PastaSchemas() + QLatin1Char('/') + nome;
 }
 
 } // namespace
@@ -51,14 +58,32 @@ QString TAutoridadeFiscalTeste::PastaSchemas() {
     return QStringLiteral(VELORA_SOURCE_ROOT "/resources/schemas");
 }
 
+QString TAutoridadeFiscalTeste::Escapar(QString texto) {
+    return texto.replace(QLatin1Char('&'), QLatin1String("&amp;"))
+        .replace(QLatin1Char('<'), QLatin1String("&lt;"));
+}
+
+QString TAutoridadeFiscalTeste::Agora() {
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) +
+           QStringLiteral("-03:00");
+}
+
 QString TAutoridadeFiscalTeste::TabelaServicos() const {
     QStringList linhas;
     for (const char* modelo : {"NFe", "NFCe"})
         for (const char* letra : {"P", "H"}) {
             linhas << QStringLiteral("[%1_SVRS_%2]").arg(QLatin1String(modelo), QLatin1String(letra))
                    << QStringLiteral("NfeStatusServico_4.00=") + Url(QStringLiteral("NFeStatusServico4"))
+                   << QStringLiteral("NfeConsultaCadastro_2.00=") +
+                          Url(QStringLiteral("CadConsultaCadastro4"))
+                   << QStringLiteral("AdministrarCSCNFCe_1.00=") + Url(QStringLiteral("CscNFCe"))
                    << QString();
         }
+    // The national environment's distribution.
+    for (const char* letra : {"P", "H"})
+        linhas << QStringLiteral("[NFe_AN_%1]").arg(QLatin1String(letra))
+               << QStringLiteral("NFeDistribuicaoDFe_1.01=") + Url(QStringLiteral("NFeDistribuicaoDFe"))
+               << QString();
     return linhas.join(QLatin1Char('\n'));
 }
 
@@ -101,9 +126,7 @@ TServidorHttpsTeste::TResposta TAutoridadeFiscalTeste::Atender(const TServidorHt
         const TDocumentoXml doc = TDocumentoXml::Ler(msg.Xml.toUtf8(), true);
         msg.Raiz = TDocumentoXml::Nome(doc.Raiz());
         msg.Versao = TDocumentoXml::Atributo(doc.Raiz(), QStringLiteral("versao"));
-        msg.ErrosSchema =
-            SchemaXml::Validar(doc, PastaSchemas() + QLatin1Char('/') + msg.Raiz + QStringLiteral("_v") +
-                                        msg.Versao + QStringLiteral(".xsd"));
+        msg.ErrosSchema = SchemaXml::Validar(doc, ArquivoSchema(msg.Raiz, msg.Versao));
     } catch (const EVeloraErro& e) {
         msg.ErrosSchema << e.Mensagem();
     }
@@ -138,10 +161,7 @@ QString TAutoridadeFiscalTeste::StatusServico(const TMensagem& msg) {
         status.xMotivo = QStringLiteral("Rejeição: Falha no schema XML");
         status.xObs.clear();
     }
-    const QString dh = status.dhRecbto.isEmpty()
-                           ? QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) +
-                                 QStringLiteral("-03:00")
-                           : status.dhRecbto;
+    const QString dh = status.dhRecbto.isEmpty() ? Agora() : status.dhRecbto;
     QString ret = QStringLiteral("<retConsStatServ xmlns=\"") + GNameSpace +
                   QStringLiteral("\" versao=\"4.00\"><tpAmb>") + Campo(msg.Xml, QStringLiteral("tpAmb")) +
                   QStringLiteral("</tpAmb><verAplic>AUTORIDADE-TESTE</verAplic><cStat>") +

@@ -51,6 +51,9 @@ public:
     QStringList UltimosErrosSchema() const;
 
     static QString PastaSchemas();
+    // Helpers of the services' answers: text escaped for XML, and now as the state's date-time.
+    static QString Escapar(QString texto);
+    static QString Agora();
 
 private:
     TAutoridadeFiscalTeste();

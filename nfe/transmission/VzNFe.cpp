@@ -244,3 +244,40 @@ QString TVzNFe::ObterSchemaDoServico(const QString& nomeServico) const {
     if (!ok) return {};
     return SchemaNFeToStr(LayOutToSchema(layOut)).mid(3);
 }
+
+bool TVzNFe::AdministrarCSC(const QString& aRaizCNPJ, TdfIndOperacao aIndOP, int aIdCSC,
+                            const QString& aCodigoCSC) {
+    TAdministrarCSCNFCe& servico = WebServices().AdministrarCSCNFCe();
+    servico.RaizCNPJ = aRaizCNPJ;
+    servico.indOP = aIndOP;
+    servico.idCsc = aIdCSC;
+    servico.codigoCsc = aCodigoCSC;
+    const bool resultado = servico.Executar();
+    if (!resultado) GerarException(servico.Msg);
+    return resultado;
+}
+
+bool TVzNFe::DistribuicaoDFe(int acUFAutor, const QString& aCNPJCPF, const QString& aultNSU,
+                             const QString& aNSU, const QString& achNFe) {
+    TDistribuicaoDFe& servico = WebServices().DistribuicaoDFe();
+    servico.cUFAutor = acUFAutor;
+    servico.CNPJCPF = aCNPJCPF;
+    servico.ultNSU = aultNSU;
+    servico.NSU = aNSU;
+    servico.chNFe = achNFe;
+    const bool resultado = servico.Executar();
+    if (!resultado) GerarException(servico.Msg);
+    return resultado;
+}
+
+bool TVzNFe::DistribuicaoDFePorUltNSU(int acUFAutor, const QString& aCNPJCPF, const QString& aultNSU) {
+    return DistribuicaoDFe(acUFAutor, aCNPJCPF, aultNSU, {}, {});
+}
+
+bool TVzNFe::DistribuicaoDFePorNSU(int acUFAutor, const QString& aCNPJCPF, const QString& aNSU) {
+    return DistribuicaoDFe(acUFAutor, aCNPJCPF, {}, aNSU, {});
+}
+
+bool TVzNFe::DistribuicaoDFePorChaveNFe(int acUFAutor, const QString& aCNPJCPF, const QString& achNFe) {
+    return DistribuicaoDFe(acUFAutor, aCNPJCPF, {}, {}, achNFe);
+}

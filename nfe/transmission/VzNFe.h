@@ -59,6 +59,16 @@ public:
                      QIODevice* streamNFe = nullptr, const QString& nomeArq = {},
                      const QStringList* sReplyTo = nullptr) override;
 
+    // CSC administration: a refusal raises with the authority's reason.
+    bool AdministrarCSC(const QString& aRaizCNPJ, TdfIndOperacao aIndOP, int aIdCSC,
+                        const QString& aCodigoCSC);
+    // DFe distribution: by last NSU, one NSU or one key; a refusal raises with the authority's reason.
+    bool DistribuicaoDFe(int acUFAutor, const QString& aCNPJCPF, const QString& aultNSU, const QString& aNSU,
+                         const QString& achNFe);
+    bool DistribuicaoDFePorUltNSU(int acUFAutor, const QString& aCNPJCPF, const QString& aultNSU);
+    bool DistribuicaoDFePorNSU(int acUFAutor, const QString& aCNPJCPF, const QString& aNSU);
+    bool DistribuicaoDFePorChaveNFe(int acUFAutor, const QString& aCNPJCPF, const QString& achNFe);
+
     QString GetNomeModeloDFe() const override;
     QString GetNameSpaceURI() const override;
     QString ObterSchemaDoServico(const QString& nomeServico) const override;

@@ -2,4 +2,6 @@
 
 #include "nfe/transmission/VzNFe.h"
 
-TWebServices::TWebServices(TVzNFe& vzNFe) : FVzNFe(vzNFe), FStatusServico(vzNFe) {}
+TWebServices::TWebServices(TVzNFe& vzNFe)
+    : FVzNFe(vzNFe), FStatusServico(vzNFe), FConsultaCadastro(vzNFe), FAdministrarCSCNFCe(vzNFe),
+      FDistribuicaoDFe(vzNFe) {}

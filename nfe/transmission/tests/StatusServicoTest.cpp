@@ -1,46 +1,21 @@
-#include "nfe/transmission/VzNFe.h"
-#include "nfe/transmission/WebServices.h"
+#include "nfe/transmission/tests/MotorNaAutoridade.h"
 #include "platform/xml/DocumentoXml.h"
 #include "platform/xml/SchemaXml.h"
-#include "testsupport/AutoridadeFiscalTeste.h"
-#include "testsupport/PkiTeste.h"
 
-#include <QDir>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// An engine configured as the issuing screens do, talking to the local authority over mutual TLS.
-struct StatusServico : ::testing::Test {
-    TAutoridadeFiscalTeste& autoridade = TAutoridadeFiscalTeste::Instancia();
-    TVzNFe nfe;
-    QTemporaryDir pasta;
+struct StatusServico : MotorNaAutoridade {
     QList<TStatusVzNFe> passos;
-    QStringList log;
 
     void SetUp() override {
-        autoridade.Reiniciar();
-        TConfiguracoesNFe& c = nfe.Configuracoes();
-        c.Geral().SetSSLLib(libOpenSSL);
-        c.Certificados().SetArquivoPFX(TPkiTeste::Instancia().ArquivoEmpresaPFX());
-        c.Certificados().SetSenha(TPkiTeste::Senha);
-        nfe.SSL().ArquivoCA = TPkiTeste::Instancia().ArquivoCA();
-        c.WebServices().SetUF(QStringLiteral("RS"));
-        c.WebServices().Ambiente = taHomologacao;
-        c.WebServices().Params = autoridade.TabelaServicos().split(QLatin1Char('\n'));
-        // RS is its own authoriser in the real table: here it continues to the local one.
-        c.WebServices().Params.prepend(QStringLiteral("Usar=NFe_SVRS_H"));
-        c.WebServices().Params.prepend(QStringLiteral("[NFe_RS_H]"));
-        c.Arquivos().SetPathSchemas(TAutoridadeFiscalTeste::PastaSchemas());
-        c.Arquivos().SetPathSalvar(pasta.path());
+        MotorNaAutoridade::SetUp();
         nfe.OnStatusChange = [this](TVzDFe&) { passos.append(nfe.Status()); };
-        nfe.OnGerarLog = [this](const QString& m, bool&) { log.append(m); };
     }
-    QStringList Arquivos() const { return QDir(pasta.path()).entryList(QDir::Files); }
 };
 
 QString MensagemDe(const std::function<void()>& acao) {

@@ -10,11 +10,6 @@ namespace {
 // The shared virtual authority whose clock the status answer may report an hour ahead.
 const QString GDominioSVRS = QStringLiteral("svrs.rs.gov.br");
 
-QString DataHoraLog(const QDateTime& dh) {
-    return !dh.isValid() || dh == DataHoraZero() ? QString()
-                                                 : dh.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-}
-
 } // namespace
 
 // ---- TConsStatServ

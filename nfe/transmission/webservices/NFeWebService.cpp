@@ -2,6 +2,7 @@
 
 #include "nfe/document/FuncoesFiscais.h"
 #include "nfe/document/Gerador.h"
+#include "nfe/document/Leitor.h"
 #include "nfe/transmission/VzNFe.h"
 
 TNFeWebService::TNFeWebService(TVzNFe& owner)
@@ -61,4 +62,9 @@ void TNFeWebService::ConfigurarOpcoesGerador(TGerador& gerador) const {
     o.IdentarXML = geral.IdentarXML;
     o.QuebraLinha = FPConfiguracoesNFe.WebServices().QuebradeLinha;
     GetTimeZoneConf().Assign(FPConfiguracoesNFe.WebServices().TimeZoneConf);
+}
+
+QString TNFeWebService::DataHoraLog(const QDateTime& dh) {
+    return !dh.isValid() || dh == DataHoraZero() ? QString()
+                                                 : dh.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
 }

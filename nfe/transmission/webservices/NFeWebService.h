@@ -4,6 +4,8 @@
 #include "nfe/transmission/ssl/SSLTipos.h"
 #include "nfe/transmission/webservices/DFeWebService.h"
 
+#include <QDateTime>
+
 class TVzNFe;
 class TConfiguracoesNFe;
 class TGerador;
@@ -27,6 +29,8 @@ protected:
     void FinalizarServico() override;
     QString GerarVersaoDadosSoap() override;
     void ConfigurarOpcoesGerador(TGerador& gerador) const;
+    // "dd/mm/yyyy hh:nn:ss" for the log lines; empty for an unset date-time.
+    static QString DataHoraLog(const QDateTime& dh);
 
     TVzNFe& FPVzNFe;
     TConfiguracoesNFe& FPConfiguracoesNFe;
