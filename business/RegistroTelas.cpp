@@ -15,9 +15,14 @@
 #include "masterdata/FrmProdutosQuantidade.h"
 #include "masterdata/FrmTabelaNCM.h"
 #include "masterdata/FrmTabelaPreco.h"
+#include "reports/FrmRelCaixa.h"
+#include "reports/FrmRelClientes.h"
+#include "reports/FrmRelComissoesPedidos.h"
 #include "reports/FrmRelCompras.h"
 #include "reports/FrmRelCtaPagar.h"
 #include "reports/FrmRelCtaReceber.h"
+#include "reports/FrmRelEstoque.h"
+#include "reports/FrmRelFaturamento.h"
 #include "sales/FrmPedidoVenda.h"
 #include "sales/FrmVendaExpressa.h"
 
@@ -62,4 +67,12 @@ void RegistrarTelasNegocio() {
     Registrar<TFrmRelCtaReceber>("TFrmRelCtaReceber");
     Registrar<TFrmRelCtaPagar>("TFrmRelCtaPagar");
     Registrar<TFrmRelCompras>("TFrmRelCompras");
+    Registrar<TFrmRelFaturamento>("TFrmRelFaturamento");
+    Registrar<TFrmRelMovCaixa>("TFrmRelMovCaixa");
+    Registrar<TFrmRelFluxoCaixa>("TFrmRelFluxoCaixa");
+    Registrar<TFrmComissoesRelatorios>("TFrmComissoesRelatorios");
+    Registrar<TFrmRelPedidos>("TFrmRelPedidos");
+    Registrar<TFrmRelClientes>("TFrmRelClientes");
+    Registrar<TFrmRelEstoque>("TFrmRelEstoque");
+    Registrar<TFrmRelEntregas>("TFrmRelEntregas");
 }
