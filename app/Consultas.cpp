@@ -28,12 +28,7 @@ Connection& Conexao() {
 
 // A helper query opened on the statement, every value bound.
 std::unique_ptr<Dataset> Abrir(const QString& sql, const Params& parametros) {
-    auto query = CriarQuery();
-    query->SetSQL(sql);
-    for (int i = 0; i < parametros.Count(); ++i)
-        query->ParamByName(parametros.Items(i).Name()).SetValue(parametros.Items(i).Value());
-    query->Open();
-    return query;
+    return AbrirQuery(sql, parametros);
 }
 
 // The first row's field, or an invalid value when there is no row.
@@ -45,6 +40,8 @@ QVariant Valor(const QString& sql, const Params& parametros, const QString& camp
 }
 
 QString ComoTexto(const QVariant& v) {
+    // Exact numerics travel as Currency, which QVariant cannot turn into text on its own.
+    if (v.metaType() == QMetaType::fromType<Currency>()) return v.value<Currency>().ToString(4);
     return v.isValid() ? v.toString() : QString();
 }
 
@@ -146,7 +143,7 @@ QString CampoProduto(const QString& referencia, const QString& campo) {
     if (!valor.isEmpty()) return valor;
     if (codigo == 0) codigo = InteiroDoTexto(referencia);
     return ComoTexto(Valor(Q("SELECT * FROM CAD_PRODUTOS WHERE EMPRESA=:EMPRESA AND CODIGO=:NUMCODIGO"),
-                       {{Q("EMPRESA"), Empresa()}, {Q("NUMCODIGO"), codigo}}, campo))
+                           {{Q("EMPRESA"), Empresa()}, {Q("NUMCODIGO"), codigo}}, campo))
         .trimmed();
 }
 

@@ -38,6 +38,15 @@ void AvisoSistema(const QString& texto) {
     Mensageiro().Mostrar(TMensageiro::Icone::Aviso, QStringLiteral("Mensagem"), texto);
 }
 
+void AvisoSistemaErro(const QString& texto) {
+    const QString nome = GUsuario ? GUsuario->Nome() : QString();
+    Mensageiro().Mostrar(TMensageiro::Icone::Erro, QStringLiteral("Atenção, ") + nome, texto);
+}
+
+bool Questionar(const QString& titulo, const QString& texto, bool /*destaque*/) {
+    return Mensageiro().Confirmar(titulo, texto);
+}
+
 void AvisoSistemaAbortar(const QString& texto) {
     AvisoSistema(texto);
     Abort();

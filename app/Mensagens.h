@@ -12,6 +12,10 @@ void MensagemAlerta(const QString& texto);
 
 // The program's own notice window (no user-name prefix).
 void AvisoSistema(const QString& texto);
+// The error-notice window, titled "Atenção, " and the user's name.
+void AvisoSistemaErro(const QString& texto);
+// The program's modal question window; true when answered "Sim".
+bool Questionar(const QString& titulo, const QString& texto, bool destaque = false);
 // The notice, then a silent abort of the running operation.
 [[noreturn]] void AvisoSistemaAbortar(const QString& texto);
 

@@ -18,6 +18,15 @@ std::unique_ptr<Dataset> CriarQuery(bool semConexao) {
     return query;
 }
 
+std::unique_ptr<Dataset> AbrirQuery(const QString& sql, const Params& parametros) {
+    auto query = CriarQuery();
+    query->SetSQL(sql);
+    for (int i = 0; i < parametros.Count(); ++i)
+        query->ParamByName(parametros.Items(i).Name()).SetValue(parametros.Items(i).Value());
+    query->Open();
+    return query;
+}
+
 void LiberarQuery(std::unique_ptr<Dataset>& query) {
     if (!query) return;
     query->Close();

@@ -3,6 +3,7 @@
 #include "app/FrmSplash.h"
 #include "business/RegistroTelas.h"
 #include "nfe/issuing/BaseDados.h"
+#include "nfe/issuing/RegistroTelas.h"
 
 int main(int argc, char** argv) {
     TAplicacao app(argc, argv);
@@ -10,6 +11,7 @@ int main(int argc, char** argv) {
     QApplication::setOrganizationName(QStringLiteral("Zodovari"));
 
     RegistrarTelasNegocio();
+    RegistrarTelasNFe();
     RegistrarBaseDados([](Connection& conexao) { return std::make_unique<TBaseDados>(conexao); });
 
     FrmSplash = new TFrmSplash;

@@ -15,6 +15,7 @@
 #include "masterdata/FrmProdutosQuantidade.h"
 #include "masterdata/FrmTabelaNCM.h"
 #include "masterdata/FrmTabelaPreco.h"
+#include "purchases/FrmCompra.h"
 #include "reports/FrmRelCaixa.h"
 #include "reports/FrmRelClientes.h"
 #include "reports/FrmRelComissoesPedidos.h"
@@ -23,6 +24,7 @@
 #include "reports/FrmRelCtaReceber.h"
 #include "reports/FrmRelEstoque.h"
 #include "reports/FrmRelFaturamento.h"
+#include "reports/RelatoriosCompras.h"
 #include "sales/FrmPedidoVenda.h"
 #include "sales/FrmVendaExpressa.h"
 
@@ -55,6 +57,7 @@ void RegistrarTelasNegocio() {
     Registrar<TFrmControleCaixa>("TFrmControleCaixa");
     Registrar<TFrmComissoes>("TFrmComissoes");
     Registrar<TFrmPlanoContas>("TFrmPlanoContas");
+    Registrar<TFrmCompra>("TFrmCompra");
     RegistrarRegistro<TFrmClientes>("TFrmClientes");
     RegistrarRegistro<TFrmFornecedores>("TFrmFornecedores");
     RegistrarRegistro<TFrmColaborador>("TFrmColaborador");
@@ -75,4 +78,5 @@ void RegistrarTelasNegocio() {
     Registrar<TFrmRelClientes>("TFrmRelClientes");
     Registrar<TFrmRelEstoque>("TFrmRelEstoque");
     Registrar<TFrmRelEntregas>("TFrmRelEntregas");
+    TFrmCompra::ImprimirCompra = ImprimirEspelhoCompra;
 }

@@ -32,7 +32,8 @@ void RegistrarEnvio(const QString& arquivoLog, const QString& texto) {
 } // namespace
 
 void ConfigurarEmailRelatorio(const QString& email) {
-    TdmBaseComponentes& c = Componentes();
+    if (!dmBaseComponentes) return; // no report components, nothing to send with
+    TdmBaseComponentes& c = *dmBaseComponentes;
     c.Destinatario = email.trimmed().toLower();
     c.NomeRemetente = GParametros ? GParametros->Empresa.NomeFantasia : QString();
 }

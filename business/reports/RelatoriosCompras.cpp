@@ -1,5 +1,7 @@
 #include "RelatoriosCompras.h"
 
+#include "business/purchases/FrmCompra.h"
+
 namespace {
 
 using F = TFormatoColuna;
@@ -86,4 +88,9 @@ std::unique_ptr<TRelatorioListagem> CriarEspelhoCompra(int compra) {
         .Ordem(QStringLiteral("A.ID"));
     return std::make_unique<TRelatorioCompras>(QStringLiteral("COMPRAS - ESPELHO DE NOTA"), true,
                                                std::move(c));
+}
+
+void ImprimirEspelhoCompra(TFrmCompra& tela) {
+    tela.Compra->GravarDigitado();
+    CriarEspelhoCompra(tela.Compra->Codigo())->Visualizar(&tela);
 }

@@ -16,3 +16,7 @@ struct TFiltroCompras {
 std::unique_ptr<TRelatorioListagem> CriarRelatorioCompras(const TFiltroCompras& filtro);
 // "COMPRAS - ESPELHO DE NOTA": the items of one purchase, with its supplier, dates and invoice.
 std::unique_ptr<TRelatorioListagem> CriarEspelhoCompra(int compra);
+
+class TFrmCompra;
+// The purchase screen's "Imprimir": what was typed is written, then the mirror of its purchase previewed.
+void ImprimirEspelhoCompra(TFrmCompra& tela);

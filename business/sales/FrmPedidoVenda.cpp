@@ -8,6 +8,7 @@
 #include "app/LogExcecao.h"
 #include "app/Mensagens.h"
 #include "app/Sistema.h"
+#include "business/reports/EmailRelatorio.h"
 
 #include "platform/core/Formatos.h"
 #include "platform/db/Dataset.h"
@@ -331,7 +332,11 @@ void TFrmPedidoVenda::BtnImprimirClick() {
     if (!GravarSeEditando()) return;
     TOpcoesVisualizacao opcoes;
     opcoes.Titulo = QStringLiteral("ORÇAMENTO");
-    SaidaRelatorio::Visualizar(RelatorioPedidoVenda(FPedido.Codigo), opcoes, this);
+    // The quotation goes by e-mail to the order's customer.
+    ConfigurarEmailRelatorio(EmailCliente(FPedido.Cliente));
+    SaidaRelatorio::Visualizar(RelatorioPedidoVenda(FPedido.Codigo), opcoes, this, [](const TDocumento& d) {
+        EnviarRelatorioPorEmail(d, QStringLiteral("Orcamento.pdf"));
+    });
 }
 
 void TFrmPedidoVenda::BtnProcurarClick() {

@@ -1,5 +1,6 @@
 #include "FrmVendaExpressa.h"
 
+#include "EntradaItemVenda.h"
 #include "FrmGeraParcelas.h"
 #include "PesquisasVenda.h"
 #include "RelatorioVenda.h"
@@ -81,23 +82,14 @@ TFrmVendaExpressa::TFrmVendaExpressa(QWidget* parent) : QWidget(parent) {
                        "Excluir item"),
         this);
     auto* gi = new QVBoxLayout(GrupoItens);
-    auto* entrada = new QHBoxLayout;
-    EdProduto = new QLineEdit(GrupoItens);
-    EdProduto->setPlaceholderText(QStringLiteral("Produto:"));
-    EdQuantidade = new QLineEdit(GrupoItens);
-    EdQuantidade->setPlaceholderText(QStringLiteral("Qtde:"));
-    EdValorUnitario = new QLineEdit(GrupoItens);
-    EdValorUnitario->setPlaceholderText(QStringLiteral("Vlr Unitário:"));
-    EdDesconto = new QLineEdit(GrupoItens);
-    EdDesconto->setPlaceholderText(QStringLiteral("Desconto %"));
-    BtnIncluirItem = new QPushButton(QStringLiteral("Inserir"), GrupoItens);
-    for (QWidget* w : {static_cast<QWidget*>(EdProduto), static_cast<QWidget*>(EdQuantidade),
-                       static_cast<QWidget*>(EdValorUnitario), static_cast<QWidget*>(EdDesconto),
-                       static_cast<QWidget*>(BtnIncluirItem)})
-        entrada->addWidget(w);
-    gi->addLayout(entrada);
-    connect(BtnIncluirItem, &QPushButton::clicked, this, [this] { Protegido([this] { IncluirItem(); }); });
-    connect(EdDesconto, &QLineEdit::returnPressed, this, [this] { Protegido([this] { IncluirItem(); }); });
+    auto* entrada = new TEntradaItemVenda(GrupoItens);
+    EdProduto = entrada->EdProduto;
+    EdQuantidade = entrada->EdQuantidade;
+    EdValorUnitario = entrada->EdValorUnitario;
+    EdDesconto = entrada->EdDesconto;
+    BtnIncluirItem = entrada->BtnIncluirItem;
+    gi->addWidget(entrada);
+    connect(entrada, &TEntradaItemVenda::Incluir, this, [this] { Protegido([this] { IncluirItem(); }); });
 
     qryVendaItem = new Dataset(GConexao, this);
     qryVendaItem->setObjectName(QStringLiteral("qryVendaItem"));

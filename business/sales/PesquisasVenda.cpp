@@ -55,8 +55,18 @@ TIDBEditDialog* Produto(QWidget* dono) {
 }
 
 TIDBEditDialog* VendaExpressa(QWidget* dono) {
-    auto* p = Pesquisa(dono, QStringLiteral("Procurar Venda"), QStringLiteral("VIEW_NOTAFISCAL"),
-                       QStringLiteral("TIPONF='VENDAEXPRESSA' AND EMPRESA=:EMPRESA AND "));
+    return Documentos(dono, QStringLiteral("Procurar Venda"), QStringLiteral("'VENDAEXPRESSA'"), {});
+}
+
+TIDBEditDialog* NotaFiscal(QWidget* dono) {
+    return Documentos(dono, QStringLiteral("Procurar NF-e"), QStringLiteral("'NFE'"),
+                      QStringLiteral(" ORDER BY EMISSAO DESC, NOTAFISCAL DESC"));
+}
+
+TIDBEditDialog* Documentos(QWidget* dono, const QString& titulo, const QString& tipo, const QString& ordem) {
+    auto* p =
+        Pesquisa(dono, titulo, QStringLiteral("VIEW_NOTAFISCAL"),
+                 QStringLiteral("TIPONF=") + tipo + QStringLiteral(" AND EMPRESA=:EMPRESA AND "), ordem);
     auto& f = p->SearchDialogFieldList;
     f.Add(QStringLiteral("PEDIDO"), QStringLiteral("PEDIDO"), QStringLiteral("PEDIDO:"), 10, {}, 0,
           FieldType::Integer);

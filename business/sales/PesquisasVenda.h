@@ -12,6 +12,10 @@ namespace PesquisasVenda {
 TIDBEditDialog* Produto(QWidget* dono);
 // Express sales of the company; the pick's CODIGO.
 TIDBEditDialog* VendaExpressa(QWidget* dono);
+// NF-e documents of the company, newest first; the pick's CODIGO.
+TIDBEditDialog* NotaFiscal(QWidget* dono);
+// Sale documents of one kind (a quoted literal of the code, never typed text); the pick's CODIGO.
+TIDBEditDialog* Documentos(QWidget* dono, const QString& titulo, const QString& tipo, const QString& ordem);
 // Orders of the company; the pick's CODIGO.
 TIDBEditDialog* Pedido(QWidget* dono);
 // Picks a row and gives its field as text, empty when none was picked.

@@ -2,10 +2,16 @@
 
 #include "app/Global.h"
 #include "app/Sistema.h"
+#include "business/purchases/FrmCompra.h"
 #include "business/tests/ListagemTeste.h"
 #include "testsupport/ErroTeste.h"
 #include "testsupport/ImpressaoQt.h"
+#include "testsupport/app/MensageiroTeste.h"
 #include "testsupport/app/SessaoTeste.h"
+
+#include <QApplication>
+#include <QPrintPreviewWidget>
+#include <QTimer>
 
 namespace {
 
@@ -57,4 +63,26 @@ TEST_F(RelatoriosCompras, EmpresaDaSessaoEFornecedorSoComoCodigo) {
     GSistema->SetEmpresa(2);
     EXPECT_FALSE(TextoListagem(*CriarRelatorioCompras(Periodo())).contains(QStringLiteral("4512")));
     EXPECT_FALSE(TextoListagem(*CriarEspelhoCompra(1)).contains(QStringLiteral("4512")));
+}
+
+// The purchase screen's "Imprimir" previews the mirror of the purchase it shows.
+TEST_F(RelatoriosCompras, ImprimirDaTelaDeCompraMostraOEspelho) {
+    TMensageiroTeste::Instalado duplo;
+    QWidget dono;
+    auto* tela = new TFrmCompra(&dono);
+    tela->show();
+    tela->MostrarCompra(1);
+    QString titulo;
+    int paginas = 0;
+    QTimer::singleShot(0, [&] {
+        QWidget* janela = QApplication::activeModalWidget();
+        ASSERT_NE(janela, nullptr);
+        titulo = janela->windowTitle();
+        if (auto* previa = janela->findChild<QPrintPreviewWidget*>()) paginas = previa->pageCount();
+        janela->close();
+    });
+    ImprimirEspelhoCompra(*tela);
+    EXPECT_EQ(titulo, QStringLiteral("COMPRAS - ESPELHO DE NOTA"));
+    EXPECT_EQ(paginas, 1);
+    tela->close();
 }

@@ -1,6 +1,58 @@
 #include "BaseDados.h"
 
+#include "app/Global.h"
+#include "app/InfFile.h"
+#include "app/Mensagens.h"
+#include "app/Parametros.h"
 #include "business/finance/TituloFinanceiro.h"
+#include "nfe/document/NFe.h"
+#include "nfe/issuing/GeradorNFeVenda.h"
+#include "nfe/issuing/RotinasNFe.h"
+#include "nfe/transmission/NotasFiscais.h"
+#include "platform/core/Caminhos.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+namespace {
+
+QString Q(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+constexpr struct {
+    TStatusVzNFe Status;
+    const char* Texto;
+} GTextosStatus[] = {
+    {stNFeStatusServico, "Verificando Status do servico..."},
+    {stNFeRecepcao, "Enviando dados da NFe..."},
+    {stNFeRetRecepcao, "Recebendo dados da NFe..."},
+    {stNFeConsulta, "Consultando NFe..."},
+    {stNFeCancelamento, "Enviando cancelamento de NFe..."},
+    {stNFeInutilizacao, "Enviando pedido de inutilização..."},
+    {stNFeRecibo, "Consultando recibo de lote..."},
+    {stNFeCadastro, "Consultando cadastro..."},
+    {stNFeEmail, "Enviando nota eletrônica por e-mail..."},
+    {stNFeCCe, "Enviando carta de correção eletrônica..."},
+    {stNFeEvento, "Enviando evento..."},
+};
+
+QString TextoParametro(const Dataset& d, const char* coluna) {
+    const Field* f = d.Active() ? d.FindField(Q(coluna)) : nullptr;
+    return f ? f->AsString() : QString();
+}
+
+} // namespace
+
+QString TextoStatusNFe(TStatusVzNFe status) {
+    for (const auto& t : GTextosStatus)
+        if (t.Status == status) return Q(t.Texto);
+    return {};
+}
+
+TBaseDados* BaseDadosNFe() {
+    return static_cast<TBaseDados*>(::BaseDados);
+}
 
 TBaseDados::TBaseDados(Connection& conexao, QObject* parent)
     : TBaseDadosBase(parent), db_Parametros(&conexao), db_ctaReceber(&conexao), db_CtaPagar(&conexao) {
@@ -9,6 +61,13 @@ TBaseDados::TBaseDados(Connection& conexao, QObject* parent)
     // The finance registers' rules: the session's company, a new title's defaults, a payable's supplier.
     PrepararTitulo(db_ctaReceber, TituloReceber);
     PrepararTitulo(db_CtaPagar, TituloPagar);
+    VzNFe1.MAIL = &DAVuRode1;
+    VzNFe1.OnStatusChange = [this](TVzDFe&) { VzNFe1StatusChange(); };
+}
+
+TBaseDados::~TBaseDados() {
+    VzNFe1.OnStatusChange = nullptr;
+    VzNFe1.MAIL = nullptr;
 }
 
 void TBaseDados::ReabrirParametros(int empresa) {
@@ -17,6 +76,113 @@ void TBaseDados::ReabrirParametros(int empresa) {
     db_Parametros.Open();
 }
 
+void TBaseDados::SetGerarDANFE() {
+    if (DANFE_FortesReport) return;
+    if (GParametros && GParametros->NFE.GeradorDANFE == Q("FORTESREPORT")) {
+        DANFE_FortesReport = std::make_unique<TVzNFeDANFeRL>();
+        DANFE_FortesReport->SetVzNFe(&VzNFe1);
+        ConfigurarDANFE(*DANFE_FortesReport, Caminhos::Caminho(Q("NFE\\PDF")));
+    }
+    DefinirPastas();
+}
+
+void TBaseDados::DefinirPastas() {
+    TArquivosConfNFe& arquivos = VzNFe1.Configuracoes().Arquivos();
+    arquivos.PathNFe = Caminhos::Caminho(Q("NFE\\GERADAS"));
+    arquivos.PathInu = Caminhos::Caminho(Q("NFE\\INUTILIZADAS"));
+    arquivos.PathEvento = Caminhos::Caminho(Q("NFE\\EVENTOS"));
+    arquivos.SetPathSalvar(Caminhos::Caminho(Q("NFE\\SALVAR")));
+    arquivos.SetPathSchemas(Caminhos::Schemas());
+}
+
 void TBaseDados::SetCertificados() {
-    // The NF-e engine is configured here once the transmission layer exists.
+    if (!GParametros) return;
+    const TParametros& p = *GParametros;
+    FContigencia = p.NFE.FormaEmissao == Q("2");
+
+    VzNFe1.SSL().DescarregarCertificado();
+    VzNFe1.NotasFiscais().Clear();
+    // Every DANFE is portrait, whatever NFE_TIPODANFE says.
+    if (auto* danfe = dynamic_cast<TVzDFeDANFeReport*>(VzNFe1.DANFE())) danfe->SetTipoDANFE(tiRetrato);
+
+    TConfiguracoesNFe& conf = VzNFe1.Configuracoes();
+    TGeralConfNFe& geral = conf.Geral();
+    geral.SetModeloDF(moNFe);
+    geral.VersaoDF = ve400;
+    static constexpr TdfVersaoQrCode versoesQR[] = {veqr000, veqr100, veqr200};
+    const int qr = TextoParametro(db_Parametros, "NFCE_QRCODE").trimmed().toInt();
+    geral.VersaoQRCode = qr >= 0 && qr <= 2 ? versoesQR[qr] : veqr000;
+
+    TCertificadosConf& cert = conf.Certificados();
+    cert.SetArquivoPFX(p.NFE.CertArquivo);
+    cert.SetSenha(p.NFE.CertSenha.toLocal8Bit());
+    cert.SetNumeroSerie(p.NFE.CertSerie);
+
+    TWebServicesConf& ws = conf.WebServices();
+    ws.SetUF(p.Empresa.UF);
+    ws.SetTimeOut(18000);
+    ws.AguardarConsultaRet = 5000;
+    ws.SetIntervaloTentativas(3000);
+    ws.SetTentativas(10);
+    ws.AjustaAguardaConsultaRet = true;
+    ws.Visualizar = false;
+
+    geral.ExibirErroSchema = false;
+    geral.SetFormatoAlerta(Q("[ %TAGNIVEL%%TAG% ] %DESCRICAO% - %MSG%"));
+    geral.SetIdCSC(TextoParametro(db_Parametros, "NFCE_IDCSC"));
+    geral.SetCSC(TextoParametro(db_Parametros, "NFCE_CSC"));
+
+    DefinirPastas();
+    ws.Ambiente = p.NFE.Ambiente == 1 ? taHomologacao : taProducao;
+    geral.FormaEmissao = FContigencia ? teContingencia : teNormal;
+    geral.ForcarGerarTagRejeicao938 = fgtSempre;
+    ConfigurarBibliotecaSSL(VzNFe1, TextoParametro(db_Parametros, "SSL_TIPO"));
+    ConfigurarTipoTLS(VzNFe1, TextoParametro(db_Parametros, "TSL_TIPO"));
+    SetEmailConfig();
+}
+
+void TBaseDados::prcDANFELogo() {
+    auto* danfe = dynamic_cast<TVzDFeReport*>(VzNFe1.DANFE());
+    if (!danfe) return;
+    const QString logo = TextoParametro(db_Parametros, "INF_IMGIMPRIMIR");
+    if (!logo.isEmpty() && QFile::exists(logo)) danfe->Logo = logo;
+}
+
+void TBaseDados::SetEmailConfig() {
+    if (!GParametros) return;
+    const TEmail& e = GParametros->Email;
+    DAVuRode1.Host = e.SMTPHost;
+    DAVuRode1.Port = QString::number(e.SMTPPorta);
+    DAVuRode1.Username = e.Usuario;
+    DAVuRode1.Password = e.Senha;
+    DAVuRode1.From = e.Usuario;
+    DAVuRode1.SetSSL(e.SSLTSL);
+    DAVuRode1.SetTLS(e.SSLTSL);
+    DAVuRode1.ReadingConfirmation = false;
+    DAVuRode1.UseThread = false;
+    DAVuRode1.FromName = e.Nome;
+    DAVuRode1.ArquivoCA = TInfFile().LerTexto(Q("CASMTP"), QString());
+}
+
+void TBaseDados::VzNFe1StatusChange() {
+    const QString texto = TextoStatusNFe(VzNFe1.Status());
+    MostrarStatusNFe(Q("Enviando NF-e"), texto, !texto.isEmpty());
+    QCoreApplication::processEvents();
+}
+
+void TBaseDados::GerarNFe(int venda, int numNFe) {
+    const TVendaNFe dados = CarregarVendaNFe(venda);
+    prcDANFELogo();
+    VzNFe1.NotasFiscais().Clear();
+    SetGerarDANFE();
+    SetCertificados();
+    VzNFe1.Configuracoes().RespTec().IdCSRT = 0;
+    if (const int id = IdCSRTVenda(dados.RespTec)) {
+        VzNFe1.Configuracoes().RespTec().IdCSRT = id;
+        VzNFe1.Configuracoes().RespTec().CSRT = dados.RespTec.CSRT;
+    }
+    TOpcoesNFeVenda opcoes;
+    opcoes.NumNFe = numNFe;
+    opcoes.Contingencia = FContigencia;
+    MontarNFeVenda(dados, opcoes, VzNFe1.NotasFiscais().Add().NFe());
 }

@@ -1,22 +1,54 @@
 #pragma once
 
 #include "app/DataModules.h"
-
+#include "nfe/document/EnumsNFe.h"
+#include "nfe/issuing/MailNFe.h"
+#include "nfe/issuing/danfe/VzNFeDANFeRL.h"
+#include "nfe/transmission/VzNFe.h"
 #include "platform/db/Dataset.h"
 
 #include <memory>
 
-// The financial and NF-e data module: the company's parameters row and the receivable and payable
-// records the registers edit. The NF-e engine joins it with the transmission layer.
+// The financial and NF-e data module: the company's parameter row, the receivable and payable records
+// the registers edit, and the one NF-e engine with its mail component, configured from the parameters.
 class TBaseDados : public TBaseDadosBase {
     Q_OBJECT
 public:
     explicit TBaseDados(Connection& conexao, QObject* parent = nullptr);
+    ~TBaseDados() override;
 
     void ReabrirParametros(int empresa) override;
+    // Rebuilds the engine's whole configuration from the parameters; drops the loaded certificate and
+    // every invoice in the engine's list.
     void SetCertificados() override;
+    void SetEmailConfig();
+    // Creates and attaches the DANFE printer once, and sets the engine's output folders.
+    void SetGerarDANFE();
+    // The DANFE logo from INF_IMGIMPRIMIR when that file exists; otherwise the logo stays.
+    void prcDANFELogo();
+    // Builds the invoice of the session company's sale with the number given as the one invoice of the
+    // engine's list, unsigned.
+    void GerarNFe(int venda, int numNFe);
+
+    bool Contigencia() const { return FContigencia; }
 
     Dataset db_Parametros;
     Dataset db_ctaReceber;
     Dataset db_CtaPagar;
+    TVzNFe VzNFe1;
+    TMailNFe DAVuRode1;
+    // Declared after the engine, so that it unlinks itself before the engine goes.
+    std::unique_ptr<TVzNFeDANFeRL> DANFE_FortesReport;
+
+private:
+    void VzNFe1StatusChange();
+    // The engine's fixed output folders.
+    void DefinirPastas();
+    bool FContigencia = false;
 };
+
+// The status window's text for an engine status; empty closes the window.
+QString TextoStatusNFe(TStatusVzNFe status);
+
+// The program's data module, for the NF-e screens and the boleto screen; null before it exists.
+TBaseDados* BaseDadosNFe();

@@ -1,6 +1,8 @@
 #include "nfe/transmission/VzNFe.h"
 
 #include "nfe/document/FuncoesFiscais.h"
+#include "nfe/transmission/NotasFiscais.h"
+#include "nfe/transmission/VzDFeDANFeReport.h"
 #include "nfe/transmission/WebServices.h"
 #include "platform/core/Texto.h"
 #include "platform/crypto/Resumo.h"
@@ -21,11 +23,45 @@ QString Hexa(const QString& texto, bool minusculas) {
 
 TVzNFe::TVzNFe()
     : TVzDFe([](TVzDFe* dono) { return std::make_unique<TConfiguracoesNFe>(dono); }),
+      FNotasFiscais(std::make_unique<TNotasFiscais>(*this)),
       FWebServices(std::make_unique<TWebServices>(*this)) {
     SSL().NameSpaceURI = GetNameSpaceURI();
 }
 
-TVzNFe::~TVzNFe() = default;
+TVzNFe::~TVzNFe() {
+    SetDANFE(nullptr);
+}
+
+void TVzNFe::SetDANFE(TDANFeImpressor* danfe) {
+    if (danfe == FDANFE) return;
+    TDANFeImpressor* antigo = FDANFE;
+    FDANFE = danfe;
+    if (auto* relatorio = dynamic_cast<TVzDFeDANFeReport*>(antigo); relatorio && relatorio->VzNFe() == this)
+        relatorio->SetVzNFe(nullptr);
+    if (auto* relatorio = dynamic_cast<TVzDFeDANFeReport*>(danfe)) relatorio->SetVzNFe(this);
+}
+
+TVzDFeDANFeReport* TVzNFe::RelatorioDANFE() {
+    auto* relatorio = dynamic_cast<TVzDFeDANFeReport*>(FDANFE);
+    if (!relatorio) GerarException(QStringLiteral("Componente DANFE não associado."));
+    return relatorio;
+}
+
+void TVzNFe::ImprimirEvento() {
+    if (TVzDFeDANFeReport* relatorio = RelatorioDANFE()) relatorio->ImprimirEVENTO(nullptr);
+}
+
+void TVzNFe::ImprimirEventoPDF() {
+    if (TVzDFeDANFeReport* relatorio = RelatorioDANFE()) relatorio->ImprimirEVENTOPDF(nullptr);
+}
+
+void TVzNFe::ImprimirInutilizacao() {
+    if (TVzDFeDANFeReport* relatorio = RelatorioDANFE()) relatorio->ImprimirINUTILIZACAO(nullptr);
+}
+
+void TVzNFe::ImprimirInutilizacaoPDF() {
+    if (TVzDFeDANFeReport* relatorio = RelatorioDANFE()) relatorio->ImprimirINUTILIZACAOPDF(nullptr);
+}
 
 void TVzNFe::SetStatus(TStatusVzNFe novo) {
     if (novo == FStatus) return;
@@ -242,7 +278,7 @@ QString TVzNFe::ObterSchemaDoServico(const QString& nomeServico) const {
     bool ok = false;
     const TLayOut layOut = ServicoToLayOut(ok, nomeServico);
     if (!ok) return {};
-    return SchemaNFeToStr(LayOutToSchema(layOut)).mid(3);
+    return SchemaNFeToStr(LayOutToSchema(layOut));
 }
 
 bool TVzNFe::AdministrarCSC(const QString& aRaizCNPJ, TdfIndOperacao aIndOP, int aIdCSC,

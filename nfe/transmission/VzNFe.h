@@ -2,20 +2,17 @@
 
 #include "nfe/document/EnumsNFe.h"
 #include "nfe/document/NFe.h"
-#include "nfe/document/VzDFeException.h"
 #include "nfe/transmission/ConfiguracoesNFe.h"
 #include "nfe/transmission/VzDFe.h"
+#include "nfe/transmission/VzNFeException.h"
 #include "platform/core/Currency.h"
 
 #include <memory>
 
+class TDANFeImpressor;
+class TVzDFeDANFeReport;
+class TNotasFiscais;
 class TWebServices;
-
-// The invoice list and the service container raise this one with their own messages.
-class EVzNFeException : public EVzDFeException {
-public:
-    using EVzDFeException::EVzDFeException;
-};
 
 // The NF-e engine: every NF-e operation of the system runs through one instance.
 class TVzNFe : public TVzDFe {
@@ -27,6 +24,15 @@ public:
         return static_cast<TConfiguracoesNFe&>(TVzDFe::Configuracoes());
     }
     TWebServices& WebServices() const { return *FWebServices; }
+    TNotasFiscais& NotasFiscais() const { return *FNotasFiscais; }
+    // Weak link to the printed-document component, kept on both sides and dropped when either goes.
+    TDANFeImpressor* DANFE() const { return FDANFE; }
+    void SetDANFE(TDANFeImpressor* danfe);
+    // The event and voiding printouts of the linked DANFE, for the engine's own requests.
+    void ImprimirEvento();
+    void ImprimirEventoPDF();
+    void ImprimirInutilizacao();
+    void ImprimirInutilizacaoPDF();
 
     TStatusVzNFe Status() const { return FStatus; }
     // Fires OnStatusChange when the step changes.
@@ -74,6 +80,11 @@ public:
     QString ObterSchemaDoServico(const QString& nomeServico) const override;
 
 private:
+    // The linked DANFE as a printer of this system; null (after GerarException) when there is none.
+    TVzDFeDANFeReport* RelatorioDANFE();
+
+    std::unique_ptr<TNotasFiscais> FNotasFiscais;
     std::unique_ptr<TWebServices> FWebServices;
+    TDANFeImpressor* FDANFE = nullptr;
     TStatusVzNFe FStatus = stIdle;
 };

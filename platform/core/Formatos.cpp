@@ -62,6 +62,11 @@ QString Aplicar(const QString& secao, QString inteiro, QString fracao) {
             ultimo = i;
         } else if (c == QLatin1Char(',') && primeiro >= 0 && !ponto) {
             milhar = true;
+        } else if (c == QLatin1Char(',') && primeiro < 0 && i + 1 < secao.size() &&
+                   (secao.at(i + 1) == QLatin1Char('0') || secao.at(i + 1) == QLatin1Char('#'))) {
+            // A leading comma (",0.00") also asks for thousands grouping.
+            milhar = true;
+            primeiro = i;
         }
     }
     auto literal = [](const QString& t) {

@@ -4,6 +4,7 @@
 #include "platform/net/ErroCurl.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 #include <curl/curl.h>
 
@@ -45,8 +46,12 @@ void TClienteSmtp::Enviar(const TMensagemEmail& mensagem) const {
         destinatarios.reset(curl_slist_append(destinatarios.release(), ('<' + d.toUtf8() + '>').constData()));
 
     const bool implicito = Seguranca == TSeguranca::TlsImplicito;
-    // The host is a setting: brackets keep an IPv6 literal whole, and nothing in it can add a path.
+    // The host is a setting: brackets keep an IPv6 literal whole, and nothing in it can add a path, a user
+    // or a query to the address.
     QString host = Servidor.trimmed();
+    static const QRegularExpression nomeHost(QStringLiteral(R"(^[A-Za-z0-9._:-]+$)"));
+    if (!nomeHost.match(host).hasMatch())
+        throw EVeloraErro(QStringLiteral("Servidor de e-mail (SMTP) inválido: \"%1\"").arg(host));
     if (host.contains(QLatin1Char(':')) && !host.startsWith(QLatin1Char('['))) host = '[' + host + ']';
     const QByteArray url =
         QStringLiteral("%1://%2:%3").arg(implicito ? "smtps" : "smtp", host).arg(Porta).toUtf8();

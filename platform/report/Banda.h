@@ -35,6 +35,8 @@ public:
     bool MantemJunto = false; // stays on the same page as the band printed after it
     int Grupo = 0;            // group header and footer: index of their group in the report
     TFonteDados Dados;        // sub-detail: its records, walked once for every record of the detail
+    // A body band that starts a new page before it prints (its handler may set it).
+    bool SaltarPagina = false;
 
     // Called before each printing, with the data source on the record being printed; it may change
     // the elements, and returns false to leave the band out this time (the bands below move up).

@@ -63,3 +63,22 @@ void TCodigoBarras::Pintar(QPainter& p, const QRectF& area) const {
                    Qt::black);
     p.restore();
 }
+
+QVector<QBitArray> MatrizQRCode(const QByteArray& dados) {
+    std::unique_ptr<zint_symbol, TLiberaSimbolo> simbolo(ZBarcode_Create());
+    simbolo->symbology = BARCODE_QRCODE;
+    simbolo->input_mode = DATA_MODE;
+    const int erro = ZBarcode_Encode(simbolo.get(), reinterpret_cast<const unsigned char*>(dados.constData()),
+                                     int(dados.size()));
+    if (erro >= ZINT_ERROR)
+        throw EVeloraErro(QStringLiteral("QR Code inválido: %1").arg(QString::fromUtf8(simbolo->errtxt)));
+    QVector<QBitArray> linhas;
+    for (int y = 0; y < simbolo->rows; ++y) {
+        QBitArray linha(simbolo->width);
+        // zint keeps each row as a bit field, eight modules per byte, lowest bit first.
+        for (int x = 0; x < simbolo->width; ++x)
+            linha.setBit(x, (simbolo->encoded_data[y][x >> 3] >> (x & 7)) & 1);
+        linhas.append(linha);
+    }
+    return linhas;
+}

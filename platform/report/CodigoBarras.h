@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QBitArray>
+#include <QByteArray>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
@@ -36,3 +38,7 @@ private:
     QVector<QRectF> FModulos;
     QSizeF FTamanho;
 };
+
+// The modules of a QR code for the bytes given, without a quiet zone: one row per line of the symbol,
+// a set bit for a dark module. Raises EVeloraErro when the data does not fit.
+QVector<QBitArray> MatrizQRCode(const QByteArray& dados);

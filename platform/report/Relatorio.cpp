@@ -201,7 +201,10 @@ private:
     void Imprimir(TBanda& b) {
         auto banda = Montar(b);
         if (!banda) return;
-        if (FCorpo && FY + banda->Area.height() > FLimite + Folga) {
+        if (b.SaltarPagina) {
+            FecharPagina();
+            AbrirPagina();
+        } else if (FCorpo && FY + banda->Area.height() > FLimite + Folga) {
             std::vector<TBandaImpressa> levar;
             if (FPendente >= 0) {
                 auto& bandas = Pagina().Bandas;

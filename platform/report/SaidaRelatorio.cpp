@@ -222,6 +222,11 @@ bool Imprimir(const TDocumento& documento, const TOpcoesImpressao& opcoes) {
 }
 
 void Visualizar(const TDocumento& documento, const TOpcoesVisualizacao& opcoes, QWidget* pai) {
+    Visualizar(documento, opcoes, pai, {});
+}
+
+void Visualizar(const TDocumento& documento, const TOpcoesVisualizacao& opcoes, QWidget* pai,
+                const std::function<void(const TDocumento&)>& enviarEmail) {
     QPrinter impressora(QPrinter::HighResolution);
     QPrintPreviewDialog dialogo(&impressora, pai);
     if (!opcoes.Titulo.isEmpty()) dialogo.setWindowTitle(opcoes.Titulo);
@@ -243,6 +248,18 @@ void Visualizar(const TDocumento& documento, const TOpcoesVisualizacao& opcoes, 
                 QMessageBox::critical(&dialogo, QStringLiteral("Salvar PDF"), e.Mensagem());
             }
         });
+        if (enviarEmail) {
+            QAction* email = barra->addAction(QStringLiteral("Enviar por e-mail"));
+            QObject::connect(email, &QAction::triggered, &dialogo, [&] {
+                try {
+                    enviarEmail(documento);
+                    QMessageBox::information(&dialogo, QStringLiteral("Enviar por e-mail"),
+                                             QStringLiteral("E-mail enviado."));
+                } catch (const EVeloraErro& e) {
+                    QMessageBox::critical(&dialogo, QStringLiteral("Enviar por e-mail"), e.Mensagem());
+                }
+            });
+        }
     }
     if (opcoes.Maximizada) dialogo.setWindowState(dialogo.windowState() | Qt::WindowMaximized);
     dialogo.exec();

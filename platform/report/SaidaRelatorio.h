@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QPrinter;
 class QWidget;
 
@@ -41,6 +43,10 @@ bool Imprimir(const TDocumento& documento, const TOpcoesImpressao& opcoes);
 void Imprimir(const TDocumento& documento, QPrinter& impressora);
 // The modal print preview: page navigation, zoom, printing, and saving as PDF.
 void Visualizar(const TDocumento& documento, const TOpcoesVisualizacao& opcoes = {}, QWidget* pai = nullptr);
+// The same, with "Enviar por e-mail" on the toolbar, which hands the pages to `enviarEmail` (its errors are
+// shown).
+void Visualizar(const TDocumento& documento, const TOpcoesVisualizacao& opcoes, QWidget* pai,
+                const std::function<void(const TDocumento&)>& enviarEmail);
 // A page as a picture on white, at the given resolution.
 QImage RenderizarPagina(const TDocumento& documento, int indice, int dpi = 150);
 // Every page as PNG: base + page number in three digits + ".png"; returns the files written.

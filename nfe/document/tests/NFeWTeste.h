@@ -7,6 +7,7 @@
 #include "nfe/document/NFeW.h"
 #include "nfe/document/TimeZoneConf.h"
 
+#include "testsupport/AmostrasNFe.h"
 #include "testsupport/ImpressaoQt.h"
 
 #include <QDateTime>
@@ -24,17 +25,11 @@
 
 namespace NFeWTeste {
 
-inline const QString Amostras = QStringLiteral(VELORA_FIXTURES_DIR "/nfe-samples");
+inline const QString Amostras = AmostrasNFe::Pasta;
 inline const QString EsquemaNFe = QStringLiteral(VELORA_SCHEMAS_DIR "/nfe_v4.00.xsd");
 
-// The documents of the samples folder that are schema-valid nfeProc envelopes.
 inline QStringList AmostrasValidas() {
-    QStringList nomes = QDir(Amostras).entryList({QStringLiteral("351808341287450001525500100004*-nfe.xml")});
-    nomes << QStringLiteral("26180875335849000115550010000016871192213331-nfe.xml")
-          << QStringLiteral("41170706117473000150550010000463202612756525-procNFe.xml");
-    for (QString& n : nomes)
-        n = Amostras + QLatin1Char('/') + n;
-    return nomes;
+    return AmostrasNFe::Validas();
 }
 
 inline QByteArray LerArquivo(const QString& caminho) {

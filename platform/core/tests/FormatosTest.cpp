@@ -22,6 +22,9 @@ TEST(Formatos, NumerosComSeparadoresBrasileiros) {
         {"#,##0.00;-#,##0.00;Zero", "0", "Zero"},
         {"0.00%", "12.345", "12,34%"},
         {"0.00", "12.3451", "12,35"},
+        {",0.00", "1234.5", "1.234,50"},
+        {",0.000", "2.5", "2,500"},
+        {"000,000,000", "1234", "000.001.234"},
     };
     for (const auto& c : casos)
         EXPECT_EQ(Formatos::FormatarNumero(QString::fromUtf8(c.mascara),

@@ -171,6 +171,9 @@ TEST(ClienteSmtp, ServidorForaDoArOuNaoConfigurado) {
     c.Servidor = QStringLiteral("  ");
     EXPECT_EQ(MensagemDoErro([&] { c.Enviar(Mensagem()); }),
               QStringLiteral("Servidor de e-mail (SMTP) não configurado."));
+    c.Servidor = QStringLiteral("127.0.0.1/caminho");
+    EXPECT_EQ(MensagemDoErro([&] { c.Enviar(Mensagem()); }),
+              QStringLiteral("Servidor de e-mail (SMTP) inválido: \"127.0.0.1/caminho\""));
 }
 
 // A line break hidden in a typed text never adds a header; a malformed address is refused before sending.

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QFontInfo>
+#include <QMessageBox>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -182,6 +183,33 @@ TEST(SaidaRelatorio, VisualizacaoMostraAsPaginasEOferecePdf) {
     EXPECT_EQ(titulo, QStringLiteral("DANFe"));
     EXPECT_EQ(paginas, 2);
     EXPECT_TRUE(temSalvar);
+}
+
+// With a sender, the preview's "Enviar por e-mail" hands it the pages shown and tells the user it went.
+TEST(SaidaRelatorio, VisualizacaoEnviaPorEmail) {
+    int paginasEnviadas = -1;
+    QString aviso;
+    QTimer::singleShot(0, [&] {
+        QWidget* janela = QApplication::activeModalWidget();
+        ASSERT_NE(janela, nullptr);
+        QAction* enviar = nullptr;
+        if (auto* barra = janela->findChild<QToolBar*>())
+            for (QAction* a : barra->actions())
+                if (a->text() == QStringLiteral("Enviar por e-mail")) enviar = a;
+        ASSERT_NE(enviar, nullptr);
+        QTimer::singleShot(0, [&] {
+            if (auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                aviso = caixa->text();
+                caixa->accept();
+            }
+        });
+        enviar->trigger();
+        janela->close();
+    });
+    SaidaRelatorio::Visualizar(DuasPaginas(), {}, nullptr,
+                               [&](const TDocumento& d) { paginasEnviadas = d.QuantidadePaginas(); });
+    EXPECT_EQ(paginasEnviadas, 2);
+    EXPECT_EQ(aviso, QStringLiteral("E-mail enviado."));
 }
 
 TEST(SaidaRelatorio, AjusteDaImagemAArea) {

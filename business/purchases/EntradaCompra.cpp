@@ -1,0 +1,316 @@
+#include "EntradaCompra.h"
+
+#include "app/Consultas.h"
+#include "app/Global.h"
+#include "app/Mensagens.h"
+#include "app/Sistema.h"
+
+#include "platform/core/Excecoes.h"
+#include "platform/db/Dataset.h"
+
+#include <QDate>
+
+#include <utility>
+
+namespace {
+
+QString Q(const char* texto) {
+    return QString::fromUtf8(texto);
+}
+
+int Empresa() {
+    return GSistema ? GSistema->Empresa() : 1;
+}
+
+Connection& Conexao() {
+    if (!GConexao) throw EVeloraErro(Q("Sem conexão com o banco de dados."));
+    return *GConexao;
+}
+
+bool Editando(const Dataset& ds) {
+    return ds.State() == DatasetState::Edit || ds.State() == DatasetState::Insert;
+}
+
+// The payables of a purchase are told apart by company, supplier (the carrier for freight), invoice
+// number, series and origin; the screen shows and deletes the same rows.
+QString CondicaoPagar(const char* origem) {
+    return Q("FORNECEDOR=:IDFORNECEDOR AND NOTAFISCAL=:IDNOTAFISCAL AND COALESCE(SERIENF,'')=:IDSERIE AND "
+             "ORIGEM='%1' AND EMPRESA=:EMPRESA")
+        .arg(QLatin1String(origem));
+}
+
+const char* const ParametrosPagar[] = {"IDFORNECEDOR", "IDNOTAFISCAL", "IDSERIE", "EMPRESA"};
+
+// The number and the series as the posted test compares them: integers (0 when not numeric) as text.
+QString ComoNumero(const QString& texto) {
+    bool ok = false;
+    const qlonglong n = texto.trimmed().toLongLong(&ok);
+    return QString::number(ok ? n : 0);
+}
+
+} // namespace
+
+TEntradaCompra::TEntradaCompra(QObject* parent) : QObject(parent) {
+    QryEntrada = new Dataset(GConexao, this);
+    QryEntrada->setObjectName(Q("QryEntrada"));
+    QryEntrada->SetSQL(Q("SELECT * FROM COMPRAS WHERE CODIGO=:IDCOMPRA AND EMPRESA=:EMPRESA"));
+    QryEntradaItem = new Dataset(GConexao, this);
+    QryEntradaItem->setObjectName(Q("QryEntradaItem"));
+    QryEntradaItem->SetSQL(Q("SELECT * FROM COMPRAS_ITENS WHERE CODIGO=:IDCOMPRA ORDER BY ID"));
+    QryCtaPagar = new Dataset(GConexao, this);
+    QryCtaPagar->setObjectName(Q("QryCtaPagar"));
+    QryCtaPagar->SetSQL(Q("SELECT * FROM FIN_CTAPAGAR WHERE ") + CondicaoPagar("COMPRA") +
+                        Q(" ORDER BY VENCIMENTO, CODIGO"));
+    QryFretePagar = new Dataset(GConexao, this);
+    QryFretePagar->setObjectName(Q("QryFretePagar"));
+    QryFretePagar->SetSQL(Q("SELECT * FROM FIN_CTAPAGAR WHERE ") + CondicaoPagar("FRETE") +
+                          Q(" ORDER BY VENCIMENTO, CODIGO"));
+
+    QryEntrada->OnNewRecord = [this](Dataset& ds) {
+        if (Forma != TFormaEntrada::Manual) return;
+        ds.FieldByName(Q("EMPRESA")).SetAsInteger(Empresa());
+        ds.FieldByName(Q("CFOP")).SetAsInteger(1102);
+        ds.FieldByName(Q("DATA")).SetAsDate(QDate::currentDate());
+        ds.FieldByName(Q("DATAENTRADA")).SetAsDate(QDate::currentDate());
+        ds.FieldByName(Q("ORIGEM")).SetAsString(Q("MANUAL"));
+        ds.FieldByName(Q("ATUALIZADO")).SetAsString(Q("N"));
+    };
+    QryEntrada->AfterPost = [this](Dataset&) { AtualizarParametros(); };
+    QryEntradaItem->BeforePost = [this](Dataset& ds) { ItemAntesDeGravar(ds); };
+    QryCtaPagar->BeforePost = [this](Dataset& ds) { PagarAntesDeGravar(ds, false); };
+    QryFretePagar->BeforePost = [this](Dataset& ds) { PagarAntesDeGravar(ds, true); };
+    Desativar();
+}
+
+void TEntradaCompra::Ativar() {
+    // The items have no company of their own: the header's code binds them.
+    for (Dataset* ds : {QryEntrada, QryCtaPagar, QryFretePagar})
+        ds->ParamByName(Q("EMPRESA")).SetAsInteger(Empresa());
+    for (Dataset* ds : {QryEntrada, QryEntradaItem, QryCtaPagar, QryFretePagar})
+        ds->Open();
+}
+
+void TEntradaCompra::Desativar() {
+    for (Dataset* ds : {QryEntrada, QryEntradaItem, QryCtaPagar, QryFretePagar})
+        ds->Close();
+    for (Dataset* ds : {QryEntrada, QryEntradaItem})
+        ds->ParamByName(Q("IDCOMPRA")).SetAsInteger(0);
+    QryEntrada->ParamByName(Q("EMPRESA")).SetAsInteger(0);
+    for (Dataset* ds : {QryCtaPagar, QryFretePagar})
+        for (const char* nome : ParametrosPagar)
+            ds->ParamByName(Q(nome)).SetValue(
+                qstrcmp(nome, "IDNOTAFISCAL") == 0 || qstrcmp(nome, "IDSERIE") == 0 ? QVariant(Q("0"))
+                                                                                    : QVariant(0));
+}
+
+void TEntradaCompra::NovaManual() {
+    Forma = TFormaEntrada::Manual;
+    QryEntrada->Cancel();
+    Desativar();
+    Ativar();
+    QryEntrada->ParamByName(Q("IDCOMPRA")).SetAsInteger(0);
+    QryEntrada->Append();
+    for (Dataset* ds : {QryEntradaItem, QryCtaPagar, QryFretePagar}) {
+        ds->Close();
+        ds->Open();
+    }
+}
+
+bool TEntradaCompra::Carregar(int codigo) {
+    for (Dataset* ds : {QryEntrada, QryEntradaItem, QryCtaPagar, QryFretePagar})
+        ds->Cancel();
+    Desativar();
+    QryEntrada->ParamByName(Q("IDCOMPRA")).SetAsInteger(codigo);
+    QryEntrada->ParamByName(Q("EMPRESA")).SetAsInteger(Empresa());
+    for (Dataset* ds : {QryCtaPagar, QryFretePagar})
+        ds->ParamByName(Q("EMPRESA")).SetAsInteger(Empresa());
+    QryEntrada->Open();
+    if (QryEntrada->IsEmpty()) {
+        QryEntrada->Close();
+        return false;
+    }
+    Forma = QryEntrada->FieldByName(Q("ORIGEM")).AsString().trimmed() == Q("XML")
+                ? TFormaEntrada::XMLFornecedor
+                : TFormaEntrada::Manual;
+    AtualizarParametros();
+    for (Dataset* ds : {QryEntradaItem, QryCtaPagar, QryFretePagar})
+        ds->Open();
+    return true;
+}
+
+bool TEntradaCompra::TemCompra() const {
+    return QryEntrada->Active() && !QryEntrada->IsEmpty() && QryEntrada->State() != DatasetState::Insert &&
+           Codigo() > 0;
+}
+
+int TEntradaCompra::Codigo() const {
+    return QryEntrada->Active() && !QryEntrada->IsEmpty() ? QryEntrada->FieldByName(Q("CODIGO")).AsInteger()
+                                                          : 0;
+}
+
+QString TEntradaCompra::NotaFiscal() const {
+    return QryEntrada->Active() ? QryEntrada->FieldByName(Q("NOTAFISCAL")).AsString() : QString();
+}
+
+bool TEntradaCompra::CabecalhoEditavel() const {
+    if (!QryEntrada->Active() || QryEntrada->IsEmpty()) return false;
+    if (QryEntrada->State() == DatasetState::Insert) return true;
+    return QryEntrada->FieldByName(Q("ORIGEM")).AsString().trimmed() != Q("XML") &&
+           QryEntrada->FieldByName(Q("ATUALIZADO")).AsString().trimmed() != Q("S");
+}
+
+void TEntradaCompra::AtualizarParametros() {
+    if (!QryEntrada->Active() || QryEntrada->State() == DatasetState::Insert || QryEntrada->IsEmpty()) return;
+    const auto campo = [this](const char* nome) -> Field& { return QryEntrada->FieldByName(Q(nome)); };
+    FornecedorRec.IDFornec = campo("FORNECEDOR").AsInteger();
+    FornecedorRec.Transporta.IDTransp = campo("TRANSPORTADORA").AsInteger();
+    const int codigo = campo("CODIGO").AsInteger();
+    const QString nota = campo("NOTAFISCAL").AsString();
+    const QString serie = campo("SERIE").AsString();
+    QryEntrada->ParamByName(Q("IDCOMPRA")).SetAsInteger(codigo);
+    QryEntradaItem->ParamByName(Q("IDCOMPRA")).SetAsInteger(codigo);
+    QryCtaPagar->ParamByName(Q("IDFORNECEDOR")).SetAsInteger(FornecedorRec.IDFornec);
+    QryFretePagar->ParamByName(Q("IDFORNECEDOR")).SetAsInteger(FornecedorRec.Transporta.IDTransp);
+    for (Dataset* ds : {QryCtaPagar, QryFretePagar}) {
+        ds->ParamByName(Q("IDNOTAFISCAL")).SetAsString(nota);
+        ds->ParamByName(Q("IDSERIE")).SetAsString(serie);
+    }
+}
+
+void TEntradaCompra::GravarCabecalhoPendente() {
+    if (Editando(*QryEntrada)) QryEntrada->Post();
+    if (Codigo() <= 0) {
+        MensagemAviso(Q("Grave os dados da Nota Fiscal antes de incluir itens e faturas."));
+        Abort();
+    }
+}
+
+void TEntradaCompra::ItemAntesDeGravar(Dataset& ds) {
+    GravarCabecalhoPendente();
+    const QString produto = ds.FieldByName(Q("PRODUTO")).AsString().trimmed().toUpper();
+    if (!ContarProdutosReferencia(produto)) {
+        MensagemAviso(Q("Produto ") + produto + Q(" não existe... Verifique."));
+        ds.Cancel();
+        Abort();
+    }
+    ds.FieldByName(Q("PRODUTO")).SetAsString(produto);
+    ds.FieldByName(Q("DESCRICAO")).SetAsString(DescricaoProdutoReferencia(produto));
+    for (const char* c : {"CODIGO", "NOTAFISCAL", "MODELO", "SERIE", "FORNECEDOR", "DATA", "DATAENTRADA"})
+        ds.FieldByName(Q(c)).SetValue(QryEntrada->FieldByName(Q(c)).Value());
+}
+
+void TEntradaCompra::PagarAntesDeGravar(Dataset& ds, bool frete) {
+    GravarCabecalhoPendente();
+    const QString nota = QryEntrada->FieldByName(Q("NOTAFISCAL")).AsString();
+    ds.FieldByName(Q("EMPRESA")).SetAsInteger(Empresa());
+    ds.FieldByName(Q("FORNECEDOR"))
+        .SetAsInteger(frete ? FornecedorRec.Transporta.IDTransp : FornecedorRec.IDFornec);
+    ds.FieldByName(Q("NOTAFISCAL")).SetAsString(nota);
+    ds.FieldByName(Q("SERIENF")).SetValue(QryEntrada->FieldByName(Q("SERIE")).Value());
+    ds.FieldByName(Q("DATA")).SetValue(QryEntrada->FieldByName(Q("DATA")).Value());
+    ds.FieldByName(Q("TIPO")).SetAsString(Q("PAGAR"));
+    ds.FieldByName(Q("QUITADO")).SetAsString(Q("N"));
+    ds.FieldByName(Q("HISTORICO"))
+        .SetAsString((frete ? Q("FRETE/DESPESA (NOTA FISCAL DE COMPRA: ") : Q("(NOTA FISCAL DE COMPRA: ")) +
+                     nota + Q(")"));
+    ds.FieldByName(Q("ORIGEM")).SetAsString(frete ? Q("FRETE") : Q("COMPRA"));
+}
+
+void TEntradaCompra::Alterar() {
+    if (QryEntrada->Active() && !QryEntrada->IsEmpty() && !Editando(*QryEntrada)) QryEntrada->Edit();
+}
+
+void TEntradaCompra::Gravar() {
+    // Each dataset holds at most one pending record; the header goes first, since the others carry its
+    // code, supplier and number.
+    for (Dataset* ds : {QryEntrada, QryEntradaItem, QryCtaPagar, QryFretePagar})
+        if (Editando(*ds)) ds->Post();
+}
+
+void TEntradaCompra::GravarDigitado() {
+    if (QryEntrada->State() == DatasetState::Insert && !QryEntrada->Modified()) QryEntrada->Cancel();
+    Gravar();
+}
+
+void TEntradaCompra::Cancelar() {
+    if (!Editando(*QryEntrada)) return;
+    for (Dataset* ds : {QryEntrada, QryEntradaItem, QryCtaPagar, QryFretePagar})
+        ds->Cancel();
+    if (Codigo() < 1) Desativar();
+}
+
+bool TEntradaCompra::Baixada() const {
+    const auto campo = [this](const char* nome) { return QryEntrada->FieldByName(Q(nome)).AsString(); };
+    return Conexao()
+               .QueryValue(
+                   Q("SELECT COUNT(NOTAFISCAL) AS QTDE FROM COMPRAS WHERE FORNECEDOR=:IDFORNECEDOR AND "
+                     "NOTAFISCAL=:IDNOTA AND SERIE=:IDSERIE AND ATUALIZADO='S' AND EMPRESA=:EMPRESA"),
+                   {{Q("IDFORNECEDOR"), QryEntrada->FieldByName(Q("FORNECEDOR")).AsInteger()},
+                    {Q("IDNOTA"), ComoNumero(campo("NOTAFISCAL"))},
+                    {Q("IDSERIE"), ComoNumero(campo("SERIE"))},
+                    {Q("EMPRESA"), Empresa()}})
+               .toInt() > 0;
+}
+
+bool TEntradaCompra::ConfirmarCompra() {
+    return MoverEstoque(true);
+}
+
+bool TEntradaCompra::Estornar() {
+    return MoverEstoque(false);
+}
+
+bool TEntradaCompra::MoverEstoque(bool baixar) {
+    if (!TemCompra()) return false;
+    Gravar();
+    if (Baixada() == baixar) {
+        MensagemAviso(Q("Nota Fiscal ") + NotaFiscal() +
+                      (baixar ? Q(" já foi importada e baixada.")
+                              : Q(" não foi baixada.") + Q("\r\n") + Q("Não é possivel fazer estorno.")));
+        return false;
+    }
+    if (!MensagemConfirmacao(baixar ? Q("Confirma o a baixa da compra?")
+                                    : Q("Confirma o estorno da compra?")))
+        return false;
+    Conexao().ExecSQL(Q("EXECUTE PROCEDURE SPCOMPRA_ESTOQUE(:NCOMPRA, :ACAO)"),
+                      {{Q("NCOMPRA"), Codigo()}, {Q("ACAO"), baixar ? Q("BAIXAR") : Q("ESTORNAR")}});
+    QryEntrada->Refresh();
+    MensagemAviso(baixar ? Q("Compra foi baixada.") : Q("Compra foi estornada."));
+    return true;
+}
+
+bool TEntradaCompra::Excluir() {
+    if (!TemCompra()) return false;
+    const int codigo = Codigo();
+    // Read from the database, not the screen: another seat may have posted it meanwhile.
+    const QString atualizado =
+        Conexao()
+            .QueryValue(Q("SELECT COALESCE(ATUALIZADO,'N') FROM COMPRAS WHERE CODIGO=:C AND EMPRESA=:E"),
+                        {{Q("C"), codigo}, {Q("E"), Empresa()}})
+            .toString()
+            .trimmed();
+    if (atualizado == Q("S")) {
+        MensagemAviso(Q("Nota Fiscal ") + NotaFiscal() +
+                      Q(" já foi baixada no estoque.\r\nFaça o estorno antes de excluir."));
+        return false;
+    }
+    if (!MensagemConfirmacao(Q("Excluir este registro?"))) return false;
+    {
+        Transaction t(Conexao());
+        for (Dataset* ds : {QryEntradaItem, QryCtaPagar, QryFretePagar})
+            ds->Cancel();
+        for (const auto& [ds, origem] :
+             {std::pair{QryCtaPagar, "COMPRA"}, std::pair{QryFretePagar, "FRETE"}}) {
+            Params p;
+            for (const char* nome : ParametrosPagar)
+                p.ParamByName(Q(nome)).SetValue(ds->ParamByName(Q(nome)).Value());
+            Conexao().ExecSQL(Q("DELETE FROM FIN_CTAPAGAR WHERE ") + CondicaoPagar(origem), p);
+        }
+        Conexao().ExecSQL(Q("DELETE FROM COMPRAS_ITENS WHERE CODIGO=:C"), {{Q("C"), codigo}});
+        Conexao().ExecSQL(Q("DELETE FROM COMPRAS WHERE CODIGO=:C AND EMPRESA=:E"),
+                          {{Q("C"), codigo}, {Q("E"), Empresa()}});
+        t.Commit();
+    }
+    Desativar();
+    return true;
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "business/masterdata/RecordFornecedor.h"
+
+#include <QObject>
+#include <QString>
+
+class Dataset;
+
+// How the purchase on the screen was entered: read from the supplier's XML or typed.
+enum class TFormaEntrada { XMLFornecedor = 0, Manual = 1 };
+
+// A supplier's invoice received by the session's company: its header (COMPRAS), items, payables to the
+// supplier and the freight payable to the carrier, over four datasets that the purchase screen shows.
+// Posting to stock and its reversal go through SPCOMPRA_ESTOQUE.
+class TEntradaCompra : public QObject {
+    Q_OBJECT
+public:
+    explicit TEntradaCompra(QObject* parent = nullptr);
+
+    Dataset* QryEntrada;
+    Dataset* QryEntradaItem;
+    Dataset* QryCtaPagar;
+    Dataset* QryFretePagar;
+
+    TFornecedorRecord FornecedorRec;
+    TFormaEntrada Forma = TFormaEntrada::XMLFornecedor;
+
+    // Opens the four datasets on the current parameters; closing sets every parameter to 0.
+    void Ativar();
+    void Desativar();
+
+    // A new typed purchase with its defaults; the items, payables and freight start empty.
+    void NovaManual();
+    // The purchase of that code, its datasets reopened on it; false when it is not the company's.
+    bool Carregar(int codigo);
+    bool TemCompra() const;
+    int Codigo() const;
+    QString NotaFiscal() const;
+    // Header edits are open only for a typed purchase not yet posted to stock.
+    bool CabecalhoEditavel() const;
+
+    void Alterar();
+    // Posts, in one transaction, the header, items, payables and freight that are being edited.
+    void Gravar();
+    void Cancelar();
+    // Before another purchase takes the screen: what was typed is written; a new header nobody typed
+    // in is dropped.
+    void GravarDigitado();
+
+    // Counts as posted when a purchase of the company with the same supplier, number and series is.
+    bool Baixada() const;
+    // "Confirmar Compra" and "Estornar": refused with a warning, or asked and run. True when run.
+    bool ConfirmarCompra();
+    bool Estornar();
+    // Deletes the purchase with its own payables and items; a purchase posted to stock is refused.
+    bool Excluir();
+
+    // The supplier, carrier and dataset parameters of the header's current row.
+    void AtualizarParametros();
+
+private:
+    // Posts to stock (baixar) or reverses, through SPCOMPRA_ESTOQUE.
+    bool MoverEstoque(bool baixar);
+    void ItemAntesDeGravar(Dataset& ds);
+    void PagarAntesDeGravar(Dataset& ds, bool frete);
+    void GravarCabecalhoPendente();
+};

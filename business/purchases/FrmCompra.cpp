@@ -1,0 +1,382 @@
+#include "FrmCompra.h"
+
+#include "business/finance/CamposTela.h"
+
+#include "app/Global.h"
+#include "app/LogExcecao.h"
+#include "app/Mensagens.h"
+#include "app/Sistema.h"
+#include "app/dbcontroles/DBGrade.h"
+#include "app/frames/FrmFrameBarra.h"
+#include "app/lookupedit/IDBEditDialog.h"
+#include "app/searchdialog/FrmEstSearchDialog.h"
+
+#include "platform/core/Formatos.h"
+#include "platform/db/Dataset.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+std::function<void(TFrmCompra& tela)> TFrmCompra::ImprimirCompra;
+
+namespace {
+
+QString Q(const char* texto) {
+    return QString::fromUtf8(texto);
+}
+
+Currency Soma(const Dataset& ds, const QString& campo) {
+    Currency total;
+    const Field* f = ds.Active() ? ds.FindField(campo) : nullptr;
+    if (!f) return total;
+    for (int i = 0; i < ds.RecordCount(); ++i) {
+        const QVariant v = ds.ValueAt(i, f->Index());
+        if (v.metaType() == QMetaType::fromType<Currency>()) total += v.value<Currency>();
+    }
+    return total;
+}
+
+QString Reais(Currency v) {
+    return Formatos::FormatarNumero(Q("###,##0.00"), v);
+}
+
+// The columns of the items grid; in a typed purchase the user fills the values, the description comes
+// from the product.
+QList<TColunaGrade> ColunasItens(bool editaveis) {
+    const std::pair<const char*, const char*> colunas[] = {
+        {"PRODUTO", "Produto"},     {"DESCRICAO", "Descrição"},    {"UND", "Und"},
+        {"QUANTIDADE", "Qtde"},     {"VL_UNITARIO", "Val. Unit."}, {"DESCONTO_VLR", "Val. Desc."},
+        {"ICMS", "ICMS %"},         {"ICMS_VALOR", "ICMS/Valor"},  {"IPI", "IPI %"},
+        {"IPI_VALOR", "IPI/Valor"}, {"VL_TOTAL", "Val. Total"}};
+    QList<TColunaGrade> lista;
+    for (const auto& [campo, legenda] : colunas)
+        lista.append(TColunaGrade(Q(campo), Q(legenda), editaveis && qstrcmp(campo, "DESCRICAO") != 0));
+    return lista;
+}
+
+QList<TColunaGrade> ColunasPagar(bool editaveis, const char* documento) {
+    return {TColunaGrade(Q("DOCUMENTO"), Q(documento), editaveis),
+            TColunaGrade(Q("VENCIMENTO"), Q("Vencimento"), editaveis),
+            TColunaGrade(Q("VALOR"), Q("Valor"), editaveis)};
+}
+
+void Formatar(Dataset& ds, const QStringList& moeda) {
+    for (const QString& c : moeda)
+        if (Field* f = ds.FindField(c)) f->DisplayFormat = Q("###,##0.00");
+    if (Field* f = ds.FindField(Q("QUANTIDADE"))) f->DisplayFormat = Q("###,##0.###");
+    for (const char* c : {"VENCIMENTO", "DATA", "DATAENTRADA"})
+        if (Field* f = ds.FindField(Q(c))) f->DisplayFormat = Q("dd/mm/yyyy");
+}
+
+TIDBEditDialog* Consulta(TCamposTela& c, const char* legenda, const char* campo, const QString& sql,
+                         const char* retorno, const QString& pesquisa, const QStringList& campos) {
+    return c.Consulta(Q(legenda), Q(campo), sql, Q(retorno), pesquisa, campos);
+}
+
+} // namespace
+
+TFrmCompra::TFrmCompra(QWidget* parent)
+    : TFrmFinanceiro(Q("FrmCompra"), Q("Compra"), Q("Nota de Entrada [XML]"), parent) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    Compra = new TEntradaCompra(this);
+    EscolherArquivo = [this] {
+        return QFileDialog::getOpenFileName(this, Q("Nota Fiscal de Compra"), QString(),
+                                            Q("XML (*.xml);;Todos (*.*)"));
+    };
+
+    auto* forma = new QGroupBox(Q("Forma de Entrada"), this);
+    forma->setObjectName(Q("rgFormaEntrada"));
+    auto* lf = new QHBoxLayout(forma);
+    rbXML = new QRadioButton(Q("XML do Fornecedor"), forma);
+    rbManual = new QRadioButton(Q("Manual"), forma);
+    auto* grupo = new QButtonGroup(forma);
+    grupo->addButton(rbXML, 0);
+    grupo->addButton(rbManual, 1);
+    rbXML->setChecked(true);
+    lf->addWidget(rbXML);
+    lf->addWidget(rbManual);
+    lf->addStretch();
+    FLayoutTela->addWidget(forma);
+    connect(grupo, &QButtonGroup::idClicked, this, [this] { Protegido([this] { RgFormaEntradaClick(); }); });
+
+    gbCabecalho = new QGroupBox(Q("Nota Fiscal"), this);
+    gbCabecalho->setObjectName(Q("gbCabecalho"));
+    auto* grade = new QGridLayout(gbCabecalho);
+    TCamposTela c(grade, Compra->QryEntrada);
+    c.Texto(Q("Nota Fiscal:"), Q("NOTAFISCAL"));
+    c.Texto(Q("Data NF:"), Q("DATA"));
+    c.Texto(Q("Data Entrada"), Q("DATAENTRADA"));
+    c.Texto(Q("Série"), Q("SERIE"));
+    c.Texto(Q("Modelo"), Q("MODELO"));
+    const QStringList partes{Q("CODIGO=Código"), Q("NOME=RAZÃO SOCIAL:"), Q("CPF_CNPJ=CNPJ/CPF:")};
+    Consulta(
+        c, "Fornecedor:", "FORNECEDOR", Q("SELECT CODIGO, NOME FROM CAD_CLIENTES WHERE CODIGO=:CODIGO"),
+        "NOME",
+        Q("SELECT * FROM CAD_CLIENTES WHERE TIPO in ('FORNECEDOR','OFICINA','TERCEIRIZADO','TRANSPORTADORA') "
+          "AND COALESCE(ATIVO,'S')<>'N' AND %WHERE%"),
+        partes);
+    Consulta(c, "CFOP", "CFOP", Q("SELECT * FROM CAD_CFOP WHERE OPERACAO='E' AND CODIGO=:CODIGO"),
+             "DESCRICAO", Q("SELECT * FROM CAD_CFOP WHERE OPERACAO='E' AND %WHERE%"),
+             {Q("CODIGO=Código"), Q("DESCRICAO=Descrição")});
+    Consulta(c, "Centro de Custo:", "CENTROCUSTO", Q("SELECT * FROM CAD_DEPARTAMENTOS WHERE CODIGO=:CODIGO"),
+             "NOME", Q("SELECT * FROM CAD_DEPARTAMENTOS WHERE %WHERE%"),
+             {Q("CODIGO=Código"), Q("NOME=Nome")});
+    TIDBEditDialog* plano = Consulta(c, "Plano de Contas", "PLANO_CONTAS",
+                                     Q("SELECT * FROM VIEW_PLANOCONTAS WHERE CODIGO_PLANO=:CODIGO"), "NOME",
+                                     Q("SELECT * FROM VIEW_PLANOCONTAS WHERE TIPO='DEBITO' AND %WHERE%"),
+                                     {Q("CODIGO_PLANO=Código"), Q("NOME=Nome")});
+    TEstSearchDialogField& codigoPlano = plano->SearchDialogFieldList.Items(0);
+    codigoPlano.DefaultComparison = scBeginsWith;
+    codigoPlano.SearchCase = scUpper;
+    Consulta(c, "Transportadora:", "TRANSPORTADORA", Q("SELECT * FROM CAD_CLIENTES WHERE CODIGO=:CODIGO"),
+             "NOME", Q("SELECT * FROM CAD_CLIENTES WHERE TIPO='TRANSPORTADORA' AND %WHERE%"), partes);
+    FLayoutTela->addWidget(gbCabecalho);
+
+    gbProdutos = new QGroupBox(Q("[Produtos]"), this);
+    auto* lp = new QVBoxLayout(gbProdutos);
+    GridItens = new TDBGrade(gbProdutos);
+    GridItens->setObjectName(Q("GridItens"));
+    LbTotaisItens = new QLabel(gbProdutos);
+    lp->addWidget(GridItens, 1);
+    lp->addWidget(LbTotaisItens);
+    FLayoutTela->addWidget(gbProdutos, 1);
+
+    auto* financeiro = new QHBoxLayout;
+    const auto grupoPagar = [&](const char* titulo, TDBGrade*& grade, QLabel*& total) {
+        auto* g = new QGroupBox(Q(titulo), this);
+        auto* l = new QVBoxLayout(g);
+        grade = new TDBGrade(g);
+        total = new QLabel(g);
+        l->addWidget(grade, 1);
+        l->addWidget(total);
+        financeiro->addWidget(g, 1);
+    };
+    grupoPagar("Faturas a Pagar", GridPagar, LbTotalPagar);
+    grupoPagar("Frete a Pagar", GridFrete, LbTotalFrete);
+    GridPagar->setObjectName(Q("GridPagar"));
+    GridFrete->setObjectName(Q("GridFrete"));
+    FLayoutTela->addLayout(financeiro, 1);
+    for (TDBGrade* g : {GridItens, GridPagar, GridFrete}) {
+        auto* excluir =
+            new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete), g, nullptr, nullptr, Qt::WidgetShortcut);
+        connect(excluir, &QShortcut::activated, this,
+                [this, g] { Protegido([this, g] { ExcluirLinha(g); }); });
+    }
+
+    auto* barra = new QHBoxLayout;
+    const auto botao = [&](const char* legenda, void (TFrmCompra::*acao)()) {
+        auto* b = new QPushButton(Q(legenda), this);
+        // Like the bar's speed buttons, they take no focus: pressing one does not count as leaving the
+        // header, so "Cancelar" still finds the header's edit pending.
+        b->setFocusPolicy(Qt::NoFocus);
+        connect(b, &QPushButton::clicked, this,
+                [this, acao] { Protegido([this, acao] { (this->*acao)(); }); });
+        barra->addWidget(b);
+        return b;
+    };
+    BtnAdicionar = botao("Adicionar", &TFrmCompra::BtnAdicionarClick);
+    BtnAlterar = botao("Alterar", &TFrmCompra::BtnAlterarClick);
+    BtnCancelar = botao("Cancelar", &TFrmCompra::BtnCancelarClick);
+    BtnGravar = botao("Gravar", &TFrmCompra::BtnGravarClick);
+    BtnConfirmar = botao("Confirmar Compra", &TFrmCompra::BtnConfirmarClick);
+    BtnEstornar = botao("Estornar", &TFrmCompra::BtnEstornarClick);
+    BtnExcluir = botao("Excluir", &TFrmCompra::BtnExcluirClick);
+    BtnImprimir = botao("Imprimir", &TFrmCompra::BtnImprimirClick);
+    BtnProcurar = botao("Procurar", &TFrmCompra::BtnProcurarClick);
+    BtnSair = new QPushButton(Q("Sair"), this);
+    connect(BtnSair, &QPushButton::clicked, this, &QWidget::close);
+    barra->addWidget(BtnSair);
+    FLayoutTela->addLayout(barra);
+
+    dbDlgProcurar = CriarPesquisa(Q("dbDlgProcurar"));
+    dbDlgProcurar->SearchQuery =
+        Q("SELECT * FROM VIEW_COMPRAS WHERE EMPRESA=%1 AND %WHERE%").arg(GSistema ? GSistema->Empresa() : 1);
+    dbDlgProcurar->MaxCriteria = 3;
+    {
+        auto& f = dbDlgProcurar->SearchDialogFieldList;
+        const auto campo = [&f](const char* nome, const char* legenda, FieldType tipo,
+                                TSearchComparison comp) {
+            f.Add(Q(nome), Q(nome), Q(legenda), 12, {}, 0, tipo, true, comp);
+        };
+        campo("CODIGO", "CÓDIGO:", FieldType::Integer, scEqual);
+        campo("DATA", "DATA:", FieldType::Date, scEqual);
+        campo("ENTRADA", "ENTRADA:", FieldType::Date, scEqual);
+        campo("NOTAFISCAL", "NOTA FISCAL:", FieldType::String, scEqualString);
+        campo("PEDIDOCOMPRA", "PEDIDO COMPRA:", FieldType::String, scContains);
+        campo("FORNECEDOR", "FORNECEDOR:", FieldType::Integer, scEqual);
+        campo("FORNECEDOR_NOME", "FORNECEDOR NOME:", FieldType::String, scContains);
+        campo("QTDE_TOTAL", "QTDE TOTAL:", FieldType::Currency, scEqual);
+        campo("VLR_TOTAL", "VLR TOTAL:", FieldType::Currency, scEqual);
+        campo("BAIXADO", "BAIXADO:", FieldType::String, scEqualString);
+    }
+
+    Compra->QryEntradaItem->AfterOpen = [](Dataset& ds) {
+        Formatar(ds, {Q("VL_UNITARIO"), Q("DESCONTO_VLR"), Q("ICMS_VALOR"), Q("IPI_VALOR"), Q("VL_TOTAL")});
+    };
+    for (Dataset* ds : {Compra->QryCtaPagar, Compra->QryFretePagar})
+        ds->AfterOpen = [](Dataset& d) { Formatar(d, {Q("VALOR")}); };
+    for (Dataset* ds : {Compra->QryEntradaItem, Compra->QryCtaPagar, Compra->QryFretePagar})
+        connect(ds, &Dataset::DataChanged, this, [this] { AtualizarTotais(); });
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget* antes, QWidget* depois) { Protegido([&] { FocoMudou(antes, depois); }); });
+
+    GradesEditaveis(false);
+    CabecalhoHabilitado(false);
+    AoFechar = [this] { Compra->Desativar(); };
+}
+
+TFrmCompra::~TFrmCompra() = default;
+
+TFormaEntrada TFrmCompra::FormaEscolhida() const {
+    return rbManual->isChecked() ? TFormaEntrada::Manual : TFormaEntrada::XMLFornecedor;
+}
+
+void TFrmCompra::GradesEditaveis(bool editaveis) {
+    GridItens->SetDataset(Compra->QryEntradaItem, ColunasItens(editaveis));
+    GridPagar->SetDataset(Compra->QryCtaPagar, ColunasPagar(editaveis, "Documento/Parcela"));
+    GridFrete->SetDataset(Compra->QryFretePagar, ColunasPagar(editaveis, "Nota Fiscal"));
+    for (TDBGrade* g : {GridItens, GridPagar, GridFrete}) {
+        g->Modelo()->LinhaNova = editaveis;
+        // A detail row carries the header's code and number: the header is written first.
+        g->Modelo()->AntesDeEditar = [this] {
+            if (Compra->QryEntrada->State() != DatasetState::Browse) Compra->Gravar();
+        };
+        g->setEditTriggers(editaveis ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                           QAbstractItemView::AnyKeyPressed
+                                     : QAbstractItemView::NoEditTriggers);
+    }
+    AtualizarTotais();
+}
+
+void TFrmCompra::CabecalhoHabilitado(bool habilitado) {
+    gbCabecalho->setEnabled(habilitado);
+}
+
+void TFrmCompra::LegendaProdutos() {
+    gbProdutos->setTitle(FormaEscolhida() == TFormaEntrada::Manual
+                             ? Q("[Produtos] pressione \"Insert\" para incluir itens na grade")
+                             : Q("[Produtos]"));
+}
+
+void TFrmCompra::AtualizarTotais() {
+    const Dataset& i = *Compra->QryEntradaItem;
+    LbTotaisItens->setText(Q("Qtde: %1   Val. Unit.: %2   Val. Desc.: %3   ICMS/Valor: %4   IPI/Valor: %5   "
+                             "Val. Total: %6")
+                               .arg(Formatos::FormatarNumero(Q("###,##0"), Soma(i, Q("QUANTIDADE"))),
+                                    Reais(Soma(i, Q("VL_UNITARIO"))), Reais(Soma(i, Q("DESCONTO_VLR"))),
+                                    Reais(Soma(i, Q("ICMS_VALOR"))), Reais(Soma(i, Q("IPI_VALOR"))),
+                                    Reais(Soma(i, Q("VL_TOTAL")))));
+    LbTotalPagar->setText(Reais(Soma(*Compra->QryCtaPagar, Q("VALOR"))));
+    LbTotalFrete->setText(Reais(Soma(*Compra->QryFretePagar, Q("VALOR"))));
+}
+
+void TFrmCompra::FocoMudou(QWidget* antes, QWidget* depois) {
+    // Leaving the header writes what was typed in it and in the grids.
+    if (antes && gbCabecalho->isAncestorOf(antes) && !(depois && gbCabecalho->isAncestorOf(depois)) &&
+        Compra->QryEntrada->Active())
+        Compra->Gravar();
+}
+
+void TFrmCompra::showEvent(QShowEvent* e) {
+    TFrmFinanceiro::showEvent(e);
+    Protegido([this] { RgFormaEntradaClick(); });
+    (rbManual->isChecked() ? rbManual : rbXML)->setFocus();
+}
+
+void TFrmCompra::RgFormaEntradaClick() {
+    const Dataset& h = *Compra->QryEntrada;
+    if (h.Active() && !h.IsEmpty() && h.FieldByName(Q("ORIGEM")).AsString().trimmed() != Q("XML"))
+        CabecalhoHabilitado(FormaEscolhida() == TFormaEntrada::Manual && Compra->CabecalhoEditavel());
+    LegendaProdutos();
+}
+
+void TFrmCompra::BtnAdicionarClick() {
+    // What was typed on the purchase being left is written, never dropped.
+    Compra->GravarDigitado();
+    if (FormaEscolhida() == TFormaEntrada::XMLFornecedor) {
+        Compra->Forma = TFormaEntrada::XMLFornecedor;
+        Compra->Ativar();
+        GradesEditaveis(false);
+        ImportarXML();
+        return;
+    }
+    Compra->NovaManual();
+    GradesEditaveis(true);
+    CabecalhoHabilitado(true);
+    LegendaProdutos();
+    if (QWidget* nota = gbCabecalho->findChild<QWidget*>(Q("edtNOTAFISCAL"))) nota->setFocus();
+}
+
+void TFrmCompra::ImportarXML() {
+    const QString arquivo = EscolherArquivo ? EscolherArquivo() : QString();
+    if (arquivo.isEmpty()) return;
+    const int codigo = Importacao.ImportarArquivo(arquivo);
+    if (codigo > 0) MostrarCompra(codigo);
+}
+
+void TFrmCompra::MostrarCompra(int codigo) {
+    if (!Compra->Carregar(codigo)) return;
+    const bool manual = Compra->Forma == TFormaEntrada::Manual;
+    (manual ? rbManual : rbXML)->setChecked(true);
+    GradesEditaveis(manual);
+    CabecalhoHabilitado(manual && Compra->CabecalhoEditavel());
+    LegendaProdutos();
+}
+
+void TFrmCompra::BtnAlterarClick() {
+    Compra->Alterar();
+}
+
+void TFrmCompra::BtnCancelarClick() {
+    Compra->Cancelar();
+    if (!Compra->QryEntrada->Active()) CabecalhoHabilitado(false);
+}
+
+void TFrmCompra::BtnGravarClick() {
+    Compra->Gravar();
+}
+
+void TFrmCompra::BtnConfirmarClick() {
+    if (Compra->ConfirmarCompra()) CabecalhoHabilitado(false);
+}
+
+void TFrmCompra::BtnEstornarClick() {
+    if (Compra->Estornar()) MostrarCompra(Compra->Codigo());
+}
+
+void TFrmCompra::BtnExcluirClick() {
+    if (Compra->Excluir()) CabecalhoHabilitado(false);
+}
+
+void TFrmCompra::BtnImprimirClick() {
+    if (!Compra->TemCompra()) return;
+    if (!ImprimirCompra) {
+        MensagemInformacao(Q("Impressão da compra não disponível."));
+        return;
+    }
+    ImprimirCompra(*this);
+}
+
+void TFrmCompra::BtnProcurarClick() {
+    Compra->GravarDigitado();
+    if (!dbDlgProcurar->Execute()) return;
+    MostrarCompra(int(dbDlgProcurar->ResultFieldAsInteger(Q("CODIGO"))));
+}
+
+void TFrmCompra::ExcluirLinha(TDBGrade* grade) {
+    Dataset* ds = grade->Modelo()->GetDataset();
+    if (!grade->Modelo()->Coluna(0).Editavel) return;
+    if (!ds || !ds->Active() || ds->IsEmpty()) return;
+    const QModelIndex atual = grade->currentIndex();
+    if (atual.isValid() && atual.row() < ds->RecordCount()) ds->SetRecNo(atual.row() + 1);
+    if (MensagemConfirmacao(Q("Excluir este registro?"))) ds->Delete();
+}

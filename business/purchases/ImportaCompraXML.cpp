@@ -1,0 +1,361 @@
+#include "ImportaCompraXML.h"
+
+#include "ParteDocumento.h"
+
+#include "app/Funcoes.h"
+#include "app/Global.h"
+#include "app/Mensagens.h"
+#include "app/Sistema.h"
+
+#include "nfe/document/EnumsFiscais.h"
+#include "nfe/document/EnumsNFe.h"
+#include "nfe/document/NFe.h"
+#include "nfe/transmission/NotasFiscais.h"
+#include "nfe/transmission/VzNFe.h"
+
+#include "platform/core/Excecoes.h"
+#include "platform/core/Texto.h"
+#include "platform/db/Connection.h"
+
+#include <QDate>
+
+namespace {
+
+QString Q(const char* texto) {
+    return QString::fromUtf8(texto);
+}
+
+Connection& Conexao() {
+    if (!GConexao) throw EVeloraErro(Q("Sem conexão com o banco de dados."));
+    return *GConexao;
+}
+
+int Empresa() {
+    return GSistema ? GSistema->Empresa() : 1;
+}
+
+QVariant Moeda(Currency v) {
+    return QVariant::fromValue(v);
+}
+
+// The XML code of a fiscal enumeration as the purchase item stores it; a code that is no number
+// becomes the fallback.
+int CodigoNumerico(const QString& codigo, int seNaoNumero = -1) {
+    bool ok = false;
+    const int n = codigo.trimmed().toInt(&ok);
+    return ok ? n : seNaoNumero;
+}
+
+// A natural person has an 11-digit document.
+QString Classificacao(const QString& documento) {
+    return Texto::SomenteNumeros(documento).size() == 11 ? Q("F") : Q("J");
+}
+
+// A party the register lacks, as the invoice describes it.
+struct TParteNova {
+    QString Tipo{}, Documento{}, IE{}, Nome{}, Fone{}, Endereco{}, Numero{}, Complemento{}, Bairro{},
+        Cidade{}, UF{};
+    int CEP = 0, IDCidade = 0, CodigoUF = 0, Transportadora = 0;
+};
+
+QVariant TextoOuNulo(const QString& texto) {
+    return texto.isEmpty() ? QVariant() : QVariant(texto);
+}
+
+QVariant NumeroOuNulo(int n) {
+    return n > 0 ? QVariant(n) : QVariant();
+}
+
+// The party of the document; one the register lacks is registered, and the code its insert gave it is
+// returned.
+int ParteOuNova(const TParteNova& p) {
+    if (const int codigo = CodigoParteDocumento(p.Documento); codigo > 0) return codigo;
+    // Postal codes are kept as the registers type them: eight digits, leading zeros included.
+    const QString cep = QString::number(p.CEP).rightJustified(8, QLatin1Char('0'));
+    return Conexao()
+        .QueryValue(
+            Q("insert into CAD_CLIENTES(DATA, CPF_CNPJ, RG_IE, TIPO, CLASSIFICACAO, NOME, NOME_FANTASIA, "
+              "FONE, ENDERECO, NUMERO, COMPLEMENTO, BAIRRO, CEP, IDCIDADE, CODIGOUF, NOMECIDADE, UF, "
+              "TRANSPORTADORA) values (:DATA, :CPF_CNPJ, :RG_IE, :TIPO, :CLASSIFICACAO, :NOME, NULL, "
+              ":FONE, :ENDERECO, :NUMERO, :COMPLEMENTO, :BAIRRO, :CEP, :IDCIDADE, :CODIGOUF, :NOMECIDADE, "
+              ":UF, :TRANSPORTADORA) RETURNING CODIGO"),
+            {{Q("DATA"), QDate::currentDate()},
+             {Q("CPF_CNPJ"), FormatarCPFCNPJ(p.Documento)},
+             {Q("RG_IE"), p.IE},
+             {Q("TIPO"), p.Tipo},
+             {Q("CLASSIFICACAO"), Classificacao(p.Documento)},
+             {Q("NOME"), p.Nome},
+             {Q("FONE"), TextoOuNulo(p.Fone)},
+             {Q("ENDERECO"), p.Endereco},
+             {Q("NUMERO"), TextoOuNulo(p.Numero)},
+             {Q("COMPLEMENTO"), TextoOuNulo(p.Complemento)},
+             {Q("BAIRRO"), TextoOuNulo(p.Bairro)},
+             {Q("CEP"), p.CEP > 0 ? QVariant(cep.left(5) + QLatin1Char('-') + cep.mid(5)) : QVariant()},
+             {Q("IDCIDADE"), NumeroOuNulo(p.IDCidade)},
+             {Q("CODIGOUF"), NumeroOuNulo(p.CodigoUF)},
+             {Q("NOMECIDADE"), p.Cidade},
+             {Q("UF"), p.UF},
+             {Q("TRANSPORTADORA"), NumeroOuNulo(p.Transportadora)}})
+        .toInt();
+}
+
+// The invoice's carrier, registered when the register lacks it; 0 when the invoice names none.
+int Transportadora(const TNFe& nfe) {
+    const TTransporta& t = nfe.Transp.Transporta;
+    if (Texto::SomenteNumeros(t.CNPJCPF).isEmpty()) return 0;
+    return ParteOuNova({.Tipo = Q("TRANSPORTADORA"),
+                        .Documento = t.CNPJCPF,
+                        .IE = t.IE,
+                        .Nome = t.xNome,
+                        .Endereco = t.xEnder,
+                        .Cidade = t.xMun,
+                        .UF = t.UF});
+}
+
+// The issuer as the purchase's supplier, registered when missing.
+int Fornecedor(const TNFe& nfe, int transportadora) {
+    const TEmit& e = nfe.Emit;
+    const TEndereco& end = e.EnderEmit;
+    return ParteOuNova({.Tipo = Q("FORNECEDOR"),
+                        .Documento = e.CNPJCPF,
+                        .IE = e.IE,
+                        .Nome = e.xNome,
+                        .Fone = end.fone,
+                        .Endereco = end.xLgr,
+                        .Numero = end.nro,
+                        .Complemento = end.xCpl,
+                        .Bairro = end.xBairro,
+                        .Cidade = end.xMun,
+                        .UF = end.UF,
+                        .CEP = end.CEP,
+                        .IDCidade = end.cMun,
+                        .CodigoUF = nfe.Ide.cUF,
+                        .Transportadora = transportadora});
+}
+
+bool JaImportada(int fornecedor, const QString& nota, const QString& serie) {
+    return Conexao()
+               .QueryValue(
+                   Q("SELECT COUNT(NOTAFISCAL) AS QTDE FROM COMPRAS WHERE FORNECEDOR=:IDFORNECEDOR AND "
+                     "NOTAFISCAL=:IDNOTA AND SERIE=:IDSERIE AND EMPRESA=:EMPRESA"),
+                   {{Q("IDFORNECEDOR"), fornecedor},
+                    {Q("IDNOTA"), nota},
+                    {Q("IDSERIE"), serie},
+                    {Q("EMPRESA"), Empresa()}})
+               .toInt() > 0;
+}
+
+// The company's own reference of the supplier's product, registering the product when the company has
+// none with a reference for that supplier code.
+QString ReferenciaProduto(int fornecedor, const TProd& prod) {
+    const QString codigo = prod.cProd.trimmed();
+    const QString referencia =
+        Conexao()
+            .QueryValue(Q("SELECT FIRST 1 REFERENCIA FROM CAD_PRODUTOS WHERE EMPRESA=:EMPRESA AND "
+                          "FORNECEDOR=:FORNECEDOR AND CODIGO_FABRICANTE=:CODIGO AND "
+                          "COALESCE(TRIM(REFERENCIA),'')<>'' "
+                          "ORDER BY CODIGO"),
+                        {{Q("EMPRESA"), Empresa()}, {Q("FORNECEDOR"), fornecedor}, {Q("CODIGO"), codigo}})
+            .toString();
+    if (!referencia.isEmpty()) return referencia;
+    return Conexao()
+        .QueryValue(
+            Q("insert into CAD_PRODUTOS(EMPRESA, FORNECEDOR, REFERENCIA, CODIGO_BARRA, CODIGO_FABRICANTE, "
+              "DESCRICAO, DATA, PRC_CUSTO) values (:EMPRESA, :FORNECEDOR, :REFERENCIA, :CODIGO_BARRA, "
+              ":CODIGO_FABRICANTE, :DESCRICAO, :DATA, :PRC_CUSTO) RETURNING REFERENCIA"),
+            {{Q("EMPRESA"), Empresa()},
+             {Q("FORNECEDOR"), NumeroOuNulo(fornecedor)},
+             {Q("REFERENCIA"), codigo},
+             {Q("CODIGO_BARRA"), prod.cEAN.trimmed()},
+             {Q("CODIGO_FABRICANTE"), codigo},
+             {Q("DESCRICAO"), prod.xProd.trimmed()},
+             {Q("DATA"), QDate::currentDate()},
+             {Q("PRC_CUSTO"), Moeda(Currency::FromDouble(prod.vUnCom))}})
+        .toString();
+}
+
+struct TCabecalho {
+    int Codigo = 0;
+    int Fornecedor = 0;
+    int Transportadora = 0;
+    QString Nota, Modelo, Serie;
+    QDate Data;
+    Currency Frete, Produtos;
+};
+
+// The line's share of the freight, in proportion to its total; nothing when the invoice has no value.
+Currency RateioFrete(const TCabecalho& c, Currency totalLinha) {
+    if (c.Produtos <= Currency() || totalLinha <= Currency()) return {};
+    return RoundABNT(c.Frete * totalLinha / c.Produtos, 4);
+}
+
+void GravarItem(const TCabecalho& c, const TDetCollectionItem& det, const QString& produto) {
+    const TProd& p = det.Prod;
+    const TICMS& icms = det.Imposto.ICMS;
+    const Currency total = p.vProd;
+    const Currency frete = RateioFrete(c, total);
+    const Currency pfrete = total > Currency() ? RoundABNT(frete * Currency(100) / total, 4) : Currency();
+    static const QString sql = [] {
+        const QStringList colunas = {
+            "CODIGO",       "FORNECEDOR", "NOTAFISCAL",  "MODELO",       "SERIE",      "DATA",
+            "DATAENTRADA",  "PRODUTO",    "DESCRICAO",   "UND",          "QUANTIDADE", "VL_UNITARIO",
+            "DESCONTO_VLR", "VL_TOTAL",   "PFRETE",      "PFRETE_VALOR", "ICMS",       "PICMS",
+            "ICMS_VALOR",   "VICMS",      "IPI",         "IPI_VALOR",    "PREDBCST",   "VBCST",
+            "PICMSST",      "VICMSST",    "PST",         "VBCSTRET",     "VICMSSTRET", "VICMSSUBSTITUTO",
+            "PREDBCEFET",   "VBCEFET",    "PICMSEFET",   "VICMSEFET",    "IDNCM",      "IDCEST",
+            "IDCSTORIGEM",  "IDCSTICMS",  "IDCSOSNICMS", "IDANP",        "IDCSTIPI",   "IDCSTPIS",
+            "IDCSTCOFINS",  "INDESCALA"};
+        return Q("INSERT INTO COMPRAS_ITENS (%1) VALUES (:%2)")
+            .arg(colunas.join(QLatin1String(", ")), colunas.join(QLatin1String(", :")));
+    }();
+    Conexao().ExecSQL(sql, {{Q("CODIGO"), c.Codigo},
+                            {Q("FORNECEDOR"), NumeroOuNulo(c.Fornecedor)},
+                            {Q("NOTAFISCAL"), c.Nota},
+                            {Q("MODELO"), c.Modelo},
+                            {Q("SERIE"), c.Serie},
+                            {Q("DATA"), c.Data},
+                            {Q("DATAENTRADA"), QDate::currentDate()},
+                            {Q("PRODUTO"), produto},
+                            {Q("DESCRICAO"), p.xProd},
+                            {Q("UND"), p.uCom},
+                            {Q("QUANTIDADE"), Moeda(p.qCom)},
+                            {Q("VL_UNITARIO"), Moeda(Currency::FromDouble(p.vUnCom))},
+                            {Q("DESCONTO_VLR"), Moeda(p.vDesc)},
+                            {Q("VL_TOTAL"), Moeda(total)},
+                            {Q("PFRETE"), Moeda(pfrete)},
+                            {Q("PFRETE_VALOR"), Moeda(frete)},
+                            {Q("ICMS"), Moeda(icms.pICMS)},
+                            {Q("PICMS"), Moeda(icms.pICMS)},
+                            {Q("ICMS_VALOR"), Moeda(icms.vICMS)},
+                            {Q("VICMS"), Moeda(icms.vICMS)},
+                            {Q("IPI"), Moeda(det.Imposto.IPI.pIPI)},
+                            {Q("IPI_VALOR"), Moeda(det.Imposto.IPI.vIPI)},
+                            {Q("PREDBCST"), Moeda(icms.pRedBCST)},
+                            {Q("VBCST"), Moeda(icms.vBCST)},
+                            {Q("PICMSST"), Moeda(icms.pICMSST)},
+                            {Q("VICMSST"), Moeda(icms.vICMSST)},
+                            {Q("PST"), Moeda(icms.pST)},
+                            {Q("VBCSTRET"), Moeda(icms.vBCSTRet)},
+                            {Q("VICMSSTRET"), Moeda(icms.vICMSSTRet)},
+                            {Q("VICMSSUBSTITUTO"), Moeda(icms.vICMSSubstituto)},
+                            {Q("PREDBCEFET"), Moeda(icms.pRedBCEfet)},
+                            {Q("VBCEFET"), Moeda(icms.vBCEfet)},
+                            {Q("PICMSEFET"), Moeda(icms.pICMSEfet)},
+                            {Q("VICMSEFET"), Moeda(icms.vICMSEfet)},
+                            {Q("IDNCM"), p.NCM},
+                            {Q("IDCEST"), p.CEST},
+                            {Q("IDCSTORIGEM"), CodigoNumerico(OrigemMercadoriaToStr(icms.orig))},
+                            {Q("IDCSTICMS"), CodigoNumerico(CSTICMSToStr(icms.CST))},
+                            {Q("IDCSOSNICMS"), CodigoNumerico(CSOSNIcmsToStr(icms.CSOSN))},
+                            {Q("IDANP"), QString::number(p.comb.cProdANP)},
+                            {Q("IDCSTIPI"), CodigoNumerico(CSTIPIToStr(det.Imposto.IPI.CST))},
+                            {Q("IDCSTPIS"), CodigoNumerico(CSTPISToStr(det.Imposto.PIS.CST), 0)},
+                            {Q("IDCSTCOFINS"), CodigoNumerico(CSTCOFINSToStr(det.Imposto.COFINS.CST))},
+                            {Q("INDESCALA"), IndEscalaToStr(p.indEscala)}});
+}
+
+void GravarPagar(const TCabecalho& c, int fornecedor, const QString& documento, const QDate& vencimento,
+                 Currency valor, bool frete) {
+    Conexao().ExecSQL(Q("INSERT INTO FIN_CTAPAGAR (EMPRESA, FORNECEDOR, NOTAFISCAL, SERIENF, DATA, "
+                        "VENCIMENTO, DOCUMENTO, TIPO, "
+                        "VALOR, VALOR_SALDO, QUITADO, HISTORICO, ORIGEM) VALUES (:EMPRESA, :FORNECEDOR, "
+                        ":NOTAFISCAL, :SERIENF, "
+                        ":DATA, :VENCIMENTO, :DOCUMENTO, 'PAGAR', :VALOR, :VALOR, 'N', :HISTORICO, :ORIGEM)"),
+                      {{Q("EMPRESA"), Empresa()},
+                       {Q("FORNECEDOR"), fornecedor},
+                       {Q("NOTAFISCAL"), c.Nota},
+                       {Q("SERIENF"), c.Serie},
+                       {Q("DATA"), c.Data},
+                       {Q("VENCIMENTO"), vencimento},
+                       {Q("DOCUMENTO"), documento},
+                       {Q("VALOR"), Moeda(valor)},
+                       {Q("HISTORICO"), (frete ? Q("FRETE/DESPESA (NOTA FISCAL DE COMPRA: ")
+                                               : Q("(NOTA FISCAL DE COMPRA: ")) +
+                                            c.Nota + Q(")")},
+                       {Q("ORIGEM"), frete ? Q("FRETE") : Q("COMPRA")}});
+}
+
+} // namespace
+
+int TImportaCompraXML::Importar(const TNFe& nfe) {
+    if (nfe.infNFe.ID.left(3).toLower() != Q("nfe")) {
+        MensagemAviso(Q("Arquivo não é uma NF-e. Processo cancelado."));
+        return 0;
+    }
+    TCabecalho c;
+    c.Nota = QString::number(nfe.Ide.nNF);
+    c.Modelo = QString::number(nfe.Ide.modelo);
+    c.Serie = QString::number(nfe.Ide.serie);
+    c.Data = nfe.Ide.dEmi.date();
+    c.Frete = nfe.Total.ICMSTot.vFrete;
+    Currency quantidade, desconto;
+    for (int i = 0; i < nfe.Det.Count(); ++i) {
+        quantidade += nfe.Det[i].Prod.qCom;
+        desconto += nfe.Det[i].Prod.vDesc;
+        c.Produtos += nfe.Det[i].Prod.vProd;
+    }
+
+    Transaction t(Conexao());
+    c.Transportadora = Transportadora(nfe);
+    c.Fornecedor = Fornecedor(nfe, c.Transportadora);
+    if (JaImportada(c.Fornecedor, c.Nota, c.Serie)) {
+        t.Rollback();
+        MensagemInformacao(Q("Nota Fiscal ja foi importada. Clique no botão \"Procurar\""));
+        return 0;
+    }
+    c.Codigo =
+        Conexao()
+            .QueryValue(
+                Q("INSERT INTO COMPRAS (EMPRESA, CFOP, FORNECEDOR, NOTAFISCAL, MODELO, SERIE, DATA, "
+                  "DATAENTRADA, "
+                  "TRANSPORTADORA, FRETE_VALOR, QTDE_PRODUTOS, VALOR_PRODUTOS, VLR_DESCONTO, TOTAL_NF, "
+                  "ORIGEM, "
+                  "ATUALIZADO) VALUES (:EMPRESA, 1102, :FORNECEDOR, :NOTAFISCAL, :MODELO, :SERIE, :DATA, "
+                  ":DATAENTRADA, :TRANSPORTADORA, :FRETE_VALOR, :QTDE_PRODUTOS, :VALOR_PRODUTOS, "
+                  ":VLR_DESCONTO, "
+                  ":TOTAL_NF, 'XML', 'N') RETURNING CODIGO"),
+                {{Q("EMPRESA"), Empresa()},
+                 {Q("FORNECEDOR"), NumeroOuNulo(c.Fornecedor)},
+                 {Q("NOTAFISCAL"), c.Nota},
+                 {Q("MODELO"), c.Modelo},
+                 {Q("SERIE"), c.Serie},
+                 {Q("DATA"), c.Data},
+                 {Q("DATAENTRADA"), QDate::currentDate()},
+                 {Q("TRANSPORTADORA"), NumeroOuNulo(c.Transportadora)},
+                 {Q("FRETE_VALOR"), Moeda(c.Frete)},
+                 {Q("QTDE_PRODUTOS"), Moeda(quantidade)},
+                 {Q("VALOR_PRODUTOS"), Moeda(c.Produtos)},
+                 {Q("VLR_DESCONTO"), Moeda(desconto)},
+                 {Q("TOTAL_NF"), Moeda(nfe.Total.ICMSTot.vNF)}})
+            .toInt();
+    for (int i = 0; i < nfe.Det.Count(); ++i)
+        GravarItem(c, nfe.Det[i], ReferenciaProduto(c.Fornecedor, nfe.Det[i].Prod));
+    for (int i = 0; i < nfe.Cobr.Dup.Count(); ++i) {
+        const TDupCollectionItem& d = nfe.Cobr.Dup[i];
+        GravarPagar(c, c.Fornecedor, d.nDup, d.dVenc.date(), d.vDup, false);
+    }
+    if (c.Transportadora > 0 && c.Frete > Currency())
+        GravarPagar(c, c.Transportadora, Q("FRETE-") + c.Nota, QDate::currentDate(), c.Frete, true);
+    t.Commit();
+    return c.Codigo;
+}
+
+TImportaCompraXML::TImportaCompraXML() : FVzNFe(std::make_unique<TVzNFe>()) {}
+
+TImportaCompraXML::~TImportaCompraXML() = default;
+
+int TImportaCompraXML::ImportarArquivo(const QString& arquivo) {
+    TNotasFiscais& lista = FVzNFe->NotasFiscais();
+    lista.Clear();
+    struct TEsvaziar {
+        TNotasFiscais& Lista;
+        ~TEsvaziar() { Lista.Clear(); }
+    } esvaziar{lista};
+    try {
+        lista.LoadFromFile(arquivo, false);
+    } catch (const std::exception&) {
+        throw EVeloraErro(Q("Arquivo NF-e Inválido"));
+    }
+    if (lista.Count() == 0) throw EVeloraErro(Q("Arquivo NF-e Inválido"));
+    return Importar(lista.GetItem(0).NFe());
+}

@@ -1,0 +1,30 @@
+#include "EntradaItemVenda.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+
+TEntradaItemVenda::TEntradaItemVenda(QWidget* parent) : QWidget(parent) {
+    auto* entrada = new QHBoxLayout(this);
+    entrada->setContentsMargins(0, 0, 0, 0);
+    const auto edit = [this, entrada](const QString& dica) {
+        auto* e = new QLineEdit(this);
+        e->setPlaceholderText(dica);
+        entrada->addWidget(e);
+        return e;
+    };
+    EdProduto = edit(QStringLiteral("Produto:"));
+    EdProduto->setMaxLength(60);
+    EdQuantidade = edit(QStringLiteral("Qtde:"));
+    EdValorUnitario = edit(QStringLiteral("Vlr Unitário:"));
+    EdDesconto = edit(QStringLiteral("Desconto %"));
+    BtnIncluirItem = new QPushButton(QStringLiteral("Inserir"), this);
+    entrada->addWidget(BtnIncluirItem);
+    connect(BtnIncluirItem, &QPushButton::clicked, this, &TEntradaItemVenda::Incluir);
+    connect(EdDesconto, &QLineEdit::returnPressed, this, &TEntradaItemVenda::Incluir);
+}
+
+void TEntradaItemVenda::Limpar() {
+    for (QLineEdit* e : {EdProduto, EdQuantidade, EdValorUnitario, EdDesconto})
+        e->clear();
+}

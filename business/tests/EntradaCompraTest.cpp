@@ -1,0 +1,199 @@
+#include "FinanceiroTeste.h"
+
+#include "business/purchases/EntradaCompra.h"
+#include "platform/core/Excecoes.h"
+
+#include <QDate>
+
+// The demo database holds purchase 1: invoice 4512 series 1 of supplier 5, carrier 6, three items of
+// company 1, one payable of 645,00 and a freight payable of 45,00, not posted.
+class Compras : public TFinanceiroDemo {
+protected:
+    Currency Estoque(const char* referencia) {
+        return Valor(
+                   QStringLiteral("SELECT ESTOQUESALDO FROM CAD_PRODUTOS WHERE EMPRESA=1 AND REFERENCIA=:R"),
+                   {{QStringLiteral("R"), QString::fromLatin1(referencia)}})
+            .value<Currency>();
+    }
+    QString Ultimo() { return duplo->Textos().isEmpty() ? QString() : duplo->Textos().constLast(); }
+    void Campo(Dataset& ds, const char* nome, const QVariant& v) {
+        if (ds.State() == DatasetState::Browse) ds.Edit();
+        ds.FieldByName(QString::fromLatin1(nome)).SetValue(v);
+    }
+    // A typed purchase of supplier 5 and carrier 6, saved.
+    int NovaCompraManual(TEntradaCompra& c, const QString& nota, const QString& serie) {
+        c.NovaManual();
+        Campo(*c.QryEntrada, "NOTAFISCAL", nota);
+        Campo(*c.QryEntrada, "SERIE", serie);
+        Campo(*c.QryEntrada, "FORNECEDOR", 5);
+        Campo(*c.QryEntrada, "TRANSPORTADORA", 6);
+        c.Gravar();
+        return c.Codigo();
+    }
+};
+
+TEST_F(Compras, CompraManualGravaCabecalhoItensFaturasEFreteComOsPadroes) {
+    TEntradaCompra c;
+    c.NovaManual();
+    const Dataset& h = *c.QryEntrada;
+    EXPECT_EQ(h.State(), DatasetState::Insert);
+    EXPECT_EQ(h.FieldByName(QStringLiteral("CFOP")).AsInteger(), 1102);
+    EXPECT_EQ(h.FieldByName(QStringLiteral("EMPRESA")).AsInteger(), 1);
+    EXPECT_EQ(h.FieldByName(QStringLiteral("DATA")).AsDate(), QDate::currentDate());
+    EXPECT_EQ(h.FieldByName(QStringLiteral("DATAENTRADA")).AsDate(), QDate::currentDate());
+    EXPECT_EQ(h.FieldByName(QStringLiteral("ORIGEM")).AsString(), QStringLiteral("MANUAL"));
+    EXPECT_EQ(h.FieldByName(QStringLiteral("ATUALIZADO")).AsString(), QStringLiteral("N"));
+    EXPECT_TRUE(c.QryEntradaItem->IsEmpty());
+
+    const int codigo = NovaCompraManual(c, QStringLiteral("900"), QStringLiteral("2"));
+    ASSERT_GT(codigo, 1);
+    EXPECT_EQ(c.FornecedorRec.IDFornec, 5);
+    EXPECT_EQ(c.FornecedorRec.Transporta.IDTransp, 6);
+
+    // A reference typed in lower case is the product's; an unknown one is refused and nothing is kept.
+    Dataset& itens = *c.QryEntradaItem;
+    itens.Append();
+    Campo(itens, "PRODUTO", QStringLiteral("mart-27"));
+    Campo(itens, "QUANTIDADE", QVariant::fromValue(Currency(3)));
+    itens.Post();
+    itens.Append();
+    Campo(itens, "PRODUTO", QStringLiteral("NAO-EXISTE"));
+    EXPECT_THROW(itens.Post(), EAbort);
+    EXPECT_EQ(itens.State(), DatasetState::Browse);
+    EXPECT_TRUE(Ultimo().endsWith(QStringLiteral("Produto NAO-EXISTE não existe... Verifique.")));
+
+    c.QryCtaPagar->Append();
+    Campo(*c.QryCtaPagar, "DOCUMENTO", QStringLiteral("900/1"));
+    Campo(*c.QryCtaPagar, "VALOR", QVariant::fromValue(Currency(100)));
+    c.QryFretePagar->Append();
+    Campo(*c.QryFretePagar, "DOCUMENTO", QStringLiteral("FRETE-900"));
+    Campo(*c.QryFretePagar, "VALOR", QVariant::fromValue(Currency(15)));
+    c.Gravar();
+
+    const Params p{{QStringLiteral("C"), codigo}};
+    EXPECT_EQ(
+        Contar(QStringLiteral("SELECT COUNT(*) FROM COMPRAS_ITENS WHERE CODIGO=:C AND PRODUTO='MART-27' "
+                              "AND DESCRICAO='MARTELO UNHA 27 MM CABO DE MADEIRA' AND NOTAFISCAL='900' AND "
+                              "SERIE='2' AND FORNECEDOR=5 AND DATA=CURRENT_DATE"),
+               p),
+        1);
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM COMPRAS_ITENS WHERE CODIGO=:C"), p), 1);
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM FIN_CTAPAGAR WHERE EMPRESA=1 AND FORNECEDOR=5 AND "
+                                    "NOTAFISCAL='900' AND SERIENF='2' AND TIPO='PAGAR' AND QUITADO='N' AND "
+                                    "ORIGEM='COMPRA' AND VALOR=100 AND "
+                                    "HISTORICO='(NOTA FISCAL DE COMPRA: 900)'")),
+              1);
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM FIN_CTAPAGAR WHERE EMPRESA=1 AND FORNECEDOR=6 AND "
+                                    "NOTAFISCAL='900' AND ORIGEM='FRETE' AND VALOR=15 AND "
+                                    "HISTORICO='FRETE/DESPESA (NOTA FISCAL DE COMPRA: 900)'")),
+              1);
+
+    // Reloaded, the same rows come back in the screen's datasets.
+    TEntradaCompra outra;
+    ASSERT_TRUE(outra.Carregar(codigo));
+    EXPECT_EQ(outra.Forma, TFormaEntrada::Manual);
+    EXPECT_EQ(outra.QryEntradaItem->RecordCount(), 1);
+    EXPECT_EQ(outra.QryCtaPagar->RecordCount(), 1);
+    EXPECT_EQ(outra.QryFretePagar->RecordCount(), 1);
+    EXPECT_TRUE(outra.CabecalhoEditavel());
+}
+
+TEST_F(Compras, BaixaDuasVezesERecusadaEEstornoDevolveOEstoque) {
+    TEntradaCompra c;
+    ASSERT_TRUE(c.Carregar(1));
+    const Currency trena = Estoque("TRENA-5M");
+
+    duplo->Respostas = {true};
+    EXPECT_TRUE(c.ConfirmarCompra());
+    EXPECT_TRUE(Ultimo().endsWith(QStringLiteral("Compra foi baixada.")));
+    EXPECT_EQ(Estoque("TRENA-5M"), trena + Currency(25));
+    EXPECT_FALSE(c.CabecalhoEditavel());
+
+    duplo->Respostas = {true};
+    EXPECT_FALSE(c.ConfirmarCompra());
+    EXPECT_TRUE(Ultimo().endsWith(QStringLiteral("Nota Fiscal 4512 já foi importada e baixada.")));
+    EXPECT_EQ(Estoque("TRENA-5M"), trena + Currency(25));
+    EXPECT_EQ(duplo->Respostas.size(), 1u); // nothing asked
+
+    duplo->Respostas = {true};
+    EXPECT_TRUE(c.Estornar());
+    EXPECT_TRUE(Ultimo().endsWith(QStringLiteral("Compra foi estornada.")));
+    EXPECT_EQ(Estoque("TRENA-5M"), trena);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT ATUALIZADO FROM COMPRAS WHERE CODIGO=1")).toString(),
+              QStringLiteral("N"));
+
+    EXPECT_FALSE(c.Estornar());
+    EXPECT_TRUE(Ultimo().endsWith(
+        QStringLiteral("Nota Fiscal 4512 não foi baixada.\r\nNão é possivel fazer estorno.")));
+
+    // A "no" changes nothing.
+    duplo->Respostas = {false};
+    EXPECT_FALSE(c.ConfirmarCompra());
+    EXPECT_EQ(Estoque("TRENA-5M"), trena);
+}
+
+// The posted test reads the number and series as integers: a number that is no number counts as 0, so a
+// posted purchase numbered "0" of the same supplier and series makes it count as posted.
+TEST_F(Compras, NumeroNaoNumericoContaComoZeroNoTesteDeBaixada) {
+    Con().ExecSQL(QStringLiteral("INSERT INTO COMPRAS (EMPRESA, NOTAFISCAL, SERIE, FORNECEDOR, ATUALIZADO) "
+                                 "VALUES (1, '0', '1', 5, 'S')"));
+    TEntradaCompra c;
+    NovaCompraManual(c, QStringLiteral("ABC"), QStringLiteral("1"));
+    EXPECT_TRUE(c.Baixada());
+    TEntradaCompra d;
+    NovaCompraManual(d, QStringLiteral("77"), QStringLiteral("1"));
+    EXPECT_FALSE(d.Baixada());
+}
+
+TEST_F(Compras, ExcluirLevaSoOsTitulosDaPropriaCompraERecusaCompraBaixada) {
+    // Another purchase of the same supplier and number in another series, with its own payable.
+    TEntradaCompra outra;
+    const int segunda = NovaCompraManual(outra, QStringLiteral("4512"), QStringLiteral("2"));
+    outra.QryCtaPagar->Append();
+    Campo(*outra.QryCtaPagar, "DOCUMENTO", QStringLiteral("4512-S2"));
+    Campo(*outra.QryCtaPagar, "VALOR", QVariant::fromValue(Currency(10)));
+    outra.Gravar();
+
+    TEntradaCompra c;
+    ASSERT_TRUE(c.Carregar(1));
+    duplo->Respostas = {true};
+    ASSERT_TRUE(c.ConfirmarCompra());
+    EXPECT_FALSE(c.Excluir());
+    EXPECT_TRUE(Ultimo().contains(QStringLiteral("Faça o estorno antes de excluir.")));
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM COMPRAS WHERE CODIGO=1")), 1);
+
+    duplo->Respostas = {true, true};
+    ASSERT_TRUE(c.Estornar());
+    EXPECT_TRUE(c.Excluir());
+    EXPECT_FALSE(c.QryEntrada->Active());
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM COMPRAS WHERE CODIGO=1")), 0);
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM COMPRAS_ITENS WHERE CODIGO=1")), 0);
+    EXPECT_EQ(
+        Contar(QStringLiteral("SELECT COUNT(*) FROM FIN_CTAPAGAR WHERE NOTAFISCAL='4512' AND SERIENF='1'")),
+        0);
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM FIN_CTAPAGAR WHERE DOCUMENTO='4512-S2'")), 1);
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM COMPRAS WHERE CODIGO=:C"),
+                     {{QStringLiteral("C"), segunda}}),
+              1);
+}
+
+TEST_F(Compras, OutraEmpresaCancelarEGravarDigitado) {
+    Con().ExecSQL(QStringLiteral("INSERT INTO COMPRAS (CODIGO, EMPRESA, NOTAFISCAL, SERIE, FORNECEDOR) "
+                                 "VALUES (50, 2, '1', '1', 5)"));
+    TEntradaCompra c;
+    EXPECT_FALSE(c.Carregar(50));
+    c.NovaManual();
+    c.Cancelar();
+    EXPECT_FALSE(c.QryEntrada->Active());
+    EXPECT_FALSE(c.TemCompra());
+
+    // Leaving for another purchase writes what was typed and drops a header nobody typed in.
+    const int compras = Contar(QStringLiteral("SELECT COUNT(*) FROM COMPRAS"));
+    c.NovaManual();
+    c.GravarDigitado();
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM COMPRAS")), compras);
+    c.NovaManual();
+    Campo(*c.QryEntrada, "NOTAFISCAL", QStringLiteral("55"));
+    c.GravarDigitado();
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM COMPRAS WHERE NOTAFISCAL='55'")), 1);
+}

@@ -1,0 +1,342 @@
+#include "FinanceiroTeste.h"
+
+#include "business/purchases/ImportaCompraXML.h"
+
+#include "nfe/document/EnumsFiscais.h"
+#include "nfe/document/NFe.h"
+#include "nfe/transmission/NotasFiscais.h"
+#include "nfe/transmission/VzNFe.h"
+#include "platform/core/Excecoes.h"
+#include "platform/core/Texto.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+const QString Amostras = QStringLiteral(VELORA_FIXTURES_DIR "/nfe-samples/");
+// The one sample with freight (52,64) and a carrier of its own, and one instalment.
+const QString ComFrete = Amostras + QStringLiteral("35180834128745000152550010000474281920007498-nfe.xml");
+
+// The schema-valid authorised invoices of the samples folder.
+QStringList AmostrasValidas() {
+    QStringList nomes = QDir(Amostras).entryList({QStringLiteral("351808341287450001525500100004*-nfe.xml")});
+    nomes << QStringLiteral("26180875335849000115550010000016871192213331-nfe.xml")
+          << QStringLiteral("41170706117473000150550010000463202612756525-procNFe.xml");
+    return nomes;
+}
+
+TNFe Ler(const QString& caminho) {
+    QFile f(caminho);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << caminho.toStdString();
+    TNFe nfe;
+    nfe.SetXMLString(f.readAll());
+    return nfe;
+}
+
+} // namespace
+
+class ImportacaoCompra : public TFinanceiroDemo {
+protected:
+    // The party whose document has these digits; 0 when there is none.
+    int Parte(const QString& documento) {
+        return Contar(QStringLiteral("SELECT FIRST 1 CODIGO FROM CAD_CLIENTES WHERE replace(replace(replace("
+                                     "CPF_CNPJ, '.', ''), '/', ''), '-', '')=:D"),
+                      {{QStringLiteral("D"), Texto::SomenteNumeros(documento)}});
+    }
+    // Row counts of every table the import writes.
+    QList<int> Linhas() {
+        QList<int> n;
+        for (const char* t : {"COMPRAS", "COMPRAS_ITENS", "FIN_CTAPAGAR", "CAD_CLIENTES", "CAD_PRODUTOS"})
+            n << Contar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(t)));
+        return n;
+    }
+    Currency Moeda(const QString& sql, const Params& p) { return Valor(sql, p).value<Currency>(); }
+    TImportaCompraXML importacao;
+};
+
+// Each sample: supplier and products registered, one item per line with its values, taxes and codes, one
+// payable per instalment, TOTAL_NF the invoice's vNF and a freight payable to the invoice's own carrier.
+TEST_F(ImportacaoCompra, CadaAmostraValidaViraUmaCompra) {
+    const QStringList amostras = AmostrasValidas();
+    ASSERT_EQ(amostras.size(), 12);
+    int comFrete = 0;
+    for (const QString& nome : amostras) {
+        SCOPED_TRACE(nome.toStdString());
+        const TNFe nfe = Ler(Amostras + nome);
+        const int codigo = importacao.ImportarArquivo(Amostras + nome);
+        ASSERT_GT(codigo, 0);
+        const Params c{{QStringLiteral("C"), codigo}};
+        const int fornecedor = Parte(nfe.Emit.CNPJCPF);
+        ASSERT_GT(fornecedor, 0);
+        EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM COMPRAS WHERE CODIGO=:C AND EMPRESA=1 AND "
+                                        "ORIGEM='XML' AND ATUALIZADO='N' AND CFOP=1102 AND FORNECEDOR=:F AND "
+                                        "NOTAFISCAL=:N AND SERIE=:S AND MODELO='55' AND DATA=:D AND "
+                                        "DATAENTRADA=CURRENT_DATE"),
+                         {{QStringLiteral("C"), codigo},
+                          {QStringLiteral("F"), fornecedor},
+                          {QStringLiteral("N"), QString::number(nfe.Ide.nNF)},
+                          {QStringLiteral("S"), QString::number(nfe.Ide.serie)},
+                          {QStringLiteral("D"), nfe.Ide.dEmi.date()}}),
+                  1);
+        EXPECT_EQ(Moeda(QStringLiteral("SELECT TOTAL_NF FROM COMPRAS WHERE CODIGO=:C"), c),
+                  nfe.Total.ICMSTot.vNF);
+        EXPECT_EQ(Moeda(QStringLiteral("SELECT VALOR_PRODUTOS FROM COMPRAS WHERE CODIGO=:C"), c),
+                  nfe.Total.ICMSTot.vProd);
+        EXPECT_EQ(Moeda(QStringLiteral("SELECT FRETE_VALOR FROM COMPRAS WHERE CODIGO=:C"), c),
+                  nfe.Total.ICMSTot.vFrete);
+        EXPECT_EQ(Valor(QStringLiteral("SELECT CPF_CNPJ FROM CAD_CLIENTES WHERE CODIGO=:F"),
+                        {{QStringLiteral("F"), fornecedor}})
+                      .toString()
+                      .size(),
+                  18);
+
+        const ResultSet itens = Con().Query(
+            QStringLiteral("SELECT PRODUTO, QUANTIDADE, VL_TOTAL, IDNCM, ICMS_VALOR, VICMS, IDCSTORIGEM, "
+                           "IDCSTICMS, IDCSTPIS, DESCRICAO, PFRETE_VALOR FROM COMPRAS_ITENS WHERE CODIGO=:C "
+                           "ORDER BY ID"),
+            c);
+        ASSERT_EQ(int(itens.Linhas.size()), nfe.Det.Count());
+        Currency rateado;
+        for (int i = 0; i < nfe.Det.Count(); ++i) {
+            const TDetCollectionItem& d = nfe.Det[i];
+            const auto& l = itens.Linhas[std::size_t(i)];
+            EXPECT_EQ(l[0].toString(), d.Prod.cProd.trimmed());
+            EXPECT_EQ(l[1].value<Currency>(), d.Prod.qCom);
+            EXPECT_EQ(l[2].value<Currency>(), d.Prod.vProd);
+            EXPECT_EQ(l[3].toString(), d.Prod.NCM);
+            EXPECT_EQ(l[4].value<Currency>(), d.Imposto.ICMS.vICMS);
+            EXPECT_EQ(l[5].value<Currency>(), d.Imposto.ICMS.vICMS);
+            EXPECT_EQ(l[6].toInt(), OrigemMercadoriaToStr(d.Imposto.ICMS.orig).toInt());
+            EXPECT_EQ(l[8].toInt(), CSTPISToStr(d.Imposto.PIS.CST).toInt());
+            EXPECT_EQ(l[9].toString(), d.Prod.xProd);
+            rateado += l[10].value<Currency>();
+            EXPECT_EQ(
+                Contar(QStringLiteral("SELECT COUNT(*) FROM CAD_PRODUTOS WHERE EMPRESA=1 AND FORNECEDOR=:F "
+                                      "AND CODIGO_FABRICANTE=:P AND REFERENCIA=:P"),
+                       {{QStringLiteral("F"), fornecedor}, {QStringLiteral("P"), d.Prod.cProd.trimmed()}}),
+                1);
+        }
+        // The shares are rounded line by line: together they miss the freight by less than a unit each.
+        EXPECT_LE((rateado - nfe.Total.ICMSTot.vFrete).Abs(), Currency::FromRaw(nfe.Det.Count()));
+
+        const ResultSet pagar = Con().Query(
+            QStringLiteral("SELECT DOCUMENTO, VENCIMENTO, VALOR, VALOR_SALDO, FORNECEDOR FROM "
+                           "FIN_CTAPAGAR WHERE ORIGEM='COMPRA' AND NOTAFISCAL=:N AND FORNECEDOR=:F "
+                           "AND EMPRESA=1 ORDER BY CODIGO"),
+            {{QStringLiteral("N"), QString::number(nfe.Ide.nNF)}, {QStringLiteral("F"), fornecedor}});
+        ASSERT_EQ(int(pagar.Linhas.size()), nfe.Cobr.Dup.Count());
+        for (int i = 0; i < nfe.Cobr.Dup.Count(); ++i) {
+            const auto& l = pagar.Linhas[std::size_t(i)];
+            EXPECT_EQ(l[0].toString(), nfe.Cobr.Dup[i].nDup);
+            EXPECT_EQ(l[1].toDate(), nfe.Cobr.Dup[i].dVenc.date());
+            EXPECT_EQ(l[2].value<Currency>(), nfe.Cobr.Dup[i].vDup);
+            EXPECT_EQ(l[3].value<Currency>(), nfe.Cobr.Dup[i].vDup);
+        }
+
+        const Params nota{{QStringLiteral("N"), QString::number(nfe.Ide.nNF)}};
+        if (nfe.Total.ICMSTot.vFrete > Currency()) {
+            ++comFrete;
+            const int transportadora = Parte(nfe.Transp.Transporta.CNPJCPF);
+            ASSERT_GT(transportadora, 0);
+            EXPECT_EQ(Valor(QStringLiteral("SELECT TIPO FROM CAD_CLIENTES WHERE CODIGO=:T"),
+                            {{QStringLiteral("T"), transportadora}})
+                          .toString(),
+                      QStringLiteral("TRANSPORTADORA"));
+            EXPECT_EQ(Contar(QStringLiteral("SELECT TRANSPORTADORA FROM COMPRAS WHERE CODIGO=:C"), c),
+                      transportadora);
+            EXPECT_EQ(
+                Contar(QStringLiteral("SELECT COUNT(*) FROM FIN_CTAPAGAR WHERE ORIGEM='FRETE' AND "
+                                      "NOTAFISCAL=:N AND FORNECEDOR=:T AND VALOR=:V AND DOCUMENTO=:D AND "
+                                      "VENCIMENTO=CURRENT_DATE"),
+                       {{QStringLiteral("N"), QString::number(nfe.Ide.nNF)},
+                        {QStringLiteral("T"), transportadora},
+                        {QStringLiteral("V"), QVariant::fromValue(nfe.Total.ICMSTot.vFrete)},
+                        {QStringLiteral("D"), QStringLiteral("FRETE-%1").arg(nfe.Ide.nNF)}}),
+                1);
+        } else {
+            EXPECT_EQ(Contar(QStringLiteral(
+                                 "SELECT COUNT(*) FROM FIN_CTAPAGAR WHERE ORIGEM='FRETE' AND NOTAFISCAL=:N"),
+                             nota),
+                      0);
+        }
+    }
+    EXPECT_EQ(comFrete, 1);
+    // The samples of one supplier share its single register row and its products.
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM CAD_CLIENTES WHERE CPF_CNPJ='34.128.745/0001-52'")),
+              1);
+}
+
+TEST_F(ImportacaoCompra, MesmaNotaDuasVezesERecusadaENadaGrava) {
+    ASSERT_GT(importacao.ImportarArquivo(ComFrete), 0);
+    const QList<int> antes = Linhas();
+    EXPECT_EQ(importacao.ImportarArquivo(ComFrete), 0);
+    EXPECT_TRUE(duplo->Textos().constLast().endsWith(
+        QStringLiteral("Nota Fiscal ja foi importada. Clique no botão \"Procurar\"")));
+    EXPECT_EQ(Linhas(), antes);
+    EXPECT_FALSE(Con().InTransaction());
+
+    // The same number in another series is another invoice.
+    TNFe nfe = Ler(ComFrete);
+    nfe.Ide.serie = 2;
+    EXPECT_GT(TImportaCompraXML::Importar(nfe), 0);
+}
+
+TEST_F(ImportacaoCompra, FalhaDepoisDosItensNaoDeixaNada) {
+    const QList<int> antes = Linhas();
+    banco->Executar(
+        {QStringLiteral("CREATE TRIGGER T_FALHA FOR FIN_CTAPAGAR ACTIVE BEFORE INSERT POSITION 9 AS "
+                        "BEGIN EXCEPTION E_VELORA 'falha de teste'; END")});
+    EXPECT_THROW(importacao.ImportarArquivo(ComFrete), std::exception);
+    EXPECT_EQ(Linhas(), antes);
+    EXPECT_FALSE(Con().InTransaction());
+    EXPECT_EQ(Parte(QStringLiteral("25663791000160")), 0); // the carrier it had registered went too
+}
+
+// The new supplier's code is the one its insert returned, even when the generator moved on meanwhile; the
+// postal code keeps its leading zero; a party already registered under the document is the supplier.
+TEST_F(ImportacaoCompra, FornecedorNovoEFornecedorJaCadastrado) {
+    banco->Executar(
+        {QStringLiteral("CREATE TRIGGER T_GERADOR FOR CAD_CLIENTES ACTIVE AFTER INSERT POSITION 9 AS "
+                        "DECLARE X INTEGER; BEGIN X = GEN_ID(GEN_CAD_CLIENTES_ID, 5); END")});
+    TNFe nfe = Ler(ComFrete);
+    nfe.Emit.CNPJCPF = QStringLiteral("11222333000181");
+    nfe.Emit.EnderEmit.CEP = 1310100;
+    const int codigo = TImportaCompraXML::Importar(nfe);
+    ASSERT_GT(codigo, 0);
+    const int fornecedor = Parte(nfe.Emit.CNPJCPF);
+    EXPECT_EQ(Contar(QStringLiteral("SELECT FORNECEDOR FROM COMPRAS WHERE CODIGO=:C"),
+                     {{QStringLiteral("C"), codigo}}),
+              fornecedor);
+    const ResultSet r = Con().Query(
+        QStringLiteral(
+            "SELECT CEP, CPF_CNPJ, TIPO, CLASSIFICACAO, NOME, CODIGOUF, TRANSPORTADORA FROM CAD_CLIENTES "
+            "WHERE CODIGO=:F"),
+        {{QStringLiteral("F"), fornecedor}});
+    ASSERT_EQ(r.Linhas.size(), 1u);
+    EXPECT_EQ(r.Linhas[0][0].toString(), QStringLiteral("01310-100"));
+    EXPECT_EQ(r.Linhas[0][1].toString(), QStringLiteral("11.222.333/0001-81"));
+    EXPECT_EQ(r.Linhas[0][2].toString(), QStringLiteral("FORNECEDOR"));
+    EXPECT_EQ(r.Linhas[0][3].toString(), QStringLiteral("J"));
+    EXPECT_EQ(r.Linhas[0][4].toString(), nfe.Emit.xNome);
+    EXPECT_EQ(r.Linhas[0][5].toInt(), 35);
+    EXPECT_EQ(r.Linhas[0][6].toInt(), Parte(nfe.Transp.Transporta.CNPJCPF));
+
+    // The demo customer 2 sells to us: used as it is, whatever its kind.
+    const int partes = Contar(QStringLiteral("SELECT COUNT(*) FROM CAD_CLIENTES"));
+    nfe.Emit.CNPJCPF = QStringLiteral("44555666000181");
+    const int outra = TImportaCompraXML::Importar(nfe);
+    EXPECT_EQ(Contar(QStringLiteral("SELECT FORNECEDOR FROM COMPRAS WHERE CODIGO=:C"),
+                     {{QStringLiteral("C"), outra}}),
+              2);
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM CAD_CLIENTES")), partes);
+}
+
+// Freight is shared by each line's total; a line or an invoice of no value gets no share and no error.
+// Codes that are no number are stored as -1.
+TEST_F(ImportacaoCompra, RateioDoFretePeloTotalDaLinhaECodigos) {
+    TNFe nfe = Ler(ComFrete);
+    while (nfe.Det.Count() > 3)
+        nfe.Det.Delete(nfe.Det.Count() - 1);
+    const struct {
+        int Quantidade;
+        int Total;
+        const char* Share;
+        const char* Percentual;
+    } casos[] = {{10, 100, "10", "10"}, {1, 10, "1", "10"}, {1, 0, "0", "0"}};
+    for (int i = 0; i < 3; ++i) {
+        TProd& p = nfe.Det[i].Prod;
+        p.cProd = QStringLiteral("RATEIO-%1").arg(i);
+        p.qCom = Currency(casos[i].Quantidade);
+        p.vProd = Currency(casos[i].Total);
+        p.vUnCom = casos[i].Quantidade ? double(casos[i].Total) / casos[i].Quantidade : 0;
+    }
+    nfe.Det[0].Imposto.ICMS.CST = cstICMSSN;
+    nfe.Det[0].Imposto.ICMS.CSOSN = csosn102;
+    nfe.Total.ICMSTot.vProd = Currency(110);
+    nfe.Total.ICMSTot.vFrete = Currency(11);
+    const int codigo = TImportaCompraXML::Importar(nfe);
+    ASSERT_GT(codigo, 0);
+    const ResultSet r = Con().Query(QStringLiteral("SELECT PFRETE_VALOR, PFRETE, IDCSTICMS, IDCSOSNICMS FROM "
+                                                   "COMPRAS_ITENS WHERE CODIGO=:C ORDER BY ID"),
+                                    {{QStringLiteral("C"), codigo}});
+    ASSERT_EQ(r.Linhas.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(r.Linhas[std::size_t(i)][0].value<Currency>(),
+                  Currency::Parse(QLatin1String(casos[i].Share)));
+        EXPECT_EQ(r.Linhas[std::size_t(i)][1].value<Currency>(),
+                  Currency::Parse(QLatin1String(casos[i].Percentual)));
+    }
+    EXPECT_EQ(r.Linhas[0][2].toInt(), -1);
+    EXPECT_EQ(r.Linhas[0][3].toInt(), 102);
+
+    // Nothing of value at all.
+    nfe.Ide.nNF += 1;
+    for (int i = 0; i < 3; ++i)
+        nfe.Det[i].Prod.vProd = Currency();
+    nfe.Total.ICMSTot.vProd = Currency();
+    const int zerada = TImportaCompraXML::Importar(nfe);
+    ASSERT_GT(zerada, 0);
+    EXPECT_EQ(
+        Contar(QStringLiteral(
+                   "SELECT COUNT(*) FROM COMPRAS_ITENS WHERE CODIGO=:C AND PFRETE_VALOR=0 AND PFRETE=0"),
+               {{QStringLiteral("C"), zerada}}),
+        3);
+}
+
+TEST_F(ImportacaoCompra, ArquivoQueNaoENFeEArquivoInvalido) {
+    const QList<int> antes = Linhas();
+    EXPECT_EQ(importacao.ImportarArquivo(
+                  Amostras + QStringLiteral("NFe35200159594315000157550010000000012062777161.xml")),
+              0);
+    EXPECT_TRUE(
+        duplo->Textos().constLast().endsWith(QStringLiteral("Arquivo não é uma NF-e. Processo cancelado.")));
+    EXPECT_EQ(Linhas(), antes);
+
+    QTemporaryDir pasta;
+    const QString lixo = pasta.filePath(QStringLiteral("lixo.xml"));
+    QFile f(lixo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("isto não é xml");
+    f.close();
+    try {
+        importacao.ImportarArquivo(lixo);
+        ADD_FAILURE() << "sem erro";
+    } catch (const EVeloraErro& e) {
+        EXPECT_EQ(e.Mensagem(), QStringLiteral("Arquivo NF-e Inválido"));
+    }
+    EXPECT_EQ(Linhas(), antes);
+}
+
+// Two invoices in one file are two invoices of the list; the import takes the first and empties the list.
+TEST_F(ImportacaoCompra, ArquivoComDuasNotasImportaAPrimeira) {
+    const QString segunda = Amostras + QStringLiteral("26180875335849000115550010000016871192213331-nfe.xml");
+    QTemporaryDir pasta;
+    const QString duas = pasta.filePath(QStringLiteral("duas.xml"));
+    QFile f(duas);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    for (const QString& caminho : {ComFrete, segunda}) {
+        QFile parte(caminho);
+        ASSERT_TRUE(parte.open(QIODevice::ReadOnly));
+        f.write(parte.readAll());
+        f.write("\n");
+    }
+    f.close();
+
+    TNotasFiscais& lista = importacao.VzNFe1().NotasFiscais();
+    ASSERT_TRUE(lista.LoadFromFile(duas));
+    ASSERT_EQ(lista.Count(), 2);
+    EXPECT_EQ(lista[0].NFe().Ide.nNF, 47428);
+    EXPECT_EQ(lista[1].NFe().Ide.nNF, Ler(segunda).Ide.nNF);
+
+    const int codigo = importacao.ImportarArquivo(duas);
+    ASSERT_GT(codigo, 0);
+    EXPECT_EQ(lista.Count(), 0);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT NOTAFISCAL FROM COMPRAS WHERE CODIGO=:C"),
+                    {{QStringLiteral("C"), codigo}})
+                  .toString(),
+              QStringLiteral("47428"));
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM COMPRAS WHERE ORIGEM='XML'")), 1);
+}

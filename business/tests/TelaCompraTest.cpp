@@ -1,0 +1,105 @@
+#include "FinanceiroTeste.h"
+
+#include "app/dbcontroles/DBGrade.h"
+#include "app/frames/FrmFrameBarra.h"
+#include "business/purchases/FrmCompra.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+const QString ComFrete =
+    QStringLiteral(VELORA_FIXTURES_DIR "/nfe-samples/35180834128745000152550010000474281920007498-nfe.xml");
+}
+
+class TelaCompra : public TFinanceiroDemo {};
+
+TEST_F(TelaCompra, AdicionarComXMLImportaEMostraACompraSomenteLeitura) {
+    auto* tela = new TFrmCompra(&this->tela);
+    tela->show();
+    EXPECT_EQ(tela->FrmFrameBarra1->LblBarraTitulo->text(), QStringLiteral("Nota de Entrada [XML]"));
+    EXPECT_TRUE(tela->rbXML->isChecked());
+    EXPECT_EQ(tela->gbProdutos->title(), QStringLiteral("[Produtos]"));
+
+    tela->EscolherArquivo = [] { return QString(); };
+    tela->BtnAdicionar->click();
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM COMPRAS WHERE ORIGEM='XML'")), 0);
+
+    tela->EscolherArquivo = [] { return ComFrete; };
+    tela->BtnAdicionar->click();
+    ASSERT_TRUE(tela->Compra->TemCompra());
+    EXPECT_EQ(tela->Compra->NotaFiscal(), QStringLiteral("47428"));
+    EXPECT_EQ(tela->GridItens->model()->rowCount(), 6);
+    EXPECT_EQ(tela->GridPagar->model()->rowCount(), 1);
+    EXPECT_EQ(tela->GridFrete->model()->rowCount(), 1);
+    EXPECT_FALSE(tela->gbCabecalho->isEnabled());
+    EXPECT_FALSE(tela->GridItens->model()->flags(tela->GridItens->model()->index(0, 0)) & Qt::ItemIsEditable);
+    EXPECT_TRUE(tela->LbTotaisItens->text().endsWith(QStringLiteral("Val. Total: 294,64")));
+    EXPECT_EQ(tela->LbTotalFrete->text(), QStringLiteral("52,64"));
+
+    // The same file again: refused, and the purchase stays on the screen.
+    tela->BtnAdicionar->click();
+    EXPECT_TRUE(duplo->Textos().constLast().contains(QStringLiteral("Nota Fiscal ja foi importada.")));
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM COMPRAS WHERE ORIGEM='XML'")), 1);
+
+    // "Imprimir" hands the screen, with its purchase, to the printout the reports install.
+    QString impressa;
+    TFrmCompra::ImprimirCompra = [&impressa](TFrmCompra& t) { impressa = t.Compra->NotaFiscal(); };
+    tela->BtnImprimir->click();
+    TFrmCompra::ImprimirCompra = nullptr;
+    EXPECT_EQ(impressa, QStringLiteral("47428"));
+    tela->close();
+}
+
+TEST_F(TelaCompra, ManualDigitadoNaGradeEBaixado) {
+    auto* tela = new TFrmCompra(&this->tela);
+    tela->show();
+    tela->rbManual->click();
+    tela->BtnAdicionar->click();
+    EXPECT_TRUE(tela->gbCabecalho->isEnabled());
+    EXPECT_EQ(tela->gbProdutos->title(),
+              QStringLiteral("[Produtos] pressione \"Insert\" para incluir itens na grade"));
+    Dataset& h = *tela->Compra->QryEntrada;
+    ASSERT_EQ(h.State(), DatasetState::Insert);
+    h.FieldByName(QStringLiteral("NOTAFISCAL")).SetAsString(QStringLiteral("321"));
+    h.FieldByName(QStringLiteral("SERIE")).SetAsString(QStringLiteral("1"));
+    h.FieldByName(QStringLiteral("FORNECEDOR")).SetAsInteger(5);
+
+    // Moving the focus out of the header writes it.
+    QWidget* nota = tela->gbCabecalho->findChild<QWidget*>(QStringLiteral("edtNOTAFISCAL"));
+    ASSERT_TRUE(nota);
+    nota->setFocus();
+    EXPECT_EQ(h.State(), DatasetState::Insert);
+    tela->GridItens->setFocus();
+    EXPECT_EQ(h.State(), DatasetState::Browse);
+    EXPECT_GT(tela->Compra->Codigo(), 0);
+
+    QAbstractItemModel* m = tela->GridItens->model();
+    ASSERT_EQ(m->rowCount(), 1);
+    EXPECT_TRUE(m->setData(m->index(0, 0), QStringLiteral("TRENA-5M")));
+    EXPECT_TRUE(m->setData(m->index(0, 3), QStringLiteral("4")));
+    const int codigo = tela->Compra->Codigo();
+    ASSERT_GT(codigo, 0);
+    EXPECT_EQ(
+        Contar(QStringLiteral("SELECT COUNT(*) FROM COMPRAS_ITENS WHERE CODIGO=:C AND PRODUTO='TRENA-5M' AND "
+                              "QUANTIDADE=4 AND NOTAFISCAL='321'"),
+               {{QStringLiteral("C"), codigo}}),
+        1);
+    // An unknown product is refused in the grid too.
+    EXPECT_FALSE(m->setData(m->index(1, 0), QStringLiteral("NADA")));
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM COMPRAS_ITENS WHERE CODIGO=:C"),
+                     {{QStringLiteral("C"), codigo}}),
+              1);
+
+    duplo->Respostas = {true};
+    tela->BtnConfirmar->click();
+    EXPECT_TRUE(duplo->Textos().constLast().endsWith(QStringLiteral("Compra foi baixada.")));
+    EXPECT_FALSE(tela->gbCabecalho->isEnabled());
+    EXPECT_EQ(Valor(QStringLiteral("SELECT ATUALIZADO FROM COMPRAS WHERE CODIGO=:C"),
+                    {{QStringLiteral("C"), codigo}})
+                  .toString(),
+              QStringLiteral("S"));
+    tela->close();
+}

@@ -1,0 +1,421 @@
+#include "FrmNotaFiscal.h"
+
+#include "nfe/issuing/BaseDados.h"
+
+#include "app/Consultas.h"
+#include "app/Global.h"
+#include "app/LogExcecao.h"
+#include "app/Mensagens.h"
+#include "app/Sistema.h"
+#include "app/lookupedit/IDBEditDialog.h"
+#include "app/searchdialog/FrmEstSearchDialog.h"
+#include "business/sales/EntradaItemVenda.h"
+#include "business/sales/FrmOpcaoVenda.h"
+#include "business/sales/PesquisasVenda.h"
+#include "business/sales/VendaExpressa.h"
+#include "platform/core/Formatos.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/DatasetModel.h"
+#include "platform/db/Field.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+QString Q(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+Currency Valor(const QLineEdit* e) {
+    return e->text().trimmed().isEmpty() ? Currency() : Currency::Parse(e->text());
+}
+
+QString TextoValor(const Currency& v) {
+    return v.IsZero() ? QString() : Formatos::FormatarNumero(Q("###,##0.00"), v);
+}
+
+QString TextoCodigo(int codigo) {
+    return codigo > 0 ? QString::number(codigo) : QString();
+}
+
+// The freight modes with their stored codes.
+constexpr struct {
+    const char* Codigo;
+    const char* Texto;
+} GFretes[] = {
+    {"0", "Contratação do Frete por conta do Remetente (CIF);"},
+    {"1", "Contratação do Frete por conta do destinatário/remetente (FOB);"},
+    {"2", "Contratação do Frete por conta de terceiros;"},
+    {"3", "Transporte próprio por conta do remetente;"},
+    {"4", "Transporte próprio por conta do destinatário;"},
+    {"9", "Sem Transportadora."},
+};
+
+} // namespace
+
+TFrmNotaFiscal::TFrmNotaFiscal(QWidget* parent) : QWidget(parent) {
+    setObjectName(Q("FrmNotaFiscal"));
+    setWindowTitle(Q("Emitir NF-e (4.0)"));
+    setWindowState(Qt::WindowMaximized);
+    setAttribute(Qt::WA_DeleteOnClose);
+    EscolherOperacao = [this] {
+        GOpcaoVenda.clear();
+        TFrmOpcaoVenda dialogo(this);
+        dialogo.exec();
+        return GOpcaoVenda;
+    };
+    // The window scrolls vertically; PageUp and PageDown move it by 20 pixels.
+    auto* rolagem = new QScrollArea(this);
+    rolagem->setWidgetResizable(true);
+    auto* conteudo = new QWidget(rolagem);
+    auto* layout = new QVBoxLayout(conteudo);
+    for (const auto& [tecla, passo] : {std::pair{Qt::Key_PageUp, -20}, std::pair{Qt::Key_PageDown, 20}}) {
+        auto* atalho = new QShortcut(QKeySequence(tecla), this);
+        connect(atalho, &QShortcut::activated, rolagem, [rolagem, passo] {
+            rolagem->verticalScrollBar()->setValue(rolagem->verticalScrollBar()->value() + passo);
+        });
+    }
+    LblTitulo = new QLabel(Q("Emissão de Nota Fiscal (NF-e)"), this);
+    layout->addWidget(LblTitulo);
+
+    GrupoCabecalho = new QGroupBox(Q("Dados da Nota Fiscal"), this);
+    auto* grade = new QGridLayout(GrupoCabecalho);
+    const auto edit = [this] { return new QLineEdit(GrupoCabecalho); };
+    EdCodigo = edit();
+    EdCodigo->setReadOnly(true);
+    EdNotaFiscal = edit();
+    EdNotaFiscal->setReadOnly(true);
+    EdEmissao = new QDateEdit(QDate::currentDate(), GrupoCabecalho);
+    EdEmissao->setDisplayFormat(Q("dd/MM/yyyy"));
+    EditCFOP = edit();
+    EditCliente = edit();
+    LbCliente = new QLabel(GrupoCabecalho);
+    EditVendedor = edit();
+    EditPagamento = edit();
+    EditTransportadora = edit();
+    RgFrete = new QComboBox(GrupoCabecalho);
+    for (const auto& f : GFretes)
+        RgFrete->addItem(Q(f.Texto), Q(f.Codigo));
+    EdFreteQuantidade = edit();
+    EdFreteEspecie = edit();
+    EdFreteMarca = edit();
+    EdFreteNumero = edit();
+    EdPesoBruto = edit();
+    EdPesoLiquido = edit();
+    EdVlrFrete = edit();
+    EdVlrSeguro = edit();
+    EdVlrDespesas = edit();
+    EdObs1 = edit();
+    EdObs2 = edit();
+    // Typed text never exceeds its column.
+    for (auto [e, tamanho] : {std::pair{EdFreteEspecie, 60}, std::pair{EdFreteMarca, 60},
+                              std::pair{EdFreteNumero, 60}, std::pair{EdObs1, 5000}, std::pair{EdObs2, 2000}})
+        e->setMaxLength(tamanho);
+    const std::pair<const char*, QWidget*> campos[] = {
+        {"Código", EdCodigo},
+        {"Nota Fiscal", EdNotaFiscal},
+        {"Emissão", EdEmissao},
+        {"CFOP", EditCFOP},
+        {"Cliente", EditCliente},
+        {"", LbCliente},
+        {"Vendedor", EditVendedor},
+        {"Pagamento", EditPagamento},
+        {"Transportadora", EditTransportadora},
+        {"Frete", RgFrete},
+        {"Volumes", EdFreteQuantidade},
+        {"Espécie", EdFreteEspecie},
+        {"Marca", EdFreteMarca},
+        {"Numeração", EdFreteNumero},
+        {"Peso Bruto", EdPesoBruto},
+        {"Peso Líquido", EdPesoLiquido},
+        {"Valor Frete", EdVlrFrete},
+        {"Valor Seguro", EdVlrSeguro},
+        {"Outras Despesas", EdVlrDespesas},
+        {"Observações", EdObs1},
+        {"Informações ao Fisco", EdObs2},
+    };
+    int n = 0;
+    for (const auto& [rotulo, w] : campos) {
+        grade->addWidget(new QLabel(Q(rotulo), GrupoCabecalho), n / 3, (n % 3) * 2);
+        grade->addWidget(w, n / 3, (n % 3) * 2 + 1);
+        ++n;
+    }
+    layout->addWidget(GrupoCabecalho);
+
+    GrupoItens = new QGroupBox(Q("Procurar Produto: F8 | Tecle \"Seta pra baixo\" ou \"Insert\" = Inserir | "
+                                 "Gravar/Recalcular após digitar: Seta \"pra cima\" ou \"pra baixo\""),
+                               this);
+    auto* gi = new QVBoxLayout(GrupoItens);
+    auto* entrada = new TEntradaItemVenda(GrupoItens);
+    EdProduto = entrada->EdProduto;
+    EdQuantidade = entrada->EdQuantidade;
+    EdValorUnitario = entrada->EdValorUnitario;
+    EdDesconto = entrada->EdDesconto;
+    BtnIncluirItem = entrada->BtnIncluirItem;
+    gi->addWidget(entrada);
+    connect(entrada, &TEntradaItemVenda::Incluir, this, [this] { Protegido([this] { IncluirItem(); }); });
+
+    QryVendaItem = new Dataset(GConexao, this);
+    QryVendaItem->setObjectName(Q("QryVendaItem"));
+    QryVendaItem->SetSQL(
+        Q("SELECT * FROM VENDAS_ITENS WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA ORDER BY ID"));
+    QryVendaItem->AfterOpen = [](Dataset& ds) {
+        for (int i = 0; i < ds.FieldCount(); ++i)
+            ds.Fields(i).Visible = false;
+        const std::pair<const char*, const char*> colunas[] = {
+            {"PRODUTO", "Produto"},  {"DESCRICAO", "Descrição"},
+            {"NCM", "NCM"},          {"CEST", "CEST"},
+            {"CFOP", "CFOP"},        {"UND", "Und"},
+            {"QUANTIDADE", "Qtde"},  {"VLR_UNIT", "Vlr Unitário"},
+            {"DESCONTO", "Desc. %"}, {"VLR_TOTAL", "Total"},
+            {"ICMS", "% ICMS"},      {"IPI", "% IPI"}};
+        for (const auto& [campo, titulo] : colunas) {
+            Field& f = ds.FieldByName(Q(campo));
+            f.Visible = true;
+            f.DisplayLabel = Q(titulo);
+        }
+        ds.FieldByName(Q("QUANTIDADE")).DisplayFormat = Q("###,##0");
+        for (const char* c : {"VLR_UNIT", "DESCONTO", "VLR_TOTAL"})
+            ds.FieldByName(Q(c)).DisplayFormat = Q("###,##0.00");
+        for (const char* c : {"ICMS", "IPI"})
+            ds.FieldByName(Q(c)).DisplayFormat = Q("###,##0.00%");
+    };
+    GridItens = new QTableView(GrupoItens);
+    GridItens->setModel(new DatasetModel(QryVendaItem, GridItens));
+    GridItens->setSelectionBehavior(QAbstractItemView::SelectRows);
+    GridItens->horizontalHeader()->setStretchLastSection(true);
+    gi->addWidget(GridItens);
+    layout->addWidget(GrupoItens, 1);
+    auto* f8 =
+        new QShortcut(QKeySequence(Qt::Key_F8), GrupoItens, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    connect(f8, &QShortcut::activated, this, [this] { Protegido([this] { ProcurarProduto(); }); });
+
+    auto* rodape = new QHBoxLayout;
+    LbTotalProdutos = new QLabel(this);
+    LbBaseICMS = new QLabel(this);
+    LbTotalNF = new QLabel(this);
+    rodape->addWidget(LbTotalProdutos);
+    rodape->addWidget(LbBaseICMS);
+    rodape->addStretch();
+    rodape->addWidget(LbTotalNF);
+    layout->addLayout(rodape);
+
+    auto* barra = new QHBoxLayout;
+    const auto botao = [&](const char* legenda, void (TFrmNotaFiscal::*acao)()) {
+        auto* b = new QPushButton(Q(legenda), this);
+        connect(b, &QPushButton::clicked, this,
+                [this, acao] { Protegido([this, acao] { (this->*acao)(); }); });
+        barra->addWidget(b);
+        return b;
+    };
+    BtnNovaNota = botao("Nova Nota", &TFrmNotaFiscal::BtnNovaNotaClick);
+    BtnAlterar = botao("Alterar", &TFrmNotaFiscal::BtnAlterarClick);
+    BtnCancelar = botao("Cancelar", &TFrmNotaFiscal::BtnCancelarClick);
+    BtnGravar = botao("Gravar", &TFrmNotaFiscal::BtnGravarClick);
+    BtnExcluir = botao("Excluir", &TFrmNotaFiscal::BtnExcluirClick);
+    BtnProcurar = botao("Procurar", &TFrmNotaFiscal::BtnProcurarClick);
+    BtnSair = new QPushButton(Q("Sair"), this);
+    connect(BtnSair, &QPushButton::clicked, this, &QWidget::close);
+    barra->addWidget(BtnSair);
+    layout->addLayout(barra);
+
+    rolagem->setWidget(conteudo);
+    auto* externo = new QVBoxLayout(this);
+    externo->setContentsMargins(0, 0, 0, 0);
+    externo->addWidget(rolagem);
+
+    dbProcurarNFe = PesquisasVenda::NotaFiscal(this);
+    dbProcurarProduto = PesquisasVenda::Produto(this);
+    PedidoProcurar = PesquisasVenda::Pedido(this);
+    MostrarNota(0);
+}
+
+void TFrmNotaFiscal::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (TBaseDados* dados = BaseDadosNFe()) Protegido([dados] { dados->SetGerarDANFE(); });
+}
+
+void TFrmNotaFiscal::MostrarNota(int codigo) {
+    FNota = {};
+    if (codigo > 0) TNotaFiscal::Carregar(codigo, FNota);
+    EdCodigo->setText(TextoCodigo(FNota.Codigo));
+    EdNotaFiscal->setText(TextoCodigo(FNota.NotaFiscal));
+    EdEmissao->setDate(FNota.Emissao.isValid() ? FNota.Emissao : QDate::currentDate());
+    EditCFOP->setText(TextoCodigo(FNota.CFOP));
+    EditCliente->setText(TextoCodigo(FNota.Cliente));
+    LbCliente->setText(FNota.Cliente > 0 ? CampoCliente(FNota.Cliente, Q("NOME")) : QString());
+    EditVendedor->setText(TextoCodigo(FNota.Vendedor));
+    EditPagamento->setText(TextoCodigo(FNota.FormaPagto));
+    EditTransportadora->setText(TextoCodigo(FNota.Transportadora));
+    const int frete = RgFrete->findData(FNota.Frete);
+    RgFrete->setCurrentIndex(frete >= 0 ? frete : RgFrete->count() - 1);
+    EdFreteQuantidade->setText(TextoCodigo(FNota.FreteQuantidade));
+    EdFreteEspecie->setText(FNota.FreteEspecie);
+    EdFreteMarca->setText(FNota.FreteMarca);
+    EdFreteNumero->setText(FNota.FreteNumero);
+    EdPesoBruto->setText(TextoValor(FNota.FretePBruto));
+    EdPesoLiquido->setText(TextoValor(FNota.FretePLiquido));
+    EdVlrFrete->setText(TextoValor(FNota.VlrFrete));
+    EdVlrSeguro->setText(TextoValor(FNota.VlrSeguro));
+    EdVlrDespesas->setText(TextoValor(FNota.VlrDespesas));
+    EdObs1->setText(FNota.Obs1);
+    EdObs2->setText(FNota.Obs2);
+    LbTotalProdutos->setText(Q("PRODUTOS: ") +
+                             Formatos::FormatarNumero(Q("###,##0.00"), FNota.ValorProdutos));
+    LbBaseICMS->setText(Q("BASE ICMS: ") + Formatos::FormatarNumero(Q("###,##0.00"), FNota.ICMSBaseCalculo));
+    LbTotalNF->setText(Q("TOTAL NF: ") + Formatos::FormatarNumero(Q("###,##0.00"), FNota.TotalNF));
+    QryVendaItem->Close();
+    QryVendaItem->ParamByName(Q("CODIGO")).SetAsInteger(FNota.Codigo);
+    QryVendaItem->ParamByName(Q("EMPRESA")).SetAsInteger(GSistema ? GSistema->Empresa() : 1);
+    QryVendaItem->Open();
+    Editando(false);
+}
+
+void TFrmNotaFiscal::Editando(bool sim) {
+    FEditando = sim;
+    GrupoCabecalho->setEnabled(sim);
+    GrupoItens->setEnabled(FNota.Codigo > 0 || sim);
+    BtnGravar->setEnabled(sim);
+    BtnCancelar->setEnabled(sim);
+    BtnAlterar->setEnabled(!sim && FNota.Codigo > 0);
+    BtnExcluir->setEnabled(!sim && FNota.Codigo > 0);
+}
+
+void TFrmNotaFiscal::LerCampos() {
+    FNota.Emissao = EdEmissao->date();
+    FNota.CFOP = EditCFOP->text().trimmed().toInt();
+    FNota.Cliente = EditCliente->text().trimmed().toInt();
+    FNota.Vendedor = EditVendedor->text().trimmed().toInt();
+    FNota.FormaPagto = EditPagamento->text().trimmed().toInt();
+    FNota.Transportadora = EditTransportadora->text().trimmed().toInt();
+    FNota.Frete = RgFrete->currentData().toString();
+    FNota.FreteQuantidade = EdFreteQuantidade->text().trimmed().toInt();
+    FNota.FreteEspecie = EdFreteEspecie->text();
+    FNota.FreteMarca = EdFreteMarca->text();
+    FNota.FreteNumero = EdFreteNumero->text();
+    FNota.FretePBruto = Valor(EdPesoBruto);
+    FNota.FretePLiquido = Valor(EdPesoLiquido);
+    FNota.VlrFrete = Valor(EdVlrFrete);
+    FNota.VlrSeguro = Valor(EdVlrSeguro);
+    FNota.VlrDespesas = Valor(EdVlrDespesas);
+    FNota.Obs1 = EdObs1->text();
+    FNota.Obs2 = EdObs2->text();
+}
+
+void TFrmNotaFiscal::BtnNovaNotaClick() {
+    MostrarNota(0);
+    const QString opcao = EscolherOperacao ? EscolherOperacao() : QString();
+    if (opcao == Q("N")) {
+        FNota = TNotaFiscal::Nova();
+        EditCliente->setText(TextoCodigo(FNota.Cliente));
+        EditVendedor->setText(TextoCodigo(FNota.Vendedor));
+        EditPagamento->setText(TextoCodigo(FNota.FormaPagto));
+        const int frete = RgFrete->findData(FNota.Frete);
+        if (frete >= 0) RgFrete->setCurrentIndex(frete);
+        EdFreteEspecie->setText(FNota.FreteEspecie);
+        Editando(true);
+        EditCFOP->setFocus();
+    } else if (opcao == Q("P")) {
+        ImportarPedido();
+    } else if (opcao == Q("D")) {
+        const QString codigo = PesquisasVenda::Escolher(dbProcurarNFe, Q("CODIGO"));
+        if (codigo.isEmpty()) {
+            AvisoSistema(Q("Você não selecionou venda"));
+            return;
+        }
+        MostrarNota(codigo.toInt());
+        Questionar(Q("DEVOLUÇÃO DE PRODUTOS "),
+                   Q("Venda.......: %1\r\nData........: %2\r\nCliente.....: %3\r\nValor.......: %4")
+                       .arg(FNota.Codigo)
+                       .arg(FNota.Emissao.toString(Q("dd/MM/yyyy")), LbCliente->text(),
+                            Formatos::FormatarNumero(Q("###,##0.00"), FNota.TotalNF)));
+    }
+}
+
+void TFrmNotaFiscal::ImportarPedido() {
+    const QString escolhido = PesquisasVenda::Escolher(PedidoProcurar, Q("CODIGO"));
+    const int pedido = escolhido.toInt();
+    if (pedido <= 0) return;
+    const QString texto =
+        Q("PEDIDO......: %1\r\nDATA........: %2\r\nCLIENTE.....: %3\r\nVALOR TOTAL.: %4")
+            .arg(pedido)
+            .arg(PedidoProcurar->ResultFieldAsString(Q("DATA")),
+                 PedidoProcurar->ResultFieldAsString(Q("CLIENTE_NOME")),
+                 Formatos::FormatarNumero(
+                     Q("###,##0.00"), Currency::Parse(PedidoProcurar->ResultFieldAsString(Q("VLR_TOTAL")))));
+    if (!Questionar(Q("IMPORTAR PEDIDO "), texto)) return;
+    const int codigo = TNotaFiscal::ImportarPedido(pedido);
+    if (codigo <= 0) return;
+    MostrarNota(codigo);
+    Editando(true);
+    EditCFOP->setFocus();
+}
+
+void TFrmNotaFiscal::BtnAlterarClick() {
+    if (FNota.Codigo <= 0 || !TNotaFiscal::PodeAlterar(FNota)) return;
+    Editando(true);
+}
+
+void TFrmNotaFiscal::BtnCancelarClick() {
+    MostrarNota(FNota.Codigo);
+}
+
+void TFrmNotaFiscal::BtnGravarClick() {
+    if (!FEditando) return;
+    LerCampos();
+    if (!TNotaFiscal::Gravar(FNota)) {
+        (FNota.CFOP <= 0 ? EditCFOP : EditCliente)->setFocus();
+        return;
+    }
+    MostrarNota(FNota.Codigo);
+}
+
+void TFrmNotaFiscal::IncluirItem() {
+    if (FEditando) {
+        LerCampos();
+        if (!TNotaFiscal::Gravar(FNota)) return;
+        Editando(false);
+    }
+    if (FNota.Codigo <= 0 || EdProduto->text().trimmed().isEmpty()) return;
+    TItemNotaFiscal item;
+    item.Produto = EdProduto->text().trimmed();
+    item.Quantidade = Valor(EdQuantidade);
+    item.ValorUnitario = Valor(EdValorUnitario);
+    item.Desconto = Valor(EdDesconto);
+    if (!TNotaFiscal::GravarItem(FNota, item)) return;
+    for (QLineEdit* e : {EdProduto, EdQuantidade, EdValorUnitario, EdDesconto})
+        e->clear();
+    MostrarNota(FNota.Codigo);
+    EdProduto->setFocus();
+}
+
+void TFrmNotaFiscal::ProcurarProduto() {
+    const QString referencia = PesquisasVenda::Escolher(dbProcurarProduto, Q("REFERENCIA"));
+    if (referencia.isEmpty()) return;
+    EdProduto->setText(referencia);
+    EdQuantidade->setFocus();
+}
+
+void TFrmNotaFiscal::BtnExcluirClick() {
+    if (FNota.Codigo <= 0) return;
+    if (TNotaFiscal::Excluir(FNota)) MostrarNota(0);
+}
+
+void TFrmNotaFiscal::BtnProcurarClick() {
+    const QString codigo = PesquisasVenda::Escolher(dbProcurarNFe, Q("CODIGO"));
+    if (!codigo.isEmpty()) MostrarNota(codigo.toInt());
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "nfe/issuing/NotaFiscal.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class Dataset;
+class QComboBox;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+class TIDBEditDialog;
+
+// "Emitir NF-e (4.0)": an NF-e sale document typed in or imported from a sales order, its items and
+// totals. The work is TNotaFiscal's; the screen holds the document on show and its typed values.
+class TFrmNotaFiscal : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFrmNotaFiscal(QWidget* parent = nullptr);
+
+    void BtnNovaNotaClick();
+    void BtnAlterarClick();
+    void BtnCancelarClick();
+    void BtnGravarClick();
+    void BtnExcluirClick();
+    void BtnProcurarClick();
+    void IncluirItem();
+    void ProcurarProduto();
+    // Shows the document (0: none).
+    void MostrarNota(int codigo);
+    const TCabecalhoNotaFiscal& Nota() const { return FNota; }
+
+    // The operation-choice dialog's letter ("N", "P", "D", "S"); tests answer it themselves.
+    std::function<QString()> EscolherOperacao;
+
+    QLabel* LblTitulo;
+    QLineEdit *EdCodigo, *EdNotaFiscal;
+    QDateEdit* EdEmissao;
+    QLineEdit *EditCFOP, *EditCliente, *EditVendedor, *EditPagamento, *EditTransportadora;
+    QLabel* LbCliente;
+    QComboBox* RgFrete;
+    QLineEdit *EdFreteQuantidade, *EdFreteEspecie, *EdFreteMarca, *EdFreteNumero, *EdPesoBruto,
+        *EdPesoLiquido, *EdVlrFrete, *EdVlrSeguro, *EdVlrDespesas, *EdObs1, *EdObs2;
+    QGroupBox* GrupoCabecalho;
+    QGroupBox* GrupoItens;
+    QLineEdit *EdProduto, *EdQuantidade, *EdValorUnitario, *EdDesconto;
+    QPushButton* BtnIncluirItem;
+    QTableView* GridItens;
+    QLabel *LbTotalProdutos, *LbBaseICMS, *LbTotalNF;
+    QPushButton *BtnNovaNota, *BtnAlterar, *BtnCancelar, *BtnGravar, *BtnExcluir, *BtnProcurar, *BtnSair;
+    Dataset* QryVendaItem;
+    TIDBEditDialog* dbProcurarNFe;
+    TIDBEditDialog* dbProcurarProduto;
+    TIDBEditDialog* PedidoProcurar;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void LerCampos();
+    void Editando(bool sim);
+    void ImportarPedido();
+    TCabecalhoNotaFiscal FNota;
+    bool FEditando = false;
+};

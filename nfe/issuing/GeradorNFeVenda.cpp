@@ -1,0 +1,312 @@
+#include "GeradorNFeVenda.h"
+
+#include "app/Consultas.h"
+#include "app/Mensagens.h"
+#include "nfe/document/FuncoesDFe.h"
+#include "nfe/document/NFe.h"
+#include "platform/core/Excecoes.h"
+#include "platform/core/Texto.h"
+#include "platform/core/Validador.h"
+
+namespace {
+
+using Texto::SomenteNumeros;
+
+Currency R(Currency valor, int decimais) {
+    return valor.RoundABNT(decimais);
+}
+
+int InteiroOuZero(const QString& texto) {
+    bool ok = false;
+    const int n = texto.trimmed().toInt(&ok);
+    return ok ? n : 0;
+}
+
+// A postal code must give digits: without them the invoice cannot be built.
+int CEPInteiro(const QString& cep, const QString& quem) {
+    bool ok = false;
+    const int n = SomenteNumeros(cep).toInt(&ok);
+    if (!ok) throw EVeloraErro(QStringLiteral("CEP do %1 inválido: \"%2\".").arg(quem, cep));
+    return n;
+}
+
+void PreencherIdentificacao(const TVendaNFe& v, const TOpcoesNFeVenda& o, TIde& ide) {
+    ide.natOp = v.NaturezaOperacao;
+    ide.modelo = InteiroOuZero(v.Emitente.Modelo);
+    ide.serie = InteiroOuZero(v.Emitente.Serie);
+    ide.nNF = o.NumNFe;
+    ide.cNF = GerarCodigoNumerico(o.NumNFe);
+    ide.dEmi = v.Emissao.startOfDay();
+    ide.dSaiEnt = v.DataEntradaSaida.startOfDay();
+    ide.hSaiEnt = o.Agora;
+    if (v.Operacao == QLatin1String("S"))
+        ide.tpNF = tnSaida;
+    else if (v.Operacao == QLatin1String("E"))
+        ide.tpNF = tnEntrada;
+    if (o.Contingencia) {
+        ide.tpEmis = teContingencia;
+        ide.dhCont = o.Agora;
+        ide.xJust = QStringLiteral("Problema tecnico com a internet.");
+    } else {
+        bool ok = false;
+        const TdfTipoEmissao tipo = StrToTipoEmissao(ok, v.FormaEmissao);
+        if (ok) ide.tpEmis = tipo;
+    }
+    ide.tpAmb = v.Ambiente == 1 ? taHomologacao : taProducao;
+    ide.verProc = QStringLiteral("Vz");
+    ide.cUF = UFToCodigoUF(v.Emitente.UF);
+    ide.cMunFG = v.Emitente.IDCidade;
+    ide.indPres = pcPresencial;
+    ide.finNFe = fnNormal;
+}
+
+void PreencherEmitente(const TEmitenteNFe& e, TEmit& emitente) {
+    emitente.CNPJCPF = e.CNPJ;
+    emitente.IE = e.IE;
+    emitente.xNome = e.Nome;
+    emitente.xFant = e.NomeFantasia;
+    emitente.IEST.clear();
+    emitente.CNAE = e.CNAE;
+    emitente.IM = e.IM;
+    TEndereco& end = emitente.EnderEmit;
+    end.fone = e.Fone;
+    end.CEP = CEPInteiro(e.CEP, QStringLiteral("emitente"));
+    end.xLgr = e.Endereco;
+    end.nro = e.Numero;
+    end.xCpl = e.Complemento;
+    end.xBairro = e.Bairro;
+    end.cMun = e.IDCidade;
+    end.xMun = e.Cidade;
+    end.UF = e.UF;
+    end.cPais = e.IDPais;
+    end.xPais = e.NomePais;
+    bool ok = false;
+    const TdfCRT crt = StrToCRT(ok, QString::number(e.RegimeTributario));
+    emitente.CRT = crt;
+    if (!ok)
+        MensagemAtencao(
+            QStringLiteral("Código do regime tributário \"%1\" desconhecido.").arg(e.RegimeTributario));
+}
+
+void PreencherDestinatario(const TVendaNFe& v, TNFe& nfe) {
+    const TParteNFe& c = v.Destinatario;
+    TDest& dest = nfe.Dest;
+    const QString classificacao = c.Classificacao.isEmpty() ? QStringLiteral("J") : c.Classificacao;
+    const QString contribuinte = c.ContribuinteICMS.isEmpty() ? QStringLiteral("1") : c.ContribuinteICMS;
+    nfe.Ide.indFinal = cfNao;
+    nfe.Ide.idDest = doInterna;
+    if (v.Emitente.UF.trimmed().toUpper() != c.UF.trimmed().toUpper()) nfe.Ide.idDest = doInterestadual;
+    if (classificacao == QLatin1String("F")) {
+        dest.IE.clear();
+        dest.indIEDest = inNaoContribuinte;
+        nfe.Ide.indFinal = cfConsumidorFinal;
+    } else if (classificacao == QLatin1String("J")) {
+        static const struct {
+            const char* codigo;
+            TdfindIEDest indicador;
+        } contribuintes[] = {{"1", inContribuinte}, {"2", inIsento}, {"9", inNaoContribuinte}};
+        for (const auto& k : contribuintes)
+            if (contribuinte == QLatin1String(k.codigo)) {
+                dest.IE = SomenteNumeros(c.RG_IE.toUpper());
+                dest.indIEDest = k.indicador;
+            }
+    }
+    dest.CNPJCPF = SomenteNumeros(c.CPF_CNPJ);
+    dest.ISUF.clear();
+    dest.xNome = c.Nome.trimmed().left(60);
+    TEndereco& end = dest.EnderDest;
+    end.fone = SomenteNumeros(c.DDD_Fone + c.Fone);
+    end.CEP = CEPInteiro(c.CEP, QStringLiteral("destinatário"));
+    end.xLgr = c.Endereco.toUpper();
+    end.nro = c.Numero.toUpper();
+    end.xCpl = c.Complemento.toUpper();
+    end.xBairro = c.Bairro.toUpper();
+    end.cMun = InteiroOuZero(c.IDCidade);
+    end.xMun = c.NomeCidade.toUpper();
+    end.UF = c.UF.toUpper();
+    end.cPais = 1058;
+    end.xPais = QStringLiteral("BRASIL");
+}
+
+// For addressees other than contributors only the CSTs of sales to them pass: taxed in full or reduced,
+// exempt, not taxed, and ICMS withheld earlier.
+bool CSTParaNaoContribuinte(TdfCSTIcms cst) {
+    return cst == cst00 || cst == cst20 || cst == cst40 || cst == cst41 || cst == cst60;
+}
+
+struct TSomas {
+    Currency Produtos, Descontos, BaseSN, ICMSSN;
+};
+
+void PreencherItem(const TVendaNFe& v, const TItemVendaNFe& i, int numero, TNFe& nfe, TSomas& somas) {
+    const int regime = v.Emitente.RegimeTributario;
+    const Currency q = R(i.Quantidade, 4);
+    const Currency u = R(i.ValorUnitario, 3);
+    const Currency icmsItem = R(i.ValorICMS, 3);
+    const Currency d = q > Currency() ? R(i.ValorDesconto, 3) : Currency();
+
+    TDetCollectionItem& det = nfe.Det.Add();
+    TProd& p = det.Prod;
+    p.nItem = numero;
+    p.cProd = i.IDProduto;
+    p.xProd = i.Descricao;
+    p.EXTIPI.clear();
+    p.CFOP = QString::number(i.CFOP);
+    p.uCom = p.uTrib = i.Und;
+    p.qCom = p.qTrib = q;
+    p.vUnCom = p.vUnTrib = R(u, 3).ToDouble();
+    p.vProd = R(u * q, 3);
+    p.vDesc = R(d, 3);
+    p.IndTot = itSomaTotalNFe;
+    p.NCM = i.NCM;
+    p.CEST = i.CEST;
+
+    somas.Descontos = R(somas.Descontos + d, 3);
+    somas.Produtos = R(somas.Produtos + p.vProd, 3);
+
+    const TProdutoNFe& prod = i.Produto;
+    const int origem = InteiroOuZero(prod.IDCSTOrigem);
+    const int idCST = InteiroOuZero(prod.IDCSTICMS);
+    const int idCSOSN = InteiroOuZero(prod.IDCSOSNICMS);
+    if (regime == 1 && idCSOSN == 900) {
+        somas.BaseSN += R(u * q, 2);
+        somas.ICMSSN += icmsItem;
+    }
+
+    TICMS& icms = det.Imposto.ICMS;
+    bool ok = false;
+    const TdfCSTIcms cstProduto =
+        StrToCSTICMS(ok, QString::number(idCST).rightJustified(2, QLatin1Char('0')));
+    icms.CST = cstVazio;
+    if (ok && (nfe.Dest.indIEDest == inContribuinte || CSTParaNaoContribuinte(cstProduto)))
+        icms.CST = cstProduto;
+    const TdfCSOSNIcms csosn = StrToCSOSNIcms(ok, QString::number(idCSOSN));
+    icms.CSOSN = ok ? csosn : csosnVazio;
+    const TdfOrigemMercadoria orig = StrToOrigemMercadoria(ok, QString::number(origem % 10));
+    icms.orig = ok ? orig : oeNacional;
+    icms.modBC = dbiValorOperacao;
+    icms.pICMS = R(i.ICMS, 3);
+    icms.vICMS = icmsItem;
+    icms.vBC = R(u * q, 3);
+    if (regime == 1) {
+        icms.vBC = Currency();
+        if (icms.CST != cst60) icms.pICMS = icms.vICMS = Currency();
+    }
+    icms.modBCST = dbisMargemValorAgregado;
+    icms.pFCP = Currency();
+    // ICMS withheld earlier by substitution: the last purchase's withheld values for this quantity.
+    if ((regime == 2 || regime == 3) && (icms.CST == cst60 || icms.CSOSN == csosn500)) {
+        icms.pST = icms.pICMS + icms.pFCP;
+        if (prod.UltimaCompra) {
+            icms.vBCSTRet = prod.UltimaCompra->VBCST * q;
+            icms.vICMSSTRet = prod.UltimaCompra->VICMSSTRet * q;
+            icms.vICMSSubstituto = prod.UltimaCompra->VICMS * q;
+        }
+    }
+
+    const TdfIndEscala escala = StrToIndEscala(ok, prod.IndEscala.trimmed());
+    p.indEscala = ok ? escala : ieRelevante;
+    if (p.indEscala == ieNaoRelevante) p.CNPJFab = prod.CNPJFabricante;
+
+    const bool gtinValido = Validador::GTINValido(prod.CodigoBarra);
+    p.cEAN = p.cEANTrib = gtinValido ? prod.CodigoBarra : QStringLiteral("SEM GTIN");
+}
+
+void PreencherTransporte(const TVendaNFe& v, TTransp& transp) {
+    static const struct {
+        int codigo;
+        TdfModalidadeFrete modalidade;
+    } modalidades[] = {{0, mfContaEmitente},    {1, mfContaDestinatario},   {2, mfContaTerceiros},
+                       {3, mfProprioRemetente}, {4, mfProprioDestinatario}, {9, mfSemFrete}};
+    bool ok = false;
+    int frete = v.Frete.trimmed().toInt(&ok);
+    if (!ok) frete = 9;
+    for (const auto& m : modalidades)
+        if (m.codigo == frete) transp.modFrete = m.modalidade;
+
+    if (v.Transportadora <= 0) return;
+    const TParteNFe& t = v.Transportador;
+    transp.Transporta.CNPJCPF = SomenteNumeros(t.CPF_CNPJ);
+    transp.Transporta.IE = SomenteNumeros(t.RG_IE);
+    transp.Transporta.xNome = t.Nome.trimmed();
+    transp.Transporta.xEnder = t.Endereco.trimmed();
+    transp.Transporta.xMun = t.NomeCidade.trimmed();
+    transp.Transporta.UF = t.UF.trimmed();
+    TVolCollectionItem& vol = transp.Vol.Add();
+    vol.qVol = v.FreteQuantidade;
+    vol.esp = v.FreteEspecie;
+    vol.marca = v.FreteMarca;
+    vol.nVol = v.FreteNumero;
+    vol.pesoB = v.FretePesoBruto;
+    vol.pesoL = v.FretePesoLiquido;
+}
+
+void PreencherCobrancaEPagamento(const TVendaNFe& v, TNFe& nfe) {
+    const Currency total = R(v.TotalNF, 2);
+    nfe.Cobr.Fat.nFat = QString::number(v.NotaFiscal);
+    nfe.Cobr.Fat.vOrig = total;
+    nfe.Cobr.Fat.vDesc = Currency();
+    nfe.Cobr.Fat.vLiq = total;
+    if (nfe.Ide.finNFe == fnAjuste || nfe.Ide.finNFe == fnDevolucao) return;
+
+    TdfFormaPagamento forma = fpOutro;
+    if (v.FormaPagto >= 1 && !v.Parcelas.isEmpty()) {
+        for (const TParcelaNFe& parcela : v.Parcelas) {
+            TDupCollectionItem& dup = nfe.Cobr.Dup.Add();
+            dup.nDup = Texto::ZerosEsquerda(parcela.Parcela, 3);
+            dup.dVenc = parcela.Vencimento.startOfDay();
+            dup.vDup = parcela.Valor;
+        }
+        forma = fpBoletoBancario;
+    }
+    TpagCollectionItem& pag = nfe.pag.Add();
+    pag.tPag = forma;
+    pag.vPag = total;
+}
+
+} // namespace
+
+int IdCSRTVenda(const TRespTecNFe& respTec) {
+    const int id = InteiroOuZero(respTec.IDCSRT);
+    return id > 0 && !respTec.CSRT.isEmpty() ? id : 0;
+}
+
+void MontarNFeVenda(const TVendaNFe& v, const TOpcoesNFeVenda& o, TNFe& nfe) {
+    if (const int id = IdCSRTVenda(v.RespTec)) nfe.infRespTec.idCSRT = id;
+    nfe.infRespTec.CNPJ = SomenteNumeros(v.RespTec.CNPJ);
+    nfe.infRespTec.xContato = v.RespTec.Contato;
+    nfe.infRespTec.email = v.RespTec.Email;
+    nfe.infRespTec.fone = SomenteNumeros(v.RespTec.Fone);
+
+    PreencherIdentificacao(v, o, nfe.Ide);
+    PreencherEmitente(v.Emitente, nfe.Emit);
+    PreencherDestinatario(v, nfe);
+
+    TSomas somas;
+    for (int n = 0; n < v.Itens.size(); ++n)
+        PreencherItem(v, v.Itens[n], n + 1, nfe, somas);
+
+    TICMSTot& tot = nfe.Total.ICMSTot;
+    if (v.Emitente.RegimeTributario == 1) {
+        tot.vBC = somas.BaseSN;
+        tot.vICMS = somas.ICMSSN;
+    } else {
+        tot.vBC = R(v.ICMSBaseCalculo, 3);
+        tot.vICMS = R(v.ICMSValor, 3);
+    }
+    tot.vProd = R(somas.Produtos, 3);
+    tot.vDesc = R(somas.Descontos, 3);
+    tot.vNF = R(somas.Produtos - somas.Descontos, 3);
+
+    PreencherTransporte(v, nfe.Transp);
+    PreencherCobrancaEPagamento(v, nfe);
+
+    TobsContCollectionItem& obsCont = nfe.InfAdic.obsCont.Add();
+    obsCont.xCampo = obsCont.xTexto = QStringLiteral(".");
+    TobsFiscoCollectionItem& obsFisco = nfe.InfAdic.obsFisco.Add();
+    obsFisco.xCampo = obsFisco.xTexto = QStringLiteral(".");
+    nfe.InfAdic.infCpl = v.Obs1;
+    nfe.InfAdic.infAdFisco = v.Obs2;
+    nfe.exporta = TExporta();
+    nfe.compra = TCompra();
+}

@@ -1,0 +1,453 @@
+#include "NotaFiscal.h"
+
+#include "app/Consultas.h"
+#include "app/Global.h"
+#include "app/Mensagens.h"
+#include "app/Parametros.h"
+#include "app/Rotinas.h"
+#include "app/Sistema.h"
+#include "platform/core/Formatos.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Dataset.h"
+
+namespace {
+
+QString Q(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+Connection& Conexao() {
+    return *GConexao;
+}
+
+int Empresa() {
+    return GSistema ? GSistema->Empresa() : 1;
+}
+
+Currency R(Currency valor, int decimais) {
+    return valor.RoundABNT(decimais);
+}
+
+// 0 stands for "none" on screen; the row keeps NULL.
+QVariant Codigo(int codigo) {
+    return codigo > 0 ? QVariant(codigo) : QVariant();
+}
+
+QVariant Data(const QDate& d) {
+    return d.isValid() ? QVariant(d) : QVariant();
+}
+
+constexpr const char* GColunasCabecalho =
+    "EMPRESA, NOTAFISCAL, CLIENTE, VENDEDOR, FORMAPAGTO, TRANSPORTADORA, TABELA, FRETE, FRETE_QUANTIDADE, "
+    "FRETE_ESPECIE, FRETE_MARCA, FRETE_NUMERO, FRETE_PBRUTO, FRETE_PLIQUIDO, EMISSAO, DATA_ENTRADASAIDA, "
+    "HORA, "
+    "OPERACAO, MODELO, SERIE, TIPONF, CUPOM, STATUS, CFOP, PEDIDO, CONFERENCIA, OBS1, OBS2, VLR_FRETE, "
+    "VLR_SEGURO, VLR_DESPESAS_ASSESSORIAS, VLR_DESCONTO, QTDE_PRODUTOS, VALOR_PRODUTOS, ICMS_VALOR, "
+    "ICMS_BASECALCULO, TOTAL_NF, NFE_TRANSMITIDO";
+
+Params ParametrosCabecalho(const TCabecalhoNotaFiscal& n) {
+    return {{Q("CODIGO"), n.Codigo},
+            {Q("EMPRESA"), Empresa()},
+            {Q("NOTAFISCAL"), n.NotaFiscal},
+            {Q("CLIENTE"), Codigo(n.Cliente)},
+            {Q("VENDEDOR"), Codigo(n.Vendedor)},
+            {Q("FORMAPAGTO"), Codigo(n.FormaPagto)},
+            {Q("TRANSPORTADORA"), Codigo(n.Transportadora)},
+            {Q("TABELA"), n.Tabela},
+            {Q("FRETE"), n.Frete},
+            {Q("FRETE_QUANTIDADE"), n.FreteQuantidade},
+            {Q("FRETE_ESPECIE"), n.FreteEspecie},
+            {Q("FRETE_MARCA"), n.FreteMarca},
+            {Q("FRETE_NUMERO"), n.FreteNumero},
+            {Q("FRETE_PBRUTO"), QVariant::fromValue(n.FretePBruto)},
+            {Q("FRETE_PLIQUIDO"), QVariant::fromValue(n.FretePLiquido)},
+            {Q("EMISSAO"), Data(n.Emissao)},
+            {Q("DATA_ENTRADASAIDA"), Data(n.DataEntradaSaida)},
+            {Q("HORA"), n.Hora.isValid() ? QVariant(n.Hora) : QVariant()},
+            {Q("OPERACAO"), n.Operacao},
+            {Q("MODELO"), n.Modelo},
+            {Q("SERIE"), n.Serie},
+            {Q("TIPONF"), n.TipoNF},
+            {Q("CUPOM"), n.Cupom},
+            {Q("STATUS"), n.Status},
+            {Q("CFOP"), Codigo(n.CFOP)},
+            {Q("PEDIDO"), n.Pedido},
+            {Q("CONFERENCIA"), n.Conferencia},
+            {Q("OBS1"), n.Obs1},
+            {Q("OBS2"), n.Obs2},
+            {Q("VLR_FRETE"), QVariant::fromValue(n.VlrFrete)},
+            {Q("VLR_SEGURO"), QVariant::fromValue(n.VlrSeguro)},
+            {Q("VLR_DESPESAS_ASSESSORIAS"), QVariant::fromValue(n.VlrDespesas)},
+            {Q("VLR_DESCONTO"), QVariant::fromValue(n.VlrDesconto)},
+            {Q("QTDE_PRODUTOS"), QVariant::fromValue(n.QtdeProdutos)},
+            {Q("VALOR_PRODUTOS"), QVariant::fromValue(n.ValorProdutos)},
+            {Q("ICMS_VALOR"), QVariant::fromValue(n.ICMSValor)},
+            {Q("ICMS_BASECALCULO"), QVariant::fromValue(n.ICMSBaseCalculo)},
+            {Q("TOTAL_NF"), QVariant::fromValue(n.TotalNF)},
+            {Q("NFE_TRANSMITIDO"), n.NFeTransmitido}};
+}
+
+void EscreverCabecalho(TCabecalhoNotaFiscal& n) {
+    const QStringList colunas = Q(GColunasCabecalho).split(Q(", "));
+    if (n.Codigo <= 0) {
+        n.Codigo = Conexao().QueryValue(Q("SELECT GEN_ID(GEN_VENDAS_ID, 1) FROM RDB$DATABASE")).toInt();
+        Conexao().ExecSQL(Q("INSERT INTO VENDAS (CODIGO, %1) VALUES (:CODIGO, :%2)")
+                              .arg(colunas.join(Q(", ")), colunas.join(Q(", :"))),
+                          ParametrosCabecalho(n));
+        return;
+    }
+    QStringList sets;
+    for (const QString& c : colunas)
+        sets << c + Q("=:") + c;
+    Conexao().ExecSQL(
+        Q("UPDATE VENDAS SET %1 WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA").arg(sets.join(Q(", "))),
+        ParametrosCabecalho(n));
+}
+
+QString Texto(const Dataset& q, const char* campo) {
+    return q.FieldByName(Q(campo)).AsString();
+}
+
+Currency Moeda(const Dataset& q, const char* campo) {
+    return q.FieldByName(Q(campo)).AsCurrency();
+}
+
+int Inteiro(const Dataset& q, const char* campo) {
+    return q.FieldByName(Q(campo)).AsInteger();
+}
+
+std::unique_ptr<Dataset> Abrir(const QString& sql, int codigo) {
+    Params p{{Q("CODIGO"), codigo}};
+    if (sql.contains(Q(":EMPRESA"))) p.ParamByName(Q("EMPRESA")).SetValue(Empresa());
+    return AbrirQuery(sql, p);
+}
+
+void GravarItemNoBanco(const TCabecalhoNotaFiscal& n, TItemNotaFiscal& i) {
+    const Params p{{Q("ID"), i.ID},
+                   {Q("CODIGO"), n.Codigo},
+                   {Q("EMPRESA"), Empresa()},
+                   {Q("NOTAFISCAL"), n.NotaFiscal},
+                   {Q("MODELO"), n.Modelo},
+                   {Q("SERIE"), n.Serie},
+                   {Q("TIPONF"), n.TipoNF},
+                   {Q("EMISSAO"), Data(n.Emissao)},
+                   {Q("OPERACAO"), n.Operacao},
+                   {Q("CLIENTE"), Codigo(n.Cliente)},
+                   {Q("VENDEDOR"), Codigo(n.Vendedor)},
+                   {Q("TABELA"), n.Tabela},
+                   {Q("FORMAPAGTO"), Codigo(n.FormaPagto)},
+                   {Q("TRANSPORTADORA"), Codigo(n.Transportadora)},
+                   {Q("PRODUTO"), i.Produto},
+                   {Q("IDPRODUTO"), Codigo(i.IDProduto)},
+                   {Q("DESCRICAO"), i.Descricao},
+                   {Q("NCM"), i.NCM},
+                   {Q("CEST"), i.CEST},
+                   {Q("CFOP"), Codigo(i.CFOP)},
+                   {Q("UND"), i.Und},
+                   {Q("QUANTIDADE"), QVariant::fromValue(i.Quantidade)},
+                   {Q("VLR_UNIT"), QVariant::fromValue(i.ValorUnitario)},
+                   {Q("DESCONTO"), QVariant::fromValue(i.Desconto)},
+                   {Q("VLR_DESCONTO"), QVariant::fromValue(i.ValorDesconto)},
+                   {Q("VLR_TOTAL"), QVariant::fromValue(i.ValorTotal)},
+                   {Q("ICMS"), QVariant::fromValue(i.ICMS)},
+                   {Q("VLR_ICMS"), QVariant::fromValue(i.ValorICMS)}};
+    const QStringList colunas =
+        Q("EMPRESA, NOTAFISCAL, MODELO, SERIE, TIPONF, EMISSAO, OPERACAO, CLIENTE, VENDEDOR, TABELA, "
+          "FORMAPAGTO, TRANSPORTADORA, PRODUTO, IDPRODUTO, DESCRICAO, NCM, CEST, CFOP, UND, QUANTIDADE, "
+          "VLR_UNIT, DESCONTO, VLR_DESCONTO, VLR_TOTAL, ICMS, VLR_ICMS")
+            .split(Q(", "));
+    if (i.ID <= 0) {
+        i.ID = Conexao().QueryValue(Q("SELECT GEN_ID(GEN_VENDAS_ITENS_ID, 1) FROM RDB$DATABASE")).toInt();
+        Params comID = p;
+        comID.ParamByName(Q("ID")).SetValue(i.ID);
+        Conexao().ExecSQL(Q("INSERT INTO VENDAS_ITENS (ID, CODIGO, %1) VALUES (:ID, :CODIGO, :%2)")
+                              .arg(colunas.join(Q(", ")), colunas.join(Q(", :"))),
+                          comID);
+        return;
+    }
+    QStringList sets;
+    for (const QString& c : colunas)
+        sets << c + Q("=:") + c;
+    Conexao().ExecSQL(Q("UPDATE VENDAS_ITENS SET %1 WHERE ID=:ID AND CODIGO=:CODIGO").arg(sets.join(Q(", "))),
+                      p);
+}
+
+} // namespace
+
+bool ModoDesenvolvedorAtivo() {
+#ifdef VELORA_DEVELOPER_MODE
+    return GModoDesenvolvedor;
+#else
+    return false;
+#endif
+}
+
+TCabecalhoNotaFiscal TNotaFiscal::Nova() {
+    TCabecalhoNotaFiscal n;
+    if (GParametros) {
+        const TParametros& p = *GParametros;
+        if (p.Venda.Cliente > 0) n.Cliente = p.Venda.Cliente;
+        if (p.Venda.IDPagto > 0) n.FormaPagto = p.Venda.IDPagto;
+        if (p.Venda.Vendedor > 0) n.Vendedor = p.Venda.Vendedor;
+        n.Frete = QString::number(p.Frete.Padrao);
+    }
+    n.FreteEspecie = Q("CAIXA");
+    n.Emissao = n.DataEntradaSaida = QDate::currentDate();
+    n.Hora = QTime::currentTime();
+    n.Operacao = Q("S");
+    n.Cupom = n.Status = Q("N");
+    // The issue screen's document kind is always "NFE".
+    n.Modelo = GParametros ? GParametros->NFE.Modelo : Q("1");
+    n.Serie = GParametros ? GParametros->NFE.Serie : Q("1");
+    n.TipoNF = Q("NFE");
+    n.NFeTransmitido = Q("NAO");
+    return n;
+}
+
+bool TNotaFiscal::Carregar(int codigo, TCabecalhoNotaFiscal& n) {
+    auto q = Abrir(Q("SELECT * FROM VENDAS WHERE EMPRESA=:EMPRESA AND CODIGO=:CODIGO"), codigo);
+    if (q->IsEmpty()) return false;
+    n = TCabecalhoNotaFiscal();
+    n.Codigo = codigo;
+    n.NotaFiscal = Inteiro(*q, "NOTAFISCAL");
+    n.Cliente = Inteiro(*q, "CLIENTE");
+    n.Vendedor = Inteiro(*q, "VENDEDOR");
+    n.FormaPagto = Inteiro(*q, "FORMAPAGTO");
+    n.Transportadora = Inteiro(*q, "TRANSPORTADORA");
+    n.Tabela = Inteiro(*q, "TABELA");
+    n.CFOP = Inteiro(*q, "CFOP");
+    n.Pedido = Inteiro(*q, "PEDIDO");
+    n.Conferencia = Inteiro(*q, "CONFERENCIA");
+    n.Frete = Texto(*q, "FRETE");
+    n.FreteQuantidade = Inteiro(*q, "FRETE_QUANTIDADE");
+    n.FreteEspecie = Texto(*q, "FRETE_ESPECIE");
+    n.FreteMarca = Texto(*q, "FRETE_MARCA");
+    n.FreteNumero = Texto(*q, "FRETE_NUMERO");
+    n.FretePBruto = Moeda(*q, "FRETE_PBRUTO");
+    n.FretePLiquido = Moeda(*q, "FRETE_PLIQUIDO");
+    n.Emissao = q->FieldByName(Q("EMISSAO")).AsDate();
+    n.DataEntradaSaida = q->FieldByName(Q("DATA_ENTRADASAIDA")).AsDate();
+    n.Hora = q->FieldByName(Q("HORA")).AsTime();
+    n.Operacao = Texto(*q, "OPERACAO");
+    n.Modelo = Texto(*q, "MODELO");
+    n.Serie = Texto(*q, "SERIE");
+    n.TipoNF = Texto(*q, "TIPONF");
+    n.Cupom = Texto(*q, "CUPOM");
+    n.Status = Texto(*q, "STATUS");
+    n.NFeTransmitido = Texto(*q, "NFE_TRANSMITIDO");
+    n.Obs1 = Texto(*q, "OBS1");
+    n.Obs2 = Texto(*q, "OBS2");
+    n.VlrFrete = Moeda(*q, "VLR_FRETE");
+    n.VlrSeguro = Moeda(*q, "VLR_SEGURO");
+    n.VlrDespesas = Moeda(*q, "VLR_DESPESAS_ASSESSORIAS");
+    n.VlrDesconto = Moeda(*q, "VLR_DESCONTO");
+    n.QtdeProdutos = Moeda(*q, "QTDE_PRODUTOS");
+    n.ValorProdutos = Moeda(*q, "VALOR_PRODUTOS");
+    n.ICMSValor = Moeda(*q, "ICMS_VALOR");
+    n.ICMSBaseCalculo = Moeda(*q, "ICMS_BASECALCULO");
+    n.TotalNF = Moeda(*q, "TOTAL_NF");
+    n.STValor = Moeda(*q, "ICMS_BASECALCULO_SUBSTITUICAO_V");
+    n.IPIValor = Moeda(*q, "IPI_VALOR");
+    n.SimplesValor = Moeda(*q, "SIMPLESNACIONAL_VALOR");
+    return true;
+}
+
+QVector<TItemNotaFiscal> TNotaFiscal::Itens(int codigo) {
+    QVector<TItemNotaFiscal> itens;
+    auto q = Abrir(Q("SELECT I.* FROM VENDAS_ITENS I JOIN VENDAS V ON V.CODIGO = I.CODIGO "
+                     "WHERE V.EMPRESA=:EMPRESA AND I.CODIGO=:CODIGO ORDER BY I.ID"),
+                   codigo);
+    for (q->First(); !q->Eof(); q->Next()) {
+        TItemNotaFiscal i;
+        i.ID = Inteiro(*q, "ID");
+        i.Produto = Texto(*q, "PRODUTO");
+        i.IDProduto = Inteiro(*q, "IDPRODUTO");
+        i.Descricao = Texto(*q, "DESCRICAO");
+        i.NCM = Texto(*q, "NCM");
+        i.CEST = Texto(*q, "CEST");
+        i.Und = Texto(*q, "UND");
+        i.CFOP = Inteiro(*q, "CFOP");
+        i.Quantidade = Moeda(*q, "QUANTIDADE");
+        i.ValorUnitario = Moeda(*q, "VLR_UNIT");
+        i.Desconto = Moeda(*q, "DESCONTO");
+        i.ValorDesconto = Moeda(*q, "VLR_DESCONTO");
+        i.ValorTotal = Moeda(*q, "VLR_TOTAL");
+        i.ICMS = Moeda(*q, "ICMS");
+        i.ValorICMS = Moeda(*q, "VLR_ICMS");
+        itens.append(i);
+    }
+    return itens;
+}
+
+bool TNotaFiscal::ValidarCabecalho(const TCabecalhoNotaFiscal& n) {
+    if (n.CFOP <= 0) {
+        MensagemAtencao(Q("Informe o campo CFOP"));
+        return false;
+    }
+    if (n.Cliente <= 0) {
+        MensagemAtencao(Q("Informe o campo Cliente"));
+        return false;
+    }
+    return true;
+}
+
+TSomaItens TNotaFiscal::SomarItens(int codigo) {
+    auto q = Abrir(Q("SELECT SUM(QUANTIDADE) AS TOT_QTDE, SUM(VLR_DESCONTO) AS TOT_VDESC, "
+                     "SUM(VLR_TOTAL) AS TOT_VTOTAL, SUM(VLR_ICMS) AS TOT_VICMS FROM VENDAS_ITENS "
+                     "WHERE CODIGO=:CODIGO"),
+                   codigo);
+    return {Moeda(*q, "TOT_QTDE"), Moeda(*q, "TOT_VDESC"), Moeda(*q, "TOT_VTOTAL"), Moeda(*q, "TOT_VICMS")};
+}
+
+void TNotaFiscal::CalcularTotais(TCabecalhoNotaFiscal& n, const TSomaItens& s) {
+    n.VlrDesconto = s.Descontos;
+    n.QtdeProdutos = s.Quantidade;
+    n.ValorProdutos = s.Totais;
+    n.ICMSValor = s.ICMS;
+    n.ICMSBaseCalculo = n.VlrFrete + n.ValorProdutos + n.VlrDespesas;
+    n.TotalNF = n.STValor + n.ValorProdutos + n.VlrFrete + n.VlrSeguro + n.IPIValor + n.VlrDespesas;
+}
+
+bool TNotaFiscal::Gravar(TCabecalhoNotaFiscal& n) {
+    if (!ValidarCabecalho(n)) return false;
+    Transaction t(Conexao());
+    if (n.CFOP <= 0) n.CFOP = std::max(CFOPVendaCliente(n.Cliente), 0);
+    CalcularTotais(n, n.Codigo > 0 ? SomarItens(n.Codigo) : TSomaItens());
+    EscreverCabecalho(n);
+    t.Commit();
+    return true;
+}
+
+void TNotaFiscal::CalcularItem(TItemNotaFiscal& i) {
+    if (i.Quantidade <= Currency()) i.Quantidade = Currency::FromInt64(1);
+    const Currency q = R(i.Quantidade, 4);
+    const Currency u = R(i.ValorUnitario, 2);
+    const Currency p = R(i.Desconto, 2);
+    const Currency d = R(ValorPercentual(u, p), 2);
+    const Currency liquido = R(u - d, 2);
+    i.ValorDesconto = R(d * q, 2);
+    i.ValorTotal = R(q * liquido, 2);
+}
+
+void TNotaFiscal::CalcularICMSItem(TItemNotaFiscal& i) {
+    const Currency q = R(i.Quantidade, 4);
+    const Currency descontoUnitario = R(i.ValorDesconto / q, 4);
+    const Currency liquido = R(R(i.ValorUnitario, 4) - descontoUnitario, 4);
+    const Currency icmsUnitario = R(liquido * R(i.ICMS, 4) / 100, 4);
+    i.ValorICMS = R(q * icmsUnitario, 3);
+}
+
+void TNotaFiscal::CarregarDadosProduto(TItemNotaFiscal& i, bool clienteMesmaUF) {
+    if (i.Produto.isEmpty() || i.Produto == Q("0")) return;
+    if (i.IDProduto < 1) i.IDProduto = CodigoProdutoReferencia(i.Produto);
+    const auto campo = [&i](const char* nome) { return CampoProduto(i.Produto, Q(nome)); };
+    if (i.Descricao.isEmpty()) i.Descricao = campo("DESCRICAO");
+    if (i.NCM.isEmpty()) i.NCM = campo("IDNCM");
+    if (i.CEST.isEmpty()) i.CEST = campo("IDCEST");
+    if (i.ICMS.IsZero()) i.ICMS = Currency::Parse(campo("ICMS"));
+    if (i.Und.isEmpty()) {
+        i.Und = campo("UNIDADE");
+        if (i.Und.isEmpty()) i.Und = Q("PC");
+    }
+    if (i.Quantidade <= Currency()) i.Quantidade = Currency::FromInt64(1);
+    if (i.CFOP < 1) i.CFOP = CFOPProduto(i.IDProduto, clienteMesmaUF);
+    if (i.ValorUnitario <= Currency()) i.ValorUnitario = Currency::Parse(campo("PRC_VENDA"));
+}
+
+bool TNotaFiscal::GravarItem(TCabecalhoNotaFiscal& n, TItemNotaFiscal& i) {
+    if (CampoProduto(i.Produto, Q("DESCRICAO")).isEmpty()) {
+        MensagemInformacao(Q("Produto informado \"%1\" não existe").arg(i.Produto));
+        return false;
+    }
+    if (i.Und.isEmpty()) i.Und = Q("UN");
+    CarregarDadosProduto(i, ClienteDentroEstado(n.Cliente));
+    CalcularItem(i);
+    CalcularICMSItem(i);
+    Transaction t(Conexao());
+    GravarItemNoBanco(n, i);
+    CalcularTotais(n, SomarItens(n.Codigo));
+    EscreverCabecalho(n);
+    t.Commit();
+    return true;
+}
+
+bool TNotaFiscal::PodeAlterar(const TCabecalhoNotaFiscal& n) {
+    if (!ModoDesenvolvedorAtivo() && n.Status == Q("S")) {
+        MensagemAlerta(Q("Venda já foi concluida. Não é permitido alterar."));
+        return false;
+    }
+    return true;
+}
+
+bool TNotaFiscal::Excluir(const TCabecalhoNotaFiscal& n) {
+    if (!ModoDesenvolvedorAtivo()) {
+        if (n.Status == Q("C")) {
+            MensagemAlerta(Q("Venda já foi Cancelada. "));
+            return false;
+        }
+        if (n.NotaFiscal > 0 && n.Status == Q("S")) {
+            AvisoSistemaErro(Q("Venda já foi faturada. Não é permitido excluir.\r\n\r\nVocê poderá somente "
+                               "cancelar a NF-e."));
+            return false;
+        }
+        if (n.NFeTransmitido == Q("SIM")) {
+            AvisoSistema(Q("Esta Nota Fiscal Eletrônica já foi enviada para a SEFAZ. \r\n\r\nNão é permitido "
+                           "excluir. Somente \"Cancelar\"."));
+            return false;
+        }
+    }
+    if (!MensagemConfirmacao(Q("Tem certeza que deseja excluir este registro?"))) return false;
+    Transaction t(Conexao());
+    Conexao().ExecSQL(Q("EXECUTE PROCEDURE SPNFE_PROCESSAR(:NEMPRESA, :NVENDA, :ACAO)"),
+                      {{Q("NEMPRESA"), Empresa()}, {Q("NVENDA"), n.Codigo}, {Q("ACAO"), Q("EXCLUIR")}});
+    t.Commit();
+    return true;
+}
+
+int TNotaFiscal::ImportarPedido(int pedido) {
+    auto cab = Abrir(Q("SELECT * FROM VIEW_PEDIDOSVENDAS WHERE EMPRESA=:EMPRESA AND CODIGO=:CODIGO"), pedido);
+    if (cab->IsEmpty()) return 0;
+    const int cliente = Inteiro(*cab, "CLIENTE");
+    if (ClienteBloqueado(cliente)) {
+        AvisoSistema(Q("Venda não autorizada!\r\nO cliente que você selecionou está com crédito bloqueado"));
+        return 0;
+    }
+    TCabecalhoNotaFiscal n = Nova();
+    n.Pedido = pedido;
+    n.Conferencia = 0;
+    n.Cliente = cliente;
+    n.CFOP = std::max(CFOPVendaCliente(cliente), 0);
+    n.Vendedor = Inteiro(*cab, "VENDEDOR");
+    n.FormaPagto = Inteiro(*cab, "FORMA_PAGTO");
+    n.Transportadora = Inteiro(*cab, "TRANSPORTADORA");
+    n.FreteQuantidade = 0;
+    n.FreteEspecie.clear();
+    n.FreteMarca.clear();
+    n.Obs1 = Q(".");
+
+    Transaction t(Conexao());
+    EscreverCabecalho(n);
+    auto itens = Abrir(
+        Q("SELECT * FROM VIEW_PEDIDOSITENS WHERE EMPRESA=:EMPRESA AND CODIGO=:CODIGO ORDER BY ID"), pedido);
+    const bool mesmaUF = ClienteDentroEstado(n.Cliente);
+    for (itens->First(); !itens->Eof(); itens->Next()) {
+        TItemNotaFiscal i;
+        i.Produto = Texto(*itens, "REFERENCIA");
+        i.Descricao = Texto(*itens, "DESCRICAO");
+        i.NCM = CampoProduto(i.Produto, Q("IDNCM"));
+        i.Quantidade = Moeda(*itens, "QUANTIDADE");
+        i.ValorUnitario = R(Moeda(*itens, "VALOR_UNIT"), 4);
+        CarregarDadosProduto(i, mesmaUF);
+        if (CampoProduto(i.Produto, Q("DESCRICAO")).isEmpty()) continue;
+        CalcularItem(i);
+        CalcularICMSItem(i);
+        GravarItemNoBanco(n, i);
+    }
+    CalcularTotais(n, SomarItens(n.Codigo));
+    n.Obs1 = DetalheCFOP(n.CFOP)
+                 .replace(Q("%VSIMPLES%"), Formatos::FormatarNumero(Q("###,##0.00"), n.SimplesValor))
+                 .toUpper();
+    EscreverCabecalho(n);
+    t.Commit();
+    return n.Codigo;
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "platform/core/Currency.h"
+
+#include <QDate>
+#include <QString>
+#include <QTime>
+#include <QVector>
+
+// The header of an NF-e sale document (VENDAS, TIPONF "NFE") as the issue screen edits it.
+struct TCabecalhoNotaFiscal {
+    int Codigo = 0; // 0 until saved
+    int NotaFiscal = 0, Cliente = 0, Vendedor = 0, FormaPagto = 0, Transportadora = 0, CFOP = 0, Pedido = 0,
+        Conferencia = 0, Tabela = 0, FreteQuantidade = 0;
+    QString Frete, FreteEspecie, FreteMarca, FreteNumero;
+    Currency FretePBruto, FretePLiquido;
+    QDate Emissao, DataEntradaSaida;
+    QTime Hora;
+    QString Operacao, Modelo, Serie, TipoNF, Cupom, Status, NFeTransmitido, Obs1, Obs2;
+    Currency VlrFrete, VlrSeguro, VlrDespesas;
+    // Kept by CalcularTotais; ST, IPI and Simples values are only read.
+    Currency VlrDesconto, QtdeProdutos, ValorProdutos, ICMSValor, ICMSBaseCalculo, TotalNF, STValor, IPIValor,
+        SimplesValor;
+};
+
+struct TItemNotaFiscal {
+    int ID = 0;      // 0 for a new item
+    QString Produto; // the product's reference
+    int IDProduto = 0;
+    QString Descricao, NCM, CEST, Und;
+    int CFOP = 0;
+    Currency Quantidade, ValorUnitario, Desconto, ValorDesconto, ValorTotal, ICMS, ValorICMS;
+};
+
+// The totals of a header from its item sums.
+struct TSomaItens {
+    Currency Quantidade, Descontos, Totais, ICMS;
+};
+
+// The NF-e issue screen's work on the session company's documents. Refusals are message boxes and a
+// false result; every save is one transaction.
+class TNotaFiscal {
+public:
+    // "Nova Nota" with "N": a header with the parameters' defaults, not yet saved.
+    static TCabecalhoNotaFiscal Nova();
+    static bool Carregar(int codigo, TCabecalhoNotaFiscal& nota);
+    static QVector<TItemNotaFiscal> Itens(int codigo);
+
+    // CFOP and customer are required (warning box otherwise).
+    static bool ValidarCabecalho(const TCabecalhoNotaFiscal& nota);
+    // Validates, completes the CFOP from the customer, recomputes the totals and saves.
+    static bool Gravar(TCabecalhoNotaFiscal& nota);
+    // The item completed from its product, computed and saved with the header's new totals; an unknown
+    // reference is refused (false). The header must be saved.
+    static bool GravarItem(TCabecalhoNotaFiscal& nota, TItemNotaFiscal& item);
+
+    static void CalcularItem(TItemNotaFiscal& item);
+    static void CalcularICMSItem(TItemNotaFiscal& item);
+    // Empty fields from the product; clienteMesmaUF chooses the default CFOP.
+    static void CarregarDadosProduto(TItemNotaFiscal& item, bool clienteMesmaUF);
+    static void CalcularTotais(TCabecalhoNotaFiscal& nota, const TSomaItens& somas);
+    static TSomaItens SomarItens(int codigo);
+
+    // "Alterar" and "Excluir" with their guards; Excluir asks first and deletes through SPNFE_PROCESSAR.
+    static bool PodeAlterar(const TCabecalhoNotaFiscal& nota);
+    static bool Excluir(const TCabecalhoNotaFiscal& nota);
+
+    // A new document from the sales order with its items; 0 when refused (blocked customer).
+    static int ImportarPedido(int pedido);
+};
+
+// Guards lifted only in a developer build with the developer marker present.
+bool ModoDesenvolvedorAtivo();

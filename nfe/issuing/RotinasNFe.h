@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+class TVzNFe;
+
+// Library choices of the engine by the parameters' SSL_TIPO text ("OPENSSL", "CAPICOM", "WINCRYPT"; exact
+// case). Any other text, the empty one included, leaves the four choices at none. Every choice reaches
+// the same OpenSSL, libcurl and libxml2 back-ends here.
+void ConfigurarBibliotecaSSL(TVzNFe& nfe, const QString& tipo);
+// TLS 1.2 only for "LT_TLSV1_2", else any version the transport allows (never below 1.2 here).
+void ConfigurarTipoTLS(TVzNFe& nfe, const QString& tipo);
+// E-mails the XML of the sale's invoice to the customer, when the parameters ask for it or forcar is set,
+// and the engine's mail has a host. A customer without e-mail or a missing XML file is a warning box.
+void EnviarXMLNFePorEmail(int venda, TVzNFe& nfe, bool forcar);

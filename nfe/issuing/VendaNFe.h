@@ -1,0 +1,71 @@
+#pragma once
+
+#include "platform/core/Currency.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+struct TCompraItemFiscal;
+
+// A sale as the NF-e is built from it: plain values read from the database in one go, so that the
+// document builder needs neither a screen nor a connection.
+
+struct TEmitenteNFe {
+    QString Modelo, Serie, UF, CNPJ, IE, Nome, NomeFantasia, Fone, CEP, Endereco, Numero, Complemento, Bairro,
+        Cidade, NomePais, CNAE, IM;
+    int IDCidade = 0, IDPais = 0;
+    int RegimeTributario = 0; // 1 Simples Nacional, 2 above its revenue limit, 3 normal regime
+};
+
+struct TParteNFe {
+    bool Existe = false;
+    QString Classificacao, ContribuinteICMS, RG_IE, CPF_CNPJ, Nome, DDD_Fone, Fone, CEP, Endereco, Numero,
+        Complemento, Bairro, IDCidade, NomeCidade, UF;
+};
+
+struct TProdutoNFe {
+    QString IDCSTOrigem, IDCSTICMS, IDCSOSNICMS, IndEscala, CodigoBarra;
+    QString CNPJFabricante;                                // digits of the supplier's CNPJ
+    std::shared_ptr<const TCompraItemFiscal> UltimaCompra; // null without a purchase
+};
+
+struct TItemVendaNFe {
+    QString IDProduto, Descricao, Und, NCM, CEST;
+    int CFOP = 0;
+    Currency Quantidade, ValorUnitario, ValorDesconto, ICMS, ValorICMS;
+    TProdutoNFe Produto;
+};
+
+struct TParcelaNFe {
+    QString Parcela;
+    QDate Vencimento;
+    Currency Valor;
+};
+
+struct TRespTecNFe {
+    QString IDCSRT, CSRT, CNPJ, Contato, Email, Fone;
+};
+
+struct TVendaNFe {
+    int Codigo = 0, NotaFiscal = 0, Cliente = 0, Transportadora = 0, CFOP = 0, FormaPagto = 0;
+    QDate Emissao, DataEntradaSaida;
+    QString Operacao, Frete, FreteEspecie, FreteMarca, FreteNumero, Obs1, Obs2;
+    int FreteQuantidade = 0;
+    Currency FretePesoBruto, FretePesoLiquido, ICMSBaseCalculo, ICMSValor, TotalNF;
+    QString NaturezaOperacao; // the CFOP's description
+    QList<TItemVendaNFe> Itens;
+    QList<TParcelaNFe> Parcelas;
+    TEmitenteNFe Emitente;
+    TParteNFe Destinatario, Transportador;
+    // From the session's parameters.
+    QString FormaEmissao;
+    int Ambiente = 0;
+    TRespTecNFe RespTec;
+};
+
+// Reads the sale of the session's company with its items, instalments, parties and products; the issuer
+// from the company's parameter row. Raises when the company has no such sale.
+TVendaNFe CarregarVendaNFe(int venda);

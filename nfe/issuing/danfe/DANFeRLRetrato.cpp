@@ -1,0 +1,972 @@
+#include "nfe/issuing/danfe/DANFeRLRetrato.h"
+
+#include "nfe/document/FuncoesDFe.h"
+#include "nfe/issuing/danfe/DFeReportFortes.h"
+#include "nfe/issuing/danfe/VzNFeDANFeRL.h"
+#include "nfe/transmission/VzNFe.h"
+#include "platform/core/Formatos.h"
+#include "platform/core/Texto.h"
+#include "platform/report/FontesRelatorio.h"
+#include "platform/report/MedidaTexto.h"
+
+#include <QFileInfo>
+
+namespace {
+
+constexpr double Largura = 740; // boxes, in report pixels
+constexpr double Titulo = 11;   // height of a section title
+const QColor Cinza(0xDD, 0xDD, 0xDD);
+const Qt::Alignment Esquerda = Qt::AlignLeft | Qt::AlignVCenter;
+const Qt::Alignment Direita = Qt::AlignRight | Qt::AlignVCenter;
+const Qt::Alignment Centro = Qt::AlignCenter;
+
+QString Dinheiro(const Currency& valor) {
+    return FormatarDinheiro(valor.ToDouble());
+}
+
+QString Data(const QDateTime& d) {
+    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
+
+QString DataHora(const QDateTime& d) {
+    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")) : QString();
+}
+
+QString Hora(const QDateTime& d) {
+    return d.isValid() ? d.toString(QStringLiteral("hh:mm:ss")) : QString();
+}
+
+QString Documento(const QString& cnpjCpf) {
+    return FormatarCNPJCPFDANFE(cnpjCpf);
+}
+
+// 99999-999: up to five digits are left-filled to five and then right-filled to eight.
+QString Cep(int cep) {
+    if (cep <= 0) return {};
+    QString d = QString::number(cep);
+    d = d.size() <= 5 ? Texto::ZerosEsquerda(d, 5).leftJustified(8, QLatin1Char('0'))
+                      : Texto::ZerosEsquerda(d, 8);
+    return d.left(5) + QLatin1Char('-') + d.mid(5);
+}
+
+// Street, then ", " and the number unless it is "0".
+QString Logradouro(const QString& xLgr, const QString& nro) {
+    QString s = xLgr.trimmed();
+    if (nro != QLatin1String("0") && !nro.isEmpty()) s += QStringLiteral(", ") + nro;
+    return s;
+}
+
+TdfVersaoDF VersaoDF(double versao) {
+    if (versao >= 4) return ve400;
+    if (versao >= 3.1) return ve310;
+    if (versao >= 3) return ve300;
+    return ve200;
+}
+
+} // namespace
+
+QFont TfrlDANFeRLRetrato::Fonte(TClasse classe, double pontos, bool negrito) const {
+    const TFonte& f = fpDANFe.Fonte;
+    const bool courier = f.Nome == nfCourierNew;
+    QString familia = f.Familia();
+    switch (classe) {
+    case clRazaoSocial:
+        pontos = f.TamanhoFonteRazaoSocial;
+        break;
+    case clCampo:
+        pontos = f.TamanhoFonteDemaisCampos - (courier ? 1 : 0);
+        negrito = f.Negrito;
+        break;
+    case clInfAdic:
+        pontos = f.TamanhoFonteInformacoesComplementares;
+        if (!courier) familia = QStringLiteral("Arial");
+        break;
+    case clConsulta:
+    case clNenhuma:
+        if (courier) pontos -= 1;
+        break;
+    default:
+        break;
+    }
+    return FontesRelatorio::Fonte(familia, std::max(1.0, pontos), negrito);
+}
+
+QString TfrlDANFeRLRetrato::Numero() const {
+    return QStringLiteral("Nº ") + Texto::ZerosEsquerda(QString::number(fpNFe.Ide.nNF), 9);
+}
+
+QString TfrlDANFeRLRetrato::Serie() const {
+    return QStringLiteral("SÉRIE ") + Texto::ZerosEsquerda(QString::number(fpNFe.Ide.serie), 3);
+}
+
+TBanda& TfrlDANFeRLRetrato::Banda(TTipoBanda tipo, double alturaPx) {
+    return RLNFe.AdicionarBanda(tipo, Px(alturaPx));
+}
+
+void TfrlDANFeRLRetrato::Linha(TBanda& b, double x1, double y1, double x2, double y2) {
+    b.Adicionar(TElemento::Linha({Px(x1), Px(y1)}, {Px(x2), Px(y2)}, 0.2));
+}
+
+void TfrlDANFeRLRetrato::Texto(TBanda& b, double x, double y, double w, double h, const QString& texto,
+                               const QFont& fonte, Qt::Alignment alinhamento) {
+    TElemento& e = b.Adicionar(TElemento::Rotulo({Px(x), Px(y), Px(w), Px(h)}, texto, fonte, alinhamento));
+    e.QuebraLinha = true;
+}
+
+TElemento& TfrlDANFeRLRetrato::Caixa(TBanda& b, double x, double y, double w, double h, const QString& titulo,
+                                     const QString& valor, Qt::Alignment alinhamento) {
+    b.Adicionar(TElemento::Retangulo({Px(x), Px(y), Px(w), Px(h)}, 0.2));
+    b.Adicionar(TElemento::Rotulo({Px(x + 2), Px(y + 1), Px(w - 4), Px(9)}, titulo, Fonte(clTitulo, 5),
+                                  Qt::AlignLeft | Qt::AlignTop));
+    // Left-aligned values give up some width in a PDF, where the text runs slightly wider.
+    const double corte = alinhamento & Qt::AlignLeft ? fpAuxDiferencaPDF * 0.2 : 0;
+    TElemento& e = b.Adicionar(TElemento::Rotulo({Px(x + 2), Px(y + 9), Px(w - 4 - corte), Px(h - 10)}, valor,
+                                                 Fonte(clCampo, 8), alinhamento | Qt::AlignBottom));
+    e.AjustarFonte = true;
+    e.FonteMinima = 4;
+    return e;
+}
+
+void TfrlDANFeRLRetrato::Secao(TBanda& b, double y, const QString& titulo) {
+    b.Adicionar(TElemento::Rotulo({0, Px(y), Px(Largura), Px(Titulo)}, titulo, Fonte(clSecao, 6, true),
+                                  Qt::AlignLeft | Qt::AlignBottom));
+}
+
+void TfrlDANFeRLRetrato::SoPrimeiraPagina(TBanda& b) {
+    b.AntesImprimir = [this](TBanda&) { return RLNFe.PaginaAtual() == 1; };
+    if (b.Tipo == TTipoBanda::RodapePagina) b.AposImprimir = [](TBanda& banda) { banda.Visivel = false; };
+}
+
+std::pair<QString, QString> TfrlDANFeRLRetrato::DividirTexto(const QString& texto, const QFont& fonte,
+                                                             double larguraMm, double alturaMm) {
+    const auto altura = [&](const QString& s) {
+        return MedidaTexto::Linhas(s, fonte, larguraMm, true).size() * MedidaTexto::AlturaLinha(fonte);
+    };
+    if (altura(texto) <= alturaMm + 0.001) return {texto, {}};
+    QString atual = texto;
+    int p = 0;
+    do {
+        p = int(std::max({atual.lastIndexOf(QLatin1Char(' ')), atual.lastIndexOf(QLatin1Char('\r')),
+                          atual.lastIndexOf(QLatin1Char('\n'))}));
+        if (p <= 0) return {QString(), texto};
+        atual = texto.left(p);
+        // A CR LF pair is one delimiter: the part kept does not end with its CR.
+        while (atual.endsWith(QLatin1Char('\r')))
+            atual.chop(1);
+    } while (altura(atual) > alturaMm + 0.001);
+    return {atual, texto.mid(p + 1)};
+}
+
+void TfrlDANFeRLRetrato::MontarCanhoto() {
+    const TVzNFeDANFeRL& d = fpDANFe;
+    const bool continuo = d.FormularioContinuo;
+    const QString resumo = !d.TextoResumoCanhoto.isEmpty()
+                               ? d.TextoResumoCanhoto
+                               : QStringLiteral("EMISSÃO: ") + Data(fpNFe.Ide.dEmi) +
+                                     QStringLiteral("  -  DEST. / REM.: ") + fpNFe.Dest.xNome +
+                                     QStringLiteral("  -  VALOR TOTAL: R$ ") +
+                                     Dinheiro(fpNFe.Total.ICMSTot.vNF);
+    const QString frase = QStringLiteral("RECEBEMOS DE %1 OS PRODUTOS / SERVIÇOS CONSTANTES DA NOTA FISCAL "
+                                         "INDICADO AO LADO")
+                              .arg(fpNFe.Emit.xNome);
+    const double linha = d.ExibeResumoCanhoto ? 25 : 15;
+    const TTipoBanda tipo = d.PosCanhoto == prRodape ? TTipoBanda::RodapePagina : TTipoBanda::CabecalhoPagina;
+    if (d.PosCanhotoLayout == prlBarra) {
+        const double altura = d.ExibeResumoCanhoto ? 85 : 65;
+        TBanda& b = Banda(tipo, altura);
+        SoPrimeiraPagina(b);
+        const double hLinha = d.ExibeResumoCanhoto ? 16 + 15 + 20 : 10 + 10;
+        if (!continuo) {
+            b.Adicionar(TElemento::Retangulo({0, 0, Px(Largura), Px(altura)}, 0.2));
+            Linha(b, 0, hLinha, 447, hLinha);
+            Linha(b, 447, 0, 447, altura);
+            Linha(b, 150, hLinha, 150, altura);
+            Texto(b, 3, 1, 440, 15, frase, Fonte(clInfAdic, 6));
+            Texto(b, 2, hLinha + 1, 145, 9, QStringLiteral("DATA DE RECEBIMENTO"), Fonte(clTitulo, 5));
+            Texto(b, 152, hLinha + 1, 290, 9, QStringLiteral("IDENTIFICAÇÃO E ASSINATURA DO RECEBEDOR"),
+                  Fonte(clTitulo, 5));
+        }
+        if (d.ExibeResumoCanhoto) Texto(b, 3, 16, 440, 15, resumo, Fonte(clInfAdic, 6), Centro);
+        Texto(b, 450, 2, 40, 14, QStringLiteral("NF-e"), Fonte(clNenhuma, 10, true));
+        Texto(b, 490, 2, 110, 14, Numero(), Fonte(clNenhuma, 10, true));
+        Texto(b, 600, 2, 138, 14, Serie(), Fonte(clNenhuma, 10, true));
+        b.Adicionar(TElemento::CodigoBarras({Px(450), Px(hLinha + 3), Px(287), Px(altura - hLinha - 6)},
+                                            TTipoCodigoBarras::Code128,
+                                            Texto::SomenteNumeros(fpNFe.infNFe.ID)));
+        return;
+    }
+    TBanda& b = Banda(tipo, 57);
+    SoPrimeiraPagina(b);
+    if (!continuo) {
+        b.Adicionar(TElemento::Retangulo({0, 0, Px(Largura), Px(57)}, 0.2));
+        Linha(b, 0, linha, 602, linha);
+        Linha(b, 602, 0, 602, 57);
+        Linha(b, 150, linha, 150, 57);
+        Texto(b, 3, 1, 596, 13, frase, Fonte(clRecibo, 6));
+        Texto(b, 2, linha + 3, 145, 9, QStringLiteral("DATA DE RECEBIMENTO"), Fonte(clTitulo, 5));
+        Texto(b, 152, linha + 3, 445, 9, QStringLiteral("IDENTIFICAÇÃO E ASSINATURA DO RECEBEDOR"),
+              Fonte(clTitulo, 5));
+        Texto(b, 604, 3, 134, 14, QStringLiteral("NF-e"), Fonte(clNenhuma, 12, true), Centro);
+    }
+    if (d.ExibeResumoCanhoto) Texto(b, 3, 13, 596, 11, resumo, Fonte(clInfAdic, 6), Centro);
+    Texto(b, 604, 19, 134, 14, Numero(), Fonte(clNenhuma, 9, true), Centro);
+    Texto(b, 604, 35, 134, 14, Serie(), Fonte(clNenhuma, 9, true), Centro);
+}
+
+void TfrlDANFeRLRetrato::MontarDivisao() {
+    const TTipoBanda tipo =
+        fpDANFe.PosCanhoto == prRodape ? TTipoBanda::RodapePagina : TTipoBanda::CabecalhoPagina;
+    TBanda& b = Banda(tipo, 10);
+    SoPrimeiraPagina(b);
+    if (fpDANFe.FormularioContinuo) return;
+    TElemento& l = b.Adicionar(TElemento::Linha({0, Px(5)}, {Px(Largura), Px(5)}, 0.2));
+    l.Estilo = Qt::DashLine;
+}
+
+void TfrlDANFeRLRetrato::MontarEmitente() {
+    const TVzNFeDANFeRL& d = fpDANFe;
+    const TNFe& n = fpNFe;
+    const bool continuo = d.FormularioContinuo;
+    const double h = FAltura;
+    const double topo = 130;
+    TBanda& b = Banda(TTipoBanda::CabecalhoPagina, topo + 2 * h + 2);
+
+    // Issuer box.
+    const bool temLogo = TDFeReportFortes::CarregarLogo(FLogo, d.Logo);
+    if (!continuo) {
+        b.Adicionar(TElemento::Retangulo({0, 0, Px(270), Px(topo)}, 0.2));
+        Texto(b, 3, 1, 264, 9, QStringLiteral("IDENTIFICAÇAO DO EMITENTE"), Fonte(clTitulo, 5));
+    }
+    QString endereco = Logradouro(n.Emit.EnderEmit.xLgr, n.Emit.EnderEmit.nro) + QLatin1Char(' ');
+    if (!n.Emit.EnderEmit.xCpl.trimmed().isEmpty()) endereco += n.Emit.EnderEmit.xCpl.trimmed();
+    endereco += QStringLiteral(" - ") + n.Emit.EnderEmit.xBairro.trimmed() + QStringLiteral(" - CEP:") +
+                Cep(n.Emit.EnderEmit.CEP) + QStringLiteral(" - ") + n.Emit.EnderEmit.xMun +
+                QStringLiteral(" - ") + n.Emit.EnderEmit.UF;
+    QString contato = QStringLiteral("TEL: ") + FormatarFone(n.Emit.EnderEmit.fone);
+    if (!d.Fax.isEmpty()) contato += QStringLiteral(" - FAX: ") + FormatarFone(d.Fax);
+    endereco += QStringLiteral("\n") + contato;
+    if (!d.Site.isEmpty()) endereco += QStringLiteral("\n") + d.Site;
+    if (!d.Email.isEmpty()) endereco += QStringLiteral("\n") + d.Email;
+
+    QRectF logo(3, 40, 80, 80), nome(3, 11, 264, 28), ender(86, 40, 181, topo - 40 - 5);
+    if (!temLogo) ender = QRectF(3, 40, 264, topo - 40 - 5);
+    if (d.LogoemCima) {
+        logo = QRectF(8, 16, 258, 42);
+        nome = QRectF(8, 58, 255, 22);
+        ender = QRectF(8, 80, 255, topo - 80 - 2);
+    }
+    if (d.ExpandeLogoMarca) logo = QRectF(2, 14, 268, 101);
+    if (temLogo && !continuo) {
+        TElemento& img = b.Adicionar(
+            TElemento::Imagem({Px(logo.x()), Px(logo.y()), Px(logo.width()), Px(logo.height())}, FLogo));
+        if (d.ExpandeLogoMarca) TDFeReportFortes::AjustarLogo(img, d.ExpandeLogoMarcaConfig);
+    }
+    if (!d.ExpandeLogoMarca && !continuo) {
+        TElemento& e = b.Adicionar(
+            TElemento::Rotulo({Px(nome.x()), Px(nome.y()), Px(nome.width()), Px(nome.height())},
+                              const_cast<TVzNFeDANFeRL&>(d).ManterNomeImpresso(n.Emit.xNome, n.Emit.xFant),
+                              Fonte(clRazaoSocial, 8, true), Centro));
+        e.QuebraLinha = true;
+        e.AjustarFonte = true;
+        const int tamanho = d.Fonte.TamanhoFonteEndereco > 0 ? d.Fonte.TamanhoFonteEndereco : 7;
+        TElemento& a = b.Adicionar(
+            TElemento::Rotulo({Px(ender.x()), Px(ender.y()), Px(ender.width()), Px(ender.height())}, endereco,
+                              Fonte(clNenhuma, tamanho), Qt::AlignHCenter | Qt::AlignTop));
+        a.QuebraLinha = true;
+        a.AjustarFonte = true;
+    }
+
+    // DANFE block.
+    if (!continuo) {
+        b.Adicionar(TElemento::Retangulo({Px(270), 0, Px(110), Px(topo)}, 0.2));
+        Texto(b, 272, 3, 106, 18, QStringLiteral("DANFE"), Fonte(clNenhuma, 12, true), Centro);
+        Texto(b, 272, 21, 106, 9, QStringLiteral("DOCUMENTO AUXILIAR DA"), Fonte(clNenhuma, 6), Centro);
+        Texto(b, 272, 30, 106, 9, QStringLiteral("NOTA FISCAL ELETRÔNICA"), Fonte(clNenhuma, 6), Centro);
+        Texto(b, 278, 44, 60, 9, QStringLiteral("0 - ENTRADA"), Fonte(clNenhuma, 6));
+        Texto(b, 278, 54, 60, 9, QStringLiteral("1 - SAÍDA"), Fonte(clNenhuma, 6));
+        b.Adicionar(TElemento::Retangulo({Px(345), Px(44), Px(20), Px(20)}, 0.2));
+    }
+    Texto(b, 345, 44, 20, 20, tpNFToStr(n.Ide.tpNF), Fonte(clCampo, 10, true), Centro);
+    const bool courier = d.Fonte.Nome == nfCourierNew;
+    Texto(b, 272, 70, 106, 16, Numero(), Fonte(clNenhuma, courier ? 7 : 9, true), Centro);
+    Texto(b, 272, 86, 106, 14, Serie(), Fonte(clNenhuma, 9, true), Centro);
+    b.Adicionar(TElemento::Sistema({Px(272), Px(102), Px(106), Px(14)},
+                                   QStringLiteral("fl. {pagina}/{paginas}"), Fonte(clNenhuma, 8, true),
+                                   Centro));
+
+    // Key box: barcode, key, status text and the consultation lines or the contingency barcode.
+    const QString chave = Texto::SomenteNumeros(n.infNFe.ID);
+    if (!continuo) {
+        b.Adicionar(TElemento::Retangulo({Px(380), 0, Px(360), Px(topo)}, 0.2));
+        Linha(b, 380, 46, 740, 46);
+        Texto(b, 383, 47, 354, 9, QStringLiteral("CHAVE DE ACESSO"), Fonte(clTitulo, 5));
+    }
+    TElemento& textoChave =
+        b.Adicionar(TElemento::Rotulo({Px(383), Px(55), Px(347), Px(13)}, FormatarChaveEmGrupos(chave),
+                                      Fonte(clNenhuma, courier ? 8 : 9, true), Centro));
+    TDFeReportFortes::DiminuirFonteSeNecessario(textoChave, 4);
+
+    // Status marks.
+    QString status;
+    bool protocoloVisivel = true;
+    const int cStat = n.procNFe.cStat;
+    QString barra;
+    if (d.Cancelada) {
+        status = barra = QStringLiteral("NF-e CANCELADA");
+    } else if (cStat == 100) {
+    } else if (cStat == 101 || cStat == 135 || cStat == 151 || cStat == 155) {
+        status = QStringLiteral("NF-e CANCELADA");
+    } else if (cStat == 110 || cStat == 205 || cStat == 301 || cStat == 302) {
+        status = barra = QStringLiteral("NF-e DENEGADA");
+    } else if (cStat > 0) {
+        status = n.procNFe.xMotivo;
+        protocoloVisivel = false;
+    } else if (n.Ide.tpEmis == teNormal || n.Ide.tpEmis == teSCAN) {
+        status = QStringLiteral("NF-E NÃO ENVIADA PARA SEFAZ");
+        protocoloVisivel = false;
+    }
+    if (!barra.isEmpty()) {
+        TBanda& c = Banda(TTipoBanda::CabecalhoColunas, 22);
+        c.Adicionar(TElemento::Retangulo({0, Px(2), Px(Largura), Px(18)}, 0, 0, Cinza));
+        Texto(c, 0, 2, Largura, 18, barra, Fonte(clNenhuma, 12, true), Centro);
+    }
+    if (!status.isEmpty()) {
+        TElemento& s = b.Adicionar(TElemento::Rotulo({Px(383), Px(69), Px(354), Px(22)}, status,
+                                                     Fonte(clNenhuma, 14, true), Centro));
+        s.Cor = Qt::red;
+        s.AjustarFonte = true;
+    }
+
+    // Protocol cell by the emission type.
+    QString legenda = QStringLiteral("PROTOCOLO DE AUTORIZAÇÃO DE USO");
+    QString protocolo;
+    bool consulta = false, consulta3 = false;
+    QString chaveContingencia;
+    const TdfTipoEmissao tp = n.Ide.tpEmis;
+    const QString autorizacao = n.procNFe.nProt.isEmpty()
+                                    ? QString()
+                                    : n.procNFe.nProt + QLatin1Char(' ') + DataHora(n.procNFe.dhRecbto);
+    switch (tp) {
+    case teContingencia:
+    case teFSDA:
+        legenda = QStringLiteral("DADOS DA NF-E");
+        chaveContingencia = TVzNFe::GerarChaveContingencia(n);
+        protocolo = FormatarChaveEmGrupos(chaveContingencia);
+        break;
+    case teDPEC:
+        consulta = true;
+        if (n.procNFe.nProt.isEmpty()) {
+            legenda = QStringLiteral("NÚMERO DE REGISTRO DO EPEC");
+            protocolo = d.Protocolo;
+        } else {
+            protocolo = autorizacao;
+        }
+        break;
+    case teOffLine:
+        break;
+    default:
+        consulta = consulta3 = cStat > 0;
+        protocolo = !d.Protocolo.isEmpty() ? d.Protocolo : autorizacao;
+        break;
+    }
+    if (!chaveContingencia.isEmpty())
+        b.Adicionar(TElemento::CodigoBarras({Px(390), Px(92), Px(340), Px(34)}, TTipoCodigoBarras::Code128,
+                                            chaveContingencia));
+    if (consulta) {
+        Texto(b, 383, 92, 354, 11, QStringLiteral("Consulta de autenticidade no portal nacional da NF-e"),
+              Fonte(clConsulta, 7), Centro);
+        Texto(b, 383, 103, 354, 11, QStringLiteral("www.nfe.fazenda.gov.br/portal"), Fonte(clConsulta, 7),
+              Centro);
+        if (consulta3)
+            Texto(b, 383, 114, 354, 11, QStringLiteral("ou no site da Sefaz Autorizadora"),
+                  Fonte(clConsulta, 7), Centro);
+    }
+    // The barcode goes last, in front of whatever shares its place.
+    b.Adicionar(
+        TElemento::CodigoBarras({Px(395), Px(4), Px(330), Px(40)}, TTipoCodigoBarras::Code128, chave));
+
+    Caixa(b, 0, topo, 380, h, QStringLiteral("NATUREZA DA OPERAÇÃO"), n.Ide.natOp);
+    if (protocoloVisivel) {
+        Caixa(b, 380, topo, 360, h, legenda, protocolo, Centro);
+    } else {
+        b.Adicionar(TElemento::Retangulo({Px(380), Px(topo), Px(360), Px(h)}, 0.2));
+    }
+    Caixa(b, 0, topo + h, 247, h, QStringLiteral("INSCRIÇÃO ESTADUAL"), n.Emit.IE);
+    Caixa(b, 247, topo + h, 247, h, QStringLiteral("INSCRIÇÃO ESTADUAL DO SUBST. TRIBUTÁRIO"), n.Emit.IEST);
+    Caixa(b, 494, topo + h, 246, h, QStringLiteral("CNPJ"), Documento(n.Emit.CNPJCPF));
+
+    // Contingency notice.
+    if (tp != teNormal && !(tp == teDPEC && !n.procNFe.nProt.isEmpty())) {
+        TBanda& c = Banda(TTipoBanda::CabecalhoColunas, 30);
+        const QString aviso = tp == teDPEC
+                                  ? QStringLiteral("DANFE impresso em contingência - DPEC regularmente "
+                                                   "recebida pela Receita Federal do Brasil")
+                                  : QStringLiteral("DANFE em Contingência - Impresso em decorrência de "
+                                                   "problemas técnicos");
+        TElemento& e = c.Adicionar(
+            TElemento::Rotulo({0, Px(1), Px(Largura), Px(15)}, aviso, Fonte(clNenhuma, 9, true), Centro));
+        e.Cor = Qt::darkGray;
+        if (n.Ide.dhCont.isValid() && !n.Ide.xJust.isEmpty())
+            Texto(c, 0, 15, Largura, 14,
+                  QStringLiteral("Data / Hora da entrada em contingência: ") + DataHora(n.Ide.dhCont) +
+                      QStringLiteral(" Motivo contingência: ") + n.Ide.xJust,
+                  Fonte(clNenhuma, 7), Centro);
+    }
+}
+
+void TfrlDANFeRLRetrato::MontarDestinatario() {
+    const TNFe& n = fpNFe;
+    const TDest& dest = n.Dest;
+    const double h = FAltura;
+    TBanda& b = Banda(TTipoBanda::Titulo, Titulo + 3 * h + 2);
+    Secao(b, 0, QStringLiteral("DESTINATÁRIO / REMETENTE"));
+    double y = Titulo;
+    const QString documento = !dest.idEstrangeiro.isEmpty() ? dest.idEstrangeiro : Documento(dest.CNPJCPF);
+    QString endereco = Logradouro(dest.EnderDest.xLgr, dest.EnderDest.nro);
+    if (!dest.EnderDest.xCpl.isEmpty()) endereco += QLatin1Char(' ') + dest.EnderDest.xCpl;
+    QString hora;
+    if (n.infNFe.GetVersao() < 3 && n.Ide.hSaiEnt.isValid())
+        hora = Hora(n.Ide.hSaiEnt);
+    else if (n.infNFe.GetVersao() >= 3 && n.Ide.dSaiEnt.isValid() && n.Ide.dSaiEnt.time() != QTime(0, 0))
+        hora = Hora(n.Ide.dSaiEnt);
+    Caixa(b, 0, y, 470, h, QStringLiteral("NOME / RAZÃO SOCIAL"), dest.xNome);
+    Caixa(b, 470, y, 150, h, QStringLiteral("CNPJ / CPF"), documento, Centro);
+    Caixa(b, 620, y, 120, h, QStringLiteral("DATA DA EMISSÃO"), Data(n.Ide.dEmi), Centro);
+    y += h;
+    Caixa(b, 0, y, 370, h, QStringLiteral("ENDEREÇO"), endereco);
+    Caixa(b, 370, y, 170, h, QStringLiteral("BAIRRO / DISTRITO"), dest.EnderDest.xBairro);
+    Caixa(b, 540, y, 80, h, QStringLiteral("CEP"), Cep(dest.EnderDest.CEP), Centro);
+    Caixa(b, 620, y, 120, h, QStringLiteral("DATA DA SAÍDA/ENTRADA"), Data(n.Ide.dSaiEnt), Centro);
+    y += h;
+    Caixa(b, 0, y, 300, h, QStringLiteral("MUNICÍPIO"), dest.EnderDest.xMun);
+    Caixa(b, 300, y, 140, h, QStringLiteral("FONE / FAX"), FormatarFone(dest.EnderDest.fone), Centro);
+    Caixa(b, 440, y, 40, h, QStringLiteral("UF"), dest.EnderDest.UF, Centro);
+    Caixa(b, 480, y, 140, h, QStringLiteral("INSCRIÇÃO ESTADUAL"), dest.IE, Centro);
+    Caixa(b, 620, y, 120, h, QStringLiteral("HORA DA SAÍDA/ENTRADA"), hora, Centro);
+}
+
+void TfrlDANFeRLRetrato::MontarLocal(bool entrega) {
+    const TRetirada& l = entrega ? fpNFe.Entrega : fpNFe.Retirada;
+    if (l.xLgr.isEmpty()) return;
+    const double h = FAltura;
+    TBanda& b = Banda(TTipoBanda::Titulo, Titulo + 3 * h + 2);
+    Secao(b, 0,
+          entrega ? QStringLiteral("INFORMAÇÕES DO LOCAL DE ENTREGA")
+                  : QStringLiteral("INFORMAÇÕES DO LOCAL DE RETIRADA"));
+    QString endereco = Logradouro(l.xLgr, l.nro);
+    if (!l.xCpl.isEmpty()) endereco += QStringLiteral(" - ") + l.xCpl;
+    double y = Titulo;
+    Caixa(b, 0, y, 470, h, QStringLiteral("NOME / RAZÃO SOCIAL"), l.xNome);
+    Caixa(b, 470, y, 150, h, QStringLiteral("CNPJ / CPF"), Documento(l.CNPJCPF), Centro);
+    Caixa(b, 620, y, 120, h, QStringLiteral("INSCRIÇÃO ESTADUAL"), l.IE, Centro);
+    y += h;
+    Caixa(b, 0, y, 450, h, QStringLiteral("ENDEREÇO"), endereco);
+    Caixa(b, 450, y, 190, h, QStringLiteral("BAIRRO / DISTRITO"), l.xBairro);
+    Caixa(b, 640, y, 100, h, QStringLiteral("CEP"), Cep(l.CEP), Centro);
+    y += h;
+    Caixa(b, 0, y, 450, h, QStringLiteral("MUNICÍPIO"), l.xMun);
+    Caixa(b, 450, y, 50, h, QStringLiteral("UF"), l.UF, Centro);
+    Caixa(b, 500, y, 240, h, QStringLiteral("FONE / FAX"), FormatarFone(l.fone), Centro);
+}
+
+void TfrlDANFeRLRetrato::MontarFatura() {
+    const TNFe& n = fpNFe;
+    const TFat& fat = n.Cobr.Fat;
+    const bool layout4 = n.infNFe.GetVersao() >= 4;
+    QString pagamento = QStringLiteral("DADOS DA FATURA");
+    QString legenda;
+    if (!layout4) {
+        legenda = QStringLiteral("PAGAMENTO");
+        pagamento = n.Ide.indPag == ipVista   ? QStringLiteral("PAGAMENTO A VISTA")
+                    : n.Ide.indPag == ipPrazo ? QStringLiteral("PAGAMENTO A PRAZO")
+                                              : QStringLiteral("OUTROS");
+    }
+    const bool visivel =
+        fpDANFe.ExibeCampoFatura &&
+        (!layout4 && (n.Ide.indPag == ipVista || n.Ide.indPag == ipPrazo) ? true : !fat.nFat.isEmpty());
+    if (!visivel) return;
+    const double h = FAltura;
+    TBanda& b = Banda(TTipoBanda::Titulo, Titulo + h + 2);
+    Secao(b, 0, QStringLiteral("FATURA"));
+    Caixa(b, 0, Titulo, 262, h, legenda, pagamento);
+    b.Adicionar(TElemento::Retangulo({Px(262), Px(Titulo), Px(478), Px(h)}, 0.2));
+    if (fat.nFat.isEmpty()) return;
+    const struct {
+        double x;
+        const char* titulo;
+        QString valor;
+    } colunas[] = {{264, "NÚMERO", fat.nFat},
+                   {439, "VALOR ORIGINAL", Dinheiro(fat.vOrig)},
+                   {541, "VALOR DESCONTO", Dinheiro(fat.vDesc)},
+                   {652, "VALOR LÍQUIDO", Dinheiro(fat.vLiq)}};
+    for (const auto& c : colunas) {
+        Texto(b, c.x, Titulo + 1, 95, 9, QString::fromUtf8(c.titulo), Fonte(clTitulo, 5));
+        Texto(b, c.x, Titulo + 10, 95, h - 11, c.valor, Fonte(clCampo, 8));
+    }
+}
+
+void TfrlDANFeRLRetrato::MontarQuadro(bool duplicatas) {
+    const TNFe& n = fpNFe;
+    const int total = duplicatas ? n.Cobr.Dup.Count() : n.pag.Count();
+    if (total == 0 || (!duplicatas && fpDANFe.ExibeCampoDePagamento != eipQuadro)) return;
+    const int celulas = std::min(total, duplicatas ? 60 : 16);
+    const int linhas = (celulas + 3) / 4;
+    const double caixa = 27 + 13 * (linhas - 1);
+    TBanda& b = Banda(TTipoBanda::Titulo, caixa + 17);
+    Secao(b, 0, duplicatas ? QStringLiteral("DUPLICATAS") : QStringLiteral("PAGAMENTO"));
+    const double topo = Titulo + 2;
+    const double largura = Largura / 4;
+    b.Adicionar(TElemento::Retangulo({0, Px(topo), Px(Largura), Px(caixa)}, 0.2));
+    b.Adicionar(TElemento::Retangulo({0, Px(topo), Px(Largura), Px(12)}, 0, 0, Cinza));
+    for (int c = 1; c < 4; ++c)
+        Linha(b, c * largura, topo, c * largura, topo + caixa);
+    const QFont titulo = Fonte(clTitulo, 5, true), valor = Fonte(clCampo, 7);
+    for (int c = 0; c < 4; ++c) {
+        const double x = c * largura + 2;
+        if (duplicatas) {
+            Texto(b, x, topo, 60, 12, QStringLiteral("Nº DUPLICATA"), titulo);
+            Texto(b, x + 62, topo, 50, 12, QStringLiteral("VENC."), titulo, Centro);
+            Texto(b, x + 112, topo, 67, 12, QStringLiteral("VALOR"), titulo, Direita);
+        } else {
+            Texto(b, x, topo, 110, 12, QStringLiteral("DESCRIÇÃO"), titulo);
+            Texto(b, x + 112, topo, 67, 12, QStringLiteral("VALOR"), titulo, Direita);
+        }
+    }
+    for (int i = 0; i < celulas; ++i) {
+        const double x = (i % 4) * largura + 2;
+        const double y = topo + 13 + 13 * (i / 4);
+        if (duplicatas) {
+            const TDupCollectionItem& dup = n.Cobr.Dup[i];
+            Texto(b, x, y, 60, 13, dup.nDup, valor);
+            Texto(b, x + 62, y, 50, 13, Data(dup.dVenc), valor, Centro);
+            Texto(b, x + 112, y, 67, 13, Dinheiro(dup.vDup), valor, Direita);
+        } else {
+            Texto(b, x, y, 110, 13, FormaPagamentoToDescricao(n.pag[i].tPag), valor);
+            Texto(b, x + 112, y, 67, 13, Dinheiro(n.pag[i].vPag), valor, Direita);
+        }
+    }
+}
+
+void TfrlDANFeRLRetrato::MontarImpostos() {
+    const TICMSTot& t = fpNFe.Total.ICMSTot;
+    const double h = FAltura;
+    TBanda& b = Banda(TTipoBanda::Titulo, Titulo + 2 * h + 2);
+    Secao(b, 0, QStringLiteral("CÁLCULO DO IMPOSTO"));
+    const auto linha = [&](double y, const std::vector<std::pair<QString, QString>>& celulas,
+                           const std::vector<double>& divisas) {
+        for (std::size_t i = 0; i < celulas.size(); ++i) {
+            const double x = i == 0 ? 0 : divisas[i - 1];
+            const double fim = i < divisas.size() ? divisas[i] : Largura;
+            TElemento& e = Caixa(b, x, y, fim - x, h, celulas[i].first, celulas[i].second, Direita);
+            e.Area.setLeft(Px(x + 7));
+            e.Area.setWidth(Px(fim - x - 10));
+        }
+    };
+    std::vector<std::pair<QString, QString>> primeira{
+        {QStringLiteral("BASE DE CÁLCULO DO ICMS"), Dinheiro(t.vBC)},
+        {QStringLiteral("VALOR DO ICMS"), Dinheiro(t.vICMS)},
+        {QStringLiteral("BASE CÁLC. ICMS SUBST."), Dinheiro(t.vBCST)},
+        {QStringLiteral("VALOR DO ICMS SUBST."), Dinheiro(t.vST)}};
+    std::vector<double> divisas{141, 285, 429, 573};
+    if (t.vTotTrib > Currency(0)) {
+        primeira.push_back({QStringLiteral("VALOR APROX. DOS TRIBUTOS"), Dinheiro(t.vTotTrib)});
+        divisas = {112, 228, 344, 460, 573};
+    }
+    primeira.push_back({QStringLiteral("VALOR TOTAL DOS PRODUTOS"), Dinheiro(t.vProd)});
+    linha(Titulo, primeira, divisas);
+    linha(Titulo + h,
+          {{QStringLiteral("VALOR DO FRETE"), Dinheiro(t.vFrete)},
+           {QStringLiteral("VALOR DO SEGURO"), Dinheiro(t.vSeg)},
+           {QStringLiteral("DESCONTO"), Dinheiro(t.vDesc)},
+           {QStringLiteral("OUTRAS DESP. ACESS."), Dinheiro(t.vOutro)},
+           {QStringLiteral("VALOR DO IPI"), Dinheiro(t.vIPI)},
+           {QStringLiteral("VALOR TOTAL DA NOTA"), Dinheiro(t.vNF)}},
+          {123, 246, 369, 492, 615});
+}
+
+void TfrlDANFeRLRetrato::MontarTransporte() {
+    const TTransp& t = fpNFe.Transp;
+    const double h = FAltura;
+    const int extras = std::max(0, t.Vol.Count() - 1);
+    const double alturaVolumes = h + extras * 12;
+    TBanda& b = Banda(TTipoBanda::Titulo, Titulo + 2 * h + alturaVolumes + 2);
+    Secao(b, 0, QStringLiteral("TRANSPORTADOR / VOLUMES TRANSPORTADOS"));
+    double y = Titulo;
+    Caixa(b, 0, y, 250, h, QStringLiteral("NOME / RAZÃO SOCIAL"), t.Transporta.xNome);
+    Caixa(b, 250, y, 140, h, QStringLiteral("FRETE POR CONTA"),
+          ModalidadeFreteToDescStr(t.modFrete, VersaoDF(fpNFe.infNFe.GetVersao())));
+    Caixa(b, 390, y, 80, h, QStringLiteral("CÓDIGO ANTT"), t.veicTransp.RNTC, Centro);
+    Caixa(b, 470, y, 90, h, QStringLiteral("PLACA DO VEÍCULO"), t.veicTransp.placa, Centro);
+    Caixa(b, 560, y, 30, h, QStringLiteral("UF"), t.veicTransp.UF, Centro);
+    Caixa(b, 590, y, 150, h, QStringLiteral("CNPJ / CPF"), Documento(t.Transporta.CNPJCPF), Centro);
+    y += h;
+    Caixa(b, 0, y, 330, h, QStringLiteral("ENDEREÇO"), t.Transporta.xEnder);
+    Caixa(b, 330, y, 230, h, QStringLiteral("MUNICÍPIO"), t.Transporta.xMun);
+    Caixa(b, 560, y, 30, h, QStringLiteral("UF"), t.Transporta.UF, Centro);
+    Caixa(b, 590, y, 150, h, QStringLiteral("INSCRIÇÃO ESTADUAL"), t.Transporta.IE, Centro);
+    y += h;
+    const struct {
+        double x, w;
+        const char* titulo;
+    } colunas[] = {{0, 90, "QUANTIDADE"},   {90, 130, "ESPÉCIE"},     {220, 130, "MARCA"},
+                   {350, 130, "NUMERAÇÃO"}, {480, 130, "PESO BRUTO"}, {610, 130, "PESO LÍQUIDO"}};
+    const auto valores = [&](int i) -> std::array<QString, 6> {
+        if (i >= t.Vol.Count()) return {};
+        const TVolCollectionItem& v = t.Vol[i];
+        const auto peso = [](const Currency& p) {
+            return p > Currency(0) ? Formatos::FormatarNumero(QStringLiteral(",0.000"), p.ToDouble())
+                                   : QString();
+        };
+        return {v.qVol > 0 ? QString::number(v.qVol) : QString(),
+                v.esp,
+                v.marca,
+                v.nVol,
+                peso(v.pesoB),
+                peso(v.pesoL)};
+    };
+    const auto primeira = valores(0);
+    for (int c = 0; c < 6; ++c) {
+        const Qt::Alignment a = c == 0 || c >= 4 ? Direita : Esquerda;
+        Caixa(b, colunas[c].x, y, colunas[c].w, alturaVolumes, QString::fromUtf8(colunas[c].titulo),
+              QString());
+        Texto(b, colunas[c].x + 2, y + 9, colunas[c].w - 4, h - 10, primeira[std::size_t(c)],
+              Fonte(clCampo, 8), a);
+        for (int v = 1; v <= extras; ++v)
+            Texto(b, colunas[c].x + 2, y + 9 + (h - 10) + (v - 1) * 12, colunas[c].w - 4, 12,
+                  valores(v)[std::size_t(c)], Fonte(clCampo, 8), a);
+    }
+}
+
+void TfrlDANFeRLRetrato::MontarCabecalhoItens() {
+    TVzNFeDANFeRL& d = fpDANFe;
+    TBanda& b = Banda(TTipoBanda::CabecalhoColunas, Titulo + 28);
+    const bool temItens = fpNFe.Det.Count() > 0;
+    b.AntesImprimir = [this, temItens](TBanda&) { return RLNFe.PaginaAtual() == 1 || temItens; };
+    b.Adicionar(TElemento::Campo(
+        {0, 0, Px(Largura), Px(Titulo)},
+        [this] {
+            return RLNFe.PaginaAtual() == 1 ? QStringLiteral("DADOS DO PRODUTO / SERVIÇOS")
+                                            : QStringLiteral("CONTINUAÇÃO DOS DADOS DO PRODUTO / SERVIÇOS");
+        },
+        Fonte(clSecao, 6, true), Qt::AlignLeft | Qt::AlignBottom));
+    const double y = Titulo;
+    b.Adicionar(TElemento::Retangulo({0, Px(y), Px(Largura), Px(28)}, 0.2, 0, Cinza));
+    const QFont f = Fonte(clTitulo, 5, true);
+    const auto titulo = [&](double x, double w, const QString& texto) {
+        Texto(b, x, y, w, 28, texto, f, Centro);
+    };
+    const double codigo = d.LarguraCodProd;
+    Linha(b, codigo + 2, y, codigo + 2, y + 28);
+    titulo(0, codigo + 2,
+           codigo < 114 ? QStringLiteral("CÓDIGO DO PROD. / SERV.")
+                        : QStringLiteral("CÓDIGO DO PRODUTO / SERVIÇO"));
+    const double larguraDescricao = 243 - 3 - (codigo + 4);
+    titulo(codigo + 4, larguraDescricao,
+           larguraDescricao < 73 ? QStringLiteral("DESCR. PROD. / SERV.")
+                                 : QStringLiteral("DESCRIÇÃO DO PRODUTO / SERVIÇO"));
+    const bool percentual = d.ImprimeDescPorPercentual;
+    if (percentual) d.ImprimeTotalLiquido = false;
+    const bool liquido = d.ImprimeTotalLiquido;
+    const QString totalAbaixo =
+        liquido && FColunaDesconto ? QStringLiteral("DESCONTO") : QStringLiteral("TOTAL");
+    const QString descontoAcima = percentual ? QStringLiteral("PERC.(%)") : QStringLiteral("VALOR");
+    const QString descontoAbaixo = liquido ? QStringLiteral("LÍQUIDO") : QStringLiteral("DESCONTO");
+    std::vector<std::pair<double, QString>> colunas{
+        {243, QStringLiteral("NCM / SH")},
+        {282, fpNFe.Emit.CRT == crtSimplesNacional ? QStringLiteral("CSOSN") : QStringLiteral("CST")},
+        {307, QStringLiteral("CFOP")},
+        {330, QStringLiteral("UNID.")},
+        {359, FLarguraQtd < 48 ? QStringLiteral("QUANT.") : QStringLiteral("QUANTIDADE")},
+        {FXUnitario - 1,
+         FLarguraQtd < 62 ? QStringLiteral("VALOR\nUNITÁRIO") : QStringLiteral("VALOR UNITÁRIO")},
+        {FXTotal, FLarguraTotal < 53 ? QStringLiteral("VALOR\n") + totalAbaixo
+                                     : (liquido && !FColunaDesconto ? QStringLiteral("VALOR LÍQUIDO")
+                                                                    : QStringLiteral("VALOR TOTAL"))}};
+    if (FColunaDesconto) colunas.push_back({508, descontoAcima + QLatin1Char('\n') + descontoAbaixo});
+    colunas.push_back({554, QStringLiteral("BASE\nCÁLC. ICMS")});
+    colunas.push_back({609, QStringLiteral("VALOR\nI.C.M.S.")});
+    colunas.push_back({650, QStringLiteral("VALOR\nI.P.I.")});
+    colunas.push_back({690, QStringLiteral("ALÍQUOTAS")});
+    for (std::size_t i = 0; i < colunas.size(); ++i) {
+        const double x = colunas[i].first;
+        const double fim = i + 1 < colunas.size() ? colunas[i + 1].first : Largura;
+        Linha(b, x, y, x, y + 28);
+        if (colunas[i].second == QLatin1String("ALÍQUOTAS")) {
+            Texto(b, x, y, fim - x, 14, colunas[i].second, f, Centro);
+            Linha(b, x, y + 14, fim, y + 14);
+            Linha(b, 714, y + 14, 714, y + 28);
+            Texto(b, 690, y + 14, 24, 14, QStringLiteral("ICMS"), f, Centro);
+            Texto(b, 714, y + 14, 26, 14, QStringLiteral("IPI"), f, Centro);
+        } else {
+            Texto(b, x, y, fim - x, 28, colunas[i].second, f, Centro);
+        }
+    }
+}
+
+void TfrlDANFeRLRetrato::MontarItens() {
+    TVzNFeDANFeRL& d = fpDANFe;
+    const TNFe& n = fpNFe;
+    const double altura = d.EspacoEntreProdutos >= 13 ? d.EspacoEntreProdutos : 12;
+    const int total = n.Det.Count();
+    RLNFe.Dados = TFonteDados([this, total](int registro) {
+        FNumItem = registro - 1;
+        return registro <= total;
+    });
+    const QFont f = FontesRelatorio::Fonte(QStringLiteral("Arial"), 6);
+    const double alturaLinha = MedidaTexto::AlturaLinha(f);
+    TBanda& b = Banda(TTipoBanda::Detalhe, altura);
+    b.Adicionar(TElemento::Retangulo({0, 0, Px(Largura), Px(altura)}, 0, 0, fpCorDestaqueProdutos)).Nome =
+        QStringLiteral("fundo");
+    const auto campo = [&](double x, double w, const QString& nome, Qt::Alignment a) {
+        TElemento& e = b.Adicionar(
+            TElemento::Rotulo({Px(x + 1), Px(1), Px(w - 2), Px(altura - 2)}, QString(), f, a | Qt::AlignTop));
+        e.Nome = nome;
+        e.QuebraLinha = true;
+    };
+    campo(0, 54, QStringLiteral("codigo"), Qt::AlignLeft);
+    campo(55, 165 + 2, QStringLiteral("descricao"), Qt::AlignLeft);
+    campo(243, 39, QStringLiteral("ncm"), Qt::AlignHCenter);
+    campo(282, 25, QStringLiteral("cst"), Qt::AlignHCenter);
+    campo(307, 23, QStringLiteral("cfop"), Qt::AlignHCenter);
+    campo(330, 29, QStringLiteral("unidade"), Qt::AlignHCenter);
+    campo(359, FLarguraQtd, QStringLiteral("quantidade"), Qt::AlignRight);
+    campo(FXUnitario, FXTotal - FXUnitario, QStringLiteral("unitario"), Qt::AlignRight);
+    campo(FXTotal, FLarguraTotal, QStringLiteral("total"), Qt::AlignRight);
+    if (FColunaDesconto) campo(508, 46, QStringLiteral("desconto"), Qt::AlignRight);
+    campo(554, 55, QStringLiteral("bc"), Qt::AlignRight);
+    campo(609, 41, QStringLiteral("icms"), Qt::AlignRight);
+    campo(650, 40, QStringLiteral("ipi"), Qt::AlignRight);
+    campo(690, 24, QStringLiteral("aliqicms"), Qt::AlignRight);
+    campo(714, 26, QStringLiteral("aliqipi"), Qt::AlignRight);
+    std::vector<double> divisas{0, 54, 243, 282, 307, 330, 359, FXUnitario - 1, FXTotal};
+    if (FColunaDesconto) divisas.push_back(508);
+    for (double x : {554.0, 609.0, 650.0, 690.0, 714.0, Largura})
+        divisas.push_back(x);
+    for (double x : divisas) {
+        Linha(b, x, 0, x, altura);
+        b.Elementos.back().Nome = QStringLiteral("divisa");
+    }
+    Linha(b, 0, altura, Largura, altura);
+    b.Elementos.back().Nome = QStringLiteral("base");
+
+    b.AntesImprimir = [this, altura, alturaLinha, f](TBanda& banda) {
+        TVzNFeDANFeRL& d = fpDANFe;
+        const TDetCollectionItem& det = fpNFe.Det[FNumItem];
+        const TProd& p = det.Prod;
+        const TICMS& icms = det.Imposto.ICMS;
+        const auto por = [&](const char* nome, const QString& texto) {
+            banda.Elemento(QString::fromLatin1(nome)).Texto = texto;
+        };
+        por("codigo", d.ManterCodigo(p.cEAN, p.cProd));
+        por("descricao", d.ManterXProd(fpNFe, FNumItem));
+        por("ncm", p.NCM);
+        por("cst",
+            OrigemMercadoriaToStr(icms.orig) +
+                (fpNFe.Emit.CRT == crtSimplesNacional ? CSOSNIcmsToStr(icms.CSOSN) : CSTICMSToStr(icms.CST)));
+        por("cfop", p.CFOP);
+        const bool comercial =
+            d.ImprimeValor == iuComercial || (d.ImprimeValor == iuComercialETributavel && p.uCom == p.uTrib);
+        if (comercial) {
+            por("unidade", p.uCom);
+            por("quantidade", d.FormatarQuantidade(p.qCom.ToDouble(), true));
+            por("unitario", d.FormatarValorUnitario(p.vUnCom));
+        } else if (d.ImprimeValor == iuTributavel) {
+            por("unidade", p.uTrib);
+            por("quantidade", d.FormatarQuantidade(p.qTrib.ToDouble(), true));
+            por("unitario", d.FormatarValorUnitario(p.vUnTrib));
+        } else {
+            por("unidade", d.ManterUnidades(p.uCom, p.uTrib));
+            por("quantidade", d.ManterQuantidades(p.qCom.ToDouble(), p.qTrib.ToDouble()));
+            por("unitario", d.ManterValoresUnitarios(p.vUnCom, p.vUnTrib));
+        }
+        const double desconto = d.ManterVDesc(p.qCom.ToDouble(), p.vUnCom, p.vDesc.ToDouble());
+        const double liquido = p.vProd.ToDouble() - desconto;
+        if (FColunaDesconto) {
+            por("total", FormatarDinheiro(d.ImprimeTotalLiquido ? desconto : p.vProd.ToDouble()));
+            por("desconto", FormatarDinheiro(d.ImprimeTotalLiquido ? liquido : desconto));
+        } else {
+            por("total", FormatarDinheiro(d.ImprimeTotalLiquido ? liquido : p.vProd.ToDouble()));
+        }
+        por("bc", Dinheiro(icms.vBC));
+        por("icms", Dinheiro(icms.vICMS));
+        por("ipi", Dinheiro(det.Imposto.IPI.vIPI));
+        por("aliqicms", Dinheiro(icms.pICMS));
+        por("aliqipi", Dinheiro(det.Imposto.IPI.pIPI));
+
+        // The row grows with the longest of its texts; the dividers follow it.
+        int linhas = 1;
+        for (const TElemento& e : banda.Elementos)
+            if (e.Tipo == TTipoElemento::Texto)
+                linhas = std::max(linhas, int(MedidaTexto::Linhas(e.Texto, f, e.Area.width(), true).size()));
+        const double mm = std::max(Px(altura), linhas * alturaLinha + Px(3));
+        banda.Altura = mm;
+        for (TElemento& e : banda.Elementos) {
+            if (e.Nome == QLatin1String("divisa"))
+                e.Area.setHeight(mm);
+            else if (e.Nome == QLatin1String("base"))
+                e.Area = QRectF(0, mm, Px(Largura), 0);
+            else if (e.Nome == QLatin1String("fundo"))
+                e.Area.setHeight(mm);
+            else if (e.Tipo == TTipoElemento::Texto)
+                e.Area.setHeight(mm - Px(2));
+        }
+        banda.Elemento(QStringLiteral("fundo")).Visivel = d.AlternaCoresProdutos && FNumItem % 2 == 1;
+        return true;
+    };
+
+    // The item's information on a line of its own.
+    TBanda& inf = Banda(TTipoBanda::Detalhe, 12);
+    TElemento& memo = inf.Adicionar(TElemento::Rotulo({Px(2), Px(1), Px(736), Px(10)}, QString(), f));
+    memo.QuebraLinha = true;
+    inf.Cresce = true;
+    inf.Adicionar(TElemento::Linha({0, Px(12)}, {Px(Largura), Px(12)}));
+    inf.AntesImprimir = [this](TBanda& banda) {
+        if (fpDANFe.ExibeInforAdicProduto != infSeparadamente) return false;
+        QString texto = fpNFe.Det[FNumItem].infAdProd.trimmed();
+        texto.replace(QLatin1Char(';'), QStringLiteral("\r\n"));
+        banda.Elementos.front().Texto = texto;
+        return !texto.isEmpty();
+    };
+}
+
+void TfrlDANFeRLRetrato::MontarContinuacao() {
+    if (FContinuacao.isEmpty()) return;
+    const QFont f = Fonte(clInfAdic, 8);
+    const double largura = Px(673);
+    const double alturaTexto =
+        MedidaTexto::Linhas(FContinuacao, f, largura, true).size() * MedidaTexto::AlturaLinha(f);
+    const double alturaMm = Px(Titulo + 4) + alturaTexto + Px(4);
+    TBanda& b = RLNFe.AdicionarBanda(TTipoBanda::Resumo, alturaMm);
+    b.Adicionar(TElemento::Rotulo({0, 0, Px(Largura), Px(Titulo)},
+                                  QStringLiteral("CONTINUAÇÃO DAS INFORMAÇÕES COMPLEMENTARES"),
+                                  Fonte(clSecao, 6, true), Qt::AlignLeft | Qt::AlignBottom));
+    b.Adicionar(TElemento::Retangulo({0, Px(Titulo + 2), Px(Largura), alturaMm - Px(Titulo + 2)}, 0.2));
+    TElemento& memo = b.Adicionar(TElemento::Rotulo({Px(4), Px(Titulo + 4), largura, alturaTexto},
+                                                    FContinuacao, f, Qt::AlignLeft | Qt::AlignTop));
+    memo.QuebraLinha = true;
+    b.AntesImprimir = [this](TBanda& banda) {
+        banda.SaltarPagina =
+            RLNFe.PaginaAtual() == 1 && !fpDANFe.ImprimeContinuacaoDadosAdicionaisPrimeiraPagina;
+        return true;
+    };
+}
+
+void TfrlDANFeRLRetrato::MontarISSQN() {
+    const TNFe& n = fpNFe;
+    const TISSQNtot& iss = n.Total.ISSQNtot;
+    const bool visivel =
+        fpDANFe.ExibeDadosISSQN || (iss.vServ + iss.vBC + iss.vISS > Currency(0) && !n.Emit.IM.isEmpty());
+    if (!visivel) return;
+    const double h = FAltura;
+    TBanda& b = Banda(TTipoBanda::RodapePagina, Titulo + h + 2);
+    SoPrimeiraPagina(b);
+    Secao(b, 0, QStringLiteral("CÁLCULO DO ISSQN"));
+    Caixa(b, 0, Titulo, 185, h, QStringLiteral("INSCRIÇÃO MUNICIPAL"), n.Emit.IM);
+    Caixa(b, 185, Titulo, 185, h, QStringLiteral("VALOR TOTAL DOS SERVIÇOS"), Dinheiro(iss.vServ), Direita);
+    Caixa(b, 370, Titulo, 185, h, QStringLiteral("BASE DE CÁLCULO DO ISSQN"), Dinheiro(iss.vBC), Direita);
+    Caixa(b, 555, Titulo, 185, h, QStringLiteral("VALOR DO ISSQN"), Dinheiro(iss.vISS), Direita);
+}
+
+void TfrlDANFeRLRetrato::MontarDadosAdicionais() {
+    const TVzNFeDANFeRL& d = fpDANFe;
+    const QFont f = Fonte(clInfAdic, 8);
+    double memo = 120;
+    if (d.ExpandirDadosAdicionaisAuto) {
+        const double necessaria = MedidaTexto::Linhas(FDadosAdicionais, f, Px(458), true).size() *
+                                  MedidaTexto::AlturaLinha(f) / Px(1);
+        memo = std::max(memo, necessaria + 2);
+    }
+    const double caixa = memo + 12;
+    TBanda& b = Banda(TTipoBanda::RodapePagina, Titulo + caixa + 14);
+    SoPrimeiraPagina(b);
+    Secao(b, 0, QStringLiteral("DADOS ADICIONAIS"));
+    const double y = Titulo;
+    b.Adicionar(TElemento::Retangulo({0, Px(y), Px(470), Px(caixa)}, 0.2));
+    b.Adicionar(TElemento::Retangulo({Px(470), Px(y), Px(270), Px(caixa)}, 0.2));
+    Texto(b, 3, y + 1, 460, 9, QStringLiteral("INFORMAÇÕES COMPLEMENTARES"), Fonte(clTitulo, 5));
+    Texto(b, 473, y + 1, 260, 9, QStringLiteral("RESERVADO AO FISCO"), Fonte(clTitulo, 5));
+    TElemento& info = b.Adicionar(TElemento::Rotulo({Px(4), Px(y + 10), Px(458), Px(memo)}, FDadosAdicionais,
+                                                    f, Qt::AlignLeft | Qt::AlignTop));
+    info.QuebraLinha = true;
+    TElemento& fisco = b.Adicionar(TElemento::Rotulo({Px(474), Px(y + 10), Px(261), Px(memo)},
+                                                     fpNFe.procNFe.xMsg, f, Qt::AlignLeft | Qt::AlignTop));
+    fisco.QuebraLinha = true;
+    if (fpNFe.Ide.tpAmb == taHomologacao) {
+        TElemento& h =
+            b.Adicionar(TElemento::Rotulo({0, Px(y + 40), Px(470), Px(40)},
+                                          QStringLiteral("AMBIENTE DE HOMOLOGAÇÃO - NF-E SEM VALOR FISCAL"),
+                                          Fonte(clNenhuma, 14, true), Centro));
+        h.Cor = Qt::gray;
+        h.AjustarFonte = true;
+        h.QuebraLinha = true;
+    }
+    const double rodape = y + caixa + 1;
+    if (!d.Usuario.isEmpty())
+        Texto(b, 0, rodape, 370, 12,
+              QStringLiteral("DATA / HORA DA IMPRESSÃO: ") + DataHora(QDateTime::currentDateTime()) +
+                  QStringLiteral(" - ") + d.Usuario,
+              Fonte(clNenhuma, 6));
+    if (!d.Sistema.isEmpty()) Texto(b, 370, rodape, 370, 12, d.Sistema, Fonte(clNenhuma, 6), Direita);
+    if (!d.MarcadAgua.isEmpty() && QFileInfo(d.MarcadAgua).isFile()) {
+        // Halfway up the body of page 1, 327 by 234 pixels.
+        QImage marca(d.MarcadAgua);
+        b.Adicionar(TElemento::Imagem({Px(206), -Px(234) - Px(250), Px(327), Px(234)}, marca));
+    }
+}
+
+void TfrlDANFeRLRetrato::RLNFeBeforePrint() {
+    TVzNFeDANFeRL& d = fpDANFe;
+    RLNFe.Pagina = TConfigPagina::A4();
+    TDFeReportFortes::AjustarMargem(RLNFe, d);
+    RLNFe.Titulo = Texto::SomenteNumeros(fpNFe.infNFe.ID);
+    FAltura = d.AltLinhaComun;
+    fpQuantItens = fpNFe.Det.Count();
+
+    // Value columns by the discount column.
+    FColunaDesconto = d.ManterColunaDesconto(fpNFe.Total.ICMSTot.vDesc.ToDouble());
+    if (FColunaDesconto) {
+        FLarguraQtd = 45;
+        FXUnitario = 405;
+        FXTotal = 455;
+        FLarguraTotal = 52;
+    } else {
+        const int w = int((553 - 359 - 12) / 3);
+        FLarguraQtd = w;
+        FXUnitario = 359 + w + 4;
+        FXTotal = FXUnitario + w + 4;
+        FLarguraTotal = 553 - FXTotal;
+    }
+
+    // Additional data: what fits the box, and what continues after the items.
+    FDadosAdicionais = d.ManterInformacoesDadosAdicionais(fpNFe);
+    FContinuacao.clear();
+    if (!d.ExpandirDadosAdicionaisAuto) {
+        auto [cabe, resto] = DividirTexto(FDadosAdicionais, Fonte(clInfAdic, 8), Px(458), Px(120));
+        FDadosAdicionais = cabe;
+        FContinuacao = resto;
+    }
+
+    const bool rodape = d.PosCanhoto == prRodape;
+    if (!rodape) {
+        MontarCanhoto();
+        MontarDivisao();
+    }
+    MontarEmitente();
+    MontarDestinatario();
+    MontarLocal(false);
+    MontarLocal(true);
+    MontarFatura();
+    MontarQuadro(true);
+    MontarQuadro(false);
+    MontarImpostos();
+    MontarTransporte();
+    MontarCabecalhoItens();
+    MontarItens();
+    MontarContinuacao();
+    MontarISSQN();
+    MontarDadosAdicionais();
+    if (rodape) {
+        MontarDivisao();
+        MontarCanhoto();
+    }
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+// What the DANFE tests share: the project's NF-e samples, and a PDF read back as one line of text.
+
+#include "nfe/document/NFe.h"
+#include "nfe/issuing/danfe/DANFeRLRetrato.h"
+#include "nfe/issuing/danfe/VzNFeDANFeRL.h"
+
+#include "testsupport/AmostrasNFe.h"
+#include "testsupport/FerramentasPdf.h"
+#include "testsupport/ImpressaoQt.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace DanfeTeste {
+
+using AmostrasNFe::Pasta;
+
+inline TNFe Ler(const QString& arquivo) {
+    QFile f(arquivo);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << arquivo.toStdString();
+    TNFe nfe;
+    nfe.SetXMLString(f.readAll());
+    return nfe;
+}
+
+// The sample with one item, authorised.
+inline TNFe NotaSimples() {
+    return Ler(Pasta + QStringLiteral("/35180834128745000152550010000476121675985748-nfe.xml"));
+}
+
+inline TfrlDANFeRL::TFabrica Retrato() {
+    return [](TVzNFeDANFeRL& d, const TNFe& n) -> std::unique_ptr<TfrlDANFeRL> {
+        return std::make_unique<TfrlDANFeRLRetrato>(d, n);
+    };
+}
+
+// The text of each page in drawing order, blanks collapsed.
+inline QStringList TextoPaginas(const QString& pdf) {
+    QStringList paginas = QString::fromUtf8(SaidaDe(QStringLiteral("pdftotext"),
+                                                    {QStringLiteral("-raw"), pdf, QStringLiteral("-")}))
+                              .split(QLatin1Char('\f'));
+    if (!paginas.isEmpty() && paginas.last().trimmed().isEmpty()) paginas.removeLast();
+    for (QString& p : paginas)
+        p = p.simplified();
+    return paginas;
+}
+
+} // namespace DanfeTeste

@@ -1,0 +1,301 @@
+#include "nfe/issuing/GeradorNFeVenda.h"
+
+#include "app/Consultas.h"
+#include "app/tests/MoedaTeste.h"
+#include "nfe/document/NFe.h"
+#include "testsupport/app/MensageiroTeste.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString S(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+// A normal-regime issuer in São Paulo selling one item to a person of the same state.
+TVendaNFe Venda() {
+    TVendaNFe v;
+    v.Codigo = 10;
+    v.NotaFiscal = 321;
+    v.Cliente = 3;
+    v.CFOP = 5102;
+    v.NaturezaOperacao = S("VENDA DE MERCADORIA");
+    v.Emissao = v.DataEntradaSaida = QDate(2026, 3, 2);
+    v.Operacao = S("S");
+    v.TotalNF = C("100");
+    v.Frete = S("9");
+    v.FormaEmissao = S("1");
+    v.Ambiente = 1;
+    TEmitenteNFe& e = v.Emitente;
+    e.Modelo = S("55");
+    e.Serie = S("1");
+    e.UF = S("SP");
+    e.IDCidade = 3509502;
+    e.CNPJ = S("11.222.333/0001-81");
+    e.IE = S("244048214114");
+    e.Nome = S("VELORA COMERCIO DE FERRAGENS LTDA");
+    e.CEP = S("13010-100");
+    e.RegimeTributario = 3;
+    TParteNFe& c = v.Destinatario;
+    c.Existe = true;
+    c.Classificacao = S("F");
+    c.CPF_CNPJ = S("123.456.789-09");
+    c.RG_IE = S("12.345.678-9");
+    c.Nome = S("  Maria da Silva  ");
+    c.DDD_Fone = S("(19)");
+    c.Fone = S("3232-0000");
+    c.CEP = S("13015-000");
+    c.Endereco = S("rua das flores");
+    c.IDCidade = S("3509502");
+    c.NomeCidade = S("Campinas");
+    c.UF = S("SP");
+    TItemVendaNFe i;
+    i.IDProduto = S("7");
+    i.Descricao = S("MARTELO");
+    i.Und = S("UN");
+    i.CFOP = 5102;
+    i.Quantidade = C("2.5");
+    i.ValorUnitario = C("3.3333");
+    i.Produto.IDCSTICMS = S("0");
+    i.Produto.IDCSOSNICMS = S("102");
+    i.Produto.CodigoBarra = S("7891234567895");
+    v.Itens.append(i);
+    return v;
+}
+
+TNFe Montar(const TVendaNFe& v) {
+    TNFe nfe;
+    TOpcoesNFeVenda o;
+    o.NumNFe = 321;
+    o.Agora = QDateTime(QDate(2026, 3, 2), QTime(10, 0));
+    MontarNFeVenda(v, o, nfe);
+    return nfe;
+}
+
+TEST(NFeDaVenda, Destinatario) {
+    struct {
+        const char *classificacao, *contribuinte, *ie, *uf;
+        const char *idDest, *indIEDest, *indFinal, *ieEsperada;
+    } casos[] = {
+        {"F", "1", "12.345.678-9", "SP", "1", "9", "1", ""},
+        {"J", "1", "244.048.214.114", "SP", "1", "1", "0", "244048214114"},
+        {"J", "2", "244.048.214.114", "RJ", "2", "2", "0", "244048214114"},
+        {"J", "2", "ISENTO", "SP", "1", "2", "0", ""},
+        {"J", "9", "110.042.490.114", "SP", "1", "9", "0", "110042490114"},
+        {"", "", "244.048.214.114", "SP", "1", "1", "0", "244048214114"},
+    };
+    for (const auto& c : casos) {
+        TVendaNFe v = Venda();
+        v.Destinatario.Classificacao = S(c.classificacao);
+        v.Destinatario.ContribuinteICMS = S(c.contribuinte);
+        v.Destinatario.RG_IE = S(c.ie);
+        v.Destinatario.UF = S(c.uf);
+        const TNFe nfe = Montar(v);
+        EXPECT_EQ(DestinoOperacaoToStr(nfe.Ide.idDest), S(c.idDest)) << c.classificacao << c.contribuinte;
+        EXPECT_EQ(indIEDestToStr(nfe.Dest.indIEDest), S(c.indIEDest)) << c.classificacao << c.contribuinte;
+        EXPECT_EQ(ConsumidorFinalToStr(nfe.Ide.indFinal), S(c.indFinal)) << c.classificacao << c.contribuinte;
+        EXPECT_EQ(nfe.Dest.IE, S(c.ieEsperada)) << c.classificacao << c.contribuinte;
+    }
+    const TNFe nfe = Montar(Venda());
+    EXPECT_EQ(nfe.Dest.CNPJCPF, S("12345678909"));
+    EXPECT_EQ(nfe.Dest.xNome, S("Maria da Silva"));
+    EXPECT_EQ(nfe.Dest.EnderDest.fone, S("1932320000"));
+    EXPECT_EQ(nfe.Dest.EnderDest.CEP, 13015000);
+    EXPECT_EQ(nfe.Dest.EnderDest.xLgr, S("RUA DAS FLORES"));
+    EXPECT_EQ(nfe.Dest.EnderDest.cPais, 1058);
+}
+
+TEST(NFeDaVenda, IdentificacaoEEmitente) {
+    TVendaNFe v = Venda();
+    TNFe nfe = Montar(v);
+    EXPECT_EQ(nfe.Ide.nNF, 321);
+    EXPECT_NE(nfe.Ide.cNF, 321);
+    EXPECT_EQ(nfe.Ide.modelo, 55);
+    EXPECT_EQ(nfe.Ide.cUF, 35);
+    EXPECT_EQ(nfe.Ide.tpNF, tnSaida);
+    EXPECT_EQ(nfe.Ide.tpEmis, teNormal);
+    EXPECT_EQ(nfe.Ide.tpAmb, taHomologacao);
+    EXPECT_EQ(nfe.Ide.verProc, S("Vz"));
+    EXPECT_EQ(nfe.Ide.natOp, S("VENDA DE MERCADORIA"));
+    EXPECT_EQ(nfe.Emit.EnderEmit.CEP, 13010100);
+    EXPECT_EQ(nfe.Emit.CRT, crtRegimeNormal);
+
+    TNFe contingencia;
+    TOpcoesNFeVenda o;
+    o.NumNFe = 5;
+    o.Contingencia = true;
+    MontarNFeVenda(v, o, contingencia);
+    EXPECT_EQ(contingencia.Ide.tpEmis, teContingencia);
+    EXPECT_EQ(contingencia.Ide.xJust, S("Problema tecnico com a internet."));
+
+    // An unknown regime warns and the build goes on.
+    TMensageiroTeste::Instalado duplo;
+    v.Emitente.RegimeTributario = 7;
+    nfe = Montar(v);
+    ASSERT_EQ(duplo->Mensagens.size(), 1);
+    EXPECT_EQ(duplo->Mensagens[0].texto, S("Código do regime tributário \"7\" desconhecido."));
+    EXPECT_EQ(nfe.Det.Count(), 1);
+
+    v.Destinatario.CEP = S("sem cep");
+    EXPECT_ANY_THROW(Montar(v));
+}
+
+TEST(NFeDaVenda, ArredondamentoDosItensESomas) {
+    TVendaNFe v = Venda();
+    TItemVendaNFe segundo = v.Itens[0];
+    segundo.ValorUnitario = C("3.331");
+    segundo.ValorDesconto = C("0.5");
+    TItemVendaNFe semQuantidade = v.Itens[0];
+    semQuantidade.Quantidade = Currency();
+    semQuantidade.ValorDesconto = C("1");
+    v.Itens << segundo << semQuantidade;
+    const TNFe nfe = Montar(v);
+    ASSERT_EQ(nfe.Det.Count(), 3);
+    EXPECT_DOUBLE_EQ(nfe.Det[0].Prod.vUnCom, 3.333);
+    EXPECT_EQ(nfe.Det[0].Prod.vProd, C("8.332"));
+    EXPECT_EQ(nfe.Det[1].Prod.vProd, C("8.328"));
+    EXPECT_EQ(nfe.Det[1].Prod.vDesc, C("0.5"));
+    EXPECT_EQ(nfe.Det[2].Prod.vDesc, Currency());
+    EXPECT_EQ(nfe.Det[2].Prod.nItem, 3);
+    EXPECT_EQ(nfe.Total.ICMSTot.vProd, C("16.66"));
+    EXPECT_EQ(nfe.Total.ICMSTot.vDesc, C("0.5"));
+    EXPECT_EQ(nfe.Total.ICMSTot.vNF, C("16.16"));
+}
+
+TEST(NFeDaVenda, PagamentoECobranca) {
+    TVendaNFe v = Venda();
+    TNFe nfe = Montar(v);
+    EXPECT_EQ(nfe.Cobr.Dup.Count(), 0);
+    ASSERT_EQ(nfe.pag.Count(), 1);
+    EXPECT_EQ(FormaPagamentoToStr(nfe.pag[0].tPag), S("99"));
+    EXPECT_EQ(nfe.pag[0].vPag, C("100"));
+    EXPECT_EQ(nfe.Cobr.Fat.nFat, S("321"));
+
+    v.FormaPagto = 2;
+    v.Parcelas = {{S("1"), QDate(2026, 4, 1), C("33.33")},
+                  {S("2"), QDate(2026, 5, 1), C("33.33")},
+                  {S("3"), QDate(2026, 6, 1), C("33.34")}};
+    nfe = Montar(v);
+    ASSERT_EQ(nfe.Cobr.Dup.Count(), 3);
+    EXPECT_EQ(nfe.Cobr.Dup[0].nDup, S("001"));
+    EXPECT_EQ(nfe.Cobr.Dup[2].nDup, S("003"));
+    EXPECT_EQ(nfe.Cobr.Dup[2].vDup, C("33.34"));
+    ASSERT_EQ(nfe.pag.Count(), 1);
+    EXPECT_EQ(FormaPagamentoToStr(nfe.pag[0].tPag), S("15"));
+    EXPECT_EQ(nfe.pag[0].vPag, C("100"));
+
+    v.Parcelas.clear();
+    nfe = Montar(v);
+    EXPECT_EQ(FormaPagamentoToStr(nfe.pag[0].tPag), S("99"));
+}
+
+TEST(NFeDaVenda, Transporte) {
+    struct {
+        const char* frete;
+        TdfModalidadeFrete modalidade;
+    } casos[] = {{"", mfSemFrete}, {"x", mfSemFrete}, {"1", mfContaDestinatario}, {"7", mfContaEmitente}};
+    for (const auto& c : casos) {
+        TVendaNFe v = Venda();
+        v.Frete = S(c.frete);
+        EXPECT_EQ(Montar(v).Transp.modFrete, c.modalidade) << c.frete;
+    }
+    TVendaNFe v = Venda();
+    EXPECT_EQ(Montar(v).Transp.Vol.Count(), 0);
+    v.Transportadora = 9;
+    v.Transportador.CPF_CNPJ = S("22.333.444/0001-05");
+    v.Transportador.Nome = S(" TRANSPORTES ");
+    v.FreteQuantidade = 2;
+    v.FretePesoBruto = C("10.5");
+    const TNFe nfe = Montar(v);
+    EXPECT_EQ(nfe.Transp.Transporta.CNPJCPF, S("22333444000105"));
+    EXPECT_EQ(nfe.Transp.Transporta.xNome, S("TRANSPORTES"));
+    ASSERT_EQ(nfe.Transp.Vol.Count(), 1);
+    EXPECT_EQ(nfe.Transp.Vol[0].qVol, 2);
+    EXPECT_EQ(nfe.Transp.Vol[0].pesoB, C("10.5"));
+}
+
+TEST(NFeDaVenda, CodigosDoProduto) {
+    struct {
+        const char *barras, *escala;
+        const char* ean;
+        TdfIndEscala indicador;
+        bool fabricante;
+    } casos[] = {
+        {"7891234567895", "", "7891234567895", ieNenhum, false},
+        {"7891234567890", "S", "SEM GTIN", ieRelevante, false},
+        {"", "N", "SEM GTIN", ieNaoRelevante, true},
+        {"7891234567895", "X", "7891234567895", ieRelevante, false},
+    };
+    for (const auto& c : casos) {
+        TVendaNFe v = Venda();
+        v.Itens[0].Produto.CodigoBarra = S(c.barras);
+        v.Itens[0].Produto.IndEscala = S(c.escala);
+        v.Itens[0].Produto.CNPJFabricante = S("22333444000105");
+        const TProd p = Montar(v).Det[0].Prod;
+        EXPECT_EQ(p.cEAN, S(c.ean)) << c.barras;
+        EXPECT_EQ(p.cEANTrib, S(c.ean)) << c.barras;
+        EXPECT_EQ(p.indEscala, c.indicador) << c.escala;
+        EXPECT_EQ(p.CNPJFab.isEmpty(), !c.fabricante) << c.escala;
+    }
+}
+
+TEST(NFeDaVenda, ICMSDoItem) {
+    struct {
+        int regime;
+        const char *classificacao, *cst, *csosn;
+        TdfCSTIcms esperado;
+        bool retido;
+    } casos[] = {
+        {3, "J", "10", "0", cst10, false},  {3, "F", "10", "0", cstVazio, false},
+        {3, "F", "40", "0", cst40, false},  {3, "F", "60", "0", cst60, true},
+        {3, "J", "60", "0", cst60, true},   {2, "J", "0", "500", cst00, true},
+        {1, "J", "0", "102", cst00, false},
+    };
+    for (const auto& c : casos) {
+        TVendaNFe v = Venda();
+        v.Emitente.RegimeTributario = c.regime;
+        v.Destinatario.Classificacao = S(c.classificacao);
+        TItemVendaNFe& i = v.Itens[0];
+        i.Quantidade = C("2");
+        i.ValorUnitario = C("10");
+        i.ICMS = C("18");
+        i.ValorICMS = C("3.6");
+        i.Produto.IDCSTICMS = S(c.cst);
+        i.Produto.IDCSOSNICMS = S(c.csosn);
+        auto compra = std::make_shared<TCompraItemFiscal>();
+        compra->VBCST = C("12");
+        compra->VICMSSTRet = C("1.5");
+        compra->VICMS = C("0.9");
+        i.Produto.UltimaCompra = compra;
+        const TICMS icms = Montar(v).Det[0].Imposto.ICMS;
+        const QString caso = S(c.cst) + S("/") + S(c.csosn);
+        EXPECT_EQ(icms.CST, c.esperado) << caso.toStdString();
+        EXPECT_EQ(icms.vBCSTRet, c.retido ? C("24") : Currency()) << caso.toStdString();
+        EXPECT_EQ(icms.vICMSSTRet, c.retido ? C("3") : Currency()) << caso.toStdString();
+        EXPECT_EQ(icms.vICMSSubstituto, c.retido ? C("1.8") : Currency()) << caso.toStdString();
+        if (c.regime == 1) {
+            EXPECT_EQ(icms.CSOSN, csosn102);
+            EXPECT_EQ(icms.vBC, Currency());
+            EXPECT_EQ(icms.vICMS, Currency());
+        } else {
+            EXPECT_EQ(icms.vBC, C("20"));
+            EXPECT_EQ(icms.pICMS, C("18"));
+            EXPECT_EQ(icms.vICMS, C("3.6"));
+        }
+    }
+}
+
+TEST(NFeDaVenda, TotaisDoSimplesNacional) {
+    TVendaNFe v = Venda();
+    v.Emitente.RegimeTributario = 1;
+    v.ICMSBaseCalculo = C("999");
+    v.Itens[0].Produto.IDCSOSNICMS = S("900");
+    v.Itens[0].ValorICMS = C("0.5");
+    const TNFe nfe = Montar(v);
+    EXPECT_EQ(nfe.Total.ICMSTot.vBC, C("8.33"));
+    EXPECT_EQ(nfe.Total.ICMSTot.vICMS, C("0.5"));
+    EXPECT_EQ(nfe.Emit.CRT, crtSimplesNacional);
+}
+
+} // namespace

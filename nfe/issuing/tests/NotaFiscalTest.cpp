@@ -1,0 +1,227 @@
+#include "nfe/issuing/NotaFiscal.h"
+
+#include "app/Global.h"
+#include "app/Parametros.h"
+#include "app/Sistema.h"
+#include "app/Usuario.h"
+#include "app/tests/MoedaTeste.h"
+#include "testsupport/app/MensageiroTeste.h"
+#include "testsupport/app/SessaoTeste.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString S(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+class EmissaoNFe : public TSessaoDemo {
+protected:
+    void SetUp() override {
+        TSessaoDemo::SetUp();
+        GSistema->SetEmpresa(1);
+        CarregarParametros();
+    }
+    // A saved document of customer 3 (same state) with CFOP 5102.
+    TCabecalhoNotaFiscal NotaSalva(int cliente = 3) {
+        TCabecalhoNotaFiscal n = TNotaFiscal::Nova();
+        n.Cliente = cliente;
+        n.CFOP = 5102;
+        EXPECT_TRUE(TNotaFiscal::Gravar(n));
+        return n;
+    }
+    TItemNotaFiscal Item(const char* referencia, const char* qtde, const char* unit,
+                         const char* desconto = "0") {
+        TItemNotaFiscal i;
+        i.Produto = S(referencia);
+        i.Quantidade = C(qtde);
+        i.ValorUnitario = C(unit);
+        i.Desconto = C(desconto);
+        return i;
+    }
+    QVariant Valor(const QString& sql, int codigo) { return Con().QueryValue(sql, {{S("C"), codigo}}); }
+
+    TMensageiroTeste::Instalado duplo;
+};
+
+TEST_F(EmissaoNFe, NovaNotaComOsPadroes) {
+    Con().ExecSQL(S("UPDATE CONFIG_PARAMETROS SET NFE_MODELO='55', NFE_SERIE='3' WHERE EMPRESA=1"));
+    CarregarParametros();
+    TCabecalhoNotaFiscal n = TNotaFiscal::Nova();
+    n.CFOP = 5102;
+    n.Cliente = 2;
+    ASSERT_TRUE(TNotaFiscal::Gravar(n));
+    const auto linha =
+        Con().Query(S("SELECT EMPRESA, NOTAFISCAL, MODELO, SERIE, TIPONF, NFE_TRANSMITIDO, STATUS, "
+                      "CUPOM, OPERACAO, FRETE_ESPECIE, EMISSAO, FORMAPAGTO, VENDEDOR FROM VENDAS "
+                      "WHERE CODIGO=:C"),
+                    {{S("C"), n.Codigo}});
+    ASSERT_EQ(linha.Linhas.size(), 1u);
+    const QVector<QVariant>& l = linha.Linhas[0];
+    EXPECT_EQ(l[0].toInt(), 1);
+    EXPECT_EQ(l[1].toInt(), 0);
+    EXPECT_EQ(l[2].toString(), S("55"));
+    EXPECT_EQ(l[3].toString(), S("3"));
+    EXPECT_EQ(l[4].toString(), S("NFE"));
+    EXPECT_EQ(l[5].toString(), S("NAO"));
+    EXPECT_EQ(l[6].toString(), S("N"));
+    EXPECT_EQ(l[7].toString(), S("N"));
+    EXPECT_EQ(l[8].toString(), S("S"));
+    EXPECT_EQ(l[9].toString(), S("CAIXA"));
+    EXPECT_EQ(l[10].toDate(), QDate::currentDate());
+    EXPECT_EQ(l[11].toInt(), GParametros->Venda.IDPagto);
+    EXPECT_EQ(l[12].toInt(), GParametros->Venda.Vendedor);
+}
+
+TEST_F(EmissaoNFe, CabecalhoExigeCFOPECliente) {
+    TCabecalhoNotaFiscal n = TNotaFiscal::Nova();
+    n.Cliente = 3;
+    EXPECT_FALSE(TNotaFiscal::Gravar(n));
+    n.CFOP = 5102;
+    n.Cliente = 0;
+    EXPECT_FALSE(TNotaFiscal::Gravar(n));
+    EXPECT_EQ(n.Codigo, 0);
+    ASSERT_EQ(duplo->Mensagens.size(), 2);
+    EXPECT_TRUE(duplo->Mensagens[0].texto.endsWith(S("Informe o campo CFOP")));
+    EXPECT_TRUE(duplo->Mensagens[1].texto.endsWith(S("Informe o campo Cliente")));
+}
+
+TEST_F(EmissaoNFe, ItemCalculadoEGravado) {
+    TCabecalhoNotaFiscal n = NotaSalva();
+    TItemNotaFiscal i = Item("MART-27", "3", "9.99", "10");
+    ASSERT_TRUE(TNotaFiscal::GravarItem(n, i));
+    const QVector<TItemNotaFiscal> itens = TNotaFiscal::Itens(n.Codigo);
+    ASSERT_EQ(itens.size(), 1);
+    EXPECT_EQ(itens[0].ValorDesconto, C("3.00"));
+    EXPECT_EQ(itens[0].ValorTotal, C("26.97"));
+    EXPECT_EQ(itens[0].IDProduto, 3);
+    EXPECT_EQ(itens[0].Descricao, S("MARTELO UNHA 27 MM CABO DE MADEIRA"));
+    EXPECT_EQ(itens[0].NCM, S("82052000"));
+    // 8.99 net at 18 %: 1.6182 a unit, 4.855 for three.
+    EXPECT_EQ(itens[0].ValorICMS, C("4.855"));
+    // The product has no inside-state CFOP: the customer is in the issuer's state.
+    EXPECT_EQ(itens[0].CFOP, GParametros->CFOP.VendaUFInterno);
+
+    TItemNotaFiscal semQuantidade = Item("TRENA-5M", "0", "0");
+    ASSERT_TRUE(TNotaFiscal::GravarItem(n, semQuantidade));
+    EXPECT_EQ(semQuantidade.Quantidade, C("1"));
+    EXPECT_EQ(semQuantidade.ValorUnitario, C("20.4"));
+
+    TItemNotaFiscal desconhecido = Item("NAO-EXISTE", "1", "5");
+    EXPECT_FALSE(TNotaFiscal::GravarItem(n, desconhecido));
+    ASSERT_EQ(duplo->Mensagens.size(), 1);
+    EXPECT_TRUE(duplo->Mensagens[0].texto.endsWith(S("Produto informado \"NAO-EXISTE\" não existe")));
+    EXPECT_EQ(TNotaFiscal::Itens(n.Codigo).size(), 2);
+}
+
+TEST_F(EmissaoNFe, CFOPPadraoPeloEstadoDoCliente) {
+    // Customer 4 is outside the issuer's state.
+    TCabecalhoNotaFiscal n = NotaSalva(4);
+    TItemNotaFiscal i = Item("MART-27", "1", "10");
+    ASSERT_TRUE(TNotaFiscal::GravarItem(n, i));
+    EXPECT_EQ(i.CFOP, GParametros->CFOP.VendaUFExterno);
+}
+
+TEST_F(EmissaoNFe, TotaisDaNota) {
+    TCabecalhoNotaFiscal n = NotaSalva();
+    TItemNotaFiscal a = Item("MART-27", "2", "10");
+    TItemNotaFiscal b = Item("TRENA-5M", "1", "5", "10");
+    ASSERT_TRUE(TNotaFiscal::GravarItem(n, a));
+    ASSERT_TRUE(TNotaFiscal::GravarItem(n, b));
+    Con().ExecSQL(S("UPDATE VENDAS SET ICMS_BASECALCULO_SUBSTITUICAO_V=2, IPI_VALOR=3 WHERE CODIGO=:C"),
+                  {{S("C"), n.Codigo}});
+    ASSERT_TRUE(TNotaFiscal::Carregar(n.Codigo, n));
+    n.VlrFrete = C("10");
+    n.VlrSeguro = C("4");
+    n.VlrDespesas = C("1");
+    ASSERT_TRUE(TNotaFiscal::Gravar(n));
+    EXPECT_EQ(Valor(S("SELECT VALOR_PRODUTOS FROM VENDAS WHERE CODIGO=:C"), n.Codigo).value<Currency>(),
+              C("24.50"));
+    EXPECT_EQ(Valor(S("SELECT VLR_DESCONTO FROM VENDAS WHERE CODIGO=:C"), n.Codigo).value<Currency>(),
+              C("0.5"));
+    EXPECT_EQ(Valor(S("SELECT QTDE_PRODUTOS FROM VENDAS WHERE CODIGO=:C"), n.Codigo).value<Currency>(),
+              C("3"));
+    // Base: freight, products and other expenses; total adds insurance, IPI and the ST value.
+    EXPECT_EQ(Valor(S("SELECT ICMS_BASECALCULO FROM VENDAS WHERE CODIGO=:C"), n.Codigo).value<Currency>(),
+              C("35.50"));
+    EXPECT_EQ(Valor(S("SELECT TOTAL_NF FROM VENDAS WHERE CODIGO=:C"), n.Codigo).value<Currency>(),
+              C("44.50"));
+}
+
+TEST_F(EmissaoNFe, GuardasDeAlteracaoEExclusao) {
+    GUsuario->SetNome(S("ADMIN"));
+    TCabecalhoNotaFiscal n = NotaSalva();
+    // Only a developer build honours the developer marker.
+    GModoDesenvolvedor = true;
+    n.Status = S("S");
+#ifdef VELORA_DEVELOPER_MODE
+    EXPECT_TRUE(TNotaFiscal::PodeAlterar(n));
+    GModoDesenvolvedor = false;
+#endif
+    EXPECT_FALSE(TNotaFiscal::PodeAlterar(n));
+    ASSERT_EQ(duplo->Mensagens.size(), 1);
+    EXPECT_TRUE(duplo->Mensagens[0].texto.endsWith(S("Venda já foi concluida. Não é permitido alterar.")));
+    struct {
+        const char *status, *transmitido;
+        int nota;
+        const char* texto;
+        const char* titulo;
+    } casos[] = {
+        {"C", "NAO", 0, "Venda já foi Cancelada. ", "Atenção"},
+        {"S", "NAO", 12,
+         "Venda já foi faturada. Não é permitido excluir.\r\n\r\nVocê poderá somente cancelar a NF-e.",
+         "Atenção, ADMIN"},
+        {"N", "SIM", 12,
+         "Esta Nota Fiscal Eletrônica já foi enviada para a SEFAZ. \r\n\r\nNão é permitido excluir. Somente "
+         "\"Cancelar\".",
+         "Mensagem"},
+    };
+    for (const auto& c : casos) {
+        duplo->Mensagens.clear();
+        n.Status = S(c.status);
+        n.NFeTransmitido = S(c.transmitido);
+        n.NotaFiscal = c.nota;
+        EXPECT_FALSE(TNotaFiscal::Excluir(n)) << c.status;
+        ASSERT_EQ(duplo->Mensagens.size(), 1) << c.status;
+        EXPECT_TRUE(duplo->Mensagens[0].texto.endsWith(S(c.texto))) << c.status;
+        EXPECT_EQ(duplo->Mensagens[0].titulo, S(c.titulo)) << c.status;
+    }
+    GModoDesenvolvedor = false;
+    EXPECT_EQ(Valor(S("SELECT COUNT(*) FROM VENDAS WHERE CODIGO=:C"), n.Codigo).toInt(), 1);
+}
+
+TEST_F(EmissaoNFe, ExcluirPeloProcedimento) {
+    TCabecalhoNotaFiscal n = NotaSalva();
+    TItemNotaFiscal i = Item("MART-27", "1", "10");
+    ASSERT_TRUE(TNotaFiscal::GravarItem(n, i));
+    duplo->Respostas = {false, true};
+    EXPECT_FALSE(TNotaFiscal::Excluir(n));
+    EXPECT_EQ(Valor(S("SELECT COUNT(*) FROM VENDAS WHERE CODIGO=:C"), n.Codigo).toInt(), 1);
+    EXPECT_TRUE(TNotaFiscal::Excluir(n));
+    EXPECT_EQ(Valor(S("SELECT COUNT(*) FROM VENDAS WHERE CODIGO=:C"), n.Codigo).toInt(), 0);
+    EXPECT_EQ(Valor(S("SELECT COUNT(*) FROM VENDAS_ITENS WHERE CODIGO=:C"), n.Codigo).toInt(), 0);
+}
+
+TEST_F(EmissaoNFe, ImportarPedido) {
+    const int codigo = TNotaFiscal::ImportarPedido(1);
+    ASSERT_GT(codigo, 0);
+    TCabecalhoNotaFiscal n;
+    ASSERT_TRUE(TNotaFiscal::Carregar(codigo, n));
+    EXPECT_EQ(n.Pedido, 1);
+    EXPECT_EQ(n.TipoNF, S("NFE"));
+    EXPECT_EQ(TNotaFiscal::Itens(codigo).size(),
+              Con().QueryValue(S("SELECT COUNT(*) FROM PEDIDOS_ITENS WHERE CODIGO=1")).toInt());
+    EXPECT_GT(n.TotalNF, Currency());
+
+    const int cliente = Con().QueryValue(S("SELECT CLIENTE FROM PEDIDOS WHERE CODIGO=1")).toInt();
+    Con().ExecSQL(S("UPDATE CAD_CLIENTES SET BLOQUEADO='S' WHERE CODIGO=:C"), {{S("C"), cliente}});
+    const int antes = Con().QueryValue(S("SELECT COUNT(*) FROM VENDAS")).toInt();
+    EXPECT_EQ(TNotaFiscal::ImportarPedido(1), 0);
+    EXPECT_EQ(Con().QueryValue(S("SELECT COUNT(*) FROM VENDAS")).toInt(), antes);
+    ASSERT_FALSE(duplo->Mensagens.isEmpty());
+    EXPECT_EQ(duplo->Mensagens.last().texto,
+              S("Venda não autorizada!\r\nO cliente que você selecionou está com crédito bloqueado"));
+}
+
+} // namespace

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "nfe/document/NFe.h"
+#include "nfe/document/NFeR.h"
+#include "nfe/document/NFeW.h"
+
+#include <QIODevice>
+#include <QString>
+#include <QStringList>
+
+class TVzNFe;
+class TConfiguracoesNFe;
+
+// One invoice of the engine's list: the document with its XML as generated or read and as signed, the
+// file it came from or went to, and the messages of its last checks.
+class NotaFiscal {
+public:
+    explicit NotaFiscal(TVzNFe& vzNFe);
+    NotaFiscal(const NotaFiscal&) = delete;
+    NotaFiscal& operator=(const NotaFiscal&) = delete;
+
+    TNFe& NFe() { return FNFe; }
+    const TNFe& NFe() const { return FNFe; }
+
+    const QString& NomeArq() const { return FNomeArq; }
+    void SetNomeArq(const QString& nome) { FNomeArq = nome; }
+    const QString& XML() const { return FXMLOriginal; }
+    void SetXML(const QString& xml) { LerXML(xml); }
+    const QString& XMLOriginal() const { return FXMLOriginal; }
+    // Kept with a UTF-8 declaration; a text carrying a signature is also the signed text.
+    void SetXMLOriginal(const QString& xml);
+    // Signs the invoice first when it is not signed yet.
+    const QString& XMLAssinado();
+    void SetXMLAssinado(const QString& xml) { FXMLAssinado = xml; }
+
+    bool Confirmada() const;
+    bool Processada() const;
+    bool Cancelada() const;
+    int cStat() const { return FNFe.procNFe.cStat; }
+    const QString& Msg() const { return FNFe.procNFe.xMotivo; }
+    // The digits of infNFe's Id: normally the 44-digit access key.
+    QString NumID() const;
+    const QString& Alertas() const { return FAlertas; }
+    const QString& ErroValidacao() const { return FErroValidacao; }
+    const QString& ErroValidacaoCompleto() const { return FErroValidacaoCompleto; }
+    const QString& ErroRegrasdeNegocios() const { return FErroRegrasdeNegocios; }
+
+    QString GerarXML();
+    void Assinar();
+    // Checks the invoice against its schema; raises EVzNFeException with the failure.
+    void Validar();
+    bool VerificarAssinatura();
+    bool ValidarRegrasdeNegocios();
+    // Reads the text into the document; the text itself is kept as it is in XMLOriginal.
+    bool LerXML(const QString& AXML);
+    bool LerArqIni(const QString& AIniString);
+    QString GerarNFeIni() const;
+    bool GravarXML(const QString& NomeArquivo = {}, const QString& PathArquivo = {});
+    bool GravarStream(QIODevice& AStream);
+    QString CalcularNomeArquivoCompleto(const QString& NomeArquivo = {}, const QString& PathArquivo = {});
+
+    void EnviarEmail(const QString& sPara, const QString& sAssunto, const QStringList* sMensagem = nullptr,
+                     bool EnviaPDF = true, const QStringList* sCC = nullptr,
+                     const QStringList* Anexos = nullptr, const QStringList* sReplyTo = nullptr);
+    void Imprimir();
+    void ImprimirPDF();
+
+private:
+    friend class TRegrasNegocioNFe;
+
+    // Whether the access key agrees with the fields it is made of (check digit not compared).
+    bool ConferirChaveComCampos() const;
+    // The NFe element of the text to check (its declaration kept in front), or empty.
+    QString ElementoNFe();
+    void ConfigurarEscritor();
+
+    TVzNFe& FVzNFe;
+    TConfiguracoesNFe& FConfiguracoes;
+    TNFe FNFe;
+    TNFeW FNFeW;
+    TNFeR FNFeR;
+    QString FXMLAssinado, FXMLOriginal, FAlertas, FErroValidacao, FErroValidacaoCompleto,
+        FErroRegrasdeNegocios, FNomeArq;
+};

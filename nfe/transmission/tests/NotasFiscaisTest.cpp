@@ -1,0 +1,195 @@
+#include "AmbienteSSL.h"
+#include "NotasFiscaisTeste.h"
+
+#include "nfe/transmission/DANFeImpressor.h"
+
+#include <QBuffer>
+#include <QFile>
+
+namespace {
+
+QString Amostra(const QString& nome) {
+    return NFeWTeste::Amostras + QLatin1Char('/') + nome;
+}
+
+QString Texto(const QString& caminho) {
+    return QString::fromUtf8(NFeWTeste::LerArquivo(caminho));
+}
+
+const QString GProc = QStringLiteral("35180834128745000152550010000476121675985748-nfe.xml");
+const QString GProc2 = QStringLiteral("35180834128745000152550010000476711079516696-nfe.xml");
+
+// The NFe element alone (no declaration, no envelope).
+QString SoNFe(const QString& xml) {
+    const qsizetype a = xml.indexOf(QLatin1String("<NFe"));
+    const qsizetype f = xml.indexOf(QLatin1String("</NFe>"));
+    return a < 0 || f < 0 ? QString() : xml.mid(a, f + 6 - a);
+}
+
+} // namespace
+
+TEST_F(ListaNotas, AddTomaOsPadroesDaConfiguracao) {
+    TConfiguracoesNFe& c = nfe.Configuracoes();
+    c.Geral().SetModeloDF(moNFCe);
+    c.Geral().VersaoDF = ve310;
+    c.Geral().FormaEmissao = teOffLine;
+    c.WebServices().Ambiente = taProducao;
+    const TNFe& d = nfe.NotasFiscais().Add().NFe();
+    EXPECT_EQ(d.Ide.modelo, 65);
+    EXPECT_DOUBLE_EQ(d.infNFe.GetVersao(), 3.10);
+    EXPECT_EQ(d.Ide.tpNF, tnSaida);
+    EXPECT_EQ(d.Ide.indPag, ipVista);
+    EXPECT_EQ(d.Ide.verProc, QStringLiteral("VzNFe"));
+    EXPECT_EQ(d.Ide.tpAmb, taProducao);
+    EXPECT_EQ(d.Ide.tpEmis, teOffLine);
+    EXPECT_EQ(d.Ide.tpImp, tiSemGeracao);
+    EXPECT_EQ(d.Emit.EnderEmit.nro, QStringLiteral("SEM NUMERO"));
+    EXPECT_EQ(d.Emit.EnderEmit.cPais, 1058);
+    EXPECT_EQ(d.Dest.EnderDest.xPais, QStringLiteral("BRASIL"));
+
+    // A linked printer gives its kind of DANFE.
+    struct Impressor : TDANFeImpressor {
+        TdfTipoImpressao TipoDANFE() const override { return tiPaisagem; }
+        QString ArquivoPDF() const override { return {}; }
+        void ImprimirDANFE(const TNFe*) override {}
+        void ImprimirDANFECancelado(const TNFe*) override {}
+        void ImprimirDANFEResumido(const TNFe*) override {}
+        void ImprimirDANFEPDF(const TNFe*) override {}
+        void ImprimirDANFEResumidoPDF(const TNFe*) override {}
+    } impressor;
+    nfe.SetDANFE(&impressor);
+    EXPECT_EQ(nfe.NotasFiscais().Add().NFe().Ide.tpImp, tiPaisagem);
+    nfe.SetDANFE(nullptr);
+
+    TNotasFiscais& lista = nfe.NotasFiscais();
+    EXPECT_EQ(lista.Count(), 2);
+    lista.Insert(0).NFe().Ide.nNF = 77;
+    EXPECT_EQ(lista.GetItem(0).NFe().Ide.nNF, 77);
+    EXPECT_EQ(lista.Count(), 3);
+    EXPECT_EQ(Mensagem([&] { lista.GetItem(3); }),
+              QStringLiteral("Índice de nota fiscal fora dos limites: 3"));
+    lista.Clear();
+    EXPECT_EQ(lista.Count(), 0);
+}
+
+TEST_F(ListaNotas, LoadFromStringSeparaCadaNotaPeloFechamento) {
+    const QString proc = Texto(Amostra(GProc));
+    const QString proc2 = Texto(Amostra(GProc2));
+    const QString nfe1 = SoNFe(proc);
+    const QString nfe2 = SoNFe(proc2);
+    const struct {
+        const char* caso;
+        QString texto;
+        int notas;
+        int cStatPrimeira;
+    } casos[] = {
+        {"duas NFe seguidas", nfe1 + QStringLiteral("\r\n") + nfe2, 2, 0},
+        {"um nfeProc", proc, 1, 100},
+        {"dois nfeProc", proc + proc2, 2, 100},
+        // The envelope's closing tag anywhere after decides the piece: the plain NFe swallows the next one.
+        {"NFe seguida de nfeProc", nfe1 + proc2, 1, 0},
+        {"sem NFe", QStringLiteral("<nada/>"), 0, 0},
+    };
+    for (const auto& c : casos) {
+        TNotasFiscais& lista = nfe.NotasFiscais();
+        lista.Clear();
+        EXPECT_EQ(lista.LoadFromString(c.texto), c.notas > 0) << c.caso;
+        ASSERT_EQ(lista.Count(), c.notas) << c.caso;
+        if (c.notas == 0) continue;
+        EXPECT_EQ(lista[0].cStat(), c.cStatPrimeira) << c.caso;
+        EXPECT_EQ(lista[0].Confirmada(), c.cStatPrimeira == 100) << c.caso;
+        EXPECT_EQ(lista[0].NumID(), GProc.left(44)) << c.caso;
+        EXPECT_FALSE(lista[0].XMLAssinado().isEmpty()) << c.caso;
+        if (c.notas == 2) {
+            EXPECT_EQ(lista[1].NumID(), GProc2.left(44)) << c.caso;
+        }
+    }
+    // Invoices loaded earlier count for the result.
+    ASSERT_TRUE(nfe.NotasFiscais().LoadFromString(proc));
+    EXPECT_TRUE(nfe.NotasFiscais().LoadFromString(QStringLiteral("sem nota")));
+    EXPECT_EQ(nfe.NotasFiscais().Count(), 1);
+}
+
+TEST_F(ListaNotas, TextoEscapadoNaoViraMarcacao) {
+    // Decoding entities before parsing would turn this product name into an end tag and a new element.
+    QString texto = Texto(Amostra(GProc));
+    const QString nome = NFeWTeste::Elemento(texto, QStringLiteral("xProd"));
+    ASSERT_FALSE(nome.isEmpty());
+    const QString malicioso =
+        QStringLiteral("<xProd>A &lt;/xProd&gt;&lt;NCM&gt;99999999&lt;/NCM&gt; &amp;amp; B</xProd>");
+    texto.replace(nome, malicioso);
+    ASSERT_TRUE(nfe.NotasFiscais().LoadFromString(texto));
+    const NotaFiscal& n = nfe.NotasFiscais()[0];
+    EXPECT_EQ(n.NFe().Det[0].Prod.xProd, QStringLiteral("A </xProd><NCM>99999999</NCM> &amp; B"));
+    EXPECT_NE(n.NFe().Det[0].Prod.NCM, QStringLiteral("99999999"));
+    EXPECT_TRUE(n.XMLOriginal().contains(malicioso));
+}
+
+TEST_F(ListaNotas, LoadFromFileGuardaONomeEGravarDevolveOMesmoTexto) {
+    // Every sample, an envelope whose signature belongs to its issuer, is stored again as read.
+    for (const QString& caminho : NFeWTeste::AmostrasValidas()) {
+        const QString copia = pasta.filePath(QFileInfo(caminho).fileName());
+        QFile::remove(copia);
+        ASSERT_TRUE(QFile::copy(caminho, copia));
+        const QString original = Texto(copia);
+        TNotasFiscais& lista = nfe.NotasFiscais();
+        lista.Clear();
+        ASSERT_TRUE(lista.LoadFromFile(copia)) << caminho.toStdString();
+        ASSERT_EQ(lista.Count(), 1);
+        EXPECT_EQ(lista[0].NomeArq(), copia);
+        EXPECT_TRUE(lista[0].Confirmada());
+        QFile::remove(copia);
+        ASSERT_TRUE(lista.GravarXML());
+        const QString gravado = Texto(copia);
+        EXPECT_EQ(SoNFe(gravado), SoNFe(original)) << caminho.toStdString();
+        EXPECT_TRUE(gravado.startsWith(QLatin1String("<?xml")));
+    }
+}
+
+TEST_F(ListaNotas, GravarXMLCalculaNomeEPasta) {
+    NotaFiscal& n = NovaNota();
+    EXPECT_EQ(Mensagem([&] { n.CalcularNomeArquivoCompleto(); }),
+              QStringLiteral("ID Inválido. Impossível Salvar XML"));
+    n.GerarXML();
+    const QString chave = n.NumID();
+    ASSERT_EQ(chave.size(), 44);
+    // A bare name goes to the NF-e folder; a name with a folder ignores the folder given.
+    EXPECT_EQ(n.CalcularNomeArquivoCompleto(), pasta.filePath(QStringLiteral("nfe/")) + chave + "-nfe.xml");
+    EXPECT_EQ(n.CalcularNomeArquivoCompleto(QStringLiteral("x.xml"), QStringLiteral("/tmp/outra")),
+              QStringLiteral("/tmp/outra/x.xml"));
+    EXPECT_EQ(n.CalcularNomeArquivoCompleto(QStringLiteral("/tmp/a/x.xml"), QStringLiteral("/tmp/outra")),
+              QStringLiteral("/tmp/a/x.xml"));
+
+    ASSERT_TRUE(nfe.NotasFiscais().GravarXML());
+    EXPECT_EQ(n.NomeArq(), pasta.filePath(QStringLiteral("nfe/")) + chave + "-nfe.xml");
+    EXPECT_EQ(Texto(n.NomeArq()), n.XMLOriginal());
+    // A new number moves the file name to the new key in the same folder.
+    n.NFe().Ide.nNF += 1;
+    n.GerarXML();
+    EXPECT_NE(n.NumID(), chave);
+    EXPECT_EQ(n.NomeArq(), pasta.filePath(QStringLiteral("nfe/")) + n.NumID() + "-nfe.xml");
+    // One full name for the list writes that file.
+    const QString unico = pasta.filePath(QStringLiteral("lote/unico.xml"));
+    ASSERT_TRUE(nfe.NotasFiscais().GravarXML(unico));
+    EXPECT_EQ(n.NomeArq(), unico);
+
+    QBuffer buffer;
+    buffer.open(QIODevice::ReadWrite);
+    buffer.write("lixo anterior que deve sumir por completo");
+    ASSERT_TRUE(n.GravarStream(buffer));
+    EXPECT_EQ(QString::fromUtf8(buffer.data()), n.XMLOriginal());
+}
+
+TEST_F(ListaNotas, XMLOriginalGanhaDeclaracaoUTF8) {
+    NotaFiscal& n = nfe.NotasFiscais().Add();
+    n.SetXMLOriginal(QStringLiteral("<NFe/>"));
+    EXPECT_EQ(n.XMLOriginal(), QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><NFe/>"));
+    // Another encoding's declaration is replaced, never doubled.
+    n.SetXMLOriginal(
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><NFe><Signature/></NFe>"));
+    EXPECT_EQ(n.XMLOriginal(),
+              QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><NFe><Signature/></NFe>"));
+    EXPECT_EQ(n.XMLAssinado(), n.XMLOriginal());
+    n.SetXMLOriginal(QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?><NFe/>"));
+    EXPECT_EQ(n.XMLOriginal(), QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?><NFe/>"));
+}

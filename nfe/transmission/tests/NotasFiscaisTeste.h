@@ -1,0 +1,99 @@
+#pragma once
+
+// What the invoice-list tests share: an engine configured as the issuing screens do (the test company's
+// certificate, the schemas the project carries, a temporary folder for files) and an invoice that passes
+// the schema and the local rules.
+
+#include "nfe/document/tests/NFeWTeste.h"
+#include "nfe/transmission/NotasFiscais.h"
+#include "nfe/transmission/RegrasNegocioNFe.h"
+#include "nfe/transmission/VzNFe.h"
+#include "testsupport/AutoridadeFiscalTeste.h"
+#include "testsupport/PkiTeste.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+class ListaNotas : public ::testing::Test {
+protected:
+    TVzNFe nfe;
+    QTemporaryDir pasta;
+    QStringList log;
+
+    // The clock of the time rules, fixed for the test.
+    static QDateTime Agora() { return QDateTime(QDate(2026, 3, 10), QTime(10, 0, 0)); }
+
+    void SetUp() override {
+        TRegrasNegocioNFe::Relogio() = [] { return Agora(); };
+        TConfiguracoesNFe& c = nfe.Configuracoes();
+        c.Geral().SetSSLLib(libOpenSSL);
+        c.Certificados().SetArquivoPFX(TPkiTeste::Instancia().ArquivoEmpresaPFX());
+        c.Certificados().SetSenha(TPkiTeste::Senha);
+        nfe.SSL().ArquivoCA = TPkiTeste::Instancia().ArquivoCA();
+        c.WebServices().SetUF(QStringLiteral("SP"));
+        c.WebServices().Ambiente = taHomologacao;
+        c.Arquivos().SetPathSchemas(TAutoridadeFiscalTeste::PastaSchemas());
+        c.Arquivos().SetPathSalvar(pasta.filePath(QStringLiteral("salvar")));
+        c.Arquivos().PathNFe = pasta.filePath(QStringLiteral("nfe"));
+        c.Geral().Salvar = false;
+        c.Arquivos().Salvar = false;
+        GetTimeZoneConf().SetModoDeteccao(tzManual);
+        GetTimeZoneConf().SetTimeZoneStr(QStringLiteral("-03:00"));
+        c.WebServices().TimeZoneConf.SetModoDeteccao(tzManual);
+        c.WebServices().TimeZoneConf.SetTimeZoneStr(QStringLiteral("-03:00"));
+        nfe.OnGerarLog = [this](const QString& m, bool&) { log.append(m); };
+    }
+    void TearDown() override {
+        GetTimeZoneConf().SetModoDeteccao(tzSistema);
+        TRegrasNegocioNFe::Relogio() = [] { return QDateTime::currentDateTime(); };
+    }
+
+    // The invoice added to the list and filled as a clean sale of the test company, with `itens` lines.
+    NotaFiscal& NovaNota(int modelo = 55, int itens = 1) {
+        NotaFiscal& n = nfe.NotasFiscais().Add();
+        PreencherNota(n.NFe(), modelo, itens);
+        return n;
+    }
+
+    static void PreencherNota(TNFe& d, int modelo, int itens) {
+        const TNFe base = NFeWTeste::NotaMinima(modelo);
+        d.Ide = base.Ide;
+        d.Emit = base.Emit;
+        d.Dest = base.Dest;
+        d.infNFe.SetVersao(4.00);
+        d.Ide.tpAmb = taHomologacao;
+        d.Ide.dEmi = Agora().addSecs(-60);
+        d.Ide.idDest = doInterna;
+        d.Ide.indFinal = modelo == 65 ? cfConsumidorFinal : cfNao;
+        d.Ide.indPres = modelo == 65 ? pcPresencial : pcNao;
+        d.Ide.tpImp = modelo == 65 ? tiNFCe : tiRetrato;
+        d.Emit.CNPJCPF = QString::fromLatin1(TPkiTeste::CNPJ);
+        d.Emit.CRT = crtRegimeNormal;
+        if (modelo == 65) {
+            d.Dest = TDest();
+            d.Dest.indIEDest = inNaoContribuinte;
+            d.Transp.modFrete = mfSemFrete;
+        }
+        Currency total;
+        for (int i = 0; i < itens; ++i) {
+            TDetCollectionItem& item = NFeWTeste::NovoItem(d);
+            item.Prod.cProd = QString::number(1000 + i);
+            item.Imposto.ICMS.CST = cst00;
+            item.Imposto.ICMS.vBC = item.Prod.vProd;
+            item.Imposto.ICMS.pICMS = Currency(18);
+            item.Imposto.ICMS.vICMS = Currency::FromRaw(27000);
+            item.Imposto.PIS.CST = pis01;
+            item.Imposto.COFINS.CST = cof01;
+            total = total + item.Prod.vProd;
+        }
+        TICMSTot& t = d.Total.ICMSTot;
+        t.vProd = total;
+        t.vNF = total;
+        t.vBC = total;
+        t.vICMS = Currency::FromRaw(27000) * itens;
+        TpagCollectionItem& pag = d.pag.New();
+        pag.tPag = fpDinheiro;
+        pag.vPag = total;
+    }
+};
