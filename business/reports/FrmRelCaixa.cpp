@@ -24,8 +24,15 @@ TFrmRelMovCaixa::TFrmRelMovCaixa(QWidget* dono)
 }
 
 std::unique_ptr<TRelatorioListagem> TFrmRelMovCaixa::CriarRelatorio() {
-    if (RadioG->checkedId() != Fechamento) return nullptr;
-    return CriarRelatorioFechamentoCaixa(DataIni(), DataFim());
+    // The two banded kinds, with the previous balance and every account (their choices are not offered).
+    switch (RadioG->checkedId()) {
+    case Caixa:
+        return CriarRelatorioCaixa(TTipoCaixa::Resumo, DataIni(), DataFim(), true, QString());
+    case DiarioAnalitico:
+        return CriarRelatorioCaixa(TTipoCaixa::DiarioAnalitico, DataIni(), DataFim(), true, QString());
+    default:
+        return CriarRelatorioFechamentoCaixa(DataIni(), DataFim());
+    }
 }
 
 TFrmRelFluxoCaixa::TFrmRelFluxoCaixa(QWidget* dono)

@@ -133,7 +133,85 @@ private:
     Currency FSaldo;
 };
 
+// Daily totals or the entries by account class, from the cash procedures, with the last balance.
+class TRelatorioCaixa : public TRelatorioListagem {
+public:
+    TRelatorioCaixa(TTipoCaixa tipo, const QDate& de, const QDate& ate, bool saldoAnterior,
+                    const QString& plano)
+        : TRelatorioListagem(tipo == TTipoCaixa::Resumo ? QStringLiteral("CAIXA - RESUMO DIÁRIO")
+                                                        : QStringLiteral("CAIXA - DIÁRIO ANALÍTICO"),
+                             TConfigPagina::A4()),
+          FTipo(tipo), FDe(de), FAte(ate), FSaldoAnterior(saldoAnterior), FPlano(plano.trimmed()) {
+        FTituloImpressao = tipo == TTipoCaixa::Resumo ? QStringLiteral("Totais por Conta")
+                                                      : QStringLiteral("Diario do Caixa - Analítico");
+        FRotuloEmissao = QStringLiteral("Data:");
+        FRotuloPagina = QStringLiteral("Página:");
+    }
+
+protected:
+    TConsultaRelatorio MontarConsulta() const override {
+        TConsultaRelatorio c(
+            FTipo == TTipoCaixa::Resumo
+                ? QStringLiteral("SELECT * FROM SP_CAIXA_SALDO_01(:DATA1, :DATA2, :SLDANTERIOR, :PLANO_CTA)")
+                : QStringLiteral(
+                      "SELECT * FROM SP_CAIXA_SALDO_02(:DATA1, :DATA2, :SLDANTERIOR, :PLANO_CTA)"));
+        c.Parametro(QStringLiteral("DATA1"), FDe)
+            .Parametro(QStringLiteral("DATA2"), FAte)
+            .Parametro(QStringLiteral("SLDANTERIOR"),
+                       FSaldoAnterior ? QStringLiteral("S") : QStringLiteral("N"))
+            .Parametro(QStringLiteral("PLANO_CTA"), FPlano.isEmpty() ? QStringLiteral("%") : FPlano);
+        return c;
+    }
+
+    void Montar(TRelatorio& r) override {
+        const QStringList somas{QStringLiteral("CREDITO"), QStringLiteral("DEBITO")};
+        const bool resumo = FTipo == TTipoCaixa::Resumo;
+        int g = -1;
+        if (!resumo)
+            g = Grupo(r, QStringLiteral("PLANO_CLASSE"), [this] {
+                return QStringLiteral("CONTA CLASSE: ") + TextoCampo(QStringLiteral("PLANO_CLASSE_NOME"));
+            });
+        Somar(somas);
+        AoImprimirLinha = [this] { FSaldo = Dinheiro(QStringLiteral("SALDOATUAL")); };
+        std::vector<TColunaListagem> colunas{{QStringLiteral("DATA:"), QStringLiteral("DATA"), 22, F::Data}};
+        if (resumo)
+            colunas.push_back({QStringLiteral("MOVIMENTAÇÃO:"), QStringLiteral("TIPO"), 40});
+        else
+            colunas.push_back({QStringLiteral("HISTÓRICO:"), QStringLiteral("HISTORICO"), 60});
+        // Without the previous balance its column is not printed.
+        if (resumo || FSaldoAnterior)
+            colunas.push_back(
+                {QStringLiteral("SALDO ANTERIOR:"), QStringLiteral("SALDO_ANTERIOR"), 30, F::Valor});
+        colunas.push_back({QStringLiteral("RECEITAS:"), somas[0], 26, F::Valor});
+        colunas.push_back({QStringLiteral("DESPESAS:"), somas[1], 26, F::Valor});
+        colunas.push_back({QStringLiteral("SALDO:"), QStringLiteral("SALDOATUAL"), 26, F::Valor});
+        Colunas(r, colunas);
+        const auto ultimoSaldo = [this](TBanda& banda) {
+            banda.Adicionar(TElemento::Campo({Largura() - 30, 0.5, 30, 4.5}, Exibir(FSaldo), Fonte(7, true),
+                                             Qt::AlignRight | Qt::AlignVCenter));
+        };
+        if (!resumo)
+            ultimoSaldo(LinhaTotais(r.AdicionarRodapeGrupo(g, 5.5), QStringLiteral("TOTAL CONTA CLASSE::"),
+                                    somas, [this](const QString& c) { return SomaGrupo(c); }));
+        ultimoSaldo(LinhaTotais(r.AdicionarBanda(TTipoBanda::Resumo, 5.5), QString(), somas,
+                                [this](const QString& c) { return SomaTotal(c); }));
+        r.AntesImprimir = [this](TRelatorio&) { FSaldo = Currency(); };
+    }
+
+private:
+    TTipoCaixa FTipo;
+    QDate FDe, FAte;
+    bool FSaldoAnterior;
+    QString FPlano;
+    Currency FSaldo;
+};
+
 } // namespace
+
+std::unique_ptr<TRelatorioListagem> CriarRelatorioCaixa(TTipoCaixa tipo, const QDate& de, const QDate& ate,
+                                                        bool saldoAnterior, const QString& plano) {
+    return std::make_unique<TRelatorioCaixa>(tipo, de, ate, saldoAnterior, plano);
+}
 
 std::unique_ptr<TRelatorioListagem> CriarRelatorioFechamentoCaixa(const QDate& de, const QDate& ate) {
     return std::make_unique<TRelatorioFechamentoCaixa>(de, ate);

@@ -12,3 +12,9 @@ std::unique_ptr<TRelatorioListagem> CriarRelatorioFechamentoCaixa(const QDate& d
 
 // The day-by-day cash flow of the open receivables and payables.
 std::unique_ptr<TRelatorioListagem> CriarRelatorioFluxoCaixa(const QDate& de, const QDate& ate);
+
+// The two banded cash kinds the closing screen carries (not offered on it): daily totals ("Caixa") and
+// the cash book's entries by account class ("Diario do Caixa (Analítico)"). `plano` empty: every account.
+enum class TTipoCaixa { Resumo, DiarioAnalitico };
+std::unique_ptr<TRelatorioListagem> CriarRelatorioCaixa(TTipoCaixa tipo, const QDate& de, const QDate& ate,
+                                                        bool saldoAnterior, const QString& plano);

@@ -82,6 +82,44 @@ TEST_F(RelatoriosCaixaComissoes, FluxoDeCaixa) {
                          {"480,00", "05/06/2031"}});
 }
 
+// The cash procedures' reports: daily totals and entries by class, the balance the last row's.
+TEST_F(RelatoriosCaixaComissoes, CaixaResumoEDiario) {
+    struct TLancamento {
+        QDate Data;
+        const char *Historico, *Plano;
+        int Classe;
+        double Credito, Debito;
+    };
+    const TLancamento lancamentos[] = {
+        {QDate(2031, 9, 1), "VENDA BALCAO", "1.01", 1, 500, 0},
+        {QDate(2031, 9, 1), "LUZ", "2.02", 2, 0, 120},
+        {QDate(2031, 9, 2), "VENDA BALCAO 2", "1.01", 1, 80, 0},
+    };
+    for (const TLancamento& l : lancamentos)
+        Con().ExecSQL(
+            QStringLiteral("INSERT INTO CTRL_CAIXA (EMPRESA, DATA, HISTORICO, VLR_CREDITO, VLR_DEBITO, "
+                           "PLN_CONTA, PLN_CONTA_CLASSE, DC, CONTACAIXA, EFETIVADO) VALUES (1, :D, :H, :C, "
+                           ":DB, :P, :K, 'CREDITO', 1, 'S')"),
+            {{"D", l.Data},
+             {"H", l.Historico},
+             {"C", l.Credito},
+             {"DB", l.Debito},
+             {"P", l.Plano},
+             {"K", l.Classe}});
+    const QDate de(2031, 9, 1), ate(2031, 9, 30);
+    ConferirListagem(TextoListagem(*CriarRelatorioCaixa(TTipoCaixa::Resumo, de, ate, false, QString())),
+                     {0,
+                      QStringLiteral("CAIXA - RESUMO DIÁRIO"),
+                      {"01/09/2031\\s+CREDITO", "01/09/2031\\s+DEBITO", "580,00\\s+120,00\\s+460,00"},
+                      {}});
+    ConferirListagem(TextoListagem(*CriarRelatorioCaixa(TTipoCaixa::DiarioAnalitico, de, ate, false,
+                                                        QStringLiteral("1.01"))),
+                     {1,
+                      QStringLiteral("CAIXA - DIÁRIO ANALÍTICO"),
+                      {"VENDA BALCAO 2", "TOTAL CONTA CLASSE::\\s+580,00\\s+0,00\\s+580,00"},
+                      {"LUZ", "SALDO ANTERIOR:"}});
+}
+
 // Commission statement: the summary follows the credits and debits; the net to pay deducts the debits.
 // Each order gives a valid statement; "Crédito" lists the credits alone and says so.
 TEST_F(RelatoriosCaixaComissoes, ExtratoDeComissoes) {
