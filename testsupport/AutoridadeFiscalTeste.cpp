@@ -1,5 +1,6 @@
 #include "testsupport/AutoridadeFiscalTeste.h"
 
+#include "platform/core/Compactacao.h"
 #include "platform/core/Excecoes.h"
 #include "platform/xml/DocumentoXml.h"
 #include "platform/xml/SchemaXml.h"
@@ -74,6 +75,8 @@ QString TAutoridadeFiscalTeste::TabelaServicos() const {
         for (const char* letra : {"P", "H"}) {
             linhas << QStringLiteral("[%1_SVRS_%2]").arg(QLatin1String(modelo), QLatin1String(letra))
                    << QStringLiteral("NfeStatusServico_4.00=") + Url(QStringLiteral("NFeStatusServico4"))
+                   << QStringLiteral("NfeAutorizacao_4.00=") + Url(QStringLiteral("NFeAutorizacao4"))
+                   << QStringLiteral("NfeRetAutorizacao_4.00=") + Url(QStringLiteral("NFeRetAutorizacao4"))
                    << QStringLiteral("NfeConsultaCadastro_2.00=") +
                           Url(QStringLiteral("CadConsultaCadastro4"))
                    << QStringLiteral("AdministrarCSCNFCe_1.00=") + Url(QStringLiteral("CscNFCe"))
@@ -118,11 +121,16 @@ void TAutoridadeFiscalTeste::RegistrarServico(const QString& raiz, const QString
 TServidorHttpsTeste::TResposta TAutoridadeFiscalTeste::Atender(const TServidorHttpsTeste::TRequisicao& req) {
     TServidorHttpsTeste::TResposta resposta;
     const QRegularExpression reDados(
-        QStringLiteral("<(?:\\w+:)?nfeDadosMsg[^>]*>(.*)</(?:\\w+:)?nfeDadosMsg>"),
+        QStringLiteral("<(?:\\w+:)?nfeDadosMsg(Zip)?(?:\\s[^>]*)?>(.*)</(?:\\w+:)?nfeDadosMsg(?:Zip)?>"),
         QRegularExpression::DotMatchesEverythingOption);
     TMensagem msg;
-    msg.Xml = reDados.match(QString::fromUtf8(req.Corpo)).captured(1);
+    const QRegularExpressionMatch dados = reDados.match(QString::fromUtf8(req.Corpo));
+    msg.Xml = dados.captured(2);
     try {
+        // A zipped message is the gzip of the XML in Base64.
+        if (!dados.captured(1).isEmpty())
+            msg.Xml = QString::fromUtf8(
+                Compactacao::Descompactar(QByteArray::fromBase64(msg.Xml.trimmed().toLatin1())));
         const TDocumentoXml doc = TDocumentoXml::Ler(msg.Xml.toUtf8(), true);
         msg.Raiz = TDocumentoXml::Nome(doc.Raiz());
         msg.Versao = TDocumentoXml::Atributo(doc.Raiz(), QStringLiteral("versao"));

@@ -144,13 +144,22 @@ QString NotaFiscal::GerarXML() {
 
 void NotaFiscal::Assinar() {
     if (!FVzNFe.OnAntesDeAssinar()) FVzNFe.SSL().ValidarCNPJCertificado(FNFe.Emit.CNPJCPF);
+    // Signed again (the engine's send does), the old signature must not stay in the text.
+    FNFe.signature.Clear();
     const QString xml = GerarXML();
     const QString assinado = FVzNFe.SSL().Assinar(xml, QStringLiteral("NFe"), QStringLiteral("infNFe"));
     FXMLAssinado = assinado;
     FXMLOriginal = assinado;
     if (!TDFeSSLXmlSignClass::DeclaraUTF8(FXMLOriginal)) SetXMLOriginal(FXMLOriginal);
 
-    const TDocumentoXml doc = TDocumentoXml::Ler(FXMLAssinado.toUtf8(), true);
+    // Only the signature element is parsed for its values, not the whole invoice again.
+    const qsizetype inicioAssinatura = FXMLAssinado.lastIndexOf(QLatin1String("<Signature xmlns"));
+    const qsizetype fimAssinatura = FXMLAssinado.indexOf(QLatin1String("</Signature>"), inicioAssinatura);
+    const TDocumentoXml doc = TDocumentoXml::Ler(
+        inicioAssinatura >= 0 && fimAssinatura > inicioAssinatura
+            ? FXMLAssinado.mid(inicioAssinatura, fimAssinatura + 12 - inicioAssinatura).toUtf8()
+            : FXMLAssinado.toUtf8(),
+        true);
     const auto texto = [&](const char* nome) {
         _xmlNode* no = doc.Elemento(QLatin1String(nome));
         return no ? TDocumentoXml::Texto(no) : QString();

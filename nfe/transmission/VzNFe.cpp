@@ -253,6 +253,30 @@ QString TVzNFe::GerarChaveContingencia(const TNFe& nfe) {
     return chave;
 }
 
+bool TVzNFe::Enviar(const QString& ALote, bool Imprimir, bool Sincrono, bool Zipado) {
+    FWebServices->Enviar().Clear();
+    FWebServices->Retorno().Clear();
+    TNotasFiscais& notas = *FNotasFiscais;
+    // An empty batch, or one over the authority's limit, is never sent, even when the log handler takes
+    // the error.
+    const auto recusar = [this](const QString& msg) {
+        GerarException(msg);
+        throw EVzNFeException(msg);
+    };
+    if (notas.Count() <= 0) recusar(QStringLiteral("ERRO: Nenhuma NF-e adicionada ao Lote"));
+    if (notas.Count() > GMaximoNFeLote)
+        recusar(QStringLiteral(
+                    "ERRO: Conjunto de NF-e transmitidas (máximo de 50 NF-e) excedido. Quantidade atual: ") +
+                QString::number(notas.Count()));
+    notas.Assinar();
+    notas.Validar();
+    const bool resultado = FWebServices->Envia(ALote, Sincrono, Zipado);
+    if (Imprimir && FDANFE)
+        for (int i = 0; i < notas.Count(); ++i)
+            if (notas.GetItem(i).Confirmada()) notas.GetItem(i).Imprimir();
+    return resultado;
+}
+
 void TVzNFe::EnviarEmail(const QString& sPara, const QString& sAssunto, const QStringList* sMensagem,
                          const QStringList* sCC, const QStringList* anexos, QIODevice* streamNFe,
                          const QString& nomeArq, const QStringList* sReplyTo) {

@@ -60,6 +60,13 @@ public:
     // The 36-digit key printed on the paper contingency form.
     static QString GerarChaveContingencia(const TNFe& nfe);
 
+    // Signs, validates and sends every loaded invoice as one batch; prints the confirmed ones when asked
+    // and a DANFE is linked. The result is the batch send's.
+    bool Enviar(const QString& ALote, bool Imprimir = true, bool Sincrono = false, bool Zipado = false);
+    bool Enviar(int ALote, bool Imprimir = true, bool Sincrono = false, bool Zipado = false) {
+        return Enviar(QString::number(ALote), Imprimir, Sincrono, Zipado);
+    }
+
     void EnviarEmail(const QString& sPara, const QString& sAssunto, const QStringList* sMensagem = nullptr,
                      const QStringList* sCC = nullptr, const QStringList* anexos = nullptr,
                      QIODevice* streamNFe = nullptr, const QString& nomeArq = {},

@@ -119,7 +119,7 @@ TElemento& TfrlDANFeRLRetrato::Caixa(TBanda& b, double x, double y, double w, do
     b.Adicionar(TElemento::Rotulo({Px(x + 2), Px(y + 1), Px(w - 4), Px(9)}, titulo, Fonte(clTitulo, 5),
                                   Qt::AlignLeft | Qt::AlignTop));
     // Left-aligned values give up some width in a PDF, where the text runs slightly wider.
-    const double corte = alinhamento & Qt::AlignLeft ? fpAuxDiferencaPDF * 0.2 : 0;
+    const double corte = alinhamento & Qt::AlignLeft ? fpAuxDiferencaPDF : 0;
     TElemento& e = b.Adicionar(TElemento::Rotulo({Px(x + 2), Px(y + 9), Px(w - 4 - corte), Px(h - 10)}, valor,
                                                  Fonte(clCampo, 8), alinhamento | Qt::AlignBottom));
     e.AjustarFonte = true;
@@ -182,6 +182,7 @@ void TfrlDANFeRLRetrato::MontarCanhoto() {
             Linha(b, 447, 0, 447, altura);
             Linha(b, 150, hLinha, 150, altura);
             Texto(b, 3, 1, 440, 15, frase, Fonte(clInfAdic, 6));
+            b.Elementos.back().AjustarFonte = true;
             Texto(b, 2, hLinha + 1, 145, 9, QStringLiteral("DATA DE RECEBIMENTO"), Fonte(clTitulo, 5));
             Texto(b, 152, hLinha + 1, 290, 9, QStringLiteral("IDENTIFICAÇÃO E ASSINATURA DO RECEBEDOR"),
                   Fonte(clTitulo, 5));
@@ -203,6 +204,7 @@ void TfrlDANFeRLRetrato::MontarCanhoto() {
         Linha(b, 602, 0, 602, 57);
         Linha(b, 150, linha, 150, 57);
         Texto(b, 3, 1, 596, 13, frase, Fonte(clRecibo, 6));
+        b.Elementos.back().AjustarFonte = true;
         Texto(b, 2, linha + 3, 145, 9, QStringLiteral("DATA DE RECEBIMENTO"), Fonte(clTitulo, 5));
         Texto(b, 152, linha + 3, 445, 9, QStringLiteral("IDENTIFICAÇÃO E ASSINATURA DO RECEBEDOR"),
               Fonte(clTitulo, 5));
@@ -288,7 +290,7 @@ void TfrlDANFeRLRetrato::MontarEmitente() {
     }
     Texto(b, 345, 44, 20, 20, tpNFToStr(n.Ide.tpNF), Fonte(clCampo, 10, true), Centro);
     const bool courier = d.Fonte.Nome == nfCourierNew;
-    Texto(b, 272, 70, 106, 16, Numero(), Fonte(clNenhuma, courier ? 7 : 9, true), Centro);
+    Texto(b, 272, 71, 106, 16, Numero(), Fonte(clNenhuma, courier ? 6 : 9, true), Centro);
     Texto(b, 272, 86, 106, 14, Serie(), Fonte(clNenhuma, 9, true), Centro);
     b.Adicionar(TElemento::Sistema({Px(272), Px(102), Px(106), Px(14)},
                                    QStringLiteral("fl. {pagina}/{paginas}"), Fonte(clNenhuma, 8, true),
@@ -715,8 +717,9 @@ void TfrlDANFeRLRetrato::MontarItens() {
     const QFont f = FontesRelatorio::Fonte(QStringLiteral("Arial"), 6);
     const double alturaLinha = MedidaTexto::AlturaLinha(f);
     TBanda& b = Banda(TTipoBanda::Detalhe, altura);
-    b.Adicionar(TElemento::Retangulo({0, 0, Px(Largura), Px(altura)}, 0, 0, fpCorDestaqueProdutos)).Nome =
-        QStringLiteral("fundo");
+    if (d.AlternaCoresProdutos)
+        b.Adicionar(TElemento::Retangulo({0, 0, Px(Largura), Px(altura)}, 0, 0, fpCorDestaqueProdutos)).Nome =
+            QStringLiteral("fundo");
     const auto campo = [&](double x, double w, const QString& nome, Qt::Alignment a) {
         TElemento& e = b.Adicionar(
             TElemento::Rotulo({Px(x + 1), Px(1), Px(w - 2), Px(altura - 2)}, QString(), f, a | Qt::AlignTop));
@@ -795,9 +798,10 @@ void TfrlDANFeRLRetrato::MontarItens() {
 
         // The row grows with the longest of its texts; the dividers follow it.
         int linhas = 1;
-        for (const TElemento& e : banda.Elementos)
-            if (e.Tipo == TTipoElemento::Texto)
-                linhas = std::max(linhas, int(MedidaTexto::Linhas(e.Texto, f, e.Area.width(), true).size()));
+        for (const char* nome : {"codigo", "descricao", "unidade", "quantidade", "unitario"}) {
+            const TElemento& e = banda.Elemento(QString::fromLatin1(nome));
+            linhas = std::max(linhas, int(MedidaTexto::Linhas(e.Texto, f, e.Area.width(), true).size()));
+        }
         const double mm = std::max(Px(altura), linhas * alturaLinha + Px(3));
         banda.Altura = mm;
         for (TElemento& e : banda.Elementos) {
@@ -810,7 +814,7 @@ void TfrlDANFeRLRetrato::MontarItens() {
             else if (e.Tipo == TTipoElemento::Texto)
                 e.Area.setHeight(mm - Px(2));
         }
-        banda.Elemento(QStringLiteral("fundo")).Visivel = d.AlternaCoresProdutos && FNumItem % 2 == 1;
+        if (d.AlternaCoresProdutos) banda.Elemento(QStringLiteral("fundo")).Visivel = FNumItem % 2 == 1;
         return true;
     };
 

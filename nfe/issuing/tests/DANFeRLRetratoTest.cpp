@@ -212,6 +212,22 @@ TEST_F(DANFeRetrato, ColunasDeValorEDesconto) {
     EXPECT_FALSE(texto.contains(QStringLiteral("PERC.(%)")));
 }
 
+TEST_F(DANFeRetrato, FontesDaImpressora) {
+    const TNFe nfe = NotaSimples();
+    for (TNomeFonte nome : {nfCourierNew, nfArial}) {
+        Danfe.Fonte.Nome = nome;
+        Danfe.Fonte.Negrito = true;
+        const QString texto = Gerar(nfe).first();
+        EXPECT_TRUE(texto.contains(QStringLiteral("Nº 000047612"))) << nome;
+        EXPECT_TRUE(texto.contains(FormatarChaveEmGrupos(Texto::SomenteNumeros(nfe.infNFe.ID)))) << nome;
+        EXPECT_EQ(AvisosPdf(Arquivo), QString());
+        const QString fontes = QString::fromUtf8(SaidaDe(QStringLiteral("pdffonts"), {Arquivo}));
+        EXPECT_TRUE(fontes.contains(nome == nfCourierNew ? QStringLiteral("LiberationMono-Bold")
+                                                         : QStringLiteral("LiberationSans-Bold")))
+            << fontes.toStdString();
+    }
+}
+
 TEST_F(DANFeRetrato, InformacaoDoItemEmLinhaPropria) {
     TNFe nfe = NotaSimples();
     nfe.Det[0].infAdProd = QStringLiteral("LOTE 77;VALIDADE 12/2030");
@@ -221,4 +237,57 @@ TEST_F(DANFeRetrato, InformacaoDoItemEmLinhaPropria) {
     texto = Gerar(nfe).first();
     EXPECT_FALSE(texto.contains(Simples(nfe.Det[0].Prod.xProd) + QStringLiteral(" LOTE 77")));
     EXPECT_TRUE(texto.contains(QStringLiteral("LOTE 77 VALIDADE 12/2030")));
+}
+
+TEST_F(DANFeRetrato, QuadrosDeDuplicatasPagamentosEVolumes) {
+    TNFe nfe = NotaSimples();
+    nfe.Cobr.Dup.Clear();
+    for (int i = 1; i <= 61; ++i) {
+        TDupCollectionItem& dup = nfe.Cobr.Dup.New();
+        dup.nDup = QStringLiteral("D%1").arg(i, 3, 10, QLatin1Char('0'));
+        dup.dVenc = QDateTime(QDate(2018, 9, 1).addMonths(i), QTime());
+        dup.vDup = Currency(10);
+    }
+    nfe.pag.Clear();
+    for (TdfFormaPagamento forma :
+         {fpDinheiro, fpCheque, fpCartaoCredito, fpCartaoDebito, fpValeAlimentacao}) {
+        TpagCollectionItem& pag = nfe.pag.New();
+        pag.tPag = forma;
+        pag.vPag = Currency(7);
+    }
+    nfe.Transp.Vol.Clear();
+    for (int i = 1; i <= 3; ++i) {
+        TVolCollectionItem& vol = nfe.Transp.Vol.New();
+        vol.qVol = i;
+        vol.esp = QStringLiteral("CAIXA%1").arg(i);
+        vol.pesoB = Currency(i);
+    }
+    Danfe.ExibeCampoDePagamento = eipQuadro;
+    const QString texto = Gerar(nfe).first();
+    // The first 60 instalments, four to a row.
+    EXPECT_TRUE(texto.contains(QStringLiteral("D060 01/09/2023 10,00")));
+    EXPECT_FALSE(texto.contains(QStringLiteral("D061")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("PAGAMENTO DESCRIÇÃO VALOR")));
+    EXPECT_TRUE(texto.contains(FormaPagamentoToDescricao(fpValeAlimentacao) + QStringLiteral(" 7,00")));
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_TRUE(texto.contains(QStringLiteral("CAIXA%1").arg(i))) << i;
+    EXPECT_TRUE(texto.contains(QStringLiteral("3,000")));
+}
+
+TEST_F(DANFeRetrato, CanhotoComCodigoDeBarras) {
+    const TNFe nfe = NotaSimples();
+    const QString chave = Texto::SomenteNumeros(nfe.infNFe.ID);
+    Danfe.PosCanhotoLayout = prlBarra;
+    const QString texto = Gerar(nfe).first();
+    EXPECT_TRUE(texto.contains(QStringLiteral("RECEBEMOS DE ") + nfe.Emit.xNome));
+    EXPECT_TRUE(texto.contains(QStringLiteral("EMISSÃO: 16/08/2018")));
+    // The stub at the top of the page carries the key's barcode too; zbar reads a symbol once per
+    // picture, so the stub's strip is read alone.
+    QTemporaryDir faixa;
+    const QString base = faixa.filePath(QStringLiteral("canhoto"));
+    SaidaDe(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("300"),
+             QStringLiteral("-singlefile"), QStringLiteral("-H"), QStringLiteral("350"), Arquivo, base});
+    EXPECT_EQ(DecodificarBarras(base + QStringLiteral(".png")), chave.toLatin1());
+    EXPECT_EQ(BarrasDaPaginaPdf(Arquivo, 1), chave.toLatin1());
 }

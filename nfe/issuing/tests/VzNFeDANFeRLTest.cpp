@@ -61,6 +61,15 @@ TEST_F(ImpressoraDANFE, PDFDeCadaNotaCarregadaComNomePelaChave) {
     EXPECT_EQ(Danfe.ArquivoPDF(), QStringList(3, copia).join(QStringLiteral("\r\n")));
 }
 
+TEST_F(ImpressoraDANFE, NomeDoPDFTiradoDaNotaFicaNaPastaDoPDF) {
+    TNFe nfe = NotaSimples();
+    const QString chave = Texto::SomenteNumeros(nfe.infNFe.ID);
+    nfe.infNFe.ID = QStringLiteral("NFe/../../") + chave;
+    Danfe.ImprimirDANFEPDF(&nfe);
+    EXPECT_EQ(Danfe.ArquivoPDF(), Pasta.path() + QLatin1Char('/') + chave + QStringLiteral("-nfe.pdf"));
+    EXPECT_TRUE(QFileInfo::exists(Danfe.ArquivoPDF()));
+}
+
 TEST_F(ImpressoraDANFE, ListaVaziaEOperacoesQueOComponenteNaoTem) {
     Danfe.ImprimirDANFEPDF();
     EXPECT_EQ(Danfe.ArquivoPDF(), QString());

@@ -444,3 +444,24 @@ TEST(Relatorio, GruposAninhadosQuebramDeFora) {
 }
 
 } // namespace
+
+TEST(Relatorio, BandaQueSaltaPaginaComecaOutraComOsCabecalhos) {
+    TRelatorio rel;
+    rel.AdicionarBanda(TTipoBanda::CabecalhoPagina, 10)
+        .Adicionar(TElemento::Sistema({0, 0, 100, 8}, QStringLiteral("Folha {pagina}/{paginas}"), Arial()));
+    rel.AdicionarBanda(TTipoBanda::Detalhe, 10)
+        .Adicionar(TElemento::Rotulo({0, 0, 100, 8}, "Corpo", Arial()));
+    TBanda& resumo = rel.AdicionarBanda(TTipoBanda::Resumo, 10);
+    resumo.Adicionar(TElemento::Rotulo({0, 0, 100, 8}, "Continuação", Arial()));
+    // Only from the first page: on the second it stays where it is.
+    resumo.AntesImprimir = [&rel](TBanda& b) {
+        b.SaltarPagina = rel.PaginaAtual() == 1;
+        return true;
+    };
+    const TDocumento doc = rel.Preparar();
+    ASSERT_EQ(doc.QuantidadePaginas(), 2);
+    ASSERT_EQ(doc.Paginas[1].Bandas.size(), 2u);
+    EXPECT_EQ(doc.Paginas[1].Bandas[0].Tipo, TTipoBanda::CabecalhoPagina);
+    EXPECT_EQ(doc.Paginas[1].Bandas[1].Tipo, TTipoBanda::Resumo);
+    EXPECT_EQ(doc.Paginas[1].Bandas[0].Itens[0].Linhas, QStringList{QStringLiteral("Folha 2/2")});
+}
