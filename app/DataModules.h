@@ -30,6 +30,11 @@ public:
     int PortaSMTP = 465;
     QString PastaPadrao;
     QString ArquivoLog;
+    // Set by ConfigurarEmailRelatorio before a report is sent: the recipient and the sender's name.
+    QString Destinatario;
+    QString NomeRemetente;
+    // The CA bundle that verifies the SMTP server; the system's store when empty.
+    QString ArquivoCA;
 };
 
 using TFabricaBaseDados = std::function<std::unique_ptr<TBaseDadosBase>(Connection&)>;

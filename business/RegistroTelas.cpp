@@ -16,6 +16,9 @@
 #include "masterdata/FrmTabelaNCM.h"
 #include "masterdata/FrmTabelaPreco.h"
 #include "purchases/FrmCompra.h"
+#include "reports/FrmRelCompras.h"
+#include "reports/FrmRelCtaPagar.h"
+#include "reports/FrmRelCtaReceber.h"
 #include "sales/FrmPedidoVenda.h"
 #include "sales/FrmVendaExpressa.h"
 
@@ -58,4 +61,7 @@ void RegistrarTelasNegocio() {
     RegistrarCrud<TFrmSubGrupos>("TFrmSubGrupos");
     RegistrarCrud<TFrmTabelaNCM>("TFrmTabelaNCM");
     RegistrarCrud<TFrmContaCorrente>("TFrmContaCorrente");
+    Registrar<TFrmRelCtaReceber>("TFrmRelCtaReceber");
+    Registrar<TFrmRelCtaPagar>("TFrmRelCtaPagar");
+    Registrar<TFrmRelCompras>("TFrmRelCompras");
 }

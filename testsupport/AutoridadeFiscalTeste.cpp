@@ -1,5 +1,6 @@
 #include "testsupport/AutoridadeFiscalTeste.h"
 
+#include "platform/core/Compactacao.h"
 #include "platform/core/Excecoes.h"
 #include "platform/xml/DocumentoXml.h"
 #include "platform/xml/SchemaXml.h"
@@ -51,6 +52,7 @@ TAutoridadeFiscalTeste& TAutoridadeFiscalTeste::Instancia() {
 TAutoridadeFiscalTeste::TAutoridadeFiscalTeste() : FServidor(true, true, 60 * 60 * 1000) {
     RegistrarServico(QStringLiteral("consStatServ"), QStringLiteral("NFeStatusServico4"),
                      [this](const TMensagem& msg) { return StatusServico(msg); });
+    RegistrarServicosDeEventos();
     FServidor.SetTratador([this](const TServidorHttpsTeste::TRequisicao& req) { return Atender(req); });
 }
 
@@ -74,16 +76,19 @@ QString TAutoridadeFiscalTeste::TabelaServicos() const {
         for (const char* letra : {"P", "H"}) {
             linhas << QStringLiteral("[%1_SVRS_%2]").arg(QLatin1String(modelo), QLatin1String(letra))
                    << QStringLiteral("NfeStatusServico_4.00=") + Url(QStringLiteral("NFeStatusServico4"))
+                   << QStringLiteral("NfeAutorizacao_4.00=") + Url(QStringLiteral("NFeAutorizacao4"))
+                   << QStringLiteral("NfeRetAutorizacao_4.00=") + Url(QStringLiteral("NFeRetAutorizacao4"))
                    << QStringLiteral("NfeConsultaCadastro_2.00=") +
                           Url(QStringLiteral("CadConsultaCadastro4"))
                    << QStringLiteral("AdministrarCSCNFCe_1.00=") + Url(QStringLiteral("CscNFCe"))
-                   << QString();
+                   << LinhasDeEventos(QString()) << QString();
         }
-    // The national environment's distribution.
+    // The national environment's distribution and events.
     for (const char* letra : {"P", "H"})
         linhas << QStringLiteral("[NFe_AN_%1]").arg(QLatin1String(letra))
                << QStringLiteral("NFeDistribuicaoDFe_1.01=") + Url(QStringLiteral("NFeDistribuicaoDFe"))
-               << QString();
+               << LinhasDeEventos(QStringLiteral("AN/")) << QString();
+    SecoesDeEventos(linhas);
     return linhas.join(QLatin1Char('\n'));
 }
 
@@ -97,6 +102,9 @@ void TAutoridadeFiscalTeste::Reiniciar() {
     FStatus = {};
     FUltimaMensagem.clear();
     FUltimosErros.clear();
+    FAutorizadas.clear();
+    FInutilizadas.clear();
+    FErrosAssinatura.clear();
 }
 
 QString TAutoridadeFiscalTeste::UltimaMensagem() const {
@@ -118,11 +126,16 @@ void TAutoridadeFiscalTeste::RegistrarServico(const QString& raiz, const QString
 TServidorHttpsTeste::TResposta TAutoridadeFiscalTeste::Atender(const TServidorHttpsTeste::TRequisicao& req) {
     TServidorHttpsTeste::TResposta resposta;
     const QRegularExpression reDados(
-        QStringLiteral("<(?:\\w+:)?nfeDadosMsg[^>]*>(.*)</(?:\\w+:)?nfeDadosMsg>"),
+        QStringLiteral("<(?:\\w+:)?nfeDadosMsg(Zip)?(?:\\s[^>]*)?>(.*)</(?:\\w+:)?nfeDadosMsg(?:Zip)?>"),
         QRegularExpression::DotMatchesEverythingOption);
     TMensagem msg;
-    msg.Xml = reDados.match(QString::fromUtf8(req.Corpo)).captured(1);
+    const QRegularExpressionMatch dados = reDados.match(QString::fromUtf8(req.Corpo));
+    msg.Xml = dados.captured(2);
     try {
+        // A zipped message is the gzip of the XML in Base64.
+        if (!dados.captured(1).isEmpty())
+            msg.Xml = QString::fromUtf8(
+                Compactacao::Descompactar(QByteArray::fromBase64(msg.Xml.trimmed().toLatin1())));
         const TDocumentoXml doc = TDocumentoXml::Ler(msg.Xml.toUtf8(), true);
         msg.Raiz = TDocumentoXml::Nome(doc.Raiz());
         msg.Versao = TDocumentoXml::Atributo(doc.Raiz(), QStringLiteral("versao"));

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <mutex>
+#include <optional>
 
 // The tax authority for tests, one per test program: HTTPS on 127.0.0.1 with the client certificate of the
 // test PKI required. It reads the SOAP 1.2 request, validates the message against the official schema and
@@ -55,10 +56,48 @@ public:
     static QString Escapar(QString texto);
     static QString Agora();
 
+    // What the authority keeps of an authorised invoice; the situation query answers from it.
+    struct TNotaAutorizada {
+        QString Chave, nProt, DigVal, DhRecbto;
+        // The protNFe element as the authorisation answered it.
+        QString ProtNFe;
+        bool Cancelada = false;
+        QString nProtCancelamento;
+        // procEventoNFe of every event registered for the invoice, in order.
+        QStringList Eventos;
+    };
+    // A range of numbers voided.
+    struct TFaixaInutilizada {
+        QString CNPJ;
+        int Modelo = 0, Serie = 0, Ano = 0, Inicio = 0, Fim = 0;
+        QString nProt;
+    };
+    // Keeps an invoice as authorised and returns its protocol element (protNFe), as the authorisation
+    // answers it: the authorisation path records what it authorises through here, and tests seed it.
+    QString RegistrarAutorizacao(const QString& chave, const QString& digVal);
+    // Records an authorisation answered elsewhere (the batch send), with its number and protocol element.
+    void RegistrarAutorizacao(const QString& chave, const QString& digVal, const QString& nProt,
+                              const QString& protNFe);
+    std::optional<TNotaAutorizada> NotaAutorizada(const QString& chave) const;
+    QList<TFaixaInutilizada> Inutilizadas() const;
+    // The signatures of the last message that did not verify (xmlsec1's words), empty when all did.
+    QStringList UltimosErrosAssinatura() const;
+
 private:
     TAutoridadeFiscalTeste();
     TServidorHttpsTeste::TResposta Atender(const TServidorHttpsTeste::TRequisicao& req);
     QString StatusServico(const TMensagem& msg);
+    void RegistrarServicosDeEventos();
+    // The addresses of the situation, voiding and event services under a prefix of the path, and the
+    // sections of the national environment, the contingency services and the states.
+    QStringList LinhasDeEventos(const QString& prefixo) const;
+    void SecoesDeEventos(QStringList& linhas) const;
+    QString SituacaoNFe(const TMensagem& msg);
+    QString RecepcaoEvento(const TMensagem& msg);
+    QString Inutilizacao(const TMensagem& msg);
+    QString ProximoProtocolo(const QString& cUF);
+    // The complaints of xmlsec1 about each signed element of the text.
+    QStringList VerificarAssinaturas(const QString& xml, const QString& documento, const QString& assinado);
 
     struct TRegistro {
         QString Wsdl;
@@ -71,4 +110,8 @@ private:
     QString FUltimaMensagem;
     QStringList FUltimosErros;
     QMap<QString, TRegistro> FServicos;
+    QMap<QString, TNotaAutorizada> FAutorizadas;
+    QList<TFaixaInutilizada> FInutilizadas;
+    QStringList FErrosAssinatura;
+    qint64 FUltimoProtocolo = 0;
 };

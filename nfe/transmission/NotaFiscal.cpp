@@ -144,6 +144,8 @@ QString NotaFiscal::GerarXML() {
 
 void NotaFiscal::Assinar() {
     if (!FVzNFe.OnAntesDeAssinar()) FVzNFe.SSL().ValidarCNPJCertificado(FNFe.Emit.CNPJCPF);
+    // Signed again (the engine's send does), the old signature must not stay in the text.
+    FNFe.signature.Clear();
     const QString xml = GerarXML();
     const QString assinado = FVzNFe.SSL().Assinar(xml, QStringLiteral("NFe"), QStringLiteral("infNFe"));
     FXMLAssinado = assinado;

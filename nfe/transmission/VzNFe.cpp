@@ -4,6 +4,7 @@
 #include "nfe/transmission/NotasFiscais.h"
 #include "nfe/transmission/VzDFeDANFeReport.h"
 #include "nfe/transmission/WebServices.h"
+#include "nfe/transmission/webservices/EventoNFe.h"
 #include "platform/core/Texto.h"
 #include "platform/crypto/Resumo.h"
 
@@ -24,7 +25,8 @@ QString Hexa(const QString& texto, bool minusculas) {
 TVzNFe::TVzNFe()
     : TVzDFe([](TVzDFe* dono) { return std::make_unique<TConfiguracoesNFe>(dono); }),
       FNotasFiscais(std::make_unique<TNotasFiscais>(*this)),
-      FWebServices(std::make_unique<TWebServices>(*this)) {
+      FWebServices(std::make_unique<TWebServices>(*this)), FEventoNFe(std::make_unique<TEventoNFe>()),
+      FCartaCorrecao(std::make_unique<TCartaCorrecao>()), FInutNFe(std::make_unique<TinutNFe>()) {
     SSL().NameSpaceURI = GetNameSpaceURI();
 }
 
@@ -251,6 +253,30 @@ QString TVzNFe::GerarChaveContingencia(const TNFe& nfe) {
     const int resto = soma % 11;
     chave += QString::number(resto <= 1 ? 0 : 11 - resto);
     return chave;
+}
+
+bool TVzNFe::Enviar(const QString& ALote, bool Imprimir, bool Sincrono, bool Zipado) {
+    FWebServices->Enviar().Clear();
+    FWebServices->Retorno().Clear();
+    TNotasFiscais& notas = *FNotasFiscais;
+    // An empty batch, or one over the authority's limit, is never sent, even when the log handler takes
+    // the error.
+    const auto recusar = [this](const QString& msg) {
+        GerarException(msg);
+        throw EVzNFeException(msg);
+    };
+    if (notas.Count() <= 0) recusar(QStringLiteral("ERRO: Nenhuma NF-e adicionada ao Lote"));
+    if (notas.Count() > GMaximoNFeLote)
+        recusar(QStringLiteral(
+                    "ERRO: Conjunto de NF-e transmitidas (máximo de 50 NF-e) excedido. Quantidade atual: ") +
+                QString::number(notas.Count()));
+    notas.Assinar();
+    notas.Validar();
+    const bool resultado = FWebServices->Envia(ALote, Sincrono, Zipado);
+    if (Imprimir && FDANFE)
+        for (int i = 0; i < notas.Count(); ++i)
+            if (notas.GetItem(i).Confirmada()) notas.GetItem(i).Imprimir();
+    return resultado;
 }
 
 void TVzNFe::EnviarEmail(const QString& sPara, const QString& sAssunto, const QStringList* sMensagem,

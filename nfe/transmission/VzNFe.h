@@ -13,6 +13,19 @@ class TDANFeImpressor;
 class TVzDFeDANFeReport;
 class TNotasFiscais;
 class TWebServices;
+class TEventoNFe;
+class TinutNFe;
+
+// The staging batch of correction letters that EnviarCartaCorrecao sends.
+class TCartaCorrecao {
+public:
+    TCartaCorrecao();
+    ~TCartaCorrecao();
+    TEventoNFe& CCe() const { return *FCCe; }
+
+private:
+    std::unique_ptr<TEventoNFe> FCCe;
+};
 
 // The NF-e engine: every NF-e operation of the system runs through one instance.
 class TVzNFe : public TVzDFe {
@@ -33,6 +46,10 @@ public:
     void ImprimirEventoPDF();
     void ImprimirInutilizacao();
     void ImprimirInutilizacaoPDF();
+    TEventoNFe& EventoNFe() const { return *FEventoNFe; }
+    TCartaCorrecao& CartaCorrecao() const { return *FCartaCorrecao; }
+    // A stored voiding read back, for the voiding printout.
+    TinutNFe& InutNFe() const { return *FInutNFe; }
 
     TStatusVzNFe Status() const { return FStatus; }
     // Fires OnStatusChange when the step changes.
@@ -60,11 +77,27 @@ public:
     // The 36-digit key printed on the paper contingency form.
     static QString GerarChaveContingencia(const TNFe& nfe);
 
+    // Signs, validates and sends every loaded invoice as one batch; prints the confirmed ones when asked
+    // and a DANFE is linked. The result is the batch send's.
+    bool Enviar(const QString& ALote, bool Imprimir = true, bool Sincrono = false, bool Zipado = false);
+    bool Enviar(int ALote, bool Imprimir = true, bool Sincrono = false, bool Zipado = false) {
+        return Enviar(QString::number(ALote), Imprimir, Sincrono, Zipado);
+    }
+
     void EnviarEmail(const QString& sPara, const QString& sAssunto, const QStringList* sMensagem = nullptr,
                      const QStringList* sCC = nullptr, const QStringList* anexos = nullptr,
                      QIODevice* streamNFe = nullptr, const QString& nomeArq = {},
                      const QStringList* sReplyTo = nullptr) override;
 
+    // Situation query, events and voiding.
+    bool Consultar(const QString& aChave = {}, bool aExtrairEventos = false);
+    bool Inutilizar(const QString& aCNPJ, const QString& aJustificativa, int aAno, int aSerie,
+                    int aNumInicial, int aNumFinal);
+    bool EnviarEvento(int idLote);
+    bool EnviarCartaCorrecao(int idLote);
+    bool Cancelamento(const QString& aJustificativa, int aLote = 0);
+    // The event batch's request XML, as UTF-8.
+    bool GravarStream(QIODevice& aStream);
     // CSC administration: a refusal raises with the authority's reason.
     bool AdministrarCSC(const QString& aRaizCNPJ, TdfIndOperacao aIndOP, int aIdCSC,
                         const QString& aCodigoCSC);
@@ -85,6 +118,9 @@ private:
 
     std::unique_ptr<TNotasFiscais> FNotasFiscais;
     std::unique_ptr<TWebServices> FWebServices;
+    std::unique_ptr<TEventoNFe> FEventoNFe;
+    std::unique_ptr<TCartaCorrecao> FCartaCorrecao;
+    std::unique_ptr<TinutNFe> FInutNFe;
     TDANFeImpressor* FDANFE = nullptr;
     TStatusVzNFe FStatus = stIdle;
 };

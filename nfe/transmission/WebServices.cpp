@@ -1,7 +1,43 @@
 #include "nfe/transmission/WebServices.h"
 
+#include "nfe/transmission/NotasFiscais.h"
 #include "nfe/transmission/VzNFe.h"
 
+#include "nfe/document/FuncoesFiscais.h"
+#include "platform/core/Texto.h"
+
 TWebServices::TWebServices(TVzNFe& vzNFe)
-    : FVzNFe(vzNFe), FStatusServico(vzNFe), FConsultaCadastro(vzNFe), FAdministrarCSCNFCe(vzNFe),
+    : FVzNFe(vzNFe), FStatusServico(vzNFe), FEnviar(vzNFe, vzNFe.NotasFiscais()),
+      FRetorno(vzNFe, vzNFe.NotasFiscais()), FRecibo(vzNFe, vzNFe.NotasFiscais()), FConsulta(vzNFe),
+      FInutilizacao(vzNFe), FConsultaCadastro(vzNFe), FEnvEvento(vzNFe), FAdministrarCSCNFCe(vzNFe),
       FDistribuicaoDFe(vzNFe) {}
+
+bool TWebServices::Envia(const QString& ALote, bool ASincrono, bool AZipado) {
+    FEnviar.Clear();
+    FRetorno.Clear();
+    FEnviar.SetLote(ALote);
+    FEnviar.Sincrono = ASincrono;
+    FEnviar.Zipado = AZipado;
+    // A synchronous batch the authority took for later processing is followed by its receipt, not failed.
+    if (!FEnviar.Executar() && !(ASincrono && FEnviar.cStat == 103 && !FEnviar.Recibo().isEmpty()))
+        FVzNFe.GerarException(FEnviar.Msg);
+    if (ASincrono && (FEnviar.Recibo().isEmpty() || FEnviar.cStat != 103)) return true;
+    FRetorno.SetRecibo(FEnviar.Recibo());
+    if (!FRetorno.Executar()) FVzNFe.GerarException(FRetorno.Msg);
+    return true;
+}
+
+void TWebServices::Inutiliza(const QString& aCNPJ, const QString& aJustificativa, int ano, int modelo,
+                             int serie, int numeroInicial, int numeroFinal) {
+    const QString cnpj = Texto::SomenteNumeros(aCNPJ);
+    if (!ValidarCNPJouCPF(cnpj))
+        throw EVzNFeException(QStringLiteral("CNPJ: ") + cnpj + QStringLiteral(", inválido."));
+    FInutilizacao.CNPJ = cnpj;
+    FInutilizacao.Modelo = modelo;
+    FInutilizacao.Serie = serie;
+    FInutilizacao.Ano = ano;
+    FInutilizacao.NumeroInicial = numeroInicial;
+    FInutilizacao.NumeroFinal = numeroFinal;
+    FInutilizacao.SetJustificativa(aJustificativa);
+    if (!FInutilizacao.Executar()) FVzNFe.GerarException(FInutilizacao.Msg);
+}

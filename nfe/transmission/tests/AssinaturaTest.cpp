@@ -1,5 +1,6 @@
 #include "AmbienteSSL.h"
 
+#include "testsupport/AssinaturaXmlTeste.h"
 #include "testsupport/ImpressaoQt.h"
 
 #include <QProcess>
@@ -22,23 +23,10 @@ QString NFeSemAssinatura(const QString& arquivo) {
     return nfe.remove(assinatura);
 }
 
-// Checks with Debian's xmlsec1 against the test CA; the id attribute is declared for the signed element.
 bool XmlSecConfere(const QString& xml, const QString& elemento, QString* saida = nullptr) {
-    const QString programa = QStandardPaths::findExecutable(QStringLiteral("xmlsec1"));
-    if (programa.isEmpty()) return false;
-    QTemporaryDir pasta;
-    const QString arquivo = pasta.filePath(QStringLiteral("assinado.xml"));
-    QFile f(arquivo);
-    f.open(QIODevice::WriteOnly);
-    f.write(xml.toUtf8());
-    f.close();
-    QProcess p;
-    p.start(programa,
-            {QStringLiteral("--verify"), QStringLiteral("--trusted-pem"), TPkiTeste::Instancia().ArquivoCA(),
-             QStringLiteral("--id-attr:Id"), elemento, arquivo});
-    p.waitForFinished(30000);
-    if (saida) *saida = QString::fromUtf8(p.readAllStandardError());
-    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    const QString erro = ErroAssinaturaXmlSec(xml, elemento);
+    if (saida) *saida = erro;
+    return erro.isEmpty();
 }
 
 struct TCasoAssinatura {

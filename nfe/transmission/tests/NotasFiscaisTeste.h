@@ -11,9 +11,28 @@
 #include "testsupport/AutoridadeFiscalTeste.h"
 #include "testsupport/PkiTeste.h"
 
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+// Verifies the signature of an XML file, or of an XML text, with xmlsec1: an implementation not ours.
+inline bool VerificaComXmlsec(const QString& arquivoOuTexto) {
+    QString arquivo = arquivoOuTexto;
+    QTemporaryDir pasta;
+    if (arquivoOuTexto.startsWith(QLatin1Char('<'))) {
+        arquivo = pasta.filePath(QStringLiteral("verificar.xml"));
+        QFile f(arquivo);
+        if (!f.open(QIODevice::WriteOnly)) return false;
+        f.write(arquivoOuTexto.toUtf8());
+    }
+    QProcess p;
+    p.start(QStringLiteral("xmlsec1"),
+            {QStringLiteral("--verify"), QStringLiteral("--trusted-pem"), TPkiTeste::Instancia().ArquivoCA(),
+             QStringLiteral("--id-attr:Id"), QStringLiteral("infNFe"), arquivo});
+    p.waitForFinished(30000);
+    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
 
 class ListaNotas : public ::testing::Test {
 protected:

@@ -1,0 +1,174 @@
+#include "FrmRelatorioFiltro.h"
+
+#include "RelatorioListagem.h"
+
+#include "app/Funcoes.h"
+#include "app/Global.h"
+#include "app/LogExcecao.h"
+#include "app/Sistema.h"
+#include "app/frames/FrmFrameBarra.h"
+#include "app/lookupedit/IDBEditDialog.h"
+#include "app/searchdialog/FrmEstSearchDialog.h"
+#include "business/finance/CamposTela.h"
+#include "platform/core/Excecoes.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// Leaving a period edit completes what was typed (an unreadable text becomes today).
+class TCompletaData : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        if (evento->type() == QEvent::FocusOut)
+            if (auto* e = qobject_cast<QLineEdit*>(objeto)) e->setText(CompletarData(e->text()));
+        return false;
+    }
+};
+
+QDate LerData(const QLineEdit* edit) {
+    const QDate d = QDate::fromString(edit->text().trimmed(), QStringLiteral("dd/MM/yyyy"));
+    if (!d.isValid())
+        throw EVeloraErro(QStringLiteral("'%1' não é uma data válida").arg(edit->text().trimmed()));
+    return d;
+}
+
+} // namespace
+
+QString TFrmRelatorioFiltro::TFiltroCodigo::Codigo() const {
+    return Todos && Todos->isChecked() ? QString() : Edit->Text().trimmed();
+}
+
+TFrmRelatorioFiltro::TFrmRelatorioFiltro(QWidget* dono, const QString& titulo, const QString& objeto)
+    : QDialog(dono) {
+    setObjectName(objeto);
+    setWindowTitle(titulo);
+    auto* raiz = new QVBoxLayout(this);
+    auto* barra = new TFrmFrameBarra(this);
+    barra->LblBarraTitulo->setText(titulo);
+    raiz->addWidget(barra);
+    FCorpo = new QVBoxLayout;
+    raiz->addLayout(FCorpo);
+    auto* botoes = new QHBoxLayout;
+    auto* imprimir = new QPushButton(QStringLiteral("Imprimir"), this);
+    imprimir->setObjectName(QStringLiteral("Btn_Imprimir"));
+    imprimir->setFocusPolicy(Qt::NoFocus);
+    auto* sair = new QPushButton(QStringLiteral("Sair"), this);
+    sair->setObjectName(QStringLiteral("BtnSair"));
+    botoes->addWidget(imprimir);
+    botoes->addStretch();
+    botoes->addWidget(sair);
+    raiz->addLayout(botoes);
+    connect(imprimir, &QPushButton::clicked, this, [this] { Btn_ImprimirClick(); });
+    connect(sair, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TFrmRelatorioFiltro::Periodo(const QString& titulo, int diasAntes, int diasDepois) {
+    GrupoPeriodo = new QGroupBox(titulo, this);
+    auto* l = new QHBoxLayout(GrupoPeriodo);
+    auto* completa = new TCompletaData(this);
+    const QDate hoje = QDate::currentDate();
+    for (auto [edit, rotulo, nome, data] :
+         {std::tuple{&MskDataIni, "De", "MskDataIni", hoje.addDays(-diasAntes)},
+          std::tuple{&MskDataFim, "Até", "MskDataFim", hoje.addDays(diasDepois)}}) {
+        *edit = new QLineEdit(data.toString(QStringLiteral("dd/MM/yyyy")), GrupoPeriodo);
+        (*edit)->setObjectName(QString::fromLatin1(nome));
+        (*edit)->setInputMask(QStringLiteral("99/99/9999;_"));
+        (*edit)->installEventFilter(completa);
+        l->addWidget(new QLabel(QString::fromUtf8(rotulo), GrupoPeriodo));
+        l->addWidget(*edit);
+    }
+    FCorpo->addWidget(GrupoPeriodo);
+}
+
+TFrmRelatorioFiltro::TFiltroCodigo TFrmRelatorioFiltro::Codigo(const QString& grupo, const QString& todos,
+                                                               const QString& legenda, const QString& sql,
+                                                               const QString& retorno,
+                                                               const QString& pesquisa,
+                                                               const QString& inicial) {
+    auto* caixa = new QGroupBox(grupo, this);
+    auto* grade = new QGridLayout(caixa);
+    TFiltroCodigo f;
+    f.Todos = new QCheckBox(todos, caixa);
+    f.Todos->setChecked(true);
+    grade->addWidget(f.Todos, 0, 0, 1, 2);
+    TCamposTela campos(grade, nullptr);
+    f.Edit = campos.Consulta(legenda, QStringLiteral("CODIGO"), sql, retorno, pesquisa,
+                             {QStringLiteral("CODIGO=Código"), retorno + QStringLiteral("=Nome")});
+    f.Edit->SetText(inicial);
+    f.Edit->setEnabled(false);
+    connect(f.Todos, &QCheckBox::toggled, this, [edit = f.Edit](bool marcado) {
+        edit->setEnabled(!marcado);
+        if (!marcado) edit->setFocus();
+    });
+    FCorpo->addWidget(caixa);
+    return f;
+}
+
+TFrmRelatorioFiltro::TFiltroCodigo TFrmRelatorioFiltro::ContaCaixaDaEmpresa(const QString& inicial) {
+    // The session's company, not the first one: a number of the session, never typed.
+    const QString empresa = QString::number(GSistema ? GSistema->Empresa() : 1);
+    return Codigo(QStringLiteral("Conta Caixa"), QStringLiteral("Todos"), QStringLiteral("Conta Caixa:"),
+                  QStringLiteral("SELECT * FROM CAD_CONTAS WHERE CODIGO=:CODIGO AND EMPRESA=") + empresa,
+                  QStringLiteral("NOME"),
+                  QStringLiteral("SELECT * FROM CAD_CONTAS WHERE EMPRESA=") + empresa +
+                      QStringLiteral(" AND %WHERE%"),
+                  inicial);
+}
+
+TFrmRelatorioFiltro::TFiltroCodigo TFrmRelatorioFiltro::ContaCorrente(const QString& grupo,
+                                                                      const QString& inicial) {
+    return Codigo(grupo, QStringLiteral("Todas"), QStringLiteral("Creditar em Conta Corrente"),
+                  QStringLiteral("SELECT DADOS_CONTA FROM VIEW_CONTA_CORRENTE_DADOS WHERE CODIGO=:CODIGO"),
+                  QStringLiteral("DADOS_CONTA"),
+                  QStringLiteral("SELECT * FROM VIEW_CONTA_CORRENTE_DADOS WHERE %WHERE%"), inicial);
+}
+
+QButtonGroup* TFrmRelatorioFiltro::Opcoes(const QString& titulo, const QStringList& itens,
+                                          const QString& objeto) {
+    auto* caixa = new QGroupBox(titulo, this);
+    caixa->setObjectName(objeto);
+    auto* l = new QVBoxLayout(caixa);
+    auto* grupo = new QButtonGroup(caixa);
+    for (int i = 0; i < itens.size(); ++i) {
+        auto* b = new QRadioButton(itens[i], caixa);
+        grupo->addButton(b, i);
+        l->addWidget(b);
+    }
+    grupo->button(0)->setChecked(true);
+    FCorpo->addWidget(caixa);
+    return grupo;
+}
+
+QDate TFrmRelatorioFiltro::DataIni() const {
+    return LerData(MskDataIni);
+}
+
+QDate TFrmRelatorioFiltro::DataFim() const {
+    return LerData(MskDataFim);
+}
+
+void TFrmRelatorioFiltro::Btn_ImprimirClick() {
+    Protegido([this] {
+        if (auto relatorio = CriarRelatorio()) relatorio->Visualizar(this);
+    });
+}
+
+void TFrmRelatorioFiltro::keyPressEvent(QKeyEvent* evento) {
+    if (evento->key() == Qt::Key_Escape) {
+        reject();
+        return;
+    }
+    QDialog::keyPressEvent(evento);
+}

@@ -1,0 +1,247 @@
+#include "RelatorioListagem.h"
+
+#include "app/Global.h"
+#include "platform/core/Excecoes.h"
+#include "platform/core/Formatos.h"
+#include "platform/db/Connection.h"
+#include "platform/report/FontesRelatorio.h"
+#include "platform/report/SaidaRelatorio.h"
+
+namespace {
+
+constexpr double AlturaLinha = 4.5;
+
+Qt::Alignment Alinhamento(TFormatoColuna formato) {
+    return (formato == TFormatoColuna::Valor || formato == TFormatoColuna::Quantidade ? Qt::AlignRight
+                                                                                      : Qt::AlignLeft) |
+           Qt::AlignVCenter;
+}
+
+} // namespace
+
+TRelatorioListagem::TRelatorioListagem(QString titulo, TConfigPagina pagina)
+    : FTitulo(std::move(titulo)), FPagina(pagina) {}
+
+TRelatorioListagem::~TRelatorioListagem() = default;
+
+QFont TRelatorioListagem::Fonte(double pontos, bool negrito) {
+    return FontesRelatorio::Fonte(QStringLiteral("Arial"), pontos, negrito);
+}
+
+QVariant TRelatorioListagem::Campo(const QString& nome) const {
+    return FCursor ? FCursor->Value(nome) : QVariant();
+}
+
+Currency TRelatorioListagem::Dinheiro(const QString& nome) const {
+    const QVariant v = Campo(nome);
+    if (v.metaType() == QMetaType::fromType<Currency>()) return v.value<Currency>();
+    return v.isNull() ? Currency() : Currency::FromDouble(v.toDouble());
+}
+
+QString TRelatorioListagem::Formatar(const Currency& valor, const QString& mascara) {
+    return Formatos::FormatarNumero(mascara, valor);
+}
+
+QString TRelatorioListagem::TextoCampo(const QString& nome, TFormatoColuna formato) const {
+    const QVariant v = Campo(nome);
+    if (v.isNull()) return {};
+    switch (formato) {
+    case TFormatoColuna::Data: {
+        const QDate d = v.metaType().id() == QMetaType::QDateTime ? v.toDateTime().date() : v.toDate();
+        return d.toString(QStringLiteral("dd/MM/yyyy"));
+    }
+    case TFormatoColuna::Valor:
+        return Formatar(Dinheiro(nome));
+    case TFormatoColuna::Quantidade:
+        return Formatar(Dinheiro(nome), QStringLiteral("###,##0"));
+    case TFormatoColuna::Texto:
+        break;
+    }
+    return v.toString().trimmed();
+}
+
+TBanda& TRelatorioListagem::Colunas(TRelatorio& r, std::vector<TColunaListagem> colunas, double pontos) {
+    FColunas = std::move(colunas);
+    FPosicoes.clear();
+    TBanda& cabecalho = r.AdicionarBanda(TTipoBanda::CabecalhoColunas, AlturaLinha + 1.5);
+    TBanda& detalhe = r.AdicionarBanda(TTipoBanda::Detalhe, AlturaLinha);
+    double x = 0;
+    for (const TColunaListagem& c : FColunas) {
+        FPosicoes.push_back(x);
+        const QRectF area(x, 0, c.Largura - 1, AlturaLinha);
+        cabecalho.Adicionar(TElemento::Rotulo(area, c.Titulo, Fonte(pontos, true), Alinhamento(c.Formato)));
+        TElemento& campo = detalhe.Adicionar(TElemento::Campo(
+            area,
+            [this, c] {
+                if (c.Mostrar && !c.Mostrar()) return QString();
+                return c.Texto ? c.Texto() : TextoCampo(c.Campo, c.Formato);
+            },
+            Fonte(pontos), Alinhamento(c.Formato)));
+        if (c.Cor)
+            campo.AntesImprimir = [c](TElemento& e) {
+                e.Cor = c.Cor();
+                return true;
+            };
+        x += c.Largura;
+    }
+    cabecalho.Adicionar(TElemento::Linha({0, AlturaLinha + 0.5}, {Largura(), AlturaLinha + 0.5}));
+    detalhe.AntesImprimir = [this](TBanda&) {
+        for (const QString& campo : FCamposSoma) {
+            const Currency v = Dinheiro(campo);
+            FSomaGrupo[campo] += v;
+            FSomaTotal[campo] += v;
+        }
+        if (AoImprimirLinha) AoImprimirLinha();
+        return true;
+    };
+    return detalhe;
+}
+
+int TRelatorioListagem::Grupo(TRelatorio& r, const QString& campo, std::function<QString()> cabecalho) {
+    const int g = r.AdicionarGrupo([this, campo] { return Campo(campo); });
+    const bool imprime = bool(cabecalho);
+    TBanda& banda = r.AdicionarCabecalhoGrupo(g, imprime ? AlturaLinha + 1 : 0);
+    if (imprime)
+        banda.Adicionar(
+            TElemento::Campo({0, 0.5, Largura(), AlturaLinha}, std::move(cabecalho), Fonte(8, true)));
+    banda.AntesImprimir = [this, imprime](TBanda&) {
+        FSomaGrupo.clear();
+        return imprime;
+    };
+    return g;
+}
+
+TBanda& TRelatorioListagem::LinhaTotais(TBanda& banda, const QString& rotulo, const QStringList& campos,
+                                        const std::function<Currency(const QString&)>& valor,
+                                        const QString& mascara) {
+    banda.Adicionar(TElemento::Linha({0, 0.3}, {Largura(), 0.3}, 0.1));
+    banda.Adicionar(TElemento::Rotulo({0, 0.5, 60, AlturaLinha}, rotulo, Fonte(7, true)));
+    for (const QString& campo : campos)
+        for (std::size_t i = 0; i < FColunas.size(); ++i)
+            if (FColunas[i].Campo == campo && !FColunas[i].Texto) {
+                banda.Adicionar(TElemento::Campo(
+                    {FPosicoes[i] - 8, 0.5, FColunas[i].Largura + 7, AlturaLinha},
+                    [valor, campo, mascara] { return Formatar(valor(campo), mascara); }, Fonte(7, true),
+                    Qt::AlignRight | Qt::AlignVCenter));
+                break;
+            }
+    return banda;
+}
+
+void TRelatorioListagem::Acumular(const Currency& valor, const Currency& pago) {
+    FTotais.Total += valor;
+    FTotais.Pago += pago;
+    FTotais.TotalGrupo += valor;
+    FTotais.PagoGrupo += pago;
+}
+
+void TRelatorioListagem::ZerarGrupoApos(TBanda& rodape) {
+    rodape.AposImprimir = [this](TBanda&) { FTotais.TotalGrupo = FTotais.PagoGrupo = Currency(); };
+}
+
+std::function<QString()> TRelatorioListagem::Exibir(const Currency& valor) {
+    return [&valor] { return Formatar(valor); };
+}
+
+void TRelatorioListagem::Caixa(TBanda& banda, double x, double topo, const std::vector<TLinhaCaixa>& linhas) {
+    double y = topo;
+    for (const TLinhaCaixa& l : linhas) {
+        banda.Adicionar(TElemento::Rotulo({x, y, 30, AlturaLinha}, l.Rotulo, Fonte(7, true)));
+        banda.Adicionar(TElemento::Campo({x + 30, y, 30, AlturaLinha}, l.Valor, Fonte(7, true),
+                                         Qt::AlignRight | Qt::AlignVCenter));
+        y += AlturaLinha;
+    }
+    banda.Altura = std::max(banda.Altura, y + 1);
+}
+
+void TRelatorioListagem::Construir(TRelatorio& r) {
+    if (!GConexao) throw EVeloraErro(QStringLiteral("Sem conexão com o banco de dados."));
+    r.Pagina = FPagina;
+    r.Titulo = FTitulo;
+    r.ImprimirSeVazio = true;
+    FColunas.clear();
+    FSomaGrupo.clear();
+    FSomaTotal.clear();
+    // The statement first: a bad code stops the report before anything is laid out.
+    const TConsultaRelatorio consulta = MontarConsulta();
+    const double largura = Largura();
+    TBanda& topo = r.AdicionarBanda(TTipoBanda::CabecalhoPagina, 12);
+    topo.Adicionar(TElemento::Rotulo({0, 0, largura, 6}, FTitulo, Fonte(12, true), Qt::AlignCenter));
+    topo.Adicionar(TElemento::Sistema({0, 6.5, largura / 2, AlturaLinha},
+                                      FRotuloEmissao + QStringLiteral(" {data} {hora}"), Fonte()));
+    topo.Adicionar(TElemento::Sistema({largura / 2, 6.5, largura / 2, AlturaLinha},
+                                      FRotuloPagina + QStringLiteral(" {pagina}"), Fonte(),
+                                      Qt::AlignRight | Qt::AlignVCenter));
+    topo.Adicionar(TElemento::Linha({0, 11.5}, {largura, 11.5}));
+    Montar(r);
+    r.AntesImprimir = [this, doRelatorio = r.AntesImprimir](TRelatorio& rel) {
+        FSomaGrupo.clear();
+        FSomaTotal.clear();
+        FTotais = {};
+        if (doRelatorio) doRelatorio(rel);
+    };
+    FCursor.reset();
+    FConsulta.reset();
+    if (consulta.Fatiavel()) {
+        FConsulta = consulta;
+        FProximaFatia = consulta.Inicio();
+        FDiasFatia = 1;
+        AbrirProximaFatia();
+    } else {
+        FCursor = GConexao->OpenCursor(consulta.Sql(), consulta.Parametros());
+    }
+    r.Dados = TFonteDados([this](int) { return Proxima(); });
+}
+
+// Slices start at one day and grow while they bring few rows (an empty stretch of the period costs a few
+// quick reads), shrinking again where the rows are dense.
+bool TRelatorioListagem::AbrirProximaFatia() {
+    FCursor.reset();
+    if (!FConsulta || !FProximaFatia.isValid() || FProximaFatia > FConsulta->Fim()) return false;
+    const QDate ate = std::min(FProximaFatia.addDays(FDiasFatia - 1), FConsulta->Fim());
+    const TConsultaRelatorio fatia = FConsulta->Fatia(FProximaFatia, ate);
+    FCursor = GConexao->OpenCursor(fatia.Sql(), fatia.Parametros());
+    FProximaFatia = ate.addDays(1);
+    FLinhasFatia = 0;
+    return true;
+}
+
+bool TRelatorioListagem::Proxima() {
+    while (FCursor) {
+        if (FCursor->Next()) {
+            ++FLinhasFatia;
+            return true;
+        }
+        if (!FConsulta) return false;
+        if (FLinhasFatia < 2000)
+            FDiasFatia = std::min(FDiasFatia * 2, 4096);
+        else if (FLinhasFatia > 20000)
+            FDiasFatia = std::max(FDiasFatia / 2, 1);
+        if (!AbrirProximaFatia()) return false;
+    }
+    return false;
+}
+
+TDocumento TRelatorioListagem::Preparar() {
+    TRelatorio r;
+    Construir(r);
+    TDocumento d = r.Preparar();
+    FCursor.reset();
+    return d;
+}
+
+int TRelatorioListagem::SalvarPDF(const QString& arquivo, const std::function<void(int)>& paginaPronta) {
+    TRelatorio r;
+    Construir(r);
+    const int paginas = SaidaRelatorio::SalvarPDF(r, arquivo, paginaPronta);
+    FCursor.reset();
+    return paginas;
+}
+
+void TRelatorioListagem::Visualizar(QWidget* pai) {
+    TOpcoesVisualizacao opcoes;
+    opcoes.Titulo = FTitulo;
+    opcoes.ArquivoPdf = FTitulo + QStringLiteral(".pdf");
+    opcoes.Maximizada = true;
+    SaidaRelatorio::Visualizar(Preparar(), opcoes, pai);
+}

@@ -1,0 +1,187 @@
+#include "business/reports/RelatoriosReceber.h"
+
+#include "app/Global.h"
+#include "app/Sistema.h"
+#include "business/tests/ListagemTeste.h"
+#include "testsupport/ErroTeste.h"
+#include "testsupport/ImpressaoQt.h"
+#include "testsupport/app/SessaoTeste.h"
+
+#include <QTemporaryDir>
+
+namespace {
+
+// Titles of 2031 for two customers of company 1 (one complementary, one with no values) and one of
+// company 2, plus an overdue title far enough back to have its own period.
+class RelatoriosReceber : public TSessaoDemo {
+protected:
+    void SetUp() override {
+        TSessaoDemo::SetUp();
+        struct TTitulo {
+            int Empresa, Cliente;
+            const char *Documento, *Data, *Vencimento;
+            double Valor, Pago;
+            const char *Quitado, *Pagamento, *Complementar;
+        };
+        const TTitulo titulos[] = {
+            {1, 3, "T-01", "2031-01-05", "2031-03-10", 100, 0, "N", nullptr, "N"},
+            {1, 2, "T-02", "2031-01-06", "2031-03-10", 200, 210, "S", "2031-03-09", "N"},
+            {1, 2, "T-03", "2031-02-01", "2031-04-15", 50, 50, "S", "2031-04-20", "S"},
+            {1, 3, "T-04", "2031-02-02", "2031-04-15", 0, 0, "N", nullptr, "N"},
+            {2, 3, "T-99", "2031-01-05", "2031-03-12", 999, 0, "N", nullptr, "N"},
+        };
+        for (const TTitulo& t : titulos)
+            Con().ExecSQL(
+                QStringLiteral(
+                    "INSERT INTO FIN_CTARECEBER (EMPRESA, CLIENTE, VENDEDOR, DOCUMENTO, DATA, VENCIMENTO, "
+                    "VALOR, VALOR_PAGO, QUITADO, DATA_PAGTO, COMPLEMENTAR, FORMA_PAGTO) VALUES (:E, :C, 1, "
+                    ":D, :DT, :V, :VAL, :PG, :Q, :DP, :COMP, 2)"),
+                {{"E", t.Empresa},
+                 {"C", t.Cliente},
+                 {"D", QString::fromLatin1(t.Documento)},
+                 {"DT", QDate::fromString(QString::fromLatin1(t.Data), Qt::ISODate)},
+                 {"V", QDate::fromString(QString::fromLatin1(t.Vencimento), Qt::ISODate)},
+                 {"VAL", t.Valor},
+                 {"PG", t.Pago},
+                 {"Q", QString::fromLatin1(t.Quitado)},
+                 {"DP", t.Pagamento
+                            ? QVariant(QDate::fromString(QString::fromLatin1(t.Pagamento), Qt::ISODate))
+                            : QVariant()},
+                 {"COMP", QString::fromLatin1(t.Complementar)}});
+        Con().ExecSQL(
+            QStringLiteral("INSERT INTO FIN_CTARECEBER (EMPRESA, CLIENTE, VENDEDOR, DOCUMENTO, DATA, "
+                           "VENCIMENTO, VALOR) VALUES (1, 2, 1, 'ATR-1', :D, :D, 77.7)"),
+            {{"D", QDate::currentDate().addDays(-400)}});
+        filtro.DataIni = QDate(2031, 1, 1);
+        filtro.DataFim = QDate(2031, 12, 31);
+    }
+
+    // The report's text, all pages.
+    QString Texto(const TFiltroReceber& f) { return TextoListagem(*CriarRelatorioReceber(f)); }
+    static void EmOrdem(const QString& texto, const QStringList& documentos) {
+        qsizetype anterior = -1;
+        for (const QString& d : documentos) {
+            const qsizetype p = texto.indexOf(d);
+            EXPECT_GT(p, anterior) << d.toStdString();
+            anterior = p;
+        }
+    }
+
+    TFiltroReceber filtro;
+};
+
+} // namespace
+
+TEST_F(RelatoriosReceber, ExtratoComTudoEmTodosListaOsTitulosDaEmpresaNaOrdem) {
+    const QString t = Texto(filtro);
+    EXPECT_TRUE(t.contains(QStringLiteral("Extrato do Contas a Receber")));
+    EXPECT_TRUE(t.contains(QStringLiteral("VENCIMENTO: 10/03/2031")));
+    EXPECT_TRUE(t.contains(QStringLiteral("VENCIMENTO: 15/04/2031")));
+    EmOrdem(t, {"T-01", "T-02", "T-04", "T-03"});
+    for (const char* documento : {"T-01", "T-02", "T-03", "T-04"})
+        EXPECT_EQ(t.count(QLatin1String(documento)), 1) << documento << " (a period read in slices)";
+    EXPECT_FALSE(t.contains(QStringLiteral("T-99")));
+    EXPECT_FALSE(t.contains(QStringLiteral("ATR-1")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Totais =>")));
+    EXPECT_TRUE(t.contains(QRegularExpression(QStringLiteral("Totais =>\\s+300,00\\s+210,00"))));
+    EXPECT_TRUE(t.contains(QRegularExpression(QStringLiteral("Totais =>\\s+50,00\\s+50,00"))));
+    EXPECT_TRUE(t.contains(QRegularExpression(QStringLiteral("A Receber:\\s+350,00"))));
+    EXPECT_TRUE(t.contains(QRegularExpression(QStringLiteral("Valor Pago:\\s+260,00"))));
+    EXPECT_TRUE(t.contains(QRegularExpression(QStringLiteral("Saldo a Receber:\\s+90,00"))));
+    EXPECT_EQ(t.count(QStringLiteral("RECEBER ")) + t.count(QStringLiteral("RECEBER\n")), 1)
+        << "T-04 sem situação";
+    EXPECT_EQ(t.count(QRegularExpression(QStringLiteral("\\bPAGO\\b"))), 2);
+
+    // The same filters for the other company show its title only.
+    GSistema->SetEmpresa(2);
+    const QString outra = Texto(filtro);
+    EXPECT_TRUE(outra.contains(QStringLiteral("T-99")));
+    EXPECT_FALSE(outra.contains(QStringLiteral("T-01")));
+}
+
+TEST_F(RelatoriosReceber, OrdemPagamentoFiltraPelaDataDePagamento) {
+    filtro.Ordem = TFiltroReceber::Pagamento;
+    const QString t = Texto(filtro);
+    EXPECT_TRUE(t.contains(QStringLiteral("PAGAMENTO: 09/03/2031")));
+    EXPECT_TRUE(t.contains(QStringLiteral("PAGAMENTO: 20/04/2031")));
+    EmOrdem(t, {"T-02", "T-03"});
+    EXPECT_FALSE(t.contains(QStringLiteral("T-01")));
+    EXPECT_FALSE(t.contains(QStringLiteral("T-04")));
+    filtro.Ordem = TFiltroReceber::Emissao;
+    EXPECT_TRUE(Texto(filtro).contains(QStringLiteral("EMISSÃO: 05/01/2031")));
+}
+
+// Settled by due date prints a signed difference, by payment date its size; the complementary title counts
+// as paid but not as receivable; the history groups by customer with no balance clipped.
+TEST_F(RelatoriosReceber, QuitadasEHistoricoDeixamComplementaresForaDoAReceber) {
+    const TCasoListagem casos[] = {
+        {TFiltroReceber::Receber,
+         QStringLiteral("Contas a Receber"),
+         {QStringLiteral("T-01"), QStringLiteral("T-04"), QStringLiteral("Total =>\\s+100,00")},
+         {QStringLiteral("T-02")}},
+        {TFiltroReceber::QuitadasVencimento,
+         QStringLiteral("Contas Quitadas"),
+         {QStringLiteral("A Receber:\\s+200,00"), QStringLiteral("Valor Pago:\\s+260,00"),
+          QStringLiteral("Diferença:\\s+-60,00"), QStringLiteral("Totais =>\\s+200,00\\s+210,00")},
+         {QStringLiteral("T-01")}},
+        {TFiltroReceber::QuitadasPagamento,
+         QStringLiteral("Contas Quitadas"),
+         {QStringLiteral("A Receber:\\s+200,00"), QStringLiteral("Diferença:\\s+60,00"),
+          QStringLiteral("Vencimento:")},
+         {QStringLiteral("T-04")}},
+        {TFiltroReceber::Historico,
+         QStringLiteral("Histórico de Cliente"),
+         {QStringLiteral("Cliente: 3 - ANA PAULA FERREIRA"),
+          QStringLiteral("Cliente: 2 - CONSTRUTORA HORIZONTE"), QStringLiteral("Totais do Cliente =>"),
+          QStringLiteral("Saldo a Receber:\\s+100,00"), QStringLiteral("Saldo a Receber:\\s+-60,00"),
+          QStringLiteral("Total Global =>"), QStringLiteral("A Receber:\\s+300,00"),
+          QStringLiteral("Saldo a Receber:\\s+40,00"), QStringLiteral("A RECEBER"),
+          QStringLiteral("QUITADO")},
+         {QStringLiteral("T-99")}},
+    };
+    for (const TCasoListagem& c : casos) {
+        filtro.Tipo = c.Tipo;
+        ConferirListagem(Texto(filtro), c);
+    }
+}
+
+TEST_F(RelatoriosReceber, AtrasadasDoPeriodoComSuaRestricao) {
+    filtro.Tipo = TFiltroReceber::Atrasadas;
+    filtro.DataIni = QDate::currentDate().addDays(-410);
+    filtro.DataFim = QDate::currentDate().addDays(-390);
+    const QString t = Texto(filtro);
+    EXPECT_TRUE(t.contains(QStringLiteral("Contas Atrasadas")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Restrição Ignorada")));
+    EXPECT_TRUE(t.contains(QStringLiteral("ATR-1")));
+    EXPECT_TRUE(t.contains(QRegularExpression(
+        QStringLiteral("Valor Total de Atraso em: %1\\s+77,70")
+            .arg(QDate::currentDate().addDays(-400).toString(QStringLiteral("dd/MM/yyyy"))))));
+    EXPECT_TRUE(t.contains(QRegularExpression(QStringLiteral("Total =>\\s+77,70"))));
+    EXPECT_FALSE(t.contains(QStringLiteral("950/001")));
+    filtro.Ordem = TFiltroReceber::Pagamento;
+    EXPECT_FALSE(Texto(filtro).contains(QStringLiteral("ATR-1")));
+}
+
+// Codes reach the statement as bound values: a code with SQL in it is refused, not run.
+TEST_F(RelatoriosReceber, CodigoDigitadoNaoViraSql) {
+    filtro.Cliente = QStringLiteral("3");
+    const QString so3 = Texto(filtro);
+    EXPECT_TRUE(so3.contains(QStringLiteral("T-01")));
+    EXPECT_FALSE(so3.contains(QStringLiteral("T-02")));
+    for (const QString& ruim :
+         {QStringLiteral("3 OR 1=1"), QStringLiteral("3'--"), QStringLiteral("1;DELETE")}) {
+        filtro.Cliente = ruim;
+        EXPECT_EQ(MensagemDoErro([&] { Texto(filtro); }),
+                  QStringLiteral("Código inválido em Cliente: \"%1\".").arg(ruim));
+    }
+    filtro.Cliente.clear();
+    filtro.Vendedor = QStringLiteral("1 OR 1=1");
+    EXPECT_TRUE(
+        MensagemDoErro([&] { Texto(filtro); }).startsWith(QStringLiteral("Código inválido em Vendedor")));
+    const auto consulta = CriarRelatorioReceber(TFiltroReceber{})->Consulta();
+    EXPECT_EQ(
+        consulta.Sql().toStdString(),
+        std::string(
+            "SELECT * FROM VIEW_FIN_CTARECEBER WHERE EMPRESA=:EMPRESA AND "
+            "(VENCIMENTO>=:FATIA_INICIO AND VENCIMENTO<=:FATIA_FIM) ORDER BY VENCIMENTO, NOME_CLIENTE"));
+}

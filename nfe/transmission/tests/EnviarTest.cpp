@@ -1,0 +1,187 @@
+#include "AmbienteSSL.h"
+#include "NotasFiscaisTeste.h"
+
+#include "nfe/transmission/WebServices.h"
+#include "testsupport/AutorizacaoTeste.h"
+
+namespace {
+
+QString SoNFe(const QString& xml) {
+    const qsizetype a = xml.indexOf(QLatin1String("<NFe"));
+    const qsizetype f = xml.indexOf(QLatin1String("</NFe>"));
+    return a < 0 || f < 0 ? QString() : xml.mid(a, f + 6 - a);
+}
+
+// The invoice list talking to the local authority, with the invoices' files kept in the test's folder.
+class EnvioLote : public ListaNotas {
+protected:
+    TAutorizacaoTeste& autorizacao = TAutorizacaoTeste::Instancia();
+    QList<unsigned> esperas;
+
+    void SetUp() override {
+        ListaNotas::SetUp();
+        TAutoridadeFiscalTeste::Instancia().Reiniciar();
+        autorizacao.Reiniciar();
+        TConfiguracoesNFe& c = nfe.Configuracoes();
+        // SP authorises at its own address in the real table: here it continues to the local one.
+        c.WebServices().Params =
+            QStringList{QStringLiteral("[NFe_SP_H]"), QStringLiteral("Usar=NFe_SVRS_H"),
+                        QStringLiteral("[NFCe_SP_H]"), QStringLiteral("Usar=NFCe_SVRS_H")} +
+            TAutoridadeFiscalTeste::Instancia().TabelaServicos().split(QLatin1Char('\n'));
+        c.Arquivos().Salvar = true;
+        c.Geral().Salvar = true;
+        c.WebServices().AguardarConsultaRet = 5000;
+        c.WebServices().SetIntervaloTentativas(3000);
+        c.WebServices().SetTentativas(10);
+        nfe.WebServices().Retorno().Dormir = [this](unsigned ms) { esperas << ms; };
+    }
+
+    void Notas(int quantidade, int itens = 1) {
+        for (int i = 0; i < quantidade; ++i)
+            NovaNota(55, itens).NFe().Ide.nNF = 1000 + i;
+    }
+};
+
+} // namespace
+
+TEST_F(EnvioLote, SincronoAutorizadoGravaONfeProcValidoEAssinado) {
+    Notas(1);
+    ASSERT_TRUE(nfe.Enviar(7, false, true));
+    EXPECT_EQ(autorizacao.ConsultasRecibo(), 0);
+    EXPECT_TRUE(TAutoridadeFiscalTeste::Instancia().UltimosErrosSchema().isEmpty())
+        << TAutoridadeFiscalTeste::Instancia().UltimosErrosSchema().join('\n').toStdString();
+    const NotaFiscal& n = nfe.NotasFiscais()[0];
+    EXPECT_TRUE(n.Confirmada());
+    EXPECT_EQ(n.cStat(), 100);
+    EXPECT_EQ(nfe.WebServices().Enviar().Protocolo, n.NFe().procNFe.nProt);
+    EXPECT_FALSE(n.NFe().procNFe.nProt.isEmpty());
+    const QString arquivo = pasta.filePath(QStringLiteral("nfe/")) + n.NumID() + QStringLiteral("-nfe.xml");
+    ASSERT_EQ(n.NomeArq(), arquivo);
+    const QString gravado = QString::fromUtf8(NFeWTeste::LerArquivo(arquivo));
+    EXPECT_TRUE(gravado.contains(QLatin1String("<nfeProc")));
+    EXPECT_TRUE(
+        NFeWTeste::ErrosDoEsquema(gravado, QStringLiteral(VELORA_SCHEMAS_DIR "/procNFe_v4.00.xsd")).isEmpty())
+        << NFeWTeste::ErrosDoEsquema(gravado, QStringLiteral(VELORA_SCHEMAS_DIR "/procNFe_v4.00.xsd"))
+               .join('\n')
+               .toStdString();
+    EXPECT_TRUE(VerificaComXmlsec(arquivo));
+    EXPECT_EQ(autorizacao.Autorizadas().last(), n.NumID());
+
+    // The authorised text stays as it is when it is loaded and saved again.
+    TVzNFe outro;
+    outro.Configuracoes().Assign(nfe.Configuracoes());
+    ASSERT_TRUE(outro.NotasFiscais().LoadFromFile(arquivo));
+    QFile::remove(arquivo);
+    ASSERT_TRUE(outro.NotasFiscais().GravarXML());
+    const QString regravado = QString::fromUtf8(NFeWTeste::LerArquivo(arquivo));
+    EXPECT_EQ(SoNFe(regravado), SoNFe(gravado));
+    EXPECT_TRUE(outro.NotasFiscais()[0].Confirmada());
+    EXPECT_TRUE(VerificaComXmlsec(arquivo));
+}
+
+TEST_F(EnvioLote, SincronoRejeitadoDevolveOMotivoDoProtocolo) {
+    Notas(1);
+    autorizacao.ProgramarResultados(
+        {{539, QStringLiteral("Rejeição: Duplicidade de NF-e, com diferença na Chave")}});
+    nfe.NotasFiscais().Assinar();
+    TNFeRecepcao& envio = nfe.WebServices().Enviar();
+    envio.SetLote(QStringLiteral("8"));
+    envio.Sincrono = true;
+    EXPECT_FALSE(envio.Executar());
+    EXPECT_EQ(envio.cStat, 539);
+    EXPECT_EQ(envio.Msg, QStringLiteral("Rejeição: Duplicidade de NF-e, com diferença na Chave"));
+    EXPECT_FALSE(nfe.NotasFiscais()[0].Confirmada());
+    EXPECT_EQ(nfe.NotasFiscais()[0].cStat(), 0);
+    EXPECT_TRUE(autorizacao.UltimoLote().contains(QLatin1String("<idLote>8</idLote><indSinc>1</indSinc>")));
+
+    autorizacao.ProgramarResultados(
+        {{539, QStringLiteral("Rejeição: Duplicidade de NF-e, com diferença na Chave")}});
+    const QString msg = Mensagem([&] { nfe.Enviar(9, false, true); });
+    EXPECT_TRUE(msg.endsWith(QStringLiteral("Rejeição: Duplicidade de NF-e, com diferença na Chave")))
+        << msg.toStdString();
+}
+
+TEST_F(EnvioLote, AssincronoConsultaOReciboComAsEsperasConfiguradas) {
+    Notas(2);
+    autorizacao.ProgramarProcessamento(2);
+    QList<TStatusVzNFe> passos;
+    nfe.OnStatusChange = [&](TVzDFe&) { passos << nfe.Status(); };
+    ASSERT_TRUE(nfe.Enviar(10, false, false));
+    EXPECT_EQ(autorizacao.ConsultasRecibo(), 3);
+    EXPECT_EQ(esperas, (QList<unsigned>{5000, 3000, 3000}));
+    for (int i = 0; i < 2; ++i)
+        EXPECT_TRUE(nfe.NotasFiscais()[i].Confirmada()) << i;
+    EXPECT_EQ(nfe.WebServices().Retorno().Protocolo(), nfe.NotasFiscais()[0].NFe().procNFe.nProt);
+    EXPECT_EQ(passos.first(), stNFeRecepcao);
+    EXPECT_EQ(passos.last(), stIdle);
+    EXPECT_TRUE(passos.contains(stNFeRetRecepcao));
+    EXPECT_TRUE(QFile::exists(pasta.filePath(QStringLiteral("salvar/")) +
+                              nfe.WebServices().Retorno().Recibo() + QStringLiteral("-pro-rec.xml")));
+    EXPECT_TRUE(QFile::exists(pasta.filePath(QStringLiteral("salvar/10-rec.xml"))));
+}
+
+TEST_F(EnvioLote, AssincronoComNotaRecusadaListaAsNaoConfirmadas) {
+    Notas(2);
+    autorizacao.ProgramarResultados({{}, {539, QStringLiteral("Rejeição: Duplicidade")}});
+    // Zipped, the batch goes as the gzip of its text in Base64.
+    ASSERT_TRUE(nfe.Enviar(11, false, false, true));
+    EXPECT_TRUE(autorizacao.UltimoLote().startsWith(QLatin1String("<enviNFe")));
+    EXPECT_TRUE(nfe.NotasFiscais()[0].Confirmada());
+    EXPECT_FALSE(nfe.NotasFiscais()[1].Confirmada());
+    EXPECT_EQ(nfe.WebServices().Retorno().Msg,
+              QStringLiteral("Nota(s) não confirmadas:\r\n1001->539-Rejeição: Duplicidade\r\n"));
+}
+
+TEST_F(EnvioLote, SincronoTomadoComoAssincronoSegueORecibo) {
+    Notas(1);
+    autorizacao.ProgramarSincronoComoAssincrono(true);
+    ASSERT_TRUE(nfe.Enviar(12, false, true));
+    EXPECT_EQ(autorizacao.ConsultasRecibo(), 1);
+    EXPECT_TRUE(nfe.NotasFiscais()[0].Confirmada());
+
+    nfe.Configuracoes().WebServices().SetTentativas(1);
+    autorizacao.ProgramarProcessamento(5);
+    // Still processing after the last try: the receipt query fails with the authority's reason.
+    EXPECT_EQ(Mensagem([&] { nfe.Enviar(12, false, true); }), QStringLiteral("Lote em processamento"));
+    EXPECT_EQ(autorizacao.ConsultasRecibo(), 3);
+}
+
+TEST_F(EnvioLote, LotesRecusadosAntesDeEnviar) {
+    EXPECT_EQ(Mensagem([&] { nfe.Enviar(1); }), QStringLiteral("ERRO: Nenhuma NF-e adicionada ao Lote"));
+    Notas(51);
+    EXPECT_EQ(Mensagem([&] { nfe.Enviar(1); }),
+              QStringLiteral(
+                  "ERRO: Conjunto de NF-e transmitidas (máximo de 50 NF-e) excedido. Quantidade atual: 51"));
+    // A log handler that takes the error does not let the batch through.
+    nfe.OnGerarLog = [this](const QString& m, bool& tratado) {
+        log << m;
+        tratado = true;
+    };
+    EXPECT_EQ(Mensagem([&] { nfe.Enviar(1); }),
+              QStringLiteral(
+                  "ERRO: Conjunto de NF-e transmitidas (máximo de 50 NF-e) excedido. Quantidade atual: 51"));
+    EXPECT_TRUE(autorizacao.UltimoLote().isEmpty());
+
+    // Over 512,000 characters: refused with its size, even with the error taken.
+    nfe.NotasFiscais().Clear();
+    Notas(1, 990);
+    const QString tamanho = Mensagem([&] { nfe.Enviar(1, false, true); });
+    EXPECT_TRUE(
+        tamanho.startsWith(QLatin1String("Tamanho do XML de Dados superior a 500 Kbytes. Tamanho atual: ")))
+        << tamanho.toStdString();
+    EXPECT_TRUE(autorizacao.UltimoLote().isEmpty());
+}
+
+TEST_F(EnvioLote, AmbienteEDigestQueNaoConferem) {
+    Notas(1);
+    nfe.NotasFiscais()[0].NFe().Ide.tpAmb = taProducao;
+    EXPECT_EQ(Mensagem([&] { nfe.Enviar(1, false, true); }),
+              QStringLiteral("Ambiente do XML (tpAmb) é diferente do configurado no Componente "
+                             "(Configuracoes.WebServices.Ambiente)"));
+    nfe.NotasFiscais()[0].NFe().Ide.tpAmb = taHomologacao;
+    autorizacao.ProgramarDigestTrocado(true);
+    const QString msg = Mensagem([&] { nfe.Enviar(1, false, true); });
+    EXPECT_TRUE(msg.endsWith(QStringLiteral("DigestValue do documento ") + nfe.NotasFiscais()[0].NumID() +
+                             QStringLiteral(" não confere.")))
+        << msg.toStdString();
+}

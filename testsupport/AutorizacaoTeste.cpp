@@ -1,0 +1,158 @@
+#include "testsupport/AutorizacaoTeste.h"
+
+#include "platform/core/Excecoes.h"
+#include "platform/xml/DocumentoXml.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+const QString GNameSpace = QStringLiteral("http://www.portalfiscal.inf.br/nfe");
+
+QString Cabecalho(const QString& raiz, const QString& tpAmb, int cStat, const QString& xMotivo) {
+    return QStringLiteral(
+               "<%1 xmlns=\"%2\" versao=\"4.00\"><tpAmb>%3</tpAmb><verAplic>AUTORIDADE-TESTE</verAplic>")
+               .arg(raiz, GNameSpace, tpAmb) +
+           QStringLiteral("<cStat>%1</cStat><xMotivo>%2</xMotivo><cUF>35</cUF>")
+               .arg(QString::number(cStat), TAutoridadeFiscalTeste::Escapar(xMotivo));
+}
+
+QString CampoDe(const QString& xml, const QString& tag) {
+    const QRegularExpression re(QStringLiteral("<%1>([^<]*)</%1>").arg(tag));
+    return re.match(xml).captured(1);
+}
+
+} // namespace
+
+TAutorizacaoTeste& TAutorizacaoTeste::Instancia() {
+    static TAutorizacaoTeste autorizacao;
+    return autorizacao;
+}
+
+TAutorizacaoTeste::TAutorizacaoTeste() {
+    TAutoridadeFiscalTeste& a = TAutoridadeFiscalTeste::Instancia();
+    a.RegistrarServico(QStringLiteral("enviNFe"), QStringLiteral("NFeAutorizacao4"),
+                       [this](const TAutoridadeFiscalTeste::TMensagem& msg) { return Lote(msg); });
+    a.RegistrarServico(QStringLiteral("consReciNFe"), QStringLiteral("NFeRetAutorizacao4"),
+                       [this](const TAutoridadeFiscalTeste::TMensagem& msg) { return Recibo(msg); });
+}
+
+void TAutorizacaoTeste::ProgramarResultados(const QList<TResultado>& resultados) {
+    std::lock_guard trava(FMutex);
+    FResultados = resultados;
+}
+
+void TAutorizacaoTeste::ProgramarProcessamento(int respostas105) {
+    std::lock_guard trava(FMutex);
+    FRespostas105 = respostas105;
+}
+
+void TAutorizacaoTeste::ProgramarSincronoComoAssincrono(bool sim) {
+    std::lock_guard trava(FMutex);
+    FSincronoComoAssincrono = sim;
+}
+
+void TAutorizacaoTeste::ProgramarDigestTrocado(bool sim) {
+    std::lock_guard trava(FMutex);
+    FDigestTrocado = sim;
+}
+
+void TAutorizacaoTeste::Reiniciar() {
+    std::lock_guard trava(FMutex);
+    FResultados.clear();
+    FRespostas105 = FFaltam105 = FConsultasRecibo = 0;
+    FSincronoComoAssincrono = FDigestTrocado = false;
+    FUltimoLote.clear();
+    FLotes.clear();
+}
+
+int TAutorizacaoTeste::ConsultasRecibo() const {
+    std::lock_guard trava(FMutex);
+    return FConsultasRecibo;
+}
+
+QStringList TAutorizacaoTeste::Autorizadas() const {
+    std::lock_guard trava(FMutex);
+    return FAutorizadas;
+}
+
+QString TAutorizacaoTeste::UltimoLote() const {
+    std::lock_guard trava(FMutex);
+    return FUltimoLote;
+}
+
+QStringList TAutorizacaoTeste::Protocolar(const QString& lote) {
+    QStringList protocolos;
+    const TDocumentoXml doc = TDocumentoXml::Ler(lote.toUtf8(), true);
+    const QString tpAmb = CampoDe(lote, QStringLiteral("tpAmb"));
+    const QList<_xmlNode*> digests = doc.Elementos(QStringLiteral("DigestValue"));
+    const QList<_xmlNode*> infs = doc.Elementos(QStringLiteral("infNFe"));
+    for (qsizetype i = 0; i < infs.size(); ++i) {
+        const QString chave = TDocumentoXml::Atributo(infs[i], QStringLiteral("Id")).mid(3);
+        QString digVal = i < digests.size() ? TDocumentoXml::Texto(digests[i]) : QString();
+        if (FDigestTrocado) digVal = QStringLiteral("AAAAAAAAAAAAAAAAAAAAAAAAAAA=");
+        const TResultado r = FResultados.isEmpty() ? TResultado() : FResultados.takeFirst();
+        QString prot =
+            QStringLiteral("<protNFe versao=\"4.00\"><infProt Id=\"ID%1\"><tpAmb>%2</tpAmb>")
+                .arg(QString::number(FProximoProtocolo), tpAmb) +
+            QStringLiteral("<verAplic>AUTORIDADE-TESTE</verAplic><chNFe>%1</chNFe><dhRecbto>%2</dhRecbto>")
+                .arg(chave, TAutoridadeFiscalTeste::Agora());
+        const QString nProt = QString::number(FProximoProtocolo);
+        if (r.cStat == 100) {
+            prot += QStringLiteral("<nProt>%1</nProt>").arg(FProximoProtocolo++);
+            FAutorizadas << chave;
+        }
+        prot +=
+            QStringLiteral("<digVal>%1</digVal><cStat>%2</cStat><xMotivo>%3</xMotivo></infProt></protNFe>")
+                .arg(digVal, QString::number(r.cStat), TAutoridadeFiscalTeste::Escapar(r.xMotivo));
+        // The situation query, the events and the voiding know what was authorised.
+        if (r.cStat == 100)
+            TAutoridadeFiscalTeste::Instancia().RegistrarAutorizacao(chave, digVal, nProt, prot);
+        protocolos << prot;
+    }
+    return protocolos;
+}
+
+QString TAutorizacaoTeste::Lote(const TAutoridadeFiscalTeste::TMensagem& msg) {
+    std::lock_guard trava(FMutex);
+    FUltimoLote = msg.Xml;
+    const QString tpAmb = CampoDe(msg.Xml, QStringLiteral("tpAmb"));
+    if (!msg.ErrosSchema.isEmpty())
+        return Cabecalho(QStringLiteral("retEnviNFe"), tpAmb, 225,
+                         QStringLiteral("Rejeição: Falha no Schema XML do lote de NFe")) +
+               QStringLiteral("<dhRecbto>%1</dhRecbto></retEnviNFe>").arg(TAutoridadeFiscalTeste::Agora());
+    const bool sincrono = CampoDe(msg.Xml, QStringLiteral("indSinc")) == QLatin1String("1");
+    const QStringList protocolos = Protocolar(msg.Xml);
+    if (sincrono && !FSincronoComoAssincrono)
+        return Cabecalho(QStringLiteral("retEnviNFe"), tpAmb, 104, QStringLiteral("Lote processado")) +
+               QStringLiteral("<dhRecbto>%1</dhRecbto>").arg(TAutoridadeFiscalTeste::Agora()) +
+               protocolos.value(0) + QStringLiteral("</retEnviNFe>");
+    const QString recibo = QString::number(FProximoRecibo++);
+    FLotes.insert(recibo, protocolos);
+    FFaltam105 = FRespostas105;
+    return Cabecalho(QStringLiteral("retEnviNFe"), tpAmb, 103, QStringLiteral("Lote recebido com sucesso")) +
+           QStringLiteral("<infRec><nRec>%1</nRec><tMed>1</tMed></infRec></retEnviNFe>").arg(recibo);
+}
+
+QString TAutorizacaoTeste::Recibo(const TAutoridadeFiscalTeste::TMensagem& msg) {
+    std::lock_guard trava(FMutex);
+    ++FConsultasRecibo;
+    const QString tpAmb = CampoDe(msg.Xml, QStringLiteral("tpAmb"));
+    const QString recibo = CampoDe(msg.Xml, QStringLiteral("nRec"));
+    const QString inicio = QStringLiteral("<retConsReciNFe xmlns=\"%1\" versao=\"4.00\"><tpAmb>%2</tpAmb>"
+                                          "<verAplic>AUTORIDADE-TESTE</verAplic><nRec>%3</nRec>")
+                               .arg(GNameSpace, tpAmb, recibo);
+    const auto fim = [](int cStat, const QString& motivo) {
+        return QStringLiteral("<cStat>%1</cStat><xMotivo>%2</xMotivo><cUF>35</cUF><dhRecbto>%3</dhRecbto>")
+            .arg(QString::number(cStat), motivo, TAutoridadeFiscalTeste::Agora());
+    };
+    if (!msg.ErrosSchema.isEmpty() || !FLotes.contains(recibo))
+        return inicio + fim(106, QStringLiteral("Lote não localizado")) + QStringLiteral("</retConsReciNFe>");
+    if (FFaltam105 > 0) {
+        --FFaltam105;
+        return inicio + fim(105, QStringLiteral("Lote em processamento")) +
+               QStringLiteral("</retConsReciNFe>");
+    }
+    return inicio + fim(104, QStringLiteral("Lote processado")) + FLotes.value(recibo).join(QString()) +
+           QStringLiteral("</retConsReciNFe>");
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "testsupport/AutoridadeFiscalTeste.h"
+
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <mutex>
+
+// The authorisation of invoices at the local tax authority: the batch (enviNFe, plain or zipped) and the
+// receipt query (consReciNFe). It keeps what it authorised and numbers its protocols; tests program the
+// status of the next invoices and how many receipt queries are answered "still processing".
+class TAutorizacaoTeste {
+public:
+    // Registers the services with the authority on first use.
+    static TAutorizacaoTeste& Instancia();
+
+    struct TResultado {
+        int cStat = 100;
+        QString xMotivo = QStringLiteral("Autorizado o uso da NF-e");
+    };
+    // The results of the next invoices, in the order they arrive; afterwards they are authorised.
+    void ProgramarResultados(const QList<TResultado>& resultados);
+    // How many receipt queries answer 105 before the batch is processed.
+    void ProgramarProcessamento(int respostas105);
+    // A synchronous batch answered as an asynchronous one (103 with a receipt).
+    void ProgramarSincronoComoAssincrono(bool sim);
+    // A digest value that differs from the invoices' in the next protocols.
+    void ProgramarDigestTrocado(bool sim);
+    void Reiniciar();
+
+    int ConsultasRecibo() const;
+    QStringList Autorizadas() const;
+    // The last batch as it arrived (unzipped when it came zipped).
+    QString UltimoLote() const;
+
+private:
+    TAutorizacaoTeste();
+    QString Lote(const TAutoridadeFiscalTeste::TMensagem& msg);
+    QString Recibo(const TAutoridadeFiscalTeste::TMensagem& msg);
+    // The protocols of every invoice of the batch, in its order.
+    QStringList Protocolar(const QString& lote);
+
+    mutable std::mutex FMutex;
+    QList<TResultado> FResultados;
+    int FRespostas105 = 0, FFaltam105 = 0;
+    bool FSincronoComoAssincrono = false, FDigestTrocado = false;
+    int FConsultasRecibo = 0;
+    qint64 FProximoProtocolo = 135260000000001, FProximoRecibo = 351000000000001;
+    QStringList FAutorizadas;
+    QString FUltimoLote;
+    QMap<QString, QStringList> FLotes;
+};
