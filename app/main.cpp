@@ -1,6 +1,7 @@
 #include "app/Aplicacao.h"
 #include "app/FrmPrincipal.h"
 #include "app/FrmSplash.h"
+#include "boleto/screens/RegistroTelas.h"
 #include "business/RegistroTelas.h"
 #include "nfe/issuing/BaseDados.h"
 #include "nfe/issuing/RegistroTelas.h"
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
 
     RegistrarTelasNegocio();
     RegistrarTelasNFe();
+    RegistrarTelasBoleto();
     RegistrarBaseDados([](Connection& conexao) { return std::make_unique<TBaseDados>(conexao); });
 
     FrmSplash = new TFrmSplash;

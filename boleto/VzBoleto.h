@@ -30,7 +30,8 @@ struct TVzWebServiceConfig {
     QString VersaoDF;
 };
 
-struct TConfiguracoes {
+// The boleto component's own settings (not the NF-e chain's TConfiguracoes).
+struct TVzBoletoConfiguracoes {
     TVzArquivos Arquivos;
     TVzWebServiceConfig WebService;
 };
@@ -71,7 +72,7 @@ public:
     const TVzBanco& Banco() const { return FBanco; }
     TVzCedente& Cedente() { return FCedente; }
     const TVzCedente& Cedente() const { return FCedente; }
-    TConfiguracoes& Configuracoes() { return FConfiguracoes; }
+    TVzBoletoConfiguracoes& Configuracoes() { return FConfiguracoes; }
     TListadeBoletos& ListadeBoletos() { return FListadeBoletos; }
     const TListadeBoletos& ListadeBoletos() const { return FListadeBoletos; }
 
@@ -164,7 +165,7 @@ private:
     // The linked print component after the beneficiary's check; raises when none is linked.
     TVzBoletoFC& ImpressaoVerificada() const;
 
-    TConfiguracoes FConfiguracoes;
+    TVzBoletoConfiguracoes FConfiguracoes;
     TVzBoletoFC* FVzBoletoFC = nullptr;
     TVzBanco FBanco{*this};
     TVzCedente FCedente{*this};

@@ -1,52 +1,21 @@
 #include "VzBoletoFCFortesFr.h"
 
+#include "DesenhoBoleto.h"
 #include "FormatosBoleto.h"
 #include "VzBoletoFCFortes.h"
 #include "boleto/VzBoleto.h"
 #include "platform/core/Excecoes.h"
-#include "platform/report/FontesRelatorio.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
+
+using namespace DesenhoBoleto;
 
 namespace {
 
 constexpr double Largura = 203.2;   // band width
 constexpr double Divisa = 150;      // left area | right column
 constexpr double AlturaCabeca = 12; // logo, bank code and the head text
-constexpr double Legenda = 3;       // caption height
-
-// Sizes in the layout are character heights in pixels at 96 per inch.
-QFont Fonte(double pixels, bool negrito = false, const QString& familia = QStringLiteral("Arial")) {
-    return FontesRelatorio::Fonte(familia, pixels * 0.75, negrito);
-}
-
-void Linha(TBanda& b, double x1, double y1, double x2, double y2) {
-    b.Adicionar(TElemento::Linha({x1, y1}, {x2, y2}));
-}
-
-// A box of the form: its caption at the top left, its value below; a line above and one on the left.
-void Caixa(TBanda& b, const QRectF& r, const QString& legenda, std::function<QString()> valor = {},
-           const QFont& fonte = Fonte(12), Qt::Alignment alinhamento = Qt::AlignLeft | Qt::AlignVCenter) {
-    Linha(b, r.left(), r.top(), r.right(), r.top());
-    if (r.left() > 0) Linha(b, r.left(), r.top(), r.left(), r.bottom());
-    if (!legenda.isEmpty())
-        b.Adicionar(TElemento::Rotulo({r.left() + 0.8, r.top() + 0.2, r.width() - 1.6, Legenda}, legenda,
-                                      Fonte(8), Qt::AlignLeft | Qt::AlignTop));
-    if (valor) {
-        TElemento& e = b.Adicionar(
-            TElemento::Campo({r.left() + 0.8, r.top() + Legenda, r.width() - 1.6, r.height() - Legenda - 0.2},
-                             std::move(valor), fonte, alinhamento));
-        e.QuebraLinha = true;
-    }
-}
-
-// The cut line that closes a receipt: dotted, with a scissors mark at its left end.
-void LinhaCorte(TBanda& b, double y) {
-    b.Adicionar(TElemento::Rotulo({0, y - 2.5, 5, 5}, QStringLiteral("✂"),
-                                  Fonte(12, false, QStringLiteral("DejaVu Sans"))));
-    TElemento& l = b.Adicionar(TElemento::Linha({5, y}, {Largura, y}));
-    l.Estilo = Qt::DotLine;
-}
 
 } // namespace
 
@@ -67,18 +36,56 @@ bool TVzBoletoFCFortesFr::Registro(int numero) {
 }
 
 TRelatorio& TVzBoletoFCFortesFr::Relatorio(TVzBolLayOut layout) {
+    using TMontar = void (TVzBoletoFCFortesFr::*)(TRelatorio&);
+    const auto montado = [this](std::unique_ptr<TRelatorio>& r, TMontar montar) -> TRelatorio& {
+        if (!r) {
+            r = std::make_unique<TRelatorio>();
+            PrepararRelatorio(*r);
+            (this->*montar)(*r);
+        }
+        return *r;
+    };
     switch (layout) {
-    case TVzBolLayOut::lPadrao:
-    case TVzBolLayOut::lFatura:
-    case TVzBolLayOut::lPadraoEntrega:
-    case TVzBolLayOut::lPadraoEntrega2:
+    case TVzBolLayOut::lCarne:
+        return montado(FBoletoCarne, &TVzBoletoFCFortesFr::MontarCarne);
+    case TVzBolLayOut::lReciboTopo:
+        return montado(FBoletoReciboTopo, &TVzBoletoFCFortesFr::MontarReciboTopo);
+    case TVzBolLayOut::lFaturaDetal:
+        return montado(FLayoutFaturaDetal, &TVzBoletoFCFortesFr::MontarFaturaDetal);
+    case TVzBolLayOut::lTermica80mm:
+        return montado(FLayoutTermica, &TVzBoletoFCFortesFr::MontarTermica);
+    default:
         FComprovanteEntrega->Visivel = layout == TVzBolLayOut::lPadraoEntrega;
         FComprovanteEntrega2->Visivel = layout == TVzBolLayOut::lPadraoEntrega2;
         return FLayoutBoleto;
-    default:
-        throw EVeloraErro(
-            QStringLiteral("Layout de boleto não disponível nesta versão; use o layout padrão."));
     }
+}
+
+void TVzBoletoFCFortesFr::PrepararRelatorio(TRelatorio& r) {
+    r.ImprimirSeVazio = false;
+    r.Dados = TFonteDados([this](int numero) { return Registro(numero); });
+    r.AntesImprimir = [this](TRelatorio&) { FIndice = 0; };
+}
+
+std::function<bool(TBanda&)> TVzBoletoFCFortesFr::PrepararBanda(bool barras) {
+    return [this, barras](TBanda& b) {
+        LerValores();
+        if (barras) LerCodigoBarras();
+        FBoletoFC.CarregaLogo(FLogo, FBoletoFC.VzBoleto()->Banco().Numero());
+        // The company logo: the title's picture file when it exists, otherwise none.
+        const QString arquivoEmpresa = Titulo().ArquivoLogoEmp();
+        FLogoEmpresa = !arquivoEmpresa.isEmpty() && QFileInfo::exists(arquivoEmpresa) ? QImage(arquivoEmpresa)
+                                                                                      : QImage();
+        for (TElemento& e : b.Elementos) {
+            if (e.Nome == QLatin1String("logo")) e.Figura = FLogo;
+            if (e.Nome == QLatin1String("logoEmpresa")) e.Figura = FLogoEmpresa;
+        }
+        return true;
+    };
+}
+
+std::function<QString()> TVzBoletoFCFortesFr::Valor(TCampo campo) {
+    return [this, campo] { return FValores.*campo; };
 }
 
 QString TVzBoletoFCFortesFr::Instrucoes() {
@@ -120,6 +127,7 @@ void TVzBoletoFCFortesFr::LerValores() {
     v.Avalista = FormatosBoleto::LinhaAvalista(s.SacadoAvalista);
     v.EnderecoAvalista = FormatosBoleto::EnderecoAvalista(s.SacadoAvalista);
     v.Orientacoes = banco.OrientacoesBanco().join(QLatin1Char('\n'));
+    LerValoresOutrosLayouts();
 }
 
 void TVzBoletoFCFortesFr::LerCodigoBarras() {
@@ -145,7 +153,7 @@ void TVzBoletoFCFortesFr::MontarCabeca(TBanda& b) {
 }
 
 void TVzBoletoFCFortesFr::MontarComprovanteEntrega(TBanda& b) {
-    const auto valor = [this](QString TValores::*campo) { return [this, campo] { return FValores.*campo; }; };
+    const auto valor = [this](TCampo campo) { return Valor(campo); };
     const QFont f9 = Fonte(9), f9n = Fonte(9, true);
     const Qt::Alignment direita = Qt::AlignRight | Qt::AlignVCenter;
     MontarCabeca(b);
@@ -175,7 +183,7 @@ void TVzBoletoFCFortesFr::MontarComprovanteEntrega(TBanda& b) {
 }
 
 void TVzBoletoFCFortesFr::MontarComprovanteEntrega2(TBanda& b) {
-    const auto valor = [this](QString TValores::*campo) { return [this, campo] { return FValores.*campo; }; };
+    const auto valor = [this](TCampo campo) { return Valor(campo); };
     const QFont f9 = Fonte(9), f9n = Fonte(9, true);
     const Qt::Alignment direita = Qt::AlignRight | Qt::AlignVCenter;
     const Qt::Alignment centro = Qt::AlignCenter;
@@ -277,7 +285,7 @@ void TVzBoletoFCFortesFr::MontarMotivosNaoEntrega(TBanda& b, const QRectF& area,
 }
 
 void TVzBoletoFCFortesFr::MontarCorpo(TBanda& b, bool ficha) {
-    const auto valor = [this](QString TValores::*campo) { return [this, campo] { return FValores.*campo; }; };
+    const auto valor = [this](TCampo campo) { return Valor(campo); };
     const QFont f9 = Fonte(9), f11 = Fonte(11), f12 = Fonte(12), f12n = Fonte(12, true);
     const Qt::Alignment direita = Qt::AlignRight | Qt::AlignVCenter;
     const Qt::Alignment centro = Qt::AlignCenter;
@@ -354,31 +362,16 @@ void TVzBoletoFCFortesFr::MontarCorpo(TBanda& b, bool ficha) {
 
 void TVzBoletoFCFortesFr::MontarLayoutBoleto() {
     TRelatorio& r = FLayoutBoleto;
+    PrepararRelatorio(r);
     r.Pagina = TConfigPagina::A4();
     r.Pagina.Margens = QMarginsF(4, 5, 3, 5);
-    r.ImprimirSeVazio = false;
-    r.Dados = TFonteDados([this](int numero) { return Registro(numero); });
-    r.AntesImprimir = [this](TRelatorio&) { FIndice = 0; };
-    const auto carregarLogo = [this](TBanda& b) {
-        FBoletoFC.CarregaLogo(FLogo, FBoletoFC.VzBoleto()->Banco().Numero());
-        b.Elemento(QStringLiteral("logo")).Figura = FLogo;
-    };
 
     FComprovanteEntrega2 = &r.AdicionarBanda(TTipoBanda::Detalhe, 53.7);
     MontarComprovanteEntrega2(*FComprovanteEntrega2);
-    FComprovanteEntrega2->AntesImprimir = [this, carregarLogo](TBanda& b) {
-        LerValores();
-        LerCodigoBarras();
-        carregarLogo(b);
-        return true;
-    };
+    FComprovanteEntrega2->AntesImprimir = PrepararBanda(true);
     FComprovanteEntrega = &r.AdicionarBanda(TTipoBanda::Detalhe, 53.7);
     MontarComprovanteEntrega(*FComprovanteEntrega);
-    FComprovanteEntrega->AntesImprimir = [this, carregarLogo](TBanda& b) {
-        LerValores();
-        carregarLogo(b);
-        return true;
-    };
+    FComprovanteEntrega->AntesImprimir = PrepararBanda(false);
 
     TBanda& recibo = r.AdicionarBanda(TTipoBanda::Detalhe, 110.9);
     MontarCorpo(recibo, false);
@@ -397,11 +390,7 @@ void TVzBoletoFCFortesFr::MontarLayoutBoleto() {
                                        QStringLiteral("Autenticação Mecânica"), Fonte(8),
                                        Qt::AlignLeft | Qt::AlignTop));
     LinhaCorte(recibo, 110.4);
-    recibo.AntesImprimir = [this, carregarLogo](TBanda& b) {
-        LerValores();
-        carregarLogo(b);
-        return true;
-    };
+    recibo.AntesImprimir = PrepararBanda(false);
 
     TBanda& ficha = r.AdicionarBanda(TTipoBanda::Detalhe, 124.9);
     MontarCorpo(ficha, true);
@@ -416,10 +405,5 @@ void TVzBoletoFCFortesFr::MontarLayoutBoleto() {
         ficha.Adicionar(TElemento::Rotulo({-3.9, 34, 3.6, 60}, {}, Fonte(9), Qt::AlignCenter));
     softwareHouse.Rotacao = 90;
     softwareHouse.Valor = [this] { return FBoletoFC.SoftwareHouse(); };
-    ficha.AntesImprimir = [this, carregarLogo](TBanda& b) {
-        LerValores();
-        LerCodigoBarras();
-        carregarLogo(b);
-        return true;
-    };
+    ficha.AntesImprimir = PrepararBanda(true);
 }

@@ -7,6 +7,8 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
+#include <memory>
 
 class TVzBoletoFCFortes;
 class TVzTitulo;
@@ -24,8 +26,7 @@ public:
     // The title being printed.
     TVzTitulo& Titulo() const;
 
-    // The report of a layout; the booklet, receipt-on-top, detailed-invoice and thermal layouts are not
-    // drawn yet and raise.
+    // The report of a layout, drawn the first time it is asked for.
     TRelatorio& Relatorio(TVzBolLayOut layout);
 
 private:
@@ -39,9 +40,23 @@ private:
         QString CodigoBarras, LinhaDigitavel;
         // The delivery receipts print the due date and the value also when unset or zero.
         QString VencimentoSempre, ValorSempre, EnderecoBeneficiarioEntrega, PagadorEntrega;
+        // The booklet, receipt-on-top, detailed-invoice and thermal layouts.
+        QString Parcela, TotalParcelas, EnderecoBeneficiarioCurto, RuaPagador, CidadePagador;
+        QString BlocoAvalista, NomeAvalista, CarteiraTitulo, CarteiraModalidade, DataProcessamentoGravada;
     };
+    using TCampo = QString TValores::*;
 
     void MontarLayoutBoleto();
+    // Every report walks the titles and starts at the first.
+    void PrepararRelatorio(TRelatorio& r);
+    void MontarCarne(TRelatorio& r);
+    void MontarReciboTopo(TRelatorio& r);
+    void MontarFaturaDetal(TRelatorio& r);
+    void MontarTermica(TRelatorio& r);
+    // The usual start of a band: the title's values read, the barcode when the band shows it, the logos.
+    std::function<bool(TBanda&)> PrepararBanda(bool barras);
+    // A field showing one of the title's values.
+    std::function<QString()> Valor(TCampo campo);
     void MontarCabeca(TBanda& banda);
     void MontarCorpo(TBanda& banda, bool ficha);
     void MontarComprovanteEntrega(TBanda& banda);
@@ -50,6 +65,7 @@ private:
                            double altura);
     void MontarMotivosNaoEntrega(TBanda& banda, const QRectF& area, int colunas);
     void LerValores();
+    void LerValoresOutrosLayouts();
     void LerCodigoBarras();
     // The title's message followed by the standard instruction lines of the boleto component.
     QString Instrucoes();
@@ -60,7 +76,10 @@ private:
     QStringList FMensagemPadrao;
     QImage FLogo;
     TValores FValores;
+    QImage FLogoEmpresa;
     TRelatorio FLayoutBoleto;
+    std::unique_ptr<TRelatorio> FBoletoCarne, FBoletoReciboTopo, FLayoutFaturaDetal, FLayoutTermica;
     TBanda* FComprovanteEntrega = nullptr;  // shown only with lPadraoEntrega
     TBanda* FComprovanteEntrega2 = nullptr; // shown only with lPadraoEntrega2
+    TBanda* FVerso = nullptr;               // the detailed invoice's back page, shown when the title asks
 };

@@ -152,7 +152,14 @@ void NotaFiscal::Assinar() {
     FXMLOriginal = assinado;
     if (!TDFeSSLXmlSignClass::DeclaraUTF8(FXMLOriginal)) SetXMLOriginal(FXMLOriginal);
 
-    const TDocumentoXml doc = TDocumentoXml::Ler(FXMLAssinado.toUtf8(), true);
+    // Only the signature element is parsed for its values, not the whole invoice again.
+    const qsizetype inicioAssinatura = FXMLAssinado.lastIndexOf(QLatin1String("<Signature xmlns"));
+    const qsizetype fimAssinatura = FXMLAssinado.indexOf(QLatin1String("</Signature>"), inicioAssinatura);
+    const TDocumentoXml doc = TDocumentoXml::Ler(
+        inicioAssinatura >= 0 && fimAssinatura > inicioAssinatura
+            ? FXMLAssinado.mid(inicioAssinatura, fimAssinatura + 12 - inicioAssinatura).toUtf8()
+            : FXMLAssinado.toUtf8(),
+        true);
     const auto texto = [&](const char* nome) {
         _xmlNode* no = doc.Elemento(QLatin1String(nome));
         return no ? TDocumentoXml::Texto(no) : QString();

@@ -81,7 +81,6 @@ public:
     QString GetSeparadorPathPDF(const QString& aFolder) override;
 
 private:
-    friend class TVzNFe;
     [[noreturn]] void NaoImplementado(const char* operacao) const;
 
     TVzNFe* FVzNFe = nullptr;

@@ -10,7 +10,7 @@ TWebServices::TWebServices(TVzNFe& vzNFe)
     : FVzNFe(vzNFe), FStatusServico(vzNFe), FEnviar(vzNFe, vzNFe.NotasFiscais()),
       FRetorno(vzNFe, vzNFe.NotasFiscais()), FRecibo(vzNFe, vzNFe.NotasFiscais()), FConsulta(vzNFe),
       FInutilizacao(vzNFe), FConsultaCadastro(vzNFe), FEnvEvento(vzNFe), FAdministrarCSCNFCe(vzNFe),
-      FDistribuicaoDFe(vzNFe) {}
+      FDistribuicaoDFe(vzNFe), FEnvioWebService(vzNFe) {}
 
 bool TWebServices::Envia(const QString& ALote, bool ASincrono, bool AZipado) {
     FEnviar.Clear();

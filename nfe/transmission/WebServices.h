@@ -6,6 +6,7 @@
 #include "nfe/transmission/webservices/NFeConsultaCadastro.h"
 #include "nfe/transmission/webservices/NFeEnvEvento.h"
 #include "nfe/transmission/webservices/NFeInutilizacao.h"
+#include "nfe/transmission/webservices/NFeEnvioWebService.h"
 #include "nfe/transmission/webservices/NFeRecepcao.h"
 #include "nfe/transmission/webservices/NFeRetRecepcao.h"
 #include "nfe/transmission/webservices/NFeStatusServico.h"
@@ -28,6 +29,7 @@ public:
     TNFeEnvEvento& EnvEvento() { return FEnvEvento; }
     TAdministrarCSCNFCe& AdministrarCSCNFCe() { return FAdministrarCSCNFCe; }
     TDistribuicaoDFe& DistribuicaoDFe() { return FDistribuicaoDFe; }
+    TNFeEnvioWebService& EnvioWebService() { return FEnvioWebService; }
 
     // Sends the loaded invoices as one batch and, for an asynchronous batch (or a synchronous one the
     // authority took as asynchronous), follows its receipt. A failed call raises.
@@ -52,4 +54,5 @@ private:
     TNFeEnvEvento FEnvEvento;
     TAdministrarCSCNFCe FAdministrarCSCNFCe;
     TDistribuicaoDFe FDistribuicaoDFe;
+    TNFeEnvioWebService FEnvioWebService;
 };

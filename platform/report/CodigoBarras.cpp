@@ -18,6 +18,8 @@ int Simbologia(TTipoCodigoBarras tipo) {
         return BARCODE_C25INTER;
     case TTipoCodigoBarras::QRCode:
         return BARCODE_QRCODE;
+    case TTipoCodigoBarras::Code39:
+        return BARCODE_CODE39;
     }
     return BARCODE_CODE128;
 }

@@ -13,6 +13,7 @@ enum class TTipoCodigoBarras {
     Code128,         // the 44-digit access key goes in set C (zint picks it for digit pairs)
     Intercalado2de5, // boleto
     QRCode,          // bytes as given: UTF-8 text goes through unchanged
+    Code39,          // payment-booklet coupons: digits, capitals and - . space $ / + %
 };
 
 // A barcode encoded by zint and kept as the rectangles of its dark modules, with the quiet zones of

@@ -95,16 +95,11 @@ TEST_F(VzBoletoFCFortesTest, HtmlComOsTextosDoBoleto) {
         boleto.Banco().MontarCodigoBarras(boleto.ListadeBoletos()[0]), boleto.ListadeBoletos()[0])));
 }
 
-TEST_F(VzBoletoFCFortesTest, LayoutsAindaNaoDesenhadosSaoRecusadosSemArquivo) {
-    for (TVzBolLayOut layout : {TVzBolLayOut::lCarne, TVzBolLayOut::lReciboTopo, TVzBolLayOut::lFaturaDetal,
-                                TVzBolLayOut::lTermica80mm}) {
-        fc.SetLayOut(layout);
-        EXPECT_EQ(MensagemDoErro([&] { boleto.GerarPDF(); }),
-                  QStringLiteral("Layout de boleto não disponível nesta versão; use o layout padrão."));
-    }
-    fc.SetLayOut(TVzBolLayOut::lFatura); // prints as the standard layout
+TEST_F(VzBoletoFCFortesTest, FaturaImprimeComoOPadrao) {
+    fc.SetLayOut(TVzBolLayOut::lFatura);
     boleto.GerarPDF();
     EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files), QStringList{QStringLiteral("boletos.pdf")});
+    EXPECT_EQ(PaginasPdf(pasta.filePath(QStringLiteral("boletos.pdf"))).size(), 2);
 }
 
 TEST_F(VzBoletoFCFortesTest, CodigoDeBarrasImpossivelEhErroSemArquivo) {

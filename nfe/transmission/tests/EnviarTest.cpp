@@ -123,8 +123,12 @@ TEST_F(EnvioLote, AssincronoConsultaOReciboComAsEsperasConfiguradas) {
 TEST_F(EnvioLote, AssincronoComNotaRecusadaListaAsNaoConfirmadas) {
     Notas(2);
     autorizacao.ProgramarResultados({{}, {539, QStringLiteral("Rejeição: Duplicidade")}});
-    // Zipped, the batch goes as the gzip of its text in Base64.
-    ASSERT_TRUE(nfe.Enviar(11, false, false, true));
+    // Zipped, the batch goes as the gzip of its text in Base64; only the confirmed invoice is printed.
+    ImpressorRegistro impressor;
+    nfe.SetDANFE(&impressor);
+    ASSERT_TRUE(nfe.Enviar(11, true, false, true));
+    nfe.SetDANFE(nullptr);
+    EXPECT_EQ(impressor.chamadas, QStringList{QStringLiteral("DANFE:1000")});
     EXPECT_TRUE(autorizacao.UltimoLote().startsWith(QLatin1String("<enviNFe")));
     EXPECT_TRUE(nfe.NotasFiscais()[0].Confirmada());
     EXPECT_FALSE(nfe.NotasFiscais()[1].Confirmada());
@@ -184,4 +188,36 @@ TEST_F(EnvioLote, AmbienteEDigestQueNaoConferem) {
     EXPECT_TRUE(msg.endsWith(QStringLiteral("DigestValue do documento ") + nfe.NotasFiscais()[0].NumID() +
                              QStringLiteral(" não confere.")))
         << msg.toStdString();
+}
+
+TEST_F(EnvioLote, EnvioGenericoPostaAMensagemComoEsta) {
+    TNFeEnvioWebService& envio = nfe.WebServices().EnvioWebService();
+    envio.URLEnvio = TAutoridadeFiscalTeste::Instancia().Url(QStringLiteral("NFeStatusServico4"));
+    envio.SoapActionEnvio = QStringLiteral("http://www.portalfiscal.inf.br/nfe/wsdl/NFeStatusServico4");
+    envio.XMLEnvio =
+        QStringLiteral("<consStatServ xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\">"
+                       "<tpAmb>2</tpAmb><cUF>35</cUF><xServ>STATUS</xServ></consStatServ>");
+    ASSERT_TRUE(envio.Executar());
+    EXPECT_EQ(envio.Versao(), QStringLiteral("4.00"));
+    EXPECT_EQ(TAutoridadeFiscalTeste::Instancia().UltimaMensagem(), envio.XMLEnvio);
+    EXPECT_TRUE(envio.RetWS.contains(QLatin1String("<cStat>107</cStat>")));
+    envio.XMLEnvio = QStringLiteral("<consStatServ/>");
+    envio.Executar();
+    EXPECT_EQ(envio.Versao(), QString());
+}
+
+TEST_F(EnvioLote, ReciboConsultadoUmaVezNaoMexeNasNotas) {
+    Notas(1);
+    autorizacao.ProgramarProcessamento(0);
+    nfe.NotasFiscais().Assinar();
+    TNFeRecepcao& envio = nfe.WebServices().Enviar();
+    envio.SetLote(QStringLiteral("20"));
+    ASSERT_TRUE(envio.Executar());
+    TNFeRecibo& recibo = nfe.WebServices().Recibo();
+    recibo.Recibo = envio.Recibo();
+    EXPECT_TRUE(recibo.Executar());
+    EXPECT_EQ(recibo.cStat, 104);
+    ASSERT_EQ(recibo.NFeRetorno().ProtDFe.size(), 1);
+    EXPECT_EQ(recibo.NFeRetorno().ProtDFe[0].chDFe, nfe.NotasFiscais()[0].NumID());
+    EXPECT_FALSE(nfe.NotasFiscais()[0].Confirmada());
 }

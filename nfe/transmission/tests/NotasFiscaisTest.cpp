@@ -1,8 +1,6 @@
 #include "AmbienteSSL.h"
 #include "NotasFiscaisTeste.h"
 
-#include "nfe/transmission/DANFeImpressor.h"
-
 #include <QBuffer>
 #include <QFile>
 
@@ -48,15 +46,8 @@ TEST_F(ListaNotas, AddTomaOsPadroesDaConfiguracao) {
     EXPECT_EQ(d.Dest.EnderDest.xPais, QStringLiteral("BRASIL"));
 
     // A linked printer gives its kind of DANFE.
-    struct Impressor : TDANFeImpressor {
-        TdfTipoImpressao TipoDANFE() const override { return tiPaisagem; }
-        QString ArquivoPDF() const override { return {}; }
-        void ImprimirDANFE(const TNFe*) override {}
-        void ImprimirDANFECancelado(const TNFe*) override {}
-        void ImprimirDANFEResumido(const TNFe*) override {}
-        void ImprimirDANFEPDF(const TNFe*) override {}
-        void ImprimirDANFEResumidoPDF(const TNFe*) override {}
-    } impressor;
+    ImpressorRegistro impressor;
+    impressor.Tipo = tiPaisagem;
     nfe.SetDANFE(&impressor);
     EXPECT_EQ(nfe.NotasFiscais().Add().NFe().Ide.tpImp, tiPaisagem);
     nfe.SetDANFE(nullptr);
@@ -192,4 +183,29 @@ TEST_F(ListaNotas, XMLOriginalGanhaDeclaracaoUTF8) {
     EXPECT_EQ(n.XMLAssinado(), n.XMLOriginal());
     n.SetXMLOriginal(QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?><NFe/>"));
     EXPECT_EQ(n.XMLOriginal(), QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?><NFe/>"));
+}
+
+TEST_F(ListaNotas, VerificarAssinaturaELoadFromStream) {
+    QString erros;
+    EXPECT_FALSE(nfe.NotasFiscais().VerificarAssinatura(erros));
+    EXPECT_EQ(erros, QStringLiteral("Nenhuma NFe carregada"));
+    QFile arquivo(Amostra(GProc));
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    arquivo.read(10);
+    // The stream is read from its start, whatever was read of it before.
+    ASSERT_TRUE(nfe.NotasFiscais().LoadFromStream(arquivo));
+    EXPECT_TRUE(nfe.NotasFiscais()[0].Confirmada());
+    EXPECT_TRUE(nfe.NotasFiscais()[0].NomeArq().isEmpty());
+    // A signed invoice verifies until its signed text changes.
+    nfe.NotasFiscais().Clear();
+    NotaFiscal& n = NovaNota();
+    n.Assinar();
+    EXPECT_TRUE(nfe.NotasFiscais().VerificarAssinatura(erros)) << erros.toStdString();
+    n.NFe().Ide.nNF = 5;
+    QString alterado = n.XMLOriginal();
+    alterado.replace(QLatin1String("<nNF>4321</nNF>"), QLatin1String("<nNF>5</nNF>"));
+    n.SetXMLOriginal(alterado);
+    EXPECT_FALSE(nfe.NotasFiscais().VerificarAssinatura(erros));
+    EXPECT_TRUE(erros.startsWith(QStringLiteral("Falha na validação da assinatura da nota: 5\r\n")))
+        << erros.toStdString();
 }

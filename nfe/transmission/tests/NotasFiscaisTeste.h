@@ -5,6 +5,7 @@
 // the schema and the local rules.
 
 #include "nfe/document/tests/NFeWTeste.h"
+#include "nfe/transmission/DANFeImpressor.h"
 #include "nfe/transmission/NotasFiscais.h"
 #include "nfe/transmission/RegrasNegocioNFe.h"
 #include "nfe/transmission/VzNFe.h"
@@ -33,6 +34,28 @@ inline bool VerificaComXmlsec(const QString& arquivoOuTexto) {
     p.waitForFinished(30000);
     return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
+
+// Records what the engine hands to the printed-document component; its PDF is a small file of its own.
+struct ImpressorRegistro : TDANFeImpressor {
+    QStringList chamadas;
+    QString pdf;
+    TdfTipoImpressao Tipo = tiRetrato;
+    TdfTipoImpressao TipoDANFE() const override { return Tipo; }
+    QString ArquivoPDF() const override { return pdf; }
+    void Registrar(const char* operacao, const TNFe* nfe) {
+        chamadas << QString::fromLatin1(operacao) + QLatin1Char(':') +
+                        (nfe ? QString::number(nfe->Ide.nNF) : QStringLiteral("todas"));
+    }
+    void ImprimirDANFE(const TNFe* nfe) override { Registrar("DANFE", nfe); }
+    void ImprimirDANFECancelado(const TNFe* nfe) override { Registrar("Cancelado", nfe); }
+    void ImprimirDANFEResumido(const TNFe* nfe) override { Registrar("Resumido", nfe); }
+    void ImprimirDANFEPDF(const TNFe* nfe) override {
+        Registrar("PDF", nfe);
+        QFile f(pdf);
+        if (f.open(QIODevice::WriteOnly)) f.write("%PDF-1.4 DANFE");
+    }
+    void ImprimirDANFEResumidoPDF(const TNFe* nfe) override { Registrar("ResumidoPDF", nfe); }
+};
 
 class ListaNotas : public ::testing::Test {
 protected:

@@ -1,0 +1,113 @@
+#include "FrmCarneImprimir.h"
+
+#include "RelatorioCarnes.h"
+
+#include "app/Global.h"
+#include "app/LogExcecao.h"
+#include "app/Sistema.h"
+#include "app/dbcontroles/DBGrade.h"
+#include "app/lookupedit/IDBEditDialog.h"
+#include "app/searchdialog/FrmEstSearchDialog.h"
+#include "platform/db/Dataset.h"
+#include "platform/report/SaidaRelatorio.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TFrmCarneImprimir::TFrmCarneImprimir(QWidget* parent)
+    : TFrmFinanceiro(QStringLiteral("FrmCarneImprimir"), QStringLiteral("Carnês para Pagamento"),
+                     QStringLiteral("Impressão de Carnês"), parent) {
+    QryBoletos = new Dataset(GConexao, this);
+    QryBoletos->setObjectName(QStringLiteral("QryBoletos"));
+    QryEmpresa = new Dataset(GConexao, this);
+    QryEmpresa->setObjectName(QStringLiteral("frx_dsEmpresa"));
+    QryEmpresa->SetSQL(QStringLiteral("SELECT * FROM VIEW_EMPRESA WHERE EMPRESA=:EMPRESA"));
+
+    cxGridView = new TDBGrade(this);
+    cxGridView->setObjectName(QStringLiteral("cxGridView"));
+    cxGridView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    cxGridView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    FLayoutTela->addWidget(cxGridView, 1);
+
+    auto* botoes = new QHBoxLayout;
+    FLayoutTela->addLayout(botoes);
+    const auto botao = [this, botoes](const QString& legenda, std::function<void()> acao) {
+        auto* b = new QPushButton(legenda, this);
+        botoes->addWidget(b);
+        connect(b, &QPushButton::clicked, this, [acao = std::move(acao)] { Protegido(acao); });
+        return b;
+    };
+    BtnProcurar = botao(QStringLiteral("F8 - Procurar... "), [this] { Procurar(); });
+    BtnGerarCarnes = botao(QStringLiteral("F9 - Gerar Carnês.."), [this] { GerarCarnes(); });
+    BtnEnviarEmail = botao(QStringLiteral("Enviar por e-Mail"), [] {});
+    BtnEnviarEmail->hide();
+    botoes->addStretch();
+    BtnFechar = botao(QStringLiteral("Fechar"), [this] { close(); });
+
+    dbDlgProcurar = CriarPesquisa(QStringLiteral("dbDlgProcurar"));
+    AoFechar = [this] { QryBoletos->Close(); };
+
+    // With no invoice chosen the list is empty.
+    QryBoletos->SetSQL(SqlCarnesNotaFiscal());
+    QryBoletos->ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(GSistema->Empresa());
+    QryBoletos->ParamByName(QStringLiteral("NOTAFISCAL")).Clear();
+    QryBoletos->Open();
+    cxGridView->SetDataset(QryBoletos, {{QStringLiteral("NOME_CLIENTE"), QStringLiteral("Cliente")},
+                                        {QStringLiteral("DATA"), QStringLiteral("Data")},
+                                        {QStringLiteral("VENCIMENTO"), QStringLiteral("Vencimento")},
+                                        {QStringLiteral("DOCUMENTO"), QStringLiteral("Documento")},
+                                        {QStringLiteral("NOTAFISCAL"), QStringLiteral("Nota Fiscal")},
+                                        {QStringLiteral("VALOR"), QStringLiteral("Valor")}});
+}
+
+TFrmCarneImprimir::~TFrmCarneImprimir() = default;
+
+void TFrmCarneImprimir::Procurar() {
+    ConfigurarPesquisaCarnes(*dbDlgProcurar);
+    if (!dbDlgProcurar->Execute()) return;
+    AbrirNotaFiscal(int(dbDlgProcurar->ResultFieldAsInteger(QStringLiteral("NOTAFISCAL"))));
+}
+
+void TFrmCarneImprimir::AbrirNotaFiscal(int notaFiscal) {
+    QryBoletos->Close();
+    QryBoletos->ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(GSistema->Empresa());
+    QryBoletos->ParamByName(QStringLiteral("NOTAFISCAL")).SetAsInteger(notaFiscal);
+    QryBoletos->Open();
+}
+
+TDocumento TFrmCarneImprimir::PrepararCarnes() {
+    QryEmpresa->Close();
+    QryEmpresa->ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(GSistema->Empresa());
+    QryEmpresa->Open();
+    TRelatorioCarnes carnes(*QryBoletos, *QryEmpresa);
+    TDocumento documento = carnes.Preparar();
+    QryBoletos->First();
+    return documento;
+}
+
+void TFrmCarneImprimir::GerarCarnes() {
+    TOpcoesVisualizacao opcoes;
+    opcoes.Titulo = QStringLiteral("Carnês para Pagamento");
+    opcoes.ArquivoPdf = QStringLiteral("carnes.pdf");
+    opcoes.Maximizada = true;
+    SaidaRelatorio::Visualizar(PrepararCarnes(), opcoes, this);
+}
+
+void TFrmCarneImprimir::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_F8) {
+        BtnProcurar->click();
+        return;
+    }
+    if (e->key() == Qt::Key_F9) {
+        BtnGerarCarnes->click();
+        return;
+    }
+    TFrmFinanceiro::keyPressEvent(e);
+}
+
+void TFrmCarneImprimir::showEvent(QShowEvent* e) {
+    TFrmFinanceiro::showEvent(e);
+    cxGridView->setFocus();
+}

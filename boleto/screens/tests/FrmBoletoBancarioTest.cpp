@@ -1,0 +1,395 @@
+#include "boleto/screens/FrmBoletoBancario.h"
+
+#include "app/Global.h"
+#include "app/Parametros.h"
+#include "app/Sistema.h"
+#include "app/Telas.h"
+#include "app/dbcontroles/DBGrade.h"
+#include "boleto/VzBoleto.h"
+#include "boleto/print/VzBoletoFCFortes.h"
+#include "boleto/screens/RegistroTelas.h"
+#include "nfe/issuing/BaseDados.h"
+#include "platform/core/Caminhos.h"
+#include "platform/db/Dataset.h"
+#include "testsupport/FerramentasPdf.h"
+#include "testsupport/InstalacaoTeste.h"
+#include "testsupport/ServidorFirebird.h"
+#include "testsupport/app/MensageiroTeste.h"
+#include "testsupport/app/SessaoTeste.h"
+
+#include "app/lookupedit/IDBEditDialog.h"
+#include "app/searchdialog/FrmEstSearchDialog.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+constexpr int Configuracao = 2;
+
+// A Bradesco configuration of company 1 (counter 41) and receivables due in 2030, away from the demo's.
+void PrepararBradesco(Connection& con, const QString& contador = QStringLiteral("41"), int banco = 237) {
+    con.ExecSQL(
+        QStringLiteral("INSERT INTO FIN_CONTA_CORRENTE (CODIGO, EMPRESA, BANCO, AGENCIA, CTA_CORRENTE) "
+                       "VALUES (2, 1, 237, '1234', '1234567')"));
+    con.ExecSQL(
+        QStringLiteral("INSERT INTO FIN_CONTA_CORRENTE_BOLETO (CODIGO, BANCO, BANCONOME, AGENCIA, "
+                       "AGENCIADIGITO, CEDENTECODIGO, DIGITO, CARTEIRA, PROXIMONOSSONUMERO, INSTRUCOES, "
+                       "TIPOINSCRICAO, NOME_CEDENTE, CONVENIO) VALUES (2, :B, 'BRADESCO', '1234', '5', "
+                       "'1234567', '6', '9', :N, 'Não receber após o vencimento.', 'J', "
+                       "'VELORA COMERCIO DE FERRAGENS LTDA', '')"),
+        {{QStringLiteral("B"), banco}, {QStringLiteral("N"), contador}});
+}
+
+int NovoReceber(Connection& con, const QDate& vencimento, const QString& documento,
+                const QString& nossoNumero = {}, int cliente = 3,
+                const QString& valor = QStringLiteral("150")) {
+    return con
+        .QueryValue(QStringLiteral("INSERT INTO FIN_CTARECEBER (EMPRESA, CLIENTE, DATA, VENCIMENTO, VALOR, "
+                                   "DOCUMENTO, NOSSONUMERO) VALUES (1, :C, '2029-12-20', :V, :VALOR, :D, :N) "
+                                   "RETURNING CODIGO"),
+                    {{QStringLiteral("C"), cliente},
+                     {QStringLiteral("V"), vencimento},
+                     {QStringLiteral("VALOR"), valor.toLongLong()},
+                     {QStringLiteral("D"), documento},
+                     {QStringLiteral("N"), nossoNumero.isEmpty() ? QVariant() : QVariant(nossoNumero)}})
+        .toInt();
+}
+
+TFiltroBoletos Periodo(int mes) {
+    TFiltroBoletos f;
+    f.Inicial = QDate(2030, mes, 1);
+    f.Final = QDate(2030, mes, 28);
+    return f;
+}
+
+class BoletoBancario : public TSessaoDemo {
+protected:
+    void SetUp() override {
+        TSessaoDemo::SetUp();
+        CarregarParametros();
+        dados = std::make_unique<TBaseDados>(Con());
+        dados->ReabrirParametros(1);
+        BaseDados = dados.get();
+    }
+    void TearDown() override {
+        BaseDados = nullptr;
+        dados.reset();
+        TSessaoDemo::TearDown();
+    }
+
+    // The screen with the Bradesco configuration chosen, the period of January 2030 typed, and printing
+    // going to a PDF.
+    std::unique_ptr<TFrmBoletoBancario> Tela() {
+        auto tela = std::make_unique<TFrmBoletoBancario>();
+        tela->ComboCedentes->setCurrentIndex(tela->ComboCedentes->findData(Configuracao));
+        tela->dtInicial->setText(QStringLiteral("01/01/2030"));
+        tela->dtFinal->setText(QStringLiteral("31/01/2030"));
+        tela->VzBoletoFC->SetFiltro(TVzBoletoFCFiltro::fiPDF);
+        tela->VzBoletoFC->SetNomeArquivo(pasta.filePath(QStringLiteral("boletos.pdf")));
+        return tela;
+    }
+    QVariant Valor(const QString& sql, int codigo) {
+        return Con().QueryValue(sql, {{QStringLiteral("C"), codigo}});
+    }
+    QString NossoNumero(int codigo) {
+        return Valor(QStringLiteral("SELECT NOSSONUMERO FROM FIN_CTARECEBER WHERE CODIGO=:C"), codigo)
+            .toString();
+    }
+    QString Marca(int codigo, const char* coluna) {
+        return Valor(
+                   QStringLiteral("SELECT %1 FROM FIN_CTARECEBER WHERE CODIGO=:C").arg(QLatin1String(coluna)),
+                   codigo)
+            .toString();
+    }
+    QString Contador() {
+        return Valor(
+                   QStringLiteral("SELECT PROXIMONOSSONUMERO FROM FIN_CONTA_CORRENTE_BOLETO WHERE CODIGO=:C"),
+                   Configuracao)
+            .toString();
+    }
+
+    std::unique_ptr<TBaseDados> dados;
+    TMensageiroTeste::Instalado duplo;
+    QTemporaryDir pasta;
+};
+
+// Rows A (no number), B (500) and C (no number) with the counter at 41: 42, 500, 501; every page's
+// barcode reads back as its title's; the marks and the counter are written once the PDF exists.
+TEST_F(BoletoBancario, NumeracaoCorrenteNuncaVoltaEImprimeBarrasLegiveis) {
+    PrepararBradesco(Con());
+    const int a = NovoReceber(Con(), QDate(2030, 1, 10), QStringLiteral("123/1"));
+    const int b = NovoReceber(Con(), QDate(2030, 1, 11), QStringLiteral("123/2"), QStringLiteral("500"));
+    const int c = NovoReceber(Con(), QDate(2030, 1, 12), QStringLiteral("123/3"));
+    auto tela = Tela();
+    tela->BtnPesquisar->click();
+    EXPECT_EQ(tela->windowTitle(), QStringLiteral("Boleto Bancário [Gerar e Imprimir] (3 registros )"));
+    EXPECT_EQ(tela->LblTotal->text(), QStringLiteral("R$450,00"));
+    EXPECT_EQ(tela->GridViewBoletos->model()->headerData(3, Qt::Horizontal).toString(),
+              QStringLiteral("Nosso Numero"));
+
+    tela->BtnImprimir->click();
+    ASSERT_TRUE(duplo->Mensagens.isEmpty()) << duplo->Textos().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(NossoNumero(a), QStringLiteral("00000000042"));
+    EXPECT_EQ(NossoNumero(b), QStringLiteral("00000000500"));
+    EXPECT_EQ(NossoNumero(c), QStringLiteral("00000000501"));
+    EXPECT_EQ(Contador(), QStringLiteral("00000000501"));
+    for (int codigo : {a, b, c})
+        EXPECT_EQ(Marca(codigo, "GERARBOLETO"), QStringLiteral("S"));
+    EXPECT_EQ(tela->ProgressBar->value(), 0);
+
+    const QString pdf = pasta.filePath(QStringLiteral("boletos.pdf"));
+    const QStringList paginas = PaginasPdf(pdf);
+    ASSERT_EQ(paginas.size(), 3);
+    TVzBoleto& boleto = *tela->VzBoleto1;
+    ASSERT_EQ(boleto.ListadeBoletos().Count(), 3);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const TVzTitulo& t = boleto.ListadeBoletos()[i];
+        const QString codigo = boleto.Banco().MontarCodigoBarras(t);
+        EXPECT_EQ(BarrasDaPaginaPdf(pdf, i + 1), codigo.toLatin1());
+        EXPECT_TRUE(paginas[i].contains(boleto.Banco().MontarLinhaDigitavel(codigo, t)));
+        EXPECT_TRUE(paginas[i].contains(QStringLiteral("Recibo do Pagador")));
+        EXPECT_TRUE(paginas[i].contains(QStringLiteral("VELORA COMERCIO DE FERRAGENS LTDA - CNPJ: ")));
+        EXPECT_TRUE(paginas[i].contains(QStringLiteral("Não receber após o vencimento.")));
+    }
+    // The grid shows the marks after the run.
+    EXPECT_EQ(tela->db_ViewBoletos->FieldByName(QStringLiteral("GERARBOLETO")).AsString(),
+              QStringLiteral("S"));
+}
+
+// A run that fails marks nothing and leaves the counter: a number that comes out as zero, an unknown
+// bank, a barcode the bank cannot build, no configuration chosen.
+TEST_F(BoletoBancario, FalhaNaoMarcaNadaNemMoveOContador) {
+    const struct {
+        const char* caso;
+        const char* contador;
+        int banco;
+        const char* valor;
+        bool escolher;
+        const char* mensagem;
+    } casos[] = {
+        {"número zero", "-1", 237, "150", true, "Campo Nosso Numero esta zerado. Corrija o problema. "},
+        {"banco desconhecido", "41", 999, "150", true, "Banco não definido, impossivel listar boleto"},
+        {"valor que não cabe no código", "41", 237, "123456789012", true,
+         "O valor 123456789012,00 não cabe no campo \"Valor do documento\" (10 posições)."},
+        {"sem configuração", "41", 237, "150", false, "Selecione \"Configuração do Boleto\" "},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        Con().ExecSQL(QStringLiteral("DELETE FROM FIN_CONTA_CORRENTE WHERE CODIGO=2"));
+        Con().ExecSQL(QStringLiteral("DELETE FROM FIN_CTARECEBER WHERE VENCIMENTO>='2030-01-01'"));
+        PrepararBradesco(Con(), QString::fromLatin1(c.contador), c.banco);
+        const int r = NovoReceber(Con(), QDate(2030, 1, 10), QStringLiteral("9/1"), {}, 3,
+                                  QString::fromLatin1(c.valor));
+        auto tela = Tela();
+        if (!c.escolher) tela->ComboCedentes->setCurrentIndex(-1);
+        duplo->Mensagens.clear();
+        for (QPushButton* botao : {tela->BtnImprimir, tela->BtnRemessa}) {
+            if (botao == tela->BtnRemessa && c.banco == 237 && c.escolher)
+                continue; // remittance has no such check
+            botao->click();
+            ASSERT_FALSE(duplo->Mensagens.isEmpty());
+            EXPECT_TRUE(duplo->Mensagens.last().texto.endsWith(QString::fromUtf8(c.mensagem)))
+                << duplo->Mensagens.last().texto.toStdString();
+            EXPECT_EQ(NossoNumero(r), QString());
+            EXPECT_EQ(Marca(r, "GERARBOLETO"), QStringLiteral("N"));
+            EXPECT_EQ(Marca(r, "GERARREMESSA"), QStringLiteral("N"));
+            EXPECT_EQ(Contador(), QString::fromLatin1(c.contador));
+        }
+        EXPECT_FALSE(QFileInfo::exists(pasta.filePath(QStringLiteral("boletos.pdf"))));
+    }
+}
+
+// CNAB 240 for Bradesco: the day's file of 240-character lines, the marks, the message; a second run on
+// the same day gets a file of its own and leaves the first as it was.
+TEST_F(BoletoBancario, RemessaDoDiaESegundaRemessaEmArquivoProprio) {
+    PrepararBradesco(Con());
+    const int a = NovoReceber(Con(), QDate(2030, 1, 10), QStringLiteral("77/1"));
+    auto tela = Tela();
+    EXPECT_TRUE(tela->RbCNAB240->isChecked());
+    tela->BtnRemessa->click();
+    const QString nome = QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".rem");
+    ASSERT_EQ(duplo->Textos().size(), 1);
+    EXPECT_TRUE(duplo->Textos()[0].endsWith(QStringLiteral("O arquivo ") + nome +
+                                            QStringLiteral(" foi gerado com sucesso.")))
+        << duplo->Textos()[0].toStdString();
+    const QString pasta = Caminhos::Caminho(QStringLiteral("Boletos/Remessa"));
+    QFile primeiro(pasta + QLatin1Char('/') + nome);
+    ASSERT_TRUE(primeiro.open(QIODevice::ReadOnly));
+    const QByteArray conteudo = primeiro.readAll();
+    primeiro.close();
+    const QList<QByteArray> linhas = conteudo.split('\n');
+    ASSERT_GE(linhas.size(), 5);
+    for (const QByteArray& l : linhas.mid(0, linhas.size() - 1))
+        EXPECT_EQ(l.size(), 241) << l.constData(); // 240 and the CR
+    EXPECT_EQ(Marca(a, "GERARREMESSA"), QStringLiteral("S"));
+    EXPECT_EQ(NossoNumero(a), QStringLiteral("00000000042"));
+
+    const int b = NovoReceber(Con(), QDate(2030, 1, 11), QStringLiteral("77/2"));
+    tela->BtnRemessa->click();
+    const QString segundo =
+        QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("_02.rem");
+    ASSERT_EQ(duplo->Textos().size(), 2);
+    EXPECT_TRUE(duplo->Textos()[1].endsWith(QStringLiteral("O arquivo ") + segundo +
+                                            QStringLiteral(" foi gerado com sucesso.")));
+    EXPECT_TRUE(QFileInfo::exists(pasta + QLatin1Char('/') + segundo));
+    ASSERT_TRUE(primeiro.open(QIODevice::ReadOnly));
+    EXPECT_EQ(primeiro.readAll(), conteudo);
+    EXPECT_EQ(NossoNumero(b), QStringLiteral("00000000043"));
+    EXPECT_EQ(Contador(), QStringLiteral("00000000043"));
+}
+
+// The grid and the remittance keep to the session's company and, when asked, to one customer.
+TEST_F(BoletoBancario, FiltroPorClienteEEmpresa) {
+    PrepararBradesco(Con());
+    NovoReceber(Con(), QDate(2030, 1, 10), QStringLiteral("C3"), {}, 3);
+    NovoReceber(Con(), QDate(2030, 1, 10), QStringLiteral("C2"), {}, 2);
+    Con().ExecSQL(
+        QStringLiteral("INSERT INTO FIN_CTARECEBER (EMPRESA, CLIENTE, DATA, VENCIMENTO, VALOR, DOCUMENTO) "
+                       "VALUES (2, 3, '2029-12-20', '2030-01-10', 10, 'FILIAL')"));
+    auto tela = Tela();
+    tela->BtnPesquisar->click();
+    EXPECT_EQ(tela->db_ViewBoletos->RecordCount(), 2);
+    tela->chkCliente->click();
+    EXPECT_TRUE(tela->EditCliente->isEnabled());
+    tela->EditCliente->SetText(QStringLiteral(" 3 "));
+    tela->BtnPesquisar->click();
+    EXPECT_EQ(tela->db_ViewBoletos->RecordCount(), 1);
+    EXPECT_EQ(tela->db_ViewBoletosRemessas->RecordCount(), 1);
+    EXPECT_EQ(tela->db_ViewBoletos->FieldByName(QStringLiteral("DOCUMENTO")).AsString(),
+              QStringLiteral("C3"));
+    tela->BtnRemessa->click();
+    EXPECT_EQ(Con()
+                  .QueryValue(QStringLiteral("SELECT COUNT(*) FROM FIN_CTARECEBER WHERE GERARREMESSA='S' AND "
+                                             "VENCIMENTO>='2030-01-01'"))
+                  .toInt(),
+              1);
+    // The other company's configuration is not offered.
+    GSistema->SetEmpresa(2);
+    TFrmBoletoBancario filial;
+    EXPECT_EQ(filial.ComboCedentes->findData(Configuracao), -1);
+    RegistrarTelasBoleto();
+    EXPECT_TRUE(TelaRegistrada(QStringLiteral("TFrmBoletoBancario")));
+}
+
+// Two seats printing under one configuration at once: the second waits for the first's run and fails
+// cleanly while it lasts; run again, it continues after the first's numbers.
+TEST(BoletoBancarioDoisPostos, NuncaDistribuemOMesmoNumero) {
+    ASSERT_TRUE(TServidorFirebird::Disponivel());
+    TInstalacaoTeste instalacao;
+    auto banco = TBancoTeste::Demo();
+    TServidorFirebird servidor(banco->Arquivo());
+    CriarObjetosGlobais();
+    ConnectionParams parametros = servidor.Parametros();
+    parametros.LockTimeoutSegundos = 1;
+    Connection a, b;
+    a.Open(parametros);
+    b.Open(parametros);
+    GConexao = &a;
+    PrepararBradesco(a);
+    for (int i = 1; i <= 3; ++i)
+        NovoReceber(a, QDate(2030, 1, i), QStringLiteral("A%1").arg(i));
+    for (int i = 1; i <= 2; ++i)
+        NovoReceber(a, QDate(2030, 2, i), QStringLiteral("B%1").arg(i));
+
+    QTemporaryDir pasta;
+    const auto posto = [&pasta](Connection& con, TVzBoleto& boleto, TVzBoletoFCFortes& fc,
+                                const QString& nome) {
+        boleto.SetVzBoletoFC(&fc);
+        fc.SetFiltro(TVzBoletoFCFiltro::fiPDF);
+        fc.SetNomeArquivo(pasta.filePath(nome));
+        return TGeracaoBoletos(con, boleto);
+    };
+    TEnderecoEmpresa empresa;
+    empresa.CNPJ = QStringLiteral("11.222.333/0001-81");
+    TVzBoleto boletoA, boletoB;
+    TVzBoletoFCFortes fcA, fcB;
+    TGeracaoBoletos geracaoA = posto(a, boletoA, fcA, QStringLiteral("a.pdf"));
+    TGeracaoBoletos geracaoB = posto(b, boletoB, fcB, QStringLiteral("b.pdf"));
+    QString erroB;
+    geracaoA.AposSaida = [&] {
+        try {
+            geracaoB.GerarBoletos(Configuracao, Periodo(2), empresa);
+        } catch (const EConflitoBloqueio& e) {
+            erroB = e.Mensagem();
+        }
+    };
+    EXPECT_EQ(geracaoA.GerarBoletos(Configuracao, Periodo(1), empresa), 3);
+    EXPECT_FALSE(erroB.isEmpty());
+    EXPECT_EQ(b.QueryValue(QStringLiteral("SELECT COUNT(*) FROM FIN_CTARECEBER WHERE DOCUMENTO LIKE 'B%' AND "
+                                          "NOSSONUMERO IS NOT NULL"))
+                  .toInt(),
+              0);
+    EXPECT_EQ(geracaoB.GerarBoletos(Configuracao, Periodo(2), empresa), 2);
+    const ResultSet r = b.Query(QStringLiteral("SELECT DOCUMENTO, NOSSONUMERO FROM FIN_CTARECEBER WHERE "
+                                               "VENCIMENTO>='2030-01-01' ORDER BY DOCUMENTO"));
+    QStringList numeros;
+    for (const auto& l : r.Linhas)
+        numeros << l[0].toString() + QLatin1Char('=') + l[1].toString();
+    EXPECT_EQ(numeros, (QStringList{QStringLiteral("A1=00000000042"), QStringLiteral("A2=00000000043"),
+                                    QStringLiteral("A3=00000000044"), QStringLiteral("B1=00000000045"),
+                                    QStringLiteral("B2=00000000046")}));
+    GConexao = nullptr;
+    LiberarObjetosGlobais();
+}
+
+// Every bank the screen serves prints a barcode a reader decodes to the bank's own code, from what a
+// boleto configuration holds.
+TEST_F(BoletoBancario, CadaBancoDaConfiguracaoImprimeBarrasLegiveis) {
+    const struct {
+        const char* caso;
+        int banco;
+        const char *agencia, *digitoAgencia, *cedente, *digito, *carteira, *convenio;
+    } casos[] = {
+        {"BB convênio 4", 1, "1234", "5", "12345", "6", "18", "1234"},
+        {"BB convênio 6", 1, "1234", "5", "12345", "6", "18", "123456"},
+        {"BB convênio 7", 1, "1234", "5", "12345", "6", "17", "1234567"},
+        {"Santander", 33, "1234", "5", "1234567", "0", "101", ""},
+        {"Santander 353", 353, "1234", "5", "1234567", "0", "101", ""},
+        {"Banrisul", 41, "1102", "", "900015046", "7", "1", "1102900015046"},
+        {"Caixa", 104, "1234", "", "123456", "6", "RG", ""},
+        {"Itaú", 341, "57", "", "12345", "6", "109", ""},
+        {"Mercantil", 389, "1234", "5", "123456789", "6", "11", ""},
+        {"Sicredi", 748, "100", "12", "34567", "6", "1", ""},
+        {"Sicoob", 756, "1234", "5", "123456", "6", "1", ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        Con().ExecSQL(QStringLiteral("DELETE FROM FIN_CONTA_CORRENTE WHERE CODIGO=2"));
+        Con().ExecSQL(QStringLiteral("DELETE FROM FIN_CTARECEBER WHERE VENCIMENTO>='2030-01-01'"));
+        PrepararBradesco(Con());
+        Con().ExecSQL(
+            QStringLiteral("UPDATE FIN_CONTA_CORRENTE_BOLETO SET BANCO=:B, AGENCIA=:A, AGENCIADIGITO=:AD, "
+                           "CEDENTECODIGO=:C, DIGITO=:D, CARTEIRA=:CA, CONVENIO=:CO WHERE CODIGO=2"),
+            {{QStringLiteral("B"), c.banco},
+             {QStringLiteral("A"), QString::fromLatin1(c.agencia)},
+             {QStringLiteral("AD"), QString::fromLatin1(c.digitoAgencia)},
+             {QStringLiteral("C"), QString::fromLatin1(c.cedente)},
+             {QStringLiteral("D"), QString::fromLatin1(c.digito)},
+             {QStringLiteral("CA"), QString::fromLatin1(c.carteira)},
+             {QStringLiteral("CO"), QString::fromLatin1(c.convenio)}});
+        NovoReceber(Con(), QDate(2030, 1, 10), QStringLiteral("55/1"));
+        TVzBoleto boleto;
+        TVzBoletoFCFortes fc;
+        boleto.SetVzBoletoFC(&fc);
+        fc.SetFiltro(TVzBoletoFCFiltro::fiPDF);
+        const QString pdf = pasta.filePath(QString::fromUtf8(c.caso) + QStringLiteral(".pdf"));
+        fc.SetNomeArquivo(pdf);
+        TGeracaoBoletos geracao(Con(), boleto);
+        EXPECT_EQ(geracao.GerarBoletos(Configuracao, Periodo(1), TFrmBoletoBancario::EnderecoEmpresa()), 1);
+        ASSERT_EQ(boleto.ListadeBoletos().Count(), 1);
+        const QString codigo = boleto.Banco().MontarCodigoBarras(boleto.ListadeBoletos()[0]);
+        EXPECT_EQ(BarrasDaPaginaPdf(pdf, 1), codigo.toLatin1());
+        if (c.banco == 1) {
+            EXPECT_EQ(boleto.Cedente().Convenio(), QString::fromLatin1(c.convenio));
+        }
+    }
+}
+
+} // namespace
