@@ -38,6 +38,7 @@ constexpr TComando Comandos[] = {
     {"Venda", "NF-e", "sbNFe", "TFrmNotaFiscal", M::Filha, ""},
     {"Venda", "Consultar", "sbConsultarNFe", "TFrmNotaFiscalEmitidas", M::Filha, ""},
     {"Venda", "Relatório", "sbVendaRelatorio", "TFrmRelFaturamento", M::Modal, ""},
+    {"Venda", "Entregas - Relatório", "sbEntregasRelatorio", "TFrmRelEntregas", M::Modal, ""},
     {"Venda", "PDV (NFC-e/ SAT/ Nota Manual)", "sbPDV", "", M::Programa, ""},
     {"Financeiro", "Receber - Lançamento", "sbReceberLancamento", "TFrmCtaReceber", M::Filha, ""},
     {"Financeiro", "Receber - Baixar", "sbReceberBaixar", "TFrmCtaReceberBaixas", M::Filha, ""},

@@ -16,9 +16,14 @@
 #include "masterdata/FrmTabelaNCM.h"
 #include "masterdata/FrmTabelaPreco.h"
 #include "purchases/FrmCompra.h"
+#include "reports/FrmRelCaixa.h"
+#include "reports/FrmRelClientes.h"
+#include "reports/FrmRelComissoesPedidos.h"
 #include "reports/FrmRelCompras.h"
 #include "reports/FrmRelCtaPagar.h"
 #include "reports/FrmRelCtaReceber.h"
+#include "reports/FrmRelEstoque.h"
+#include "reports/FrmRelFaturamento.h"
 #include "reports/RelatoriosCompras.h"
 #include "sales/FrmPedidoVenda.h"
 #include "sales/FrmVendaExpressa.h"
@@ -65,5 +70,13 @@ void RegistrarTelasNegocio() {
     Registrar<TFrmRelCtaReceber>("TFrmRelCtaReceber");
     Registrar<TFrmRelCtaPagar>("TFrmRelCtaPagar");
     Registrar<TFrmRelCompras>("TFrmRelCompras");
+    Registrar<TFrmRelFaturamento>("TFrmRelFaturamento");
+    Registrar<TFrmRelMovCaixa>("TFrmRelMovCaixa");
+    Registrar<TFrmRelFluxoCaixa>("TFrmRelFluxoCaixa");
+    Registrar<TFrmComissoesRelatorios>("TFrmComissoesRelatorios");
+    Registrar<TFrmRelPedidos>("TFrmRelPedidos");
+    Registrar<TFrmRelClientes>("TFrmRelClientes");
+    Registrar<TFrmRelEstoque>("TFrmRelEstoque");
+    Registrar<TFrmRelEntregas>("TFrmRelEntregas");
     TFrmCompra::ImprimirCompra = ImprimirEspelhoCompra;
 }

@@ -53,6 +53,16 @@ TConsultaRelatorio TConsultaRelatorio::Fatia(const QDate& de, const QDate& ate) 
     return c;
 }
 
+TConsultaRelatorio& TConsultaRelatorio::Parametro(const QString& nome, const QVariant& valor) {
+    FParametros.ParamByName(nome).SetValue(valor);
+    return *this;
+}
+
+TConsultaRelatorio& TConsultaRelatorio::Agrupar(const QString& colunas) {
+    FAgrupamento = colunas;
+    return *this;
+}
+
 TConsultaRelatorio& TConsultaRelatorio::Ordem(const QString& ordem) {
     FOrdem = ordem;
     return *this;
@@ -61,6 +71,7 @@ TConsultaRelatorio& TConsultaRelatorio::Ordem(const QString& ordem) {
 QString TConsultaRelatorio::Sql() const {
     QString sql = FCabeca;
     if (!FCondicoes.isEmpty()) sql += QStringLiteral(" WHERE ") + FCondicoes.join(QStringLiteral(" AND "));
+    if (!FAgrupamento.isEmpty()) sql += QStringLiteral(" GROUP BY ") + FAgrupamento;
     if (!FOrdem.isEmpty()) sql += QStringLiteral(" ORDER BY ") + FOrdem;
     return sql;
 }

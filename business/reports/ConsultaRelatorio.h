@@ -30,6 +30,10 @@ public:
     // period after another (Fatia), each sorted on its own, which gives the same rows in the same order
     // while the first ones arrive without the whole period being sorted first.
     TConsultaRelatorio& PeriodoOrdenado(const QString& coluna, const QDate& de, const QDate& ate);
+    // A named value the report's own head uses (a sub-select's period, for one).
+    TConsultaRelatorio& Parametro(const QString& nome, const QVariant& valor);
+    // The columns a summing report groups on, before its order.
+    TConsultaRelatorio& Agrupar(const QString& colunas);
     TConsultaRelatorio& Ordem(const QString& ordem);
 
     bool Fatiavel() const { return FFatiavel; }
@@ -50,6 +54,7 @@ private:
 
     QString FCabeca;
     QStringList FCondicoes;
+    QString FAgrupamento;
     QString FOrdem;
     Params FParametros;
     int FValores = 0;

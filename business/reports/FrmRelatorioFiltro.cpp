@@ -151,6 +151,10 @@ QButtonGroup* TFrmRelatorioFiltro::Opcoes(const QString& titulo, const QStringLi
     return grupo;
 }
 
+void TFrmRelatorioFiltro::Adicionar(QWidget* caixa) {
+    FCorpo->addWidget(caixa);
+}
+
 QDate TFrmRelatorioFiltro::DataIni() const {
     return LerData(MskDataIni);
 }

@@ -49,6 +49,8 @@ protected:
     TFiltroCodigo ContaCaixaDaEmpresa(const QString& inicial);
     TFiltroCodigo ContaCorrente(const QString& grupo, const QString& inicial);
     QButtonGroup* Opcoes(const QString& titulo, const QStringList& itens, const QString& objeto);
+    // A box of the screen's own, below the others.
+    void Adicionar(QWidget* caixa);
     QDate DataIni() const;
     QDate DataFim() const;
 

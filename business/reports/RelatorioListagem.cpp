@@ -143,11 +143,12 @@ std::function<QString()> TRelatorioListagem::Exibir(const Currency& valor) {
     return [&valor] { return Formatar(valor); };
 }
 
-void TRelatorioListagem::Caixa(TBanda& banda, double x, double topo, const std::vector<TLinhaCaixa>& linhas) {
+void TRelatorioListagem::Caixa(TBanda& banda, double x, double topo, const std::vector<TLinhaCaixa>& linhas,
+                               double rotulos) {
     double y = topo;
     for (const TLinhaCaixa& l : linhas) {
-        banda.Adicionar(TElemento::Rotulo({x, y, 30, AlturaLinha}, l.Rotulo, Fonte(7, true)));
-        banda.Adicionar(TElemento::Campo({x + 30, y, 30, AlturaLinha}, l.Valor, Fonte(7, true),
+        banda.Adicionar(TElemento::Rotulo({x, y, rotulos, AlturaLinha}, l.Rotulo, Fonte(7, true)));
+        banda.Adicionar(TElemento::Campo({x + rotulos, y, 30, AlturaLinha}, l.Valor, Fonte(7, true),
                                          Qt::AlignRight | Qt::AlignVCenter));
         y += AlturaLinha;
     }
@@ -157,7 +158,7 @@ void TRelatorioListagem::Caixa(TBanda& banda, double x, double topo, const std::
 void TRelatorioListagem::Construir(TRelatorio& r) {
     if (!GConexao) throw EVeloraErro(QStringLiteral("Sem conexão com o banco de dados."));
     r.Pagina = FPagina;
-    r.Titulo = FTitulo;
+    r.Titulo = FTituloImpressao.isEmpty() ? FTitulo : FTituloImpressao;
     r.ImprimirSeVazio = true;
     FColunas.clear();
     FSomaGrupo.clear();
@@ -165,14 +166,20 @@ void TRelatorioListagem::Construir(TRelatorio& r) {
     // The statement first: a bad code stops the report before anything is laid out.
     const TConsultaRelatorio consulta = MontarConsulta();
     const double largura = Largura();
-    TBanda& topo = r.AdicionarBanda(TTipoBanda::CabecalhoPagina, 12);
+    double y = 6.5;
+    TBanda& topo = r.AdicionarBanda(TTipoBanda::CabecalhoPagina, 12 + FSubtitulos.size() * AlturaLinha);
     topo.Adicionar(TElemento::Rotulo({0, 0, largura, 6}, FTitulo, Fonte(12, true), Qt::AlignCenter));
-    topo.Adicionar(TElemento::Sistema({0, 6.5, largura / 2, AlturaLinha},
+    for (const QString& linha : FSubtitulos) {
+        topo.Adicionar(
+            TElemento::Rotulo({0, y, largura, AlturaLinha}, linha, Fonte(8, true), Qt::AlignCenter));
+        y += AlturaLinha;
+    }
+    topo.Adicionar(TElemento::Sistema({0, y, largura / 2, AlturaLinha},
                                       FRotuloEmissao + QStringLiteral(" {data} {hora}"), Fonte()));
-    topo.Adicionar(TElemento::Sistema({largura / 2, 6.5, largura / 2, AlturaLinha},
+    topo.Adicionar(TElemento::Sistema({largura / 2, y, largura / 2, AlturaLinha},
                                       FRotuloPagina + QStringLiteral(" {pagina}"), Fonte(),
                                       Qt::AlignRight | Qt::AlignVCenter));
-    topo.Adicionar(TElemento::Linha({0, 11.5}, {largura, 11.5}));
+    topo.Adicionar(TElemento::Linha({0, y + 5}, {largura, y + 5}));
     Montar(r);
     r.AntesImprimir = [this, doRelatorio = r.AntesImprimir](TRelatorio& rel) {
         FSomaGrupo.clear();
@@ -240,7 +247,7 @@ int TRelatorioListagem::SalvarPDF(const QString& arquivo, const std::function<vo
 
 void TRelatorioListagem::Visualizar(QWidget* pai) {
     TOpcoesVisualizacao opcoes;
-    opcoes.Titulo = FTitulo;
+    opcoes.Titulo = FTituloImpressao.isEmpty() ? FTitulo : FTituloImpressao;
     opcoes.ArquivoPdf = FTitulo + QStringLiteral(".pdf");
     opcoes.Maximizada = true;
     SaidaRelatorio::Visualizar(Preparar(), opcoes, pai);

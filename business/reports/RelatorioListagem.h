@@ -77,6 +77,9 @@ protected:
     // The page header's captions before the print date and the page number.
     QString FRotuloEmissao = QStringLiteral("Emissão:");
     QString FRotuloPagina = QStringLiteral("Pagina:");
+    // Lines under the title (the filter's choices), and the print job's title when it differs.
+    QStringList FSubtitulos;
+    QString FTituloImpressao;
 
     virtual TConsultaRelatorio MontarConsulta() const = 0;
     // The bands below the page header.
@@ -96,6 +99,8 @@ protected:
     // Sums of these columns, kept per group (from each group's first row) and for the whole report.
     void Somar(const QStringList& campos) { FCamposSoma = campos; }
     Currency SomaGrupo(const QString& campo) const { return FSomaGrupo.value(campo); }
+    // For a group header of a report's own: its group's sums start over.
+    void ZerarSomasGrupo() { FSomaGrupo.clear(); }
     Currency SomaTotal(const QString& campo) const { return FSomaTotal.value(campo); }
     // Called for each row before it prints, after the sums took it (running totals of the report).
     std::function<void()> AoImprimirLinha;
@@ -116,8 +121,9 @@ protected:
     void ZerarGrupoApos(TBanda& rodape);
     // A running total's value, formatted each time its element prints.
     static std::function<QString()> Exibir(const Currency& valor);
-    // Label/value lines one under another from `topo`, starting at `x` (mm).
-    void Caixa(TBanda& banda, double x, double topo, const std::vector<TLinhaCaixa>& linhas);
+    // Label/value lines one under another from `topo`, starting at `x` (mm); labels `rotulos` mm wide.
+    void Caixa(TBanda& banda, double x, double topo, const std::vector<TLinhaCaixa>& linhas,
+               double rotulos = 30);
 
 private:
     void Construir(TRelatorio& r);

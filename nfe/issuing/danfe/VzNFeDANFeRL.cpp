@@ -1,7 +1,10 @@
 #include "nfe/issuing/danfe/VzNFeDANFeRL.h"
 
+#include "nfe/issuing/danfe/DANFeEventoRLRetrato.h"
 #include "nfe/issuing/danfe/DANFeRL.h"
 #include "nfe/issuing/danfe/DANFeRLRetrato.h"
+#include "nfe/issuing/danfe/DANFeRLSimplificado.h"
+#include "nfe/issuing/danfe/NFeDAInutRLRetrato.h"
 #include "nfe/transmission/NotasFiscais.h"
 #include "nfe/transmission/VzNFe.h"
 #include "platform/core/Caminhos.h"
@@ -9,8 +12,12 @@
 
 namespace {
 
-// The landscape and simplified layouts are not drawn in this system: every kind prints portrait.
-TfrlDANFeRL::TFabrica Layout(TdfTipoImpressao) {
+// The layout of each kind of DANFE; the kinds without a layout of their own print portrait.
+TfrlDANFeRL::TFabrica Layout(TdfTipoImpressao tipo) {
+    if (tipo == tiSimplificado)
+        return [](TVzNFeDANFeRL& danfe, const TNFe& nfe) -> std::unique_ptr<TfrlDANFeRL> {
+            return std::make_unique<TfrlDANFeRLSimplificado>(danfe, nfe);
+        };
     return [](TVzNFeDANFeRL& danfe, const TNFe& nfe) -> std::unique_ptr<TfrlDANFeRL> {
         return std::make_unique<TfrlDANFeRLRetrato>(danfe, nfe);
     };
@@ -39,9 +46,14 @@ void TVzNFeDANFeRL::SetTipoDANFE(TdfTipoImpressao valor) {
     if (TipoDANFE() == tiRetrato) FExibeEAN = false;
 }
 
+TVzNFe& TVzNFeDANFeRL::Motor() const {
+    if (!VzNFe()) throw EVzNFeException(QStringLiteral("Componente VzNFe não associado ao DANFE."));
+    return *VzNFe();
+}
+
 QList<const TNFe*> TVzNFeDANFeRL::Notas(const TNFe* ANFe) const {
     if (ANFe) return {ANFe};
-    if (!VzNFe()) throw EVzNFeException(QStringLiteral("Componente VzNFe não associado ao DANFE."));
+    Motor();
     QList<const TNFe*> notas;
     const TNotasFiscais& lista = VzNFe()->NotasFiscais();
     for (int i = 0; i < lista.Count(); ++i)
@@ -68,6 +80,69 @@ void TVzNFeDANFeRL::ImprimirDANFEPDF(const TNFe* ANFe) {
         if (!FArquivoPDF.isEmpty()) FArquivoPDF += QStringLiteral("\r\n");
         FArquivoPDF += GerarPDFNota(*nfe);
     }
+}
+
+QList<std::pair<const TInfEventoCollectionItem*, const TNFe*>>
+TVzNFeDANFeRL::Eventos(const TNFe* ANFe) const {
+    const TInfEventoCollection& eventos = Motor().EventoNFe().Evento;
+    const TNotasFiscais& notas = Motor().NotasFiscais();
+    QList<std::pair<const TInfEventoCollectionItem*, const TNFe*>> pares;
+    for (int i = 0; i < eventos.Count(); ++i) {
+        const TNFe* nota = ANFe;
+        if (!ANFe) {
+            const QString chave = Texto::SomenteNumeros(eventos[i].InfEvento.chNFe);
+            for (int n = 0; n < notas.Count() && !nota; ++n)
+                if (Texto::SomenteNumeros(notas[n].NFe().infNFe.ID) == chave) nota = &notas[n].NFe();
+        }
+        pares.append({&eventos[i], nota});
+    }
+    return pares;
+}
+
+namespace {
+
+std::unique_ptr<TfrlDANFeEventoRL> LayoutEvento(TVzNFeDANFeRL& danfe, const TInfEventoCollectionItem& evento,
+                                                const TNFe* nfe) {
+    return std::make_unique<TfrlDANFeEventoRLRetrato>(danfe, evento, nfe);
+}
+
+std::unique_ptr<TfrmNFeDAInutRL> LayoutInutilizacao(TVzNFeDANFeRL& danfe, const TinutNFe& inutilizacao,
+                                                    const TNFe* nfe) {
+    return std::make_unique<TfrmNFeDAInutRLRetrato>(danfe, inutilizacao, nfe);
+}
+
+} // namespace
+
+void TVzNFeDANFeRL::ImprimirEVENTO(const TNFe* ANFe) {
+    for (const auto& [evento, nota] : Eventos(ANFe))
+        TfrlDANFeEventoRL::Imprimir(LayoutEvento, *this, *evento, nota);
+}
+
+void TVzNFeDANFeRL::ImprimirEVENTOPDF(const TNFe* ANFe) {
+    FArquivoPDF.clear();
+    for (const auto& [evento, nota] : Eventos(ANFe)) {
+        const QString nome =
+            NomeDocumento().trimmed().isEmpty()
+                ? Texto::SomenteNumeros(evento->InfEvento.id) + QStringLiteral("-procEventoNFe.pdf")
+                : NomeDocumento();
+        const QString arquivo = PathPDF() + Caminhos::NomeArquivoSeguro(nome);
+        TfrlDANFeEventoRL::SalvarPDF(LayoutEvento, *this, *evento, nota, arquivo);
+        if (!FArquivoPDF.isEmpty()) FArquivoPDF += QStringLiteral("\r\n");
+        FArquivoPDF += arquivo;
+    }
+}
+
+void TVzNFeDANFeRL::ImprimirINUTILIZACAO(const TNFe* ANFe) {
+    TfrmNFeDAInutRL::Imprimir(LayoutInutilizacao, *this, Motor().InutNFe(), ANFe);
+}
+
+void TVzNFeDANFeRL::ImprimirINUTILIZACAOPDF(const TNFe* ANFe) {
+    const TinutNFe& inutilizacao = Motor().InutNFe();
+    const QString nome = NomeDocumento().trimmed().isEmpty()
+                             ? Texto::SomenteNumeros(inutilizacao.ID) + QStringLiteral("-procInutNFe.pdf")
+                             : NomeDocumento();
+    FArquivoPDF = PathPDF() + Caminhos::NomeArquivoSeguro(nome);
+    TfrmNFeDAInutRL::SalvarPDF(LayoutInutilizacao, *this, inutilizacao, ANFe, FArquivoPDF);
 }
 
 void ConfigurarDANFE(TVzNFeDANFeRL& danfe, const QString& pastaPDF) {

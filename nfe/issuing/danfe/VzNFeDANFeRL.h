@@ -5,6 +5,10 @@
 #include <QColor>
 #include <QList>
 
+#include <utility>
+
+struct TInfEventoCollectionItem;
+
 enum TNomeFonte { nfTimesNewRoman, nfCourierNew, nfArial };
 
 // Fonts of the DANFE's texts.
@@ -49,11 +53,20 @@ public:
 
     void ImprimirDANFE(const TNFe* ANFe = nullptr) override;
     void ImprimirDANFEPDF(const TNFe* ANFe = nullptr) override;
+    // Every event of the engine, each with its loaded invoice (by key) or with the invoice given.
+    void ImprimirEVENTO(const TNFe* ANFe = nullptr) override;
+    void ImprimirEVENTOPDF(const TNFe* ANFe = nullptr) override;
+    // The engine's voiding, with the issuer of the invoice given.
+    void ImprimirINUTILIZACAO(const TNFe* ANFe = nullptr) override;
+    void ImprimirINUTILIZACAOPDF(const TNFe* ANFe = nullptr) override;
 
 private:
     // The invoice given, or every invoice loaded in the engine.
     QList<const TNFe*> Notas(const TNFe* ANFe) const;
     QString GerarPDFNota(const TNFe& nfe);
+    TVzNFe& Motor() const;
+    // Each event of the engine with the invoice it prints with.
+    QList<std::pair<const TInfEventoCollectionItem*, const TNFe*>> Eventos(const TNFe* ANFe) const;
 
     bool FExibeEAN = false;
 };

@@ -47,4 +47,9 @@ inline QStringList TextoPaginas(const QString& pdf) {
     return paginas;
 }
 
+// The page width of a PDF's first page in millimetres, from pdfinfo's points.
+inline double LarguraPaginaMm(const QString& pdf) {
+    return InfoPdf(pdf, QStringLiteral("Page size")).section(QLatin1Char(' '), 0, 0).toDouble() * 25.4 / 72;
+}
+
 } // namespace DanfeTeste
