@@ -17,15 +17,6 @@ QString Q(const char* texto) {
     return QString::fromLatin1(texto);
 }
 
-int Empresa() {
-    return GSistema ? GSistema->Empresa() : 1;
-}
-
-Connection& Conexao() {
-    if (!GConexao) throw std::logic_error("Sem conexão com o banco de dados.");
-    return *GConexao;
-}
-
 // A helper query opened on the statement, every value bound.
 std::unique_ptr<Dataset> Abrir(const QString& sql, const Params& parametros) {
     return AbrirQuery(sql, parametros);
@@ -71,7 +62,8 @@ const QString kPrecoPorReferencia = Q("SELECT * FROM TPRECO_REFERENCIAS WHERE CO
                                       "REFERENCIA=:REFERENCIA");
 
 QVariant CampoDoProduto(const QString& referencia, const QString& campo) {
-    return Valor(kProdutoPorReferencia, {{Q("EMPRESA"), Empresa()}, {Q("REFERENCIA"), referencia}}, campo);
+    return Valor(kProdutoPorReferencia, {{Q("EMPRESA"), EmpresaSessao()}, {Q("REFERENCIA"), referencia}},
+                 campo);
 }
 
 QVariant CampoDoCliente(int cliente, const QString& campo) {
@@ -106,10 +98,11 @@ int CFOPVendaParametros(bool dentroEstado) {
 } // namespace
 
 bool ContarProdutosReferencia(const QString& referencia) {
-    return Inteiro(Valor(Q("SELECT COUNT(*) AS RETORNO FROM CAD_PRODUTOS WHERE EMPRESA=:EMPRESA AND "
-                           "REFERENCIA=:REFERENCIA"),
-                         {{Q("EMPRESA"), Empresa()}, {Q("REFERENCIA"), ReferenciaNormalizada(referencia)}},
-                         Q("RETORNO"))) > 0;
+    return Inteiro(
+               Valor(Q("SELECT COUNT(*) AS RETORNO FROM CAD_PRODUTOS WHERE EMPRESA=:EMPRESA AND "
+                       "REFERENCIA=:REFERENCIA"),
+                     {{Q("EMPRESA"), EmpresaSessao()}, {Q("REFERENCIA"), ReferenciaNormalizada(referencia)}},
+                     Q("RETORNO"))) > 0;
 }
 
 QString DescricaoProdutoReferencia(const QString& referencia) {
@@ -143,7 +136,7 @@ QString CampoProduto(const QString& referencia, const QString& campo) {
     if (!valor.isEmpty()) return valor;
     if (codigo == 0) codigo = InteiroDoTexto(referencia);
     return ComoTexto(Valor(Q("SELECT * FROM CAD_PRODUTOS WHERE EMPRESA=:EMPRESA AND CODIGO=:NUMCODIGO"),
-                           {{Q("EMPRESA"), Empresa()}, {Q("NUMCODIGO"), codigo}}, campo))
+                           {{Q("EMPRESA"), EmpresaSessao()}, {Q("NUMCODIGO"), codigo}}, campo))
         .trimmed();
 }
 
@@ -151,16 +144,17 @@ QString CNPJFornecedorProduto(int produto) {
     const int fornecedor =
         Inteiro(Valor(Q("SELECT FORNECEDOR, CODIGO_FABRICANTE FROM CAD_PRODUTOS WHERE EMPRESA=:EMPRESA AND "
                         "CODIGO=:IDCODIGO"),
-                      {{Q("EMPRESA"), Empresa()}, {Q("IDCODIGO"), produto}}, Q("FORNECEDOR")));
+                      {{Q("EMPRESA"), EmpresaSessao()}, {Q("IDCODIGO"), produto}}, Q("FORNECEDOR")));
     return Texto::SomenteNumeros(CampoCliente(fornecedor, Q("CPF_CNPJ")));
 }
 
 void GravarFotoProduto(int produto, const QString& caminho) {
-    Transaction t(Conexao());
-    Conexao().ExecSQL(Q("DELETE FROM CAD_PRODUTOS_FOTOS WHERE CODIGO=:IDPRODUTO"),
-                      {{Q("IDPRODUTO"), produto}});
-    Conexao().ExecSQL(Q("INSERT INTO CAD_PRODUTOS_FOTOS (CODIGO, FOTO_PATH) VALUES (:CODIGO, :FOTO_PATH)"),
-                      {{Q("CODIGO"), produto}, {Q("FOTO_PATH"), caminho}});
+    Transaction t(ConexaoSessao());
+    ConexaoSessao().ExecSQL(Q("DELETE FROM CAD_PRODUTOS_FOTOS WHERE CODIGO=:IDPRODUTO"),
+                            {{Q("IDPRODUTO"), produto}});
+    ConexaoSessao().ExecSQL(
+        Q("INSERT INTO CAD_PRODUTOS_FOTOS (CODIGO, FOTO_PATH) VALUES (:CODIGO, :FOTO_PATH)"),
+        {{Q("CODIGO"), produto}, {Q("FOTO_PATH"), caminho}});
     t.Commit();
 }
 
@@ -258,17 +252,17 @@ int CFOPProduto(int produto, bool dentroEstado) {
 
 std::unique_ptr<TCompraItemFiscal> UltimaCompraFiscalProduto(const QString& produto) {
     if (produto.trimmed().isEmpty()) return nullptr;
-    const QVariant fabricante =
-        Valor(Q("SELECT FIRST 1 CODIGO_FABRICANTE FROM CAD_PRODUTOS WHERE EMPRESA=:EMPRESA AND "
-                "CODIGO=:IDCODIGO"),
-              {{Q("EMPRESA"), Empresa()}, {Q("IDCODIGO"), InteiroDoTexto(produto)}}, Q("CODIGO_FABRICANTE"));
+    const QVariant fabricante = Valor(
+        Q("SELECT FIRST 1 CODIGO_FABRICANTE FROM CAD_PRODUTOS WHERE EMPRESA=:EMPRESA AND "
+          "CODIGO=:IDCODIGO"),
+        {{Q("EMPRESA"), EmpresaSessao()}, {Q("IDCODIGO"), InteiroDoTexto(produto)}}, Q("CODIGO_FABRICANTE"));
     if (!fabricante.isValid() || fabricante.toString().isEmpty()) return nullptr;
     // Purchase lines carry no company of their own: their purchase does.
     auto query = Abrir(Q("SELECT FIRST 1 I.* FROM COMPRAS_ITENS I JOIN COMPRAS C ON C.CODIGO = I.CODIGO "
                          "WHERE C.EMPRESA=:EMPRESA AND I.PRODUTO=:SPRODUTO AND I.DATAENTRADA=("
                          "SELECT MAX(I2.DATAENTRADA) FROM COMPRAS_ITENS I2 JOIN COMPRAS C2 ON C2.CODIGO = "
                          "I2.CODIGO WHERE C2.EMPRESA=:EMPRESA AND I2.PRODUTO=:SPRODUTO) ORDER BY I.ID DESC"),
-                       {{Q("EMPRESA"), Empresa()}, {Q("SPRODUTO"), fabricante.toString()}});
+                       {{Q("EMPRESA"), EmpresaSessao()}, {Q("SPRODUTO"), fabricante.toString()}});
     if (query->IsEmpty()) return nullptr;
     auto item = std::make_unique<TCompraItemFiscal>();
     const auto campo = [&](const char* nome) -> Field& { return query->FieldByName(Q(nome)); };
@@ -306,8 +300,8 @@ void AbrirFaturasVenda(Dataset& query, int empresa, int venda) {
 
 void ExcluirFaturasVenda(int venda) {
     if (venda < 1) return;
-    Conexao().ExecSQL(Q("DELETE FROM FIN_CTARECEBER WHERE EMPRESA=:EMPRESA AND IDVENDA=:IDVENDA"),
-                      {{Q("EMPRESA"), Empresa()}, {Q("IDVENDA"), venda}});
+    ConexaoSessao().ExecSQL(Q("DELETE FROM FIN_CTARECEBER WHERE EMPRESA=:EMPRESA AND IDVENDA=:IDVENDA"),
+                            {{Q("EMPRESA"), EmpresaSessao()}, {Q("IDVENDA"), venda}});
 }
 
 void AtualizarUltimaVendaCliente(int cliente, const QString& origem) {
@@ -320,10 +314,10 @@ void AtualizarUltimaVendaCliente(int cliente, const QString& origem) {
                    "VENDAS.CLIENTE=:NCLIENTE)");
     else
         throw std::invalid_argument("Origem de venda desconhecida: " + origem.toStdString());
-    Conexao().ExecSQL(
+    ConexaoSessao().ExecSQL(
         Q("UPDATE CAD_CLIENTES SET ULTIMAVENDA_DATA=") + ultima +
             Q(", ULTIMAVENDA_ORIGEM=:SORIGEM WHERE CODIGO=:NCLIENTE"),
-        {{Q("NEMPRESA"), Empresa()}, {Q("NCLIENTE"), cliente}, {Q("SORIGEM"), origem.toUpper()}});
+        {{Q("NEMPRESA"), EmpresaSessao()}, {Q("NCLIENTE"), cliente}, {Q("SORIGEM"), origem.toUpper()}});
 }
 
 int LancarParcelaComplementarReceber(int cliente, int vendedor, int notafiscal, const QString& operacao,
@@ -332,17 +326,18 @@ int LancarParcelaComplementarReceber(int cliente, int vendedor, int notafiscal, 
     const QString complementar = documento + Q("-(P)");
     if (operacao == Q("D")) {
         // A seller or customer left out of the insert reads back as its column default or NULL.
-        return Conexao().ExecSQL(Q("DELETE FROM FIN_CTARECEBER WHERE EMPRESA=:EMPRESA AND DATA=:DATA AND "
-                                   "COALESCE(CLIENTE, 0)=:CLIENTE AND COALESCE(VENDEDOR, 0)=:VENDEDOR AND "
-                                   "DOCUMENTO=:DOCUMENTO AND COMPLEMENTAR='S'"),
-                                 {{Q("EMPRESA"), Empresa()},
-                                  {Q("DATA"), data},
-                                  {Q("CLIENTE"), qMax(cliente, 0)},
-                                  {Q("VENDEDOR"), qMax(vendedor, 0)},
-                                  {Q("DOCUMENTO"), complementar}});
+        return ConexaoSessao().ExecSQL(
+            Q("DELETE FROM FIN_CTARECEBER WHERE EMPRESA=:EMPRESA AND DATA=:DATA AND "
+              "COALESCE(CLIENTE, 0)=:CLIENTE AND COALESCE(VENDEDOR, 0)=:VENDEDOR AND "
+              "DOCUMENTO=:DOCUMENTO AND COMPLEMENTAR='S'"),
+            {{Q("EMPRESA"), EmpresaSessao()},
+             {Q("DATA"), data},
+             {Q("CLIENTE"), qMax(cliente, 0)},
+             {Q("VENDEDOR"), qMax(vendedor, 0)},
+             {Q("DOCUMENTO"), complementar}});
     }
     QStringList colunas{Q("EMPRESA")};
-    Params p{{Q("EMPRESA"), Empresa()}};
+    Params p{{Q("EMPRESA"), EmpresaSessao()}};
     if (cliente > 0) {
         colunas << Q("CLIENTE");
         p.ParamByName(Q("CLIENTE")).SetAsInteger(cliente);
@@ -363,9 +358,9 @@ int LancarParcelaComplementarReceber(int cliente, int vendedor, int notafiscal, 
     p.ParamByName(Q("HISTORICO")).SetAsString(Q("(PARCELA COMPLEMENTAR) ") + documento);
     p.ParamByName(Q("QUITADO")).SetAsString(Q("N"));
     p.ParamByName(Q("COMPLEMENTAR")).SetAsString(Q("S"));
-    return Conexao().ExecSQL(Q("INSERT INTO FIN_CTARECEBER (") + colunas.join(Q(", ")) + Q(") VALUES (:") +
-                                 colunas.join(Q(", :")) + Q(")"),
-                             p);
+    return ConexaoSessao().ExecSQL(Q("INSERT INTO FIN_CTARECEBER (") + colunas.join(Q(", ")) +
+                                       Q(") VALUES (:") + colunas.join(Q(", :")) + Q(")"),
+                                   p);
 }
 
 int LancarParcelaComplementarPagar(int fornecedor, const QString& notafiscal, const QString& documento,
@@ -373,22 +368,23 @@ int LancarParcelaComplementarPagar(int fornecedor, const QString& notafiscal, co
                                    const QString& planoContas, Currency valor, const QDate& vencimento,
                                    const QDate& data) {
     if (operacao == Q("D")) {
-        return Conexao().ExecSQL(Q("DELETE FROM FIN_CTAPAGAR WHERE EMPRESA=:EMPRESA AND DATA=:DATA AND "
-                                   "COALESCE(FORNECEDOR, 0)=:FORNECEDOR AND DOCUMENTO=:DOCUMENTO AND "
-                                   "COMPLEMENTAR='S'"),
-                                 {{Q("EMPRESA"), Empresa()},
-                                  {Q("DATA"), data},
-                                  {Q("FORNECEDOR"), qMax(fornecedor, 0)},
-                                  {Q("DOCUMENTO"), documento}});
+        return ConexaoSessao().ExecSQL(Q("DELETE FROM FIN_CTAPAGAR WHERE EMPRESA=:EMPRESA AND DATA=:DATA AND "
+                                         "COALESCE(FORNECEDOR, 0)=:FORNECEDOR AND DOCUMENTO=:DOCUMENTO AND "
+                                         "COMPLEMENTAR='S'"),
+                                       {{Q("EMPRESA"), EmpresaSessao()},
+                                        {Q("DATA"), data},
+                                        {Q("FORNECEDOR"), qMax(fornecedor, 0)},
+                                        {Q("DOCUMENTO"), documento}});
     }
-    Params p{{Q("EMPRESA"), Empresa()},        {Q("FORNECEDOR"), fornecedor},  {Q("DATA"), data},
+    Params p{{Q("EMPRESA"), EmpresaSessao()},  {Q("FORNECEDOR"), fornecedor},  {Q("DATA"), data},
              {Q("VENCIMENTO"), vencimento},    {Q("NOTAFISCAL"), notafiscal},  {Q("DOCUMENTO"), documento},
              {Q("PLANO_CONTAS"), planoContas}, {Q("FORMA_PAGTO"), formaPagto}, {Q("HISTORICO"), historico},
              {Q("COMPLEMENTAR"), Q("S")}};
     p.ParamByName(Q("VALOR")).SetAsCurrency(valor);
-    return Conexao().ExecSQL(Q("INSERT INTO FIN_CTAPAGAR (EMPRESA, FORNECEDOR, DATA, VENCIMENTO, NOTAFISCAL, "
-                               "DOCUMENTO, VALOR, PLANO_CONTAS, FORMA_PAGTO, HISTORICO, COMPLEMENTAR) VALUES "
-                               "(:EMPRESA, :FORNECEDOR, :DATA, :VENCIMENTO, :NOTAFISCAL, :DOCUMENTO, :VALOR, "
-                               ":PLANO_CONTAS, :FORMA_PAGTO, :HISTORICO, :COMPLEMENTAR)"),
-                             p);
+    return ConexaoSessao().ExecSQL(
+        Q("INSERT INTO FIN_CTAPAGAR (EMPRESA, FORNECEDOR, DATA, VENCIMENTO, NOTAFISCAL, "
+          "DOCUMENTO, VALOR, PLANO_CONTAS, FORMA_PAGTO, HISTORICO, COMPLEMENTAR) VALUES "
+          "(:EMPRESA, :FORNECEDOR, :DATA, :VENCIMENTO, :NOTAFISCAL, :DOCUMENTO, :VALOR, "
+          ":PLANO_CONTAS, :FORMA_PAGTO, :HISTORICO, :COMPLEMENTAR)"),
+        p);
 }

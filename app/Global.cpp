@@ -6,6 +6,8 @@
 #include "Sistema.h"
 #include "Usuario.h"
 
+#include "platform/core/Excecoes.h"
+
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -50,4 +52,13 @@ QWidget* TelaAtiva() {
         if (QMdiSubWindow* filha = mdi->activeSubWindow())
             if (filha->widget()) return filha->widget();
     return janela;
+}
+
+Connection& ConexaoSessao() {
+    if (!GConexao) throw EVeloraErro(QStringLiteral("Sem conexão com o banco de dados."));
+    return *GConexao;
+}
+
+int EmpresaSessao() {
+    return GSistema ? GSistema->Empresa() : 1;
 }

@@ -28,6 +28,10 @@ extern int GTabelaPreco;        // the price table in use (price-table screen an
 extern QString GTipoCliente;    // person kind handed to the customer screen ("F" or "J")
 extern bool GClientesAberto;    // the customer screen is open
 
+// The session's connection (raises when there is none) and its company (1 before a login).
+Connection& ConexaoSessao();
+int EmpresaSessao();
+
 void CriarObjetosGlobais();
 void LiberarObjetosGlobais();
 

@@ -16,22 +16,17 @@ namespace {
 
 using PadraoRelatorio::Fonte;
 
-Connection& Conexao() {
-    if (!GConexao) throw std::logic_error("Sem conexão com o banco de dados.");
-    return *GConexao;
-}
-
 } // namespace
 
 TDocumento RelatorioTabelaPreco(int tabela) {
-    const QString nome = Conexao()
+    const QString nome = ConexaoSessao()
                              .QueryValue(QStringLiteral("SELECT NOME FROM TPRECO WHERE CODIGO=:CODIGO"),
                                          {{QStringLiteral("CODIGO"), tabela}})
                              .toString();
     const ResultSet itens =
-        Conexao().Query(QStringLiteral("SELECT REFERENCIA, DESCRICAO, PRC_VENDA FROM "
-                                       "TPRECO_REFERENCIAS WHERE CODIGO=:CODIGO ORDER BY REFERENCIA"),
-                        {{QStringLiteral("CODIGO"), tabela}});
+        ConexaoSessao().Query(QStringLiteral("SELECT REFERENCIA, DESCRICAO, PRC_VENDA FROM "
+                                             "TPRECO_REFERENCIAS WHERE CODIGO=:CODIGO ORDER BY REFERENCIA"),
+                              {{QStringLiteral("CODIGO"), tabela}});
     const QString fantasia = GParametros ? GParametros->Empresa.NomeFantasia : QString();
 
     TRelatorio r;

@@ -17,11 +17,6 @@ namespace {
 
 const QString kModulo = QStringLiteral("Tabela de Preços");
 
-Connection& Conexao() {
-    if (!GConexao) throw std::logic_error("Sem conexão com o banco de dados.");
-    return *GConexao;
-}
-
 void Registrar(int tabela, const QString& acao) {
     GTabelaPreco = tabela;
     if (GUsuario) GUsuario->LogUsuario(kModulo, acao);
@@ -42,7 +37,7 @@ struct TCabecalho {
 };
 
 TCabecalho LerCabecalho(int tabela) {
-    const ResultSet r = Conexao().Query(
+    const ResultSet r = ConexaoSessao().Query(
         QStringLiteral("SELECT AJUSTE_TIPO, AJUSTE_VALOR, GRUPO, SUBGRUPO FROM TPRECO WHERE CODIGO=:CODIGO"),
         {{QStringLiteral("CODIGO"), tabela}});
     if (r.Linhas.empty()) throw std::runtime_error("Tabela de preço não encontrada.");
@@ -78,7 +73,7 @@ Currency AplicarAjuste(Currency preco, const QString& ajusteTipo, Currency perce
 }
 
 int TProcessoTabelaPreco::QuantidadeItens(int tabela) {
-    return Conexao()
+    return ConexaoSessao()
         .QueryValue(QStringLiteral("SELECT COUNT(*) FROM TPRECO_REFERENCIAS WHERE CODIGO=:CODIGO"),
                     {{QStringLiteral("CODIGO"), tabela}})
         .toInt();
@@ -91,7 +86,7 @@ bool TProcessoTabelaPreco::Processar(int tabela, const std::vector<QVector<QVari
     const auto encerrar = [&] {
         FImportando = false;
         FParar = false;
-        Conexao().ExecSQL(
+        ConexaoSessao().ExecSQL(
             QStringLiteral("UPDATE TPRECO SET DATAREVISAO=:HOJE WHERE CODIGO=:CODIGO"),
             {{QStringLiteral("HOJE"), QDate::currentDate()}, {QStringLiteral("CODIGO"), tabela}});
     };
@@ -137,8 +132,8 @@ bool TProcessoTabelaPreco::GerarTabela(int tabela, const TFiltroGeracao& filtro)
         return false;
     }
 
-    Conexao().ExecSQL(QStringLiteral("DELETE FROM TPRECO_REFERENCIAS WHERE CODIGO=:CODIGO"),
-                      {{QStringLiteral("CODIGO"), tabela}});
+    ConexaoSessao().ExecSQL(QStringLiteral("DELETE FROM TPRECO_REFERENCIAS WHERE CODIGO=:CODIGO"),
+                            {{QStringLiteral("CODIGO"), tabela}});
     QString sql = QStringLiteral("SELECT REFERENCIA, DESCRICAO, PRC_VENDA FROM CAD_PRODUTOS WHERE "
                                  "EMPRESA=:EMPRESA AND REFERENCIA>''");
     Params parametros{{QStringLiteral("EMPRESA"), GSistema ? GSistema->Empresa() : 1}};
@@ -151,7 +146,7 @@ bool TProcessoTabelaPreco::GerarTabela(int tabela, const TFiltroGeracao& filtro)
         parametros.ParamByName(QStringLiteral("SUBGRUPO")).SetValue(cabecalho.Subgrupo);
     }
     sql += QStringLiteral(" ORDER BY REFERENCIA");
-    const ResultSet produtos = Conexao().Query(sql, parametros);
+    const ResultSet produtos = ConexaoSessao().Query(sql, parametros);
 
     const bool cancelado = Processar(tabela, produtos.Linhas, [&](const QVector<QVariant>& produto) {
         Params item{{QStringLiteral("CODIGO"), tabela},
@@ -160,7 +155,7 @@ bool TProcessoTabelaPreco::GerarTabela(int tabela, const TFiltroGeracao& filtro)
                     {QStringLiteral("ALTERADO"), QDateTime::currentDateTime()}};
         item.ParamByName(QStringLiteral("PRC_VENDA"))
             .SetAsCurrency(AplicarAjuste(Moeda(produto[2]), cabecalho.AjusteTipo, cabecalho.AjusteValor));
-        Conexao().ExecSQL(
+        ConexaoSessao().ExecSQL(
             QStringLiteral("INSERT INTO TPRECO_REFERENCIAS (CODIGO, REFERENCIA, DESCRICAO, PRC_VENDA, "
                            "DTPRECOALTERADO) VALUES (:CODIGO, :REFERENCIA, :DESCRICAO, :PRC_VENDA, "
                            ":ALTERADO)"),
@@ -181,7 +176,7 @@ bool TProcessoTabelaPreco::GerarTabela(int tabela, const TFiltroGeracao& filtro)
 bool TProcessoTabelaPreco::RecalcularPrecos(int tabela) {
     if (!MensagemConfirmacao(QStringLiteral("Deseja refazer todos os valores?"))) return false;
     const TCabecalho cabecalho = LerCabecalho(tabela);
-    const ResultSet itens = Conexao().Query(
+    const ResultSet itens = ConexaoSessao().Query(
         QStringLiteral(
             "SELECT ID, REFERENCIA FROM TPRECO_REFERENCIAS WHERE CODIGO=:CODIGO ORDER BY REFERENCIA"),
         {{QStringLiteral("CODIGO"), tabela}});
@@ -194,7 +189,7 @@ bool TProcessoTabelaPreco::RecalcularPrecos(int tabela) {
             .SetAsCurrency(atual > Currency()
                                ? AplicarAjuste(atual, cabecalho.AjusteTipo, cabecalho.AjusteValor)
                                : atual);
-        Conexao().ExecSQL(
+        ConexaoSessao().ExecSQL(
             QStringLiteral(
                 "UPDATE TPRECO_REFERENCIAS SET PRC_VENDA=:PRC_VENDA, DTPRECOALTERADO=:ALTERADO WHERE ID=:ID"),
             item);
@@ -212,8 +207,8 @@ bool TProcessoTabelaPreco::ExcluirTudo(int tabela) {
         !MensagemConfirmacao(
             QStringLiteral("Há itens na grade. \r\nEste processo irá excluir tudo. Deseja continuar?")))
         return false;
-    Conexao().ExecSQL(QStringLiteral("DELETE FROM TPRECO_REFERENCIAS WHERE CODIGO=:CODIGO"),
-                      {{QStringLiteral("CODIGO"), tabela}});
+    ConexaoSessao().ExecSQL(QStringLiteral("DELETE FROM TPRECO_REFERENCIAS WHERE CODIGO=:CODIGO"),
+                            {{QStringLiteral("CODIGO"), tabela}});
     Registrar(tabela,
               NaTabela(tabela) + QStringLiteral("deletou todos os itens (Referencias), clicando no botão "
                                                 "\"Excluir Tudo\""));

@@ -18,15 +18,6 @@ QString Q(const char* texto) {
     return QString::fromUtf8(texto);
 }
 
-int Empresa() {
-    return GSistema ? GSistema->Empresa() : 1;
-}
-
-Connection& Conexao() {
-    if (!GConexao) throw EVeloraErro(Q("Sem conexão com o banco de dados."));
-    return *GConexao;
-}
-
 bool Editando(const Dataset& ds) {
     return ds.State() == DatasetState::Edit || ds.State() == DatasetState::Insert;
 }
@@ -68,7 +59,7 @@ TEntradaCompra::TEntradaCompra(QObject* parent) : QObject(parent) {
 
     QryEntrada->OnNewRecord = [this](Dataset& ds) {
         if (Forma != TFormaEntrada::Manual) return;
-        ds.FieldByName(Q("EMPRESA")).SetAsInteger(Empresa());
+        ds.FieldByName(Q("EMPRESA")).SetAsInteger(EmpresaSessao());
         ds.FieldByName(Q("CFOP")).SetAsInteger(1102);
         ds.FieldByName(Q("DATA")).SetAsDate(QDate::currentDate());
         ds.FieldByName(Q("DATAENTRADA")).SetAsDate(QDate::currentDate());
@@ -85,7 +76,7 @@ TEntradaCompra::TEntradaCompra(QObject* parent) : QObject(parent) {
 void TEntradaCompra::Ativar() {
     // The items have no company of their own: the header's code binds them.
     for (Dataset* ds : {QryEntrada, QryCtaPagar, QryFretePagar})
-        ds->ParamByName(Q("EMPRESA")).SetAsInteger(Empresa());
+        ds->ParamByName(Q("EMPRESA")).SetAsInteger(EmpresaSessao());
     for (Dataset* ds : {QryEntrada, QryEntradaItem, QryCtaPagar, QryFretePagar})
         ds->Open();
 }
@@ -121,9 +112,9 @@ bool TEntradaCompra::Carregar(int codigo) {
         ds->Cancel();
     Desativar();
     QryEntrada->ParamByName(Q("IDCOMPRA")).SetAsInteger(codigo);
-    QryEntrada->ParamByName(Q("EMPRESA")).SetAsInteger(Empresa());
+    QryEntrada->ParamByName(Q("EMPRESA")).SetAsInteger(EmpresaSessao());
     for (Dataset* ds : {QryCtaPagar, QryFretePagar})
-        ds->ParamByName(Q("EMPRESA")).SetAsInteger(Empresa());
+        ds->ParamByName(Q("EMPRESA")).SetAsInteger(EmpresaSessao());
     QryEntrada->Open();
     if (QryEntrada->IsEmpty()) {
         QryEntrada->Close();
@@ -202,7 +193,7 @@ void TEntradaCompra::ItemAntesDeGravar(Dataset& ds) {
 void TEntradaCompra::PagarAntesDeGravar(Dataset& ds, bool frete) {
     GravarCabecalhoPendente();
     const QString nota = QryEntrada->FieldByName(Q("NOTAFISCAL")).AsString();
-    ds.FieldByName(Q("EMPRESA")).SetAsInteger(Empresa());
+    ds.FieldByName(Q("EMPRESA")).SetAsInteger(EmpresaSessao());
     ds.FieldByName(Q("FORNECEDOR"))
         .SetAsInteger(frete ? FornecedorRec.Transporta.IDTransp : FornecedorRec.IDFornec);
     ds.FieldByName(Q("NOTAFISCAL")).SetAsString(nota);
@@ -241,14 +232,14 @@ void TEntradaCompra::Cancelar() {
 
 bool TEntradaCompra::Baixada() const {
     const auto campo = [this](const char* nome) { return QryEntrada->FieldByName(Q(nome)).AsString(); };
-    return Conexao()
+    return ConexaoSessao()
                .QueryValue(
                    Q("SELECT COUNT(NOTAFISCAL) AS QTDE FROM COMPRAS WHERE FORNECEDOR=:IDFORNECEDOR AND "
                      "NOTAFISCAL=:IDNOTA AND SERIE=:IDSERIE AND ATUALIZADO='S' AND EMPRESA=:EMPRESA"),
                    {{Q("IDFORNECEDOR"), QryEntrada->FieldByName(Q("FORNECEDOR")).AsInteger()},
                     {Q("IDNOTA"), ComoNumero(campo("NOTAFISCAL"))},
                     {Q("IDSERIE"), ComoNumero(campo("SERIE"))},
-                    {Q("EMPRESA"), Empresa()}})
+                    {Q("EMPRESA"), EmpresaSessao()}})
                .toInt() > 0;
 }
 
@@ -272,8 +263,8 @@ bool TEntradaCompra::MoverEstoque(bool baixar) {
     if (!MensagemConfirmacao(baixar ? Q("Confirma o a baixa da compra?")
                                     : Q("Confirma o estorno da compra?")))
         return false;
-    Conexao().ExecSQL(Q("EXECUTE PROCEDURE SPCOMPRA_ESTOQUE(:NCOMPRA, :ACAO)"),
-                      {{Q("NCOMPRA"), Codigo()}, {Q("ACAO"), baixar ? Q("BAIXAR") : Q("ESTORNAR")}});
+    ConexaoSessao().ExecSQL(Q("EXECUTE PROCEDURE SPCOMPRA_ESTOQUE(:NCOMPRA, :ACAO)"),
+                            {{Q("NCOMPRA"), Codigo()}, {Q("ACAO"), baixar ? Q("BAIXAR") : Q("ESTORNAR")}});
     QryEntrada->Refresh();
     MensagemAviso(baixar ? Q("Compra foi baixada.") : Q("Compra foi estornada."));
     return true;
@@ -284,9 +275,9 @@ bool TEntradaCompra::Excluir() {
     const int codigo = Codigo();
     // Read from the database, not the screen: another seat may have posted it meanwhile.
     const QString atualizado =
-        Conexao()
+        ConexaoSessao()
             .QueryValue(Q("SELECT COALESCE(ATUALIZADO,'N') FROM COMPRAS WHERE CODIGO=:C AND EMPRESA=:E"),
-                        {{Q("C"), codigo}, {Q("E"), Empresa()}})
+                        {{Q("C"), codigo}, {Q("E"), EmpresaSessao()}})
             .toString()
             .trimmed();
     if (atualizado == Q("S")) {
@@ -296,7 +287,7 @@ bool TEntradaCompra::Excluir() {
     }
     if (!MensagemConfirmacao(Q("Excluir este registro?"))) return false;
     {
-        Transaction t(Conexao());
+        Transaction t(ConexaoSessao());
         for (Dataset* ds : {QryEntradaItem, QryCtaPagar, QryFretePagar})
             ds->Cancel();
         for (const auto& [ds, origem] :
@@ -304,11 +295,11 @@ bool TEntradaCompra::Excluir() {
             Params p;
             for (const char* nome : ParametrosPagar)
                 p.ParamByName(Q(nome)).SetValue(ds->ParamByName(Q(nome)).Value());
-            Conexao().ExecSQL(Q("DELETE FROM FIN_CTAPAGAR WHERE ") + CondicaoPagar(origem), p);
+            ConexaoSessao().ExecSQL(Q("DELETE FROM FIN_CTAPAGAR WHERE ") + CondicaoPagar(origem), p);
         }
-        Conexao().ExecSQL(Q("DELETE FROM COMPRAS_ITENS WHERE CODIGO=:C"), {{Q("C"), codigo}});
-        Conexao().ExecSQL(Q("DELETE FROM COMPRAS WHERE CODIGO=:C AND EMPRESA=:E"),
-                          {{Q("C"), codigo}, {Q("E"), Empresa()}});
+        ConexaoSessao().ExecSQL(Q("DELETE FROM COMPRAS_ITENS WHERE CODIGO=:C"), {{Q("C"), codigo}});
+        ConexaoSessao().ExecSQL(Q("DELETE FROM COMPRAS WHERE CODIGO=:C AND EMPRESA=:E"),
+                                {{Q("C"), codigo}, {Q("E"), EmpresaSessao()}});
         t.Commit();
     }
     Desativar();

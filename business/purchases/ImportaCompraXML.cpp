@@ -25,15 +25,6 @@ QString Q(const char* texto) {
     return QString::fromUtf8(texto);
 }
 
-Connection& Conexao() {
-    if (!GConexao) throw EVeloraErro(Q("Sem conexão com o banco de dados."));
-    return *GConexao;
-}
-
-int Empresa() {
-    return GSistema ? GSistema->Empresa() : 1;
-}
-
 QVariant Moeda(Currency v) {
     return QVariant::fromValue(v);
 }
@@ -72,7 +63,7 @@ int ParteOuNova(const TParteNova& p) {
     if (const int codigo = CodigoParteDocumento(p.Documento); codigo > 0) return codigo;
     // Postal codes are kept as the registers type them: eight digits, leading zeros included.
     const QString cep = QString::number(p.CEP).rightJustified(8, QLatin1Char('0'));
-    return Conexao()
+    return ConexaoSessao()
         .QueryValue(
             Q("insert into CAD_CLIENTES(DATA, CPF_CNPJ, RG_IE, TIPO, CLASSIFICACAO, NOME, NOME_FANTASIA, "
               "FONE, ENDERECO, NUMERO, COMPLEMENTO, BAIRRO, CEP, IDCIDADE, CODIGOUF, NOMECIDADE, UF, "
@@ -134,14 +125,14 @@ int Fornecedor(const TNFe& nfe, int transportadora) {
 }
 
 bool JaImportada(int fornecedor, const QString& nota, const QString& serie) {
-    return Conexao()
+    return ConexaoSessao()
                .QueryValue(
                    Q("SELECT COUNT(NOTAFISCAL) AS QTDE FROM COMPRAS WHERE FORNECEDOR=:IDFORNECEDOR AND "
                      "NOTAFISCAL=:IDNOTA AND SERIE=:IDSERIE AND EMPRESA=:EMPRESA"),
                    {{Q("IDFORNECEDOR"), fornecedor},
                     {Q("IDNOTA"), nota},
                     {Q("IDSERIE"), serie},
-                    {Q("EMPRESA"), Empresa()}})
+                    {Q("EMPRESA"), EmpresaSessao()}})
                .toInt() > 0;
 }
 
@@ -150,20 +141,21 @@ bool JaImportada(int fornecedor, const QString& nota, const QString& serie) {
 QString ReferenciaProduto(int fornecedor, const TProd& prod) {
     const QString codigo = prod.cProd.trimmed();
     const QString referencia =
-        Conexao()
-            .QueryValue(Q("SELECT FIRST 1 REFERENCIA FROM CAD_PRODUTOS WHERE EMPRESA=:EMPRESA AND "
-                          "FORNECEDOR=:FORNECEDOR AND CODIGO_FABRICANTE=:CODIGO AND "
-                          "COALESCE(TRIM(REFERENCIA),'')<>'' "
-                          "ORDER BY CODIGO"),
-                        {{Q("EMPRESA"), Empresa()}, {Q("FORNECEDOR"), fornecedor}, {Q("CODIGO"), codigo}})
+        ConexaoSessao()
+            .QueryValue(
+                Q("SELECT FIRST 1 REFERENCIA FROM CAD_PRODUTOS WHERE EMPRESA=:EMPRESA AND "
+                  "FORNECEDOR=:FORNECEDOR AND CODIGO_FABRICANTE=:CODIGO AND "
+                  "COALESCE(TRIM(REFERENCIA),'')<>'' "
+                  "ORDER BY CODIGO"),
+                {{Q("EMPRESA"), EmpresaSessao()}, {Q("FORNECEDOR"), fornecedor}, {Q("CODIGO"), codigo}})
             .toString();
     if (!referencia.isEmpty()) return referencia;
-    return Conexao()
+    return ConexaoSessao()
         .QueryValue(
             Q("insert into CAD_PRODUTOS(EMPRESA, FORNECEDOR, REFERENCIA, CODIGO_BARRA, CODIGO_FABRICANTE, "
               "DESCRICAO, DATA, PRC_CUSTO) values (:EMPRESA, :FORNECEDOR, :REFERENCIA, :CODIGO_BARRA, "
               ":CODIGO_FABRICANTE, :DESCRICAO, :DATA, :PRC_CUSTO) RETURNING REFERENCIA"),
-            {{Q("EMPRESA"), Empresa()},
+            {{Q("EMPRESA"), EmpresaSessao()},
              {Q("FORNECEDOR"), NumeroOuNulo(fornecedor)},
              {Q("REFERENCIA"), codigo},
              {Q("CODIGO_BARRA"), prod.cEAN.trimmed()},
@@ -208,71 +200,72 @@ void GravarItem(const TCabecalho& c, const TDetCollectionItem& det, const QStrin
         return Q("INSERT INTO COMPRAS_ITENS (%1) VALUES (:%2)")
             .arg(colunas.join(QLatin1String(", ")), colunas.join(QLatin1String(", :")));
     }();
-    Conexao().ExecSQL(sql, {{Q("CODIGO"), c.Codigo},
-                            {Q("FORNECEDOR"), NumeroOuNulo(c.Fornecedor)},
-                            {Q("NOTAFISCAL"), c.Nota},
-                            {Q("MODELO"), c.Modelo},
-                            {Q("SERIE"), c.Serie},
-                            {Q("DATA"), c.Data},
-                            {Q("DATAENTRADA"), QDate::currentDate()},
-                            {Q("PRODUTO"), produto},
-                            {Q("DESCRICAO"), p.xProd},
-                            {Q("UND"), p.uCom},
-                            {Q("QUANTIDADE"), Moeda(p.qCom)},
-                            {Q("VL_UNITARIO"), Moeda(Currency::FromDouble(p.vUnCom))},
-                            {Q("DESCONTO_VLR"), Moeda(p.vDesc)},
-                            {Q("VL_TOTAL"), Moeda(total)},
-                            {Q("PFRETE"), Moeda(pfrete)},
-                            {Q("PFRETE_VALOR"), Moeda(frete)},
-                            {Q("ICMS"), Moeda(icms.pICMS)},
-                            {Q("PICMS"), Moeda(icms.pICMS)},
-                            {Q("ICMS_VALOR"), Moeda(icms.vICMS)},
-                            {Q("VICMS"), Moeda(icms.vICMS)},
-                            {Q("IPI"), Moeda(det.Imposto.IPI.pIPI)},
-                            {Q("IPI_VALOR"), Moeda(det.Imposto.IPI.vIPI)},
-                            {Q("PREDBCST"), Moeda(icms.pRedBCST)},
-                            {Q("VBCST"), Moeda(icms.vBCST)},
-                            {Q("PICMSST"), Moeda(icms.pICMSST)},
-                            {Q("VICMSST"), Moeda(icms.vICMSST)},
-                            {Q("PST"), Moeda(icms.pST)},
-                            {Q("VBCSTRET"), Moeda(icms.vBCSTRet)},
-                            {Q("VICMSSTRET"), Moeda(icms.vICMSSTRet)},
-                            {Q("VICMSSUBSTITUTO"), Moeda(icms.vICMSSubstituto)},
-                            {Q("PREDBCEFET"), Moeda(icms.pRedBCEfet)},
-                            {Q("VBCEFET"), Moeda(icms.vBCEfet)},
-                            {Q("PICMSEFET"), Moeda(icms.pICMSEfet)},
-                            {Q("VICMSEFET"), Moeda(icms.vICMSEfet)},
-                            {Q("IDNCM"), p.NCM},
-                            {Q("IDCEST"), p.CEST},
-                            {Q("IDCSTORIGEM"), CodigoNumerico(OrigemMercadoriaToStr(icms.orig))},
-                            {Q("IDCSTICMS"), CodigoNumerico(CSTICMSToStr(icms.CST))},
-                            {Q("IDCSOSNICMS"), CodigoNumerico(CSOSNIcmsToStr(icms.CSOSN))},
-                            {Q("IDANP"), QString::number(p.comb.cProdANP)},
-                            {Q("IDCSTIPI"), CodigoNumerico(CSTIPIToStr(det.Imposto.IPI.CST))},
-                            {Q("IDCSTPIS"), CodigoNumerico(CSTPISToStr(det.Imposto.PIS.CST), 0)},
-                            {Q("IDCSTCOFINS"), CodigoNumerico(CSTCOFINSToStr(det.Imposto.COFINS.CST))},
-                            {Q("INDESCALA"), IndEscalaToStr(p.indEscala)}});
+    ConexaoSessao().ExecSQL(sql, {{Q("CODIGO"), c.Codigo},
+                                  {Q("FORNECEDOR"), NumeroOuNulo(c.Fornecedor)},
+                                  {Q("NOTAFISCAL"), c.Nota},
+                                  {Q("MODELO"), c.Modelo},
+                                  {Q("SERIE"), c.Serie},
+                                  {Q("DATA"), c.Data},
+                                  {Q("DATAENTRADA"), QDate::currentDate()},
+                                  {Q("PRODUTO"), produto},
+                                  {Q("DESCRICAO"), p.xProd},
+                                  {Q("UND"), p.uCom},
+                                  {Q("QUANTIDADE"), Moeda(p.qCom)},
+                                  {Q("VL_UNITARIO"), Moeda(Currency::FromDouble(p.vUnCom))},
+                                  {Q("DESCONTO_VLR"), Moeda(p.vDesc)},
+                                  {Q("VL_TOTAL"), Moeda(total)},
+                                  {Q("PFRETE"), Moeda(pfrete)},
+                                  {Q("PFRETE_VALOR"), Moeda(frete)},
+                                  {Q("ICMS"), Moeda(icms.pICMS)},
+                                  {Q("PICMS"), Moeda(icms.pICMS)},
+                                  {Q("ICMS_VALOR"), Moeda(icms.vICMS)},
+                                  {Q("VICMS"), Moeda(icms.vICMS)},
+                                  {Q("IPI"), Moeda(det.Imposto.IPI.pIPI)},
+                                  {Q("IPI_VALOR"), Moeda(det.Imposto.IPI.vIPI)},
+                                  {Q("PREDBCST"), Moeda(icms.pRedBCST)},
+                                  {Q("VBCST"), Moeda(icms.vBCST)},
+                                  {Q("PICMSST"), Moeda(icms.pICMSST)},
+                                  {Q("VICMSST"), Moeda(icms.vICMSST)},
+                                  {Q("PST"), Moeda(icms.pST)},
+                                  {Q("VBCSTRET"), Moeda(icms.vBCSTRet)},
+                                  {Q("VICMSSTRET"), Moeda(icms.vICMSSTRet)},
+                                  {Q("VICMSSUBSTITUTO"), Moeda(icms.vICMSSubstituto)},
+                                  {Q("PREDBCEFET"), Moeda(icms.pRedBCEfet)},
+                                  {Q("VBCEFET"), Moeda(icms.vBCEfet)},
+                                  {Q("PICMSEFET"), Moeda(icms.pICMSEfet)},
+                                  {Q("VICMSEFET"), Moeda(icms.vICMSEfet)},
+                                  {Q("IDNCM"), p.NCM},
+                                  {Q("IDCEST"), p.CEST},
+                                  {Q("IDCSTORIGEM"), CodigoNumerico(OrigemMercadoriaToStr(icms.orig))},
+                                  {Q("IDCSTICMS"), CodigoNumerico(CSTICMSToStr(icms.CST))},
+                                  {Q("IDCSOSNICMS"), CodigoNumerico(CSOSNIcmsToStr(icms.CSOSN))},
+                                  {Q("IDANP"), QString::number(p.comb.cProdANP)},
+                                  {Q("IDCSTIPI"), CodigoNumerico(CSTIPIToStr(det.Imposto.IPI.CST))},
+                                  {Q("IDCSTPIS"), CodigoNumerico(CSTPISToStr(det.Imposto.PIS.CST), 0)},
+                                  {Q("IDCSTCOFINS"), CodigoNumerico(CSTCOFINSToStr(det.Imposto.COFINS.CST))},
+                                  {Q("INDESCALA"), IndEscalaToStr(p.indEscala)}});
 }
 
 void GravarPagar(const TCabecalho& c, int fornecedor, const QString& documento, const QDate& vencimento,
                  Currency valor, bool frete) {
-    Conexao().ExecSQL(Q("INSERT INTO FIN_CTAPAGAR (EMPRESA, FORNECEDOR, NOTAFISCAL, SERIENF, DATA, "
-                        "VENCIMENTO, DOCUMENTO, TIPO, "
-                        "VALOR, VALOR_SALDO, QUITADO, HISTORICO, ORIGEM) VALUES (:EMPRESA, :FORNECEDOR, "
-                        ":NOTAFISCAL, :SERIENF, "
-                        ":DATA, :VENCIMENTO, :DOCUMENTO, 'PAGAR', :VALOR, :VALOR, 'N', :HISTORICO, :ORIGEM)"),
-                      {{Q("EMPRESA"), Empresa()},
-                       {Q("FORNECEDOR"), fornecedor},
-                       {Q("NOTAFISCAL"), c.Nota},
-                       {Q("SERIENF"), c.Serie},
-                       {Q("DATA"), c.Data},
-                       {Q("VENCIMENTO"), vencimento},
-                       {Q("DOCUMENTO"), documento},
-                       {Q("VALOR"), Moeda(valor)},
-                       {Q("HISTORICO"), (frete ? Q("FRETE/DESPESA (NOTA FISCAL DE COMPRA: ")
-                                               : Q("(NOTA FISCAL DE COMPRA: ")) +
-                                            c.Nota + Q(")")},
-                       {Q("ORIGEM"), frete ? Q("FRETE") : Q("COMPRA")}});
+    ConexaoSessao().ExecSQL(
+        Q("INSERT INTO FIN_CTAPAGAR (EMPRESA, FORNECEDOR, NOTAFISCAL, SERIENF, DATA, "
+          "VENCIMENTO, DOCUMENTO, TIPO, "
+          "VALOR, VALOR_SALDO, QUITADO, HISTORICO, ORIGEM) VALUES (:EMPRESA, :FORNECEDOR, "
+          ":NOTAFISCAL, :SERIENF, "
+          ":DATA, :VENCIMENTO, :DOCUMENTO, 'PAGAR', :VALOR, :VALOR, 'N', :HISTORICO, :ORIGEM)"),
+        {{Q("EMPRESA"), EmpresaSessao()},
+         {Q("FORNECEDOR"), fornecedor},
+         {Q("NOTAFISCAL"), c.Nota},
+         {Q("SERIENF"), c.Serie},
+         {Q("DATA"), c.Data},
+         {Q("VENCIMENTO"), vencimento},
+         {Q("DOCUMENTO"), documento},
+         {Q("VALOR"), Moeda(valor)},
+         {Q("HISTORICO"),
+          (frete ? Q("FRETE/DESPESA (NOTA FISCAL DE COMPRA: ") : Q("(NOTA FISCAL DE COMPRA: ")) + c.Nota +
+              Q(")")},
+         {Q("ORIGEM"), frete ? Q("FRETE") : Q("COMPRA")}});
 }
 
 } // namespace
@@ -295,7 +288,7 @@ int TImportaCompraXML::Importar(const TNFe& nfe) {
         c.Produtos += nfe.Det[i].Prod.vProd;
     }
 
-    Transaction t(Conexao());
+    Transaction t(ConexaoSessao());
     c.Transportadora = Transportadora(nfe);
     c.Fornecedor = Fornecedor(nfe, c.Transportadora);
     if (JaImportada(c.Fornecedor, c.Nota, c.Serie)) {
@@ -304,7 +297,7 @@ int TImportaCompraXML::Importar(const TNFe& nfe) {
         return 0;
     }
     c.Codigo =
-        Conexao()
+        ConexaoSessao()
             .QueryValue(
                 Q("INSERT INTO COMPRAS (EMPRESA, CFOP, FORNECEDOR, NOTAFISCAL, MODELO, SERIE, DATA, "
                   "DATAENTRADA, "
@@ -314,7 +307,7 @@ int TImportaCompraXML::Importar(const TNFe& nfe) {
                   ":DATAENTRADA, :TRANSPORTADORA, :FRETE_VALOR, :QTDE_PRODUTOS, :VALOR_PRODUTOS, "
                   ":VLR_DESCONTO, "
                   ":TOTAL_NF, 'XML', 'N') RETURNING CODIGO"),
-                {{Q("EMPRESA"), Empresa()},
+                {{Q("EMPRESA"), EmpresaSessao()},
                  {Q("FORNECEDOR"), NumeroOuNulo(c.Fornecedor)},
                  {Q("NOTAFISCAL"), c.Nota},
                  {Q("MODELO"), c.Modelo},

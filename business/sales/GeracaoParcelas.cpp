@@ -12,15 +12,6 @@
 
 namespace {
 
-Connection& Conexao() {
-    if (!GConexao) throw std::logic_error("Sem conexão com o banco de dados.");
-    return *GConexao;
-}
-
-int Empresa() {
-    return GSistema ? GSistema->Empresa() : 1;
-}
-
 Currency Moeda(const QVariant& v) {
     return v.metaType() == QMetaType::fromType<Currency>() ? v.value<Currency>() : Currency();
 }
@@ -71,7 +62,7 @@ TCalculoParcelas CalcularParcelas(Currency valor, const TCondicaoPagamento& cond
 
 TCondicaoPagamento TGeracaoParcelas::LerCondicao(int formaPagto) {
     TCondicaoPagamento c;
-    const ResultSet forma = Conexao().Query(
+    const ResultSet forma = ConexaoSessao().Query(
         QStringLiteral("SELECT ACRESCIMO, DESCONTO, PARCELAMINIMA, VENCIMENTO_DIA FROM CAD_FORMAPAGTO "
                        "WHERE CODIGO=:FORMAPAGTO"),
         {{QStringLiteral("FORMAPAGTO"), formaPagto}});
@@ -81,7 +72,7 @@ TCondicaoPagamento TGeracaoParcelas::LerCondicao(int formaPagto) {
     c.Desconto = Moeda(l[1]);
     c.ParcelaMinima = Moeda(l[2]);
     c.DiaVencimento = l[3].toInt();
-    const ResultSet termos = Conexao().Query(
+    const ResultSet termos = ConexaoSessao().Query(
         QStringLiteral("SELECT DIAS FROM CAD_FORMAPAGTODIAS WHERE CODIGO=:FORMAPAGTO ORDER BY DIAS, ID"),
         {{QStringLiteral("FORMAPAGTO"), formaPagto}});
     for (const auto& t : termos.Linhas)
@@ -90,25 +81,25 @@ TCondicaoPagamento TGeracaoParcelas::LerCondicao(int formaPagto) {
 }
 
 int TGeracaoParcelas::Quantidade(int venda) {
-    return Conexao()
+    return ConexaoSessao()
         .QueryValue(QStringLiteral("SELECT COUNT(*) FROM FIN_CTARECEBER WHERE EMPRESA=:EMPRESA AND "
                                    "IDVENDA=:IDVENDA"),
-                    {{QStringLiteral("EMPRESA"), Empresa()}, {QStringLiteral("IDVENDA"), venda}})
+                    {{QStringLiteral("EMPRESA"), EmpresaSessao()}, {QStringLiteral("IDVENDA"), venda}})
         .toInt();
 }
 
 Currency TGeracaoParcelas::Soma(int venda) {
-    return Moeda(Conexao().QueryValue(
+    return Moeda(ConexaoSessao().QueryValue(
         QStringLiteral("SELECT COALESCE(SUM(VALOR), 0) FROM FIN_CTARECEBER WHERE EMPRESA=:EMPRESA AND "
                        "IDVENDA=:IDVENDA"),
-        {{QStringLiteral("EMPRESA"), Empresa()}, {QStringLiteral("IDVENDA"), venda}}));
+        {{QStringLiteral("EMPRESA"), EmpresaSessao()}, {QStringLiteral("IDVENDA"), venda}}));
 }
 
 bool TGeracaoParcelas::Gerar(int venda, Currency valor, int notaFiscal) {
-    const ResultSet rs = Conexao().Query(
+    const ResultSet rs = ConexaoSessao().Query(
         QStringLiteral("SELECT EMISSAO, COALESCE(CLIENTE, 0), COALESCE(VENDEDOR, 0), COALESCE(FORMAPAGTO, 0) "
                        "FROM VENDAS WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
-        {{QStringLiteral("CODIGO"), venda}, {QStringLiteral("EMPRESA"), Empresa()}});
+        {{QStringLiteral("CODIGO"), venda}, {QStringLiteral("EMPRESA"), EmpresaSessao()}});
     if (rs.Linhas.empty()) {
         MensagemAlerta(QStringLiteral("não há dados para gerar faturas"));
         return false;
@@ -140,9 +131,9 @@ bool TGeracaoParcelas::Gerar(int venda, Currency valor, int notaFiscal) {
         return false;
     }
 
-    Transaction t(Conexao());
+    Transaction t(ConexaoSessao());
     for (const TParcela& p : calculo.Parcelas) {
-        Params linha{{QStringLiteral("EMPRESA"), Empresa()},
+        Params linha{{QStringLiteral("EMPRESA"), EmpresaSessao()},
                      {QStringLiteral("IDVENDA"), venda},
                      {QStringLiteral("CLIENTE"), cliente},
                      {QStringLiteral("DATA"), emissao},
@@ -163,7 +154,7 @@ bool TGeracaoParcelas::Gerar(int venda, Currency valor, int notaFiscal) {
             linha.ParamByName(QStringLiteral("DATA_PAGTO")).Clear();
             linha.ParamByName(QStringLiteral("VALOR_PAGO")).Clear();
         }
-        Conexao().ExecSQL(
+        ConexaoSessao().ExecSQL(
             QStringLiteral(
                 "INSERT INTO FIN_CTARECEBER (TIPO, EMPRESA, IDVENDA, CLIENTE, DATA, VALOR, "
                 "FORMA_PAGTO, VENDEDOR, PARCELA, DOCUMENTO, NOSSONUMERO, VENCIMENTO, QUITADO, "
@@ -178,13 +169,13 @@ bool TGeracaoParcelas::Gerar(int venda, Currency valor, int notaFiscal) {
 }
 
 bool TGeracaoParcelas::Excluir(int venda) {
-    const Params chave{{QStringLiteral("EMPRESA"), Empresa()}, {QStringLiteral("IDVENDA"), venda}};
+    const Params chave{{QStringLiteral("EMPRESA"), EmpresaSessao()}, {QStringLiteral("IDVENDA"), venda}};
     if (Quantidade(venda) == 0) {
         MensagemAlerta(QStringLiteral("não há dados para excluir"));
         return false;
     }
     const int quitadas =
-        Conexao()
+        ConexaoSessao()
             .QueryValue(QStringLiteral("SELECT COUNT(*) FROM FIN_CTARECEBER WHERE EMPRESA=:EMPRESA AND "
                                        "IDVENDA=:IDVENDA AND QUITADO IN ('S', 'SIM')"),
                         chave)
@@ -195,19 +186,21 @@ bool TGeracaoParcelas::Excluir(int venda) {
         return false;
     }
     if (!MensagemConfirmacao(QStringLiteral("Excluir faturas?"))) return false;
-    Transaction t(Conexao());
-    Conexao().ExecSQL(QStringLiteral("DELETE FROM FIN_CTARECEBER WHERE EMPRESA=:EMPRESA AND IDVENDA=:IDVENDA "
-                                     "AND COALESCE(QUITADO, 'N') NOT IN ('S', 'SIM')"),
-                      chave);
+    Transaction t(ConexaoSessao());
+    ConexaoSessao().ExecSQL(
+        QStringLiteral("DELETE FROM FIN_CTARECEBER WHERE EMPRESA=:EMPRESA AND IDVENDA=:IDVENDA "
+                       "AND COALESCE(QUITADO, 'N') NOT IN ('S', 'SIM')"),
+        chave);
     t.Commit();
     return true;
 }
 
 void TGeracaoParcelas::AtualizarVenda(int venda, int cliente, int formaPagto) {
-    Conexao().ExecSQL(QStringLiteral("UPDATE VENDAS SET CLIENTE=:CLIENTE, FORMAPAGTO=:FORMAPAGTO WHERE "
-                                     "CODIGO=:CODIGO AND EMPRESA=:EMPRESA AND COALESCE(STATUS, 'N') = 'N'"),
-                      {{QStringLiteral("CLIENTE"), cliente > 0 ? QVariant(cliente) : QVariant()},
-                       {QStringLiteral("FORMAPAGTO"), formaPagto > 0 ? QVariant(formaPagto) : QVariant()},
-                       {QStringLiteral("CODIGO"), venda},
-                       {QStringLiteral("EMPRESA"), Empresa()}});
+    ConexaoSessao().ExecSQL(
+        QStringLiteral("UPDATE VENDAS SET CLIENTE=:CLIENTE, FORMAPAGTO=:FORMAPAGTO WHERE "
+                       "CODIGO=:CODIGO AND EMPRESA=:EMPRESA AND COALESCE(STATUS, 'N') = 'N'"),
+        {{QStringLiteral("CLIENTE"), cliente > 0 ? QVariant(cliente) : QVariant()},
+         {QStringLiteral("FORMAPAGTO"), formaPagto > 0 ? QVariant(formaPagto) : QVariant()},
+         {QStringLiteral("CODIGO"), venda},
+         {QStringLiteral("EMPRESA"), EmpresaSessao()}});
 }

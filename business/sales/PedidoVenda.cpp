@@ -12,15 +12,6 @@
 
 namespace {
 
-Connection& Conexao() {
-    if (!GConexao) throw std::logic_error("Sem conexão com o banco de dados.");
-    return *GConexao;
-}
-
-int Empresa() {
-    return GSistema ? GSistema->Empresa() : 1;
-}
-
 Currency Moeda(const QVariant& v) {
     return v.metaType() == QMetaType::fromType<Currency>() ? v.value<Currency>() : Currency();
 }
@@ -50,7 +41,7 @@ bool ProdutoCadastrado(const QString& referencia) {
 void GravarPrecoItem(int item, Currency preco) {
     Params p{{QStringLiteral("ID"), item}};
     p.ParamByName(QStringLiteral("VLR_UNIT")).SetAsCurrency(preco);
-    Conexao().ExecSQL(QStringLiteral("UPDATE PEDIDOS_ITENS SET VLR_UNIT=:VLR_UNIT WHERE ID=:ID"), p);
+    ConexaoSessao().ExecSQL(QStringLiteral("UPDATE PEDIDOS_ITENS SET VLR_UNIT=:VLR_UNIT WHERE ID=:ID"), p);
 }
 
 } // namespace
@@ -71,13 +62,13 @@ TCabecalhoPedido TPedidoVenda::Novo() {
 
 bool TPedidoVenda::Carregar(int codigo, TCabecalhoPedido& pedido) {
     if (codigo <= 0) return false;
-    const ResultSet rs = Conexao().Query(
+    const ResultSet rs = ConexaoSessao().Query(
         QStringLiteral(
             "SELECT DATA, DATA_ENTREGA, COALESCE(CLIENTE, 0), COALESCE(VENDEDOR, 0), "
             "COALESCE(TRANSPORTADORA, 0), COALESCE(FORMAPAGTO, 0), COALESCE(TABELA, 0), DOCUMENTO, "
             "OBSERVACAO, COALESCE(STATUS, 'N'), COALESCE(APROVADO, 'N'), VLR_PRODUTOS, VLR_DESCONTO, "
             "VLR_TOTAL, QTDE_TOTAL FROM PEDIDOS WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
-        {{QStringLiteral("CODIGO"), codigo}, {QStringLiteral("EMPRESA"), Empresa()}});
+        {{QStringLiteral("CODIGO"), codigo}, {QStringLiteral("EMPRESA"), EmpresaSessao()}});
     if (rs.Linhas.empty()) return false;
     const auto& l = rs.Linhas.front();
     pedido.Codigo = codigo;
@@ -101,12 +92,12 @@ bool TPedidoVenda::Carregar(int codigo, TCabecalhoPedido& pedido) {
 
 QVector<TItemPedido> TPedidoVenda::Itens(int codigo) {
     QVector<TItemPedido> itens;
-    const ResultSet rs = Conexao().Query(
+    const ResultSet rs = ConexaoSessao().Query(
         QStringLiteral(
             "SELECT I.ID, I.REFERENCIA, I.DESCRICAO, I.QTDE, I.VLR_UNIT, I.DESCONTO, I.VLR_DESCONTO, "
             "I.VLR_TOTAL FROM PEDIDOS_ITENS I JOIN PEDIDOS P ON P.CODIGO = I.CODIGO WHERE "
             "I.CODIGO=:CODIGO AND P.EMPRESA=:EMPRESA ORDER BY I.ID"),
-        {{QStringLiteral("CODIGO"), codigo}, {QStringLiteral("EMPRESA"), Empresa()}});
+        {{QStringLiteral("CODIGO"), codigo}, {QStringLiteral("EMPRESA"), EmpresaSessao()}});
     for (const auto& l : rs.Linhas) {
         TItemPedido i;
         i.ID = l[0].toInt();
@@ -144,14 +135,14 @@ bool TPedidoVenda::ClienteEscolhido(TCabecalhoPedido& pedido) {
 bool TPedidoVenda::Gravar(TCabecalhoPedido& pedido) {
     if (!CamposObrigatorios(pedido)) return false;
     const bool novo = pedido.Codigo <= 0;
-    Transaction t(Conexao());
+    Transaction t(ConexaoSessao());
     if (novo)
-        pedido.Codigo = Conexao()
+        pedido.Codigo = ConexaoSessao()
                             .QueryValue(QStringLiteral("SELECT GEN_ID(GEN_PEDIDOS_ID, 1) FROM RDB$DATABASE"))
                             .toInt();
     if (pedido.Documento.trimmed().isEmpty()) pedido.Documento = QString::number(pedido.Codigo);
     const Params p{{QStringLiteral("CODIGO"), pedido.Codigo},
-                   {QStringLiteral("EMPRESA"), Empresa()},
+                   {QStringLiteral("EMPRESA"), EmpresaSessao()},
                    {QStringLiteral("DATA"), pedido.Data},
                    {QStringLiteral("DATA_ENTREGA"), pedido.DataEntrega},
                    {QStringLiteral("CLIENTE"), pedido.Cliente},
@@ -162,7 +153,7 @@ bool TPedidoVenda::Gravar(TCabecalhoPedido& pedido) {
                    {QStringLiteral("DOCUMENTO"), pedido.Documento},
                    {QStringLiteral("OBSERVACAO"), pedido.Observacao}};
     if (novo)
-        Conexao().ExecSQL(
+        ConexaoSessao().ExecSQL(
             QStringLiteral(
                 "INSERT INTO PEDIDOS (CODIGO, EMPRESA, DATA, DATA_ENTREGA, TIPO, STATUS, APROVADO, "
                 "IMPRESSO, FORMAPAGTO, OBSERVACAO, CLIENTE, VENDEDOR, TRANSPORTADORA, TABELA, "
@@ -170,7 +161,7 @@ bool TPedidoVenda::Gravar(TCabecalhoPedido& pedido) {
                 ":FORMAPAGTO, :OBSERVACAO, :CLIENTE, :VENDEDOR, :TRANSPORTADORA, :TABELA, :DOCUMENTO)"),
             p);
     else
-        Conexao().ExecSQL(
+        ConexaoSessao().ExecSQL(
             QStringLiteral(
                 "UPDATE PEDIDOS SET DATA=:DATA, DATA_ENTREGA=:DATA_ENTREGA, FORMAPAGTO=:FORMAPAGTO, "
                 "OBSERVACAO=:OBSERVACAO, CLIENTE=:CLIENTE, VENDEDOR=:VENDEDOR, "
@@ -205,24 +196,24 @@ bool TPedidoVenda::GravarItem(TCabecalhoPedido& pedido, TItemPedido& item) {
     } else if (item.Descricao.trimmed().isEmpty()) {
         item.Descricao = DescricaoProdutoReferencia(item.Referencia.trimmed().toUpper());
     }
-    Params p{{QStringLiteral("EMPRESA"), Empresa()},
+    Params p{{QStringLiteral("EMPRESA"), EmpresaSessao()},
              {QStringLiteral("CODIGO"), pedido.Codigo},
              {QStringLiteral("REFERENCIA"), item.Referencia.trimmed().toUpper()},
              {QStringLiteral("DESCRICAO"), item.Descricao}};
     p.ParamByName(QStringLiteral("QTDE")).SetAsCurrency(item.Quantidade);
     p.ParamByName(QStringLiteral("VLR_UNIT")).SetAsCurrency(item.ValorUnitario);
     p.ParamByName(QStringLiteral("DESCONTO")).SetAsCurrency(item.Desconto);
-    Transaction t(Conexao());
+    Transaction t(ConexaoSessao());
     if (item.ID > 0) {
         p.ParamByName(QStringLiteral("ID")).SetAsInteger(item.ID);
-        Conexao().ExecSQL(
+        ConexaoSessao().ExecSQL(
             QStringLiteral("UPDATE PEDIDOS_ITENS SET REFERENCIA=:REFERENCIA, DESCRICAO=:DESCRICAO, "
                            "QTDE=:QTDE, VLR_UNIT=:VLR_UNIT, DESCONTO=:DESCONTO WHERE ID=:ID AND "
                            "CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
             p);
     } else {
         item.ID =
-            Conexao()
+            ConexaoSessao()
                 .QueryValue(QStringLiteral("INSERT INTO PEDIDOS_ITENS (EMPRESA, CODIGO, REFERENCIA, "
                                            "DESCRICAO, QTDE, VLR_UNIT, DESCONTO) VALUES (:EMPRESA, :CODIGO, "
                                            ":REFERENCIA, :DESCRICAO, :QTDE, :VLR_UNIT, :DESCONTO) "
@@ -238,12 +229,12 @@ bool TPedidoVenda::GravarItem(TCabecalhoPedido& pedido, TItemPedido& item) {
 bool TPedidoVenda::ExcluirItem(TCabecalhoPedido& pedido, int item) {
     if (item <= 0) return false;
     if (!MensagemConfirmacao(QStringLiteral("Deseja realmente excluir este registro?"))) return false;
-    Transaction t(Conexao());
-    Conexao().ExecSQL(
+    Transaction t(ConexaoSessao());
+    ConexaoSessao().ExecSQL(
         QStringLiteral("DELETE FROM PEDIDOS_ITENS WHERE ID=:ID AND CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
         {{QStringLiteral("ID"), item},
          {QStringLiteral("CODIGO"), pedido.Codigo},
-         {QStringLiteral("EMPRESA"), Empresa()}});
+         {QStringLiteral("EMPRESA"), EmpresaSessao()}});
     CalculaPedido(pedido);
     t.Commit();
     return true;
@@ -251,8 +242,9 @@ bool TPedidoVenda::ExcluirItem(TCabecalhoPedido& pedido, int item) {
 
 void TPedidoVenda::CalculaPedido(TCabecalhoPedido& pedido) {
     GTabelaPreco = pedido.Tabela;
-    Conexao().ExecSQL(QStringLiteral("EXECUTE PROCEDURE SPPEDIDOS_CALCULA(:NEMPRESA, :NCODIGO)"),
-                      {{QStringLiteral("NEMPRESA"), Empresa()}, {QStringLiteral("NCODIGO"), pedido.Codigo}});
+    ConexaoSessao().ExecSQL(
+        QStringLiteral("EXECUTE PROCEDURE SPPEDIDOS_CALCULA(:NEMPRESA, :NCODIGO)"),
+        {{QStringLiteral("NEMPRESA"), EmpresaSessao()}, {QStringLiteral("NCODIGO"), pedido.Codigo}});
     Carregar(pedido.Codigo, pedido);
 }
 
@@ -268,7 +260,7 @@ bool TPedidoVenda::Recalcular(TCabecalhoPedido& pedido,
     int feitos = 0;
     for (TItemPedido item : itens) {
         // Each item is saved as it is priced: what was done before an error stays done.
-        Transaction t(Conexao());
+        Transaction t(ConexaoSessao());
         const QString referencia = item.Referencia.trimmed().toUpper();
         item.ValorUnitario = PrecoTabelaReferencia(tabela, referencia);
         if (item.ValorUnitario <= Currency()) item.ValorUnitario = PrecoVendaReferencia(referencia);
@@ -289,8 +281,9 @@ bool TPedidoVenda::Excluir(int codigo) {
         return false;
     }
     if (!MensagemConfirmacao(QStringLiteral("Deseja realmente excluir este registro?"))) return false;
-    Conexao().ExecSQL(QStringLiteral("DELETE FROM PEDIDOS WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
-                      {{QStringLiteral("CODIGO"), codigo}, {QStringLiteral("EMPRESA"), Empresa()}});
+    ConexaoSessao().ExecSQL(
+        QStringLiteral("DELETE FROM PEDIDOS WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
+        {{QStringLiteral("CODIGO"), codigo}, {QStringLiteral("EMPRESA"), EmpresaSessao()}});
     return true;
 }
 
@@ -302,7 +295,8 @@ bool TPedidoVenda::DescartarSemItens(int codigo) {
     if (!MensagemConfirmacao(
             QStringLiteral("O pedido %1 não tem itens e será excluído. Deseja excluí-lo?").arg(codigo)))
         return false;
-    Conexao().ExecSQL(QStringLiteral("DELETE FROM PEDIDOS WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
-                      {{QStringLiteral("CODIGO"), codigo}, {QStringLiteral("EMPRESA"), Empresa()}});
+    ConexaoSessao().ExecSQL(
+        QStringLiteral("DELETE FROM PEDIDOS WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
+        {{QStringLiteral("CODIGO"), codigo}, {QStringLiteral("EMPRESA"), EmpresaSessao()}});
     return true;
 }

@@ -30,15 +30,6 @@ const QStringList kColunas = {QStringLiteral("REFERÊNCIA:"), QStringLiteral("DE
                               QStringLiteral("QTDE:"),       QStringLiteral("VALOR UNITÁRIO:"),
                               QStringLiteral("DESCONTO:"),   QStringLiteral("VALOR TOTAL:")};
 
-Connection& Conexao() {
-    if (!GConexao) throw std::logic_error("Sem conexão com o banco de dados.");
-    return *GConexao;
-}
-
-int Empresa() {
-    return GSistema ? GSistema->Empresa() : 1;
-}
-
 QFont Fonte(double pontos, bool negrito = false) {
     return FontesRelatorio::Fonte(QStringLiteral("Arial"), pontos, negrito);
 }
@@ -59,8 +50,8 @@ QString Quantidade(const QVariant& v) {
 
 // One row of a view as name → value.
 QVariantMap Linha(const QString& sql, int codigo) {
-    const ResultSet rs =
-        Conexao().Query(sql, {{QStringLiteral("CODIGO"), codigo}, {QStringLiteral("EMPRESA"), Empresa()}});
+    const ResultSet rs = ConexaoSessao().Query(
+        sql, {{QStringLiteral("CODIGO"), codigo}, {QStringLiteral("EMPRESA"), EmpresaSessao()}});
     if (rs.Linhas.empty()) throw std::runtime_error("Sem dados para imprimir.");
     QVariantMap m;
     for (std::size_t i = 0; i < rs.Colunas.size(); ++i)
@@ -69,10 +60,10 @@ QVariantMap Linha(const QString& sql, int codigo) {
 }
 
 QString NomeEmpresa(const char* coluna) {
-    return Conexao()
+    return ConexaoSessao()
         .QueryValue(QStringLiteral("SELECT ") + QString::fromLatin1(coluna) +
                         QStringLiteral(" FROM VIEW_EMPRESA WHERE EMPRESA=:EMPRESA"),
-                    {{QStringLiteral("EMPRESA"), Empresa()}})
+                    {{QStringLiteral("EMPRESA"), EmpresaSessao()}})
         .toString();
 }
 
@@ -165,10 +156,10 @@ TDocumento RelatorioVendaExpressa(int venda) {
         {QStringLiteral("DATA DE EMISSAO:"), Texto(v[QStringLiteral("EMISSAO")])},
         {QStringLiteral("CÓDIGO:"), Texto(v[QStringLiteral("CODIGO")])},
     };
-    const ResultSet itens = Conexao().Query(
+    const ResultSet itens = ConexaoSessao().Query(
         QStringLiteral("SELECT PRODUTO, DESCRICAO, QTDE, VLR_UNITARIO, DESCONTO, VLR_TOTAL FROM "
                        "VIEW_NOTAFISCAL_ITENS WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA ORDER BY ID"),
-        {{QStringLiteral("CODIGO"), venda}, {QStringLiteral("EMPRESA"), Empresa()}});
+        {{QStringLiteral("CODIGO"), venda}, {QStringLiteral("EMPRESA"), EmpresaSessao()}});
     for (const auto& l : itens.Linhas)
         r.Itens.append({Texto(l[0]), Texto(l[1]), Quantidade(l[2]), Texto(l[3]), Texto(l[4]), Texto(l[5])});
     r.Resumo = {
@@ -214,12 +205,12 @@ TDocumento RelatorioPedidoVenda(int pedido) {
         {QStringLiteral("REPRESENTANTE:"), Texto(p[QStringLiteral("VENDEDOR_NOME")])},
         {QStringLiteral("TRANSPORTADORA:"), Texto(p[QStringLiteral("TRANSPORTADORA_NOME")])},
     };
-    const ResultSet itens = Conexao().Query(
+    const ResultSet itens = ConexaoSessao().Query(
         QStringLiteral(
             "SELECT I.REFERENCIA, I.DESCRICAO, I.QTDE, I.VLR_UNIT, I.VLR_DESCONTO, I.VLR_TOTAL FROM "
             "PEDIDOS_ITENS I JOIN PEDIDOS P ON P.CODIGO = I.CODIGO WHERE I.CODIGO=:CODIGO AND "
             "P.EMPRESA=:EMPRESA ORDER BY I.ID"),
-        {{QStringLiteral("CODIGO"), pedido}, {QStringLiteral("EMPRESA"), Empresa()}});
+        {{QStringLiteral("CODIGO"), pedido}, {QStringLiteral("EMPRESA"), EmpresaSessao()}});
     for (const auto& l : itens.Linhas)
         r.Itens.append({Texto(l[0]), Texto(l[1]), Quantidade(l[2]), Texto(l[3]), Texto(l[4]), Texto(l[5])});
     r.Resumo = {

@@ -18,15 +18,6 @@ int GClienteVenda = 0;
 
 namespace {
 
-Connection& Conexao() {
-    if (!GConexao) throw std::logic_error("Sem conexão com o banco de dados.");
-    return *GConexao;
-}
-
-int Empresa() {
-    return GSistema ? GSistema->Empresa() : 1;
-}
-
 Currency Moeda(const QVariant& v) {
     return v.metaType() == QMetaType::fromType<Currency>() ? v.value<Currency>() : Currency();
 }
@@ -36,10 +27,10 @@ QVariant Codigo(int codigo) {
 }
 
 void Processar(int venda, const char* acao) {
-    Conexao().ExecSQL(QStringLiteral("EXECUTE PROCEDURE SPNFE_PROCESSAR(:NEMPRESA, :NVENDA, :ACAO)"),
-                      {{QStringLiteral("NEMPRESA"), Empresa()},
-                       {QStringLiteral("NVENDA"), venda},
-                       {QStringLiteral("ACAO"), QString::fromLatin1(acao)}});
+    ConexaoSessao().ExecSQL(QStringLiteral("EXECUTE PROCEDURE SPNFE_PROCESSAR(:NEMPRESA, :NVENDA, :ACAO)"),
+                            {{QStringLiteral("NEMPRESA"), EmpresaSessao()},
+                             {QStringLiteral("NVENDA"), venda},
+                             {QStringLiteral("ACAO"), QString::fromLatin1(acao)}});
 }
 
 bool Fechada(const QString& status) {
@@ -58,14 +49,14 @@ TValoresItem CalcularItem(Currency quantidade, Currency valorUnitario, Currency 
 
 bool TVendaExpressa::Carregar(int codigo, TCabecalhoVenda& venda) {
     if (codigo <= 0) return false;
-    const ResultSet rs = Conexao().Query(
+    const ResultSet rs = ConexaoSessao().Query(
         QStringLiteral(
             "SELECT EMISSAO, COALESCE(CLIENTE, 0), COALESCE(VENDEDOR, 0), COALESCE(FORMAPAGTO, 0), "
             "COALESCE(NOTAFISCAL, 0), COALESCE(STATUS, 'N'), VALOR_PRODUTOS, QTDE_PRODUTOS, "
             "VLR_DESCONTO, TOTAL_NF FROM VENDAS WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA AND "
             "TIPONF=:TIPO"),
         {{QStringLiteral("CODIGO"), codigo},
-         {QStringLiteral("EMPRESA"), Empresa()},
+         {QStringLiteral("EMPRESA"), EmpresaSessao()},
          {QStringLiteral("TIPO"), QString::fromLatin1(Tipo)}});
     if (rs.Linhas.empty()) return false;
     const auto& l = rs.Linhas.front();
@@ -85,10 +76,10 @@ bool TVendaExpressa::Carregar(int codigo, TCabecalhoVenda& venda) {
 
 QVector<TItemVenda> TVendaExpressa::Itens(int codigo) {
     QVector<TItemVenda> itens;
-    const ResultSet rs = Conexao().Query(
+    const ResultSet rs = ConexaoSessao().Query(
         QStringLiteral("SELECT ID, PRODUTO, DESCRICAO, UND, QUANTIDADE, VLR_UNIT, DESCONTO, VLR_DESCONTO, "
                        "VLR_TOTAL FROM VENDAS_ITENS WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA ORDER BY ID"),
-        {{QStringLiteral("CODIGO"), codigo}, {QStringLiteral("EMPRESA"), Empresa()}});
+        {{QStringLiteral("CODIGO"), codigo}, {QStringLiteral("EMPRESA"), EmpresaSessao()}});
     for (const auto& l : rs.Linhas) {
         TItemVenda i;
         i.ID = l[0].toInt();
@@ -139,14 +130,14 @@ bool TVendaExpressa::GravarCabecalho(TCabecalhoVenda& venda) {
         return false;
     }
     if (venda.Codigo > 0 && !PodeAlterar(venda.Codigo)) return false;
-    Params p{{QStringLiteral("EMPRESA"), Empresa()},
+    Params p{{QStringLiteral("EMPRESA"), EmpresaSessao()},
              {QStringLiteral("EMISSAO"), venda.Emissao},
              {QStringLiteral("CLIENTE"), venda.Cliente},
              {QStringLiteral("VENDEDOR"), Codigo(venda.Vendedor)},
              {QStringLiteral("FORMAPAGTO"), Codigo(venda.FormaPagto)}};
     if (venda.Codigo > 0) {
         p.ParamByName(QStringLiteral("CODIGO")).SetAsInteger(venda.Codigo);
-        Conexao().ExecSQL(
+        ConexaoSessao().ExecSQL(
             QStringLiteral("UPDATE VENDAS SET EMISSAO=:EMISSAO, CLIENTE=:CLIENTE, "
                            "VENDEDOR=:VENDEDOR, FORMAPAGTO=:FORMAPAGTO WHERE CODIGO=:CODIGO AND "
                            "EMPRESA=:EMPRESA"),
@@ -157,7 +148,7 @@ bool TVendaExpressa::GravarCabecalho(TCabecalhoVenda& venda) {
     p.ParamByName(QStringLiteral("TIPO")).SetAsString(QString::fromLatin1(Tipo));
     p.ParamByName(QStringLiteral("HOJE")).SetAsDate(QDate::currentDate());
     venda.Codigo =
-        Conexao()
+        ConexaoSessao()
             .QueryValue(
                 QStringLiteral("INSERT INTO VENDAS (EMPRESA, EMISSAO, DATA_ENTRADASAIDA, HORA, OPERACAO, "
                                "MODELO, SERIE, TIPONF, CUPOM, STATUS, CLIENTE, VENDEDOR, FORMAPAGTO) "
@@ -176,10 +167,10 @@ bool TVendaExpressa::GravarItem(int venda, TItemVenda& item) {
     }
     const QString referencia = item.Produto.trimmed().toUpper();
     if (item.ValorUnitario <= Currency() && !referencia.isEmpty()) {
-        const ResultSet p = Conexao().Query(
+        const ResultSet p = ConexaoSessao().Query(
             QStringLiteral("SELECT FIRST 1 UND, PRC_VENDA, DESCRICAO FROM VIEW_ESTOQUEVENDA WHERE "
                            "EMPRESA=:EMPRESA AND UPPER(TRIM(REFERENCIA))=:REFERENCIA ORDER BY CODIGO"),
-            {{QStringLiteral("EMPRESA"), Empresa()}, {QStringLiteral("REFERENCIA"), referencia}});
+            {{QStringLiteral("EMPRESA"), EmpresaSessao()}, {QStringLiteral("REFERENCIA"), referencia}});
         if (!p.Linhas.empty()) {
             item.Und = p.Linhas[0][0].toString();
             item.ValorUnitario = Moeda(p.Linhas[0][1]);
@@ -196,22 +187,20 @@ bool TVendaExpressa::GravarItem(int venda, TItemVenda& item) {
     item.ValorDesconto = valores.Desconto;
     item.ValorTotal = valores.Total;
 
-    Params p{{QStringLiteral("EMPRESA"), Empresa()},
-             {QStringLiteral("CODIGO"), venda},
-             {QStringLiteral("PRODUTO"), item.Produto.trimmed()},
-             {QStringLiteral("IDPRODUTO"), Codigo(produto)},
-             {QStringLiteral("DESCRICAO"), item.Descricao},
-             {QStringLiteral("UND"), item.Und}};
+    Params p{
+        {QStringLiteral("EMPRESA"), EmpresaSessao()},        {QStringLiteral("CODIGO"), venda},
+        {QStringLiteral("PRODUTO"), item.Produto.trimmed()}, {QStringLiteral("IDPRODUTO"), Codigo(produto)},
+        {QStringLiteral("DESCRICAO"), item.Descricao},       {QStringLiteral("UND"), item.Und}};
     p.ParamByName(QStringLiteral("QUANTIDADE")).SetAsCurrency(item.Quantidade);
     p.ParamByName(QStringLiteral("VLR_UNIT")).SetAsCurrency(item.ValorUnitario);
     p.ParamByName(QStringLiteral("DESCONTO")).SetAsCurrency(item.Desconto);
     p.ParamByName(QStringLiteral("VLR_DESCONTO")).SetAsCurrency(item.ValorDesconto);
     p.ParamByName(QStringLiteral("VLR_TOTAL")).SetAsCurrency(item.ValorTotal);
 
-    Transaction t(Conexao());
+    Transaction t(ConexaoSessao());
     if (item.ID > 0) {
         p.ParamByName(QStringLiteral("ID")).SetAsInteger(item.ID);
-        Conexao().ExecSQL(
+        ConexaoSessao().ExecSQL(
             QStringLiteral("UPDATE VENDAS_ITENS SET PRODUTO=:PRODUTO, IDPRODUTO=:IDPRODUTO, "
                            "DESCRICAO=:DESCRICAO, UND=:UND, QUANTIDADE=:QUANTIDADE, "
                            "VLR_UNIT=:VLR_UNIT, DESCONTO=:DESCONTO, VLR_DESCONTO=:VLR_DESCONTO, "
@@ -220,7 +209,7 @@ bool TVendaExpressa::GravarItem(int venda, TItemVenda& item) {
             p);
     } else {
         item.ID =
-            Conexao()
+            ConexaoSessao()
                 .QueryValue(QStringLiteral("INSERT INTO VENDAS_ITENS (EMPRESA, CODIGO, PRODUTO, IDPRODUTO, "
                                            "DESCRICAO, UND, QUANTIDADE, VLR_UNIT, DESCONTO, VLR_DESCONTO, "
                                            "VLR_TOTAL) VALUES (:EMPRESA, :CODIGO, :PRODUTO, :IDPRODUTO, "
@@ -244,12 +233,12 @@ bool TVendaExpressa::ExcluirItem(int venda, int item) {
         return false;
     }
     if (!MensagemConfirmacao(QStringLiteral("Excluir item selecionado?"))) return false;
-    Transaction t(Conexao());
-    Conexao().ExecSQL(QStringLiteral("DELETE FROM VENDAS_ITENS WHERE ID=:ID AND CODIGO=:CODIGO AND "
-                                     "EMPRESA=:EMPRESA"),
-                      {{QStringLiteral("ID"), item},
-                       {QStringLiteral("CODIGO"), venda},
-                       {QStringLiteral("EMPRESA"), Empresa()}});
+    Transaction t(ConexaoSessao());
+    ConexaoSessao().ExecSQL(QStringLiteral("DELETE FROM VENDAS_ITENS WHERE ID=:ID AND CODIGO=:CODIGO AND "
+                                           "EMPRESA=:EMPRESA"),
+                            {{QStringLiteral("ID"), item},
+                             {QStringLiteral("CODIGO"), venda},
+                             {QStringLiteral("EMPRESA"), EmpresaSessao()}});
     CalcularTotais(venda);
     t.Commit();
     return true;
@@ -264,13 +253,13 @@ void TVendaExpressa::CalcularTotais(int venda) {
         desconto += i.ValorDesconto;
         total += bruto - i.ValorDesconto;
     }
-    Params p{{QStringLiteral("CODIGO"), venda}, {QStringLiteral("EMPRESA"), Empresa()}};
+    Params p{{QStringLiteral("CODIGO"), venda}, {QStringLiteral("EMPRESA"), EmpresaSessao()}};
     p.ParamByName(QStringLiteral("PRODUTOS")).SetAsCurrency(produtos);
     p.ParamByName(QStringLiteral("QTDE")).SetAsCurrency(quantidade);
     p.ParamByName(QStringLiteral("DESCONTO")).SetAsCurrency(ArredondarValor(desconto));
     p.ParamByName(QStringLiteral("TOTAL")).SetAsCurrency(total);
     p.ParamByName(QStringLiteral("ZERADO")).SetAsInteger(total <= Currency() ? 1 : 0);
-    Conexao().ExecSQL(
+    ConexaoSessao().ExecSQL(
         QStringLiteral("UPDATE VENDAS SET VALOR_PRODUTOS=:PRODUTOS, QTDE_PRODUTOS=:QTDE, "
                        "VLR_DESCONTO=:DESCONTO, TOTAL_NF=:TOTAL, TROCO=IIF(:ZERADO = 1, 0, TROCO) "
                        "WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
@@ -292,9 +281,9 @@ Currency TVendaExpressa::PrepararFaturas(int venda) {
         return {};
     }
     if (v.NotaFiscal == 0)
-        Conexao().ExecSQL(
+        ConexaoSessao().ExecSQL(
             QStringLiteral("UPDATE VENDAS SET NOTAFISCAL=CODIGO WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
-            {{QStringLiteral("CODIGO"), venda}, {QStringLiteral("EMPRESA"), Empresa()}});
+            {{QStringLiteral("CODIGO"), venda}, {QStringLiteral("EMPRESA"), EmpresaSessao()}});
     return v.Total;
 }
 
@@ -306,7 +295,7 @@ bool TVendaExpressa::FecharVenda(int venda) {
         return false;
     }
     if (!MensagemConfirmacao(QStringLiteral("Deseja concluir esta venda?"))) return false;
-    Transaction t(Conexao());
+    Transaction t(ConexaoSessao());
     Processar(venda, "FECHAR");
     t.Commit();
     return true;
@@ -323,7 +312,7 @@ bool TVendaExpressa::Estornar(int venda) {
         return false;
     }
     if (!MensagemConfirmacao(QStringLiteral("Deseja estornar esta Venda?"))) return false;
-    Transaction t(Conexao());
+    Transaction t(ConexaoSessao());
     Processar(venda, "ABRIR");
     if (GUsuario)
         GUsuario->LogUsuario(QStringLiteral("venda expressa"),
@@ -344,10 +333,11 @@ bool TVendaExpressa::Excluir(int venda) {
         return false;
     }
     if (!MensagemConfirmacao(QStringLiteral("Deseja excluir esta Venda?"))) return false;
-    Transaction t(Conexao());
+    Transaction t(ConexaoSessao());
     Processar(venda, "ABRIR");
-    Conexao().ExecSQL(QStringLiteral("DELETE FROM VENDAS WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
-                      {{QStringLiteral("CODIGO"), venda}, {QStringLiteral("EMPRESA"), Empresa()}});
+    ConexaoSessao().ExecSQL(
+        QStringLiteral("DELETE FROM VENDAS WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
+        {{QStringLiteral("CODIGO"), venda}, {QStringLiteral("EMPRESA"), EmpresaSessao()}});
     t.Commit();
     MensagemAlerta(QStringLiteral("Venda excluída com sucesso!"));
     return true;

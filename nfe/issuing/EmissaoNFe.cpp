@@ -28,16 +28,8 @@ QString Q(const char* s) {
     return QString::fromUtf8(s);
 }
 
-Connection& Conexao() {
-    return *GConexao;
-}
-
-int Empresa() {
-    return GSistema ? GSistema->Empresa() : 1;
-}
-
 Params Chave(int venda) {
-    return {{Q("CODIGO"), venda}, {Q("EMPRESA"), Empresa()}};
+    return {{Q("CODIGO"), venda}, {Q("EMPRESA"), EmpresaSessao()}};
 }
 
 const QString GModuloEmissao = Q("Processamento de Nota Fiscal Eletrônica");
@@ -104,11 +96,11 @@ int TomarNumeroNotaFiscal(Connection& con, int empresa, int venda) {
 
 int TEmissaoNFe::NumerarNotaFiscal(int venda) {
     FDados.SetCertificados();
-    const int numero = TomarNumeroNotaFiscal(Conexao(), Empresa(), venda);
+    const int numero = TomarNumeroNotaFiscal(ConexaoSessao(), EmpresaSessao(), venda);
     if (numero <= 0) return 0;
     if (FDados.db_Parametros.Active()) FDados.db_Parametros.Refresh();
     const int cliente =
-        Conexao()
+        ConexaoSessao()
             .QueryValue(
                 Q("SELECT COALESCE(CLIENTE, 0) FROM VENDAS WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
                 Chave(venda))
@@ -119,7 +111,7 @@ int TEmissaoNFe::NumerarNotaFiscal(int venda) {
 
 bool TEmissaoNFe::FinalizarNota(int venda) {
     const QString status =
-        Conexao()
+        ConexaoSessao()
             .QueryValue(Q("SELECT STATUS FROM VENDAS WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
                         Chave(venda))
             .toString();
@@ -129,9 +121,10 @@ bool TEmissaoNFe::FinalizarNota(int venda) {
         return false;
     }
     NumerarNotaFiscal(venda);
-    Transaction t(Conexao());
-    Conexao().ExecSQL(Q("EXECUTE PROCEDURE SPNFE_PROCESSAR(:NEMPRESA, :NVENDA, :ACAO)"),
-                      {{Q("NEMPRESA"), Empresa()}, {Q("NVENDA"), venda}, {Q("ACAO"), Q("FECHAR")}});
+    Transaction t(ConexaoSessao());
+    ConexaoSessao().ExecSQL(
+        Q("EXECUTE PROCEDURE SPNFE_PROCESSAR(:NEMPRESA, :NVENDA, :ACAO)"),
+        {{Q("NEMPRESA"), EmpresaSessao()}, {Q("NVENDA"), venda}, {Q("ACAO"), Q("FECHAR")}});
     t.Commit();
     return true;
 }
@@ -151,11 +144,12 @@ void TEmissaoNFe::GravarRetornoNFe(int venda, const QString& transmitido) {
     p.ParamByName(Q("ASSINADO")).SetAsString(FAssinada ? Q("SIM") : Q("NAO"));
     p.ParamByName(Q("VALIDADO")).SetAsString(FValidada ? Q("SIM") : Q("NAO"));
     p.ParamByName(Q("TRANSMITIDO")).SetAsString(transmitido);
-    Conexao().ExecSQL(Q("UPDATE VENDAS SET NFE_ARQUIVO=:ARQUIVO, NFE_CHAVEACESSO=:CHAVE, NFE_RECIBO=:RECIBO, "
-                        "NFE_SITUACAOSEFAZ=:SITUACAO, NFE_SITUACAOCODIGO=:CODIGO_SITUACAO, "
-                        "NFE_CERTIFICADO=:CERTIFICADO, NFE_ASSINADO=:ASSINADO, NFE_VALIDADO=:VALIDADO, "
-                        "NFE_TRANSMITIDO=:TRANSMITIDO WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
-                      p);
+    ConexaoSessao().ExecSQL(
+        Q("UPDATE VENDAS SET NFE_ARQUIVO=:ARQUIVO, NFE_CHAVEACESSO=:CHAVE, NFE_RECIBO=:RECIBO, "
+          "NFE_SITUACAOSEFAZ=:SITUACAO, NFE_SITUACAOCODIGO=:CODIGO_SITUACAO, "
+          "NFE_CERTIFICADO=:CERTIFICADO, NFE_ASSINADO=:ASSINADO, NFE_VALIDADO=:VALIDADO, "
+          "NFE_TRANSMITIDO=:TRANSMITIDO WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
+        p);
 }
 
 TResultadoEnvio TEmissaoNFe::EnviarNFe(int venda) {
@@ -173,7 +167,7 @@ TResultadoEnvio TEmissaoNFe::EnviarNFe(int venda) {
     if (!TNotaFiscal::Carregar(venda, nota) || !TNotaFiscal::Gravar(nota)) return TResultadoEnvio::Recusado;
     if (nota.FormaPagto > 0) {
         Dataset faturas(GConexao);
-        AbrirFaturasVenda(faturas, Empresa(), venda);
+        AbrirFaturasVenda(faturas, EmpresaSessao(), venda);
         const bool vazia = faturas.IsEmpty();
         faturas.Close();
         if (vazia) {

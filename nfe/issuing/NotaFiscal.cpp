@@ -16,14 +16,6 @@ QString Q(const char* s) {
     return QString::fromUtf8(s);
 }
 
-Connection& Conexao() {
-    return *GConexao;
-}
-
-int Empresa() {
-    return GSistema ? GSistema->Empresa() : 1;
-}
-
 Currency R(Currency valor, int decimais) {
     return valor.RoundABNT(decimais);
 }
@@ -47,7 +39,7 @@ constexpr const char* GColunasCabecalho =
 
 Params ParametrosCabecalho(const TCabecalhoNotaFiscal& n) {
     return {{Q("CODIGO"), n.Codigo},
-            {Q("EMPRESA"), Empresa()},
+            {Q("EMPRESA"), EmpresaSessao()},
             {Q("NOTAFISCAL"), n.NotaFiscal},
             {Q("CLIENTE"), Codigo(n.Cliente)},
             {Q("VENDEDOR"), Codigo(n.Vendedor)},
@@ -90,16 +82,16 @@ Params ParametrosCabecalho(const TCabecalhoNotaFiscal& n) {
 void EscreverCabecalho(TCabecalhoNotaFiscal& n) {
     const QStringList colunas = Q(GColunasCabecalho).split(Q(", "));
     if (n.Codigo <= 0) {
-        n.Codigo = Conexao().QueryValue(Q("SELECT GEN_ID(GEN_VENDAS_ID, 1) FROM RDB$DATABASE")).toInt();
-        Conexao().ExecSQL(Q("INSERT INTO VENDAS (CODIGO, %1) VALUES (:CODIGO, :%2)")
-                              .arg(colunas.join(Q(", ")), colunas.join(Q(", :"))),
-                          ParametrosCabecalho(n));
+        n.Codigo = ConexaoSessao().QueryValue(Q("SELECT GEN_ID(GEN_VENDAS_ID, 1) FROM RDB$DATABASE")).toInt();
+        ConexaoSessao().ExecSQL(Q("INSERT INTO VENDAS (CODIGO, %1) VALUES (:CODIGO, :%2)")
+                                    .arg(colunas.join(Q(", ")), colunas.join(Q(", :"))),
+                                ParametrosCabecalho(n));
         return;
     }
     QStringList sets;
     for (const QString& c : colunas)
         sets << c + Q("=:") + c;
-    Conexao().ExecSQL(
+    ConexaoSessao().ExecSQL(
         Q("UPDATE VENDAS SET %1 WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA").arg(sets.join(Q(", "))),
         ParametrosCabecalho(n));
 }
@@ -118,14 +110,14 @@ int Inteiro(const Dataset& q, const char* campo) {
 
 std::unique_ptr<Dataset> Abrir(const QString& sql, int codigo) {
     Params p{{Q("CODIGO"), codigo}};
-    if (sql.contains(Q(":EMPRESA"))) p.ParamByName(Q("EMPRESA")).SetValue(Empresa());
+    if (sql.contains(Q(":EMPRESA"))) p.ParamByName(Q("EMPRESA")).SetValue(EmpresaSessao());
     return AbrirQuery(sql, p);
 }
 
 void GravarItemNoBanco(const TCabecalhoNotaFiscal& n, TItemNotaFiscal& i) {
     const Params p{{Q("ID"), i.ID},
                    {Q("CODIGO"), n.Codigo},
-                   {Q("EMPRESA"), Empresa()},
+                   {Q("EMPRESA"), EmpresaSessao()},
                    {Q("NOTAFISCAL"), n.NotaFiscal},
                    {Q("MODELO"), n.Modelo},
                    {Q("SERIE"), n.Serie},
@@ -157,19 +149,20 @@ void GravarItemNoBanco(const TCabecalhoNotaFiscal& n, TItemNotaFiscal& i) {
           "VLR_UNIT, DESCONTO, VLR_DESCONTO, VLR_TOTAL, ICMS, VLR_ICMS")
             .split(Q(", "));
     if (i.ID <= 0) {
-        i.ID = Conexao().QueryValue(Q("SELECT GEN_ID(GEN_VENDAS_ITENS_ID, 1) FROM RDB$DATABASE")).toInt();
+        i.ID =
+            ConexaoSessao().QueryValue(Q("SELECT GEN_ID(GEN_VENDAS_ITENS_ID, 1) FROM RDB$DATABASE")).toInt();
         Params comID = p;
         comID.ParamByName(Q("ID")).SetValue(i.ID);
-        Conexao().ExecSQL(Q("INSERT INTO VENDAS_ITENS (ID, CODIGO, %1) VALUES (:ID, :CODIGO, :%2)")
-                              .arg(colunas.join(Q(", ")), colunas.join(Q(", :"))),
-                          comID);
+        ConexaoSessao().ExecSQL(Q("INSERT INTO VENDAS_ITENS (ID, CODIGO, %1) VALUES (:ID, :CODIGO, :%2)")
+                                    .arg(colunas.join(Q(", ")), colunas.join(Q(", :"))),
+                                comID);
         return;
     }
     QStringList sets;
     for (const QString& c : colunas)
         sets << c + Q("=:") + c;
-    Conexao().ExecSQL(Q("UPDATE VENDAS_ITENS SET %1 WHERE ID=:ID AND CODIGO=:CODIGO").arg(sets.join(Q(", "))),
-                      p);
+    ConexaoSessao().ExecSQL(
+        Q("UPDATE VENDAS_ITENS SET %1 WHERE ID=:ID AND CODIGO=:CODIGO").arg(sets.join(Q(", "))), p);
 }
 
 } // namespace
@@ -310,7 +303,7 @@ void TNotaFiscal::CalcularTotais(TCabecalhoNotaFiscal& n, const TSomaItens& s) {
 
 bool TNotaFiscal::Gravar(TCabecalhoNotaFiscal& n) {
     if (!ValidarCabecalho(n)) return false;
-    Transaction t(Conexao());
+    Transaction t(ConexaoSessao());
     if (n.CFOP <= 0) n.CFOP = std::max(CFOPVendaCliente(n.Cliente), 0);
     CalcularTotais(n, n.Codigo > 0 ? SomarItens(n.Codigo) : TSomaItens());
     EscreverCabecalho(n);
@@ -363,7 +356,7 @@ bool TNotaFiscal::GravarItem(TCabecalhoNotaFiscal& n, TItemNotaFiscal& i) {
     CarregarDadosProduto(i, ClienteDentroEstado(n.Cliente));
     CalcularItem(i);
     CalcularICMSItem(i);
-    Transaction t(Conexao());
+    Transaction t(ConexaoSessao());
     GravarItemNoBanco(n, i);
     CalcularTotais(n, SomarItens(n.Codigo));
     EscreverCabecalho(n);
@@ -397,9 +390,10 @@ bool TNotaFiscal::Excluir(const TCabecalhoNotaFiscal& n) {
         }
     }
     if (!MensagemConfirmacao(Q("Tem certeza que deseja excluir este registro?"))) return false;
-    Transaction t(Conexao());
-    Conexao().ExecSQL(Q("EXECUTE PROCEDURE SPNFE_PROCESSAR(:NEMPRESA, :NVENDA, :ACAO)"),
-                      {{Q("NEMPRESA"), Empresa()}, {Q("NVENDA"), n.Codigo}, {Q("ACAO"), Q("EXCLUIR")}});
+    Transaction t(ConexaoSessao());
+    ConexaoSessao().ExecSQL(
+        Q("EXECUTE PROCEDURE SPNFE_PROCESSAR(:NEMPRESA, :NVENDA, :ACAO)"),
+        {{Q("NEMPRESA"), EmpresaSessao()}, {Q("NVENDA"), n.Codigo}, {Q("ACAO"), Q("EXCLUIR")}});
     t.Commit();
     return true;
 }
@@ -425,7 +419,7 @@ int TNotaFiscal::ImportarPedido(int pedido) {
     n.FreteMarca.clear();
     n.Obs1 = Q(".");
 
-    Transaction t(Conexao());
+    Transaction t(ConexaoSessao());
     EscreverCabecalho(n);
     auto itens = Abrir(
         Q("SELECT * FROM VIEW_PEDIDOSITENS WHERE EMPRESA=:EMPRESA AND CODIGO=:CODIGO ORDER BY ID"), pedido);

@@ -31,14 +31,6 @@ QString Q(const char* s) {
     return QString::fromUtf8(s);
 }
 
-Connection& Conexao() {
-    return *GConexao;
-}
-
-int Empresa() {
-    return GSistema ? GSistema->Empresa() : 1;
-}
-
 const QString GModuloEmissao = Q("Processamento de Nota Fiscal Eletrônica");
 
 void Log(const QString& modulo, const QString& texto) {
@@ -93,11 +85,11 @@ QString TNotasEmitidas::SQLLista() {
 }
 
 bool TNotasEmitidas::VerificarArquivoXML(int venda, TNotaEmitida& nota) {
-    const ResultSet rs = Conexao().Query(
+    const ResultSet rs = ConexaoSessao().Query(
         Q("SELECT CODIGO, COALESCE(NOTAFISCAL, 0), NFE_ARQUIVO, NFE_TRANSMITIDO, OPERACAO, TIPONF, "
           "NFE_SITUACAOSEFAZ, NFE_PROTOCOLOUSO, NFE_RECIBO, NFE_CHAVEACESSO FROM VENDAS WHERE CODIGO=:CODIGO "
           "AND EMPRESA=:EMPRESA"),
-        {{Q("CODIGO"), venda}, {Q("EMPRESA"), Empresa()}});
+        {{Q("CODIGO"), venda}, {Q("EMPRESA"), EmpresaSessao()}});
     if (rs.Linhas.empty()) return false;
     const auto& l = rs.Linhas[0];
     nota.Codigo = l[0].toInt();
@@ -133,9 +125,9 @@ void TNotasEmitidas::ImprimirDANFE(int venda) {
     // What the stored XML may lack comes from the row.
     if (n.NFe().procNFe.nProt.isEmpty()) n.NFe().procNFe.nProt = nota.ProtocoloUso;
     n.Imprimir();
-    Conexao().ExecSQL(
+    ConexaoSessao().ExecSQL(
         Q("UPDATE VENDAS SET NFE_DANFEIMPRESSA='SIM' WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
-        {{Q("CODIGO"), venda}, {Q("EMPRESA"), Empresa()}});
+        {{Q("CODIGO"), venda}, {Q("EMPRESA"), EmpresaSessao()}});
     Log(GModuloEmissao, Q("Imprimiu DANFE da Nota Fiscal Eletrônica ") + QString::number(nota.NotaFiscal));
 }
 
@@ -180,7 +172,7 @@ void TNotasEmitidas::Reenviar(int venda) {
     NotaFiscal& n = engine.NotasFiscais()[0];
     const bool nfce = nota.TipoNF.toUpper() == Q("NFCE");
     QString transmitido = nfce ? Q("OFFLINE") : Q("CONTINGENCIA");
-    Params p{{Q("CODIGO"), venda}, {Q("EMPRESA"), Empresa()}};
+    Params p{{Q("CODIGO"), venda}, {Q("EMPRESA"), EmpresaSessao()}};
     QString colunas = Q("NFE_CERTIFICADO=:CERTIFICADO, NFE_ARQUIVO=:ARQUIVO, NFE_ASSINADO='SIM', "
                         "NFE_VALIDADO='SIM', NFE_TRANSMITIDO=:TRANSMITIDO");
     if (FDados.Contigencia()) {
@@ -223,16 +215,17 @@ void TNotasEmitidas::Reenviar(int venda) {
     p.ParamByName(Q("CERTIFICADO")).SetAsString(engine.Configuracoes().Certificados().NumeroSerie());
     p.ParamByName(Q("ARQUIVO")).SetAsString(n.NomeArq().isEmpty() ? nota.Arquivo : n.NomeArq());
     p.ParamByName(Q("TRANSMITIDO")).SetAsString(transmitido);
-    Conexao().ExecSQL(Q("UPDATE VENDAS SET %1 WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA").arg(colunas), p);
+    ConexaoSessao().ExecSQL(Q("UPDATE VENDAS SET %1 WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA").arg(colunas),
+                            p);
     Log(GModuloEmissao, Q("Transmitiu para o servidor da SEFAZ a Nota Fiscal Eletrônica ") +
                             QString::number(nota.NotaFiscal));
 }
 
 bool TNotasEmitidas::Justificativa(TPedidoJustificativa& pedido) {
     if (!PedirJustificativa || !PedirJustificativa(pedido)) return false;
-    Conexao().ExecSQL(
+    ConexaoSessao().ExecSQL(
         Q("UPDATE VENDAS SET CANCELAMENTO_MOTIVO=:MOTIVO WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
-        {{Q("MOTIVO"), pedido.Texto}, {Q("CODIGO"), pedido.Venda}, {Q("EMPRESA"), Empresa()}});
+        {{Q("MOTIVO"), pedido.Texto}, {Q("CODIGO"), pedido.Venda}, {Q("EMPRESA"), EmpresaSessao()}});
     return RecusaJustificativa(pedido).isEmpty();
 }
 
@@ -311,8 +304,8 @@ void TNotasEmitidas::Cancelar(int venda) {
     }
     // The row and the stock's return go together.
     {
-        Transaction t(Conexao());
-        Conexao().ExecSQL(
+        Transaction t(ConexaoSessao());
+        ConexaoSessao().ExecSQL(
             Q("UPDATE VENDAS SET OPERACAO='C', CANCELAMENTO_DATA=:DATA, CANCELAMENTO_USUARIO=:USUARIO, "
               "CANCELAMENTO_CODIGORETORNO=:COD, CANCELAMENTO_PROTOCOLO=:PROT, "
               "CANCELAMENTO_SITUACAO=:SIT, NFE_SITUACAOSEFAZ='Cancelada na SEFAZ' WHERE "
@@ -323,9 +316,10 @@ void TNotasEmitidas::Cancelar(int venda) {
              {Q("PROT"), protocolo},
              {Q("SIT"), motivo},
              {Q("CODIGO"), venda},
-             {Q("EMPRESA"), Empresa()}});
-        Conexao().ExecSQL(Q("EXECUTE PROCEDURE SPNFE_PROCESSAR(:NEMPRESA, :NVENDA, :ACAO)"),
-                          {{Q("NEMPRESA"), Empresa()}, {Q("NVENDA"), venda}, {Q("ACAO"), Q("ABRIR")}});
+             {Q("EMPRESA"), EmpresaSessao()}});
+        ConexaoSessao().ExecSQL(
+            Q("EXECUTE PROCEDURE SPNFE_PROCESSAR(:NEMPRESA, :NVENDA, :ACAO)"),
+            {{Q("NEMPRESA"), EmpresaSessao()}, {Q("NVENDA"), venda}, {Q("ACAO"), Q("ABRIR")}});
         t.Commit();
     }
     MensagemInformacao(Q("Nota Fiscal ") + n + Q(" cancelada com sucesso."));
@@ -378,9 +372,9 @@ void TNotasEmitidas::CartaCorrecao(int venda) {
                               .arg(codigo)
                               .arg(motivo));
     }
-    Conexao().ExecSQL(Q("UPDATE VENDAS SET NFE_SITUACAOSEFAZ=COALESCE(NFE_SITUACAOSEFAZ, '') || "
-                        "' [Carta de Correção Enviada]' WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
-                      {{Q("CODIGO"), venda}, {Q("EMPRESA"), Empresa()}});
+    ConexaoSessao().ExecSQL(Q("UPDATE VENDAS SET NFE_SITUACAOSEFAZ=COALESCE(NFE_SITUACAOSEFAZ, '') || "
+                              "' [Carta de Correção Enviada]' WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
+                            {{Q("CODIGO"), venda}, {Q("EMPRESA"), EmpresaSessao()}});
     MensagemInformacao(Q("Nota Fiscal ") + n + Q(" Carta de Correção enviada com sucesso."));
     Log(GModuloEmissao, Q("Fez Carta de Correção de NF-e ") + n);
 }
@@ -429,7 +423,7 @@ void TNotasEmitidas::Inutilizar(int venda) {
     }
     if (inut.cStat() != 102)
         throw EVeloraErro(Q("Código:%1\r\nMotivo: %2").arg(inut.cStat()).arg(inut.xMotivo()));
-    Conexao().ExecSQL(
+    ConexaoSessao().ExecSQL(
         Q("UPDATE VENDAS SET OPERACAO='I', CANCELAMENTO_DATA=:DATA, CANCELAMENTO_USUARIO=:USUARIO, "
           "CANCELAMENTO_CODIGORETORNO=:COD, CANCELAMENTO_PROTOCOLO=:PROT, "
           "NFE_SITUACAOSEFAZ='Inutilizada na SEFAZ' WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
@@ -438,7 +432,7 @@ void TNotasEmitidas::Inutilizar(int venda) {
          {Q("COD"), inut.cStat()},
          {Q("PROT"), inut.Protocolo},
          {Q("CODIGO"), venda},
-         {Q("EMPRESA"), Empresa()}});
+         {Q("EMPRESA"), EmpresaSessao()}});
     MensagemInformacao(Q("Inutilização enviada com sucesso."));
     Log(GModuloEmissao, Q("Inutilizou a NF-e ") + Seis(nota.NotaFiscal));
 }
