@@ -173,7 +173,7 @@ void CarregarParametros() {
     Dataset q(GConexao);
     q.SetSQL(QStringLiteral(
         " SELECT * FROM CONFIG_PARAMETROS  \n WHERE                         \n EMPRESA=:EMPRESA    "));
-    q.ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(GSistema ? GSistema->Empresa() : 1);
+    q.ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(EmpresaSessao());
     q.Open();
     for (const Coluna& c : Colunas)
         c.atribuir(*GParametros, c.nome ? &q.FieldByName(QLatin1String(c.nome)) : nullptr);

@@ -457,7 +457,7 @@ void TFrmConfigurar::showEvent(QShowEvent* e) {
 }
 
 void TFrmConfigurar::FormShow() {
-    FConfig->Abrir(GSistema ? GSistema->Empresa() : 1);
+    FConfig->Abrir(EmpresaSessao());
     const Field* danfe = FConfig->db_Parametros().FindField(QStringLiteral("DANFEREPORT"));
     FTipoDANFE = danfe ? danfe->AsString() : QString();
     MostrarSegredos();

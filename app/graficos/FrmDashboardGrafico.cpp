@@ -86,8 +86,7 @@ TFrmDashboardGrafico::TFrmDashboardGrafico(QWidget* parent) : QWidget(parent) {
 void TFrmDashboardGrafico::MostrarNivel(TNivel nivel) {
     FNivel = nivel;
     const NivelTela& n = DoNivel(nivel);
-    const QList<TLinhaGrafico> linhas =
-        DadosGrafico::Consultar(GConexao, n.conta, GSistema ? GSistema->Empresa() : 1);
+    const QList<TLinhaGrafico> linhas = DadosGrafico::Consultar(GConexao, n.conta, EmpresaSessao());
     FPontos = n.porStatus ? DadosGrafico::PorStatus(linhas) : DadosGrafico::PorVencimento(linhas);
     lblNivel->setText(QString::fromUtf8(n.legenda));
     FDiagrama = n.porStatus ? TDiagrama::Pizza : TDiagrama::Colunas;

@@ -197,7 +197,7 @@ TFrmTabelaPreco::TFrmTabelaPreco(QWidget* parent) : QWidget(parent) {
                                                QStringLiteral("Descrição"), 40, {}, 0, FieldType::String,
                                                true, scContains);
     const auto empresa = [](TIDBEditDialog& e, const QString&) {
-        const int codigo = GSistema ? GSistema->Empresa() : 1;
+        const int codigo = EmpresaSessao();
         e.SearchQueryDataset().ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(codigo);
         e.CountQueryDataset().ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(codigo);
     };

@@ -22,11 +22,10 @@ void EmissaoHoraPagina(TBanda& topo, double largura, double alturaLinha, double 
 }
 
 void RodapeEmpresa(TRelatorio& r, const QString& colunaSite) {
-    if (!GConexao) throw EVeloraErro(QStringLiteral("Sem conexão com o banco de dados."));
     // The column is one of the view's, named by the caller's code, never typed.
-    const ResultSet casa = GConexao->Query(
+    const ResultSet casa = ConexaoSessao().Query(
         QStringLiteral("SELECT SRV_EMPRESA, %1 FROM VIEW_EMPRESA WHERE EMPRESA=:EMPRESA").arg(colunaSite),
-        {{QStringLiteral("EMPRESA"), GSistema ? GSistema->Empresa() : 1}});
+        {{QStringLiteral("EMPRESA"), EmpresaSessao()}});
     const QString texto =
         casa.Linhas.empty()
             ? QString()

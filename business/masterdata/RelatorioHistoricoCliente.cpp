@@ -58,7 +58,7 @@ void Secao(TRelatorio& r, TBanda& cabecalho, double y, const QString& titulo, co
 } // namespace
 
 TDocumento RelatorioHistoricoCliente(int cliente) {
-    const int empresa = GSistema ? GSistema->Empresa() : 1;
+    const int empresa = EmpresaSessao();
     Connection& con = *GConexao;
     const Params p{{QStringLiteral("CODIGO"), cliente}, {QStringLiteral("EMPRESA"), empresa}};
     const ResultSet cab = con.Query(

@@ -136,7 +136,7 @@ bool TProcessoTabelaPreco::GerarTabela(int tabela, const TFiltroGeracao& filtro)
                             {{QStringLiteral("CODIGO"), tabela}});
     QString sql = QStringLiteral("SELECT REFERENCIA, DESCRICAO, PRC_VENDA FROM CAD_PRODUTOS WHERE "
                                  "EMPRESA=:EMPRESA AND REFERENCIA>''");
-    Params parametros{{QStringLiteral("EMPRESA"), GSistema ? GSistema->Empresa() : 1}};
+    Params parametros{{QStringLiteral("EMPRESA"), EmpresaSessao()}};
     if (filtro.PorGrupo) {
         sql += QStringLiteral(" AND GRUPO=:GRUPO");
         parametros.ParamByName(QStringLiteral("GRUPO")).SetValue(cabecalho.Grupo);

@@ -199,7 +199,7 @@ TFrmCompra::TFrmCompra(QWidget* parent)
 
     dbDlgProcurar = CriarPesquisa(Q("dbDlgProcurar"));
     dbDlgProcurar->SearchQuery =
-        Q("SELECT * FROM VIEW_COMPRAS WHERE EMPRESA=%1 AND %WHERE%").arg(GSistema ? GSistema->Empresa() : 1);
+        Q("SELECT * FROM VIEW_COMPRAS WHERE EMPRESA=%1 AND %WHERE%").arg(EmpresaSessao());
     dbDlgProcurar->MaxCriteria = 3;
     {
         auto& f = dbDlgProcurar->SearchDialogFieldList;

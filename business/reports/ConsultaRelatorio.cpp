@@ -14,7 +14,7 @@ QString TConsultaRelatorio::NovoParametro(const QVariant& valor) {
 
 TConsultaRelatorio& TConsultaRelatorio::Empresa(const QString& coluna) {
     FCondicoes << coluna + QStringLiteral("=:EMPRESA");
-    FParametros.ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(GSistema ? GSistema->Empresa() : 1);
+    FParametros.ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(EmpresaSessao());
     return *this;
 }
 

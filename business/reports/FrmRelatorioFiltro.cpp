@@ -118,7 +118,7 @@ TFrmRelatorioFiltro::TFiltroCodigo TFrmRelatorioFiltro::Codigo(const QString& gr
 
 TFrmRelatorioFiltro::TFiltroCodigo TFrmRelatorioFiltro::ContaCaixaDaEmpresa(const QString& inicial) {
     // The session's company, not the first one: a number of the session, never typed.
-    const QString empresa = QString::number(GSistema ? GSistema->Empresa() : 1);
+    const QString empresa = QString::number(EmpresaSessao());
     return Codigo(QStringLiteral("Conta Caixa"), QStringLiteral("Todos"), QStringLiteral("Conta Caixa:"),
                   QStringLiteral("SELECT * FROM CAD_CONTAS WHERE CODIGO=:CODIGO AND EMPRESA=") + empresa,
                   QStringLiteral("NOME"),

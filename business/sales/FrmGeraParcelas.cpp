@@ -45,7 +45,7 @@ TFrmGeraParcelas::TFrmGeraParcelas(int venda, Currency valorReceber, QWidget* pa
         QStringLiteral(
             "SELECT COALESCE(CLIENTE, 0), COALESCE(FORMAPAGTO, 0) FROM VENDAS WHERE CODIGO=:CODIGO "
             "AND EMPRESA=:EMPRESA"),
-        {{QStringLiteral("CODIGO"), venda}, {QStringLiteral("EMPRESA"), GSistema ? GSistema->Empresa() : 1}});
+        {{QStringLiteral("CODIGO"), venda}, {QStringLiteral("EMPRESA"), EmpresaSessao()}});
     auto* dados = new QFormLayout;
     EdCliente = new QLineEdit(this);
     EdCliente->setPlaceholderText(QStringLiteral("<informar cliente>"));
@@ -120,9 +120,7 @@ TFrmGeraParcelas::TFrmGeraParcelas(int venda, Currency valorReceber, QWidget* pa
 
 void TFrmGeraParcelas::AbrirParcelas() {
     db_Parcelas->Close();
-    db_Parcelas->GetParams()
-        .ParamByName(QStringLiteral("EMPRESA"))
-        .SetAsInteger(GSistema ? GSistema->Empresa() : 1);
+    db_Parcelas->GetParams().ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(EmpresaSessao());
     db_Parcelas->GetParams().ParamByName(QStringLiteral("IDVENDA")).SetAsInteger(FIDVenda);
     db_Parcelas->Open();
     LbTotal->setText(QStringLiteral("Valor Total: ") + Reais(TGeracaoParcelas::Soma(FIDVenda)));

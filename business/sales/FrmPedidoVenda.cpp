@@ -209,9 +209,7 @@ void TFrmPedidoVenda::MostrarPedido(int codigo) {
                      Formatos::FormatarNumero(QStringLiteral("###,##0"), FPedido.QtdeTotal));
     db_PedidoItens->Close();
     db_PedidoItens->GetParams().ParamByName(QStringLiteral("CODIGO")).SetAsInteger(FPedido.Codigo);
-    db_PedidoItens->GetParams()
-        .ParamByName(QStringLiteral("EMPRESA"))
-        .SetAsInteger(GSistema ? GSistema->Empresa() : 1);
+    db_PedidoItens->GetParams().ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(EmpresaSessao());
     db_PedidoItens->Open();
 }
 

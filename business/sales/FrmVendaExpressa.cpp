@@ -172,9 +172,7 @@ void TFrmVendaExpressa::MostrarVenda(int codigo) {
                          Formatos::FormatarNumero(QStringLiteral("###,##0"), FVenda.QtdeProdutos));
     qryVendaItem->Close();
     qryVendaItem->GetParams().ParamByName(QStringLiteral("CODIGO")).SetAsInteger(FVenda.Codigo);
-    qryVendaItem->GetParams()
-        .ParamByName(QStringLiteral("EMPRESA"))
-        .SetAsInteger(GSistema ? GSistema->Empresa() : 1);
+    qryVendaItem->GetParams().ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(EmpresaSessao());
     qryVendaItem->Open();
     GrupoItens->setEnabled(FVenda.Codigo > 0 || FEditando);
     Editando(FEditando);

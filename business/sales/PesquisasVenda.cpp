@@ -22,7 +22,7 @@ TIDBEditDialog* Pesquisa(QWidget* dono, const QString& titulo, const QString& or
                     QStringLiteral("%WHERE%");
     p->MaxCriteria = 3;
     const auto empresa = [](TIDBEditDialog& e, const QString&) {
-        const int codigo = GSistema ? GSistema->Empresa() : 1;
+        const int codigo = EmpresaSessao();
         e.SearchQueryDataset().ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(codigo);
         e.CountQueryDataset().ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(codigo);
     };

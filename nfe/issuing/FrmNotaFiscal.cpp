@@ -288,7 +288,7 @@ void TFrmNotaFiscal::MostrarNota(int codigo) {
     LbTotalNF->setText(Q("TOTAL NF: ") + Formatos::FormatarNumero(Q("###,##0.00"), FNota.TotalNF));
     QryVendaItem->Close();
     QryVendaItem->ParamByName(Q("CODIGO")).SetAsInteger(FNota.Codigo);
-    QryVendaItem->ParamByName(Q("EMPRESA")).SetAsInteger(GSistema ? GSistema->Empresa() : 1);
+    QryVendaItem->ParamByName(Q("EMPRESA")).SetAsInteger(EmpresaSessao());
     QryVendaItem->Open();
     Editando(false);
 }

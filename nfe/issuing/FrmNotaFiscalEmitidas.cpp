@@ -211,7 +211,7 @@ TFrmNotaFiscalEmitidas::~TFrmNotaFiscalEmitidas() {
 
 void TFrmNotaFiscalEmitidas::AbrirLista() {
     db_Vendas_NFE->Close();
-    db_Vendas_NFE->ParamByName(Q("EMPRESA")).SetAsInteger(GSistema ? GSistema->Empresa() : 1);
+    db_Vendas_NFE->ParamByName(Q("EMPRESA")).SetAsInteger(EmpresaSessao());
     db_Vendas_NFE->Open();
 }
 

@@ -57,9 +57,9 @@ void EnviarXMLNFePorEmail(int venda, TVzNFe& nfe, bool forcar) {
     const auto* mail = dynamic_cast<const TMailNFe*>(nfe.MAIL);
     if (!pedido || !mail || mail->Host.trimmed().isEmpty()) return;
 
-    auto query = AbrirQuery(
-        QStringLiteral("SELECT * FROM VENDAS WHERE EMPRESA=:EMPRESA AND CODIGO=:CODIGO"),
-        {{QStringLiteral("EMPRESA"), GSistema ? GSistema->Empresa() : 1}, {QStringLiteral("CODIGO"), venda}});
+    auto query =
+        AbrirQuery(QStringLiteral("SELECT * FROM VENDAS WHERE EMPRESA=:EMPRESA AND CODIGO=:CODIGO"),
+                   {{QStringLiteral("EMPRESA"), EmpresaSessao()}, {QStringLiteral("CODIGO"), venda}});
     const int cliente = query->FieldByName(QStringLiteral("CLIENTE")).AsInteger();
     const QString email = CampoCliente(cliente, QStringLiteral("EMAIL"));
     if (email.isEmpty()) {
