@@ -12,10 +12,10 @@ namespace {
 
 constexpr double Folga = 0.001; // mm; sums of band heights must not break a page on rounding
 
-void Deslocar(TBandaImpressa& banda, double dy) {
-    banda.Area.translate(0, dy);
+void Deslocar(TBandaImpressa& banda, double dx, double dy) {
+    banda.Area.translate(dx, dy);
     for (TItemImpresso& item : banda.Itens)
-        item.Elemento.Area.translate(0, dy);
+        item.Elemento.Area.translate(dx, dy);
 }
 
 // Fits the item's text to its area: shrinks the font when asked, then breaks the lines. Returns the
@@ -159,6 +159,7 @@ private:
         FLimite = Bobina ? std::numeric_limits<double>::max()
                          : Pagina().Tamanho.height() - R.Pagina.Margens.bottom() - AlturaRodapes();
         FPendente = -1;
+        ColocarFaixas();
         for (TBanda* b : DoTipo(TTipoBanda::CabecalhoPagina))
             Fixar(*b);
         if (Pagina().Numero == 1)
@@ -192,7 +193,7 @@ private:
 
     void Colocar(TBandaImpressa banda) {
         const double altura = banda.Area.height();
-        Deslocar(banda, FY);
+        Deslocar(banda, 0, FY);
         Pagina().Bandas.push_back(std::move(banda));
         FY += altura;
     }
@@ -201,21 +202,28 @@ private:
     void Imprimir(TBanda& b) {
         auto banda = Montar(b);
         if (!banda) return;
-        if (b.SaltarPagina) {
-            FecharPagina();
-            AbrirPagina();
-        } else if (FCorpo && FY + banda->Area.height() > FLimite + Folga) {
-            std::vector<TBandaImpressa> levar;
-            if (FPendente >= 0) {
-                auto& bandas = Pagina().Bandas;
-                for (auto it = bandas.begin() + FPendente; it != bandas.end(); ++it) {
-                    Deslocar(*it, -it->Area.top());
-                    levar.push_back(std::move(*it));
-                }
-                bandas.erase(bandas.begin() + FPendente, bandas.end());
+        std::vector<TBandaImpressa> levar;
+        const bool quebrar = b.SaltarPagina || (FCorpo && FY + banda->Area.height() > FLimite + Folga);
+        if (quebrar && !b.SaltarPagina && FPendente >= 0) {
+            auto& bandas = Pagina().Bandas;
+            for (auto it = bandas.begin() + FPendente; it != bandas.end(); ++it) {
+                Deslocar(*it, 0, -it->Area.top());
+                levar.push_back(std::move(*it));
             }
+            bandas.erase(bandas.begin() + FPendente, bandas.end());
+        }
+        if (quebrar) {
+            const double esquerda = FEsquerda, largura = R.FLarguraBandas;
             FecharPagina();
             AbrirPagina();
+            // Strips shown on one page and not the next change the bands' room: the band is laid out
+            // again for the new page, and the bands it takes along move with the left edge.
+            if (FEsquerda != esquerda || R.FLarguraBandas != largura) {
+                for (TBandaImpressa& l : levar)
+                    Deslocar(l, FEsquerda - esquerda, 0);
+                banda = Montar(b);
+                if (!banda) return;
+            }
             if (!levar.empty()) FPendente = int(Pagina().Bandas.size());
             for (TBandaImpressa& l : levar)
                 Colocar(std::move(l));
@@ -230,30 +238,60 @@ private:
     // Runs the band's handlers and lays out its elements with the band's top at 0.
     std::optional<TBandaImpressa> Montar(TBanda& b) {
         if (!b.Visivel || (b.AntesImprimir && !b.AntesImprimir(b))) return std::nullopt;
-        const double esquerda = R.Pagina.Margens.left();
-        TBandaImpressa banda{b.Tipo, QRectF(esquerda, 0, R.Pagina.LarguraUtil(), b.Altura), {}};
+        TBandaImpressa banda{b.Tipo, QRectF(FEsquerda, 0, R.FLarguraBandas, b.Altura), {}};
         double altura = b.Altura;
         for (TElemento& e : b.Elementos) {
-            if (!e.Visivel || (e.AntesImprimir && !e.AntesImprimir(e))) continue;
-            TItemImpresso item;
-            item.Elemento = e;
-            item.Elemento.Valor = nullptr;
-            item.Elemento.AntesImprimir = nullptr;
-            item.Elemento.Area.translate(esquerda, 0);
-            if (e.Tipo == TTipoElemento::Texto) {
-                const double necessaria = MontarTexto(item, e.TextoAtual());
-                if (b.Cresce && e.Rotacao == 0 && necessaria > e.Area.height()) {
-                    item.Elemento.Area.setHeight(necessaria);
+            auto item = MontarElemento(e, QPointF(FEsquerda, 0));
+            if (!item) continue;
+            if (b.Cresce && e.Tipo == TTipoElemento::Texto && e.Rotacao == 0) {
+                const double necessaria = item->Linhas.size() * item->AlturaLinha;
+                if (necessaria > e.Area.height()) {
+                    item->Elemento.Area.setHeight(necessaria);
                     altura = std::max(altura, e.Area.top() + necessaria);
                 }
-            } else if (e.Tipo == TTipoElemento::CodigoBarras) {
-                const QString dados = e.TextoAtual();
-                if (!dados.isEmpty()) item.Codigo = TCodigoBarras(e.TipoCodigo, dados);
             }
-            banda.Itens.push_back(std::move(item));
+            banda.Itens.push_back(std::move(*item));
         }
         banda.Area.setHeight(altura);
         return banda;
+    }
+
+    // An element placed from `origem`, its text fitted and its barcode encoded; nothing when it does
+    // not print this time.
+    static std::optional<TItemImpresso> MontarElemento(TElemento& e, const QPointF& origem) {
+        if (!e.Visivel || (e.AntesImprimir && !e.AntesImprimir(e))) return std::nullopt;
+        TItemImpresso item;
+        item.Elemento = e;
+        item.Elemento.Valor = nullptr;
+        item.Elemento.AntesImprimir = nullptr;
+        item.Elemento.Area.translate(origem);
+        if (e.Tipo == TTipoElemento::Texto) {
+            MontarTexto(item, e.TextoAtual());
+        } else if (e.Tipo == TTipoElemento::CodigoBarras) {
+            const QString dados = e.TextoAtual();
+            if (!dados.isEmpty()) item.Codigo = TCodigoBarras(e.TipoCodigo, dados);
+        }
+        return item;
+    }
+
+    // The side strips shown on the page being opened, and the room they leave to the bands.
+    void ColocarFaixas() {
+        const QMarginsF& m = R.Pagina.Margens;
+        const double altura = Pagina().Tamanho.height() - m.top() - m.bottom();
+        double esquerda = 0, direita = 0;
+        for (const auto& f : R.FFaixas) {
+            if (!f->Visivel) continue;
+            const double x = f->Direita ? Pagina().Tamanho.width() - m.right() - direita - f->Largura
+                                        : m.left() + esquerda;
+            (f->Direita ? direita : esquerda) += f->Largura;
+            TBandaImpressa faixa{TTipoBanda::CabecalhoPagina, QRectF(x, m.top(), f->Largura, altura), {}};
+            for (TElemento& e : f->Elementos)
+                if (auto item = MontarElemento(e, faixa.Area.topLeft()))
+                    faixa.Itens.push_back(std::move(*item));
+            Pagina().Bandas.push_back(std::move(faixa));
+        }
+        FEsquerda = m.left() + esquerda;
+        R.FLarguraBandas = R.Pagina.LarguraUtil() - esquerda - direita;
     }
 
     TRelatorio& R;
@@ -264,13 +302,21 @@ private:
     QDateTime FData;
     double FY = 0;
     double FLimite = 0;
-    int FPendente = -1;  // first band of this page held to the band that follows
-    bool FCorpo = false; // a body band is on this page
+    double FEsquerda = 0; // left edge of the bands on this page
+    int FPendente = -1;   // first band of this page held to the band that follows
+    bool FCorpo = false;  // a body band is on this page
     int FRegistros = 0;
 };
 
 TBanda& TRelatorio::AdicionarBanda(TTipoBanda tipo, double alturaMm) {
     return *FBandas.emplace_back(std::make_unique<TBanda>(tipo, alturaMm));
+}
+
+TFaixaLateral& TRelatorio::AdicionarFaixa(bool direita, double larguraMm) {
+    TFaixaLateral& f = *FFaixas.emplace_back(std::make_unique<TFaixaLateral>());
+    f.Direita = direita;
+    f.Largura = larguraMm;
+    return f;
 }
 
 int TRelatorio::AdicionarGrupo(std::function<QVariant()> quebra) {

@@ -12,6 +12,19 @@
 #include <memory>
 #include <vector>
 
+// A strip down one side of the page, beside the bands, as tall as the page inside its margins (as a
+// panel aligned to a side of the report): while it shows, the bands print narrowed by its width and its
+// elements, placed from its top-left corner, print on the page. Whether it shows is read as each page
+// opens, so a handler that hides it acts from the next page on.
+struct TFaixaLateral {
+    bool Direita = false;
+    double Largura = 0; // mm
+    bool Visivel = true;
+    std::vector<TElemento> Elementos;
+
+    TElemento& Adicionar(TElemento elemento) { return Elementos.emplace_back(std::move(elemento)); }
+};
+
 // A banded report: a page setup and bands printed in their kinds' order. Every detail band prints once
 // per record of `Dados`, in the order the bands were added, each followed by the sub-detail bands;
 // groups print their header when their break value changes and their footer when the group ends.
@@ -31,6 +44,8 @@ public:
     std::function<void(TRelatorio&)> AntesImprimir;
 
     TBanda& AdicionarBanda(TTipoBanda tipo, double alturaMm);
+    // A side strip; on each side, the strips added first stand nearer the page's edge.
+    TFaixaLateral& AdicionarFaixa(bool direita, double larguraMm);
     // A group with its break value, read on each record; groups added first are the outer ones.
     // Returns its index for the group's header and footer bands.
     int AdicionarGrupo(std::function<QVariant()> quebra);
@@ -43,6 +58,8 @@ public:
     TBanda& Banda(TTipoBanda tipo, int n = 0);
     // The page being laid out, counted from 1, for the handlers.
     int PaginaAtual() const { return FPaginaAtual; }
+    // The width the bands have on that page (mm): the page inside its margins less the strips shown.
+    double LarguraBandas() const { return FLarguraBandas; }
 
     TDocumento Preparar();
     // Lays the pages out one at a time and hands each to `entregar` as soon as it is complete, keeping
@@ -59,5 +76,7 @@ private:
     };
     std::vector<std::unique_ptr<TBanda>> FBandas;
     std::vector<TGrupo> FGrupos;
+    std::vector<std::unique_ptr<TFaixaLateral>> FFaixas;
     int FPaginaAtual = 0;
+    double FLarguraBandas = 0;
 };

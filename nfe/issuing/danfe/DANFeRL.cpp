@@ -1,18 +1,10 @@
 #include "nfe/issuing/danfe/DANFeRL.h"
 
 #include "nfe/issuing/danfe/DFeReportFortes.h"
+#include "nfe/issuing/danfe/DadosDANFeRL.h"
 #include "nfe/issuing/danfe/VzNFeDANFeRL.h"
 #include "platform/core/Formatos.h"
 #include "platform/report/SaidaRelatorio.h"
-
-namespace {
-
-// "000.001.234": nine digits in groups of three.
-QString NumeroNota(int nNF) {
-    return Formatos::FormatarNumero(QStringLiteral("000,000,000"), double(nNF));
-}
-
-} // namespace
 
 TDocumento TfrlDANFeRL::Preparar() {
     RLNFeBeforePrint();
@@ -55,7 +47,7 @@ void TfrlDANFeRL::SalvarPDF(const TFabrica& layout, TVzNFeDANFeRL& danfe, const 
     const QString nome = TDFeReportFortes::AjustarFiltroPDF(arquivo);
     form->fpAuxDiferencaPDF = 10;
     TDocumento documento = form->Preparar();
-    const QString numero = NumeroNota(nfe.Ide.nNF);
+    const QString numero = NumeroNotaDANFe(nfe.Ide.nNF);
     documento.Titulo = QStringLiteral("DANFE - Nota fiscal nº ") + numero;
     documento.PalavrasChave =
         QStringLiteral("Número:") + numero + QStringLiteral("; Data de emissão: ") +

@@ -2,6 +2,7 @@
 
 #include "nfe/document/FuncoesDFe.h"
 #include "nfe/issuing/danfe/DFeReportFortes.h"
+#include "nfe/issuing/danfe/DadosDANFeRL.h"
 #include "nfe/issuing/danfe/VzNFeDANFeRL.h"
 #include "nfe/transmission/VzNFe.h"
 #include "platform/core/Formatos.h"
@@ -20,47 +21,8 @@ const Qt::Alignment Esquerda = Qt::AlignLeft | Qt::AlignVCenter;
 const Qt::Alignment Direita = Qt::AlignRight | Qt::AlignVCenter;
 const Qt::Alignment Centro = Qt::AlignCenter;
 
-QString Dinheiro(const Currency& valor) {
-    return FormatarDinheiro(valor.ToDouble());
-}
-
-QString Data(const QDateTime& d) {
-    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
-}
-
-QString DataHora(const QDateTime& d) {
-    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")) : QString();
-}
-
-QString Hora(const QDateTime& d) {
-    return d.isValid() ? d.toString(QStringLiteral("hh:mm:ss")) : QString();
-}
-
 QString Documento(const QString& cnpjCpf) {
     return FormatarCNPJCPFDANFE(cnpjCpf);
-}
-
-// 99999-999: up to five digits are left-filled to five and then right-filled to eight.
-QString Cep(int cep) {
-    if (cep <= 0) return {};
-    QString d = QString::number(cep);
-    d = d.size() <= 5 ? Texto::ZerosEsquerda(d, 5).leftJustified(8, QLatin1Char('0'))
-                      : Texto::ZerosEsquerda(d, 8);
-    return d.left(5) + QLatin1Char('-') + d.mid(5);
-}
-
-// Street, then ", " and the number unless it is "0".
-QString Logradouro(const QString& xLgr, const QString& nro) {
-    QString s = xLgr.trimmed();
-    if (nro != QLatin1String("0") && !nro.isEmpty()) s += QStringLiteral(", ") + nro;
-    return s;
-}
-
-TdfVersaoDF VersaoDF(double versao) {
-    if (versao >= 4) return ve400;
-    if (versao >= 3.1) return ve310;
-    if (versao >= 3) return ve300;
-    return ve200;
 }
 
 } // namespace
@@ -160,15 +122,9 @@ std::pair<QString, QString> TfrlDANFeRLRetrato::DividirTexto(const QString& text
 void TfrlDANFeRLRetrato::MontarCanhoto() {
     const TVzNFeDANFeRL& d = fpDANFe;
     const bool continuo = d.FormularioContinuo;
-    const QString resumo = !d.TextoResumoCanhoto.isEmpty()
-                               ? d.TextoResumoCanhoto
-                               : QStringLiteral("EMISSÃO: ") + Data(fpNFe.Ide.dEmi) +
-                                     QStringLiteral("  -  DEST. / REM.: ") + fpNFe.Dest.xNome +
-                                     QStringLiteral("  -  VALOR TOTAL: R$ ") +
-                                     Dinheiro(fpNFe.Total.ICMSTot.vNF);
-    const QString frase = QStringLiteral("RECEBEMOS DE %1 OS PRODUTOS / SERVIÇOS CONSTANTES DA NOTA FISCAL "
-                                         "INDICADO AO LADO")
-                              .arg(fpNFe.Emit.xNome);
+    const TDadosDANFeRL dados(fpDANFe, fpNFe);
+    const QString resumo = dados.ResumoCanhoto();
+    const QString frase = dados.FraseCanhoto();
     const double linha = d.ExibeResumoCanhoto ? 25 : 15;
     const TTipoBanda tipo = d.PosCanhoto == prRodape ? TTipoBanda::RodapePagina : TTipoBanda::CabecalhoPagina;
     if (d.PosCanhotoLayout == prlBarra) {
@@ -239,16 +195,8 @@ void TfrlDANFeRLRetrato::MontarEmitente() {
         b.Adicionar(TElemento::Retangulo({0, 0, Px(270), Px(topo)}, 0.2));
         Texto(b, 3, 1, 264, 9, QStringLiteral("IDENTIFICAÇAO DO EMITENTE"), Fonte(clTitulo, 5));
     }
-    QString endereco = Logradouro(n.Emit.EnderEmit.xLgr, n.Emit.EnderEmit.nro) + QLatin1Char(' ');
-    if (!n.Emit.EnderEmit.xCpl.trimmed().isEmpty()) endereco += n.Emit.EnderEmit.xCpl.trimmed();
-    endereco += QStringLiteral(" - ") + n.Emit.EnderEmit.xBairro.trimmed() + QStringLiteral(" - CEP:") +
-                Cep(n.Emit.EnderEmit.CEP) + QStringLiteral(" - ") + n.Emit.EnderEmit.xMun +
-                QStringLiteral(" - ") + n.Emit.EnderEmit.UF;
-    QString contato = QStringLiteral("TEL: ") + FormatarFone(n.Emit.EnderEmit.fone);
-    if (!d.Fax.isEmpty()) contato += QStringLiteral(" - FAX: ") + FormatarFone(d.Fax);
-    endereco += QStringLiteral("\n") + contato;
-    if (!d.Site.isEmpty()) endereco += QStringLiteral("\n") + d.Site;
-    if (!d.Email.isEmpty()) endereco += QStringLiteral("\n") + d.Email;
+    const TDadosDANFeRL dados(fpDANFe, fpNFe);
+    const QString endereco = dados.EnderecoEmitente();
 
     QRectF logo(3, 40, 80, 80), nome(3, 11, 264, 28), ender(86, 40, 181, topo - 40 - 5);
     if (!temLogo) ender = QRectF(3, 40, 264, topo - 40 - 5);
@@ -309,24 +257,9 @@ void TfrlDANFeRLRetrato::MontarEmitente() {
     TDFeReportFortes::DiminuirFonteSeNecessario(textoChave, 4);
 
     // Status marks.
-    QString status;
-    bool protocoloVisivel = true;
-    const int cStat = n.procNFe.cStat;
-    QString barra;
-    if (d.Cancelada) {
-        status = barra = QStringLiteral("NF-e CANCELADA");
-    } else if (cStat == 100) {
-    } else if (cStat == 101 || cStat == 135 || cStat == 151 || cStat == 155) {
-        status = QStringLiteral("NF-e CANCELADA");
-    } else if (cStat == 110 || cStat == 205 || cStat == 301 || cStat == 302) {
-        status = barra = QStringLiteral("NF-e DENEGADA");
-    } else if (cStat > 0) {
-        status = n.procNFe.xMotivo;
-        protocoloVisivel = false;
-    } else if (n.Ide.tpEmis == teNormal || n.Ide.tpEmis == teSCAN) {
-        status = QStringLiteral("NF-E NÃO ENVIADA PARA SEFAZ");
-        protocoloVisivel = false;
-    }
+    const TSituacaoDANFe situacao = dados.Situacao();
+    const QString& barra = situacao.Barra;
+    const QString& status = situacao.Status;
     if (!barra.isEmpty()) {
         TBanda& c = Banda(TTipoBanda::CabecalhoColunas, 22);
         c.Adicionar(TElemento::Retangulo({0, Px(2), Px(Largura), Px(18)}, 0, 0, Cinza));
@@ -340,46 +273,16 @@ void TfrlDANFeRLRetrato::MontarEmitente() {
     }
 
     // Protocol cell by the emission type.
-    QString legenda = QStringLiteral("PROTOCOLO DE AUTORIZAÇÃO DE USO");
-    QString protocolo;
-    bool consulta = false, consulta3 = false;
-    QString chaveContingencia;
-    const TdfTipoEmissao tp = n.Ide.tpEmis;
-    const QString autorizacao = n.procNFe.nProt.isEmpty()
-                                    ? QString()
-                                    : n.procNFe.nProt + QLatin1Char(' ') + DataHora(n.procNFe.dhRecbto);
-    switch (tp) {
-    case teContingencia:
-    case teFSDA:
-        legenda = QStringLiteral("DADOS DA NF-E");
-        chaveContingencia = TVzNFe::GerarChaveContingencia(n);
-        protocolo = FormatarChaveEmGrupos(chaveContingencia);
-        break;
-    case teDPEC:
-        consulta = true;
-        if (n.procNFe.nProt.isEmpty()) {
-            legenda = QStringLiteral("NÚMERO DE REGISTRO DO EPEC");
-            protocolo = d.Protocolo;
-        } else {
-            protocolo = autorizacao;
-        }
-        break;
-    case teOffLine:
-        break;
-    default:
-        consulta = consulta3 = cStat > 0;
-        protocolo = !d.Protocolo.isEmpty() ? d.Protocolo : autorizacao;
-        break;
-    }
+    const QString& chaveContingencia = situacao.ChaveContingencia;
     if (!chaveContingencia.isEmpty())
         b.Adicionar(TElemento::CodigoBarras({Px(390), Px(92), Px(340), Px(34)}, TTipoCodigoBarras::Code128,
                                             chaveContingencia));
-    if (consulta) {
+    if (situacao.Consulta) {
         Texto(b, 383, 92, 354, 11, QStringLiteral("Consulta de autenticidade no portal nacional da NF-e"),
               Fonte(clConsulta, 7), Centro);
         Texto(b, 383, 103, 354, 11, QStringLiteral("www.nfe.fazenda.gov.br/portal"), Fonte(clConsulta, 7),
               Centro);
-        if (consulta3)
+        if (situacao.ConsultaSefaz)
             Texto(b, 383, 114, 354, 11, QStringLiteral("ou no site da Sefaz Autorizadora"),
                   Fonte(clConsulta, 7), Centro);
     }
@@ -388,8 +291,8 @@ void TfrlDANFeRLRetrato::MontarEmitente() {
         TElemento::CodigoBarras({Px(395), Px(4), Px(330), Px(40)}, TTipoCodigoBarras::Code128, chave));
 
     Caixa(b, 0, topo, 380, h, QStringLiteral("NATUREZA DA OPERAÇÃO"), n.Ide.natOp);
-    if (protocoloVisivel) {
-        Caixa(b, 380, topo, 360, h, legenda, protocolo, Centro);
+    if (situacao.ProtocoloVisivel) {
+        Caixa(b, 380, topo, 360, h, situacao.Legenda, situacao.Protocolo, Centro);
     } else {
         b.Adicionar(TElemento::Retangulo({Px(380), Px(topo), Px(360), Px(h)}, 0.2));
     }
@@ -398,21 +301,13 @@ void TfrlDANFeRLRetrato::MontarEmitente() {
     Caixa(b, 494, topo + h, 246, h, QStringLiteral("CNPJ"), Documento(n.Emit.CNPJCPF));
 
     // Contingency notice.
-    if (tp != teNormal && !(tp == teDPEC && !n.procNFe.nProt.isEmpty())) {
+    if (!situacao.Aviso.isEmpty()) {
         TBanda& c = Banda(TTipoBanda::CabecalhoColunas, 30);
-        const QString aviso = tp == teDPEC
-                                  ? QStringLiteral("DANFE impresso em contingência - DPEC regularmente "
-                                                   "recebida pela Receita Federal do Brasil")
-                                  : QStringLiteral("DANFE em Contingência - Impresso em decorrência de "
-                                                   "problemas técnicos");
-        TElemento& e = c.Adicionar(
-            TElemento::Rotulo({0, Px(1), Px(Largura), Px(15)}, aviso, Fonte(clNenhuma, 9, true), Centro));
+        TElemento& e = c.Adicionar(TElemento::Rotulo({0, Px(1), Px(Largura), Px(15)}, situacao.Aviso,
+                                                     Fonte(clNenhuma, 9, true), Centro));
         e.Cor = Qt::darkGray;
-        if (n.Ide.dhCont.isValid() && !n.Ide.xJust.isEmpty())
-            Texto(c, 0, 15, Largura, 14,
-                  QStringLiteral("Data / Hora da entrada em contingência: ") + DataHora(n.Ide.dhCont) +
-                      QStringLiteral(" Motivo contingência: ") + n.Ide.xJust,
-                  Fonte(clNenhuma, 7), Centro);
+        if (!situacao.MotivoContingencia.isEmpty())
+            Texto(c, 0, 15, Largura, 14, situacao.MotivoContingencia, Fonte(clNenhuma, 7), Centro);
     }
 }
 
@@ -424,21 +319,17 @@ void TfrlDANFeRLRetrato::MontarDestinatario() {
     Secao(b, 0, QStringLiteral("DESTINATÁRIO / REMETENTE"));
     double y = Titulo;
     const QString documento = !dest.idEstrangeiro.isEmpty() ? dest.idEstrangeiro : Documento(dest.CNPJCPF);
-    QString endereco = Logradouro(dest.EnderDest.xLgr, dest.EnderDest.nro);
-    if (!dest.EnderDest.xCpl.isEmpty()) endereco += QLatin1Char(' ') + dest.EnderDest.xCpl;
-    QString hora;
-    if (n.infNFe.GetVersao() < 3 && n.Ide.hSaiEnt.isValid())
-        hora = Hora(n.Ide.hSaiEnt);
-    else if (n.infNFe.GetVersao() >= 3 && n.Ide.dSaiEnt.isValid() && n.Ide.dSaiEnt.time() != QTime(0, 0))
-        hora = Hora(n.Ide.dSaiEnt);
+    const TDadosDANFeRL dados(fpDANFe, fpNFe);
+    const QString endereco = dados.EnderecoDestinatario();
+    const QString hora = dados.HoraSaida();
     Caixa(b, 0, y, 470, h, QStringLiteral("NOME / RAZÃO SOCIAL"), dest.xNome);
     Caixa(b, 470, y, 150, h, QStringLiteral("CNPJ / CPF"), documento, Centro);
-    Caixa(b, 620, y, 120, h, QStringLiteral("DATA DA EMISSÃO"), Data(n.Ide.dEmi), Centro);
+    Caixa(b, 620, y, 120, h, QStringLiteral("DATA DA EMISSÃO"), DataDANFe(n.Ide.dEmi), Centro);
     y += h;
     Caixa(b, 0, y, 370, h, QStringLiteral("ENDEREÇO"), endereco);
     Caixa(b, 370, y, 170, h, QStringLiteral("BAIRRO / DISTRITO"), dest.EnderDest.xBairro);
-    Caixa(b, 540, y, 80, h, QStringLiteral("CEP"), Cep(dest.EnderDest.CEP), Centro);
-    Caixa(b, 620, y, 120, h, QStringLiteral("DATA DA SAÍDA/ENTRADA"), Data(n.Ide.dSaiEnt), Centro);
+    Caixa(b, 540, y, 80, h, QStringLiteral("CEP"), CepDANFe(dest.EnderDest.CEP), Centro);
+    Caixa(b, 620, y, 120, h, QStringLiteral("DATA DA SAÍDA/ENTRADA"), DataDANFe(n.Ide.dSaiEnt), Centro);
     y += h;
     Caixa(b, 0, y, 300, h, QStringLiteral("MUNICÍPIO"), dest.EnderDest.xMun);
     Caixa(b, 300, y, 140, h, QStringLiteral("FONE / FAX"), FormatarFone(dest.EnderDest.fone), Centro);
@@ -455,8 +346,7 @@ void TfrlDANFeRLRetrato::MontarLocal(bool entrega) {
     Secao(b, 0,
           entrega ? QStringLiteral("INFORMAÇÕES DO LOCAL DE ENTREGA")
                   : QStringLiteral("INFORMAÇÕES DO LOCAL DE RETIRADA"));
-    QString endereco = Logradouro(l.xLgr, l.nro);
-    if (!l.xCpl.isEmpty()) endereco += QStringLiteral(" - ") + l.xCpl;
+    const QString endereco = EnderecoLocalDANFe(l);
     double y = Titulo;
     Caixa(b, 0, y, 470, h, QStringLiteral("NOME / RAZÃO SOCIAL"), l.xNome);
     Caixa(b, 470, y, 150, h, QStringLiteral("CNPJ / CPF"), Documento(l.CNPJCPF), Centro);
@@ -464,7 +354,7 @@ void TfrlDANFeRLRetrato::MontarLocal(bool entrega) {
     y += h;
     Caixa(b, 0, y, 450, h, QStringLiteral("ENDEREÇO"), endereco);
     Caixa(b, 450, y, 190, h, QStringLiteral("BAIRRO / DISTRITO"), l.xBairro);
-    Caixa(b, 640, y, 100, h, QStringLiteral("CEP"), Cep(l.CEP), Centro);
+    Caixa(b, 640, y, 100, h, QStringLiteral("CEP"), CepDANFe(l.CEP), Centro);
     y += h;
     Caixa(b, 0, y, 450, h, QStringLiteral("MUNICÍPIO"), l.xMun);
     Caixa(b, 450, y, 50, h, QStringLiteral("UF"), l.UF, Centro);
@@ -474,23 +364,12 @@ void TfrlDANFeRLRetrato::MontarLocal(bool entrega) {
 void TfrlDANFeRLRetrato::MontarFatura() {
     const TNFe& n = fpNFe;
     const TFat& fat = n.Cobr.Fat;
-    const bool layout4 = n.infNFe.GetVersao() >= 4;
-    QString pagamento = QStringLiteral("DADOS DA FATURA");
-    QString legenda;
-    if (!layout4) {
-        legenda = QStringLiteral("PAGAMENTO");
-        pagamento = n.Ide.indPag == ipVista   ? QStringLiteral("PAGAMENTO A VISTA")
-                    : n.Ide.indPag == ipPrazo ? QStringLiteral("PAGAMENTO A PRAZO")
-                                              : QStringLiteral("OUTROS");
-    }
-    const bool visivel =
-        fpDANFe.ExibeCampoFatura &&
-        (!layout4 && (n.Ide.indPag == ipVista || n.Ide.indPag == ipPrazo) ? true : !fat.nFat.isEmpty());
-    if (!visivel) return;
+    const TFaturaDANFe fatura = TDadosDANFeRL(fpDANFe, n).Fatura(QStringLiteral("PAGAMENTO A VISTA"));
+    if (!fatura.Visivel) return;
     const double h = FAltura;
     TBanda& b = Banda(TTipoBanda::Titulo, Titulo + h + 2);
     Secao(b, 0, QStringLiteral("FATURA"));
-    Caixa(b, 0, Titulo, 262, h, legenda, pagamento);
+    Caixa(b, 0, Titulo, 262, h, fatura.Legenda, fatura.Pagamento);
     b.Adicionar(TElemento::Retangulo({Px(262), Px(Titulo), Px(478), Px(h)}, 0.2));
     if (fat.nFat.isEmpty()) return;
     const struct {
@@ -498,9 +377,9 @@ void TfrlDANFeRLRetrato::MontarFatura() {
         const char* titulo;
         QString valor;
     } colunas[] = {{264, "NÚMERO", fat.nFat},
-                   {439, "VALOR ORIGINAL", Dinheiro(fat.vOrig)},
-                   {541, "VALOR DESCONTO", Dinheiro(fat.vDesc)},
-                   {652, "VALOR LÍQUIDO", Dinheiro(fat.vLiq)}};
+                   {439, "VALOR ORIGINAL", DinheiroDANFe(fat.vOrig)},
+                   {541, "VALOR DESCONTO", DinheiroDANFe(fat.vDesc)},
+                   {652, "VALOR LÍQUIDO", DinheiroDANFe(fat.vLiq)}};
     for (const auto& c : colunas) {
         Texto(b, c.x, Titulo + 1, 95, 9, QString::fromUtf8(c.titulo), Fonte(clTitulo, 5));
         Texto(b, c.x, Titulo + 10, 95, h - 11, c.valor, Fonte(clCampo, 8));
@@ -540,11 +419,11 @@ void TfrlDANFeRLRetrato::MontarQuadro(bool duplicatas) {
         if (duplicatas) {
             const TDupCollectionItem& dup = n.Cobr.Dup[i];
             Texto(b, x, y, 60, 13, dup.nDup, valor);
-            Texto(b, x + 62, y, 50, 13, Data(dup.dVenc), valor, Centro);
-            Texto(b, x + 112, y, 67, 13, Dinheiro(dup.vDup), valor, Direita);
+            Texto(b, x + 62, y, 50, 13, DataDANFe(dup.dVenc), valor, Centro);
+            Texto(b, x + 112, y, 67, 13, DinheiroDANFe(dup.vDup), valor, Direita);
         } else {
             Texto(b, x, y, 110, 13, FormaPagamentoToDescricao(n.pag[i].tPag), valor);
-            Texto(b, x + 112, y, 67, 13, Dinheiro(n.pag[i].vPag), valor, Direita);
+            Texto(b, x + 112, y, 67, 13, DinheiroDANFe(n.pag[i].vPag), valor, Direita);
         }
     }
 }
@@ -565,24 +444,24 @@ void TfrlDANFeRLRetrato::MontarImpostos() {
         }
     };
     std::vector<std::pair<QString, QString>> primeira{
-        {QStringLiteral("BASE DE CÁLCULO DO ICMS"), Dinheiro(t.vBC)},
-        {QStringLiteral("VALOR DO ICMS"), Dinheiro(t.vICMS)},
-        {QStringLiteral("BASE CÁLC. ICMS SUBST."), Dinheiro(t.vBCST)},
-        {QStringLiteral("VALOR DO ICMS SUBST."), Dinheiro(t.vST)}};
+        {QStringLiteral("BASE DE CÁLCULO DO ICMS"), DinheiroDANFe(t.vBC)},
+        {QStringLiteral("VALOR DO ICMS"), DinheiroDANFe(t.vICMS)},
+        {QStringLiteral("BASE CÁLC. ICMS SUBST."), DinheiroDANFe(t.vBCST)},
+        {QStringLiteral("VALOR DO ICMS SUBST."), DinheiroDANFe(t.vST)}};
     std::vector<double> divisas{141, 285, 429, 573};
     if (t.vTotTrib > Currency(0)) {
-        primeira.push_back({QStringLiteral("VALOR APROX. DOS TRIBUTOS"), Dinheiro(t.vTotTrib)});
+        primeira.push_back({QStringLiteral("VALOR APROX. DOS TRIBUTOS"), DinheiroDANFe(t.vTotTrib)});
         divisas = {112, 228, 344, 460, 573};
     }
-    primeira.push_back({QStringLiteral("VALOR TOTAL DOS PRODUTOS"), Dinheiro(t.vProd)});
+    primeira.push_back({QStringLiteral("VALOR TOTAL DOS PRODUTOS"), DinheiroDANFe(t.vProd)});
     linha(Titulo, primeira, divisas);
     linha(Titulo + h,
-          {{QStringLiteral("VALOR DO FRETE"), Dinheiro(t.vFrete)},
-           {QStringLiteral("VALOR DO SEGURO"), Dinheiro(t.vSeg)},
-           {QStringLiteral("DESCONTO"), Dinheiro(t.vDesc)},
-           {QStringLiteral("OUTRAS DESP. ACESS."), Dinheiro(t.vOutro)},
-           {QStringLiteral("VALOR DO IPI"), Dinheiro(t.vIPI)},
-           {QStringLiteral("VALOR TOTAL DA NOTA"), Dinheiro(t.vNF)}},
+          {{QStringLiteral("VALOR DO FRETE"), DinheiroDANFe(t.vFrete)},
+           {QStringLiteral("VALOR DO SEGURO"), DinheiroDANFe(t.vSeg)},
+           {QStringLiteral("DESCONTO"), DinheiroDANFe(t.vDesc)},
+           {QStringLiteral("OUTRAS DESP. ACESS."), DinheiroDANFe(t.vOutro)},
+           {QStringLiteral("VALOR DO IPI"), DinheiroDANFe(t.vIPI)},
+           {QStringLiteral("VALOR TOTAL DA NOTA"), DinheiroDANFe(t.vNF)}},
           {123, 246, 369, 492, 615});
 }
 
@@ -596,7 +475,7 @@ void TfrlDANFeRLRetrato::MontarTransporte() {
     double y = Titulo;
     Caixa(b, 0, y, 250, h, QStringLiteral("NOME / RAZÃO SOCIAL"), t.Transporta.xNome);
     Caixa(b, 250, y, 140, h, QStringLiteral("FRETE POR CONTA"),
-          ModalidadeFreteToDescStr(t.modFrete, VersaoDF(fpNFe.infNFe.GetVersao())));
+          ModalidadeFreteToDescStr(t.modFrete, VersaoDFDANFe(fpNFe.infNFe.GetVersao())));
     Caixa(b, 390, y, 80, h, QStringLiteral("CÓDIGO ANTT"), t.veicTransp.RNTC, Centro);
     Caixa(b, 470, y, 90, h, QStringLiteral("PLACA DO VEÍCULO"), t.veicTransp.placa, Centro);
     Caixa(b, 560, y, 30, h, QStringLiteral("UF"), t.veicTransp.UF, Centro);
@@ -612,20 +491,8 @@ void TfrlDANFeRLRetrato::MontarTransporte() {
         const char* titulo;
     } colunas[] = {{0, 90, "QUANTIDADE"},   {90, 130, "ESPÉCIE"},     {220, 130, "MARCA"},
                    {350, 130, "NUMERAÇÃO"}, {480, 130, "PESO BRUTO"}, {610, 130, "PESO LÍQUIDO"}};
-    const auto valores = [&](int i) -> std::array<QString, 6> {
-        if (i >= t.Vol.Count()) return {};
-        const TVolCollectionItem& v = t.Vol[i];
-        const auto peso = [](const Currency& p) {
-            return p > Currency(0) ? Formatos::FormatarNumero(QStringLiteral(",0.000"), p.ToDouble())
-                                   : QString();
-        };
-        return {v.qVol > 0 ? QString::number(v.qVol) : QString(),
-                v.esp,
-                v.marca,
-                v.nVol,
-                peso(v.pesoB),
-                peso(v.pesoL)};
-    };
+    const TDadosDANFeRL dados(fpDANFe, fpNFe);
+    const auto valores = [&](int i) { return dados.ValoresVolume(i); };
     const auto primeira = valores(0);
     for (int c = 0; c < 6; ++c) {
         const Qt::Alignment a = c == 0 || c >= 4 ? Direita : Esquerda;
@@ -666,25 +533,18 @@ void TfrlDANFeRLRetrato::MontarCabecalhoItens() {
     titulo(codigo + 4, larguraDescricao,
            larguraDescricao < 73 ? QStringLiteral("DESCR. PROD. / SERV.")
                                  : QStringLiteral("DESCRIÇÃO DO PRODUTO / SERVIÇO"));
-    const bool percentual = d.ImprimeDescPorPercentual;
-    if (percentual) d.ImprimeTotalLiquido = false;
-    const bool liquido = d.ImprimeTotalLiquido;
-    const QString totalAbaixo =
-        liquido && FColunaDesconto ? QStringLiteral("DESCONTO") : QStringLiteral("TOTAL");
-    const QString descontoAcima = percentual ? QStringLiteral("PERC.(%)") : QStringLiteral("VALOR");
-    const QString descontoAbaixo = liquido ? QStringLiteral("LÍQUIDO") : QStringLiteral("DESCONTO");
+    // The unit value's caption goes by the quantity's width, which it shares.
+    const TTitulosValores titulos = TDadosDANFeRL(d, fpNFe).AjustarCabecalhoItens(
+        {FColunaDesconto, FLarguraQtd, FXUnitario, FLarguraQtd, FXTotal, FLarguraTotal});
     std::vector<std::pair<double, QString>> colunas{
         {243, QStringLiteral("NCM / SH")},
         {282, fpNFe.Emit.CRT == crtSimplesNacional ? QStringLiteral("CSOSN") : QStringLiteral("CST")},
         {307, QStringLiteral("CFOP")},
         {330, QStringLiteral("UNID.")},
-        {359, FLarguraQtd < 48 ? QStringLiteral("QUANT.") : QStringLiteral("QUANTIDADE")},
-        {FXUnitario - 1,
-         FLarguraQtd < 62 ? QStringLiteral("VALOR\nUNITÁRIO") : QStringLiteral("VALOR UNITÁRIO")},
-        {FXTotal, FLarguraTotal < 53 ? QStringLiteral("VALOR\n") + totalAbaixo
-                                     : (liquido && !FColunaDesconto ? QStringLiteral("VALOR LÍQUIDO")
-                                                                    : QStringLiteral("VALOR TOTAL"))}};
-    if (FColunaDesconto) colunas.push_back({508, descontoAcima + QLatin1Char('\n') + descontoAbaixo});
+        {359, titulos.Quantidade},
+        {FXUnitario - 1, titulos.Unitario},
+        {FXTotal, titulos.Total}};
+    if (FColunaDesconto) colunas.push_back({508, titulos.Desconto});
     colunas.push_back({554, QStringLiteral("BASE\nCÁLC. ICMS")});
     colunas.push_back({609, QStringLiteral("VALOR\nI.C.M.S.")});
     colunas.push_back({650, QStringLiteral("VALOR\nI.P.I.")});
@@ -760,41 +620,22 @@ void TfrlDANFeRLRetrato::MontarItens() {
         const auto por = [&](const char* nome, const QString& texto) {
             banda.Elemento(QString::fromLatin1(nome)).Texto = texto;
         };
+        const TValoresItem v = TDadosDANFeRL(d, fpNFe).ValoresItem(FNumItem, FColunaDesconto);
         por("codigo", d.ManterCodigo(p.cEAN, p.cProd));
         por("descricao", d.ManterXProd(fpNFe, FNumItem));
         por("ncm", p.NCM);
-        por("cst",
-            OrigemMercadoriaToStr(icms.orig) +
-                (fpNFe.Emit.CRT == crtSimplesNacional ? CSOSNIcmsToStr(icms.CSOSN) : CSTICMSToStr(icms.CST)));
+        por("cst", v.CST);
         por("cfop", p.CFOP);
-        const bool comercial =
-            d.ImprimeValor == iuComercial || (d.ImprimeValor == iuComercialETributavel && p.uCom == p.uTrib);
-        if (comercial) {
-            por("unidade", p.uCom);
-            por("quantidade", d.FormatarQuantidade(p.qCom.ToDouble(), true));
-            por("unitario", d.FormatarValorUnitario(p.vUnCom));
-        } else if (d.ImprimeValor == iuTributavel) {
-            por("unidade", p.uTrib);
-            por("quantidade", d.FormatarQuantidade(p.qTrib.ToDouble(), true));
-            por("unitario", d.FormatarValorUnitario(p.vUnTrib));
-        } else {
-            por("unidade", d.ManterUnidades(p.uCom, p.uTrib));
-            por("quantidade", d.ManterQuantidades(p.qCom.ToDouble(), p.qTrib.ToDouble()));
-            por("unitario", d.ManterValoresUnitarios(p.vUnCom, p.vUnTrib));
-        }
-        const double desconto = d.ManterVDesc(p.qCom.ToDouble(), p.vUnCom, p.vDesc.ToDouble());
-        const double liquido = p.vProd.ToDouble() - desconto;
-        if (FColunaDesconto) {
-            por("total", FormatarDinheiro(d.ImprimeTotalLiquido ? desconto : p.vProd.ToDouble()));
-            por("desconto", FormatarDinheiro(d.ImprimeTotalLiquido ? liquido : desconto));
-        } else {
-            por("total", FormatarDinheiro(d.ImprimeTotalLiquido ? liquido : p.vProd.ToDouble()));
-        }
-        por("bc", Dinheiro(icms.vBC));
-        por("icms", Dinheiro(icms.vICMS));
-        por("ipi", Dinheiro(det.Imposto.IPI.vIPI));
-        por("aliqicms", Dinheiro(icms.pICMS));
-        por("aliqipi", Dinheiro(det.Imposto.IPI.pIPI));
+        por("unidade", v.Unidade);
+        por("quantidade", v.Quantidade);
+        por("unitario", v.Unitario);
+        por("total", v.Total);
+        if (FColunaDesconto) por("desconto", v.Desconto);
+        por("bc", DinheiroDANFe(icms.vBC));
+        por("icms", DinheiroDANFe(icms.vICMS));
+        por("ipi", DinheiroDANFe(det.Imposto.IPI.vIPI));
+        por("aliqicms", DinheiroDANFe(icms.pICMS));
+        por("aliqipi", DinheiroDANFe(det.Imposto.IPI.pIPI));
 
         // The row grows with the longest of its texts; the dividers follow it.
         int linhas = 1;
@@ -825,9 +666,7 @@ void TfrlDANFeRLRetrato::MontarItens() {
     inf.Cresce = true;
     inf.Adicionar(TElemento::Linha({0, Px(12)}, {Px(Largura), Px(12)}));
     inf.AntesImprimir = [this](TBanda& banda) {
-        if (fpDANFe.ExibeInforAdicProduto != infSeparadamente) return false;
-        QString texto = fpNFe.Det[FNumItem].infAdProd.trimmed();
-        texto.replace(QLatin1Char(';'), QStringLiteral("\r\n"));
+        const QString texto = TDadosDANFeRL(fpDANFe, fpNFe).InfAdProdSeparado(FNumItem);
         banda.Elementos.front().Texto = texto;
         return !texto.isEmpty();
     };
@@ -866,9 +705,11 @@ void TfrlDANFeRLRetrato::MontarISSQN() {
     SoPrimeiraPagina(b);
     Secao(b, 0, QStringLiteral("CÁLCULO DO ISSQN"));
     Caixa(b, 0, Titulo, 185, h, QStringLiteral("INSCRIÇÃO MUNICIPAL"), n.Emit.IM);
-    Caixa(b, 185, Titulo, 185, h, QStringLiteral("VALOR TOTAL DOS SERVIÇOS"), Dinheiro(iss.vServ), Direita);
-    Caixa(b, 370, Titulo, 185, h, QStringLiteral("BASE DE CÁLCULO DO ISSQN"), Dinheiro(iss.vBC), Direita);
-    Caixa(b, 555, Titulo, 185, h, QStringLiteral("VALOR DO ISSQN"), Dinheiro(iss.vISS), Direita);
+    Caixa(b, 185, Titulo, 185, h, QStringLiteral("VALOR TOTAL DOS SERVIÇOS"), DinheiroDANFe(iss.vServ),
+          Direita);
+    Caixa(b, 370, Titulo, 185, h, QStringLiteral("BASE DE CÁLCULO DO ISSQN"), DinheiroDANFe(iss.vBC),
+          Direita);
+    Caixa(b, 555, Titulo, 185, h, QStringLiteral("VALOR DO ISSQN"), DinheiroDANFe(iss.vISS), Direita);
 }
 
 void TfrlDANFeRLRetrato::MontarDadosAdicionais() {
@@ -907,7 +748,7 @@ void TfrlDANFeRLRetrato::MontarDadosAdicionais() {
     const double rodape = y + caixa + 1;
     if (!d.Usuario.isEmpty())
         Texto(b, 0, rodape, 370, 12,
-              QStringLiteral("DATA / HORA DA IMPRESSÃO: ") + DataHora(QDateTime::currentDateTime()) +
+              QStringLiteral("DATA / HORA DA IMPRESSÃO: ") + DataHoraDANFe(QDateTime::currentDateTime()) +
                   QStringLiteral(" - ") + d.Usuario,
               Fonte(clNenhuma, 6));
     if (!d.Sistema.isEmpty()) Texto(b, 370, rodape, 370, 12, d.Sistema, Fonte(clNenhuma, 6), Direita);
@@ -927,19 +768,18 @@ void TfrlDANFeRLRetrato::RLNFeBeforePrint() {
     fpQuantItens = fpNFe.Det.Count();
 
     // Value columns by the discount column.
-    FColunaDesconto = d.ManterColunaDesconto(fpNFe.Total.ICMSTot.vDesc.ToDouble());
-    if (FColunaDesconto) {
-        FLarguraQtd = 45;
-        FXUnitario = 405;
-        FXTotal = 455;
-        FLarguraTotal = 52;
-    } else {
-        const int w = int((553 - 359 - 12) / 3);
-        FLarguraQtd = w;
-        FXUnitario = 359 + w + 4;
-        FXTotal = FXUnitario + w + 4;
-        FLarguraTotal = 553 - FXTotal;
-    }
+    TColunasValores comDesconto;
+    comDesconto.Quantidade = 45;
+    comDesconto.XUnitario = 405;
+    comDesconto.Unitario = 50;
+    comDesconto.XTotal = 455;
+    comDesconto.Total = 52;
+    const TColunasValores colunas = TDadosDANFeRL(d, fpNFe).ColunasValores(359, 553, comDesconto);
+    FColunaDesconto = colunas.Desconto;
+    FLarguraQtd = colunas.Quantidade;
+    FXUnitario = colunas.XUnitario;
+    FXTotal = colunas.XTotal;
+    FLarguraTotal = colunas.Total;
 
     // Additional data: what fits the box, and what continues after the items.
     FDadosAdicionais = d.ManterInformacoesDadosAdicionais(fpNFe);

@@ -465,3 +465,49 @@ TEST(Relatorio, BandaQueSaltaPaginaComecaOutraComOsCabecalhos) {
     EXPECT_EQ(doc.Paginas[1].Bandas[1].Tipo, TTipoBanda::Resumo);
     EXPECT_EQ(doc.Paginas[1].Bandas[0].Itens[0].Linhas, QStringList{QStringLiteral("Folha 2/2")});
 }
+
+TEST(Relatorio, FaixaLateralEstreitaAsBandasEnquantoAparece) {
+    TRelatorio rel;
+    rel.Pagina.Margens = QMarginsF(10, 10, 10, 10);
+    TFaixaLateral& externa = rel.AdicionarFaixa(false, 15);
+    externa.Adicionar(TElemento::Rotulo({0, 0, 15, 100}, QStringLiteral("Canhoto"), Arial()));
+    TFaixaLateral& interna = rel.AdicionarFaixa(false, 5);
+    TFaixaLateral& direita = rel.AdicionarFaixa(true, 7);
+    std::vector<double> larguras;
+    TBanda& cabecalho = rel.AdicionarBanda(TTipoBanda::CabecalhoPagina, 10);
+    cabecalho.Adicionar(TElemento::Rotulo({0, 0, 50, 8}, QStringLiteral("Cabeçalho"), Arial()));
+    cabecalho.AntesImprimir = [&](TBanda&) {
+        larguras.push_back(rel.LarguraBandas());
+        return true;
+    };
+    rel.AdicionarBanda(TTipoBanda::Detalhe, 8).Adicionar(TElemento::Rotulo({0, 0, 50, 8}, "Item", Arial()));
+    rel.Dados = TFonteDados([&](int n) { return n <= 60; });
+    // Shown on the first page only: the footer hides the strips for the pages after it.
+    rel.AdicionarBanda(TTipoBanda::RodapePagina, 5).AposImprimir = [&](TBanda&) {
+        externa.Visivel = interna.Visivel = direita.Visivel = false;
+    };
+    const TDocumento doc = rel.Preparar();
+    ASSERT_GE(doc.QuantidadePaginas(), 2);
+    EXPECT_EQ(larguras.at(0), 190 - 15 - 5 - 7);
+    EXPECT_EQ(larguras.at(1), 190);
+    const auto esquerdaDas = [](const TPaginaImpressa& p, TTipoBanda tipo) {
+        for (const TBandaImpressa& b : p.Bandas)
+            if (b.Tipo == tipo && !b.Itens.empty()) return b.Itens.front().Elemento.Area.left();
+        return -1.0;
+    };
+    EXPECT_DOUBLE_EQ(esquerdaDas(doc.Paginas[0], TTipoBanda::Detalhe), 10 + 15 + 5);
+    EXPECT_DOUBLE_EQ(esquerdaDas(doc.Paginas[1], TTipoBanda::Detalhe), 10);
+    // The strip's text stands at the page's left margin, as tall as the page inside its margins, on page
+    // 1 alone.
+    int faixas = 0;
+    for (const TPaginaImpressa& p : doc.Paginas)
+        for (const TBandaImpressa& b : p.Bandas)
+            for (const TItemImpresso& item : b.Itens)
+                if (item.Linhas.join("") == QLatin1String("Canhoto")) {
+                    ++faixas;
+                    EXPECT_EQ(p.Numero, 1);
+                    EXPECT_DOUBLE_EQ(item.Elemento.Area.left(), 10);
+                    EXPECT_DOUBLE_EQ(b.Area.height(), 297 - 20);
+                }
+    EXPECT_EQ(faixas, 1);
+}
