@@ -16,42 +16,10 @@ namespace {
 
 constexpr double Largura = 740; // boxes, in report pixels
 constexpr double Titulo = 11;   // height of a section title
-const QColor Cinza(0xDD, 0xDD, 0xDD);
-const Qt::Alignment Esquerda = Qt::AlignLeft | Qt::AlignVCenter;
-const Qt::Alignment Direita = Qt::AlignRight | Qt::AlignVCenter;
-const Qt::Alignment Centro = Qt::AlignCenter;
-
-QString Documento(const QString& cnpjCpf) {
-    return FormatarCNPJCPFDANFE(cnpjCpf);
-}
 
 } // namespace
 
-QFont TfrlDANFeRLRetrato::Fonte(TClasse classe, double pontos, bool negrito) const {
-    const TFonte& f = fpDANFe.Fonte;
-    const bool courier = f.Nome == nfCourierNew;
-    QString familia = f.Familia();
-    switch (classe) {
-    case clRazaoSocial:
-        pontos = f.TamanhoFonteRazaoSocial;
-        break;
-    case clCampo:
-        pontos = f.TamanhoFonteDemaisCampos - (courier ? 1 : 0);
-        negrito = f.Negrito;
-        break;
-    case clInfAdic:
-        pontos = f.TamanhoFonteInformacoesComplementares;
-        if (!courier) familia = QStringLiteral("Arial");
-        break;
-    case clConsulta:
-    case clNenhuma:
-        if (courier) pontos -= 1;
-        break;
-    default:
-        break;
-    }
-    return FontesRelatorio::Fonte(familia, std::max(1.0, pontos), negrito);
-}
+using namespace DesenhoDANFe;
 
 QString TfrlDANFeRLRetrato::Numero() const {
     return QStringLiteral("Nº ") + Texto::ZerosEsquerda(QString::number(fpNFe.Ide.nNF), 9);
@@ -65,33 +33,9 @@ TBanda& TfrlDANFeRLRetrato::Banda(TTipoBanda tipo, double alturaPx) {
     return RLNFe.AdicionarBanda(tipo, Px(alturaPx));
 }
 
-void TfrlDANFeRLRetrato::Linha(TBanda& b, double x1, double y1, double x2, double y2) {
-    b.Adicionar(TElemento::Linha({Px(x1), Px(y1)}, {Px(x2), Px(y2)}, 0.2));
-}
-
-void TfrlDANFeRLRetrato::Texto(TBanda& b, double x, double y, double w, double h, const QString& texto,
-                               const QFont& fonte, Qt::Alignment alinhamento) {
-    TElemento& e = b.Adicionar(TElemento::Rotulo({Px(x), Px(y), Px(w), Px(h)}, texto, fonte, alinhamento));
-    e.QuebraLinha = true;
-}
-
-TElemento& TfrlDANFeRLRetrato::Caixa(TBanda& b, double x, double y, double w, double h, const QString& titulo,
-                                     const QString& valor, Qt::Alignment alinhamento) {
-    b.Adicionar(TElemento::Retangulo({Px(x), Px(y), Px(w), Px(h)}, 0.2));
-    b.Adicionar(TElemento::Rotulo({Px(x + 2), Px(y + 1), Px(w - 4), Px(9)}, titulo, Fonte(clTitulo, 5),
-                                  Qt::AlignLeft | Qt::AlignTop));
-    // Left-aligned values give up some width in a PDF, where the text runs slightly wider.
-    const double corte = alinhamento & Qt::AlignLeft ? fpAuxDiferencaPDF : 0;
-    TElemento& e = b.Adicionar(TElemento::Rotulo({Px(x + 2), Px(y + 9), Px(w - 4 - corte), Px(h - 10)}, valor,
-                                                 Fonte(clCampo, 8), alinhamento | Qt::AlignBottom));
-    e.AjustarFonte = true;
-    e.FonteMinima = 4;
-    return e;
-}
-
 void TfrlDANFeRLRetrato::Secao(TBanda& b, double y, const QString& titulo) {
-    b.Adicionar(TElemento::Rotulo({0, Px(y), Px(Largura), Px(Titulo)}, titulo, Fonte(clSecao, 6, true),
-                                  Qt::AlignLeft | Qt::AlignBottom));
+    b.Adicionar(TElemento::Rotulo({0, Px(y), Px(Largura), Px(Titulo)}, titulo,
+                                  FDesenho.Fonte(clSecao, 6, true), Qt::AlignLeft | Qt::AlignBottom));
 }
 
 void TfrlDANFeRLRetrato::SoPrimeiraPagina(TBanda& b) {
@@ -134,19 +78,22 @@ void TfrlDANFeRLRetrato::MontarCanhoto() {
         const double hLinha = d.ExibeResumoCanhoto ? 16 + 15 + 20 : 10 + 10;
         if (!continuo) {
             b.Adicionar(TElemento::Retangulo({0, 0, Px(Largura), Px(altura)}, 0.2));
-            Linha(b, 0, hLinha, 447, hLinha);
-            Linha(b, 447, 0, 447, altura);
-            Linha(b, 150, hLinha, 150, altura);
-            Texto(b, 3, 1, 440, 15, frase, Fonte(clInfAdic, 6));
+            FDesenho.Linha(b, 0, hLinha, 447, hLinha);
+            FDesenho.Linha(b, 447, 0, 447, altura);
+            FDesenho.Linha(b, 150, hLinha, 150, altura);
+            FDesenho.Texto(b, 3, 1, 440, 15, frase, FDesenho.Fonte(clInfAdic, 6));
             b.Elementos.back().AjustarFonte = true;
-            Texto(b, 2, hLinha + 1, 145, 9, QStringLiteral("DATA DE RECEBIMENTO"), Fonte(clTitulo, 5));
-            Texto(b, 152, hLinha + 1, 290, 9, QStringLiteral("IDENTIFICAÇÃO E ASSINATURA DO RECEBEDOR"),
-                  Fonte(clTitulo, 5));
+            FDesenho.Texto(b, 2, hLinha + 1, 145, 9, QStringLiteral("DATA DE RECEBIMENTO"),
+                           FDesenho.Fonte(clTitulo, 5));
+            FDesenho.Texto(b, 152, hLinha + 1, 290, 9,
+                           QStringLiteral("IDENTIFICAÇÃO E ASSINATURA DO RECEBEDOR"),
+                           FDesenho.Fonte(clTitulo, 5));
         }
-        if (d.ExibeResumoCanhoto) Texto(b, 3, 16, 440, 15, resumo, Fonte(clInfAdic, 6), Centro);
-        Texto(b, 450, 2, 40, 14, QStringLiteral("NF-e"), Fonte(clNenhuma, 10, true));
-        Texto(b, 490, 2, 110, 14, Numero(), Fonte(clNenhuma, 10, true));
-        Texto(b, 600, 2, 138, 14, Serie(), Fonte(clNenhuma, 10, true));
+        if (d.ExibeResumoCanhoto)
+            FDesenho.Texto(b, 3, 16, 440, 15, resumo, FDesenho.Fonte(clInfAdic, 6), Centro);
+        FDesenho.Texto(b, 450, 2, 40, 14, QStringLiteral("NF-e"), FDesenho.Fonte(clNenhuma, 10, true));
+        FDesenho.Texto(b, 490, 2, 110, 14, Numero(), FDesenho.Fonte(clNenhuma, 10, true));
+        FDesenho.Texto(b, 600, 2, 138, 14, Serie(), FDesenho.Fonte(clNenhuma, 10, true));
         b.Adicionar(TElemento::CodigoBarras({Px(450), Px(hLinha + 3), Px(287), Px(altura - hLinha - 6)},
                                             TTipoCodigoBarras::Code128,
                                             Texto::SomenteNumeros(fpNFe.infNFe.ID)));
@@ -156,19 +103,21 @@ void TfrlDANFeRLRetrato::MontarCanhoto() {
     SoPrimeiraPagina(b);
     if (!continuo) {
         b.Adicionar(TElemento::Retangulo({0, 0, Px(Largura), Px(57)}, 0.2));
-        Linha(b, 0, linha, 602, linha);
-        Linha(b, 602, 0, 602, 57);
-        Linha(b, 150, linha, 150, 57);
-        Texto(b, 3, 1, 596, 13, frase, Fonte(clRecibo, 6));
+        FDesenho.Linha(b, 0, linha, 602, linha);
+        FDesenho.Linha(b, 602, 0, 602, 57);
+        FDesenho.Linha(b, 150, linha, 150, 57);
+        FDesenho.Texto(b, 3, 1, 596, 13, frase, FDesenho.Fonte(clRecibo, 6));
         b.Elementos.back().AjustarFonte = true;
-        Texto(b, 2, linha + 3, 145, 9, QStringLiteral("DATA DE RECEBIMENTO"), Fonte(clTitulo, 5));
-        Texto(b, 152, linha + 3, 445, 9, QStringLiteral("IDENTIFICAÇÃO E ASSINATURA DO RECEBEDOR"),
-              Fonte(clTitulo, 5));
-        Texto(b, 604, 3, 134, 14, QStringLiteral("NF-e"), Fonte(clNenhuma, 12, true), Centro);
+        FDesenho.Texto(b, 2, linha + 3, 145, 9, QStringLiteral("DATA DE RECEBIMENTO"),
+                       FDesenho.Fonte(clTitulo, 5));
+        FDesenho.Texto(b, 152, linha + 3, 445, 9, QStringLiteral("IDENTIFICAÇÃO E ASSINATURA DO RECEBEDOR"),
+                       FDesenho.Fonte(clTitulo, 5));
+        FDesenho.Texto(b, 604, 3, 134, 14, QStringLiteral("NF-e"), FDesenho.Fonte(clNenhuma, 12, true),
+                       Centro);
     }
-    if (d.ExibeResumoCanhoto) Texto(b, 3, 13, 596, 11, resumo, Fonte(clInfAdic, 6), Centro);
-    Texto(b, 604, 19, 134, 14, Numero(), Fonte(clNenhuma, 9, true), Centro);
-    Texto(b, 604, 35, 134, 14, Serie(), Fonte(clNenhuma, 9, true), Centro);
+    if (d.ExibeResumoCanhoto) FDesenho.Texto(b, 3, 13, 596, 11, resumo, FDesenho.Fonte(clInfAdic, 6), Centro);
+    FDesenho.Texto(b, 604, 19, 134, 14, Numero(), FDesenho.Fonte(clNenhuma, 9, true), Centro);
+    FDesenho.Texto(b, 604, 35, 134, 14, Serie(), FDesenho.Fonte(clNenhuma, 9, true), Centro);
 }
 
 void TfrlDANFeRLRetrato::MontarDivisao() {
@@ -193,7 +142,8 @@ void TfrlDANFeRLRetrato::MontarEmitente() {
     const bool temLogo = TDFeReportFortes::CarregarLogo(FLogo, d.Logo);
     if (!continuo) {
         b.Adicionar(TElemento::Retangulo({0, 0, Px(270), Px(topo)}, 0.2));
-        Texto(b, 3, 1, 264, 9, QStringLiteral("IDENTIFICAÇAO DO EMITENTE"), Fonte(clTitulo, 5));
+        FDesenho.Texto(b, 3, 1, 264, 9, QStringLiteral("IDENTIFICAÇAO DO EMITENTE"),
+                       FDesenho.Fonte(clTitulo, 5));
     }
     const TDadosDANFeRL dados(fpDANFe, fpNFe);
     const QString endereco = dados.EnderecoEmitente();
@@ -215,13 +165,13 @@ void TfrlDANFeRLRetrato::MontarEmitente() {
         TElemento& e = b.Adicionar(
             TElemento::Rotulo({Px(nome.x()), Px(nome.y()), Px(nome.width()), Px(nome.height())},
                               const_cast<TVzNFeDANFeRL&>(d).ManterNomeImpresso(n.Emit.xNome, n.Emit.xFant),
-                              Fonte(clRazaoSocial, 8, true), Centro));
+                              FDesenho.Fonte(clRazaoSocial, 8, true), Centro));
         e.QuebraLinha = true;
         e.AjustarFonte = true;
         const int tamanho = d.Fonte.TamanhoFonteEndereco > 0 ? d.Fonte.TamanhoFonteEndereco : 7;
         TElemento& a = b.Adicionar(
             TElemento::Rotulo({Px(ender.x()), Px(ender.y()), Px(ender.width()), Px(ender.height())}, endereco,
-                              Fonte(clNenhuma, tamanho), Qt::AlignHCenter | Qt::AlignTop));
+                              FDesenho.Fonte(clNenhuma, tamanho), Qt::AlignHCenter | Qt::AlignTop));
         a.QuebraLinha = true;
         a.AjustarFonte = true;
     }
@@ -229,31 +179,34 @@ void TfrlDANFeRLRetrato::MontarEmitente() {
     // DANFE block.
     if (!continuo) {
         b.Adicionar(TElemento::Retangulo({Px(270), 0, Px(110), Px(topo)}, 0.2));
-        Texto(b, 272, 3, 106, 18, QStringLiteral("DANFE"), Fonte(clNenhuma, 12, true), Centro);
-        Texto(b, 272, 21, 106, 9, QStringLiteral("DOCUMENTO AUXILIAR DA"), Fonte(clNenhuma, 6), Centro);
-        Texto(b, 272, 30, 106, 9, QStringLiteral("NOTA FISCAL ELETRÔNICA"), Fonte(clNenhuma, 6), Centro);
-        Texto(b, 278, 44, 60, 9, QStringLiteral("0 - ENTRADA"), Fonte(clNenhuma, 6));
-        Texto(b, 278, 54, 60, 9, QStringLiteral("1 - SAÍDA"), Fonte(clNenhuma, 6));
+        FDesenho.Texto(b, 272, 3, 106, 18, QStringLiteral("DANFE"), FDesenho.Fonte(clNenhuma, 12, true),
+                       Centro);
+        FDesenho.Texto(b, 272, 21, 106, 9, QStringLiteral("DOCUMENTO AUXILIAR DA"),
+                       FDesenho.Fonte(clNenhuma, 6), Centro);
+        FDesenho.Texto(b, 272, 30, 106, 9, QStringLiteral("NOTA FISCAL ELETRÔNICA"),
+                       FDesenho.Fonte(clNenhuma, 6), Centro);
+        FDesenho.Texto(b, 278, 44, 60, 9, QStringLiteral("0 - ENTRADA"), FDesenho.Fonte(clNenhuma, 6));
+        FDesenho.Texto(b, 278, 54, 60, 9, QStringLiteral("1 - SAÍDA"), FDesenho.Fonte(clNenhuma, 6));
         b.Adicionar(TElemento::Retangulo({Px(345), Px(44), Px(20), Px(20)}, 0.2));
     }
-    Texto(b, 345, 44, 20, 20, tpNFToStr(n.Ide.tpNF), Fonte(clCampo, 10, true), Centro);
+    FDesenho.Texto(b, 345, 44, 20, 20, tpNFToStr(n.Ide.tpNF), FDesenho.Fonte(clCampo, 10, true), Centro);
     const bool courier = d.Fonte.Nome == nfCourierNew;
-    Texto(b, 272, 71, 106, 16, Numero(), Fonte(clNenhuma, courier ? 6 : 9, true), Centro);
-    Texto(b, 272, 86, 106, 14, Serie(), Fonte(clNenhuma, 9, true), Centro);
+    FDesenho.Texto(b, 272, 71, 106, 16, Numero(), FDesenho.Fonte(clNenhuma, courier ? 6 : 9, true), Centro);
+    FDesenho.Texto(b, 272, 86, 106, 14, Serie(), FDesenho.Fonte(clNenhuma, 9, true), Centro);
     b.Adicionar(TElemento::Sistema({Px(272), Px(102), Px(106), Px(14)},
-                                   QStringLiteral("fl. {pagina}/{paginas}"), Fonte(clNenhuma, 8, true),
-                                   Centro));
+                                   QStringLiteral("fl. {pagina}/{paginas}"),
+                                   FDesenho.Fonte(clNenhuma, 8, true), Centro));
 
     // Key box: barcode, key, status text and the consultation lines or the contingency barcode.
     const QString chave = Texto::SomenteNumeros(n.infNFe.ID);
     if (!continuo) {
         b.Adicionar(TElemento::Retangulo({Px(380), 0, Px(360), Px(topo)}, 0.2));
-        Linha(b, 380, 46, 740, 46);
-        Texto(b, 383, 47, 354, 9, QStringLiteral("CHAVE DE ACESSO"), Fonte(clTitulo, 5));
+        FDesenho.Linha(b, 380, 46, 740, 46);
+        FDesenho.Texto(b, 383, 47, 354, 9, QStringLiteral("CHAVE DE ACESSO"), FDesenho.Fonte(clTitulo, 5));
     }
     TElemento& textoChave =
         b.Adicionar(TElemento::Rotulo({Px(383), Px(55), Px(347), Px(13)}, FormatarChaveEmGrupos(chave),
-                                      Fonte(clNenhuma, courier ? 8 : 9, true), Centro));
+                                      FDesenho.Fonte(clNenhuma, courier ? 8 : 9, true), Centro));
     TDFeReportFortes::DiminuirFonteSeNecessario(textoChave, 4);
 
     // Status marks.
@@ -263,11 +216,11 @@ void TfrlDANFeRLRetrato::MontarEmitente() {
     if (!barra.isEmpty()) {
         TBanda& c = Banda(TTipoBanda::CabecalhoColunas, 22);
         c.Adicionar(TElemento::Retangulo({0, Px(2), Px(Largura), Px(18)}, 0, 0, Cinza));
-        Texto(c, 0, 2, Largura, 18, barra, Fonte(clNenhuma, 12, true), Centro);
+        FDesenho.Texto(c, 0, 2, Largura, 18, barra, FDesenho.Fonte(clNenhuma, 12, true), Centro);
     }
     if (!status.isEmpty()) {
         TElemento& s = b.Adicionar(TElemento::Rotulo({Px(383), Px(69), Px(354), Px(22)}, status,
-                                                     Fonte(clNenhuma, 14, true), Centro));
+                                                     FDesenho.Fonte(clNenhuma, 14, true), Centro));
         s.Cor = Qt::red;
         s.AjustarFonte = true;
     }
@@ -278,36 +231,39 @@ void TfrlDANFeRLRetrato::MontarEmitente() {
         b.Adicionar(TElemento::CodigoBarras({Px(390), Px(92), Px(340), Px(34)}, TTipoCodigoBarras::Code128,
                                             chaveContingencia));
     if (situacao.Consulta) {
-        Texto(b, 383, 92, 354, 11, QStringLiteral("Consulta de autenticidade no portal nacional da NF-e"),
-              Fonte(clConsulta, 7), Centro);
-        Texto(b, 383, 103, 354, 11, QStringLiteral("www.nfe.fazenda.gov.br/portal"), Fonte(clConsulta, 7),
-              Centro);
+        FDesenho.Texto(b, 383, 92, 354, 11,
+                       QStringLiteral("Consulta de autenticidade no portal nacional da NF-e"),
+                       FDesenho.Fonte(clConsulta, 7), Centro);
+        FDesenho.Texto(b, 383, 103, 354, 11, QStringLiteral("www.nfe.fazenda.gov.br/portal"),
+                       FDesenho.Fonte(clConsulta, 7), Centro);
         if (situacao.ConsultaSefaz)
-            Texto(b, 383, 114, 354, 11, QStringLiteral("ou no site da Sefaz Autorizadora"),
-                  Fonte(clConsulta, 7), Centro);
+            FDesenho.Texto(b, 383, 114, 354, 11, QStringLiteral("ou no site da Sefaz Autorizadora"),
+                           FDesenho.Fonte(clConsulta, 7), Centro);
     }
     // The barcode goes last, in front of whatever shares its place.
     b.Adicionar(
         TElemento::CodigoBarras({Px(395), Px(4), Px(330), Px(40)}, TTipoCodigoBarras::Code128, chave));
 
-    Caixa(b, 0, topo, 380, h, QStringLiteral("NATUREZA DA OPERAÇÃO"), n.Ide.natOp);
+    FDesenho.Caixa(b, 0, topo, 380, h, QStringLiteral("NATUREZA DA OPERAÇÃO"), n.Ide.natOp);
     if (situacao.ProtocoloVisivel) {
-        Caixa(b, 380, topo, 360, h, situacao.Legenda, situacao.Protocolo, Centro);
+        FDesenho.Caixa(b, 380, topo, 360, h, situacao.Legenda, situacao.Protocolo, Centro);
     } else {
         b.Adicionar(TElemento::Retangulo({Px(380), Px(topo), Px(360), Px(h)}, 0.2));
     }
-    Caixa(b, 0, topo + h, 247, h, QStringLiteral("INSCRIÇÃO ESTADUAL"), n.Emit.IE);
-    Caixa(b, 247, topo + h, 247, h, QStringLiteral("INSCRIÇÃO ESTADUAL DO SUBST. TRIBUTÁRIO"), n.Emit.IEST);
-    Caixa(b, 494, topo + h, 246, h, QStringLiteral("CNPJ"), Documento(n.Emit.CNPJCPF));
+    FDesenho.Caixa(b, 0, topo + h, 247, h, QStringLiteral("INSCRIÇÃO ESTADUAL"), n.Emit.IE);
+    FDesenho.Caixa(b, 247, topo + h, 247, h, QStringLiteral("INSCRIÇÃO ESTADUAL DO SUBST. TRIBUTÁRIO"),
+                   n.Emit.IEST);
+    FDesenho.Caixa(b, 494, topo + h, 246, h, QStringLiteral("CNPJ"), FormatarCNPJCPFDANFE(n.Emit.CNPJCPF));
 
     // Contingency notice.
     if (!situacao.Aviso.isEmpty()) {
         TBanda& c = Banda(TTipoBanda::CabecalhoColunas, 30);
         TElemento& e = c.Adicionar(TElemento::Rotulo({0, Px(1), Px(Largura), Px(15)}, situacao.Aviso,
-                                                     Fonte(clNenhuma, 9, true), Centro));
+                                                     FDesenho.Fonte(clNenhuma, 9, true), Centro));
         e.Cor = Qt::darkGray;
         if (!situacao.MotivoContingencia.isEmpty())
-            Texto(c, 0, 15, Largura, 14, situacao.MotivoContingencia, Fonte(clNenhuma, 7), Centro);
+            FDesenho.Texto(c, 0, 15, Largura, 14, situacao.MotivoContingencia, FDesenho.Fonte(clNenhuma, 7),
+                           Centro);
     }
 }
 
@@ -318,24 +274,27 @@ void TfrlDANFeRLRetrato::MontarDestinatario() {
     TBanda& b = Banda(TTipoBanda::Titulo, Titulo + 3 * h + 2);
     Secao(b, 0, QStringLiteral("DESTINATÁRIO / REMETENTE"));
     double y = Titulo;
-    const QString documento = !dest.idEstrangeiro.isEmpty() ? dest.idEstrangeiro : Documento(dest.CNPJCPF);
+    const QString documento =
+        !dest.idEstrangeiro.isEmpty() ? dest.idEstrangeiro : FormatarCNPJCPFDANFE(dest.CNPJCPF);
     const TDadosDANFeRL dados(fpDANFe, fpNFe);
     const QString endereco = dados.EnderecoDestinatario();
     const QString hora = dados.HoraSaida();
-    Caixa(b, 0, y, 470, h, QStringLiteral("NOME / RAZÃO SOCIAL"), dest.xNome);
-    Caixa(b, 470, y, 150, h, QStringLiteral("CNPJ / CPF"), documento, Centro);
-    Caixa(b, 620, y, 120, h, QStringLiteral("DATA DA EMISSÃO"), DataDANFe(n.Ide.dEmi), Centro);
+    FDesenho.Caixa(b, 0, y, 470, h, QStringLiteral("NOME / RAZÃO SOCIAL"), dest.xNome);
+    FDesenho.Caixa(b, 470, y, 150, h, QStringLiteral("CNPJ / CPF"), documento, Centro);
+    FDesenho.Caixa(b, 620, y, 120, h, QStringLiteral("DATA DA EMISSÃO"), DataDANFe(n.Ide.dEmi), Centro);
     y += h;
-    Caixa(b, 0, y, 370, h, QStringLiteral("ENDEREÇO"), endereco);
-    Caixa(b, 370, y, 170, h, QStringLiteral("BAIRRO / DISTRITO"), dest.EnderDest.xBairro);
-    Caixa(b, 540, y, 80, h, QStringLiteral("CEP"), CepDANFe(dest.EnderDest.CEP), Centro);
-    Caixa(b, 620, y, 120, h, QStringLiteral("DATA DA SAÍDA/ENTRADA"), DataDANFe(n.Ide.dSaiEnt), Centro);
+    FDesenho.Caixa(b, 0, y, 370, h, QStringLiteral("ENDEREÇO"), endereco);
+    FDesenho.Caixa(b, 370, y, 170, h, QStringLiteral("BAIRRO / DISTRITO"), dest.EnderDest.xBairro);
+    FDesenho.Caixa(b, 540, y, 80, h, QStringLiteral("CEP"), CepDANFe(dest.EnderDest.CEP), Centro);
+    FDesenho.Caixa(b, 620, y, 120, h, QStringLiteral("DATA DA SAÍDA/ENTRADA"), DataDANFe(n.Ide.dSaiEnt),
+                   Centro);
     y += h;
-    Caixa(b, 0, y, 300, h, QStringLiteral("MUNICÍPIO"), dest.EnderDest.xMun);
-    Caixa(b, 300, y, 140, h, QStringLiteral("FONE / FAX"), FormatarFone(dest.EnderDest.fone), Centro);
-    Caixa(b, 440, y, 40, h, QStringLiteral("UF"), dest.EnderDest.UF, Centro);
-    Caixa(b, 480, y, 140, h, QStringLiteral("INSCRIÇÃO ESTADUAL"), dest.IE, Centro);
-    Caixa(b, 620, y, 120, h, QStringLiteral("HORA DA SAÍDA/ENTRADA"), hora, Centro);
+    FDesenho.Caixa(b, 0, y, 300, h, QStringLiteral("MUNICÍPIO"), dest.EnderDest.xMun);
+    FDesenho.Caixa(b, 300, y, 140, h, QStringLiteral("FONE / FAX"), FormatarFone(dest.EnderDest.fone),
+                   Centro);
+    FDesenho.Caixa(b, 440, y, 40, h, QStringLiteral("UF"), dest.EnderDest.UF, Centro);
+    FDesenho.Caixa(b, 480, y, 140, h, QStringLiteral("INSCRIÇÃO ESTADUAL"), dest.IE, Centro);
+    FDesenho.Caixa(b, 620, y, 120, h, QStringLiteral("HORA DA SAÍDA/ENTRADA"), hora, Centro);
 }
 
 void TfrlDANFeRLRetrato::MontarLocal(bool entrega) {
@@ -348,17 +307,17 @@ void TfrlDANFeRLRetrato::MontarLocal(bool entrega) {
                   : QStringLiteral("INFORMAÇÕES DO LOCAL DE RETIRADA"));
     const QString endereco = EnderecoLocalDANFe(l);
     double y = Titulo;
-    Caixa(b, 0, y, 470, h, QStringLiteral("NOME / RAZÃO SOCIAL"), l.xNome);
-    Caixa(b, 470, y, 150, h, QStringLiteral("CNPJ / CPF"), Documento(l.CNPJCPF), Centro);
-    Caixa(b, 620, y, 120, h, QStringLiteral("INSCRIÇÃO ESTADUAL"), l.IE, Centro);
+    FDesenho.Caixa(b, 0, y, 470, h, QStringLiteral("NOME / RAZÃO SOCIAL"), l.xNome);
+    FDesenho.Caixa(b, 470, y, 150, h, QStringLiteral("CNPJ / CPF"), FormatarCNPJCPFDANFE(l.CNPJCPF), Centro);
+    FDesenho.Caixa(b, 620, y, 120, h, QStringLiteral("INSCRIÇÃO ESTADUAL"), l.IE, Centro);
     y += h;
-    Caixa(b, 0, y, 450, h, QStringLiteral("ENDEREÇO"), endereco);
-    Caixa(b, 450, y, 190, h, QStringLiteral("BAIRRO / DISTRITO"), l.xBairro);
-    Caixa(b, 640, y, 100, h, QStringLiteral("CEP"), CepDANFe(l.CEP), Centro);
+    FDesenho.Caixa(b, 0, y, 450, h, QStringLiteral("ENDEREÇO"), endereco);
+    FDesenho.Caixa(b, 450, y, 190, h, QStringLiteral("BAIRRO / DISTRITO"), l.xBairro);
+    FDesenho.Caixa(b, 640, y, 100, h, QStringLiteral("CEP"), CepDANFe(l.CEP), Centro);
     y += h;
-    Caixa(b, 0, y, 450, h, QStringLiteral("MUNICÍPIO"), l.xMun);
-    Caixa(b, 450, y, 50, h, QStringLiteral("UF"), l.UF, Centro);
-    Caixa(b, 500, y, 240, h, QStringLiteral("FONE / FAX"), FormatarFone(l.fone), Centro);
+    FDesenho.Caixa(b, 0, y, 450, h, QStringLiteral("MUNICÍPIO"), l.xMun);
+    FDesenho.Caixa(b, 450, y, 50, h, QStringLiteral("UF"), l.UF, Centro);
+    FDesenho.Caixa(b, 500, y, 240, h, QStringLiteral("FONE / FAX"), FormatarFone(l.fone), Centro);
 }
 
 void TfrlDANFeRLRetrato::MontarFatura() {
@@ -369,7 +328,7 @@ void TfrlDANFeRLRetrato::MontarFatura() {
     const double h = FAltura;
     TBanda& b = Banda(TTipoBanda::Titulo, Titulo + h + 2);
     Secao(b, 0, QStringLiteral("FATURA"));
-    Caixa(b, 0, Titulo, 262, h, fatura.Legenda, fatura.Pagamento);
+    FDesenho.Caixa(b, 0, Titulo, 262, h, fatura.Legenda, fatura.Pagamento);
     b.Adicionar(TElemento::Retangulo({Px(262), Px(Titulo), Px(478), Px(h)}, 0.2));
     if (fat.nFat.isEmpty()) return;
     const struct {
@@ -381,8 +340,8 @@ void TfrlDANFeRLRetrato::MontarFatura() {
                    {541, "VALOR DESCONTO", DinheiroDANFe(fat.vDesc)},
                    {652, "VALOR LÍQUIDO", DinheiroDANFe(fat.vLiq)}};
     for (const auto& c : colunas) {
-        Texto(b, c.x, Titulo + 1, 95, 9, QString::fromUtf8(c.titulo), Fonte(clTitulo, 5));
-        Texto(b, c.x, Titulo + 10, 95, h - 11, c.valor, Fonte(clCampo, 8));
+        FDesenho.Texto(b, c.x, Titulo + 1, 95, 9, QString::fromUtf8(c.titulo), FDesenho.Fonte(clTitulo, 5));
+        FDesenho.Texto(b, c.x, Titulo + 10, 95, h - 11, c.valor, FDesenho.Fonte(clCampo, 8));
     }
 }
 
@@ -400,17 +359,17 @@ void TfrlDANFeRLRetrato::MontarQuadro(bool duplicatas) {
     b.Adicionar(TElemento::Retangulo({0, Px(topo), Px(Largura), Px(caixa)}, 0.2));
     b.Adicionar(TElemento::Retangulo({0, Px(topo), Px(Largura), Px(12)}, 0, 0, Cinza));
     for (int c = 1; c < 4; ++c)
-        Linha(b, c * largura, topo, c * largura, topo + caixa);
-    const QFont titulo = Fonte(clTitulo, 5, true), valor = Fonte(clCampo, 7);
+        FDesenho.Linha(b, c * largura, topo, c * largura, topo + caixa);
+    const QFont titulo = FDesenho.Fonte(clTitulo, 5, true), valor = FDesenho.Fonte(clCampo, 7);
     for (int c = 0; c < 4; ++c) {
         const double x = c * largura + 2;
         if (duplicatas) {
-            Texto(b, x, topo, 60, 12, QStringLiteral("Nº DUPLICATA"), titulo);
-            Texto(b, x + 62, topo, 50, 12, QStringLiteral("VENC."), titulo, Centro);
-            Texto(b, x + 112, topo, 67, 12, QStringLiteral("VALOR"), titulo, Direita);
+            FDesenho.Texto(b, x, topo, 60, 12, QStringLiteral("Nº DUPLICATA"), titulo);
+            FDesenho.Texto(b, x + 62, topo, 50, 12, QStringLiteral("VENC."), titulo, Centro);
+            FDesenho.Texto(b, x + 112, topo, 67, 12, QStringLiteral("VALOR"), titulo, Direita);
         } else {
-            Texto(b, x, topo, 110, 12, QStringLiteral("DESCRIÇÃO"), titulo);
-            Texto(b, x + 112, topo, 67, 12, QStringLiteral("VALOR"), titulo, Direita);
+            FDesenho.Texto(b, x, topo, 110, 12, QStringLiteral("DESCRIÇÃO"), titulo);
+            FDesenho.Texto(b, x + 112, topo, 67, 12, QStringLiteral("VALOR"), titulo, Direita);
         }
     }
     for (int i = 0; i < celulas; ++i) {
@@ -418,51 +377,28 @@ void TfrlDANFeRLRetrato::MontarQuadro(bool duplicatas) {
         const double y = topo + 13 + 13 * (i / 4);
         if (duplicatas) {
             const TDupCollectionItem& dup = n.Cobr.Dup[i];
-            Texto(b, x, y, 60, 13, dup.nDup, valor);
-            Texto(b, x + 62, y, 50, 13, DataDANFe(dup.dVenc), valor, Centro);
-            Texto(b, x + 112, y, 67, 13, DinheiroDANFe(dup.vDup), valor, Direita);
+            FDesenho.Texto(b, x, y, 60, 13, dup.nDup, valor);
+            FDesenho.Texto(b, x + 62, y, 50, 13, DataDANFe(dup.dVenc), valor, Centro);
+            FDesenho.Texto(b, x + 112, y, 67, 13, DinheiroDANFe(dup.vDup), valor, Direita);
         } else {
-            Texto(b, x, y, 110, 13, FormaPagamentoToDescricao(n.pag[i].tPag), valor);
-            Texto(b, x + 112, y, 67, 13, DinheiroDANFe(n.pag[i].vPag), valor, Direita);
+            FDesenho.Texto(b, x, y, 110, 13, FormaPagamentoToDescricao(n.pag[i].tPag), valor);
+            FDesenho.Texto(b, x + 112, y, 67, 13, DinheiroDANFe(n.pag[i].vPag), valor, Direita);
         }
     }
 }
 
 void TfrlDANFeRLRetrato::MontarImpostos() {
-    const TICMSTot& t = fpNFe.Total.ICMSTot;
+    const TDadosDANFeRL dados(fpDANFe, fpNFe);
     const double h = FAltura;
     TBanda& b = Banda(TTipoBanda::Titulo, Titulo + 2 * h + 2);
     Secao(b, 0, QStringLiteral("CÁLCULO DO IMPOSTO"));
-    const auto linha = [&](double y, const std::vector<std::pair<QString, QString>>& celulas,
-                           const std::vector<double>& divisas) {
-        for (std::size_t i = 0; i < celulas.size(); ++i) {
-            const double x = i == 0 ? 0 : divisas[i - 1];
-            const double fim = i < divisas.size() ? divisas[i] : Largura;
-            TElemento& e = Caixa(b, x, y, fim - x, h, celulas[i].first, celulas[i].second, Direita);
-            e.Area.setLeft(Px(x + 7));
-            e.Area.setWidth(Px(fim - x - 10));
-        }
-    };
-    std::vector<std::pair<QString, QString>> primeira{
-        {QStringLiteral("BASE DE CÁLCULO DO ICMS"), DinheiroDANFe(t.vBC)},
-        {QStringLiteral("VALOR DO ICMS"), DinheiroDANFe(t.vICMS)},
-        {QStringLiteral("BASE CÁLC. ICMS SUBST."), DinheiroDANFe(t.vBCST)},
-        {QStringLiteral("VALOR DO ICMS SUBST."), DinheiroDANFe(t.vST)}};
-    std::vector<double> divisas{141, 285, 429, 573};
-    if (t.vTotTrib > Currency(0)) {
-        primeira.push_back({QStringLiteral("VALOR APROX. DOS TRIBUTOS"), DinheiroDANFe(t.vTotTrib)});
-        divisas = {112, 228, 344, 460, 573};
-    }
-    primeira.push_back({QStringLiteral("VALOR TOTAL DOS PRODUTOS"), DinheiroDANFe(t.vProd)});
-    linha(Titulo, primeira, divisas);
-    linha(Titulo + h,
-          {{QStringLiteral("VALOR DO FRETE"), DinheiroDANFe(t.vFrete)},
-           {QStringLiteral("VALOR DO SEGURO"), DinheiroDANFe(t.vSeg)},
-           {QStringLiteral("DESCONTO"), DinheiroDANFe(t.vDesc)},
-           {QStringLiteral("OUTRAS DESP. ACESS."), DinheiroDANFe(t.vOutro)},
-           {QStringLiteral("VALOR DO IPI"), DinheiroDANFe(t.vIPI)},
-           {QStringLiteral("VALOR TOTAL DA NOTA"), DinheiroDANFe(t.vNF)}},
-          {123, 246, 369, 492, 615});
+    const auto primeira = dados.ImpostosPrimeiraLinha(QStringLiteral("VALOR APROX. DOS TRIBUTOS"));
+    const std::vector<double> bordas = primeira.size() > 5
+                                           ? std::vector<double>{0, 112, 228, 344, 460, 573, Largura}
+                                           : std::vector<double>{0, 141, 285, 429, 573, Largura};
+    FDesenho.CelulasDeValores(b.Elementos, Titulo, h, primeira, bordas);
+    FDesenho.CelulasDeValores(b.Elementos, Titulo + h, h, dados.ImpostosSegundaLinha(),
+                              {0, 123, 246, 369, 492, 615, Largura});
 }
 
 void TfrlDANFeRLRetrato::MontarTransporte() {
@@ -473,18 +409,19 @@ void TfrlDANFeRLRetrato::MontarTransporte() {
     TBanda& b = Banda(TTipoBanda::Titulo, Titulo + 2 * h + alturaVolumes + 2);
     Secao(b, 0, QStringLiteral("TRANSPORTADOR / VOLUMES TRANSPORTADOS"));
     double y = Titulo;
-    Caixa(b, 0, y, 250, h, QStringLiteral("NOME / RAZÃO SOCIAL"), t.Transporta.xNome);
-    Caixa(b, 250, y, 140, h, QStringLiteral("FRETE POR CONTA"),
-          ModalidadeFreteToDescStr(t.modFrete, VersaoDFDANFe(fpNFe.infNFe.GetVersao())));
-    Caixa(b, 390, y, 80, h, QStringLiteral("CÓDIGO ANTT"), t.veicTransp.RNTC, Centro);
-    Caixa(b, 470, y, 90, h, QStringLiteral("PLACA DO VEÍCULO"), t.veicTransp.placa, Centro);
-    Caixa(b, 560, y, 30, h, QStringLiteral("UF"), t.veicTransp.UF, Centro);
-    Caixa(b, 590, y, 150, h, QStringLiteral("CNPJ / CPF"), Documento(t.Transporta.CNPJCPF), Centro);
+    FDesenho.Caixa(b, 0, y, 250, h, QStringLiteral("NOME / RAZÃO SOCIAL"), t.Transporta.xNome);
+    FDesenho.Caixa(b, 250, y, 140, h, QStringLiteral("FRETE POR CONTA"),
+                   ModalidadeFreteToDescStr(t.modFrete, VersaoDFDANFe(fpNFe.infNFe.GetVersao())));
+    FDesenho.Caixa(b, 390, y, 80, h, QStringLiteral("CÓDIGO ANTT"), t.veicTransp.RNTC, Centro);
+    FDesenho.Caixa(b, 470, y, 90, h, QStringLiteral("PLACA DO VEÍCULO"), t.veicTransp.placa, Centro);
+    FDesenho.Caixa(b, 560, y, 30, h, QStringLiteral("UF"), t.veicTransp.UF, Centro);
+    FDesenho.Caixa(b, 590, y, 150, h, QStringLiteral("CNPJ / CPF"),
+                   FormatarCNPJCPFDANFE(t.Transporta.CNPJCPF), Centro);
     y += h;
-    Caixa(b, 0, y, 330, h, QStringLiteral("ENDEREÇO"), t.Transporta.xEnder);
-    Caixa(b, 330, y, 230, h, QStringLiteral("MUNICÍPIO"), t.Transporta.xMun);
-    Caixa(b, 560, y, 30, h, QStringLiteral("UF"), t.Transporta.UF, Centro);
-    Caixa(b, 590, y, 150, h, QStringLiteral("INSCRIÇÃO ESTADUAL"), t.Transporta.IE, Centro);
+    FDesenho.Caixa(b, 0, y, 330, h, QStringLiteral("ENDEREÇO"), t.Transporta.xEnder);
+    FDesenho.Caixa(b, 330, y, 230, h, QStringLiteral("MUNICÍPIO"), t.Transporta.xMun);
+    FDesenho.Caixa(b, 560, y, 30, h, QStringLiteral("UF"), t.Transporta.UF, Centro);
+    FDesenho.Caixa(b, 590, y, 150, h, QStringLiteral("INSCRIÇÃO ESTADUAL"), t.Transporta.IE, Centro);
     y += h;
     const struct {
         double x, w;
@@ -496,13 +433,13 @@ void TfrlDANFeRLRetrato::MontarTransporte() {
     const auto primeira = valores(0);
     for (int c = 0; c < 6; ++c) {
         const Qt::Alignment a = c == 0 || c >= 4 ? Direita : Esquerda;
-        Caixa(b, colunas[c].x, y, colunas[c].w, alturaVolumes, QString::fromUtf8(colunas[c].titulo),
-              QString());
-        Texto(b, colunas[c].x + 2, y + 9, colunas[c].w - 4, h - 10, primeira[std::size_t(c)],
-              Fonte(clCampo, 8), a);
+        FDesenho.Caixa(b, colunas[c].x, y, colunas[c].w, alturaVolumes, QString::fromUtf8(colunas[c].titulo),
+                       QString());
+        FDesenho.Texto(b, colunas[c].x + 2, y + 9, colunas[c].w - 4, h - 10, primeira[std::size_t(c)],
+                       FDesenho.Fonte(clCampo, 8), a);
         for (int v = 1; v <= extras; ++v)
-            Texto(b, colunas[c].x + 2, y + 9 + (h - 10) + (v - 1) * 12, colunas[c].w - 4, 12,
-                  valores(v)[std::size_t(c)], Fonte(clCampo, 8), a);
+            FDesenho.Texto(b, colunas[c].x + 2, y + 9 + (h - 10) + (v - 1) * 12, colunas[c].w - 4, 12,
+                           valores(v)[std::size_t(c)], FDesenho.Fonte(clCampo, 8), a);
     }
 }
 
@@ -517,15 +454,15 @@ void TfrlDANFeRLRetrato::MontarCabecalhoItens() {
             return RLNFe.PaginaAtual() == 1 ? QStringLiteral("DADOS DO PRODUTO / SERVIÇOS")
                                             : QStringLiteral("CONTINUAÇÃO DOS DADOS DO PRODUTO / SERVIÇOS");
         },
-        Fonte(clSecao, 6, true), Qt::AlignLeft | Qt::AlignBottom));
+        FDesenho.Fonte(clSecao, 6, true), Qt::AlignLeft | Qt::AlignBottom));
     const double y = Titulo;
     b.Adicionar(TElemento::Retangulo({0, Px(y), Px(Largura), Px(28)}, 0.2, 0, Cinza));
-    const QFont f = Fonte(clTitulo, 5, true);
+    const QFont f = FDesenho.Fonte(clTitulo, 5, true);
     const auto titulo = [&](double x, double w, const QString& texto) {
-        Texto(b, x, y, w, 28, texto, f, Centro);
+        FDesenho.Texto(b, x, y, w, 28, texto, f, Centro);
     };
     const double codigo = d.LarguraCodProd;
-    Linha(b, codigo + 2, y, codigo + 2, y + 28);
+    FDesenho.Linha(b, codigo + 2, y, codigo + 2, y + 28);
     titulo(0, codigo + 2,
            codigo < 114 ? QStringLiteral("CÓDIGO DO PROD. / SERV.")
                         : QStringLiteral("CÓDIGO DO PRODUTO / SERVIÇO"));
@@ -552,15 +489,15 @@ void TfrlDANFeRLRetrato::MontarCabecalhoItens() {
     for (std::size_t i = 0; i < colunas.size(); ++i) {
         const double x = colunas[i].first;
         const double fim = i + 1 < colunas.size() ? colunas[i + 1].first : Largura;
-        Linha(b, x, y, x, y + 28);
+        FDesenho.Linha(b, x, y, x, y + 28);
         if (colunas[i].second == QLatin1String("ALÍQUOTAS")) {
-            Texto(b, x, y, fim - x, 14, colunas[i].second, f, Centro);
-            Linha(b, x, y + 14, fim, y + 14);
-            Linha(b, 714, y + 14, 714, y + 28);
-            Texto(b, 690, y + 14, 24, 14, QStringLiteral("ICMS"), f, Centro);
-            Texto(b, 714, y + 14, 26, 14, QStringLiteral("IPI"), f, Centro);
+            FDesenho.Texto(b, x, y, fim - x, 14, colunas[i].second, f, Centro);
+            FDesenho.Linha(b, x, y + 14, fim, y + 14);
+            FDesenho.Linha(b, 714, y + 14, 714, y + 28);
+            FDesenho.Texto(b, 690, y + 14, 24, 14, QStringLiteral("ICMS"), f, Centro);
+            FDesenho.Texto(b, 714, y + 14, 26, 14, QStringLiteral("IPI"), f, Centro);
         } else {
-            Texto(b, x, y, fim - x, 28, colunas[i].second, f, Centro);
+            FDesenho.Texto(b, x, y, fim - x, 28, colunas[i].second, f, Centro);
         }
     }
 }
@@ -606,10 +543,10 @@ void TfrlDANFeRLRetrato::MontarItens() {
     for (double x : {554.0, 609.0, 650.0, 690.0, 714.0, Largura})
         divisas.push_back(x);
     for (double x : divisas) {
-        Linha(b, x, 0, x, altura);
+        FDesenho.Linha(b, x, 0, x, altura);
         b.Elementos.back().Nome = QStringLiteral("divisa");
     }
-    Linha(b, 0, altura, Largura, altura);
+    FDesenho.Linha(b, 0, altura, Largura, altura);
     b.Elementos.back().Nome = QStringLiteral("base");
 
     b.AntesImprimir = [this, altura, alturaLinha, f](TBanda& banda) {
@@ -674,7 +611,7 @@ void TfrlDANFeRLRetrato::MontarItens() {
 
 void TfrlDANFeRLRetrato::MontarContinuacao() {
     if (FContinuacao.isEmpty()) return;
-    const QFont f = Fonte(clInfAdic, 8);
+    const QFont f = FDesenho.Fonte(clInfAdic, 8);
     const double largura = Px(673);
     const double alturaTexto =
         MedidaTexto::Linhas(FContinuacao, f, largura, true).size() * MedidaTexto::AlturaLinha(f);
@@ -682,7 +619,7 @@ void TfrlDANFeRLRetrato::MontarContinuacao() {
     TBanda& b = RLNFe.AdicionarBanda(TTipoBanda::Resumo, alturaMm);
     b.Adicionar(TElemento::Rotulo({0, 0, Px(Largura), Px(Titulo)},
                                   QStringLiteral("CONTINUAÇÃO DAS INFORMAÇÕES COMPLEMENTARES"),
-                                  Fonte(clSecao, 6, true), Qt::AlignLeft | Qt::AlignBottom));
+                                  FDesenho.Fonte(clSecao, 6, true), Qt::AlignLeft | Qt::AlignBottom));
     b.Adicionar(TElemento::Retangulo({0, Px(Titulo + 2), Px(Largura), alturaMm - Px(Titulo + 2)}, 0.2));
     TElemento& memo = b.Adicionar(TElemento::Rotulo({Px(4), Px(Titulo + 4), largura, alturaTexto},
                                                     FContinuacao, f, Qt::AlignLeft | Qt::AlignTop));
@@ -697,24 +634,23 @@ void TfrlDANFeRLRetrato::MontarContinuacao() {
 void TfrlDANFeRLRetrato::MontarISSQN() {
     const TNFe& n = fpNFe;
     const TISSQNtot& iss = n.Total.ISSQNtot;
-    const bool visivel =
-        fpDANFe.ExibeDadosISSQN || (iss.vServ + iss.vBC + iss.vISS > Currency(0) && !n.Emit.IM.isEmpty());
-    if (!visivel) return;
+    if (!TDadosDANFeRL(fpDANFe, n).ISSQNVisivel()) return;
     const double h = FAltura;
     TBanda& b = Banda(TTipoBanda::RodapePagina, Titulo + h + 2);
     SoPrimeiraPagina(b);
     Secao(b, 0, QStringLiteral("CÁLCULO DO ISSQN"));
-    Caixa(b, 0, Titulo, 185, h, QStringLiteral("INSCRIÇÃO MUNICIPAL"), n.Emit.IM);
-    Caixa(b, 185, Titulo, 185, h, QStringLiteral("VALOR TOTAL DOS SERVIÇOS"), DinheiroDANFe(iss.vServ),
-          Direita);
-    Caixa(b, 370, Titulo, 185, h, QStringLiteral("BASE DE CÁLCULO DO ISSQN"), DinheiroDANFe(iss.vBC),
-          Direita);
-    Caixa(b, 555, Titulo, 185, h, QStringLiteral("VALOR DO ISSQN"), DinheiroDANFe(iss.vISS), Direita);
+    FDesenho.Caixa(b, 0, Titulo, 185, h, QStringLiteral("INSCRIÇÃO MUNICIPAL"), n.Emit.IM);
+    FDesenho.Caixa(b, 185, Titulo, 185, h, QStringLiteral("VALOR TOTAL DOS SERVIÇOS"),
+                   DinheiroDANFe(iss.vServ), Direita);
+    FDesenho.Caixa(b, 370, Titulo, 185, h, QStringLiteral("BASE DE CÁLCULO DO ISSQN"), DinheiroDANFe(iss.vBC),
+                   Direita);
+    FDesenho.Caixa(b, 555, Titulo, 185, h, QStringLiteral("VALOR DO ISSQN"), DinheiroDANFe(iss.vISS),
+                   Direita);
 }
 
 void TfrlDANFeRLRetrato::MontarDadosAdicionais() {
     const TVzNFeDANFeRL& d = fpDANFe;
-    const QFont f = Fonte(clInfAdic, 8);
+    const QFont f = FDesenho.Fonte(clInfAdic, 8);
     double memo = 120;
     if (d.ExpandirDadosAdicionaisAuto) {
         const double necessaria = MedidaTexto::Linhas(FDadosAdicionais, f, Px(458), true).size() *
@@ -728,8 +664,9 @@ void TfrlDANFeRLRetrato::MontarDadosAdicionais() {
     const double y = Titulo;
     b.Adicionar(TElemento::Retangulo({0, Px(y), Px(470), Px(caixa)}, 0.2));
     b.Adicionar(TElemento::Retangulo({Px(470), Px(y), Px(270), Px(caixa)}, 0.2));
-    Texto(b, 3, y + 1, 460, 9, QStringLiteral("INFORMAÇÕES COMPLEMENTARES"), Fonte(clTitulo, 5));
-    Texto(b, 473, y + 1, 260, 9, QStringLiteral("RESERVADO AO FISCO"), Fonte(clTitulo, 5));
+    FDesenho.Texto(b, 3, y + 1, 460, 9, QStringLiteral("INFORMAÇÕES COMPLEMENTARES"),
+                   FDesenho.Fonte(clTitulo, 5));
+    FDesenho.Texto(b, 473, y + 1, 260, 9, QStringLiteral("RESERVADO AO FISCO"), FDesenho.Fonte(clTitulo, 5));
     TElemento& info = b.Adicionar(TElemento::Rotulo({Px(4), Px(y + 10), Px(458), Px(memo)}, FDadosAdicionais,
                                                     f, Qt::AlignLeft | Qt::AlignTop));
     info.QuebraLinha = true;
@@ -740,18 +677,19 @@ void TfrlDANFeRLRetrato::MontarDadosAdicionais() {
         TElemento& h =
             b.Adicionar(TElemento::Rotulo({0, Px(y + 40), Px(470), Px(40)},
                                           QStringLiteral("AMBIENTE DE HOMOLOGAÇÃO - NF-E SEM VALOR FISCAL"),
-                                          Fonte(clNenhuma, 14, true), Centro));
+                                          FDesenho.Fonte(clNenhuma, 14, true), Centro));
         h.Cor = Qt::gray;
         h.AjustarFonte = true;
         h.QuebraLinha = true;
     }
     const double rodape = y + caixa + 1;
     if (!d.Usuario.isEmpty())
-        Texto(b, 0, rodape, 370, 12,
-              QStringLiteral("DATA / HORA DA IMPRESSÃO: ") + DataHoraDANFe(QDateTime::currentDateTime()) +
-                  QStringLiteral(" - ") + d.Usuario,
-              Fonte(clNenhuma, 6));
-    if (!d.Sistema.isEmpty()) Texto(b, 370, rodape, 370, 12, d.Sistema, Fonte(clNenhuma, 6), Direita);
+        FDesenho.Texto(b, 0, rodape, 370, 12,
+                       QStringLiteral("DATA / HORA DA IMPRESSÃO: ") +
+                           DataHoraDANFe(QDateTime::currentDateTime()) + QStringLiteral(" - ") + d.Usuario,
+                       FDesenho.Fonte(clNenhuma, 6));
+    if (!d.Sistema.isEmpty())
+        FDesenho.Texto(b, 370, rodape, 370, 12, d.Sistema, FDesenho.Fonte(clNenhuma, 6), Direita);
     if (!d.MarcadAgua.isEmpty() && QFileInfo(d.MarcadAgua).isFile()) {
         // Halfway up the body of page 1, 327 by 234 pixels.
         QImage marca(d.MarcadAgua);
@@ -785,7 +723,7 @@ void TfrlDANFeRLRetrato::RLNFeBeforePrint() {
     FDadosAdicionais = d.ManterInformacoesDadosAdicionais(fpNFe);
     FContinuacao.clear();
     if (!d.ExpandirDadosAdicionaisAuto) {
-        auto [cabe, resto] = DividirTexto(FDadosAdicionais, Fonte(clInfAdic, 8), Px(458), Px(120));
+        auto [cabe, resto] = DividirTexto(FDadosAdicionais, FDesenho.Fonte(clInfAdic, 8), Px(458), Px(120));
         FDadosAdicionais = cabe;
         FContinuacao = resto;
     }

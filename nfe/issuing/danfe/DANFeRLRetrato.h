@@ -1,6 +1,7 @@
 #pragma once
 
 #include "nfe/issuing/danfe/DANFeRL.h"
+#include "nfe/issuing/danfe/DesenhoDANFeRL.h"
 
 #include <QFont>
 #include <QImage>
@@ -21,10 +22,6 @@ protected:
     void RLNFeBeforePrint() override;
 
 private:
-    // Classes of elements by which the font settings apply.
-    enum TClasse { clRecibo, clRazaoSocial, clTitulo, clInfAdic, clSecao, clCampo, clConsulta, clNenhuma };
-
-    QFont Fonte(TClasse classe, double pontos, bool negrito = false) const;
     QString Numero() const;
     QString Serie() const;
 
@@ -45,16 +42,11 @@ private:
     void MontarDadosAdicionais();
 
     TBanda& Banda(TTipoBanda tipo, double alturaPx);
-    // A boxed cell: its frame, its small title at the top and its value at the bottom.
-    TElemento& Caixa(TBanda& b, double x, double y, double w, double h, const QString& titulo,
-                     const QString& valor, Qt::Alignment alinhamento = Qt::AlignLeft);
     void Secao(TBanda& b, double y, const QString& titulo);
-    void Texto(TBanda& b, double x, double y, double w, double h, const QString& texto, const QFont& fonte,
-               Qt::Alignment alinhamento = Qt::AlignLeft | Qt::AlignVCenter);
-    void Linha(TBanda& b, double x1, double y1, double x2, double y2);
     // Page 1 only; a footer also frees its room on the later pages.
     void SoPrimeiraPagina(TBanda& b);
 
+    TDesenhoDANFeRL FDesenho{fpDANFe, fpAuxDiferencaPDF, {}};
     int FNumItem = 0;
     int FAltura = 30;        // boxed rows of the header blocks
     double FLarguraQtd = 45; // item value columns, as the discount column leaves them

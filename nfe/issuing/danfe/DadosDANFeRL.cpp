@@ -170,6 +170,35 @@ TFaturaDANFe TDadosDANFeRL::Fatura(const QString& aVista) const {
     return f;
 }
 
+std::vector<std::pair<QString, QString>>
+TDadosDANFeRL::ImpostosPrimeiraLinha(const QString& legendaTributos) const {
+    const TICMSTot& t = FNFe.Total.ICMSTot;
+    std::vector<std::pair<QString, QString>> celulas{
+        {QStringLiteral("BASE DE CÁLCULO DO ICMS"), DinheiroDANFe(t.vBC)},
+        {QStringLiteral("VALOR DO ICMS"), DinheiroDANFe(t.vICMS)},
+        {QStringLiteral("BASE CÁLC. ICMS SUBST."), DinheiroDANFe(t.vBCST)},
+        {QStringLiteral("VALOR DO ICMS SUBST."), DinheiroDANFe(t.vST)}};
+    if (t.vTotTrib > Currency(0)) celulas.push_back({legendaTributos, DinheiroDANFe(t.vTotTrib)});
+    celulas.push_back({QStringLiteral("VALOR TOTAL DOS PRODUTOS"), DinheiroDANFe(t.vProd)});
+    return celulas;
+}
+
+std::vector<std::pair<QString, QString>> TDadosDANFeRL::ImpostosSegundaLinha() const {
+    const TICMSTot& t = FNFe.Total.ICMSTot;
+    return {{QStringLiteral("VALOR DO FRETE"), DinheiroDANFe(t.vFrete)},
+            {QStringLiteral("VALOR DO SEGURO"), DinheiroDANFe(t.vSeg)},
+            {QStringLiteral("DESCONTO"), DinheiroDANFe(t.vDesc)},
+            {QStringLiteral("OUTRAS DESP. ACESS."), DinheiroDANFe(t.vOutro)},
+            {QStringLiteral("VALOR DO IPI"), DinheiroDANFe(t.vIPI)},
+            {QStringLiteral("VALOR TOTAL DA NOTA"), DinheiroDANFe(t.vNF)}};
+}
+
+bool TDadosDANFeRL::ISSQNVisivel() const {
+    const TISSQNtot& iss = FNFe.Total.ISSQNtot;
+    return FDanfe.ExibeDadosISSQN ||
+           (iss.vServ + iss.vBC + iss.vISS > Currency(0) && !FNFe.Emit.IM.isEmpty());
+}
+
 TValoresItem TDadosDANFeRL::ValoresItem(int item, bool colunaDesconto) const {
     TVzNFeDANFeRL& d = FDanfe;
     const TDetCollectionItem& det = FNFe.Det[item];

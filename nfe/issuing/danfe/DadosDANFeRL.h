@@ -5,6 +5,8 @@
 #include <QString>
 
 #include <array>
+#include <utility>
+#include <vector>
 
 class TVzNFeDANFeRL;
 
@@ -59,6 +61,12 @@ public:
     QString ResumoCanhoto() const;
     // `aVista` is the payment text of a cash sale, which the layouts write differently.
     TFaturaDANFe Fatura(const QString& aVista) const;
+    // The tax block's rows as (caption, value): the first with the approximate taxes (under the caption
+    // given) only when there are any, the second always six cells.
+    std::vector<std::pair<QString, QString>> ImpostosPrimeiraLinha(const QString& legendaTributos) const;
+    std::vector<std::pair<QString, QString>> ImpostosSegundaLinha() const;
+    // The ISSQN block: asked for, or with service values and the issuer's municipal registration.
+    bool ISSQNVisivel() const;
     TValoresItem ValoresItem(int item, bool colunaDesconto) const;
     // The item's information for the line of its own; empty when that line does not print.
     QString InfAdProdSeparado(int item) const;

@@ -2,6 +2,7 @@
 
 #include "nfe/issuing/danfe/DANFeEventoRLRetrato.h"
 #include "nfe/issuing/danfe/DANFeRL.h"
+#include "nfe/issuing/danfe/DANFeRLPaisagem.h"
 #include "nfe/issuing/danfe/DANFeRLRetrato.h"
 #include "nfe/issuing/danfe/DANFeRLSimplificado.h"
 #include "nfe/issuing/danfe/NFeDAInutRLRetrato.h"
@@ -14,6 +15,10 @@ namespace {
 
 // The layout of each kind of DANFE; the kinds without a layout of their own print portrait.
 TfrlDANFeRL::TFabrica Layout(TdfTipoImpressao tipo) {
+    if (tipo == tiPaisagem)
+        return [](TVzNFeDANFeRL& danfe, const TNFe& nfe) -> std::unique_ptr<TfrlDANFeRL> {
+            return std::make_unique<TfrlDANFeRLPaisagem>(danfe, nfe);
+        };
     if (tipo == tiSimplificado)
         return [](TVzNFeDANFeRL& danfe, const TNFe& nfe) -> std::unique_ptr<TfrlDANFeRL> {
             return std::make_unique<TfrlDANFeRLSimplificado>(danfe, nfe);
