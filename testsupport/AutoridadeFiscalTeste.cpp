@@ -81,7 +81,12 @@ QString TAutoridadeFiscalTeste::TabelaServicos() const {
                    << QStringLiteral("NfeConsultaCadastro_2.00=") +
                           Url(QStringLiteral("CadConsultaCadastro4"))
                    << QStringLiteral("AdministrarCSCNFCe_1.00=") + Url(QStringLiteral("CscNFCe"))
-                   << LinhasDeEventos(QString()) << QString();
+                   << LinhasDeEventos(QString());
+            // The consumer invoice's QR code and consultation addresses it prints.
+            if (QLatin1String(modelo) == QLatin1String("NFCe"))
+                linhas << QStringLiteral("URL-QRCode=https://127.0.0.1/qrcode?p=")
+                       << QStringLiteral("URL-ConsultaNFCe=https://127.0.0.1/consulta");
+            linhas << QString();
         }
     // The national environment's distribution and events.
     for (const char* letra : {"P", "H"})

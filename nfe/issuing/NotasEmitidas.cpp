@@ -59,6 +59,32 @@ int IdLote() {
     return ok ? id : 1;
 }
 
+bool EhNFCe(const TNotaEmitida& nota) {
+    return nota.TipoNF.trimmed().toUpper() == Q("NFCE");
+}
+
+// For one action on an NFC-e row the engine prints through the receipt printer and speaks model 65;
+// afterwards, however the action ends, the data module's DANFE printer and the model it had come back.
+class TImpressoraDaNota {
+public:
+    TImpressoraDaNota(TBaseDados& dados, TVzNFeDANFCeFortes& nfce, bool ehNFCe, bool modelo)
+        : FDados(dados), FModelo(dados.VzNFe1.Configuracoes().Geral().ModeloDF()) {
+        if (!ehNFCe) return;
+        FDados.VzNFe1.SetDANFE(&nfce);
+        if (modelo) FDados.VzNFe1.Configuracoes().Geral().SetModeloDF(moNFCe);
+    }
+    ~TImpressoraDaNota() {
+        FDados.VzNFe1.SetDANFE(FDados.DANFE_FortesReport.get());
+        FDados.VzNFe1.Configuracoes().Geral().SetModeloDF(FModelo);
+    }
+    TImpressoraDaNota(const TImpressoraDaNota&) = delete;
+    TImpressoraDaNota& operator=(const TImpressoraDaNota&) = delete;
+
+private:
+    TBaseDados& FDados;
+    TdfModeloDF FModelo;
+};
+
 } // namespace
 
 QString RecusaJustificativa(const TPedidoJustificativa& pedido) {
@@ -78,7 +104,25 @@ QString RecusaJustificativa(const TPedidoJustificativa& pedido) {
     return Q("Escreva uma justificativa válida para a Inutilização.\r\n\r\nO minimo é 16 caracteres.");
 }
 
-TNotasEmitidas::TNotasEmitidas(TBaseDados& dados) : FDados(dados) {}
+TNotasEmitidas::TNotasEmitidas(TBaseDados& dados) : FDados(dados) {
+    TVzNFeDANFCeFortes& r = VzNFeDANFCeFortes1;
+    r.MostraSetup = true;
+    r.UsaSeparadorPathPDF = true;
+    r.MargemInferior = 0.8;
+    r.MargemSuperior = 0.8;
+    r.MargemEsquerda = 0.6;
+    r.MargemDireita = 0.51;
+    r.CasasDecimais.SetqCom(2);
+    r.CasasDecimais.SetvUnCom(2);
+    r.CasasDecimais.MaskqCom = Q(",0.00");
+    r.CasasDecimais.MaskvUnCom = Q(",0.00");
+    r.SetTipoDANFE(tiNFCe);
+    r.ExibeTotalTributosItem = true;
+    r.ImprimeQRCodeLateral = true;
+    r.FormularioContinuo = true;
+    r.FonteLinhaItem = QFont(Q("Lucida Console"));
+    r.FonteLinhaItem.setPixelSize(9);
+}
 
 QString TNotasEmitidas::SQLLista() {
     return Q("SELECT FIRST 100 * FROM VENDAS WHERE EMPRESA=:EMPRESA ORDER BY EMISSAO DESC, NOTAFISCAL DESC");
@@ -119,12 +163,15 @@ void TNotasEmitidas::ImprimirDANFE(int venda) {
     TNotaEmitida nota;
     if (!VerificarArquivoXML(venda, nota)) return;
     FDados.SetGerarDANFE();
-    CarregarXML(nota);
-    FDados.prcDANFELogo();
-    NotaFiscal& n = FDados.VzNFe1.NotasFiscais()[0];
-    // What the stored XML may lack comes from the row.
-    if (n.NFe().procNFe.nProt.isEmpty()) n.NFe().procNFe.nProt = nota.ProtocoloUso;
-    n.Imprimir();
+    {
+        TImpressoraDaNota impressora(FDados, VzNFeDANFCeFortes1, EhNFCe(nota), false);
+        CarregarXML(nota);
+        FDados.prcDANFELogo();
+        NotaFiscal& n = FDados.VzNFe1.NotasFiscais()[0];
+        // What the stored XML may lack comes from the row.
+        if (n.NFe().procNFe.nProt.isEmpty()) n.NFe().procNFe.nProt = nota.ProtocoloUso;
+        n.Imprimir();
+    }
     ConexaoSessao().ExecSQL(
         Q("UPDATE VENDAS SET NFE_DANFEIMPRESSA='SIM' WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
         {{Q("CODIGO"), venda}, {Q("EMPRESA"), EmpresaSessao()}});
@@ -167,10 +214,11 @@ void TNotasEmitidas::Reenviar(int venda) {
     TJanelaStatus status(Q("Enviando NF-e: ") + Seis(nota.NotaFiscal), Q("Aguarde... transmitindo NF-e"));
     FDados.SetGerarDANFE();
     FDados.SetCertificados();
+    const bool nfce = EhNFCe(nota);
+    TImpressoraDaNota impressora(FDados, VzNFeDANFCeFortes1, nfce, true);
     TVzNFe& engine = FDados.VzNFe1;
     CarregarXML(nota);
     NotaFiscal& n = engine.NotasFiscais()[0];
-    const bool nfce = nota.TipoNF.toUpper() == Q("NFCE");
     QString transmitido = nfce ? Q("OFFLINE") : Q("CONTINGENCIA");
     Params p{{Q("CODIGO"), venda}, {Q("EMPRESA"), EmpresaSessao()}};
     QString colunas = Q("NFE_CERTIFICADO=:CERTIFICADO, NFE_ARQUIVO=:ARQUIVO, NFE_ASSINADO='SIM', "

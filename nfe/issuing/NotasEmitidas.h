@@ -1,5 +1,7 @@
 #pragma once
 
+#include "nfe/issuing/danfe/VzNFeDANFCeFortes.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -53,6 +55,10 @@ public:
     std::function<bool(TPedidoJustificativa&)> PedirJustificativa;
     // Shows the situation query's lines (the modal situation window).
     std::function<void(const QStringList&)> MostrarSituacao;
+
+    // The consumer invoices' receipt printer, linked to the engine for the reprint and resend of an
+    // NFC-e row.
+    TVzNFeDANFCeFortes VzNFeDANFCeFortes1;
 
 private:
     // Clears the engine's list and loads the row's XML.

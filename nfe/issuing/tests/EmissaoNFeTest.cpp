@@ -67,6 +67,7 @@ protected:
         QObject::connect(&fechaPreview, &QTimer::timeout, [this] {
             if (auto* d = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget())) {
                 ++previews;
+                titulosPreview << d->windowTitle();
                 d->reject();
             }
         });
@@ -107,6 +108,8 @@ protected:
     std::unique_ptr<TBaseDados> dados;
     QTimer fechaPreview;
     int previews = 0;
+    // The DANFE's preview is titled "DANFe", the NFC-e receipt's after the key ("<key>-nfe.xml").
+    QStringList titulosPreview;
     int codigo = 0;
 };
 
@@ -337,6 +340,11 @@ TEST(NumeracaoNFe, DoisPostosNuncaTomamOMesmoNumero) {
 
 namespace {
 
+// The clean consumer invoice of the engine's tests.
+struct NotaConsumidorTeste : ListaNotas {
+    using ListaNotas::PreencherNota;
+};
+
 // The issued-invoice list's actions on an invoice authorised by the local authority; the justification
 // dialogs are filled in and confirmed as a user would.
 class NotasEmitidas : public EnvioNFe {
@@ -369,6 +377,24 @@ protected:
         duplo->Mensagens.clear();
         return venda;
     }
+    // The sale turned into a consumer invoice: a model-65 XML of the company as its stored file, the row
+    // marked "NFCE". The key's digits.
+    QString ComoNFCe(int venda) {
+        dados->SetCertificados();
+        TVzNFe& engine = dados->VzNFe1;
+        engine.Configuracoes().Geral().SetModeloDF(moNFCe);
+        NotaFiscal& n = engine.NotasFiscais().Add();
+        NotaConsumidorTeste::PreencherNota(n.NFe(), 65, 2);
+        n.NFe().Ide.nNF = 77;
+        EXPECT_TRUE(n.GravarXML(S("nfce-77.xml"), pastaNFCe.path()));
+        const QString chave = n.NumID();
+        engine.NotasFiscais().Clear();
+        engine.Configuracoes().Geral().SetModeloDF(moNFe);
+        Con().ExecSQL(S("UPDATE VENDAS SET TIPONF='NFCE', NOTAFISCAL=77, NFE_ARQUIVO=:A WHERE CODIGO=:C"),
+                      {{S("A"), pastaNFCe.filePath(S("nfce-77.xml"))}, {S("C"), venda}});
+        return chave;
+    }
+    QTemporaryDir pastaNFCe;
     struct Digitado {
         const char* texto;
         int inicio = 0, fim = 0;
@@ -467,6 +493,45 @@ TEST_F(NotasEmitidas, ContingenciaReenviadaQuandoAAutoridadeVolta) {
     ASSERT_EQ(duplo->Mensagens.size(), 1);
     EXPECT_TRUE(duplo->Mensagens[0].texto.endsWith(
         S("Arquivo XML não foi encontrado.\r\nArquivo: <não encontrado>")));
+}
+
+TEST_F(NotasEmitidas, NFCeReimpressaNoCupomEReenviadaEmContingencia) {
+    const int nfe = Autorizada();
+    const int nfce = NovaVenda();
+    const QString chave = ComoNFCe(nfce);
+
+    // The NFC-e row prints the receipt; the next NF-e row the DANFE again.
+    titulosPreview.clear();
+    notas->ImprimirDANFE(nfce);
+    notas->ImprimirDANFE(nfe);
+    EXPECT_EQ(titulosPreview, (QStringList{chave + S("-nfe.xml"), S("DANFe")}))
+        << duplo->Textos().join('\n').toStdString();
+    EXPECT_EQ(Coluna(nfce, "NFE_DANFEIMPRESSA").toString(), S("SIM"));
+    EXPECT_EQ(dados->VzNFe1.DANFE(), dados->DANFE_FortesReport.get());
+
+    // In contingency the NFC-e is signed, validated and printed as model 65, sent nowhere, and the row
+    // reads "OFFLINE"; the engine is back on the DANFE and model 55 afterwards.
+    Configurar(S("2"), S("NAO"));
+    notas = std::make_unique<TNotasEmitidas>(*dados);
+    const auto autorizadasAntes = TAutorizacaoTeste::Instancia().Autorizadas().size();
+    titulosPreview.clear();
+    duplo->Respostas = {true};
+    notas->Reenviar(nfce);
+    EXPECT_TRUE(duplo->Textos().contains(S("Deseja enviar essa NFCE ?")))
+        << duplo->Textos().join('\n').toStdString();
+    ASSERT_EQ(titulosPreview.size(), 1);
+    EXPECT_TRUE(titulosPreview[0].endsWith(S("-nfe.xml")));
+    EXPECT_EQ(Coluna(nfce, "NFE_TRANSMITIDO").toString(), S("OFFLINE"));
+    EXPECT_EQ(Coluna(nfce, "NFE_ASSINADO").toString(), S("SIM"));
+    EXPECT_EQ(TAutorizacaoTeste::Instancia().Autorizadas().size(), autorizadasAntes);
+    QFile salvo(Coluna(nfce, "NFE_ARQUIVO").toString().trimmed());
+    ASSERT_TRUE(salvo.open(QIODevice::ReadOnly));
+    const QString xml = QString::fromUtf8(salvo.readAll());
+    EXPECT_TRUE(xml.contains(S("<mod>65</mod>")));
+    EXPECT_TRUE(xml.contains(S("<qrCode>")));
+    EXPECT_TRUE(VerificaComXmlsec(xml));
+    EXPECT_EQ(dados->VzNFe1.DANFE(), dados->DANFE_FortesReport.get());
+    EXPECT_EQ(dados->VzNFe1.Configuracoes().Geral().ModeloDF(), moNFe);
 }
 
 } // namespace
