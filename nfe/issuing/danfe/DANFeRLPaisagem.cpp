@@ -162,7 +162,7 @@ void TfrlDANFeRLPaisagem::MontarEmitente(TBanda& b, double largura) {
         const int tamanho = d.Fonte.TamanhoFonteEndereco > 0 ? d.Fonte.TamanhoFonteEndereco : 7;
         TElemento& a = FDesenho.Texto(e, ender.x(), ender.y(), ender.width(), ender.height(),
                                       TDadosDANFeRL(fpDANFe, n).EnderecoEmitente(),
-                                      FontesRelatorio::Fonte(d.Fonte.Familia(), tamanho),
+                                      FontesRelatorio::Fonte(d.Fonte.Familia(), tamanho, d.Fonte.Negrito),
                                       Qt::AlignHCenter | Qt::AlignTop);
         a.AjustarFonte = true;
     }

@@ -281,3 +281,23 @@ TEST_F(DANFePaisagem, ImpressoraComTipoPaisagemUsaEsteLeiaute) {
     EXPECT_EQ(InfoPdf(arquivo, QStringLiteral("Page size")), QStringLiteral("842 x 595 pts (A4)"));
     EXPECT_TRUE(TextoPaginas(arquivo).first().contains(QStringLiteral("Nº 000.047.612 SÉRIE 1")));
 }
+
+TEST_F(DANFePaisagem, FontesDaImpressora) {
+    const TNFe nfe = NotaSimples();
+    const struct {
+        TNomeFonte nome;
+        const char* embutida;
+    } casos[] = {{nfCourierNew, "LiberationMono-Bold"}, {nfArial, "LiberationSans-Bold"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.embutida);
+        Danfe.Fonte.Nome = c.nome;
+        Danfe.Fonte.Negrito = true;
+        const QString texto = Gerar(nfe).first();
+        EXPECT_EQ(texto.count(QStringLiteral("Nº 000.047.612")), 2);
+        EXPECT_TRUE(texto.contains(FormatarChaveEmGrupos(Texto::SomenteNumeros(nfe.infNFe.ID))));
+        EXPECT_TRUE(texto.contains(QStringLiteral("DESTINATÁRIO / REMETENTE")));
+        EXPECT_EQ(AvisosPdf(Arquivo), QString());
+        EXPECT_TRUE(QString::fromUtf8(SaidaDe(QStringLiteral("pdffonts"), {Arquivo}))
+                        .contains(QLatin1String(c.embutida)));
+    }
+}
