@@ -79,6 +79,7 @@ public:
         }
         if (FRegistros > 0) FecharGrupos(0);
         ImprimirTodas(TTipoBanda::Resumo);
+        ColocarTitulos();
         FecharPagina();
 
         for (TPaginaImpressa& pagina : Doc.Paginas) {
@@ -164,10 +165,36 @@ private:
             Fixar(*b);
         if (Pagina().Numero == 1)
             for (TBanda* b : DoTipo(TTipoBanda::Titulo))
-                Fixar(*b);
+                if (auto banda = Montar(*b)) {
+                    FTitulos.push_back(std::move(*banda));
+                    if (b->AposImprimir) b->AposImprimir(*b);
+                }
+        // The titles fill the page as far as they leave room for the column headers; the rest go on to
+        // the next page (the first one on a page stays whatever its height), ahead of any body band.
+        double colunas = 0;
+        for (TBanda* b : DoTipo(TTipoBanda::CabecalhoColunas))
+            if (b->Visivel) colunas += b->Altura;
+        bool titulos = false;
+        while (!FTitulos.empty() &&
+               (!titulos || FY + FTitulos.front().Area.height() + colunas <= FLimite + Folga)) {
+            TBandaImpressa banda = std::move(FTitulos.front());
+            FTitulos.erase(FTitulos.begin());
+            Deslocar(banda, FEsquerda - banda.Area.left(), 0);
+            Colocar(std::move(banda));
+            titulos = true;
+        }
         for (TBanda* b : DoTipo(TTipoBanda::CabecalhoColunas))
             Fixar(*b);
-        FCorpo = false;
+        // Titles may give way to a body band that does not fit under them.
+        FCorpo = titulos;
+    }
+
+    // Pages of titles until the last one is placed.
+    void ColocarTitulos() {
+        while (!FTitulos.empty()) {
+            FecharPagina();
+            AbrirPagina();
+        }
     }
 
     void FecharPagina() {
@@ -203,7 +230,8 @@ private:
         auto banda = Montar(b);
         if (!banda) return;
         std::vector<TBandaImpressa> levar;
-        const bool quebrar = b.SaltarPagina || (FCorpo && FY + banda->Area.height() > FLimite + Folga);
+        const bool quebrar =
+            b.SaltarPagina || !FTitulos.empty() || (FCorpo && FY + banda->Area.height() > FLimite + Folga);
         if (quebrar && !b.SaltarPagina && FPendente >= 0) {
             auto& bandas = Pagina().Bandas;
             for (auto it = bandas.begin() + FPendente; it != bandas.end(); ++it) {
@@ -216,6 +244,7 @@ private:
             const double esquerda = FEsquerda, largura = R.FLarguraBandas;
             FecharPagina();
             AbrirPagina();
+            ColocarTitulos();
             // Strips shown on one page and not the next change the bands' room: the band is laid out
             // again for the new page, and the bands it takes along move with the left edge.
             if (FEsquerda != esquerda || R.FLarguraBandas != largura) {
@@ -302,9 +331,10 @@ private:
     QDateTime FData;
     double FY = 0;
     double FLimite = 0;
-    double FEsquerda = 0; // left edge of the bands on this page
-    int FPendente = -1;   // first band of this page held to the band that follows
-    bool FCorpo = false;  // a body band is on this page
+    double FEsquerda = 0;                 // left edge of the bands on this page
+    int FPendente = -1;                   // first band of this page held to the band that follows
+    bool FCorpo = false;                  // a body band, or a title, is on this page
+    std::vector<TBandaImpressa> FTitulos; // laid out, waiting for a page with room
     int FRegistros = 0;
 };
 

@@ -368,19 +368,23 @@ void TfrlDANFeRLPaisagem::MontarQuadro(bool duplicatas) {
         }
         FDesenho.Texto(b.Elementos, x + valorX, 0, valorW, 12, QStringLiteral("VALOR"), titulo, Direita);
     }
+    // Values keep to one line, shrinking to fit their column.
+    const auto celula = [&](double x, double y, double w, const QString& texto, Qt::Alignment a) {
+        TElemento& t = FDesenho.Texto(b.Elementos, x, y, w, 12, texto, valor, a);
+        t.QuebraLinha = false;
+        t.AjustarFonte = true;
+    };
     for (int i = 0; i < celulas; ++i) {
         const double x = Legendas + (i % 5) * largura + 2;
         const double y = 12 + 12 * (i / 5);
         if (duplicatas) {
             const TDupCollectionItem& dup = n.Cobr.Dup[i];
-            FDesenho.Texto(b.Elementos, x, y, 60, 12, dup.nDup, valor);
-            FDesenho.Texto(b.Elementos, x + 62, y, 64, 12, DataDANFe(dup.dVenc), valor, Centro);
-            FDesenho.Texto(b.Elementos, x + valorX, y, valorW, 12, DinheiroDANFe(dup.vDup), valor, Direita);
+            celula(x, y, 60, dup.nDup, Esquerda);
+            celula(x + 62, y, 64, DataDANFe(dup.dVenc), Centro);
+            celula(x + valorX, y, valorW, DinheiroDANFe(dup.vDup), Direita);
         } else {
-            FDesenho.Texto(b.Elementos, x, y, valorX - 2, 12, FormaPagamentoToDescricao(n.pag[i].tPag),
-                           valor);
-            FDesenho.Texto(b.Elementos, x + valorX, y, valorW, 12, DinheiroDANFe(n.pag[i].vPag), valor,
-                           Direita);
+            celula(x, y, valorX - 2, FormaPagamentoToDescricao(n.pag[i].tPag), Esquerda);
+            celula(x + valorX, y, valorW, DinheiroDANFe(n.pag[i].vPag), Direita);
         }
     }
 }

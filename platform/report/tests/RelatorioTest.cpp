@@ -511,3 +511,36 @@ TEST(Relatorio, FaixaLateralEstreitaAsBandasEnquantoAparece) {
                 }
     EXPECT_EQ(faixas, 1);
 }
+
+TEST(Relatorio, TitulosQueNaoCabemNaPrimeiraPaginaContinuamNaSeguinte) {
+    TRelatorio rel;
+    rel.Pagina.Margens = QMarginsF(10, 10, 10, 10);
+    rel.AdicionarBanda(TTipoBanda::CabecalhoPagina, 10)
+        .Adicionar(TElemento::Rotulo({0, 0, 100, 8}, QStringLiteral("Cabeçalho"), Arial()));
+    for (int i = 1; i <= 5; ++i)
+        rel.AdicionarBanda(TTipoBanda::Titulo, 60)
+            .Adicionar(TElemento::Rotulo({0, 0, 100, 8}, QStringLiteral("Título %1").arg(i), Arial()));
+    rel.AdicionarBanda(TTipoBanda::CabecalhoColunas, 8)
+        .Adicionar(TElemento::Rotulo({0, 0, 100, 8}, QStringLiteral("Colunas"), Arial()));
+    rel.AdicionarBanda(TTipoBanda::Detalhe, 8)
+        .Adicionar(TElemento::Rotulo({0, 0, 100, 8}, QStringLiteral("Item"), Arial()));
+    rel.AdicionarBanda(TTipoBanda::RodapePagina, 15)
+        .Adicionar(TElemento::Rotulo({0, 0, 100, 8}, QStringLiteral("Rodapé"), Arial()));
+    rel.Dados = TFonteDados([](int n) { return n <= 3; });
+    const TDocumento doc = rel.Preparar();
+    ASSERT_EQ(doc.QuantidadePaginas(), 2);
+    QStringList paginas;
+    for (const TPaginaImpressa& p : doc.Paginas) {
+        QStringList textos;
+        double fundo = 0;
+        for (const TBandaImpressa& b : p.Bandas) {
+            textos << b.Itens.at(0).Linhas.join("");
+            if (b.Tipo != TTipoBanda::RodapePagina) fundo = std::max(fundo, b.Area.bottom());
+        }
+        // Nothing runs into the footer.
+        EXPECT_LE(fundo, 297 - 10 - 15 + 0.01) << p.Numero;
+        paginas << textos.join(QLatin1Char('|'));
+    }
+    EXPECT_EQ(paginas[0], "Cabeçalho|Título 1|Título 2|Título 3|Título 4|Colunas|Rodapé");
+    EXPECT_EQ(paginas[1], "Cabeçalho|Título 5|Colunas|Item|Item|Item|Rodapé");
+}
