@@ -33,7 +33,7 @@ protected:
     }
 
     // The left and right edges (points) of the first word `palavra` on a page (from 1); -1 without it.
-    std::pair<double, double> Margens(int pagina, const QString& palavra) const {
+    std::pair<double, double> Bordas(int pagina, const QString& palavra) const {
         const QString numero = QString::number(pagina);
         const QString html = QString::fromUtf8(SaidaDe(
             QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), numero,
@@ -191,24 +191,22 @@ TEST_F(DANFePaisagem, CanhotoNoRodapeSoNaPrimeiraPaginaQueCedeSuaLarguraAsSeguin
     EXPECT_TRUE(paginas.last().contains(QStringLiteral("FIM")));
 
     // The stub stands at the page's right edge; on page 2 its 73 pixels (54.75 points) go to the bands.
-    EXPECT_GT(Margens(1, QStringLiteral("RECEBEMOS")).first, 842 - 72);
+    EXPECT_GT(Bordas(1, QStringLiteral("RECEBEMOS")).first, 842 - 72);
     // What ends at the bands' right edge moves by all of it, what is centred in the key box by half.
     const double pt = 73 * 72.0 / 96;
-    EXPECT_NEAR(Margens(2, QStringLiteral("ALÍQUOTAS")).second -
-                    Margens(1, QStringLiteral("ALÍQUOTAS")).second,
+    EXPECT_NEAR(Bordas(2, QStringLiteral("ALÍQUOTAS")).second - Bordas(1, QStringLiteral("ALÍQUOTAS")).second,
                 pt, 1);
-    EXPECT_NEAR(Margens(2, QStringLiteral("autenticidade")).second -
-                    Margens(1, QStringLiteral("autenticidade")).second,
+    EXPECT_NEAR(Bordas(2, QStringLiteral("autenticidade")).second -
+                    Bordas(1, QStringLiteral("autenticidade")).second,
                 pt / 2, 1);
-    EXPECT_NEAR(Margens(2, QStringLiteral("CONTINUAÇÃO")).first, Margens(1, QStringLiteral("DADOS")).first,
-                1);
+    EXPECT_NEAR(Bordas(2, QStringLiteral("CONTINUAÇÃO")).first, Bordas(1, QStringLiteral("DADOS")).first, 1);
 }
 
 TEST_F(DANFePaisagem, CanhotoNoCabecalhoFicaAEsquerdaEAsBandasDepoisDele) {
     Danfe.PosCanhoto = prCabecalho;
     Gerar(NotaSimples());
-    EXPECT_LT(Margens(1, QStringLiteral("RECEBEMOS")).second, 20 + 57 * 0.75);
-    EXPECT_NEAR(Margens(1, QStringLiteral("IDENTIFICAÇAO")).first,
+    EXPECT_LT(Bordas(1, QStringLiteral("RECEBEMOS")).second, 20 + 57 * 0.75);
+    EXPECT_NEAR(Bordas(1, QStringLiteral("IDENTIFICAÇAO")).first,
                 (6 + 0) * 72 / 25.4 + 73 * 0.75 + 3 * 0.75 - 0.3, 1.5);
 }
 
