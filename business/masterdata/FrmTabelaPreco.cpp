@@ -129,15 +129,8 @@ TFrmTabelaPreco::TFrmTabelaPreco(QWidget* parent) : QWidget(parent) {
         ds.FieldByName(QStringLiteral("DTPRECOALTERADO")).SetAsDateTime(QDateTime::currentDateTime());
     };
     QryListaProduto->AfterOpen = [this](Dataset& ds) {
-        for (int i = 0; i < ds.FieldCount(); ++i)
-            ds.Fields(i).Visible = false;
-        const std::pair<const char*, const char*> colunas[] = {
-            {"REFERENCIA", "Produto"}, {"DESCRICAO", "Descrição"}, {"PRC_VENDA", "Preço de Venda"}};
-        for (const auto& [campo, titulo] : colunas) {
-            Field& f = ds.FieldByName(QString::fromLatin1(campo));
-            f.Visible = true;
-            f.DisplayLabel = QString::fromUtf8(titulo);
-        }
+        ds.ExibirSomente(
+            {{"REFERENCIA", "Produto"}, {"DESCRICAO", "Descrição"}, {"PRC_VENDA", "Preço de Venda"}});
         ds.FieldByName(QStringLiteral("PRC_VENDA")).DisplayFormat = QStringLiteral("###,##0.00");
         AtualizarBotoes();
     };

@@ -69,26 +69,17 @@ TFrmGeraParcelas::TFrmGeraParcelas(int venda, Currency valorReceber, QWidget* pa
         QStringLiteral("SELECT * FROM FIN_CTARECEBER WHERE EMPRESA=:EMPRESA AND IDVENDA=:IDVENDA "
                        "ORDER BY PARCELA"));
     db_Parcelas->AfterOpen = [](Dataset& ds) {
-        for (int i = 0; i < ds.FieldCount(); ++i)
-            ds.Fields(i).Visible = false;
-        const struct {
-            const char* campo;
-            const char* titulo;
-            bool leitura;
-        } colunas[] = {{"DATA", "Data:", true},
-                       {"VENCIMENTO", "Vencimento (*)", false},
-                       {"DOCUMENTO", "Documento/Parcela", true},
-                       {"VALOR", "Valor", true},
-                       {"CHQ_BANCO", "Cheque (Banco )", false},
-                       {"CHQ_AGENCIA", "Cheque (agência)", false},
-                       {"CHQ_CONTA_CORRENTE", "Cheque (C/C)", false},
-                       {"CHQ_EMITENTE", "Cheque (Nome do Emitente)", false}};
-        for (const auto& c : colunas) {
-            Field& f = ds.FieldByName(QString::fromLatin1(c.campo));
-            f.Visible = true;
-            f.DisplayLabel = QString::fromUtf8(c.titulo);
-            f.ReadOnly = c.leitura;
-        }
+        ds.ExibirSomente({{"DATA", "Data:"},
+                          {"VENCIMENTO", "Vencimento (*)"},
+                          {"DOCUMENTO", "Documento/Parcela"},
+                          {"VALOR", "Valor"},
+                          {"CHQ_BANCO", "Cheque (Banco )"},
+                          {"CHQ_AGENCIA", "Cheque (agência)"},
+                          {"CHQ_CONTA_CORRENTE", "Cheque (C/C)"},
+                          {"CHQ_EMITENTE", "Cheque (Nome do Emitente)"}});
+        // Date, document and value come from the instalment routine; the rest is typed.
+        for (const char* c : {"DATA", "DOCUMENTO", "VALOR"})
+            ds.FieldByName(QString::fromLatin1(c)).ReadOnly = true;
         ds.FieldByName(QStringLiteral("VALOR")).DisplayFormat = QStringLiteral("###,##0.00");
     };
     auto* grupo =

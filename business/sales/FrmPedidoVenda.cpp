@@ -124,16 +124,12 @@ TFrmPedidoVenda::TFrmPedidoVenda(QWidget* parent) : QWidget(parent) {
     db_PedidoItens->SetSQL(
         QStringLiteral("SELECT * FROM PEDIDOS_ITENS WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA ORDER BY ID"));
     db_PedidoItens->AfterOpen = [](Dataset& ds) {
-        for (int i = 0; i < ds.FieldCount(); ++i)
-            ds.Fields(i).Visible = false;
-        const std::pair<const char*, const char*> colunas[] = {
-            {"REFERENCIA", "Código Produto"}, {"DESCRICAO", "Descrição"}, {"QTDE", "Qtde"},
-            {"VLR_UNIT", "Vlr Unit"},         {"DESCONTO", "Desconto %"}, {"VLR_TOTAL", "Vlr Total"}};
-        for (const auto& [campo, titulo] : colunas) {
-            Field& f = ds.FieldByName(QString::fromLatin1(campo));
-            f.Visible = true;
-            f.DisplayLabel = QString::fromUtf8(titulo);
-        }
+        ds.ExibirSomente({{"REFERENCIA", "Código Produto"},
+                          {"DESCRICAO", "Descrição"},
+                          {"QTDE", "Qtde"},
+                          {"VLR_UNIT", "Vlr Unit"},
+                          {"DESCONTO", "Desconto %"},
+                          {"VLR_TOTAL", "Vlr Total"}});
         ds.FieldByName(QStringLiteral("QTDE")).DisplayFormat = QStringLiteral("##0.##0");
         for (const char* c : {"VLR_UNIT", "DESCONTO", "VLR_TOTAL"})
             ds.FieldByName(QString::fromLatin1(c)).DisplayFormat = QStringLiteral("###,##0.00");

@@ -97,16 +97,12 @@ TFrmVendaExpressa::TFrmVendaExpressa(QWidget* parent) : QWidget(parent) {
         QStringLiteral("SELECT * FROM VENDAS_ITENS WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA "
                        "ORDER BY ID"));
     qryVendaItem->AfterOpen = [](Dataset& ds) {
-        for (int i = 0; i < ds.FieldCount(); ++i)
-            ds.Fields(i).Visible = false;
-        const std::pair<const char*, const char*> colunas[] = {
-            {"PRODUTO", "Produto:"},       {"DESCRICAO", "Descrição"}, {"QUANTIDADE", "Qtde:"},
-            {"VLR_UNIT", "Vlr Unitário:"}, {"DESCONTO", "Desconto %"}, {"VLR_TOTAL", "Total:"}};
-        for (const auto& [campo, titulo] : colunas) {
-            Field& f = ds.FieldByName(QString::fromLatin1(campo));
-            f.Visible = true;
-            f.DisplayLabel = QString::fromUtf8(titulo);
-        }
+        ds.ExibirSomente({{"PRODUTO", "Produto:"},
+                          {"DESCRICAO", "Descrição"},
+                          {"QUANTIDADE", "Qtde:"},
+                          {"VLR_UNIT", "Vlr Unitário:"},
+                          {"DESCONTO", "Desconto %"},
+                          {"VLR_TOTAL", "Total:"}});
         ds.FieldByName(QStringLiteral("QUANTIDADE")).DisplayFormat = QStringLiteral("###,##0");
         for (const char* c : {"VLR_UNIT", "DESCONTO", "VLR_TOTAL"})
             ds.FieldByName(QString::fromLatin1(c)).DisplayFormat = QStringLiteral("###,##0.00");

@@ -176,20 +176,18 @@ TFrmNotaFiscal::TFrmNotaFiscal(QWidget* parent) : QWidget(parent) {
     QryVendaItem->SetSQL(
         Q("SELECT * FROM VENDAS_ITENS WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA ORDER BY ID"));
     QryVendaItem->AfterOpen = [](Dataset& ds) {
-        for (int i = 0; i < ds.FieldCount(); ++i)
-            ds.Fields(i).Visible = false;
-        const std::pair<const char*, const char*> colunas[] = {
-            {"PRODUTO", "Produto"},  {"DESCRICAO", "Descrição"},
-            {"NCM", "NCM"},          {"CEST", "CEST"},
-            {"CFOP", "CFOP"},        {"UND", "Und"},
-            {"QUANTIDADE", "Qtde"},  {"VLR_UNIT", "Vlr Unitário"},
-            {"DESCONTO", "Desc. %"}, {"VLR_TOTAL", "Total"},
-            {"ICMS", "% ICMS"},      {"IPI", "% IPI"}};
-        for (const auto& [campo, titulo] : colunas) {
-            Field& f = ds.FieldByName(Q(campo));
-            f.Visible = true;
-            f.DisplayLabel = Q(titulo);
-        }
+        ds.ExibirSomente({{"PRODUTO", "Produto"},
+                          {"DESCRICAO", "Descrição"},
+                          {"NCM", "NCM"},
+                          {"CEST", "CEST"},
+                          {"CFOP", "CFOP"},
+                          {"UND", "Und"},
+                          {"QUANTIDADE", "Qtde"},
+                          {"VLR_UNIT", "Vlr Unitário"},
+                          {"DESCONTO", "Desc. %"},
+                          {"VLR_TOTAL", "Total"},
+                          {"ICMS", "% ICMS"},
+                          {"IPI", "% IPI"}});
         ds.FieldByName(Q("QUANTIDADE")).DisplayFormat = Q("###,##0");
         for (const char* c : {"VLR_UNIT", "DESCONTO", "VLR_TOTAL"})
             ds.FieldByName(Q(c)).DisplayFormat = Q("###,##0.00");

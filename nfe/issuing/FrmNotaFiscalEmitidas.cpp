@@ -143,22 +143,15 @@ TFrmNotaFiscalEmitidas::TFrmNotaFiscalEmitidas(QWidget* parent) : QWidget(parent
     db_Vendas_NFE->setObjectName(Q("db_Vendas_NFE"));
     db_Vendas_NFE->SetSQL(TNotasEmitidas::SQLLista());
     db_Vendas_NFE->AfterOpen = [](Dataset& ds) {
-        for (int i = 0; i < ds.FieldCount(); ++i)
-            ds.Fields(i).Visible = false;
-        const char* colunas[][2] = {{"EMISSAO", "Data"},
-                                    {"NOTAFISCAL", "Nota Fiscal"},
-                                    {"NFE_TRANSMITIDO", "Enviado"},
-                                    {"TIPONF", "Tipo"},
-                                    {"MODELO", "Modelo"},
-                                    {"QTDE_PRODUTOS", "Qtde Total"},
-                                    {"TOTAL_NF", "Valor Total"},
-                                    {"NFE_CHAVEACESSO", "Chave de Acesso"},
-                                    {"NFE_SITUACAOSEFAZ", "Situação"}};
-        for (const auto& c : colunas) {
-            Field& f = ds.FieldByName(Q(c[0]));
-            f.Visible = true;
-            f.DisplayLabel = Q(c[1]);
-        }
+        ds.ExibirSomente({{"EMISSAO", "Data"},
+                          {"NOTAFISCAL", "Nota Fiscal"},
+                          {"NFE_TRANSMITIDO", "Enviado"},
+                          {"TIPONF", "Tipo"},
+                          {"MODELO", "Modelo"},
+                          {"QTDE_PRODUTOS", "Qtde Total"},
+                          {"TOTAL_NF", "Valor Total"},
+                          {"NFE_CHAVEACESSO", "Chave de Acesso"},
+                          {"NFE_SITUACAOSEFAZ", "Situação"}});
     };
     GridNotas = new QTableView(this);
     GridNotas->setModel(new DatasetModel(db_Vendas_NFE, GridNotas));

@@ -257,6 +257,16 @@ Field& Dataset::FieldByName(const QString& nome) const {
     throw EVeloraErro(QStringLiteral("Campo '%1' não encontrado.").arg(nome));
 }
 
+void Dataset::ExibirSomente(std::initializer_list<std::pair<const char*, const char*>> colunas) {
+    for (const auto& f : FCampos)
+        f->Visible = false;
+    for (const auto& [campo, titulo] : colunas) {
+        Field& f = FieldByName(QString::fromUtf8(campo));
+        f.Visible = true;
+        f.DisplayLabel = QString::fromUtf8(titulo);
+    }
+}
+
 QStringList Dataset::FieldNames() const {
     QStringList r;
     for (const auto& f : FCampos)

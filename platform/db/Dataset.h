@@ -10,6 +10,7 @@
 #include <QVector>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -80,6 +81,8 @@ public:
     Field* FindField(const QString& nome) const;
     Field& FieldByName(const QString& nome) const;
     QStringList FieldNames() const;
+    // Shows the given fields under their captions (field name and caption, UTF-8) and hides the rest.
+    void ExibirSomente(std::initializer_list<std::pair<const char*, const char*>> colunas);
 
     void Append();
     void Insert() { Append(); }
