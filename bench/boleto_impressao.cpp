@@ -3,7 +3,6 @@
 #include "boleto/print/VzBoletoFCFortes.h"
 #include "testsupport/BoletoTeste.h"
 
-#include <QApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -27,12 +26,3 @@ void MilBoletosEmPdf(benchmark::State& state) {
 BENCHMARK(MilBoletosEmPdf)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

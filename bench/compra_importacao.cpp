@@ -7,7 +7,6 @@
 #include "business/purchases/ImportaCompraXML.h"
 #include "testsupport/BancoTeste.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -84,11 +83,3 @@ void BM_ImportarNFe500ItensProdutosCadastrados(benchmark::State& state) {
 
 BENCHMARK(BM_ImportarNFe500ItensProdutosNovos)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_ImportarNFe500ItensProdutosCadastrados)->Unit(benchmark::kMillisecond)->Iterations(10);
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

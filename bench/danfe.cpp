@@ -4,7 +4,6 @@
 #include "nfe/issuing/danfe/DANFeRLRetrato.h"
 #include "nfe/issuing/danfe/VzNFeDANFeRL.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -49,12 +48,3 @@ void MontagemDanfe41Itens(benchmark::State& state) {
 BENCHMARK(MontagemDanfe41Itens)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -6,8 +6,6 @@
 
 #include <firebird/Interface.h>
 
-#include <QCoreApplication>
-
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -86,11 +84,3 @@ BENCHMARK(BM_Dataset)->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK(BM_ApiDoCliente)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -3,7 +3,6 @@
 #include "nfe/document/NFe.h"
 #include "nfe/issuing/danfe/VzNFeDANFCeFortes.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -52,12 +51,3 @@ void MontagemReciboNFCe20Itens(benchmark::State& state) {
 BENCHMARK(MontagemReciboNFCe20Itens)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
