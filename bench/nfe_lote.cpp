@@ -5,6 +5,7 @@
 #include "nfe/transmission/NotasFiscais.h"
 #include "nfe/transmission/VzNFe.h"
 #include "nfe/transmission/WebServices.h"
+#include "nfe/transmission/tests/MotorTeste.h"
 #include "testsupport/AutoridadeFiscalTeste.h"
 #include "testsupport/AutorizacaoTeste.h"
 #include "testsupport/PkiTeste.h"
@@ -16,18 +17,11 @@
 namespace {
 
 void Configurar(TVzNFe& nfe, const QString& pasta) {
+    ConfigurarMotorTeste(nfe, QStringLiteral("SP"), pasta);
     TConfiguracoesNFe& c = nfe.Configuracoes();
-    c.Geral().SetSSLLib(libOpenSSL);
-    c.Certificados().SetArquivoPFX(TPkiTeste::Instancia().ArquivoEmpresaPFX());
-    c.Certificados().SetSenha(TPkiTeste::Senha);
-    nfe.SSL().ArquivoCA = TPkiTeste::Instancia().ArquivoCA();
-    c.WebServices().SetUF(QStringLiteral("SP"));
-    c.WebServices().Ambiente = taHomologacao;
     c.WebServices().Params = QStringList{QStringLiteral("[NFe_SP_H]"), QStringLiteral("Usar=NFe_SVRS_H")} +
                              TAutoridadeFiscalTeste::Instancia().TabelaServicos().split(QLatin1Char('\n'));
     c.WebServices().AguardarConsultaRet = 0;
-    c.Arquivos().SetPathSchemas(TAutoridadeFiscalTeste::PastaSchemas());
-    c.Arquivos().SetPathSalvar(pasta);
     c.Arquivos().PathNFe = pasta;
     c.Arquivos().Salvar = false;
     c.Geral().Salvar = false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MotorTeste.h"
+
 #include "nfe/transmission/VzNFe.h"
 #include "nfe/transmission/WebServices.h"
 #include "testsupport/AutoridadeFiscalTeste.h"
@@ -22,21 +24,14 @@ struct MotorNaAutoridade : ::testing::Test {
 
     void SetUp() override {
         autoridade.Reiniciar();
+        ConfigurarMotorTeste(nfe, QStringLiteral("RS"), pasta.path());
         TConfiguracoesNFe& c = nfe.Configuracoes();
-        c.Geral().SetSSLLib(libOpenSSL);
-        c.Certificados().SetArquivoPFX(TPkiTeste::Instancia().ArquivoEmpresaPFX());
-        c.Certificados().SetSenha(TPkiTeste::Senha);
-        nfe.SSL().ArquivoCA = TPkiTeste::Instancia().ArquivoCA();
-        c.WebServices().SetUF(QStringLiteral("RS"));
-        c.WebServices().Ambiente = taHomologacao;
         // RS and MT are their own authorisers in the real table: here they continue to the local one.
         c.WebServices().Params =
             QStringList{QStringLiteral("[NFe_RS_H]"),  QStringLiteral("Usar=NFe_SVRS_H"),
                         QStringLiteral("[NFCe_RS_H]"), QStringLiteral("Usar=NFCe_SVRS_H"),
                         QStringLiteral("[NFe_MT_H]"),  QStringLiteral("Usar=NFe_SVRS_H")} +
             autoridade.TabelaServicos().split(QLatin1Char('\n'));
-        c.Arquivos().SetPathSchemas(TAutoridadeFiscalTeste::PastaSchemas());
-        c.Arquivos().SetPathSalvar(pasta.path());
         nfe.OnGerarLog = [this](const QString& m, bool&) { log.append(m); };
     }
 

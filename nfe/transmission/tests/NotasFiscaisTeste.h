@@ -9,6 +9,7 @@
 #include "nfe/transmission/NotasFiscais.h"
 #include "nfe/transmission/RegrasNegocioNFe.h"
 #include "nfe/transmission/VzNFe.h"
+#include "nfe/transmission/tests/MotorTeste.h"
 #include "testsupport/AutoridadeFiscalTeste.h"
 #include "testsupport/PkiTeste.h"
 
@@ -68,15 +69,8 @@ protected:
 
     void SetUp() override {
         TRegrasNegocioNFe::Relogio() = [] { return Agora(); };
+        ConfigurarMotorTeste(nfe, QStringLiteral("SP"), pasta.filePath(QStringLiteral("salvar")));
         TConfiguracoesNFe& c = nfe.Configuracoes();
-        c.Geral().SetSSLLib(libOpenSSL);
-        c.Certificados().SetArquivoPFX(TPkiTeste::Instancia().ArquivoEmpresaPFX());
-        c.Certificados().SetSenha(TPkiTeste::Senha);
-        nfe.SSL().ArquivoCA = TPkiTeste::Instancia().ArquivoCA();
-        c.WebServices().SetUF(QStringLiteral("SP"));
-        c.WebServices().Ambiente = taHomologacao;
-        c.Arquivos().SetPathSchemas(TAutoridadeFiscalTeste::PastaSchemas());
-        c.Arquivos().SetPathSalvar(pasta.filePath(QStringLiteral("salvar")));
         c.Arquivos().PathNFe = pasta.filePath(QStringLiteral("nfe"));
         c.Geral().Salvar = false;
         c.Arquivos().Salvar = false;

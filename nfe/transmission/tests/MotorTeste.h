@@ -1,0 +1,22 @@
+#pragma once
+
+#include "nfe/transmission/VzNFe.h"
+#include "testsupport/AutoridadeFiscalTeste.h"
+#include "testsupport/PkiTeste.h"
+
+#include <QString>
+
+// The engine as the tests and benchmarks use it: the test company's certificate over OpenSSL, the test
+// PKI's root as the only trusted authority, homologation in the state `uf`, the project's schemas, and the
+// requests and answers saved to `pastaSalvar`.
+inline void ConfigurarMotorTeste(TVzNFe& nfe, const QString& uf, const QString& pastaSalvar) {
+    TConfiguracoesNFe& c = nfe.Configuracoes();
+    c.Geral().SetSSLLib(libOpenSSL);
+    c.Certificados().SetArquivoPFX(TPkiTeste::Instancia().ArquivoEmpresaPFX());
+    c.Certificados().SetSenha(TPkiTeste::Senha);
+    nfe.SSL().ArquivoCA = TPkiTeste::Instancia().ArquivoCA();
+    c.WebServices().SetUF(uf);
+    c.WebServices().Ambiente = taHomologacao;
+    c.Arquivos().SetPathSchemas(TAutoridadeFiscalTeste::PastaSchemas());
+    c.Arquivos().SetPathSalvar(pastaSalvar);
+}
