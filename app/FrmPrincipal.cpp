@@ -15,12 +15,14 @@
 #include "Parametros.h"
 #include "Permissoes.h"
 #include "RegistroTelas.h"
+#include "SinalTermino.h"
 #include "Sistema.h"
 #include "Telas.h"
 #include "Usuario.h"
 #include "graficos/FrmDashboardGrafico.h"
 #include "platform/ui/ErroBanco.h"
 #include "platform/ui/LogExcecao.h"
+#include "platform/ui/Mensageiro.h"
 #include "platform/ui/Mensagens.h"
 
 #include "platform/core/Caminhos.h"
@@ -42,12 +44,22 @@
 #include <QMdiSubWindow>
 #include <QProcess>
 #include <QScreen>
+#include <QSessionManager>
 #include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
+
+// The way out of a SIGTERM or a log-out asks nothing: no box is shown, and a close handler that still
+// has a question (leave without saving?) is answered yes.
+class TMensageiroEncerramento : public TMensageiro {
+public:
+    void Mostrar(Icone, const QString&, const QString&) override {}
+    bool Confirmar(const QString&, const QString&) override { return true; }
+    void StatusNFe(const QString&, const QString&, bool) override {}
+};
 
 TFrmPrincipal::TLogin& Login() {
     static TFrmPrincipal::TLogin l;
@@ -166,6 +178,11 @@ void TFrmPrincipal::FormCreate() {
     if (!GContinuarInicio) return;
     FDataModules = CriarDataModules(*FConexao, GSistema->Empresa());
     if (::BaseDados) ::BaseDados->SetCertificados();
+    // After the database client, which installs a SIGTERM handler of its own.
+    InstalarTerminoPorSinal(this, [this] { EncerrarSemPerguntar(); });
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) {
+        Protegido([this] { EncerrarSemPerguntar(); });
+    });
     setStyleSheet(QStringLiteral("QMainWindow { background: white; }"));
 }
 
@@ -442,10 +459,27 @@ void TFrmPrincipal::keyPressEvent(QKeyEvent* e) {
 }
 
 void TFrmPrincipal::closeEvent(QCloseEvent* e) {
-    if (FConexao) FConexao->Close();
     e->accept();
+    // The screens close first (they may still log), then the data modules, then the connection.
     FormClose();
     EncerrarSistema();
+}
+
+void TFrmPrincipal::EncerrarSemPerguntar() {
+    if (FFechando) return;
+    // Nothing is half-posted on the way out: every pending edit of the open screens is cancelled, so
+    // no screen asks and nothing is written.
+    for (Dataset* ds : findChildren<Dataset*>())
+        if (ds->State() == DatasetState::Edit || ds->State() == DatasetState::Insert) {
+            try {
+                ds->Cancel();
+            } catch (const std::exception&) {
+                // A handler that refuses the cancel keeps nothing: the record is dropped with the screen.
+            }
+        }
+    std::unique_ptr<TMensageiro> anterior = DefinirMensageiro(std::make_unique<TMensageiroEncerramento>());
+    close();
+    DefinirMensageiro(std::move(anterior));
 }
 
 void TFrmPrincipal::FormClose() {

@@ -5,7 +5,9 @@
 #include "app/Global.h"
 #include "app/Sistema.h"
 #include "app/parceiros/CadastroParceiro.h"
+#include "app/Consultas.h"
 #include "platform/core/Excecoes.h"
+#include "platform/db/CoreTables.h"
 #include "platform/db/Dataset.h"
 #include "platform/report/SaidaRelatorio.h"
 #include "platform/ui/LogExcecao.h"
@@ -160,6 +162,7 @@ TFrmClientes::TFrmClientes(QWidget* parent) : TFrmRegistro(parent), BuscaCEP(TBu
     FrmFrameBotoes1->DefinirAcao(FrmFrameBotoes1->SpbImprimir, [this] { FrmFrameBotoes1SpbImprimirClick(); });
     connect(db, &Dataset::Scrolled, this, &TFrmClientes::MostrarFoto);
     connect(db, &Dataset::DataChanged, this, &TFrmClientes::MostrarFoto);
+    connect(db, &Dataset::RecordChanged, this, [this](int campo) { Protegido([=] { VendedorMudou(campo); }); });
 
     if (pj) {
         QWidget* obs = NovaPagina(QStringLiteral("Observações"));
@@ -205,6 +208,12 @@ TFrmClientes::TFrmClientes(QWidget* parent) : TFrmRegistro(parent), BuscaCEP(TBu
                              {QStringLiteral("VALOR"), QStringLiteral("VALOR DO TITULO:")},
                              {QStringLiteral("VALOR_PAGO"), QStringLiteral("VALOR PAGO:")},
                              {QStringLiteral("QUITADO"), QStringLiteral("QUITADO:")}});
+    // A title not yet paid shows its flag in red ("N", or "NAO" as older rows have it).
+    gridReceber->Modelo()->CorDoTexto = [this](int linha, const QString& campo) {
+        const Field* quitado = campo == QLatin1String("QUITADO") ? db_ctareceber->FindField(campo) : nullptr;
+        const QString valor = quitado ? db_ctareceber->ValueAt(linha, quitado->Index()).toString() : QString();
+        return valor == QLatin1String("N") || valor == QLatin1String("NAO") ? QColor(Qt::red) : QColor();
+    };
     hl->addWidget(gridReceber, 1);
     auto* resumo = new QHBoxLayout;
     for (int i = 0; i < 5; ++i) {
@@ -375,23 +384,30 @@ void TFrmClientes::MostrarFoto() {
     lblFoto->setPixmap(foto.isNull() ? QPixmap() : foto.scaled(lblFoto->size(), Qt::KeepAspectRatio));
 }
 
+void TFrmClientes::VendedorMudou(int campo) {
+    if (!Editando() || campo < 0) return;
+    const Field* vendedor = db->FindField(QStringLiteral("VENDEDOR"));
+    if (!vendedor || vendedor->Index() != campo) return;
+    // The customer's region follows the seller chosen, when that seller has one.
+    const int regiao = vendedor->IsNull() ? 0 : RegiaoCliente(vendedor->AsInteger());
+    if (regiao > 0) db->FieldByName(QStringLiteral("REGIAO")).SetAsInteger(regiao);
+}
+
 void TFrmClientes::MostrarHistorico() {
     const int cliente = db->Active() && !db->IsEmpty() ? db->FieldByName(cCODIGO).AsInteger() : 0;
     const int empresa = GSistema->Empresa();
     for (Dataset* d : {db_Pedido, db_ctareceber}) {
-        d->Close();
         d->ParamByName(cCODIGO).SetAsInteger(cliente);
         d->ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(empresa);
-        d->Open();
     }
+    TCoreTables::Abrir({db_Pedido, db_ctareceber});
     const QStringList textos = TResumoHistorico::Calcular(cliente, empresa).Textos();
     for (int i = 0; i < lblResumo.size(); ++i)
         lblResumo[i]->setText(textos.value(i));
 }
 
 void TFrmClientes::FecharHistorico() {
-    db_Pedido->Close();
-    db_ctareceber->Close();
+    TCoreTables::Fechar({db_Pedido, db_ctareceber});
 }
 
 void TFrmClientes::keyPressEvent(QKeyEvent* e) {

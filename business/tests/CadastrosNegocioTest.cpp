@@ -22,6 +22,7 @@
 #include "platform/ui/dbcontroles/DBEdit.h"
 #include "platform/ui/dbcontroles/DBGrade.h"
 #include "platform/ui/dbcontroles/DBRadioGroup.h"
+#include "platform/ui/dbcontroles/ModeloGrade.h"
 #include "platform/ui/frames/FrmFrameBotoes.h"
 #include "platform/ui/lookupedit/IDBEditDialog.h"
 #include "platform/ui/searchdialog/FrmEstSearchDialog.h"
@@ -195,6 +196,52 @@ TEST_F(Negocio, HistoricoSomaSoAEmpresaAtual) {
             .QueryValue(QStringLiteral("SELECT COUNT(*) FROM FIN_CTARECEBER WHERE CLIENTE=4 AND EMPRESA=1"))
             .toInt());
     EXPECT_EQ(tela->lblResumo[0]->text(), r.Textos()[0]);
+    // The title not paid shows its flag in red, a paid one in the grid's colour.
+    Con().ExecSQL(QStringLiteral("UPDATE FIN_CTARECEBER SET QUITADO='S', VALOR_PAGO=VALOR WHERE DOCUMENTO='H1'"));
+    Con().ExecSQL(QStringLiteral("INSERT INTO FIN_CTARECEBER (EMPRESA, CLIENTE, DATA, VENCIMENTO, VALOR, "
+                                 "PARCELA, DOCUMENTO) VALUES (1, 4, CURRENT_DATE, CURRENT_DATE, 80, 2, 'H3')"));
+    tela->PageControl->setCurrentWidget(tela->tabCadastro);
+    EXPECT_FALSE(tela->db_ctareceber->Active()); // leaving the page closes the history
+    tela->PageControl->setCurrentWidget(tela->tabHistorico);
+    TModeloGrade* grade = tela->gridReceber->Modelo();
+    int colunaQuitado = -1;
+    for (int c = 0; c < grade->columnCount(); ++c)
+        if (grade->Coluna(c).Campo == QLatin1String("QUITADO")) colunaQuitado = c;
+    ASSERT_GE(colunaQuitado, 0);
+    QStringList pintados;
+    for (int l = 0; l < grade->rowCount(); ++l) {
+        const QVariant cor = grade->data(grade->index(l, colunaQuitado), Qt::ForegroundRole);
+        const QString documento =
+            tela->db_ctareceber->ValueAt(l, tela->db_ctareceber->FieldByName(QStringLiteral("DOCUMENTO")).Index())
+                .toString();
+        if (documento == QLatin1String("H1")) EXPECT_FALSE(cor.isValid());
+        if (cor.isValid() && cor.value<QColor>() == QColor(Qt::red)) pintados << documento;
+        // Only the paid-flag column is painted.
+        EXPECT_FALSE(grade->data(grade->index(l, 0), Qt::ForegroundRole).isValid());
+    }
+    EXPECT_TRUE(pintados.contains(QStringLiteral("H3"))) << pintados.join(',').toStdString();
+    EXPECT_FALSE(pintados.contains(QStringLiteral("H1")));
+}
+
+// Choosing the seller while editing brings the seller's region; a seller without one keeps it.
+TEST_F(Negocio, VendedorEscolhidoTrazSuaRegiao) {
+    Con().ExecSQL(QStringLiteral("INSERT INTO CAD_REGIOES (CODIGO, NOME) VALUES (71, 'NORTE')"));
+    Con().ExecSQL(QStringLiteral("INSERT INTO CAD_REGIOES (CODIGO, NOME) VALUES (72, 'SUL')"));
+    Con().ExecSQL(QStringLiteral("UPDATE CAD_CLIENTES SET REGIAO=72 WHERE CODIGO=1"));
+    Con().ExecSQL(QStringLiteral("UPDATE CAD_CLIENTES SET REGIAO=71 WHERE CODIGO=2"));
+    auto tela = Clientes("J");
+    tela->Abrir(2);
+    // Editing, the seller's region comes with the seller; a seller without one leaves it.
+    tela->FrmFrameBotoes1->SpbEditar->click();
+    tela->db->FieldByName(QStringLiteral("VENDEDOR")).SetAsInteger(1);
+    EXPECT_EQ(tela->db->FieldByName(QStringLiteral("REGIAO")).AsInteger(), 72);
+    Con().ExecSQL(QStringLiteral("UPDATE CAD_CLIENTES SET REGIAO=NULL WHERE CODIGO=1"));
+    tela->db->FieldByName(QStringLiteral("VENDEDOR")).Clear();
+    tela->db->FieldByName(QStringLiteral("VENDEDOR")).SetAsInteger(1);
+    EXPECT_EQ(tela->db->FieldByName(QStringLiteral("REGIAO")).AsInteger(), 72);
+    tela->FrmFrameBotoes1->SpbSalvar->click();
+    ASSERT_EQ(tela->db->State(), DatasetState::Browse) << Ultima().toStdString();
+    EXPECT_EQ(Con().QueryValue(QStringLiteral("SELECT REGIAO FROM CAD_CLIENTES WHERE CODIGO=2")).toInt(), 72);
 }
 
 TEST_F(Negocio, CEPPreencheOEnderecoDoServidorLocalEFalhaComMensagem) {

@@ -9,6 +9,10 @@
 
 #include <memory>
 
+// Fills the NF-e layer's municipality table (the writer completes codes and names from it) with the
+// IBGE table the program carries; once per process.
+void CarregarMunicipiosNFe();
+
 // The financial and NF-e data module: the company's parameter row, the receivable and payable records
 // the registers edit, and the one NF-e engine with its mail component, configured from the parameters.
 class TBaseDados : public TBaseDadosBase {

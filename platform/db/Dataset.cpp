@@ -2,6 +2,8 @@
 
 #include "platform/core/Excecoes.h"
 
+#include <algorithm>
+
 namespace {
 const QVariant Nulo;
 
@@ -71,10 +73,42 @@ void Dataset::Carregar() {
     });
     DefinirCampos(r.Colunas);
     FValores = std::move(valores);
+    Filtrar();
     FAtual = 0;
     FBof = true;
     FEof = IsEmpty();
     FModificado = false;
+}
+
+void Dataset::Filtrar() {
+    if (!FFiltrado || !OnFilterRecord || FCampos.empty()) return;
+    const std::size_t colunas = FCampos.size();
+    const int total = RecordCount();
+    std::size_t mantidos = 0;
+    FFiltrando = true;
+    try {
+        for (int i = 0; i < total; ++i) {
+            FAtual = i;
+            if (!OnFilterRecord(*this)) continue;
+            if (mantidos != std::size_t(i))
+                std::move(Linha(i), Linha(i) + colunas, FValores.begin() + std::ptrdiff_t(mantidos * colunas));
+            ++mantidos;
+        }
+    } catch (...) {
+        // A failing filter leaves no half-filtered rows behind.
+        FFiltrando = false;
+        FValores.clear();
+        FAtual = 0;
+        throw;
+    }
+    FFiltrando = false;
+    FValores.resize(mantidos * colunas);
+}
+
+void Dataset::SetFiltered(bool filtrado) {
+    if (FFiltrado == filtrado) return;
+    FFiltrado = filtrado;
+    if (Active() && !FMemoria) Refresh();
 }
 
 void Dataset::Close() {
@@ -276,7 +310,7 @@ QStringList Dataset::FieldNames() const {
 
 const QVariant& Dataset::ValorAtual(int coluna) const {
     if (FEstado == DatasetState::Edit || FEstado == DatasetState::Insert) return FBuffer.at(coluna);
-    if (IsEmpty() || !Active()) return Nulo;
+    if (IsEmpty() || (!Active() && !FFiltrando)) return Nulo;
     return Linha(FAtual)[coluna];
 }
 

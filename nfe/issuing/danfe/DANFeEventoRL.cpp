@@ -35,12 +35,18 @@ TDocumento TfrlDANFeEventoRL::Preparar() {
 
 void TfrlDANFeEventoRL::Imprimir(const TFabrica& layout, TVzNFeDANFeRL& danfe,
                                  const TInfEventoCollectionItem& evento, const TNFe* nfe) {
-    MostrarOuImprimir(layout(danfe, evento, nfe)->Preparar(), danfe, TDFeReportFortes::AjustarReport(danfe));
+    TDocumento documento;
+    {
+        const TStatusRelatorio status(danfe, QStringLiteral("Evento"), TStatusRelatorio::Gerando());
+        documento = layout(danfe, evento, nfe)->Preparar();
+    }
+    MostrarOuImprimir(documento, danfe, TDFeReportFortes::AjustarReport(danfe));
 }
 
 void TfrlDANFeEventoRL::SalvarPDF(const TFabrica& layout, TVzNFeDANFeRL& danfe,
                                   const TInfEventoCollectionItem& evento, const TNFe* nfe,
                                   const QString& arquivo) {
+    const TStatusRelatorio status(danfe, QStringLiteral("Evento"), TStatusRelatorio::GerandoPDF());
     auto form = layout(danfe, evento, nfe);
     const QString nome = TDFeReportFortes::AjustarFiltroPDF(arquivo);
     TDocumento documento = form->Preparar();

@@ -13,6 +13,7 @@ TDocumento TfrlDANFeRL::Preparar() {
 
 TDocumento TfrlDANFeRL::MontarTrabalho(const TFabrica& layout, TVzNFeDANFeRL& danfe,
                                        const QList<const TNFe*>& notas) {
+    const TStatusRelatorio status(danfe, QStringLiteral("DANFE"), TStatusRelatorio::Gerando());
     TDocumento trabalho;
     bool primeiro = true;
     for (const TNFe* nfe : notas) {
@@ -43,6 +44,7 @@ void TfrlDANFeRL::Imprimir(const TFabrica& layout, TVzNFeDANFeRL& danfe, const Q
 
 void TfrlDANFeRL::SalvarPDF(const TFabrica& layout, TVzNFeDANFeRL& danfe, const TNFe& nfe,
                             const QString& arquivo) {
+    const TStatusRelatorio status(danfe, QStringLiteral("DANFE"), TStatusRelatorio::GerandoPDF());
     auto form = layout(danfe, nfe);
     const QString nome = TDFeReportFortes::AjustarFiltroPDF(arquivo);
     form->fpAuxDiferencaPDF = 10;

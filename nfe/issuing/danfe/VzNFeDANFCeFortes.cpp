@@ -53,7 +53,11 @@ TDocumento TVzNFeDANFCeFortes::Preparar(bool cancelamento, bool resumido) {
 }
 
 void TVzNFeDANFCeFortes::ExecutarRelatorio(bool cancelamento, bool resumido, bool pdf) {
-    TDocumento documento = Preparar(cancelamento, resumido);
+    TDocumento documento;
+    {
+        const TStatusRelatorio status(*this, QStringLiteral("DANFCe"), TStatusRelatorio::Gerando());
+        documento = Preparar(cancelamento, resumido);
+    }
     if (!pdf) {
         if (MostraPreview) {
             TOpcoesVisualizacao opcoes;
@@ -75,7 +79,10 @@ void TVzNFeDANFCeFortes::ExecutarRelatorio(bool cancelamento, bool resumido, boo
     const QString arquivo = PathPDF() + nome;
     documento.Criador = QStringLiteral("Velora Tessaly");
     documento.Autor = Sistema;
-    SaidaRelatorio::SalvarPDF(documento, arquivo);
+    {
+        const TStatusRelatorio status(*this, QStringLiteral("DANFCe"), TStatusRelatorio::GerandoPDF());
+        SaidaRelatorio::SalvarPDF(documento, arquivo);
+    }
     FArquivoPDF = arquivo;
 }
 

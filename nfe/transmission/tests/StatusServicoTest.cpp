@@ -61,6 +61,29 @@ TEST_F(StatusServico, EmOperacaoEnviaOEnvelopeSoap12ValidoPeloSchema) {
     EXPECT_TRUE(req.Cabecalhos.value("content-type").contains("application/soap+xml"));
 }
 
+// With Visualizar on, the service's log line of its answer is shown in a message box (the box the
+// program gives the engine); off, or when the log handler took the line, nothing is shown.
+TEST_F(StatusServico, VisualizarMostraALinhaDoLogNumaCaixa) {
+    QStringList caixas;
+    nfe.OnExibirMensagem = [&](const QString& m) { caixas << m; };
+    bool tratar = false;
+    nfe.OnGerarLog = [&](const QString&, bool& tratado) { tratado = tratar; };
+    for (const bool visualizar : {false, true}) {
+        nfe.Configuracoes().WebServices().Visualizar = visualizar;
+        autoridade.ProgramarStatus({107, QStringLiteral("Serviço em Operação"), {}, 1, {}});
+        ASSERT_TRUE(nfe.WebServices().StatusServico().Executar());
+    }
+    ASSERT_EQ(caixas.size(), 1);
+    EXPECT_TRUE(caixas[0].contains(QStringLiteral("Serviço em Operação"))) << caixas[0].toStdString();
+    EXPECT_FALSE(caixas[0].startsWith(QStringLiteral("Inicio "))); // the start line is never shown
+    tratar = true;
+    autoridade.ProgramarStatus({107, QStringLiteral("Serviço em Operação"), {}, 1, {}});
+    ASSERT_TRUE(nfe.WebServices().StatusServico().Executar());
+    EXPECT_EQ(caixas.size(), 1);
+    nfe.OnExibirMensagem = nullptr;
+    nfe.OnGerarLog = nullptr;
+}
+
 TEST_F(StatusServico, ParalisadoDaFalsoComMotivoEObservacao) {
     nfe.Configuracoes().WebServices().AguardarConsultaRet = 777;
     autoridade.ProgramarStatus({108,

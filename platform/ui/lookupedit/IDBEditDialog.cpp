@@ -80,6 +80,32 @@ void TIDBEditDialog::SetText(const QString& texto) {
     FEditor->setText(texto);
 }
 
+void TIDBEditDialog::Assign(const TIDBEditDialog& origem) {
+    if (&origem == this) return;
+    static_cast<TEstSearchDialogSettings&>(*this) = origem;
+    SQLdbFazBusca = origem.SQLdbFazBusca;
+    SQLdbSQL = origem.SQLdbSQL;
+    SQLdbCampoParametro = origem.SQLdbCampoParametro;
+    SQLdbCampoRetorno = origem.SQLdbCampoRetorno;
+    SQLdbFocusControl = origem.SQLdbFocusControl;
+    SQLdbRetornoVazio = origem.SQLdbRetornoVazio;
+    SQLdbMaxLenght = origem.SQLdbMaxLenght;
+    ConnectionDialog = origem.ConnectionDialog;
+    ButtonClickForm = origem.ButtonClickForm;
+    ButtonSearchDialog = origem.ButtonSearchDialog;
+    ButtonKeyActive = origem.ButtonKeyActive;
+    ButtonKeyClickBtn = origem.ButtonKeyClickBtn;
+    OnClickBtn = origem.OnClickBtn;
+    OnSelect = origem.OnSelect;
+    OnClose = origem.OnClose;
+    OnFilterRecord = origem.OnFilterRecord;
+    OnBeforeExecuteSearchQuery = origem.OnBeforeExecuteSearchQuery;
+    OnBeforeExecuteCountQuery = origem.OnBeforeExecuteCountQuery;
+    OnAfterExecuteSearchQuery = origem.OnAfterExecuteSearchQuery;
+    OnAfterExecuteCountQuery = origem.OnAfterExecuteCountQuery;
+    SetConnection(origem.FConnection);
+}
+
 void TIDBEditDialog::SetDefaults(const TEstSearchDialogDefaults& defaults,
                                  const TEstSearchDialogDefaultSet& quais) {
     AplicarDefaults(defaults, quais);
@@ -188,6 +214,8 @@ TFrmEstSearchDialog* TIDBEditDialog::CriarDialogo() {
             if (this->*evento) (this->*evento)(*this, ds.SQL(), ds);
         };
     };
+    FBusca->OnFilterRecord = OnFilterRecord;
+    FBusca->SetFiltered(true);
     FBusca->BeforeOpen = antes(&TIDBEditDialog::OnBeforeExecuteSearchQuery);
     FBusca->AfterOpen = depois(&TIDBEditDialog::OnAfterExecuteSearchQuery);
     FContagem->BeforeOpen = antes(&TIDBEditDialog::OnBeforeExecuteCountQuery);

@@ -6,6 +6,10 @@
 #include <QString>
 
 #include <bitset>
+#include <functional>
+
+class QComboBox;
+class QLineEdit;
 
 // The settings that a shared defaults object may give every lookup edit. The compare-format members
 // stay in the enumeration (its ordinals are stored) but set nothing: values are bound, not formatted.
@@ -61,6 +65,20 @@ struct TEstSearchDialogDefaults {
     void AplicarDefaults(const TEstSearchDialogDefaults& defaults, const TEstSearchDialogDefaultSet& quais);
 };
 
+enum THelpType { htKeyword, htContext };
+
+// One criteria line as the dialog hands it to OnInitControls, after the line was made or its field or
+// comparison changed: the chosen field (null for none), the comparison (-1 for none) and the widgets.
+struct TEstSearchInitControls {
+    const TEstSearchDialogField* Field = nullptr;
+    QComboBox* FieldList = nullptr;
+    int Comparison = -1;
+    QComboBox* ComparisonList = nullptr;
+    QLineEdit* Value = nullptr;
+    bool OperatorVisible = false;
+    QComboBox* OperatorList = nullptr;
+};
+
 // Everything the search dialog takes over from its lookup edit.
 struct TEstSearchDialogSettings : TEstSearchDialogDefaults {
     QString SearchQuery; // with the placeholder "%WHERE%"
@@ -70,4 +88,9 @@ struct TEstSearchDialogSettings : TEstSearchDialogDefaults {
     TEstSearchPresetList SearchPresetList;
     QString AdditionalWhere; // fixed SQL of the screen, always joined to the criteria
     int StartPreset = -1;
+    // Help of the dialog, handed over as set.
+    int HelpContext = 0;
+    QString HelpKeyWord;
+    THelpType HelpType = htContext;
+    std::function<void(const TEstSearchInitControls&)> OnInitControls;
 };

@@ -233,6 +233,7 @@ void TFrmEstSearchDialog::Inicializar() {
             }
         }
     FLinhas[0].edtValue->setFocus();
+    IniciarControles(0);
     FInicializando = false;
     if (FConfig.StartOpen)
         Pesquisar();
@@ -301,6 +302,7 @@ void TFrmEstSearchDialog::AdicionarLinha() {
     });
     l.edtValue->installEventFilter(this);
     AtualizarBotoes();
+    IniciarControles(k);
 }
 
 void TFrmEstSearchDialog::RemoverLinha() {
@@ -352,6 +354,21 @@ void TFrmEstSearchDialog::MudarComparacao(int k) {
     const int c = l.cbxComparison->currentData().toInt();
     const bool semValor = l.cbxComparison->currentIndex() >= 0 && (c == scEmpty || c == scNotEmpty);
     l.edtValue->setStyleSheet(semValor ? QStringLiteral("color: grey;") : QString());
+    IniciarControles(k);
+}
+
+void TFrmEstSearchDialog::IniciarControles(int k) {
+    if (!FConfig.OnInitControls || k < 0 || k >= FLinhas.size()) return;
+    const TLinha& l = FLinhas[k];
+    TEstSearchInitControls c;
+    c.Field = CampoDaLinha(k);
+    c.FieldList = l.cbxField;
+    c.Comparison = l.cbxComparison->currentIndex() >= 0 ? l.cbxComparison->currentData().toInt() : -1;
+    c.ComparisonList = l.cbxComparison;
+    c.Value = l.edtValue;
+    c.OperatorVisible = !l.cbxOperator->isHidden();
+    c.OperatorList = l.cbxOperator;
+    FConfig.OnInitControls(c);
 }
 
 void TFrmEstSearchDialog::ListarPresets() {
