@@ -1,13 +1,13 @@
 #include "GeracaoBoletos.h"
 
 #include "app/Global.h"
-#include "app/Mensagens.h"
 #include "app/Sistema.h"
 #include "boleto/VzBoleto.h"
 #include "platform/core/Caminhos.h"
 #include "platform/core/Excecoes.h"
 #include "platform/core/Texto.h"
 #include "platform/db/Dataset.h"
+#include "platform/ui/Mensagens.h"
 
 #include <QDir>
 #include <QFile>
