@@ -232,8 +232,10 @@ void Visualizar(const TDocumento& documento, const TOpcoesVisualizacao& opcoes, 
     if (!opcoes.Titulo.isEmpty()) dialogo.setWindowTitle(opcoes.Titulo);
     QObject::connect(&dialogo, &QPrintPreviewDialog::paintRequested,
                      [&documento](QPrinter* p) { Imprimir(documento, *p); });
-    if (auto* pagina = dialogo.findChild<QPrintPreviewWidget*>(); pagina && opcoes.LarguraDaPagina)
-        pagina->fitToWidth();
+    if (auto* pagina = dialogo.findChild<QPrintPreviewWidget*>()) {
+        if (opcoes.LarguraDaPagina) pagina->fitToWidth();
+        if (opcoes.Zoom > 0) pagina->setZoomFactor(opcoes.Zoom);
+    }
     if (auto* barra = dialogo.findChild<QToolBar*>()) {
         QAction* salvar = barra->addAction(QStringLiteral("Salvar PDF"));
         QObject::connect(salvar, &QAction::triggered, &dialogo, [&] {

@@ -25,6 +25,7 @@ struct TOpcoesVisualizacao {
     QString ArquivoPdf; // the name the "Salvar PDF" button proposes
     bool Maximizada = false;
     bool LarguraDaPagina = false; // zoom to the page width instead of the whole page
+    double Zoom = 0;              // a zoom factor of its own (1.2 is 120%); 0 keeps the fit
 };
 
 // The outputs of prepared pages. File errors raise EVeloraErro.

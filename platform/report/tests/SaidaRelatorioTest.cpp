@@ -185,6 +185,21 @@ TEST(SaidaRelatorio, VisualizacaoMostraAsPaginasEOferecePdf) {
     EXPECT_TRUE(temSalvar);
 }
 
+// A zoom of its own opens the preview at that factor, whatever the fit would have been.
+TEST(SaidaRelatorio, VisualizacaoComZoomProprio) {
+    double zoom = -1;
+    QTimer::singleShot(0, [&] {
+        QWidget* janela = QApplication::activeModalWidget();
+        ASSERT_NE(janela, nullptr);
+        if (auto* previa = janela->findChild<QPrintPreviewWidget*>()) zoom = previa->zoomFactor();
+        janela->close();
+    });
+    TOpcoesVisualizacao opcoes;
+    opcoes.Zoom = 1.2;
+    SaidaRelatorio::Visualizar(DuasPaginas(), opcoes);
+    EXPECT_DOUBLE_EQ(zoom, 1.2);
+}
+
 // With a sender, the preview's "Enviar por e-mail" hands it the pages shown and tells the user it went.
 TEST(SaidaRelatorio, VisualizacaoEnviaPorEmail) {
     int paginasEnviadas = -1;
