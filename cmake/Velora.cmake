@@ -7,6 +7,19 @@ function(velora_fixture_paths target)
         VELORA_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/testsupport/fixtures")
 endfunction()
 
+# Most of a file's compile time goes into Qt's headers: each target compiles them once (a precompiled
+# header) and, with VELORA_UNITY and the option UNITY, its sources in a few large batches (file-local names
+# must then be unique within the target). `kind` is QtCore, QtWidgets or Testes.
+function(velora_compilacao_rapida target kind)
+    cmake_parse_arguments(ARG "UNITY" "" "" ${ARGN})
+    if(VELORA_PCH)
+        target_precompile_headers(${target} PRIVATE "${PROJECT_SOURCE_DIR}/cmake/pch/${kind}.h")
+    endif()
+    if(VELORA_UNITY AND ARG_UNITY)
+        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VELORA_UNITY_BATCH})
+    endif()
+endfunction()
+
 # velora_library(<target> DEPS <libs...>)
 # One library per folder: every .cpp/.h directly in the folder (and in its optional sub-folders named in
 # SUBDIRS) goes into it; the folder's tests/*.cpp become the test program <target>_tests.
@@ -29,6 +42,19 @@ function(velora_library target)
         target_compile_definitions(${target} PUBLIC VELORA_DEVELOPER_MODE=1)
     endif()
 
+    # A library on Qt Widgets, directly or through a library of ours, takes the widgets' header set.
+    get_property(widgets GLOBAL PROPERTY VELORA_WIDGET_LIBRARIES)
+    set(kind QtCore)
+    foreach(dep IN LISTS ARG_DEPS)
+        if(dep STREQUAL "Qt6::Widgets" OR dep IN_LIST widgets)
+            set(kind QtWidgets)
+        endif()
+    endforeach()
+    if(kind STREQUAL "QtWidgets")
+        set_property(GLOBAL APPEND PROPERTY VELORA_WIDGET_LIBRARIES ${target})
+    endif()
+    velora_compilacao_rapida(${target} ${kind} UNITY)
+
     if(VELORA_BUILD_TESTS AND EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/tests")
         file(GLOB test_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp"
              "${CMAKE_CURRENT_SOURCE_DIR}/tests/*.h")
@@ -38,10 +64,18 @@ function(velora_library target)
                                   GTest::gtest GTest::gmock)
             target_compile_options(${target}_tests PRIVATE -Wall -Wextra)
             velora_fixture_paths(${target}_tests)
-            gtest_discover_tests(${target}_tests
-                DISCOVERY_TIMEOUT 60
-                PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=America/Sao_Paulo;LC_ALL=C.UTF-8"
-                           FIXTURES_REQUIRED velora_db_template)
+            # Test files share helper names freely: they compile one at a time.
+            velora_compilacao_rapida(${target}_tests Testes)
+            velora_discover_tests(${target}_tests)
         endif()
     endif()
+endfunction()
+
+# Every test program's tests, each a CTest test, in the environment the tests assume (the demo template
+# is made in that same environment; see testsupport/).
+function(velora_discover_tests target)
+    gtest_discover_tests(${target}
+        DISCOVERY_TIMEOUT 120
+        PROPERTIES ENVIRONMENT "${VELORA_TEST_ENVIRONMENT}"
+                   FIXTURES_REQUIRED velora_db_template)
 endfunction()
