@@ -7,24 +7,22 @@ function(velora_fixture_paths target)
         VELORA_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/testsupport/fixtures")
 endfunction()
 
-# Most of a file's compile time goes into Qt's headers: each target compiles them once (a precompiled
-# header) and, with VELORA_UNITY and the option UNITY, its sources in a few large batches (file-local names
-# must then be unique within the target). `kind` is QtCore, QtWidgets or Testes.
-function(velora_compilacao_rapida target kind)
-    cmake_parse_arguments(ARG "UNITY" "" "" ${ARGN})
-    if(VELORA_PCH)
-        target_precompile_headers(${target} PRIVATE "${PROJECT_SOURCE_DIR}/cmake/pch/${kind}.h")
-    endif()
-    if(VELORA_UNITY AND ARG_UNITY)
+# Most of a file's compile time goes into Qt's headers: with VELORA_UNITY a target compiles its sources in
+# a few large batches, each parsing the headers once (file-local names must then be unique within the
+# target; SEPARADOS of velora_library compiles the exceptions on their own).
+function(velora_compilacao_rapida target)
+    if(VELORA_UNITY)
         set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VELORA_UNITY_BATCH})
     endif()
 endfunction()
 
-# velora_library(<target> DEPS <libs...>)
+# velora_library(<target> DEPS <libs...> [SUBDIRS <folders...>] [TEST_DEPS <libs...>] [SEPARADOS <files...>])
 # One library per folder: every .cpp/.h directly in the folder (and in its optional sub-folders named in
-# SUBDIRS) goes into it; the folder's tests/*.cpp become the test program <target>_tests.
+# SUBDIRS) goes into it; the folder's tests/*.cpp become the test program <target>_tests. SEPARADOS names
+# sources (paths or patterns relative to the folder, tests included) that share a file-local name with
+# another source of their target: they compile on their own, outside the unity batches.
 function(velora_library target)
-    cmake_parse_arguments(ARG "" "" "DEPS;SUBDIRS;TEST_DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "DEPS;SUBDIRS;TEST_DEPS;SEPARADOS" ${ARGN})
     set(globs "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
     foreach(sub IN LISTS ARG_SUBDIRS)
         list(APPEND globs "${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*.h")
@@ -42,18 +40,7 @@ function(velora_library target)
         target_compile_definitions(${target} PUBLIC VELORA_DEVELOPER_MODE=1)
     endif()
 
-    # A library on Qt Widgets, directly or through a library of ours, takes the widgets' header set.
-    get_property(widgets GLOBAL PROPERTY VELORA_WIDGET_LIBRARIES)
-    set(kind QtCore)
-    foreach(dep IN LISTS ARG_DEPS)
-        if(dep STREQUAL "Qt6::Widgets" OR dep IN_LIST widgets)
-            set(kind QtWidgets)
-        endif()
-    endforeach()
-    if(kind STREQUAL "QtWidgets")
-        set_property(GLOBAL APPEND PROPERTY VELORA_WIDGET_LIBRARIES ${target})
-    endif()
-    velora_compilacao_rapida(${target} ${kind} UNITY)
+    velora_compilacao_rapida(${target})
 
     if(VELORA_BUILD_TESTS AND EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/tests")
         file(GLOB test_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp"
@@ -64,18 +51,31 @@ function(velora_library target)
                                   GTest::gtest GTest::gmock)
             target_compile_options(${target}_tests PRIVATE -Wall -Wextra)
             velora_fixture_paths(${target}_tests)
-            # Test files share helper names freely: they compile one at a time.
-            velora_compilacao_rapida(${target}_tests Testes)
+            velora_compilacao_rapida(${target}_tests)
             velora_discover_tests(${target}_tests)
         endif()
     endif()
+    foreach(separado IN LISTS ARG_SEPARADOS)
+        file(GLOB arquivos CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${separado}")
+        set_source_files_properties(${arquivos} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endforeach()
 endfunction()
 
-# Every test program's tests, each a CTest test, in the environment the tests assume (the demo template
-# is made in that same environment; see testsupport/).
+# Every test program's tests as CTest tests, one per test suite, in the environment the tests assume (the
+# demo template is made in that same environment; see testsupport/). The list is read from the program
+# after each build.
 function(velora_discover_tests target)
-    gtest_discover_tests(${target}
-        DISCOVERY_TIMEOUT 120
-        PROPERTIES ENVIRONMENT "${VELORA_TEST_ENVIRONMENT}"
-                   FIXTURES_REQUIRED velora_db_template)
+    set(suites "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake")
+    string(REPLACE ";" "|" ambiente "${VELORA_TEST_ENVIRONMENT}")
+    add_custom_command(TARGET ${target} POST_BUILD
+        COMMAND "${CMAKE_COMMAND}" "-DPROGRAMA=$<TARGET_FILE:${target}>" "-DSAIDA=${suites}"
+                "-DAMBIENTE=${ambiente}" -DFIXTURE=velora_db_template
+                -P "${PROJECT_SOURCE_DIR}/cmake/SuitesDeTeste.cmake"
+        BYPRODUCTS "${suites}" VERBATIM)
+    # A program that did not build shows as a failing test instead of leaving its tests out unseen.
+    set(incluir "${CMAKE_CURRENT_BINARY_DIR}/${target}_incluir.cmake")
+    file(WRITE "${incluir}"
+         "if(EXISTS \"${suites}\")\n  include(\"${suites}\")\nelse()\n"
+         "  add_test(${target}_NAO_COMPILADO ${target}_NAO_COMPILADO)\nendif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${incluir}")
 endfunction()
