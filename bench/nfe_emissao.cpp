@@ -16,7 +16,7 @@
 #include "testsupport/BancoTeste.h"
 #include "testsupport/InstalacaoTeste.h"
 #include "testsupport/PkiTeste.h"
-#include "app/Mensageiro.h"
+#include "platform/ui/Mensageiro.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,9 +1,9 @@
 #include "FinanceiroTeste.h"
 
-#include "app/dbcontroles/DBGrade.h"
-#include "app/frames/FrmFrameBarra.h"
 #include "business/purchases/FrmCompra.h"
 #include "nfe/transmission/tests/AmostraAssinada.h"
+#include "platform/ui/dbcontroles/DBGrade.h"
+#include "platform/ui/frames/FrmFrameBarra.h"
 
 #include <QGroupBox>
 #include <QLabel>
