@@ -1,4 +1,5 @@
 #include "nfe/transmission/webservices/RetDistDFeInt.h"
+#include "nfe/transmission/webservices/CodigoResposta.h"
 
 #include "platform/core/Compactacao.h"
 #include "platform/core/Excecoes.h"
@@ -46,7 +47,7 @@ bool TRetDistDFeInt::LerXml() {
     bool ok = false;
     tpAmb = StrToTipoAmbiente(ok, TextoCampo(Leitor, QStringLiteral("tpAmb")));
     verAplic = TextoCampo(Leitor, QStringLiteral("verAplic"));
-    cStat = Inteiro(Leitor, QStringLiteral("cStat"));
+    cStat = CodigoResposta::Status(Leitor);
     xMotivo = TextoCampo(Leitor, QStringLiteral("xMotivo"));
     dhResp = DataHora(Leitor, QStringLiteral("dhResp"));
     ultNSU = TextoCampo(Leitor, QStringLiteral("ultNSU"));
