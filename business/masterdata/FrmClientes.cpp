@@ -5,7 +5,7 @@
 #include "app/Global.h"
 #include "app/Sistema.h"
 #include "app/parceiros/CadastroParceiro.h"
-#include "app/Consultas.h"
+#include "business/masterdata/RegistroCliente.h"
 #include "platform/core/Excecoes.h"
 #include "platform/db/CoreTables.h"
 #include "platform/db/Dataset.h"

@@ -214,7 +214,9 @@ TEST_F(Negocio, HistoricoSomaSoAEmpresaAtual) {
         const QString documento =
             tela->db_ctareceber->ValueAt(l, tela->db_ctareceber->FieldByName(QStringLiteral("DOCUMENTO")).Index())
                 .toString();
-        if (documento == QLatin1String("H1")) EXPECT_FALSE(cor.isValid());
+        if (documento == QLatin1String("H1")) {
+            EXPECT_FALSE(cor.isValid());
+        }
         if (cor.isValid() && cor.value<QColor>() == QColor(Qt::red)) pintados << documento;
         // Only the paid-flag column is painted.
         EXPECT_FALSE(grade->data(grade->index(l, 0), Qt::ForegroundRole).isValid());
@@ -231,8 +233,11 @@ TEST_F(Negocio, VendedorEscolhidoTrazSuaRegiao) {
     Con().ExecSQL(QStringLiteral("UPDATE CAD_CLIENTES SET REGIAO=71 WHERE CODIGO=2"));
     auto tela = Clientes("J");
     tela->Abrir(2);
-    // Editing, the seller's region comes with the seller; a seller without one leaves it.
+    // Editing, the seller's region comes with the seller (the demo customer has seller 1 already: it is
+    // cleared first, which keeps the region); a seller without one leaves it.
     tela->FrmFrameBotoes1->SpbEditar->click();
+    tela->db->FieldByName(QStringLiteral("VENDEDOR")).Clear();
+    EXPECT_EQ(tela->db->FieldByName(QStringLiteral("REGIAO")).AsInteger(), 71);
     tela->db->FieldByName(QStringLiteral("VENDEDOR")).SetAsInteger(1);
     EXPECT_EQ(tela->db->FieldByName(QStringLiteral("REGIAO")).AsInteger(), 72);
     Con().ExecSQL(QStringLiteral("UPDATE CAD_CLIENTES SET REGIAO=NULL WHERE CODIGO=1"));

@@ -90,7 +90,7 @@ TEST(LayoutTXT, DocumentoEscritoNoModoTXT) {
     g.wCampo(tcDe2, "N15", "vBC", 1, 15, 1, 100.0);
     g.wGrupo("/ICMS00");
     g.wGrupo("/ICMS");
-    g.wGrupo("cana", "ZC01"); // no row opens under ZC01
+    g.wGrupo("cana", "ZC01"); // its record carries the purchase record's name, ZB
     g.wCampo(tcStr, "ZC02", "safra", 4, 9, 0, "2024");
     g.wGrupo("/cana");
     g.gtAjustarRegistros("NFe35");
@@ -99,7 +99,7 @@ TEST(LayoutTXT, DocumentoEscritoNoModoTXT) {
     EXPECT_EQ(g.ArquivoFormatoTXT(),
               QStringList({"A|4.00|NFe35", "B|35|" + vazios.repeated(1) + "VENDA" + vazios.repeated(19),
                            "C|Loja" + vazios.repeated(6), "C02|11222333000181", "N|",
-                           "N02|0|00||100.00" + vazios.repeated(4)})
+                           "N02|0|00||100.00" + vazios.repeated(4), "ZB|2024" + vazios.repeated(7)})
                   .join('\r'));
 }
 
@@ -201,7 +201,11 @@ QStringList ConferirTXT(const QString& xml, const QString& txt, const QString& v
         for (const QString& c : std::as_const(campos))
             nomeados.insert(c);
     }
+    // A "|" of a value is a blank in the TXT: the XML's values are compared in that form.
     const auto elementos = ElementosDoXML(xml);
+    for (const auto& e : elementos)
+        for (auto i = e->Valores.begin(); i != e->Valores.end(); ++i)
+            i.value().replace(QLatin1Char('|'), QLatin1Char(' '));
     QMap<QPair<QString, QString>, int> noXML, noTXT;
     for (const auto& e : elementos)
         for (auto i = e->Valores.cbegin(); i != e->Valores.cend(); ++i)

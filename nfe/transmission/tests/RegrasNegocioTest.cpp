@@ -214,7 +214,7 @@ TEST_F(ListaNotas, CadaRegraFalhaComSeuCodigoNaOrdem) {
         {"718", 65, [](TNFe& n, C&) { n.Emit.IEST = QStringLiteral("123"); }, {"718"}},
         {"787", 65, [](TNFe& n, C&) { n.Ide.indPres = pcEntregaDomicilio; }, {"787", "786"}},
         // Home delivery from the one listed state that refuses it (the address and the carrier given,
-        // so only the state's rules fail).
+        // so only the rules tied to the issuer's state fail with it).
         {"785", 65,
          [](TNFe& n, C&) {
              n.Ide.indPres = pcEntregaDomicilio;
@@ -223,7 +223,7 @@ TEST_F(ListaNotas, CadaRegraFalhaComSeuCodigoNaOrdem) {
              n.Transp.Transporta.CNPJCPF = QStringLiteral("55667788000186");
              n.Transp.Transporta.xNome = QStringLiteral("TRANSPORTES");
          },
-         {"273", "209", "785"}},
+         {"271", "273", "209", "785"}},
         {"789", 65, [](TNFe& n, C&) { n.Dest.indIEDest = inContribuinte; }, {"789"}},
         {"729", 65, [](TNFe& n, C&) { n.Dest.IE = QStringLiteral("123"); }, {"729"}},
         {"730", 65, [](TNFe& n, C&) { n.Dest.ISUF = QStringLiteral("123"); }, {"730"}},

@@ -150,7 +150,13 @@ void TFrmFrameBotoes::SpbCancelarClick() {
 }
 
 void TFrmFrameBotoes::SpbSairClick() {
-    TelaDaBarra(this)->close();
+    QWidget* tela = TelaDaBarra(this);
+    // In the work area the child window closes (and asks its screen first), not only the screen in it:
+    // a closed screen alone would leave its window hidden in the area.
+    if (auto* janela = qobject_cast<QMdiSubWindow*>(tela->parentWidget()))
+        janela->close();
+    else
+        tela->close();
 }
 
 void TFrmFrameBotoes::Navegar(void (*mover)(Dataset&)) {
