@@ -320,21 +320,21 @@ void AtualizarUltimaVendaCliente(int cliente, const QString& origem) {
         {{Q("NEMPRESA"), EmpresaSessao()}, {Q("NCLIENTE"), cliente}, {Q("SORIGEM"), origem.toUpper()}});
 }
 
-int LancarParcelaComplementarReceber(int cliente, int vendedor, int notafiscal, const QString& operacao,
-                                     int formaPagto, const QString& planoContas, Currency valor,
-                                     const QString& documento, const QDate& vencimento, const QDate& data) {
+int LancarParcelaComplementarReceber(Connection& conexao, int cliente, int vendedor, int notafiscal,
+                                     const QString& operacao, int formaPagto, const QString& planoContas,
+                                     Currency valor, const QString& documento, const QDate& vencimento,
+                                     const QDate& data) {
     const QString complementar = documento + Q("-(P)");
     if (operacao == Q("D")) {
         // A seller or customer left out of the insert reads back as its column default or NULL.
-        return ConexaoSessao().ExecSQL(
-            Q("DELETE FROM FIN_CTARECEBER WHERE EMPRESA=:EMPRESA AND DATA=:DATA AND "
-              "COALESCE(CLIENTE, 0)=:CLIENTE AND COALESCE(VENDEDOR, 0)=:VENDEDOR AND "
-              "DOCUMENTO=:DOCUMENTO AND COMPLEMENTAR='S'"),
-            {{Q("EMPRESA"), EmpresaSessao()},
-             {Q("DATA"), data},
-             {Q("CLIENTE"), qMax(cliente, 0)},
-             {Q("VENDEDOR"), qMax(vendedor, 0)},
-             {Q("DOCUMENTO"), complementar}});
+        return conexao.ExecSQL(Q("DELETE FROM FIN_CTARECEBER WHERE EMPRESA=:EMPRESA AND DATA=:DATA AND "
+                                 "COALESCE(CLIENTE, 0)=:CLIENTE AND COALESCE(VENDEDOR, 0)=:VENDEDOR AND "
+                                 "DOCUMENTO=:DOCUMENTO AND COMPLEMENTAR='S'"),
+                               {{Q("EMPRESA"), EmpresaSessao()},
+                                {Q("DATA"), data},
+                                {Q("CLIENTE"), qMax(cliente, 0)},
+                                {Q("VENDEDOR"), qMax(vendedor, 0)},
+                                {Q("DOCUMENTO"), complementar}});
     }
     QStringList colunas{Q("EMPRESA")};
     Params p{{Q("EMPRESA"), EmpresaSessao()}};
@@ -358,33 +358,32 @@ int LancarParcelaComplementarReceber(int cliente, int vendedor, int notafiscal, 
     p.ParamByName(Q("HISTORICO")).SetAsString(Q("(PARCELA COMPLEMENTAR) ") + documento);
     p.ParamByName(Q("QUITADO")).SetAsString(Q("N"));
     p.ParamByName(Q("COMPLEMENTAR")).SetAsString(Q("S"));
-    return ConexaoSessao().ExecSQL(Q("INSERT INTO FIN_CTARECEBER (") + colunas.join(Q(", ")) +
-                                       Q(") VALUES (:") + colunas.join(Q(", :")) + Q(")"),
-                                   p);
+    return conexao.ExecSQL(Q("INSERT INTO FIN_CTARECEBER (") + colunas.join(Q(", ")) + Q(") VALUES (:") +
+                               colunas.join(Q(", :")) + Q(")"),
+                           p);
 }
 
-int LancarParcelaComplementarPagar(int fornecedor, const QString& notafiscal, const QString& documento,
-                                   const QString& operacao, const QString& historico, int formaPagto,
-                                   const QString& planoContas, Currency valor, const QDate& vencimento,
-                                   const QDate& data) {
+int LancarParcelaComplementarPagar(Connection& conexao, int fornecedor, const QString& notafiscal,
+                                   const QString& documento, const QString& operacao,
+                                   const QString& historico, int formaPagto, const QString& planoContas,
+                                   Currency valor, const QDate& vencimento, const QDate& data) {
     if (operacao == Q("D")) {
-        return ConexaoSessao().ExecSQL(Q("DELETE FROM FIN_CTAPAGAR WHERE EMPRESA=:EMPRESA AND DATA=:DATA AND "
-                                         "COALESCE(FORNECEDOR, 0)=:FORNECEDOR AND DOCUMENTO=:DOCUMENTO AND "
-                                         "COMPLEMENTAR='S'"),
-                                       {{Q("EMPRESA"), EmpresaSessao()},
-                                        {Q("DATA"), data},
-                                        {Q("FORNECEDOR"), qMax(fornecedor, 0)},
-                                        {Q("DOCUMENTO"), documento}});
+        return conexao.ExecSQL(Q("DELETE FROM FIN_CTAPAGAR WHERE EMPRESA=:EMPRESA AND DATA=:DATA AND "
+                                 "COALESCE(FORNECEDOR, 0)=:FORNECEDOR AND DOCUMENTO=:DOCUMENTO AND "
+                                 "COMPLEMENTAR='S'"),
+                               {{Q("EMPRESA"), EmpresaSessao()},
+                                {Q("DATA"), data},
+                                {Q("FORNECEDOR"), qMax(fornecedor, 0)},
+                                {Q("DOCUMENTO"), documento}});
     }
     Params p{{Q("EMPRESA"), EmpresaSessao()},  {Q("FORNECEDOR"), fornecedor},  {Q("DATA"), data},
              {Q("VENCIMENTO"), vencimento},    {Q("NOTAFISCAL"), notafiscal},  {Q("DOCUMENTO"), documento},
              {Q("PLANO_CONTAS"), planoContas}, {Q("FORMA_PAGTO"), formaPagto}, {Q("HISTORICO"), historico},
              {Q("COMPLEMENTAR"), Q("S")}};
     p.ParamByName(Q("VALOR")).SetAsCurrency(valor);
-    return ConexaoSessao().ExecSQL(
-        Q("INSERT INTO FIN_CTAPAGAR (EMPRESA, FORNECEDOR, DATA, VENCIMENTO, NOTAFISCAL, "
-          "DOCUMENTO, VALOR, PLANO_CONTAS, FORMA_PAGTO, HISTORICO, COMPLEMENTAR) VALUES "
-          "(:EMPRESA, :FORNECEDOR, :DATA, :VENCIMENTO, :NOTAFISCAL, :DOCUMENTO, :VALOR, "
-          ":PLANO_CONTAS, :FORMA_PAGTO, :HISTORICO, :COMPLEMENTAR)"),
-        p);
+    return conexao.ExecSQL(Q("INSERT INTO FIN_CTAPAGAR (EMPRESA, FORNECEDOR, DATA, VENCIMENTO, NOTAFISCAL, "
+                             "DOCUMENTO, VALOR, PLANO_CONTAS, FORMA_PAGTO, HISTORICO, COMPLEMENTAR) VALUES "
+                             "(:EMPRESA, :FORNECEDOR, :DATA, :VENCIMENTO, :NOTAFISCAL, :DOCUMENTO, :VALOR, "
+                             ":PLANO_CONTAS, :FORMA_PAGTO, :HISTORICO, :COMPLEMENTAR)"),
+                           p);
 }
