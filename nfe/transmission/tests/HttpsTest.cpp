@@ -1,5 +1,6 @@
 #include "AmbienteSSL.h"
 
+#include "platform/net/ClienteHttps.h"
 #include "testsupport/ImpressaoQt.h"
 #include "testsupport/ServidorHttpsTeste.h"
 
@@ -99,6 +100,27 @@ INSTANTIATE_TEST_SUITE_P(
                       TFalhaTransporte{"ServidorParado", true, true, 3000, "Tempo limite esgotado"},
                       TFalhaTransporte{"ClienteSemCertificado", true, false, 0, "servidor"}),
     [](const auto& info) { return std::string(info.param.nome); });
+
+// An answer past 50 MB is refused with a clear error, whether the server announces its size or lets the
+// connection end the body; nothing of it is taken as an answer.
+TEST(Https, RespostaAcimaDoLimiteERecusada) {
+    TServidorHttpsTeste servidor;
+    auto ssl = NovoSSLTeste();
+    const QByteArray grande(qsizetype(TClienteHttps::TamanhoMaximoPadrao + 1), 'x');
+    for (const bool semTamanho : {false, true}) {
+        SCOPED_TRACE(semTamanho);
+        TServidorHttpsTeste::TResposta resposta{200, grande};
+        resposta.SemTamanho = semTamanho;
+        servidor.Responder(resposta);
+        const QString erro = Mensagem([&] { ssl->Enviar(Envelope, servidor.Url(), Acao); });
+        EXPECT_TRUE(erro.contains(QStringLiteral("passou do limite de 50 MB"))) << erro.toStdString();
+    }
+    // Below the limit an answer of unknown size still reads whole.
+    TServidorHttpsTeste::TResposta pequena{200, "<r/>"};
+    pequena.SemTamanho = true;
+    servidor.Responder(pequena);
+    EXPECT_EQ(ssl->Enviar(Envelope, servidor.Url(), Acao), QStringLiteral("<r/>"));
+}
 
 TEST(Https, ClienteSemCertificadoERecusadoPeloServidor) {
     TServidorHttpsTeste servidor;
