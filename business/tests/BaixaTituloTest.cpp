@@ -7,7 +7,6 @@
 #include <QDate>
 #include <QProcessEnvironment>
 
-#include <csignal>
 #include <functional>
 
 class Baixa : public TFinanceiroDemo {
@@ -165,13 +164,11 @@ const QString kAbertosK =
     QStringLiteral("SELECT CODIGO FROM FIN_CTARECEBER WHERE EMPRESA=1 AND DOCUMENTO STARTING WITH 'K-' AND "
                    "COALESCE(COMPLEMENTAR, 'N')<>'S' AND COALESCE(QUITADO, 'N')='N' ORDER BY CODIGO");
 
-} // namespace
-
 // The child of the kill test: settles the open "K-" titles of company 1 in order (60 of each 100, with a
 // complementary title), as the settlement screen does, and kills itself with SIGKILL at the point the
 // parent chose: just before the commit of the n-th settlement, or just after it. With VELORA_TESTE_SESSAO
 // "OUTRA" the titles are open on a connection of their own, not the session's.
-PROCESSO_FILHO(BaixasInterrompidas) {
+int BaixasInterrompidas() {
     ConnectionParams p;
     p.Database = qEnvironmentVariable("VELORA_TESTE_BANCO");
     Connection conexao, sessao;
@@ -200,12 +197,16 @@ PROCESSO_FILHO(BaixasInterrompidas) {
         ds.FieldByName(QStringLiteral("DATA_PAGTO")).SetAsDate(QDate::currentDate());
         ds.FieldByName(QStringLiteral("VALOR_PAGO")).SetAsCurrency(Currency(60));
         TBaixaTitulo baixa(ds, TituloReceber);
-        if (n == matarNa && antesDeConfirmar) baixa.AntesDeConfirmar = [] { std::raise(SIGKILL); };
+        if (n == matarNa && antesDeConfirmar) baixa.AntesDeConfirmar = &ProcessoFilho::Morrer;
         baixa.Baixar(true);
-        if (n == matarNa) std::raise(SIGKILL);
+        if (n == matarNa) ProcessoFilho::Morrer();
     }
     return 0;
 }
+const bool BaixasInterrompidasRegistrada =
+    ProcessoFilho::Registrar("BaixasInterrompidas", &BaixasInterrompidas);
+
+} // namespace
 
 // A run of settlements killed just before a commit or just after one, at several points, leaves every
 // settled title with exactly one cash entry and one complementary title, also when the title is open on

@@ -33,8 +33,6 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-
 namespace {
 
 TEST(AjusteDePreco, PorTipoEPercentual) {
@@ -168,7 +166,7 @@ TEST_F(TabelaPreco, ErroNaGeracaoNaoESucessoENemMudaATabela) {
 
 // The child of the kill tests: one process over table 1 of the database the parent names, killed with
 // SIGKILL right after the row the parent chose.
-PROCESSO_FILHO(ProcessoTabelaPrecoInterrompido) {
+int ProcessoTabelaPrecoInterrompido() {
     Connection conexao;
     ConnectionParams p;
     p.Database = qEnvironmentVariable("VELORA_TESTE_BANCO");
@@ -181,7 +179,7 @@ PROCESSO_FILHO(ProcessoTabelaPrecoInterrompido) {
     TProcessoTabelaPreco processo;
     const int matarNaLinha = qEnvironmentVariableIntValue("VELORA_TESTE_MATAR_NA_LINHA");
     processo.AoAvancar = [matarNaLinha](int feitos, int) {
-        if (feitos == matarNaLinha) std::raise(SIGKILL);
+        if (feitos == matarNaLinha) ProcessoFilho::Morrer();
     };
     if (qEnvironmentVariable("VELORA_TESTE_PROCESSO") == QLatin1String("RECALCULAR"))
         processo.RecalcularPrecos(1);
@@ -189,6 +187,8 @@ PROCESSO_FILHO(ProcessoTabelaPrecoInterrompido) {
         processo.GerarTabela(1, {});
     return 0;
 }
+const bool ProcessoTabelaPrecoRegistrado =
+    ProcessoFilho::Registrar("ProcessoTabelaPrecoInterrompido", &ProcessoTabelaPrecoInterrompido);
 
 // "Gerar Tabela" and a +50 % "Recalcular Preço" killed after several chosen rows leave the table as it
 // was: the same rows at the same prices, the revision date untouched. Run to the end, they change it.
@@ -222,7 +222,7 @@ TEST_F(TabelaPreco, ProcessoMortoNoMeioDeixaATabelaComoEstava) {
                                    {"RECALCULAR", 5}}) {
         SCOPED_TRACE(std::string(processo) + " " + std::to_string(linha));
         const ProcessoFilho::TResultado r = executar(processo, linha);
-        ASSERT_TRUE(r.Morto && r.Codigo == SIGKILL) << r.Saida.toStdString();
+        ASSERT_TRUE(r.Morto) << r.Saida.toStdString();
         EXPECT_EQ(Itens(), antes);
         EXPECT_EQ(Revisao(), QDate(2020, 1, 2));
     }

@@ -2,35 +2,28 @@
 
 #include <QByteArray>
 #include <QProcessEnvironment>
-#include <QString>
 
-// Tests that kill a process mid-way run that work in a child: the test program itself, started again with
-// VELORA_PROCESSO_FILHO naming a routine registered with PROCESSO_FILHO. The test program's main runs the
-// routine instead of the tests and exits with its result. A routine stops itself at the point the test
-// chose (raise(SIGKILL) where the environment says), so the point never depends on timing.
+// Part of a test run in a child process of the same test program, so that the test can have it stop at
+// a chosen point, as a crash there would, and look at what it left behind. The child inherits the
+// parent's install root ($VELORA_HOME) and whatever variables the test adds.
 namespace ProcessoFilho {
 
-using TRotina = int (*)();
-
-struct TRegistro {
-    TRegistro(const char* nome, TRotina rotina);
-};
+// Registers a child's body under a name (at static initialisation); the body returns the exit code.
+bool Registrar(const char* nome, int (*corpo)());
 
 struct TResultado {
     bool Morto = false; // ended by a signal
-    int Codigo = 0;     // the exit code, or the signal when Morto
+    int Codigo = -1;    // the exit code otherwise
     QByteArray Saida;   // standard output and error together
 };
 
-// Starts the named routine in a child with these variables added to the environment and waits for it.
-TResultado Executar(const char* nome, const QProcessEnvironment& ambiente);
+// Runs the body `nome` in a child with these variables added and waits for it to end.
+TResultado Executar(const char* nome, const QProcessEnvironment& variaveis = {});
+// Ends the calling process at once, as a crash would: no destructor runs and nothing is flushed.
+[[noreturn]] void Morrer();
 
-// In main: when this process is a child, runs its routine and returns true with its exit code.
-bool ExecutarSeFilho(int& codigo);
+// For the test program's main: true in a child, which then runs its body instead of the tests.
+bool EmFilho();
+int ExecutarFilho();
 
 } // namespace ProcessoFilho
-
-#define PROCESSO_FILHO(nome)                                                                                 \
-    static int nome();                                                                                       \
-    static const ProcessoFilho::TRegistro registro_##nome(#nome, &nome);                                     \
-    static int nome()
