@@ -15,6 +15,7 @@
 #include "Parametros.h"
 #include "Permissoes.h"
 #include "RegistroTelas.h"
+#include "Segredos.h"
 #include "SinalTermino.h"
 #include "Sistema.h"
 #include "Telas.h"
@@ -286,6 +287,8 @@ void TFrmPrincipal::FormShow() {
     if (GContinuarInicio) AbrirEmpresa();
     if (GContinuarInicio) AtualizarParametros();
     if (GContinuarInicio) SetarEmpresa();
+    if (GContinuarInicio && GParametros->SegredosDeOutraEstacao)
+        MensagemAlerta(Segredos::MensagemOutraEstacao());
     if (GContinuarInicio) VerificacoesFinais();
     if (!GContinuarInicio) return;
     if (GModoDesenvolvedor) {
