@@ -181,9 +181,8 @@ void TFrmPrincipal::FormCreate() {
     if (::BaseDados) ::BaseDados->SetCertificados();
     // After the database client, which installs a SIGTERM handler of its own.
     InstalarTerminoPorSinal(this, [this] { EncerrarSemPerguntar(); });
-    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) {
-        Protegido([this] { EncerrarSemPerguntar(); });
-    });
+    connect(qApp, &QGuiApplication::commitDataRequest, this,
+            [this](QSessionManager&) { Protegido([this] { EncerrarSemPerguntar(); }); });
     setStyleSheet(QStringLiteral("QMainWindow { background: white; }"));
 }
 

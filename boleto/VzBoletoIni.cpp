@@ -243,8 +243,8 @@ bool TVzBoleto::LerArqIni(const QString& iniOuArquivo) {
         LerCedente(cedente, FCedente);
         // The printed layout belongs to the linked print component; an unknown position keeps it.
         if (FVzBoletoFC)
-            FVzBoletoFC->SetLayOut(
-                cedente.Enumerado(QStringLiteral("LAYOUTBOL"), TVzBolLayOut::lTermica80mm, FVzBoletoFC->LayOut()));
+            FVzBoletoFC->SetLayOut(cedente.Enumerado(QStringLiteral("LAYOUTBOL"), TVzBolLayOut::lTermica80mm,
+                                                     FVzBoletoFC->LayOut()));
         lido = true;
     }
 

@@ -129,17 +129,22 @@ TEST_F(Transportadoras, PesquisaSoListaTransportadorasEUmaOutraParteNaoAbre) {
 // The alerts and attachments follow the carrier on screen: opened on its code, reopened on another,
 // closed with it (and with the screen).
 TEST_F(Transportadoras, AlertasEAnexosAbremEFechamComATransportadora) {
-    Con().ExecSQL(QStringLiteral("INSERT INTO CAD_CLIENTES_ALERTAS (IDCLIENTE, DESCRICAO) VALUES (6, 'COBRAR FRETE')"));
-    Con().ExecSQL(QStringLiteral("INSERT INTO CAD_CLIENTES_ALERTAS (IDCLIENTE, DESCRICAO) VALUES (6, 'SÓ PELA MANHÃ')"));
-    Con().ExecSQL(QStringLiteral("INSERT INTO CAD_CLIENTES_ANEXOS (IDCLIENTE, DESCRICAO) VALUES (6, 'CONTRATO')"));
-    Con().ExecSQL(QStringLiteral("INSERT INTO CAD_CLIENTES_ALERTAS (IDCLIENTE, DESCRICAO) VALUES (2, 'DE OUTRO')"));
+    Con().ExecSQL(
+        QStringLiteral("INSERT INTO CAD_CLIENTES_ALERTAS (IDCLIENTE, DESCRICAO) VALUES (6, 'COBRAR FRETE')"));
+    Con().ExecSQL(QStringLiteral(
+        "INSERT INTO CAD_CLIENTES_ALERTAS (IDCLIENTE, DESCRICAO) VALUES (6, 'SÓ PELA MANHÃ')"));
+    Con().ExecSQL(
+        QStringLiteral("INSERT INTO CAD_CLIENTES_ANEXOS (IDCLIENTE, DESCRICAO) VALUES (6, 'CONTRATO')"));
+    Con().ExecSQL(
+        QStringLiteral("INSERT INTO CAD_CLIENTES_ALERTAS (IDCLIENTE, DESCRICAO) VALUES (2, 'DE OUTRO')"));
     EXPECT_TRUE(tela->db_Alertas->Active() && tela->db_Alertas->IsEmpty()); // no carrier yet
 
     tela->Abrir(6);
     ASSERT_FALSE(tela->db->IsEmpty());
     EXPECT_EQ(tela->db_Alertas->RecordCount(), 2);
     EXPECT_EQ(tela->db_Anexos->RecordCount(), 1);
-    EXPECT_EQ(tela->db_Anexos->FieldByName(QStringLiteral("DESCRICAO")).AsString(), QStringLiteral("CONTRATO"));
+    EXPECT_EQ(tela->db_Anexos->FieldByName(QStringLiteral("DESCRICAO")).AsString(),
+              QStringLiteral("CONTRATO"));
 
     // A new carrier saved: the group reopens on its code, which has nothing yet.
     tela->FrmFrameBotoes1->SpbAdicionar->click();

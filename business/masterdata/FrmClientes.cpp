@@ -162,7 +162,8 @@ TFrmClientes::TFrmClientes(QWidget* parent) : TFrmRegistro(parent), BuscaCEP(TBu
     FrmFrameBotoes1->DefinirAcao(FrmFrameBotoes1->SpbImprimir, [this] { FrmFrameBotoes1SpbImprimirClick(); });
     connect(db, &Dataset::Scrolled, this, &TFrmClientes::MostrarFoto);
     connect(db, &Dataset::DataChanged, this, &TFrmClientes::MostrarFoto);
-    connect(db, &Dataset::RecordChanged, this, [this](int campo) { Protegido([=] { VendedorMudou(campo); }); });
+    connect(db, &Dataset::RecordChanged, this,
+            [this](int campo) { Protegido([this, campo] { VendedorMudou(campo); }); });
 
     if (pj) {
         QWidget* obs = NovaPagina(QStringLiteral("Observações"));
@@ -211,7 +212,8 @@ TFrmClientes::TFrmClientes(QWidget* parent) : TFrmRegistro(parent), BuscaCEP(TBu
     // A title not yet paid shows its flag in red ("N", or "NAO" as older rows have it).
     gridReceber->Modelo()->CorDoTexto = [this](int linha, const QString& campo) {
         const Field* quitado = campo == QLatin1String("QUITADO") ? db_ctareceber->FindField(campo) : nullptr;
-        const QString valor = quitado ? db_ctareceber->ValueAt(linha, quitado->Index()).toString() : QString();
+        const QString valor =
+            quitado ? db_ctareceber->ValueAt(linha, quitado->Index()).toString() : QString();
         return valor == QLatin1String("N") || valor == QLatin1String("NAO") ? QColor(Qt::red) : QColor();
     };
     hl->addWidget(gridReceber, 1);

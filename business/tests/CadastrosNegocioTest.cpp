@@ -197,9 +197,11 @@ TEST_F(Negocio, HistoricoSomaSoAEmpresaAtual) {
             .toInt());
     EXPECT_EQ(tela->lblResumo[0]->text(), r.Textos()[0]);
     // The title not paid shows its flag in red, a paid one in the grid's colour.
-    Con().ExecSQL(QStringLiteral("UPDATE FIN_CTARECEBER SET QUITADO='S', VALOR_PAGO=VALOR WHERE DOCUMENTO='H1'"));
-    Con().ExecSQL(QStringLiteral("INSERT INTO FIN_CTARECEBER (EMPRESA, CLIENTE, DATA, VENCIMENTO, VALOR, "
-                                 "PARCELA, DOCUMENTO) VALUES (1, 4, CURRENT_DATE, CURRENT_DATE, 80, 2, 'H3')"));
+    Con().ExecSQL(
+        QStringLiteral("UPDATE FIN_CTARECEBER SET QUITADO='S', VALOR_PAGO=VALOR WHERE DOCUMENTO='H1'"));
+    Con().ExecSQL(
+        QStringLiteral("INSERT INTO FIN_CTARECEBER (EMPRESA, CLIENTE, DATA, VENCIMENTO, VALOR, "
+                       "PARCELA, DOCUMENTO) VALUES (1, 4, CURRENT_DATE, CURRENT_DATE, 80, 2, 'H3')"));
     tela->PageControl->setCurrentWidget(tela->tabCadastro);
     EXPECT_FALSE(tela->db_ctareceber->Active()); // leaving the page closes the history
     tela->PageControl->setCurrentWidget(tela->tabHistorico);
@@ -212,7 +214,8 @@ TEST_F(Negocio, HistoricoSomaSoAEmpresaAtual) {
     for (int l = 0; l < grade->rowCount(); ++l) {
         const QVariant cor = grade->data(grade->index(l, colunaQuitado), Qt::ForegroundRole);
         const QString documento =
-            tela->db_ctareceber->ValueAt(l, tela->db_ctareceber->FieldByName(QStringLiteral("DOCUMENTO")).Index())
+            tela->db_ctareceber
+                ->ValueAt(l, tela->db_ctareceber->FieldByName(QStringLiteral("DOCUMENTO")).Index())
                 .toString();
         if (documento == QLatin1String("H1")) {
             EXPECT_FALSE(cor.isValid());

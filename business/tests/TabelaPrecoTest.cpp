@@ -21,6 +21,7 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QProcessEnvironment>
 #include <QPushButton>
@@ -28,7 +29,6 @@
 #include <QSettings>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <QKeyEvent>
 #include <QTimer>
 #include <QToolButton>
 
@@ -277,9 +277,8 @@ TEST_F(TabelaPreco, ImpressaoEmDuasColunasPorReferencia) {
     EXPECT_TRUE(texto.contains(QStringLiteral("Página: 1 de 1")));
     EXPECT_TRUE(texto.contains(QStringLiteral("Zodovari")));
     // Fewer items than a column holds: all down the left column, one to a line, in reference order.
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("CF-6X100.*7,29 *\\n.*MART-27.*28,35"))
-                    .match(texto)
-                    .hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("CF-6X100.*7,29 *\\n.*MART-27.*28,35")).match(texto).hasMatch())
         << texto.toStdString();
     EXPECT_TRUE(QRegularExpression(QStringLiteral("Z-A.*0,00 *\\n.*Z-B.*90,00")).match(texto).hasMatch());
 }

@@ -344,9 +344,9 @@ constexpr int ColunaRegistro = 11;
 QString Linha(const char* grupo, const char* registro, const char* campos) {
     const QString marca = QLatin1Char('<') + QLatin1String(grupo) + QLatin1Char('>');
     const QString nome = QLatin1String(registro);
-    QString linha = marca +
-                    QString(qMax<qsizetype>(0, ColunaRegistro - marca.size() - nome.size()), QLatin1Char(' ')) +
-                    nome;
+    QString linha =
+        marca + QString(qMax<qsizetype>(0, ColunaRegistro - marca.size() - nome.size()), QLatin1Char(' ')) +
+        nome;
     const QString lista = QLatin1String(campos);
     if (lista.isEmpty()) return linha + QLatin1Char('|');
     for (const QString& campo : lista.split(QLatin1Char('|')))

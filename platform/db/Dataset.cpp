@@ -91,7 +91,8 @@ void Dataset::Filtrar() {
             FAtual = i;
             if (!OnFilterRecord(*this)) continue;
             if (mantidos != std::size_t(i))
-                std::move(Linha(i), Linha(i) + colunas, FValores.begin() + std::ptrdiff_t(mantidos * colunas));
+                std::move(Linha(i), Linha(i) + colunas,
+                          FValores.begin() + std::ptrdiff_t(mantidos * colunas));
             ++mantidos;
         }
     } catch (...) {

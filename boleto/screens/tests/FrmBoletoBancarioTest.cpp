@@ -251,14 +251,16 @@ TEST_F(BoletoBancario, RemessaDoDiaESegundaRemessaEmArquivoProprio) {
 TEST_F(BoletoBancario, NossoNumeroAcimaDoInteiroFicaExato) {
     PrepararBradesco(Con(), QStringLiteral("2147483647"));
     const int a = NovoReceber(Con(), QDate(2030, 1, 10), QStringLiteral("88/1"));
-    const int b = NovoReceber(Con(), QDate(2030, 1, 11), QStringLiteral("88/2"), QStringLiteral("98765432109"));
+    const int b =
+        NovoReceber(Con(), QDate(2030, 1, 11), QStringLiteral("88/2"), QStringLiteral("98765432109"));
     const int c = NovoReceber(Con(), QDate(2030, 1, 12), QStringLiteral("88/3"));
     const QStringList esperados = {QStringLiteral("02147483648"), QStringLiteral("98765432109"),
                                    QStringLiteral("98765432110")};
     auto tela = Tela();
     tela->BtnRemessa->click();
     ASSERT_EQ(duplo->Textos().size(), 1);
-    ASSERT_TRUE(duplo->Textos()[0].endsWith(QStringLiteral(" foi gerado com sucesso."))) << duplo->Textos()[0].toStdString();
+    ASSERT_TRUE(duplo->Textos()[0].endsWith(QStringLiteral(" foi gerado com sucesso.")))
+        << duplo->Textos()[0].toStdString();
     EXPECT_EQ((QStringList{NossoNumero(a), NossoNumero(b), NossoNumero(c)}), esperados);
     EXPECT_EQ(Contador(), esperados.last());
     QFile remessa(Caminhos::Caminho(QStringLiteral("Boletos/Remessa")) + QLatin1Char('/') +
@@ -368,7 +370,8 @@ TEST(RemessaInterrompida, RerunNaoRepeteNumerosNemTitulos) {
         return con.QueryValue(sql, {{QStringLiteral("C"), codigo}}).toString();
     };
     const auto contador = [&] {
-        return valor(QStringLiteral("SELECT PROXIMONOSSONUMERO FROM FIN_CONTA_CORRENTE_BOLETO WHERE CODIGO=2"));
+        return valor(
+            QStringLiteral("SELECT PROXIMONOSSONUMERO FROM FIN_CONTA_CORRENTE_BOLETO WHERE CODIGO=2"));
     };
     const auto marca = [&](int codigo) {
         return valor(QStringLiteral("SELECT GERARREMESSA FROM FIN_CTARECEBER WHERE CODIGO=:C"), codigo);
@@ -379,8 +382,9 @@ TEST(RemessaInterrompida, RerunNaoRepeteNumerosNemTitulos) {
 
     for (const char* parada : {"antes-commit", "antes-renomear"}) {
         SCOPED_TRACE(parada);
-        con.ExecSQL(QStringLiteral("UPDATE FIN_CTARECEBER SET GERARREMESSA='N', NOSSONUMERO=NULL, REMESSA=NULL "
-                                   "WHERE VENCIMENTO>='2030-01-01'"));
+        con.ExecSQL(
+            QStringLiteral("UPDATE FIN_CTARECEBER SET GERARREMESSA='N', NOSSONUMERO=NULL, REMESSA=NULL "
+                           "WHERE VENCIMENTO>='2030-01-01'"));
         con.ExecSQL(QStringLiteral("DELETE FROM FIN_REMESSA"));
         con.ExecSQL(QStringLiteral("UPDATE FIN_CONTA_CORRENTE_BOLETO SET PROXIMONOSSONUMERO='41'"));
         for (const QString& f : arquivos())
@@ -409,8 +413,9 @@ TEST(RemessaInterrompida, RerunNaoRepeteNumerosNemTitulos) {
         EXPECT_EQ(arquivos(), QStringList{nome});
         EXPECT_EQ(contador(), QStringLiteral("00000000044"));
         for (int i = 0; i < 3; ++i) {
-            EXPECT_EQ(valor(QStringLiteral("SELECT NOSSONUMERO FROM FIN_CTARECEBER WHERE CODIGO=:C"), titulos[i]),
-                      QStringLiteral("000000000%1").arg(42 + i));
+            EXPECT_EQ(
+                valor(QStringLiteral("SELECT NOSSONUMERO FROM FIN_CTARECEBER WHERE CODIGO=:C"), titulos[i]),
+                QStringLiteral("000000000%1").arg(42 + i));
             EXPECT_EQ(marca(titulos[i]), QStringLiteral("S"));
         }
         QFile arquivo(pasta.filePath(nome));

@@ -237,7 +237,8 @@ QStringList ConferirTXT(const QString& xml, const QString& txt, const QString& v
             return true;
         });
         if (!concorda)
-            problemas << QStringLiteral("%1|%2: nenhum elemento do XML confere").arg(r.Nome, r.Valores.join('|'));
+            problemas
+                << QStringLiteral("%1|%2: nenhum elemento do XML confere").arg(r.Nome, r.Valores.join('|'));
         for (int i = 0; i < campos->size(); ++i)
             if (!r.Valores.at(i).isEmpty()) ++noTXT[{campos->at(i), r.Valores.at(i)}];
     }
@@ -402,8 +403,12 @@ TNFe NotaRica(double versao) {
     }
     nfe.compra = {QStringLiteral("EMPENHO 1"), QStringLiteral("PED 2"), QStringLiteral("CONTRATO 3")};
     if (v400)
-        nfe.infRespTec = {QStringLiteral("04252011000110"), QStringLiteral("SUPORTE"),
-                          QStringLiteral("suporte@velora.com.br"), QStringLiteral("1933334444"), 0, {}};
+        nfe.infRespTec = {QStringLiteral("04252011000110"),
+                          QStringLiteral("SUPORTE"),
+                          QStringLiteral("suporte@velora.com.br"),
+                          QStringLiteral("1933334444"),
+                          0,
+                          {}};
     return nfe;
 }
 
@@ -471,7 +476,8 @@ TEST_F(LayoutTXTEscrita, NotaRicaLidaDeVoltaConfereComOXML) {
         EXPECT_TRUE(registro("I").contains("PARAFUSO 3 8 POL")) << registro("I").toStdString();
         EXPECT_TRUE(registro("H").endsWith("|LOTE 1"));
         if (versao >= 4.00) {
-            EXPECT_EQ(registro("C"), "EMPRESA EMITENTE LTDA|EMITENTE|110042490114|110042490114|12345|4744099|3")
+            EXPECT_EQ(registro("C"),
+                      "EMPRESA EMITENTE LTDA|EMITENTE|110042490114|110042490114|12345|4744099|3")
                 << registro("C").toStdString();
             EXPECT_EQ(registro("E"), "CLIENTE DESTINATARIO SA|1|110042490114|||compras@cliente.com.br");
             EXPECT_EQ(registro("YA09"), "5.92");

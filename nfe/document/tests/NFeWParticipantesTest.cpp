@@ -274,8 +274,10 @@ TEST_F(NFeWParticipantes, MunicipiosCompletadosPelaTabela) {
     TNFeW w(nfe);
     w.Opcoes().NormatizarMunicipios = true;
     const QString xml = Escrever(nfe, &w);
-    EXPECT_TRUE(Elemento(xml, "enderEmit").contains("<cMun>3509502</cMun><xMun>CAMPINAS</xMun>")) << xml.toStdString();
-    EXPECT_TRUE(Elemento(xml, "enderDest").contains("<cMun>4314902</cMun><xMun>Porto Alegre</xMun><UF>RS</UF>"))
+    EXPECT_TRUE(Elemento(xml, "enderEmit").contains("<cMun>3509502</cMun><xMun>CAMPINAS</xMun>"))
+        << xml.toStdString();
+    EXPECT_TRUE(
+        Elemento(xml, "enderDest").contains("<cMun>4314902</cMun><xMun>Porto Alegre</xMun><UF>RS</UF>"))
         << xml.toStdString();
     EXPECT_TRUE(Elemento(xml, "retirada").contains("<cMun>3550308</cMun><xMun>Sao Paulo</xMun>"));
     EXPECT_FALSE(Elemento(xml, "entrega").contains("3550308")); // the delivery place is written as given
@@ -283,7 +285,8 @@ TEST_F(NFeWParticipantes, MunicipiosCompletadosPelaTabela) {
     // A foreign addressee stays the fixed municipality.
     nfe.Dest.EnderDest.cPais = 132;
     nfe.Dest.EnderDest.xPais = QStringLiteral("AFEGANISTAO");
-    EXPECT_TRUE(Elemento(Escrever(nfe, &w), "enderDest").contains("<cMun>9999999</cMun><xMun>EXTERIOR</xMun>"));
+    EXPECT_TRUE(
+        Elemento(Escrever(nfe, &w), "enderDest").contains("<cMun>9999999</cMun><xMun>EXTERIOR</xMun>"));
 
     TNFeW semOpcao(nfe);
     EXPECT_FALSE(Elemento(Escrever(nfe, &semOpcao), "enderEmit").contains("3509502"));

@@ -13,7 +13,8 @@
 
 #include <algorithm>
 
-TStatusRelatorio::TStatusRelatorio(const TVzDFeReport& impressora, const QString& titulo, const QString& texto)
+TStatusRelatorio::TStatusRelatorio(const TVzDFeReport& impressora, const QString& titulo,
+                                   const QString& texto)
     : FAtivo(impressora.MostraStatus) {
     if (FAtivo) MostrarStatusNFe(titulo, texto, true);
 }

@@ -1,6 +1,6 @@
 #include "nfe/issuing/BaseDados.h"
-#include "nfe/issuing/RotinasNFe.h"
 #include "nfe/document/VzIBGE.h"
+#include "nfe/issuing/RotinasNFe.h"
 #include "nfe/transmission/NotasFiscais.h"
 
 #include "app/Global.h"
@@ -62,7 +62,8 @@ TEST_F(DadosNFe, CaixaDoMotorPeloMensageiro) {
     ASSERT_TRUE(dados().VzNFe1.OnExibirMensagem);
     dados().VzNFe1.OnExibirMensagem(QStringLiteral("Status Serviço: 107 - Serviço em Operação"));
     ASSERT_EQ(duplo->Mensagens.size(), 1);
-    EXPECT_TRUE(duplo->Mensagens[0].texto.endsWith(QStringLiteral("Status Serviço: 107 - Serviço em Operação")));
+    EXPECT_TRUE(
+        duplo->Mensagens[0].texto.endsWith(QStringLiteral("Status Serviço: 107 - Serviço em Operação")));
 }
 
 TEST_F(DadosNFe, FormaDeEmissao) {

@@ -459,7 +459,8 @@ TEST_F(NotasEmitidas, CartaDeCorrecaoEInutilizacao) {
     notas->Inutilizar(outra);
     ASSERT_EQ(duplo->Mensagens.size(), 1);
     EXPECT_TRUE(duplo->Mensagens[0].pergunta);
-    EXPECT_TRUE(duplo->Mensagens[0].texto.endsWith(S("Tem certeza que deseja Inutilizar a numeração de 000050 a 000052?")))
+    EXPECT_TRUE(duplo->Mensagens[0].texto.endsWith(
+        S("Tem certeza que deseja Inutilizar a numeração de 000050 a 000052?")))
         << duplo->Mensagens[0].texto.toStdString();
     EXPECT_NE(Coluna(outra, "OPERACAO").toString(), S("I"));
     EXPECT_EQ(TAutoridadeFiscalTeste::Instancia().Inutilizadas().size(), faixasAntes);

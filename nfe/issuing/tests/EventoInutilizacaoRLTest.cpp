@@ -171,7 +171,8 @@ TEST_F(ImpressaoEventos, StatusDuranteAImpressao) {
     TMensageiroTeste::Instalado duplo;
     CartaCorrecao();
     Danfe.ImprimirEVENTOPDF();
-    EXPECT_EQ(duplo->StatusHistorico, (QStringList{QStringLiteral("Evento: Gerando o PDF..."), QStringLiteral("-")}));
+    EXPECT_EQ(duplo->StatusHistorico,
+              (QStringList{QStringLiteral("Evento: Gerando o PDF..."), QStringLiteral("-")}));
     EXPECT_FALSE(duplo->StatusVisivel);
     duplo->StatusHistorico.clear();
     Danfe.MostraStatus = false;

@@ -126,7 +126,8 @@ TEST(SaidaRelatorio, TamanhoEOrientacaoDoPapelNoPdf) {
         SCOPED_TRACE(c.nome);
         TRelatorio rel;
         rel.Pagina = c.config;
-        rel.AdicionarBanda(TTipoBanda::Titulo, 10).Adicionar(TElemento::Rotulo({0, 0, 50, 5}, "x", FonteSaida()));
+        rel.AdicionarBanda(TTipoBanda::Titulo, 10)
+            .Adicionar(TElemento::Rotulo({0, 0, 50, 5}, "x", FonteSaida()));
         const QString pdf = dir.filePath(QLatin1String(c.nome) + QStringLiteral(".pdf"));
         SaidaRelatorio::SalvarPDF(rel.Preparar(), pdf);
         EXPECT_TRUE(InfoPdf(pdf, QStringLiteral("Page size")).startsWith(QLatin1String(c.pontos)))
@@ -150,8 +151,8 @@ TEST(SaidaRelatorio, RelatorioSemRegistrosQueNaoImprimeVazioNaoTemPaginas) {
 TEST(SaidaRelatorio, TextoGiradoOcupaAAlturaDaArea) {
     TRelatorio rel;
     rel.Pagina = TConfigPagina::Bobina(20);
-    TElemento e =
-        TElemento::Rotulo({5, 0, 10, 80}, QStringLiteral("MMMMMMMMMMMMMMMM"), FonteSaida(12), Qt::AlignCenter);
+    TElemento e = TElemento::Rotulo({5, 0, 10, 80}, QStringLiteral("MMMMMMMMMMMMMMMM"), FonteSaida(12),
+                                    Qt::AlignCenter);
     e.Rotacao = 90;
     rel.AdicionarBanda(TTipoBanda::Titulo, 80).Adicionar(e);
     const QImage img = SaidaRelatorio::RenderizarPagina(rel.Preparar(), 0, 100);

@@ -275,7 +275,9 @@ TEST_F(Pesquisa, TeclasNoValorMovemAGradeETrocamCampoEComparacao) {
 // The edit's record filter hides rows the criteria found; OnInitControls sees every line as it is made
 // or changed, with its widgets; the help settings travel to the dialog.
 TEST_F(Pesquisa, FiltroDeRegistrosEControlesDeCadaLinha) {
-    edit->OnFilterRecord = [](Dataset& ds) { return ds.FieldByName(QStringLiteral("CODIGO")).AsInteger() != 1; };
+    edit->OnFilterRecord = [](Dataset& ds) {
+        return ds.FieldByName(QStringLiteral("CODIGO")).AsInteger() != 1;
+    };
     edit->HelpContext = 42;
     edit->HelpKeyWord = QStringLiteral("pesquisa");
     edit->HelpType = htKeyword;
