@@ -1,6 +1,6 @@
 #include "Aplicacao.h"
 
-#include "LogExcecao.h"
+#include "platform/ui/LogExcecao.h"
 
 QIcon IconePrograma() {
     return QIcon(QStringLiteral(":/imagens/tessaly.svg"));

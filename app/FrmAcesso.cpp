@@ -3,10 +3,10 @@
 #include "Acesso.h"
 #include "Global.h"
 #include "InfFile.h"
-#include "LogExcecao.h"
-#include "Mensagens.h"
 #include "Sistema.h"
 #include "Usuario.h"
+#include "platform/ui/LogExcecao.h"
+#include "platform/ui/Mensagens.h"
 
 #include "platform/core/Caminhos.h"
 #include "platform/db/Connection.h"

@@ -1,8 +1,8 @@
 #include "FrmAutenticarAcao.h"
 
 #include "Global.h"
-#include "Mensagens.h"
 #include "Usuario.h"
+#include "platform/ui/Mensagens.h"
 
 #include <QApplication>
 #include <QFormLayout>

@@ -47,31 +47,6 @@ QChar MinusculaASCII(QChar c) {
     return c.unicode() >= 'A' && c.unicode() <= 'Z' ? QChar(c.unicode() + 32) : c;
 }
 
-// Day, month and year read from "d/m/y", "d/m" or "d/m/" (the input mask's blanks already dropped).
-QDate LerData(const QString& texto, const QDate& hoje) {
-    const QStringList partes = texto.split(QLatin1Char('/'));
-    if (partes.size() < 2 || partes.size() > 3) return {};
-    auto numero = [](const QString& parte, int maxDigitos) {
-        return parte.size() <= maxDigitos && Texto::TextoNumerico(parte) ? parte.toInt() : -1;
-    };
-    const int dia = numero(partes[0], 2);
-    const int mes = numero(partes[1], 2);
-    const QString textoAno = partes.size() == 3 ? partes[2] : QString();
-    int ano = hoje.year();
-    if (!textoAno.isEmpty()) {
-        if (textoAno.size() == 3) return {}; // a year still being typed
-        ano = numero(textoAno, 4);
-        if (ano < 0) return {};
-        if (textoAno.size() <= 2) {
-            const int base = hoje.year() - 50;
-            ano += base / 100 * 100;
-            if (ano < base) ano += 100;
-        }
-    }
-    if (dia < 0 || mes < 0 || ano <= 0) return {};
-    return QDate(ano, mes, dia);
-}
-
 } // namespace
 
 bool ValidarUF(const QString& uf) {
@@ -159,9 +134,7 @@ Currency ArredondarValor(Currency valor) {
 }
 
 QString CompletarData(const QString& texto, const QDate& hoje) {
-    QDate data = LerData(RemoverEspacos(texto), hoje);
-    if (!data.isValid()) data = hoje;
-    return data.toString(QStringLiteral("dd/MM/yyyy"));
+    return Datas::CompletarData(texto, hoje);
 }
 
 int MesDaData(const QDate& data) {

@@ -43,8 +43,7 @@ Currency AplicarAcrescimo(Currency valor, Currency percentual);
 // Two decimals by ABNT NBR 5891.
 Currency ArredondarValor(Currency valor);
 
-// A date typed in "dd/mm/yyyy" as "dd/mm/yyyy": day and month alone take the current year, a two-digit
-// year falls within 50 years of it; anything that does not read as a date gives today.
+// Datas::CompletarData under the routine's own name.
 QString CompletarData(const QString& texto, const QDate& hoje = QDate::currentDate());
 int MesDaData(const QDate& data);
 int AnoDaData(const QDate& data);

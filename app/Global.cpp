@@ -7,6 +7,7 @@
 #include "Usuario.h"
 
 #include "platform/core/Excecoes.h"
+#include "platform/ui/Mensagens.h"
 
 #include <QApplication>
 #include <QMdiArea>
@@ -27,6 +28,14 @@ QString GTextoLog;
 int GTabelaPreco = 0;
 QString GTipoCliente;
 bool GClientesAberto = false;
+
+namespace {
+QString NomeUsuarioSessao() {
+    return GUsuario ? GUsuario->Nome() : QString();
+}
+// The message boxes address the logged-in user; whatever links the session links this registration.
+const bool GNomeNasMensagens = (DefinirFonteNomeUsuario(&NomeUsuarioSessao), true);
+} // namespace
 
 void CriarObjetosGlobais() {
     GParametros = std::make_unique<TParametros>();

@@ -2,8 +2,8 @@
 
 #include "Comandos.h"
 #include "Global.h"
-#include "Mensagens.h"
 #include "Usuario.h"
+#include "platform/ui/Mensagens.h"
 
 #include "platform/db/Connection.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Currency.h"
+#include "platform/ui/FormatoCampos.h"
 
 #include <QDateTime>
 #include <QList>
@@ -18,10 +19,6 @@ std::unique_ptr<Dataset> CriarQuery(bool semConexao = false);
 std::unique_ptr<Dataset> AbrirQuery(const QString& sql, const Params& parametros);
 // Closes and frees the query, if any.
 void LiberarQuery(std::unique_ptr<Dataset>& query);
-
-// The standard display formats of an open query: integers "###,###" (a zero shows empty), 64-bit
-// integers left alone, decimal numbers "###,##0.00", dates "dd/mm/yyyy".
-void FormatarCampos(Dataset& query);
 
 bool ExisteNoArray(const QList<Currency>& valores, Currency valor);
 // valor × percentual / 100, rounded once to four decimals by the ABNT rule.

@@ -2,7 +2,7 @@
 
 #include "FrmAutenticarAcao.h"
 #include "Global.h"
-#include "LogExcecao.h"
+#include "platform/ui/LogExcecao.h"
 
 #include "platform/core/Excecoes.h"
 #include "platform/db/Connection.h"

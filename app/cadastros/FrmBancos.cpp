@@ -1,19 +1,20 @@
 #include "FrmBancos.h"
 
-#include "app/Mensagens.h"
-#include "app/dbcontroles/DBEdit.h"
-#include "app/frames/FrmFrameBarra.h"
-#include "app/lookupedit/IDBEditDialog.h"
-#include "app/searchdialog/FrmEstSearchDialog.h"
+#include "app/Global.h"
 #include "platform/core/Excecoes.h"
 #include "platform/db/Dataset.h"
+#include "platform/ui/Mensagens.h"
+#include "platform/ui/dbcontroles/DBEdit.h"
+#include "platform/ui/frames/FrmFrameBarra.h"
+#include "platform/ui/lookupedit/IDBEditDialog.h"
+#include "platform/ui/searchdialog/FrmEstSearchDialog.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
 
-TFrmBancos::TFrmBancos(QWidget* parent) : TFrmCrudSimples(parent) {
+TFrmBancos::TFrmBancos(QWidget* parent) : TFrmCrudSimples(parent, GConexao, EmpresaSessao) {
     setObjectName(QStringLiteral("FrmBancos"));
     FrmFrameBarra1->LblBarraTitulo->setText(QStringLiteral("Cadastro de Bancos"));
     dbTabela->SetSQL(QStringLiteral("SELECT * FROM CAD_BANCOS\r\nORDER BY CODIGO"));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/crudsimples/FrmCrudSimples.h"
+#include "platform/ui/crudsimples/FrmCrudSimples.h"
 
 class QToolButton;
 

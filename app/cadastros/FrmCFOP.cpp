@@ -1,14 +1,15 @@
 #include "FrmCFOP.h"
 
-#include "app/dbcontroles/DBEdit.h"
-#include "app/dbcontroles/DBGrade.h"
-#include "app/dbcontroles/DBMemo.h"
-#include "app/dbcontroles/DBRadioGroup.h"
-#include "app/frames/FrmFrameBarra.h"
-#include "app/frames/FrmFrameBotoes.h"
-#include "app/lookupedit/IDBEditDialog.h"
-#include "app/searchdialog/FrmEstSearchDialog.h"
+#include "app/Global.h"
 #include "platform/db/Dataset.h"
+#include "platform/ui/dbcontroles/DBEdit.h"
+#include "platform/ui/dbcontroles/DBGrade.h"
+#include "platform/ui/dbcontroles/DBMemo.h"
+#include "platform/ui/dbcontroles/DBRadioGroup.h"
+#include "platform/ui/frames/FrmFrameBarra.h"
+#include "platform/ui/frames/FrmFrameBotoes.h"
+#include "platform/ui/lookupedit/IDBEditDialog.h"
+#include "platform/ui/searchdialog/FrmEstSearchDialog.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -16,7 +17,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-TFrmCFOP::TFrmCFOP(QWidget* parent) : TFrmCrudSimples(parent) {
+TFrmCFOP::TFrmCFOP(QWidget* parent) : TFrmCrudSimples(parent, GConexao, EmpresaSessao) {
     setObjectName(QStringLiteral("FrmCFOP"));
     FrmFrameBarra1->LblBarraTitulo->setText(QStringLiteral("CFOP - Códigos Fiscais de Operações"));
     dbTabela->SetSQL(QStringLiteral("SELECT * FROM CAD_CFOP\r\norder by CODIGO"));

@@ -1,14 +1,15 @@
 #include "FrmFormaPagto.h"
 
-#include "app/LogExcecao.h"
-#include "app/Mensagens.h"
-#include "app/dbcontroles/DBEdit.h"
-#include "app/dbcontroles/DBGrade.h"
-#include "app/dbcontroles/DBRadioGroup.h"
-#include "app/frames/FrmFrameBarra.h"
+#include "app/Global.h"
 #include "platform/core/Excecoes.h"
 #include "platform/db/CoreTables.h"
 #include "platform/db/Dataset.h"
+#include "platform/ui/LogExcecao.h"
+#include "platform/ui/Mensagens.h"
+#include "platform/ui/dbcontroles/DBEdit.h"
+#include "platform/ui/dbcontroles/DBGrade.h"
+#include "platform/ui/dbcontroles/DBRadioGroup.h"
+#include "platform/ui/frames/FrmFrameBarra.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -41,7 +42,7 @@ constexpr TTipoPagamento TiposPagamento[] = {
 
 } // namespace
 
-TFrmFormaPagto::TFrmFormaPagto(QWidget* parent) : TFrmCrudSimples(parent) {
+TFrmFormaPagto::TFrmFormaPagto(QWidget* parent) : TFrmCrudSimples(parent, GConexao, EmpresaSessao) {
     setObjectName(QStringLiteral("FrmFormaPagto"));
     FrmFrameBarra1->LblBarraTitulo->setText(QStringLiteral("Formas de Pagamento"));
     dbTabela->SetSQL(QStringLiteral("select *  from  CAD_FORMAPAGTO\r\nORDER BY  NOME"));

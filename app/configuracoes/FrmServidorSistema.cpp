@@ -1,9 +1,9 @@
 #include "FrmServidorSistema.h"
 
 #include "app/Encerramento.h"
-#include "app/LogExcecao.h"
-#include "app/Mensagens.h"
-#include "app/frames/FrmFrameBarra.h"
+#include "platform/ui/LogExcecao.h"
+#include "platform/ui/Mensagens.h"
+#include "platform/ui/frames/FrmFrameBarra.h"
 
 #include <QAction>
 #include <QFileDialog>

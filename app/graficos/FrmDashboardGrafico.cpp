@@ -3,7 +3,7 @@
 #include "app/Global.h"
 #include "app/JanelaFilha.h"
 #include "app/Sistema.h"
-#include "app/frames/FrmFrameBarra.h"
+#include "platform/ui/frames/FrmFrameBarra.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>

@@ -1,9 +1,9 @@
 #include "EscolhaMunicipio.h"
 
 #include "CadastroParceiro.h"
-#include "app/LogExcecao.h"
 #include "app/Municipios.h"
 #include "platform/db/Dataset.h"
+#include "platform/ui/LogExcecao.h"
 
 #include <QComboBox>
 #include <QCompleter>

@@ -3,16 +3,16 @@
 #include "CadastroParceiro.h"
 #include "EscolhaMunicipio.h"
 #include "app/Global.h"
-#include "app/LogExcecao.h"
-#include "app/Mensagens.h"
 #include "app/Rotinas.h"
-#include "app/dbcontroles/DBEdit.h"
-#include "app/dbcontroles/DBRadioGroup.h"
-#include "app/frames/FrmFrameBarra.h"
-#include "app/frames/FrmFrameBotoes.h"
-#include "app/lookupedit/IDBEditDialog.h"
-#include "app/searchdialog/FrmEstSearchDialog.h"
 #include "platform/db/Dataset.h"
+#include "platform/ui/LogExcecao.h"
+#include "platform/ui/Mensagens.h"
+#include "platform/ui/dbcontroles/DBEdit.h"
+#include "platform/ui/dbcontroles/DBRadioGroup.h"
+#include "platform/ui/frames/FrmFrameBarra.h"
+#include "platform/ui/frames/FrmFrameBotoes.h"
+#include "platform/ui/lookupedit/IDBEditDialog.h"
+#include "platform/ui/searchdialog/FrmEstSearchDialog.h"
 
 #include <QCloseEvent>
 #include <QDate>
@@ -60,7 +60,7 @@ TFrmRegistro::TFrmRegistro(QWidget* parent) : QWidget(parent) {
     PageControl->setObjectName(QStringLiteral("PageControl"));
     layout->addWidget(PageControl, 1);
 
-    FrmFrameBotoes1 = new TFrmFrameBotoes(this);
+    FrmFrameBotoes1 = new TFrmFrameBotoes(this, EmpresaSessao);
     layout->addWidget(FrmFrameBotoes1);
     TFrmFrameBotoes* b = FrmFrameBotoes1;
     b->DefinirAcao(b->SpbAdicionar, [this] { FrmFrameBotoes1SpbAdicionarClick(); });

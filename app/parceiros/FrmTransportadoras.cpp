@@ -1,9 +1,9 @@
 #include "FrmTransportadoras.h"
 
 #include "CadastroParceiro.h"
-#include "app/dbcontroles/DBEdit.h"
-#include "app/frames/FrmFrameBarra.h"
 #include "platform/db/Dataset.h"
+#include "platform/ui/dbcontroles/DBEdit.h"
+#include "platform/ui/frames/FrmFrameBarra.h"
 
 #include <QLabel>
 

@@ -12,7 +12,7 @@
 #include "platform/db/Connection.h"
 #include "testsupport/ImpressaoQt.h"
 #include "testsupport/InstalacaoTeste.h"
-#include "testsupport/app/MensageiroTeste.h"
+#include "testsupport/ui/MensageiroTeste.h"
 
 #include <QApplication>
 #include <QDialog>

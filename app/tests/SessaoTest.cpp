@@ -1,10 +1,7 @@
 #include "app/BancoDados.h"
 #include "app/Conexao.h"
-#include "app/ErroBanco.h"
 #include "app/Global.h"
 #include "app/InfFile.h"
-#include "app/LogExcecao.h"
-#include "app/Mensagens.h"
 #include "app/Parametros.h"
 #include "app/Sistema.h"
 #include "app/Usuario.h"
@@ -12,10 +9,13 @@
 #include "platform/core/Caminhos.h"
 #include "platform/core/Excecoes.h"
 #include "platform/db/Dataset.h"
+#include "platform/ui/ErroBanco.h"
+#include "platform/ui/LogExcecao.h"
+#include "platform/ui/Mensagens.h"
 #include "testsupport/BancoTeste.h"
 #include "testsupport/ImpressaoQt.h"
 #include "testsupport/InstalacaoTeste.h"
-#include "testsupport/app/MensageiroTeste.h"
+#include "testsupport/ui/MensageiroTeste.h"
 
 #include <ibase.h>
 

@@ -1,16 +1,16 @@
 #include "FrmUsuarios.h"
 
 #include "app/Global.h"
-#include "app/LogExcecao.h"
-#include "app/Mensagens.h"
-#include "app/dbcontroles/DBEdit.h"
-#include "app/dbcontroles/DBGrade.h"
-#include "app/frames/FrmFrameBarra.h"
-#include "app/frames/FrmFrameBotoes.h"
 #include "platform/core/Excecoes.h"
 #include "platform/crypto/SenhaHash.h"
 #include "platform/db/CoreTables.h"
 #include "platform/db/Dataset.h"
+#include "platform/ui/LogExcecao.h"
+#include "platform/ui/Mensagens.h"
+#include "platform/ui/dbcontroles/DBEdit.h"
+#include "platform/ui/dbcontroles/DBGrade.h"
+#include "platform/ui/frames/FrmFrameBarra.h"
+#include "platform/ui/frames/FrmFrameBotoes.h"
 
 #include <QAbstractButton>
 #include <QFormLayout>
@@ -112,7 +112,7 @@ TFrmUsuarios::TFrmUsuarios(QWidget* parent) : QWidget(parent) {
     connect(btnRecriarMenus, &QPushButton::clicked, this,
             [this] { Protegido([this] { btnRecriarMenusClick(); }); });
 
-    FrmFrameBotoes1 = new TFrmFrameBotoes(this);
+    FrmFrameBotoes1 = new TFrmFrameBotoes(this, EmpresaSessao);
     layout->addWidget(FrmFrameBotoes1);
     TFrmFrameBotoes* b = FrmFrameBotoes1;
     b->DefinirAcao(b->SpbAdicionar, [this] { SpbAdicionarClick(); });

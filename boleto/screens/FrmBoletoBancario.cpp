@@ -2,14 +2,9 @@
 
 #include "app/Funcoes.h"
 #include "app/Global.h"
-#include "app/LogExcecao.h"
-#include "app/Mensagens.h"
 #include "app/Parametros.h"
 #include "app/Rotinas.h"
 #include "app/Sistema.h"
-#include "app/dbcontroles/DBGrade.h"
-#include "app/lookupedit/IDBEditDialog.h"
-#include "app/searchdialog/FrmEstSearchDialog.h"
 #include "boleto/VzBoleto.h"
 #include "boleto/print/VzBoletoFCFortes.h"
 #include "nfe/issuing/BaseDados.h"
@@ -18,6 +13,11 @@
 #include "platform/core/Excecoes.h"
 #include "platform/core/Formatos.h"
 #include "platform/db/Dataset.h"
+#include "platform/ui/LogExcecao.h"
+#include "platform/ui/Mensagens.h"
+#include "platform/ui/dbcontroles/DBGrade.h"
+#include "platform/ui/lookupedit/IDBEditDialog.h"
+#include "platform/ui/searchdialog/FrmEstSearchDialog.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -3,13 +3,13 @@
 #include "RelatorioCarnes.h"
 
 #include "app/Global.h"
-#include "app/LogExcecao.h"
 #include "app/Sistema.h"
-#include "app/dbcontroles/DBGrade.h"
-#include "app/lookupedit/IDBEditDialog.h"
-#include "app/searchdialog/FrmEstSearchDialog.h"
 #include "platform/db/Dataset.h"
 #include "platform/report/SaidaRelatorio.h"
+#include "platform/ui/LogExcecao.h"
+#include "platform/ui/dbcontroles/DBGrade.h"
+#include "platform/ui/lookupedit/IDBEditDialog.h"
+#include "platform/ui/searchdialog/FrmEstSearchDialog.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

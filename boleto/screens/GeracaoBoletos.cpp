@@ -1,12 +1,12 @@
 #include "GeracaoBoletos.h"
 
 #include "app/Global.h"
-#include "app/Mensagens.h"
 #include "app/Sistema.h"
 #include "boleto/VzBoleto.h"
 #include "platform/core/Excecoes.h"
 #include "platform/core/Texto.h"
 #include "platform/db/Dataset.h"
+#include "platform/ui/Mensagens.h"
 
 #include <QRegularExpression>
 

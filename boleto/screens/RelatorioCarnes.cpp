@@ -2,12 +2,12 @@
 
 #include "app/Global.h"
 #include "app/Sistema.h"
-#include "app/searchdialog/EstSearchDialogDefaults.h"
-#include "app/searchdialog/EstSearchDialogTypes.h"
 #include "boleto/print/DesenhoBoleto.h"
 #include "boleto/print/FormatosBoleto.h"
 #include "platform/core/Currency.h"
 #include "platform/db/Dataset.h"
+#include "platform/ui/searchdialog/EstSearchDialogDefaults.h"
+#include "platform/ui/searchdialog/EstSearchDialogTypes.h"
 
 using namespace DesenhoBoleto;
 

@@ -1,10 +1,10 @@
 #include "CamposTela.h"
 
 #include "app/Global.h"
-#include "app/dbcontroles/DBEdit.h"
-#include "app/dbcontroles/DBRadioGroup.h"
-#include "app/lookupedit/IDBEditDialog.h"
-#include "app/searchdialog/FrmEstSearchDialog.h"
+#include "platform/ui/dbcontroles/DBEdit.h"
+#include "platform/ui/dbcontroles/DBRadioGroup.h"
+#include "platform/ui/lookupedit/IDBEditDialog.h"
+#include "platform/ui/searchdialog/FrmEstSearchDialog.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -3,8 +3,8 @@
 #include "app/Global.h"
 #include "app/Rotinas.h"
 #include "app/Sistema.h"
-#include "app/searchdialog/EstSearchDialogDefaults.h"
 #include "platform/db/Dataset.h"
+#include "platform/ui/searchdialog/EstSearchDialogDefaults.h"
 
 #include <QDate>
 

@@ -5,17 +5,17 @@
 #include "FrmTituloFinanceiro.h"
 
 #include "app/Global.h"
-#include "app/LogExcecao.h"
 #include "app/Sistema.h"
 #include "app/Telas.h"
 #include "app/Usuario.h"
-#include "app/dbcontroles/DBEdit.h"
-#include "app/dbcontroles/DBGrade.h"
-#include "app/frames/FrmFrameBarra.h"
-#include "app/frames/FrmFrameBotoes.h"
-#include "app/lookupedit/IDBEditDialog.h"
-#include "app/searchdialog/FrmEstSearchDialog.h"
 #include "platform/db/Dataset.h"
+#include "platform/ui/LogExcecao.h"
+#include "platform/ui/dbcontroles/DBEdit.h"
+#include "platform/ui/dbcontroles/DBGrade.h"
+#include "platform/ui/frames/FrmFrameBarra.h"
+#include "platform/ui/frames/FrmFrameBotoes.h"
+#include "platform/ui/lookupedit/IDBEditDialog.h"
+#include "platform/ui/searchdialog/FrmEstSearchDialog.h"
 
 #include <QGridLayout>
 #include <QLabel>

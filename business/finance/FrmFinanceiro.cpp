@@ -1,13 +1,13 @@
 #include "FrmFinanceiro.h"
 
 #include "app/Global.h"
-#include "app/LogExcecao.h"
-#include "app/dbcontroles/DBGrade.h"
-#include "app/frames/FrmFrameBarra.h"
-#include "app/frames/FrmFrameBotoes.h"
-#include "app/lookupedit/IDBEditDialog.h"
-#include "app/searchdialog/FrmEstSearchDialog.h"
 #include "platform/db/Dataset.h"
+#include "platform/ui/LogExcecao.h"
+#include "platform/ui/dbcontroles/DBGrade.h"
+#include "platform/ui/frames/FrmFrameBarra.h"
+#include "platform/ui/frames/FrmFrameBotoes.h"
+#include "platform/ui/lookupedit/IDBEditDialog.h"
+#include "platform/ui/searchdialog/FrmEstSearchDialog.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -39,7 +39,7 @@ TIDBEditDialog* TFrmFinanceiro::CriarPesquisa(const QString& nome) {
 }
 
 TFrmFrameBotoes* TFrmFinanceiro::CriarBotoes(Dataset* dataset) {
-    auto* b = new TFrmFrameBotoes(this);
+    auto* b = new TFrmFrameBotoes(this, EmpresaSessao);
     FLayoutTela->addWidget(b);
     b->SetDataSource(dataset);
     connect(dataset, &Dataset::StateChanged, b, [b, dataset] {

@@ -4,17 +4,17 @@
 #include "PlanoContas.h"
 
 #include "app/Global.h"
-#include "app/LogExcecao.h"
-#include "app/Mensagens.h"
-#include "app/dbcontroles/DBEdit.h"
-#include "app/dbcontroles/DBGrade.h"
-#include "app/dbcontroles/DBRadioGroup.h"
-#include "app/frames/FrmFrameBarra.h"
-#include "app/frames/FrmFrameBotoes.h"
-#include "app/lookupedit/IDBEditDialog.h"
-#include "app/searchdialog/FrmEstSearchDialog.h"
 #include "platform/core/Excecoes.h"
 #include "platform/db/Dataset.h"
+#include "platform/ui/LogExcecao.h"
+#include "platform/ui/Mensagens.h"
+#include "platform/ui/dbcontroles/DBEdit.h"
+#include "platform/ui/dbcontroles/DBGrade.h"
+#include "platform/ui/dbcontroles/DBRadioGroup.h"
+#include "platform/ui/frames/FrmFrameBarra.h"
+#include "platform/ui/frames/FrmFrameBotoes.h"
+#include "platform/ui/lookupedit/IDBEditDialog.h"
+#include "platform/ui/searchdialog/FrmEstSearchDialog.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>

@@ -1,9 +1,9 @@
 #include "PlanoContas.h"
 
 #include "app/Funcoes.h"
-#include "app/Mensagens.h"
 #include "platform/core/Excecoes.h"
 #include "platform/db/Dataset.h"
+#include "platform/ui/Mensagens.h"
 
 #include <QLocale>
 

@@ -1,12 +1,12 @@
 #include "TituloFinanceiro.h"
 
 #include "app/Global.h"
-#include "app/Mensagens.h"
 #include "app/Rotinas.h"
 #include "app/Sistema.h"
-#include "app/searchdialog/EstSearchDialogDefaults.h"
 #include "platform/core/Excecoes.h"
 #include "platform/db/Dataset.h"
+#include "platform/ui/Mensagens.h"
+#include "platform/ui/searchdialog/EstSearchDialogDefaults.h"
 
 #include <QDate>
 

@@ -2,16 +2,16 @@
 
 #include "app/Global.h"
 #include "app/Sistema.h"
-#include "app/dbcontroles/DBEdit.h"
-#include "app/frames/FrmFrameBarra.h"
-#include "app/lookupedit/IDBEditDialog.h"
-#include "app/searchdialog/FrmEstSearchDialog.h"
 #include "platform/db/Dataset.h"
+#include "platform/ui/dbcontroles/DBEdit.h"
+#include "platform/ui/frames/FrmFrameBarra.h"
+#include "platform/ui/lookupedit/IDBEditDialog.h"
+#include "platform/ui/searchdialog/FrmEstSearchDialog.h"
 
 #include <QDateTime>
 #include <QLabel>
 
-TFrmConta::TFrmConta(QWidget* parent) : TFrmCrudSimples(parent) {
+TFrmConta::TFrmConta(QWidget* parent) : TFrmCrudSimples(parent, GConexao, EmpresaSessao) {
     setObjectName(QStringLiteral("FrmConta"));
     FrmFrameBarra1->LblBarraTitulo->setText(QStringLiteral("Cadastro de Contas"));
     // The accounts belong to a company: only the current one's are listed and searched.

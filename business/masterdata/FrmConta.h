@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/crudsimples/FrmCrudSimples.h"
+#include "platform/ui/crudsimples/FrmCrudSimples.h"
 
 // Cash accounts of the current company, with their opening and current balances.
 class TFrmConta : public TFrmCrudSimples {

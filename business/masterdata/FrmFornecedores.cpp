@@ -1,14 +1,14 @@
 #include "FrmFornecedores.h"
 
 #include "app/Funcoes.h"
-#include "app/LogExcecao.h"
-#include "app/Mensagens.h"
-#include "app/dbcontroles/DBEdit.h"
-#include "app/dbcontroles/DBMemo.h"
-#include "app/frames/FrmFrameBarra.h"
-#include "app/frames/FrmFrameBotoes.h"
 #include "app/parceiros/CadastroParceiro.h"
 #include "platform/db/Dataset.h"
+#include "platform/ui/LogExcecao.h"
+#include "platform/ui/Mensagens.h"
+#include "platform/ui/dbcontroles/DBEdit.h"
+#include "platform/ui/dbcontroles/DBMemo.h"
+#include "platform/ui/frames/FrmFrameBarra.h"
+#include "platform/ui/frames/FrmFrameBotoes.h"
 
 #include <QDate>
 #include <QLabel>

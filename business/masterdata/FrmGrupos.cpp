@@ -1,15 +1,16 @@
 #include "FrmGrupos.h"
 
-#include "app/dbcontroles/DBEdit.h"
-#include "app/frames/FrmFrameBarra.h"
-#include "app/lookupedit/IDBEditDialog.h"
-#include "app/searchdialog/FrmEstSearchDialog.h"
+#include "app/Global.h"
 #include "platform/db/Dataset.h"
+#include "platform/ui/dbcontroles/DBEdit.h"
+#include "platform/ui/frames/FrmFrameBarra.h"
+#include "platform/ui/lookupedit/IDBEditDialog.h"
+#include "platform/ui/searchdialog/FrmEstSearchDialog.h"
 
 #include <QLabel>
 
 TFrmGrupos::TFrmGrupos(QWidget* parent, const QString& tabela, const QString& titulo)
-    : TFrmCrudSimples(parent) {
+    : TFrmCrudSimples(parent, GConexao, EmpresaSessao) {
     setObjectName(QStringLiteral("Frm") + (tabela == QLatin1String("CAD_GRUPO")
                                                ? QStringLiteral("Grupos")
                                                : QStringLiteral("SubGrupos")));

@@ -3,20 +3,20 @@
 #include "CadastroProduto.h"
 #include "app/Consultas.h"
 #include "app/Global.h"
-#include "app/LogExcecao.h"
-#include "app/Mensagens.h"
 #include "app/Sistema.h"
 #include "app/Usuario.h"
-#include "app/dbcontroles/DBComboLista.h"
-#include "app/dbcontroles/DBEdit.h"
-#include "app/dbcontroles/DBMemo.h"
-#include "app/dbcontroles/DBRadioGroup.h"
-#include "app/frames/FrmFrameBarra.h"
-#include "app/frames/FrmFrameBotoes.h"
-#include "app/lookupedit/IDBEditDialog.h"
-#include "app/searchdialog/FrmEstSearchDialog.h"
 #include "platform/core/Excecoes.h"
 #include "platform/db/Dataset.h"
+#include "platform/ui/LogExcecao.h"
+#include "platform/ui/Mensagens.h"
+#include "platform/ui/dbcontroles/DBComboLista.h"
+#include "platform/ui/dbcontroles/DBEdit.h"
+#include "platform/ui/dbcontroles/DBMemo.h"
+#include "platform/ui/dbcontroles/DBRadioGroup.h"
+#include "platform/ui/frames/FrmFrameBarra.h"
+#include "platform/ui/frames/FrmFrameBotoes.h"
+#include "platform/ui/lookupedit/IDBEditDialog.h"
+#include "platform/ui/searchdialog/FrmEstSearchDialog.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -123,8 +123,8 @@ TFrmProdutos::TFrmProdutos(QWidget* parent) : TFrmRegistro(parent), FCopia(std::
     for (const auto& [legenda, campo, tabela] : listas) {
         auto* c = new TDBComboLista(t);
         c->setObjectName(QStringLiteral("cb") + campo);
-        c->CarregarItens(QStringLiteral("SELECT ID, NOME FROM ") + tabela +
-                         QStringLiteral("\r\nORDER BY ID"));
+        c->CarregarItens(*GConexao, QStringLiteral("SELECT ID, NOME FROM ") + tabela +
+                                        QStringLiteral("\r\nORDER BY ID"));
         c->SetCampo(db, campo);
         Linha(t, legenda, c);
     }

@@ -2,14 +2,14 @@
 
 #include "CadastroProduto.h"
 #include "app/Global.h"
-#include "app/LogExcecao.h"
-#include "app/Mensagens.h"
-#include "app/dbcontroles/DBGrade.h"
-#include "app/frames/FrmFrameBotoes.h"
-#include "app/lookupedit/IDBEditDialog.h"
-#include "app/searchdialog/FrmEstSearchDialog.h"
 #include "platform/core/Excecoes.h"
 #include "platform/db/Dataset.h"
+#include "platform/ui/LogExcecao.h"
+#include "platform/ui/Mensagens.h"
+#include "platform/ui/dbcontroles/DBGrade.h"
+#include "platform/ui/frames/FrmFrameBotoes.h"
+#include "platform/ui/lookupedit/IDBEditDialog.h"
+#include "platform/ui/searchdialog/FrmEstSearchDialog.h"
 
 #include <QFormLayout>
 #include <QKeyEvent>
@@ -53,7 +53,7 @@ TFrmProdutosQuantidade::TFrmProdutosQuantidade(QWidget* parent) : QDialog(parent
                                     {cESTOQUESALDO, QStringLiteral("Estoque Atual:"), true},
                                     {QStringLiteral("PRC_VENDA"), QStringLiteral("Preço de Venda"), true}});
     l->addWidget(Grade, 1);
-    FrmFrameBotoes1 = new TFrmFrameBotoes(this);
+    FrmFrameBotoes1 = new TFrmFrameBotoes(this, EmpresaSessao);
     FrmFrameBotoes1->SetDataSource(QryProdutos);
     FrmFrameBotoes1->SpbAdicionar->hide();
     l->addWidget(FrmFrameBotoes1);

@@ -1,17 +1,17 @@
 #include "FrmTabelaNCM.h"
 
 #include "app/Global.h"
-#include "app/dbcontroles/DBEdit.h"
-#include "app/dbcontroles/DBMemo.h"
-#include "app/dbcontroles/DBRadioGroup.h"
-#include "app/frames/FrmFrameBarra.h"
-#include "app/lookupedit/IDBEditDialog.h"
-#include "app/searchdialog/FrmEstSearchDialog.h"
 #include "platform/db/Dataset.h"
+#include "platform/ui/dbcontroles/DBEdit.h"
+#include "platform/ui/dbcontroles/DBMemo.h"
+#include "platform/ui/dbcontroles/DBRadioGroup.h"
+#include "platform/ui/frames/FrmFrameBarra.h"
+#include "platform/ui/lookupedit/IDBEditDialog.h"
+#include "platform/ui/searchdialog/FrmEstSearchDialog.h"
 
 #include <QLabel>
 
-TFrmTabelaNCM::TFrmTabelaNCM(QWidget* parent) : TFrmCrudSimples(parent) {
+TFrmTabelaNCM::TFrmTabelaNCM(QWidget* parent) : TFrmCrudSimples(parent, GConexao, EmpresaSessao) {
     setObjectName(QStringLiteral("FrmTabelaNCM"));
     FrmFrameBarra1->LblBarraTitulo->setText(QStringLiteral("Tabela NCM"));
     dbTabela->SetSQL(QStringLiteral("SELECT * FROM CAD_NCM"));

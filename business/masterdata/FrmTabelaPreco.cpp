@@ -1,13 +1,13 @@
 #include "FrmTabelaPreco.h"
 
 #include "app/Global.h"
-#include "app/LogExcecao.h"
 #include "app/Sistema.h"
 #include "app/Usuario.h"
-#include "app/frames/FrmFrameBarra.h"
-#include "app/frames/FrmFrameBotoes.h"
-#include "app/lookupedit/IDBEditDialog.h"
-#include "app/searchdialog/FrmEstSearchDialog.h"
+#include "platform/ui/LogExcecao.h"
+#include "platform/ui/frames/FrmFrameBarra.h"
+#include "platform/ui/frames/FrmFrameBotoes.h"
+#include "platform/ui/lookupedit/IDBEditDialog.h"
+#include "platform/ui/searchdialog/FrmEstSearchDialog.h"
 
 #include "platform/db/Dataset.h"
 #include "platform/db/DatasetModel.h"
@@ -162,7 +162,7 @@ TFrmTabelaPreco::TFrmTabelaPreco(QWidget* parent) : QWidget(parent) {
     layout->addWidget(grade, 1);
     layout->addWidget(CriarProcessos());
 
-    FrameBotoes = new TFrmFrameBotoes(this);
+    FrameBotoes = new TFrmFrameBotoes(this, EmpresaSessao);
     FrameBotoes->SetDataSource(db_TabelaPreco);
     FrameBotoes->DefinirAcao(FrameBotoes->SpbProcurar, [this] { BtnProcurarClick(); });
     FrameBotoes->DefinirAcao(FrameBotoes->SpbImprimir, [this] { BtnImprimirClick(); });

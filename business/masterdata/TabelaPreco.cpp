@@ -3,9 +3,9 @@
 #include "app/Consultas.h"
 #include "app/Funcoes.h"
 #include "app/Global.h"
-#include "app/Mensagens.h"
 #include "app/Sistema.h"
 #include "app/Usuario.h"
+#include "platform/ui/Mensagens.h"
 
 #include "platform/db/Connection.h"
 

@@ -2,8 +2,8 @@
 
 #include "app/Consultas.h"
 #include "app/Global.h"
-#include "app/Mensagens.h"
 #include "app/Sistema.h"
+#include "platform/ui/Mensagens.h"
 
 #include "platform/core/Excecoes.h"
 #include "platform/db/Dataset.h"

@@ -4,8 +4,8 @@
 
 #include "app/Funcoes.h"
 #include "app/Global.h"
-#include "app/Mensagens.h"
 #include "app/Sistema.h"
+#include "platform/ui/Mensagens.h"
 
 #include "nfe/document/EnumsFiscais.h"
 #include "nfe/document/EnumsNFe.h"

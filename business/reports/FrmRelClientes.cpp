@@ -1,8 +1,8 @@
 #include "FrmRelClientes.h"
 
-#include "app/lookupedit/IDBEditDialog.h"
-#include "app/searchdialog/FrmEstSearchDialog.h"
 #include "platform/core/Excecoes.h"
+#include "platform/ui/lookupedit/IDBEditDialog.h"
+#include "platform/ui/searchdialog/FrmEstSearchDialog.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

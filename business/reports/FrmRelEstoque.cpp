@@ -1,8 +1,8 @@
 #include "FrmRelEstoque.h"
 
-#include "app/Mensagens.h"
-#include "app/lookupedit/IDBEditDialog.h"
-#include "app/searchdialog/FrmEstSearchDialog.h"
+#include "platform/ui/Mensagens.h"
+#include "platform/ui/lookupedit/IDBEditDialog.h"
+#include "platform/ui/searchdialog/FrmEstSearchDialog.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

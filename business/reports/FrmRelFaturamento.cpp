@@ -1,7 +1,7 @@
 #include "FrmRelFaturamento.h"
 
-#include "app/lookupedit/IDBEditDialog.h"
-#include "app/searchdialog/FrmEstSearchDialog.h"
+#include "platform/ui/lookupedit/IDBEditDialog.h"
+#include "platform/ui/searchdialog/FrmEstSearchDialog.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

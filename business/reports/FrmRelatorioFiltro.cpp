@@ -4,13 +4,13 @@
 
 #include "app/Funcoes.h"
 #include "app/Global.h"
-#include "app/LogExcecao.h"
 #include "app/Sistema.h"
-#include "app/frames/FrmFrameBarra.h"
-#include "app/lookupedit/IDBEditDialog.h"
-#include "app/searchdialog/FrmEstSearchDialog.h"
 #include "business/finance/CamposTela.h"
 #include "platform/core/Excecoes.h"
+#include "platform/ui/LogExcecao.h"
+#include "platform/ui/frames/FrmFrameBarra.h"
+#include "platform/ui/lookupedit/IDBEditDialog.h"
+#include "platform/ui/searchdialog/FrmEstSearchDialog.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

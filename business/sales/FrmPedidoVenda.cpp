@@ -5,10 +5,10 @@
 
 #include "app/Consultas.h"
 #include "app/Global.h"
-#include "app/LogExcecao.h"
-#include "app/Mensagens.h"
 #include "app/Sistema.h"
 #include "business/reports/EmailRelatorio.h"
+#include "platform/ui/LogExcecao.h"
+#include "platform/ui/Mensagens.h"
 
 #include "platform/core/Formatos.h"
 #include "platform/db/Dataset.h"

@@ -2,8 +2,8 @@
 
 #include "app/Funcoes.h"
 #include "app/Global.h"
-#include "app/Mensagens.h"
 #include "app/Sistema.h"
+#include "platform/ui/Mensagens.h"
 
 #include "platform/core/Formatos.h"
 #include "platform/db/Connection.h"

@@ -1,6 +1,6 @@
 #include "ModeloEditavel.h"
 
-#include "app/LogExcecao.h"
+#include "platform/ui/LogExcecao.h"
 
 #include "platform/db/Dataset.h"
 #include "platform/db/Field.h"

@@ -2,9 +2,9 @@
 
 #include "app/Consultas.h"
 #include "app/Global.h"
-#include "app/Mensagens.h"
 #include "app/Parametros.h"
 #include "app/Sistema.h"
+#include "platform/ui/Mensagens.h"
 
 #include "platform/db/Connection.h"
 

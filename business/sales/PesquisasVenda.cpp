@@ -2,8 +2,8 @@
 
 #include "app/Global.h"
 #include "app/Sistema.h"
-#include "app/lookupedit/IDBEditDialog.h"
-#include "app/searchdialog/FrmEstSearchDialog.h"
+#include "platform/ui/lookupedit/IDBEditDialog.h"
+#include "platform/ui/searchdialog/FrmEstSearchDialog.h"
 
 #include "platform/db/Dataset.h"
 

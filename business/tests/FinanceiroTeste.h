@@ -4,8 +4,8 @@
 #include "app/Sistema.h"
 #include "app/Usuario.h"
 #include "platform/db/Dataset.h"
-#include "testsupport/app/MensageiroTeste.h"
 #include "testsupport/app/SessaoTeste.h"
+#include "testsupport/ui/MensageiroTeste.h"
 
 #include <QApplication>
 #include <QWidget>

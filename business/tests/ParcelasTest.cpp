@@ -4,8 +4,8 @@
 #include "app/Sistema.h"
 #include "app/tests/MoedaTeste.h"
 #include "platform/db/Connection.h"
-#include "testsupport/app/MensageiroTeste.h"
 #include "testsupport/app/SessaoTeste.h"
+#include "testsupport/ui/MensageiroTeste.h"
 
 #include <gtest/gtest.h>
 

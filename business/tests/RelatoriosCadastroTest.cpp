@@ -1,9 +1,9 @@
 #include "business/reports/RelatoriosCadastro.h"
 #include "business/reports/FrmRelClientes.h"
 
-#include "app/lookupedit/IDBEditDialog.h"
-#include "app/searchdialog/FrmEstSearchDialog.h"
 #include "business/tests/ListagemTeste.h"
+#include "platform/ui/lookupedit/IDBEditDialog.h"
+#include "platform/ui/searchdialog/FrmEstSearchDialog.h"
 #include "testsupport/ErroTeste.h"
 #include "testsupport/app/SessaoTeste.h"
 

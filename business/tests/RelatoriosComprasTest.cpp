@@ -6,8 +6,8 @@
 #include "business/tests/ListagemTeste.h"
 #include "testsupport/ErroTeste.h"
 #include "testsupport/ImpressaoQt.h"
-#include "testsupport/app/MensageiroTeste.h"
 #include "testsupport/app/SessaoTeste.h"
+#include "testsupport/ui/MensageiroTeste.h"
 
 #include <QApplication>
 #include <QPrintPreviewWidget>

@@ -7,15 +7,15 @@
 #include "app/Parametros.h"
 #include "app/Sistema.h"
 #include "app/Telas.h"
-#include "app/frames/FrmFrameBotoes.h"
-#include "app/searchdialog/FrmEstSearchDialog.h"
 #include "app/tests/MoedaTeste.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
 #include "platform/report/SaidaRelatorio.h"
+#include "platform/ui/frames/FrmFrameBotoes.h"
+#include "platform/ui/searchdialog/FrmEstSearchDialog.h"
 #include "testsupport/FerramentasPdf.h"
-#include "testsupport/app/MensageiroTeste.h"
 #include "testsupport/app/SessaoTeste.h"
+#include "testsupport/ui/MensageiroTeste.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>

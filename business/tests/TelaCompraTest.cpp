@@ -1,8 +1,8 @@
 #include "FinanceiroTeste.h"
 
-#include "app/dbcontroles/DBGrade.h"
-#include "app/frames/FrmFrameBarra.h"
 #include "business/purchases/FrmCompra.h"
+#include "platform/ui/dbcontroles/DBGrade.h"
+#include "platform/ui/frames/FrmFrameBarra.h"
 
 #include <QGroupBox>
 #include <QLabel>

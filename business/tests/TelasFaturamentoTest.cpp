@@ -2,11 +2,11 @@
 #include "business/reports/FrmRelComissoesPedidos.h"
 #include "business/reports/FrmRelFaturamento.h"
 
-#include "app/lookupedit/IDBEditDialog.h"
-#include "app/searchdialog/FrmEstSearchDialog.h"
 #include "business/tests/ListagemTeste.h"
-#include "testsupport/app/MensageiroTeste.h"
+#include "platform/ui/lookupedit/IDBEditDialog.h"
+#include "platform/ui/searchdialog/FrmEstSearchDialog.h"
 #include "testsupport/app/SessaoTeste.h"
+#include "testsupport/ui/MensageiroTeste.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

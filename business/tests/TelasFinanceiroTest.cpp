@@ -1,12 +1,12 @@
 #include "FinanceiroTeste.h"
 
-#include "app/dbcontroles/DBEdit.h"
-#include "app/frames/FrmFrameBotoes.h"
 #include "business/finance/BaixaTitulo.h"
 #include "business/finance/FrmBaixaTitulo.h"
 #include "business/finance/FrmContaCorrente.h"
 #include "business/finance/FrmControleCaixa.h"
 #include "business/finance/FrmTituloFinanceiro.h"
+#include "platform/ui/dbcontroles/DBEdit.h"
+#include "platform/ui/frames/FrmFrameBotoes.h"
 
 #include <QDate>
 #include <QPushButton>

@@ -4,12 +4,12 @@
 
 #include "app/Global.h"
 #include "app/Sistema.h"
-#include "app/lookupedit/IDBEditDialog.h"
-#include "app/searchdialog/FrmEstSearchDialog.h"
 #include "business/tests/ListagemTeste.h"
+#include "platform/ui/lookupedit/IDBEditDialog.h"
+#include "platform/ui/searchdialog/FrmEstSearchDialog.h"
 #include "testsupport/ImpressaoQt.h"
-#include "testsupport/app/MensageiroTeste.h"
 #include "testsupport/app/SessaoTeste.h"
+#include "testsupport/ui/MensageiroTeste.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

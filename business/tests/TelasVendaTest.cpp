@@ -9,12 +9,12 @@
 #include "app/Parametros.h"
 #include "app/Sistema.h"
 #include "app/Telas.h"
-#include "app/searchdialog/FrmEstSearchDialog.h"
 #include "app/tests/MoedaTeste.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
-#include "testsupport/app/MensageiroTeste.h"
+#include "platform/ui/searchdialog/FrmEstSearchDialog.h"
 #include "testsupport/app/SessaoTeste.h"
+#include "testsupport/ui/MensageiroTeste.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>

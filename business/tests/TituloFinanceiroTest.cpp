@@ -1,9 +1,9 @@
 #include "FinanceiroTeste.h"
 
-#include "app/lookupedit/IDBEditDialog.h"
-#include "app/searchdialog/FrmEstSearchDialog.h"
 #include "business/finance/TituloFinanceiro.h"
 #include "platform/core/Excecoes.h"
+#include "platform/ui/lookupedit/IDBEditDialog.h"
+#include "platform/ui/searchdialog/FrmEstSearchDialog.h"
 
 #include <QDate>
 

@@ -11,8 +11,8 @@
 #include "platform/db/Connection.h"
 #include "platform/report/SaidaRelatorio.h"
 #include "testsupport/FerramentasPdf.h"
-#include "testsupport/app/MensageiroTeste.h"
 #include "testsupport/app/SessaoTeste.h"
+#include "testsupport/ui/MensageiroTeste.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

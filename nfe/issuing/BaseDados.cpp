@@ -2,7 +2,6 @@
 
 #include "app/Global.h"
 #include "app/InfFile.h"
-#include "app/Mensagens.h"
 #include "app/Parametros.h"
 #include "business/finance/TituloFinanceiro.h"
 #include "nfe/document/NFe.h"
@@ -10,6 +9,7 @@
 #include "nfe/issuing/RotinasNFe.h"
 #include "nfe/transmission/NotasFiscais.h"
 #include "platform/core/Caminhos.h"
+#include "platform/ui/Mensagens.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -6,7 +6,6 @@
 
 #include "app/Consultas.h"
 #include "app/Global.h"
-#include "app/Mensagens.h"
 #include "app/Rotinas.h"
 #include "app/Sistema.h"
 #include "app/Usuario.h"
@@ -19,6 +18,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Dataset.h"
+#include "platform/ui/Mensagens.h"
 
 #include <QThread>
 

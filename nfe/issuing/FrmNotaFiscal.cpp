@@ -6,11 +6,7 @@
 
 #include "app/Consultas.h"
 #include "app/Global.h"
-#include "app/LogExcecao.h"
-#include "app/Mensagens.h"
 #include "app/Sistema.h"
-#include "app/lookupedit/IDBEditDialog.h"
-#include "app/searchdialog/FrmEstSearchDialog.h"
 #include "business/sales/EntradaItemVenda.h"
 #include "business/sales/FrmOpcaoVenda.h"
 #include "business/sales/PesquisasVenda.h"
@@ -19,6 +15,10 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/DatasetModel.h"
 #include "platform/db/Field.h"
+#include "platform/ui/LogExcecao.h"
+#include "platform/ui/Mensagens.h"
+#include "platform/ui/lookupedit/IDBEditDialog.h"
+#include "platform/ui/searchdialog/FrmEstSearchDialog.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -3,13 +3,13 @@
 #include "nfe/issuing/BaseDados.h"
 
 #include "app/Global.h"
-#include "app/LogExcecao.h"
-#include "app/Mensagens.h"
 #include "app/Sistema.h"
 #include "app/Usuario.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/DatasetModel.h"
 #include "platform/db/Field.h"
+#include "platform/ui/LogExcecao.h"
+#include "platform/ui/Mensagens.h"
 
 #include <QFont>
 #include <QFormLayout>

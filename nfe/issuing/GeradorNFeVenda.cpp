@@ -1,12 +1,12 @@
 #include "GeradorNFeVenda.h"
 
 #include "app/Consultas.h"
-#include "app/Mensagens.h"
 #include "nfe/document/FuncoesDFe.h"
 #include "nfe/document/NFe.h"
 #include "platform/core/Excecoes.h"
 #include "platform/core/Texto.h"
 #include "platform/core/Validador.h"
+#include "platform/ui/Mensagens.h"
 
 namespace {
 

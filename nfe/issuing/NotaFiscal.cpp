@@ -2,13 +2,13 @@
 
 #include "app/Consultas.h"
 #include "app/Global.h"
-#include "app/Mensagens.h"
 #include "app/Parametros.h"
 #include "app/Rotinas.h"
 #include "app/Sistema.h"
 #include "platform/core/Formatos.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
+#include "platform/ui/Mensagens.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 #include "nfe/issuing/RotinasNFe.h"
 
 #include "app/Global.h"
-#include "app/Mensagens.h"
 #include "app/Parametros.h"
 #include "app/Rotinas.h"
 #include "app/Sistema.h"
@@ -19,6 +18,7 @@
 #include "platform/core/Excecoes.h"
 #include "platform/core/Texto.h"
 #include "platform/db/Connection.h"
+#include "platform/ui/Mensagens.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -2,7 +2,6 @@
 
 #include "app/Consultas.h"
 #include "app/Global.h"
-#include "app/Mensagens.h"
 #include "app/Parametros.h"
 #include "app/Rotinas.h"
 #include "app/Sistema.h"
@@ -12,6 +11,7 @@
 #include "platform/core/Excecoes.h"
 #include "platform/core/Texto.h"
 #include "platform/db/Dataset.h"
+#include "platform/ui/Mensagens.h"
 
 #include <QFile>
 

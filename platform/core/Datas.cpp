@@ -1,5 +1,38 @@
 #include "Datas.h"
 
+#include "Texto.h"
+
+#include <QStringList>
+
+namespace {
+
+// Day, month and year read from "d/m/y", "d/m" or "d/m/" (the input mask's blanks already dropped).
+QDate LerDataDigitada(const QString& texto, const QDate& hoje) {
+    const QStringList partes = texto.split(QLatin1Char('/'));
+    if (partes.size() < 2 || partes.size() > 3) return {};
+    auto numero = [](const QString& parte, int maxDigitos) {
+        return parte.size() <= maxDigitos && Texto::TextoNumerico(parte) ? parte.toInt() : -1;
+    };
+    const int dia = numero(partes[0], 2);
+    const int mes = numero(partes[1], 2);
+    const QString textoAno = partes.size() == 3 ? partes[2] : QString();
+    int ano = hoje.year();
+    if (!textoAno.isEmpty()) {
+        if (textoAno.size() == 3) return {}; // a year still being typed
+        ano = numero(textoAno, 4);
+        if (ano < 0) return {};
+        if (textoAno.size() <= 2) {
+            const int base = hoje.year() - 50;
+            ano += base / 100 * 100;
+            if (ano < base) ano += 100;
+        }
+    }
+    if (dia < 0 || mes < 0 || ano <= 0) return {};
+    return QDate(ano, mes, dia);
+}
+
+} // namespace
+
 namespace Datas {
 
 QDate DataZero() {
@@ -52,6 +85,12 @@ QDate PrimeiroDiaDoMes(const QDate& data) {
 
 QDate UltimoDiaDoMes(const QDate& data) {
     return data.isValid() ? QDate(data.year(), data.month(), data.daysInMonth()) : data;
+}
+
+QString CompletarData(const QString& texto, const QDate& hoje) {
+    QDate data = LerDataDigitada(QString(texto).remove(QLatin1Char(' ')), hoje);
+    if (!data.isValid()) data = hoje;
+    return data.toString(QStringLiteral("dd/MM/yyyy"));
 }
 
 } // namespace Datas

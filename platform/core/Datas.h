@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QString>
 
 // Date helpers:
 //   DataZero / EhDataZero   30/12/1899, day 0 of the day-count dates, which stands for "no date"
@@ -24,5 +25,9 @@ int DiasEntre(const QDate& inicio, const QDate& fim);
 
 QDate PrimeiroDiaDoMes(const QDate& data);
 QDate UltimoDiaDoMes(const QDate& data);
+
+// A date typed in "dd/mm/yyyy" as "dd/mm/yyyy": day and month alone take the current year, a two-digit
+// year falls within 50 years of it; anything that does not read as a date gives today.
+QString CompletarData(const QString& texto, const QDate& hoje = QDate::currentDate());
 
 } // namespace Datas

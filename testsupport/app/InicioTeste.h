@@ -1,6 +1,6 @@
 #pragma once
 
-#include "testsupport/app/MensageiroTeste.h"
+#include "testsupport/ui/MensageiroTeste.h"
 
 #include <gtest/gtest.h>
 

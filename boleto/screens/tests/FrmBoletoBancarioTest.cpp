@@ -4,21 +4,21 @@
 #include "app/Parametros.h"
 #include "app/Sistema.h"
 #include "app/Telas.h"
-#include "app/dbcontroles/DBGrade.h"
 #include "boleto/VzBoleto.h"
 #include "boleto/print/VzBoletoFCFortes.h"
 #include "boleto/screens/RegistroTelas.h"
 #include "nfe/issuing/BaseDados.h"
 #include "platform/core/Caminhos.h"
 #include "platform/db/Dataset.h"
+#include "platform/ui/dbcontroles/DBGrade.h"
 #include "testsupport/FerramentasPdf.h"
 #include "testsupport/InstalacaoTeste.h"
 #include "testsupport/ServidorFirebird.h"
-#include "testsupport/app/MensageiroTeste.h"
 #include "testsupport/app/SessaoTeste.h"
+#include "testsupport/ui/MensageiroTeste.h"
 
-#include "app/lookupedit/IDBEditDialog.h"
-#include "app/searchdialog/FrmEstSearchDialog.h"
+#include "platform/ui/lookupedit/IDBEditDialog.h"
+#include "platform/ui/searchdialog/FrmEstSearchDialog.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>

@@ -4,14 +4,14 @@
 #include "app/Global.h"
 #include "app/Sistema.h"
 #include "app/Telas.h"
-#include "app/dbcontroles/DBGrade.h"
-#include "app/lookupedit/IDBEditDialog.h"
-#include "app/searchdialog/FrmEstSearchDialog.h"
 #include "platform/db/Dataset.h"
 #include "platform/report/SaidaRelatorio.h"
+#include "platform/ui/dbcontroles/DBGrade.h"
+#include "platform/ui/lookupedit/IDBEditDialog.h"
+#include "platform/ui/searchdialog/FrmEstSearchDialog.h"
 #include "testsupport/FerramentasPdf.h"
-#include "testsupport/app/MensageiroTeste.h"
 #include "testsupport/app/SessaoTeste.h"
+#include "testsupport/ui/MensageiroTeste.h"
 
 #include <QApplication>
 #include <QComboBox>

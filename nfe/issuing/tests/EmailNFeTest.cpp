@@ -6,8 +6,8 @@
 #include "app/Parametros.h"
 #include "app/Sistema.h"
 #include "testsupport/ServidorSmtpTeste.h"
-#include "testsupport/app/MensageiroTeste.h"
 #include "testsupport/app/SessaoTeste.h"
+#include "testsupport/ui/MensageiroTeste.h"
 
 #include <QDir>
 #include <QFile>

@@ -8,7 +8,6 @@
 
 #include "app/DataModules.h"
 #include "app/Global.h"
-#include "app/Mensagens.h"
 #include "app/Parametros.h"
 #include "app/Segredos.h"
 #include "app/Sistema.h"
@@ -21,14 +20,15 @@
 #include "nfe/transmission/tests/SchemaArquivoTeste.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
+#include "platform/ui/Mensagens.h"
 #include "testsupport/AssinaturaXmlTeste.h"
 #include "testsupport/AutorizacaoTeste.h"
 #include "testsupport/BancoTeste.h"
 #include "testsupport/FerramentasPdf.h"
 #include "testsupport/ServidorFirebird.h"
 #include "testsupport/ServidorSmtpTeste.h"
-#include "testsupport/app/MensageiroTeste.h"
 #include "testsupport/app/SessaoTeste.h"
+#include "testsupport/ui/MensageiroTeste.h"
 
 #include <QApplication>
 #include <QDir>

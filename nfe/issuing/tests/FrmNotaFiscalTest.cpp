@@ -5,8 +5,8 @@
 #include "app/Sistema.h"
 #include "app/tests/MoedaTeste.h"
 #include "platform/db/Dataset.h"
-#include "testsupport/app/MensageiroTeste.h"
 #include "testsupport/app/SessaoTeste.h"
+#include "testsupport/ui/MensageiroTeste.h"
 
 #include <QGroupBox>
 #include <QLineEdit>

@@ -3,7 +3,7 @@
 #include "app/Consultas.h"
 #include "app/tests/MoedaTeste.h"
 #include "nfe/document/NFe.h"
-#include "testsupport/app/MensageiroTeste.h"
+#include "testsupport/ui/MensageiroTeste.h"
 
 #include <gtest/gtest.h>
 

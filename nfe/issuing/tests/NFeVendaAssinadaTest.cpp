@@ -10,8 +10,8 @@
 #include "nfe/issuing/tests/VendaNFeTeste.h"
 #include "nfe/transmission/NotasFiscais.h"
 #include "nfe/transmission/tests/AmbienteSSL.h"
-#include "testsupport/app/MensageiroTeste.h"
 #include "testsupport/app/SessaoTeste.h"
+#include "testsupport/ui/MensageiroTeste.h"
 
 #include <QProcess>
 #include <QStandardPaths>

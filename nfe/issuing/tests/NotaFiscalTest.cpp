@@ -5,8 +5,8 @@
 #include "app/Sistema.h"
 #include "app/Usuario.h"
 #include "app/tests/MoedaTeste.h"
-#include "testsupport/app/MensageiroTeste.h"
 #include "testsupport/app/SessaoTeste.h"
+#include "testsupport/ui/MensageiroTeste.h"
 
 #include <gtest/gtest.h>
 

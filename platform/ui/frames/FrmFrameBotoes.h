@@ -16,7 +16,8 @@ class QToolButton;
 class TFrmFrameBotoes : public QWidget {
     Q_OBJECT
 public:
-    explicit TFrmFrameBotoes(QWidget* parent = nullptr);
+    // empresa gives the company stamped in an EMPRESA column on save.
+    TFrmFrameBotoes(QWidget* parent, std::function<int()> empresa);
 
     // The dataset every operation works on; the screen sets it when it is created.
     void SetDataSource(Dataset* ds) { FDataSource = ds; }
@@ -61,4 +62,5 @@ private:
     bool Editando() const;
     void Navegar(void (*mover)(Dataset&));
     QPointer<Dataset> FDataSource;
+    std::function<int()> FEmpresa;
 };

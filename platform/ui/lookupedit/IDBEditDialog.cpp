@@ -1,10 +1,10 @@
 #include "IDBEditDialog.h"
 
-#include "app/Funcoes.h"
-#include "app/LogExcecao.h"
-#include "app/Mensagens.h"
-#include "app/searchdialog/FrmEstSearchDialog.h"
+#include "platform/core/Texto.h"
 #include "platform/db/Dataset.h"
+#include "platform/ui/LogExcecao.h"
+#include "platform/ui/Mensagens.h"
+#include "platform/ui/searchdialog/FrmEstSearchDialog.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -1,9 +1,9 @@
-#include "app/searchdialog/DateTimeFormula.h"
-#include "app/searchdialog/EstSearchDialogIntl.h"
-#include "app/searchdialog/EstSearchDialogRegistry.h"
-#include "app/searchdialog/EstSearchDialogResult.h"
-#include "app/searchdialog/EstSearchWhere.h"
 #include "platform/core/Currency.h"
+#include "platform/ui/searchdialog/DateTimeFormula.h"
+#include "platform/ui/searchdialog/EstSearchDialogIntl.h"
+#include "platform/ui/searchdialog/EstSearchDialogRegistry.h"
+#include "platform/ui/searchdialog/EstSearchDialogResult.h"
+#include "platform/ui/searchdialog/EstSearchWhere.h"
 
 #include <QSettings>
 #include <QTemporaryDir>

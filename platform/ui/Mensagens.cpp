@@ -1,15 +1,25 @@
 #include "Mensagens.h"
 
-#include "Funcoes.h"
-#include "Global.h"
 #include "Mensageiro.h"
-#include "Usuario.h"
 
 #include "platform/core/Excecoes.h"
 
+namespace {
+// A plain pointer: set during static initialisation by the session, before any box is shown.
+TFonteNomeUsuario GFonteNomeUsuario = nullptr;
+
+QString NomeUsuarioMensagens() {
+    return GFonteNomeUsuario ? GFonteNomeUsuario() : QString();
+}
+} // namespace
+
+void DefinirFonteNomeUsuario(TFonteNomeUsuario fonte) {
+    GFonteNomeUsuario = fonte;
+}
+
 QString TextoParaUsuario(const QString& texto) {
-    const QString nome = GUsuario ? GUsuario->Nome() : QString();
-    if (EstaVazio(nome)) return texto;
+    const QString nome = NomeUsuarioMensagens();
+    if (QString(nome).remove(QLatin1Char(' ')).isEmpty()) return texto;
     return nome + QStringLiteral(", \r\n") + texto;
 }
 
@@ -39,8 +49,8 @@ void AvisoSistema(const QString& texto) {
 }
 
 void AvisoSistemaErro(const QString& texto) {
-    const QString nome = GUsuario ? GUsuario->Nome() : QString();
-    Mensageiro().Mostrar(TMensageiro::Icone::Erro, QStringLiteral("Atenção, ") + nome, texto);
+    Mensageiro().Mostrar(TMensageiro::Icone::Erro, QStringLiteral("Atenção, ") + NomeUsuarioMensagens(),
+                         texto);
 }
 
 bool Questionar(const QString& titulo, const QString& texto, bool /*destaque*/) {

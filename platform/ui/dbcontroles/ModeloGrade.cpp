@@ -1,8 +1,8 @@
 #include "ModeloGrade.h"
 
-#include "app/LogExcecao.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/DatasetModel.h"
+#include "platform/ui/LogExcecao.h"
 
 TModeloGrade::TModeloGrade(Dataset* dataset, QList<TColunaGrade> colunas, QObject* parent)
     : QAbstractTableModel(parent), FDataset(dataset), FColunas(std::move(colunas)) {

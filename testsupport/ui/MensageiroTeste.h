@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Mensageiro.h"
+#include "platform/ui/Mensageiro.h"
 
 #include <QList>
 #include <QString>

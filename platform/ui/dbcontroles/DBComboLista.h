@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 
+class Connection;
 class Dataset;
 class TLigacaoCampo;
 
@@ -13,7 +14,7 @@ public:
     explicit TDBComboLista(QWidget* parent = nullptr);
     void SetCampo(Dataset* dataset, const QString& campo);
     // The items from the two first columns (code, description) of a query's rows.
-    void CarregarItens(const QString& sql);
+    void CarregarItens(Connection& conexao, const QString& sql);
 
 private:
     void Mostrar();

@@ -1,7 +1,7 @@
 #include "DBGrade.h"
 
-#include "app/LogExcecao.h"
 #include "platform/db/Dataset.h"
+#include "platform/ui/LogExcecao.h"
 
 #include <QHeaderView>
 

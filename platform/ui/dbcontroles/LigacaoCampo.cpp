@@ -1,8 +1,8 @@
 #include "LigacaoCampo.h"
 
-#include "app/LogExcecao.h"
 #include "platform/core/Currency.h"
 #include "platform/db/Dataset.h"
+#include "platform/ui/LogExcecao.h"
 
 void TLigacaoCampo::Ligar(Dataset* dataset, const QString& campo) {
     if (FDataset) disconnect(FDataset, nullptr, this, nullptr);

@@ -1,6 +1,6 @@
 #include "FrmFrameBarra.h"
 
-#include "app/LogExcecao.h"
+#include "platform/ui/LogExcecao.h"
 
 #include <QDialog>
 #include <QEvent>

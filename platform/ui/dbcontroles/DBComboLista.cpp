@@ -2,10 +2,9 @@
 
 #include "LigacaoCampo.h"
 
-#include "app/Global.h"
-#include "app/LogExcecao.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
+#include "platform/ui/LogExcecao.h"
 
 TDBComboLista::TDBComboLista(QWidget* parent) : QComboBox(parent), FLigacao(new TLigacaoCampo(this)) {
     connect(FLigacao, &TLigacaoCampo::Mudou, this, &TDBComboLista::Mostrar);
@@ -19,10 +18,10 @@ void TDBComboLista::SetCampo(Dataset* dataset, const QString& campo) {
     Mostrar();
 }
 
-void TDBComboLista::CarregarItens(const QString& sql) {
+void TDBComboLista::CarregarItens(Connection& conexao, const QString& sql) {
     FMostrando = true;
     clear();
-    for (const auto& l : GConexao->Query(sql).Linhas)
+    for (const auto& l : conexao.Query(sql).Linhas)
         addItem(l.value(0).toString() + QStringLiteral(" - ") + l.value(1).toString(), l.value(0));
     FMostrando = false;
     Mostrar();

@@ -2,7 +2,7 @@
 
 #include "EstSearchDialogIntl.h"
 #include "FrmEstSearchDialog.h"
-#include "app/LogExcecao.h"
+#include "platform/ui/LogExcecao.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>

@@ -3,9 +3,9 @@
 #include "EstSearchDialogIntl.h"
 #include "EstSearchDialogRegistry.h"
 #include "FrmEstSearchPresetCustomize.h"
-#include "app/LogExcecao.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/DatasetModel.h"
+#include "platform/ui/LogExcecao.h"
 
 #include <QAction>
 #include <QApplication>

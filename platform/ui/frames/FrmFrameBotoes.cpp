@@ -1,14 +1,12 @@
 #include "FrmFrameBotoes.h"
 
-#include "app/Funcoes.h"
-#include "app/Global.h"
-#include "app/LogExcecao.h"
-#include "app/Mensagens.h"
-#include "app/Sistema.h"
 #include "platform/core/Excecoes.h"
 #include "platform/db/Dataset.h"
+#include "platform/ui/LogExcecao.h"
+#include "platform/ui/Mensagens.h"
 
 #include <QHBoxLayout>
+#include <QMdiSubWindow>
 #include <QToolButton>
 
 namespace {
@@ -26,9 +24,18 @@ QToolButton* Botao(QWidget* pai, const QString& nome, const QString& legenda, co
     return b;
 }
 
+// The screen the bar sits in: the widget of its child window in the main window's work area, else its
+// own window.
+QWidget* TelaDaBarra(QWidget* barra) {
+    for (QWidget* w = barra; w; w = w->parentWidget())
+        if (qobject_cast<QMdiSubWindow*>(w->parentWidget())) return w;
+    return barra->window();
+}
+
 } // namespace
 
-TFrmFrameBotoes::TFrmFrameBotoes(QWidget* parent) : QWidget(parent) {
+TFrmFrameBotoes::TFrmFrameBotoes(QWidget* parent, std::function<int()> empresa)
+    : QWidget(parent), FEmpresa(std::move(empresa)) {
     setObjectName(QStringLiteral("FrmFrameBotoes1"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* fora = new QHBoxLayout(this);
@@ -128,7 +135,7 @@ void TFrmFrameBotoes::SpbSalvarClick() {
         for (int i = 0; i < ds.FieldCount(); ++i) {
             Field& f = ds.Fields(i);
             if (f.FieldName().toUpper() == QLatin1String("EMPRESA") && f.Tag != TagManterEmpresa) {
-                f.SetAsInteger(GSistema->Empresa());
+                f.SetAsInteger(FEmpresa());
                 break;
             }
         }
@@ -143,8 +150,7 @@ void TFrmFrameBotoes::SpbCancelarClick() {
 }
 
 void TFrmFrameBotoes::SpbSairClick() {
-    QWidget* tela = TelaAtiva();
-    (tela ? tela : window())->close();
+    TelaDaBarra(this)->close();
 }
 
 void TFrmFrameBotoes::Navegar(void (*mover)(Dataset&)) {
@@ -184,6 +190,6 @@ void TFrmFrameBotoes::ChecarCampos() {
     if (!FDataSource) return;
     for (int i = 0; i < FDataSource->FieldCount(); ++i) {
         Field& f = FDataSource->Fields(i);
-        if (f.Required && EstaVazio(f.AsString())) Abort();
+        if (f.Required && QString(f.AsString()).remove(QLatin1Char(' ')).isEmpty()) Abort();
     }
 }

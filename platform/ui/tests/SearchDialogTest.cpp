@@ -1,10 +1,9 @@
-#include "app/Global.h"
-#include "app/lookupedit/IDBEditDialog.h"
-#include "app/searchdialog/FrmEstSearchDialog.h"
-#include "app/searchdialog/FrmEstSearchPresetCustomize.h"
 #include "platform/db/Dataset.h"
+#include "platform/ui/lookupedit/IDBEditDialog.h"
+#include "platform/ui/searchdialog/FrmEstSearchDialog.h"
+#include "platform/ui/searchdialog/FrmEstSearchPresetCustomize.h"
 #include "testsupport/BancoTeste.h"
-#include "testsupport/app/MensageiroTeste.h"
+#include "testsupport/ui/MensageiroTeste.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -40,7 +39,6 @@ class Pesquisa : public ::testing::Test {
 protected:
     void SetUp() override {
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, pastaConfig.path());
-        CriarObjetosGlobais();
         banco = TBancoTeste::Vazio();
         QStringList sql{
             QStringLiteral("CREATE TABLE PRODUTO (CODIGO INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(40), "
@@ -78,7 +76,6 @@ protected:
         edit->SQLdbCampoRetorno = QStringLiteral("NOME");
         edit->SQLdbFocusControl = nome;
     }
-    void TearDown() override { LiberarObjetosGlobais(); }
 
     // Sets line k and runs the search; returns the codes found.
     QList<int> Buscar(TFrmEstSearchDialog& d, int k, int campo, TSearchComparison c, const QString& valor) {

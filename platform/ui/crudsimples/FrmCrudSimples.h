@@ -1,11 +1,13 @@
 #pragma once
 
-#include "app/dbcontroles/ModeloGrade.h"
+#include "platform/ui/dbcontroles/ModeloGrade.h"
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
+class Connection;
 class Dataset;
 class QGridLayout;
 class QLabel;
@@ -25,7 +27,8 @@ class TIDBEditDialog;
 class TFrmCrudSimples : public QWidget {
     Q_OBJECT
 public:
-    explicit TFrmCrudSimples(QWidget* parent = nullptr);
+    // The table is read and written on conexao; empresa gives the company stamped on save.
+    TFrmCrudSimples(QWidget* parent, Connection* conexao, std::function<int()> empresa);
     ~TFrmCrudSimples() override;
 
     template <class T> static T* Criar(QWidget* dono = nullptr) {

@@ -2,6 +2,10 @@
 
 #include <QString>
 
+// Where the boxes read the logged-in user's name; the session installs it (no user: an empty name).
+using TFonteNomeUsuario = QString (*)();
+void DefinirFonteNomeUsuario(TFonteNomeUsuario fonte);
+
 // The message boxes every screen uses. Once a user is logged in, the text is addressed to them:
 // their name, ", ", a line break, then the text.
 void MensagemInformacao(const QString& texto);

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/searchdialog/EstSearchDialogDefaults.h"
-#include "app/searchdialog/EstSearchDialogResult.h"
 #include "platform/db/Dataset.h"
+#include "platform/ui/searchdialog/EstSearchDialogDefaults.h"
+#include "platform/ui/searchdialog/EstSearchDialogResult.h"
 
 #include <QKeySequence>
 #include <QPointer>

@@ -1,9 +1,9 @@
 #include "FrameDatas.h"
 
-#include "app/Funcoes.h"
-#include "app/LogExcecao.h"
-#include "app/Mensagens.h"
+#include "platform/core/Datas.h"
 #include "platform/core/Excecoes.h"
+#include "platform/ui/LogExcecao.h"
+#include "platform/ui/Mensagens.h"
 
 #include <QApplication>
 #include <QDate>
@@ -80,11 +80,11 @@ void TFrameDatas::FrameEnter() {
 }
 
 void TFrameDatas::MskDataIniExit() {
-    MskDataIni->setText(CompletarData(MskDataIni->text()));
+    MskDataIni->setText(Datas::CompletarData(MskDataIni->text()));
 }
 
 void TFrameDatas::MskDataFimExit() {
-    MskDataFim->setText(CompletarData(MskDataFim->text()));
+    MskDataFim->setText(Datas::CompletarData(MskDataFim->text()));
     if (LerData(MskDataFim) < LerData(MskDataIni)) {
         MensagemAlerta(QStringLiteral("Data Final deve ser igual ou maior que a data Inicial\r\nVerifique."));
         MskDataFim->setFocus();

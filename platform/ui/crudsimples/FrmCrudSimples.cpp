@@ -1,17 +1,16 @@
 #include "FrmCrudSimples.h"
 
-#include "app/Global.h"
-#include "app/LogExcecao.h"
-#include "app/Mensagens.h"
-#include "app/Rotinas.h"
-#include "app/dbcontroles/DBEdit.h"
-#include "app/dbcontroles/DBGrade.h"
-#include "app/dbcontroles/DBRadioGroup.h"
-#include "app/frames/FrmFrameBarra.h"
-#include "app/frames/FrmFrameBotoes.h"
-#include "app/lookupedit/IDBEditDialog.h"
-#include "app/searchdialog/FrmEstSearchDialog.h"
 #include "platform/db/Dataset.h"
+#include "platform/ui/FormatoCampos.h"
+#include "platform/ui/LogExcecao.h"
+#include "platform/ui/Mensagens.h"
+#include "platform/ui/dbcontroles/DBEdit.h"
+#include "platform/ui/dbcontroles/DBGrade.h"
+#include "platform/ui/dbcontroles/DBRadioGroup.h"
+#include "platform/ui/frames/FrmFrameBarra.h"
+#include "platform/ui/frames/FrmFrameBotoes.h"
+#include "platform/ui/lookupedit/IDBEditDialog.h"
+#include "platform/ui/searchdialog/FrmEstSearchDialog.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -21,7 +20,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-TFrmCrudSimples::TFrmCrudSimples(QWidget* parent) : QWidget(parent) {
+TFrmCrudSimples::TFrmCrudSimples(QWidget* parent, Connection* conexao, std::function<int()> empresa)
+    : QWidget(parent) {
     setObjectName(QStringLiteral("FrmCrudSimples"));
     setMinimumSize(640, 465);
     auto* layout = new QVBoxLayout(this);
@@ -30,7 +30,7 @@ TFrmCrudSimples::TFrmCrudSimples(QWidget* parent) : QWidget(parent) {
     FrmFrameBarra1 = new TFrmFrameBarra(this);
     layout->addWidget(FrmFrameBarra1);
 
-    dbTabela = new Dataset(GConexao, this);
+    dbTabela = new Dataset(conexao, this);
     dbTabela->setObjectName(QStringLiteral("dbTabela"));
     dbTabela->SetSQL(QStringLiteral("SELECT * FROM _INFORMAR_TABELA"));
     dbTabela->AfterOpen = [this](Dataset& ds) { dbTabelaAfterOpen(ds); };
@@ -42,8 +42,8 @@ TFrmCrudSimples::TFrmCrudSimples(QWidget* parent) : QWidget(parent) {
     dbEditPesquisar->hide();
     dbEditPesquisar->setToolTip(QStringLiteral("Procurar:   Tecle F8 ou clique no botão"));
     dbEditPesquisar->Editor()->setPlaceholderText(QStringLiteral("Tecle F8"));
-    dbEditPesquisar->SetConnection(GConexao);
-    dbEditPesquisar->ConnectionDialog = GConexao;
+    dbEditPesquisar->SetConnection(conexao);
+    dbEditPesquisar->ConnectionDialog = conexao;
     dbEditPesquisar->DialogCaption = QStringLiteral("Pesquisa");
     dbEditPesquisar->SearchQuery = QStringLiteral("SELECT * FROM <NOMETABELA>\r\nWHERE\r\n%WHERE%");
     dbEditPesquisar->SearchDialogFieldList.Add(QStringLiteral("CODIGO"), QStringLiteral("CODIGO"),
@@ -100,7 +100,7 @@ TFrmCrudSimples::TFrmCrudSimples(QWidget* parent) : QWidget(parent) {
     rgStatus->SetCampo(dbTabela, QStringLiteral("STATUS"));
     AdicionarCampo({}, rgStatus);
 
-    FrmFrameBotoes1 = new TFrmFrameBotoes(this);
+    FrmFrameBotoes1 = new TFrmFrameBotoes(this, std::move(empresa));
     layout->addWidget(FrmFrameBotoes1);
     TFrmFrameBotoes* b = FrmFrameBotoes1;
     b->DefinirAcao(b->SpbAdicionar, [this] { FrmFrameBotoes1SpbAdicionarClick(); });

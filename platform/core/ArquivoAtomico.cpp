@@ -1,0 +1,98 @@
+#include "ArquivoAtomico.h"
+
+#include "Excecoes.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+QString ErroDoSistema() {
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+// The rename is only durable once the folder's entry is on the disk too.
+void SincronizarPasta(const QString& pasta) {
+    const int fd = ::open(QFile::encodeName(pasta).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+} // namespace
+
+TArquivoAtomico::TArquivoAtomico(const QString& destino, const QString& temporario) : FDestino(destino) {
+    if (!temporario.isEmpty()) {
+        FTemporario = temporario;
+        FArquivo.setFileName(FTemporario);
+        if (!FArquivo.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            Falhar(QStringLiteral("criar"), FArquivo.errorString());
+        return;
+    }
+    for (int tentativa = 0; tentativa < 100; ++tentativa) {
+        FTemporario = FDestino + QLatin1Char('.') +
+                      QString::number(QRandomGenerator::global()->generate64(), 36) + QStringLiteral(".tmp");
+        FArquivo.setFileName(FTemporario);
+        if (FArquivo.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return;
+        if (FArquivo.error() != QFileDevice::OpenError || !QFileInfo::exists(FTemporario)) break;
+    }
+    Falhar(QStringLiteral("criar"), FArquivo.errorString());
+}
+
+TArquivoAtomico::~TArquivoAtomico() {
+    if (!FFinalizado) Descartar();
+}
+
+QIODevice& TArquivoAtomico::Dispositivo() {
+    return FArquivo;
+}
+
+void TArquivoAtomico::Escrever(const QByteArray& dados) {
+    if (FArquivo.write(dados) != dados.size()) Falhar(QStringLiteral("gravar"), FArquivo.errorString());
+}
+
+void TArquivoAtomico::Preparar() {
+    if (FPreparado) return;
+    if (!FArquivo.isOpen()) Falhar(QStringLiteral("gravar"), QStringLiteral("o arquivo já foi descartado"));
+    if (!FArquivo.flush()) Falhar(QStringLiteral("gravar"), FArquivo.errorString());
+    if (::fsync(FArquivo.handle()) != 0) Falhar(QStringLiteral("gravar"), ErroDoSistema());
+    FArquivo.close();
+    if (FArquivo.error() != QFileDevice::NoError) Falhar(QStringLiteral("gravar"), FArquivo.errorString());
+    FPreparado = true;
+}
+
+void TArquivoAtomico::Finalizar() {
+    if (FFinalizado) return;
+    Preparar();
+    if (std::rename(QFile::encodeName(FTemporario).constData(), QFile::encodeName(FDestino).constData()) != 0)
+        Falhar(QStringLiteral("renomear"), ErroDoSistema());
+    FFinalizado = true;
+    SincronizarPasta(QFileInfo(FDestino).absolutePath());
+}
+
+void TArquivoAtomico::Descartar() {
+    FArquivo.close();
+    if (!FFinalizado) QFile::remove(FTemporario);
+    FPreparado = false;
+}
+
+void TArquivoAtomico::Gravar(const QString& destino, const QByteArray& conteudo) {
+    TArquivoAtomico arquivo(destino);
+    arquivo.Escrever(conteudo);
+    arquivo.Finalizar();
+}
+
+void TArquivoAtomico::Falhar(const QString& acao, const QString& detalhe) {
+    const QString mensagem = QStringLiteral("Não foi possível %1 o arquivo:\r\n%2\r\n%3")
+                                 .arg(acao, QDir::toNativeSeparators(FDestino), detalhe);
+    if (FArquivo.isOpen()) FArquivo.close();
+    if (!FFinalizado) QFile::remove(FTemporario);
+    throw EVeloraErro(mensagem);
+}

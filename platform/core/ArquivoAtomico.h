@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+// A file the program keeps, written whole or not at all. The content goes to a temporary file in the
+// target's folder; Preparar() flushes it to the disk under that name, and Finalizar() renames it over
+// the target. Destroyed before Finalizar(), it removes the temporary file and leaves the target as it
+// was. A caller that must record something between the two steps (a commit) calls them apart; anyone
+// else calls Finalizar() alone, or the static Gravar. Every failure raises EVeloraErro in Portuguese.
+class TArquivoAtomico {
+public:
+    // The temporary file is "<target>.<random>.tmp" unless the caller names one: a caller that must find
+    // a temporary left behind by a crash gives its own (it must be in the target's folder).
+    explicit TArquivoAtomico(const QString& destino, const QString& temporario = {});
+    ~TArquivoAtomico();
+    TArquivoAtomico(const TArquivoAtomico&) = delete;
+    TArquivoAtomico& operator=(const TArquivoAtomico&) = delete;
+
+    // Where the content goes until Preparar(); writes to it are buffered.
+    QIODevice& Dispositivo();
+    void Escrever(const QByteArray& dados);
+    // Step one: the content is on the disk under the temporary name, the file closed.
+    void Preparar();
+    // Step two: the temporary file replaces the target (Preparar first when it was not called).
+    void Finalizar();
+    // Removes the temporary file; the target is left as it was.
+    void Descartar();
+
+    const QString& Arquivo() const { return FDestino; }
+    const QString& Temporario() const { return FTemporario; }
+    bool Finalizado() const { return FFinalizado; }
+
+    // The whole content in one step.
+    static void Gravar(const QString& destino, const QByteArray& conteudo);
+
+private:
+    [[noreturn]] void Falhar(const QString& acao, const QString& detalhe);
+
+    QString FDestino;
+    QString FTemporario;
+    QFile FArquivo;
+    bool FPreparado = false;
+    bool FFinalizado = false;
+};

@@ -1,0 +1,107 @@
+#include "platform/core/ArquivoAtomico.h"
+#include "platform/core/Excecoes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+QByteArray Ler(const QString& caminho) {
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
+}
+
+void Criar(const QString& caminho, const QByteArray& conteudo) {
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(conteudo);
+}
+
+QStringList Arquivos(const QTemporaryDir& pasta) {
+    return QDir(pasta.path()).entryList(QDir::Files, QDir::Name);
+}
+
+// A file-size limit makes every write past it fail as a full disk would (SIGXFSZ ignored).
+struct TDiscoCheio {
+    rlimit anterior{};
+    void (*sinal)(int);
+    explicit TDiscoCheio(rlim_t limite) {
+        sinal = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &anterior);
+        rlimit novo = anterior;
+        novo.rlim_cur = limite;
+        setrlimit(RLIMIT_FSIZE, &novo);
+    }
+    ~TDiscoCheio() {
+        setrlimit(RLIMIT_FSIZE, &anterior);
+        std::signal(SIGXFSZ, sinal);
+    }
+};
+
+} // namespace
+
+TEST(ArquivoAtomico, OAlvoSoMudaNoFinalizarEODescarteDeixaOAntigo) {
+    QTemporaryDir pasta;
+    const QString alvo = pasta.filePath(QStringLiteral("remessa.rem"));
+    Criar(alvo, "antigo");
+    {
+        TArquivoAtomico a(alvo);
+        a.Escrever("novo conteudo");
+        a.Preparar();
+        EXPECT_EQ(Ler(alvo), "antigo");
+        EXPECT_EQ(Ler(a.Temporario()), "novo conteudo");
+        EXPECT_EQ(QFileInfo(a.Temporario()).absolutePath(), QFileInfo(alvo).absolutePath());
+        // destroyed without Finalizar: as if the caller's commit had failed
+    }
+    EXPECT_EQ(Ler(alvo), "antigo");
+    EXPECT_EQ(Arquivos(pasta), QStringList{QStringLiteral("remessa.rem")});
+
+    TArquivoAtomico b(alvo);
+    b.Escrever("novo");
+    b.Finalizar();
+    EXPECT_TRUE(b.Finalizado());
+    EXPECT_EQ(Ler(alvo), "novo");
+    EXPECT_EQ(Arquivos(pasta), QStringList{QStringLiteral("remessa.rem")});
+}
+
+TEST(ArquivoAtomico, TemporarioComNomeDadoSubstituiUmRestoDeFalha) {
+    QTemporaryDir pasta;
+    const QString alvo = pasta.filePath(QStringLiteral("a.rem"));
+    const QString temporario = pasta.filePath(QStringLiteral(".a.rem.7.tmp"));
+    Criar(temporario, "resto de uma gravação interrompida, mais longo");
+    TArquivoAtomico a(alvo, temporario);
+    a.Escrever("inteiro");
+    a.Preparar();
+    EXPECT_EQ(Ler(temporario), "inteiro");
+    a.Finalizar();
+    EXPECT_EQ(Ler(alvo), "inteiro");
+    EXPECT_FALSE(QFile::exists(temporario));
+}
+
+TEST(ArquivoAtomico, GravacaoQueFalhaDeixaOArquivoAntigoERemoveOTemporario) {
+    QTemporaryDir pasta;
+    const QString alvo = pasta.filePath(QStringLiteral("nota.xml"));
+    Criar(alvo, "<antigo/>");
+    const QByteArray grande(256 * 1024, 'x');
+    QString mensagem;
+    {
+        TDiscoCheio cheio(64 * 1024);
+        try {
+            TArquivoAtomico::Gravar(alvo, grande);
+        } catch (const EVeloraErro& e) {
+            mensagem = e.Mensagem();
+        }
+    }
+    EXPECT_TRUE(mensagem.startsWith(QStringLiteral("Não foi possível gravar o arquivo:"))) << mensagem.toStdString();
+    EXPECT_EQ(Ler(alvo), "<antigo/>");
+    EXPECT_EQ(Arquivos(pasta), QStringList{QStringLiteral("nota.xml")});
+
+    EXPECT_THROW(TArquivoAtomico(pasta.filePath(QStringLiteral("nao-existe/x.xml"))), EVeloraErro);
+}
