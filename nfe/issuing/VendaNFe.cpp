@@ -5,8 +5,11 @@
 #include "app/Parametros.h"
 #include "app/Rotinas.h"
 #include "app/Sistema.h"
+#include "business/masterdata/RegistroCliente.h"
+#include "business/masterdata/RegistroProdutoNFe.h"
 #include "platform/core/Excecoes.h"
 #include "platform/core/Texto.h"
+#include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
 
 namespace {
@@ -48,35 +51,40 @@ TEmitenteNFe LerEmitente(int empresa) {
 
 TParteNFe LerParte(int codigo) {
     TParteNFe p;
-    if (codigo <= 0) return p;
-    p.Existe = !CampoCliente(codigo, Q("CODIGO")).isEmpty();
-    const auto campo = [codigo](const char* nome) { return CampoCliente(codigo, Q(nome)); };
-    p.Classificacao = campo("CLASSIFICACAO");
-    p.ContribuinteICMS = campo("CONTRIBUINTEICMS");
-    p.RG_IE = campo("RG_IE");
-    p.CPF_CNPJ = campo("CPF_CNPJ");
-    p.Nome = campo("NOME");
-    p.DDD_Fone = campo("DDD_FONE");
-    p.Fone = campo("FONE");
-    p.CEP = campo("CEP");
-    p.Endereco = campo("ENDERECO");
-    p.Numero = campo("NUMERO");
-    p.Complemento = campo("COMPLEMENTO");
-    p.Bairro = campo("BAIRRO");
-    p.IDCidade = campo("IDCIDADE");
-    p.NomeCidade = campo("NOMECIDADE");
-    p.UF = campo("UF");
+    const std::optional<TRegistroCliente> c = LerCliente(ConexaoSessao(), codigo);
+    if (!c) return p;
+    p.Existe = true;
+    p.Classificacao = c->Classificacao;
+    p.ContribuinteICMS = c->ContribuinteICMS;
+    p.RG_IE = c->RG_IE;
+    p.CPF_CNPJ = c->CPF_CNPJ;
+    p.Nome = c->Nome;
+    p.DDD_Fone = c->DDD_Fone;
+    p.Fone = c->Fone;
+    p.CEP = c->CEP;
+    p.Endereco = c->Endereco;
+    p.Numero = c->Numero;
+    p.Complemento = c->Complemento;
+    p.Bairro = c->Bairro;
+    p.IDCidade = c->IDCidade;
+    p.NomeCidade = c->NomeCidade;
+    p.UF = c->UF;
     return p;
 }
 
-TProdutoNFe LerProduto(const QString& idProduto) {
+TProdutoNFe LerProduto(int empresa, const QString& idProduto) {
     TProdutoNFe p;
-    const auto campo = [&idProduto](const char* nome) { return CampoProduto(idProduto, Q(nome)); };
-    p.IDCSTOrigem = campo("IDCSTORIGEM");
-    p.IDCSTICMS = campo("IDCSTICMS");
-    p.IDCSOSNICMS = campo("IDCSOSNICMS");
-    p.IndEscala = campo("INDESCALA");
-    p.CodigoBarra = campo("CODIGO_BARRA");
+    if (const std::optional<TRegistroProdutoNFe> r = LerProdutoNFe(ConexaoSessao(), empresa, idProduto)) {
+        p.IDCSTOrigem = r->IDCSTOrigem;
+        p.IDCSTICMS = r->IDCSTICMS;
+        p.IDCSOSNICMS = r->IDCSOSNICMS;
+        p.IndEscala = r->IndEscala;
+        p.CodigoBarra = r->CodigoBarra;
+        // Made by another company: its supplier's CNPJ goes with the line.
+        if (p.IndEscala.toUpper() == Q("N"))
+            if (const std::optional<TRegistroCliente> f = LerCliente(ConexaoSessao(), r->Fornecedor))
+                p.CNPJFabricante = Texto::SomenteNumeros(f->CPF_CNPJ);
+    }
     p.UltimaCompra = UltimaCompraFiscalProduto(idProduto);
     return p;
 }
@@ -130,9 +138,7 @@ TVendaNFe CarregarVendaNFe(int venda) {
         i.Und = c("UND").AsString();
         i.NCM = c("NCM").AsString();
         i.CEST = c("CEST").AsString();
-        i.Produto = LerProduto(i.IDProduto);
-        if (i.Produto.IndEscala.trimmed().toUpper() == Q("N"))
-            i.Produto.CNPJFabricante = CNPJFornecedorProduto(i.IDProduto.toInt());
+        i.Produto = LerProduto(empresa, i.IDProduto);
         v.Itens.append(i);
     }
 
