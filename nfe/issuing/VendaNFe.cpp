@@ -1,12 +1,14 @@
 #include "VendaNFe.h"
 
-#include "app/Consultas.h"
 #include "app/Global.h"
 #include "app/Parametros.h"
 #include "app/Rotinas.h"
 #include "app/Sistema.h"
+#include "business/masterdata/ConsultasFiscais.h"
 #include "business/masterdata/RegistroCliente.h"
-#include "business/masterdata/RegistroProdutoNFe.h"
+#include "business/masterdata/RegistroProduto.h"
+#include "business/purchases/UltimaCompraFiscal.h"
+#include "business/sales/FaturasVenda.h"
 #include "platform/core/Excecoes.h"
 #include "platform/core/Texto.h"
 #include "platform/db/Connection.h"
@@ -72,9 +74,9 @@ TParteNFe LerParte(int codigo) {
     return p;
 }
 
-TProdutoNFe LerProduto(int empresa, const QString& idProduto) {
+TProdutoNFe LerProdutoVendaNFe(int empresa, const QString& idProduto) {
     TProdutoNFe p;
-    if (const std::optional<TRegistroProdutoNFe> r = LerProdutoNFe(ConexaoSessao(), empresa, idProduto)) {
+    if (const std::optional<TRegistroProduto> r = LerProduto(ConexaoSessao(), empresa, idProduto)) {
         p.IDCSTOrigem = r->IDCSTOrigem;
         p.IDCSTICMS = r->IDCSTICMS;
         p.IDCSOSNICMS = r->IDCSOSNICMS;
@@ -138,7 +140,7 @@ TVendaNFe CarregarVendaNFe(int venda) {
         i.Und = c("UND").AsString();
         i.NCM = c("NCM").AsString();
         i.CEST = c("CEST").AsString();
-        i.Produto = LerProduto(empresa, i.IDProduto);
+        i.Produto = LerProdutoVendaNFe(empresa, i.IDProduto);
         v.Itens.append(i);
     }
 
