@@ -3,6 +3,7 @@
 #include "nfe/issuing/BaseDados.h"
 #include "nfe/issuing/NotaFiscal.h"
 #include "nfe/issuing/RotinasNFe.h"
+#include "nfe/issuing/VendaNFe.h"
 
 #include "app/Global.h"
 #include "app/Rotinas.h"
@@ -135,18 +136,13 @@ int TomarNumeroNotaFiscal(Connection& con, int empresa, int venda) {
     }
 }
 
-int TEmissaoNFe::NumerarNotaFiscal(int venda) {
+int TEmissaoNFe::NumerarNotaFiscal(TCabecalhoNotaFiscal& nota) {
     FDados.SetCertificados();
-    const int numero = TomarNumeroNotaFiscal(ConexaoSessao(), EmpresaSessao(), venda);
+    const int numero = TomarNumeroNotaFiscal(ConexaoSessao(), EmpresaSessao(), nota.Codigo);
     if (numero <= 0) return 0;
+    nota.NotaFiscal = numero;
     if (FDados.db_Parametros.Active()) FDados.db_Parametros.Refresh();
-    const int cliente =
-        ConexaoSessao()
-            .QueryValue(
-                Q("SELECT COALESCE(CLIENTE, 0) FROM VENDAS WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
-                Chave(venda))
-            .toInt();
-    AtualizarUltimaVendaCliente(cliente, Q("NFE"));
+    AtualizarUltimaVendaCliente(nota.Cliente, Q("NFE"));
     return numero;
 }
 
@@ -158,14 +154,11 @@ bool TEmissaoNFe::ConfirmarFinalizacao(const QString& status) {
 }
 
 bool TEmissaoNFe::FinalizarNota(int venda) {
-    const QString status =
-        ConexaoSessao()
-            .QueryValue(Q("SELECT STATUS FROM VENDAS WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
-                        Chave(venda))
-            .toString();
-    if (status == Q("S")) return true;
-    if (!ConfirmarFinalizacao(status)) return false;
-    NumerarNotaFiscal(venda);
+    TCabecalhoNotaFiscal nota;
+    if (!TNotaFiscal::Carregar(venda, nota)) return false;
+    if (nota.Status == Q("S")) return true;
+    if (!ConfirmarFinalizacao(nota.Status)) return false;
+    NumerarNotaFiscal(nota);
     Transaction t(ConexaoSessao());
     Concluir(venda);
     t.Commit();
@@ -195,36 +188,33 @@ void TEmissaoNFe::GravarRetornoNFe(int venda, const QString& transmitido) {
         p);
 }
 
-bool TEmissaoNFe::SemParcelas(int venda) {
-    Dataset faturas(GConexao);
-    AbrirFaturasVenda(faturas, EmpresaSessao(), venda);
-    const bool vazia = faturas.IsEmpty();
-    faturas.Close();
-    return vazia;
-}
-
 TResultadoEnvio TEmissaoNFe::EnviarNFe(int venda) {
     FCodigo = 0;
     FMotivo.clear();
     FValidada = false;
     FAssinada = false;
+    // The sale, its customer and its products are read once, here, for the checks and the invoice.
     TCabecalhoNotaFiscal nota;
     if (venda <= 0 || !TNotaFiscal::Carregar(venda, nota)) {
         AvisoSistema(Q("Selecione uma NFe para enviar a SEFAZ."));
         return TResultadoEnvio::Recusado;
     }
     // Whatever can refuse the send is checked before the sale is concluded and its stock written off.
+    if (!TNotaFiscal::ValidarCabecalho(nota)) return TResultadoEnvio::Recusado;
     TVzNFe& engine = FDados.VzNFe1;
     FDados.SetCertificados();
     if (!ConferirCertificado(engine)) return TResultadoEnvio::Recusado;
-    if (nota.FormaPagto > 0 && SemParcelas(venda)) {
+    TVendaNFe dadosVenda = CarregarVendaNFe(nota);
+    if (nota.FormaPagto > 0 && dadosVenda.Parcelas.isEmpty()) {
         MensagemAlerta(Q("Por favor, gere as parcelas do faturamento (F7 - Faturas)."));
         return TResultadoEnvio::Recusado;
     }
     const bool concluida = nota.Status == Q("S");
     if (!ConfirmarFinalizacao(nota.Status)) return TResultadoEnvio::Recusado;
-    if (const int numero = NumerarNotaFiscal(venda); numero > 0) nota.NotaFiscal = numero;
+    NumerarNotaFiscal(nota);
     if (!TNotaFiscal::Gravar(nota)) return TResultadoEnvio::Recusado;
+    // The number taken and the totals saved go into the invoice.
+    CopiarCabecalhoVendaNFe(nota, dadosVenda);
 
     // Until the authority confirms, the row must not claim the invoice was sent, nor the sale be concluded:
     // a refusal keeps "NAO" and an open sale; a contingency invoice, or one sent without an answer, is
@@ -232,7 +222,7 @@ TResultadoEnvio TEmissaoNFe::EnviarNFe(int venda) {
     QString transmitido = Q("NAO");
     TResultadoEnvio resultado = TResultadoEnvio::Rejeitado;
     try {
-        FDados.GerarNFe(venda, nota.NotaFiscal);
+        FDados.GerarNFe(dadosVenda);
         TNotasFiscais& notas = engine.NotasFiscais();
         // Signed and validated once; the send takes the very text that was validated.
         notas.Assinar();
@@ -281,7 +271,10 @@ TResultadoEnvio TEmissaoNFe::EnviarNFe(int venda) {
     }
     Fechar(venda, concluida, transmitido, resultado);
     // Only an authorised invoice goes to the customer.
-    if (resultado == TResultadoEnvio::Autorizado) EnviarXMLNFePorEmail(venda, engine, false);
+    if (resultado == TResultadoEnvio::Autorizado)
+        EnviarXMLNFePorEmail(
+            {dadosVenda.Destinatario.Email, nota.NotaFiscal, engine.NotasFiscais()[0].NomeArq()}, engine,
+            false);
     return resultado;
 }
 

@@ -3,6 +3,7 @@
 #include <QString>
 
 class Connection;
+struct TCabecalhoNotaFiscal;
 class TBaseDados;
 class TVzNFe;
 
@@ -42,8 +43,8 @@ public:
     // (the notice is shown).
     bool FinalizarNota(int venda);
     // The next invoice number for an unnumbered sale, taken and written in one transaction so that two
-    // seats never get the same one; 0 when the sale was already numbered.
-    int NumerarNotaFiscal(int venda);
+    // seats never get the same one, and set in the header; 0 when the sale was already numbered.
+    int NumerarNotaFiscal(TCabecalhoNotaFiscal& nota);
 
     // The last answer of the authority (code and text) the send looked at; code 0 and the failure's text
     // when none came.
@@ -53,7 +54,6 @@ public:
 private:
     // True for a concluded sale or when the user agrees to conclude it.
     static bool ConfirmarFinalizacao(const QString& status);
-    static bool SemParcelas(int venda);
     // Writes the engine's first invoice back into the row with the flag given.
     void GravarRetornoNFe(int venda, const QString& transmitido);
     // The closing steps of every send: the XML saved, the row written and, for an issued invoice, the sale

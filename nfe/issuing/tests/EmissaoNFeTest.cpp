@@ -246,6 +246,8 @@ TEST_F(EnvioNFe, FalhasNaoMarcamComoEnviada) {
 // What can refuse the send is asked before the sale is concluded: nothing is changed when it refuses.
 TEST_F(EnvioNFe, RecusasAntesDeFinalizar) {
     const int semParcelas = NovaVenda(2);
+    const int semCFOP = NovaVenda();
+    Con().ExecSQL(S("UPDATE VENDAS SET CFOP=NULL WHERE CODIGO=:V"), {{S("V"), semCFOP}});
     const int semCertificado = NovaVenda();
     const struct {
         int venda;
@@ -253,6 +255,7 @@ TEST_F(EnvioNFe, RecusasAntesDeFinalizar) {
         const char* mensagem;
     } casos[] = {
         {semParcelas, "", "Por favor, gere as parcelas do faturamento (F7 - Faturas)."},
+        {semCFOP, "", "Informe o campo CFOP"},
         {semCertificado, "UPDATE CONFIG_PARAMETROS SET NFE_CERTIFICADO_LOCAL=NULL WHERE EMPRESA=1",
          "Certificado digital não configurado. Informe o arquivo e a senha em Configurações > Certificado."},
     };
