@@ -5,6 +5,7 @@
 #include "app/Global.h"
 #include "app/Rotinas.h"
 #include "platform/db/Dataset.h"
+#include "platform/ui/AreaRolagem.h"
 #include "platform/ui/LogExcecao.h"
 #include "platform/ui/Mensagens.h"
 #include "platform/ui/dbcontroles/DBEdit.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/lookupedit/IDBEditDialog.h"
 #include "platform/ui/searchdialog/FrmEstSearchDialog.h"
 
+#include <QAbstractScrollArea>
 #include <QCloseEvent>
 #include <QDate>
 #include <QGridLayout>
@@ -97,11 +99,18 @@ bool TFrmRegistro::Editando() const {
 
 QWidget* TFrmRegistro::NovaPagina(const QString& titulo) {
     auto* pagina = new QWidget(PageControl);
-    auto* v = new QVBoxLayout(pagina);
+    auto* fora = new QVBoxLayout(pagina);
+    fora->setContentsMargins(0, 0, 0, 0);
+    // The page's fields scroll when the display is shorter than they are; controls made on the page
+    // go into the scrolled part when the grid takes them.
+    auto* conteudo = new QWidget;
+    auto* v = new QVBoxLayout(conteudo);
     auto* grade = new QGridLayout;
     grade->setObjectName(QStringLiteral("grade"));
+    grade->setColumnStretch(3, 1);
     v->addLayout(grade);
     v->addStretch();
+    fora->addWidget(new TAreaRolagem(conteudo, pagina));
     PageControl->addTab(pagina, titulo);
     return pagina;
 }
@@ -118,7 +127,11 @@ void TFrmRegistro::Linha(QWidget* pagina, const QString& legenda, QWidget* contr
         rotulo->setBuddy(controle);
         g->addWidget(rotulo, linha, 0);
     }
-    g->addWidget(controle, linha, 1);
+    // As wide as what it holds, not as the window; a text box takes the page's width.
+    if (qobject_cast<QAbstractScrollArea*>(controle))
+        g->addWidget(controle, linha, 1, 1, 3);
+    else
+        g->addWidget(controle, linha, 1, Qt::AlignLeft);
 }
 
 TDBEdit* TFrmRegistro::Campo(QWidget* pagina, const QString& legenda, const QString& campo, bool maiusculas) {

@@ -38,6 +38,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 
 #include <memory>
@@ -125,6 +126,51 @@ TEST_F(Negocio, ClientePJListaEEditaSoPJComCidadeDaEmpresaERecusaCNPJErrado) {
                 {{QStringLiteral("C"), codigo}})
             .toString(),
         QStringLiteral("CLIENTEJ11.444.777/0001-61"));
+}
+
+// A birth date typed key by key, as a user types it into the mask, is saved whole; a wrong one gives one
+// message naming the field by its caption and the record stays in edit, nothing written.
+TEST_F(Negocio, DataDeNascimentoDigitadaTeclaATecla) {
+    auto tela = Clientes("F");
+    tela->Abrir(3);
+    TDBEdit* data = Edit(tela.get(), "DATA_NASCIMENTO");
+    ASSERT_NE(data, nullptr);
+    for (int i = 0; i < tela->PageControl->count(); ++i)
+        if (tela->PageControl->widget(i)->isAncestorOf(data)) tela->PageControl->setCurrentIndex(i);
+    const auto digitar = [&](const char* texto) {
+        data->setFocus();
+        data->selectAll();
+        QTest::keyClick(data, Qt::Key_Delete);
+        QTest::keyClick(data, Qt::Key_Home);
+        QTest::keyClicks(data, QLatin1String(texto));
+    };
+    const auto gravada = [&] {
+        return Con().QueryValue(QStringLiteral("SELECT DATA_NASCIMENTO FROM CAD_CLIENTES WHERE CODIGO=3")).toDate();
+    };
+
+    digitar("15/03/1985");
+    EXPECT_TRUE(duplo->Mensagens.isEmpty()) << duplo->Textos().join(u'\n').toStdString();
+    EXPECT_EQ(data->text(), QStringLiteral("15/03/1985"));
+    EXPECT_EQ(tela->db->State(), DatasetState::Edit); // the first key put the record in edit
+    tela->FrmFrameBotoes1->SpbSalvar->click();
+    ASSERT_EQ(tela->db->State(), DatasetState::Browse) << Ultima().toStdString();
+    EXPECT_EQ(gravada(), QDate(1985, 3, 15));
+    EXPECT_EQ(data->text(), QStringLiteral("15/03/1985")); // shown whole once read back
+
+    digitar("31/02/1985");
+    tela->FrmFrameBotoes1->SpbSalvar->click();
+    ASSERT_EQ(duplo->Mensagens.size(), 1);
+    EXPECT_TRUE(Ultima().contains(QStringLiteral("Data de Nascimento"))) << Ultima().toStdString();
+    EXPECT_FALSE(Ultima().contains(QStringLiteral("DATA_NASCIMENTO")));
+    EXPECT_TRUE(Ultima().contains(QStringLiteral("'31/02/1985'")));
+    EXPECT_EQ(tela->db->State(), DatasetState::Edit);
+    EXPECT_EQ(gravada(), QDate(1985, 3, 15));
+
+    // Emptied, the date is removed.
+    digitar("");
+    tela->FrmFrameBotoes1->SpbSalvar->click();
+    ASSERT_EQ(tela->db->State(), DatasetState::Browse) << Ultima().toStdString();
+    EXPECT_FALSE(gravada().isValid());
 }
 
 TEST_F(Negocio, DocumentoDeOutroClientePerguntaAntesDeLargarODigitado) {
