@@ -52,7 +52,8 @@ TMenuLateral::TMenuLateral(QWidget* parent) : QWidget(parent) {
         "#PnlMenu { background: #1f2d3a; } QToolButton { color: white; background: transparent; border: "
         "none; "
         "text-align: left; padding: 4px 8px; } QToolButton:hover { background: #008080; } "
-        "QToolButton:disabled { color: #6c7a86; } QToolButton[grupo=\"true\"] { font-weight: bold; padding: 4px 4px; }"));
+        "QToolButton:disabled { color: #6c7a86; } QToolButton[grupo=\"true\"] { font-weight: bold; padding: "
+        "4px 4px; }"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

@@ -32,6 +32,7 @@
 #include "testsupport/app/SessaoTeste.h"
 #include "testsupport/ui/MensageiroTeste.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -145,7 +146,9 @@ TEST_F(Negocio, DataDeNascimentoDigitadaTeclaATecla) {
         QTest::keyClicks(data, QLatin1String(texto));
     };
     const auto gravada = [&] {
-        return Con().QueryValue(QStringLiteral("SELECT DATA_NASCIMENTO FROM CAD_CLIENTES WHERE CODIGO=3")).toDate();
+        return Con()
+            .QueryValue(QStringLiteral("SELECT DATA_NASCIMENTO FROM CAD_CLIENTES WHERE CODIGO=3"))
+            .toDate();
     };
 
     digitar("15/03/1985");
@@ -171,6 +174,29 @@ TEST_F(Negocio, DataDeNascimentoDigitadaTeclaATecla) {
     tela->FrmFrameBotoes1->SpbSalvar->click();
     ASSERT_EQ(tela->db->State(), DatasetState::Browse) << Ultima().toStdString();
     EXPECT_FALSE(gravada().isValid());
+}
+
+// A number field entered with the mouse selects its text: "100" typed after the cost replaces the margin's
+// zero instead of landing beside it, and the price follows.
+TEST_F(Negocio, MargemDigitadaSobreOZeroSubstituiOValor) {
+    std::unique_ptr<TFrmProdutos> tela(TFrmRegistro::Criar<TFrmProdutos>());
+    tela->show();
+    QApplication::setActiveWindow(tela.get());
+    tela->FrmFrameBotoes1->SpbAdicionar->click();
+    Digitar(tela->EditDescricao, QStringLiteral("alicate"));
+    Digitar(tela->EditCusto, QStringLiteral("10"));
+    emit tela->EditCusto->editingFinished();
+    TDBEdit* margem = tela->EditMargem;
+    for (int i = 0; i < tela->PageControl->count(); ++i)
+        if (tela->PageControl->widget(i)->isAncestorOf(margem)) tela->PageControl->setCurrentIndex(i);
+    ASSERT_FALSE(margem->text().isEmpty());
+    QTest::mouseClick(margem, Qt::LeftButton, {}, QPoint(margem->width() - 4, margem->height() / 2));
+    EXPECT_EQ(margem->selectedText(), margem->text());
+    QTest::keyClicks(margem, QStringLiteral("100"));
+    emit margem->editingFinished();
+    EXPECT_EQ(margem->text(), QStringLiteral("100"));
+    EXPECT_EQ(tela->db->FieldByName(QStringLiteral("MG_LUCRO")).AsCurrency(), C("100"));
+    EXPECT_EQ(tela->db->FieldByName(QStringLiteral("PRC_VENDA")).AsCurrency(), C("20"));
 }
 
 TEST_F(Negocio, DocumentoDeOutroClientePerguntaAntesDeLargarODigitado) {

@@ -25,7 +25,8 @@ AvisoGravacao& AvisoGravacao::Instancia() {
 }
 
 void AdicionarEscritaPendente(Dataset* dataset, QObject* dono, std::function<void()> escrever) {
-    std::erase_if(EscritasPendentes(), [](const TEscritaPendente& e) { return e.dataset.isNull() || e.dono.isNull(); });
+    std::erase_if(EscritasPendentes(),
+                  [](const TEscritaPendente& e) { return e.dataset.isNull() || e.dono.isNull(); });
     EscritasPendentes().push_back({dataset, dono, std::move(escrever)});
 }
 

@@ -5,19 +5,19 @@
 #include <QAction>
 #include <QFile>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintDialog>
-#include <QGuiApplication>
 #include <QPrintPreviewDialog>
-#include <QScreen>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QScreen>
 #include <QToolBar>
 
 #include <algorithm>

@@ -21,7 +21,8 @@ TAreaRolagem::TAreaRolagem(QLayout* conteudo, QWidget* parent) : TAreaRolagem(ne
 
 QSize TAreaRolagem::EspacoMaximo() {
     QSize tela(1366, 768);
-    if (const QScreen* s = QGuiApplication::primaryScreen()) tela = tela.boundedTo(s->availableGeometry().size());
+    if (const QScreen* s = QGuiApplication::primaryScreen())
+        tela = tela.boundedTo(s->availableGeometry().size());
     // The window's title, the screen's title bar, its button bar and the margins between them.
     return QSize(tela.width() - 40, tela.height() - 200);
 }

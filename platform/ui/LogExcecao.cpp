@@ -23,7 +23,8 @@ QString NomeTelaComFoco() {
     QWidget* tela = w;
     while (!tela->isWindow() && !qobject_cast<QMdiSubWindow*>(tela->parentWidget()))
         tela = tela->parentWidget();
-    if (auto* janela = qobject_cast<QMdiSubWindow*>(tela); janela && janela->widget()) tela = janela->widget();
+    if (auto* janela = qobject_cast<QMdiSubWindow*>(tela); janela && janela->widget())
+        tela = janela->widget();
     // The screen's own class names it ("TFrmClientes" is "FrmClientes"); a bare Qt widget goes by its name.
     QString classe = QString::fromLatin1(tela->metaObject()->className());
     if (classe.startsWith(QLatin1Char('Q'))) return tela->objectName();

@@ -19,8 +19,8 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
-#include <QAbstractSpinBox>
 #include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -143,15 +143,15 @@ QStringList TelasUsaveisFalhas(QWidget* raiz, const QRect& visiveis) {
                 const QRect vista = TelasUsaveisAVista(alvo, raiz) & visiveis;
                 // Wholly in view; a grid or a long text box may be cut by its screen's edge as long as a
                 // good part of it shows.
-                const bool grande = qobject_cast<const QAbstractItemView*>(alvo) ||
-                                    qobject_cast<const QTextEdit*>(alvo) ||
-                                    qobject_cast<const QPlainTextEdit*>(alvo) ||
-                                    qobject_cast<const QScrollArea*>(alvo);
+                const bool grande =
+                    qobject_cast<const QAbstractItemView*>(alvo) || qobject_cast<const QTextEdit*>(alvo) ||
+                    qobject_cast<const QPlainTextEdit*>(alvo) || qobject_cast<const QScrollArea*>(alvo);
                 const bool ok = grande ? vista.height() >= std::min(r.height(), 60) &&
                                              vista.width() >= std::min(r.width(), 60)
                                        : vista.adjusted(-1, -1, 1, 1).contains(r);
                 if (!ok)
-                    falhas << QStringLiteral("fora da área visível: %1 em (%2,%3 %4x%5), visível (%6,%7 %8x%9)")
+                    falhas << QStringLiteral(
+                                  "fora da área visível: %1 em (%2,%3 %4x%5), visível (%6,%7 %8x%9)")
                                   .arg(nome)
                                   .arg(r.x())
                                   .arg(r.y())
@@ -166,8 +166,8 @@ QStringList TelasUsaveisFalhas(QWidget* raiz, const QRect& visiveis) {
                                   qobject_cast<const QComboBox*>(w) ||
                                   qobject_cast<const QAbstractSpinBox*>(w);
             // A box holding a grid or a text box needs their minimum only: those scroll.
-            const bool rolaDentro = qobject_cast<const QGroupBox*>(w) &&
-                                    !w->findChildren<QAbstractScrollArea*>().isEmpty();
+            const bool rolaDentro =
+                qobject_cast<const QGroupBox*>(w) && !w->findChildren<QAbstractScrollArea*>().isEmpty();
             const int precisa = rolaDentro ? w->minimumSizeHint().height() : w->sizeHint().height();
             if (rotulado && w->height() < precisa)
                 falhas << QStringLiteral("achatado: %1 com %2 px de altura, precisa de %3")
@@ -352,8 +352,29 @@ TEST_F(TelasUsaveis, MenuRecolhidoMostraOsGruposAoLadoDaTela) {
     menu.Botao(QStringLiteral("sbPF"))->click();
     janela->btnMenu->click(); // collapsed again, as the title bar's button leaves it
     QApplication::processEvents();
+    QApplication::processEvents();
     EXPECT_EQ(menu.width(), TMenuLateral::LarguraFechada);
-    ASSERT_NE(TelaAberta(QStringLiteral("TFrmClientes")), nullptr);
+    QWidget* tela = TelaAberta(QStringLiteral("TFrmClientes"));
+    ASSERT_NE(tela, nullptr);
+    // The screen fills the room the collapsed menu leaves.
+    QMdiArea* area = janela->AreaTelas;
+    EXPECT_EQ(area->activeSubWindow()->geometry(), area->viewport()->rect());
+
+    // Adicionar starts at the first field, and Tab goes down the page from there.
+    auto* registro = qobject_cast<QWidget*>(tela);
+    janela->activateWindow();
+    QToolButton* adicionar = registro->findChild<QToolButton*>(QStringLiteral("SpbAdicionar"));
+    ASSERT_NE(adicionar, nullptr);
+    adicionar->click();
+    QApplication::processEvents();
+    QWidget* nome = registro->findChild<QWidget*>(QStringLiteral("EditNOME"));
+    ASSERT_NE(nome, nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), nome);
+    QWidget* proximo = nome->nextInFocusChain();
+    while (proximo != nome &&
+           !((proximo->focusPolicy() & Qt::TabFocus) && proximo->isEnabled() && proximo->isVisible()))
+        proximo = proximo->nextInFocusChain();
+    EXPECT_EQ(proximo, registro->findChild<QWidget*>(QStringLiteral("EditCPF_CNPJ")));
     if (const QByteArray retrato = qgetenv("VELORA_RETRATO"); !retrato.isEmpty()) {
         EXPECT_TRUE(janela->grab().save(QString::fromLocal8Bit(retrato), "PNG"));
     }

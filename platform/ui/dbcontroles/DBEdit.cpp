@@ -60,7 +60,8 @@ TDBEdit::TDBEdit(QWidget* parent) : QLineEdit(parent), FLigacao(new TLigacaoCamp
 }
 
 void TDBEdit::SetCampo(Dataset* dataset, const QString& campo) {
-    if (dataset) AdicionarEscritaPendente(dataset, this, [this] {
+    if (dataset)
+        AdicionarEscritaPendente(dataset, this, [this] {
             if (!Confirmar()) Abort();
         });
     FLigacao->Ligar(dataset, campo);
@@ -107,8 +108,8 @@ void TDBEdit::Mostrar() {
     }
     if (FLigacao->Escrevendo()) return;
     // Text still being typed stays while its record is being edited.
-    const bool editando = f->GetDataset()->State() == DatasetState::Edit ||
-                          f->GetDataset()->State() == DatasetState::Insert;
+    const bool editando =
+        f->GetDataset()->State() == DatasetState::Edit || f->GetDataset()->State() == DatasetState::Insert;
     if (FPendente && editando) return;
     FPendente = false;
     const QString texto = TextoEdicao(*f);
@@ -152,16 +153,20 @@ bool TDBEdit::Confirmar() {
         // An untouched mask ("__/__/____") is an empty field.
         QString semMascara = texto;
         semMascara.remove(QRegularExpression(QStringLiteral("[/:\\s_]")));
-        if (semMascara.isEmpty()) texto.clear();
-        else texto.remove(QLatin1Char('_'));
+        if (semMascara.isEmpty())
+            texto.clear();
+        else
+            texto.remove(QLatin1Char('_'));
     }
     QVariant valor;
     if (!texto.isEmpty()) {
         valor = texto;
         if (f->DataType() == FieldType::Date) {
             const QDate d = QDate::fromString(texto, QStringLiteral("dd/MM/yyyy"));
-            if (d.isValid()) valor = d;
-            else valor = QVariant();
+            if (d.isValid())
+                valor = d;
+            else
+                valor = QVariant();
         }
     }
     const bool ok = (texto.isEmpty() || valor.isValid()) && FLigacao->Escrever(valor, false);
@@ -184,7 +189,8 @@ QString TDBEdit::Legenda() const {
         if (l->buddy() == this) {
             QString t = l->text();
             t.remove(QLatin1Char('&'));
-            while (t.endsWith(QLatin1Char(':')) || t.endsWith(QLatin1Char(' '))) t.chop(1);
+            while (t.endsWith(QLatin1Char(':')) || t.endsWith(QLatin1Char(' ')))
+                t.chop(1);
             if (!t.isEmpty()) return t;
         }
     if (!placeholderText().isEmpty()) return placeholderText();
@@ -219,8 +225,8 @@ QSize TDBEdit::sizeHint() const {
     const int n = Caracteres();
     if (n > 0) {
         // The characters of the widest value, plus the frame and margins the default hint allows.
-        const int largura = fontMetrics().horizontalAdvance(QLatin1Char('0')) * std::max(n, 4) +
-                            s.width() - fontMetrics().horizontalAdvance(QLatin1Char('x')) * 17;
+        const int largura = fontMetrics().horizontalAdvance(QLatin1Char('0')) * std::max(n, 4) + s.width() -
+                            fontMetrics().horizontalAdvance(QLatin1Char('x')) * 17;
         s.setWidth(std::max(largura, 40));
     }
     return s;

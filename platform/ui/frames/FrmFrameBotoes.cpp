@@ -5,8 +5,8 @@
 #include "platform/ui/LogExcecao.h"
 #include "platform/ui/Mensagens.h"
 
-#include <QHBoxLayout>
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QMdiSubWindow>
 #include <QShortcut>
 #include <QToolButton>
@@ -90,7 +90,8 @@ TFrmFrameBotoes::TFrmFrameBotoes(QWidget* parent, std::function<int()> empresa)
          &TFrmFrameBotoes::SpbSalvarClick, Qt::Key_F5},
         {&TFrmFrameBotoes::SpbExcluir, "SpbExcluir", "Excluir", "[tecla F6] Excluir registro",
          &TFrmFrameBotoes::SpbExcluirClick, Qt::Key_F6},
-        {&TFrmFrameBotoes::SpbImprimir, "SpbImprimir", "Imprimir", "[tecla F11] Imprimir registro", nullptr, Qt::Key_F11},
+        {&TFrmFrameBotoes::SpbImprimir, "SpbImprimir", "Imprimir", "[tecla F11] Imprimir registro", nullptr,
+         Qt::Key_F11},
         {&TFrmFrameBotoes::SpbProcurar, "SpbProcurar", "Procurar", "Procurar registro", nullptr, 0},
         {&TFrmFrameBotoes::SpbExtra, "SpbExtra", "", "", nullptr, 0},
         {&TFrmFrameBotoes::SpbSair, "SpbSair", "Sair", "Sair", &TFrmFrameBotoes::SpbSairClick, 0},
@@ -104,8 +105,8 @@ TFrmFrameBotoes::TFrmFrameBotoes(QWidget* parent, std::function<int()> empresa)
         linha->addWidget(b);
         if (d.acao) DefinirAcao(b, [this, acao = d.acao] { (this->*acao)(); });
         if (d.tecla)
-            new TTeclaDoBotao(b, new QShortcut(QKeySequence(d.tecla), parent ? parent : this, nullptr, nullptr,
-                                               Qt::WidgetWithChildrenShortcut));
+            new TTeclaDoBotao(b, new QShortcut(QKeySequence(d.tecla), parent ? parent : this, nullptr,
+                                               nullptr, Qt::WidgetWithChildrenShortcut));
     }
     SpbImprimir->hide();
     SpbExtra->hide();
