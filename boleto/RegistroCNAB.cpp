@@ -132,8 +132,15 @@ TRegistroCNAB& TRegistroCNAB::Texto(int inicio, int fim, const QString& valor) {
     QChar* p = Posicoes(inicio, fim);
     const int largura = fim - inicio + 1;
     int j = 0;
-    for (qsizetype i = 0; i < valor.size() && j < largura;)
+    for (qsizetype i = 0; i < valor.size() && j < largura;) {
+        // Printable ASCII that needs no capital goes as it is.
+        const char16_t u = valor[i].unicode();
+        if (u >= 32 && u < 127 && !(FMaiusculas && u >= 'a' && u <= 'z')) {
+            p[j++] = valor[i++];
+            continue;
+        }
         p[j++] = CaractereDeCampo(valor, i, FMaiusculas);
+    }
     std::fill(p + j, p + largura, QLatin1Char(' '));
     return *this;
 }

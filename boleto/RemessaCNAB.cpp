@@ -51,18 +51,28 @@ void TRemessaCNAB::Gravar(QStringView linha) {
     if (FRemoverAcentos) {
         FBuffer += PaginaCodigo::ParaWindows1252(Texto::RemoverAcentos(linha.toString()));
     } else {
-        // ASCII and Latin-1 are their own bytes in Windows-1252; the rest is looked up one by one.
+        // ASCII and Latin-1 are their own bytes in Windows-1252; the rest is looked up one by one. A
+        // record is nearly always ASCII alone: that case is one plain copy.
         const qsizetype inicio = FBuffer.size();
-        FBuffer.resize(inicio + linha.size());
+        const qsizetype n = linha.size();
+        FBuffer.resize(inicio + n);
         char* p = FBuffer.data() + inicio;
-        for (qsizetype i = 0; i < linha.size(); ++i) {
-            const char16_t u = linha[i].unicode();
-            if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-                *p++ = char(u);
-                continue;
+        const char16_t* u = linha.utf16();
+        char16_t todos = 0;
+        for (qsizetype i = 0; i < n; ++i)
+            todos |= u[i];
+        if (todos < 0x80) {
+            for (qsizetype i = 0; i < n; ++i)
+                p[i] = char(u[i]);
+        } else {
+            for (qsizetype i = 0; i < n; ++i) {
+                if (u[i] < 0x80 || (u[i] >= 0xA0 && u[i] <= 0xFF)) {
+                    p[i] = char(u[i]);
+                    continue;
+                }
+                const QByteArray b = PaginaCodigo::ParaWindows1252(linha.mid(i, 1).toString());
+                p[i] = b.isEmpty() ? '?' : b.at(0);
             }
-            const QByteArray b = PaginaCodigo::ParaWindows1252(linha.mid(i, 1).toString());
-            *p++ = b.isEmpty() ? '?' : b.at(0);
         }
     }
     FBuffer.append("\r\n", 2);
