@@ -1,7 +1,6 @@
 #include "GeracaoBoletos.h"
 
 #include "app/Global.h"
-#include "app/Sistema.h"
 #include "boleto/VzBoleto.h"
 #include "platform/core/Excecoes.h"
 #include "platform/core/Texto.h"
@@ -51,7 +50,7 @@ QString TGeracaoBoletos::SqlBoletos(bool todosClientes) {
 void TGeracaoBoletos::AbrirBoletos(Dataset& consulta, const TFiltroBoletos& filtro) {
     consulta.Close();
     consulta.SetSQL(SqlBoletos(filtro.TodosClientes));
-    consulta.ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(GSistema->Empresa());
+    consulta.ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(EmpresaSessao());
     consulta.ParamByName(QStringLiteral("DATA1")).SetAsDate(filtro.Inicial);
     consulta.ParamByName(QStringLiteral("DATA2")).SetAsDate(filtro.Final);
     if (!filtro.TodosClientes) {
@@ -128,7 +127,7 @@ QList<TGeracaoBoletos::TMarca> TGeracaoBoletos::Executar(int configuracao, const
     Dataset cedente(&FConexao);
     cedente.SetSQL(QStringLiteral("SELECT * FROM VIEW_CEDENTES WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA"));
     cedente.ParamByName(QStringLiteral("CODIGO")).SetAsInteger(configuracao);
-    cedente.ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(GSistema->Empresa());
+    cedente.ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(EmpresaSessao());
     cedente.Open();
     if (cedente.IsEmpty()) {
         MensagemAlerta(QStringLiteral("Selecione \"Configuração do Boleto\" "));
@@ -208,7 +207,7 @@ QList<TGeracaoBoletos::TMarca> TGeracaoBoletos::Executar(int configuracao, const
                              .arg(coluna),
                          {{QStringLiteral("SNOSSONUMERO"), m.NossoNumero},
                           {QStringLiteral("NCODIGO"), m.Codigo},
-                          {QStringLiteral("EMPRESA"), GSistema->Empresa()}});
+                          {QStringLiteral("EMPRESA"), EmpresaSessao()}});
     if (corrente > contador)
         FConexao.ExecSQL(
             QStringLiteral("UPDATE FIN_CONTA_CORRENTE_BOLETO SET PROXIMONOSSONUMERO=:N "
