@@ -39,6 +39,9 @@ double MontarTexto(TItemImpresso& item, const QString& texto) {
             l = linhas();
         }
     }
+    if (e.CortarNaArea)
+        while (l.size() > 1 && l.size() * MedidaTexto::AlturaLinha(fonte) > caixa.height() + Folga)
+            l.removeLast();
     item.Fonte = fonte;
     item.Linhas = l;
     item.AlturaLinha = MedidaTexto::AlturaLinha(fonte);

@@ -1,4 +1,5 @@
 #include "nfe/transmission/webservices/RetDistDFeInt.h"
+#include "nfe/transmission/webservices/CodigoResposta.h"
 
 #include "platform/core/Compactacao.h"
 #include "platform/core/Excecoes.h"
@@ -50,7 +51,7 @@ bool TRetDistDFeInt::LerXml() {
     bool ok = false;
     tpAmb = StrToTipoAmbiente(ok, Texto(Leitor, QStringLiteral("tpAmb")));
     verAplic = Texto(Leitor, QStringLiteral("verAplic"));
-    cStat = Inteiro(Leitor, QStringLiteral("cStat"));
+    cStat = CodigoResposta::Status(Leitor);
     xMotivo = Texto(Leitor, QStringLiteral("xMotivo"));
     dhResp = DataHora(Leitor, QStringLiteral("dhResp"));
     ultNSU = Texto(Leitor, QStringLiteral("ultNSU"));
