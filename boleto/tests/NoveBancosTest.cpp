@@ -1,5 +1,7 @@
 // What every bank's remittance and return files must hold, run over the nine banks the program serves.
 // Each bank's own test keeps only what is its own.
+#include "RetornoDaRemessa.h"
+
 #include "boleto/VzBoleto.h"
 #include "boleto/testsupport/ArquivoCNABTeste.h"
 #include "boleto/testsupport/BoletoTeste.h"
@@ -7,10 +9,19 @@
 #include "platform/core/PaginaCodigo.h"
 
 #include <QBuffer>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
 namespace {
+
+// How a bank's return reader gives back the nosso número of a title, in the bank's own form (leading
+// zeros aside).
+enum class TNossoNumeroLido {
+    DoTitulo,         // the title's own number, without check digit
+    DaRemessa,        // the remittance's field, check digits included
+    DaRemessaSemDigito, // the remittance's field without its last (check) digit
+};
 
 struct TBancoSuite {
     const char* nome;
@@ -18,23 +29,32 @@ struct TBancoSuite {
     int numero;
     const char* carteira;
     bool cnab240; // Mercantil takes CNAB 400 only
+    TNossoNumeroLido lido400, lido240;
+    // Mercantil's returns are read with the base's code tables, which name no occurrence.
+    bool ocorrencias = true;
 };
 
 void PrintTo(const TBancoSuite& b, std::ostream* os) {
     *os << b.nome;
 }
 
+using L = TNossoNumeroLido;
 const TBancoSuite Bancos[] = {
-    {"Bradesco", TVzTipoCobranca::cobBradesco, 237, "09", true},
-    {"BancoDoBrasil", TVzTipoCobranca::cobBancoDoBrasil, 1, "17", true},
-    {"Caixa", TVzTipoCobranca::cobCaixaEconomica, 104, "RG", true},
-    {"Itau", TVzTipoCobranca::cobItau, 341, "109", true},
-    {"Mercantil", TVzTipoCobranca::cobBancoMercantil, 389, "11", false},
-    {"Santander", TVzTipoCobranca::cobSantander, 33, "101", true},
-    {"Sicredi", TVzTipoCobranca::cobSicred, 748, "1", true},
-    {"Sicoob", TVzTipoCobranca::cobBancoob, 756, "1", true},
-    {"Banrisul", TVzTipoCobranca::cobBanrisul, 41, "1", true},
+    {"Bradesco", TVzTipoCobranca::cobBradesco, 237, "09", true, L::DoTitulo, L::DoTitulo},
+    {"BancoDoBrasil", TVzTipoCobranca::cobBancoDoBrasil, 1, "17", true, L::DoTitulo, L::DoTitulo},
+    {"Caixa", TVzTipoCobranca::cobCaixaEconomica, 104, "RG", true, L::DoTitulo, L::DoTitulo},
+    {"Itau", TVzTipoCobranca::cobItau, 341, "109", true, L::DoTitulo, L::DoTitulo},
+    {"Mercantil", TVzTipoCobranca::cobBancoMercantil, 389, "11", false, L::DaRemessaSemDigito, L::DoTitulo, false},
+    {"Santander", TVzTipoCobranca::cobSantander, 33, "101", true, L::DoTitulo, L::DaRemessa},
+    {"Sicredi", TVzTipoCobranca::cobSicred, 748, "1", true, L::DaRemessa, L::DaRemessaSemDigito},
+    {"Sicoob", TVzTipoCobranca::cobBancoob, 756, "1", true, L::DoTitulo, L::DoTitulo},
+    {"Banrisul", TVzTipoCobranca::cobBanrisul, 41, "1", true, L::DaRemessa, L::DoTitulo},
 };
+
+QString SemZerosAEsquerda(const QString& numero) {
+    const qsizetype i = numero.indexOf(QRegularExpression(QStringLiteral("[^0]")));
+    return i < 0 ? QString() : numero.mid(i);
+}
 
 // A payer whose name loses its accents in a file that removes them.
 const QString Pagador = QStringLiteral("São José da Conceição");
@@ -151,6 +171,46 @@ TEST_P(NoveBancos, CabecalhosETrailersContamOsRegistros) {
         EXPECT_EQ(Numero(l[n - 2], 18, 23), n - 2) << "registros do lote";
         EXPECT_EQ(Numero(l[n - 1], 18, 23), 1) << "lotes";
         EXPECT_EQ(Numero(l[n - 1], 24, 29), n) << "registros do arquivo";
+    }
+}
+
+// The round trip: the bank's return to the remittance, every title settled, gives back each title the
+// remittance sent with its nosso número, document number, due date and value, so that the program finds
+// the receivable the bank paid.
+TEST_P(NoveBancos, RetornoDaRemessaDevolveCadaTitulo) {
+    const TBancoSuite& banco = GetParam();
+    for (TVzLayoutRemessa layout : Layouts()) {
+        SCOPED_TRACE(layout == TVzLayoutRemessa::c240 ? "CNAB 240" : "CNAB 400");
+        const auto remetidos = RetornoDaRemessa::TitulosDaRemessa(banco.tipo, layout, Remessa(layout, true));
+        ASSERT_EQ(remetidos.size(), 3u);
+        TVzBoleto leitor;
+        BoletoTeste::PrepararBanco(leitor, banco.tipo);
+        leitor.SetLayoutRemessa(layout);
+        leitor.SetLeCedenteRetorno(true);
+        const QStringList retorno = RetornoDaRemessa::Retorno(banco.tipo, layout, remetidos);
+        const QString erro = ArquivoCNABTeste::Erro([&] { ArquivoCNABTeste::LerRetorno(leitor, retorno); });
+        ASSERT_EQ(erro, QString()) << retorno.join(QLatin1Char('\n')).toStdString();
+        const TListadeBoletos& lidos = leitor.ListadeBoletos();
+        ASSERT_EQ(lidos.Count(), 3);
+        for (int i = 0; i < 3; ++i) {
+            const TVzTitulo& enviado = boleto.ListadeBoletos()[i];
+            const TVzTitulo& lido = lidos[i];
+            SCOPED_TRACE(enviado.NumeroDocumento().toStdString());
+            const QString remetido = remetidos[size_t(i)].nossoNumero.trimmed();
+            const TNossoNumeroLido forma = layout == TVzLayoutRemessa::c240 ? banco.lido240 : banco.lido400;
+            const QString nossoNumero = forma == L::DoTitulo    ? enviado.NossoNumero()
+                                        : forma == L::DaRemessa ? remetido
+                                                                : remetido.chopped(1);
+            EXPECT_EQ(SemZerosAEsquerda(lido.NossoNumero().trimmed()), SemZerosAEsquerda(nossoNumero));
+            if (banco.ocorrencias)
+                EXPECT_EQ(lido.OcorrenciaOriginal().Tipo(), TVzTipoOcorrencia::toRetornoLiquidado);
+            EXPECT_EQ(lido.NumeroDocumento().trimmed(), enviado.NumeroDocumento());
+            EXPECT_EQ(lido.Vencimento(), enviado.Vencimento());
+            EXPECT_EQ(lido.ValorDocumento(), enviado.ValorDocumento());
+            EXPECT_EQ(lido.ValorRecebido(), enviado.ValorDocumento());
+            EXPECT_EQ(lido.DataOcorrencia(), RetornoDaRemessa::DataPagamento);
+            EXPECT_EQ(lido.DataCredito(), RetornoDaRemessa::DataCredito);
+        }
     }
 }
 
