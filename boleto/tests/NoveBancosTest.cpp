@@ -214,6 +214,52 @@ TEST_P(NoveBancos, RetornoDaRemessaDevolveCadaTitulo) {
     }
 }
 
+// A damaged field of a title in the bank's return stops the reading with the line, the positions and the
+// field named, and no title is kept: a value in letters, with a sign or a letter among its digits (read as
+// 0, negative or cut before), a due date of 31/02. CNAB 400: the title's value and due date in the first
+// detail; CNAB 240: the amount paid in the first segment U and the due date in the first segment T.
+TEST_P(NoveBancos, RetornoComCampoDanificadoRecusado) {
+    const TBancoSuite& banco = GetParam();
+    for (TVzLayoutRemessa layout : Layouts()) {
+        const bool c240 = layout == TVzLayoutRemessa::c240;
+        SCOPED_TRACE(c240 ? "CNAB 240" : "CNAB 400");
+        const QStringList retorno = RetornoDaRemessa::Retorno(
+            banco.tipo, layout, RetornoDaRemessa::TitulosDaRemessa(banco.tipo, layout, Remessa(layout, true)));
+        // Santander's segment T has its due date four positions before the others'.
+        const int vencimento = !c240 ? 147 : banco.tipo == TVzTipoCobranca::cobSantander ? 70 : 74;
+        const struct {
+            int linha, inicio;
+            QString texto;
+            const char* fim;
+        } casos[] = {
+            {c240 ? 4 : 2, c240 ? 78 : 153, c240 ? "ABCDEFGHIJKLMNO" : "ABCDEFGHIJKLM", "não é um número."},
+            {c240 ? 4 : 2, c240 ? 78 : 153, c240 ? "-00000000004000" : "-000000004000", "não é um número."},
+            {c240 ? 4 : 2, c240 ? 78 : 153, c240 ? "000000001x37900" : "00000001x3790", "não é um número."},
+            {c240 ? 3 : 2, vencimento, c240 ? "31022025" : "310225", "não é uma data válida."},
+        };
+        for (const auto& c : casos) {
+            SCOPED_TRACE(c.texto.toStdString());
+            QStringList danificado = retorno;
+            danificado[c.linha - 1].replace(c.inicio - 1, c.texto.size(), c.texto);
+            TVzBoleto leitor;
+            BoletoTeste::PrepararBanco(leitor, banco.tipo);
+            leitor.SetLayoutRemessa(layout);
+            leitor.SetLeCedenteRetorno(true);
+            const QString erro =
+                ArquivoCNABTeste::Erro([&] { ArquivoCNABTeste::LerRetorno(leitor, danificado); });
+            const QString onde = QStringLiteral("Linha %1, posições %2-%3 (")
+                                     .arg(c.linha)
+                                     .arg(c.inicio)
+                                     .arg(c.inicio + c.texto.size() - 1);
+            EXPECT_TRUE(erro.contains(onde)) << erro.toStdString();
+            EXPECT_TRUE(erro.endsWith(QStringLiteral("): '") + c.texto + QStringLiteral("' ") +
+                                      QString::fromUtf8(c.fim)))
+                << erro.toStdString();
+            EXPECT_EQ(leitor.ListadeBoletos().Count(), 0);
+        }
+    }
+}
+
 // A return file of the bank refused as a whole before any title is taken: a record of another width, a
 // file cut before its trailer. A byte-order mark before the header is no damage.
 TEST_P(NoveBancos, RetornoComRegistroDeOutraLarguraOuSemTrailerRecusado) {

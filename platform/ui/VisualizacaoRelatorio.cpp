@@ -6,10 +6,14 @@
 
 #include <QAction>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QScreen>
 #include <QToolBar>
+
+#include <algorithm>
 
 namespace SaidaRelatorio {
 
@@ -22,6 +26,12 @@ void Visualizar(const TDocumento& documento, const TOpcoesVisualizacao& opcoes, 
     QPrinter impressora(QPrinter::HighResolution);
     QPrintPreviewDialog dialogo(&impressora, pai);
     if (!opcoes.Titulo.isEmpty()) dialogo.setWindowTitle(opcoes.Titulo);
+    // Open at a size that shows a page: the display's height, a page's proportion wide.
+    QSize tela(1366, 768);
+    if (const QScreen* s = pai ? pai->screen() : QGuiApplication::primaryScreen())
+        tela = s->availableGeometry().size();
+    const int altura = std::max(400, tela.height() - 80);
+    dialogo.resize(std::min(tela.width() - 40, altura * 4 / 5 + 120), altura);
     QObject::connect(&dialogo, &QPrintPreviewDialog::paintRequested,
                      [&documento](QPrinter* p) { Imprimir(documento, *p); });
     if (auto* pagina = dialogo.findChild<QPrintPreviewWidget*>(); pagina && opcoes.LarguraDaPagina)
