@@ -177,7 +177,7 @@ void TFrmPrincipal::FormCreate() {
     CarregarEmpresa();
     ConectarBanco();
     if (!GContinuarInicio) return;
-    FDataModules = CriarDataModules(*FConexao, GSistema->Empresa());
+    FDataModules = CriarDataModules(*FConexao, EmpresaSessao());
     if (::BaseDados) ::BaseDados->SetCertificados();
     // After the database client, which installs a SIGTERM handler of its own.
     InstalarTerminoPorSinal(this, [this] { EncerrarSemPerguntar(); });
@@ -324,7 +324,7 @@ void TFrmPrincipal::ExecutarLogin() {
         EncerrarSistema();
         return;
     }
-    cfg_EmpresaGravar(GSistema->Empresa());
+    cfg_EmpresaGravar(EmpresaSessao());
     GUsuario->SetNome(PrimeiraMaiuscula(GUsuario->Nome()));
     lblUsuario->setText(QStringLiteral(" Usuário: ") + GUsuario->Nome());
     GUsuario->LogUsuario(QStringLiteral("Sistema"),
@@ -333,17 +333,16 @@ void TFrmPrincipal::ExecutarLogin() {
 }
 
 void TFrmPrincipal::AbrirEmpresa() {
-    if (::BaseDados) ::BaseDados->ReabrirParametros(GSistema->Empresa());
+    if (::BaseDados) ::BaseDados->ReabrirParametros(EmpresaSessao());
     FEmpresa->Close();
-    FEmpresa->ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(GSistema->Empresa());
+    FEmpresa->ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(EmpresaSessao());
     FEmpresa->Open();
 }
 
 void TFrmPrincipal::SetarEmpresa() {
-    cfg_EmpresaGravar(GSistema->Empresa());
-    lblEmpresa->setText(QStringLiteral("TRABALHANDO COM A EMPRESA : ") +
-                        QString::number(GSistema->Empresa()) + QStringLiteral("  ") +
-                        GParametros->Empresa.NomeFantasia);
+    cfg_EmpresaGravar(EmpresaSessao());
+    lblEmpresa->setText(QStringLiteral("TRABALHANDO COM A EMPRESA : ") + QString::number(EmpresaSessao()) +
+                        QStringLiteral("  ") + GParametros->Empresa.NomeFantasia);
 }
 
 void TFrmPrincipal::VerificacoesFinais() {
