@@ -229,7 +229,10 @@ void Visualizar(const TDocumento& documento, const TOpcoesVisualizacao& opcoes, 
                 const std::function<void(const TDocumento&)>& enviarEmail) {
     QPrinter impressora(QPrinter::HighResolution);
     QPrintPreviewDialog dialogo(&impressora, pai);
-    if (!opcoes.Titulo.isEmpty()) dialogo.setWindowTitle(opcoes.Titulo);
+    // Never Qt's own caption: the report's name, or a Portuguese one.
+    dialogo.setWindowTitle(!opcoes.Titulo.isEmpty()      ? opcoes.Titulo
+                           : !documento.Titulo.isEmpty() ? documento.Titulo
+                                                         : QStringLiteral("Visualizar Impressão"));
     QObject::connect(&dialogo, &QPrintPreviewDialog::paintRequested,
                      [&documento](QPrinter* p) { Imprimir(documento, *p); });
     if (auto* pagina = dialogo.findChild<QPrintPreviewWidget*>(); pagina && opcoes.LarguraDaPagina)

@@ -1,11 +1,15 @@
 // Entry point of every test program: a QApplication on the offscreen platform, a private install root
-// ($VELORA_HOME) in a temporary folder, and QStandardPaths in test mode so nothing touches the user's files.
+// ($VELORA_HOME) in a temporary folder, QStandardPaths in test mode so nothing touches the user's files,
+// and the program's language as the program sets it (Qt's own dialogs in Portuguese).
+#include "platform/core/Idioma.h"
+
 #include <QApplication>
-#include <QLocale>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -13,8 +17,12 @@ int main(int argc, char** argv) {
     QStandardPaths::setTestModeEnabled(true);
     QTemporaryDir home(QDir::tempPath() + QStringLiteral("/velora-test-XXXXXX"));
     qputenv("VELORA_HOME", home.path().toUtf8());
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     QApplication app(argc, argv);
+    if (!Idioma::Configurar()) {
+        std::fprintf(stderr, "As traduções do Qt (qtbase_pt_BR, pacote qt6-translations-l10n) não estão "
+                             "instaladas: rode scripts/install-deps.sh.\n");
+        return 1;
+    }
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
