@@ -23,6 +23,10 @@ public:
     QString Texto() const;
     const QString& Arquivo() const { return FArquivo; }
 
+    // The lines that are neither a section, a key with its value, a comment nor blank (or that carry
+    // control characters), as "linha N: text", in file order: a damaged file has some.
+    QStringList LinhasInvalidas() const;
+
     bool ExisteSecao(const QString& secao) const;
     bool ExisteValor(const QString& secao, const QString& chave) const;
     QStringList Secoes() const;

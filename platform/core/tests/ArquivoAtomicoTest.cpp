@@ -6,10 +6,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <gtest/gtest.h>
+#include "testsupport/DiscoCheioTeste.h"
 
-#include <csignal>
-#include <sys/resource.h>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -27,23 +26,6 @@ void Criar(const QString& caminho, const QByteArray& conteudo) {
 QStringList Arquivos(const QTemporaryDir& pasta) {
     return QDir(pasta.path()).entryList(QDir::Files, QDir::Name);
 }
-
-// A file-size limit makes every write past it fail as a full disk would (SIGXFSZ ignored).
-struct TDiscoCheio {
-    rlimit anterior{};
-    void (*sinal)(int);
-    explicit TDiscoCheio(rlim_t limite) {
-        sinal = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &anterior);
-        rlimit novo = anterior;
-        novo.rlim_cur = limite;
-        setrlimit(RLIMIT_FSIZE, &novo);
-    }
-    ~TDiscoCheio() {
-        setrlimit(RLIMIT_FSIZE, &anterior);
-        std::signal(SIGXFSZ, sinal);
-    }
-};
 
 } // namespace
 
