@@ -1,7 +1,7 @@
 // 1,000 Bradesco boletos laid out and written to one PDF: boletos per second.
 #include "boleto/VzBoleto.h"
 #include "boleto/print/VzBoletoFCFortes.h"
-#include "testsupport/BoletoTeste.h"
+#include "boleto/testsupport/BoletoTeste.h"
 
 #include <QTemporaryDir>
 

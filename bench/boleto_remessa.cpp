@@ -1,56 +1,103 @@
-// Time to write a CNAB 400 Bradesco remittance of 100,000 titles to disk.
+// A remittance of 100,000 titles (Bradesco CNAB 400; Caixa CNAB 240 with 24,000, about the most one batch holds) against its anchor, the bare write
+// of the same bytes to a file (written, flushed to the disk, renamed, as the remittance is). Each round
+// runs both, interleaved; the counters give the median times, their ratio ("razao") and the memory the
+// remittance took beyond its titles ("memoria_extra_MB", against "arquivo_MB").
 #include "boleto/VzBoleto.h"
+#include "boleto/testsupport/BoletoTeste.h"
+#include "platform/core/ArquivoAtomico.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
 namespace {
 
 constexpr int Quantidade = 100'000;
+// A CNAB 240 batch numbers its records in five digits: Caixa's four segments a title leave room for 24,999.
+constexpr int Quantidade240 = 24'000;
 
-void Remessa400(benchmark::State& state) {
+double PicoMemoriaMB() {
+    rusage uso{};
+    getrusage(RUSAGE_SELF, &uso);
+    return double(uso.ru_maxrss) / 1024.0;
+}
+
+double Mediana(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+template <typename F>
+double Milissegundos(F&& f) {
+    const auto inicio = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inicio).count();
+}
+
+void Remessa(benchmark::State& state, TVzTipoCobranca banco, TVzLayoutRemessa layout, const char* carteira,
+             int quantidade) {
     QTemporaryDir pasta;
     TVzBoleto boleto;
-    boleto.Banco().SetTipoCobranca(TVzTipoCobranca::cobBradesco);
+    BoletoTeste::PrepararBanco(boleto, banco);
+    boleto.SetLayoutRemessa(layout);
     boleto.SetDirArqRemessa(pasta.path());
     boleto.SetNomeArqRemessa(QStringLiteral("remessa.rem"));
-    TVzCedente& c = boleto.Cedente();
-    c.SetNome(QStringLiteral("Comércio de Peças Ltda"));
-    c.SetCodigoCedente(QStringLiteral("1234567"));
-    c.SetAgencia(QStringLiteral("1234"));
-    c.SetAgenciaDigito(QStringLiteral("5"));
-    c.SetConta(QStringLiteral("12345"));
-    c.SetContaDigito(QStringLiteral("6"));
-    for (int i = 1; i <= Quantidade; ++i) {
-        TVzTitulo& t = boleto.CriarTituloNaLista();
-        t.SetCarteira(QStringLiteral("09"));
-        t.SetNossoNumero(QString::number(i));
-        t.SetNumeroDocumento(QString::number(i));
+    for (int i = 1; i <= quantidade; ++i) {
+        TVzTitulo& t = BoletoTeste::AdicionarTitulo(boleto, i, QString::fromLatin1(carteira));
         t.SetVencimento(QDate(2025, 3, 10).addDays(i % 60));
-        t.SetDataDocumento(QDate(2025, 3, 5));
-        t.SetValorDocumento(Currency(100 + i % 900));
         t.SetPercentualMulta(2);
         t.SetValorMoraJuros(Currency::Parse(QStringLiteral("0.33")));
-        TVzSacado& s = t.Sacado();
-        s.NomeSacado = QStringLiteral("José da Conceição %1").arg(i);
-        s.CNPJCPF = QStringLiteral("529.982.247-25");
-        s.Logradouro = QStringLiteral("Avenida São João");
-        s.Numero = QString::number(i % 2000);
-        s.CEP = QStringLiteral("13015-904");
-        t.Mensagem() << QStringLiteral("Não receber após 30 dias");
+        t.Sacado().NomeSacado = QStringLiteral("José da Conceição %1").arg(i);
     }
+
+    // The first run measures the memory the remittance takes beyond the titles.
+    const double antes = PicoMemoriaMB();
+    QString arquivo = boleto.GerarRemessa(1);
+    const double extra = PicoMemoriaMB() - antes;
+    QFile lido(arquivo);
+    lido.open(QIODevice::ReadOnly);
+    const QByteArray conteudo = lido.readAll();
+    lido.close();
+    QFile::remove(arquivo);
+    const QString ancora = pasta.filePath(QStringLiteral("ancora.rem"));
+
+    std::vector<double> tempos, ancoras;
     for (auto _ : state) {
-        const QString arquivo = boleto.GerarRemessa(1);
+        const double a = Milissegundos([&] { TArquivoAtomico::Gravar(ancora, conteudo); });
+        const double r = Milissegundos([&] { arquivo = boleto.GerarRemessa(1); });
+        state.SetIterationTime(r / 1000.0);
         state.PauseTiming();
         QFile::remove(arquivo);
+        QFile::remove(ancora);
         state.ResumeTiming();
+        tempos.push_back(r);
+        ancoras.push_back(a);
     }
-    state.SetItemsProcessed(state.iterations() * Quantidade);
+    state.counters["remessa_ms"] = Mediana(tempos);
+    state.counters["ancora_ms"] = Mediana(ancoras);
+    state.counters["razao"] = Mediana(tempos) / Mediana(ancoras);
+    state.counters["arquivo_MB"] = double(conteudo.size()) / (1024.0 * 1024.0);
+    state.counters["memoria_extra_MB"] = extra;
+    state.SetItemsProcessed(state.iterations() * quantidade);
+}
+
+void RemessaBradesco400(benchmark::State& state) {
+    Remessa(state, TVzTipoCobranca::cobBradesco, TVzLayoutRemessa::c400, "09", Quantidade);
+}
+
+void RemessaCaixa240(benchmark::State& state) {
+    Remessa(state, TVzTipoCobranca::cobCaixaEconomica, TVzLayoutRemessa::c240, "RG", Quantidade240);
 }
 
 } // namespace
 
-BENCHMARK(Remessa400)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(RemessaBradesco400)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
+BENCHMARK(RemessaCaixa240)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
 BENCHMARK_MAIN();

@@ -1,6 +1,6 @@
 // Time to read a Bradesco CNAB 400 return of 100,000 titles from disk into the component.
 #include "boleto/VzBoleto.h"
-#include "testsupport/RetornoCNABTeste.h"
+#include "boleto/testsupport/RetornoCNABTeste.h"
 
 #include <benchmark/benchmark.h>
 

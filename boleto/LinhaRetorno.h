@@ -9,18 +9,24 @@
 #include <QString>
 #include <QStringView>
 
-// One line of a return file, read by positions counted from 1 (a short line reads as blanks).
+#include <algorithm>
+
+// One line of a return file, read by positions counted from 1 (a short line reads as blanks). Money,
+// quantity and date fields are read strictly: anything but digits (blanks are an unused field, read as 0
+// or as no date) or an impossible date stops the reading with an error naming the line and the field.
+// Code fields stay free text: banks define codes with letters.
 class TLinhaRetorno {
 public:
     TLinhaRetorno(const QString& linha, int numero, int anoAtual)
         : FLinha(linha), FNumero(numero), FAnoAtual(anoAtual) {}
 
+    int NumeroLinha() const { return FNumero; }
     QString Texto(int inicio, int fim) const { return FLinha.mid(inicio - 1, fim - inicio + 1); }
     QString Texto(int inicio) const { return FLinha.mid(inicio - 1, 1); }
     QStringView Vista(int inicio, int fim) const {
         return QStringView(FLinha).mid(inicio - 1, fim - inicio + 1);
     }
-    // The field as a number; `padrao` when it is not one.
+    // A code field as a number; `padrao` when it is not one.
     qint64 Numero(int inicio, int fim, qint64 padrao = 0) const {
         bool ok = false;
         const qint64 n = Vista(inicio, fim).trimmed().toLongLong(&ok);
@@ -36,16 +42,35 @@ public:
                                   .arg(campo.toString()));
         return n;
     }
-    Currency Centavos(int inicio, int fim) const { return Currency::FromRaw(Numero(inicio, fim) * 100); }
-    // Day, month and a two- or four-digit year; all zeros, or no valid date, leave the date unset.
-    QDate Data(int dia, int mes, int ano, int tamanhoAno) const {
-        const qint64 d = Numero(dia, dia + 1), m = Numero(mes, mes + 1),
-                     a = Numero(ano, ano + tamanhoAno - 1);
+    // A count or a number of the file: digits, or blanks for 0.
+    qint64 Quantidade(int inicio, int fim, const QString& campo) const {
+        const QStringView v = Vista(inicio, fim).trimmed();
+        for (QChar c : v)
+            if (c.unicode() < '0' || c.unicode() > '9') NaoNumero(inicio, fim, campo);
+        return v.isEmpty() ? 0 : v.toLongLong();
+    }
+    // Money in cents: digits, or blanks for 0.
+    Currency Centavos(int inicio, int fim, const QString& campo = QStringLiteral("valor")) const {
+        return Currency::FromRaw(Quantidade(inicio, fim, campo) * 100);
+    }
+    // Day, month and a two- or four-digit year; all zeros or blanks leave the date unset.
+    QDate Data(int dia, int mes, int ano, int tamanhoAno, const QString& campo = QStringLiteral("data")) const {
+        const auto parte = [&](int inicio, int tamanho) {
+            const QStringView v = Vista(inicio, inicio + tamanho - 1).trimmed();
+            for (QChar c : v)
+                if (c.unicode() < '0' || c.unicode() > '9') DataInvalida(dia, mes, ano, tamanhoAno, campo);
+            return v.isEmpty() ? 0 : v.toInt();
+        };
+        const int d = parte(dia, 2), m = parte(mes, 2), a = parte(ano, tamanhoAno);
         if (d == 0 && m == 0 && a == 0) return {};
-        return QDate(tamanhoAno == 2 ? AnoDeDoisDigitos(int(a)) : int(a), int(m), int(d));
+        const QDate data(tamanhoAno == 2 ? AnoDeDoisDigitos(a) : a, m, d);
+        if (!data.isValid()) DataInvalida(dia, mes, ano, tamanhoAno, campo);
+        return data;
     }
     // ddmmyy from a position.
-    QDate Data6(int inicio) const { return Data(inicio, inicio + 2, inicio + 4, 2); }
+    QDate Data6(int inicio, const QString& campo = QStringLiteral("data")) const {
+        return Data(inicio, inicio + 2, inicio + 4, 2, campo);
+    }
 
 private:
     // The century that puts the year within fifty years before the current one and later.
@@ -55,11 +80,31 @@ private:
         if (completo < pivo) completo += 100;
         return completo;
     }
+    [[noreturn]] void NaoNumero(int inicio, int fim, const QString& campo) const {
+        throw EVeloraErro(QStringLiteral("Linha %1, posições %2-%3 (%4): '%5' não é um número.")
+                              .arg(FNumero)
+                              .arg(inicio)
+                              .arg(fim)
+                              .arg(campo, Texto(inicio, fim)));
+    }
+    [[noreturn]] void DataInvalida(int dia, int mes, int ano, int tamanhoAno, const QString& campo) const {
+        const int inicio = std::min({dia, mes, ano}), fim = std::max({dia + 1, mes + 1, ano + tamanhoAno - 1});
+        throw EVeloraErro(QStringLiteral("Linha %1, posições %2-%3 (%4): '%5' não é uma data válida.")
+                              .arg(FNumero)
+                              .arg(inicio)
+                              .arg(fim)
+                              .arg(campo, Texto(inicio, fim)));
+    }
 
     QString FLinha; // shared, not copied: a temporary line stays valid
     int FNumero;
     int FAnoAtual;
 };
+
+// The names a return error gives the dates of a title.
+inline const QString CampoVencimento = QStringLiteral("vencimento");
+inline const QString CampoDataOcorrencia = QStringLiteral("data da ocorrência");
+inline const QString CampoDataCredito = QStringLiteral("data do crédito");
 
 // Money fields of a detail record: where each one is and what it fills.
 struct TCampoValor {
@@ -67,8 +112,11 @@ struct TCampoValor {
     int inicio, fim;
 };
 
+// The name a return error gives a money field, by what it fills.
+QString NomeCampoValor(void (TVzTitulo::*definir)(Currency));
+
 template <std::size_t N>
 void LerValores(const TLinhaRetorno& linha, TVzTitulo& titulo, const TCampoValor (&campos)[N]) {
     for (const TCampoValor& c : campos)
-        (titulo.*c.definir)(linha.Centavos(c.inicio, c.fim));
+        (titulo.*c.definir)(linha.Centavos(c.inicio, c.fim, NomeCampoValor(c.definir)));
 }

@@ -4,6 +4,9 @@
 #include "platform/core/Excecoes.h"
 #include "platform/core/Texto.h"
 
+#include <QVarLengthArray>
+
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -17,7 +20,35 @@ QString NaoCabe(const QString& valor, const QString& campo, int largura) {
         .arg(largura);
 }
 
+
+// a-z and the accented small letters of Latin-1 in capitals (not ÷, ß or ÿ, whose capitals are no single
+// Latin-1 character).
+QChar MaiusculaDeRegistro(QChar c) {
+    const char16_t u = c.unicode();
+    if ((u >= 'a' && u <= 'z') || (u >= 0xE0 && u <= 0xFE && u != 0xF7)) return QChar(char16_t(u - 0x20));
+    return c;
+}
+
+// One character of a field as the record holds it (and in capitals, when asked); `i` moves past it.
+QChar CaractereDeCampo(QStringView texto, qsizetype& i, bool maiusculas) {
+    const QChar c = texto[i++];
+    const char16_t u = c.unicode();
+    if (u < 32 || u == 127) return QLatin1Char(' ');
+    if (c.isSurrogate()) {
+        if (c.isHighSurrogate() && i < texto.size() && texto[i].isLowSurrogate()) ++i;
+        return QLatin1Char('?');
+    }
+    return maiusculas ? MaiusculaDeRegistro(c) : c;
+}
+
 } // namespace
+
+QString MaiusculasRegistro(const QString& texto) {
+    QString r = texto;
+    for (QChar& c : r)
+        c = MaiusculaDeRegistro(c);
+    return r;
+}
 
 std::int64_t Centavos(Currency valor) {
     return valor.RoundABNT(2).Raw() / (Currency::Escala / 100);
@@ -26,17 +57,8 @@ std::int64_t Centavos(Currency valor) {
 QString TextoDeCampo(const QString& texto) {
     QString r;
     r.reserve(texto.size());
-    for (qsizetype i = 0; i < texto.size(); ++i) {
-        const QChar c = texto.at(i);
-        if (c.unicode() < 32 || c.unicode() == 127) {
-            r.append(QLatin1Char(' '));
-        } else if (c.isSurrogate()) {
-            r.append(QLatin1Char('?'));
-            if (c.isHighSurrogate() && i + 1 < texto.size() && texto.at(i + 1).isLowSurrogate()) ++i;
-        } else {
-            r.append(c);
-        }
-    }
+    for (qsizetype i = 0; i < texto.size();)
+        r.append(CaractereDeCampo(texto, i, false));
     return r;
 }
 
@@ -78,31 +100,74 @@ QChar* TRegistroCNAB::Posicoes(int inicio, int fim) {
     return p;
 }
 
-void TRegistroCNAB::Colocar(int inicio, int fim, const QString& valor) {
+// The fields are written straight into the line, character by character: a remittance builds hundreds of
+// thousands of records, and a temporary string per field was most of its time.
+void TRegistroCNAB::Preencher(int inicio, int fim, QChar caractere) {
     QChar* p = Posicoes(inicio, fim);
-    for (int i = 0; i <= fim - inicio; ++i)
-        p[i] = valor.at(i);
+    std::fill(p, p + (fim - inicio + 1), caractere);
 }
 
+namespace {
+
+int QuantidadeDigitos(std::uint64_t n) {
+    int d = 1;
+    while (n >= 10) {
+        n /= 10;
+        ++d;
+    }
+    return d;
+}
+
+// The number right-aligned and zero-filled in `largura` positions (it must fit).
+void EscreverNumero(QChar* p, int largura, std::uint64_t n) {
+    for (int i = largura - 1; i >= 0; --i) {
+        p[i] = QChar(char16_t('0' + n % 10));
+        n /= 10;
+    }
+}
+
+} // namespace
+
 TRegistroCNAB& TRegistroCNAB::Texto(int inicio, int fim, const QString& valor) {
-    const QString t = FMaiusculas ? Texto::Maiusculas(TextoDeCampo(valor)) : TextoDeCampo(valor);
-    Colocar(inicio, fim, Texto::PreencherDireita(t, fim - inicio + 1));
+    QChar* p = Posicoes(inicio, fim);
+    const int largura = fim - inicio + 1;
+    int j = 0;
+    for (qsizetype i = 0; i < valor.size() && j < largura;) {
+        // Printable ASCII that needs no capital goes as it is.
+        const char16_t u = valor[i].unicode();
+        if (u >= 32 && u < 127 && !(FMaiusculas && u >= 'a' && u <= 'z')) {
+            p[j++] = valor[i++];
+            continue;
+        }
+        p[j++] = CaractereDeCampo(valor, i, FMaiusculas);
+    }
+    std::fill(p + j, p + largura, QLatin1Char(' '));
     return *this;
 }
 
 TRegistroCNAB& TRegistroCNAB::TextoDireita(int inicio, int fim, const QString& valor, QChar preenchimento) {
-    const QString t = FMaiusculas ? Texto::Maiusculas(TextoDeCampo(valor)) : TextoDeCampo(valor);
-    Colocar(inicio, fim, Texto::PreencherEsquerda(t, fim - inicio + 1, preenchimento));
+    QVarLengthArray<QChar, 64> t;
+    for (qsizetype i = 0; i < valor.size();)
+        t.append(CaractereDeCampo(valor, i, FMaiusculas));
+    QChar* p = Posicoes(inicio, fim);
+    const int largura = fim - inicio + 1;
+    if (t.size() >= largura) {
+        std::copy(t.begin(), t.begin() + largura, p);
+    } else {
+        const int brancos = largura - int(t.size());
+        std::fill(p, p + brancos, preenchimento);
+        std::copy(t.begin(), t.end(), p + brancos);
+    }
     return *this;
 }
 
 TRegistroCNAB& TRegistroCNAB::Brancos(int inicio, int fim) {
-    Colocar(inicio, fim, QString(fim - inicio + 1, QLatin1Char(' ')));
+    Preencher(inicio, fim, QLatin1Char(' '));
     return *this;
 }
 
 TRegistroCNAB& TRegistroCNAB::Zeros(int inicio, int fim) {
-    Colocar(inicio, fim, QString(fim - inicio + 1, QLatin1Char('0')));
+    Preencher(inicio, fim, QLatin1Char('0'));
     return *this;
 }
 
@@ -110,19 +175,34 @@ TRegistroCNAB& TRegistroCNAB::Numero(int inicio, int fim, std::int64_t valor, co
     if (valor < 0)
         throw EVeloraErro(
             QStringLiteral("O campo \"%1\" não aceita o valor negativo %2.").arg(campo).arg(valor));
-    return NumeroTexto(inicio, fim, QString::number(valor), campo);
+    const int largura = fim - inicio + 1;
+    if (QuantidadeDigitos(std::uint64_t(valor)) > largura)
+        throw EVeloraErro(NaoCabe(QString::number(valor), campo, largura));
+    EscreverNumero(Posicoes(inicio, fim), largura, std::uint64_t(valor));
+    return *this;
 }
 
 TRegistroCNAB& TRegistroCNAB::NumeroTexto(int inicio, int fim, const QString& valor, const QString& campo) {
     const int largura = fim - inicio + 1;
-    Colocar(inicio, fim, Texto::ZerosEsquerda(DigitosDoCampo(valor, largura, campo), largura));
+    QStringView v = QStringView(valor).trimmed();
+    bool digitos = true;
+    for (QChar c : v)
+        digitos = digitos && c.unicode() >= '0' && c.unicode() <= '9';
+    while (digitos && v.size() > largura && v.front() == QLatin1Char('0'))
+        v = v.mid(1);
+    // The messages of a refusal are DigitosDoCampo's.
+    if (!digitos || v.size() > largura) DigitosDoCampo(valor, largura, campo);
+    QChar* p = Posicoes(inicio, fim);
+    const int zeros = largura - int(v.size());
+    std::fill(p, p + zeros, QLatin1Char('0'));
+    std::copy(v.begin(), v.end(), p + zeros);
     return *this;
 }
 
 TRegistroCNAB& TRegistroCNAB::Valor(int inicio, int fim, Currency valor, const QString& campo) {
     ExigirNaoNegativo(valor, campo);
     const std::int64_t centavos = Centavos(valor);
-    if (QString::number(centavos).size() > fim - inicio + 1)
+    if (QuantidadeDigitos(std::uint64_t(centavos)) > fim - inicio + 1)
         throw EVeloraErro(NaoCabe(valor.ToString(2, QLatin1Char(',')), campo, fim - inicio + 1));
     return Numero(inicio, fim, centavos, campo);
 }
@@ -135,8 +215,14 @@ TRegistroCNAB& TRegistroCNAB::Data(int inicio, int fim, const QDate& data) {
                                    .arg(fim)
                                    .arg(largura)
                                    .toStdString());
-    if (!data.isValid() || Datas::EhDataZero(data)) return Zeros(inicio, fim);
-    Colocar(inicio, fim, data.toString(largura == 6 ? QStringLiteral("ddMMyy") : QStringLiteral("ddMMyyyy")));
+    if (!data.isValid() || Datas::EhDataZero(data) || data.year() < 1 || data.year() > 9999)
+        return Zeros(inicio, fim);
+    int dia = 0, mes = 0, ano = 0;
+    data.getDate(&ano, &mes, &dia);
+    QChar* p = Posicoes(inicio, fim);
+    EscreverNumero(p, 2, std::uint64_t(dia));
+    EscreverNumero(p + 2, 2, std::uint64_t(mes));
+    EscreverNumero(p + 4, largura - 4, std::uint64_t(largura == 6 ? ano % 100 : ano));
     return *this;
 }
 

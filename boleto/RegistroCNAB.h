@@ -14,7 +14,7 @@
 // leave a gap or place two fields on one column.
 class TRegistroCNAB {
 public:
-    // With `maiusculas` every text field is upper-cased, accented letters included.
+    // With `maiusculas` every text field is upper-cased as MaiusculasRegistro does.
     explicit TRegistroCNAB(int tamanho, bool maiusculas = false);
 
     TRegistroCNAB& Texto(int inicio, int fim, const QString& valor);
@@ -36,12 +36,16 @@ public:
 
 private:
     QChar* Posicoes(int inicio, int fim);
-    void Colocar(int inicio, int fim, const QString& valor);
+    void Preencher(int inicio, int fim, QChar caractere);
 
     QString FLinha;
     bool FMaiusculas;
 };
 
+// The upper case of a record that its bank wants in capitals: accented letters too, so that no letter is
+// left lower case, neither in the file ("SÃO JOSÉ") nor once its accents are removed ("SAO JOSE", where
+// upper-casing a to z alone gave "SaO JOSe"); one position per character.
+QString MaiusculasRegistro(const QString& texto);
 // Money as whole cents (ABNT to the cent).
 std::int64_t Centavos(Currency valor);
 // A text fit for one field of a record, one position per character whatever the text: line breaks and

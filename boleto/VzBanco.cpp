@@ -141,7 +141,7 @@ QString TVzBanco::MontarLinhaDigitavel(const QString& codigoBarras, const TVzTit
     return FBancoClass->MontarLinhaDigitavel(codigoBarras, titulo);
 }
 
-void TVzBanco::GerarRegistroHeader400(int numeroRemessa, QStringList& remessa) {
+void TVzBanco::GerarRegistroHeader400(int numeroRemessa, TRemessaCNAB& remessa) {
     FBancoClass->GerarRegistroHeader400(numeroRemessa, remessa);
 }
 
@@ -149,7 +149,7 @@ QString TVzBanco::GerarRegistroHeader240(int numeroRemessa) {
     return FBancoClass->GerarRegistroHeader240(numeroRemessa);
 }
 
-void TVzBanco::GerarRegistroTransacao400(const TVzTitulo& titulo, QStringList& remessa) {
+void TVzBanco::GerarRegistroTransacao400(const TVzTitulo& titulo, TRemessaCNAB& remessa) {
     FBancoClass->GerarRegistroTransacao400(titulo, remessa);
 }
 
@@ -157,11 +157,11 @@ QString TVzBanco::GerarRegistroTransacao240(const TVzTitulo& titulo) {
     return FBancoClass->GerarRegistroTransacao240(titulo);
 }
 
-void TVzBanco::GerarRegistroTrailler400(QStringList& remessa) {
+void TVzBanco::GerarRegistroTrailler400(TRemessaCNAB& remessa) {
     FBancoClass->GerarRegistroTrailler400(remessa);
 }
 
-QString TVzBanco::GerarRegistroTrailler240(const QStringList& remessa) {
+QString TVzBanco::GerarRegistroTrailler240(const TRemessaCNAB& remessa) {
     return FBancoClass->GerarRegistroTrailler240(remessa);
 }
 

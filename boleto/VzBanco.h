@@ -69,12 +69,12 @@ public:
     QString MontarCampoCodigoCedente(const TVzTitulo& titulo) const;
     QString MontarCodigoBarras(const TVzTitulo& titulo);
     QString MontarLinhaDigitavel(const QString& codigoBarras, const TVzTitulo& titulo);
-    void GerarRegistroHeader400(int numeroRemessa, QStringList& remessa);
+    void GerarRegistroHeader400(int numeroRemessa, TRemessaCNAB& remessa);
     QString GerarRegistroHeader240(int numeroRemessa);
-    void GerarRegistroTransacao400(const TVzTitulo& titulo, QStringList& remessa);
+    void GerarRegistroTransacao400(const TVzTitulo& titulo, TRemessaCNAB& remessa);
     QString GerarRegistroTransacao240(const TVzTitulo& titulo);
-    void GerarRegistroTrailler400(QStringList& remessa);
-    QString GerarRegistroTrailler240(const QStringList& remessa);
+    void GerarRegistroTrailler400(TRemessaCNAB& remessa);
+    QString GerarRegistroTrailler240(const TRemessaCNAB& remessa);
     QString CalcularNomeArquivoRemessa() const;
 
 private:

@@ -482,7 +482,7 @@ QString TVzBancoBradesco::CodMotivoRejeicaoToDescricao(TVzTipoOcorrencia tipo, i
     return Texto::IntToStrZero(motivo, motivo >= 100 ? 3 : 2) + QStringLiteral(" - Outros Motivos");
 }
 
-void TVzBancoBradesco::GerarRegistroTransacao400(const TVzTitulo& titulo, QStringList& remessa) {
+void TVzBancoBradesco::GerarRegistroTransacao400(const TVzTitulo& titulo, TRemessaCNAB& remessa) {
     const TVzCedente& cedente = Cedente();
     const TVzSacado& sacado = titulo.Sacado();
     const TVzNossoNumeroRemessa nosso = MontarNossoNumeroRemessa(titulo);

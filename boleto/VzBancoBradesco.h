@@ -16,7 +16,7 @@ public:
     TVzTipoOcorrencia CodOcorrenciaToTipoRemessa(int codigo) const override;
     QString TipoOcorrenciaToCodRemessa(TVzTipoOcorrencia tipo) const override;
     QString MontarCampoNossoNumero(const TVzTitulo& titulo) override;
-    void GerarRegistroTransacao400(const TVzTitulo& titulo, QStringList& remessa) override;
+    void GerarRegistroTransacao400(const TVzTitulo& titulo, TRemessaCNAB& remessa) override;
     QString GerarRegistroTransacao240(const TVzTitulo& titulo) override;
 
 protected:

@@ -469,7 +469,7 @@ QString TVzBancoClass::MontarCampoCarteira(const TVzTitulo& titulo) const {
     return titulo.Carteira();
 }
 
-void TVzBancoClass::GerarRegistroHeader400(int numeroRemessa, QStringList& remessa) {
+void TVzBancoClass::GerarRegistroHeader400(int numeroRemessa, TRemessaCNAB& remessa) {
     const TVzCedente& cedente = Cedente();
     TRegistroCNAB r(400, true);
     r.Texto(1, 1, QStringLiteral("0"))
@@ -555,13 +555,13 @@ QString TVzBancoClass::GerarRegistroHeader240(int numeroRemessa) {
     return arquivo.Linha() + QuebraRegistro + lote.Linha();
 }
 
-void TVzBancoClass::GerarRegistroTransacao400(const TVzTitulo&, QStringList&) {}
+void TVzBancoClass::GerarRegistroTransacao400(const TVzTitulo&, TRemessaCNAB&) {}
 
 QString TVzBancoClass::GerarRegistroTransacao240(const TVzTitulo&) {
     return {};
 }
 
-void TVzBancoClass::GerarRegistroTrailler400(QStringList& remessa) {
+void TVzBancoClass::GerarRegistroTrailler400(TRemessaCNAB& remessa) {
     TRegistroCNAB r(400, true);
     r.Texto(1, 1, QStringLiteral("9"))
         .Brancos(2, 394)
@@ -569,7 +569,7 @@ void TVzBancoClass::GerarRegistroTrailler400(QStringList& remessa) {
     remessa.append(r.Linha());
 }
 
-QString TVzBancoClass::GerarRegistroTrailler240(const QStringList& remessa) {
+QString TVzBancoClass::GerarRegistroTrailler240(const TRemessaCNAB& remessa) {
     // The counters belong to one batch: they start again at 0 whatever happens here.
     struct TZerarContadores {
         TVzBancoClass& banco;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "VzBoletoTipos.h"
+#include "RemessaCNAB.h"
 #include "VzCalcDigito.h"
 
 #include "platform/core/Currency.h"
@@ -90,12 +91,12 @@ public:
     virtual QString MontarLinhaDigitavel(const QString& codigoBarras, const TVzTitulo& titulo);
     virtual QString MontarCampoCodigoCedente(const TVzTitulo& titulo) const;
     virtual QString MontarCampoCarteira(const TVzTitulo& titulo) const;
-    virtual void GerarRegistroHeader400(int numeroRemessa, QStringList& remessa);
+    virtual void GerarRegistroHeader400(int numeroRemessa, TRemessaCNAB& remessa);
     virtual QString GerarRegistroHeader240(int numeroRemessa);
-    virtual void GerarRegistroTransacao400(const TVzTitulo& titulo, QStringList& remessa);
+    virtual void GerarRegistroTransacao400(const TVzTitulo& titulo, TRemessaCNAB& remessa);
     virtual QString GerarRegistroTransacao240(const TVzTitulo& titulo);
-    virtual void GerarRegistroTrailler400(QStringList& remessa);
-    virtual QString GerarRegistroTrailler240(const QStringList& remessa);
+    virtual void GerarRegistroTrailler400(TRemessaCNAB& remessa);
+    virtual QString GerarRegistroTrailler240(const TRemessaCNAB& remessa);
     virtual QString CalcularNomeArquivoRemessa() const;
 
     // Generic return readers: the file's lines, header first and trailer last. They fill the title list

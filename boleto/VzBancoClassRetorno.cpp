@@ -65,6 +65,27 @@ QString SemZerosEsquerda(const QString& digitos) {
 
 } // namespace
 
+QString NomeCampoValor(void (TVzTitulo::*definir)(Currency)) {
+    static const struct {
+        void (TVzTitulo::*definir)(Currency);
+        const char* nome;
+    } nomes[] = {
+        {&TVzTitulo::SetValorDocumento, "valor do título"},
+        {&TVzTitulo::SetValorDespesaCobranca, "despesa de cobrança"},
+        {&TVzTitulo::SetValorOutrasDespesas, "outras despesas"},
+        {&TVzTitulo::SetValorIOF, "valor do IOF"},
+        {&TVzTitulo::SetValorAbatimento, "valor do abatimento"},
+        {&TVzTitulo::SetValorDesconto, "valor do desconto"},
+        {&TVzTitulo::SetValorRecebido, "valor recebido"},
+        {&TVzTitulo::SetValorPago, "valor pago"},
+        {&TVzTitulo::SetValorMoraJuros, "juros de mora"},
+        {&TVzTitulo::SetValorOutrosCreditos, "outros créditos"},
+    };
+    for (const auto& n : nomes)
+        if (n.definir == definir) return QString::fromUtf8(n.nome);
+    return QStringLiteral("valor");
+}
+
 void TVzBancoClass::ConferirBanco(qint64 numeroNoArquivo) const {
     if (numeroNoArquivo != FNumero)
         throw EVeloraErro(Boleto().NomeArqRetorno() + QStringLiteral("não é um arquivo de retorno do ") +
@@ -110,9 +131,9 @@ void TVzBancoClass::LerRetorno400(const QStringList& linhas) {
 
     const QString codigoCedente = header.Texto(27, 46).trimmed();
     const QString nomeCedente = header.Texto(47, 76).trimmed();
-    boleto.SetNumeroArquivo(int(header.Numero(109, 113)));
-    boleto.SetDataArquivo(header.Numero(95, 100) != 0 ? header.Data6(95) : QDate());
-    boleto.SetDataCreditoLanc(header.Numero(380, 385) != 0 ? header.Data6(380) : QDate());
+    boleto.SetNumeroArquivo(int(header.Quantidade(109, 113, QStringLiteral("número do arquivo"))));
+    boleto.SetDataArquivo(header.Data6(95));
+    boleto.SetDataCreditoLanc(header.Data6(380));
 
     const QString primeiroDetalhe = linhas.value(1);
     const TLinhaRetorno detalhe(primeiroDetalhe, 2, ano);
@@ -154,10 +175,10 @@ void TVzBancoClass::LerRetorno400(const QStringList& linhas) {
         const int ocorrencia = int(l.Numero(109, 110));
         const TVzTipoOcorrencia tipo = CodOcorrenciaToTipo(ocorrencia);
         t.OcorrenciaOriginal().SetTipo(tipo);
-        t.SetDataOcorrencia(l.Data6(111));
-        t.SetVencimento(l.Data6(147));
+        t.SetDataOcorrencia(l.Data6(111, CampoDataOcorrencia));
+        t.SetVencimento(l.Data6(147, CampoVencimento));
         LerValores(l, t, Valores400);
-        t.SetDataCredito(l.Data6(296));
+        t.SetDataCredito(l.Data6(296, CampoDataCredito));
         t.SetNossoNumero(ExtrairNossoNumeroRetorno(texto));
         t.SetCarteira(texto.mid(PosicaoCarteiraRetorno() - 1, 3));
         t.Liquidacao().Banco = int(l.Numero(166, 168, -1));
@@ -192,7 +213,7 @@ void TVzBancoClass::LerRetorno240(const QStringList& linhas) {
     ConferirBanco(header.Numero(1, 3, -1));
 
     boleto.SetDataArquivo(header.Data(144, 146, 148, 4));
-    boleto.SetNumeroArquivo(int(header.Numero(158, 163)));
+    boleto.SetNumeroArquivo(int(header.Quantidade(158, 163, QStringLiteral("número do arquivo"))));
     const QString nome = header.Texto(73, 102).trimmed();
     const bool cpf = header.Texto(18) == QLatin1String("1");
     const QString cnpjcpf = Texto::SomenteNumeros(header.Texto(19, 32));
@@ -230,10 +251,10 @@ void TVzBancoClass::LerRetorno240(const QStringList& linhas) {
             t.SetNumeroDocumento(texto.mid(58, FTamanhoNumeroDocumento));
             t.SetCarteira(texto.mid(PosicaoCarteiraRetorno() - 1, FTamanhoCarteira));
             t.SetCaracTitulo(CaracTituloRetorno(l.Inteiro(l.Texto(58)), t.CaracTitulo()));
-            t.SetVencimento(l.Data(74, 76, 78, 4));
-            t.SetValorDocumento(l.Centavos(82, 96));
+            t.SetVencimento(l.Data(74, 76, 78, 4, CampoVencimento));
+            t.SetValorDocumento(l.Centavos(82, 96, NomeCampoValor(&TVzTitulo::SetValorDocumento)));
             t.SetNossoNumero(ExtrairNossoNumeroRetorno(texto));
-            t.SetValorDespesaCobranca(l.Centavos(199, 213));
+            t.SetValorDespesaCobranca(l.Centavos(199, 213, NomeCampoValor(&TVzTitulo::SetValorDespesaCobranca)));
             const TVzTipoOcorrencia tipo = CodOcorrenciaToTipo(int(l.Numero(16, 17)));
             t.OcorrenciaOriginal().SetTipo(tipo);
             for (int m = 0; m < 5; ++m) {
@@ -245,8 +266,8 @@ void TVzBancoClass::LerRetorno240(const QStringList& linhas) {
         } else if (segmento == QLatin1String("U") && titulo) {
             TVzTitulo& t = *titulo;
             LerValores(l, t, ValoresSegmentoU);
-            t.SetDataOcorrencia(l.Data(138, 140, 142, 4));
-            t.SetDataCredito(l.Data(146, 148, 150, 4));
+            t.SetDataOcorrencia(l.Data(138, 140, 142, 4, CampoDataOcorrencia));
+            t.SetDataCredito(l.Data(146, 148, 150, 4, CampoDataCredito));
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "VzBoleto.h"
 
+#include "platform/core/ArquivoAtomico.h"
 #include "platform/core/Caminhos.h"
 #include "platform/core/Currency.h"
 #include "platform/core/Excecoes.h"
@@ -7,7 +8,6 @@
 #include "platform/core/PaginaCodigo.h"
 #include "platform/core/Texto.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -104,8 +104,16 @@ TVzTitulo& TListadeBoletos::Add(std::unique_ptr<TVzTitulo> titulo) {
 }
 
 int TListadeBoletos::IndiceDe(const TVzTitulo& titulo) const {
-    for (std::size_t i = 0; i < FTitulos.size(); ++i)
-        if (FTitulos[i].get() == &titulo) return int(i);
+    // Writers ask title after title in list order: the search starts where the last one was found, so a
+    // remittance does not search the list once per title.
+    const std::size_t n = FTitulos.size();
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::size_t i = (FUltimoIndice + k) % n;
+        if (FTitulos[i].get() == &titulo) {
+            FUltimoIndice = i;
+            return int(i);
+        }
+    }
     return -1;
 }
 
@@ -262,78 +270,79 @@ QString TVzBoleto::PastaRemessa() const {
     return pasta;
 }
 
-QString TVzBoleto::NomeArquivoRemessaInformado() const {
+QString TVzBoleto::NomeArquivoRemessaInformado(const std::function<bool(const QString&)>& reservado) const {
     const QString nome = Caminhos::NomeArquivoSeguro(FNomeArqRemessa);
     if (nome.isEmpty())
         throw EVeloraErro(QStringLiteral("Nome do arquivo de remessa inválido: ") + FNomeArqRemessa);
     const QString caminho = PastaRemessa() + QLatin1Char('/') + nome;
-    if (!QFileInfo::exists(caminho)) return caminho;
+    const auto livre = [&reservado](const QString& candidato) {
+        return !QFileInfo::exists(candidato) && !(reservado && reservado(QFileInfo(candidato).fileName()));
+    };
+    if (livre(caminho)) return caminho;
     const QFileInfo info(caminho);
     const QString extensao = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
     const QString radical = info.path() + QLatin1Char('/') + info.completeBaseName() + QLatin1Char('_');
     for (int n = 2; n <= 99; ++n) {
         const QString candidato = radical + Texto::IntToStrZero(n, 2) + extensao;
-        if (!QFileInfo::exists(candidato)) return candidato;
+        if (livre(candidato)) return candidato;
     }
     throw EVeloraErro(QStringLiteral("O arquivo de remessa já existe:\r\n") + caminho);
 }
 
-QString TVzBoleto::GerarRemessa(int numeroRemessa) {
+void TVzBoleto::ChecarRemessa() const {
     if (FListadeBoletos.Count() == 0) throw EVeloraErro(QStringLiteral("Lista de Boletos está vazia"));
     ChecarDadosObrigatorios();
-    const QString pasta = PastaRemessa();
-    if (!QDir().mkpath(pasta) || !QFileInfo(pasta).isDir())
-        throw EVeloraErro(QStringLiteral("Diretório inválido:\r\n") + pasta);
+}
 
-    QByteArray conteudo;
-    QBuffer buffer(&conteudo);
-    buffer.open(QIODevice::WriteOnly);
-    const QString nome = GerarRemessaStream(numeroRemessa, buffer);
+QString TVzBoleto::NomeRemessa() const {
+    return FNomeArqRemessa.isEmpty() ? FBanco.CalcularNomeArquivoRemessa() : NomeArquivoRemessaInformado();
+}
+
+QString TVzBoleto::GerarRemessa(int numeroRemessa) {
+    ChecarRemessa();
+    CriarPastaRemessa();
+    const QString nome = NomeRemessa();
     if (nome.isEmpty()) return nome;
-    // NewOnly: a file that appeared meanwhile is not replaced either.
-    QFile arquivo(nome);
-    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        throw EVeloraErro(QStringLiteral("Não foi possível criar o arquivo de remessa:\r\n%1\r\n%2")
-                              .arg(nome, arquivo.errorString()));
-    if (arquivo.write(conteudo) != conteudo.size() || !arquivo.flush()) {
-        const QString erro = arquivo.errorString();
-        arquivo.remove();
-        throw EVeloraErro(
-            QStringLiteral("Não foi possível gravar o arquivo de remessa:\r\n%1\r\n%2").arg(nome, erro));
-    }
+    PrepararRemessa(numeroRemessa, nome)->Finalizar();
     return nome;
 }
 
+void TVzBoleto::CriarPastaRemessa() const {
+    const QString pasta = PastaRemessa();
+    if (!QDir().mkpath(pasta) || !QFileInfo(pasta).isDir())
+        throw EVeloraErro(QStringLiteral("Diretório inválido:\r\n") + pasta);
+}
+
+std::unique_ptr<TArquivoAtomico> TVzBoleto::PrepararRemessa(int numeroRemessa, const QString& destino,
+                                                            const QString& temporario) {
+    ChecarRemessa();
+    CriarPastaRemessa();
+    auto arquivo = std::make_unique<TArquivoAtomico>(destino, temporario);
+    EscreverRemessa(numeroRemessa, arquivo->Dispositivo());
+    arquivo->Preparar();
+    return arquivo;
+}
+
 QString TVzBoleto::GerarRemessaStream(int numeroRemessa, QIODevice& destino) {
-    if (FListadeBoletos.Count() == 0) throw EVeloraErro(QStringLiteral("Lista de Boletos está vazia"));
-    ChecarDadosObrigatorios();
-    const QString nome =
-        FNomeArqRemessa.isEmpty() ? FBanco.CalcularNomeArquivoRemessa() : NomeArquivoRemessaInformado();
-
-    QStringList registros;
-    if (FLayoutRemessa == TVzLayoutRemessa::c240) {
-        registros.append(FBanco.GerarRegistroHeader240(numeroRemessa));
-        for (int i = 0; i < FListadeBoletos.Count(); ++i)
-            registros.append(FBanco.GerarRegistroTransacao240(FListadeBoletos[i]));
-        registros.append(FBanco.GerarRegistroTrailler240(registros));
-    } else {
-        FBanco.GerarRegistroHeader400(numeroRemessa, registros);
-        for (int i = 0; i < FListadeBoletos.Count(); ++i)
-            FBanco.GerarRegistroTransacao400(FListadeBoletos[i], registros);
-        FBanco.GerarRegistroTrailler400(registros);
-    }
-
-    // Fields never hold a line break, so the breaks found here are the ones between records.
-    QByteArray conteudo;
-    for (const QString& item : registros) {
-        if (item.isEmpty()) continue;
-        for (const QString& linha : item.split(QuebraRegistro)) {
-            conteudo += PaginaCodigo::ParaWindows1252(FRemoveAcentosArqRemessa ? Texto::RemoverAcentos(linha)
-                                                                               : linha);
-            conteudo += "\r\n";
-        }
-    }
-    if (destino.write(conteudo) != conteudo.size())
-        throw EVeloraErro(QStringLiteral("Não foi possível gravar a remessa: ") + destino.errorString());
+    ChecarRemessa();
+    const QString nome = NomeRemessa();
+    EscreverRemessa(numeroRemessa, destino);
     return nome;
+}
+
+void TVzBoleto::EscreverRemessa(int numeroRemessa, QIODevice& destino) {
+    // Each record goes to the device as it is built: the file is never held whole in memory.
+    TRemessaCNAB remessa(destino, FRemoveAcentosArqRemessa);
+    if (FLayoutRemessa == TVzLayoutRemessa::c240) {
+        remessa.append(FBanco.GerarRegistroHeader240(numeroRemessa));
+        for (int i = 0; i < FListadeBoletos.Count(); ++i)
+            remessa.append(FBanco.GerarRegistroTransacao240(FListadeBoletos[i]));
+        remessa.append(FBanco.GerarRegistroTrailler240(remessa));
+    } else {
+        FBanco.GerarRegistroHeader400(numeroRemessa, remessa);
+        for (int i = 0; i < FListadeBoletos.Count(); ++i)
+            FBanco.GerarRegistroTransacao400(FListadeBoletos[i], remessa);
+        FBanco.GerarRegistroTrailler400(remessa);
+    }
+    remessa.Concluir();
 }

@@ -7,6 +7,8 @@
 #include "VzRegistroOnline.h"
 #include "VzTitulo.h"
 
+#include "platform/core/ArquivoAtomico.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -16,6 +18,7 @@
 #include <vector>
 
 class QIODevice;
+class TArquivoAtomico;
 
 // File settings of the online registration.
 struct TVzArquivos {
@@ -54,6 +57,7 @@ public:
 
 private:
     std::vector<std::unique_ptr<TVzTitulo>> FTitulos;
+    mutable std::size_t FUltimoIndice = 0;
 };
 
 // The boleto component of a screen: beneficiary, bank selector and titles of one run; it adds the
@@ -127,17 +131,23 @@ public:
 
     // Writes the remittance file of the titles in the chosen layout and returns its full name. The
     // folder is created when missing; an existing file is never replaced (see NomeArquivoRemessaInformado).
+    // The file appears whole or not at all.
     QString GerarRemessa(int numeroRemessa);
     // The same content written to a device: Windows-1252, CR LF after every line, no byte-order mark.
     // Returns the full name the content is meant for.
     QString GerarRemessaStream(int numeroRemessa, QIODevice& destino);
+    // The remittance written to `destino` under a temporary name in its folder (`temporario` when given)
+    // and flushed, but not renamed: the caller records the remittance, then calls Finalizar() on it.
+    std::unique_ptr<TArquivoAtomico> PrepararRemessa(int numeroRemessa, const QString& destino,
+                                                     const QString& temporario = {});
 
     // The remittance folder: DirArqRemessa (a Windows path below the install folder is translated), or
     // Boletos/Remessa below the install root when none was given.
     QString PastaRemessa() const;
     // The file for NomeArqRemessa, reduced to a plain name inside that folder. An existing remittance is
     // never replaced: "nome_02.rem", "nome_03.rem" ... take its place, and when all are taken it raises.
-    QString NomeArquivoRemessaInformado() const;
+    // `reservado` tells of names taken by remittances whose files do not exist yet.
+    QString NomeArquivoRemessaInformado(const std::function<bool(const QString& nome)>& reservado = {}) const;
 
     // Reads a return file (the stream when given, else NomeArqRetorno, looked for in DirArqRetorno when
     // not found as given), recognises its layout and bank and has the bank fill the title list.
@@ -162,6 +172,13 @@ public:
     std::vector<TVzRetornoRegistroWeb>& ListaRetornoWeb() { return FListaRetornoWeb; }
 
 private:
+    // The empty-list and beneficiary checks every remittance starts with.
+    void ChecarRemessa() const;
+    void CriarPastaRemessa() const;
+    QString NomeRemessa() const;
+    void EscreverRemessa(int numeroRemessa, QIODevice& destino);
+    // Every record of a return file has its layout's width and the file ends with its trailer.
+    static void ConferirRegistros(const QStringList& linhas, TVzLayoutRemessa layout);
     // The linked print component after the beneficiary's check; raises when none is linked.
     TVzBoletoFC& ImpressaoVerificada() const;
 

@@ -63,7 +63,7 @@ QString Dinheiro(Currency valor) {
     return valor.ToString(2, QLatin1Char(','));
 }
 
-QStringList Linhas(const QString& texto) {
+QStringList ValoresDaLinha(const QString& texto) {
     return texto.isEmpty() ? QStringList() : texto.split(QLatin1Char('|'));
 }
 
@@ -115,8 +115,8 @@ void LerCedente(const TSecaoIni& s, TVzCedente& c) {
 
 void LerTitulo(const TSecaoIni& s, TVzTitulo& t, const QDateTime& agora) {
     t.SetNumeroDocumento(s.Texto(QStringLiteral("NumeroDocumento")));
-    t.Mensagem() = Linhas(s.Texto(QStringLiteral("Mensagem")));
-    t.Detalhamento() = Linhas(s.Texto(QStringLiteral("Detalhamento")));
+    t.Mensagem() = ValoresDaLinha(s.Texto(QStringLiteral("Mensagem")));
+    t.Detalhamento() = ValoresDaLinha(s.Texto(QStringLiteral("Detalhamento")));
     t.SetAceite(s.Enumerado(QStringLiteral("Aceite"), TVzAceiteTitulo::atNao, TVzAceiteTitulo::atNao));
     TVzSacado& sacado = t.Sacado();
     sacado.Pessoa = s.Enumerado(QStringLiteral("Sacado.Pessoa"), TVzPessoa::pOutras, TVzPessoa::pOutras);

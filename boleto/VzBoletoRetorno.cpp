@@ -94,7 +94,11 @@ void TVzBoleto::LerRetorno(QIODevice* stream) {
         bytes = arquivo.readAll();
     }
 
-    const QStringList linhas = Linhas(PaginaCodigo::DeWindows1252(bytes));
+    // A byte-order mark that an editor put before the header is no part of it.
+    if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
+    QStringList linhas = Linhas(PaginaCodigo::DeWindows1252(bytes));
+    while (!linhas.isEmpty() && linhas.last().isEmpty())
+        linhas.removeLast();
     if (linhas.isEmpty())
         throw EVeloraErro(QStringLiteral("O Arquivo de Retorno:\r\n") + caminho +
                           QStringLiteral("\r\nestá vazio.\r\n Não há dados para processar"));
@@ -126,6 +130,8 @@ void TVzBoleto::LerRetorno(QIODevice* stream) {
         FBanco.SetTipoCobranca(GetTipoCobranca(Texto::TextoParaInteiro(codigoBanco, -1)));
     }
 
+    ConferirRegistros(linhas, layout);
+
     // Taken only now, so that a refused file leaves the layout in use as it was.
     FLayoutRemessa = layout;
 
@@ -137,8 +143,34 @@ void TVzBoleto::LerRetorno(QIODevice* stream) {
         ~TRelogioFixo() { relogio = std::move(anterior); }
     } fixo{FRelogio, std::exchange(FRelogio, [agora = Agora()] { return agora; })};
 
-    if (FLayoutRemessa == TVzLayoutRemessa::c240)
-        FBanco.BancoClass().LerRetorno240(linhas);
-    else
-        FBanco.BancoClass().LerRetorno400(linhas);
+    // A file that fails half-way gives no titles: a title read before the damage is not to be taken as
+    // the whole answer.
+    try {
+        if (FLayoutRemessa == TVzLayoutRemessa::c240)
+            FBanco.BancoClass().LerRetorno240(linhas);
+        else
+            FBanco.BancoClass().LerRetorno400(linhas);
+    } catch (...) {
+        FListadeBoletos.Clear();
+        throw;
+    }
+}
+
+void TVzBoleto::ConferirRegistros(const QStringList& linhas, TVzLayoutRemessa layout) {
+    const bool c240 = layout == TVzLayoutRemessa::c240;
+    const int largura = c240 ? 240 : 400;
+    for (qsizetype i = 0; i < linhas.size(); ++i)
+        if (linhas.at(i).size() != largura)
+            throw EVeloraErro(QStringLiteral("Linha %1: o registro tem %2 posições; no layout CNAB%3 cada "
+                                             "registro tem %3.")
+                                  .arg(i + 1)
+                                  .arg(linhas.at(i).size())
+                                  .arg(largura));
+    // The trailer closes the file: without it the file was cut, and its last titles are missing.
+    const QString& ultima = linhas.last();
+    const bool trailer = linhas.size() > 1 && (c240 ? ultima.at(7) == QLatin1Char('9') : ultima.at(0) == QLatin1Char('9'));
+    if (!trailer)
+        throw EVeloraErro(QStringLiteral("O arquivo de retorno termina na linha %1 sem o registro trailer: o "
+                                         "arquivo está incompleto.")
+                              .arg(linhas.size()));
 }

@@ -19,9 +19,10 @@ void TVzCalcDigito::Calcular() {
         const int valor = c >= '0' && c <= '9' ? c - '0' : 0;
         int produto = valor * peso;
         if (FFormulaDigito == TVzCalcDigFormula::frModulo10 && produto > 9) {
-            // The first two digits of the product's text, added.
-            const QString texto = QString::number(produto);
-            produto = (texto.at(0).unicode() - '0') + (texto.at(1).unicode() - '0');
+            // The first two digits of the product, added.
+            while (produto > 99)
+                produto /= 10;
+            produto = produto / 10 + produto % 10;
         }
         FSomaDigitos += produto;
         if (crescente) {

@@ -7,11 +7,22 @@ function(velora_fixture_paths target)
         VELORA_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/testsupport/fixtures")
 endfunction()
 
-# velora_library(<target> DEPS <libs...>)
+# Most of a file's compile time goes into Qt's headers: with VELORA_UNITY a target compiles its sources in
+# a few large batches, each parsing the headers once (file-local names must then be unique within the
+# target; SEPARADOS of velora_library compiles the exceptions on their own).
+function(velora_compilacao_rapida target)
+    if(VELORA_UNITY)
+        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VELORA_UNITY_BATCH})
+    endif()
+endfunction()
+
+# velora_library(<target> DEPS <libs...> [SUBDIRS <folders...>] [TEST_DEPS <libs...>] [SEPARADOS <files...>])
 # One library per folder: every .cpp/.h directly in the folder (and in its optional sub-folders named in
-# SUBDIRS) goes into it; the folder's tests/*.cpp become the test program <target>_tests.
+# SUBDIRS) goes into it; the folder's tests/*.cpp become the test program <target>_tests. SEPARADOS names
+# sources (paths or patterns relative to the folder, tests included) that share a file-local name with
+# another source of their target: they compile on their own, outside the unity batches.
 function(velora_library target)
-    cmake_parse_arguments(ARG "" "" "DEPS;SUBDIRS;TEST_DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "DEPS;SUBDIRS;TEST_DEPS;SEPARADOS" ${ARGN})
     set(globs "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
     foreach(sub IN LISTS ARG_SUBDIRS)
         list(APPEND globs "${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*.h")
@@ -29,6 +40,8 @@ function(velora_library target)
         target_compile_definitions(${target} PUBLIC VELORA_DEVELOPER_MODE=1)
     endif()
 
+    velora_compilacao_rapida(${target})
+
     if(VELORA_BUILD_TESTS AND EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/tests")
         file(GLOB test_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp"
              "${CMAKE_CURRENT_SOURCE_DIR}/tests/*.h")
@@ -38,10 +51,31 @@ function(velora_library target)
                                   GTest::gtest GTest::gmock)
             target_compile_options(${target}_tests PRIVATE -Wall -Wextra)
             velora_fixture_paths(${target}_tests)
-            gtest_discover_tests(${target}_tests
-                DISCOVERY_TIMEOUT 60
-                PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=America/Sao_Paulo;LC_ALL=C.UTF-8"
-                           FIXTURES_REQUIRED velora_db_template)
+            velora_compilacao_rapida(${target}_tests)
+            velora_discover_tests(${target}_tests)
         endif()
     endif()
+    foreach(separado IN LISTS ARG_SEPARADOS)
+        file(GLOB arquivos CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${separado}")
+        set_source_files_properties(${arquivos} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endforeach()
+endfunction()
+
+# Every test program's tests as CTest tests, one per test suite, in the environment the tests assume (the
+# demo template is made in that same environment; see testsupport/). The list is read from the program
+# after each build.
+function(velora_discover_tests target)
+    set(suites "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake")
+    string(REPLACE ";" "|" ambiente "${VELORA_TEST_ENVIRONMENT}")
+    add_custom_command(TARGET ${target} POST_BUILD
+        COMMAND "${CMAKE_COMMAND}" "-DPROGRAMA=$<TARGET_FILE:${target}>" "-DSAIDA=${suites}"
+                "-DAMBIENTE=${ambiente}" -DFIXTURE=velora_db_template
+                -P "${PROJECT_SOURCE_DIR}/cmake/SuitesDeTeste.cmake"
+        BYPRODUCTS "${suites}" VERBATIM)
+    # A program that did not build shows as a failing test instead of leaving its tests out unseen.
+    set(incluir "${CMAKE_CURRENT_BINARY_DIR}/${target}_incluir.cmake")
+    file(WRITE "${incluir}"
+         "if(EXISTS \"${suites}\")\n  include(\"${suites}\")\nelse()\n"
+         "  add_test(${target}_NAO_COMPILADO ${target}_NAO_COMPILADO)\nendif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${incluir}")
 endfunction()

@@ -3,15 +3,17 @@
 #   scripts/test.sh [ctest options]              the plain build, in build/
 #   scripts/test.sh --sanitize [ctest options]   the same tests built with AddressSanitizer and
 #                                                UndefinedBehaviorSanitizer in build-asan/, leak detection on
+# VELORA_BUILD_DIR moves the build folder, VELORA_JOBS sets how many compilers and tests run at once.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${VELORA_BUILD_DIR:-$ROOT/build}"
 JOBS="${VELORA_JOBS:-$(nproc)}"
-OPCOES=(-DVELORA_BUILD_BENCH=ON)
+# Line tables are enough for the tests' backtraces and build much faster than full debug information.
+OPCOES=(-DVELORA_DEBUG_LINES=ON)
 if [ "${1:-}" = "--sanitize" ]; then
     shift
     BUILD="$BUILD-asan"
-    OPCOES=(-DVELORA_SANITIZE=ON -DVELORA_BUILD_BENCH=OFF)
+    OPCOES=(-DVELORA_SANITIZE=ON)
     # GCC 12's leak checker misreads the dynamic TLS of libraries loaded at run time (Qt's platform plugin)
     # and crashes while stopping the process; not tracking that TLS keeps leak detection on everywhere else.
     export ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1:check_initialization_order=1:intercept_tls_get_addr=0"
@@ -21,8 +23,11 @@ if [ "${1:-}" = "--sanitize" ]; then
 fi
 
 bash "$ROOT/scripts/install-deps.sh"
+source "$ROOT/scripts/ccache.sh"
 
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELORA_BUILD_TESTS=ON "${OPCOES[@]}"
 cmake --build "$BUILD" --parallel "$JOBS"
 cd "$BUILD"
-ctest --output-on-failure --parallel "$JOBS" --timeout 600 "$@"
+# Most tests wait on the database, the local servers and the PDF tools more than they compute: twice as
+# many run at once as there are processors.
+ctest --output-on-failure --parallel "$((JOBS * 2))" --timeout 600 "$@"

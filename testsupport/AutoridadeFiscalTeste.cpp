@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <gtest/gtest.h>
+
 namespace {
 
 const QString GNameSpace = QStringLiteral("http://www.portalfiscal.inf.br/nfe");
@@ -49,11 +51,25 @@ TAutoridadeFiscalTeste& TAutoridadeFiscalTeste::Instancia() {
     return autoridade;
 }
 
+namespace {
+// Stops the authority's server once every test has run, while everything it may still call is alive.
+class TParaAutoridadeNoFim : public ::testing::Environment {
+public:
+    void TearDown() override { TAutoridadeFiscalTeste::Instancia().Servidor().Parar(); }
+};
+} // namespace
+
+TAutoridadeFiscalTeste::~TAutoridadeFiscalTeste() {
+    // Members go after this body: the server's thread must not be left answering into them.
+    FServidor.Parar();
+}
+
 TAutoridadeFiscalTeste::TAutoridadeFiscalTeste() : FServidor(true, true, 60 * 60 * 1000) {
     RegistrarServico(QStringLiteral("consStatServ"), QStringLiteral("NFeStatusServico4"),
                      [this](const TMensagem& msg) { return StatusServico(msg); });
     RegistrarServicosDeEventos();
     FServidor.SetTratador([this](const TServidorHttpsTeste::TRequisicao& req) { return Atender(req); });
+    ::testing::AddGlobalTestEnvironment(new TParaAutoridadeNoFim);
 }
 
 QString TAutoridadeFiscalTeste::PastaSchemas() {

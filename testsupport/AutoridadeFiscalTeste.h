@@ -16,7 +16,10 @@
 // reply (a delay, a fault, a malformed answer) through Servidor().Responder.
 class TAutoridadeFiscalTeste {
 public:
+    // Made on first use; its server stops when the test program's tests end, before this object and the
+    // services registered with it are destroyed (the server's thread calls into both).
     static TAutoridadeFiscalTeste& Instancia();
+    ~TAutoridadeFiscalTeste();
 
     // What the status service answers while the message is valid.
     struct TStatusServico {

@@ -7,12 +7,12 @@
 
 namespace {
 
-const QString GNameSpace = QStringLiteral("http://www.portalfiscal.inf.br/nfe");
+const QString GNameSpaceAutorizacao = QStringLiteral("http://www.portalfiscal.inf.br/nfe");
 
 QString Cabecalho(const QString& raiz, const QString& tpAmb, int cStat, const QString& xMotivo) {
     return QStringLiteral(
                "<%1 xmlns=\"%2\" versao=\"4.00\"><tpAmb>%3</tpAmb><verAplic>AUTORIDADE-TESTE</verAplic>")
-               .arg(raiz, GNameSpace, tpAmb) +
+               .arg(raiz, GNameSpaceAutorizacao, tpAmb) +
            QStringLiteral("<cStat>%1</cStat><xMotivo>%2</xMotivo><cUF>35</cUF>")
                .arg(QString::number(cStat), TAutoridadeFiscalTeste::Escapar(xMotivo));
 }
@@ -143,7 +143,7 @@ QString TAutorizacaoTeste::Recibo(const TAutoridadeFiscalTeste::TMensagem& msg) 
     const QString recibo = CampoDe(msg.Xml, QStringLiteral("nRec"));
     const QString inicio = QStringLiteral("<retConsReciNFe xmlns=\"%1\" versao=\"4.00\"><tpAmb>%2</tpAmb>"
                                           "<verAplic>AUTORIDADE-TESTE</verAplic><nRec>%3</nRec>")
-                               .arg(GNameSpace, tpAmb, recibo);
+                               .arg(GNameSpaceAutorizacao, tpAmb, recibo);
     const auto fim = [](int cStat, const QString& motivo) {
         return QStringLiteral("<cStat>%1</cStat><xMotivo>%2</xMotivo><cUF>35</cUF><dhRecbto>%3</dhRecbto>")
             .arg(QString::number(cStat), motivo, TAutoridadeFiscalTeste::Agora());

@@ -42,6 +42,17 @@ std::unique_ptr<TBancoTeste> TBancoTeste::Demo() {
 
 std::unique_ptr<TBancoTeste> TBancoTeste::SemDemo() {
     std::unique_ptr<TBancoTeste> b(new TBancoTeste());
+    QString modelo;
+#ifdef VELORA_DB_TEMPLATE_VAZIO_DEFAULT
+    modelo = QStringLiteral(VELORA_DB_TEMPLATE_VAZIO_DEFAULT);
+#endif
+    if (!modelo.isEmpty() && QFile::exists(modelo)) {
+        if (!QFile::copy(modelo, b->FArquivo)) throw std::runtime_error("could not copy the empty template");
+        QFile::setPermissions(b->FArquivo,
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup);
+        return b;
+    }
+    // Run outside CTest's fixture: build it now.
     const int rc = QProcess::execute(QStringLiteral("bash"),
                                      {QStringLiteral(VELORA_SOURCE_ROOT "/scripts/make-db.sh"), b->FArquivo});
     if (rc != 0) throw std::runtime_error("make-db.sh failed");

@@ -5,7 +5,7 @@
 
 namespace {
 
-const QString GNameSpace = QStringLiteral("http://www.portalfiscal.inf.br/nfe");
+const QString GNameSpaceCadastro = QStringLiteral("http://www.portalfiscal.inf.br/nfe");
 
 QString Elemento(const QString& tag, const QString& valor) {
     return valor.isEmpty()
@@ -108,7 +108,7 @@ QString TCadastroContribuintesTeste::Consultar(const TAutoridadeFiscalTeste::TMe
                 QStringLiteral("Rejeição: %1 da consulta não cadastrado como contribuinte na UF").arg(chave);
         }
     }
-    return QStringLiteral("<retConsCad xmlns=\"") + GNameSpace +
+    return QStringLiteral("<retConsCad xmlns=\"") + GNameSpaceCadastro +
            QStringLiteral("\" versao=\"2.00\"><infCons><verAplic>AUTORIDADE-TESTE</verAplic>") +
            Elemento(QStringLiteral("cStat"), QString::number(cStat)) +
            Elemento(QStringLiteral("xMotivo"), xMotivo) + Elemento(QStringLiteral("UF"), uf) +

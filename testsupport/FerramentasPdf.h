@@ -2,6 +2,7 @@
 
 // Reads rendered reports back with the command-line tools a reader would use: poppler-utils for PDF
 // and zbar-tools for barcodes.
+#include <QList>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QString>
@@ -54,6 +55,33 @@ inline double TopoDaPalavra(const QString& pdf, const QString& palavra) {
             QStringLiteral("yMin=\"([0-9.]+)\"[^>]*>%1</word>").arg(QRegularExpression::escape(palavra)))
             .match(html);
     return achado.hasMatch() ? achado.captured(1).toDouble() : -1;
+}
+
+// A word of a PDF page with its box, in points from the page's top-left corner.
+struct TPalavraPdf {
+    QString Texto;
+    double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+    bool Sobrepoe(const TPalavraPdf& o, double folga = 0.3) const {
+        return xMin + folga < o.xMax && o.xMin + folga < xMax && yMin + folga < o.yMax &&
+               o.yMin + folga < yMax;
+    }
+};
+
+// Every word of one page (counted from 1) with its box, in reading order.
+inline QList<TPalavraPdf> PalavrasPdf(const QString& pdf, int pagina = 1) {
+    const QString numero = QString::number(pagina);
+    const QString html = QString::fromUtf8(
+        SaidaDe(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), numero,
+                                              QStringLiteral("-l"), numero, pdf, QStringLiteral("-")}));
+    static const QRegularExpression palavra(QStringLiteral(
+        "xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    QList<TPalavraPdf> palavras;
+    for (auto it = palavra.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        palavras.append({m.captured(5), m.captured(1).toDouble(), m.captured(2).toDouble(),
+                         m.captured(3).toDouble(), m.captured(4).toDouble()});
+    }
+    return palavras;
 }
 
 // The data of every barcode zbar finds in a picture, as raw bytes.

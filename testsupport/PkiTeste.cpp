@@ -149,6 +149,39 @@ TPkiTeste::TPkiTeste() {
     GravarArquivo(ArquivoEmpresaPFX(), Pfx(empresa.get(), chaveEmpresa.get(), ca.get(), false));
     GravarArquivo(ArquivoEmpresaLegadoPFX(), Pfx(empresa.get(), chaveEmpresa.get(), ca.get(), true));
     GravarArquivo(ArquivoEmpresaVencidaPFX(), Pfx(vencida.get(), chaveEmpresa.get(), ca.get(), false));
+    GravarArquivo(FPasta + QStringLiteral("/ca.key"), Pem(chaveCA.get()));
+}
+
+QString TPkiTeste::ArquivoEmitentePFX(const QString& cnpj, bool cnpjNaExtensao) const {
+    const QString arquivo =
+        FPasta +
+        QStringLiteral("/emitente-%1%2.pfx").arg(cnpj, cnpjNaExtensao ? QStringLiteral("-ext") : QString());
+    if (QFile::exists(arquivo)) return arquivo;
+    const auto ler = [](const QString& caminho) {
+        QFile f(caminho);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    };
+    const QByteArray pemCA = ler(ArquivoCA()), pemChaveCA = ler(FPasta + QStringLiteral("/ca.key"));
+    std::unique_ptr<BIO, decltype(&BIO_free)> bioCA(BIO_new_mem_buf(pemCA.constData(), int(pemCA.size())),
+                                                    BIO_free);
+    std::unique_ptr<BIO, decltype(&BIO_free)> bioChave(
+        BIO_new_mem_buf(pemChaveCA.constData(), int(pemChaveCA.size())), BIO_free);
+    TCert ca(PEM_read_bio_X509(bioCA.get(), nullptr, nullptr, nullptr), X509_free);
+    TChave chaveCA(PEM_read_bio_PrivateKey(bioChave.get(), nullptr, nullptr, nullptr), EVP_PKEY_free);
+    if (!ca || !chaveCA) throw std::runtime_error("test CA unreadable");
+    TChave chave = NovaChave();
+    // ICP-Brasil names the company "NAME:CNPJ", or carries the CNPJ only as an alternative name.
+    const QByteArray cn =
+        cnpjNaExtensao ? QByteArray("FORNECEDOR TESTE LTDA") : "FORNECEDOR TESTE LTDA:" + cnpj.toLatin1();
+    TCert cert = Emitir({cn, 0x5150, -24 * 3600, 365 * 24 * 3600}, chave.get(), ca.get(), chaveCA.get());
+    if (cnpjNaExtensao) {
+        Extensao(cert.get(), ca.get(), NID_subject_alt_name,
+                 ("otherName:2.16.76.1.3.3;UTF8:" + cnpj.toLatin1()).constData());
+        X509_sign(cert.get(), chaveCA.get(), EVP_sha256());
+    }
+    GravarArquivo(arquivo, Pfx(cert.get(), chave.get(), ca.get(), false));
+    return arquivo;
 }
 
 QString TPkiTeste::Pasta() const {

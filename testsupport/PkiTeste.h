@@ -25,6 +25,10 @@ public:
     QString ArquivoEmpresaLegadoPFX() const;  // RC2-40/3DES, as older A1 files
     QString ArquivoEmpresaVencidaPFX() const; // expired yesterday
     QByteArray EmpresaPFX() const;
+    // An A1 certificate (PKCS#12, password Senha) issued by the test CA to another company, the issuer of a
+    // supplier's invoice; with cnpjNaExtensao its CNPJ is only in the ICP-Brasil alternative name. Made on
+    // first use.
+    QString ArquivoEmitentePFX(const QString& cnpj, bool cnpjNaExtensao = false) const;
 
 private:
     TPkiTeste();

@@ -64,9 +64,13 @@ TServidorHttpsTeste::TServidorHttpsTeste(bool certificadoConfiavel, bool exigirC
 }
 
 TServidorHttpsTeste::~TServidorHttpsTeste() {
+    Parar();
+    if (FSocket >= 0) ::close(FSocket);
+}
+
+void TServidorHttpsTeste::Parar() {
     FParar = true;
     if (FThread.joinable()) FThread.join();
-    if (FSocket >= 0) ::close(FSocket);
 }
 
 QString TServidorHttpsTeste::Url(const QString& caminho) const {

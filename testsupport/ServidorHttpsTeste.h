@@ -15,7 +15,7 @@
 // The tax authority for tests: an HTTPS server on 127.0.0.1 (a free port) with a server certificate of
 // the test PKI, requiring a client certificate from the test CA. It records every request and answers
 // with the replies the test queued (a default SOAP reply when none is queued). One connection at a time;
-// it stops when destroyed or, at the latest, when its lifetime runs out.
+// it stops when told to, when destroyed or, at the latest, when its lifetime runs out.
 class TServidorHttpsTeste {
 public:
     struct TResposta {
@@ -39,6 +39,9 @@ public:
     ~TServidorHttpsTeste();
     TServidorHttpsTeste(const TServidorHttpsTeste&) = delete;
     TServidorHttpsTeste& operator=(const TServidorHttpsTeste&) = delete;
+
+    // Stops answering and waits for a request in progress to finish; the destructor does the same.
+    void Parar();
 
     int Porta() const { return FPorta; }
     QString Url(const QString& caminho = QStringLiteral("/ws")) const;

@@ -203,7 +203,8 @@ const char* const FiltroImagens =
     "(*.gif)|*.gif|JPEG Image File (*.jpg)|*.jpg|JPEG Image File (*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp|Icons "
     "(*.ico)|*.ico|Enhanced Metafiles (*.emf)|*.emf|Metafiles (*.wmf)|*.wmf";
 
-// A Delphi filter ("caption|patterns|...") as Qt's file dialogs take it.
+// A filter of captions and their patterns, all separated by "|" ("Imagens|*.png;*.jpg|Todos|*.*"), in the
+// form Qt's file dialogs take ("Imagens (*.png;*.jpg);;Todos (*.*)").
 QString FiltroQt(const QString& filtro) {
     const QStringList partes = filtro.split(QLatin1Char('|'));
     QStringList saida;

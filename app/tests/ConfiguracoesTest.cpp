@@ -230,7 +230,8 @@ TEST_F(Configuracoes, CertificadoA1MostraTitularCNPJEValidadeOuOMotivo) {
     tela->MostrarCertificado();
     EXPECT_EQ(tela->lblCertificado->text(), QStringLiteral("Senha do certificado digital inválida"));
 
-    // The A3 serial: with OpenSSL the Part's warning, otherwise the note that certificates are A1 files.
+    // The A3 serial: with OpenSSL a warning that the serial is not used, otherwise the note that
+    // certificates are A1 files.
     tela->Configuracao()
         .db_Parametros()
         .FieldByName(QStringLiteral("SSL_TIPO"))

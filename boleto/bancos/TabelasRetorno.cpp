@@ -84,7 +84,7 @@ QString NaoERetornoDoBanco(const QString& arquivo, const QString& nomeBanco) {
 void LerValoresRetorno(const TLinhaRetorno& linha, TVzTitulo& titulo,
                        std::initializer_list<TCampoValor> campos) {
     for (const TCampoValor& c : campos)
-        (titulo.*c.definir)(linha.Centavos(c.inicio, c.fim));
+        (titulo.*c.definir)(linha.Centavos(c.inicio, c.fim, NomeCampoValor(c.definir)));
 }
 
 void LerValoresSegmentoU(const TLinhaRetorno& u, TVzTitulo& titulo) {

@@ -709,7 +709,7 @@ QString TVzBancoBrasil::GerarRegistroHeader240(int numeroRemessa) {
         .Texto(18, 18, inscricao)
         .NumeroTexto(19, 32, documento, QStringLiteral("CNPJ/CPF do cedente"));
     contaCedente(arquivo, 33);
-    arquivo.Texto(73, 102, Texto::RemoverAcentos(Texto::MaiusculasASCII(cedente.Nome().left(30))))
+    arquivo.Texto(73, 102, Texto::RemoverAcentos(MaiusculasRegistro(cedente.Nome().left(30))))
         .Texto(103, 132, QStringLiteral("BANCO DO BRASIL"))
         .Brancos(133, 142)
         .Texto(143, 143, QStringLiteral("1"))
@@ -915,7 +915,7 @@ QString TVzBancoBrasil::GerarRegistroTransacao240(const TVzTitulo& titulo) {
     return segmentos;
 }
 
-QString TVzBancoBrasil::GerarRegistroTrailler240(const QStringList& remessa) {
+QString TVzBancoBrasil::GerarRegistroTrailler240(const TRemessaCNAB& remessa) {
     const int m = int(remessa.size());
     const int q = FQtMsg;
     FQtMsg = 0;
@@ -935,7 +935,7 @@ QString TVzBancoBrasil::GerarRegistroTrailler240(const QStringList& remessa) {
     return lote.Linha() + QuebraRegistro + arquivo.Linha();
 }
 
-void TVzBancoBrasil::GerarRegistroHeader400(int numeroRemessa, QStringList& remessa) {
+void TVzBancoBrasil::GerarRegistroHeader400(int numeroRemessa, TRemessaCNAB& remessa) {
     const TVzCedente& cedente = Cedente();
     const QString convenio = ConvenioSignificativo();
     const bool curto = convenio.size() < 7;
@@ -960,7 +960,7 @@ void TVzBancoBrasil::GerarRegistroHeader400(int numeroRemessa, QStringList& reme
     remessa.append(r.Linha());
 }
 
-void TVzBancoBrasil::GerarRegistroTransacao400(const TVzTitulo& titulo, QStringList& remessa) {
+void TVzBancoBrasil::GerarRegistroTransacao400(const TVzTitulo& titulo, TRemessaCNAB& remessa) {
     const TVzCedente& cedente = Cedente();
     const TVzSacado& sacado = titulo.Sacado();
     const TVzSacadoAvalista& avalista = sacado.SacadoAvalista;
@@ -1134,7 +1134,7 @@ void TVzBancoBrasil::LerRetorno240(const QStringList& linhas) {
     ConferirBanco(header.Numero(1, 3, -1));
 
     const QDate dataArquivo = header.Data(144, 146, 148, 4);
-    const int numeroArquivo = int(header.Numero(158, 163));
+    const int numeroArquivo = int(header.Quantidade(158, 163, QStringLiteral("número do arquivo")));
     const bool cpf = header.Texto(18) == QLatin1String("1");
     const QString nome = header.Texto(73, 102).trimmed();
     const QString documento = Texto::SomenteNumeros(cpf ? header.Texto(22, 32) : header.Texto(19, 32));
@@ -1172,11 +1172,11 @@ void TVzBancoBrasil::LerRetorno240(const QStringList& linhas) {
             t.OcorrenciaOriginal().SetTipo(tipo);
             t.SetCarteira(l.Texto(58));
             t.SetNumeroDocumento(l.Texto(59, 73));
-            t.SetVencimento(l.Data(74, 76, 78, 4));
-            t.SetValorDocumento(l.Centavos(82, 96));
+            t.SetVencimento(l.Data(74, 76, 78, 4, CampoVencimento));
+            t.SetValorDocumento(l.Centavos(82, 96, NomeCampoValor(&TVzTitulo::SetValorDocumento)));
             t.SetNossoNumero(ExtrairNossoNumeroSegmentoT(tamanhoConvenio, texto));
             t.SetSeuNumero(l.Texto(106, 130));
-            t.SetValorDespesaCobranca(l.Centavos(199, 213));
+            t.SetValorDespesaCobranca(l.Centavos(199, 213, NomeCampoValor(&TVzTitulo::SetValorDespesaCobranca)));
             for (int m = 0; m < 5; ++m) {
                 const QStringView codigo = l.Vista(214 + 2 * m, 215 + 2 * m);
                 if (codigo.trimmed().isEmpty()) continue;
@@ -1185,16 +1185,16 @@ void TVzBancoBrasil::LerRetorno240(const QStringList& linhas) {
             }
         } else if (segmento == QLatin1String("U") && titulo) {
             TVzTitulo& t = *titulo;
-            t.SetValorMoraJuros(l.Centavos(18, 32));
-            t.SetValorDesconto(l.Centavos(33, 47));
-            t.SetValorAbatimento(l.Centavos(48, 62));
-            t.SetValorIOF(l.Centavos(63, 77));
-            t.SetValorPago(l.Centavos(78, 92));
-            t.SetValorRecebido(l.Centavos(93, 107));
-            t.SetValorOutrasDespesas(l.Centavos(108, 122));
-            t.SetValorOutrosCreditos(l.Centavos(123, 137));
-            t.SetDataOcorrencia(l.Data(138, 140, 142, 4));
-            t.SetDataCredito(l.Data(146, 148, 150, 4));
+            t.SetValorMoraJuros(l.Centavos(18, 32, NomeCampoValor(&TVzTitulo::SetValorMoraJuros)));
+            t.SetValorDesconto(l.Centavos(33, 47, NomeCampoValor(&TVzTitulo::SetValorDesconto)));
+            t.SetValorAbatimento(l.Centavos(48, 62, NomeCampoValor(&TVzTitulo::SetValorAbatimento)));
+            t.SetValorIOF(l.Centavos(63, 77, NomeCampoValor(&TVzTitulo::SetValorIOF)));
+            t.SetValorPago(l.Centavos(78, 92, NomeCampoValor(&TVzTitulo::SetValorPago)));
+            t.SetValorRecebido(l.Centavos(93, 107, NomeCampoValor(&TVzTitulo::SetValorRecebido)));
+            t.SetValorOutrasDespesas(l.Centavos(108, 122, NomeCampoValor(&TVzTitulo::SetValorOutrasDespesas)));
+            t.SetValorOutrosCreditos(l.Centavos(123, 137, NomeCampoValor(&TVzTitulo::SetValorOutrosCreditos)));
+            t.SetDataOcorrencia(l.Data(138, 140, 142, 4, CampoDataOcorrencia));
+            t.SetDataCredito(l.Data(146, 148, 150, 4, CampoDataCredito));
         }
     }
 }
@@ -1225,7 +1225,7 @@ void TVzBancoBrasil::LerRetorno400Convenio(const QStringList& linhas, bool conve
 
     ValidarDadosRetorno(agencia, conta);
     boleto.SetNumeroArquivo(int(header.Numero(101, 107)));
-    boleto.SetDataArquivo(header.Numero(95, 100) != 0 ? header.Data6(95) : QDate());
+    boleto.SetDataArquivo(header.Data6(95));
 
     if (boleto.LeCedenteRetorno()) {
         cedente.SetNome(nome);
@@ -1252,19 +1252,19 @@ void TVzBancoBrasil::LerRetorno400Convenio(const QStringList& linhas, bool conve
         const int ocorrencia = int(l.Numero(109, 110));
         const TVzTipoOcorrencia tipo = CodOcorrenciaToTipo(ocorrencia);
         t.OcorrenciaOriginal().SetTipo(tipo);
-        t.SetDataOcorrencia(l.Data6(111));
+        t.SetDataOcorrencia(l.Data6(111, CampoDataOcorrencia));
         t.SetNumeroDocumento(l.Texto(117, 126));
-        t.SetVencimento(l.Data6(147));
-        t.SetValorDocumento(l.Centavos(153, 165));
-        if (l.Numero(176, 181) != 0) t.SetDataCredito(l.Data6(176));
-        t.SetValorDespesaCobranca(l.Centavos(182, 188));
-        t.SetValorOutrasDespesas(l.Centavos(189, 201));
-        t.SetValorIOF(l.Centavos(215, 227));
-        t.SetValorAbatimento(l.Centavos(228, 240));
-        t.SetValorDesconto(l.Centavos(241, 253));
-        t.SetValorRecebido(l.Centavos(254, 266));
-        t.SetValorMoraJuros(l.Centavos(267, 279));
-        t.SetValorOutrosCreditos(l.Centavos(280, 292));
+        t.SetVencimento(l.Data6(147, CampoVencimento));
+        t.SetValorDocumento(l.Centavos(153, 165, NomeCampoValor(&TVzTitulo::SetValorDocumento)));
+        t.SetDataCredito(l.Data6(176, CampoDataCredito));
+        t.SetValorDespesaCobranca(l.Centavos(182, 188, NomeCampoValor(&TVzTitulo::SetValorDespesaCobranca)));
+        t.SetValorOutrasDespesas(l.Centavos(189, 201, NomeCampoValor(&TVzTitulo::SetValorOutrasDespesas)));
+        t.SetValorIOF(l.Centavos(215, 227, NomeCampoValor(&TVzTitulo::SetValorIOF)));
+        t.SetValorAbatimento(l.Centavos(228, 240, NomeCampoValor(&TVzTitulo::SetValorAbatimento)));
+        t.SetValorDesconto(l.Centavos(241, 253, NomeCampoValor(&TVzTitulo::SetValorDesconto)));
+        t.SetValorRecebido(l.Centavos(254, 266, NomeCampoValor(&TVzTitulo::SetValorRecebido)));
+        t.SetValorMoraJuros(l.Centavos(267, 279, NomeCampoValor(&TVzTitulo::SetValorMoraJuros)));
+        t.SetValorOutrosCreditos(l.Centavos(280, 292, NomeCampoValor(&TVzTitulo::SetValorOutrosCreditos)));
         if (convenio7)
             t.SetNossoNumero(l.Texto(71, 80));
         else

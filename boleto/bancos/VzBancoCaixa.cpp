@@ -542,7 +542,7 @@ QString TVzCaixaEconomica::TipoOcorrenciaToCodRemessa(TVzTipoOcorrencia tipo) co
     return CodigoMovimento(Movimentos240, tipo);
 }
 
-void TVzCaixaEconomica::GerarRegistroHeader400(int numeroRemessa, QStringList& remessa) {
+void TVzCaixaEconomica::GerarRegistroHeader400(int numeroRemessa, TRemessaCNAB& remessa) {
     const TVzCedente& cedente = Cedente();
     TRegistroCNAB r(400);
     r.Texto(1, 11, QStringLiteral("01REMESSA01"))
@@ -557,7 +557,7 @@ void TVzCaixaEconomica::GerarRegistroHeader400(int numeroRemessa, QStringList& r
         .Brancos(101, 389)
         .Numero(390, 394, numeroRemessa, QStringLiteral("Número da remessa"))
         .Texto(395, 400, QStringLiteral("000001"));
-    remessa.append(Texto::MaiusculasASCII(r.Linha()));
+    remessa.append(MaiusculasRegistro(r.Linha()));
 }
 
 QString TVzCaixaEconomica::MontarRegistroMensagem400(const TVzTitulo& titulo, const QString& codigoCarteira,
@@ -585,7 +585,7 @@ QString TVzCaixaEconomica::MontarRegistroMensagem400(const TVzTitulo& titulo, co
     return r.Linha();
 }
 
-void TVzCaixaEconomica::GerarRegistroTransacao400(const TVzTitulo& titulo, QStringList& remessa) {
+void TVzCaixaEconomica::GerarRegistroTransacao400(const TVzTitulo& titulo, TRemessaCNAB& remessa) {
     const TVzCedente& cedente = Cedente();
     const TVzSacado& sacado = titulo.Sacado();
     const QString carteira = MontarCodigoCarteira(titulo);
@@ -684,13 +684,13 @@ void TVzCaixaEconomica::GerarRegistroTransacao400(const TVzTitulo& titulo, QStri
         .Numero(392, 393, dias, QStringLiteral("Dias para protesto ou baixa"))
         .Texto(394, 394, QStringLiteral("1"))
         .Numero(395, 400, sequencia, CampoSequencia);
-    const QString detalhe = Texto::MaiusculasASCII(r.Linha());
+    const QString detalhe = MaiusculasRegistro(r.Linha());
     // Both records are built before either goes into the list, so a refused message leaves no detail.
     if (titulo.Mensagem().isEmpty()) {
         remessa.append(detalhe);
         return;
     }
-    const QString mensagem = Texto::MaiusculasASCII(
+    const QString mensagem = MaiusculasRegistro(
         MontarRegistroMensagem400(titulo, carteira, nosso15, movimento, sequencia + 1));
     remessa.append(detalhe);
     remessa.append(mensagem);
@@ -929,7 +929,7 @@ QString TVzCaixaEconomica::GerarRegistroTransacao240(const TVzTitulo& titulo) {
     return segmentos;
 }
 
-QString TVzCaixaEconomica::GerarRegistroTrailler240(const QStringList& remessa) {
+QString TVzCaixaEconomica::GerarRegistroTrailler240(const TRemessaCNAB& remessa) {
     // The counters belong to one batch: they start again at 0 whatever happens here.
     const auto zerar = qScopeGuard([this] {
         FQtRegLote = 0;
@@ -1040,19 +1040,19 @@ void TVzCaixaEconomica::LerRetorno400(const QStringList& linhas) {
         t.SetNumeroDocumento(l.Texto(117, 126));
         const TVzTipoOcorrencia tipo = CodOcorrenciaToTipo(int(l.Numero(109, 110)));
         t.OcorrenciaOriginal().SetTipo(tipo);
-        t.SetDataOcorrencia(l.Data6(111));
-        t.SetVencimento(l.Data6(147));
-        t.SetValorDocumento(l.Centavos(153, 165));
-        t.SetValorIOF(l.Centavos(215, 227));
-        t.SetValorAbatimento(l.Centavos(228, 240));
-        t.SetValorDesconto(l.Centavos(241, 253));
-        t.SetValorRecebido(l.Centavos(254, 266));
-        t.SetValorMoraJuros(l.Centavos(267, 279));
-        t.SetValorOutrosCreditos(l.Centavos(280, 292));
+        t.SetDataOcorrencia(l.Data6(111, CampoDataOcorrencia));
+        t.SetVencimento(l.Data6(147, CampoVencimento));
+        t.SetValorDocumento(l.Centavos(153, 165, NomeCampoValor(&TVzTitulo::SetValorDocumento)));
+        t.SetValorIOF(l.Centavos(215, 227, NomeCampoValor(&TVzTitulo::SetValorIOF)));
+        t.SetValorAbatimento(l.Centavos(228, 240, NomeCampoValor(&TVzTitulo::SetValorAbatimento)));
+        t.SetValorDesconto(l.Centavos(241, 253, NomeCampoValor(&TVzTitulo::SetValorDesconto)));
+        t.SetValorRecebido(l.Centavos(254, 266, NomeCampoValor(&TVzTitulo::SetValorRecebido)));
+        t.SetValorMoraJuros(l.Centavos(267, 279, NomeCampoValor(&TVzTitulo::SetValorMoraJuros)));
+        t.SetValorOutrosCreditos(l.Centavos(280, 292, NomeCampoValor(&TVzTitulo::SetValorOutrosCreditos)));
         t.SetCarteira(l.Texto(57, 58));
         t.SetNossoNumero(l.Texto(59, 73));
-        t.SetValorDespesaCobranca(l.Centavos(176, 188));
-        t.SetDataCredito(l.Data6(294));
+        t.SetValorDespesaCobranca(l.Centavos(176, 188, NomeCampoValor(&TVzTitulo::SetValorDespesaCobranca)));
+        t.SetDataCredito(l.Data6(294, CampoDataCredito));
         if (tipo != T::toRetornoRegistroRecusado) continue;
         const int motivo = int(l.Numero(80, 81));
         if (motivo == 0) continue;
@@ -1072,7 +1072,7 @@ void TVzCaixaEconomica::LerRetorno240(const QStringList& linhas) {
     const QString agencia = header.Texto(53, 57).trimmed();
     const QString conta = header.Texto(59, 63).trimmed();
     const QString digitoConta = header.Texto(64);
-    boleto.SetNumeroArquivo(int(header.Numero(158, 163)));
+    boleto.SetNumeroArquivo(int(header.Quantidade(158, 163, QStringLiteral("número do arquivo"))));
     boleto.SetDataArquivo(lote.Data(192, 194, 196, 4));
     boleto.SetDataCreditoLanc(lote.Data(200, 202, 204, 4));
 
@@ -1117,9 +1117,9 @@ void TVzCaixaEconomica::LerRetorno240(const QStringList& linhas) {
                 sacado.Pessoa = TVzPessoa::pJuridica;
             sacado.CNPJCPF = l.Texto(134, 148);
             sacado.NomeSacado = l.Texto(149, 188);
-            if (l.Numero(74, 81) != 0) t.SetVencimento(l.Data(74, 76, 78, 4));
-            t.SetValorDocumento(l.Centavos(82, 96));
-            t.SetValorDespesaCobranca(l.Centavos(199, 213));
+            t.SetVencimento(l.Data(74, 76, 78, 4, CampoVencimento));
+            t.SetValorDocumento(l.Centavos(82, 96, NomeCampoValor(&TVzTitulo::SetValorDocumento)));
+            t.SetValorDespesaCobranca(l.Centavos(199, 213, NomeCampoValor(&TVzTitulo::SetValorDespesaCobranca)));
             t.SetNossoNumero(l.Texto(42, 56));
             t.SetCarteira(l.Texto(40, 41));
             if (ocorrencia == 6 || ocorrencia == 9 || ocorrencia == 17) {
@@ -1142,16 +1142,16 @@ void TVzCaixaEconomica::LerRetorno240(const QStringList& linhas) {
             t.Liquidacao().Origem.clear();
         } else if (segmento == QLatin1String("U") && titulo) {
             TVzTitulo& t = *titulo;
-            if (l.Numero(138, 143) != 0) t.SetDataOcorrencia(l.Data(138, 140, 142, 4));
-            if (l.Numero(146, 151) != 0) t.SetDataCredito(l.Data(146, 148, 150, 4));
-            t.SetValorMoraJuros(l.Centavos(18, 32));
-            t.SetValorDesconto(l.Centavos(33, 47));
-            t.SetValorAbatimento(l.Centavos(48, 62));
-            t.SetValorIOF(l.Centavos(63, 77));
-            t.SetValorPago(l.Centavos(78, 92));
-            t.SetValorRecebido(l.Centavos(93, 107));
-            t.SetValorOutrasDespesas(l.Centavos(108, 122));
-            t.SetValorOutrosCreditos(l.Centavos(123, 137));
+            t.SetDataOcorrencia(l.Data(138, 140, 142, 4, CampoDataOcorrencia));
+            t.SetDataCredito(l.Data(146, 148, 150, 4, CampoDataCredito));
+            t.SetValorMoraJuros(l.Centavos(18, 32, NomeCampoValor(&TVzTitulo::SetValorMoraJuros)));
+            t.SetValorDesconto(l.Centavos(33, 47, NomeCampoValor(&TVzTitulo::SetValorDesconto)));
+            t.SetValorAbatimento(l.Centavos(48, 62, NomeCampoValor(&TVzTitulo::SetValorAbatimento)));
+            t.SetValorIOF(l.Centavos(63, 77, NomeCampoValor(&TVzTitulo::SetValorIOF)));
+            t.SetValorPago(l.Centavos(78, 92, NomeCampoValor(&TVzTitulo::SetValorPago)));
+            t.SetValorRecebido(l.Centavos(93, 107, NomeCampoValor(&TVzTitulo::SetValorRecebido)));
+            t.SetValorOutrasDespesas(l.Centavos(108, 122, NomeCampoValor(&TVzTitulo::SetValorOutrasDespesas)));
+            t.SetValorOutrosCreditos(l.Centavos(123, 137, NomeCampoValor(&TVzTitulo::SetValorOutrosCreditos)));
         } else if (segmento == QLatin1String("W") && titulo) {
             const QStringView motivo = l.Vista(29, 30);
             const int codigoMotivo = l.Inteiro(motivo);

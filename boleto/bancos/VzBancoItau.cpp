@@ -742,6 +742,10 @@ QString TVzBancoItau::MontarDocumentoNossoNumero(const TVzTitulo& titulo) const 
 }
 
 QString TVzBancoItau::CalcularDigitoVerificador(const TVzTitulo& titulo) {
+    return DigitoModulo10(MontarDocumentoNossoNumero(titulo));
+}
+
+QString TVzBancoItau::DigitoModulo10(const QString& digitos) {
     // The DAC is the modulo-10 digit, weights 2 and 1 from the right.
     TVzCalcDigito& modulo = Modulo();
     modulo.CalculoPadrao();
@@ -749,13 +753,32 @@ QString TVzBancoItau::CalcularDigitoVerificador(const TVzTitulo& titulo) {
     modulo.SetMultiplicadorFinal(FModuloMultiplicadorFinal);
     modulo.SetMultiplicadorAtual(FModuloMultiplicadorAtual);
     modulo.SetFormulaDigito(TVzCalcDigFormula::frModulo10);
-    modulo.SetDocumento(MontarDocumentoNossoNumero(titulo));
+    modulo.SetDocumento(digitos);
     modulo.Calcular();
     return QString::number(modulo.DigitoFinal());
 }
 
+bool TVzBancoItau::CarteiraComSeuNumero(const QString& carteira) {
+    static constexpr int carteiras[] = {106, 107, 122, 142, 143, 195, 196, 198};
+    const int numero = Texto::TextoParaInteiro(carteira, -1);
+    for (int c : carteiras)
+        if (c == numero) return true;
+    return false;
+}
+
 QString TVzBancoItau::MontarCampoLivre(const TVzTitulo& titulo) {
     const TVzCedente& c = Cedente();
+    if (CarteiraComSeuNumero(titulo.Carteira())) {
+        // These wallets carry the seu número and the client code where the others carry agency and
+        // account, and the DAC of those 23 digits.
+        TRegistroCNAB r(23);
+        r.NumeroTexto(1, 3, titulo.Carteira(), QStringLiteral("Carteira"))
+            .NumeroTexto(4, 11, titulo.NossoNumero(), CampoNossoNumero)
+            .NumeroTexto(12, 18, titulo.SeuNumero().trimmed(), QStringLiteral("Seu número"))
+            .NumeroTexto(19, 23, c.CodigoCedente().trimmed(), QStringLiteral("Código do cliente"));
+        const QString digitos = r.Linha();
+        return digitos + DigitoModulo10(digitos) + QLatin1Char('0');
+    }
     TRegistroCNAB r(25);
     r.NumeroTexto(1, 3, titulo.Carteira(), QStringLiteral("Carteira"))
         .NumeroTexto(4, 11, titulo.NossoNumero(), CampoNossoNumero)
@@ -897,7 +920,7 @@ int DiasAposVencimento(const TVzTitulo& titulo, const QDate& data) {
 
 } // namespace
 
-void TVzBancoItau::GerarRegistroHeader400(int, QStringList& remessa) {
+void TVzBancoItau::GerarRegistroHeader400(int, TRemessaCNAB& remessa) {
     const TVzCedente& c = Cedente();
     TRegistroCNAB r(400, true);
     r.Texto(1, 11, QStringLiteral("01REMESSA01"))
@@ -927,7 +950,7 @@ QString TVzBancoItau::GerarRegistroMensagem400(const TVzTitulo& titulo, int sequ
     return r.Linha();
 }
 
-void TVzBancoItau::GerarRegistroTransacao400(const TVzTitulo& titulo, QStringList& remessa) {
+void TVzBancoItau::GerarRegistroTransacao400(const TVzTitulo& titulo, TRemessaCNAB& remessa) {
     const TVzCedente& c = Cedente();
     const TVzSacado& s = titulo.Sacado();
     const TVzSacadoAvalista& a = s.SacadoAvalista;
@@ -1180,7 +1203,7 @@ QString TVzBancoItau::GerarRegistroTransacao240(const TVzTitulo& titulo) {
     return segmentos;
 }
 
-QString TVzBancoItau::GerarRegistroTrailler240(const QStringList& remessa) {
+QString TVzBancoItau::GerarRegistroTrailler240(const TRemessaCNAB& remessa) {
     // The segments were counted as they were written, which also holds for a file that mixes titles
     // with and without segment R.
     Q_UNUSED(remessa);
@@ -1206,10 +1229,6 @@ void TVzBancoItau::LerRetorno400(const QStringList& linhas) {
         throw EVeloraErro(boleto.NomeArqRetorno() +
                           QStringLiteral(": o arquivo de retorno não tem registros após o cabeçalho."));
 
-    const auto data = [](const TLinhaRetorno& l, int inicio) {
-        const QDate d = l.Data6(inicio);
-        return d.isValid() ? d : QDate();
-    };
     const QString nome = header.Texto(47, 76).trimmed();
     const QString agencia = header.Texto(27, 30).trimmed();
     const QString conta = header.Texto(33, 37).trimmed();
@@ -1219,9 +1238,9 @@ void TVzBancoItau::LerRetorno400(const QStringList& linhas) {
     const QString cnpjcpf = cpf ? segunda.Texto(7, 17) : segunda.Texto(4, 17);
 
     ValidarDadosRetorno(agencia, conta, false, cnpjcpf);
-    boleto.SetNumeroArquivo(int(header.Numero(109, 113)));
-    boleto.SetDataArquivo(data(header, 95));
-    boleto.SetDataCreditoLanc(data(header, 114));
+    boleto.SetNumeroArquivo(int(header.Quantidade(109, 113, QStringLiteral("número do arquivo"))));
+    boleto.SetDataArquivo(header.Data6(95, QStringLiteral("data do arquivo")));
+    boleto.SetDataCreditoLanc(header.Data6(114, QStringLiteral("data do crédito")));
 
     if (boleto.LeCedenteRetorno()) {
         cedente.SetTipoInscricao(cpf ? TVzPessoa::pFisica : TVzPessoa::pJuridica);
@@ -1260,24 +1279,24 @@ void TVzBancoItau::LerRetorno400(const QStringList& linhas) {
                 motivo(l.Texto(378 + 2 * m, 379 + 2 * m));
         }
 
-        t.SetDataOcorrencia(data(l, 111));
+        t.SetDataOcorrencia(l.Data6(111, CampoDataOcorrencia));
         t.SetEspecieDoc(CodEspecieToEspecieDoc(int(l.Numero(174, 175))));
-        t.SetVencimento(data(l, 147));
-        t.SetValorDocumento(l.Centavos(153, 165));
-        t.SetValorIOF(l.Centavos(215, 227));
-        t.SetValorAbatimento(l.Centavos(228, 240));
-        t.SetValorDesconto(l.Centavos(241, 253));
-        t.SetValorMoraJuros(l.Centavos(267, 279));
-        t.SetValorOutrosCreditos(l.Centavos(280, 292));
-        t.SetValorRecebido(l.Centavos(254, 266));
+        t.SetVencimento(l.Data6(147, CampoVencimento));
+        t.SetValorDocumento(l.Centavos(153, 165, NomeCampoValor(&TVzTitulo::SetValorDocumento)));
+        t.SetValorIOF(l.Centavos(215, 227, NomeCampoValor(&TVzTitulo::SetValorIOF)));
+        t.SetValorAbatimento(l.Centavos(228, 240, NomeCampoValor(&TVzTitulo::SetValorAbatimento)));
+        t.SetValorDesconto(l.Centavos(241, 253, NomeCampoValor(&TVzTitulo::SetValorDesconto)));
+        t.SetValorMoraJuros(l.Centavos(267, 279, NomeCampoValor(&TVzTitulo::SetValorMoraJuros)));
+        t.SetValorOutrosCreditos(l.Centavos(280, 292, NomeCampoValor(&TVzTitulo::SetValorOutrosCreditos)));
+        t.SetValorRecebido(l.Centavos(254, 266, NomeCampoValor(&TVzTitulo::SetValorRecebido)));
         t.SetNossoNumero(l.Texto(63, 70));
-        t.SetValorDespesaCobranca(l.Centavos(176, 188));
+        t.SetValorDespesaCobranca(l.Centavos(176, 188, NomeCampoValor(&TVzTitulo::SetValorDespesaCobranca)));
         t.SetCodigoLiquidacao(l.Texto(393, 394));
         t.SetCodigoLiquidacaoDescricao(CodigoLiquidacao_Descricao(t.CodigoLiquidacao()));
         t.Liquidacao().Banco = int(l.Numero(166, 168, -1));
         t.Liquidacao().Agencia = l.Texto(169, 172);
         t.Liquidacao().Origem.clear();
-        if (l.Numero(296, 301) != 0) t.SetDataCredito(data(l, 296));
-        if (l.Numero(111, 116) != 0) t.SetDataBaixa(data(l, 111));
+        t.SetDataCredito(l.Data6(296, CampoDataCredito));
+        t.SetDataBaixa(l.Data6(111, QStringLiteral("data da baixa")));
     }
 }

@@ -27,11 +27,11 @@ public:
     QString TipoOcorrenciaToCodRemessa(TVzTipoOcorrencia tipo) const override;
     QString MontarCampoNossoNumero(const TVzTitulo& titulo) override;
     QString MontarCampoCodigoCedente(const TVzTitulo& titulo) const override;
-    void GerarRegistroHeader400(int numeroRemessa, QStringList& remessa) override;
+    void GerarRegistroHeader400(int numeroRemessa, TRemessaCNAB& remessa) override;
     QString GerarRegistroHeader240(int numeroRemessa) override;
-    void GerarRegistroTransacao400(const TVzTitulo& titulo, QStringList& remessa) override;
+    void GerarRegistroTransacao400(const TVzTitulo& titulo, TRemessaCNAB& remessa) override;
     QString GerarRegistroTransacao240(const TVzTitulo& titulo) override;
-    QString GerarRegistroTrailler240(const QStringList& remessa) override;
+    QString GerarRegistroTrailler240(const TRemessaCNAB& remessa) override;
     void LerRetorno400(const QStringList& linhas) override;
 
     // Text of the channel a title was paid through; empty for a code not known.
@@ -54,6 +54,9 @@ protected:
 
 private:
     void DefinirDataProtestoNegativacao(const TVzTitulo& titulo);
+    QString DigitoModulo10(const QString& digitos);
+    // Wallets 106, 107, 122, 142, 143, 195, 196 and 198, whose free field holds the seu número.
+    static bool CarteiraComSeuNumero(const QString& carteira);
     static QString CodEspecieToEspecieDoc(int codigo);
 
     QString FTipoOcorrenciaRemessa = QStringLiteral("01");

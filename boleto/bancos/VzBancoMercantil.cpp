@@ -80,7 +80,7 @@ TVzTipoOcorrencia TVzBancoMercantil::CodOcorrenciaToTipoRemessa(int codigo) cons
     return ComandoDoCodigo(Comandos, codigo);
 }
 
-void TVzBancoMercantil::GerarRegistroHeader400(int numeroRemessa, QStringList& remessa) {
+void TVzBancoMercantil::GerarRegistroHeader400(int numeroRemessa, TRemessaCNAB& remessa) {
     const TVzCedente& cedente = Cedente();
     TRegistroCNAB r(400);
     r.Texto(1, 11, QStringLiteral("01REMESSA01"))
@@ -95,7 +95,7 @@ void TVzBancoMercantil::GerarRegistroHeader400(int numeroRemessa, QStringList& r
         .Texto(382, 389, QStringLiteral("01600"))
         .Numero(390, 394, numeroRemessa, QStringLiteral("Número da remessa"))
         .Numero(395, 400, int(remessa.size()) + 1, CampoSequencia);
-    remessa.append(Texto::MaiusculasASCII(r.Linha()));
+    remessa.append(MaiusculasRegistro(r.Linha()));
 }
 
 QString TVzBancoMercantil::GerarRegistroHeader240(int) {
@@ -104,7 +104,7 @@ QString TVzBancoMercantil::GerarRegistroHeader240(int) {
                                      "Gere a remessa no layout CNAB 400."));
 }
 
-void TVzBancoMercantil::GerarRegistroTransacao400(const TVzTitulo& titulo, QStringList& remessa) {
+void TVzBancoMercantil::GerarRegistroTransacao400(const TVzTitulo& titulo, TRemessaCNAB& remessa) {
     const TVzCedente& cedente = Cedente();
     const TVzSacado& sacado = titulo.Sacado();
     const bool multa = titulo.PercentualMulta() > Currency();
@@ -150,5 +150,5 @@ void TVzBancoMercantil::GerarRegistroTransacao400(const TVzTitulo& titulo, QStri
         .Brancos(382, 393)
         .Texto(394, 394, QStringLiteral("1"))
         .Numero(395, 400, int(remessa.size()) + 1, CampoSequencia);
-    remessa.append(Texto::MaiusculasASCII(r.Linha()));
+    remessa.append(MaiusculasRegistro(r.Linha()));
 }

@@ -12,9 +12,9 @@ public:
     TVzTipoOcorrencia CodOcorrenciaToTipoRemessa(int codigo) const override;
     QString MontarCampoNossoNumero(const TVzTitulo& titulo) override;
     QString MontarCampoCodigoCedente(const TVzTitulo& titulo) const override;
-    void GerarRegistroHeader400(int numeroRemessa, QStringList& remessa) override;
+    void GerarRegistroHeader400(int numeroRemessa, TRemessaCNAB& remessa) override;
     QString GerarRegistroHeader240(int numeroRemessa) override;
-    void GerarRegistroTransacao400(const TVzTitulo& titulo, QStringList& remessa) override;
+    void GerarRegistroTransacao400(const TVzTitulo& titulo, TRemessaCNAB& remessa) override;
 
     // Agency, modality, wallet, number and check digit: 15 digits with a two-digit wallet.
     QString MontarNossoNumeroComAgencia(const TVzTitulo& titulo);

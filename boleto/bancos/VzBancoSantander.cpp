@@ -478,7 +478,7 @@ TVzTipoOcorrencia TVzBancoSantander::CodOcorrenciaToTipoRemessa(int codigo) cons
     return CamposRegistro::ComandoDoCodigo(CodigosRemessa, codigo);
 }
 
-void TVzBancoSantander::GerarRegistroHeader400(int, QStringList& remessa) {
+void TVzBancoSantander::GerarRegistroHeader400(int, TRemessaCNAB& remessa) {
     FvTotalTitulos = Currency();
     const TVzCedente& cedente = Cedente();
     TRegistroCNAB r(400);
@@ -493,10 +493,10 @@ void TVzBancoSantander::GerarRegistroHeader400(int, QStringList& remessa) {
         .Brancos(117, 391)
         .Texto(392, 394, QStringLiteral("000"))
         .Texto(395, 400, QStringLiteral("000001"));
-    remessa.append(Texto::MaiusculasASCII(r.Linha()));
+    remessa.append(MaiusculasRegistro(r.Linha()));
 }
 
-void TVzBancoSantander::GerarRegistroTransacao400(const TVzTitulo& titulo, QStringList& remessa) {
+void TVzBancoSantander::GerarRegistroTransacao400(const TVzTitulo& titulo, TRemessaCNAB& remessa) {
     const TVzCedente& cedente = Cedente();
     const TVzSacado& sacado = titulo.Sacado();
     const int carteira = CarteiraCNAB400(titulo.Carteira());
@@ -579,7 +579,7 @@ void TVzBancoSantander::GerarRegistroTransacao400(const TVzTitulo& titulo, QStri
         .Numero(392, 393, diasProtesto, QStringLiteral("Dias para protesto"))
         .Brancos(394, 394)
         .Numero(395, 400, antes + 1, CampoSequencia);
-    QStringList registros{Texto::MaiusculasASCII(r.Linha())};
+    QStringList registros{MaiusculasRegistro(r.Linha())};
 
     const QStringList& mensagem = titulo.Mensagem();
     for (int i = 0; i < mensagem.size(); ++i) {
@@ -596,14 +596,14 @@ void TVzBancoSantander::GerarRegistroTransacao400(const TVzTitulo& titulo, QStri
             .TextoDireita(385, 385, cedente.ContaDigito())
             .Brancos(386, 394)
             .Numero(395, 400, antes + i + 2, CampoSequencia);
-        registros.append(Texto::MaiusculasASCII(m.Linha()));
+        registros.append(MaiusculasRegistro(m.Linha()));
     }
     // Counted only once every record of the title was built.
     remessa += registros;
     FvTotalTitulos += titulo.ValorDocumento();
 }
 
-void TVzBancoSantander::GerarRegistroTrailler400(QStringList& remessa) {
+void TVzBancoSantander::GerarRegistroTrailler400(TRemessaCNAB& remessa) {
     const QString ultima = remessa.isEmpty() ? QString() : remessa.last().right(6);
     bool ok = false;
     const int sequencia = ultima.toInt(&ok);
@@ -660,7 +660,7 @@ QString TVzBancoSantander::GerarRegistroHeader240(int numeroRemessa) {
         .Numero(184, 191, numeroRemessa, QStringLiteral("Número da remessa"))
         .Data(192, 199, hoje)
         .Brancos(200, 240);
-    return Texto::MaiusculasASCII(arquivo.Linha() + QuebraRegistro + lote.Linha());
+    return MaiusculasRegistro(arquivo.Linha() + QuebraRegistro + lote.Linha());
 }
 
 QString TVzBancoSantander::GerarRegistroTransacao240(const TVzTitulo& titulo) {
@@ -844,7 +844,7 @@ QString TVzBancoSantander::GerarRegistroTransacao240(const TVzTitulo& titulo) {
     return segmentos;
 }
 
-QString TVzBancoSantander::GerarRegistroTrailler240(const QStringList&) {
+QString TVzBancoSantander::GerarRegistroTrailler240(const TRemessaCNAB&) {
     // The count belongs to one batch: it starts again at 0 whatever happens here.
     const auto zerar = qScopeGuard([this] { FSegmentosLote = 0; });
     TRegistroCNAB lote(240);
@@ -944,7 +944,7 @@ void TVzBancoSantander::LerRetorno400(const QStringList& linhas) {
         t.SetCarteira(l.Texto(108));
         const TVzTipoOcorrencia tipo = CodOcorrenciaToTipo(int(l.Numero(109, 110)));
         t.OcorrenciaOriginal().SetTipo(tipo);
-        t.SetDataOcorrencia(l.Data6(111));
+        t.SetDataOcorrencia(l.Data6(111, CampoDataOcorrencia));
         t.SetNumeroDocumento(l.Texto(117, 126));
         if (l.Numero(135, 136) > 0) {
             for (int inicio : {137, 140, 143}) {
@@ -955,21 +955,21 @@ void TVzBancoSantander::LerRetorno400(const QStringList& linhas) {
                     CodMotivoRejeicaoToDescricao(tipo, int(l.Numero(inicio, inicio + 2))));
             }
         }
-        t.SetVencimento(l.Data6(147));
-        t.SetValorDocumento(l.Centavos(153, 165));
+        t.SetVencimento(l.Data6(147, CampoVencimento));
+        t.SetValorDocumento(l.Centavos(153, 165, NomeCampoValor(&TVzTitulo::SetValorDocumento)));
         const qint64 especie = l.Numero(174, 175);
         for (const TEspecieRetorno& e : EspeciesRetorno)
             if (e.codigo == especie) t.SetEspecieDoc(QLatin1String(e.especie));
-        t.SetValorDespesaCobranca(l.Centavos(176, 188));
-        t.SetValorOutrasDespesas(l.Centavos(189, 201));
+        t.SetValorDespesaCobranca(l.Centavos(176, 188, NomeCampoValor(&TVzTitulo::SetValorDespesaCobranca)));
+        t.SetValorOutrasDespesas(l.Centavos(189, 201, NomeCampoValor(&TVzTitulo::SetValorOutrasDespesas)));
         t.SetValorMoraJuros(l.Centavos(202, 214) + l.Centavos(267, 279));
-        t.SetValorIOF(l.Centavos(215, 227));
-        t.SetValorAbatimento(l.Centavos(228, 240));
-        t.SetValorDesconto(l.Centavos(241, 253));
-        t.SetValorRecebido(l.Centavos(254, 266));
-        t.SetValorOutrosCreditos(l.Centavos(280, 292));
+        t.SetValorIOF(l.Centavos(215, 227, NomeCampoValor(&TVzTitulo::SetValorIOF)));
+        t.SetValorAbatimento(l.Centavos(228, 240, NomeCampoValor(&TVzTitulo::SetValorAbatimento)));
+        t.SetValorDesconto(l.Centavos(241, 253, NomeCampoValor(&TVzTitulo::SetValorDesconto)));
+        t.SetValorRecebido(l.Centavos(254, 266, NomeCampoValor(&TVzTitulo::SetValorRecebido)));
+        t.SetValorOutrosCreditos(l.Centavos(280, 292, NomeCampoValor(&TVzTitulo::SetValorOutrosCreditos)));
         t.SetAceite(l.Texto(294) == QLatin1String("N") ? TVzAceiteTitulo::atNao : TVzAceiteTitulo::atSim);
-        if (l.Numero(296, 301) != 0) t.SetDataCredito(l.Data6(296));
+        t.SetDataCredito(l.Data6(296, CampoDataCredito));
         t.Sacado().NomeSacado = l.Texto(302, 337);
     }
 }
@@ -992,7 +992,7 @@ void TVzBancoSantander::LerRetorno240(const QStringList& linhas) {
     const bool cpf = header.Texto(17) == QLatin1String("1");
     const QString cnpjcpf = cpf ? header.Texto(22, 32) : header.Texto(19, 32);
     boleto.SetDataArquivo(header.Data(144, 146, 148, 4));
-    boleto.SetNumeroArquivo(int(header.Numero(158, 163)));
+    boleto.SetNumeroArquivo(int(header.Quantidade(158, 163, QStringLiteral("número do arquivo"))));
 
     ValidarDadosRetorno(agencia, conta, false, cnpjcpf);
     if (boleto.LeCedenteRetorno()) {
@@ -1020,9 +1020,9 @@ void TVzBancoSantander::LerRetorno240(const QStringList& linhas) {
             t.SetNumeroDocumento(l.Texto(55, 69));
             t.SetSeuNumero(l.Texto(101, 125));
             t.SetCarteira(l.Texto(54));
-            t.SetVencimento(l.Data(70, 72, 74, 4));
-            t.SetValorDocumento(l.Centavos(78, 92));
-            t.SetValorDespesaCobranca(l.Centavos(194, 208));
+            t.SetVencimento(l.Data(70, 72, 74, 4, CampoVencimento));
+            t.SetValorDocumento(l.Centavos(78, 92, NomeCampoValor(&TVzTitulo::SetValorDocumento)));
+            t.SetValorDespesaCobranca(l.Centavos(194, 208, NomeCampoValor(&TVzTitulo::SetValorDespesaCobranca)));
             TVzSacado& sacado = t.Sacado();
             const bool fisica = l.Texto(128) == QLatin1String("1");
             sacado.Pessoa = fisica ? TVzPessoa::pFisica : TVzPessoa::pJuridica;
@@ -1078,16 +1078,16 @@ void TVzBancoSantander::LerRetorno240(const QStringList& linhas) {
             TVzTitulo& t = *titulo;
             const Currency pago = l.Centavos(78, 92);
             if (pago > t.ValorDocumento()) t.SetValorDocumento(pago);
-            t.SetValorMoraJuros(l.Centavos(18, 32));
-            t.SetValorDesconto(l.Centavos(33, 47));
-            t.SetValorAbatimento(l.Centavos(48, 62));
-            t.SetValorIOF(l.Centavos(63, 77));
+            t.SetValorMoraJuros(l.Centavos(18, 32, NomeCampoValor(&TVzTitulo::SetValorMoraJuros)));
+            t.SetValorDesconto(l.Centavos(33, 47, NomeCampoValor(&TVzTitulo::SetValorDesconto)));
+            t.SetValorAbatimento(l.Centavos(48, 62, NomeCampoValor(&TVzTitulo::SetValorAbatimento)));
+            t.SetValorIOF(l.Centavos(63, 77, NomeCampoValor(&TVzTitulo::SetValorIOF)));
             t.SetValorPago(pago);
-            t.SetValorRecebido(l.Centavos(93, 107));
-            t.SetValorOutrasDespesas(l.Centavos(108, 122));
-            t.SetValorOutrosCreditos(l.Centavos(123, 137));
-            t.SetDataOcorrencia(l.Data(138, 140, 142, 4));
-            t.SetDataCredito(l.Data(146, 148, 150, 4));
+            t.SetValorRecebido(l.Centavos(93, 107, NomeCampoValor(&TVzTitulo::SetValorRecebido)));
+            t.SetValorOutrasDespesas(l.Centavos(108, 122, NomeCampoValor(&TVzTitulo::SetValorOutrasDespesas)));
+            t.SetValorOutrosCreditos(l.Centavos(123, 137, NomeCampoValor(&TVzTitulo::SetValorOutrosCreditos)));
+            t.SetDataOcorrencia(l.Data(138, 140, 142, 4, CampoDataOcorrencia));
+            t.SetDataCredito(l.Data(146, 148, 150, 4, CampoDataCredito));
         }
     }
 }

@@ -677,7 +677,7 @@ QString TVzBancoSicredi::CalcularNomeArquivoRemessa() const {
     throw EVeloraErro(QStringLiteral("Número máximo de 10 arquivos de remessa alcançado"));
 }
 
-void TVzBancoSicredi::GerarRegistroHeader400(int numeroRemessa, QStringList& remessa) {
+void TVzBancoSicredi::GerarRegistroHeader400(int numeroRemessa, TRemessaCNAB& remessa) {
     const TVzCedente& cedente = Cedente();
     TRegistroCNAB r(400, true);
     r.Texto(1, 11, QStringLiteral("01REMESSA01"))
@@ -697,7 +697,7 @@ void TVzBancoSicredi::GerarRegistroHeader400(int numeroRemessa, QStringList& rem
     remessa.append(r.Linha());
 }
 
-void TVzBancoSicredi::GerarRegistroTransacao400(const TVzTitulo& titulo, QStringList& remessa) {
+void TVzBancoSicredi::GerarRegistroTransacao400(const TVzTitulo& titulo, TRemessaCNAB& remessa) {
     const TVzCedente& cedente = Cedente();
     const TVzSacado& sacado = titulo.Sacado();
     const TVzSacadoAvalista& avalista = sacado.SacadoAvalista;
@@ -882,7 +882,7 @@ QString TVzBancoSicredi::Registro5E(const TVzTitulo& titulo, const QString& iden
     return r.Linha();
 }
 
-void TVzBancoSicredi::GerarRegistroTrailler400(QStringList& remessa) {
+void TVzBancoSicredi::GerarRegistroTrailler400(TRemessaCNAB& remessa) {
     TRegistroCNAB r(400, true);
     r.Texto(1, 5, QStringLiteral("91748"))
         .NumeroTexto(6, 10, Cedente().CodigoCedente(), QStringLiteral("Código do beneficiário"))
@@ -1087,7 +1087,7 @@ QString TVzBancoSicredi::GerarRegistroTransacao240(const TVzTitulo& titulo) {
     return p.Linha() + QuebraRegistro + q.Linha() + QuebraRegistro + r.Linha();
 }
 
-QString TVzBancoSicredi::GerarRegistroTrailler240(const QStringList& remessa) {
+QString TVzBancoSicredi::GerarRegistroTrailler240(const TRemessaCNAB& remessa) {
     // The list holds the headers' entry and one entry of three segments per title.
     const qint64 n = remessa.size();
     TRegistroCNAB lote(240);
@@ -1149,7 +1149,7 @@ void TVzBancoSicredi::LerRetorno400(const QStringList& linhas) {
         int motivos = 1;
         if (simples) {
             t.SetNossoNumero(l.Texto(48, 62));
-            t.SetVencimento(l.Data6(147));
+            t.SetVencimento(l.Data6(147, CampoVencimento));
             const QString letra = l.Texto(175).trimmed();
             for (const auto& e : EspeciesRetorno)
                 if (letra == QLatin1String(e.letra)) t.SetEspecieDoc(QLatin1String(e.especie));
@@ -1169,11 +1169,11 @@ void TVzBancoSicredi::LerRetorno400(const QStringList& linhas) {
                            {&TVzTitulo::SetValorRecebido, 254, 266},
                            {&TVzTitulo::SetValorMoraJuros, 267, 279},
                            {&TVzTitulo::SetValorOutrosCreditos, 280, 292}});
-        if (l.Numero(329, 336) != 0) t.SetDataCredito(l.Data(335, 333, 329, 4));
+        t.SetDataCredito(l.Data(335, 333, 329, 4, CampoDataCredito));
         const int ocorrencia = int(l.Numero(109, 110));
         const TVzTipoOcorrencia tipo = CodOcorrenciaToTipo(ocorrencia);
         t.OcorrenciaOriginal().SetTipo(tipo);
-        t.SetDataOcorrencia(l.Data6(111));
+        t.SetDataOcorrencia(l.Data6(111, CampoDataOcorrencia));
 
         if (ocorrencia == 19) {
             const QString motivo = l.Texto(295);
@@ -1201,7 +1201,7 @@ void TVzBancoSicredi::LerRetorno240(const QStringList& linhas) {
     const QString agencia = header.Texto(54, 57).trimmed();
     const QString codigoCedente = header.Texto(33, 37).trimmed();
     const QString cnpjcpf = header.Texto(19, 32);
-    boleto.SetNumeroArquivo(int(header.Numero(158, 163)));
+    boleto.SetNumeroArquivo(int(header.Quantidade(158, 163, QStringLiteral("número do arquivo"))));
     boleto.SetDataArquivo(header.Data(144, 146, 148, 4));
     const TLinhaRetorno lote(linhas.value(1), 2, ano);
     const QString credito = lote.Texto(200, 201);
@@ -1242,14 +1242,14 @@ void TVzBancoSicredi::LerRetorno240(const QStringList& linhas) {
         titulo.SetSeuNumero(t.Texto(106, 130).trimmed());
         titulo.SetCarteira(t.Texto(58));
         titulo.SetNossoNumero(t.Texto(38, boleto.LerNossoNumeroCompleto() ? 46 : 45).trimmed());
-        titulo.SetVencimento(t.Data(74, 76, 78, 4));
-        titulo.SetValorDocumento(t.Centavos(82, 96));
-        titulo.SetValorDespesaCobranca(t.Centavos(199, 213));
+        titulo.SetVencimento(t.Data(74, 76, 78, 4, CampoVencimento));
+        titulo.SetValorDocumento(t.Centavos(82, 96, NomeCampoValor(&TVzTitulo::SetValorDocumento)));
+        titulo.SetValorDespesaCobranca(t.Centavos(199, 213, NomeCampoValor(&TVzTitulo::SetValorDespesaCobranca)));
         const TVzTipoOcorrencia tipo = CodOcorrenciaToTipo(int(t.Numero(16, 17)));
         titulo.OcorrenciaOriginal().SetTipo(tipo);
 
         LerValoresSegmentoU(u, titulo);
-        titulo.SetDataOcorrencia(u.Data(138, 140, 142, 4));
+        titulo.SetDataOcorrencia(u.Data(138, 140, 142, 4, CampoDataOcorrencia));
         titulo.SetDataCredito(u.Texto(146, 153).trimmed().isEmpty() ? titulo.DataOcorrencia()
                                                                     : u.Data(146, 148, 150, 4));
 

@@ -466,7 +466,7 @@ QString TVzBancoob::CodMotivoRejeicaoToDescricao(TVzTipoOcorrencia tipo, int mot
     }
 }
 
-void TVzBancoob::GerarRegistroHeader400(int numeroRemessa, QStringList& remessa) {
+void TVzBancoob::GerarRegistroHeader400(int numeroRemessa, TRemessaCNAB& remessa) {
     const TVzCedente& cedente = Cedente();
     TRegistroCNAB r(400);
     r.Texto(1, 11, QStringLiteral("01REMESSA01"))
@@ -482,10 +482,10 @@ void TVzBancoob::GerarRegistroHeader400(int numeroRemessa, QStringList& remessa)
         .Numero(101, 107, numeroRemessa, QStringLiteral("Número da remessa"))
         .Brancos(108, 394)
         .Numero(395, 400, int(remessa.size()) + 1, CampoSequencia);
-    remessa.append(Texto::MaiusculasASCII(r.Linha()));
+    remessa.append(MaiusculasRegistro(r.Linha()));
 }
 
-void TVzBancoob::GerarRegistroTransacao400(const TVzTitulo& titulo, QStringList& remessa) {
+void TVzBancoob::GerarRegistroTransacao400(const TVzTitulo& titulo, TRemessaCNAB& remessa) {
     if (titulo.Carteira().isEmpty()) throw EVeloraErro(QStringLiteral("Carteira Inválida.\r\n"));
     const TVzCedente& cedente = Cedente();
     const TVzSacado& sacado = titulo.Sacado();
@@ -551,7 +551,7 @@ void TVzBancoob::GerarRegistroTransacao400(const TVzTitulo& titulo, QStringList&
         .Numero(392, 393, titulo.DiasDeProtesto(), QStringLiteral("Dias de protesto"))
         .Brancos(394, 394)
         .Numero(395, 400, int(remessa.size()) + 1, CampoSequencia);
-    remessa.append(Texto::MaiusculasASCII(r.Linha()));
+    remessa.append(MaiusculasRegistro(r.Linha()));
 }
 
 QString TVzBancoob::GerarRegistroHeader240(int numeroRemessa) {
@@ -608,7 +608,7 @@ QString TVzBancoob::GerarRegistroHeader240(int numeroRemessa) {
         .Data(192, 199, agora.date())
         .Zeros(200, 207)
         .Brancos(208, 240);
-    return Texto::MaiusculasASCII(arquivo.Linha() + QuebraRegistro + lote.Linha());
+    return MaiusculasRegistro(arquivo.Linha() + QuebraRegistro + lote.Linha());
 }
 
 QString TVzBancoob::GerarRegistroTransacao240(const TVzTitulo& titulo) {
@@ -761,11 +761,11 @@ QString TVzBancoob::GerarRegistroTransacao240(const TVzTitulo& titulo) {
     s.Texto(18, 18, QStringLiteral("3")).Texto(19, 218, linhas.join(QString())).Brancos(219, 240);
 
     fpValorTotalDocs += titulo.ValorDocumento();
-    return Texto::MaiusculasASCII(p.Linha() + QuebraRegistro + q.Linha() + QuebraRegistro + r.Linha() +
+    return MaiusculasRegistro(p.Linha() + QuebraRegistro + q.Linha() + QuebraRegistro + r.Linha() +
                                   QuebraRegistro + s.Linha());
 }
 
-QString TVzBancoob::GerarRegistroTrailler240(const QStringList& remessa) {
+QString TVzBancoob::GerarRegistroTrailler240(const TRemessaCNAB& remessa) {
     const int n = int(remessa.size());
     TRegistroCNAB lote(240);
     lote.Texto(1, 8, QStringLiteral("75600015"))
@@ -821,11 +821,11 @@ void TVzBancoob::LerRetorno400(const QStringList& linhas) {
         t.SetNossoNumero(l.Texto(63, 73).right(FTamanhoMaximoNossoNum));
         t.SetCarteira(l.Texto(86, 88));
         t.OcorrenciaOriginal().SetTipo(CodOcorrenciaToTipo(int(l.Numero(109, 110))));
-        t.SetDataOcorrencia(l.Data6(111));
+        t.SetDataOcorrencia(l.Data6(111, CampoDataOcorrencia));
         t.SetNumeroDocumento(l.Texto(117, 126));
-        t.SetVencimento(l.Data6(147));
+        t.SetVencimento(l.Data6(147, CampoVencimento));
         LerValores(l, t, Valores400);
-        if (l.Numero(176, 181) != 0) t.SetDataCredito(l.Data6(176));
+        t.SetDataCredito(l.Data6(176, CampoDataCredito));
     }
 }
 
@@ -847,9 +847,9 @@ void TVzBancoob::LerRetorno240(const QStringList& linhas) {
     const QString agencia = header.Texto(53, 57).trimmed();
     const QString conta = header.Texto(59, 70).trimmed();
     const QString digitoConta = header.Texto(71);
-    boleto.SetNumeroArquivo(int(header.Numero(158, 163)));
+    boleto.SetNumeroArquivo(int(header.Quantidade(158, 163, QStringLiteral("número do arquivo"))));
     boleto.SetDataArquivo(header.Data(144, 146, 148, 4));
-    if (lote.Numero(200, 205) != 0) boleto.SetDataCreditoLanc(lote.Data(200, 202, 204, 4));
+    boleto.SetDataCreditoLanc(lote.Data(200, 202, 204, 4));
     const QString documento = tipoInscricao == TVzPessoa::pJuridica ? lote.Texto(19, 33).trimmed().right(14)
                                                                     : lote.Texto(23, 33).trimmed().right(11);
 
@@ -894,8 +894,8 @@ void TVzBancoob::LerRetorno240(const QStringList& linhas) {
             t.SetNossoNumero(l.Texto(40, 46));
             t.SetCarteira(l.Texto(58));
             t.SetNumeroDocumento(l.Texto(59, 73));
-            t.SetVencimento(l.Data(74, 76, 80, 2));
-            t.SetValorDocumento(l.Centavos(82, 96));
+            t.SetVencimento(l.Data(74, 76, 80, 2, CampoVencimento));
+            t.SetValorDocumento(l.Centavos(82, 96, NomeCampoValor(&TVzTitulo::SetValorDocumento)));
             t.SetSeuNumero(l.Texto(106, 130).trimmed());
             TVzSacado& sacado = t.Sacado();
             const QString pessoa = l.Texto(133);
@@ -909,7 +909,7 @@ void TVzBancoob::LerRetorno240(const QStringList& linhas) {
                 sacado.Pessoa = TVzPessoa::pOutras;
             }
             sacado.NomeSacado = l.Texto(149, 188).trimmed();
-            t.SetValorDespesaCobranca(l.Centavos(199, 213));
+            t.SetValorDespesaCobranca(l.Centavos(199, 213, NomeCampoValor(&TVzTitulo::SetValorDespesaCobranca)));
             if (codigo == QLatin1String("06") || codigo == QLatin1String("09") ||
                 codigo == QLatin1String("17"))
                 t.SetCodigoLiquidacao(l.Texto(214, 215));
@@ -925,8 +925,8 @@ void TVzBancoob::LerRetorno240(const QStringList& linhas) {
             continue;
         } else if (segmento == QLatin1String("U")) {
             LerValores(l, *titulo, ValoresSegmentoU);
-            if (l.Numero(138, 143) != 0) titulo->SetDataOcorrencia(l.Data(138, 140, 142, 4));
-            if (l.Numero(146, 151) != 0) titulo->SetDataCredito(l.Data(146, 148, 150, 4));
+            titulo->SetDataOcorrencia(l.Data(138, 140, 142, 4, CampoDataOcorrencia));
+            titulo->SetDataCredito(l.Data(146, 148, 150, 4, CampoDataCredito));
         } else if (segmento == QLatin1String("W")) {
             titulo->MotivoRejeicaoComando().append(l.Texto(29, 30));
             titulo->DescricaoMotivoRejeicaoComando().append(CodMotivoRejeicaoToDescricao(

@@ -346,7 +346,7 @@ QString TVzBanrisul::AgenciaCodigoCedente400() const {
         .Linha();
 }
 
-void TVzBanrisul::GerarRegistroHeader400(int, QStringList& remessa) {
+void TVzBanrisul::GerarRegistroHeader400(int, TRemessaCNAB& remessa) {
     FTotal400 = Currency();
     TRegistroCNAB r(400, true);
     r.Texto(1, 9, QStringLiteral("01REMESSA"))
@@ -362,7 +362,7 @@ void TVzBanrisul::GerarRegistroHeader400(int, QStringList& remessa) {
     remessa.append(r.Linha());
 }
 
-void TVzBanrisul::GerarRegistroTransacao400(const TVzTitulo& titulo, QStringList& remessa) {
+void TVzBanrisul::GerarRegistroTransacao400(const TVzTitulo& titulo, TRemessaCNAB& remessa) {
     const TVzCedente& cedente = Cedente();
     const TVzSacado& sacado = titulo.Sacado();
     const QDate& vencimento = titulo.Vencimento();
@@ -446,7 +446,7 @@ void TVzBanrisul::GerarRegistroTransacao400(const TVzTitulo& titulo, QStringList
     FTotal400 += titulo.ValorDocumento();
 }
 
-void TVzBanrisul::GerarRegistroTrailler400(QStringList& remessa) {
+void TVzBanrisul::GerarRegistroTrailler400(TRemessaCNAB& remessa) {
     TRegistroCNAB r(400, true);
     r.Texto(1, 1, QStringLiteral("9"))
         .Brancos(2, 27)
@@ -635,7 +635,7 @@ QString TVzBanrisul::GerarRegistroTransacao240(const TVzTitulo& titulo) {
     return segmentos;
 }
 
-QString TVzBanrisul::GerarRegistroTrailler240(const QStringList& remessa) {
+QString TVzBanrisul::GerarRegistroTrailler240(const TRemessaCNAB& remessa) {
     // One entry for the headers and one per title: each title has segments P and Q, some also R.
     const qint64 m = remessa.size();
     const qint64 registros = m * 2 + FiQtdSegmentoR;
@@ -730,9 +730,9 @@ void TVzBanrisul::LerRetorno400(const QStringList& linhas) {
         const int ocorrencia = int(l.Numero(109, 110));
         const TVzTipoOcorrencia tipo = CodOcorrenciaToTipo(ocorrencia);
         t.OcorrenciaOriginal().SetTipo(tipo);
-        t.SetDataOcorrencia(l.Data6(111));
+        t.SetDataOcorrencia(l.Data6(111, CampoDataOcorrencia));
         t.SetNumeroDocumento(l.Texto(117, 126));
-        if (l.Numero(147, 152) != 0) t.SetVencimento(l.Data6(147));
+        t.SetVencimento(l.Data6(147, CampoVencimento));
         LerValoresRetorno(l, t,
                           {{&TVzTitulo::SetValorDocumento, 153, 165},
                            {&TVzTitulo::SetValorDespesaCobranca, 176, 188},
@@ -742,7 +742,7 @@ void TVzBanrisul::LerRetorno400(const QStringList& linhas) {
                            {&TVzTitulo::SetValorRecebido, 254, 266},
                            {&TVzTitulo::SetValorMoraJuros, 267, 279},
                            {&TVzTitulo::SetValorOutrosCreditos, 280, 292}});
-        if (l.Numero(296, 301) != 0) t.SetDataCredito(l.Data6(296));
+        t.SetDataCredito(l.Data6(296, CampoDataCredito));
         if (ocorrencia != 3 && ocorrencia != 16 && ocorrencia != 18) continue;
         for (int m = 0; m < 5; ++m) {
             const QString codigo = l.Texto(383 + 2 * m, 384 + 2 * m);
@@ -761,7 +761,7 @@ void TVzBanrisul::LerRetorno240(const QStringList& linhas) {
         throw EVeloraErro(NaoERetornoDoBanco(boleto.NomeArqRetorno(), Nome()));
 
     const TLinhaRetorno lote(linhas.value(1), 2, ano);
-    boleto.SetNumeroArquivo(int(header.Numero(158, 163)));
+    boleto.SetNumeroArquivo(int(header.Quantidade(158, 163, QStringLiteral("número do arquivo"))));
     boleto.SetDataArquivo(header.Data(144, 146, 148, 4));
     boleto.SetDataCreditoLanc(lote.Data(200, 202, 204, 4));
     const QString documento = Texto::SomenteNumeros(lote.Texto(20, 33));
@@ -807,8 +807,8 @@ void TVzBanrisul::LerRetorno240(const QStringList& linhas) {
             titulo.SetCarteira(t.Texto(58));
             titulo.SetNumeroDocumento(t.Texto(59, 73).trimmed());
             titulo.SetSeuNumero(titulo.NumeroDocumento());
-            titulo.SetVencimento(t.Data(74, 76, 78, 4));
-            titulo.SetValorDocumento(t.Centavos(82, 96));
+            titulo.SetVencimento(t.Data(74, 76, 78, 4, CampoVencimento));
+            titulo.SetValorDocumento(t.Centavos(82, 96, NomeCampoValor(&TVzTitulo::SetValorDocumento)));
             TVzSacado& sacado = titulo.Sacado();
             const QString pessoa = t.Texto(133);
             sacado.Pessoa = pessoa == QLatin1String("1")   ? TVzPessoa::pFisica
@@ -818,7 +818,7 @@ void TVzBanrisul::LerRetorno240(const QStringList& linhas) {
                              : sacado.Pessoa == TVzPessoa::pJuridica ? t.Texto(135, 148)
                                                                      : t.Texto(134, 148);
             sacado.NomeSacado = t.Texto(149, 188).trimmed();
-            titulo.SetValorDespesaCobranca(t.Centavos(199, 213));
+            titulo.SetValorDespesaCobranca(t.Centavos(199, 213, NomeCampoValor(&TVzTitulo::SetValorDespesaCobranca)));
             for (int m = 0; m < 5; ++m) {
                 const QString motivo = t.Texto(214 + 2 * m, 215 + 2 * m);
                 if (motivo != QLatin1String("  "))
@@ -826,8 +826,8 @@ void TVzBanrisul::LerRetorno240(const QStringList& linhas) {
                                            CodMotivoRejeicaoToDescricao(tipo, motivo.trimmed()));
             }
             LerValoresSegmentoU(u, titulo);
-            titulo.SetDataOcorrencia(u.Data(138, 140, 142, 4));
-            titulo.SetDataCredito(u.Data(146, 148, 150, 4));
+            titulo.SetDataOcorrencia(u.Data(138, 140, 142, 4, CampoDataOcorrencia));
+            titulo.SetDataCredito(u.Data(146, 148, 150, 4, CampoDataCredito));
         } catch (const EVeloraErro&) {
             // One title that cannot be read does not keep the others from being read.
             falhou = true;

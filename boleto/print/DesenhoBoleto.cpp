@@ -27,6 +27,13 @@ TElemento* Caixa(TBanda& b, const QRectF& r, const QString& legenda, std::functi
     return &e;
 }
 
+void LogoBanco(TBanda& b, const QRectF& r) {
+    b.Adicionar(TElemento::Imagem(r, QImage())).Nome = ElementoLogo;
+    TElemento& nome = b.Adicionar(TElemento::Rotulo(r, {}, Fonte(14, true), Qt::AlignCenter));
+    nome.Nome = ElementoNomeBanco;
+    nome.AjustarFonte = true;
+}
+
 TElemento& LinhaCorte(TBanda& b, double y, double inicio, double fim) {
     // Small enough to stay between the texts just above the line and those just below it.
     b.Adicionar(TElemento::Rotulo({inicio, y - 1.75, 3.5, 3.5}, QStringLiteral("✂"),

@@ -21,6 +21,12 @@ TElemento& Linha(TBanda& b, double x1, double y1, double x2, double y2);
 TElemento* Caixa(TBanda& b, const QRectF& r, const QString& legenda, std::function<QString()> valor = {},
                  const QFont& fonte = Fonte(12),
                  Qt::Alignment alinhamento = Qt::AlignLeft | Qt::AlignVCenter);
+// The bank's logo in its box, named "logo"; a text named "nomeBanco" over the same box carries the
+// bank's name where no logo file is configured, since the form must show the one or the other. The
+// band's handler fills both.
+void LogoBanco(TBanda& b, const QRectF& r);
+inline const QString ElementoLogo = QStringLiteral("logo");
+inline const QString ElementoNomeBanco = QStringLiteral("nomeBanco");
 // The cut line that closes a receipt: dotted, with a scissors mark at its left end.
 TElemento& LinhaCorte(TBanda& b, double y, double inicio = 0, double fim = 203.2);
 

@@ -40,10 +40,8 @@ TElemento& Rotulo(TBanda& b, const QRectF& r, const QString& texto, const QFont&
     return b.Adicionar(TElemento::Rotulo(r, texto, fonte, alinhamento));
 }
 
-TElemento& Logo(TBanda& b, const QRectF& r, const QString& nome = QStringLiteral("logo")) {
-    TElemento& e = b.Adicionar(TElemento::Imagem(r, QImage()));
-    e.Nome = nome;
-    return e;
+void LogoEmpresa(TBanda& b, const QRectF& r) {
+    b.Adicionar(TElemento::Imagem(r, QImage())).Nome = QStringLiteral("logoEmpresa");
 }
 
 // The text of the software house, rotated to read upwards in the left margin.
@@ -62,7 +60,7 @@ TElemento& Barras(TBanda& b, const QRectF& r, std::function<QString()> valor) {
 // The head of a form beside a stub: bank logo, the bank code between two lines, the digitable line.
 void CabecaFicha(TBanda& b, double x, double fim, double altura, std::function<QString()> codigo,
                  std::function<QString()> linha, const QFont& fonteLinha) {
-    Logo(b, {x, 0.5, 33, altura - 0.5});
+    LogoBanco(b, {x, 0.5, 33, altura - 0.5});
     Linha(b, x + 34, 1, x + 34, altura);
     Texto(b, {x + 34, 0.5, 20, altura - 0.5}, std::move(codigo), Fonte(24, true), Centro);
     Linha(b, x + 54, 1, x + 54, altura);
@@ -126,7 +124,7 @@ void TVzBoletoFCFortesFr::MontarCarne(TRelatorio& r) {
 
     // Stub: the payer keeps it.
     constexpr double L = 37, H = 5.5;
-    Logo(b, {0, 0.5, L, 7.5});
+    LogoBanco(b, {0, 0.5, L, 7.5});
     double y = 8.5;
     Caixa(b, {0, y, L, H}, QStringLiteral("Parcela"));
     Texto(b, {0.8, y + Legenda, 17, H - Legenda}, Valor(&TValores::Parcela), f9n, Direita);
@@ -248,7 +246,7 @@ void TVzBoletoFCFortesFr::MontarReciboTopo(TRelatorio& r) {
     constexpr double W = 203.2, D = 150;
 
     // Upper part: the payer's receipt, delivered like a delivery receipt.
-    Logo(b, {0, 0.5, 47, 11});
+    LogoBanco(b, {0, 0.5, 47, 11});
     Linha(b, 47, 2, 47, 12);
     Texto(
         b, {47, 1, 25, 11}, [this] { return FValores.CodigoBanco; }, Fonte(29, true), Centro);
@@ -284,7 +282,7 @@ void TVzBoletoFCFortesFr::MontarReciboTopo(TRelatorio& r) {
 
     // Lower part: the compensation form.
     y = 46;
-    Logo(b, {0, y, 47, 10});
+    LogoBanco(b, {0, y, 47, 10});
     Linha(b, 47, y + 1.5, 47, y + 10);
     Texto(
         b, {47, y, 25, 10}, [this] { return FValores.CodigoBanco; }, Fonte(29, true), Centro);
@@ -372,7 +370,7 @@ void TVzBoletoFCFortesFr::MontarFaturaDetal(TRelatorio& r) {
         return true;
     };
     TextoVertical(cabeca, {-3.9, 0, 3.6, 34}, softwareHouse);
-    Logo(cabeca, {0, 0, 47, 11}, QStringLiteral("logoEmpresa"));
+    LogoEmpresa(cabeca, {0, 0, 47, 11});
     Texto(cabeca, {50, 0, W - 50, 5}, Valor(&TValores::Beneficiario), Fonte(13, true));
     Texto(
         cabeca, {50, 5, W - 50, 3.5},
@@ -566,7 +564,7 @@ void TVzBoletoFCFortesFr::MontarFaturaDetal(TRelatorio& r) {
     verso.AntesImprimir = PrepararBanda(false);
     const QFont f13 = Fonte(13), f16 = Fonte(16);
     for (double topo : {21.0, 101.0}) {
-        Logo(verso, {10, topo, 47, 11}, QStringLiteral("logoEmpresa"));
+        LogoEmpresa(verso, {10, topo, 47, 11});
         Texto(
             verso, {60, topo, 140, 11}, [cedente] { return cedente().FantasiaCedente(); }, f16);
     }
@@ -624,7 +622,7 @@ void TVzBoletoFCFortesFr::MontarTermica(TRelatorio& r) {
 
     // Stub, 42 mm wide: the form's own values.
     constexpr double L = 42;
-    Logo(b, {0, 0, L, 7});
+    LogoBanco(b, {0, 0, L, 7});
     const auto linhaCanhoto = [&](double y, const char* legenda, std::function<QString()> valor,
                                   bool negrito) {
         Linha(b, 0, y, L, y);

@@ -76,8 +76,10 @@ std::function<bool(TBanda&)> TVzBoletoFCFortesFr::PrepararBanda(bool barras) {
         const QString arquivoEmpresa = Titulo().ArquivoLogoEmp();
         FLogoEmpresa = !arquivoEmpresa.isEmpty() && QFileInfo::exists(arquivoEmpresa) ? QImage(arquivoEmpresa)
                                                                                       : QImage();
+        const QString nomeBanco = FLogo.isNull() ? FBoletoFC.VzBoleto()->Banco().Nome() : QString();
         for (TElemento& e : b.Elementos) {
-            if (e.Nome == QLatin1String("logo")) e.Figura = FLogo;
+            if (e.Nome == ElementoLogo) e.Figura = FLogo;
+            if (e.Nome == ElementoNomeBanco) e.Texto = nomeBanco;
             if (e.Nome == QLatin1String("logoEmpresa")) e.Figura = FLogoEmpresa;
         }
         return true;
@@ -144,8 +146,7 @@ void TVzBoletoFCFortesFr::LerCodigoBarras() {
 }
 
 void TVzBoletoFCFortesFr::MontarCabeca(TBanda& b) {
-    TElemento& logo = b.Adicionar(TElemento::Imagem({0, 0.5, 47, 11}, QImage()));
-    logo.Nome = QStringLiteral("logo");
+    LogoBanco(b, {0, 0.5, 47, 11});
     Linha(b, 47, 2, 47, AlturaCabeca);
     b.Adicionar(TElemento::Campo(
         {47, 1, 25, 11}, [this] { return FValores.CodigoBanco; }, Fonte(30, true), Qt::AlignCenter));

@@ -332,15 +332,16 @@ void TFrmBoletoBancario::BtnRemessaClick() {
     const TVzLayoutRemessa layout = RbCNAB240->isChecked() ? TVzLayoutRemessa::c240 : TVzLayoutRemessa::c400;
     FiltrarBoletos();
     const int configuracao = ConfiguracaoEscolhida();
-    QString arquivo;
+    QStringList arquivos;
     {
         const TProgressoZerado zerar{ProgressBar};
-        arquivo = Geracao().GerarRemessa(configuracao, Filtro(), EnderecoEmpresa(), layout,
-                                         EditLocalPagamento->text());
+        arquivos = Geracao().GerarRemessa(configuracao, Filtro(), EnderecoEmpresa(), layout,
+                                          EditLocalPagamento->text());
     }
     FiltrarBoletos();
-    MensagemAlerta(QStringLiteral("O arquivo ") + QFileInfo(arquivo).fileName() +
-                   QStringLiteral(" foi gerado com sucesso."));
+    for (const QString& arquivo : arquivos)
+        MensagemAlerta(QStringLiteral("O arquivo ") + QFileInfo(arquivo).fileName() +
+                       QStringLiteral(" foi gerado com sucesso."));
 }
 
 void TFrmBoletoBancario::AbrirPastaBoletos() {

@@ -3,11 +3,15 @@
 #include "app/Global.h"
 #include "app/Sistema.h"
 #include "boleto/VzBoleto.h"
+#include "platform/core/Caminhos.h"
 #include "platform/core/Excecoes.h"
 #include "platform/core/Texto.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/Mensagens.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -98,26 +102,161 @@ void TGeracaoBoletos::ConfigurarCedente(Dataset& c, const TEnderecoEmpresa& empr
     cedente.SetUF(empresa.UF);
 }
 
-int TGeracaoBoletos::GerarBoletos(int configuracao, const TFiltroBoletos& filtro,
-                                  const TEnderecoEmpresa& empresa) {
-    return int(Executar(configuracao, filtro, empresa, false, {}, [this] { FBoleto.Imprimir(); }).size());
+QString TGeracaoBoletos::NomeTemporario(const QString& arquivo, int remessa) {
+    return QLatin1Char('.') + arquivo + QLatin1Char('.') + QString::number(remessa) + QStringLiteral(".tmp");
 }
 
-QString TGeracaoBoletos::GerarRemessa(int configuracao, const TFiltroBoletos& filtro,
-                                      const TEnderecoEmpresa& empresa, TVzLayoutRemessa layout,
-                                      const QString& localPagamento) {
+int TGeracaoBoletos::GerarBoletos(int configuracao, const TFiltroBoletos& filtro,
+                                  const TEnderecoEmpresa& empresa) {
+    int titulos = 0;
+    Executar(configuracao, filtro, empresa, {}, [&](const TNumeracao& numeracao, Transaction& transacao) {
+        FBoleto.Imprimir();
+        if (AposSaida) AposSaida();
+        GravarNumeracao(numeracao, QStringLiteral("GERARBOLETO"), 0, configuracao);
+        transacao.Commit();
+        titulos = int(numeracao.Marcas.size());
+    });
+    return titulos;
+}
+
+QStringList TGeracaoBoletos::GerarRemessa(int configuracao, const TFiltroBoletos& filtro,
+                                          const TEnderecoEmpresa& empresa, TVzLayoutRemessa layout,
+                                          const QString& localPagamento) {
+    QList<int> concluidas;
+    QStringList arquivos = ConcluirPendentes(empresa, concluidas);
+
     FBoleto.SetLayoutRemessa(layout);
     FBoleto.SetDataArquivo(FBoleto.Hoje());
     FBoleto.SetNomeArqRemessa(FBoleto.Hoje().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".rem"));
-    QString arquivo;
-    Executar(configuracao, filtro, empresa, true, localPagamento, [&] { arquivo = FBoleto.GerarRemessa(1); });
-    return arquivo;
+    TExecucao execucao;
+    execucao.Remessa = true;
+    execucao.LocalPagamento = localPagamento;
+    execucao.Excluidas = concluidas;
+    Executar(configuracao, filtro, empresa, execucao, [&](const TNumeracao& numeracao, Transaction& transacao) {
+        // The titles of a remittance just finished went to the bank in that file.
+        if (numeracao.Marcas.isEmpty() && !arquivos.isEmpty()) return;
+        const QString nome = NomeLivre();
+        const int remessa =
+            FConexao.QueryValue(QStringLiteral("SELECT NEXT VALUE FOR GEN_FIN_REMESSA_ID FROM RDB$DATABASE"))
+                .toInt();
+        FConexao.ExecSQL(QStringLiteral("INSERT INTO FIN_REMESSA (CODIGO, EMPRESA, CONFIGURACAO, ARQUIVO, LAYOUT, "
+                                        "LOCALPAGAMENTO) VALUES (:CODIGO, :EMPRESA, :CONFIGURACAO, :ARQUIVO, "
+                                        ":LAYOUT, :LOCAL)"),
+                         {{QStringLiteral("CODIGO"), remessa},
+                          {QStringLiteral("EMPRESA"), GSistema->Empresa()},
+                          {QStringLiteral("CONFIGURACAO"), configuracao},
+                          {QStringLiteral("ARQUIVO"), nome},
+                          {QStringLiteral("LAYOUT"), layout == TVzLayoutRemessa::c240 ? QStringLiteral("CNAB240")
+                                                                                       : QStringLiteral("CNAB400")},
+                          {QStringLiteral("LOCAL"), localPagamento}});
+        GravarNumeracao(numeracao, QStringLiteral("GERARREMESSA"), remessa, configuracao);
+        const QString pasta = FBoleto.PastaRemessa() + QLatin1Char('/');
+        const auto arquivo = FBoleto.PrepararRemessa(1, pasta + nome, pasta + NomeTemporario(nome, remessa));
+        if (AposSaida) AposSaida();
+        transacao.Commit();
+        if (AntesRenomear) AntesRenomear();
+        arquivo->Finalizar();
+        Concluida(remessa);
+        arquivos << arquivo->Arquivo();
+    });
+    return arquivos;
 }
 
-QList<TGeracaoBoletos::TMarca> TGeracaoBoletos::Executar(int configuracao, const TFiltroBoletos& filtro,
-                                                         const TEnderecoEmpresa& empresa, bool remessa,
-                                                         const QString& localPagamento,
-                                                         const std::function<void()>& saida) {
+void TGeracaoBoletos::Concluida(int remessa) {
+    Transaction transacao(FConexao);
+    FConexao.ExecSQL(QStringLiteral("UPDATE FIN_REMESSA SET CONCLUIDA='S' WHERE CODIGO=:CODIGO"),
+                     {{QStringLiteral("CODIGO"), remessa}});
+    transacao.Commit();
+}
+
+QString TGeracaoBoletos::NomeLivre() {
+    return QFileInfo(FBoleto.NomeArquivoRemessaInformado([this](const QString& nome) {
+               return FConexao
+                          .QueryValue(QStringLiteral("SELECT COUNT(*) FROM FIN_REMESSA WHERE ARQUIVO=:ARQUIVO "
+                                                     "AND CONCLUIDA='N'"),
+                                      {{QStringLiteral("ARQUIVO"), nome}})
+                          .toInt() > 0;
+           }))
+        .fileName();
+}
+
+QStringList TGeracaoBoletos::ConcluirPendentes(const TEnderecoEmpresa& empresa, QList<int>& remessas) {
+    const QString pasta = FBoleto.PastaRemessa() + QLatin1Char('/');
+    const ResultSet pendentes = FConexao.Query(
+        QStringLiteral("SELECT CODIGO, CONFIGURACAO, ARQUIVO, LAYOUT, LOCALPAGAMENTO FROM FIN_REMESSA "
+                       "WHERE EMPRESA=:EMPRESA AND CONCLUIDA='N' ORDER BY CODIGO"),
+        {{QStringLiteral("EMPRESA"), GSistema->Empresa()}});
+    QStringList arquivos;
+    for (const auto& linha : pendentes.Linhas) {
+        const int remessa = linha[0].toInt();
+        const QString nome = Caminhos::NomeArquivoSeguro(linha[2].toString());
+        FBoleto.SetLayoutRemessa(linha[3].toString() == QLatin1String("CNAB240") ? TVzLayoutRemessa::c240
+                                                                                 : TVzLayoutRemessa::c400);
+        FBoleto.SetDataArquivo(FBoleto.Hoje());
+        TExecucao execucao;
+        execucao.Remessa = true;
+        execucao.LocalPagamento = linha[4].toString();
+        execucao.Pendente = remessa;
+        Executar(linha[1].toInt(), {}, empresa, execucao, [&](const TNumeracao& numeracao, Transaction& transacao) {
+            // The row stays locked while its file is written again: a second seat finishing it waits, then
+            // finds it done.
+            if (FConexao.ExecSQL(QStringLiteral("UPDATE FIN_REMESSA SET CONCLUIDA='S' WHERE CODIGO=:CODIGO "
+                                                "AND CONCLUIDA='N'"),
+                                 {{QStringLiteral("CODIGO"), remessa}}) == 0)
+                return;
+            if (!numeracao.Marcas.isEmpty()) {
+                // Renamed before the commit: a crash in between leaves it unfinished, to be written again.
+                const auto arquivo =
+                    FBoleto.PrepararRemessa(1, pasta + nome, pasta + NomeTemporario(nome, remessa));
+                arquivo->Finalizar();
+                arquivos << arquivo->Arquivo();
+            }
+            transacao.Commit();
+            remessas << remessa;
+        });
+    }
+
+    // Temporary files of runs that never committed.
+    static const QRegularExpression temporario(QStringLiteral("^\\..+\\.(\\d+)\\.tmp$"));
+    const QStringList restos =
+        QDir(pasta).entryList({QStringLiteral(".*.tmp")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& resto : restos) {
+        const QRegularExpressionMatch m = temporario.match(resto);
+        if (!m.hasMatch()) continue;
+        const bool pendente =
+            FConexao
+                .QueryValue(QStringLiteral("SELECT COUNT(*) FROM FIN_REMESSA WHERE CODIGO=:CODIGO AND "
+                                           "CONCLUIDA='N'"),
+                            {{QStringLiteral("CODIGO"), m.captured(1).toLongLong()}})
+                .toInt() > 0;
+        if (!pendente) QFile::remove(pasta + resto);
+    }
+    return arquivos;
+}
+
+void TGeracaoBoletos::GravarNumeracao(const TNumeracao& numeracao, const QString& coluna, int remessa,
+                                      int configuracao) {
+    // A printing run leaves the receivable's remittance as it was.
+    const QString sql = QStringLiteral(" UPDATE FIN_CTARECEBER SET %1='S', NOSSONUMERO=:SNOSSONUMERO, "
+                                       "REMESSA=COALESCE(CAST(:REMESSA AS INTEGER), REMESSA) WHERE CODIGO=:NCODIGO AND "
+                                       "EMPRESA=:EMPRESA")
+                            .arg(coluna);
+    for (const TMarca& m : numeracao.Marcas)
+        FConexao.ExecSQL(sql, {{QStringLiteral("SNOSSONUMERO"), m.NossoNumero},
+                               {QStringLiteral("REMESSA"), remessa ? QVariant(remessa) : QVariant()},
+                               {QStringLiteral("NCODIGO"), m.Codigo},
+                               {QStringLiteral("EMPRESA"), GSistema->Empresa()}});
+    if (!numeracao.Contador.isEmpty())
+        FConexao.ExecSQL(
+            QStringLiteral("UPDATE FIN_CONTA_CORRENTE_BOLETO SET PROXIMONOSSONUMERO=:N "
+                           "WHERE CODIGO=:CODIGO"),
+            {{QStringLiteral("N"), numeracao.Contador}, {QStringLiteral("CODIGO"), configuracao}});
+}
+
+void TGeracaoBoletos::Executar(int configuracao, const TFiltroBoletos& filtro, const TEnderecoEmpresa& empresa,
+                               const TExecucao& execucao,
+                               const std::function<void(const TNumeracao&, Transaction&)>& concluir) {
+    const bool remessa = execucao.Remessa;
     Transaction transacao(FConexao);
     // The configuration row stays locked until the run ends: a second seat waits for it, then reads the
     // counter this run leaves.
@@ -137,9 +276,6 @@ QList<TGeracaoBoletos::TMarca> TGeracaoBoletos::Executar(int configuracao, const
     ConfigurarCedente(cedente, empresa);
     const TVzTipoCobranca tipo = FBoleto.Banco().TipoCobranca();
     const int tamanho = FBoleto.Banco().TamanhoMaximoNossoNum();
-    const auto preenchido = [tamanho](qint64 n) {
-        return QString::number(n).rightJustified(tamanho, QLatin1Char('0'));
-    };
     const qint64 contador = Numero(Campo(cedente, "NOSSONUMERO"));
     qint64 corrente = contador;
     const QString textoInstrucoes = Campo(cedente, "INSTRUCOES");
@@ -148,13 +284,24 @@ QList<TGeracaoBoletos::TMarca> TGeracaoBoletos::Executar(int configuracao, const
                                        : textoInstrucoes.split(QRegularExpression(QStringLiteral("\r?\n")));
 
     Dataset boletos(&FConexao);
-    AbrirBoletos(boletos, filtro);
+    if (execucao.Pendente) {
+        boletos.SetSQL(QStringLiteral("SELECT * FROM VIEW_BOLETOS WHERE REMESSA=:REMESSA AND EMPRESA=:EMPRESA "
+                                      "ORDER BY NOME_CLIENTE, VENCIMENTO, DOCUMENTO"));
+        boletos.ParamByName(QStringLiteral("REMESSA")).SetAsInteger(execucao.Pendente);
+        boletos.ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(GSistema->Empresa());
+        boletos.Open();
+    } else {
+        AbrirBoletos(boletos, filtro);
+    }
     const int total = boletos.RecordCount();
-    QList<TMarca> marcas;
+    TNumeracao numeracao;
+    int posicao = 0;
     for (boletos.First(); !boletos.Eof(); boletos.Next()) {
+        ++posicao;
+        if (execucao.Excluidas.contains(boletos.FieldByName(QStringLiteral("REMESSA")).AsInteger())) continue;
         TVzTitulo& t = FBoleto.CriarTituloNaLista();
         if (remessa) {
-            t.SetLocalPagamento(Texto::MaiusculasASCII(localPagamento).trimmed());
+            t.SetLocalPagamento(Texto::MaiusculasASCII(execucao.LocalPagamento).trimmed());
             t.SetEspecieDoc(QStringLiteral("02"));
         }
         // Every bank's barcode needs the wallet, on both paths.
@@ -194,26 +341,9 @@ QList<TGeracaoBoletos::TMarca> TGeracaoBoletos::Executar(int configuracao, const
         }
         t.Mensagem() = instrucoes;
         FBoleto.AdicionarMensagensPadroes(t, t.Mensagem());
-        marcas.append({boletos.FieldByName(QStringLiteral("CODIGO")).AsInteger(), nossoNumero});
-        if (Progresso) Progresso(int(marcas.size()), total);
+        numeracao.Marcas.append({boletos.FieldByName(QStringLiteral("CODIGO")).AsInteger(), nossoNumero});
+        if (Progresso) Progresso(posicao, total);
     }
-
-    saida();
-    if (AposSaida) AposSaida();
-
-    const QString coluna = remessa ? QStringLiteral("GERARREMESSA") : QStringLiteral("GERARBOLETO");
-    for (const TMarca& m : marcas)
-        FConexao.ExecSQL(QStringLiteral(" UPDATE FIN_CTARECEBER SET %1='S', NOSSONUMERO=:SNOSSONUMERO "
-                                        "WHERE CODIGO=:NCODIGO AND EMPRESA=:EMPRESA")
-                             .arg(coluna),
-                         {{QStringLiteral("SNOSSONUMERO"), m.NossoNumero},
-                          {QStringLiteral("NCODIGO"), m.Codigo},
-                          {QStringLiteral("EMPRESA"), GSistema->Empresa()}});
-    if (corrente > contador)
-        FConexao.ExecSQL(
-            QStringLiteral("UPDATE FIN_CONTA_CORRENTE_BOLETO SET PROXIMONOSSONUMERO=:N "
-                           "WHERE CODIGO=:CODIGO"),
-            {{QStringLiteral("N"), preenchido(corrente)}, {QStringLiteral("CODIGO"), configuracao}});
-    transacao.Commit();
-    return marcas;
+    if (corrente > contador) numeracao.Contador = QString::number(corrente).rightJustified(tamanho, QLatin1Char('0'));
+    concluir(numeracao, transacao);
 }

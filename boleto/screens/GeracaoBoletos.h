@@ -4,11 +4,13 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
 class Connection;
 class Dataset;
+class Transaction;
 class TVzBoleto;
 
 // Which receivables a run takes: due dates in a period, of every customer or of one.
@@ -24,9 +26,12 @@ struct TEnderecoEmpresa {
 };
 
 // Turns the company's receivables into boletos and remittance files under one boleto configuration.
-// A run numbers its titles, produces the output, and only then writes the nosso números, the marks and
-// the configuration's counter, all in one transaction; the configuration row stays locked meanwhile, so
-// two seats never hand out the same number, and a failure marks nothing.
+// A run numbers its titles and writes the nosso números, the marks and the configuration's counter in
+// one transaction; the configuration row stays locked meanwhile, so two seats never hand out the same
+// number, and a failure marks nothing. A remittance is recorded in that transaction while its file is
+// still under a temporary name, flushed; the file takes its final name only after the commit, so a crash
+// can neither leave marks without a file that the next run finishes, nor a file whose numbers the next
+// run hands out again.
 class TGeracaoBoletos {
 public:
     TGeracaoBoletos(Connection& conexao, TVzBoleto& boleto) : FConexao(conexao), FBoleto(boleto) {}
@@ -41,25 +46,55 @@ public:
     // Prints the boletos of the period through the boleto component's print component. Returns the
     // number of titles.
     int GerarBoletos(int configuracao, const TFiltroBoletos& filtro, const TEnderecoEmpresa& empresa);
-    // Writes the day's remittance file in the chosen layout; returns its full name.
-    QString GerarRemessa(int configuracao, const TFiltroBoletos& filtro, const TEnderecoEmpresa& empresa,
-                         TVzLayoutRemessa layout, const QString& localPagamento);
+    // Writes the day's remittance file in the chosen layout. A remittance of the company that an earlier
+    // run recorded but did not finish is finished first (same numbers, same name), and its titles are not
+    // sent again in the new file. Returns the full names of the files written, in that order.
+    QStringList GerarRemessa(int configuracao, const TFiltroBoletos& filtro, const TEnderecoEmpresa& empresa,
+                             TVzLayoutRemessa layout, const QString& localPagamento);
+    // The temporary name of a remittance file while its run is not committed.
+    static QString NomeTemporario(const QString& arquivo, int remessa);
 
     // Called after each title is filled (position, count), so the screen can move its progress bar.
     std::function<void(int, int)> Progresso;
-    // Called inside the run, after the output, before anything is written (tests use it to play a
-    // second seat).
+    // Called inside the run, after the output, before anything is committed (tests use it to play a
+    // second seat, or to stop the process there).
     std::function<void()> AposSaida;
+    // Called after a remittance's commit, before its file takes its final name (tests stop the process
+    // there).
+    std::function<void()> AntesRenomear;
 
 private:
     struct TMarca {
         int Codigo;
         QString NossoNumero;
     };
-    // Numbers and fills one title per receivable; `remessa` chooses the remittance path.
-    QList<TMarca> Executar(int configuracao, const TFiltroBoletos& filtro, const TEnderecoEmpresa& empresa,
-                           bool remessa, const QString& localPagamento, const std::function<void()>& saida);
+    // What a run does with its titles once they are numbered and filled.
+    struct TExecucao {
+        bool Remessa = false;
+        QString LocalPagamento;
+        // A remittance recorded earlier whose titles are filled again as they were numbered.
+        int Pendente = 0;
+        // Receivables left out: those of the remittances finished in this run.
+        QList<int> Excluidas;
+    };
+    // The numbers a run gave: one per title, and the counter's new text (empty when it stays).
+    struct TNumeracao {
+        QList<TMarca> Marcas;
+        QString Contador;
+    };
+    // Locks the configuration, numbers and fills one title per receivable, then hands the numbers and
+    // the open transaction to `concluir`, which writes the output and commits.
+    void Executar(int configuracao, const TFiltroBoletos& filtro, const TEnderecoEmpresa& empresa,
+                  const TExecucao& execucao, const std::function<void(const TNumeracao&, Transaction&)>& concluir);
+    // The receivables' nosso números and marks (and the remittance they went into), and the counter.
+    void GravarNumeracao(const TNumeracao& numeracao, const QString& coluna, int remessa, int configuracao);
+    void Concluida(int remessa);
     void ConfigurarCedente(Dataset& cedente, const TEnderecoEmpresa& empresa);
+    // Finishes the company's recorded remittances whose files never took their final names and removes
+    // the temporary files no committed remittance owns; returns the finished files' names.
+    QStringList ConcluirPendentes(const TEnderecoEmpresa& empresa, QList<int>& remessas);
+    // A name for the day's file that no file and no unfinished remittance has.
+    QString NomeLivre();
 
     Connection& FConexao;
     TVzBoleto& FBoleto;

@@ -2,7 +2,7 @@
 #include "boleto/VzBoleto.h"
 
 #include "platform/core/Excecoes.h"
-#include "testsupport/RetornoCNABTeste.h"
+#include "boleto/testsupport/RetornoCNABTeste.h"
 
 #include <gtest/gtest.h>
 
@@ -281,7 +281,7 @@ TEST_F(BancoBrasilTest, Remessa240CabecalhosSegmentosEContagens) {
                                    "11222333000181" + "001234567" + "0014" + "17" + "019" + "  " +
                                    contaCedente);
     // Only the letters a to z are upper-cased before the accents go.
-    EXPECT_EQ(Campo(h, 73, 132), QStringLiteral("COMeRCIO LTDA").leftJustified(30) +
+    EXPECT_EQ(Campo(h, 73, 132), QStringLiteral("COMERCIO LTDA").leftJustified(30) +
                                      QStringLiteral("BANCO DO BRASIL").leftJustified(30));
     EXPECT_EQ(Campo(h, 143, 171), QStringLiteral("1") + "05032025" + "093015" + "000001" + "030" + "00000");
     EXPECT_EQ(Campo(h, 223, 228), QStringLiteral("CSP000"));

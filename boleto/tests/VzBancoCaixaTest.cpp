@@ -3,7 +3,7 @@
 #include "boleto/VzBoleto.h"
 
 #include "platform/core/Excecoes.h"
-#include "testsupport/ArquivoCNABTeste.h"
+#include "boleto/testsupport/ArquivoCNABTeste.h"
 
 #include <gtest/gtest.h>
 
@@ -149,7 +149,7 @@ TEST_F(CaixaTest, CodigoDeBarrasELinhaDigitavel) {
 
 TEST_F(CaixaTest, CarteiraForaDeRGouSRERecusadaEmTodaParte) {
     TVzTitulo& t = Titulo(QStringLiteral("rg"), QStringLiteral("123"), "10");
-    QStringList remessa;
+    TRemessaCNAB remessa;
     EXPECT_EQ(Erro([&] { boleto.Banco().CalcularDigitoVerificador(t); }), CarteiraInvalida);
     EXPECT_EQ(Erro([&] { boleto.Banco().MontarCodigoBarras(t); }), CarteiraInvalida);
     EXPECT_EQ(Erro([&] { boleto.Banco().MontarCampoNossoNumero(t); }), CarteiraInvalida);
@@ -195,7 +195,7 @@ TEST_F(CaixaTest, Remessa400) {
         EXPECT_EQ(Campo(l[i], 395, 400), QStringLiteral("00000%1").arg(i + 1));
     }
     EXPECT_EQ(Campo(l[0], 1, 46), QStringLiteral("01REMESSA01COBRANCA       12341234560         "));
-    EXPECT_EQ(Campo(l[0], 47, 100), QStringLiteral("COMéRCIO LTDA                 104C ECON FEDERAL 050325"));
+    EXPECT_EQ(Campo(l[0], 47, 100), QStringLiteral("COMÉRCIO LTDA                 104C ECON FEDERAL 050325"));
     EXPECT_EQ(Campo(l[0], 390, 394), QStringLiteral("00007"));
 
     const QString& d = l[1];
@@ -207,7 +207,7 @@ TEST_F(CaixaTest, Remessa400) {
               QStringLiteral("0101NF-123    1003250000000015000104000000") + QStringLiteral("1N0503250200"));
     EXPECT_EQ(Campo(d, 161, 179), QStringLiteral("0000000000005000000"));
     EXPECT_EQ(Campo(d, 219, 234), QStringLiteral("0100052998224725"));
-    EXPECT_EQ(Campo(d, 235, 274).trimmed(), QStringLiteral("JOãO DA SILVA"));
+    EXPECT_EQ(Campo(d, 235, 274).trimmed(), QStringLiteral("JOÃO DA SILVA"));
     EXPECT_EQ(Campo(d, 275, 314).trimmed(), QStringLiteral("RUA A, 10 SALA 2"));
     EXPECT_EQ(Campo(d, 327, 351), QStringLiteral("13015904CAMPINAS       SP"));
     // No fine date: the interest date; 2 percent of 150.00.
@@ -231,7 +231,7 @@ TEST_F(CaixaTest, Remessa400) {
     EXPECT_EQ(Campo(m, 107, 110), QStringLiteral("0105"));
     EXPECT_EQ(Campo(m, 140, 142), QStringLiteral("104"));
     EXPECT_EQ(Campo(m, 143, 182).trimmed(), QStringLiteral("LINHA UM"));
-    EXPECT_EQ(Campo(m, 223, 262).trimmed(), QStringLiteral("LINHA TRêS"));
+    EXPECT_EQ(Campo(m, 223, 262).trimmed(), QStringLiteral("LINHA TRÊS"));
     EXPECT_EQ(Campo(m, 263, 394).trimmed(), QString());
 
     const QString& x = l[4];

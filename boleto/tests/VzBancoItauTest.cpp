@@ -3,7 +3,7 @@
 #include "boleto/VzBoleto.h"
 
 #include "platform/core/Excecoes.h"
-#include "testsupport/RetornoCNABTeste.h"
+#include "boleto/testsupport/RetornoCNABTeste.h"
 
 #include <gtest/gtest.h>
 
@@ -121,6 +121,33 @@ TEST_F(ItauTest, CodigoDeBarrasELinhaDigitavel) {
     }
 }
 
+// Wallets 106, 107, 122, 142, 143, 195, 196 and 198: wallet, nosso número, seu número (7), client code (5),
+// the modulo-10 DAC of those 23 digits and "0" (the peers' vector: wallet 196, 00258281, 1234567, 12345).
+// Every other wallet keeps agency and account.
+TEST_F(ItauTest, CampoLivreDasCarteirasComSeuNumero) {
+    boleto.Cedente().SetCodigoCedente(QStringLiteral("12345"));
+    const struct {
+        const char* carteira;
+        const char* seuNumero;
+        const char* campoLivre;
+    } casos[] = {
+        {"196", "1234567", "1960025828112345671234550"},
+        {"106", "1234567", "1060025828112345671234540"},
+        {"198", "42", "1980025828100000421234520"},
+        {"109", "1234567", "1090025828130057123456000"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.carteira);
+        TVzTitulo& t = Titulo(QString::fromLatin1(c.carteira), QStringLiteral("258281"));
+        t.SetSeuNumero(QString::fromLatin1(c.seuNumero));
+        EXPECT_EQ(boleto.Banco().MontarCodigoBarras(t).mid(19), QString::fromLatin1(c.campoLivre));
+    }
+    TVzTitulo& t = Titulo(QStringLiteral("196"), QStringLiteral("258281"));
+    t.SetSeuNumero(QStringLiteral("NF-12"));
+    EXPECT_EQ(Erro([&] { boleto.Banco().MontarCodigoBarras(t); }),
+              QStringLiteral("O campo \"Seu número\" só aceita dígitos: \"NF-12\"."));
+}
+
 TEST_F(ItauTest, EspeciePorLayout) {
     const struct {
         const char* especie;
@@ -138,9 +165,9 @@ TEST_F(ItauTest, EspeciePorLayout) {
         EXPECT_EQ(Campo(boleto.Banco().GerarRegistroTransacao240(t), 107, 108), QString::fromLatin1(c.c240))
             << c.especie;
         boleto.SetLayoutRemessa(TVzLayoutRemessa::c400);
-        QStringList linhas;
+        TRemessaCNAB linhas;
         boleto.Banco().GerarRegistroTransacao400(t, linhas);
-        EXPECT_EQ(Campo(linhas[0], 148, 149), QString::fromLatin1(c.c400)) << c.especie;
+        EXPECT_EQ(Campo(linhas.Itens()[0], 148, 149), QString::fromLatin1(c.c400)) << c.especie;
     }
 }
 

@@ -2,7 +2,7 @@
 #include "boleto/VzBoleto.h"
 
 #include "platform/core/Excecoes.h"
-#include "testsupport/ArquivoCNABTeste.h"
+#include "boleto/testsupport/ArquivoCNABTeste.h"
 
 #include <gtest/gtest.h>
 
@@ -128,7 +128,7 @@ TEST_F(MercantilTest, Remessa400) {
         EXPECT_EQ(Campo(l[i], 395, 400), QStringLiteral("00000%1").arg(i + 1));
     }
     EXPECT_EQ(Campo(l[0], 1, 100), QStringLiteral("01REMESSA01COBRANCA       1234011222333000181 ") +
-                                       QStringLiteral("COMéRCIO LTDA") + QString(17, QLatin1Char(' ')) +
+                                       QStringLiteral("COMÉRCIO LTDA") + QString(17, QLatin1Char(' ')) +
                                        QStringLiteral("389BANCO MERCANTIL050325"));
     EXPECT_EQ(Campo(l[0], 101, 394), QString(281, QLatin1Char(' ')) + QStringLiteral("01600   00007"));
 
@@ -142,7 +142,7 @@ TEST_F(MercantilTest, Remessa400) {
                                       QStringLiteral("38900000") + QStringLiteral("01N0503255000"));
     EXPECT_EQ(Campo(a, 161, 234), QString(13, QLatin1Char('0')) + QStringLiteral("000000") +
                                       QString(39, QLatin1Char('0')) + QStringLiteral("0100052998224725"));
-    EXPECT_EQ(Campo(a, 235, 394), QStringLiteral("JOãO DA SILVA") + QString(27, QLatin1Char(' ')) +
+    EXPECT_EQ(Campo(a, 235, 394), QStringLiteral("JOÃO DA SILVA") + QString(27, QLatin1Char(' ')) +
                                       QStringLiteral("RUA A10") + QString(33, QLatin1Char(' ')) +
                                       QStringLiteral("CENTRO      13015904CAMPINAS       SP") +
                                       QString(42, QLatin1Char(' ')) + QStringLiteral("1"));

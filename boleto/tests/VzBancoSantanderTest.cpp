@@ -2,7 +2,7 @@
 #include "boleto/VzBoleto.h"
 
 #include "platform/core/Excecoes.h"
-#include "testsupport/ArquivoCNABTeste.h"
+#include "boleto/testsupport/ArquivoCNABTeste.h"
 
 #include <gtest/gtest.h>
 
@@ -137,7 +137,7 @@ TEST_F(SantanderTest, Remessa400) {
         EXPECT_EQ(Campo(l[i], 395, 400), QStringLiteral("00000%1").arg(i + 1));
     }
     EXPECT_EQ(Campo(l[0], 1, 46), QStringLiteral("01REMESSA01COBRANCA       00000123400001234567"));
-    EXPECT_EQ(Campo(l[0], 47, 116), QStringLiteral("COMéRCIO LTDA                 033SANTANDER      050325") +
+    EXPECT_EQ(Campo(l[0], 47, 116), QStringLiteral("COMÉRCIO LTDA                 033SANTANDER      050325") +
                                         QString(16, QLatin1Char('0')));
     EXPECT_EQ(Campo(l[0], 392, 394), QStringLiteral("000"));
 
@@ -215,7 +215,7 @@ TEST_F(SantanderTest, Remessa240) {
         EXPECT_EQ(linha.size(), 240);
     EXPECT_EQ(Campo(l[0], 1, 47), QStringLiteral("03300000") + QString(8, QLatin1Char(' ')) +
                                       QStringLiteral("2011222333000181123400001234567"));
-    EXPECT_EQ(Campo(l[0], 73, 102).trimmed(), QStringLiteral("COMéRCIO LTDA"));
+    EXPECT_EQ(Campo(l[0], 73, 102).trimmed(), QStringLiteral("COMÉRCIO LTDA"));
     EXPECT_EQ(Campo(l[0], 103, 166), QStringLiteral("BANCO SANTANDER") + QString(25, QLatin1Char(' ')) +
                                          QStringLiteral("105032025") + QString(6, QLatin1Char(' ')) +
                                          QStringLiteral("000007040"));

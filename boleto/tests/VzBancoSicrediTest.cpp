@@ -4,7 +4,7 @@
 
 #include "platform/core/Excecoes.h"
 #include "platform/core/PaginaCodigo.h"
-#include "testsupport/RetornoCNABTeste.h"
+#include "boleto/testsupport/RetornoCNABTeste.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "boleto/VzBoleto.h"
 
 #include "platform/core/Excecoes.h"
-#include "testsupport/ArquivoCNABTeste.h"
+#include "boleto/testsupport/ArquivoCNABTeste.h"
 
 #include <gtest/gtest.h>
 
@@ -223,7 +223,7 @@ TEST_F(BancoobTest, Remessa400) {
     }
     // The beneficiary's name is right-aligned.
     EXPECT_EQ(Campo(l[0], 1, 46), QStringLiteral("01REMESSA01COBRANÇA       43279000123456      "));
-    EXPECT_EQ(Campo(l[0], 47, 107), QString(17, QLatin1Char(' ')) + QStringLiteral("COMéRCIO LTDA") +
+    EXPECT_EQ(Campo(l[0], 47, 107), QString(17, QLatin1Char(' ')) + QStringLiteral("COMÉRCIO LTDA") +
                                         QStringLiteral("756BANCOOBCED     0503250000007"));
     EXPECT_EQ(Campo(l[0], 108, 394).trimmed(), QString());
 
@@ -239,7 +239,7 @@ TEST_F(BancoobTest, Remessa400) {
                                       QStringLiteral("9") + QString(25, QLatin1Char('0')));
     EXPECT_EQ(Campo(a, 219, 234), QStringLiteral("0100052998224725"));
     EXPECT_EQ(Campo(a, 235, 311).trimmed(),
-              QStringLiteral("JOãO DA SILVA") + QString(27, QLatin1Char(' ')) + QStringLiteral("RUA A 10"));
+              QStringLiteral("JOÃO DA SILVA") + QString(27, QLatin1Char(' ')) + QStringLiteral("RUA A 10"));
     EXPECT_EQ(Campo(a, 312, 351), QStringLiteral("CENTRO         13015904CAMPINAS       SP"));
     EXPECT_EQ(Campo(a, 352, 394), QStringLiteral("PRIMEIRA LINHASEGUNDA") + QString(19, QLatin1Char(' ')) +
                                       QStringLiteral("00 "));
@@ -281,7 +281,7 @@ TEST_F(BancoobTest, Remessa240) {
         EXPECT_EQ(linha.size(), 240);
     EXPECT_EQ(l[0], QStringLiteral("75600000") + QString(9, QLatin1Char(' ')) +
                         QStringLiteral("211222333000181") + QString(20, QLatin1Char(' ')) +
-                        QStringLiteral("0432790000000123456 ") + QStringLiteral("COMéRCIO LTDA") +
+                        QStringLiteral("0432790000000123456 ") + QStringLiteral("COMÉRCIO LTDA") +
                         QString(17, QLatin1Char(' ')) + QStringLiteral("SICOOB") +
                         QString(34, QLatin1Char(' ')) + QStringLiteral("105032025093015000007081") +
                         QStringLiteral("00000") + QString(69, QLatin1Char(' ')));

@@ -4,7 +4,7 @@
 #include "boleto/VzBoleto.h"
 
 #include "platform/core/Excecoes.h"
-#include "testsupport/RetornoCNABTeste.h"
+#include "boleto/testsupport/RetornoCNABTeste.h"
 
 #include <gtest/gtest.h>
 
@@ -183,7 +183,7 @@ TEST_F(BanrisulTest, TotalDa400EDeCadaArquivo) {
 
     TVzTitulo& a = Titulo(QStringLiteral("1"), "100", QDate(2025, 3, 20));
     TVzTitulo& b = Titulo(QStringLiteral("2"), "50.50", QDate(2025, 3, 20));
-    QStringList linhas, linhasOutro;
+    TRemessaCNAB linhas, linhasOutro;
     TVzBanco& banco = boleto.Banco();
     banco.GerarRegistroHeader400(1, linhas);
     banco.GerarRegistroTransacao400(a, linhas);

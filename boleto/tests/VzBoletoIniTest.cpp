@@ -4,7 +4,7 @@
 #include "platform/core/Excecoes.h"
 #include "testsupport/ImpressaoQt.h"
 #include "testsupport/InstalacaoTeste.h"
-#include "testsupport/RetornoCNABTeste.h"
+#include "boleto/testsupport/RetornoCNABTeste.h"
 
 #include <gtest/gtest.h>
 

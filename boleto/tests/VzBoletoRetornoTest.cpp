@@ -2,7 +2,7 @@
 
 #include "platform/core/Excecoes.h"
 #include "testsupport/ImpressaoQt.h"
-#include "testsupport/RetornoCNABTeste.h"
+#include "boleto/testsupport/RetornoCNABTeste.h"
 
 #include <gtest/gtest.h>
 
@@ -173,6 +173,57 @@ TEST_F(RetornoTest, ArquivosQueNaoSaoRetornoSaoRecusados) {
         EXPECT_EQ(e.Mensagem(),
                   QStringLiteral("Arquivo não encontrado:\r\n") + pasta.filePath("faltando.ret"));
     }
+}
+
+// A money, quantity or date field that is damaged stops the reading with the line and the field, and no
+// title is taken, not even those before it. Blanks in an unused field still read as 0 or no date; a
+// byte-order mark before the header is skipped.
+TEST_F(RetornoTest, CampoDanificadoRecusaOArquivoInteiro) {
+    const QStringList r400 = Retorno400(cedente, Titulos400());
+    TTituloRetorno t240 = Titulos400()[1];
+    t240.dataOcorrencia = QDate(2025, 3, 11);
+    const QStringList r240 = Retorno240(cedente, {Titulos400()[0], t240});
+    const auto trocar = [](QStringList linhas, int linha, int inicio, const QString& texto) {
+        linhas[linha - 1].replace(inicio - 1, texto.size(), texto);
+        return linhas;
+    };
+    const struct {
+        const char* caso;
+        QStringList linhas;
+        const char* mensagem;
+    } casos[] = {
+        {"valor em letras", trocar(r400, 3, 153, QStringLiteral("ABCDEFGHIJKLM")),
+         "Linha 3, posições 153-165 (valor do título): 'ABCDEFGHIJKLM' não é um número."},
+        {"valor com uma letra", trocar(r400, 3, 153, QStringLiteral("00000001x3790")),
+         "Linha 3, posições 153-165 (valor do título): '00000001x3790' não é um número."},
+        {"valor negativo", trocar(r400, 3, 254, QStringLiteral("-000000004000")),
+         "Linha 3, posições 254-266 (valor recebido): '-000000004000' não é um número."},
+        {"31 de fevereiro", trocar(r400, 2, 147, QStringLiteral("310225")),
+         "Linha 2, posições 147-152 (vencimento): '310225' não é uma data válida."},
+        {"data em letras", trocar(r400, 3, 296, QStringLiteral("12MA25")),
+         "Linha 3, posições 296-301 (data do crédito): '12MA25' não é uma data válida."},
+        {"número do arquivo", trocar(r400, 1, 111, QStringLiteral("3X1")),
+         "Linha 1, posições 109-113 (número do arquivo): '003X1' não é um número."},
+        {"segmento T", trocar(r240, 3, 82, QStringLiteral("00000000000ABCD")),
+         "Linha 3, posições 82-96 (valor do título): '00000000000ABCD' não é um número."},
+        {"segmento U", trocar(r240, 6, 138, QStringLiteral("30022025")),
+         "Linha 6, posições 138-145 (data da ocorrência): '30022025' não é uma data válida."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        EXPECT_EQ(Ler(c.linhas), QString::fromUtf8(c.mensagem));
+        EXPECT_EQ(boleto.ListadeBoletos().Count(), 0);
+    }
+
+    // Unused fields in blanks, and a byte-order mark: read.
+    const QStringList brancos = trocar(trocar(r400, 2, 176, QString(13, QLatin1Char(' '))), 2, 296,
+                                       QString(6, QLatin1Char(' ')));
+    boleto.SetNomeArqRetorno(Gravar("\xEF\xBB\xBF" + Arquivo(brancos)));
+    boleto.LerRetorno();
+    ASSERT_EQ(boleto.ListadeBoletos().Count(), int(Titulos400().size()));
+    EXPECT_EQ(boleto.ListadeBoletos()[0].ValorDespesaCobranca(), Currency());
+    EXPECT_FALSE(boleto.ListadeBoletos()[0].DataCredito().isValid());
+    EXPECT_EQ(boleto.ListadeBoletos()[0].ValorDocumento(), Reais("150.00"));
 }
 
 TEST_F(RetornoTest, Bradesco400DaCadaTituloSeusDadosEMotivos) {

@@ -1,10 +1,10 @@
 #include "ControleCaixa.h"
 
-#include "app/Consultas.h"
 #include "app/Global.h"
 #include "app/Rotinas.h"
 #include "app/Sistema.h"
 #include "app/Usuario.h"
+#include "business/finance/ConsultasFinanceiro.h"
 #include "platform/core/Formatos.h"
 #include "platform/db/Dataset.h"
 

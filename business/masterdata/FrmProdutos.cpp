@@ -1,10 +1,11 @@
 #include "FrmProdutos.h"
 
 #include "CadastroProduto.h"
-#include "app/Consultas.h"
 #include "app/Global.h"
 #include "app/Sistema.h"
 #include "app/Usuario.h"
+#include "business/masterdata/ConsultasFiscais.h"
+#include "business/masterdata/RegistroProduto.h"
 #include "platform/core/Excecoes.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/LogExcecao.h"

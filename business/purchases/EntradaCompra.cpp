@@ -1,8 +1,8 @@
 #include "EntradaCompra.h"
 
-#include "app/Consultas.h"
 #include "app/Global.h"
 #include "app/Sistema.h"
+#include "business/masterdata/RegistroProduto.h"
 #include "platform/ui/Mensagens.h"
 
 #include "platform/core/Excecoes.h"

@@ -10,14 +10,18 @@
 #include "nfe/document/EnumsFiscais.h"
 #include "nfe/document/EnumsNFe.h"
 #include "nfe/document/NFe.h"
+#include "nfe/transmission/ConferenciaNFeRecebida.h"
 #include "nfe/transmission/NotasFiscais.h"
 #include "nfe/transmission/VzNFe.h"
 
 #include "platform/core/Excecoes.h"
 #include "platform/core/Texto.h"
 #include "platform/db/Connection.h"
+#include "platform/xml/DocumentoXml.h"
 
 #include <QDate>
+#include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -268,13 +272,17 @@ void GravarPagar(const TCabecalho& c, int fornecedor, const QString& documento, 
          {Q("ORIGEM"), frete ? Q("FRETE") : Q("COMPRA")}});
 }
 
+// Another document than an NF-e is refused with a notice.
+bool NaoENFe(const TNFe& nfe) {
+    if (nfe.infNFe.ID.left(3).toLower() == Q("nfe")) return false;
+    MensagemAviso(Q("Arquivo não é uma NF-e. Processo cancelado."));
+    return true;
+}
+
 } // namespace
 
 int TImportaCompraXML::Importar(const TNFe& nfe) {
-    if (nfe.infNFe.ID.left(3).toLower() != Q("nfe")) {
-        MensagemAviso(Q("Arquivo não é uma NF-e. Processo cancelado."));
-        return 0;
-    }
+    if (NaoENFe(nfe)) return 0;
     TCabecalho c;
     c.Nota = QString::number(nfe.Ide.nNF);
     c.Modelo = QString::number(nfe.Ide.modelo);
@@ -333,11 +341,21 @@ int TImportaCompraXML::Importar(const TNFe& nfe) {
     return c.Codigo;
 }
 
-TImportaCompraXML::TImportaCompraXML() : FVzNFe(std::make_unique<TVzNFe>()) {}
+TImportaCompraXML::TImportaCompraXML() : FVzNFe(std::make_unique<TVzNFe>()) {
+    // The invoice list verifies signatures with the same libraries that sign the company's own.
+    FVzNFe->Configuracoes().Geral().SetSSLLib(libOpenSSL);
+}
 
 TImportaCompraXML::~TImportaCompraXML() = default;
 
 int TImportaCompraXML::ImportarArquivo(const QString& arquivo) {
+    // A file no supplier would send is refused before it is read whole or parsed.
+    TDocumentoXml::ConferirTamanho(QFileInfo(arquivo).size());
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly)) throw EVeloraErro(Q("Arquivo NF-e Inválido"));
+    TDocumentoXml::ConferirLimites(f.readAll());
+    f.close();
+
     TNotasFiscais& lista = FVzNFe->NotasFiscais();
     lista.Clear();
     struct TEsvaziar {
@@ -350,5 +368,17 @@ int TImportaCompraXML::ImportarArquivo(const QString& arquivo) {
         throw EVeloraErro(Q("Arquivo NF-e Inválido"));
     }
     if (lista.Count() == 0) throw EVeloraErro(Q("Arquivo NF-e Inválido"));
-    return Importar(lista.GetItem(0).NFe());
+    // Nothing is written for a document that is not the one its issuer signed and the authority
+    // authorised; one that cannot be checked is imported only when the user says so.
+    NotaFiscal& nota = lista.GetItem(0);
+    if (NaoENFe(nota.NFe())) return 0;
+    const TConferenciaNFe conferencia = ConferirNFeRecebida(nota);
+    if (conferencia.Situacao == TAutenticidadeNFe::Recusada) {
+        MensagemAlerta(conferencia.Motivo);
+        return 0;
+    }
+    if (conferencia.Situacao == TAutenticidadeNFe::Incompleta &&
+        !MensagemConfirmacao(conferencia.Motivo + Q("\r\n\r\nDeseja importar a nota mesmo assim?")))
+        return 0;
+    return Importar(nota.NFe());
 }

@@ -3,9 +3,9 @@
 #include "PesquisasVenda.h"
 #include "RelatorioVenda.h"
 
-#include "app/Consultas.h"
 #include "app/Global.h"
 #include "app/Sistema.h"
+#include "business/masterdata/RegistroCliente.h"
 #include "business/reports/EmailRelatorio.h"
 #include "platform/ui/LogExcecao.h"
 #include "platform/ui/Mensagens.h"

@@ -1,9 +1,10 @@
 #include "PedidoVenda.h"
 
-#include "app/Consultas.h"
 #include "app/Global.h"
 #include "app/Parametros.h"
 #include "app/Sistema.h"
+#include "business/masterdata/RegistroCliente.h"
+#include "business/masterdata/RegistroProduto.h"
 #include "platform/ui/Mensagens.h"
 
 #include "platform/db/Connection.h"

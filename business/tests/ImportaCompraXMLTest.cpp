@@ -6,11 +6,13 @@
 #include "nfe/document/NFe.h"
 #include "nfe/transmission/NotasFiscais.h"
 #include "nfe/transmission/VzNFe.h"
+#include "nfe/transmission/tests/AmostraAssinada.h"
 #include "platform/core/Excecoes.h"
 #include "platform/core/Texto.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace {
@@ -53,7 +55,12 @@ protected:
         return n;
     }
     Currency Moeda(const QString& sql, const Params& p) { return Valor(sql, p).value<Currency>(); }
+    // The sample as its supplier's signed and authorised XML.
+    QString Assinada(const QString& amostra, bool cnpjNaExtensao = false) {
+        return AmostraAssinada(amostra, assinadas.path(), cnpjNaExtensao);
+    }
     TImportaCompraXML importacao;
+    QTemporaryDir assinadas;
 };
 
 // Each sample: supplier and products registered, one item per line with its values, taxes and codes, one
@@ -65,7 +72,7 @@ TEST_F(ImportacaoCompra, CadaAmostraValidaViraUmaCompra) {
     for (const QString& nome : amostras) {
         SCOPED_TRACE(nome.toStdString());
         const TNFe nfe = Ler(Amostras + nome);
-        const int codigo = importacao.ImportarArquivo(Amostras + nome);
+        const int codigo = importacao.ImportarArquivo(Assinada(Amostras + nome));
         ASSERT_GT(codigo, 0);
         const Params c{{QStringLiteral("C"), codigo}};
         const int fornecedor = Parte(nfe.Emit.CNPJCPF);
@@ -169,9 +176,9 @@ TEST_F(ImportacaoCompra, CadaAmostraValidaViraUmaCompra) {
 }
 
 TEST_F(ImportacaoCompra, MesmaNotaDuasVezesERecusadaENadaGrava) {
-    ASSERT_GT(importacao.ImportarArquivo(ComFrete), 0);
+    ASSERT_GT(importacao.ImportarArquivo(Assinada(ComFrete)), 0);
     const QList<int> antes = Linhas();
-    EXPECT_EQ(importacao.ImportarArquivo(ComFrete), 0);
+    EXPECT_EQ(importacao.ImportarArquivo(Assinada(ComFrete)), 0);
     EXPECT_TRUE(duplo->Textos().constLast().endsWith(
         QStringLiteral("Nota Fiscal ja foi importada. Clique no botão \"Procurar\"")));
     EXPECT_EQ(Linhas(), antes);
@@ -188,7 +195,7 @@ TEST_F(ImportacaoCompra, FalhaDepoisDosItensNaoDeixaNada) {
     banco->Executar(
         {QStringLiteral("CREATE TRIGGER T_FALHA FOR FIN_CTAPAGAR ACTIVE BEFORE INSERT POSITION 9 AS "
                         "BEGIN EXCEPTION E_VELORA 'falha de teste'; END")});
-    EXPECT_THROW(importacao.ImportarArquivo(ComFrete), std::exception);
+    EXPECT_THROW(importacao.ImportarArquivo(Assinada(ComFrete)), std::exception);
     EXPECT_EQ(Linhas(), antes);
     EXPECT_FALSE(Con().InTransaction());
     EXPECT_EQ(Parte(QStringLiteral("25663791000160")), 0); // the carrier it had registered went too
@@ -317,7 +324,7 @@ TEST_F(ImportacaoCompra, ArquivoComDuasNotasImportaAPrimeira) {
     const QString duas = pasta.filePath(QStringLiteral("duas.xml"));
     QFile f(duas);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    for (const QString& caminho : {ComFrete, segunda}) {
+    for (const QString& caminho : {Assinada(ComFrete), Assinada(segunda)}) {
         QFile parte(caminho);
         ASSERT_TRUE(parte.open(QIODevice::ReadOnly));
         f.write(parte.readAll());
@@ -339,4 +346,155 @@ TEST_F(ImportacaoCompra, ArquivoComDuasNotasImportaAPrimeira) {
                   .toString(),
               QStringLiteral("47428"));
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM COMPRAS WHERE ORIGEM='XML'")), 1);
+}
+
+namespace {
+
+QString LerTexto(const QString& caminho) {
+    QFile f(caminho);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return QString::fromUtf8(f.readAll());
+}
+
+QString Gravar(const QTemporaryDir& pasta, const QString& nome, const QString& texto) {
+    const QString caminho = pasta.filePath(nome);
+    QFile f(caminho);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(texto.toUtf8());
+    return caminho;
+}
+
+const QString GAlterada =
+    QStringLiteral("A assinatura digital deste XML não confere: o arquivo foi alterado depois de assinado.");
+
+} // namespace
+
+// A supplier's XML changed after it was signed, or whose protocol, key or certificate is not its own, is
+// refused before anything is written.
+TEST_F(ImportacaoCompra, XMLAlteradoOuDeOutroEmitenteERecusadoSemGravarNada) {
+    const QString original = LerTexto(Assinada(ComFrete));
+    QTemporaryDir pasta;
+    const QString chave = QStringLiteral("35180834128745000152550010000474281920007498");
+    const QString outraChave = QStringLiteral("35180834128745000152550010000474491454651420");
+    // A key whose last digit is off by one: the check digit no longer matches.
+    const QString chaveErrada = chave.left(43) + QString::number((chave.right(1).toInt() + 1) % 10);
+    const struct {
+        const char* caso;
+        QString texto;
+        QString mensagem;
+    } casos[] = {
+        {"vNF elevado",
+         QString(original).replace(QStringLiteral("<vNF>347.28</vNF>"),
+                                   QStringLiteral("<vNF>999999.99</vNF>")),
+         GAlterada},
+        {"protocolo de outra nota",
+         QString(original).replace(QStringLiteral("<chNFe>") + chave, QStringLiteral("<chNFe>") + outraChave),
+         GAlterada},
+        {"digVal de outra assinatura",
+         QString(original).replace(QRegularExpression(QStringLiteral("<digVal>[^<]*</digVal>")),
+                                   QStringLiteral("<digVal>AAAAAAAAAAAAAAAAAAAAAAAAAAA=</digVal>")),
+         GAlterada},
+        {"dígito da chave", QString(original).replace(chave, chaveErrada),
+         QStringLiteral("A chave de acesso deste XML (%1) não é válida: o dígito verificador não confere.")
+             .arg(chaveErrada)},
+        {"certificado de outra empresa",
+         LerTexto(AmostraAssinada(ComFrete, pasta.path(), false, QStringLiteral("75335849000115"))),
+         QStringLiteral("O certificado digital que assinou este XML (CNPJ 75335849000115) não pertence ao "
+                        "emitente da nota (CNPJ 34128745000152).")},
+    };
+    const QList<int> antes = Linhas();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        duplo->Mensagens.clear();
+        EXPECT_EQ(importacao.ImportarArquivo(Gravar(pasta, QStringLiteral("nota.xml"), c.texto)), 0);
+        ASSERT_EQ(duplo->Mensagens.size(), 1);
+        EXPECT_FALSE(duplo->Mensagens[0].pergunta);
+        EXPECT_TRUE(duplo->Textos().constLast().endsWith(c.mensagem))
+            << duplo->Textos().constLast().toStdString();
+        EXPECT_EQ(Linhas(), antes);
+        EXPECT_FALSE(Con().InTransaction());
+    }
+    // An ICP-Brasil certificate that carries the CNPJ only in its alternative name is the emitter's too.
+    EXPECT_GT(importacao.ImportarArquivo(Assinada(ComFrete, true)), 0);
+}
+
+// Without signature (and namespace) or without protocol nothing can be checked: the user decides.
+TEST_F(ImportacaoCompra, XMLSemAssinaturaOuSemProtocoloPerguntaAntesDeImportar) {
+    QString semAssinatura = LerTexto(ComFrete);
+    semAssinatura.remove(QRegularExpression(QStringLiteral("<Signature[ >].*?</Signature>"),
+                                            QRegularExpression::DotMatchesEverythingOption));
+    semAssinatura.remove(QStringLiteral(" xmlns=\"http://www.portalfiscal.inf.br/nfe\""));
+    QString semProtocolo = LerTexto(Assinada(ComFrete));
+    semProtocolo.remove(QRegularExpression(QStringLiteral("<protNFe[ >].*?</protNFe>"),
+                                           QRegularExpression::DotMatchesEverythingOption));
+    QTemporaryDir pasta;
+    const struct {
+        const char* caso;
+        QString texto;
+        const char* falta;
+    } casos[] = {
+        {"sem assinatura", semAssinatura, "não está assinado digitalmente"},
+        {"sem protocolo", semProtocolo, "não traz o protocolo de autorização da SEFAZ"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const QString arquivo = Gravar(pasta, QStringLiteral("nota.xml"), c.texto);
+        const QList<int> antes = Linhas();
+        duplo->Mensagens.clear();
+        duplo->Respostas = {false};
+        EXPECT_EQ(importacao.ImportarArquivo(arquivo), 0);
+        ASSERT_EQ(duplo->Mensagens.size(), 1);
+        EXPECT_TRUE(duplo->Mensagens[0].pergunta);
+        EXPECT_TRUE(duplo->Mensagens[0].texto.contains(QString::fromUtf8(c.falta)))
+            << duplo->Mensagens[0].texto.toStdString();
+        EXPECT_TRUE(
+            duplo->Mensagens[0].texto.endsWith(QStringLiteral("Deseja importar a nota mesmo assim?")));
+        EXPECT_EQ(Linhas(), antes);
+
+        duplo->Respostas = {true};
+        const int codigo = importacao.ImportarArquivo(arquivo);
+        EXPECT_GT(codigo, 0);
+        // The next case imports the same invoice again.
+        Con().ExecSQL(QStringLiteral("DELETE FROM FIN_CTAPAGAR WHERE NOTAFISCAL='47428'"));
+        Con().ExecSQL(QStringLiteral("DELETE FROM COMPRAS_ITENS WHERE CODIGO=:C"),
+                      {{QStringLiteral("C"), codigo}});
+        Con().ExecSQL(QStringLiteral("DELETE FROM COMPRAS WHERE CODIGO=:C"), {{QStringLiteral("C"), codigo}});
+    }
+}
+
+// A file far from any invoice is refused at once with a clear message, before libxml2 sees it: one element
+// with two hundred thousand attributes (2 MB; libxml2 would take minutes), or more than 50 MB.
+TEST_F(ImportacaoCompra, ArquivoHostilRecusadoAntesDeLer) {
+    QTemporaryDir pasta;
+    QByteArray hostil = "<?xml version=\"1.0\"?><nfeProc><NFe><infNFe";
+    for (int i = 0; i < 200000; ++i)
+        hostil += " a" + QByteArray::number(i) + "=\"\"";
+    hostil += "/></NFe></nfeProc>";
+    ASSERT_GT(hostil.size(), 2'000'000);
+    const QString muitos = pasta.filePath(QStringLiteral("atributos.xml"));
+    QFile f(muitos);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(hostil);
+    f.close();
+    const QString grande = pasta.filePath(QStringLiteral("grande.xml"));
+    QFile g(grande);
+    ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(g.resize(51LL * 1024 * 1024));
+    g.close();
+    const QList<int> antes = Linhas();
+    for (const auto& [arquivo, mensagem] :
+         {std::pair{muitos,
+                    QStringLiteral("XML recusado: um elemento traz mais de 500 atributos, o que nenhum "
+                                   "documento fiscal tem.")},
+          std::pair{grande,
+                    QStringLiteral("XML recusado: o arquivo tem mais de 50 MB, muito mais que qualquer "
+                                   "documento fiscal.")}}) {
+        try {
+            importacao.ImportarArquivo(arquivo);
+            ADD_FAILURE() << "sem erro";
+        } catch (const EVeloraErro& e) {
+            EXPECT_EQ(e.Mensagem(), mensagem);
+        }
+    }
+    EXPECT_EQ(Linhas(), antes);
 }

@@ -1,6 +1,7 @@
 #include "FinanceiroTeste.h"
 
 #include "business/purchases/FrmCompra.h"
+#include "nfe/transmission/tests/AmostraAssinada.h"
 #include "platform/ui/dbcontroles/DBGrade.h"
 #include "platform/ui/frames/FrmFrameBarra.h"
 
@@ -8,6 +9,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 
 namespace {
 const QString ComFrete =
@@ -27,7 +29,9 @@ TEST_F(TelaCompra, AdicionarComXMLImportaEMostraACompraSomenteLeitura) {
     tela->BtnAdicionar->click();
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM COMPRAS WHERE ORIGEM='XML'")), 0);
 
-    tela->EscolherArquivo = [] { return ComFrete; };
+    QTemporaryDir pasta;
+    const QString assinada = AmostraAssinada(ComFrete, pasta.path());
+    tela->EscolherArquivo = [&assinada] { return assinada; };
     tela->BtnAdicionar->click();
     ASSERT_TRUE(tela->Compra->TemCompra());
     EXPECT_EQ(tela->Compra->NotaFiscal(), QStringLiteral("47428"));

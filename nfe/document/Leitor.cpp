@@ -391,6 +391,10 @@ QDateTime DataHoraZero() {
     return Naive(Datas::DataZero(), QTime(0, 0));
 }
 
+bool DataZero(const QDateTime& dh) {
+    return !dh.isValid() || dh == DataHoraZero();
+}
+
 TValorCampo TValorCampo::DeTexto(const QString& texto) {
     TValorCampo v;
     v.FTipo = TTipo::Texto;

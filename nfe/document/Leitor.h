@@ -54,6 +54,8 @@ private:
 
 // 30/12/1899 00:00:00, naive.
 QDateTime DataHoraZero();
+// A date-time that was never set: invalid, or the zero date-time.
+bool DataZero(const QDateTime& dh);
 
 class TLeitor {
 public:

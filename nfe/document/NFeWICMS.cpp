@@ -88,10 +88,6 @@ const TElementoICMS& Elemento(QLatin1StringView tag) {
     Q_UNREACHABLE();
 }
 
-bool Positivo(Currency valor) {
-    return valor > Currency();
-}
-
 // How a group writes an element differently from the element table.
 struct TAjuste {
     const char* Id = nullptr;

@@ -4,7 +4,7 @@
 #include "platform/core/Texto.h"
 
 namespace {
-const QString DescUF = QStringLiteral("Código do UF (Unidade da Federação)");
+const QString DescCodigoUF = QStringLiteral("Código do UF (Unidade da Federação)");
 const QString DescModelo = QStringLiteral("Modelo");
 const QString DescSerie = QStringLiteral("Série do Documento Fiscal");
 const QString DescNumero = QStringLiteral("Número do Documento Fiscal");
@@ -16,9 +16,9 @@ void TNFeW::GerarIde() {
     const double versao = FNFe.infNFe.GetVersao();
     TGerador& g = FGerador;
     g.wGrupo(QStringLiteral("ide"), QStringLiteral("B01"));
-    g.wCampo(tcInt, QStringLiteral("B02"), QStringLiteral("cUF"), 2, 2, 1, ide.cUF, DescUF);
+    g.wCampo(tcInt, QStringLiteral("B02"), QStringLiteral("cUF"), 2, 2, 1, ide.cUF, DescCodigoUF);
     if (!ValidarCodigoUF(ide.cUF))
-        g.wAlerta(QStringLiteral("B02"), QStringLiteral("cUF"), DescUF, ConteudoInvalido);
+        g.wAlerta(QStringLiteral("B02"), QStringLiteral("cUF"), DescCodigoUF, ConteudoInvalido);
     g.wCampo(tcStr, QStringLiteral("B03"), QStringLiteral("cNF"), 8, 8, 1,
              Texto::IntToStrZero(ExtrairCodigoNumericoChave(FNFe.infNFe.ID), 8),
              QStringLiteral("Número da Nota Fiscal Eletrônica"));
@@ -127,8 +127,8 @@ void TNFeW::GerarRefCTe(int i) {
 }
 
 void TNFeW::GerarUFAnoMes(const QString& idUF, const QString& idAAMM, int cUF, const QString& AAMM) {
-    FGerador.wCampo(tcInt, idUF, QStringLiteral("cUF"), 2, 2, 1, cUF, DescUF);
-    if (!ValidarCodigoUF(cUF)) FGerador.wAlerta(idUF, QStringLiteral("cUF"), DescUF, ConteudoInvalido);
+    FGerador.wCampo(tcInt, idUF, QStringLiteral("cUF"), 2, 2, 1, cUF, DescCodigoUF);
+    if (!ValidarCodigoUF(cUF)) FGerador.wAlerta(idUF, QStringLiteral("cUF"), DescCodigoUF, ConteudoInvalido);
     FGerador.wCampo(tcEsp, idAAMM, QStringLiteral("AAMM"), 4, 4, 1, AAMM, DescAnoMes);
     if (!ValidarAAMM(AAMM))
         FGerador.wAlerta(idAAMM, QStringLiteral("AAMM"), DescAnoMes, QStringLiteral("Periodo inválido"));

@@ -8,7 +8,7 @@ const QString Isento = QStringLiteral("ISENTO");
 const QString DescNome = QStringLiteral("Razão Social ou Nome");
 const QString DescIE = QStringLiteral("Inscrição Estadual");
 const QString DescMun = QStringLiteral("Código do Município");
-const QString DescUF = QStringLiteral("Sigla da UF");
+const QString DescSiglaUF = QStringLiteral("Sigla da UF");
 const QString DescPais = QStringLiteral("Código do País");
 const QString DescEmail = QStringLiteral("Endereço de Email");
 
@@ -67,8 +67,8 @@ void TNFeW::GerarCamposEndereco(const TEndereco& e, const TMunicipio& m, char gr
         g.wAlerta(Id(ids.cMun), QStringLiteral("cMun"), DescMun, ConteudoInvalido);
     g.wCampo(tcStr, Id(ids.xMun), QStringLiteral("xMun"), 2, 60, 1, m.xMun,
              QStringLiteral("Nome do Município"));
-    g.wCampo(tcStr, Id(ids.UF), QStringLiteral("UF"), 2, 2, 1, m.UF, DescUF);
-    if (!ValidarSiglaUF(m.UF)) g.wAlerta(Id(ids.UF), QStringLiteral("UF"), DescUF, ConteudoInvalido);
+    g.wCampo(tcStr, Id(ids.UF), QStringLiteral("UF"), 2, 2, 1, m.UF, DescSiglaUF);
+    if (!ValidarSiglaUF(m.UF)) g.wAlerta(Id(ids.UF), QStringLiteral("UF"), DescSiglaUF, ConteudoInvalido);
     g.wCampo(tcInt, Id(ids.CEP), QStringLiteral("CEP"), 8, 8, grupo == 'C' ? 1 : 0, e.CEP,
              QStringLiteral("CEP"));
     if (grupo == 'C') {
@@ -135,9 +135,9 @@ void TNFeW::GerarAvulsa() {
              QStringLiteral("Nome do agente"));
     g.wCampo(tcStr, QStringLiteral("D06"), QStringLiteral("fone"), 6, 14, 0, Texto::SomenteNumeros(a.fone),
              QStringLiteral("Telefone"));
-    g.wCampo(tcStr, QStringLiteral("D07"), QStringLiteral("UF"), 2, 2, 1, a.UF, DescUF);
+    g.wCampo(tcStr, QStringLiteral("D07"), QStringLiteral("UF"), 2, 2, 1, a.UF, DescSiglaUF);
     if (!ValidarSiglaUF(a.UF))
-        g.wAlerta(QStringLiteral("D07"), QStringLiteral("UF"), DescUF, ConteudoInvalido);
+        g.wAlerta(QStringLiteral("D07"), QStringLiteral("UF"), DescSiglaUF, ConteudoInvalido);
     g.wCampo(tcStr, QStringLiteral("D08"), QStringLiteral("nDAR"), 1, 60, 0, a.nDAR,
              QStringLiteral("Número do Documento Arrecadação de Receita"));
     g.wCampo(tcDat, QStringLiteral("D09"), QStringLiteral("dEmi"), 10, 10, 0, a.dEmi,

@@ -8,10 +8,6 @@
 
 namespace {
 
-bool Positivo(Currency c) {
-    return c > Currency();
-}
-
 bool AlgumPositivo(std::initializer_list<Currency> valores) {
     for (Currency v : valores)
         if (Positivo(v)) return true;

@@ -53,10 +53,6 @@ const char* const DescCST = "Código da situação tributária";
 const char* const DescQBCProd = "BC da CIDE";
 const char* const DescVAliqProd = "Valor da alíquota (em reais)";
 
-bool Positivo(const Currency& valor) {
-    return valor > Currency();
-}
-
 const TLeiauteContribuicao LeiautePIS = {
     "PIS",
     "Q01",

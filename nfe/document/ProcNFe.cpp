@@ -8,7 +8,7 @@
 
 namespace {
 
-const QString NamespaceNFe = QStringLiteral("http://www.portalfiscal.inf.br/nfe");
+const QString NamespaceProcNFe = QStringLiteral("http://www.portalfiscal.inf.br/nfe");
 
 QString LerArquivo(const QString& caminho) {
     TLeitor leitor;
@@ -32,7 +32,7 @@ QString CopiarElemento(const QString& texto, const QString& nome) {
     return abre + Entre(texto, abre, fecha) + fecha;
 }
 
-QString Elemento(const QString& nome, const QString& valor) {
+QString ElementoProcNFe(const QString& nome, const QString& valor) {
     return QLatin1Char('<') + nome + QLatin1Char('>') + valor + QStringLiteral("</") + nome +
            QLatin1Char('>');
 }
@@ -69,13 +69,13 @@ QString TProcNFe::ProtocoloDasPropriedades() const {
     return QStringLiteral("<protNFe versao=\"") + Versao + QStringLiteral("\">") +
            QStringLiteral("<infProt Id=\"") +
            (nProt.contains(QLatin1String("ID")) ? nProt : QStringLiteral("ID") + nProt) +
-           QStringLiteral("\">") + Elemento(QStringLiteral("tpAmb"), TipoAmbienteToStr(tpAmb)) +
-           Elemento(QStringLiteral("verAplic"), verAplic) + Elemento(QStringLiteral("chNFe"), chNFe) +
-           Elemento(QStringLiteral("dhRecbto"), recebimento) + Elemento(QStringLiteral("nProt"), nProt) +
-           Elemento(QStringLiteral("digVal"), digVal) +
-           Elemento(QStringLiteral("cStat"), QString::number(cStat)) +
-           Elemento(QStringLiteral("xMotivo"), xMotivo) +
-           Elemento(QStringLiteral("cMsg"), QString::number(cMsg)) + Elemento(QStringLiteral("xMsg"), xMsg) +
+           QStringLiteral("\">") + ElementoProcNFe(QStringLiteral("tpAmb"), TipoAmbienteToStr(tpAmb)) +
+           ElementoProcNFe(QStringLiteral("verAplic"), verAplic) + ElementoProcNFe(QStringLiteral("chNFe"), chNFe) +
+           ElementoProcNFe(QStringLiteral("dhRecbto"), recebimento) + ElementoProcNFe(QStringLiteral("nProt"), nProt) +
+           ElementoProcNFe(QStringLiteral("digVal"), digVal) +
+           ElementoProcNFe(QStringLiteral("cStat"), QString::number(cStat)) +
+           ElementoProcNFe(QStringLiteral("xMotivo"), xMotivo) +
+           ElementoProcNFe(QStringLiteral("cMsg"), QString::number(cMsg)) + ElementoProcNFe(QStringLiteral("xMsg"), xMsg) +
            QStringLiteral("</infProt></protNFe>");
 }
 
@@ -157,7 +157,7 @@ bool TProcNFe::GerarXML() {
         FGerador.SetArquivoFormatoXML({});
         FGerador.wGrupo(QStringLiteral("?xml version=\"1.0\" encoding=\"UTF-8\"?"), {}, false);
         FGerador.wGrupo(QStringLiteral("nfeProc versao=\"") + Versao + QStringLiteral("\" xmlns=\"") +
-                        NamespaceNFe + QLatin1Char('"'));
+                        NamespaceProcNFe + QLatin1Char('"'));
         // Only the NFe element: a declaration or anything else around it is dropped.
         const QString fim = QStringLiteral("</NFe>");
         qsizetype a = XML_NFe.indexOf(QLatin1String("<NFe xmlns"));

@@ -4,11 +4,11 @@
 #include "nfe/issuing/NotaFiscal.h"
 #include "nfe/issuing/RotinasNFe.h"
 
-#include "app/Consultas.h"
 #include "app/Global.h"
 #include "app/Rotinas.h"
 #include "app/Sistema.h"
 #include "app/Usuario.h"
+#include "business/sales/FaturasVenda.h"
 #include "nfe/document/NFe.h"
 #include "nfe/transmission/NotasFiscais.h"
 #include "nfe/transmission/WebServices.h"

@@ -4,9 +4,9 @@
 #include "nfe/issuing/EmissaoNFe.h"
 #include "nfe/issuing/FrmGeraParcelaNFe.h"
 
-#include "app/Consultas.h"
 #include "app/Global.h"
 #include "app/Sistema.h"
+#include "business/masterdata/RegistroCliente.h"
 #include "business/sales/EntradaItemVenda.h"
 #include "business/sales/FrmOpcaoVenda.h"
 #include "business/sales/PesquisasVenda.h"

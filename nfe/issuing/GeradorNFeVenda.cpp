@@ -1,6 +1,6 @@
 #include "GeradorNFeVenda.h"
 
-#include "app/Consultas.h"
+#include "business/purchases/UltimaCompraFiscal.h"
 #include "nfe/document/FuncoesDFe.h"
 #include "nfe/document/NFe.h"
 #include "platform/core/Excecoes.h"

@@ -1,10 +1,12 @@
 #include "NotaFiscal.h"
 
-#include "app/Consultas.h"
 #include "app/Global.h"
 #include "app/Parametros.h"
 #include "app/Rotinas.h"
 #include "app/Sistema.h"
+#include "business/masterdata/ConsultasFiscais.h"
+#include "business/masterdata/RegistroCliente.h"
+#include "business/masterdata/RegistroProduto.h"
 #include "platform/core/Formatos.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"

@@ -1,10 +1,10 @@
 #include "RotinasNFe.h"
 
-#include "app/Consultas.h"
 #include "app/Global.h"
 #include "app/Parametros.h"
 #include "app/Rotinas.h"
 #include "app/Sistema.h"
+#include "business/masterdata/RegistroCliente.h"
 #include "nfe/issuing/MailNFe.h"
 #include "nfe/transmission/NotasFiscais.h"
 #include "nfe/transmission/VzNFe.h"

@@ -37,6 +37,9 @@ bool TextoParaDataHora(const QString& texto, QDateTime& valor);
 
 // A section of a repeated group: the prefix and one three-digit number per level (DI002001).
 QString NomeNumerado(const QString& prefixo, std::initializer_list<int> numeros);
+inline QString NomeNumerado(const char* prefixo, std::initializer_list<int> numeros) {
+    return NomeNumerado(QLatin1String(prefixo), numeros);
+}
 
 // Line breaks and a backslash that would read as an escape become "\xHH", so that every value stays on
 // its line; Decodificar turns each "\x" with two hexadecimal digits back into its character.

@@ -4,10 +4,6 @@ using IniNFe::NomeNumerado;
 
 namespace {
 
-QString Nome(const char* prefixo, std::initializer_list<int> numeros) {
-    return NomeNumerado(QLatin1String(prefixo), numeros);
-}
-
 void Produto(TSecaoIniNFe& s, TDetCollectionItem& det) {
     TProd& p = det.Prod;
     s.Inteiro("nItem", {}, p.nItem);
@@ -49,7 +45,7 @@ void Importacao(TIniNFe& c, TProd& p, int n) {
     c.Repetidas(
         p.DI,
         [&](int k) {
-            return c.Secao(Nome("DI", {n, k}));
+            return c.Secao(IniNFe::NomeNumerado("DI", {n, k}));
         },
         [](const TDICollectionItem& di) { return !di.nDi.isEmpty(); }, false,
         [](const TSecaoIniNFe& s) {
@@ -73,7 +69,7 @@ void Importacao(TIniNFe& c, TProd& p, int n) {
             c.Repetidas(
                 di.adi,
                 [&](int m) {
-                    return c.Secao(Nome("LADI", {n, k, m}), {}, Nome("adi", {n, k, m}));
+                    return c.Secao(IniNFe::NomeNumerado("LADI", {n, k, m}), {}, IniNFe::NomeNumerado("adi", {n, k, m}));
                 },
                 TodasIni, false,
                 [](const TSecaoIniNFe& a) {
@@ -95,7 +91,7 @@ void Medicamentos(TIniNFe& c, TNFe& nfe, TProd& p, int n) {
     c.Repetidas(
         p.med,
         [&](int k) {
-            return c.Secao(Nome("Medicamento", {n, k}), {}, Nome("med", {n, k}));
+            return c.Secao(IniNFe::NomeNumerado("Medicamento", {n, k}), {}, IniNFe::NomeNumerado("med", {n, k}));
         },
         TodasIni, false, [](const TSecaoIniNFe& s) { return s.Informado({"cProdANVISA"}); },
         [&](TSecaoIniNFe& s, TmedCollectionItem& med) {
@@ -110,7 +106,7 @@ void Medicamentos(TIniNFe& c, TNFe& nfe, TProd& p, int n) {
 }
 
 void Veiculo(TIniNFe& c, TveicProd& v, int n) {
-    TSecaoIniNFe s = c.Secao(Nome("Veiculo", {n}), {}, Nome("veicProd", {n}));
+    TSecaoIniNFe s = c.Secao(IniNFe::NomeNumerado("Veiculo", {n}), {}, IniNFe::NomeNumerado("veicProd", {n}));
     if (s.Escrevendo() ? v.chassi.isEmpty() : !s.Informado({"Chassi"})) return;
     s.Codigo("tpOP", {"tpOP"}, v.tpOP, TipoOperacaoToStr, StrToTipoOperacao, QStringLiteral("0"));
     s.Texto("Chassi", {"Chassi"}, v.chassi);
@@ -140,7 +136,7 @@ void Veiculo(TIniNFe& c, TveicProd& v, int n) {
 }
 
 void Combustivel(TIniNFe& c, TComb& comb, int n) {
-    TSecaoIniNFe s = c.Secao(Nome("Combustivel", {n}), {}, Nome("comb", {n}));
+    TSecaoIniNFe s = c.Secao(IniNFe::NomeNumerado("Combustivel", {n}), {}, IniNFe::NomeNumerado("comb", {n}));
     if (s.Escrevendo() ? comb.cProdANP <= 0 : !s.Informado({"cProdANP"})) return;
     s.Inteiro("cProdANP", {"cProdANP"}, comb.cProdANP);
     s.Moeda("pMixGN", {"pMixGN"}, comb.pMixGN);
@@ -153,30 +149,30 @@ void Combustivel(TIniNFe& c, TComb& comb, int n) {
     s.Moeda("qTemp", {"qTemp"}, comb.qTemp);
     s.Texto("UFCons", {"UFCons"}, comb.UFcons);
 
-    TSecaoIniNFe cide = c.Secao(Nome("CIDE", {n}));
+    TSecaoIniNFe cide = c.Secao(IniNFe::NomeNumerado("CIDE", {n}));
     cide.Moeda("qBCprod", {"qBCprod"}, comb.CIDE.qBCProd);
     cide.Moeda("vAliqProd", {"vAliqProd"}, comb.CIDE.vAliqProd);
     cide.Moeda("vCIDE", {"vCIDE"}, comb.CIDE.vCIDE);
 
-    TSecaoIniNFe enc = c.Secao(Nome("encerrante", {n}));
+    TSecaoIniNFe enc = c.Secao(IniNFe::NomeNumerado("encerrante", {n}));
     enc.Inteiro("nBico", {"nBico"}, comb.encerrante.nBico);
     enc.Inteiro("nBomba", {"nBomba"}, comb.encerrante.nBomba);
     enc.Inteiro("nTanque", {"nTanque"}, comb.encerrante.nTanque);
     enc.Moeda("vEncIni", {"vEncIni"}, comb.encerrante.vEncIni);
     enc.Moeda("vEncFin", {"vEncFin"}, comb.encerrante.vEncFin);
 
-    TSecaoIniNFe icms = c.Secao(Nome("ICMSComb", {n}));
+    TSecaoIniNFe icms = c.Secao(IniNFe::NomeNumerado("ICMSComb", {n}));
     icms.Moeda("vBCICMS", {"vBCICMS"}, comb.ICMS.vBCICMS);
     icms.Moeda("vICMS", {"vICMS"}, comb.ICMS.vICMS);
     icms.Moeda("vBCICMSST", {"vBCICMSST"}, comb.ICMS.vBCICMSST);
     icms.Moeda("vICMSST", {"vICMSST"}, comb.ICMS.vICMSST);
 
-    TSecaoIniNFe inter = c.Secao(Nome("ICMSInter", {n}));
+    TSecaoIniNFe inter = c.Secao(IniNFe::NomeNumerado("ICMSInter", {n}));
     if (inter.Escrevendo() ? comb.ICMSInter.vBCICMSSTDest > 0 : inter.Informado({"vBCICMSSTDest"})) {
         inter.Moeda("vBCICMSSTDest", {"vBCICMSSTDest"}, comb.ICMSInter.vBCICMSSTDest);
         inter.Moeda("vICMSSTDest", {"vICMSSTDest"}, comb.ICMSInter.vICMSSTDest);
     }
-    TSecaoIniNFe cons = c.Secao(Nome("ICMSCons", {n}));
+    TSecaoIniNFe cons = c.Secao(IniNFe::NomeNumerado("ICMSCons", {n}));
     if (cons.Escrevendo() ? comb.ICMSCons.vBCICMSSTCons > 0 : cons.Informado({"vBCICMSSTCons"})) {
         cons.Moeda("vBCICMSSTCons", {"vBCICMSSTCons"}, comb.ICMSCons.vBCICMSSTCons);
         cons.Moeda("vICMSSTCons", {"vICMSSTCons"}, comb.ICMSCons.vICMSSTCons);
@@ -189,7 +185,7 @@ void Combustivel(TIniNFe& c, TComb& comb, int n) {
 void TIniNFe::Itens(TNFe& nfe) {
     for (int n = 1;; ++n) {
         if (FEscrita && n > nfe.Det.Count()) break;
-        TSecaoIniNFe s = Secao(Nome("Produto", {n}), {}, Nome("det", {n}));
+        TSecaoIniNFe s = Secao(IniNFe::NomeNumerado("Produto", {n}), {}, IniNFe::NomeNumerado("det", {n}));
         // An empty code does not end the items; only a section without either code key does.
         if (s.Lendo() && s.Valor({"cProd", "Codigo"}, QStringLiteral("FIM")) == QLatin1String("FIM")) break;
         TDetCollectionItem& det = FEscrita ? nfe.Det[n - 1] : nfe.Det.New();
@@ -205,7 +201,7 @@ void TIniNFe::ProdutoSubgrupos(TNFe& nfe, TDetCollectionItem& det, int n) {
     Repetidas(
         p.NVE,
         [&](int k) {
-            return Secao(Nome("NVE", {n, k}));
+            return Secao(IniNFe::NomeNumerado("NVE", {n, k}));
         },
         [](const TNVECollectionItem& e) { return !e.NVE.isEmpty(); }, false,
         [](const TSecaoIniNFe& s) { return !s.Valor({"NVE"}, {}).isEmpty(); },
@@ -213,7 +209,7 @@ void TIniNFe::ProdutoSubgrupos(TNFe& nfe, TDetCollectionItem& det, int n) {
     Repetidas(
         p.rastro,
         [&](int k) {
-            return Secao(Nome("Rastro", {n, k}), Nome("rastro", {n, k}));
+            return Secao(IniNFe::NomeNumerado("Rastro", {n, k}), IniNFe::NomeNumerado("rastro", {n, k}));
         },
         [](const TRastroCollectionItem& r) { return !r.nLote.isEmpty(); }, false,
         [](const TSecaoIniNFe& s) { return !s.Valor({"nLote"}, {}).isEmpty(); },
@@ -229,7 +225,7 @@ void TIniNFe::ProdutoSubgrupos(TNFe& nfe, TDetCollectionItem& det, int n) {
     Repetidas(
         p.detExport,
         [&](int k) {
-            return Secao(Nome("detExport", {n, k}));
+            return Secao(IniNFe::NomeNumerado("detExport", {n, k}));
         },
         [](const TdetExportCollectionItem& e) { return !e.nDraw.isEmpty(); }, true,
         [](const TSecaoIniNFe& s) {
@@ -241,7 +237,7 @@ void TIniNFe::ProdutoSubgrupos(TNFe& nfe, TDetCollectionItem& det, int n) {
             s.Texto("chNFe", {"chNFe"}, e.chNFe);
             s.Moeda("qExport", {"qExport"}, e.qExport);
         });
-    TSecaoIniNFe devol = Secao(Nome("impostoDevol", {n}));
+    TSecaoIniNFe devol = Secao(IniNFe::NomeNumerado("impostoDevol", {n}));
     if (FEscrita ? det.pDevol > 0 : devol.Informado({"pDevol"})) {
         devol.Moeda("pDevol", {"pDevol"}, det.pDevol);
         devol.Moeda("vIPIDevol", {"vIPIDevol"}, det.vIPIDevol);
@@ -251,7 +247,7 @@ void TIniNFe::ProdutoSubgrupos(TNFe& nfe, TDetCollectionItem& det, int n) {
     Repetidas(
         p.arma,
         [&](int k) {
-            return Secao(Nome("Arma", {n, k}));
+            return Secao(IniNFe::NomeNumerado("Arma", {n, k}));
         },
         TodasIni, false, [](const TSecaoIniNFe& s) { return s.Informado({"nSerie"}); },
         [](TSecaoIniNFe& s, TarmaCollectionItem& a) {

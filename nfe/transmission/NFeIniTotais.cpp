@@ -2,10 +2,6 @@
 
 namespace {
 
-QString Nome(const char* prefixo, std::initializer_list<int> numeros) {
-    return IniNFe::NomeNumerado(QLatin1String(prefixo), numeros);
-}
-
 void Total(TSecaoIniNFe& s, TICMSTot& t) {
     s.Moeda("vBC", {"vBC", "BaseICMS"}, t.vBC);
     s.Moeda("vICMS", {"vICMS", "ValorICMS"}, t.vICMS);
@@ -89,7 +85,7 @@ void Transportador(TSecaoIniNFe& s, TTransp& t) {
 
 void Volumes(TIniNFe& c, TVolCollection& vols) {
     c.Repetidas(
-        vols, [&](int k) { return c.Secao(Nome("Volume", {k}), {}, Nome("vol", {k})); }, TodasIni, false,
+        vols, [&](int k) { return c.Secao(IniNFe::NomeNumerado("Volume", {k}), {}, IniNFe::NomeNumerado("vol", {k})); }, TodasIni, false,
         [](const TSecaoIniNFe& s) {
             const auto cheio = [&s](TChavesIni chaves) { return !s.Valor(chaves, {}).isEmpty(); };
             return cheio({"qVol", "Quantidade"}) || cheio({"esp", "Especie"}) || cheio({"Marca"}) ||
@@ -106,7 +102,7 @@ void Volumes(TIniNFe& c, TVolCollection& vols) {
             c.Repetidas(
                 v.Lacres,
                 [&](int m) {
-                    return c.Secao(Nome("Lacre", {k, m}), Nome("lacres", {k, m}), Nome("Lacre", {k, m}));
+                    return c.Secao(IniNFe::NomeNumerado("Lacre", {k, m}), IniNFe::NomeNumerado("lacres", {k, m}), IniNFe::NomeNumerado("Lacre", {k, m}));
                 },
                 TodasIni, false, [](const TSecaoIniNFe& l) { return l.Informado({"nLacre"}); },
                 [](TSecaoIniNFe& l, TLacresCollectionItem& lacre) {
@@ -117,7 +113,7 @@ void Volumes(TIniNFe& c, TVolCollection& vols) {
 
 void Pagamentos(TIniNFe& c, TpagCollection& pag) {
     c.Repetidas(
-        pag, [&](int k) { return c.Secao(Nome("pag", {k})); }, TodasIni, false,
+        pag, [&](int k) { return c.Secao(IniNFe::NomeNumerado("pag", {k})); }, TodasIni, false,
         [](const TSecaoIniNFe& s) { return s.Informado({"tpag"}); },
         [&](TSecaoIniNFe& s, TpagCollectionItem& p, int k) {
             s.Codigo("tPag", {"tpag"}, p.tPag, FormaPagamentoToStr, StrToFormaPagamento, {});
@@ -144,8 +140,8 @@ void Observacoes(TIniNFe& c, TobsContCollection& lista, const char* escrita, con
     c.Repetidas(
         lista,
         [&](int k) {
-            const QString nome = Nome(leitura, {k});
-            return c.Secao(Nome(escrita, {k}), nome, Nome(escrita, {k}));
+            const QString nome = IniNFe::NomeNumerado(leitura, {k});
+            return c.Secao(IniNFe::NomeNumerado(escrita, {k}), nome, IniNFe::NomeNumerado(escrita, {k}));
         },
         TodasIni, false,
         [](const TSecaoIniNFe& s) {
@@ -165,7 +161,7 @@ void InformacoesAdicionais(TIniNFe& c, TInfAdic& inf) {
     Observacoes(c, inf.obsCont, "InfAdic", "obsCont");
     Observacoes(c, inf.obsFisco, "ObsFisco", "obsFisco");
     c.Repetidas(
-        inf.procRef, [&](int k) { return c.Secao(Nome("procRef", {k})); }, TodasIni, false,
+        inf.procRef, [&](int k) { return c.Secao(IniNFe::NomeNumerado("procRef", {k})); }, TodasIni, false,
         [](const TSecaoIniNFe& r) { return r.Informado({"nProc"}); },
         [](TSecaoIniNFe& r, TprocRefCollectionItem& p) {
             r.Texto("nProc", {"nProc"}, p.nProc);
@@ -206,7 +202,7 @@ void Cana(TIniNFe& c, TCana& cana) {
     s.Moeda("vTotDed", {"vTotDed"}, cana.vTotDed);
     s.Moeda("vLiqFor", {"vLiqFor"}, cana.vLiqFor);
     c.Repetidas(
-        cana.fordia, [&](int k) { return c.Secao(Nome("forDia", {k})); }, TodasIni, false,
+        cana.fordia, [&](int k) { return c.Secao(IniNFe::NomeNumerado("forDia", {k})); }, TodasIni, false,
         [](const TSecaoIniNFe& d) { return d.Informado({"dia"}); },
         [](TSecaoIniNFe& d, TForDiaCollectionItem& f) {
             d.Inteiro("dia", {"dia"}, f.dia);
@@ -214,7 +210,7 @@ void Cana(TIniNFe& c, TCana& cana) {
             d.Decimal("qtde", {"qtde"}, f.qtde);
         });
     c.Repetidas(
-        cana.deduc, [&](int k) { return c.Secao(Nome("deduc", {k})); }, TodasIni, false,
+        cana.deduc, [&](int k) { return c.Secao(IniNFe::NomeNumerado("deduc", {k})); }, TodasIni, false,
         [](const TSecaoIniNFe& d) { return d.Informado({"xDed"}); },
         [](TSecaoIniNFe& d, TDeducCollectionItem& e) {
             d.Texto("xDed", {"xDed"}, e.xDed);
@@ -259,7 +255,7 @@ void TIniNFe::Fechamento(TNFe& nfe) {
     TSecaoIniNFe transp = Secao(QStringLiteral("Transportador"), {}, QStringLiteral("transp"));
     Transportador(transp, nfe.Transp);
     Repetidas(
-        nfe.Transp.Reboque, [&](int k) { return Secao(Nome("Reboque", {k})); }, TodasIni, false,
+        nfe.Transp.Reboque, [&](int k) { return Secao(IniNFe::NomeNumerado("Reboque", {k})); }, TodasIni, false,
         [](const TSecaoIniNFe& s) { return s.Informado({"placa"}); },
         [](TSecaoIniNFe& s, TreboqueCollectionItem& r) {
             s.Texto("placa", {"placa"}, r.placa);
@@ -274,7 +270,7 @@ void TIniNFe::Fechamento(TNFe& nfe) {
     fat.Moeda("vDesc", {"vDesc", "ValorDesconto"}, nfe.Cobr.Fat.vDesc);
     fat.Moeda("vLiq", {"vLiq", "ValorLiquido"}, nfe.Cobr.Fat.vLiq);
     Repetidas(
-        nfe.Cobr.Dup, [&](int k) { return Secao(Nome("Duplicata", {k}), {}, Nome("dup", {k})); }, TodasIni,
+        nfe.Cobr.Dup, [&](int k) { return Secao(IniNFe::NomeNumerado("Duplicata", {k}), {}, IniNFe::NomeNumerado("dup", {k})); }, TodasIni,
         false,
         [](const TSecaoIniNFe& s) {
             const QString v = s.Valor({"nDup", "Numero"}, QStringLiteral("FIM"));

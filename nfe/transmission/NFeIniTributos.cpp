@@ -6,10 +6,6 @@ QString Nome(const char* prefixo, int n) {
     return IniNFe::NomeNumerado(QLatin1String(prefixo), {n});
 }
 
-bool Positivo(const Currency& valor) {
-    return valor > Currency();
-}
-
 void ICMS(TSecaoIniNFe& s, TICMS& i) {
     s.Codigo("orig", {"orig", "Origem"}, i.orig, OrigemMercadoriaToStr, StrToOrigemMercadoria,
              QStringLiteral("0"));

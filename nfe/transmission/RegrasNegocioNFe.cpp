@@ -24,10 +24,6 @@ bool Vazio(const QString& t) {
     return t.trimmed().isEmpty();
 }
 
-bool Positivo(const Currency& v) {
-    return v.Raw() > 0;
-}
-
 // The first two characters of the code's decimal text as an integer; 0 when they are no number.
 int DoisPrimeiros(int codigo) {
     bool ok = false;

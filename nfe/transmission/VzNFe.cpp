@@ -255,10 +255,8 @@ QString TVzNFe::GerarChaveContingencia(const TNFe& nfe) {
     return chave;
 }
 
-bool TVzNFe::Enviar(const QString& ALote, bool Imprimir, bool Sincrono, bool Zipado) {
-    FWebServices->Enviar().Clear();
-    FWebServices->Retorno().Clear();
-    TNotasFiscais& notas = *FNotasFiscais;
+void TVzNFe::ConferirLote() {
+    const TNotasFiscais& notas = *FNotasFiscais;
     // An empty batch, or one over the authority's limit, is never sent, even when the log handler takes
     // the error.
     const auto recusar = [this](const QString& msg) {
@@ -270,13 +268,25 @@ bool TVzNFe::Enviar(const QString& ALote, bool Imprimir, bool Sincrono, bool Zip
         recusar(QStringLiteral(
                     "ERRO: Conjunto de NF-e transmitidas (máximo de 50 NF-e) excedido. Quantidade atual: ") +
                 QString::number(notas.Count()));
+}
+
+bool TVzNFe::Enviar(const QString& ALote, bool Imprimir, bool Sincrono, bool Zipado) {
+    ConferirLote();
+    TNotasFiscais& notas = *FNotasFiscais;
     notas.Assinar();
     notas.Validar();
-    const bool resultado = FWebServices->Envia(ALote, Sincrono, Zipado);
+    const bool resultado = EnviarAssinadas(ALote, Sincrono, Zipado);
     if (Imprimir && FDANFE)
         for (int i = 0; i < notas.Count(); ++i)
             if (notas.GetItem(i).Confirmada()) notas.GetItem(i).Imprimir();
     return resultado;
+}
+
+bool TVzNFe::EnviarAssinadas(const QString& ALote, bool Sincrono, bool Zipado) {
+    FWebServices->Enviar().Clear();
+    FWebServices->Retorno().Clear();
+    ConferirLote();
+    return FWebServices->Envia(ALote, Sincrono, Zipado);
 }
 
 void TVzNFe::EnviarEmail(const QString& sPara, const QString& sAssunto, const QStringList* sMensagem,

@@ -83,6 +83,9 @@ public:
     bool Enviar(int ALote, bool Imprimir = true, bool Sincrono = false, bool Zipado = false) {
         return Enviar(QString::number(ALote), Imprimir, Sincrono, Zipado);
     }
+    // Sends the list as it stands, already signed and validated by the caller: the batch carries the very
+    // text that was validated, and nothing is signed twice.
+    bool EnviarAssinadas(const QString& ALote, bool Sincrono, bool Zipado);
 
     void EnviarEmail(const QString& sPara, const QString& sAssunto, const QStringList* sMensagem = nullptr,
                      const QStringList* sCC = nullptr, const QStringList* anexos = nullptr,
@@ -113,6 +116,8 @@ public:
     QString ObterSchemaDoServico(const QString& nomeServico) const override;
 
 private:
+    // Refuses an empty batch or one over the authority's limit.
+    void ConferirLote();
     // The linked DANFE as a printer of this system; null (after GerarException) when there is none.
     TVzDFeDANFeReport* RelatorioDANFE();
 

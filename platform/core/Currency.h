@@ -63,6 +63,11 @@ private:
     std::int64_t FValor = 0;
 };
 
+// Above zero: the fiscal writers and rules take a value or group only then.
+inline bool Positivo(const Currency& valor) {
+    return valor > Currency();
+}
+
 Currency RoundABNT(Currency valor, int decimais);
 
 Q_DECLARE_TYPEINFO(Currency, Q_RELOCATABLE_TYPE);

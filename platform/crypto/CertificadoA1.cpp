@@ -11,6 +11,7 @@
 #include <openssl/pem.h>
 #include <openssl/pkcs12.h>
 #include <openssl/x509.h>
+#include <openssl/x509v3.h>
 
 #include <ctime>
 
@@ -125,7 +126,33 @@ QString TCertificadoA1::CNPJ() const {
     OPENSSL_free(utf8);
     const QString cnpj = cn.section(QLatin1Char(':'), -1).trimmed();
     static const QRegularExpression quatorzeDigitos(QStringLiteral("^\\d{14}$"));
-    return cn.contains(QLatin1Char(':')) && quatorzeDigitos.match(cnpj).hasMatch() ? cnpj : QString();
+    return cn.contains(QLatin1Char(':')) && quatorzeDigitos.match(cnpj).hasMatch() ? cnpj : CNPJDaExtensao();
+}
+
+QString TCertificadoA1::CNPJDaExtensao() const {
+    // ICP-Brasil carries the company's CNPJ as the alternative name of type 2.16.76.1.3.3.
+    auto* nomes = static_cast<GENERAL_NAMES*>(
+        X509_get_ext_d2i(FCertificado.get(), NID_subject_alt_name, nullptr, nullptr));
+    if (!nomes) return {};
+    QString cnpj;
+    for (int i = 0; i < sk_GENERAL_NAME_num(nomes) && cnpj.isEmpty(); ++i) {
+        const GENERAL_NAME* nome = sk_GENERAL_NAME_value(nomes, i);
+        if (nome->type != GEN_OTHERNAME) continue;
+        char oid[64] = {};
+        OBJ_obj2txt(oid, sizeof oid, nome->d.otherName->type_id, 1);
+        const ASN1_TYPE* valor = nome->d.otherName->value;
+        if (qstrcmp(oid, "2.16.76.1.3.3") != 0 || !valor || valor->type == V_ASN1_BOOLEAN ||
+            valor->type == V_ASN1_NULL || valor->type == V_ASN1_OBJECT)
+            continue;
+        const ASN1_STRING* texto = valor->value.asn1_string;
+        const QString lido = QString::fromLatin1(reinterpret_cast<const char*>(ASN1_STRING_get0_data(texto)),
+                                                 ASN1_STRING_length(texto))
+                                 .trimmed();
+        static const QRegularExpression quatorze(QStringLiteral("^\\d{14}$"));
+        if (quatorze.match(lido).hasMatch()) cnpj = lido;
+    }
+    GENERAL_NAMES_free(nomes);
+    return cnpj;
 }
 
 QString TCertificadoA1::NumeroSerie() const {

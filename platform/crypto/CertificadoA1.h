@@ -26,8 +26,8 @@ public:
     // Distinguished names with the most specific part first, "CN=..., OU=..., O=..., C=BR", in UTF-8.
     QString Assunto() const;
     QString Emissor() const;
-    // The holder's CNPJ of an ICP-Brasil company certificate, whose common name is "NAME:CNPJ"; empty
-    // when the name carries none.
+    // The holder's CNPJ of an ICP-Brasil company certificate: from its common name "NAME:CNPJ", else from
+    // its CNPJ alternative name; empty when it carries neither.
     QString CNPJ() const;
     // The serial number in upper-case hexadecimal, without separators.
     QString NumeroSerie() const;
@@ -45,6 +45,8 @@ public:
     const std::shared_ptr<STACK_OF_X509>& Cadeia() const { return FCadeia; }
 
 private:
+    QString CNPJDaExtensao() const;
+
     std::shared_ptr<X509> FCertificado;
     std::shared_ptr<EVP_PKEY> FChave;
     std::shared_ptr<STACK_OF_X509> FCadeia;

@@ -53,6 +53,7 @@ public:
     bool QuebraLinha = false;  // word wrap inside the area's width
     bool AjustarFonte = false; // shrink the font until the text fits the area
     double FonteMinima = 4;    // points, the least size the shrinking goes to
+    bool CortarNaArea = false; // lines that still do not fit the area's height are left out
     double Rotacao = 0;        // degrees, counter-clockwise; the text is laid out along the turned area
     QColor Cor = Qt::black;    // text, line and border colour
 

@@ -95,6 +95,9 @@ double MontarTexto(TItemImpresso& item, const QString& texto, bool cresce = fals
         Cortar(fonte, caixa, cresce, l);
         item.Cortado = true;
     }
+    if (e.CortarNaArea)
+        while (l.size() > 1 && l.size() * MedidaTexto::AlturaLinha(fonte) > caixa.height() + Folga)
+            l.removeLast();
     item.Fonte = fonte;
     item.Linhas = l;
     item.AlturaLinha = MedidaTexto::AlturaLinha(fonte);

@@ -15,6 +15,8 @@
 #include <QStringList>
 #include <QUtf8StringView>
 
+#include <cstring>
+
 namespace {
 
 const xmlChar* X(const QByteArray& b) {
@@ -167,9 +169,46 @@ void TErrosXml::Registrar(void* erros, _xmlError* erro) {
                                             : texto);
 }
 
+void TDocumentoXml::ConferirTamanho(qint64 bytes) {
+    if (bytes > TamanhoMaximo)
+        throw EVeloraErro(QStringLiteral("XML recusado: o arquivo tem mais de %1 MB, muito mais que qualquer "
+                                         "documento fiscal.")
+                              .arg(TamanhoMaximo / (1024 * 1024)));
+}
+
+void TDocumentoXml::ConferirLimites(const QByteArray& texto) {
+    ConferirTamanho(texto.size());
+    // One pass over the bytes: inside a start tag every "=" outside quotes is one attribute.
+    const char* p = texto.constData();
+    const char* const fim = p + texto.size();
+    while (p < fim) {
+        p = static_cast<const char*>(std::memchr(p, '<', std::size_t(fim - p)));
+        if (!p || ++p >= fim) return;
+        if (*p == '/' || *p == '!' || *p == '?') continue;
+        int atributos = 0;
+        char aspas = 0;
+        for (; p < fim; ++p) {
+            const char c = *p;
+            if (aspas) {
+                if (c == aspas) aspas = 0;
+            } else if (c == '"' || c == '\'') {
+                aspas = c;
+            } else if (c == '=') {
+                if (++atributos > AtributosMaximos)
+                    throw EVeloraErro(QStringLiteral("XML recusado: um elemento traz mais de %1 atributos, o "
+                                                     "que nenhum documento fiscal tem.")
+                                          .arg(AtributosMaximos));
+            } else if (c == '>') {
+                break;
+            }
+        }
+    }
+}
+
 TDocumentoXml TDocumentoXml::Ler(const QByteArray& texto, bool jaEmUtf8) {
     ProibirRede();
     if (texto.isEmpty()) throw EVeloraErro(QStringLiteral("XML vazio"));
+    ConferirLimites(texto);
     TErrosXml erros;
     std::unique_ptr<xmlParserCtxt, void (*)(xmlParserCtxtPtr)> contexto(
         xmlCreateMemoryParserCtxt(texto.constData(), int(texto.size())), xmlFreeParserCtxt);

@@ -17,6 +17,13 @@ public:
     // With jaEmUtf8 the bytes are taken as UTF-8 whatever the declaration says (a text that was already
     // decoded and encoded again).
     static TDocumentoXml Ler(const QByteArray& texto, bool jaEmUtf8 = false);
+    // Refuses, before any parsing, a text far larger than any fiscal document or with an element
+    // carrying more attributes than any schema has: libxml2's time on those grows with the square of
+    // the attributes of one element. Raises EVeloraErro with the reason; Ler calls it first.
+    static void ConferirLimites(const QByteArray& texto);
+    static void ConferirTamanho(qint64 bytes);
+    static constexpr qint64 TamanhoMaximo = 50LL * 1024 * 1024;
+    static constexpr int AtributosMaximos = 500;
     // Hands the parsed tree over to the caller, who frees it with xmlFreeDoc.
     _xmlDoc* Soltar() { return FDoc.release(); }
 

@@ -1,6 +1,6 @@
 #include "boleto/VzBoleto.h"
 #include "boleto/print/VzBoletoFCFortes.h"
-#include "testsupport/BoletoTeste.h"
+#include "boleto/testsupport/BoletoTeste.h"
 #include "testsupport/FerramentasPdf.h"
 #include "testsupport/ImpressaoQt.h"
 

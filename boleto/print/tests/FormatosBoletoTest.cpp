@@ -1,7 +1,7 @@
 #include "boleto/print/FormatosBoleto.h"
 
 #include "boleto/VzBoleto.h"
-#include "testsupport/BoletoTeste.h"
+#include "boleto/testsupport/BoletoTeste.h"
 #include "testsupport/ImpressaoQt.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "boleto/VzBoleto.h"
 #include "boleto/print/VzBoletoFCFortes.h"
 #include "boleto/print/VzBoletoFCFortesFr.h"
-#include "testsupport/BoletoTeste.h"
+#include "boleto/testsupport/BoletoTeste.h"
 #include "testsupport/FerramentasPdf.h"
 #include "testsupport/ImpressaoQt.h"
 #include "testsupport/LeituraImpressos.h"

@@ -2,7 +2,7 @@
 
 #include "boleto/VzBoleto.h"
 #include "platform/core/Excecoes.h"
-#include "testsupport/BoletoTeste.h"
+#include "boleto/testsupport/BoletoTeste.h"
 #include "testsupport/ErroTeste.h"
 #include "testsupport/ImpressaoQt.h"
 

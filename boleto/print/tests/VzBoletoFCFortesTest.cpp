@@ -2,7 +2,7 @@
 
 #include "boleto/VzBancoClass.h"
 #include "boleto/VzBoleto.h"
-#include "testsupport/BoletoTeste.h"
+#include "boleto/testsupport/BoletoTeste.h"
 #include "testsupport/ErroTeste.h"
 #include "testsupport/FerramentasPdf.h"
 #include "testsupport/ImpressaoQt.h"
@@ -234,4 +234,34 @@ TEST_F(VzBoletoFCFortesTest, BarrasLegiveisDoSicoobEDoMercantil) {
     EXPECT_EQ(MensagemDoErro([&] { sicoob.GerarPDF(); }),
               QStringLiteral("Carteira Inválida.\r\nUtilize \"1\" ou \"3\"."));
     EXPECT_FALSE(QFileInfo::exists(pasta.filePath(QStringLiteral("carteira2.pdf"))));
+}
+
+// The compensation form must carry the bank's name or logo: without a logo file the name stands beside
+// "104-0" on every layout; with one, the logo alone.
+TEST(VzBoletoFCFortesLogo, NomeDoBancoOndeNaoHaLogo) {
+    QTemporaryDir pasta;
+    TVzBoleto boleto;
+    TVzBoletoFCFortes fc;
+    BoletoTeste::PrepararBanco(boleto, TVzTipoCobranca::cobCaixaEconomica);
+    BoletoTeste::AdicionarTitulo(boleto, 1, QStringLiteral("RG"));
+    boleto.SetVzBoletoFC(&fc);
+    fc.SetDirLogo(pasta.path());
+    const QString pdf = pasta.filePath(QStringLiteral("boleto.pdf"));
+    fc.SetNomeArquivo(pdf);
+    for (TVzBolLayOut layout : {TVzBolLayOut::lPadrao, TVzBolLayOut::lCarne, TVzBolLayOut::lFatura,
+                                TVzBolLayOut::lReciboTopo, TVzBolLayOut::lTermica80mm}) {
+        SCOPED_TRACE(int(layout));
+        fc.SetLayOut(layout);
+        boleto.GerarPDF();
+        const QString texto = PaginasPdf(pdf).join(QLatin1Char('\n'));
+        EXPECT_TRUE(texto.contains(QStringLiteral("104-0")));
+        EXPECT_TRUE(texto.contains(QStringLiteral("Caixa Economica Federal"))) << texto.toStdString();
+    }
+    fc.SetLayOut(TVzBolLayOut::lPadrao);
+    fc.SetOnObterLogo([](QImage& logo, int) {
+        logo = QImage(60, 20, QImage::Format_RGB32);
+        logo.fill(Qt::darkBlue);
+    });
+    boleto.GerarPDF();
+    EXPECT_FALSE(PaginasPdf(pdf).join(QLatin1Char('\n')).contains(QStringLiteral("Caixa Economica Federal")));
 }

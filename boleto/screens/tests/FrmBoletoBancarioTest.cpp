@@ -15,6 +15,7 @@
 #include "testsupport/InstalacaoTeste.h"
 #include "testsupport/ServidorFirebird.h"
 #include "testsupport/app/SessaoTeste.h"
+#include "testsupport/main/ProcessoFilho.h"
 #include "testsupport/ui/MensageiroTeste.h"
 
 #include "platform/ui/lookupedit/IDBEditDialog.h"
@@ -276,6 +277,118 @@ TEST_F(BoletoBancario, FiltroPorClienteEEmpresa) {
     EXPECT_EQ(filial.ComboCedentes->findData(Configuracao), -1);
     RegistrarTelasBoleto();
     EXPECT_TRUE(TelaRegistrada(QStringLiteral("TFrmBoletoBancario")));
+}
+
+TEnderecoEmpresa EmpresaDaRemessa() {
+    TEnderecoEmpresa empresa;
+    empresa.CNPJ = QStringLiteral("11.222.333/0001-81");
+    return empresa;
+}
+
+// The child of the crash test: a CNAB 400 remittance of January 2030, through the test's Firebird server,
+// that stops itself where VELORA_REMESSA_PARADA says: "antes-commit" (the file flushed under its
+// temporary name, nothing committed) or "antes-renomear" (committed, the file not yet under its name).
+int RemessaInterrompida() {
+    CriarObjetosGlobais();
+    ConnectionParams parametros;
+    parametros.Server = QStringLiteral("127.0.0.1");
+    parametros.Porta = qEnvironmentVariableIntValue("VELORA_REMESSA_PORTA");
+    parametros.Database = qEnvironmentVariable("VELORA_REMESSA_BANCO");
+    parametros.Senha = qEnvironmentVariable("VELORA_REMESSA_SENHA");
+    Connection con;
+    con.Open(parametros);
+    GConexao = &con;
+    TVzBoleto boleto;
+    TGeracaoBoletos geracao(con, boleto);
+    if (qgetenv("VELORA_REMESSA_PARADA") == "antes-commit")
+        geracao.AposSaida = &ProcessoFilho::Morrer;
+    else
+        geracao.AntesRenomear = &ProcessoFilho::Morrer;
+    geracao.GerarRemessa(Configuracao, Periodo(1), EmpresaDaRemessa(), TVzLayoutRemessa::c400,
+                         QStringLiteral("Pagável em qualquer banco"));
+    return 3; // the run was to stop before this
+}
+const bool RemessaInterrompidaRegistrada =
+    ProcessoFilho::Registrar("remessa-interrompida", &RemessaInterrompida);
+
+// A remittance killed before its commit, or between the commit and the rename: the rerun leaves one
+// file, under the day's name, whose titles carry the numbers 42 to 44 once each, and no temporary file.
+TEST(RemessaInterrompida, RerunNaoRepeteNumerosNemTitulos) {
+    ASSERT_TRUE(RemessaInterrompidaRegistrada);
+    ASSERT_TRUE(TServidorFirebird::Disponivel());
+    TInstalacaoTeste instalacao;
+    auto demo = TBancoTeste::Demo();
+    TServidorFirebird servidor(demo->Arquivo());
+    CriarObjetosGlobais();
+    const ConnectionParams parametros = servidor.Parametros();
+    Connection con;
+    con.Open(parametros);
+    GConexao = &con;
+    PrepararBradesco(con);
+    const QList<int> titulos = {NovoReceber(con, QDate(2030, 1, 10), QStringLiteral("R/1")),
+                                NovoReceber(con, QDate(2030, 1, 11), QStringLiteral("R/2")),
+                                NovoReceber(con, QDate(2030, 1, 12), QStringLiteral("R/3"))};
+    const auto valor = [&con](const QString& sql, int codigo = 0) {
+        return con.QueryValue(sql, {{QStringLiteral("C"), codigo}}).toString();
+    };
+    const auto contador = [&] {
+        return valor(QStringLiteral("SELECT PROXIMONOSSONUMERO FROM FIN_CONTA_CORRENTE_BOLETO WHERE CODIGO=2"));
+    };
+    const auto marca = [&](int codigo) {
+        return valor(QStringLiteral("SELECT GERARREMESSA FROM FIN_CTARECEBER WHERE CODIGO=:C"), codigo);
+    };
+    const QDir pasta(Caminhos::Caminho(QStringLiteral("Boletos/Remessa")));
+    const QString nome = QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".rem");
+    const auto arquivos = [&] { return pasta.entryList(QDir::Files | QDir::Hidden, QDir::Name); };
+
+    for (const char* parada : {"antes-commit", "antes-renomear"}) {
+        SCOPED_TRACE(parada);
+        con.ExecSQL(QStringLiteral("UPDATE FIN_CTARECEBER SET GERARREMESSA='N', NOSSONUMERO=NULL, REMESSA=NULL "
+                                   "WHERE VENCIMENTO>='2030-01-01'"));
+        con.ExecSQL(QStringLiteral("DELETE FROM FIN_REMESSA"));
+        con.ExecSQL(QStringLiteral("UPDATE FIN_CONTA_CORRENTE_BOLETO SET PROXIMONOSSONUMERO='41'"));
+        for (const QString& f : arquivos())
+            QFile::remove(pasta.filePath(f));
+
+        QProcessEnvironment variaveis;
+        variaveis.insert(QStringLiteral("VELORA_REMESSA_PORTA"), QString::number(parametros.Porta));
+        variaveis.insert(QStringLiteral("VELORA_REMESSA_BANCO"), parametros.Database);
+        variaveis.insert(QStringLiteral("VELORA_REMESSA_SENHA"), parametros.Senha);
+        variaveis.insert(QStringLiteral("VELORA_REMESSA_PARADA"), QString::fromLatin1(parada));
+        const ProcessoFilho::TResultado filho = ProcessoFilho::Executar("remessa-interrompida", variaveis);
+        ASSERT_TRUE(filho.Morto) << filho.Saida.toStdString();
+
+        // What the crash left: a temporary file only, the marks committed or not.
+        const bool comitada = QByteArray(parada) == "antes-renomear";
+        ASSERT_EQ(arquivos().size(), 1);
+        EXPECT_TRUE(arquivos()[0].startsWith(QLatin1Char('.') + nome)) << arquivos()[0].toStdString();
+        EXPECT_EQ(marca(titulos[0]), comitada ? QStringLiteral("S") : QStringLiteral("N"));
+        EXPECT_EQ(contador(), comitada ? QStringLiteral("00000000044") : QStringLiteral("41"));
+
+        TVzBoleto boleto;
+        TGeracaoBoletos geracao(con, boleto);
+        const QStringList gerados = geracao.GerarRemessa(Configuracao, Periodo(1), EmpresaDaRemessa(),
+                                                         TVzLayoutRemessa::c400, QStringLiteral("Pagável"));
+        EXPECT_EQ(gerados, QStringList{pasta.filePath(nome)});
+        EXPECT_EQ(arquivos(), QStringList{nome});
+        EXPECT_EQ(contador(), QStringLiteral("00000000044"));
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(valor(QStringLiteral("SELECT NOSSONUMERO FROM FIN_CTARECEBER WHERE CODIGO=:C"), titulos[i]),
+                      QStringLiteral("000000000%1").arg(42 + i));
+            EXPECT_EQ(marca(titulos[i]), QStringLiteral("S"));
+        }
+        QFile arquivo(pasta.filePath(nome));
+        ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+        QStringList numeros;
+        for (const QByteArray& linha : arquivo.readAll().split('\n'))
+            if (linha.startsWith('1')) numeros << QString::fromLatin1(linha.mid(70, 11));
+        EXPECT_EQ(numeros, (QStringList{QStringLiteral("00000000042"), QStringLiteral("00000000043"),
+                                        QStringLiteral("00000000044")}));
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM FIN_REMESSA WHERE CONCLUIDA='N'")),
+                  QStringLiteral("0"));
+    }
+    GConexao = nullptr;
+    LiberarObjetosGlobais();
 }
 
 // Two seats printing under one configuration at once: the second waits for the first's run and fails

@@ -195,8 +195,10 @@ QStringList TVzNFeDANFCeFortesFr::LinhasItem(int indice, double larguraMm) const
                                      unitario + QLatin1Char(' ') + total)};
     if (c.ImprimeEmDuasLinhas()) return {ajustada(inicio, {}), valores};
     QString primeira = inicio + p.xProd.trimmed();
-    const QString adicional = c.ManterinfAdProd(fpNFe, indice).trimmed();
-    if (!adicional.isEmpty()) primeira += adicional;
+    // The additional text starts with its separator (a line break or " - "), which must stay between it
+    // and the description.
+    const QString adicional = c.ManterinfAdProd(fpNFe, indice);
+    if (!adicional.trimmed().isEmpty()) primeira += adicional;
     return {primeira, valores};
 }
 

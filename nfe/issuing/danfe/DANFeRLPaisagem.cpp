@@ -99,8 +99,8 @@ void TfrlDANFeRLPaisagem::MontarCanhoto(TFaixaLateral& canhoto, double comprimen
         FDesenho.Linha(e, 0, numeros, Canhoto, numeros);
         FDesenho.Linha(e, linha, numeros, linha, s);
         FDesenho.Linha(e, linha, s - 150, Canhoto, s - 150);
-        girado(3, 1, s - numeros - 6, 12, dados.FraseCanhoto(), FDesenho.Fonte(clRecibo, 6)).AjustarFonte =
-            true;
+        FDesenho.Encaixar(
+            girado(3, 1, s - numeros - 6, 12, dados.FraseCanhoto(), FDesenho.Fonte(clRecibo, 6)));
         girado(2, linha + 3, 145, 9, QStringLiteral("DATA DE RECEBIMENTO"), FDesenho.Fonte(clTitulo, 5));
         girado(152, linha + 3, s - numeros - 154, 9,
                QStringLiteral("IDENTIFICAÇÃO E ASSINATURA DO RECEBEDOR"), FDesenho.Fonte(clTitulo, 5));
@@ -108,8 +108,8 @@ void TfrlDANFeRLPaisagem::MontarCanhoto(TFaixaLateral& canhoto, double comprimen
                FDesenho.Fonte(clNenhuma, 12, true), Centro);
     }
     if (d.ExibeResumoCanhoto)
-        girado(3, 13, s - numeros - 6, 11, dados.ResumoCanhoto(), FDesenho.Fonte(clInfAdic, 6), Centro)
-            .AjustarFonte = true;
+        FDesenho.Encaixar(
+            girado(3, 13, s - numeros - 6, 11, dados.ResumoCanhoto(), FDesenho.Fonte(clInfAdic, 6), Centro));
     girado(s - numeros + 2, 19, numeros - 4, 14, Numero(), FDesenho.Fonte(clNenhuma, 9, true), Centro);
     girado(s - numeros + 2, 35, numeros - 4, 14, Serie(), FDesenho.Fonte(clNenhuma, 9, true), Centro);
 }

@@ -81,8 +81,7 @@ void TfrlDANFeRLRetrato::MontarCanhoto() {
             FDesenho.Linha(b, 0, hLinha, 447, hLinha);
             FDesenho.Linha(b, 447, 0, 447, altura);
             FDesenho.Linha(b, 150, hLinha, 150, altura);
-            FDesenho.Texto(b, 3, 1, 440, 15, frase, FDesenho.Fonte(clInfAdic, 6));
-            b.Elementos.back().AjustarFonte = true;
+            FDesenho.Encaixar(FDesenho.Texto(b, 3, 1, 440, 15, frase, FDesenho.Fonte(clInfAdic, 6)));
             FDesenho.Texto(b, 2, hLinha + 1, 145, 9, QStringLiteral("DATA DE RECEBIMENTO"),
                            FDesenho.Fonte(clTitulo, 5));
             FDesenho.Texto(b, 152, hLinha + 1, 290, 9,
@@ -90,7 +89,8 @@ void TfrlDANFeRLRetrato::MontarCanhoto() {
                            FDesenho.Fonte(clTitulo, 5));
         }
         if (d.ExibeResumoCanhoto)
-            FDesenho.Texto(b, 3, 16, 440, 15, resumo, FDesenho.Fonte(clInfAdic, 6), Centro);
+            FDesenho.Encaixar(
+                FDesenho.Texto(b, 3, 16, 440, 15, resumo, FDesenho.Fonte(clInfAdic, 6), Centro));
         FDesenho.Texto(b, 450, 2, 40, 14, QStringLiteral("NF-e"), FDesenho.Fonte(clNenhuma, 10, true));
         FDesenho.Texto(b, 490, 2, 110, 14, Numero(), FDesenho.Fonte(clNenhuma, 10, true));
         FDesenho.Texto(b, 600, 2, 138, 14, Serie(), FDesenho.Fonte(clNenhuma, 10, true));
@@ -106,8 +106,7 @@ void TfrlDANFeRLRetrato::MontarCanhoto() {
         FDesenho.Linha(b, 0, linha, 602, linha);
         FDesenho.Linha(b, 602, 0, 602, 57);
         FDesenho.Linha(b, 150, linha, 150, 57);
-        FDesenho.Texto(b, 3, 1, 596, 13, frase, FDesenho.Fonte(clRecibo, 6));
-        b.Elementos.back().AjustarFonte = true;
+        FDesenho.Encaixar(FDesenho.Texto(b, 3, 1, 596, 13, frase, FDesenho.Fonte(clRecibo, 6)));
         FDesenho.Texto(b, 2, linha + 3, 145, 9, QStringLiteral("DATA DE RECEBIMENTO"),
                        FDesenho.Fonte(clTitulo, 5));
         FDesenho.Texto(b, 152, linha + 3, 445, 9, QStringLiteral("IDENTIFICAÇÃO E ASSINATURA DO RECEBEDOR"),
@@ -115,7 +114,8 @@ void TfrlDANFeRLRetrato::MontarCanhoto() {
         FDesenho.Texto(b, 604, 3, 134, 14, QStringLiteral("NF-e"), FDesenho.Fonte(clNenhuma, 12, true),
                        Centro);
     }
-    if (d.ExibeResumoCanhoto) FDesenho.Texto(b, 3, 13, 596, 11, resumo, FDesenho.Fonte(clInfAdic, 6), Centro);
+    if (d.ExibeResumoCanhoto)
+        FDesenho.Encaixar(FDesenho.Texto(b, 3, 13, 596, 11, resumo, FDesenho.Fonte(clInfAdic, 6), Centro));
     FDesenho.Texto(b, 604, 19, 134, 14, Numero(), FDesenho.Fonte(clNenhuma, 9, true), Centro);
     FDesenho.Texto(b, 604, 35, 134, 14, Serie(), FDesenho.Fonte(clNenhuma, 9, true), Centro);
 }
@@ -485,12 +485,13 @@ void TfrlDANFeRLRetrato::MontarCabecalhoItens() {
     colunas.push_back({554, QStringLiteral("BASE\nCÁLC. ICMS")});
     colunas.push_back({609, QStringLiteral("VALOR\nI.C.M.S.")});
     colunas.push_back({650, QStringLiteral("VALOR\nI.P.I.")});
+    // The rates' column: "ALÍQUOTAS" over its "ICMS" and "IPI" halves.
     colunas.push_back({690, QStringLiteral("ALÍQUOTAS")});
     for (std::size_t i = 0; i < colunas.size(); ++i) {
         const double x = colunas[i].first;
         const double fim = i + 1 < colunas.size() ? colunas[i + 1].first : Largura;
         FDesenho.Linha(b, x, y, x, y + 28);
-        if (colunas[i].second == QLatin1String("ALÍQUOTAS")) {
+        if (colunas[i].first == 690) {
             FDesenho.Texto(b, x, y, fim - x, 14, colunas[i].second, f, Centro);
             FDesenho.Linha(b, x, y + 14, fim, y + 14);
             FDesenho.Linha(b, 714, y + 14, 714, y + 28);

@@ -42,6 +42,12 @@ TElemento& TDesenhoDANFeRL::Texto(std::vector<TElemento>& e, double x, double y,
     return t;
 }
 
+TElemento& TDesenhoDANFeRL::Encaixar(TElemento& t) {
+    t.AjustarFonte = true;
+    t.CortarNaArea = true;
+    return t;
+}
+
 void TDesenhoDANFeRL::Linha(std::vector<TElemento>& e, double x1, double y1, double x2, double y2) {
     e.push_back(TElemento::Linha({Px(x1), Px(y1)}, {Px(x2), Px(y2)}, 0.2));
 }

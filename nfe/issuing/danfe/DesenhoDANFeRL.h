@@ -48,6 +48,9 @@ public:
                             Qt::Alignment alinhamento = Qt::AlignLeft | Qt::AlignVCenter) {
         return Texto(b.Elementos, x, y, w, h, texto, fonte, alinhamento);
     }
+    // A text of a small fixed box (the receipt stub): its font shrinks, then the lines that still do not
+    // fit are cut, so that it never runs over the texts and lines around it.
+    static TElemento& Encaixar(TElemento& t);
     static void Linha(std::vector<TElemento>& e, double x1, double y1, double x2, double y2);
     static void Linha(TBanda& b, double x1, double y1, double x2, double y2) {
         Linha(b.Elementos, x1, y1, x2, y2);

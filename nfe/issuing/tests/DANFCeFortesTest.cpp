@@ -85,6 +85,21 @@ TEST_F(ReciboNFCe, ReciboDeVendaEmBobinaDe80mmComQRCode) {
     EXPECT_EQ(BarrasDaPaginaPdf(Recibo.ArquivoPDF(), 1), QR.toUtf8());
 }
 
+// The item's additional text is set apart from its description, by a new line or by " - ".
+TEST_F(ReciboNFCe, InformacaoAdicionalDoItemSeparadaDaDescricao) {
+    Nota.Det[0].Prod.xProd = QStringLiteral("PARAFUSO SEXTAVADO ZINCADO DUPLO UN");
+    Nota.Det[0].infAdProd = QStringLiteral("Valor Aprox. dos Tributos R$ 1,23");
+    for (const bool quebra : {true, false}) {
+        SCOPED_TRACE(quebra);
+        Recibo.QuebraLinhaEmDetalhamentos = quebra;
+        const QString texto = Venda();
+        EXPECT_FALSE(texto.contains(QStringLiteral("UNValor"))) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(quebra ? QStringLiteral("DUPLO UN Valor Aprox. dos Tributos R$ 1,23")
+                                          : QStringLiteral("DUPLO UN - Valor Aprox. dos Tributos R$ 1,23")))
+            << texto.toStdString();
+    }
+}
+
 TEST_F(ReciboNFCe, QRCodeMontadoPeloMotorQuandoANotaNaoTraz) {
     TVzNFe motor;
     motor.Configuracoes().WebServices().Params = QStringList{

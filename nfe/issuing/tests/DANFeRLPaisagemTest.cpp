@@ -210,6 +210,11 @@ TEST_F(DANFePaisagem, CanhotoNoCabecalhoFicaAEsquerdaEAsBandasDepoisDele) {
                 (6 + 0) * 72 / 25.4 + 73 * 0.75 + 3 * 0.75 - 0.3, 1.5);
 }
 
+TEST_F(DANFePaisagem, AliquotasComSubtitulosICMSEIPI) {
+    Gerar(NotaSimples());
+    EXPECT_EQ(SubtitulosAliquotas(Arquivo), (QStringList{QStringLiteral("ICMS"), QStringLiteral("IPI")}));
+}
+
 TEST_F(DANFePaisagem, CoresAlternadasSombreiamOsItensPares) {
     const TNFe nfe = ComItens(5);
     Danfe.AlternaCoresProdutos = true;

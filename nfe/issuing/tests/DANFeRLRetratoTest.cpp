@@ -291,3 +291,49 @@ TEST_F(DANFeRetrato, CanhotoComCodigoDeBarras) {
     EXPECT_EQ(DecodificarBarras(base + QStringLiteral(".png")), chave.toLatin1());
     EXPECT_EQ(BarrasDaPaginaPdf(Arquivo, 1), chave.toLatin1());
 }
+
+// Long names (60 characters, as the schema allows) make the stub's sentence and summary wrap: each must keep
+// to its box, above the receipt captions, and no word may be drawn over another.
+TEST_F(DANFeRetrato, CanhotoComNomesLongosNaoSobrepoeTextos) {
+    TNFe nfe = NotaSimples();
+    nfe.Emit.xNome = QStringLiteral("COMERCIO ATACADISTA DE FERRAGENS E FERRAMENTAS INDUSTRIAIS LT");
+    nfe.Dest.xNome = QStringLiteral("DISTRIBUIDORA DE MATERIAIS DE CONSTRUCAO E ACABAMENTO DO SUL LT");
+    ConfigurarDANFE(Danfe, Pasta.path());
+    for (const TPosReciboLayout layout : {prlPadrao, prlBarra}) {
+        SCOPED_TRACE(int(layout));
+        Danfe.PosCanhotoLayout = layout;
+        Gerar(nfe);
+        const QList<TPalavraPdf> palavras = PalavrasPdf(Arquivo);
+        const auto primeira = [&](const QString& texto) {
+            for (const TPalavraPdf& p : palavras)
+                if (p.Texto == texto) return p;
+            ADD_FAILURE() << texto.toStdString();
+            return TPalavraPdf{};
+        };
+        const TPalavraPdf recebemos = primeira(QStringLiteral("RECEBEMOS"));
+        const TPalavraPdf data = primeira(QStringLiteral("RECEBIMENTO"));
+        const TPalavraPdf emissao = primeira(QStringLiteral("EMISSÃO:"));
+        // The summary lies between the sentence and the captions under the stub's line.
+        EXPECT_GE(emissao.yMin, recebemos.yMax - 0.3);
+        QList<TPalavraPdf> canhoto;
+        for (const TPalavraPdf& p : palavras)
+            if (p.yMin >= recebemos.yMin - 1 && p.yMax <= data.yMax + 1) canhoto << p;
+        for (const TPalavraPdf& p : canhoto) {
+            if (p.yMin < data.yMin - 0.3 && p.xMin < data.xMax) {
+                EXPECT_LE(p.yMax, data.yMin + 0.3) << p.Texto.toStdString();
+            }
+            for (const TPalavraPdf& q : canhoto) {
+                if (&p != &q) {
+                    EXPECT_FALSE(p.Sobrepoe(q)) << p.Texto.toStdString() << " / " << q.Texto.toStdString();
+                }
+            }
+        }
+    }
+}
+
+// The rates' column names which rate is which.
+TEST_F(DANFeRetrato, AliquotasComSubtitulosICMSEIPI) {
+    ConfigurarDANFE(Danfe, Pasta.path());
+    Gerar(NotaSimples());
+    EXPECT_EQ(SubtitulosAliquotas(Arquivo), (QStringList{QStringLiteral("ICMS"), QStringLiteral("IPI")}));
+}

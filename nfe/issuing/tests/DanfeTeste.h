@@ -52,4 +52,18 @@ inline double LarguraPaginaMm(const QString& pdf) {
     return InfoPdf(pdf, QStringLiteral("Page size")).section(QLatin1Char(' '), 0, 0).toDouble() * 25.4 / 72;
 }
 
+// The words printed right under the items' "ALÍQUOTAS" caption on page 1.
+inline QStringList SubtitulosAliquotas(const QString& pdf) {
+    const QList<TPalavraPdf> palavras = PalavrasPdf(pdf);
+    TPalavraPdf aliquotas;
+    for (const TPalavraPdf& p : palavras)
+        if (p.Texto == QStringLiteral("ALÍQUOTAS")) aliquotas = p;
+    QStringList abaixo;
+    for (const TPalavraPdf& p : palavras)
+        if (p.yMin >= aliquotas.yMax - 0.3 && p.yMin < aliquotas.yMax + 8 && p.xMin >= aliquotas.xMin - 20 &&
+            p.xMax <= aliquotas.xMax + 20)
+            abaixo << p.Texto;
+    return abaixo;
+}
+
 } // namespace DanfeTeste

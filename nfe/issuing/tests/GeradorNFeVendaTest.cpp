@@ -1,7 +1,7 @@
 #include "nfe/issuing/GeradorNFeVenda.h"
 
-#include "app/Consultas.h"
 #include "app/tests/MoedaTeste.h"
+#include "business/purchases/UltimaCompraFiscal.h"
 #include "nfe/document/NFe.h"
 #include "testsupport/ui/MensageiroTeste.h"
 

@@ -221,3 +221,45 @@ TEST_F(EnvioLote, ReciboConsultadoUmaVezNaoMexeNasNotas) {
     EXPECT_EQ(recibo.NFeRetorno().ProtDFe[0].chDFe, nfe.NotasFiscais()[0].NumID());
     EXPECT_FALSE(nfe.NotasFiscais()[0].Confirmada());
 }
+
+// Status codes and protocol numbers that are not all digits: the answer is a failure naming the tag,
+// never a status read from the digits it happens to hold ("100abc" is not 100, "1e2" is not 12).
+TEST_F(EnvioLote, CodigosDanificadosNaRespostaSaoFalhaQueNomeiaOCampo) {
+    const struct {
+        const char* cStatLote;
+        const char* cStat;
+        const char* nProt;
+        const char* campo;
+    } casos[] = {
+        {"104", "100abc", "135180000000001", "<cStat>"}, {"104", "100.9", "135180000000001", "<cStat>"},
+        {"104", "1e2", "135180000000001", "<cStat>"},    {"10x4", "100", "135180000000001", "<cStat>"},
+        {"104", "100", "13518000000000A", "<nProt>"},
+    };
+    Notas(1);
+    nfe.NotasFiscais().Assinar();
+    const NotaFiscal& n = nfe.NotasFiscais()[0];
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.cStatLote) + "/" + c.cStat + "/" + c.nProt);
+        TServidorHttpsTeste::TResposta r;
+        r.Corpo =
+            QStringLiteral(
+                "<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body>"
+                "<nfeResultMsg xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/NFeAutorizacao4\">"
+                "<retEnviNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><tpAmb>2</tpAmb>"
+                "<verAplic>SP_NFE_PL009_V4</verAplic><cStat>%1</cStat><xMotivo>Lote processado</xMotivo>"
+                "<cUF>35</cUF><dhRecbto>2026-12-13T10:00:00-03:00</dhRecbto><protNFe versao=\"4.00\">"
+                "<infProt><tpAmb>2</tpAmb><verAplic>SP_NFE_PL009_V4</verAplic><chNFe>%2</chNFe>"
+                "<dhRecbto>2026-12-13T10:00:00-03:00</dhRecbto><nProt>%3</nProt><digVal>%4</digVal>"
+                "<cStat>%5</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo></infProt></protNFe>"
+                "</retEnviNFe></nfeResultMsg></soap:Body></soap:Envelope>")
+                .arg(QString::fromLatin1(c.cStatLote), n.NumID(), QString::fromLatin1(c.nProt),
+                     n.NFe().signature.DigestValue, QString::fromLatin1(c.cStat))
+                .toUtf8();
+        TAutoridadeFiscalTeste::Instancia().Servidor().Responder(r);
+        const QString msg = Mensagem([&] { nfe.Enviar(30, false, true); });
+        EXPECT_TRUE(msg.contains(QLatin1String(c.campo) + QStringLiteral(" não é numérico")))
+            << msg.toStdString();
+        EXPECT_FALSE(n.Confirmada());
+        EXPECT_NE(nfe.WebServices().Enviar().cStat, 100);
+    }
+}

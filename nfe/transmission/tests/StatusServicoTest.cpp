@@ -146,6 +146,24 @@ TEST_F(StatusServico, RespostaVaziaOuMalformadaViraErroDoServico) {
     EXPECT_EQ(nfe.WebServices().StatusServico().xMotivo(), QStringLiteral("Serviço em Operação"));
 }
 
+TEST_F(StatusServico, StatusQueNaoEhNumeroEhFalhaQueNomeiaOCampo) {
+    for (const char* cStat : {"107abc", "10.7", "1e2", " 1 07"}) {
+        SCOPED_TRACE(cStat);
+        TServidorHttpsTeste::TResposta r;
+        r.Corpo =
+            QStringLiteral("<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body>"
+                           "<nfeResultMsg><retConsStatServ versao=\"4.00\"><tpAmb>2</tpAmb><cStat>%1</cStat>"
+                           "<xMotivo>Servico em Operacao</xMotivo></retConsStatServ></nfeResultMsg>"
+                           "</soap:Body></soap:Envelope>")
+                .arg(QString::fromLatin1(cStat))
+                .toUtf8();
+        autoridade.Servidor().Responder(r);
+        const QString msg = MensagemDe([&] { nfe.WebServices().StatusServico().Executar(); });
+        EXPECT_TRUE(msg.contains(QStringLiteral("<cStat> não é numérico"))) << msg.toStdString();
+        EXPECT_NE(nfe.WebServices().StatusServico().cStat(), 107);
+    }
+}
+
 TEST_F(StatusServico, StatusMudaUmaVezPorPassoEVoltaAoOcioso) {
     EXPECT_TRUE(nfe.WebServices().StatusServico().Executar());
     EXPECT_EQ(passos, (QList<TStatusVzNFe>{stNFeStatusServico, stIdle}));

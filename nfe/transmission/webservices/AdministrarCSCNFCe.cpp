@@ -1,4 +1,5 @@
 #include "nfe/transmission/webservices/AdministrarCSCNFCe.h"
+#include "nfe/transmission/webservices/CodigoResposta.h"
 
 #include "nfe/transmission/VzNFe.h"
 
@@ -56,7 +57,7 @@ bool TRetAdmCSCNFCe::LerXml() {
         bool ok = false;
         tpAmb = StrToTipoAmbiente(ok, Leitor.rCampo(tcStr, QStringLiteral("tpAmb")).AsString());
         indOP = StrToIndOperacao(ok, Leitor.rCampo(tcStr, QStringLiteral("indOp")).AsString());
-        cStat = Leitor.rCampo(tcInt, QStringLiteral("cStat")).AsInteger();
+        cStat = CodigoResposta::Status(Leitor);
         xMotivo = Leitor.rCampo(tcStr, QStringLiteral("xMotivo")).AsString();
         for (int n = 1; !Leitor.rExtrai(2, QStringLiteral("dadosCsc"), {}, n).isEmpty(); ++n) {
             TRetdadosCscCollectionItem& item = dadosCsc.New();
@@ -65,6 +66,8 @@ bool TRetAdmCSCNFCe::LerXml() {
         }
         if (dadosCsc.Count() == 0) dadosCsc.New();
         return true;
+    } catch (const ECodigoResposta&) {
+        throw;
     } catch (const EVeloraErro&) {
         return false;
     }

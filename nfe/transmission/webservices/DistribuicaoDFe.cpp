@@ -14,10 +14,6 @@ QString NSU15(const QString& texto) {
     return Texto::IntToStrZero(Texto::TextoParaInteiro64(texto), 15);
 }
 
-bool DataZero(const QDateTime& dh) {
-    return !dh.isValid() || dh == DataHoraZero();
-}
-
 } // namespace
 
 // ---- TDistDFeInt

@@ -1,4 +1,5 @@
 #include "nfe/transmission/webservices/NFeConsulta.h"
+#include "nfe/transmission/webservices/CodigoResposta.h"
 
 #include "nfe/document/FuncoesFiscais.h"
 #include "nfe/document/NFeRAssinaturaProtocolo.h"
@@ -65,7 +66,7 @@ bool TRetConsSitNFe::LerXml() {
         tpAmb = StrToTipoAmbiente(ok, l.rCampo(tcStr, QStringLiteral("tpAmb")).AsString());
         verAplic = l.rCampo(tcStr, QStringLiteral("verAplic")).AsString();
         nRec = l.rCampo(tcStr, QStringLiteral("nRec")).AsString();
-        cStat = l.rCampo(tcInt, QStringLiteral("cStat")).AsInteger();
+        cStat = CodigoResposta::Status(l);
         xMotivo = l.rCampo(tcStr, QStringLiteral("xMotivo")).AsString();
         cUF = l.rCampo(tcInt, QStringLiteral("cUF")).AsInteger();
         dhRecbto = l.rCampo(tcDatHor, QStringLiteral("dhRecbto")).AsDateTime();
@@ -82,12 +83,12 @@ bool TRetConsSitNFe::LerXml() {
             TRetCancNFe& c = retCancNFe;
             c.tpAmb = StrToTipoAmbiente(ok, l.rCampo(tcStr, QStringLiteral("tpAmb")).AsString());
             c.verAplic = l.rCampo(tcStr, QStringLiteral("verAplic")).AsString();
-            c.cStat = l.rCampo(tcInt, QStringLiteral("cStat")).AsInteger();
+            c.cStat = CodigoResposta::Status(l);
             c.xMotivo = l.rCampo(tcStr, QStringLiteral("xMotivo")).AsString();
             c.cUF = l.rCampo(tcInt, QStringLiteral("cUF")).AsInteger();
             c.chNFE = l.rCampo(tcStr, QStringLiteral("chNFe")).AsString();
             c.dhRecbto = l.rCampo(tcDatHor, QStringLiteral("dhRecbto")).AsDateTime();
-            c.nProt = l.rCampo(tcStr, QStringLiteral("nProt")).AsString();
+            c.nProt = CodigoResposta::Protocolo(l);
         }
         procEventoNFe.Clear();
         for (int n = 1;; ++n) {
@@ -99,6 +100,8 @@ bool TRetConsSitNFe::LerXml() {
             r.LerXml();
         }
         return true;
+    } catch (const ECodigoResposta&) {
+        throw;
     } catch (const EVeloraErro&) {
         return false;
     }

@@ -1,4 +1,5 @@
 #include "nfe/transmission/webservices/NFeConsultaCadastro.h"
+#include "nfe/transmission/webservices/CodigoResposta.h"
 
 #include "nfe/document/FuncoesFiscais.h"
 #include "nfe/transmission/VzNFe.h"
@@ -54,7 +55,7 @@ bool TRetConsCad::LerXml() {
         CNPJ = Preenchido(Leitor.rCampo(tcStr, QStringLiteral("CNPJ"), parada).AsString(), 14);
         CPF = Preenchido(Leitor.rCampo(tcStr, QStringLiteral("CPF"), parada).AsString(), 11);
         verAplic = Leitor.rCampo(tcStr, QStringLiteral("verAplic")).AsString();
-        cStat = Leitor.rCampo(tcInt, QStringLiteral("cStat")).AsInteger();
+        cStat = CodigoResposta::Status(Leitor);
         xMotivo = Leitor.rCampo(tcStr, QStringLiteral("xMotivo")).AsString();
         UF = Leitor.rCampo(tcStr, QStringLiteral("UF"), parada).AsString();
         IE = Leitor.rCampo(tcStr, QStringLiteral("IE"), parada).AsString();
@@ -97,6 +98,8 @@ bool TRetConsCad::LerXml() {
         }
         if (InfCad.Count() == 0) InfCad.New();
         return true;
+    } catch (const ECodigoResposta&) {
+        throw;
     } catch (const EVeloraErro&) {
         return false;
     }

@@ -1,4 +1,5 @@
 #include "nfe/transmission/webservices/NFeInutilizacao.h"
+#include "nfe/transmission/webservices/CodigoResposta.h"
 
 #include "nfe/document/FuncoesFiscais.h"
 #include "nfe/document/NFeRAssinaturaProtocolo.h"
@@ -27,7 +28,7 @@ bool TRetInutNFe::LerXml() {
         versao = l.rAtributo(QStringLiteral("versao")).AsString();
         tpAmb = StrToTipoAmbiente(ok, l.rCampo(tcStr, QStringLiteral("tpAmb")).AsString());
         verAplic = l.rCampo(tcStr, QStringLiteral("verAplic")).AsString();
-        cStat = l.rCampo(tcInt, QStringLiteral("cStat")).AsInteger();
+        cStat = CodigoResposta::Status(l);
         xMotivo = l.rCampo(tcStr, QStringLiteral("xMotivo")).AsString();
         cUF = l.rCampo(tcInt, QStringLiteral("cUF")).AsInteger();
         ano = l.rCampo(tcInt, QStringLiteral("ano")).AsInteger();
@@ -37,10 +38,12 @@ bool TRetInutNFe::LerXml() {
         nNFIni = l.rCampo(tcInt, QStringLiteral("nNFIni")).AsInteger();
         nNFFin = l.rCampo(tcInt, QStringLiteral("nNFFin")).AsInteger();
         dhRecbto = l.rCampo(tcDatHor, QStringLiteral("dhRecbto")).AsDateTime();
-        nProt = l.rCampo(tcStr, QStringLiteral("nProt")).AsString();
+        nProt = CodigoResposta::Protocolo(l);
         if (l.Localizar(1, QStringLiteral("infInut")))
             xJust = l.rCampo(tcStr, QStringLiteral("xJust")).AsString();
         return true;
+    } catch (const ECodigoResposta&) {
+        throw;
     } catch (const EVeloraErro&) {
         return false;
     }
@@ -127,6 +130,8 @@ bool TinutNFe::LerXMLFromString(const QString& axml) {
             xJust = l.rCampo(tcStr, QStringLiteral("xJust")).AsString();
         }
         if (l.Localizar(1, QStringLiteral("Signature"))) LerSignature(l, signature);
+    } catch (const ECodigoResposta&) {
+        throw;
     } catch (const EVeloraErro&) {
         return false;
     }

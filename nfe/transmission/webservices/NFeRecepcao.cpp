@@ -1,4 +1,5 @@
 #include "nfe/transmission/webservices/NFeRecepcao.h"
+#include "nfe/transmission/webservices/CodigoResposta.h"
 
 #include "nfe/document/FuncoesFiscais.h"
 #include "nfe/transmission/NotasFiscais.h"
@@ -27,6 +28,8 @@ bool TretEnvNFe::LerXml() {
             infRec.tMed = Leitor.rCampo(tcInt, QStringLiteral("tMed")).AsInteger();
         }
         return true;
+    } catch (const ECodigoResposta&) {
+        throw;
     } catch (const EVeloraErro&) {
         return false;
     }
@@ -42,6 +45,8 @@ bool TRetEnvNFeSincrono::LerXml() {
         const QString prot = ElementoDoTexto(Leitor.Arquivo(), QStringLiteral("protNFe"));
         if (!prot.isEmpty()) protNFe.Ler(prot);
         return true;
+    } catch (const ECodigoResposta&) {
+        throw;
     } catch (const EVeloraErro&) {
         return false;
     }

@@ -1,4 +1,5 @@
 #include "nfe/transmission/webservices/NFeRetRecepcao.h"
+#include "nfe/transmission/webservices/CodigoResposta.h"
 
 #include "nfe/document/FuncoesFiscais.h"
 #include "nfe/document/ProcNFe.h"
@@ -38,7 +39,7 @@ void TRetornoLote::LerCabecalho(TLeitor& leitor) {
     bool ok = false;
     tpAmb = StrToTipoAmbiente(ok, leitor.rCampo(tcStr, QStringLiteral("tpAmb")).AsString());
     verAplic = leitor.rCampo(tcStr, QStringLiteral("verAplic")).AsString();
-    cStat = leitor.rCampo(tcInt, QStringLiteral("cStat")).AsInteger();
+    cStat = CodigoResposta::Status(leitor);
     xMotivo = leitor.rCampo(tcStr, QStringLiteral("xMotivo")).AsString();
     cUF = leitor.rCampo(tcInt, QStringLiteral("cUF")).AsInteger();
 }
@@ -102,9 +103,9 @@ void TProtDFeCollectionItem::Ler(const QString& elemento) {
     verAplic = l.rCampo(tcStr, QStringLiteral("verAplic")).AsString();
     chDFe = l.rCampo(tcStr, QStringLiteral("chNFe")).AsString();
     dhRecbto = l.rCampo(tcDatHor, QStringLiteral("dhRecbto")).AsDateTime();
-    nProt = l.rCampo(tcStr, QStringLiteral("nProt")).AsString();
+    nProt = CodigoResposta::Protocolo(l);
     digVal = l.rCampo(tcStr, QStringLiteral("digVal")).AsString();
-    cStat = l.rCampo(tcInt, QStringLiteral("cStat")).AsInteger();
+    cStat = CodigoResposta::Status(l);
     xMotivo = l.rCampo(tcStr, QStringLiteral("xMotivo")).AsString();
     cMSg = l.rCampo(tcInt, QStringLiteral("cMsg")).AsInteger();
     xMsg = l.rCampo(tcStr, QStringLiteral("xMsg")).AsString();
@@ -197,6 +198,8 @@ bool TRetConsReciDFe::LerXML() {
             }
         }
         return true;
+    } catch (const ECodigoResposta&) {
+        throw;
     } catch (const EVeloraErro&) {
         return false;
     }

@@ -1,4 +1,5 @@
 #include "nfe/transmission/webservices/NFeStatusServico.h"
+#include "nfe/transmission/webservices/CodigoResposta.h"
 
 #include "nfe/document/FuncoesFiscais.h"
 #include "nfe/transmission/VzNFe.h"
@@ -49,7 +50,7 @@ bool TRetConsStatServ::LerXml() {
         bool ok = false;
         tpAmb = StrToTipoAmbiente(ok, Leitor.rCampo(tcStr, QStringLiteral("tpAmb")).AsString());
         verAplic = Leitor.rCampo(tcStr, QStringLiteral("verAplic")).AsString();
-        cStat = Leitor.rCampo(tcInt, QStringLiteral("cStat")).AsInteger();
+        cStat = CodigoResposta::Status(Leitor);
         xMotivo = Leitor.rCampo(tcStr, QStringLiteral("xMotivo")).AsString();
         cUF = Leitor.rCampo(tcInt, QStringLiteral("cUF")).AsInteger();
         dhRecbto = Leitor.rCampo(tcDatHor, QStringLiteral("dhRecbto")).AsDateTime();
@@ -57,6 +58,8 @@ bool TRetConsStatServ::LerXml() {
         dhRetorno = Leitor.rCampo(tcDatHor, QStringLiteral("dhRetorno")).AsDateTime();
         xObs = Leitor.rCampo(tcStr, QStringLiteral("xObs")).AsString();
         return true;
+    } catch (const ECodigoResposta&) {
+        throw;
     } catch (const EVeloraErro&) {
         return false;
     }

@@ -1,4 +1,5 @@
 #include "nfe/transmission/webservices/RetDistDFeInt.h"
+#include "nfe/transmission/webservices/CodigoResposta.h"
 
 #include "platform/core/Compactacao.h"
 #include "platform/core/Excecoes.h"
@@ -7,13 +8,13 @@
 
 namespace {
 
-const QString GDeclaracao = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+const QString GDeclaracaoDist = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
 
 QString ComDeclaracao(const QString& elemento) {
-    return elemento.startsWith(QLatin1String("<?xml")) ? elemento : GDeclaracao + elemento;
+    return elemento.startsWith(QLatin1String("<?xml")) ? elemento : GDeclaracaoDist + elemento;
 }
 
-QString Texto(TLeitor& l, const QString& tag) {
+QString TextoCampo(TLeitor& l, const QString& tag) {
     return l.rCampo(tcStr, tag).AsString();
 }
 
@@ -23,10 +24,6 @@ int Inteiro(TLeitor& l, const QString& tag) {
 
 QDateTime DataHora(TLeitor& l, const QString& tag) {
     return l.rCampo(tcDatHor, tag).AsDateTime();
-}
-
-bool DataZero(const QDateTime& dh) {
-    return !dh.isValid() || dh == DataHoraZero();
 }
 
 } // namespace
@@ -48,13 +45,13 @@ bool TRetDistDFeInt::LerXml() {
     if (Leitor.rExtrai(1, QStringLiteral("retDistDFeInt")).isEmpty()) return false;
     versao = Leitor.rAtributo(QStringLiteral("versao")).AsString();
     bool ok = false;
-    tpAmb = StrToTipoAmbiente(ok, Texto(Leitor, QStringLiteral("tpAmb")));
-    verAplic = Texto(Leitor, QStringLiteral("verAplic"));
-    cStat = Inteiro(Leitor, QStringLiteral("cStat"));
-    xMotivo = Texto(Leitor, QStringLiteral("xMotivo"));
+    tpAmb = StrToTipoAmbiente(ok, TextoCampo(Leitor, QStringLiteral("tpAmb")));
+    verAplic = TextoCampo(Leitor, QStringLiteral("verAplic"));
+    cStat = CodigoResposta::Status(Leitor);
+    xMotivo = TextoCampo(Leitor, QStringLiteral("xMotivo"));
     dhResp = DataHora(Leitor, QStringLiteral("dhResp"));
-    ultNSU = Texto(Leitor, QStringLiteral("ultNSU"));
-    maxNSU = Texto(Leitor, QStringLiteral("maxNSU"));
+    ultNSU = TextoCampo(Leitor, QStringLiteral("ultNSU"));
+    maxNSU = TextoCampo(Leitor, QStringLiteral("maxNSU"));
     for (int n = 1;; ++n) {
         const QString grupo = Leitor.rExtrai(2, QStringLiteral("docZip"), {}, n);
         if (grupo.isEmpty()) break;
@@ -92,17 +89,17 @@ void TRetDistDFeInt::LerDocumento(TdocZipCollectionItem& item, const QString& do
 void TRetDistDFeInt::LerResumoNFe(TLeitor& l, TdocZipCollectionItem& item) const {
     TresDFe& r = item.resDFe;
     bool ok = false;
-    r.chDFe = Texto(l, QStringLiteral("ch") + FtpDFe);
+    r.chDFe = TextoCampo(l, QStringLiteral("ch") + FtpDFe);
     r.CNPJCPF = l.rCampoCNPJCPF();
-    r.xNome = Texto(l, QStringLiteral("xNome"));
-    r.IE = Texto(l, QStringLiteral("IE"));
+    r.xNome = TextoCampo(l, QStringLiteral("xNome"));
+    r.IE = TextoCampo(l, QStringLiteral("IE"));
     r.dhEmi = DataHora(l, QStringLiteral("dhEmi"));
-    r.tpNF = StrTotpNF(ok, Texto(l, QStringLiteral("tpNF")));
+    r.tpNF = StrTotpNF(ok, TextoCampo(l, QStringLiteral("tpNF")));
     r.vNF = l.rCampo(tcDe2, QStringLiteral("vNF")).AsCurrency();
-    r.digVal = Texto(l, QStringLiteral("digVal"));
+    r.digVal = TextoCampo(l, QStringLiteral("digVal"));
     r.dhRecbto = DataHora(l, QStringLiteral("dhRecbto"));
-    r.nProt = Texto(l, QStringLiteral("nProt"));
-    r.cSitDFe = StrToSituacaoDFe(ok, Texto(l, QStringLiteral("cSitNFe")));
+    r.nProt = TextoCampo(l, QStringLiteral("nProt"));
+    r.cSitDFe = StrToSituacaoDFe(ok, TextoCampo(l, QStringLiteral("cSitNFe")));
 }
 
 void TRetDistDFeInt::LerResumoEvento(TLeitor& l, TdocZipCollectionItem& item) const {
@@ -110,13 +107,13 @@ void TRetDistDFeInt::LerResumoEvento(TLeitor& l, TdocZipCollectionItem& item) co
     bool ok = false;
     r.cOrgao = Inteiro(l, QStringLiteral("cOrgao"));
     r.CNPJCPF = l.rCampoCNPJCPF();
-    r.chDFe = Texto(l, QStringLiteral("ch") + FtpDFe);
+    r.chDFe = TextoCampo(l, QStringLiteral("ch") + FtpDFe);
     r.dhEvento = DataHora(l, QStringLiteral("dhEvento"));
-    r.tpEvento = StrToTpEventoDFe(ok, Texto(l, QStringLiteral("tpEvento")), FtpDFe);
+    r.tpEvento = StrToTpEventoDFe(ok, TextoCampo(l, QStringLiteral("tpEvento")), FtpDFe);
     r.nSeqEvento = qint8(Inteiro(l, QStringLiteral("nSeqEvento")));
-    r.xEvento = Texto(l, QStringLiteral("xEvento"));
+    r.xEvento = TextoCampo(l, QStringLiteral("xEvento"));
     r.dhRecbto = DataHora(l, QStringLiteral("dhRecbto"));
-    r.nProt = Texto(l, QStringLiteral("nProt"));
+    r.nProt = TextoCampo(l, QStringLiteral("nProt"));
 }
 
 void TRetDistDFeInt::LerDocumentoProcessado(TLeitor& l, TdocZipCollectionItem& item) const {
@@ -127,22 +124,22 @@ void TRetDistDFeInt::LerDocumentoProcessado(TLeitor& l, TdocZipCollectionItem& i
     r.chDFe = l.rAtributo(QStringLiteral("Id"), grupoInf).AsString().mid(FtpDFe.size(), 44);
     if (!l.rExtrai(2, QStringLiteral("emit")).isEmpty()) {
         r.CNPJCPF = l.rCampoCNPJCPF();
-        r.xNome = Texto(l, QStringLiteral("xNome"));
-        r.IE = Texto(l, QStringLiteral("IE"));
+        r.xNome = TextoCampo(l, QStringLiteral("xNome"));
+        r.IE = TextoCampo(l, QStringLiteral("IE"));
     }
     if (!l.rExtrai(2, QStringLiteral("ide")).isEmpty()) {
         r.dhEmi = DataHora(l, QStringLiteral("dhEmi"));
         if (DataZero(r.dhEmi)) r.dhEmi = l.rCampo(tcDat, QStringLiteral("dEmi")).AsDateTime();
-        r.tpNF = StrTotpNF(ok, Texto(l, QStringLiteral("tpNF")));
+        r.tpNF = StrTotpNF(ok, TextoCampo(l, QStringLiteral("tpNF")));
     }
     if (!l.rExtrai(2, QStringLiteral("total")).isEmpty())
         r.vNF = l.rCampo(tcDe2, QStringLiteral("vNF")).AsCurrency();
     if (r.vNF == Currency() && !l.rExtrai(2, QStringLiteral("vPrest")).isEmpty())
         r.vNF = l.rCampo(tcDe2, QStringLiteral("vTPrest")).AsCurrency();
     if (!l.rExtrai(2, QStringLiteral("infProt")).isEmpty()) {
-        r.digVal = Texto(l, QStringLiteral("digVal"));
+        r.digVal = TextoCampo(l, QStringLiteral("digVal"));
         r.dhRecbto = DataHora(l, QStringLiteral("dhRecbto"));
-        r.nProt = Texto(l, QStringLiteral("nProt"));
+        r.nProt = TextoCampo(l, QStringLiteral("nProt"));
         switch (Inteiro(l, QStringLiteral("cStat"))) {
         case 100:
             r.cSitDFe = snAutorizado;
@@ -167,39 +164,39 @@ void TRetDistDFeInt::LerEventoProcessado(TLeitor& l, TdocZipCollectionItem& item
     bool ok = false;
     p.Id = l.rAtributo(QStringLiteral("Id")).AsString();
     p.cOrgao = Inteiro(l, QStringLiteral("cOrgao"));
-    p.tpAmb = StrToTipoAmbiente(ok, Texto(l, QStringLiteral("tpAmb")));
-    p.CNPJ = Texto(l, QStringLiteral("CNPJ"));
-    p.chDFe = Texto(l, QStringLiteral("ch") + FtpDFe);
+    p.tpAmb = StrToTipoAmbiente(ok, TextoCampo(l, QStringLiteral("tpAmb")));
+    p.CNPJ = TextoCampo(l, QStringLiteral("CNPJ"));
+    p.chDFe = TextoCampo(l, QStringLiteral("ch") + FtpDFe);
     p.dhEvento = DataHora(l, QStringLiteral("dhEvento"));
-    p.tpEvento = StrToTpEventoDFe(ok, Texto(l, QStringLiteral("tpEvento")), FtpDFe);
+    p.tpEvento = StrToTpEventoDFe(ok, TextoCampo(l, QStringLiteral("tpEvento")), FtpDFe);
     p.nSeqEvento = Inteiro(l, QStringLiteral("nSeqEvento"));
-    p.verEvento = Texto(l, QStringLiteral("verEvento"));
+    p.verEvento = TextoCampo(l, QStringLiteral("verEvento"));
     if (!l.rExtrai(2, QStringLiteral("detEvento")).isEmpty()) {
         TprocEvento_DetEvento& d = p.detEvento;
         d.versao = l.rAtributo(QStringLiteral("versao")).AsString();
-        d.nProt = Texto(l, QStringLiteral("nProt"));
-        d.xJust = Texto(l, QStringLiteral("xJust"));
-        d.xCorrecao = Texto(l, QStringLiteral("xCorrecao"));
-        d.descEvento = Texto(l, QStringLiteral("descEvento"));
+        d.nProt = TextoCampo(l, QStringLiteral("nProt"));
+        d.xJust = TextoCampo(l, QStringLiteral("xJust"));
+        d.xCorrecao = TextoCampo(l, QStringLiteral("xCorrecao"));
+        d.descEvento = TextoCampo(l, QStringLiteral("descEvento"));
         d.tpAutor = Inteiro(l, QStringLiteral("tpAutor"));
-        d.verAplic = Texto(l, QStringLiteral("verAplic"));
+        d.verAplic = TextoCampo(l, QStringLiteral("verAplic"));
         if (!l.rExtrai(3, QStringLiteral("CTe")).isEmpty()) {
-            d.CTe.chCTe = Texto(l, QStringLiteral("chCTe"));
-            d.CTe.modal = StrToTpModal(ok, Texto(l, QStringLiteral("modal")));
+            d.CTe.chCTe = TextoCampo(l, QStringLiteral("chCTe"));
+            d.CTe.modal = StrToTpModal(ok, TextoCampo(l, QStringLiteral("modal")));
             d.CTe.dhEmi = DataHora(l, QStringLiteral("dhEmi"));
-            d.CTe.nProt = Texto(l, QStringLiteral("nProt"));
+            d.CTe.nProt = TextoCampo(l, QStringLiteral("nProt"));
             d.CTe.dhRecbto = DataHora(l, QStringLiteral("dhRecbto"));
         }
         if (!l.rExtrai(3, QStringLiteral("emit")).isEmpty()) {
-            d.Emit.CNPJ = Texto(l, QStringLiteral("CNPJ"));
-            d.Emit.IE = Texto(l, QStringLiteral("IE"));
-            d.Emit.xNome = Texto(l, QStringLiteral("xNome"));
+            d.Emit.CNPJ = TextoCampo(l, QStringLiteral("CNPJ"));
+            d.Emit.IE = TextoCampo(l, QStringLiteral("IE"));
+            d.Emit.xNome = TextoCampo(l, QStringLiteral("xNome"));
         }
         for (int m = 1; !l.rExtrai(3, QStringLiteral("itensAverbados"), {}, m).isEmpty(); ++m) {
             TitensAverbadosCollectionItem& i = d.itensAverbados.New();
             i.dhEmbarque = DataHora(l, QStringLiteral("dhEmbarque"));
             i.dhAverbacao = DataHora(l, QStringLiteral("dhAverbacao"));
-            i.nDue = Texto(l, QStringLiteral("nDue"));
+            i.nDue = TextoCampo(l, QStringLiteral("nDue"));
             i.nItem = Inteiro(l, QStringLiteral("nItem"));
             i.nItemDue = Inteiro(l, QStringLiteral("nItemDue"));
             i.qItem = Inteiro(l, QStringLiteral("qItem"));
@@ -210,17 +207,17 @@ void TRetDistDFeInt::LerEventoProcessado(TLeitor& l, TdocZipCollectionItem& item
         !l.rExtrai(2, QStringLiteral("retEvento") + FtpDFe).isEmpty()) {
         TprocEvento_RetInfEvento& r = p.RetinfEvento;
         r.Id = l.rAtributo(QStringLiteral("Id")).AsString();
-        r.tpAmb = StrToTipoAmbiente(ok, Texto(l, QStringLiteral("tpAmb")));
-        r.verAplic = Texto(l, QStringLiteral("verAplic"));
+        r.tpAmb = StrToTipoAmbiente(ok, TextoCampo(l, QStringLiteral("tpAmb")));
+        r.verAplic = TextoCampo(l, QStringLiteral("verAplic"));
         r.cOrgao = Inteiro(l, QStringLiteral("cOrgao"));
         r.cStat = Inteiro(l, QStringLiteral("cStat"));
-        r.xMotivo = Texto(l, QStringLiteral("xMotivo"));
-        r.chDFe = Texto(l, QStringLiteral("ch") + FtpDFe);
-        r.tpEvento = StrToTpEventoDFe(ok, Texto(l, QStringLiteral("tpEvento")), FtpDFe);
-        r.xEvento = Texto(l, QStringLiteral("xEvento"));
+        r.xMotivo = TextoCampo(l, QStringLiteral("xMotivo"));
+        r.chDFe = TextoCampo(l, QStringLiteral("ch") + FtpDFe);
+        r.tpEvento = StrToTpEventoDFe(ok, TextoCampo(l, QStringLiteral("tpEvento")), FtpDFe);
+        r.xEvento = TextoCampo(l, QStringLiteral("xEvento"));
         r.nSeqEvento = Inteiro(l, QStringLiteral("nSeqEvento"));
-        r.CNPJDest = Texto(l, QStringLiteral("CNPJDest"));
+        r.CNPJDest = TextoCampo(l, QStringLiteral("CNPJDest"));
         r.dhRegEvento = DataHora(l, QStringLiteral("dhRegEvento"));
-        r.nProt = Texto(l, QStringLiteral("nProt"));
+        r.nProt = TextoCampo(l, QStringLiteral("nProt"));
     }
 }

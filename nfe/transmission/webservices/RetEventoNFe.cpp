@@ -1,4 +1,5 @@
 #include "nfe/transmission/webservices/RetEventoNFe.h"
+#include "nfe/transmission/webservices/CodigoResposta.h"
 
 #include "nfe/document/EnumsNFe.h"
 #include "nfe/document/FuncoesFiscais.h"
@@ -30,6 +31,8 @@ bool TRetEventoNFe::LerXml() {
             return resultado;
         LerResposta();
         return true;
+    } catch (const ECodigoResposta&) {
+        throw;
     } catch (const EVeloraErro&) {
         return false;
     }
@@ -84,7 +87,7 @@ void TRetEventoNFe::LerResposta() {
     tpAmb = Ambiente(l.rCampo(tcStr, QStringLiteral("tpAmb")));
     verAplic = l.rCampo(tcStr, QStringLiteral("verAplic")).AsString();
     cOrgao = l.rCampo(tcInt, QStringLiteral("cOrgao")).AsInteger();
-    cStat = l.rCampo(tcInt, QStringLiteral("cStat")).AsInteger();
+    cStat = CodigoResposta::Status(l);
     xMotivo = l.rCampo(tcStr, QStringLiteral("xMotivo")).AsString();
     for (int n = 1;; ++n) {
         const QString grupo = l.rExtrai(2, QStringLiteral("infEvento"), {}, n);
@@ -95,7 +98,7 @@ void TRetEventoNFe::LerResposta() {
         r.tpAmb = Ambiente(l.rCampo(tcStr, QStringLiteral("tpAmb")));
         r.verAplic = l.rCampo(tcStr, QStringLiteral("verAplic")).AsString();
         r.cOrgao = l.rCampo(tcInt, QStringLiteral("cOrgao")).AsInteger();
-        r.cStat = l.rCampo(tcInt, QStringLiteral("cStat")).AsInteger();
+        r.cStat = CodigoResposta::Status(l);
         r.xMotivo = l.rCampo(tcStr, QStringLiteral("xMotivo")).AsString();
         r.chNFe = l.rCampo(tcStr, QStringLiteral("chNFe")).AsString();
         r.tpEvento = TipoEvento(l.rCampo(tcStr, QStringLiteral("tpEvento")));
@@ -106,7 +109,7 @@ void TRetEventoNFe::LerResposta() {
         r.emailDest = l.rCampo(tcStr, QStringLiteral("emailDest")).AsString();
         r.cOrgaoAutor = l.rCampo(tcInt, QStringLiteral("cOrgaoAutor")).AsInteger();
         r.dhRegEvento = l.rCampo(tcDatHor, QStringLiteral("dhRegEvento")).AsDateTime();
-        r.nProt = l.rCampo(tcStr, QStringLiteral("nProt")).AsString();
+        r.nProt = CodigoResposta::Protocolo(l);
         for (int m = 1;; ++m) {
             const QString pendente = l.rExtrai(3, QStringLiteral("chNFePend"), {}, m);
             if (pendente.isEmpty()) break;

@@ -25,7 +25,7 @@
 
 namespace {
 
-QFont Arial(double pontos = 10) {
+QFont FonteSaida(double pontos = 10) {
     return FontesRelatorio::Fonte(QStringLiteral("Arial"), pontos);
 }
 
@@ -35,7 +35,7 @@ TDocumento DuasPaginas() {
     rel.Titulo = QStringLiteral("DANFE - Nota fiscal nº 000.001.234");
     rel.Dados = TFonteDados([](int n) { return n <= 2; });
     rel.AdicionarBanda(TTipoBanda::Detalhe, 200)
-        .Adicionar(TElemento::Rotulo({0, 0, 150, 10}, QStringLiteral("Emissão de conteúdo"), Arial()));
+        .Adicionar(TElemento::Rotulo({0, 0, 150, 10}, QStringLiteral("Emissão de conteúdo"), FonteSaida()));
     TDocumento doc = rel.Preparar();
     doc.Autor = QStringLiteral("Velora Tessaly");
     doc.Criador = QStringLiteral("Velora Relatórios");
@@ -131,7 +131,7 @@ TEST(SaidaRelatorio, TamanhoEOrientacaoDoPapelNoPdf) {
         SCOPED_TRACE(c.nome);
         TRelatorio rel;
         rel.Pagina = c.config;
-        rel.AdicionarBanda(TTipoBanda::Titulo, 10).Adicionar(TElemento::Rotulo({0, 0, 50, 5}, "x", Arial()));
+        rel.AdicionarBanda(TTipoBanda::Titulo, 10).Adicionar(TElemento::Rotulo({0, 0, 50, 5}, "x", FonteSaida()));
         const QString pdf = dir.filePath(QLatin1String(c.nome) + QStringLiteral(".pdf"));
         SaidaRelatorio::SalvarPDF(rel.Preparar(), pdf);
         EXPECT_TRUE(InfoPdf(pdf, QStringLiteral("Page size")).startsWith(QLatin1String(c.pontos)))
@@ -156,7 +156,7 @@ TEST(SaidaRelatorio, TextoGiradoOcupaAAlturaDaArea) {
     TRelatorio rel;
     rel.Pagina = TConfigPagina::Bobina(20);
     TElemento e =
-        TElemento::Rotulo({5, 0, 10, 80}, QStringLiteral("MMMMMMMMMMMMMMMM"), Arial(12), Qt::AlignCenter);
+        TElemento::Rotulo({5, 0, 10, 80}, QStringLiteral("MMMMMMMMMMMMMMMM"), FonteSaida(12), Qt::AlignCenter);
     e.Rotacao = 90;
     rel.AdicionarBanda(TTipoBanda::Titulo, 80).Adicionar(e);
     const QImage img = SaidaRelatorio::RenderizarPagina(rel.Preparar(), 0, 100);

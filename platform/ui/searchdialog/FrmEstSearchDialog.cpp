@@ -24,7 +24,7 @@
 
 namespace {
 
-QString Num(int k) {
+QString DoisDigitos(int k) {
     return QStringLiteral("%1").arg(k, 2, 10, QLatin1Char('0'));
 }
 
@@ -246,17 +246,17 @@ void TFrmEstSearchDialog::AdicionarLinha() {
     const int k = int(FLinhas.size());
     TLinha l;
     l.pnlCriteriaLine = new QWidget(FPainelLinhas);
-    l.pnlCriteriaLine->setObjectName(QStringLiteral("pnlCriteriaLine") + Num(k + 1));
+    l.pnlCriteriaLine->setObjectName(QStringLiteral("pnlCriteriaLine") + DoisDigitos(k + 1));
     auto* h = new QHBoxLayout(l.pnlCriteriaLine);
     h->setContentsMargins(0, 0, 0, 0);
     l.cbxField = new QComboBox(l.pnlCriteriaLine);
-    l.cbxField->setObjectName(QStringLiteral("cbxField") + Num(k + 1));
+    l.cbxField->setObjectName(QStringLiteral("cbxField") + DoisDigitos(k + 1));
     l.cbxComparison = new QComboBox(l.pnlCriteriaLine);
-    l.cbxComparison->setObjectName(QStringLiteral("cbxComparison") + Num(k + 1));
+    l.cbxComparison->setObjectName(QStringLiteral("cbxComparison") + DoisDigitos(k + 1));
     l.edtValue = new QLineEdit(l.pnlCriteriaLine);
-    l.edtValue->setObjectName(QStringLiteral("edtValue") + Num(k + 1));
+    l.edtValue->setObjectName(QStringLiteral("edtValue") + DoisDigitos(k + 1));
     l.cbxOperator = new QComboBox(l.pnlCriteriaLine);
-    l.cbxOperator->setObjectName(QStringLiteral("cbxOperator") + Num(k + 1));
+    l.cbxOperator->setObjectName(QStringLiteral("cbxOperator") + DoisDigitos(k + 1));
     h->addWidget(l.cbxField, 1);
     h->addWidget(l.cbxComparison, 1);
     h->addWidget(l.edtValue, 2);

@@ -1,0 +1,205 @@
+// What every bank's remittance and return files must hold, run over the nine banks the program serves.
+// Each bank's own test keeps only what is its own.
+#include "boleto/VzBoleto.h"
+#include "boleto/testsupport/ArquivoCNABTeste.h"
+#include "boleto/testsupport/BoletoTeste.h"
+
+#include "platform/core/PaginaCodigo.h"
+
+#include <QBuffer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TBancoSuite {
+    const char* nome;
+    TVzTipoCobranca tipo;
+    int numero;
+    const char* carteira;
+    bool cnab240; // Mercantil takes CNAB 400 only
+};
+
+void PrintTo(const TBancoSuite& b, std::ostream* os) {
+    *os << b.nome;
+}
+
+const TBancoSuite Bancos[] = {
+    {"Bradesco", TVzTipoCobranca::cobBradesco, 237, "09", true},
+    {"BancoDoBrasil", TVzTipoCobranca::cobBancoDoBrasil, 1, "17", true},
+    {"Caixa", TVzTipoCobranca::cobCaixaEconomica, 104, "RG", true},
+    {"Itau", TVzTipoCobranca::cobItau, 341, "109", true},
+    {"Mercantil", TVzTipoCobranca::cobBancoMercantil, 389, "11", false},
+    {"Santander", TVzTipoCobranca::cobSantander, 33, "101", true},
+    {"Sicredi", TVzTipoCobranca::cobSicred, 748, "1", true},
+    {"Sicoob", TVzTipoCobranca::cobBancoob, 756, "1", true},
+    {"Banrisul", TVzTipoCobranca::cobBanrisul, 41, "1", true},
+};
+
+// A payer whose name loses its accents in a file that removes them.
+const QString Pagador = QStringLiteral("São José da Conceição");
+
+struct NoveBancos : ::testing::TestWithParam<TBancoSuite> {
+    TVzBoleto boleto;
+
+    NoveBancos() {
+        BoletoTeste::PrepararBanco(boleto, GetParam().tipo);
+        for (int i = 1; i <= 3; ++i) {
+            TVzTitulo& t = BoletoTeste::AdicionarTitulo(boleto, i, QString::fromLatin1(GetParam().carteira));
+            t.Sacado().NomeSacado = Pagador;
+            t.Mensagem().append(QStringLiteral("Instrução %1 – não receber após 30 dias").arg(i));
+        }
+    }
+
+    std::vector<TVzLayoutRemessa> Layouts() const {
+        if (GetParam().cnab240) return {TVzLayoutRemessa::c400, TVzLayoutRemessa::c240};
+        return {TVzLayoutRemessa::c400};
+    }
+
+    // The file's lines; each must end with CR LF.
+    QList<QByteArray> Remessa(TVzLayoutRemessa layout, bool semAcentos) {
+        boleto.SetLayoutRemessa(layout);
+        boleto.SetRemoveAcentosArqRemessa(semAcentos);
+        QBuffer b;
+        b.open(QIODevice::WriteOnly);
+        boleto.GerarRemessaStream(1, b);
+        const QByteArray bytes = b.data();
+        QList<QByteArray> r;
+        for (qsizetype i = 0; i < bytes.size();) {
+            const qsizetype fim = bytes.indexOf("\r\n", i);
+            if (fim < 0) {
+                ADD_FAILURE() << "última linha sem CR LF";
+                break;
+            }
+            r.append(bytes.mid(i, fim - i));
+            i = fim + 2;
+        }
+        return r;
+    }
+};
+
+QString Banco3(int numero) {
+    return QString::number(numero).rightJustified(3, QLatin1Char('0'));
+}
+
+QByteArray Campo(const QByteArray& linha, int inicio, int fim) {
+    return linha.mid(inicio - 1, fim - inicio + 1);
+}
+
+int Numero(const QByteArray& linha, int inicio, int fim) {
+    return Campo(linha, inicio, fim).toInt();
+}
+
+// Every record has its layout's width, holds no control character, and with the accents removed nothing
+// but printable ASCII. Where a record carries the payer's name upper-cased, no letter in it stays lower
+// case ("SaO JOSe" was the fault): the name is either as typed or all capitals.
+TEST_P(NoveBancos, RegistrosComLarguraECaracteresDoLayout) {
+    for (TVzLayoutRemessa layout : Layouts()) {
+        const int largura = layout == TVzLayoutRemessa::c240 ? 240 : 400;
+        for (bool semAcentos : {false, true}) {
+            SCOPED_TRACE(testing::Message() << largura << (semAcentos ? " sem acentos" : " com acentos"));
+            const QList<QByteArray> linhas = Remessa(layout, semAcentos);
+            ASSERT_GE(linhas.size(), 5);
+            for (const QByteArray& linha : linhas) {
+                EXPECT_EQ(linha.size(), largura) << linha.constData();
+                for (char c : linha) {
+                    const auto b = static_cast<unsigned char>(c);
+                    EXPECT_TRUE(b >= 32 && b != 127) << int(b) << " em " << linha.constData();
+                    if (semAcentos) EXPECT_LT(b, 127) << linha.constData();
+                }
+                const QString texto = PaginaCodigo::DeWindows1252(linha);
+                const QString nomes[] = {QStringLiteral("São José da Conceição"),
+                                         QStringLiteral("Sao Jose da Conceicao")};
+                const qsizetype onde = texto.indexOf(QStringLiteral("jos"), 0, Qt::CaseInsensitive);
+                if (onde < 4) continue;
+                const QString nome = texto.mid(onde - 4, Pagador.size());
+                const bool comoDigitado = nome == nomes[0] || nome == nomes[1];
+                EXPECT_TRUE(comoDigitado || nome == nome.toUpper()) << nome.toStdString();
+                if (semAcentos && !comoDigitado) EXPECT_EQ(nome, QStringLiteral("SAO JOSE DA CONCEICAO"));
+            }
+        }
+    }
+}
+
+// CNAB 400: header first, trailer last, records numbered 1, 2, 3 ... at 395-400. CNAB 240: file header,
+// batch header, batch trailer whose count (18-23) is the batch's records, file trailer with one batch
+// and every record counted.
+TEST_P(NoveBancos, CabecalhosETrailersContamOsRegistros) {
+    for (TVzLayoutRemessa layout : Layouts()) {
+        const QList<QByteArray> l = Remessa(layout, false);
+        const int n = int(l.size());
+        if (layout == TVzLayoutRemessa::c400) {
+            SCOPED_TRACE("CNAB 400");
+            EXPECT_TRUE(l.first().startsWith("01REMESSA")) << l.first().constData();
+            EXPECT_EQ(l.last().at(0), '9');
+            EXPECT_EQ(Numero(l.first(), 77, 79), GetParam().numero);
+            for (int i = 0; i < n; ++i)
+                EXPECT_EQ(Numero(l[i], 395, 400), i + 1) << l[i].constData();
+            continue;
+        }
+        SCOPED_TRACE("CNAB 240");
+        for (const QByteArray& linha : l)
+            EXPECT_EQ(Numero(linha, 1, 3), GetParam().numero);
+        EXPECT_EQ(Campo(l[0], 8, 8), "0");
+        EXPECT_EQ(Campo(l[1], 8, 8), "1");
+        EXPECT_EQ(Campo(l[n - 2], 8, 8), "5");
+        EXPECT_EQ(Campo(l[n - 1], 8, 8), "9");
+        for (int i = 2; i < n - 2; ++i) {
+            EXPECT_EQ(Campo(l[i], 8, 8), "3");
+            EXPECT_EQ(Numero(l[i], 9, 13), i - 1) << "sequência no lote";
+        }
+        EXPECT_EQ(Numero(l[n - 2], 18, 23), n - 2) << "registros do lote";
+        EXPECT_EQ(Numero(l[n - 1], 18, 23), 1) << "lotes";
+        EXPECT_EQ(Numero(l[n - 1], 24, 29), n) << "registros do arquivo";
+    }
+}
+
+// A return file of the bank refused as a whole before any title is taken: a record of another width, a
+// file cut before its trailer. A byte-order mark before the header is no damage.
+TEST_P(NoveBancos, RetornoComRegistroDeOutraLarguraOuSemTrailerRecusado) {
+    const TBancoSuite& banco = GetParam();
+    for (TVzLayoutRemessa layout : Layouts()) {
+        const bool c240 = layout == TVzLayoutRemessa::c240;
+        const int largura = c240 ? 240 : 400;
+        QString header(largura, QLatin1Char('0'));
+        if (c240) {
+            header.replace(0, 3, Banco3(banco.numero));
+            header[142] = QLatin1Char('2');
+        } else {
+            header.replace(0, 9, QStringLiteral("02RETORNO"));
+            header.replace(76, 3, Banco3(banco.numero));
+        }
+        const QString detalhe = QString(largura, QLatin1Char('0')).replace(0, 1, QStringLiteral("1"));
+        QString trailer = QString(largura, QLatin1Char('9'));
+        if (c240) trailer.replace(0, 3, Banco3(banco.numero));
+        const struct {
+            const char* caso;
+            QStringList linhas;
+            const char* mensagem;
+        } casos[] = {
+            {"399", {header, detalhe.left(largura - 1), trailer},
+             "Linha 2: o registro tem %1 posições; no layout CNAB%2 cada registro tem %2."},
+            {"401", {header, detalhe + QLatin1Char('0'), trailer},
+             "Linha 2: o registro tem %1 posições; no layout CNAB%2 cada registro tem %2."},
+            {"200", {header, detalhe.left(200), trailer},
+             "Linha 2: o registro tem %1 posições; no layout CNAB%2 cada registro tem %2."},
+            {"sem trailer", {header, detalhe, detalhe},
+             "O arquivo de retorno termina na linha 3 sem o registro trailer: o arquivo está incompleto."},
+        };
+        for (const auto& c : casos) {
+            SCOPED_TRACE(testing::Message() << largura << ' ' << c.caso);
+            boleto.SetLeCedenteRetorno(true);
+            const QString erro = ArquivoCNABTeste::Erro([&] { ArquivoCNABTeste::LerRetorno(boleto, c.linhas); });
+            const int tamanho = int(c.linhas.at(1).size());
+            QString esperado = QString::fromUtf8(c.mensagem);
+            if (esperado.contains(QLatin1Char('%'))) esperado = esperado.arg(tamanho).arg(largura);
+            EXPECT_EQ(erro, esperado);
+            EXPECT_EQ(boleto.ListadeBoletos().Count(), 0);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Bancos, NoveBancos, ::testing::ValuesIn(Bancos),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+} // namespace

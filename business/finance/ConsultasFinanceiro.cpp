@@ -1,0 +1,107 @@
+#include "ConsultasFinanceiro.h"
+
+#include "app/Global.h"
+#include "business/masterdata/ColunaRegistro.h"
+#include "platform/db/Connection.h"
+
+#include <QStringList>
+
+namespace {
+
+QString ColunaPlano(const QString& conta, const QString& campo) {
+    return TextoColunaRegistro(
+        ConexaoSessao(), QStringLiteral("SELECT * FROM PLANO_CONTAS_DETALHES WHERE CODIGO_PLANO=:PLN_CONTA"),
+        {{QStringLiteral("PLN_CONTA"), conta.trimmed().toUpper()}}, campo);
+}
+
+} // namespace
+
+QString TipoPlanoContas(const QString& conta) {
+    return ColunaPlano(conta, QStringLiteral("TIPO")).trimmed().toUpper();
+}
+
+int CodigoPlanoContas(const QString& conta) {
+    bool ok = false;
+    const int codigo = ColunaPlano(conta, QStringLiteral("CODIGO")).trimmed().toInt(&ok);
+    return ok ? codigo : 0;
+}
+
+int LancarParcelaComplementarReceber(int cliente, int vendedor, int notafiscal, const QString& operacao,
+                                     int formaPagto, const QString& planoContas, Currency valor,
+                                     const QString& documento, const QDate& vencimento, const QDate& data) {
+    const QString complementar = documento + QStringLiteral("-(P)");
+    if (operacao == QStringLiteral("D")) {
+        // A seller or customer left out of the insert reads back as its column default or NULL.
+        return ConexaoSessao().ExecSQL(
+            QStringLiteral("DELETE FROM FIN_CTARECEBER WHERE EMPRESA=:EMPRESA AND DATA=:DATA AND "
+                           "COALESCE(CLIENTE, 0)=:CLIENTE AND COALESCE(VENDEDOR, 0)=:VENDEDOR AND "
+                           "DOCUMENTO=:DOCUMENTO AND COMPLEMENTAR='S'"),
+            {{QStringLiteral("EMPRESA"), EmpresaSessao()},
+             {QStringLiteral("DATA"), data},
+             {QStringLiteral("CLIENTE"), qMax(cliente, 0)},
+             {QStringLiteral("VENDEDOR"), qMax(vendedor, 0)},
+             {QStringLiteral("DOCUMENTO"), complementar}});
+    }
+    QStringList colunas{QStringLiteral("EMPRESA")};
+    Params p{{QStringLiteral("EMPRESA"), EmpresaSessao()}};
+    if (cliente > 0) {
+        colunas << QStringLiteral("CLIENTE");
+        p.ParamByName(QStringLiteral("CLIENTE")).SetAsInteger(cliente);
+    }
+    if (vendedor > 0) {
+        colunas << QStringLiteral("VENDEDOR");
+        p.ParamByName(QStringLiteral("VENDEDOR")).SetAsInteger(vendedor);
+    }
+    colunas << QStringLiteral("DATA") << QStringLiteral("VENCIMENTO") << QStringLiteral("NOTAFISCAL")
+            << QStringLiteral("DOCUMENTO") << QStringLiteral("VALOR") << QStringLiteral("PLANO_CONTAS")
+            << QStringLiteral("FORMA_PAGTO") << QStringLiteral("HISTORICO") << QStringLiteral("QUITADO")
+            << QStringLiteral("COMPLEMENTAR");
+    p.ParamByName(QStringLiteral("DATA")).SetAsDate(data);
+    p.ParamByName(QStringLiteral("VENCIMENTO")).SetAsDate(vencimento);
+    p.ParamByName(QStringLiteral("NOTAFISCAL")).SetAsInteger(notafiscal);
+    p.ParamByName(QStringLiteral("DOCUMENTO")).SetAsString(complementar);
+    p.ParamByName(QStringLiteral("VALOR")).SetAsCurrency(valor);
+    p.ParamByName(QStringLiteral("PLANO_CONTAS")).SetAsString(planoContas);
+    p.ParamByName(QStringLiteral("FORMA_PAGTO")).SetAsInteger(formaPagto);
+    p.ParamByName(QStringLiteral("HISTORICO"))
+        .SetAsString(QStringLiteral("(PARCELA COMPLEMENTAR) ") + documento);
+    p.ParamByName(QStringLiteral("QUITADO")).SetAsString(QStringLiteral("N"));
+    p.ParamByName(QStringLiteral("COMPLEMENTAR")).SetAsString(QStringLiteral("S"));
+    return ConexaoSessao().ExecSQL(QStringLiteral("INSERT INTO FIN_CTARECEBER (") +
+                                       colunas.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (:") +
+                                       colunas.join(QStringLiteral(", :")) + QStringLiteral(")"),
+                                   p);
+}
+
+int LancarParcelaComplementarPagar(int fornecedor, const QString& notafiscal, const QString& documento,
+                                   const QString& operacao, const QString& historico, int formaPagto,
+                                   const QString& planoContas, Currency valor, const QDate& vencimento,
+                                   const QDate& data) {
+    if (operacao == QStringLiteral("D")) {
+        return ConexaoSessao().ExecSQL(
+            QStringLiteral("DELETE FROM FIN_CTAPAGAR WHERE EMPRESA=:EMPRESA AND DATA=:DATA AND "
+                           "COALESCE(FORNECEDOR, 0)=:FORNECEDOR AND DOCUMENTO=:DOCUMENTO AND "
+                           "COMPLEMENTAR='S'"),
+            {{QStringLiteral("EMPRESA"), EmpresaSessao()},
+             {QStringLiteral("DATA"), data},
+             {QStringLiteral("FORNECEDOR"), qMax(fornecedor, 0)},
+             {QStringLiteral("DOCUMENTO"), documento}});
+    }
+    Params p{{QStringLiteral("EMPRESA"), EmpresaSessao()},
+             {QStringLiteral("FORNECEDOR"), fornecedor},
+             {QStringLiteral("DATA"), data},
+             {QStringLiteral("VENCIMENTO"), vencimento},
+             {QStringLiteral("NOTAFISCAL"), notafiscal},
+             {QStringLiteral("DOCUMENTO"), documento},
+             {QStringLiteral("PLANO_CONTAS"), planoContas},
+             {QStringLiteral("FORMA_PAGTO"), formaPagto},
+             {QStringLiteral("HISTORICO"), historico},
+             {QStringLiteral("COMPLEMENTAR"), QStringLiteral("S")}};
+    p.ParamByName(QStringLiteral("VALOR")).SetAsCurrency(valor);
+    return ConexaoSessao().ExecSQL(
+        QStringLiteral("INSERT INTO FIN_CTAPAGAR (EMPRESA, FORNECEDOR, DATA, VENCIMENTO, NOTAFISCAL, "
+                       "DOCUMENTO, VALOR, PLANO_CONTAS, FORMA_PAGTO, HISTORICO, COMPLEMENTAR) VALUES "
+                       "(:EMPRESA, :FORNECEDOR, :DATA, :VENCIMENTO, :NOTAFISCAL, :DOCUMENTO, :VALOR, "
+                       ":PLANO_CONTAS, :FORMA_PAGTO, :HISTORICO, :COMPLEMENTAR)"),
+        p);
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/core/Currency.h"
+
+#include <QDate>
+#include <QString>
+
+// A plan row of the chart of accounts by its account text (trimmed and upper-cased first).
+QString TipoPlanoContas(const QString& conta);
+int CodigoPlanoContas(const QString& conta);
+
+// The open balance of a partial settlement as a receivable of the session's company, documented
+// documento + "-(P)"; operacao "D" removes that row again (same date, customer, seller and document;
+// 0 and no customer or seller alike). Returns the rows written or removed.
+int LancarParcelaComplementarReceber(int cliente, int vendedor, int notafiscal, const QString& operacao,
+                                     int formaPagto, const QString& planoContas, Currency valor,
+                                     const QString& documento, const QDate& vencimento, const QDate& data);
+// The payable twin: document and history as the caller builds them.
+int LancarParcelaComplementarPagar(int fornecedor, const QString& notafiscal, const QString& documento,
+                                   const QString& operacao, const QString& historico, int formaPagto,
+                                   const QString& planoContas, Currency valor, const QDate& vencimento,
+                                   const QDate& data);

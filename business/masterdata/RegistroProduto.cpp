@@ -1,0 +1,169 @@
+#include "RegistroProduto.h"
+
+#include "ColunaRegistro.h"
+#include "ConsultasFiscais.h"
+#include "RegistroCliente.h"
+
+#include "app/Global.h"
+#include "platform/core/Texto.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Dataset.h"
+
+namespace {
+
+const QString kColunasProduto = QStringLiteral("SELECT FIRST 1 CODIGO, REFERENCIA, DESCRICAO, UNIDADE, "
+                                               "CODIGO_BARRA, CODIGO_FABRICANTE, FORNECEDOR, IDNCM, "
+                                               "IDCEST, INDESCALA, IDCSTORIGEM, IDCSTICMS, IDCSOSNICMS, "
+                                               "ICMS, PRC_VENDA, CFOPDENTROESTADO FROM CAD_PRODUTOS "
+                                               "WHERE EMPRESA=:EMPRESA AND ");
+
+std::optional<TRegistroProduto> LerProdutoOnde(Connection& conexao, int empresa, const QString& condicao,
+                                               const QString& parametro, const QVariant& valor) {
+    Dataset q(&conexao);
+    q.SetSQL(kColunasProduto + condicao);
+    q.ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(empresa);
+    q.ParamByName(parametro).SetValue(valor);
+    q.Open();
+    if (q.IsEmpty()) return std::nullopt;
+    const auto texto = [&q](const char* campo) {
+        return q.FieldByName(QLatin1String(campo)).AsString().trimmed();
+    };
+    const auto inteiro = [&q](const char* campo) { return q.FieldByName(QLatin1String(campo)).AsInteger(); };
+    TRegistroProduto p;
+    p.Codigo = inteiro("CODIGO");
+    p.Referencia = texto("REFERENCIA");
+    p.Descricao = texto("DESCRICAO");
+    p.Unidade = texto("UNIDADE");
+    p.CodigoBarra = texto("CODIGO_BARRA");
+    p.CodigoFabricante = texto("CODIGO_FABRICANTE");
+    p.Fornecedor = inteiro("FORNECEDOR");
+    p.IDNCM = texto("IDNCM");
+    p.IDCEST = texto("IDCEST");
+    p.IndEscala = texto("INDESCALA");
+    p.IDCSTOrigem = texto("IDCSTORIGEM");
+    p.IDCSTICMS = texto("IDCSTICMS");
+    p.IDCSOSNICMS = texto("IDCSOSNICMS");
+    p.ICMS = q.FieldByName(QStringLiteral("ICMS")).AsCurrency();
+    p.PrcVenda = q.FieldByName(QStringLiteral("PRC_VENDA")).AsCurrency();
+    p.CFOPDentroEstado = inteiro("CFOPDENTROESTADO");
+    return p;
+}
+
+} // namespace
+
+std::optional<TRegistroProduto> LerProdutoReferencia(Connection& conexao, int empresa,
+                                                     const QString& referencia) {
+    return LerProdutoOnde(conexao, empresa, QStringLiteral("REFERENCIA=:REFERENCIA"),
+                          QStringLiteral("REFERENCIA"), referencia);
+}
+
+std::optional<TRegistroProduto> LerProdutoCodigo(Connection& conexao, int empresa, int codigo) {
+    return LerProdutoOnde(conexao, empresa, QStringLiteral("CODIGO=:CODIGO"), QStringLiteral("CODIGO"),
+                          codigo);
+}
+
+std::optional<TRegistroProduto> LerProduto(Connection& conexao, int empresa, const QString& chave) {
+    if (auto p = LerProdutoReferencia(conexao, empresa, chave)) return p;
+    bool numero = false;
+    const int codigo = chave.trimmed().toInt(&numero);
+    return numero ? LerProdutoCodigo(conexao, empresa, codigo) : std::nullopt;
+}
+
+namespace {
+
+QString ReferenciaNormalizada(const QString& referencia) {
+    return referencia.trimmed().toUpper();
+}
+
+TRegistroProduto ProdutoReferenciaOuVazio(const QString& referencia) {
+    return LerProdutoReferencia(ConexaoSessao(), EmpresaSessao(), referencia).value_or(TRegistroProduto{});
+}
+
+QString ColunaProduto(const QString& condicao, const QString& parametro, const QVariant& valor,
+                      const QString& campo) {
+    return TextoColunaRegistro(ConexaoSessao(),
+                               QStringLiteral("SELECT * FROM CAD_PRODUTOS WHERE EMPRESA=:EMPRESA AND ") +
+                                   condicao,
+                               {{QStringLiteral("EMPRESA"), EmpresaSessao()}, {parametro, valor}}, campo)
+        .trimmed();
+}
+
+Currency DinheiroDaConsulta(const QVariant& v) {
+    if (v.metaType() == QMetaType::fromType<Currency>()) return v.value<Currency>();
+    return v.isValid() ? Currency::FromDouble(v.toDouble()) : Currency();
+}
+
+} // namespace
+
+bool ContarProdutosReferencia(const QString& referencia) {
+    return ConexaoSessao()
+               .QueryValue(QStringLiteral("SELECT COUNT(*) FROM CAD_PRODUTOS WHERE EMPRESA=:EMPRESA AND "
+                                          "REFERENCIA=:REFERENCIA"),
+                           {{QStringLiteral("EMPRESA"), EmpresaSessao()},
+                            {QStringLiteral("REFERENCIA"), ReferenciaNormalizada(referencia)}})
+               .toInt() > 0;
+}
+
+QString DescricaoProdutoReferencia(const QString& referencia) {
+    return ProdutoReferenciaOuVazio(ReferenciaNormalizada(referencia)).Descricao;
+}
+
+Currency PrecoVendaReferencia(const QString& referencia) {
+    return ProdutoReferenciaOuVazio(ReferenciaNormalizada(referencia)).PrcVenda;
+}
+
+int CodigoProdutoReferencia(const QString& referencia) {
+    return ProdutoReferenciaOuVazio(referencia).Codigo;
+}
+
+QString CampoProduto(const QString& referencia, const QString& campo) {
+    int codigo = CodigoProdutoReferencia(referencia);
+    const QString valor = ColunaProduto(QStringLiteral("REFERENCIA=:REFERENCIA"),
+                                        QStringLiteral("REFERENCIA"), referencia, campo);
+    if (!valor.isEmpty()) return valor;
+    if (codigo == 0) {
+        bool ok = false;
+        codigo = referencia.trimmed().toInt(&ok);
+        if (!ok) codigo = 0;
+    }
+    return ColunaProduto(QStringLiteral("CODIGO=:NUMCODIGO"), QStringLiteral("NUMCODIGO"), codigo, campo);
+}
+
+QString CNPJFornecedorProduto(int produto) {
+    const auto p = LerProdutoCodigo(ConexaoSessao(), EmpresaSessao(), produto);
+    const auto fornecedor = LerCliente(ConexaoSessao(), p ? p->Fornecedor : 0);
+    return fornecedor ? Texto::SomenteNumeros(fornecedor->CPF_CNPJ) : QString();
+}
+
+void GravarFotoProduto(int produto, const QString& caminho) {
+    Transaction t(ConexaoSessao());
+    ConexaoSessao().ExecSQL(QStringLiteral("DELETE FROM CAD_PRODUTOS_FOTOS WHERE CODIGO=:IDPRODUTO"),
+                            {{QStringLiteral("IDPRODUTO"), produto}});
+    ConexaoSessao().ExecSQL(
+        QStringLiteral("INSERT INTO CAD_PRODUTOS_FOTOS (CODIGO, FOTO_PATH) VALUES (:CODIGO, :FOTO_PATH)"),
+        {{QStringLiteral("CODIGO"), produto}, {QStringLiteral("FOTO_PATH"), caminho}});
+    t.Commit();
+}
+
+int CFOPProduto(int produto, bool dentroEstado) {
+    const auto p = LerProduto(ConexaoSessao(), EmpresaSessao(), QString::number(produto));
+    const int cfop = p ? p->CFOPDentroEstado : 0;
+    return cfop >= 1 ? cfop : CFOPVendaParametros(dentroEstado);
+}
+
+bool ContarPrecoReferencia(int tabela, const QString& referencia) {
+    return ConexaoSessao()
+               .QueryValue(QStringLiteral("SELECT COUNT(*) FROM TPRECO_REFERENCIAS WHERE CODIGO=:NCODIGO AND "
+                                          "REFERENCIA=:REFERENCIA"),
+                           {{QStringLiteral("NCODIGO"), tabela},
+                            {QStringLiteral("REFERENCIA"), ReferenciaNormalizada(referencia)}})
+               .toInt() > 0;
+}
+
+Currency PrecoTabelaReferencia(int tabela, const QString& referencia) {
+    return DinheiroDaConsulta(ConexaoSessao().QueryValue(
+        QStringLiteral(
+            "SELECT PRC_VENDA FROM TPRECO_REFERENCIAS WHERE CODIGO=:NCODIGO AND REFERENCIA=:REFERENCIA"),
+        {{QStringLiteral("NCODIGO"), tabela},
+         {QStringLiteral("REFERENCIA"), ReferenciaNormalizada(referencia)}}));
+}

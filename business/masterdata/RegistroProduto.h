@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/core/Currency.h"
+
+#include <QString>
+
+#include <optional>
+
+class Connection;
+
+// A row of CAD_PRODUTOS as sales and invoices use it, read in one query. Texts are trimmed; a NULL reads
+// as empty text or 0. The tax codes stay text, as the invoice carries them.
+struct TRegistroProduto {
+    int Codigo = 0;
+    QString Referencia, Descricao, Unidade, CodigoBarra, CodigoFabricante;
+    int Fornecedor = 0;
+    QString IDNCM, IDCEST, IndEscala;
+    QString IDCSTOrigem, IDCSTICMS, IDCSOSNICMS;
+    Currency ICMS, PrcVenda;
+    int CFOPDentroEstado = 0;
+};
+
+// The company's product with exactly that reference; empty when there is none.
+std::optional<TRegistroProduto> LerProdutoReferencia(Connection& conexao, int empresa,
+                                                     const QString& referencia);
+// The company's product with that code; empty when there is none.
+std::optional<TRegistroProduto> LerProdutoCodigo(Connection& conexao, int empresa, int codigo);
+// By reference, else by the key read as a product code: sale and invoice items keep either.
+std::optional<TRegistroProduto> LerProduto(Connection& conexao, int empresa, const QString& chave);
+
+// The routines the screens and the invoice road call for the session's company. A reference is trimmed
+// and upper-cased first, except where said.
+bool ContarProdutosReferencia(const QString& referencia);
+QString DescricaoProdutoReferencia(const QString& referencia);
+Currency PrecoVendaReferencia(const QString& referencia);
+// The reference as typed; 0 when no product has it.
+int CodigoProdutoReferencia(const QString& referencia);
+// A column named by the caller (trimmed text), found by reference, or else by the reference read as a
+// product code.
+QString CampoProduto(const QString& referencia, const QString& campo);
+// The digits of the CPF/CNPJ of the product's supplier.
+QString CNPJFornecedorProduto(int produto);
+// A product keeps exactly one photo path.
+void GravarFotoProduto(int produto, const QString& caminho);
+// The product's own inside-state CFOP, else the parameters' sale CFOP for inside or outside.
+int CFOPProduto(int produto, bool dentroEstado);
+
+// Price-table rows by table and reference.
+bool ContarPrecoReferencia(int tabela, const QString& referencia);
+Currency PrecoTabelaReferencia(int tabela, const QString& referencia);

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArray>
+#include <QProcessEnvironment>
+
+// Part of a test run in a child process of the same test program, so that the test can have it stop at
+// a chosen point, as a crash there would, and look at what it left behind. The child inherits the
+// parent's install root ($VELORA_HOME) and whatever variables the test adds.
+namespace ProcessoFilho {
+
+// Registers a child's body under a name (at static initialisation); the body returns the exit code.
+bool Registrar(const char* nome, int (*corpo)());
+
+struct TResultado {
+    bool Morto = false; // ended by a signal
+    int Codigo = -1;    // the exit code otherwise
+    QByteArray Saida;   // standard output and error together
+};
+
+// Runs the body `nome` in a child with these variables added and waits for it to end.
+TResultado Executar(const char* nome, const QProcessEnvironment& variaveis = {});
+// Ends the calling process at once, as a crash would: no destructor runs and nothing is flushed.
+[[noreturn]] void Morrer();
+
+// For the test program's main: true in a child, which then runs its body instead of the tests.
+bool EmFilho();
+int ExecutarFilho();
+
+} // namespace ProcessoFilho
