@@ -13,6 +13,11 @@ endfunction()
 function(velora_compilacao_rapida target)
     if(VELORA_UNITY)
         set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VELORA_UNITY_BATCH})
+        # A test fixture in an anonymous namespace is fine in its own file; GCC only warns because the
+        # batch includes that file into another.
+        if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+            target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+        endif()
     endif()
 endfunction()
 

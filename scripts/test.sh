@@ -29,5 +29,6 @@ cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELORA
 cmake --build "$BUILD" --parallel "$JOBS"
 cd "$BUILD"
 # Most tests wait on the database, the local servers and the PDF tools more than they compute: twice as
-# many run at once as there are processors.
-ctest --output-on-failure --parallel "$((JOBS * 2))" --timeout 600 "$@"
+# many run at once as there are processors. A CTest test is a whole suite; on two loaded cores under the
+# sanitizers the longest take several minutes, so the limit only catches a test that hangs.
+ctest --output-on-failure --parallel "$((JOBS * 2))" --timeout 1800 "$@"
