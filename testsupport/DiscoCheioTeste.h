@@ -1,24 +1,28 @@
 #pragma once
 
 #include <csignal>
+
 #include <sys/resource.h>
 
-// While it lives, every write of this process past `limite` bytes into a file fails as on a full disk
-// (or a read-only one, with 0): a file-size limit with SIGXFSZ ignored. It holds for root too.
-struct TDiscoCheio {
-    rlimit anterior{};
-    void (*sinal)(int);
+// A "full disk" for this process while the object lives: no file may grow past the given size, so a write
+// beyond it fails (EFBIG) as it would on a full disk, instead of killing the process with SIGXFSZ.
+class TDiscoCheio {
+public:
     explicit TDiscoCheio(rlim_t limite) {
-        sinal = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &anterior);
-        rlimit novo = anterior;
+        FSinalAnterior = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &FAnterior);
+        rlimit novo = FAnterior;
         novo.rlim_cur = limite;
         setrlimit(RLIMIT_FSIZE, &novo);
     }
     ~TDiscoCheio() {
-        setrlimit(RLIMIT_FSIZE, &anterior);
-        std::signal(SIGXFSZ, sinal);
+        setrlimit(RLIMIT_FSIZE, &FAnterior);
+        std::signal(SIGXFSZ, FSinalAnterior);
     }
     TDiscoCheio(const TDiscoCheio&) = delete;
     TDiscoCheio& operator=(const TDiscoCheio&) = delete;
+
+private:
+    rlimit FAnterior{};
+    void (*FSinalAnterior)(int) = nullptr;
 };
