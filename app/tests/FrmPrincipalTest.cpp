@@ -164,7 +164,7 @@ TEST_F(Inicio, FalhaDepoisDoLoginNaoDeixaAJanelaMeioAberta) {
     ASSERT_EQ(duplo->Mensagens.size(), 1) << duplo->Textos().join(QLatin1Char('|')).toStdString();
     // The user is known by now: the notice begins with the name.
     const QString texto = duplo->Mensagens[0].texto;
-    EXPECT_TRUE(texto.startsWith(QStringLiteral("Admin,"))) << texto.toStdString();
+    EXPECT_TRUE(texto.startsWith(QStringLiteral("ADMIN, "))) << texto.toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("[Fechando sistema]\r\n\r\nMotivo: "))) << texto.toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("Sugestão: ")));
     EXPECT_FALSE(texto.contains(QStringLiteral("error"))) << texto.toStdString();
