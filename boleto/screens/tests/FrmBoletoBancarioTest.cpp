@@ -313,6 +313,7 @@ const bool RemessaInterrompidaRegistrada =
 
 // A remittance killed before its commit, or between the commit and the rename: the rerun leaves one
 // file, under the day's name, whose titles carry the numbers 42 to 44 once each, and no temporary file.
+// A committed remittance is written again with every title it was given, also one settled since.
 TEST(RemessaInterrompida, RerunNaoRepeteNumerosNemTitulos) {
     ASSERT_TRUE(RemessaInterrompidaRegistrada);
     ASSERT_TRUE(TServidorFirebird::Disponivel());
@@ -341,8 +342,13 @@ TEST(RemessaInterrompida, RerunNaoRepeteNumerosNemTitulos) {
     const QString nome = QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".rem");
     const auto arquivos = [&] { return pasta.entryList(QDir::Files | QDir::Hidden, QDir::Name); };
 
-    for (const char* parada : {"antes-commit", "antes-renomear"}) {
-        SCOPED_TRACE(parada);
+    const struct {
+        const char* parada;
+        bool quitadoAntesDoRerun;
+    } casos[] = {{"antes-commit", false}, {"antes-renomear", false}, {"antes-renomear", true}};
+    for (const auto& [parada, quitadoAntesDoRerun] : casos) {
+        SCOPED_TRACE(testing::Message() << parada << (quitadoAntesDoRerun ? ", um título quitado" : ""));
+        con.ExecSQL(QStringLiteral("UPDATE FIN_CTARECEBER SET QUITADO='N' WHERE VENCIMENTO>='2030-01-01'"));
         con.ExecSQL(QStringLiteral("UPDATE FIN_CTARECEBER SET GERARREMESSA='N', NOSSONUMERO=NULL, REMESSA=NULL "
                                    "WHERE VENCIMENTO>='2030-01-01'"));
         con.ExecSQL(QStringLiteral("DELETE FROM FIN_REMESSA"));
@@ -364,6 +370,9 @@ TEST(RemessaInterrompida, RerunNaoRepeteNumerosNemTitulos) {
         EXPECT_TRUE(arquivos()[0].startsWith(QLatin1Char('.') + nome)) << arquivos()[0].toStdString();
         EXPECT_EQ(marca(titulos[0]), comitada ? QStringLiteral("S") : QStringLiteral("N"));
         EXPECT_EQ(contador(), comitada ? QStringLiteral("00000000044") : QStringLiteral("41"));
+        if (quitadoAntesDoRerun)
+            con.ExecSQL(QStringLiteral("EXECUTE PROCEDURE SPFIN_CTARECEBER_BAIXAR(1, :C, NULL, 'BAIXAR')"),
+                        {{QStringLiteral("C"), titulos[1]}});
 
         TVzBoleto boleto;
         TGeracaoBoletos geracao(con, boleto);
