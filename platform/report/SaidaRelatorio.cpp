@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QBuffer>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPageSize>
 #include <QPainter>
@@ -16,6 +17,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QToolBar>
 
 #include <algorithm>
@@ -250,6 +252,12 @@ void Visualizar(const TDocumento& documento, const TOpcoesVisualizacao& opcoes, 
     dialogo.setWindowTitle(!opcoes.Titulo.isEmpty()      ? opcoes.Titulo
                            : !documento.Titulo.isEmpty() ? documento.Titulo
                                                          : QStringLiteral("Visualizar Impressão"));
+    // Open at a size that shows a page: the display's height, a page's proportion wide.
+    QSize tela(1366, 768);
+    if (const QScreen* s = pai ? pai->screen() : QGuiApplication::primaryScreen())
+        tela = s->availableGeometry().size();
+    const int altura = std::max(400, tela.height() - 80);
+    dialogo.resize(std::min(tela.width() - 40, altura * 4 / 5 + 120), altura);
     QObject::connect(&dialogo, &QPrintPreviewDialog::paintRequested,
                      [&documento](QPrinter* p) { Imprimir(documento, *p); });
     if (auto* pagina = dialogo.findChild<QPrintPreviewWidget*>(); pagina && opcoes.LarguraDaPagina)

@@ -20,6 +20,8 @@
 
 #include "platform/ui/lookupedit/IDBEditDialog.h"
 #include "platform/ui/searchdialog/FrmEstSearchDialog.h"
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -28,6 +30,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 namespace {
 
@@ -512,6 +515,54 @@ TEST_F(BoletoBancario, CadaBancoDaConfiguracaoImprimeBarrasLegiveis) {
             EXPECT_EQ(boleto.Cedente().Convenio(), QString::fromLatin1(c.convenio));
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// The configuration is chosen as a user does, with two clicks: on the list, then on its item; saving a
+// configuration elsewhere reads the list again and keeps the choice.
+TEST_F(BoletoBancario, ConfiguracaoEscolhidaComOMouse) {
+    PrepararBradesco(Con());
+    TFrmBoletoBancario tela;
+    tela.resize(1200, 700);
+    tela.show();
+    QApplication::processEvents();
+    QComboBox* lista = tela.ComboCedentes;
+    const int linha = lista->findData(Configuracao);
+    ASSERT_GE(linha, 0);
+    lista->setCurrentIndex(-1);
+    // The list ignores a release that comes sooner than a double click after it opens; a person's
+    // second click comes later.
+    const int intervalo = QApplication::doubleClickInterval();
+    QApplication::setDoubleClickInterval(0);
+    QTest::mouseClick(lista, Qt::LeftButton);
+    QApplication::processEvents();
+    QAbstractItemView* itens = lista->view();
+    ASSERT_TRUE(itens->isVisible());
+    const QRect item = itens->visualRect(itens->model()->index(linha, 0));
+    QTest::mouseMove(itens->viewport(), item.center());
+    QTest::mousePress(itens->viewport(), Qt::LeftButton, {}, item.center());
+    QApplication::processEvents();
+    QTest::mouseRelease(itens->viewport(), Qt::LeftButton, {}, item.center());
+    QApplication::setDoubleClickInterval(intervalo);
+    QApplication::processEvents();
+    EXPECT_FALSE(itens->isVisible());
+    EXPECT_EQ(lista->currentData().toInt(), Configuracao);
+    // Focus leaving and coming back does not lose it.
+    tela.EditLocalPagamento->setFocus();
+    lista->setFocus();
+    EXPECT_EQ(lista->currentData().toInt(), Configuracao);
+
+    Dataset config(&Con());
+    config.SetSQL(QStringLiteral("SELECT * FROM FIN_CONTA_CORRENTE_BOLETO WHERE CODIGO=2"));
+    config.Open();
+    config.Edit();
+    config.FieldByName(QStringLiteral("CARTEIRA")).SetAsString(QStringLiteral("19"));
+    config.Post();
+    EXPECT_EQ(lista->currentData().toInt(), Configuracao);
+    EXPECT_TRUE(lista->currentText().endsWith(QStringLiteral("CARTEIRA: 19"))) << lista->currentText().toStdString();
 }
 
 } // namespace
