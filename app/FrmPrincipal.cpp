@@ -203,7 +203,7 @@ void TFrmPrincipal::FormCreate() {
     CarregarEmpresa();
     ConectarBanco();
     if (!GContinuarInicio) return;
-    FDataModules = CriarDataModules(*FConexao, GSistema->Empresa());
+    FDataModules = CriarDataModules(*FConexao, EmpresaSessao());
     if (::BaseDados) ::BaseDados->SetCertificados();
     setStyleSheet(QStringLiteral("QMainWindow { background: white; }"));
 }
@@ -406,7 +406,7 @@ void TFrmPrincipal::ExecutarLogin() {
         EncerrarSistema();
         return;
     }
-    cfg_EmpresaGravar(GSistema->Empresa());
+    cfg_EmpresaGravar(EmpresaSessao());
     GUsuario->SetNome(PrimeiraMaiuscula(GUsuario->Nome()));
     lblUsuario->setText(QStringLiteral(" Usuário: ") + GUsuario->Nome());
     GUsuario->LogUsuario(QStringLiteral("Sistema"),
@@ -415,17 +415,16 @@ void TFrmPrincipal::ExecutarLogin() {
 }
 
 void TFrmPrincipal::AbrirEmpresa() {
-    if (::BaseDados) ::BaseDados->ReabrirParametros(GSistema->Empresa());
+    if (::BaseDados) ::BaseDados->ReabrirParametros(EmpresaSessao());
     FEmpresa->Close();
-    FEmpresa->ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(GSistema->Empresa());
+    FEmpresa->ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(EmpresaSessao());
     FEmpresa->Open();
 }
 
 void TFrmPrincipal::SetarEmpresa() {
-    cfg_EmpresaGravar(GSistema->Empresa());
-    lblEmpresa->setText(QStringLiteral("TRABALHANDO COM A EMPRESA : ") +
-                        QString::number(GSistema->Empresa()) + QStringLiteral("  ") +
-                        GParametros->Empresa.NomeFantasia);
+    cfg_EmpresaGravar(EmpresaSessao());
+    lblEmpresa->setText(QStringLiteral("TRABALHANDO COM A EMPRESA : ") + QString::number(EmpresaSessao()) +
+                        QStringLiteral("  ") + GParametros->Empresa.NomeFantasia);
 }
 
 void TFrmPrincipal::VerificacoesFinais() {

@@ -654,5 +654,5 @@ void TFrmConfigurar::closeEvent(QCloseEvent* e) {
         EncerrarSistema();
         return;
     }
-    if (::BaseDados && GSistema) ::BaseDados->ReabrirParametros(GSistema->Empresa());
+    if (::BaseDados && GSistema) ::BaseDados->ReabrirParametros(EmpresaSessao());
 }

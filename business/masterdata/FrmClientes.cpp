@@ -3,13 +3,13 @@
 #include "HistoricoCliente.h"
 #include "RelatorioHistoricoCliente.h"
 #include "app/Global.h"
-#include "app/Sistema.h"
 #include "app/parceiros/CadastroParceiro.h"
 #include "platform/core/ErroDetalhado.h"
 #include "platform/db/Dataset.h"
 #include "platform/report/SaidaRelatorio.h"
 #include "platform/ui/LogExcecao.h"
 #include "platform/ui/Mensagens.h"
+#include "platform/ui/VisualizacaoRelatorio.h"
 #include "platform/ui/dbcontroles/DBEdit.h"
 #include "platform/ui/dbcontroles/DBGrade.h"
 #include "platform/ui/dbcontroles/DBMemo.h"
@@ -235,22 +235,21 @@ void TFrmClientes::FormCreate() {
 void TFrmClientes::Iniciar() {
     const bool pj = FDefineTipoCliente == QLatin1String("J");
     db->Close();
-    db->SetSQL(QStringLiteral(
-                   "SELECT *  FROM CAD_CLIENTES\r\nWHERE\r\nCODIGO=:CODIGO\r\nAND\r\nCLASSIFICACAO='%1'\r\n"
-                   "AND\r\nTIPO='CLIENTE' \r\nORDER BY NOME  ")
-                   .arg(FDefineTipoCliente));
+    db->SetSQL(QStringLiteral("SELECT *  FROM CAD_CLIENTES\r\nWHERE\r\nCODIGO=:CODIGO\r\nAND\r\n"
+                              "CLASSIFICACAO=:CLASSIFICACAO\r\nAND\r\nTIPO='CLIENTE' \r\nORDER BY NOME  "));
+    db->ParamByName(QStringLiteral("CLASSIFICACAO")).SetAsString(FDefineTipoCliente);
     FrmFrameBarra1->LblBarraTitulo->setText(pj ? QStringLiteral("Cadastro de Clientes - Pessoa Juridica")
                                                : QStringLiteral("Cadastro de Clientes - Pessoa Fisica"));
     setWindowTitle(FrmFrameBarra1->LblBarraTitulo->text());
     ConfigurarPesquisa(QStringLiteral("SELECT * FROM VIEW_CLIENTES\r\nWHERE\r\nTIPO='CLIENTE'\r\nAND\r\n"
-                                      "CLASSIFICACAO='%1'\r\nAND\r\n%WHERE%")
-                           .arg(FDefineTipoCliente),
+                                      "CLASSIFICACAO=:CLASSIFICACAO\r\nAND\r\n%WHERE%"),
                        {{cCODIGO, QStringLiteral("CÓDIGO"), 12},
                         {QStringLiteral("CPF_CNPJ"), QStringLiteral("CPF/CNPJ:"), 18},
                         {QStringLiteral("NOME"), QStringLiteral("NOME:"), 40},
                         {QStringLiteral("NOME_FANTASIA"), QStringLiteral("NOME FANTASIA:"), 20},
                         {QStringLiteral("VENDEDOR_NOME"), QStringLiteral("VENDEDOR:"), 25},
                         {QStringLiteral("CIDADENOME"), QStringLiteral("CIDADE NOME:"), 30}});
+    dbEditPesquisar->DefinirParametro(QStringLiteral("CLASSIFICACAO"), FDefineTipoCliente);
     dbEditPesquisar->DialogWidth = 1000;
 }
 
@@ -382,7 +381,7 @@ void TFrmClientes::MostrarFoto() {
 
 void TFrmClientes::MostrarHistorico() {
     const int cliente = db->Active() && !db->IsEmpty() ? db->FieldByName(cCODIGO).AsInteger() : 0;
-    const int empresa = GSistema->Empresa();
+    const int empresa = EmpresaSessao();
     for (Dataset* d : {db_Pedido, db_ctareceber}) {
         d->Close();
         d->ParamByName(cCODIGO).SetAsInteger(cliente);

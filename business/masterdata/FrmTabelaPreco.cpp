@@ -12,6 +12,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/DatasetModel.h"
 #include "platform/report/SaidaRelatorio.h"
+#include "platform/ui/VisualizacaoRelatorio.h"
 
 #include "business/masterdata/RelatorioTabelaPreco.h"
 

@@ -200,8 +200,8 @@ TFrmCompra::TFrmCompra(QWidget* parent)
     FLayoutTela->addLayout(barra);
 
     dbDlgProcurar = CriarPesquisa(Q("dbDlgProcurar"));
-    dbDlgProcurar->SearchQuery =
-        Q("SELECT * FROM VIEW_COMPRAS WHERE EMPRESA=%1 AND %WHERE%").arg(EmpresaSessao());
+    dbDlgProcurar->SearchQuery = Q("SELECT * FROM VIEW_COMPRAS WHERE EMPRESA=:EMPRESA AND %WHERE%");
+    dbDlgProcurar->DefinirParametro(Q("EMPRESA"), EmpresaSessao());
     dbDlgProcurar->MaxCriteria = 3;
     {
         auto& f = dbDlgProcurar->SearchDialogFieldList;

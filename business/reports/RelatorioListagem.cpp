@@ -6,6 +6,7 @@
 #include "platform/db/Connection.h"
 #include "platform/report/FontesRelatorio.h"
 #include "platform/report/SaidaRelatorio.h"
+#include "platform/ui/VisualizacaoRelatorio.h"
 
 namespace {
 

@@ -68,12 +68,12 @@ protected:
     static TDBEdit* Edit(QWidget* tela, const char* campo) {
         return tela->findChild<TDBEdit*>(QStringLiteral("Edit") + QLatin1String(campo));
     }
-    // The rows the search statement lists with no criteria.
+    // The rows the search statement lists with no criteria, its fixed values bound as the dialog does.
     QList<QVariantList> Pesquisa(const TFrmRegistro& tela) {
         QString sql = tela.dbEditPesquisar->SearchQuery;
         sql.replace(QStringLiteral("%WHERE%"), QStringLiteral("1=1"));
         QList<QVariantList> r;
-        for (const auto& l : Con().Query(sql).Linhas)
+        for (const auto& l : Con().Query(sql, tela.dbEditPesquisar->SearchParams).Linhas)
             r << QVariantList(l.begin(), l.end());
         return r;
     }

@@ -51,7 +51,7 @@ QString TextoStatusNFe(TStatusVzNFe status) {
 }
 
 TBaseDados* BaseDadosNFe() {
-    return static_cast<TBaseDados*>(::BaseDados);
+    return qobject_cast<TBaseDados*>(::BaseDados);
 }
 
 TBaseDados::TBaseDados(Connection& conexao, QObject* parent)

@@ -52,5 +52,6 @@ private:
 // The status window's text for an engine status; empty closes the window.
 QString TextoStatusNFe(TStatusVzNFe status);
 
-// The program's data module, for the NF-e screens and the boleto screen; null before it exists.
+// The program's data module, for the NF-e screens and the boleto screen; null before it exists (or when
+// the program registered another kind).
 TBaseDados* BaseDadosNFe();

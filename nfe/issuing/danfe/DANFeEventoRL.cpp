@@ -4,6 +4,7 @@
 #include "nfe/issuing/danfe/VzNFeDANFeRL.h"
 #include "platform/core/Formatos.h"
 #include "platform/report/SaidaRelatorio.h"
+#include "platform/ui/VisualizacaoRelatorio.h"
 
 TElemento& AdicionarCelula(TBanda& banda, double x, double y, double w, double h, const QString& titulo,
                            const QString& valor, const QFont& fonteTitulo, const QFont& fonteValor) {

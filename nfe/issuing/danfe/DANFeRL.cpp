@@ -5,6 +5,7 @@
 #include "nfe/issuing/danfe/VzNFeDANFeRL.h"
 #include "platform/core/Formatos.h"
 #include "platform/report/SaidaRelatorio.h"
+#include "platform/ui/VisualizacaoRelatorio.h"
 
 TDocumento TfrlDANFeRL::Preparar() {
     RLNFeBeforePrint();

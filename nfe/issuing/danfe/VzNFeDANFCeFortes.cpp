@@ -8,6 +8,7 @@
 #include "platform/core/Texto.h"
 #include "platform/report/FontesRelatorio.h"
 #include "platform/report/SaidaRelatorio.h"
+#include "platform/ui/VisualizacaoRelatorio.h"
 
 #include <QFileInfo>
 

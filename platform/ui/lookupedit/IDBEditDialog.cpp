@@ -103,6 +103,9 @@ void TIDBEditDialog::BuscarCodigo() {
         FConsulta->Close();
         FConsulta->SetConnection(ConnectionDialog);
         FConsulta->SetSQL(SQLdbSQL);
+        for (int i = 0; i < SQLdbParametros.Count(); ++i)
+            FConsulta->ParamByName(SQLdbParametros.Items(i).Name())
+                .SetValue(SQLdbParametros.Items(i).Value());
         FConsulta->ParamByName(SQLdbCampoParametro.trimmed().toUpper())
             .SetAsString(Texto::MaiusculasASCII(codigo.left(SQLdbMaxLenght)).trimmed());
         FConsulta->Open();

@@ -32,6 +32,12 @@ public:
     bool SQLdbFazBusca = false;
     QString SQLdbSQL;
     QString SQLdbCampoParametro;
+    Params SQLdbParametros; // other values SQLdbSQL binds (the session's :EMPRESA)
+    // A value the look-up and both queries of the dialog bind under that name.
+    void DefinirParametro(const QString& nome, const QVariant& valor) {
+        SQLdbParametros.ParamByName(nome).SetValue(valor);
+        SearchParams.ParamByName(nome).SetValue(valor);
+    }
     QString SQLdbCampoRetorno;
     QPointer<QLineEdit> SQLdbFocusControl;
     QString SQLdbRetornoVazio = QStringLiteral(" *** ");

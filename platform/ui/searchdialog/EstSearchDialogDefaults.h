@@ -3,6 +3,8 @@
 #include "EstSearchDialogField.h"
 #include "EstSearchPreset.h"
 
+#include "platform/db/Params.h"
+
 #include <QString>
 
 #include <bitset>
@@ -69,5 +71,7 @@ struct TEstSearchDialogSettings : TEstSearchDialogDefaults {
     TEstSearchDialogFieldList SearchDialogFieldList;
     TEstSearchPresetList SearchPresetList;
     QString AdditionalWhere; // fixed SQL of the screen, always joined to the criteria
+    // Values both queries bind besides the criteria (the session's :EMPRESA of a company-bound view).
+    Params SearchParams;
     int StartPreset = -1;
 };

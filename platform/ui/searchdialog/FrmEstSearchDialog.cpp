@@ -464,6 +464,9 @@ void TFrmEstSearchDialog::Pesquisar() {
         if (e.Linha >= 0 && e.Linha < FLinhas.size()) FLinhas[e.Linha].edtValue->setFocus();
         throw;
     }
+    for (int i = 0; i < FConfig.SearchParams.Count(); ++i)
+        where.Parametros.ParamByName(FConfig.SearchParams.Items(i).Name())
+            .SetValue(FConfig.SearchParams.Items(i).Value());
     if (FConfig.Max > 0) {
         const QString sql = where.AplicarEm(FConfig.CountQuery, FConfig.TrueExpression);
         qint64 total = 0;
