@@ -269,12 +269,12 @@ void TFrmBoletoBancario::FiltrarBoletos() {
                                      {QStringLiteral("GERARREMESSA"), QStringLiteral("Remessa:")}});
     setWindowTitle(
         Legenda + QStringLiteral(" (") +
-        Formatos::FormatarNumero(QStringLiteral("###,##0"), double(db_ViewBoletos->RecordCount())) +
+        Formatos::Decimais(double(db_ViewBoletos->RecordCount()), 0) +
         QStringLiteral(" registros )"));
     Currency total;
     for (db_ViewBoletos->First(); !db_ViewBoletos->Eof(); db_ViewBoletos->Next())
         total = total + db_ViewBoletos->FieldByName(QStringLiteral("VALOR")).AsCurrency();
-    LblTotal->setText(QStringLiteral("R$") + Formatos::FormatarNumero(QStringLiteral("###,##0.00"), total));
+    LblTotal->setText(Formatos::Dinheiro(total));
     db_ViewBoletos->First();
 }
 

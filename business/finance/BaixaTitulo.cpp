@@ -13,7 +13,7 @@
 #include <QDate>
 
 QString FormatarValorFinanceiro(Currency valor) {
-    return Formatos::FormatarNumero(QStringLiteral("###,##0.00"), valor);
+    return Formatos::Decimais(valor, 2);
 }
 
 TBaixaTitulo::TBaixaTitulo(Dataset& titulo, const TTipoTitulo& tipo) : FTitulo(titulo), FTipo(tipo) {}

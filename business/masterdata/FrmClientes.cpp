@@ -7,6 +7,7 @@
 #include "business/masterdata/RegistroCliente.h"
 #include "platform/core/Excecoes.h"
 #include "platform/db/CoreTables.h"
+#include "platform/core/ErroDetalhado.h"
 #include "platform/db/Dataset.h"
 #include "platform/report/SaidaRelatorio.h"
 #include "platform/ui/LogExcecao.h"
@@ -331,8 +332,12 @@ void TFrmClientes::CEPSaida() {
     if (!editando || cep.isEmpty()) return;
     try {
         AplicarEnderecos(*db, BuscaCEP.BuscarPorCEP(cep));
+    } catch (const EVeloraErroDetalhado& e) {
+        // The user reads what failed; how it failed (the library's words) goes to the log.
+        RegistrarExcecao(objectName(), e.Mensagem(), e.Detalhe());
+        MensagemAviso(e.Mensagem());
     } catch (const EVeloraErro& e) {
-        MensagemAviso(QString::fromUtf8(e.what()));
+        MensagemAviso(e.Mensagem());
     }
 }
 

@@ -86,7 +86,7 @@ TDocumento RelatorioTabelaPreco(int tabela) {
             [valor] {
                 const QVariant v = valor(2);
                 return v.isValid()
-                           ? Formatos::FormatarNumero(QStringLiteral("###,##0.00"), v.value<Currency>())
+                           ? Formatos::Decimais(v.value<Currency>(), 2)
                            : QString();
             },
             Fonte(8), Qt::AlignRight | Qt::AlignVCenter));

@@ -27,10 +27,6 @@
 
 namespace {
 
-QString Reais(Currency v) {
-    return Formatos::FormatarNumero(QStringLiteral("###,##0.00"), v);
-}
-
 } // namespace
 
 TFrmGeraParcelas::TFrmGeraParcelas(int venda, Currency valorReceber, QWidget* parent, int notaFiscal)
@@ -40,7 +36,7 @@ TFrmGeraParcelas::TFrmGeraParcelas(int venda, Currency valorReceber, QWidget* pa
     setModal(true);
     auto* layout = new QVBoxLayout(this);
     LbTitulo =
-        new QLabel(QStringLiteral("Gerar Parcelas (R$ ") + Reais(valorReceber) + QStringLiteral(")"), this);
+        new QLabel(QStringLiteral("Gerar Parcelas (") + Formatos::Dinheiro(valorReceber) + QStringLiteral(")"), this);
     layout->addWidget(LbTitulo);
 
     const ResultSet venda0 = GConexao->Query(
@@ -127,7 +123,7 @@ void TFrmGeraParcelas::AbrirParcelas() {
     db_Parcelas->GetParams().ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(EmpresaSessao());
     db_Parcelas->GetParams().ParamByName(QStringLiteral("IDVENDA")).SetAsInteger(FIDVenda);
     db_Parcelas->Open();
-    LbTotal->setText(QStringLiteral("Valor Total: ") + Reais(TGeracaoParcelas::Soma(FIDVenda)));
+    LbTotal->setText(QStringLiteral("Valor Total: ") + Formatos::Dinheiro(TGeracaoParcelas::Soma(FIDVenda)));
 }
 
 void TFrmGeraParcelas::GravarVenda() {

@@ -45,10 +45,6 @@ QString Codigo(int c) {
     return c > 0 ? QString::number(c) : QString();
 }
 
-QString Reais(Currency v) {
-    return Formatos::FormatarNumero(QStringLiteral("###,##0.00"), v);
-}
-
 } // namespace
 
 TFrmPedidoVenda::TFrmPedidoVenda(QWidget* parent) : QWidget(parent) {
@@ -163,11 +159,11 @@ void TFrmPedidoVenda::MostrarPedido(int codigo) {
     EdTabela->setText(Codigo(FPedido.Tabela));
     EdDocumento->setText(FPedido.Documento);
     EdObservacao->setText(FPedido.Observacao);
-    LbValorBruto->setText(QStringLiteral("Valor Bruto: ") + Reais(FPedido.ValorProdutos));
-    LbDesconto->setText(QStringLiteral("Desconto Total: ") + Reais(FPedido.Desconto));
-    LbValorLiquido->setText(QStringLiteral("Valor Liquido: ") + Reais(FPedido.Total));
+    LbValorBruto->setText(QStringLiteral("Valor Bruto: ") + Formatos::Dinheiro(FPedido.ValorProdutos));
+    LbDesconto->setText(QStringLiteral("Desconto Total: ") + Formatos::Dinheiro(FPedido.Desconto));
+    LbValorLiquido->setText(QStringLiteral("Valor Liquido: ") + Formatos::Dinheiro(FPedido.Total));
     LbPecas->setText(QStringLiteral("Total de Peças: ") +
-                     Formatos::FormatarNumero(QStringLiteral("###,##0"), FPedido.QtdeTotal));
+                     Formatos::Decimais(FPedido.QtdeTotal, 0));
     db_PedidoItens->Close();
     db_PedidoItens->GetParams().ParamByName(QStringLiteral("CODIGO")).SetAsInteger(FPedido.Codigo);
     db_PedidoItens->GetParams().ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(EmpresaSessao());

@@ -133,9 +133,9 @@ void TFrmVendaExpressa::MostrarVenda(int codigo) {
     EditVendedor->setText(FVenda.Vendedor > 0 ? QString::number(FVenda.Vendedor) : QString());
     LbVendedor->setText(FVenda.Vendedor > 0 ? NomeCliente(FVenda.Vendedor) : QString());
     LbTotal->setText(QStringLiteral("TOTAL: ") +
-                     Formatos::FormatarNumero(QStringLiteral("###,##0.00"), FVenda.Total));
+                     Formatos::Dinheiro(FVenda.Total));
     LbQtdeTotal->setText(QStringLiteral("QTDE TOTAL: ") +
-                         Formatos::FormatarNumero(QStringLiteral("###,##0"), FVenda.QtdeProdutos));
+                         Formatos::Decimais(FVenda.QtdeProdutos, 0));
     qryVendaItem->Close();
     qryVendaItem->GetParams().ParamByName(QStringLiteral("CODIGO")).SetAsInteger(FVenda.Codigo);
     qryVendaItem->GetParams().ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(EmpresaSessao());

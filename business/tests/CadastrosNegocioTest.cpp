@@ -15,6 +15,7 @@
 #include "business/masterdata/RecordFornecedor.h"
 #include "business/masterdata/RecordProduto.h"
 #include "business/masterdata/RelatorioHistoricoCliente.h"
+#include "platform/core/Caminhos.h"
 #include "platform/core/Excecoes.h"
 #include "platform/db/Dataset.h"
 #include "platform/report/SaidaRelatorio.h"
@@ -27,6 +28,7 @@
 #include "platform/ui/lookupedit/IDBEditDialog.h"
 #include "platform/ui/searchdialog/FrmEstSearchDialog.h"
 #include "testsupport/FerramentasPdf.h"
+#include "testsupport/LeituraImpressos.h"
 #include "testsupport/PkiTeste.h"
 #include "testsupport/ServidorHttpsTeste.h"
 #include "testsupport/app/DigitacaoTeste.h"
@@ -34,6 +36,8 @@
 #include "testsupport/ui/MensageiroTeste.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -250,8 +254,11 @@ TEST_F(Negocio, HistoricoSomaSoAEmpresaAtual) {
 
     QTemporaryDir pasta;
     const QString pdf = pasta.filePath(QStringLiteral("historico.pdf"));
-    SaidaRelatorio::SalvarPDF(RelatorioHistoricoCliente(4), pdf);
+    const TDocumento historico = RelatorioHistoricoCliente(4);
+    SaidaRelatorio::SalvarPDF(historico, pdf);
     const QString texto = PaginasPdf(pdf).join(QLatin1Char('\n'));
+    const QStringList falhas = FalhasDeLeitura(historico);
+    EXPECT_TRUE(falhas.isEmpty()) << falhas.join(QLatin1Char('\n')).toStdString();
     for (const char* trecho :
          {"HISTÓRICO DE CLIENTE", "MATERIAIS MINAS GERAIS EIRELI", "HISTÓRICO DE VENDAS",
           "HISTÓRICO FINANCEIRO", "VALOR TOTAL DE VENDAS: 250,00", "QUANTIDADE DE PEDIDOS: 1",
@@ -366,13 +373,18 @@ TEST_F(Negocio, CEPPreencheOEnderecoDoServidorLocalEFalhaComMensagem) {
         EXPECT_TRUE(Ultima().startsWith(f.inicio)) << Ultima().toStdString();
         EXPECT_EQ(Campo(*tela, "ENDERECO"), QStringLiteral("AVENIDA AFONSO PENA"));
     }
-    // No server there at all.
+    // No server there at all: a Portuguese sentence for the user, libcurl's own words in the log only.
+    QDir().mkpath(Caminhos::Log());
     tela->BuscaCEP.Url = QStringLiteral("https://127.0.0.1:1/%CEP%");
     duplo->Mensagens.clear();
     emit tela->EditCEP->editingFinished();
-    EXPECT_TRUE(Ultima().startsWith(QStringLiteral("Não foi possível consultar o CEP 30130010")))
-        << Ultima().toStdString();
+    EXPECT_EQ(Ultima(), QStringLiteral("Não foi possível consultar o CEP: sem conexão com o serviço."));
     EXPECT_EQ(tela->db->State(), DatasetState::Insert);
+    QFile log(Caminhos::Log() + QStringLiteral("/excessoes.log"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString registro = QString::fromUtf8(log.readAll());
+    EXPECT_TRUE(registro.contains(QStringLiteral("Detalhe...............: CEP 30130010: ")));
+    EXPECT_TRUE(registro.contains(QStringLiteral("127.0.0.1"))) << registro.toStdString();
 }
 
 TEST_F(Negocio, PrecoPelaMargemEAjusteAntesDeGravar) {
@@ -452,6 +464,11 @@ TEST_F(Negocio, PesquisaDePrecoEEstoqueDigitadoFicaNoLog) {
     lista.EditProcurar->setText(QStringLiteral("trena"));
     ASSERT_EQ(lista.QryProdutos->RecordCount(), 1);
     EXPECT_THROW(lista.QryProdutos->Append(), EAbort);
+    lista.QryProdutos->Edit();
+    // Prices in the grid with two decimals at least ("8,10", never "8,1").
+    lista.QryProdutos->FieldByName(QStringLiteral("PRC_VENDA")).SetAsCurrency(C("8.1"));
+    EXPECT_EQ(lista.QryProdutos->FieldByName(QStringLiteral("PRC_VENDA")).DisplayText(), QStringLiteral("8,10"));
+    lista.QryProdutos->Cancel();
     lista.QryProdutos->Edit();
     lista.QryProdutos->FieldByName(QStringLiteral("ESTOQUESALDO")).SetAsCurrency(C("7"));
     lista.FrmFrameBotoes1->SpbSalvar->click();

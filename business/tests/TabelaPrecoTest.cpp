@@ -14,6 +14,7 @@
 #include "platform/ui/frames/FrmFrameBotoes.h"
 #include "platform/ui/searchdialog/FrmEstSearchDialog.h"
 #include "testsupport/FerramentasPdf.h"
+#include "testsupport/LeituraImpressos.h"
 #include "testsupport/app/SessaoTeste.h"
 #include "testsupport/main/ProcessoFilho.h"
 #include "testsupport/ui/MensageiroTeste.h"
@@ -268,8 +269,11 @@ TEST_F(TabelaPreco, ImpressaoEmDuasColunasPorReferencia) {
     GParametros->Empresa.NomeFantasia = QStringLiteral("VELORA FERRAGENS");
     QTemporaryDir pasta;
     const QString pdf = pasta.filePath(QStringLiteral("tabela.pdf"));
-    SaidaRelatorio::SalvarPDF(RelatorioTabelaPreco(1), pdf);
+    const TDocumento tabela = RelatorioTabelaPreco(1);
+    SaidaRelatorio::SalvarPDF(tabela, pdf);
     const QStringList paginas = PaginasPdf(pdf);
+    const QStringList falhas = FalhasDeLeitura(tabela);
+    EXPECT_TRUE(falhas.isEmpty()) << falhas.join(QLatin1Char('\n')).toStdString();
     ASSERT_EQ(paginas.size(), 1);
     const QString texto = paginas.first();
     EXPECT_TRUE(texto.contains(QStringLiteral("TABELA DE PREÇOS: ATACADO")));

@@ -49,7 +49,7 @@ Currency Valor(const QLineEdit* e) {
 }
 
 QString TextoValor(const Currency& v) {
-    return v.IsZero() ? QString() : Formatos::FormatarNumero(Q("###,##0.00"), v);
+    return v.IsZero() ? QString() : Formatos::Decimais(v, 2);
 }
 
 QString TextoCodigo(int codigo) {
@@ -252,9 +252,9 @@ void TFrmNotaFiscal::MostrarNota(int codigo) {
     EdObs1->setText(FNota.Obs1);
     EdObs2->setText(FNota.Obs2);
     LbTotalProdutos->setText(Q("PRODUTOS: ") +
-                             Formatos::FormatarNumero(Q("###,##0.00"), FNota.ValorProdutos));
-    LbBaseICMS->setText(Q("BASE ICMS: ") + Formatos::FormatarNumero(Q("###,##0.00"), FNota.ICMSBaseCalculo));
-    LbTotalNF->setText(Q("TOTAL NF: ") + Formatos::FormatarNumero(Q("###,##0.00"), FNota.TotalNF));
+                             Formatos::Dinheiro(FNota.ValorProdutos));
+    LbBaseICMS->setText(Q("BASE ICMS: ") + Formatos::Dinheiro(FNota.ICMSBaseCalculo));
+    LbTotalNF->setText(Q("TOTAL NF: ") + Formatos::Dinheiro(FNota.TotalNF));
     QryVendaItem->Close();
     QryVendaItem->ParamByName(Q("CODIGO")).SetAsInteger(FNota.Codigo);
     QryVendaItem->ParamByName(Q("EMPRESA")).SetAsInteger(EmpresaSessao());
@@ -320,7 +320,7 @@ void TFrmNotaFiscal::BtnNovaNotaClick() {
                    Q("Venda.......: %1\r\nData........: %2\r\nCliente.....: %3\r\nValor.......: %4")
                        .arg(FNota.Codigo)
                        .arg(FNota.Emissao.toString(Q("dd/MM/yyyy")), LbCliente->text(),
-                            Formatos::FormatarNumero(Q("###,##0.00"), FNota.TotalNF)));
+                            Formatos::Decimais(FNota.TotalNF, 2)));
     }
 }
 
@@ -333,8 +333,7 @@ void TFrmNotaFiscal::ImportarPedido() {
             .arg(pedido)
             .arg(PedidoProcurar->ResultFieldAsString(Q("DATA")),
                  PedidoProcurar->ResultFieldAsString(Q("CLIENTE_NOME")),
-                 Formatos::FormatarNumero(
-                     Q("###,##0.00"), Currency::Parse(PedidoProcurar->ResultFieldAsString(Q("VLR_TOTAL")))));
+                 Formatos::Decimais(Currency::Parse(PedidoProcurar->ResultFieldAsString(Q("VLR_TOTAL"))), 2));
     if (!Questionar(Q("IMPORTAR PEDIDO "), texto)) return;
     const int codigo = TNotaFiscal::ImportarPedido(pedido);
     if (codigo <= 0) return;

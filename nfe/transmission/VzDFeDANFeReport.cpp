@@ -21,7 +21,7 @@ template <typename Lista, typename Texto> QString Entradas(const Lista& lista, T
 } // namespace
 
 QString FormatarDinheiro(double valor) {
-    return Formatos::FormatarNumero(QStringLiteral(",0.00"), valor);
+    return Formatos::Decimais(valor, 2);
 }
 
 TVzDFeDANFeReport::~TVzDFeDANFeReport() {

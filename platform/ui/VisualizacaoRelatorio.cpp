@@ -25,7 +25,10 @@ void Visualizar(const TDocumento& documento, const TOpcoesVisualizacao& opcoes, 
                 const std::function<void(const TDocumento&)>& enviarEmail) {
     QPrinter impressora(QPrinter::HighResolution);
     QPrintPreviewDialog dialogo(&impressora, pai);
-    if (!opcoes.Titulo.isEmpty()) dialogo.setWindowTitle(opcoes.Titulo);
+    // Never Qt's own caption: the report's name, or a Portuguese one.
+    dialogo.setWindowTitle(!opcoes.Titulo.isEmpty()      ? opcoes.Titulo
+                           : !documento.Titulo.isEmpty() ? documento.Titulo
+                                                         : QStringLiteral("Visualizar Impressão"));
     // Open at a size that shows a page: the display's height, a page's proportion wide.
     QSize tela(1366, 768);
     if (const QScreen* s = pai ? pai->screen() : QGuiApplication::primaryScreen())

@@ -10,7 +10,7 @@ class QWidget;
 
 // How the preview window opens.
 struct TOpcoesVisualizacao {
-    QString Titulo;     // window caption; Qt's own when empty
+    QString Titulo;     // window caption; the document's title when empty, else "Visualizar Impressão"
     QString ArquivoPdf; // the name the "Salvar PDF" button proposes
     bool Maximizada = false;
     bool LarguraDaPagina = false; // zoom to the page width instead of the whole page

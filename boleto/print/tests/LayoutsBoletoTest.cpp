@@ -1,8 +1,10 @@
 #include "boleto/VzBoleto.h"
 #include "boleto/print/VzBoletoFCFortes.h"
+#include "boleto/print/VzBoletoFCFortesFr.h"
 #include "boleto/testsupport/BoletoTeste.h"
 #include "testsupport/FerramentasPdf.h"
 #include "testsupport/ImpressaoQt.h"
+#include "testsupport/LeituraImpressos.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -233,6 +235,24 @@ TEST_F(LayoutsBoleto, TermicaEmPapelDe80mmComCanhotoIgualAFicha) {
     EXPECT_TRUE(paginas[0].contains(QStringLiteral("Av. Brasil 1500")));
     EXPECT_TRUE(paginas[1].contains(QStringLiteral("Av. Brasil 1500")));
     EXPECT_TRUE(paginas[0].contains(QStringLiteral("Velora Sistemas")));
+}
+
+} // namespace
+
+namespace {
+
+// Every layout reads cleanly: captions whole ("NOSSO NÚMERO", "RECEBER"), no text over another.
+TEST_F(LayoutsBoleto, CadaLayoutSemTextosSobrepostosNemCortados) {
+    for (const TVzBolLayOut layout :
+         {TVzBolLayOut::lPadrao, TVzBolLayOut::lCarne, TVzBolLayOut::lFatura, TVzBolLayOut::lPadraoEntrega,
+          TVzBolLayOut::lReciboTopo, TVzBolLayOut::lPadraoEntrega2, TVzBolLayOut::lFaturaDetal,
+          TVzBolLayOut::lTermica80mm}) {
+        SCOPED_TRACE(int(layout));
+        fc.SetLayOut(layout);
+        TVzBoletoFCFortesFr form(fc);
+        const QStringList falhas = FalhasDeLeitura(form.Relatorio(layout).Preparar());
+        EXPECT_TRUE(falhas.isEmpty()) << falhas.join(QLatin1Char('\n')).toStdString();
+    }
 }
 
 } // namespace

@@ -42,5 +42,7 @@ void TDFeHttpOpenSSL::Execute() {
     HeaderResp = resposta.Cabecalhos;
     FpHTTPResultCode = resposta.CodigoHttp;
     FpInternalErrorCode = resposta.CodigoErro;
+    // The engine's error text carries libcurl's own words, as the component's did.
     FLastErrorDesc = resposta.DescricaoErro;
+    if (!resposta.DetalheErro.isEmpty()) FLastErrorDesc += QStringLiteral(" (") + resposta.DetalheErro + QLatin1Char(')');
 }

@@ -318,4 +318,25 @@ TEST(DatasetMemoria, TabelaEmMemoriaComModeloDeGrade) {
     EXPECT_EQ(ds.FieldByName(QStringLiteral("VALOR")).AsCurrency(), Currency(2));
 }
 
+// A number column without a format of its own shows at least two decimals and at most its column's,
+// thousands separated: a price of 8,10 never reads "8,1".
+TEST(DatasetMemoria, NumeroSemFormatoMostraAsCasasDaColuna) {
+    Dataset ds;
+    ds.AddFieldDef(QStringLiteral("PRECO"), FieldType::Currency);
+    ds.AddFieldDef(QStringLiteral("FATOR"), FieldType::Float);
+    ds.CreateDataSet();
+    const struct {
+        const char* valor;
+        const char* esperado;
+    } casos[] = {{"8.1", "8,10"}, {"1250", "1.250,00"}, {"1.125", "1,125"}, {"0.1234", "0,1234"}, {"-3", "-3,00"}};
+    for (const auto& c : casos) {
+        ds.Append();
+        ds.FieldByName(QStringLiteral("PRECO")).SetAsString(QString::fromLatin1(c.valor));
+        ds.FieldByName(QStringLiteral("FATOR")).SetAsFloat(QString::fromLatin1(c.valor).toDouble());
+        EXPECT_EQ(ds.FieldByName(QStringLiteral("PRECO")).DisplayText(), QString::fromLatin1(c.esperado));
+        EXPECT_EQ(ds.FieldByName(QStringLiteral("FATOR")).DisplayText(), QString::fromLatin1(c.esperado));
+        ds.Post();
+    }
+}
+
 } // namespace

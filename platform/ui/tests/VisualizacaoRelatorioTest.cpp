@@ -4,8 +4,12 @@
 #include "platform/report/Relatorio.h"
 #include "testsupport/ui/MensageiroTeste.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLabel>
 #include <QPrintPreviewWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -64,6 +68,52 @@ TEST(VisualizacaoRelatorio, ZoomProprio) {
     opcoes.Zoom = 1.2;
     SaidaRelatorio::Visualizar(DocumentoDeDuasPaginas(), opcoes);
     EXPECT_DOUBLE_EQ(zoom, 1.2);
+}
+
+// Qt's own windows speak Portuguese: the preview without a caption of its own, its tool bar, the file
+// dialog of "Salvar PDF" and the standard buttons.
+TEST(VisualizacaoRelatorio, JanelasDoQtEmPortugues) {
+    const QStringList ingles = {QStringLiteral("Print Preview"), QStringLiteral("Look in:"),
+                                QStringLiteral("File name:"),    QStringLiteral("Save"),
+                                QStringLiteral("Cancel"),        QStringLiteral("Open"),
+                                QStringLiteral("Yes"),           QStringLiteral("No"),
+                                QStringLiteral("Print"),         QStringLiteral("Page setup"),
+                                QStringLiteral("Next page"),     QStringLiteral("Files of type:")};
+    auto textos = [](QWidget* janela) {
+        QStringList t{janela->windowTitle()};
+        for (QAbstractButton* b : janela->findChildren<QAbstractButton*>())
+            t << b->text().remove(QLatin1Char('&'));
+        for (QLabel* l : janela->findChildren<QLabel*>())
+            t << l->text().remove(QLatin1Char('&'));
+        for (QAction* a : janela->findChildren<QAction*>())
+            t << a->text().remove(QLatin1Char('&')) << a->toolTip();
+        return t;
+    };
+    QStringList previa, arquivo;
+    QTimer::singleShot(0, [&] {
+        QWidget* janela = QApplication::activeModalWidget();
+        ASSERT_NE(janela, nullptr);
+        previa = textos(janela);
+        janela->close();
+    });
+    TDocumento semTitulo = DocumentoDeDuasPaginas();
+    semTitulo.Titulo.clear();
+    SaidaRelatorio::Visualizar(semTitulo, {});
+    ASSERT_FALSE(previa.isEmpty());
+    EXPECT_EQ(previa.first(), QStringLiteral("Visualizar Impressão"));
+
+    QFileDialog dialogo(nullptr, QStringLiteral("Salvar PDF"));
+    dialogo.setOption(QFileDialog::DontUseNativeDialog);
+    dialogo.setAcceptMode(QFileDialog::AcceptSave);
+    arquivo = textos(&dialogo);
+    QDialogButtonBox botoes(QDialogButtonBox::Yes | QDialogButtonBox::No | QDialogButtonBox::Save |
+                            QDialogButtonBox::Cancel | QDialogButtonBox::Open);
+    arquivo << textos(&botoes);
+    for (const QString& t : previa + arquivo)
+        EXPECT_FALSE(ingles.contains(t)) << t.toStdString();
+    EXPECT_TRUE(arquivo.contains(QStringLiteral("Salvar"))) << arquivo.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(arquivo.contains(QStringLiteral("Cancelar")));
+    EXPECT_TRUE(arquivo.contains(QStringLiteral("Sim")));
 }
 
 // With a sender, "Enviar por e-mail" hands it the pages shown; the notice, or the sender's error, goes
