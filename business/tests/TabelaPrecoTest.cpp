@@ -280,9 +280,11 @@ TEST_F(TabelaPreco, ImpressaoEmDuasColunasPorReferencia) {
     EXPECT_TRUE(texto.contains(QStringLiteral("EMPRESA: VELORA FERRAGENS")));
     EXPECT_TRUE(texto.contains(QStringLiteral("Página: 1 de 1")));
     EXPECT_TRUE(texto.contains(QStringLiteral("Zodovari")));
-    // Fewer items than a column holds: all down the left column, one to a line, in reference order.
-    EXPECT_TRUE(
-        QRegularExpression(QStringLiteral("CF-6X100.*7,29 *\\n.*MART-27.*28,35")).match(texto).hasMatch())
+    // Fewer items than a column holds: all down the left column, one to a line (a long description
+    // wraps onto a line of its own), in reference order.
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("CF-6X100.*7,29 *\\n(?:.*\\n)?MART-27.*28,35"))
+                    .match(texto)
+                    .hasMatch())
         << texto.toStdString();
     EXPECT_TRUE(QRegularExpression(QStringLiteral("Z-A.*0,00 *\\n.*Z-B.*90,00")).match(texto).hasMatch());
 }
