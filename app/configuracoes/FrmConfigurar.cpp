@@ -8,6 +8,7 @@
 #include "app/JanelaFilha.h"
 #include "app/Segredos.h"
 #include "app/Sistema.h"
+#include "platform/ui/AreaRolagem.h"
 #include "platform/ui/LogExcecao.h"
 #include "platform/ui/Mensagens.h"
 #include "platform/ui/dbcontroles/DBCheckBox.h"
@@ -246,9 +247,15 @@ void TFrmConfigurar::Montar() {
     QVector<QWidget*> paginas;
     QVector<QVBoxLayout*> layouts;
     for (const char* titulo : {"Dados da Empresa", "Certificado e email", "NF-e", "Cliente e Vendedor"}) {
+        // Each page's groups scroll when the display is shorter than they are, so the buttons below the
+        // pages stay in view.
         auto* p = new QWidget(PageControl);
-        layouts << new QVBoxLayout(p);
-        paginas << p;
+        auto* fora = new QVBoxLayout(p);
+        fora->setContentsMargins(0, 0, 0, 0);
+        auto* conteudo = new QWidget;
+        layouts << new QVBoxLayout(conteudo);
+        paginas << conteudo;
+        fora->addWidget(new TAreaRolagem(conteudo, p));
         PageControl->addTab(p, QString::fromUtf8(titulo));
     }
     QHash<QString, QFormLayout*> grupos;

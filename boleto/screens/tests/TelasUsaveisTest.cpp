@@ -43,9 +43,9 @@
 
 namespace {
 
-// The sale documents (express sale, sales order, NF-e issue) and the settings screen are being given
-// one shape by the restructuring of those screens; they join the check when it lands.
-const QStringList TelasUsaveisPendentes{QStringLiteral("Configurações"), QStringLiteral("Pedido de Venda"),
+// The sale documents (express sale, sales order, NF-e issue) join the check once their screens are
+// reworked on their new shared shape.
+const QStringList TelasUsaveisPendentes{QStringLiteral("Pedido de Venda"),
                                         QStringLiteral("Venda Expressa"), QStringLiteral("NF-e")};
 
 // What the window manager's title bar takes from the screen's height above a dialog.
