@@ -85,6 +85,7 @@ void TIDBEditDialog::Assign(const TIDBEditDialog& origem) {
     static_cast<TEstSearchDialogSettings&>(*this) = origem;
     SQLdbFazBusca = origem.SQLdbFazBusca;
     SQLdbSQL = origem.SQLdbSQL;
+    SQLdbParametros = origem.SQLdbParametros;
     SQLdbCampoParametro = origem.SQLdbCampoParametro;
     SQLdbCampoRetorno = origem.SQLdbCampoRetorno;
     SQLdbFocusControl = origem.SQLdbFocusControl;

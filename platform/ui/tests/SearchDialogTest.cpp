@@ -340,6 +340,12 @@ TEST_F(Pesquisa, AtribuicaoCopiaAsConfiguracoesDeOutraEdicao) {
     copia.ButtonSearchDialog = false;
     copia.ButtonClick();
     EXPECT_EQ(cliques, 1);
+    // The values the look-up binds go with its statement, or the copy would look codes up unfiltered.
+    edit->DefinirParametro(QStringLiteral("EMPRESA"), 2);
+    TIDBEditDialog outra(&tela);
+    outra.Assign(*edit);
+    EXPECT_EQ(outra.SQLdbParametros.ValorDe(QStringLiteral("EMPRESA")), QVariant(2));
+    EXPECT_EQ(outra.SearchParams.ValorDe(QStringLiteral("EMPRESA")), QVariant(2));
 }
 
 TEST_F(Pesquisa, DialogoNaoModalDevolveALinhaPeloOnSelect) {
