@@ -53,6 +53,8 @@ TItensDocumentoVenda TItensDocumentoVenda::Criar(QWidget* tela, const QString& l
             f.DisplayLabel = QString::fromUtf8(c.Legenda);
             if (c.Formato) f.DisplayFormat = QString::fromUtf8(c.Formato);
         }
+        // The grid took its columns when the dataset opened, before this ran: it shows the new ones.
+        emit ds.DataChanged();
     };
     r.Grade = new QTableView(r.Grupo);
     r.Grade->setModel(new DatasetModel(r.Itens, r.Grade));
