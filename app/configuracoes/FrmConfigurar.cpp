@@ -21,6 +21,7 @@
 #include "platform/core/Excecoes.h"
 #include "platform/crypto/CofreSegredos.h"
 #include "platform/db/Dataset.h"
+#include "platform/ui/DestruicaoTela.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -232,7 +233,7 @@ TFrmConfigurar::TFrmConfigurar(QWidget* parent)
     connect(&FConfig->db_Parametros(), &Dataset::Scrolled, this, [this] { MostrarImagens(); });
 }
 
-TFrmConfigurar::~TFrmConfigurar() = default;
+TFrmConfigurar::~TFrmConfigurar() { DesligarTela(this); }
 
 void TFrmConfigurar::Montar() {
     auto* raiz = new QVBoxLayout(this);

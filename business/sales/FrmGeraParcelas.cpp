@@ -13,6 +13,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Field.h"
+#include "platform/ui/DestruicaoTela.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -180,3 +181,5 @@ void TFrmGeraParcelas::done(int r) {
     db_Parcelas->Close();
     QDialog::done(r);
 }
+
+TFrmGeraParcelas::~TFrmGeraParcelas() { DesligarTela(this); }

@@ -19,6 +19,7 @@
 #include "platform/report/SaidaRelatorio.h"
 #include "platform/ui/BarraAcoes.h"
 #include "platform/ui/VisualizacaoRelatorio.h"
+#include "platform/ui/DestruicaoTela.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -305,3 +306,5 @@ void TFrmPedidoVenda::closeEvent(QCloseEvent* e) {
     Protegido([this] { TPedidoVenda::DescartarSemItens(FPedido.Codigo); });
     QWidget::closeEvent(e);
 }
+
+TFrmPedidoVenda::~TFrmPedidoVenda() { DesligarTela(this); }

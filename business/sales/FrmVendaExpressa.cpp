@@ -19,6 +19,7 @@
 #include "platform/report/SaidaRelatorio.h"
 #include "platform/ui/BarraAcoes.h"
 #include "platform/ui/VisualizacaoRelatorio.h"
+#include "platform/ui/DestruicaoTela.h"
 
 #include <QDateEdit>
 #include <QFormLayout>
@@ -282,3 +283,5 @@ void TFrmVendaExpressa::BtnProcurarClick() {
     FEditando = false;
     MostrarVenda(codigo.toInt());
 }
+
+TFrmVendaExpressa::~TFrmVendaExpressa() { DesligarTela(this); }
