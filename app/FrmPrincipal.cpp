@@ -16,12 +16,14 @@
 #include "Permissoes.h"
 #include "RegistroTelas.h"
 #include "Segredos.h"
+#include "SinalTermino.h"
 #include "Sistema.h"
 #include "Telas.h"
 #include "Usuario.h"
 #include "graficos/FrmDashboardGrafico.h"
 #include "platform/ui/ErroBanco.h"
 #include "platform/ui/LogExcecao.h"
+#include "platform/ui/Mensageiro.h"
 #include "platform/ui/Mensagens.h"
 
 #include "platform/core/Caminhos.h"
@@ -43,6 +45,7 @@
 #include <QMdiSubWindow>
 #include <QProcess>
 #include <QScreen>
+#include <QSessionManager>
 #include <QTemporaryFile>
 #include <QThread>
 #include <QTimer>
@@ -50,6 +53,15 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// The way out of a SIGTERM or a log-out asks nothing: no box is shown, and a close handler that still
+// has a question (leave without saving?) is answered yes.
+class TMensageiroEncerramento : public TMensageiro {
+public:
+    void Mostrar(Icone, const QString&, const QString&) override {}
+    bool Confirmar(const QString&, const QString&) override { return true; }
+    void StatusNFe(const QString&, const QString&, bool) override {}
+};
 
 TFrmPrincipal::TLogin& Login() {
     static TFrmPrincipal::TLogin l;
@@ -203,8 +215,12 @@ void TFrmPrincipal::FormCreate() {
     CarregarEmpresa();
     ConectarBanco();
     if (!GContinuarInicio) return;
-    FDataModules = CriarDataModules(*FConexao, GSistema->Empresa());
+    FDataModules = CriarDataModules(*FConexao, EmpresaSessao());
     if (::BaseDados) ::BaseDados->SetCertificados();
+    // After the database client, which installs a SIGTERM handler of its own.
+    InstalarTerminoPorSinal(this, [this] { EncerrarSemPerguntar(); });
+    connect(qApp, &QGuiApplication::commitDataRequest, this,
+            [this](QSessionManager&) { Protegido([this] { EncerrarSemPerguntar(); }); });
     setStyleSheet(QStringLiteral("QMainWindow { background: white; }"));
 }
 
@@ -406,7 +422,7 @@ void TFrmPrincipal::ExecutarLogin() {
         EncerrarSistema();
         return;
     }
-    cfg_EmpresaGravar(GSistema->Empresa());
+    cfg_EmpresaGravar(EmpresaSessao());
     GUsuario->SetNome(PrimeiraMaiuscula(GUsuario->Nome()));
     lblUsuario->setText(QStringLiteral(" Usuário: ") + GUsuario->Nome());
     GUsuario->LogUsuario(QStringLiteral("Sistema"),
@@ -415,17 +431,16 @@ void TFrmPrincipal::ExecutarLogin() {
 }
 
 void TFrmPrincipal::AbrirEmpresa() {
-    if (::BaseDados) ::BaseDados->ReabrirParametros(GSistema->Empresa());
+    if (::BaseDados) ::BaseDados->ReabrirParametros(EmpresaSessao());
     FEmpresa->Close();
-    FEmpresa->ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(GSistema->Empresa());
+    FEmpresa->ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(EmpresaSessao());
     FEmpresa->Open();
 }
 
 void TFrmPrincipal::SetarEmpresa() {
-    cfg_EmpresaGravar(GSistema->Empresa());
-    lblEmpresa->setText(QStringLiteral("TRABALHANDO COM A EMPRESA : ") +
-                        QString::number(GSistema->Empresa()) + QStringLiteral("  ") +
-                        GParametros->Empresa.NomeFantasia);
+    cfg_EmpresaGravar(EmpresaSessao());
+    lblEmpresa->setText(QStringLiteral("TRABALHANDO COM A EMPRESA : ") + QString::number(EmpresaSessao()) +
+                        QStringLiteral("  ") + GParametros->Empresa.NomeFantasia);
 }
 
 void TFrmPrincipal::VerificacoesFinais() {
@@ -543,10 +558,27 @@ void TFrmPrincipal::keyPressEvent(QKeyEvent* e) {
 }
 
 void TFrmPrincipal::closeEvent(QCloseEvent* e) {
-    if (FConexao) FConexao->Close();
     e->accept();
+    // The screens close first (they may still log), then the data modules, then the connection.
     FormClose();
     EncerrarSistema();
+}
+
+void TFrmPrincipal::EncerrarSemPerguntar() {
+    if (FFechando) return;
+    // Nothing is half-posted on the way out: every pending edit of the open screens is cancelled, so
+    // no screen asks and nothing is written.
+    for (Dataset* ds : findChildren<Dataset*>())
+        if (ds->State() == DatasetState::Edit || ds->State() == DatasetState::Insert) {
+            try {
+                ds->Cancel();
+            } catch (const std::exception&) {
+                // A handler that refuses the cancel keeps nothing: the record is dropped with the screen.
+            }
+        }
+    std::unique_ptr<TMensageiro> anterior = DefinirMensageiro(std::make_unique<TMensageiroEncerramento>());
+    close();
+    DefinirMensageiro(std::move(anterior));
 }
 
 void TFrmPrincipal::FormClose() {

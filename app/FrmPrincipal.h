@@ -50,6 +50,9 @@ public:
     void FormCreate();
     void FormShow();
     void Image4Click();
+    // SIGTERM or the session's log-out: pending edits of the open screens are cancelled, nothing is
+    // asked, and the window closes as any close does (screens, data modules, connection, way out).
+    void EncerrarSemPerguntar();
     void AbrirEmpresa();
     void SetarEmpresa();
     void VerificacoesFinais();

@@ -1,6 +1,8 @@
-// Signing and schema validation of a 50-item NF-e with the test certificate (RSA 2048, SHA-1), one thread:
-// documents per second per core. Compare with `openssl speed rsa2048` (RSA signs/s), the physical limit of
-// the signature step.
+// Signing and schema validation of a 50-item NF-e with the test certificate (RSA 2048, SHA-1), one thread,
+// beside the anchor: one bare OpenSSL RSA signature with the same key (the physical limit of the signature
+// step); the ratio says how many signatures' time one signed document takes.
+#include "principal/Razao.h"
+
 #include "nfe/transmission/ssl/DFeSSL.h"
 #include "testsupport/PkiTeste.h"
 
@@ -8,7 +10,8 @@
 #include <QFile>
 #include <QRegularExpression>
 
-#include <benchmark/benchmark.h>
+#include <openssl/evp.h>
+#include <openssl/pkcs12.h>
 
 #include <memory>
 
@@ -71,10 +74,45 @@ void AssinarEValidar(benchmark::State& estado, bool assinar, bool validar) {
     estado.counters["bytes_xml"] = double(assinada.toUtf8().size());
 }
 
+// The anchor: a SHA-1 RSA signature of a SignedInfo's size with the certificate's own key.
+void RsaPuro(benchmark::State& estado) {
+    QFile pfx(TPkiTeste::Instancia().ArquivoEmpresaPFX());
+    if (!pfx.open(QIODevice::ReadOnly)) {
+        estado.SkipWithError("PFX de teste ausente");
+        return;
+    }
+    const QByteArray der = pfx.readAll();
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(der.constData());
+    PKCS12* p12 = d2i_PKCS12(nullptr, &p, long(der.size()));
+    EVP_PKEY* chave = nullptr;
+    X509* certificado = nullptr;
+    if (!p12 || !PKCS12_parse(p12, TPkiTeste::Senha, &chave, &certificado, nullptr)) {
+        estado.SkipWithError("PFX de teste ilegível");
+        PKCS12_free(p12);
+        return;
+    }
+    const QByteArray signedInfo(700, 'x');
+    unsigned char assinatura[512];
+    for (auto _ : estado) {
+        EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+        std::size_t tamanho = sizeof assinatura;
+        EVP_DigestSignInit(ctx, nullptr, EVP_sha1(), nullptr, chave);
+        EVP_DigestSign(ctx, assinatura, &tamanho,
+                       reinterpret_cast<const unsigned char*>(signedInfo.constData()),
+                       std::size_t(signedInfo.size()));
+        EVP_MD_CTX_free(ctx);
+        benchmark::DoNotOptimize(assinatura);
+    }
+    EVP_PKEY_free(chave);
+    X509_free(certificado);
+    PKCS12_free(p12);
+}
+
 } // namespace
 
-BENCHMARK_CAPTURE(AssinarEValidar, assinar_e_validar, true, true)->Unit(benchmark::kMillisecond)->MinTime(3);
-BENCHMARK_CAPTURE(AssinarEValidar, so_assinar, true, false)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK_CAPTURE(AssinarEValidar, so_validar, false, true)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(RsaPuro)->Unit(benchmark::kMillisecond);
+const bool GRazao = Bench::Razao("AssinarEValidar/so_assinar", "RsaPuro", 4);
 
-BENCHMARK_MAIN();
+BENCHMARK_CAPTURE(AssinarEValidar, assinar_e_validar, true, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(AssinarEValidar, so_assinar, true, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(AssinarEValidar, so_validar, false, true)->Unit(benchmark::kMillisecond);

@@ -1,7 +1,8 @@
 // Reading 100,000 rows: through Dataset (fields by name, exact numerics) against the bare client API
-// (fetch into the message buffer, no conversion), on one embedded database.
+// (fetch into the message buffer, no conversion), on one embedded database; the ratio of the two at the end.
 #include "platform/db/Dataset.h"
 #include "platform/core/Currency.h"
+#include "principal/Razao.h"
 #include "testsupport/BancoTeste.h"
 
 #include <firebird/Interface.h>
@@ -80,7 +81,8 @@ void BM_ApiDoCliente(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * Linhas);
 }
 
-BENCHMARK(BM_Dataset)->Unit(benchmark::kMillisecond)->MinTime(3);
-BENCHMARK(BM_ApiDoCliente)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_Dataset)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ApiDoCliente)->Unit(benchmark::kMillisecond);
+const bool GRazao = Bench::Razao("BM_Dataset", "BM_ApiDoCliente", 1.2);
 
 } // namespace

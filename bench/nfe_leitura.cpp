@@ -1,9 +1,11 @@
-// Reading rate of an authorised NF-e of 50 and of 990 lines (nfeProc with signature and protocol), as the
-// purchase import and the invoice list read suppliers' and issued files. The time per document should grow
-// with the number of lines, not with its square.
+// Reading rate of an authorised NF-e of 50, 990 and 5,000 lines (nfeProc with signature and protocol), as
+// the purchase import and the invoice list read suppliers' and issued files, beside the anchor: a bare
+// libxml2 parse of the same bytes into its tree. Time and peak memory of each, and their ratios at the end.
+#include "principal/Razao.h"
+
 #include "nfe/document/NFe.h"
 
-#include <benchmark/benchmark.h>
+#include <libxml/parser.h>
 
 #include <QByteArray>
 #include <QString>
@@ -92,21 +94,40 @@ QByteArray NFeComLinhas(int linhas) {
 void LerNFe(benchmark::State& estado) {
     const int linhas = int(estado.range(0));
     const QByteArray xml = NFeComLinhas(linhas);
-    for (auto _ : estado) {
+    const auto ler = [&] {
         TNFe nfe;
         nfe.SetXMLString(xml);
-        if (nfe.Det.Count() != linhas) {
-            estado.SkipWithError("linhas não lidas");
-            break;
-        }
+        if (nfe.Det.Count() != linhas) estado.SkipWithError("linhas não lidas");
         benchmark::DoNotOptimize(nfe.Total.ICMSTot.vNF);
-    }
+    };
+    for (auto _ : estado)
+        ler();
+    // Memory in a run of its own: the measurement must not weigh on the times.
+    const double pico = Bench::PicoMB(ler);
     estado.counters["documentos/s"] =
         benchmark::Counter(double(estado.iterations()), benchmark::Counter::kIsRate);
     estado.counters["bytes"] = double(xml.size());
+    estado.counters["pico_MB"] = pico;
 }
-BENCHMARK(LerNFe)->ArgName("linhas")->Arg(50)->Arg(990)->Unit(benchmark::kMillisecond);
+BENCHMARK(LerNFe)->ArgName("linhas")->Arg(50)->Arg(990)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// The anchor: libxml2 alone, the bytes to a tree and the tree freed.
+void Libxml2Puro(benchmark::State& estado) {
+    const QByteArray xml = NFeComLinhas(int(estado.range(0)));
+    const auto analisar = [&] {
+        xmlDocPtr doc = xmlReadMemory(xml.constData(), int(xml.size()), nullptr, nullptr, XML_PARSE_NONET);
+        if (!doc) estado.SkipWithError("XML ilegível");
+        xmlFreeDoc(doc);
+    };
+    for (auto _ : estado)
+        analisar();
+    const double pico = Bench::PicoMB(analisar);
+    estado.counters["pico_MB"] = pico;
+}
+BENCHMARK(Libxml2Puro)->ArgName("linhas")->Arg(50)->Arg(990)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+const bool GRazoes[] = {Bench::Razao("LerNFe/linhas:990", "Libxml2Puro/linhas:990", 2),
+                        Bench::Razao("LerNFe/linhas:5000", "Libxml2Puro/linhas:5000", 2),
+                        Bench::Razao("LerNFe/linhas:5000", "Libxml2Puro/linhas:5000", 1.5, "pico_MB")};
 
 } // namespace
-
-BENCHMARK_MAIN();

@@ -1,31 +1,49 @@
-// The receivables report over 1,000,000 titles of one company: the time until its first page is laid out
-// and written (rows read from a cursor as the pages need them) and the time to write the whole PDF.
+// The receivables report over the titles of one company (1,000,000 by default): the time until its first
+// page is laid out and written (rows read as the pages need them), the whole PDF with its peak memory, and
+// beside it the anchor: a bare QPdfWriter loop drawing the same texts and lines on as many pages.
+//   bench/encher-receber.sh /tmp/receber.fdb          (about a minute)
+//   VELORA_BENCH_BANCO=/tmp/receber.fdb build/bench/bench_relatorio_receber
+// Without VELORA_BENCH_BANCO the program fills a database of its own (VELORA_BENCH_TITULOS titles).
+#include "principal/Razao.h"
+
 #include "app/Global.h"
 #include "business/reports/RelatoriosReceber.h"
-#include "testsupport/BancoTeste.h"
+#include "platform/db/Connection.h"
+#include "platform/report/FontesRelatorio.h"
 
 #include <QApplication>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
 #include <QTemporaryDir>
-
-#include <benchmark/benchmark.h>
 
 namespace {
 
-constexpr int Titulos = 1000000;
+struct TBancoBench {
+    QTemporaryDir Pasta;
+    Connection Conexao;
+    int Titulos = 0;
+};
 
-TBancoTeste& Banco() {
-    static std::unique_ptr<TBancoTeste> banco = [] {
-        auto b = TBancoTeste::Demo();
-        b->Executar(
-            {QStringLiteral(
-                 "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < %1) DO BEGIN "
-                 "INSERT INTO FIN_CTARECEBER (EMPRESA, CLIENTE, VENDEDOR, DOCUMENTO, DATA, VENCIMENTO, "
-                 "VALOR, "
-                 "FORMA_PAGTO, HISTORICO) VALUES (1, 2 + MOD(:I, 3), 1, 'B-' || :I, DATE '2030-01-01', "
-                 "DATE '2030-01-01' + MOD(:I, 365), 10 + MOD(:I, 1000) * 0.37, 2, 'PARCELA ' || :I); "
-                 "I = I + 1; END END")
-                 .arg(Titulos)});
-        GConexao = &b->Conexao();
+TBancoBench& Banco() {
+    static std::unique_ptr<TBancoBench> banco = [] {
+        auto b = std::make_unique<TBancoBench>();
+        QString arquivo = qEnvironmentVariable("VELORA_BENCH_BANCO");
+        if (arquivo.isEmpty()) {
+            arquivo = b->Pasta.filePath(QStringLiteral("receber.fdb"));
+            const QString titulos = qEnvironmentVariable("VELORA_BENCH_TITULOS", QStringLiteral("1000000"));
+            if (QProcess::execute(
+                    QStringLiteral("bash"),
+                    {QStringLiteral(VELORA_SOURCE_DIR "/bench/encher-receber.sh"), arquivo, titulos}) != 0)
+                throw std::runtime_error("encher-receber.sh falhou");
+        }
+        ConnectionParams p;
+        p.Database = arquivo;
+        b->Conexao.Open(p);
+        b->Titulos =
+            b->Conexao.QueryValue(QStringLiteral("SELECT COUNT(*) FROM FIN_CTARECEBER WHERE EMPRESA=1"))
+                .toInt();
+        GConexao = &b->Conexao;
         return b;
     }();
     return *banco;
@@ -54,28 +72,101 @@ void BM_PrimeiraPagina(benchmark::State& state) {
 }
 
 void BM_PdfCompleto(benchmark::State& state) {
-    Banco();
+    const int titulos = Banco().Titulos;
     QTemporaryDir dir;
     int paginas = 0;
+    double pico = 0;
     for (auto _ : state)
-        paginas = CriarRelatorioReceber(Filtro())->SalvarPDF(dir.filePath(QStringLiteral("b.pdf")));
+        pico = Bench::PicoMB([&] {
+            paginas = CriarRelatorioReceber(Filtro())->SalvarPDF(dir.filePath(QStringLiteral("b.pdf")));
+        });
     state.counters["paginas"] = paginas;
-    state.SetItemsProcessed(state.iterations() * Titulos);
+    state.counters["pico_MB"] = pico;
+    state.SetItemsProcessed(state.iterations() * titulos);
+}
+
+// The anchor: the same page furniture and, on each of as many pages, 57 rows of the seven columns in the
+// report's font, drawn straight with QPainter (the texts made as the fill script made the rows).
+void BM_QPdfWriterPuro(benchmark::State& state) {
+    const int titulos = Banco().Titulos;
+    constexpr int LinhasPorPagina = 57;
+    const QFont titulo = FontesRelatorio::Fonte(QStringLiteral("Arial"), 12, true);
+    const QFont negrito = FontesRelatorio::Fonte(QStringLiteral("Arial"), 7, true);
+    const QFont normal = FontesRelatorio::Fonte(QStringLiteral("Arial"), 7);
+    const double larguras[] = {22, 50, 25, 35, 16, 14, 28};
+    const char* colunas[] = {"DOC/NF.",  "Cliente", "Tipo de Pagamento", "Histórico:", "Data",
+                             "Borderô:", "Valor"};
+    QTemporaryDir dir;
+    int paginas = 0;
+    double pico = 0;
+    for (auto _ : state)
+        pico = Bench::PicoMB([&] {
+            QPdfWriter pdf(dir.filePath(QStringLiteral("c.pdf")));
+            pdf.setPageSize(QPageSize(QPageSize::A4));
+            pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+            QPainter p(&pdf);
+            const double k = pdf.logicalDpiX() / 25.4;
+            const auto caixa = [k](double x, double y, double l, double a) {
+                return QRectF(x * k, y * k, l * k, a * k);
+            };
+            paginas = 0;
+            for (int linha = 0; linha < titulos; ++paginas) {
+                if (paginas > 0) pdf.newPage();
+                p.setFont(titulo);
+                p.drawText(caixa(10, 10, 190, 6), Qt::AlignCenter, QStringLiteral("Contas a Receber"));
+                p.setFont(normal);
+                p.drawText(caixa(10, 16.5, 95, 4.5), Qt::AlignLeft | Qt::AlignVCenter,
+                           QStringLiteral("Emissão: 01/01/2030 10:00:00"));
+                p.drawText(caixa(105, 16.5, 95, 4.5), Qt::AlignRight | Qt::AlignVCenter,
+                           QStringLiteral("Pagina: %1").arg(paginas + 1));
+                p.drawLine(QPointF(10 * k, 21.5 * k), QPointF(200 * k, 21.5 * k));
+                p.setFont(negrito);
+                double x = 10;
+                for (int c = 0; c < 7; ++c) {
+                    p.drawText(caixa(x, 22, larguras[c] - 1, 4.5), Qt::AlignLeft | Qt::AlignVCenter,
+                               QString::fromUtf8(colunas[c]));
+                    x += larguras[c];
+                }
+                p.drawLine(QPointF(10 * k, 26.5 * k), QPointF(200 * k, 26.5 * k));
+                p.setFont(normal);
+                for (int l = 0; l < LinhasPorPagina && linha < titulos; ++l, ++linha) {
+                    const double y = 28 + l * 4.5;
+                    const QString textos[] = {QStringLiteral("B-%1").arg(linha),
+                                              QStringLiteral("CLIENTE DEMONSTRAÇÃO %1").arg(2 + linha % 3),
+                                              QStringLiteral("BOLETO"),
+                                              QStringLiteral("PARCELA %1").arg(linha),
+                                              QStringLiteral("01/01/2030"),
+                                              QStringLiteral("N"),
+                                              QString::number(10 + (linha % 1000) * 0.37, 'f', 2)};
+                    x = 10;
+                    for (int c = 0; c < 7; ++c) {
+                        p.drawText(caixa(x, y, larguras[c] - 1, 4.5),
+                                   (c == 6 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, textos[c]);
+                        x += larguras[c];
+                    }
+                }
+            }
+            p.end();
+        });
+    state.counters["paginas"] = paginas;
+    state.counters["pico_MB"] = pico;
+    state.SetItemsProcessed(state.iterations() * titulos);
 }
 
 } // namespace
 
 BENCHMARK(BM_PrimeiraPagina)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_PdfCompleto)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_QPdfWriterPuro)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+const bool GRazaoPdf = Bench::Razao("BM_PdfCompleto", "BM_QPdfWriterPuro", 2);
+const bool GRazaoMemoria = Bench::Razao("BM_PdfCompleto", "BM_QPdfWriterPuro", 0, "pico_MB");
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     CriarObjetosGlobais();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int r = Bench::Executar(argc, argv);
     GConexao = nullptr;
     LiberarObjetosGlobais();
-    return 0;
+    return r;
 }

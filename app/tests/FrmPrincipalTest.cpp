@@ -2,16 +2,22 @@
 #include "app/Encerramento.h"
 #include "app/Global.h"
 #include "app/InfFile.h"
+#include "app/JanelaFilha.h"
 #include "app/Sistema.h"
 #include "app/Usuario.h"
+#include "app/parceiros/FrmTransportadoras.h"
 #include "platform/core/ArquivoIni.h"
 #include "platform/core/Caminhos.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Dataset.h"
+#include "platform/ui/frames/FrmFrameBotoes.h"
 #include "testsupport/DiscoCheioTeste.h"
 #include "testsupport/ImpressaoQt.h"
 #include "testsupport/InstalacaoTeste.h"
 #include "testsupport/app/InicioTeste.h"
+#include "testsupport/main/ProcessoFilho.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -21,6 +27,9 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
+#include <csignal>
+#include <cstdio>
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -28,6 +37,104 @@
 namespace {
 
 using Inicio = TInicioTeste;
+
+const QString NomeNaoGravado = QStringLiteral("NAO GRAVAR");
+
+// The carrier on screen in edit, its name changed and not saved, as a user leaves it.
+TFrmTransportadoras* TransportadoraEmEdicao(TFrmPrincipal& janela) {
+    auto* tela = TFrmRegistro::Criar<TFrmTransportadoras>();
+    TJanelaFilha::Adicionar(janela.AreaTelas, tela)->show();
+    tela->Abrir(6);
+    tela->FrmFrameBotoes1->SpbEditar->click();
+    tela->db->FieldByName(QStringLiteral("NOME")).SetAsString(NomeNaoGravado);
+    return tela;
+}
+
+// The carrier's name as the database has it, read once nothing else holds the file.
+QString NomeGravadoDaTransportadora() {
+    Connection conexao;
+    ConnectionParams p;
+    p.Database = TInfFile::CaminhoPadraoBanco();
+    conexao.Open(p);
+    return conexao.QueryValue(QStringLiteral("SELECT NOME FROM CAD_CLIENTES WHERE CODIGO=6")).toString();
+}
+
+// A program in its own process, logged in, with a carrier being edited: it says "pronto" and waits in
+// its event loop. Every box it shows, and how it ended, go to its standard output.
+int FilhoTerminoPorSinal() {
+    TMensageiroTeste::Instalado duplo;
+    duplo->AoMostrar = [](const TMensageiroTeste::Mensagem& m) {
+        std::printf("caixa: %s\n", qPrintable(m.texto));
+        std::fflush(stdout);
+    };
+    TFrmPrincipal::RegistrarLogin([](QWidget*) {
+        GUsuario->ID = 1;
+        GUsuario->SetNome(QStringLiteral("ADMIN"));
+        return true;
+    });
+    TFrmPrincipal janela;
+    DefinirEncerramento([&janela] {
+        std::printf("encerrado: conexao %s\n", janela.DBConexao() ? "aberta" : "fechada");
+        std::fflush(stdout);
+        std::_Exit(0);
+    });
+    janela.show();
+    TransportadoraEmEdicao(janela);
+    std::printf("pronto\n");
+    std::fflush(stdout);
+    return QApplication::exec();
+}
+const bool GFilhoTerminoPorSinal = ProcessoFilho::Registrar("termino-por-sinal", &FilhoTerminoPorSinal);
+
+// SIGTERM ends the program, though the database client installs a handler of its own: nothing is asked,
+// the pending edit is cancelled and not written, and the connection is closed before the process ends.
+TEST_F(Inicio, SigtermEncerraSemPerguntarSemGravarEFechaAConexao) {
+    TInstalacaoTeste instalacao;
+    instalacao.InstalarBancoDemo();
+    const QString nome = NomeGravadoDaTransportadora();
+    ASSERT_NE(nome, NomeNaoGravado);
+    const std::unique_ptr<QProcess> filho = ProcessoFilho::Iniciar("termino-por-sinal");
+    struct TNaoDeixarVivo {
+        QProcess& p;
+        ~TNaoDeixarVivo() {
+            if (p.state() == QProcess::NotRunning) return;
+            p.kill();
+            p.waitForFinished();
+        }
+    } guarda{*filho};
+    ASSERT_TRUE(filho->waitForStarted(60000));
+    QByteArray saida;
+    while (!saida.contains("pronto\n") && filho->waitForReadyRead(120000))
+        saida += filho->readAll();
+    ASSERT_TRUE(saida.contains("pronto\n")) << saida.toStdString();
+    ASSERT_EQ(::kill(pid_t(filho->processId()), SIGTERM), 0);
+    ASSERT_TRUE(filho->waitForFinished(120000)) << "SIGTERM não encerrou o programa";
+    saida += filho->readAll();
+    EXPECT_EQ(filho->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(filho->exitCode(), 0);
+    const QByteArray depois = saida.mid(saida.indexOf("pronto\n"));
+    EXPECT_FALSE(depois.contains("caixa:")) << depois.toStdString();
+    EXPECT_TRUE(depois.contains("encerrado: conexao fechada")) << depois.toStdString();
+    EXPECT_EQ(NomeGravadoDaTransportadora(), nome);
+}
+
+// The session's log-out takes the same way out: no box, the edit cancelled, the way out taken once.
+TEST_F(Inicio, SaidaDaSessaoEncerraSemPerguntarESemGravar) {
+    TInstalacaoTeste instalacao;
+    instalacao.InstalarBancoDemo();
+    const QString nome = NomeGravadoDaTransportadora();
+    {
+        TFrmPrincipal janela;
+        janela.show();
+        TFrmTransportadoras* tela = TransportadoraEmEdicao(janela);
+        ASSERT_EQ(tela->db->State(), DatasetState::Edit);
+        janela.EncerrarSemPerguntar();
+        EXPECT_TRUE(duplo->Mensagens.isEmpty()) << duplo->Textos().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(encerramentos, 1);
+        EXPECT_EQ(janela.DBConexao(), nullptr);
+    }
+    EXPECT_EQ(NomeGravadoDaTransportadora(), nome);
+}
 
 TEST_F(Inicio, JanelaPrincipalMostraAEmpresaEFechaSemPerguntar) {
     TInstalacaoTeste instalacao;
@@ -164,7 +271,7 @@ TEST_F(Inicio, FalhaDepoisDoLoginNaoDeixaAJanelaMeioAberta) {
     ASSERT_EQ(duplo->Mensagens.size(), 1) << duplo->Textos().join(QLatin1Char('|')).toStdString();
     // The user is known by now: the notice begins with the name.
     const QString texto = duplo->Mensagens[0].texto;
-    EXPECT_TRUE(texto.startsWith(QStringLiteral("Admin,"))) << texto.toStdString();
+    EXPECT_TRUE(texto.startsWith(QStringLiteral("ADMIN, "))) << texto.toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("[Fechando sistema]\r\n\r\nMotivo: "))) << texto.toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("Sugestão: ")));
     EXPECT_FALSE(texto.contains(QStringLiteral("error"))) << texto.toStdString();

@@ -3,7 +3,6 @@
 #include "CamposTela.h"
 
 #include "app/Global.h"
-#include "app/Sistema.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/LogExcecao.h"
 #include "platform/ui/dbcontroles/DBEdit.h"
@@ -14,6 +13,7 @@
 #include "platform/ui/searchdialog/FrmEstSearchDialog.h"
 
 #include <QCloseEvent>
+
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -21,21 +21,19 @@
 #include <QVBoxLayout>
 
 namespace ConsultasFinanceiro {
+// The look-up field binds :EMPRESA to the session's company (TCamposTela::Consulta).
 QString ContaCorrenteSql() {
     return QStringLiteral(
-               "SELECT DADOS_CONTA FROM VIEW_CONTA_CORRENTE_DADOS WHERE CODIGO=:CODIGO AND EMPRESA=%1")
-        .arg(GSistema->Empresa());
+        "SELECT DADOS_CONTA FROM VIEW_CONTA_CORRENTE_DADOS WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA");
 }
 QString ContaCorrentePesquisa() {
-    return QStringLiteral("SELECT * FROM VIEW_CONTA_CORRENTE_DADOS WHERE EMPRESA=%1 AND %WHERE%")
-        .arg(GSistema->Empresa());
+    return QStringLiteral("SELECT * FROM VIEW_CONTA_CORRENTE_DADOS WHERE EMPRESA=:EMPRESA AND %WHERE%");
 }
 QString ContaCaixaSql() {
-    return QStringLiteral("SELECT * FROM CAD_CONTAS WHERE CODIGO=:CODIGO AND EMPRESA=%1")
-        .arg(GSistema->Empresa());
+    return QStringLiteral("SELECT * FROM CAD_CONTAS WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA");
 }
 QString ContaCaixaPesquisa() {
-    return QStringLiteral("SELECT * FROM CAD_CONTAS WHERE EMPRESA=%1 AND %WHERE%").arg(GSistema->Empresa());
+    return QStringLiteral("SELECT * FROM CAD_CONTAS WHERE EMPRESA=:EMPRESA AND %WHERE%");
 }
 } // namespace ConsultasFinanceiro
 
@@ -49,9 +47,7 @@ TFrmTituloFinanceiro::TFrmTituloFinanceiro(const TTipoTitulo& tipo, QWidget* par
     dbTitulo->setObjectName(tipo.Receber ? QStringLiteral("db_ctaReceber") : QStringLiteral("db_CtaPagar"));
     PrepararTitulo(*dbTitulo, tipo);
 
-    FLayout = new QGridLayout;
-    FLayoutTela->addLayout(FLayout);
-    FLayoutTela->addStretch();
+    AreaCampos(dbTitulo);
     dbDlgProcurar = CriarPesquisa(QStringLiteral("dbDlgProcurar"));
     FrmFrameBotoes1 = CriarBotoes(dbTitulo);
     FrmFrameBotoes1->DefinirAcao(FrmFrameBotoes1->SpbProcurar, [this] { FrmFrameBotoes1SpbProcurarClick(); });
@@ -91,12 +87,13 @@ void Protesto(TCamposTela& c) {
 }
 
 QString PesquisaPartes(const QString& condicao) {
-    return QStringLiteral("SELECT * FROM CAD_CLIENTES WHERE %1%WHERE%").arg(condicao);
+    // condicao is one of this screen's fixed filters.
+    return QStringLiteral("SELECT * FROM CAD_CLIENTES WHERE ") + condicao + QStringLiteral("%WHERE%");
 }
 } // namespace
 
 TFrmCtaReceber::TFrmCtaReceber(QWidget* parent) : TFrmTituloFinanceiro(TituloReceber, parent) {
-    TCamposTela c(FLayout, dbTitulo);
+    TCamposTela c = AreaCampos(dbTitulo);
     CamposComuns(c);
     c.Texto(QStringLiteral("Histórico [aparece nos relatórios]:"), QStringLiteral("HISTORICO"));
     const QString cliente = QStringLiteral("SELECT * FROM CAD_CLIENTES WHERE CODIGO=:CODIGO");
@@ -111,7 +108,7 @@ TFrmCtaReceber::TFrmCtaReceber(QWidget* parent) : TFrmTituloFinanceiro(TituloRec
                QStringLiteral("NOME"), QStringLiteral("SELECT * FROM CAD_FORMAPAGTO WHERE %WHERE%"),
                {QStringLiteral("NOME=NOME:")})
         ->Editor()
-        ->setPlaceholderText(QStringLiteral("F8 - Cliente"));
+        ->setPlaceholderText(QStringLiteral("F8 - Forma de Pagamento"));
     c.Consulta(QStringLiteral("Conta Bancária"), QStringLiteral("CONTA_CREDITO"),
                ConsultasFinanceiro::ContaCorrenteSql(), QStringLiteral("DADOS_CONTA"),
                ConsultasFinanceiro::ContaCorrentePesquisa(), {QStringLiteral("DADOS_CONTA=CONTA CORRENTE:")});
@@ -128,7 +125,7 @@ TFrmCtaReceber::TFrmCtaReceber(QWidget* parent) : TFrmTituloFinanceiro(TituloRec
 }
 
 TFrmCtaPagar::TFrmCtaPagar(QWidget* parent) : TFrmTituloFinanceiro(TituloPagar, parent) {
-    TCamposTela c(FLayout, dbTitulo);
+    TCamposTela c = AreaCampos(dbTitulo);
     CamposComuns(c);
     c.Texto(QStringLiteral("Histórico:"), QStringLiteral("HISTORICO"));
     c.Consulta(

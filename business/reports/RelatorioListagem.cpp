@@ -6,6 +6,7 @@
 #include "platform/db/Connection.h"
 #include "platform/report/FontesRelatorio.h"
 #include "platform/report/SaidaRelatorio.h"
+#include "platform/ui/VisualizacaoRelatorio.h"
 
 namespace {
 
@@ -210,8 +211,10 @@ void TRelatorioListagem::Construir(TRelatorio& r) {
     r.Dados = TFonteDados([this](int) { return Proxima(); });
 }
 
-// Slices start at one day and grow while they bring few rows (an empty stretch of the period costs a few
-// quick reads), shrinking again where the rows are dense.
+// Slices start at one day, so that the first page comes quickly, and grow while they bring fewer than some
+// tens of thousands of rows: a day's rows lie scattered over the table, and a slice reads each page it
+// touches once, so wide slices share those reads (on a million titles, 42 µs a row in one-day slices
+// against 9 µs in slices of a month). They shrink again where the rows are denser still.
 bool TRelatorioListagem::AbrirProximaFatia() {
     FCursor.reset();
     if (!FConsulta || !FProximaFatia.isValid() || FProximaFatia > FConsulta->Fim()) return false;
@@ -230,9 +233,9 @@ bool TRelatorioListagem::Proxima() {
             return true;
         }
         if (!FConsulta) return false;
-        if (FLinhasFatia < 2000)
+        if (FLinhasFatia < 50000)
             FDiasFatia = std::min(FDiasFatia * 2, 4096);
-        else if (FLinhasFatia > 20000)
+        else if (FLinhasFatia > 200000)
             FDiasFatia = std::max(FDiasFatia / 2, 1);
         if (!AbrirProximaFatia()) return false;
     }

@@ -2,6 +2,7 @@
 
 #include "GeracaoParcelas.h"
 #include "ModeloEditavel.h"
+#include "PesquisasVenda.h"
 
 #include "app/Global.h"
 #include "app/Sistema.h"
@@ -12,6 +13,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Field.h"
+#include "platform/ui/DestruicaoTela.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -20,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -46,7 +49,18 @@ TFrmGeraParcelas::TFrmGeraParcelas(int venda, Currency valorReceber, QWidget* pa
     EdCliente = new QLineEdit(this);
     EdCliente->setPlaceholderText(QStringLiteral("<informar cliente>"));
     EdFormaPagto = new QLineEdit(this);
-    EdFormaPagto->setPlaceholderText(QStringLiteral("F8 - Cliente"));
+    EdFormaPagto->setPlaceholderText(QStringLiteral("F8 - Forma de Pagamento"));
+    // F8, as the field says, searches the payment forms.
+    auto* pesquisaForma = PesquisasVenda::FormaPagamento(this);
+    connect(new QShortcut(QKeySequence(Qt::Key_F8), EdFormaPagto, nullptr, nullptr, Qt::WidgetShortcut),
+            &QShortcut::activated, this, [this, pesquisaForma] {
+                Protegido([this, pesquisaForma] {
+                    const QString codigo = PesquisasVenda::Escolher(pesquisaForma, QStringLiteral("CODIGO"));
+                    if (codigo.isEmpty()) return;
+                    EdFormaPagto->setText(codigo);
+                    GravarVenda();
+                });
+            });
     if (!venda0.Linhas.empty()) {
         const int cliente = venda0.Linhas[0][0].toInt(), forma = venda0.Linhas[0][1].toInt();
         if (cliente > 0) EdCliente->setText(QString::number(cliente));
@@ -152,6 +166,7 @@ void TFrmGeraParcelas::keyPressEvent(QKeyEvent* e) {
         BtnOK->click();
         break;
     case Qt::Key_F6:
+    case Qt::Key_F11: // the key its caption shows
         BtnExcluir->click();
         break;
     case Qt::Key_Escape:
@@ -166,3 +181,5 @@ void TFrmGeraParcelas::done(int r) {
     db_Parcelas->Close();
     QDialog::done(r);
 }
+
+TFrmGeraParcelas::~TFrmGeraParcelas() { DesligarTela(this); }

@@ -23,6 +23,7 @@
 #include "platform/ui/dbcontroles/DBEdit.h"
 #include "platform/ui/dbcontroles/DBGrade.h"
 #include "platform/ui/dbcontroles/DBRadioGroup.h"
+#include "platform/ui/dbcontroles/ModeloGrade.h"
 #include "platform/ui/frames/FrmFrameBotoes.h"
 #include "platform/ui/lookupedit/IDBEditDialog.h"
 #include "platform/ui/searchdialog/FrmEstSearchDialog.h"
@@ -34,6 +35,7 @@
 #include "testsupport/app/SessaoTeste.h"
 #include "testsupport/ui/MensageiroTeste.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -42,6 +44,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 
 #include <memory>
@@ -66,12 +69,12 @@ protected:
     static TDBEdit* Edit(QWidget* tela, const char* campo) {
         return tela->findChild<TDBEdit*>(QStringLiteral("Edit") + QLatin1String(campo));
     }
-    // The rows the search statement lists with no criteria.
+    // The rows the search statement lists with no criteria, its fixed values bound as the dialog does.
     QList<QVariantList> Pesquisa(const TFrmRegistro& tela) {
         QString sql = tela.dbEditPesquisar->SearchQuery;
         sql.replace(QStringLiteral("%WHERE%"), QStringLiteral("1=1"));
         QList<QVariantList> r;
-        for (const auto& l : Con().Query(sql).Linhas)
+        for (const auto& l : Con().Query(sql, tela.dbEditPesquisar->SearchParams).Linhas)
             r << QVariantList(l.begin(), l.end());
         return r;
     }
@@ -129,6 +132,76 @@ TEST_F(Negocio, ClientePJListaEEditaSoPJComCidadeDaEmpresaERecusaCNPJErrado) {
                 {{QStringLiteral("C"), codigo}})
             .toString(),
         QStringLiteral("CLIENTEJ11.444.777/0001-61"));
+}
+
+// A birth date typed key by key, as a user types it into the mask, is saved whole; a wrong one gives one
+// message naming the field by its caption and the record stays in edit, nothing written.
+TEST_F(Negocio, DataDeNascimentoDigitadaTeclaATecla) {
+    auto tela = Clientes("F");
+    tela->Abrir(3);
+    TDBEdit* data = Edit(tela.get(), "DATA_NASCIMENTO");
+    ASSERT_NE(data, nullptr);
+    for (int i = 0; i < tela->PageControl->count(); ++i)
+        if (tela->PageControl->widget(i)->isAncestorOf(data)) tela->PageControl->setCurrentIndex(i);
+    const auto digitar = [&](const char* texto) {
+        data->setFocus();
+        data->selectAll();
+        QTest::keyClick(data, Qt::Key_Delete);
+        QTest::keyClick(data, Qt::Key_Home);
+        QTest::keyClicks(data, QLatin1String(texto));
+    };
+    const auto gravada = [&] {
+        return Con()
+            .QueryValue(QStringLiteral("SELECT DATA_NASCIMENTO FROM CAD_CLIENTES WHERE CODIGO=3"))
+            .toDate();
+    };
+
+    digitar("15/03/1985");
+    EXPECT_TRUE(duplo->Mensagens.isEmpty()) << duplo->Textos().join(u'\n').toStdString();
+    EXPECT_EQ(data->text(), QStringLiteral("15/03/1985"));
+    EXPECT_EQ(tela->db->State(), DatasetState::Edit); // the first key put the record in edit
+    tela->FrmFrameBotoes1->SpbSalvar->click();
+    ASSERT_EQ(tela->db->State(), DatasetState::Browse) << Ultima().toStdString();
+    EXPECT_EQ(gravada(), QDate(1985, 3, 15));
+    EXPECT_EQ(data->text(), QStringLiteral("15/03/1985")); // shown whole once read back
+
+    digitar("31/02/1985");
+    tela->FrmFrameBotoes1->SpbSalvar->click();
+    ASSERT_EQ(duplo->Mensagens.size(), 1);
+    EXPECT_TRUE(Ultima().contains(QStringLiteral("Data de Nascimento"))) << Ultima().toStdString();
+    EXPECT_FALSE(Ultima().contains(QStringLiteral("DATA_NASCIMENTO")));
+    EXPECT_TRUE(Ultima().contains(QStringLiteral("'31/02/1985'")));
+    EXPECT_EQ(tela->db->State(), DatasetState::Edit);
+    EXPECT_EQ(gravada(), QDate(1985, 3, 15));
+
+    // Emptied, the date is removed.
+    digitar("");
+    tela->FrmFrameBotoes1->SpbSalvar->click();
+    ASSERT_EQ(tela->db->State(), DatasetState::Browse) << Ultima().toStdString();
+    EXPECT_FALSE(gravada().isValid());
+}
+
+// A number field entered with the mouse selects its text: "100" typed after the cost replaces the margin's
+// zero instead of landing beside it, and the price follows.
+TEST_F(Negocio, MargemDigitadaSobreOZeroSubstituiOValor) {
+    std::unique_ptr<TFrmProdutos> tela(TFrmRegistro::Criar<TFrmProdutos>());
+    tela->show();
+    QApplication::setActiveWindow(tela.get());
+    tela->FrmFrameBotoes1->SpbAdicionar->click();
+    Digitar(tela->EditDescricao, QStringLiteral("alicate"));
+    Digitar(tela->EditCusto, QStringLiteral("10"));
+    emit tela->EditCusto->editingFinished();
+    TDBEdit* margem = tela->EditMargem;
+    for (int i = 0; i < tela->PageControl->count(); ++i)
+        if (tela->PageControl->widget(i)->isAncestorOf(margem)) tela->PageControl->setCurrentIndex(i);
+    ASSERT_FALSE(margem->text().isEmpty());
+    QTest::mouseClick(margem, Qt::LeftButton, {}, QPoint(margem->width() - 4, margem->height() / 2));
+    EXPECT_EQ(margem->selectedText(), margem->text());
+    QTest::keyClicks(margem, QStringLiteral("100"));
+    emit margem->editingFinished();
+    EXPECT_EQ(margem->text(), QStringLiteral("100"));
+    EXPECT_EQ(tela->db->FieldByName(QStringLiteral("MG_LUCRO")).AsCurrency(), C("100"));
+    EXPECT_EQ(tela->db->FieldByName(QStringLiteral("PRC_VENDA")).AsCurrency(), C("20"));
 }
 
 TEST_F(Negocio, DocumentoDeOutroClientePerguntaAntesDeLargarODigitado) {
@@ -202,6 +275,60 @@ TEST_F(Negocio, HistoricoSomaSoAEmpresaAtual) {
             .QueryValue(QStringLiteral("SELECT COUNT(*) FROM FIN_CTARECEBER WHERE CLIENTE=4 AND EMPRESA=1"))
             .toInt());
     EXPECT_EQ(tela->lblResumo[0]->text(), r.Textos()[0]);
+    // The title not paid shows its flag in red, a paid one in the grid's colour.
+    Con().ExecSQL(
+        QStringLiteral("UPDATE FIN_CTARECEBER SET QUITADO='S', VALOR_PAGO=VALOR WHERE DOCUMENTO='H1'"));
+    Con().ExecSQL(
+        QStringLiteral("INSERT INTO FIN_CTARECEBER (EMPRESA, CLIENTE, DATA, VENCIMENTO, VALOR, "
+                       "PARCELA, DOCUMENTO) VALUES (1, 4, CURRENT_DATE, CURRENT_DATE, 80, 2, 'H3')"));
+    tela->PageControl->setCurrentWidget(tela->tabCadastro);
+    EXPECT_FALSE(tela->db_ctareceber->Active()); // leaving the page closes the history
+    tela->PageControl->setCurrentWidget(tela->tabHistorico);
+    TModeloGrade* grade = tela->gridReceber->Modelo();
+    int colunaQuitado = -1;
+    for (int c = 0; c < grade->columnCount(); ++c)
+        if (grade->Coluna(c).Campo == QLatin1String("QUITADO")) colunaQuitado = c;
+    ASSERT_GE(colunaQuitado, 0);
+    QStringList pintados;
+    for (int l = 0; l < grade->rowCount(); ++l) {
+        const QVariant cor = grade->data(grade->index(l, colunaQuitado), Qt::ForegroundRole);
+        const QString documento =
+            tela->db_ctareceber
+                ->ValueAt(l, tela->db_ctareceber->FieldByName(QStringLiteral("DOCUMENTO")).Index())
+                .toString();
+        if (documento == QLatin1String("H1")) {
+            EXPECT_FALSE(cor.isValid());
+        }
+        if (cor.isValid() && cor.value<QColor>() == QColor(Qt::red)) pintados << documento;
+        // Only the paid-flag column is painted.
+        EXPECT_FALSE(grade->data(grade->index(l, 0), Qt::ForegroundRole).isValid());
+    }
+    EXPECT_TRUE(pintados.contains(QStringLiteral("H3"))) << pintados.join(',').toStdString();
+    EXPECT_FALSE(pintados.contains(QStringLiteral("H1")));
+}
+
+// Choosing the seller while editing brings the seller's region; a seller without one keeps it.
+TEST_F(Negocio, VendedorEscolhidoTrazSuaRegiao) {
+    Con().ExecSQL(QStringLiteral("INSERT INTO CAD_REGIOES (CODIGO, NOME) VALUES (71, 'NORTE')"));
+    Con().ExecSQL(QStringLiteral("INSERT INTO CAD_REGIOES (CODIGO, NOME) VALUES (72, 'SUL')"));
+    Con().ExecSQL(QStringLiteral("UPDATE CAD_CLIENTES SET REGIAO=72 WHERE CODIGO=1"));
+    Con().ExecSQL(QStringLiteral("UPDATE CAD_CLIENTES SET REGIAO=71 WHERE CODIGO=2"));
+    auto tela = Clientes("J");
+    tela->Abrir(2);
+    // Editing, the seller's region comes with the seller (the demo customer has seller 1 already: it is
+    // cleared first, which keeps the region); a seller without one leaves it.
+    tela->FrmFrameBotoes1->SpbEditar->click();
+    tela->db->FieldByName(QStringLiteral("VENDEDOR")).Clear();
+    EXPECT_EQ(tela->db->FieldByName(QStringLiteral("REGIAO")).AsInteger(), 71);
+    tela->db->FieldByName(QStringLiteral("VENDEDOR")).SetAsInteger(1);
+    EXPECT_EQ(tela->db->FieldByName(QStringLiteral("REGIAO")).AsInteger(), 72);
+    Con().ExecSQL(QStringLiteral("UPDATE CAD_CLIENTES SET REGIAO=NULL WHERE CODIGO=1"));
+    tela->db->FieldByName(QStringLiteral("VENDEDOR")).Clear();
+    tela->db->FieldByName(QStringLiteral("VENDEDOR")).SetAsInteger(1);
+    EXPECT_EQ(tela->db->FieldByName(QStringLiteral("REGIAO")).AsInteger(), 72);
+    tela->FrmFrameBotoes1->SpbSalvar->click();
+    ASSERT_EQ(tela->db->State(), DatasetState::Browse) << Ultima().toStdString();
+    EXPECT_EQ(Con().QueryValue(QStringLiteral("SELECT REGIAO FROM CAD_CLIENTES WHERE CODIGO=2")).toInt(), 72);
 }
 
 TEST_F(Negocio, CEPPreencheOEnderecoDoServidorLocalEFalhaComMensagem) {

@@ -43,11 +43,20 @@ auto StrToEnumLista(bool& ok, QStringView s, const Linha (&lista)[N],
                     const char* Linha::*texto = &Linha::Texto) -> decltype(Linha::Valor) {
     auto resultado = lista[0].Valor;
     ok = false;
-    for (const Linha& l : lista)
+    // Codes are read by the thousand: an ASCII first letter that differs (ASCII letters fold only to
+    // ASCII) rules a row out before the full comparison.
+    const char16_t primeira = s.isEmpty() ? 0 : s.front().unicode();
+    const auto minuscula = [](unsigned c) { return c >= 'A' && c <= 'Z' ? c | 0x20 : c; };
+    for (const Linha& l : lista) {
+        const auto inicio = static_cast<unsigned char>((l.*texto)[0]);
+        if (primeira && primeira < 0x80 && inicio && inicio < 0x80 &&
+            minuscula(primeira) != minuscula(inicio))
+            continue;
         if (QAnyStringView::compare(s, QUtf8StringView(l.*texto), Qt::CaseInsensitive) == 0) {
             resultado = l.Valor;
             ok = true;
         }
+    }
     return resultado;
 }
 

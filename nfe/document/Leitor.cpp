@@ -16,6 +16,7 @@
 #include <libxml/tree.h>
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -50,6 +51,11 @@ QString Conteudo(xmlNode* no) {
 
 // The children serialised as written: CDATA with its markers, entities escaped.
 QString ConteudoBruto(xmlNode* no) {
+    // One text with nothing to escape serialises as itself.
+    xmlNode* filho = no->children;
+    if (filho && !filho->next && filho->type == XML_TEXT_NODE && filho->content &&
+        !std::strpbrk(reinterpret_cast<const char*>(filho->content), "&<>\r\""))
+        return QString::fromUtf8(reinterpret_cast<const char*>(filho->content));
     QString r;
     for (xmlNode* filho = no->children; filho; filho = filho->next)
         r += Serializar(filho);
@@ -60,6 +66,10 @@ QString ConteudoBruto(xmlNode* no) {
 // with the tree's names; the layout's short names stay off the heap.
 class TNomeXml {
 public:
+    explicit TNomeXml(const char* ascii) {
+        FBytes.append(ascii, qsizetype(std::strlen(ascii)));
+        FBytes.append('\0');
+    }
     explicit TNomeXml(const QString& texto) {
         QStringView v(texto);
         while (!v.isEmpty() && v.front().unicode() <= 32)
@@ -84,6 +94,14 @@ public:
 private:
     QVarLengthArray<char, 64> FBytes;
 };
+
+} // namespace
+
+struct TLeitor::TNome : TNomeXml {
+    using TNomeXml::TNomeXml;
+};
+
+namespace {
 
 // Element name as written in the text: "prefix:name" or "name".
 bool NomeConfereCompleto(xmlNode* no, const char* nome, bool ignorarCaixa) {
@@ -292,10 +310,10 @@ QDateTime ComDeslocamento(const QDate& d, const QTime& t, const QString& resto) 
     return Naive(d, t);
 }
 
-TValorCampo ConverterCampo(TdfTipoCampo tipo, const QString& tag, const QString& conteudo) {
+TValorCampo ConverterCampo(TdfTipoCampo tipo, QAnyStringView tag, const QString& conteudo) {
     if (tipo > tcDatHorCFe)
-        throw EVeloraErro(
-            QStringLiteral("Tag <%1> com conteúdo inválido. %2").arg(AparadoXML(tag).toUpper(), conteudo));
+        throw EVeloraErro(QStringLiteral("Tag <%1> com conteúdo inválido. %2")
+                              .arg(AparadoXML(tag.toString()).toUpper(), conteudo));
     if (tipo == tcStr || tipo == tcEsp) return TValorCampo::DeTexto(conteudo);
     if (conteudo.isEmpty()) return TValorCampo::DeInteiro(0);
     switch (tipo) {
@@ -540,13 +558,20 @@ QString TLeitor::rExtrai(int nivel, const QString& tagInicio, const QString& tag
 }
 
 bool TLeitor::Localizar(int nivel, const QString& tagInicio, int item) {
+    return Localizar(nivel, TNome(tagInicio), item);
+}
+
+bool TLeitor::Localizar(int nivel, const char* tagInicio, int item) {
+    return Localizar(nivel, TNome(tagInicio), item);
+}
+
+bool TLeitor::Localizar(int nivel, const TNome& nome, int item) {
     if (nivel < 1 || nivel > 10)
         throw EVeloraErro(QStringLiteral("Nível %1 fora dos limites (1 a 10)").arg(nivel));
     FNiveis[0] = NoDoArquivo();
     FGrupo.reset();
     const TNo* origem = FNiveis[nivel - 1].get();
     if (!origem || !origem->No) return false;
-    const TNomeXml nome(tagInicio);
     if (nome.Vazio()) return false;
     item = std::max(item, 1);
     // Repeated groups are read with item 1, 2, 3...: each is searched from the one before, so that a
@@ -591,10 +616,17 @@ bool TLeitor::Localizar(int nivel, const QString& tagInicio, int item) {
 }
 
 TValorCampo TLeitor::rCampo(TdfTipoCampo tipo, const QString& tag, const QString& tagParada) {
-    const TNomeXml nome(tag);
+    return rCampo(tipo, TNome(tag), TNome(tagParada), tag);
+}
+
+TValorCampo TLeitor::rCampo(TdfTipoCampo tipo, const char* tag) {
+    static const TNome nenhuma("");
+    return rCampo(tipo, TNome(tag), nenhuma, QLatin1String(tag));
+}
+
+TValorCampo TLeitor::rCampo(TdfTipoCampo tipo, const TNome& nome, const TNome& parada, QAnyStringView tag) {
     xmlNode* achado = nullptr;
     if (FGrupo && FGrupo->No && !nome.Vazio()) {
-        const TNomeXml parada(tagParada);
         std::optional<xmlNode*> encontrado;
         if (TIndiceDocumento* documento = FGrupo->IndiceDocumento())
             encontrado = documento->PrimeiroSemCaixa(nome, parada);

@@ -8,6 +8,7 @@
 #include "nfe/document/EnumsFiscais.h"
 #include "platform/core/Currency.h"
 
+#include <QAnyStringView>
 #include <QDateTime>
 #include <QString>
 
@@ -88,10 +89,14 @@ public:
     QString rExtrai(int nivel, const QString& tagInicio, const QString& tagFim = {}, int item = 1);
     // rExtrai without building the group's text: true when the group was found.
     bool Localizar(int nivel, const QString& tagInicio, int item = 1);
+    // The same for a layout's own tag name (plain ASCII, no blanks): no text is made from it.
+    bool Localizar(int nivel, const char* tagInicio, int item = 1);
     // The trimmed content of the first element TAG of Grupo (any letter case), converted by kind. With a
     // tagParada that the group holds, only an element that comes before the first tagParada counts.
     // A kind past tcDatHorCFe, or a date or time whose digits do not read, raises EVeloraErro.
     TValorCampo rCampo(TdfTipoCampo tipo, const QString& tag, const QString& tagParada = {});
+    // The same for a layout's own tag name (plain ASCII, no blanks), without a tagParada.
+    TValorCampo rCampo(TdfTipoCampo tipo, const char* tag);
     // CNPJ, or CPF when CNPJ is empty.
     QString rCampoCNPJCPF(const QString& tagParada = {});
     // The value of the attribute (given as "Id", "Id=" or "Reference URI=") of the first element that
@@ -103,8 +108,12 @@ public:
 
     struct TNo;
 
+    struct TNome;
+
 private:
     const std::shared_ptr<const TNo>& NoDoArquivo();
+    bool Localizar(int nivel, const TNome& nome, int item);
+    TValorCampo rCampo(TdfTipoCampo tipo, const TNome& nome, const TNome& parada, QAnyStringView tag);
 
     QString FArquivo;
     // A group is never changed once cut out, so Grupo and its level share it.

@@ -166,19 +166,19 @@ double TNFeR::Versao() const {
 }
 
 bool TNFeR::Extrai(int Nivel, const char* Tag, int Item) {
-    return FLeitor.Localizar(Nivel, QString::fromLatin1(Tag), Item);
+    return FLeitor.Localizar(Nivel, Tag, Item);
 }
 
 QString TNFeR::Texto(const char* Tag) {
-    return FLeitor.rCampo(tcStr, QString::fromLatin1(Tag)).AsString();
+    return FLeitor.rCampo(tcStr, Tag).AsString();
 }
 
 QString TNFeR::Esp(const char* Tag) {
-    return FLeitor.rCampo(tcEsp, QString::fromLatin1(Tag)).AsString();
+    return FLeitor.rCampo(tcEsp, Tag).AsString();
 }
 
 int TNFeR::Inteiro(const char* Tag) {
-    return FLeitor.rCampo(tcInt, QString::fromLatin1(Tag)).AsInteger();
+    return FLeitor.rCampo(tcInt, Tag).AsInteger();
 }
 
 // A number that does not read, or does not fit its field, stops the reading: taken as zero it would
@@ -201,15 +201,15 @@ double TNFeR::Real(const char* Tag) {
 }
 
 QDateTime TNFeR::Data(const char* Tag) {
-    return NFeRDataHora(FLeitor.rCampo(tcDat, QString::fromLatin1(Tag)));
+    return NFeRDataHora(FLeitor.rCampo(tcDat, Tag));
 }
 
 QDateTime TNFeR::DataHora(const char* Tag) {
-    return NFeRDataHora(FLeitor.rCampo(tcDatHor, QString::fromLatin1(Tag)));
+    return NFeRDataHora(FLeitor.rCampo(tcDatHor, Tag));
 }
 
 QDateTime TNFeR::Hora(const char* Tag) {
-    return NFeRDataHora(FLeitor.rCampo(tcHor, QString::fromLatin1(Tag)));
+    return NFeRDataHora(FLeitor.rCampo(tcHor, Tag));
 }
 
 QString TNFeR::CNPJCPF() {
@@ -237,7 +237,7 @@ template <typename E> E TNFeR::Codigo(E (*Conversor)(bool&, const QString&), con
 // An enumeration whose code is read as a number first, so that "01" and "1" are the same code.
 template <typename E> E TNFeR::CodigoNumerico(E (*Conversor)(bool&, const QString&), const char* Tag) {
     bool ok = false;
-    return Conversor(ok, FLeitor.rCampo(tcInt, QString::fromLatin1(Tag)).AsString());
+    return Conversor(ok, FLeitor.rCampo(tcInt, Tag).AsString());
 }
 
 bool TNFeR::LerXml() {

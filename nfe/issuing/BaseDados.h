@@ -9,6 +9,12 @@
 
 #include <memory>
 
+// Fills the NF-e layer's municipality table (the writer completes codes and names from it) with the
+// IBGE table the program carries; once per process.
+void CarregarMunicipiosNFe();
+
+struct TVendaNFe;
+
 // The financial and NF-e data module: the company's parameter row, the receivable and payable records
 // the registers edit, and the one NF-e engine with its mail component, configured from the parameters.
 class TBaseDados : public TBaseDadosBase {
@@ -26,9 +32,9 @@ public:
     void SetGerarDANFE();
     // The DANFE logo from INF_IMGIMPRIMIR when that file exists; otherwise the logo stays.
     void prcDANFELogo();
-    // Builds the invoice of the session company's sale with the number given as the one invoice of the
-    // engine's list, unsigned.
-    void GerarNFe(int venda, int numNFe);
+    // Builds the invoice of the sale read (with its number) as the one invoice of the engine's list,
+    // unsigned.
+    void GerarNFe(const TVendaNFe& venda);
 
     bool Contigencia() const { return FContigencia; }
 
@@ -50,5 +56,6 @@ private:
 // The status window's text for an engine status; empty closes the window.
 QString TextoStatusNFe(TStatusVzNFe status);
 
-// The program's data module, for the NF-e screens and the boleto screen; null before it exists.
+// The program's data module, for the NF-e screens and the boleto screen; null before it exists (or when
+// the program registered another kind).
 TBaseDados* BaseDadosNFe();

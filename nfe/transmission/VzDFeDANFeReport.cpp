@@ -100,7 +100,7 @@ QString TVzDFeDANFeReport::ManterCodigo(const QString& scEAN, const QString& scP
     return scProd.trimmed();
 }
 
-QString TVzDFeDANFeReport::ManterNomeImpresso(const QString& sXNome, const QString& sXFant) {
+QString TVzDFeDANFeReport::ManterNomeImpresso(const QString& sXNome, const QString& sXFant) const {
     return ImprimeNomeFantasia && !sXFant.isEmpty() ? sXFant : sXNome;
 }
 

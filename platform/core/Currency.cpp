@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -47,7 +48,46 @@ Currency Currency::FromDouble(double valor) {
     return FromRaw(std::int64_t(escalado));
 }
 
+namespace {
+
+// The usual shape, "-123.45" (one separator, at most four decimals, few enough digits that nothing can
+// overflow), read without copies; anything else is left to the general reading. Documents are read value
+// after value, so this is most of the reading.
+std::optional<std::int64_t> BrutoSimples(QStringView t) {
+    qsizetype i = 0;
+    const bool negativo = !t.isEmpty() && t[0] == u'-';
+    if (negativo) ++i;
+    std::int64_t inteira = 0, frac = 0;
+    int digitos = 0, casas = -1;
+    for (; i < t.size(); ++i) {
+        const char16_t c = t[i].unicode();
+        if (c >= u'0' && c <= u'9') {
+            if (casas >= 0) {
+                if (++casas > 4) return std::nullopt;
+                frac = frac * 10 + (c - u'0');
+            } else {
+                if (++digitos > 14) return std::nullopt;
+                inteira = inteira * 10 + (c - u'0');
+            }
+        } else if ((c == u'.' || c == u',') && casas < 0 && digitos > 0) {
+            casas = 0;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (digitos == 0 || casas == 0) return std::nullopt;
+    static constexpr std::int64_t potencias[] = {10000, 1000, 100, 10, 1};
+    const std::int64_t bruto = inteira * 10000 + frac * potencias[std::max(casas, 0)];
+    return negativo ? -bruto : bruto;
+}
+
+} // namespace
+
 Currency Currency::Parse(const QString& texto, bool* ok) {
+    if (const std::optional<std::int64_t> bruto = BrutoSimples(texto)) {
+        if (ok) *ok = true;
+        return FromRaw(*bruto);
+    }
     if (ok) *ok = false;
     QString t = texto.trimmed();
     if (t.isEmpty()) return {};

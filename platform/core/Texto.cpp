@@ -2,7 +2,10 @@
 
 #include "PaginaCodigo.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace Texto {
@@ -117,19 +120,28 @@ std::int64_t TextoParaInteiro64(const QString& texto, std::int64_t padrao) {
 }
 
 double TextoParaReal(const QString& texto, double padrao) {
-    QString t = texto.trimmed();
-    if (t.count(QLatin1Char(',')) + t.count(QLatin1Char('.')) > 1) return padrao;
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    // Only plain decimal notation: no exponent, no "inf"/"nan".
+    const QStringView t = QStringView(texto).trimmed();
+    // Only plain decimal notation (no exponent, no "inf"/"nan"), copied as ASCII with "." as separator
+    // for a conversion that is exact and needs no locale.
+    QVarLengthArray<char, 64> ascii;
+    int separadores = 0;
     for (qsizetype i = 0; i < t.size(); ++i) {
         const QChar c = t.at(i);
-        if (!(Digito(c) || c == QLatin1Char('.') ||
-              (i == 0 && (c == QLatin1Char('-') || c == QLatin1Char('+')))))
+        if (c == QLatin1Char(',') || c == QLatin1Char('.')) {
+            if (++separadores > 1) return padrao;
+            ascii.append('.');
+        } else if (Digito(c) || (i == 0 && c == QLatin1Char('-'))) {
+            ascii.append(char(c.unicode()));
+        } else if (!(i == 0 && c == QLatin1Char('+'))) {
             return padrao;
+        }
     }
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    return ok && std::isfinite(v) ? v : padrao;
+    // A lone separator or sign is no number; "5." and ".5" are.
+    if (std::none_of(ascii.cbegin(), ascii.cend(), [](char c) { return c >= '0' && c <= '9'; }))
+        return padrao;
+    double v = 0;
+    const auto [fim, erro] = std::from_chars(ascii.cbegin(), ascii.cend(), v);
+    return erro == std::errc() && fim == ascii.cend() && std::isfinite(v) ? v : padrao;
 }
 
 QString DecimalParaTexto(double valor, int decimais, QChar separador) {

@@ -1,6 +1,10 @@
 #include "Dataset.h"
 
+#include "AvisoGravacao.h"
+
 #include "platform/core/Excecoes.h"
+
+#include <algorithm>
 
 namespace {
 const QVariant Nulo;
@@ -71,10 +75,43 @@ void Dataset::Carregar() {
     });
     DefinirCampos(r.Colunas);
     FValores = std::move(valores);
+    Filtrar();
     FAtual = 0;
     FBof = true;
     FEof = IsEmpty();
     FModificado = false;
+}
+
+void Dataset::Filtrar() {
+    if (!FFiltrado || !OnFilterRecord || FCampos.empty()) return;
+    const std::size_t colunas = FCampos.size();
+    const int total = RecordCount();
+    std::size_t mantidos = 0;
+    FFiltrando = true;
+    try {
+        for (int i = 0; i < total; ++i) {
+            FAtual = i;
+            if (!OnFilterRecord(*this)) continue;
+            if (mantidos != std::size_t(i))
+                std::move(Linha(i), Linha(i) + colunas,
+                          FValores.begin() + std::ptrdiff_t(mantidos * colunas));
+            ++mantidos;
+        }
+    } catch (...) {
+        // A failing filter leaves no half-filtered rows behind.
+        FFiltrando = false;
+        FValores.clear();
+        FAtual = 0;
+        throw;
+    }
+    FFiltrando = false;
+    FValores.resize(mantidos * colunas);
+}
+
+void Dataset::SetFiltered(bool filtrado) {
+    if (FFiltrado == filtrado) return;
+    FFiltrado = filtrado;
+    if (Active() && !FMemoria) Refresh();
 }
 
 void Dataset::Close() {
@@ -265,6 +302,8 @@ void Dataset::ExibirSomente(std::initializer_list<std::pair<const char*, const c
         f.Visible = true;
         f.DisplayLabel = QString::fromUtf8(titulo);
     }
+    // Grids already showing the dataset (it is called from AfterOpen) take the new columns.
+    emit DataChanged();
 }
 
 QStringList Dataset::FieldNames() const {
@@ -276,7 +315,7 @@ QStringList Dataset::FieldNames() const {
 
 const QVariant& Dataset::ValorAtual(int coluna) const {
     if (FEstado == DatasetState::Edit || FEstado == DatasetState::Insert) return FBuffer.at(coluna);
-    if (IsEmpty() || !Active()) return Nulo;
+    if (IsEmpty() || (!Active() && !FFiltrando)) return Nulo;
     return Linha(FAtual)[coluna];
 }
 
@@ -355,6 +394,8 @@ void Dataset::DescobrirTabela() {
 
 void Dataset::Post() {
     if (FEstado != DatasetState::Edit && FEstado != DatasetState::Insert) return;
+    ExecutarEscritasPendentes(this);
+    if (FEstado != DatasetState::Edit && FEstado != DatasetState::Insert) return;
     Disparar(BeforePost);
     for (const auto& f : FCampos) {
         const QString rotulo = f->DisplayLabel.isEmpty() ? f->FieldName() : f->DisplayLabel;
@@ -429,6 +470,7 @@ void Dataset::Post() {
             // Values set by the database (generated keys, defaults, triggers) come back into the record.
             for (std::size_t i = 0; i < indicesRetorno.size(); ++i)
                 FBuffer[indicesRetorno[i]] = r.Linhas.front().at(int(i));
+            emit AvisoGravacao::Instancia().TabelaGravada(UpdateTable);
         }
     }
 
@@ -487,6 +529,7 @@ void Dataset::Delete() {
         FConexao->ExecSQL(QStringLiteral("DELETE FROM %1 WHERE %2")
                               .arg(Identificador(UpdateTable), condicoes.join(QLatin1String(" AND "))),
                           p);
+        emit AvisoGravacao::Instancia().TabelaGravada(UpdateTable);
     }
     const auto inicio = FValores.begin() + std::ptrdiff_t(FAtual) * FieldCount();
     FValores.erase(inicio, inicio + FieldCount());

@@ -52,6 +52,13 @@ public:
     // Reopens, keeping the current record by its key when it still exists.
     void Refresh();
 
+    // A record filter: the records it refuses are left out when the rows are read (Open, Refresh),
+    // while Filtered is on. The handler reads the record through the fields; an empty handler accepts
+    // every record. Switching Filtered on an open query reads its rows again.
+    std::function<bool(Dataset&)> OnFilterRecord;
+    bool Filtered() const { return FFiltrado; }
+    void SetFiltered(bool filtrado);
+
     // Memory table.
     void AddFieldDef(const QString& nome, FieldType tipo, int tamanho = 0);
     void CreateDataSet();
@@ -111,6 +118,7 @@ private:
     const QVariant& ValorAtual(int coluna) const;
     void DefinirValor(int coluna, const QVariant& valor);
     void Carregar();
+    void Filtrar();
     void DefinirCampos(const std::vector<ColumnInfo>& colunas);
     // The values of a record, one after the other in field order.
     const QVariant* Linha(int linha) const { return FValores.data() + std::size_t(linha) * FCampos.size(); }
@@ -139,5 +147,7 @@ private:
     bool FEof = true;
     bool FBof = true;
     bool FModificado = false;
+    bool FFiltrado = false;
+    bool FFiltrando = false; // the filter is reading the record FAtual of rows not yet shown
     DatasetState FEstado = DatasetState::Inactive;
 };

@@ -348,17 +348,24 @@ private:
     // not print this time.
     static std::optional<TItemImpresso> MontarElemento(TElemento& e, const QPointF& origem, bool cresce = false) {
         if (!e.Visivel || (e.AntesImprimir && !e.AntesImprimir(e))) return std::nullopt;
+        const QString texto = e.Tipo == TTipoElemento::Texto || e.Tipo == TTipoElemento::CodigoBarras
+                                  ? e.TextoAtual()
+                                  : QString();
+        // The printed copy takes no handlers: copying them (and what they hold) for every row cost more
+        // than the rest of the layout.
+        std::function<QString()> valor = std::move(e.Valor);
+        std::function<bool(TElemento&)> antes = std::move(e.AntesImprimir);
+        e.Valor = nullptr;
+        e.AntesImprimir = nullptr;
         TItemImpresso item;
         item.Elemento = e;
-        item.Elemento.Valor = nullptr;
-        item.Elemento.AntesImprimir = nullptr;
+        e.Valor = std::move(valor);
+        e.AntesImprimir = std::move(antes);
         item.Elemento.Area.translate(origem);
-        if (e.Tipo == TTipoElemento::Texto) {
-            MontarTexto(item, e.TextoAtual(), cresce && e.Rotacao == 0);
-        } else if (e.Tipo == TTipoElemento::CodigoBarras) {
-            const QString dados = e.TextoAtual();
-            if (!dados.isEmpty()) item.Codigo = TCodigoBarras(e.TipoCodigo, dados);
-        }
+        if (e.Tipo == TTipoElemento::Texto)
+            MontarTexto(item, texto, cresce && e.Rotacao == 0);
+        else if (e.Tipo == TTipoElemento::CodigoBarras && !texto.isEmpty())
+            item.Codigo = TCodigoBarras(e.TipoCodigo, texto);
         return item;
     }
 

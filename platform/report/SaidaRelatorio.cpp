@@ -3,20 +3,14 @@
 #include "platform/core/ArquivoAtomico.h"
 #include "platform/core/Excecoes.h"
 
-#include <QAction>
 #include <QBuffer>
-#include <QFileDialog>
-#include <QMessageBox>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintDialog>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRegularExpression>
-#include <QToolBar>
 
 #include <algorithm>
 
@@ -236,53 +230,6 @@ bool Imprimir(const TDocumento& documento, const TOpcoesImpressao& opcoes) {
     }
     Imprimir(documento, impressora);
     return true;
-}
-
-void Visualizar(const TDocumento& documento, const TOpcoesVisualizacao& opcoes, QWidget* pai) {
-    Visualizar(documento, opcoes, pai, {});
-}
-
-void Visualizar(const TDocumento& documento, const TOpcoesVisualizacao& opcoes, QWidget* pai,
-                const std::function<void(const TDocumento&)>& enviarEmail) {
-    QPrinter impressora(QPrinter::HighResolution);
-    QPrintPreviewDialog dialogo(&impressora, pai);
-    // Never Qt's own caption: the report's name, or a Portuguese one.
-    dialogo.setWindowTitle(!opcoes.Titulo.isEmpty()      ? opcoes.Titulo
-                           : !documento.Titulo.isEmpty() ? documento.Titulo
-                                                         : QStringLiteral("Visualizar Impressão"));
-    QObject::connect(&dialogo, &QPrintPreviewDialog::paintRequested,
-                     [&documento](QPrinter* p) { Imprimir(documento, *p); });
-    if (auto* pagina = dialogo.findChild<QPrintPreviewWidget*>(); pagina && opcoes.LarguraDaPagina)
-        pagina->fitToWidth();
-    if (auto* barra = dialogo.findChild<QToolBar*>()) {
-        QAction* salvar = barra->addAction(QStringLiteral("Salvar PDF"));
-        QObject::connect(salvar, &QAction::triggered, &dialogo, [&] {
-            const QString arquivo =
-                QFileDialog::getSaveFileName(&dialogo, QStringLiteral("Salvar PDF"), opcoes.ArquivoPdf,
-                                             QStringLiteral("Documento PDF (*.pdf)"));
-            if (arquivo.isEmpty()) return;
-            // Errors must not unwind through Qt's event loop: shown here.
-            try {
-                SalvarPDF(documento, arquivo);
-            } catch (const EVeloraErro& e) {
-                QMessageBox::critical(&dialogo, QStringLiteral("Salvar PDF"), e.Mensagem());
-            }
-        });
-        if (enviarEmail) {
-            QAction* email = barra->addAction(QStringLiteral("Enviar por e-mail"));
-            QObject::connect(email, &QAction::triggered, &dialogo, [&] {
-                try {
-                    enviarEmail(documento);
-                    QMessageBox::information(&dialogo, QStringLiteral("Enviar por e-mail"),
-                                             QStringLiteral("E-mail enviado."));
-                } catch (const EVeloraErro& e) {
-                    QMessageBox::critical(&dialogo, QStringLiteral("Enviar por e-mail"), e.Mensagem());
-                }
-            });
-        }
-    }
-    if (opcoes.Maximizada) dialogo.setWindowState(dialogo.windowState() | Qt::WindowMaximized);
-    dialogo.exec();
 }
 
 QImage RenderizarPagina(const TDocumento& documento, int indice, int dpi) {

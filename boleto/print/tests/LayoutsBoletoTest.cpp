@@ -101,6 +101,27 @@ TEST_F(LayoutsBoleto, CarneMostraAParcelaEDuasPorPagina) {
     EXPECT_EQ(paginas[0].count(QStringLiteral("237-2")), 2);
 }
 
+// An INI's LAYOUTBOL chooses the linked printer's layout by its position; an unknown position, or an INI
+// without the key, keeps the layout; the run then prints in the layout chosen.
+TEST_F(LayoutsBoleto, LayoutDoIniEscolheOImpresso) {
+    fc.SetLayOut(TVzBolLayOut::lPadrao);
+    ASSERT_TRUE(boleto.LerArqIni(QStringLiteral("[Cedente]\nLAYOUTBOL=1\n")));
+    EXPECT_EQ(fc.LayOut(), TVzBolLayOut::lCarne);
+    ASSERT_TRUE(boleto.LerArqIni(QStringLiteral("[Cedente]\nLAYOUTBOL=42\n")));
+    EXPECT_EQ(fc.LayOut(), TVzBolLayOut::lCarne);
+    ASSERT_TRUE(boleto.LerArqIni(QStringLiteral("[Cedente]\nNome=OUTRO NOME\n")));
+    EXPECT_EQ(fc.LayOut(), TVzBolLayOut::lCarne);
+    ASSERT_TRUE(boleto.LerArqIni(QStringLiteral("[Cedente]\nLAYOUTBOL=7\n")));
+    EXPECT_EQ(fc.LayOut(), TVzBolLayOut::lTermica80mm);
+    ASSERT_TRUE(boleto.LerArqIni(QStringLiteral("[Cedente]\nLAYOUTBOL=1\n")));
+    fc.SetNomeArquivo(pasta.filePath(QStringLiteral("pelo-ini")));
+    boleto.GerarPDF();
+    // The booklet: both titles on one page.
+    const QStringList paginas = PaginasPdf(fc.NomeArquivo());
+    ASSERT_EQ(paginas.size(), 1);
+    EXPECT_EQ(paginas[0].count(QStringLiteral("237-2")), 2);
+}
+
 // The wallet of the receipt on top: Banco do Brasil adds its modality as a number, others print the
 // wallet alone; the processing date prints as stored.
 TEST(ReciboTopo, CarteiraComModalidadeSoNoBancoDoBrasil) {

@@ -228,6 +228,53 @@ TEST_F(DatasetBanco, NavegacaoLocateERefresh) {
     EXPECT_EQ(ds.FieldByName(QStringLiteral("NOME")).AsString(), QStringLiteral("Bia"));
 }
 
+// The record filter leaves out what it refuses, for navigation and grids alike, whatever record it
+// reads; switching it off or on reads the rows again, and a failing filter leaves no half result.
+TEST_F(DatasetBanco, FiltroDeRegistrosDeixaDeForaOQueRecusa) {
+    for (const char* n : {"Ana", "Bia", "Caio", "Bruno", "Beto"})
+        Con().ExecSQL(QStringLiteral("INSERT INTO CLIENTE (NOME) VALUES (:N)"),
+                      {{QStringLiteral("N"), QString::fromUtf8(n)}});
+    Dataset ds(&Con());
+    ds.SetSQL(QStringLiteral("SELECT CODIGO, NOME FROM CLIENTE ORDER BY NOME"));
+    const auto nomes = [&ds] {
+        QStringList r;
+        for (ds.First(); !ds.Eof(); ds.Next())
+            r << ds.FieldByName(QStringLiteral("NOME")).AsString();
+        return r;
+    };
+    ds.OnFilterRecord = [](Dataset& d) {
+        return d.FieldByName(QStringLiteral("NOME")).AsString().startsWith(QLatin1Char('B'));
+    };
+    ds.Open(); // a handler alone filters nothing
+    EXPECT_EQ(ds.RecordCount(), 5);
+    ds.SetFiltered(true);
+    EXPECT_EQ(nomes(), (QStringList{"Beto", "Bia", "Bruno"}));
+    DatasetModel grade(&ds);
+    EXPECT_EQ(grade.rowCount(), 3);
+    EXPECT_EQ(grade.data(grade.index(2, 1)).toString(), QStringLiteral("Bruno"));
+
+    Con().ExecSQL(QStringLiteral("INSERT INTO CLIENTE (NOME) VALUES ('Bela')"));
+    Con().ExecSQL(QStringLiteral("INSERT INTO CLIENTE (NOME) VALUES ('Davi')"));
+    ds.Refresh();
+    EXPECT_EQ(nomes(), (QStringList{"Bela", "Beto", "Bia", "Bruno"}));
+    ds.SetFiltered(false);
+    EXPECT_EQ(ds.RecordCount(), 7);
+    ds.Close();
+    ds.SetFiltered(true);
+    ds.Open();
+    EXPECT_EQ(ds.RecordCount(), 4);
+
+    ds.Close();
+    ds.OnFilterRecord = [](Dataset& d) -> bool {
+        if (d.FieldByName(QStringLiteral("NOME")).AsString() == QLatin1String("Caio"))
+            throw EVeloraErro(QStringLiteral("filtro"));
+        return true;
+    };
+    EXPECT_THROW(ds.Open(), EVeloraErro);
+    EXPECT_FALSE(ds.Active());
+    EXPECT_EQ(ds.RecordCount(), 0);
+}
+
 TEST_F(DatasetBanco, ProcedimentoExecutadoESelecionado) {
     banco->Executar({QStringLiteral("CREATE PROCEDURE DOBRO (N NUMERIC(18,4)) RETURNS (R NUMERIC(18,4)) AS "
                                     "BEGIN R = N * 2; SUSPEND; END")});

@@ -7,19 +7,9 @@
 #include "testsupport/FerramentasPdf.h"
 #include "testsupport/ImpressaoQt.h"
 
-#include <QAbstractButton>
-#include <QAction>
-#include <QApplication>
-#include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QFontInfo>
-#include <QLabel>
-#include <QMessageBox>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QTemporaryDir>
-#include <QTimer>
-#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -167,100 +157,6 @@ TEST(SaidaRelatorio, TextoGiradoOcupaAAlturaDaArea) {
     ASSERT_FALSE(tinta.isEmpty());
     EXPECT_GT(tinta.height(), 3 * tinta.width());
     EXPECT_NEAR(tinta.center().y(), img.height() / 2, 3);
-}
-
-TEST(SaidaRelatorio, VisualizacaoMostraAsPaginasEOferecePdf) {
-    int paginas = -1;
-    QString titulo;
-    bool temSalvar = false;
-    QTimer::singleShot(0, [&] {
-        QWidget* janela = QApplication::activeModalWidget();
-        ASSERT_NE(janela, nullptr);
-        titulo = janela->windowTitle();
-        if (auto* previa = janela->findChild<QPrintPreviewWidget*>()) paginas = previa->pageCount();
-        if (auto* barra = janela->findChild<QToolBar*>())
-            for (QAction* a : barra->actions())
-                temSalvar |= a->text() == QStringLiteral("Salvar PDF");
-        janela->close();
-    });
-    SaidaRelatorio::Visualizar(DuasPaginas(),
-                               {QStringLiteral("DANFe"), QStringLiteral("nota.pdf"), false, true});
-    EXPECT_EQ(titulo, QStringLiteral("DANFe"));
-    EXPECT_EQ(paginas, 2);
-    EXPECT_TRUE(temSalvar);
-}
-
-// Qt's own windows speak Portuguese: the preview without a caption of its own, its tool bar, the file
-// dialog of "Salvar PDF" and the standard buttons.
-TEST(SaidaRelatorio, JanelasDoQtEmPortugues) {
-    const QStringList ingles = {QStringLiteral("Print Preview"), QStringLiteral("Look in:"),
-                                QStringLiteral("File name:"),    QStringLiteral("Save"),
-                                QStringLiteral("Cancel"),        QStringLiteral("Open"),
-                                QStringLiteral("Yes"),           QStringLiteral("No"),
-                                QStringLiteral("Print"),         QStringLiteral("Page setup"),
-                                QStringLiteral("Next page"),     QStringLiteral("Files of type:")};
-    auto textos = [](QWidget* janela) {
-        QStringList t{janela->windowTitle()};
-        for (QAbstractButton* b : janela->findChildren<QAbstractButton*>())
-            t << b->text().remove(QLatin1Char('&'));
-        for (QLabel* l : janela->findChildren<QLabel*>())
-            t << l->text().remove(QLatin1Char('&'));
-        for (QAction* a : janela->findChildren<QAction*>())
-            t << a->text().remove(QLatin1Char('&')) << a->toolTip();
-        return t;
-    };
-    QStringList previa, arquivo;
-    QTimer::singleShot(0, [&] {
-        QWidget* janela = QApplication::activeModalWidget();
-        ASSERT_NE(janela, nullptr);
-        previa = textos(janela);
-        janela->close();
-    });
-    TDocumento semTitulo = DuasPaginas();
-    semTitulo.Titulo.clear();
-    SaidaRelatorio::Visualizar(semTitulo, {});
-    ASSERT_FALSE(previa.isEmpty());
-    EXPECT_EQ(previa.first(), QStringLiteral("Visualizar Impressão"));
-
-    QFileDialog dialogo(nullptr, QStringLiteral("Salvar PDF"));
-    dialogo.setOption(QFileDialog::DontUseNativeDialog);
-    dialogo.setAcceptMode(QFileDialog::AcceptSave);
-    arquivo = textos(&dialogo);
-    QDialogButtonBox botoes(QDialogButtonBox::Yes | QDialogButtonBox::No | QDialogButtonBox::Save |
-                            QDialogButtonBox::Cancel | QDialogButtonBox::Open);
-    arquivo << textos(&botoes);
-    for (const QString& t : previa + arquivo)
-        EXPECT_FALSE(ingles.contains(t)) << t.toStdString();
-    EXPECT_TRUE(arquivo.contains(QStringLiteral("Salvar"))) << arquivo.join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(arquivo.contains(QStringLiteral("Cancelar")));
-    EXPECT_TRUE(arquivo.contains(QStringLiteral("Sim")));
-}
-
-// With a sender, the preview's "Enviar por e-mail" hands it the pages shown and tells the user it went.
-TEST(SaidaRelatorio, VisualizacaoEnviaPorEmail) {
-    int paginasEnviadas = -1;
-    QString aviso;
-    QTimer::singleShot(0, [&] {
-        QWidget* janela = QApplication::activeModalWidget();
-        ASSERT_NE(janela, nullptr);
-        QAction* enviar = nullptr;
-        if (auto* barra = janela->findChild<QToolBar*>())
-            for (QAction* a : barra->actions())
-                if (a->text() == QStringLiteral("Enviar por e-mail")) enviar = a;
-        ASSERT_NE(enviar, nullptr);
-        QTimer::singleShot(0, [&] {
-            if (auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                aviso = caixa->text();
-                caixa->accept();
-            }
-        });
-        enviar->trigger();
-        janela->close();
-    });
-    SaidaRelatorio::Visualizar(DuasPaginas(), {}, nullptr,
-                               [&](const TDocumento& d) { paginasEnviadas = d.QuantidadePaginas(); });
-    EXPECT_EQ(paginasEnviadas, 2);
-    EXPECT_EQ(aviso, QStringLiteral("E-mail enviado."));
 }
 
 TEST(SaidaRelatorio, AjusteDaImagemAArea) {
