@@ -104,6 +104,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Https, RespostaAcimaDoLimiteERecusada) {
     TServidorHttpsTeste servidor;
     auto ssl = NovoSSLTeste();
+    // Not a test of time: a loaded machine may take long to hand over 50 MB.
+    ssl->TimeOut = 300000;
     servidor.Responder({200, QByteArray(qsizetype(TClienteHttps::TamanhoMaximoPadrao + 1), 'x')});
     const QString erro = Mensagem([&] { ssl->Enviar(Envelope, servidor.Url(), Acao); });
     EXPECT_TRUE(erro.contains(QStringLiteral("passou do limite de 50 MB"))) << erro.toStdString();
