@@ -137,8 +137,8 @@ TEST(Https, TempoLimitePorThreadDaOAvisoDeTimeout) {
     }
 
     TServidorHttpsTeste parado;
-    parado.Responder({200, "<tarde/>", "application/soap+xml", 5000});
-    ssl->TimeOut = 300;
+    parado.Responder({200, "<tarde/>", "application/soap+xml", 600000});
+    ssl->TimeOut = 3000;
     EXPECT_EQ(Mensagem([&] { ssl->Enviar(Envelope, parado.Url(), Acao); }),
               QStringLiteral("Timeout - Não foi possível obter a resposta do servidor"));
     ASSERT_EQ(parado.Requisicoes().size(), 1);
