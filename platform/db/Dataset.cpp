@@ -64,23 +64,85 @@ void Dataset::DefinirCampos(const std::vector<ColumnInfo>& colunas) {
 }
 
 void Dataset::Carregar() {
-    std::vector<QVariant> valores;
-    const ResultSet r = FConexao->QueryRows(FSql, FParams, [&valores](QVariant* linha, int colunas) {
-        valores.insert(valores.end(), std::make_move_iterator(linha),
-                       std::make_move_iterator(linha + colunas));
-    });
-    DefinirCampos(r.Colunas);
-    FValores = std::move(valores);
+    if (PacketRecords > 0 && !FConexao->InTransaction()) {
+        std::unique_ptr<Cursor> cursor = FConexao->OpenCursor(FSql, FParams, true);
+        DefinirCampos(cursor->Columns());
+        FValores.clear();
+        FCursor = std::move(cursor);
+        // A cursor cannot outlive its attachment: closing the connection ends the fetch.
+        connect(FConexao, &Connection::Fechando, this, &Dataset::LiberarCursor, Qt::UniqueConnection);
+        Buscar(PacketRecords);
+    } else {
+        std::vector<QVariant> valores;
+        const ResultSet r = FConexao->QueryRows(FSql, FParams, [&valores](QVariant* linha, int colunas) {
+            valores.insert(valores.end(), std::make_move_iterator(linha),
+                           std::make_move_iterator(linha + colunas));
+        });
+        LiberarCursor();
+        DefinirCampos(r.Colunas);
+        FValores = std::move(valores);
+    }
     FAtual = 0;
     FBof = true;
     FEof = IsEmpty();
     FModificado = false;
 }
 
+void Dataset::LiberarCursor() {
+    FCursor.reset();
+}
+
+int Dataset::Buscar(int n) {
+    int lidas = 0;
+    const int colunas = FieldCount();
+    while (FCursor && lidas < n) {
+        bool linha = false;
+        try {
+            linha = FCursor->Next();
+        } catch (...) {
+            LiberarCursor();
+            throw;
+        }
+        if (!linha) {
+            LiberarCursor();
+            break;
+        }
+        for (int c = 0; c < colunas; ++c)
+            FValores.push_back(FCursor->Value(c));
+        ++lidas;
+    }
+    return lidas;
+}
+
+int Dataset::BuscarLinhas(int n) {
+    const int antes = RecordCount();
+    // Rows that came before an error stay, and the views hear of them.
+    struct Aviso {
+        Dataset& ds;
+        int antes;
+        ~Aviso() {
+            if (ds.RecordCount() > antes) emit ds.RowsFetched(antes, ds.RecordCount() - 1);
+        }
+    } aviso{*this, antes};
+    Buscar(n);
+    return RecordCount() - antes;
+}
+
+void Dataset::BuscarTodas() {
+    while (HaLinhasPendentes())
+        BuscarLinhas(std::max(PacketRecords, 1000));
+}
+
+void Dataset::BuscarAte(int linhas) {
+    while (HaLinhasPendentes() && RecordCount() < linhas)
+        BuscarLinhas(std::max(PacketRecords, linhas - RecordCount()));
+}
+
 void Dataset::Close() {
     if (!Active()) return;
     if (FEstado == DatasetState::Edit || FEstado == DatasetState::Insert) Cancel();
     Disparar(BeforeClose);
+    LiberarCursor();
     FValores.clear();
     FAtual = 0;
     FBof = FEof = true;
@@ -171,12 +233,14 @@ void Dataset::First() {
 }
 
 void Dataset::Last() {
+    if (Active()) BuscarTodas();
     Mover(RecordCount() - 1);
     FEof = true;
     FBof = IsEmpty();
 }
 
 void Dataset::Next() {
+    if (FAtual >= RecordCount() - 1 && Active()) BuscarAte(FAtual + 2);
     if (FAtual >= RecordCount() - 1) {
         ConfirmarEdicao();
         FEof = true;
@@ -208,6 +272,7 @@ void Dataset::MoveBy(int n) {
 }
 
 void Dataset::SetRecNo(int n) {
+    if (Active()) BuscarAte(n);
     Mover(n - 1);
     FBof = FAtual == 0;
     FEof = IsEmpty();
@@ -224,7 +289,9 @@ bool Dataset::Locate(const QString& campos, const QVariantList& valores, bool se
         indices.push_back(f.Index());
         alvo.push_back(ConverterValor(valores.at(i), f.DataType(), f.FieldName()));
     }
-    for (int linha = 0; linha < RecordCount(); ++linha) {
+    for (int linha = 0;; ++linha) {
+        BuscarAte(linha + 1);
+        if (linha >= RecordCount()) break;
         bool ok = true;
         for (std::size_t k = 0; ok && k < indices.size(); ++k) {
             const QVariant& v = Linha(linha)[indices[k]];
@@ -306,6 +373,8 @@ void Dataset::DefinirValor(int coluna, const QVariant& valor) {
 void Dataset::Append() {
     if (!Active()) throw EVeloraErro(QStringLiteral("Conjunto de dados fechado."));
     ConfirmarEdicao();
+    // The new record goes after the last one, so the rest is fetched first.
+    BuscarTodas();
     Disparar(BeforeInsert);
     FBuffer = QVector<QVariant>(FieldCount());
     FOriginal = FBuffer;

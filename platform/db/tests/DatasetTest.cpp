@@ -29,6 +29,13 @@ protected:
     std::unique_ptr<TBancoTeste> banco;
 };
 
+// Customers 1001, 1002, ... named "C1", "C2", ...
+void InserirClientesNumerados(Connection& con, int n) {
+    for (int i = 1; i <= n; ++i)
+        con.ExecSQL(QStringLiteral("INSERT INTO CLIENTE (CODIGO, NOME) VALUES (:C, :N)"),
+                    {{QStringLiteral("C"), 1000 + i}, {QStringLiteral("N"), QStringLiteral("C%1").arg(i)}});
+}
+
 TEST_F(DatasetBanco, InsereEditaCancelaEExclui) {
     Dataset ds(&Con());
     ds.SetSQL(QStringLiteral("SELECT * FROM CLIENTE ORDER BY CODIGO"));
@@ -241,6 +248,117 @@ TEST_F(DatasetBanco, ProcedimentoExecutadoESelecionado) {
     ds.ParamByName(QStringLiteral("N")).SetAsInteger(21);
     ds.Open();
     EXPECT_EQ(ds.FieldByName(QStringLiteral("R")).AsInteger(), 42);
+}
+
+// Rows fetched as they are needed: each row comes once and in order whatever the packet boundary (none,
+// exactly one packet, a packet and a half, one row at a time), and what needs rows beyond the fetched
+// ones (walking on, Locate, SetRecNo, Last) gets them.
+TEST_F(DatasetBanco, LinhasBuscadasSobDemandaChegamUmaVezEEmOrdem) {
+    struct Caso {
+        int linhas, pacote;
+    };
+    for (const Caso c : {Caso{0, 10}, Caso{10, 10}, Caso{25, 10}, Caso{7, 1}}) {
+        SCOPED_TRACE(testing::Message() << c.linhas << " linhas, pacote " << c.pacote);
+        Con().ExecSQL(QStringLiteral("DELETE FROM CLIENTE"));
+        InserirClientesNumerados(Con(), c.linhas);
+        Dataset ds(&Con());
+        ds.PacketRecords = c.pacote;
+        ds.SetSQL(QStringLiteral("SELECT CODIGO, NOME FROM CLIENTE ORDER BY CODIGO"));
+        auto reabrir = [&] {
+            ds.Close();
+            ds.Open();
+        };
+        reabrir();
+        EXPECT_EQ(ds.RecordCount(), std::min(c.linhas, c.pacote));
+        EXPECT_EQ(ds.IsEmpty(), c.linhas == 0);
+        QList<int> lidos, esperados;
+        for (int i = 1; i <= c.linhas; ++i)
+            esperados << 1000 + i;
+        for (ds.First(); !ds.Eof(); ds.Next())
+            lidos << ds.FieldByName(QStringLiteral("CODIGO")).AsInteger();
+        EXPECT_EQ(lidos, esperados);
+        EXPECT_FALSE(ds.HaLinhasPendentes());
+        if (c.linhas == 0) continue;
+
+        reabrir();
+        EXPECT_TRUE(ds.Locate(QStringLiteral("NOME"), QStringLiteral("C%1").arg(c.linhas)));
+        EXPECT_EQ(ds.RecNo(), c.linhas);
+        reabrir();
+        EXPECT_FALSE(ds.Locate(QStringLiteral("NOME"), QStringLiteral("nenhum")));
+        EXPECT_EQ(ds.RecNo(), 1);
+        reabrir();
+        ds.SetRecNo(c.linhas);
+        EXPECT_EQ(ds.FieldByName(QStringLiteral("CODIGO")).AsInteger(), 1000 + c.linhas);
+        reabrir();
+        ds.Last();
+        EXPECT_EQ(ds.RecNo(), c.linhas);
+        EXPECT_EQ(ds.RecordCount(), c.linhas);
+        EXPECT_TRUE(ds.Eof());
+    }
+}
+
+// A grid over a dataset that fetches on demand hears of every fetch, whether it asked for the rows itself
+// or navigation brought them; a new record goes after the last row of the whole result.
+TEST_F(DatasetBanco, GradeSobDemandaAcompanhaAsBuscasEOInsertVaiAoFim) {
+    InserirClientesNumerados(Con(), 25);
+    Dataset ds(&Con());
+    ds.PacketRecords = 10;
+    ds.SetSQL(QStringLiteral("SELECT CODIGO, NOME FROM CLIENTE ORDER BY CODIGO"));
+    ds.Open();
+    DatasetModel modelo(&ds);
+    QList<std::pair<int, int>> inseridas;
+    QObject::connect(&modelo, &QAbstractItemModel::rowsInserted,
+                     [&](const QModelIndex&, int primeira, int ultima) {
+                         inseridas.append({primeira, ultima});
+                     });
+    EXPECT_EQ(modelo.rowCount(), 10);
+    ASSERT_TRUE(modelo.canFetchMore({}));
+    modelo.fetchMore({});
+    EXPECT_EQ(modelo.rowCount(), 20);
+    EXPECT_EQ(modelo.data(modelo.index(15, 0)).toInt(), 1016);
+    ds.SetRecNo(20);
+    ds.Next(); // past the fetched rows
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("CODIGO")).AsInteger(), 1021);
+    EXPECT_EQ(modelo.rowCount(), 25);
+    EXPECT_EQ(inseridas, (QList<std::pair<int, int>>{{10, 19}, {20, 24}}));
+    EXPECT_FALSE(modelo.canFetchMore({}));
+
+    ds.Close();
+    ds.Open();
+    ds.Append();
+    ds.FieldByName(QStringLiteral("NOME")).SetAsString(QStringLiteral("Novo"));
+    ds.Post();
+    EXPECT_EQ(ds.RecNo(), 26);
+    EXPECT_EQ(modelo.rowCount(), 26);
+    EXPECT_EQ(modelo.data(modelo.index(25, 1)).toString(), QStringLiteral("Novo"));
+}
+
+// The statement kept open for the pending rows lets go when its connection closes, and inside an explicit
+// transaction (whose commit would end the statement) every row is fetched at once.
+TEST_F(DatasetBanco, BuscaSobDemandaTerminaComAConexaoEFicaForaDaTransacao) {
+    InserirClientesNumerados(Con(), 25);
+    {
+        Connection outra;
+        outra.Open(banco->Parametros());
+        Dataset ds(&outra);
+        ds.PacketRecords = 10;
+        ds.SetSQL(QStringLiteral("SELECT CODIGO FROM CLIENTE ORDER BY CODIGO"));
+        ds.Open();
+        ASSERT_TRUE(ds.HaLinhasPendentes());
+        outra.Close();
+        EXPECT_FALSE(outra.Connected());
+        EXPECT_FALSE(ds.HaLinhasPendentes());
+        ds.Last(); // the rows already fetched stay
+        EXPECT_EQ(ds.FieldByName(QStringLiteral("CODIGO")).AsInteger(), 1010);
+    }
+    Con().StartTransaction();
+    Dataset ds(&Con());
+    ds.PacketRecords = 10;
+    ds.SetSQL(QStringLiteral("SELECT CODIGO FROM CLIENTE ORDER BY CODIGO"));
+    ds.Open();
+    EXPECT_EQ(ds.RecordCount(), 25);
+    EXPECT_FALSE(ds.HaLinhasPendentes());
+    Con().Commit();
 }
 
 TEST(DatasetMemoria, TabelaEmMemoriaComModeloDeGrade) {

@@ -272,6 +272,28 @@ TEST_F(Pesquisa, TeclasNoValorMovemAGradeETrocamCampoEComparacao) {
     EXPECT_TRUE(valor->text().isEmpty());
 }
 
+// A search over many rows shows the first ones at once and brings the rest as the grid scrolls: paging
+// down from the value box reaches the last row, and OK returns that row.
+TEST_F(Pesquisa, ResultadoLongoChegaAGradeAoRolar) {
+    std::unique_ptr<TFrmEstSearchDialog> d(edit->CriarDialogo());
+    d->resize(900, 600);
+    d->show();
+    Buscar(*d, 0, 1, scContains, QStringLiteral("LOTE"));
+    QApplication::processEvents();
+    const QAbstractItemModel* grade = d->grdResult->model();
+    EXPECT_LT(grade->rowCount(), 150);
+    QLineEdit* valor = d->FLinhas[0].edtValue;
+    for (int i = 0;
+         i < 200 && d->GetResultRecord().AsString(QStringLiteral("CODIGO")) != QStringLiteral("249"); ++i) {
+        QKeyEvent e(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
+        QApplication::sendEvent(valor, &e);
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(grade->rowCount(), 150);
+    EXPECT_EQ(grade->data(grade->index(149, 1)).toString(), QStringLiteral("LOTE 149"));
+    EXPECT_EQ(d->GetResultRecord().AsString(QStringLiteral("CODIGO")), QStringLiteral("249"));
+}
+
 TEST_F(Pesquisa, DialogoNaoModalDevolveALinhaPeloOnSelect) {
     edit->SearchStyle = ssNormal;
     int escolhas = 0, fechamentos = 0;
