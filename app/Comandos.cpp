@@ -5,9 +5,9 @@ namespace {
 using M = TModoAbertura;
 
 constexpr TGrupoMenu Grupos[] = {
-    {"Configuração", "pnlSubMenuConfig", 145}, {"Cadastros", "pnlSubMenuCadastros", 382},
-    {"Venda", "pnlSubMenuVenda", 200},         {"Financeiro", "pnlSubMenuFinanceiro", 455},
-    {"Produtos", "pnlSubMenuProdutos", 255},
+    {"Configuração", "pnlSubMenuConfig", 145, "Conf"}, {"Cadastros", "pnlSubMenuCadastros", 382, "Cad"},
+    {"Venda", "pnlSubMenuVenda", 200, "Vend"},         {"Financeiro", "pnlSubMenuFinanceiro", 455, "Fin"},
+    {"Produtos", "pnlSubMenuProdutos", 255, "Prod"},
 };
 
 constexpr TComando Comandos[] = {

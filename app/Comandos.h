@@ -28,7 +28,8 @@ struct TComando {
 struct TGrupoMenu {
     const char* legenda;
     const char* painel;
-    int altura; // height of the unfolded sub-menu
+    int altura;        // height of the unfolded sub-menu
+    const char* curta; // the caption the collapsed menu shows
 };
 
 std::span<const TGrupoMenu> GruposMenu();

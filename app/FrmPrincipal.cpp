@@ -15,6 +15,7 @@
 #include "Parametros.h"
 #include "Permissoes.h"
 #include "RegistroTelas.h"
+#include "Segredos.h"
 #include "Sistema.h"
 #include "Telas.h"
 #include "Usuario.h"
@@ -269,6 +270,8 @@ void TFrmPrincipal::FormShow() {
     if (GContinuarInicio) AbrirEmpresa();
     if (GContinuarInicio) AtualizarParametros();
     if (GContinuarInicio) SetarEmpresa();
+    if (GContinuarInicio && GParametros->SegredosDeOutraEstacao)
+        MensagemAlerta(Segredos::MensagemOutraEstacao());
     if (GContinuarInicio) VerificacoesFinais();
     if (!GContinuarInicio) return;
     if (GModoDesenvolvedor) {

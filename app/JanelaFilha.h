@@ -6,7 +6,8 @@ class QMdiArea;
 
 // A child window of the main window's screen area. A press takes the hover from where the mouse is: the
 // window that comes forward when another closes has seen no mouse move yet, and without it the first
-// click on its close button would only move the hover there.
+// click on its close button would only move the hover there. The window goes with its screen: a screen
+// that closes itself (Esc, "Sair") takes its frame along, and Esc that no control takes closes it.
 class TJanelaFilha : public QMdiSubWindow {
 public:
     using QMdiSubWindow::QMdiSubWindow;
@@ -17,4 +18,9 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* objeto, QEvent* e) override;
+
+private:
+    void SairComATela();
 };

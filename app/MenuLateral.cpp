@@ -2,6 +2,8 @@
 
 #include "Comandos.h"
 
+#include <algorithm>
+
 #include <QEvent>
 #include <QFrame>
 #include <QStyleOptionToolButton>
@@ -13,7 +15,11 @@ QString TBotaoMenu::TextoVisivel() const {
     initStyleOption(&opt);
     // What the style adds around the text: padding, border and its own margins.
     const int moldura = style()->sizeFromContents(QStyle::CT_ToolButton, &opt, QSize(0, 0), this).width();
-    return fontMetrics().elidedText(text(), Qt::ElideRight, width() - moldura);
+    const int cabe = std::max(0, width() - moldura);
+    if (FCurta.isEmpty() || fontMetrics().horizontalAdvance(text()) <= cabe)
+        return fontMetrics().elidedText(text(), Qt::ElideRight, cabe);
+    // Too narrow for the caption (the collapsed menu): its short form, never an empty strip.
+    return FCurta;
 }
 
 void TBotaoMenu::paintEvent(QPaintEvent*) {
@@ -46,7 +52,8 @@ TMenuLateral::TMenuLateral(QWidget* parent) : QWidget(parent) {
         "#PnlMenu { background: #1f2d3a; } QToolButton { color: white; background: transparent; border: "
         "none; "
         "text-align: left; padding: 4px 8px; } QToolButton:hover { background: #008080; } "
-        "QToolButton:disabled { color: #6c7a86; } QToolButton[grupo=\"true\"] { font-weight: bold; }"));
+        "QToolButton:disabled { color: #6c7a86; } QToolButton[grupo=\"true\"] { font-weight: bold; padding: "
+        "4px 4px; }"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -57,6 +64,7 @@ TMenuLateral::TMenuLateral(QWidget* parent) : QWidget(parent) {
         grupo->setText(legenda);
         grupo->setProperty("grupo", true);
         grupo->setFixedSize(198, 55);
+        grupo->SetLegendaCurta(QString::fromUtf8(g.curta));
         grupo->setToolButtonStyle(Qt::ToolButtonTextOnly);
         layout->addWidget(grupo);
         FGrupos[legenda] = grupo;
@@ -107,13 +115,21 @@ void TMenuLateral::SubMenuExpandido(const QString& nome) {
 }
 
 void TMenuLateral::ExpandirMenus() {
-    if (maximumWidth() == LarguraFechada) setFixedWidth(LarguraAberta);
+    if (maximumWidth() == LarguraFechada) Largura(LarguraAberta);
 }
 
 void TMenuLateral::AlternarMenu() {
-    setFixedWidth(maximumWidth() == LarguraAberta ? LarguraFechada : LarguraAberta);
+    Largura(maximumWidth() == LarguraAberta ? LarguraFechada : LarguraAberta);
     SubMenuExpandido(QString());
     pnlLateral->hide();
+}
+
+void TMenuLateral::Largura(int largura) {
+    setFixedWidth(largura);
+    // Collapsed, a group button is as wide as the menu and shows its short caption, the whole one as
+    // its tooltip; open, it shows the caption.
+    for (auto& [legenda, grupo] : FGrupos)
+        grupo->setFixedWidth(largura == LarguraFechada ? largura : 198);
 }
 
 void TMenuLateral::ClicarGrupo(const QString& legenda) {

@@ -14,6 +14,8 @@ class TBotaoMenu : public QToolButton {
 public:
     using QToolButton::QToolButton;
     QString TextoVisivel() const;
+    // The caption shown when the whole one does not fit (the collapsed menu's group buttons).
+    void SetLegendaCurta(const QString& curta) { FCurta = curta; }
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -22,6 +24,7 @@ protected:
 
 private:
     void AtualizarDica();
+    QString FCurta;
 };
 
 // The collapsible side menu: five group buttons, each folding out its panel of command buttons.
@@ -39,7 +42,7 @@ public:
     void ExpandirMenus();
     // The title bar's toggle: open becomes collapsed, anything else open; folds all, hides the marker.
     void AlternarMenu();
-    void Recolher() { setFixedWidth(LarguraFechada); }
+    void Recolher() { Largura(LarguraFechada); }
     void ClicarGrupo(const QString& legenda);
 
     QFrame* Painel(const QString& nome) const;
@@ -50,6 +53,7 @@ signals:
     void ComandoAcionado(const TComando* comando);
 
 private:
+    void Largura(int largura);
     std::map<QString, QFrame*> FPaineis;
     std::map<QString, QToolButton*> FGrupos;
 };

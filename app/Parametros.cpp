@@ -12,6 +12,11 @@ namespace {
 
 using P = TParametros;
 
+QString AbrirSegredo(P& p, const Field* f) {
+    if (Segredos::DeOutraEstacao(f->AsString())) p.SegredosDeOutraEstacao = true;
+    return Segredos::Abrir(f->AsString());
+}
+
 struct Coluna {
     const char* nome;
     void (*atribuir)(P&, const Field*); // no field for the fixed values
@@ -35,7 +40,7 @@ struct Coluna {
     }
 #define SEGREDO(col, membro)                                                                                 \
     {                                                                                                        \
-        col, [](P& p, const Field* f) { p.membro = Segredos::Abrir(f->AsString()); }                         \
+        col, [](P& p, const Field* f) { p.membro = AbrirSegredo(p, f); }                                     \
     }
 #define SIM(col, membro)                                                                                     \
     {                                                                                                        \
@@ -143,8 +148,8 @@ const Coluna Colunas[] = {
     APARADO("EMAIL_SMTPHOST", Email.SMTPHost),
     INTEIRO("EMAIL_SMTPPORTA", Email.SMTPPorta),
     APARADO("EMAIL_USUARIO", Email.Usuario),
-    {"EMAIL_SENHA", [](P& p, const Field* f) { p.Email.Senha = Segredos::Abrir(f->AsString()).trimmed(); }},
-    SIM("EMAIL_SSLTSL", Email.SSLTSL),
+    {"EMAIL_SENHA", [](P& p, const Field* f) { p.Email.Senha = AbrirSegredo(p, f).trimmed(); }},
+    {"EMAIL_SSLTSL", [](P& p, const Field* f) { p.Email.SSLTSL = SslTlsLigado(f->AsString()); }},
     {"EMAIL_NOME",
      [](P& p, const Field* f) {
          const QString nome = f->AsString().trimmed();
@@ -175,6 +180,7 @@ void CarregarParametros() {
         " SELECT * FROM CONFIG_PARAMETROS  \n WHERE                         \n EMPRESA=:EMPRESA    "));
     q.ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(EmpresaSessao());
     q.Open();
+    GParametros->SegredosDeOutraEstacao = false;
     for (const Coluna& c : Colunas)
         c.atribuir(*GParametros, c.nome ? &q.FieldByName(QLatin1String(c.nome)) : nullptr);
 }

@@ -101,6 +101,8 @@ public:
     TParametrosVenda Venda;
     TParametrosPedidos Pedido;
     TParametrosFrete Frete;
+    // A stored password was sealed with a key this seat does not have: it reads as empty here.
+    bool SegredosDeOutraEstacao = false;
 };
 
 // Loads the current company's row into the parameters (empty values when the company has no row).

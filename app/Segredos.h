@@ -14,9 +14,9 @@ QString Abrir(const QString& armazenado);
 // A sealed text that this seat cannot open.
 bool Ilegivel(const QString& armazenado);
 
-// The seat's key travels to another seat by file: exporting copies it (owner-only), importing replaces
-// this seat's key. Both raise EVeloraErro with the reason.
-void ExportarChave(const QString& destino);
-void ImportarChave(const QString& origem);
+// A sealed text that another seat's key sealed (or this seat has no key).
+bool DeOutraEstacao(const QString& armazenado);
+// What a seat without the key that sealed the stored passwords tells its user.
+QString MensagemOutraEstacao();
 
 } // namespace Segredos

@@ -23,7 +23,8 @@ foreach(linha IN LISTS linhas)
     endif()
 endforeach()
 
-string(REPLACE ";" "\\;" ambiente_ctest "${AMBIENTE}")
+# The variables stay a list (plain semicolons inside one bracket argument): a text with escaped semicolons
+# would set the first variable to the whole line and leave the others (TZ among them) to the machine.
 set(script "")
 foreach(suite IN LISTS suites)
     if(suite MATCHES "(^|/)DISABLED_" OR testes_${suite} EQUAL 0)
@@ -32,7 +33,7 @@ foreach(suite IN LISTS suites)
     # Larger suites start first, so that none is left running alone at the end.
     string(APPEND script
         "add_test([==[${suite}]==] [==[${PROGRAMA}]==] [==[--gtest_filter=${suite}.*]==])\n"
-        "set_tests_properties([==[${suite}]==] PROPERTIES ENVIRONMENT [==[${ambiente_ctest}]==]"
+        "set_tests_properties([==[${suite}]==] PROPERTIES ENVIRONMENT [==[${AMBIENTE}]==]"
         " FIXTURES_REQUIRED [==[${FIXTURE}]==] COST ${testes_${suite}})\n")
 endforeach()
 file(WRITE "${SAIDA}" "${script}")

@@ -165,10 +165,12 @@ void TServidorHttpsTeste::Atender(int conexao) {
     const auto ate = std::chrono::steady_clock::now() + std::chrono::milliseconds(resposta.AtrasoMs);
     while (!FParar && std::chrono::steady_clock::now() < ate)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    const QByteArray saida = "HTTP/1.1 " + QByteArray::number(resposta.Status) +
-                             " Resposta\r\nContent-Type: " + resposta.TipoConteudo +
-                             "\r\nContent-Length: " + QByteArray::number(resposta.Corpo.size()) +
-                             "\r\nConnection: close\r\n\r\n" + resposta.Corpo;
+    const QByteArray saida =
+        "HTTP/1.1 " + QByteArray::number(resposta.Status) +
+        " Resposta\r\nContent-Type: " + resposta.TipoConteudo +
+        (resposta.SemTamanho ? QByteArray()
+                             : "\r\nContent-Length: " + QByteArray::number(resposta.Corpo.size())) +
+        "\r\nConnection: close\r\n\r\n" + resposta.Corpo;
     SSL_write(ssl.get(), saida.constData(), int(saida.size()));
     SSL_shutdown(ssl.get());
     ERR_clear_error();

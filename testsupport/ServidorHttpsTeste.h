@@ -24,6 +24,8 @@ public:
         QByteArray TipoConteudo = "application/soap+xml; charset=utf-8";
         // Waits this long before answering (a stalled server).
         int AtrasoMs = 0;
+        // No Content-Length: the body ends with the connection, its size unknown to the client beforehand.
+        bool SemTamanho = false;
     };
     struct TRequisicao {
         QByteArray Metodo, Caminho;

@@ -141,6 +141,9 @@ void TServidorSmtpTeste::Atender(TCanal& canal) {
         } else if (linha.toUpper() == "STARTTLS" && FOpcoes.Modo == TModo::StartTls && !canal.Ssl) {
             canal.Escrever("220 2.0.0 Ready to start TLS");
             if (!canal.IniciarTls(FEstado->ctx.get())) return;
+        } else if (comando == "AUTH" && exigeLogin && FOpcoes.LoginSoComTls && !canal.Ssl) {
+            ++FRecusadas;
+            canal.Escrever("538 5.7.11 Encryption required for requested authentication mechanism");
         } else if (comando == "AUTH" && exigeLogin) {
             const QList<QByteArray> partes = resto.trimmed().split(' ');
             const QByteArray mecanismo = partes.value(0).toUpper();

@@ -12,7 +12,8 @@
 #include <thread>
 
 // A mail server for tests on 127.0.0.1 (a free port): plain SMTP, STARTTLS or implicit TLS with the
-// server certificate of the test PKI, and, when a user is set, AUTH PLAIN/LOGIN required before MAIL.
+// server certificate of the test PKI, and, when a user is set, AUTH PLAIN/LOGIN required before MAIL
+// (optionally refused until TLS is up).
 // It keeps every message it accepted. One connection at a time; it stops when destroyed or, at the
 // latest, when its lifetime runs out.
 class TServidorSmtpTeste {
@@ -23,6 +24,7 @@ public:
         QString Usuario, Senha;             // both empty: no authentication asked
         bool CertificadoConfiavel = true;   // false: a certificate of a CA the client does not know
         QStringList DestinatariosRecusados; // answered 550 at RCPT
+        bool LoginSoComTls = false;         // AUTH before TLS answered 538, as servers that refuse it do
         int VidaMaximaMs = 60000;
     };
 

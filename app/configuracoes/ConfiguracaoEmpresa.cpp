@@ -1,12 +1,15 @@
 #include "ConfiguracaoEmpresa.h"
 
 #include "app/DataModules.h"
+#include "app/Email.h"
+#include "app/InfFile.h"
 #include "app/Parametros.h"
 #include "app/Segredos.h"
 
 #include "platform/core/Excecoes.h"
 #include "platform/crypto/CertificadoA1.h"
 #include "platform/db/Dataset.h"
+#include "platform/net/ClienteSmtp.h"
 
 #include <QFile>
 
@@ -75,6 +78,14 @@ TConfiguracaoEmpresa::TEstadoSegredo TConfiguracaoEmpresa::EstadoSegredo(TSegred
     return Segredos::Ilegivel(armazenado) ? TEstadoSegredo::Ilegivel : TEstadoSegredo::Definido;
 }
 
+bool TConfiguracaoEmpresa::SegredosDeOutraEstacao() const {
+    for (TSegredo s : {TSegredo::SenhaCertificado, TSegredo::SenhaEmail}) {
+        const Field* f = FParametros->Active() ? FParametros->FindField(ColunaSegredo(s)) : nullptr;
+        if (f && Segredos::DeOutraEstacao(f->AsString())) return true;
+    }
+    return false;
+}
+
 void TConfiguracaoEmpresa::DefinirSegredo(TSegredo s, const QString& valor) {
     if (valor.isEmpty()) return;
     EditarSeNecessario();
@@ -118,8 +129,38 @@ int TConfiguracaoEmpresa::CadastrarEmpresa() {
     return nova.FieldByName(QStringLiteral("EMPRESA")).AsInteger();
 }
 
+TConfiguracaoEmpresa::TTesteEmail TConfiguracaoEmpresa::EnviarEmailTeste(const QString& senhaDigitada) const {
+    const auto texto = [&](const char* coluna) {
+        const Field* f = FParametros->Active() ? FParametros->FindField(QLatin1String(coluna)) : nullptr;
+        return f ? f->AsString().trimmed() : QString();
+    };
+    const QString usuario = texto("EMAIL_USUARIO");
+    const QString empresa = texto("EMAIL");
+    TTesteEmail teste;
+    teste.Destinatario = empresa.isEmpty() ? usuario : empresa;
+    if (!teste.Destinatario.contains(QLatin1Char('@')))
+        throw EVeloraErro(QStringLiteral("Informe o e-mail da empresa, que recebe o e-mail de teste."));
+
+    TClienteSmtp smtp;
+    smtp.Servidor = texto("EMAIL_SMTPHOST");
+    smtp.Porta = texto("EMAIL_SMTPPORTA").toInt() > 0 ? texto("EMAIL_SMTPPORTA").toInt() : 465;
+    smtp.Seguranca = TClienteSmtp::SegurancaDaOpcao(SslTlsLigado(texto("EMAIL_SSLTSL")), smtp.Porta);
+    smtp.Usuario = usuario;
+    smtp.Senha = senhaDigitada.isEmpty() ? Segredos::Abrir(texto("EMAIL_SENHA")) : senhaDigitada;
+    smtp.ArquivoCA = TInfFile().LerTexto(QStringLiteral("CASMTP"), QString());
+
+    TMensagemEmail m;
+    m.Remetente = usuario.contains(QLatin1Char('@')) ? usuario : teste.Destinatario;
+    m.NomeRemetente = texto("EMAIL_NOME");
+    m.Para = {teste.Destinatario};
+    m.Assunto = QStringLiteral("E-mail de teste");
+    m.Corpo = QStringLiteral("Mensagem de teste das configurações de e-mail do sistema.");
+    teste.SenhaSemCriptografia = smtp.Enviar(m).SenhaSemCriptografia;
+    return teste;
+}
+
 TResumoCertificado TConfiguracaoEmpresa::LerCertificado(const QString& arquivo,
-                                                       const QString& senhaDigitada) const {
+                                                        const QString& senhaDigitada) const {
     QFile f(arquivo);
     if (arquivo.trimmed().isEmpty() || !f.open(QIODevice::ReadOnly))
         throw EVeloraErro(QStringLiteral("Arquivo do certificado não encontrado: %1").arg(arquivo));

@@ -38,6 +38,8 @@ public:
 
     // Whether the row holds the secret, and whether this seat can open it.
     TEstadoSegredo EstadoSegredo(TSegredo s) const;
+    // Some stored secret was sealed with a key this seat does not have (another seat's).
+    bool SegredosDeOutraEstacao() const;
     // Seals a new secret into the row (edit mode if needed); an empty text leaves the stored one.
     void DefinirSegredo(TSegredo s, const QString& valor);
 
@@ -49,6 +51,14 @@ public:
     // "Cadastrar Empresa": a copy of the current row as "<Nova Empresa>", without the certificate file
     // and secrets. Returns the new company's id.
     int CadastrarEmpresa();
+
+    // "Enviar e-mail de teste": the e-mail settings of the row (the password as typed, or the stored one)
+    // send a short message to the company's address. Raises EVeloraErro with the reason on failure.
+    struct TTesteEmail {
+        QString Destinatario;
+        bool SenhaSemCriptografia = false; // the server offered no encryption
+    };
+    TTesteEmail EnviarEmailTeste(const QString& senhaDigitada) const;
 
     // Loads the A1 file with its password as typed (or the stored one when none is typed).
     TResumoCertificado LerCertificado(const QString& arquivo, const QString& senhaDigitada) const;

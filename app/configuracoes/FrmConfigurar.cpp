@@ -18,6 +18,7 @@
 #include "platform/ui/searchdialog/FrmEstSearchDialog.h"
 
 #include "platform/core/Excecoes.h"
+#include "platform/crypto/CofreSegredos.h"
 #include "platform/db/Dataset.h"
 
 #include <QApplication>
@@ -366,7 +367,12 @@ void TFrmConfigurar::Montar() {
         auto* ssl = new TDBCheckBox(QStringLiteral("Usar segurança SSL/TSL"), this);
         ssl->setObjectName(QStringLiteral("chkEMAIL_SSLTSL"));
         ssl->SetCampo(ds, QStringLiteral("EMAIL_SSLTSL"));
+        ssl->SetVazioMarcado(true);
         f->addRow(QString(), ssl);
+        btnTestarEmail = new QPushButton(QStringLiteral("Enviar e-mail de teste"), this);
+        connect(btnTestarEmail, &QPushButton::clicked, this,
+                [this] { Protegido([this] { btnTestarEmailClick(); }); });
+        f->addRow(QString(), btnTestarEmail);
         auto* enviar =
             new TDBCheckBox(QStringLiteral("Enviar e-mail do XML/PDF da NF-e para o cliente"), this);
         enviar->setObjectName(QStringLiteral("chkNFE_ENVIAREMAIL"));
@@ -464,6 +470,7 @@ void TFrmConfigurar::FormShow() {
     MostrarSegredos();
     MostrarImagens();
     MostrarCertificado();
+    if (FConfig->SegredosDeOutraEstacao()) MensagemAlerta(Segredos::MensagemOutraEstacao());
 }
 
 void TFrmConfigurar::MostrarSegredos() {
@@ -521,6 +528,15 @@ void TFrmConfigurar::GuardarSegredosDigitados() {
 }
 
 void TFrmConfigurar::btnGravarClick() {
+    // Sealed here, the passwords open only where this seat's key is: the user decides before another
+    // seat's passwords are replaced.
+    const bool digitou = !edtSenhaCertificado->text().isEmpty() || !edtSenhaEmail->text().isEmpty();
+    if (digitou && FConfig->SegredosDeOutraEstacao() &&
+        !MensagemConfirmacao(QStringLiteral(
+            "As senhas serão gravadas com a chave desta estação. As outras estações só poderão lê-las "
+            "depois de importar essa chave (\"Exportar chave deste computador...\" aqui, \"Importar chave "
+            "de outro computador...\" nelas). Gravar assim mesmo?")))
+        return;
     GuardarSegredosDigitados();
     FConfig->Gravar();
     // The main window's company line and printouts read db_empresa.
@@ -528,6 +544,15 @@ void TFrmConfigurar::btnGravarClick() {
         if (auto* principal = qobject_cast<TFrmPrincipal*>(w); principal && principal->db_empresa())
             principal->AbrirEmpresa();
     Fechar();
+}
+
+void TFrmConfigurar::btnTestarEmailClick() {
+    const TConfiguracaoEmpresa::TTesteEmail teste = FConfig->EnviarEmailTeste(edtSenhaEmail->text());
+    QString texto = QStringLiteral("E-mail de teste enviado para %1.").arg(teste.Destinatario);
+    if (teste.SenhaSemCriptografia)
+        texto += QStringLiteral("\r\n\r\nAtenção: o servidor não oferece criptografia, e a senha foi enviada "
+                                "sem proteção. Prefira um servidor com SSL/TLS.");
+    MensagemInformacao(texto);
 }
 
 void TFrmConfigurar::btnCancelarClick() {
@@ -551,7 +576,7 @@ void TFrmConfigurar::DefinirCertificado(const QString& arquivo) {
 }
 
 void TFrmConfigurar::ExportarChave(const QString& destino) {
-    Segredos::ExportarChave(destino);
+    CofreSegredos::ExportarChave(destino);
     MensagemInformacao(QStringLiteral("Chave exportada. Guarde o arquivo em local seguro: quem o tiver lê as "
                                       "senhas gravadas nas configurações."));
 }
@@ -562,7 +587,7 @@ void TFrmConfigurar::ImportarChave(const QString& origem) {
                            "gravadas só com a chave atual precisarão ser digitadas de novo. "
                            "Continuar?")))
         return;
-    Segredos::ImportarChave(origem);
+    CofreSegredos::ImportarChave(origem);
     MostrarSegredos();
     MostrarCertificado();
 }

@@ -36,6 +36,7 @@ public:
     QPushButton* btnLogoNFe = nullptr;
     QPushButton* btnExportarChave = nullptr;
     QPushButton* btnImportarChave = nullptr;
+    QPushButton* btnTestarEmail = nullptr;
     QLineEdit* edtSenhaCertificado = nullptr;
     QLineEdit* edtSenhaEmail = nullptr;
     QLabel* lblCertificado = nullptr;
@@ -55,6 +56,7 @@ public:
     void DefinirLogo(const QString& coluna, const QString& arquivo);
     void LimparLogo(const QString& coluna);
     void MostrarCertificado();
+    void btnTestarEmailClick();
     // The seat's secret key, to and from a file chosen by the user.
     void ExportarChave(const QString& destino);
     void ImportarChave(const QString& origem);

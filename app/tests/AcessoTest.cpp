@@ -50,6 +50,37 @@ TEST_F(AcessoDemo, CredenciaisConferidasPeloResumoSemDistinguirCaixa) {
     EXPECT_FALSE(ConferirUsuario(Con(), QStringLiteral("ADMIN"), hash).Reconhecido);
 }
 
+// An older database kept the passwords in clear: such a row logs in as that database compared it (case
+// ignored), and the login replaces it by the hash of the upper-cased password; a wrong password or a
+// blocked user leaves it as it was.
+TEST_F(AcessoDemo, SenhaEmClaroDeBancoAntigoEntraEViraResumo) {
+    Con().ExecSQL(QStringLiteral("INSERT INTO USUARIO (ID, USERNAME, SENHA, BLOQUEAR) VALUES "
+                                 "(NEXT VALUE FOR GEN_USUARIO_ID, 'MARIA', 'Flor123', 'N')"));
+    Con().ExecSQL(QStringLiteral("INSERT INTO USUARIO (ID, USERNAME, SENHA, BLOQUEAR) VALUES "
+                                 "(NEXT VALUE FOR GEN_USUARIO_ID, 'JOSE', 'CAFE', 'S')"));
+    const auto senha = [&](const char* nome) {
+        return Con()
+            .QueryValue(QStringLiteral("SELECT SENHA FROM USUARIO WHERE USERNAME = :N"),
+                        {{QStringLiteral("N"), QString::fromLatin1(nome)}})
+            .toString();
+    };
+
+    EXPECT_FALSE(ConferirUsuario(Con(), QStringLiteral("maria"), QStringLiteral("flor124")).Reconhecido);
+    EXPECT_EQ(senha("MARIA"), QStringLiteral("Flor123"));
+    EXPECT_TRUE(ConferirUsuario(Con(), QStringLiteral("maria"), QStringLiteral("FLOR123")).Reconhecido);
+    EXPECT_TRUE(SenhaHash::EhResumo(senha("MARIA")));
+    EXPECT_TRUE(SenhaHash::Conferir(QStringLiteral("FLOR123"), senha("MARIA")));
+    // From now on the hash decides, still ignoring case; the old text itself is no password.
+    EXPECT_TRUE(ConferirUsuario(Con(), QStringLiteral("Maria"), QStringLiteral("flor123")).Reconhecido);
+    EXPECT_FALSE(ConferirUsuario(Con(), QStringLiteral("MARIA"), senha("MARIA")).Reconhecido);
+
+    const TConferenciaAcesso bloqueado =
+        ConferirUsuario(Con(), QStringLiteral("jose"), QStringLiteral("cafe"));
+    EXPECT_TRUE(bloqueado.Reconhecido && bloqueado.Bloqueado);
+    EXPECT_EQ(senha("JOSE"), QStringLiteral("CAFE"));
+    EXPECT_FALSE(Con().InTransaction());
+}
+
 TEST_F(AcessoDemo, LoginMestreSoComNomeEResumoNasConfiguracoes) {
     // The default INI has no master login: its historical name and password are an unknown user.
     EXPECT_FALSE(EhLoginMestre(QStringLiteral("KWOBLE"), QStringLiteral("KWOBLE")));

@@ -7,6 +7,7 @@
 #include "app/MenuLateral.h"
 #include "app/Parametros.h"
 #include "app/Rotinas.h"
+#include "app/Segredos.h"
 #include "app/Sistema.h"
 #include "app/Telas.h"
 #include "app/Usuario.h"
@@ -22,6 +23,7 @@
 #include "testsupport/InstalacaoTeste.h"
 #include "testsupport/PkiTeste.h"
 #include "testsupport/ServidorFirebird.h"
+#include "testsupport/ServidorSmtpTeste.h"
 #include "testsupport/app/InicioTeste.h"
 #include "testsupport/app/SessaoTeste.h"
 #include "testsupport/ui/MensageiroTeste.h"
@@ -32,6 +34,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -170,6 +173,95 @@ TEST_F(Configuracoes, ChaveExportadaLevaAsSenhasParaOutroComputador) {
     EXPECT_TRUE(duplo->Mensagens[1].texto.contains(QStringLiteral("não é uma chave de segredos")));
     CarregarParametros();
     EXPECT_EQ(GParametros->Email.Senha, QStringLiteral("segredo"));
+}
+
+// Two seats, two key files. The passwords name the key that sealed them: the other seat is told so when
+// the parameters load and when the settings open, and its user's new password replaces the stored one
+// only after confirming that the other seats will need this seat's key.
+TEST_F(Configuracoes, SenhasDeOutraEstacaoAvisamEsoSaoTrocadasComConfirmacao) {
+    auto tela = Tela();
+    Digitar(tela->edtSenhaEmail, QStringLiteral("senha da estacao A"));
+    Digitar(tela->edtSenhaCertificado, QLatin1String(TPkiTeste::Senha));
+    tela->btnGravar->click();
+    const QString chaveA = instalacao.Raiz() + QStringLiteral("/chave-a.key");
+    CofreSegredos::ExportarChave(chaveA);
+    const auto coluna = [&](const char* nome) {
+        return Valor(QStringLiteral("SELECT %1 FROM CONFIG_PARAMETROS WHERE EMPRESA=1")
+                         .arg(QLatin1String(nome)))
+            .toString();
+    };
+    const QString emailA = coluna("EMAIL_SENHA");
+    CarregarParametros();
+    EXPECT_FALSE(GParametros->SegredosDeOutraEstacao);
+
+    ASSERT_TRUE(QFile::remove(CofreSegredos::ArquivoChave())); // seat B, with a key of its own
+    CofreSegredos::Selar("chave da estacao B");
+    CarregarParametros();
+    EXPECT_TRUE(GParametros->SegredosDeOutraEstacao);
+    EXPECT_TRUE(GParametros->Email.Senha.isEmpty());
+    duplo->Mensagens.clear();
+    tela = Tela();
+    ASSERT_EQ(duplo->Mensagens.size(), 1);
+    EXPECT_TRUE(duplo->Mensagens[0].texto.endsWith(Segredos::MensagemOutraEstacao()));
+
+    // "No": nothing is written and the screen stays open with what was typed.
+    duplo->Mensagens.clear();
+    duplo->Respostas = {false};
+    Digitar(tela->edtSenhaEmail, QStringLiteral("senha da estacao B"));
+    tela->btnGravar->click();
+    ASSERT_EQ(duplo->Mensagens.size(), 1);
+    EXPECT_TRUE(duplo->Mensagens[0].pergunta);
+    EXPECT_EQ(coluna("EMAIL_SENHA"), emailA);
+    EXPECT_TRUE(tela->isVisible());
+    EXPECT_EQ(tela->edtSenhaEmail->text(), QStringLiteral("senha da estacao B"));
+
+    duplo->Respostas = {true};
+    tela->btnGravar->click();
+    EXPECT_NE(coluna("EMAIL_SENHA"), emailA);
+    EXPECT_EQ(GParametros->Email.Senha, QStringLiteral("senha da estacao B"));
+    // The certificate password was not typed: it stays sealed with seat A's key, and says so.
+    EXPECT_TRUE(GParametros->SegredosDeOutraEstacao);
+    EXPECT_TRUE(GParametros->NFE.CertSenha.isEmpty());
+
+    // Back on seat A: its certificate password opens, the new e-mail password belongs to seat B.
+    CofreSegredos::ImportarChave(chaveA);
+    CarregarParametros();
+    EXPECT_EQ(GParametros->NFE.CertSenha, QLatin1String(TPkiTeste::Senha));
+    EXPECT_TRUE(GParametros->Email.Senha.isEmpty());
+    EXPECT_TRUE(GParametros->SegredosDeOutraEstacao);
+}
+
+// An unset "SSL/TLS" reads as ticked, on screen and in the parameters; the test send goes through the
+// local mail server and says when the password travelled without encryption.
+TEST_F(Configuracoes, SslTlsVazioEMarcadoEEnvioDeTesteAvisaSenhaSemCriptografia) {
+    Con().ExecSQL(QStringLiteral("UPDATE CONFIG_PARAMETROS SET EMAIL_SSLTSL = NULL WHERE EMPRESA = 1"));
+    CarregarParametros();
+    EXPECT_TRUE(GParametros->Email.SSLTSL);
+    auto tela = Tela();
+    auto* ssl = tela->findChild<QCheckBox*>(QStringLiteral("chkEMAIL_SSLTSL"));
+    ASSERT_TRUE(ssl);
+    EXPECT_TRUE(ssl->isChecked());
+    ssl->click();
+    EXPECT_EQ(tela->Configuracao().db_Parametros().FieldByName(QStringLiteral("EMAIL_SSLTSL")).AsString(),
+              QStringLiteral("NAO"));
+
+    TServidorSmtpTeste::TOpcoes opcoes;
+    opcoes.Usuario = QStringLiteral("nfe@velora.test");
+    opcoes.Senha = QStringLiteral("senha smtp");
+    TServidorSmtpTeste servidor(opcoes);
+    Digitar(tela->Edit(QStringLiteral("EMAIL_SMTPHOST")), servidor.Servidor());
+    Digitar(tela->Edit(QStringLiteral("EMAIL_SMTPPORTA")), QString::number(servidor.Porta()));
+    Digitar(tela->Edit(QStringLiteral("EMAIL_USUARIO")), opcoes.Usuario);
+    Digitar(tela->Edit(QStringLiteral("EMAIL")), QStringLiteral("loja@velora.test"));
+    Digitar(tela->edtSenhaEmail, opcoes.Senha);
+    duplo->Mensagens.clear();
+    tela->btnTestarEmail->click();
+    ASSERT_EQ(servidor.Mensagens().size(), 1);
+    EXPECT_EQ(servidor.Mensagens().first().Destinatarios, QStringList{QStringLiteral("loja@velora.test")});
+    ASSERT_EQ(duplo->Mensagens.size(), 1);
+    EXPECT_TRUE(duplo->Mensagens[0].texto.contains(QStringLiteral("enviado para loja@velora.test")));
+    EXPECT_TRUE(duplo->Mensagens[0].texto.contains(QStringLiteral("a senha foi enviada sem proteção")))
+        << duplo->Mensagens[0].texto.toStdString();
 }
 
 TEST_F(Configuracoes, CadastrarEmpresaCopiaAsConfiguracoesSemOsSegredos) {

@@ -771,7 +771,6 @@ void TVzBanrisul::LerRetorno240(const QStringList& linhas) {
     const QString falha = QStringLiteral("Não foi possível realizar a leitura do arquivo de retorno ") +
                           QLatin1Char('"') + boleto.NomeArqRetorno() + QLatin1Char('"') +
                           QStringLiteral(" do(a) ") + Nome().toUpper();
-    bool falhou = false;
     try {
         // The batch carries the agency with five digits, the beneficiary keeps four.
         ValidarDadosRetorno(
@@ -828,10 +827,9 @@ void TVzBanrisul::LerRetorno240(const QStringList& linhas) {
             LerValoresSegmentoU(u, titulo);
             titulo.SetDataOcorrencia(u.Data(138, 140, 142, 4, CampoDataOcorrencia));
             titulo.SetDataCredito(u.Data(146, 148, 150, 4, CampoDataCredito));
-        } catch (const EVeloraErro&) {
-            // One title that cannot be read does not keep the others from being read.
-            falhou = true;
+        } catch (const EVeloraErro& e) {
+            // A damaged title stops the reading; the message says which line and field.
+            throw EVeloraErro(falha + QStringLiteral(": ") + e.Mensagem());
         }
     }
-    if (falhou) throw EVeloraErro(falha);
 }

@@ -58,10 +58,9 @@ void TVzBoletoFCFortes::Imprimir() {
         for (int i = 0; i < documento.QuantidadePaginas(); ++i) {
             const QString arquivo =
                 base + QString::number(i + 1).rightJustified(3, QLatin1Char('0')) + QStringLiteral(".bmp");
-            const QImage pagina =
-                SaidaRelatorio::RenderizarPagina(documento, i, 96).convertToFormat(QImage::Format_RGB32);
-            if (!pagina.save(arquivo, "BMP"))
-                throw EVeloraErro(QStringLiteral("Não foi possível gravar o arquivo:\r\n") + arquivo);
+            SaidaRelatorio::GravarImagem(
+                SaidaRelatorio::RenderizarPagina(documento, i, 96).convertToFormat(QImage::Format_RGB32),
+                arquivo, "BMP");
         }
         break;
     }

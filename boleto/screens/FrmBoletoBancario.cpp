@@ -12,6 +12,7 @@
 #include "platform/core/Currency.h"
 #include "platform/core/Excecoes.h"
 #include "platform/core/Formatos.h"
+#include "platform/db/AvisoGravacao.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/LogExcecao.h"
 #include "platform/ui/Mensagens.h"
@@ -162,7 +163,12 @@ TFrmBoletoBancario::TFrmBoletoBancario(QWidget* parent)
     ComboCedentes = new QComboBox(configuracao);
     ComboCedentes->setObjectName(QStringLiteral("ComboCedentes"));
     ComboCedentes->setMaxVisibleItems(12);
-    ComboCedentes->installEventFilter(this);
+    // The list is read when the screen opens and again when a configuration is saved or deleted.
+    connect(&AvisoGravacao::Instancia(), &AvisoGravacao::TabelaGravada, this, [this](const QString& tabela) {
+        if (tabela.compare(QLatin1String("FIN_CONTA_CORRENTE_BOLETO"), Qt::CaseInsensitive) == 0 ||
+            tabela.compare(QLatin1String("FIN_CONTA_CORRENTE"), Qt::CaseInsensitive) == 0)
+            Protegido([this] { ReabrirConfiguracoes(); });
+    });
     EditLocalPagamento =
         new QLineEdit(QStringLiteral("ATÉ O VENCIMENTO PAGÁVEL EM QUALQUER BANCO"), configuracao);
     EditLocalPagamento->setObjectName(QStringLiteral("EditLocalPagamento"));
@@ -216,7 +222,7 @@ TFrmBoletoBancario::~TFrmBoletoBancario() {
 }
 
 void TFrmBoletoBancario::ReabrirConfiguracoes() {
-    const QString atual = ComboCedentes->currentText();
+    const QVariant atual = ComboCedentes->currentData();
     db_BoletoConfigurar->Close();
     db_BoletoConfigurar->ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(GSistema->Empresa());
     db_BoletoConfigurar->Open();
@@ -224,14 +230,7 @@ void TFrmBoletoBancario::ReabrirConfiguracoes() {
     for (db_BoletoConfigurar->First(); !db_BoletoConfigurar->Eof(); db_BoletoConfigurar->Next())
         ComboCedentes->addItem(db_BoletoConfigurar->FieldByName(QStringLiteral("DESCRICAO")).AsString(),
                                db_BoletoConfigurar->FieldByName(QStringLiteral("CODIGO")).AsInteger());
-    ComboCedentes->setCurrentIndex(ComboCedentes->findText(atual));
-}
-
-bool TFrmBoletoBancario::eventFilter(QObject* objeto, QEvent* evento) {
-    // Entering the list of configurations reads it afresh.
-    if (objeto == ComboCedentes && evento->type() == QEvent::FocusIn)
-        Protegido([this] { ReabrirConfiguracoes(); });
-    return TFrmFinanceiro::eventFilter(objeto, evento);
+    ComboCedentes->setCurrentIndex(atual.isValid() ? ComboCedentes->findData(atual) : -1);
 }
 
 int TFrmBoletoBancario::ConfiguracaoEscolhida() {

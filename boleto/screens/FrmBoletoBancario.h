@@ -59,9 +59,6 @@ public:
     QPushButton* BtnSair;
     QProgressBar* ProgressBar;
 
-protected:
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
-
 private:
     void ReabrirConfiguracoes();
     // The chosen configuration's code; warns and stops when none is chosen.

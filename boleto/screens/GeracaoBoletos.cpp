@@ -285,8 +285,9 @@ void TGeracaoBoletos::Executar(int configuracao, const TFiltroBoletos& filtro, c
 
     Dataset boletos(&FConexao);
     if (execucao.Pendente) {
-        boletos.SetSQL(QStringLiteral("SELECT * FROM VIEW_BOLETOS WHERE REMESSA=:REMESSA AND EMPRESA=:EMPRESA "
-                                      "ORDER BY NOME_CLIENTE, VENCIMENTO, DOCUMENTO"));
+        // Every title the remittance was given, settled since or not: the file goes out as it was made.
+        boletos.SetSQL(QStringLiteral("SELECT * FROM VIEW_BOLETOS_TITULOS WHERE REMESSA=:REMESSA AND "
+                                      "EMPRESA=:EMPRESA ORDER BY NOME_CLIENTE, VENCIMENTO, DOCUMENTO"));
         boletos.ParamByName(QStringLiteral("REMESSA")).SetAsInteger(execucao.Pendente);
         boletos.ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(GSistema->Empresa());
         boletos.Open();

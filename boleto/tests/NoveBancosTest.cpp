@@ -1,5 +1,7 @@
 // What every bank's remittance and return files must hold, run over the nine banks the program serves.
 // Each bank's own test keeps only what is its own.
+#include "RetornoDaRemessa.h"
+
 #include "boleto/VzBoleto.h"
 #include "boleto/testsupport/ArquivoCNABTeste.h"
 #include "boleto/testsupport/BoletoTeste.h"
@@ -7,10 +9,19 @@
 #include "platform/core/PaginaCodigo.h"
 
 #include <QBuffer>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
 namespace {
+
+// How a bank's return reader gives back the nosso número of a title, in the bank's own form (leading
+// zeros aside).
+enum class TNossoNumeroLido {
+    DoTitulo,         // the title's own number, without check digit
+    DaRemessa,        // the remittance's field, check digits included
+    DaRemessaSemDigito, // the remittance's field without its last (check) digit
+};
 
 struct TBancoSuite {
     const char* nome;
@@ -18,23 +29,32 @@ struct TBancoSuite {
     int numero;
     const char* carteira;
     bool cnab240; // Mercantil takes CNAB 400 only
+    TNossoNumeroLido lido400, lido240;
+    // Mercantil's returns are read with the base's code tables, which name no occurrence.
+    bool ocorrencias = true;
 };
 
 void PrintTo(const TBancoSuite& b, std::ostream* os) {
     *os << b.nome;
 }
 
+using L = TNossoNumeroLido;
 const TBancoSuite Bancos[] = {
-    {"Bradesco", TVzTipoCobranca::cobBradesco, 237, "09", true},
-    {"BancoDoBrasil", TVzTipoCobranca::cobBancoDoBrasil, 1, "17", true},
-    {"Caixa", TVzTipoCobranca::cobCaixaEconomica, 104, "RG", true},
-    {"Itau", TVzTipoCobranca::cobItau, 341, "109", true},
-    {"Mercantil", TVzTipoCobranca::cobBancoMercantil, 389, "11", false},
-    {"Santander", TVzTipoCobranca::cobSantander, 33, "101", true},
-    {"Sicredi", TVzTipoCobranca::cobSicred, 748, "1", true},
-    {"Sicoob", TVzTipoCobranca::cobBancoob, 756, "1", true},
-    {"Banrisul", TVzTipoCobranca::cobBanrisul, 41, "1", true},
+    {"Bradesco", TVzTipoCobranca::cobBradesco, 237, "09", true, L::DoTitulo, L::DoTitulo},
+    {"BancoDoBrasil", TVzTipoCobranca::cobBancoDoBrasil, 1, "17", true, L::DoTitulo, L::DoTitulo},
+    {"Caixa", TVzTipoCobranca::cobCaixaEconomica, 104, "RG", true, L::DoTitulo, L::DoTitulo},
+    {"Itau", TVzTipoCobranca::cobItau, 341, "109", true, L::DoTitulo, L::DoTitulo},
+    {"Mercantil", TVzTipoCobranca::cobBancoMercantil, 389, "11", false, L::DaRemessaSemDigito, L::DoTitulo, false},
+    {"Santander", TVzTipoCobranca::cobSantander, 33, "101", true, L::DoTitulo, L::DaRemessa},
+    {"Sicredi", TVzTipoCobranca::cobSicred, 748, "1", true, L::DaRemessa, L::DaRemessaSemDigito},
+    {"Sicoob", TVzTipoCobranca::cobBancoob, 756, "1", true, L::DoTitulo, L::DoTitulo},
+    {"Banrisul", TVzTipoCobranca::cobBanrisul, 41, "1", true, L::DaRemessa, L::DoTitulo},
 };
+
+QString SemZerosAEsquerda(const QString& numero) {
+    const qsizetype i = numero.indexOf(QRegularExpression(QStringLiteral("[^0]")));
+    return i < 0 ? QString() : numero.mid(i);
+}
 
 // A payer whose name loses its accents in a file that removes them.
 const QString Pagador = QStringLiteral("São José da Conceição");
@@ -151,6 +171,92 @@ TEST_P(NoveBancos, CabecalhosETrailersContamOsRegistros) {
         EXPECT_EQ(Numero(l[n - 2], 18, 23), n - 2) << "registros do lote";
         EXPECT_EQ(Numero(l[n - 1], 18, 23), 1) << "lotes";
         EXPECT_EQ(Numero(l[n - 1], 24, 29), n) << "registros do arquivo";
+    }
+}
+
+// The round trip: the bank's return to the remittance, every title settled, gives back each title the
+// remittance sent with its nosso número, document number, due date and value, so that the program finds
+// the receivable the bank paid.
+TEST_P(NoveBancos, RetornoDaRemessaDevolveCadaTitulo) {
+    const TBancoSuite& banco = GetParam();
+    for (TVzLayoutRemessa layout : Layouts()) {
+        SCOPED_TRACE(layout == TVzLayoutRemessa::c240 ? "CNAB 240" : "CNAB 400");
+        const auto remetidos = RetornoDaRemessa::TitulosDaRemessa(banco.tipo, layout, Remessa(layout, true));
+        ASSERT_EQ(remetidos.size(), 3u);
+        TVzBoleto leitor;
+        BoletoTeste::PrepararBanco(leitor, banco.tipo);
+        leitor.SetLayoutRemessa(layout);
+        leitor.SetLeCedenteRetorno(true);
+        const QStringList retorno = RetornoDaRemessa::Retorno(banco.tipo, layout, remetidos);
+        const QString erro = ArquivoCNABTeste::Erro([&] { ArquivoCNABTeste::LerRetorno(leitor, retorno); });
+        ASSERT_EQ(erro, QString()) << retorno.join(QLatin1Char('\n')).toStdString();
+        const TListadeBoletos& lidos = leitor.ListadeBoletos();
+        ASSERT_EQ(lidos.Count(), 3);
+        for (int i = 0; i < 3; ++i) {
+            const TVzTitulo& enviado = boleto.ListadeBoletos()[i];
+            const TVzTitulo& lido = lidos[i];
+            SCOPED_TRACE(enviado.NumeroDocumento().toStdString());
+            const QString remetido = remetidos[size_t(i)].nossoNumero.trimmed();
+            const TNossoNumeroLido forma = layout == TVzLayoutRemessa::c240 ? banco.lido240 : banco.lido400;
+            const QString nossoNumero = forma == L::DoTitulo    ? enviado.NossoNumero()
+                                        : forma == L::DaRemessa ? remetido
+                                                                : remetido.chopped(1);
+            EXPECT_EQ(SemZerosAEsquerda(lido.NossoNumero().trimmed()), SemZerosAEsquerda(nossoNumero));
+            if (banco.ocorrencias)
+                EXPECT_EQ(lido.OcorrenciaOriginal().Tipo(), TVzTipoOcorrencia::toRetornoLiquidado);
+            EXPECT_EQ(lido.NumeroDocumento().trimmed(), enviado.NumeroDocumento());
+            EXPECT_EQ(lido.Vencimento(), enviado.Vencimento());
+            EXPECT_EQ(lido.ValorDocumento(), enviado.ValorDocumento());
+            EXPECT_EQ(lido.ValorRecebido(), enviado.ValorDocumento());
+            EXPECT_EQ(lido.DataOcorrencia(), RetornoDaRemessa::DataPagamento);
+            EXPECT_EQ(lido.DataCredito(), RetornoDaRemessa::DataCredito);
+        }
+    }
+}
+
+// A damaged field of a title in the bank's return stops the reading with the line, the positions and the
+// field named, and no title is kept: a value in letters, with a sign or a letter among its digits (read as
+// 0, negative or cut before), a due date of 31/02. CNAB 400: the title's value and due date in the first
+// detail; CNAB 240: the amount paid in the first segment U and the due date in the first segment T.
+TEST_P(NoveBancos, RetornoComCampoDanificadoRecusado) {
+    const TBancoSuite& banco = GetParam();
+    for (TVzLayoutRemessa layout : Layouts()) {
+        const bool c240 = layout == TVzLayoutRemessa::c240;
+        SCOPED_TRACE(c240 ? "CNAB 240" : "CNAB 400");
+        const QStringList retorno = RetornoDaRemessa::Retorno(
+            banco.tipo, layout, RetornoDaRemessa::TitulosDaRemessa(banco.tipo, layout, Remessa(layout, true)));
+        // Santander's segment T has its due date four positions before the others'.
+        const int vencimento = !c240 ? 147 : banco.tipo == TVzTipoCobranca::cobSantander ? 70 : 74;
+        const struct {
+            int linha, inicio;
+            QString texto;
+            const char* fim;
+        } casos[] = {
+            {c240 ? 4 : 2, c240 ? 78 : 153, c240 ? "ABCDEFGHIJKLMNO" : "ABCDEFGHIJKLM", "não é um número."},
+            {c240 ? 4 : 2, c240 ? 78 : 153, c240 ? "-00000000004000" : "-000000004000", "não é um número."},
+            {c240 ? 4 : 2, c240 ? 78 : 153, c240 ? "000000001x37900" : "00000001x3790", "não é um número."},
+            {c240 ? 3 : 2, vencimento, c240 ? "31022025" : "310225", "não é uma data válida."},
+        };
+        for (const auto& c : casos) {
+            SCOPED_TRACE(c.texto.toStdString());
+            QStringList danificado = retorno;
+            danificado[c.linha - 1].replace(c.inicio - 1, c.texto.size(), c.texto);
+            TVzBoleto leitor;
+            BoletoTeste::PrepararBanco(leitor, banco.tipo);
+            leitor.SetLayoutRemessa(layout);
+            leitor.SetLeCedenteRetorno(true);
+            const QString erro =
+                ArquivoCNABTeste::Erro([&] { ArquivoCNABTeste::LerRetorno(leitor, danificado); });
+            const QString onde = QStringLiteral("Linha %1, posições %2-%3 (")
+                                     .arg(c.linha)
+                                     .arg(c.inicio)
+                                     .arg(c.inicio + c.texto.size() - 1);
+            EXPECT_TRUE(erro.contains(onde)) << erro.toStdString();
+            EXPECT_TRUE(erro.endsWith(QStringLiteral("): '") + c.texto + QStringLiteral("' ") +
+                                      QString::fromUtf8(c.fim)))
+                << erro.toStdString();
+            EXPECT_EQ(leitor.ListadeBoletos().Count(), 0);
+        }
     }
 }
 

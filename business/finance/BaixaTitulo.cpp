@@ -91,12 +91,13 @@ void TBaixaTitulo::Complementar(const QString& operacao, Currency saldo) {
     const QDate data = FTitulo.FieldByName(QStringLiteral("DATA")).AsDate();
     const QDate vencimento = FTitulo.FieldByName(QStringLiteral("DATA_PAGTO")).AsDate().addDays(30);
     if (FTipo.Receber)
-        LancarParcelaComplementarReceber(inteiro("CLIENTE"), inteiro("VENDEDOR"), inteiro("NOTAFISCAL"),
-                                         operacao, inteiro("FORMA_PAGTO"), TextoCampo("PLANO_CONTAS"), saldo,
-                                         documento, vencimento, data);
+        LancarParcelaComplementarReceber(*FTitulo.GetConnection(), inteiro("CLIENTE"), inteiro("VENDEDOR"),
+                                         inteiro("NOTAFISCAL"), operacao, inteiro("FORMA_PAGTO"),
+                                         TextoCampo("PLANO_CONTAS"), saldo, documento, vencimento, data);
     else
         LancarParcelaComplementarPagar(
-            inteiro("FORNECEDOR"), TextoCampo("NOTAFISCAL"), documento + FTipo.SufixoComplementar, operacao,
+            *FTitulo.GetConnection(), inteiro("FORNECEDOR"), TextoCampo("NOTAFISCAL"),
+            documento + FTipo.SufixoComplementar, operacao,
             QStringLiteral("Proveniente de um pagamento parcial: ") + documento, inteiro("FORMA_PAGTO"),
             TextoCampo("PLANO_CONTAS"), saldo, vencimento, data);
 }
@@ -109,6 +110,7 @@ template <typename F> void TBaixaTitulo::Gravar(F&& escrever) {
         Transaction t(*FTitulo.GetConnection());
         if (FTitulo.State() == DatasetState::Edit) FTitulo.Post();
         escrever();
+        if (AntesDeConfirmar) AntesDeConfirmar();
         t.Commit();
     } catch (...) {
         // The save of the record was rolled back with the rest: read it again and put what was typed

@@ -8,6 +8,8 @@
 #include <QVariant>
 #include <QVector>
 
+#include <functional>
+
 class Dataset;
 
 // Settlement and reversal of the title open in a dataset prepared by PrepararTitulo. Each writes the
@@ -30,6 +32,9 @@ public:
 
     void Baixar(bool gerarComplementar);
     void Estornar();
+    // Runs when a settlement or reversal has written everything and is about to commit: the point where
+    // a test stops the process to show that nothing of it stays.
+    std::function<void()> AntesDeConfirmar;
 
     // A located title that is still open and has no payment date gets today's, and is saved; a stored
     // payment date is kept.

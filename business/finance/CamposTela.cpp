@@ -16,7 +16,8 @@ void TCamposTela::Linha(const QString& legenda, QWidget* controle) {
     auto* rotulo = new QLabel(legenda);
     rotulo->setBuddy(controle);
     FLayout->addWidget(rotulo, linha, 0);
-    FLayout->addWidget(controle, linha, 1);
+    FLayout->addWidget(controle, linha, 1, Qt::AlignLeft);
+    FLayout->setColumnStretch(1, 1);
 }
 
 TDBEdit* TCamposTela::Texto(const QString& legenda, const QString& campo, bool somenteLeitura) {
@@ -35,7 +36,8 @@ TDBRadioGroup* TCamposTela::Lista(const QString& legenda, const QString& campo, 
     for (int i = 0; i < itens.size(); ++i)
         g->AdicionarItem(itens[i], valores.value(i, itens[i]));
     g->SetCampo(FDataset, campo);
-    FLayout->addWidget(g, FLayout->rowCount(), 0, 1, 2);
+    QGridLayout* destino = FListas ? FListas : FLayout;
+    destino->addWidget(g, destino->rowCount(), 0, 1, 2);
     return g;
 }
 
@@ -50,6 +52,7 @@ TIDBEditDialog* TCamposTela::Consulta(const QString& legenda, const QString& cam
     auto* nome = new QLineEdit(caixa);
     nome->setObjectName(QStringLiteral("edtNome") + campo);
     nome->setReadOnly(true);
+    nome->setMinimumWidth(nome->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 28);
     l->addWidget(e);
     l->addWidget(nome, 1);
     e->SetConnection(GConexao);

@@ -11,10 +11,12 @@ class TDBRadioGroup;
 class TIDBEditDialog;
 
 // Builds the labelled data-aware fields of the finance screens, one per call, on the next line of a
-// grid layout.
+// grid layout: labels in one column, each field as wide as what it holds in the next. Lists of values
+// go to their own grid when one is given (a column beside the fields).
 class TCamposTela {
 public:
-    TCamposTela(QGridLayout* layout, Dataset* dataset) : FLayout(layout), FDataset(dataset) {}
+    TCamposTela(QGridLayout* layout, Dataset* dataset, QGridLayout* listas = nullptr)
+        : FLayout(layout), FListas(listas), FDataset(dataset) {}
 
     TDBEdit* Texto(const QString& legenda, const QString& campo, bool somenteLeitura = false);
     // A list of values: one radio button per item, each storing its value.
@@ -29,5 +31,6 @@ public:
 
 private:
     QGridLayout* FLayout;
+    QGridLayout* FListas;
     Dataset* FDataset;
 };

@@ -26,13 +26,14 @@ int CodigoPlanoContas(const QString& conta) {
     return ok ? codigo : 0;
 }
 
-int LancarParcelaComplementarReceber(int cliente, int vendedor, int notafiscal, const QString& operacao,
-                                     int formaPagto, const QString& planoContas, Currency valor,
-                                     const QString& documento, const QDate& vencimento, const QDate& data) {
+int LancarParcelaComplementarReceber(Connection& conexao, int cliente, int vendedor, int notafiscal,
+                                     const QString& operacao, int formaPagto, const QString& planoContas,
+                                     Currency valor, const QString& documento, const QDate& vencimento,
+                                     const QDate& data) {
     const QString complementar = documento + QStringLiteral("-(P)");
     if (operacao == QStringLiteral("D")) {
         // A seller or customer left out of the insert reads back as its column default or NULL.
-        return ConexaoSessao().ExecSQL(
+        return conexao.ExecSQL(
             QStringLiteral("DELETE FROM FIN_CTARECEBER WHERE EMPRESA=:EMPRESA AND DATA=:DATA AND "
                            "COALESCE(CLIENTE, 0)=:CLIENTE AND COALESCE(VENDEDOR, 0)=:VENDEDOR AND "
                            "DOCUMENTO=:DOCUMENTO AND COMPLEMENTAR='S'"),
@@ -67,18 +68,18 @@ int LancarParcelaComplementarReceber(int cliente, int vendedor, int notafiscal, 
         .SetAsString(QStringLiteral("(PARCELA COMPLEMENTAR) ") + documento);
     p.ParamByName(QStringLiteral("QUITADO")).SetAsString(QStringLiteral("N"));
     p.ParamByName(QStringLiteral("COMPLEMENTAR")).SetAsString(QStringLiteral("S"));
-    return ConexaoSessao().ExecSQL(QStringLiteral("INSERT INTO FIN_CTARECEBER (") +
+    return conexao.ExecSQL(QStringLiteral("INSERT INTO FIN_CTARECEBER (") +
                                        colunas.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (:") +
                                        colunas.join(QStringLiteral(", :")) + QStringLiteral(")"),
                                    p);
 }
 
-int LancarParcelaComplementarPagar(int fornecedor, const QString& notafiscal, const QString& documento,
-                                   const QString& operacao, const QString& historico, int formaPagto,
-                                   const QString& planoContas, Currency valor, const QDate& vencimento,
-                                   const QDate& data) {
+int LancarParcelaComplementarPagar(Connection& conexao, int fornecedor, const QString& notafiscal,
+                                   const QString& documento, const QString& operacao,
+                                   const QString& historico, int formaPagto, const QString& planoContas,
+                                   Currency valor, const QDate& vencimento, const QDate& data) {
     if (operacao == QStringLiteral("D")) {
-        return ConexaoSessao().ExecSQL(
+        return conexao.ExecSQL(
             QStringLiteral("DELETE FROM FIN_CTAPAGAR WHERE EMPRESA=:EMPRESA AND DATA=:DATA AND "
                            "COALESCE(FORNECEDOR, 0)=:FORNECEDOR AND DOCUMENTO=:DOCUMENTO AND "
                            "COMPLEMENTAR='S'"),
@@ -98,7 +99,7 @@ int LancarParcelaComplementarPagar(int fornecedor, const QString& notafiscal, co
              {QStringLiteral("HISTORICO"), historico},
              {QStringLiteral("COMPLEMENTAR"), QStringLiteral("S")}};
     p.ParamByName(QStringLiteral("VALOR")).SetAsCurrency(valor);
-    return ConexaoSessao().ExecSQL(
+    return conexao.ExecSQL(
         QStringLiteral("INSERT INTO FIN_CTAPAGAR (EMPRESA, FORNECEDOR, DATA, VENCIMENTO, NOTAFISCAL, "
                        "DOCUMENTO, VALOR, PLANO_CONTAS, FORMA_PAGTO, HISTORICO, COMPLEMENTAR) VALUES "
                        "(:EMPRESA, :FORNECEDOR, :DATA, :VENCIMENTO, :NOTAFISCAL, :DOCUMENTO, :VALOR, "

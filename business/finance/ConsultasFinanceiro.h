@@ -5,18 +5,22 @@
 #include <QDate>
 #include <QString>
 
+class Connection;
+
 // A plan row of the chart of accounts by its account text (trimmed and upper-cased first).
 QString TipoPlanoContas(const QString& conta);
 int CodigoPlanoContas(const QString& conta);
 
 // The open balance of a partial settlement as a receivable of the session's company, documented
 // documento + "-(P)"; operacao "D" removes that row again (same date, customer, seller and document;
-// 0 and no customer or seller alike). Returns the rows written or removed.
-int LancarParcelaComplementarReceber(int cliente, int vendedor, int notafiscal, const QString& operacao,
-                                     int formaPagto, const QString& planoContas, Currency valor,
-                                     const QString& documento, const QDate& vencimento, const QDate& data);
+// 0 and no customer or seller alike). Written through the connection of the settlement it belongs to,
+// inside its transaction. Returns the rows written or removed.
+int LancarParcelaComplementarReceber(Connection& conexao, int cliente, int vendedor, int notafiscal,
+                                     const QString& operacao, int formaPagto, const QString& planoContas,
+                                     Currency valor, const QString& documento, const QDate& vencimento,
+                                     const QDate& data);
 // The payable twin: document and history as the caller builds them.
-int LancarParcelaComplementarPagar(int fornecedor, const QString& notafiscal, const QString& documento,
-                                   const QString& operacao, const QString& historico, int formaPagto,
-                                   const QString& planoContas, Currency valor, const QDate& vencimento,
-                                   const QDate& data);
+int LancarParcelaComplementarPagar(Connection& conexao, int fornecedor, const QString& notafiscal,
+                                   const QString& documento, const QString& operacao,
+                                   const QString& historico, int formaPagto, const QString& planoContas,
+                                   Currency valor, const QDate& vencimento, const QDate& data);

@@ -99,23 +99,24 @@ TFrmBaixaTitulo::TFrmBaixaTitulo(const TTipoTitulo& tipo, QWidget* parent)
         if (acao)
             connect(b, &QPushButton::clicked, this,
                     [this, acao] { Protegido([this, acao] { (this->*acao)(); }); });
-        if (!r && tecla != Qt::Key_unknown)
+        // Both kinds show their keys, and every key shown works.
+        if (tecla != Qt::Key_unknown)
             connect(new QShortcut(QKeySequence(tecla), this), &QShortcut::activated, b, &QPushButton::click);
         return b;
     };
-    btnLocalizar = botao(r ? QStringLiteral("&Localizar") : QStringLiteral("&Localizar (F7)"),
+    btnLocalizar = botao(QStringLiteral("&Localizar (F7)"),
                          QStringLiteral("Localizar Registro"), QStringLiteral("btnLocalizar"),
                          &TFrmBaixaTitulo::btnLocalizarClick, Qt::Key_F7);
-    btnBaixar = botao(r ? QStringLiteral("&Baixar") : QStringLiteral("&Baixar (F4)"),
+    btnBaixar = botao(QStringLiteral("&Baixar (F4)"),
                       QStringLiteral("Salvar registro"), QStringLiteral("btnBaixar"),
                       &TFrmBaixaTitulo::btnBaixarClick, Qt::Key_F4);
-    btnCancelar = botao(r ? QStringLiteral("&Cancelar") : QStringLiteral("&Cancelar (F5)"),
+    btnCancelar = botao(QStringLiteral("&Cancelar (F5)"),
                         QStringLiteral("Cancelar Edição"), QStringLiteral("btnCancelar"),
                         &TFrmBaixaTitulo::btnCancelarClick, Qt::Key_F5);
-    btnEstornar = botao(r ? QStringLiteral("Estornar") : QStringLiteral("Estornar (F6)"),
+    btnEstornar = botao(QStringLiteral("Estornar (F6)"),
                         QStringLiteral("Reabir documento"), QStringLiteral("btnEstornar"),
                         &TFrmBaixaTitulo::btnEstornarClick, Qt::Key_F6);
-    btnSair = botao(r ? QStringLiteral("Sair Esc") : QStringLiteral("Sai&r (Esc)"),
+    btnSair = botao(QStringLiteral("Sai&r (Esc)"),
                     r ? QStringLiteral("Sair do contas a receber") : QString(), QStringLiteral("btnSair"),
                     nullptr, Qt::Key_unknown);
     connect(btnSair, &QPushButton::clicked, this, &QWidget::close);

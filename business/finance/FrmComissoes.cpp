@@ -25,15 +25,11 @@ TFrmComissoes::TFrmComissoes(QWidget* parent)
     : TFrmFinanceiro(QStringLiteral("FrmComissoes"),
                      QStringLiteral("Comissões [Conta Corrente de Representantes]"),
                      QStringLiteral("Comissões [Conta Corrente de Representantes]"), parent) {
-    auto* layout = FLayoutTela;
     dbComissoes = new Dataset(GConexao, this);
     dbComissoes->setObjectName(QStringLiteral("dbComissoes"));
     PrepararComissoes(*dbComissoes);
 
-    auto* grade = new QGridLayout;
-    layout->addLayout(grade);
-    layout->addStretch();
-    TCamposTela c(grade, dbComissoes);
+    TCamposTela c = AreaCampos(dbComissoes);
     const QString parte = QStringLiteral("SELECT * FROM CAD_CLIENTES WHERE CODIGO=:CODIGO");
     c.Consulta(QStringLiteral("Representante"), QStringLiteral("VENDEDOR"), parte, QStringLiteral("NOME"),
                QStringLiteral("SELECT * FROM CAD_CLIENTES WHERE TIPO='VENDEDOR' AND %WHERE%"),

@@ -1,7 +1,10 @@
 #include "FrmFinanceiro.h"
 
+#include "CamposTela.h"
+
 #include "app/Global.h"
 #include "platform/db/Dataset.h"
+#include "platform/ui/AreaRolagem.h"
 #include "platform/ui/LogExcecao.h"
 #include "platform/ui/dbcontroles/DBGrade.h"
 #include "platform/ui/frames/FrmFrameBarra.h"
@@ -10,6 +13,8 @@
 #include "platform/ui/searchdialog/FrmEstSearchDialog.h"
 
 #include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTabWidget>
@@ -28,6 +33,24 @@ TFrmFinanceiro::TFrmFinanceiro(const QString& nome, const QString& legenda, cons
 }
 
 TFrmFinanceiro::~TFrmFinanceiro() = default;
+
+TCamposTela TFrmFinanceiro::AreaCampos(Dataset* dataset) {
+    if (!FGradeCampos) {
+        FGradeCampos = new QGridLayout;
+        FGradeListas = new QGridLayout;
+        auto* colunas = new QHBoxLayout;
+        colunas->addLayout(FGradeCampos, 3);
+        auto* direita = new QVBoxLayout;
+        direita->addLayout(FGradeListas);
+        direita->addStretch();
+        colunas->addLayout(direita, 2);
+        auto* conteudo = new QVBoxLayout;
+        conteudo->addLayout(colunas);
+        conteudo->addStretch();
+        FLayoutTela->addWidget(new TAreaRolagem(conteudo, this), 1);
+    }
+    return TCamposTela(FGradeCampos, dataset, FGradeListas);
+}
 
 TIDBEditDialog* TFrmFinanceiro::CriarPesquisa(const QString& nome) {
     auto* d = new TIDBEditDialog(this);

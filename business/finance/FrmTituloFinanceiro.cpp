@@ -14,6 +14,7 @@
 #include "platform/ui/searchdialog/FrmEstSearchDialog.h"
 
 #include <QCloseEvent>
+
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -49,9 +50,7 @@ TFrmTituloFinanceiro::TFrmTituloFinanceiro(const TTipoTitulo& tipo, QWidget* par
     dbTitulo->setObjectName(tipo.Receber ? QStringLiteral("db_ctaReceber") : QStringLiteral("db_CtaPagar"));
     PrepararTitulo(*dbTitulo, tipo);
 
-    FLayout = new QGridLayout;
-    FLayoutTela->addLayout(FLayout);
-    FLayoutTela->addStretch();
+    AreaCampos(dbTitulo);
     dbDlgProcurar = CriarPesquisa(QStringLiteral("dbDlgProcurar"));
     FrmFrameBotoes1 = CriarBotoes(dbTitulo);
     FrmFrameBotoes1->DefinirAcao(FrmFrameBotoes1->SpbProcurar, [this] { FrmFrameBotoes1SpbProcurarClick(); });
@@ -96,7 +95,7 @@ QString PesquisaPartes(const QString& condicao) {
 } // namespace
 
 TFrmCtaReceber::TFrmCtaReceber(QWidget* parent) : TFrmTituloFinanceiro(TituloReceber, parent) {
-    TCamposTela c(FLayout, dbTitulo);
+    TCamposTela c = AreaCampos(dbTitulo);
     CamposComuns(c);
     c.Texto(QStringLiteral("Histórico [aparece nos relatórios]:"), QStringLiteral("HISTORICO"));
     const QString cliente = QStringLiteral("SELECT * FROM CAD_CLIENTES WHERE CODIGO=:CODIGO");
@@ -111,7 +110,7 @@ TFrmCtaReceber::TFrmCtaReceber(QWidget* parent) : TFrmTituloFinanceiro(TituloRec
                QStringLiteral("NOME"), QStringLiteral("SELECT * FROM CAD_FORMAPAGTO WHERE %WHERE%"),
                {QStringLiteral("NOME=NOME:")})
         ->Editor()
-        ->setPlaceholderText(QStringLiteral("F8 - Cliente"));
+        ->setPlaceholderText(QStringLiteral("F8 - Forma de Pagamento"));
     c.Consulta(QStringLiteral("Conta Bancária"), QStringLiteral("CONTA_CREDITO"),
                ConsultasFinanceiro::ContaCorrenteSql(), QStringLiteral("DADOS_CONTA"),
                ConsultasFinanceiro::ContaCorrentePesquisa(), {QStringLiteral("DADOS_CONTA=CONTA CORRENTE:")});
@@ -128,7 +127,7 @@ TFrmCtaReceber::TFrmCtaReceber(QWidget* parent) : TFrmTituloFinanceiro(TituloRec
 }
 
 TFrmCtaPagar::TFrmCtaPagar(QWidget* parent) : TFrmTituloFinanceiro(TituloPagar, parent) {
-    TCamposTela c(FLayout, dbTitulo);
+    TCamposTela c = AreaCampos(dbTitulo);
     CamposComuns(c);
     c.Texto(QStringLiteral("Histórico:"), QStringLiteral("HISTORICO"));
     c.Consulta(

@@ -27,7 +27,6 @@ public:
 protected:
     // The fields both registers share, then the screen's own.
     void CamposComuns(TCamposTela& campos);
-    QGridLayout* FLayout;
     const TTipoTitulo& FTipo;
 };
 

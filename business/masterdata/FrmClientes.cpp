@@ -266,7 +266,8 @@ void TFrmClientes::NovoRegistro(Dataset& ds) {
 void TFrmClientes::FrmFrameBotoes1SpbAdicionarClick() {
     PageControl->setCurrentWidget(tabCadastro);
     FrmFrameBotoes1->SpbAdicionarClick();
-    EditDocumento->setFocus();
+    // The first field of the page: Tab then goes down the page in order.
+    EditNome->setFocus();
 }
 
 void TFrmClientes::FrmFrameBotoes1SpbCancelarClick() {

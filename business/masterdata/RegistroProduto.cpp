@@ -18,11 +18,11 @@ const QString kColunasProduto = QStringLiteral("SELECT FIRST 1 CODIGO, REFERENCI
                                                "WHERE EMPRESA=:EMPRESA AND ");
 
 std::optional<TRegistroProduto> LerProdutoOnde(Connection& conexao, int empresa, const QString& condicao,
-                                               const QString& parametro, const QVariant& valor) {
+                                               const Params& parametros) {
     Dataset q(&conexao);
     q.SetSQL(kColunasProduto + condicao);
+    q.GetParams() = parametros;
     q.ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(empresa);
-    q.ParamByName(parametro).SetValue(valor);
     q.Open();
     if (q.IsEmpty()) return std::nullopt;
     const auto texto = [&q](const char* campo) {
@@ -54,19 +54,23 @@ std::optional<TRegistroProduto> LerProdutoOnde(Connection& conexao, int empresa,
 std::optional<TRegistroProduto> LerProdutoReferencia(Connection& conexao, int empresa,
                                                      const QString& referencia) {
     return LerProdutoOnde(conexao, empresa, QStringLiteral("REFERENCIA=:REFERENCIA"),
-                          QStringLiteral("REFERENCIA"), referencia);
+                          {{QStringLiteral("REFERENCIA"), referencia}});
 }
 
 std::optional<TRegistroProduto> LerProdutoCodigo(Connection& conexao, int empresa, int codigo) {
-    return LerProdutoOnde(conexao, empresa, QStringLiteral("CODIGO=:CODIGO"), QStringLiteral("CODIGO"),
-                          codigo);
+    return LerProdutoOnde(conexao, empresa, QStringLiteral("CODIGO=:CODIGO"),
+                          {{QStringLiteral("CODIGO"), codigo}});
 }
 
 std::optional<TRegistroProduto> LerProduto(Connection& conexao, int empresa, const QString& chave) {
-    if (auto p = LerProdutoReferencia(conexao, empresa, chave)) return p;
     bool numero = false;
     const int codigo = chave.trimmed().toInt(&numero);
-    return numero ? LerProdutoCodigo(conexao, empresa, codigo) : std::nullopt;
+    if (!numero) return LerProdutoReferencia(conexao, empresa, chave);
+    // One query: the row of the reference first, the row of the code only in its absence.
+    return LerProdutoOnde(conexao, empresa,
+                          QStringLiteral("(REFERENCIA=:REFERENCIA OR CODIGO=:CODIGO) ORDER BY "
+                                         "CASE WHEN REFERENCIA=:REFERENCIA THEN 0 ELSE 1 END"),
+                          {{QStringLiteral("REFERENCIA"), chave}, {QStringLiteral("CODIGO"), codigo}});
 }
 
 namespace {

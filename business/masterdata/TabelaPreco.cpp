@@ -79,38 +79,34 @@ int TProcessoTabelaPreco::QuantidadeItens(int tabela) {
         .toInt();
 }
 
-bool TProcessoTabelaPreco::Processar(int tabela, const std::vector<QVector<QVariant>>& linhas,
+bool TProcessoTabelaPreco::Processar(int tabela, const std::function<void()>& preparar,
+                                     const std::vector<QVector<QVariant>>& linhas,
                                      const std::function<void(const QVector<QVariant>&)>& gravar) {
     FImportando = true;
     FParar = false;
-    const auto encerrar = [&] {
-        FImportando = false;
-        FParar = false;
-        ConexaoSessao().ExecSQL(
-            QStringLiteral("UPDATE TPRECO SET DATAREVISAO=:HOJE WHERE CODIGO=:CODIGO"),
-            {{QStringLiteral("HOJE"), QDate::currentDate()}, {QStringLiteral("CODIGO"), tabela}});
-    };
+    struct TFim {
+        TProcessoTabelaPreco& p;
+        ~TFim() { p.FImportando = p.FParar = false; }
+    } fim{*this};
+    // One transaction: an error or a crash leaves the table as it was; the user's stop keeps the rows
+    // written so far.
+    Transaction transacao(ConexaoSessao());
+    if (preparar) preparar();
     bool cancelado = false;
-    try {
-        const int total = int(linhas.size());
-        int feitos = 0;
-        for (const auto& linha : linhas) {
-            gravar(linha);
-            if (AoAvancar) AoAvancar(++feitos, total);
-            if (FParar) {
-                cancelado = true;
-                break;
-            }
+    const int total = int(linhas.size());
+    int feitos = 0;
+    for (const auto& linha : linhas) {
+        gravar(linha);
+        if (AoAvancar) AoAvancar(++feitos, total);
+        if (FParar) {
+            cancelado = true;
+            break;
         }
-    } catch (...) {
-        try {
-            encerrar();
-        } catch (...) {
-            // The first error is the one to report.
-        }
-        throw;
     }
-    encerrar();
+    ConexaoSessao().ExecSQL(
+        QStringLiteral("UPDATE TPRECO SET DATAREVISAO=:HOJE WHERE CODIGO=:CODIGO"),
+        {{QStringLiteral("HOJE"), QDate::currentDate()}, {QStringLiteral("CODIGO"), tabela}});
+    transacao.Commit();
     return cancelado;
 }
 
@@ -132,8 +128,6 @@ bool TProcessoTabelaPreco::GerarTabela(int tabela, const TFiltroGeracao& filtro)
         return false;
     }
 
-    ConexaoSessao().ExecSQL(QStringLiteral("DELETE FROM TPRECO_REFERENCIAS WHERE CODIGO=:CODIGO"),
-                            {{QStringLiteral("CODIGO"), tabela}});
     QString sql = QStringLiteral("SELECT REFERENCIA, DESCRICAO, PRC_VENDA FROM CAD_PRODUTOS WHERE "
                                  "EMPRESA=:EMPRESA AND REFERENCIA>''");
     Params parametros{{QStringLiteral("EMPRESA"), EmpresaSessao()}};
@@ -148,7 +142,11 @@ bool TProcessoTabelaPreco::GerarTabela(int tabela, const TFiltroGeracao& filtro)
     sql += QStringLiteral(" ORDER BY REFERENCIA");
     const ResultSet produtos = ConexaoSessao().Query(sql, parametros);
 
-    const bool cancelado = Processar(tabela, produtos.Linhas, [&](const QVector<QVariant>& produto) {
+    const auto apagar = [tabela] {
+        ConexaoSessao().ExecSQL(QStringLiteral("DELETE FROM TPRECO_REFERENCIAS WHERE CODIGO=:CODIGO"),
+                                {{QStringLiteral("CODIGO"), tabela}});
+    };
+    const bool cancelado = Processar(tabela, apagar, produtos.Linhas, [&](const QVector<QVariant>& produto) {
         Params item{{QStringLiteral("CODIGO"), tabela},
                     {QStringLiteral("REFERENCIA"), produto[0]},
                     {QStringLiteral("DESCRICAO"), produto[1]},
@@ -181,7 +179,7 @@ bool TProcessoTabelaPreco::RecalcularPrecos(int tabela) {
             "SELECT ID, REFERENCIA FROM TPRECO_REFERENCIAS WHERE CODIGO=:CODIGO ORDER BY REFERENCIA"),
         {{QStringLiteral("CODIGO"), tabela}});
 
-    const bool cancelado = Processar(tabela, itens.Linhas, [&](const QVector<QVariant>& linha) {
+    const bool cancelado = Processar(tabela, {}, itens.Linhas, [&](const QVector<QVariant>& linha) {
         const Currency atual = PrecoVendaReferencia(linha[1].toString());
         Params item{{QStringLiteral("ID"), linha[0]},
                     {QStringLiteral("ALTERADO"), QDateTime::currentDateTime()}};

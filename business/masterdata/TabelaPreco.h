@@ -22,8 +22,9 @@ struct TFiltroGeracao {
 };
 
 // The processes of the price-table screen over the session connection: generation from the product
-// register, recalculation from the current sale prices and removal of every item. Each item row is
-// committed as it is written, so a process stopped by the user or an error keeps what it wrote.
+// register, recalculation from the current sale prices and removal of every item. Each process is one
+// transaction: an error or a crash leaves the table as it was, while the user's "cancelar processo"
+// keeps the rows written so far.
 class TProcessoTabelaPreco {
 public:
     // After every row: the screen advances its progress bar and lets the window take events (the cancel
@@ -44,10 +45,11 @@ public:
     bool ExcluirTudo(int tabela);
 
 private:
-    // Writes row after row with the process state set, until the rows end or the user stops; then the
-    // closing steps every ending shares. An error is passed on after them, never reported as a success.
-    // True when the user stopped it.
-    bool Processar(int tabela, const std::vector<QVector<QVariant>>& linhas,
+    // In one transaction: `preparar`, then row after row with the process state set until the rows end
+    // or the user stops, then the revision date. An error rolls everything back and is passed on, never
+    // reported as a success. True when the user stopped it.
+    bool Processar(int tabela, const std::function<void()>& preparar,
+                   const std::vector<QVector<QVariant>>& linhas,
                    const std::function<void(const QVector<QVariant>&)>& gravar);
 
     bool FImportando = false;

@@ -110,13 +110,19 @@ TFrmCompra::TFrmCompra(QWidget* parent)
 
     gbCabecalho = new QGroupBox(Q("Nota Fiscal"), this);
     gbCabecalho->setObjectName(Q("gbCabecalho"));
-    auto* grade = new QGridLayout(gbCabecalho);
-    TCamposTela c(grade, Compra->QryEntrada);
-    c.Texto(Q("Nota Fiscal:"), Q("NOTAFISCAL"));
-    c.Texto(Q("Data NF:"), Q("DATA"));
-    c.Texto(Q("Data Entrada"), Q("DATAENTRADA"));
-    c.Texto(Q("Série"), Q("SERIE"));
-    c.Texto(Q("Modelo"), Q("MODELO"));
+    // The invoice's numbers and dates on the left, the parties and accounts beside them.
+    auto* colunasCabecalho = new QHBoxLayout(gbCabecalho);
+    auto* grade = new QGridLayout;
+    auto* gradeConsultas = new QGridLayout;
+    colunasCabecalho->addLayout(grade, 1);
+    colunasCabecalho->addLayout(gradeConsultas, 3);
+    TCamposTela numeros(grade, Compra->QryEntrada);
+    numeros.Texto(Q("Nota Fiscal:"), Q("NOTAFISCAL"));
+    numeros.Texto(Q("Data NF:"), Q("DATA"));
+    numeros.Texto(Q("Data Entrada"), Q("DATAENTRADA"));
+    numeros.Texto(Q("Série"), Q("SERIE"));
+    numeros.Texto(Q("Modelo"), Q("MODELO"));
+    TCamposTela c(gradeConsultas, Compra->QryEntrada);
     const QStringList partes{Q("CODIGO=Código"), Q("NOME=RAZÃO SOCIAL:"), Q("CPF_CNPJ=CNPJ/CPF:")};
     Consulta(
         c, "Fornecedor:", "FORNECEDOR", Q("SELECT CODIGO, NOME FROM CAD_CLIENTES WHERE CODIGO=:CODIGO"),

@@ -7,6 +7,7 @@
 #include "app/Sistema.h"
 #include "business/finance/CamposTela.h"
 #include "platform/core/Excecoes.h"
+#include "platform/ui/AreaRolagem.h"
 #include "platform/ui/LogExcecao.h"
 #include "platform/ui/frames/FrmFrameBarra.h"
 #include "platform/ui/lookupedit/IDBEditDialog.h"
@@ -58,8 +59,14 @@ TFrmRelatorioFiltro::TFrmRelatorioFiltro(QWidget* dono, const QString& titulo, c
     auto* barra = new TFrmFrameBarra(this);
     barra->LblBarraTitulo->setText(titulo);
     raiz->addWidget(barra);
-    FCorpo = new QVBoxLayout;
-    raiz->addLayout(FCorpo);
+    auto* corpo = new QHBoxLayout;
+    for (QBoxLayout*& coluna : FColunas) {
+        coluna = new QVBoxLayout;
+        coluna->addStretch();
+        corpo->addLayout(coluna, 1);
+    }
+    corpo->setContentsMargins(0, 0, 0, 0);
+    raiz->addWidget(new TAreaRolagem(corpo, this), 1);
     auto* botoes = new QHBoxLayout;
     auto* imprimir = new QPushButton(QStringLiteral("Imprimir"), this);
     imprimir->setObjectName(QStringLiteral("Btn_Imprimir"));
@@ -89,7 +96,7 @@ void TFrmRelatorioFiltro::Periodo(const QString& titulo, int diasAntes, int dias
         l->addWidget(new QLabel(QString::fromUtf8(rotulo), GrupoPeriodo));
         l->addWidget(*edit);
     }
-    FCorpo->addWidget(GrupoPeriodo);
+    Colocar(GrupoPeriodo);
 }
 
 TFrmRelatorioFiltro::TFiltroCodigo TFrmRelatorioFiltro::Codigo(const QString& grupo, const QString& todos,
@@ -112,7 +119,7 @@ TFrmRelatorioFiltro::TFiltroCodigo TFrmRelatorioFiltro::Codigo(const QString& gr
         edit->setEnabled(!marcado);
         if (!marcado) edit->setFocus();
     });
-    FCorpo->addWidget(caixa);
+    Colocar(caixa);
     return f;
 }
 
@@ -147,12 +154,23 @@ QButtonGroup* TFrmRelatorioFiltro::Opcoes(const QString& titulo, const QStringLi
         l->addWidget(b);
     }
     grupo->button(0)->setChecked(true);
-    FCorpo->addWidget(caixa);
+    Colocar(caixa);
     return grupo;
 }
 
 void TFrmRelatorioFiltro::Adicionar(QWidget* caixa) {
-    FCorpo->addWidget(caixa);
+    Colocar(caixa);
+}
+
+void TFrmRelatorioFiltro::Colocar(QWidget* caixa) {
+    const auto altura = [](QBoxLayout* coluna) {
+        int h = 0;
+        for (int i = 0; i < coluna->count(); ++i)
+            if (QWidget* w = coluna->itemAt(i)->widget()) h += w->sizeHint().height();
+        return h;
+    };
+    QBoxLayout* coluna = altura(FColunas[1]) < altura(FColunas[0]) ? FColunas[1] : FColunas[0];
+    coluna->insertWidget(coluna->count() - 1, caixa);
 }
 
 QDate TFrmRelatorioFiltro::DataIni() const {

@@ -57,5 +57,7 @@ protected:
     void keyPressEvent(QKeyEvent* evento) override;
 
 private:
-    QBoxLayout* FCorpo;
+    // Boxes go in two columns, each to the shorter one, inside a scroll area above the buttons.
+    void Colocar(QWidget* caixa);
+    QBoxLayout* FColunas[2] = {nullptr, nullptr};
 };

@@ -2,6 +2,7 @@
 
 #include "GeracaoParcelas.h"
 #include "ModeloEditavel.h"
+#include "PesquisasVenda.h"
 
 #include "app/Global.h"
 #include "app/Sistema.h"
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -50,7 +52,18 @@ TFrmGeraParcelas::TFrmGeraParcelas(int venda, Currency valorReceber, QWidget* pa
     EdCliente = new QLineEdit(this);
     EdCliente->setPlaceholderText(QStringLiteral("<informar cliente>"));
     EdFormaPagto = new QLineEdit(this);
-    EdFormaPagto->setPlaceholderText(QStringLiteral("F8 - Cliente"));
+    EdFormaPagto->setPlaceholderText(QStringLiteral("F8 - Forma de Pagamento"));
+    // F8, as the field says, searches the payment forms.
+    auto* pesquisaForma = PesquisasVenda::FormaPagamento(this);
+    connect(new QShortcut(QKeySequence(Qt::Key_F8), EdFormaPagto, nullptr, nullptr, Qt::WidgetShortcut),
+            &QShortcut::activated, this, [this, pesquisaForma] {
+                Protegido([this, pesquisaForma] {
+                    const QString codigo = PesquisasVenda::Escolher(pesquisaForma, QStringLiteral("CODIGO"));
+                    if (codigo.isEmpty()) return;
+                    EdFormaPagto->setText(codigo);
+                    GravarVenda();
+                });
+            });
     if (!venda0.Linhas.empty()) {
         const int cliente = venda0.Linhas[0][0].toInt(), forma = venda0.Linhas[0][1].toInt();
         if (cliente > 0) EdCliente->setText(QString::number(cliente));
@@ -156,6 +169,7 @@ void TFrmGeraParcelas::keyPressEvent(QKeyEvent* e) {
         BtnOK->click();
         break;
     case Qt::Key_F6:
+    case Qt::Key_F11: // the key its caption shows
         BtnExcluir->click();
         break;
     case Qt::Key_Escape:

@@ -2,8 +2,10 @@
 
 #include "business/finance/BaixaTitulo.h"
 #include "platform/db/DatabaseError.h"
+#include "testsupport/main/ProcessoFilho.h"
 
 #include <QDate>
+#include <QProcessEnvironment>
 
 #include <functional>
 
@@ -153,6 +155,98 @@ TEST_F(Baixa, FalhaNoMeioNaoDeixaNadaGravado) {
         EXPECT_EQ(ds.FieldByName(QStringLiteral("QUITADO")).AsString(), QStringLiteral("S"));
         EXPECT_EQ(ds.FieldByName(QStringLiteral("VALOR_PAGO")).AsCurrency(), Currency(60));
         EXPECT_EQ(Caixa(QStringLiteral("BAIXA DE PAGAMENTO DO CONTAS A RECEBER DOCUMENTO Nº :") + doc), 1);
+    }
+}
+
+namespace {
+
+const QString kAbertosK =
+    QStringLiteral("SELECT CODIGO FROM FIN_CTARECEBER WHERE EMPRESA=1 AND DOCUMENTO STARTING WITH 'K-' AND "
+                   "COALESCE(COMPLEMENTAR, 'N')<>'S' AND COALESCE(QUITADO, 'N')='N' ORDER BY CODIGO");
+
+// The child of the kill test: settles the open "K-" titles of company 1 in order (60 of each 100, with a
+// complementary title), as the settlement screen does, and kills itself with SIGKILL at the point the
+// parent chose: just before the commit of the n-th settlement, or just after it. With VELORA_TESTE_SESSAO
+// "OUTRA" the titles are open on a connection of their own, not the session's.
+int BaixasInterrompidas() {
+    ConnectionParams p;
+    p.Database = qEnvironmentVariable("VELORA_TESTE_BANCO");
+    Connection conexao, sessao;
+    conexao.Open(p);
+    CriarObjetosGlobais();
+    GConexao = &conexao;
+    if (qEnvironmentVariable("VELORA_TESTE_SESSAO") == QLatin1String("OUTRA")) {
+        sessao.Open(p);
+        GConexao = &sessao;
+    }
+    GSistema->SetEmpresa(1);
+    GUsuario->ID = 1;
+    QWidget tela; // the user-log rows are written too, as from the screen
+    tela.show();
+    QApplication::setActiveWindow(&tela);
+    TMensageiroTeste::Instalado duplo;
+    const int matarNa = qEnvironmentVariableIntValue("VELORA_TESTE_MATAR_NA_BAIXA");
+    const bool antesDeConfirmar = qEnvironmentVariable("VELORA_TESTE_MOMENTO") == QLatin1String("ANTES");
+    int n = 0;
+    for (const auto& linha : conexao.Query(kAbertosK).Linhas) {
+        ++n;
+        Dataset ds(&conexao);
+        PrepararTitulo(ds, TituloReceber);
+        AbrirTitulo(ds, linha[0].toInt());
+        ds.Edit();
+        ds.FieldByName(QStringLiteral("DATA_PAGTO")).SetAsDate(QDate::currentDate());
+        ds.FieldByName(QStringLiteral("VALOR_PAGO")).SetAsCurrency(Currency(60));
+        TBaixaTitulo baixa(ds, TituloReceber);
+        if (n == matarNa && antesDeConfirmar) baixa.AntesDeConfirmar = &ProcessoFilho::Morrer;
+        baixa.Baixar(true);
+        if (n == matarNa) ProcessoFilho::Morrer();
+    }
+    return 0;
+}
+const bool BaixasInterrompidasRegistrada =
+    ProcessoFilho::Registrar("BaixasInterrompidas", &BaixasInterrompidas);
+
+} // namespace
+
+// A run of settlements killed just before a commit or just after one, at several points, leaves every
+// settled title with exactly one cash entry and one complementary title, also when the title is open on
+// a connection other than the session's; the next run settles the rest.
+TEST_F(Baixa, ProcessoMortoNoMeioDaBaixaNaoDeixaLancamentoSobrando) {
+    GSistema->SetEmpresa(1);
+    for (int i = 1; i <= 8; ++i)
+        NovoTitulo(TituloReceber, QStringLiteral("K-%1").arg(i), 2, Currency(100));
+    struct TRodada {
+        int MatarNa;
+        const char* Momento;
+        const char* Sessao;
+        int QuitadosDepois;
+    };
+    for (const TRodada& r : {TRodada{2, "ANTES", "", 1},
+                             {1, "ANTES", "OUTRA", 1},
+                             {2, "DEPOIS", "", 3},
+                             {3, "ANTES", "OUTRA", 5},
+                             {1, "DEPOIS", "OUTRA", 6},
+                             {0, "", "", 8}}) {
+        SCOPED_TRACE(std::to_string(r.MatarNa) + " " + r.Momento + " " + r.Sessao);
+        QProcessEnvironment ambiente;
+        ambiente.insert(QStringLiteral("VELORA_TESTE_BANCO"), banco->Arquivo());
+        ambiente.insert(QStringLiteral("VELORA_TESTE_SESSAO"), QLatin1String(r.Sessao));
+        ambiente.insert(QStringLiteral("VELORA_TESTE_MATAR_NA_BAIXA"), QString::number(r.MatarNa));
+        ambiente.insert(QStringLiteral("VELORA_TESTE_MOMENTO"), QLatin1String(r.Momento));
+        Con().Close(); // the child opens the file alone
+        const ProcessoFilho::TResultado filho = ProcessoFilho::Executar("BaixasInterrompidas", ambiente);
+        Con().Open(banco->Parametros());
+        ASSERT_EQ(filho.Morto, r.MatarNa > 0) << filho.Saida.toStdString();
+
+        const int quitados = Contar(QStringLiteral(
+            "SELECT COUNT(*) FROM FIN_CTARECEBER WHERE DOCUMENTO STARTING WITH 'K-' AND QUITADO='S'"));
+        EXPECT_EQ(quitados, r.QuitadosDepois);
+        EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM CTRL_CAIXA WHERE HISTORICO STARTING WITH "
+                                        "'BAIXA DE PAGAMENTO DO CONTAS A RECEBER DOCUMENTO Nº :K-'")),
+                  quitados);
+        EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM FIN_CTARECEBER WHERE DOCUMENTO STARTING WITH "
+                                        "'K-' AND COMPLEMENTAR='S'")),
+                  quitados);
     }
 }
 

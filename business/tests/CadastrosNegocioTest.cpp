@@ -32,12 +32,14 @@
 #include "testsupport/app/SessaoTeste.h"
 #include "testsupport/ui/MensageiroTeste.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 
 #include <memory>
@@ -125,6 +127,76 @@ TEST_F(Negocio, ClientePJListaEEditaSoPJComCidadeDaEmpresaERecusaCNPJErrado) {
                 {{QStringLiteral("C"), codigo}})
             .toString(),
         QStringLiteral("CLIENTEJ11.444.777/0001-61"));
+}
+
+// A birth date typed key by key, as a user types it into the mask, is saved whole; a wrong one gives one
+// message naming the field by its caption and the record stays in edit, nothing written.
+TEST_F(Negocio, DataDeNascimentoDigitadaTeclaATecla) {
+    auto tela = Clientes("F");
+    tela->Abrir(3);
+    TDBEdit* data = Edit(tela.get(), "DATA_NASCIMENTO");
+    ASSERT_NE(data, nullptr);
+    for (int i = 0; i < tela->PageControl->count(); ++i)
+        if (tela->PageControl->widget(i)->isAncestorOf(data)) tela->PageControl->setCurrentIndex(i);
+    const auto digitar = [&](const char* texto) {
+        data->setFocus();
+        data->selectAll();
+        QTest::keyClick(data, Qt::Key_Delete);
+        QTest::keyClick(data, Qt::Key_Home);
+        QTest::keyClicks(data, QLatin1String(texto));
+    };
+    const auto gravada = [&] {
+        return Con()
+            .QueryValue(QStringLiteral("SELECT DATA_NASCIMENTO FROM CAD_CLIENTES WHERE CODIGO=3"))
+            .toDate();
+    };
+
+    digitar("15/03/1985");
+    EXPECT_TRUE(duplo->Mensagens.isEmpty()) << duplo->Textos().join(u'\n').toStdString();
+    EXPECT_EQ(data->text(), QStringLiteral("15/03/1985"));
+    EXPECT_EQ(tela->db->State(), DatasetState::Edit); // the first key put the record in edit
+    tela->FrmFrameBotoes1->SpbSalvar->click();
+    ASSERT_EQ(tela->db->State(), DatasetState::Browse) << Ultima().toStdString();
+    EXPECT_EQ(gravada(), QDate(1985, 3, 15));
+    EXPECT_EQ(data->text(), QStringLiteral("15/03/1985")); // shown whole once read back
+
+    digitar("31/02/1985");
+    tela->FrmFrameBotoes1->SpbSalvar->click();
+    ASSERT_EQ(duplo->Mensagens.size(), 1);
+    EXPECT_TRUE(Ultima().contains(QStringLiteral("Data de Nascimento"))) << Ultima().toStdString();
+    EXPECT_FALSE(Ultima().contains(QStringLiteral("DATA_NASCIMENTO")));
+    EXPECT_TRUE(Ultima().contains(QStringLiteral("'31/02/1985'")));
+    EXPECT_EQ(tela->db->State(), DatasetState::Edit);
+    EXPECT_EQ(gravada(), QDate(1985, 3, 15));
+
+    // Emptied, the date is removed.
+    digitar("");
+    tela->FrmFrameBotoes1->SpbSalvar->click();
+    ASSERT_EQ(tela->db->State(), DatasetState::Browse) << Ultima().toStdString();
+    EXPECT_FALSE(gravada().isValid());
+}
+
+// A number field entered with the mouse selects its text: "100" typed after the cost replaces the margin's
+// zero instead of landing beside it, and the price follows.
+TEST_F(Negocio, MargemDigitadaSobreOZeroSubstituiOValor) {
+    std::unique_ptr<TFrmProdutos> tela(TFrmRegistro::Criar<TFrmProdutos>());
+    tela->show();
+    QApplication::setActiveWindow(tela.get());
+    tela->FrmFrameBotoes1->SpbAdicionar->click();
+    Digitar(tela->EditDescricao, QStringLiteral("alicate"));
+    Digitar(tela->EditCusto, QStringLiteral("10"));
+    emit tela->EditCusto->editingFinished();
+    TDBEdit* margem = tela->EditMargem;
+    for (int i = 0; i < tela->PageControl->count(); ++i)
+        if (tela->PageControl->widget(i)->isAncestorOf(margem)) tela->PageControl->setCurrentIndex(i);
+    ASSERT_FALSE(margem->text().isEmpty());
+    QTest::mouseClick(margem, Qt::LeftButton, {}, QPoint(margem->width() - 4, margem->height() / 2));
+    EXPECT_EQ(margem->selectedText(), margem->text());
+    QTest::keyClicks(margem, QStringLiteral("100"));
+    emit margem->editingFinished();
+    EXPECT_EQ(margem->text(), QStringLiteral("100"));
+    EXPECT_EQ(tela->db->FieldByName(QStringLiteral("MG_LUCRO")).AsCurrency(), C("100"));
+    EXPECT_EQ(tela->db->FieldByName(QStringLiteral("PRC_VENDA")).AsCurrency(), C("20"));
 }
 
 TEST_F(Negocio, DocumentoDeOutroClientePerguntaAntesDeLargarODigitado) {

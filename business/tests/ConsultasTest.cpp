@@ -126,13 +126,13 @@ TEST_F(Consultas, PrecoDeTabelaEFotoDoProduto) {
 TEST_F(Consultas, ParcelaComplementarDaEmpresaDaSessaoEEstornoExato) {
     GSistema->SetEmpresa(2);
     const QDate data(2026, 3, 10), vencimento(2026, 4, 9);
-    ASSERT_EQ(LancarParcelaComplementarReceber(2, 0, 10, QString(), 1, QStringLiteral("1.01"), Currency(50),
-                                               QStringLiteral("NF10"), vencimento, data),
+    ASSERT_EQ(LancarParcelaComplementarReceber(Con(), 2, 0, 10, QString(), 1, QStringLiteral("1.01"),
+                                               Currency(50), QStringLiteral("NF10"), vencimento, data),
               1);
     // Neighbours the reversal must leave alone: another customer's, another company's, an ordinary
     // title with the same document.
-    LancarParcelaComplementarReceber(3, 0, 10, QString(), 1, QString(), Currency(7), QStringLiteral("NF10"),
-                                     vencimento, data);
+    LancarParcelaComplementarReceber(Con(), 3, 0, 10, QString(), 1, QString(), Currency(7),
+                                     QStringLiteral("NF10"), vencimento, data);
     Sql(QStringLiteral("INSERT INTO FIN_CTARECEBER (EMPRESA, CLIENTE, DATA, DOCUMENTO, COMPLEMENTAR) "
                        "VALUES (1, 2, '2026-03-10', 'NF10-(P)', 'S')"));
     Sql(QStringLiteral("INSERT INTO FIN_CTARECEBER (EMPRESA, CLIENTE, DATA, DOCUMENTO, COMPLEMENTAR) "
@@ -152,7 +152,7 @@ TEST_F(Consultas, ParcelaComplementarDaEmpresaDaSessaoEEstornoExato) {
     const QString restantes =
         QStringLiteral("SELECT COUNT(*) FROM FIN_CTARECEBER WHERE DOCUMENTO = 'NF10-(P)'");
     EXPECT_EQ(Contar(restantes), 4);
-    EXPECT_EQ(LancarParcelaComplementarReceber(2, 0, 0, QStringLiteral("D"), 0, QString(), Currency(),
+    EXPECT_EQ(LancarParcelaComplementarReceber(Con(), 2, 0, 0, QStringLiteral("D"), 0, QString(), Currency(),
                                                QStringLiteral("NF10"), QDate(), data),
               1);
     EXPECT_EQ(Contar(restantes), 3);
@@ -163,7 +163,7 @@ TEST_F(Consultas, ParcelaComplementarDaEmpresaDaSessaoEEstornoExato) {
     Sql(QStringLiteral(
         "INSERT INTO FIN_CTARECEBER (EMPRESA, CLIENTE, VENDEDOR, DATA, DOCUMENTO, COMPLEMENTAR) "
         "VALUES (2, NULL, NULL, '2026-03-10', 'AV1-(P)', 'S')"));
-    EXPECT_EQ(LancarParcelaComplementarReceber(0, 0, 0, QStringLiteral("D"), 0, QString(), Currency(),
+    EXPECT_EQ(LancarParcelaComplementarReceber(Con(), 0, 0, 0, QStringLiteral("D"), 0, QString(), Currency(),
                                                QStringLiteral("AV1"), QDate(), data),
               1);
 }
@@ -171,7 +171,7 @@ TEST_F(Consultas, ParcelaComplementarDaEmpresaDaSessaoEEstornoExato) {
 TEST_F(Consultas, ParcelaComplementarAPagar) {
     GSistema->SetEmpresa(2);
     const QDate data(2026, 3, 10);
-    LancarParcelaComplementarPagar(5, QStringLiteral("123"), QStringLiteral("123-[P]"), QString(),
+    LancarParcelaComplementarPagar(Con(), 5, QStringLiteral("123"), QStringLiteral("123-[P]"), QString(),
                                    QStringLiteral("Proveniente de um pagamento parcial: 123"), 1,
                                    QStringLiteral("2.01"), Currency(30), data.addDays(30), data);
     Sql(QStringLiteral("INSERT INTO FIN_CTAPAGAR (EMPRESA, FORNECEDOR, DATA, DOCUMENTO, COMPLEMENTAR) "
@@ -180,8 +180,9 @@ TEST_F(Consultas, ParcelaComplementarAPagar) {
         Contar(QStringLiteral("SELECT COUNT(*) FROM FIN_CTAPAGAR WHERE EMPRESA = 2 AND QUITADO = 'N' AND "
                               "COMPLEMENTAR = 'S' AND VALOR = 30")),
         1);
-    EXPECT_EQ(LancarParcelaComplementarPagar(5, QString(), QStringLiteral("123-[P]"), QStringLiteral("D"),
-                                             QString(), 0, QString(), Currency(), QDate(), data),
+    EXPECT_EQ(LancarParcelaComplementarPagar(Con(), 5, QString(), QStringLiteral("123-[P]"),
+                                             QStringLiteral("D"), QString(), 0, QString(), Currency(),
+                                             QDate(), data),
               1);
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM FIN_CTAPAGAR WHERE DOCUMENTO = '123-[P]'")), 1);
 }

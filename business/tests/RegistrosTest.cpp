@@ -90,6 +90,8 @@ TEST_F(Registros, ClienteLidoInteiroCadaCampoDaSuaColuna) {
 TEST_F(Registros, ProdutoPorReferenciaOuCodigoSoDaEmpresa) {
     Con().ExecSQL(QStringLiteral("INSERT INTO CAD_PRODUTOS (CODIGO, EMPRESA, REFERENCIA, DESCRICAO) "
                                  "VALUES (50, 2, '3', 'DA FILIAL, REFERENCIA 3')"));
+    Con().ExecSQL(QStringLiteral("INSERT INTO CAD_PRODUTOS (CODIGO, EMPRESA, REFERENCIA, DESCRICAO) "
+                                 "VALUES (51, 1, '2', 'REFERENCIA QUE E O CODIGO DE OUTRO')"));
     const auto chave = LerProdutoReferencia(Con(), 1, QStringLiteral("CF-6X100"));
     ASSERT_TRUE(chave.has_value());
     const QString onde = QStringLiteral("CODIGO = 1");
@@ -124,6 +126,7 @@ TEST_F(Registros, ProdutoPorReferenciaOuCodigoSoDaEmpresa) {
     } casos[] = {
         {1, "PAR-4X40", 2}, // by reference
         {1, "3", 3},        // no such reference in company 1: read as a code
+        {1, "2", 51},       // the reference wins over the product whose code it is
         {2, "3", 50},       // the branch has it as a reference
         {1, "50", 0},       // the branch's product is not company 1's
         {1, "par-4x40", 0}, // the reference as given

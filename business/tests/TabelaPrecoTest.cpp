@@ -15,12 +15,14 @@
 #include "platform/ui/searchdialog/FrmEstSearchDialog.h"
 #include "testsupport/FerramentasPdf.h"
 #include "testsupport/app/SessaoTeste.h"
+#include "testsupport/main/ProcessoFilho.h"
 #include "testsupport/ui/MensageiroTeste.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
@@ -142,18 +144,95 @@ TEST_F(TabelaPreco, CancelarGuardaAsLinhasGravadas) {
     EXPECT_FALSE(processo.Importando());
 }
 
-TEST_F(TabelaPreco, ErroNaGeracaoNaoESucesso) {
+// An error half-way is no success and leaves the table as it was: the old rows, the old revision date.
+TEST_F(TabelaPreco, ErroNaGeracaoNaoESucessoENemMudaATabela) {
+    TProcessoTabelaPreco processo;
+    processo.GerarTabela(1, {true, false});
+    Con().ExecSQL(QStringLiteral("UPDATE TPRECO SET DATAREVISAO = '2020-01-02' WHERE CODIGO = 1"));
     banco->Executar({
         QStringLiteral("CREATE EXCEPTION E_TESTE 'linha recusada'"),
         QStringLiteral("CREATE TRIGGER TPRECO_REFERENCIAS_TESTE FOR TPRECO_REFERENCIAS BEFORE INSERT AS "
                        "BEGIN IF (NEW.REFERENCIA = 'MART-27') THEN EXCEPTION E_TESTE; END"),
     });
-    TProcessoTabelaPreco processo;
+    mensagens->Mensagens.clear();
+    mensagens->Respostas = {true};
     EXPECT_ANY_THROW(processo.GerarTabela(1, {}));
-    EXPECT_EQ(Itens(), QStringList{QStringLiteral("CF-6X100=7.29")});
+    EXPECT_EQ(Itens(), (QStringList{QStringLiteral("Z-A=0.00"), QStringLiteral("Z-B=90.00")}));
     EXPECT_FALSE(mensagens->Textos().join(QLatin1Char('|')).contains(sucesso));
-    EXPECT_EQ(Revisao(), QDate::currentDate());
+    EXPECT_EQ(Revisao(), QDate(2020, 1, 2));
     EXPECT_FALSE(processo.Importando());
+    EXPECT_FALSE(Con().InTransaction());
+}
+
+// The child of the kill tests: one process over table 1 of the database the parent names, killed with
+// SIGKILL right after the row the parent chose.
+int ProcessoTabelaPrecoInterrompido() {
+    Connection conexao;
+    ConnectionParams p;
+    p.Database = qEnvironmentVariable("VELORA_TESTE_BANCO");
+    conexao.Open(p);
+    CriarObjetosGlobais();
+    GConexao = &conexao;
+    GSistema->SetEmpresa(1);
+    TMensageiroTeste::Instalado mensagens;
+    mensagens->Responder = [](const QString&) { return true; };
+    TProcessoTabelaPreco processo;
+    const int matarNaLinha = qEnvironmentVariableIntValue("VELORA_TESTE_MATAR_NA_LINHA");
+    processo.AoAvancar = [matarNaLinha](int feitos, int) {
+        if (feitos == matarNaLinha) ProcessoFilho::Morrer();
+    };
+    if (qEnvironmentVariable("VELORA_TESTE_PROCESSO") == QLatin1String("RECALCULAR"))
+        processo.RecalcularPrecos(1);
+    else
+        processo.GerarTabela(1, {});
+    return 0;
+}
+const bool ProcessoTabelaPrecoRegistrado =
+    ProcessoFilho::Registrar("ProcessoTabelaPrecoInterrompido", &ProcessoTabelaPrecoInterrompido);
+
+// "Gerar Tabela" and a +50 % "Recalcular Preço" killed after several chosen rows leave the table as it
+// was: the same rows at the same prices, the revision date untouched. Run to the end, they change it.
+TEST_F(TabelaPreco, ProcessoMortoNoMeioDeixaATabelaComoEstava) {
+    TProcessoTabelaPreco().GerarTabela(1, {});
+    Con().ExecSQL(QStringLiteral("UPDATE TPRECO SET DATAREVISAO = '2020-01-02', AJUSTE_TIPO = 'ACRESCIMO', "
+                                 "AJUSTE_VALOR = 50 WHERE CODIGO = 1"));
+    Con().ExecSQL(QStringLiteral("UPDATE CAD_PRODUTOS SET PRC_VENDA = 10 WHERE CODIGO = 62"));
+    const QStringList antes{QStringLiteral("CF-6X100=7.29"), QStringLiteral("MART-27=28.35"),
+                            QStringLiteral("PAR-4X40=8.64"), QStringLiteral("TRENA-5M=18.36"),
+                            QStringLiteral("Z-A=0.00"),      QStringLiteral("Z-B=90.00")};
+    ASSERT_EQ(Itens(), antes);
+
+    const auto executar = [&](const char* processo, int linha) {
+        QProcessEnvironment ambiente;
+        ambiente.insert(QStringLiteral("VELORA_TESTE_BANCO"), banco->Arquivo());
+        ambiente.insert(QStringLiteral("VELORA_TESTE_PROCESSO"), QLatin1String(processo));
+        ambiente.insert(QStringLiteral("VELORA_TESTE_MATAR_NA_LINHA"), QString::number(linha));
+        Con().Close(); // the child opens the file alone
+        const ProcessoFilho::TResultado r =
+            ProcessoFilho::Executar("ProcessoTabelaPrecoInterrompido", ambiente);
+        Con().Open(banco->Parametros());
+        return r;
+    };
+    // Six rows each.
+    for (auto [processo, linha] : {std::pair{"GERAR", 1},
+                                   {"GERAR", 3},
+                                   {"GERAR", 5},
+                                   {"RECALCULAR", 1},
+                                   {"RECALCULAR", 3},
+                                   {"RECALCULAR", 5}}) {
+        SCOPED_TRACE(std::string(processo) + " " + std::to_string(linha));
+        const ProcessoFilho::TResultado r = executar(processo, linha);
+        ASSERT_TRUE(r.Morto) << r.Saida.toStdString();
+        EXPECT_EQ(Itens(), antes);
+        EXPECT_EQ(Revisao(), QDate(2020, 1, 2));
+    }
+
+    const ProcessoFilho::TResultado r = executar("RECALCULAR", 0);
+    ASSERT_FALSE(r.Morto) << r.Saida.toStdString();
+    EXPECT_EQ(Itens(), (QStringList{QStringLiteral("CF-6X100=12.15"), QStringLiteral("MART-27=47.25"),
+                                    QStringLiteral("PAR-4X40=14.40"), QStringLiteral("TRENA-5M=30.60"),
+                                    QStringLiteral("Z-A=15.00"), QStringLiteral("Z-B=150.00")}));
+    EXPECT_EQ(Revisao(), QDate::currentDate());
 }
 
 TEST_F(TabelaPreco, RecalcularEExcluirTudo) {

@@ -93,6 +93,7 @@ const std::vector<ViewEsperada> KViews = {
     {"VIEW_BOLETOS",
      {"NOME_CLIENTE", "NOME_VENDEDOR", "TIPO", "ENDERECO_NUMERO", "NOME_CIDADE", "PLN_CONTA",
       "PLN_CONTA_NOME"}},
+    {"VIEW_BOLETOS_TITULOS", {"NOME_CLIENTE", "CPF_CNPJ", "NOME_CIDADE", "QUITADO", "REMESSA"}},
     {"CAD_PESSOA", {"CODIGO", "TIPO", "NOME"}},
 };
 

@@ -1,13 +1,13 @@
 #include "nfe/document/Gerador.h"
 
 #include "nfe/document/FuncoesFiscais.h"
+#include "platform/core/ArquivoAtomico.h"
 #include "platform/core/Currency.h"
 #include "platform/core/Datas.h"
 #include "platform/core/Excecoes.h"
 #include "platform/core/Texto.h"
 
 #include <QDateTime>
-#include <QFile>
 
 #include <cmath>
 
@@ -362,15 +362,8 @@ void TGerador::wAlerta(const QString& id, const QString& tag, const QString& des
 }
 
 bool TGerador::SalvarArquivo(const QString& caminhoArquivo, TdfFormatoGravacao formato) const {
-    QFile arquivo(caminhoArquivo);
-    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw EVeloraErro(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")
-                              .arg(caminhoArquivo, arquivo.errorString()));
     const QString& texto = formato == fgXML ? FArquivoFormatoXML : FArquivoFormatoTXT;
-    const QByteArray bytes = (texto + CRLF).toUtf8();
-    if (arquivo.write(bytes) != bytes.size() || !arquivo.flush())
-        throw EVeloraErro(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")
-                              .arg(caminhoArquivo, arquivo.errorString()));
+    TArquivoAtomico::Gravar(caminhoArquivo, (texto + CRLF).toUtf8());
     return true;
 }
 

@@ -170,8 +170,7 @@ void TBaseDados::VzNFe1StatusChange() {
     QCoreApplication::processEvents();
 }
 
-void TBaseDados::GerarNFe(int venda, int numNFe) {
-    const TVendaNFe dados = CarregarVendaNFe(venda);
+void TBaseDados::GerarNFe(const TVendaNFe& dados) {
     prcDANFELogo();
     VzNFe1.NotasFiscais().Clear();
     SetGerarDANFE();
@@ -182,7 +181,7 @@ void TBaseDados::GerarNFe(int venda, int numNFe) {
         VzNFe1.Configuracoes().RespTec().CSRT = dados.RespTec.CSRT;
     }
     TOpcoesNFeVenda opcoes;
-    opcoes.NumNFe = numNFe;
+    opcoes.NumNFe = dados.NotaFiscal;
     opcoes.Contingencia = FContigencia;
     MontarNFeVenda(dados, opcoes, VzNFe1.NotasFiscais().Add().NFe());
 }

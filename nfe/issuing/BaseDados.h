@@ -9,6 +9,8 @@
 
 #include <memory>
 
+struct TVendaNFe;
+
 // The financial and NF-e data module: the company's parameter row, the receivable and payable records
 // the registers edit, and the one NF-e engine with its mail component, configured from the parameters.
 class TBaseDados : public TBaseDadosBase {
@@ -26,9 +28,9 @@ public:
     void SetGerarDANFE();
     // The DANFE logo from INF_IMGIMPRIMIR when that file exists; otherwise the logo stays.
     void prcDANFELogo();
-    // Builds the invoice of the session company's sale with the number given as the one invoice of the
-    // engine's list, unsigned.
-    void GerarNFe(int venda, int numNFe);
+    // Builds the invoice of the sale read (with its number) as the one invoice of the engine's list,
+    // unsigned.
+    void GerarNFe(const TVendaNFe& venda);
 
     bool Contigencia() const { return FContigencia; }
 

@@ -3,6 +3,7 @@
 #include "nfe/issuing/BaseDados.h"
 #include "nfe/issuing/NotaFiscal.h"
 #include "nfe/issuing/RotinasNFe.h"
+#include "nfe/issuing/VendaNFe.h"
 
 #include "app/Global.h"
 #include "app/Rotinas.h"
@@ -20,7 +21,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/ui/Mensagens.h"
 
-#include <QThread>
+#include <QFile>
 
 namespace {
 
@@ -37,6 +38,9 @@ const QString GModuloEmissao = Q("Processamento de Nota Fiscal Eletrônica");
 void Log(const QString& modulo, const QString& texto) {
     if (GUsuario) GUsuario->LogUsuario(modulo, texto);
 }
+
+const QString GSemCertificado = Q("Certificado digital não configurado. Informe o arquivo e a senha em "
+                                  "Configurações > Certificado.");
 
 // The answers after which no warning is shown.
 bool SemAviso(int codigo) {
@@ -60,7 +64,45 @@ constexpr int GTentativasNumeracao = 50;
 // Firebird's GDS code of "deadlock / update conflicts with concurrent update".
 constexpr long GIscDeadlock = 335544336;
 
+void Concluir(int venda) {
+    ConexaoSessao().ExecSQL(
+        Q("EXECUTE PROCEDURE SPNFE_PROCESSAR(:NEMPRESA, :NVENDA, :ACAO)"),
+        {{Q("NEMPRESA"), EmpresaSessao()}, {Q("NVENDA"), venda}, {Q("ACAO"), Q("FECHAR")}});
+}
+
+// An invoice the authority has not confirmed is kept under a name that says so, never as a generated one.
+QString NomeNaoAutorizada(const NotaFiscal& nota) {
+    return nota.NumID() + Q("-nfe-nao-autorizada.xml");
+}
+
 } // namespace
+
+bool ConferirCertificado(TVzNFe& engine) {
+    const TCertificadosConf& c = engine.Configuracoes().Certificados();
+    if (c.ArquivoPFX().trimmed().isEmpty() && c.DadosPFX().isEmpty() && c.URLPFX().trimmed().isEmpty() &&
+        c.NumeroSerie().trimmed().isEmpty()) {
+        MensagemAlerta(GSemCertificado);
+        return false;
+    }
+    try {
+        engine.SSL().CarregarCertificadoSeNecessario();
+    } catch (const EVeloraErro& e) {
+        MensagemAlerta(Q("Não foi possível abrir o certificado digital: %1\r\nConfira o arquivo e a senha em "
+                         "Configurações > Certificado.")
+                           .arg(e.Mensagem()));
+        return false;
+    }
+    return true;
+}
+
+void MostrarEnvioNFe(TResultadoEnvio resultado, int codigo, const QString& motivo) {
+    if (resultado == TResultadoEnvio::Recusado || resultado == TResultadoEnvio::Contingencia) return;
+    if (codigo > 0) {
+        if (!SemAviso(codigo)) MensagemAtencao(QStringLiteral("%1 - %2").arg(codigo).arg(motivo));
+    } else if (!motivo.isEmpty()) {
+        MensagemAlerta(motivo);
+    }
+}
 
 int TomarNumeroNotaFiscal(Connection& con, int empresa, int venda) {
     const Params chave{{Q("CODIGO"), venda}, {Q("EMPRESA"), empresa}};
@@ -94,37 +136,31 @@ int TomarNumeroNotaFiscal(Connection& con, int empresa, int venda) {
     }
 }
 
-int TEmissaoNFe::NumerarNotaFiscal(int venda) {
+int TEmissaoNFe::NumerarNotaFiscal(TCabecalhoNotaFiscal& nota) {
     FDados.SetCertificados();
-    const int numero = TomarNumeroNotaFiscal(ConexaoSessao(), EmpresaSessao(), venda);
+    const int numero = TomarNumeroNotaFiscal(ConexaoSessao(), EmpresaSessao(), nota.Codigo);
     if (numero <= 0) return 0;
+    nota.NotaFiscal = numero;
     if (FDados.db_Parametros.Active()) FDados.db_Parametros.Refresh();
-    const int cliente =
-        ConexaoSessao()
-            .QueryValue(
-                Q("SELECT COALESCE(CLIENTE, 0) FROM VENDAS WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
-                Chave(venda))
-            .toInt();
-    AtualizarUltimaVendaCliente(cliente, Q("NFE"));
+    AtualizarUltimaVendaCliente(nota.Cliente, Q("NFE"));
     return numero;
 }
 
-bool TEmissaoNFe::FinalizarNota(int venda) {
-    const QString status =
-        ConexaoSessao()
-            .QueryValue(Q("SELECT STATUS FROM VENDAS WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
-                        Chave(venda))
-            .toString();
+bool TEmissaoNFe::ConfirmarFinalizacao(const QString& status) {
     if (status == Q("S")) return true;
-    if (!MensagemConfirmacao(Q("Finalizar Nota Fiscal e baixar estoque?"))) {
-        AvisoSistema(Q("Você cancelou a operação. Para processeguir é necessário finalizar a nota fiscal."));
-        return false;
-    }
-    NumerarNotaFiscal(venda);
+    if (MensagemConfirmacao(Q("Finalizar Nota Fiscal e baixar estoque?"))) return true;
+    AvisoSistema(Q("Você cancelou a operação. Para processeguir é necessário finalizar a nota fiscal."));
+    return false;
+}
+
+bool TEmissaoNFe::FinalizarNota(int venda) {
+    TCabecalhoNotaFiscal nota;
+    if (!TNotaFiscal::Carregar(venda, nota)) return false;
+    if (nota.Status == Q("S")) return true;
+    if (!ConfirmarFinalizacao(nota.Status)) return false;
+    NumerarNotaFiscal(nota);
     Transaction t(ConexaoSessao());
-    ConexaoSessao().ExecSQL(
-        Q("EXECUTE PROCEDURE SPNFE_PROCESSAR(:NEMPRESA, :NVENDA, :ACAO)"),
-        {{Q("NEMPRESA"), EmpresaSessao()}, {Q("NVENDA"), venda}, {Q("ACAO"), Q("FECHAR")}});
+    Concluir(venda);
     t.Commit();
     return true;
 }
@@ -157,41 +193,38 @@ TResultadoEnvio TEmissaoNFe::EnviarNFe(int venda) {
     FMotivo.clear();
     FValidada = false;
     FAssinada = false;
+    // The sale, its customer and its products are read once, here, for the checks and the invoice.
     TCabecalhoNotaFiscal nota;
     if (venda <= 0 || !TNotaFiscal::Carregar(venda, nota)) {
         AvisoSistema(Q("Selecione uma NFe para enviar a SEFAZ."));
         return TResultadoEnvio::Recusado;
     }
-    if (!FinalizarNota(venda)) return TResultadoEnvio::Recusado;
-    NumerarNotaFiscal(venda);
-    if (!TNotaFiscal::Carregar(venda, nota) || !TNotaFiscal::Gravar(nota)) return TResultadoEnvio::Recusado;
-    if (nota.FormaPagto > 0) {
-        Dataset faturas(GConexao);
-        AbrirFaturasVenda(faturas, EmpresaSessao(), venda);
-        const bool vazia = faturas.IsEmpty();
-        faturas.Close();
-        if (vazia) {
-            MensagemAlerta(Q("Por favor, gere as parcelas do faturamento (F7 - Faturas)."));
-            return TResultadoEnvio::Recusado;
-        }
+    // Whatever can refuse the send is checked before the sale is concluded and its stock written off.
+    if (!TNotaFiscal::ValidarCabecalho(nota)) return TResultadoEnvio::Recusado;
+    TVzNFe& engine = FDados.VzNFe1;
+    FDados.SetCertificados();
+    if (!ConferirCertificado(engine)) return TResultadoEnvio::Recusado;
+    TVendaNFe dadosVenda = CarregarVendaNFe(nota);
+    if (nota.FormaPagto > 0 && dadosVenda.Parcelas.isEmpty()) {
+        MensagemAlerta(Q("Por favor, gere as parcelas do faturamento (F7 - Faturas)."));
+        return TResultadoEnvio::Recusado;
     }
+    const bool concluida = nota.Status == Q("S");
+    if (!ConfirmarFinalizacao(nota.Status)) return TResultadoEnvio::Recusado;
+    NumerarNotaFiscal(nota);
+    if (!TNotaFiscal::Gravar(nota)) return TResultadoEnvio::Recusado;
+    // The number taken and the totals saved go into the invoice.
+    CopiarCabecalhoVendaNFe(nota, dadosVenda);
 
-    // Until the authority confirms, the row must not claim the invoice was sent: a refusal keeps "NAO";
-    // only an unsent contingency invoice or a send that got no answer is "CONTINGENCIA".
+    // Until the authority confirms, the row must not claim the invoice was sent, nor the sale be concluded:
+    // a refusal keeps "NAO" and an open sale; a contingency invoice, or one sent without an answer, is
+    // "CONTINGENCIA" (issued later from the list).
     QString transmitido = Q("NAO");
     TResultadoEnvio resultado = TResultadoEnvio::Rejeitado;
-    TVzNFe& engine = FDados.VzNFe1;
-    const auto fechar = [&] {
-        TNotasFiscais& notas = engine.NotasFiscais();
-        if (notas.Count() > 0) {
-            notas.GravarXML();
-            GravarRetornoNFe(venda, transmitido);
-        }
-        MostrarStatusNFe({}, {}, false);
-    };
     try {
-        FDados.GerarNFe(venda, nota.NotaFiscal);
+        FDados.GerarNFe(dadosVenda);
         TNotasFiscais& notas = engine.NotasFiscais();
+        // Signed and validated once; the send takes the very text that was validated.
         notas.Assinar();
         FAssinada = true;
         notas.Validar();
@@ -203,12 +236,13 @@ TResultadoEnvio TEmissaoNFe::EnviarNFe(int venda) {
             resultado = TResultadoEnvio::Contingencia;
         } else {
             try {
-                engine.Enviar(GerarNumeroLote(), false, true, false);
-            } catch (const std::exception&) {
-                // No answer at all: the invoice may be issued later from the list.
+                engine.EnviarAssinadas(GerarNumeroLote(), true, false);
+            } catch (const EVeloraErro&) {
+                // A refusal is read from the answer below. No answer at all: the invoice may have reached
+                // the authority, and is issued later from the list, as in contingency.
                 if (engine.WebServices().Enviar().cStat <= 0) {
                     transmitido = Q("CONTINGENCIA");
-                    resultado = TResultadoEnvio::Contingencia;
+                    resultado = TResultadoEnvio::SemResposta;
                     throw;
                 }
             }
@@ -223,19 +257,41 @@ TResultadoEnvio TEmissaoNFe::EnviarNFe(int venda) {
                 transmitido = Q("SIM");
                 resultado = TResultadoEnvio::Autorizado;
             }
-            if (!SemAviso(FCodigo)) MensagemAtencao(QStringLiteral("%1 - %2").arg(FCodigo).arg(FMotivo));
             // A refused invoice has no DANFE to hand over.
             if (resultado == TResultadoEnvio::Autorizado) notas[0].Imprimir();
         }
-        QThread::msleep(500);
         Log(GModuloEmissao, Q("Transmitiu para o servidor da SEFAZ a Nota Fiscal Eletrônica ") +
                                 QString::number(nota.NotaFiscal));
+    } catch (const EVeloraErro& e) {
+        FCodigo = 0;
+        FMotivo = e.Mensagem();
     } catch (...) {
-        fechar();
+        Fechar(venda, concluida, transmitido, resultado);
         throw;
     }
-    fechar();
+    Fechar(venda, concluida, transmitido, resultado);
     // Only an authorised invoice goes to the customer.
-    if (resultado == TResultadoEnvio::Autorizado) EnviarXMLNFePorEmail(venda, engine, false);
+    if (resultado == TResultadoEnvio::Autorizado)
+        EnviarXMLNFePorEmail(
+            {dadosVenda.Destinatario.Email, nota.NotaFiscal, engine.NotasFiscais()[0].NomeArq()}, engine,
+            false);
     return resultado;
+}
+
+void TEmissaoNFe::Fechar(int venda, bool concluida, const QString& transmitido, TResultadoEnvio resultado) {
+    TNotasFiscais& notas = FDados.VzNFe1.NotasFiscais();
+    const bool emitida = resultado != TResultadoEnvio::Rejeitado;
+    if (emitida)
+        notas.GravarXML();
+    else if (notas.Count() > 0 && !notas[0].XMLOriginal().isEmpty()) {
+        // The engine may have saved it under the generated name while signing.
+        QFile::remove(notas[0].CalcularNomeArquivoCompleto());
+        notas[0].GravarXML(NomeNaoAutorizada(notas[0]));
+    }
+    // The answer and the conclusion of the sale (its stock written off) are one change.
+    Transaction t(ConexaoSessao());
+    GravarRetornoNFe(venda, transmitido);
+    if (emitida && !concluida) Concluir(venda);
+    t.Commit();
+    MostrarStatusNFe({}, {}, false);
 }

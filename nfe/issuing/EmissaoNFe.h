@@ -3,7 +3,9 @@
 #include <QString>
 
 class Connection;
+struct TCabecalhoNotaFiscal;
 class TBaseDados;
+class TVzNFe;
 
 // Takes the company's next invoice number for an unnumbered sale and writes it into the sale, in one
 // transaction on the connection given; 0 when the sale is already numbered (or not the company's).
@@ -11,36 +13,52 @@ int TomarNumeroNotaFiscal(Connection& con, int empresa, int venda);
 
 // What became of one "Enviar NF-e", as written to the sale row.
 enum class TResultadoEnvio {
-    Recusado,     // stopped before the invoice was built (declined, no instalments, bad header)
-    Autorizado,   // confirmed by the tax authority: row "SIM"
-    Contingencia, // signed and saved, not confirmed (contingency issue or no answer): row "CONTINGENCIA"
-    Rejeitado,    // built but refused (schema, local rules, the authority's answer): row stays "NAO"
+    Recusado,   // stopped before the invoice was built (declined, no certificate, no instalments, bad header)
+    Autorizado, // confirmed by the tax authority: row "SIM", sale concluded
+    Contingencia, // signed and saved, not sent (contingency issue): row "CONTINGENCIA", sale concluded
+    SemResposta,  // sent without an answer (no connection): row "CONTINGENCIA", resent later from the list
+    Rejeitado, // built but refused (schema, local rules, the authority's answer): row "NAO", sale left open
 };
 
-// The send of a sale's NF-e: concluding the sale, its number, the instalment gate, signing, validation,
-// the synchronous send, the DANFE, the saved XML, the row's answer columns and the e-mail.
+// False, after telling the user in their words, when the engine has no certificate configured or the one
+// configured does not open.
+bool ConferirCertificado(TVzNFe& engine);
+
+// What the issue screen tells the user after a send: the authority's code and reason when it is not one of
+// the codes that need no word, or the failure's text.
+void MostrarEnvioNFe(TResultadoEnvio resultado, int codigo, const QString& motivo);
+
+// The send of a sale's NF-e: the checks that can refuse it, concluding the sale, its number, building,
+// signing and validating once, the synchronous send, the DANFE, the saved XML, the row's answer columns and
+// the e-mail.
 class TEmissaoNFe {
 public:
     explicit TEmissaoNFe(TBaseDados& dados) : FDados(dados) {}
 
-    // The whole send of the session company's sale. Errors after the build are raised again once the XML
-    // is saved and the row written.
+    // The whole send of the session company's sale. What happened is returned, with the authority's code
+    // and reason (or the failure's text) in CodigoRetorno and MotivoRetorno, for the screen to show; the
+    // sale is concluded only once the invoice is authorised or kept for contingency.
     TResultadoEnvio EnviarNFe(int venda);
     // Asks to conclude an open sale, numbers it and writes its stock off ("FECHAR"). False when declined
     // (the notice is shown).
     bool FinalizarNota(int venda);
     // The next invoice number for an unnumbered sale, taken and written in one transaction so that two
-    // seats never get the same one; 0 when the sale was already numbered.
-    int NumerarNotaFiscal(int venda);
+    // seats never get the same one, and set in the header; 0 when the sale was already numbered.
+    int NumerarNotaFiscal(TCabecalhoNotaFiscal& nota);
 
-    // The last answer of the authority (code and text) the send looked at; 0 when none came.
+    // The last answer of the authority (code and text) the send looked at; code 0 and the failure's text
+    // when none came.
     int CodigoRetorno() const { return FCodigo; }
     const QString& MotivoRetorno() const { return FMotivo; }
 
 private:
+    // True for a concluded sale or when the user agrees to conclude it.
+    static bool ConfirmarFinalizacao(const QString& status);
     // Writes the engine's first invoice back into the row with the flag given.
     void GravarRetornoNFe(int venda, const QString& transmitido);
-    void Transmitir(int venda);
+    // The closing steps of every send: the XML saved, the row written and, for an issued invoice, the sale
+    // concluded.
+    void Fechar(int venda, bool concluida, const QString& transmitido, TResultadoEnvio resultado);
 
     TBaseDados& FDados;
     int FCodigo = 0;

@@ -454,14 +454,16 @@ void TFrmNotaFiscal::BtnEnviarNFeClick() {
         return;
     }
     TEmissaoNFe emissao(*dados);
-    // The row is shown again whatever the send ended in.
+    // The row is shown again whatever the send ended in, then what happened.
+    TResultadoEnvio resultado = TResultadoEnvio::Recusado;
     try {
-        emissao.EnviarNFe(venda);
+        resultado = emissao.EnviarNFe(venda);
     } catch (...) {
         MostrarNota(venda);
         throw;
     }
     MostrarNota(venda);
+    MostrarEnvioNFe(resultado, emissao.CodigoRetorno(), emissao.MotivoRetorno());
 }
 
 void TFrmNotaFiscal::BtnProcurarClick() {

@@ -89,7 +89,7 @@ void PreencherEmitente(const TEmitenteNFe& e, TEmit& emitente) {
 }
 
 void PreencherDestinatario(const TVendaNFe& v, TNFe& nfe) {
-    const TParteNFe& c = v.Destinatario;
+    const TRegistroCliente& c = v.Destinatario;
     TDest& dest = nfe.Dest;
     const QString classificacao = c.Classificacao.isEmpty() ? QStringLiteral("J") : c.Classificacao;
     const QString contribuinte = c.ContribuinteICMS.isEmpty() ? QStringLiteral("1") : c.ContribuinteICMS;
@@ -225,7 +225,7 @@ void PreencherTransporte(const TVendaNFe& v, TTransp& transp) {
         if (m.codigo == frete) transp.modFrete = m.modalidade;
 
     if (v.Transportadora <= 0) return;
-    const TParteNFe& t = v.Transportador;
+    const TRegistroCliente& t = v.Transportador;
     transp.Transporta.CNPJCPF = SomenteNumeros(t.CPF_CNPJ);
     transp.Transporta.IE = SomenteNumeros(t.RG_IE);
     transp.Transporta.xNome = t.Nome.trimmed();

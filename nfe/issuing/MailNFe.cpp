@@ -34,8 +34,7 @@ void TMailNFe::Send() {
     TClienteSmtp cliente;
     cliente.Servidor = Host.trimmed();
     cliente.Porta = Port.trimmed().toInt();
-    cliente.Seguranca = FSSL || FTLS ? TClienteSmtp::SegurancaDaOpcao(true, cliente.Porta)
-                                     : TClienteSmtp::TSeguranca::Nenhuma;
+    cliente.Seguranca = TClienteSmtp::SegurancaDaOpcao(FSSL || FTLS, cliente.Porta);
     cliente.Usuario = Username;
     cliente.Senha = Password;
     cliente.ArquivoCA = ArquivoCA;

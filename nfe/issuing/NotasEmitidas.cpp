@@ -1,6 +1,7 @@
 #include "NotasEmitidas.h"
 
 #include "nfe/issuing/BaseDados.h"
+#include "nfe/issuing/EmissaoNFe.h"
 #include "nfe/issuing/RotinasNFe.h"
 
 #include "app/Global.h"
@@ -23,7 +24,6 @@
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
-#include <QThread>
 
 namespace {
 
@@ -214,6 +214,7 @@ void TNotasEmitidas::Reenviar(int venda) {
     TJanelaStatus status(Q("Enviando NF-e: ") + Seis(nota.NotaFiscal), Q("Aguarde... transmitindo NF-e"));
     FDados.SetGerarDANFE();
     FDados.SetCertificados();
+    if (!ConferirCertificado(FDados.VzNFe1)) return;
     const bool nfce = EhNFCe(nota);
     TImpressoraDaNota impressora(FDados, VzNFeDANFCeFortes1, nfce, true);
     TVzNFe& engine = FDados.VzNFe1;
@@ -238,7 +239,6 @@ void TNotasEmitidas::Reenviar(int venda) {
             respondida = codigo > 0;
             if (!respondida) throw;
         }
-        QThread::msleep(500);
         // The answer for this invoice: its own protocol once attached, else the batch's last words. A
         // refusal is no valid contingency invoice: the row says "NAO" so that it is not resent as one.
         const TProcNFe& proc = n.NFe().procNFe;

@@ -10,6 +10,7 @@
 #include "nfe/transmission/VzNFe.h"
 #include "platform/core/Excecoes.h"
 #include "platform/core/Texto.h"
+#include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/Mensagens.h"
 
@@ -52,44 +53,64 @@ void ConfigurarTipoTLS(TVzNFe& nfe, const QString& tipo) {
     nfe.Configuracoes().WebServices().SetSSLType(tipo == QLatin1String("LT_TLSV1_2") ? LT_TLSv1_2 : LT_all);
 }
 
-void EnviarXMLNFePorEmail(int venda, TVzNFe& nfe, bool forcar) {
+namespace {
+
+bool EmailNFePedido(TVzNFe& nfe, bool forcar) {
     const bool pedido = forcar || (GParametros && GParametros->NFE.EnviarEmail);
     const auto* mail = dynamic_cast<const TMailNFe*>(nfe.MAIL);
-    if (!pedido || !mail || mail->Host.trimmed().isEmpty()) return;
+    return pedido && mail && !mail->Host.trimmed().isEmpty();
+}
 
-    auto query =
-        AbrirQuery(QStringLiteral("SELECT * FROM VENDAS WHERE EMPRESA=:EMPRESA AND CODIGO=:CODIGO"),
-                   {{QStringLiteral("EMPRESA"), EmpresaSessao()}, {QStringLiteral("CODIGO"), venda}});
-    const int cliente = query->FieldByName(QStringLiteral("CLIENTE")).AsInteger();
-    const QString email = CampoCliente(cliente, QStringLiteral("EMAIL"));
-    if (email.isEmpty()) {
+void EnviarEmailNFe(const TDestinoEmailNFe& destino, TVzNFe& nfe) {
+    if (destino.Email.isEmpty()) {
         MensagemAlerta(
             QStringLiteral("Cliente não tem email cadastrado. \r\n\r\nNão foi possivel enviar XML da "
                            "NF-e por email."));
         return;
     }
-    const QString numero =
-        Texto::ZerosEsquerda(query->FieldByName(QStringLiteral("NOTAFISCAL")).AsString(), 6);
+    const QString numero = Texto::ZerosEsquerda(QString::number(destino.NotaFiscal), 6);
     const QString assunto = QStringLiteral("Nota Fiscal: ") + numero;
-    QFile arquivo(query->FieldByName(QStringLiteral("NFE_ARQUIVO")).AsString().trimmed());
-    LiberarQuery(query);
-    if (arquivo.fileName().isEmpty() || !arquivo.exists()) {
+    const QString arquivo = destino.Arquivo.trimmed();
+    if (arquivo.isEmpty() || !QFile::exists(arquivo)) {
         MensagemAlerta(QStringLiteral("Arquivo XML não foi gerado para enviar por e-mail."));
         return;
     }
     nfe.NotasFiscais().Clear();
-    nfe.NotasFiscais().LoadFromFile(arquivo.fileName());
+    nfe.NotasFiscais().LoadFromFile(arquivo);
 
-    MostrarStatusNFe(
-        QStringLiteral("Enviando Nota Fiscal por email"),
-        QStringLiteral("Aguarde.... enviando XML da NF: \"%1\" para o email: \"%2\"").arg(numero, email),
-        true);
+    MostrarStatusNFe(QStringLiteral("Enviando Nota Fiscal por email"),
+                     QStringLiteral("Aguarde.... enviando XML da NF: \"%1\" para o email: \"%2\"")
+                         .arg(numero, destino.Email),
+                     true);
     try {
         const QStringList mensagem{assunto};
-        nfe.NotasFiscais()[0].EnviarEmail(email, assunto, &mensagem, true);
+        nfe.NotasFiscais()[0].EnviarEmail(destino.Email, assunto, &mensagem, true);
     } catch (...) {
         MostrarStatusNFe({}, {}, false);
         throw;
     }
     MostrarStatusNFe({}, {}, false);
+}
+
+} // namespace
+
+void EnviarXMLNFePorEmail(int venda, TVzNFe& nfe, bool forcar) {
+    if (!EmailNFePedido(nfe, forcar)) return;
+    const ResultSet rs = ConexaoSessao().Query(
+        QStringLiteral("SELECT CLIENTE, NOTAFISCAL, NFE_ARQUIVO FROM VENDAS WHERE EMPRESA=:EMPRESA AND "
+                       "CODIGO=:CODIGO"),
+        {{QStringLiteral("EMPRESA"), EmpresaSessao()}, {QStringLiteral("CODIGO"), venda}});
+    TDestinoEmailNFe destino;
+    if (!rs.Linhas.empty()) {
+        const auto& linha = rs.Linhas.front();
+        if (const auto cliente = LerCliente(ConexaoSessao(), linha[0].toInt()))
+            destino.Email = cliente->Email;
+        destino.NotaFiscal = linha[1].toInt();
+        destino.Arquivo = linha[2].toString();
+    }
+    EnviarEmailNFe(destino, nfe);
+}
+
+void EnviarXMLNFePorEmail(const TDestinoEmailNFe& destino, TVzNFe& nfe, bool forcar) {
+    if (EmailNFePedido(nfe, forcar)) EnviarEmailNFe(destino, nfe);
 }

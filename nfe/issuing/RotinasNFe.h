@@ -10,6 +10,15 @@ class TVzNFe;
 void ConfigurarBibliotecaSSL(TVzNFe& nfe, const QString& tipo);
 // TLS 1.2 only for "LT_TLSV1_2", else any version the transport allows (never below 1.2 here).
 void ConfigurarTipoTLS(TVzNFe& nfe, const QString& tipo);
+// Where an invoice's XML goes: the customer's e-mail, the invoice's number and its XML file.
+struct TDestinoEmailNFe {
+    QString Email;
+    int NotaFiscal = 0;
+    QString Arquivo;
+};
+
 // E-mails the XML of the sale's invoice to the customer, when the parameters ask for it or forcar is set,
 // and the engine's mail has a host. A customer without e-mail or a missing XML file is a warning box.
 void EnviarXMLNFePorEmail(int venda, TVzNFe& nfe, bool forcar);
+// The same for an invoice whose customer and file are already known.
+void EnviarXMLNFePorEmail(const TDestinoEmailNFe& destino, TVzNFe& nfe, bool forcar);

@@ -9,9 +9,13 @@
 #include "business/masterdata/RegistroProduto.h"
 #include "business/purchases/UltimaCompraFiscal.h"
 #include "business/sales/FaturasVenda.h"
+#include "nfe/issuing/NotaFiscal.h"
 #include "platform/core/Excecoes.h"
 #include "platform/core/Texto.h"
+#include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
+
+#include <QHash>
 
 namespace {
 
@@ -50,37 +54,22 @@ TEmitenteNFe LerEmitente(int empresa) {
     return e;
 }
 
-TParteNFe LerParte(int codigo) {
-    TParteNFe p;
-    if (codigo <= 0) return p;
-    p.Existe = !CampoCliente(codigo, Q("CODIGO")).isEmpty();
-    const auto campo = [codigo](const char* nome) { return CampoCliente(codigo, Q(nome)); };
-    p.Classificacao = campo("CLASSIFICACAO");
-    p.ContribuinteICMS = campo("CONTRIBUINTEICMS");
-    p.RG_IE = campo("RG_IE");
-    p.CPF_CNPJ = campo("CPF_CNPJ");
-    p.Nome = campo("NOME");
-    p.DDD_Fone = campo("DDD_FONE");
-    p.Fone = campo("FONE");
-    p.CEP = campo("CEP");
-    p.Endereco = campo("ENDERECO");
-    p.Numero = campo("NUMERO");
-    p.Complemento = campo("COMPLEMENTO");
-    p.Bairro = campo("BAIRRO");
-    p.IDCidade = campo("IDCIDADE");
-    p.NomeCidade = campo("NOMECIDADE");
-    p.UF = campo("UF");
-    return p;
+TRegistroCliente LerParteVendaNFe(int codigo) {
+    return LerCliente(ConexaoSessao(), codigo).value_or(TRegistroCliente());
 }
 
-TProdutoNFe LerProduto(const QString& idProduto) {
+TProdutoNFe LerProdutoVendaNFe(int empresa, const QString& idProduto) {
     TProdutoNFe p;
-    const auto campo = [&idProduto](const char* nome) { return CampoProduto(idProduto, Q(nome)); };
-    p.IDCSTOrigem = campo("IDCSTORIGEM");
-    p.IDCSTICMS = campo("IDCSTICMS");
-    p.IDCSOSNICMS = campo("IDCSOSNICMS");
-    p.IndEscala = campo("INDESCALA");
-    p.CodigoBarra = campo("CODIGO_BARRA");
+    if (const std::optional<TRegistroProduto> r = LerProduto(ConexaoSessao(), empresa, idProduto)) {
+        p.IDCSTOrigem = r->IDCSTOrigem;
+        p.IDCSTICMS = r->IDCSTICMS;
+        p.IDCSOSNICMS = r->IDCSOSNICMS;
+        p.IndEscala = r->IndEscala;
+        p.CodigoBarra = r->CodigoBarra;
+        // Made by another company: its supplier's CNPJ goes with the line.
+        if (p.IndEscala.toUpper() == Q("N"))
+            p.CNPJFabricante = Texto::SomenteNumeros(LerParteVendaNFe(r->Fornecedor).CPF_CNPJ);
+    }
     p.UltimaCompra = UltimaCompraFiscalProduto(idProduto);
     return p;
 }
@@ -88,36 +77,46 @@ TProdutoNFe LerProduto(const QString& idProduto) {
 } // namespace
 
 TVendaNFe CarregarVendaNFe(int venda) {
+    TCabecalhoNotaFiscal cabecalho;
+    if (!TNotaFiscal::Carregar(venda, cabecalho))
+        throw EVeloraErro(QStringLiteral("Venda %1 não encontrada.").arg(venda));
+    return CarregarVendaNFe(cabecalho);
+}
+
+void CopiarCabecalhoVendaNFe(const TCabecalhoNotaFiscal& c, TVendaNFe& v) {
+    // The nature's description is read again only for another CFOP.
+    if (v.NaturezaOperacao.isNull() || c.CFOP != v.CFOP) v.NaturezaOperacao = DescricaoCFOP(c.CFOP);
+    v.Codigo = c.Codigo;
+    v.NotaFiscal = c.NotaFiscal;
+    v.Cliente = c.Cliente;
+    v.Transportadora = c.Transportadora;
+    v.CFOP = c.CFOP;
+    v.Emissao = c.Emissao;
+    v.DataEntradaSaida = c.DataEntradaSaida;
+    v.Operacao = c.Operacao;
+    v.ICMSBaseCalculo = c.ICMSBaseCalculo;
+    v.ICMSValor = c.ICMSValor;
+    v.TotalNF = c.TotalNF;
+    v.FormaPagto = c.FormaPagto;
+    v.Frete = c.Frete;
+    v.FreteQuantidade = c.FreteQuantidade;
+    v.FreteEspecie = c.FreteEspecie;
+    v.FreteMarca = c.FreteMarca;
+    v.FreteNumero = c.FreteNumero;
+    v.FretePesoBruto = c.FretePBruto;
+    v.FretePesoLiquido = c.FretePLiquido;
+    v.Obs1 = c.Obs1;
+    v.Obs2 = c.Obs2;
+}
+
+TVendaNFe CarregarVendaNFe(const TCabecalhoNotaFiscal& cabecalho) {
     const int empresa = GSistema->Empresa();
-    auto q = AbrirQuery(Q("SELECT * FROM VENDAS WHERE EMPRESA=:EMPRESA AND CODIGO=:CODIGO"),
-                        {{Q("EMPRESA"), empresa}, {Q("CODIGO"), venda}});
-    if (q->IsEmpty()) throw EVeloraErro(QStringLiteral("Venda %1 não encontrada.").arg(venda));
-
+    const int venda = cabecalho.Codigo;
     TVendaNFe v;
-    const auto campo = [&q](const char* nome) -> const Field& { return q->FieldByName(Q(nome)); };
-    v.Codigo = venda;
-    v.NotaFiscal = campo("NOTAFISCAL").AsInteger();
-    v.Cliente = campo("CLIENTE").AsInteger();
-    v.Transportadora = campo("TRANSPORTADORA").AsInteger();
-    v.CFOP = campo("CFOP").AsInteger();
-    v.Emissao = campo("EMISSAO").AsDate();
-    v.DataEntradaSaida = campo("DATA_ENTRADASAIDA").AsDate();
-    v.Operacao = campo("OPERACAO").AsString();
-    v.ICMSBaseCalculo = campo("ICMS_BASECALCULO").AsCurrency();
-    v.ICMSValor = campo("ICMS_VALOR").AsCurrency();
-    v.TotalNF = campo("TOTAL_NF").AsCurrency();
-    v.FormaPagto = campo("FORMAPAGTO").AsInteger();
-    v.Frete = campo("FRETE").AsString();
-    v.FreteQuantidade = campo("FRETE_QUANTIDADE").AsInteger();
-    v.FreteEspecie = campo("FRETE_ESPECIE").AsString();
-    v.FreteMarca = campo("FRETE_MARCA").AsString();
-    v.FreteNumero = campo("FRETE_NUMERO").AsString();
-    v.FretePesoBruto = campo("FRETE_PBRUTO").AsCurrency();
-    v.FretePesoLiquido = campo("FRETE_PLIQUIDO").AsCurrency();
-    v.Obs1 = campo("OBS1").AsString();
-    v.Obs2 = campo("OBS2").AsString();
-    v.NaturezaOperacao = DescricaoCFOP(v.CFOP);
+    CopiarCabecalhoVendaNFe(cabecalho, v);
 
+    // A product on several lines is read once.
+    QHash<QString, TProdutoNFe> produtos;
     auto itens =
         AbrirQuery(Q("SELECT * FROM VENDAS_ITENS WHERE CODIGO=:CODIGO ORDER BY ID"), {{Q("CODIGO"), venda}});
     for (itens->First(); !itens->Eof(); itens->Next()) {
@@ -134,9 +133,10 @@ TVendaNFe CarregarVendaNFe(int venda) {
         i.Und = c("UND").AsString();
         i.NCM = c("NCM").AsString();
         i.CEST = c("CEST").AsString();
-        i.Produto = LerProduto(i.IDProduto);
-        if (i.Produto.IndEscala.trimmed().toUpper() == Q("N"))
-            i.Produto.CNPJFabricante = CNPJFornecedorProduto(i.IDProduto.toInt());
+        auto produto = produtos.constFind(i.IDProduto);
+        if (produto == produtos.cend())
+            produto = produtos.insert(i.IDProduto, LerProdutoVendaNFe(empresa, i.IDProduto));
+        i.Produto = *produto;
         v.Itens.append(i);
     }
 
@@ -149,8 +149,9 @@ TVendaNFe CarregarVendaNFe(int venda) {
     LiberarQuery(faturas);
 
     v.Emitente = LerEmitente(empresa);
-    v.Destinatario = LerParte(v.Cliente);
-    v.Transportador = LerParte(v.Transportadora);
+    v.Destinatario = LerParteVendaNFe(v.Cliente);
+    // The customer as their own carrier is not read twice.
+    v.Transportador = v.Transportadora == v.Cliente ? v.Destinatario : LerParteVendaNFe(v.Transportadora);
     if (GParametros) {
         v.Emitente.RegimeTributario = GParametros->Empresa.REGIME_TRIB;
         v.FormaEmissao = GParametros->NFE.FormaEmissao;

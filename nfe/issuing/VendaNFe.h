@@ -1,5 +1,6 @@
 #pragma once
 
+#include "business/masterdata/RegistroCliente.h"
 #include "platform/core/Currency.h"
 
 #include <QDate>
@@ -8,6 +9,7 @@
 
 #include <memory>
 
+struct TCabecalhoNotaFiscal;
 struct TCompraItemFiscal;
 
 // A sale as the NF-e is built from it: plain values read from the database in one go, so that the
@@ -18,12 +20,6 @@ struct TEmitenteNFe {
         Cidade, NomePais, CNAE, IM;
     int IDCidade = 0, IDPais = 0;
     int RegimeTributario = 0; // 1 Simples Nacional, 2 above its revenue limit, 3 normal regime
-};
-
-struct TParteNFe {
-    bool Existe = false;
-    QString Classificacao, ContribuinteICMS, RG_IE, CPF_CNPJ, Nome, DDD_Fone, Fone, CEP, Endereco, Numero,
-        Complemento, Bairro, IDCidade, NomeCidade, UF;
 };
 
 struct TProdutoNFe {
@@ -59,7 +55,7 @@ struct TVendaNFe {
     QList<TItemVendaNFe> Itens;
     QList<TParcelaNFe> Parcelas;
     TEmitenteNFe Emitente;
-    TParteNFe Destinatario, Transportador;
+    TRegistroCliente Destinatario, Transportador; // code 0 when the sale has none
     // From the session's parameters.
     QString FormaEmissao;
     int Ambiente = 0;
@@ -69,3 +65,7 @@ struct TVendaNFe {
 // Reads the sale of the session's company with its items, instalments, parties and products; the issuer
 // from the company's parameter row. Raises when the company has no such sale.
 TVendaNFe CarregarVendaNFe(int venda);
+// The same from a header already read: only the rest of the sale is read, each party and each product once.
+TVendaNFe CarregarVendaNFe(const TCabecalhoNotaFiscal& cabecalho);
+// Brings the header's values (number, CFOP, totals…) into the document's sale after the header changed.
+void CopiarCabecalhoVendaNFe(const TCabecalhoNotaFiscal& cabecalho, TVendaNFe& venda);

@@ -7,9 +7,7 @@ void TIniSecionado::CarregarTexto(const QString& texto) {
     QStringList ordem;
     QString atual;
     bool dentro = false;
-    QString normalizado = texto;
-    normalizado.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    for (const QString& linha : normalizado.split(QLatin1Char('\n'))) {
+    for (const QString& linha : TArquivoIni::Linhas(texto)) {
         // A section line as TArquivoIni reads one: brackets around the trimmed line.
         const QString t = linha.trimmed();
         if (t.startsWith(QLatin1Char('[')) && t.endsWith(QLatin1Char(']'))) {

@@ -17,6 +17,8 @@ public:
     // Splits INI content at its section lines; lines before the first section are not part of any.
     void CarregarTexto(const QString& texto);
     QString Texto() const;
+    // The text had no section line at all.
+    bool Vazio() const { return FSecoes.empty(); }
 
     // The section of that name, letter case aside; nullptr when the text has none.
     const TArquivoIni* Secao(const QString& nome) const;

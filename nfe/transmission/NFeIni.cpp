@@ -23,6 +23,8 @@ QString GerarNFeIni(const TNFe& nfe, const TConfiguracaoIniNFe& config) {
 bool LerArqIni(TNFe& nfe, const QString& AIniString, const TConfiguracaoIniNFe& config) {
     TIniSecionado ini;
     IniNFe::CarregarIniOuArquivo(ini, AIniString);
+    // Without a single section nothing would be read, and an empty invoice is no success.
+    if (ini.Vazio()) throw EVzNFeException(QStringLiteral("O texto informado não é um INI de NF-e."));
     TIniNFe passo(ini, false, config);
     passo.Cabecalho(nfe);
     passo.Itens(nfe);

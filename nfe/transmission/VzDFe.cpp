@@ -1,10 +1,10 @@
 #include "nfe/transmission/VzDFe.h"
 
 #include "nfe/document/VzDFeException.h"
+#include "platform/core/ArquivoAtomico.h"
 
 #include <QBuffer>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -72,11 +72,9 @@ bool TVzDFe::Gravar(const QString& nomeArquivo, const QString& conteudoXML, cons
             conteudo = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") + conteudo;
         if (!QDir().mkpath(pasta))
             throw EVzDFeException(QStringLiteral("Não foi possível criar a pasta: %1").arg(pasta));
-        QFile f(pasta + info.fileName());
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(conteudo.toUtf8()) < 0)
-            throw EVzDFeException(QStringLiteral("Não foi possível gravar o arquivo: %1").arg(f.fileName()));
+        TArquivoAtomico::Gravar(pasta + info.fileName(), conteudo.toUtf8());
         return true;
-    } catch (const EVzDFeException& e) {
+    } catch (const EVeloraErro& e) {
         GerarException(QStringLiteral("Erro ao salvar."), &e);
         return false;
     }

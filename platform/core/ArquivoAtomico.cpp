@@ -28,22 +28,43 @@ void SincronizarPasta(const QString& pasta) {
 
 } // namespace
 
-TArquivoAtomico::TArquivoAtomico(const QString& destino, const QString& temporario) : FDestino(destino) {
+TArquivoAtomico::TArquivoAtomico(const QString& destino, const QString& temporario, TAcesso acesso)
+    : FDestino(destino) {
+    // A key file is created owner-only, never readable by others even while still empty.
+    const QFileDevice::Permissions criacao = acesso == TAcesso::SomenteDono
+                                                 ? QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                 : QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                       QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                                       QFileDevice::ReadOther | QFileDevice::WriteOther;
     if (!temporario.isEmpty()) {
         FTemporario = temporario;
         FArquivo.setFileName(FTemporario);
-        if (!FArquivo.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        if (!FArquivo.open(QIODevice::WriteOnly | QIODevice::Truncate, criacao))
             Falhar(QStringLiteral("criar"), FArquivo.errorString());
+        AjustarPermissoes(acesso);
         return;
     }
     for (int tentativa = 0; tentativa < 100; ++tentativa) {
         FTemporario = FDestino + QLatin1Char('.') +
                       QString::number(QRandomGenerator::global()->generate64(), 36) + QStringLiteral(".tmp");
         FArquivo.setFileName(FTemporario);
-        if (FArquivo.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return;
+        if (FArquivo.open(QIODevice::WriteOnly | QIODevice::NewOnly, criacao)) {
+            AjustarPermissoes(acesso);
+            return;
+        }
         if (FArquivo.error() != QFileDevice::OpenError || !QFileInfo::exists(FTemporario)) break;
     }
     Falhar(QStringLiteral("criar"), FArquivo.errorString());
+}
+
+// Before the first byte: owner-only where asked (also over a temporary that already existed), else the
+// permissions of the file it replaces, as a write in place would have kept them.
+void TArquivoAtomico::AjustarPermissoes(TAcesso acesso) {
+    const QFileInfo anterior(FDestino);
+    const bool ok = acesso == TAcesso::SomenteDono
+                        ? FArquivo.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+                        : !anterior.exists() || FArquivo.setPermissions(anterior.permissions());
+    if (!ok) Falhar(QStringLiteral("criar"), FArquivo.errorString());
 }
 
 TArquivoAtomico::~TArquivoAtomico() {
@@ -83,8 +104,8 @@ void TArquivoAtomico::Descartar() {
     FPreparado = false;
 }
 
-void TArquivoAtomico::Gravar(const QString& destino, const QByteArray& conteudo) {
-    TArquivoAtomico arquivo(destino);
+void TArquivoAtomico::Gravar(const QString& destino, const QByteArray& conteudo, TAcesso acesso) {
+    TArquivoAtomico arquivo(destino, {}, acesso);
     arquivo.Escrever(conteudo);
     arquivo.Finalizar();
 }

@@ -11,9 +11,15 @@
 // else calls Finalizar() alone, or the static Gravar. Every failure raises EVeloraErro in Portuguese.
 class TArquivoAtomico {
 public:
+    enum class TAcesso {
+        Padrao,     // a new file as the umask allows; a replaced one keeps its permissions
+        SomenteDono // readable and writable by the owner only, from its creation (key files)
+    };
+
     // The temporary file is "<target>.<random>.tmp" unless the caller names one: a caller that must find
     // a temporary left behind by a crash gives its own (it must be in the target's folder).
-    explicit TArquivoAtomico(const QString& destino, const QString& temporario = {});
+    explicit TArquivoAtomico(const QString& destino, const QString& temporario = {},
+                             TAcesso acesso = TAcesso::Padrao);
     ~TArquivoAtomico();
     TArquivoAtomico(const TArquivoAtomico&) = delete;
     TArquivoAtomico& operator=(const TArquivoAtomico&) = delete;
@@ -33,10 +39,11 @@ public:
     bool Finalizado() const { return FFinalizado; }
 
     // The whole content in one step.
-    static void Gravar(const QString& destino, const QByteArray& conteudo);
+    static void Gravar(const QString& destino, const QByteArray& conteudo, TAcesso acesso = TAcesso::Padrao);
 
 private:
     [[noreturn]] void Falhar(const QString& acao, const QString& detalhe);
+    void AjustarPermissoes(TAcesso acesso);
 
     QString FDestino;
     QString FTemporario;

@@ -1,12 +1,12 @@
 #include "ArquivoIni.h"
 
+#include "ArquivoAtomico.h"
 #include "Excecoes.h"
 #include "PaginaCodigo.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 TArquivoIni::TArquivoIni(const QString& arquivo) {
@@ -29,14 +29,19 @@ bool TArquivoIni::Carregar(const QString& arquivo) {
     return true;
 }
 
+QStringList TArquivoIni::Linhas(const QString& texto) {
+    QString normalizado = texto;
+    normalizado.replace(QLatin1String("\r\n"), QLatin1String("\n"))
+        .replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QStringList linhas = normalizado.split(QLatin1Char('\n'));
+    if (!linhas.isEmpty() && linhas.last().isEmpty()) linhas.removeLast();
+    return linhas;
+}
+
 void TArquivoIni::CarregarTexto(const QString& texto) {
     FPreambulo.clear();
     FSecoes.clear();
-    QString normalizado = texto;
-    normalizado.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    QStringList linhas = normalizado.split(QLatin1Char('\n'));
-    if (!linhas.isEmpty() && linhas.last().isEmpty()) linhas.removeLast();
-    for (const QString& bruta : linhas) {
+    for (const QString& bruta : Linhas(texto)) {
         const QString t = bruta.trimmed();
         if (t.startsWith(QLatin1Char('[')) && t.endsWith(QLatin1Char(']'))) {
             FSecoes.push_back({t.mid(1, t.size() - 2).trimmed(), {}});
@@ -71,11 +76,7 @@ void TArquivoIni::Salvar() const {
 }
 
 void TArquivoIni::SalvarComo(const QString& arquivo) const {
-    QSaveFile f(arquivo);
-    const QString texto = Texto();
-    const QByteArray bytes = texto.toUtf8();
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        throw EVeloraErro(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(arquivo));
+    TArquivoAtomico::Gravar(arquivo, Texto().toUtf8());
 }
 
 const TArquivoIni::Secao* TArquivoIni::AcharSecao(const QString& nome) const {

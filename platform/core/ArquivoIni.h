@@ -21,6 +21,8 @@ public:
     void SalvarComo(const QString& arquivo) const;
     void CarregarTexto(const QString& texto);
     QString Texto() const;
+    // The lines of a text: CR LF, LF and a CR alone each end one (files from any system read alike).
+    static QStringList Linhas(const QString& texto);
     const QString& Arquivo() const { return FArquivo; }
 
     bool ExisteSecao(const QString& secao) const;

@@ -1,8 +1,10 @@
 #include "platform/crypto/CofreSegredos.h"
 
+#include "platform/core/ArquivoAtomico.h"
 #include "platform/core/Caminhos.h"
 #include "platform/core/Excecoes.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -23,28 +25,51 @@ constexpr int TamanhoTag = 16;
 
 using Contexto = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
 
-QByteArray LerChave() {
-    QFile f(ArquivoChave());
+QByteArray LerChaveDe(const QString& arquivo) {
+    QFile f(arquivo);
     if (!f.open(QIODevice::ReadOnly)) return {};
     const QByteArray chave = f.readAll();
     return chave.size() == TamanhoChave ? chave : QByteArray();
 }
 
+QByteArray LerChave() {
+    return LerChaveDe(ArquivoChave());
+}
+
+QString Impressao(const QByteArray& chave) {
+    return QString::fromLatin1(QCryptographicHash::hash(chave, QCryptographicHash::Sha256).left(8).toHex());
+}
+
+// Owner-only from the first byte, and never a cut key under the final name.
+void GravarChave(const QString& arquivo, const QByteArray& chave) {
+    QDir().mkpath(QFileInfo(arquivo).absolutePath());
+    TArquivoAtomico::Gravar(arquivo, chave, TArquivoAtomico::TAcesso::SomenteDono);
+}
+
+void Aleatorio(QByteArray& destino, int tamanho, const QString& erro) {
+    destino.resize(tamanho);
+    if (RAND_bytes(reinterpret_cast<unsigned char*>(destino.data()), tamanho) != 1) throw EVeloraErro(erro);
+}
+
 QByteArray ChaveOuNova() {
     QByteArray chave = LerChave();
     if (!chave.isEmpty()) return chave;
-    chave.resize(TamanhoChave);
-    if (RAND_bytes(reinterpret_cast<unsigned char*>(chave.data()), TamanhoChave) != 1)
-        throw EVeloraErro(QStringLiteral("Não foi possível gerar a chave de segredos deste computador."));
-    QDir().mkpath(QFileInfo(ArquivoChave()).absolutePath());
-    QFile f(ArquivoChave());
-    // Owner-only from the start: the file is never readable by others, not even briefly.
-    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly,
-                QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
-        f.write(chave) != TamanhoChave)
-        throw EVeloraErro(
-            QStringLiteral("Não foi possível gravar a chave de segredos em %1.").arg(ArquivoChave()));
+    Aleatorio(chave, TamanhoChave,
+              QStringLiteral("Não foi possível gerar a chave de segredos deste computador."));
+    GravarChave(ArquivoChave(), chave);
     return chave;
+}
+
+struct TSelo {
+    QString Impressao; // empty in the older form
+    QByteArray Dados;  // nonce, cipher text and tag
+};
+
+TSelo Decompor(const QString& selado) {
+    const QString resto = selado.mid(int(qstrlen(Prefixo)));
+    const qsizetype separador = resto.indexOf(QLatin1Char(':'));
+    if (separador < 0) return {QString(), QByteArray::fromBase64(resto.toLatin1())};
+    return {resto.left(separador), QByteArray::fromBase64(resto.mid(separador + 1).toLatin1())};
 }
 
 } // namespace
@@ -57,10 +82,15 @@ bool EhSelado(const QString& texto) {
     return texto.startsWith(QLatin1String(Prefixo));
 }
 
+QString ImpressaoDaChave() {
+    const QByteArray chave = LerChave();
+    return chave.isEmpty() ? QString() : Impressao(chave);
+}
+
 QString Selar(const QByteArray& segredo) {
     const QByteArray chave = ChaveOuNova();
-    QByteArray nonce(TamanhoNonce, '\0');
-    RAND_bytes(reinterpret_cast<unsigned char*>(nonce.data()), TamanhoNonce);
+    QByteArray nonce;
+    Aleatorio(nonce, TamanhoNonce, QStringLiteral("Não foi possível cifrar o segredo."));
     Contexto ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
     QByteArray cifrado(segredo.size() + 16, '\0');
     int n = 0, m = 0;
@@ -76,15 +106,18 @@ QString Selar(const QByteArray& segredo) {
         EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, TamanhoTag, tag.data()) != 1)
         throw EVeloraErro(QStringLiteral("Não foi possível cifrar o segredo."));
     cifrado.resize(n + m);
-    return QLatin1String(Prefixo) + QString::fromLatin1((nonce + cifrado + tag).toBase64());
+    return QLatin1String(Prefixo) + Impressao(chave) + QLatin1Char(':') +
+           QString::fromLatin1((nonce + cifrado + tag).toBase64());
 }
 
 bool Abrir(const QString& selado, QByteArray& segredo) {
     segredo.clear();
     if (!EhSelado(selado)) return false;
-    const QByteArray dados = QByteArray::fromBase64(selado.mid(int(qstrlen(Prefixo))).toLatin1());
     const QByteArray chave = LerChave();
+    const TSelo selo = Decompor(selado);
+    const QByteArray& dados = selo.Dados;
     if (chave.isEmpty() || dados.size() < TamanhoNonce + TamanhoTag) return false;
+    if (!selo.Impressao.isEmpty() && selo.Impressao != Impressao(chave)) return false;
     const QByteArray nonce = dados.left(TamanhoNonce);
     QByteArray tag = dados.right(TamanhoTag);
     const QByteArray cifrado = dados.mid(TamanhoNonce, dados.size() - TamanhoNonce - TamanhoTag);
@@ -104,6 +137,34 @@ bool Abrir(const QString& selado, QByteArray& segredo) {
     claro.resize(n + m);
     segredo = claro;
     return true;
+}
+
+bool DeOutraChave(const QString& selado) {
+    if (!EhSelado(selado)) return false;
+    const QString impressao = Decompor(selado).Impressao;
+    if (!impressao.isEmpty()) return impressao != ImpressaoDaChave();
+    // The older form does not say which key sealed it: only trying tells.
+    QByteArray aberto;
+    const bool abriu = Abrir(selado, aberto);
+    Apagar(aberto);
+    return !abriu;
+}
+
+void ExportarChave(const QString& destino) {
+    const QByteArray chave = LerChave();
+    if (chave.isEmpty())
+        throw EVeloraErro(
+            QStringLiteral("Este computador ainda não tem chave de segredos: grave uma senha primeiro."));
+    GravarChave(destino, chave);
+}
+
+void ImportarChave(const QString& origem) {
+    if (!QFile::exists(origem))
+        throw EVeloraErro(QStringLiteral("Não foi possível ler o arquivo %1.").arg(origem));
+    const QByteArray chave = LerChaveDe(origem);
+    if (chave.isEmpty())
+        throw EVeloraErro(QStringLiteral("O arquivo %1 não é uma chave de segredos.").arg(origem));
+    GravarChave(ArquivoChave(), chave);
 }
 
 void Apagar(QByteArray& segredo) {

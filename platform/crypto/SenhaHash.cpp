@@ -48,4 +48,8 @@ bool Conferir(const QString& senha, const QString& armazenado) {
     return CRYPTO_memcmp(calculado.constData(), esperado.constData(), std::size_t(esperado.size())) == 0;
 }
 
+bool EhResumo(const QString& armazenado) {
+    return armazenado.trimmed().startsWith(Prefixo + QLatin1Char('$'));
+}
+
 } // namespace SenhaHash

@@ -10,5 +10,7 @@ namespace SenhaHash {
 QString Gerar(const QString& senha, int iteracoes = 100000);
 // True when the password gives the stored hash; false for any text not in the form above.
 bool Conferir(const QString& senha, const QString& armazenado);
+// Whether a stored text is in the form above (and not, say, a password an older database kept in clear).
+bool EhResumo(const QString& armazenado);
 
 } // namespace SenhaHash

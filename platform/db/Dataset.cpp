@@ -1,5 +1,7 @@
 #include "Dataset.h"
 
+#include "AvisoGravacao.h"
+
 #include "platform/core/Excecoes.h"
 
 namespace {
@@ -332,6 +334,8 @@ void Dataset::ExibirSomente(std::initializer_list<std::pair<const char*, const c
         f.Visible = true;
         f.DisplayLabel = QString::fromUtf8(titulo);
     }
+    // Grids already showing the dataset (it is called from AfterOpen) take the new columns.
+    emit DataChanged();
 }
 
 QStringList Dataset::FieldNames() const {
@@ -424,6 +428,8 @@ void Dataset::DescobrirTabela() {
 
 void Dataset::Post() {
     if (FEstado != DatasetState::Edit && FEstado != DatasetState::Insert) return;
+    ExecutarEscritasPendentes(this);
+    if (FEstado != DatasetState::Edit && FEstado != DatasetState::Insert) return;
     Disparar(BeforePost);
     for (const auto& f : FCampos) {
         const QString rotulo = f->DisplayLabel.isEmpty() ? f->FieldName() : f->DisplayLabel;
@@ -498,6 +504,7 @@ void Dataset::Post() {
             // Values set by the database (generated keys, defaults, triggers) come back into the record.
             for (std::size_t i = 0; i < indicesRetorno.size(); ++i)
                 FBuffer[indicesRetorno[i]] = r.Linhas.front().at(int(i));
+            emit AvisoGravacao::Instancia().TabelaGravada(UpdateTable);
         }
     }
 
@@ -556,6 +563,7 @@ void Dataset::Delete() {
         FConexao->ExecSQL(QStringLiteral("DELETE FROM %1 WHERE %2")
                               .arg(Identificador(UpdateTable), condicoes.join(QLatin1String(" AND "))),
                           p);
+        emit AvisoGravacao::Instancia().TabelaGravada(UpdateTable);
     }
     const auto inicio = FValores.begin() + std::ptrdiff_t(FAtual) * FieldCount();
     FValores.erase(inicio, inicio + FieldCount());

@@ -13,8 +13,22 @@
 
 namespace {
 
+struct TCorpo {
+    QByteArray& Dados;
+    qint64 Maximo;
+    bool Excedeu = false;
+};
+
+// Stops the transfer (curl's write error) once the answer passes its limit, before it fills the memory.
 size_t Gravar(char* dados, size_t tamanho, size_t n, void* destino) {
-    static_cast<QByteArray*>(destino)->append(dados, qsizetype(tamanho * n));
+    auto* corpo = static_cast<TCorpo*>(destino);
+    const qint64 quanto = qint64(tamanho * n);
+    if (corpo->Dados.size() + quanto > corpo->Maximo) {
+        corpo->Excedeu = true;
+        corpo->Dados = QByteArray();
+        return 0;
+    }
+    corpo->Dados.append(dados, qsizetype(quanto));
     return tamanho * n;
 }
 
@@ -137,8 +151,10 @@ TClienteHttps::TResposta TClienteHttps::Executar(const QString& metodo, const QS
         }
     }
     curl_easy_setopt(h, CURLOPT_HTTPHEADER, lista.get());
+    TCorpo corpoRecebido{resposta.Corpo, TamanhoMaximo};
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, Gravar);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, &resposta.Corpo);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &corpoRecebido);
+    curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(TamanhoMaximo));
     curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, GravarCabecalho);
     curl_easy_setopt(h, CURLOPT_HEADERDATA, &resposta.Cabecalhos);
 
@@ -149,6 +165,12 @@ TClienteHttps::TResposta TClienteHttps::Executar(const QString& metodo, const QS
     if (r != CURLE_OK) {
         resposta.CodigoErro = int(r);
         resposta.DescricaoErro = ErroCurl::Descrever(r, erro);
+        if (corpoRecebido.Excedeu || r == CURLE_FILESIZE_EXCEEDED) {
+            resposta.Corpo.clear();
+            resposta.DescricaoErro =
+                QStringLiteral("A resposta do servidor passou do limite de %1 MB e foi descartada.")
+                    .arg(TamanhoMaximo / (1024 * 1024));
+        }
     }
     return resposta;
 }

@@ -29,9 +29,13 @@ public:
         QString DescricaoErro;
     };
 
+    // An answer larger than this is refused (an authority answer or a distribution batch is far below).
+    static constexpr qint64 TamanhoMaximoPadrao = 50 * 1024 * 1024;
+
     std::optional<TCertificadoA1> Certificado;
     QString ArquivoCA;
     int TempoLimiteMs = 5000;
+    qint64 TamanhoMaximo = TamanhoMaximoPadrao;
     bool ExigirTls13 = false;
     QString ProxyHost, ProxyPorta, ProxyUsuario, ProxySenha;
 

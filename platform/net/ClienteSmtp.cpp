@@ -27,14 +27,28 @@ size_t Ler(char* destino, size_t tamanho, size_t n, void* origem) {
     return size_t(quanto);
 }
 
+// Watches the dialogue (never logs it): whether TLS was up when the client sent AUTH.
+struct TDialogo {
+    bool Tls = false;
+    bool SenhaSemCriptografia = false;
+};
+
+int Observar(CURL*, curl_infotype tipo, char* dados, size_t tamanho, void* destino) {
+    auto* d = static_cast<TDialogo*>(destino);
+    if (tipo == CURLINFO_SSL_DATA_IN || tipo == CURLINFO_SSL_DATA_OUT) d->Tls = true;
+    if (tipo == CURLINFO_HEADER_OUT && !d->Tls && tamanho >= 5 && qstrnicmp(dados, "AUTH ", 5) == 0)
+        d->SenhaSemCriptografia = true;
+    return 0;
+}
+
 } // namespace
 
 TClienteSmtp::TSeguranca TClienteSmtp::SegurancaDaOpcao(bool usarSslTls, int porta) {
-    if (!usarSslTls) return TSeguranca::Nenhuma;
+    if (!usarSslTls) return TSeguranca::Oportunista;
     return porta == 465 ? TSeguranca::TlsImplicito : TSeguranca::StartTls;
 }
 
-void TClienteSmtp::Enviar(const TMensagemEmail& mensagem) const {
+TClienteSmtp::TEnvio TClienteSmtp::Enviar(const TMensagemEmail& mensagem) const {
     if (Servidor.trimmed().isEmpty())
         throw EVeloraErro(QStringLiteral("Servidor de e-mail (SMTP) não configurado."));
     const QByteArray dados = mensagem.MontarMime();
@@ -67,7 +81,11 @@ void TClienteSmtp::Enviar(const TMensagemEmail& mensagem) const {
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(h, CURLOPT_USE_SSL,
-                     Seguranca == TSeguranca::Nenhuma ? long(CURLUSESSL_NONE) : long(CURLUSESSL_ALL));
+                     Seguranca == TSeguranca::Oportunista ? long(CURLUSESSL_TRY) : long(CURLUSESSL_ALL));
+    TDialogo dialogo;
+    curl_easy_setopt(h, CURLOPT_DEBUGFUNCTION, Observar);
+    curl_easy_setopt(h, CURLOPT_DEBUGDATA, &dialogo);
+    curl_easy_setopt(h, CURLOPT_VERBOSE, 1L);
     curl_easy_setopt(h, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -87,7 +105,7 @@ void TClienteSmtp::Enviar(const TMensagemEmail& mensagem) const {
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, limite);
 
     const CURLcode r = curl_easy_perform(h);
-    if (r == CURLE_OK) return;
+    if (r == CURLE_OK) return {dialogo.SenhaSemCriptografia};
     long codigo = 0;
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &codigo);
     QString texto = QStringLiteral("Não foi possível enviar o e-mail: ") + ErroCurl::Descrever(r, erro);

@@ -10,14 +10,18 @@
 class TClienteSmtp {
 public:
     enum class TSeguranca {
-        Nenhuma,     // plain SMTP
+        Oportunista, // upgraded with STARTTLS whenever the server offers it; plain only when it offers none
         StartTls,    // plain connection upgraded with STARTTLS; refused when the server does not offer it
         TlsImplicito // TLS from the first byte (smtps, usually port 465)
+    };
+    struct TEnvio {
+        // The server offered no encryption, so the password went as it was typed.
+        bool SenhaSemCriptografia = false;
     };
 
     QString Servidor;
     int Porta = 25;
-    TSeguranca Seguranca = TSeguranca::Nenhuma;
+    TSeguranca Seguranca = TSeguranca::Oportunista;
     QString Usuario, Senha;
     QString ArquivoCA;
     int TempoLimiteMs = 30000;
@@ -26,5 +30,5 @@ public:
     static TSeguranca SegurancaDaOpcao(bool usarSslTls, int porta);
 
     // Raises EVeloraErro (Portuguese, with the server's answer as detail) when the message is not accepted.
-    void Enviar(const TMensagemEmail& mensagem) const;
+    TEnvio Enviar(const TMensagemEmail& mensagem) const;
 };

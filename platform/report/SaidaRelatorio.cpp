@@ -1,10 +1,12 @@
 #include "SaidaRelatorio.h"
 
+#include "platform/core/ArquivoAtomico.h"
 #include "platform/core/Excecoes.h"
 
 #include <QAction>
-#include <QFile>
+#include <QBuffer>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPageSize>
 #include <QPainter>
@@ -15,7 +17,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
+#include <QScreen>
 #include <QToolBar>
 
 #include <algorithm>
@@ -40,13 +42,35 @@ QByteArray TextoPdf(const QString& texto) {
     return hex + '>';
 }
 
+// The PDF goes on to the file as it is painted; this keeps what the information update needs: the size
+// written so far and the last bytes (the trailer).
+class TSaidaPdf : public QIODevice {
+public:
+    explicit TSaidaPdf(QIODevice& destino) : FDestino(destino) { open(QIODevice::WriteOnly); }
+    bool isSequential() const override { return true; }
+    qint64 Tamanho() const { return FTamanho; }
+    QByteArray Cauda() const { return FCauda.right(4096); }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* dados, qint64 n) override {
+        if (FDestino.write(dados, n) != n) return -1;
+        FTamanho += n;
+        FCauda.append(dados, n);
+        if (FCauda.size() > 65536) FCauda = FCauda.right(4096);
+        return n;
+    }
+
+private:
+    QIODevice& FDestino;
+    qint64 FTamanho = 0;
+    QByteArray FCauda;
+};
+
 // QPdfWriter has no author or key words: an incremental update appends a complete information
 // dictionary and points the trailer at it.
-void GravarInformacoes(const QString& arquivo, const TDocumento& d) {
-    QFile f(arquivo);
-    if (!f.open(QIODevice::ReadWrite)) throw ErroGravacao(arquivo);
-    const QByteArray pdf = f.readAll();
-    const QString cauda = QString::fromLatin1(pdf.right(4096));
+void GravarInformacoes(TSaidaPdf& saida, const QString& arquivo, const TDocumento& d) {
+    const QString cauda = QString::fromLatin1(saida.Cauda());
     const auto ultimo = [&](const char* padrao) {
         QString valor;
         auto it = QRegularExpression(QLatin1String(padrao)).globalMatch(cauda);
@@ -61,7 +85,7 @@ void GravarInformacoes(const QString& arquivo, const TDocumento& d) {
 
     const int objeto = tamanho.toInt();
     QByteArray extra = "\n";
-    const qint64 posicaoObjeto = pdf.size() + extra.size();
+    const qint64 posicaoObjeto = saida.Tamanho() + extra.size();
     extra += QByteArray::number(objeto) + " 0 obj\n<<\n";
     const std::pair<const char*, QString> campos[] = {{"Title", d.Titulo},
                                                       {"Author", d.Autor},
@@ -71,13 +95,13 @@ void GravarInformacoes(const QString& arquivo, const TDocumento& d) {
     for (const auto& [chave, valor] : campos)
         if (!valor.isEmpty()) extra += QByteArray("/") + chave + ' ' + TextoPdf(valor) + '\n';
     extra += ">>\nendobj\n";
-    const qint64 posicaoXref = pdf.size() + extra.size();
+    const qint64 posicaoXref = saida.Tamanho() + extra.size();
     extra += "xref\n0 1\n0000000000 65535 f \n" + QByteArray::number(objeto) + " 1\n" +
              QByteArray::number(posicaoObjeto).rightJustified(10, '0') + " 00000 n \n";
     extra += "trailer\n<< /Size " + QByteArray::number(objeto + 1) + " /Root " + raiz.toLatin1() + " /Info " +
              QByteArray::number(objeto) + " 0 R /Prev " + inicioXref.toLatin1() + " >>\nstartxref\n" +
              QByteArray::number(posicaoXref) + "\n%%EOF\n";
-    if (f.write(extra) != extra.size()) throw ErroGravacao(arquivo);
+    if (saida.write(extra) != extra.size()) throw ErroGravacao(arquivo);
 }
 
 struct TLinhaExportada {
@@ -121,35 +145,39 @@ std::vector<TLinhaExportada> LinhasExportadas(const TDocumento& d) {
 }
 
 void GravarTexto(const QString& arquivo, const QByteArray& conteudo) {
-    QSaveFile f(arquivo);
-    if (!f.open(QIODevice::WriteOnly) || f.write(conteudo) != conteudo.size() || !f.commit())
-        throw ErroGravacao(arquivo);
+    TArquivoAtomico::Gravar(arquivo, conteudo);
 }
 
 } // namespace
 
 namespace {
 
-// Paints pages into a PDF as they come, one at a time.
+// Paints pages into a PDF as they come, one at a time, into a temporary file that takes the final name
+// only when the whole document is written.
 class TGravadorPdf {
 public:
     TGravadorPdf(const QString& arquivo, const QString& titulo, const QString& criador)
-        : FArquivo(arquivo), FPdf(arquivo) {
+        : FArquivo(arquivo), FSaida(FArquivo.Dispositivo()), FPdf(&FSaida) {
         FPdf.setTitle(titulo);
         FPdf.setCreator(criador);
         FPdf.setPageMargins(QMarginsF(0, 0, 0, 0));
     }
     void Pintar(const TDocumento& documento, int indice) {
         FPdf.setPageSize(Papel(documento.Paginas[std::size_t(indice)]));
-        if (!FPainter.isActive() ? !FPainter.begin(&FPdf) : !FPdf.newPage()) throw ErroGravacao(FArquivo);
+        if (!FPainter.isActive() ? !FPainter.begin(&FPdf) : !FPdf.newPage()) throw Erro();
         documento.PintarPagina(FPainter, indice);
     }
-    void Terminar() {
-        if (FPainter.isActive() && !FPainter.end()) throw ErroGravacao(FArquivo);
+    void Terminar(const TDocumento& informacoes) {
+        if (FPainter.isActive() && !FPainter.end()) throw Erro();
+        GravarInformacoes(FSaida, FArquivo.Arquivo(), informacoes);
+        FArquivo.Finalizar();
     }
 
 private:
-    QString FArquivo;
+    EVeloraErro Erro() const { return ErroGravacao(FArquivo.Arquivo()); }
+
+    TArquivoAtomico FArquivo;
+    TSaidaPdf FSaida;
     QPdfWriter FPdf;
     QPainter FPainter;
 };
@@ -158,34 +186,25 @@ private:
 
 void SalvarPDF(const TDocumento& documento, const QString& arquivo) {
     if (documento.Paginas.empty()) throw EVeloraErro(QStringLiteral("O relatório não tem páginas"));
-    {
-        TGravadorPdf pdf(arquivo, documento.Titulo, documento.Criador);
-        for (int i = 0; i < documento.QuantidadePaginas(); ++i)
-            pdf.Pintar(documento, i);
-        pdf.Terminar();
-    }
-    GravarInformacoes(arquivo, documento);
+    TGravadorPdf pdf(arquivo, documento.Titulo, documento.Criador);
+    for (int i = 0; i < documento.QuantidadePaginas(); ++i)
+        pdf.Pintar(documento, i);
+    pdf.Terminar(documento);
 }
 
 int SalvarPDF(TRelatorio& relatorio, const QString& arquivo, const std::function<void(int)>& paginaPronta) {
     TDocumento umaPagina;
     umaPagina.Titulo = relatorio.Titulo;
-    int paginas = 0;
-    {
-        TGravadorPdf pdf(arquivo, relatorio.Titulo, umaPagina.Criador);
-        paginas = relatorio.Preparar([&](TPaginaImpressa& pagina) {
-            umaPagina.Paginas.clear();
-            umaPagina.Paginas.push_back(std::move(pagina));
-            pdf.Pintar(umaPagina, 0);
-            if (paginaPronta) paginaPronta(umaPagina.Paginas.front().Numero);
-        });
-        pdf.Terminar();
-    }
-    if (paginas == 0) {
-        QFile::remove(arquivo);
-        throw EVeloraErro(QStringLiteral("O relatório não tem páginas"));
-    }
-    GravarInformacoes(arquivo, umaPagina);
+    TGravadorPdf pdf(arquivo, relatorio.Titulo, umaPagina.Criador);
+    const int paginas = relatorio.Preparar([&](TPaginaImpressa& pagina) {
+        umaPagina.Paginas.clear();
+        umaPagina.Paginas.push_back(std::move(pagina));
+        pdf.Pintar(umaPagina, 0);
+        if (paginaPronta) paginaPronta(umaPagina.Paginas.front().Numero);
+    });
+    // Without pages the temporary file is dropped and nothing takes the name.
+    if (paginas == 0) throw EVeloraErro(QStringLiteral("O relatório não tem páginas"));
+    pdf.Terminar(umaPagina);
     return paginas;
 }
 
@@ -230,6 +249,12 @@ void Visualizar(const TDocumento& documento, const TOpcoesVisualizacao& opcoes, 
     QPrinter impressora(QPrinter::HighResolution);
     QPrintPreviewDialog dialogo(&impressora, pai);
     if (!opcoes.Titulo.isEmpty()) dialogo.setWindowTitle(opcoes.Titulo);
+    // Open at a size that shows a page: the display's height, a page's proportion wide.
+    QSize tela(1366, 768);
+    if (const QScreen* s = pai ? pai->screen() : QGuiApplication::primaryScreen())
+        tela = s->availableGeometry().size();
+    const int altura = std::max(400, tela.height() - 80);
+    dialogo.resize(std::min(tela.width() - 40, altura * 4 / 5 + 120), altura);
     QObject::connect(&dialogo, &QPrintPreviewDialog::paintRequested,
                      [&documento](QPrinter* p) { Imprimir(documento, *p); });
     if (auto* pagina = dialogo.findChild<QPrintPreviewWidget*>(); pagina && opcoes.LarguraDaPagina)
@@ -276,11 +301,18 @@ QImage RenderizarPagina(const TDocumento& documento, int indice, int dpi) {
     return imagem;
 }
 
+void GravarImagem(const QImage& imagem, const QString& arquivo, const char* formato) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !imagem.save(&buffer, formato)) throw ErroGravacao(arquivo);
+    TArquivoAtomico::Gravar(arquivo, bytes);
+}
+
 QStringList SalvarPNG(const TDocumento& documento, const QString& base, int dpi) {
     QStringList arquivos;
     for (int i = 0; i < documento.QuantidadePaginas(); ++i) {
         const QString arquivo = base + QStringLiteral("%1.png").arg(i + 1, 3, 10, QLatin1Char('0'));
-        if (!RenderizarPagina(documento, i, dpi).save(arquivo, "PNG")) throw ErroGravacao(arquivo);
+        GravarImagem(RenderizarPagina(documento, i, dpi), arquivo, "PNG");
         arquivos << arquivo;
     }
     return arquivos;

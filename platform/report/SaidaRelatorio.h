@@ -49,6 +49,8 @@ void Visualizar(const TDocumento& documento, const TOpcoesVisualizacao& opcoes, 
                 const std::function<void(const TDocumento&)>& enviarEmail);
 // A page as a picture on white, at the given resolution.
 QImage RenderizarPagina(const TDocumento& documento, int indice, int dpi = 150);
+// A picture in the given format ("PNG", "BMP"), written whole or not at all.
+void GravarImagem(const QImage& imagem, const QString& arquivo, const char* formato);
 // Every page as PNG: base + page number in three digits + ".png"; returns the files written.
 QStringList SalvarPNG(const TDocumento& documento, const QString& base, int dpi = 150);
 // A listing's rows as CSV (";" separated, UTF-8 with byte-order mark, as spreadsheets open it) or as

@@ -11,15 +11,25 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QMdiSubWindow>
 #include <QWidget>
 
 namespace {
+// The screen the user was on: the child window's screen inside the main window, else the window.
 QString NomeTelaComFoco() {
     QWidget* w = QApplication::focusWidget();
     if (!w) w = QApplication::activeWindow();
     if (!w) return {};
-    QWidget* janela = w->window();
-    return janela->objectName();
+    QWidget* tela = w;
+    while (!tela->isWindow() && !qobject_cast<QMdiSubWindow*>(tela->parentWidget()))
+        tela = tela->parentWidget();
+    if (auto* janela = qobject_cast<QMdiSubWindow*>(tela); janela && janela->widget())
+        tela = janela->widget();
+    // The screen's own class names it ("TFrmClientes" is "FrmClientes"); a bare Qt widget goes by its name.
+    QString classe = QString::fromLatin1(tela->metaObject()->className());
+    if (classe.startsWith(QLatin1Char('Q'))) return tela->objectName();
+    if (classe.startsWith(QLatin1Char('T'))) classe.remove(0, 1);
+    return classe;
 }
 } // namespace
 

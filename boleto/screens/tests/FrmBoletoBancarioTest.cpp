@@ -20,6 +20,8 @@
 
 #include "platform/ui/lookupedit/IDBEditDialog.h"
 #include "platform/ui/searchdialog/FrmEstSearchDialog.h"
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -28,6 +30,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 namespace {
 
@@ -313,6 +316,7 @@ const bool RemessaInterrompidaRegistrada =
 
 // A remittance killed before its commit, or between the commit and the rename: the rerun leaves one
 // file, under the day's name, whose titles carry the numbers 42 to 44 once each, and no temporary file.
+// A committed remittance is written again with every title it was given, also one settled since.
 TEST(RemessaInterrompida, RerunNaoRepeteNumerosNemTitulos) {
     ASSERT_TRUE(RemessaInterrompidaRegistrada);
     ASSERT_TRUE(TServidorFirebird::Disponivel());
@@ -341,8 +345,13 @@ TEST(RemessaInterrompida, RerunNaoRepeteNumerosNemTitulos) {
     const QString nome = QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".rem");
     const auto arquivos = [&] { return pasta.entryList(QDir::Files | QDir::Hidden, QDir::Name); };
 
-    for (const char* parada : {"antes-commit", "antes-renomear"}) {
-        SCOPED_TRACE(parada);
+    const struct {
+        const char* parada;
+        bool quitadoAntesDoRerun;
+    } casos[] = {{"antes-commit", false}, {"antes-renomear", false}, {"antes-renomear", true}};
+    for (const auto& [parada, quitadoAntesDoRerun] : casos) {
+        SCOPED_TRACE(testing::Message() << parada << (quitadoAntesDoRerun ? ", um título quitado" : ""));
+        con.ExecSQL(QStringLiteral("UPDATE FIN_CTARECEBER SET QUITADO='N' WHERE VENCIMENTO>='2030-01-01'"));
         con.ExecSQL(QStringLiteral("UPDATE FIN_CTARECEBER SET GERARREMESSA='N', NOSSONUMERO=NULL, REMESSA=NULL "
                                    "WHERE VENCIMENTO>='2030-01-01'"));
         con.ExecSQL(QStringLiteral("DELETE FROM FIN_REMESSA"));
@@ -364,6 +373,9 @@ TEST(RemessaInterrompida, RerunNaoRepeteNumerosNemTitulos) {
         EXPECT_TRUE(arquivos()[0].startsWith(QLatin1Char('.') + nome)) << arquivos()[0].toStdString();
         EXPECT_EQ(marca(titulos[0]), comitada ? QStringLiteral("S") : QStringLiteral("N"));
         EXPECT_EQ(contador(), comitada ? QStringLiteral("00000000044") : QStringLiteral("41"));
+        if (quitadoAntesDoRerun)
+            con.ExecSQL(QStringLiteral("EXECUTE PROCEDURE SPFIN_CTARECEBER_BAIXAR(1, :C, NULL, 'BAIXAR')"),
+                        {{QStringLiteral("C"), titulos[1]}});
 
         TVzBoleto boleto;
         TGeracaoBoletos geracao(con, boleto);
@@ -503,6 +515,54 @@ TEST_F(BoletoBancario, CadaBancoDaConfiguracaoImprimeBarrasLegiveis) {
             EXPECT_EQ(boleto.Cedente().Convenio(), QString::fromLatin1(c.convenio));
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// The configuration is chosen as a user does, with two clicks: on the list, then on its item; saving a
+// configuration elsewhere reads the list again and keeps the choice.
+TEST_F(BoletoBancario, ConfiguracaoEscolhidaComOMouse) {
+    PrepararBradesco(Con());
+    TFrmBoletoBancario tela;
+    tela.resize(1200, 700);
+    tela.show();
+    QApplication::processEvents();
+    QComboBox* lista = tela.ComboCedentes;
+    const int linha = lista->findData(Configuracao);
+    ASSERT_GE(linha, 0);
+    lista->setCurrentIndex(-1);
+    // The list ignores a release that comes sooner than a double click after it opens; a person's
+    // second click comes later.
+    const int intervalo = QApplication::doubleClickInterval();
+    QApplication::setDoubleClickInterval(0);
+    QTest::mouseClick(lista, Qt::LeftButton);
+    QApplication::processEvents();
+    QAbstractItemView* itens = lista->view();
+    ASSERT_TRUE(itens->isVisible());
+    const QRect item = itens->visualRect(itens->model()->index(linha, 0));
+    QTest::mouseMove(itens->viewport(), item.center());
+    QTest::mousePress(itens->viewport(), Qt::LeftButton, {}, item.center());
+    QApplication::processEvents();
+    QTest::mouseRelease(itens->viewport(), Qt::LeftButton, {}, item.center());
+    QApplication::setDoubleClickInterval(intervalo);
+    QApplication::processEvents();
+    EXPECT_FALSE(itens->isVisible());
+    EXPECT_EQ(lista->currentData().toInt(), Configuracao);
+    // Focus leaving and coming back does not lose it.
+    tela.EditLocalPagamento->setFocus();
+    lista->setFocus();
+    EXPECT_EQ(lista->currentData().toInt(), Configuracao);
+
+    Dataset config(&Con());
+    config.SetSQL(QStringLiteral("SELECT * FROM FIN_CONTA_CORRENTE_BOLETO WHERE CODIGO=2"));
+    config.Open();
+    config.Edit();
+    config.FieldByName(QStringLiteral("CARTEIRA")).SetAsString(QStringLiteral("19"));
+    config.Post();
+    EXPECT_EQ(lista->currentData().toInt(), Configuracao);
+    EXPECT_TRUE(lista->currentText().endsWith(QStringLiteral("CARTEIRA: 19"))) << lista->currentText().toStdString();
 }
 
 } // namespace

@@ -33,6 +33,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QPrintPreviewDialog>
 #include <QSpinBox>
@@ -100,6 +101,7 @@ protected:
         TEmissaoNFe emissao(*dados);
         const TResultadoEnvio r = emissao.EnviarNFe(venda);
         codigo = emissao.CodigoRetorno();
+        MostrarEnvioNFe(r, emissao.CodigoRetorno(), emissao.MotivoRetorno());
         return r;
     }
 
@@ -115,7 +117,15 @@ protected:
 
 TEST_F(EnvioNFe, AutorizadaNumeradaGravadaImpressaEEnviadaPorEmail) {
     const int venda = NovaVenda();
-    ASSERT_EQ(Enviar(venda), TResultadoEnvio::Autorizado) << duplo->Textos().join('\n').toStdString();
+    int assinaturas = 0;
+    // Counted where every signature starts; the text is left as it is.
+    dados->VzNFe1.SetOnAntesDeAssinar([&assinaturas](QString&, const QString&, const QString&, const QString&,
+                                                     const QString&, const QString&) { ++assinaturas; });
+    const TResultadoEnvio resultado = Enviar(venda);
+    dados->VzNFe1.SetOnAntesDeAssinar({});
+    ASSERT_EQ(resultado, TResultadoEnvio::Autorizado) << duplo->Textos().join('\n').toStdString();
+    // Signed once: the send takes the text that was signed and validated.
+    EXPECT_EQ(assinaturas, 1);
     EXPECT_EQ(codigo, 100);
     EXPECT_EQ(Coluna(venda, "NOTAFISCAL").toInt(), 42);
     EXPECT_EQ(Con().QueryValue(S("SELECT NFE_SEQUENCIA FROM CONFIG_PARAMETROS WHERE EMPRESA=1")).toInt(), 42);
@@ -184,8 +194,12 @@ TEST_F(EnvioNFe, RespostasDaAutoridade) {
             EXPECT_TRUE(textos.last().endsWith(S(c.aviso))) << textos.join('\n').toStdString();
         else
             EXPECT_EQ(textos.size(), 1) << textos.join('\n').toStdString();
-        // The XML is kept either way.
-        EXPECT_TRUE(QFile::exists(Coluna(venda, "NFE_ARQUIVO").toString()));
+        // The XML is kept either way; a refused one under a name that says so, its sale left open.
+        const QString arquivo = Coluna(venda, "NFE_ARQUIVO").toString();
+        EXPECT_TRUE(QFile::exists(arquivo));
+        const bool autorizada = c.resultado == TResultadoEnvio::Autorizado;
+        EXPECT_EQ(arquivo.endsWith(S("-nfe-nao-autorizada.xml")), !autorizada) << arquivo.toStdString();
+        EXPECT_EQ(Coluna(venda, "STATUS").toString(), autorizada ? S("S") : S("N"));
     }
     // Only the authorised invoice was e-mailed.
     EXPECT_EQ(smtp.Mensagens().size(), 1);
@@ -206,34 +220,66 @@ TEST_F(EnvioNFe, ContingenciaAssinaEGuardaSemEnviar) {
 }
 
 TEST_F(EnvioNFe, FalhasNaoMarcamComoEnviada) {
-    // A schema error: the row stays "NAO" and the XML is kept.
+    // An invoice the local rules refuse: returned and shown; the row stays "NAO", the sale open, the XML kept
+    // under a name that says it was not authorised, never as a generated invoice.
     const int venda = NovaVenda();
     Con().ExecSQL(S("UPDATE VENDAS_ITENS SET NCM='12' WHERE CODIGO=:V"), {{S("V"), venda}});
-    EXPECT_ANY_THROW(Enviar(venda));
+    EXPECT_EQ(Enviar(venda), TResultadoEnvio::Rejeitado);
+    EXPECT_TRUE(duplo->Textos().last().contains(S("NCM"))) << duplo->Textos().join('\n').toStdString();
     EXPECT_EQ(Coluna(venda, "NFE_TRANSMITIDO").toString(), S("NAO"));
     EXPECT_EQ(Coluna(venda, "NFE_VALIDADO").toString(), S("NAO"));
-    EXPECT_TRUE(QFile::exists(Coluna(venda, "NFE_ARQUIVO").toString()));
+    EXPECT_EQ(Coluna(venda, "STATUS").toString(), S("N"));
+    const QString arquivo = Coluna(venda, "NFE_ARQUIVO").toString();
+    EXPECT_TRUE(QFile::exists(arquivo));
+    EXPECT_TRUE(arquivo.endsWith(S("-nfe-nao-autorizada.xml"))) << arquivo.toStdString();
+    EXPECT_EQ(QDir(QFileInfo(arquivo).path()).entryList({S("*-nfe.xml")}), QStringList());
     EXPECT_TRUE(TAutorizacaoTeste::Instancia().UltimoLote().isEmpty());
-
-    // No answer at all: the invoice is kept for a later send from the list.
+    // No answer at all: returned as such; the invoice is kept for a later send from the list.
     const int outra = NovaVenda();
     dados->VzNFe1.Configuracoes().WebServices().Params =
         QStringList{S("[NFe_SP_H]"), S("NfeAutorizacao_4.00=https://127.0.0.1:1/ws/NFeAutorizacao4")};
-    EXPECT_ANY_THROW(Enviar(outra));
+    EXPECT_EQ(Enviar(outra), TResultadoEnvio::SemResposta);
     EXPECT_EQ(Coluna(outra, "NFE_TRANSMITIDO").toString(), S("CONTINGENCIA"));
     EXPECT_TRUE(QFile::exists(Coluna(outra, "NFE_ARQUIVO").toString()));
 }
 
-TEST_F(EnvioNFe, SemParcelasRecusadaDepoisDeFinalizadaENumerada) {
-    const int venda = NovaVenda(2);
-    EXPECT_EQ(Enviar(venda), TResultadoEnvio::Recusado);
-    EXPECT_TRUE(
-        duplo->Textos().last().endsWith(S("Por favor, gere as parcelas do faturamento (F7 - Faturas).")));
-    EXPECT_EQ(Coluna(venda, "STATUS").toString(), S("S"));
-    EXPECT_EQ(Coluna(venda, "NOTAFISCAL").toInt(), 42);
-    EXPECT_EQ(Coluna(venda, "NFE_TRANSMITIDO").toString(), S("NAO"));
+// What can refuse the send is asked before the sale is concluded: nothing is changed when it refuses.
+TEST_F(EnvioNFe, RecusasAntesDeFinalizar) {
+    const int semParcelas = NovaVenda(2);
+    const int semCFOP = NovaVenda();
+    Con().ExecSQL(S("UPDATE VENDAS SET CFOP=NULL WHERE CODIGO=:V"), {{S("V"), semCFOP}});
+    const int semCertificado = NovaVenda();
+    const struct {
+        int venda;
+        const char* antes;
+        const char* mensagem;
+    } casos[] = {
+        {semParcelas, "", "Por favor, gere as parcelas do faturamento (F7 - Faturas)."},
+        {semCFOP, "", "Informe o campo CFOP"},
+        {semCertificado, "UPDATE CONFIG_PARAMETROS SET NFE_CERTIFICADO_LOCAL=NULL WHERE EMPRESA=1",
+         "Certificado digital não configurado. Informe o arquivo e a senha em Configurações > Certificado."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.mensagem);
+        if (*c.antes) {
+            Con().ExecSQL(S(c.antes));
+            CarregarParametros();
+            dados->ReabrirParametros(1);
+        }
+        duplo->Mensagens.clear();
+        EXPECT_EQ(Enviar(c.venda), TResultadoEnvio::Recusado);
+        ASSERT_EQ(duplo->Mensagens.size(), 1) << duplo->Textos().join('\n').toStdString();
+        EXPECT_FALSE(duplo->Mensagens[0].pergunta);
+        EXPECT_TRUE(duplo->Mensagens[0].texto.endsWith(S(c.mensagem)))
+            << duplo->Mensagens[0].texto.toStdString();
+        EXPECT_EQ(Coluna(c.venda, "STATUS").toString(), S("N"));
+        EXPECT_EQ(Coluna(c.venda, "NOTAFISCAL").toInt(), 0);
+        EXPECT_EQ(Coluna(c.venda, "NFE_TRANSMITIDO").toString(), S("NAO"));
+    }
     EXPECT_TRUE(TAutorizacaoTeste::Instancia().UltimoLote().isEmpty());
+}
 
+TEST_F(EnvioNFe, RecusarFinalizacaoNaoMudaNada) {
     // Declining the conclusion changes nothing.
     const int outra = NovaVenda();
     duplo->Respostas = {false};

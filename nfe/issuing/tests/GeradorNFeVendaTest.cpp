@@ -37,8 +37,7 @@ TVendaNFe Venda() {
     e.Nome = S("VELORA COMERCIO DE FERRAGENS LTDA");
     e.CEP = S("13010-100");
     e.RegimeTributario = 3;
-    TParteNFe& c = v.Destinatario;
-    c.Existe = true;
+    TRegistroCliente& c = v.Destinatario;
     c.Classificacao = S("F");
     c.CPF_CNPJ = S("123.456.789-09");
     c.RG_IE = S("12.345.678-9");

@@ -86,7 +86,9 @@ bool XmlSecConfere(const QString& xml, QString& saida) {
 TEST_F(NFeDaVendaNoBanco, AssinadaValidaNoEsquemaEConfere) {
     const int venda = NovaVenda();
     dados->VzNFe1.NotasFiscais().Add();
-    dados->GerarNFe(venda, 1234);
+    TVendaNFe v = CarregarVendaNFe(venda);
+    v.NotaFiscal = 1234;
+    dados->GerarNFe(v);
     ASSERT_EQ(dados->VzNFe1.NotasFiscais().Count(), 1);
     NotaFiscal& nota = dados->VzNFe1.NotasFiscais()[0];
     EXPECT_EQ(nota.NFe().Ide.nNF, 1234);

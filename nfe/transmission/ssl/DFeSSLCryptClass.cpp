@@ -2,6 +2,7 @@
 
 #include "nfe/document/VzDFeException.h"
 #include "nfe/transmission/ssl/DFeSSL.h"
+#include "platform/core/ArquivoAtomico.h"
 
 #include <QDate>
 #include <QFile>
@@ -81,11 +82,7 @@ void TDFeSSLCryptClass::CarregarCertificadoDeURLPFX() {
     if (!cnpjAtual.isEmpty() && FpDadosCertificado.CNPJ() != cnpjAtual)
         throw EVzDFeException(
             QStringLiteral("CNPJ do Certificado obtido de %1 é diferente do CNPJ atual").arg(url));
-    if (!cache.isEmpty()) {
-        QFile::remove(cache);
-        QFile f(cache);
-        if (f.open(QIODevice::WriteOnly)) f.write(dados);
-    }
+    if (!cache.isEmpty()) TArquivoAtomico::Gravar(cache, dados);
 }
 
 void TDFeSSLCryptClass::CarregarCertificadoDeDadosPFX() {

@@ -1,5 +1,6 @@
 #include "AmbienteSSL.h"
 
+#include "platform/net/ClienteHttps.h"
 #include "testsupport/ImpressaoQt.h"
 #include "testsupport/ServidorHttpsTeste.h"
 
@@ -99,6 +100,16 @@ INSTANTIATE_TEST_SUITE_P(
                       TFalhaTransporte{"ServidorParado", true, true, 3000, "Tempo limite esgotado"},
                       TFalhaTransporte{"ClienteSemCertificado", true, false, 0, "servidor"}),
     [](const auto& info) { return std::string(info.param.nome); });
+
+// An authority answer past 50 MB is refused with a clear error before its body is read; nothing of it
+// is taken as an answer.
+TEST(Https, RespostaAcimaDoLimiteERecusada) {
+    TServidorHttpsTeste servidor;
+    auto ssl = NovoSSLTeste();
+    servidor.Responder({200, QByteArray(qsizetype(TClienteHttps::TamanhoMaximoPadrao + 1), 'x')});
+    const QString erro = Mensagem([&] { ssl->Enviar(Envelope, servidor.Url(), Acao); });
+    EXPECT_TRUE(erro.contains(QStringLiteral("passou do limite de 50 MB"))) << erro.toStdString();
+}
 
 TEST(Https, ClienteSemCertificadoERecusadoPeloServidor) {
     TServidorHttpsTeste servidor;

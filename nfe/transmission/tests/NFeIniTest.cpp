@@ -4,6 +4,9 @@
 #include "nfe/document/FuncoesFiscais.h"
 #include "nfe/transmission/VzNFeException.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <functional>
 
 using namespace NFeWTeste;
@@ -382,6 +385,40 @@ TEST(LeituraIniFalhas, ValorIlegivelNomeiaSecaoEChave) {
     EXPECT_EQ(vazia.Det[0].Prod.qCom, Currency());
     EXPECT_EQ(vazia.Ide.serie, 1);
     EXPECT_EQ(vazia.infNFe.GetVersao(), 2.0);
+}
+
+// A text with no section at all is no invoice, whatever brackets and equals signs it holds, and a file
+// holding one is refused alike. CR, LF and CR LF all end a line: a text from any system reads the same.
+TEST(LeituraIniFalhas, TextoSemSecaoERecusadoEQualquerFimDeLinhaServe) {
+    const QString recusa = QStringLiteral("O texto informado não é um INI de NF-e.");
+    for (const char* lixo : {"lixo [sem] secao = nenhuma", "a=b\r\nc=[d]\r\n", "=[]", "x[y\n]z=1"}) {
+        SCOPED_TRACE(lixo);
+        EXPECT_EQ(Erro([&] { Ler(QString::fromUtf8(lixo)); }), recusa);
+    }
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("nota.ini"));
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("nada aqui=1\r\n");
+    f.close();
+    EXPECT_EQ(Erro([&] { Ler(arquivo); }), recusa);
+
+    for (const char* fim : {"\r\n", "\n", "\r"}) {
+        SCOPED_TRACE(QByteArray(fim).toHex().toStdString());
+        const QString texto =
+            QStringLiteral("[Emitente]%1xNome=ACME%1[Produto001]%1cProd=P1%1xProd=PARAFUSO%1"
+                           "[Produto002]%1cProd=P2%1")
+                .arg(QLatin1String(fim));
+        const TNFe nfe = Ler(texto);
+        EXPECT_EQ(nfe.Emit.xNome, QStringLiteral("ACME"));
+        ASSERT_EQ(nfe.Det.Count(), 2);
+        EXPECT_EQ(nfe.Det[0].Prod.xProd, QStringLiteral("PARAFUSO"));
+        EXPECT_EQ(nfe.Det[1].Prod.cProd, QStringLiteral("P2"));
+        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        f.write(texto.toUtf8());
+        f.close();
+        EXPECT_EQ(Ler(arquivo).Det.Count(), 2);
+    }
 }
 
 class NotaEscritaAMao : public Escrita {};

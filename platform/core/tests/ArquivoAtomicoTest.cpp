@@ -6,10 +6,11 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "testsupport/DiscoCheioTeste.h"
+
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -28,22 +29,10 @@ QStringList Arquivos(const QTemporaryDir& pasta) {
     return QDir(pasta.path()).entryList(QDir::Files, QDir::Name);
 }
 
-// A file-size limit makes every write past it fail as a full disk would (SIGXFSZ ignored).
-struct TDiscoCheio {
-    rlimit anterior{};
-    void (*sinal)(int);
-    explicit TDiscoCheio(rlim_t limite) {
-        sinal = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &anterior);
-        rlimit novo = anterior;
-        novo.rlim_cur = limite;
-        setrlimit(RLIMIT_FSIZE, &novo);
-    }
-    ~TDiscoCheio() {
-        setrlimit(RLIMIT_FSIZE, &anterior);
-        std::signal(SIGXFSZ, sinal);
-    }
-};
+unsigned Modo(const QString& arquivo) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(arquivo).constData(), &st) == 0 ? st.st_mode & 0777 : 0;
+}
 
 } // namespace
 
@@ -99,9 +88,32 @@ TEST(ArquivoAtomico, GravacaoQueFalhaDeixaOArquivoAntigoERemoveOTemporario) {
             mensagem = e.Mensagem();
         }
     }
-    EXPECT_TRUE(mensagem.startsWith(QStringLiteral("Não foi possível gravar o arquivo:"))) << mensagem.toStdString();
+    EXPECT_TRUE(mensagem.startsWith(QStringLiteral("Não foi possível gravar o arquivo:")))
+        << mensagem.toStdString();
     EXPECT_EQ(Ler(alvo), "<antigo/>");
     EXPECT_EQ(Arquivos(pasta), QStringList{QStringLiteral("nota.xml")});
 
     EXPECT_THROW(TArquivoAtomico(pasta.filePath(QStringLiteral("nao-existe/x.xml"))), EVeloraErro);
+}
+
+// A key file is owner-only whether it is new or replaces one that others could read; a replaced ordinary
+// file keeps its permissions, as a write in place would have kept them.
+TEST(ArquivoAtomico, Permissoes) {
+    QTemporaryDir pasta;
+    const QString chave = pasta.filePath(QStringLiteral("ChaveSegredos.key"));
+    const QString texto = pasta.filePath(QStringLiteral("VeloraVizevizu.ini"));
+    const auto legivel =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+
+    TArquivoAtomico::Gravar(chave, "1", TArquivoAtomico::TAcesso::SomenteDono);
+    EXPECT_EQ(Modo(chave), 0600u);
+    QFile::setPermissions(chave, legivel);
+    TArquivoAtomico::Gravar(chave, "2", TArquivoAtomico::TAcesso::SomenteDono);
+    EXPECT_EQ(Modo(chave), 0600u);
+    EXPECT_EQ(Ler(chave), "2");
+
+    Criar(texto, "a");
+    QFile::setPermissions(texto, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+    TArquivoAtomico::Gravar(texto, "b");
+    EXPECT_EQ(Modo(texto), 0640u);
 }

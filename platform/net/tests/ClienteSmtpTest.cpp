@@ -61,7 +61,7 @@ TEST(ClienteSmtp, EntregaAMensagemEmCadaModoDeSeguranca) {
         TSeguranca Seguranca;
         bool Tls;
     };
-    for (const TCaso& caso : {TCaso{TModo::Simples, TSeguranca::Nenhuma, false},
+    for (const TCaso& caso : {TCaso{TModo::Simples, TSeguranca::Oportunista, false},
                               TCaso{TModo::StartTls, TSeguranca::StartTls, true},
                               TCaso{TModo::TlsImplicito, TSeguranca::TlsImplicito, true}}) {
         SCOPED_TRACE(int(caso.Modo));
@@ -104,7 +104,7 @@ TEST(ClienteSmtp, SemAnexoEnviaSoOTextoSemSenhaQuandoNaoHaUsuario) {
     m.Anexos.clear();
     m.CorpoHtml = true;
     m.Corpo = QStringLiteral("<p>Olá</p>");
-    Cliente(servidor, TSeguranca::Nenhuma).Enviar(m);
+    Cliente(servidor, TSeguranca::Oportunista).Enviar(m);
     const auto recebidas = servidor.Mensagens();
     ASSERT_EQ(recebidas.size(), 1);
     EXPECT_TRUE(recebidas.first().Usuario.isEmpty());
@@ -141,7 +141,7 @@ TEST(ClienteSmtp, FalhasDoServidorViramErroSemEntrega) {
          QStringLiteral("O certificado do servidor não é confiável")},
         {"servidor sem STARTTLS", semTls, TSeguranca::StartTls, QStringLiteral("certa"),
          QStringLiteral("O servidor não oferece conexão segura (STARTTLS)")},
-        {"destinatário recusado", recusa, TSeguranca::Nenhuma, QString(), QStringLiteral("[SMTP 550]")},
+        {"destinatário recusado", recusa, TSeguranca::Oportunista, QString(), QStringLiteral("[SMTP 550]")},
     };
     for (const TCaso& caso : casos) {
         SCOPED_TRACE(caso.Nome);
@@ -154,6 +154,37 @@ TEST(ClienteSmtp, FalhasDoServidorViramErroSemEntrega) {
         EXPECT_TRUE(servidor.Mensagens().isEmpty());
         EXPECT_EQ(servidor.AutenticacoesRecusadas(), caso.Senha == QStringLiteral("errada") ? 1 : 0);
     }
+}
+
+// Without the SSL/TLS option the client still upgrades with STARTTLS whenever the server offers it, so a
+// server that refuses a password sent in clear takes the message; only a server that offers no encryption
+// at all gets the password in clear, and the send says so.
+TEST(ClienteSmtp, SemOpcaoTlsSobeParaStartTlsQuandoOferecido) {
+    TServidorSmtpTeste::TOpcoes opcoes;
+    opcoes.Modo = TModo::StartTls;
+    opcoes.Usuario = QStringLiteral("u@loja.com.br");
+    opcoes.Senha = QStringLiteral("certa");
+    opcoes.LoginSoComTls = true;
+    {
+        TServidorSmtpTeste servidor(opcoes);
+        const TClienteSmtp::TEnvio envio =
+            Cliente(servidor, TSeguranca::Oportunista, opcoes.Usuario, opcoes.Senha).Enviar(Mensagem());
+        EXPECT_FALSE(envio.SenhaSemCriptografia);
+        ASSERT_EQ(servidor.Mensagens().size(), 1);
+        EXPECT_TRUE(servidor.Mensagens().first().Tls);
+        EXPECT_EQ(servidor.AutenticacoesRecusadas(), 0);
+    }
+    opcoes.Modo = TModo::Simples;
+    opcoes.LoginSoComTls = false;
+    TServidorSmtpTeste semTls(opcoes);
+    EXPECT_TRUE(Cliente(semTls, TSeguranca::Oportunista, opcoes.Usuario, opcoes.Senha)
+                    .Enviar(Mensagem())
+                    .SenhaSemCriptografia);
+    ASSERT_EQ(semTls.Mensagens().size(), 1);
+    EXPECT_FALSE(semTls.Mensagens().first().Tls);
+    // No user, no password to expose.
+    EXPECT_FALSE(
+        Cliente(TServidorSmtpTeste(), TSeguranca::Oportunista).Enviar(Mensagem()).SenhaSemCriptografia);
 }
 
 TEST(ClienteSmtp, ServidorForaDoArOuNaoConfigurado) {
@@ -205,7 +236,7 @@ TEST(MensagemEmail, TextosDigitadosNaoCriamCabecalhos) {
 }
 
 TEST(ClienteSmtp, SegurancaDaOpcaoSslTls) {
-    EXPECT_EQ(TClienteSmtp::SegurancaDaOpcao(false, 465), TSeguranca::Nenhuma);
+    EXPECT_EQ(TClienteSmtp::SegurancaDaOpcao(false, 465), TSeguranca::Oportunista);
     EXPECT_EQ(TClienteSmtp::SegurancaDaOpcao(true, 465), TSeguranca::TlsImplicito);
     EXPECT_EQ(TClienteSmtp::SegurancaDaOpcao(true, 587), TSeguranca::StartTls);
 }

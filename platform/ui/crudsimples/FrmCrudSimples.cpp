@@ -2,6 +2,7 @@
 
 #include "platform/db/Dataset.h"
 #include "platform/ui/FormatoCampos.h"
+#include "platform/ui/AreaRolagem.h"
 #include "platform/ui/LogExcecao.h"
 #include "platform/ui/Mensagens.h"
 #include "platform/ui/dbcontroles/DBEdit.h"
@@ -77,10 +78,15 @@ TFrmCrudSimples::TFrmCrudSimples(QWidget* parent, Connection* conexao, std::func
                      {QStringLiteral("STATUS"), QStringLiteral("Ativado"), false, QStringLiteral("S"),
                       QStringLiteral("N")}};
 
-    auto* ld = new QVBoxLayout(tabDetalhe);
+    // The details scroll when the display is shorter than they are; controls made on the page go
+    // into the scrolled part when the grid takes them.
+    auto* fora = new QVBoxLayout(tabDetalhe);
+    fora->setContentsMargins(0, 0, 0, 0);
+    auto* ld = new QVBoxLayout;
     LayoutDetalhe = new QGridLayout;
     ld->addLayout(LayoutDetalhe);
     ld->addStretch();
+    fora->addWidget(new TAreaRolagem(ld, tabDetalhe));
     EditCodigo = new TDBEdit(tabDetalhe);
     EditCodigo->setObjectName(QStringLiteral("EditCodigo"));
     EditCodigo->SetCampo(dbTabela, QStringLiteral("CODIGO"));

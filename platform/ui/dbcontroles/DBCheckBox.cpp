@@ -18,8 +18,13 @@ void TDBCheckBox::SetCampo(Dataset* dataset, const QString& campo) {
     FLigacao->Ligar(dataset, campo);
 }
 
+void TDBCheckBox::SetVazioMarcado(bool vazioMarcado) {
+    FVazioMarcado = vazioMarcado;
+    Mostrar();
+}
+
 void TDBCheckBox::Mostrar() {
     const Field* f = FLigacao->Campo();
-    setChecked(f && f->AsString() == FMarcado);
+    setChecked(f && (f->AsString() == FMarcado || (FVazioMarcado && f->AsString().trimmed().isEmpty())));
     setEnabled(FLigacao->Editavel());
 }

@@ -3,10 +3,14 @@
 #include <QLineEdit>
 
 class Dataset;
+class Field;
 class TLigacaoCampo;
 
-// A line edit bound to one field of a dataset. Typing puts the record in edit and writes the field at
-// once, so that a save pressed without leaving the edit keeps what was typed.
+// A line edit bound to one field of a dataset. Text is written as it is typed, so that a save pressed
+// without leaving the edit keeps it. A date, time or number is typed whole and written when the user
+// leaves the edit or saves: a value that does not read gives one message naming the field by its
+// caption, and the save stops. Dates are typed in a dd/mm/aaaa mask; a number's text is selected on
+// entry, so that what is typed replaces it. The edit is as wide as the field's values.
 class TDBEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -16,11 +20,31 @@ public:
     // Upper-case input (the letters typed are shown and stored in upper case).
     void SetMaiusculas(bool m) { FMaiusculas = m; }
     TLigacaoCampo* Ligacao() const { return FLigacao; }
+    // Writes text typed and not yet written; false (after the message) when it does not read.
+    bool Confirmar();
+    // The caption the user knows the field by: the field's label, else the text of the label whose
+    // buddy this edit is, else the field's name.
+    QString Legenda() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
     void Mostrar();
     void Digitado(const QString& texto);
+    bool Conferido() const;
+    // Characters the field's values take (0: no particular width).
+    int Caracteres() const;
 
     TLigacaoCampo* FLigacao;
     bool FMaiusculas = false;
+    bool FPendente = false;
+    bool FSelecionarAoSoltar = false;
+    bool FConfirmando = false;
+    int FConferencias = 0;
 };

@@ -1,6 +1,7 @@
 #include "LigacaoCampo.h"
 
 #include "platform/core/Currency.h"
+#include "platform/core/Excecoes.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/LogExcecao.h"
 
@@ -30,14 +31,31 @@ bool TLigacaoCampo::Editavel() const {
     return f && !f->ReadOnly;
 }
 
-bool TLigacaoCampo::Escrever(const QVariant& valor) {
+void TLigacaoCampo::ComecarEdicao() {
+    if (!Campo() || FDataset->State() != DatasetState::Browse) return;
+    FEscrevendo = true;
+    Protegido([&] { FDataset->Edit(); });
+    FEscrevendo = false;
+}
+
+bool TLigacaoCampo::Escrever(const QVariant& valor, bool mostrarErro) {
     Field* f = Campo();
     if (!f) return false;
     FEscrevendo = true;
-    const bool ok = Protegido([&] {
+    const auto escrever = [&] {
         if (FDataset->State() == DatasetState::Browse) FDataset->Edit();
         f->SetValue(valor);
-    });
+    };
+    bool ok = true;
+    if (mostrarErro) {
+        ok = Protegido(escrever);
+    } else {
+        try {
+            escrever();
+        } catch (const EVeloraErro&) {
+            ok = false;
+        }
+    }
     FEscrevendo = false;
     if (!ok) emit Mudou();
     return ok;

@@ -25,8 +25,11 @@ public:
     bool Editavel() const;
     // True while the link itself is writing (the control need not show the value it just typed).
     bool Escrevendo() const { return FEscrevendo; }
-    // Writes the value typed; a refused value is shown as an error and false is returned.
-    bool Escrever(const QVariant& valor);
+    // Writes the value typed; a refused value is shown as an error (unless the caller shows its own)
+    // and false is returned.
+    bool Escrever(const QVariant& valor, bool mostrarErro = true);
+    // Puts the record in edit, as the first key typed into a control does.
+    void ComecarEdicao();
 
 signals:
     void Mudou();

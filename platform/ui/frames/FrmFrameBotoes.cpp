@@ -5,14 +5,38 @@
 #include "platform/ui/LogExcecao.h"
 #include "platform/ui/Mensagens.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QMdiSubWindow>
+#include <QShortcut>
 #include <QToolButton>
 
 namespace {
 
 // The company column is stamped on save unless the screen marked it to keep its value.
 constexpr int TagManterEmpresa = 99;
+
+// The key a button's hint names presses it while the screen has the focus, as long as the button can
+// be pressed (a key of a disabled button is left to the screen).
+class TTeclaDoBotao : public QObject {
+public:
+    TTeclaDoBotao(QToolButton* botao, QShortcut* atalho) : QObject(botao), FBotao(botao), FAtalho(atalho) {
+        botao->installEventFilter(this);
+        connect(atalho, &QShortcut::activated, botao, &QToolButton::click);
+        Atualizar();
+    }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::EnabledChange || e->type() == QEvent::ShowToParent ||
+            e->type() == QEvent::HideToParent)
+            Atualizar();
+        return false;
+    }
+
+private:
+    void Atualizar() { FAtalho->setEnabled(FBotao->isEnabled() && !FBotao->isHidden()); }
+    QToolButton* FBotao;
+    QShortcut* FAtalho;
+};
 
 QToolButton* Botao(QWidget* pai, const QString& nome, const QString& legenda, const QString& dica) {
     auto* b = new QToolButton(pai);
@@ -53,22 +77,24 @@ TFrmFrameBotoes::TFrmFrameBotoes(QWidget* parent, std::function<int()> empresa)
         const char* legenda;
         const char* dica;
         void (TFrmFrameBotoes::*acao)();
+        int tecla; // the key the hint names (0: none)
     };
     static const Definicao botoes[] = {
         {&TFrmFrameBotoes::SpbAdicionar, "SpbAdicionar", "Adicionar",
-         "[tecla INSERT] Adicionar novo registro", &TFrmFrameBotoes::SpbAdicionarClick},
+         "[tecla INSERT] Adicionar novo registro", &TFrmFrameBotoes::SpbAdicionarClick, Qt::Key_Insert},
         {&TFrmFrameBotoes::SpbEditar, "SpbEditar", "Alterar", "[tecla F3] Alterar registro",
-         &TFrmFrameBotoes::SpbEditarClick},
+         &TFrmFrameBotoes::SpbEditarClick, Qt::Key_F3},
         {&TFrmFrameBotoes::SpbCancelar, "SpbCancelar", "Cancelar", "[tecla F4] Cancelar alterações",
-         &TFrmFrameBotoes::SpbCancelarClick},
+         &TFrmFrameBotoes::SpbCancelarClick, Qt::Key_F4},
         {&TFrmFrameBotoes::SpbSalvar, "SpbSalvar", "Gravar", "[tecla F5] Salvar registro",
-         &TFrmFrameBotoes::SpbSalvarClick},
+         &TFrmFrameBotoes::SpbSalvarClick, Qt::Key_F5},
         {&TFrmFrameBotoes::SpbExcluir, "SpbExcluir", "Excluir", "[tecla F6] Excluir registro",
-         &TFrmFrameBotoes::SpbExcluirClick},
-        {&TFrmFrameBotoes::SpbImprimir, "SpbImprimir", "Imprimir", "[tecla F11] Imprimir registro", nullptr},
-        {&TFrmFrameBotoes::SpbProcurar, "SpbProcurar", "Procurar", "Procurar registro", nullptr},
-        {&TFrmFrameBotoes::SpbExtra, "SpbExtra", "", "", nullptr},
-        {&TFrmFrameBotoes::SpbSair, "SpbSair", "Sair", "Sair", &TFrmFrameBotoes::SpbSairClick},
+         &TFrmFrameBotoes::SpbExcluirClick, Qt::Key_F6},
+        {&TFrmFrameBotoes::SpbImprimir, "SpbImprimir", "Imprimir", "[tecla F11] Imprimir registro", nullptr,
+         Qt::Key_F11},
+        {&TFrmFrameBotoes::SpbProcurar, "SpbProcurar", "Procurar", "Procurar registro", nullptr, 0},
+        {&TFrmFrameBotoes::SpbExtra, "SpbExtra", "", "", nullptr, 0},
+        {&TFrmFrameBotoes::SpbSair, "SpbSair", "Sair", "Sair", &TFrmFrameBotoes::SpbSairClick, 0},
     };
     auto* linha = new QHBoxLayout(PanelBotoesBottom);
     for (const Definicao& d : botoes) {
@@ -78,6 +104,9 @@ TFrmFrameBotoes::TFrmFrameBotoes(QWidget* parent, std::function<int()> empresa)
         if (d.botao == &TFrmFrameBotoes::SpbExtra) linha->addStretch(); // Extra and Sair sit on the right
         linha->addWidget(b);
         if (d.acao) DefinirAcao(b, [this, acao = d.acao] { (this->*acao)(); });
+        if (d.tecla)
+            new TTeclaDoBotao(b, new QShortcut(QKeySequence(d.tecla), parent ? parent : this, nullptr,
+                                               nullptr, Qt::WidgetWithChildrenShortcut));
     }
     SpbImprimir->hide();
     SpbExtra->hide();

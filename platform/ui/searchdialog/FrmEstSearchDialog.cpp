@@ -65,7 +65,8 @@ TFrmEstSearchDialog::TFrmEstSearchDialog(const TEstSearchDialogSettings& config,
 
     auto* cabecalho = new QHBoxLayout;
     for (const QString& r : {t.LabelField, t.LabelComparison, t.LabelValue, t.LabelOperator}) {
-        auto* l = new QLabel(r, this);
+        // Headings over the rows of criteria, with no control of their own: the accelerator is dropped.
+        auto* l = new QLabel(QString(r).remove(QLatin1Char('&')), this);
         l->setTextFormat(Qt::PlainText);
         cabecalho->addWidget(l, r == t.LabelValue ? 2 : 1);
     }

@@ -1,0 +1,383 @@
+// Every side-menu command opened as a new user would, in a 1366x768 main window: each screen, and each
+// dialog its buttons open, can be used there with mouse and keyboard.
+#include "app/Comandos.h"
+#include "app/Encerramento.h"
+#include "app/FrmPrincipal.h"
+#include "app/Global.h"
+#include "app/MenuLateral.h"
+#include "app/Telas.h"
+#include "app/Usuario.h"
+#include "boleto/screens/RegistroTelas.h"
+#include "business/RegistroTelas.h"
+#include "nfe/issuing/BaseDados.h"
+#include "nfe/issuing/RegistroTelas.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/DatasetModel.h"
+#include "testsupport/ImpressaoQt.h"
+#include "testsupport/InstalacaoTeste.h"
+#include "testsupport/ui/MensageiroTeste.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The sale documents (express sale, sales order, NF-e issue) and the settings screen are being given
+// one shape by the restructuring of those screens; they join the check when it lands.
+const QStringList TelasUsaveisPendentes{QStringLiteral("Configurações"), QStringLiteral("Pedido de Venda"),
+                                        QStringLiteral("Venda Expressa"), QStringLiteral("NF-e")};
+
+// What the window manager's title bar takes from the screen's height above a dialog.
+constexpr int TelasUsaveisTituloJanela = 30;
+const QSize TelasUsaveisTela(1366, 768);
+
+// Qt's own English texts that must not reach the user.
+const QStringList TelasUsaveisIngles{QStringLiteral("Print Preview"), QStringLiteral("Look in"),
+                                     QStringLiteral("Look in:"),      QStringLiteral("File name"),
+                                     QStringLiteral("File name:"),    QStringLiteral("Cancel"),
+                                     QStringLiteral("Save"),          QStringLiteral("Open"),
+                                     QStringLiteral("Yes"),           QStringLiteral("No")};
+
+bool TelasUsaveisVisivel(const QWidget* w, const QWidget* raiz) {
+    return w->isVisibleTo(raiz) && w->isVisible();
+}
+
+// The scroll area a widget lies in, below the screen (not the widget itself when it scrolls).
+const QScrollArea* TelasUsaveisRolagem(const QWidget* w, const QWidget* raiz) {
+    for (const QWidget* p = w->parentWidget(); p && p != raiz; p = p->parentWidget())
+        if (auto* s = qobject_cast<const QScrollArea*>(p)) return s;
+    return nullptr;
+}
+
+// The part of the widget the user can see: its rectangle cut by every parent's up to the root, in the
+// root's coordinates.
+QRect TelasUsaveisAVista(const QWidget* w, const QWidget* raiz) {
+    QRect r(w->mapTo(raiz, QPoint(0, 0)), w->size());
+    for (const QWidget* p = w->parentWidget(); p && p != raiz; p = p->parentWidget())
+        r &= QRect(p->mapTo(raiz, QPoint(0, 0)), p->size());
+    return r & raiz->rect();
+}
+
+QString TelasUsaveisNome(const QWidget* w) {
+    QString texto;
+    if (auto* b = qobject_cast<const QAbstractButton*>(w)) texto = b->text();
+    if (auto* g = qobject_cast<const QGroupBox*>(w)) texto = g->title();
+    return QString::fromLatin1(w->metaObject()->className()) + QLatin1Char(' ') + w->objectName() +
+           (texto.isEmpty() ? QString() : QStringLiteral(" \"") + texto + QLatin1Char('"'));
+}
+
+bool TelasUsaveisControle(const QWidget* w) {
+    return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLineEdit*>(w) ||
+           qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
+           qobject_cast<const QAbstractItemView*>(w) || qobject_cast<const QTextEdit*>(w) ||
+           qobject_cast<const QPlainTextEdit*>(w);
+}
+
+// Inner parts of Qt's composite widgets (a combo's line edit, a spin box's, a scroll bar's buttons,
+// the header's corner button, the tab bar's scroll arrows) are checked through their owner.
+bool TelasUsaveisParteInterna(const QWidget* w) {
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+        if (qobject_cast<const QComboBox*>(p) || qobject_cast<const QAbstractSpinBox*>(p) ||
+            qobject_cast<const QAbstractItemView*>(p) || qobject_cast<const QTabBar*>(p))
+            return true;
+        if (qobject_cast<const QTextEdit*>(p) || qobject_cast<const QPlainTextEdit*>(p)) return true;
+    }
+    return false;
+}
+
+QStringList TelasUsaveisColunasCruas(const QTableView* grade) {
+    static const QRegularExpression identificador(QStringLiteral("^[A-Z][A-Z0-9]*(_[A-Z0-9]+)+$"));
+    QStringList cruas;
+    const QAbstractItemModel* m = grade->model();
+    if (!m) return cruas;
+    auto* modeloDados = qobject_cast<const DatasetModel*>(m);
+    for (int c = 0; c < m->columnCount(); ++c) {
+        if (grade->isColumnHidden(c) || grade->horizontalHeader()->isSectionHidden(c)) continue;
+        const QString titulo = m->headerData(c, Qt::Horizontal).toString();
+        bool cru = identificador.match(titulo).hasMatch();
+        // A field shown under its own name: no caption was given to it.
+        if (modeloDados && modeloDados->GetDataset() && modeloDados->FieldIndex(c) >= 0) {
+            const Field& f = modeloDados->GetDataset()->Fields(modeloDados->FieldIndex(c));
+            if (f.DisplayLabel.isEmpty() && titulo == f.FieldName()) cru = true;
+        }
+        if (cru) cruas << titulo;
+    }
+    return cruas;
+}
+
+// The four conditions on a screen or a dialog, each page of its tabs in turn; visiveis is the part of
+// raiz the user can see, in raiz's coordinates. Returns the faults found.
+QStringList TelasUsaveisFalhas(QWidget* raiz, const QRect& visiveis) {
+    QStringList falhas;
+    QApplication::processEvents();
+    auto conferir = [&] {
+        for (QWidget* w : raiz->findChildren<QWidget*>()) {
+            if (!TelasUsaveisVisivel(w, raiz)) continue;
+            if (TelasUsaveisParteInterna(w)) continue;
+            const QString nome = TelasUsaveisNome(w);
+            if (TelasUsaveisControle(w) && w->isEnabled()) {
+                const QWidget* alvo = w;
+                if (const QScrollArea* s = TelasUsaveisRolagem(w, raiz)) alvo = s;
+                const QRect r(alvo->mapTo(raiz, QPoint(0, 0)), alvo->size());
+                const QRect vista = TelasUsaveisAVista(alvo, raiz) & visiveis;
+                // Wholly in view; a grid or a long text box may be cut by its screen's edge as long as a
+                // good part of it shows.
+                const bool grande =
+                    qobject_cast<const QAbstractItemView*>(alvo) || qobject_cast<const QTextEdit*>(alvo) ||
+                    qobject_cast<const QPlainTextEdit*>(alvo) || qobject_cast<const QScrollArea*>(alvo);
+                const bool ok = grande ? vista.height() >= std::min(r.height(), 60) &&
+                                             vista.width() >= std::min(r.width(), 60)
+                                       : vista.adjusted(-1, -1, 1, 1).contains(r);
+                if (!ok)
+                    falhas << QStringLiteral(
+                                  "fora da área visível: %1 em (%2,%3 %4x%5), visível (%6,%7 %8x%9)")
+                                  .arg(nome)
+                                  .arg(r.x())
+                                  .arg(r.y())
+                                  .arg(r.width())
+                                  .arg(r.height())
+                                  .arg(vista.x())
+                                  .arg(vista.y())
+                                  .arg(vista.width())
+                                  .arg(vista.height());
+            }
+            const bool rotulado = qobject_cast<const QGroupBox*>(w) || qobject_cast<const QLineEdit*>(w) ||
+                                  qobject_cast<const QComboBox*>(w) ||
+                                  qobject_cast<const QAbstractSpinBox*>(w);
+            // A box holding a grid or a text box needs their minimum only: those scroll.
+            const bool rolaDentro =
+                qobject_cast<const QGroupBox*>(w) && !w->findChildren<QAbstractScrollArea*>().isEmpty();
+            const int precisa = rolaDentro ? w->minimumSizeHint().height() : w->sizeHint().height();
+            if (rotulado && w->height() < precisa)
+                falhas << QStringLiteral("achatado: %1 com %2 px de altura, precisa de %3")
+                              .arg(nome)
+                              .arg(w->height())
+                              .arg(precisa);
+            if (auto* grade = qobject_cast<const QTableView*>(w)) {
+                if (w->height() < w->minimumSizeHint().height())
+                    falhas << QStringLiteral("grade achatada: %1 com %2 px").arg(nome).arg(w->height());
+                const QStringList cruas = TelasUsaveisColunasCruas(grade);
+                if (!cruas.isEmpty())
+                    falhas << QStringLiteral("colunas sem legenda em %1: %2").arg(nome, cruas.join(u", "));
+            }
+            QString texto;
+            if (auto* l = qobject_cast<const QLabel*>(w)) texto = l->text();
+            if (auto* b = qobject_cast<const QAbstractButton*>(w)) texto = b->text();
+            if (auto* g = qobject_cast<const QGroupBox*>(w)) texto = g->title();
+            texto.remove(QLatin1Char('&'));
+            if (TelasUsaveisIngles.contains(texto.trimmed()))
+                falhas << QStringLiteral("texto em inglês: %1").arg(nome);
+            if (auto* l = qobject_cast<const QLabel*>(w);
+                l && !l->buddy() && l->textFormat() != Qt::RichText && l->text().contains(QLatin1Char('&')) &&
+                !l->text().contains(QStringLiteral("&&")))
+                falhas << QStringLiteral("\"&\" mostrado como texto: %1 \"%2\"").arg(nome, l->text());
+        }
+        if (TelasUsaveisIngles.contains(raiz->windowTitle()))
+            falhas << QStringLiteral("título em inglês: %1").arg(raiz->windowTitle());
+    };
+    conferir();
+    // The other pages of every tab set, one at a time.
+    for (QTabWidget* abas : raiz->findChildren<QTabWidget*>()) {
+        if (!TelasUsaveisVisivel(abas, raiz)) continue;
+        const int atual = abas->currentIndex();
+        for (int i = 0; i < abas->count(); ++i) {
+            if (i == atual || !abas->isTabEnabled(i) || !abas->isTabVisible(i)) continue;
+            abas->setCurrentIndex(i);
+            QApplication::processEvents();
+            const QStringList antes = falhas;
+            conferir();
+            for (qsizetype k = antes.size(); k < falhas.size(); ++k)
+                falhas[k] = QStringLiteral("[aba %1] ").arg(abas->tabText(i)) + falhas[k];
+        }
+        abas->setCurrentIndex(atual);
+    }
+    falhas.removeDuplicates();
+    return falhas;
+}
+
+// A dialog fits the display below its own title bar, and its contents fit the dialog.
+QStringList TelasUsaveisFalhasDialogo(QWidget* dialogo) {
+    QStringList falhas;
+    QApplication::processEvents();
+    const QSize cabe(TelasUsaveisTela.width(), TelasUsaveisTela.height() - TelasUsaveisTituloJanela);
+    if (dialogo->width() > cabe.width() || dialogo->height() > cabe.height() ||
+        dialogo->minimumWidth() > cabe.width() || dialogo->minimumHeight() > cabe.height())
+        falhas << QStringLiteral("janela de %1x%2 (mínimo %3x%4) não cabe em %5x%6")
+                      .arg(dialogo->width())
+                      .arg(dialogo->height())
+                      .arg(dialogo->minimumWidth())
+                      .arg(dialogo->minimumHeight())
+                      .arg(cabe.width())
+                      .arg(cabe.height());
+    // Seen at the size it would have on the display.
+    if (dialogo->height() > cabe.height()) dialogo->resize(dialogo->width(), cabe.height());
+    falhas << TelasUsaveisFalhas(dialogo, dialogo->rect());
+    return falhas;
+}
+
+class TelasUsaveis : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DefinirEncerramento([] {});
+        instalacao.InstalarBancoDemo();
+        RegistrarTelasNegocio();
+        RegistrarTelasNFe();
+        RegistrarTelasBoleto();
+        RegistrarBaseDados([](Connection& conexao) { return std::make_unique<TBaseDados>(conexao); });
+        TFrmPrincipal::RegistrarLogin([](QWidget*) {
+            GUsuario->ID = 1;
+            GUsuario->SetNome(QStringLiteral("ADMIN"));
+            return true;
+        });
+        janela = std::make_unique<TFrmPrincipal>();
+        janela->resize(TelasUsaveisTela);
+        janela->show();
+        QApplication::processEvents();
+    }
+    void TearDown() override {
+        janela.reset();
+        DefinirEncerramento({});
+        TFrmPrincipal::RegistrarLogin({});
+    }
+
+    // Clicks the button and checks the modal window it opens; false when none opened.
+    bool ConferirModal(QAbstractButton* botao, const QString& origem, QStringList& falhas) {
+        bool abriu = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* m = QApplication::activeModalWidget();
+            if (!m) return;
+            abriu = true;
+            for (const QString& f : TelasUsaveisFalhasDialogo(m))
+                falhas << origem + QStringLiteral(" > ") + m->windowTitle() + QStringLiteral(": ") + f;
+            m->close();
+        });
+        botao->click();
+        QApplication::processEvents();
+        return abriu;
+    }
+
+    // The buttons of a screen that open a dialog of their own without asking the database first: the
+    // search of the button bar and the look-ups.
+    void ConferirDialogosDaTela(QWidget* tela, const QString& origem, QStringList& falhas) {
+        for (QAbstractButton* b : tela->findChildren<QAbstractButton*>()) {
+            if (!TelasUsaveisVisivel(b, tela) || !b->isEnabled()) continue;
+            if (b->objectName() != QLatin1String("SpbProcurar")) continue;
+            ConferirModal(b, origem + QStringLiteral(" > ") + b->objectName(), falhas);
+        }
+    }
+
+    TInstalacaoTeste instalacao;
+    TMensageiroTeste::Instalado duplo;
+    std::unique_ptr<TFrmPrincipal> janela;
+};
+
+TEST_F(TelasUsaveis, CadaComandoDoMenuCabeEmUmaTelaDe1366x768) {
+    QStringList falhas;
+    QMdiArea* area = janela->AreaTelas;
+    // The menu as the user has it while choosing: open at its full width.
+    janela->PnlMenu->ClicarGrupo(QStringLiteral("Cadastros"));
+    for (const TComando& c : ComandosMenu()) {
+        const QString origem = QString::fromUtf8(c.legenda);
+        if (TelasUsaveisPendentes.contains(origem)) continue;
+        QToolButton* botao = janela->PnlMenu->Botao(QString::fromLatin1(c.botao));
+        ASSERT_NE(botao, nullptr) << c.botao;
+        switch (c.modo) {
+        case TModoAbertura::Filha:
+        case TModoAbertura::Clientes:
+        case TModoAbertura::Grafico: {
+            botao->click();
+            QApplication::processEvents();
+            QMdiSubWindow* sub = area->activeSubWindow();
+            ASSERT_NE(sub, nullptr) << c.botao;
+            QWidget* tela = sub->widget();
+            // What the child area shows of the screen, in the screen's coordinates.
+            const QRect areaVisivel(tela->mapFrom(area->viewport(), QPoint(0, 0)), area->viewport()->size());
+            for (const QString& f : TelasUsaveisFalhas(tela, areaVisivel & tela->rect()))
+                falhas << origem + QStringLiteral(": ") + f;
+
+            ConferirDialogosDaTela(tela, origem, falhas);
+            sub->close();
+            QApplication::processEvents();
+            break;
+        }
+        case TModoAbertura::Modal:
+        case TModoAbertura::ModalSemDono:
+        case TModoAbertura::Listagem:
+            EXPECT_TRUE(ConferirModal(botao, origem, falhas)) << c.botao;
+            break;
+        default:
+            break;
+        }
+    }
+    EXPECT_TRUE(duplo->Mensagens.isEmpty()) << duplo->Textos().join(u'\n').toStdString();
+    EXPECT_TRUE(falhas.isEmpty()) << falhas.join(u'\n').toStdString();
+}
+
+// As a new user first sees it: the side menu collapsed, each group button showing a caption (never a
+// blank strip) with the whole one as its tooltip, and the screen opened from it beside. With
+// VELORA_RETRATO set, the window is saved there as a picture (the README's).
+TEST_F(TelasUsaveis, MenuRecolhidoMostraOsGruposAoLadoDaTela) {
+    TMenuLateral& menu = *janela->PnlMenu;
+    ASSERT_EQ(menu.width(), TMenuLateral::LarguraFechada);
+    for (const TGrupoMenu& g : GruposMenu()) {
+        auto* b = dynamic_cast<TBotaoMenu*>(menu.Botao(QStringLiteral("btn") + QString::fromUtf8(g.legenda)));
+        ASSERT_NE(b, nullptr);
+        const QString visivel = b->TextoVisivel();
+        EXPECT_FALSE(visivel.isEmpty() || visivel == QStringLiteral("…")) << g.legenda;
+        EXPECT_LE(b->fontMetrics().horizontalAdvance(visivel), b->width()) << g.legenda;
+        EXPECT_EQ(b->toolTip(), QString::fromUtf8(g.legenda));
+    }
+    menu.ClicarGrupo(QStringLiteral("Cadastros"));
+    menu.Botao(QStringLiteral("sbPF"))->click();
+    janela->btnMenu->click(); // collapsed again, as the title bar's button leaves it
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(menu.width(), TMenuLateral::LarguraFechada);
+    QWidget* tela = TelaAberta(QStringLiteral("TFrmClientes"));
+    ASSERT_NE(tela, nullptr);
+    // The screen fills the room the collapsed menu leaves.
+    QMdiArea* area = janela->AreaTelas;
+    EXPECT_EQ(area->activeSubWindow()->geometry(), area->viewport()->rect());
+
+    // Adicionar starts at the first field, and Tab goes down the page from there.
+    auto* registro = qobject_cast<QWidget*>(tela);
+    janela->activateWindow();
+    QToolButton* adicionar = registro->findChild<QToolButton*>(QStringLiteral("SpbAdicionar"));
+    ASSERT_NE(adicionar, nullptr);
+    adicionar->click();
+    QApplication::processEvents();
+    QWidget* nome = registro->findChild<QWidget*>(QStringLiteral("EditNOME"));
+    ASSERT_NE(nome, nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), nome);
+    QWidget* proximo = nome->nextInFocusChain();
+    while (proximo != nome &&
+           !((proximo->focusPolicy() & Qt::TabFocus) && proximo->isEnabled() && proximo->isVisible()))
+        proximo = proximo->nextInFocusChain();
+    EXPECT_EQ(proximo, registro->findChild<QWidget*>(QStringLiteral("EditCPF_CNPJ")));
+    if (const QByteArray retrato = qgetenv("VELORA_RETRATO"); !retrato.isEmpty()) {
+        EXPECT_TRUE(janela->grab().save(QString::fromLocal8Bit(retrato), "PNG"));
+    }
+}
+
+} // namespace
