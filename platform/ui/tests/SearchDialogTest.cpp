@@ -278,7 +278,10 @@ TEST_F(Pesquisa, ResultadoLongoChegaAGradeAoRolar) {
     std::unique_ptr<TFrmEstSearchDialog> d(edit->CriarDialogo());
     d->resize(900, 600);
     d->show();
-    Buscar(*d, 0, 1, scContains, QStringLiteral("LOTE"));
+    Escolher(d->FLinhas[0].cbxField, 1);
+    Escolher(d->FLinhas[0].cbxComparison, int(scContains));
+    d->FLinhas[0].edtValue->setText(QStringLiteral("LOTE"));
+    d->Pesquisar();
     QApplication::processEvents();
     const QAbstractItemModel* grade = d->grdResult->model();
     EXPECT_LT(grade->rowCount(), 150);
