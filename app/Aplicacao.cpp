@@ -1,5 +1,6 @@
 #include "Aplicacao.h"
 
+#include "platform/core/Idioma.h"
 #include "platform/ui/LogExcecao.h"
 
 QIcon IconePrograma() {
@@ -8,6 +9,7 @@ QIcon IconePrograma() {
 
 TAplicacao::TAplicacao(int& argc, char** argv) : QApplication(argc, argv) {
     setWindowIcon(IconePrograma());
+    Idioma::Configurar();
 }
 
 bool TAplicacao::notify(QObject* receptor, QEvent* evento) {

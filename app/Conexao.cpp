@@ -8,14 +8,11 @@
 #include "platform/core/Excecoes.h"
 
 #include <QFile>
-#include <QThread>
 
 ConnectionParams ConfigurarConexao(Connection* conexao, int tipo) {
     if (!conexao) throw EVeloraErro(QStringLiteral("Objeto aFDConnection não instanciado."));
-    if (!QFile::exists(TInfFile::Arquivo())) {
-        TInfFile::GravarINIPadrao();
-        QThread::msleep(1000);
-    }
+    // The default file is written whole before GravarINIPadrao returns: nothing to wait for.
+    if (!QFile::exists(TInfFile::Arquivo())) TInfFile::GravarINIPadrao();
     const TInfFile ini;
     ConnectionParams p;
     if (tipo == 0)

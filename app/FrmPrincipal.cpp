@@ -16,12 +16,14 @@
 #include "Permissoes.h"
 #include "RegistroTelas.h"
 #include "Segredos.h"
+#include "SinalTermino.h"
 #include "Sistema.h"
 #include "Telas.h"
 #include "Usuario.h"
 #include "graficos/FrmDashboardGrafico.h"
 #include "platform/ui/ErroBanco.h"
 #include "platform/ui/LogExcecao.h"
+#include "platform/ui/Mensageiro.h"
 #include "platform/ui/Mensagens.h"
 
 #include "platform/core/Caminhos.h"
@@ -43,6 +45,8 @@
 #include <QMdiSubWindow>
 #include <QProcess>
 #include <QScreen>
+#include <QSessionManager>
+#include <QTemporaryFile>
 #include <QThread>
 #include <QTimer>
 #include <QToolButton>
@@ -50,9 +54,35 @@
 
 namespace {
 
+// The way out of a SIGTERM or a log-out asks nothing: no box is shown, and a close handler that still
+// has a question (leave without saving?) is answered yes.
+class TMensageiroEncerramento : public TMensageiro {
+public:
+    void Mostrar(Icone, const QString&, const QString&) override {}
+    bool Confirmar(const QString&, const QString&) override { return true; }
+    void StatusNFe(const QString&, const QString&, bool) override {}
+};
+
 TFrmPrincipal::TLogin& Login() {
     static TFrmPrincipal::TLogin l;
     return l;
+}
+
+// The start-up's closing notice: what is wrong and what to do about it.
+QString TextoFechamento(const QString& motivo, const QString& sugestao) {
+    return QStringLiteral("[Fechando sistema]\r\n\r\nMotivo: ") + motivo + QStringLiteral("\r\n\r\nSugestão: ") +
+           sugestao;
+}
+
+const QString SugestaoInstalacao =
+    QStringLiteral("defina VELORA_HOME para a pasta em que o sistema está instalado, ou rode scripts/run.sh, "
+                   "que cria as pastas e o banco de dados de demonstração.");
+
+// Whether the program can write in a folder: a small file written, flushed and removed (the folder's
+// permission bits alone do not say it, for a read-only disk or a full one).
+bool PastaGravavel(const QString& pasta) {
+    QTemporaryFile teste(pasta + QStringLiteral("/.gravacao-XXXXXX"));
+    return teste.open() && teste.write("ok", 2) == 2 && teste.flush();
 }
 
 bool Marcador(const char* nome) {
@@ -150,33 +180,64 @@ void TFrmPrincipal::FormCreate() {
     FErroConectaDB = false;
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     CriarObjetosGlobais();
-    if (!QFile::exists(GSistema->ArquivoCFG)) GInfFile->GravarINI();
-    GInfFile->CarregarINI();
     GContinuarInicio = true;
+    // A damaged file is reported before anything reads it or writes over it.
+    if (QFile::exists(GSistema->ArquivoCFG)) {
+        if (const QString defeito = GInfFile->Defeito(); !defeito.isEmpty()) {
+            FecharInicio(QStringLiteral("o arquivo de configuração \"%1\" está danificado (%2).")
+                             .arg(QDir::toNativeSeparators(GSistema->ArquivoCFG), defeito),
+                         QStringLiteral("corrija essa linha, ou apague o arquivo: na próxima vez que o sistema "
+                                        "for aberto, ele cria um novo com os valores padrão."));
+            return;
+        }
+    }
+    // The folders first, then whether the program can write there: a folder it cannot write stops the
+    // start-up here, not half-way through the login.
     ChecarPastas();
-    if (!FDirPrincipal) {
-        GContinuarInicio = false;
-        MensagemInformacao(
-            QStringLiteral("[Fechando sistema]\r\n\r\nMotivo: Diretório do sistema não existe.\r\n\r\n"
-                           "Sugestão: Instale o VeloraVizevizu corretamente."));
-        EncerrarSistema();
+    if (!FDirPrincipal) return;
+    if (!PastaGravavel(Caminhos::Binarios())) {
+        FecharInicio(QStringLiteral("não é possível gravar na pasta do sistema \"%1\".")
+                         .arg(QDir::toNativeSeparators(Caminhos::Binarios())),
+                     QStringLiteral("dê ao usuário permissão de escrita na pasta \"%1\" e nas suas subpastas, "
+                                    "ou defina VELORA_HOME para uma pasta em que ele possa gravar.")
+                         .arg(QDir::toNativeSeparators(Caminhos::Raiz())));
+        return;
+    }
+    try {
+        if (!QFile::exists(GSistema->ArquivoCFG)) GInfFile->GravarINI();
+        GInfFile->CarregarINI();
+    } catch (const EVeloraErro& e) {
+        FecharInicio(e.Mensagem(), QStringLiteral("confira se há espaço no disco e permissão de escrita na pasta "
+                                                  "\"%1\".")
+                                       .arg(QDir::toNativeSeparators(Caminhos::Binarios())));
         return;
     }
     CarregarEmpresa();
     ConectarBanco();
     if (!GContinuarInicio) return;
-    FDataModules = CriarDataModules(*FConexao, GSistema->Empresa());
+    FDataModules = CriarDataModules(*FConexao, EmpresaSessao());
     if (::BaseDados) ::BaseDados->SetCertificados();
+    // After the database client, which installs a SIGTERM handler of its own.
+    InstalarTerminoPorSinal(this, [this] { EncerrarSemPerguntar(); });
+    connect(qApp, &QGuiApplication::commitDataRequest, this,
+            [this](QSessionManager&) { Protegido([this] { EncerrarSemPerguntar(); }); });
     setStyleSheet(QStringLiteral("QMainWindow { background: white; }"));
 }
 
+void TFrmPrincipal::FecharInicio(const QString& motivo, const QString& sugestao) {
+    GContinuarInicio = false;
+    MensagemInformacao(TextoFechamento(motivo, sugestao));
+    EncerrarSistema();
+}
+
 void TFrmPrincipal::MostrarPastaInexistente(const QString& caminho) {
-    MensagemInformacao(QStringLiteral("Pasta (ou arquivo) não existe") + QStringLiteral("\r\n\"") + caminho +
-                       QStringLiteral("\"\r\n\r\n") +
-                       QStringLiteral("Programador, esteja atento a esses detalhes (básicos).") +
-                       QStringLiteral("\r\n\r\n") + QStringLiteral("Dica: Use o instalador do ") +
-                       QStringLiteral("VeloraVizevizu") +
-                       QStringLiteral(" para criar toda estrutura de pastas"));
+    const bool banco = caminho.endsWith(QStringLiteral(".fdb"), Qt::CaseInsensitive);
+    FecharInicio(banco ? QStringLiteral("o banco de dados \"%1\" não existe.").arg(QDir::toNativeSeparators(caminho))
+                       : QStringLiteral("a pasta do sistema \"%1\" não existe.").arg(QDir::toNativeSeparators(caminho)),
+                 banco ? QStringLiteral("confira a chave Database do arquivo de configuração \"%1\", ou rode "
+                                        "scripts/run.sh, que cria o banco de dados de demonstração.")
+                             .arg(QDir::toNativeSeparators(TInfFile::Arquivo()))
+                       : SugestaoInstalacao);
 }
 
 void TFrmPrincipal::ChecarPastas() {
@@ -184,14 +245,14 @@ void TFrmPrincipal::ChecarPastas() {
     FDirPrincipal = true;
     for (const QString& pasta : {Caminhos::Raiz(), Caminhos::Binarios(), Caminhos::BancoDados()}) {
         if (!QDir(pasta).exists()) {
-            MostrarPastaInexistente(pasta + (pasta == Caminhos::Raiz() ? QString() : QStringLiteral("/")));
             FDirPrincipal = false;
+            MostrarPastaInexistente(pasta + (pasta == Caminhos::Raiz() ? QString() : QStringLiteral("/")));
             return;
         }
     }
     if (!QFile::exists(caminhoBanco) && !QFile::exists(TInfFile::CaminhoPadraoBanco())) {
-        MostrarPastaInexistente(caminhoBanco);
         FDirPrincipal = false;
+        MostrarPastaInexistente(caminhoBanco);
     }
 }
 
@@ -205,17 +266,31 @@ void TFrmPrincipal::ConectarBanco() {
     FErroConectaDB = false;
     FConexao = std::make_unique<Connection>();
     GConexao = FConexao.get();
+    ConnectionParams parametros;
     try {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         struct Cursor {
             ~Cursor() { QApplication::restoreOverrideCursor(); }
         } restaurar;
-        FConexao->Open(ConfigurarConexao(FConexao.get(), 0));
+        parametros = ConfigurarConexao(FConexao.get(), 0);
+        FConexao->Open(parametros);
     } catch (const std::exception& e) {
         GContinuarInicio = false;
         FErroConectaDB = true;
         const auto* erro = dynamic_cast<const EDatabaseError*>(&e);
-        if (erro) TraduzirErroBanco(*erro);
+        // A database or server that is not what the INI file says: what is wrong and where to fix it, in
+        // one notice; the server's own words go to the log.
+        if (erro) {
+            const QString motivo = MotivoFalhaConexao(*erro, parametros);
+            if (!motivo.isEmpty()) {
+                RegistrarExcecao(objectName(), motivo, erro->Mensagem());
+                FecharInicio(motivo, QStringLiteral("confira as chaves Database, Server e porta do arquivo de "
+                                                    "configuração \"%1\".")
+                                         .arg(QDir::toNativeSeparators(TInfFile::Arquivo())));
+                return;
+            }
+            TraduzirErroBanco(*erro);
+        }
         // Another copy of the program holds the file: installing Firebird again would not help.
         if (!erro || erro->Classe() != ClasseErroBanco::BancoEmUso) {
             const QString produto = GBancoDados->SQLNome + QStringLiteral("  ") + GBancoDados->SQLVersao;
@@ -232,6 +307,25 @@ void TFrmPrincipal::ConectarBanco() {
     FEmpresa->SetSQL(QStringLiteral("SELECT * FROM VIEW_EMPRESA\nWHERE \nEMPRESA=:EMPRESA"));
 }
 
+QString TFrmPrincipal::MotivoFalhaConexao(const EDatabaseError& erro, const ConnectionParams& p) {
+    const QString banco = QDir::toNativeSeparators(p.Database);
+    const QString servidor = p.Server + (p.Porta > 0 ? QStringLiteral(":%1").arg(p.Porta) : QString());
+    switch (erro.Classe()) {
+    case ClasseErroBanco::ArquivoInexistente:
+        return QStringLiteral("o banco de dados \"%1\" não existe.").arg(banco);
+    case ClasseErroBanco::ArquivoInvalido:
+        return QStringLiteral("o arquivo \"%1\" não é um banco de dados do sistema (ou está danificado).").arg(banco);
+    case ClasseErroBanco::SemPermissao:
+        return QStringLiteral("o sistema não tem permissão para abrir o banco de dados \"%1\".").arg(banco);
+    case ClasseErroBanco::ServidorInacessivel:
+        return QStringLiteral("o servidor de banco de dados \"%1\" não respondeu.").arg(servidor);
+    case ClasseErroBanco::LoginRecusado:
+        return QStringLiteral("o servidor de banco de dados recusou o usuário \"%1\" e a sua senha.").arg(p.Usuario);
+    default:
+        return {};
+    }
+}
+
 void TFrmPrincipal::showEvent(QShowEvent* e) {
     QMainWindow::showEvent(e);
     if (FMostrada) return;
@@ -240,6 +334,28 @@ void TFrmPrincipal::showEvent(QShowEvent* e) {
 }
 
 void TFrmPrincipal::FormShow() {
+    // Whatever fails before the user is in stops the start-up with a notice: the main window never opens
+    // half logged in.
+    try {
+        ExecutarInicio();
+    } catch (const EAbort&) {
+        throw;
+    } catch (const EDatabaseError& e) {
+        // The server's words are for the log; the user reads what failed and where to look.
+        const QString motivo =
+            QStringLiteral("o banco de dados não concluiu uma operação da partida do sistema (o detalhe está no "
+                           "registro de erros, \"%1\").")
+                .arg(QDir::toNativeSeparators(Caminhos::Log() + QStringLiteral("/excessoes.log")));
+        RegistrarExcecao(objectName(), motivo, e.Mensagem());
+        FecharInicio(motivo, QStringLiteral("confira se há espaço no disco e permissão de escrita na pasta do banco "
+                                            "de dados, e abra o sistema novamente."));
+    } catch (const std::exception& e) {
+        RegistrarExcecao(objectName(), MensagemDeExcecao(e));
+        FecharInicio(MensagemDeExcecao(e), QStringLiteral("corrija o problema e abra o sistema novamente."));
+    }
+}
+
+void TFrmPrincipal::ExecutarInicio() {
     if (!GContinuarInicio) return;
     StatusSplash(QStringLiteral("Checando conexão com banco de dados..."));
     CriarPastas();
@@ -250,9 +366,7 @@ void TFrmPrincipal::FormShow() {
     GConexao = FConexao.get();
     GContinuarInicio = true;
     if (!Marcador("SenhaPadrao.txt") && !QFile::exists(TInfFile::CaminhoPadraoBanco())) {
-        GContinuarInicio = false;
         MostrarPastaInexistente(TInfFile::CaminhoPadraoBanco());
-        EncerrarSistema();
         return;
     }
     if (!ChecarEmitente()) return;
@@ -308,7 +422,7 @@ void TFrmPrincipal::ExecutarLogin() {
         EncerrarSistema();
         return;
     }
-    cfg_EmpresaGravar(GSistema->Empresa());
+    cfg_EmpresaGravar(EmpresaSessao());
     GUsuario->SetNome(PrimeiraMaiuscula(GUsuario->Nome()));
     lblUsuario->setText(QStringLiteral(" Usuário: ") + GUsuario->Nome());
     GUsuario->LogUsuario(QStringLiteral("Sistema"),
@@ -317,17 +431,16 @@ void TFrmPrincipal::ExecutarLogin() {
 }
 
 void TFrmPrincipal::AbrirEmpresa() {
-    if (::BaseDados) ::BaseDados->ReabrirParametros(GSistema->Empresa());
+    if (::BaseDados) ::BaseDados->ReabrirParametros(EmpresaSessao());
     FEmpresa->Close();
-    FEmpresa->ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(GSistema->Empresa());
+    FEmpresa->ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(EmpresaSessao());
     FEmpresa->Open();
 }
 
 void TFrmPrincipal::SetarEmpresa() {
-    cfg_EmpresaGravar(GSistema->Empresa());
-    lblEmpresa->setText(QStringLiteral("TRABALHANDO COM A EMPRESA : ") +
-                        QString::number(GSistema->Empresa()) + QStringLiteral("  ") +
-                        GParametros->Empresa.NomeFantasia);
+    cfg_EmpresaGravar(EmpresaSessao());
+    lblEmpresa->setText(QStringLiteral("TRABALHANDO COM A EMPRESA : ") + QString::number(EmpresaSessao()) +
+                        QStringLiteral("  ") + GParametros->Empresa.NomeFantasia);
 }
 
 void TFrmPrincipal::VerificacoesFinais() {
@@ -445,10 +558,27 @@ void TFrmPrincipal::keyPressEvent(QKeyEvent* e) {
 }
 
 void TFrmPrincipal::closeEvent(QCloseEvent* e) {
-    if (FConexao) FConexao->Close();
     e->accept();
+    // The screens close first (they may still log), then the data modules, then the connection.
     FormClose();
     EncerrarSistema();
+}
+
+void TFrmPrincipal::EncerrarSemPerguntar() {
+    if (FFechando) return;
+    // Nothing is half-posted on the way out: every pending edit of the open screens is cancelled, so
+    // no screen asks and nothing is written.
+    for (Dataset* ds : findChildren<Dataset*>())
+        if (ds->State() == DatasetState::Edit || ds->State() == DatasetState::Insert) {
+            try {
+                ds->Cancel();
+            } catch (const std::exception&) {
+                // A handler that refuses the cancel keeps nothing: the record is dropped with the screen.
+            }
+        }
+    std::unique_ptr<TMensageiro> anterior = DefinirMensageiro(std::make_unique<TMensageiroEncerramento>());
+    close();
+    DefinirMensageiro(std::move(anterior));
 }
 
 void TFrmPrincipal::FormClose() {

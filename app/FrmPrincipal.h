@@ -9,6 +9,8 @@
 #include <memory>
 
 class Connection;
+class EDatabaseError;
+struct ConnectionParams;
 class Dataset;
 class QDialog;
 class QDockWidget;
@@ -48,6 +50,9 @@ public:
     void FormCreate();
     void FormShow();
     void Image4Click();
+    // SIGTERM or the session's log-out: pending edits of the open screens are cancelled, nothing is
+    // asked, and the window closes as any close does (screens, data modules, connection, way out).
+    void EncerrarSemPerguntar();
     void AbrirEmpresa();
     void SetarEmpresa();
     void VerificacoesFinais();
@@ -72,6 +77,12 @@ protected:
 private:
     void MontarTela();
     void MostrarPastaInexistente(const QString& caminho);
+    // Stops the start-up with the "[Fechando sistema]" notice: what is wrong and what to do.
+    void FecharInicio(const QString& motivo, const QString& sugestao);
+    // The steps of FormShow, which stops the start-up when one of them fails.
+    void ExecutarInicio();
+    // The opening failures the user can mend in the INI file, as a sentence; empty for the others.
+    static QString MotivoFalhaConexao(const EDatabaseError& erro, const ConnectionParams& parametros);
     void FormClose();
 
     std::unique_ptr<Connection> FConexao;

@@ -61,6 +61,21 @@ void TInfFile::CarregarINI() const {
     GBancoDados->SetSenha(LerSenhaBanco());
 }
 
+QString TInfFile::Defeito() const {
+    TArquivoIni ini;
+    if (!ini.Carregar(Arquivo())) return QStringLiteral("o arquivo não pôde ser lido");
+    if (const QStringList invalidas = ini.LinhasInvalidas(); !invalidas.isEmpty())
+        return invalidas.first();
+    for (const char* chave : {"porta", "Empresa"}) {
+        const QString valor = ini.LerTexto(S, QLatin1String(chave), QStringLiteral("0")).trimmed();
+        bool numero = false;
+        valor.toInt(&numero);
+        if (!numero)
+            return QStringLiteral("a chave %1 tem o valor \"%2\", que não é um número").arg(QLatin1String(chave), valor);
+    }
+    return {};
+}
+
 QString TInfFile::LerUsuarioBanco() const {
     return LerTexto(QStringLiteral("Usuario"), QLatin1String(UsuarioPadrao)).trimmed();
 }

@@ -15,6 +15,9 @@ public:
     // Fills the session's database settings from the file.
     void CarregarINI() const;
     QString LerCaminhoFDB() const;
+    // What is wrong with an existing file ("linha 3: ...", or a number key that holds no number), or empty
+    // when it reads well (or is missing). A damaged file is reported, never read as defaults.
+    QString Defeito() const;
     // The database login: settings whose defaults are the historical fixed values.
     static constexpr const char* UsuarioPadrao = "SYSDBA";
     static constexpr const char* SenhaPadrao = "plumtrees";

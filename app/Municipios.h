@@ -24,6 +24,7 @@ public:
     // The cities of a state, in the table's order (by name).
     QList<TMunicipio> DaUF(const QString& uf) const;
     QStringList UFs() const;
+    const QList<TMunicipio>& Todos() const { return FLista; }
     int Quantidade() const { return int(FLista.size()); }
 
 private:

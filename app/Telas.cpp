@@ -5,8 +5,8 @@
 
 #include "platform/core/Excecoes.h"
 
-#include <QCoreApplication>
 #include <QDialog>
+#include <QEvent>
 #include <QEventLoop>
 #include <QHash>
 #include <QLabel>
@@ -18,6 +18,19 @@
 #include <memory>
 
 namespace {
+
+// Ends the loop of a modal screen when the screen is hidden, whichever way it was closed.
+class TFimDaTelaModal : public QObject {
+public:
+    explicit TFimDaTelaModal(QEventLoop& laco) : FLaco(laco) {}
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        if (evento->type() == QEvent::Hide) FLaco.quit();
+        return QObject::eventFilter(objeto, evento);
+    }
+
+private:
+    QEventLoop& FLaco;
+};
 
 QHash<QString, TFabricaTela>& Fabricas() {
     static QHash<QString, TFabricaTela> f;
@@ -84,11 +97,13 @@ int AbrirModal(const QString& classe, QWidget* dono, const QString& legenda,
     std::unique_ptr<QWidget> tela(Criar(classe, legenda, dono, true));
     if (preparar) preparar(tela.get());
     if (auto* d = qobject_cast<QDialog*>(tela.get())) return d->exec();
-    // A screen that is not a dialog is shown as an application-modal window until it closes.
+    // A screen that is not a dialog is shown as an application-modal window until it is hidden (closed).
     tela->setWindowModality(Qt::ApplicationModal);
     tela->setAttribute(Qt::WA_DeleteOnClose, false);
+    QEventLoop laco;
+    TFimDaTelaModal fim(laco);
+    tela->installEventFilter(&fim);
     tela->show();
-    while (tela->isVisible())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if (tela->isVisible()) laco.exec();
     return 0;
 }

@@ -17,11 +17,10 @@
 
 namespace {
 
-const QString MascaraValor = QStringLiteral("R$ #,##0.00");
 const QString MascaraData = QStringLiteral("dd/mm/yyyy");
 
 QString Valor(Currency v) {
-    return Formatos::FormatarNumero(MascaraValor, v);
+    return Formatos::Dinheiro(v);
 }
 
 QString Data(const QDate& d) {
@@ -200,7 +199,7 @@ void TVzBoleto::AdicionarMensagensPadroes(const TVzTitulo& titulo, QStringList& 
             taxaMensal
                 ? Formatos::FormatarNumero(QStringLiteral("0.####"), titulo.ValorMoraJuros()) +
                       QStringLiteral("% ao mês")
-                : Formatos::FormatarNumero(QStringLiteral("R$ #,##0.00 por dia"), titulo.ValorMoraJuros());
+                : Valor(titulo.ValorMoraJuros()) + QStringLiteral(" por dia");
         QString linha = QStringLiteral("Cobrar juros de ") + taxa + QStringLiteral(" de atraso");
         if (titulo.DataMoraJuros().isValid())
             linha += QStringLiteral(" para pagamento ") +

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "boleto/VzBoletoTipos.h"
+
 class TVzBoleto;
 
 // The print component as the boleto component sees it: the two are linked both ways, neither owns the
@@ -15,6 +17,10 @@ public:
     // Links this component and the boleto component to each other, unlinking both former partners.
     void SetVzBoleto(TVzBoleto* boleto);
 
+    // The printed layout; an INI's LAYOUTBOL sets it (TVzBoleto::LerArqIni).
+    TVzBolLayOut LayOut() const { return FLayOut; }
+    void SetLayOut(TVzBolLayOut v) { FLayOut = v; }
+
     // The one title to print; negative prints the whole list.
     int IndiceImprimirIndividual() const { return FIndiceImprimirIndividual; }
     void SetIndiceImprimirIndividual(int v) { FIndiceImprimirIndividual = v; }
@@ -26,5 +32,6 @@ public:
 
 private:
     TVzBoleto* FVzBoleto = nullptr;
+    TVzBolLayOut FLayOut = TVzBolLayOut::lPadrao;
     int FIndiceImprimirIndividual = -1;
 };

@@ -239,7 +239,12 @@ bool TVzBoleto::LerArqIni(const QString& iniOuArquivo) {
 
     bool lido = false;
     if (ini.ExisteSecao(QStringLiteral("Cedente"))) {
-        LerCedente(TSecaoIni(ini, QStringLiteral("CEDENTE")), FCedente);
+        const TSecaoIni cedente(ini, QStringLiteral("CEDENTE"));
+        LerCedente(cedente, FCedente);
+        // The printed layout belongs to the linked print component; an unknown position keeps it.
+        if (FVzBoletoFC)
+            FVzBoletoFC->SetLayOut(cedente.Enumerado(QStringLiteral("LAYOUTBOL"), TVzBolLayOut::lTermica80mm,
+                                                     FVzBoletoFC->LayOut()));
         lido = true;
     }
 

@@ -8,16 +8,9 @@ BUILD="${VELORA_BUILD_DIR:-$ROOT/build}-programa"
 export VELORA_HOME="${VELORA_HOME:-$HOME/VeloraVizevizu}"
 
 bash "$ROOT/scripts/install-deps.sh"
+# The install folder before the build: a folder that cannot be written stops here, with a word on what to do.
+bash "$ROOT/scripts/preparar-instalacao.sh"
 source "$ROOT/scripts/ccache.sh"
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELORA_BUILD_TESTS=OFF
 cmake --build "$BUILD" --parallel "${VELORA_JOBS:-$(nproc)}" --target tessaly
-
-mkdir -p "$VELORA_HOME/Binarios" "$VELORA_HOME/DB" "$VELORA_HOME/log"
-if [ ! -f "$VELORA_HOME/DB/VELORADATABASE.fdb" ]; then
-    bash "$ROOT/scripts/make-db.sh" "$VELORA_HOME/DB/VELORADATABASE.fdb" --demo
-fi
-# The XML schemas the program validates against come with the project; each start brings them up to date
-# (the program itself creates an empty SCHEMAS folder).
-mkdir -p "$VELORA_HOME/SCHEMAS"
-cp "$ROOT"/resources/schemas/* "$VELORA_HOME/SCHEMAS/"
 exec "$BUILD/tessaly" "$@"

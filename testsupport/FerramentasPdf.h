@@ -67,7 +67,8 @@ struct TPalavraPdf {
     }
 };
 
-// Every word of one page (counted from 1) with its box, in reading order.
+// Every word of one page (counted from 1) with its box (points from the top-left corner), in reading
+// order, its text as printed (pdftotext's XML escapes undone).
 inline QList<TPalavraPdf> PalavrasPdf(const QString& pdf, int pagina = 1) {
     const QString numero = QString::number(pagina);
     const QString html = QString::fromUtf8(
@@ -78,8 +79,14 @@ inline QList<TPalavraPdf> PalavrasPdf(const QString& pdf, int pagina = 1) {
     QList<TPalavraPdf> palavras;
     for (auto it = palavra.globalMatch(html); it.hasNext();) {
         const auto m = it.next();
-        palavras.append({m.captured(5), m.captured(1).toDouble(), m.captured(2).toDouble(),
-                         m.captured(3).toDouble(), m.captured(4).toDouble()});
+        QString texto = m.captured(5);
+        texto.replace(QLatin1String("&lt;"), QLatin1String("<"))
+            .replace(QLatin1String("&gt;"), QLatin1String(">"))
+            .replace(QLatin1String("&quot;"), QLatin1String("\""))
+            .replace(QLatin1String("&apos;"), QLatin1String("'"))
+            .replace(QLatin1String("&amp;"), QLatin1String("&"));
+        palavras.append({texto, m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
+                         m.captured(4).toDouble()});
     }
     return palavras;
 }

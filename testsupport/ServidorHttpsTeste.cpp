@@ -99,6 +99,16 @@ int TServidorHttpsTeste::HandshakesRecusados(int esperaMs) const {
     return FRecusados;
 }
 
+int TServidorHttpsTeste::Atendidas() const {
+    std::lock_guard trava(FMutex);
+    return FAtendidas;
+}
+
+bool TServidorHttpsTeste::EsperarAtendidas(int total, int esperaMs) const {
+    std::unique_lock trava(FMutex);
+    return FAtendeu.wait_for(trava, std::chrono::milliseconds(esperaMs), [&] { return FAtendidas >= total; });
+}
+
 void TServidorHttpsTeste::Executar() {
     const auto fim = std::chrono::steady_clock::now() + std::chrono::milliseconds(FVidaMaximaMs);
     while (!FParar && std::chrono::steady_clock::now() < fim) {
@@ -106,6 +116,11 @@ void TServidorHttpsTeste::Executar() {
         if (conexao < 0) continue;
         Atender(conexao);
         ::close(conexao);
+        {
+            std::lock_guard trava(FMutex);
+            ++FAtendidas;
+        }
+        FAtendeu.notify_all();
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <atomic>
+#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -54,6 +55,10 @@ public:
     // Connections whose TLS handshake failed (no or untrusted client certificate), waiting up to the time
     // given for the first one: the client may learn of the failure before the server has counted it.
     int HandshakesRecusados(int esperaMs = 2000) const;
+    // Connections served to the end (answered, or refused at the handshake).
+    int Atendidas() const;
+    // Waits until that many connections are served (a stalled answer written), at most esperaMs.
+    bool EsperarAtendidas(int total, int esperaMs = 10000) const;
 
 private:
     void Executar();
@@ -70,5 +75,7 @@ private:
     std::deque<TResposta> FRespostas;
     std::function<TResposta(const TRequisicao&)> FTratador;
     QList<TRequisicao> FRequisicoes;
+    int FAtendidas = 0;
+    mutable std::condition_variable FAtendeu;
     std::thread FThread;
 };

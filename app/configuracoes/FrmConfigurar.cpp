@@ -8,6 +8,7 @@
 #include "app/JanelaFilha.h"
 #include "app/Segredos.h"
 #include "app/Sistema.h"
+#include "platform/ui/AreaRolagem.h"
 #include "platform/ui/LogExcecao.h"
 #include "platform/ui/Mensagens.h"
 #include "platform/ui/dbcontroles/DBCheckBox.h"
@@ -20,6 +21,7 @@
 #include "platform/core/Excecoes.h"
 #include "platform/crypto/CofreSegredos.h"
 #include "platform/db/Dataset.h"
+#include "platform/ui/DestruicaoTela.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -231,7 +233,7 @@ TFrmConfigurar::TFrmConfigurar(QWidget* parent)
     connect(&FConfig->db_Parametros(), &Dataset::Scrolled, this, [this] { MostrarImagens(); });
 }
 
-TFrmConfigurar::~TFrmConfigurar() = default;
+TFrmConfigurar::~TFrmConfigurar() { DesligarTela(this); }
 
 void TFrmConfigurar::Montar() {
     auto* raiz = new QVBoxLayout(this);
@@ -246,9 +248,15 @@ void TFrmConfigurar::Montar() {
     QVector<QWidget*> paginas;
     QVector<QVBoxLayout*> layouts;
     for (const char* titulo : {"Dados da Empresa", "Certificado e email", "NF-e", "Cliente e Vendedor"}) {
+        // Each page's groups scroll when the display is shorter than they are, so the buttons below the
+        // pages stay in view.
         auto* p = new QWidget(PageControl);
-        layouts << new QVBoxLayout(p);
-        paginas << p;
+        auto* fora = new QVBoxLayout(p);
+        fora->setContentsMargins(0, 0, 0, 0);
+        auto* conteudo = new QWidget;
+        layouts << new QVBoxLayout(conteudo);
+        paginas << conteudo;
+        fora->addWidget(new TAreaRolagem(conteudo, p));
         PageControl->addTab(p, QString::fromUtf8(titulo));
     }
     QHash<QString, QFormLayout*> grupos;
@@ -654,5 +662,5 @@ void TFrmConfigurar::closeEvent(QCloseEvent* e) {
         EncerrarSistema();
         return;
     }
-    if (::BaseDados && GSistema) ::BaseDados->ReabrirParametros(GSistema->Empresa());
+    if (::BaseDados && GSistema) ::BaseDados->ReabrirParametros(EmpresaSessao());
 }

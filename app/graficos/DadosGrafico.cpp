@@ -3,6 +3,8 @@
 #include "platform/core/Formatos.h"
 #include "platform/db/Dataset.h"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace DadosGrafico {
@@ -53,7 +55,29 @@ QList<TPontoGrafico> PorStatus(const QList<TLinhaGrafico>& linhas) {
 }
 
 QString Rotulo(const Currency& valor) {
-    return QStringLiteral("R$ ") + Formatos::FormatarNumero(QStringLiteral("###,##0.00"), valor);
+    return Formatos::Dinheiro(valor);
+}
+
+QList<Currency> Escala(const QList<TPontoGrafico>& pontos) {
+    Currency menor, maior;
+    for (const TPontoGrafico& p : pontos) {
+        menor = std::min(menor, p.Valor);
+        maior = std::max(maior, p.Valor);
+    }
+    const double faixa = (maior - menor).ToDouble();
+    // A step of 1, 2 or 5 times a power of ten, at least a cent, that covers the range in at most ten.
+    double passo = 0.01;
+    for (double base = 0.01; passo * 10 < faixa; base *= 10)
+        for (const double m : {1.0, 2.0, 5.0})
+            if (passo * 10 < faixa) passo = base * m;
+    const Currency degrau = Currency::FromDouble(passo);
+    Currency valor = Currency::FromDouble(std::floor(menor.ToDouble() / passo) * passo);
+    QList<Currency> escala{valor};
+    while (valor < maior || escala.size() < 5) {
+        valor += degrau;
+        escala.append(valor);
+    }
+    return escala;
 }
 
 } // namespace DadosGrafico

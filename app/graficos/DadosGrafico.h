@@ -31,7 +31,10 @@ QList<TLinhaGrafico> Consultar(Connection* conexao, TContaGrafico conta, int emp
 // The chart by due date (dates in order, shown dd/MM/yyyy) and the paid/open one.
 QList<TPontoGrafico> PorVencimento(const QList<TLinhaGrafico>& linhas);
 QList<TPontoGrafico> PorStatus(const QList<TLinhaGrafico>& linhas);
-// A value label: "R$ ###,##0.00".
+// A value label: "R$ 1.250,00".
 QString Rotulo(const Currency& valor);
+// The value axis of the points: from 0 (or the least negative value) to a round value above the
+// largest, in four to ten round steps, each step's value.
+QList<Currency> Escala(const QList<TPontoGrafico>& pontos);
 
 } // namespace DadosGrafico

@@ -19,7 +19,8 @@
 #include <QPieSeries>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QValueAxis>
+#include <QCategoryAxis>
+#include <QGraphicsSimpleTextItem>
 
 namespace {
 
@@ -118,15 +119,20 @@ void TFrmDashboardGrafico::Desenhar() {
             categorias << p.Categoria;
         auto* eixoCategorias = new QBarCategoryAxis;
         eixoCategorias->append(categorias);
-        auto* eixoValores = new QValueAxis;
-        eixoValores->setLabelFormat(QStringLiteral("R$ %.2f"));
+        // Qt's own value labels know no Brazilian separators: the axis is a category axis with a money
+        // label on each step, and each point carries a text of its own.
+        auto* eixoValores = new QCategoryAxis;
+        eixoValores->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+        const QList<Currency> escala = DadosGrafico::Escala(FPontos);
+        for (const Currency& v : escala)
+            eixoValores->append(DadosGrafico::Rotulo(v), v.ToDouble());
+        eixoValores->setRange(escala.first().ToDouble(), escala.last().ToDouble());
+        eixoValores->setStartValue(escala.first().ToDouble());
         QAbstractSeries* serie = nullptr;
         if (FDiagrama == TDiagrama::Linhas) {
             auto* linha = new QLineSeries;
             for (int i = 0; i < FPontos.size(); ++i)
                 linha->append(i, FPontos[i].Valor.ToDouble());
-            linha->setPointLabelsVisible(true);
-            linha->setPointLabelsFormat(QStringLiteral("R$ @yPoint"));
             serie = linha;
         } else {
             auto* conjunto = new QBarSet(Serie);
@@ -136,8 +142,6 @@ void TFrmDashboardGrafico::Desenhar() {
                                              ? static_cast<QAbstractBarSeries*>(new QHorizontalBarSeries)
                                              : static_cast<QAbstractBarSeries*>(new QBarSeries);
             barras->append(conjunto);
-            barras->setLabelsVisible(true);
-            barras->setLabelsFormat(QStringLiteral("R$ @value"));
             serie = barras;
         }
         serie->setName(Serie);
@@ -147,10 +151,29 @@ void TFrmDashboardGrafico::Desenhar() {
         grafico->addAxis(eixoValores, deitado ? Qt::AlignBottom : Qt::AlignLeft);
         serie->attachAxis(eixoCategorias);
         serie->attachAxis(eixoValores);
+        RotularPontos(grafico, serie, deitado);
     }
     QChart* anterior = Grafico->chart();
     Grafico->setChart(grafico);
     if (anterior) anterior->deleteLater(); // the view gives up the chart it replaces
+}
+
+void TFrmDashboardGrafico::RotularPontos(QChart* grafico, QAbstractSeries* serie, bool deitado) {
+    QList<QGraphicsSimpleTextItem*> rotulos;
+    for (const TPontoGrafico& p : std::as_const(FPontos))
+        rotulos << new QGraphicsSimpleTextItem(DadosGrafico::Rotulo(p.Valor), grafico);
+    // Placed again whenever the plot area moves (showing, resizing); the chart owns the texts.
+    auto posicionar = [grafico, serie, deitado, rotulos, pontos = FPontos] {
+        for (int i = 0; i < rotulos.size(); ++i) {
+            const double valor = pontos[i].Valor.ToDouble();
+            const QPointF ponto = grafico->mapToPosition(deitado ? QPointF(valor, i) : QPointF(i, valor), serie);
+            const QRectF caixa = rotulos[i]->boundingRect();
+            rotulos[i]->setPos(deitado ? QPointF(ponto.x() + 4, ponto.y() - caixa.height() / 2)
+                                       : QPointF(ponto.x() - caixa.width() / 2, ponto.y() - caixa.height() - 2));
+        }
+    };
+    connect(grafico, &QChart::plotAreaChanged, grafico, posicionar);
+    posicionar();
 }
 
 void TFrmDashboardGrafico::Fechar() {

@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+class QAbstractSeries;
+class QChart;
 class QChartView;
 class QComboBox;
 class QLabel;
@@ -37,6 +39,8 @@ protected:
 
 private:
     void Desenhar();
+    // A money label over each point of a column, bar or line chart.
+    void RotularPontos(QChart* grafico, QAbstractSeries* serie, bool deitado);
 
     TNivel FNivel = TNivel::ReceberVencimentos;
     TDiagrama FDiagrama = TDiagrama::Colunas;

@@ -14,6 +14,7 @@
 #include "platform/ui/frames/FrmFrameBotoes.h"
 #include "platform/ui/lookupedit/IDBEditDialog.h"
 #include "platform/ui/searchdialog/FrmEstSearchDialog.h"
+#include "platform/ui/DestruicaoTela.h"
 
 #include <QAbstractScrollArea>
 #include <QCloseEvent>
@@ -74,7 +75,7 @@ TFrmRegistro::TFrmRegistro(QWidget* parent) : QWidget(parent) {
     b->DefinirAcao(b->SpbSair, [this] { FrmFrameBotoes1SpbSairClick(); });
 }
 
-TFrmRegistro::~TFrmRegistro() = default;
+TFrmRegistro::~TFrmRegistro() { DesligarTela(this); }
 
 void TFrmRegistro::FormCreate() {
     FrmFrameBotoes1->SetDataSource(db);

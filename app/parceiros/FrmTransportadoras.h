@@ -8,4 +8,12 @@ class TFrmTransportadoras : public TFrmRegistro {
 public:
     explicit TFrmTransportadoras(QWidget* parent = nullptr);
     void NovoRegistro(Dataset& ds) override;
+
+    // The carrier's alerts and attachments: neither shown nor edited here, but opened and closed with
+    // the carrier, on its CODIGO.
+    Dataset* db_Alertas;
+    Dataset* db_Anexos;
+
+private:
+    void AbrirDetalhes();
 };

@@ -32,12 +32,14 @@
 #include <QApplication>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QGraphicsSimpleTextItem>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -563,8 +565,24 @@ TEST_F(Graficos, SeriesPorVencimentoEPorStatusDaEmpresaAtual) {
     EXPECT_EQ(Serie(g), (L{{QStringLiteral(": R$ 3,00"), 3.0},
                            {QStringLiteral("ABERTO: R$ 1.007,00"), 1007.0},
                            {QStringLiteral("QUITADO: R$ 120,75"), 120.75}}));
+    // Columns: the value axis and each point's label in Brazilian money.
     g.SetDiagrama(TFrmDashboardGrafico::TDiagrama::Colunas);
     EXPECT_EQ(Serie(g).size(), 3);
+    QStringList rotulos;
+    for (QGraphicsItem* item : g.Grafico->chart()->childItems())
+        if (auto* texto = dynamic_cast<QGraphicsSimpleTextItem*>(item)) rotulos << texto->text();
+    EXPECT_EQ(rotulos, (QStringList{QStringLiteral("R$ 3,00"), QStringLiteral("R$ 1.007,00"),
+                                    QStringLiteral("R$ 120,75")}));
+    const QList<QAbstractAxis*> eixos = g.Grafico->chart()->axes(Qt::Vertical);
+    ASSERT_EQ(eixos.size(), 1);
+    auto* valores = qobject_cast<QCategoryAxis*>(eixos.front());
+    ASSERT_NE(valores, nullptr);
+    EXPECT_EQ(valores->categoriesLabels().first(), QStringLiteral("R$ 0,00"));
+    EXPECT_TRUE(valores->categoriesLabels().contains(QStringLiteral("R$ 1.000,00")))
+        << valores->categoriesLabels().join(QLatin1Char('|')).toStdString();
+    for (const QString& r : valores->categoriesLabels())
+        EXPECT_TRUE(QRegularExpression(QStringLiteral(R"(^R\$ \d{1,3}(\.\d{3})*,\d\d$)")).match(r).hasMatch())
+            << r.toStdString();
 
     g.MostrarNivel(TFrmDashboardGrafico::TNivel::PagarStatus);
     EXPECT_EQ(Serie(g), (L{{QStringLiteral("ABERTO: R$ 50,00"), 50.0}}));

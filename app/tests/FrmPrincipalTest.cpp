@@ -2,25 +2,139 @@
 #include "app/Encerramento.h"
 #include "app/Global.h"
 #include "app/InfFile.h"
+#include "app/JanelaFilha.h"
 #include "app/Sistema.h"
 #include "app/Usuario.h"
+#include "app/parceiros/FrmTransportadoras.h"
 #include "platform/core/ArquivoIni.h"
 #include "platform/core/Caminhos.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Dataset.h"
+#include "platform/ui/frames/FrmFrameBotoes.h"
+#include "testsupport/DiscoCheioTeste.h"
 #include "testsupport/ImpressaoQt.h"
 #include "testsupport/InstalacaoTeste.h"
 #include "testsupport/app/InicioTeste.h"
+#include "testsupport/main/ProcessoFilho.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
-#include <QSysInfo>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
 #include <QToolButton>
 
+#include <csignal>
+#include <cstdio>
+
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
 using Inicio = TInicioTeste;
+
+const QString NomeNaoGravado = QStringLiteral("NAO GRAVAR");
+
+// The carrier on screen in edit, its name changed and not saved, as a user leaves it.
+TFrmTransportadoras* TransportadoraEmEdicao(TFrmPrincipal& janela) {
+    auto* tela = TFrmRegistro::Criar<TFrmTransportadoras>();
+    TJanelaFilha::Adicionar(janela.AreaTelas, tela)->show();
+    tela->Abrir(6);
+    tela->FrmFrameBotoes1->SpbEditar->click();
+    tela->db->FieldByName(QStringLiteral("NOME")).SetAsString(NomeNaoGravado);
+    return tela;
+}
+
+// The carrier's name as the database has it, read once nothing else holds the file.
+QString NomeGravadoDaTransportadora() {
+    Connection conexao;
+    ConnectionParams p;
+    p.Database = TInfFile::CaminhoPadraoBanco();
+    conexao.Open(p);
+    return conexao.QueryValue(QStringLiteral("SELECT NOME FROM CAD_CLIENTES WHERE CODIGO=6")).toString();
+}
+
+// A program in its own process, logged in, with a carrier being edited: it says "pronto" and waits in
+// its event loop. Every box it shows, and how it ended, go to its standard output.
+int FilhoTerminoPorSinal() {
+    TMensageiroTeste::Instalado duplo;
+    duplo->AoMostrar = [](const TMensageiroTeste::Mensagem& m) {
+        std::printf("caixa: %s\n", qPrintable(m.texto));
+        std::fflush(stdout);
+    };
+    TFrmPrincipal::RegistrarLogin([](QWidget*) {
+        GUsuario->ID = 1;
+        GUsuario->SetNome(QStringLiteral("ADMIN"));
+        return true;
+    });
+    TFrmPrincipal janela;
+    DefinirEncerramento([&janela] {
+        std::printf("encerrado: conexao %s\n", janela.DBConexao() ? "aberta" : "fechada");
+        std::fflush(stdout);
+        std::_Exit(0);
+    });
+    janela.show();
+    TransportadoraEmEdicao(janela);
+    std::printf("pronto\n");
+    std::fflush(stdout);
+    return QApplication::exec();
+}
+const bool GFilhoTerminoPorSinal = ProcessoFilho::Registrar("termino-por-sinal", &FilhoTerminoPorSinal);
+
+// SIGTERM ends the program, though the database client installs a handler of its own: nothing is asked,
+// the pending edit is cancelled and not written, and the connection is closed before the process ends.
+TEST_F(Inicio, SigtermEncerraSemPerguntarSemGravarEFechaAConexao) {
+    TInstalacaoTeste instalacao;
+    instalacao.InstalarBancoDemo();
+    const QString nome = NomeGravadoDaTransportadora();
+    ASSERT_NE(nome, NomeNaoGravado);
+    const std::unique_ptr<QProcess> filho = ProcessoFilho::Iniciar("termino-por-sinal");
+    struct TNaoDeixarVivo {
+        QProcess& p;
+        ~TNaoDeixarVivo() {
+            if (p.state() == QProcess::NotRunning) return;
+            p.kill();
+            p.waitForFinished();
+        }
+    } guarda{*filho};
+    ASSERT_TRUE(filho->waitForStarted(60000));
+    QByteArray saida;
+    while (!saida.contains("pronto\n") && filho->waitForReadyRead(120000))
+        saida += filho->readAll();
+    ASSERT_TRUE(saida.contains("pronto\n")) << saida.toStdString();
+    ASSERT_EQ(::kill(pid_t(filho->processId()), SIGTERM), 0);
+    ASSERT_TRUE(filho->waitForFinished(120000)) << "SIGTERM não encerrou o programa";
+    saida += filho->readAll();
+    EXPECT_EQ(filho->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(filho->exitCode(), 0);
+    const QByteArray depois = saida.mid(saida.indexOf("pronto\n"));
+    EXPECT_FALSE(depois.contains("caixa:")) << depois.toStdString();
+    EXPECT_TRUE(depois.contains("encerrado: conexao fechada")) << depois.toStdString();
+    EXPECT_EQ(NomeGravadoDaTransportadora(), nome);
+}
+
+// The session's log-out takes the same way out: no box, the edit cancelled, the way out taken once.
+TEST_F(Inicio, SaidaDaSessaoEncerraSemPerguntarESemGravar) {
+    TInstalacaoTeste instalacao;
+    instalacao.InstalarBancoDemo();
+    const QString nome = NomeGravadoDaTransportadora();
+    {
+        TFrmPrincipal janela;
+        janela.show();
+        TFrmTransportadoras* tela = TransportadoraEmEdicao(janela);
+        ASSERT_EQ(tela->db->State(), DatasetState::Edit);
+        janela.EncerrarSemPerguntar();
+        EXPECT_TRUE(duplo->Mensagens.isEmpty()) << duplo->Textos().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(encerramentos, 1);
+        EXPECT_EQ(janela.DBConexao(), nullptr);
+    }
+    EXPECT_EQ(NomeGravadoDaTransportadora(), nome);
+}
 
 TEST_F(Inicio, JanelaPrincipalMostraAEmpresaEFechaSemPerguntar) {
     TInstalacaoTeste instalacao;
@@ -54,16 +168,115 @@ TEST_F(Inicio, SoOFecharDaBarraDeTituloPergunta) {
     EXPECT_EQ(encerramentos, 1);
 }
 
+// One notice says which folder is missing and what to do, naming no installer that does not exist.
 TEST_F(Inicio, PastaDeBinariosAusenteEncerraComAviso) {
     TInstalacaoTeste instalacao(false);
     TFrmPrincipal janela;
-    ASSERT_EQ(duplo->Mensagens.size(), 2) << duplo->Textos().join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(duplo->Mensagens[0].texto.startsWith(QStringLiteral("Pasta (ou arquivo) não existe\r\n\"") +
-                                                     Caminhos::Binarios() + QStringLiteral("/\"")));
-    EXPECT_TRUE(duplo->Mensagens[1].texto.startsWith(
-        QStringLiteral("[Fechando sistema]\r\n\r\nMotivo: Diretório do sistema não existe.")));
+    ASSERT_EQ(duplo->Mensagens.size(), 1) << duplo->Textos().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(duplo->Mensagens[0].texto,
+              QStringLiteral("[Fechando sistema]\r\n\r\nMotivo: a pasta do sistema \"") + Caminhos::Binarios() +
+                  QStringLiteral("/\" não existe.\r\n\r\nSugestão: defina VELORA_HOME para a pasta em que o "
+                                 "sistema está instalado, ou rode scripts/run.sh, que cria as pastas e o banco de "
+                                 "dados de demonstração."));
     EXPECT_EQ(encerramentos, 1);
     EXPECT_FALSE(GContinuarInicio);
+}
+
+// A first use that goes wrong: one Portuguese notice saying what is wrong and what to do, the start-up
+// stopped before the login, and the INI file left as it was.
+TEST_F(Inicio, PrimeiroUsoQueFalhaDizOQueFazerEParaAntesDoLogin) {
+    const QByteArray iniPadrao = "[PARAMETROS]\r\nEMPRESA=1\r\nServer=\r\n";
+    const struct {
+        const char* nome;
+        QByteArray ini;             // the INI file (empty: none)
+        const char* banco;          // what DB/OUTRO.fdb holds (null: no such file)
+        bool gravavel;              // whether the install can be written
+        QStringList esperados, ausentes;
+    } casos[] = {
+        {"INI com lixo", iniPadrao + "\x01\x7f\xfe lixo\r\nporta=3050\r\n", nullptr, true,
+         {"está danificado (linha 4: ", "Sugestão: corrija essa linha, ou apague o arquivo"}, {}},
+        {"porta que não é número", iniPadrao + "porta=3o50\r\n", nullptr, true,
+         {"está danificado (a chave porta tem o valor \"3o50\", que não é um número)"}, {}},
+        {"INI aponta um arquivo que não é banco", iniPadrao + "Database=%OUTRO%\r\n", "isto não é um banco", true,
+         {"Motivo: o arquivo \"%OUTRO%\" não é um banco de dados do sistema", "chaves Database, Server e porta"},
+         {"Instale", "valid database", "I/O error"}},
+        {"INI aponta um banco que não existe", iniPadrao + "Database=%OUTRO%\r\n", nullptr, true,
+         {"Motivo: o banco de dados \"%OUTRO%\" não existe."}, {"Instale", "No such file"}},
+        {"instalação sem gravação", {}, nullptr, false,
+         {"Motivo: não é possível gravar na pasta do sistema \"%BINARIOS%\".", "permissão de escrita",
+          "VELORA_HOME"},
+         {"Não foi possível gravar o arquivo"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        TInstalacaoTeste instalacao;
+        instalacao.InstalarBancoDemo();
+        const QString outro = instalacao.Raiz() + QStringLiteral("/DB/OUTRO.fdb");
+        if (c.banco) {
+            QFile f(outro);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.banco);
+        }
+        QByteArray ini = c.ini;
+        ini.replace("%OUTRO%", outro.toUtf8());
+        if (!ini.isEmpty()) {
+            QFile f(Caminhos::ArquivoIni());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(ini);
+        }
+        duplo->Mensagens.clear();
+        encerramentos = 0;
+        {
+            std::optional<TDiscoCheio> semGravacao;
+            if (!c.gravavel) semGravacao.emplace(0);
+            TFrmPrincipal janela;
+            semGravacao.reset();
+            janela.show();
+            ASSERT_EQ(duplo->Mensagens.size(), 1) << duplo->Textos().join(QLatin1Char('|')).toStdString();
+            const QString texto = duplo->Mensagens[0].texto;
+            EXPECT_TRUE(texto.startsWith(QStringLiteral("[Fechando sistema]\r\n\r\nMotivo: "))) << texto.toStdString();
+            for (QString e : c.esperados) {
+                e.replace(QStringLiteral("%OUTRO%"), outro).replace(QStringLiteral("%BINARIOS%"), Caminhos::Binarios());
+                EXPECT_TRUE(texto.contains(e)) << e.toStdString() << "\n" << texto.toStdString();
+            }
+            for (const QString& a : c.ausentes)
+                EXPECT_FALSE(texto.contains(a)) << a.toStdString();
+            EXPECT_EQ(encerramentos, 1);
+            EXPECT_TRUE(janela.lblEmpresa->text().isEmpty());
+            EXPECT_TRUE(janela.lblUsuario->text().isEmpty()); // no login
+        }
+        if (!ini.isEmpty()) {
+            QFile f(Caminhos::ArquivoIni());
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), ini);
+        }
+    }
+}
+
+// The company cannot be written after the login (the disk filled up): the start-up stops with a notice
+// instead of leaving the main window open with no company.
+TEST_F(Inicio, FalhaDepoisDoLoginNaoDeixaAJanelaMeioAberta) {
+    TInstalacaoTeste instalacao;
+    instalacao.InstalarBancoDemo();
+    std::optional<TDiscoCheio> discoCheio;
+    TFrmPrincipal::RegistrarLogin([&](QWidget*) {
+        GUsuario->ID = 1;
+        GUsuario->SetNome(QStringLiteral("ADMIN"));
+        discoCheio.emplace(0);
+        return true;
+    });
+    TFrmPrincipal janela;
+    janela.show();
+    discoCheio.reset();
+    ASSERT_EQ(duplo->Mensagens.size(), 1) << duplo->Textos().join(QLatin1Char('|')).toStdString();
+    // The user is known by now: the notice begins with the name.
+    const QString texto = duplo->Mensagens[0].texto;
+    EXPECT_TRUE(texto.startsWith(QStringLiteral("ADMIN, "))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("[Fechando sistema]\r\n\r\nMotivo: "))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Sugestão: ")));
+    EXPECT_FALSE(texto.contains(QStringLiteral("error"))) << texto.toStdString();
+    EXPECT_EQ(encerramentos, 1);
+    EXPECT_TRUE(janela.lblEmpresa->text().isEmpty());
 }
 
 TEST_F(Inicio, SemEmitenteOfereceAsConfiguracoesETravaOMenu) {
@@ -112,8 +325,8 @@ TEST_F(Inicio, SegundaCopiaNoMesmoBancoDizQueEleEstaEmUso) {
     EXPECT_TRUE(primeira.waitForFinished(20000));
 }
 
-// A server that does not answer: the error in Portuguese with the server's text as detail, then the
-// closing notice naming the Firebird the program needs.
+// A server that does not answer: one notice naming the server and the keys to check; the server's own
+// text only in the log.
 TEST_F(Inicio, ServidorQueNaoRespondeEncerraComMensagensEmPortugues) {
     TInstalacaoTeste instalacao;
     instalacao.InstalarBancoDemo();
@@ -122,17 +335,60 @@ TEST_F(Inicio, ServidorQueNaoRespondeEncerraComMensagensEmPortugues) {
     ini.EscreverTexto(QStringLiteral("PARAMETROS"), QStringLiteral("porta"), QStringLiteral("1"));
     ini.Salvar();
     TFrmPrincipal janela;
-    ASSERT_EQ(duplo->Mensagens.size(), 2) << duplo->Textos().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(duplo->Mensagens[0].titulo, QStringLiteral("Ação do usuário"));
-    EXPECT_TRUE(duplo->Mensagens[0].texto.startsWith(
-        QStringLiteral("O banco de dados não concluiu a operação.\r\n\r\nDetalhe do servidor:\r\n")));
-    const QString produto = QStringLiteral("Firebird  3.0 (%1 bits)").arg(QSysInfo::WordSize);
-    EXPECT_EQ(duplo->Mensagens[1].texto,
-              QStringLiteral("[Fechando sistema]\r\nErro no ") + produto +
-                  QStringLiteral(".\r\n\r\nBanco de dados exigido: ") + produto +
-                  QStringLiteral("\r\n\r\nSugestão: \r\nInstale o ") + produto +
-                  QStringLiteral("\r\n\r\nSem outra versão do FB no mesmo computador."));
+    ASSERT_EQ(duplo->Mensagens.size(), 1) << duplo->Textos().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(duplo->Mensagens[0].texto,
+              QStringLiteral("[Fechando sistema]\r\n\r\nMotivo: o servidor de banco de dados \"127.0.0.1:1\" não "
+                             "respondeu.\r\n\r\nSugestão: confira as chaves Database, Server e porta do arquivo de "
+                             "configuração \"") +
+                  Caminhos::ArquivoIni() + QStringLiteral("\"."));
     EXPECT_EQ(encerramentos, 1);
+    QFile log(Caminhos::Log() + QStringLiteral("/excessoes.log"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains("Detalhe...............: "));
+}
+
+} // namespace
+
+namespace {
+
+// scripts/run.sh prepares the install folder before it builds: a folder it cannot make or write stops
+// it with a message in Portuguese saying what to do, never the shell's own errors; a good one gets its
+// folders and the schemas (the database already there is kept).
+TEST(PreparacaoInstalacao, PastaQueNaoPodeSerCriadaParaComMensagemEmPortugues) {
+    QTemporaryDir pasta;
+    QFile arquivo(pasta.filePath(QStringLiteral("arquivo")));
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    arquivo.close();
+    auto preparar = [](const QString& home) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("VELORA_HOME"), home);
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral("bash"),
+                {QStringLiteral(VELORA_SOURCE_DIR "/scripts/preparar-instalacao.sh")});
+        EXPECT_TRUE(p.waitForFinished(120000));
+        return std::make_pair(p.exitCode(), QString::fromUtf8(p.readAllStandardError()));
+    };
+    const auto [codigo, erro] = preparar(pasta.filePath(QStringLiteral("arquivo/Velora")));
+    EXPECT_EQ(codigo, 1);
+    EXPECT_TRUE(erro.startsWith(QStringLiteral("Não foi possível preparar a pasta do sistema \"") +
+                                pasta.filePath(QStringLiteral("arquivo/Velora")) +
+                                QStringLiteral("\": a pasta Binarios não pôde ser criada.\nO que fazer: defina "
+                                               "VELORA_HOME para uma pasta em que você possa gravar")))
+        << erro.toStdString();
+    EXPECT_FALSE(erro.contains(QStringLiteral("mkdir"))) << erro.toStdString();
+
+    const QString boa = pasta.filePath(QStringLiteral("boa"));
+    QDir().mkpath(boa + QStringLiteral("/DB"));
+    QFile banco(boa + QStringLiteral("/DB/VELORADATABASE.fdb"));
+    ASSERT_TRUE(banco.open(QIODevice::WriteOnly));
+    banco.write("banco");
+    banco.close();
+    const auto [codigoBom, erroBom] = preparar(boa);
+    EXPECT_EQ(codigoBom, 0) << erroBom.toStdString();
+    for (const char* p : {"Binarios", "log", "SCHEMAS/nfe_v4.00.xsd"})
+        EXPECT_TRUE(QFileInfo::exists(boa + QLatin1Char('/') + QLatin1String(p))) << p;
+    EXPECT_EQ(QFileInfo(boa + QStringLiteral("/DB/VELORADATABASE.fdb")).size(), 5);
 }
 
 } // namespace

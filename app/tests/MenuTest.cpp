@@ -10,6 +10,7 @@
 #include "app/Telas.h"
 #include "app/Usuario.h"
 #include "platform/db/Connection.h"
+#include "platform/ui/frames/FrmFrameBotoes.h"
 #include "testsupport/ImpressaoQt.h"
 #include "testsupport/InstalacaoTeste.h"
 #include "testsupport/ui/MensageiroTeste.h"
@@ -240,6 +241,26 @@ TEST_F(MenuAberto, JanelaQueVemAFrenteFechaComUmClique) {
     QTest::mouseClick(janelaSistema, Qt::LeftButton, {}, ponto);
     QApplication::processEvents();
     EXPECT_TRUE(area->subWindowList().isEmpty());
+}
+
+// A screen's own "Sair" closes its child window with one click, as the title bar's close button does;
+// the window behind it comes forward and its "Sair" too needs one click.
+TEST_F(MenuAberto, SairDaTelaFechaAJanelaFilhaComUmClique) {
+    QMdiArea* area = janela->AreaTelas;
+    janela->PnlMenu->Botao(QStringLiteral("sbBancos"))->click();
+    janela->PnlMenu->Botao(QStringLiteral("sbCFOP"))->click();
+    ASSERT_EQ(area->subWindowList().size(), 2);
+    for (int abertas = 2; abertas > 0; --abertas) {
+        QMdiSubWindow* frente = area->activeSubWindow();
+        ASSERT_NE(frente, nullptr);
+        auto* botoes = frente->widget()->findChild<TFrmFrameBotoes*>();
+        ASSERT_NE(botoes, nullptr);
+        QTest::mouseClick(botoes->SpbSair, Qt::LeftButton);
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(area->subWindowList().size(), abertas - 1);
+    }
+    EXPECT_TRUE(duplo->Mensagens.isEmpty());
 }
 
 // The program's icon is a teal tile; Qt's logo has none of that colour.

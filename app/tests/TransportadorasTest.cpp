@@ -126,6 +126,41 @@ TEST_F(Transportadoras, PesquisaSoListaTransportadorasEUmaOutraParteNaoAbre) {
     EXPECT_TRUE(tela->db->IsEmpty());
 }
 
+// The alerts and attachments follow the carrier on screen: opened on its code, reopened on another,
+// closed with it (and with the screen).
+TEST_F(Transportadoras, AlertasEAnexosAbremEFechamComATransportadora) {
+    Con().ExecSQL(
+        QStringLiteral("INSERT INTO CAD_CLIENTES_ALERTAS (IDCLIENTE, DESCRICAO) VALUES (6, 'COBRAR FRETE')"));
+    Con().ExecSQL(QStringLiteral(
+        "INSERT INTO CAD_CLIENTES_ALERTAS (IDCLIENTE, DESCRICAO) VALUES (6, 'SÓ PELA MANHÃ')"));
+    Con().ExecSQL(
+        QStringLiteral("INSERT INTO CAD_CLIENTES_ANEXOS (IDCLIENTE, DESCRICAO) VALUES (6, 'CONTRATO')"));
+    Con().ExecSQL(
+        QStringLiteral("INSERT INTO CAD_CLIENTES_ALERTAS (IDCLIENTE, DESCRICAO) VALUES (2, 'DE OUTRO')"));
+    EXPECT_TRUE(tela->db_Alertas->Active() && tela->db_Alertas->IsEmpty()); // no carrier yet
+
+    tela->Abrir(6);
+    ASSERT_FALSE(tela->db->IsEmpty());
+    EXPECT_EQ(tela->db_Alertas->RecordCount(), 2);
+    EXPECT_EQ(tela->db_Anexos->RecordCount(), 1);
+    EXPECT_EQ(tela->db_Anexos->FieldByName(QStringLiteral("DESCRICAO")).AsString(),
+              QStringLiteral("CONTRATO"));
+
+    // A new carrier saved: the group reopens on its code, which has nothing yet.
+    tela->FrmFrameBotoes1->SpbAdicionar->click();
+    Digitar(tela->EditNome, QStringLiteral("NOVA"));
+    tela->FrmFrameBotoes1->SpbSalvar->click();
+    ASSERT_EQ(tela->db->State(), DatasetState::Browse);
+    EXPECT_TRUE(tela->db_Alertas->Active() && tela->db_Alertas->IsEmpty());
+    EXPECT_TRUE(tela->db_Anexos->Active() && tela->db_Anexos->IsEmpty());
+
+    tela->Abrir(6);
+    EXPECT_EQ(tela->db_Alertas->RecordCount(), 2);
+    tela->close();
+    EXPECT_FALSE(tela->db_Alertas->Active());
+    EXPECT_FALSE(tela->db_Anexos->Active());
+}
+
 TEST(CadastroParceiro, CEPEmailEMunicipios) {
     struct {
         const char *digitado, *resultado;

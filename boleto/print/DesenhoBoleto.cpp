@@ -35,9 +35,10 @@ void LogoBanco(TBanda& b, const QRectF& r) {
 }
 
 TElemento& LinhaCorte(TBanda& b, double y, double inicio, double fim) {
-    b.Adicionar(TElemento::Rotulo({inicio, y - 2.5, 5, 5}, QStringLiteral("✂"),
-                                  Fonte(12, false, QStringLiteral("DejaVu Sans"))));
-    TElemento& l = b.Adicionar(TElemento::Linha({inicio + 5, y}, {fim, y}));
+    // Small enough to stay between the texts just above the line and those just below it.
+    b.Adicionar(TElemento::Rotulo({inicio, y - 1.75, 3.5, 3.5}, QStringLiteral("✂"),
+                                  Fonte(8, false, QStringLiteral("DejaVu Sans"))));
+    TElemento& l = b.Adicionar(TElemento::Linha({inicio + 3.5, y}, {fim, y}));
     l.Estilo = Qt::DotLine;
     return l;
 }

@@ -22,7 +22,7 @@ QString Data(const QDate& data) {
 }
 
 QString Dinheiro(Currency valor) {
-    return Formatos::FormatarNumero(QStringLiteral("#,##0.00"), valor);
+    return Formatos::Decimais(valor, 2);
 }
 
 QString Vencimento(const TVzTitulo& titulo) {

@@ -30,8 +30,6 @@ public:
 
     TVzBoletoFCFiltro Filtro() const { return FFiltro; }
     void SetFiltro(TVzBoletoFCFiltro v) { FFiltro = v; }
-    TVzBolLayOut LayOut() const { return FLayOut; }
-    void SetLayOut(TVzBolLayOut v) { FLayOut = v; }
     bool MostrarPreview() const { return FMostrarPreview; }
     void SetMostrarPreview(bool v) { FMostrarPreview = v; }
     bool MostrarProgresso() const { return FMostrarProgresso; }
@@ -86,7 +84,6 @@ private:
 
     QString FDirLogo;
     TVzBoletoFCFiltro FFiltro = TVzBoletoFCFiltro::fiNenhum;
-    TVzBolLayOut FLayOut = TVzBolLayOut::lPadrao;
     bool FMostrarPreview = true;
     bool FMostrarProgresso = true;
     bool FMostrarSetup = true;

@@ -4,6 +4,7 @@
 #include "platform/core/Caminhos.h"
 #include "platform/core/Excecoes.h"
 #include "platform/report/SaidaRelatorio.h"
+#include "platform/ui/VisualizacaoRelatorio.h"
 
 #include <QDir>
 #include <QFileInfo>

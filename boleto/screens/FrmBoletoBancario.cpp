@@ -4,7 +4,6 @@
 #include "app/Global.h"
 #include "app/Parametros.h"
 #include "app/Rotinas.h"
-#include "app/Sistema.h"
 #include "boleto/VzBoleto.h"
 #include "boleto/print/VzBoletoFCFortes.h"
 #include "nfe/issuing/BaseDados.h"
@@ -224,7 +223,7 @@ TFrmBoletoBancario::~TFrmBoletoBancario() {
 void TFrmBoletoBancario::ReabrirConfiguracoes() {
     const QVariant atual = ComboCedentes->currentData();
     db_BoletoConfigurar->Close();
-    db_BoletoConfigurar->ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(GSistema->Empresa());
+    db_BoletoConfigurar->ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(EmpresaSessao());
     db_BoletoConfigurar->Open();
     ComboCedentes->clear();
     for (db_BoletoConfigurar->First(); !db_BoletoConfigurar->Eof(); db_BoletoConfigurar->Next())
@@ -270,12 +269,12 @@ void TFrmBoletoBancario::FiltrarBoletos() {
                                      {QStringLiteral("GERARREMESSA"), QStringLiteral("Remessa:")}});
     setWindowTitle(
         Legenda + QStringLiteral(" (") +
-        Formatos::FormatarNumero(QStringLiteral("###,##0"), double(db_ViewBoletos->RecordCount())) +
+        Formatos::Decimais(double(db_ViewBoletos->RecordCount()), 0) +
         QStringLiteral(" registros )"));
     Currency total;
     for (db_ViewBoletos->First(); !db_ViewBoletos->Eof(); db_ViewBoletos->Next())
         total = total + db_ViewBoletos->FieldByName(QStringLiteral("VALOR")).AsCurrency();
-    LblTotal->setText(QStringLiteral("R$") + Formatos::FormatarNumero(QStringLiteral("###,##0.00"), total));
+    LblTotal->setText(Formatos::Dinheiro(total));
     db_ViewBoletos->First();
 }
 

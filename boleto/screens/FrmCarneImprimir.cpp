@@ -3,10 +3,10 @@
 #include "RelatorioCarnes.h"
 
 #include "app/Global.h"
-#include "app/Sistema.h"
 #include "platform/db/Dataset.h"
 #include "platform/report/SaidaRelatorio.h"
 #include "platform/ui/LogExcecao.h"
+#include "platform/ui/VisualizacaoRelatorio.h"
 #include "platform/ui/dbcontroles/DBGrade.h"
 #include "platform/ui/lookupedit/IDBEditDialog.h"
 #include "platform/ui/searchdialog/FrmEstSearchDialog.h"
@@ -51,7 +51,7 @@ TFrmCarneImprimir::TFrmCarneImprimir(QWidget* parent)
 
     // With no invoice chosen the list is empty.
     QryBoletos->SetSQL(SqlCarnesNotaFiscal());
-    QryBoletos->ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(GSistema->Empresa());
+    QryBoletos->ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(EmpresaSessao());
     QryBoletos->ParamByName(QStringLiteral("NOTAFISCAL")).Clear();
     QryBoletos->Open();
     cxGridView->SetDataset(QryBoletos, {{QStringLiteral("NOME_CLIENTE"), QStringLiteral("Cliente")},
@@ -72,14 +72,14 @@ void TFrmCarneImprimir::Procurar() {
 
 void TFrmCarneImprimir::AbrirNotaFiscal(int notaFiscal) {
     QryBoletos->Close();
-    QryBoletos->ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(GSistema->Empresa());
+    QryBoletos->ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(EmpresaSessao());
     QryBoletos->ParamByName(QStringLiteral("NOTAFISCAL")).SetAsInteger(notaFiscal);
     QryBoletos->Open();
 }
 
 TDocumento TFrmCarneImprimir::PrepararCarnes() {
     QryEmpresa->Close();
-    QryEmpresa->ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(GSistema->Empresa());
+    QryEmpresa->ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(EmpresaSessao());
     QryEmpresa->Open();
     TRelatorioCarnes carnes(*QryBoletos, *QryEmpresa);
     TDocumento documento = carnes.Preparar();

@@ -1,7 +1,6 @@
 #include "GeracaoBoletos.h"
 
 #include "app/Global.h"
-#include "app/Sistema.h"
 #include "boleto/VzBoleto.h"
 #include "platform/core/Caminhos.h"
 #include "platform/core/Excecoes.h"
@@ -55,7 +54,7 @@ QString TGeracaoBoletos::SqlBoletos(bool todosClientes) {
 void TGeracaoBoletos::AbrirBoletos(Dataset& consulta, const TFiltroBoletos& filtro) {
     consulta.Close();
     consulta.SetSQL(SqlBoletos(filtro.TodosClientes));
-    consulta.ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(GSistema->Empresa());
+    consulta.ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(EmpresaSessao());
     consulta.ParamByName(QStringLiteral("DATA1")).SetAsDate(filtro.Inicial);
     consulta.ParamByName(QStringLiteral("DATA2")).SetAsDate(filtro.Final);
     if (!filtro.TodosClientes) {
@@ -143,7 +142,7 @@ QStringList TGeracaoBoletos::GerarRemessa(int configuracao, const TFiltroBoletos
                                         "LOCALPAGAMENTO) VALUES (:CODIGO, :EMPRESA, :CONFIGURACAO, :ARQUIVO, "
                                         ":LAYOUT, :LOCAL)"),
                          {{QStringLiteral("CODIGO"), remessa},
-                          {QStringLiteral("EMPRESA"), GSistema->Empresa()},
+                          {QStringLiteral("EMPRESA"), EmpresaSessao()},
                           {QStringLiteral("CONFIGURACAO"), configuracao},
                           {QStringLiteral("ARQUIVO"), nome},
                           {QStringLiteral("LAYOUT"), layout == TVzLayoutRemessa::c240 ? QStringLiteral("CNAB240")
@@ -185,7 +184,7 @@ QStringList TGeracaoBoletos::ConcluirPendentes(const TEnderecoEmpresa& empresa, 
     const ResultSet pendentes = FConexao.Query(
         QStringLiteral("SELECT CODIGO, CONFIGURACAO, ARQUIVO, LAYOUT, LOCALPAGAMENTO FROM FIN_REMESSA "
                        "WHERE EMPRESA=:EMPRESA AND CONCLUIDA='N' ORDER BY CODIGO"),
-        {{QStringLiteral("EMPRESA"), GSistema->Empresa()}});
+        {{QStringLiteral("EMPRESA"), EmpresaSessao()}});
     QStringList arquivos;
     for (const auto& linha : pendentes.Linhas) {
         const int remessa = linha[0].toInt();
@@ -245,7 +244,7 @@ void TGeracaoBoletos::GravarNumeracao(const TNumeracao& numeracao, const QString
         FConexao.ExecSQL(sql, {{QStringLiteral("SNOSSONUMERO"), m.NossoNumero},
                                {QStringLiteral("REMESSA"), remessa ? QVariant(remessa) : QVariant()},
                                {QStringLiteral("NCODIGO"), m.Codigo},
-                               {QStringLiteral("EMPRESA"), GSistema->Empresa()}});
+                               {QStringLiteral("EMPRESA"), EmpresaSessao()}});
     if (!numeracao.Contador.isEmpty())
         FConexao.ExecSQL(
             QStringLiteral("UPDATE FIN_CONTA_CORRENTE_BOLETO SET PROXIMONOSSONUMERO=:N "
@@ -267,7 +266,7 @@ void TGeracaoBoletos::Executar(int configuracao, const TFiltroBoletos& filtro, c
     Dataset cedente(&FConexao);
     cedente.SetSQL(QStringLiteral("SELECT * FROM VIEW_CEDENTES WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA"));
     cedente.ParamByName(QStringLiteral("CODIGO")).SetAsInteger(configuracao);
-    cedente.ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(GSistema->Empresa());
+    cedente.ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(EmpresaSessao());
     cedente.Open();
     if (cedente.IsEmpty()) {
         MensagemAlerta(QStringLiteral("Selecione \"Configuração do Boleto\" "));
@@ -289,7 +288,7 @@ void TGeracaoBoletos::Executar(int configuracao, const TFiltroBoletos& filtro, c
         boletos.SetSQL(QStringLiteral("SELECT * FROM VIEW_BOLETOS_TITULOS WHERE REMESSA=:REMESSA AND "
                                       "EMPRESA=:EMPRESA ORDER BY NOME_CLIENTE, VENCIMENTO, DOCUMENTO"));
         boletos.ParamByName(QStringLiteral("REMESSA")).SetAsInteger(execucao.Pendente);
-        boletos.ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(GSistema->Empresa());
+        boletos.ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(EmpresaSessao());
         boletos.Open();
     } else {
         AbrirBoletos(boletos, filtro);

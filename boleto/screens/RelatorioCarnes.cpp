@@ -1,7 +1,6 @@
 #include "RelatorioCarnes.h"
 
 #include "app/Global.h"
-#include "app/Sistema.h"
 #include "boleto/print/DesenhoBoleto.h"
 #include "boleto/print/FormatosBoleto.h"
 #include "platform/core/Currency.h"
@@ -24,12 +23,11 @@ QString SqlCarnesNotaFiscal() {
 }
 
 void ConfigurarPesquisaCarnes(TEstSearchDialogSettings& p) {
-    const QString empresa = QString::number(GSistema->Empresa());
-    p.SearchQuery = QStringLiteral("SELECT *  FROM VIEW_BOLETOS\r\nWHERE\r\nEMPRESA=%1 AND\r\n%WHERE%\r\n"
-                                   "ORDER BY DATA DESC,VENCIMENTO DESC, NOME_CLIENTE ASC")
-                        .arg(empresa);
-    p.CountQuery =
-        QStringLiteral("SELECT COUNT(*) FROM VIEW_BOLETOS WHERE EMPRESA=%1 AND %WHERE%").arg(empresa);
+    p.SearchQuery =
+        QStringLiteral("SELECT *  FROM VIEW_BOLETOS\r\nWHERE\r\nEMPRESA=:EMPRESA AND\r\n%WHERE%\r\n"
+                       "ORDER BY DATA DESC,VENCIMENTO DESC, NOME_CLIENTE ASC");
+    p.CountQuery = QStringLiteral("SELECT COUNT(*) FROM VIEW_BOLETOS WHERE EMPRESA=:EMPRESA AND %WHERE%");
+    p.SearchParams.ParamByName(QStringLiteral("EMPRESA")).SetValue(EmpresaSessao());
     p.DialogCaption = QStringLiteral("Pesquisa");
     p.MaxCriteria = 5;
     auto& f = p.SearchDialogFieldList;

@@ -5,7 +5,6 @@
 #include "app/Funcoes.h"
 #include "app/Global.h"
 #include "app/Rotinas.h"
-#include "app/Sistema.h"
 #include "app/Usuario.h"
 #include "business/finance/ConsultasFinanceiro.h"
 #include "platform/core/Formatos.h"
@@ -14,7 +13,7 @@
 #include <QDate>
 
 QString FormatarValorFinanceiro(Currency valor) {
-    return Formatos::FormatarNumero(QStringLiteral("###,##0.00"), valor);
+    return Formatos::Decimais(valor, 2);
 }
 
 TBaixaTitulo::TBaixaTitulo(Dataset& titulo, const TTipoTitulo& tipo) : FTitulo(titulo), FTipo(tipo) {}
@@ -71,7 +70,7 @@ void TBaixaTitulo::ExecutarProcedimento(const QString& acao) {
     if (FTipo.Receber)
         con.ExecSQL(QStringLiteral(
                         "EXECUTE PROCEDURE SPFIN_CTARECEBER_BAIXAR(:NEMPRESA, :NCODIGO, :NCLIENTE, :ACAO)"),
-                    {{QStringLiteral("NEMPRESA"), GSistema->Empresa()},
+                    {{QStringLiteral("NEMPRESA"), EmpresaSessao()},
                      {QStringLiteral("NCODIGO"), codigo},
                      {QStringLiteral("NCLIENTE"), parte},
                      {QStringLiteral("ACAO"), acao}});

@@ -64,6 +64,9 @@ TIDBEditDialog* TCamposTela::Consulta(const QString& legenda, const QString& cam
     e->SQLdbCampoRetorno = retorno;
     e->SQLdbFocusControl = nome;
     e->SearchQuery = pesquisa;
+    // A company-bound register is looked up in the session's company.
+    if (sql.contains(QLatin1String(":EMPRESA")) || pesquisa.contains(QLatin1String(":EMPRESA")))
+        e->DefinirParametro(QStringLiteral("EMPRESA"), EmpresaSessao());
     e->MaxCriteria = 2;
     for (const QString& c : camposPesquisa) {
         const QString nomeCampo = c.section(QLatin1Char('='), 0, 0);

@@ -2,7 +2,6 @@
 
 #include "app/Global.h"
 #include "app/Rotinas.h"
-#include "app/Sistema.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/searchdialog/EstSearchDialogDefaults.h"
 
@@ -13,7 +12,7 @@ void PrepararComissoes(Dataset& comissoes) {
     // Until a record is chosen the dataset opens empty.
     comissoes.ParamByName(QStringLiteral("CODIGO")).SetValue(QVariant());
     comissoes.BeforeOpen = [](Dataset& ds) {
-        ds.ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(GSistema->Empresa());
+        ds.ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(EmpresaSessao());
     };
     comissoes.AfterOpen = [](Dataset& ds) { FormatarCampos(ds); };
     comissoes.AfterClose = [](Dataset& ds) { ds.ParamByName(QStringLiteral("CODIGO")).SetValue(QVariant()); };
@@ -25,7 +24,7 @@ void PrepararComissoes(Dataset& comissoes) {
             ds.FieldByName(QString::fromLatin1(campo)).SetAsInteger(valor);
         };
         const QDate hoje = QDate::currentDate();
-        inteiro("EMPRESA", GSistema->Empresa());
+        inteiro("EMPRESA", EmpresaSessao());
         inteiro("VENDEDOR", 0);
         inteiro("CLIENTE", 0);
         inteiro("NOTAFISCAL", 0);
@@ -40,18 +39,16 @@ void PrepararComissoes(Dataset& comissoes) {
         texto("SELECIONADO", "N");
     };
     comissoes.BeforePost = [](Dataset& ds) {
-        ds.FieldByName(QStringLiteral("EMPRESA")).SetAsInteger(GSistema->Empresa());
+        ds.FieldByName(QStringLiteral("EMPRESA")).SetAsInteger(EmpresaSessao());
     };
 }
 
 void ConfigurarPesquisaComissoes(TEstSearchDialogSettings& p) {
-    const QString empresa = QString::number(GSistema->Empresa());
-    p.SearchQuery =
-        QStringLiteral("SELECT * FROM VIEW_FIN_COMISSOES \r\nWHERE\r\nEMPRESA=%1\r\nAND\r\n%WHERE%\r\n"
-                       "ORDER BY VENCIMENTO")
-            .arg(empresa);
+    p.SearchQuery = QStringLiteral("SELECT * FROM VIEW_FIN_COMISSOES \r\nWHERE\r\nEMPRESA=:EMPRESA\r\nAND\r\n"
+                                   "%WHERE%\r\nORDER BY VENCIMENTO");
     p.CountQuery =
-        QStringLiteral("SELECT COUNT(*) FROM VIEW_FIN_COMISSOES WHERE EMPRESA=%1 AND %WHERE%").arg(empresa);
+        QStringLiteral("SELECT COUNT(*) FROM VIEW_FIN_COMISSOES WHERE EMPRESA=:EMPRESA AND %WHERE%");
+    p.SearchParams.ParamByName(QStringLiteral("EMPRESA")).SetValue(EmpresaSessao());
     p.MaxCriteria = 4;
     auto& f = p.SearchDialogFieldList;
     while (f.Count() > 0)

@@ -2,7 +2,6 @@
 
 #include "app/Global.h"
 #include "app/Rotinas.h"
-#include "app/Sistema.h"
 #include "platform/core/Excecoes.h"
 #include "platform/db/Dataset.h"
 
@@ -10,11 +9,11 @@ void PrepararContasCorrentes(Dataset& contas) {
     contas.SetSQL(QStringLiteral("SELECT * FROM FIN_CONTA_CORRENTE\r\nWHERE EMPRESA=:EMPRESA\r\nORDER BY "
                                  "CODIGO, BANCO, AGENCIA, CTA_CORRENTE"));
     contas.BeforeOpen = [](Dataset& ds) {
-        ds.ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(GSistema->Empresa());
+        ds.ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(EmpresaSessao());
     };
     contas.AfterOpen = [](Dataset& ds) { FormatarCampos(ds); };
     contas.OnNewRecord = [](Dataset& ds) {
-        ds.FieldByName(QStringLiteral("EMPRESA")).SetAsInteger(GSistema->Empresa());
+        ds.FieldByName(QStringLiteral("EMPRESA")).SetAsInteger(EmpresaSessao());
     };
 }
 

@@ -2,7 +2,6 @@
 
 #include "app/Global.h"
 #include "app/Rotinas.h"
-#include "app/Sistema.h"
 #include "app/Usuario.h"
 #include "business/finance/ConsultasFinanceiro.h"
 #include "platform/core/Formatos.h"
@@ -14,14 +13,14 @@ void PrepararCaixa(Dataset& caixa) {
     caixa.SetSQL(
         QStringLiteral("SELECT * FROM CTRL_CAIXA WHERE EMPRESA=:EMPRESA ORDER BY DATA DESC, DOCUMENTO ASC"));
     caixa.BeforeOpen = [](Dataset& ds) {
-        ds.ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(GSistema->Empresa());
+        ds.ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(EmpresaSessao());
     };
     caixa.AfterOpen = [](Dataset& ds) {
         FormatarCampos(ds);
         ds.FieldByName(QStringLiteral("PLN_CONTA")).OnChange = [&ds](Field&) { AplicarPlanoContas(ds); };
     };
     caixa.OnNewRecord = [](Dataset& ds) {
-        ds.FieldByName(QStringLiteral("EMPRESA")).SetAsInteger(GSistema->Empresa());
+        ds.FieldByName(QStringLiteral("EMPRESA")).SetAsInteger(EmpresaSessao());
         ds.FieldByName(QStringLiteral("DATA")).SetAsDate(QDate::currentDate());
     };
 }
@@ -32,7 +31,7 @@ void BaixarCaixa(Connection& conexao, const QString& historico, Currency valor, 
         QStringLiteral("insert into CTRL_CAIXA (EMPRESA ,DATA ,HISTORICO ,VLR_CREDITO ,VLR_DEBITO "
                        ",EFETIVADO ,IDOPERADOR) values (:EMPRESA ,:DATA ,:HISTORICO ,:VLR_CREDITO "
                        ",:VLR_DEBITO ,:EFETIVADO ,:IDOPERADOR )"),
-        {{QStringLiteral("EMPRESA"), GSistema->Empresa()},
+        {{QStringLiteral("EMPRESA"), EmpresaSessao()},
          {QStringLiteral("DATA"), QDate::currentDate()},
          {QStringLiteral("HISTORICO"), historico},
          {QStringLiteral("VLR_CREDITO"), credito ? QVariant::fromValue(valor) : QVariant()},

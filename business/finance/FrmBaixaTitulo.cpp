@@ -75,11 +75,11 @@ TFrmBaixaTitulo::TFrmBaixaTitulo(const TTipoTitulo& tipo, QWidget* parent)
                {QStringLiteral("CODIGO=CÓDIGO:"), QStringLiteral("NOME=NOME DA CONTA:")});
     const QString natureza = r ? QStringLiteral("CREDITO") : QStringLiteral("DEBITO");
     c.Consulta(QStringLiteral("Plano de Contas"), QStringLiteral("PLANO_CONTAS"),
-               QStringLiteral("SELECT * FROM VIEW_PLANOCONTAS WHERE CODIGO_PLANO=:CODIGO AND TIPO='%1'")
-                   .arg(natureza),
+               QStringLiteral("SELECT * FROM VIEW_PLANOCONTAS WHERE CODIGO_PLANO=:CODIGO AND TIPO=:TIPO"),
                QStringLiteral("NOME"),
-               QStringLiteral("SELECT * FROM VIEW_PLANOCONTAS WHERE TIPO='%1' AND %WHERE%").arg(natureza),
-               {QStringLiteral("CODIGO_PLANO=CÓDIGO"), QStringLiteral("NOME=PLANO DE CONTA")});
+               QStringLiteral("SELECT * FROM VIEW_PLANOCONTAS WHERE TIPO=:TIPO AND %WHERE%"),
+               {QStringLiteral("CODIGO_PLANO=CÓDIGO"), QStringLiteral("NOME=PLANO DE CONTA")})
+        ->DefinirParametro(QStringLiteral("TIPO"), natureza);
     layout->addStretch();
 
     dbDlgProcurar = CriarPesquisa(QStringLiteral("dbDlgProcurar"));

@@ -4,7 +4,6 @@
 #include "ContaCorrente.h"
 
 #include "app/Global.h"
-#include "app/Sistema.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/LogExcecao.h"
 #include "platform/ui/dbcontroles/DBEdit.h"
@@ -34,9 +33,8 @@ TFrmContaCorrente::TFrmContaCorrente(QWidget* parent) : TFrmCrudSimples(parent, 
     connect(dbTabela, &Dataset::Scrolled, this, [this] { ContaAtualDaLinha(); });
 
     dbEditPesquisar->SearchQuery =
-        QStringLiteral("SELECT * FROM VIEW_CONTA_CORRENTE_DADOS\r\nWHERE\r\nEMPRESA=%1 AND "
-                       "%WHERE%")
-            .arg(GSistema->Empresa());
+        QStringLiteral("SELECT * FROM VIEW_CONTA_CORRENTE_DADOS\r\nWHERE\r\nEMPRESA=:EMPRESA AND %WHERE%");
+    dbEditPesquisar->DefinirParametro(QStringLiteral("EMPRESA"), EmpresaSessao());
     dbEditPesquisar->SearchDialogFieldList.Delete(QStringLiteral("DESCRICAO"));
     dbEditPesquisar->SearchDialogFieldList.Add(QStringLiteral("DADOS_CONTA"), QStringLiteral("DADOS_CONTA"),
                                                QStringLiteral("DADOS DA CONTA:"), 90, {}, 0,

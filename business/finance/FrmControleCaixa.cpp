@@ -5,7 +5,6 @@
 #include "FrmTituloFinanceiro.h"
 
 #include "app/Global.h"
-#include "app/Sistema.h"
 #include "app/Telas.h"
 #include "app/Usuario.h"
 #include "platform/db/Dataset.h"
@@ -51,7 +50,7 @@ TFrmControleCaixa::TFrmControleCaixa(QWidget* parent)
                     QStringLiteral("TIPO=TIPO")});
     dbEditPlano->Editor()->setPlaceholderText(QStringLiteral("F8 - Pesquisar"));
     c.Texto(QStringLiteral("Operação"), QStringLiteral("DC"), true);
-    const QString empresa = QString::number(GSistema->Empresa());
+    const QString empresa = QString::number(EmpresaSessao());
     c.Consulta(QStringLiteral("Conta Caixa:"), QStringLiteral("CONTACAIXA"),
                ConsultasFinanceiro::ContaCaixaSql(), QStringLiteral("NOME"),
                ConsultasFinanceiro::ContaCaixaPesquisa(),

@@ -11,6 +11,7 @@
 #include "platform/ui/frames/FrmFrameBotoes.h"
 #include "platform/ui/lookupedit/IDBEditDialog.h"
 #include "platform/ui/searchdialog/FrmEstSearchDialog.h"
+#include "platform/ui/DestruicaoTela.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -32,7 +33,7 @@ TFrmFinanceiro::TFrmFinanceiro(const QString& nome, const QString& legenda, cons
     FLayoutTela->addWidget(FrmFrameBarra1);
 }
 
-TFrmFinanceiro::~TFrmFinanceiro() = default;
+TFrmFinanceiro::~TFrmFinanceiro() { DesligarTela(this); }
 
 TCamposTela TFrmFinanceiro::AreaCampos(Dataset* dataset) {
     if (!FGradeCampos) {

@@ -3,7 +3,6 @@
 #include "CamposTela.h"
 
 #include "app/Global.h"
-#include "app/Sistema.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/LogExcecao.h"
 #include "platform/ui/dbcontroles/DBEdit.h"
@@ -22,21 +21,19 @@
 #include <QVBoxLayout>
 
 namespace ConsultasFinanceiro {
+// The look-up field binds :EMPRESA to the session's company (TCamposTela::Consulta).
 QString ContaCorrenteSql() {
     return QStringLiteral(
-               "SELECT DADOS_CONTA FROM VIEW_CONTA_CORRENTE_DADOS WHERE CODIGO=:CODIGO AND EMPRESA=%1")
-        .arg(GSistema->Empresa());
+        "SELECT DADOS_CONTA FROM VIEW_CONTA_CORRENTE_DADOS WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA");
 }
 QString ContaCorrentePesquisa() {
-    return QStringLiteral("SELECT * FROM VIEW_CONTA_CORRENTE_DADOS WHERE EMPRESA=%1 AND %WHERE%")
-        .arg(GSistema->Empresa());
+    return QStringLiteral("SELECT * FROM VIEW_CONTA_CORRENTE_DADOS WHERE EMPRESA=:EMPRESA AND %WHERE%");
 }
 QString ContaCaixaSql() {
-    return QStringLiteral("SELECT * FROM CAD_CONTAS WHERE CODIGO=:CODIGO AND EMPRESA=%1")
-        .arg(GSistema->Empresa());
+    return QStringLiteral("SELECT * FROM CAD_CONTAS WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA");
 }
 QString ContaCaixaPesquisa() {
-    return QStringLiteral("SELECT * FROM CAD_CONTAS WHERE EMPRESA=%1 AND %WHERE%").arg(GSistema->Empresa());
+    return QStringLiteral("SELECT * FROM CAD_CONTAS WHERE EMPRESA=:EMPRESA AND %WHERE%");
 }
 } // namespace ConsultasFinanceiro
 
@@ -90,7 +87,8 @@ void Protesto(TCamposTela& c) {
 }
 
 QString PesquisaPartes(const QString& condicao) {
-    return QStringLiteral("SELECT * FROM CAD_CLIENTES WHERE %1%WHERE%").arg(condicao);
+    // condicao is one of this screen's fixed filters.
+    return QStringLiteral("SELECT * FROM CAD_CLIENTES WHERE ") + condicao + QStringLiteral("%WHERE%");
 }
 } // namespace
 

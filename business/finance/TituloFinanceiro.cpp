@@ -2,7 +2,6 @@
 
 #include "app/Global.h"
 #include "app/Rotinas.h"
-#include "app/Sistema.h"
 #include "platform/core/Excecoes.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/Mensagens.h"
@@ -38,13 +37,13 @@ void PrepararTitulo(Dataset& titulo, const TTipoTitulo& tipo) {
     // Until a record is chosen the dataset opens empty.
     titulo.ParamByName(QStringLiteral("CODIGO")).SetValue(QVariant());
     titulo.BeforeOpen = [](Dataset& ds) {
-        ds.ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(GSistema->Empresa());
+        ds.ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(EmpresaSessao());
     };
     titulo.AfterOpen = [](Dataset& ds) { FormatarCampos(ds); };
     titulo.AfterClose = [](Dataset& ds) { ds.ParamByName(QStringLiteral("CODIGO")).SetValue(QVariant()); };
     const QString parte = tipo.CampoParte;
     titulo.OnNewRecord = [parte](Dataset& ds) {
-        ds.FieldByName(QStringLiteral("EMPRESA")).SetAsInteger(GSistema->Empresa());
+        ds.FieldByName(QStringLiteral("EMPRESA")).SetAsInteger(EmpresaSessao());
         ds.FieldByName(parte).SetAsInteger(0);
         ds.FieldByName(QStringLiteral("NOTAFISCAL")).SetAsInteger(0);
         ds.FieldByName(QStringLiteral("DATA")).SetAsDate(QDate::currentDate());
@@ -73,16 +72,17 @@ void FecharTitulo(Dataset& titulo) {
 
 void ConfigurarPesquisaTitulos(TEstSearchDialogSettings& p, const TTipoTitulo& tipo, TUsoPesquisaTitulo uso) {
     // The company is the session's own number, never typed text.
-    const QString empresa = QString::number(GSistema->Empresa());
     const bool cadastro = uso == TUsoPesquisaTitulo::Cadastro;
     QString ordem;
     if (cadastro)
         ordem = tipo.Receber ? QStringLiteral("\r\nORDER BY DATA DESC, VENCIMENTO DESC")
                              : QStringLiteral("\r\nORDER BY VENCIMENTO");
-    p.SearchQuery = QStringLiteral("SELECT * FROM %1 \r\nWHERE\r\nEMPRESA=%2\r\nAND\r\n%WHERE%%3")
-                        .arg(tipo.Visao, empresa, ordem);
-    p.CountQuery =
-        QStringLiteral("SELECT COUNT(*) FROM %1 WHERE EMPRESA=%2 AND %WHERE%").arg(tipo.Visao, empresa);
+    // The view's name comes from the title kinds' own table.
+    p.SearchQuery = QStringLiteral("SELECT * FROM ") + tipo.Visao +
+                    QStringLiteral(" \r\nWHERE\r\nEMPRESA=:EMPRESA\r\nAND\r\n%WHERE%") + ordem;
+    p.CountQuery = QStringLiteral("SELECT COUNT(*) FROM ") + tipo.Visao +
+                   QStringLiteral(" WHERE EMPRESA=:EMPRESA AND %WHERE%");
+    p.SearchParams.ParamByName(QStringLiteral("EMPRESA")).SetValue(EmpresaSessao());
     p.MaxCriteria = 5;
 
     auto& f = p.SearchDialogFieldList;

@@ -2,10 +2,11 @@
 
 #include "app/InfFile.h"
 #include "app/Municipios.h"
-#include "platform/core/Excecoes.h"
+#include "platform/core/ErroDetalhado.h"
 #include "platform/core/Texto.h"
 #include "platform/db/Dataset.h"
 #include "platform/net/ClienteHttps.h"
+#include "platform/net/ErroCurl.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -31,8 +32,9 @@ QList<TEnderecoCEP> TBuscaCEP::BuscarPorCEP(const QString& cep) const {
     url.replace(QStringLiteral("%CEP%"), digitos);
     const auto resposta = cliente.Executar(QStringLiteral("GET"), url, {}, {});
     if (resposta.CodigoErro != 0)
-        throw EVeloraErro(
-            QStringLiteral("Não foi possível consultar o CEP %1: %2").arg(digitos, resposta.DescricaoErro));
+        throw EVeloraErroDetalhado(
+            QStringLiteral("Não foi possível consultar o CEP: %1.").arg(ErroCurl::Motivo(resposta.CodigoErro)),
+            QStringLiteral("CEP %1: %2").arg(digitos, resposta.DetalheErro));
     if (resposta.CodigoHttp != 200)
         throw EVeloraErro(QStringLiteral("A consulta do CEP %1 falhou: o serviço respondeu com o código %2.")
                               .arg(digitos)

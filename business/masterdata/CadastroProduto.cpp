@@ -4,10 +4,10 @@
 #include "app/Global.h"
 #include "app/Rotinas.h"
 #include "app/Usuario.h"
+#include "platform/core/Formatos.h"
 #include "platform/db/Connection.h"
 
 #include <QDateTime>
-#include <QLocale>
 
 namespace CadastroProduto {
 
@@ -79,7 +79,6 @@ QString CaminhoFoto(int codigo) {
 
 void RegistrarAjusteEstoque(const QString& referencia, Currency anterior, Currency novo) {
     const QDateTime agora = QDateTime::currentDateTime();
-    const QLocale br(QStringLiteral("pt_BR"));
     Transaction t(*GConexao);
     GConexao->ExecSQL(
         QStringLiteral("insert into USUARIOLOG  ( ID, DATA, HORAS, MODULO, FORMULARIO, ACAO )  "
@@ -90,8 +89,8 @@ void RegistrarAjusteEstoque(const QString& referencia, Currency anterior, Curren
          {QStringLiteral("MODULO"), QStringLiteral("CONTROLE DE ESTOQUE")},
          {QStringLiteral("FORMULARIO"), QStringLiteral("FrmProdutosQuantidade (Atualizar estoque)")},
          {QStringLiteral("ACAO"), QStringLiteral("ESTOQUE DO PRODUTO %1 ALTERADO DE %2 PARA %3")
-                                      .arg(referencia.toUpper(), br.toString(anterior.ToDouble(), 'f', 4),
-                                           br.toString(novo.ToDouble(), 'f', 4))}});
+                                      .arg(referencia.toUpper(), Formatos::Decimais(anterior, 4),
+                                           Formatos::Decimais(novo, 4))}});
     t.Commit();
 }
 

@@ -3,13 +3,16 @@
 #include "HistoricoCliente.h"
 #include "RelatorioHistoricoCliente.h"
 #include "app/Global.h"
-#include "app/Sistema.h"
 #include "app/parceiros/CadastroParceiro.h"
+#include "business/masterdata/RegistroCliente.h"
 #include "platform/core/Excecoes.h"
+#include "platform/db/CoreTables.h"
+#include "platform/core/ErroDetalhado.h"
 #include "platform/db/Dataset.h"
 #include "platform/report/SaidaRelatorio.h"
 #include "platform/ui/LogExcecao.h"
 #include "platform/ui/Mensagens.h"
+#include "platform/ui/VisualizacaoRelatorio.h"
 #include "platform/ui/dbcontroles/DBEdit.h"
 #include "platform/ui/dbcontroles/DBGrade.h"
 #include "platform/ui/dbcontroles/DBMemo.h"
@@ -160,6 +163,8 @@ TFrmClientes::TFrmClientes(QWidget* parent) : TFrmRegistro(parent), BuscaCEP(TBu
     FrmFrameBotoes1->DefinirAcao(FrmFrameBotoes1->SpbImprimir, [this] { FrmFrameBotoes1SpbImprimirClick(); });
     connect(db, &Dataset::Scrolled, this, &TFrmClientes::MostrarFoto);
     connect(db, &Dataset::DataChanged, this, &TFrmClientes::MostrarFoto);
+    connect(db, &Dataset::RecordChanged, this,
+            [this](int campo) { Protegido([this, campo] { VendedorMudou(campo); }); });
 
     if (pj) {
         QWidget* obs = NovaPagina(QStringLiteral("Observações"));
@@ -205,6 +210,13 @@ TFrmClientes::TFrmClientes(QWidget* parent) : TFrmRegistro(parent), BuscaCEP(TBu
                              {QStringLiteral("VALOR"), QStringLiteral("VALOR DO TITULO:")},
                              {QStringLiteral("VALOR_PAGO"), QStringLiteral("VALOR PAGO:")},
                              {QStringLiteral("QUITADO"), QStringLiteral("QUITADO:")}});
+    // A title not yet paid shows its flag in red ("N", or "NAO" as older rows have it).
+    gridReceber->Modelo()->CorDoTexto = [this](int linha, const QString& campo) {
+        const Field* quitado = campo == QLatin1String("QUITADO") ? db_ctareceber->FindField(campo) : nullptr;
+        const QString valor =
+            quitado ? db_ctareceber->ValueAt(linha, quitado->Index()).toString() : QString();
+        return valor == QLatin1String("N") || valor == QLatin1String("NAO") ? QColor(Qt::red) : QColor();
+    };
     hl->addWidget(gridReceber, 1);
     auto* resumo = new QHBoxLayout;
     for (int i = 0; i < 5; ++i) {
@@ -235,22 +247,21 @@ void TFrmClientes::FormCreate() {
 void TFrmClientes::Iniciar() {
     const bool pj = FDefineTipoCliente == QLatin1String("J");
     db->Close();
-    db->SetSQL(QStringLiteral(
-                   "SELECT *  FROM CAD_CLIENTES\r\nWHERE\r\nCODIGO=:CODIGO\r\nAND\r\nCLASSIFICACAO='%1'\r\n"
-                   "AND\r\nTIPO='CLIENTE' \r\nORDER BY NOME  ")
-                   .arg(FDefineTipoCliente));
+    db->SetSQL(QStringLiteral("SELECT *  FROM CAD_CLIENTES\r\nWHERE\r\nCODIGO=:CODIGO\r\nAND\r\n"
+                              "CLASSIFICACAO=:CLASSIFICACAO\r\nAND\r\nTIPO='CLIENTE' \r\nORDER BY NOME  "));
+    db->ParamByName(QStringLiteral("CLASSIFICACAO")).SetAsString(FDefineTipoCliente);
     FrmFrameBarra1->LblBarraTitulo->setText(pj ? QStringLiteral("Cadastro de Clientes - Pessoa Juridica")
                                                : QStringLiteral("Cadastro de Clientes - Pessoa Fisica"));
     setWindowTitle(FrmFrameBarra1->LblBarraTitulo->text());
     ConfigurarPesquisa(QStringLiteral("SELECT * FROM VIEW_CLIENTES\r\nWHERE\r\nTIPO='CLIENTE'\r\nAND\r\n"
-                                      "CLASSIFICACAO='%1'\r\nAND\r\n%WHERE%")
-                           .arg(FDefineTipoCliente),
+                                      "CLASSIFICACAO=:CLASSIFICACAO\r\nAND\r\n%WHERE%"),
                        {{cCODIGO, QStringLiteral("CÓDIGO"), 12},
                         {QStringLiteral("CPF_CNPJ"), QStringLiteral("CPF/CNPJ:"), 18},
                         {QStringLiteral("NOME"), QStringLiteral("NOME:"), 40},
                         {QStringLiteral("NOME_FANTASIA"), QStringLiteral("NOME FANTASIA:"), 20},
                         {QStringLiteral("VENDEDOR_NOME"), QStringLiteral("VENDEDOR:"), 25},
                         {QStringLiteral("CIDADENOME"), QStringLiteral("CIDADE NOME:"), 30}});
+    dbEditPesquisar->DefinirParametro(QStringLiteral("CLASSIFICACAO"), FDefineTipoCliente);
     dbEditPesquisar->DialogWidth = 1000;
 }
 
@@ -321,8 +332,12 @@ void TFrmClientes::CEPSaida() {
     if (!editando || cep.isEmpty()) return;
     try {
         AplicarEnderecos(*db, BuscaCEP.BuscarPorCEP(cep));
+    } catch (const EVeloraErroDetalhado& e) {
+        // The user reads what failed; how it failed (the library's words) goes to the log.
+        RegistrarExcecao(objectName(), e.Mensagem(), e.Detalhe());
+        MensagemAviso(e.Mensagem());
     } catch (const EVeloraErro& e) {
-        MensagemAviso(QString::fromUtf8(e.what()));
+        MensagemAviso(e.Mensagem());
     }
 }
 
@@ -376,23 +391,30 @@ void TFrmClientes::MostrarFoto() {
     lblFoto->setPixmap(foto.isNull() ? QPixmap() : foto.scaled(lblFoto->size(), Qt::KeepAspectRatio));
 }
 
+void TFrmClientes::VendedorMudou(int campo) {
+    if (!Editando() || campo < 0) return;
+    const Field* vendedor = db->FindField(QStringLiteral("VENDEDOR"));
+    if (!vendedor || vendedor->Index() != campo) return;
+    // The customer's region follows the seller chosen, when that seller has one.
+    const int regiao = vendedor->IsNull() ? 0 : RegiaoCliente(vendedor->AsInteger());
+    if (regiao > 0) db->FieldByName(QStringLiteral("REGIAO")).SetAsInteger(regiao);
+}
+
 void TFrmClientes::MostrarHistorico() {
     const int cliente = db->Active() && !db->IsEmpty() ? db->FieldByName(cCODIGO).AsInteger() : 0;
-    const int empresa = GSistema->Empresa();
+    const int empresa = EmpresaSessao();
     for (Dataset* d : {db_Pedido, db_ctareceber}) {
-        d->Close();
         d->ParamByName(cCODIGO).SetAsInteger(cliente);
         d->ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(empresa);
-        d->Open();
     }
+    TCoreTables::Abrir({db_Pedido, db_ctareceber});
     const QStringList textos = TResumoHistorico::Calcular(cliente, empresa).Textos();
     for (int i = 0; i < lblResumo.size(); ++i)
         lblResumo[i]->setText(textos.value(i));
 }
 
 void TFrmClientes::FecharHistorico() {
-    db_Pedido->Close();
-    db_ctareceber->Close();
+    TCoreTables::Fechar({db_Pedido, db_ctareceber});
 }
 
 void TFrmClientes::keyPressEvent(QKeyEvent* e) {

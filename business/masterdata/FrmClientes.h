@@ -58,4 +58,6 @@ protected:
 
 private:
     void MostrarFoto();
+    // A seller chosen while editing brings its region.
+    void VendedorMudou(int campo);
 };

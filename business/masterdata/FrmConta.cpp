@@ -1,7 +1,6 @@
 #include "FrmConta.h"
 
 #include "app/Global.h"
-#include "app/Sistema.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/dbcontroles/DBEdit.h"
 #include "platform/ui/frames/FrmFrameBarra.h"
@@ -15,9 +14,9 @@ TFrmConta::TFrmConta(QWidget* parent) : TFrmCrudSimples(parent, GConexao, Empres
     setObjectName(QStringLiteral("FrmConta"));
     FrmFrameBarra1->LblBarraTitulo->setText(QStringLiteral("Cadastro de Contas"));
     // The accounts belong to a company: only the current one's are listed and searched.
-    const QString empresa = QString::number(GSistema->Empresa());
+    const QString empresa = QString::number(EmpresaSessao());
     dbTabela->SetSQL(QStringLiteral("SELECT * FROM CAD_CONTAS\r\nWHERE\r\nEMPRESA=:EMPRESA"));
-    dbTabela->ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(GSistema->Empresa());
+    dbTabela->ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(EmpresaSessao());
     dbTabela->BeforePost = [](Dataset& ds) {
         ds.FieldByName(QStringLiteral("DATAALTERACAO")).SetAsDateTime(QDateTime::currentDateTime());
     };

@@ -2,7 +2,6 @@
 
 #include "CadastroProduto.h"
 #include "app/Global.h"
-#include "app/Sistema.h"
 #include "app/Usuario.h"
 #include "business/masterdata/ConsultasFiscais.h"
 #include "business/masterdata/RegistroProduto.h"
@@ -195,7 +194,7 @@ TFrmProdutos::TFrmProdutos(QWidget* parent) : TFrmRegistro(parent), FCopia(std::
 TFrmProdutos::~TFrmProdutos() = default;
 
 void TFrmProdutos::FormCreate() {
-    db->ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(GSistema->Empresa());
+    db->ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(EmpresaSessao());
     TFrmRegistro::FormCreate();
 }
 
@@ -219,7 +218,7 @@ void TFrmProdutos::NovoRegistro(Dataset& ds) {
     ds.FieldByName(QStringLiteral("DATA")).SetAsDate(QDate::currentDate());
     ds.FieldByName(QStringLiteral("ATIVO")).SetAsString(QStringLiteral("S"));
     ds.FieldByName(QStringLiteral("UNIDADE")).SetAsString(QStringLiteral("UN"));
-    ds.FieldByName(QStringLiteral("EMPRESA")).SetAsInteger(GSistema->Empresa());
+    ds.FieldByName(QStringLiteral("EMPRESA")).SetAsInteger(EmpresaSessao());
 }
 
 void TFrmProdutos::AntesDeGravar(Dataset& ds) {
@@ -268,7 +267,7 @@ void TFrmProdutos::FrmFrameBotoes1SpbSalvarClick() {
     for (const QString& c : CamposCopiados)
         FCopia->Valores << db->FieldByName(c).Value();
     if (db->FieldByName(cREFERENCIA).AsString().trimmed().isEmpty())
-        CadastroProduto::ReferenciaPeloCodigo(GSistema->Empresa(), codigo);
+        CadastroProduto::ReferenciaPeloCodigo(EmpresaSessao(), codigo);
     Abrir(codigo);
     AtualizarFoto();
 }
@@ -286,8 +285,7 @@ void TFrmProdutos::FrmFrameBotoes1SpbExcluirClick() {
 
 void TFrmProdutos::FrmFrameBotoes1SpbProcurarClick() {
     dbEditPesquisar->SearchQuery = QStringLiteral("SELECT *  FROM VIEW_REFERENCIAS\r\nWHERE\r\nEMPRESA=") +
-                                   QString::number(GSistema->Empresa()) +
-                                   QStringLiteral("\r\nAND\r\n%WHERE%");
+                                   QString::number(EmpresaSessao()) + QStringLiteral("\r\nAND\r\n%WHERE%");
     TFrmRegistro::FrmFrameBotoes1SpbProcurarClick();
     AtualizarFoto();
 }
@@ -297,7 +295,7 @@ void TFrmProdutos::ReferenciaSaida() {
     const QString referencia = EditReferencia->text().trimmed();
     if (referencia.isEmpty()) return;
     const int proprio = db->State() == DatasetState::Insert ? 0 : db->FieldByName(cCODIGO).AsInteger();
-    if (CadastroProduto::ContarReferencia(GSistema->Empresa(), referencia, proprio) <= 0) return;
+    if (CadastroProduto::ContarReferencia(EmpresaSessao(), referencia, proprio) <= 0) return;
     const int voltar = db->State() == DatasetState::Insert ? FCodigoAntes : proprio;
     FrmFrameBotoes1->SpbCancelarClick();
     Abrir(voltar);

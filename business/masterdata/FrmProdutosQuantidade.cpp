@@ -3,6 +3,7 @@
 #include "CadastroProduto.h"
 #include "app/Global.h"
 #include "platform/core/Excecoes.h"
+#include "platform/core/Formatos.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/LogExcecao.h"
 #include "platform/ui/Mensagens.h"
@@ -15,7 +16,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -138,10 +138,9 @@ void TFrmProdutosPesquisaPreco::Pesquisar() {
         EditCodigo->setFocus();
         return;
     }
-    const QLocale br(QStringLiteral("pt_BR"));
     EditProduto->setText(EditCodigo->text().trimmed());
     EditNome->setText(achado->Descricao);
-    EditPreco->setText(br.toString(achado->PrecoVenda.ToDouble(), 'f', 2));
-    EditEstoque->setText(br.toString(qint64(achado->Estoque.ToDouble())));
+    EditPreco->setText(Formatos::Decimais(achado->PrecoVenda, 2));
+    EditEstoque->setText(Formatos::Decimais(achado->Estoque, 0));
     EditCodigo->clear();
 }

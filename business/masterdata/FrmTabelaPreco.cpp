@@ -12,6 +12,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/DatasetModel.h"
 #include "platform/report/SaidaRelatorio.h"
+#include "platform/ui/VisualizacaoRelatorio.h"
 
 #include "business/masterdata/RelatorioTabelaPreco.h"
 
@@ -24,6 +25,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -338,6 +340,17 @@ bool TFrmTabelaPreco::eventFilter(QObject* objeto, QEvent* evento) {
     // Entering the items saves a pending edit of the table first.
     if (objeto == GridItens && evento->type() == QEvent::FocusIn && db_TabelaPreco->Active())
         Protegido([this] { TabelaGravada(); });
+    // Insert, or Down on the last row, adds a row to the grid.
+    if (objeto == GridItens && evento->type() == QEvent::KeyPress) {
+        const auto* tecla = static_cast<QKeyEvent*>(evento);
+        const int linhas = GridItens->model()->rowCount();
+        const bool naUltima = linhas == 0 || GridItens->currentIndex().row() == linhas - 1;
+        if (tecla->modifiers() == Qt::NoModifier &&
+            (tecla->key() == Qt::Key_Insert || (tecla->key() == Qt::Key_Down && naUltima))) {
+            Protegido([this] { NovoItem(); });
+            return true;
+        }
+    }
     return QWidget::eventFilter(objeto, evento);
 }
 
@@ -481,13 +494,30 @@ void TFrmTabelaPreco::BtnProcurarClick() {
     Registrar(QStringLiteral("Procurou e colocalizou a tabela [%1]").arg(tabela));
 }
 
+void TFrmTabelaPreco::NovoItem() {
+    if (FProcesso.Importando() || !QryListaProduto->Active()) return;
+    TabelaGravada();
+    QryListaProduto->Append();
+    // A row is a product: without one picked, the new row is not kept.
+    try {
+        ProcurarProduto();
+    } catch (...) {
+        if (QryListaProduto->State() == DatasetState::Insert) QryListaProduto->Cancel();
+        throw;
+    }
+    if (QryListaProduto->State() == DatasetState::Insert) QryListaProduto->Cancel();
+}
+
 void TFrmTabelaPreco::ProcurarProduto() {
     if (FProcesso.Importando() || !QryListaProduto->Active() || !PesquisaProduto->Execute()) return;
     TabelaGravada();
-    if (QryListaProduto->IsEmpty())
-        QryListaProduto->Append();
-    else
-        QryListaProduto->Edit();
+    // A row just added takes the product; otherwise the current row does (a new one when there is none).
+    if (QryListaProduto->State() != DatasetState::Insert) {
+        if (QryListaProduto->IsEmpty())
+            QryListaProduto->Append();
+        else
+            QryListaProduto->Edit();
+    }
     QryListaProduto->FieldByName(QStringLiteral("REFERENCIA"))
         .SetAsString(PesquisaProduto->ResultFieldAsString(QStringLiteral("REFERENCIA")));
     QryListaProduto->FieldByName(QStringLiteral("DESCRICAO"))

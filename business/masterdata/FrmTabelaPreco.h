@@ -32,6 +32,8 @@ public:
     void BtnProcurarClick();
     // F8 in the grid: picks a product and writes it into the current row (a new one when there is none).
     void ProcurarProduto();
+    // Insert (or Down on the last row): a new row with the product picked in the search.
+    void NovoItem();
     // F9: moves the grid to a typed reference.
     void LocalizarReferencia(const QString& referencia);
 

@@ -1,9 +1,9 @@
 #include "HistoricoCliente.h"
 
 #include "app/Global.h"
+#include "platform/core/Formatos.h"
 #include "platform/db/Connection.h"
 
-#include <QLocale>
 
 namespace {
 Currency Valor(const QVariant& v) {
@@ -33,11 +33,8 @@ TResumoHistorico TResumoHistorico::Calcular(int cliente, int empresa) {
 }
 
 QStringList TResumoHistorico::Textos() const {
-    const QLocale br(QStringLiteral("pt_BR"));
-    auto dinheiro = [&](Currency v) {
-        return br.currencySymbol() + QLatin1Char(' ') + br.toString(v.ToDouble(), 'f', 2);
-    };
-    return {QStringLiteral("Quantidade Vendida: ") + br.toString(qint64(Quantidade.ToDouble() + 0.5)),
+    const auto dinheiro = [](Currency v) { return Formatos::Dinheiro(v); };
+    return {QStringLiteral("Quantidade Vendida: ") + Formatos::Decimais(Quantidade, 0),
             QStringLiteral("Total Vendas: ") + dinheiro(TotalVendas),
             QStringLiteral("A Receber: ") + dinheiro(AReceber),
             QStringLiteral("Recebidos: ") + dinheiro(Recebidos),

@@ -14,11 +14,10 @@ namespace {
 using PadraoRelatorio::Fonte;
 
 QString Dinheiro(const QVariant& v) {
-    return Formatos::FormatarNumero(QStringLiteral("###,##0.00"),
-                                    v.isNull() ? Currency() : v.value<Currency>());
+    return Formatos::Decimais(v.isNull() ? Currency() : v.value<Currency>(), 2);
 }
 QString Quantidade(const QVariant& v) {
-    return Formatos::FormatarNumero(QStringLiteral("###,##0"), v.isNull() ? Currency() : v.value<Currency>());
+    return Formatos::Decimais(v.isNull() ? Currency() : v.value<Currency>(), 0);
 }
 QString Data(const QVariant& v) {
     return v.isNull() ? QString() : v.toDate().toString(QStringLiteral("dd/MM/yyyy"));

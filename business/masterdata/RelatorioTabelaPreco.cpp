@@ -10,6 +10,8 @@
 #include "platform/db/Connection.h"
 #include "platform/report/Relatorio.h"
 
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace {
@@ -53,17 +55,26 @@ TDocumento RelatorioTabelaPreco(int tabela) {
                                             Fonte(8, true), Qt::AlignRight | Qt::AlignVCenter));
     }
 
-    // Record n holds the items 2n-1 and 2n, side by side.
-    int registro = 0;
+    PadraoRelatorio::RodapeEmpresa(r, QStringLiteral("SRV_SITE"));
+    constexpr double alturaLinha = 5;
+    // Two columns to a page, as a newspaper's: the items run down the left column, then down the right
+    // one, as many to a column as the page holds between its header and its footer.
+    const double corpo = r.Pagina.TamanhoImpresso().height() - r.Pagina.Margens.top() -
+                         r.Pagina.Margens.bottom() - topo.Altura - titulos.Altura -
+                         r.Banda(TTipoBanda::RodapePagina).Altura;
+    const std::size_t porColuna = std::size_t(std::max(1.0, std::floor(corpo / alturaLinha)));
+    // Record n is line n of the pages: its left item, and the item a column further on its right.
+    std::size_t esquerda = 0;
     r.Dados = TFonteDados([&](int n) {
-        registro = n;
-        return std::size_t(2 * n - 1) <= itens.Linhas.size();
+        const std::size_t linha = std::size_t(n - 1);
+        esquerda = linha / porColuna * 2 * porColuna + linha % porColuna;
+        return esquerda < itens.Linhas.size();
     });
-    TBanda& detalhe = r.AdicionarBanda(TTipoBanda::Detalhe, 5);
+    TBanda& detalhe = r.AdicionarBanda(TTipoBanda::Detalhe, alturaLinha);
     for (int c = 0; c < 2; ++c) {
         const double x = c * coluna;
-        const auto valor = [&itens, &registro, c](int campo) -> QVariant {
-            const std::size_t i = std::size_t(2 * (registro - 1) + c);
+        const auto valor = [&itens, &esquerda, porColuna, c](int campo) -> QVariant {
+            const std::size_t i = esquerda + std::size_t(c) * porColuna;
             return i < itens.Linhas.size() ? itens.Linhas[i][campo] : QVariant();
         };
         detalhe.Adicionar(TElemento::Campo(
@@ -75,12 +86,11 @@ TDocumento RelatorioTabelaPreco(int tabela) {
             [valor] {
                 const QVariant v = valor(2);
                 return v.isValid()
-                           ? Formatos::FormatarNumero(QStringLiteral("###,##0.00"), v.value<Currency>())
+                           ? Formatos::Decimais(v.value<Currency>(), 2)
                            : QString();
             },
             Fonte(8), Qt::AlignRight | Qt::AlignVCenter));
     }
 
-    PadraoRelatorio::RodapeEmpresa(r, QStringLiteral("SRV_SITE"));
     return r.Preparar();
 }

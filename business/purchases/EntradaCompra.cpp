@@ -24,11 +24,9 @@ bool Editando(const Dataset& ds) {
 
 // The payables of a purchase are told apart by company, supplier (the carrier for freight), invoice
 // number, series and origin; the screen shows and deletes the same rows.
-QString CondicaoPagar(const char* origem) {
-    return Q("FORNECEDOR=:IDFORNECEDOR AND NOTAFISCAL=:IDNOTAFISCAL AND COALESCE(SERIENF,'')=:IDSERIE AND "
-             "ORIGEM='%1' AND EMPRESA=:EMPRESA")
-        .arg(QLatin1String(origem));
-}
+const QString CondicaoPagar =
+    Q("FORNECEDOR=:IDFORNECEDOR AND NOTAFISCAL=:IDNOTAFISCAL AND COALESCE(SERIENF,'')=:IDSERIE AND "
+      "ORIGEM=:ORIGEM AND EMPRESA=:EMPRESA");
 
 const char* const ParametrosPagar[] = {"IDFORNECEDOR", "IDNOTAFISCAL", "IDSERIE", "EMPRESA"};
 
@@ -50,12 +48,14 @@ TEntradaCompra::TEntradaCompra(QObject* parent) : QObject(parent) {
     QryEntradaItem->SetSQL(Q("SELECT * FROM COMPRAS_ITENS WHERE CODIGO=:IDCOMPRA ORDER BY ID"));
     QryCtaPagar = new Dataset(GConexao, this);
     QryCtaPagar->setObjectName(Q("QryCtaPagar"));
-    QryCtaPagar->SetSQL(Q("SELECT * FROM FIN_CTAPAGAR WHERE ") + CondicaoPagar("COMPRA") +
+    QryCtaPagar->SetSQL(Q("SELECT * FROM FIN_CTAPAGAR WHERE ") + CondicaoPagar +
                         Q(" ORDER BY VENCIMENTO, CODIGO"));
+    QryCtaPagar->ParamByName(Q("ORIGEM")).SetAsString(Q("COMPRA"));
     QryFretePagar = new Dataset(GConexao, this);
     QryFretePagar->setObjectName(Q("QryFretePagar"));
-    QryFretePagar->SetSQL(Q("SELECT * FROM FIN_CTAPAGAR WHERE ") + CondicaoPagar("FRETE") +
+    QryFretePagar->SetSQL(Q("SELECT * FROM FIN_CTAPAGAR WHERE ") + CondicaoPagar +
                           Q(" ORDER BY VENCIMENTO, CODIGO"));
+    QryFretePagar->ParamByName(Q("ORIGEM")).SetAsString(Q("FRETE"));
 
     QryEntrada->OnNewRecord = [this](Dataset& ds) {
         if (Forma != TFormaEntrada::Manual) return;
@@ -295,7 +295,8 @@ bool TEntradaCompra::Excluir() {
             Params p;
             for (const char* nome : ParametrosPagar)
                 p.ParamByName(Q(nome)).SetValue(ds->ParamByName(Q(nome)).Value());
-            ConexaoSessao().ExecSQL(Q("DELETE FROM FIN_CTAPAGAR WHERE ") + CondicaoPagar(origem), p);
+            p.ParamByName(Q("ORIGEM")).SetAsString(QLatin1String(origem));
+            ConexaoSessao().ExecSQL(Q("DELETE FROM FIN_CTAPAGAR WHERE ") + CondicaoPagar, p);
         }
         ConexaoSessao().ExecSQL(Q("DELETE FROM COMPRAS_ITENS WHERE CODIGO=:C"), {{Q("C"), codigo}});
         ConexaoSessao().ExecSQL(Q("DELETE FROM COMPRAS WHERE CODIGO=:C AND EMPRESA=:E"),

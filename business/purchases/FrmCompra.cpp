@@ -45,10 +45,6 @@ Currency Soma(const Dataset& ds, const QString& campo) {
     return total;
 }
 
-QString Reais(Currency v) {
-    return Formatos::FormatarNumero(Q("###,##0.00"), v);
-}
-
 // The columns of the items grid; in a typed purchase the user fills the values, the description comes
 // from the product.
 QList<TColunaGrade> ColunasItens(bool editaveis) {
@@ -204,8 +200,8 @@ TFrmCompra::TFrmCompra(QWidget* parent)
     FLayoutTela->addLayout(barra);
 
     dbDlgProcurar = CriarPesquisa(Q("dbDlgProcurar"));
-    dbDlgProcurar->SearchQuery =
-        Q("SELECT * FROM VIEW_COMPRAS WHERE EMPRESA=%1 AND %WHERE%").arg(EmpresaSessao());
+    dbDlgProcurar->SearchQuery = Q("SELECT * FROM VIEW_COMPRAS WHERE EMPRESA=:EMPRESA AND %WHERE%");
+    dbDlgProcurar->DefinirParametro(Q("EMPRESA"), EmpresaSessao());
     dbDlgProcurar->MaxCriteria = 3;
     {
         auto& f = dbDlgProcurar->SearchDialogFieldList;
@@ -277,12 +273,12 @@ void TFrmCompra::AtualizarTotais() {
     const Dataset& i = *Compra->QryEntradaItem;
     LbTotaisItens->setText(Q("Qtde: %1   Val. Unit.: %2   Val. Desc.: %3   ICMS/Valor: %4   IPI/Valor: %5   "
                              "Val. Total: %6")
-                               .arg(Formatos::FormatarNumero(Q("###,##0"), Soma(i, Q("QUANTIDADE"))),
-                                    Reais(Soma(i, Q("VL_UNITARIO"))), Reais(Soma(i, Q("DESCONTO_VLR"))),
-                                    Reais(Soma(i, Q("ICMS_VALOR"))), Reais(Soma(i, Q("IPI_VALOR"))),
-                                    Reais(Soma(i, Q("VL_TOTAL")))));
-    LbTotalPagar->setText(Reais(Soma(*Compra->QryCtaPagar, Q("VALOR"))));
-    LbTotalFrete->setText(Reais(Soma(*Compra->QryFretePagar, Q("VALOR"))));
+                               .arg(Formatos::Decimais(Soma(i, Q("QUANTIDADE")), 0),
+                                    Formatos::Decimais(Soma(i, Q("VL_UNITARIO")), 2), Formatos::Decimais(Soma(i, Q("DESCONTO_VLR")), 2),
+                                    Formatos::Decimais(Soma(i, Q("ICMS_VALOR")), 2), Formatos::Decimais(Soma(i, Q("IPI_VALOR")), 2),
+                                    Formatos::Decimais(Soma(i, Q("VL_TOTAL")), 2)));
+    LbTotalPagar->setText(Formatos::Dinheiro(Soma(*Compra->QryCtaPagar, Q("VALOR"))));
+    LbTotalFrete->setText(Formatos::Dinheiro(Soma(*Compra->QryFretePagar, Q("VALOR"))));
 }
 
 void TFrmCompra::FocoMudou(QWidget* antes, QWidget* depois) {

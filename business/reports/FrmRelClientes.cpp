@@ -106,11 +106,6 @@ TFrmRelClientes::TFrmRelClientes(QWidget* dono)
         else
             EditEstado->setFocus();
     });
-    // Ticking "Todos" puts the code back to "0".
-    for (const TFiltroCodigo* f : {&Cliente, &Vendedor})
-        connect(f->Todos, &QCheckBox::toggled, this, [edit = f->Edit](bool marcado) {
-            if (marcado) edit->SetText(QStringLiteral("0"));
-        });
     chkCidades->setChecked(true);
     chkEstados->setChecked(true);
     EditCidade->setEnabled(false);

@@ -60,10 +60,6 @@ TFrmRelFaturamento::TFrmRelFaturamento(QWidget* dono)
     GrpProduto = qobject_cast<QGroupBox*>(Produto.Todos->parentWidget());
     GrpProduto->setObjectName(QStringLiteral("GrpProduto"));
     GrpProduto->setVisible(false);
-    // Ticking "Todos os produtos" empties the code; a code typed stays when another report is chosen.
-    connect(Produto.Todos, &QCheckBox::toggled, this, [this](bool marcado) {
-        if (marcado) Produto.Edit->SetText(QString());
-    });
     connect(RadioG, &QButtonGroup::idClicked, this,
             [this](int id) { GrpProduto->setVisible(id == TFiltroFaturamento::AnaliticoProdutos); });
 }

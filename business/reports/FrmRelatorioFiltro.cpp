@@ -115,9 +115,16 @@ TFrmRelatorioFiltro::TFiltroCodigo TFrmRelatorioFiltro::Codigo(const QString& gr
                              {QStringLiteral("CODIGO=Código"), retorno + QStringLiteral("=Nome")});
     f.Edit->SetText(inicial);
     f.Edit->setEnabled(false);
-    connect(f.Todos, &QCheckBox::toggled, this, [edit = f.Edit](bool marcado) {
+    // Ticked, the code goes back to what the screen starts with ("0" or nothing); cleared, the code
+    // is focused and selected, ready to be typed over.
+    connect(f.Todos, &QCheckBox::toggled, this, [edit = f.Edit, inicial](bool marcado) {
         edit->setEnabled(!marcado);
-        if (!marcado) edit->setFocus();
+        if (marcado) {
+            edit->SetText(inicial);
+            return;
+        }
+        edit->setFocus();
+        edit->Editor()->selectAll();
     });
     Colocar(caixa);
     return f;

@@ -6,6 +6,7 @@
 #include "platform/db/Connection.h"
 #include "platform/report/FontesRelatorio.h"
 #include "platform/report/SaidaRelatorio.h"
+#include "platform/ui/VisualizacaoRelatorio.h"
 
 namespace {
 
@@ -65,6 +66,8 @@ TBanda& TRelatorioListagem::Colunas(TRelatorio& r, std::vector<TColunaListagem> 
     FPosicoes.clear();
     TBanda& cabecalho = r.AdicionarBanda(TTipoBanda::CabecalhoColunas, AlturaLinha + 1.5);
     TBanda& detalhe = r.AdicionarBanda(TTipoBanda::Detalhe, AlturaLinha);
+    // A value longer than its column wraps onto more lines of its row rather than being cut.
+    detalhe.Cresce = true;
     double x = 0;
     for (const TColunaListagem& c : FColunas) {
         FPosicoes.push_back(x);
@@ -115,16 +118,24 @@ TBanda& TRelatorioListagem::LinhaTotais(TBanda& banda, const QString& rotulo, co
                                         const std::function<Currency(const QString&)>& valor,
                                         const QString& mascara) {
     banda.Adicionar(TElemento::Linha({0, 0.3}, {Largura(), 0.3}, 0.1));
-    banda.Adicionar(TElemento::Rotulo({0, 0.5, 60, AlturaLinha}, rotulo, Fonte(7, true)));
-    for (const QString& campo : campos)
-        for (std::size_t i = 0; i < FColunas.size(); ++i)
-            if (FColunas[i].Campo == campo && !FColunas[i].Texto) {
-                banda.Adicionar(TElemento::Campo(
-                    {FPosicoes[i] - 8, 0.5, FColunas[i].Largura + 7, AlturaLinha},
-                    [valor, campo, mascara] { return Formatar(valor(campo), mascara); }, Fonte(7, true),
-                    Qt::AlignRight | Qt::AlignVCenter));
-                break;
-            }
+    // Each total ends where its column's values end and may reach left over the columns with no total
+    // in this line (totals are wider than the values they add up), never into its neighbour's.
+    std::vector<std::pair<std::size_t, QString>> totais;
+    for (std::size_t i = 0; i < FColunas.size(); ++i)
+        if (!FColunas[i].Texto && campos.contains(FColunas[i].Campo)) totais.emplace_back(i, FColunas[i].Campo);
+    double livre = 0;          // where the room of the next total starts
+    double larguraRotulo = 60; // the caption keeps clear of the first total
+    for (const auto& [i, campo] : totais) {
+        const double fim = FPosicoes[i] + FColunas[i].Largura - 1;
+        const double inicio = std::max(livre, FPosicoes[i] - 8);
+        if (&campo == &totais.front().second) larguraRotulo = std::min(larguraRotulo, inicio - 1);
+        banda.Adicionar(TElemento::Campo(
+            {inicio, 0.5, fim - inicio, AlturaLinha},
+            [valor, campo = campo, mascara] { return Formatar(valor(campo), mascara); }, Fonte(7, true),
+            Qt::AlignRight | Qt::AlignVCenter));
+        livre = FPosicoes[i] + FColunas[i].Largura;
+    }
+    banda.Adicionar(TElemento::Rotulo({0, 0.5, std::max(larguraRotulo, 10.0), AlturaLinha}, rotulo, Fonte(7, true)));
     return banda;
 }
 

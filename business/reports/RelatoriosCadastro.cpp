@@ -136,9 +136,9 @@ private:
                                                 : clientes[qBound(0, f.Tipo, 5)]);
     }
 
-    // Four lines per party, each caption before its value.
+    // Four lines per party, each caption before its value, then a rule. Each line is a band of its own
+    // that grows, so a long name, e-mail or address wraps under itself instead of being cut.
     void Analitico(TRelatorio& r) {
-        TBanda& d = r.AdicionarBanda(TTipoBanda::Detalhe, 21);
         const std::vector<std::vector<std::pair<const char*, const char*>>> linhas = {
             {{"Código:", "CODIGO"}, {"Data Cadastro:", "DATA"}, {"CNPJ/CPF:", "CNPJ"}, {"I.E/R.G:", "IE"}},
             {{"Nome:", "NOME"},
@@ -153,8 +153,12 @@ private:
              {"Fax:", "FAX"}},
             {{"Cidade:", "CIDADENOME"}, {"UF:", "UF"}},
         };
-        double y = 0.5;
-        for (const auto& linha : linhas) {
+        for (std::size_t i = 0; i < linhas.size(); ++i) {
+            const auto& linha = linhas[i];
+            // The first line keeps the half millimetre above it.
+            const double y = i == 0 ? 0.5 : 0;
+            TBanda& d = r.AdicionarBanda(TTipoBanda::Detalhe, y + 5);
+            d.Cresce = true;
             const double largura = Largura() / linha.size();
             double x = 0;
             for (const auto& [rotulo, campo] : linha) {
@@ -168,9 +172,8 @@ private:
                     Fonte(7)));
                 x += largura;
             }
-            y += 5;
         }
-        d.Adicionar(TElemento::Linha({0, 20.5}, {Largura(), 20.5}, 0.1));
+        r.AdicionarBanda(TTipoBanda::Detalhe, 1).Adicionar(TElemento::Linha({0, 0.5}, {Largura(), 0.5}, 0.1));
     }
 
     TR FF;

@@ -85,7 +85,7 @@ QString Ordem(int ordem) {
 }
 
 QString Percentual(double valor) {
-    return Formatos::FormatarNumero(QStringLiteral("###,##0.00"), valor) + QLatin1Char('%');
+    return Formatos::Decimais(valor, 2) + QLatin1Char('%');
 }
 
 class TRelatorioFaturamento : public TRelatorioListagem {

@@ -4,12 +4,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-TEntradaItemVenda::TEntradaItemVenda(QWidget* parent) : QWidget(parent) {
+TEntradaItemVenda::TEntradaItemVenda(QWidget* parent, const QStringList& dicas) : QWidget(parent) {
     auto* entrada = new QHBoxLayout(this);
     entrada->setContentsMargins(0, 0, 0, 0);
-    const auto edit = [this, entrada](const QString& dica) {
+    const auto edit = [this, entrada, &dicas](const QString& dica) {
         auto* e = new QLineEdit(this);
-        e->setPlaceholderText(dica);
+        const int i = entrada->count();
+        e->setPlaceholderText(i < dicas.size() ? dicas[i] : dica);
         entrada->addWidget(e);
         return e;
     };
@@ -22,6 +23,15 @@ TEntradaItemVenda::TEntradaItemVenda(QWidget* parent) : QWidget(parent) {
     entrada->addWidget(BtnIncluirItem);
     connect(BtnIncluirItem, &QPushButton::clicked, this, &TEntradaItemVenda::Incluir);
     connect(EdDesconto, &QLineEdit::returnPressed, this, &TEntradaItemVenda::Incluir);
+}
+
+void TEntradaItemVenda::Expor(QLineEdit*& produto, QLineEdit*& quantidade, QLineEdit*& valorUnitario,
+                              QLineEdit*& desconto, QPushButton*& incluir) const {
+    produto = EdProduto;
+    quantidade = EdQuantidade;
+    valorUnitario = EdValorUnitario;
+    desconto = EdDesconto;
+    incluir = BtnIncluirItem;
 }
 
 void TEntradaItemVenda::Limpar() {

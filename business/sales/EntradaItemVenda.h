@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
 
 class QLineEdit;
@@ -10,8 +11,12 @@ class QPushButton;
 class TEntradaItemVenda : public QWidget {
     Q_OBJECT
 public:
-    explicit TEntradaItemVenda(QWidget* parent = nullptr);
+    // dicas: the four fields' placeholders, when the screen has its own.
+    explicit TEntradaItemVenda(QWidget* parent = nullptr, const QStringList& dicas = {});
     void Limpar();
+    // Hands the fields to the screen's members of the same role.
+    void Expor(QLineEdit*& produto, QLineEdit*& quantidade, QLineEdit*& valorUnitario, QLineEdit*& desconto,
+               QPushButton*& incluir) const;
 
     QLineEdit *EdProduto, *EdQuantidade, *EdValorUnitario, *EdDesconto;
     QPushButton* BtnIncluirItem;

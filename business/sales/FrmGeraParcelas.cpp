@@ -13,6 +13,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Field.h"
+#include "platform/ui/DestruicaoTela.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -27,10 +28,6 @@
 
 namespace {
 
-QString Reais(Currency v) {
-    return Formatos::FormatarNumero(QStringLiteral("###,##0.00"), v);
-}
-
 } // namespace
 
 TFrmGeraParcelas::TFrmGeraParcelas(int venda, Currency valorReceber, QWidget* parent, int notaFiscal)
@@ -40,7 +37,7 @@ TFrmGeraParcelas::TFrmGeraParcelas(int venda, Currency valorReceber, QWidget* pa
     setModal(true);
     auto* layout = new QVBoxLayout(this);
     LbTitulo =
-        new QLabel(QStringLiteral("Gerar Parcelas (R$ ") + Reais(valorReceber) + QStringLiteral(")"), this);
+        new QLabel(QStringLiteral("Gerar Parcelas (") + Formatos::Dinheiro(valorReceber) + QStringLiteral(")"), this);
     layout->addWidget(LbTitulo);
 
     const ResultSet venda0 = GConexao->Query(
@@ -127,7 +124,7 @@ void TFrmGeraParcelas::AbrirParcelas() {
     db_Parcelas->GetParams().ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(EmpresaSessao());
     db_Parcelas->GetParams().ParamByName(QStringLiteral("IDVENDA")).SetAsInteger(FIDVenda);
     db_Parcelas->Open();
-    LbTotal->setText(QStringLiteral("Valor Total: ") + Reais(TGeracaoParcelas::Soma(FIDVenda)));
+    LbTotal->setText(QStringLiteral("Valor Total: ") + Formatos::Dinheiro(TGeracaoParcelas::Soma(FIDVenda)));
 }
 
 void TFrmGeraParcelas::GravarVenda() {
@@ -184,3 +181,5 @@ void TFrmGeraParcelas::done(int r) {
     db_Parcelas->Close();
     QDialog::done(r);
 }
+
+TFrmGeraParcelas::~TFrmGeraParcelas() { DesligarTela(this); }

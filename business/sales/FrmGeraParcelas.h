@@ -17,6 +17,7 @@ class TFrmGeraParcelas : public QDialog {
 public:
     // notaFiscal: the invoice number every instalment carries (0 for a sale without invoice).
     TFrmGeraParcelas(int venda, Currency valorReceber, QWidget* parent = nullptr, int notaFiscal = 0);
+    ~TFrmGeraParcelas() override;
 
     void BtnGerarParcelasClick();
     void ConfirmarParcelas();

@@ -1,5 +1,7 @@
 #include "FrmPedidoVenda.h"
 
+#include "EntradaItemVenda.h"
+#include "ItensDocumentoVenda.h"
 #include "PesquisasVenda.h"
 #include "RelatorioVenda.h"
 
@@ -15,6 +17,9 @@
 #include "platform/db/DatasetModel.h"
 #include "platform/db/Field.h"
 #include "platform/report/SaidaRelatorio.h"
+#include "platform/ui/BarraAcoes.h"
+#include "platform/ui/VisualizacaoRelatorio.h"
+#include "platform/ui/DestruicaoTela.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -39,10 +44,6 @@ Currency Valor(const QLineEdit* e) {
 
 QString Codigo(int c) {
     return c > 0 ? QString::number(c) : QString();
-}
-
-QString Reais(Currency v) {
-    return Formatos::FormatarNumero(QStringLiteral("###,##0.00"), v);
 }
 
 } // namespace
@@ -91,62 +92,32 @@ TFrmPedidoVenda::TFrmPedidoVenda(QWidget* parent) : QWidget(parent) {
             [this] { Protegido([this] { ClienteEscolhido(); }); });
     connect(EdData, &QDateEdit::editingFinished, this, [this] { DataAlterada(); });
 
-    auto* grupo = new QGroupBox(
+    const TItensDocumentoVenda itens = TItensDocumentoVenda::Criar(
+        this,
         QStringLiteral("[ITENS] Procurar Produto: F8 | Tecle \"Seta pra baixo\" ou \"Insert\" = Inserir | "
                        "Gravar/Recalcular após digitar: Seta \"pra cima\" ou \"pra baixo\" | Ctrl + Delete = "
                        "Excluir item"),
-        this);
-    auto* gi = new QVBoxLayout(grupo);
-    auto* entrada = new QHBoxLayout;
-    EdReferencia = new QLineEdit(grupo);
-    EdReferencia->setPlaceholderText(QStringLiteral("Código Produto"));
-    EdQuantidade = new QLineEdit(grupo);
-    EdQuantidade->setPlaceholderText(QStringLiteral("Qtde"));
-    EdValorUnitario = new QLineEdit(grupo);
-    EdValorUnitario->setPlaceholderText(QStringLiteral("Vlr Unit"));
-    EdDesconto = new QLineEdit(grupo);
-    EdDesconto->setPlaceholderText(QStringLiteral("Desconto %"));
-    BtnIncluirItem = new QPushButton(QStringLiteral("Inserir"), grupo);
-    BtnRecalcular = new QPushButton(QStringLiteral("Recalcular"), grupo);
+        QStringLiteral("db_PedidoItens"), QStringLiteral("PEDIDOS_ITENS"),
+        {{"REFERENCIA", "Código Produto"},
+         {"DESCRICAO", "Descrição"},
+         {"QTDE", "Qtde", "##0.##0"},
+         {"VLR_UNIT", "Vlr Unit", "###,##0.00"},
+         {"DESCONTO", "Desconto %", "###,##0.00"},
+         {"VLR_TOTAL", "Vlr Total", "###,##0.00"}},
+        {[this] { IncluirItem(); }, [this] { ExcluirItem(); }, [this] { IncluirProduto(); }},
+        {QStringLiteral("Código Produto"), QStringLiteral("Qtde"), QStringLiteral("Vlr Unit"),
+         QStringLiteral("Desconto %")});
+    itens.Entrada->Expor(EdReferencia, EdQuantidade, EdValorUnitario, EdDesconto, BtnIncluirItem);
+    BtnRecalcular = new QPushButton(QStringLiteral("Recalcular"), itens.Entrada);
     BtnRecalcular->setToolTip(QStringLiteral("(se necessário)... recalcular  com base na Tabela de Preços"));
-    for (QWidget* w : {static_cast<QWidget*>(EdReferencia), static_cast<QWidget*>(EdQuantidade),
-                       static_cast<QWidget*>(EdValorUnitario), static_cast<QWidget*>(EdDesconto),
-                       static_cast<QWidget*>(BtnIncluirItem), static_cast<QWidget*>(BtnRecalcular)})
-        entrada->addWidget(w);
-    gi->addLayout(entrada);
-    connect(BtnIncluirItem, &QPushButton::clicked, this, [this] { Protegido([this] { IncluirItem(); }); });
-    connect(EdDesconto, &QLineEdit::returnPressed, this, [this] { Protegido([this] { IncluirItem(); }); });
+    itens.Entrada->layout()->addWidget(BtnRecalcular);
     connect(BtnRecalcular, &QPushButton::clicked, this,
             [this] { Protegido([this] { BtnRecalcularClick(); }); });
-
-    db_PedidoItens = new Dataset(GConexao, this);
-    db_PedidoItens->setObjectName(QStringLiteral("db_PedidoItens"));
-    db_PedidoItens->SetSQL(
-        QStringLiteral("SELECT * FROM PEDIDOS_ITENS WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA ORDER BY ID"));
-    db_PedidoItens->AfterOpen = [](Dataset& ds) {
-        ds.ExibirSomente({{"REFERENCIA", "Código Produto"},
-                          {"DESCRICAO", "Descrição"},
-                          {"QTDE", "Qtde"},
-                          {"VLR_UNIT", "Vlr Unit"},
-                          {"DESCONTO", "Desconto %"},
-                          {"VLR_TOTAL", "Vlr Total"}});
-        ds.FieldByName(QStringLiteral("QTDE")).DisplayFormat = QStringLiteral("##0.##0");
-        for (const char* c : {"VLR_UNIT", "DESCONTO", "VLR_TOTAL"})
-            ds.FieldByName(QString::fromLatin1(c)).DisplayFormat = QStringLiteral("###,##0.00");
-    };
-    GridItens = new QTableView(grupo);
-    GridItens->setModel(new DatasetModel(db_PedidoItens, GridItens));
-    GridItens->setSelectionBehavior(QAbstractItemView::SelectRows);
-    GridItens->horizontalHeader()->setStretchLastSection(true);
-    gi->addWidget(GridItens);
-    Progresso = new QProgressBar(grupo);
-    gi->addWidget(Progresso);
-    layout->addWidget(grupo, 1);
-    auto* excluirItem = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete), GridItens);
-    connect(excluirItem, &QShortcut::activated, this, [this] { Protegido([this] { ExcluirItem(); }); });
-    auto* f8 =
-        new QShortcut(QKeySequence(Qt::Key_F8), grupo, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
-    connect(f8, &QShortcut::activated, this, [this] { Protegido([this] { IncluirProduto(); }); });
+    db_PedidoItens = itens.Itens;
+    GridItens = itens.Grade;
+    Progresso = new QProgressBar(itens.Grupo);
+    itens.Layout->addWidget(Progresso);
+    layout->addWidget(itens.Grupo, 1);
 
     auto* totais = new QHBoxLayout;
     LbValorBruto = new QLabel(this);
@@ -157,23 +128,14 @@ TFrmPedidoVenda::TFrmPedidoVenda(QWidget* parent) : QWidget(parent) {
         totais->addWidget(l);
     layout->addLayout(totais);
 
-    auto* barra = new QHBoxLayout;
-    const auto botao = [&](const QString& legenda, void (TFrmPedidoVenda::*acao)()) {
-        auto* b = new QPushButton(legenda, this);
-        connect(b, &QPushButton::clicked, this,
-                [this, acao] { Protegido([this, acao] { (this->*acao)(); }); });
-        barra->addWidget(b);
-        return b;
-    };
-    BtnAdicionar = botao(QStringLiteral("Adicionar"), &TFrmPedidoVenda::BtnAdicionarClick);
-    BtnCancelar = botao(QStringLiteral("Cancelar"), &TFrmPedidoVenda::BtnCancelarClick);
-    BtnGravar = botao(QStringLiteral("Gravar"), &TFrmPedidoVenda::BtnGravarClick);
-    BtnExcluir = botao(QStringLiteral("Excluir"), &TFrmPedidoVenda::BtnExcluirClick);
-    BtnImprimir = botao(QStringLiteral("Imprimir"), &TFrmPedidoVenda::BtnImprimirClick);
-    BtnProcurar = botao(QStringLiteral("Procurar"), &TFrmPedidoVenda::BtnProcurarClick);
-    BtnSair = new QPushButton(QStringLiteral("Sair"), this);
-    connect(BtnSair, &QPushButton::clicked, this, &QWidget::close);
-    barra->addWidget(BtnSair);
+    auto* barra = new TBarraAcoes(this);
+    BtnAdicionar = barra->Botao(QStringLiteral("Adicionar"), [this] { BtnAdicionarClick(); });
+    BtnCancelar = barra->Botao(QStringLiteral("Cancelar"), [this] { BtnCancelarClick(); });
+    BtnGravar = barra->Botao(QStringLiteral("Gravar"), [this] { BtnGravarClick(); });
+    BtnExcluir = barra->Botao(QStringLiteral("Excluir"), [this] { BtnExcluirClick(); });
+    BtnImprimir = barra->Botao(QStringLiteral("Imprimir"), [this] { BtnImprimirClick(); });
+    BtnProcurar = barra->Botao(QStringLiteral("Procurar"), [this] { BtnProcurarClick(); });
+    BtnSair = barra->Sair();
     layout->addLayout(barra);
 
     PesquisaPedido = PesquisasVenda::Pedido(this);
@@ -198,11 +160,11 @@ void TFrmPedidoVenda::MostrarPedido(int codigo) {
     EdTabela->setText(Codigo(FPedido.Tabela));
     EdDocumento->setText(FPedido.Documento);
     EdObservacao->setText(FPedido.Observacao);
-    LbValorBruto->setText(QStringLiteral("Valor Bruto: ") + Reais(FPedido.ValorProdutos));
-    LbDesconto->setText(QStringLiteral("Desconto Total: ") + Reais(FPedido.Desconto));
-    LbValorLiquido->setText(QStringLiteral("Valor Liquido: ") + Reais(FPedido.Total));
+    LbValorBruto->setText(QStringLiteral("Valor Bruto: ") + Formatos::Dinheiro(FPedido.ValorProdutos));
+    LbDesconto->setText(QStringLiteral("Desconto Total: ") + Formatos::Dinheiro(FPedido.Desconto));
+    LbValorLiquido->setText(QStringLiteral("Valor Liquido: ") + Formatos::Dinheiro(FPedido.Total));
     LbPecas->setText(QStringLiteral("Total de Peças: ") +
-                     Formatos::FormatarNumero(QStringLiteral("###,##0"), FPedido.QtdeTotal));
+                     Formatos::Decimais(FPedido.QtdeTotal, 0));
     db_PedidoItens->Close();
     db_PedidoItens->GetParams().ParamByName(QStringLiteral("CODIGO")).SetAsInteger(FPedido.Codigo);
     db_PedidoItens->GetParams().ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(EmpresaSessao());
@@ -344,3 +306,5 @@ void TFrmPedidoVenda::closeEvent(QCloseEvent* e) {
     Protegido([this] { TPedidoVenda::DescartarSemItens(FPedido.Codigo); });
     QWidget::closeEvent(e);
 }
+
+TFrmPedidoVenda::~TFrmPedidoVenda() { DesligarTela(this); }

@@ -19,6 +19,7 @@ class TFrmPedidoVenda : public QWidget {
     Q_OBJECT
 public:
     explicit TFrmPedidoVenda(QWidget* parent = nullptr);
+    ~TFrmPedidoVenda() override;
 
     void BtnAdicionarClick();
     void BtnCancelarClick();

@@ -2,6 +2,7 @@
 
 #include "EntradaItemVenda.h"
 #include "FrmGeraParcelas.h"
+#include "ItensDocumentoVenda.h"
 #include "PesquisasVenda.h"
 #include "RelatorioVenda.h"
 
@@ -16,6 +17,9 @@
 #include "platform/db/DatasetModel.h"
 #include "platform/db/Field.h"
 #include "platform/report/SaidaRelatorio.h"
+#include "platform/ui/BarraAcoes.h"
+#include "platform/ui/VisualizacaoRelatorio.h"
+#include "platform/ui/DestruicaoTela.h"
 
 #include <QDateEdit>
 #include <QFormLayout>
@@ -76,48 +80,24 @@ TFrmVendaExpressa::TFrmVendaExpressa(QWidget* parent) : QWidget(parent) {
     connect(EditCliente, &QLineEdit::editingFinished, this,
             [this] { Protegido([this] { ClienteEscolhido(); }); });
 
-    GrupoItens = new QGroupBox(
+    const TItensDocumentoVenda itens = TItensDocumentoVenda::Criar(
+        this,
         QStringLiteral("[ITENS] Procurar Produto: F8 | Tecle \"Seta pra baixo\" ou \"Insert\" = Inserir | "
                        "Gravar/Recalcular após digitar: Seta \"pra cima\" ou \"pra baixo\" | Ctrl + Delete = "
                        "Excluir item"),
-        this);
-    auto* gi = new QVBoxLayout(GrupoItens);
-    auto* entrada = new TEntradaItemVenda(GrupoItens);
-    EdProduto = entrada->EdProduto;
-    EdQuantidade = entrada->EdQuantidade;
-    EdValorUnitario = entrada->EdValorUnitario;
-    EdDesconto = entrada->EdDesconto;
-    BtnIncluirItem = entrada->BtnIncluirItem;
-    gi->addWidget(entrada);
-    connect(entrada, &TEntradaItemVenda::Incluir, this, [this] { Protegido([this] { IncluirItem(); }); });
-
-    qryVendaItem = new Dataset(GConexao, this);
-    qryVendaItem->setObjectName(QStringLiteral("qryVendaItem"));
-    qryVendaItem->SetSQL(
-        QStringLiteral("SELECT * FROM VENDAS_ITENS WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA "
-                       "ORDER BY ID"));
-    qryVendaItem->AfterOpen = [](Dataset& ds) {
-        ds.ExibirSomente({{"PRODUTO", "Produto:"},
-                          {"DESCRICAO", "Descrição"},
-                          {"QUANTIDADE", "Qtde:"},
-                          {"VLR_UNIT", "Vlr Unitário:"},
-                          {"DESCONTO", "Desconto %"},
-                          {"VLR_TOTAL", "Total:"}});
-        ds.FieldByName(QStringLiteral("QUANTIDADE")).DisplayFormat = QStringLiteral("###,##0");
-        for (const char* c : {"VLR_UNIT", "DESCONTO", "VLR_TOTAL"})
-            ds.FieldByName(QString::fromLatin1(c)).DisplayFormat = QStringLiteral("###,##0.00");
-    };
-    GridItens = new QTableView(GrupoItens);
-    GridItens->setModel(new DatasetModel(qryVendaItem, GridItens));
-    GridItens->setSelectionBehavior(QAbstractItemView::SelectRows);
-    GridItens->horizontalHeader()->setStretchLastSection(true);
-    gi->addWidget(GridItens);
+        QStringLiteral("qryVendaItem"), QStringLiteral("VENDAS_ITENS"),
+        {{"PRODUTO", "Produto:"},
+         {"DESCRICAO", "Descrição"},
+         {"QUANTIDADE", "Qtde:", "###,##0"},
+         {"VLR_UNIT", "Vlr Unitário:", "###,##0.00"},
+         {"DESCONTO", "Desconto %", "###,##0.00"},
+         {"VLR_TOTAL", "Total:", "###,##0.00"}},
+        {[this] { IncluirItem(); }, [this] { ExcluirItem(); }, [this] { ProcurarProduto(); }});
+    GrupoItens = itens.Grupo;
+    itens.Entrada->Expor(EdProduto, EdQuantidade, EdValorUnitario, EdDesconto, BtnIncluirItem);
+    qryVendaItem = itens.Itens;
+    GridItens = itens.Grade;
     layout->addWidget(GrupoItens, 1);
-    auto* excluirItem = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete), GridItens);
-    connect(excluirItem, &QShortcut::activated, this, [this] { Protegido([this] { ExcluirItem(); }); });
-    auto* f8 =
-        new QShortcut(QKeySequence(Qt::Key_F8), GrupoItens, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
-    connect(f8, &QShortcut::activated, this, [this] { Protegido([this] { ProcurarProduto(); }); });
 
     auto* rodape = new QHBoxLayout;
     LbTotal = new QLabel(this);
@@ -127,25 +107,16 @@ TFrmVendaExpressa::TFrmVendaExpressa(QWidget* parent) : QWidget(parent) {
     rodape->addWidget(LbTotal);
     layout->addLayout(rodape);
 
-    auto* barra = new QHBoxLayout;
-    const auto botao = [&](const QString& legenda, void (TFrmVendaExpressa::*acao)()) {
-        auto* b = new QPushButton(legenda, this);
-        connect(b, &QPushButton::clicked, this,
-                [this, acao] { Protegido([this, acao] { (this->*acao)(); }); });
-        barra->addWidget(b);
-        return b;
-    };
-    BtnAdicionar = botao(QStringLiteral("Adicionar"), &TFrmVendaExpressa::BtnAdicionarClick);
-    BtnAlterar = botao(QStringLiteral("Alterar"), &TFrmVendaExpressa::BtnAlterarClick);
-    BtnCancelar = botao(QStringLiteral("Cancelar"), &TFrmVendaExpressa::BtnCancelarClick);
-    BtnGravar = botao(QStringLiteral("Gravar"), &TFrmVendaExpressa::BtnGravarClick);
-    BtnExcluir = botao(QStringLiteral("Excluir"), &TFrmVendaExpressa::BtnExcluirClick);
-    BtnImprimir = botao(QStringLiteral("Imprimir"), &TFrmVendaExpressa::BtnImprimirClick);
-    BtnProcurar = botao(QStringLiteral("Procurar"), &TFrmVendaExpressa::BtnProcurarClick);
-    BtnExtornar = botao(QStringLiteral("Extornar"), &TFrmVendaExpressa::BtnExtornarClick);
-    BtnSair = new QPushButton(QStringLiteral("Sair"), this);
-    connect(BtnSair, &QPushButton::clicked, this, &QWidget::close);
-    barra->addWidget(BtnSair);
+    auto* barra = new TBarraAcoes(this);
+    BtnAdicionar = barra->Botao(QStringLiteral("Adicionar"), [this] { BtnAdicionarClick(); });
+    BtnAlterar = barra->Botao(QStringLiteral("Alterar"), [this] { BtnAlterarClick(); });
+    BtnCancelar = barra->Botao(QStringLiteral("Cancelar"), [this] { BtnCancelarClick(); });
+    BtnGravar = barra->Botao(QStringLiteral("Gravar"), [this] { BtnGravarClick(); });
+    BtnExcluir = barra->Botao(QStringLiteral("Excluir"), [this] { BtnExcluirClick(); });
+    BtnImprimir = barra->Botao(QStringLiteral("Imprimir"), [this] { BtnImprimirClick(); });
+    BtnProcurar = barra->Botao(QStringLiteral("Procurar"), [this] { BtnProcurarClick(); });
+    BtnExtornar = barra->Botao(QStringLiteral("Extornar"), [this] { BtnExtornarClick(); });
+    BtnSair = barra->Sair();
     layout->addLayout(barra);
 
     dbProcurarNFe = PesquisasVenda::VendaExpressa(this);
@@ -163,9 +134,9 @@ void TFrmVendaExpressa::MostrarVenda(int codigo) {
     EditVendedor->setText(FVenda.Vendedor > 0 ? QString::number(FVenda.Vendedor) : QString());
     LbVendedor->setText(FVenda.Vendedor > 0 ? NomeCliente(FVenda.Vendedor) : QString());
     LbTotal->setText(QStringLiteral("TOTAL: ") +
-                     Formatos::FormatarNumero(QStringLiteral("###,##0.00"), FVenda.Total));
+                     Formatos::Dinheiro(FVenda.Total));
     LbQtdeTotal->setText(QStringLiteral("QTDE TOTAL: ") +
-                         Formatos::FormatarNumero(QStringLiteral("###,##0"), FVenda.QtdeProdutos));
+                         Formatos::Decimais(FVenda.QtdeProdutos, 0));
     qryVendaItem->Close();
     qryVendaItem->GetParams().ParamByName(QStringLiteral("CODIGO")).SetAsInteger(FVenda.Codigo);
     qryVendaItem->GetParams().ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(EmpresaSessao());
@@ -312,3 +283,5 @@ void TFrmVendaExpressa::BtnProcurarClick() {
     FEditando = false;
     MostrarVenda(codigo.toInt());
 }
+
+TFrmVendaExpressa::~TFrmVendaExpressa() { DesligarTela(this); }

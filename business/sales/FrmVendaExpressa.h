@@ -19,6 +19,7 @@ class TFrmVendaExpressa : public QWidget {
     Q_OBJECT
 public:
     explicit TFrmVendaExpressa(QWidget* parent = nullptr);
+    ~TFrmVendaExpressa() override;
 
     void BtnAdicionarClick();
     void BtnAlterarClick();

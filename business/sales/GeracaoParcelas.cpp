@@ -16,10 +16,6 @@ Currency Moeda(const QVariant& v) {
     return v.metaType() == QMetaType::fromType<Currency>() ? v.value<Currency>() : Currency();
 }
 
-QString Reais(Currency v) {
-    return Formatos::FormatarNumero(QStringLiteral("###,###,##0.00"), v);
-}
-
 } // namespace
 
 QDate VencimentoParcela(const QDate& emissao, int dias, int diaVencimento) {
@@ -44,9 +40,9 @@ TCalculoParcelas CalcularParcelas(Currency valor, const TCondicaoPagamento& cond
     r.Centavos = (total - r.ValorParcela * quantidade).RoundABNT(2);
     if (condicao.ParcelaMinima > Currency() && r.ValorParcela < condicao.ParcelaMinima) {
         r.Recusa = QStringLiteral("Não atingiu parcela minima exigida pelo sistema. \r\n\r\n"
-                                  "Parcela minima exigida...: R$ ") +
-                   Reais(condicao.ParcelaMinima) + QStringLiteral("\r\n") +
-                   QStringLiteral("Parcela do cliente.......: R$ ") + Reais(r.ValorParcela);
+                                  "Parcela minima exigida...: ") +
+                   Formatos::Dinheiro(condicao.ParcelaMinima) + QStringLiteral("\r\n") +
+                   QStringLiteral("Parcela do cliente.......: ") + Formatos::Dinheiro(r.ValorParcela);
         return r;
     }
     for (int i = 1; i <= quantidade; ++i) {

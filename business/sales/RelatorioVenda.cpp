@@ -36,7 +36,7 @@ QFont Fonte(double pontos, bool negrito = false) {
 
 QString Texto(const QVariant& v) {
     if (v.metaType() == QMetaType::fromType<Currency>())
-        return Formatos::FormatarNumero(QStringLiteral("###,##0.00"), v.value<Currency>());
+        return Formatos::Decimais(v.value<Currency>(), 2);
     if (v.metaType() == QMetaType::fromType<QDate>())
         return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
     return v.toString().trimmed();

@@ -15,6 +15,7 @@
 #include "business/masterdata/RecordFornecedor.h"
 #include "business/masterdata/RecordProduto.h"
 #include "business/masterdata/RelatorioHistoricoCliente.h"
+#include "platform/core/Caminhos.h"
 #include "platform/core/Excecoes.h"
 #include "platform/db/Dataset.h"
 #include "platform/report/SaidaRelatorio.h"
@@ -22,10 +23,12 @@
 #include "platform/ui/dbcontroles/DBEdit.h"
 #include "platform/ui/dbcontroles/DBGrade.h"
 #include "platform/ui/dbcontroles/DBRadioGroup.h"
+#include "platform/ui/dbcontroles/ModeloGrade.h"
 #include "platform/ui/frames/FrmFrameBotoes.h"
 #include "platform/ui/lookupedit/IDBEditDialog.h"
 #include "platform/ui/searchdialog/FrmEstSearchDialog.h"
 #include "testsupport/FerramentasPdf.h"
+#include "testsupport/LeituraImpressos.h"
 #include "testsupport/PkiTeste.h"
 #include "testsupport/ServidorHttpsTeste.h"
 #include "testsupport/app/DigitacaoTeste.h"
@@ -33,6 +36,8 @@
 #include "testsupport/ui/MensageiroTeste.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -64,12 +69,12 @@ protected:
     static TDBEdit* Edit(QWidget* tela, const char* campo) {
         return tela->findChild<TDBEdit*>(QStringLiteral("Edit") + QLatin1String(campo));
     }
-    // The rows the search statement lists with no criteria.
+    // The rows the search statement lists with no criteria, its fixed values bound as the dialog does.
     QList<QVariantList> Pesquisa(const TFrmRegistro& tela) {
         QString sql = tela.dbEditPesquisar->SearchQuery;
         sql.replace(QStringLiteral("%WHERE%"), QStringLiteral("1=1"));
         QList<QVariantList> r;
-        for (const auto& l : Con().Query(sql).Linhas)
+        for (const auto& l : Con().Query(sql, tela.dbEditPesquisar->SearchParams).Linhas)
             r << QVariantList(l.begin(), l.end());
         return r;
     }
@@ -249,8 +254,11 @@ TEST_F(Negocio, HistoricoSomaSoAEmpresaAtual) {
 
     QTemporaryDir pasta;
     const QString pdf = pasta.filePath(QStringLiteral("historico.pdf"));
-    SaidaRelatorio::SalvarPDF(RelatorioHistoricoCliente(4), pdf);
+    const TDocumento historico = RelatorioHistoricoCliente(4);
+    SaidaRelatorio::SalvarPDF(historico, pdf);
     const QString texto = PaginasPdf(pdf).join(QLatin1Char('\n'));
+    const QStringList falhas = FalhasDeLeitura(historico);
+    EXPECT_TRUE(falhas.isEmpty()) << falhas.join(QLatin1Char('\n')).toStdString();
     for (const char* trecho :
          {"HISTÓRICO DE CLIENTE", "MATERIAIS MINAS GERAIS EIRELI", "HISTÓRICO DE VENDAS",
           "HISTÓRICO FINANCEIRO", "VALOR TOTAL DE VENDAS: 250,00", "QUANTIDADE DE PEDIDOS: 1",
@@ -267,6 +275,60 @@ TEST_F(Negocio, HistoricoSomaSoAEmpresaAtual) {
             .QueryValue(QStringLiteral("SELECT COUNT(*) FROM FIN_CTARECEBER WHERE CLIENTE=4 AND EMPRESA=1"))
             .toInt());
     EXPECT_EQ(tela->lblResumo[0]->text(), r.Textos()[0]);
+    // The title not paid shows its flag in red, a paid one in the grid's colour.
+    Con().ExecSQL(
+        QStringLiteral("UPDATE FIN_CTARECEBER SET QUITADO='S', VALOR_PAGO=VALOR WHERE DOCUMENTO='H1'"));
+    Con().ExecSQL(
+        QStringLiteral("INSERT INTO FIN_CTARECEBER (EMPRESA, CLIENTE, DATA, VENCIMENTO, VALOR, "
+                       "PARCELA, DOCUMENTO) VALUES (1, 4, CURRENT_DATE, CURRENT_DATE, 80, 2, 'H3')"));
+    tela->PageControl->setCurrentWidget(tela->tabCadastro);
+    EXPECT_FALSE(tela->db_ctareceber->Active()); // leaving the page closes the history
+    tela->PageControl->setCurrentWidget(tela->tabHistorico);
+    TModeloGrade* grade = tela->gridReceber->Modelo();
+    int colunaQuitado = -1;
+    for (int c = 0; c < grade->columnCount(); ++c)
+        if (grade->Coluna(c).Campo == QLatin1String("QUITADO")) colunaQuitado = c;
+    ASSERT_GE(colunaQuitado, 0);
+    QStringList pintados;
+    for (int l = 0; l < grade->rowCount(); ++l) {
+        const QVariant cor = grade->data(grade->index(l, colunaQuitado), Qt::ForegroundRole);
+        const QString documento =
+            tela->db_ctareceber
+                ->ValueAt(l, tela->db_ctareceber->FieldByName(QStringLiteral("DOCUMENTO")).Index())
+                .toString();
+        if (documento == QLatin1String("H1")) {
+            EXPECT_FALSE(cor.isValid());
+        }
+        if (cor.isValid() && cor.value<QColor>() == QColor(Qt::red)) pintados << documento;
+        // Only the paid-flag column is painted.
+        EXPECT_FALSE(grade->data(grade->index(l, 0), Qt::ForegroundRole).isValid());
+    }
+    EXPECT_TRUE(pintados.contains(QStringLiteral("H3"))) << pintados.join(',').toStdString();
+    EXPECT_FALSE(pintados.contains(QStringLiteral("H1")));
+}
+
+// Choosing the seller while editing brings the seller's region; a seller without one keeps it.
+TEST_F(Negocio, VendedorEscolhidoTrazSuaRegiao) {
+    Con().ExecSQL(QStringLiteral("INSERT INTO CAD_REGIOES (CODIGO, NOME) VALUES (71, 'NORTE')"));
+    Con().ExecSQL(QStringLiteral("INSERT INTO CAD_REGIOES (CODIGO, NOME) VALUES (72, 'SUL')"));
+    Con().ExecSQL(QStringLiteral("UPDATE CAD_CLIENTES SET REGIAO=72 WHERE CODIGO=1"));
+    Con().ExecSQL(QStringLiteral("UPDATE CAD_CLIENTES SET REGIAO=71 WHERE CODIGO=2"));
+    auto tela = Clientes("J");
+    tela->Abrir(2);
+    // Editing, the seller's region comes with the seller (the demo customer has seller 1 already: it is
+    // cleared first, which keeps the region); a seller without one leaves it.
+    tela->FrmFrameBotoes1->SpbEditar->click();
+    tela->db->FieldByName(QStringLiteral("VENDEDOR")).Clear();
+    EXPECT_EQ(tela->db->FieldByName(QStringLiteral("REGIAO")).AsInteger(), 71);
+    tela->db->FieldByName(QStringLiteral("VENDEDOR")).SetAsInteger(1);
+    EXPECT_EQ(tela->db->FieldByName(QStringLiteral("REGIAO")).AsInteger(), 72);
+    Con().ExecSQL(QStringLiteral("UPDATE CAD_CLIENTES SET REGIAO=NULL WHERE CODIGO=1"));
+    tela->db->FieldByName(QStringLiteral("VENDEDOR")).Clear();
+    tela->db->FieldByName(QStringLiteral("VENDEDOR")).SetAsInteger(1);
+    EXPECT_EQ(tela->db->FieldByName(QStringLiteral("REGIAO")).AsInteger(), 72);
+    tela->FrmFrameBotoes1->SpbSalvar->click();
+    ASSERT_EQ(tela->db->State(), DatasetState::Browse) << Ultima().toStdString();
+    EXPECT_EQ(Con().QueryValue(QStringLiteral("SELECT REGIAO FROM CAD_CLIENTES WHERE CODIGO=2")).toInt(), 72);
 }
 
 TEST_F(Negocio, CEPPreencheOEnderecoDoServidorLocalEFalhaComMensagem) {
@@ -311,13 +373,18 @@ TEST_F(Negocio, CEPPreencheOEnderecoDoServidorLocalEFalhaComMensagem) {
         EXPECT_TRUE(Ultima().startsWith(f.inicio)) << Ultima().toStdString();
         EXPECT_EQ(Campo(*tela, "ENDERECO"), QStringLiteral("AVENIDA AFONSO PENA"));
     }
-    // No server there at all.
+    // No server there at all: a Portuguese sentence for the user, libcurl's own words in the log only.
+    QDir().mkpath(Caminhos::Log());
     tela->BuscaCEP.Url = QStringLiteral("https://127.0.0.1:1/%CEP%");
     duplo->Mensagens.clear();
     emit tela->EditCEP->editingFinished();
-    EXPECT_TRUE(Ultima().startsWith(QStringLiteral("Não foi possível consultar o CEP 30130010")))
-        << Ultima().toStdString();
+    EXPECT_EQ(Ultima(), QStringLiteral("Não foi possível consultar o CEP: sem conexão com o serviço."));
     EXPECT_EQ(tela->db->State(), DatasetState::Insert);
+    QFile log(Caminhos::Log() + QStringLiteral("/excessoes.log"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString registro = QString::fromUtf8(log.readAll());
+    EXPECT_TRUE(registro.contains(QStringLiteral("Detalhe...............: CEP 30130010: ")));
+    EXPECT_TRUE(registro.contains(QStringLiteral("127.0.0.1"))) << registro.toStdString();
 }
 
 TEST_F(Negocio, PrecoPelaMargemEAjusteAntesDeGravar) {
@@ -397,6 +464,11 @@ TEST_F(Negocio, PesquisaDePrecoEEstoqueDigitadoFicaNoLog) {
     lista.EditProcurar->setText(QStringLiteral("trena"));
     ASSERT_EQ(lista.QryProdutos->RecordCount(), 1);
     EXPECT_THROW(lista.QryProdutos->Append(), EAbort);
+    lista.QryProdutos->Edit();
+    // Prices in the grid with two decimals at least ("8,10", never "8,1").
+    lista.QryProdutos->FieldByName(QStringLiteral("PRC_VENDA")).SetAsCurrency(C("8.1"));
+    EXPECT_EQ(lista.QryProdutos->FieldByName(QStringLiteral("PRC_VENDA")).DisplayText(), QStringLiteral("8,10"));
+    lista.QryProdutos->Cancel();
     lista.QryProdutos->Edit();
     lista.QryProdutos->FieldByName(QStringLiteral("ESTOQUESALDO")).SetAsCurrency(C("7"));
     lista.FrmFrameBotoes1->SpbSalvar->click();

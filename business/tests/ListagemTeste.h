@@ -2,6 +2,7 @@
 
 #include "business/reports/RelatorioListagem.h"
 #include "testsupport/FerramentasPdf.h"
+#include "testsupport/LeituraImpressos.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -14,10 +15,14 @@ struct TCasoListagem {
     QStringList Ausentes;  // plain texts
 };
 
+// Every listing a test reads is also checked to read cleanly (LeituraImpressos.h).
 inline QString TextoListagem(TRelatorioListagem& relatorio) {
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("listagem.pdf"));
     relatorio.SalvarPDF(pdf);
+    const QStringList falhas = FalhasDeLeitura(relatorio.Preparar());
+    EXPECT_TRUE(falhas.isEmpty()) << relatorio.Titulo().toStdString() << ":\n"
+                                  << falhas.join(QLatin1Char('\n')).toStdString();
     return PaginasPdf(pdf).join(QLatin1Char('\n'));
 }
 

@@ -5,6 +5,7 @@
 #include "platform/ui/lookupedit/IDBEditDialog.h"
 #include "platform/ui/searchdialog/FrmEstSearchDialog.h"
 #include "testsupport/ErroTeste.h"
+#include "testsupport/LeituraImpressos.h"
 #include "testsupport/app/SessaoTeste.h"
 
 #include <QAbstractButton>
@@ -121,4 +122,32 @@ TEST_F(RelatoriosCadastro, TelaDeClientesEFornecedores) {
     EXPECT_TRUE(tela.Filtro().Vendedor.isEmpty());
     tela.MskDataIni->setText(QStringLiteral("31/02/2020"));
     EXPECT_EQ(tela.Filtro().DataIni, QDate::currentDate());
+}
+
+// Every customer and supplier listing reads cleanly with a party whose texts fill their columns.
+TEST_F(RelatoriosCadastro, ImpressosSemTextosSobrepostosNemCortados) {
+    Con().ExecSQL(QStringLiteral(
+        "INSERT INTO CAD_CLIENTES (CODIGO, TIPO, NOME, NOME_FANTASIA, CPF_CNPJ, UF, NOMECIDADE, IDCIDADE, "
+        "VENDEDOR, DATA, DDD_FONE, FONE, CONTATO, EMAIL, ENDERECO, BAIRRO) VALUES (42, :T, :N, :F, "
+        "'12.345.678/0001-95', 'SP', 'SÃO JOSÉ DO RIO PARDO DAS FLORES DO CAMPO', 3549706, 1, CURRENT_DATE, "
+        "'19', '(19) 99999-8888 R123', 'MARIA APARECIDA DOS SANTOS OLIVEIRA DE SOUZA', "
+        "'departamento.financeiro.contas@ferragensvaledoparaiba.com.br', :E, 'JARDIM DAS PALMEIRAS IMPERIAIS')"),
+                  {{"T", QStringLiteral("CLIENTE")},
+                   {"N", QStringLiteral("COMERCIAL DE FERRAGENS E MATERIAIS DE CONSTRUÇÃO VALE DO PARAÍBA IRMÃOS "
+                                        "FIGUEIREDO LTDA ME")},
+                   {"F", QStringLiteral("FERRAGENS VALE DO PARAÍBA - LOJA CENTRAL DE MATERIAIS")},
+                   {"E", QStringLiteral("AVENIDA DOUTOR JOSÉ BONIFÁCIO DE ANDRADA E SILVA, 12345, BLOCO B")}});
+    Con().ExecSQL(QStringLiteral("INSERT INTO CAD_CLIENTES (CODIGO, TIPO, NOME, CPF_CNPJ, UF, NOMECIDADE, "
+                                 "IDCIDADE, DATA, FONE, CONTATO) SELECT 43, 'FORNECEDOR', NOME, CPF_CNPJ, UF, "
+                                 "NOMECIDADE, IDCIDADE, DATA, FONE, CONTATO FROM CAD_CLIENTES WHERE CODIGO = 42"));
+    for (const bool fornecedores : {false, true})
+        for (int tipo = 0; tipo <= (fornecedores ? TR::FornEstados : TR::Bloqueados); ++tipo)
+            for (int ordem = TR::OrdemVendedorCliente; ordem <= TR::OrdemUf; ++ordem) {
+                SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(fornecedores).arg(tipo).arg(ordem).toStdString());
+                filtro.Fornecedores = fornecedores;
+                filtro.Tipo = tipo;
+                filtro.Ordem = ordem;
+                const QStringList falhas = FalhasDeLeitura(CriarRelatorioCadastro(filtro)->Preparar());
+                EXPECT_TRUE(falhas.isEmpty()) << falhas.join(QLatin1Char('\n')).toStdString();
+            }
 }

@@ -5,6 +5,7 @@
 #include "business/tests/ListagemTeste.h"
 #include "testsupport/ErroTeste.h"
 #include "testsupport/ImpressaoQt.h"
+#include "testsupport/LeituraImpressos.h"
 #include "testsupport/app/SessaoTeste.h"
 
 #include <QTemporaryDir>
@@ -111,4 +112,31 @@ TEST_F(RelatoriosPagar, FornecedorDigitadoSoComoCodigo) {
     const QString outra = Texto(filtro);
     EXPECT_TRUE(outra.contains(QStringLiteral("P-99")));
     EXPECT_FALSE(outra.contains(QStringLiteral("P-01")));
+}
+
+// Every kind of the payable reports reads cleanly with the widest values a title carries.
+TEST_F(RelatoriosPagar, ImpressosSemTextosSobrepostosNemCortados) {
+    Con().ExecSQL(QStringLiteral("UPDATE CAD_CLIENTES SET NOME = :N WHERE CODIGO = 5"),
+                  {{"N", QStringLiteral("DISTRIBUIDORA DE FERRAGENS, FERRAMENTAS E MATERIAIS ELÉTRICOS "
+                                        "SUL-MINEIRA COMÉRCIO E REPRESENTAÇÃO")}});
+    for (int i = 0; i < 2; ++i)
+        Con().ExecSQL(
+            QStringLiteral("INSERT INTO FIN_CTAPAGAR (EMPRESA, FORNECEDOR, DOCUMENTO, NOTAFISCAL, NOSSONUMERO, "
+                           "DATA, VENCIMENTO, VALOR, VALOR_PAGO, QUITADO, DATA_PAGTO, HISTORICO) VALUES (1, 5, "
+                           ":D, '123456789012345', '123456789012345678901234567890', :V, :V, 1234567.89, :PG, "
+                           ":Q, :DP, :H)"),
+            {{"D", QStringLiteral("DUPLICATA MERCANTIL 000123456/001-%1 DO FORNECEDOR").arg(i)},
+             {"V", i ? QDate(2031, 6, 1) : QDate::currentDate().addDays(-395)},
+             {"PG", i ? QVariant(1234567.89) : QVariant()},
+             {"Q", i ? QStringLiteral("S") : QStringLiteral("N")},
+             {"DP", i ? QVariant(QDate(2031, 6, 2)) : QVariant()},
+             {"H", QStringLiteral("COMPRA DE MATERIAIS PARA REVENDA CONFORME PEDIDO 98765 E NOTA FISCAL "
+                                  "DE ENTRADA")}});
+    for (int tipo = TFiltroPagar::Extrato; tipo <= TFiltroPagar::Historico; ++tipo) {
+        SCOPED_TRACE(tipo);
+        filtro.Tipo = tipo;
+        filtro.DataIni = tipo == TFiltroPagar::Atrasadas ? QDate::currentDate().addDays(-410) : QDate(2031, 1, 1);
+        const QStringList falhas = FalhasDeLeitura(CriarRelatorioPagar(filtro)->Preparar());
+        EXPECT_TRUE(falhas.isEmpty()) << falhas.join(QLatin1Char('\n')).toStdString();
+    }
 }

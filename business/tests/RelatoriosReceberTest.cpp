@@ -5,6 +5,7 @@
 #include "business/tests/ListagemTeste.h"
 #include "testsupport/ErroTeste.h"
 #include "testsupport/ImpressaoQt.h"
+#include "testsupport/LeituraImpressos.h"
 #include "testsupport/app/SessaoTeste.h"
 
 #include <QTemporaryDir>
@@ -184,4 +185,37 @@ TEST_F(RelatoriosReceber, CodigoDigitadoNaoViraSql) {
         std::string(
             "SELECT * FROM VIEW_FIN_CTARECEBER WHERE EMPRESA=:EMPRESA AND "
             "(VENCIMENTO>=:FATIA_INICIO AND VENCIMENTO<=:FATIA_FIM) ORDER BY VENCIMENTO, NOME_CLIENTE"));
+}
+
+// Every kind and order of the receivable reports reads cleanly with the widest values a title carries:
+// the longest customer name, document and "nosso número", totals in the hundreds of thousands beside
+// the expenses (the statement's last page once printed "248,12244.001,67").
+TEST_F(RelatoriosReceber, ImpressosSemTextosSobrepostosNemCortados) {
+    Con().ExecSQL(QStringLiteral("UPDATE CAD_CLIENTES SET NOME = :N WHERE CODIGO = 3"),
+                  {{"N", QStringLiteral("COMERCIAL DE FERRAGENS E MATERIAIS DE CONSTRUÇÃO VALE DO PARAÍBA "
+                                        "IRMÃOS FIGUEIREDO LTDA ME")}});
+    for (int i = 0; i < 2; ++i)
+        Con().ExecSQL(
+            QStringLiteral(
+                "INSERT INTO FIN_CTARECEBER (EMPRESA, CLIENTE, VENDEDOR, DOCUMENTO, NOSSONUMERO, DATA, VENCIMENTO, "
+                "DATA_PAGTO, VALOR, VALOR_PAGO, QUITADO, FORMA_PAGTO, HISTORICO, DESPESAS_JUROSVALOR, "
+                "DESPESAS_CARTORIO, DESPESAS_MULTA, DESPESAS_BOLETO, DESPESAS_TOTAL) VALUES (1, 3, 1, :D, "
+                "'123456789012345678901234567890', '2031-05-02', '2031-05-10', :P, 122000.835, :VP, :Q, 2, "
+                ":H, 99.99, 48.13, 50, 50, 248.12)"),
+            {{"D", QStringLiteral("NF-000123456/001-%1").arg(i)},
+             {"P", i ? QVariant(QDate(2031, 5, 12)) : QVariant()},
+             {"VP", i ? QVariant(122000.835) : QVariant()},
+             {"Q", i ? QStringLiteral("S") : QStringLiteral("N")},
+             {"H", QStringLiteral("PARCELA DO PEDIDO DE VENDA NÚMERO 98765 REFERENTE A MATERIAIS ENTREGUES NA OBRA")}});
+    Con().ExecSQL(QStringLiteral("UPDATE FIN_CTARECEBER SET VENCIMENTO = :V WHERE DOCUMENTO = 'NF-000123456/001-0'"),
+                  {{"V", QDate::currentDate().addDays(-395)}});
+    for (int tipo = TFiltroReceber::Extrato; tipo <= TFiltroReceber::Historico; ++tipo)
+        for (const auto ordem : {TFiltroReceber::Vencimento, TFiltroReceber::Emissao, TFiltroReceber::Pagamento}) {
+            SCOPED_TRACE(QStringLiteral("tipo %1, ordem %2").arg(tipo).arg(int(ordem)).toStdString());
+            filtro.Tipo = tipo;
+            filtro.Ordem = ordem;
+            filtro.DataIni = tipo == TFiltroReceber::Atrasadas ? QDate::currentDate().addDays(-410) : QDate(2031, 1, 1);
+            const QStringList falhas = FalhasDeLeitura(CriarRelatorioReceber(filtro)->Preparar());
+            EXPECT_TRUE(falhas.isEmpty()) << falhas.join(QLatin1Char('\n')).toStdString();
+        }
 }

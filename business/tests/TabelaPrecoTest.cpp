@@ -14,6 +14,7 @@
 #include "platform/ui/frames/FrmFrameBotoes.h"
 #include "platform/ui/searchdialog/FrmEstSearchDialog.h"
 #include "testsupport/FerramentasPdf.h"
+#include "testsupport/LeituraImpressos.h"
 #include "testsupport/app/SessaoTeste.h"
 #include "testsupport/main/ProcessoFilho.h"
 #include "testsupport/ui/MensageiroTeste.h"
@@ -21,6 +22,7 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QProcessEnvironment>
 #include <QPushButton>
@@ -267,18 +269,58 @@ TEST_F(TabelaPreco, ImpressaoEmDuasColunasPorReferencia) {
     GParametros->Empresa.NomeFantasia = QStringLiteral("VELORA FERRAGENS");
     QTemporaryDir pasta;
     const QString pdf = pasta.filePath(QStringLiteral("tabela.pdf"));
-    SaidaRelatorio::SalvarPDF(RelatorioTabelaPreco(1), pdf);
+    const TDocumento tabela = RelatorioTabelaPreco(1);
+    SaidaRelatorio::SalvarPDF(tabela, pdf);
     const QStringList paginas = PaginasPdf(pdf);
+    const QStringList falhas = FalhasDeLeitura(tabela);
+    EXPECT_TRUE(falhas.isEmpty()) << falhas.join(QLatin1Char('\n')).toStdString();
     ASSERT_EQ(paginas.size(), 1);
     const QString texto = paginas.first();
     EXPECT_TRUE(texto.contains(QStringLiteral("TABELA DE PREÇOS: ATACADO")));
     EXPECT_TRUE(texto.contains(QStringLiteral("EMPRESA: VELORA FERRAGENS")));
     EXPECT_TRUE(texto.contains(QStringLiteral("Página: 1 de 1")));
     EXPECT_TRUE(texto.contains(QStringLiteral("Zodovari")));
-    // Two items to a line, in reference order.
-    const QRegularExpression linha(QStringLiteral("CF-6X100.*7,29.*MART-27.*28,35"));
-    EXPECT_TRUE(linha.match(texto).hasMatch()) << texto.toStdString();
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("Z-A.*0,00.*Z-B.*90,00")).match(texto).hasMatch());
+    // Fewer items than a column holds: all down the left column, one to a line (a long description
+    // wraps onto a line of its own), in reference order.
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("CF-6X100.*7,29 *\\n(?:.*\\n)?MART-27.*28,35"))
+                    .match(texto)
+                    .hasMatch())
+        << texto.toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("Z-A.*0,00 *\\n.*Z-B.*90,00")).match(texto).hasMatch());
+}
+
+// A long table runs down the left column of a page, then down the right one, then on to the next page.
+TEST_F(TabelaPreco, ImpressaoDesceAColunaDaEsquerdaAntesDaDireita) {
+    banco->Executar({QStringLiteral(
+        "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 120) DO BEGIN "
+        "INSERT INTO TPRECO_REFERENCIAS (CODIGO, REFERENCIA, DESCRICAO, PRC_VENDA) VALUES (1, "
+        "'R' || LPAD(:I, 3, '0'), 'ITEM', :I); I = I + 1; END END")});
+    QTemporaryDir pasta;
+    const QString pdf = pasta.filePath(QStringLiteral("tabela.pdf"));
+    SaidaRelatorio::SalvarPDF(RelatorioTabelaPreco(1), pdf);
+    const QStringList paginas = PaginasPdf(pdf);
+    ASSERT_EQ(paginas.size(), 2);
+    // The references of each printed line, left then right.
+    const auto linhas = [](const QString& pagina) {
+        QList<QStringList> r;
+        for (const QString& l : pagina.split(QLatin1Char('\n'))) {
+            QStringList refs;
+            for (const auto& m : QRegularExpression(QStringLiteral("\\bR\\d{3}\\b")).globalMatch(l))
+                refs << m.captured();
+            if (!refs.isEmpty()) r << refs;
+        }
+        return r;
+    };
+    const QList<QStringList> primeira = linhas(paginas[0]);
+    ASSERT_GE(primeira.size(), 2);
+    const int porColuna = int(primeira.size());
+    const auto ref = [](int n) { return QStringLiteral("R%1").arg(n, 3, 10, QLatin1Char('0')); };
+    for (int i = 0; i < porColuna; ++i)
+        EXPECT_EQ(primeira[i], (QStringList{ref(1 + i), ref(1 + porColuna + i)})) << i;
+    const QList<QStringList> segunda = linhas(paginas[1]);
+    ASSERT_FALSE(segunda.isEmpty());
+    EXPECT_EQ(segunda.first().first(), ref(2 * porColuna + 1));
+    EXPECT_EQ(segunda.last().last(), ref(120));
 }
 
 TEST_F(TabelaPreco, TelaGeraECancelaPelosBotoes) {
@@ -367,6 +409,38 @@ void ResponderPesquisa(TSearchComparison comparacaoUsada, QStringList valores, Q
         d->Ok();
         if (d->isVisible()) d->reject();
     });
+}
+
+// Insert in the grid adds a row: the product is picked at once and saved with the table's code; a
+// search given up leaves no row behind.
+TEST_F(TabelaPreco, InsertNaGradeAcrescentaUmaLinha) {
+    QTemporaryDir registro;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, registro.path());
+    TProcessoTabelaPreco().GerarTabela(1, {true, false});
+    TFrmTabelaPreco tela;
+    tela.show();
+    QAbstractItemModel* grade = tela.GridItens->model();
+    ASSERT_EQ(grade->rowCount(), 2);
+    QList<int> achados;
+    ResponderPesquisa(scEqualString, {QStringLiteral("CF-6X100")}, &achados);
+    QKeyEvent insert(QEvent::KeyPress, Qt::Key_Insert, Qt::NoModifier);
+    QApplication::sendEvent(tela.GridItens, &insert);
+    EXPECT_EQ(achados, QList<int>{1});
+    EXPECT_EQ(grade->rowCount(), 3);
+    EXPECT_EQ(Itens(), (QStringList{QStringLiteral("CF-6X100=0.00"), QStringLiteral("Z-A=0.00"),
+                                    QStringLiteral("Z-B=90.00")}));
+    EXPECT_EQ(tela.QryListaProduto->State(), DatasetState::Browse);
+
+    // Down on the last row adds one too; giving the search up adds nothing.
+    tela.GridItens->setCurrentIndex(grade->index(grade->rowCount() - 1, 0));
+    QTimer::singleShot(0, [] {
+        if (auto* d = qobject_cast<TFrmEstSearchDialog*>(QApplication::activeModalWidget())) d->reject();
+    });
+    QKeyEvent baixo(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(tela.GridItens, &baixo);
+    EXPECT_EQ(tela.QryListaProduto->State(), DatasetState::Browse);
+    EXPECT_EQ(grade->rowCount(), 3);
+    EXPECT_EQ(Itens().size(), 3);
 }
 
 TEST_F(TabelaPreco, ProcurarTabelaEProdutoDaEmpresa) {

@@ -41,7 +41,7 @@ TEST_F(TelaCompra, AdicionarComXMLImportaEMostraACompraSomenteLeitura) {
     EXPECT_FALSE(tela->gbCabecalho->isEnabled());
     EXPECT_FALSE(tela->GridItens->model()->flags(tela->GridItens->model()->index(0, 0)) & Qt::ItemIsEditable);
     EXPECT_TRUE(tela->LbTotaisItens->text().endsWith(QStringLiteral("Val. Total: 294,64")));
-    EXPECT_EQ(tela->LbTotalFrete->text(), QStringLiteral("52,64"));
+    EXPECT_EQ(tela->LbTotalFrete->text(), QStringLiteral("R$ 52,64"));
 
     // The same file again: refused, and the purchase stays on the screen.
     tela->BtnAdicionar->click();

@@ -1,6 +1,7 @@
 #include "business/reports/FrmRelCompras.h"
 #include "business/reports/FrmRelCtaPagar.h"
 #include "business/reports/FrmRelCtaReceber.h"
+#include "business/reports/FrmRelFaturamento.h"
 
 #include "app/Global.h"
 #include "app/Sistema.h"
@@ -12,6 +13,7 @@
 #include "testsupport/ui/MensageiroTeste.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -65,6 +67,30 @@ TEST_F(TelasRelatorios, FiltrosDasTelasChegamAoRelatorio) {
     EXPECT_EQ(compras.MskDataIni->text(), Dia(-30));
     EXPECT_EQ(compras.MskDataFim->text(), Dia(0));
     EXPECT_TRUE(TextoListagem(*compras.CriarRelatorio()).contains(QStringLiteral("4512")));
+}
+
+// Clearing "Todos" gives the code edit the focus with its text selected; ticking it again puts back the
+// code the screen starts with.
+TEST_F(TelasRelatorios, TodosMarcadoVoltaOCodigoEDesmarcadoSelecionaOTexto) {
+    TFrmRelCtaReceber receber;
+    receber.show();
+    QApplication::setActiveWindow(&receber);
+    receber.Cliente.Todos->setChecked(false);
+    EXPECT_TRUE(receber.Cliente.Edit->isEnabled());
+    EXPECT_TRUE(receber.Cliente.Edit->Editor()->hasFocus());
+    EXPECT_EQ(receber.Cliente.Edit->Editor()->selectedText(), QStringLiteral("0"));
+    receber.Cliente.Edit->SetText(QStringLiteral("3"));
+    receber.Cliente.Todos->setChecked(true);
+    EXPECT_FALSE(receber.Cliente.Edit->isEnabled());
+    EXPECT_EQ(receber.Cliente.Edit->Text(), QStringLiteral("0"));
+    receber.Cliente.Todos->setChecked(false);
+    EXPECT_EQ(receber.Cliente.Edit->Editor()->selectedText(), QStringLiteral("0"));
+
+    TFrmRelFaturamento faturamento;
+    faturamento.Produto.Todos->setChecked(false);
+    faturamento.Produto.Edit->SetText(QStringLiteral("12"));
+    faturamento.Produto.Todos->setChecked(true);
+    EXPECT_EQ(faturamento.Produto.Edit->Text(), QString()); // this one starts empty
 }
 
 // An unreadable date or a bad code is shown and no report runs.

@@ -63,6 +63,7 @@ TEST_F(TelasVenda, VendaDigitadaGeraParcelasSemConcluir) {
     EXPECT_EQ(tela.windowTitle(), QStringLiteral("Venda Expressa"));
     tela.BtnAdicionar->click();
     EXPECT_EQ(GOpcaoVenda, QStringLiteral("S"));
+    EXPECT_EQ(tela.LbTotal->text(), QStringLiteral("TOTAL: R$ 0,00"));
     Digitar(tela.EditCliente, QStringLiteral("2"));
     EXPECT_EQ(tela.LbCliente->text(), QStringLiteral("CONSTRUTORA HORIZONTE LTDA"));
     EXPECT_EQ(tela.EditVendedor->text(), QStringLiteral("1"));
@@ -76,7 +77,7 @@ TEST_F(TelasVenda, VendaDigitadaGeraParcelasSemConcluir) {
     ASSERT_FALSE(tela.EdCodigo->text().isEmpty());
     const int venda = tela.EdCodigo->text().toInt();
     EXPECT_EQ(tela.GridItens->model()->rowCount(), 1);
-    EXPECT_EQ(tela.LbTotal->text(), QStringLiteral("TOTAL: 8,99"));
+    EXPECT_EQ(tela.LbTotal->text(), QStringLiteral("TOTAL: R$ 8,99"));
 
     // The instalment dialog: payment form 4 typed in, F11 does nothing, F3 generates, F6 asks, F5 confirms.
     QStringList titulos;
@@ -95,7 +96,7 @@ TEST_F(TelasVenda, VendaDigitadaGeraParcelasSemConcluir) {
     });
     tela.BtnGravar->click();
     EXPECT_EQ(titulos, (QStringList{QStringLiteral("Gerar Parcelas (R$ 8,99)"), QStringLiteral("1"),
-                                    QStringLiteral("Valor Total: 8,99")}));
+                                    QStringLiteral("Valor Total: R$ 8,99")}));
     const QStringList textos = mensagens->Textos();
     EXPECT_TRUE(textos.contains(QStringLiteral("Excluir faturas?")));
     EXPECT_TRUE(textos.contains(QStringLiteral("Clique em Gravar e Sair (F5).")));
@@ -126,14 +127,14 @@ TEST_F(TelasVenda, PedidoDigitadoEFechadoSemItens) {
     tela->BtnIncluirItem->click();
     const int pedido = tela->EdCodigo->text().toInt();
     ASSERT_GT(pedido, 0);
-    EXPECT_EQ(tela->LbValorLiquido->text(), QStringLiteral("Valor Liquido: 77,00"));
+    EXPECT_EQ(tela->LbValorLiquido->text(), QStringLiteral("Valor Liquido: R$ 77,00"));
     EXPECT_EQ(tela->GridItens->model()->rowCount(), 1);
 
     // The item deleted, closing asks before the empty order goes.
     tela->GridItens->setCurrentIndex(tela->GridItens->model()->index(0, 0));
     mensagens->Respostas = {true, true};
     tela->ExcluirItem();
-    EXPECT_EQ(tela->LbValorLiquido->text(), QStringLiteral("Valor Liquido: 0,00"));
+    EXPECT_EQ(tela->LbValorLiquido->text(), QStringLiteral("Valor Liquido: R$ 0,00"));
     tela->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     TCabecalhoPedido lido;

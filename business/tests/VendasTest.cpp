@@ -11,6 +11,7 @@
 #include "platform/db/Connection.h"
 #include "platform/report/SaidaRelatorio.h"
 #include "testsupport/FerramentasPdf.h"
+#include "testsupport/LeituraImpressos.h"
 #include "testsupport/app/SessaoTeste.h"
 #include "testsupport/ui/MensageiroTeste.h"
 
@@ -87,7 +88,10 @@ protected:
         }
         return v.Codigo;
     }
+    // The printout's text; it must read cleanly too.
     QString Texto(const TDocumento& documento) {
+        const QStringList falhas = FalhasDeLeitura(documento);
+        EXPECT_TRUE(falhas.isEmpty()) << falhas.join(QLatin1Char('\n')).toStdString();
         const QString pdf = pasta.filePath(QStringLiteral("saida.pdf"));
         SaidaRelatorio::SalvarPDF(documento, pdf);
         return PaginasPdf(pdf).join(QLatin1Char('\n'));

@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -122,6 +123,7 @@ void TGerador::IniciarDocumento() {
     FListaDeAlertas.clear();
     FIDNivel.clear();
     FTagNivel.clear();
+    FGruposTXT.clear();
     FNivelIdentacao = 0;
 }
 
@@ -135,7 +137,20 @@ void TGerador::wGrupo(const QString& tag, const QString& id, bool identar) {
     const bool fechamento = tag.startsWith(QLatin1Char('/'));
     const QString nome = fechamento ? QLatin1Char('/') + FPrefixo + tag.mid(1) : FPrefixo + tag;
 
-    gtNivel(id);
+    // A self-closing element or a processing instruction opens no group.
+    const bool semGrupo = tag.endsWith(QLatin1Char('/')) || tag.startsWith(QLatin1Char('?'));
+    if (semGrupo) {
+        gtNivel(id);
+    } else if (!fechamento) {
+        FGruposTXT.append({id.trimmed().toUpper(), LinhasTXT()});
+        gtNivel(id);
+    } else {
+        // Fields written after a subgroup closed belong to the group around it.
+        if (!FGruposTXT.isEmpty()) FGruposTXT.removeLast();
+        FIDNivel.clear();
+        for (qsizetype i = FGruposTXT.size() - 1; i >= 0 && FIDNivel.isEmpty(); --i)
+            FIDNivel = FGruposTXT.at(i).Id;
+    }
     if (nome.contains(QLatin1String("=\"")) || nome.contains(QLatin1String("= \""))) {
         const qsizetype espaco = nome.indexOf(QLatin1Char(' '));
         const qsizetype igual = nome.indexOf(QLatin1Char('='), espaco);
@@ -144,8 +159,6 @@ void TGerador::wGrupo(const QString& tag, const QString& id, bool identar) {
         gtCampo(nome.mid(espaco + 1, igual - espaco - 1), nome.mid(aspas1 + 1, aspas2 - aspas1 - 1));
     }
 
-    // A self-closing element or a processing instruction opens no group.
-    const bool semGrupo = tag.endsWith(QLatin1Char('/')) || tag.startsWith(QLatin1Char('?'));
     if (!semGrupo && !ConstaNaLista(nome, FIgnorarTagNivel)) {
         if (!fechamento) {
             FTagNivel.append(QLatin1Char('<') + nome + QLatin1Char('>'));
@@ -277,7 +290,7 @@ void TGerador::wCampo(TdfTipoCampo tipo, const QString& idCampo, const QString& 
     wAlerta(id, tag, descricao, mensagem);
 
     if (FOpcoes.SomenteValidar) return;
-    gtCampo(tag, vazio ? QString() : conteudo);
+    gtCampo(tag, vazio ? QString() : conteudo, id);
     if (!atributo.isEmpty()) atributo.prepend(QLatin1Char(' '));
 
     if (ocorrencias == 1 && vazio) {
@@ -370,21 +383,59 @@ bool TGerador::SalvarArquivo(const QString& caminhoArquivo, TdfFormatoGravacao f
 void TGerador::gtNivel(const QString& id) {
     FIDNivel = id.toUpper();
     if (FLayoutArquivoTXT.isEmpty() || id.isEmpty()) return;
-    const QString marca = QLatin1Char('<') + FIDNivel + QLatin1Char('>');
+    AbrirRegistrosTXT(FIDNivel);
+}
+
+void TGerador::AbrirRegistrosTXT(const QString& id) {
+    const QString marca = QLatin1Char('<') + id + QLatin1Char('>');
     for (const QString& linha : std::as_const(FLayoutArquivoTXT))
         if (linha.toUpper().contains(marca)) FArquivoFormatoTXT += linha + QLatin1Char('\r');
 }
 
-void TGerador::gtCampo(const QString& tag, const QString& conteudoProcessado) {
+void TGerador::gtCampo(const QString& tag, const QString& conteudoProcessado, const QString& idCampo) {
     if (FLayoutArquivoTXT.isEmpty()) return;
-    const QString marca = QLatin1Char('<') + FIDNivel + QLatin1Char('>');
     const QString campo = QLatin1Char('|') + tag.trimmed().toUpper() + QChar(0xA8);
+    // The innermost open group with a code: its records, and those its subgroups opened after them.
+    int inicio = 0;
+    QString grupo;
+    for (qsizetype i = FGruposTXT.size() - 1; i >= 0 && grupo.isEmpty(); --i)
+        if (!FGruposTXT.at(i).Id.isEmpty()) {
+            grupo = FGruposTXT.at(i).Id;
+            inicio = FGruposTXT.at(i).Inicio;
+        }
     QStringList linhas = FArquivoFormatoTXT.split(QLatin1Char('\r'));
-    for (QString& linha : linhas) {
-        if (!linha.contains(marca) || !linha.toUpper().contains(campo)) continue;
-        const qsizetype p = linha.toUpper().indexOf(campo);
-        linha.replace(p, campo.size(), QLatin1Char('|') + conteudoProcessado);
+    const auto procurar = [&](int de, const QString& marca) -> int {
+        for (int i = de; i < int(linhas.size()); ++i)
+            if ((marca.isEmpty() || linhas.at(i).contains(marca, Qt::CaseInsensitive)) &&
+                linhas.at(i).contains(campo, Qt::CaseInsensitive))
+                return i;
+        return -1;
+    };
+    int alvo = procurar(inicio, QLatin1Char('<') + grupo + QLatin1Char('>'));
+    if (alvo < 0) alvo = procurar(inicio, {});
+    const QString codigo = idCampo.trimmed().toUpper();
+    if (alvo < 0 && !codigo.isEmpty() && !conteudoProcessado.isEmpty()) {
+        // A record the field itself opens: its rows join the group's records now.
+        const QString marca = QLatin1Char('<') + codigo + QLatin1Char('>');
+        const bool abre =
+            std::any_of(FLayoutArquivoTXT.cbegin(), FLayoutArquivoTXT.cend(), [&](const QString& l) {
+                return l.contains(marca, Qt::CaseInsensitive) && l.contains(campo, Qt::CaseInsensitive);
+            });
+        if (abre) {
+            const int fim = LinhasTXT();
+            AbrirRegistrosTXT(codigo);
+            linhas = FArquivoFormatoTXT.split(QLatin1Char('\r'));
+            alvo = procurar(fim, {});
+        }
     }
+    if (alvo < 0) return;
+    QString valor = conteudoProcessado;
+    valor.replace(QLatin1String("\r\n"), QLatin1String(" "))
+        .replace(QLatin1Char('\r'), QLatin1Char(' '))
+        .replace(QLatin1Char('\n'), QLatin1Char(' '))
+        .replace(QLatin1Char('|'), QLatin1Char(' '));
+    QString& linha = linhas[alvo];
+    linha.replace(linha.indexOf(campo, 0, Qt::CaseInsensitive), campo.size(), QLatin1Char('|') + valor);
     FArquivoFormatoTXT = linhas.join(QLatin1Char('\r'));
 }
 

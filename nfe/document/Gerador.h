@@ -64,13 +64,27 @@ public:
     // Raises EVeloraErro when the file cannot be written.
     bool SalvarArquivo(const QString& caminhoArquivo, TdfFormatoGravacao formato = fgXML) const;
 
-    // TXT mode.
+    // TXT mode. gtNivel opens the records of a group; gtCampo puts a value into the first record of the
+    // open group (its own records first, then those of its closed subgroups) that still has the field's
+    // place, and when none has it and the field's own code opens records of the layout (vTroco, CEST,
+    // NVE), it opens them there. A "|" or a line break in the value becomes a blank, so the record keeps
+    // its field count.
     void gtNivel(const QString& id);
-    void gtCampo(const QString& tag, const QString& conteudoProcessado);
+    void gtCampo(const QString& tag, const QString& conteudoProcessado, const QString& idCampo = {});
     void gtAjustarRegistros(const QString& id);
 
 private:
     QString Identacao() const;
+    // Appends the layout's rows of that group code to the TXT text.
+    void AbrirRegistrosTXT(const QString& id);
+    int LinhasTXT() const { return int(FArquivoFormatoTXT.count(QLatin1Char('\r'))); }
+
+    // A group open in TXT mode: its code (upper case) and the TXT line its records start at.
+    struct TGrupoTXT {
+        QString Id;
+        int Inicio = 0;
+    };
+    QList<TGrupoTXT> FGruposTXT;
 
     QString FArquivoFormatoXML;
     QString FArquivoFormatoTXT;

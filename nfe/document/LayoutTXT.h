@@ -7,7 +7,8 @@
 #include <QString>
 #include <QStringList>
 
-// The layout of layout version "4.00" or "3.10"; empty for any other version, which keeps TXT mode off.
+// The layout of layout version "1.10", "2.00", "3.10" or "4.00"; empty for any other version, which
+// keeps TXT mode off.
 QString MontarLayoutTXT(const QString& versao);
 
 // The layout's rows as the generator keeps them (the empty lines between rows dropped).

@@ -1,4 +1,5 @@
 #include "nfe/document/NFeW.h"
+#include "nfe/document/VzIBGE.h"
 
 #include "nfe/document/FuncoesFiscais.h"
 #include "platform/core/Texto.h"
@@ -40,8 +41,15 @@ QString Id(const char* id) {
 TNFeW::TMunicipio TNFeW::ResolverMunicipioUF(int cMun, const QString& xMun, const QString& UF,
                                              int cPais) const {
     // A foreign address is the same fixed municipality whatever was typed.
-    if (cPais != 1058) return {9999999, QStringLiteral("EXTERIOR"), QStringLiteral("EX")};
-    return {cMun, xMun, UF};
+    TMunicipio m = cPais != 1058 ? TMunicipio{9999999, QStringLiteral("EXTERIOR"), QStringLiteral("EX")}
+                                 : TMunicipio{cMun, xMun, UF};
+    if (!FOpcoes.NormatizarMunicipios) return m;
+    // The table completes a missing code from the name, or a missing name from the code.
+    if (m.cMun == 0 && m.xMun != QLatin1String("EXTERIOR"))
+        m.cMun = ObterCodigoMunicipio(m.xMun, m.UF, FOpcoes.PathArquivoMunicipios);
+    else if (m.xMun.isEmpty() && m.cMun != 9999999)
+        m.xMun = ObterNomeMunicipio(m.UF, m.cMun, FOpcoes.PathArquivoMunicipios);
+    return m;
 }
 
 // The address fields common to the issuer, the addressee and the two places, after the municipality step.

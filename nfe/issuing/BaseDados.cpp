@@ -2,9 +2,11 @@
 
 #include "app/Global.h"
 #include "app/InfFile.h"
+#include "app/Municipios.h"
 #include "app/Parametros.h"
 #include "business/finance/TituloFinanceiro.h"
 #include "nfe/document/NFe.h"
+#include "nfe/document/VzIBGE.h"
 #include "nfe/issuing/GeradorNFeVenda.h"
 #include "nfe/issuing/RotinasNFe.h"
 #include "nfe/transmission/NotasFiscais.h"
@@ -51,22 +53,34 @@ QString TextoStatusNFe(TStatusVzNFe status) {
 }
 
 TBaseDados* BaseDadosNFe() {
-    return static_cast<TBaseDados*>(::BaseDados);
+    return qobject_cast<TBaseDados*>(::BaseDados);
 }
 
 TBaseDados::TBaseDados(Connection& conexao, QObject* parent)
     : TBaseDadosBase(parent), db_Parametros(&conexao), db_ctaReceber(&conexao), db_CtaPagar(&conexao) {
     setObjectName(QStringLiteral("BaseDados"));
+    CarregarMunicipiosNFe();
     db_Parametros.SetSQL(QStringLiteral("SELECT * FROM CONFIG_PARAMETROS WHERE EMPRESA=:EMPRESA"));
     // The finance registers' rules: the session's company, a new title's defaults, a payable's supplier.
     PrepararTitulo(db_ctaReceber, TituloReceber);
     PrepararTitulo(db_CtaPagar, TituloPagar);
     VzNFe1.MAIL = &DAVuRode1;
     VzNFe1.OnStatusChange = [this](TVzDFe&) { VzNFe1StatusChange(); };
+    VzNFe1.OnExibirMensagem = [](const QString& mensagem) { MensagemInformacao(mensagem); };
+}
+
+void CarregarMunicipiosNFe() {
+    TVzIBGE& tabela = ObterTabelaMunicipios({});
+    if (tabela.Quantidade() > 0) return;
+    QList<TVzIBGECidade> cidades;
+    for (const TMunicipio& m : TMunicipios::Tabela().Todos())
+        cidades.append({m.Codigo, m.Nome, m.UF});
+    tabela.Carregar(std::move(cidades));
 }
 
 TBaseDados::~TBaseDados() {
     VzNFe1.OnStatusChange = nullptr;
+    VzNFe1.OnExibirMensagem = nullptr;
     VzNFe1.MAIL = nullptr;
 }
 

@@ -9,6 +9,10 @@
 
 #include <memory>
 
+// Fills the NF-e layer's municipality table (the writer completes codes and names from it) with the
+// IBGE table the program carries; once per process.
+void CarregarMunicipiosNFe();
+
 struct TVendaNFe;
 
 // The financial and NF-e data module: the company's parameter row, the receivable and payable records
@@ -52,5 +56,6 @@ private:
 // The status window's text for an engine status; empty closes the window.
 QString TextoStatusNFe(TStatusVzNFe status);
 
-// The program's data module, for the NF-e screens and the boleto screen; null before it exists.
+// The program's data module, for the NF-e screens and the boleto screen; null before it exists (or when
+// the program registered another kind).
 TBaseDados* BaseDadosNFe();

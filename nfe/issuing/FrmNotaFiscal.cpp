@@ -9,12 +9,14 @@
 #include "business/masterdata/RegistroCliente.h"
 #include "business/sales/EntradaItemVenda.h"
 #include "business/sales/FrmOpcaoVenda.h"
+#include "business/sales/ItensDocumentoVenda.h"
 #include "business/sales/PesquisasVenda.h"
 #include "business/sales/VendaExpressa.h"
 #include "platform/core/Formatos.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/DatasetModel.h"
 #include "platform/db/Field.h"
+#include "platform/ui/BarraAcoes.h"
 #include "platform/ui/LogExcecao.h"
 #include "platform/ui/Mensagens.h"
 #include "platform/ui/lookupedit/IDBEditDialog.h"
@@ -47,7 +49,7 @@ Currency Valor(const QLineEdit* e) {
 }
 
 QString TextoValor(const Currency& v) {
-    return v.IsZero() ? QString() : Formatos::FormatarNumero(Q("###,##0.00"), v);
+    return v.IsZero() ? QString() : Formatos::Decimais(v, 2);
 }
 
 QString TextoCodigo(int codigo) {
@@ -158,51 +160,29 @@ TFrmNotaFiscal::TFrmNotaFiscal(QWidget* parent) : QWidget(parent) {
     }
     layout->addWidget(GrupoCabecalho);
 
-    GrupoItens = new QGroupBox(Q("Procurar Produto: F8 | Tecle \"Seta pra baixo\" ou \"Insert\" = Inserir | "
-                                 "Gravar/Recalcular após digitar: Seta \"pra cima\" ou \"pra baixo\""),
-                               this);
-    auto* gi = new QVBoxLayout(GrupoItens);
-    auto* entrada = new TEntradaItemVenda(GrupoItens);
-    EdProduto = entrada->EdProduto;
-    EdQuantidade = entrada->EdQuantidade;
-    EdValorUnitario = entrada->EdValorUnitario;
-    EdDesconto = entrada->EdDesconto;
-    BtnIncluirItem = entrada->BtnIncluirItem;
-    gi->addWidget(entrada);
-    connect(entrada, &TEntradaItemVenda::Incluir, this, [this] { Protegido([this] { IncluirItem(); }); });
-
-    QryVendaItem = new Dataset(GConexao, this);
-    QryVendaItem->setObjectName(Q("QryVendaItem"));
-    QryVendaItem->SetSQL(
-        Q("SELECT * FROM VENDAS_ITENS WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA ORDER BY ID"));
-    QryVendaItem->AfterOpen = [](Dataset& ds) {
-        ds.ExibirSomente({{"PRODUTO", "Produto"},
-                          {"DESCRICAO", "Descrição"},
-                          {"NCM", "NCM"},
-                          {"CEST", "CEST"},
-                          {"CFOP", "CFOP"},
-                          {"UND", "Und"},
-                          {"QUANTIDADE", "Qtde"},
-                          {"VLR_UNIT", "Vlr Unitário"},
-                          {"DESCONTO", "Desc. %"},
-                          {"VLR_TOTAL", "Total"},
-                          {"ICMS", "% ICMS"},
-                          {"IPI", "% IPI"}});
-        ds.FieldByName(Q("QUANTIDADE")).DisplayFormat = Q("###,##0");
-        for (const char* c : {"VLR_UNIT", "DESCONTO", "VLR_TOTAL"})
-            ds.FieldByName(Q(c)).DisplayFormat = Q("###,##0.00");
-        for (const char* c : {"ICMS", "IPI"})
-            ds.FieldByName(Q(c)).DisplayFormat = Q("###,##0.00%");
-    };
-    GridItens = new QTableView(GrupoItens);
-    GridItens->setModel(new DatasetModel(QryVendaItem, GridItens));
-    GridItens->setSelectionBehavior(QAbstractItemView::SelectRows);
-    GridItens->horizontalHeader()->setStretchLastSection(true);
-    gi->addWidget(GridItens);
+    const TItensDocumentoVenda itens = TItensDocumentoVenda::Criar(
+        this,
+        Q("Procurar Produto: F8 | Tecle \"Seta pra baixo\" ou \"Insert\" = Inserir | "
+          "Gravar/Recalcular após digitar: Seta \"pra cima\" ou \"pra baixo\""),
+        Q("QryVendaItem"), Q("VENDAS_ITENS"),
+        {{"PRODUTO", "Produto"},
+         {"DESCRICAO", "Descrição"},
+         {"NCM", "NCM"},
+         {"CEST", "CEST"},
+         {"CFOP", "CFOP"},
+         {"UND", "Und"},
+         {"QUANTIDADE", "Qtde", "###,##0"},
+         {"VLR_UNIT", "Vlr Unitário", "###,##0.00"},
+         {"DESCONTO", "Desc. %", "###,##0.00"},
+         {"VLR_TOTAL", "Total", "###,##0.00"},
+         {"ICMS", "% ICMS", "###,##0.00%"},
+         {"IPI", "% IPI", "###,##0.00%"}},
+        {[this] { IncluirItem(); }, {}, [this] { ProcurarProduto(); }});
+    GrupoItens = itens.Grupo;
+    itens.Entrada->Expor(EdProduto, EdQuantidade, EdValorUnitario, EdDesconto, BtnIncluirItem);
+    QryVendaItem = itens.Itens;
+    GridItens = itens.Grade;
     layout->addWidget(GrupoItens, 1);
-    auto* f8 =
-        new QShortcut(QKeySequence(Qt::Key_F8), GrupoItens, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
-    connect(f8, &QShortcut::activated, this, [this] { Protegido([this] { ProcurarProduto(); }); });
 
     auto* rodape = new QHBoxLayout;
     LbTotalProdutos = new QLabel(this);
@@ -214,29 +194,20 @@ TFrmNotaFiscal::TFrmNotaFiscal(QWidget* parent) : QWidget(parent) {
     rodape->addWidget(LbTotalNF);
     layout->addLayout(rodape);
 
-    auto* barra = new QHBoxLayout;
-    const auto botao = [&](const char* legenda, void (TFrmNotaFiscal::*acao)()) {
-        auto* b = new QPushButton(Q(legenda), this);
-        connect(b, &QPushButton::clicked, this,
-                [this, acao] { Protegido([this, acao] { (this->*acao)(); }); });
-        barra->addWidget(b);
-        return b;
-    };
-    BtnNovaNota = botao("Nova Nota", &TFrmNotaFiscal::BtnNovaNotaClick);
-    BtnAlterar = botao("Alterar", &TFrmNotaFiscal::BtnAlterarClick);
-    BtnCancelar = botao("Cancelar", &TFrmNotaFiscal::BtnCancelarClick);
-    BtnGravar = botao("Gravar", &TFrmNotaFiscal::BtnGravarClick);
-    BtnExcluir = botao("Excluir", &TFrmNotaFiscal::BtnExcluirClick);
-    BtnFaturas = botao("Faturas", &TFrmNotaFiscal::AbrirFaturamento);
+    auto* barra = new TBarraAcoes(this);
+    BtnNovaNota = barra->Botao(Q("Nova Nota"), [this] { BtnNovaNotaClick(); });
+    BtnAlterar = barra->Botao(Q("Alterar"), [this] { BtnAlterarClick(); });
+    BtnCancelar = barra->Botao(Q("Cancelar"), [this] { BtnCancelarClick(); });
+    BtnGravar = barra->Botao(Q("Gravar"), [this] { BtnGravarClick(); });
+    BtnExcluir = barra->Botao(Q("Excluir"), [this] { BtnExcluirClick(); });
+    BtnFaturas = barra->Botao(Q("Faturas"), [this] { AbrirFaturamento(); });
     BtnFaturas->setToolTip(Q("Gerar faturas - F7"));
-    BtnEnviarNFe = botao("Enviar NF-e", &TFrmNotaFiscal::BtnEnviarNFeClick);
-    BtnProcurar = botao("Procurar", &TFrmNotaFiscal::BtnProcurarClick);
+    BtnEnviarNFe = barra->Botao(Q("Enviar NF-e"), [this] { BtnEnviarNFeClick(); });
+    BtnProcurar = barra->Botao(Q("Procurar"), [this] { BtnProcurarClick(); });
     auto* f7 =
         new QShortcut(QKeySequence(Qt::Key_F7), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
     connect(f7, &QShortcut::activated, this, [this] { Protegido([this] { AbrirFaturamento(); }); });
-    BtnSair = new QPushButton(Q("Sair"), this);
-    connect(BtnSair, &QPushButton::clicked, this, &QWidget::close);
-    barra->addWidget(BtnSair);
+    BtnSair = barra->Sair();
     layout->addLayout(barra);
 
     rolagem->setWidget(conteudo);
@@ -281,9 +252,9 @@ void TFrmNotaFiscal::MostrarNota(int codigo) {
     EdObs1->setText(FNota.Obs1);
     EdObs2->setText(FNota.Obs2);
     LbTotalProdutos->setText(Q("PRODUTOS: ") +
-                             Formatos::FormatarNumero(Q("###,##0.00"), FNota.ValorProdutos));
-    LbBaseICMS->setText(Q("BASE ICMS: ") + Formatos::FormatarNumero(Q("###,##0.00"), FNota.ICMSBaseCalculo));
-    LbTotalNF->setText(Q("TOTAL NF: ") + Formatos::FormatarNumero(Q("###,##0.00"), FNota.TotalNF));
+                             Formatos::Dinheiro(FNota.ValorProdutos));
+    LbBaseICMS->setText(Q("BASE ICMS: ") + Formatos::Dinheiro(FNota.ICMSBaseCalculo));
+    LbTotalNF->setText(Q("TOTAL NF: ") + Formatos::Dinheiro(FNota.TotalNF));
     QryVendaItem->Close();
     QryVendaItem->ParamByName(Q("CODIGO")).SetAsInteger(FNota.Codigo);
     QryVendaItem->ParamByName(Q("EMPRESA")).SetAsInteger(EmpresaSessao());
@@ -349,7 +320,7 @@ void TFrmNotaFiscal::BtnNovaNotaClick() {
                    Q("Venda.......: %1\r\nData........: %2\r\nCliente.....: %3\r\nValor.......: %4")
                        .arg(FNota.Codigo)
                        .arg(FNota.Emissao.toString(Q("dd/MM/yyyy")), LbCliente->text(),
-                            Formatos::FormatarNumero(Q("###,##0.00"), FNota.TotalNF)));
+                            Formatos::Decimais(FNota.TotalNF, 2)));
     }
 }
 
@@ -362,8 +333,7 @@ void TFrmNotaFiscal::ImportarPedido() {
             .arg(pedido)
             .arg(PedidoProcurar->ResultFieldAsString(Q("DATA")),
                  PedidoProcurar->ResultFieldAsString(Q("CLIENTE_NOME")),
-                 Formatos::FormatarNumero(
-                     Q("###,##0.00"), Currency::Parse(PedidoProcurar->ResultFieldAsString(Q("VLR_TOTAL")))));
+                 Formatos::Decimais(Currency::Parse(PedidoProcurar->ResultFieldAsString(Q("VLR_TOTAL"))), 2));
     if (!Questionar(Q("IMPORTAR PEDIDO "), texto)) return;
     const int codigo = TNotaFiscal::ImportarPedido(pedido);
     if (codigo <= 0) return;

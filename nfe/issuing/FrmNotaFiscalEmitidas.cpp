@@ -161,7 +161,7 @@ TFrmNotaFiscalEmitidas::TFrmNotaFiscalEmitidas(QWidget* parent) : QWidget(parent
     layout->addWidget(GridNotas, 1);
 
     if (TBaseDados* dados = BaseDadosNFe()) {
-        FNotas = new TNotasEmitidas(*dados);
+        FNotas = std::make_unique<TNotasEmitidas>(*dados);
         FNotas->PedirJustificativa = [this](TPedidoJustificativa& pedido) {
             TFrmNotaFiscalJustificativa dialogo(pedido, this);
             if (dialogo.exec() != QDialog::Accepted) return false;
@@ -199,7 +199,6 @@ TFrmNotaFiscalEmitidas::TFrmNotaFiscalEmitidas(QWidget* parent) : QWidget(parent
 TFrmNotaFiscalEmitidas::~TFrmNotaFiscalEmitidas() {
     if (GUsuario)
         GUsuario->LogUsuario(GModuloEmissao, Q("Saiu do módulo Processamento de Nota Fiscal Eletrônica"));
-    delete FNotas;
 }
 
 void TFrmNotaFiscalEmitidas::AbrirLista() {
@@ -221,7 +220,7 @@ void TFrmNotaFiscalEmitidas::Acao(void (TNotasEmitidas::*acao)(int)) {
     if (venda <= 0) return;
     Protegido([&] {
         if (acao)
-            (FNotas->*acao)(venda);
+            ((*FNotas).*acao)(venda);
         else
             FNotas->ConsultarSituacaoSEFAZ(venda);
     });

@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <QWidget>
 
+#include <memory>
+
 class Dataset;
 class QLabel;
 class QLineEdit;
@@ -63,5 +65,5 @@ protected:
 private:
     // Runs an action of the list on the selected row, then shows the list again.
     void Acao(void (TNotasEmitidas::*acao)(int));
-    TNotasEmitidas* FNotas = nullptr;
+    std::unique_ptr<TNotasEmitidas> FNotas;
 };

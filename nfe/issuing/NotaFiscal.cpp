@@ -441,7 +441,7 @@ int TNotaFiscal::ImportarPedido(int pedido) {
     }
     CalcularTotais(n, SomarItens(n.Codigo));
     n.Obs1 = DetalheCFOP(n.CFOP)
-                 .replace(Q("%VSIMPLES%"), Formatos::FormatarNumero(Q("###,##0.00"), n.SimplesValor))
+                 .replace(Q("%VSIMPLES%"), Formatos::Decimais(n.SimplesValor, 2))
                  .toUpper();
     EscreverCabecalho(n);
     t.Commit();

@@ -307,49 +307,104 @@ void TNotasEmitidas::EnviarEvento(bool cancelamento, const QString& texto, int& 
     protocolo = r.nProt;
 }
 
-void TNotasEmitidas::Cancelar(int venda) {
-    const QString modulo = Q("Nota Fiscal | Cancelar");
-    TNotaEmitida nota;
-    if (!VerificarArquivoXML(venda, nota)) return;
+// The texts of the two events sent from the list; each step's log line is its text, the invoice number
+// and the step's common ending.
+struct TTextosEvento {
+    TTipoJustificativa Tipo;
+    bool Cancelamento;
+    const char* Modulo;
+    const char* NaoEnviada;            // the invoice never went to the authority
+    const char* DesistiuJustificativa; // + number + ", após abrir tela que solicita justificativa. "
+    const char* Pergunta;
+    const char* DesistiuConfirmacao; // + number + " após pergunta de confirmação. "
+    const char* Perguntou;           // + number
+    const char* StatusTitulo;        // + number
+    const char* StatusTexto;
+    const char* NaoFoiPossivel; // + number + the authority's message
+    const char* Erro;           // with the code and the reason
+};
+
+namespace {
+
+const TTextosEvento TextosCancelamento{
+    TTipoJustificativa::Cancelamento,
+    true,
+    "Nota Fiscal | Cancelar",
+    "Essa Nota Fiscal não foi enviada para a SEFAZ. Não há necessidade de cancelar na SEFAZ.",
+    "Desistiu de cancelar a NF-e numero ",
+    "Tem certeza que deseja CANCELAR esta NF-e?",
+    "Desistiu de cancelar a NF-e numero ",
+    "O sistema perguntou se desejava cancelar a NF-e numero ",
+    "Cancelar NF-e: ",
+    "Aguarde... cancelando NF-e.",
+    "Não foi possivel cancelar NF-e numero ",
+    "Ocorreu o seguinte erro ao cancelar a nota fiscal eletrônica:\r\nCódigo:%1\r\nMotivo: %2",
+};
+
+const TTextosEvento TextosCartaCorrecao{
+    TTipoJustificativa::CartaCorrecao,
+    false,
+    "Nota Fiscal | Carta de Correção",
+    "Essa Nota Fiscal não foi enviada para a SEFAZ. Não há necessidade de emitir Carta de Correção.",
+    "Desistiu de Enviar Carta de Correção para a NF-e ",
+    "Tem certeza que deseja Enviar Carta de Correção?",
+    "Desistiu de enviar Carta de Correção para a NF-e ",
+    "O sistema perguntou se desejava enviar Carta de Correção para a NF-e ",
+    "Carta de Correção NF-e: ",
+    "Aguarde... Enviando Carta de Correção NF-e.",
+    "Não foi possivel enviar Carta de Correção para NF-e ",
+    "Ocorreu o seguinte erro enviar a correção da nota fiscal eletrônica:\r\nCódigo:%1\r\nMotivo: %2",
+};
+
+} // namespace
+
+bool TNotasEmitidas::EnviarEventoConfirmado(const TTextosEvento& t, int venda, TNotaEmitida& nota,
+                                            TRespostaEvento& resposta) {
+    const QString modulo = QString::fromUtf8(t.Modulo);
+    if (!VerificarArquivoXML(venda, nota)) return false;
     const QString n = Seis(nota.NotaFiscal);
     if (nota.Transmitido != Q("SIM")) {
-        MensagemAtencao(
-            Q("Essa Nota Fiscal não foi enviada para a SEFAZ. Não há necessidade de cancelar na SEFAZ."));
-        return;
+        MensagemAtencao(QString::fromUtf8(t.NaoEnviada));
+        return false;
     }
     if (nota.Operacao == Q("C")) {
         MensagemAtencao(Q("Essa Nota Fiscal já foi cancelada."));
-        return;
+        return false;
     }
     TPedidoJustificativa pedido;
-    pedido.Tipo = TTipoJustificativa::Cancelamento;
+    pedido.Tipo = t.Tipo;
     pedido.NotaFiscal = nota.NotaFiscal;
     pedido.Venda = venda;
     if (!Justificativa(pedido)) {
-        Log(modulo, Q("Desistiu de cancelar a NF-e numero ") + n +
+        Log(modulo, QString::fromUtf8(t.DesistiuJustificativa) + n +
                         Q(", após abrir tela que solicita justificativa. "));
-        return;
+        return false;
     }
-    if (!MensagemConfirmacao(Q("Tem certeza que deseja CANCELAR esta NF-e?"))) {
-        Log(modulo, Q("Desistiu de cancelar a NF-e numero ") + n + Q(" após pergunta de confirmação. "));
-        return;
+    if (!MensagemConfirmacao(QString::fromUtf8(t.Pergunta))) {
+        Log(modulo, QString::fromUtf8(t.DesistiuConfirmacao) + n + Q(" após pergunta de confirmação. "));
+        return false;
     }
-    Log(modulo, Q("O sistema perguntou se desejava cancelar a NF-e numero ") + n);
-    int codigo = 0;
-    QString motivo, protocolo;
+    Log(modulo, QString::fromUtf8(t.Perguntou) + n);
     {
-        TJanelaStatus status(Q("Cancelar NF-e: ") + n, Q("Aguarde... cancelando NF-e."));
+        TJanelaStatus status(QString::fromUtf8(t.StatusTitulo) + n, QString::fromUtf8(t.StatusTexto));
         CarregarXML(nota);
-        EnviarEvento(true, pedido.Texto.trimmed().toUpper(), codigo, motivo, protocolo);
+        EnviarEvento(t.Cancelamento, pedido.Texto.trimmed().toUpper(), resposta.Codigo, resposta.Motivo,
+                     resposta.Protocolo);
     }
-    if (codigo != 135) {
-        Log(modulo, Q("Não foi possivel cancelar NF-e numero ") + n +
-                        Q("\r\n\r\nO servidor da SEFAZ retornou a seguinte mensagem: \r\n") + motivo);
-        throw EVeloraErro(
-            Q("Ocorreu o seguinte erro ao cancelar a nota fiscal eletrônica:\r\nCódigo:%1\r\nMotivo: %2")
-                .arg(codigo)
-                .arg(motivo));
+    if (resposta.Codigo != 135) {
+        Log(modulo, QString::fromUtf8(t.NaoFoiPossivel) + n +
+                        Q("\r\n\r\nO servidor da SEFAZ retornou a seguinte mensagem: \r\n") +
+                        resposta.Motivo);
+        throw EVeloraErro(QString::fromUtf8(t.Erro).arg(resposta.Codigo).arg(resposta.Motivo));
     }
+    return true;
+}
+
+void TNotasEmitidas::Cancelar(int venda) {
+    TNotaEmitida nota;
+    TRespostaEvento r;
+    if (!EnviarEventoConfirmado(TextosCancelamento, venda, nota, r)) return;
+    const QString n = Seis(nota.NotaFiscal);
     // The row and the stock's return go together.
     {
         Transaction t(ConexaoSessao());
@@ -360,9 +415,9 @@ void TNotasEmitidas::Cancelar(int venda) {
               "CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
             {{Q("DATA"), QDateTime::currentDateTime()},
              {Q("USUARIO"), NomeUsuario()},
-             {Q("COD"), codigo},
-             {Q("PROT"), protocolo},
-             {Q("SIT"), motivo},
+             {Q("COD"), r.Codigo},
+             {Q("PROT"), r.Protocolo},
+             {Q("SIT"), r.Motivo},
              {Q("CODIGO"), venda},
              {Q("EMPRESA"), EmpresaSessao()}});
         ConexaoSessao().ExecSQL(
@@ -376,50 +431,10 @@ void TNotasEmitidas::Cancelar(int venda) {
 }
 
 void TNotasEmitidas::CartaCorrecao(int venda) {
-    const QString modulo = Q("Nota Fiscal | Carta de Correção");
     TNotaEmitida nota;
-    if (!VerificarArquivoXML(venda, nota)) return;
+    TRespostaEvento r;
+    if (!EnviarEventoConfirmado(TextosCartaCorrecao, venda, nota, r)) return;
     const QString n = Seis(nota.NotaFiscal);
-    if (nota.Transmitido != Q("SIM")) {
-        MensagemAtencao(Q("Essa Nota Fiscal não foi enviada para a SEFAZ. Não há necessidade de emitir Carta "
-                          "de Correção."));
-        return;
-    }
-    if (nota.Operacao == Q("C")) {
-        MensagemAtencao(Q("Essa Nota Fiscal já foi cancelada."));
-        return;
-    }
-    TPedidoJustificativa pedido;
-    pedido.Tipo = TTipoJustificativa::CartaCorrecao;
-    pedido.NotaFiscal = nota.NotaFiscal;
-    pedido.Venda = venda;
-    if (!Justificativa(pedido)) {
-        Log(modulo, Q("Desistiu de Enviar Carta de Correção para a NF-e ") + n +
-                        Q(", após abrir tela que solicita justificativa. "));
-        return;
-    }
-    if (!MensagemConfirmacao(Q("Tem certeza que deseja Enviar Carta de Correção?"))) {
-        Log(modulo, Q("Desistiu de enviar Carta de Correção para a NF-e ") + n +
-                        Q(" após pergunta de confirmação. "));
-        return;
-    }
-    Log(modulo, Q("O sistema perguntou se desejava enviar Carta de Correção para a NF-e ") + n);
-    int codigo = 0;
-    QString motivo, protocolo;
-    {
-        TJanelaStatus status(Q("Carta de Correção NF-e: ") + n,
-                             Q("Aguarde... Enviando Carta de Correção NF-e."));
-        CarregarXML(nota);
-        EnviarEvento(false, pedido.Texto.trimmed().toUpper(), codigo, motivo, protocolo);
-    }
-    if (codigo != 135) {
-        Log(modulo, Q("Não foi possivel enviar Carta de Correção para NF-e ") + n +
-                        Q("\r\n\r\nO servidor da SEFAZ retornou a seguinte mensagem: \r\n") + motivo);
-        throw EVeloraErro(Q("Ocorreu o seguinte erro enviar a correção da nota fiscal "
-                            "eletrônica:\r\nCódigo:%1\r\nMotivo: %2")
-                              .arg(codigo)
-                              .arg(motivo));
-    }
     ConexaoSessao().ExecSQL(Q("UPDATE VENDAS SET NFE_SITUACAOSEFAZ=COALESCE(NFE_SITUACAOSEFAZ, '') || "
                               "' [Carta de Correção Enviada]' WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
                             {{Q("CODIGO"), venda}, {Q("EMPRESA"), EmpresaSessao()}});

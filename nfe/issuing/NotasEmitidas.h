@@ -8,6 +8,7 @@
 #include <functional>
 
 class TBaseDados;
+struct TTextosEvento;
 
 // The justification a cancellation, correction letter or voiding asks for.
 enum class TTipoJustificativa { Cancelamento, CartaCorrecao, Inutilizacao };
@@ -61,6 +62,16 @@ public:
     TVzNFeDANFCeFortes VzNFeDANFCeFortes1;
 
 private:
+    // The authority's answer to an event.
+    struct TRespostaEvento {
+        int Codigo = 0;
+        QString Motivo, Protocolo;
+    };
+    // The flow the cancellation and the correction letter share: checks, justification, confirmation,
+    // the event sent under the status window. False when it stopped before sending; a refusal is logged
+    // and raised.
+    bool EnviarEventoConfirmado(const TTextosEvento& textos, int venda, TNotaEmitida& nota,
+                                TRespostaEvento& resposta);
     // Clears the engine's list and loads the row's XML.
     void CarregarXML(const TNotaEmitida& nota);
     // The justification asked and stored in the row as typed; false when given up.

@@ -112,7 +112,7 @@ QString NotaFiscal::NumID() const {
     return Texto::SomenteNumeros(FNFe.infNFe.ID);
 }
 
-void NotaFiscal::ConfigurarEscritor() {
+void NotaFiscal::ConfigurarEscritor(bool txt) {
     const TGeralConfNFe& g = FConfiguracoes.Geral();
     TGeradorOpcoes& o = FNFeW.Gerador().Opcoes();
     o.FormatoAlerta = g.FormatoAlerta();
@@ -124,22 +124,32 @@ void NotaFiscal::ConfigurarEscritor() {
     w.PathArquivoMunicipios = FConfiguracoes.Arquivos().PathArquivoMunicipios;
     w.CamposFatObrigatorios = g.CamposFatObrigatorios;
     w.ForcarGerarTagRejeicao938 = g.ForcarGerarTagRejeicao938;
-    w.GerarTXTSimultaneamente = false;
+    w.GerarTXTSimultaneamente = txt;
+    if (txt) return;
     GetTimeZoneConf().Assign(FConfiguracoes.WebServices().TimeZoneConf);
     FNFeW.SetIdCSRT(FConfiguracoes.RespTec().IdCSRT);
     FNFeW.SetCSRT(FConfiguracoes.RespTec().CSRT);
 }
 
 QString NotaFiscal::GerarXML() {
+    Gerar(false);
+    return FXMLOriginal;
+}
+
+QString NotaFiscal::GerarTXT() {
+    Gerar(true);
+    return FNFeW.Gerador().ArquivoFormatoTXT();
+}
+
+void NotaFiscal::Gerar(bool txt) {
     const QString idAnterior = FNFe.infNFe.ID;
-    ConfigurarEscritor();
+    ConfigurarEscritor(txt);
     FNFeW.GerarXml();
     SetXMLOriginal(FNFeW.Gerador().ArquivoFormatoXML());
     // A saved invoice follows its new key in the same folder.
     if (!FNomeArq.isEmpty() && idAnterior != FNFe.infNFe.ID)
         FNomeArq = CalcularNomeArquivoCompleto({}, QFileInfo(FNomeArq).path());
     FAlertas = FNFeW.Gerador().ListaDeAlertas().join(QStringLiteral("\r\n"));
-    return FXMLOriginal;
 }
 
 void NotaFiscal::Assinar() {
@@ -302,6 +312,17 @@ bool NotaFiscal::GravarXML(const QString& NomeArquivo, const QString& PathArquiv
     if (!NomeArquivo.isEmpty() || !PathArquivo.isEmpty() || FNomeArq.isEmpty())
         FNomeArq = CalcularNomeArquivoCompleto(NomeArquivo, PathArquivo);
     return FVzNFe.Gravar(FNomeArq, FXMLOriginal);
+}
+
+bool NotaFiscal::GravarTXT(const QString& NomeArquivo, const QString& PathArquivo) {
+    if (FXMLOriginal.isEmpty()) GerarXML();
+    if (!NomeArquivo.isEmpty() || !PathArquivo.isEmpty() || FNomeArq.isEmpty())
+        FNomeArq = CalcularNomeArquivoCompleto(NomeArquivo, PathArquivo);
+    const QString texto = GerarTXT();
+    QString arquivo = FNomeArq;
+    const QString extensao = QFileInfo(arquivo).suffix();
+    if (!extensao.isEmpty()) arquivo.chop(extensao.size() + 1);
+    return FVzNFe.GravarTexto(arquivo + QStringLiteral(".txt"), texto);
 }
 
 bool NotaFiscal::GravarStream(QIODevice& AStream) {

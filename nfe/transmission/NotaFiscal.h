@@ -46,6 +46,8 @@ public:
     const QString& ErroRegrasdeNegocios() const { return FErroRegrasdeNegocios; }
 
     QString GerarXML();
+    // The same run with the TXT form on (the time-zone and CSRT settings left as they are): the TXT text.
+    QString GerarTXT();
     void Assinar();
     // Checks the invoice against its schema; raises EVzNFeException with the failure.
     void Validar();
@@ -56,6 +58,8 @@ public:
     bool LerArqIni(const QString& AIniString);
     QString GerarNFeIni() const;
     bool GravarXML(const QString& NomeArquivo = {}, const QString& PathArquivo = {});
+    // The TXT form under the XML's name (as GravarXML gives it) with the extension ".txt".
+    bool GravarTXT(const QString& NomeArquivo = {}, const QString& PathArquivo = {});
     bool GravarStream(QIODevice& AStream);
     QString CalcularNomeArquivoCompleto(const QString& NomeArquivo = {}, const QString& PathArquivo = {});
 
@@ -72,7 +76,10 @@ private:
     bool ConferirChaveComCampos() const;
     // The NFe element of the text to check (its declaration kept in front), or empty.
     QString ElementoNFe();
-    void ConfigurarEscritor();
+    // Copies the engine's settings into the writer; the time zone and the CSRT only for the XML run.
+    void ConfigurarEscritor(bool txt);
+    // One run of the writer: XMLOriginal, the file name following a new key, the alerts.
+    void Gerar(bool txt);
 
     TVzNFe& FVzNFe;
     TConfiguracoesNFe& FConfiguracoes;

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace {
 
@@ -144,6 +145,18 @@ bool TNotasFiscais::LoadFromIni(const QString& AIniString) {
 
 QString TNotasFiscais::GerarIni() const {
     return FItens.empty() ? QString() : FItens.front()->GerarNFeIni();
+}
+
+bool TNotasFiscais::GravarTXT(const QString& APathNomeArquivo) {
+    if (FItens.empty()) return false;
+    QStringList linhas{QStringLiteral("NOTA FISCAL|%1").arg(FItens.size())};
+    for (auto& n : FItens)
+        for (const QString& linha : n->GerarTXT().split(QRegularExpression(QStringLiteral("[\r\n]"))))
+            if (!linha.isEmpty()) linhas << linha;
+    const QString arquivo = APathNomeArquivo.isEmpty()
+                                ? FVzNFe.Configuracoes().Arquivos().PathSalvar() + QStringLiteral("NFe.TXT")
+                                : APathNomeArquivo;
+    return FVzNFe.GravarTexto(arquivo, linhas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
 }
 
 bool TNotasFiscais::GravarXML(const QString& APathNomeArquivo) {

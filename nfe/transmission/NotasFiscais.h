@@ -50,6 +50,9 @@ public:
     QString GerarIni() const;
     // Every invoice under its own name, or all under the one file name given.
     bool GravarXML(const QString& APathNomeArquivo = {});
+    // The TXT form of every invoice in one file, after the line "NOTA FISCAL|" + their number: the file
+    // given, or "NFe.TXT" in the save folder. False, and nothing written, without invoices.
+    bool GravarTXT(const QString& APathNomeArquivo = {});
 
 private:
     TVzNFe& FVzNFe;

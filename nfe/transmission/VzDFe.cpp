@@ -54,25 +54,45 @@ TVzDFe::~TVzDFe() {
     FSSL.reset();
 }
 
+namespace {
+
+// Folder of the name, else aPath, else the save folder; the file is written whole or not at all.
+void GravarArquivoDFe(const QString& nomeArquivo, const QByteArray& conteudo, const QString& aPath,
+                      const QString& pathSalvar) {
+    const QFileInfo info(nomeArquivo);
+    if (nomeArquivo.isEmpty() || nomeArquivo.endsWith(QLatin1Char('/')) || info.fileName().isEmpty())
+        throw EVzDFeException(QStringLiteral("Nome de arquivo não informado"));
+    QString pasta = nomeArquivo.contains(QLatin1Char('/')) ? info.path() : QString();
+    if (pasta.isEmpty()) pasta = aPath;
+    if (pasta.isEmpty()) pasta = pathSalvar;
+    pasta = pasta.trimmed();
+    if (!pasta.endsWith(QLatin1Char('/'))) pasta += QLatin1Char('/');
+    if (!QDir().mkpath(pasta))
+        throw EVzDFeException(QStringLiteral("Não foi possível criar a pasta: %1").arg(pasta));
+    TArquivoAtomico::Gravar(pasta + info.fileName(), conteudo);
+}
+
+} // namespace
+
 bool TVzDFe::Gravar(const QString& nomeArquivo, const QString& conteudoXML, const QString& aPath,
                     bool /*conteudoEhUTF8*/) {
     try {
-        const QFileInfo info(nomeArquivo);
-        if (nomeArquivo.isEmpty() || nomeArquivo.endsWith(QLatin1Char('/')) || info.fileName().isEmpty())
-            throw EVzDFeException(QStringLiteral("Nome de arquivo não informado"));
-        QString pasta = nomeArquivo.contains(QLatin1Char('/')) ? info.path() : QString();
-        if (pasta.isEmpty()) pasta = aPath;
-        if (pasta.isEmpty()) pasta = FPConfiguracoes->Arquivos().PathSalvar();
-        pasta = pasta.trimmed();
-        if (!pasta.endsWith(QLatin1Char('/'))) pasta += QLatin1Char('/');
         QString conteudo = conteudoXML;
         conteudo.remove(QStringLiteral("<-><->"));
         // The text is held as Unicode either way and written as UTF-8: only the declaration may be missing.
         if (!DeclaraUTF8(conteudo))
             conteudo = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") + conteudo;
-        if (!QDir().mkpath(pasta))
-            throw EVzDFeException(QStringLiteral("Não foi possível criar a pasta: %1").arg(pasta));
-        TArquivoAtomico::Gravar(pasta + info.fileName(), conteudo.toUtf8());
+        GravarArquivoDFe(nomeArquivo, conteudo.toUtf8(), aPath, FPConfiguracoes->Arquivos().PathSalvar());
+        return true;
+    } catch (const EVeloraErro& e) {
+        GerarException(QStringLiteral("Erro ao salvar."), &e);
+        return false;
+    }
+}
+
+bool TVzDFe::GravarTexto(const QString& nomeArquivo, const QString& conteudo, const QString& aPath) {
+    try {
+        GravarArquivoDFe(nomeArquivo, conteudo.toUtf8(), aPath, FPConfiguracoes->Arquivos().PathSalvar());
         return true;
     } catch (const EVeloraErro& e) {
         GerarException(QStringLiteral("Erro ao salvar."), &e);

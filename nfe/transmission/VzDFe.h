@@ -56,12 +56,17 @@ public:
     TDFeOnTransmitError OnTransmitError;
     std::function<void(TVzDFe&)> OnStatusChange;
     TVzOnGerarLog OnGerarLog;
+    // The message box of a service's log line when WebServices.Visualizar is on; this layer shows no
+    // window of its own, the program hands it its messenger.
+    std::function<void(const QString&)> OnExibirMensagem;
     const TDFeSSLAntesDeAssinar& OnAntesDeAssinar() const { return FSSL->AntesDeAssinar; }
     void SetOnAntesDeAssinar(const TDFeSSLAntesDeAssinar& evento) { FSSL->AntesDeAssinar = evento; }
 
     // Writes the text as UTF-8 (with its declaration) into the name's folder, else aPath, else PathSalvar.
     bool Gravar(const QString& nomeArquivo, const QString& conteudoXML, const QString& aPath = {},
                 bool conteudoEhUTF8 = true);
+    // The same for a text that is no XML (the TXT form): written as UTF-8, nothing put in front.
+    bool GravarTexto(const QString& nomeArquivo, const QString& conteudo, const QString& aPath = {});
     void FazerLog(const QString& msg, bool& tratado);
     // Logs "ERRO: " + the text and raises EVzDFeException with it, unless the log handler handled it.
     void GerarException(const QString& msg, const std::exception* e = nullptr);

@@ -21,7 +21,7 @@ template <typename Lista, typename Texto> QString Entradas(const Lista& lista, T
 } // namespace
 
 QString FormatarDinheiro(double valor) {
-    return Formatos::FormatarNumero(QStringLiteral(",0.00"), valor);
+    return Formatos::Decimais(valor, 2);
 }
 
 TVzDFeDANFeReport::~TVzDFeDANFeReport() {
@@ -100,7 +100,7 @@ QString TVzDFeDANFeReport::ManterCodigo(const QString& scEAN, const QString& scP
     return scProd.trimmed();
 }
 
-QString TVzDFeDANFeReport::ManterNomeImpresso(const QString& sXNome, const QString& sXFant) {
+QString TVzDFeDANFeReport::ManterNomeImpresso(const QString& sXNome, const QString& sXFant) const {
     return ImprimeNomeFantasia && !sXFant.isEmpty() ? sXFant : sXNome;
 }
 

@@ -60,7 +60,7 @@ public:
 
     virtual QString SeparadorDetalhamentos();
     virtual QString ManterCodigo(const QString& scEAN, const QString& scProd);
-    virtual QString ManterNomeImpresso(const QString& sXNome, const QString& sXFant);
+    virtual QString ManterNomeImpresso(const QString& sXNome, const QString& sXFant) const;
     virtual QString ManterUnidades(const QString& sUCom, const QString& sUTrib);
     virtual QString ManterQuantidades(double dQCom, double dQTrib = 0);
     virtual QString ManterValoresUnitarios(double dVCom, double dVTrib = 0);

@@ -101,6 +101,11 @@ public:
     bool Cancelamento(const QString& aJustificativa, int aLote = 0);
     // The event batch's request XML, as UTF-8.
     bool GravarStream(QIODevice& aStream);
+    // E-mails the event batch's XML with the event's printout (the linked DANFE's PDF), through the same
+    // mail path as an invoice; the XML is named after the first event's id.
+    void EnviarEmailEvento(const QString& sPara, const QString& sAssunto,
+                           const QStringList* sMensagem = nullptr, const QStringList* sCC = nullptr,
+                           const QStringList* anexos = nullptr, const QStringList* sReplyTo = nullptr);
     // CSC administration: a refusal raises with the authority's reason.
     bool AdministrarCSC(const QString& aRaizCNPJ, TdfIndOperacao aIndOP, int aIdCSC,
                         const QString& aCodigoCSC);

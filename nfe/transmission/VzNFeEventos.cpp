@@ -1,6 +1,7 @@
 // The engine's operations on issued invoices: situation query, events and number voiding.
 
 #include "nfe/transmission/NotasFiscais.h"
+#include "nfe/transmission/VzDFeDANFeReport.h"
 #include "nfe/transmission/VzNFe.h"
 #include "nfe/transmission/WebServices.h"
 #include "nfe/transmission/webservices/EventoNFe.h"
@@ -122,6 +123,22 @@ bool TVzNFe::Cancelamento(const QString& aJustificativa, int aLote) {
         }
     }
     return true;
+}
+
+void TVzNFe::EnviarEmailEvento(const QString& sPara, const QString& sAssunto, const QStringList* sMensagem,
+                               const QStringList* sCC, const QStringList* anexos,
+                               const QStringList* sReplyTo) {
+    QStringList lista;
+    if (anexos) lista = *anexos;
+    QBuffer xml;
+    xml.open(QIODevice::ReadWrite);
+    GravarStream(xml);
+    xml.seek(0);
+    ImprimirEventoPDF();
+    if (TVzDFeDANFeReport* relatorio = RelatorioDANFE()) lista << relatorio->ArquivoPDF();
+    const QString id = EventoNFe().Evento.Count() > 0 ? EventoNFe().Evento[0].InfEvento.id : QString();
+    EnviarEmail(sPara, sAssunto, sMensagem, sCC, &lista, &xml,
+                Texto::SomenteNumeros(id) + QStringLiteral("-procEventoNFe.xml"), sReplyTo);
 }
 
 bool TVzNFe::GravarStream(QIODevice& aStream) {

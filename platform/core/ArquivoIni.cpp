@@ -114,6 +114,30 @@ QStringList TArquivoIni::Secoes() const {
     return r;
 }
 
+QStringList TArquivoIni::LinhasInvalidas() const {
+    QStringList invalidas;
+    int numero = 0;
+    auto conferir = [&](const QString& texto, bool valida) {
+        ++numero;
+        for (const QChar c : texto)
+            if (c.unicode() < 0x20 && c != QLatin1Char('\t')) valida = false;
+        if (!valida) invalidas << QStringLiteral("linha %1: %2").arg(numero).arg(texto.trimmed().left(60));
+    };
+    auto linhas = [&](const std::vector<Linha>& ls) {
+        for (const Linha& l : ls) {
+            const QString t = l.texto.trimmed();
+            conferir(l.texto, !l.chave.isEmpty() || t.isEmpty() || t.startsWith(QLatin1Char(';')) ||
+                                  t.startsWith(QLatin1Char('#')));
+        }
+    };
+    linhas(FPreambulo);
+    for (const Secao& s : FSecoes) {
+        conferir(s.nome, true);
+        linhas(s.linhas);
+    }
+    return invalidas;
+}
+
 QStringList TArquivoIni::Chaves(const QString& secao) const {
     QStringList r;
     if (const Secao* s = AcharSecao(secao))

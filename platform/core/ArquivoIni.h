@@ -25,6 +25,10 @@ public:
     static QStringList Linhas(const QString& texto);
     const QString& Arquivo() const { return FArquivo; }
 
+    // The lines that are neither a section, a key with its value, a comment nor blank (or that carry
+    // control characters), as "linha N: text", in file order: a damaged file has some.
+    QStringList LinhasInvalidas() const;
+
     bool ExisteSecao(const QString& secao) const;
     bool ExisteValor(const QString& secao, const QString& chave) const;
     QStringList Secoes() const;

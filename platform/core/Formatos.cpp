@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Formatos {
@@ -133,6 +134,31 @@ QString Formatar(const QString& mascara, const Currency& valor) {
 }
 
 } // namespace
+
+QString MascaraDecimais(int casas, int maximo) {
+    casas = std::clamp(casas, 0, 4);
+    maximo = std::clamp(maximo, casas, 4);
+    if (maximo == 0) return QStringLiteral("###,##0");
+    return QStringLiteral("###,##0.") + QString(casas, QLatin1Char('0')) + QString(maximo - casas, QLatin1Char('#'));
+}
+
+QString Decimais(const Currency& valor, int casas) {
+    return Formatar(MascaraDecimais(casas), valor);
+}
+
+QString Decimais(double valor, int casas) {
+    return FormatarNumero(MascaraDecimais(casas), valor);
+}
+
+QString Dinheiro(const Currency& valor) {
+    const QString numero = Decimais(valor.Abs(), 2);
+    return (valor.RoundABNT(2) < Currency() ? QStringLiteral("-R$ ") : QStringLiteral("R$ ")) + numero;
+}
+
+QString Dinheiro(double valor) {
+    if (!std::isfinite(valor) || std::fabs(valor) > 9e14) return QStringLiteral("R$ ") + Decimais(valor, 2);
+    return Dinheiro(Currency::FromDouble(valor));
+}
 
 QString FormatarNumero(const QString& mascara, const Currency& valor) {
     return Formatar(mascara, valor);

@@ -30,12 +30,14 @@ void Lancar(const FbException& e) {
     Util()->formatStatus(buffer, sizeof buffer, e.getStatus());
     const ISC_STATUS* v = e.getStatus()->getErrors();
     QList<long> gds;
+    int erroSistema = 0;
     for (const ISC_STATUS* p = v; *p != isc_arg_end;) {
         const ISC_STATUS arg = *p;
         if (arg == isc_arg_gds) gds << long(p[1]);
+        if (arg == isc_arg_unix && erroSistema == 0) erroSistema = int(p[1]);
         p += (arg == isc_arg_cstring) ? 3 : 2;
     }
-    LancarErroBanco(QString::fromUtf8(buffer).trimmed(), int(isc_sqlcode(v)), std::move(gds));
+    LancarErroBanco(QString::fromUtf8(buffer).trimmed(), int(isc_sqlcode(v)), std::move(gds), erroSistema);
 }
 
 // Firebird counts days from 17 Nov 1858 and time in 1/10000 s.

@@ -2,11 +2,13 @@
 
 #include <ibase.h>
 
+#include <cerrno>
+
 namespace {
 
 // Checked in this order, a later match overriding an earlier one, as the translated messages expect
 // (an error naming both foreign-key cases counts as a missing code).
-ClasseErroBanco Classificar(const QList<long>& gds, const QString& mensagem) {
+ClasseErroBanco Classificar(const QList<long>& gds, const QString& mensagem, int erroSistema) {
     auto tem = [&](long c) { return gds.contains(c); };
     ClasseErroBanco c = ClasseErroBanco::Desconhecido;
     if (tem(isc_unique_key_violation) || tem(isc_no_dup)) c = ClasseErroBanco::Duplicidade;
@@ -21,14 +23,25 @@ ClasseErroBanco Classificar(const QList<long>& gds, const QString& mensagem) {
     if (tem(isc_lock_conflict) || tem(isc_lock_timeout) || tem(isc_deadlock) || tem(isc_update_conflict))
         c = ClasseErroBanco::ConflitoBloqueio;
     if (tem(isc_already_opened)) c = ClasseErroBanco::BancoEmUso;
+    // Opening: garbage fails as a bad format, a folder as a read error, a file too short to be a database
+    // as an I/O error with a text of its own.
+    if (tem(isc_bad_db_format) ||
+        (tem(isc_io_error) && (tem(isc_io_read_err) || (tem(isc_random) && erroSistema == 0))))
+        c = ClasseErroBanco::ArquivoInvalido;
+    if (tem(isc_io_error) && erroSistema == ENOENT) c = ClasseErroBanco::ArquivoInexistente;
+    if (tem(isc_io_error) && (erroSistema == EACCES || erroSistema == EPERM || erroSistema == EROFS))
+        c = ClasseErroBanco::SemPermissao;
+    if (tem(isc_network_error) || tem(isc_net_connect_err)) c = ClasseErroBanco::ServidorInacessivel;
+    if (tem(isc_login)) c = ClasseErroBanco::LoginRecusado;
     return c;
 }
 
 } // namespace
 
-EDatabaseError::EDatabaseError(const QString& mensagem, int sqlCode, QList<long> gdsCodes)
+EDatabaseError::EDatabaseError(const QString& mensagem, int sqlCode, QList<long> gdsCodes, int erroSistema)
     : std::runtime_error(mensagem.toStdString()), FMensagem(mensagem), FSqlCode(sqlCode),
-      FGdsCodes(std::move(gdsCodes)), FClasse(Classificar(FGdsCodes, FMensagem)) {}
+      FGdsCodes(std::move(gdsCodes)), FErroSistema(erroSistema),
+      FClasse(Classificar(FGdsCodes, FMensagem, erroSistema)) {}
 
 EDatabaseError::EDatabaseError(const QString& mensagem, ClasseErroBanco classe)
     : std::runtime_error(mensagem.toStdString()), FMensagem(mensagem), FClasse(classe) {}
@@ -55,8 +68,8 @@ void ETextoLongo::Conferir(const QString& campo, int maximo, const QVariant& val
     if (tamanho > maximo) throw ETextoLongo(campo, maximo, tamanho);
 }
 
-void LancarErroBanco(const QString& mensagem, int sqlCode, QList<long> gdsCodes) {
-    EDatabaseError erro(mensagem, sqlCode, std::move(gdsCodes));
+void LancarErroBanco(const QString& mensagem, int sqlCode, QList<long> gdsCodes, int erroSistema) {
+    EDatabaseError erro(mensagem, sqlCode, std::move(gdsCodes), erroSistema);
     if (erro.Classe() == ClasseErroBanco::ConflitoBloqueio) throw EConflitoBloqueio(erro);
     throw erro;
 }

@@ -16,13 +16,20 @@ enum class ClasseErroBanco {
     TextoLongo,        // a text longer than its column
     ConflitoBloqueio,  // another transaction holds the row (lock conflict or lock time-out)
     BancoEmUso,        // the file is open in another process's embedded engine
+    // Opening the database (its file or its server) failed:
+    ArquivoInexistente,  // no file at that path
+    ArquivoInvalido,     // the file is not a Firebird database (or is damaged, or is a folder)
+    SemPermissao,        // the system refused to open the file
+    ServidorInacessivel, // the server did not answer at that address and port
+    LoginRecusado,       // the server refused the user and password
 };
 
 // A database error as the server reported it: its text, SQLCODE, the GDS codes of the status vector and
 // the class they mean. Raised by the data layer, which never shows anything itself.
 class EDatabaseError : public std::runtime_error {
 public:
-    EDatabaseError(const QString& mensagem, int sqlCode, QList<long> gdsCodes);
+    // `erroSistema`: the operating system's error number the status vector carried, 0 when none.
+    EDatabaseError(const QString& mensagem, int sqlCode, QList<long> gdsCodes, int erroSistema = 0);
 
     const QString& Mensagem() const { return FMensagem; }
     int SqlCode() const { return FSqlCode; }
@@ -31,6 +38,7 @@ public:
     const QList<long>& GdsCodes() const { return FGdsCodes; }
     bool TemGds(long codigo) const { return FGdsCodes.contains(codigo); }
     ClasseErroBanco Classe() const { return FClasse; }
+    int ErroSistema() const { return FErroSistema; }
 
 protected:
     EDatabaseError(const QString& mensagem, ClasseErroBanco classe);
@@ -39,6 +47,7 @@ private:
     QString FMensagem;
     int FSqlCode = 0;
     QList<long> FGdsCodes;
+    int FErroSistema = 0;
     ClasseErroBanco FClasse = ClasseErroBanco::Desconhecido;
 };
 
@@ -66,4 +75,4 @@ private:
 };
 
 // Raises the error as its most specific type.
-[[noreturn]] void LancarErroBanco(const QString& mensagem, int sqlCode, QList<long> gdsCodes);
+[[noreturn]] void LancarErroBanco(const QString& mensagem, int sqlCode, QList<long> gdsCodes, int erroSistema = 0);

@@ -4,6 +4,9 @@
 
 #include "platform/core/Excecoes.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 const QVariant Nulo;
 
@@ -66,13 +69,15 @@ void Dataset::DefinirCampos(const std::vector<ColumnInfo>& colunas) {
 }
 
 void Dataset::Carregar() {
+    LiberarCursor();
     if (PacketRecords > 0 && !FConexao->InTransaction()) {
         std::unique_ptr<Cursor> cursor = FConexao->OpenCursor(FSql, FParams, true);
         DefinirCampos(cursor->Columns());
         FValores.clear();
         FCursor = std::move(cursor);
         // A cursor cannot outlive its attachment: closing the connection ends the fetch.
-        connect(FConexao, &Connection::Fechando, this, &Dataset::LiberarCursor, Qt::UniqueConnection);
+        FAvisoFechando = connect(FConexao, &Connection::Fechando, this, &Dataset::LiberarCursor);
+        FAtual = 0;
         Buscar(PacketRecords);
     } else {
         std::vector<QVariant> valores;
@@ -80,9 +85,9 @@ void Dataset::Carregar() {
             valores.insert(valores.end(), std::make_move_iterator(linha),
                            std::make_move_iterator(linha + colunas));
         });
-        LiberarCursor();
         DefinirCampos(r.Colunas);
         FValores = std::move(valores);
+        Filtrar();
     }
     FAtual = 0;
     FBof = true;
@@ -92,28 +97,33 @@ void Dataset::Carregar() {
 
 void Dataset::LiberarCursor() {
     FCursor.reset();
+    disconnect(std::exchange(FAvisoFechando, {}));
 }
 
 int Dataset::Buscar(int n) {
-    int lidas = 0;
-    const int colunas = FieldCount();
-    while (FCursor && lidas < n) {
-        bool linha = false;
+    int aceitas = 0;
+    const std::size_t colunas = FCampos.size();
+    while (FCursor && aceitas < n) {
+        const std::size_t inicio = FValores.size();
         try {
-            linha = FCursor->Next();
+            if (!FCursor->Next()) {
+                LiberarCursor();
+                break;
+            }
+            for (std::size_t c = 0; c < colunas; ++c)
+                FValores.push_back(FCursor->Value(int(c)));
+            // Rows the record filter refuses do not count, so a packet brings rows the grid shows.
+            if (Aceita(RecordCount() - 1))
+                ++aceitas;
+            else
+                FValores.resize(inicio);
         } catch (...) {
+            FValores.resize(inicio);
             LiberarCursor();
             throw;
         }
-        if (!linha) {
-            LiberarCursor();
-            break;
-        }
-        for (int c = 0; c < colunas; ++c)
-            FValores.push_back(FCursor->Value(c));
-        ++lidas;
     }
-    return lidas;
+    return aceitas;
 }
 
 int Dataset::BuscarLinhas(int n) {
@@ -138,6 +148,49 @@ void Dataset::BuscarTodas() {
 void Dataset::BuscarAte(int linhas) {
     while (HaLinhasPendentes() && RecordCount() < linhas)
         BuscarLinhas(std::max(PacketRecords, linhas - RecordCount()));
+}
+
+bool Dataset::Aceita(int linha) {
+    if (!FFiltrado || !OnFilterRecord) return true;
+    // The handler reads the row through the fields, as if it were the current record.
+    struct Restaura {
+        Dataset& ds;
+        int atual;
+        ~Restaura() {
+            ds.FFiltrando = false;
+            ds.FAtual = atual;
+        }
+    } restaura{*this, std::exchange(FAtual, linha)};
+    FFiltrando = true;
+    return OnFilterRecord(*this);
+}
+
+void Dataset::Filtrar() {
+    if (!FFiltrado || !OnFilterRecord || FCampos.empty()) return;
+    const std::size_t colunas = FCampos.size();
+    const int total = RecordCount();
+    std::size_t mantidos = 0;
+    try {
+        for (int i = 0; i < total; ++i) {
+            if (!Aceita(i)) continue;
+            if (mantidos != std::size_t(i))
+                std::move(Linha(i), Linha(i) + colunas,
+                          FValores.begin() + std::ptrdiff_t(mantidos * colunas));
+            ++mantidos;
+        }
+    } catch (...) {
+        // A failing filter leaves no half-filtered rows behind.
+        FValores.clear();
+        FAtual = 0;
+        throw;
+    }
+    FValores.resize(mantidos * colunas);
+}
+
+void Dataset::SetFiltered(bool filtrado) {
+    if (FFiltrado == filtrado) return;
+    FFiltrado = filtrado;
+    if (Active() && !FMemoria) Refresh();
 }
 
 void Dataset::Close() {
@@ -346,6 +399,8 @@ QStringList Dataset::FieldNames() const {
 }
 
 const QVariant& Dataset::ValorAtual(int coluna) const {
+    // The filter reads the row it is judging, even while the current record is being edited.
+    if (FFiltrando) return Linha(FAtual)[coluna];
     if (FEstado == DatasetState::Edit || FEstado == DatasetState::Insert) return FBuffer.at(coluna);
     if (IsEmpty() || !Active()) return Nulo;
     return Linha(FAtual)[coluna];

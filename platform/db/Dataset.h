@@ -43,11 +43,11 @@ public:
     // when not set.
     QString UpdateTable;
     QStringList KeyFields;
-    // Rows fetched at a time; 0 or less fetches every row at Open. With a positive value Open fetches
-    // the first packet and keeps the statement open, in a read-only transaction of its own: the rest
-    // comes as a grid scrolls or as navigation passes the last row fetched, and Last, Locate and Append
-    // fetch what is left first. Inside the connection's explicit transaction every row is fetched at once
-    // (the statement would not survive its commit).
+    // Rows fetched at a time (after the record filter); 0 or less fetches every row at Open. With a positive
+    // value Open fetches the first packet and keeps the statement open, in a read-only transaction of its
+    // own: the rest comes as a grid scrolls or as navigation passes the last row fetched, and Last, Locate
+    // and Append fetch what is left first. Inside the connection's explicit transaction every row is fetched
+    // at once (the statement would not survive its commit).
     int PacketRecords = 0;
 
     void Open();
@@ -58,6 +58,13 @@ public:
     int ExecSQL();
     // Reopens, keeping the current record by its key when it still exists.
     void Refresh();
+
+    // A record filter: the records it refuses are left out when the rows are read (Open, Refresh),
+    // while Filtered is on. The handler reads the record through the fields; an empty handler accepts
+    // every record. Switching Filtered on an open query reads its rows again.
+    std::function<bool(Dataset&)> OnFilterRecord;
+    bool Filtered() const { return FFiltrado; }
+    void SetFiltered(bool filtrado);
 
     // Memory table.
     void AddFieldDef(const QString& nome, FieldType tipo, int tamanho = 0);
@@ -125,8 +132,10 @@ private:
     void DefinirValor(int coluna, const QVariant& valor);
     void Carregar();
     void LiberarCursor();
-    int Buscar(int n); // without telling the views
+    int Buscar(int n); // without telling the views; returns the rows the filter kept
     void BuscarAte(int linhas);
+    bool Aceita(int linha); // the record filter's verdict on a row
+    void Filtrar();
     void DefinirCampos(const std::vector<ColumnInfo>& colunas);
     // The values of a record, one after the other in field order.
     const QVariant* Linha(int linha) const { return FValores.data() + std::size_t(linha) * FCampos.size(); }
@@ -148,13 +157,16 @@ private:
     std::vector<std::unique_ptr<Field>> FCampos;
     // Every record's values in one block, record after record (no allocation per record).
     std::vector<QVariant> FValores;
-    std::unique_ptr<Cursor> FCursor; // the statement still open while rows are pending
-    QVector<QVariant> FBuffer;       // the record being edited or inserted
-    QVector<QVariant> FOriginal;     // the record before the edit
+    std::unique_ptr<Cursor> FCursor;        // the statement still open while rows are pending
+    QMetaObject::Connection FAvisoFechando; // its connection's closing releases it
+    QVector<QVariant> FBuffer;              // the record being edited or inserted
+    QVector<QVariant> FOriginal;            // the record before the edit
     int FAtual = 0;
     int FLinhaInsercao = -1;
     bool FEof = true;
     bool FBof = true;
     bool FModificado = false;
+    bool FFiltrado = false;
+    bool FFiltrando = false; // the filter is reading the record FAtual of rows not yet shown
     DatasetState FEstado = DatasetState::Inactive;
 };

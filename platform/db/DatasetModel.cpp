@@ -35,7 +35,7 @@ void DatasetModel::Recarregar() {
 }
 
 int DatasetModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : FLinhas;
+    return parent.isValid() || !FDataset ? 0 : FLinhas;
 }
 
 bool DatasetModel::canFetchMore(const QModelIndex& parent) const {

@@ -122,11 +122,15 @@ QString Field::DisplayText() const {
 QString Field::DisplayTextOf(const QVariant& v) const {
     if (!v.isValid() || v.isNull()) return {};
     switch (FTipo) {
+    // Without a format of its own, a number shows the decimals its column holds, at least two (a price
+    // of 8,10 never reads "8,1"), with the thousands separated.
     case FieldType::Currency:
-        return Formatos::FormatarNumero(DisplayFormat.isEmpty() ? QStringLiteral("0.####") : DisplayFormat,
-                                        v.value<Currency>());
+        return Formatos::FormatarNumero(
+            DisplayFormat.isEmpty() ? Formatos::MascaraDecimais(2, Scale > 0 ? Scale : 4)
+                                    : DisplayFormat,
+            v.value<Currency>());
     case FieldType::Float:
-        return Formatos::FormatarNumero(DisplayFormat.isEmpty() ? QStringLiteral("0.####") : DisplayFormat,
+        return Formatos::FormatarNumero(DisplayFormat.isEmpty() ? Formatos::MascaraDecimais(2, 4) : DisplayFormat,
                                         v.toDouble());
     case FieldType::Integer:
     case FieldType::LargeInt:

@@ -164,7 +164,8 @@ TClienteHttps::TResposta TClienteHttps::Executar(const QString& metodo, const QS
     resposta.CodigoHttp = int(codigo);
     if (r != CURLE_OK) {
         resposta.CodigoErro = int(r);
-        resposta.DescricaoErro = ErroCurl::Descrever(r, erro);
+        resposta.DescricaoErro = ErroCurl::Descrever(r);
+        resposta.DetalheErro = ErroCurl::Detalhe(r, erro);
         if (corpoRecebido.Excedeu || r == CURLE_FILESIZE_EXCEEDED) {
             resposta.Corpo.clear();
             resposta.DescricaoErro =

@@ -24,9 +24,11 @@ public:
         int CodigoHttp = 0;
         QByteArray Corpo;
         QStringList Cabecalhos;
-        // Zero when the transfer completed; else libcurl's code, with a Portuguese description.
+        // Zero when the transfer completed; else libcurl's code, with a Portuguese description and
+        // libcurl's own words for the log.
         int CodigoErro = 0;
         QString DescricaoErro;
+        QString DetalheErro;
     };
 
     // An answer larger than this is refused (an authority answer or a distribution batch is far below).

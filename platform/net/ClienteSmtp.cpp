@@ -1,6 +1,6 @@
 #include "platform/net/ClienteSmtp.h"
 
-#include "platform/core/Excecoes.h"
+#include "platform/core/ErroDetalhado.h"
 #include "platform/net/ErroCurl.h"
 
 #include <QFile>
@@ -108,7 +108,7 @@ TClienteSmtp::TEnvio TClienteSmtp::Enviar(const TMensagemEmail& mensagem) const 
     if (r == CURLE_OK) return {dialogo.SenhaSemCriptografia};
     long codigo = 0;
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &codigo);
-    QString texto = QStringLiteral("Não foi possível enviar o e-mail: ") + ErroCurl::Descrever(r, erro);
+    QString texto = QStringLiteral("Não foi possível enviar o e-mail: ") + ErroCurl::Descrever(r);
     if (codigo > 0) texto += QStringLiteral(" [SMTP %1]").arg(codigo);
-    throw EVeloraErro(texto);
+    throw EVeloraErroDetalhado(texto, ErroCurl::Detalhe(r, erro));
 }

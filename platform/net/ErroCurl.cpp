@@ -38,12 +38,33 @@ void GarantirIniciado() {
     (void)iniciado;
 }
 
-QString Descrever(int codigo, const char* detalhe) {
-    QString texto = QString::fromUtf8(curl_easy_strerror(CURLcode(codigo)));
+QString Descrever(int codigo) {
     for (const auto& e : GErrosCurl)
-        if (e.codigo == codigo) texto = QString::fromUtf8(e.texto);
-    if (detalhe && *detalhe) texto += QStringLiteral(" (") + QString::fromUtf8(detalhe) + QLatin1Char(')');
-    return texto;
+        if (e.codigo == codigo) return QString::fromUtf8(e.texto);
+    return QStringLiteral("Falha na comunicação com o servidor (código %1)").arg(codigo);
+}
+
+QString Detalhe(int codigo, const char* buffer) {
+    return buffer && *buffer ? QString::fromUtf8(buffer) : QString::fromUtf8(curl_easy_strerror(CURLcode(codigo)));
+}
+
+QString Motivo(int codigo) {
+    switch (CURLcode(codigo)) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_OPERATION_TIMEDOUT:
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_GOT_NOTHING:
+        return QStringLiteral("sem conexão com o serviço");
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_CONNECT_ERROR:
+        return QStringLiteral("a conexão segura com o serviço não foi aceita");
+    default:
+        return QStringLiteral("o serviço não respondeu como esperado");
+    }
 }
 
 } // namespace ErroCurl

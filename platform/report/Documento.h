@@ -19,6 +19,7 @@ struct TItemImpresso {
     QFont Fonte;
     double AlturaLinha = 0; // mm
     TCodigoBarras Codigo;
+    bool Cortado = false; // the text did not fit its area even shrunk or wrapped: it was cut to the area
 };
 
 struct TBandaImpressa {

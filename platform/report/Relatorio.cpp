@@ -5,6 +5,7 @@
 #include "platform/core/Excecoes.h"
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <optional>
 
@@ -18,9 +19,58 @@ void Deslocar(TBandaImpressa& banda, double dx, double dy) {
         item.Elemento.Area.translate(dx, dy);
 }
 
-// Fits the item's text to its area: shrinks the font when asked, then breaks the lines. Returns the
+bool CabeNaLargura(const QStringList& linhas, const QFont& fonte, double largura) {
+    for (const QString& s : linhas)
+        if (MedidaTexto::Largura(fonte, s) > largura + Folga) return false;
+    return true;
+}
+
+// Whether lines fit the area: every one as wide as it at most, and, when there are several and the band
+// does not grow with them, all of them as tall as it (a single line may fill its area to the brim).
+bool Cabe(const QStringList& linhas, const QFont& fonte, const QSizeF& caixa, bool cresce) {
+    if (!CabeNaLargura(linhas, fonte, caixa.width())) return false;
+    return cresce || linhas.size() < 2 || linhas.size() * MedidaTexto::AlturaLinha(fonte) <= caixa.height() + Folga;
+}
+
+// The least size a text is shrunk to so that it fits its cell: its minimum when it asked to be shrunk to
+// fit, else 70% of its own.
+double Piso(const TElemento& e) {
+    const double original = e.Fonte.pointSizeF();
+    return e.AjustarFonte ? std::min(original, e.FonteMinima) : std::min(original, std::max(e.FonteMinima, original * 0.7));
+}
+
+// A text too wide (or with its lines too tall) for its cell never runs over its neighbours: the font
+// shrinks (to its Piso); failing that the text wraps, when the cell is tall enough for its lines or its
+// band grows with them. False when neither is enough.
+bool AjustarACelula(const TElemento& e, const QString& texto, const QSizeF& caixa, bool cresce, QFont& fonte,
+                    QStringList& linhas) {
+    const double original = e.Fonte.pointSizeF();
+    if (original <= 0) return false;
+    const double piso = Piso(e);
+    for (const bool quebrar : {e.QuebraLinha, true})
+        for (double tamanho = original; tamanho >= piso - Folga; tamanho -= 0.5) {
+            fonte.setPointSizeF(std::max(tamanho, piso));
+            linhas = MedidaTexto::Linhas(texto, fonte, caixa.width(), quebrar);
+            if (Cabe(linhas, fonte, caixa, cresce)) return true;
+        }
+    return false;
+}
+
+// The last resort: each line cut at the cell's edge and the lines below its foot left out, in the text
+// itself (a clip would leave the whole text in a PDF's text layer, over the neighbour).
+void Cortar(const QFont& fonte, const QSizeF& caixa, bool cresce, QStringList& linhas) {
+    for (QString& s : linhas)
+        while (s.size() > 1 && MedidaTexto::Largura(fonte, s) > caixa.width() + Folga)
+            s.chop(1);
+    const double altura = MedidaTexto::AlturaLinha(fonte);
+    while (!cresce && linhas.size() > 1 && linhas.size() * altura > caixa.height() + Folga)
+        linhas.removeLast();
+}
+
+// Fits the item's text to its area: shrinks the font when asked, then breaks the lines; a text that does
+// not fit its area is fitted to it (AjustarACelula; `cresce`: its band grows with its lines). Returns the
 // height the text needs.
-double MontarTexto(TItemImpresso& item, const QString& texto) {
+double MontarTexto(TItemImpresso& item, const QString& texto, bool cresce = false) {
     const TElemento& e = item.Elemento;
     const bool deitado = std::abs(std::sin(qDegreesToRadians(e.Rotacao))) > 0.5;
     const QSizeF caixa = deitado ? e.Area.size().transposed() : e.Area.size();
@@ -38,6 +88,12 @@ double MontarTexto(TItemImpresso& item, const QString& texto) {
             fonte.setPointSizeF(std::max(e.FonteMinima, fonte.pointSizeF() - 0.5));
             l = linhas();
         }
+    }
+    if (!Cabe(l, fonte, caixa, cresce) && !AjustarACelula(e, texto, caixa, cresce, fonte, l)) {
+        if (e.Fonte.pointSizeF() > 0) fonte.setPointSizeF(Piso(e));
+        l = MedidaTexto::Linhas(texto, fonte, caixa.width(), e.QuebraLinha);
+        Cortar(fonte, caixa, cresce, l);
+        item.Cortado = true;
     }
     if (e.CortarNaArea)
         while (l.size() > 1 && l.size() * MedidaTexto::AlturaLinha(fonte) > caixa.height() + Folga)
@@ -273,7 +329,7 @@ private:
         TBandaImpressa banda{b.Tipo, QRectF(FEsquerda, 0, R.FLarguraBandas, b.Altura), {}};
         double altura = b.Altura;
         for (TElemento& e : b.Elementos) {
-            auto item = MontarElemento(e, QPointF(FEsquerda, 0));
+            auto item = MontarElemento(e, QPointF(FEsquerda, 0), b.Cresce);
             if (!item) continue;
             if (b.Cresce && e.Tipo == TTipoElemento::Texto && e.Rotacao == 0) {
                 const double necessaria = item->Linhas.size() * item->AlturaLinha;
@@ -290,7 +346,7 @@ private:
 
     // An element placed from `origem`, its text fitted and its barcode encoded; nothing when it does
     // not print this time.
-    static std::optional<TItemImpresso> MontarElemento(TElemento& e, const QPointF& origem) {
+    static std::optional<TItemImpresso> MontarElemento(TElemento& e, const QPointF& origem, bool cresce = false) {
         if (!e.Visivel || (e.AntesImprimir && !e.AntesImprimir(e))) return std::nullopt;
         const QString texto = e.Tipo == TTipoElemento::Texto || e.Tipo == TTipoElemento::CodigoBarras
                                   ? e.TextoAtual()
@@ -307,7 +363,7 @@ private:
         e.AntesImprimir = std::move(antes);
         item.Elemento.Area.translate(origem);
         if (e.Tipo == TTipoElemento::Texto)
-            MontarTexto(item, texto);
+            MontarTexto(item, texto, cresce && e.Rotacao == 0);
         else if (e.Tipo == TTipoElemento::CodigoBarras && !texto.isEmpty())
             item.Codigo = TCodigoBarras(e.TipoCodigo, texto);
         return item;

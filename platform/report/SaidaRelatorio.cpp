@@ -3,22 +3,14 @@
 #include "platform/core/ArquivoAtomico.h"
 #include "platform/core/Excecoes.h"
 
-#include <QAction>
 #include <QBuffer>
-#include <QFileDialog>
-#include <QGuiApplication>
-#include <QMessageBox>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintDialog>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRegularExpression>
-#include <QScreen>
-#include <QToolBar>
 
 #include <algorithm>
 
@@ -238,56 +230,6 @@ bool Imprimir(const TDocumento& documento, const TOpcoesImpressao& opcoes) {
     }
     Imprimir(documento, impressora);
     return true;
-}
-
-void Visualizar(const TDocumento& documento, const TOpcoesVisualizacao& opcoes, QWidget* pai) {
-    Visualizar(documento, opcoes, pai, {});
-}
-
-void Visualizar(const TDocumento& documento, const TOpcoesVisualizacao& opcoes, QWidget* pai,
-                const std::function<void(const TDocumento&)>& enviarEmail) {
-    QPrinter impressora(QPrinter::HighResolution);
-    QPrintPreviewDialog dialogo(&impressora, pai);
-    if (!opcoes.Titulo.isEmpty()) dialogo.setWindowTitle(opcoes.Titulo);
-    // Open at a size that shows a page: the display's height, a page's proportion wide.
-    QSize tela(1366, 768);
-    if (const QScreen* s = pai ? pai->screen() : QGuiApplication::primaryScreen())
-        tela = s->availableGeometry().size();
-    const int altura = std::max(400, tela.height() - 80);
-    dialogo.resize(std::min(tela.width() - 40, altura * 4 / 5 + 120), altura);
-    QObject::connect(&dialogo, &QPrintPreviewDialog::paintRequested,
-                     [&documento](QPrinter* p) { Imprimir(documento, *p); });
-    if (auto* pagina = dialogo.findChild<QPrintPreviewWidget*>(); pagina && opcoes.LarguraDaPagina)
-        pagina->fitToWidth();
-    if (auto* barra = dialogo.findChild<QToolBar*>()) {
-        QAction* salvar = barra->addAction(QStringLiteral("Salvar PDF"));
-        QObject::connect(salvar, &QAction::triggered, &dialogo, [&] {
-            const QString arquivo =
-                QFileDialog::getSaveFileName(&dialogo, QStringLiteral("Salvar PDF"), opcoes.ArquivoPdf,
-                                             QStringLiteral("Documento PDF (*.pdf)"));
-            if (arquivo.isEmpty()) return;
-            // Errors must not unwind through Qt's event loop: shown here.
-            try {
-                SalvarPDF(documento, arquivo);
-            } catch (const EVeloraErro& e) {
-                QMessageBox::critical(&dialogo, QStringLiteral("Salvar PDF"), e.Mensagem());
-            }
-        });
-        if (enviarEmail) {
-            QAction* email = barra->addAction(QStringLiteral("Enviar por e-mail"));
-            QObject::connect(email, &QAction::triggered, &dialogo, [&] {
-                try {
-                    enviarEmail(documento);
-                    QMessageBox::information(&dialogo, QStringLiteral("Enviar por e-mail"),
-                                             QStringLiteral("E-mail enviado."));
-                } catch (const EVeloraErro& e) {
-                    QMessageBox::critical(&dialogo, QStringLiteral("Enviar por e-mail"), e.Mensagem());
-                }
-            });
-        }
-    }
-    if (opcoes.Maximizada) dialogo.setWindowState(dialogo.windowState() | Qt::WindowMaximized);
-    dialogo.exec();
 }
 
 QImage RenderizarPagina(const TDocumento& documento, int indice, int dpi) {

@@ -10,7 +10,6 @@
 #include <functional>
 
 class QPrinter;
-class QWidget;
 
 // Printer settings of a print run.
 struct TOpcoesImpressao {
@@ -19,15 +18,8 @@ struct TOpcoesImpressao {
     bool MostrarDialogo = false; // the print dialog before printing
 };
 
-// How the preview window opens.
-struct TOpcoesVisualizacao {
-    QString Titulo;     // window caption; Qt's own when empty
-    QString ArquivoPdf; // the name the "Salvar PDF" button proposes
-    bool Maximizada = false;
-    bool LarguraDaPagina = false; // zoom to the page width instead of the whole page
-};
-
-// The outputs of prepared pages. File errors raise EVeloraErro.
+// The outputs of prepared pages (the preview window is the widget kit's: VisualizacaoRelatorio). File
+// errors raise EVeloraErro.
 namespace SaidaRelatorio {
 
 // PDF with the document's title, author, creator and key words; fonts embedded. A document without
@@ -41,12 +33,6 @@ int SalvarPDF(TRelatorio& relatorio, const QString& arquivo,
 // cancelled.
 bool Imprimir(const TDocumento& documento, const TOpcoesImpressao& opcoes);
 void Imprimir(const TDocumento& documento, QPrinter& impressora);
-// The modal print preview: page navigation, zoom, printing, and saving as PDF.
-void Visualizar(const TDocumento& documento, const TOpcoesVisualizacao& opcoes = {}, QWidget* pai = nullptr);
-// The same, with "Enviar por e-mail" on the toolbar, which hands the pages to `enviarEmail` (its errors are
-// shown).
-void Visualizar(const TDocumento& documento, const TOpcoesVisualizacao& opcoes, QWidget* pai,
-                const std::function<void(const TDocumento&)>& enviarEmail);
 // A page as a picture on white, at the given resolution.
 QImage RenderizarPagina(const TDocumento& documento, int indice, int dpi = 150);
 // A picture in the given format ("PNG", "BMP"), written whole or not at all.

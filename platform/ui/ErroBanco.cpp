@@ -40,6 +40,22 @@ TErroTraduzido ClassificarErroBanco(const EDatabaseError& erro) {
                 QStringLiteral("O banco de dados está em uso por outra cópia do programa.\r\n\r\n"
                                "Para usar o sistema em mais de um computador ao mesmo tempo, instale o "
                                "servidor Firebird 3 e informe-o nas configurações (Server e porta).")};
+    case ClasseErroBanco::ArquivoInexistente:
+        return {QStringLiteral("Banco de dados não encontrado"),
+                QStringLiteral("O arquivo do banco de dados não foi encontrado.")};
+    case ClasseErroBanco::ArquivoInvalido:
+        return {QStringLiteral("Banco de dados inválido"),
+                QStringLiteral("O arquivo informado não é um banco de dados do sistema (ou está danificado).")};
+    case ClasseErroBanco::SemPermissao:
+        return {QStringLiteral("Sem permissão"),
+                QStringLiteral("O sistema não tem permissão para abrir o arquivo do banco de dados.")};
+    case ClasseErroBanco::ServidorInacessivel:
+        return {QStringLiteral("Servidor não encontrado"),
+                QStringLiteral("O servidor de banco de dados não respondeu. Confira se ele está ligado e "
+                               "acessível pela rede.")};
+    case ClasseErroBanco::LoginRecusado:
+        return {QStringLiteral("Acesso negado"),
+                QStringLiteral("O servidor de banco de dados recusou o usuário e a senha do sistema.")};
     case ClasseErroBanco::Desconhecido:
         break;
     }

@@ -4,7 +4,7 @@
 #include "Mensageiro.h"
 
 #include "platform/core/Caminhos.h"
-#include "platform/core/Excecoes.h"
+#include "platform/core/ErroDetalhado.h"
 #include "platform/db/DatabaseError.h"
 
 #include <QApplication>
@@ -33,7 +33,7 @@ QString NomeTelaComFoco() {
 }
 } // namespace
 
-void RegistrarExcecao(const QString& formulario, const QString& mensagem) {
+void RegistrarExcecao(const QString& formulario, const QString& mensagem, const QString& detalhe) {
     const QString pasta = Caminhos::Log();
     // The program never creates the log folder; without it nothing is logged.
     if (!QDir(pasta).exists()) return;
@@ -43,7 +43,11 @@ void RegistrarExcecao(const QString& formulario, const QString& mensagem) {
     const QString bloco = QLatin1Char('[') + agora.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")) +
                           QStringLiteral("]\r\n") + QStringLiteral("Formulário............: ") + formulario +
                           QStringLiteral("\r\n") + QStringLiteral("Mensagem..............: ") + mensagem +
-                          QStringLiteral("\r\n") + QString(80, QLatin1Char('-')) + QStringLiteral("\r\n\r\n");
+                          QStringLiteral("\r\n") +
+                          (detalhe.isEmpty() ? QString()
+                                             : QStringLiteral("Detalhe...............: ") + detalhe +
+                                                   QStringLiteral("\r\n")) +
+                          QString(80, QLatin1Char('-')) + QStringLiteral("\r\n\r\n");
     f.write(bloco.toUtf8());
 }
 
@@ -53,7 +57,10 @@ void GravarLogExcecao(const QString& mensagem) {
 }
 
 void GravarLogExcecao(const std::exception& e) {
-    GravarLogExcecao(MensagemDeExcecao(e));
+    const auto* velora = dynamic_cast<const EVeloraErroDetalhado*>(&e);
+    const QString mensagem = MensagemDeExcecao(e);
+    RegistrarExcecao(NomeTelaComFoco(), mensagem, velora ? velora->Detalhe() : QString());
+    Mensageiro().Mostrar(TMensageiro::Icone::Erro, QStringLiteral("Erro"), mensagem);
 }
 
 bool Protegido(const std::function<void()>& acao) {

@@ -5,10 +5,11 @@
 #include <exception>
 #include <functional>
 
-// Appends one block to log/excessoes.log: "[date time]", the focused screen, the message, 80 hyphens
-// and an empty line. Never raises; an unwritable log is skipped.
-void RegistrarExcecao(const QString& formulario, const QString& mensagem);
-// The program's handler of unhandled exceptions: logs the block, then shows the error.
+// Appends one block to log/excessoes.log: "[date time]", the focused screen, the message, the technical
+// detail when there is one, 80 hyphens and an empty line. Never raises; an unwritable log is skipped.
+void RegistrarExcecao(const QString& formulario, const QString& mensagem, const QString& detalhe = {});
+// The program's handler of unhandled exceptions: logs the block, then shows the error (without its
+// technical detail, which only the log keeps).
 void GravarLogExcecao(const std::exception& e);
 void GravarLogExcecao(const QString& mensagem);
 

@@ -4,6 +4,7 @@
 #include "app/FrmPrincipal.h"
 #include "app/Global.h"
 #include "app/Usuario.h"
+#include "testsupport/app/SessaoTeste.h"
 
 void TInicioTeste::SetUp() {
     DefinirEncerramento([this] { ++encerramentos; });
@@ -17,4 +18,5 @@ void TInicioTeste::SetUp() {
 void TInicioTeste::TearDown() {
     DefinirEncerramento({});
     TFrmPrincipal::RegistrarLogin({});
+    LimparSinaisDeInicio();
 }

@@ -8,6 +8,13 @@ void TSessaoDemo::SetUp() {
     GConexao = &banco->Conexao();
 }
 
+void LimparSinaisDeInicio() {
+    GLogado = false;
+    GContinuarInicio = false;
+    GModoDesenvolvedor = false;
+}
+
 void TSessaoDemo::TearDown() {
     LiberarObjetosGlobais();
+    LimparSinaisDeInicio();
 }

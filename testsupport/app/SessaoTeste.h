@@ -7,6 +7,10 @@
 
 #include <memory>
 
+// The start-up flags back to a fresh program's (not logged in, start-up not under way, no developer
+// marker), so that no test sees what another left.
+void LimparSinaisDeInicio();
+
 // A test with its own install root, a copy of the demo database and the session objects on it
 // (GConexao pointing at the copy).
 class TSessaoDemo : public ::testing::Test {

@@ -24,14 +24,20 @@ bool Registrar(const char* nome, int (*corpo)()) {
     return true;
 }
 
-TResultado Executar(const char* nome, const QProcessEnvironment& variaveis) {
+std::unique_ptr<QProcess> Iniciar(const char* nome, const QProcessEnvironment& variaveis) {
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
     ambiente.insert(variaveis);
     ambiente.insert(QString::fromLatin1(Variavel), QString::fromLatin1(nome));
-    QProcess filho;
-    filho.setProcessEnvironment(ambiente);
-    filho.setProcessChannelMode(QProcess::MergedChannels);
-    filho.start(QCoreApplication::applicationFilePath(), {});
+    auto filho = std::make_unique<QProcess>();
+    filho->setProcessEnvironment(ambiente);
+    filho->setProcessChannelMode(QProcess::MergedChannels);
+    filho->start(QCoreApplication::applicationFilePath(), {});
+    return filho;
+}
+
+TResultado Executar(const char* nome, const QProcessEnvironment& variaveis) {
+    const std::unique_ptr<QProcess> processo = Iniciar(nome, variaveis);
+    QProcess& filho = *processo;
     TResultado r;
     // The child ends by itself (its body returns or stops at its point); the bound only keeps a child
     // that hangs from hanging the test run.

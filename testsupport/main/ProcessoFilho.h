@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QProcess>
 #include <QProcessEnvironment>
+
+#include <memory>
 
 // Part of a test run in a child process of the same test program, so that the test can have it stop at
 // a chosen point, as a crash there would, and look at what it left behind. The child inherits the
@@ -19,6 +22,9 @@ struct TResultado {
 
 // Runs the body `nome` in a child with these variables added and waits for it to end.
 TResultado Executar(const char* nome, const QProcessEnvironment& variaveis = {});
+// Starts the body `nome` in a child and returns at once (standard output and error merged): the test
+// waits on what the child writes, signals it, and waits for its end.
+std::unique_ptr<QProcess> Iniciar(const char* nome, const QProcessEnvironment& variaveis = {});
 // Ends the calling process at once, as a crash would: no destructor runs and nothing is flushed.
 [[noreturn]] void Morrer();
 

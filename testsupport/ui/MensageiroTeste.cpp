@@ -30,6 +30,7 @@ void TMensageiroTeste::StatusNFe(const QString& titulo, const QString& status, b
     StatusTitulo = titulo;
     StatusTexto = status;
     StatusVisivel = mostrar;
+    StatusHistorico << (mostrar ? titulo + QStringLiteral(": ") + status : QStringLiteral("-"));
 }
 
 QStringList TMensageiroTeste::Textos() const {

@@ -44,6 +44,8 @@ public:
     std::function<void(const Mensagem&)> AoMostrar;
     QString StatusTitulo, StatusTexto;
     bool StatusVisivel = false;
+    // Every change of the status window: "titulo: status" when shown, "-" when closed.
+    QStringList StatusHistorico;
 
     QStringList Textos() const;
 };

@@ -1,8 +1,10 @@
 #include "boleto/VzBoleto.h"
 #include "boleto/print/VzBoletoFCFortes.h"
+#include "boleto/print/VzBoletoFCFortesFr.h"
 #include "boleto/testsupport/BoletoTeste.h"
 #include "testsupport/FerramentasPdf.h"
 #include "testsupport/ImpressaoQt.h"
+#include "testsupport/LeituraImpressos.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -96,6 +98,27 @@ TEST_F(LayoutsBoleto, CarneMostraAParcelaEDuasPorPagina) {
     EXPECT_TRUE(paginas[1].contains(QStringLiteral("003 /")));
     EXPECT_TRUE(paginas[0].contains(QStringLiteral("Recibo do Pagador")));
     EXPECT_TRUE(paginas[0].contains(QStringLiteral("Ficha de Compensação")));
+    EXPECT_EQ(paginas[0].count(QStringLiteral("237-2")), 2);
+}
+
+// An INI's LAYOUTBOL chooses the linked printer's layout by its position; an unknown position, or an INI
+// without the key, keeps the layout; the run then prints in the layout chosen.
+TEST_F(LayoutsBoleto, LayoutDoIniEscolheOImpresso) {
+    fc.SetLayOut(TVzBolLayOut::lPadrao);
+    ASSERT_TRUE(boleto.LerArqIni(QStringLiteral("[Cedente]\nLAYOUTBOL=1\n")));
+    EXPECT_EQ(fc.LayOut(), TVzBolLayOut::lCarne);
+    ASSERT_TRUE(boleto.LerArqIni(QStringLiteral("[Cedente]\nLAYOUTBOL=42\n")));
+    EXPECT_EQ(fc.LayOut(), TVzBolLayOut::lCarne);
+    ASSERT_TRUE(boleto.LerArqIni(QStringLiteral("[Cedente]\nNome=OUTRO NOME\n")));
+    EXPECT_EQ(fc.LayOut(), TVzBolLayOut::lCarne);
+    ASSERT_TRUE(boleto.LerArqIni(QStringLiteral("[Cedente]\nLAYOUTBOL=7\n")));
+    EXPECT_EQ(fc.LayOut(), TVzBolLayOut::lTermica80mm);
+    ASSERT_TRUE(boleto.LerArqIni(QStringLiteral("[Cedente]\nLAYOUTBOL=1\n")));
+    fc.SetNomeArquivo(pasta.filePath(QStringLiteral("pelo-ini")));
+    boleto.GerarPDF();
+    // The booklet: both titles on one page.
+    const QStringList paginas = PaginasPdf(fc.NomeArquivo());
+    ASSERT_EQ(paginas.size(), 1);
     EXPECT_EQ(paginas[0].count(QStringLiteral("237-2")), 2);
 }
 
@@ -212,6 +235,24 @@ TEST_F(LayoutsBoleto, TermicaEmPapelDe80mmComCanhotoIgualAFicha) {
     EXPECT_TRUE(paginas[0].contains(QStringLiteral("Av. Brasil 1500")));
     EXPECT_TRUE(paginas[1].contains(QStringLiteral("Av. Brasil 1500")));
     EXPECT_TRUE(paginas[0].contains(QStringLiteral("Velora Sistemas")));
+}
+
+} // namespace
+
+namespace {
+
+// Every layout reads cleanly: captions whole ("NOSSO NÚMERO", "RECEBER"), no text over another.
+TEST_F(LayoutsBoleto, CadaLayoutSemTextosSobrepostosNemCortados) {
+    for (const TVzBolLayOut layout :
+         {TVzBolLayOut::lPadrao, TVzBolLayOut::lCarne, TVzBolLayOut::lFatura, TVzBolLayOut::lPadraoEntrega,
+          TVzBolLayOut::lReciboTopo, TVzBolLayOut::lPadraoEntrega2, TVzBolLayOut::lFaturaDetal,
+          TVzBolLayOut::lTermica80mm}) {
+        SCOPED_TRACE(int(layout));
+        fc.SetLayOut(layout);
+        TVzBoletoFCFortesFr form(fc);
+        const QStringList falhas = FalhasDeLeitura(form.Relatorio(layout).Preparar());
+        EXPECT_TRUE(falhas.isEmpty()) << falhas.join(QLatin1Char('\n')).toStdString();
+    }
 }
 
 } // namespace

@@ -133,7 +133,7 @@ TEST_F(BoletoBancario, NumeracaoCorrenteNuncaVoltaEImprimeBarrasLegiveis) {
     auto tela = Tela();
     tela->BtnPesquisar->click();
     EXPECT_EQ(tela->windowTitle(), QStringLiteral("Boleto Bancário [Gerar e Imprimir] (3 registros )"));
-    EXPECT_EQ(tela->LblTotal->text(), QStringLiteral("R$450,00"));
+    EXPECT_EQ(tela->LblTotal->text(), QStringLiteral("R$ 450,00"));
     EXPECT_EQ(tela->GridViewBoletos->model()->headerData(3, Qt::Horizontal).toString(),
               QStringLiteral("Nosso Numero"));
 
@@ -249,6 +249,44 @@ TEST_F(BoletoBancario, RemessaDoDiaESegundaRemessaEmArquivoProprio) {
     EXPECT_EQ(Contador(), QStringLiteral("00000000043"));
 }
 
+// Numbers above 2,147,483,647 (and above 2^32) stay exact through the counter and the titles in the
+// database, the remittance lines and the printed barcodes.
+TEST_F(BoletoBancario, NossoNumeroAcimaDoInteiroFicaExato) {
+    PrepararBradesco(Con(), QStringLiteral("2147483647"));
+    const int a = NovoReceber(Con(), QDate(2030, 1, 10), QStringLiteral("88/1"));
+    const int b =
+        NovoReceber(Con(), QDate(2030, 1, 11), QStringLiteral("88/2"), QStringLiteral("98765432109"));
+    const int c = NovoReceber(Con(), QDate(2030, 1, 12), QStringLiteral("88/3"));
+    const QStringList esperados = {QStringLiteral("02147483648"), QStringLiteral("98765432109"),
+                                   QStringLiteral("98765432110")};
+    auto tela = Tela();
+    tela->BtnRemessa->click();
+    ASSERT_EQ(duplo->Textos().size(), 1);
+    ASSERT_TRUE(duplo->Textos()[0].endsWith(QStringLiteral(" foi gerado com sucesso.")))
+        << duplo->Textos()[0].toStdString();
+    EXPECT_EQ((QStringList{NossoNumero(a), NossoNumero(b), NossoNumero(c)}), esperados);
+    EXPECT_EQ(Contador(), esperados.last());
+    QFile remessa(Caminhos::Caminho(QStringLiteral("Boletos/Remessa")) + QLatin1Char('/') +
+                  QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".rem"));
+    ASSERT_TRUE(remessa.open(QIODevice::ReadOnly));
+    const QByteArray linhas = remessa.readAll();
+    for (const QString& numero : esperados)
+        EXPECT_TRUE(linhas.contains(numero.toLatin1())) << numero.toStdString();
+
+    tela->BtnImprimir->click();
+    const QString pdf = pasta.filePath(QStringLiteral("boletos.pdf"));
+    TVzBoleto& boleto = *tela->VzBoleto1;
+    ASSERT_EQ(boleto.ListadeBoletos().Count(), 3);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const TVzTitulo& t = boleto.ListadeBoletos()[i];
+        const QString barras = boleto.Banco().MontarCodigoBarras(t);
+        EXPECT_TRUE(barras.contains(esperados[i])) << barras.toStdString();
+        EXPECT_EQ(BarrasDaPaginaPdf(pdf, i + 1), barras.toLatin1());
+    }
+    EXPECT_EQ(Contador(), esperados.last());
+}
+
 // The grid and the remittance keep to the session's company and, when asked, to one customer.
 TEST_F(BoletoBancario, FiltroPorClienteEEmpresa) {
     PrepararBradesco(Con());
@@ -336,7 +374,8 @@ TEST(RemessaInterrompida, RerunNaoRepeteNumerosNemTitulos) {
         return con.QueryValue(sql, {{QStringLiteral("C"), codigo}}).toString();
     };
     const auto contador = [&] {
-        return valor(QStringLiteral("SELECT PROXIMONOSSONUMERO FROM FIN_CONTA_CORRENTE_BOLETO WHERE CODIGO=2"));
+        return valor(
+            QStringLiteral("SELECT PROXIMONOSSONUMERO FROM FIN_CONTA_CORRENTE_BOLETO WHERE CODIGO=2"));
     };
     const auto marca = [&](int codigo) {
         return valor(QStringLiteral("SELECT GERARREMESSA FROM FIN_CTARECEBER WHERE CODIGO=:C"), codigo);
@@ -385,8 +424,9 @@ TEST(RemessaInterrompida, RerunNaoRepeteNumerosNemTitulos) {
         EXPECT_EQ(arquivos(), QStringList{nome});
         EXPECT_EQ(contador(), QStringLiteral("00000000044"));
         for (int i = 0; i < 3; ++i) {
-            EXPECT_EQ(valor(QStringLiteral("SELECT NOSSONUMERO FROM FIN_CTARECEBER WHERE CODIGO=:C"), titulos[i]),
-                      QStringLiteral("000000000%1").arg(42 + i));
+            EXPECT_EQ(
+                valor(QStringLiteral("SELECT NOSSONUMERO FROM FIN_CTARECEBER WHERE CODIGO=:C"), titulos[i]),
+                QStringLiteral("000000000%1").arg(42 + i));
             EXPECT_EQ(marca(titulos[i]), QStringLiteral("S"));
         }
         QFile arquivo(pasta.filePath(nome));

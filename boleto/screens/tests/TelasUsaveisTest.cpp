@@ -43,11 +43,6 @@
 
 namespace {
 
-// The sale documents (express sale, sales order, NF-e issue) and the settings screen are being given
-// one shape by the restructuring of those screens; they join the check when it lands.
-const QStringList TelasUsaveisPendentes{QStringLiteral("Configurações"), QStringLiteral("Pedido de Venda"),
-                                        QStringLiteral("Venda Expressa"), QStringLiteral("NF-e")};
-
 // What the window manager's title bar takes from the screen's height above a dialog.
 constexpr int TelasUsaveisTituloJanela = 30;
 const QSize TelasUsaveisTela(1366, 768);
@@ -299,7 +294,6 @@ TEST_F(TelasUsaveis, CadaComandoDoMenuCabeEmUmaTelaDe1366x768) {
     janela->PnlMenu->ClicarGrupo(QStringLiteral("Cadastros"));
     for (const TComando& c : ComandosMenu()) {
         const QString origem = QString::fromUtf8(c.legenda);
-        if (TelasUsaveisPendentes.contains(origem)) continue;
         QToolButton* botao = janela->PnlMenu->Botao(QString::fromLatin1(c.botao));
         ASSERT_NE(botao, nullptr) << c.botao;
         switch (c.modo) {

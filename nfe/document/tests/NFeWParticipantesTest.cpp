@@ -1,5 +1,7 @@
 #include "NFeWTeste.h"
 
+#include "nfe/document/VzIBGE.h"
+
 using namespace NFeWTeste;
 
 namespace {
@@ -243,6 +245,52 @@ TEST_F(NFeWParticipantes, RetiradaNoExteriorSoPeloPaisDoEmitente) {
     nfe.Emit.EnderEmit.cPais = 2755;
     EXPECT_TRUE(
         Elemento(Escrever(nfe), "retirada").contains("<cMun>9999999</cMun><xMun>EXTERIOR</xMun><UF>EX</UF>"));
+}
+
+// With NormatizarMunicipios the table completes a missing code from the name (issuer, addressee and
+// pick-up place) and a missing name from the code; a foreign address and the delivery place stay as
+// they are, and without the option nothing is completed.
+TEST_F(NFeWParticipantes, MunicipiosCompletadosPelaTabela) {
+    TVzIBGE& tabela = ObterTabelaMunicipios({});
+    tabela.Carregar({{3509502, QStringLiteral("Campinas"), QStringLiteral("SP")},
+                     {3550308, QStringLiteral("São Paulo"), QStringLiteral("SP")},
+                     {4314902, QStringLiteral("Porto Alegre"), QStringLiteral("RS")}});
+    TNFe nfe = NotaMinima();
+    nfe.Emit.EnderEmit.cMun = 0;
+    nfe.Emit.EnderEmit.xMun = QStringLiteral("CAMPINAS");
+    nfe.Dest.EnderDest.xMun.clear();
+    nfe.Dest.EnderDest.cMun = 4314902;
+    nfe.Dest.EnderDest.UF = QStringLiteral("RS");
+    TRetirada& r = nfe.Retirada;
+    r.CNPJCPF = QStringLiteral("34128745000152");
+    r.xLgr = QStringLiteral("RUA 1");
+    r.nro = QStringLiteral("1");
+    r.xBairro = QStringLiteral("B");
+    r.xMun = QStringLiteral("Sao Paulo");
+    r.UF = QStringLiteral("SP");
+    nfe.Entrega = r;
+    nfe.Entrega.cMun = 0;
+
+    TNFeW w(nfe);
+    w.Opcoes().NormatizarMunicipios = true;
+    const QString xml = Escrever(nfe, &w);
+    EXPECT_TRUE(Elemento(xml, "enderEmit").contains("<cMun>3509502</cMun><xMun>CAMPINAS</xMun>"))
+        << xml.toStdString();
+    EXPECT_TRUE(
+        Elemento(xml, "enderDest").contains("<cMun>4314902</cMun><xMun>Porto Alegre</xMun><UF>RS</UF>"))
+        << xml.toStdString();
+    EXPECT_TRUE(Elemento(xml, "retirada").contains("<cMun>3550308</cMun><xMun>Sao Paulo</xMun>"));
+    EXPECT_FALSE(Elemento(xml, "entrega").contains("3550308")); // the delivery place is written as given
+
+    // A foreign addressee stays the fixed municipality.
+    nfe.Dest.EnderDest.cPais = 132;
+    nfe.Dest.EnderDest.xPais = QStringLiteral("AFEGANISTAO");
+    EXPECT_TRUE(
+        Elemento(Escrever(nfe, &w), "enderDest").contains("<cMun>9999999</cMun><xMun>EXTERIOR</xMun>"));
+
+    TNFeW semOpcao(nfe);
+    EXPECT_FALSE(Elemento(Escrever(nfe, &semOpcao), "enderEmit").contains("3509502"));
+    tabela.Carregar({});
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "nfe/issuing/danfe/VzNFeDANFeRL.h"
 #include "platform/core/Formatos.h"
 #include "platform/report/SaidaRelatorio.h"
+#include "platform/ui/VisualizacaoRelatorio.h"
 
 TElemento& AdicionarCelula(TBanda& banda, double x, double y, double w, double h, const QString& titulo,
                            const QString& valor, const QFont& fonteTitulo, const QFont& fonteValor) {
@@ -35,12 +36,18 @@ TDocumento TfrlDANFeEventoRL::Preparar() {
 
 void TfrlDANFeEventoRL::Imprimir(const TFabrica& layout, TVzNFeDANFeRL& danfe,
                                  const TInfEventoCollectionItem& evento, const TNFe* nfe) {
-    MostrarOuImprimir(layout(danfe, evento, nfe)->Preparar(), danfe, TDFeReportFortes::AjustarReport(danfe));
+    TDocumento documento;
+    {
+        const TStatusRelatorio status(danfe, QStringLiteral("Evento"), TStatusRelatorio::Gerando());
+        documento = layout(danfe, evento, nfe)->Preparar();
+    }
+    MostrarOuImprimir(documento, danfe, TDFeReportFortes::AjustarReport(danfe));
 }
 
 void TfrlDANFeEventoRL::SalvarPDF(const TFabrica& layout, TVzNFeDANFeRL& danfe,
                                   const TInfEventoCollectionItem& evento, const TNFe* nfe,
                                   const QString& arquivo) {
+    const TStatusRelatorio status(danfe, QStringLiteral("Evento"), TStatusRelatorio::GerandoPDF());
     auto form = layout(danfe, evento, nfe);
     const QString nome = TDFeReportFortes::AjustarFiltroPDF(arquivo);
     TDocumento documento = form->Preparar();

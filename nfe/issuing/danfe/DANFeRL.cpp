@@ -5,6 +5,7 @@
 #include "nfe/issuing/danfe/VzNFeDANFeRL.h"
 #include "platform/core/Formatos.h"
 #include "platform/report/SaidaRelatorio.h"
+#include "platform/ui/VisualizacaoRelatorio.h"
 
 TDocumento TfrlDANFeRL::Preparar() {
     RLNFeBeforePrint();
@@ -13,6 +14,7 @@ TDocumento TfrlDANFeRL::Preparar() {
 
 TDocumento TfrlDANFeRL::MontarTrabalho(const TFabrica& layout, TVzNFeDANFeRL& danfe,
                                        const QList<const TNFe*>& notas) {
+    const TStatusRelatorio status(danfe, QStringLiteral("DANFE"), TStatusRelatorio::Gerando());
     TDocumento trabalho;
     bool primeiro = true;
     for (const TNFe* nfe : notas) {
@@ -43,6 +45,7 @@ void TfrlDANFeRL::Imprimir(const TFabrica& layout, TVzNFeDANFeRL& danfe, const Q
 
 void TfrlDANFeRL::SalvarPDF(const TFabrica& layout, TVzNFeDANFeRL& danfe, const TNFe& nfe,
                             const QString& arquivo) {
+    const TStatusRelatorio status(danfe, QStringLiteral("DANFE"), TStatusRelatorio::GerandoPDF());
     auto form = layout(danfe, nfe);
     const QString nome = TDFeReportFortes::AjustarFiltroPDF(arquivo);
     form->fpAuxDiferencaPDF = 10;

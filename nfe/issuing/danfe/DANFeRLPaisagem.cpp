@@ -154,10 +154,9 @@ void TfrlDANFeRLPaisagem::MontarEmitente(TBanda& b, double largura) {
         if (d.ExpandeLogoMarca) TDFeReportFortes::AjustarLogo(img, d.ExpandeLogoMarcaConfig);
     }
     if (!d.ExpandeLogoMarca && !continuo) {
-        TElemento& r =
-            FDesenho.Texto(e, nome.x(), nome.y(), nome.width(), nome.height(),
-                           const_cast<TVzNFeDANFeRL&>(d).ManterNomeImpresso(n.Emit.xNome, n.Emit.xFant),
-                           FDesenho.Fonte(clRazaoSocial, 8, true), Centro);
+        TElemento& r = FDesenho.Texto(e, nome.x(), nome.y(), nome.width(), nome.height(),
+                                      d.ManterNomeImpresso(n.Emit.xNome, n.Emit.xFant),
+                                      FDesenho.Fonte(clRazaoSocial, 8, true), Centro);
         r.AjustarFonte = true;
         const int tamanho = d.Fonte.TamanhoFonteEndereco > 0 ? d.Fonte.TamanhoFonteEndereco : 7;
         TElemento& a = FDesenho.Texto(e, ender.x(), ender.y(), ender.width(), ender.height(),

@@ -162,10 +162,10 @@ void TfrlDANFeRLRetrato::MontarEmitente() {
         if (d.ExpandeLogoMarca) TDFeReportFortes::AjustarLogo(img, d.ExpandeLogoMarcaConfig);
     }
     if (!d.ExpandeLogoMarca && !continuo) {
-        TElemento& e = b.Adicionar(
-            TElemento::Rotulo({Px(nome.x()), Px(nome.y()), Px(nome.width()), Px(nome.height())},
-                              const_cast<TVzNFeDANFeRL&>(d).ManterNomeImpresso(n.Emit.xNome, n.Emit.xFant),
-                              FDesenho.Fonte(clRazaoSocial, 8, true), Centro));
+        TElemento& e =
+            b.Adicionar(TElemento::Rotulo({Px(nome.x()), Px(nome.y()), Px(nome.width()), Px(nome.height())},
+                                          d.ManterNomeImpresso(n.Emit.xNome, n.Emit.xFant),
+                                          FDesenho.Fonte(clRazaoSocial, 8, true), Centro));
         e.QuebraLinha = true;
         e.AjustarFonte = true;
         const int tamanho = d.Fonte.TamanhoFonteEndereco > 0 ? d.Fonte.TamanhoFonteEndereco : 7;

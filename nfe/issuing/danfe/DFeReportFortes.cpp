@@ -1,5 +1,7 @@
 #include "nfe/issuing/danfe/DFeReportFortes.h"
 
+#include "platform/ui/Mensagens.h"
+
 #include "nfe/transmission/VzDFeReport.h"
 #include "platform/core/Excecoes.h"
 #include "platform/core/Texto.h"
@@ -10,6 +12,16 @@
 #include <QFileInfo>
 
 #include <algorithm>
+
+TStatusRelatorio::TStatusRelatorio(const TVzDFeReport& impressora, const QString& titulo,
+                                   const QString& texto)
+    : FAtivo(impressora.MostraStatus) {
+    if (FAtivo) MostrarStatusNFe(titulo, texto, true);
+}
+
+TStatusRelatorio::~TStatusRelatorio() {
+    if (FAtivo) MostrarStatusNFe({}, {}, false);
+}
 
 TOpcoesImpressao TDFeReportFortes::AjustarReport(const TVzDFeReport& danfe) {
     TOpcoesImpressao opcoes;

@@ -36,5 +36,22 @@ public:
     static void AjustarLogo(TElemento& imagem, const TExpandeLogoMarcaConfig& config);
 };
 
+// The progress display of a printout while it is laid out or written as PDF (the printer's MostraStatus):
+// while it lives the NF-e status window says what is being made, and it closes when the work ends,
+// whatever happened. With MostraStatus off it shows nothing.
+class TStatusRelatorio {
+public:
+    TStatusRelatorio(const TVzDFeReport& impressora, const QString& titulo, const QString& texto);
+    ~TStatusRelatorio();
+    TStatusRelatorio(const TStatusRelatorio&) = delete;
+    TStatusRelatorio& operator=(const TStatusRelatorio&) = delete;
+
+    static QString Gerando() { return QStringLiteral("Gerando o documento..."); }
+    static QString GerandoPDF() { return QStringLiteral("Gerando o PDF..."); }
+
+private:
+    bool FAtivo;
+};
+
 // The phone as the printouts write it: digits in the mask their count picks, filled from the right.
 QString FormatarFone(const QString& fone);

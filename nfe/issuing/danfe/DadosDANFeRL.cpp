@@ -245,7 +245,7 @@ std::array<QString, 6> TDadosDANFeRL::ValoresVolume(int volume) const {
     if (volume >= t.Vol.Count()) return {};
     const TVolCollectionItem& v = t.Vol[volume];
     const auto peso = [](const Currency& p) {
-        return p > Currency(0) ? Formatos::FormatarNumero(QStringLiteral(",0.000"), p.ToDouble()) : QString();
+        return p > Currency(0) ? Formatos::Decimais(p.ToDouble(), 3) : QString();
     };
     return {v.qVol > 0 ? QString::number(v.qVol) : QString(),
             v.esp,

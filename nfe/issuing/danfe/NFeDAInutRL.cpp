@@ -16,11 +16,17 @@ void TfrmNFeDAInutRL::Imprimir(const TFabrica& layout, TVzNFeDANFeRL& danfe, con
     // The voiding printout never shows the print dialog.
     TOpcoesImpressao opcoes = TDFeReportFortes::AjustarReport(danfe);
     opcoes.MostrarDialogo = false;
-    MostrarOuImprimir(layout(danfe, inutilizacao, nfe)->Preparar(), danfe, opcoes);
+    TDocumento documento;
+    {
+        const TStatusRelatorio status(danfe, QStringLiteral("Inutilização"), TStatusRelatorio::Gerando());
+        documento = layout(danfe, inutilizacao, nfe)->Preparar();
+    }
+    MostrarOuImprimir(documento, danfe, opcoes);
 }
 
 void TfrmNFeDAInutRL::SalvarPDF(const TFabrica& layout, TVzNFeDANFeRL& danfe, const TinutNFe& inutilizacao,
                                 const TNFe* nfe, const QString& arquivo) {
+    const TStatusRelatorio status(danfe, QStringLiteral("Inutilização"), TStatusRelatorio::GerandoPDF());
     auto form = layout(danfe, inutilizacao, nfe);
     const QString nome = TDFeReportFortes::AjustarFiltroPDF(arquivo);
     form->fpEspessura = 1;

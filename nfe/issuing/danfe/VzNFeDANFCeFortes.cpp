@@ -8,6 +8,7 @@
 #include "platform/core/Texto.h"
 #include "platform/report/FontesRelatorio.h"
 #include "platform/report/SaidaRelatorio.h"
+#include "platform/ui/VisualizacaoRelatorio.h"
 
 #include <QFileInfo>
 
@@ -53,7 +54,11 @@ TDocumento TVzNFeDANFCeFortes::Preparar(bool cancelamento, bool resumido) {
 }
 
 void TVzNFeDANFCeFortes::ExecutarRelatorio(bool cancelamento, bool resumido, bool pdf) {
-    TDocumento documento = Preparar(cancelamento, resumido);
+    TDocumento documento;
+    {
+        const TStatusRelatorio status(*this, QStringLiteral("DANFCe"), TStatusRelatorio::Gerando());
+        documento = Preparar(cancelamento, resumido);
+    }
     if (!pdf) {
         if (MostraPreview) {
             TOpcoesVisualizacao opcoes;
@@ -75,7 +80,10 @@ void TVzNFeDANFCeFortes::ExecutarRelatorio(bool cancelamento, bool resumido, boo
     const QString arquivo = PathPDF() + nome;
     documento.Criador = QStringLiteral("Velora Tessaly");
     documento.Autor = Sistema;
-    SaidaRelatorio::SalvarPDF(documento, arquivo);
+    {
+        const TStatusRelatorio status(*this, QStringLiteral("DANFCe"), TStatusRelatorio::GerandoPDF());
+        SaidaRelatorio::SalvarPDF(documento, arquivo);
+    }
     FArquivoPDF = arquivo;
 }
 

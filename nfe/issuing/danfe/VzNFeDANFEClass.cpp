@@ -17,7 +17,7 @@ QString DataHora(const QDateTime& d) {
 }
 
 QString Decimais(double valor, int casas) {
-    return Formatos::FormatarNumero(QStringLiteral(",0.") + QString(casas, QLatin1Char('0')), valor);
+    return Formatos::Decimais(valor, casas);
 }
 
 double D(const Currency& c) {

@@ -1,4 +1,5 @@
 #include "nfe/issuing/BaseDados.h"
+#include "nfe/document/VzIBGE.h"
 #include "nfe/issuing/RotinasNFe.h"
 #include "nfe/transmission/NotasFiscais.h"
 
@@ -43,6 +44,26 @@ TEST_F(DadosNFe, ParametrosDaEmpresa) {
     ::BaseDados = &dados();
     EXPECT_EQ(BaseDadosNFe(), &dados());
     ::BaseDados = nullptr;
+}
+
+// The data module gives the NF-e layer the municipality table the program carries, by code and by
+// name within a state.
+TEST_F(DadosNFe, TabelaDeMunicipiosDoPrograma) {
+    EXPECT_GT(ObterTabelaMunicipios({}).Quantidade(), 5500);
+    EXPECT_EQ(ObterCodigoMunicipio(QStringLiteral("campinas"), QStringLiteral("SP"), {}), 3509502);
+    EXPECT_EQ(ObterCodigoMunicipio(QStringLiteral("São Paulo"), QStringLiteral("SP"), {}), 3550308);
+    EXPECT_EQ(ObterCodigoMunicipio(QStringLiteral("Campinas"), QStringLiteral("MG"), {}), 0);
+    EXPECT_EQ(ObterNomeMunicipio({}, 5300108, {}), QStringLiteral("Brasília"));
+    EXPECT_EQ(ObterNomeMunicipio({}, 1234567, {}), QString());
+}
+
+// The engine's message box (Visualizar) goes through the messenger, addressed as every box is.
+TEST_F(DadosNFe, CaixaDoMotorPeloMensageiro) {
+    ASSERT_TRUE(dados().VzNFe1.OnExibirMensagem);
+    dados().VzNFe1.OnExibirMensagem(QStringLiteral("Status Serviço: 107 - Serviço em Operação"));
+    ASSERT_EQ(duplo->Mensagens.size(), 1);
+    EXPECT_TRUE(
+        duplo->Mensagens[0].texto.endsWith(QStringLiteral("Status Serviço: 107 - Serviço em Operação")));
 }
 
 TEST_F(DadosNFe, FormaDeEmissao) {

@@ -497,6 +497,19 @@ TEST_F(NotasEmitidas, CartaDeCorrecaoEInutilizacao) {
     const int outra = NovaVenda();
     Con().ExecSQL(S("UPDATE VENDAS SET NFE_ARQUIVO=:A, NOTAFISCAL=50 WHERE CODIGO=:C"),
                   {{S("A"), Coluna(venda, "NFE_ARQUIVO")}, {S("C"), outra}});
+    // The confirmation names the typed range; answered no, nothing is voided.
+    const qsizetype faixasAntes = TAutoridadeFiscalTeste::Instancia().Inutilizadas().size();
+    duplo->Mensagens.clear();
+    digitar = {{"numeracao saltada na emissao", 50, 52}};
+    duplo->Respostas = {false};
+    notas->Inutilizar(outra);
+    ASSERT_EQ(duplo->Mensagens.size(), 1);
+    EXPECT_TRUE(duplo->Mensagens[0].pergunta);
+    EXPECT_TRUE(duplo->Mensagens[0].texto.endsWith(
+        S("Tem certeza que deseja Inutilizar a numeração de 000050 a 000052?")))
+        << duplo->Mensagens[0].texto.toStdString();
+    EXPECT_NE(Coluna(outra, "OPERACAO").toString(), S("I"));
+    EXPECT_EQ(TAutoridadeFiscalTeste::Instancia().Inutilizadas().size(), faixasAntes);
     duplo->Mensagens.clear();
     digitar = {{"numeracao saltada na emissao", 10, 9}, {"numeracao saltada na emissao", 50, 52}};
     duplo->Respostas = {true};

@@ -3,10 +3,14 @@
 #include "nfe/document/FuncoesDFe.h"
 #include "nfe/issuing/danfe/DANFeEventoRLRetrato.h"
 #include "nfe/issuing/danfe/NFeDAInutRLRetrato.h"
+#include "nfe/transmission/DAVuRodeSmtp.h"
 #include "nfe/transmission/NotasFiscais.h"
 #include "nfe/transmission/VzNFe.h"
 #include "platform/core/Texto.h"
+#include "testsupport/ServidorSmtpTeste.h"
+#include "testsupport/ui/MensageiroTeste.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -117,6 +121,64 @@ TEST_F(ImpressaoEventos, EventoComANotaCarregadaECancelamentos) {
         // No body in the event: the state of the key.
         EXPECT_TRUE(texto.contains(QStringLiteral("ORGAO 35"))) << texto.toStdString();
     }
+}
+
+// The event goes by e-mail as the invoice does: the local SMTP server receives the event's XML, named
+// after its id, and its printout as a PDF, with the attachments the caller gave.
+TEST_F(ImpressaoEventos, EventoEnviadoPorEmailComSeuPDF) {
+    const TInfEventoCollectionItem& cce = CartaCorrecao();
+    TServidorSmtpTeste servidor;
+    TDAVuRodeSmtp correio;
+    correio.Smtp.Servidor = servidor.Servidor();
+    correio.Smtp.Porta = servidor.Porta();
+    correio.Remetente = QStringLiteral("fiscal@empresa.com.br");
+    Motor.MAIL = &correio;
+    const QString extra = Pasta.filePath(QStringLiteral("leia-me.txt"));
+    QFile f(extra);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("anexo do usuario");
+    f.close();
+    const QStringList corpo = {QStringLiteral("Segue a carta de correção.")};
+    const QStringList anexos = {extra};
+    Motor.EnviarEmailEvento(QStringLiteral("cliente@exemplo.com.br"), QStringLiteral("Carta de correção"),
+                            &corpo, nullptr, &anexos);
+    Motor.MAIL = nullptr;
+
+    ASSERT_EQ(servidor.Mensagens().size(), 1);
+    const TEmailRecebido m = servidor.Mensagens().first();
+    EXPECT_EQ(m.Destinatarios, QStringList{QStringLiteral("cliente@exemplo.com.br")});
+    EXPECT_EQ(m.Assunto(), QStringLiteral("Carta de correção"));
+    EXPECT_TRUE(m.Corpo().contains(QStringLiteral("Segue a carta de correção.")));
+    const auto recebidos = m.Anexos();
+    ASSERT_EQ(recebidos.size(), 3);
+    const QString numero = Texto::SomenteNumeros(cce.InfEvento.id);
+    EXPECT_EQ(recebidos[0].Nome, numero + QStringLiteral("-procEventoNFe.xml"));
+    EXPECT_TRUE(recebidos[0].Conteudo.contains("<tpEvento>110110</tpEvento>"));
+    EXPECT_EQ(recebidos[1].Nome, QStringLiteral("leia-me.txt"));
+    EXPECT_EQ(recebidos[2].Nome, numero + QStringLiteral("-procEventoNFe.pdf"));
+    // The attachment is the printout itself: read back, it is the correction letter.
+    const QString pdf = Pasta.filePath(QStringLiteral("recebido.pdf"));
+    QFile recebido(pdf);
+    ASSERT_TRUE(recebido.open(QIODevice::WriteOnly));
+    recebido.write(recebidos[2].Conteudo);
+    recebido.close();
+    EXPECT_TRUE(Texto(pdf).contains(QStringLiteral("CARTA DE CORREÇÃO ELETRÔNICA")));
+}
+
+// While the printout is made, the status window says so (MostraStatus), and it is closed afterwards;
+// with MostraStatus off the window is never shown.
+TEST_F(ImpressaoEventos, StatusDuranteAImpressao) {
+    TMensageiroTeste::Instalado duplo;
+    CartaCorrecao();
+    Danfe.ImprimirEVENTOPDF();
+    EXPECT_EQ(duplo->StatusHistorico,
+              (QStringList{QStringLiteral("Evento: Gerando o PDF..."), QStringLiteral("-")}));
+    EXPECT_FALSE(duplo->StatusVisivel);
+    duplo->StatusHistorico.clear();
+    Danfe.MostraStatus = false;
+    Danfe.ImprimirEVENTOPDF();
+    EXPECT_TRUE(QFileInfo::exists(Danfe.ArquivoPDF()));
+    EXPECT_TRUE(duplo->StatusHistorico.isEmpty());
 }
 
 TEST_F(ImpressaoEventos, InutilizacaoComFaixaSerieEModelo) {

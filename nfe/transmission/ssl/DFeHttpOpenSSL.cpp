@@ -3,10 +3,6 @@
 #include "nfe/transmission/ssl/DFeOpenSSL.h"
 #include "nfe/transmission/ssl/DFeSSL.h"
 
-std::unique_ptr<TDFeSSLHttpClass> TDFeHttpOpenSSL::NovaInstancia() const {
-    return std::make_unique<TDFeHttpOpenSSL>(FpDFeSSL);
-}
-
 void TDFeHttpOpenSSL::Execute() {
     LimparResposta();
     HeaderResp.clear();
@@ -22,7 +18,7 @@ void TDFeHttpOpenSSL::Execute() {
                 TCertificadoA1::LerPKCS12(FpDFeSSL.SSLCryptClass().GetCertPFXData(), FpDFeSSL.Senha());
     }
     FCliente.ArquivoCA = FpDFeSSL.ArquivoCA;
-    FCliente.TempoLimiteMs = PrazoNoChamador ? 0 : FpDFeSSL.TimeOut;
+    FCliente.TempoLimiteMs = FpDFeSSL.TimeOut;
     FCliente.ExigirTls13 = FpDFeSSL.SSLType == LT_TLSv1_3;
     FCliente.ProxyHost = FpDFeSSL.ProxyHost;
     FCliente.ProxyPorta = FpDFeSSL.ProxyPort;
@@ -46,5 +42,7 @@ void TDFeHttpOpenSSL::Execute() {
     HeaderResp = resposta.Cabecalhos;
     FpHTTPResultCode = resposta.CodigoHttp;
     FpInternalErrorCode = resposta.CodigoErro;
+    // The engine's error text carries libcurl's own words, as the component's did.
     FLastErrorDesc = resposta.DescricaoErro;
+    if (!resposta.DetalheErro.isEmpty()) FLastErrorDesc += QStringLiteral(" (") + resposta.DetalheErro + QLatin1Char(')');
 }

@@ -9,11 +9,9 @@ class TDFeHttpOpenSSL : public TDFeSSLHttpClass {
 public:
     using TDFeSSLHttpClass::TDFeSSLHttpClass;
     QString NomeClasse() const override { return QStringLiteral("TDFeHttpOpenSSL"); }
-    std::unique_ptr<TDFeSSLHttpClass> NovaInstancia() const override;
 
     QString GetLastErrorDesc() const override { return FLastErrorDesc; }
     void Execute() override;
-    void Abortar() override { FCliente.Abortar(); }
 
 private:
     TClienteHttps FCliente;

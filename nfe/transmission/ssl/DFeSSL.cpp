@@ -4,18 +4,17 @@
 #include "nfe/transmission/ssl/DFeHttpOpenSSL.h"
 #include "nfe/transmission/ssl/DFeOpenSSL.h"
 #include "nfe/transmission/ssl/DFeSSLXmlSignLibXml2.h"
-#include "nfe/transmission/ssl/DFeSendThread.h"
 #include "platform/core/Texto.h"
 #include "platform/core/Validador.h"
 #include "platform/crypto/CofreSegredos.h"
 #include "platform/crypto/Resumo.h"
 
+#include <curl/curl.h>
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
-#include <chrono>
 
 using CofreSegredos::Apagar;
 
@@ -181,18 +180,19 @@ QString TDFeSSL::Enviar(const QString& conteudoXML, const QString& url, const QS
     if (UseCertificateHTTP) CarregarCertificadoSeNecessario();
     const QString tipo =
         mimeType.isEmpty() ? QStringLiteral("application/soap+xml; charset=utf-8") : mimeType;
-    if (!TimeOutPorThread) {
-        std::lock_guard trava(FEnvio);
-        return FSSLHttpClass->Enviar(conteudoXML, url, soapAction, tipo);
-    }
+    std::lock_guard trava(FEnvio);
+    // The deadline is the transport's own time-out (TimeOut). The "by thread" setting keeps only its own
+    // messages: the time-out notice, and other failures under "Erro na thread de envio".
+    if (!TimeOutPorThread) return FSSLHttpClass->Enviar(conteudoXML, url, soapAction, tipo);
     const QString semResposta = QStringLiteral("Timeout - Não foi possível obter a resposta do servidor");
-    const auto prazo = std::chrono::steady_clock::now() + std::chrono::milliseconds(TimeOut);
-    TDFeSendThread envio(this, FEnvio, conteudoXML, url, soapAction, tipo);
-    // A send still running at the deadline is cancelled, and its thread ended, when envio goes.
-    if (!envio.EsperarAte(prazo)) throw EVzDFeException(semResposta);
-    const QString erro = envio.ExceptMessage();
-    if (!erro.isEmpty()) throw EVzDFeException(QStringLiteral("Erro na thread de envio: ") + erro);
-    const QString resposta = envio.Response();
+    QString resposta;
+    try {
+        resposta = FSSLHttpClass->Enviar(conteudoXML, url, soapAction, tipo);
+    } catch (const EVeloraErro& e) {
+        if (FSSLHttpClass->InternalErrorCode() == CURLE_OPERATION_TIMEDOUT)
+            throw EVzDFeException(semResposta);
+        throw EVzDFeException(QStringLiteral("Erro na thread de envio: ") + e.Mensagem());
+    }
     if (resposta.isEmpty()) throw EVzDFeException(semResposta);
     return resposta;
 }

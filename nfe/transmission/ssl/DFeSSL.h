@@ -132,7 +132,7 @@ private:
     std::unique_ptr<TDFeSSLCryptClass> FSSLCryptClass;
     std::unique_ptr<TDFeSSLHttpClass> FSSLHttpClass;
     std::unique_ptr<TDFeSSLXmlSignClass> FSSLXmlSignClass;
-    // Serialises the HTTP sends; a send thread never outlives the call that started it.
+    // Serialises the HTTP sends over the one transport.
     std::mutex FEnvio;
 };
 

@@ -2,10 +2,6 @@
 
 #include "nfe/document/VzDFeException.h"
 
-std::unique_ptr<TDFeSSLHttpClass> TDFeSSLHttpClass::NovaInstancia() const {
-    return std::make_unique<TDFeSSLHttpClass>(FpDFeSSL);
-}
-
 void TDFeSSLHttpClass::LimparResposta() {
     DataResp.clear();
     FpHTTPResultCode = 0;

@@ -17,13 +17,10 @@ public:
     TDFeSSLHttpClass& operator=(const TDFeSSLHttpClass&) = delete;
 
     virtual QString NomeClasse() const { return QStringLiteral("TDFeSSLHttpClass"); }
-    // A new back-end of the same class, for a send thread.
-    virtual std::unique_ptr<TDFeSSLHttpClass> NovaInstancia() const;
 
     virtual void LimparResposta();
     virtual QString GetLastErrorDesc() const { return {}; }
     virtual void Execute() { LimparResposta(); }
-    virtual void Abortar() {}
 
     void Clear();
     void HTTPMethod(const QString& method, const QString& url);
@@ -34,9 +31,6 @@ public:
     QByteArray DataReq, DataResp;
     QStringList HeaderReq, HeaderResp;
     QString URL, Method, MimeType, SoapAction;
-    // A send thread's transport: the thread's caller keeps the facade's time-out, so the transport sets
-    // none of its own (two clocks on one deadline would race over which error the user sees).
-    bool PrazoNoChamador = false;
     int HTTPResultCode() const { return FpHTTPResultCode; }
     int InternalErrorCode() const { return FpInternalErrorCode; }
 

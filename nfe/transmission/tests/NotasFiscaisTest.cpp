@@ -3,6 +3,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QRegularExpression>
 
 namespace {
 
@@ -169,6 +170,39 @@ TEST_F(ListaNotas, GravarXMLCalculaNomeEPasta) {
     buffer.write("lixo anterior que deve sumir por completo");
     ASSERT_TRUE(n.GravarStream(buffer));
     EXPECT_EQ(QString::fromUtf8(buffer.data()), n.XMLOriginal());
+}
+
+// The TXT form saved beside the XML's name, and the list's file of all invoices after its count line;
+// without invoices nothing is written.
+TEST_F(ListaNotas, GravarTXTDaNotaEDaLista) {
+    const QString arquivoLista = pasta.filePath(QStringLiteral("lote/todas.txt"));
+    EXPECT_FALSE(nfe.NotasFiscais().GravarTXT(arquivoLista));
+    EXPECT_FALSE(QFile::exists(arquivoLista));
+
+    NotaFiscal& n = NovaNota();
+    const QString txt = n.GerarTXT();
+    ASSERT_TRUE(txt.startsWith(QStringLiteral("A|4.00|NFe") + n.NumID())) << txt.toStdString();
+    EXPECT_TRUE(txt.contains(QStringLiteral("\rC02|"))) << txt.toStdString();
+    EXPECT_FALSE(n.XMLOriginal().isEmpty()); // the run keeps the XML too
+
+    ASSERT_TRUE(n.GravarTXT());
+    const QString esperado = pasta.filePath(QStringLiteral("nfe/")) + n.NumID() + "-nfe.txt";
+    ASSERT_TRUE(QFile::exists(esperado));
+    EXPECT_EQ(Texto(esperado), txt); // the text alone, no XML declaration in front
+    EXPECT_EQ(n.NomeArq(), pasta.filePath(QStringLiteral("nfe/")) + n.NumID() + "-nfe.xml");
+
+    NotaFiscal& outra = NovaNota();
+    outra.NFe().Ide.nNF += 1;
+    ASSERT_TRUE(nfe.NotasFiscais().GravarTXT(arquivoLista));
+    const QStringList linhas = Texto(arquivoLista).split(QStringLiteral("\r\n"));
+    ASSERT_GE(linhas.size(), 4);
+    EXPECT_EQ(linhas.first(), QStringLiteral("NOTA FISCAL|2"));
+    EXPECT_EQ(linhas.filter(QRegularExpression(QStringLiteral("^A\\|4\\.00\\|NFe"))).size(), 2);
+    EXPECT_EQ(linhas.last(), QString()); // every line ends with its line break
+    EXPECT_FALSE(linhas.mid(0, linhas.size() - 1).contains(QString()));
+    // Without a name, the save folder's NFe.TXT.
+    ASSERT_TRUE(nfe.NotasFiscais().GravarTXT());
+    EXPECT_TRUE(QFile::exists(nfe.Configuracoes().Arquivos().PathSalvar() + QStringLiteral("NFe.TXT")));
 }
 
 TEST_F(ListaNotas, XMLOriginalGanhaDeclaracaoUTF8) {

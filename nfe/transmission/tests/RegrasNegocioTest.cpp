@@ -213,6 +213,17 @@ TEST_F(ListaNotas, CadaRegraFalhaComSeuCodigoNaOrdem) {
         {"708", 65, [](TNFe& n, C&) { n.Ide.NFref.New().refNFe = QStringLiteral("1"); }, {"708"}},
         {"718", 65, [](TNFe& n, C&) { n.Emit.IEST = QStringLiteral("123"); }, {"718"}},
         {"787", 65, [](TNFe& n, C&) { n.Ide.indPres = pcEntregaDomicilio; }, {"787", "786"}},
+        // Home delivery from the one listed state that refuses it (the address and the carrier given,
+        // so only the rules tied to the issuer's state fail with it).
+        {"785", 65,
+         [](TNFe& n, C&) {
+             n.Ide.indPres = pcEntregaDomicilio;
+             n.Emit.EnderEmit.UF = QStringLiteral("XX");
+             n.Entrega.xLgr = QStringLiteral("RUA DA ENTREGA");
+             n.Transp.Transporta.CNPJCPF = QStringLiteral("55667788000186");
+             n.Transp.Transporta.xNome = QStringLiteral("TRANSPORTES");
+         },
+         {"271", "273", "209", "785"}},
         {"789", 65, [](TNFe& n, C&) { n.Dest.indIEDest = inContribuinte; }, {"789"}},
         {"729", 65, [](TNFe& n, C&) { n.Dest.IE = QStringLiteral("123"); }, {"729"}},
         {"730", 65, [](TNFe& n, C&) { n.Dest.ISUF = QStringLiteral("123"); }, {"730"}},

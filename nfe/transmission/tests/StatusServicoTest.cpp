@@ -3,7 +3,6 @@
 #include "platform/xml/SchemaXml.h"
 
 #include <QRegularExpression>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -59,6 +58,29 @@ TEST_F(StatusServico, EmOperacaoEnviaOEnvelopeSoap12ValidoPeloSchema) {
     const auto req = autoridade.Servidor().Requisicoes().last();
     EXPECT_TRUE(req.AssuntoCliente.contains(QLatin1String(TPkiTeste::CNPJ)));
     EXPECT_TRUE(req.Cabecalhos.value("content-type").contains("application/soap+xml"));
+}
+
+// With Visualizar on, the service's log line of its answer is shown in a message box (the box the
+// program gives the engine); off, or when the log handler took the line, nothing is shown.
+TEST_F(StatusServico, VisualizarMostraALinhaDoLogNumaCaixa) {
+    QStringList caixas;
+    nfe.OnExibirMensagem = [&](const QString& m) { caixas << m; };
+    bool tratar = false;
+    nfe.OnGerarLog = [&](const QString&, bool& tratado) { tratado = tratar; };
+    for (const bool visualizar : {false, true}) {
+        nfe.Configuracoes().WebServices().Visualizar = visualizar;
+        autoridade.ProgramarStatus({107, QStringLiteral("Serviço em Operação"), {}, 1, {}});
+        ASSERT_TRUE(nfe.WebServices().StatusServico().Executar());
+    }
+    ASSERT_EQ(caixas.size(), 1);
+    EXPECT_TRUE(caixas[0].contains(QStringLiteral("Serviço em Operação"))) << caixas[0].toStdString();
+    EXPECT_FALSE(caixas[0].startsWith(QStringLiteral("Inicio "))); // the start line is never shown
+    tratar = true;
+    autoridade.ProgramarStatus({107, QStringLiteral("Serviço em Operação"), {}, 1, {}});
+    ASSERT_TRUE(nfe.WebServices().StatusServico().Executar());
+    EXPECT_EQ(caixas.size(), 1);
+    nfe.OnExibirMensagem = nullptr;
+    nfe.OnGerarLog = nullptr;
 }
 
 TEST_F(StatusServico, ParalisadoDaFalsoComMotivoEObservacao) {
@@ -203,11 +225,16 @@ TEST_F(StatusServico, Layout310LevaCabecalhoComUFEVersao) {
 TEST_F(StatusServico, FalhaDeTransporteRepeteOuTrataConformeOManipulador) {
     nfe.Configuracoes().WebServices().SetTimeOut(1000);
     int chamadas = 0;
+    // The server serves one connection at a time: the same envelope goes once more when the stalled
+    // answer is out of the way.
+    int atendidasAntes = 0;
+    const auto esperarServidorLivre = [&] {
+        ASSERT_TRUE(autoridade.Servidor().EsperarAtendidas(atendidasAntes + 1));
+    };
     nfe.OnTransmitError = [&](int, int, const QString&, const QString&, const QString&, bool& repetir,
                               bool&) {
         ++chamadas;
-        // The stalled server is free again before the same envelope goes once more.
-        QThread::msleep(900);
+        esperarServidorLivre();
         repetir = chamadas == 1;
     };
     TServidorHttpsTeste::TResposta lenta;
@@ -215,17 +242,20 @@ TEST_F(StatusServico, FalhaDeTransporteRepeteOuTrataConformeOManipulador) {
     lenta.Corpo = "tarde demais";
     autoridade.Servidor().Responder(lenta);
     const qsizetype antes = autoridade.Servidor().Requisicoes().size();
+    atendidasAntes = autoridade.Servidor().Atendidas();
     EXPECT_TRUE(nfe.WebServices().StatusServico().Executar());
     EXPECT_EQ(chamadas, 1);
     const auto reqs = autoridade.Servidor().Requisicoes().mid(antes);
     ASSERT_EQ(reqs.size(), 2);
     EXPECT_EQ(reqs[0].Corpo, reqs[1].Corpo);
 
-    nfe.OnTransmitError = [](int, int, const QString&, const QString&, const QString&, bool&, bool& tratado) {
-        QThread::msleep(900);
+    nfe.OnTransmitError = [&](int, int, const QString&, const QString&, const QString&, bool&,
+                              bool& tratado) {
+        esperarServidorLivre();
         tratado = true;
     };
     autoridade.Servidor().Responder(lenta);
+    atendidasAntes = autoridade.Servidor().Atendidas();
     EXPECT_TRUE(MensagemDe([&] {
                     nfe.WebServices().StatusServico().Executar();
                 }).endsWith(QStringLiteral("Erro ao obter resposta do webservice.")));

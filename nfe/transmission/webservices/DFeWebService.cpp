@@ -1,6 +1,7 @@
 #include "nfe/transmission/webservices/DFeWebService.h"
 
 #include "nfe/document/VzDFeException.h"
+#include "nfe/transmission/Configuracoes.h"
 #include "nfe/transmission/VzDFe.h"
 
 #include <QDateTime>
@@ -71,11 +72,12 @@ bool TDFeWebService::Executar() {
     return resultado;
 }
 
-void TDFeWebService::FazerLog(const QString& msg, bool /*exibir*/) {
+void TDFeWebService::FazerLog(const QString& msg, bool exibir) {
     if (msg.isEmpty()) return;
     bool tratado = false;
-    // No message box in this layer: the screens show the log handler's lines.
     FPOwner.FazerLog(msg, tratado);
+    if (!tratado && exibir && FPConfiguracoes.WebServices().Visualizar && FPOwner.OnExibirMensagem)
+        FPOwner.OnExibirMensagem(msg);
 }
 
 void TDFeWebService::GerarException(const QString& msg, const std::exception* e) {

@@ -7,8 +7,9 @@
 #include "nfe/transmission/VzNFe.h"
 #include "platform/core/Texto.h"
 
+#include <QEventLoop>
 #include <QFileInfo>
-#include <QThread>
+#include <QTimer>
 
 namespace {} // namespace
 
@@ -281,7 +282,12 @@ QString TNFeReciboBase::GerarMsgErro(const std::exception&) const {
 // ---- TNFeRetRecepcao
 
 TNFeRetRecepcao::TNFeRetRecepcao(TVzNFe& owner, TNotasFiscais& notas) : TNFeReciboBase(owner, notas) {
-    Dormir = [](unsigned ms) { QThread::msleep(ms); };
+    // The pause between queries runs the event loop, so the window keeps painting meanwhile.
+    Dormir = [](unsigned ms) {
+        QEventLoop espera;
+        QTimer::singleShot(int(ms), &espera, &QEventLoop::quit);
+        espera.exec();
+    };
     TNFeRetRecepcao::Clear();
 }
 

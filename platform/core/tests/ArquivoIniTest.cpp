@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+#include <vector>
+
 TEST(ArquivoIni, LeituraSemCaixaEOrdemDoArquivoMantida) {
     TArquivoIni ini;
     ini.CarregarTexto(QStringLiteral(
@@ -27,6 +30,30 @@ TEST(ArquivoIni, LeituraSemCaixaEOrdemDoArquivoMantida) {
     EXPECT_EQ(ini.Chaves(QStringLiteral("PARAMETROS")), (QStringList{"Database", "porta", "EMPRESA"}));
     ini.ApagarSecao(QStringLiteral("OUTRA"));
     EXPECT_FALSE(ini.ExisteSecao(QStringLiteral("Outra")));
+}
+
+// A damaged file is told apart from a plain one by the lines that mean nothing to an INI file.
+TEST(ArquivoIni, LinhasInvalidasDeUmArquivoDanificado) {
+    using namespace std::string_view_literals;
+    auto latin1 = [](std::string_view t) { return QString::fromLatin1(t.data(), qsizetype(t.size())); };
+    const struct {
+        std::string_view texto;
+        std::vector<std::string_view> invalidas;
+    } casos[] = {
+        {"; ok\r\n# ok\r\n\r\n[PARAMETROS]\r\nDatabase=x\r\n  porta = 3050\r\n"sv, {}},
+        {"[PARAMETROS]\r\nDatabase=x\r\nlixo sem igual\r\nporta=1\r\n"sv, {"linha 3: lixo sem igual"sv}},
+        {"\x01\x02\x03\r\n[PARAMETROS]\r\n=valor\r\n"sv, {"linha 1: \x01\x02\x03"sv, "linha 3: =valor"sv}},
+        {"[PARAMETROS]\r\nDatabase=a\0b\r\n"sv, {"linha 2: Database=a\0b"sv}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.texto));
+        TArquivoIni ini;
+        ini.CarregarTexto(latin1(c.texto));
+        QStringList esperadas;
+        for (std::string_view e : c.invalidas)
+            esperadas << latin1(e);
+        EXPECT_EQ(ini.LinhasInvalidas(), esperadas);
+    }
 }
 
 // A file the program wrote on Windows (Windows-1252) and one written here (UTF-8) both read right, and

@@ -33,6 +33,29 @@ TEST(Formatos, NumerosComSeparadoresBrasileiros) {
             << c.mascara << " " << c.valor;
 }
 
+TEST(Formatos, DinheiroECasasDaColuna) {
+    struct {
+        const char* valor;
+        int casas;
+        const char *decimais, *dinheiro;
+    } casos[] = {
+        {"1250", 2, "1.250,00", "R$ 1.250,00"},   {"64.5", 2, "64,50", "R$ 64,50"},
+        {"8.1", 2, "8,10", "R$ 8,10"},            {"0", 2, "0,00", "R$ 0,00"},
+        {"-3.5", 2, "-3,50", "-R$ 3,50"},         {"-0.004", 2, "0,00", "R$ 0,00"},
+        {"1234567.125", 2, "1.234.567,12", "R$ 1.234.567,12"},
+        {"1250", 3, "1.250,000", "R$ 1.250,00"},  {"2.5", 0, "2", "R$ 2,50"},
+        {"0.1234", 4, "0,1234", "R$ 0,12"},       {"999999.995", 2, "1.000.000,00", "R$ 1.000.000,00"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.valor);
+        const Currency v = Currency::Parse(QString::fromUtf8(c.valor));
+        EXPECT_EQ(Formatos::Decimais(v, c.casas), QString::fromUtf8(c.decimais)) << c.casas;
+        EXPECT_EQ(Formatos::Decimais(v.ToDouble(), c.casas), QString::fromUtf8(c.decimais)) << c.casas;
+        EXPECT_EQ(Formatos::Dinheiro(v), QString::fromUtf8(c.dinheiro));
+        EXPECT_EQ(Formatos::Dinheiro(v.ToDouble()), QString::fromUtf8(c.dinheiro));
+    }
+}
+
 TEST(Formatos, DatasEHoras) {
     const QDateTime dt(QDate(2025, 3, 7), QTime(9, 5, 4));
     EXPECT_EQ(Formatos::FormatarDataHora(QStringLiteral("dd/mm/yyyy"), dt), QStringLiteral("07/03/2025"));

@@ -35,12 +35,18 @@ protected:
     Dataset a, b;
 };
 
-TEST_F(GrupoDeTabelas, GrupoVazioNaoFazNada) {
-    TCoreTables::Abrir({});
-    TCoreTables::Gravar({});
-    TCoreTables::Cancelar({});
-    TCoreTables::Fechar({});
-    SUCCEED();
+// The operations reach only the datasets they are given: a pending edit elsewhere stays pending.
+TEST_F(GrupoDeTabelas, GrupoVazioNaoTocaEmOutrasTabelas) {
+    a.Open();
+    a.Edit();
+    a.FieldByName(QStringLiteral("NOME")).SetAsString(QStringLiteral("PENDENTE"));
+    EXPECT_NO_THROW(TCoreTables::Abrir({}));
+    EXPECT_NO_THROW(TCoreTables::Gravar({}));
+    EXPECT_NO_THROW(TCoreTables::Cancelar({}));
+    EXPECT_NO_THROW(TCoreTables::Fechar({}));
+    EXPECT_EQ(a.State(), DatasetState::Edit);
+    EXPECT_EQ(a.FieldByName(QStringLiteral("NOME")).AsString(), QStringLiteral("PENDENTE"));
+    EXPECT_EQ(NomeNoBanco(1), QStringLiteral("CONTRATO"));
 }
 
 TEST_F(GrupoDeTabelas, AbrirReabreComOsParametrosAtuaisEPulaQuemNaoTemConexao) {

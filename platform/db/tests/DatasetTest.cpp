@@ -235,6 +235,53 @@ TEST_F(DatasetBanco, NavegacaoLocateERefresh) {
     EXPECT_EQ(ds.FieldByName(QStringLiteral("NOME")).AsString(), QStringLiteral("Bia"));
 }
 
+// The record filter leaves out what it refuses, for navigation and grids alike, whatever record it
+// reads; switching it off or on reads the rows again, and a failing filter leaves no half result.
+TEST_F(DatasetBanco, FiltroDeRegistrosDeixaDeForaOQueRecusa) {
+    for (const char* n : {"Ana", "Bia", "Caio", "Bruno", "Beto"})
+        Con().ExecSQL(QStringLiteral("INSERT INTO CLIENTE (NOME) VALUES (:N)"),
+                      {{QStringLiteral("N"), QString::fromUtf8(n)}});
+    Dataset ds(&Con());
+    ds.SetSQL(QStringLiteral("SELECT CODIGO, NOME FROM CLIENTE ORDER BY NOME"));
+    const auto nomes = [&ds] {
+        QStringList r;
+        for (ds.First(); !ds.Eof(); ds.Next())
+            r << ds.FieldByName(QStringLiteral("NOME")).AsString();
+        return r;
+    };
+    ds.OnFilterRecord = [](Dataset& d) {
+        return d.FieldByName(QStringLiteral("NOME")).AsString().startsWith(QLatin1Char('B'));
+    };
+    ds.Open(); // a handler alone filters nothing
+    EXPECT_EQ(ds.RecordCount(), 5);
+    ds.SetFiltered(true);
+    EXPECT_EQ(nomes(), (QStringList{"Beto", "Bia", "Bruno"}));
+    DatasetModel grade(&ds);
+    EXPECT_EQ(grade.rowCount(), 3);
+    EXPECT_EQ(grade.data(grade.index(2, 1)).toString(), QStringLiteral("Bruno"));
+
+    Con().ExecSQL(QStringLiteral("INSERT INTO CLIENTE (NOME) VALUES ('Bela')"));
+    Con().ExecSQL(QStringLiteral("INSERT INTO CLIENTE (NOME) VALUES ('Davi')"));
+    ds.Refresh();
+    EXPECT_EQ(nomes(), (QStringList{"Bela", "Beto", "Bia", "Bruno"}));
+    ds.SetFiltered(false);
+    EXPECT_EQ(ds.RecordCount(), 7);
+    ds.Close();
+    ds.SetFiltered(true);
+    ds.Open();
+    EXPECT_EQ(ds.RecordCount(), 4);
+
+    ds.Close();
+    ds.OnFilterRecord = [](Dataset& d) -> bool {
+        if (d.FieldByName(QStringLiteral("NOME")).AsString() == QLatin1String("Caio"))
+            throw EVeloraErro(QStringLiteral("filtro"));
+        return true;
+    };
+    EXPECT_THROW(ds.Open(), EVeloraErro);
+    EXPECT_FALSE(ds.Active());
+    EXPECT_EQ(ds.RecordCount(), 0);
+}
+
 TEST_F(DatasetBanco, ProcedimentoExecutadoESelecionado) {
     banco->Executar({QStringLiteral("CREATE PROCEDURE DOBRO (N NUMERIC(18,4)) RETURNS (R NUMERIC(18,4)) AS "
                                     "BEGIN R = N * 2; SUSPEND; END")});
@@ -361,6 +408,76 @@ TEST_F(DatasetBanco, BuscaSobDemandaTerminaComAConexaoEFicaForaDaTransacao) {
     Con().Commit();
 }
 
+// A write transaction on the same connection, committed or rolled back while rows are still pending, leaves
+// the statement kept for them alone: the rest of the rows still comes, each once.
+TEST_F(DatasetBanco, BuscaSobDemandaSobreviveATransacaoDeGravacaoNaMesmaConexao) {
+    InserirClientesNumerados(Con(), 25);
+    Dataset ds(&Con());
+    ds.PacketRecords = 10;
+    ds.SetSQL(QStringLiteral("SELECT CODIGO, NOME FROM CLIENTE ORDER BY CODIGO"));
+    ds.Open();
+    ASSERT_TRUE(ds.HaLinhasPendentes());
+
+    Con().StartTransaction();
+    ds.Edit();
+    ds.FieldByName(QStringLiteral("NOME")).SetAsString(QStringLiteral("Alterado"));
+    ds.Post();
+    Con().Commit();
+    Con().StartTransaction();
+    Con().ExecSQL(QStringLiteral("DELETE FROM CLIENTE WHERE CODIGO > 1020"));
+    Con().Rollback();
+
+    QList<int> lidos, esperados;
+    for (int i = 1; i <= 25; ++i)
+        esperados << 1000 + i;
+    for (ds.First(); !ds.Eof(); ds.Next())
+        lidos << ds.FieldByName(QStringLiteral("CODIGO")).AsInteger();
+    EXPECT_EQ(lidos, esperados);
+    EXPECT_EQ(Con().QueryValue(QStringLiteral("SELECT NOME FROM CLIENTE WHERE CODIGO = 1001")).toString(),
+              QStringLiteral("Alterado"));
+}
+
+// The record filter judges the rows as they are fetched: a packet counts the rows it keeps, the filter
+// reads the row it judges even while the current record is being edited, and a filter that fails on a
+// later packet keeps the rows before it and ends the fetch with the error.
+TEST_F(DatasetBanco, FiltroJulgaAsLinhasBuscadasSobDemanda) {
+    InserirClientesNumerados(Con(), 25);
+    Dataset ds(&Con());
+    ds.PacketRecords = 3;
+    ds.SetSQL(QStringLiteral("SELECT CODIGO, NOME FROM CLIENTE ORDER BY CODIGO"));
+    ds.OnFilterRecord = [](Dataset& d) {
+        return d.FieldByName(QStringLiteral("CODIGO")).AsInteger() % 3 == 0;
+    };
+    ds.SetFiltered(true);
+    ds.Open();
+    EXPECT_EQ(ds.RecordCount(), 3);
+    DatasetModel grade(&ds);
+    ds.Edit();
+    ds.FieldByName(QStringLiteral("CODIGO")).SetAsInteger(1);
+    grade.fetchMore({});
+    ds.Cancel();
+    EXPECT_EQ(grade.rowCount(), 6);
+    QList<int> lidos;
+    for (ds.First(); !ds.Eof(); ds.Next())
+        lidos << ds.FieldByName(QStringLiteral("CODIGO")).AsInteger();
+    EXPECT_EQ(lidos, (QList<int>{1002, 1005, 1008, 1011, 1014, 1017, 1020, 1023}));
+
+    ds.Close();
+    ds.OnFilterRecord = [](Dataset& d) -> bool {
+        if (d.FieldByName(QStringLiteral("CODIGO")).AsInteger() == 1015)
+            throw EVeloraErro(QStringLiteral("filtro"));
+        return true;
+    };
+    ds.Open();
+    EXPECT_EQ(ds.RecordCount(), 3);
+    EXPECT_THROW(ds.Last(), EVeloraErro);
+    EXPECT_FALSE(ds.HaLinhasPendentes());
+    EXPECT_EQ(ds.RecordCount(), 14);
+    EXPECT_EQ(grade.rowCount(), 14);
+    ds.Last();
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("CODIGO")).AsInteger(), 1014);
+}
+
 TEST(DatasetMemoria, TabelaEmMemoriaComModeloDeGrade) {
     Dataset ds;
     ds.AddFieldDef(QStringLiteral("NOME"), FieldType::String, 20);
@@ -387,6 +504,28 @@ TEST(DatasetMemoria, TabelaEmMemoriaComModeloDeGrade) {
     ds.Delete();
     EXPECT_EQ(ds.RecordCount(), 1);
     EXPECT_EQ(ds.FieldByName(QStringLiteral("VALOR")).AsCurrency(), Currency(2));
+}
+
+// A number column without a format of its own shows at least two decimals and at most its column's,
+// thousands separated: a price of 8,10 never reads "8,1".
+TEST(DatasetMemoria, NumeroSemFormatoMostraAsCasasDaColuna) {
+    Dataset ds;
+    ds.AddFieldDef(QStringLiteral("PRECO"), FieldType::Currency);
+    ds.AddFieldDef(QStringLiteral("FATOR"), FieldType::Float);
+    ds.CreateDataSet();
+    const struct {
+        const char* valor;
+        const char* esperado;
+    } casos[] = {
+        {"8.1", "8,10"}, {"1250", "1.250,00"}, {"1.125", "1,125"}, {"0.1234", "0,1234"}, {"-3", "-3,00"}};
+    for (const auto& c : casos) {
+        ds.Append();
+        ds.FieldByName(QStringLiteral("PRECO")).SetAsString(QString::fromLatin1(c.valor));
+        ds.FieldByName(QStringLiteral("FATOR")).SetAsFloat(QString::fromLatin1(c.valor).toDouble());
+        EXPECT_EQ(ds.FieldByName(QStringLiteral("PRECO")).DisplayText(), QString::fromLatin1(c.esperado));
+        EXPECT_EQ(ds.FieldByName(QStringLiteral("FATOR")).DisplayText(), QString::fromLatin1(c.esperado));
+        ds.Post();
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "platform/report/Relatorio.h"
 #include "platform/report/FontesRelatorio.h"
+#include "platform/report/MedidaTexto.h"
 #include "platform/report/SaidaRelatorio.h"
 
 #include "platform/core/Excecoes.h"
@@ -392,11 +393,12 @@ TEST(Relatorio, AjusteDeFonteEncolheAteCaberOuAteOMinimo) {
         QString texto;
         double esperadoMax; // the size it ends at or below
         double esperadoMin;
+        bool cortado; // at the minimum and still too wide: cut at the area's edge
     };
     const Caso casos[] = {
-        {"curto", 10, 10},                      // already fits: unchanged
-        {QString("X").repeated(30), 9.5, 6.01}, // shrinks until it fits, above the minimum
-        {QString("X").repeated(400), 6, 6},     // never below the minimum
+        {"curto", 10, 10, false},                      // already fits: unchanged
+        {QString("X").repeated(30), 9.5, 6.01, false}, // shrinks until it fits, above the minimum
+        {QString("X").repeated(400), 6, 6, true},      // never below the minimum
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.texto.toStdString());
@@ -408,7 +410,51 @@ TEST(Relatorio, AjusteDeFonteEncolheAteCaberOuAteOMinimo) {
         const TItemImpresso item = rel.Preparar().Paginas.at(0).Bandas.at(0).Itens.at(0);
         EXPECT_LE(item.Fonte.pointSizeF(), c.esperadoMax);
         EXPECT_GE(item.Fonte.pointSizeF(), c.esperadoMin);
-        EXPECT_EQ(item.Linhas, QStringList{c.texto});
+        EXPECT_EQ(item.Cortado, c.cortado);
+        ASSERT_EQ(item.Linhas.size(), 1);
+        EXPECT_TRUE(c.texto.startsWith(item.Linhas[0]));
+        EXPECT_EQ(item.Linhas[0] == c.texto, !c.cortado);
+        EXPECT_LE(MedidaTexto::Largura(item.Fonte, item.Linhas[0]), 60.001);
+    }
+}
+
+// Any text wider than its cell is fitted to it, so that it never runs over the next one: shrunk a
+// little, wrapped where the cell has room for more lines, and cut only when nothing else will do.
+TEST(Relatorio, TextoMaisLargoQueACelulaCabeNela) {
+    struct Caso {
+        const char* nome;
+        QString texto;
+        QSizeF celula; // mm
+        QStringList linhas;  // the lines it prints (empty: a cut prefix of the text)
+        double fonteMin, fonteMax;
+    };
+    const QString longo = QStringLiteral("NOSSO NÚMERO DO TÍTULO NO BANCO");
+    const Caso casos[] = {
+        {"cabe", QStringLiteral("RECEBER"), {30, 4}, {QStringLiteral("RECEBER")}, 9, 9},
+        {"encolhe", QStringLiteral("NOSSO NÚMERO"), {20, 4}, {QStringLiteral("NOSSO NÚMERO")}, 6.3, 8.5},
+        {"quebra na célula alta", longo, {30, 12},
+         {QStringLiteral("NOSSO NÚMERO"), QStringLiteral("DO TÍTULO NO"), QStringLiteral("BANCO")}, 9, 9},
+        {"corta na célula baixa", longo, {20, 4}, {}, 6.3, 6.3},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        TRelatorio rel;
+        rel.AdicionarBanda(TTipoBanda::Titulo, c.celula.height())
+            .Adicionar(TElemento::Rotulo({{0, 0}, c.celula}, c.texto, Arial(9)));
+        const TItemImpresso item = rel.Preparar().Paginas.at(0).Bandas.at(0).Itens.at(0);
+        EXPECT_GE(item.Fonte.pointSizeF(), c.fonteMin);
+        EXPECT_LE(item.Fonte.pointSizeF(), c.fonteMax);
+        for (const QString& l : item.Linhas)
+            EXPECT_LE(MedidaTexto::Largura(item.Fonte, l), c.celula.width() + 0.001) << l.toStdString();
+        if (c.linhas.isEmpty()) {
+            EXPECT_TRUE(item.Cortado);
+            ASSERT_EQ(item.Linhas.size(), 1);
+            EXPECT_TRUE(c.texto.startsWith(item.Linhas[0]));
+            EXPECT_LT(item.Linhas[0].size(), c.texto.size());
+        } else {
+            EXPECT_FALSE(item.Cortado);
+            EXPECT_EQ(item.Linhas, c.linhas);
+        }
     }
 }
 

@@ -7,14 +7,9 @@
 #include "testsupport/FerramentasPdf.h"
 #include "testsupport/ImpressaoQt.h"
 
-#include <QApplication>
 #include <QFontInfo>
-#include <QMessageBox>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QTemporaryDir>
-#include <QTimer>
-#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -162,54 +157,6 @@ TEST(SaidaRelatorio, TextoGiradoOcupaAAlturaDaArea) {
     ASSERT_FALSE(tinta.isEmpty());
     EXPECT_GT(tinta.height(), 3 * tinta.width());
     EXPECT_NEAR(tinta.center().y(), img.height() / 2, 3);
-}
-
-TEST(SaidaRelatorio, VisualizacaoMostraAsPaginasEOferecePdf) {
-    int paginas = -1;
-    QString titulo;
-    bool temSalvar = false;
-    QTimer::singleShot(0, [&] {
-        QWidget* janela = QApplication::activeModalWidget();
-        ASSERT_NE(janela, nullptr);
-        titulo = janela->windowTitle();
-        if (auto* previa = janela->findChild<QPrintPreviewWidget*>()) paginas = previa->pageCount();
-        if (auto* barra = janela->findChild<QToolBar*>())
-            for (QAction* a : barra->actions())
-                temSalvar |= a->text() == QStringLiteral("Salvar PDF");
-        janela->close();
-    });
-    SaidaRelatorio::Visualizar(DuasPaginas(),
-                               {QStringLiteral("DANFe"), QStringLiteral("nota.pdf"), false, true});
-    EXPECT_EQ(titulo, QStringLiteral("DANFe"));
-    EXPECT_EQ(paginas, 2);
-    EXPECT_TRUE(temSalvar);
-}
-
-// With a sender, the preview's "Enviar por e-mail" hands it the pages shown and tells the user it went.
-TEST(SaidaRelatorio, VisualizacaoEnviaPorEmail) {
-    int paginasEnviadas = -1;
-    QString aviso;
-    QTimer::singleShot(0, [&] {
-        QWidget* janela = QApplication::activeModalWidget();
-        ASSERT_NE(janela, nullptr);
-        QAction* enviar = nullptr;
-        if (auto* barra = janela->findChild<QToolBar*>())
-            for (QAction* a : barra->actions())
-                if (a->text() == QStringLiteral("Enviar por e-mail")) enviar = a;
-        ASSERT_NE(enviar, nullptr);
-        QTimer::singleShot(0, [&] {
-            if (auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                aviso = caixa->text();
-                caixa->accept();
-            }
-        });
-        enviar->trigger();
-        janela->close();
-    });
-    SaidaRelatorio::Visualizar(DuasPaginas(), {}, nullptr,
-                               [&](const TDocumento& d) { paginasEnviadas = d.QuantidadePaginas(); });
-    EXPECT_EQ(paginasEnviadas, 2);
-    EXPECT_EQ(aviso, QStringLiteral("E-mail enviado."));
 }
 
 TEST(SaidaRelatorio, AjusteDaImagemAArea) {

@@ -52,6 +52,10 @@ QVariant TModeloGrade::data(const QModelIndex& index, int role) const {
         return v;
     case Qt::TextAlignmentRole:
         return DatasetModel::Alinhamento(f->DataType());
+    case Qt::ForegroundRole: {
+        const QColor cor = CorDoTexto ? CorDoTexto(index.row(), c.Campo) : QColor();
+        return cor.isValid() ? QVariant(cor) : QVariant();
+    }
     default:
         return {};
     }

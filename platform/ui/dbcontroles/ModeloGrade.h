@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QColor>
 #include <QList>
 #include <QPointer>
 
@@ -33,6 +34,8 @@ public:
     bool LinhaNova = false;
     // Runs before a cell is written (a detail grid posts its master first).
     std::function<void()> AntesDeEditar;
+    // The text colour of a cell (row, field name); an invalid colour keeps the grid's own.
+    std::function<QColor(int linha, const QString& campo)> CorDoTexto;
 
     Dataset* GetDataset() const { return FDataset; }
     const TColunaGrade& Coluna(int i) const { return FColunas.at(i); }

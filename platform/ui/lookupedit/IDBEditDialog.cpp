@@ -83,6 +83,33 @@ void TIDBEditDialog::SetText(const QString& texto) {
     FEditor->setText(texto);
 }
 
+void TIDBEditDialog::Assign(const TIDBEditDialog& origem) {
+    if (&origem == this) return;
+    static_cast<TEstSearchDialogSettings&>(*this) = origem;
+    SQLdbFazBusca = origem.SQLdbFazBusca;
+    SQLdbSQL = origem.SQLdbSQL;
+    SQLdbParametros = origem.SQLdbParametros;
+    SQLdbCampoParametro = origem.SQLdbCampoParametro;
+    SQLdbCampoRetorno = origem.SQLdbCampoRetorno;
+    SQLdbFocusControl = origem.SQLdbFocusControl;
+    SQLdbRetornoVazio = origem.SQLdbRetornoVazio;
+    SQLdbMaxLenght = origem.SQLdbMaxLenght;
+    ConnectionDialog = origem.ConnectionDialog;
+    ButtonClickForm = origem.ButtonClickForm;
+    ButtonSearchDialog = origem.ButtonSearchDialog;
+    ButtonKeyActive = origem.ButtonKeyActive;
+    ButtonKeyClickBtn = origem.ButtonKeyClickBtn;
+    OnClickBtn = origem.OnClickBtn;
+    OnSelect = origem.OnSelect;
+    OnClose = origem.OnClose;
+    OnFilterRecord = origem.OnFilterRecord;
+    OnBeforeExecuteSearchQuery = origem.OnBeforeExecuteSearchQuery;
+    OnBeforeExecuteCountQuery = origem.OnBeforeExecuteCountQuery;
+    OnAfterExecuteSearchQuery = origem.OnAfterExecuteSearchQuery;
+    OnAfterExecuteCountQuery = origem.OnAfterExecuteCountQuery;
+    SetConnection(origem.FConnection);
+}
+
 void TIDBEditDialog::SetDefaults(const TEstSearchDialogDefaults& defaults,
                                  const TEstSearchDialogDefaultSet& quais) {
     AplicarDefaults(defaults, quais);
@@ -106,6 +133,9 @@ void TIDBEditDialog::BuscarCodigo() {
         FConsulta->Close();
         FConsulta->SetConnection(ConnectionDialog);
         FConsulta->SetSQL(SQLdbSQL);
+        for (int i = 0; i < SQLdbParametros.Count(); ++i)
+            FConsulta->ParamByName(SQLdbParametros.Items(i).Name())
+                .SetValue(SQLdbParametros.Items(i).Value());
         FConsulta->ParamByName(SQLdbCampoParametro.trimmed().toUpper())
             .SetAsString(Texto::MaiusculasASCII(codigo.left(SQLdbMaxLenght)).trimmed());
         FConsulta->Open();
@@ -191,6 +221,8 @@ TFrmEstSearchDialog* TIDBEditDialog::CriarDialogo() {
             if (this->*evento) (this->*evento)(*this, ds.SQL(), ds);
         };
     };
+    FBusca->OnFilterRecord = OnFilterRecord;
+    FBusca->SetFiltered(true);
     FBusca->BeforeOpen = antes(&TIDBEditDialog::OnBeforeExecuteSearchQuery);
     FBusca->AfterOpen = depois(&TIDBEditDialog::OnAfterExecuteSearchQuery);
     FContagem->BeforeOpen = antes(&TIDBEditDialog::OnBeforeExecuteCountQuery);

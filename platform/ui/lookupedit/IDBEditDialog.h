@@ -32,18 +32,28 @@ public:
     bool SQLdbFazBusca = false;
     QString SQLdbSQL;
     QString SQLdbCampoParametro;
+    Params SQLdbParametros; // other values SQLdbSQL binds (the session's :EMPRESA)
+    // A value the look-up and both queries of the dialog bind under that name.
+    void DefinirParametro(const QString& nome, const QVariant& valor) {
+        SQLdbParametros.ParamByName(nome).SetValue(valor);
+        SearchParams.ParamByName(nome).SetValue(valor);
+    }
     QString SQLdbCampoRetorno;
     QPointer<QLineEdit> SQLdbFocusControl;
     QString SQLdbRetornoVazio = QStringLiteral(" *** ");
     int SQLdbMaxLenght = 10;
     Connection* ConnectionDialog = nullptr;
 
+    QString ButtonClickForm; // kept with the settings; the button opens no form of its own
     bool ButtonSearchDialog = true;
     bool ButtonKeyActive = true;
     QKeySequence ButtonKeyClickBtn = QKeySequence(Qt::Key_F8);
     std::function<void()> OnClickBtn;
     std::function<void()> OnSelect; // a row taken from a non-modal dialog
     std::function<void()> OnClose;
+    // Installed as the filter of the search query while the dialog runs: the rows it refuses are not
+    // listed (the dialog's own criteria go to the database first).
+    std::function<bool(Dataset&)> OnFilterRecord;
     // Around the opening of the dialog's two queries, with the statement about to run (or that ran).
     std::function<void(TIDBEditDialog&, const QString&sql)> OnBeforeExecuteSearchQuery,
         OnBeforeExecuteCountQuery;
@@ -63,6 +73,10 @@ public:
     void SetText(const QString& texto);
     QLineEdit* Editor() const { return FEditor; }
     QToolButton* Botao() const { return FBotao; }
+
+    // Copies every setting of another edit onto this one: look-up, button, dialog settings with both
+    // collections, events and the connections (not the binding, the text or the last result).
+    void Assign(const TIDBEditDialog& origem);
 
     // Opens the search dialog; true when a row was picked in a modal one.
     bool Execute();

@@ -3,9 +3,15 @@
 #include "EstSearchDialogField.h"
 #include "EstSearchPreset.h"
 
+#include "platform/db/Params.h"
+
 #include <QString>
 
 #include <bitset>
+#include <functional>
+
+class QComboBox;
+class QLineEdit;
 
 // The settings that a shared defaults object may give every lookup edit. The compare-format members
 // stay in the enumeration (its ordinals are stored) but set nothing: values are bound, not formatted.
@@ -61,6 +67,20 @@ struct TEstSearchDialogDefaults {
     void AplicarDefaults(const TEstSearchDialogDefaults& defaults, const TEstSearchDialogDefaultSet& quais);
 };
 
+enum THelpType { htKeyword, htContext };
+
+// One criteria line as the dialog hands it to OnInitControls, after the line was made or its field or
+// comparison changed: the chosen field (null for none), the comparison (-1 for none) and the widgets.
+struct TEstSearchInitControls {
+    const TEstSearchDialogField* Field = nullptr;
+    QComboBox* FieldList = nullptr;
+    int Comparison = -1;
+    QComboBox* ComparisonList = nullptr;
+    QLineEdit* Value = nullptr;
+    bool OperatorVisible = false;
+    QComboBox* OperatorList = nullptr;
+};
+
 // Everything the search dialog takes over from its lookup edit.
 struct TEstSearchDialogSettings : TEstSearchDialogDefaults {
     QString SearchQuery; // with the placeholder "%WHERE%"
@@ -69,5 +89,12 @@ struct TEstSearchDialogSettings : TEstSearchDialogDefaults {
     TEstSearchDialogFieldList SearchDialogFieldList;
     TEstSearchPresetList SearchPresetList;
     QString AdditionalWhere; // fixed SQL of the screen, always joined to the criteria
+    // Values both queries bind besides the criteria (the session's :EMPRESA of a company-bound view).
+    Params SearchParams;
     int StartPreset = -1;
+    // Help of the dialog, handed over as set.
+    int HelpContext = 0;
+    QString HelpKeyWord;
+    THelpType HelpType = htContext;
+    std::function<void(const TEstSearchInitControls&)> OnInitControls;
 };

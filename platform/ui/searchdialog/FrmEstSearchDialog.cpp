@@ -243,6 +243,7 @@ void TFrmEstSearchDialog::Inicializar() {
             }
         }
     FLinhas[0].edtValue->setFocus();
+    IniciarControles(0);
     FInicializando = false;
     if (FConfig.StartOpen)
         Pesquisar();
@@ -311,6 +312,7 @@ void TFrmEstSearchDialog::AdicionarLinha() {
     });
     l.edtValue->installEventFilter(this);
     AtualizarBotoes();
+    IniciarControles(k);
 }
 
 void TFrmEstSearchDialog::RemoverLinha() {
@@ -362,6 +364,21 @@ void TFrmEstSearchDialog::MudarComparacao(int k) {
     const int c = l.cbxComparison->currentData().toInt();
     const bool semValor = l.cbxComparison->currentIndex() >= 0 && (c == scEmpty || c == scNotEmpty);
     l.edtValue->setStyleSheet(semValor ? QStringLiteral("color: grey;") : QString());
+    IniciarControles(k);
+}
+
+void TFrmEstSearchDialog::IniciarControles(int k) {
+    if (!FConfig.OnInitControls || k < 0 || k >= FLinhas.size()) return;
+    const TLinha& l = FLinhas[k];
+    TEstSearchInitControls c;
+    c.Field = CampoDaLinha(k);
+    c.FieldList = l.cbxField;
+    c.Comparison = l.cbxComparison->currentIndex() >= 0 ? l.cbxComparison->currentData().toInt() : -1;
+    c.ComparisonList = l.cbxComparison;
+    c.Value = l.edtValue;
+    c.OperatorVisible = !l.cbxOperator->isHidden();
+    c.OperatorList = l.cbxOperator;
+    FConfig.OnInitControls(c);
 }
 
 void TFrmEstSearchDialog::ListarPresets() {
@@ -473,6 +490,9 @@ void TFrmEstSearchDialog::Pesquisar() {
         if (e.Linha >= 0 && e.Linha < FLinhas.size()) FLinhas[e.Linha].edtValue->setFocus();
         throw;
     }
+    for (int i = 0; i < FConfig.SearchParams.Count(); ++i)
+        where.Parametros.ParamByName(FConfig.SearchParams.Items(i).Name())
+            .SetValue(FConfig.SearchParams.Items(i).Value());
     if (FConfig.Max > 0) {
         const QString sql = where.AplicarEm(FConfig.CountQuery, FConfig.TrueExpression);
         qint64 total = 0;

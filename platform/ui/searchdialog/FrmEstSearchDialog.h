@@ -57,6 +57,8 @@ public:
     QStringList GetResultList() const;
     QList<TEstSearchLine> Linhas() const;
     const TEstSearchPresetList& Presets() const { return FConfig.SearchPresetList; }
+    // The settings taken over from the edit (help, events...).
+    const TEstSearchDialogSettings& Configuracao() const { return FConfig; }
 
     struct TLinha {
         QWidget* pnlCriteriaLine;
@@ -87,6 +89,8 @@ private:
     void EscolherCampo(int k, int indiceNaLista);
     void MudarCampo(int k);
     void MudarComparacao(int k);
+    // Fires OnInitControls for line k.
+    void IniciarControles(int k);
     void AtualizarBotoes();
     void ListarPresets();
     void ConfigurarColunas();

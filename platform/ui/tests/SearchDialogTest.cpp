@@ -272,10 +272,9 @@ TEST_F(Pesquisa, TeclasNoValorMovemAGradeETrocamCampoEComparacao) {
     EXPECT_TRUE(valor->text().isEmpty());
 }
 
-// A search over many rows shows the first ones at once and brings the rest as the grid scrolls: paging
-// down from the value box reaches the last row, and OK returns that row.
-TEST_F(Pesquisa, ResultadoLongoChegaAGradeAoRolar) {
-    std::unique_ptr<TFrmEstSearchDialog> d(edit->CriarDialogo());
+// The 150 "LOTE" products searched in a dialog on screen, its grid holding the first packet.
+std::unique_ptr<TFrmEstSearchDialog> PesquisarLotes(TIDBEditDialog& edit) {
+    std::unique_ptr<TFrmEstSearchDialog> d(edit.CriarDialogo());
     d->resize(900, 600);
     d->show();
     Escolher(d->FLinhas[0].cbxField, 1);
@@ -283,18 +282,123 @@ TEST_F(Pesquisa, ResultadoLongoChegaAGradeAoRolar) {
     d->FLinhas[0].edtValue->setText(QStringLiteral("LOTE"));
     d->Pesquisar();
     QApplication::processEvents();
-    const QAbstractItemModel* grade = d->grdResult->model();
-    EXPECT_LT(grade->rowCount(), 150);
-    QLineEdit* valor = d->FLinhas[0].edtValue;
-    for (int i = 0;
-         i < 200 && d->GetResultRecord().AsString(QStringLiteral("CODIGO")) != QStringLiteral("249"); ++i) {
+    return d;
+}
+
+// Pages the grid down from the value box until the current row is the code asked for, at most vezes times.
+void PaginarAte(TFrmEstSearchDialog& d, const QString& codigo, int vezes) {
+    for (int i = 0; i < vezes && d.GetResultRecord().AsString(QStringLiteral("CODIGO")) != codigo; ++i) {
         QKeyEvent e(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
-        QApplication::sendEvent(valor, &e);
+        QApplication::sendEvent(d.FLinhas[0].edtValue, &e);
         QApplication::processEvents();
     }
+}
+
+// A search over many rows shows the first ones at once and brings the rest as the grid scrolls: paging
+// down from the value box reaches the last row, and OK returns that row.
+TEST_F(Pesquisa, ResultadoLongoChegaAGradeAoRolar) {
+    std::unique_ptr<TFrmEstSearchDialog> d = PesquisarLotes(*edit);
+    const QAbstractItemModel* grade = d->grdResult->model();
+    EXPECT_LT(grade->rowCount(), 150);
+    PaginarAte(*d, QStringLiteral("249"), 200);
     EXPECT_EQ(grade->rowCount(), 150);
     EXPECT_EQ(grade->data(grade->index(149, 1)).toString(), QStringLiteral("LOTE 149"));
     EXPECT_EQ(d->GetResultRecord().AsString(QStringLiteral("CODIGO")), QStringLiteral("249"));
+}
+
+// A look-up whose connection closes while its search still has rows to bring keeps the rows it has: the grid
+// pages over them without an error and OK returns the last of them.
+TEST_F(Pesquisa, ConexaoFechadaComResultadoPendenteMantemAsLinhasBuscadas) {
+    Connection outra;
+    outra.Open(banco->Parametros());
+    edit->SetConnection(&outra);
+    std::unique_ptr<TFrmEstSearchDialog> d = PesquisarLotes(*edit);
+    const QAbstractItemModel* grade = d->grdResult->model();
+    const int buscadas = grade->rowCount();
+    ASSERT_LT(buscadas, 150);
+    outra.Close();
+    PaginarAte(*d, QStringLiteral("249"), 20);
+    EXPECT_EQ(grade->rowCount(), buscadas);
+    EXPECT_TRUE(duplo->Mensagens.isEmpty()) << duplo->Textos().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(d->GetResultRecord().AsString(QStringLiteral("CODIGO")), QString::number(100 + buscadas - 1));
+    d.reset();
+    edit->SetConnection(&banco->Conexao());
+}
+
+// The edit's record filter hides rows the criteria found; OnInitControls sees every line as it is made
+// or changed, with its widgets; the help settings travel to the dialog.
+TEST_F(Pesquisa, FiltroDeRegistrosEControlesDeCadaLinha) {
+    edit->OnFilterRecord = [](Dataset& ds) {
+        return ds.FieldByName(QStringLiteral("CODIGO")).AsInteger() != 1;
+    };
+    edit->HelpContext = 42;
+    edit->HelpKeyWord = QStringLiteral("pesquisa");
+    edit->HelpType = htKeyword;
+    QList<TEstSearchInitControls> chamadas;
+    edit->OnInitControls = [&](const TEstSearchInitControls& c) { chamadas << c; };
+    std::unique_ptr<TFrmEstSearchDialog> d(edit->CriarDialogo());
+    EXPECT_EQ(d->Configuracao().HelpContext, 42);
+    EXPECT_EQ(d->Configuracao().HelpKeyWord, QStringLiteral("pesquisa"));
+    EXPECT_EQ(d->Configuracao().HelpType, htKeyword);
+    ASSERT_FALSE(chamadas.isEmpty());
+    // The last call of the set-up is line 01, with its field chosen.
+    EXPECT_EQ(chamadas.last().Value, d->FLinhas[0].edtValue);
+    EXPECT_EQ(chamadas.last().FieldList, d->FLinhas[0].cbxField);
+    EXPECT_NE(chamadas.last().Field, nullptr);
+
+    chamadas.clear();
+    EXPECT_EQ(Buscar(*d, 0, 1, scContains, QStringLiteral("AGUA")), (QList<int>{2})); // 1 filtered out
+    ASSERT_FALSE(chamadas.isEmpty());
+    EXPECT_EQ(chamadas.last().Field->FieldName, QStringLiteral("NOME"));
+    EXPECT_EQ(chamadas.last().Comparison, int(scContains));
+    EXPECT_EQ(chamadas.last().ComparisonList, d->FLinhas[0].cbxComparison);
+
+    chamadas.clear();
+    d->AdicionarLinha();
+    ASSERT_EQ(chamadas.size(), 1);
+    EXPECT_EQ(chamadas[0].Value, d->FLinhas[1].edtValue);
+    EXPECT_EQ(chamadas[0].OperatorList, d->FLinhas[1].cbxOperator);
+    EXPECT_FALSE(chamadas[0].OperatorVisible); // the last line joins nothing
+    d->FLinhas[1].edtValue->clear();
+    d->Pesquisar();
+    EXPECT_EQ(Codigos().size(), 1);
+    // Without a filter the same search lists both.
+    d.reset();
+    edit->OnFilterRecord = nullptr;
+    d.reset(edit->CriarDialogo());
+    EXPECT_EQ(Buscar(*d, 0, 1, scContains, QStringLiteral("AGUA")), (QList<int>{1, 2}));
+}
+
+// Copying an edit onto another takes its settings, collections, events and connection.
+TEST_F(Pesquisa, AtribuicaoCopiaAsConfiguracoesDeOutraEdicao) {
+    int cliques = 0;
+    edit->OnClickBtn = [&] { ++cliques; };
+    edit->ButtonClickForm = QStringLiteral("TFrmProdutos");
+    edit->Max = 100;
+    TIDBEditDialog copia(&tela);
+    copia.setObjectName(QStringLiteral("dbEditCopia"));
+    copia.Assign(*edit);
+    EXPECT_EQ(copia.GetConnection(), edit->GetConnection());
+    EXPECT_EQ(copia.SearchQuery, edit->SearchQuery);
+    EXPECT_EQ(copia.CountQuery, edit->CountQuery);
+    EXPECT_EQ(copia.MaxCriteria, 3);
+    EXPECT_EQ(copia.Max, 100);
+    EXPECT_EQ(copia.SearchDialogFieldList.Count(), 3);
+    EXPECT_EQ(copia.SQLdbSQL, edit->SQLdbSQL);
+    EXPECT_EQ(copia.SQLdbFocusControl, nome);
+    EXPECT_EQ(copia.ButtonClickForm, QStringLiteral("TFrmProdutos"));
+    // The copy looks codes up and fires the copied event as the original does.
+    copia.SetText(QStringLiteral("4"));
+    EXPECT_EQ(nome->text(), QStringLiteral("SUCO"));
+    copia.ButtonSearchDialog = false;
+    copia.ButtonClick();
+    EXPECT_EQ(cliques, 1);
+    // The values the look-up binds go with its statement, or the copy would look codes up unfiltered.
+    edit->DefinirParametro(QStringLiteral("EMPRESA"), 2);
+    TIDBEditDialog outra(&tela);
+    outra.Assign(*edit);
+    EXPECT_EQ(outra.SQLdbParametros.ValorDe(QStringLiteral("EMPRESA")), QVariant(2));
+    EXPECT_EQ(outra.SearchParams.ValorDe(QStringLiteral("EMPRESA")), QVariant(2));
 }
 
 TEST_F(Pesquisa, DialogoNaoModalDevolveALinhaPeloOnSelect) {

@@ -1,0 +1,47 @@
+#include "SinalTermino.h"
+
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+int GTuboTermino[2] = {-1, -1};
+
+std::function<void()>& AoTerminarSinal() {
+    static std::function<void()> f;
+    return f;
+}
+
+void ManipuladorTermino(int) {
+    // Only async-signal-safe calls here.
+    const int erro = errno;
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = ::write(GTuboTermino[0], &byte, 1);
+    errno = erro;
+}
+
+} // namespace
+
+void InstalarTerminoPorSinal(QObject* dono, std::function<void()> aoTerminar) {
+    AoTerminarSinal() = std::move(aoTerminar);
+    if (GTuboTermino[0] < 0) {
+        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, GTuboTermino) != 0) return;
+    }
+    auto* aviso = new QSocketNotifier(GTuboTermino[1], QSocketNotifier::Read, dono);
+    QObject::connect(aviso, &QSocketNotifier::activated, aviso, [aviso] {
+        char lidos[16];
+        while (::read(GTuboTermino[1], lidos, sizeof lidos) > 0) {
+        }
+        aviso->setEnabled(false);
+        if (AoTerminarSinal()) AoTerminarSinal()();
+    });
+    struct sigaction acao {};
+    acao.sa_handler = ManipuladorTermino;
+    sigemptyset(&acao.sa_mask);
+    acao.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &acao, nullptr);
+}
