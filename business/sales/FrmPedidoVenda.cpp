@@ -1,5 +1,6 @@
 #include "FrmPedidoVenda.h"
 
+#include "CamposConsultaVenda.h"
 #include "EntradaItemVenda.h"
 #include "ItensDocumentoVenda.h"
 #include "PesquisasVenda.h"
@@ -18,8 +19,10 @@
 #include "platform/db/Field.h"
 #include "platform/report/SaidaRelatorio.h"
 #include "platform/ui/BarraAcoes.h"
-#include "platform/ui/VisualizacaoRelatorio.h"
 #include "platform/ui/DestruicaoTela.h"
+#include "platform/ui/VisualizacaoRelatorio.h"
+#include "platform/ui/lookupedit/IDBEditDialog.h"
+#include "platform/ui/searchdialog/FrmEstSearchDialog.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -62,34 +65,37 @@ TFrmPedidoVenda::TFrmPedidoVenda(QWidget* parent) : QWidget(parent) {
     for (QDateEdit* d : {EdData, EdDataEntrega})
         d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     LbSituacao = new QLabel(this);
-    EditCliente = new QLineEdit(this);
-    LbCliente = new QLabel(this);
-    EdFormaPagto = new QLineEdit(this);
-    EdVendedor = new QLineEdit(this);
-    EdTransportadora = new QLineEdit(this);
-    EdTabela = new QLineEdit(this);
+    namespace C = CamposConsultaVenda;
+    const TCampoConsulta cliente =
+        C::Cliente(this, QStringLiteral("EditCliente"), C::TClientes::AtivosComVendedor);
+    EditCliente = cliente.Consulta;
+    LbCliente = cliente.Nome;
+    const TCampoConsulta forma = C::FormaPagamento(this, QStringLiteral("EdFormaPagto"));
+    EdFormaPagto = forma.Consulta;
+    // A typed salesperson must be one; the search lists the whole sales staff.
+    const TCampoConsulta vendedor =
+        C::Vendedor(this, QStringLiteral("EdVendedor"), C::TEquipe::Vendedores, C::TEquipe::Vendas);
+    EdVendedor = vendedor.Consulta;
+    const TCampoConsulta transportadora = C::Transportadora(this, QStringLiteral("EdTransportadora"), true);
+    EdTransportadora = transportadora.Consulta;
+    const TCampoConsulta tabela = C::TabelaPreco(this, QStringLiteral("EdTabela"));
+    EdTabela = tabela.Consulta;
     EdDocumento = new QLineEdit(this);
     EdDocumento->setToolTip(QStringLiteral("Opcional - Não é obrigatório"));
     EdObservacao = new QLineEdit(this);
-    auto* cliente = new QWidget(this);
-    auto* hc = new QHBoxLayout(cliente);
-    hc->setContentsMargins(0, 0, 0, 0);
-    hc->addWidget(EditCliente);
-    hc->addWidget(LbCliente, 1);
     cabecalho->addRow(QStringLiteral("ID (Código)"), EdCodigo);
     cabecalho->addRow(QStringLiteral("Data Pedido"), EdData);
     cabecalho->addRow(QStringLiteral("Data Entrega"), EdDataEntrega);
     cabecalho->addRow(QStringLiteral("Faturado / Aprovado"), LbSituacao);
-    cabecalho->addRow(QStringLiteral("Cliente:"), cliente);
-    cabecalho->addRow(QStringLiteral("Forma de Pagamento"), EdFormaPagto);
-    cabecalho->addRow(QStringLiteral("Vendedor"), EdVendedor);
-    cabecalho->addRow(QStringLiteral("Transportadora:"), EdTransportadora);
-    cabecalho->addRow(QStringLiteral("Tabela de preços:"), EdTabela);
+    cabecalho->addRow(QStringLiteral("Cliente:"), cliente.Caixa);
+    cabecalho->addRow(QStringLiteral("Forma de Pagamento"), forma.Caixa);
+    cabecalho->addRow(QStringLiteral("Vendedor"), vendedor.Caixa);
+    cabecalho->addRow(QStringLiteral("Transportadora:"), transportadora.Caixa);
+    cabecalho->addRow(QStringLiteral("Tabela de preços:"), tabela.Caixa);
     cabecalho->addRow(QStringLiteral("Codigo de Controle"), EdDocumento);
     cabecalho->addRow(QStringLiteral("Observação"), EdObservacao);
     layout->addLayout(cabecalho);
-    connect(EditCliente, &QLineEdit::editingFinished, this,
-            [this] { Protegido([this] { ClienteEscolhido(); }); });
+    C::AoEscolher(EditCliente, [this] { ClienteEscolhido(); });
     connect(EdData, &QDateEdit::editingFinished, this, [this] { DataAlterada(); });
 
     const TItensDocumentoVenda itens = TItensDocumentoVenda::Criar(
@@ -151,20 +157,17 @@ void TFrmPedidoVenda::MostrarPedido(int codigo) {
     LbSituacao->setText((TPedidoVenda::Faturado(FPedido) ? QStringLiteral("Faturado: Sim")
                                                          : QStringLiteral("Faturado: Não")) +
                         QStringLiteral(" / Aprovado: ") + FPedido.Aprovado);
-    EditCliente->setText(Codigo(FPedido.Cliente));
-    LbCliente->setText(FPedido.Cliente > 0 ? CampoCliente(FPedido.Cliente, QStringLiteral("NOME"))
-                                           : QString());
-    EdFormaPagto->setText(Codigo(FPedido.FormaPagto));
-    EdVendedor->setText(Codigo(FPedido.Vendedor));
-    EdTransportadora->setText(Codigo(FPedido.Transportadora));
-    EdTabela->setText(Codigo(FPedido.Tabela));
+    CamposConsultaVenda::MostrarCodigo(EditCliente, FPedido.Cliente);
+    CamposConsultaVenda::MostrarCodigo(EdFormaPagto, FPedido.FormaPagto);
+    CamposConsultaVenda::MostrarCodigo(EdVendedor, FPedido.Vendedor);
+    CamposConsultaVenda::MostrarCodigo(EdTransportadora, FPedido.Transportadora);
+    CamposConsultaVenda::MostrarCodigo(EdTabela, FPedido.Tabela);
     EdDocumento->setText(FPedido.Documento);
     EdObservacao->setText(FPedido.Observacao);
     LbValorBruto->setText(QStringLiteral("Valor Bruto: ") + Formatos::Dinheiro(FPedido.ValorProdutos));
     LbDesconto->setText(QStringLiteral("Desconto Total: ") + Formatos::Dinheiro(FPedido.Desconto));
     LbValorLiquido->setText(QStringLiteral("Valor Liquido: ") + Formatos::Dinheiro(FPedido.Total));
-    LbPecas->setText(QStringLiteral("Total de Peças: ") +
-                     Formatos::Decimais(FPedido.QtdeTotal, 0));
+    LbPecas->setText(QStringLiteral("Total de Peças: ") + Formatos::Decimais(FPedido.QtdeTotal, 0));
     db_PedidoItens->Close();
     db_PedidoItens->GetParams().ParamByName(QStringLiteral("CODIGO")).SetAsInteger(FPedido.Codigo);
     db_PedidoItens->GetParams().ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(EmpresaSessao());
@@ -174,11 +177,11 @@ void TFrmPedidoVenda::MostrarPedido(int codigo) {
 void TFrmPedidoVenda::LerCampos() {
     FPedido.Data = EdData->date();
     FPedido.DataEntrega = EdDataEntrega->date();
-    FPedido.Cliente = EditCliente->text().trimmed().toInt();
-    FPedido.FormaPagto = EdFormaPagto->text().trimmed().toInt();
-    FPedido.Vendedor = EdVendedor->text().trimmed().toInt();
-    FPedido.Transportadora = EdTransportadora->text().trimmed().toInt();
-    FPedido.Tabela = EdTabela->text().trimmed().toInt();
+    FPedido.Cliente = CamposConsultaVenda::Codigo(EditCliente);
+    FPedido.FormaPagto = CamposConsultaVenda::Codigo(EdFormaPagto);
+    FPedido.Vendedor = CamposConsultaVenda::Codigo(EdVendedor);
+    FPedido.Transportadora = CamposConsultaVenda::Codigo(EdTransportadora);
+    FPedido.Tabela = CamposConsultaVenda::Codigo(EdTabela);
     FPedido.Documento = EdDocumento->text();
     FPedido.Observacao = EdObservacao->text();
 }
@@ -202,10 +205,9 @@ void TFrmPedidoVenda::ClienteEscolhido() {
         BtnCancelarClick();
         return;
     }
-    LbCliente->setText(CampoCliente(FPedido.Cliente, QStringLiteral("NOME")));
-    EdFormaPagto->setText(Codigo(FPedido.FormaPagto));
-    EdVendedor->setText(Codigo(FPedido.Vendedor));
-    EdTransportadora->setText(Codigo(FPedido.Transportadora));
+    CamposConsultaVenda::MostrarCodigo(EdFormaPagto, FPedido.FormaPagto);
+    CamposConsultaVenda::MostrarCodigo(EdVendedor, FPedido.Vendedor);
+    CamposConsultaVenda::MostrarCodigo(EdTransportadora, FPedido.Transportadora);
     FEditando = true;
 }
 
@@ -307,4 +309,6 @@ void TFrmPedidoVenda::closeEvent(QCloseEvent* e) {
     QWidget::closeEvent(e);
 }
 
-TFrmPedidoVenda::~TFrmPedidoVenda() { DesligarTela(this); }
+TFrmPedidoVenda::~TFrmPedidoVenda() {
+    DesligarTela(this);
+}

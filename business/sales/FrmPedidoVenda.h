@@ -39,12 +39,12 @@ public:
     QDateEdit* EdData;
     QDateEdit* EdDataEntrega;
     QLabel* LbSituacao;
-    QLineEdit* EditCliente;
-    QLabel* LbCliente;
-    QLineEdit* EdFormaPagto;
-    QLineEdit* EdVendedor;
-    QLineEdit* EdTransportadora;
-    QLineEdit* EdTabela;
+    TIDBEditDialog* EditCliente;
+    QLineEdit* LbCliente;
+    TIDBEditDialog* EdFormaPagto;
+    TIDBEditDialog* EdVendedor;
+    TIDBEditDialog* EdTransportadora;
+    TIDBEditDialog* EdTabela;
     QLineEdit* EdDocumento;
     QLineEdit* EdObservacao;
     QLineEdit* EdReferencia;

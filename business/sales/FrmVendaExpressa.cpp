@@ -1,5 +1,6 @@
 #include "FrmVendaExpressa.h"
 
+#include "CamposConsultaVenda.h"
 #include "EntradaItemVenda.h"
 #include "FrmGeraParcelas.h"
 #include "ItensDocumentoVenda.h"
@@ -8,7 +9,6 @@
 
 #include "app/Global.h"
 #include "app/Sistema.h"
-#include "business/masterdata/RegistroCliente.h"
 #include "platform/ui/LogExcecao.h"
 #include "platform/ui/Mensagens.h"
 
@@ -18,8 +18,10 @@
 #include "platform/db/Field.h"
 #include "platform/report/SaidaRelatorio.h"
 #include "platform/ui/BarraAcoes.h"
-#include "platform/ui/VisualizacaoRelatorio.h"
 #include "platform/ui/DestruicaoTela.h"
+#include "platform/ui/VisualizacaoRelatorio.h"
+#include "platform/ui/lookupedit/IDBEditDialog.h"
+#include "platform/ui/searchdialog/FrmEstSearchDialog.h"
 
 #include <QDateEdit>
 #include <QFormLayout>
@@ -39,11 +41,6 @@ Currency Valor(const QLineEdit* e) {
     return Currency::Parse(e->text().trimmed().isEmpty() ? QStringLiteral("0") : e->text());
 }
 
-QString NomeCliente(int codigo) {
-    const QString nome = CampoCliente(codigo, QStringLiteral("NOME"));
-    return nome.isEmpty() ? QStringLiteral("***") : nome;
-}
-
 } // namespace
 
 TFrmVendaExpressa::TFrmVendaExpressa(QWidget* parent) : QWidget(parent) {
@@ -59,26 +56,21 @@ TFrmVendaExpressa::TFrmVendaExpressa(QWidget* parent) : QWidget(parent) {
     EdEmissao = new QDateEdit(QDate::currentDate(), this);
     EdEmissao->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     EdEmissao->setToolTip(QStringLiteral("Informe a data da venda"));
-    EditCliente = new QLineEdit(this);
-    EditCliente->setPlaceholderText(QStringLiteral("Tecle F8"));
-    LbCliente = new QLabel(this);
-    EditVendedor = new QLineEdit(this);
-    LbVendedor = new QLabel(this);
-    const auto linha = [this](QWidget* a, QWidget* b) {
-        auto* w = new QWidget(this);
-        auto* h = new QHBoxLayout(w);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->addWidget(a);
-        h->addWidget(b, 1);
-        return w;
-    };
+    namespace C = CamposConsultaVenda;
+    const TCampoConsulta cliente = C::Cliente(this, QStringLiteral("EditCliente"), C::TClientes::Todos);
+    EditCliente = cliente.Consulta;
+    EditCliente->Editor()->setPlaceholderText(QStringLiteral("Tecle F8"));
+    LbCliente = cliente.Nome;
+    const TCampoConsulta vendedor =
+        C::Vendedor(this, QStringLiteral("EditVendedor"), C::TEquipe::Vendas, C::TEquipe::Vendas);
+    EditVendedor = vendedor.Consulta;
+    LbVendedor = vendedor.Nome;
     cabecalho->addRow(QStringLiteral("Código"), EdCodigo);
     cabecalho->addRow(QStringLiteral("Data/Entrega:"), EdEmissao);
-    cabecalho->addRow(QStringLiteral("Cliente:"), linha(EditCliente, LbCliente));
-    cabecalho->addRow(QStringLiteral("Vendedor"), linha(EditVendedor, LbVendedor));
+    cabecalho->addRow(QStringLiteral("Cliente:"), cliente.Caixa);
+    cabecalho->addRow(QStringLiteral("Vendedor"), vendedor.Caixa);
     layout->addLayout(cabecalho);
-    connect(EditCliente, &QLineEdit::editingFinished, this,
-            [this] { Protegido([this] { ClienteEscolhido(); }); });
+    C::AoEscolher(EditCliente, [this] { ClienteEscolhido(); });
 
     const TItensDocumentoVenda itens = TItensDocumentoVenda::Criar(
         this,
@@ -129,14 +121,10 @@ void TFrmVendaExpressa::MostrarVenda(int codigo) {
     if (codigo > 0) TVendaExpressa::Carregar(codigo, FVenda);
     EdCodigo->setText(FVenda.Codigo > 0 ? QString::number(FVenda.Codigo) : QString());
     EdEmissao->setDate(FVenda.Emissao);
-    EditCliente->setText(FVenda.Cliente > 0 ? QString::number(FVenda.Cliente) : QString());
-    LbCliente->setText(FVenda.Cliente > 0 ? NomeCliente(FVenda.Cliente) : QString());
-    EditVendedor->setText(FVenda.Vendedor > 0 ? QString::number(FVenda.Vendedor) : QString());
-    LbVendedor->setText(FVenda.Vendedor > 0 ? NomeCliente(FVenda.Vendedor) : QString());
-    LbTotal->setText(QStringLiteral("TOTAL: ") +
-                     Formatos::Dinheiro(FVenda.Total));
-    LbQtdeTotal->setText(QStringLiteral("QTDE TOTAL: ") +
-                         Formatos::Decimais(FVenda.QtdeProdutos, 0));
+    CamposConsultaVenda::MostrarCodigo(EditCliente, FVenda.Cliente);
+    CamposConsultaVenda::MostrarCodigo(EditVendedor, FVenda.Vendedor);
+    LbTotal->setText(QStringLiteral("TOTAL: ") + Formatos::Dinheiro(FVenda.Total));
+    LbQtdeTotal->setText(QStringLiteral("QTDE TOTAL: ") + Formatos::Decimais(FVenda.QtdeProdutos, 0));
     qryVendaItem->Close();
     qryVendaItem->GetParams().ParamByName(QStringLiteral("CODIGO")).SetAsInteger(FVenda.Codigo);
     qryVendaItem->GetParams().ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(EmpresaSessao());
@@ -155,8 +143,8 @@ void TFrmVendaExpressa::Editando(bool sim) {
 
 void TFrmVendaExpressa::LerCampos() {
     FVenda.Emissao = EdEmissao->date();
-    FVenda.Cliente = EditCliente->text().trimmed().toInt();
-    FVenda.Vendedor = EditVendedor->text().trimmed().toInt();
+    FVenda.Cliente = CamposConsultaVenda::Codigo(EditCliente);
+    FVenda.Vendedor = CamposConsultaVenda::Codigo(EditVendedor);
 }
 
 void TFrmVendaExpressa::BtnAdicionarClick() {
@@ -184,9 +172,7 @@ void TFrmVendaExpressa::ClienteEscolhido() {
         BtnCancelarClick();
         return;
     }
-    LbCliente->setText(NomeCliente(FVenda.Cliente));
-    EditVendedor->setText(FVenda.Vendedor > 0 ? QString::number(FVenda.Vendedor) : QString());
-    LbVendedor->setText(FVenda.Vendedor > 0 ? NomeCliente(FVenda.Vendedor) : QString());
+    CamposConsultaVenda::MostrarCodigo(EditVendedor, FVenda.Vendedor);
 }
 
 void TFrmVendaExpressa::IncluirItem() {
@@ -274,6 +260,7 @@ void TFrmVendaExpressa::BtnImprimirClick() {
     }
     TOpcoesVisualizacao opcoes;
     opcoes.Titulo = QStringLiteral("ROMANEIO DE VENDA");
+    opcoes.Zoom = 1.2;
     SaidaRelatorio::Visualizar(RelatorioVendaExpressa(FVenda.Codigo), opcoes, this);
 }
 
@@ -284,4 +271,6 @@ void TFrmVendaExpressa::BtnProcurarClick() {
     MostrarVenda(codigo.toInt());
 }
 
-TFrmVendaExpressa::~TFrmVendaExpressa() { DesligarTela(this); }
+TFrmVendaExpressa::~TFrmVendaExpressa() {
+    DesligarTela(this);
+}

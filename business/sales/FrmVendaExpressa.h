@@ -40,10 +40,10 @@ public:
 
     QLineEdit* EdCodigo;
     QDateEdit* EdEmissao;
-    QLineEdit* EditCliente;
-    QLabel* LbCliente;
-    QLineEdit* EditVendedor;
-    QLabel* LbVendedor;
+    TIDBEditDialog* EditCliente;
+    QLineEdit* LbCliente;
+    TIDBEditDialog* EditVendedor;
+    QLineEdit* LbVendedor;
     QGroupBox* GrupoItens;
     QLineEdit* EdProduto;
     QLineEdit* EdQuantidade;

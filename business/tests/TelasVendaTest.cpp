@@ -12,6 +12,7 @@
 #include "app/tests/MoedaTeste.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
+#include "platform/ui/lookupedit/IDBEditDialog.h"
 #include "platform/ui/searchdialog/FrmEstSearchDialog.h"
 #include "testsupport/app/SessaoTeste.h"
 #include "testsupport/ui/MensageiroTeste.h"
@@ -23,6 +24,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QSettings>
 #include <QTableView>
@@ -64,9 +66,10 @@ TEST_F(TelasVenda, VendaDigitadaGeraParcelasSemConcluir) {
     tela.BtnAdicionar->click();
     EXPECT_EQ(GOpcaoVenda, QStringLiteral("S"));
     EXPECT_EQ(tela.LbTotal->text(), QStringLiteral("TOTAL: R$ 0,00"));
-    Digitar(tela.EditCliente, QStringLiteral("2"));
+    Digitar(tela.EditCliente->Editor(), QStringLiteral("2"));
     EXPECT_EQ(tela.LbCliente->text(), QStringLiteral("CONSTRUTORA HORIZONTE LTDA"));
-    EXPECT_EQ(tela.EditVendedor->text(), QStringLiteral("1"));
+    EXPECT_EQ(tela.EditVendedor->Text(), QStringLiteral("1"));
+    EXPECT_EQ(tela.LbVendedor->text(), QStringLiteral("CARLOS EDUARDO LIMA"));
     EXPECT_EQ(GClienteVenda, 2);
 
     tela.EdProduto->setText(QStringLiteral("CF-6X100"));
@@ -119,9 +122,9 @@ TEST_F(TelasVenda, PedidoDigitadoEFechadoSemItens) {
     tela->EdData->setDate(QDate(2024, 5, 30));
     emit tela->EdData->editingFinished();
     EXPECT_EQ(tela->EdDataEntrega->date(), QDate(2024, 6, 6));
-    Digitar(tela->EditCliente, QStringLiteral("2"));
-    EXPECT_EQ(tela->EdFormaPagto->text(), QStringLiteral("2"));
-    tela->EdTabela->setText(QStringLiteral("1"));
+    Digitar(tela->EditCliente->Editor(), QStringLiteral("2"));
+    EXPECT_EQ(tela->EdFormaPagto->Text(), QStringLiteral("2"));
+    tela->EdTabela->SetText(QStringLiteral("1"));
     tela->EdReferencia->setText(QStringLiteral("CF-6X100"));
     tela->EdQuantidade->setText(QStringLiteral("10"));
     tela->BtnIncluirItem->click();
@@ -171,6 +174,78 @@ TEST_F(TelasVenda, ProcurarSomenteDaEmpresa) {
     EXPECT_EQ(achados, 1);
     EXPECT_EQ(tela.EdCodigo->text(), QStringLiteral("701"));
     EXPECT_EQ(tela.LbCliente->text(), QStringLiteral("CONSTRUTORA HORIZONTE LTDA"));
+}
+
+// The order's salesperson: a typed code must be a salesperson or a representative (anything else shows the
+// not-found mark), while the search lists the whole sales staff.
+TEST_F(TelasVenda, VendedorDoPedidoSomenteVendedorOuRepresentante) {
+    banco->Executar({
+        QStringLiteral("INSERT INTO CAD_CLIENTES (CODIGO, TIPO, CLASSIFICACAO, NOME) "
+                       "VALUES (50, 'REPRESENTANTE', 'F', 'REPRESENTANTE SUL')"),
+        QStringLiteral("INSERT INTO CAD_CLIENTES (CODIGO, TIPO, CLASSIFICACAO, NOME) "
+                       "VALUES (51, 'BALCONISTA', 'F', 'BALCAO CENTRO')"),
+    });
+    TFrmPedidoVenda tela;
+    tela.show();
+    tela.BtnAdicionarClick();
+    auto* nome = tela.findChild<QLineEdit*>(QStringLiteral("EdVendedorNome"));
+    ASSERT_TRUE(nome);
+    const struct {
+        const char* codigo;
+        const char* nome;
+    } casos[] = {{"1", "CARLOS EDUARDO LIMA"},
+                 {"50", "REPRESENTANTE SUL"},
+                 {"51", "***"},
+                 {"2", "***"},
+                 {"6", "***"},
+                 {"999", "***"}};
+    for (const auto& c : casos) {
+        tela.EdVendedor->SetText(QString::fromLatin1(c.codigo));
+        EXPECT_EQ(nome->text(), QString::fromUtf8(c.nome)) << c.codigo;
+    }
+
+    QTemporaryDir registro;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, registro.path());
+    QList<int> listados;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<TFrmEstSearchDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(d);
+        d->Pesquisar();
+        Dataset& ds = *d->SearchDataset;
+        for (ds.First(); !ds.Eof(); ds.Next())
+            listados << ds.FieldByName(QStringLiteral("CODIGO")).AsInteger();
+        ds.Locate(QStringLiteral("CODIGO"), 51);
+        d->Ok();
+        if (d->isVisible()) d->reject();
+    });
+    Tecla(tela.EdVendedor->Editor(), Qt::Key_F8);
+    std::sort(listados.begin(), listados.end());
+    EXPECT_EQ(listados, (QList<int>{1, 50, 51}));
+    // The picked code comes back into the field, checked as a typed one.
+    EXPECT_EQ(tela.EdVendedor->Text(), QStringLiteral("51"));
+    EXPECT_EQ(nome->text(), QStringLiteral("***"));
+}
+
+// The express sale's printout opens at 120%.
+TEST_F(TelasVenda, RomaneioAbreComZoom) {
+    banco->Executar(
+        {QStringLiteral("INSERT INTO VENDAS (CODIGO, EMPRESA, TIPONF, STATUS, CLIENTE, NOTAFISCAL) "
+                        "VALUES (702, 1, 'VENDAEXPRESSA', 'S', 2, 702)")});
+    TFrmVendaExpressa tela;
+    tela.show();
+    tela.MostrarVenda(702);
+    double zoom = -1;
+    QString titulo;
+    QTimer::singleShot(0, [&] {
+        QWidget* janela = QApplication::activeModalWidget();
+        ASSERT_TRUE(janela);
+        titulo = janela->windowTitle();
+        if (auto* previa = janela->findChild<QPrintPreviewWidget*>()) zoom = previa->zoomFactor();
+        janela->close();
+    });
+    tela.BtnImprimir->click();
+    EXPECT_EQ(titulo, QStringLiteral("ROMANEIO DE VENDA"));
+    EXPECT_DOUBLE_EQ(zoom, 1.2);
 }
 
 } // namespace
