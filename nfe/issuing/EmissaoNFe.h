@@ -20,6 +20,13 @@ enum class TResultadoEnvio {
     Rejeitado, // built but refused (schema, local rules, the authority's answer): row "NAO", sale left open
 };
 
+// One send's outcome: the authority's code and reason, or code 0 and the failure's text.
+struct TDesfechoEnvio {
+    TResultadoEnvio Resultado = TResultadoEnvio::Recusado;
+    int Codigo = 0;
+    QString Motivo;
+};
+
 // False, after telling the user in their words, when the engine has no certificate configured or the one
 // configured does not open.
 bool ConferirCertificado(TVzNFe& engine);

@@ -173,19 +173,21 @@ TFrmNotaFiscalEmitidas::TFrmNotaFiscalEmitidas(QWidget* parent) : QWidget(parent
         };
     }
     auto* barra = new QHBoxLayout;
-    const auto botao = [&](const char* legenda, void (TNotasEmitidas::*acao)(int)) {
+    const auto botao = [&](const char* legenda, std::function<void(TNotasEmitidas&, int)> acao) {
         auto* b = new QPushButton(Q(legenda), this);
         connect(b, &QPushButton::clicked, this, [this, acao] { Acao(acao); });
         barra->addWidget(b);
         return b;
     };
     BtnDANFE = botao("DANFE...", &TNotasEmitidas::ImprimirDANFE);
-    BtnSituacao = botao("Situação na SEFAZ", nullptr);
+    BtnSituacao = botao("Situação na SEFAZ", &TNotasEmitidas::ConsultarSituacaoSEFAZ);
     BtnCancelar = botao("Cancelar NF-e", &TNotasEmitidas::Cancelar);
     BtnInutilizar = botao("Inutilizar NF-e", &TNotasEmitidas::Inutilizar);
     BtnEmail = botao("Enviar por e-Mail", &TNotasEmitidas::EnviarPorEmail);
     BtnCartaCorrecao = botao("Carta de Correção", &TNotasEmitidas::CartaCorrecao);
-    BtnReenviar = botao("Reenviar", &TNotasEmitidas::Reenviar);
+    BtnReenviar = botao("Reenviar", [](TNotasEmitidas& notas, int venda) {
+        MostrarReenvioNFe(notas.Reenviar(venda));
+    });
     BtnFechar = new QPushButton(Q("Fechar"), this);
     connect(BtnFechar, &QPushButton::clicked, this, &QWidget::close);
     barra->addWidget(BtnFechar);
@@ -214,16 +216,11 @@ int TFrmNotaFiscalEmitidas::VendaSelecionada() {
     return db_Vendas_NFE->FieldByName(Q("CODIGO")).AsInteger();
 }
 
-void TFrmNotaFiscalEmitidas::Acao(void (TNotasEmitidas::*acao)(int)) {
+void TFrmNotaFiscalEmitidas::Acao(const std::function<void(TNotasEmitidas&, int)>& acao) {
     if (!FNotas) return;
     const int venda = VendaSelecionada();
     if (venda <= 0) return;
-    Protegido([&] {
-        if (acao)
-            ((*FNotas).*acao)(venda);
-        else
-            FNotas->ConsultarSituacaoSEFAZ(venda);
-    });
+    Protegido([&] { acao(*FNotas, venda); });
     const int linha = GridNotas->currentIndex().row();
     Protegido([this] { AbrirLista(); });
     GridNotas->selectRow(linha);

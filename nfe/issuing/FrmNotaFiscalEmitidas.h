@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class Dataset;
@@ -64,6 +65,6 @@ protected:
 
 private:
     // Runs an action of the list on the selected row, then shows the list again.
-    void Acao(void (TNotasEmitidas::*acao)(int));
+    void Acao(const std::function<void(TNotasEmitidas&, int)>& acao);
     std::unique_ptr<TNotasEmitidas> FNotas;
 };

@@ -203,18 +203,41 @@ void TNotasEmitidas::EnviarPorEmail(int venda) {
     EnviarXMLNFePorEmail(venda, FDados.VzNFe1, true);
 }
 
-void TNotasEmitidas::Reenviar(int venda) {
+void MostrarReenvioNFe(const TDesfechoEnvio& d) {
+    const QString resposta = QStringLiteral("%1 - %2").arg(d.Codigo).arg(d.Motivo);
+    switch (d.Resultado) {
+    case TResultadoEnvio::Autorizado:
+        MensagemInformacao(Q("NF-e autorizada pela SEFAZ.\r\n") + resposta);
+        break;
+    case TResultadoEnvio::Rejeitado:
+        if (d.Codigo > 0)
+            MensagemAtencao(Q("A SEFAZ não autorizou a NF-e.\r\n") + resposta);
+        else
+            MensagemAlerta(Q("A NF-e não foi enviada.\r\n") + d.Motivo);
+        break;
+    case TResultadoEnvio::SemResposta:
+        MensagemAlerta(Q("A SEFAZ não respondeu: a NF-e não foi confirmada. Reenvie-a mais tarde.\r\n") +
+                       d.Motivo);
+        break;
+    case TResultadoEnvio::Contingencia: // signed and printed: the DANFE is the word
+    case TResultadoEnvio::Recusado:     // told when it stopped
+        break;
+    }
+}
+
+TDesfechoEnvio TNotasEmitidas::Reenviar(int venda) {
+    TDesfechoEnvio desfecho;
     TNotaEmitida nota;
-    if (!VerificarArquivoXML(venda, nota)) return;
+    if (!VerificarArquivoXML(venda, nota)) return desfecho;
     if (nota.Operacao == Q("C")) {
         MensagemAtencao(Q("Essa Nota Fiscal já foi cancelada."));
-        return;
+        return desfecho;
     }
-    if (!MensagemConfirmacao(Q("Deseja enviar essa ") + nota.TipoNF + Q(" ?"))) return;
+    if (!MensagemConfirmacao(Q("Deseja enviar essa ") + nota.TipoNF + Q(" ?"))) return desfecho;
     TJanelaStatus status(Q("Enviando NF-e: ") + Seis(nota.NotaFiscal), Q("Aguarde... transmitindo NF-e"));
     FDados.SetGerarDANFE();
     FDados.SetCertificados();
-    if (!ConferirCertificado(FDados.VzNFe1)) return;
+    if (!ConferirCertificado(FDados.VzNFe1)) return desfecho;
     const bool nfce = EhNFCe(nota);
     TImpressoraDaNota impressora(FDados, VzNFeDANFCeFortes1, nfce, true);
     TVzNFe& engine = FDados.VzNFe1;
@@ -229,35 +252,48 @@ void TNotasEmitidas::Reenviar(int venda) {
         engine.NotasFiscais().Assinar();
         engine.NotasFiscais().Validar();
         engine.NotasFiscais().Imprimir();
+        desfecho.Resultado = TResultadoEnvio::Contingencia;
     } else {
-        bool respondida = true;
+        // Signed and validated once, then the very text is sent. A failure is returned with its text and the
+        // row keeps what it had: the invoice was never sent, or no answer came and it may yet be resent.
         try {
-            engine.Enviar(GerarNumeroLote(), true, false, false);
-        } catch (const std::exception&) {
-            const int codigo = engine.WebServices().Retorno().cStat > 0 ? engine.WebServices().Retorno().cStat
-                                                                        : engine.WebServices().Enviar().cStat;
-            respondida = codigo > 0;
-            if (!respondida) throw;
+            engine.NotasFiscais().Assinar();
+            engine.NotasFiscais().Validar();
+        } catch (const EVeloraErro& e) {
+            desfecho.Resultado = TResultadoEnvio::Rejeitado;
+            desfecho.Motivo = e.Mensagem();
+            return desfecho;
+        }
+        try {
+            engine.EnviarAssinadas(GerarNumeroLote(), false, false);
+        } catch (const EVeloraErro& e) {
+            if (engine.WebServices().Retorno().cStat <= 0 && engine.WebServices().Enviar().cStat <= 0) {
+                desfecho.Resultado = TResultadoEnvio::SemResposta;
+                desfecho.Motivo = e.Mensagem();
+                return desfecho;
+            }
         }
         // The answer for this invoice: its own protocol once attached, else the batch's last words. A
         // refusal is no valid contingency invoice: the row says "NAO" so that it is not resent as one.
         const TProcNFe& proc = n.NFe().procNFe;
         const TNFeRetRecepcao& ret = engine.WebServices().Retorno();
-        const int codigo = proc.cStat > 0  ? proc.cStat
-                           : ret.cStat > 0 ? ret.cStat
-                                           : engine.WebServices().Enviar().cStat;
-        const QString motivo = proc.cStat > 0  ? proc.xMotivo
-                               : ret.cStat > 0 ? ret.xMotivo
-                                               : engine.WebServices().Enviar().xMotivo;
-        transmitido = n.Confirmada() ? Q("SIM") : respondida ? Q("NAO") : transmitido;
+        desfecho.Codigo = proc.cStat > 0  ? proc.cStat
+                          : ret.cStat > 0 ? ret.cStat
+                                          : engine.WebServices().Enviar().cStat;
+        desfecho.Motivo = proc.cStat > 0  ? proc.xMotivo
+                          : ret.cStat > 0 ? ret.xMotivo
+                                          : engine.WebServices().Enviar().xMotivo;
+        desfecho.Resultado = n.Confirmada() ? TResultadoEnvio::Autorizado : TResultadoEnvio::Rejeitado;
+        if (n.Confirmada() && engine.DANFE()) n.Imprimir();
+        transmitido = n.Confirmada() ? Q("SIM") : Q("NAO");
         colunas += Q(", NFE_RECIBO=:RECIBO, NFE_CHAVEACESSO=:CHAVE, NFE_PROTOCOLOUSO=:PROTOCOLO, "
                      "NFE_SITUACAOCODIGO=:CODIGO_SITUACAO, NFE_SITUACAOSEFAZ=:SITUACAO");
         p.ParamByName(Q("RECIBO"))
             .SetAsString(ret.Recibo().isEmpty() ? engine.WebServices().Enviar().Recibo() : ret.Recibo());
         p.ParamByName(Q("CHAVE")).SetAsString(n.NumID());
         p.ParamByName(Q("PROTOCOLO")).SetAsString(proc.nProt);
-        p.ParamByName(Q("CODIGO_SITUACAO")).SetAsInteger(codigo);
-        p.ParamByName(Q("SITUACAO")).SetAsString(motivo);
+        p.ParamByName(Q("CODIGO_SITUACAO")).SetAsInteger(desfecho.Codigo);
+        p.ParamByName(Q("SITUACAO")).SetAsString(desfecho.Motivo);
     }
     if (n.Confirmada()) transmitido = Q("SIM");
     p.ParamByName(Q("CERTIFICADO")).SetAsString(engine.Configuracoes().Certificados().NumeroSerie());
@@ -267,6 +303,7 @@ void TNotasEmitidas::Reenviar(int venda) {
                             p);
     Log(GModuloEmissao, Q("Transmitiu para o servidor da SEFAZ a Nota Fiscal Eletrônica ") +
                             QString::number(nota.NotaFiscal));
+    return desfecho;
 }
 
 bool TNotasEmitidas::Justificativa(TPedidoJustificativa& pedido) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "nfe/issuing/EmissaoNFe.h"
 #include "nfe/issuing/danfe/VzNFeDANFCeFortes.h"
 
 #include <QString>
@@ -32,6 +33,9 @@ struct TNotaEmitida {
     QString Arquivo, Transmitido, Operacao, TipoNF, SituacaoSefaz, ProtocoloUso, Recibo, Chave;
 };
 
+// What the invoice list tells the user after a resend.
+void MostrarReenvioNFe(const TDesfechoEnvio& desfecho);
+
 // The after-issue actions on one sale of the session's company: reprint, situation query, e-mail,
 // resend, cancellation, correction letter and voiding. Each reloads the invoice from its stored XML.
 class TNotasEmitidas {
@@ -47,7 +51,9 @@ public:
     // The situation window's lines; empty when the action stopped.
     QStringList ConsultarSituacaoSEFAZ(int venda);
     void EnviarPorEmail(int venda);
-    void Reenviar(int venda);
+    // Sends the row's invoice again (in contingency: signs, validates and prints it). What came of it is
+    // returned for the screen to show; Recusado when it stopped before (already told).
+    TDesfechoEnvio Reenviar(int venda);
     void Cancelar(int venda);
     void CartaCorrecao(int venda);
     void Inutilizar(int venda);

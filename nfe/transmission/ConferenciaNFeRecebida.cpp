@@ -41,7 +41,9 @@ TConferenciaNFe ConferirNFeRecebida(NotaFiscal& nota) {
         if (!nota.VerificarAssinatura()) return Recusada(GAlterada);
         const QString emitente = Texto::SomenteNumeros(nfe.Emit.CNPJCPF);
         const QString titular = CNPJDoCertificado(nfe.signature.X509Certificate);
-        if (titular.left(8) != emitente.left(8) || emitente.size() != 14)
+        // A person (CPF) signs with a certificate that carries no CNPJ: only a company's is compared.
+        const bool pessoaFisica = emitente.size() == 11;
+        if (!pessoaFisica && (titular.left(8) != emitente.left(8) || emitente.size() != 14))
             return Recusada(
                 QStringLiteral("O certificado digital que assinou este XML (CNPJ %1) não pertence ao "
                                "emitente da nota (CNPJ %2).")

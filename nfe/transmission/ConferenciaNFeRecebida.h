@@ -19,6 +19,7 @@ struct TConferenciaNFe {
 
 // Checks the invoice as it was read (its original text): the check digit of its key, the signature of
 // infNFe with the certificate it carries (the invoice list's own verification), that this certificate was
-// issued to the emitter (CNPJ root of the certificate equal to that of emit/CNPJ), and that the protocol's
+// issued to the emitter (CNPJ root of the certificate equal to that of emit/CNPJ; an emitter with a CPF is
+// not compared), and that the protocol's
 // chNFe and digVal are this document's.
 TConferenciaNFe ConferirNFeRecebida(NotaFiscal& nota);

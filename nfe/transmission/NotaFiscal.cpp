@@ -132,24 +132,23 @@ void NotaFiscal::ConfigurarEscritor(bool txt) {
 }
 
 QString NotaFiscal::GerarXML() {
-    Gerar(false);
-    return FXMLOriginal;
-}
-
-QString NotaFiscal::GerarTXT() {
-    Gerar(true);
-    return FNFeW.Gerador().ArquivoFormatoTXT();
-}
-
-void NotaFiscal::Gerar(bool txt) {
     const QString idAnterior = FNFe.infNFe.ID;
-    ConfigurarEscritor(txt);
+    ConfigurarEscritor(false);
     FNFeW.GerarXml();
     SetXMLOriginal(FNFeW.Gerador().ArquivoFormatoXML());
     // A saved invoice follows its new key in the same folder.
     if (!FNomeArq.isEmpty() && idAnterior != FNFe.infNFe.ID)
         FNomeArq = CalcularNomeArquivoCompleto({}, QFileInfo(FNomeArq).path());
     FAlertas = FNFeW.Gerador().ListaDeAlertas().join(QStringLiteral("\r\n"));
+    return FXMLOriginal;
+}
+
+QString NotaFiscal::GerarTXT() {
+    // The TXT is an output of its own: the XML of this run (without the time zone and the CSRT) is not the
+    // invoice's, so its XML, file name and alerts stay as they were.
+    ConfigurarEscritor(true);
+    FNFeW.GerarXml();
+    return FNFeW.Gerador().ArquivoFormatoTXT();
 }
 
 void NotaFiscal::Assinar() {
@@ -315,11 +314,11 @@ bool NotaFiscal::GravarXML(const QString& NomeArquivo, const QString& PathArquiv
 }
 
 bool NotaFiscal::GravarTXT(const QString& NomeArquivo, const QString& PathArquivo) {
-    if (FXMLOriginal.isEmpty()) GerarXML();
-    if (!NomeArquivo.isEmpty() || !PathArquivo.isEmpty() || FNomeArq.isEmpty())
-        FNomeArq = CalcularNomeArquivoCompleto(NomeArquivo, PathArquivo);
+    // Named as the XML would be, leaving the invoice's own file name alone; the run gives the key first.
     const QString texto = GerarTXT();
-    QString arquivo = FNomeArq;
+    QString arquivo = !NomeArquivo.isEmpty() || !PathArquivo.isEmpty() || FNomeArq.isEmpty()
+                          ? CalcularNomeArquivoCompleto(NomeArquivo, PathArquivo)
+                          : FNomeArq;
     const QString extensao = QFileInfo(arquivo).suffix();
     if (!extensao.isEmpty()) arquivo.chop(extensao.size() + 1);
     return FVzNFe.GravarTexto(arquivo + QStringLiteral(".txt"), texto);

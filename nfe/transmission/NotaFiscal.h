@@ -46,7 +46,8 @@ public:
     const QString& ErroRegrasdeNegocios() const { return FErroRegrasdeNegocios; }
 
     QString GerarXML();
-    // The same run with the TXT form on (the time-zone and CSRT settings left as they are): the TXT text.
+    // A run with the TXT form on (the time-zone and CSRT settings left as they are): the TXT text. The
+    // invoice's XML, file name and alerts are left as they were.
     QString GerarTXT();
     void Assinar();
     // Checks the invoice against its schema; raises EVzNFeException with the failure.
@@ -58,7 +59,7 @@ public:
     bool LerArqIni(const QString& AIniString);
     QString GerarNFeIni() const;
     bool GravarXML(const QString& NomeArquivo = {}, const QString& PathArquivo = {});
-    // The TXT form under the XML's name (as GravarXML gives it) with the extension ".txt".
+    // The TXT form under the name GravarXML would give, with the extension ".txt"; NomeArq is not changed.
     bool GravarTXT(const QString& NomeArquivo = {}, const QString& PathArquivo = {});
     bool GravarStream(QIODevice& AStream);
     QString CalcularNomeArquivoCompleto(const QString& NomeArquivo = {}, const QString& PathArquivo = {});
@@ -78,8 +79,6 @@ private:
     QString ElementoNFe();
     // Copies the engine's settings into the writer; the time zone and the CSRT only for the XML run.
     void ConfigurarEscritor(bool txt);
-    // One run of the writer: XMLOriginal, the file name following a new key, the alerts.
-    void Gerar(bool txt);
 
     TVzNFe& FVzNFe;
     TConfiguracoesNFe& FConfiguracoes;

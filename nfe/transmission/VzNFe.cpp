@@ -272,6 +272,8 @@ void TVzNFe::ConferirLote() {
 
 bool TVzNFe::Enviar(const QString& ALote, bool Imprimir, bool Sincrono, bool Zipado) {
     ConferirLote();
+    // A signing or schema failure must not leave the previous send's answer to be read as this one's.
+    LimparRespostasEnvio();
     TNotasFiscais& notas = *FNotasFiscais;
     notas.Assinar();
     notas.Validar();
@@ -282,9 +284,13 @@ bool TVzNFe::Enviar(const QString& ALote, bool Imprimir, bool Sincrono, bool Zip
     return resultado;
 }
 
-bool TVzNFe::EnviarAssinadas(const QString& ALote, bool Sincrono, bool Zipado) {
+void TVzNFe::LimparRespostasEnvio() {
     FWebServices->Enviar().Clear();
     FWebServices->Retorno().Clear();
+}
+
+bool TVzNFe::EnviarAssinadas(const QString& ALote, bool Sincrono, bool Zipado) {
+    LimparRespostasEnvio();
     ConferirLote();
     return FWebServices->Envia(ALote, Sincrono, Zipado);
 }

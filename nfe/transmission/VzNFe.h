@@ -123,6 +123,8 @@ public:
 private:
     // Refuses an empty batch or one over the authority's limit.
     void ConferirLote();
+    // Forgets the batch send's and the receipt query's last answers.
+    void LimparRespostasEnvio();
     // The linked DANFE as a printer of this system; null (after GerarException) when there is none.
     TVzDFeDANFeReport* RelatorioDANFE();
 

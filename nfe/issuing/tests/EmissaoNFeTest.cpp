@@ -35,8 +35,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QPrintPreviewDialog>
+#include <QPushButton>
 #include <QSpinBox>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -552,6 +555,103 @@ TEST_F(NotasEmitidas, ContingenciaReenviadaQuandoAAutoridadeVolta) {
     ASSERT_EQ(duplo->Mensagens.size(), 1);
     EXPECT_TRUE(duplo->Mensagens[0].texto.endsWith(
         S("Arquivo XML não foi encontrado.\r\nArquivo: <não encontrado>")));
+}
+
+// The resend returns what came of it and the list's screen says it: authorised, refused by the authority
+// with its code and reason, refused before sending (never sent), or no answer at all. Only an answer is
+// written to the row.
+TEST_F(NotasEmitidas, ReenvioDevolveEMostraODesfecho) {
+    Configurar(S("2"), S("NAO"));
+    QList<int> vendas;
+    for (int i = 0; i < 4; ++i) {
+        vendas << NovaVenda();
+        ASSERT_EQ(Enviar(vendas.last()), TResultadoEnvio::Contingencia);
+    }
+    // One stored XML the schema refuses: invoice number 0.
+    {
+        QFile f(Coluna(vendas[2], "NFE_ARQUIVO").toString());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QString xml = QString::fromUtf8(f.readAll());
+        f.close();
+        ASSERT_TRUE(xml.contains(S("<nNF>")));
+        xml.replace(QRegularExpression(S("<nNF>\\d+</nNF>")), S("<nNF>0</nNF>"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(xml.toUtf8());
+    }
+    Configurar(S("1"), S("NAO"));
+    const QString autorizacao = S("NfeAutorizacao_4.00=https://127.0.0.1:1/ws/NFeAutorizacao4");
+    const struct {
+        int venda;
+        int cStat; // programmed at the authority; 0 none
+        bool semAutoridade;
+        TResultadoEnvio resultado;
+        int codigo;
+        const char* transmitido;
+        const char* mensagem; // how the shown text begins
+    } casos[] = {
+        {vendas[0], 0, false, TResultadoEnvio::Autorizado, 100, "SIM",
+         "NF-e autorizada pela SEFAZ.\r\n100 - Autorizado o uso da NF-e"},
+        {vendas[1], 539, false, TResultadoEnvio::Rejeitado, 539, "NAO",
+         "A SEFAZ não autorizou a NF-e.\r\n539 - Rejeição: Duplicidade de NF-e com diferença na Chave de "
+         "Acesso"},
+        {vendas[2], 0, false, TResultadoEnvio::Rejeitado, 0, "CONTINGENCIA",
+         "A NF-e não foi enviada.\r\nFalha na validação dos dados da nota"},
+        {vendas[3], 0, true, TResultadoEnvio::SemResposta, 0, "CONTINGENCIA",
+         "A SEFAZ não respondeu: a NF-e não foi confirmada. Reenvie-a mais tarde.\r\n"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.mensagem);
+        if (c.cStat)
+            TAutorizacaoTeste::Instancia().ProgramarResultados(
+                {{c.cStat, S("Rejeição: Duplicidade de NF-e com diferença na Chave de Acesso")}});
+        if (c.semAutoridade) {
+            Configurar(S("1"), S("NAO"));
+            dados->VzNFe1.Configuracoes().WebServices().Params = QStringList{S("[NFe_SP_H]"), autorizacao};
+        }
+        notas = std::make_unique<TNotasEmitidas>(*dados);
+        duplo->Mensagens.clear();
+        duplo->Respostas = {true};
+        const int situacaoAntes = Coluna(c.venda, "NFE_SITUACAOCODIGO").toInt();
+        const TDesfechoEnvio d = notas->Reenviar(c.venda);
+        EXPECT_EQ(d.Resultado, c.resultado) << d.Motivo.toStdString();
+        EXPECT_EQ(d.Codigo, c.codigo) << d.Motivo.toStdString();
+        EXPECT_EQ(Coluna(c.venda, "NFE_TRANSMITIDO").toString(), S(c.transmitido));
+        if (!c.codigo) EXPECT_EQ(Coluna(c.venda, "NFE_SITUACAOCODIGO").toInt(), situacaoAntes);
+        MostrarReenvioNFe(d);
+        ASSERT_EQ(duplo->Mensagens.size(), 2) << duplo->Textos().join('\n').toStdString();
+        EXPECT_TRUE(duplo->Mensagens[1].texto.contains(S(c.mensagem)))
+            << duplo->Mensagens[1].texto.toStdString();
+    }
+}
+
+// The list's "Reenviar" button shows the outcome through the messenger.
+TEST_F(NotasEmitidas, TelaMostraODesfechoDoReenvio) {
+    Configurar(S("2"), S("NAO"));
+    const int venda = NovaVenda();
+    ASSERT_EQ(Enviar(venda), TResultadoEnvio::Contingencia);
+    Configurar(S("1"), S("NAO"));
+    TBaseDadosBase* anterior = ::BaseDados;
+    ::BaseDados = dados.get();
+    {
+        TFrmNotaFiscalEmitidas tela;
+        tela.db_Vendas_NFE->First();
+        int linha = 0;
+        while (tela.db_Vendas_NFE->FieldByName(S("CODIGO")).AsInteger() != venda) {
+            ASSERT_FALSE(tela.db_Vendas_NFE->Eof());
+            tela.db_Vendas_NFE->Next();
+            ++linha;
+        }
+        tela.GridNotas->selectRow(linha);
+        ASSERT_EQ(tela.VendaSelecionada(), venda);
+        duplo->Mensagens.clear();
+        duplo->Respostas = {true};
+        tela.BtnReenviar->click();
+        EXPECT_TRUE(duplo->Textos().constLast().endsWith(S("NF-e autorizada pela SEFAZ.\r\n100 - Autorizado o "
+                                                           "uso da NF-e")))
+            << duplo->Textos().join('\n').toStdString();
+    }
+    ::BaseDados = anterior;
+    EXPECT_EQ(Coluna(venda, "NFE_TRANSMITIDO").toString(), S("SIM"));
 }
 
 TEST_F(NotasEmitidas, NFCeReimpressaNoCupomEReenviadaEmContingencia) {

@@ -206,6 +206,24 @@ TEST_F(EnvioLote, EnvioGenericoPostaAMensagemComoEsta) {
     EXPECT_EQ(envio.Versao(), QString());
 }
 
+// A send that stops while signing or validating carries no answer of the send before it, which its caller
+// would otherwise read as this one's.
+TEST_F(EnvioLote, FalhaAntesDeEnviarNaoDeixaARespostaAnterior) {
+    Notas(1);
+    ASSERT_TRUE(nfe.Enviar(40, false, false));
+    ASSERT_GT(nfe.WebServices().Enviar().cStat, 0);
+    ASSERT_GT(nfe.WebServices().Retorno().cStat, 0);
+    const auto lotesAntes = autorizacao.Autorizadas().size();
+    nfe.NotasFiscais()[0].NFe().Ide.nNF = 0; // the schema's nNF starts at 1
+    EXPECT_NE(Mensagem([&] { nfe.Enviar(41, false, false); }), QStringLiteral("(sem exceção)"));
+    EXPECT_EQ(autorizacao.Autorizadas().size(), lotesAntes);
+    EXPECT_EQ(nfe.WebServices().Enviar().cStat, 0);
+    EXPECT_EQ(nfe.WebServices().Enviar().xMotivo, QString());
+    EXPECT_EQ(nfe.WebServices().Enviar().Recibo(), QString());
+    EXPECT_EQ(nfe.WebServices().Retorno().cStat, 0);
+    EXPECT_EQ(nfe.WebServices().Retorno().xMotivo, QString());
+}
+
 TEST_F(EnvioLote, ReciboConsultadoUmaVezNaoMexeNasNotas) {
     Notas(1);
     autorizacao.ProgramarProcessamento(0);

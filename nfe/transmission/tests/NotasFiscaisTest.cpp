@@ -183,13 +183,13 @@ TEST_F(ListaNotas, GravarTXTDaNotaEDaLista) {
     const QString txt = n.GerarTXT();
     ASSERT_TRUE(txt.startsWith(QStringLiteral("A|4.00|NFe") + n.NumID())) << txt.toStdString();
     EXPECT_TRUE(txt.contains(QStringLiteral("\rC02|"))) << txt.toStdString();
-    EXPECT_FALSE(n.XMLOriginal().isEmpty()); // the run keeps the XML too
+    EXPECT_TRUE(n.XMLOriginal().isEmpty()); // the TXT run is not the invoice's XML
 
     ASSERT_TRUE(n.GravarTXT());
     const QString esperado = pasta.filePath(QStringLiteral("nfe/")) + n.NumID() + "-nfe.txt";
     ASSERT_TRUE(QFile::exists(esperado));
     EXPECT_EQ(Texto(esperado), txt); // the text alone, no XML declaration in front
-    EXPECT_EQ(n.NomeArq(), pasta.filePath(QStringLiteral("nfe/")) + n.NumID() + "-nfe.xml");
+    EXPECT_EQ(n.NomeArq(), QString());
 
     NotaFiscal& outra = NovaNota();
     outra.NFe().Ide.nNF += 1;
@@ -203,6 +203,31 @@ TEST_F(ListaNotas, GravarTXTDaNotaEDaLista) {
     // Without a name, the save folder's NFe.TXT.
     ASSERT_TRUE(nfe.NotasFiscais().GravarTXT());
     EXPECT_TRUE(QFile::exists(nfe.Configuracoes().Arquivos().PathSalvar() + QStringLiteral("NFe.TXT")));
+}
+
+// Writing the TXT of an authorised invoice read from its file leaves the invoice as it was: saved or sent
+// afterwards, it is still the authority's exact text under its own name.
+TEST_F(ListaNotas, TXTNaoMudaOXMLONomeNemOsAlertasDaNota) {
+    const QString amostra =
+        QStringLiteral(VELORA_FIXTURES_DIR "/nfe-samples/35180834128745000152550010000474281920007498-nfe.xml");
+    const QString arquivo = pasta.filePath(QStringLiteral("autorizada.xml"));
+    ASSERT_TRUE(QFile::copy(amostra, arquivo));
+    ASSERT_TRUE(nfe.NotasFiscais().LoadFromFile(arquivo));
+    NotaFiscal& n = nfe.NotasFiscais()[0];
+    const QString xml = n.XMLOriginal(), assinado = n.XMLAssinado(), alertas = n.Alertas();
+    ASSERT_TRUE(xml.contains(QLatin1String("<nfeProc")));
+
+    ASSERT_TRUE(n.GravarTXT(QStringLiteral("copia.xml"), pasta.filePath(QStringLiteral("txt"))));
+    EXPECT_TRUE(QFile::exists(pasta.filePath(QStringLiteral("txt/copia.txt"))));
+    ASSERT_TRUE(nfe.NotasFiscais().GravarTXT(pasta.filePath(QStringLiteral("txt/lista.txt"))));
+    EXPECT_EQ(n.XMLOriginal(), xml);
+    EXPECT_EQ(n.XMLAssinado(), assinado);
+    EXPECT_EQ(n.Alertas(), alertas);
+    EXPECT_EQ(n.NomeArq(), arquivo);
+
+    ASSERT_TRUE(QFile::remove(arquivo));
+    ASSERT_TRUE(n.GravarXML());
+    EXPECT_EQ(QString::fromUtf8(NFeWTeste::LerArquivo(arquivo)), xml);
 }
 
 TEST_F(ListaNotas, XMLOriginalGanhaDeclaracaoUTF8) {
