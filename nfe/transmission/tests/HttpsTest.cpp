@@ -104,6 +104,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Https, RespostaAcimaDoLimiteERecusada) {
     TServidorHttpsTeste servidor;
     auto ssl = NovoSSLTeste();
+    // Not a test of time: a loaded machine may take long to hand over 50 MB.
+    ssl->TimeOut = 300000;
     servidor.Responder({200, QByteArray(qsizetype(TClienteHttps::TamanhoMaximoPadrao + 1), 'x')});
     const QString erro = Mensagem([&] { ssl->Enviar(Envelope, servidor.Url(), Acao); });
     EXPECT_TRUE(erro.contains(QStringLiteral("passou do limite de 50 MB"))) << erro.toStdString();
@@ -135,8 +137,8 @@ TEST(Https, TempoLimitePorThreadDaOAvisoDeTimeout) {
     }
 
     TServidorHttpsTeste parado;
-    parado.Responder({200, "<tarde/>", "application/soap+xml", 5000});
-    ssl->TimeOut = 300;
+    parado.Responder({200, "<tarde/>", "application/soap+xml", 600000});
+    ssl->TimeOut = 3000;
     EXPECT_EQ(Mensagem([&] { ssl->Enviar(Envelope, parado.Url(), Acao); }),
               QStringLiteral("Timeout - Não foi possível obter a resposta do servidor"));
     ASSERT_EQ(parado.Requisicoes().size(), 1);
