@@ -81,7 +81,9 @@ TEST_P(FalhaTransporte, EnvioFalhaComACausa) {
     servidor.Responder({200, "<r/>", "application/soap+xml", caso.atrasoMs});
     auto ssl = NovoSSLTeste();
     ssl->UseCertificateHTTP = caso.usarCertificado;
-    ssl->TimeOut = 1000;
+    // Only the stalled server is a test of time; the others must fail for their own cause, however slow
+    // the handshake on a loaded machine.
+    ssl->TimeOut = caso.atrasoMs > 0 ? 3000 : 120000;
     const QString erro = Mensagem([&] { ssl->Enviar(Envelope, servidor.Url(), Acao); });
     EXPECT_NE(ssl->InternalErrorCode(), 0);
     EXPECT_TRUE(erro.startsWith(QStringLiteral("Erro Interno: %1\r\n").arg(ssl->InternalErrorCode())));
@@ -95,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
     Casos, FalhaTransporte,
     ::testing::Values(TFalhaTransporte{"ServidorNaoConfiavel", false, true, 0,
                                        "O certificado do servidor não é confiável"},
-                      TFalhaTransporte{"ServidorParado", true, true, 3000, "Tempo limite esgotado"},
+                      TFalhaTransporte{"ServidorParado", true, true, 600000, "Tempo limite esgotado"},
                       TFalhaTransporte{"ClienteSemCertificado", true, false, 0, "servidor"}),
     [](const auto& info) { return std::string(info.param.nome); });
 
