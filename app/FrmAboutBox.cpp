@@ -1,6 +1,6 @@
 #include "FrmAboutBox.h"
 
-#include "Rotinas.h"
+#include "VersaoPrograma.h"
 
 #include <QApplication>
 #include <QFormLayout>

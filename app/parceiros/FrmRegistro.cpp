@@ -3,9 +3,10 @@
 #include "CadastroParceiro.h"
 #include "EscolhaMunicipio.h"
 #include "app/Global.h"
-#include "app/Rotinas.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/AreaRolagem.h"
+#include "platform/ui/DestruicaoTela.h"
+#include "platform/ui/FormatoCampos.h"
 #include "platform/ui/LogExcecao.h"
 #include "platform/ui/Mensagens.h"
 #include "platform/ui/dbcontroles/DBEdit.h"
@@ -14,7 +15,6 @@
 #include "platform/ui/frames/FrmFrameBotoes.h"
 #include "platform/ui/lookupedit/IDBEditDialog.h"
 #include "platform/ui/searchdialog/FrmEstSearchDialog.h"
-#include "platform/ui/DestruicaoTela.h"
 
 #include <QAbstractScrollArea>
 #include <QCloseEvent>

@@ -2,12 +2,12 @@
 
 #include "ControleCaixa.h"
 
-#include "app/Funcoes.h"
 #include "app/Global.h"
-#include "app/Rotinas.h"
 #include "app/Usuario.h"
 #include "business/finance/ConsultasFinanceiro.h"
 #include "platform/core/Formatos.h"
+#include "platform/core/Funcoes.h"
+#include "platform/core/Rotinas.h"
 #include "platform/db/Dataset.h"
 
 #include <QDate>

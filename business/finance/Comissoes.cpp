@@ -1,7 +1,7 @@
 #include "Comissoes.h"
 
 #include "app/Global.h"
-#include "app/Rotinas.h"
+#include "business/Rotinas.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/searchdialog/EstSearchDialogDefaults.h"
 

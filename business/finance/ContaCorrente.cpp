@@ -1,7 +1,7 @@
 #include "ContaCorrente.h"
 
 #include "app/Global.h"
-#include "app/Rotinas.h"
+#include "business/Rotinas.h"
 #include "platform/core/Excecoes.h"
 #include "platform/db/Dataset.h"
 

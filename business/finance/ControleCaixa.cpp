@@ -1,8 +1,8 @@
 #include "ControleCaixa.h"
 
 #include "app/Global.h"
-#include "app/Rotinas.h"
 #include "app/Usuario.h"
+#include "business/Rotinas.h"
 #include "business/finance/ConsultasFinanceiro.h"
 #include "platform/core/Formatos.h"
 #include "platform/db/Dataset.h"

@@ -1,7 +1,7 @@
 #include "PlanoContas.h"
 
-#include "app/Funcoes.h"
 #include "platform/core/Excecoes.h"
+#include "platform/core/Funcoes.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/Mensagens.h"
 

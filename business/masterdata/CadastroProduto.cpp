@@ -1,10 +1,10 @@
 #include "CadastroProduto.h"
 
-#include "app/Funcoes.h"
 #include "app/Global.h"
-#include "app/Rotinas.h"
 #include "app/Usuario.h"
 #include "platform/core/Formatos.h"
+#include "platform/core/Funcoes.h"
+#include "platform/core/Rotinas.h"
 #include "platform/db/Connection.h"
 
 #include <QDateTime>

@@ -1,7 +1,7 @@
 #include "FrmFornecedores.h"
 
-#include "app/Funcoes.h"
 #include "app/parceiros/CadastroParceiro.h"
+#include "platform/core/Funcoes.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/LogExcecao.h"
 #include "platform/ui/Mensagens.h"

@@ -1,6 +1,6 @@
 #include "RecordFornecedor.h"
 
-#include "app/Rotinas.h"
+#include "business/Rotinas.h"
 #include "platform/core/Texto.h"
 #include "platform/db/Dataset.h"
 

@@ -1,6 +1,6 @@
 #include "RecordIBPT.h"
 
-#include "app/Rotinas.h"
+#include "business/Rotinas.h"
 #include "platform/db/Dataset.h"
 
 namespace {

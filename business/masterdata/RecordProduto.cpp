@@ -1,6 +1,6 @@
 #include "RecordProduto.h"
 
-#include "app/Rotinas.h"
+#include "business/Rotinas.h"
 #include "platform/db/Dataset.h"
 
 bool TProduto::GetByCodFornecedor(int aIDFornecedor, const QString& aCodPropFornec) {

@@ -1,6 +1,6 @@
 #include "RecordTransporta.h"
 
-#include "app/Rotinas.h"
+#include "business/Rotinas.h"
 #include "platform/core/Texto.h"
 #include "platform/core/Validador.h"
 #include "platform/db/Dataset.h"

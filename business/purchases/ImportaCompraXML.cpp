@@ -2,9 +2,9 @@
 
 #include "ParteDocumento.h"
 
-#include "app/Funcoes.h"
 #include "app/Global.h"
 #include "app/Sistema.h"
+#include "platform/core/Funcoes.h"
 #include "platform/ui/Mensagens.h"
 
 #include "nfe/document/EnumsFiscais.h"

@@ -1,7 +1,7 @@
 #include "UltimaCompraFiscal.h"
 
 #include "app/Global.h"
-#include "app/Rotinas.h"
+#include "business/Rotinas.h"
 #include "business/masterdata/RegistroProduto.h"
 #include "platform/db/Dataset.h"
 

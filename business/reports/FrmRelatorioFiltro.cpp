@@ -2,11 +2,11 @@
 
 #include "RelatorioListagem.h"
 
-#include "app/Funcoes.h"
 #include "app/Global.h"
 #include "app/Sistema.h"
 #include "business/finance/CamposTela.h"
 #include "platform/core/Excecoes.h"
+#include "platform/core/Funcoes.h"
 #include "platform/ui/AreaRolagem.h"
 #include "platform/ui/LogExcecao.h"
 #include "platform/ui/frames/FrmFrameBarra.h"

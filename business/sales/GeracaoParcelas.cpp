@@ -1,8 +1,8 @@
 #include "GeracaoParcelas.h"
 
-#include "app/Funcoes.h"
 #include "app/Global.h"
 #include "app/Sistema.h"
+#include "platform/core/Funcoes.h"
 #include "platform/ui/Mensagens.h"
 
 #include "platform/core/Formatos.h"

@@ -1,11 +1,11 @@
 #include "VendaExpressa.h"
 
-#include "app/Funcoes.h"
 #include "app/Global.h"
 #include "app/Sistema.h"
 #include "app/Usuario.h"
 #include "business/masterdata/RegistroCliente.h"
 #include "business/masterdata/RegistroProduto.h"
+#include "platform/core/Funcoes.h"
 #include "platform/ui/Mensagens.h"
 
 #include "platform/db/Connection.h"

@@ -1,7 +1,6 @@
 #include "app/Global.h"
 #include "app/Parametros.h"
 #include "app/Sistema.h"
-#include "app/tests/MoedaTeste.h"
 #include "business/finance/ConsultasFinanceiro.h"
 #include "business/masterdata/ConsultasFiscais.h"
 #include "business/masterdata/RegistroCliente.h"
@@ -11,6 +10,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
 #include "testsupport/ImpressaoQt.h"
+#include "testsupport/MoedaTeste.h"
 #include "testsupport/app/SessaoTeste.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 
 #include "app/Global.h"
 #include "app/Sistema.h"
-#include "app/tests/MoedaTeste.h"
 #include "platform/db/Connection.h"
+#include "testsupport/MoedaTeste.h"
 #include "testsupport/app/SessaoTeste.h"
 #include "testsupport/ui/MensageiroTeste.h"
 

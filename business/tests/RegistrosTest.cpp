@@ -1,9 +1,9 @@
 #include "app/Global.h"
 #include "app/Sistema.h"
-#include "app/tests/MoedaTeste.h"
 #include "business/masterdata/RegistroCliente.h"
 #include "business/masterdata/RegistroProduto.h"
 #include "platform/db/Connection.h"
+#include "testsupport/MoedaTeste.h"
 #include "testsupport/app/SessaoTeste.h"
 
 #include <gtest/gtest.h>

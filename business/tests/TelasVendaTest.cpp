@@ -9,11 +9,11 @@
 #include "app/Parametros.h"
 #include "app/Sistema.h"
 #include "app/Telas.h"
-#include "app/tests/MoedaTeste.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/lookupedit/IDBEditDialog.h"
 #include "platform/ui/searchdialog/FrmEstSearchDialog.h"
+#include "testsupport/MoedaTeste.h"
 #include "testsupport/app/SessaoTeste.h"
 #include "testsupport/ui/MensageiroTeste.h"
 

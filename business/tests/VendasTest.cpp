@@ -7,11 +7,11 @@
 #include "app/Global.h"
 #include "app/Parametros.h"
 #include "app/Sistema.h"
-#include "app/tests/MoedaTeste.h"
 #include "platform/db/Connection.h"
 #include "platform/report/SaidaRelatorio.h"
 #include "testsupport/FerramentasPdf.h"
 #include "testsupport/LeituraImpressos.h"
+#include "testsupport/MoedaTeste.h"
 #include "testsupport/app/SessaoTeste.h"
 #include "testsupport/ui/MensageiroTeste.h"
 

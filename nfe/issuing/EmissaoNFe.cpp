@@ -6,7 +6,6 @@
 #include "nfe/issuing/VendaNFe.h"
 
 #include "app/Global.h"
-#include "app/Rotinas.h"
 #include "app/Sistema.h"
 #include "app/Usuario.h"
 #include "business/sales/FaturasVenda.h"
@@ -16,6 +15,7 @@
 #include "nfe/transmission/webservices/NFeConsulta.h"
 #include "nfe/transmission/webservices/NFeRecepcao.h"
 #include "platform/core/Excecoes.h"
+#include "platform/core/Rotinas.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Dataset.h"

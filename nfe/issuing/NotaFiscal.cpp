@@ -2,8 +2,8 @@
 
 #include "app/Global.h"
 #include "app/Parametros.h"
-#include "app/Rotinas.h"
 #include "app/Sistema.h"
+#include "business/Rotinas.h"
 #include "business/masterdata/ConsultasFiscais.h"
 #include "business/masterdata/RegistroCliente.h"
 #include "business/masterdata/RegistroProduto.h"

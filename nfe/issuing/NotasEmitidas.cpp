@@ -6,7 +6,6 @@
 
 #include "app/Global.h"
 #include "app/Parametros.h"
-#include "app/Rotinas.h"
 #include "app/Sistema.h"
 #include "app/Usuario.h"
 #include "nfe/document/NFe.h"
@@ -17,6 +16,7 @@
 #include "nfe/transmission/webservices/NFeInutilizacao.h"
 #include "nfe/transmission/webservices/NFeRetRecepcao.h"
 #include "platform/core/Excecoes.h"
+#include "platform/core/Rotinas.h"
 #include "platform/core/Texto.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/Mensagens.h"

@@ -2,7 +2,6 @@
 
 #include "app/Global.h"
 #include "app/Parametros.h"
-#include "app/Rotinas.h"
 #include "app/Sistema.h"
 #include "business/masterdata/RegistroCliente.h"
 #include "nfe/issuing/MailNFe.h"

@@ -11,7 +11,6 @@
 #include "app/Parametros.h"
 #include "app/Segredos.h"
 #include "app/Sistema.h"
-#include "app/tests/MoedaTeste.h"
 #include "nfe/document/NFe.h"
 #include "nfe/issuing/tests/VendaNFeTeste.h"
 #include "nfe/transmission/NotasFiscais.h"
@@ -25,6 +24,7 @@
 #include "testsupport/AutorizacaoTeste.h"
 #include "testsupport/BancoTeste.h"
 #include "testsupport/FerramentasPdf.h"
+#include "testsupport/MoedaTeste.h"
 #include "testsupport/ServidorFirebird.h"
 #include "testsupport/ServidorSmtpTeste.h"
 #include "testsupport/app/SessaoTeste.h"
@@ -35,9 +35,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPlainTextEdit>
-#include <QRegularExpression>
 #include <QPrintPreviewDialog>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTemporaryDir>

@@ -5,8 +5,8 @@
 #include "app/Global.h"
 #include "app/Parametros.h"
 #include "app/Sistema.h"
-#include "app/tests/MoedaTeste.h"
 #include "platform/db/Dataset.h"
+#include "testsupport/MoedaTeste.h"
 #include "testsupport/app/SessaoTeste.h"
 #include "testsupport/ui/MensageiroTeste.h"
 

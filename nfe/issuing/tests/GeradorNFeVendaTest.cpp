@@ -1,8 +1,8 @@
 #include "nfe/issuing/GeradorNFeVenda.h"
 
-#include "app/tests/MoedaTeste.h"
 #include "business/purchases/UltimaCompraFiscal.h"
 #include "nfe/document/NFe.h"
+#include "testsupport/MoedaTeste.h"
 #include "testsupport/ui/MensageiroTeste.h"
 
 #include <gtest/gtest.h>

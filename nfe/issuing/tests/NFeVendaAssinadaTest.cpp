@@ -5,11 +5,11 @@
 #include "app/Global.h"
 #include "app/Parametros.h"
 #include "app/Sistema.h"
-#include "app/tests/MoedaTeste.h"
 #include "nfe/document/NFe.h"
 #include "nfe/issuing/tests/VendaNFeTeste.h"
 #include "nfe/transmission/NotasFiscais.h"
 #include "nfe/transmission/tests/AmbienteSSL.h"
+#include "testsupport/MoedaTeste.h"
 #include "testsupport/app/SessaoTeste.h"
 #include "testsupport/ui/MensageiroTeste.h"
 

@@ -4,7 +4,7 @@
 #include "app/Parametros.h"
 #include "app/Sistema.h"
 #include "app/Usuario.h"
-#include "app/tests/MoedaTeste.h"
+#include "testsupport/MoedaTeste.h"
 #include "testsupport/app/SessaoTeste.h"
 #include "testsupport/ui/MensageiroTeste.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/tests/MoedaTeste.h"
 #include "nfe/issuing/NotaFiscal.h"
+#include "testsupport/MoedaTeste.h"
 
 #include <gtest/gtest.h>
 

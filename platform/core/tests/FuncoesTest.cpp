@@ -1,7 +1,7 @@
-#include "app/Funcoes.h"
-#include "app/Rotinas.h"
-#include "app/tests/MoedaTeste.h"
+#include "platform/core/Funcoes.h"
+#include "platform/core/Rotinas.h"
 #include "testsupport/ImpressaoQt.h"
+#include "testsupport/MoedaTeste.h"
 
 #include <QDateTime>
 

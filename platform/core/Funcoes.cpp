@@ -1,5 +1,4 @@
 #include "Funcoes.h"
-
 #include "Rotinas.h"
 
 #include "platform/core/Datas.h"

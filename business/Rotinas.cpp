@@ -1,0 +1,27 @@
+#include "Rotinas.h"
+
+#include "app/Global.h"
+
+#include "platform/db/Dataset.h"
+
+std::unique_ptr<Dataset> CriarQuery(bool semConexao) {
+    auto query = std::make_unique<Dataset>(semConexao ? nullptr : GConexao);
+    // No grid or edit ever shows a helper query; its change signals would only cost time.
+    query->blockSignals(true);
+    return query;
+}
+
+std::unique_ptr<Dataset> AbrirQuery(const QString& sql, const Params& parametros) {
+    auto query = CriarQuery();
+    query->SetSQL(sql);
+    for (int i = 0; i < parametros.Count(); ++i)
+        query->ParamByName(parametros.Items(i).Name()).SetValue(parametros.Items(i).Value());
+    query->Open();
+    return query;
+}
+
+void LiberarQuery(std::unique_ptr<Dataset>& query) {
+    if (!query) return;
+    query->Close();
+    query.reset();
+}
