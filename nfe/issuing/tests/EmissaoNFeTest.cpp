@@ -15,6 +15,7 @@
 #include "nfe/document/NFe.h"
 #include "nfe/issuing/tests/VendaNFeTeste.h"
 #include "nfe/transmission/NotasFiscais.h"
+#include "nfe/transmission/ssl/DFeSSL.h"
 #include "nfe/transmission/tests/AmbienteSSL.h"
 #include "nfe/transmission/tests/NotasFiscaisTeste.h"
 #include "nfe/transmission/tests/SchemaArquivoTeste.h"
@@ -169,6 +170,43 @@ TEST_F(EnvioNFe, AutorizadaNumeradaGravadaImpressaEEnviadaPorEmail) {
     // Sent again, the sale keeps its number.
     Enviar(venda);
     EXPECT_EQ(Coluna(venda, "NOTAFISCAL").toInt(), 42);
+}
+
+// Opening the PFX is the slow part of applying the settings, which a send does three times: the loaded
+// certificate is kept while its file and password are the same, and opened again when either changes.
+TEST_F(EnvioNFe, CertificadoMantidoEnquantoArquivoESenhaNaoMudam) {
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(S("certificado.pfx"));
+    ASSERT_TRUE(QFile::copy(TPkiTeste::Instancia().ArquivoEmpresaPFX(), arquivo));
+    const auto aplicar = [this](const char* sql, const QVariant& valor) {
+        Con().ExecSQL(S(sql), {{S("V"), valor}});
+        CarregarParametros();
+        dados->ReabrirParametros(1);
+        dados->SetCertificados();
+    };
+    TDFeSSL& ssl = dados->VzNFe1.SSL();
+    aplicar("UPDATE CONFIG_PARAMETROS SET NFE_CERTIFICADO_LOCAL=:V WHERE EMPRESA=1", arquivo);
+    ssl.CarregarCertificadoSeNecessario();
+    const QString cnpjEmpresa = ssl.CertCNPJ();
+    dados->SetCertificados();
+    EXPECT_TRUE(ssl.CertificadoLido());
+    EXPECT_EQ(Enviar(NovaVenda()), TResultadoEnvio::Autorizado) << duplo->Textos().join('\n').toStdString();
+    EXPECT_TRUE(ssl.CertificadoLido());
+
+    // Another company's certificate copied over the same file.
+    ASSERT_TRUE(QFile::remove(arquivo));
+    ASSERT_TRUE(QFile::copy(TPkiTeste::Instancia().ArquivoEmitentePFX(S("75335849000115")), arquivo));
+    dados->SetCertificados();
+    EXPECT_FALSE(ssl.CertificadoLido());
+    ssl.CarregarCertificadoSeNecessario();
+    EXPECT_EQ(ssl.CertCNPJ(), S("75335849000115"));
+    EXPECT_NE(ssl.CertCNPJ(), cnpjEmpresa);
+
+    // Another password: opened again, and refused.
+    aplicar("UPDATE CONFIG_PARAMETROS SET NFE_CERTIFICADO_SENHA=:V WHERE EMPRESA=1",
+            Segredos::Selar(S("outra senha")));
+    EXPECT_FALSE(ssl.CertificadoLido());
+    EXPECT_THROW(ssl.CarregarCertificadoSeNecessario(), std::exception);
 }
 
 TEST_F(EnvioNFe, RespostasDaAutoridade) {
