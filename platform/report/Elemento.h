@@ -56,6 +56,9 @@ public:
     bool CortarNaArea = false; // lines that still do not fit the area's height are left out
     double Rotacao = 0;        // degrees, counter-clockwise; the text is laid out along the turned area
     QColor Cor = Qt::black;    // text, line and border colour
+    // A mark laid over the page on purpose (a homologation notice, a watermark picture): it may cover
+    // other texts, so whoever reads the printout back leaves it out.
+    bool MarcaDagua = false;
 
     // Lines and boxes
     double Espessura = 0.2; // mm

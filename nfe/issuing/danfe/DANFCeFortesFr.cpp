@@ -85,6 +85,15 @@ void TVzNFeDANFCeFortesFr::Par(const QString& rotulo, const QString& valor, cons
                                   Qt::AlignRight | Qt::AlignVCenter));
 }
 
+void TVzNFeDANFCeFortesFr::Consulta(const QString& texto) {
+    TBanda& b = Banda(13);
+    b.Cresce = true;
+    TElemento& e =
+        b.Adicionar(TElemento::Rotulo({0, 0, Largura(), Px(13)}, texto, Fonte(Normal), Qt::AlignCenter));
+    TDFeReportFortes::DiminuirFonteSeNecessario(e, 5);
+    e.QuebraLinha = true;
+}
+
 void TVzNFeDANFCeFortesFr::Regua() {
     TBanda& b = Banda(5);
     b.Adicionar(TElemento::Linha({0, Px(2.5)}, {Largura(), Px(2.5)}, 0.2)).Estilo = Qt::DashLine;
@@ -336,12 +345,7 @@ QString TVzNFeDANFCeFortesFr::LinhaChave() const {
 void TVzNFeDANFCeFortesFr::ChaveDeAcesso() {
     Texto(QStringLiteral("Consulte pela Chave de Acesso em"), Fonte(Normal, true), Qt::AlignHCenter);
     const QString url = UrlConsulta();
-    if (!url.isEmpty()) {
-        TBanda& b = Banda(13);
-        TElemento& e =
-            b.Adicionar(TElemento::Rotulo({0, 0, Largura(), Px(13)}, url, Fonte(Normal), Qt::AlignCenter));
-        TDFeReportFortes::DiminuirFonteSeNecessario(e, 5);
-    }
+    if (!url.isEmpty()) Consulta(url);
     if (fpNFe.Ide.tpEmis == teNormal && fpNFe.procNFe.cStat == 0)
         Texto(QStringLiteral("NFC-E NÃO ENVIADA PARA SEFAZ"), Fonte(Normal), Qt::AlignHCenter, Qt::red);
     else
@@ -504,13 +508,7 @@ TDocumento TVzNFeDANFCeFortesFr::PrepararCancelamento() {
               (c.ViaConsumidor ? QStringLiteral("Consumidor") : QStringLiteral("Estabelecimento")),
           normal, Qt::AlignHCenter);
     Regua();
-    {
-        TBanda& b = Banda(13);
-        TElemento& e = b.Adicionar(TElemento::Rotulo(
-            {0, 0, Largura(), Px(13)}, QStringLiteral("Consulte pela Chave de Acesso em ") + UrlConsulta(),
-            normal, Qt::AlignCenter));
-        TDFeReportFortes::DiminuirFonteSeNecessario(e, 5);
-    }
+    Consulta(QStringLiteral("Consulte pela Chave de Acesso em ") + UrlConsulta());
     Texto(QStringLiteral("CHAVE DE ACESSO"), negrito, Qt::AlignHCenter);
     if (fpNFe.procNFe.cStat == 0)
         Texto(QStringLiteral("NFC-E NÃO ENVIADA PARA SEFAZ"), normal, Qt::AlignHCenter, Qt::red);

@@ -51,6 +51,9 @@ private:
                const QColor& cor = Qt::black);
     // A caption at the left and its value at the right, on one line.
     void Par(const QString& rotulo, const QString& valor, const QFont& fonte, const QFont& fonteValor);
+    // The consultation address: its font shrinks to fit the width, down to 5 points; an address still
+    // too wide for the roll wraps onto a further line.
+    void Consulta(const QString& texto);
     void Regua();
     void Espaco(double alturaPx);
     void QRCode(double larguraPx, double alturaPx);

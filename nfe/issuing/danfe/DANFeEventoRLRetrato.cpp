@@ -263,8 +263,10 @@ void TfrlDANFeEventoRLRetrato::RLEventoBeforePrint() {
         QImage marca(fpDANFe.MarcadAgua);
         if (!marca.isNull()) {
             TBanda& b = RLEvento.Banda(TTipoBanda::Titulo, 1);
-            b.Elementos.insert(b.Elementos.begin(),
-                               TElemento::Imagem({Px(170), 0, Px(400), Px(TituloBloco + 3 * Linha)}, marca));
+            b.Elementos
+                .insert(b.Elementos.begin(),
+                        TElemento::Imagem({Px(170), 0, Px(400), Px(TituloBloco + 3 * Linha)}, marca))
+                ->MarcaDagua = true;
         }
     }
     Rodape();

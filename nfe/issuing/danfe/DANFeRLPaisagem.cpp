@@ -135,6 +135,7 @@ void TfrlDANFeRLPaisagem::MontarEmitente(TBanda& b, double largura) {
     if (!FMarca.isNull()) {
         const double topo = (RLNFe.PaginaAtual() == 1 ? 427 : 300) - RLNFe.Pagina.Margens.top() / Px(1);
         e.push_back(TElemento::Imagem({Px((largura - 327) / 2), Px(topo), Px(327), Px(234)}, FMarca));
+        e.back().MarcaDagua = true;
     }
 
     // Issuer box.
@@ -254,6 +255,8 @@ void TfrlDANFeRLPaisagem::MontarAvisos() {
     }
     if (!FSituacao.Aviso.isEmpty()) {
         TBanda& c = Banda(TTipoBanda::CabecalhoColunas, 30);
+        // A long reason for the contingency wraps under the notice.
+        c.Cresce = true;
         TElemento& e = FDesenho.Texto(c.Elementos, 0, 1, FLargura, 15, FSituacao.Aviso,
                                       FDesenho.Fonte(clNenhuma, 9, true), Centro);
         e.Cor = Qt::darkGray;
@@ -705,6 +708,7 @@ void TfrlDANFeRLPaisagem::MontarDadosAdicionais() {
                                       FDesenho.Fonte(clNenhuma, 14, true), Centro);
         h.Cor = Qt::gray;
         h.AjustarFonte = true;
+        h.MarcaDagua = true;
     }
     const double rodape = caixa + 1;
     if (!d.Usuario.isEmpty())

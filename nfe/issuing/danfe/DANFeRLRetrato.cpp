@@ -258,6 +258,8 @@ void TfrlDANFeRLRetrato::MontarEmitente() {
     // Contingency notice.
     if (!situacao.Aviso.isEmpty()) {
         TBanda& c = Banda(TTipoBanda::CabecalhoColunas, 30);
+        // A long reason for the contingency wraps under the notice.
+        c.Cresce = true;
         TElemento& e = c.Adicionar(TElemento::Rotulo({0, Px(1), Px(Largura), Px(15)}, situacao.Aviso,
                                                      FDesenho.Fonte(clNenhuma, 9, true), Centro));
         e.Cor = Qt::darkGray;
@@ -681,6 +683,7 @@ void TfrlDANFeRLRetrato::MontarDadosAdicionais() {
                                           FDesenho.Fonte(clNenhuma, 14, true), Centro));
         h.Cor = Qt::gray;
         h.AjustarFonte = true;
+        h.MarcaDagua = true;
         h.QuebraLinha = true;
     }
     const double rodape = y + caixa + 1;
@@ -694,7 +697,8 @@ void TfrlDANFeRLRetrato::MontarDadosAdicionais() {
     if (!d.MarcadAgua.isEmpty() && QFileInfo(d.MarcadAgua).isFile()) {
         // Halfway up the body of page 1, 327 by 234 pixels.
         QImage marca(d.MarcadAgua);
-        b.Adicionar(TElemento::Imagem({Px(206), -Px(234) - Px(250), Px(327), Px(234)}, marca));
+        b.Adicionar(TElemento::Imagem({Px(206), -Px(234) - Px(250), Px(327), Px(234)}, marca)).MarcaDagua =
+            true;
     }
 }
 

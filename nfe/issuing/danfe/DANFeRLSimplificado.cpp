@@ -168,18 +168,21 @@ void TfrlDANFeRLSimplificado::MontarItens() {
         TElemento::Rotulo({coluna(0.12), 0, coluna(0.2), Px(12)}, QStringLiteral("Codigo"), titulo));
     cab.Adicionar(TElemento::Rotulo({coluna(0.32), 0, coluna(0.68), Px(12)},
                                     QStringLiteral("Descrição do Produto"), titulo));
+    // The quantity, right-aligned, ends 1 mm short of its column, so that it never runs into the unit
+    // that starts there.
     const struct {
         double x, w;
         const char* texto;
         Qt::Alignment alinhamento;
-    } segunda[] = {{0, 0.12, "Cfop", Qt::AlignLeft},
-                   {0.12, 0.1, simples ? "Csosn" : "Cst", Qt::AlignLeft},
-                   {0.22, 0.18, "Qtd", Qt::AlignRight},
-                   {0.4, 0.1, "Und", Qt::AlignLeft},
-                   {0.5, 0.25, "V.Unit. (R$)", Qt::AlignRight},
-                   {0.75, 0.25, "V.Item (R$)", Qt::AlignRight}};
+        double recuo; // mm
+    } segunda[] = {{0, 0.12, "Cfop", Qt::AlignLeft, 0},
+                   {0.12, 0.1, simples ? "Csosn" : "Cst", Qt::AlignLeft, 0},
+                   {0.22, 0.18, "Qtd", Qt::AlignRight, 1},
+                   {0.4, 0.1, "Und", Qt::AlignLeft, 0},
+                   {0.5, 0.25, "V.Unit. (R$)", Qt::AlignRight, 0},
+                   {0.75, 0.25, "V.Item (R$)", Qt::AlignRight, 0}};
     for (const auto& c : segunda)
-        cab.Adicionar(TElemento::Rotulo({coluna(c.x), Px(13), coluna(c.w), Px(12)},
+        cab.Adicionar(TElemento::Rotulo({coluna(c.x), Px(13), coluna(c.w) - c.recuo, Px(12)},
                                         QString::fromUtf8(c.texto), titulo,
                                         c.alinhamento | Qt::AlignVCenter));
     cab.Adicionar(TElemento::Linha({0, Px(25.5)}, {w, Px(25.5)}));
@@ -220,8 +223,9 @@ void TfrlDANFeRLSimplificado::MontarItens() {
         [this, det] { return fpDANFe.FormatarValorUnitario(det().Prod.vUnCom); },
         [det] { return Dinheiro(det().Prod.vProd); }};
     for (std::size_t i = 0; i < valores.size(); ++i)
-        b.Adicionar(TElemento::Campo({coluna(segunda[i].x), Px(13), coluna(segunda[i].w), Px(12)}, valores[i],
-                                     fonte, segunda[i].alinhamento | Qt::AlignVCenter));
+        b.Adicionar(
+            TElemento::Campo({coluna(segunda[i].x), Px(13), coluna(segunda[i].w) - segunda[i].recuo, Px(12)},
+                             valores[i], fonte, segunda[i].alinhamento | Qt::AlignVCenter));
     b.Adicionar(TElemento::Linha({0, Px(27)}, {w, Px(27)}));
     // The second row and the closing line follow the description's lines.
     b.AntesImprimir = [this, fonte](TBanda& banda) {
@@ -276,7 +280,7 @@ void TfrlDANFeRLSimplificado::MontarFatura() {
         mostrar = !fat.nFat.isEmpty();
     }
     if (!mostrar) return;
-    TBanda& b = Banda(TTipoBanda::Resumo, 42);
+    TBanda& b = Banda(TTipoBanda::Resumo, 46);
     const double w = Largura();
     Texto(b, 0, 0, w, 14, QStringLiteral("FATURA"), Fonte(8, true));
     Texto(b, 0, 14, w, 12, pagamento, Fonte(7, true));
@@ -284,9 +288,10 @@ void TfrlDANFeRLSimplificado::MontarFatura() {
     const QStringList titulos{QStringLiteral("NÚMERO"), QStringLiteral("Valor"), QStringLiteral("Desconto"),
                               QStringLiteral("Valor Liquido")};
     const QStringList valores{fat.nFat, Dinheiro(fat.vOrig), Dinheiro(fat.vDesc), Dinheiro(fat.vLiq)};
+    // Each value under its caption, on a line of its own.
     for (int i = 0; i < 4; ++i) {
         b.Adicionar(TElemento::Rotulo({w / 4 * i, Px(26), w / 4, Px(8)}, titulos[i], Fonte(5)));
-        b.Adicionar(TElemento::Rotulo({w / 4 * i, Px(32), w / 4, Px(10)}, valores[i], Fonte(7)));
+        b.Adicionar(TElemento::Rotulo({w / 4 * i, Px(34), w / 4, Px(11)}, valores[i], Fonte(7)));
     }
 }
 

@@ -5,6 +5,7 @@
 #include "nfe/document/NFe.h"
 #include "nfe/issuing/danfe/DANFeRLRetrato.h"
 #include "nfe/issuing/danfe/VzNFeDANFeRL.h"
+#include "nfe/transmission/webservices/NFeInutilizacao.h"
 
 #include "testsupport/AmostrasNFe.h"
 #include "testsupport/FerramentasPdf.h"
@@ -34,6 +35,25 @@ inline TfrlDANFeRL::TFabrica Retrato() {
     return [](TVzNFeDANFeRL& d, const TNFe& n) -> std::unique_ptr<TfrlDANFeRL> {
         return std::make_unique<TfrlDANFeRLRetrato>(d, n);
     };
+}
+
+// The authority's answer to the voiding of numbers 10 to 12 of series 1, model 55, in 2019.
+inline TRetInutNFe& InutilizacaoDaAmostra(TinutNFe& inut) {
+    inut.ID = QStringLiteral("ID35191234567800019555001000000010000000012");
+    TRetInutNFe& r = inut.RetInutNFe;
+    r.tpAmb = taHomologacao;
+    r.cUF = 35;
+    r.ano = 19;
+    r.Modelo = 55;
+    r.Serie = 1;
+    r.nNFIni = 10;
+    r.nNFFin = 12;
+    r.cStat = 102;
+    r.xMotivo = QStringLiteral("Inutilizacao de numero homologado");
+    r.nProt = QStringLiteral("135190000000001");
+    r.dhRecbto = QDateTime(QDate(2019, 5, 2), QTime(9, 30));
+    r.xJust = QStringLiteral("Numeracao pulada por falha do sistema");
+    return r;
 }
 
 // The text of each page in drawing order, blanks collapsed.

@@ -183,20 +183,7 @@ TEST_F(ImpressaoEventos, StatusDuranteAImpressao) {
 
 TEST_F(ImpressaoEventos, InutilizacaoComFaixaSerieEModelo) {
     TinutNFe& inut = Motor.InutNFe();
-    inut.ID = QStringLiteral("ID35191234567800019555001000000010000000012");
-    TRetInutNFe& r = inut.RetInutNFe;
-    r.tpAmb = taHomologacao;
-    r.cUF = 35;
-    r.ano = 19;
-    r.Modelo = 55;
-    r.Serie = 1;
-    r.nNFIni = 10;
-    r.nNFFin = 12;
-    r.cStat = 102;
-    r.xMotivo = QStringLiteral("Inutilizacao de numero homologado");
-    r.nProt = QStringLiteral("135190000000001");
-    r.dhRecbto = QDateTime(QDate(2019, 5, 2), QTime(9, 30));
-    r.xJust = QStringLiteral("Numeracao pulada por falha do sistema");
+    const TRetInutNFe& r = InutilizacaoDaAmostra(inut);
     Danfe.Sistema.clear();
     Danfe.Usuario = QStringLiteral("ADMIN");
     Danfe.ImprimirINUTILIZACAOPDF();
