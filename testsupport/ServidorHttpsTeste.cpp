@@ -9,6 +9,7 @@
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -177,9 +178,13 @@ void TServidorHttpsTeste::Atender(int conexao) {
         }
     }
     if (tratador) resposta = tratador(req);
+    // A stalled answer waits until its time, the server stops or the client gives up and hangs up: then
+    // the next connection is served at once, however slow the machine made the client.
     const auto ate = std::chrono::steady_clock::now() + std::chrono::milliseconds(resposta.AtrasoMs);
-    while (!FParar && std::chrono::steady_clock::now() < ate)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    while (!FParar && std::chrono::steady_clock::now() < ate) {
+        pollfd fd{conexao, POLLRDHUP, 0};
+        if (::poll(&fd, 1, 20) > 0 && (fd.revents & (POLLRDHUP | POLLHUP | POLLERR))) return;
+    }
     const QByteArray saida =
         "HTTP/1.1 " + QByteArray::number(resposta.Status) +
         " Resposta\r\nContent-Type: " + resposta.TipoConteudo +

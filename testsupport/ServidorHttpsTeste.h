@@ -23,7 +23,7 @@ public:
         int Status = 200;
         QByteArray Corpo;
         QByteArray TipoConteudo = "application/soap+xml; charset=utf-8";
-        // Waits this long before answering (a stalled server).
+        // Waits this long before answering (a stalled server); a client hanging up ends the wait unanswered.
         int AtrasoMs = 0;
         // No Content-Length: the body ends with the connection, its size unknown to the client beforehand.
         bool SemTamanho = false;

@@ -98,6 +98,21 @@ void TArquivoAtomico::Finalizar() {
     SincronizarPasta(QFileInfo(FDestino).absolutePath());
 }
 
+bool TArquivoAtomico::FinalizarSeAusente() {
+    if (FFinalizado) return true;
+    Preparar();
+    // A hard link is made whole or not at all, and never over an existing name.
+    if (::link(QFile::encodeName(FTemporario).constData(), QFile::encodeName(FDestino).constData()) != 0) {
+        if (errno != EEXIST) Falhar(QStringLiteral("criar"), ErroDoSistema());
+        Descartar();
+        return false;
+    }
+    QFile::remove(FTemporario);
+    FFinalizado = true;
+    SincronizarPasta(QFileInfo(FDestino).absolutePath());
+    return true;
+}
+
 void TArquivoAtomico::Descartar() {
     FArquivo.close();
     if (!FFinalizado) QFile::remove(FTemporario);

@@ -31,6 +31,10 @@ public:
     void Preparar();
     // Step two: the temporary file replaces the target (Preparar first when it was not called).
     void Finalizar();
+    // Step two for a file that must never be replaced once made (a key): the temporary file becomes the
+    // target only when there is none yet. False when another process made it first: it is left as it is
+    // and the temporary file is removed.
+    bool FinalizarSeAusente();
     // Removes the temporary file; the target is left as it was.
     void Descartar();
 

@@ -46,6 +46,15 @@ void GravarChave(const QString& arquivo, const QByteArray& chave) {
     TArquivoAtomico::Gravar(arquivo, chave, TArquivoAtomico::TAcesso::SomenteDono);
 }
 
+// This computer's first key: never over a key another program made meanwhile (the secrets it sealed with
+// it would be lost). False then, and that key is the one.
+bool GravarChaveNova(const QString& arquivo, const QByteArray& chave) {
+    QDir().mkpath(QFileInfo(arquivo).absolutePath());
+    TArquivoAtomico novo(arquivo, {}, TArquivoAtomico::TAcesso::SomenteDono);
+    novo.Escrever(chave);
+    return novo.FinalizarSeAusente();
+}
+
 void Aleatorio(QByteArray& destino, int tamanho, const QString& erro) {
     destino.resize(tamanho);
     if (RAND_bytes(reinterpret_cast<unsigned char*>(destino.data()), tamanho) != 1) throw EVeloraErro(erro);
@@ -56,6 +65,10 @@ QByteArray ChaveOuNova() {
     if (!chave.isEmpty()) return chave;
     Aleatorio(chave, TamanhoChave,
               QStringLiteral("Não foi possível gerar a chave de segredos deste computador."));
+    if (GravarChaveNova(ArquivoChave(), chave)) return chave;
+    const QByteArray outra = LerChave();
+    if (!outra.isEmpty()) return outra;
+    // A file there that is no key is replaced, as it always was.
     GravarChave(ArquivoChave(), chave);
     return chave;
 }

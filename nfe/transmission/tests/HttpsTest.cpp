@@ -81,7 +81,9 @@ TEST_P(FalhaTransporte, EnvioFalhaComACausa) {
     servidor.Responder({200, "<r/>", "application/soap+xml", caso.atrasoMs});
     auto ssl = NovoSSLTeste();
     ssl->UseCertificateHTTP = caso.usarCertificado;
-    ssl->TimeOut = 1000;
+    // Only the stalled server is a test of time; the others must fail for their own cause, however slow
+    // the handshake on a loaded machine.
+    ssl->TimeOut = caso.atrasoMs > 0 ? 3000 : 120000;
     const QString erro = Mensagem([&] { ssl->Enviar(Envelope, servidor.Url(), Acao); });
     EXPECT_NE(ssl->InternalErrorCode(), 0);
     EXPECT_TRUE(erro.startsWith(QStringLiteral("Erro Interno: %1\r\n").arg(ssl->InternalErrorCode())));
@@ -95,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
     Casos, FalhaTransporte,
     ::testing::Values(TFalhaTransporte{"ServidorNaoConfiavel", false, true, 0,
                                        "O certificado do servidor não é confiável"},
-                      TFalhaTransporte{"ServidorParado", true, true, 3000, "Tempo limite esgotado"},
+                      TFalhaTransporte{"ServidorParado", true, true, 600000, "Tempo limite esgotado"},
                       TFalhaTransporte{"ClienteSemCertificado", true, false, 0, "servidor"}),
     [](const auto& info) { return std::string(info.param.nome); });
 
@@ -104,6 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Https, RespostaAcimaDoLimiteERecusada) {
     TServidorHttpsTeste servidor;
     auto ssl = NovoSSLTeste();
+    // Not a test of time: a loaded machine may take long to hand over 50 MB.
+    ssl->TimeOut = 300000;
     servidor.Responder({200, QByteArray(qsizetype(TClienteHttps::TamanhoMaximoPadrao + 1), 'x')});
     const QString erro = Mensagem([&] { ssl->Enviar(Envelope, servidor.Url(), Acao); });
     EXPECT_TRUE(erro.contains(QStringLiteral("passou do limite de 50 MB"))) << erro.toStdString();
@@ -135,8 +139,8 @@ TEST(Https, TempoLimitePorThreadDaOAvisoDeTimeout) {
     }
 
     TServidorHttpsTeste parado;
-    parado.Responder({200, "<tarde/>", "application/soap+xml", 5000});
-    ssl->TimeOut = 300;
+    parado.Responder({200, "<tarde/>", "application/soap+xml", 600000});
+    ssl->TimeOut = 3000;
     EXPECT_EQ(Mensagem([&] { ssl->Enviar(Envelope, parado.Url(), Acao); }),
               QStringLiteral("Timeout - Não foi possível obter a resposta do servidor"));
     ASSERT_EQ(parado.Requisicoes().size(), 1);

@@ -223,7 +223,7 @@ TEST_F(StatusServico, Layout310LevaCabecalhoComUFEVersao) {
 }
 
 TEST_F(StatusServico, FalhaDeTransporteRepeteOuTrataConformeOManipulador) {
-    nfe.Configuracoes().WebServices().SetTimeOut(1000);
+    nfe.Configuracoes().WebServices().SetTimeOut(3000);
     int chamadas = 0;
     // The server serves one connection at a time: the same envelope goes once more when the stalled
     // answer is out of the way.
@@ -238,7 +238,7 @@ TEST_F(StatusServico, FalhaDeTransporteRepeteOuTrataConformeOManipulador) {
         repetir = chamadas == 1;
     };
     TServidorHttpsTeste::TResposta lenta;
-    lenta.AtrasoMs = 1500;
+    lenta.AtrasoMs = 600000;
     lenta.Corpo = "tarde demais";
     autoridade.Servidor().Responder(lenta);
     const qsizetype antes = autoridade.Servidor().Requisicoes().size();

@@ -60,6 +60,24 @@ TEST(ArquivoAtomico, OAlvoSoMudaNoFinalizarEODescarteDeixaOAntigo) {
     EXPECT_EQ(Arquivos(pasta), QStringList{QStringLiteral("remessa.rem")});
 }
 
+// Two programs creating the same key at once: the first one made stays, the second learns it lost and
+// leaves nothing behind, at the owner-only permissions asked.
+TEST(ArquivoAtomico, SoOPrimeiroDeDoisQueCriamOMesmoArquivoFica) {
+    QTemporaryDir pasta;
+    const QString alvo = pasta.filePath(QStringLiteral("chave.key"));
+    TArquivoAtomico primeiro(alvo, {}, TArquivoAtomico::TAcesso::SomenteDono);
+    TArquivoAtomico segundo(alvo, {}, TArquivoAtomico::TAcesso::SomenteDono);
+    primeiro.Escrever("primeira");
+    segundo.Escrever("segunda");
+    primeiro.Preparar();
+    segundo.Preparar();
+    EXPECT_TRUE(primeiro.FinalizarSeAusente());
+    EXPECT_FALSE(segundo.FinalizarSeAusente());
+    EXPECT_EQ(Ler(alvo), "primeira");
+    EXPECT_EQ(Modo(alvo), 0600u);
+    EXPECT_EQ(Arquivos(pasta), QStringList{QStringLiteral("chave.key")});
+}
+
 TEST(ArquivoAtomico, TemporarioComNomeDadoSubstituiUmRestoDeFalha) {
     QTemporaryDir pasta;
     const QString alvo = pasta.filePath(QStringLiteral("a.rem"));
