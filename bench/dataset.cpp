@@ -2,10 +2,9 @@
 // (fetch into the message buffer, no conversion), on one embedded database; the ratio of the two at the end.
 #include "platform/db/Dataset.h"
 #include "platform/core/Currency.h"
+#include "principal/AnexoFirebird.h"
 #include "principal/Razao.h"
 #include "testsupport/BancoTeste.h"
-
-#include <firebird/Interface.h>
 
 #include <benchmark/benchmark.h>
 
@@ -51,19 +50,12 @@ void BM_Dataset(benchmark::State& state) {
 void BM_ApiDoCliente(benchmark::State& state) {
     using namespace Firebird;
     Banco();
-    IMaster* master = fb_get_master_interface();
-    ThrowStatusWrapper st(master->getStatus());
-    IProvider* prov = master->getDispatcher();
-    IUtil* util = master->getUtilInterface();
-    IXpbBuilder* dpb = util->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
-    dpb->insertString(&st, isc_dpb_user_name, "SYSDBA");
-    dpb->insertString(&st, isc_dpb_lc_ctype, "UTF8");
-    IAttachment* att = prov->attachDatabase(&st, Banco().Arquivo().toUtf8().constData(),
-                                            dpb->getBufferLength(&st), dpb->getBuffer(&st));
+    Bench::TAnexoFirebird api(Banco().Arquivo().toUtf8());
+    ThrowStatusWrapper& st = api.St;
     for (auto _ : state) {
-        ITransaction* tra = att->startTransaction(&st, 0, nullptr);
-        IResultSet* rs = att->openCursor(&st, tra, 0, "SELECT ID, DESCRICAO, VALOR, DATA FROM ITEM", 3,
-                                         nullptr, nullptr, nullptr, nullptr, 0);
+        ITransaction* tra = api.Anexo->startTransaction(&st, 0, nullptr);
+        IResultSet* rs = api.Anexo->openCursor(&st, tra, 0, "SELECT ID, DESCRICAO, VALOR, DATA FROM ITEM", 3,
+                                               nullptr, nullptr, nullptr, nullptr, 0);
         IMessageMetadata* meta = rs->getMetadata(&st);
         std::vector<unsigned char> buffer(meta->getMessageLength(&st));
         qint64 n = 0;
@@ -74,10 +66,6 @@ void BM_ApiDoCliente(benchmark::State& state) {
         meta->release();
         tra->commit(&st);
     }
-    att->detach(&st);
-    dpb->dispose();
-    prov->release();
-    st.dispose();
     state.SetItemsProcessed(state.iterations() * Linhas);
 }
 

@@ -3,50 +3,23 @@
 // beside it the anchor: a bare QPdfWriter loop drawing the same texts and lines on as many pages.
 //   bench/encher-receber.sh /tmp/receber.fdb          (about a minute)
 //   VELORA_BENCH_BANCO=/tmp/receber.fdb build/bench/bench_relatorio_receber
-// Without VELORA_BENCH_BANCO the program fills a database of its own (VELORA_BENCH_TITULOS titles).
+// Without VELORA_BENCH_BANCO the program fills a database of its own (principal/BancoReceber.h).
+#include "principal/BancoReceber.h"
 #include "principal/Razao.h"
 
 #include "app/Global.h"
 #include "business/reports/RelatoriosReceber.h"
-#include "platform/db/Connection.h"
 #include "platform/report/FontesRelatorio.h"
 
 #include <QApplication>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QProcess>
 #include <QTemporaryDir>
 
 namespace {
 
-struct TBancoBench {
-    QTemporaryDir Pasta;
-    Connection Conexao;
-    int Titulos = 0;
-};
-
-TBancoBench& Banco() {
-    static std::unique_ptr<TBancoBench> banco = [] {
-        auto b = std::make_unique<TBancoBench>();
-        QString arquivo = qEnvironmentVariable("VELORA_BENCH_BANCO");
-        if (arquivo.isEmpty()) {
-            arquivo = b->Pasta.filePath(QStringLiteral("receber.fdb"));
-            const QString titulos = qEnvironmentVariable("VELORA_BENCH_TITULOS", QStringLiteral("1000000"));
-            if (QProcess::execute(
-                    QStringLiteral("bash"),
-                    {QStringLiteral(VELORA_SOURCE_DIR "/bench/encher-receber.sh"), arquivo, titulos}) != 0)
-                throw std::runtime_error("encher-receber.sh falhou");
-        }
-        ConnectionParams p;
-        p.Database = arquivo;
-        b->Conexao.Open(p);
-        b->Titulos =
-            b->Conexao.QueryValue(QStringLiteral("SELECT COUNT(*) FROM FIN_CTARECEBER WHERE EMPRESA=1"))
-                .toInt();
-        GConexao = &b->Conexao;
-        return b;
-    }();
-    return *banco;
+Bench::TBancoReceber& Banco() {
+    return Bench::BancoReceber();
 }
 
 TFiltroReceber Filtro() {
@@ -162,11 +135,5 @@ const bool GRazaoPdf = Bench::Razao("BM_PdfCompleto", "BM_QPdfWriterPuro", 2);
 const bool GRazaoMemoria = Bench::Razao("BM_PdfCompleto", "BM_QPdfWriterPuro", 0, "pico_MB");
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    CriarObjetosGlobais();
-    const int r = Bench::Executar(argc, argv);
-    GConexao = nullptr;
-    LiberarObjetosGlobais();
-    return r;
+    return Bench::ExecutarComObjetosGlobais(argc, argv);
 }

@@ -213,10 +213,10 @@ struct Connection::Impl {
     QHash<QString, QStringList> chaves;
     Connection* dono = nullptr;
 
-    QByteArray Tpb(int lockTimeout) {
+    QByteArray Tpb(int lockTimeout, bool somenteLeitura) {
         fb::Status st;
         Ref<IXpbBuilder> tpb(fb::Util()->getXpbBuilder(&st, IXpbBuilder::TPB, nullptr, 0));
-        tpb->insertTag(&st, isc_tpb_write);
+        tpb->insertTag(&st, somenteLeitura ? isc_tpb_read : isc_tpb_write);
         tpb->insertTag(&st, isc_tpb_read_committed);
         tpb->insertTag(&st, isc_tpb_rec_version);
         tpb->insertTag(&st, isc_tpb_wait);
@@ -224,9 +224,9 @@ struct Connection::Impl {
         return QByteArray(reinterpret_cast<const char*>(tpb->getBuffer(&st)), int(tpb->getBufferLength(&st)));
     }
 
-    ITransaction* Iniciar() {
+    ITransaction* Iniciar(bool somenteLeitura = false) {
         if (!att) throw EVeloraErro(QStringLiteral("Conexão com o banco de dados não está aberta."));
-        const QByteArray tpb = Tpb(dono->FParametros.LockTimeoutSegundos);
+        const QByteArray tpb = Tpb(dono->FParametros.LockTimeoutSegundos, somenteLeitura);
         fb::Status st;
         return att->startTransaction(&st, unsigned(tpb.size()),
                                      reinterpret_cast<const unsigned char*>(tpb.constData()));
@@ -588,6 +588,7 @@ void Connection::Open(const ConnectionParams& p) {
 
 void Connection::Close() {
     if (!d->att) return;
+    emit Fechando();
     fb::Desfazer(std::exchange(d->tra, nullptr));
     fb::Status st;
     try {
@@ -725,12 +726,13 @@ const QVariant& Cursor::Value(const QString& nome) const {
     return d->valores.at(i);
 }
 
-std::unique_ptr<Cursor> Connection::OpenCursor(const QString& sql, const Params& params) {
+std::unique_ptr<Cursor> Connection::OpenCursor(const QString& sql, const Params& params,
+                                               bool somenteLeitura) {
     auto c = std::make_unique<Cursor::Impl>();
     c->con = d.get();
     try {
         const SqlPreparado prep = PrepararSql(sql);
-        if (!d->tra) c->propria = std::make_unique<TransacaoPropria>(d->Iniciar());
+        if (!d->tra) c->propria = std::make_unique<TransacaoPropria>(d->Iniciar(somenteLeitura));
         c->t = d->tra ? d->tra : c->propria->Transacao();
         fb::Status st;
         const QByteArray texto = prep.Texto.toUtf8();

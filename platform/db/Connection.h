@@ -78,13 +78,20 @@ public:
     ResultSet QueryRows(const QString& sql, const Params& params, const RowSink& sink);
     // A SELECT read forward one row at a time as the reader asks (a report over a large table starts
     // printing before the last row is read). The cursor holds its statement, and its own transaction when
-    // none is open, until it is destroyed; it must not outlive the connection.
-    std::unique_ptr<Cursor> OpenCursor(const QString& sql, const Params& params = {});
+    // none is open, until it is destroyed; it must not outlive the connection (Fechando is the moment to
+    // let it go). A cursor kept open while a user browses asks for its own transaction read-only: a
+    // read-only READ COMMITTED transaction holds back no other seat's work nor the garbage collection.
+    std::unique_ptr<Cursor> OpenCursor(const QString& sql, const Params& params = {},
+                                       bool somenteLeitura = false);
     // The first column of the first row, or an invalid QVariant when there is no row.
     QVariant QueryValue(const QString& sql, const Params& params = {});
 
     // The primary-key columns of a table, in key order (cached).
     QStringList PrimaryKey(const QString& tabela);
+
+signals:
+    // The attachment is about to end: statements kept open must be released now.
+    void Fechando();
 
 private:
     struct Impl;

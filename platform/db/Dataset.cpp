@@ -5,6 +5,7 @@
 #include "platform/core/Excecoes.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 const QVariant Nulo;
@@ -68,18 +69,100 @@ void Dataset::DefinirCampos(const std::vector<ColumnInfo>& colunas) {
 }
 
 void Dataset::Carregar() {
-    std::vector<QVariant> valores;
-    const ResultSet r = FConexao->QueryRows(FSql, FParams, [&valores](QVariant* linha, int colunas) {
-        valores.insert(valores.end(), std::make_move_iterator(linha),
-                       std::make_move_iterator(linha + colunas));
-    });
-    DefinirCampos(r.Colunas);
-    FValores = std::move(valores);
-    Filtrar();
+    LiberarCursor();
+    if (PacketRecords > 0 && !FConexao->InTransaction()) {
+        std::unique_ptr<Cursor> cursor = FConexao->OpenCursor(FSql, FParams, true);
+        DefinirCampos(cursor->Columns());
+        FValores.clear();
+        FCursor = std::move(cursor);
+        // A cursor cannot outlive its attachment: closing the connection ends the fetch.
+        FAvisoFechando = connect(FConexao, &Connection::Fechando, this, &Dataset::LiberarCursor);
+        FAtual = 0;
+        Buscar(PacketRecords);
+    } else {
+        std::vector<QVariant> valores;
+        const ResultSet r = FConexao->QueryRows(FSql, FParams, [&valores](QVariant* linha, int colunas) {
+            valores.insert(valores.end(), std::make_move_iterator(linha),
+                           std::make_move_iterator(linha + colunas));
+        });
+        DefinirCampos(r.Colunas);
+        FValores = std::move(valores);
+        Filtrar();
+    }
     FAtual = 0;
     FBof = true;
     FEof = IsEmpty();
     FModificado = false;
+}
+
+void Dataset::LiberarCursor() {
+    FCursor.reset();
+    disconnect(std::exchange(FAvisoFechando, {}));
+}
+
+int Dataset::Buscar(int n) {
+    int aceitas = 0;
+    const std::size_t colunas = FCampos.size();
+    while (FCursor && aceitas < n) {
+        const std::size_t inicio = FValores.size();
+        try {
+            if (!FCursor->Next()) {
+                LiberarCursor();
+                break;
+            }
+            for (std::size_t c = 0; c < colunas; ++c)
+                FValores.push_back(FCursor->Value(int(c)));
+            // Rows the record filter refuses do not count, so a packet brings rows the grid shows.
+            if (Aceita(RecordCount() - 1))
+                ++aceitas;
+            else
+                FValores.resize(inicio);
+        } catch (...) {
+            FValores.resize(inicio);
+            LiberarCursor();
+            throw;
+        }
+    }
+    return aceitas;
+}
+
+int Dataset::BuscarLinhas(int n) {
+    const int antes = RecordCount();
+    // Rows that came before an error stay, and the views hear of them.
+    struct Aviso {
+        Dataset& ds;
+        int antes;
+        ~Aviso() {
+            if (ds.RecordCount() > antes) emit ds.RowsFetched(antes, ds.RecordCount() - 1);
+        }
+    } aviso{*this, antes};
+    Buscar(n);
+    return RecordCount() - antes;
+}
+
+void Dataset::BuscarTodas() {
+    while (HaLinhasPendentes())
+        BuscarLinhas(std::max(PacketRecords, 1000));
+}
+
+void Dataset::BuscarAte(int linhas) {
+    while (HaLinhasPendentes() && RecordCount() < linhas)
+        BuscarLinhas(std::max(PacketRecords, linhas - RecordCount()));
+}
+
+bool Dataset::Aceita(int linha) {
+    if (!FFiltrado || !OnFilterRecord) return true;
+    // The handler reads the row through the fields, as if it were the current record.
+    struct Restaura {
+        Dataset& ds;
+        int atual;
+        ~Restaura() {
+            ds.FFiltrando = false;
+            ds.FAtual = atual;
+        }
+    } restaura{*this, std::exchange(FAtual, linha)};
+    FFiltrando = true;
+    return OnFilterRecord(*this);
 }
 
 void Dataset::Filtrar() {
@@ -87,11 +170,9 @@ void Dataset::Filtrar() {
     const std::size_t colunas = FCampos.size();
     const int total = RecordCount();
     std::size_t mantidos = 0;
-    FFiltrando = true;
     try {
         for (int i = 0; i < total; ++i) {
-            FAtual = i;
-            if (!OnFilterRecord(*this)) continue;
+            if (!Aceita(i)) continue;
             if (mantidos != std::size_t(i))
                 std::move(Linha(i), Linha(i) + colunas,
                           FValores.begin() + std::ptrdiff_t(mantidos * colunas));
@@ -99,12 +180,10 @@ void Dataset::Filtrar() {
         }
     } catch (...) {
         // A failing filter leaves no half-filtered rows behind.
-        FFiltrando = false;
         FValores.clear();
         FAtual = 0;
         throw;
     }
-    FFiltrando = false;
     FValores.resize(mantidos * colunas);
 }
 
@@ -118,6 +197,7 @@ void Dataset::Close() {
     if (!Active()) return;
     if (FEstado == DatasetState::Edit || FEstado == DatasetState::Insert) Cancel();
     Disparar(BeforeClose);
+    LiberarCursor();
     FValores.clear();
     FAtual = 0;
     FBof = FEof = true;
@@ -208,12 +288,14 @@ void Dataset::First() {
 }
 
 void Dataset::Last() {
+    if (Active()) BuscarTodas();
     Mover(RecordCount() - 1);
     FEof = true;
     FBof = IsEmpty();
 }
 
 void Dataset::Next() {
+    if (FAtual >= RecordCount() - 1 && Active()) BuscarAte(FAtual + 2);
     if (FAtual >= RecordCount() - 1) {
         ConfirmarEdicao();
         FEof = true;
@@ -245,6 +327,7 @@ void Dataset::MoveBy(int n) {
 }
 
 void Dataset::SetRecNo(int n) {
+    if (Active()) BuscarAte(n);
     Mover(n - 1);
     FBof = FAtual == 0;
     FEof = IsEmpty();
@@ -261,7 +344,9 @@ bool Dataset::Locate(const QString& campos, const QVariantList& valores, bool se
         indices.push_back(f.Index());
         alvo.push_back(ConverterValor(valores.at(i), f.DataType(), f.FieldName()));
     }
-    for (int linha = 0; linha < RecordCount(); ++linha) {
+    for (int linha = 0;; ++linha) {
+        BuscarAte(linha + 1);
+        if (linha >= RecordCount()) break;
         bool ok = true;
         for (std::size_t k = 0; ok && k < indices.size(); ++k) {
             const QVariant& v = Linha(linha)[indices[k]];
@@ -314,8 +399,10 @@ QStringList Dataset::FieldNames() const {
 }
 
 const QVariant& Dataset::ValorAtual(int coluna) const {
+    // The filter reads the row it is judging, even while the current record is being edited.
+    if (FFiltrando) return Linha(FAtual)[coluna];
     if (FEstado == DatasetState::Edit || FEstado == DatasetState::Insert) return FBuffer.at(coluna);
-    if (IsEmpty() || (!Active() && !FFiltrando)) return Nulo;
+    if (IsEmpty() || !Active()) return Nulo;
     return Linha(FAtual)[coluna];
 }
 
@@ -345,6 +432,8 @@ void Dataset::DefinirValor(int coluna, const QVariant& valor) {
 void Dataset::Append() {
     if (!Active()) throw EVeloraErro(QStringLiteral("Conjunto de dados fechado."));
     ConfirmarEdicao();
+    // The new record goes after the last one, so the rest is fetched first.
+    BuscarTodas();
     Disparar(BeforeInsert);
     FBuffer = QVector<QVariant>(FieldCount());
     FOriginal = FBuffer;

@@ -17,9 +17,10 @@
 enum class DatasetState { Inactive, Browse, Edit, Insert };
 
 // A result held in memory with a current record, edited one record at a time. Open runs the SELECT
-// with its bound parameters and fetches every row; Post writes the record back with an INSERT, UPDATE
-// or DELETE built from the key fields, every value bound, inside the connection's explicit transaction
-// or one of its own. Without a connection (CreateDataSet) it is a memory table.
+// with its bound parameters and fetches every row (with PacketRecords, the first ones); Post writes the
+// record back with an INSERT, UPDATE or DELETE built from the key fields, every value bound, inside the
+// connection's explicit transaction or one of its own. Without a connection (CreateDataSet) it is a memory
+// table.
 //
 // Event handlers may stop an operation by raising (Abort() for a silent stop); the operation then
 // leaves the data as it was.
@@ -42,6 +43,12 @@ public:
     // when not set.
     QString UpdateTable;
     QStringList KeyFields;
+    // Rows fetched at a time (after the record filter); 0 or less fetches every row at Open. With a positive
+    // value Open fetches the first packet and keeps the statement open, in a read-only transaction of its
+    // own: the rest comes as a grid scrolls or as navigation passes the last row fetched, and Last, Locate
+    // and Append fetch what is left first. Inside the connection's explicit transaction every row is fetched
+    // at once (the statement would not survive its commit).
+    int PacketRecords = 0;
 
     void Open();
     void Close();
@@ -71,6 +78,11 @@ public:
     bool Eof() const { return FEof; }
     bool Bof() const { return FBof; }
     bool IsEmpty() const { return FValores.empty(); }
+    // Rows of the open statement not fetched yet (PacketRecords).
+    bool HaLinhasPendentes() const { return FCursor != nullptr; }
+    // Fetches up to n more rows; returns how many came.
+    int BuscarLinhas(int n);
+    void BuscarTodas();
     void First();
     void Last();
     void Next();
@@ -112,12 +124,17 @@ signals:
     void RecordChanged(int field); // a value of the current record changed (-1: all of them)
     void StateChanged();
     void Scrolled();
+    void RowsFetched(int primeira, int ultima); // rows appended at the end by a fetch
 
 private:
     friend class Field;
     const QVariant& ValorAtual(int coluna) const;
     void DefinirValor(int coluna, const QVariant& valor);
     void Carregar();
+    void LiberarCursor();
+    int Buscar(int n); // without telling the views; returns the rows the filter kept
+    void BuscarAte(int linhas);
+    bool Aceita(int linha); // the record filter's verdict on a row
     void Filtrar();
     void DefinirCampos(const std::vector<ColumnInfo>& colunas);
     // The values of a record, one after the other in field order.
@@ -140,8 +157,10 @@ private:
     std::vector<std::unique_ptr<Field>> FCampos;
     // Every record's values in one block, record after record (no allocation per record).
     std::vector<QVariant> FValores;
-    QVector<QVariant> FBuffer;   // the record being edited or inserted
-    QVector<QVariant> FOriginal; // the record before the edit
+    std::unique_ptr<Cursor> FCursor;        // the statement still open while rows are pending
+    QMetaObject::Connection FAvisoFechando; // its connection's closing releases it
+    QVector<QVariant> FBuffer;              // the record being edited or inserted
+    QVector<QVariant> FOriginal;            // the record before the edit
     int FAtual = 0;
     int FLinhaInsercao = -1;
     bool FEof = true;

@@ -14,6 +14,11 @@ DatasetModel::DatasetModel(Dataset* dataset, QObject* parent)
         if (linha >= 0 && !FColunas.isEmpty())
             emit dataChanged(index(linha, 0), index(linha, int(FColunas.size()) - 1));
     });
+    connect(dataset, &Dataset::RowsFetched, this, [this](int primeira, int ultima) {
+        beginInsertRows({}, FLinhas, FLinhas + ultima - primeira);
+        FLinhas += ultima - primeira + 1;
+        endInsertRows();
+    });
     Recarregar();
 }
 
@@ -23,12 +28,22 @@ void DatasetModel::Recarregar() {
     if (FDataset)
         for (int i = 0; i < FDataset->FieldCount(); ++i)
             if (FDataset->Fields(i).Visible) FColunas << i;
+    FLinhas = !FDataset || !FDataset->Active()
+                  ? 0
+                  : FDataset->RecordCount() + (FDataset->State() == DatasetState::Insert ? 1 : 0);
     endResetModel();
 }
 
 int DatasetModel::rowCount(const QModelIndex& parent) const {
-    if (parent.isValid() || !FDataset || !FDataset->Active()) return 0;
-    return FDataset->RecordCount() + (FDataset->State() == DatasetState::Insert ? 1 : 0);
+    return parent.isValid() || !FDataset ? 0 : FLinhas;
+}
+
+bool DatasetModel::canFetchMore(const QModelIndex& parent) const {
+    return !parent.isValid() && FDataset && FDataset->Active() && FDataset->HaLinhasPendentes();
+}
+
+void DatasetModel::fetchMore(const QModelIndex& parent) {
+    if (canFetchMore(parent)) FDataset->BuscarLinhas(std::max(FDataset->PacketRecords, 1));
 }
 
 int DatasetModel::columnCount(const QModelIndex& parent) const {

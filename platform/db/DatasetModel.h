@@ -8,7 +8,9 @@
 class Dataset;
 
 // A grid's view of a dataset: one column per visible field with its caption, the values as the fields
-// display them, and the dataset's current record as the grid's current row.
+// display them, and the dataset's current record as the grid's current row. Over a dataset that fetches
+// on demand (PacketRecords) the grid asks for more rows as it scrolls; a fetch error raises from
+// fetchMore, so a screen that shows such a dataset runs it guarded.
 class DatasetModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -18,6 +20,8 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
 
     // The dataset's field index behind a grid column.
     int FieldIndex(int coluna) const;
@@ -29,4 +33,5 @@ private:
     void Recarregar();
     QPointer<Dataset> FDataset;
     QVector<int> FColunas;
+    int FLinhas = 0; // the rows the views know of
 };

@@ -29,6 +29,13 @@ protected:
     std::unique_ptr<TBancoTeste> banco;
 };
 
+// Customers 1001, 1002, ... named "C1", "C2", ...
+void InserirClientesNumerados(Connection& con, int n) {
+    for (int i = 1; i <= n; ++i)
+        con.ExecSQL(QStringLiteral("INSERT INTO CLIENTE (CODIGO, NOME) VALUES (:C, :N)"),
+                    {{QStringLiteral("C"), 1000 + i}, {QStringLiteral("N"), QStringLiteral("C%1").arg(i)}});
+}
+
 TEST_F(DatasetBanco, InsereEditaCancelaEExclui) {
     Dataset ds(&Con());
     ds.SetSQL(QStringLiteral("SELECT * FROM CLIENTE ORDER BY CODIGO"));
@@ -290,6 +297,187 @@ TEST_F(DatasetBanco, ProcedimentoExecutadoESelecionado) {
     EXPECT_EQ(ds.FieldByName(QStringLiteral("R")).AsInteger(), 42);
 }
 
+// Rows fetched as they are needed: each row comes once and in order whatever the packet boundary (none,
+// exactly one packet, a packet and a half, one row at a time), and what needs rows beyond the fetched
+// ones (walking on, Locate, SetRecNo, Last) gets them.
+TEST_F(DatasetBanco, LinhasBuscadasSobDemandaChegamUmaVezEEmOrdem) {
+    struct Caso {
+        int linhas, pacote;
+    };
+    for (const Caso c : {Caso{0, 10}, Caso{10, 10}, Caso{25, 10}, Caso{7, 1}}) {
+        SCOPED_TRACE(testing::Message() << c.linhas << " linhas, pacote " << c.pacote);
+        Con().ExecSQL(QStringLiteral("DELETE FROM CLIENTE"));
+        InserirClientesNumerados(Con(), c.linhas);
+        Dataset ds(&Con());
+        ds.PacketRecords = c.pacote;
+        ds.SetSQL(QStringLiteral("SELECT CODIGO, NOME FROM CLIENTE ORDER BY CODIGO"));
+        auto reabrir = [&] {
+            ds.Close();
+            ds.Open();
+        };
+        reabrir();
+        EXPECT_EQ(ds.RecordCount(), std::min(c.linhas, c.pacote));
+        EXPECT_EQ(ds.IsEmpty(), c.linhas == 0);
+        QList<int> lidos, esperados;
+        for (int i = 1; i <= c.linhas; ++i)
+            esperados << 1000 + i;
+        for (ds.First(); !ds.Eof(); ds.Next())
+            lidos << ds.FieldByName(QStringLiteral("CODIGO")).AsInteger();
+        EXPECT_EQ(lidos, esperados);
+        EXPECT_FALSE(ds.HaLinhasPendentes());
+        if (c.linhas == 0) continue;
+
+        reabrir();
+        EXPECT_TRUE(ds.Locate(QStringLiteral("NOME"), QStringLiteral("C%1").arg(c.linhas)));
+        EXPECT_EQ(ds.RecNo(), c.linhas);
+        reabrir();
+        EXPECT_FALSE(ds.Locate(QStringLiteral("NOME"), QStringLiteral("nenhum")));
+        EXPECT_EQ(ds.RecNo(), 1);
+        reabrir();
+        ds.SetRecNo(c.linhas);
+        EXPECT_EQ(ds.FieldByName(QStringLiteral("CODIGO")).AsInteger(), 1000 + c.linhas);
+        reabrir();
+        ds.Last();
+        EXPECT_EQ(ds.RecNo(), c.linhas);
+        EXPECT_EQ(ds.RecordCount(), c.linhas);
+        EXPECT_TRUE(ds.Eof());
+    }
+}
+
+// A grid over a dataset that fetches on demand hears of every fetch, whether it asked for the rows itself
+// or navigation brought them; a new record goes after the last row of the whole result.
+TEST_F(DatasetBanco, GradeSobDemandaAcompanhaAsBuscasEOInsertVaiAoFim) {
+    InserirClientesNumerados(Con(), 25);
+    Dataset ds(&Con());
+    ds.PacketRecords = 10;
+    ds.SetSQL(QStringLiteral("SELECT CODIGO, NOME FROM CLIENTE ORDER BY CODIGO"));
+    ds.Open();
+    DatasetModel modelo(&ds);
+    QList<std::pair<int, int>> inseridas;
+    QObject::connect(&modelo, &QAbstractItemModel::rowsInserted,
+                     [&](const QModelIndex&, int primeira, int ultima) {
+                         inseridas.append({primeira, ultima});
+                     });
+    EXPECT_EQ(modelo.rowCount(), 10);
+    ASSERT_TRUE(modelo.canFetchMore({}));
+    modelo.fetchMore({});
+    EXPECT_EQ(modelo.rowCount(), 20);
+    EXPECT_EQ(modelo.data(modelo.index(15, 0)).toInt(), 1016);
+    ds.SetRecNo(20);
+    ds.Next(); // past the fetched rows
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("CODIGO")).AsInteger(), 1021);
+    EXPECT_EQ(modelo.rowCount(), 25);
+    EXPECT_EQ(inseridas, (QList<std::pair<int, int>>{{10, 19}, {20, 24}}));
+    EXPECT_FALSE(modelo.canFetchMore({}));
+
+    ds.Close();
+    ds.Open();
+    ds.Append();
+    ds.FieldByName(QStringLiteral("NOME")).SetAsString(QStringLiteral("Novo"));
+    ds.Post();
+    EXPECT_EQ(ds.RecNo(), 26);
+    EXPECT_EQ(modelo.rowCount(), 26);
+    EXPECT_EQ(modelo.data(modelo.index(25, 1)).toString(), QStringLiteral("Novo"));
+}
+
+// The statement kept open for the pending rows lets go when its connection closes, and inside an explicit
+// transaction (whose commit would end the statement) every row is fetched at once.
+TEST_F(DatasetBanco, BuscaSobDemandaTerminaComAConexaoEFicaForaDaTransacao) {
+    InserirClientesNumerados(Con(), 25);
+    {
+        Connection outra;
+        outra.Open(banco->Parametros());
+        Dataset ds(&outra);
+        ds.PacketRecords = 10;
+        ds.SetSQL(QStringLiteral("SELECT CODIGO FROM CLIENTE ORDER BY CODIGO"));
+        ds.Open();
+        ASSERT_TRUE(ds.HaLinhasPendentes());
+        outra.Close();
+        EXPECT_FALSE(outra.Connected());
+        EXPECT_FALSE(ds.HaLinhasPendentes());
+        ds.Last(); // the rows already fetched stay
+        EXPECT_EQ(ds.FieldByName(QStringLiteral("CODIGO")).AsInteger(), 1010);
+    }
+    Con().StartTransaction();
+    Dataset ds(&Con());
+    ds.PacketRecords = 10;
+    ds.SetSQL(QStringLiteral("SELECT CODIGO FROM CLIENTE ORDER BY CODIGO"));
+    ds.Open();
+    EXPECT_EQ(ds.RecordCount(), 25);
+    EXPECT_FALSE(ds.HaLinhasPendentes());
+    Con().Commit();
+}
+
+// A write transaction on the same connection, committed or rolled back while rows are still pending, leaves
+// the statement kept for them alone: the rest of the rows still comes, each once.
+TEST_F(DatasetBanco, BuscaSobDemandaSobreviveATransacaoDeGravacaoNaMesmaConexao) {
+    InserirClientesNumerados(Con(), 25);
+    Dataset ds(&Con());
+    ds.PacketRecords = 10;
+    ds.SetSQL(QStringLiteral("SELECT CODIGO, NOME FROM CLIENTE ORDER BY CODIGO"));
+    ds.Open();
+    ASSERT_TRUE(ds.HaLinhasPendentes());
+
+    Con().StartTransaction();
+    ds.Edit();
+    ds.FieldByName(QStringLiteral("NOME")).SetAsString(QStringLiteral("Alterado"));
+    ds.Post();
+    Con().Commit();
+    Con().StartTransaction();
+    Con().ExecSQL(QStringLiteral("DELETE FROM CLIENTE WHERE CODIGO > 1020"));
+    Con().Rollback();
+
+    QList<int> lidos, esperados;
+    for (int i = 1; i <= 25; ++i)
+        esperados << 1000 + i;
+    for (ds.First(); !ds.Eof(); ds.Next())
+        lidos << ds.FieldByName(QStringLiteral("CODIGO")).AsInteger();
+    EXPECT_EQ(lidos, esperados);
+    EXPECT_EQ(Con().QueryValue(QStringLiteral("SELECT NOME FROM CLIENTE WHERE CODIGO = 1001")).toString(),
+              QStringLiteral("Alterado"));
+}
+
+// The record filter judges the rows as they are fetched: a packet counts the rows it keeps, the filter
+// reads the row it judges even while the current record is being edited, and a filter that fails on a
+// later packet keeps the rows before it and ends the fetch with the error.
+TEST_F(DatasetBanco, FiltroJulgaAsLinhasBuscadasSobDemanda) {
+    InserirClientesNumerados(Con(), 25);
+    Dataset ds(&Con());
+    ds.PacketRecords = 3;
+    ds.SetSQL(QStringLiteral("SELECT CODIGO, NOME FROM CLIENTE ORDER BY CODIGO"));
+    ds.OnFilterRecord = [](Dataset& d) {
+        return d.FieldByName(QStringLiteral("CODIGO")).AsInteger() % 3 == 0;
+    };
+    ds.SetFiltered(true);
+    ds.Open();
+    EXPECT_EQ(ds.RecordCount(), 3);
+    DatasetModel grade(&ds);
+    ds.Edit();
+    ds.FieldByName(QStringLiteral("CODIGO")).SetAsInteger(1);
+    grade.fetchMore({});
+    ds.Cancel();
+    EXPECT_EQ(grade.rowCount(), 6);
+    QList<int> lidos;
+    for (ds.First(); !ds.Eof(); ds.Next())
+        lidos << ds.FieldByName(QStringLiteral("CODIGO")).AsInteger();
+    EXPECT_EQ(lidos, (QList<int>{1002, 1005, 1008, 1011, 1014, 1017, 1020, 1023}));
+
+    ds.Close();
+    ds.OnFilterRecord = [](Dataset& d) -> bool {
+        if (d.FieldByName(QStringLiteral("CODIGO")).AsInteger() == 1015)
+            throw EVeloraErro(QStringLiteral("filtro"));
+        return true;
+    };
+    ds.Open();
+    EXPECT_EQ(ds.RecordCount(), 3);
+    EXPECT_THROW(ds.Last(), EVeloraErro);
+    EXPECT_FALSE(ds.HaLinhasPendentes());
+    EXPECT_EQ(ds.RecordCount(), 14);
+    EXPECT_EQ(grade.rowCount(), 14);
+    ds.Last();
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("CODIGO")).AsInteger(), 1014);
+}
+
 TEST(DatasetMemoria, TabelaEmMemoriaComModeloDeGrade) {
     Dataset ds;
     ds.AddFieldDef(QStringLiteral("NOME"), FieldType::String, 20);
@@ -328,7 +516,8 @@ TEST(DatasetMemoria, NumeroSemFormatoMostraAsCasasDaColuna) {
     const struct {
         const char* valor;
         const char* esperado;
-    } casos[] = {{"8.1", "8,10"}, {"1250", "1.250,00"}, {"1.125", "1,125"}, {"0.1234", "0,1234"}, {"-3", "-3,00"}};
+    } casos[] = {
+        {"8.1", "8,10"}, {"1250", "1.250,00"}, {"1.125", "1,125"}, {"0.1234", "0,1234"}, {"-3", "-3,00"}};
     for (const auto& c : casos) {
         ds.Append();
         ds.FieldByName(QStringLiteral("PRECO")).SetAsString(QString::fromLatin1(c.valor));

@@ -19,6 +19,9 @@
 TIDBEditDialog::TIDBEditDialog(QWidget* parent)
     : QWidget(parent), FConsulta(std::make_unique<Dataset>()), FBusca(std::make_unique<Dataset>()),
       FContagem(std::make_unique<Dataset>()) {
+    // A search with no criteria over a large table shows its first rows at once; the grid fetches the
+    // rest as the user scrolls.
+    FBusca->PacketRecords = 50;
     auto* l = new QHBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(0);

@@ -33,6 +33,15 @@ template <typename F> auto Guardado(F f) {
     return [f](auto&&...) { Protegido(f); };
 }
 
+// The result grid fetches more rows as it scrolls; a fetch that fails is shown like any other error.
+class ModeloResultadoPesquisa : public DatasetModel {
+public:
+    using DatasetModel::DatasetModel;
+    void fetchMore(const QModelIndex& pai) override {
+        Protegido([&] { DatasetModel::fetchMore(pai); });
+    }
+};
+
 } // namespace
 
 TFrmEstSearchDialog::TFrmEstSearchDialog(const TEstSearchDialogSettings& config, const QString& chaveRegistro,
@@ -550,7 +559,7 @@ void TFrmEstSearchDialog::ConfigurarColunas() {
     }
     // A new model picks up the columns' captions and visibility.
     QAbstractItemModel* antigo = grdResult->model();
-    auto* modelo = new DatasetModel(SearchDataset, grdResult);
+    auto* modelo = new ModeloResultadoPesquisa(SearchDataset, grdResult);
     grdResult->setModel(modelo);
     delete antigo;
     connect(grdResult->selectionModel(), &QItemSelectionModel::currentRowChanged, this,

@@ -272,6 +272,59 @@ TEST_F(Pesquisa, TeclasNoValorMovemAGradeETrocamCampoEComparacao) {
     EXPECT_TRUE(valor->text().isEmpty());
 }
 
+// The 150 "LOTE" products searched in a dialog on screen, its grid holding the first packet.
+std::unique_ptr<TFrmEstSearchDialog> PesquisarLotes(TIDBEditDialog& edit) {
+    std::unique_ptr<TFrmEstSearchDialog> d(edit.CriarDialogo());
+    d->resize(900, 600);
+    d->show();
+    Escolher(d->FLinhas[0].cbxField, 1);
+    Escolher(d->FLinhas[0].cbxComparison, int(scContains));
+    d->FLinhas[0].edtValue->setText(QStringLiteral("LOTE"));
+    d->Pesquisar();
+    QApplication::processEvents();
+    return d;
+}
+
+// Pages the grid down from the value box until the current row is the code asked for, at most vezes times.
+void PaginarAte(TFrmEstSearchDialog& d, const QString& codigo, int vezes) {
+    for (int i = 0; i < vezes && d.GetResultRecord().AsString(QStringLiteral("CODIGO")) != codigo; ++i) {
+        QKeyEvent e(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
+        QApplication::sendEvent(d.FLinhas[0].edtValue, &e);
+        QApplication::processEvents();
+    }
+}
+
+// A search over many rows shows the first ones at once and brings the rest as the grid scrolls: paging
+// down from the value box reaches the last row, and OK returns that row.
+TEST_F(Pesquisa, ResultadoLongoChegaAGradeAoRolar) {
+    std::unique_ptr<TFrmEstSearchDialog> d = PesquisarLotes(*edit);
+    const QAbstractItemModel* grade = d->grdResult->model();
+    EXPECT_LT(grade->rowCount(), 150);
+    PaginarAte(*d, QStringLiteral("249"), 200);
+    EXPECT_EQ(grade->rowCount(), 150);
+    EXPECT_EQ(grade->data(grade->index(149, 1)).toString(), QStringLiteral("LOTE 149"));
+    EXPECT_EQ(d->GetResultRecord().AsString(QStringLiteral("CODIGO")), QStringLiteral("249"));
+}
+
+// A look-up whose connection closes while its search still has rows to bring keeps the rows it has: the grid
+// pages over them without an error and OK returns the last of them.
+TEST_F(Pesquisa, ConexaoFechadaComResultadoPendenteMantemAsLinhasBuscadas) {
+    Connection outra;
+    outra.Open(banco->Parametros());
+    edit->SetConnection(&outra);
+    std::unique_ptr<TFrmEstSearchDialog> d = PesquisarLotes(*edit);
+    const QAbstractItemModel* grade = d->grdResult->model();
+    const int buscadas = grade->rowCount();
+    ASSERT_LT(buscadas, 150);
+    outra.Close();
+    PaginarAte(*d, QStringLiteral("249"), 20);
+    EXPECT_EQ(grade->rowCount(), buscadas);
+    EXPECT_TRUE(duplo->Mensagens.isEmpty()) << duplo->Textos().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(d->GetResultRecord().AsString(QStringLiteral("CODIGO")), QString::number(100 + buscadas - 1));
+    d.reset();
+    edit->SetConnection(&banco->Conexao());
+}
+
 // The edit's record filter hides rows the criteria found; OnInitControls sees every line as it is made
 // or changed, with its widgets; the help settings travel to the dialog.
 TEST_F(Pesquisa, FiltroDeRegistrosEControlesDeCadaLinha) {
