@@ -40,10 +40,11 @@ TCampoConsulta CampoConsultaVenda(QWidget* dono, const QString& nome, const QStr
     c.Nome->setObjectName(nome + QStringLiteral("Nome"));
     c.Nome->setReadOnly(true);
     c.Nome->setFocusPolicy(Qt::NoFocus);
-    // A code is a few digits; the name beside it takes the rest of the line.
-    const int letra = c.Nome->fontMetrics().horizontalAdvance(QLatin1Char('0'));
-    c.Consulta->Editor()->setFixedWidth(letra * 9);
-    c.Nome->setMinimumWidth(letra * 22);
+    // A code is a few digits; the name beside it takes the rest of the line, shown from its start.
+    CamposConsultaVenda::LarguraDe(c.Consulta->Editor(), 8);
+    c.Nome->setMinimumWidth(c.Nome->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 22);
+    QObject::connect(c.Nome, &QLineEdit::textChanged, c.Nome,
+                     [nome = c.Nome] { nome->setCursorPosition(0); });
     l->addWidget(c.Consulta);
     l->addWidget(c.Nome, 1);
 
@@ -145,6 +146,11 @@ int Codigo(const TIDBEditDialog* campo) {
 
 void MostrarCodigo(TIDBEditDialog* campo, int codigo) {
     campo->SetText(codigo > 0 ? QString::number(codigo) : QString());
+}
+
+void LarguraDe(QWidget* campo, int caracteres) {
+    // The digits plus the frame and margins of an edit.
+    campo->setFixedWidth(campo->fontMetrics().horizontalAdvance(QLatin1Char('0')) * caracteres + 14);
 }
 
 void AoEscolher(TIDBEditDialog* campo, const std::function<void()>& acao) {

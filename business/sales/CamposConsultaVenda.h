@@ -46,6 +46,8 @@ TCampoConsulta CFOP(QWidget* dono, const QString& nome);
 // The code in the edit (0 when empty or not a number), and a code shown (0: empty).
 int Codigo(const TIDBEditDialog* campo);
 void MostrarCodigo(TIDBEditDialog* campo, int codigo);
+// A field as wide as `caracteres` digits: codes and numbers do not stretch across the screen.
+void LarguraDe(QWidget* campo, int caracteres);
 // `acao` runs, inside the guard, when the user leaves the edit and when a row is picked in its search.
 void AoEscolher(TIDBEditDialog* campo, const std::function<void()>& acao);
 

@@ -1,6 +1,7 @@
 #include "EntradaItemVenda.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -23,6 +24,8 @@ TEntradaItemVenda::TEntradaItemVenda(QWidget* parent, const QStringList& dicas) 
     entrada->addWidget(BtnIncluirItem);
     connect(BtnIncluirItem, &QPushButton::clicked, this, &TEntradaItemVenda::Incluir);
     connect(EdDesconto, &QLineEdit::returnPressed, this, &TEntradaItemVenda::Incluir);
+    for (QLineEdit* e : {EdProduto, EdQuantidade, EdValorUnitario, EdDesconto})
+        e->installEventFilter(this);
 }
 
 void TEntradaItemVenda::Expor(QLineEdit*& produto, QLineEdit*& quantidade, QLineEdit*& valorUnitario,
@@ -32,6 +35,19 @@ void TEntradaItemVenda::Expor(QLineEdit*& produto, QLineEdit*& quantidade, QLine
     valorUnitario = EdValorUnitario;
     desconto = EdDesconto;
     incluir = BtnIncluirItem;
+}
+
+bool TEntradaItemVenda::eventFilter(QObject* objeto, QEvent* evento) {
+    // The group's caption promises "Seta pra baixo" or "Insert" inserts, from any field of the line.
+    if (evento->type() == QEvent::KeyPress) {
+        const auto* tecla = static_cast<QKeyEvent*>(evento);
+        if (tecla->modifiers() == Qt::NoModifier &&
+            (tecla->key() == Qt::Key_Insert || tecla->key() == Qt::Key_Down)) {
+            emit Incluir();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(objeto, evento);
 }
 
 void TEntradaItemVenda::Limpar() {

@@ -23,4 +23,7 @@ public:
 
 signals:
     void Incluir();
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 };

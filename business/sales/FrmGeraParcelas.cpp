@@ -1,8 +1,8 @@
 #include "FrmGeraParcelas.h"
 
+#include "CamposConsultaVenda.h"
 #include "GeracaoParcelas.h"
 #include "ModeloEditavel.h"
-#include "PesquisasVenda.h"
 
 #include "app/Global.h"
 #include "app/Sistema.h"
@@ -14,6 +14,8 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/Field.h"
 #include "platform/ui/DestruicaoTela.h"
+#include "platform/ui/lookupedit/IDBEditDialog.h"
+#include "platform/ui/searchdialog/FrmEstSearchDialog.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -22,13 +24,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTableView>
 #include <QVBoxLayout>
-
-namespace {
-
-} // namespace
 
 TFrmGeraParcelas::TFrmGeraParcelas(int venda, Currency valorReceber, QWidget* parent, int notaFiscal)
     : QDialog(parent), FIDVenda(venda), FINotaFiscal(notaFiscal), FValorReceber(valorReceber) {
@@ -36,8 +33,8 @@ TFrmGeraParcelas::TFrmGeraParcelas(int venda, Currency valorReceber, QWidget* pa
     setWindowTitle(QStringLiteral("Gerar Faturas"));
     setModal(true);
     auto* layout = new QVBoxLayout(this);
-    LbTitulo =
-        new QLabel(QStringLiteral("Gerar Parcelas (") + Formatos::Dinheiro(valorReceber) + QStringLiteral(")"), this);
+    LbTitulo = new QLabel(
+        QStringLiteral("Gerar Parcelas (") + Formatos::Dinheiro(valorReceber) + QStringLiteral(")"), this);
     layout->addWidget(LbTitulo);
 
     const ResultSet venda0 = GConexao->Query(
@@ -46,32 +43,26 @@ TFrmGeraParcelas::TFrmGeraParcelas(int venda, Currency valorReceber, QWidget* pa
             "AND EMPRESA=:EMPRESA"),
         {{QStringLiteral("CODIGO"), venda}, {QStringLiteral("EMPRESA"), EmpresaSessao()}});
     auto* dados = new QFormLayout;
-    EdCliente = new QLineEdit(this);
-    EdCliente->setPlaceholderText(QStringLiteral("<informar cliente>"));
-    EdFormaPagto = new QLineEdit(this);
-    EdFormaPagto->setPlaceholderText(QStringLiteral("F8 - Forma de Pagamento"));
-    // F8, as the field says, searches the payment forms.
-    auto* pesquisaForma = PesquisasVenda::FormaPagamento(this);
-    connect(new QShortcut(QKeySequence(Qt::Key_F8), EdFormaPagto, nullptr, nullptr, Qt::WidgetShortcut),
-            &QShortcut::activated, this, [this, pesquisaForma] {
-                Protegido([this, pesquisaForma] {
-                    const QString codigo = PesquisasVenda::Escolher(pesquisaForma, QStringLiteral("CODIGO"));
-                    if (codigo.isEmpty()) return;
-                    EdFormaPagto->setText(codigo);
-                    GravarVenda();
-                });
-            });
+    namespace C = CamposConsultaVenda;
+    const TCampoConsulta cliente = C::Cliente(this, QStringLiteral("EditCliente"), C::TClientes::Ativos,
+                                              QStringLiteral("<informar cliente>"));
+    EdCliente = cliente.Consulta;
+    LbCliente = cliente.Nome;
+    const TCampoConsulta forma =
+        C::FormaPagamento(this, QStringLiteral("EditPagamento"), QStringLiteral("<informar pagamento>"));
+    EdFormaPagto = forma.Consulta;
+    EdFormaPagto->Editor()->setPlaceholderText(QStringLiteral("F8 - Forma de Pagamento"));
+    LbFormaPagto = forma.Nome;
     if (!venda0.Linhas.empty()) {
-        const int cliente = venda0.Linhas[0][0].toInt(), forma = venda0.Linhas[0][1].toInt();
-        if (cliente > 0) EdCliente->setText(QString::number(cliente));
-        if (forma > 0) EdFormaPagto->setText(QString::number(forma));
+        C::MostrarCodigo(EdCliente, venda0.Linhas[0][0].toInt());
+        C::MostrarCodigo(EdFormaPagto, venda0.Linhas[0][1].toInt());
     }
-    dados->addRow(QStringLiteral("Cliente"), EdCliente);
-    dados->addRow(QStringLiteral("Forma de Pagamento"), EdFormaPagto);
+    dados->addRow(QStringLiteral("Cliente"), cliente.Caixa);
+    dados->addRow(QStringLiteral("Forma de Pagamento"), forma.Caixa);
     layout->addLayout(dados);
-    connect(EdCliente, &QLineEdit::editingFinished, this, [this] { Protegido([this] { GravarVenda(); }); });
-    connect(EdFormaPagto, &QLineEdit::editingFinished, this,
-            [this] { Protegido([this] { GravarVenda(); }); });
+    // Leaving either field, or picking in its search, writes it into the sale.
+    C::AoEscolher(EdCliente, [this] { GravarVenda(); });
+    C::AoEscolher(EdFormaPagto, [this] { GravarVenda(); });
 
     db_Parcelas = new Dataset(GConexao, this);
     db_Parcelas->setObjectName(QStringLiteral("db_Parcelas"));
@@ -116,6 +107,8 @@ TFrmGeraParcelas::TFrmGeraParcelas(int venda, Currency valorReceber, QWidget* pa
     BtnExcluir = botao(QStringLiteral("Excluir Parcelas (F11)"), &TFrmGeraParcelas::BtnExcluirClick);
     BtnSair = botao(QStringLiteral("Sair (Esc)"), &TFrmGeraParcelas::BtnSairClick);
     layout->addLayout(botoes);
+    // Room for the grid's eight columns, well inside a 1366x768 display.
+    resize(900, 460);
     AbrirParcelas();
 }
 
@@ -128,8 +121,8 @@ void TFrmGeraParcelas::AbrirParcelas() {
 }
 
 void TFrmGeraParcelas::GravarVenda() {
-    TGeracaoParcelas::AtualizarVenda(FIDVenda, EdCliente->text().trimmed().toInt(),
-                                     EdFormaPagto->text().trimmed().toInt());
+    TGeracaoParcelas::AtualizarVenda(FIDVenda, CamposConsultaVenda::Codigo(EdCliente),
+                                     CamposConsultaVenda::Codigo(EdFormaPagto));
 }
 
 void TFrmGeraParcelas::BtnGerarParcelasClick() {
@@ -182,4 +175,6 @@ void TFrmGeraParcelas::done(int r) {
     QDialog::done(r);
 }
 
-TFrmGeraParcelas::~TFrmGeraParcelas() { DesligarTela(this); }
+TFrmGeraParcelas::~TFrmGeraParcelas() {
+    DesligarTela(this);
+}

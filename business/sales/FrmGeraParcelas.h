@@ -9,6 +9,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
+class TIDBEditDialog;
 
 // "Gerar Faturas": the sale's instalments generated from its payment form (TGeracaoParcelas), shown in a
 // grid where due dates and cheque data can be edited. OK means the instalments are confirmed.
@@ -25,8 +26,10 @@ public:
     void BtnSairClick();
 
     QLabel* LbTitulo;
-    QLineEdit* EdCliente;
-    QLineEdit* EdFormaPagto;
+    TIDBEditDialog* EdCliente;
+    QLineEdit* LbCliente;
+    TIDBEditDialog* EdFormaPagto;
+    QLineEdit* LbFormaPagto;
     QTableView* GridParcelas;
     QLabel* LbTotal;
     QPushButton* BtnGerarParcelas;

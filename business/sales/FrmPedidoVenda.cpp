@@ -62,8 +62,11 @@ TFrmPedidoVenda::TFrmPedidoVenda(QWidget* parent) : QWidget(parent) {
     EdCodigo->setReadOnly(true);
     EdData = new QDateEdit(this);
     EdDataEntrega = new QDateEdit(this);
-    for (QDateEdit* d : {EdData, EdDataEntrega})
+    for (QDateEdit* d : {EdData, EdDataEntrega}) {
         d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        d->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+    CamposConsultaVenda::LarguraDe(EdCodigo, 10);
     LbSituacao = new QLabel(this);
     namespace C = CamposConsultaVenda;
     const TCampoConsulta cliente =

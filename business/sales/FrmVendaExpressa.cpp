@@ -55,6 +55,8 @@ TFrmVendaExpressa::TFrmVendaExpressa(QWidget* parent) : QWidget(parent) {
     EdCodigo->setReadOnly(true);
     EdEmissao = new QDateEdit(QDate::currentDate(), this);
     EdEmissao->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    EdEmissao->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    CamposConsultaVenda::LarguraDe(EdCodigo, 10);
     EdEmissao->setToolTip(QStringLiteral("Informe a data da venda"));
     namespace C = CamposConsultaVenda;
     const TCampoConsulta cliente = C::Cliente(this, QStringLiteral("EditCliente"), C::TClientes::Todos);
@@ -87,6 +89,8 @@ TFrmVendaExpressa::TFrmVendaExpressa(QWidget* parent) : QWidget(parent) {
         {[this] { IncluirItem(); }, [this] { ExcluirItem(); }, [this] { ProcurarProduto(); }});
     GrupoItens = itens.Grupo;
     itens.Entrada->Expor(EdProduto, EdQuantidade, EdValorUnitario, EdDesconto, BtnIncluirItem);
+    connect(EdProduto, &QLineEdit::editingFinished, this,
+            [this] { Protegido([this] { CarregarProduto(); }); });
     qryVendaItem = itens.Itens;
     GridItens = itens.Grade;
     layout->addWidget(GrupoItens, 1);
@@ -216,7 +220,20 @@ void TFrmVendaExpressa::ProcurarProduto() {
     const QString referencia = PesquisasVenda::Escolher(dbProcurarProduto, QStringLiteral("REFERENCIA"));
     if (referencia.isEmpty()) return;
     EdProduto->setText(referencia);
+    CarregarProduto();
     EdQuantidade->setFocus();
+}
+
+void TFrmVendaExpressa::CarregarProduto() {
+    TItemVenda item;
+    item.Produto = EdProduto->text();
+    item.Quantidade = Valor(EdQuantidade);
+    item.ValorUnitario = Valor(EdValorUnitario);
+    if (item.ValorUnitario > Currency()) return;
+    TVendaExpressa::CarregarProduto(item);
+    if (item.ValorUnitario <= Currency()) return;
+    EdValorUnitario->setText(Formatos::Decimais(item.ValorUnitario, 2));
+    if (Valor(EdQuantidade) <= Currency()) EdQuantidade->setText(QStringLiteral("1"));
 }
 
 void TFrmVendaExpressa::BtnGravarClick() {

@@ -35,6 +35,8 @@ public:
     void IncluirItem();
     void ExcluirItem();
     void ProcurarProduto();
+    // A product typed or picked without a price: its price (and quantity 1 when none) into the entry.
+    void CarregarProduto();
     // Shows the sale (0: none).
     void MostrarVenda(int codigo);
 

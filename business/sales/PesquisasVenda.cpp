@@ -118,22 +118,6 @@ TIDBEditDialog* Pedido(QWidget* dono) {
     return p;
 }
 
-TIDBEditDialog* FormaPagamento(QWidget* dono) {
-    auto* p = new TIDBEditDialog(dono);
-    p->setVisible(false);
-    p->SetConnection(GConexao);
-    p->ConnectionDialog = GConexao;
-    p->DialogCaption = QStringLiteral("Forma de Pagamento");
-    p->SearchQuery = QStringLiteral("SELECT CODIGO, NOME FROM CAD_FORMAPAGTO WHERE %WHERE%");
-    p->MaxCriteria = 2;
-    auto& f = p->SearchDialogFieldList;
-    f.Add(QStringLiteral("CODIGO"), QStringLiteral("CODIGO"), QStringLiteral("CÓDIGO:"), 10, {}, 0,
-          FieldType::Integer);
-    f.Add(QStringLiteral("NOME"), QStringLiteral("NOME"), QStringLiteral("NOME:"), 40, {}, 0,
-          FieldType::String, true, scContains, scUpper);
-    return p;
-}
-
 QString Escolher(TIDBEditDialog* pesquisa, const QString& campo) {
     if (!pesquisa->Execute()) return {};
     return pesquisa->ResultFieldAsString(campo);

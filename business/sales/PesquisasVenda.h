@@ -18,8 +18,6 @@ TIDBEditDialog* NotaFiscal(QWidget* dono);
 TIDBEditDialog* Documentos(QWidget* dono, const QString& titulo, const QString& tipo, const QString& ordem);
 // Orders of the company; the pick's CODIGO.
 TIDBEditDialog* Pedido(QWidget* dono);
-// Payment forms by code and name; the pick's CODIGO.
-TIDBEditDialog* FormaPagamento(QWidget* dono);
 // Picks a row and gives its field as text, empty when none was picked.
 QString Escolher(TIDBEditDialog* pesquisa, const QString& campo);
 } // namespace PesquisasVenda

@@ -161,24 +161,26 @@ bool TVendaExpressa::GravarCabecalho(TCabecalhoVenda& venda) {
     return true;
 }
 
+void TVendaExpressa::CarregarProduto(TItemVenda& item) {
+    const QString referencia = item.Produto.trimmed().toUpper();
+    if (item.ValorUnitario > Currency() || referencia.isEmpty()) return;
+    const ResultSet p = ConexaoSessao().Query(
+        QStringLiteral("SELECT FIRST 1 UND, PRC_VENDA, DESCRICAO FROM VIEW_ESTOQUEVENDA WHERE "
+                       "EMPRESA=:EMPRESA AND UPPER(TRIM(REFERENCIA))=:REFERENCIA ORDER BY CODIGO"),
+        {{QStringLiteral("EMPRESA"), EmpresaSessao()}, {QStringLiteral("REFERENCIA"), referencia}});
+    if (p.Linhas.empty()) return;
+    item.Und = p.Linhas[0][0].toString();
+    item.ValorUnitario = Moeda(p.Linhas[0][1]);
+    item.Descricao = p.Linhas[0][2].toString();
+    if (item.Quantidade <= Currency()) item.Quantidade = 1;
+}
+
 bool TVendaExpressa::GravarItem(int venda, TItemVenda& item) {
     if (Concluida(venda)) {
         MensagemAlerta(QStringLiteral("Venda já foi concluída"));
         return false;
     }
-    const QString referencia = item.Produto.trimmed().toUpper();
-    if (item.ValorUnitario <= Currency() && !referencia.isEmpty()) {
-        const ResultSet p = ConexaoSessao().Query(
-            QStringLiteral("SELECT FIRST 1 UND, PRC_VENDA, DESCRICAO FROM VIEW_ESTOQUEVENDA WHERE "
-                           "EMPRESA=:EMPRESA AND UPPER(TRIM(REFERENCIA))=:REFERENCIA ORDER BY CODIGO"),
-            {{QStringLiteral("EMPRESA"), EmpresaSessao()}, {QStringLiteral("REFERENCIA"), referencia}});
-        if (!p.Linhas.empty()) {
-            item.Und = p.Linhas[0][0].toString();
-            item.ValorUnitario = Moeda(p.Linhas[0][1]);
-            item.Descricao = p.Linhas[0][2].toString();
-            if (item.Quantidade <= Currency()) item.Quantidade = 1;
-        }
-    }
+    CarregarProduto(item);
     const int produto = CodigoProdutoReferencia(item.Produto);
     if (item.Und.trimmed().isEmpty()) item.Und = QStringLiteral("PC");
     item.ValorUnitario = ArredondarValor(item.ValorUnitario);

@@ -50,6 +50,9 @@ public:
     // "Alterar": only while the sale is open.
     static bool PodeAlterar(int codigo);
 
+    // An item with a reference and no price takes the product's price, unit and description, and
+    // quantity 1 when it has none; unknown references are left as typed.
+    static void CarregarProduto(TItemVenda& item);
     // Completes the item from the product (price, unit, description, quantity 1 when it has no price),
     // computes it and saves it with the sale's new totals.
     static bool GravarItem(int venda, TItemVenda& item);

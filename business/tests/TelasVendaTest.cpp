@@ -45,6 +45,27 @@ void Digitar(QLineEdit* e, const QString& texto) {
     emit e->editingFinished();
 }
 
+// F8 in the look-up; in the search dialog it opens, a search with no criteria, whose codes go to
+// `listados` when given, and the row of `codigo` picked.
+void EscolherPorF8(TIDBEditDialog* campo, int codigo, QList<int>* listados = nullptr) {
+    bool aberto = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<TFrmEstSearchDialog*>(QApplication::activeModalWidget());
+        if (!d) return;
+        aberto = true;
+        d->Pesquisar();
+        Dataset& ds = *d->SearchDataset;
+        if (listados)
+            for (ds.First(); !ds.Eof(); ds.Next())
+                *listados << ds.FieldByName(QStringLiteral("CODIGO")).AsInteger();
+        ds.Locate(QStringLiteral("CODIGO"), codigo);
+        d->Ok();
+        if (d->isVisible()) d->reject();
+    });
+    Tecla(campo->Editor(), Qt::Key_F8);
+    EXPECT_TRUE(aberto) << qPrintable(campo->objectName());
+}
+
 class TelasVenda : public TSessaoDemo {
 protected:
     void SetUp() override {
@@ -82,26 +103,32 @@ TEST_F(TelasVenda, VendaDigitadaGeraParcelasSemConcluir) {
     EXPECT_EQ(tela.GridItens->model()->rowCount(), 1);
     EXPECT_EQ(tela.LbTotal->text(), QStringLiteral("TOTAL: R$ 8,99"));
 
-    // The instalment dialog: payment form 4 typed in, F11 does nothing, F3 generates, F6 asks, F5 confirms.
+    // The instalment dialog: the customer's name beside its code, payment form 4 typed in with its name
+    // shown, F3 generates, F11 (as its caption says) and F6 ask, from the grid as from the dialog, F5
+    // confirms.
     QStringList titulos;
     QTimer::singleShot(0, [&] {
         auto* d = qobject_cast<TFrmGeraParcelas*>(QApplication::activeModalWidget());
         ASSERT_TRUE(d);
-        titulos << d->LbTitulo->text();
-        Digitar(d->EdFormaPagto, QStringLiteral("4"));
-        Tecla(d, Qt::Key_F11);
+        titulos << d->LbTitulo->text() << d->LbCliente->text();
+        Digitar(d->EdFormaPagto->Editor(), QStringLiteral("4"));
+        titulos << d->LbFormaPagto->text();
         Tecla(d, Qt::Key_F3);
         titulos << QString::number(d->GridParcelas->model()->rowCount()) << d->LbTotal->text();
-        mensagens->Respostas = {false};
+        mensagens->Respostas = {false, false};
+        d->GridParcelas->setFocus();
+        Tecla(d->GridParcelas, Qt::Key_F11);
         Tecla(d, Qt::Key_F6);
         d->BtnSair->click(); // refused while instalments exist
         Tecla(d, Qt::Key_F5);
     });
     tela.BtnGravar->click();
-    EXPECT_EQ(titulos, (QStringList{QStringLiteral("Gerar Parcelas (R$ 8,99)"), QStringLiteral("1"),
-                                    QStringLiteral("Valor Total: R$ 8,99")}));
+    EXPECT_EQ(titulos,
+              (QStringList{QStringLiteral("Gerar Parcelas (R$ 8,99)"),
+                           QStringLiteral("CONSTRUTORA HORIZONTE LTDA"), QStringLiteral("DUPLICATA 28 DIAS"),
+                           QStringLiteral("1"), QStringLiteral("Valor Total: R$ 8,99")}));
     const QStringList textos = mensagens->Textos();
-    EXPECT_TRUE(textos.contains(QStringLiteral("Excluir faturas?")));
+    EXPECT_EQ(textos.count(QStringLiteral("Excluir faturas?")), 2);
     EXPECT_TRUE(textos.contains(QStringLiteral("Clique em Gravar e Sair (F5).")));
     // "Deseja concluir esta venda?" answered no: open, with its instalment.
     EXPECT_EQ(textos.last(), QStringLiteral("Deseja concluir esta venda?"));
@@ -207,23 +234,78 @@ TEST_F(TelasVenda, VendedorDoPedidoSomenteVendedorOuRepresentante) {
     QTemporaryDir registro;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, registro.path());
     QList<int> listados;
-    QTimer::singleShot(0, [&] {
-        auto* d = qobject_cast<TFrmEstSearchDialog*>(QApplication::activeModalWidget());
-        ASSERT_TRUE(d);
-        d->Pesquisar();
-        Dataset& ds = *d->SearchDataset;
-        for (ds.First(); !ds.Eof(); ds.Next())
-            listados << ds.FieldByName(QStringLiteral("CODIGO")).AsInteger();
-        ds.Locate(QStringLiteral("CODIGO"), 51);
-        d->Ok();
-        if (d->isVisible()) d->reject();
-    });
-    Tecla(tela.EdVendedor->Editor(), Qt::Key_F8);
+    EscolherPorF8(tela.EdVendedor, 51, &listados);
     std::sort(listados.begin(), listados.end());
     EXPECT_EQ(listados, (QList<int>{1, 50, 51}));
     // The picked code comes back into the field, checked as a typed one.
     EXPECT_EQ(tela.EdVendedor->Text(), QStringLiteral("51"));
     EXPECT_EQ(nome->text(), QStringLiteral("***"));
+}
+
+// Venda Expressa by keyboard: F8 in "Cliente: Tecle F8" searches and the pick counts as the customer
+// chosen; a product typed brings its price and quantity 1; Insert in "Vlr Unitário" includes the item.
+TEST_F(TelasVenda, VendaExpressaPeloTeclado) {
+    QTemporaryDir registro;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, registro.path());
+    TFrmVendaExpressa tela;
+    tela.show();
+    tela.BtnAdicionar->click();
+    EscolherPorF8(tela.EditCliente, 2);
+    EXPECT_EQ(tela.EditCliente->Text(), QStringLiteral("2"));
+    EXPECT_EQ(tela.LbCliente->text(), QStringLiteral("CONSTRUTORA HORIZONTE LTDA"));
+    EXPECT_EQ(tela.EditVendedor->Text(), QStringLiteral("1"));
+    EXPECT_EQ(GClienteVenda, 2);
+
+    Digitar(tela.EdProduto, QStringLiteral("cf-6x100"));
+    EXPECT_EQ(tela.EdValorUnitario->text(), QStringLiteral("8,10"));
+    EXPECT_EQ(tela.EdQuantidade->text(), QStringLiteral("1"));
+    // A price or quantity typed first is kept.
+    tela.EdQuantidade->setText(QStringLiteral("2"));
+    tela.EdValorUnitario->setText(QStringLiteral("7,50"));
+    Digitar(tela.EdProduto, QStringLiteral("CF-6X100"));
+    EXPECT_EQ(tela.EdValorUnitario->text(), QStringLiteral("7,50"));
+    EXPECT_EQ(tela.EdQuantidade->text(), QStringLiteral("2"));
+
+    Tecla(tela.EdValorUnitario, Qt::Key_Insert);
+    EXPECT_EQ(tela.GridItens->model()->rowCount(), 1);
+    EXPECT_EQ(tela.LbTotal->text(), QStringLiteral("TOTAL: R$ 15,00"));
+    EXPECT_TRUE(tela.EdProduto->text().isEmpty());
+}
+
+// Gerar Faturas of a sale with neither customer nor payment form: both name fields say what to fill in, an
+// unknown code says it again, a known one shows its name; F8 on the payment form searches and the pick
+// goes into the sale.
+TEST_F(TelasVenda, GerarFaturasMostraNomesEPesquisaPagamento) {
+    banco->Executar({QStringLiteral("INSERT INTO VENDAS (CODIGO, EMPRESA, TIPONF, STATUS, NOTAFISCAL) "
+                                    "VALUES (703, 1, 'VENDAEXPRESSA', 'N', 703)")});
+    QTemporaryDir registro;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, registro.path());
+    TFrmGeraParcelas d(703, C("100"));
+    d.show();
+    EXPECT_EQ(d.LbCliente->placeholderText(), QStringLiteral("<informar cliente>"));
+    EXPECT_EQ(d.LbFormaPagto->placeholderText(), QStringLiteral("<informar pagamento>"));
+    EXPECT_TRUE(d.LbCliente->text().isEmpty());
+    const struct {
+        TIDBEditDialog* campo;
+        QLineEdit* nome;
+        const char* codigo;
+        const char* esperado;
+    } casos[] = {{d.EdCliente, d.LbCliente, "999", "<informar cliente>"},
+                 {d.EdCliente, d.LbCliente, "3", "ANA PAULA FERREIRA"},
+                 {d.EdFormaPagto, d.LbFormaPagto, "77", "<informar pagamento>"},
+                 {d.EdFormaPagto, d.LbFormaPagto, "", "<informar pagamento>"}};
+    for (const auto& c : casos) {
+        Digitar(c.campo->Editor(), QString::fromLatin1(c.codigo));
+        EXPECT_EQ(c.nome->text(), QString::fromUtf8(c.esperado)) << c.codigo;
+    }
+
+    EscolherPorF8(d.EdFormaPagto, 4);
+    EXPECT_EQ(d.LbFormaPagto->text(), QStringLiteral("DUPLICATA 28 DIAS"));
+    const ResultSet venda =
+        Con().Query(QStringLiteral("SELECT CLIENTE, FORMAPAGTO FROM VENDAS WHERE CODIGO = 703"));
+    ASSERT_EQ(venda.Linhas.size(), 1u);
+    EXPECT_EQ(venda.Linhas[0][0].toInt(), 3);
+    EXPECT_EQ(venda.Linhas[0][1].toInt(), 4);
 }
 
 // The express sale's printout opens at 120%.

@@ -6,7 +6,7 @@
 
 #include "app/Global.h"
 #include "app/Sistema.h"
-#include "business/masterdata/RegistroCliente.h"
+#include "business/sales/CamposConsultaVenda.h"
 #include "business/sales/EntradaItemVenda.h"
 #include "business/sales/FrmOpcaoVenda.h"
 #include "business/sales/ItensDocumentoVenda.h"
@@ -105,15 +105,25 @@ TFrmNotaFiscal::TFrmNotaFiscal(QWidget* parent) : QWidget(parent) {
     EdNotaFiscal->setReadOnly(true);
     EdEmissao = new QDateEdit(QDate::currentDate(), GrupoCabecalho);
     EdEmissao->setDisplayFormat(Q("dd/MM/yyyy"));
-    EditCFOP = edit();
-    EditCliente = edit();
-    LbCliente = new QLabel(GrupoCabecalho);
-    EditVendedor = edit();
-    EditPagamento = edit();
-    EditTransportadora = edit();
+    namespace C = CamposConsultaVenda;
+    const TCampoConsulta cfop = C::CFOP(GrupoCabecalho, Q("EditCFOP"));
+    EditCFOP = cfop.Consulta;
+    const TCampoConsulta cliente = C::Cliente(GrupoCabecalho, Q("EditCliente"), C::TClientes::Ativos);
+    EditCliente = cliente.Consulta;
+    LbCliente = cliente.Nome;
+    const TCampoConsulta vendedor =
+        C::Vendedor(GrupoCabecalho, Q("EditVendedor"), C::TEquipe::Vendedores, C::TEquipe::Vendedores);
+    EditVendedor = vendedor.Consulta;
+    const TCampoConsulta pagamento = C::FormaPagamento(GrupoCabecalho, Q("EditPagamento"));
+    EditPagamento = pagamento.Consulta;
+    const TCampoConsulta transportadora = C::Transportadora(GrupoCabecalho, Q("EditTransportadora"), false);
+    EditTransportadora = transportadora.Consulta;
     RgFrete = new QComboBox(GrupoCabecalho);
     for (const auto& f : GFretes)
         RgFrete->addItem(Q(f.Texto), Q(f.Codigo));
+    // The long freight texts show whole in the open list, not by widening the header's column.
+    RgFrete->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    RgFrete->setMinimumContentsLength(24);
     EdFreteQuantidade = edit();
     EdFreteEspecie = edit();
     EdFreteMarca = edit();
@@ -133,12 +143,11 @@ TFrmNotaFiscal::TFrmNotaFiscal(QWidget* parent) : QWidget(parent) {
         {"Código", EdCodigo},
         {"Nota Fiscal", EdNotaFiscal},
         {"Emissão", EdEmissao},
-        {"CFOP", EditCFOP},
-        {"Cliente", EditCliente},
-        {"", LbCliente},
-        {"Vendedor", EditVendedor},
-        {"Pagamento", EditPagamento},
-        {"Transportadora", EditTransportadora},
+        {"CFOP", cfop.Caixa},
+        {"Cliente", cliente.Caixa},
+        {"Vendedor", vendedor.Caixa},
+        {"Pagamento", pagamento.Caixa},
+        {"Transportadora", transportadora.Caixa},
         {"Frete", RgFrete},
         {"Volumes", EdFreteQuantidade},
         {"Espécie", EdFreteEspecie},
@@ -232,12 +241,11 @@ void TFrmNotaFiscal::MostrarNota(int codigo) {
     EdCodigo->setText(TextoCodigo(FNota.Codigo));
     EdNotaFiscal->setText(TextoCodigo(FNota.NotaFiscal));
     EdEmissao->setDate(FNota.Emissao.isValid() ? FNota.Emissao : QDate::currentDate());
-    EditCFOP->setText(TextoCodigo(FNota.CFOP));
-    EditCliente->setText(TextoCodigo(FNota.Cliente));
-    LbCliente->setText(FNota.Cliente > 0 ? CampoCliente(FNota.Cliente, Q("NOME")) : QString());
-    EditVendedor->setText(TextoCodigo(FNota.Vendedor));
-    EditPagamento->setText(TextoCodigo(FNota.FormaPagto));
-    EditTransportadora->setText(TextoCodigo(FNota.Transportadora));
+    CamposConsultaVenda::MostrarCodigo(EditCFOP, FNota.CFOP);
+    CamposConsultaVenda::MostrarCodigo(EditCliente, FNota.Cliente);
+    CamposConsultaVenda::MostrarCodigo(EditVendedor, FNota.Vendedor);
+    CamposConsultaVenda::MostrarCodigo(EditPagamento, FNota.FormaPagto);
+    CamposConsultaVenda::MostrarCodigo(EditTransportadora, FNota.Transportadora);
     const int frete = RgFrete->findData(FNota.Frete);
     RgFrete->setCurrentIndex(frete >= 0 ? frete : RgFrete->count() - 1);
     EdFreteQuantidade->setText(TextoCodigo(FNota.FreteQuantidade));
@@ -251,8 +259,7 @@ void TFrmNotaFiscal::MostrarNota(int codigo) {
     EdVlrDespesas->setText(TextoValor(FNota.VlrDespesas));
     EdObs1->setText(FNota.Obs1);
     EdObs2->setText(FNota.Obs2);
-    LbTotalProdutos->setText(Q("PRODUTOS: ") +
-                             Formatos::Dinheiro(FNota.ValorProdutos));
+    LbTotalProdutos->setText(Q("PRODUTOS: ") + Formatos::Dinheiro(FNota.ValorProdutos));
     LbBaseICMS->setText(Q("BASE ICMS: ") + Formatos::Dinheiro(FNota.ICMSBaseCalculo));
     LbTotalNF->setText(Q("TOTAL NF: ") + Formatos::Dinheiro(FNota.TotalNF));
     QryVendaItem->Close();
@@ -275,11 +282,11 @@ void TFrmNotaFiscal::Editando(bool sim) {
 
 void TFrmNotaFiscal::LerCampos() {
     FNota.Emissao = EdEmissao->date();
-    FNota.CFOP = EditCFOP->text().trimmed().toInt();
-    FNota.Cliente = EditCliente->text().trimmed().toInt();
-    FNota.Vendedor = EditVendedor->text().trimmed().toInt();
-    FNota.FormaPagto = EditPagamento->text().trimmed().toInt();
-    FNota.Transportadora = EditTransportadora->text().trimmed().toInt();
+    FNota.CFOP = CamposConsultaVenda::Codigo(EditCFOP);
+    FNota.Cliente = CamposConsultaVenda::Codigo(EditCliente);
+    FNota.Vendedor = CamposConsultaVenda::Codigo(EditVendedor);
+    FNota.FormaPagto = CamposConsultaVenda::Codigo(EditPagamento);
+    FNota.Transportadora = CamposConsultaVenda::Codigo(EditTransportadora);
     FNota.Frete = RgFrete->currentData().toString();
     FNota.FreteQuantidade = EdFreteQuantidade->text().trimmed().toInt();
     FNota.FreteEspecie = EdFreteEspecie->text();
@@ -299,9 +306,9 @@ void TFrmNotaFiscal::BtnNovaNotaClick() {
     const QString opcao = EscolherOperacao ? EscolherOperacao() : QString();
     if (opcao == Q("N")) {
         FNota = TNotaFiscal::Nova();
-        EditCliente->setText(TextoCodigo(FNota.Cliente));
-        EditVendedor->setText(TextoCodigo(FNota.Vendedor));
-        EditPagamento->setText(TextoCodigo(FNota.FormaPagto));
+        CamposConsultaVenda::MostrarCodigo(EditCliente, FNota.Cliente);
+        CamposConsultaVenda::MostrarCodigo(EditVendedor, FNota.Vendedor);
+        CamposConsultaVenda::MostrarCodigo(EditPagamento, FNota.FormaPagto);
         const int frete = RgFrete->findData(FNota.Frete);
         if (frete >= 0) RgFrete->setCurrentIndex(frete);
         EdFreteEspecie->setText(FNota.FreteEspecie);

@@ -48,8 +48,8 @@ public:
     QLabel* LblTitulo;
     QLineEdit *EdCodigo, *EdNotaFiscal;
     QDateEdit* EdEmissao;
-    QLineEdit *EditCFOP, *EditCliente, *EditVendedor, *EditPagamento, *EditTransportadora;
-    QLabel* LbCliente;
+    TIDBEditDialog *EditCFOP, *EditCliente, *EditVendedor, *EditPagamento, *EditTransportadora;
+    QLineEdit* LbCliente;
     QComboBox* RgFrete;
     QLineEdit *EdFreteQuantidade, *EdFreteEspecie, *EdFreteMarca, *EdFreteNumero, *EdPesoBruto,
         *EdPesoLiquido, *EdVlrFrete, *EdVlrSeguro, *EdVlrDespesas, *EdObs1, *EdObs2;

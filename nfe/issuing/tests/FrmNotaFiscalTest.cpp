@@ -1,4 +1,6 @@
 #include "nfe/issuing/FrmNotaFiscal.h"
+#include "platform/ui/lookupedit/IDBEditDialog.h"
+#include "platform/ui/searchdialog/FrmEstSearchDialog.h"
 
 #include "app/Global.h"
 #include "app/Parametros.h"
@@ -43,8 +45,8 @@ protected:
 TEST_F(TelaNotaFiscal, NovaNotaDigitadaComItens) {
     tela->BtnNovaNota->click();
     EXPECT_TRUE(tela->GrupoCabecalho->isEnabled());
-    tela->EditCFOP->setText(S("5102"));
-    tela->EditCliente->setText(S("3"));
+    tela->EditCFOP->SetText(S("5102"));
+    tela->EditCliente->SetText(S("3"));
     tela->BtnGravar->click();
     ASSERT_GT(tela->Nota().Codigo, 0);
     EXPECT_EQ(Valor("SELECT TIPONF FROM VENDAS WHERE CODIGO=:C").toString(), S("NFE"));
@@ -65,7 +67,7 @@ TEST_F(TelaNotaFiscal, NovaNotaDigitadaComItens) {
 
 TEST_F(TelaNotaFiscal, CabecalhoSemCFOPRecusado) {
     tela->BtnNovaNota->click();
-    tela->EditCliente->setText(S("3"));
+    tela->EditCliente->SetText(S("3"));
     tela->BtnGravar->click();
     EXPECT_EQ(tela->Nota().Codigo, 0);
     ASSERT_EQ(duplo->Mensagens.size(), 1);
@@ -75,8 +77,8 @@ TEST_F(TelaNotaFiscal, CabecalhoSemCFOPRecusado) {
 
 TEST_F(TelaNotaFiscal, ConcluidaNaoSeAltera) {
     tela->BtnNovaNota->click();
-    tela->EditCFOP->setText(S("5102"));
-    tela->EditCliente->setText(S("3"));
+    tela->EditCFOP->SetText(S("5102"));
+    tela->EditCliente->SetText(S("3"));
     tela->BtnGravar->click();
     const int codigo = tela->Nota().Codigo;
     Con().ExecSQL(S("UPDATE VENDAS SET STATUS='S' WHERE CODIGO=:C"), {{S("C"), codigo}});
@@ -85,6 +87,31 @@ TEST_F(TelaNotaFiscal, ConcluidaNaoSeAltera) {
     EXPECT_FALSE(tela->GrupoCabecalho->isEnabled());
     ASSERT_EQ(duplo->Mensagens.size(), 1);
     EXPECT_TRUE(duplo->Mensagens[0].texto.endsWith(S("Venda já foi concluida. Não é permitido alterar.")));
+}
+
+// Each code of the header shows its register's name beside it; a seller code must be a salesperson or a
+// representative.
+TEST_F(TelaNotaFiscal, CodigosDoCabecalhoMostramONome) {
+    tela->BtnNovaNota->click();
+    const struct {
+        TIDBEditDialog* campo;
+        const char* codigo;
+        const char* nome;
+    } casos[] = {
+        {tela->EditCliente, "3", "ANA PAULA FERREIRA"},
+        {tela->EditVendedor, "1", "CARLOS EDUARDO LIMA"},
+        {tela->EditVendedor, "3", "***"},
+        {tela->EditPagamento, "2", "30/60/90 DIAS BOLETO"},
+        {tela->EditPagamento, "99", "***"},
+        {tela->EditTransportadora, "6", "TRANSPORTES RAPIDO OESTE LTDA"},
+        {tela->EditCFOP, "5102", "VENDA DE MERCADORIA ADQUIRIDA OU RECEBIDA DE TERCEIROS"},
+    };
+    for (const auto& c : casos) {
+        c.campo->SetText(S(c.codigo));
+        auto* nome = tela->findChild<QLineEdit*>(c.campo->objectName() + S("Nome"));
+        ASSERT_TRUE(nome) << c.codigo;
+        EXPECT_EQ(nome->text(), S(c.nome)) << qPrintable(c.campo->objectName()) << " " << c.codigo;
+    }
 }
 
 TEST_F(TelaNotaFiscal, SairDaEscolhaNaoCriaNada) {
