@@ -601,7 +601,7 @@ TEST_F(NotasEmitidas, ContingenciaReenviadaQuandoAAutoridadeVolta) {
 TEST_F(NotasEmitidas, ReenvioDevolveEMostraODesfecho) {
     Configurar(S("2"), S("NAO"));
     QList<int> vendas;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 5; ++i) {
         vendas << NovaVenda();
         ASSERT_EQ(Enviar(vendas.last()), TResultadoEnvio::Contingencia);
     }
@@ -634,6 +634,8 @@ TEST_F(NotasEmitidas, ReenvioDevolveEMostraODesfecho) {
          "Acesso"},
         {vendas[2], 0, false, TResultadoEnvio::Rejeitado, 0, "CONTINGENCIA",
          "A NF-e não foi enviada.\r\nFalha na validação dos dados da nota"},
+        // Authorised already (its answer lost): the duplicate is looked up and the authorisation kept.
+        {vendas[4], 204, false, TResultadoEnvio::Autorizado, 100, "SIM", "NF-e autorizada pela SEFAZ.\r\n100 - "},
         {vendas[3], 0, true, TResultadoEnvio::SemResposta, 0, "CONTINGENCIA",
          "A SEFAZ não respondeu: a NF-e não foi confirmada. Reenvie-a mais tarde.\r\n"},
     };
@@ -655,6 +657,8 @@ TEST_F(NotasEmitidas, ReenvioDevolveEMostraODesfecho) {
         EXPECT_EQ(d.Codigo, c.codigo) << d.Motivo.toStdString();
         EXPECT_EQ(Coluna(c.venda, "NFE_TRANSMITIDO").toString(), S(c.transmitido));
         if (!c.codigo) EXPECT_EQ(Coluna(c.venda, "NFE_SITUACAOCODIGO").toInt(), situacaoAntes);
+        if (c.resultado == TResultadoEnvio::Autorizado)
+            EXPECT_FALSE(Coluna(c.venda, "NFE_PROTOCOLOUSO").toString().trimmed().isEmpty());
         MostrarReenvioNFe(d);
         ASSERT_EQ(duplo->Mensagens.size(), 2) << duplo->Textos().join('\n').toStdString();
         EXPECT_TRUE(duplo->Mensagens[1].texto.contains(S(c.mensagem)))
