@@ -10,10 +10,12 @@
 #include "nfe/issuing/GeradorNFeVenda.h"
 #include "nfe/issuing/RotinasNFe.h"
 #include "nfe/transmission/NotasFiscais.h"
+#include "nfe/transmission/ssl/DFeSSL.h"
 #include "platform/core/Caminhos.h"
 #include "platform/ui/Mensagens.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QFile>
 
 namespace {
@@ -109,12 +111,35 @@ void TBaseDados::DefinirPastas() {
     arquivos.SetPathSchemas(Caminhos::Schemas());
 }
 
+namespace {
+
+// The digest of the certificate file's bytes; empty when it cannot be read.
+QByteArray ResumoArquivoCertificado(const QString& arquivo) {
+    QFile f(arquivo);
+    if (arquivo.trimmed().isEmpty() || !f.open(QIODevice::ReadOnly)) return {};
+    QCryptographicHash resumo(QCryptographicHash::Sha256);
+    if (!resumo.addData(&f)) return {};
+    return resumo.result();
+}
+
+} // namespace
+
 void TBaseDados::SetCertificados() {
     if (!GParametros) return;
     const TParametros& p = *GParametros;
     FContigencia = p.NFE.FormaEmissao == Q("2");
 
-    VzNFe1.SSL().DescarregarCertificado();
+    // Opening a PFX is slow and a send applies the settings three times: the loaded certificate stays
+    // while its file's bytes are the same (a new file name, password or serial unloads it on its own).
+    // Otherwise the file is read again, not the bytes the engine kept from the last reading.
+    const QByteArray resumo = ResumoArquivoCertificado(p.NFE.CertArquivo);
+    if (resumo.isEmpty() || resumo != FResumoCertificado) {
+        TDFeSSL& ssl = VzNFe1.SSL();
+        ssl.SetDadosPFX({});
+        ssl.SetArquivoPFX(p.NFE.CertArquivo);
+        ssl.DescarregarCertificado();
+    }
+    FResumoCertificado = resumo;
     VzNFe1.NotasFiscais().Clear();
     // Every DANFE is portrait, whatever NFE_TIPODANFE says.
     if (auto* danfe = dynamic_cast<TVzDFeDANFeReport*>(VzNFe1.DANFE())) danfe->SetTipoDANFE(tiRetrato);

@@ -24,8 +24,8 @@ public:
     ~TBaseDados() override;
 
     void ReabrirParametros(int empresa) override;
-    // Rebuilds the engine's whole configuration from the parameters; drops the loaded certificate and
-    // every invoice in the engine's list.
+    // Rebuilds the engine's whole configuration from the parameters and drops every invoice in the
+    // engine's list; the loaded certificate is kept while its file, password and serial are unchanged.
     void SetCertificados() override;
     void SetEmailConfig();
     // Creates and attaches the DANFE printer once, and sets the engine's output folders.
@@ -51,6 +51,8 @@ private:
     // The engine's fixed output folders.
     void DefinirPastas();
     bool FContigencia = false;
+    // The digest of the certificate file the loaded certificate came from.
+    QByteArray FResumoCertificado;
 };
 
 // The status window's text for an engine status; empty closes the window.

@@ -283,15 +283,26 @@ TDesfechoEnvio TNotasEmitidas::Reenviar(int venda) {
         desfecho.Motivo = proc.cStat > 0  ? proc.xMotivo
                           : ret.cStat > 0 ? ret.xMotivo
                                           : engine.WebServices().Enviar().xMotivo;
-        desfecho.Resultado = n.Confirmada() ? TResultadoEnvio::Autorizado : TResultadoEnvio::Rejeitado;
-        if (n.Confirmada() && engine.DANFE()) n.Imprimir();
-        transmitido = n.Confirmada() ? Q("SIM") : Q("NAO");
+        // Already authorised before (a resend after a lost answer): the authority says "duplicate" and its
+        // situation query gives the authorisation and protocol, which the row keeps instead of the 204.
+        if (desfecho.Codigo == 204) {
+            engine.Consultar();
+            desfecho.Codigo = engine.WebServices().Consulta().cStat();
+            desfecho.Motivo = engine.WebServices().Consulta().XMotivo();
+        }
+        desfecho.Resultado = n.Confirmada() || TVzNFe::CstatConfirmada(desfecho.Codigo)
+                                 ? TResultadoEnvio::Autorizado
+                                 : TResultadoEnvio::Rejeitado;
+        const bool autorizada = desfecho.Resultado == TResultadoEnvio::Autorizado;
+        if (autorizada && engine.DANFE()) n.Imprimir();
+        transmitido = autorizada ? Q("SIM") : Q("NAO");
         colunas += Q(", NFE_RECIBO=:RECIBO, NFE_CHAVEACESSO=:CHAVE, NFE_PROTOCOLOUSO=:PROTOCOLO, "
                      "NFE_SITUACAOCODIGO=:CODIGO_SITUACAO, NFE_SITUACAOSEFAZ=:SITUACAO");
         p.ParamByName(Q("RECIBO"))
             .SetAsString(ret.Recibo().isEmpty() ? engine.WebServices().Enviar().Recibo() : ret.Recibo());
         p.ParamByName(Q("CHAVE")).SetAsString(n.NumID());
-        p.ParamByName(Q("PROTOCOLO")).SetAsString(proc.nProt);
+        p.ParamByName(Q("PROTOCOLO"))
+            .SetAsString(proc.nProt.isEmpty() ? engine.WebServices().Consulta().Protocolo() : proc.nProt);
         p.ParamByName(Q("CODIGO_SITUACAO")).SetAsInteger(desfecho.Codigo);
         p.ParamByName(Q("SITUACAO")).SetAsString(desfecho.Motivo);
     }

@@ -34,18 +34,15 @@ constexpr TBibliotecas GBibliotecas[] = {
 } // namespace
 
 void ConfigurarBibliotecaSSL(TVzNFe& nfe, const QString& tipo) {
-    TGeralConfNFe& geral = nfe.Configuracoes().Geral();
-    geral.SetSSLLib(libNone);
-    geral.SetSSLCryptLib(cryNone);
-    geral.SetSSLHttpLib(httpNone);
-    geral.SetSSLXmlSignLib(xsNone);
+    // Set straight to the chosen libraries: passing through "none" would drop the loaded certificate.
+    TBibliotecas escolha{"", libNone, cryNone, httpNone, xsNone};
     for (const TBibliotecas& b : GBibliotecas)
-        if (tipo == QLatin1String(b.Tipo)) {
-            geral.SetSSLLib(b.Lib);
-            geral.SetSSLCryptLib(b.Crypt);
-            geral.SetSSLHttpLib(b.Http);
-            geral.SetSSLXmlSignLib(b.XmlSign);
-        }
+        if (tipo == QLatin1String(b.Tipo)) escolha = b;
+    TGeralConfNFe& geral = nfe.Configuracoes().Geral();
+    geral.SetSSLLib(escolha.Lib);
+    geral.SetSSLCryptLib(escolha.Crypt);
+    geral.SetSSLHttpLib(escolha.Http);
+    geral.SetSSLXmlSignLib(escolha.XmlSign);
 }
 
 void ConfigurarTipoTLS(TVzNFe& nfe, const QString& tipo) {

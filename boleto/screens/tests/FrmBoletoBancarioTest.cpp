@@ -362,7 +362,11 @@ TEST(RemessaInterrompida, RerunNaoRepeteNumerosNemTitulos) {
     auto demo = TBancoTeste::Demo();
     TServidorFirebird servidor(demo->Arquivo());
     CriarObjetosGlobais();
-    const ConnectionParams parametros = servidor.Parametros();
+    ConnectionParams parametros = servidor.Parametros();
+    // The killed run's rows stay locked until the server has noticed its end and undone its work, which a
+    // loaded machine can make take longer than the usual lock wait: the rerun waits for them, as a seat
+    // would after a crash of another, instead of failing on the lock.
+    parametros.LockTimeoutSegundos = 120;
     Connection con;
     con.Open(parametros);
     GConexao = &con;

@@ -14,6 +14,7 @@
 #include "nfe/document/NFe.h"
 #include "nfe/issuing/tests/VendaNFeTeste.h"
 #include "nfe/transmission/NotasFiscais.h"
+#include "nfe/transmission/ssl/DFeSSL.h"
 #include "nfe/transmission/tests/AmbienteSSL.h"
 #include "nfe/transmission/tests/NotasFiscaisTeste.h"
 #include "nfe/transmission/tests/SchemaArquivoTeste.h"
@@ -169,6 +170,43 @@ TEST_F(EnvioNFe, AutorizadaNumeradaGravadaImpressaEEnviadaPorEmail) {
     // Sent again, the sale keeps its number.
     Enviar(venda);
     EXPECT_EQ(Coluna(venda, "NOTAFISCAL").toInt(), 42);
+}
+
+// Opening the PFX is the slow part of applying the settings, which a send does three times: the loaded
+// certificate is kept while its file and password are the same, and opened again when either changes.
+TEST_F(EnvioNFe, CertificadoMantidoEnquantoArquivoESenhaNaoMudam) {
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(S("certificado.pfx"));
+    ASSERT_TRUE(QFile::copy(TPkiTeste::Instancia().ArquivoEmpresaPFX(), arquivo));
+    const auto aplicar = [this](const char* sql, const QVariant& valor) {
+        Con().ExecSQL(S(sql), {{S("V"), valor}});
+        CarregarParametros();
+        dados->ReabrirParametros(1);
+        dados->SetCertificados();
+    };
+    TDFeSSL& ssl = dados->VzNFe1.SSL();
+    aplicar("UPDATE CONFIG_PARAMETROS SET NFE_CERTIFICADO_LOCAL=:V WHERE EMPRESA=1", arquivo);
+    ssl.CarregarCertificadoSeNecessario();
+    const QString cnpjEmpresa = ssl.CertCNPJ();
+    dados->SetCertificados();
+    EXPECT_TRUE(ssl.CertificadoLido());
+    EXPECT_EQ(Enviar(NovaVenda()), TResultadoEnvio::Autorizado) << duplo->Textos().join('\n').toStdString();
+    EXPECT_TRUE(ssl.CertificadoLido());
+
+    // Another company's certificate copied over the same file.
+    ASSERT_TRUE(QFile::remove(arquivo));
+    ASSERT_TRUE(QFile::copy(TPkiTeste::Instancia().ArquivoEmitentePFX(S("75335849000115")), arquivo));
+    dados->SetCertificados();
+    EXPECT_FALSE(ssl.CertificadoLido());
+    ssl.CarregarCertificadoSeNecessario();
+    EXPECT_EQ(ssl.CertCNPJ(), S("75335849000115"));
+    EXPECT_NE(ssl.CertCNPJ(), cnpjEmpresa);
+
+    // Another password: opened again, and refused.
+    aplicar("UPDATE CONFIG_PARAMETROS SET NFE_CERTIFICADO_SENHA=:V WHERE EMPRESA=1",
+            Segredos::Selar(S("outra senha")));
+    EXPECT_FALSE(ssl.CertificadoLido());
+    EXPECT_THROW(ssl.CarregarCertificadoSeNecessario(), std::exception);
 }
 
 TEST_F(EnvioNFe, RespostasDaAutoridade) {
@@ -563,7 +601,7 @@ TEST_F(NotasEmitidas, ContingenciaReenviadaQuandoAAutoridadeVolta) {
 TEST_F(NotasEmitidas, ReenvioDevolveEMostraODesfecho) {
     Configurar(S("2"), S("NAO"));
     QList<int> vendas;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 5; ++i) {
         vendas << NovaVenda();
         ASSERT_EQ(Enviar(vendas.last()), TResultadoEnvio::Contingencia);
     }
@@ -596,6 +634,8 @@ TEST_F(NotasEmitidas, ReenvioDevolveEMostraODesfecho) {
          "Acesso"},
         {vendas[2], 0, false, TResultadoEnvio::Rejeitado, 0, "CONTINGENCIA",
          "A NF-e não foi enviada.\r\nFalha na validação dos dados da nota"},
+        // Authorised already (its answer lost): the duplicate is looked up and the authorisation kept.
+        {vendas[4], 204, false, TResultadoEnvio::Autorizado, 100, "SIM", "NF-e autorizada pela SEFAZ.\r\n100 - "},
         {vendas[3], 0, true, TResultadoEnvio::SemResposta, 0, "CONTINGENCIA",
          "A SEFAZ não respondeu: a NF-e não foi confirmada. Reenvie-a mais tarde.\r\n"},
     };
@@ -617,6 +657,8 @@ TEST_F(NotasEmitidas, ReenvioDevolveEMostraODesfecho) {
         EXPECT_EQ(d.Codigo, c.codigo) << d.Motivo.toStdString();
         EXPECT_EQ(Coluna(c.venda, "NFE_TRANSMITIDO").toString(), S(c.transmitido));
         if (!c.codigo) EXPECT_EQ(Coluna(c.venda, "NFE_SITUACAOCODIGO").toInt(), situacaoAntes);
+        if (c.resultado == TResultadoEnvio::Autorizado)
+            EXPECT_FALSE(Coluna(c.venda, "NFE_PROTOCOLOUSO").toString().trimmed().isEmpty());
         MostrarReenvioNFe(d);
         ASSERT_EQ(duplo->Mensagens.size(), 2) << duplo->Textos().join('\n').toStdString();
         EXPECT_TRUE(duplo->Mensagens[1].texto.contains(S(c.mensagem)))
