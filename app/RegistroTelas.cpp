@@ -7,7 +7,6 @@
 #include "cadastros/FrmFormaPagto.h"
 #include "configuracoes/FrmConfigurar.h"
 #include "configuracoes/FrmServidorSistema.h"
-#include "parceiros/FrmTransportadoras.h"
 #include "usuarios/FrmUsuarios.h"
 
 #include <memory>
@@ -24,8 +23,6 @@ void RegistrarTelasNucleo() {
     RegistrarTela(QStringLiteral("TFrmConfigurar"), [](QWidget* dono) { return new TFrmConfigurar(dono); });
     RegistrarTela(QStringLiteral("TFrmServidorSistema"),
                   [](QWidget* dono) { return new TFrmServidorSistema(dono); });
-    RegistrarTela(QStringLiteral("TFrmTransportadoras"),
-                  [](QWidget* dono) { return TFrmRegistro::Criar<TFrmTransportadoras>(dono); });
     RegistrarTela(QStringLiteral("TFrmUsuarios"), [](QWidget* dono) {
         auto tela = std::make_unique<TFrmUsuarios>(dono);
         tela->FormCreate();

@@ -15,6 +15,7 @@
 #include "masterdata/FrmProdutosQuantidade.h"
 #include "masterdata/FrmTabelaNCM.h"
 #include "masterdata/FrmTabelaPreco.h"
+#include "parceiros/FrmTransportadoras.h"
 #include "purchases/FrmCompra.h"
 #include "reports/FrmRelCaixa.h"
 #include "reports/FrmRelClientes.h"
@@ -62,6 +63,7 @@ void RegistrarTelasNegocio() {
     RegistrarRegistro<TFrmFornecedores>("TFrmFornecedores");
     RegistrarRegistro<TFrmColaborador>("TFrmColaborador");
     RegistrarRegistro<TFrmProdutos>("TFrmProdutos");
+    RegistrarRegistro<TFrmTransportadoras>("TFrmTransportadoras");
     RegistrarCrud<TFrmConta>("TFrmConta");
     RegistrarCrud<TFrmGrupos>("TFrmGrupos");
     RegistrarCrud<TFrmSubGrupos>("TFrmSubGrupos");

@@ -1,7 +1,7 @@
 #include "BuscaCEP.h"
 
 #include "app/InfFile.h"
-#include "app/Municipios.h"
+#include "business/masterdata/Municipios.h"
 #include "platform/core/ErroDetalhado.h"
 #include "platform/core/Texto.h"
 #include "platform/db/Dataset.h"

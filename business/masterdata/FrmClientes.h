@@ -1,7 +1,7 @@
 #pragma once
 
 #include "BuscaCEP.h"
-#include "app/parceiros/FrmRegistro.h"
+#include "business/parceiros/FrmRegistro.h"
 
 class QLabel;
 class QPushButton;

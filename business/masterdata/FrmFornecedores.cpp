@@ -1,6 +1,6 @@
 #include "FrmFornecedores.h"
 
-#include "app/parceiros/CadastroParceiro.h"
+#include "business/parceiros/CadastroParceiro.h"
 #include "platform/core/Funcoes.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/LogExcecao.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/parceiros/FrmRegistro.h"
+#include "business/parceiros/FrmRegistro.h"
 
 // Suppliers, outsourced services and manufacturers of the party register.
 class TFrmFornecedores : public TFrmRegistro {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/parceiros/FrmRegistro.h"
+#include "business/parceiros/FrmRegistro.h"
 
 class QCheckBox;
 class QLabel;

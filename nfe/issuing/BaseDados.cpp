@@ -2,9 +2,9 @@
 
 #include "app/Global.h"
 #include "app/InfFile.h"
-#include "app/Municipios.h"
 #include "app/Parametros.h"
 #include "business/finance/TituloFinanceiro.h"
+#include "business/masterdata/Municipios.h"
 #include "nfe/document/NFe.h"
 #include "nfe/document/VzIBGE.h"
 #include "nfe/issuing/GeradorNFeVenda.h"

@@ -1,7 +1,7 @@
 #include "EscolhaMunicipio.h"
 
 #include "CadastroParceiro.h"
-#include "app/Municipios.h"
+#include "business/masterdata/Municipios.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/LogExcecao.h"
 

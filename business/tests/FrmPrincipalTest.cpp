@@ -5,7 +5,7 @@
 #include "app/JanelaFilha.h"
 #include "app/Sistema.h"
 #include "app/Usuario.h"
-#include "app/parceiros/FrmTransportadoras.h"
+#include "business/parceiros/FrmTransportadoras.h"
 #include "platform/core/ArquivoIni.h"
 #include "platform/core/Caminhos.h"
 #include "platform/db/Connection.h"

@@ -75,7 +75,9 @@ TFrmRegistro::TFrmRegistro(QWidget* parent) : QWidget(parent) {
     b->DefinirAcao(b->SpbSair, [this] { FrmFrameBotoes1SpbSairClick(); });
 }
 
-TFrmRegistro::~TFrmRegistro() { DesligarTela(this); }
+TFrmRegistro::~TFrmRegistro() {
+    DesligarTela(this);
+}
 
 void TFrmRegistro::FormCreate() {
     FrmFrameBotoes1->SetDataSource(db);

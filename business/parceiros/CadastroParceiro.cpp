@@ -1,8 +1,8 @@
 #include "CadastroParceiro.h"
 
 #include "app/Global.h"
-#include "app/Municipios.h"
 #include "app/Parametros.h"
+#include "business/masterdata/Municipios.h"
 #include "platform/core/Excecoes.h"
 #include "platform/core/Texto.h"
 #include "platform/core/Validador.h"
