@@ -3,6 +3,9 @@
 #include <QWidget>
 
 void DesligarTela(QWidget* tela) {
-    for (QObject* filho : tela->findChildren<QObject*>()) QObject::disconnect(filho, nullptr, tela, nullptr);
+    // Its controls' signals go nowhere from now on, whoever listens (the screen, or one control for
+    // another); destroyed() is still sent, so guarded pointers still learn of the end.
+    tela->blockSignals(true);
+    for (QObject* filho : tela->findChildren<QObject*>()) filho->blockSignals(true);
     tela->hide();
 }
