@@ -38,21 +38,22 @@ private:
 // focus as the window goes, and nothing of the screen's work runs on a screen being taken apart.
 TEST(DestruicaoTela, TelaDestruidaAbertaNaoRodaOTrabalhoDosCampos) {
     int chamadas = 0;
-    auto tela = std::make_unique<TTelaComCampo>(chamadas);
-    tela->show();
-    QApplication::setActiveWindow(tela.get());
-    tela->Campo->setFocus();
-    tela->Campo->setText(QStringLiteral("3"));
+    // Shown, active, the focus in its field and something typed there.
+    const auto aberta = [&chamadas](const QString& digitado) {
+        auto tela = std::make_unique<TTelaComCampo>(chamadas);
+        tela->show();
+        QApplication::setActiveWindow(tela.get());
+        tela->Campo->setFocus();
+        tela->Campo->setText(digitado);
+        return tela;
+    };
+    auto tela = aberta(QStringLiteral("3"));
     ASSERT_EQ(QApplication::focusWidget(), tela->Campo);
     tela.reset();
     EXPECT_EQ(chamadas, 0);
 
     // Closed first, as the user closes it, the screen still does its work on leaving the field.
-    auto outra = std::make_unique<TTelaComCampo>(chamadas);
-    outra->show();
-    QApplication::setActiveWindow(outra.get());
-    outra->Campo->setFocus();
-    outra->Campo->setText(QStringLiteral("4"));
+    auto outra = aberta(QStringLiteral("4"));
     ASSERT_EQ(QApplication::focusWidget(), outra->Campo);
     outra->close();
     EXPECT_EQ(chamadas, 2);
