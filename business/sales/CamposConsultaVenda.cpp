@@ -40,9 +40,10 @@ TCampoConsulta CampoConsultaVenda(QWidget* dono, const QString& nome, const QStr
     c.Nome->setObjectName(nome + QStringLiteral("Nome"));
     c.Nome->setReadOnly(true);
     c.Nome->setFocusPolicy(Qt::NoFocus);
-    // A code is a few digits; the name beside it takes the rest of the line, shown from its start.
+    // A code is a few digits; the name beside it takes the rest of the line, shown from its start, and
+    // asks little room of its own, so that the three columns of the NF-e header fit beside the open menu.
     CamposConsultaVenda::LarguraDe(c.Consulta->Editor(), 8);
-    c.Nome->setMinimumWidth(c.Nome->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 22);
+    c.Nome->setMinimumWidth(c.Nome->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 12);
     QObject::connect(c.Nome, &QLineEdit::textChanged, c.Nome,
                      [nome = c.Nome] { nome->setCursorPosition(0); });
     l->addWidget(c.Consulta);
