@@ -103,9 +103,19 @@ bool TArquivoAtomico::FinalizarSeAusente() {
     Preparar();
     // A hard link is made whole or not at all, and never over an existing name.
     if (::link(QFile::encodeName(FTemporario).constData(), QFile::encodeName(FDestino).constData()) != 0) {
-        if (errno != EEXIST) Falhar(QStringLiteral("criar"), ErroDoSistema());
-        Descartar();
-        return false;
+        if (errno == EEXIST) {
+            Descartar();
+            return false;
+        }
+        // A file system without hard links: the rename as for any other file, after a last look.
+        if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS)
+            Falhar(QStringLiteral("criar"), ErroDoSistema());
+        if (QFileInfo::exists(FDestino)) {
+            Descartar();
+            return false;
+        }
+        Finalizar();
+        return true;
     }
     QFile::remove(FTemporario);
     FFinalizado = true;
