@@ -77,6 +77,13 @@ QString NomeNaoAutorizada(const NotaFiscal& nota) {
 
 } // namespace
 
+void ConsultarSeDuplicada(TVzNFe& engine, int& codigo, QString& motivo) {
+    if (codigo != 204) return;
+    engine.Consultar();
+    codigo = engine.WebServices().Consulta().cStat();
+    motivo = engine.WebServices().Consulta().XMotivo();
+}
+
 bool ConferirCertificado(TVzNFe& engine) {
     const TCertificadosConf& c = engine.Configuracoes().Certificados();
     if (c.ArquivoPFX().trimmed().isEmpty() && c.DadosPFX().isEmpty() && c.URLPFX().trimmed().isEmpty() &&
@@ -248,11 +255,7 @@ TResultadoEnvio TEmissaoNFe::EnviarNFe(int venda) {
             }
             FCodigo = engine.WebServices().Enviar().cStat;
             FMotivo = engine.WebServices().Enviar().xMotivo;
-            if (FCodigo == 204) {
-                engine.Consultar();
-                FCodigo = engine.WebServices().Consulta().cStat();
-                FMotivo = engine.WebServices().Consulta().XMotivo();
-            }
+            ConsultarSeDuplicada(engine, FCodigo, FMotivo);
             if (notas[0].Confirmada() || TVzNFe::CstatConfirmada(FCodigo)) {
                 transmitido = Q("SIM");
                 resultado = TResultadoEnvio::Autorizado;

@@ -31,6 +31,10 @@ struct TDesfechoEnvio {
 // configured does not open.
 bool ConferirCertificado(TVzNFe& engine);
 
+// An answer "duplicate" (204) means the invoice reached the authority before: its situation query gives the
+// real code and reason (and attaches the authorisation to the loaded invoice). Any other answer stays.
+void ConsultarSeDuplicada(TVzNFe& engine, int& codigo, QString& motivo);
+
 // What the issue screen tells the user after a send: the authority's code and reason when it is not one of
 // the codes that need no word, or the failure's text.
 void MostrarEnvioNFe(TResultadoEnvio resultado, int codigo, const QString& motivo);

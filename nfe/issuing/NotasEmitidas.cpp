@@ -283,13 +283,9 @@ TDesfechoEnvio TNotasEmitidas::Reenviar(int venda) {
         desfecho.Motivo = proc.cStat > 0  ? proc.xMotivo
                           : ret.cStat > 0 ? ret.xMotivo
                                           : engine.WebServices().Enviar().xMotivo;
-        // Already authorised before (a resend after a lost answer): the authority says "duplicate" and its
-        // situation query gives the authorisation and protocol, which the row keeps instead of the 204.
-        if (desfecho.Codigo == 204) {
-            engine.Consultar();
-            desfecho.Codigo = engine.WebServices().Consulta().cStat();
-            desfecho.Motivo = engine.WebServices().Consulta().XMotivo();
-        }
+        // Already authorised before (a resend after a lost answer): the row keeps the authorisation and
+        // protocol instead of the 204.
+        ConsultarSeDuplicada(engine, desfecho.Codigo, desfecho.Motivo);
         desfecho.Resultado = n.Confirmada() || TVzNFe::CstatConfirmada(desfecho.Codigo)
                                  ? TResultadoEnvio::Autorizado
                                  : TResultadoEnvio::Rejeitado;
