@@ -153,6 +153,23 @@ QVariant Escalado(qint64 bruto, int escala) {
     return d;
 }
 
+// Where a fetched value goes: a slot that holds nothing (a row just made room for) is constructed in
+// place, so no empty value is built and destroyed per column; a slot with a value is assigned.
+class Valor {
+public:
+    explicit Valor(QVariant& v) : FV(v) {}
+    template <typename T> Valor& operator=(T&& x) {
+        if (FV.isValid())
+            FV = QVariant(std::forward<T>(x));
+        else
+            new (&FV) QVariant(std::forward<T>(x));
+        return *this;
+    }
+
+private:
+    QVariant& FV;
+};
+
 // Characters a text column of this character set holds in one byte of its length.
 int BytesPorCaractere(unsigned charset) {
     switch (charset) {
@@ -236,7 +253,7 @@ struct Connection::Impl {
     ResultSet Executar(const QString& sql, const Params& params, const RowSink* sink = nullptr);
     Entrada MontarEntrada(IStatement* stmt, ITransaction* t, const SqlPreparado& prep, const Params& params);
     static Saida DescreverSaida(IStatement* stmt, std::vector<ColumnInfo>& colunas);
-    void ConverterLinha(Saida& saida, ITransaction* t, QVector<QVariant>& valores);
+    void ConverterLinha(Saida& saida, ITransaction* t, QVariant* valores);
 };
 
 namespace {
@@ -409,15 +426,16 @@ Saida Connection::Impl::DescreverSaida(IStatement* stmt, std::vector<ColumnInfo>
     return s;
 }
 
-void Connection::Impl::ConverterLinha(Saida& saida, ITransaction* t, QVector<QVariant>& valores) {
+void Connection::Impl::ConverterLinha(Saida& saida, ITransaction* t, QVariant* valores) {
     const unsigned char* lb = saida.Dados();
     for (std::size_t i = 0; i < saida.cols.size(); ++i) {
         const ColunaSaida& c = saida.cols[i];
-        QVariant& v = valores[int(i)];
+        QVariant& destino = valores[i];
         if (Ler<short>(lb + c.nulo)) {
-            v = QVariant();
+            if (destino.isValid()) destino = QVariant();
             continue;
         }
+        Valor v(destino);
         const unsigned char* p = lb + c.offset;
         switch (c.tipo) {
         case SQL_VARYING: {
@@ -489,14 +507,15 @@ ResultSet Connection::Impl::Executar(const QString& sql, const Params& params, c
         Entrada entrada = MontarEntrada(stmt.get(), t, prep, params);
         ResultSet resultado;
         Saida saida = DescreverSaida(stmt.get(), resultado.Colunas);
-        // One row buffer for the whole fetch: a sink takes the values out of it row by row.
-        QVector<QVariant> valores(qsizetype(saida.cols.size()));
+        const int colunas = int(saida.cols.size());
         auto entregar = [&] {
-            ConverterLinha(saida, t, valores);
-            if (sink)
-                (*sink)(valores.data(), int(valores.size()));
-            else
-                resultado.Linhas.push_back(valores);
+            if (sink) {
+                ConverterLinha(saida, t, (*sink)(colunas));
+            } else {
+                QVector<QVariant> linha(colunas);
+                ConverterLinha(saida, t, linha.data());
+                resultado.Linhas.push_back(std::move(linha));
+            }
         };
         const unsigned tipoComando = stmt->getType(&st);
         if (tipoComando == isc_info_sql_stmt_select || tipoComando == isc_info_sql_stmt_select_for_upd) {
@@ -708,12 +727,16 @@ bool Cursor::Next() {
             d->Fechar();
             return false;
         }
-        d->con->ConverterLinha(d->saida, d->t, d->valores);
+        d->con->ConverterLinha(d->saida, d->t, d->valores.data());
         return true;
     } catch (const FbException& e) {
         d->Fechar();
         fb::Lancar(e);
     }
+}
+
+QVariant* Cursor::Valores() {
+    return d->valores.data();
 }
 
 const QVariant& Cursor::Value(int coluna) const {

@@ -72,9 +72,10 @@ public:
     int ExecSQL(const QString& sql, const Params& params = {});
     // Runs a statement that returns rows (SELECT, EXECUTE PROCEDURE, ... RETURNING) and fetches them all.
     ResultSet Query(const QString& sql, const Params& params = {});
-    // Hands each fetched row (its values in column order, which the sink may move out) to the sink; the
-    // result carries the columns and no rows. For readers that keep rows their own way.
-    using RowSink = std::function<void(QVariant* valores, int colunas)>;
+    // Asks the sink, for each fetched row, where to write its values (room for `colunas` values in column
+    // order) and converts the row straight there; the result carries the columns and no rows. For readers
+    // that keep rows their own way, with no copy in between.
+    using RowSink = std::function<QVariant*(int colunas)>;
     ResultSet QueryRows(const QString& sql, const Params& params, const RowSink& sink);
     // A SELECT read forward one row at a time as the reader asks (a report over a large table starts
     // printing before the last row is read). The cursor holds its statement, and its own transaction when
@@ -119,6 +120,9 @@ public:
 
 private:
     friend class Connection;
+    friend class Dataset;
+    // The current row's values, for a reader that moves them out (the next row overwrites them all).
+    QVariant* Valores();
     struct Impl;
     explicit Cursor(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> d;

@@ -80,10 +80,12 @@ void Dataset::Carregar() {
         FAtual = 0;
         Buscar(PacketRecords);
     } else {
-        std::vector<QVariant> valores;
-        const ResultSet r = FConexao->QueryRows(FSql, FParams, [&valores](QVariant* linha, int colunas) {
-            valores.insert(valores.end(), std::make_move_iterator(linha),
-                           std::make_move_iterator(linha + colunas));
+        // Each row is converted straight into the block of values.
+        QList<QVariant> valores;
+        const ResultSet r = FConexao->QueryRows(FSql, FParams, [&valores](int colunas) {
+            const qsizetype inicio = valores.size();
+            valores.resize(inicio + colunas);
+            return valores.data() + inicio;
         });
         DefinirCampos(r.Colunas);
         FValores = std::move(valores);
@@ -102,16 +104,18 @@ void Dataset::LiberarCursor() {
 
 int Dataset::Buscar(int n) {
     int aceitas = 0;
-    const std::size_t colunas = FCampos.size();
+    const int colunas = FieldCount();
     while (FCursor && aceitas < n) {
-        const std::size_t inicio = FValores.size();
+        const qsizetype inicio = FValores.size();
         try {
             if (!FCursor->Next()) {
                 LiberarCursor();
                 break;
             }
-            for (std::size_t c = 0; c < colunas; ++c)
-                FValores.push_back(FCursor->Value(int(c)));
+            // The cursor's next row overwrites every value, so they are moved out.
+            QVariant* linha = FCursor->Valores();
+            FValores.resize(inicio + colunas);
+            std::move(linha, linha + colunas, FValores.begin() + inicio);
             // Rows the record filter refuses do not count, so a packet brings rows the grid shows.
             if (Aceita(RecordCount() - 1))
                 ++aceitas;
@@ -167,15 +171,13 @@ bool Dataset::Aceita(int linha) {
 
 void Dataset::Filtrar() {
     if (!FFiltrado || !OnFilterRecord || FCampos.empty()) return;
-    const std::size_t colunas = FCampos.size();
+    const qsizetype colunas = FieldCount();
     const int total = RecordCount();
-    std::size_t mantidos = 0;
+    qsizetype mantidos = 0;
     try {
         for (int i = 0; i < total; ++i) {
             if (!Aceita(i)) continue;
-            if (mantidos != std::size_t(i))
-                std::move(Linha(i), Linha(i) + colunas,
-                          FValores.begin() + std::ptrdiff_t(mantidos * colunas));
+            if (mantidos != i) std::move(Linha(i), Linha(i) + colunas, FValores.begin() + mantidos * colunas);
             ++mantidos;
         }
     } catch (...) {
@@ -398,12 +400,8 @@ QStringList Dataset::FieldNames() const {
     return r;
 }
 
-const QVariant& Dataset::ValorAtual(int coluna) const {
-    // The filter reads the row it is judging, even while the current record is being edited.
-    if (FFiltrando) return Linha(FAtual)[coluna];
-    if (FEstado == DatasetState::Edit || FEstado == DatasetState::Insert) return FBuffer.at(coluna);
-    if (IsEmpty() || !Active()) return Nulo;
-    return Linha(FAtual)[coluna];
+const QVariant& Dataset::NuloCompartilhado() {
+    return Nulo;
 }
 
 QVariant Dataset::ValueAt(int linha, int coluna) const {
@@ -564,8 +562,9 @@ void Dataset::Post() {
     }
 
     if (FEstado == DatasetState::Insert) {
-        FValores.insert(FValores.begin() + std::ptrdiff_t(FLinhaInsercao) * FieldCount(), FBuffer.cbegin(),
-                        FBuffer.cend());
+        const qsizetype inicio = qsizetype(FLinhaInsercao) * FieldCount();
+        FValores.insert(inicio, FieldCount(), QVariant());
+        std::copy(FBuffer.cbegin(), FBuffer.cend(), FValores.begin() + inicio);
         FAtual = FLinhaInsercao;
     } else {
         std::copy(FBuffer.cbegin(), FBuffer.cend(), Linha(FAtual));
@@ -620,8 +619,7 @@ void Dataset::Delete() {
                           p);
         emit AvisoGravacao::Instancia().TabelaGravada(UpdateTable);
     }
-    const auto inicio = FValores.begin() + std::ptrdiff_t(FAtual) * FieldCount();
-    FValores.erase(inicio, inicio + FieldCount());
+    FValores.remove(qsizetype(FAtual) * FieldCount(), FieldCount());
     FAtual = std::clamp(FAtual, 0, std::max(0, RecordCount() - 1));
     FEof = IsEmpty();
     FBof = FAtual == 0;

@@ -72,7 +72,7 @@ public:
     void EmptyDataSet();
 
     DatasetState State() const { return FEstado; }
-    int RecordCount() const { return FCampos.empty() ? 0 : int(FValores.size() / FCampos.size()); }
+    int RecordCount() const { return FCampos.empty() ? 0 : int(FValores.size() / qsizetype(FCampos.size())); }
     int RecNo() const { return IsEmpty() ? 0 : FAtual + 1; } // 1-based, as grids show it
     void SetRecNo(int n);
     bool Eof() const { return FEof; }
@@ -128,7 +128,15 @@ signals:
 
 private:
     friend class Field;
-    const QVariant& ValorAtual(int coluna) const;
+    // Inline: every field read goes through it.
+    const QVariant& ValorAtual(int coluna) const {
+        // The filter reads the row it is judging, even while the current record is being edited.
+        if (FFiltrando) return Linha(FAtual)[coluna];
+        if (FEstado == DatasetState::Edit || FEstado == DatasetState::Insert) return FBuffer.at(coluna);
+        if (FEstado == DatasetState::Inactive || IsEmpty()) return NuloCompartilhado();
+        return Linha(FAtual)[coluna];
+    }
+    static const QVariant& NuloCompartilhado();
     void DefinirValor(int coluna, const QVariant& valor);
     void Carregar();
     void LiberarCursor();
@@ -138,8 +146,8 @@ private:
     void Filtrar();
     void DefinirCampos(const std::vector<ColumnInfo>& colunas);
     // The values of a record, one after the other in field order.
-    const QVariant* Linha(int linha) const { return FValores.data() + std::size_t(linha) * FCampos.size(); }
-    QVariant* Linha(int linha) { return FValores.data() + std::size_t(linha) * FCampos.size(); }
+    const QVariant* Linha(int linha) const { return FValores.constData() + qsizetype(linha) * FieldCount(); }
+    QVariant* Linha(int linha) { return FValores.data() + qsizetype(linha) * FieldCount(); }
     void ConfirmarEdicao();
     void Mover(int destino);
     void Disparar(const Evento& e) {
@@ -155,8 +163,9 @@ private:
     bool FMemoria = false;
     std::vector<std::pair<QString, std::pair<FieldType, int>>> FDefinicoes;
     std::vector<std::unique_ptr<Field>> FCampos;
-    // Every record's values in one block, record after record (no allocation per record).
-    std::vector<QVariant> FValores;
+    // Every record's values in one block, record after record (no allocation per record); a QList grows
+    // by reallocating the block, without moving the values one by one.
+    QList<QVariant> FValores;
     std::unique_ptr<Cursor> FCursor;        // the statement still open while rows are pending
     QMetaObject::Connection FAvisoFechando; // its connection's closing releases it
     QVector<QVariant> FBuffer;              // the record being edited or inserted

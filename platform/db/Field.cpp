@@ -5,6 +5,14 @@
 #include "platform/core/Currency.h"
 #include "platform/core/Formatos.h"
 
+namespace {
+// The value itself when the variant holds exactly that kind (as the database gives it), else null:
+// the common reads skip Qt's generic conversion.
+template <typename T> const T* ValorDoTipo(const QVariant& v) {
+    return v.metaType() == QMetaType::fromType<T>() ? static_cast<const T*>(v.constData()) : nullptr;
+}
+} // namespace
+
 Field::Field(Dataset* dataset, int indice, QString nome, FieldType tipo)
     : FDataset(dataset), FIndice(indice), FNome(std::move(nome)), FTipo(tipo) {}
 
@@ -21,6 +29,8 @@ bool Field::IsNull() const {
 
 QString Field::AsString() const {
     const QVariant& v = FDataset->ValorAtual(FIndice);
+    if (FTipo == FieldType::String || FTipo == FieldType::Memo)
+        if (const QString* s = ValorDoTipo<QString>(v)) return *s;
     if (!v.isValid() || v.isNull()) return {};
     switch (FTipo) {
     case FieldType::Currency:
@@ -66,6 +76,8 @@ double Field::AsFloat() const {
 
 Currency Field::AsCurrency() const {
     const QVariant& v = FDataset->ValorAtual(FIndice);
+    if (FTipo == FieldType::Currency)
+        if (const Currency* c = ValorDoTipo<Currency>(v)) return *c;
     if (!v.isValid() || v.isNull()) return {};
     switch (FTipo) {
     case FieldType::Currency:
@@ -82,7 +94,10 @@ Currency Field::AsCurrency() const {
 
 QDate Field::AsDate() const {
     const QVariant& v = FDataset->ValorAtual(FIndice);
-    if (FTipo == FieldType::Date) return v.toDate();
+    if (FTipo == FieldType::Date) {
+        if (const QDate* d = ValorDoTipo<QDate>(v)) return *d;
+        return v.toDate();
+    }
     if (FTipo == FieldType::DateTime) return v.toDateTime().date();
     return ConverterValor(v, FieldType::Date, FNome).toDate();
 }
