@@ -165,6 +165,13 @@ public:
             new (&FV) QVariant(std::forward<T>(x));
         return *this;
     }
+    // Money (the usual NUMERIC(18,4)) copies a ready value of its kind and writes into it, which costs a
+    // fraction of building a variant of a registered type from nothing.
+    void Moeda(Currency c) {
+        static const QVariant modelo = QVariant::fromValue(Currency());
+        *this = modelo;
+        *static_cast<Currency*>(FV.data()) = c;
+    }
 
 private:
     QVariant& FV;
@@ -440,8 +447,10 @@ void Connection::Impl::ConverterLinha(Saida& saida, ITransaction* t, QVariant* v
         switch (c.tipo) {
         case SQL_VARYING: {
             const auto n = Ler<unsigned short>(p);
-            v = c.charset == 1 ? QVariant(QByteArray(reinterpret_cast<const char*>(p + 2), n))
-                               : QVariant(QString::fromUtf8(reinterpret_cast<const char*>(p + 2), n));
+            if (c.charset == 1)
+                v = QByteArray(reinterpret_cast<const char*>(p + 2), n);
+            else
+                v = QString::fromUtf8(reinterpret_cast<const char*>(p + 2), n);
             break;
         }
         case SQL_TEXT: {
@@ -463,7 +472,10 @@ void Connection::Impl::ConverterLinha(Saida& saida, ITransaction* t, QVariant* v
             v = c.escala == 0 ? QVariant(Ler<int>(p)) : Escalado(Ler<int>(p), c.escala);
             break;
         case SQL_INT64:
-            v = Escalado(Ler<qint64>(p), c.escala);
+            if (c.escala == -4)
+                v.Moeda(Currency::FromRaw(Ler<qint64>(p)));
+            else
+                v = Escalado(Ler<qint64>(p), c.escala);
             break;
         case SQL_FLOAT:
             v = double(Ler<float>(p));

@@ -106,6 +106,99 @@ TEST_F(DatasetBanco, ValoresExatosTextoUtf8EBlobs) {
               QStringLiteral("99999999999999.9999"));
 }
 
+// Every kind of column arrives as the same value and kind whichever way the rows are read (all at once, one
+// at a time on demand, a cursor reused row after row), with a NULL row between two rows of values, so a
+// value never lingers into the next row.
+TEST_F(DatasetBanco, CadaTipoChegaIgualEmTodaLeituraComNulosEntreValores) {
+    struct Coluna {
+        const char* nome;
+        const char* tipo;
+        const char* sql1;
+        QVariant v1;
+        const char* sql3;
+        QVariant v3;
+    };
+    const QByteArray octetos("\x00\x01\xfe", 3);
+    const std::vector<Coluna> colunas = {
+        {"I", "INTEGER", "7", 7, "-2147483648", int(-2147483647 - 1)},
+        {"S", "SMALLINT", "-3", -3, "32767", 32767},
+        {"G", "BIGINT", "9000000000", qint64(9000000000), "-1", qint64(-1)},
+        {"N2", "NUMERIC(9,2)", "12.34", QVariant::fromValue(Currency::FromRaw(123400)), "-0.01",
+         QVariant::fromValue(Currency::FromRaw(-100))},
+        {"N4", "NUMERIC(18,4)", "99999999999999.9999",
+         QVariant::fromValue(Currency::Parse(QStringLiteral("99999999999999.9999"))), "0",
+         QVariant::fromValue(Currency())},
+        {"N6", "NUMERIC(18,6)", "2.5", 2.5, "-0.125", -0.125},
+        {"D", "DOUBLE PRECISION", "1.5e10", 1.5e10, "-0.25", -0.25},
+        {"DT", "DATE", "DATE '2025-02-28'", QDate(2025, 2, 28), "DATE '1858-11-17'", QDate(1858, 11, 17)},
+        {"HR", "TIME", "TIME '13:45:30.250'", QTime(13, 45, 30, 250), "TIME '00:00:00'", QTime(0, 0)},
+        {"TS", "TIMESTAMP", "TIMESTAMP '2024-12-31 23:59:59.999'",
+         QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59, 999)), "TIMESTAMP '2000-01-01 00:00:00'",
+         QDateTime(QDate(2000, 1, 1), QTime(0, 0))},
+        {"B", "BOOLEAN", "TRUE", true, "FALSE", false},
+        {"C", "CHAR(5)", "'ab'", QStringLiteral("ab"), "'çãõéü'", QStringLiteral("çãõéü")},
+        {"V", "VARCHAR(20)", "'Ação'", QStringLiteral("Ação"), "''", QString()},
+        {"W", "VARCHAR(20) CHARACTER SET WIN1252", "'Pão de açúcar'", QStringLiteral("Pão de açúcar"), "'€'",
+         QStringLiteral("€")},
+        {"O", "VARCHAR(4) CHARACTER SET OCTETS", "x'0001FE'", octetos, "x'41'", QByteArray("A")},
+        {"M", "BLOB SUB_TYPE TEXT", "'Observação longa'", QStringLiteral("Observação longa"), "'x'",
+         QStringLiteral("x")},
+        {"BI", "BLOB SUB_TYPE BINARY", "x'0001FE'", octetos, "x'FF'", QByteArray("\xff", 1)},
+    };
+    QStringList definicoes{QStringLiteral("K INTEGER NOT NULL PRIMARY KEY")}, nomes{QStringLiteral("K")};
+    QStringList valores1{QStringLiteral("1")}, valores3{QStringLiteral("3")};
+    for (const Coluna& c : colunas) {
+        definicoes << QStringLiteral("%1 %2").arg(QLatin1String(c.nome), QLatin1String(c.tipo));
+        nomes << QLatin1String(c.nome);
+        valores1 << QString::fromUtf8(c.sql1);
+        valores3 << QString::fromUtf8(c.sql3);
+    }
+    const QString insert = QStringLiteral("INSERT INTO TIPOS (%1) VALUES (%2)").arg(nomes.join(QLatin1Char(',')));
+    banco->Executar({QStringLiteral("CREATE TABLE TIPOS (%1)").arg(definicoes.join(QLatin1Char(','))),
+                     insert.arg(valores1.join(QLatin1Char(','))), QStringLiteral("INSERT INTO TIPOS (K) VALUES (2)"),
+                     insert.arg(valores3.join(QLatin1Char(',')))});
+    const QString sql = QStringLiteral("SELECT %1 FROM TIPOS ORDER BY K").arg(nomes.join(QLatin1Char(',')));
+
+    // One row as read (K first, then the columns above) against what it must hold.
+    auto conferir = [&](int k, const std::function<QVariant(int)>& valor) {
+        SCOPED_TRACE(testing::Message() << "linha " << k);
+        EXPECT_EQ(valor(0).toInt(), k);
+        for (std::size_t i = 0; i < colunas.size(); ++i) {
+            SCOPED_TRACE(colunas[i].nome);
+            const QVariant v = valor(int(i) + 1);
+            if (k == 2) {
+                EXPECT_FALSE(v.isValid());
+                continue;
+            }
+            const QVariant& esperado = k == 1 ? colunas[i].v1 : colunas[i].v3;
+            EXPECT_EQ(v.metaType(), esperado.metaType());
+            EXPECT_EQ(v, esperado);
+        }
+    };
+    for (int pacote : {0, 1}) {
+        SCOPED_TRACE(testing::Message() << "pacote " << pacote);
+        Dataset ds(&Con());
+        ds.PacketRecords = pacote;
+        ds.SetSQL(sql);
+        ds.Open();
+        int k = 0;
+        for (ds.First(); !ds.Eof(); ds.Next())
+            conferir(++k, [&](int c) { return ds.Fields(c).Value(); });
+        EXPECT_EQ(k, 3);
+        for (int linha = 0; linha < 3; ++linha)
+            conferir(linha + 1, [&](int c) { return ds.ValueAt(linha, c); });
+    }
+    std::unique_ptr<Cursor> cursor = Con().OpenCursor(sql);
+    int k = 0;
+    while (cursor->Next())
+        conferir(++k, [&](int c) { return cursor->Value(c); });
+    EXPECT_EQ(k, 3);
+    const ResultSet todas = Con().Query(sql);
+    ASSERT_EQ(todas.Linhas.size(), 3u);
+    for (int linha = 0; linha < 3; ++linha)
+        conferir(linha + 1, [&](int c) { return todas.Linhas[std::size_t(linha)].at(c); });
+}
+
 TEST_F(DatasetBanco, ParametroComTextoMaliciosoNaoAlteraOComando) {
     Con().ExecSQL(QStringLiteral("INSERT INTO CLIENTE (NOME) VALUES ('A')"));
     Dataset ds(&Con());
