@@ -176,10 +176,12 @@ bool CabeEm(std::uint64_t n, int largura) {
 
 // The number right-aligned and zero-filled in `largura` positions (it must fit).
 void EscreverNumero(char* p, int largura, std::uint64_t n) {
-    for (int i = largura - 1; i >= 0; --i) {
+    int i = largura - 1;
+    for (; n != 0 && i >= 0; --i) {
         p[i] = char('0' + n % 10);
         n /= 10;
     }
+    std::memset(p, '0', std::size_t(i + 1));
 }
 
 // A character in Windows-1252: Latin-1 is its own byte, the rest of the page is looked up, and what the
@@ -198,17 +200,32 @@ char ByteDeCampo(QStringView texto, qsizetype& i, bool maiusculas) {
 
 } // namespace
 
+namespace {
+
+// Printable ASCII as a record holds it, as it is or in capitals; 0 for anything else.
+struct TTabelaASCII {
+    char Bytes[128] = {};
+    explicit constexpr TTabelaASCII(bool maiusculas) {
+        for (int c = 32; c < 127; ++c)
+            Bytes[c] = char(maiusculas && c >= 'a' && c <= 'z' ? c - 32 : c);
+    }
+};
+constexpr TTabelaASCII ASCIIComoE(false), ASCIIMaiusculo(true);
+
+} // namespace
+
 TRegistroCNAB& TRegistroCNAB::Texto(int inicio, int fim, const QString& valor) {
     char* p = Posicoes(inicio, fim);
     const int largura = fim - inicio + 1;
     const char16_t* v = reinterpret_cast<const char16_t*>(valor.constData());
     const qsizetype n = valor.size();
+    // Printable ASCII goes through the table; any other character is looked at on its own.
+    const char* tabela = FMaiusculas ? ASCIIMaiusculo.Bytes : ASCIIComoE.Bytes;
     int j = 0;
-    // Printable ASCII goes as it is, in capitals when asked; anything else is looked at one by one.
     for (qsizetype i = 0; i < n && j < largura;) {
         const char16_t u = v[i];
-        if (u - 32u < 95u) {
-            p[j++] = char(FMaiusculas && unsigned(u - u'a') < 26u ? u - 32 : u);
+        if (u < 128 && tabela[u]) {
+            p[j++] = tabela[u];
             ++i;
         } else {
             p[j++] = ByteDeCampo(valor, i, FMaiusculas);
