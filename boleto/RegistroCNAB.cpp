@@ -326,9 +326,11 @@ QByteArrayView TRegistroCNAB::Bytes() const {
 }
 
 QString TRegistroCNAB::Linha() const {
+    // Windows-1252 is Latin-1 but for 0x80-0x9F, looked up where a record holds one of them.
     const QByteArrayView b = Bytes();
-    bool ascii = true;
-    for (char c : b)
-        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-    return ascii ? QString::fromLatin1(b.data(), b.size()) : PaginaCodigo::DeWindows1252(b.toByteArray());
+    QString linha = QString::fromLatin1(b.data(), b.size());
+    for (qsizetype i = 0; i < b.size(); ++i)
+        if (static_cast<unsigned char>(b[i]) - 0x80u < 0x20u)
+            linha[i] = PaginaCodigo::DeWindows1252(QByteArray(1, b[i])).at(0);
+    return linha;
 }
