@@ -82,7 +82,14 @@ public:
     QSizeF Tamanho(int indice) const override { return FIndice.at(std::size_t(indice)).Tamanho; }
 
     void Pintar(QPainter& p, int indice) override {
+        // A picture records only the changes from a fresh painter's state: it plays from that state, not
+        // from the widget's (whose pen, over a dark background, is light).
+        p.save();
+        p.setPen(QPen());
+        p.setBrush(Qt::NoBrush);
+        p.setFont(QFont());
         p.drawPicture(0, 0, *Figura(indice));
+        p.restore();
     }
 
 private:
@@ -294,8 +301,8 @@ void TJanelaVisualizacao::Montar(const std::function<void(const TDocumento&)>& e
         });
     barra->addSeparator();
     FSituacao = new QLabel(QStringLiteral("Preparando as páginas..."), barra);
-    FSituacao->setVisible(FProducao != nullptr);
-    barra->addWidget(FSituacao);
+    // A tool bar's widget shows and hides through its action.
+    FAcaoSituacao = barra->addWidget(FSituacao);
     auto* espaco = new QWidget(barra);
     espaco->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     barra->addWidget(espaco);
@@ -388,7 +395,7 @@ void TJanelaVisualizacao::Atualizar() {
         FSituacao->setText(QStringLiteral("Preparando as páginas..."));
     else if (n == 0 && !FFalhou)
         FSituacao->setText(QStringLiteral("O relatório não tem páginas."));
-    FSituacao->setVisible(FProducao || n == 0);
+    FAcaoSituacao->setVisible(FProducao || n == 0);
     // The first page shows as soon as it comes; later ones only add to the count.
     if (n == 1 && FPagina == 0) AplicarZoom();
 }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+class QAction;
 class QComboBox;
 class QLabel;
 class QScrollArea;
@@ -94,6 +95,7 @@ private:
     QLabel* FTotal = nullptr;
     QComboBox* FZoomEscolhido = nullptr;
     QLabel* FSituacao = nullptr;
+    QAction* FAcaoSituacao = nullptr;
 };
 
 namespace SaidaRelatorio {

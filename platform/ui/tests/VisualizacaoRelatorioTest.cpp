@@ -284,6 +284,35 @@ TEST(VisualizacaoRelatorio, ErroDoRelatorioParaEAvisa) {
     EXPECT_EQ(duplo->Mensagens[0].texto, QStringLiteral("Conexão perdida"));
 }
 
+// A page kept as drawing shows as the prepared page does: header, texts and lines, in the same ink,
+// whatever the colours of the window around it.
+TEST(VisualizacaoRelatorio, PaginaGravadaApareceComoAPreparada) {
+    TListagemContada listagem(3);
+    TBanda& topo = listagem.Rel.AdicionarBanda(TTipoBanda::CabecalhoPagina, 12);
+    topo.Adicionar(TElemento::Rotulo({0, 0, 190, 6}, QStringLiteral("Contas a Receber"),
+                                     FontesRelatorio::Fonte(QStringLiteral("Arial"), 12, true), Qt::AlignCenter));
+    topo.Adicionar(TElemento::Linha({0, 11.5}, {190, 11.5}));
+    const TDocumento documento = listagem.Rel.Preparar();
+    TOpcoesVisualizacao opcoes;
+    opcoes.Zoom = 1;
+    const auto tinta = [&](TJanelaVisualizacao& janela) {
+        janela.resize(1000, 700);
+        janela.show();
+        EsperarProducao(janela);
+        const QImage imagem = janela.findChild<QScrollArea*>()->widget()->grab().toImage();
+        int pontos = 0;
+        for (int y = 0; y < imagem.height(); ++y)
+            for (int x = 0; x < imagem.width(); ++x)
+                pontos += qGray(imagem.pixel(x, y)) < 128;
+        return pontos;
+    };
+    TJanelaVisualizacao preparada(documento, opcoes);
+    TJanelaVisualizacao gravada(listagem.Rel, opcoes);
+    const int esperada = tinta(preparada), vista = tinta(gravada);
+    EXPECT_GT(esperada, 500);
+    EXPECT_NEAR(vista, esperada, esperada / 20);
+}
+
 // Qt's own windows speak Portuguese: the preview without a caption of its own, its tool bar, the file
 // dialog of "Salvar PDF" and the standard buttons.
 TEST(VisualizacaoRelatorio, JanelasDoQtEmPortugues) {
@@ -358,3 +387,4 @@ TEST(VisualizacaoRelatorio, EnviaPorEmailEAvisaPeloMensageiro) {
 }
 
 } // namespace
+
