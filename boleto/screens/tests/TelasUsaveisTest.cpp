@@ -402,7 +402,7 @@ TEST_F(TelasUsaveis, VisualizacaoDeListagemCabeEmUmaTelaDe1366x768) {
     auto* barra = previa.findChild<QToolBar*>();
     ASSERT_NE(barra, nullptr);
     for (QAction* a : barra->actions())
-        if (QWidget* w = barra->widgetForAction(a); w && !a->isSeparator() && !w->isVisible())
+        if (QWidget* w = barra->widgetForAction(a); w && a->isVisible() && !a->isSeparator() && !w->isVisible())
             falhas << QStringLiteral("fora da barra: %1").arg(a->text());
     EXPECT_TRUE(duplo->Mensagens.isEmpty()) << duplo->Textos().join(u'\n').toStdString();
     EXPECT_TRUE(falhas.isEmpty()) << falhas.join(u'\n').toStdString();
