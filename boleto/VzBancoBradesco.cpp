@@ -12,17 +12,15 @@ namespace {
 
 using T = TVzTipoOcorrencia;
 
-// Movement codes of a remittance command: CNAB 400, then CNAB 240.
+// Movement codes of a remittance command: CNAB 400, then CNAB 240 (FEBRABAN's where none is given).
 constexpr TMovimentoRemessa Movimentos[] = {
-    {T::toRemessaBaixar, "02", "02"},
-    {T::toRemessaConcederAbatimento, "04", "04"},
-    {T::toRemessaCancelarAbatimento, "05", "05"},
-    {T::toRemessaConcederDesconto, "01", "07"},
-    {T::toRemessaCancelarDesconto, "01", "08"},
-    {T::toRemessaAlterarVencimento, "06", "06"},
-    {T::toRemessaProtestar, "09", "09"},
-    {T::toRemessaCancelarInstrucaoProtestoBaixa, "18", "10"},
-    {T::toRemessaCancelarInstrucaoProtesto, "19", "11"},
+    {T::toRemessaBaixar, "02", nullptr},
+    {T::toRemessaConcederAbatimento, "04", nullptr},
+    {T::toRemessaCancelarAbatimento, "05", nullptr},
+    {T::toRemessaAlterarVencimento, "06", nullptr},
+    {T::toRemessaProtestar, "09", nullptr},
+    {T::toRemessaCancelarInstrucaoProtestoBaixa, "18", nullptr},
+    {T::toRemessaCancelarInstrucaoProtesto, "19", nullptr},
     {T::toRemessaDispensarJuros, "01", "13"},
     {T::toRemessaAlterarNomeEnderecoSacado, "01", "31"},
     {T::toRemessaAlterarNumeroControle, "08", "01"},
@@ -152,6 +150,8 @@ const TOcorrenciaRetorno LinhasOcorrencias[] = {
      "74-Confirmação Pedido de Exclusão de Negatativação"},
 };
 const TTabelaOcorrencias Ocorrencias(LinhasOcorrencias);
+
+const TTabelasCodigos Tabelas{&Ocorrencias, CodigosRemessa, Movimentos, true};
 
 // Reasons of an occurrence, by type and reason code; one row may cover a run of codes, its text taking
 // the code in place of %1. The same table serves both layouts.
@@ -408,6 +408,7 @@ TVzBancoBradesco::TVzBancoBradesco(TVzBanco& banco)
     // Weights 2 to 7 for the nosso-número digit.
     FModuloMultiplicadorFinal = 7;
     FCodParametroMovimento = QStringLiteral("MX");
+    FTabelas = &Tabelas;
 }
 
 QString TVzBancoBradesco::MontarDigitoNossoNumero() {
@@ -449,26 +450,6 @@ Currency TVzBancoBradesco::ConverterMultaEmPercentual(const TVzTitulo& titulo) {
     const Currency documento = titulo.ValorDocumento();
     // The ratio rounded once to four decimals is the percentage to the two decimals the record holds.
     return documento > Currency() ? multa / documento * 100 : Currency();
-}
-
-QString TVzBancoBradesco::TipoOcorrenciaToCodRemessa(TVzTipoOcorrencia tipo) const {
-    return CodigoMovimento(Movimentos, tipo, Boleto().LayoutRemessa() == TVzLayoutRemessa::c240);
-}
-
-TVzTipoOcorrencia TVzBancoBradesco::CodOcorrenciaToTipoRemessa(int codigo) const {
-    return CamposRegistro::ComandoDoCodigo(CodigosRemessa, codigo);
-}
-
-TVzTipoOcorrencia TVzBancoBradesco::CodOcorrenciaToTipo(int codigo) const {
-    return Ocorrencias.Tipo(Boleto().LayoutRemessa(), codigo);
-}
-
-QString TVzBancoBradesco::TipoOCorrenciaToCod(TVzTipoOcorrencia tipo) const {
-    return Ocorrencias.Codigo(Boleto().LayoutRemessa(), tipo);
-}
-
-QString TVzBancoBradesco::TipoOcorrenciaToDescricao(TVzTipoOcorrencia tipo) const {
-    return Ocorrencias.Descricao(Boleto().LayoutRemessa(), TipoOCorrenciaToCod(tipo).toInt());
 }
 
 QString TVzBancoBradesco::CodMotivoRejeicaoToDescricao(TVzTipoOcorrencia tipo, int motivo) const {

@@ -11,10 +11,12 @@
 #include <QStringList>
 
 class TRegistroCNAB;
+class TTabelaOcorrencias;
 class TVzBanco;
 class TVzBoleto;
 class TVzCedente;
 class TVzTitulo;
+struct TTabelasCodigos;
 
 // Nosso número and its check digit as a remittance record carries them.
 struct TVzNossoNumeroRemessa {
@@ -179,8 +181,13 @@ protected:
     int FQtdRegsLote = 0;
     int FQtdRegsCobranca = 0;
     Currency FVlrRegsCobranca;
+    // The bank's code tables (static), which the occurrence and movement operations read; none in the
+    // plain base.
+    const TTabelasCodigos* FTabelas = nullptr;
 
 private:
+    const TTabelaOcorrencias* TabelaOcorrencias() const;
+
     void ColocarContaCedente240(TRegistroCNAB& registro, int inicio) const;
 
     TVzBanco& FVzBanco;

@@ -211,6 +211,8 @@ const TOcorrenciaRetorno LinhasOcorrencias[] = {
 };
 const TTabelaOcorrencias Ocorrencias(LinhasOcorrencias);
 
+const TTabelasCodigos Tabelas{&Ocorrencias, CodigosRemessa, {}};
+
 bool ServeAoLayout(L linha, L layout) {
     return linha == L::Ambos || linha == layout;
 }
@@ -538,6 +540,7 @@ TVzBancoBrasil::TVzBancoBrasil(TVzBanco& banco)
     FTamanhoConta = 12;
     FTamanhoCarteira = 2;
     FCodigosMoraAceitos = QStringLiteral("123");
+    FTabelas = &Tabelas;
 }
 
 QString TVzBancoBrasil::ConvenioSignificativo() const {
@@ -625,22 +628,6 @@ QString TVzBancoBrasil::MontarCampoCodigoCedente(const TVzTitulo&) const {
 QString TVzBancoBrasil::MontarCampoCarteira(const TVzTitulo& titulo) const {
     const QString& modalidade = Cedente().Modalidade();
     return modalidade.isEmpty() ? titulo.Carteira() : titulo.Carteira() + QLatin1Char('/') + modalidade;
-}
-
-TVzTipoOcorrencia TVzBancoBrasil::CodOcorrenciaToTipoRemessa(int codigo) const {
-    return CamposRegistro::ComandoDoCodigo(CodigosRemessa, codigo);
-}
-
-TVzTipoOcorrencia TVzBancoBrasil::CodOcorrenciaToTipo(int codigo) const {
-    return Ocorrencias.Tipo(Boleto().LayoutRemessa(), codigo);
-}
-
-QString TVzBancoBrasil::TipoOCorrenciaToCod(TVzTipoOcorrencia tipo) const {
-    return Ocorrencias.Codigo(Boleto().LayoutRemessa(), tipo);
-}
-
-QString TVzBancoBrasil::TipoOcorrenciaToDescricao(TVzTipoOcorrencia tipo) const {
-    return Ocorrencias.Descricao(Boleto().LayoutRemessa(), TipoOCorrenciaToCod(tipo).toInt());
 }
 
 QString TVzBancoBrasil::CodMotivoRejeicaoToDescricao(TVzTipoOcorrencia tipo, int motivo) const {

@@ -12,12 +12,8 @@ public:
     QString CalcularDigitoVerificador(const TVzTitulo& titulo) override;
     int CalcularTamMaximoNossoNumero(const QString& carteira, const QString& nossoNumero,
                                      const QString& convenio) override;
-    QString TipoOcorrenciaToDescricao(TVzTipoOcorrencia tipo) const override;
-    TVzTipoOcorrencia CodOcorrenciaToTipo(int codigo) const override;
-    QString TipoOCorrenciaToCod(TVzTipoOcorrencia tipo) const override;
     using TVzBancoClass::CodMotivoRejeicaoToDescricao;
     QString CodMotivoRejeicaoToDescricao(TVzTipoOcorrencia tipo, int motivo) const override;
-    TVzTipoOcorrencia CodOcorrenciaToTipoRemessa(int codigo) const override;
     QString MontarCampoNossoNumero(const TVzTitulo& titulo) override;
     QString MontarCampoCodigoCedente(const TVzTitulo& titulo) const override;
     QString MontarCampoCarteira(const TVzTitulo& titulo) const override;

@@ -26,10 +26,7 @@ const QString CampoAgencia = QStringLiteral("Agência");
 const QString CampoCodigo = QStringLiteral("Código do cedente");
 const QString CampoSequencia = QStringLiteral("Sequência do registro");
 
-struct TCodigoTipo {
-    int codigo;
-    T tipo;
-};
+using TCodigoTipo = TComandoRemessa;
 
 // CNAB 400 movement codes, written and read back.
 constexpr TCodigoTipo Movimentos400[] = {
@@ -46,26 +43,11 @@ constexpr TCodigoTipo Movimentos400[] = {
     {12, T::toRemessaAlterarDevolucaoProtesto},
 };
 
-// CNAB 240 movement codes, written and read back.
-constexpr TCodigoTipo Movimentos240[] = {
-    {2, T::toRemessaBaixar},
-    {4, T::toRemessaConcederAbatimento},
-    {5, T::toRemessaCancelarAbatimento},
-    {6, T::toRemessaAlterarVencimento},
-    {7, T::toRemessaConcederDesconto},
-    {8, T::toRemessaCancelarDesconto},
-    {9, T::toRemessaProtestar},
-    {10, T::toRemessaCancelarInstrucaoProtestoBaixa},
-    {11, T::toRemessaCancelarInstrucaoProtesto},
+// CNAB 240 movement codes, written and read back: FEBRABAN's and these.
+const std::vector<TCodigoTipo> Movimentos240 = ComMovimentosFebraban240({
     {13, T::toRemessaDispensarJuros},
     {31, T::toRemessaAlterarNomeEnderecoSacado},
-};
-
-template <std::size_t N> QString CodigoMovimento(const TCodigoTipo (&tabela)[N], T tipo) {
-    for (const TCodigoTipo& m : tabela)
-        if (m.tipo == tipo) return Texto::IntToStrZero(m.codigo, 2);
-    return QStringLiteral("01");
-}
+});
 
 struct TEspecie {
     const char* especie;
@@ -160,7 +142,10 @@ const TOcorrenciaRetorno LinhasOcorrencias[] = {
     {62, T::toRetornoConfirmacaoAlteracaoValorpercentualMinimoMaximo, L::C240,
      "62-Confirmação de Alteração do Valor/Percentual Mínimo/Máximo"},
 };
-const TTabelaOcorrencias Ocorrencias(LinhasOcorrencias);
+// An unknown code has no type, and only the rows with a text give a type its code.
+const TTabelaOcorrencias Ocorrencias(LinhasOcorrencias, {T::toTipoOcorrenciaNenhum, true});
+
+const TTabelasCodigos Tabelas{&Ocorrencias, Movimentos240, {}};
 
 // Reason texts by code; one table per group of occurrence types.
 struct TMotivo {
@@ -443,12 +428,6 @@ template <std::size_t N> QString Motivo(const TMotivo (&tabela)[N], int codigo, 
     return outros ? Texto::IntToStrZero(codigo, 2) + QStringLiteral(" - Outros Motivos") : QString();
 }
 
-// The row of a type that has a text of its own.
-const TOcorrenciaRetorno* ComDescricao(TVzLayoutRemessa layout, T tipo) {
-    return Ocorrencias.Buscar(layout,
-                              [tipo](const TOcorrenciaRetorno& o) { return o.tipo == tipo && o.descricao; });
-}
-
 bool Layout240(const TVzBoleto& boleto) {
     return boleto.LayoutRemessa() == TVzLayoutRemessa::c240;
 }
@@ -467,6 +446,7 @@ TVzCaixaEconomica::TVzCaixaEconomica(TVzBanco& banco)
         QStringLiteral("SAC CAIXA: 0800 726 0101 (informações, reclamações, sugestões e elogios) \r\n"
                        "Para pessoas com deficiência auditiva ou de fala: 0800 726 2492 \r\n"
                        "Ouvidoria: 0800 725 7474 - caixa.gov.br"));
+    FTabelas = &Tabelas;
 }
 
 QString TVzCaixaEconomica::MontarLocalPagamentoPadrao() const {
@@ -532,14 +512,9 @@ QString TVzCaixaEconomica::MontarCampoCodigoCedente(const TVzTitulo&) const {
            DigitoModulo11(FormatarCodigoCedente());
 }
 
-TVzTipoOcorrencia TVzCaixaEconomica::CodOcorrenciaToTipoRemessa(int codigo) const {
-    for (const TCodigoTipo& m : Movimentos240)
-        if (m.codigo == codigo) return m.tipo;
-    return T::toRemessaRegistrar;
-}
-
 QString TVzCaixaEconomica::TipoOcorrenciaToCodRemessa(TVzTipoOcorrencia tipo) const {
-    return CodigoMovimento(Movimentos240, tipo);
+    // The CNAB 240 code, whichever the layout.
+    return CodigoDoComando(Movimentos240, tipo);
 }
 
 void TVzCaixaEconomica::GerarRegistroHeader400(int numeroRemessa, TRemessaCNAB& remessa) {
@@ -958,21 +933,6 @@ QString TVzCaixaEconomica::GerarRegistroTrailler240(const TRemessaCNAB& remessa)
         .Numero(24, 29, FQtRegLote + 4, QStringLiteral("Quantidade de registros do arquivo"))
         .Brancos(30, 240);
     return lote.Linha() + QuebraRegistro + arquivo.Linha();
-}
-
-TVzTipoOcorrencia TVzCaixaEconomica::CodOcorrenciaToTipo(int codigo) const {
-    const TOcorrenciaRetorno* o = Ocorrencias.PorCodigo(Boleto().LayoutRemessa(), codigo);
-    return o ? o->tipo : T::toTipoOcorrenciaNenhum;
-}
-
-QString TVzCaixaEconomica::TipoOCorrenciaToCod(TVzTipoOcorrencia tipo) const {
-    const TOcorrenciaRetorno* o = ComDescricao(Boleto().LayoutRemessa(), tipo);
-    return o ? Texto::IntToStrZero(o->codigo, 2) : QString();
-}
-
-QString TVzCaixaEconomica::TipoOcorrenciaToDescricao(TVzTipoOcorrencia tipo) const {
-    const TOcorrenciaRetorno* o = ComDescricao(Boleto().LayoutRemessa(), tipo);
-    return o ? QString::fromUtf8(o->descricao) : QString();
 }
 
 QString TVzCaixaEconomica::CodMotivoRejeicaoToDescricao(TVzTipoOcorrencia tipo, int motivo) const {

@@ -245,6 +245,8 @@ const TOcorrenciaRetorno LinhasOcorrencias[] = {
 };
 const TTabelaOcorrencias Ocorrencias(LinhasOcorrencias);
 
+const TTabelasCodigos Tabelas{&Ocorrencias, CodigosRemessa, Movimentos};
+
 // Reasons of an occurrence: groups of occurrence types, each with its code texts.
 enum class G {
     Alegacao,
@@ -733,6 +735,7 @@ TVzBancoItau::TVzBancoItau(TVzBanco& banco) : TVzBancoClass(banco, 341, 7, QStri
     FModuloMultiplicadorInicial = 1;
     FModuloMultiplicadorFinal = 2;
     FModuloMultiplicadorAtual = 2;
+    FTabelas = &Tabelas;
 }
 
 QString TVzBancoItau::MontarDocumentoNossoNumero(const TVzTitulo& titulo) const {
@@ -856,26 +859,6 @@ QString TVzBancoItau::MontarDigitoAgenciaConta() const {
 
 QString TVzBancoItau::MontarReservadoHeader240() const {
     return QString(54, QLatin1Char(' ')) + QStringLiteral("000") + QString(12, QLatin1Char(' '));
-}
-
-TVzTipoOcorrencia TVzBancoItau::CodOcorrenciaToTipoRemessa(int codigo) const {
-    return CamposRegistro::ComandoDoCodigo(CodigosRemessa, codigo);
-}
-
-QString TVzBancoItau::TipoOcorrenciaToCodRemessa(TVzTipoOcorrencia tipo) const {
-    return CodigoMovimento(Movimentos, tipo, Boleto().LayoutRemessa() == TVzLayoutRemessa::c240);
-}
-
-TVzTipoOcorrencia TVzBancoItau::CodOcorrenciaToTipo(int codigo) const {
-    return Ocorrencias.Tipo(Boleto().LayoutRemessa(), codigo);
-}
-
-QString TVzBancoItau::TipoOCorrenciaToCod(TVzTipoOcorrencia tipo) const {
-    return Ocorrencias.Codigo(Boleto().LayoutRemessa(), tipo);
-}
-
-QString TVzBancoItau::TipoOcorrenciaToDescricao(TVzTipoOcorrencia tipo) const {
-    return Ocorrencias.Descricao(Boleto().LayoutRemessa(), TipoOCorrenciaToCod(tipo).toInt());
 }
 
 QString TVzBancoItau::CodMotivoRejeicaoToDescricao(TVzTipoOcorrencia tipo, int motivo) const {

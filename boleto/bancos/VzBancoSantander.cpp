@@ -126,6 +126,8 @@ const TOcorrenciaRetorno LinhasOcorrencias[] = {
 };
 const TTabelaOcorrencias Ocorrencias(LinhasOcorrencias);
 
+const TTabelasCodigos Tabelas{&Ocorrencias, CodigosRemessa, Movimentos};
+
 struct TMotivo {
     int codigo;
     const char* texto;
@@ -430,6 +432,7 @@ TVzBancoSantander::TVzBancoSantander(TVzBanco& banco)
     FTamanhoMaximoNossoNum = 12;
     FTamanhoCarteira = 3;
     FTamanhoConta = 11;
+    FTabelas = &Tabelas;
 }
 
 QString TVzBancoSantander::MontarDocumentoNossoNumero(const TVzTitulo& titulo) const {
@@ -468,14 +471,6 @@ QString TVzBancoSantander::MontarCampoCarteira(const TVzTitulo& titulo) const {
 QString TVzBancoSantander::MontarCampoCodigoCedente(const TVzTitulo&) const {
     const TVzCedente& c = Cedente();
     return c.Agencia() + QLatin1Char('-') + c.AgenciaDigito() + QLatin1Char('/') + c.CodigoCedente();
-}
-
-QString TVzBancoSantander::TipoOcorrenciaToCodRemessa(TVzTipoOcorrencia tipo) const {
-    return CodigoMovimento(Movimentos, tipo, Boleto().LayoutRemessa() == TVzLayoutRemessa::c240);
-}
-
-TVzTipoOcorrencia TVzBancoSantander::CodOcorrenciaToTipoRemessa(int codigo) const {
-    return CamposRegistro::ComandoDoCodigo(CodigosRemessa, codigo);
 }
 
 void TVzBancoSantander::GerarRegistroHeader400(int, TRemessaCNAB& remessa) {
@@ -861,19 +856,10 @@ QString TVzBancoSantander::GerarRegistroTrailler240(const TRemessaCNAB&) {
     return lote.Linha() + QuebraRegistro + arquivo.Linha();
 }
 
-TVzTipoOcorrencia TVzBancoSantander::CodOcorrenciaToTipo(int codigo) const {
-    return Ocorrencias.Tipo(Boleto().LayoutRemessa(), codigo);
-}
-
-QString TVzBancoSantander::TipoOCorrenciaToCod(TVzTipoOcorrencia tipo) const {
-    return Ocorrencias.Codigo(Boleto().LayoutRemessa(), tipo);
-}
-
 QString TVzBancoSantander::TipoOcorrenciaToDescricao(TVzTipoOcorrencia tipo) const {
-    const TVzLayoutRemessa layout = Boleto().LayoutRemessa();
     // A type the bank does not list has no description (its code would read as "02", a confirmed entry).
-    if (!Ocorrencias.PorTipo(layout, tipo)) return {};
-    return Ocorrencias.Descricao(layout, TipoOCorrenciaToCod(tipo).toInt());
+    if (!Ocorrencias.PorTipo(Boleto().LayoutRemessa(), tipo)) return {};
+    return TVzBancoClass::TipoOcorrenciaToDescricao(tipo);
 }
 
 QString TVzBancoSantander::CodMotivoRejeicaoToDescricao(TVzTipoOcorrencia tipo, int motivo) const {

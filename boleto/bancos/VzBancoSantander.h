@@ -8,11 +8,7 @@ class TVzBancoSantander : public TVzBancoClass {
 public:
     explicit TVzBancoSantander(TVzBanco& banco);
 
-    TVzTipoOcorrencia CodOcorrenciaToTipoRemessa(int codigo) const override;
-    QString TipoOcorrenciaToCodRemessa(TVzTipoOcorrencia tipo) const override;
     QString TipoOcorrenciaToDescricao(TVzTipoOcorrencia tipo) const override;
-    TVzTipoOcorrencia CodOcorrenciaToTipo(int codigo) const override;
-    QString TipoOCorrenciaToCod(TVzTipoOcorrencia tipo) const override;
     using TVzBancoClass::CodMotivoRejeicaoToDescricao;
     QString CodMotivoRejeicaoToDescricao(TVzTipoOcorrencia tipo, int motivo) const override;
     QString MontarCampoNossoNumero(const TVzTitulo& titulo) override;

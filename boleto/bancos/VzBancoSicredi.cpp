@@ -28,17 +28,16 @@ QString SemAcentos(const QString& texto) {
     return Texto::RemoverAcentos(texto);
 }
 
-// Movement codes of a command, by layout; a command not listed is "01".
+// Movement codes of a command, by layout (CNAB 240: FEBRABAN's where none is given); a command not
+// listed is "01".
 constexpr TMovimentoRemessa Movimentos[] = {
-    {T::toRemessaBaixar, "02", "02"},
-    {T::toRemessaConcederAbatimento, "04", "04"},
-    {T::toRemessaCancelarAbatimento, "05", "05"},
-    {T::toRemessaAlterarVencimento, "06", "06"},
-    {T::toRemessaConcederDesconto, nullptr, "07"},
-    {T::toRemessaCancelarDesconto, nullptr, "08"},
-    {T::toRemessaProtestar, "09", "09"},
-    {T::toRemessaCancelarInstrucaoProtestoBaixa, "18", "10"},
-    {T::toRemessaCancelarInstrucaoProtesto, "19", "11"},
+    {T::toRemessaBaixar, "02", nullptr},
+    {T::toRemessaConcederAbatimento, "04", nullptr},
+    {T::toRemessaCancelarAbatimento, "05", nullptr},
+    {T::toRemessaAlterarVencimento, "06", nullptr},
+    {T::toRemessaProtestar, "09", nullptr},
+    {T::toRemessaCancelarInstrucaoProtestoBaixa, "18", nullptr},
+    {T::toRemessaCancelarInstrucaoProtesto, "19", nullptr},
     {T::toRemessaAlterarJurosMora, nullptr, "12"},
     {T::toRemessaDispensarJuros, nullptr, "13"},
     {T::toRemessaAlterarDesconto, nullptr, "16"},
@@ -50,7 +49,7 @@ constexpr TMovimentoRemessa Movimentos[] = {
 };
 
 QString Movimento(T tipo, bool c240) {
-    return CodigoMovimento(Movimentos, tipo, c240);
+    return CodigoMovimento(Movimentos, tipo, c240, true);
 }
 
 // Remittance codes read back; the negativation codes are not among them.
@@ -166,6 +165,8 @@ const TOcorrenciaRetorno LinhasOcorrencias[] = {
     {85, T::toRetornoOcorrenciaInfOutrosMotivos, L::Ambos, "85-Ocorrência Informacional por Outros Motivos"},
 };
 const TTabelaOcorrencias Ocorrencias(LinhasOcorrencias);
+
+const TTabelasCodigos Tabelas{&Ocorrencias, CodigosRemessa, {}};
 
 // The reasons of the standard CNAB 240 rejection table.
 const std::vector<TMotivoTexto> Rejeicoes240 = {
@@ -544,6 +545,7 @@ TVzBancoSicredi::TVzBancoSicredi(TVzBanco& banco) : TVzBancoClass(banco, 748, 10
     FCodigosGeracaoAceitos = QStringLiteral("23456789");
     FLayoutVersaoArquivo = 81;
     FLayoutVersaoLote = 40;
+    FTabelas = &Tabelas;
 }
 
 QString TVzBancoSicredi::MontarLocalPagamentoPadrao() const {
@@ -631,25 +633,18 @@ TVzBancoSicredi::CompOcorrenciaOutrosDadosToDescricao(TVzComplementoOcorrenciaOu
     return {};
 }
 
-TVzTipoOcorrencia TVzBancoSicredi::CodOcorrenciaToTipoRemessa(int codigo) const {
-    return CamposRegistro::ComandoDoCodigo(CodigosRemessa, codigo);
-}
-
 TVzTipoOcorrencia TVzBancoSicredi::CodOcorrenciaToTipo(int codigo) const {
     // Code 10 is a write-off by the cooperative's instructions in both layouts, though only CNAB 400 has
     // a text for it.
     if (codigo == 10) return T::toRetornoBaixadoInstAgencia;
-    return Ocorrencias.Tipo(Boleto().LayoutRemessa(), codigo);
+    return TVzBancoClass::CodOcorrenciaToTipo(codigo);
 }
 
 QString TVzBancoSicredi::TipoOCorrenciaToCod(TVzTipoOcorrencia tipo) const {
-    const TOcorrenciaRetorno* o = Ocorrencias.PorTipo(Boleto().LayoutRemessa(), tipo);
-    if (o) return Texto::IntToStrZero(o->codigo, 2);
-    return tipo == T::toRetornoBaixado ? QStringLiteral("09") : QStringLiteral("02");
-}
-
-QString TVzBancoSicredi::TipoOcorrenciaToDescricao(TVzTipoOcorrencia tipo) const {
-    return Ocorrencias.Descricao(Boleto().LayoutRemessa(), TipoOCorrenciaToCod(tipo).toInt());
+    // A write-off the table does not list reads as code 09.
+    if (tipo == T::toRetornoBaixado && !Ocorrencias.PorTipo(Boleto().LayoutRemessa(), tipo))
+        return QStringLiteral("09");
+    return TVzBancoClass::TipoOCorrenciaToCod(tipo);
 }
 
 QString TVzBancoSicredi::CodMotivoRejeicaoToDescricao(TVzTipoOcorrencia tipo, const QString& motivo) const {

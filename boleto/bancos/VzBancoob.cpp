@@ -1,6 +1,7 @@
 #include "VzBancoob.h"
 
 #include "CamposRegistro.h"
+#include "TabelasRetorno.h"
 
 #include "boleto/LinhaRetorno.h"
 #include "boleto/RegistroCNAB.h"
@@ -37,18 +38,8 @@ constexpr TComandoRemessa Comandos400[] = {
     {34, T::toRemessaBaixaporPagtoDiretoCedente},
 };
 
-constexpr TComandoRemessa Comandos240[] = {
-    {2, T::toRemessaBaixar},
-    {4, T::toRemessaConcederAbatimento},
-    {5, T::toRemessaCancelarAbatimento},
-    {6, T::toRemessaAlterarVencimento},
-    {7, T::toRemessaConcederDesconto},
-    {8, T::toRemessaCancelarDesconto},
-    {9, T::toRemessaProtestar},
-    {10, T::toRemessaCancelarInstrucaoProtestoBaixa},
-    {11, T::toRemessaCancelarInstrucaoProtesto},
-    {31, T::toRemessaOutrasOcorrencias},
-};
+// Those of the CNAB 240 segment P: FEBRABAN's and this one.
+const std::vector<TComandoRemessa> Comandos240 = ComMovimentosFebraban240({{31, T::toRemessaOutrasOcorrencias}});
 
 // Return occurrences. The bank reads some codes into types it never writes back and writes some types
 // under codes that read as others, so each row says which way it serves.
@@ -107,6 +98,8 @@ const TOcorrencia Ocorrencias[] = {
 };
 
 const char* const DescricaoConfirmacao = "02-CONFIRMAÇÃO ENTRADA TÍTULO";
+
+const TTabelasCodigos Tabelas{nullptr, Comandos400, {}};
 
 const TOcorrencia* OcorrenciaEscrita(T tipo) {
     for (const TOcorrencia& o : Ocorrencias)
@@ -366,6 +359,7 @@ TVzBancoob::TVzBancoob(TVzBanco& banco) : TVzBancoClass(banco) {
     FCodigosMoraAceitos = QStringLiteral("012");
     FLayoutVersaoArquivo = 81;
     FLayoutVersaoLote = 40;
+    FTabelas = &Tabelas;
 }
 
 QString TVzBancoob::CalcularDigitoVerificador(const TVzTitulo& titulo) {
@@ -424,10 +418,6 @@ QString TVzBancoob::ResponEmissaoToCodigo() const {
     default:
         return {};
     }
-}
-
-TVzTipoOcorrencia TVzBancoob::CodOcorrenciaToTipoRemessa(int codigo) const {
-    return ComandoDoCodigo(Comandos400, codigo);
 }
 
 TVzTipoOcorrencia TVzBancoob::CodOcorrenciaToTipo(int codigo) const {

@@ -123,6 +123,8 @@ const TOcorrenciaRetorno LinhasOcorrencias[] = {
 };
 const TTabelaOcorrencias Ocorrencias(LinhasOcorrencias);
 
+const TTabelasCodigos Tabelas{&Ocorrencias, CodigosRemessa, {}};
+
 const TTabelaMotivos Motivos(
     {
         {{T::toRetornoAlteracaoDadosRejeitados, T::toRetornoInstrucaoRejeitada, T::toRetornoRegistroRecusado},
@@ -263,6 +265,7 @@ TVzBanrisul::TVzBanrisul(TVzBanco& banco) : TVzBancoClass(banco, 41, 8, QStringL
     FCodigosMoraAceitos = QStringLiteral("01");
     FOrientacoesBanco = {QStringLiteral("SAC       BANRISUL - 0800 646 1515\r\n"
                                         "OUVIDORIA BANRISUL - 0800 644 2200")};
+    FTabelas = &Tabelas;
 }
 
 int TVzBanrisul::CalcularModulo10(const QString& digitos) {
@@ -662,22 +665,10 @@ QString TVzBanrisul::GerarRegistroTrailler240(const TRemessaCNAB& remessa) {
     return lote.Linha() + QuebraRegistro + arquivo.Linha();
 }
 
-TVzTipoOcorrencia TVzBanrisul::CodOcorrenciaToTipoRemessa(int codigo) const {
-    return CamposRegistro::ComandoDoCodigo(CodigosRemessa, codigo);
-}
-
-TVzTipoOcorrencia TVzBanrisul::CodOcorrenciaToTipo(int codigo) const {
-    return Ocorrencias.Tipo(Boleto().LayoutRemessa(), codigo);
-}
-
-QString TVzBanrisul::TipoOCorrenciaToCod(TVzTipoOcorrencia tipo) const {
-    return Ocorrencias.Codigo(Boleto().LayoutRemessa(), tipo);
-}
-
 QString TVzBanrisul::TipoOcorrenciaToDescricao(TVzTipoOcorrencia tipo) const {
-    const TVzLayoutRemessa layout = Boleto().LayoutRemessa();
-    const QString descricao = Ocorrencias.Descricao(layout, TipoOCorrenciaToCod(tipo).toInt());
-    if (descricao.isEmpty() && layout == TVzLayoutRemessa::c400) return QStringLiteral("Outras ocorrências");
+    const QString descricao = TVzBancoClass::TipoOcorrenciaToDescricao(tipo);
+    if (descricao.isEmpty() && Boleto().LayoutRemessa() == TVzLayoutRemessa::c400)
+        return QStringLiteral("Outras ocorrências");
     return descricao;
 }
 
