@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+class TLinhaRetorno;
 class TRegistroCNAB;
 class TTabelaOcorrencias;
 class TVzBanco;
@@ -118,6 +119,14 @@ protected:
 
     // Refuses a return file whose header names another bank.
     void ConferirBanco(qint64 numeroNoArquivo) const;
+
+    // The CNAB 400 return in two steps: the header (file number, dates, beneficiary), then each detail
+    // record, read into a new title of the emptied list.
+    virtual void LerCabecalhoRetorno400(const QStringList& linhas);
+    void LerDetalhesRetorno400(const QStringList& linhas);
+    // Whether a record between header and trailer is a title's detail.
+    virtual bool DetalheRetorno400(const QString& linha) const;
+    virtual void LerTituloRetorno400(const TLinhaRetorno& linha, TVzTitulo& titulo);
 
     virtual QString MontarLocalPagamentoPadrao() const;
     virtual QString CalcularFatorVencimento(const QDate& vencimento) const;

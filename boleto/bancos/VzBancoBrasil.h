@@ -27,6 +27,8 @@ public:
 
 protected:
     QString MontarCampoLivre(const TVzTitulo& titulo) override;
+    bool DetalheRetorno400(const QString& linha) const override;
+    void LerTituloRetorno400(const TLinhaRetorno& linha, TVzTitulo& titulo) override;
 
 private:
     // The agreement's significant digits (leading zeros dropped); refuses an empty agreement and one
@@ -42,4 +44,6 @@ private:
     // CNAB 240: segments S written since the last trailer, and segments of the file so far.
     int FQtMsg = 0;
     int FSegmentos240 = 0;
+    // The CNAB 400 return being read is of an agreement of seven digits.
+    bool FConvenio7Retorno = false;
 };

@@ -990,34 +990,36 @@ void TVzCaixaEconomica::LerRetorno400(const QStringList& linhas) {
         cedente.SetCodigoCedente(codigo);
     }
 
-    boleto.ListadeBoletos().Clear();
-    for (int i = 1; i < linhas.size() - 1; ++i) {
-        const QString& texto = linhas.at(i);
-        if (!texto.startsWith(QLatin1Char('1')) && !texto.startsWith(QLatin1Char('7'))) continue;
-        const TLinhaRetorno l(texto, i + 1, ano);
-        TVzTitulo& t = boleto.CriarTituloNaLista();
-        t.SetSeuNumero(l.Texto(32, 56));
-        t.SetNumeroDocumento(l.Texto(117, 126));
-        const TVzTipoOcorrencia tipo = CodOcorrenciaToTipo(int(l.Numero(109, 110)));
-        t.OcorrenciaOriginal().SetTipo(tipo);
-        t.SetDataOcorrencia(l.Data6(111, CampoDataOcorrencia));
-        t.SetVencimento(l.Data6(147, CampoVencimento));
-        t.SetValorDocumento(l.Centavos(153, 165, NomeCampoValor(&TVzTitulo::SetValorDocumento)));
-        t.SetValorIOF(l.Centavos(215, 227, NomeCampoValor(&TVzTitulo::SetValorIOF)));
-        t.SetValorAbatimento(l.Centavos(228, 240, NomeCampoValor(&TVzTitulo::SetValorAbatimento)));
-        t.SetValorDesconto(l.Centavos(241, 253, NomeCampoValor(&TVzTitulo::SetValorDesconto)));
-        t.SetValorRecebido(l.Centavos(254, 266, NomeCampoValor(&TVzTitulo::SetValorRecebido)));
-        t.SetValorMoraJuros(l.Centavos(267, 279, NomeCampoValor(&TVzTitulo::SetValorMoraJuros)));
-        t.SetValorOutrosCreditos(l.Centavos(280, 292, NomeCampoValor(&TVzTitulo::SetValorOutrosCreditos)));
-        t.SetCarteira(l.Texto(57, 58));
-        t.SetNossoNumero(l.Texto(59, 73));
-        t.SetValorDespesaCobranca(l.Centavos(176, 188, NomeCampoValor(&TVzTitulo::SetValorDespesaCobranca)));
-        t.SetDataCredito(l.Data6(294, CampoDataCredito));
-        if (tipo != T::toRetornoRegistroRecusado) continue;
-        const int motivo = int(l.Numero(80, 81));
-        if (motivo == 0) continue;
-        AdicionarMotivoRetorno(t, QString::number(motivo), CodMotivoRejeicaoToDescricao(tipo, motivo));
-    }
+    LerDetalhesRetorno400(linhas);
+}
+
+bool TVzCaixaEconomica::DetalheRetorno400(const QString& linha) const {
+    // The titles come in records "1" and "7".
+    return linha.startsWith(QLatin1Char('1')) || linha.startsWith(QLatin1Char('7'));
+}
+
+void TVzCaixaEconomica::LerTituloRetorno400(const TLinhaRetorno& l, TVzTitulo& t) {
+    t.SetSeuNumero(l.Texto(32, 56));
+    t.SetNumeroDocumento(l.Texto(117, 126));
+    const TVzTipoOcorrencia tipo = CodOcorrenciaToTipo(int(l.Numero(109, 110)));
+    t.OcorrenciaOriginal().SetTipo(tipo);
+    t.SetDataOcorrencia(l.Data6(111, CampoDataOcorrencia));
+    t.SetVencimento(l.Data6(147, CampoVencimento));
+    t.SetValorDocumento(l.Centavos(153, 165, NomeCampoValor(&TVzTitulo::SetValorDocumento)));
+    t.SetValorIOF(l.Centavos(215, 227, NomeCampoValor(&TVzTitulo::SetValorIOF)));
+    t.SetValorAbatimento(l.Centavos(228, 240, NomeCampoValor(&TVzTitulo::SetValorAbatimento)));
+    t.SetValorDesconto(l.Centavos(241, 253, NomeCampoValor(&TVzTitulo::SetValorDesconto)));
+    t.SetValorRecebido(l.Centavos(254, 266, NomeCampoValor(&TVzTitulo::SetValorRecebido)));
+    t.SetValorMoraJuros(l.Centavos(267, 279, NomeCampoValor(&TVzTitulo::SetValorMoraJuros)));
+    t.SetValorOutrosCreditos(l.Centavos(280, 292, NomeCampoValor(&TVzTitulo::SetValorOutrosCreditos)));
+    t.SetCarteira(l.Texto(57, 58));
+    t.SetNossoNumero(l.Texto(59, 73));
+    t.SetValorDespesaCobranca(l.Centavos(176, 188, NomeCampoValor(&TVzTitulo::SetValorDespesaCobranca)));
+    t.SetDataCredito(l.Data6(294, CampoDataCredito));
+    if (tipo != T::toRetornoRegistroRecusado) return;
+    const int motivo = int(l.Numero(80, 81));
+    if (motivo == 0) return;
+    AdicionarMotivoRetorno(t, QString::number(motivo), CodMotivoRejeicaoToDescricao(tipo, motivo));
 }
 
 void TVzCaixaEconomica::LerRetorno240(const QStringList& linhas) {

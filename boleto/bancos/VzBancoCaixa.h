@@ -28,6 +28,8 @@ public:
     void LerRetorno240(const QStringList& linhas) override;
 
 protected:
+    bool DetalheRetorno400(const QString& linha) const override;
+    void LerTituloRetorno400(const TLinhaRetorno& linha, TVzTitulo& titulo) override;
     QString MontarLocalPagamentoPadrao() const override;
     QString MontarCampoLivre(const TVzTitulo& titulo) override;
 

@@ -887,7 +887,7 @@ QString TVzBancoSantander::CodMotivoRejeicaoToDescricao(TVzTipoOcorrencia tipo, 
     }
 }
 
-void TVzBancoSantander::LerRetorno400(const QStringList& linhas) {
+void TVzBancoSantander::LerCabecalhoRetorno400(const QStringList& linhas) {
     TVzBoleto& boleto = Boleto();
     TVzCedente& cedente = boleto.Cedente();
     const int ano = boleto.Hoje().year();
@@ -918,46 +918,41 @@ void TVzBancoSantander::LerRetorno400(const QStringList& linhas) {
         cedente.SetConta(conta);
         cedente.SetContaDigito(digitoConta);
     }
+}
 
-    boleto.ListadeBoletos().Clear();
-    for (int i = 1; i < linhas.size() - 1; ++i) {
-        const QString& texto = linhas.at(i);
-        if (!texto.startsWith(QLatin1Char('1'))) continue;
-        const TLinhaRetorno l(texto, i + 1, ano);
-        TVzTitulo& t = boleto.CriarTituloNaLista();
-        t.SetSeuNumero(l.Texto(38, 62));
-        t.SetNossoNumero(l.Texto(63, 69));
-        t.SetCarteira(l.Texto(108));
-        const TVzTipoOcorrencia tipo = CodOcorrenciaToTipo(int(l.Numero(109, 110)));
-        t.OcorrenciaOriginal().SetTipo(tipo);
-        t.SetDataOcorrencia(l.Data6(111, CampoDataOcorrencia));
-        t.SetNumeroDocumento(l.Texto(117, 126));
-        if (l.Numero(135, 136) > 0) {
-            for (int inicio : {137, 140, 143}) {
-                const QString motivo = l.Texto(inicio, inicio + 2);
-                if (motivo == QLatin1String("   ")) continue;
-                t.MotivoRejeicaoComando().append(motivo);
-                t.DescricaoMotivoRejeicaoComando().append(
-                    CodMotivoRejeicaoToDescricao(tipo, int(l.Numero(inicio, inicio + 2))));
-            }
+void TVzBancoSantander::LerTituloRetorno400(const TLinhaRetorno& l, TVzTitulo& t) {
+    t.SetSeuNumero(l.Texto(38, 62));
+    t.SetNossoNumero(l.Texto(63, 69));
+    t.SetCarteira(l.Texto(108));
+    const TVzTipoOcorrencia tipo = CodOcorrenciaToTipo(int(l.Numero(109, 110)));
+    t.OcorrenciaOriginal().SetTipo(tipo);
+    t.SetDataOcorrencia(l.Data6(111, CampoDataOcorrencia));
+    t.SetNumeroDocumento(l.Texto(117, 126));
+    if (l.Numero(135, 136) > 0) {
+        for (int inicio : {137, 140, 143}) {
+            const QString motivo = l.Texto(inicio, inicio + 2);
+            if (motivo == QLatin1String("   ")) continue;
+            t.MotivoRejeicaoComando().append(motivo);
+            t.DescricaoMotivoRejeicaoComando().append(
+                CodMotivoRejeicaoToDescricao(tipo, int(l.Numero(inicio, inicio + 2))));
         }
-        t.SetVencimento(l.Data6(147, CampoVencimento));
-        t.SetValorDocumento(l.Centavos(153, 165, NomeCampoValor(&TVzTitulo::SetValorDocumento)));
-        const qint64 especie = l.Numero(174, 175);
-        for (const TEspecieRetorno& e : EspeciesRetorno)
-            if (e.codigo == especie) t.SetEspecieDoc(QLatin1String(e.especie));
-        t.SetValorDespesaCobranca(l.Centavos(176, 188, NomeCampoValor(&TVzTitulo::SetValorDespesaCobranca)));
-        t.SetValorOutrasDespesas(l.Centavos(189, 201, NomeCampoValor(&TVzTitulo::SetValorOutrasDespesas)));
-        t.SetValorMoraJuros(l.Centavos(202, 214) + l.Centavos(267, 279));
-        t.SetValorIOF(l.Centavos(215, 227, NomeCampoValor(&TVzTitulo::SetValorIOF)));
-        t.SetValorAbatimento(l.Centavos(228, 240, NomeCampoValor(&TVzTitulo::SetValorAbatimento)));
-        t.SetValorDesconto(l.Centavos(241, 253, NomeCampoValor(&TVzTitulo::SetValorDesconto)));
-        t.SetValorRecebido(l.Centavos(254, 266, NomeCampoValor(&TVzTitulo::SetValorRecebido)));
-        t.SetValorOutrosCreditos(l.Centavos(280, 292, NomeCampoValor(&TVzTitulo::SetValorOutrosCreditos)));
-        t.SetAceite(l.Texto(294) == QLatin1String("N") ? TVzAceiteTitulo::atNao : TVzAceiteTitulo::atSim);
-        t.SetDataCredito(l.Data6(296, CampoDataCredito));
-        t.Sacado().NomeSacado = l.Texto(302, 337);
     }
+    t.SetVencimento(l.Data6(147, CampoVencimento));
+    t.SetValorDocumento(l.Centavos(153, 165, NomeCampoValor(&TVzTitulo::SetValorDocumento)));
+    const qint64 especie = l.Numero(174, 175);
+    for (const TEspecieRetorno& e : EspeciesRetorno)
+        if (e.codigo == especie) t.SetEspecieDoc(QLatin1String(e.especie));
+    t.SetValorDespesaCobranca(l.Centavos(176, 188, NomeCampoValor(&TVzTitulo::SetValorDespesaCobranca)));
+    t.SetValorOutrasDespesas(l.Centavos(189, 201, NomeCampoValor(&TVzTitulo::SetValorOutrasDespesas)));
+    t.SetValorMoraJuros(l.Centavos(202, 214) + l.Centavos(267, 279));
+    t.SetValorIOF(l.Centavos(215, 227, NomeCampoValor(&TVzTitulo::SetValorIOF)));
+    t.SetValorAbatimento(l.Centavos(228, 240, NomeCampoValor(&TVzTitulo::SetValorAbatimento)));
+    t.SetValorDesconto(l.Centavos(241, 253, NomeCampoValor(&TVzTitulo::SetValorDesconto)));
+    t.SetValorRecebido(l.Centavos(254, 266, NomeCampoValor(&TVzTitulo::SetValorRecebido)));
+    t.SetValorOutrosCreditos(l.Centavos(280, 292, NomeCampoValor(&TVzTitulo::SetValorOutrosCreditos)));
+    t.SetAceite(l.Texto(294) == QLatin1String("N") ? TVzAceiteTitulo::atNao : TVzAceiteTitulo::atSim);
+    t.SetDataCredito(l.Data6(296, CampoDataCredito));
+    t.Sacado().NomeSacado = l.Texto(302, 337);
 }
 
 void TVzBancoSantander::LerRetorno240(const QStringList& linhas) {

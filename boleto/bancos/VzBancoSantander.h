@@ -20,10 +20,11 @@ public:
     QString GerarRegistroTransacao240(const TVzTitulo& titulo) override;
     void GerarRegistroTrailler400(TRemessaCNAB& remessa) override;
     QString GerarRegistroTrailler240(const TRemessaCNAB& remessa) override;
-    void LerRetorno400(const QStringList& linhas) override;
     void LerRetorno240(const QStringList& linhas) override;
 
 protected:
+    void LerCabecalhoRetorno400(const QStringList& linhas) override;
+    void LerTituloRetorno400(const TLinhaRetorno& linha, TVzTitulo& titulo) override;
     QString MontarDocumentoNossoNumero(const TVzTitulo& titulo) const override;
     QString MontarCampoLivre(const TVzTitulo& titulo) override;
 

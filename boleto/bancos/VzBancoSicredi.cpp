@@ -1130,58 +1130,54 @@ void TVzBancoSicredi::LerRetorno400(const QStringList& linhas) {
         throw EVeloraErro(QStringLiteral("Agencia\\Conta do arquivo inválido"));
     }
 
-    TListadeBoletos& lista = boleto.ListadeBoletos();
-    lista.Clear();
     const CamposRegistro::TTamanhoNossoNumero tamanho(*this, 9);
-    for (int i = 1; i < linhas.size() - 1; ++i) {
-        const QString& texto = linhas.at(i);
-        if (!texto.startsWith(QLatin1Char('1'))) continue;
-        const TLinhaRetorno l(texto, i + 1, ano);
-        TVzTitulo& t = boleto.CriarTituloNaLista();
-        const QString carteira = l.Texto(14);
-        t.SetCarteira(carteira);
-        const bool simples = carteira == QLatin1String("1") || carteira == QLatin1String("A");
-        int motivos = 1;
-        if (simples) {
-            t.SetNossoNumero(l.Texto(48, 62));
-            t.SetVencimento(l.Data6(147, CampoVencimento));
-            const QString letra = l.Texto(175).trimmed();
-            for (const auto& e : EspeciesRetorno)
-                if (letra == QLatin1String(e.letra)) t.SetEspecieDoc(QLatin1String(e.especie));
-            LerValoresRetorno(l, t,
-                              {{&TVzTitulo::SetValorDespesaCobranca, 176, 188},
-                               {&TVzTitulo::SetValorOutrasDespesas, 189, 201}});
-            motivos = 5;
-        } else {
-            t.SetNossoNumero(l.Texto(48, 56));
-        }
-        t.SetSeuNumero(l.Texto(117, 126));
-        t.SetNumeroDocumento(l.Texto(117, 126));
-        LerValoresRetorno(l, t,
-                          {{&TVzTitulo::SetValorDocumento, 153, 165},
-                           {&TVzTitulo::SetValorAbatimento, 228, 240},
-                           {&TVzTitulo::SetValorDesconto, 241, 253},
-                           {&TVzTitulo::SetValorRecebido, 254, 266},
-                           {&TVzTitulo::SetValorMoraJuros, 267, 279},
-                           {&TVzTitulo::SetValorOutrosCreditos, 280, 292}});
-        t.SetDataCredito(l.Data(335, 333, 329, 4, CampoDataCredito));
-        const int ocorrencia = int(l.Numero(109, 110));
-        const TVzTipoOcorrencia tipo = CodOcorrenciaToTipo(ocorrencia);
-        t.OcorrenciaOriginal().SetTipo(tipo);
-        t.SetDataOcorrencia(l.Data6(111, CampoDataOcorrencia));
+    LerDetalhesRetorno400(linhas);
+}
 
-        if (ocorrencia == 19) {
-            const QString motivo = l.Texto(295);
-            AdicionarMotivoRetorno(t, motivo,
-                                   motivo == QLatin1String("A") ? QStringLiteral("A - Aceito")
-                                                                : QStringLiteral("D - Desprezado"));
-            continue;
-        }
-        for (int m = 0; m < motivos; ++m) {
-            const QString codigo = l.Texto(319 + 2 * m, 320 + 2 * m);
-            if (m > 0 && (codigo == QLatin1String("00") || codigo.trimmed().isEmpty())) continue;
-            AdicionarMotivoRetorno(t, codigo, CodMotivoRejeicaoToDescricao(tipo, codigo));
-        }
+void TVzBancoSicredi::LerTituloRetorno400(const TLinhaRetorno& l, TVzTitulo& t) {
+    const QString carteira = l.Texto(14);
+    t.SetCarteira(carteira);
+    const bool simples = carteira == QLatin1String("1") || carteira == QLatin1String("A");
+    int motivos = 1;
+    if (simples) {
+        t.SetNossoNumero(l.Texto(48, 62));
+        t.SetVencimento(l.Data6(147, CampoVencimento));
+        const QString letra = l.Texto(175).trimmed();
+        for (const auto& e : EspeciesRetorno)
+            if (letra == QLatin1String(e.letra)) t.SetEspecieDoc(QLatin1String(e.especie));
+        LerValoresRetorno(l, t,
+                          {{&TVzTitulo::SetValorDespesaCobranca, 176, 188},
+                           {&TVzTitulo::SetValorOutrasDespesas, 189, 201}});
+        motivos = 5;
+    } else {
+        t.SetNossoNumero(l.Texto(48, 56));
+    }
+    t.SetSeuNumero(l.Texto(117, 126));
+    t.SetNumeroDocumento(l.Texto(117, 126));
+    LerValoresRetorno(l, t,
+                      {{&TVzTitulo::SetValorDocumento, 153, 165},
+                       {&TVzTitulo::SetValorAbatimento, 228, 240},
+                       {&TVzTitulo::SetValorDesconto, 241, 253},
+                       {&TVzTitulo::SetValorRecebido, 254, 266},
+                       {&TVzTitulo::SetValorMoraJuros, 267, 279},
+                       {&TVzTitulo::SetValorOutrosCreditos, 280, 292}});
+    t.SetDataCredito(l.Data(335, 333, 329, 4, CampoDataCredito));
+    const int ocorrencia = int(l.Numero(109, 110));
+    const TVzTipoOcorrencia tipo = CodOcorrenciaToTipo(ocorrencia);
+    t.OcorrenciaOriginal().SetTipo(tipo);
+    t.SetDataOcorrencia(l.Data6(111, CampoDataOcorrencia));
+
+    if (ocorrencia == 19) {
+        const QString motivo = l.Texto(295);
+        AdicionarMotivoRetorno(t, motivo,
+                               motivo == QLatin1String("A") ? QStringLiteral("A - Aceito")
+                                                            : QStringLiteral("D - Desprezado"));
+        return;
+    }
+    for (int m = 0; m < motivos; ++m) {
+        const QString codigo = l.Texto(319 + 2 * m, 320 + 2 * m);
+        if (m > 0 && (codigo == QLatin1String("00") || codigo.trimmed().isEmpty())) continue;
+        AdicionarMotivoRetorno(t, codigo, CodMotivoRejeicaoToDescricao(tipo, codigo));
     }
 }
 

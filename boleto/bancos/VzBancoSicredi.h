@@ -31,6 +31,7 @@ public:
     void LerRetorno240(const QStringList& linhas) override;
 
 protected:
+    void LerTituloRetorno400(const TLinhaRetorno& linha, TVzTitulo& titulo) override;
     QString MontarLocalPagamentoPadrao() const override;
     QString MontarCampoLivre(const TVzTitulo& titulo) override;
 

@@ -776,7 +776,7 @@ QString TVzBancoob::GerarRegistroTrailler240(const TRemessaCNAB& remessa) {
     return lote.Linha() + QuebraRegistro + arquivo.Linha();
 }
 
-void TVzBancoob::LerRetorno400(const QStringList& linhas) {
+void TVzBancoob::LerCabecalhoRetorno400(const QStringList& linhas) {
     TVzBoleto& boleto = Boleto();
     TVzCedente& cedente = boleto.Cedente();
     const int ano = boleto.Hoje().year();
@@ -800,23 +800,18 @@ void TVzBancoob::LerRetorno400(const QStringList& linhas) {
         cedente.SetConta(primeira.Texto(23, 30).trimmed());
         cedente.SetContaDigito(primeira.Texto(31));
     }
+}
 
-    boleto.ListadeBoletos().Clear();
-    for (int i = 1; i < linhas.size() - 1; ++i) {
-        const QString& texto = linhas.at(i);
-        if (!texto.startsWith(QLatin1Char('1'))) continue;
-        const TLinhaRetorno l(texto, i + 1, ano);
-        TVzTitulo& t = boleto.CriarTituloNaLista();
-        t.SetSeuNumero(l.Texto(38, 62));
-        t.SetNossoNumero(l.Texto(63, 73).right(FTamanhoMaximoNossoNum));
-        t.SetCarteira(l.Texto(86, 88));
-        t.OcorrenciaOriginal().SetTipo(CodOcorrenciaToTipo(int(l.Numero(109, 110))));
-        t.SetDataOcorrencia(l.Data6(111, CampoDataOcorrencia));
-        t.SetNumeroDocumento(l.Texto(117, 126));
-        t.SetVencimento(l.Data6(147, CampoVencimento));
-        LerValores(l, t, Valores400);
-        t.SetDataCredito(l.Data6(176, CampoDataCredito));
-    }
+void TVzBancoob::LerTituloRetorno400(const TLinhaRetorno& l, TVzTitulo& t) {
+    t.SetSeuNumero(l.Texto(38, 62));
+    t.SetNossoNumero(l.Texto(63, 73).right(FTamanhoMaximoNossoNum));
+    t.SetCarteira(l.Texto(86, 88));
+    t.OcorrenciaOriginal().SetTipo(CodOcorrenciaToTipo(int(l.Numero(109, 110))));
+    t.SetDataOcorrencia(l.Data6(111, CampoDataOcorrencia));
+    t.SetNumeroDocumento(l.Texto(117, 126));
+    t.SetVencimento(l.Data6(147, CampoVencimento));
+    LerValores(l, t, Valores400);
+    t.SetDataCredito(l.Data6(176, CampoDataCredito));
 }
 
 void TVzBancoob::LerRetorno240(const QStringList& linhas) {

@@ -708,38 +708,34 @@ void TVzBanrisul::LerRetorno400(const QStringList& linhas) {
         throw EVeloraErro(QStringLiteral("Agência\\Conta do arquivo inválido"));
     }
 
-    TListadeBoletos& lista = boleto.ListadeBoletos();
-    lista.Clear();
     const CamposRegistro::TTamanhoNossoNumero tamanho(*this, 10);
-    for (int i = 1; i < linhas.size() - 1; ++i) {
-        const QString& texto = linhas.at(i);
-        if (!texto.startsWith(QLatin1Char('1'))) continue;
-        const TLinhaRetorno l(texto, i + 1, ano);
-        TVzTitulo& t = boleto.CriarTituloNaLista();
-        t.SetSeuNumero(l.Texto(38, 62));
-        t.SetNossoNumero(l.Texto(63, 72));
-        const int ocorrencia = int(l.Numero(109, 110));
-        const TVzTipoOcorrencia tipo = CodOcorrenciaToTipo(ocorrencia);
-        t.OcorrenciaOriginal().SetTipo(tipo);
-        t.SetDataOcorrencia(l.Data6(111, CampoDataOcorrencia));
-        t.SetNumeroDocumento(l.Texto(117, 126));
-        t.SetVencimento(l.Data6(147, CampoVencimento));
-        LerValoresRetorno(l, t,
-                          {{&TVzTitulo::SetValorDocumento, 153, 165},
-                           {&TVzTitulo::SetValorDespesaCobranca, 176, 188},
-                           {&TVzTitulo::SetValorOutrasDespesas, 189, 201},
-                           {&TVzTitulo::SetValorAbatimento, 228, 240},
-                           {&TVzTitulo::SetValorDesconto, 241, 253},
-                           {&TVzTitulo::SetValorRecebido, 254, 266},
-                           {&TVzTitulo::SetValorMoraJuros, 267, 279},
-                           {&TVzTitulo::SetValorOutrosCreditos, 280, 292}});
-        t.SetDataCredito(l.Data6(296, CampoDataCredito));
-        if (ocorrencia != 3 && ocorrencia != 16 && ocorrencia != 18) continue;
-        for (int m = 0; m < 5; ++m) {
-            const QString codigo = l.Texto(383 + 2 * m, 384 + 2 * m);
-            if (codigo != QLatin1String("  "))
-                AdicionarMotivoRetorno(t, codigo, CodMotivoRejeicaoToDescricao(tipo, codigo.trimmed()));
-        }
+    LerDetalhesRetorno400(linhas);
+}
+
+void TVzBanrisul::LerTituloRetorno400(const TLinhaRetorno& l, TVzTitulo& t) {
+    t.SetSeuNumero(l.Texto(38, 62));
+    t.SetNossoNumero(l.Texto(63, 72));
+    const int ocorrencia = int(l.Numero(109, 110));
+    const TVzTipoOcorrencia tipo = CodOcorrenciaToTipo(ocorrencia);
+    t.OcorrenciaOriginal().SetTipo(tipo);
+    t.SetDataOcorrencia(l.Data6(111, CampoDataOcorrencia));
+    t.SetNumeroDocumento(l.Texto(117, 126));
+    t.SetVencimento(l.Data6(147, CampoVencimento));
+    LerValoresRetorno(l, t,
+                      {{&TVzTitulo::SetValorDocumento, 153, 165},
+                       {&TVzTitulo::SetValorDespesaCobranca, 176, 188},
+                       {&TVzTitulo::SetValorOutrasDespesas, 189, 201},
+                       {&TVzTitulo::SetValorAbatimento, 228, 240},
+                       {&TVzTitulo::SetValorDesconto, 241, 253},
+                       {&TVzTitulo::SetValorRecebido, 254, 266},
+                       {&TVzTitulo::SetValorMoraJuros, 267, 279},
+                       {&TVzTitulo::SetValorOutrosCreditos, 280, 292}});
+    t.SetDataCredito(l.Data6(296, CampoDataCredito));
+    if (ocorrencia != 3 && ocorrencia != 16 && ocorrencia != 18) return;
+    for (int m = 0; m < 5; ++m) {
+        const QString codigo = l.Texto(383 + 2 * m, 384 + 2 * m);
+        if (codigo != QLatin1String("  "))
+            AdicionarMotivoRetorno(t, codigo, CodMotivoRejeicaoToDescricao(tipo, codigo.trimmed()));
     }
 }
 

@@ -26,6 +26,7 @@ public:
     void LerRetorno240(const QStringList& linhas) override;
 
 protected:
+    void LerTituloRetorno400(const TLinhaRetorno& linha, TVzTitulo& titulo) override;
     QString MontarCampoLivre(const TVzTitulo& titulo) override;
 
 private:
