@@ -58,16 +58,10 @@ constexpr CamposRegistro::TComandoRemessa CodigosRemessa[] = {
 // Return occurrences: a code of the layout in use is looked up before the codes both layouts share.
 using L = TCamadaRetorno;
 
-const TOcorrenciaRetorno LinhasOcorrencias[] = {
+const std::vector<TOcorrenciaRetorno> LinhasOcorrencias = ComOcorrenciasFebraban240({4, 5, 7, 8, 24, 25}, {
     {2, T::toRetornoRegistroConfirmado, L::Ambos, "02-Entrada Confirmada"},
     {3, T::toRetornoRegistroRecusado, L::Ambos, "03-Entrada Rejeitada"},
-    {4, T::toRetornoTransferenciaCarteiraEntrada, L::C240, "04-Transferência de Carteira/Entrada"},
-    {5, T::toRetornoTransferenciaCarteiraBaixa, L::C240, "05-Transferência de Carteira/Baixa"},
     {6, T::toRetornoLiquidado, L::Ambos, "06-Liquidação Normal"},
-    {7, T::toRetornoRecebimentoInstrucaoConcederDesconto, L::C240,
-     "07-Confirmação do Recebimento da Instrução de Desconto"},
-    {8, T::toRetornoRecebimentoInstrucaoCancelarDesconto, L::C240,
-     "08-Confirmação do Recebimento do Cancelamento do Desconto"},
     {9, T::toRetornoBaixadoViaArquivo, L::Ambos, "09-Baixado Automaticamente via Arquivo"},
     {10, T::toRetornoBaixadoInstAgencia, L::C400, "10-Baixado Conforme Instruções da Agência"},
     {11, T::toRetornoTituloEmSer, L::Ambos, "11-Em Ser - Arquivo de Títulos Pendentes"},
@@ -87,9 +81,7 @@ const TOcorrenciaRetorno LinhasOcorrencias[] = {
     {21, T::toRetornoAcertoControleParticipante, L::C400, "21-Acerto do Controle do Participante"},
     {22, T::toRetornoTituloPagamentoCancelado, L::C400, "22-Titulo com Pagamento Cancelado"},
     {23, T::toRetornoEncaminhadoACartorio, L::Ambos, "23-Entrada do Título em Cartório"},
-    {24, T::toRetornoRetiradoDeCartorio, L::C240, "24-Retirada de Cartório e Manutenção em Carteira"},
     {24, T::toRetornoEntradaRejeitaCEPIrregular, L::C400, "24-Entrada Rejeitada por CEP Irregular"},
-    {25, T::toRetornoBaixaPorProtesto, L::C240, "25-Protestado e Baixado"},
     {25, T::toRetornoProtestoImediatoFalencia, L::C400,
      "25-Confirmação Recebimento Instrução de Protesto Falimentar"},
     {26, T::toRetornoComandoRecusado, L::C240, "26-Instrução Rejeitada"},
@@ -148,7 +140,7 @@ const TOcorrenciaRetorno LinhasOcorrencias[] = {
      "73-Confirmação Recebimento Pedido de Negativação"},
     {74, T::toRetornoConfirmacaoPedidoExclNegativacao, L::C400,
      "74-Confirmação Pedido de Exclusão de Negatativação"},
-};
+});
 const TTabelaOcorrencias Ocorrencias(LinhasOcorrencias);
 
 const TTabelasCodigos Tabelas{&Ocorrencias, CodigosRemessa, Movimentos, true};

@@ -40,6 +40,19 @@ QString TTabelaOcorrencias::Descricao(TVzLayoutRemessa layout, int codigo) const
     return o ? QString::fromUtf8(o->descricao) : QString();
 }
 
+std::vector<TOcorrenciaRetorno> ComOcorrenciasFebraban240(std::initializer_list<int> codigos,
+                                                          std::initializer_list<TOcorrenciaRetorno> proprias) {
+    std::vector<TOcorrenciaRetorno> linhas;
+    for (int codigo : codigos) {
+        const auto f = std::find_if(std::begin(OcorrenciasFebraban240), std::end(OcorrenciasFebraban240),
+                                    [codigo](const TOcorrenciaRetorno& o) { return o.codigo == codigo; });
+        Q_ASSERT(f != std::end(OcorrenciasFebraban240));
+        linhas.push_back(*f);
+    }
+    linhas.insert(linhas.end(), proprias);
+    return linhas;
+}
+
 std::vector<CamposRegistro::TComandoRemessa>
 ComMovimentosFebraban240(std::initializer_list<CamposRegistro::TComandoRemessa> proprios) {
     std::vector<CamposRegistro::TComandoRemessa> tabela(proprios);

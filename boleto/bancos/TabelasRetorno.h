@@ -34,7 +34,27 @@ struct TFaltaOcorrencia {
     bool soComTexto = false;
 };
 
-// A bank's return occurrences, over a table the bank keeps (a static array of rows).
+// The CNAB 240 return occurrences of FEBRABAN's layout whose wording the banks share.
+inline constexpr TOcorrenciaRetorno OcorrenciasFebraban240[] = {
+    {4, TVzTipoOcorrencia::toRetornoTransferenciaCarteiraEntrada, TCamadaRetorno::C240,
+     "04-Transferência de Carteira/Entrada"},
+    {5, TVzTipoOcorrencia::toRetornoTransferenciaCarteiraBaixa, TCamadaRetorno::C240,
+     "05-Transferência de Carteira/Baixa"},
+    {7, TVzTipoOcorrencia::toRetornoRecebimentoInstrucaoConcederDesconto, TCamadaRetorno::C240,
+     "07-Confirmação do Recebimento da Instrução de Desconto"},
+    {8, TVzTipoOcorrencia::toRetornoRecebimentoInstrucaoCancelarDesconto, TCamadaRetorno::C240,
+     "08-Confirmação do Recebimento do Cancelamento do Desconto"},
+    {24, TVzTipoOcorrencia::toRetornoRetiradoDeCartorio, TCamadaRetorno::C240,
+     "24-Retirada de Cartório e Manutenção em Carteira"},
+    {25, TVzTipoOcorrencia::toRetornoBaixaPorProtesto, TCamadaRetorno::C240, "25-Protestado e Baixado"},
+    {26, TVzTipoOcorrencia::toRetornoInstrucaoRejeitada, TCamadaRetorno::C240, "26-Instrução Rejeitada"},
+};
+
+// A bank's return occurrences: FEBRABAN's CNAB 240 rows of the codes it takes, then its own rows.
+std::vector<TOcorrenciaRetorno> ComOcorrenciasFebraban240(std::initializer_list<int> codigos,
+                                                          std::initializer_list<TOcorrenciaRetorno> proprias);
+
+// A bank's return occurrences, over a table the bank keeps (static rows).
 class TTabelaOcorrencias {
 public:
     explicit TTabelaOcorrencias(std::span<const TOcorrenciaRetorno> linhas, TFaltaOcorrencia falta = {})

@@ -61,7 +61,7 @@ constexpr TEspecie Especies400[] = {
 // Return occurrences, each of one layout; a row without description has no code back.
 using L = TCamadaRetorno;
 
-const TOcorrenciaRetorno LinhasOcorrencias[] = {
+const std::vector<TOcorrenciaRetorno> LinhasOcorrencias = ComOcorrenciasFebraban240({4, 5, 7, 8, 26}, {
     {1, T::toRetornoRegistroConfirmado, L::C400, "01-Entrada Confirmada"},
     {2, T::toRetornoBaixaManualConfirmada, L::C400, "02-Baixa Manual Confirmada"},
     {3, T::toRetornoAbatimentoConcedido, L::C400, "03-Abatimento Concedido"},
@@ -96,13 +96,7 @@ const TOcorrenciaRetorno LinhasOcorrencias[] = {
      "01-Solicitação de Impressão de Títulos Confirmada"},
     {2, T::toRetornoRegistroConfirmado, L::C240, "02-Entrada Confirmada"},
     {3, T::toRetornoRegistroRecusado, L::C240, "03-Entrada Rejeitada"},
-    {4, T::toRetornoTransferenciaCarteiraEntrada, L::C240, "04-Transferência de Carteira/Entrada"},
-    {5, T::toRetornoTransferenciaCarteiraBaixa, L::C240, "05-Transferência de Carteira/Baixa"},
     {6, T::toRetornoLiquidado, L::C240, "06-Liquidação"},
-    {7, T::toRetornoRecebimentoInstrucaoConcederDesconto, L::C240,
-     "07-Confirmação do Recebimento da Instrução de Desconto"},
-    {8, T::toRetornoRecebimentoInstrucaoCancelarDesconto, L::C240,
-     "08-Confirmação do Recebimento do Cancelamento do Desconto"},
     {9, T::toRetornoBaixado, L::C240, "09-Baixa"},
     {12, T::toRetornoRecebimentoInstrucaoConcederAbatimento, L::C240,
      "12-Confirmação Recebimento Instrução de Abatimento"},
@@ -118,7 +112,6 @@ const TOcorrenciaRetorno LinhasOcorrencias[] = {
     {23, T::toRetornoEncaminhadoACartorio, L::C240, "23-Remessa a Cartório"},
     {24, T::toRetornoRetiradoDeCartorio, L::C240, "24-Retirada de Cartório"},
     {25, T::toRetornoBaixaPorProtesto, L::C240, "25-Protestado e Baixado (Baixa por ter sido protestado)"},
-    {26, T::toRetornoInstrucaoRejeitada, L::C240, "26-Instrução Rejeitada"},
     {27, T::toRetornoAlteracaoUsoCedente, L::C240, "27-Confirmação do Pedido de Alteração de Outros Dados"},
     {28, T::toRetornoDebitoTarifas, L::C240, "28-Débito de Tarifas/Custas"},
     {30, T::toRetornoAlteracaoOutrosDadosRejeitada, L::C240, "30-Alteração de Dados Rejeitada"},
@@ -141,7 +134,7 @@ const TOcorrenciaRetorno LinhasOcorrencias[] = {
      "61-Confirmação de Alteração do Valor Nominal do Título"},
     {62, T::toRetornoConfirmacaoAlteracaoValorpercentualMinimoMaximo, L::C240,
      "62-Confirmação de Alteração do Valor/Percentual Mínimo/Máximo"},
-};
+});
 // An unknown code has no type, and only the rows with a text give a type its code.
 const TTabelaOcorrencias Ocorrencias(LinhasOcorrencias, {T::toTipoOcorrenciaNenhum, true});
 

@@ -80,11 +80,9 @@ constexpr TEspecieRetorno EspeciesRetorno[] = {
 // Return occurrences: a code of the layout in use is looked up before the codes both layouts share.
 using L = TCamadaRetorno;
 
-const TOcorrenciaRetorno LinhasOcorrencias[] = {
+const std::vector<TOcorrenciaRetorno> LinhasOcorrencias = ComOcorrenciasFebraban240({25, 26}, {
     {17, T::toRetornoLiquidadoAposBaixaOuNaoRegistro, L::C240, "17-Liq. Após Baixa/Liq.Tít. não Registrado"},
     {24, T::toRetornoRetiradoDeCartorio, L::C240, "24-Retirada de Cartório/Manutenção em Carteira"},
-    {25, T::toRetornoBaixaPorProtesto, L::C240, "25-Protestado e Baixado"},
-    {26, T::toRetornoInstrucaoRejeitada, L::C240, "26-Instrução Rejeitada"},
     {35, T::toRetornoTituloDDAReconhecidoPagador, L::C240, "35-Título DDA Reconhecido Pelo Sacado"},
     {36, T::toRetornoTituloDDANaoReconhecidoPagador, L::C240, "36-Título DDA Não Reconhecido Pelo Sacado"},
     {37, T::toRetornoTituloDDARecusadoCIP, L::C240, "37-Título DDA Recusado Pela CIP"},
@@ -123,7 +121,7 @@ const TOcorrenciaRetorno LinhasOcorrencias[] = {
     {30, T::toRetornoAlteracaoDadosRejeitados, L::Ambos, "30-Alteração de dados rejeitada"},
     {32, T::toRetornoIOFInvalido, L::Ambos, "32-Código IOF Inválido"},
     {38, T::toRetornoRecebimentoInstrucaoNaoProtestar, L::Ambos, "38-Recebimento da Instrução Não Protestar"},
-};
+});
 const TTabelaOcorrencias Ocorrencias(LinhasOcorrencias);
 
 const TTabelasCodigos Tabelas{&Ocorrencias, CodigosRemessa, Movimentos};

@@ -111,14 +111,11 @@ constexpr struct {
 
 using L = TCamadaRetorno;
 
-const TOcorrenciaRetorno LinhasOcorrencias[] = {
+const std::vector<TOcorrenciaRetorno> LinhasOcorrencias = ComOcorrenciasFebraban240({24, 25, 26}, {
     {7, T::toRetornoRecebimentoInstrucaoConcederDesconto, L::C240,
      "07-Confirmação do Recebimento da Instrução de desconto"},
     {8, T::toRetornoRecebimentoInstrucaoCancelarDesconto, L::C240,
      "08-Confirmação do Recebimento do Cancelamento do desconto"},
-    {24, T::toRetornoRetiradoDeCartorio, L::C240, "24-Retirada de Cartório e Manutenção em Carteira"},
-    {25, T::toRetornoBaixaPorProtesto, L::C240, "25-Protestado e Baixado"},
-    {26, T::toRetornoInstrucaoRejeitada, L::C240, "26-Instrução Rejeitada"},
     {27, T::toRetornoAlteracaoUsoCedente, L::C240, "27-Confirmação do Pedido de Alteração de Outros Dados"},
     {36, T::toRetornoBaixaRejeitada, L::C240, "36-Baixa Rejeitada"},
     {51, T::toRetornoTituloDDAReconhecidoPagador, L::C240, "51-Título Dda Reconhecido Pelo Pagador"},
@@ -163,7 +160,7 @@ const TOcorrenciaRetorno LinhasOcorrencias[] = {
     {84, T::toRetornoExcusaoNegativacaoOutrosMotivos, L::Ambos,
      "84-Exclusão de Negativação por Outros Motivos"},
     {85, T::toRetornoOcorrenciaInfOutrosMotivos, L::Ambos, "85-Ocorrência Informacional por Outros Motivos"},
-};
+});
 const TTabelaOcorrencias Ocorrencias(LinhasOcorrencias);
 
 const TTabelasCodigos Tabelas{&Ocorrencias, CodigosRemessa, {}};
