@@ -127,6 +127,12 @@ protected:
     // Whether a record between header and trailer is a title's detail.
     virtual bool DetalheRetorno400(const QString& linha) const;
     virtual void LerTituloRetorno400(const TLinhaRetorno& linha, TVzTitulo& titulo);
+    // The occurrence of a CNAB 400 detail (positions 109-110) and its date (111-116) set on the title;
+    // gives the occurrence code.
+    int LerOcorrencia400(const TLinhaRetorno& linha, TVzTitulo& titulo) const;
+    // The protest instruction's answer (occurrence 19: position 295 "A" accepted, else disregarded) as
+    // the title's reason; false for any other occurrence.
+    static bool LerRespostaProtesto400(const TLinhaRetorno& linha, TVzTitulo& titulo, int ocorrencia);
 
     virtual QString MontarLocalPagamentoPadrao() const;
     virtual QString CalcularFatorVencimento(const QDate& vencimento) const;

@@ -137,6 +137,22 @@ void TVzBancoClass::LerDetalhesRetorno400(const QStringList& linhas) {
     }
 }
 
+int TVzBancoClass::LerOcorrencia400(const TLinhaRetorno& l, TVzTitulo& t) const {
+    const int ocorrencia = int(l.Numero(109, 110));
+    t.OcorrenciaOriginal().SetTipo(CodOcorrenciaToTipo(ocorrencia));
+    t.SetDataOcorrencia(l.Data6(111, CampoDataOcorrencia));
+    return ocorrencia;
+}
+
+bool TVzBancoClass::LerRespostaProtesto400(const TLinhaRetorno& l, TVzTitulo& t, int ocorrencia) {
+    if (ocorrencia != 19) return false;
+    const QString motivo = l.Texto(295);
+    AdicionarMotivoRetorno(t, motivo,
+                           motivo == QLatin1String("A") ? QStringLiteral("A - Aceito")
+                                                        : QStringLiteral("D - Desprezado"));
+    return true;
+}
+
 bool TVzBancoClass::DetalheRetorno400(const QString& linha) const {
     return linha.startsWith(QLatin1Char('1'));
 }
@@ -187,10 +203,8 @@ void TVzBancoClass::LerTituloRetorno400(const TLinhaRetorno& l, TVzTitulo& t) {
     const QString& texto = l.Linha();
     t.SetSeuNumero(l.Texto(38, 62));
     t.SetNumeroDocumento(l.Texto(117, 126));
-    const int ocorrencia = int(l.Numero(109, 110));
-    const TVzTipoOcorrencia tipo = CodOcorrenciaToTipo(ocorrencia);
-    t.OcorrenciaOriginal().SetTipo(tipo);
-    t.SetDataOcorrencia(l.Data6(111, CampoDataOcorrencia));
+    const int ocorrencia = LerOcorrencia400(l, t);
+    const TVzTipoOcorrencia tipo = t.OcorrenciaOriginal().Tipo();
     t.SetVencimento(l.Data6(147, CampoVencimento));
     LerValores(l, t, Valores400);
     t.SetDataCredito(l.Data6(296, CampoDataCredito));
@@ -200,13 +214,7 @@ void TVzBancoClass::LerTituloRetorno400(const TLinhaRetorno& l, TVzTitulo& t) {
     t.Liquidacao().Agencia = l.Texto(169, 172);
     t.Liquidacao().Origem.clear();
 
-    if (ocorrencia == 19) {
-        const QString motivo = l.Texto(295);
-        AdicionarMotivoRetorno(t, motivo,
-                               motivo == QLatin1String("A") ? QStringLiteral("A - Aceito")
-                                                            : QStringLiteral("D - Desprezado"));
-        return;
-    }
+    if (LerRespostaProtesto400(l, t, ocorrencia)) return;
     for (int m = 0; m < 5; ++m) {
         const QStringView campo = l.Vista(319 + 2 * m, 320 + 2 * m);
         const bool branco = campo == QLatin1String("  ");

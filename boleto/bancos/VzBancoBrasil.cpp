@@ -1238,10 +1238,8 @@ void TVzBancoBrasil::LerTituloRetorno400(const TLinhaRetorno& l, TVzTitulo& t) {
     const bool convenio7 = FConvenio7Retorno;
     t.SetSeuNumero(convenio7 ? l.Texto(39, 63) : l.Texto(38, 62));
     t.SetCarteira(l.Texto(107, 108));
-    const int ocorrencia = int(l.Numero(109, 110));
-    const TVzTipoOcorrencia tipo = CodOcorrenciaToTipo(ocorrencia);
-    t.OcorrenciaOriginal().SetTipo(tipo);
-    t.SetDataOcorrencia(l.Data6(111, CampoDataOcorrencia));
+    const int ocorrencia = LerOcorrencia400(l, t);
+    const TVzTipoOcorrencia tipo = t.OcorrenciaOriginal().Tipo();
     t.SetNumeroDocumento(l.Texto(117, 126));
     t.SetVencimento(l.Data6(147, CampoVencimento));
     t.SetValorDocumento(l.Centavos(153, 165, NomeCampoValor(&TVzTitulo::SetValorDocumento)));

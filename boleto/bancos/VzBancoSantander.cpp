@@ -922,9 +922,8 @@ void TVzBancoSantander::LerTituloRetorno400(const TLinhaRetorno& l, TVzTitulo& t
     t.SetSeuNumero(l.Texto(38, 62));
     t.SetNossoNumero(l.Texto(63, 69));
     t.SetCarteira(l.Texto(108));
-    const TVzTipoOcorrencia tipo = CodOcorrenciaToTipo(int(l.Numero(109, 110)));
-    t.OcorrenciaOriginal().SetTipo(tipo);
-    t.SetDataOcorrencia(l.Data6(111, CampoDataOcorrencia));
+    LerOcorrencia400(l, t);
+    const TVzTipoOcorrencia tipo = t.OcorrenciaOriginal().Tipo();
     t.SetNumeroDocumento(l.Texto(117, 126));
     if (l.Numero(135, 136) > 0) {
         for (int inicio : {137, 140, 143}) {

@@ -1159,18 +1159,10 @@ void TVzBancoSicredi::LerTituloRetorno400(const TLinhaRetorno& l, TVzTitulo& t) 
                        {&TVzTitulo::SetValorMoraJuros, 267, 279},
                        {&TVzTitulo::SetValorOutrosCreditos, 280, 292}});
     t.SetDataCredito(l.Data(335, 333, 329, 4, CampoDataCredito));
-    const int ocorrencia = int(l.Numero(109, 110));
-    const TVzTipoOcorrencia tipo = CodOcorrenciaToTipo(ocorrencia);
-    t.OcorrenciaOriginal().SetTipo(tipo);
-    t.SetDataOcorrencia(l.Data6(111, CampoDataOcorrencia));
+    const int ocorrencia = LerOcorrencia400(l, t);
+    const TVzTipoOcorrencia tipo = t.OcorrenciaOriginal().Tipo();
 
-    if (ocorrencia == 19) {
-        const QString motivo = l.Texto(295);
-        AdicionarMotivoRetorno(t, motivo,
-                               motivo == QLatin1String("A") ? QStringLiteral("A - Aceito")
-                                                            : QStringLiteral("D - Desprezado"));
-        return;
-    }
+    if (LerRespostaProtesto400(l, t, ocorrencia)) return;
     for (int m = 0; m < motivos; ++m) {
         const QString codigo = l.Texto(319 + 2 * m, 320 + 2 * m);
         if (m > 0 && (codigo == QLatin1String("00") || codigo.trimmed().isEmpty())) continue;

@@ -806,8 +806,7 @@ void TVzBancoob::LerTituloRetorno400(const TLinhaRetorno& l, TVzTitulo& t) {
     t.SetSeuNumero(l.Texto(38, 62));
     t.SetNossoNumero(l.Texto(63, 73).right(FTamanhoMaximoNossoNum));
     t.SetCarteira(l.Texto(86, 88));
-    t.OcorrenciaOriginal().SetTipo(CodOcorrenciaToTipo(int(l.Numero(109, 110))));
-    t.SetDataOcorrencia(l.Data6(111, CampoDataOcorrencia));
+    LerOcorrencia400(l, t);
     t.SetNumeroDocumento(l.Texto(117, 126));
     t.SetVencimento(l.Data6(147, CampoVencimento));
     LerValores(l, t, Valores400);

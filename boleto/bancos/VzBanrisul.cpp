@@ -715,10 +715,8 @@ void TVzBanrisul::LerRetorno400(const QStringList& linhas) {
 void TVzBanrisul::LerTituloRetorno400(const TLinhaRetorno& l, TVzTitulo& t) {
     t.SetSeuNumero(l.Texto(38, 62));
     t.SetNossoNumero(l.Texto(63, 72));
-    const int ocorrencia = int(l.Numero(109, 110));
-    const TVzTipoOcorrencia tipo = CodOcorrenciaToTipo(ocorrencia);
-    t.OcorrenciaOriginal().SetTipo(tipo);
-    t.SetDataOcorrencia(l.Data6(111, CampoDataOcorrencia));
+    const int ocorrencia = LerOcorrencia400(l, t);
+    const TVzTipoOcorrencia tipo = t.OcorrenciaOriginal().Tipo();
     t.SetNumeroDocumento(l.Texto(117, 126));
     t.SetVencimento(l.Data6(147, CampoVencimento));
     LerValoresRetorno(l, t,
