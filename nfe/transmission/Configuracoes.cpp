@@ -392,36 +392,40 @@ void TWebServicesConf::LerIni(const TArquivoIni& ini) {
 
 TCertificadosConf::TCertificadosConf(TConfiguracoes& configuracoes) : FConfiguracoes(configuracoes) {}
 
-const QString& TCertificadosConf::URLPFX() const {
-    return FConfiguracoes.SSL().URLPFX();
+TCertificadosConf::~TCertificadosConf() {
+    CofreSegredos::Apagar(FDadosPFX);
+}
+
+bool TCertificadosConf::Repassar(bool mudou, bool vazio) const {
+    return mudou || (!vazio && !FConfiguracoes.SSL().CertificadoLido());
 }
 
 void TCertificadosConf::SetURLPFX(const QString& valor) {
-    FConfiguracoes.SSL().SetURLPFX(valor);
-}
-
-const QString& TCertificadosConf::ArquivoPFX() const {
-    return FConfiguracoes.SSL().ArquivoPFX();
+    const bool mudou = valor != FURLPFX;
+    FURLPFX = valor;
+    if (Repassar(mudou, valor.isEmpty())) FConfiguracoes.SSL().SetURLPFX(valor);
 }
 
 void TCertificadosConf::SetArquivoPFX(const QString& valor) {
-    FConfiguracoes.SSL().SetArquivoPFX(valor);
-}
-
-const QByteArray& TCertificadosConf::DadosPFX() const {
-    return FConfiguracoes.SSL().DadosPFX();
+    const bool mudou = valor != FArquivoPFX;
+    FArquivoPFX = valor;
+    if (Repassar(mudou, valor.isEmpty())) FConfiguracoes.SSL().SetArquivoPFX(valor);
 }
 
 void TCertificadosConf::SetDadosPFX(const QByteArray& valor) {
-    FConfiguracoes.SSL().SetDadosPFX(valor);
-}
-
-const QString& TCertificadosConf::NumeroSerie() const {
-    return FConfiguracoes.SSL().NumeroSerie();
+    const bool mudou = valor != FDadosPFX;
+    if (mudou) {
+        CofreSegredos::Apagar(FDadosPFX);
+        FDadosPFX = valor;
+    }
+    if (Repassar(mudou, valor.isEmpty())) FConfiguracoes.SSL().SetDadosPFX(valor);
 }
 
 void TCertificadosConf::SetNumeroSerie(const QString& valor) {
-    FConfiguracoes.SSL().SetNumeroSerie(valor);
+    const QString numero = QString(valor).remove(QLatin1Char(' ')).toUpper().trimmed();
+    const bool mudou = numero != FNumeroSerie;
+    FNumeroSerie = numero;
+    if (Repassar(mudou, numero.isEmpty())) FConfiguracoes.SSL().SetNumeroSerie(numero);
 }
 
 const QByteArray& TCertificadosConf::Senha() const {
@@ -442,20 +446,20 @@ void TCertificadosConf::Assign(const TCertificadosConf& o) {
 }
 
 void TCertificadosConf::GravarIni(TArquivoIni& ini) const {
-    ini.EscreverTexto(GSecaoDFe, QStringLiteral("URLPFX"), URLPFX());
-    ini.EscreverTexto(GSecaoDFe, QStringLiteral("ArquivoPFX"), ArquivoPFX());
-    GravarSegredo(ini, GSecaoDFe, QStringLiteral("DadosPFX"), DadosPFX());
+    ini.EscreverTexto(GSecaoDFe, QStringLiteral("URLPFX"), FURLPFX);
+    ini.EscreverTexto(GSecaoDFe, QStringLiteral("ArquivoPFX"), FArquivoPFX);
+    GravarSegredo(ini, GSecaoDFe, QStringLiteral("DadosPFX"), FDadosPFX);
     GravarSegredo(ini, GSecaoDFe, QStringLiteral("Senha"), Senha());
-    ini.EscreverTexto(GSecaoDFe, QStringLiteral("NumeroSerie"), NumeroSerie());
+    ini.EscreverTexto(GSecaoDFe, QStringLiteral("NumeroSerie"), FNumeroSerie);
     ini.EscreverLogico(GSecaoDFe, QStringLiteral("VerificarValidade"), VerificarValidade);
 }
 
 void TCertificadosConf::LerIni(const TArquivoIni& ini) {
-    SetURLPFX(ini.LerTexto(GSecaoDFe, QStringLiteral("URLPFX"), URLPFX()));
-    SetArquivoPFX(ini.LerTexto(GSecaoDFe, QStringLiteral("ArquivoPFX"), ArquivoPFX()));
+    SetURLPFX(ini.LerTexto(GSecaoDFe, QStringLiteral("URLPFX"), FURLPFX));
+    SetArquivoPFX(ini.LerTexto(GSecaoDFe, QStringLiteral("ArquivoPFX"), FArquivoPFX));
     SetDadosPFX(LerSegredo(ini, GSecaoDFe, QStringLiteral("DadosPFX"), FConfiguracoes.ChaveCryptINI));
     SetSenha(LerSegredo(ini, GSecaoDFe, QStringLiteral("Senha"), FConfiguracoes.ChaveCryptINI));
-    SetNumeroSerie(ini.LerTexto(GSecaoDFe, QStringLiteral("NumeroSerie"), NumeroSerie()));
+    SetNumeroSerie(ini.LerTexto(GSecaoDFe, QStringLiteral("NumeroSerie"), FNumeroSerie));
     VerificarValidade = ini.LerLogico(GSecaoDFe, QStringLiteral("VerificarValidade"), VerificarValidade);
 }
 

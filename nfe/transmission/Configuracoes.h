@@ -134,23 +134,25 @@ private:
     unsigned FIntervaloTentativas = 1000;
 };
 
-// The company's certificate. Its source and password are the facade's (which wipes the secrets when
-// cleared, replaced or destroyed); they are sealed when written to the INI file. The four sources are
-// exclusive, as on the facade: a non-empty one empties the others.
+// The company's certificate: the source as configured (the facade's own moves on as it loads: a file
+// becomes its bytes) and the password, which is the facade's. A source is passed to the facade when it
+// changes, and also when the facade holds no loaded certificate, so that a source set again after another
+// was tried is the one the next send loads. The PFX data is overwritten when replaced or destroyed;
+// secrets are sealed when written to the INI file.
 class TCertificadosConf {
 public:
     explicit TCertificadosConf(TConfiguracoes& configuracoes);
-    virtual ~TCertificadosConf() = default;
+    virtual ~TCertificadosConf();
     TCertificadosConf(const TCertificadosConf&) = delete;
     TCertificadosConf& operator=(const TCertificadosConf&) = delete;
 
-    const QString& URLPFX() const;
+    const QString& URLPFX() const { return FURLPFX; }
     void SetURLPFX(const QString& valor);
-    const QString& ArquivoPFX() const;
+    const QString& ArquivoPFX() const { return FArquivoPFX; }
     void SetArquivoPFX(const QString& valor);
-    const QByteArray& DadosPFX() const;
+    const QByteArray& DadosPFX() const { return FDadosPFX; }
     void SetDadosPFX(const QByteArray& valor);
-    const QString& NumeroSerie() const;
+    const QString& NumeroSerie() const { return FNumeroSerie; }
     void SetNumeroSerie(const QString& valor);
     const QByteArray& Senha() const;
     void SetSenha(const QByteArray& valor);
@@ -162,6 +164,13 @@ public:
 
 protected:
     TConfiguracoes& FConfiguracoes;
+
+private:
+    // Whether a source set now goes to the facade.
+    bool Repassar(bool mudou, bool vazio) const;
+
+    QString FURLPFX, FArquivoPFX, FNumeroSerie;
+    QByteArray FDadosPFX;
 };
 
 struct TDownloadConf {
@@ -243,8 +252,8 @@ protected:
     TConfiguracoes& FConfiguracoes;
 };
 
-// Every setting of the chain. Certificate, proxy, time-out, SSL type and back-end choices live in the
-// owner's facade: the configuration reads and writes them there and keeps no copy.
+// Every setting of the chain. Proxy, time-out, SSL type, back-end choices and the certificate's password
+// live in the owner's facade: the configuration reads and writes them there and keeps no copy.
 class TConfiguracoes {
 public:
     // The owner may be absent; the configuration then keeps those settings in a facade of its own.

@@ -242,10 +242,10 @@ TEST(Configuracoes, IniDaFormaAntigaAindaEhLido) {
     EXPECT_NE(semChave.Configuracoes().Certificados().Senha(), QByteArray("senha-pfx"));
 }
 
-// Connection and certificate settings have one home, the facade: what is set there is what the
-// configuration reads and writes to the INI file, and what the configuration sets is what the facade
+// Connection settings and the certificate's password have one home, the facade: what is set there is what
+// the configuration reads and writes to the INI file, and what the configuration sets is what the facade
 // sends with; with an engine or without one.
-TEST(Configuracoes, ConexaoECertificadoVivemSoNaFachada) {
+TEST(Configuracoes, ConexaoESenhaVivemSoNaFachada) {
     TVzNFe nfe;
     TConfiguracoes semMotor(nullptr);
     for (TConfiguracoes* c : {static_cast<TConfiguracoes*>(&nfe.Configuracoes()), &semMotor}) {
@@ -258,7 +258,6 @@ TEST(Configuracoes, ConexaoECertificadoVivemSoNaFachada) {
         ssl.TimeOutPorThread = true;
         ssl.SSLType = LT_TLSv1_3;
         ssl.SetSSLHttpLib(httpWinHttp);
-        ssl.SetDadosPFX("dados-pfx");
         ssl.SetSenha("senha-pfx");
         const TWebServicesConf& ws = c->WebServices();
         EXPECT_EQ(ws.ProxyHost(), QStringLiteral("proxy.local"));
@@ -269,7 +268,6 @@ TEST(Configuracoes, ConexaoECertificadoVivemSoNaFachada) {
         EXPECT_TRUE(ws.TimeOutPorThread());
         EXPECT_EQ(ws.SSLType(), LT_TLSv1_3);
         EXPECT_EQ(c->Geral().SSLHttpLib(), httpWinHttp);
-        EXPECT_EQ(c->Certificados().DadosPFX(), QByteArray("dados-pfx"));
         EXPECT_EQ(c->Certificados().Senha(), QByteArray("senha-pfx"));
 
         // The stored keys and values are those of before; the file read back fills the facade.
@@ -281,7 +279,7 @@ TEST(Configuracoes, ConexaoECertificadoVivemSoNaFachada) {
         TVzNFe lido;
         lido.Configuracoes().LerIni(ini);
         EXPECT_EQ(lido.SSL().ProxyPass, QStringLiteral("senha-proxy"));
-        EXPECT_EQ(lido.SSL().DadosPFX(), QByteArray("dados-pfx"));
+        EXPECT_EQ(lido.SSL().Senha(), QByteArray("senha-pfx"));
         EXPECT_EQ(lido.SSL().SSLHttpLib(), httpWinHttp);
 
         c->WebServices().SetTimeOut(9000);
@@ -295,9 +293,6 @@ TEST(Configuracoes, ConexaoECertificadoVivemSoNaFachada) {
         EXPECT_EQ(ssl.SSLCryptLib(), cryOpenSSL);
         EXPECT_EQ(ssl.SSLHttpLib(), httpOpenSSL);
         EXPECT_EQ(ssl.ArquivoPFX(), QStringLiteral("/tmp/empresa.pfx"));
-        // The file replaced the PFX data, on both sides.
-        EXPECT_TRUE(ssl.DadosPFX().isEmpty());
-        EXPECT_TRUE(c->Certificados().DadosPFX().isEmpty());
     }
     EXPECT_NE(&semMotor.SSL(), &nfe.SSL());
 }

@@ -328,8 +328,8 @@ TEST_F(StatusServico, TransmissaoPropriaComErroInternoFalha) {
                        "Erro ao Transmitir"));
 }
 
-// What is changed between two sends is what the second one uses: the service table, the certificate set
-// in the configuration or on the engine's facade, and the same file again after a serial number.
+// What is changed between two sends is what the second one uses: the service table, the certificate, and
+// the same file again after a serial number was tried.
 TEST_F(StatusServico, AjusteFeitoDepoisDeUmEnvioValeParaOSeguinte) {
     TConfiguracoesNFe& c = nfe.Configuracoes();
     TNFeStatusServico& s = nfe.WebServices().StatusServico();
@@ -350,17 +350,16 @@ TEST_F(StatusServico, AjusteFeitoDepoisDeUmEnvioValeParaOSeguinte) {
     ASSERT_TRUE(s.Executar());
     EXPECT_TRUE(ultima().AssuntoCliente.contains(outroCNPJ)) << ultima().AssuntoCliente.toStdString();
 
-    // A serial number empties the file; going back to that same file sets it again.
+    // A serial number empties the facade's file; going back to that same file sets it again.
     c.Certificados().SetNumeroSerie(QStringLiteral("1a 2b"));
-    EXPECT_TRUE(c.Certificados().ArquivoPFX().isEmpty());
-    EXPECT_EQ(c.Certificados().NumeroSerie(), QStringLiteral("1A2B"));
+    EXPECT_EQ(nfe.SSL().NumeroSerie(), QStringLiteral("1A2B"));
+    EXPECT_TRUE(nfe.SSL().ArquivoPFX().isEmpty());
     c.Certificados().SetNumeroSerie({});
     c.Certificados().SetArquivoPFX(outra);
     ASSERT_TRUE(s.Executar()) << s.Msg.toStdString();
     EXPECT_TRUE(ultima().AssuntoCliente.contains(outroCNPJ)) << ultima().AssuntoCliente.toStdString();
 
-    nfe.SSL().SetArquivoPFX(empresa);
-    EXPECT_EQ(c.Certificados().ArquivoPFX(), empresa);
+    c.Certificados().SetArquivoPFX(empresa);
     ASSERT_TRUE(s.Executar());
     EXPECT_TRUE(ultima().AssuntoCliente.contains(QLatin1String(TPkiTeste::CNPJ)))
         << ultima().AssuntoCliente.toStdString();
