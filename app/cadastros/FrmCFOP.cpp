@@ -2,6 +2,7 @@
 
 #include "app/Global.h"
 #include "platform/db/Dataset.h"
+#include "platform/ui/Forma.h"
 #include "platform/ui/dbcontroles/DBEdit.h"
 #include "platform/ui/dbcontroles/DBGrade.h"
 #include "platform/ui/dbcontroles/DBMemo.h"
@@ -49,19 +50,16 @@ TFrmCFOP::TFrmCFOP(QWidget* parent) : TFrmCrudSimples(parent, GConexao, EmpresaS
         w->hide();
     }
 
-    EditDescricao = new TDBEdit(tabDetalhe);
-    EditDescricao->setObjectName(QStringLiteral("EditDescricao"));
-    EditDescricao->SetCampo(dbTabela, QStringLiteral("DESCRICAO"));
+    EditDescricao =
+        Forma::Ligado(new TDBEdit(tabDetalhe), "EditDescricao", dbTabela, QStringLiteral("DESCRICAO"));
     EditDescricao->SetMaiusculas(true);
     AdicionarCampo(QStringLiteral("Descrição"), EditDescricao);
 
     auto simNao = [this](const char* nome, const QString& titulo, const char* campo) {
         auto* g = new TDBRadioGroup(titulo, tabDetalhe, 2);
-        g->setObjectName(QLatin1String(nome));
         g->AdicionarItem(QStringLiteral("Sim"), QStringLiteral("S"));
         g->AdicionarItem(QStringLiteral("Não"), QStringLiteral("N"));
-        g->SetCampo(dbTabela, QLatin1String(campo));
-        return g;
+        return Forma::Ligado(g, nome, dbTabela, QLatin1String(campo));
     };
     auto* opcoes = new QWidget(tabDetalhe);
     auto* lo = new QGridLayout(opcoes);
@@ -69,10 +67,9 @@ TFrmCFOP::TFrmCFOP(QWidget* parent) : TFrmCrudSimples(parent, GConexao, EmpresaS
     rgCalculaICMS = simNao("rgCalculaICMS", QStringLiteral("Calcula ICMS"), "CALCULA_ICMS");
     rgBaixaEstoque = simNao("rgBaixaEstoque", QStringLiteral("Baixa Estoque"), "BAIXA_ESTOQUE");
     rgOperacao = new TDBRadioGroup(QStringLiteral("Tipo de Operação"), tabDetalhe, 2);
-    rgOperacao->setObjectName(QStringLiteral("rgOperacao"));
     rgOperacao->AdicionarItem(QStringLiteral("Saída"), QStringLiteral("S"));
     rgOperacao->AdicionarItem(QStringLiteral("Entrada"), QStringLiteral("E"));
-    rgOperacao->SetCampo(dbTabela, QStringLiteral("OPERACAO"));
+    Forma::Ligado(rgOperacao, "rgOperacao", dbTabela, QStringLiteral("OPERACAO"));
     rgDentroEstado = simNao("rgDentroEstado", QStringLiteral("Dentro do Estado"), "DENTRO_ESTADO");
     rgCalculaIPI = simNao("rgCalculaIPI", QStringLiteral("Calcula IPI"), "CALCULA_IPI");
     rgCalculaISS = simNao("rgCalculaISS", QStringLiteral("Calcula ISS"), "CALCULA_ISS");
@@ -84,25 +81,19 @@ TFrmCFOP::TFrmCFOP(QWidget* parent) : TFrmCrudSimples(parent, GConexao, EmpresaS
     }
     AdicionarCampo({}, opcoes);
 
-    auto* tributacoes = new QGroupBox(QStringLiteral("Tributações"), tabDetalhe);
-    auto* lt = new QGridLayout(tributacoes);
-    EditReducaoICMS = new TDBEdit(tributacoes);
-    EditReducaoICMS->setObjectName(QStringLiteral("EditReducaoICMS"));
-    EditReducaoICMS->SetCampo(dbTabela, QStringLiteral("REDUCAO_ICMS"));
+    auto* reducao =
+        Forma::Tabela(new QGridLayout, 1,
+                      {{QStringLiteral("Redução do ICMS - %"),
+                        EditReducaoICMS = Forma::Ligado(new TDBEdit(tabDetalhe), "EditReducaoICMS", dbTabela,
+                                                        QStringLiteral("REDUCAO_ICMS"))}});
     EditReducaoICMS->setMaximumWidth(120);
-    lt->addWidget(new QLabel(QStringLiteral("Redução do ICMS - %"), tributacoes), 0, 0);
-    lt->addWidget(EditReducaoICMS, 0, 1);
-    lt->setColumnStretch(2, 1);
-    AdicionarCampo({}, tributacoes);
+    reducao->setColumnStretch(2, 1);
+    AdicionarCampo({}, Forma::Grupo(QStringLiteral("Tributações"), tabDetalhe, reducao));
 
-    MemoFisco = new TDBMemo(tabDetalhe);
-    MemoFisco->setObjectName(QStringLiteral("MemoFisco"));
-    MemoFisco->SetCampo(dbTabela, QStringLiteral("FISCO"));
+    MemoFisco = Forma::Ligado(new TDBMemo(tabDetalhe), "MemoFisco", dbTabela, QStringLiteral("FISCO"));
     MemoFisco->setMaximumHeight(80);
     AdicionarCampo(QStringLiteral("Reservado ao Fisco"), MemoFisco);
-    MemoDetalhe = new TDBMemo(tabDetalhe);
-    MemoDetalhe->setObjectName(QStringLiteral("MemoDetalhe"));
-    MemoDetalhe->SetCampo(dbTabela, QStringLiteral("DETALHE"));
+    MemoDetalhe = Forma::Ligado(new TDBMemo(tabDetalhe), "MemoDetalhe", dbTabela, QStringLiteral("DETALHE"));
     MemoDetalhe->setMaximumHeight(80);
     AdicionarCampo(QStringLiteral("DADOS ADICIONAIS"), MemoDetalhe);
 }

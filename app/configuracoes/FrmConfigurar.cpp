@@ -8,7 +8,8 @@
 #include "app/Segredos.h"
 #include "app/Sistema.h"
 #include "platform/core/Funcoes.h"
-#include "platform/ui/AreaRolagem.h"
+#include "platform/ui/BarraAcoes.h"
+#include "platform/ui/Forma.h"
 #include "platform/ui/LogExcecao.h"
 #include "platform/ui/Mensagens.h"
 #include "platform/ui/dbcontroles/DBCheckBox.h"
@@ -221,6 +222,75 @@ QString FiltroQt(const QString& filtro) {
 const QString ColunaLogoPrincipal = QStringLiteral("INF_IMGPRINCIPAL");
 const QString ColunaLogoNFe = QStringLiteral("INF_IMGIMPRIMIR");
 
+// The edit of a plain field: upper case, lower case or as typed; its hint.
+TDBEdit* ConfigurarEdit(QWidget* tela, const CampoTela& c, Dataset* ds) {
+    auto* e = new TDBEdit(tela);
+    const QString coluna = QString::fromLatin1(c.coluna);
+    e->setObjectName(QStringLiteral("edt") + coluna);
+    e->SetMaiusculas(c.caixa == Caixa::Maiusculas);
+    if (c.caixa == Caixa::Minusculas)
+        QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
+            if (t != t.toLower()) {
+                const int pos = e->cursorPosition();
+                e->setText(t.toLower());
+                e->setCursorPosition(pos);
+                emit e->textEdited(e->text());
+            }
+        });
+    if (coluna == QLatin1String("UF")) e->setMaxLength(2);
+    if (*c.dica) e->setToolTip(QString::fromUtf8(c.dica));
+    e->SetCampo(ds, coluna);
+    return e;
+}
+
+// An edit and its "..." button on one line.
+QWidget* ConfigurarComBotao(QWidget* tela, QWidget* edit, QToolButton*& botao) {
+    botao = new QToolButton(tela);
+    botao->setText(QStringLiteral("..."));
+    return Forma::Junto(tela, Forma::Fila({{edit, 1}, botao}));
+}
+
+QLineEdit* ConfigurarSenha(QWidget* tela, const char* nome) {
+    auto* e = new QLineEdit(tela);
+    e->setObjectName(QLatin1String(nome));
+    e->setEchoMode(QLineEdit::Password);
+    return e;
+}
+
+TDBCheckBox* ConfigurarCaixa(QWidget* tela, const char* legenda, const char* coluna, Dataset* ds,
+                             bool vazioMarcado) {
+    auto* c = new TDBCheckBox(QString::fromUtf8(legenda), tela);
+    c->setObjectName(QStringLiteral("chk") + QLatin1String(coluna));
+    c->SetCampo(ds, QString::fromLatin1(coluna));
+    if (vazioMarcado) c->SetVazioMarcado(true);
+    return c;
+}
+
+TDBRadioGroup* ConfigurarEscolha(QWidget* pagina, const EscolhaTela& e, Dataset* ds) {
+    auto* g = new TDBRadioGroup(QString::fromUtf8(e.titulo), pagina, e.colunas);
+    g->setObjectName(QStringLiteral("rg") + QLatin1String(e.coluna));
+    for (const auto& [legenda, valor] : e.itens)
+        g->AdicionarItem(QString::fromUtf8(legenda), QString::fromLatin1(valor));
+    g->SetCampo(ds, QString::fromLatin1(e.coluna));
+    return g;
+}
+
+TIDBEditDialog* ConfigurarBusca(QWidget* tela, const BuscaTela& b, Dataset* ds) {
+    auto* edit = new TIDBEditDialog(tela);
+    edit->setObjectName(QStringLiteral("edt") + QLatin1String(b.coluna));
+    edit->setToolTip(QString::fromUtf8(DicaBusca));
+    edit->SetConnection(GConexao);
+    edit->ConnectionDialog = GConexao;
+    edit->SearchQuery = QString::fromLatin1(b.sql);
+    edit->SearchDialogFieldList.Add(QStringLiteral("CODIGO"), QStringLiteral("CODIGO"),
+                                    QStringLiteral("CÓDIGO:"), 10, {}, 0, FieldType::Integer);
+    edit->SearchDialogFieldList.Add(QLatin1String(b.campoNome), QLatin1String(b.campoNome),
+                                    QLatin1String(b.campoNome) + QLatin1Char(':'), 90, {}, 0,
+                                    FieldType::String, true, scContains, scUpper);
+    edit->SetDataBinding(ds, QString::fromLatin1(b.coluna));
+    return edit;
+}
+
 } // namespace
 
 TFrmConfigurar::TFrmConfigurar(QWidget* parent)
@@ -233,229 +303,152 @@ TFrmConfigurar::TFrmConfigurar(QWidget* parent)
     connect(&FConfig->db_Parametros(), &Dataset::Scrolled, this, [this] { MostrarImagens(); });
 }
 
-TFrmConfigurar::~TFrmConfigurar() { DesligarTela(this); }
+TFrmConfigurar::~TFrmConfigurar() {
+    DesligarTela(this);
+}
 
 void TFrmConfigurar::Montar() {
-    auto* raiz = new QVBoxLayout(this);
     auto* barra = new TFrmFrameBarra(this);
     barra->LblBarraTitulo->setText(QStringLiteral("Configuração e padronização do sistema"));
-    raiz->addWidget(barra);
     PageControl = new QTabWidget(this);
     PageControl->setObjectName(QStringLiteral("PageControl"));
-    raiz->addWidget(PageControl, 1);
+    for (const char* titulo : {"Dados da Empresa", "Certificado e email", "NF-e", "Cliente e Vendedor"})
+        FPaginas << Forma::PaginaRolagem(PageControl, QString::fromUtf8(titulo));
 
     Dataset* ds = &FConfig->db_Parametros();
-    QVector<QWidget*> paginas;
-    QVector<QVBoxLayout*> layouts;
-    for (const char* titulo : {"Dados da Empresa", "Certificado e email", "NF-e", "Cliente e Vendedor"}) {
-        // Each page's groups scroll when the display is shorter than they are, so the buttons below the
-        // pages stay in view.
-        auto* p = new QWidget(PageControl);
-        auto* fora = new QVBoxLayout(p);
-        fora->setContentsMargins(0, 0, 0, 0);
-        auto* conteudo = new QWidget;
-        layouts << new QVBoxLayout(conteudo);
-        paginas << conteudo;
-        fora->addWidget(new TAreaRolagem(conteudo, p));
-        PageControl->addTab(p, QString::fromUtf8(titulo));
-    }
-    QHash<QString, QFormLayout*> grupos;
-    auto formulario = [&](Pagina pg, const QString& grupo) {
-        const QString chave = QString::number(pg) + QLatin1Char('/') + grupo;
-        if (QFormLayout* f = grupos.value(chave)) return f;
-        QFormLayout* f = nullptr;
-        if (grupo.isEmpty()) {
-            auto* w = new QWidget(paginas[pg]);
-            f = new QFormLayout(w);
-            layouts[pg]->addWidget(w);
-        } else {
-            auto* g = new QGroupBox(grupo, paginas[pg]);
-            f = new QFormLayout(g);
-            layouts[pg]->addWidget(g);
-        }
-        grupos.insert(chave, f);
-        return f;
-    };
-
     for (const CampoTela& c : Campos) {
-        auto* e = new TDBEdit(this);
-        const QString coluna = QString::fromLatin1(c.coluna);
-        e->setObjectName(QStringLiteral("edt") + coluna);
-        e->SetMaiusculas(c.caixa == Caixa::Maiusculas);
-        if (c.caixa == Caixa::Minusculas)
-            connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
-                if (t != t.toLower()) {
-                    const int pos = e->cursorPosition();
-                    e->setText(t.toLower());
-                    e->setCursorPosition(pos);
-                    emit e->textEdited(e->text());
-                }
-            });
-        if (coluna == QLatin1String("UF")) e->setMaxLength(2);
-        if (*c.dica) e->setToolTip(QString::fromUtf8(c.dica));
-        e->SetCampo(ds, coluna);
+        TDBEdit* e = ConfigurarEdit(this, c, ds);
         FEdits << e;
-        QFormLayout* f = formulario(c.pagina, QString::fromUtf8(c.grupo));
-        QWidget* linha = e;
-        if (coluna == QLatin1String("NFE_CERTIFICADO_LOCAL") ||
-            coluna == QLatin1String("NFE_CERTIFICADO_NUMSERIE")) {
-            auto* caixa = new QWidget(this);
-            auto* h = new QHBoxLayout(caixa);
-            h->setContentsMargins(0, 0, 0, 0);
-            h->addWidget(e, 1);
-            auto* b = new QToolButton(caixa);
-            b->setText(QStringLiteral("..."));
-            h->addWidget(b);
-            if (coluna == QLatin1String("NFE_CERTIFICADO_LOCAL")) {
-                btnCertificado = b;
-                connect(b, &QToolButton::clicked, this, [this] {
-                    Protegido([this] {
-                        const QString arquivo = QFileDialog::getOpenFileName(
-                            this, QStringLiteral("Selecione o Certificado"), QString(),
-                            FiltroQt(
-                                QStringLiteral("Arquivos PFX (*.pfx)|*.pfx|Todos os Arquivos (*.*)|*.*")));
-                        if (!arquivo.isEmpty()) DefinirCertificado(arquivo);
-                    });
-                });
-            } else {
-                btnNumSerie = b;
-                connect(b, &QToolButton::clicked, this,
-                        [this] { Protegido([this] { btnNumSerieClick(); }); });
-            }
-            linha = caixa;
-        }
-        f->addRow(QString::fromUtf8(c.rotulo), linha);
-        // The secrets sit beside the field they belong with; they are typed, never shown.
-        if (coluna == QLatin1String("EMAIL_USUARIO")) {
-            edtSenhaEmail = new QLineEdit(this);
-            edtSenhaEmail->setObjectName(QStringLiteral("edtEMAIL_SENHA"));
-            edtSenhaEmail->setEchoMode(QLineEdit::Password);
-            f->addRow(QStringLiteral("Senha"), edtSenhaEmail);
-        } else if (coluna == QLatin1String("NFE_CERTIFICADO_LOCAL")) {
-            edtSenhaCertificado = new QLineEdit(this);
-            edtSenhaCertificado->setObjectName(QStringLiteral("edtNFE_CERTIFICADO_SENHA"));
-            edtSenhaCertificado->setEchoMode(QLineEdit::Password);
-            f->addRow(QStringLiteral("Senha do Certificado"), edtSenhaCertificado);
-            connect(edtSenhaCertificado, &QLineEdit::editingFinished, this,
-                    [this] { Protegido([this] { MostrarCertificado(); }); });
-            lblCertificado = new QLabel(this);
-            lblCertificado->setObjectName(QStringLiteral("lblCertificado"));
-            lblCertificado->setWordWrap(true);
-            f->addRow(QString(), lblCertificado);
-            // The passwords are sealed with this seat's key; another seat needs a copy of it.
-            auto* chave = new QWidget(this);
-            auto* hc = new QHBoxLayout(chave);
-            hc->setContentsMargins(0, 0, 0, 0);
-            btnExportarChave = new QPushButton(QStringLiteral("Exportar chave deste computador..."), chave);
-            btnImportarChave =
-                new QPushButton(QStringLiteral("Importar chave de outro computador..."), chave);
-            hc->addWidget(btnExportarChave);
-            hc->addWidget(btnImportarChave);
-            hc->addStretch();
-            f->addRow(QStringLiteral("Chave das senhas"), chave);
-            connect(btnExportarChave, &QPushButton::clicked, this, [this] {
-                Protegido([this] {
-                    const QString arquivo = QFileDialog::getSaveFileName(
-                        this, QStringLiteral("Exportar chave"), QStringLiteral("ChaveSegredos.key"),
-                        QStringLiteral("Chave (*.key)"));
-                    if (!arquivo.isEmpty()) ExportarChave(arquivo);
-                });
-            });
-            connect(btnImportarChave, &QPushButton::clicked, this, [this] {
-                Protegido([this] {
-                    const QString arquivo = QFileDialog::getOpenFileName(
-                        this, QStringLiteral("Importar chave"), QString(), QStringLiteral("Chave (*.key)"));
-                    if (!arquivo.isEmpty()) ImportarChave(arquivo);
-                });
-            });
-        }
+        MontarLinha(Formulario(c.pagina, QString::fromUtf8(c.grupo)), QString::fromUtf8(c.rotulo),
+                    QString::fromLatin1(c.coluna), e);
     }
-    {
-        QFormLayout* f = formulario(CertificadoEmail, QStringLiteral("Email - Configurações"));
-        auto* ssl = new TDBCheckBox(QStringLiteral("Usar segurança SSL/TSL"), this);
-        ssl->setObjectName(QStringLiteral("chkEMAIL_SSLTSL"));
-        ssl->SetCampo(ds, QStringLiteral("EMAIL_SSLTSL"));
-        ssl->SetVazioMarcado(true);
-        f->addRow(QString(), ssl);
-        btnTestarEmail = new QPushButton(QStringLiteral("Enviar e-mail de teste"), this);
-        connect(btnTestarEmail, &QPushButton::clicked, this,
-                [this] { Protegido([this] { btnTestarEmailClick(); }); });
-        f->addRow(QString(), btnTestarEmail);
-        auto* enviar =
-            new TDBCheckBox(QStringLiteral("Enviar e-mail do XML/PDF da NF-e para o cliente"), this);
-        enviar->setObjectName(QStringLiteral("chkNFE_ENVIAREMAIL"));
-        enviar->SetCampo(ds, QStringLiteral("NFE_ENVIAREMAIL"));
-        f->addRow(QString(), enviar);
-    }
-    for (const EscolhaTela& e : Escolhas) {
-        auto* g = new TDBRadioGroup(QString::fromUtf8(e.titulo), paginas[e.pagina], e.colunas);
-        g->setObjectName(QStringLiteral("rg") + QLatin1String(e.coluna));
-        for (const auto& [legenda, valor] : e.itens)
-            g->AdicionarItem(QString::fromUtf8(legenda), QString::fromLatin1(valor));
-        g->SetCampo(ds, QString::fromLatin1(e.coluna));
-        layouts[e.pagina]->addWidget(g);
-    }
-    for (const BuscaTela& b : Buscas) {
-        auto* edit = new TIDBEditDialog(this);
-        edit->setObjectName(QStringLiteral("edt") + QLatin1String(b.coluna));
-        edit->setToolTip(QString::fromUtf8(DicaBusca));
-        edit->SetConnection(GConexao);
-        edit->ConnectionDialog = GConexao;
-        edit->SearchQuery = QString::fromLatin1(b.sql);
-        edit->SearchDialogFieldList.Add(QStringLiteral("CODIGO"), QStringLiteral("CODIGO"),
-                                        QStringLiteral("CÓDIGO:"), 10, {}, 0, FieldType::Integer);
-        edit->SearchDialogFieldList.Add(QLatin1String(b.campoNome), QLatin1String(b.campoNome),
-                                        QLatin1String(b.campoNome) + QLatin1Char(':'), 90, {}, 0,
-                                        FieldType::String, true, scContains, scUpper);
-        edit->SetDataBinding(ds, QString::fromLatin1(b.coluna));
-        formulario(b.pagina, QString::fromUtf8(b.grupo))->addRow(QString::fromUtf8(b.rotulo), edit);
-    }
-
-    // The two pictures: a button to choose, a double click to clear.
-    auto* imagens = new QGroupBox(paginas[Empresa]);
-    auto* gi = new QGridLayout(imagens);
-    imgPrincipal = new QLabel(imagens);
-    imgNFe = new QLabel(imagens);
-    btnLogoPrincipal =
-        new QPushButton(QStringLiteral("Definir Logotipo\r\nPapel de parede do Sistema"), imagens);
-    btnLogoNFe = new QPushButton(QStringLiteral("Logotipo NF-e\r\n(Nota Fiscal Eletrônica)"), imagens);
-    for (QLabel* img : {imgPrincipal, imgNFe}) {
-        img->setToolTip(QStringLiteral("2 cliques limpar"));
-        img->setFixedSize(160, 100);
-        img->setScaledContents(true);
-        img->installEventFilter(this);
-    }
-    gi->addWidget(imgPrincipal, 0, 0);
-    gi->addWidget(btnLogoPrincipal, 1, 0);
-    gi->addWidget(imgNFe, 0, 1);
-    gi->addWidget(btnLogoNFe, 1, 1);
-    layouts[Empresa]->addWidget(imagens);
-    auto escolherImagem = [this](const QString& coluna) {
-        Protegido([this, coluna] {
-            const QString arquivo = QFileDialog::getOpenFileName(this, QString(), QString(),
-                                                                 FiltroQt(QLatin1String(FiltroImagens)));
-            if (!arquivo.isEmpty()) DefinirLogo(coluna, arquivo);
-        });
-    };
-    connect(btnLogoPrincipal, &QPushButton::clicked, this,
-            [escolherImagem] { escolherImagem(ColunaLogoPrincipal); });
-    connect(btnLogoNFe, &QPushButton::clicked, this, [escolherImagem] { escolherImagem(ColunaLogoNFe); });
-    for (QVBoxLayout* l : layouts)
+    Forma::Linhas(
+        Formulario(CertificadoEmail, QStringLiteral("Email - Configurações")),
+        {{QString(), ConfigurarCaixa(this, "Usar segurança SSL/TSL", "EMAIL_SSLTSL", ds, true)},
+         {QString(), btnTestarEmail = new QPushButton(QStringLiteral("Enviar e-mail de teste"), this)},
+         {QString(), ConfigurarCaixa(this, "Enviar e-mail do XML/PDF da NF-e para o cliente",
+                                     "NFE_ENVIAREMAIL", ds, false)}});
+    connect(btnTestarEmail, &QPushButton::clicked, this,
+            [this] { Protegido([this] { btnTestarEmailClick(); }); });
+    for (const EscolhaTela& e : Escolhas)
+        FPaginas[e.pagina]->addWidget(ConfigurarEscolha(FPaginas[e.pagina]->parentWidget(), e, ds));
+    for (const BuscaTela& b : Buscas)
+        Formulario(b.pagina, QString::fromUtf8(b.grupo))
+            ->addRow(QString::fromUtf8(b.rotulo), ConfigurarBusca(this, b, ds));
+    FPaginas[Empresa]->addWidget(MontarImagens());
+    for (QVBoxLayout* l : FPaginas)
         l->addStretch();
+    Forma::Pecas(new QVBoxLayout(this), {barra, {PageControl, 1}, MontarBotoes()});
+}
 
-    auto* botoes = new QHBoxLayout;
-    btnGravar = new QPushButton(QStringLiteral("&Gravar e Sair"), this);
-    btnCancelar = new QPushButton(QStringLiteral("&Cancelar e Sair"), this);
-    btnCadastrarEmpresa = new QPushButton(QStringLiteral("Cadastrar Empresa"), this);
-    botoes->addWidget(btnCadastrarEmpresa);
+QFormLayout* TFrmConfigurar::Formulario(int pagina, const QString& grupo) {
+    const QString chave = QString::number(pagina) + QLatin1Char('/') + grupo;
+    if (QFormLayout* f = FFormularios.value(chave)) return f;
+    auto* f = new QFormLayout;
+    QWidget* conteudo = FPaginas[pagina]->parentWidget();
+    QWidget* caixa = grupo.isEmpty() ? new QWidget(conteudo) : new QGroupBox(grupo, conteudo);
+    caixa->setLayout(f);
+    FPaginas[pagina]->addWidget(caixa);
+    FFormularios.insert(chave, f);
+    return f;
+}
+
+void TFrmConfigurar::MontarLinha(QFormLayout* f, const QString& rotulo, const QString& coluna, TDBEdit* e) {
+    if (coluna == QLatin1String("NFE_CERTIFICADO_LOCAL")) {
+        MontarCertificado(f, rotulo, e);
+    } else if (coluna == QLatin1String("NFE_CERTIFICADO_NUMSERIE")) {
+        f->addRow(rotulo, ConfigurarComBotao(this, e, btnNumSerie));
+        connect(btnNumSerie, &QToolButton::clicked, this,
+                [this] { Protegido([this] { btnNumSerieClick(); }); });
+    } else {
+        f->addRow(rotulo, e);
+    }
+    // The secrets sit beside the field they belong with; they are typed, never shown.
+    if (coluna == QLatin1String("EMAIL_USUARIO"))
+        f->addRow(QStringLiteral("Senha"), edtSenhaEmail = ConfigurarSenha(this, "edtEMAIL_SENHA"));
+}
+
+void TFrmConfigurar::MontarCertificado(QFormLayout* f, const QString& rotulo, TDBEdit* local) {
+    Forma::Linhas(
+        f,
+        {{rotulo, ConfigurarComBotao(this, local, btnCertificado)},
+         {QStringLiteral("Senha do Certificado"),
+          edtSenhaCertificado = ConfigurarSenha(this, "edtNFE_CERTIFICADO_SENHA")},
+         {QString(), lblCertificado = new QLabel(this)},
+         // The passwords are sealed with this seat's key; another seat needs a copy of it.
+         {QStringLiteral("Chave das senhas"),
+          Forma::Junto(this, Forma::Fila({btnExportarChave = new QPushButton(
+                                              QStringLiteral("Exportar chave deste computador..."), this),
+                                          btnImportarChave = new QPushButton(
+                                              QStringLiteral("Importar chave de outro computador..."), this),
+                                          Forma::TPeca::Mola()}))}});
+    lblCertificado->setObjectName(QStringLiteral("lblCertificado"));
+    lblCertificado->setWordWrap(true);
+    connect(btnCertificado, &QToolButton::clicked, this, [this] {
+        Protegido([this] {
+            const QString arquivo = QFileDialog::getOpenFileName(
+                this, QStringLiteral("Selecione o Certificado"), QString(),
+                FiltroQt(QStringLiteral("Arquivos PFX (*.pfx)|*.pfx|Todos os Arquivos (*.*)|*.*")));
+            if (!arquivo.isEmpty()) DefinirCertificado(arquivo);
+        });
+    });
+    connect(edtSenhaCertificado, &QLineEdit::editingFinished, this,
+            [this] { Protegido([this] { MostrarCertificado(); }); });
+    connect(btnExportarChave, &QPushButton::clicked, this, [this] {
+        Protegido([this] {
+            const QString arquivo = QFileDialog::getSaveFileName(this, QStringLiteral("Exportar chave"),
+                                                                 QStringLiteral("ChaveSegredos.key"),
+                                                                 QStringLiteral("Chave (*.key)"));
+            if (!arquivo.isEmpty()) ExportarChave(arquivo);
+        });
+    });
+    connect(btnImportarChave, &QPushButton::clicked, this, [this] {
+        Protegido([this] {
+            const QString arquivo = QFileDialog::getOpenFileName(this, QStringLiteral("Importar chave"),
+                                                                 QString(), QStringLiteral("Chave (*.key)"));
+            if (!arquivo.isEmpty()) ImportarChave(arquivo);
+        });
+    });
+}
+
+// The two pictures: a button to choose, a double click to clear.
+QWidget* TFrmConfigurar::MontarImagens() {
+    auto* grade = new QGridLayout;
+    const std::tuple<QLabel**, QPushButton**, const char*, QString> logos[] = {
+        {&imgPrincipal, &btnLogoPrincipal, "Definir Logotipo\r\nPapel de parede do Sistema",
+         ColunaLogoPrincipal},
+        {&imgNFe, &btnLogoNFe, "Logotipo NF-e\r\n(Nota Fiscal Eletrônica)", ColunaLogoNFe}};
+    int lado = 0;
+    for (const auto& [img, botao, legenda, coluna] : logos) {
+        *img = new QLabel(this);
+        (*img)->setToolTip(QStringLiteral("2 cliques limpar"));
+        (*img)->setFixedSize(160, 100);
+        (*img)->setScaledContents(true);
+        (*img)->installEventFilter(this);
+        *botao = new QPushButton(QString::fromUtf8(legenda), this);
+        connect(*botao, &QPushButton::clicked, this, [this, coluna] {
+            Protegido([this, coluna] {
+                const QString arquivo = QFileDialog::getOpenFileName(this, QString(), QString(),
+                                                                     FiltroQt(QLatin1String(FiltroImagens)));
+                if (!arquivo.isEmpty()) DefinirLogo(coluna, arquivo);
+            });
+        });
+        grade->addWidget(*img, 0, lado);
+        grade->addWidget(*botao, 1, lado++);
+    }
+    return Forma::Grupo(QString(), FPaginas[Empresa]->parentWidget(), grade);
+}
+
+QLayout* TFrmConfigurar::MontarBotoes() {
+    auto* botoes = new TBarraAcoes(this);
+    btnCadastrarEmpresa =
+        botoes->Botao(QStringLiteral("Cadastrar Empresa"), [this] { btnCadastrarEmpresaClick(); });
     botoes->addStretch();
-    botoes->addWidget(btnGravar);
-    botoes->addWidget(btnCancelar);
-    raiz->addLayout(botoes);
-    connect(btnGravar, &QPushButton::clicked, this, [this] { Protegido([this] { btnGravarClick(); }); });
-    connect(btnCancelar, &QPushButton::clicked, this, [this] { Protegido([this] { btnCancelarClick(); }); });
-    connect(btnCadastrarEmpresa, &QPushButton::clicked, this,
-            [this] { Protegido([this] { btnCadastrarEmpresaClick(); }); });
+    btnGravar = botoes->Botao(QStringLiteral("&Gravar e Sair"), [this] { btnGravarClick(); });
+    btnCancelar = botoes->Botao(QStringLiteral("&Cancelar e Sair"), [this] { btnCancelarClick(); });
+    // Tab reaches the two that close the screen first, as it always has.
+    setTabOrder(btnCancelar, btnCadastrarEmpresa);
+    return botoes;
 }
 
 TDBEdit* TFrmConfigurar::Edit(const QString& coluna) const {

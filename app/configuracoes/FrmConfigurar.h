@@ -2,15 +2,19 @@
 
 #include "ConfiguracaoEmpresa.h"
 
+#include <QHash>
 #include <QWidget>
 
 #include <memory>
 
+class QFormLayout;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class QToolButton;
+class QVBoxLayout;
 class TDBEdit;
 class TDBRadioGroup;
 class TIDBEditDialog;
@@ -68,7 +72,13 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
+    // The layout, part by part.
     void Montar();
+    QFormLayout* Formulario(int pagina, const QString& grupo);
+    void MontarLinha(QFormLayout* f, const QString& rotulo, const QString& coluna, TDBEdit* e);
+    void MontarCertificado(QFormLayout* f, const QString& rotulo, TDBEdit* local);
+    QWidget* MontarImagens();
+    QLayout* MontarBotoes();
     void MostrarSegredos();
     void MostrarImagens();
     void GuardarSegredosDigitados();
@@ -76,6 +86,8 @@ private:
 
     std::unique_ptr<TConfiguracaoEmpresa> FConfig;
     QList<TDBEdit*> FEdits;
+    QList<QVBoxLayout*> FPaginas;
+    QHash<QString, QFormLayout*> FFormularios;
     bool FMostrada = false;
     bool FFechada = false;
 };

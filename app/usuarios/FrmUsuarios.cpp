@@ -5,6 +5,8 @@
 #include "platform/crypto/SenhaHash.h"
 #include "platform/db/CoreTables.h"
 #include "platform/db/Dataset.h"
+#include "platform/ui/BarraAcoes.h"
+#include "platform/ui/Forma.h"
 #include "platform/ui/LogExcecao.h"
 #include "platform/ui/Mensagens.h"
 #include "platform/ui/dbcontroles/DBEdit.h"
@@ -49,28 +51,31 @@ TFrmUsuarios::TFrmUsuarios(QWidget* parent) : QWidget(parent) {
     PageControl->addTab(tabEditar, QStringLiteral("Editar"));
     layout->addWidget(PageControl, 1);
 
-    auto* lr = new QVBoxLayout(tabRegistros);
     GridUsuarios = new TDBGrade(tabRegistros);
     GridUsuarios->setObjectName(QStringLiteral("GridUsuarios"));
     GridUsuarios->setEditTriggers(QAbstractItemView::NoEditTriggers);
     GridUsuarios->SetDataset(QryDados, {{QStringLiteral("ID"), QStringLiteral("ID")},
                                         {QStringLiteral("USERNAME"), QStringLiteral("Usuário")}});
-    lr->addWidget(GridUsuarios);
+    Forma::Pecas(new QVBoxLayout(tabRegistros), {GridUsuarios});
     connect(GridUsuarios, &QAbstractItemView::doubleClicked, this,
             [this] { Protegido([this] { AbrirUsuario(); }); });
 
-    auto* le = new QVBoxLayout(tabEditar);
-    GrupoDados = new QGroupBox(QStringLiteral("Dados do usuário"), tabEditar);
-    auto* ld = new QFormLayout(GrupoDados);
-    EditID = new TDBEdit(GrupoDados);
-    EditID->setObjectName(QStringLiteral("EditID"));
-    EditID->SetCampo(QryDados, QStringLiteral("ID"));
+    auto* acoes = new TBarraAcoes(this);
+    Forma::Pecas(
+        new QVBoxLayout(tabEditar),
+        {GrupoDados = Forma::Grupo(
+             QStringLiteral("Dados do usuário"), tabEditar,
+             Forma::Linhas({{QStringLiteral("ID"), EditID = Forma::Ligado(new TDBEdit(tabEditar), "EditID",
+                                                                          QryDados, QStringLiteral("ID"))},
+                            {QStringLiteral("Usuário"),
+                             EditUsuario = Forma::Ligado(new TDBEdit(tabEditar), "EditUsuario", QryDados,
+                                                         QStringLiteral("USERNAME"))},
+                            {QStringLiteral("Senha"), EditSenha = new QLineEdit(tabEditar)}})),
+         {Forma::Grupo(QStringLiteral("[Permissões]"), tabEditar,
+                       Forma::Pilha({GridPermissoes = new TDBGrade(tabEditar), acoes})),
+          1}});
     EditID->setEnabled(false);
-    EditUsuario = new TDBEdit(GrupoDados);
-    EditUsuario->setObjectName(QStringLiteral("EditUsuario"));
-    EditUsuario->SetCampo(QryDados, QStringLiteral("USERNAME"));
     EditUsuario->SetMaiusculas(true);
-    EditSenha = new QLineEdit(GrupoDados);
     EditSenha->setObjectName(QStringLiteral("EditSenha"));
     EditSenha->setEchoMode(QLineEdit::Password);
     EditSenha->setPlaceholderText(QStringLiteral("em branco: mantém a senha atual"));
@@ -81,36 +86,15 @@ TFrmUsuarios::TFrmUsuarios(QWidget* parent) : QWidget(parent) {
                 QryDados->Edit();
         });
     });
-    ld->addRow(QStringLiteral("ID"), EditID);
-    ld->addRow(QStringLiteral("Usuário"), EditUsuario);
-    ld->addRow(QStringLiteral("Senha"), EditSenha);
-    le->addWidget(GrupoDados);
-
-    auto* grupoPermissoes = new QGroupBox(QStringLiteral("[Permissões]"), tabEditar);
-    auto* lp = new QVBoxLayout(grupoPermissoes);
-    GridPermissoes = new TDBGrade(grupoPermissoes);
     GridPermissoes->setObjectName(QStringLiteral("GridPermissoes"));
     GridPermissoes->SetDataset(QueryMenu, {{QStringLiteral("CATEGORIA"), QStringLiteral("Nivel")},
                                            {QStringLiteral("TITULO"), QStringLiteral("Menu")},
                                            {QStringLiteral("ACESSO"), QStringLiteral("Acesso"), true,
                                             QStringLiteral("SIM"), QStringLiteral("NAO")}});
-    lp->addWidget(GridPermissoes);
-    auto* botoes = new QHBoxLayout;
-    btnBloquearTodos = new QPushButton(QStringLiteral("Bloquear todos"), grupoPermissoes);
-    btnRecriarMenus = new QPushButton(QStringLiteral("Recriar Menus"), grupoPermissoes);
-    btnLiberarTodos = new QPushButton(QStringLiteral("Liberar todos"), grupoPermissoes);
-    botoes->addWidget(btnBloquearTodos);
-    botoes->addWidget(btnRecriarMenus);
-    botoes->addWidget(btnLiberarTodos);
-    botoes->addStretch();
-    lp->addLayout(botoes);
-    le->addWidget(grupoPermissoes, 1);
-    connect(btnBloquearTodos, &QPushButton::clicked, this,
-            [this] { Protegido([this] { btnBloquearTodosClick(); }); });
-    connect(btnLiberarTodos, &QPushButton::clicked, this,
-            [this] { Protegido([this] { btnLiberarTodosClick(); }); });
-    connect(btnRecriarMenus, &QPushButton::clicked, this,
-            [this] { Protegido([this] { btnRecriarMenusClick(); }); });
+    btnBloquearTodos = acoes->Botao(QStringLiteral("Bloquear todos"), [this] { btnBloquearTodosClick(); });
+    btnRecriarMenus = acoes->Botao(QStringLiteral("Recriar Menus"), [this] { btnRecriarMenusClick(); });
+    btnLiberarTodos = acoes->Botao(QStringLiteral("Liberar todos"), [this] { btnLiberarTodosClick(); });
+    acoes->addStretch();
 
     FrmFrameBotoes1 = new TFrmFrameBotoes(this, EmpresaSessao);
     layout->addWidget(FrmFrameBotoes1);

@@ -13,6 +13,8 @@
 #include "platform/core/Funcoes.h"
 #include "platform/db/AvisoGravacao.h"
 #include "platform/db/Dataset.h"
+#include "platform/ui/BarraAcoes.h"
+#include "platform/ui/Forma.h"
 #include "platform/ui/LogExcecao.h"
 #include "platform/ui/Mensagens.h"
 #include "platform/ui/dbcontroles/DBGrade.h"
@@ -54,6 +56,50 @@ struct TProgressoZerado {
     ~TProgressoZerado() { Barra->setValue(0); }
 };
 
+// A date typed whole in its mask, completed when left ("5" is the 5th of this month).
+QLineEdit* BoletoData(QWidget* tela, const char* nome) {
+    auto* e = new QLineEdit(tela);
+    e->setObjectName(QLatin1String(nome));
+    e->setInputMask(QStringLiteral("99/99/9999"));
+    QObject::connect(e, &QLineEdit::editingFinished, tela,
+                     [e] { Protegido([e] { e->setText(CompletarData(e->text())); }); });
+    return e;
+}
+
+// The customer chosen by code (F8 searches by name or code); off while "Todos os Clientes" is ticked.
+TIDBEditDialog* BoletoBuscaCliente(QWidget* tela) {
+    auto* e = new TIDBEditDialog(tela);
+    e->setObjectName(QStringLiteral("EditCliente"));
+    e->SetConnection(GConexao);
+    e->ConnectionDialog = GConexao;
+    e->SQLdbFazBusca = true;
+    e->SQLdbSQL = QStringLiteral("SELECT * FROM CAD_CLIENTES WHERE TIPO='CLIENTE' AND CODIGO=:CODIGO");
+    e->SQLdbCampoParametro = QStringLiteral("CODIGO");
+    e->SQLdbCampoRetorno = QStringLiteral("NOME");
+    e->SearchQuery = QStringLiteral("SELECT * FROM CAD_CLIENTES WHERE TIPO='CLIENTE' AND %WHERE%");
+    e->MaxCriteria = 2;
+    e->SearchDialogFieldList.Add(QStringLiteral("NOME"), QStringLiteral("NOME"), QStringLiteral("NOME:"), 40,
+                                 {}, 0, FieldType::String, true, scContains);
+    e->SearchDialogFieldList.Add(QStringLiteral("CODIGO"), QStringLiteral("CODIGO"),
+                                 QStringLiteral("CÓDIGO:"), 10, {}, 0, FieldType::Integer, true, scEqual);
+    e->setEnabled(false);
+    return e;
+}
+
+// The boleto's configuration and the place of payment printed on it.
+QGridLayout* BoletoConfiguracao(QWidget* tela, QComboBox*& configuracao, QLineEdit*& local) {
+    configuracao = new QComboBox(tela);
+    configuracao->setObjectName(QStringLiteral("ComboCedentes"));
+    configuracao->setMaxVisibleItems(12);
+    local = new QLineEdit(QStringLiteral("ATÉ O VENCIMENTO PAGÁVEL EM QUALQUER BANCO"), tela);
+    local->setObjectName(QStringLiteral("EditLocalPagamento"));
+    auto* grade = new QGridLayout;
+    grade->addWidget(configuracao, 0, 0, 1, 2);
+    grade->addWidget(new QLabel(QStringLiteral("Local de pagamento")), 1, 0);
+    grade->addWidget(local, 1, 1);
+    return grade;
+}
+
 } // namespace
 
 TFrmBoletoBancario::TFrmBoletoBancario(QWidget* parent)
@@ -91,117 +137,60 @@ TFrmBoletoBancario::TFrmBoletoBancario(QWidget* parent)
     ProgressBar = new QProgressBar(this);
     ProgressBar->setTextVisible(false);
     ProgressBar->setValue(0);
-    FLayoutTela->addWidget(ProgressBar);
-
-    auto* topo = new QHBoxLayout;
-    FLayoutTela->addLayout(topo);
-    auto* periodo = new QGroupBox(QStringLiteral("Periodo de &Vencimentos"), this);
-    auto* lp = new QHBoxLayout(periodo);
-    const auto data = [this, lp](const QString& rotulo, const QString& nome) {
-        lp->addWidget(new QLabel(rotulo));
-        auto* e = new QLineEdit(this);
-        e->setObjectName(nome);
-        e->setInputMask(QStringLiteral("99/99/9999"));
-        connect(e, &QLineEdit::editingFinished, this,
-                [e] { Protegido([e] { e->setText(CompletarData(e->text())); }); });
-        lp->addWidget(e);
-        return e;
-    };
-    dtInicial = data(QStringLiteral("De"), QStringLiteral("dtInicial"));
-    dtFinal = data(QStringLiteral("Até"), QStringLiteral("dtFinal"));
-    topo->addWidget(periodo);
-
-    auto* layoutArquivo = new QGroupBox(QStringLiteral("&Layout do Arquivo"), this);
-    layoutArquivo->setObjectName(QStringLiteral("BoxLayoutArquivo"));
-    auto* la = new QHBoxLayout(layoutArquivo);
-    RbCNAB240 = new QRadioButton(QStringLiteral("CNAB240"), layoutArquivo);
-    RbCNAB400 = new QRadioButton(QStringLiteral("CNAB400"), layoutArquivo);
+    auto* pesquisar = new TBarraAcoes(this);
+    auto* barra = new TBarraAcoes(this);
+    Forma::Pecas(
+        FLayoutTela,
+        {ProgressBar,
+         Forma::Fila(
+             {Forma::Grupo(
+                  QStringLiteral("Periodo de &Vencimentos"), this,
+                  Forma::Fila({new QLabel(QStringLiteral("De")), dtInicial = BoletoData(this, "dtInicial"),
+                               new QLabel(QStringLiteral("Até")), dtFinal = BoletoData(this, "dtFinal")})),
+              Forma::Grupo(QStringLiteral("&Layout do Arquivo"), this,
+                           Forma::Fila({RbCNAB240 = new QRadioButton(QStringLiteral("CNAB240"), this),
+                                        RbCNAB400 = new QRadioButton(QStringLiteral("CNAB400"), this)}),
+                           QStringLiteral("BoxLayoutArquivo")),
+              {Forma::Grupo(
+                   QString(), this,
+                   Forma::Fila({chkCliente = new QCheckBox(QStringLiteral("Todos os Clientes"), this),
+                                new QLabel(QStringLiteral("Cliente")),
+                                EditCliente = BoletoBuscaCliente(this),
+                                {EditClienteNome = new QLineEdit(this), 1}})),
+               1}}),
+         Forma::Grupo(QStringLiteral("Co&nfiguração do Boleto"), this,
+                      BoletoConfiguracao(this, ComboCedentes, EditLocalPagamento)),
+         {Forma::Grupo(QStringLiteral("Registros"), this,
+                       Forma::Pilha({{GridViewBoletos = new TDBGrade(this), 1}, pesquisar})),
+          1},
+         barra});
     RbCNAB240->setChecked(true);
-    la->addWidget(RbCNAB240);
-    la->addWidget(RbCNAB400);
-    topo->addWidget(layoutArquivo);
-
-    auto* clientes = new QGroupBox(this);
-    auto* lc = new QHBoxLayout(clientes);
-    chkCliente = new QCheckBox(QStringLiteral("Todos os Clientes"), clientes);
     chkCliente->setChecked(true);
-    lc->addWidget(chkCliente);
-    lc->addWidget(new QLabel(QStringLiteral("Cliente")));
-    EditCliente = new TIDBEditDialog(clientes);
-    EditCliente->setObjectName(QStringLiteral("EditCliente"));
-    EditClienteNome = new QLineEdit(clientes);
     EditClienteNome->setObjectName(QStringLiteral("EditClienteNome"));
     EditClienteNome->setReadOnly(true);
-    EditCliente->SetConnection(GConexao);
-    EditCliente->ConnectionDialog = GConexao;
-    EditCliente->SQLdbFazBusca = true;
-    EditCliente->SQLdbSQL =
-        QStringLiteral("SELECT * FROM CAD_CLIENTES WHERE TIPO='CLIENTE' AND CODIGO=:CODIGO");
-    EditCliente->SQLdbCampoParametro = QStringLiteral("CODIGO");
-    EditCliente->SQLdbCampoRetorno = QStringLiteral("NOME");
     EditCliente->SQLdbFocusControl = EditClienteNome;
-    EditCliente->SearchQuery = QStringLiteral("SELECT * FROM CAD_CLIENTES WHERE TIPO='CLIENTE' AND %WHERE%");
-    EditCliente->MaxCriteria = 2;
-    EditCliente->SearchDialogFieldList.Add(QStringLiteral("NOME"), QStringLiteral("NOME"),
-                                           QStringLiteral("NOME:"), 40, {}, 0, FieldType::String, true,
-                                           scContains);
-    EditCliente->SearchDialogFieldList.Add(QStringLiteral("CODIGO"), QStringLiteral("CODIGO"),
-                                           QStringLiteral("CÓDIGO:"), 10, {}, 0, FieldType::Integer, true,
-                                           scEqual);
-    EditCliente->setEnabled(false);
-    lc->addWidget(EditCliente);
-    lc->addWidget(EditClienteNome, 1);
     connect(chkCliente, &QCheckBox::clicked, this, [this](bool todos) {
         EditCliente->setEnabled(!todos);
         if (!todos) EditCliente->Editor()->setFocus();
     });
-    topo->addWidget(clientes, 1);
 
-    auto* configuracao = new QGroupBox(QStringLiteral("Co&nfiguração do Boleto"), this);
-    auto* lg = new QGridLayout(configuracao);
-    ComboCedentes = new QComboBox(configuracao);
-    ComboCedentes->setObjectName(QStringLiteral("ComboCedentes"));
-    ComboCedentes->setMaxVisibleItems(12);
     // The list is read when the screen opens and again when a configuration is saved or deleted.
     connect(&AvisoGravacao::Instancia(), &AvisoGravacao::TabelaGravada, this, [this](const QString& tabela) {
         if (tabela.compare(QLatin1String("FIN_CONTA_CORRENTE_BOLETO"), Qt::CaseInsensitive) == 0 ||
             tabela.compare(QLatin1String("FIN_CONTA_CORRENTE"), Qt::CaseInsensitive) == 0)
             Protegido([this] { ReabrirConfiguracoes(); });
     });
-    EditLocalPagamento =
-        new QLineEdit(QStringLiteral("ATÉ O VENCIMENTO PAGÁVEL EM QUALQUER BANCO"), configuracao);
-    EditLocalPagamento->setObjectName(QStringLiteral("EditLocalPagamento"));
-    lg->addWidget(ComboCedentes, 0, 0, 1, 2);
-    lg->addWidget(new QLabel(QStringLiteral("Local de pagamento")), 1, 0);
-    lg->addWidget(EditLocalPagamento, 1, 1);
-    FLayoutTela->addWidget(configuracao);
-
-    auto* registros = new QGroupBox(QStringLiteral("Registros"), this);
-    auto* lr = new QVBoxLayout(registros);
-    GridViewBoletos = new TDBGrade(registros);
     GridViewBoletos->setObjectName(QStringLiteral("GridViewBoletos"));
     GridViewBoletos->setEditTriggers(QAbstractItemView::NoEditTriggers);
     GridViewBoletos->setSelectionBehavior(QAbstractItemView::SelectRows);
-    lr->addWidget(GridViewBoletos, 1);
-    FLayoutTela->addWidget(registros, 1);
-
-    auto* barra = new QHBoxLayout;
-    FLayoutTela->addLayout(barra);
-    const auto botao = [this](QBoxLayout* l, const QString& legenda, std::function<void()> acao) {
-        auto* b = new QPushButton(legenda, this);
-        l->addWidget(b);
-        connect(b, &QPushButton::clicked, this, [acao = std::move(acao)] { Protegido(acao); });
-        return b;
-    };
-    BtnPesquisar = botao(lr, QStringLiteral("Pesquisar..."), [this] { FiltrarBoletos(); });
-    LblTotal = new QLabel(QStringLiteral("R$ 0,00"), this);
+    BtnPesquisar = pesquisar->Botao(QStringLiteral("Pesquisar..."), [this] { FiltrarBoletos(); });
+    barra->addWidget(LblTotal = new QLabel(QStringLiteral("R$ 0,00"), this));
     LblTotal->setObjectName(QStringLiteral("LblTotal"));
-    barra->addWidget(LblTotal);
     barra->addStretch();
-    BtnImprimir = botao(barra, QStringLiteral("Gerar Boletos..."), [this] { BtnImprimirClick(); });
-    BtnRemessa = botao(barra, QStringLiteral("Gerar Remessa..."), [this] { BtnRemessaClick(); });
-    BtnAbrirPasta = botao(barra, QStringLiteral("Abrir Pasta de Boletos"), [this] { AbrirPastaBoletos(); });
-    BtnSair = botao(barra, QStringLiteral("Sai&r"), [this] { close(); });
+    BtnImprimir = barra->Botao(QStringLiteral("Gerar Boletos..."), [this] { BtnImprimirClick(); });
+    BtnRemessa = barra->Botao(QStringLiteral("Gerar Remessa..."), [this] { BtnRemessaClick(); });
+    BtnAbrirPasta = barra->Botao(QStringLiteral("Abrir Pasta de Boletos"), [this] { AbrirPastaBoletos(); });
+    BtnSair = barra->Sair(QStringLiteral("Sai&r"));
 
     AoFechar = [this] {
         db_BoletoConfigurar->Close();
@@ -267,10 +256,9 @@ void TFrmBoletoBancario::FiltrarBoletos() {
                                      {QStringLiteral("VALOR"), QStringLiteral("Valor:")},
                                      {QStringLiteral("GERARBOLETO"), QStringLiteral("Impresso:")},
                                      {QStringLiteral("GERARREMESSA"), QStringLiteral("Remessa:")}});
-    setWindowTitle(
-        Legenda + QStringLiteral(" (") +
-        Formatos::Decimais(double(db_ViewBoletos->RecordCount()), 0) +
-        QStringLiteral(" registros )"));
+    setWindowTitle(Legenda + QStringLiteral(" (") +
+                   Formatos::Decimais(double(db_ViewBoletos->RecordCount()), 0) +
+                   QStringLiteral(" registros )"));
     Currency total;
     for (db_ViewBoletos->First(); !db_ViewBoletos->Eof(); db_ViewBoletos->Next())
         total = total + db_ViewBoletos->FieldByName(QStringLiteral("VALOR")).AsCurrency();

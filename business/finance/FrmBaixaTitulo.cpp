@@ -7,6 +7,7 @@
 #include "app/Global.h"
 #include "app/Sistema.h"
 #include "platform/db/Dataset.h"
+#include "platform/ui/BarraAcoes.h"
 #include "platform/ui/LogExcecao.h"
 #include "platform/ui/Mensageiro.h"
 #include "platform/ui/Mensagens.h"
@@ -88,38 +89,29 @@ TFrmBaixaTitulo::TFrmBaixaTitulo(const TTipoTitulo& tipo, QWidget* parent)
         FecharTitulo(*db_Titulo);
     };
 
-    auto* botoes = new QHBoxLayout;
+    auto* botoes = new TBarraAcoes(this);
     layout->addLayout(botoes);
-    auto botao = [&](const QString& texto, const QString& dica, const QString& nome,
-                     void (TFrmBaixaTitulo::*acao)(), Qt::Key tecla) {
-        auto* b = new QPushButton(texto, this);
-        b->setObjectName(nome);
-        b->setToolTip(dica);
-        botoes->addWidget(b);
-        if (acao)
-            connect(b, &QPushButton::clicked, this,
-                    [this, acao] { Protegido([this, acao] { (this->*acao)(); }); });
+    const std::tuple<QPushButton * TFrmBaixaTitulo::*, const char*, const char*, const char*,
+                     void (TFrmBaixaTitulo::*)(), Qt::Key>
+        acoes[] = {{&TFrmBaixaTitulo::btnLocalizar, "&Localizar (F7)", "Localizar Registro", "btnLocalizar",
+                    &TFrmBaixaTitulo::btnLocalizarClick, Qt::Key_F7},
+                   {&TFrmBaixaTitulo::btnBaixar, "&Baixar (F4)", "Salvar registro", "btnBaixar",
+                    &TFrmBaixaTitulo::btnBaixarClick, Qt::Key_F4},
+                   {&TFrmBaixaTitulo::btnCancelar, "&Cancelar (F5)", "Cancelar Edição", "btnCancelar",
+                    &TFrmBaixaTitulo::btnCancelarClick, Qt::Key_F5},
+                   {&TFrmBaixaTitulo::btnEstornar, "Estornar (F6)", "Reabir documento", "btnEstornar",
+                    &TFrmBaixaTitulo::btnEstornarClick, Qt::Key_F6}};
+    for (const auto& [membro, legenda, dica, nome, acao, tecla] : acoes) {
+        QPushButton* b = this->*membro = botoes->Botao(QString::fromUtf8(legenda),
+                                                       [this, acao = acao] { (this->*acao)(); });
+        b->setObjectName(QLatin1String(nome));
+        b->setToolTip(QString::fromUtf8(dica));
         // Both kinds show their keys, and every key shown works.
-        if (tecla != Qt::Key_unknown)
-            connect(new QShortcut(QKeySequence(tecla), this), &QShortcut::activated, b, &QPushButton::click);
-        return b;
-    };
-    btnLocalizar = botao(QStringLiteral("&Localizar (F7)"),
-                         QStringLiteral("Localizar Registro"), QStringLiteral("btnLocalizar"),
-                         &TFrmBaixaTitulo::btnLocalizarClick, Qt::Key_F7);
-    btnBaixar = botao(QStringLiteral("&Baixar (F4)"),
-                      QStringLiteral("Salvar registro"), QStringLiteral("btnBaixar"),
-                      &TFrmBaixaTitulo::btnBaixarClick, Qt::Key_F4);
-    btnCancelar = botao(QStringLiteral("&Cancelar (F5)"),
-                        QStringLiteral("Cancelar Edição"), QStringLiteral("btnCancelar"),
-                        &TFrmBaixaTitulo::btnCancelarClick, Qt::Key_F5);
-    btnEstornar = botao(QStringLiteral("Estornar (F6)"),
-                        QStringLiteral("Reabir documento"), QStringLiteral("btnEstornar"),
-                        &TFrmBaixaTitulo::btnEstornarClick, Qt::Key_F6);
-    btnSair = botao(QStringLiteral("Sai&r (Esc)"),
-                    r ? QStringLiteral("Sair do contas a receber") : QString(), QStringLiteral("btnSair"),
-                    nullptr, Qt::Key_unknown);
-    connect(btnSair, &QPushButton::clicked, this, &QWidget::close);
+        connect(new QShortcut(QKeySequence(tecla), this), &QShortcut::activated, b, &QPushButton::click);
+    }
+    btnSair = botoes->Sair(QStringLiteral("Sai&r (Esc)"));
+    btnSair->setObjectName(QStringLiteral("btnSair"));
+    btnSair->setToolTip(r ? QStringLiteral("Sair do contas a receber") : QString());
 }
 
 TFrmBaixaTitulo::~TFrmBaixaTitulo() = default;

@@ -10,6 +10,7 @@
 #include "platform/db/CoreTables.h"
 #include "platform/db/Dataset.h"
 #include "platform/report/SaidaRelatorio.h"
+#include "platform/ui/Forma.h"
 #include "platform/ui/LogExcecao.h"
 #include "platform/ui/Mensagens.h"
 #include "platform/ui/VisualizacaoRelatorio.h"
@@ -137,20 +138,14 @@ TFrmClientes::TFrmClientes(QWidget* parent) : TFrmRegistro(parent), BuscaCEP(TBu
     }
 
     // The photo, kept in the row.
-    auto* foto = new QWidget(p);
-    auto* fl = new QHBoxLayout(foto);
-    fl->setContentsMargins(0, 0, 0, 0);
-    lblFoto = new QLabel(foto);
+    Linha(p, QStringLiteral("  Foto    [Tamanho 180x140 dpi]   "),
+          Forma::Junto(p, Forma::Fila({lblFoto = new QLabel(p),
+                                       btnFotoAdicionar = new QPushButton(QStringLiteral("Adicionar"), p),
+                                       btnFotoLimpar = new QPushButton(QStringLiteral("Limpar"), p),
+                                       Forma::TPeca::Mola()})));
     lblFoto->setObjectName(QStringLiteral("lblFoto"));
     lblFoto->setFixedSize(180, 140);
     lblFoto->setFrameShape(QFrame::Box);
-    btnFotoAdicionar = new QPushButton(QStringLiteral("Adicionar"), foto);
-    btnFotoLimpar = new QPushButton(QStringLiteral("Limpar"), foto);
-    fl->addWidget(lblFoto);
-    fl->addWidget(btnFotoAdicionar);
-    fl->addWidget(btnFotoLimpar);
-    fl->addStretch();
-    Linha(p, QStringLiteral("  Foto    [Tamanho 180x140 dpi]   "), foto);
     connect(btnFotoAdicionar, &QPushButton::clicked, this, [this] {
         Protegido([this] {
             if (db->FieldByName(cCODIGO).AsInteger() <= 0) return;
@@ -176,7 +171,6 @@ TFrmClientes::TFrmClientes(QWidget* parent) : TFrmRegistro(parent), BuscaCEP(TBu
     // History of the current company.
     tabHistorico = new QWidget(PageControl);
     tabHistorico->setObjectName(QStringLiteral("tabHistorico"));
-    auto* hl = new QVBoxLayout(tabHistorico);
     db_Pedido = new Dataset(GConexao, this);
     db_Pedido->SetSQL(QStringLiteral("SELECT * FROM VIEW_PEDIDOSVENDAS\r\nWHERE\r\nCLIENTE=:CODIGO\r\nAND\r\n"
                                      "EMPRESA=:EMPRESA\r\nORDER BY DATA"));
@@ -184,8 +178,13 @@ TFrmClientes::TFrmClientes(QWidget* parent) : TFrmRegistro(parent), BuscaCEP(TBu
     db_ctareceber->SetSQL(
         QStringLiteral("SELECT * FROM VIEW_FIN_CTARECEBER\r\nWHERE\r\nCLIENTE=:CODIGO\r\nAND\r\n"
                        "EMPRESA=:EMPRESA\r\nORDER BY VENCIMENTO"));
-    hl->addWidget(new QLabel(QStringLiteral("Histórico de Vendas"), tabHistorico));
-    gridPedidos = new TDBGrade(tabHistorico);
+    auto* resumo = new QHBoxLayout;
+    Forma::Pecas(new QVBoxLayout(tabHistorico),
+                 {new QLabel(QStringLiteral("Histórico de Vendas"), tabHistorico),
+                  {gridPedidos = new TDBGrade(tabHistorico), 1},
+                  new QLabel(QStringLiteral("Histórico Financeiro"), tabHistorico),
+                  {gridReceber = new TDBGrade(tabHistorico), 1},
+                  resumo});
     gridPedidos->setObjectName(QStringLiteral("gridPedidos"));
     gridPedidos->SetDataset(db_Pedido,
                             {{cCODIGO, QStringLiteral("PEDIDO:")},
@@ -196,9 +195,6 @@ TFrmClientes::TFrmClientes(QWidget* parent) : TFrmRegistro(parent), BuscaCEP(TBu
                              {QStringLiteral("FORMA_PAGTO_NOME"), QStringLiteral("FORMA PAGAMENTO:")},
                              {QStringLiteral("STATUS"), QStringLiteral("FATURADO:")},
                              {QStringLiteral("VENDEDOR_NOME"), QStringLiteral("REPRESENTANTE:")}});
-    hl->addWidget(gridPedidos, 1);
-    hl->addWidget(new QLabel(QStringLiteral("Histórico Financeiro"), tabHistorico));
-    gridReceber = new TDBGrade(tabHistorico);
     gridReceber->setObjectName(QStringLiteral("gridReceber"));
     gridReceber->SetDataset(db_ctareceber,
                             {{QStringLiteral("DATA"), QStringLiteral("DATA DO DOCUMENTO:")},
@@ -217,15 +213,12 @@ TFrmClientes::TFrmClientes(QWidget* parent) : TFrmRegistro(parent), BuscaCEP(TBu
             quitado ? db_ctareceber->ValueAt(linha, quitado->Index()).toString() : QString();
         return valor == QLatin1String("N") || valor == QLatin1String("NAO") ? QColor(Qt::red) : QColor();
     };
-    hl->addWidget(gridReceber, 1);
-    auto* resumo = new QHBoxLayout;
     for (int i = 0; i < 5; ++i) {
         auto* l = new QLabel(tabHistorico);
         l->setObjectName(QStringLiteral("lblResumo%1").arg(i));
         lblResumo << l;
         resumo->addWidget(l);
     }
-    hl->addLayout(resumo);
     PageControl->addTab(tabHistorico, QStringLiteral("Histórico"));
     connect(PageControl, &QTabWidget::currentChanged, this, [this](int) {
         Protegido([this] {

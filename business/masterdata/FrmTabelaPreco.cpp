@@ -3,6 +3,8 @@
 #include "app/Global.h"
 #include "app/Sistema.h"
 #include "app/Usuario.h"
+#include "platform/ui/BarraAcoes.h"
+#include "platform/ui/Forma.h"
 #include "platform/ui/LogExcecao.h"
 #include "platform/ui/frames/FrmFrameBarra.h"
 #include "platform/ui/frames/FrmFrameBotoes.h"
@@ -94,6 +96,32 @@ QLineEdit* SomenteLeitura(QWidget* dono) {
     auto* e = new QLineEdit(dono);
     e->setReadOnly(true);
     return e;
+}
+
+// "Todos", or the one chosen by code with its description beside it.
+QGroupBox* TabelaPrecoEscolha(QWidget* pai, const QString& titulo, const QString& rotulo,
+                              const QString& tabela, const QString& campo, Dataset* ds, QRadioButton*& todos,
+                              QRadioButton*& selecionar, TIDBEditDialog*& edit, QLineEdit*& nome) {
+    QGroupBox* caixa = Forma::Grupo(
+        titulo, pai,
+        Forma::Linhas(
+            {Forma::Fila({todos = new QRadioButton(QStringLiteral("Todos"), pai),
+                          selecionar = new QRadioButton(QStringLiteral("Selecionar"), pai)}),
+             {rotulo, Forma::Fila({edit = new TIDBEditDialog(pai), {nome = SomenteLeitura(pai), 1}})}}));
+    todos->setChecked(true);
+    auto* botoes = new QButtonGroup(caixa);
+    botoes->addButton(todos);
+    botoes->addButton(selecionar);
+    edit->setToolTip(QStringLiteral("Procurar:   Tecle F8 ou clique no botão"));
+    edit->SetConnection(GConexao);
+    edit->ConnectionDialog = GConexao;
+    edit->SQLdbFazBusca = true;
+    edit->SQLdbSQL = QStringLiteral("SELECT DESCRICAO FROM %1 WHERE CODIGO=:CODIGO").arg(tabela);
+    edit->SQLdbCampoParametro = QStringLiteral("CODIGO");
+    edit->SQLdbCampoRetorno = QStringLiteral("DESCRICAO");
+    edit->SQLdbFocusControl = nome;
+    edit->SetDataBinding(ds, campo);
+    return caixa;
 }
 
 } // namespace
@@ -227,37 +255,35 @@ TFrmTabelaPreco::~TFrmTabelaPreco() {
 
 QWidget* TFrmTabelaPreco::CriarCabecalho() {
     auto* cabecalho = new QWidget(this);
-    auto* l = new QHBoxLayout(cabecalho);
-    auto* dados = new QFormLayout;
-    EdCodigo = SomenteLeitura(cabecalho);
-    EdData = SomenteLeitura(cabecalho);
-    EdNome = new QLineEdit(cabecalho);
+    Forma::Pecas(
+        new QHBoxLayout(cabecalho),
+        {Forma::Linhas({{QStringLiteral("Tabela:"), EdCodigo = SomenteLeitura(cabecalho)},
+                        {QStringLiteral("Data"), EdData = SomenteLeitura(cabecalho)},
+                        {QStringLiteral("Nome:"), EdNome = new QLineEdit(cabecalho)}}),
+         Forma::Grupo(
+             QStringLiteral("Reajustar de Preço"), cabecalho,
+             Forma::Linhas(
+                 {Forma::Fila({RbAjusteNao = new QRadioButton(QStringLiteral("Não"), cabecalho),
+                               RbAjusteAcrescimo = new QRadioButton(QStringLiteral("Acréscimo"), cabecalho),
+                               RbAjusteDesconto = new QRadioButton(QStringLiteral("Desconto"), cabecalho)}),
+                  {QStringLiteral("Percentual %"), EdPercentual = new QLineEdit(cabecalho)}})),
+         TabelaPrecoEscolha(cabecalho, QStringLiteral("Grupo de Produtos"), QStringLiteral("Grupo:"),
+                            QStringLiteral("CAD_GRUPO"), QStringLiteral("GRUPO"), db_TabelaPreco,
+                            RbGrupoTodos, RbGrupoSelecionar, EdGrupo, EdGrupoNome),
+         TabelaPrecoEscolha(cabecalho, QStringLiteral("Subgrupo de Produtos"), QStringLiteral("Subgrupo:"),
+                            QStringLiteral("CAD_SUBGRUPO"), QStringLiteral("SUBGRUPO"), db_TabelaPreco,
+                            RbSubgrupoTodos, RbSubgrupoSelecionar, EdSubgrupo, EdSubgrupoNome)});
     EdNome->setToolTip(QStringLiteral("Informe o nome da tabela de preço"));
-    dados->addRow(QStringLiteral("Tabela:"), EdCodigo);
-    dados->addRow(QStringLiteral("Data"), EdData);
-    dados->addRow(QStringLiteral("Nome:"), EdNome);
     connect(EdNome, &QLineEdit::textEdited, this,
             [this](const QString& t) { Protegido([&] { EditarCabecalho(QStringLiteral("NOME"), t); }); });
-    l->addLayout(dados);
-
-    auto* ajuste = new QGroupBox(QStringLiteral("Reajustar de Preço"), cabecalho);
-    auto* la = new QFormLayout(ajuste);
-    auto* tipos = new QHBoxLayout;
-    RbAjusteNao = new QRadioButton(QStringLiteral("Não"), ajuste);
-    RbAjusteAcrescimo = new QRadioButton(QStringLiteral("Acréscimo"), ajuste);
-    RbAjusteDesconto = new QRadioButton(QStringLiteral("Desconto"), ajuste);
     const std::pair<QRadioButton*, const char*> tiposAjuste[] = {
         {RbAjusteNao, "NAO"}, {RbAjusteAcrescimo, "ACRESCIMO"}, {RbAjusteDesconto, "DESCONTO"}};
     for (const auto& [botao, tipo] : tiposAjuste) {
-        tipos->addWidget(botao);
         const QString valor = QString::fromLatin1(tipo);
         connect(botao, &QRadioButton::toggled, this, [this, valor](bool marcado) {
             if (marcado) Protegido([&] { EditarCabecalho(QStringLiteral("AJUSTE_TIPO"), valor); });
         });
     }
-    la->addRow(tipos);
-    EdPercentual = new QLineEdit(ajuste);
-    la->addRow(QStringLiteral("Percentual %"), EdPercentual);
     connect(EdPercentual, &QLineEdit::textEdited, this, [this](const QString& t) {
         bool ok = false;
         const Currency p = Currency::Parse(t, &ok);
@@ -265,75 +291,25 @@ QWidget* TFrmTabelaPreco::CriarCabecalho() {
             EditarCabecalho(QStringLiteral("AJUSTE_VALOR"), QVariant::fromValue(ok ? p : Currency()));
         });
     });
-    l->addWidget(ajuste);
-
-    const auto grupo = [&](const QString& titulo, const QString& rotulo, const QString& tabela,
-                           const QString& campo, QRadioButton*& todos, QRadioButton*& selecionar,
-                           TIDBEditDialog*& edit, QLineEdit*& nome) {
-        auto* caixa = new QGroupBox(titulo, cabecalho);
-        auto* lc = new QFormLayout(caixa);
-        auto* escolha = new QHBoxLayout;
-        todos = new QRadioButton(QStringLiteral("Todos"), caixa);
-        selecionar = new QRadioButton(QStringLiteral("Selecionar"), caixa);
-        todos->setChecked(true);
-        auto* botoes = new QButtonGroup(caixa);
-        botoes->addButton(todos);
-        botoes->addButton(selecionar);
-        escolha->addWidget(todos);
-        escolha->addWidget(selecionar);
-        lc->addRow(escolha);
-        edit = new TIDBEditDialog(caixa);
-        edit->setToolTip(QStringLiteral("Procurar:   Tecle F8 ou clique no botão"));
-        nome = SomenteLeitura(caixa);
-        edit->SetConnection(GConexao);
-        edit->ConnectionDialog = GConexao;
-        edit->SQLdbFazBusca = true;
-        edit->SQLdbSQL = QStringLiteral("SELECT DESCRICAO FROM %1 WHERE CODIGO=:CODIGO").arg(tabela);
-        edit->SQLdbCampoParametro = QStringLiteral("CODIGO");
-        edit->SQLdbCampoRetorno = QStringLiteral("DESCRICAO");
-        edit->SQLdbFocusControl = nome;
-        edit->SetDataBinding(db_TabelaPreco, campo);
-        auto* linha = new QHBoxLayout;
-        linha->addWidget(edit);
-        linha->addWidget(nome, 1);
-        lc->addRow(rotulo, linha);
-        l->addWidget(caixa);
-    };
-    grupo(QStringLiteral("Grupo de Produtos"), QStringLiteral("Grupo:"), QStringLiteral("CAD_GRUPO"),
-          QStringLiteral("GRUPO"), RbGrupoTodos, RbGrupoSelecionar, EdGrupo, EdGrupoNome);
-    grupo(QStringLiteral("Subgrupo de Produtos"), QStringLiteral("Subgrupo:"), QStringLiteral("CAD_SUBGRUPO"),
-          QStringLiteral("SUBGRUPO"), RbSubgrupoTodos, RbSubgrupoSelecionar, EdSubgrupo, EdSubgrupoNome);
     return cabecalho;
 }
 
 QWidget* TFrmTabelaPreco::CriarProcessos() {
-    auto* caixa = new QGroupBox(QStringLiteral("Processos"), this);
-    auto* l = new QHBoxLayout(caixa);
-    BtnGerarTabela = new QPushButton(QStringLiteral("Gerar Tabela"), caixa);
-    BtnRecalcular = new QPushButton(QStringLiteral("Recalcular Preço"), caixa);
+    auto* l = new TBarraAcoes(this);
+    BtnGerarTabela = l->Botao(QStringLiteral("Gerar Tabela"), [this] { BtnGerarTabelaClick(); });
+    BtnRecalcular = l->Botao(QStringLiteral("Recalcular Preço"), [this] { BtnRecalcularClick(); });
     BtnRecalcular->setToolTip(QStringLiteral("Recalcular Preço de Venda"));
-    BtnExcluirTudo = new QPushButton(QStringLiteral("Excluir Tudo"), caixa);
-    BtnCancelarProcesso = new QPushButton(QStringLiteral("cancelar processo"), caixa);
+    BtnExcluirTudo = l->Botao(QStringLiteral("Excluir Tudo"), [this] { BtnExcluirTudoClick(); });
+    BtnCancelarProcesso =
+        l->Botao(QStringLiteral("cancelar processo"), [this] { BtnCancelarProcessoClick(); });
     BtnCancelarProcesso->setVisible(false);
-    Progresso = new QProgressBar(caixa);
-    for (QWidget* w : {static_cast<QWidget*>(BtnGerarTabela), static_cast<QWidget*>(BtnRecalcular),
-                       static_cast<QWidget*>(BtnExcluirTudo), static_cast<QWidget*>(BtnCancelarProcesso)})
-        l->addWidget(w);
-    l->addWidget(Progresso, 1);
-    connect(BtnGerarTabela, &QPushButton::clicked, this,
-            [this] { Protegido([this] { BtnGerarTabelaClick(); }); });
-    connect(BtnRecalcular, &QPushButton::clicked, this,
-            [this] { Protegido([this] { BtnRecalcularClick(); }); });
-    connect(BtnExcluirTudo, &QPushButton::clicked, this,
-            [this] { Protegido([this] { BtnExcluirTudoClick(); }); });
-    connect(BtnCancelarProcesso, &QPushButton::clicked, this, [this] { BtnCancelarProcessoClick(); });
-
+    l->addWidget(Progresso = new QProgressBar(this), 1);
     FProcesso.AoAvancar = [this](int feitos, int total) {
         Progresso->setMaximum(total);
         Progresso->setValue(feitos);
         QCoreApplication::processEvents();
     };
-    return caixa;
+    return Forma::Grupo(QStringLiteral("Processos"), this, l);
 }
 
 bool TFrmTabelaPreco::eventFilter(QObject* objeto, QEvent* evento) {

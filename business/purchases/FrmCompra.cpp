@@ -4,6 +4,8 @@
 
 #include "app/Global.h"
 #include "app/Sistema.h"
+#include "platform/ui/BarraAcoes.h"
+#include "platform/ui/Forma.h"
 #include "platform/ui/LogExcecao.h"
 #include "platform/ui/Mensagens.h"
 #include "platform/ui/dbcontroles/DBGrade.h"
@@ -78,47 +80,15 @@ TIDBEditDialog* Consulta(TCamposTela& c, const char* legenda, const char* campo,
     return c.Consulta(Q(legenda), Q(campo), sql, Q(retorno), pesquisa, campos);
 }
 
-} // namespace
-
-TFrmCompra::TFrmCompra(QWidget* parent)
-    : TFrmFinanceiro(Q("FrmCompra"), Q("Compra"), Q("Nota de Entrada [XML]"), parent) {
-    setAttribute(Qt::WA_DeleteOnClose);
-    Compra = new TEntradaCompra(this);
-    EscolherArquivo = [this] {
-        return QFileDialog::getOpenFileName(this, Q("Nota Fiscal de Compra"), QString(),
-                                            Q("XML (*.xml);;Todos (*.*)"));
-    };
-
-    auto* forma = new QGroupBox(Q("Forma de Entrada"), this);
-    forma->setObjectName(Q("rgFormaEntrada"));
-    auto* lf = new QHBoxLayout(forma);
-    rbXML = new QRadioButton(Q("XML do Fornecedor"), forma);
-    rbManual = new QRadioButton(Q("Manual"), forma);
-    auto* grupo = new QButtonGroup(forma);
-    grupo->addButton(rbXML, 0);
-    grupo->addButton(rbManual, 1);
-    rbXML->setChecked(true);
-    lf->addWidget(rbXML);
-    lf->addWidget(rbManual);
-    lf->addStretch();
-    FLayoutTela->addWidget(forma);
-    connect(grupo, &QButtonGroup::idClicked, this, [this] { Protegido([this] { RgFormaEntradaClick(); }); });
-
-    gbCabecalho = new QGroupBox(Q("Nota Fiscal"), this);
-    gbCabecalho->setObjectName(Q("gbCabecalho"));
-    // The invoice's numbers and dates on the left, the parties and accounts beside them.
-    auto* colunasCabecalho = new QHBoxLayout(gbCabecalho);
-    auto* grade = new QGridLayout;
-    auto* gradeConsultas = new QGridLayout;
-    colunasCabecalho->addLayout(grade, 1);
-    colunasCabecalho->addLayout(gradeConsultas, 3);
-    TCamposTela numeros(grade, Compra->QryEntrada);
+// The invoice's header: numbers and dates in one grid, the parties and accounts looked up in the other.
+void CompraCabecalho(QGridLayout* grade, QGridLayout* gradeConsultas, Dataset* entrada) {
+    TCamposTela numeros(grade, entrada);
     numeros.Texto(Q("Nota Fiscal:"), Q("NOTAFISCAL"));
     numeros.Texto(Q("Data NF:"), Q("DATA"));
     numeros.Texto(Q("Data Entrada"), Q("DATAENTRADA"));
     numeros.Texto(Q("Série"), Q("SERIE"));
     numeros.Texto(Q("Modelo"), Q("MODELO"));
-    TCamposTela c(gradeConsultas, Compra->QryEntrada);
+    TCamposTela c(gradeConsultas, entrada);
     const QStringList partes{Q("CODIGO=Código"), Q("NOME=RAZÃO SOCIAL:"), Q("CPF_CNPJ=CNPJ/CPF:")};
     Consulta(
         c, "Fornecedor:", "FORNECEDOR", Q("SELECT CODIGO, NOME FROM CAD_CLIENTES WHERE CODIGO=:CODIGO"),
@@ -141,32 +111,55 @@ TFrmCompra::TFrmCompra(QWidget* parent)
     codigoPlano.SearchCase = scUpper;
     Consulta(c, "Transportadora:", "TRANSPORTADORA", Q("SELECT * FROM CAD_CLIENTES WHERE CODIGO=:CODIGO"),
              "NOME", Q("SELECT * FROM CAD_CLIENTES WHERE TIPO='TRANSPORTADORA' AND %WHERE%"), partes);
-    FLayoutTela->addWidget(gbCabecalho);
+}
 
-    gbProdutos = new QGroupBox(Q("[Produtos]"), this);
-    auto* lp = new QVBoxLayout(gbProdutos);
-    GridItens = new TDBGrade(gbProdutos);
-    GridItens->setObjectName(Q("GridItens"));
-    LbTotaisItens = new QLabel(gbProdutos);
-    lp->addWidget(GridItens, 1);
-    lp->addWidget(LbTotaisItens);
-    FLayoutTela->addWidget(gbProdutos, 1);
+// A group of payables: its grid and the total below it.
+QGroupBox* CompraGrupoPagar(QWidget* tela, const char* titulo, TDBGrade*& grade, QLabel*& total) {
+    return Forma::Grupo(Q(titulo), tela,
+                        Forma::Pilha({{grade = new TDBGrade(tela), 1}, total = new QLabel(tela)}));
+}
 
-    auto* financeiro = new QHBoxLayout;
-    const auto grupoPagar = [&](const char* titulo, TDBGrade*& grade, QLabel*& total) {
-        auto* g = new QGroupBox(Q(titulo), this);
-        auto* l = new QVBoxLayout(g);
-        grade = new TDBGrade(g);
-        total = new QLabel(g);
-        l->addWidget(grade, 1);
-        l->addWidget(total);
-        financeiro->addWidget(g, 1);
+} // namespace
+
+TFrmCompra::TFrmCompra(QWidget* parent)
+    : TFrmFinanceiro(Q("FrmCompra"), Q("Compra"), Q("Nota de Entrada [XML]"), parent) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    Compra = new TEntradaCompra(this);
+    EscolherArquivo = [this] {
+        return QFileDialog::getOpenFileName(this, Q("Nota Fiscal de Compra"), QString(),
+                                            Q("XML (*.xml);;Todos (*.*)"));
     };
-    grupoPagar("Faturas a Pagar", GridPagar, LbTotalPagar);
-    grupoPagar("Frete a Pagar", GridFrete, LbTotalFrete);
+
+    // The invoice's numbers and dates on the left, the parties and accounts beside them.
+    auto* grade = new QGridLayout;
+    auto* gradeConsultas = new QGridLayout;
+    Forma::Pecas(
+        FLayoutTela,
+        {Forma::Grupo(Q("Forma de Entrada"), this,
+                      Forma::Fila({rbXML = new QRadioButton(Q("XML do Fornecedor"), this),
+                                   rbManual = new QRadioButton(Q("Manual"), this), Forma::TPeca::Mola()}),
+                      Q("rgFormaEntrada")),
+         gbCabecalho = Forma::Grupo(Q("Nota Fiscal"), this, Forma::Fila({{grade, 1}, {gradeConsultas, 3}}),
+                                    Q("gbCabecalho"))});
+    CompraCabecalho(grade, gradeConsultas, Compra->QryEntrada);
+    auto* barra = new TBarraAcoes(this);
+    Forma::Pecas(FLayoutTela,
+                 {{gbProdutos = Forma::Grupo(
+                       Q("[Produtos]"), this,
+                       Forma::Pilha({{GridItens = new TDBGrade(this), 1}, LbTotaisItens = new QLabel(this)})),
+                   1},
+                  {Forma::Fila({{CompraGrupoPagar(this, "Faturas a Pagar", GridPagar, LbTotalPagar), 1},
+                                {CompraGrupoPagar(this, "Frete a Pagar", GridFrete, LbTotalFrete), 1}}),
+                   1},
+                  barra});
+    auto* grupo = new QButtonGroup(this);
+    grupo->addButton(rbXML, 0);
+    grupo->addButton(rbManual, 1);
+    rbXML->setChecked(true);
+    connect(grupo, &QButtonGroup::idClicked, this, [this] { Protegido([this] { RgFormaEntradaClick(); }); });
+    GridItens->setObjectName(Q("GridItens"));
     GridPagar->setObjectName(Q("GridPagar"));
     GridFrete->setObjectName(Q("GridFrete"));
-    FLayoutTela->addLayout(financeiro, 1);
     for (TDBGrade* g : {GridItens, GridPagar, GridFrete}) {
         auto* excluir =
             new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete), g, nullptr, nullptr, Qt::WidgetShortcut);
@@ -174,30 +167,23 @@ TFrmCompra::TFrmCompra(QWidget* parent)
                 [this, g] { Protegido([this, g] { ExcluirLinha(g); }); });
     }
 
-    auto* barra = new QHBoxLayout;
-    const auto botao = [&](const char* legenda, void (TFrmCompra::*acao)()) {
-        auto* b = new QPushButton(Q(legenda), this);
+    const std::tuple<QPushButton * TFrmCompra::*, const char*, void (TFrmCompra::*)()> botoes[] = {
+        {&TFrmCompra::BtnAdicionar, "Adicionar", &TFrmCompra::BtnAdicionarClick},
+        {&TFrmCompra::BtnAlterar, "Alterar", &TFrmCompra::BtnAlterarClick},
+        {&TFrmCompra::BtnCancelar, "Cancelar", &TFrmCompra::BtnCancelarClick},
+        {&TFrmCompra::BtnGravar, "Gravar", &TFrmCompra::BtnGravarClick},
+        {&TFrmCompra::BtnConfirmar, "Confirmar Compra", &TFrmCompra::BtnConfirmarClick},
+        {&TFrmCompra::BtnEstornar, "Estornar", &TFrmCompra::BtnEstornarClick},
+        {&TFrmCompra::BtnExcluir, "Excluir", &TFrmCompra::BtnExcluirClick},
+        {&TFrmCompra::BtnImprimir, "Imprimir", &TFrmCompra::BtnImprimirClick},
+        {&TFrmCompra::BtnProcurar, "Procurar", &TFrmCompra::BtnProcurarClick}};
+    for (const auto& [membro, legenda, acao] : botoes) {
+        QPushButton* b = this->*membro = barra->Botao(Q(legenda), [this, acao = acao] { (this->*acao)(); });
         // Like the bar's speed buttons, they take no focus: pressing one does not count as leaving the
         // header, so "Cancelar" still finds the header's edit pending.
         b->setFocusPolicy(Qt::NoFocus);
-        connect(b, &QPushButton::clicked, this,
-                [this, acao] { Protegido([this, acao] { (this->*acao)(); }); });
-        barra->addWidget(b);
-        return b;
-    };
-    BtnAdicionar = botao("Adicionar", &TFrmCompra::BtnAdicionarClick);
-    BtnAlterar = botao("Alterar", &TFrmCompra::BtnAlterarClick);
-    BtnCancelar = botao("Cancelar", &TFrmCompra::BtnCancelarClick);
-    BtnGravar = botao("Gravar", &TFrmCompra::BtnGravarClick);
-    BtnConfirmar = botao("Confirmar Compra", &TFrmCompra::BtnConfirmarClick);
-    BtnEstornar = botao("Estornar", &TFrmCompra::BtnEstornarClick);
-    BtnExcluir = botao("Excluir", &TFrmCompra::BtnExcluirClick);
-    BtnImprimir = botao("Imprimir", &TFrmCompra::BtnImprimirClick);
-    BtnProcurar = botao("Procurar", &TFrmCompra::BtnProcurarClick);
-    BtnSair = new QPushButton(Q("Sair"), this);
-    connect(BtnSair, &QPushButton::clicked, this, &QWidget::close);
-    barra->addWidget(BtnSair);
-    FLayoutTela->addLayout(barra);
+    }
+    BtnSair = barra->Sair();
 
     dbDlgProcurar = CriarPesquisa(Q("dbDlgProcurar"));
     dbDlgProcurar->SearchQuery = Q("SELECT * FROM VIEW_COMPRAS WHERE EMPRESA=:EMPRESA AND %WHERE%");
@@ -274,8 +260,10 @@ void TFrmCompra::AtualizarTotais() {
     LbTotaisItens->setText(Q("Qtde: %1   Val. Unit.: %2   Val. Desc.: %3   ICMS/Valor: %4   IPI/Valor: %5   "
                              "Val. Total: %6")
                                .arg(Formatos::Decimais(Soma(i, Q("QUANTIDADE")), 0),
-                                    Formatos::Decimais(Soma(i, Q("VL_UNITARIO")), 2), Formatos::Decimais(Soma(i, Q("DESCONTO_VLR")), 2),
-                                    Formatos::Decimais(Soma(i, Q("ICMS_VALOR")), 2), Formatos::Decimais(Soma(i, Q("IPI_VALOR")), 2),
+                                    Formatos::Decimais(Soma(i, Q("VL_UNITARIO")), 2),
+                                    Formatos::Decimais(Soma(i, Q("DESCONTO_VLR")), 2),
+                                    Formatos::Decimais(Soma(i, Q("ICMS_VALOR")), 2),
+                                    Formatos::Decimais(Soma(i, Q("IPI_VALOR")), 2),
                                     Formatos::Decimais(Soma(i, Q("VL_TOTAL")), 2)));
     LbTotalPagar->setText(Formatos::Dinheiro(Soma(*Compra->QryCtaPagar, Q("VALOR"))));
     LbTotalFrete->setText(Formatos::Dinheiro(Soma(*Compra->QryFretePagar, Q("VALOR"))));

@@ -1,6 +1,7 @@
 #include "FrmRelClientes.h"
 
 #include "platform/core/Excecoes.h"
+#include "platform/ui/Forma.h"
 #include "platform/ui/lookupedit/IDBEditDialog.h"
 #include "platform/ui/searchdialog/FrmEstSearchDialog.h"
 
@@ -13,6 +14,39 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+
+namespace {
+
+const QStringList RelClientesEstados{"AC-Acre",
+                                     "AL-Alagoas",
+                                     "AM-Amazonas",
+                                     "AP-Amapa",
+                                     "BA-Bahia",
+                                     "CE-Ceara",
+                                     "DF-Distrito Federal",
+                                     "ES-Espirito Santo",
+                                     "EX-Exterior",
+                                     "GO-Goias",
+                                     "MA-Maranhao",
+                                     "MG-Minas Gerais",
+                                     "MS-Mato Grosso do Sul",
+                                     "MT-Mato Grosso",
+                                     "PA-Para",
+                                     "PB-Paraiba",
+                                     "PE-Pernambuco",
+                                     "PI-Piaui",
+                                     "PR-Parana",
+                                     "RJ-Rio de Janeiro",
+                                     "RN-Rio Grande do Norte",
+                                     "RO-Rondonia",
+                                     "RR-Roraima",
+                                     "RS-Rio Grande do Sul",
+                                     "SC-Santa Catarina",
+                                     "SE-Sergipe",
+                                     "SP-Sao Paulo",
+                                     "TO-Tocantins"};
+
+} // namespace
 
 TFrmRelClientes::TFrmRelClientes(QWidget* dono)
     : TFrmRelatorioFiltro(dono, QStringLiteral("Relatórios Clientes/Fornecedores"),
@@ -28,52 +62,18 @@ TFrmRelClientes::TFrmRelClientes(QWidget* dono)
         {QStringLiteral("Lista Telefônica"), QStringLiteral("Cidades"), QStringLiteral("Estados (UF)")},
         QStringLiteral("RadioGForn"));
 
-    BoxCidades = new QGroupBox(QStringLiteral("Seleção de Cidades"), this);
-    auto* lc = new QHBoxLayout(BoxCidades);
-    chkCidades = new QCheckBox(QStringLiteral("Todas as Cidades"), BoxCidades);
-    EditCidade = new QLineEdit(BoxCidades);
+    BoxCidades = Forma::Grupo(
+        QStringLiteral("Seleção de Cidades"), this,
+        Forma::Fila({chkCidades = new QCheckBox(QStringLiteral("Todas as Cidades"), this),
+                     new QLabel(QStringLiteral("Código IBGE")), EditCidade = new QLineEdit(this)}));
     EditCidade->setObjectName(QStringLiteral("EditCidade"));
-    lc->addWidget(chkCidades);
-    lc->addWidget(new QLabel(QStringLiteral("Código IBGE"), BoxCidades));
-    lc->addWidget(EditCidade);
     Adicionar(BoxCidades);
-
-    BoxEstados = new QGroupBox(QStringLiteral("Seleção de Estado (UF)"), this);
-    auto* le = new QHBoxLayout(BoxEstados);
-    chkEstados = new QCheckBox(QStringLiteral("Todos os Estados"), BoxEstados);
-    EditEstado = new QComboBox(BoxEstados);
+    BoxEstados =
+        Forma::Grupo(QStringLiteral("Seleção de Estado (UF)"), this,
+                     Forma::Fila({chkEstados = new QCheckBox(QStringLiteral("Todos os Estados"), this),
+                                  new QLabel(QStringLiteral("Estado")), EditEstado = new QComboBox(this)}));
     EditEstado->setObjectName(QStringLiteral("EditEstado"));
-    EditEstado->addItems({"AC-Acre",
-                          "AL-Alagoas",
-                          "AM-Amazonas",
-                          "AP-Amapa",
-                          "BA-Bahia",
-                          "CE-Ceara",
-                          "DF-Distrito Federal",
-                          "ES-Espirito Santo",
-                          "EX-Exterior",
-                          "GO-Goias",
-                          "MA-Maranhao",
-                          "MG-Minas Gerais",
-                          "MS-Mato Grosso do Sul",
-                          "MT-Mato Grosso",
-                          "PA-Para",
-                          "PB-Paraiba",
-                          "PE-Pernambuco",
-                          "PI-Piaui",
-                          "PR-Parana",
-                          "RJ-Rio de Janeiro",
-                          "RN-Rio Grande do Norte",
-                          "RO-Rondonia",
-                          "RR-Roraima",
-                          "RS-Rio Grande do Sul",
-                          "SC-Santa Catarina",
-                          "SE-Sergipe",
-                          "SP-Sao Paulo",
-                          "TO-Tocantins"});
-    le->addWidget(chkEstados);
-    le->addWidget(new QLabel(QStringLiteral("Estado"), BoxEstados));
-    le->addWidget(EditEstado);
+    EditEstado->addItems(RelClientesEstados);
     Adicionar(BoxEstados);
 
     Vendedor = Codigo(

@@ -6,6 +6,8 @@
 
 #include "app/Global.h"
 #include "app/Sistema.h"
+#include "platform/ui/BarraAcoes.h"
+#include "platform/ui/Forma.h"
 #include "platform/ui/LogExcecao.h"
 #include "platform/ui/Mensagens.h"
 
@@ -42,7 +44,6 @@ TFrmGeraParcelas::TFrmGeraParcelas(int venda, Currency valorReceber, QWidget* pa
             "SELECT COALESCE(CLIENTE, 0), COALESCE(FORMAPAGTO, 0) FROM VENDAS WHERE CODIGO=:CODIGO "
             "AND EMPRESA=:EMPRESA"),
         {{QStringLiteral("CODIGO"), venda}, {QStringLiteral("EMPRESA"), EmpresaSessao()}});
-    auto* dados = new QFormLayout;
     namespace C = CamposConsultaVenda;
     const TCampoConsulta cliente = C::Cliente(this, QStringLiteral("EditCliente"), C::TClientes::Ativos,
                                               QStringLiteral("<informar cliente>"));
@@ -57,9 +58,8 @@ TFrmGeraParcelas::TFrmGeraParcelas(int venda, Currency valorReceber, QWidget* pa
         C::MostrarCodigo(EdCliente, venda0.Linhas[0][0].toInt());
         C::MostrarCodigo(EdFormaPagto, venda0.Linhas[0][1].toInt());
     }
-    dados->addRow(QStringLiteral("Cliente"), cliente.Caixa);
-    dados->addRow(QStringLiteral("Forma de Pagamento"), forma.Caixa);
-    layout->addLayout(dados);
+    layout->addLayout(Forma::Linhas(
+        {{QStringLiteral("Cliente"), cliente.Caixa}, {QStringLiteral("Forma de Pagamento"), forma.Caixa}}));
     // Leaving either field, or picking in its search, writes it into the sale.
     C::AoEscolher(EdCliente, [this] { GravarVenda(); });
     C::AoEscolher(EdFormaPagto, [this] { GravarVenda(); });
@@ -83,23 +83,15 @@ TFrmGeraParcelas::TFrmGeraParcelas(int venda, Currency valorReceber, QWidget* pa
             ds.FieldByName(QString::fromLatin1(c)).ReadOnly = true;
         ds.FieldByName(QStringLiteral("VALOR")).DisplayFormat = QStringLiteral("###,##0.00");
     };
-    auto* grupo =
-        new QGroupBox(QStringLiteral("Parcelas (seta pra cima oupra baixo, grava sua alteração)"), this);
-    auto* gl = new QVBoxLayout(grupo);
-    GridParcelas = new QTableView(grupo);
+    layout->addWidget(
+        Forma::Grupo(QStringLiteral("Parcelas (seta pra cima oupra baixo, grava sua alteração)"), this,
+                     Forma::Pilha({GridParcelas = new QTableView(this), LbTotal = new QLabel(this)})));
     GridParcelas->setModel(new TModeloEditavel(db_Parcelas, GridParcelas));
-    gl->addWidget(GridParcelas);
-    LbTotal = new QLabel(grupo);
-    gl->addWidget(LbTotal);
-    layout->addWidget(grupo);
 
-    auto* botoes = new QHBoxLayout;
+    auto* botoes = new TBarraAcoes(this);
     const auto botao = [&](const QString& legenda, void (TFrmGeraParcelas::*acao)()) {
-        auto* b = new QPushButton(legenda, this);
+        QPushButton* b = botoes->Botao(legenda, [this, acao] { (this->*acao)(); });
         b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this,
-                [this, acao] { Protegido([this, acao] { (this->*acao)(); }); });
-        botoes->addWidget(b);
         return b;
     };
     BtnGerarParcelas = botao(QStringLiteral("Gerar Parcelas (F3)"), &TFrmGeraParcelas::BtnGerarParcelasClick);

@@ -20,6 +20,7 @@
 #include "platform/report/SaidaRelatorio.h"
 #include "platform/ui/BarraAcoes.h"
 #include "platform/ui/DestruicaoTela.h"
+#include "platform/ui/Forma.h"
 #include "platform/ui/VisualizacaoRelatorio.h"
 #include "platform/ui/lookupedit/IDBEditDialog.h"
 #include "platform/ui/searchdialog/FrmEstSearchDialog.h"
@@ -57,7 +58,6 @@ TFrmPedidoVenda::TFrmPedidoVenda(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QVBoxLayout(this);
 
-    auto* cabecalho = new QFormLayout;
     EdCodigo = new QLineEdit(this);
     EdCodigo->setReadOnly(true);
     EdData = new QDateEdit(this);
@@ -86,18 +86,17 @@ TFrmPedidoVenda::TFrmPedidoVenda(QWidget* parent) : QWidget(parent) {
     EdDocumento = new QLineEdit(this);
     EdDocumento->setToolTip(QStringLiteral("Opcional - Não é obrigatório"));
     EdObservacao = new QLineEdit(this);
-    cabecalho->addRow(QStringLiteral("ID (Código)"), EdCodigo);
-    cabecalho->addRow(QStringLiteral("Data Pedido"), EdData);
-    cabecalho->addRow(QStringLiteral("Data Entrega"), EdDataEntrega);
-    cabecalho->addRow(QStringLiteral("Faturado / Aprovado"), LbSituacao);
-    cabecalho->addRow(QStringLiteral("Cliente:"), cliente.Caixa);
-    cabecalho->addRow(QStringLiteral("Forma de Pagamento"), forma.Caixa);
-    cabecalho->addRow(QStringLiteral("Vendedor"), vendedor.Caixa);
-    cabecalho->addRow(QStringLiteral("Transportadora:"), transportadora.Caixa);
-    cabecalho->addRow(QStringLiteral("Tabela de preços:"), tabela.Caixa);
-    cabecalho->addRow(QStringLiteral("Codigo de Controle"), EdDocumento);
-    cabecalho->addRow(QStringLiteral("Observação"), EdObservacao);
-    layout->addLayout(cabecalho);
+    layout->addLayout(Forma::Linhas({{QStringLiteral("ID (Código)"), EdCodigo},
+                                     {QStringLiteral("Data Pedido"), EdData},
+                                     {QStringLiteral("Data Entrega"), EdDataEntrega},
+                                     {QStringLiteral("Faturado / Aprovado"), LbSituacao},
+                                     {QStringLiteral("Cliente:"), cliente.Caixa},
+                                     {QStringLiteral("Forma de Pagamento"), forma.Caixa},
+                                     {QStringLiteral("Vendedor"), vendedor.Caixa},
+                                     {QStringLiteral("Transportadora:"), transportadora.Caixa},
+                                     {QStringLiteral("Tabela de preços:"), tabela.Caixa},
+                                     {QStringLiteral("Codigo de Controle"), EdDocumento},
+                                     {QStringLiteral("Observação"), EdObservacao}}));
     C::AoEscolher(EditCliente, [this] { ClienteEscolhido(); });
     connect(EdData, &QDateEdit::editingFinished, this, [this] { DataAlterada(); });
 
@@ -128,14 +127,8 @@ TFrmPedidoVenda::TFrmPedidoVenda(QWidget* parent) : QWidget(parent) {
     itens.Layout->addWidget(Progresso);
     layout->addWidget(itens.Grupo, 1);
 
-    auto* totais = new QHBoxLayout;
-    LbValorBruto = new QLabel(this);
-    LbDesconto = new QLabel(this);
-    LbValorLiquido = new QLabel(this);
-    LbPecas = new QLabel(this);
-    for (QLabel* l : {LbPecas, LbValorBruto, LbDesconto, LbValorLiquido})
-        totais->addWidget(l);
-    layout->addLayout(totais);
+    layout->addLayout(Forma::Fila({LbPecas = new QLabel(this), LbValorBruto = new QLabel(this),
+                                   LbDesconto = new QLabel(this), LbValorLiquido = new QLabel(this)}));
 
     auto* barra = new TBarraAcoes(this);
     BtnAdicionar = barra->Botao(QStringLiteral("Adicionar"), [this] { BtnAdicionarClick(); });

@@ -19,6 +19,7 @@
 #include "platform/report/SaidaRelatorio.h"
 #include "platform/ui/BarraAcoes.h"
 #include "platform/ui/DestruicaoTela.h"
+#include "platform/ui/Forma.h"
 #include "platform/ui/VisualizacaoRelatorio.h"
 #include "platform/ui/lookupedit/IDBEditDialog.h"
 #include "platform/ui/searchdialog/FrmEstSearchDialog.h"
@@ -50,7 +51,6 @@ TFrmVendaExpressa::TFrmVendaExpressa(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QVBoxLayout(this);
 
-    auto* cabecalho = new QFormLayout;
     EdCodigo = new QLineEdit(this);
     EdCodigo->setReadOnly(true);
     EdEmissao = new QDateEdit(QDate::currentDate(), this);
@@ -67,11 +67,10 @@ TFrmVendaExpressa::TFrmVendaExpressa(QWidget* parent) : QWidget(parent) {
         C::Vendedor(this, QStringLiteral("EditVendedor"), C::TEquipe::Vendas, C::TEquipe::Vendas);
     EditVendedor = vendedor.Consulta;
     LbVendedor = vendedor.Nome;
-    cabecalho->addRow(QStringLiteral("Código"), EdCodigo);
-    cabecalho->addRow(QStringLiteral("Data/Entrega:"), EdEmissao);
-    cabecalho->addRow(QStringLiteral("Cliente:"), cliente.Caixa);
-    cabecalho->addRow(QStringLiteral("Vendedor"), vendedor.Caixa);
-    layout->addLayout(cabecalho);
+    layout->addLayout(Forma::Linhas({{QStringLiteral("Código"), EdCodigo},
+                                     {QStringLiteral("Data/Entrega:"), EdEmissao},
+                                     {QStringLiteral("Cliente:"), cliente.Caixa},
+                                     {QStringLiteral("Vendedor"), vendedor.Caixa}}));
     C::AoEscolher(EditCliente, [this] { ClienteEscolhido(); });
 
     const TItensDocumentoVenda itens = TItensDocumentoVenda::Criar(
@@ -95,13 +94,8 @@ TFrmVendaExpressa::TFrmVendaExpressa(QWidget* parent) : QWidget(parent) {
     GridItens = itens.Grade;
     layout->addWidget(GrupoItens, 1);
 
-    auto* rodape = new QHBoxLayout;
-    LbTotal = new QLabel(this);
-    LbQtdeTotal = new QLabel(this);
-    rodape->addWidget(LbQtdeTotal);
-    rodape->addStretch();
-    rodape->addWidget(LbTotal);
-    layout->addLayout(rodape);
+    layout->addLayout(
+        Forma::Fila({LbQtdeTotal = new QLabel(this), Forma::TPeca::Mola(), LbTotal = new QLabel(this)}));
 
     auto* barra = new TBarraAcoes(this);
     BtnAdicionar = barra->Botao(QStringLiteral("Adicionar"), [this] { BtnAdicionarClick(); });

@@ -17,6 +17,7 @@
 #include "platform/db/DatasetModel.h"
 #include "platform/db/Field.h"
 #include "platform/ui/BarraAcoes.h"
+#include "platform/ui/Forma.h"
 #include "platform/ui/LogExcecao.h"
 #include "platform/ui/Mensagens.h"
 #include "platform/ui/lookupedit/IDBEditDialog.h"
@@ -139,34 +140,27 @@ TFrmNotaFiscal::TFrmNotaFiscal(QWidget* parent) : QWidget(parent) {
     for (auto [e, tamanho] : {std::pair{EdFreteEspecie, 60}, std::pair{EdFreteMarca, 60},
                               std::pair{EdFreteNumero, 60}, std::pair{EdObs1, 5000}, std::pair{EdObs2, 2000}})
         e->setMaxLength(tamanho);
-    const std::pair<const char*, QWidget*> campos[] = {
-        {"Código", EdCodigo},
-        {"Nota Fiscal", EdNotaFiscal},
-        {"Emissão", EdEmissao},
-        {"CFOP", cfop.Caixa},
-        {"Cliente", cliente.Caixa},
-        {"Vendedor", vendedor.Caixa},
-        {"Pagamento", pagamento.Caixa},
-        {"Transportadora", transportadora.Caixa},
-        {"Frete", RgFrete},
-        {"Volumes", EdFreteQuantidade},
-        {"Espécie", EdFreteEspecie},
-        {"Marca", EdFreteMarca},
-        {"Numeração", EdFreteNumero},
-        {"Peso Bruto", EdPesoBruto},
-        {"Peso Líquido", EdPesoLiquido},
-        {"Valor Frete", EdVlrFrete},
-        {"Valor Seguro", EdVlrSeguro},
-        {"Outras Despesas", EdVlrDespesas},
-        {"Observações", EdObs1},
-        {"Informações ao Fisco", EdObs2},
-    };
-    int n = 0;
-    for (const auto& [rotulo, w] : campos) {
-        grade->addWidget(new QLabel(Q(rotulo), GrupoCabecalho), n / 3, (n % 3) * 2);
-        grade->addWidget(w, n / 3, (n % 3) * 2 + 1);
-        ++n;
-    }
+    Forma::Tabela(grade, 3,
+                  {{Q("Código"), EdCodigo},
+                   {Q("Nota Fiscal"), EdNotaFiscal},
+                   {Q("Emissão"), EdEmissao},
+                   {Q("CFOP"), cfop.Caixa},
+                   {Q("Cliente"), cliente.Caixa},
+                   {Q("Vendedor"), vendedor.Caixa},
+                   {Q("Pagamento"), pagamento.Caixa},
+                   {Q("Transportadora"), transportadora.Caixa},
+                   {Q("Frete"), RgFrete},
+                   {Q("Volumes"), EdFreteQuantidade},
+                   {Q("Espécie"), EdFreteEspecie},
+                   {Q("Marca"), EdFreteMarca},
+                   {Q("Numeração"), EdFreteNumero},
+                   {Q("Peso Bruto"), EdPesoBruto},
+                   {Q("Peso Líquido"), EdPesoLiquido},
+                   {Q("Valor Frete"), EdVlrFrete},
+                   {Q("Valor Seguro"), EdVlrSeguro},
+                   {Q("Outras Despesas"), EdVlrDespesas},
+                   {Q("Observações"), EdObs1},
+                   {Q("Informações ao Fisco"), EdObs2}});
     layout->addWidget(GrupoCabecalho);
 
     const TItensDocumentoVenda itens = TItensDocumentoVenda::Criar(
@@ -193,16 +187,8 @@ TFrmNotaFiscal::TFrmNotaFiscal(QWidget* parent) : QWidget(parent) {
     GridItens = itens.Grade;
     layout->addWidget(GrupoItens, 1);
 
-    auto* rodape = new QHBoxLayout;
-    LbTotalProdutos = new QLabel(this);
-    LbBaseICMS = new QLabel(this);
-    LbTotalNF = new QLabel(this);
-    rodape->addWidget(LbTotalProdutos);
-    rodape->addWidget(LbBaseICMS);
-    rodape->addStretch();
-    rodape->addWidget(LbTotalNF);
-    layout->addLayout(rodape);
-
+    Forma::Pecas(layout, {Forma::Fila({LbTotalProdutos = new QLabel(this), LbBaseICMS = new QLabel(this),
+                                       Forma::TPeca::Mola(), LbTotalNF = new QLabel(this)})});
     auto* barra = new TBarraAcoes(this);
     BtnNovaNota = barra->Botao(Q("Nova Nota"), [this] { BtnNovaNotaClick(); });
     BtnAlterar = barra->Botao(Q("Alterar"), [this] { BtnAlterarClick(); });

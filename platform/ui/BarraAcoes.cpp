@@ -13,8 +13,8 @@ QPushButton* TBarraAcoes::Botao(const QString& legenda, std::function<void()> ac
     return b;
 }
 
-QPushButton* TBarraAcoes::Sair() {
-    auto* b = new QPushButton(QStringLiteral("Sair"), FTela);
+QPushButton* TBarraAcoes::Sair(const QString& legenda) {
+    auto* b = new QPushButton(legenda, FTela);
     QObject::connect(b, &QPushButton::clicked, FTela, &QWidget::close);
     addWidget(b);
     return b;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHBoxLayout>
+#include <QString>
 
 #include <functional>
 
@@ -13,7 +14,7 @@ class TBarraAcoes : public QHBoxLayout {
 public:
     explicit TBarraAcoes(QWidget* tela);
     QPushButton* Botao(const QString& legenda, std::function<void()> acao);
-    QPushButton* Sair();
+    QPushButton* Sair(const QString& legenda = QStringLiteral("Sair"));
 
 private:
     QWidget* FTela;
