@@ -1,7 +1,8 @@
 // A remittance of 100,000 titles (Bradesco CNAB 400; Caixa CNAB 240 with 24,000, about the most one batch holds) against its anchor, the bare write
 // of the same bytes to a file (written, flushed to the disk, renamed, as the remittance is). Each round
 // runs both, interleaved; the counters give the median times, their ratio ("razao") and the memory the
-// remittance took beyond its titles ("memoria_extra_MB", against "arquivo_MB").
+// remittance took beyond its titles ("memoria_extra_MB", against "arquivo_MB"). VELORA_BENCH_TITULOS sets
+// a smaller count (for a run under callgrind).
 #include "boleto/VzBoleto.h"
 #include "boleto/testsupport/BoletoTeste.h"
 #include "platform/core/ArquivoAtomico.h"
@@ -43,6 +44,9 @@ double Milissegundos(F&& f) {
 
 void Remessa(benchmark::State& state, TVzTipoCobranca banco, TVzLayoutRemessa layout, const char* carteira,
              int quantidade) {
+    bool informada = false;
+    const int pedida = qEnvironmentVariableIntValue("VELORA_BENCH_TITULOS", &informada);
+    if (informada && pedida > 0) quantidade = std::min(quantidade, pedida);
     QTemporaryDir pasta;
     TVzBoleto boleto;
     BoletoTeste::PrepararBanco(boleto, banco);

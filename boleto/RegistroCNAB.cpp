@@ -4,15 +4,14 @@
 #include "platform/core/Excecoes.h"
 #include "platform/core/Texto.h"
 
-#include <QVarLengthArray>
+#include "platform/core/PaginaCodigo.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <stdexcept>
 
 namespace {
-
-// Marks a position not yet placed; no field can hold it after TextoDeCampo.
-constexpr char16_t Livre = 0;
 
 QString NaoCabe(const QString& valor, const QString& campo, int largura) {
     return QStringLiteral("O valor %1 não cabe no campo \"%2\" (%3 posições).")
@@ -51,7 +50,10 @@ QString MaiusculasRegistro(const QString& texto) {
 }
 
 std::int64_t Centavos(Currency valor) {
-    return valor.RoundABNT(2).Raw() / (Currency::Escala / 100);
+    constexpr std::int64_t PorCentavo = Currency::Escala / 100;
+    // Whole cents (nearly every amount) need no rounding.
+    if (valor.Raw() % PorCentavo == 0) return valor.Raw() / PorCentavo;
+    return valor.RoundABNT(2).Raw() / PorCentavo;
 }
 
 QString TextoDeCampo(const QString& texto) {
@@ -83,91 +85,179 @@ void ExigirNaoNegativo(Currency valor, const QString& campo) {
 }
 
 TRegistroCNAB::TRegistroCNAB(int tamanho, bool maiusculas)
-    : FLinha(tamanho, QChar(Livre)), FMaiusculas(maiusculas) {}
-
-QChar* TRegistroCNAB::Posicoes(int inicio, int fim) {
-    if (inicio < 1 || fim < inicio || fim > FLinha.size())
-        throw std::logic_error(QStringLiteral("Posições %1-%2 fora do registro de %3")
-                                   .arg(inicio)
-                                   .arg(fim)
-                                   .arg(FLinha.size())
-                                   .toStdString());
-    QChar* p = FLinha.data() + (inicio - 1);
-    for (int i = 0; i <= fim - inicio; ++i)
-        if (p[i].unicode() != Livre)
-            throw std::logic_error(
-                QStringLiteral("Posição %1 ocupada duas vezes").arg(inicio + i).toStdString());
-    return p;
-}
-
-// The fields are written straight into the line, character by character: a remittance builds hundreds of
-// thousands of records, and a temporary string per field was most of its time.
-void TRegistroCNAB::Preencher(int inicio, int fim, QChar caractere) {
-    QChar* p = Posicoes(inicio, fim);
-    std::fill(p, p + (fim - inicio + 1), caractere);
-}
+    : FBytes(std::max(tamanho, 0)), FOcupadas((std::max(tamanho, 0) + 63) / 64, 0), FMaiusculas(maiusculas) {}
 
 namespace {
 
-int QuantidadeDigitos(std::uint64_t n) {
-    int d = 1;
-    while (n >= 10) {
-        n /= 10;
-        ++d;
-    }
-    return d;
+// The bits of positions `primeira` to `ultima` (0-based, within one 64-bit word).
+std::uint64_t MascaraDePosicoes(unsigned primeira, unsigned ultima) {
+    return (~std::uint64_t(0) >> (63 - ultima)) & (~std::uint64_t(0) << primeira);
 }
 
-// The number right-aligned and zero-filled in `largura` positions (it must fit).
-void EscreverNumero(QChar* p, int largura, std::uint64_t n) {
-    for (int i = largura - 1; i >= 0; --i) {
-        p[i] = QChar(char16_t('0' + n % 10));
-        n /= 10;
-    }
+[[noreturn, gnu::noinline, gnu::cold]] void PosicoesForaDoRegistro(int inicio, int fim, qsizetype tamanho) {
+    throw std::logic_error(
+        QStringLiteral("Posições %1-%2 fora do registro de %3").arg(inicio).arg(fim).arg(tamanho).toStdString());
+}
+
+[[noreturn, gnu::noinline, gnu::cold]] void PosicaoOcupada(unsigned palavra, std::uint64_t bits) {
+    throw std::logic_error(QStringLiteral("Posição %1 ocupada duas vezes")
+                               .arg(palavra * 64 + unsigned(std::countr_zero(bits)) + 1)
+                               .toStdString());
 }
 
 } // namespace
 
-TRegistroCNAB& TRegistroCNAB::Texto(int inicio, int fim, const QString& valor) {
-    QChar* p = Posicoes(inicio, fim);
-    const int largura = fim - inicio + 1;
-    int j = 0;
-    for (qsizetype i = 0; i < valor.size() && j < largura;) {
-        // Printable ASCII that needs no capital goes as it is.
-        const char16_t u = valor[i].unicode();
-        if (u >= 32 && u < 127 && !(FMaiusculas && u >= 'a' && u <= 'z')) {
-            p[j++] = valor[i++];
-            continue;
+// Every position is marked when its field is placed: a layout that places two fields on one column is
+// refused at the second, one that leaves a gap when the record is read. A bit per position keeps this to
+// a few operations per field.
+char* TRegistroCNAB::Posicoes(int inicio, int fim) {
+    if (inicio < 1 || fim < inicio || fim > FBytes.size()) PosicoesForaDoRegistro(inicio, fim, FBytes.size());
+    const unsigned primeira = unsigned(inicio - 1), ultima = unsigned(fim - 1);
+    std::uint64_t* ocupadas = FOcupadas.data();
+    const unsigned p0 = primeira / 64, p1 = ultima / 64;
+    if (p0 == p1) {
+        const std::uint64_t m = MascaraDePosicoes(primeira % 64, ultima % 64);
+        if (const std::uint64_t ja = ocupadas[p0] & m) PosicaoOcupada(p0, ja);
+        ocupadas[p0] |= m;
+    } else {
+        for (unsigned p = p0; p <= p1; ++p) {
+            const std::uint64_t m = MascaraDePosicoes(p == p0 ? primeira % 64 : 0, p == p1 ? ultima % 64 : 63);
+            if (const std::uint64_t ja = ocupadas[p] & m) PosicaoOcupada(p, ja);
         }
-        p[j++] = CaractereDeCampo(valor, i, FMaiusculas);
+        for (unsigned p = p0; p <= p1; ++p)
+            ocupadas[p] |= MascaraDePosicoes(p == p0 ? primeira % 64 : 0, p == p1 ? ultima % 64 : 63);
     }
-    std::fill(p + j, p + largura, QLatin1Char(' '));
+    return FBytes.data() + primeira;
+}
+
+void TRegistroCNAB::ConferirCompleto() const {
+    for (qsizetype p = 0; p < FOcupadas.size(); ++p) {
+        const unsigned ultima = unsigned(std::min<qsizetype>(64, FBytes.size() - p * 64)) - 1;
+        if (const std::uint64_t livres = ~FOcupadas[p] & MascaraDePosicoes(0, ultima))
+            throw std::logic_error(QStringLiteral("Posição %1 do registro não preenchida")
+                                       .arg(p * 64 + std::countr_zero(livres) + 1)
+                                       .toStdString());
+    }
+}
+
+// The fields are written straight into the record, byte by byte: a remittance builds hundreds of
+// thousands of records, and a temporary string per field was most of its time.
+void TRegistroCNAB::Preencher(int inicio, int fim, char caractere) {
+    char* p = Posicoes(inicio, fim);
+    std::memset(p, caractere, std::size_t(fim - inicio + 1));
+}
+
+namespace {
+
+// Whether `n` has at most `largura` digits.
+bool CabeEm(std::uint64_t n, int largura) {
+    constexpr std::uint64_t Limites[] = {1,
+                                         10,
+                                         100,
+                                         1'000,
+                                         10'000,
+                                         100'000,
+                                         1'000'000,
+                                         10'000'000,
+                                         100'000'000,
+                                         1'000'000'000,
+                                         10'000'000'000,
+                                         100'000'000'000,
+                                         1'000'000'000'000,
+                                         10'000'000'000'000,
+                                         100'000'000'000'000,
+                                         1'000'000'000'000'000,
+                                         10'000'000'000'000'000,
+                                         100'000'000'000'000'000,
+                                         1'000'000'000'000'000'000,
+                                         10'000'000'000'000'000'000u};
+    return largura >= 20 || (largura > 0 && n < Limites[largura]);
+}
+
+// The number right-aligned and zero-filled in `largura` positions (it must fit).
+void EscreverNumero(char* p, int largura, std::uint64_t n) {
+    int i = largura - 1;
+    for (; n != 0 && i >= 0; --i) {
+        p[i] = char('0' + n % 10);
+        n /= 10;
+    }
+    std::memset(p, '0', std::size_t(i + 1));
+}
+
+// A character in Windows-1252: Latin-1 is its own byte, the rest of the page is looked up, and what the
+// page lacks is "?".
+char ByteWindows1252(QChar c) {
+    const char16_t u = c.unicode();
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) return char(u);
+    const QByteArray b = PaginaCodigo::ParaWindows1252(QString(c));
+    return b.isEmpty() ? '?' : b.at(0);
+}
+
+// One character of a field as the record holds it; `i` moves past it.
+char ByteDeCampo(QStringView texto, qsizetype& i, bool maiusculas) {
+    return ByteWindows1252(CaractereDeCampo(texto, i, maiusculas));
+}
+
+} // namespace
+
+namespace {
+
+// Printable ASCII as a record holds it, as it is or in capitals; 0 for anything else.
+struct TTabelaASCII {
+    char Bytes[128] = {};
+    explicit constexpr TTabelaASCII(bool maiusculas) {
+        for (int c = 32; c < 127; ++c)
+            Bytes[c] = char(maiusculas && c >= 'a' && c <= 'z' ? c - 32 : c);
+    }
+};
+constexpr TTabelaASCII ASCIIComoE(false), ASCIIMaiusculo(true);
+
+} // namespace
+
+TRegistroCNAB& TRegistroCNAB::Texto(int inicio, int fim, const QString& valor) {
+    char* p = Posicoes(inicio, fim);
+    const int largura = fim - inicio + 1;
+    const char16_t* v = reinterpret_cast<const char16_t*>(valor.constData());
+    const qsizetype n = valor.size();
+    // Printable ASCII goes through the table; any other character is looked at on its own.
+    const char* tabela = FMaiusculas ? ASCIIMaiusculo.Bytes : ASCIIComoE.Bytes;
+    int j = 0;
+    for (qsizetype i = 0; i < n && j < largura;) {
+        const char16_t u = v[i];
+        if (u < 128 && tabela[u]) {
+            p[j++] = tabela[u];
+            ++i;
+        } else {
+            p[j++] = ByteDeCampo(valor, i, FMaiusculas);
+        }
+    }
+    std::memset(p + j, ' ', std::size_t(largura - j));
     return *this;
 }
 
 TRegistroCNAB& TRegistroCNAB::TextoDireita(int inicio, int fim, const QString& valor, QChar preenchimento) {
-    QVarLengthArray<QChar, 64> t;
+    QVarLengthArray<char, 64> t;
     for (qsizetype i = 0; i < valor.size();)
-        t.append(CaractereDeCampo(valor, i, FMaiusculas));
-    QChar* p = Posicoes(inicio, fim);
+        t.append(ByteDeCampo(valor, i, FMaiusculas));
+    char* p = Posicoes(inicio, fim);
     const int largura = fim - inicio + 1;
     if (t.size() >= largura) {
         std::copy(t.begin(), t.begin() + largura, p);
     } else {
         const int brancos = largura - int(t.size());
-        std::fill(p, p + brancos, preenchimento);
+        std::fill(p, p + brancos, ByteWindows1252(preenchimento));
         std::copy(t.begin(), t.end(), p + brancos);
     }
     return *this;
 }
 
 TRegistroCNAB& TRegistroCNAB::Brancos(int inicio, int fim) {
-    Preencher(inicio, fim, QLatin1Char(' '));
+    Preencher(inicio, fim, ' ');
     return *this;
 }
 
 TRegistroCNAB& TRegistroCNAB::Zeros(int inicio, int fim) {
-    Preencher(inicio, fim, QLatin1Char('0'));
+    Preencher(inicio, fim, '0');
     return *this;
 }
 
@@ -176,8 +266,7 @@ TRegistroCNAB& TRegistroCNAB::Numero(int inicio, int fim, std::int64_t valor, co
         throw EVeloraErro(
             QStringLiteral("O campo \"%1\" não aceita o valor negativo %2.").arg(campo).arg(valor));
     const int largura = fim - inicio + 1;
-    if (QuantidadeDigitos(std::uint64_t(valor)) > largura)
-        throw EVeloraErro(NaoCabe(QString::number(valor), campo, largura));
+    if (!CabeEm(std::uint64_t(valor), largura)) throw EVeloraErro(NaoCabe(QString::number(valor), campo, largura));
     EscreverNumero(Posicoes(inicio, fim), largura, std::uint64_t(valor));
     return *this;
 }
@@ -192,17 +281,18 @@ TRegistroCNAB& TRegistroCNAB::NumeroTexto(int inicio, int fim, const QString& va
         v = v.mid(1);
     // The messages of a refusal are DigitosDoCampo's.
     if (!digitos || v.size() > largura) DigitosDoCampo(valor, largura, campo);
-    QChar* p = Posicoes(inicio, fim);
+    char* p = Posicoes(inicio, fim);
     const int zeros = largura - int(v.size());
-    std::fill(p, p + zeros, QLatin1Char('0'));
-    std::copy(v.begin(), v.end(), p + zeros);
+    std::memset(p, '0', std::size_t(zeros));
+    for (qsizetype i = 0; i < v.size(); ++i)
+        p[zeros + i] = char(v[i].unicode());
     return *this;
 }
 
 TRegistroCNAB& TRegistroCNAB::Valor(int inicio, int fim, Currency valor, const QString& campo) {
     ExigirNaoNegativo(valor, campo);
     const std::int64_t centavos = Centavos(valor);
-    if (QuantidadeDigitos(std::uint64_t(centavos)) > fim - inicio + 1)
+    if (!CabeEm(std::uint64_t(centavos), fim - inicio + 1))
         throw EVeloraErro(NaoCabe(valor.ToString(2, QLatin1Char(',')), campo, fim - inicio + 1));
     return Numero(inicio, fim, centavos, campo);
 }
@@ -215,21 +305,26 @@ TRegistroCNAB& TRegistroCNAB::Data(int inicio, int fim, const QDate& data) {
                                    .arg(fim)
                                    .arg(largura)
                                    .toStdString());
-    if (!data.isValid() || Datas::EhDataZero(data) || data.year() < 1 || data.year() > 9999)
-        return Zeros(inicio, fim);
+    if (!data.isValid() || Datas::EhDataZero(data)) return Zeros(inicio, fim);
     int dia = 0, mes = 0, ano = 0;
     data.getDate(&ano, &mes, &dia);
-    QChar* p = Posicoes(inicio, fim);
+    if (ano < 1 || ano > 9999) return Zeros(inicio, fim);
+    char* p = Posicoes(inicio, fim);
     EscreverNumero(p, 2, std::uint64_t(dia));
     EscreverNumero(p + 2, 2, std::uint64_t(mes));
     EscreverNumero(p + 4, largura - 4, std::uint64_t(largura == 6 ? ano % 100 : ano));
     return *this;
 }
 
+QByteArrayView TRegistroCNAB::Bytes() const {
+    ConferirCompleto();
+    return QByteArrayView(FBytes.constData(), FBytes.size());
+}
+
 QString TRegistroCNAB::Linha() const {
-    const qsizetype livre = FLinha.indexOf(QChar(Livre));
-    if (livre >= 0)
-        throw std::logic_error(
-            QStringLiteral("Posição %1 do registro não preenchida").arg(livre + 1).toStdString());
-    return FLinha;
+    const QByteArrayView b = Bytes();
+    bool ascii = true;
+    for (char c : b)
+        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    return ascii ? QString::fromLatin1(b.data(), b.size()) : PaginaCodigo::DeWindows1252(b.toByteArray());
 }

@@ -2,8 +2,10 @@
 
 #include "platform/core/Currency.h"
 
+#include <QByteArrayView>
 #include <QDate>
 #include <QString>
+#include <QVarLengthArray>
 
 #include <cstdint>
 
@@ -12,6 +14,8 @@
 // are right-aligned and zero-filled, and a number that does not fit is refused with EVeloraErro naming
 // the field, never cut. Linha() insists that every position was placed exactly once, so a layout cannot
 // leave a gap or place two fields on one column.
+// The record is kept as the file holds it, one Windows-1252 byte per position (a character the code page
+// lacks is "?"), so a remittance writes it as it stands.
 class TRegistroCNAB {
 public:
     // With `maiusculas` every text field is upper-cased as MaiusculasRegistro does.
@@ -33,12 +37,17 @@ public:
     TRegistroCNAB& Data(int inicio, int fim, const QDate& data);
 
     QString Linha() const;
+    // The record's bytes in Windows-1252; raises as Linha() does when a position was never placed.
+    QByteArrayView Bytes() const;
 
 private:
-    QChar* Posicoes(int inicio, int fim);
-    void Preencher(int inicio, int fim, QChar caractere);
+    char* Posicoes(int inicio, int fim);
+    void Preencher(int inicio, int fim, char caractere);
+    void ConferirCompleto() const;
 
-    QString FLinha;
+    QVarLengthArray<char, 400> FBytes;
+    // One bit per position placed.
+    QVarLengthArray<std::uint64_t, 7> FOcupadas;
     bool FMaiusculas;
 };
 

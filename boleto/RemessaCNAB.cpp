@@ -1,15 +1,34 @@
 #include "RemessaCNAB.h"
 
+#include "RegistroCNAB.h"
+
 #include "platform/core/Excecoes.h"
 #include "platform/core/PaginaCodigo.h"
 #include "platform/core/Texto.h"
 
 #include <QIODevice>
 
+#include <array>
+#include <cstring>
+
 namespace {
 
 // Records go to the device in blocks of about this size.
 constexpr qsizetype BlocoRemessa = 256 * 1024;
+
+// Each Windows-1252 byte as RemoverAcentos leaves it, taken from that routine once.
+const std::array<char, 256>& BytesSemAcento() {
+    static const std::array<char, 256> tabela = [] {
+        std::array<char, 256> t{};
+        for (int b = 0; b < 256; ++b) {
+            const QString c = PaginaCodigo::DeWindows1252(QByteArray(1, char(b)));
+            const QByteArray sem = PaginaCodigo::ParaWindows1252(Texto::RemoverAcentos(c));
+            t[std::size_t(b)] = sem.size() == 1 ? sem.at(0) : '?';
+        }
+        return t;
+    }();
+    return tabela;
+}
 
 } // namespace
 
@@ -24,6 +43,7 @@ TRemessaCNAB::~TRemessaCNAB() = default;
 void TRemessaCNAB::append(const QString& item) {
     ++FQuantidade;
     FUltimo = item;
+    FUltimoEhRegistro = false;
     if (!FDestino) {
         FItens.append(item);
         return;
@@ -41,6 +61,40 @@ void TRemessaCNAB::append(const QString& item) {
     if (FBuffer.size() >= BlocoRemessa) Descarregar();
 }
 
+void TRemessaCNAB::append(const TRegistroCNAB& registro) {
+    if (!FDestino) {
+        append(registro.Linha());
+        return;
+    }
+    const QByteArrayView bytes = registro.Bytes();
+    ++FQuantidade;
+    FUltimoRegistro.resize(bytes.size());
+    std::memcpy(FUltimoRegistro.data(), bytes.data(), std::size_t(bytes.size()));
+    FUltimoEhRegistro = true;
+    FUltimo.clear();
+    GravarBytes(bytes.data(), bytes.size());
+    if (FBuffer.size() >= BlocoRemessa) Descarregar();
+}
+
+QString TRemessaCNAB::last() const {
+    return FUltimoEhRegistro ? PaginaCodigo::DeWindows1252(FUltimoRegistro) : FUltimo;
+}
+
+void TRemessaCNAB::GravarBytes(const char* bytes, qsizetype n) {
+    const qsizetype inicio = FBuffer.size();
+    FBuffer.resize(inicio + n + 2);
+    char* p = FBuffer.data() + inicio;
+    if (FRemoverAcentos) {
+        const std::array<char, 256>& sem = BytesSemAcento();
+        for (qsizetype i = 0; i < n; ++i)
+            p[i] = sem[static_cast<unsigned char>(bytes[i])];
+    } else {
+        std::memcpy(p, bytes, std::size_t(n));
+    }
+    p[n] = '\r';
+    p[n + 1] = '\n';
+}
+
 TRemessaCNAB& TRemessaCNAB::operator+=(const QStringList& itens) {
     for (const QString& item : itens)
         append(item);
@@ -51,28 +105,19 @@ void TRemessaCNAB::Gravar(QStringView linha) {
     if (FRemoverAcentos) {
         FBuffer += PaginaCodigo::ParaWindows1252(Texto::RemoverAcentos(linha.toString()));
     } else {
-        // ASCII and Latin-1 are their own bytes in Windows-1252; the rest is looked up one by one. A
-        // record is nearly always ASCII alone: that case is one plain copy.
+        // ASCII and Latin-1 are their own bytes in Windows-1252; the rest is looked up one by one.
         const qsizetype inicio = FBuffer.size();
         const qsizetype n = linha.size();
         FBuffer.resize(inicio + n);
         char* p = FBuffer.data() + inicio;
         const char16_t* u = linha.utf16();
-        char16_t todos = 0;
-        for (qsizetype i = 0; i < n; ++i)
-            todos |= u[i];
-        if (todos < 0x80) {
-            for (qsizetype i = 0; i < n; ++i)
+        for (qsizetype i = 0; i < n; ++i) {
+            if (u[i] < 0x80 || (u[i] >= 0xA0 && u[i] <= 0xFF)) {
                 p[i] = char(u[i]);
-        } else {
-            for (qsizetype i = 0; i < n; ++i) {
-                if (u[i] < 0x80 || (u[i] >= 0xA0 && u[i] <= 0xFF)) {
-                    p[i] = char(u[i]);
-                    continue;
-                }
-                const QByteArray b = PaginaCodigo::ParaWindows1252(linha.mid(i, 1).toString());
-                p[i] = b.isEmpty() ? '?' : b.at(0);
+                continue;
             }
+            const QByteArray b = PaginaCodigo::ParaWindows1252(linha.mid(i, 1).toString());
+            p[i] = b.isEmpty() ? '?' : b.at(0);
         }
     }
     FBuffer.append("\r\n", 2);

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 class QIODevice;
+class TRegistroCNAB;
 
 // The remittance as the bank layouts build it: a list of items, each one record or several joined by
 // CR LF (the segments of one CNAB 240 title). Layouts number their records by the items already in it
@@ -20,10 +21,12 @@ public:
     TRemessaCNAB& operator=(const TRemessaCNAB&) = delete;
 
     void append(const QString& item);
+    // One record, written as its bytes stand.
+    void append(const TRegistroCNAB& registro);
     TRemessaCNAB& operator+=(const QStringList& itens);
     qsizetype size() const { return FQuantidade; }
     bool isEmpty() const { return FQuantidade == 0; }
-    const QString& last() const { return FUltimo; }
+    QString last() const;
 
     // The items kept without a device.
     const QStringList& Itens() const { return FItens; }
@@ -32,6 +35,7 @@ public:
 
 private:
     void Gravar(QStringView linha);
+    void GravarBytes(const char* bytes, qsizetype n);
     void Descarregar();
 
     QIODevice* FDestino = nullptr;
@@ -39,5 +43,8 @@ private:
     QByteArray FBuffer;
     QStringList FItens;
     QString FUltimo;
+    // The last item when it was a record: its bytes, turned into text only when asked for.
+    QByteArray FUltimoRegistro;
+    bool FUltimoEhRegistro = false;
     qsizetype FQuantidade = 0;
 };

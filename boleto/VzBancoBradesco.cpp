@@ -8,6 +8,8 @@
 #include "platform/core/Excecoes.h"
 #include "platform/core/Texto.h"
 
+#include <QStringBuilder>
+
 namespace {
 
 using T = TVzTipoOcorrencia;
@@ -377,7 +379,7 @@ const TMotivo Motivos[] = {
 };
 
 QString Endereco(const TVzSacado& sacado) {
-    return sacado.Logradouro + QLatin1Char(' ') + sacado.Numero + QLatin1Char(' ') + sacado.Complemento;
+    return sacado.Logradouro % QLatin1Char(' ') % sacado.Numero % QLatin1Char(' ') % sacado.Complemento;
 }
 
 QString PrimeiroCaractere(const QString& texto) {
@@ -528,7 +530,7 @@ void TVzBancoBradesco::GerarRegistroTransacao400(const TVzTitulo& titulo, TRemes
         .NumeroTexto(327, 334, Texto::SomenteNumeros(sacado.CEP), CampoCEP)
         .Texto(335, 394, titulo.Mensagem().value(0))
         .Numero(395, 400, remessa.size() + 1, QStringLiteral("Sequência do registro"));
-    remessa.append(r.Linha());
+    remessa.append(r);
 
     const QString mensagem = MontarRegistroMensagem400(titulo, int(remessa.size()), true);
     if (!mensagem.isEmpty()) remessa.append(mensagem);

@@ -213,8 +213,11 @@ QString TVzBancoClass::MontarInstrucaoProtesto(const TVzTitulo& titulo) const {
     if (depois(titulo.DataBaixa()))
         return codigo(titulo.Instrucao2(), QStringLiteral("Instrução 2")) +
                dias(titulo.DataBaixa(), QStringLiteral("Dias para baixa"));
-    return codigo(titulo.Instrucao1(), QStringLiteral("Instrução 1")) +
-           codigo(titulo.Instrucao2(), QStringLiteral("Instrução 2"));
+    // The usual case, once per title of a remittance: both codes in one go.
+    return TRegistroCNAB(4)
+        .NumeroTexto(1, 2, titulo.Instrucao1(), QStringLiteral("Instrução 1"))
+        .NumeroTexto(3, 4, titulo.Instrucao2(), QStringLiteral("Instrução 2"))
+        .Linha();
 }
 
 QString TVzBancoClass::CaracTituloToCodigo(const TVzTitulo& titulo) const {
@@ -487,7 +490,7 @@ void TVzBancoClass::GerarRegistroHeader400(int numeroRemessa, TRemessaCNAB& reme
         .Numero(111, 117, numeroRemessa, QStringLiteral("Número da remessa"))
         .Brancos(118, 394)
         .Numero(395, 400, 1, QStringLiteral("Sequência do registro"));
-    remessa.append(r.Linha());
+    remessa.append(r);
 }
 
 void TVzBancoClass::ColocarContaCedente240(TRegistroCNAB& registro, int inicio) const {
@@ -566,7 +569,7 @@ void TVzBancoClass::GerarRegistroTrailler400(TRemessaCNAB& remessa) {
     r.Texto(1, 1, QStringLiteral("9"))
         .Brancos(2, 394)
         .Numero(395, 400, remessa.size() + 1, QStringLiteral("Sequência do registro"));
-    remessa.append(r.Linha());
+    remessa.append(r);
 }
 
 QString TVzBancoClass::GerarRegistroTrailler240(const TRemessaCNAB& remessa) {

@@ -4,6 +4,7 @@
 #include "platform/core/Excecoes.h"
 #include "platform/db/CoreTables.h"
 #include "platform/db/Dataset.h"
+#include "platform/ui/Forma.h"
 #include "platform/ui/LogExcecao.h"
 #include "platform/ui/Mensagens.h"
 #include "platform/ui/dbcontroles/DBEdit.h"
@@ -100,15 +101,9 @@ TFrmFormaPagto::TFrmFormaPagto(QWidget* parent) : TFrmCrudSimples(parent, GConex
     lg->addWidget(dbGridPrazos);
 
     // The kind of payment beside the rounding and the terms.
-    auto* linha = new QWidget(tabDetalhe);
-    auto* ll = new QHBoxLayout(linha);
-    ll->setContentsMargins(0, 0, 0, 0);
-    ll->addWidget(rgTipoPagamento, 2);
-    auto* direita = new QVBoxLayout;
-    direita->addWidget(rgArredondar);
-    direita->addWidget(grupo, 1);
-    ll->addLayout(direita, 1);
-    AdicionarCampo({}, linha);
+    AdicionarCampo(
+        {}, Forma::Junto(tabDetalhe,
+                         Forma::Fila({{rgTipoPagamento, 2}, {Forma::Pilha({rgArredondar, {grupo, 1}}), 1}})));
 }
 
 void TFrmFormaPagto::FormCreate() {

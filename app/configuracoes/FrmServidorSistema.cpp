@@ -1,6 +1,7 @@
 #include "FrmServidorSistema.h"
 
 #include "app/Encerramento.h"
+#include "platform/ui/Forma.h"
 #include "platform/ui/LogExcecao.h"
 #include "platform/ui/Mensagens.h"
 #include "platform/ui/frames/FrmFrameBarra.h"
@@ -31,13 +32,9 @@ TFrmServidorSistema::TFrmServidorSistema(QWidget* parent) : QDialog(parent) {
     EditSenha = new QLineEdit(this);
     EditSenha->setEchoMode(QLineEdit::Password);
     EditLocalDB = new QLineEdit(this);
-    auto* localDB = new QWidget(this);
-    auto* h = new QHBoxLayout(localDB);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->addWidget(EditLocalDB, 1);
-    auto* procurar = new QToolButton(localDB);
+    auto* procurar = new QToolButton(this);
     procurar->setText(QStringLiteral("..."));
-    h->addWidget(procurar);
+    QWidget* localDB = Forma::Junto(this, Forma::Fila({{EditLocalDB, 1}, procurar}));
     connect(procurar, &QToolButton::clicked, this, [this] {
         const QString arquivo = QFileDialog::getOpenFileName(this, QString(), EditLocalDB->text(),
                                                              QStringLiteral("Firebird (*.fdb);;Todos (*.*)"));

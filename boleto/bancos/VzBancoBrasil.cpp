@@ -957,7 +957,7 @@ void TVzBancoBrasil::GerarRegistroHeader400(int numeroRemessa, TRemessaCNAB& rem
     else
         r.Brancos(108, 129).NumeroTexto(130, 136, convenio, QStringLiteral("Convênio")).Brancos(137, 394);
     r.Texto(395, 400, QStringLiteral("000001"));
-    remessa.append(r.Linha());
+    remessa.append(r);
 }
 
 void TVzBancoBrasil::GerarRegistroTransacao400(const TVzTitulo& titulo, TRemessaCNAB& remessa) {
@@ -1099,7 +1099,7 @@ void TVzBancoBrasil::GerarRegistroTransacao400(const TVzTitulo& titulo, TRemessa
     else
         r.NumeroTexto(392, 393, dias, QStringLiteral("Dias de protesto"));
     r.Brancos(394, 394).Numero(395, 400, remessa.size() + 1, CampoSequencia);
-    remessa.append(r.Linha());
+    remessa.append(r);
 
     const bool comMulta = titulo.PercentualMulta() > Currency();
     TRegistroCNAB multa(400, true);

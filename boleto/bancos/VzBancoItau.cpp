@@ -936,7 +936,7 @@ void TVzBancoItau::GerarRegistroHeader400(int, TRemessaCNAB& remessa) {
         .Data(95, 100, Boleto().Hoje())
         .Brancos(101, 394)
         .Texto(395, 400, QStringLiteral("000001"));
-    remessa.append(r.Linha());
+    remessa.append(r);
 }
 
 QString TVzBancoItau::GerarRegistroMensagem400(const TVzTitulo& titulo, int sequencia) {
@@ -1000,7 +1000,7 @@ void TVzBancoItau::GerarRegistroTransacao400(const TVzTitulo& titulo, TRemessaCN
             .NumeroTexto(349, 363, Texto::SomenteNumeros(a.CNPJCPF), QStringLiteral("CNPJ/CPF do avalista"))
             .Brancos(364, 394)
             .Numero(395, 400, sequencia(), CampoSequencia);
-        remessa.append(r.Linha());
+        remessa.append(r);
         const QString mensagem = GerarRegistroMensagem400(titulo, int(remessa.size()));
         if (!mensagem.isEmpty()) remessa.append(mensagem);
         return;
@@ -1054,7 +1054,7 @@ void TVzBancoItau::GerarRegistroTransacao400(const TVzTitulo& titulo, TRemessaCN
         .Numero(392, 393, diasProtesto, QStringLiteral("Dias para protesto"))
         .Brancos(394, 394)
         .Numero(395, 400, sequencia(), CampoSequencia);
-    remessa.append(r.Linha());
+    remessa.append(r);
 
     if (titulo.PercentualMulta() > Currency()) {
         TRegistroCNAB multa(400, true);

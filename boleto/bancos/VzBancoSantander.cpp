@@ -617,7 +617,7 @@ void TVzBancoSantander::GerarRegistroTrailler400(TRemessaCNAB& remessa) {
         .Valor(8, 20, FvTotalTitulos, QStringLiteral("Valor total dos títulos"))
         .Zeros(21, 394)
         .Numero(395, 400, remessa.size() + 1, CampoSequencia);
-    remessa.append(r.Linha());
+    remessa.append(r);
 }
 
 QString TVzBancoSantander::GerarRegistroHeader240(int numeroRemessa) {

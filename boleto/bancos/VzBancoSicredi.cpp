@@ -694,7 +694,7 @@ void TVzBancoSicredi::GerarRegistroHeader400(int numeroRemessa, TRemessaCNAB& re
         .Brancos(118, 390)
         .Texto(391, 394, QStringLiteral("2.00"))
         .Numero(395, 400, 1, CampoSequencia);
-    remessa.append(r.Linha());
+    remessa.append(r);
 }
 
 void TVzBancoSicredi::GerarRegistroTransacao400(const TVzTitulo& titulo, TRemessaCNAB& remessa) {
@@ -812,7 +812,7 @@ void TVzBancoSicredi::GerarRegistroTransacao400(const TVzTitulo& titulo, TRemess
             .Zeros(362, 366)
             .Brancos(367, 394);
     r.Numero(395, 400, remessa.size() + 1, CampoSequencia);
-    remessa.append(r.Linha());
+    remessa.append(r);
 
     // Optional records of the title: informative lines, guarantor and second discount.
     const QStringList& informativo = titulo.Informativo();
@@ -888,7 +888,7 @@ void TVzBancoSicredi::GerarRegistroTrailler400(TRemessaCNAB& remessa) {
         .NumeroTexto(6, 10, Cedente().CodigoCedente(), QStringLiteral("Código do beneficiário"))
         .Brancos(11, 394)
         .Numero(395, 400, remessa.size() + 1, CampoSequencia);
-    remessa.append(r.Linha());
+    remessa.append(r);
 }
 
 QString TVzBancoSicredi::GerarRegistroHeader240(int numeroRemessa) {

@@ -359,7 +359,7 @@ void TVzBanrisul::GerarRegistroHeader400(int, TRemessaCNAB& remessa) {
         .Data(95, 100, Boleto().Hoje())
         .Brancos(101, 394)
         .Numero(395, 400, 1, CampoSequencia);
-    remessa.append(r.Linha());
+    remessa.append(r);
 }
 
 void TVzBanrisul::GerarRegistroTransacao400(const TVzTitulo& titulo, TRemessaCNAB& remessa) {
@@ -442,7 +442,7 @@ void TVzBanrisul::GerarRegistroTransacao400(const TVzTitulo& titulo, TRemessaCNA
     else
         r.Brancos(370, 371);
     r.Brancos(372, 394).Numero(395, 400, remessa.size() + 1, CampoSequencia);
-    remessa.append(r.Linha());
+    remessa.append(r);
     FTotal400 += titulo.ValorDocumento();
 }
 
@@ -453,7 +453,7 @@ void TVzBanrisul::GerarRegistroTrailler400(TRemessaCNAB& remessa) {
         .Valor(28, 40, FTotal400, QStringLiteral("Valor total dos títulos"))
         .Brancos(41, 394)
         .Numero(395, 400, remessa.size() + 1, CampoSequencia);
-    remessa.append(r.Linha());
+    remessa.append(r);
 }
 
 QString TVzBanrisul::GerarRegistroHeader240(int numeroRemessa) {

@@ -1,6 +1,7 @@
 #include "CamposTela.h"
 
 #include "app/Global.h"
+#include "platform/ui/Forma.h"
 #include "platform/ui/dbcontroles/DBEdit.h"
 #include "platform/ui/dbcontroles/DBRadioGroup.h"
 #include "platform/ui/lookupedit/IDBEditDialog.h"
@@ -44,17 +45,13 @@ TDBRadioGroup* TCamposTela::Lista(const QString& legenda, const QString& campo, 
 TIDBEditDialog* TCamposTela::Consulta(const QString& legenda, const QString& campo, const QString& sql,
                                       const QString& retorno, const QString& pesquisa,
                                       const QStringList& camposPesquisa) {
-    auto* caixa = new QWidget;
-    auto* l = new QHBoxLayout(caixa);
-    l->setContentsMargins(0, 0, 0, 0);
-    auto* e = new TIDBEditDialog(caixa);
+    auto* e = new TIDBEditDialog;
     e->setObjectName(QStringLiteral("dbEdit") + campo);
-    auto* nome = new QLineEdit(caixa);
+    auto* nome = new QLineEdit;
     nome->setObjectName(QStringLiteral("edtNome") + campo);
     nome->setReadOnly(true);
     nome->setMinimumWidth(nome->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 28);
-    l->addWidget(e);
-    l->addWidget(nome, 1);
+    QWidget* caixa = Forma::Junto(nullptr, Forma::Fila({e, {nome, 1}}));
     e->SetConnection(GConexao);
     e->ConnectionDialog = GConexao;
     e->SetDataBinding(FDataset, campo);

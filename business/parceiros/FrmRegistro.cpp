@@ -4,8 +4,8 @@
 #include "EscolhaMunicipio.h"
 #include "app/Global.h"
 #include "platform/db/Dataset.h"
-#include "platform/ui/AreaRolagem.h"
 #include "platform/ui/DestruicaoTela.h"
+#include "platform/ui/Forma.h"
 #include "platform/ui/FormatoCampos.h"
 #include "platform/ui/LogExcecao.h"
 #include "platform/ui/Mensagens.h"
@@ -101,21 +101,12 @@ bool TFrmRegistro::Editando() const {
 }
 
 QWidget* TFrmRegistro::NovaPagina(const QString& titulo) {
-    auto* pagina = new QWidget(PageControl);
-    auto* fora = new QVBoxLayout(pagina);
-    fora->setContentsMargins(0, 0, 0, 0);
-    // The page's fields scroll when the display is shorter than they are; controls made on the page
-    // go into the scrolled part when the grid takes them.
-    auto* conteudo = new QWidget;
-    auto* v = new QVBoxLayout(conteudo);
+    // Controls made on the page go into its scrolled part when the grid takes them.
     auto* grade = new QGridLayout;
     grade->setObjectName(QStringLiteral("grade"));
     grade->setColumnStretch(3, 1);
-    v->addLayout(grade);
-    v->addStretch();
-    fora->addWidget(new TAreaRolagem(conteudo, pagina));
-    PageControl->addTab(pagina, titulo);
-    return pagina;
+    Forma::Pecas(Forma::PaginaRolagem(PageControl, titulo), {grade, Forma::TPeca::Mola()});
+    return PageControl->widget(PageControl->count() - 1);
 }
 
 QGridLayout* TFrmRegistro::Grade(QWidget* pagina) {
@@ -154,12 +145,7 @@ TDBEdit* TFrmRegistro::Campo(QWidget* pagina, const QString& legenda, const QStr
         QWidget* antes = anterior->widget();
         const int linha = g->rowCount() - 1;
         g->removeWidget(antes);
-        auto* caixa = new QWidget(pagina);
-        auto* h = new QHBoxLayout(caixa);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->addWidget(antes);
-        h->addWidget(e);
-        g->addWidget(caixa, linha, 1, Qt::AlignLeft);
+        g->addWidget(Forma::Junto(pagina, Forma::Fila({antes, e})), linha, 1, Qt::AlignLeft);
         return e;
     }
     Linha(pagina, legenda, e);
@@ -180,12 +166,9 @@ TDBRadioGroup* TFrmRegistro::Opcoes(QWidget* pagina, const QString& titulo, cons
 TIDBEditDialog* TFrmRegistro::Consulta(QWidget* pagina, const QString& legenda, const QString& campo,
                                        const QString& sqlConsulta, const QString& sqlPesquisa,
                                        const QString& campoRetorno) {
-    auto* caixa = new QWidget(pagina);
-    auto* h = new QHBoxLayout(caixa);
-    h->setContentsMargins(0, 0, 0, 0);
-    auto* e = new TIDBEditDialog(caixa);
+    auto* e = new TIDBEditDialog(pagina);
     e->setObjectName(QStringLiteral("dbEdit") + campo);
-    auto* nome = new QLineEdit(caixa);
+    auto* nome = new QLineEdit(pagina);
     nome->setReadOnly(true);
     e->SetConnection(GConexao);
     e->ConnectionDialog = GConexao;
@@ -201,9 +184,7 @@ TIDBEditDialog* TFrmRegistro::Consulta(QWidget* pagina, const QString& legenda, 
     e->SearchDialogFieldList.Add(campoRetorno, campoRetorno, QStringLiteral("NOME:"), 60, {}, 0,
                                  FieldType::String, true, scContains, scUpper);
     e->SetDataBinding(db, campo);
-    h->addWidget(e);
-    h->addWidget(nome, 1);
-    Linha(pagina, legenda, caixa);
+    Linha(pagina, legenda, Forma::Junto(pagina, Forma::Fila({e, {nome, 1}})));
     return e;
 }
 

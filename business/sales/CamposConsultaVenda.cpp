@@ -1,6 +1,7 @@
 #include "CamposConsultaVenda.h"
 
 #include "app/Global.h"
+#include "platform/ui/Forma.h"
 #include "platform/ui/LogExcecao.h"
 #include "platform/ui/lookupedit/IDBEditDialog.h"
 #include "platform/ui/searchdialog/FrmEstSearchDialog.h"
@@ -31,12 +32,9 @@ TCampoConsulta CampoConsultaVenda(QWidget* dono, const QString& nome, const QStr
                                   std::initializer_list<TCriterioConsultaVenda> criterios,
                                   const QString& vazio) {
     TCampoConsulta c;
-    c.Caixa = new QWidget(dono);
-    auto* l = new QHBoxLayout(c.Caixa);
-    l->setContentsMargins(0, 0, 0, 0);
-    c.Consulta = new TIDBEditDialog(c.Caixa);
+    c.Consulta = new TIDBEditDialog(dono);
     c.Consulta->setObjectName(nome);
-    c.Nome = new QLineEdit(c.Caixa);
+    c.Nome = new QLineEdit(dono);
     c.Nome->setObjectName(nome + QStringLiteral("Nome"));
     c.Nome->setReadOnly(true);
     c.Nome->setFocusPolicy(Qt::NoFocus);
@@ -46,8 +44,7 @@ TCampoConsulta CampoConsultaVenda(QWidget* dono, const QString& nome, const QStr
     c.Nome->setMinimumWidth(c.Nome->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 12);
     QObject::connect(c.Nome, &QLineEdit::textChanged, c.Nome,
                      [nome = c.Nome] { nome->setCursorPosition(0); });
-    l->addWidget(c.Consulta);
-    l->addWidget(c.Nome, 1);
+    c.Caixa = Forma::Junto(dono, Forma::Fila({c.Consulta, {c.Nome, 1}}));
 
     TIDBEditDialog& e = *c.Consulta;
     e.SetConnection(GConexao);

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QUtf8StringView>
 
+#include <algorithm>
 #include <cstddef>
 
 template <typename E> struct TItemEnum {
@@ -36,6 +37,20 @@ constexpr const Linha* LinhaDoValor(decltype(Linha::Valor) valor, const Linha (&
     return i < N ? &lista[i] : nullptr;
 }
 
+// For StrToEnumLista, with an ASCII `s`: 1 when the texts are equal ignoring letter case, 0 when they are
+// not, -1 when the row's text is not ASCII (Unicode case folding decides then).
+inline int IgualAsciiSemCaixa(QStringView s, const char* texto) {
+    const auto minuscula = [](unsigned c) { return c >= 'A' && c <= 'Z' ? c | 0x20 : c; };
+    int igual = 1;
+    qsizetype i = 0;
+    for (; texto[i]; ++i) {
+        const auto c = static_cast<unsigned char>(texto[i]);
+        if (c >= 0x80) return -1;
+        if (igual && (i >= s.size() || minuscula(s[i].unicode()) != minuscula(c))) igual = 0;
+    }
+    return igual && i == s.size() ? 1 : 0;
+}
+
 // Text to value, ignoring letter case; the later of two equal texts wins. An unlisted text clears ok and
 // gives the value of the first row.
 template <typename Linha, std::size_t N>
@@ -47,12 +62,15 @@ auto StrToEnumLista(bool& ok, QStringView s, const Linha (&lista)[N],
     // ASCII) rules a row out before the full comparison.
     const char16_t primeira = s.isEmpty() ? 0 : s.front().unicode();
     const auto minuscula = [](unsigned c) { return c >= 'A' && c <= 'Z' ? c | 0x20 : c; };
+    const bool ascii = std::all_of(s.begin(), s.end(), [](QChar c) { return c.unicode() < 0x80; });
     for (const Linha& l : lista) {
         const auto inicio = static_cast<unsigned char>((l.*texto)[0]);
         if (primeira && primeira < 0x80 && inicio && inicio < 0x80 &&
             minuscula(primeira) != minuscula(inicio))
             continue;
-        if (QAnyStringView::compare(s, QUtf8StringView(l.*texto), Qt::CaseInsensitive) == 0) {
+        const int igual = ascii ? IgualAsciiSemCaixa(s, l.*texto) : -1;
+        if (igual == 1 ||
+            (igual < 0 && QAnyStringView::compare(s, QUtf8StringView(l.*texto), Qt::CaseInsensitive) == 0)) {
             resultado = l.Valor;
             ok = true;
         }

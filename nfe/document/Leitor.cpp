@@ -16,7 +16,9 @@
 #include <libxml/tree.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <iterator>
 #include <optional>
 
 namespace {
@@ -26,9 +28,10 @@ struct TLiberaDoc {
 };
 using TDocPtr = std::shared_ptr<xmlDoc>;
 
-// The text is already Unicode: the declaration's encoding no longer applies.
-TDocPtr Analisar(const QString& texto) {
-    TDocumentoXml documento = TDocumentoXml::Ler(texto.toUtf8(), true);
+// The text is already Unicode: the declaration's encoding no longer applies. `utf8`, when not empty, is
+// the text's UTF-8 as the file held it. The tree is only read.
+TDocPtr Analisar(const QString& texto, const QByteArray& utf8) {
+    TDocumentoXml documento = TDocumentoXml::Ler(utf8.isEmpty() ? texto.toUtf8() : utf8, true, true);
     return TDocPtr(documento.Soltar(), TLiberaDoc());
 }
 
@@ -63,12 +66,12 @@ QString ConteudoBruto(xmlNode* no) {
 }
 
 // A tag or attribute name trimmed as AparadoXML trims, in UTF-8 with a closing zero byte, to be compared
-// with the tree's names; the layout's short names stay off the heap.
+// with the tree's names. A layout's own name (a literal) is used as it stands; a name given as text is
+// converted into a buffer that stays off the heap when short.
 class TNomeXml {
 public:
-    explicit TNomeXml(const char* ascii) {
-        FBytes.append(ascii, qsizetype(std::strlen(ascii)));
-        FBytes.append('\0');
+    explicit TNomeXml(const char* ascii) : FDados(ascii), FTamanho(qsizetype(std::strlen(ascii))) {
+        FPrefixo = std::memchr(FDados, ':', std::size_t(FTamanho)) != nullptr;
     }
     explicit TNomeXml(const QString& texto) {
         QStringView v(texto);
@@ -85,14 +88,24 @@ public:
             FBytes.append(utf8.constData(), utf8.size());
         }
         FBytes.append('\0');
+        FDados = FBytes.constData();
+        FTamanho = FBytes.size() - 1;
+        FPrefixo = std::memchr(FDados, ':', std::size_t(FTamanho)) != nullptr;
     }
-    const char* Dados() const { return FBytes.constData(); }
-    QByteArrayView Texto() const { return QByteArrayView(FBytes.constData(), FBytes.size() - 1); }
-    bool Vazio() const { return FBytes.size() == 1; }
-    bool TemPrefixo() const { return Texto().indexOf(':') >= 0; }
+    // FDados may point into FBytes.
+    TNomeXml(const TNomeXml&) = delete;
+    TNomeXml& operator=(const TNomeXml&) = delete;
+
+    const char* Dados() const { return FDados; }
+    QByteArrayView Texto() const { return QByteArrayView(FDados, FTamanho); }
+    bool Vazio() const { return FTamanho == 0; }
+    bool TemPrefixo() const { return FPrefixo; }
 
 private:
     QVarLengthArray<char, 64> FBytes;
+    const char* FDados = nullptr;
+    qsizetype FTamanho = 0;
+    bool FPrefixo = false;
 };
 
 } // namespace
@@ -224,7 +237,10 @@ class TIndiceGrupo {
 public:
     explicit TIndiceGrupo(xmlNode* raiz) {
         Percorrer(raiz, [&](xmlNode* no) {
-            FElementos.append({Chave(reinterpret_cast<const char*>(no->name)), no});
+            const quint64 chave = ChaveDoNo(no);
+            FElementos.append({chave, no});
+            for (const unsigned bit : Bits(chave))
+                FPresentes[bit >> 6] |= quint64(1) << (bit & 63);
             return true;
         });
     }
@@ -234,6 +250,7 @@ public:
     std::optional<xmlNode*> Ocorrencia(const TNomeXml& nome, int item) const {
         if (nome.TemPrefixo()) return std::nullopt;
         const quint64 chave = Chave(nome.Dados());
+        if (!TalvezPresente(chave)) return nullptr;
         for (const TElemento& e : FElementos)
             if (e.Chave == chave && NomeConfereCompleto(e.No, nome.Dados(), false) && --item == 0)
                 return e.No;
@@ -245,6 +262,7 @@ public:
     std::optional<xmlNode*> PrimeiroSemCaixa(const TNomeXml& nome, const TNomeXml& parada) const {
         if (nome.TemPrefixo() || parada.TemPrefixo()) return std::nullopt;
         const quint64 chave = Chave(nome.Dados()), chaveParada = parada.Vazio() ? 0 : Chave(parada.Dados());
+        if (!TalvezPresente(chave)) return nullptr;
         for (const TElemento& e : FElementos) {
             if (chaveParada && e.Chave == chaveParada && NomeConfereCompleto(e.No, parada.Dados(), true))
                 return nullptr;
@@ -259,17 +277,41 @@ private:
         xmlNode* No;
     };
 
-    // FNV-1a of the name's letters in lower case.
+    // FNV-1a of the name's letters in lower case; never zero.
     static quint64 Chave(const char* nome) {
         quint64 h = 14695981039346656037ULL;
         for (const char* c = nome; *c; ++c) {
             const unsigned char b = static_cast<unsigned char>(*c);
             h = (h ^ (b >= 'A' && b <= 'Z' ? b | 0x20 : b)) * 1099511628211ULL;
         }
-        return h;
+        return h | 1;
+    }
+
+    // Nested groups index the same elements again: each element's key is worked out once and kept in
+    // the node's field for its application, which in a tree of this reader nothing else uses.
+    static quint64 ChaveDoNo(xmlNode* no) {
+        if constexpr (sizeof(void*) < sizeof(quint64)) return Chave(reinterpret_cast<const char*>(no->name));
+        auto chave = quint64(reinterpret_cast<quintptr>(no->_private));
+        if (!chave) {
+            chave = Chave(reinterpret_cast<const char*>(no->name));
+            no->_private = reinterpret_cast<void*>(quintptr(chave));
+        }
+        return chave;
+    }
+
+    // Most fields a layout asks for are absent from the group: two bits of each key present, set in a
+    // 256-bit mask, rule most of them out without a scan.
+    static std::array<unsigned, 2> Bits(quint64 chave) {
+        return {unsigned(chave >> 1) & 255, unsigned(chave >> 40) & 255};
+    }
+    bool TalvezPresente(quint64 chave) const {
+        for (const unsigned bit : Bits(chave))
+            if (!(FPresentes[bit >> 6] & (quint64(1) << (bit & 63)))) return false;
+        return true;
     }
 
     QVarLengthArray<TElemento, 64> FElementos;
+    std::array<quint64, 4> FPresentes{};
 };
 
 // The integer at 1-based positions of a date or time text; anything else there is a conversion error.
@@ -370,11 +412,11 @@ struct TLeitor::TNo {
     QByteArray Nome;
     int Item = 0;
     // A whole document, indexed on its first search.
-    static std::shared_ptr<const TNo> Documento(const QString& texto) {
+    static std::shared_ptr<const TNo> Documento(const QString& texto, const QByteArray& utf8 = {}) {
         auto no = std::make_shared<TNo>();
         no->Texto = texto;
         if (!AparadoXML(texto).isEmpty()) {
-            no->Doc = Analisar(texto);
+            no->Doc = Analisar(texto, utf8);
             no->No = reinterpret_cast<xmlNode*>(no->Doc.get());
         }
         return no;
@@ -512,12 +554,16 @@ TLeitor& TLeitor::operator=(TLeitor&&) noexcept = default;
 void TLeitor::SetArquivo(const QString& texto) {
     if (texto == FArquivo) return;
     FArquivo = texto;
+    FUtf8Arquivo.clear();
     // Levels and Grupo keep their own reference to the tree they were cut from.
     FDocArquivo.reset();
 }
 
 const std::shared_ptr<const TLeitor::TNo>& TLeitor::NoDoArquivo() {
-    if (!FDocArquivo) FDocArquivo = TNo::Documento(FArquivo);
+    if (!FDocArquivo) {
+        FDocArquivo = TNo::Documento(FArquivo, FUtf8Arquivo);
+        FUtf8Arquivo.clear();
+    }
     return FDocArquivo;
 }
 
@@ -548,7 +594,11 @@ bool TLeitor::CarregarArquivo(const QString& caminhoArquivo) {
 }
 
 bool TLeitor::CarregarArquivo(QIODevice& stream) {
-    SetArquivo(DecodificarXml(stream.readAll()));
+    const QByteArray bytes = stream.readAll();
+    bool emUtf8 = false;
+    SetArquivo(DecodificarXml(bytes, &emUtf8));
+    // A file in UTF-8 is parsed from its own bytes, not from the text encoded again.
+    if (emUtf8 && !FDocArquivo) FUtf8Arquivo = bytes;
     return true;
 }
 
@@ -625,6 +675,35 @@ TValorCampo TLeitor::rCampo(TdfTipoCampo tipo, const char* tag) {
 }
 
 TValorCampo TLeitor::rCampo(TdfTipoCampo tipo, const TNome& nome, const TNome& parada, QAnyStringView tag) {
+    xmlNode* achado = BuscarCampo(nome, parada);
+    QString conteudo;
+    if (achado) conteudo = AparadoXML(tipo == tcEsp ? ConteudoBruto(achado) : Conteudo(achado));
+    return ConverterCampo(tipo, tag, conteudo);
+}
+
+QString TLeitor::rCampoTransitorio(const char* tag, TTextoCurto& espaco) {
+    static const TNome nenhuma("");
+    xmlNode* achado = BuscarCampo(TNome(tag), nenhuma);
+    if (!achado) return {};
+    const xmlNode* filho = achado->children;
+    if (filho && !filho->next && filho->type == XML_TEXT_NODE && filho->content) {
+        const auto* inicio = reinterpret_cast<const unsigned char*>(filho->content);
+        const unsigned char* fim = inicio + std::strlen(reinterpret_cast<const char*>(inicio));
+        while (inicio < fim && *inicio <= 32)
+            ++inicio;
+        while (fim > inicio && fim[-1] <= 32)
+            --fim;
+        const qsizetype tamanho = fim - inicio;
+        if (tamanho > 0 && tamanho <= qsizetype(std::size(espaco.Letras)) &&
+            std::all_of(inicio, fim, [](unsigned char c) { return c < 0x80; })) {
+            std::copy(inicio, fim, espaco.Letras);
+            return QString::fromRawData(reinterpret_cast<const QChar*>(espaco.Letras), tamanho);
+        }
+    }
+    return AparadoXML(Conteudo(achado));
+}
+
+xmlNode* TLeitor::BuscarCampo(const TNome& nome, const TNome& parada) {
     xmlNode* achado = nullptr;
     if (FGrupo && FGrupo->No && !nome.Vazio()) {
         std::optional<xmlNode*> encontrado;
@@ -645,9 +724,7 @@ TValorCampo TLeitor::rCampo(TdfTipoCampo tipo, const TNome& nome, const TNome& p
                 return true;
             });
     }
-    QString conteudo;
-    if (achado) conteudo = AparadoXML(tipo == tcEsp ? ConteudoBruto(achado) : Conteudo(achado));
-    return ConverterCampo(tipo, tag, conteudo);
+    return achado;
 }
 
 QString TLeitor::rCampoCNPJCPF(const QString& tagParada) {

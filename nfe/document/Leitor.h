@@ -16,6 +16,7 @@
 #include <memory>
 
 class QIODevice;
+struct _xmlNode;
 
 // The value of a field read by TLeitor: a text, an integer, a double or a date-time, converted by the
 // caller to the type of its field. The integer 0 that stands for an empty non-text field gives "0", 0
@@ -97,6 +98,14 @@ public:
     TValorCampo rCampo(TdfTipoCampo tipo, const QString& tag, const QString& tagParada = {});
     // The same for a layout's own tag name (plain ASCII, no blanks), without a tagParada.
     TValorCampo rCampo(TdfTipoCampo tipo, const char* tag);
+    // Room for a short field's text, for a reading that only looks at it.
+    struct TTextoCurto {
+        char16_t Letras[32];
+    };
+    // The text rCampo(tcStr, tag) reads, for a caller that does not keep it: a short ASCII text (most
+    // numbers and codes) is put in `espaco` and the result refers to it, so nothing is allocated; such a
+    // result is valid only while `espaco` lives.
+    QString rCampoTransitorio(const char* tag, TTextoCurto& espaco);
     // CNPJ, or CPF when CNPJ is empty.
     QString rCampoCNPJCPF(const QString& tagParada = {});
     // The value of the attribute (given as "Id", "Id=" or "Reference URI=") of the first element that
@@ -114,8 +123,11 @@ private:
     const std::shared_ptr<const TNo>& NoDoArquivo();
     bool Localizar(int nivel, const TNome& nome, int item);
     TValorCampo rCampo(TdfTipoCampo tipo, const TNome& nome, const TNome& parada, QAnyStringView tag);
+    _xmlNode* BuscarCampo(const TNome& nome, const TNome& parada);
 
     QString FArquivo;
+    // Arquivo's UTF-8 as loaded from a file, until it is parsed; empty otherwise.
+    QByteArray FUtf8Arquivo;
     // A group is never changed once cut out, so Grupo and its level share it.
     std::shared_ptr<const TNo> FDocArquivo;
     std::shared_ptr<const TNo> FGrupo;

@@ -32,9 +32,13 @@ bool TemDigito(const QString& texto) {
 QString SemQuebrasNasLinhas(const QString& texto) {
     const qsizetype inicio = texto.indexOf(u"<det ");
     if (inicio < 0) return {};
+    // Most files have no CR at all: a search for one character finds that out at a fraction of the cost.
+    qsizetype primeira = texto.indexOf(u'\r', inicio);
+    while (primeira >= 0 && (primeira + 1 >= texto.size() || texto[primeira + 1] != u'\n'))
+        primeira = texto.indexOf(u'\r', primeira + 1);
+    if (primeira < 0) return {};
     const qsizetype fim = texto.indexOf(u"<total", inicio);
-    const qsizetype primeira = texto.indexOf(u"\r\n", inicio);
-    if (fim < 0 || primeira < 0 || primeira >= fim) return {};
+    if (fim < 0 || primeira >= fim) return {};
     QString resultado;
     resultado.reserve(texto.size());
     resultado += QStringView(texto).left(inicio);
@@ -184,7 +188,8 @@ int TNFeR::Inteiro(const char* Tag) {
 // A number that does not read, or does not fit its field, stops the reading: taken as zero it would
 // change the document's values without a word.
 Currency TNFeR::Valor(const char* Tag) {
-    const QString texto = Texto(Tag);
+    TLeitor::TTextoCurto espaco;
+    const QString texto = FLeitor.rCampoTransitorio(Tag, espaco);
     if (texto.isEmpty()) return {};
     bool ok = false;
     const Currency valor = Currency::Parse(texto, &ok);
@@ -193,7 +198,8 @@ Currency TNFeR::Valor(const char* Tag) {
 }
 
 double TNFeR::Real(const char* Tag) {
-    const QString texto = Texto(Tag);
+    TLeitor::TTextoCurto espaco;
+    const QString texto = FLeitor.rCampoTransitorio(Tag, espaco);
     if (texto.isEmpty()) return 0;
     const double valor = Texto::TextoParaReal(texto, qQNaN());
     if (std::isnan(valor)) throw ValorInvalido(Tag, texto);
@@ -231,7 +237,8 @@ template <typename L, typename F> void TNFeR::LerLista(L& Lista, int Nivel, cons
 // An enumeration from its code; a code outside the table gives the converter's answer, never an error.
 template <typename E> E TNFeR::Codigo(E (*Conversor)(bool&, const QString&), const char* Tag) {
     bool ok = false;
-    return Conversor(ok, Texto(Tag));
+    TLeitor::TTextoCurto espaco;
+    return Conversor(ok, FLeitor.rCampoTransitorio(Tag, espaco));
 }
 
 // An enumeration whose code is read as a number first, so that "01" and "1" are the same code.
@@ -484,7 +491,7 @@ void TNFeR::LerProd(TDetCollectionItem& Linha) {
     prod.vDesc = Valor("vDesc");
     prod.vOutro = Valor("vOutro");
     bool ok = false;
-    prod.IndTot = StrToIndicadorTotal(ok, FLeitor.rCampo(tcDe2, QStringLiteral("indTot")).AsString());
+    prod.IndTot = StrToIndicadorTotal(ok, FLeitor.rCampo(tcDe2, "indTot").AsString());
     prod.xPed = Texto("xPed");
     prod.nItemPed = Texto("nItemPed");
     prod.nRECOPI = Texto("nRECOPI");

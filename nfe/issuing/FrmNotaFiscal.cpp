@@ -100,67 +100,51 @@ TFrmNotaFiscal::TFrmNotaFiscal(QWidget* parent) : QWidget(parent) {
     GrupoCabecalho = new QGroupBox(Q("Dados da Nota Fiscal"), this);
     auto* grade = new QGridLayout(GrupoCabecalho);
     const auto edit = [this] { return new QLineEdit(GrupoCabecalho); };
-    EdCodigo = edit();
-    EdCodigo->setReadOnly(true);
-    EdNotaFiscal = edit();
-    EdNotaFiscal->setReadOnly(true);
-    EdEmissao = new QDateEdit(QDate::currentDate(), GrupoCabecalho);
-    EdEmissao->setDisplayFormat(Q("dd/MM/yyyy"));
     namespace C = CamposConsultaVenda;
-    const TCampoConsulta cfop = C::CFOP(GrupoCabecalho, Q("EditCFOP"));
+    TCampoConsulta cfop, cliente, vendedor, pagamento, transportadora;
+    Forma::Tabela(
+        grade, 3,
+        {{Q("Código"), EdCodigo = edit()},
+         {Q("Nota Fiscal"), EdNotaFiscal = edit()},
+         {Q("Emissão"), EdEmissao = new QDateEdit(QDate::currentDate(), GrupoCabecalho)},
+         {Q("CFOP"), (cfop = C::CFOP(GrupoCabecalho, Q("EditCFOP"))).Caixa},
+         {Q("Cliente"), (cliente = C::Cliente(GrupoCabecalho, Q("EditCliente"), C::TClientes::Ativos)).Caixa},
+         {Q("Vendedor"), (vendedor = C::Vendedor(GrupoCabecalho, Q("EditVendedor"), C::TEquipe::Vendedores,
+                                                 C::TEquipe::Vendedores))
+                             .Caixa},
+         {Q("Pagamento"), (pagamento = C::FormaPagamento(GrupoCabecalho, Q("EditPagamento"))).Caixa},
+         {Q("Transportadora"),
+          (transportadora = C::Transportadora(GrupoCabecalho, Q("EditTransportadora"), false)).Caixa},
+         {Q("Frete"), RgFrete = new QComboBox(GrupoCabecalho)},
+         {Q("Volumes"), EdFreteQuantidade = edit()},
+         {Q("Espécie"), EdFreteEspecie = edit()},
+         {Q("Marca"), EdFreteMarca = edit()},
+         {Q("Numeração"), EdFreteNumero = edit()},
+         {Q("Peso Bruto"), EdPesoBruto = edit()},
+         {Q("Peso Líquido"), EdPesoLiquido = edit()},
+         {Q("Valor Frete"), EdVlrFrete = edit()},
+         {Q("Valor Seguro"), EdVlrSeguro = edit()},
+         {Q("Outras Despesas"), EdVlrDespesas = edit()},
+         {Q("Observações"), EdObs1 = edit()},
+         {Q("Informações ao Fisco"), EdObs2 = edit()}});
+    EdCodigo->setReadOnly(true);
+    EdNotaFiscal->setReadOnly(true);
+    EdEmissao->setDisplayFormat(Q("dd/MM/yyyy"));
     EditCFOP = cfop.Consulta;
-    const TCampoConsulta cliente = C::Cliente(GrupoCabecalho, Q("EditCliente"), C::TClientes::Ativos);
     EditCliente = cliente.Consulta;
     LbCliente = cliente.Nome;
-    const TCampoConsulta vendedor =
-        C::Vendedor(GrupoCabecalho, Q("EditVendedor"), C::TEquipe::Vendedores, C::TEquipe::Vendedores);
     EditVendedor = vendedor.Consulta;
-    const TCampoConsulta pagamento = C::FormaPagamento(GrupoCabecalho, Q("EditPagamento"));
     EditPagamento = pagamento.Consulta;
-    const TCampoConsulta transportadora = C::Transportadora(GrupoCabecalho, Q("EditTransportadora"), false);
     EditTransportadora = transportadora.Consulta;
-    RgFrete = new QComboBox(GrupoCabecalho);
     for (const auto& f : GFretes)
         RgFrete->addItem(Q(f.Texto), Q(f.Codigo));
     // The long freight texts show whole in the open list, not by widening the header's column.
     RgFrete->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     RgFrete->setMinimumContentsLength(24);
-    EdFreteQuantidade = edit();
-    EdFreteEspecie = edit();
-    EdFreteMarca = edit();
-    EdFreteNumero = edit();
-    EdPesoBruto = edit();
-    EdPesoLiquido = edit();
-    EdVlrFrete = edit();
-    EdVlrSeguro = edit();
-    EdVlrDespesas = edit();
-    EdObs1 = edit();
-    EdObs2 = edit();
     // Typed text never exceeds its column.
     for (auto [e, tamanho] : {std::pair{EdFreteEspecie, 60}, std::pair{EdFreteMarca, 60},
                               std::pair{EdFreteNumero, 60}, std::pair{EdObs1, 5000}, std::pair{EdObs2, 2000}})
         e->setMaxLength(tamanho);
-    Forma::Tabela(grade, 3,
-                  {{Q("Código"), EdCodigo},
-                   {Q("Nota Fiscal"), EdNotaFiscal},
-                   {Q("Emissão"), EdEmissao},
-                   {Q("CFOP"), cfop.Caixa},
-                   {Q("Cliente"), cliente.Caixa},
-                   {Q("Vendedor"), vendedor.Caixa},
-                   {Q("Pagamento"), pagamento.Caixa},
-                   {Q("Transportadora"), transportadora.Caixa},
-                   {Q("Frete"), RgFrete},
-                   {Q("Volumes"), EdFreteQuantidade},
-                   {Q("Espécie"), EdFreteEspecie},
-                   {Q("Marca"), EdFreteMarca},
-                   {Q("Numeração"), EdFreteNumero},
-                   {Q("Peso Bruto"), EdPesoBruto},
-                   {Q("Peso Líquido"), EdPesoLiquido},
-                   {Q("Valor Frete"), EdVlrFrete},
-                   {Q("Valor Seguro"), EdVlrSeguro},
-                   {Q("Outras Despesas"), EdVlrDespesas},
-                   {Q("Observações"), EdObs1},
-                   {Q("Informações ao Fisco"), EdObs2}});
     layout->addWidget(GrupoCabecalho);
 
     const TItensDocumentoVenda itens = TItensDocumentoVenda::Criar(

@@ -40,7 +40,9 @@ QDate DataZero() {
 }
 
 bool EhDataZero(const QDate& data) {
-    return data == DataZero();
+    // Asked for every date of every bank record: the date is made once.
+    static const QDate zero = DataZero();
+    return data == zero;
 }
 
 bool EhDiaUtil(const QDate& data) {

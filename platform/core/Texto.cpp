@@ -38,10 +38,12 @@ bool Inteiro(const QString& texto, bool& negativo, QStringView& digitos) {
 } // namespace
 
 QString SomenteNumeros(const QString& texto) {
-    QString r;
-    r.reserve(texto.size());
+    QString r(texto.size(), Qt::Uninitialized);
+    QChar* d = r.data();
+    qsizetype n = 0;
     for (QChar c : texto)
-        if (Digito(c)) r.append(c);
+        if (Digito(c)) d[n++] = c;
+    r.truncate(n);
     return r;
 }
 

@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <QUtf8StringView>
 
+#include <array>
 #include <cstring>
 
 namespace {
@@ -81,6 +82,13 @@ template <typename F> void Percorrer(xmlNodePtr inicio, F visitar) {
     }
 }
 
+// The characters that matter inside a start tag: quotes, "=" and its closing ">".
+constexpr auto MarcaDeEtiqueta = [] {
+    std::array<bool, 256> marcas{};
+    marcas['"'] = marcas['\''] = marcas['='] = marcas['>'] = true;
+    return marcas;
+}();
+
 // The length of the valid UTF-8 sequence at `i`, or 0 (overlong forms, surrogates and values past
 // U+10FFFF are invalid, as in the standard).
 qsizetype SequenciaUtf8(const QByteArray& b, qsizetype i) {
@@ -125,7 +133,8 @@ QString CodificacaoDeclarada(const QByteArray& bytes) {
 
 } // namespace
 
-QString DecodificarXml(const QByteArray& bytes) {
+QString DecodificarXml(const QByteArray& bytes, bool* emUtf8) {
+    if (emUtf8) *emUtf8 = false;
     if (const auto marca = QStringConverter::encodingForData(bytes)) {
         QStringDecoder decodificador(*marca);
         QString texto = decodificador.decode(bytes);
@@ -135,7 +144,10 @@ QString DecodificarXml(const QByteArray& bytes) {
         if (texto.startsWith(QChar(0xFEFF))) texto.remove(0, 1);
         return texto;
     }
-    if (QUtf8StringView(bytes).isValidUtf8()) return QString::fromUtf8(bytes);
+    if (QUtf8StringView(bytes).isValidUtf8()) {
+        if (emUtf8) *emUtf8 = true;
+        return QString::fromUtf8(bytes);
+    }
     const qsizetype invalido = PrimeiroByteInvalidoUtf8(bytes);
     const QString declarada = CodificacaoDeclarada(bytes).toUpper();
     if (declarada == QLatin1String("UTF-8") || declarada == QLatin1String("UTF8")) {
@@ -186,26 +198,29 @@ void TDocumentoXml::ConferirLimites(const QByteArray& texto) {
         if (!p || ++p >= fim) return;
         if (*p == '/' || *p == '!' || *p == '?') continue;
         int atributos = 0;
-        char aspas = 0;
-        for (; p < fim; ++p) {
-            const char c = *p;
-            if (aspas) {
-                if (c == aspas) aspas = 0;
-            } else if (c == '"' || c == '\'') {
-                aspas = c;
+        while (p < fim) {
+            const unsigned char c = static_cast<unsigned char>(*p);
+            if (!MarcaDeEtiqueta[c]) {
+                ++p;
+            } else if (c == '>') {
+                break;
             } else if (c == '=') {
                 if (++atributos > AtributosMaximos)
                     throw EVeloraErro(QStringLiteral("XML recusado: um elemento traz mais de %1 atributos, o "
                                                      "que nenhum documento fiscal tem.")
                                           .arg(AtributosMaximos));
-            } else if (c == '>') {
-                break;
+                ++p;
+            } else {
+                // A quoted value runs to the same quote, whatever it holds.
+                const void* fecho = std::memchr(p + 1, c, std::size_t(fim - p - 1));
+                if (!fecho) return;
+                p = static_cast<const char*>(fecho) + 1;
             }
         }
     }
 }
 
-TDocumentoXml TDocumentoXml::Ler(const QByteArray& texto, bool jaEmUtf8) {
+TDocumentoXml TDocumentoXml::Ler(const QByteArray& texto, bool jaEmUtf8, bool somenteLeitura) {
     ProibirRede();
     if (texto.isEmpty()) throw EVeloraErro(QStringLiteral("XML vazio"));
     ConferirLimites(texto);
@@ -215,7 +230,8 @@ TDocumentoXml TDocumentoXml::Ler(const QByteArray& texto, bool jaEmUtf8) {
     if (!contexto) throw EVeloraErro(QStringLiteral("XML inválido"));
     contexto->sax->internalSubset = RecusarDtd;
     contexto->_private = nullptr;
-    xmlCtxtUseOptions(contexto.get(), XML_PARSE_NONET | (jaEmUtf8 ? XML_PARSE_IGNORE_ENC : 0));
+    xmlCtxtUseOptions(contexto.get(), XML_PARSE_NONET | (jaEmUtf8 ? XML_PARSE_IGNORE_ENC : 0) |
+                                          (somenteLeitura ? XML_PARSE_COMPACT : 0));
     if (jaEmUtf8) xmlSwitchEncoding(contexto.get(), XML_CHAR_ENCODING_UTF8);
     xmlParseDocument(contexto.get());
     TDocumentoXml resultado;

@@ -15,8 +15,9 @@ struct _xmlNode;
 class TDocumentoXml {
 public:
     // With jaEmUtf8 the bytes are taken as UTF-8 whatever the declaration says (a text that was already
-    // decoded and encoded again).
-    static TDocumentoXml Ler(const QByteArray& texto, bool jaEmUtf8 = false);
+    // decoded and encoded again). A tree that is only read (somenteLeitura) keeps its short texts inside
+    // their nodes, which spares an allocation for most fields; such a tree must never be changed.
+    static TDocumentoXml Ler(const QByteArray& texto, bool jaEmUtf8 = false, bool somenteLeitura = false);
     // Refuses, before any parsing, a text far larger than any fiscal document or with an element
     // carrying more attributes than any schema has: libxml2's time on those grows with the square of
     // the attributes of one element. Raises EVeloraErro with the reason; Ler calls it first.
@@ -61,8 +62,9 @@ private:
 // when that is UTF-8; else UTF-8 when the bytes are valid UTF-8, and Windows-1252 when they are not
 // (files written by Windows programs without a declaration). Bytes that break the encoding a document
 // declares (mark or declaration) raise EVeloraErro naming their position: decoding them as another
-// code page would change the text without a word.
-QString DecodificarXml(const QByteArray& bytes);
+// code page would change the text without a word. `emUtf8`, when given, tells whether the bytes are the
+// text's own UTF-8 (no mark, valid UTF-8), so that a parser can take them as they are.
+QString DecodificarXml(const QByteArray& bytes, bool* emUtf8 = nullptr);
 
 // The libxml2 errors raised while an object of this type lives, collected instead of printed.
 class TErrosXml {

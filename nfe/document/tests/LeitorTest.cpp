@@ -220,6 +220,39 @@ TEST(Leitor, CamposPorTipo) {
     }
 }
 
+// The text handed over for a reading that does not keep it is the text rCampo reads, whether it sits in
+// the caller's room (short ASCII) or was made as usual (long, accented, split by CDATA, empty); in a group
+// searched often enough to be indexed as in one read once.
+TEST(Leitor, TextoTransitorioIgualAoCampo) {
+    TLeitor l;
+    l.SetArquivo("<r><g><a> 12.50 </a><b>S\u00e3o</b><c>A &amp; B</c><d><![CDATA[x<y]]></d><e/><f>  </f>"
+                 "<h>" +
+                 QString(40, 'h') + "</h><i>1<!-- n -->2</i><A>99</A></g></r>");
+    ASSERT_TRUE(l.Localizar(1, "g"));
+    const struct {
+        const char* tag;
+        const char* esperado;
+    } casos[] = {{"a", "12.50"},
+                 {"b", "S\u00e3o"},
+                 {"c", "A & B"},
+                 {"d", "x<y"},
+                 {"e", ""},
+                 {"f", ""},
+                 {"h", "hhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhh"},
+                 {"i", "12"},
+                 {"z", ""}};
+    for (int vez = 0; vez < 3; ++vez)
+        for (const auto& caso : casos) {
+            TLeitor::TTextoCurto espaco;
+            const QString texto = l.rCampoTransitorio(caso.tag, espaco);
+            EXPECT_EQ(texto, QString::fromUtf8(caso.esperado)) << caso.tag;
+            EXPECT_EQ(texto, l.rCampo(tcStr, caso.tag).AsString()) << caso.tag;
+        }
+    // The letter case of the tag does not count, as in rCampo: the first of "a" and "A" comes first.
+    TLeitor::TTextoCurto espaco;
+    EXPECT_EQ(l.rCampoTransitorio("A", espaco), "12.50");
+}
+
 TEST(Leitor, ValorConvertidoPeloChamador) {
     EXPECT_EQ(TValorCampo::DeReal(1.0).AsString(), "1");
     EXPECT_EQ(TValorCampo::DeReal(1.25).AsString(), "1,25");
@@ -247,6 +280,15 @@ TEST(Leitor, CarregaArquivoComMarcaDeOrdemEmWindows1252) {
     l.CarregarArquivo(latin);
     l.rExtrai(1, "a");
     EXPECT_EQ(l.rCampo(tcStr, "b").AsString(), "São");
+
+    // Bytes that are UTF-8 are read as UTF-8, whatever the declaration names.
+    QBuffer utf8;
+    utf8.setData("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a><b>S\xC3\xA3o</b></a>");
+    utf8.open(QIODevice::ReadOnly);
+    l.CarregarArquivo(utf8);
+    l.rExtrai(1, "a");
+    EXPECT_EQ(l.rCampo(tcStr, "b").AsString(), "São");
+    EXPECT_EQ(l.Arquivo(), QString::fromUtf8(utf8.data()));
     EXPECT_THROW(l.CarregarArquivo(dir.filePath("nao-existe.xml")), EVeloraErro);
 
     // Declared UTF-8 with one bad byte is refused where it stands; "Médicos" never becomes "MÃ©dicos".
