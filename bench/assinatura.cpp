@@ -4,6 +4,7 @@
 #include "principal/Razao.h"
 
 #include "nfe/transmission/ssl/DFeSSL.h"
+#include "nfe/transmission/ssl/DFeSSLXmlSignLibXml2.h"
 #include "testsupport/PkiTeste.h"
 
 #include <QDir>
@@ -42,23 +43,25 @@ QString NFe50Itens() {
     return nfe.left(det) + itens + nfe.mid(total);
 }
 
-std::unique_ptr<TDFeSSL> NovoSSL() {
+std::unique_ptr<TDFeSSL> NovoSSL(bool pelaArvore = false) {
     auto ssl = std::make_unique<TDFeSSL>();
     ssl->SetSSLCryptLib(cryOpenSSL);
     ssl->SetSSLXmlSignLib(xsLibXml2);
     ssl->SetArquivoPFX(TPkiTeste::Instancia().ArquivoEmpresaPFX());
     ssl->SetSenha(TPkiTeste::Senha);
     ssl->CarregarCertificado();
+    // Through libxml2's tree, as any text the signer's own reader does not take.
+    dynamic_cast<TDFeSSLXmlSignLibXml2&>(ssl->SSLXmlSignClass()).CanonicoPeloTexto = !pelaArvore;
     return ssl;
 }
 
-void AssinarEValidar(benchmark::State& estado, bool assinar, bool validar) {
+void AssinarEValidar(benchmark::State& estado, bool assinar, bool validar, bool pelaArvore = false) {
     const QString nfe = NFe50Itens();
     if (nfe.isEmpty() || !QFile::exists(Schema)) {
         estado.SkipWithError("pasta compartilhada ausente");
         return;
     }
-    auto ssl = NovoSSL();
+    auto ssl = NovoSSL(pelaArvore);
     const QString assinada = ssl->Assinar(nfe, QStringLiteral("NFe"), QStringLiteral("infNFe"));
     QString erro;
     if (!ssl->Validar(assinada, Schema, erro)) {
@@ -115,4 +118,6 @@ const bool GRazao = Bench::Razao("AssinarEValidar/so_assinar", "RsaPuro", 4);
 
 BENCHMARK_CAPTURE(AssinarEValidar, assinar_e_validar, true, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(AssinarEValidar, so_assinar, true, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(AssinarEValidar, so_assinar_pela_arvore, true, false, true)->Unit(benchmark::kMillisecond);
+const bool GRazaoArvore = Bench::Razao("AssinarEValidar/so_assinar_pela_arvore", "RsaPuro");
 BENCHMARK_CAPTURE(AssinarEValidar, so_validar, false, true)->Unit(benchmark::kMillisecond);

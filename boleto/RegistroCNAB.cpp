@@ -19,7 +19,6 @@ QString NaoCabe(const QString& valor, const QString& campo, int largura) {
         .arg(largura);
 }
 
-
 // a-z and the accented small letters of Latin-1 in capitals (not ÷, ß or ÿ, whose capitals are no single
 // Latin-1 character).
 QChar MaiusculaDeRegistro(QChar c) {
@@ -95,8 +94,11 @@ std::uint64_t MascaraDePosicoes(unsigned primeira, unsigned ultima) {
 }
 
 [[noreturn, gnu::noinline, gnu::cold]] void PosicoesForaDoRegistro(int inicio, int fim, qsizetype tamanho) {
-    throw std::logic_error(
-        QStringLiteral("Posições %1-%2 fora do registro de %3").arg(inicio).arg(fim).arg(tamanho).toStdString());
+    throw std::logic_error(QStringLiteral("Posições %1-%2 fora do registro de %3")
+                               .arg(inicio)
+                               .arg(fim)
+                               .arg(tamanho)
+                               .toStdString());
 }
 
 [[noreturn, gnu::noinline, gnu::cold]] void PosicaoOcupada(unsigned palavra, std::uint64_t bits) {
@@ -121,7 +123,8 @@ char* TRegistroCNAB::Posicoes(int inicio, int fim) {
         ocupadas[p0] |= m;
     } else {
         for (unsigned p = p0; p <= p1; ++p) {
-            const std::uint64_t m = MascaraDePosicoes(p == p0 ? primeira % 64 : 0, p == p1 ? ultima % 64 : 63);
+            const std::uint64_t m =
+                MascaraDePosicoes(p == p0 ? primeira % 64 : 0, p == p1 ? ultima % 64 : 63);
             if (const std::uint64_t ja = ocupadas[p] & m) PosicaoOcupada(p, ja);
         }
         for (unsigned p = p0; p <= p1; ++p)
@@ -151,26 +154,26 @@ namespace {
 
 // Whether `n` has at most `largura` digits.
 bool CabeEm(std::uint64_t n, int largura) {
-    constexpr std::uint64_t Limites[] = {1,
-                                         10,
-                                         100,
-                                         1'000,
-                                         10'000,
-                                         100'000,
-                                         1'000'000,
-                                         10'000'000,
-                                         100'000'000,
-                                         1'000'000'000,
-                                         10'000'000'000,
-                                         100'000'000'000,
-                                         1'000'000'000'000,
-                                         10'000'000'000'000,
-                                         100'000'000'000'000,
-                                         1'000'000'000'000'000,
-                                         10'000'000'000'000'000,
-                                         100'000'000'000'000'000,
-                                         1'000'000'000'000'000'000,
-                                         10'000'000'000'000'000'000u};
+    static constexpr std::uint64_t Limites[] = {1,
+                                                10,
+                                                100,
+                                                1'000,
+                                                10'000,
+                                                100'000,
+                                                1'000'000,
+                                                10'000'000,
+                                                100'000'000,
+                                                1'000'000'000,
+                                                10'000'000'000,
+                                                100'000'000'000,
+                                                1'000'000'000'000,
+                                                10'000'000'000'000,
+                                                100'000'000'000'000,
+                                                1'000'000'000'000'000,
+                                                10'000'000'000'000'000,
+                                                100'000'000'000'000'000,
+                                                1'000'000'000'000'000'000,
+                                                10'000'000'000'000'000'000u};
     return largura >= 20 || (largura > 0 && n < Limites[largura]);
 }
 
@@ -266,7 +269,8 @@ TRegistroCNAB& TRegistroCNAB::Numero(int inicio, int fim, std::int64_t valor, co
         throw EVeloraErro(
             QStringLiteral("O campo \"%1\" não aceita o valor negativo %2.").arg(campo).arg(valor));
     const int largura = fim - inicio + 1;
-    if (!CabeEm(std::uint64_t(valor), largura)) throw EVeloraErro(NaoCabe(QString::number(valor), campo, largura));
+    if (!CabeEm(std::uint64_t(valor), largura))
+        throw EVeloraErro(NaoCabe(QString::number(valor), campo, largura));
     EscreverNumero(Posicoes(inicio, fim), largura, std::uint64_t(valor));
     return *this;
 }
@@ -322,9 +326,11 @@ QByteArrayView TRegistroCNAB::Bytes() const {
 }
 
 QString TRegistroCNAB::Linha() const {
+    // Windows-1252 is Latin-1 but for 0x80-0x9F, looked up where a record holds one of them.
     const QByteArrayView b = Bytes();
-    bool ascii = true;
-    for (char c : b)
-        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-    return ascii ? QString::fromLatin1(b.data(), b.size()) : PaginaCodigo::DeWindows1252(b.toByteArray());
+    QString linha = QString::fromLatin1(b.data(), b.size());
+    for (qsizetype i = 0; i < b.size(); ++i)
+        if (static_cast<unsigned char>(b[i]) - 0x80u < 0x20u)
+            linha[i] = PaginaCodigo::DeWindows1252(QByteArray(1, b[i])).at(0);
+    return linha;
 }

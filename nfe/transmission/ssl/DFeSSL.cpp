@@ -151,7 +151,7 @@ QString TDFeSSL::Assinar(const QString& conteudoXML, const QString& docElement, 
                          const QString& signatureNode, const QString& selectionNamespaces,
                          const QString& idSignature, const QString& idAttr) {
     QString declaracao;
-    const qsizetype inicio = conteudoXML.indexOf(QLatin1String("<?"));
+    const qsizetype inicio = TDFeSSLXmlSignClass::PrimeiraInstrucao(conteudoXML);
     if (inicio >= 0) {
         const qsizetype fim = conteudoXML.indexOf(QLatin1String("?>"), inicio);
         if (fim > 0 && TDFeSSLXmlSignClass::DeclaraUTF8(conteudoXML))
@@ -165,7 +165,7 @@ QString TDFeSSL::Assinar(const QString& conteudoXML, const QString& docElement, 
     QString resultado = FSSLXmlSignClass->Assinar(conteudoXML, docElement, infElement, signatureNode,
                                                   selectionNamespaces, idSignature, idAttr);
     if (!declaracao.isEmpty()) {
-        const qsizetype i = resultado.indexOf(QLatin1String("<?"));
+        const qsizetype i = TDFeSSLXmlSignClass::PrimeiraInstrucao(resultado);
         const qsizetype f = i < 0 ? -1 : resultado.indexOf(QLatin1String("?>"), i);
         if (i < 0 || f < 0)
             resultado.prepend(declaracao);

@@ -52,13 +52,14 @@ QString TDFeSSLXmlSignClass::InserirModeloAssinatura(const QString& xml, bool co
 
 QString TDFeSSLXmlSignClass::SemDeclaracaoNaoUTF8NemQuebras(const QString& xml) {
     QString r = xml;
-    const qsizetype decl = r.indexOf(QLatin1String("<?"));
+    const qsizetype decl = PrimeiraInstrucao(r);
     if (decl >= 0 && r.mid(decl, 5).toLower() == QLatin1String("<?xml")) {
         const qsizetype fimDecl = r.indexOf(QLatin1String("?>"), decl);
         if (fimDecl > 0 && !DeclaraUTF8(r.mid(decl, fimDecl + 2 - decl))) r.remove(decl, fimDecl + 2 - decl);
     }
-    r.remove(QLatin1Char('\n'));
-    r.remove(QLatin1Char('\r'));
+    // Only when there is one: removing copies the text.
+    if (r.contains(QLatin1Char('\n'))) r.remove(QLatin1Char('\n'));
+    if (r.contains(QLatin1Char('\r'))) r.remove(QLatin1Char('\r'));
     return r;
 }
 
@@ -98,6 +99,12 @@ QString TDFeSSLXmlSignClass::NormalizarXMLAssinado(const QString& xml, const QSt
         cauda = trecho + cauda.mid(fimKeyInfo);
     }
     return r.left(sv) + cauda;
+}
+
+qsizetype TDFeSSLXmlSignClass::PrimeiraInstrucao(QStringView xml) {
+    for (qsizetype i = xml.indexOf(QLatin1Char('<')); i >= 0; i = xml.indexOf(QLatin1Char('<'), i + 1))
+        if (i + 1 < xml.size() && xml[i + 1] == QLatin1Char('?')) return i;
+    return -1;
 }
 
 bool TDFeSSLXmlSignClass::DeclaraUTF8(const QString& xml) {

@@ -33,6 +33,9 @@ public:
     static TSSLDgst LerAlgoritmoDigest(const QString& xml);
     // Within the first 50 characters, "encoding" comes before "utf-8" (in any case).
     static bool DeclaraUTF8(const QString& xml);
+    // Where the first "<?" stands, or -1: a scan for '<' (a substring search over a whole NF-e costs
+    // several times more).
+    static qsizetype PrimeiraInstrucao(QStringView xml);
 
 protected:
     TDFeSSL& FpDFeSSL;

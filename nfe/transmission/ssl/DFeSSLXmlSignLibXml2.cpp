@@ -2,6 +2,7 @@
 
 #include "nfe/document/FuncoesDFe.h"
 #include "nfe/document/VzDFeException.h"
+#include "nfe/transmission/ssl/CanonicoTexto.h"
 #include "nfe/transmission/ssl/DFeSSL.h"
 #include "platform/crypto/CertificadoA1.h"
 #include "platform/crypto/Resumo.h"
@@ -11,6 +12,8 @@
 #include <libxml/tree.h>
 
 #include <QRegularExpression>
+
+#include <optional>
 
 namespace {
 
@@ -63,6 +66,67 @@ bool Contem(_xmlNode* ancestral, _xmlNode* no) {
     return false;
 }
 
+struct TValoresAssinatura {
+    QString digest, assinatura;
+};
+
+// The digest and signature values through libxml2's tree of the document with the empty signature in it.
+TValoresAssinatura ValoresPelaArvore(TDFeSSL& ssl, const QString& comModelo, const QString& docElement,
+                                     const QString& idAttr) {
+    const TDocumentoXml doc = Ler(comModelo);
+    const QList<_xmlNode*> documentos = doc.Elementos(docElement);
+    _xmlNode* assinatura = documentos.isEmpty() ? nullptr : xmlLastElementChild(documentos.last());
+    if (!assinatura || TDocumentoXml::Nome(assinatura) != QLatin1String("Signature"))
+        throw EVzDFeException(QStringLiteral("Não encontrei final do elemento: </") + docElement +
+                              QLatin1Char('>'));
+    _xmlNode* referencia = doc.Elemento(QStringLiteral("Reference"), GNsDSig, assinatura);
+    _xmlNode* alvo = Referenciado(doc, TDocumentoXml::Atributo(referencia, QStringLiteral("URI")), idAttr);
+
+    const QByteArray canonico = doc.Canonico(alvo, Contem(alvo, assinatura) ? assinatura : nullptr);
+    TValoresAssinatura valores;
+    valores.digest = QString::fromLatin1(ssl.CalcHash(canonico, ssl.SSLDgst, outBase64, false));
+    xmlNodeSetContent(doc.Elemento(QStringLiteral("DigestValue"), GNsDSig, assinatura),
+                      reinterpret_cast<const xmlChar*>(valores.digest.toLatin1().constData()));
+    const QByteArray signedInfo = doc.Canonico(doc.Elemento(QStringLiteral("SignedInfo"), GNsDSig, assinatura));
+    valores.assinatura = QString::fromLatin1(ssl.CalcHash(signedInfo, ssl.SSLDgst, outBase64, true));
+    return valores;
+}
+
+// The same values with the canonical forms read straight from the text, without a tree: nothing when the
+// text is not of the plain shape the reader takes (then the tree decides). `posicao` is where the
+// signature `modelo` begins in `comModelo`.
+std::optional<TValoresAssinatura> ValoresPeloTexto(TDFeSSL& ssl, const QString& comModelo, qsizetype posicao,
+                                                   const QString& modelo, const QString& docElement,
+                                                   const QString& idAttr) {
+    static const QRegularExpression referencia(QStringLiteral("<Reference URI=\"#([A-Za-z0-9_.-]+)\">"));
+    const QRegularExpressionMatch uri = referencia.match(modelo);
+    if (!uri.hasMatch()) return std::nullopt;
+    const QByteArray texto = comModelo.toUtf8();
+    const QByteArray id = uri.captured(1).toLatin1(), pai = docElement.toUtf8(),
+                     atributo = idAttr.isEmpty() ? QByteArray("Id") : idAttr.toUtf8();
+    CanonicoTexto::TPedido pedido;
+    pedido.atributo = atributo;
+    pedido.valor = id;
+    pedido.pai = pai;
+    pedido.filho = texto.size() - QStringView(comModelo).mid(posicao).toUtf8().size();
+    const std::optional<QByteArray> canonico = CanonicoTexto::Elemento(texto, pedido);
+    if (!canonico) return std::nullopt;
+
+    TValoresAssinatura valores;
+    valores.digest = QString::fromLatin1(ssl.CalcHash(*canonico, ssl.SSLDgst, outBase64, false));
+    // SignedInfo's canonical form from the signature alone: it declares its own default namespace and the
+    // document above holds no other declaration the reader takes.
+    QString preenchido = modelo;
+    preenchido.replace(QStringLiteral("<DigestValue></DigestValue>"),
+                       QStringLiteral("<DigestValue>") + valores.digest + QStringLiteral("</DigestValue>"));
+    CanonicoTexto::TPedido pedidoSignedInfo;
+    pedidoSignedInfo.nome = "SignedInfo";
+    const std::optional<QByteArray> signedInfo = CanonicoTexto::Elemento(preenchido.toUtf8(), pedidoSignedInfo);
+    if (!signedInfo) return std::nullopt;
+    valores.assinatura = QString::fromLatin1(ssl.CalcHash(*signedInfo, ssl.SSLDgst, outBase64, true));
+    return valores;
+}
+
 } // namespace
 
 QString TDFeSSLXmlSignLibXml2::Assinar(const QString& conteudoXML, const QString& docElement, const QString&,
@@ -79,30 +143,16 @@ QString TDFeSSLXmlSignLibXml2::Assinar(const QString& conteudoXML, const QString
     const QString comModelo = InserirModeloAssinatura(xml, true, docElement, idSignature, idAttr);
     QString modelo = comModelo.mid(posicao, comModelo.size() - xml.size());
 
-    const TDocumentoXml doc = Ler(comModelo);
-    const QList<_xmlNode*> documentos = doc.Elementos(docElement);
-    _xmlNode* assinatura = documentos.isEmpty() ? nullptr : xmlLastElementChild(documentos.last());
-    if (!assinatura || TDocumentoXml::Nome(assinatura) != QLatin1String("Signature"))
-        throw EVzDFeException(QStringLiteral("Não encontrei final do elemento: </") + docElement +
-                              QLatin1Char('>'));
-    _xmlNode* referencia = doc.Elemento(QStringLiteral("Reference"), GNsDSig, assinatura);
-    _xmlNode* alvo = Referenciado(doc, TDocumentoXml::Atributo(referencia, QStringLiteral("URI")), idAttr);
-
-    const QByteArray canonico = doc.Canonico(alvo, Contem(alvo, assinatura) ? assinatura : nullptr);
-    const QString digestValue =
-        QString::fromLatin1(FpDFeSSL.CalcHash(canonico, FpDFeSSL.SSLDgst, outBase64, false));
-    xmlNodeSetContent(doc.Elemento(QStringLiteral("DigestValue"), GNsDSig, assinatura),
-                      reinterpret_cast<const xmlChar*>(digestValue.toLatin1().constData()));
-    const QByteArray signedInfo =
-        doc.Canonico(doc.Elemento(QStringLiteral("SignedInfo"), GNsDSig, assinatura));
-    const QString signatureValue =
-        QString::fromLatin1(FpDFeSSL.CalcHash(signedInfo, FpDFeSSL.SSLDgst, outBase64, true));
+    std::optional<TValoresAssinatura> valores;
+    if (CanonicoPeloTexto) valores = ValoresPeloTexto(FpDFeSSL, comModelo, posicao, modelo, docElement, idAttr);
+    if (!valores) valores = ValoresPelaArvore(FpDFeSSL, comModelo, docElement, idAttr);
     const QString certificado = FpDFeSSL.DadosCertificado().DERBase64;
 
     modelo.replace(QStringLiteral("<DigestValue></DigestValue>"),
-                   QStringLiteral("<DigestValue>") + digestValue + QStringLiteral("</DigestValue>"));
-    modelo.replace(QStringLiteral("<SignatureValue></SignatureValue>"),
-                   QStringLiteral("<SignatureValue>") + signatureValue + QStringLiteral("</SignatureValue>"));
+                   QStringLiteral("<DigestValue>") + valores->digest + QStringLiteral("</DigestValue>"));
+    modelo.replace(QStringLiteral("<SignatureValue></SignatureValue>"), QStringLiteral("<SignatureValue>") +
+                                                                            valores->assinatura +
+                                                                            QStringLiteral("</SignatureValue>"));
     return NormalizarXMLAssinado(xml.left(posicao) + modelo + xml.mid(posicao), certificado);
 }
 

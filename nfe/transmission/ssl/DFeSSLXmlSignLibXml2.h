@@ -4,10 +4,14 @@
 
 // The signer on libxml2: inclusive C14N of the referenced element in its document (so it keeps the
 // namespace it inherits), digest and RSA signature through the facade's crypto back-end. Schema
-// validation and the signature check use libxml2 and OpenSSL directly.
+// validation and the signature check use libxml2 and OpenSSL directly. The canonical forms to sign are
+// read straight from the text when it is of the plain shape this system writes (CanonicoTexto), which
+// spares the tree; anything else goes through libxml2.
 class TDFeSSLXmlSignLibXml2 : public TDFeSSLXmlSignClass {
 public:
     using TDFeSSLXmlSignClass::TDFeSSLXmlSignClass;
+    // Off, every document is signed through libxml2's tree (the reference the text reader is held to).
+    bool CanonicoPeloTexto = true;
     QString NomeClasse() const override { return QStringLiteral("TDFeSSLXmlSignLibXml2"); }
 
     QString Assinar(const QString& conteudoXML, const QString& docElement, const QString& infElement,

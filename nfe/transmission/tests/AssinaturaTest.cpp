@@ -1,5 +1,7 @@
 #include "AmbienteSSL.h"
 
+#include "nfe/transmission/ssl/CanonicoTexto.h"
+#include "nfe/transmission/ssl/DFeSSLXmlSignLibXml2.h"
 #include "testsupport/AssinaturaXmlTeste.h"
 #include "testsupport/ImpressaoQt.h"
 
@@ -44,10 +46,31 @@ void PrintTo(const TCasoAssinatura& caso, std::ostream* os) {
 
 class Assinatura : public ::testing::TestWithParam<TCasoAssinatura> {};
 
+// The same facade signing every document through libxml2's tree.
+std::unique_ptr<TDFeSSL> NovoSSLPelaArvore(TSSLDgst digest) {
+    auto ssl = NovoSSLTeste();
+    ssl->SSLDgst = digest;
+    dynamic_cast<TDFeSSLXmlSignLibXml2&>(ssl->SSLXmlSignClass()).CanonicoPeloTexto = false;
+    return ssl;
+}
+
+// Whether the text reader takes the document as the signer hands it over (the one element with the id).
+bool LidoPeloTexto(const QString& xml) {
+    QString texto = TDFeSSLXmlSignClass::SemDeclaracaoNaoUTF8NemQuebras(xml);
+    if (texto.startsWith(QChar(0xFEFF))) texto.remove(0, 1);
+    static const QRegularExpression id(QStringLiteral("\\bId=\"([^\"]+)\""));
+    const QByteArray valor = id.match(texto).captured(1).toUtf8();
+    CanonicoTexto::TPedido pedido;
+    pedido.atributo = "Id";
+    pedido.valor = valor;
+    return CanonicoTexto::Elemento(texto.toUtf8(), pedido).has_value();
+}
+
 } // namespace
 
 // Each document signed again with the test certificate is schema-valid and verifies, with our verifier
-// and with xmlsec1; one character changed inside the signed element makes both refuse it.
+// and with xmlsec1; one character changed inside the signed element makes both refuse it. The text
+// reader takes each of them, and the signed text is the very one libxml2's tree gives.
 TEST_P(Assinatura, AssinaValidaEVerifica) {
     ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("xmlsec1")).isEmpty()) << "xmlsec1 ausente";
     const TCasoAssinatura caso = GetParam();
@@ -55,6 +78,7 @@ TEST_P(Assinatura, AssinaValidaEVerifica) {
                                              : LerTexto(Amostras + QString::fromLatin1(caso.amostra));
     ASSERT_FALSE(original.isEmpty());
     ASSERT_FALSE(original.contains(QLatin1String("<Signature")));
+    EXPECT_TRUE(LidoPeloTexto(original));
 
     for (const TSSLDgst digest : {dgstSHA1, dgstSHA256}) {
         SCOPED_TRACE(digest == dgstSHA1 ? "SHA-1" : "SHA-256");
@@ -66,6 +90,8 @@ TEST_P(Assinatura, AssinaValidaEVerifica) {
         EXPECT_EQ(assinado.count(QLatin1String("<Signature ")), 1);
         EXPECT_TRUE(
             assinado.contains(QLatin1String("<X509Certificate>") + ssl->DadosCertificado().DERBase64));
+        EXPECT_EQ(assinado, NovoSSLPelaArvore(digest)->Assinar(original, QString::fromLatin1(caso.docElement),
+                                                               QString::fromLatin1(caso.infElement)));
 
         QString erro;
         // The layout's schema fixes the algorithms to SHA-1; SHA-256 is checked by the verifiers only.
@@ -156,4 +182,52 @@ TEST(Assinatura, AntesDeAssinarSubstituiAAssinaturaSoQuandoMudaOTexto) {
     ssl->AntesDeAssinar = [](QString& texto, const QString&, const QString&, const QString&, const QString&,
                              const QString&) { texto = QStringLiteral("<outro/>"); };
     EXPECT_EQ(ssl->Assinar(xml, QStringLiteral("doc"), QStringLiteral("inf")), QStringLiteral("<outro/>"));
+}
+
+// Documents the text reader leaves to libxml2: signed all the same when libxml2 takes them (both verifiers
+// accept the signature, and it is the tree's own), refused as before when it does not.
+TEST(Assinatura, ForaDoLeitorDeTextoAssinaPelaArvore) {
+    struct TCaso {
+        const char* nome;
+        const char* xml;
+        bool assina;
+    };
+    const TCaso casos[] = {
+        {"comentario", "<d><i Id=\"A\">1<!-- nota --></i></d>", true},
+        {"CDATA", "<d><i Id=\"A\"><![CDATA[a<b]]></i></d>", true},
+        {"instrucao de processamento", "<d><i Id=\"A\"><?pi x?>1</i></d>", true},
+        {"prefixo herdado", "<d xmlns:p=\"urn:p\" xmlns=\"urn:d\"><i Id=\"A\" p:v=\"1\">1</i></d>", true},
+        {"atributo xml:", "<d xml:lang=\"pt\"><i Id=\"A\">1</i></d>", true},
+        {"nome nao ASCII", "<d><i Id=\"A\"><ação>1</ação></i></d>", true},
+        {"DOCTYPE", "<!DOCTYPE d><d><i Id=\"A\">1</i></d>", false},
+        {"entidade desconhecida", "<d><i Id=\"A\">&nbsp;</i></d>", false},
+        {"id repetido", "<d><i Id=\"A\">1</i><j Id=\"A\"/></d>", false},
+        {"fim de CDATA no texto", "<d><i Id=\"A\">]]></i></d>", false},
+    };
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        const QString xml = QString::fromUtf8(caso.xml);
+        EXPECT_FALSE(LidoPeloTexto(xml));
+        auto ssl = NovoSSLTeste();
+        if (!caso.assina) {
+            EXPECT_NE(Mensagem([&] { ssl->Assinar(xml, QStringLiteral("d"), QStringLiteral("i")); }),
+                      QStringLiteral("(sem exceção)"));
+            continue;
+        }
+        const QString assinado = ssl->Assinar(xml, QStringLiteral("d"), QStringLiteral("i"));
+        EXPECT_EQ(assinado,
+                  NovoSSLPelaArvore(dgstSHA1)->Assinar(xml, QStringLiteral("d"), QStringLiteral("i")));
+        QString erro;
+        EXPECT_TRUE(ssl->VerificarAssinatura(assinado, erro, QStringLiteral("i"))) << erro.toStdString();
+        QString saida;
+        EXPECT_TRUE(XmlSecConfere(assinado, QStringLiteral("i"), &saida)) << saida.toStdString();
+    }
+    // The signature goes into the last element of the document's name: with one such element inside
+    // another it would not be the outer one's, and the tree refuses the text.
+    auto ssl = NovoSSLTeste();
+    EXPECT_NE(Mensagem([&] {
+                  ssl->Assinar(QStringLiteral("<d><d><i Id=\"A\"/></d></d>"), QStringLiteral("d"),
+                               QStringLiteral("i"));
+              }),
+              QStringLiteral("(sem exceção)"));
 }
