@@ -17,11 +17,11 @@
 #include "testsupport/InstalacaoTeste.h"
 #include "testsupport/PkiTeste.h"
 #include "platform/ui/Mensageiro.h"
+#include "platform/ui/VisualizacaoRelatorio.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QPrintPreviewDialog>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -68,7 +68,7 @@ struct TAmbienteEmissao {
             TAutoridadeFiscalTeste::Instancia().TabelaServicos().split(QLatin1Char('\n'));
         // The DANFE's preview is closed as soon as its window runs.
         QObject::connect(&fechaPreview, &QTimer::timeout, [] {
-            if (auto* d = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget())) d->reject();
+            if (auto* d = qobject_cast<TJanelaVisualizacao*>(QApplication::activeModalWidget())) d->reject();
         });
         fechaPreview.start(0);
     }

@@ -1,5 +1,6 @@
 // The receivables report over the titles of one company (1,000,000 by default): the time until its first
-// page is laid out and written (rows read as the pages need them), the whole PDF with its peak memory, and
+// page is laid out and written (rows read as the pages need them), the time until the print preview has
+// its first page (offscreen), the whole PDF with its peak memory, and
 // beside it the anchor: a bare QPdfWriter loop drawing the same texts and lines on as many pages.
 //   bench/encher-receber.sh /tmp/receber.fdb          (about a minute)
 //   VELORA_BENCH_BANCO=/tmp/receber.fdb build/bench/bench_relatorio_receber
@@ -10,8 +11,11 @@
 #include "app/Global.h"
 #include "business/reports/RelatoriosReceber.h"
 #include "platform/report/FontesRelatorio.h"
+#include "platform/ui/VisualizacaoRelatorio.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
@@ -42,6 +46,48 @@ void BM_PrimeiraPagina(benchmark::State& state) {
         } catch (const TPrimeiraPagina&) {
         }
     }
+}
+
+// Opens the listing's preview (offscreen) and runs the event loop until the window sends `sinal`; then
+// `medir` runs and the window closes, stopping the layout. Returns the pages it had.
+template <typename Sinal, typename Medir> int VisualizarAte(Sinal sinal, Medir medir) {
+    auto listagem = CriarRelatorioReceber(Filtro());
+    TRelatorio relatorio;
+    listagem->Construir(relatorio);
+    TJanelaVisualizacao janela(relatorio);
+    QEventLoop laco;
+    QObject::connect(&janela, sinal, &laco, &QEventLoop::quit);
+    janela.show();
+    laco.exec();
+    medir();
+    janela.close();
+    return janela.QuantidadePaginas();
+}
+
+// From the listing's statement to page 1 in the preview window; closing it then stops the layout (not
+// timed).
+void BM_PrimeiraPaginaVisualizacao(benchmark::State& state) {
+    Banco();
+    for (auto _ : state) {
+        QElapsedTimer relogio;
+        relogio.start();
+        VisualizarAte(&TJanelaVisualizacao::PaginaRecebida, [&] {
+            state.SetIterationTime(double(relogio.nsecsElapsed()) / 1e9);
+        });
+    }
+}
+
+// The preview laid out to the last page, as a user leaving it open sees it: its peak memory (pages are
+// kept as compressed drawing in a temporary file) beside the PDF's.
+void BM_VisualizacaoCompleta(benchmark::State& state) {
+    const int titulos = Banco().Titulos;
+    int paginas = 0;
+    double pico = 0;
+    for (auto _ : state)
+        pico = Bench::PicoMB([&] { paginas = VisualizarAte(&TJanelaVisualizacao::ProducaoEncerrada, [] {}); });
+    state.counters["paginas"] = paginas;
+    state.counters["pico_MB"] = pico;
+    state.SetItemsProcessed(state.iterations() * titulos);
 }
 
 void BM_PdfCompleto(benchmark::State& state) {
@@ -129,10 +175,14 @@ void BM_QPdfWriterPuro(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_PrimeiraPagina)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_PrimeiraPaginaVisualizacao)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_VisualizacaoCompleta)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_PdfCompleto)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_QPdfWriterPuro)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 const bool GRazaoPdf = Bench::Razao("BM_PdfCompleto", "BM_QPdfWriterPuro", 2);
 const bool GRazaoMemoria = Bench::Razao("BM_PdfCompleto", "BM_QPdfWriterPuro", 0, "pico_MB");
+const bool GRazaoPrimeiraPagina = Bench::Razao("BM_PrimeiraPaginaVisualizacao", "BM_PrimeiraPagina");
+const bool GRazaoMemoriaVisualizacao = Bench::Razao("BM_VisualizacaoCompleta", "BM_PdfCompleto", 0, "pico_MB");
 
 int main(int argc, char** argv) {
     return Bench::ExecutarComObjetosGlobais(argc, argv);

@@ -263,5 +263,8 @@ void TRelatorioListagem::Visualizar(QWidget* pai) {
     opcoes.Titulo = FTituloImpressao.isEmpty() ? FTitulo : FTituloImpressao;
     opcoes.ArquivoPdf = FTitulo + QStringLiteral(".pdf");
     opcoes.Maximizada = true;
-    SaidaRelatorio::Visualizar(Preparar(), opcoes, pai);
+    TRelatorio r;
+    Construir(r);
+    SaidaRelatorio::Visualizar(r, opcoes, pai);
+    FCursor.reset();
 }

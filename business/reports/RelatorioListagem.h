@@ -65,8 +65,12 @@ public:
     TDocumento Preparar();
     // Writes the PDF page by page as the rows arrive; `paginaPronta` hears each page number once written.
     int SalvarPDF(const QString& arquivo, const std::function<void(int)>& paginaPronta = {});
-    // The print preview (print, save as PDF); returns when it is closed.
+    // The print preview (print, save as PDF): the first page shows while the rest are laid out; returns
+    // when it is closed.
     void Visualizar(QWidget* pai = nullptr);
+    // Builds the report into `r` and opens its statement; the rows are read as the pages are laid out, so
+    // the report is prepared once per call.
+    void Construir(TRelatorio& r);
 
     // The statement the report runs, for tests and logs.
     TConsultaRelatorio Consulta() const { return MontarConsulta(); }
@@ -126,7 +130,6 @@ protected:
                double rotulos = 30);
 
 private:
-    void Construir(TRelatorio& r);
     // The next row: from the statement, or from its slices one after another.
     bool Proxima();
     bool AbrirProximaFatia();

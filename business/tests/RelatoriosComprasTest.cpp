@@ -8,9 +8,9 @@
 #include "testsupport/ImpressaoQt.h"
 #include "testsupport/app/SessaoTeste.h"
 #include "testsupport/ui/MensageiroTeste.h"
+#include "testsupport/ui/VisualizacaoTeste.h"
 
 #include <QApplication>
-#include <QPrintPreviewWidget>
 #include <QTimer>
 
 namespace {
@@ -74,14 +74,10 @@ TEST_F(RelatoriosCompras, ImprimirDaTelaDeCompraMostraOEspelho) {
     tela->MostrarCompra(1);
     QString titulo;
     int paginas = 0;
-    QTimer::singleShot(0, [&] {
-        QWidget* janela = QApplication::activeModalWidget();
-        ASSERT_NE(janela, nullptr);
-        titulo = janela->windowTitle();
-        if (auto* previa = janela->findChild<QPrintPreviewWidget*>()) paginas = previa->pageCount();
-        janela->close();
-    });
-    ImprimirEspelhoCompra(*tela);
+    EXPECT_TRUE(VerVisualizacao([&] { ImprimirEspelhoCompra(*tela); }, [&](TJanelaVisualizacao& janela) {
+        titulo = janela.windowTitle();
+        paginas = janela.QuantidadePaginas();
+    }));
     EXPECT_EQ(titulo, QStringLiteral("COMPRAS - ESPELHO DE NOTA"));
     EXPECT_EQ(paginas, 1);
     tela->close();

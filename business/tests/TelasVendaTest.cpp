@@ -16,6 +16,7 @@
 #include "testsupport/MoedaTeste.h"
 #include "testsupport/app/SessaoTeste.h"
 #include "testsupport/ui/MensageiroTeste.h"
+#include "testsupport/ui/VisualizacaoTeste.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -24,7 +25,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QSettings>
 #include <QTableView>
@@ -318,14 +318,10 @@ TEST_F(TelasVenda, RomaneioAbreComZoom) {
     tela.MostrarVenda(702);
     double zoom = -1;
     QString titulo;
-    QTimer::singleShot(0, [&] {
-        QWidget* janela = QApplication::activeModalWidget();
-        ASSERT_TRUE(janela);
-        titulo = janela->windowTitle();
-        if (auto* previa = janela->findChild<QPrintPreviewWidget*>()) zoom = previa->zoomFactor();
-        janela->close();
-    });
-    tela.BtnImprimir->click();
+    EXPECT_TRUE(VerVisualizacao([&] { tela.BtnImprimir->click(); }, [&](TJanelaVisualizacao& janela) {
+        titulo = janela.windowTitle();
+        zoom = janela.Zoom();
+    }));
     EXPECT_EQ(titulo, QStringLiteral("ROMANEIO DE VENDA"));
     EXPECT_DOUBLE_EQ(zoom, 1.2);
 }

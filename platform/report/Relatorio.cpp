@@ -122,25 +122,8 @@ public:
         : R(r), Bobina(r.Pagina.AlturaIlimitada), Entregar(entregar) {}
 
     TDocumento Executar() {
-        FData = R.DataImpressao.isValid() ? R.DataImpressao : QDateTime::currentDateTime();
-        Doc.Titulo = R.Titulo;
-        if (R.AntesImprimir) R.AntesImprimir(R);
-        bool registro = R.Dados.Registro(1);
-        if (!registro && !R.ImprimirSeVazio) return std::move(Doc);
-        AbrirPagina();
-        for (int n = 1; registro; registro = R.Dados.Registro(++n)) {
-            QuebrarGrupos(n == 1);
-            ImprimirTodas(TTipoBanda::Detalhe);
-            for (TBanda* sub : DoTipo(TTipoBanda::SubDetalhe))
-                for (int k = 1; sub->Dados.Registro(k); ++k)
-                    Imprimir(*sub);
-            FRegistros = n;
+        while (Passo()) {
         }
-        if (FRegistros > 0) FecharGrupos(0);
-        ImprimirTodas(TTipoBanda::Resumo);
-        ColocarTitulos();
-        FecharPagina();
-
         for (TPaginaImpressa& pagina : Doc.Paginas) {
             pagina.Total = FPaginas;
             PreencherSistema(pagina);
@@ -148,7 +131,44 @@ public:
         return std::move(Doc);
     }
 
-    int Paginas() const { return FPaginas; }
+    // Lays out the start, one record with its bands, or the end; false once the report is complete. The
+    // state between steps lives here, so the steps can be spread over an event loop's turns.
+    bool Passo() {
+        switch (FEtapa) {
+        case TEtapa::Inicio:
+            FData = R.DataImpressao.isValid() ? R.DataImpressao : QDateTime::currentDateTime();
+            Doc.Titulo = R.Titulo;
+            if (R.AntesImprimir) R.AntesImprimir(R);
+            FHaRegistro = R.Dados.Registro(1);
+            if (!FHaRegistro && !R.ImprimirSeVazio) {
+                FEtapa = TEtapa::Fim;
+                return false;
+            }
+            AbrirPagina();
+            FEtapa = TEtapa::Registros;
+            return true;
+        case TEtapa::Registros:
+            if (FHaRegistro) {
+                QuebrarGrupos(FRegistro == 1);
+                ImprimirTodas(TTipoBanda::Detalhe);
+                for (TBanda* sub : DoTipo(TTipoBanda::SubDetalhe))
+                    for (int k = 1; sub->Dados.Registro(k); ++k)
+                        Imprimir(*sub);
+                FRegistros = FRegistro;
+                FHaRegistro = R.Dados.Registro(++FRegistro);
+                return true;
+            }
+            FEtapa = TEtapa::Fim;
+            if (FRegistros > 0) FecharGrupos(0);
+            ImprimirTodas(TTipoBanda::Resumo);
+            ColocarTitulos();
+            FecharPagina();
+            return false;
+        case TEtapa::Fim:
+            break;
+        }
+        return false;
+    }
 
 private:
     void PreencherSistema(TPaginaImpressa& pagina) {
@@ -402,6 +422,9 @@ private:
     bool FCorpo = false;                  // a body band, or a title, is on this page
     std::vector<TBandaImpressa> FTitulos; // laid out, waiting for a page with room
     int FRegistros = 0;
+    enum class TEtapa { Inicio, Registros, Fim } FEtapa = TEtapa::Inicio;
+    int FRegistro = 1;        // the record the next step lays out
+    bool FHaRegistro = false; // whether the data has it
 };
 
 TBanda& TRelatorio::AdicionarBanda(TTipoBanda tipo, double alturaMm) {
@@ -443,7 +466,30 @@ TDocumento TRelatorio::Preparar() {
 }
 
 int TRelatorio::Preparar(const std::function<void(TPaginaImpressa&)>& entregar) {
-    TMontador montador(*this, &entregar);
-    montador.Executar();
-    return montador.Paginas();
+    TProducaoRelatorio producao(*this, entregar);
+    while (producao.Avancar()) {
+    }
+    return producao.Paginas();
+}
+
+TProducaoRelatorio::TProducaoRelatorio(TRelatorio& relatorio, std::function<void(TPaginaImpressa&)> entregar)
+    : FEntregar(std::move(entregar)),
+      FContar([this](TPaginaImpressa& pagina) {
+          ++FEntregues;
+          FEntregar(pagina);
+      }),
+      FMontador(std::make_unique<TMontador>(relatorio, &FContar)) {}
+
+TProducaoRelatorio::~TProducaoRelatorio() = default;
+
+bool TProducaoRelatorio::Avancar() {
+    const int antes = FEntregues;
+    try {
+        while (!FTerminada && FEntregues == antes)
+            FTerminada = !FMontador->Passo();
+    } catch (...) {
+        FTerminada = true;
+        throw;
+    }
+    return !FTerminada;
 }

@@ -70,6 +70,7 @@ public:
 
 private:
     friend class TMontador;
+    friend class TProducaoRelatorio;
     struct TGrupo {
         std::function<QVariant()> Quebra;
         QVariant Valor;
@@ -79,4 +80,32 @@ private:
     std::vector<std::unique_ptr<TFaixaLateral>> FFaixas;
     int FPaginaAtual = 0;
     double FLarguraBandas = 0;
+};
+
+class TMontador;
+
+// A report laid out in steps, for a window that shows its pages as they come while its event loop keeps
+// running: each Avancar lays records out until one page has been handed to `entregar` or the report has
+// ended. Destroying it before the end stops the layout where it is (no handler runs after that); the
+// report can be prepared again afterwards. As with Preparar(entregar), "{paginas}" is refused.
+class TProducaoRelatorio {
+public:
+    TProducaoRelatorio(TRelatorio& relatorio, std::function<void(TPaginaImpressa&)> entregar);
+    ~TProducaoRelatorio();
+    TProducaoRelatorio(const TProducaoRelatorio&) = delete;
+    TProducaoRelatorio& operator=(const TProducaoRelatorio&) = delete;
+
+    // False once the report has ended (its last page, if any, handed over). An error of the report's
+    // handlers or data ends it too, and goes on to the caller.
+    bool Avancar();
+    bool Terminada() const { return FTerminada; }
+    // Pages handed over so far.
+    int Paginas() const { return FEntregues; }
+
+private:
+    std::function<void(TPaginaImpressa&)> FEntregar;
+    std::function<void(TPaginaImpressa&)> FContar;
+    std::unique_ptr<TMontador> FMontador;
+    int FEntregues = 0;
+    bool FTerminada = false;
 };

@@ -22,8 +22,14 @@ EVeloraErro ErroGravacao(const QString& arquivo) {
     return EVeloraErro(QStringLiteral("Não foi possível gravar o arquivo %1").arg(arquivo));
 }
 
-QPageSize Papel(const TPaginaImpressa& pagina) {
-    return QPageSize(pagina.Tamanho, QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+QPageSize Papel(const QSizeF& mm) {
+    return QPageSize(mm, QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+}
+
+TPaginasPintadas PaginasDo(const TDocumento& documento) {
+    return {documento.QuantidadePaginas(),
+            [&documento](int i) { return documento.Paginas[std::size_t(i)].Tamanho; },
+            [&documento](QPainter& p, int i) { documento.PintarPagina(p, i); }};
 }
 
 // A PDF text string: UTF-16BE with its byte-order mark, in hex, so accents survive.
@@ -154,10 +160,10 @@ public:
         FPdf.setCreator(criador);
         FPdf.setPageMargins(QMarginsF(0, 0, 0, 0));
     }
-    void Pintar(const TDocumento& documento, int indice) {
-        FPdf.setPageSize(Papel(documento.Paginas[std::size_t(indice)]));
+    void Pintar(const TPaginasPintadas& paginas, int indice) {
+        FPdf.setPageSize(Papel(paginas.Tamanho(indice)));
         if (!FPainter.isActive() ? !FPainter.begin(&FPdf) : !FPdf.newPage()) throw Erro();
-        documento.PintarPagina(FPainter, indice);
+        paginas.Pintar(FPainter, indice);
     }
     void Terminar(const TDocumento& informacoes) {
         if (FPainter.isActive() && !FPainter.end()) throw Erro();
@@ -177,11 +183,15 @@ private:
 } // namespace
 
 void SalvarPDF(const TDocumento& documento, const QString& arquivo) {
-    if (documento.Paginas.empty()) throw EVeloraErro(QStringLiteral("O relatório não tem páginas"));
-    TGravadorPdf pdf(arquivo, documento.Titulo, documento.Criador);
-    for (int i = 0; i < documento.QuantidadePaginas(); ++i)
-        pdf.Pintar(documento, i);
-    pdf.Terminar(documento);
+    SalvarPDF(PaginasDo(documento), documento, arquivo);
+}
+
+void SalvarPDF(const TPaginasPintadas& paginas, const TDocumento& informacoes, const QString& arquivo) {
+    if (paginas.Quantidade == 0) throw EVeloraErro(QStringLiteral("O relatório não tem páginas"));
+    TGravadorPdf pdf(arquivo, informacoes.Titulo, informacoes.Criador);
+    for (int i = 0; i < paginas.Quantidade; ++i)
+        pdf.Pintar(paginas, i);
+    pdf.Terminar(informacoes);
 }
 
 int SalvarPDF(TRelatorio& relatorio, const QString& arquivo, const std::function<void(int)>& paginaPronta) {
@@ -191,7 +201,7 @@ int SalvarPDF(TRelatorio& relatorio, const QString& arquivo, const std::function
     const int paginas = relatorio.Preparar([&](TPaginaImpressa& pagina) {
         umaPagina.Paginas.clear();
         umaPagina.Paginas.push_back(std::move(pagina));
-        pdf.Pintar(umaPagina, 0);
+        pdf.Pintar(PaginasDo(umaPagina), 0);
         if (paginaPronta) paginaPronta(umaPagina.Paginas.front().Numero);
     });
     // Without pages the temporary file is dropped and nothing takes the name.
@@ -201,15 +211,19 @@ int SalvarPDF(TRelatorio& relatorio, const QString& arquivo, const std::function
 }
 
 void Imprimir(const TDocumento& documento, QPrinter& impressora) {
+    Imprimir(PaginasDo(documento), documento.Titulo, impressora);
+}
+
+void Imprimir(const TPaginasPintadas& paginas, const QString& titulo, QPrinter& impressora) {
     impressora.setFullPage(true);
-    impressora.setDocName(documento.Titulo);
+    impressora.setDocName(titulo);
     QPainter p;
-    for (int i = 0; i < documento.QuantidadePaginas(); ++i) {
-        impressora.setPageSize(Papel(documento.Paginas[std::size_t(i)]));
+    for (int i = 0; i < paginas.Quantidade; ++i) {
+        impressora.setPageSize(Papel(paginas.Tamanho(i)));
         if (i == 0 ? !p.begin(&impressora) : !impressora.newPage())
             throw EVeloraErro(
                 QStringLiteral("Não foi possível imprimir em %1").arg(impressora.printerName()));
-        documento.PintarPagina(p, i);
+        paginas.Pintar(p, i);
     }
     if (p.isActive()) p.end();
 }

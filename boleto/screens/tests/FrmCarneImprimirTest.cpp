@@ -12,12 +12,12 @@
 #include "testsupport/FerramentasPdf.h"
 #include "testsupport/app/SessaoTeste.h"
 #include "testsupport/ui/MensageiroTeste.h"
+#include "testsupport/ui/VisualizacaoTeste.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QSettings>
 #include <QTimer>
@@ -155,14 +155,12 @@ TEST_F(CarneImprimir, F9MostraOCarneNaVisualizacaoEComandoRegistrado) {
     tela.show();
     tela.AbrirNotaFiscal(777);
     int paginas = -1;
-    QTimer::singleShot(0, [&] {
-        QWidget* janela = QApplication::activeModalWidget();
-        ASSERT_NE(janela, nullptr);
-        if (auto* previa = janela->findChild<QPrintPreviewWidget*>()) paginas = previa->pageCount();
-        janela->close();
-    });
-    QKeyEvent f9(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier);
-    QApplication::sendEvent(&tela, &f9);
+    EXPECT_TRUE(VerVisualizacao(
+        [&] {
+            QKeyEvent f9(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier);
+            QApplication::sendEvent(&tela, &f9);
+        },
+        [&](TJanelaVisualizacao& janela) { paginas = janela.QuantidadePaginas(); }));
     EXPECT_EQ(paginas, 3);
     EXPECT_TRUE(duplo->Mensagens.isEmpty());
 }

@@ -10,9 +10,11 @@
 #include "boleto/screens/RegistroTelas.h"
 #include "business/RegistroTelas.h"
 #include "nfe/issuing/BaseDados.h"
+#include "business/reports/RelatoriosReceber.h"
 #include "nfe/issuing/RegistroTelas.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/DatasetModel.h"
+#include "platform/ui/VisualizacaoRelatorio.h"
 #include "testsupport/ImpressaoQt.h"
 #include "testsupport/InstalacaoTeste.h"
 #include "testsupport/ui/MensageiroTeste.h"
@@ -24,6 +26,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QEventLoop>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -37,6 +40,7 @@
 #include <QTableView>
 #include <QTextEdit>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -371,6 +375,39 @@ TEST_F(TelasUsaveis, MenuRecolhidoMostraOsGruposAoLadoDaTela) {
     EXPECT_EQ(proximo, registro->findChild<QWidget*>(QStringLiteral("EditCPF_CNPJ")));
     if (const QByteArray retrato = qgetenv("VELORA_RETRATO"); !retrato.isEmpty()) {
         EXPECT_TRUE(janela->grab().save(QString::fromLocal8Bit(retrato), "PNG"));
+    }
+}
+
+// The print preview as a listing opens it (maximised), its pages laid out while it shows: the window, its
+// whole tool bar and the page fit the display. With VELORA_RETRATO_VISUALIZACAO set, the window is saved
+// there as a picture.
+TEST_F(TelasUsaveis, VisualizacaoDeListagemCabeEmUmaTelaDe1366x768) {
+    TFiltroReceber filtro;
+    filtro.Tipo = TFiltroReceber::Receber;
+    filtro.DataIni = QDate(2000, 1, 1);
+    filtro.DataFim = QDate(2099, 12, 31);
+    auto listagem = CriarRelatorioReceber(filtro);
+    TRelatorio relatorio;
+    listagem->Construir(relatorio);
+    TOpcoesVisualizacao opcoes;
+    opcoes.Titulo = listagem->Titulo();
+    TJanelaVisualizacao previa(relatorio, opcoes, janela.get());
+    previa.resize(TelasUsaveisTela.width(), TelasUsaveisTela.height() - TelasUsaveisTituloJanela);
+    QEventLoop laco;
+    QObject::connect(&previa, &TJanelaVisualizacao::ProducaoEncerrada, &laco, &QEventLoop::quit);
+    previa.show();
+    laco.exec();
+    ASSERT_GE(previa.QuantidadePaginas(), 1);
+    QStringList falhas = TelasUsaveisFalhasDialogo(&previa);
+    auto* barra = previa.findChild<QToolBar*>();
+    ASSERT_NE(barra, nullptr);
+    for (QAction* a : barra->actions())
+        if (QWidget* w = barra->widgetForAction(a); w && a->isVisible() && !a->isSeparator() && !w->isVisible())
+            falhas << QStringLiteral("fora da barra: %1").arg(a->text());
+    EXPECT_TRUE(duplo->Mensagens.isEmpty()) << duplo->Textos().join(u'\n').toStdString();
+    EXPECT_TRUE(falhas.isEmpty()) << falhas.join(u'\n').toStdString();
+    if (const QByteArray retrato = qgetenv("VELORA_RETRATO_VISUALIZACAO"); !retrato.isEmpty()) {
+        EXPECT_TRUE(previa.grab().save(QString::fromLocal8Bit(retrato), "PNG"));
     }
 }
 

@@ -21,6 +21,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/Mensagens.h"
+#include "platform/ui/VisualizacaoRelatorio.h"
 #include "testsupport/AssinaturaXmlTeste.h"
 #include "testsupport/AutorizacaoTeste.h"
 #include "testsupport/BancoTeste.h"
@@ -36,7 +37,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPlainTextEdit>
-#include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
@@ -70,7 +70,7 @@ protected:
         Configurar(S("1"), S("SIM"));
         // The DANFE preview is closed as soon as it opens.
         QObject::connect(&fechaPreview, &QTimer::timeout, [this] {
-            if (auto* d = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget())) {
+            if (auto* d = qobject_cast<TJanelaVisualizacao*>(QApplication::activeModalWidget())) {
                 ++previews;
                 titulosPreview << d->windowTitle();
                 d->reject();
