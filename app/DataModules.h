@@ -1,49 +1,14 @@
 #pragma once
 
-#include <QObject>
+#include "platform/db/BaseDadosBase.h"
+#include "platform/report/ComponentesRelatorio.h"
 
-#include <functional>
 #include <memory>
 
 class Connection;
-class QWidget;
 
-// What the core needs of the financial and NF-e data module, which lives in an upper layer and is
-// registered by the program at start-up.
-class TBaseDadosBase : public QObject {
-    Q_OBJECT
-public:
-    using QObject::QObject;
-    // Closes and reopens the current company's parameters (db_Parametros).
-    virtual void ReabrirParametros(int empresa) = 0;
-    // Applies the company's NF-e parameters to the NF-e engine.
-    virtual void SetCertificados() = 0;
-};
-
-// Report components: the e-mail export settings of the reports.
-class TdmBaseComponentes : public QObject {
-    Q_OBJECT
-public:
-    explicit TdmBaseComponentes(QObject* parent = nullptr);
-    QString AssuntoEmail;
-    QStringList MensagemEmail;
-    int PortaSMTP = 465;
-    QString PastaPadrao;
-    QString ArquivoLog;
-    // Set by ConfigurarEmailRelatorio before a report is sent: the recipient and the sender's name.
-    QString Destinatario;
-    QString NomeRemetente;
-    // The CA bundle that verifies the SMTP server; the system's store when empty.
-    QString ArquivoCA;
-};
-
-using TFabricaBaseDados = std::function<std::unique_ptr<TBaseDadosBase>(Connection&)>;
-void RegistrarBaseDados(TFabricaBaseDados fabrica);
-
-// The program-wide references to the data modules, owned by the main window.
-extern TBaseDadosBase* BaseDados;
-extern TdmBaseComponentes* dmBaseComponentes;
-
+// The program-wide data modules, owned by the main window; they fill the references BaseDados and
+// dmBaseComponentes while they live.
 struct TDataModules {
     std::unique_ptr<TBaseDadosBase> BaseDados;
     std::unique_ptr<TdmBaseComponentes> BaseComponentes;

@@ -88,7 +88,7 @@ QString TInfFile::LerCaminhoFDB() const {
 }
 
 QString TInfFile::LerTexto(const QString& chave, const QString& padrao) const {
-    return TArquivoIni(Arquivo()).LerTexto(S, chave, padrao);
+    return ConfiguracaoLocal::LerTexto(Arquivo(), chave, padrao);
 }
 
 int TInfFile::LerItemINI(const QString& secao, const QString& chave, int padrao) const {

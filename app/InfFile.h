@@ -1,12 +1,14 @@
 #pragma once
 
+#include "platform/core/ConfiguracaoLocal.h"
+
 #include <QString>
 
 // The program's INI file (Binarios/VeloraVizevizu.ini, section PARAMETROS). Every call opens the file,
 // reads or writes, and lets it go; nothing is held between calls.
 class TInfFile {
 public:
-    static constexpr const char* Secao = "PARAMETROS";
+    static constexpr const char* Secao = ConfiguracaoLocal::Secao;
 
     // The default keys, written when the file is first needed.
     static void GravarINIPadrao();

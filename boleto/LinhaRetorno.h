@@ -21,6 +21,7 @@ public:
         : FLinha(linha), FNumero(numero), FAnoAtual(anoAtual) {}
 
     int NumeroLinha() const { return FNumero; }
+    const QString& Linha() const { return FLinha; }
     QString Texto(int inicio, int fim) const { return FLinha.mid(inicio - 1, fim - inicio + 1); }
     QString Texto(int inicio) const { return FLinha.mid(inicio - 1, 1); }
     QStringView Vista(int inicio, int fim) const {

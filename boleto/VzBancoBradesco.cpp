@@ -14,17 +14,15 @@ namespace {
 
 using T = TVzTipoOcorrencia;
 
-// Movement codes of a remittance command: CNAB 400, then CNAB 240.
+// Movement codes of a remittance command: CNAB 400, then CNAB 240 (FEBRABAN's where none is given).
 constexpr TMovimentoRemessa Movimentos[] = {
-    {T::toRemessaBaixar, "02", "02"},
-    {T::toRemessaConcederAbatimento, "04", "04"},
-    {T::toRemessaCancelarAbatimento, "05", "05"},
-    {T::toRemessaConcederDesconto, "01", "07"},
-    {T::toRemessaCancelarDesconto, "01", "08"},
-    {T::toRemessaAlterarVencimento, "06", "06"},
-    {T::toRemessaProtestar, "09", "09"},
-    {T::toRemessaCancelarInstrucaoProtestoBaixa, "18", "10"},
-    {T::toRemessaCancelarInstrucaoProtesto, "19", "11"},
+    {T::toRemessaBaixar, "02", nullptr},
+    {T::toRemessaConcederAbatimento, "04", nullptr},
+    {T::toRemessaCancelarAbatimento, "05", nullptr},
+    {T::toRemessaAlterarVencimento, "06", nullptr},
+    {T::toRemessaProtestar, "09", nullptr},
+    {T::toRemessaCancelarInstrucaoProtestoBaixa, "18", nullptr},
+    {T::toRemessaCancelarInstrucaoProtesto, "19", nullptr},
     {T::toRemessaDispensarJuros, "01", "13"},
     {T::toRemessaAlterarNomeEnderecoSacado, "01", "31"},
     {T::toRemessaAlterarNumeroControle, "08", "01"},
@@ -62,16 +60,10 @@ constexpr CamposRegistro::TComandoRemessa CodigosRemessa[] = {
 // Return occurrences: a code of the layout in use is looked up before the codes both layouts share.
 using L = TCamadaRetorno;
 
-const TOcorrenciaRetorno LinhasOcorrencias[] = {
+const std::vector<TOcorrenciaRetorno> LinhasOcorrencias = ComOcorrenciasFebraban240({4, 5, 7, 8, 24, 25}, {
     {2, T::toRetornoRegistroConfirmado, L::Ambos, "02-Entrada Confirmada"},
     {3, T::toRetornoRegistroRecusado, L::Ambos, "03-Entrada Rejeitada"},
-    {4, T::toRetornoTransferenciaCarteiraEntrada, L::C240, "04-Transferência de Carteira/Entrada"},
-    {5, T::toRetornoTransferenciaCarteiraBaixa, L::C240, "05-Transferência de Carteira/Baixa"},
     {6, T::toRetornoLiquidado, L::Ambos, "06-Liquidação Normal"},
-    {7, T::toRetornoRecebimentoInstrucaoConcederDesconto, L::C240,
-     "07-Confirmação do Recebimento da Instrução de Desconto"},
-    {8, T::toRetornoRecebimentoInstrucaoCancelarDesconto, L::C240,
-     "08-Confirmação do Recebimento do Cancelamento do Desconto"},
     {9, T::toRetornoBaixadoViaArquivo, L::Ambos, "09-Baixado Automaticamente via Arquivo"},
     {10, T::toRetornoBaixadoInstAgencia, L::C400, "10-Baixado Conforme Instruções da Agência"},
     {11, T::toRetornoTituloEmSer, L::Ambos, "11-Em Ser - Arquivo de Títulos Pendentes"},
@@ -91,9 +83,7 @@ const TOcorrenciaRetorno LinhasOcorrencias[] = {
     {21, T::toRetornoAcertoControleParticipante, L::C400, "21-Acerto do Controle do Participante"},
     {22, T::toRetornoTituloPagamentoCancelado, L::C400, "22-Titulo com Pagamento Cancelado"},
     {23, T::toRetornoEncaminhadoACartorio, L::Ambos, "23-Entrada do Título em Cartório"},
-    {24, T::toRetornoRetiradoDeCartorio, L::C240, "24-Retirada de Cartório e Manutenção em Carteira"},
     {24, T::toRetornoEntradaRejeitaCEPIrregular, L::C400, "24-Entrada Rejeitada por CEP Irregular"},
-    {25, T::toRetornoBaixaPorProtesto, L::C240, "25-Protestado e Baixado"},
     {25, T::toRetornoProtestoImediatoFalencia, L::C400,
      "25-Confirmação Recebimento Instrução de Protesto Falimentar"},
     {26, T::toRetornoComandoRecusado, L::C240, "26-Instrução Rejeitada"},
@@ -152,8 +142,10 @@ const TOcorrenciaRetorno LinhasOcorrencias[] = {
      "73-Confirmação Recebimento Pedido de Negativação"},
     {74, T::toRetornoConfirmacaoPedidoExclNegativacao, L::C400,
      "74-Confirmação Pedido de Exclusão de Negatativação"},
-};
+});
 const TTabelaOcorrencias Ocorrencias(LinhasOcorrencias);
+
+const TTabelasCodigos Tabelas{&Ocorrencias, CodigosRemessa, Movimentos, true};
 
 // Reasons of an occurrence, by type and reason code; one row may cover a run of codes, its text taking
 // the code in place of %1. The same table serves both layouts.
@@ -410,6 +402,7 @@ TVzBancoBradesco::TVzBancoBradesco(TVzBanco& banco)
     // Weights 2 to 7 for the nosso-número digit.
     FModuloMultiplicadorFinal = 7;
     FCodParametroMovimento = QStringLiteral("MX");
+    FTabelas = &Tabelas;
 }
 
 QString TVzBancoBradesco::MontarDigitoNossoNumero() {
@@ -451,26 +444,6 @@ Currency TVzBancoBradesco::ConverterMultaEmPercentual(const TVzTitulo& titulo) {
     const Currency documento = titulo.ValorDocumento();
     // The ratio rounded once to four decimals is the percentage to the two decimals the record holds.
     return documento > Currency() ? multa / documento * 100 : Currency();
-}
-
-QString TVzBancoBradesco::TipoOcorrenciaToCodRemessa(TVzTipoOcorrencia tipo) const {
-    return CodigoMovimento(Movimentos, tipo, Boleto().LayoutRemessa() == TVzLayoutRemessa::c240);
-}
-
-TVzTipoOcorrencia TVzBancoBradesco::CodOcorrenciaToTipoRemessa(int codigo) const {
-    return CamposRegistro::ComandoDoCodigo(CodigosRemessa, codigo);
-}
-
-TVzTipoOcorrencia TVzBancoBradesco::CodOcorrenciaToTipo(int codigo) const {
-    return Ocorrencias.Tipo(Boleto().LayoutRemessa(), codigo);
-}
-
-QString TVzBancoBradesco::TipoOCorrenciaToCod(TVzTipoOcorrencia tipo) const {
-    return Ocorrencias.Codigo(Boleto().LayoutRemessa(), tipo);
-}
-
-QString TVzBancoBradesco::TipoOcorrenciaToDescricao(TVzTipoOcorrencia tipo) const {
-    return Ocorrencias.Descricao(Boleto().LayoutRemessa(), TipoOCorrenciaToCod(tipo).toInt());
 }
 
 QString TVzBancoBradesco::CodMotivoRejeicaoToDescricao(TVzTipoOcorrencia tipo, int motivo) const {

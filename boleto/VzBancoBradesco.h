@@ -8,13 +8,8 @@ class TVzBancoBradesco : public TVzBancoClass {
 public:
     explicit TVzBancoBradesco(TVzBanco& banco);
 
-    QString TipoOcorrenciaToDescricao(TVzTipoOcorrencia tipo) const override;
-    TVzTipoOcorrencia CodOcorrenciaToTipo(int codigo) const override;
-    QString TipoOCorrenciaToCod(TVzTipoOcorrencia tipo) const override;
     using TVzBancoClass::CodMotivoRejeicaoToDescricao;
     QString CodMotivoRejeicaoToDescricao(TVzTipoOcorrencia tipo, int motivo) const override;
-    TVzTipoOcorrencia CodOcorrenciaToTipoRemessa(int codigo) const override;
-    QString TipoOcorrenciaToCodRemessa(TVzTipoOcorrencia tipo) const override;
     QString MontarCampoNossoNumero(const TVzTitulo& titulo) override;
     void GerarRegistroTransacao400(const TVzTitulo& titulo, TRemessaCNAB& remessa) override;
     QString GerarRegistroTransacao240(const TVzTitulo& titulo) override;

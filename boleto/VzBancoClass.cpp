@@ -4,6 +4,7 @@
 #include "VzBanco.h"
 #include "VzBoleto.h"
 #include "VzTitulo.h"
+#include "bancos/TabelasRetorno.h"
 
 #include "platform/core/Datas.h"
 #include "platform/core/Excecoes.h"
@@ -386,16 +387,24 @@ QString TVzBancoClass::TipoDescontoToString(TVzTipoDesconto tipo) const {
     return QString::number(int(tipo));
 }
 
-QString TVzBancoClass::TipoOcorrenciaToDescricao(TVzTipoOcorrencia) const {
-    return {};
+const TTabelaOcorrencias* TVzBancoClass::TabelaOcorrencias() const {
+    return FTabelas ? FTabelas->ocorrencias : nullptr;
 }
 
-TVzTipoOcorrencia TVzBancoClass::CodOcorrenciaToTipo(int) const {
-    return TVzTipoOcorrencia::toRemessaRegistrar;
+QString TVzBancoClass::TipoOcorrenciaToDescricao(TVzTipoOcorrencia tipo) const {
+    const TTabelaOcorrencias* tabela = TabelaOcorrencias();
+    if (!tabela) return {};
+    return tabela->Descricao(Boleto().LayoutRemessa(), TipoOCorrenciaToCod(tipo).toInt());
 }
 
-QString TVzBancoClass::TipoOCorrenciaToCod(TVzTipoOcorrencia) const {
-    return {};
+TVzTipoOcorrencia TVzBancoClass::CodOcorrenciaToTipo(int codigo) const {
+    const TTabelaOcorrencias* tabela = TabelaOcorrencias();
+    return tabela ? tabela->Tipo(Boleto().LayoutRemessa(), codigo) : TVzTipoOcorrencia::toRemessaRegistrar;
+}
+
+QString TVzBancoClass::TipoOCorrenciaToCod(TVzTipoOcorrencia tipo) const {
+    const TTabelaOcorrencias* tabela = TabelaOcorrencias();
+    return tabela ? tabela->Codigo(Boleto().LayoutRemessa(), tipo) : QString();
 }
 
 QString TVzBancoClass::CodMotivoRejeicaoToDescricao(TVzTipoOcorrencia, int) const {
@@ -414,12 +423,15 @@ QString TVzBancoClass::CompOcorrenciaOutrosDadosToCodigo(TVzComplementoOcorrenci
     return {};
 }
 
-TVzTipoOcorrencia TVzBancoClass::CodOcorrenciaToTipoRemessa(int) const {
-    return TVzTipoOcorrencia::toRemessaRegistrar;
+TVzTipoOcorrencia TVzBancoClass::CodOcorrenciaToTipoRemessa(int codigo) const {
+    if (!FTabelas) return TVzTipoOcorrencia::toRemessaRegistrar;
+    return CamposRegistro::ComandoDoCodigo(FTabelas->comandos, codigo);
 }
 
-QString TVzBancoClass::TipoOcorrenciaToCodRemessa(TVzTipoOcorrencia) const {
-    return QStringLiteral("01");
+QString TVzBancoClass::TipoOcorrenciaToCodRemessa(TVzTipoOcorrencia tipo) const {
+    if (!FTabelas) return QStringLiteral("01");
+    return CodigoMovimento(FTabelas->movimentos, tipo, Boleto().LayoutRemessa() == TVzLayoutRemessa::c240,
+                           FTabelas->febraban240);
 }
 
 QString TVzBancoClass::MontarCodigoBarras(const TVzTitulo& titulo) {

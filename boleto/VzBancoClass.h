@@ -10,11 +10,14 @@
 #include <QString>
 #include <QStringList>
 
+class TLinhaRetorno;
 class TRegistroCNAB;
+class TTabelaOcorrencias;
 class TVzBanco;
 class TVzBoleto;
 class TVzCedente;
 class TVzTitulo;
+struct TTabelasCodigos;
 
 // Nosso número and its check digit as a remittance record carries them.
 struct TVzNossoNumeroRemessa {
@@ -117,6 +120,20 @@ protected:
     // Refuses a return file whose header names another bank.
     void ConferirBanco(qint64 numeroNoArquivo) const;
 
+    // The CNAB 400 return in two steps: the header (file number, dates, beneficiary), then each detail
+    // record, read into a new title of the emptied list.
+    virtual void LerCabecalhoRetorno400(const QStringList& linhas);
+    void LerDetalhesRetorno400(const QStringList& linhas);
+    // Whether a record between header and trailer is a title's detail.
+    virtual bool DetalheRetorno400(const QString& linha) const;
+    virtual void LerTituloRetorno400(const TLinhaRetorno& linha, TVzTitulo& titulo);
+    // The occurrence of a CNAB 400 detail (positions 109-110) and its date (111-116) set on the title;
+    // gives the occurrence code.
+    int LerOcorrencia400(const TLinhaRetorno& linha, TVzTitulo& titulo) const;
+    // The protest instruction's answer (occurrence 19: position 295 "A" accepted, else disregarded) as
+    // the title's reason; false for any other occurrence.
+    static bool LerRespostaProtesto400(const TLinhaRetorno& linha, TVzTitulo& titulo, int ocorrencia);
+
     virtual QString MontarLocalPagamentoPadrao() const;
     virtual QString CalcularFatorVencimento(const QDate& vencimento) const;
     virtual QString CalcularDigitoCodigoBarras(const QString& codigoBarras43);
@@ -179,8 +196,13 @@ protected:
     int FQtdRegsLote = 0;
     int FQtdRegsCobranca = 0;
     Currency FVlrRegsCobranca;
+    // The bank's code tables (static), which the occurrence and movement operations read; none in the
+    // plain base.
+    const TTabelasCodigos* FTabelas = nullptr;
 
 private:
+    const TTabelaOcorrencias* TabelaOcorrencias() const;
+
     void ColocarContaCedente240(TRegistroCNAB& registro, int inicio) const;
 
     TVzBanco& FVzBanco;

@@ -123,6 +123,41 @@ bool TVzBancoClass::ValidarDadosRetorno(const QString& agencia, const QString& c
 }
 
 void TVzBancoClass::LerRetorno400(const QStringList& linhas) {
+    LerCabecalhoRetorno400(linhas);
+    LerDetalhesRetorno400(linhas);
+}
+
+void TVzBancoClass::LerDetalhesRetorno400(const QStringList& linhas) {
+    TVzBoleto& boleto = Boleto();
+    const int ano = boleto.Hoje().year();
+    boleto.ListadeBoletos().Clear();
+    for (int i = 1; i < linhas.size() - 1; ++i) {
+        const QString& texto = linhas.at(i);
+        if (DetalheRetorno400(texto)) LerTituloRetorno400(TLinhaRetorno(texto, i + 1, ano), boleto.CriarTituloNaLista());
+    }
+}
+
+int TVzBancoClass::LerOcorrencia400(const TLinhaRetorno& l, TVzTitulo& t) const {
+    const int ocorrencia = int(l.Numero(109, 110));
+    t.OcorrenciaOriginal().SetTipo(CodOcorrenciaToTipo(ocorrencia));
+    t.SetDataOcorrencia(l.Data6(111, CampoDataOcorrencia));
+    return ocorrencia;
+}
+
+bool TVzBancoClass::LerRespostaProtesto400(const TLinhaRetorno& l, TVzTitulo& t, int ocorrencia) {
+    if (ocorrencia != 19) return false;
+    const QString motivo = l.Texto(295);
+    AdicionarMotivoRetorno(t, motivo,
+                           motivo == QLatin1String("A") ? QStringLiteral("A - Aceito")
+                                                        : QStringLiteral("D - Desprezado"));
+    return true;
+}
+
+bool TVzBancoClass::DetalheRetorno400(const QString& linha) const {
+    return linha.startsWith(QLatin1Char('1'));
+}
+
+void TVzBancoClass::LerCabecalhoRetorno400(const QStringList& linhas) {
     TVzBoleto& boleto = Boleto();
     TVzCedente& cedente = boleto.Cedente();
     const int ano = boleto.Hoje().year();
@@ -162,46 +197,33 @@ void TVzBancoClass::LerRetorno400(const QStringList& linhas) {
     } else if (codigoCedente != Texto::ZerosEsquerda(cedente.CodigoCedente(), 20)) {
         throw EVeloraErro(QStringLiteral("Código da Empresa do arquivo inválido"));
     }
+}
 
-    TListadeBoletos& lista = boleto.ListadeBoletos();
-    lista.Clear();
-    for (int i = 1; i < linhas.size() - 1; ++i) {
-        const QString& texto = linhas.at(i);
-        if (!texto.startsWith(QLatin1Char('1'))) continue;
-        const TLinhaRetorno l(texto, i + 1, ano);
-        TVzTitulo& t = boleto.CriarTituloNaLista();
-        t.SetSeuNumero(l.Texto(38, 62));
-        t.SetNumeroDocumento(l.Texto(117, 126));
-        const int ocorrencia = int(l.Numero(109, 110));
-        const TVzTipoOcorrencia tipo = CodOcorrenciaToTipo(ocorrencia);
-        t.OcorrenciaOriginal().SetTipo(tipo);
-        t.SetDataOcorrencia(l.Data6(111, CampoDataOcorrencia));
-        t.SetVencimento(l.Data6(147, CampoVencimento));
-        LerValores(l, t, Valores400);
-        t.SetDataCredito(l.Data6(296, CampoDataCredito));
-        t.SetNossoNumero(ExtrairNossoNumeroRetorno(texto));
-        t.SetCarteira(texto.mid(PosicaoCarteiraRetorno() - 1, 3));
-        t.Liquidacao().Banco = int(l.Numero(166, 168, -1));
-        t.Liquidacao().Agencia = l.Texto(169, 172);
-        t.Liquidacao().Origem.clear();
+void TVzBancoClass::LerTituloRetorno400(const TLinhaRetorno& l, TVzTitulo& t) {
+    const QString& texto = l.Linha();
+    t.SetSeuNumero(l.Texto(38, 62));
+    t.SetNumeroDocumento(l.Texto(117, 126));
+    const int ocorrencia = LerOcorrencia400(l, t);
+    const TVzTipoOcorrencia tipo = t.OcorrenciaOriginal().Tipo();
+    t.SetVencimento(l.Data6(147, CampoVencimento));
+    LerValores(l, t, Valores400);
+    t.SetDataCredito(l.Data6(296, CampoDataCredito));
+    t.SetNossoNumero(ExtrairNossoNumeroRetorno(texto));
+    t.SetCarteira(texto.mid(PosicaoCarteiraRetorno() - 1, 3));
+    t.Liquidacao().Banco = int(l.Numero(166, 168, -1));
+    t.Liquidacao().Agencia = l.Texto(169, 172);
+    t.Liquidacao().Origem.clear();
 
-        if (ocorrencia == 19) {
-            const QString motivo = l.Texto(295);
-            AdicionarMotivoRetorno(t, motivo,
-                                   motivo == QLatin1String("A") ? QStringLiteral("A - Aceito")
-                                                                : QStringLiteral("D - Desprezado"));
-            continue;
-        }
-        for (int m = 0; m < 5; ++m) {
-            const QStringView campo = l.Vista(319 + 2 * m, 320 + 2 * m);
-            const bool branco = campo == QLatin1String("  ");
-            const int motivo = branco ? 0 : l.Inteiro(campo);
-            if (motivo != 0 || (m == 0 && RegistraMotivoZero(ocorrencia)))
-                AdicionarMotivoRetorno(t, branco ? QStringLiteral("00") : campo.toString(),
-                                       CodMotivoRejeicaoToDescricao(tipo, motivo));
-            else if (m == 0)
-                AdicionarMotivoRetorno(t, QStringLiteral("00"), QStringLiteral("Sem Motivo"));
-        }
+    if (LerRespostaProtesto400(l, t, ocorrencia)) return;
+    for (int m = 0; m < 5; ++m) {
+        const QStringView campo = l.Vista(319 + 2 * m, 320 + 2 * m);
+        const bool branco = campo == QLatin1String("  ");
+        const int motivo = branco ? 0 : l.Inteiro(campo);
+        if (motivo != 0 || (m == 0 && RegistraMotivoZero(ocorrencia)))
+            AdicionarMotivoRetorno(t, branco ? QStringLiteral("00") : campo.toString(),
+                                   CodMotivoRejeicaoToDescricao(tipo, motivo));
+        else if (m == 0)
+            AdicionarMotivoRetorno(t, QStringLiteral("00"), QStringLiteral("Sem Motivo"));
     }
 }
 

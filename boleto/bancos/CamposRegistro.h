@@ -11,7 +11,7 @@
 #include <QDate>
 #include <QString>
 
-#include <cstddef>
+#include <span>
 
 namespace CamposRegistro {
 
@@ -48,14 +48,14 @@ struct TComandoRemessa {
 };
 
 // The command's two-digit code; "01" (entry) for a command the table does not list.
-template <std::size_t N> QString CodigoDoComando(const TComandoRemessa (&tabela)[N], TVzTipoOcorrencia tipo) {
+inline QString CodigoDoComando(std::span<const TComandoRemessa> tabela, TVzTipoOcorrencia tipo) {
     for (const TComandoRemessa& c : tabela)
         if (c.tipo == tipo) return Texto::IntToStrZero(c.codigo, 2);
     return QStringLiteral("01");
 }
 
 // The command a code stands for; an entry for a code the table does not list.
-template <std::size_t N> TVzTipoOcorrencia ComandoDoCodigo(const TComandoRemessa (&tabela)[N], int codigo) {
+inline TVzTipoOcorrencia ComandoDoCodigo(std::span<const TComandoRemessa> tabela, int codigo) {
     for (const TComandoRemessa& c : tabela)
         if (c.codigo == codigo) return c.tipo;
     return TVzTipoOcorrencia::toRemessaRegistrar;

@@ -18,11 +18,18 @@ const TOcorrenciaRetorno* TTabelaOcorrencias::PorTipo(TVzLayoutRemessa layout, T
 
 TVzTipoOcorrencia TTabelaOcorrencias::Tipo(TVzLayoutRemessa layout, int codigo) const {
     const TOcorrenciaRetorno* o = PorCodigo(layout, codigo);
-    return o ? o->tipo : TVzTipoOcorrencia::toRetornoOutrasOcorrencias;
+    return o ? o->tipo : FFalta.tipo;
+}
+
+const TOcorrenciaRetorno* TTabelaOcorrencias::PorTipoParaCodigo(TVzLayoutRemessa layout,
+                                                                TVzTipoOcorrencia tipo) const {
+    if (!FFalta.soComTexto) return PorTipo(layout, tipo);
+    return Buscar(layout, [tipo](const TOcorrenciaRetorno& o) { return o.tipo == tipo && o.descricao; });
 }
 
 QString TTabelaOcorrencias::Codigo(TVzLayoutRemessa layout, TVzTipoOcorrencia tipo) const {
-    const TOcorrenciaRetorno* o = PorTipo(layout, tipo);
+    const TOcorrenciaRetorno* o = PorTipoParaCodigo(layout, tipo);
+    if (!o && FFalta.soComTexto) return {};
     // Codes above 99 keep all their digits.
     return QString::number(o ? o->codigo : 2).rightJustified(2, QLatin1Char('0'));
 }
@@ -31,6 +38,40 @@ QString TTabelaOcorrencias::Descricao(TVzLayoutRemessa layout, int codigo) const
     const TOcorrenciaRetorno* o =
         Buscar(layout, [codigo](const TOcorrenciaRetorno& r) { return r.codigo == codigo && r.descricao; });
     return o ? QString::fromUtf8(o->descricao) : QString();
+}
+
+std::vector<TOcorrenciaRetorno> ComOcorrenciasFebraban240(std::initializer_list<int> codigos,
+                                                          std::initializer_list<TOcorrenciaRetorno> proprias) {
+    std::vector<TOcorrenciaRetorno> linhas;
+    for (int codigo : codigos) {
+        const auto f = std::find_if(std::begin(OcorrenciasFebraban240), std::end(OcorrenciasFebraban240),
+                                    [codigo](const TOcorrenciaRetorno& o) { return o.codigo == codigo; });
+        Q_ASSERT(f != std::end(OcorrenciasFebraban240));
+        linhas.push_back(*f);
+    }
+    linhas.insert(linhas.end(), proprias);
+    return linhas;
+}
+
+std::vector<CamposRegistro::TComandoRemessa>
+ComMovimentosFebraban240(std::initializer_list<CamposRegistro::TComandoRemessa> proprios) {
+    std::vector<CamposRegistro::TComandoRemessa> tabela(proprios);
+    for (const CamposRegistro::TComandoRemessa& f : MovimentosFebraban240) {
+        const bool tomado = std::any_of(proprios.begin(), proprios.end(), [&f](const auto& p) {
+            return p.codigo == f.codigo || p.tipo == f.tipo;
+        });
+        if (!tomado) tabela.push_back(f);
+    }
+    return tabela;
+}
+
+QString CodigoMovimento(std::span<const TMovimentoRemessa> tabela, TVzTipoOcorrencia tipo, bool c240,
+                        bool febraban240) {
+    for (const TMovimentoRemessa& m : tabela)
+        if (m.tipo == tipo)
+            if (const char* codigo = c240 ? m.c240 : m.c400) return QLatin1String(codigo);
+    if (c240 && febraban240) return CamposRegistro::CodigoDoComando(MovimentosFebraban240, tipo);
+    return QStringLiteral("01");
 }
 
 QString TTabelaMotivos::Descricao(TVzTipoOcorrencia tipo, const QString& codigo) const {

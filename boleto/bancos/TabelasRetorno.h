@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CamposRegistro.h"
+
 #include "boleto/LinhaRetorno.h"
 #include "boleto/VzBoletoTipos.h"
 
@@ -23,10 +25,40 @@ struct TOcorrenciaRetorno {
     const char* descricao; // nullptr: the code has no text of its own
 };
 
-// A bank's return occurrences, over a table the bank keeps (a static array of rows).
+// How a bank's table answers what it does not list.
+struct TFaltaOcorrencia {
+    // The type of a code no row gives.
+    TVzTipoOcorrencia tipo = TVzTipoOcorrencia::toRetornoOutrasOcorrencias;
+    // Only the rows with a text give a type its code and text; a type without one has no code (rather
+    // than 02).
+    bool soComTexto = false;
+};
+
+// The CNAB 240 return occurrences of FEBRABAN's layout whose wording the banks share.
+inline constexpr TOcorrenciaRetorno OcorrenciasFebraban240[] = {
+    {4, TVzTipoOcorrencia::toRetornoTransferenciaCarteiraEntrada, TCamadaRetorno::C240,
+     "04-Transferência de Carteira/Entrada"},
+    {5, TVzTipoOcorrencia::toRetornoTransferenciaCarteiraBaixa, TCamadaRetorno::C240,
+     "05-Transferência de Carteira/Baixa"},
+    {7, TVzTipoOcorrencia::toRetornoRecebimentoInstrucaoConcederDesconto, TCamadaRetorno::C240,
+     "07-Confirmação do Recebimento da Instrução de Desconto"},
+    {8, TVzTipoOcorrencia::toRetornoRecebimentoInstrucaoCancelarDesconto, TCamadaRetorno::C240,
+     "08-Confirmação do Recebimento do Cancelamento do Desconto"},
+    {24, TVzTipoOcorrencia::toRetornoRetiradoDeCartorio, TCamadaRetorno::C240,
+     "24-Retirada de Cartório e Manutenção em Carteira"},
+    {25, TVzTipoOcorrencia::toRetornoBaixaPorProtesto, TCamadaRetorno::C240, "25-Protestado e Baixado"},
+    {26, TVzTipoOcorrencia::toRetornoInstrucaoRejeitada, TCamadaRetorno::C240, "26-Instrução Rejeitada"},
+};
+
+// A bank's return occurrences: FEBRABAN's CNAB 240 rows of the codes it takes, then its own rows.
+std::vector<TOcorrenciaRetorno> ComOcorrenciasFebraban240(std::initializer_list<int> codigos,
+                                                          std::initializer_list<TOcorrenciaRetorno> proprias);
+
+// A bank's return occurrences, over a table the bank keeps (static rows).
 class TTabelaOcorrencias {
 public:
-    explicit TTabelaOcorrencias(std::span<const TOcorrenciaRetorno> linhas) : FLinhas(linhas) {}
+    explicit TTabelaOcorrencias(std::span<const TOcorrenciaRetorno> linhas, TFaltaOcorrencia falta = {})
+        : FLinhas(linhas), FFalta(falta) {}
 
     // The first row, of the layout in use and then of both, that meets the condition.
     template <typename Condicao>
@@ -41,15 +73,19 @@ public:
     const TOcorrenciaRetorno* PorCodigo(TVzLayoutRemessa layout, int codigo) const;
     const TOcorrenciaRetorno* PorTipo(TVzLayoutRemessa layout, TVzTipoOcorrencia tipo) const;
 
-    // The type of a code; an unknown code is "other occurrences".
+    // The type of a code; an unknown code is "other occurrences" unless the bank says otherwise.
     TVzTipoOcorrencia Tipo(TVzLayoutRemessa layout, int codigo) const;
-    // The code of a type, at least two digits; an unknown type has the code 02.
+    // The code of a type, at least two digits; an unknown type has the code 02 (or none, see
+    // TFaltaOcorrencia).
     QString Codigo(TVzLayoutRemessa layout, TVzTipoOcorrencia tipo) const;
     // The text of a code; empty when no row of it has one.
     QString Descricao(TVzLayoutRemessa layout, int codigo) const;
 
 private:
+    const TOcorrenciaRetorno* PorTipoParaCodigo(TVzLayoutRemessa layout, TVzTipoOcorrencia tipo) const;
+
     std::span<const TOcorrenciaRetorno> FLinhas;
+    TFaltaOcorrencia FFalta;
 };
 
 // How a reason code that its group does not list reads.
@@ -98,6 +134,24 @@ void AdicionarMotivoRetorno(TVzTitulo& titulo, const QString& codigo, const QStr
 // The refusal of a CNAB 240 return file whose header names another bank.
 QString NaoERetornoDoBanco(const QString& arquivo, const QString& nomeBanco);
 
+// The CNAB 240 movement codes of FEBRABAN's layout, kept by every bank that follows it.
+inline constexpr CamposRegistro::TComandoRemessa MovimentosFebraban240[] = {
+    {2, TVzTipoOcorrencia::toRemessaBaixar},
+    {4, TVzTipoOcorrencia::toRemessaConcederAbatimento},
+    {5, TVzTipoOcorrencia::toRemessaCancelarAbatimento},
+    {6, TVzTipoOcorrencia::toRemessaAlterarVencimento},
+    {7, TVzTipoOcorrencia::toRemessaConcederDesconto},
+    {8, TVzTipoOcorrencia::toRemessaCancelarDesconto},
+    {9, TVzTipoOcorrencia::toRemessaProtestar},
+    {10, TVzTipoOcorrencia::toRemessaCancelarInstrucaoProtestoBaixa},
+    {11, TVzTipoOcorrencia::toRemessaCancelarInstrucaoProtesto},
+};
+
+// A bank's own CNAB 240 movement codes followed by FEBRABAN's (those whose code or command the bank's
+// rows do not take).
+std::vector<CamposRegistro::TComandoRemessa>
+ComMovimentosFebraban240(std::initializer_list<CamposRegistro::TComandoRemessa> proprios);
+
 // Movement codes of a remittance command, by layout; nullptr where the layout has none of its own.
 struct TMovimentoRemessa {
     TVzTipoOcorrencia tipo;
@@ -105,14 +159,18 @@ struct TMovimentoRemessa {
     const char* c240;
 };
 
-// The command's code in the layout, "01" (register) for any command the table does not give one.
-template <std::size_t N>
-QString CodigoMovimento(const TMovimentoRemessa (&tabela)[N], TVzTipoOcorrencia tipo, bool c240) {
-    for (const TMovimentoRemessa& m : tabela)
-        if (m.tipo == tipo)
-            if (const char* codigo = c240 ? m.c240 : m.c400) return QLatin1String(codigo);
-    return QStringLiteral("01");
-}
+// The command's code in the layout: the bank's row; in CNAB 240, with `febraban240`, FEBRABAN's code;
+// "01" (register) for any other command.
+QString CodigoMovimento(std::span<const TMovimentoRemessa> tabela, TVzTipoOcorrencia tipo, bool c240,
+                        bool febraban240 = false);
+
+// The code tables of a bank, which the code operations of the bank-layout base forward to.
+struct TTabelasCodigos {
+    const TTabelaOcorrencias* ocorrencias = nullptr;           // return occurrences
+    std::span<const CamposRegistro::TComandoRemessa> comandos; // remittance codes read back
+    std::span<const TMovimentoRemessa> movimentos;             // remittance codes written, by layout
+    bool febraban240 = false; // CNAB 240 commands the movements do not list take FEBRABAN's codes
+};
 
 void LerValoresRetorno(const TLinhaRetorno& linha, TVzTitulo& titulo,
                        std::initializer_list<TCampoValor> campos);

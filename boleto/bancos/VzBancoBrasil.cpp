@@ -211,6 +211,8 @@ const TOcorrenciaRetorno LinhasOcorrencias[] = {
 };
 const TTabelaOcorrencias Ocorrencias(LinhasOcorrencias);
 
+const TTabelasCodigos Tabelas{&Ocorrencias, CodigosRemessa, {}};
+
 bool ServeAoLayout(L linha, L layout) {
     return linha == L::Ambos || linha == layout;
 }
@@ -538,6 +540,7 @@ TVzBancoBrasil::TVzBancoBrasil(TVzBanco& banco)
     FTamanhoConta = 12;
     FTamanhoCarteira = 2;
     FCodigosMoraAceitos = QStringLiteral("123");
+    FTabelas = &Tabelas;
 }
 
 QString TVzBancoBrasil::ConvenioSignificativo() const {
@@ -625,22 +628,6 @@ QString TVzBancoBrasil::MontarCampoCodigoCedente(const TVzTitulo&) const {
 QString TVzBancoBrasil::MontarCampoCarteira(const TVzTitulo& titulo) const {
     const QString& modalidade = Cedente().Modalidade();
     return modalidade.isEmpty() ? titulo.Carteira() : titulo.Carteira() + QLatin1Char('/') + modalidade;
-}
-
-TVzTipoOcorrencia TVzBancoBrasil::CodOcorrenciaToTipoRemessa(int codigo) const {
-    return CamposRegistro::ComandoDoCodigo(CodigosRemessa, codigo);
-}
-
-TVzTipoOcorrencia TVzBancoBrasil::CodOcorrenciaToTipo(int codigo) const {
-    return Ocorrencias.Tipo(Boleto().LayoutRemessa(), codigo);
-}
-
-QString TVzBancoBrasil::TipoOCorrenciaToCod(TVzTipoOcorrencia tipo) const {
-    return Ocorrencias.Codigo(Boleto().LayoutRemessa(), tipo);
-}
-
-QString TVzBancoBrasil::TipoOcorrenciaToDescricao(TVzTipoOcorrencia tipo) const {
-    return Ocorrencias.Descricao(Boleto().LayoutRemessa(), TipoOCorrenciaToCod(tipo).toInt());
 }
 
 QString TVzBancoBrasil::CodMotivoRejeicaoToDescricao(TVzTipoOcorrencia tipo, int motivo) const {
@@ -1237,48 +1224,47 @@ void TVzBancoBrasil::LerRetorno400Convenio(const QStringList& linhas, bool conve
         cedente.SetConvenio(convenio);
     }
 
-    TListadeBoletos& lista = boleto.ListadeBoletos();
-    lista.Clear();
     const CamposRegistro::TTamanhoNossoNumero tamanho(*this, convenio7 ? 20 : 11);
-    for (int i = 1; i < linhas.size() - 1; ++i) {
-        const QString& texto = linhas.at(i);
-        const bool detalhe =
-            texto.startsWith(QLatin1Char('1')) || (convenio7 && texto.startsWith(QLatin1Char('7')));
-        if (!detalhe) continue;
-        const TLinhaRetorno l(texto, i + 1, ano);
-        TVzTitulo& t = boleto.CriarTituloNaLista();
-        t.SetSeuNumero(convenio7 ? l.Texto(39, 63) : l.Texto(38, 62));
-        t.SetCarteira(l.Texto(107, 108));
-        const int ocorrencia = int(l.Numero(109, 110));
-        const TVzTipoOcorrencia tipo = CodOcorrenciaToTipo(ocorrencia);
-        t.OcorrenciaOriginal().SetTipo(tipo);
-        t.SetDataOcorrencia(l.Data6(111, CampoDataOcorrencia));
-        t.SetNumeroDocumento(l.Texto(117, 126));
-        t.SetVencimento(l.Data6(147, CampoVencimento));
-        t.SetValorDocumento(l.Centavos(153, 165, NomeCampoValor(&TVzTitulo::SetValorDocumento)));
-        t.SetDataCredito(l.Data6(176, CampoDataCredito));
-        t.SetValorDespesaCobranca(l.Centavos(182, 188, NomeCampoValor(&TVzTitulo::SetValorDespesaCobranca)));
-        t.SetValorOutrasDespesas(l.Centavos(189, 201, NomeCampoValor(&TVzTitulo::SetValorOutrasDespesas)));
-        t.SetValorIOF(l.Centavos(215, 227, NomeCampoValor(&TVzTitulo::SetValorIOF)));
-        t.SetValorAbatimento(l.Centavos(228, 240, NomeCampoValor(&TVzTitulo::SetValorAbatimento)));
-        t.SetValorDesconto(l.Centavos(241, 253, NomeCampoValor(&TVzTitulo::SetValorDesconto)));
-        t.SetValorRecebido(l.Centavos(254, 266, NomeCampoValor(&TVzTitulo::SetValorRecebido)));
-        t.SetValorMoraJuros(l.Centavos(267, 279, NomeCampoValor(&TVzTitulo::SetValorMoraJuros)));
-        t.SetValorOutrosCreditos(l.Centavos(280, 292, NomeCampoValor(&TVzTitulo::SetValorOutrosCreditos)));
-        if (convenio7)
-            t.SetNossoNumero(l.Texto(71, 80));
-        else
-            t.SetNossoNumero(CalcularTamMaximoNossoNumero(t.Carteira(), {}, {}) == 11 ? l.Texto(63, 73)
-                                                                                      : l.Texto(69, 73));
+    FConvenio7Retorno = convenio7;
+    LerDetalhesRetorno400(linhas);
+}
 
-        if (Em(ocorrencia, {5, 6, 7, 8, 15, 46})) {
-            t.SetCodigoLiquidacao(convenio7 ? l.Texto(109, 110) : QString::number(ocorrencia));
-            t.SetCodigoLiquidacaoDescricao(TipoOcorrenciaToDescricao(tipo));
-        }
-        if ((ocorrencia >= 2 && ocorrencia <= 10) || (!convenio7 && ocorrencia > 84)) {
-            const QStringView codigo = convenio7 ? l.Vista(87, 88) : l.Vista(81, 82);
-            const int motivo = convenio7 ? int(l.Numero(87, 88)) : l.Inteiro(codigo);
-            AdicionarMotivoRetorno(t, codigo.toString(), CodMotivoRejeicaoToDescricao(tipo, motivo));
-        }
+bool TVzBancoBrasil::DetalheRetorno400(const QString& linha) const {
+    // An agreement of seven digits has its titles in records "7" too.
+    return TVzBancoClass::DetalheRetorno400(linha) || (FConvenio7Retorno && linha.startsWith(QLatin1Char('7')));
+}
+
+void TVzBancoBrasil::LerTituloRetorno400(const TLinhaRetorno& l, TVzTitulo& t) {
+    const bool convenio7 = FConvenio7Retorno;
+    t.SetSeuNumero(convenio7 ? l.Texto(39, 63) : l.Texto(38, 62));
+    t.SetCarteira(l.Texto(107, 108));
+    const int ocorrencia = LerOcorrencia400(l, t);
+    const TVzTipoOcorrencia tipo = t.OcorrenciaOriginal().Tipo();
+    t.SetNumeroDocumento(l.Texto(117, 126));
+    t.SetVencimento(l.Data6(147, CampoVencimento));
+    t.SetValorDocumento(l.Centavos(153, 165, NomeCampoValor(&TVzTitulo::SetValorDocumento)));
+    t.SetDataCredito(l.Data6(176, CampoDataCredito));
+    t.SetValorDespesaCobranca(l.Centavos(182, 188, NomeCampoValor(&TVzTitulo::SetValorDespesaCobranca)));
+    t.SetValorOutrasDespesas(l.Centavos(189, 201, NomeCampoValor(&TVzTitulo::SetValorOutrasDespesas)));
+    t.SetValorIOF(l.Centavos(215, 227, NomeCampoValor(&TVzTitulo::SetValorIOF)));
+    t.SetValorAbatimento(l.Centavos(228, 240, NomeCampoValor(&TVzTitulo::SetValorAbatimento)));
+    t.SetValorDesconto(l.Centavos(241, 253, NomeCampoValor(&TVzTitulo::SetValorDesconto)));
+    t.SetValorRecebido(l.Centavos(254, 266, NomeCampoValor(&TVzTitulo::SetValorRecebido)));
+    t.SetValorMoraJuros(l.Centavos(267, 279, NomeCampoValor(&TVzTitulo::SetValorMoraJuros)));
+    t.SetValorOutrosCreditos(l.Centavos(280, 292, NomeCampoValor(&TVzTitulo::SetValorOutrosCreditos)));
+    if (convenio7)
+        t.SetNossoNumero(l.Texto(71, 80));
+    else
+        t.SetNossoNumero(CalcularTamMaximoNossoNumero(t.Carteira(), {}, {}) == 11 ? l.Texto(63, 73)
+                                                                                  : l.Texto(69, 73));
+
+    if (Em(ocorrencia, {5, 6, 7, 8, 15, 46})) {
+        t.SetCodigoLiquidacao(convenio7 ? l.Texto(109, 110) : QString::number(ocorrencia));
+        t.SetCodigoLiquidacaoDescricao(TipoOcorrenciaToDescricao(tipo));
+    }
+    if ((ocorrencia >= 2 && ocorrencia <= 10) || (!convenio7 && ocorrencia > 84)) {
+        const QStringView codigo = convenio7 ? l.Vista(87, 88) : l.Vista(81, 82);
+        const int motivo = convenio7 ? int(l.Numero(87, 88)) : l.Inteiro(codigo);
+        AdicionarMotivoRetorno(t, codigo.toString(), CodMotivoRejeicaoToDescricao(tipo, motivo));
     }
 }

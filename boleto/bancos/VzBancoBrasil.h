@@ -12,12 +12,8 @@ public:
     QString CalcularDigitoVerificador(const TVzTitulo& titulo) override;
     int CalcularTamMaximoNossoNumero(const QString& carteira, const QString& nossoNumero,
                                      const QString& convenio) override;
-    QString TipoOcorrenciaToDescricao(TVzTipoOcorrencia tipo) const override;
-    TVzTipoOcorrencia CodOcorrenciaToTipo(int codigo) const override;
-    QString TipoOCorrenciaToCod(TVzTipoOcorrencia tipo) const override;
     using TVzBancoClass::CodMotivoRejeicaoToDescricao;
     QString CodMotivoRejeicaoToDescricao(TVzTipoOcorrencia tipo, int motivo) const override;
-    TVzTipoOcorrencia CodOcorrenciaToTipoRemessa(int codigo) const override;
     QString MontarCampoNossoNumero(const TVzTitulo& titulo) override;
     QString MontarCampoCodigoCedente(const TVzTitulo& titulo) const override;
     QString MontarCampoCarteira(const TVzTitulo& titulo) const override;
@@ -31,6 +27,8 @@ public:
 
 protected:
     QString MontarCampoLivre(const TVzTitulo& titulo) override;
+    bool DetalheRetorno400(const QString& linha) const override;
+    void LerTituloRetorno400(const TLinhaRetorno& linha, TVzTitulo& titulo) override;
 
 private:
     // The agreement's significant digits (leading zeros dropped); refuses an empty agreement and one
@@ -46,4 +44,6 @@ private:
     // CNAB 240: segments S written since the last trailer, and segments of the file so far.
     int FQtMsg = 0;
     int FSegmentos240 = 0;
+    // The CNAB 400 return being read is of an agreement of seven digits.
+    bool FConvenio7Retorno = false;
 };

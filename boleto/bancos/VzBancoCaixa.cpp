@@ -26,10 +26,7 @@ const QString CampoAgencia = QStringLiteral("Agência");
 const QString CampoCodigo = QStringLiteral("Código do cedente");
 const QString CampoSequencia = QStringLiteral("Sequência do registro");
 
-struct TCodigoTipo {
-    int codigo;
-    T tipo;
-};
+using TCodigoTipo = TComandoRemessa;
 
 // CNAB 400 movement codes, written and read back.
 constexpr TCodigoTipo Movimentos400[] = {
@@ -46,26 +43,11 @@ constexpr TCodigoTipo Movimentos400[] = {
     {12, T::toRemessaAlterarDevolucaoProtesto},
 };
 
-// CNAB 240 movement codes, written and read back.
-constexpr TCodigoTipo Movimentos240[] = {
-    {2, T::toRemessaBaixar},
-    {4, T::toRemessaConcederAbatimento},
-    {5, T::toRemessaCancelarAbatimento},
-    {6, T::toRemessaAlterarVencimento},
-    {7, T::toRemessaConcederDesconto},
-    {8, T::toRemessaCancelarDesconto},
-    {9, T::toRemessaProtestar},
-    {10, T::toRemessaCancelarInstrucaoProtestoBaixa},
-    {11, T::toRemessaCancelarInstrucaoProtesto},
+// CNAB 240 movement codes, written and read back: FEBRABAN's and these.
+const std::vector<TCodigoTipo> Movimentos240 = ComMovimentosFebraban240({
     {13, T::toRemessaDispensarJuros},
     {31, T::toRemessaAlterarNomeEnderecoSacado},
-};
-
-template <std::size_t N> QString CodigoMovimento(const TCodigoTipo (&tabela)[N], T tipo) {
-    for (const TCodigoTipo& m : tabela)
-        if (m.tipo == tipo) return Texto::IntToStrZero(m.codigo, 2);
-    return QStringLiteral("01");
-}
+});
 
 struct TEspecie {
     const char* especie;
@@ -79,7 +61,7 @@ constexpr TEspecie Especies400[] = {
 // Return occurrences, each of one layout; a row without description has no code back.
 using L = TCamadaRetorno;
 
-const TOcorrenciaRetorno LinhasOcorrencias[] = {
+const std::vector<TOcorrenciaRetorno> LinhasOcorrencias = ComOcorrenciasFebraban240({4, 5, 7, 8, 26}, {
     {1, T::toRetornoRegistroConfirmado, L::C400, "01-Entrada Confirmada"},
     {2, T::toRetornoBaixaManualConfirmada, L::C400, "02-Baixa Manual Confirmada"},
     {3, T::toRetornoAbatimentoConcedido, L::C400, "03-Abatimento Concedido"},
@@ -114,13 +96,7 @@ const TOcorrenciaRetorno LinhasOcorrencias[] = {
      "01-Solicitação de Impressão de Títulos Confirmada"},
     {2, T::toRetornoRegistroConfirmado, L::C240, "02-Entrada Confirmada"},
     {3, T::toRetornoRegistroRecusado, L::C240, "03-Entrada Rejeitada"},
-    {4, T::toRetornoTransferenciaCarteiraEntrada, L::C240, "04-Transferência de Carteira/Entrada"},
-    {5, T::toRetornoTransferenciaCarteiraBaixa, L::C240, "05-Transferência de Carteira/Baixa"},
     {6, T::toRetornoLiquidado, L::C240, "06-Liquidação"},
-    {7, T::toRetornoRecebimentoInstrucaoConcederDesconto, L::C240,
-     "07-Confirmação do Recebimento da Instrução de Desconto"},
-    {8, T::toRetornoRecebimentoInstrucaoCancelarDesconto, L::C240,
-     "08-Confirmação do Recebimento do Cancelamento do Desconto"},
     {9, T::toRetornoBaixado, L::C240, "09-Baixa"},
     {12, T::toRetornoRecebimentoInstrucaoConcederAbatimento, L::C240,
      "12-Confirmação Recebimento Instrução de Abatimento"},
@@ -136,7 +112,6 @@ const TOcorrenciaRetorno LinhasOcorrencias[] = {
     {23, T::toRetornoEncaminhadoACartorio, L::C240, "23-Remessa a Cartório"},
     {24, T::toRetornoRetiradoDeCartorio, L::C240, "24-Retirada de Cartório"},
     {25, T::toRetornoBaixaPorProtesto, L::C240, "25-Protestado e Baixado (Baixa por ter sido protestado)"},
-    {26, T::toRetornoInstrucaoRejeitada, L::C240, "26-Instrução Rejeitada"},
     {27, T::toRetornoAlteracaoUsoCedente, L::C240, "27-Confirmação do Pedido de Alteração de Outros Dados"},
     {28, T::toRetornoDebitoTarifas, L::C240, "28-Débito de Tarifas/Custas"},
     {30, T::toRetornoAlteracaoOutrosDadosRejeitada, L::C240, "30-Alteração de Dados Rejeitada"},
@@ -159,8 +134,11 @@ const TOcorrenciaRetorno LinhasOcorrencias[] = {
      "61-Confirmação de Alteração do Valor Nominal do Título"},
     {62, T::toRetornoConfirmacaoAlteracaoValorpercentualMinimoMaximo, L::C240,
      "62-Confirmação de Alteração do Valor/Percentual Mínimo/Máximo"},
-};
-const TTabelaOcorrencias Ocorrencias(LinhasOcorrencias);
+});
+// An unknown code has no type, and only the rows with a text give a type its code.
+const TTabelaOcorrencias Ocorrencias(LinhasOcorrencias, {T::toTipoOcorrenciaNenhum, true});
+
+const TTabelasCodigos Tabelas{&Ocorrencias, Movimentos240, {}};
 
 // Reason texts by code; one table per group of occurrence types.
 struct TMotivo {
@@ -443,12 +421,6 @@ template <std::size_t N> QString Motivo(const TMotivo (&tabela)[N], int codigo, 
     return outros ? Texto::IntToStrZero(codigo, 2) + QStringLiteral(" - Outros Motivos") : QString();
 }
 
-// The row of a type that has a text of its own.
-const TOcorrenciaRetorno* ComDescricao(TVzLayoutRemessa layout, T tipo) {
-    return Ocorrencias.Buscar(layout,
-                              [tipo](const TOcorrenciaRetorno& o) { return o.tipo == tipo && o.descricao; });
-}
-
 bool Layout240(const TVzBoleto& boleto) {
     return boleto.LayoutRemessa() == TVzLayoutRemessa::c240;
 }
@@ -467,6 +439,7 @@ TVzCaixaEconomica::TVzCaixaEconomica(TVzBanco& banco)
         QStringLiteral("SAC CAIXA: 0800 726 0101 (informações, reclamações, sugestões e elogios) \r\n"
                        "Para pessoas com deficiência auditiva ou de fala: 0800 726 2492 \r\n"
                        "Ouvidoria: 0800 725 7474 - caixa.gov.br"));
+    FTabelas = &Tabelas;
 }
 
 QString TVzCaixaEconomica::MontarLocalPagamentoPadrao() const {
@@ -532,14 +505,9 @@ QString TVzCaixaEconomica::MontarCampoCodigoCedente(const TVzTitulo&) const {
            DigitoModulo11(FormatarCodigoCedente());
 }
 
-TVzTipoOcorrencia TVzCaixaEconomica::CodOcorrenciaToTipoRemessa(int codigo) const {
-    for (const TCodigoTipo& m : Movimentos240)
-        if (m.codigo == codigo) return m.tipo;
-    return T::toRemessaRegistrar;
-}
-
 QString TVzCaixaEconomica::TipoOcorrenciaToCodRemessa(TVzTipoOcorrencia tipo) const {
-    return CodigoMovimento(Movimentos240, tipo);
+    // The CNAB 240 code, whichever the layout.
+    return CodigoDoComando(Movimentos240, tipo);
 }
 
 void TVzCaixaEconomica::GerarRegistroHeader400(int numeroRemessa, TRemessaCNAB& remessa) {
@@ -960,21 +928,6 @@ QString TVzCaixaEconomica::GerarRegistroTrailler240(const TRemessaCNAB& remessa)
     return lote.Linha() + QuebraRegistro + arquivo.Linha();
 }
 
-TVzTipoOcorrencia TVzCaixaEconomica::CodOcorrenciaToTipo(int codigo) const {
-    const TOcorrenciaRetorno* o = Ocorrencias.PorCodigo(Boleto().LayoutRemessa(), codigo);
-    return o ? o->tipo : T::toTipoOcorrenciaNenhum;
-}
-
-QString TVzCaixaEconomica::TipoOCorrenciaToCod(TVzTipoOcorrencia tipo) const {
-    const TOcorrenciaRetorno* o = ComDescricao(Boleto().LayoutRemessa(), tipo);
-    return o ? Texto::IntToStrZero(o->codigo, 2) : QString();
-}
-
-QString TVzCaixaEconomica::TipoOcorrenciaToDescricao(TVzTipoOcorrencia tipo) const {
-    const TOcorrenciaRetorno* o = ComDescricao(Boleto().LayoutRemessa(), tipo);
-    return o ? QString::fromUtf8(o->descricao) : QString();
-}
-
 QString TVzCaixaEconomica::CodMotivoRejeicaoToDescricao(TVzTipoOcorrencia tipo, int motivo) const {
     if (Layout240(Boleto())) {
         switch (tipo) {
@@ -1030,34 +983,35 @@ void TVzCaixaEconomica::LerRetorno400(const QStringList& linhas) {
         cedente.SetCodigoCedente(codigo);
     }
 
-    boleto.ListadeBoletos().Clear();
-    for (int i = 1; i < linhas.size() - 1; ++i) {
-        const QString& texto = linhas.at(i);
-        if (!texto.startsWith(QLatin1Char('1')) && !texto.startsWith(QLatin1Char('7'))) continue;
-        const TLinhaRetorno l(texto, i + 1, ano);
-        TVzTitulo& t = boleto.CriarTituloNaLista();
-        t.SetSeuNumero(l.Texto(32, 56));
-        t.SetNumeroDocumento(l.Texto(117, 126));
-        const TVzTipoOcorrencia tipo = CodOcorrenciaToTipo(int(l.Numero(109, 110)));
-        t.OcorrenciaOriginal().SetTipo(tipo);
-        t.SetDataOcorrencia(l.Data6(111, CampoDataOcorrencia));
-        t.SetVencimento(l.Data6(147, CampoVencimento));
-        t.SetValorDocumento(l.Centavos(153, 165, NomeCampoValor(&TVzTitulo::SetValorDocumento)));
-        t.SetValorIOF(l.Centavos(215, 227, NomeCampoValor(&TVzTitulo::SetValorIOF)));
-        t.SetValorAbatimento(l.Centavos(228, 240, NomeCampoValor(&TVzTitulo::SetValorAbatimento)));
-        t.SetValorDesconto(l.Centavos(241, 253, NomeCampoValor(&TVzTitulo::SetValorDesconto)));
-        t.SetValorRecebido(l.Centavos(254, 266, NomeCampoValor(&TVzTitulo::SetValorRecebido)));
-        t.SetValorMoraJuros(l.Centavos(267, 279, NomeCampoValor(&TVzTitulo::SetValorMoraJuros)));
-        t.SetValorOutrosCreditos(l.Centavos(280, 292, NomeCampoValor(&TVzTitulo::SetValorOutrosCreditos)));
-        t.SetCarteira(l.Texto(57, 58));
-        t.SetNossoNumero(l.Texto(59, 73));
-        t.SetValorDespesaCobranca(l.Centavos(176, 188, NomeCampoValor(&TVzTitulo::SetValorDespesaCobranca)));
-        t.SetDataCredito(l.Data6(294, CampoDataCredito));
-        if (tipo != T::toRetornoRegistroRecusado) continue;
-        const int motivo = int(l.Numero(80, 81));
-        if (motivo == 0) continue;
-        AdicionarMotivoRetorno(t, QString::number(motivo), CodMotivoRejeicaoToDescricao(tipo, motivo));
-    }
+    LerDetalhesRetorno400(linhas);
+}
+
+bool TVzCaixaEconomica::DetalheRetorno400(const QString& linha) const {
+    // The titles come in records "1" and "7".
+    return linha.startsWith(QLatin1Char('1')) || linha.startsWith(QLatin1Char('7'));
+}
+
+void TVzCaixaEconomica::LerTituloRetorno400(const TLinhaRetorno& l, TVzTitulo& t) {
+    t.SetSeuNumero(l.Texto(32, 56));
+    t.SetNumeroDocumento(l.Texto(117, 126));
+    LerOcorrencia400(l, t);
+    const TVzTipoOcorrencia tipo = t.OcorrenciaOriginal().Tipo();
+    t.SetVencimento(l.Data6(147, CampoVencimento));
+    t.SetValorDocumento(l.Centavos(153, 165, NomeCampoValor(&TVzTitulo::SetValorDocumento)));
+    t.SetValorIOF(l.Centavos(215, 227, NomeCampoValor(&TVzTitulo::SetValorIOF)));
+    t.SetValorAbatimento(l.Centavos(228, 240, NomeCampoValor(&TVzTitulo::SetValorAbatimento)));
+    t.SetValorDesconto(l.Centavos(241, 253, NomeCampoValor(&TVzTitulo::SetValorDesconto)));
+    t.SetValorRecebido(l.Centavos(254, 266, NomeCampoValor(&TVzTitulo::SetValorRecebido)));
+    t.SetValorMoraJuros(l.Centavos(267, 279, NomeCampoValor(&TVzTitulo::SetValorMoraJuros)));
+    t.SetValorOutrosCreditos(l.Centavos(280, 292, NomeCampoValor(&TVzTitulo::SetValorOutrosCreditos)));
+    t.SetCarteira(l.Texto(57, 58));
+    t.SetNossoNumero(l.Texto(59, 73));
+    t.SetValorDespesaCobranca(l.Centavos(176, 188, NomeCampoValor(&TVzTitulo::SetValorDespesaCobranca)));
+    t.SetDataCredito(l.Data6(294, CampoDataCredito));
+    if (tipo != T::toRetornoRegistroRecusado) return;
+    const int motivo = int(l.Numero(80, 81));
+    if (motivo == 0) return;
+    AdicionarMotivoRetorno(t, QString::number(motivo), CodMotivoRejeicaoToDescricao(tipo, motivo));
 }
 
 void TVzCaixaEconomica::LerRetorno240(const QStringList& linhas) {

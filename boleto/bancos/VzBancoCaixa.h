@@ -14,12 +14,8 @@ public:
     QString CodigoLiquidacao_Descricao(int codigo) const;
 
     QString CalcularDigitoVerificador(const TVzTitulo& titulo) override;
-    QString TipoOcorrenciaToDescricao(TVzTipoOcorrencia tipo) const override;
-    TVzTipoOcorrencia CodOcorrenciaToTipo(int codigo) const override;
-    QString TipoOCorrenciaToCod(TVzTipoOcorrencia tipo) const override;
     using TVzBancoClass::CodMotivoRejeicaoToDescricao;
     QString CodMotivoRejeicaoToDescricao(TVzTipoOcorrencia tipo, int motivo) const override;
-    TVzTipoOcorrencia CodOcorrenciaToTipoRemessa(int codigo) const override;
     QString TipoOcorrenciaToCodRemessa(TVzTipoOcorrencia tipo) const override;
     QString MontarCampoNossoNumero(const TVzTitulo& titulo) override;
     QString MontarCampoCodigoCedente(const TVzTitulo& titulo) const override;
@@ -32,6 +28,8 @@ public:
     void LerRetorno240(const QStringList& linhas) override;
 
 protected:
+    bool DetalheRetorno400(const QString& linha) const override;
+    void LerTituloRetorno400(const TLinhaRetorno& linha, TVzTitulo& titulo) override;
     QString MontarLocalPagamentoPadrao() const override;
     QString MontarCampoLivre(const TVzTitulo& titulo) override;
 

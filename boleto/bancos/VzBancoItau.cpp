@@ -245,6 +245,8 @@ const TOcorrenciaRetorno LinhasOcorrencias[] = {
 };
 const TTabelaOcorrencias Ocorrencias(LinhasOcorrencias);
 
+const TTabelasCodigos Tabelas{&Ocorrencias, CodigosRemessa, Movimentos};
+
 // Reasons of an occurrence: groups of occurrence types, each with its code texts.
 enum class G {
     Alegacao,
@@ -719,6 +721,14 @@ const TCanal Canais[] = {
     {"ST", "PAGAMENTO VIA SELTEC"},
 };
 
+// Money fields of a CNAB 400 return detail, in the order they are read.
+constexpr TCampoValor ValoresItau400[] = {
+    {&TVzTitulo::SetValorDocumento, 153, 165},      {&TVzTitulo::SetValorIOF, 215, 227},
+    {&TVzTitulo::SetValorAbatimento, 228, 240},     {&TVzTitulo::SetValorDesconto, 241, 253},
+    {&TVzTitulo::SetValorMoraJuros, 267, 279},      {&TVzTitulo::SetValorOutrosCreditos, 280, 292},
+    {&TVzTitulo::SetValorRecebido, 254, 266},
+};
+
 } // namespace
 
 TVzBancoItau::TVzBancoItau(TVzBanco& banco) : TVzBancoClass(banco, 341, 7, QStringLiteral("BANCO ITAU SA")) {
@@ -733,6 +743,7 @@ TVzBancoItau::TVzBancoItau(TVzBanco& banco) : TVzBancoClass(banco, 341, 7, QStri
     FModuloMultiplicadorInicial = 1;
     FModuloMultiplicadorFinal = 2;
     FModuloMultiplicadorAtual = 2;
+    FTabelas = &Tabelas;
 }
 
 QString TVzBancoItau::MontarDocumentoNossoNumero(const TVzTitulo& titulo) const {
@@ -856,26 +867,6 @@ QString TVzBancoItau::MontarDigitoAgenciaConta() const {
 
 QString TVzBancoItau::MontarReservadoHeader240() const {
     return QString(54, QLatin1Char(' ')) + QStringLiteral("000") + QString(12, QLatin1Char(' '));
-}
-
-TVzTipoOcorrencia TVzBancoItau::CodOcorrenciaToTipoRemessa(int codigo) const {
-    return CamposRegistro::ComandoDoCodigo(CodigosRemessa, codigo);
-}
-
-QString TVzBancoItau::TipoOcorrenciaToCodRemessa(TVzTipoOcorrencia tipo) const {
-    return CodigoMovimento(Movimentos, tipo, Boleto().LayoutRemessa() == TVzLayoutRemessa::c240);
-}
-
-TVzTipoOcorrencia TVzBancoItau::CodOcorrenciaToTipo(int codigo) const {
-    return Ocorrencias.Tipo(Boleto().LayoutRemessa(), codigo);
-}
-
-QString TVzBancoItau::TipoOCorrenciaToCod(TVzTipoOcorrencia tipo) const {
-    return Ocorrencias.Codigo(Boleto().LayoutRemessa(), tipo);
-}
-
-QString TVzBancoItau::TipoOcorrenciaToDescricao(TVzTipoOcorrencia tipo) const {
-    return Ocorrencias.Descricao(Boleto().LayoutRemessa(), TipoOCorrenciaToCod(tipo).toInt());
 }
 
 QString TVzBancoItau::CodMotivoRejeicaoToDescricao(TVzTipoOcorrencia tipo, int motivo) const {
@@ -1219,7 +1210,7 @@ QString TVzBancoItau::GerarRegistroHeader240(int numeroRemessa) {
     return TVzBancoClass::GerarRegistroHeader240(numeroRemessa);
 }
 
-void TVzBancoItau::LerRetorno400(const QStringList& linhas) {
+void TVzBancoItau::LerCabecalhoRetorno400(const QStringList& linhas) {
     TVzBoleto& boleto = Boleto();
     TVzCedente& cedente = boleto.Cedente();
     const int ano = boleto.Hoje().year();
@@ -1251,52 +1242,40 @@ void TVzBancoItau::LerRetorno400(const QStringList& linhas) {
         cedente.SetConta(conta);
         cedente.SetContaDigito(digitoConta);
     }
+}
 
-    TListadeBoletos& lista = boleto.ListadeBoletos();
-    lista.Clear();
-    for (int i = 1; i < linhas.size() - 1; ++i) {
-        const QString& texto = linhas.at(i);
-        if (!texto.startsWith(QLatin1Char('1'))) continue;
-        const TLinhaRetorno l(texto, i + 1, ano);
-        TVzTitulo& t = boleto.CriarTituloNaLista();
-        t.SetSeuNumero(l.Texto(38, 62));
-        t.SetNumeroDocumento(l.Texto(117, 126));
-        t.SetCarteira(l.Texto(83, 85));
-        const TVzTipoOcorrencia tipo = CodOcorrenciaToTipo(int(l.Numero(109, 110)));
-        t.OcorrenciaOriginal().SetTipo(tipo);
-        t.Sacado().NomeSacado = l.Texto(325, 354);
+void TVzBancoItau::LerTituloRetorno400(const TLinhaRetorno& l, TVzTitulo& t) {
+    t.SetSeuNumero(l.Texto(38, 62));
+    t.SetNumeroDocumento(l.Texto(117, 126));
+    t.SetCarteira(l.Texto(83, 85));
+    const TVzTipoOcorrencia tipo = CodOcorrenciaToTipo(int(l.Numero(109, 110)));
+    t.OcorrenciaOriginal().SetTipo(tipo);
+    t.Sacado().NomeSacado = l.Texto(325, 354);
 
-        const auto motivo = [&](const QString& codigo) {
-            const int n = int(Texto::TextoParaInteiro64(codigo, 0));
-            if (n == 0) return;
-            AdicionarMotivoRetorno(t, codigo, CodMotivoRejeicaoToDescricao(tipo, n));
-        };
-        if (tipo == T::toRetornoAlegacaoDoSacado || tipo == T::toRetornoInstrucaoCancelada ||
-            tipo == T::toRetornoInstrucaoProtestoRejeitadaSustadaOuPendente) {
-            motivo(l.Texto(302, 305));
-        } else {
-            for (int m = 0; m < 4; ++m)
-                motivo(l.Texto(378 + 2 * m, 379 + 2 * m));
-        }
-
-        t.SetDataOcorrencia(l.Data6(111, CampoDataOcorrencia));
-        t.SetEspecieDoc(CodEspecieToEspecieDoc(int(l.Numero(174, 175))));
-        t.SetVencimento(l.Data6(147, CampoVencimento));
-        t.SetValorDocumento(l.Centavos(153, 165, NomeCampoValor(&TVzTitulo::SetValorDocumento)));
-        t.SetValorIOF(l.Centavos(215, 227, NomeCampoValor(&TVzTitulo::SetValorIOF)));
-        t.SetValorAbatimento(l.Centavos(228, 240, NomeCampoValor(&TVzTitulo::SetValorAbatimento)));
-        t.SetValorDesconto(l.Centavos(241, 253, NomeCampoValor(&TVzTitulo::SetValorDesconto)));
-        t.SetValorMoraJuros(l.Centavos(267, 279, NomeCampoValor(&TVzTitulo::SetValorMoraJuros)));
-        t.SetValorOutrosCreditos(l.Centavos(280, 292, NomeCampoValor(&TVzTitulo::SetValorOutrosCreditos)));
-        t.SetValorRecebido(l.Centavos(254, 266, NomeCampoValor(&TVzTitulo::SetValorRecebido)));
-        t.SetNossoNumero(l.Texto(63, 70));
-        t.SetValorDespesaCobranca(l.Centavos(176, 188, NomeCampoValor(&TVzTitulo::SetValorDespesaCobranca)));
-        t.SetCodigoLiquidacao(l.Texto(393, 394));
-        t.SetCodigoLiquidacaoDescricao(CodigoLiquidacao_Descricao(t.CodigoLiquidacao()));
-        t.Liquidacao().Banco = int(l.Numero(166, 168, -1));
-        t.Liquidacao().Agencia = l.Texto(169, 172);
-        t.Liquidacao().Origem.clear();
-        t.SetDataCredito(l.Data6(296, CampoDataCredito));
-        t.SetDataBaixa(l.Data6(111, QStringLiteral("data da baixa")));
+    const auto motivo = [&](const QString& codigo) {
+        const int n = int(Texto::TextoParaInteiro64(codigo, 0));
+        if (n == 0) return;
+        AdicionarMotivoRetorno(t, codigo, CodMotivoRejeicaoToDescricao(tipo, n));
+    };
+    if (tipo == T::toRetornoAlegacaoDoSacado || tipo == T::toRetornoInstrucaoCancelada ||
+        tipo == T::toRetornoInstrucaoProtestoRejeitadaSustadaOuPendente) {
+        motivo(l.Texto(302, 305));
+    } else {
+        for (int m = 0; m < 4; ++m)
+            motivo(l.Texto(378 + 2 * m, 379 + 2 * m));
     }
+
+    t.SetDataOcorrencia(l.Data6(111, CampoDataOcorrencia));
+    t.SetEspecieDoc(CodEspecieToEspecieDoc(int(l.Numero(174, 175))));
+    t.SetVencimento(l.Data6(147, CampoVencimento));
+    LerValores(l, t, ValoresItau400);
+    t.SetNossoNumero(l.Texto(63, 70));
+    t.SetValorDespesaCobranca(l.Centavos(176, 188, NomeCampoValor(&TVzTitulo::SetValorDespesaCobranca)));
+    t.SetCodigoLiquidacao(l.Texto(393, 394));
+    t.SetCodigoLiquidacaoDescricao(CodigoLiquidacao_Descricao(t.CodigoLiquidacao()));
+    t.Liquidacao().Banco = int(l.Numero(166, 168, -1));
+    t.Liquidacao().Agencia = l.Texto(169, 172);
+    t.Liquidacao().Origem.clear();
+    t.SetDataCredito(l.Data6(296, CampoDataCredito));
+    t.SetDataBaixa(l.Data6(111, QStringLiteral("data da baixa")));
 }

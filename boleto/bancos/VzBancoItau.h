@@ -18,13 +18,8 @@ public:
     const QString& DiasProtestoNegativacao() const { return FDiasProtestoNegativacao; }
 
     QString CalcularDigitoVerificador(const TVzTitulo& titulo) override;
-    QString TipoOcorrenciaToDescricao(TVzTipoOcorrencia tipo) const override;
-    TVzTipoOcorrencia CodOcorrenciaToTipo(int codigo) const override;
-    QString TipoOCorrenciaToCod(TVzTipoOcorrencia tipo) const override;
     using TVzBancoClass::CodMotivoRejeicaoToDescricao;
     QString CodMotivoRejeicaoToDescricao(TVzTipoOcorrencia tipo, int motivo) const override;
-    TVzTipoOcorrencia CodOcorrenciaToTipoRemessa(int codigo) const override;
-    QString TipoOcorrenciaToCodRemessa(TVzTipoOcorrencia tipo) const override;
     QString MontarCampoNossoNumero(const TVzTitulo& titulo) override;
     QString MontarCampoCodigoCedente(const TVzTitulo& titulo) const override;
     void GerarRegistroHeader400(int numeroRemessa, TRemessaCNAB& remessa) override;
@@ -32,12 +27,13 @@ public:
     void GerarRegistroTransacao400(const TVzTitulo& titulo, TRemessaCNAB& remessa) override;
     QString GerarRegistroTransacao240(const TVzTitulo& titulo) override;
     QString GerarRegistroTrailler240(const TRemessaCNAB& remessa) override;
-    void LerRetorno400(const QStringList& linhas) override;
 
     // Text of the channel a title was paid through; empty for a code not known.
     static QString CodigoLiquidacao_Descricao(const QString& codigo);
 
 protected:
+    void LerCabecalhoRetorno400(const QStringList& linhas) override;
+    void LerTituloRetorno400(const TLinhaRetorno& linha, TVzTitulo& titulo) override;
     QString MontarDocumentoNossoNumero(const TVzTitulo& titulo) const override;
     QString MontarCampoLivre(const TVzTitulo& titulo) override;
     QString GerarRegistroMensagem400(const TVzTitulo& titulo, int sequencia) override;

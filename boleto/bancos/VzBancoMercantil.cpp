@@ -1,6 +1,7 @@
 #include "VzBancoMercantil.h"
 
 #include "CamposRegistro.h"
+#include "TabelasRetorno.h"
 
 #include "boleto/RegistroCNAB.h"
 #include "boleto/VzBoleto.h"
@@ -27,6 +28,8 @@ constexpr TComandoRemessa Comandos[] = {
     {31, T::toRemessaOutrasOcorrencias},
 };
 
+const TTabelasCodigos Tabelas{nullptr, Comandos, {}};
+
 QString Modalidade(const TVzCedente& cedente) {
     return cedente.Modalidade().trimmed().size() == 2 ? cedente.Modalidade() : QStringLiteral("22");
 }
@@ -39,6 +42,7 @@ TVzBancoMercantil::TVzBancoMercantil(TVzBanco& banco) : TVzBancoClass(banco) {
     FNome = QStringLiteral("Banco Mercantil");
     FTamanhoMaximoNossoNum = 6;
     FTamanhoCarteira = 2;
+    FTabelas = &Tabelas;
 }
 
 QString TVzBancoMercantil::MontarBaseNossoNumero(const TVzTitulo& titulo) const {
@@ -74,10 +78,6 @@ QString TVzBancoMercantil::MontarCampoCodigoCedente(const TVzTitulo&) const {
 QString TVzBancoMercantil::MontarCampoLivre(const TVzTitulo& titulo) {
     return MontarNossoNumeroComAgencia(titulo) + ZerosADireita(Cedente().CodigoCedente(), 9) +
            (titulo.ValorDesconto() > Currency() ? QStringLiteral("2") : QStringLiteral("0"));
-}
-
-TVzTipoOcorrencia TVzBancoMercantil::CodOcorrenciaToTipoRemessa(int codigo) const {
-    return ComandoDoCodigo(Comandos, codigo);
 }
 
 void TVzBancoMercantil::GerarRegistroHeader400(int numeroRemessa, TRemessaCNAB& remessa) {

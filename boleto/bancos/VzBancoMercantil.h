@@ -9,7 +9,6 @@ public:
     explicit TVzBancoMercantil(TVzBanco& banco);
 
     QString CalcularDigitoVerificador(const TVzTitulo& titulo) override;
-    TVzTipoOcorrencia CodOcorrenciaToTipoRemessa(int codigo) const override;
     QString MontarCampoNossoNumero(const TVzTitulo& titulo) override;
     QString MontarCampoCodigoCedente(const TVzTitulo& titulo) const override;
     void GerarRegistroHeader400(int numeroRemessa, TRemessaCNAB& remessa) override;

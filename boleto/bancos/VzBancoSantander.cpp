@@ -80,11 +80,9 @@ constexpr TEspecieRetorno EspeciesRetorno[] = {
 // Return occurrences: a code of the layout in use is looked up before the codes both layouts share.
 using L = TCamadaRetorno;
 
-const TOcorrenciaRetorno LinhasOcorrencias[] = {
+const std::vector<TOcorrenciaRetorno> LinhasOcorrencias = ComOcorrenciasFebraban240({25, 26}, {
     {17, T::toRetornoLiquidadoAposBaixaOuNaoRegistro, L::C240, "17-Liq. Após Baixa/Liq.Tít. não Registrado"},
     {24, T::toRetornoRetiradoDeCartorio, L::C240, "24-Retirada de Cartório/Manutenção em Carteira"},
-    {25, T::toRetornoBaixaPorProtesto, L::C240, "25-Protestado e Baixado"},
-    {26, T::toRetornoInstrucaoRejeitada, L::C240, "26-Instrução Rejeitada"},
     {35, T::toRetornoTituloDDAReconhecidoPagador, L::C240, "35-Título DDA Reconhecido Pelo Sacado"},
     {36, T::toRetornoTituloDDANaoReconhecidoPagador, L::C240, "36-Título DDA Não Reconhecido Pelo Sacado"},
     {37, T::toRetornoTituloDDARecusadoCIP, L::C240, "37-Título DDA Recusado Pela CIP"},
@@ -123,8 +121,10 @@ const TOcorrenciaRetorno LinhasOcorrencias[] = {
     {30, T::toRetornoAlteracaoDadosRejeitados, L::Ambos, "30-Alteração de dados rejeitada"},
     {32, T::toRetornoIOFInvalido, L::Ambos, "32-Código IOF Inválido"},
     {38, T::toRetornoRecebimentoInstrucaoNaoProtestar, L::Ambos, "38-Recebimento da Instrução Não Protestar"},
-};
+});
 const TTabelaOcorrencias Ocorrencias(LinhasOcorrencias);
+
+const TTabelasCodigos Tabelas{&Ocorrencias, CodigosRemessa, Movimentos};
 
 struct TMotivo {
     int codigo;
@@ -430,6 +430,7 @@ TVzBancoSantander::TVzBancoSantander(TVzBanco& banco)
     FTamanhoMaximoNossoNum = 12;
     FTamanhoCarteira = 3;
     FTamanhoConta = 11;
+    FTabelas = &Tabelas;
 }
 
 QString TVzBancoSantander::MontarDocumentoNossoNumero(const TVzTitulo& titulo) const {
@@ -468,14 +469,6 @@ QString TVzBancoSantander::MontarCampoCarteira(const TVzTitulo& titulo) const {
 QString TVzBancoSantander::MontarCampoCodigoCedente(const TVzTitulo&) const {
     const TVzCedente& c = Cedente();
     return c.Agencia() + QLatin1Char('-') + c.AgenciaDigito() + QLatin1Char('/') + c.CodigoCedente();
-}
-
-QString TVzBancoSantander::TipoOcorrenciaToCodRemessa(TVzTipoOcorrencia tipo) const {
-    return CodigoMovimento(Movimentos, tipo, Boleto().LayoutRemessa() == TVzLayoutRemessa::c240);
-}
-
-TVzTipoOcorrencia TVzBancoSantander::CodOcorrenciaToTipoRemessa(int codigo) const {
-    return CamposRegistro::ComandoDoCodigo(CodigosRemessa, codigo);
 }
 
 void TVzBancoSantander::GerarRegistroHeader400(int, TRemessaCNAB& remessa) {
@@ -861,19 +854,10 @@ QString TVzBancoSantander::GerarRegistroTrailler240(const TRemessaCNAB&) {
     return lote.Linha() + QuebraRegistro + arquivo.Linha();
 }
 
-TVzTipoOcorrencia TVzBancoSantander::CodOcorrenciaToTipo(int codigo) const {
-    return Ocorrencias.Tipo(Boleto().LayoutRemessa(), codigo);
-}
-
-QString TVzBancoSantander::TipoOCorrenciaToCod(TVzTipoOcorrencia tipo) const {
-    return Ocorrencias.Codigo(Boleto().LayoutRemessa(), tipo);
-}
-
 QString TVzBancoSantander::TipoOcorrenciaToDescricao(TVzTipoOcorrencia tipo) const {
-    const TVzLayoutRemessa layout = Boleto().LayoutRemessa();
     // A type the bank does not list has no description (its code would read as "02", a confirmed entry).
-    if (!Ocorrencias.PorTipo(layout, tipo)) return {};
-    return Ocorrencias.Descricao(layout, TipoOCorrenciaToCod(tipo).toInt());
+    if (!Ocorrencias.PorTipo(Boleto().LayoutRemessa(), tipo)) return {};
+    return TVzBancoClass::TipoOcorrenciaToDescricao(tipo);
 }
 
 QString TVzBancoSantander::CodMotivoRejeicaoToDescricao(TVzTipoOcorrencia tipo, int motivo) const {
@@ -901,7 +885,7 @@ QString TVzBancoSantander::CodMotivoRejeicaoToDescricao(TVzTipoOcorrencia tipo, 
     }
 }
 
-void TVzBancoSantander::LerRetorno400(const QStringList& linhas) {
+void TVzBancoSantander::LerCabecalhoRetorno400(const QStringList& linhas) {
     TVzBoleto& boleto = Boleto();
     TVzCedente& cedente = boleto.Cedente();
     const int ano = boleto.Hoje().year();
@@ -932,46 +916,40 @@ void TVzBancoSantander::LerRetorno400(const QStringList& linhas) {
         cedente.SetConta(conta);
         cedente.SetContaDigito(digitoConta);
     }
+}
 
-    boleto.ListadeBoletos().Clear();
-    for (int i = 1; i < linhas.size() - 1; ++i) {
-        const QString& texto = linhas.at(i);
-        if (!texto.startsWith(QLatin1Char('1'))) continue;
-        const TLinhaRetorno l(texto, i + 1, ano);
-        TVzTitulo& t = boleto.CriarTituloNaLista();
-        t.SetSeuNumero(l.Texto(38, 62));
-        t.SetNossoNumero(l.Texto(63, 69));
-        t.SetCarteira(l.Texto(108));
-        const TVzTipoOcorrencia tipo = CodOcorrenciaToTipo(int(l.Numero(109, 110)));
-        t.OcorrenciaOriginal().SetTipo(tipo);
-        t.SetDataOcorrencia(l.Data6(111, CampoDataOcorrencia));
-        t.SetNumeroDocumento(l.Texto(117, 126));
-        if (l.Numero(135, 136) > 0) {
-            for (int inicio : {137, 140, 143}) {
-                const QString motivo = l.Texto(inicio, inicio + 2);
-                if (motivo == QLatin1String("   ")) continue;
-                t.MotivoRejeicaoComando().append(motivo);
-                t.DescricaoMotivoRejeicaoComando().append(
-                    CodMotivoRejeicaoToDescricao(tipo, int(l.Numero(inicio, inicio + 2))));
-            }
+void TVzBancoSantander::LerTituloRetorno400(const TLinhaRetorno& l, TVzTitulo& t) {
+    t.SetSeuNumero(l.Texto(38, 62));
+    t.SetNossoNumero(l.Texto(63, 69));
+    t.SetCarteira(l.Texto(108));
+    LerOcorrencia400(l, t);
+    const TVzTipoOcorrencia tipo = t.OcorrenciaOriginal().Tipo();
+    t.SetNumeroDocumento(l.Texto(117, 126));
+    if (l.Numero(135, 136) > 0) {
+        for (int inicio : {137, 140, 143}) {
+            const QString motivo = l.Texto(inicio, inicio + 2);
+            if (motivo == QLatin1String("   ")) continue;
+            t.MotivoRejeicaoComando().append(motivo);
+            t.DescricaoMotivoRejeicaoComando().append(
+                CodMotivoRejeicaoToDescricao(tipo, int(l.Numero(inicio, inicio + 2))));
         }
-        t.SetVencimento(l.Data6(147, CampoVencimento));
-        t.SetValorDocumento(l.Centavos(153, 165, NomeCampoValor(&TVzTitulo::SetValorDocumento)));
-        const qint64 especie = l.Numero(174, 175);
-        for (const TEspecieRetorno& e : EspeciesRetorno)
-            if (e.codigo == especie) t.SetEspecieDoc(QLatin1String(e.especie));
-        t.SetValorDespesaCobranca(l.Centavos(176, 188, NomeCampoValor(&TVzTitulo::SetValorDespesaCobranca)));
-        t.SetValorOutrasDespesas(l.Centavos(189, 201, NomeCampoValor(&TVzTitulo::SetValorOutrasDespesas)));
-        t.SetValorMoraJuros(l.Centavos(202, 214) + l.Centavos(267, 279));
-        t.SetValorIOF(l.Centavos(215, 227, NomeCampoValor(&TVzTitulo::SetValorIOF)));
-        t.SetValorAbatimento(l.Centavos(228, 240, NomeCampoValor(&TVzTitulo::SetValorAbatimento)));
-        t.SetValorDesconto(l.Centavos(241, 253, NomeCampoValor(&TVzTitulo::SetValorDesconto)));
-        t.SetValorRecebido(l.Centavos(254, 266, NomeCampoValor(&TVzTitulo::SetValorRecebido)));
-        t.SetValorOutrosCreditos(l.Centavos(280, 292, NomeCampoValor(&TVzTitulo::SetValorOutrosCreditos)));
-        t.SetAceite(l.Texto(294) == QLatin1String("N") ? TVzAceiteTitulo::atNao : TVzAceiteTitulo::atSim);
-        t.SetDataCredito(l.Data6(296, CampoDataCredito));
-        t.Sacado().NomeSacado = l.Texto(302, 337);
     }
+    t.SetVencimento(l.Data6(147, CampoVencimento));
+    t.SetValorDocumento(l.Centavos(153, 165, NomeCampoValor(&TVzTitulo::SetValorDocumento)));
+    const qint64 especie = l.Numero(174, 175);
+    for (const TEspecieRetorno& e : EspeciesRetorno)
+        if (e.codigo == especie) t.SetEspecieDoc(QLatin1String(e.especie));
+    t.SetValorDespesaCobranca(l.Centavos(176, 188, NomeCampoValor(&TVzTitulo::SetValorDespesaCobranca)));
+    t.SetValorOutrasDespesas(l.Centavos(189, 201, NomeCampoValor(&TVzTitulo::SetValorOutrasDespesas)));
+    t.SetValorMoraJuros(l.Centavos(202, 214) + l.Centavos(267, 279));
+    t.SetValorIOF(l.Centavos(215, 227, NomeCampoValor(&TVzTitulo::SetValorIOF)));
+    t.SetValorAbatimento(l.Centavos(228, 240, NomeCampoValor(&TVzTitulo::SetValorAbatimento)));
+    t.SetValorDesconto(l.Centavos(241, 253, NomeCampoValor(&TVzTitulo::SetValorDesconto)));
+    t.SetValorRecebido(l.Centavos(254, 266, NomeCampoValor(&TVzTitulo::SetValorRecebido)));
+    t.SetValorOutrosCreditos(l.Centavos(280, 292, NomeCampoValor(&TVzTitulo::SetValorOutrosCreditos)));
+    t.SetAceite(l.Texto(294) == QLatin1String("N") ? TVzAceiteTitulo::atNao : TVzAceiteTitulo::atSim);
+    t.SetDataCredito(l.Data6(296, CampoDataCredito));
+    t.Sacado().NomeSacado = l.Texto(302, 337);
 }
 
 void TVzBancoSantander::LerRetorno240(const QStringList& linhas) {

@@ -8,11 +8,7 @@ class TVzBancoSantander : public TVzBancoClass {
 public:
     explicit TVzBancoSantander(TVzBanco& banco);
 
-    TVzTipoOcorrencia CodOcorrenciaToTipoRemessa(int codigo) const override;
-    QString TipoOcorrenciaToCodRemessa(TVzTipoOcorrencia tipo) const override;
     QString TipoOcorrenciaToDescricao(TVzTipoOcorrencia tipo) const override;
-    TVzTipoOcorrencia CodOcorrenciaToTipo(int codigo) const override;
-    QString TipoOCorrenciaToCod(TVzTipoOcorrencia tipo) const override;
     using TVzBancoClass::CodMotivoRejeicaoToDescricao;
     QString CodMotivoRejeicaoToDescricao(TVzTipoOcorrencia tipo, int motivo) const override;
     QString MontarCampoNossoNumero(const TVzTitulo& titulo) override;
@@ -24,10 +20,11 @@ public:
     QString GerarRegistroTransacao240(const TVzTitulo& titulo) override;
     void GerarRegistroTrailler400(TRemessaCNAB& remessa) override;
     QString GerarRegistroTrailler240(const TRemessaCNAB& remessa) override;
-    void LerRetorno400(const QStringList& linhas) override;
     void LerRetorno240(const QStringList& linhas) override;
 
 protected:
+    void LerCabecalhoRetorno400(const QStringList& linhas) override;
+    void LerTituloRetorno400(const TLinhaRetorno& linha, TVzTitulo& titulo) override;
     QString MontarDocumentoNossoNumero(const TVzTitulo& titulo) const override;
     QString MontarCampoLivre(const TVzTitulo& titulo) override;
 

@@ -28,17 +28,16 @@ QString SemAcentos(const QString& texto) {
     return Texto::RemoverAcentos(texto);
 }
 
-// Movement codes of a command, by layout; a command not listed is "01".
+// Movement codes of a command, by layout (CNAB 240: FEBRABAN's where none is given); a command not
+// listed is "01".
 constexpr TMovimentoRemessa Movimentos[] = {
-    {T::toRemessaBaixar, "02", "02"},
-    {T::toRemessaConcederAbatimento, "04", "04"},
-    {T::toRemessaCancelarAbatimento, "05", "05"},
-    {T::toRemessaAlterarVencimento, "06", "06"},
-    {T::toRemessaConcederDesconto, nullptr, "07"},
-    {T::toRemessaCancelarDesconto, nullptr, "08"},
-    {T::toRemessaProtestar, "09", "09"},
-    {T::toRemessaCancelarInstrucaoProtestoBaixa, "18", "10"},
-    {T::toRemessaCancelarInstrucaoProtesto, "19", "11"},
+    {T::toRemessaBaixar, "02", nullptr},
+    {T::toRemessaConcederAbatimento, "04", nullptr},
+    {T::toRemessaCancelarAbatimento, "05", nullptr},
+    {T::toRemessaAlterarVencimento, "06", nullptr},
+    {T::toRemessaProtestar, "09", nullptr},
+    {T::toRemessaCancelarInstrucaoProtestoBaixa, "18", nullptr},
+    {T::toRemessaCancelarInstrucaoProtesto, "19", nullptr},
     {T::toRemessaAlterarJurosMora, nullptr, "12"},
     {T::toRemessaDispensarJuros, nullptr, "13"},
     {T::toRemessaAlterarDesconto, nullptr, "16"},
@@ -50,7 +49,7 @@ constexpr TMovimentoRemessa Movimentos[] = {
 };
 
 QString Movimento(T tipo, bool c240) {
-    return CodigoMovimento(Movimentos, tipo, c240);
+    return CodigoMovimento(Movimentos, tipo, c240, true);
 }
 
 // Remittance codes read back; the negativation codes are not among them.
@@ -112,14 +111,11 @@ constexpr struct {
 
 using L = TCamadaRetorno;
 
-const TOcorrenciaRetorno LinhasOcorrencias[] = {
+const std::vector<TOcorrenciaRetorno> LinhasOcorrencias = ComOcorrenciasFebraban240({24, 25, 26}, {
     {7, T::toRetornoRecebimentoInstrucaoConcederDesconto, L::C240,
      "07-Confirmação do Recebimento da Instrução de desconto"},
     {8, T::toRetornoRecebimentoInstrucaoCancelarDesconto, L::C240,
      "08-Confirmação do Recebimento do Cancelamento do desconto"},
-    {24, T::toRetornoRetiradoDeCartorio, L::C240, "24-Retirada de Cartório e Manutenção em Carteira"},
-    {25, T::toRetornoBaixaPorProtesto, L::C240, "25-Protestado e Baixado"},
-    {26, T::toRetornoInstrucaoRejeitada, L::C240, "26-Instrução Rejeitada"},
     {27, T::toRetornoAlteracaoUsoCedente, L::C240, "27-Confirmação do Pedido de Alteração de Outros Dados"},
     {36, T::toRetornoBaixaRejeitada, L::C240, "36-Baixa Rejeitada"},
     {51, T::toRetornoTituloDDAReconhecidoPagador, L::C240, "51-Título Dda Reconhecido Pelo Pagador"},
@@ -164,8 +160,10 @@ const TOcorrenciaRetorno LinhasOcorrencias[] = {
     {84, T::toRetornoExcusaoNegativacaoOutrosMotivos, L::Ambos,
      "84-Exclusão de Negativação por Outros Motivos"},
     {85, T::toRetornoOcorrenciaInfOutrosMotivos, L::Ambos, "85-Ocorrência Informacional por Outros Motivos"},
-};
+});
 const TTabelaOcorrencias Ocorrencias(LinhasOcorrencias);
+
+const TTabelasCodigos Tabelas{&Ocorrencias, CodigosRemessa, {}};
 
 // The reasons of the standard CNAB 240 rejection table.
 const std::vector<TMotivoTexto> Rejeicoes240 = {
@@ -544,6 +542,7 @@ TVzBancoSicredi::TVzBancoSicredi(TVzBanco& banco) : TVzBancoClass(banco, 748, 10
     FCodigosGeracaoAceitos = QStringLiteral("23456789");
     FLayoutVersaoArquivo = 81;
     FLayoutVersaoLote = 40;
+    FTabelas = &Tabelas;
 }
 
 QString TVzBancoSicredi::MontarLocalPagamentoPadrao() const {
@@ -631,25 +630,18 @@ TVzBancoSicredi::CompOcorrenciaOutrosDadosToDescricao(TVzComplementoOcorrenciaOu
     return {};
 }
 
-TVzTipoOcorrencia TVzBancoSicredi::CodOcorrenciaToTipoRemessa(int codigo) const {
-    return CamposRegistro::ComandoDoCodigo(CodigosRemessa, codigo);
-}
-
 TVzTipoOcorrencia TVzBancoSicredi::CodOcorrenciaToTipo(int codigo) const {
     // Code 10 is a write-off by the cooperative's instructions in both layouts, though only CNAB 400 has
     // a text for it.
     if (codigo == 10) return T::toRetornoBaixadoInstAgencia;
-    return Ocorrencias.Tipo(Boleto().LayoutRemessa(), codigo);
+    return TVzBancoClass::CodOcorrenciaToTipo(codigo);
 }
 
 QString TVzBancoSicredi::TipoOCorrenciaToCod(TVzTipoOcorrencia tipo) const {
-    const TOcorrenciaRetorno* o = Ocorrencias.PorTipo(Boleto().LayoutRemessa(), tipo);
-    if (o) return Texto::IntToStrZero(o->codigo, 2);
-    return tipo == T::toRetornoBaixado ? QStringLiteral("09") : QStringLiteral("02");
-}
-
-QString TVzBancoSicredi::TipoOcorrenciaToDescricao(TVzTipoOcorrencia tipo) const {
-    return Ocorrencias.Descricao(Boleto().LayoutRemessa(), TipoOCorrenciaToCod(tipo).toInt());
+    // A write-off the table does not list reads as code 09.
+    if (tipo == T::toRetornoBaixado && !Ocorrencias.PorTipo(Boleto().LayoutRemessa(), tipo))
+        return QStringLiteral("09");
+    return TVzBancoClass::TipoOCorrenciaToCod(tipo);
 }
 
 QString TVzBancoSicredi::CodMotivoRejeicaoToDescricao(TVzTipoOcorrencia tipo, const QString& motivo) const {
@@ -1135,58 +1127,46 @@ void TVzBancoSicredi::LerRetorno400(const QStringList& linhas) {
         throw EVeloraErro(QStringLiteral("Agencia\\Conta do arquivo inválido"));
     }
 
-    TListadeBoletos& lista = boleto.ListadeBoletos();
-    lista.Clear();
     const CamposRegistro::TTamanhoNossoNumero tamanho(*this, 9);
-    for (int i = 1; i < linhas.size() - 1; ++i) {
-        const QString& texto = linhas.at(i);
-        if (!texto.startsWith(QLatin1Char('1'))) continue;
-        const TLinhaRetorno l(texto, i + 1, ano);
-        TVzTitulo& t = boleto.CriarTituloNaLista();
-        const QString carteira = l.Texto(14);
-        t.SetCarteira(carteira);
-        const bool simples = carteira == QLatin1String("1") || carteira == QLatin1String("A");
-        int motivos = 1;
-        if (simples) {
-            t.SetNossoNumero(l.Texto(48, 62));
-            t.SetVencimento(l.Data6(147, CampoVencimento));
-            const QString letra = l.Texto(175).trimmed();
-            for (const auto& e : EspeciesRetorno)
-                if (letra == QLatin1String(e.letra)) t.SetEspecieDoc(QLatin1String(e.especie));
-            LerValoresRetorno(l, t,
-                              {{&TVzTitulo::SetValorDespesaCobranca, 176, 188},
-                               {&TVzTitulo::SetValorOutrasDespesas, 189, 201}});
-            motivos = 5;
-        } else {
-            t.SetNossoNumero(l.Texto(48, 56));
-        }
-        t.SetSeuNumero(l.Texto(117, 126));
-        t.SetNumeroDocumento(l.Texto(117, 126));
-        LerValoresRetorno(l, t,
-                          {{&TVzTitulo::SetValorDocumento, 153, 165},
-                           {&TVzTitulo::SetValorAbatimento, 228, 240},
-                           {&TVzTitulo::SetValorDesconto, 241, 253},
-                           {&TVzTitulo::SetValorRecebido, 254, 266},
-                           {&TVzTitulo::SetValorMoraJuros, 267, 279},
-                           {&TVzTitulo::SetValorOutrosCreditos, 280, 292}});
-        t.SetDataCredito(l.Data(335, 333, 329, 4, CampoDataCredito));
-        const int ocorrencia = int(l.Numero(109, 110));
-        const TVzTipoOcorrencia tipo = CodOcorrenciaToTipo(ocorrencia);
-        t.OcorrenciaOriginal().SetTipo(tipo);
-        t.SetDataOcorrencia(l.Data6(111, CampoDataOcorrencia));
+    LerDetalhesRetorno400(linhas);
+}
 
-        if (ocorrencia == 19) {
-            const QString motivo = l.Texto(295);
-            AdicionarMotivoRetorno(t, motivo,
-                                   motivo == QLatin1String("A") ? QStringLiteral("A - Aceito")
-                                                                : QStringLiteral("D - Desprezado"));
-            continue;
-        }
-        for (int m = 0; m < motivos; ++m) {
-            const QString codigo = l.Texto(319 + 2 * m, 320 + 2 * m);
-            if (m > 0 && (codigo == QLatin1String("00") || codigo.trimmed().isEmpty())) continue;
-            AdicionarMotivoRetorno(t, codigo, CodMotivoRejeicaoToDescricao(tipo, codigo));
-        }
+void TVzBancoSicredi::LerTituloRetorno400(const TLinhaRetorno& l, TVzTitulo& t) {
+    const QString carteira = l.Texto(14);
+    t.SetCarteira(carteira);
+    const bool simples = carteira == QLatin1String("1") || carteira == QLatin1String("A");
+    int motivos = 1;
+    if (simples) {
+        t.SetNossoNumero(l.Texto(48, 62));
+        t.SetVencimento(l.Data6(147, CampoVencimento));
+        const QString letra = l.Texto(175).trimmed();
+        for (const auto& e : EspeciesRetorno)
+            if (letra == QLatin1String(e.letra)) t.SetEspecieDoc(QLatin1String(e.especie));
+        LerValoresRetorno(l, t,
+                          {{&TVzTitulo::SetValorDespesaCobranca, 176, 188},
+                           {&TVzTitulo::SetValorOutrasDespesas, 189, 201}});
+        motivos = 5;
+    } else {
+        t.SetNossoNumero(l.Texto(48, 56));
+    }
+    t.SetSeuNumero(l.Texto(117, 126));
+    t.SetNumeroDocumento(l.Texto(117, 126));
+    LerValoresRetorno(l, t,
+                      {{&TVzTitulo::SetValorDocumento, 153, 165},
+                       {&TVzTitulo::SetValorAbatimento, 228, 240},
+                       {&TVzTitulo::SetValorDesconto, 241, 253},
+                       {&TVzTitulo::SetValorRecebido, 254, 266},
+                       {&TVzTitulo::SetValorMoraJuros, 267, 279},
+                       {&TVzTitulo::SetValorOutrosCreditos, 280, 292}});
+    t.SetDataCredito(l.Data(335, 333, 329, 4, CampoDataCredito));
+    const int ocorrencia = LerOcorrencia400(l, t);
+    const TVzTipoOcorrencia tipo = t.OcorrenciaOriginal().Tipo();
+
+    if (LerRespostaProtesto400(l, t, ocorrencia)) return;
+    for (int m = 0; m < motivos; ++m) {
+        const QString codigo = l.Texto(319 + 2 * m, 320 + 2 * m);
+        if (m > 0 && (codigo == QLatin1String("00") || codigo.trimmed().isEmpty())) continue;
+        AdicionarMotivoRetorno(t, codigo, CodMotivoRejeicaoToDescricao(tipo, codigo));
     }
 }
 

@@ -11,7 +11,6 @@ public:
 
     QString CalcularDigitoVerificador(const TVzTitulo& titulo) override;
     QString TipoDescontoToString(TVzTipoDesconto tipo) const override;
-    QString TipoOcorrenciaToDescricao(TVzTipoOcorrencia tipo) const override;
     TVzTipoOcorrencia CodOcorrenciaToTipo(int codigo) const override;
     QString TipoOCorrenciaToCod(TVzTipoOcorrencia tipo) const override;
     using TVzBancoClass::CodMotivoRejeicaoToDescricao;
@@ -19,7 +18,6 @@ public:
     QString
     CompOcorrenciaOutrosDadosToDescricao(TVzComplementoOcorrenciaOutrosDados complemento) const override;
     QString CompOcorrenciaOutrosDadosToCodigo(TVzComplementoOcorrenciaOutrosDados complemento) const override;
-    TVzTipoOcorrencia CodOcorrenciaToTipoRemessa(int codigo) const override;
     QString MontarCampoNossoNumero(const TVzTitulo& titulo) override;
     QString MontarCampoCodigoCedente(const TVzTitulo& titulo) const override;
     void GerarRegistroHeader400(int numeroRemessa, TRemessaCNAB& remessa) override;
@@ -33,6 +31,7 @@ public:
     void LerRetorno240(const QStringList& linhas) override;
 
 protected:
+    void LerTituloRetorno400(const TLinhaRetorno& linha, TVzTitulo& titulo) override;
     QString MontarLocalPagamentoPadrao() const override;
     QString MontarCampoLivre(const TVzTitulo& titulo) override;
 

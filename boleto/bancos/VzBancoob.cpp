@@ -1,6 +1,7 @@
 #include "VzBancoob.h"
 
 #include "CamposRegistro.h"
+#include "TabelasRetorno.h"
 
 #include "boleto/LinhaRetorno.h"
 #include "boleto/RegistroCNAB.h"
@@ -37,18 +38,8 @@ constexpr TComandoRemessa Comandos400[] = {
     {34, T::toRemessaBaixaporPagtoDiretoCedente},
 };
 
-constexpr TComandoRemessa Comandos240[] = {
-    {2, T::toRemessaBaixar},
-    {4, T::toRemessaConcederAbatimento},
-    {5, T::toRemessaCancelarAbatimento},
-    {6, T::toRemessaAlterarVencimento},
-    {7, T::toRemessaConcederDesconto},
-    {8, T::toRemessaCancelarDesconto},
-    {9, T::toRemessaProtestar},
-    {10, T::toRemessaCancelarInstrucaoProtestoBaixa},
-    {11, T::toRemessaCancelarInstrucaoProtesto},
-    {31, T::toRemessaOutrasOcorrencias},
-};
+// Those of the CNAB 240 segment P: FEBRABAN's and this one.
+const std::vector<TComandoRemessa> Comandos240 = ComMovimentosFebraban240({{31, T::toRemessaOutrasOcorrencias}});
 
 // Return occurrences. The bank reads some codes into types it never writes back and writes some types
 // under codes that read as others, so each row says which way it serves.
@@ -107,6 +98,8 @@ const TOcorrencia Ocorrencias[] = {
 };
 
 const char* const DescricaoConfirmacao = "02-CONFIRMAÇÃO ENTRADA TÍTULO";
+
+const TTabelasCodigos Tabelas{nullptr, Comandos400, {}};
 
 const TOcorrencia* OcorrenciaEscrita(T tipo) {
     for (const TOcorrencia& o : Ocorrencias)
@@ -366,6 +359,7 @@ TVzBancoob::TVzBancoob(TVzBanco& banco) : TVzBancoClass(banco) {
     FCodigosMoraAceitos = QStringLiteral("012");
     FLayoutVersaoArquivo = 81;
     FLayoutVersaoLote = 40;
+    FTabelas = &Tabelas;
 }
 
 QString TVzBancoob::CalcularDigitoVerificador(const TVzTitulo& titulo) {
@@ -424,10 +418,6 @@ QString TVzBancoob::ResponEmissaoToCodigo() const {
     default:
         return {};
     }
-}
-
-TVzTipoOcorrencia TVzBancoob::CodOcorrenciaToTipoRemessa(int codigo) const {
-    return ComandoDoCodigo(Comandos400, codigo);
 }
 
 TVzTipoOcorrencia TVzBancoob::CodOcorrenciaToTipo(int codigo) const {
@@ -786,7 +776,7 @@ QString TVzBancoob::GerarRegistroTrailler240(const TRemessaCNAB& remessa) {
     return lote.Linha() + QuebraRegistro + arquivo.Linha();
 }
 
-void TVzBancoob::LerRetorno400(const QStringList& linhas) {
+void TVzBancoob::LerCabecalhoRetorno400(const QStringList& linhas) {
     TVzBoleto& boleto = Boleto();
     TVzCedente& cedente = boleto.Cedente();
     const int ano = boleto.Hoje().year();
@@ -810,23 +800,17 @@ void TVzBancoob::LerRetorno400(const QStringList& linhas) {
         cedente.SetConta(primeira.Texto(23, 30).trimmed());
         cedente.SetContaDigito(primeira.Texto(31));
     }
+}
 
-    boleto.ListadeBoletos().Clear();
-    for (int i = 1; i < linhas.size() - 1; ++i) {
-        const QString& texto = linhas.at(i);
-        if (!texto.startsWith(QLatin1Char('1'))) continue;
-        const TLinhaRetorno l(texto, i + 1, ano);
-        TVzTitulo& t = boleto.CriarTituloNaLista();
-        t.SetSeuNumero(l.Texto(38, 62));
-        t.SetNossoNumero(l.Texto(63, 73).right(FTamanhoMaximoNossoNum));
-        t.SetCarteira(l.Texto(86, 88));
-        t.OcorrenciaOriginal().SetTipo(CodOcorrenciaToTipo(int(l.Numero(109, 110))));
-        t.SetDataOcorrencia(l.Data6(111, CampoDataOcorrencia));
-        t.SetNumeroDocumento(l.Texto(117, 126));
-        t.SetVencimento(l.Data6(147, CampoVencimento));
-        LerValores(l, t, Valores400);
-        t.SetDataCredito(l.Data6(176, CampoDataCredito));
-    }
+void TVzBancoob::LerTituloRetorno400(const TLinhaRetorno& l, TVzTitulo& t) {
+    t.SetSeuNumero(l.Texto(38, 62));
+    t.SetNossoNumero(l.Texto(63, 73).right(FTamanhoMaximoNossoNum));
+    t.SetCarteira(l.Texto(86, 88));
+    LerOcorrencia400(l, t);
+    t.SetNumeroDocumento(l.Texto(117, 126));
+    t.SetVencimento(l.Data6(147, CampoVencimento));
+    LerValores(l, t, Valores400);
+    t.SetDataCredito(l.Data6(176, CampoDataCredito));
 }
 
 void TVzBancoob::LerRetorno240(const QStringList& linhas) {

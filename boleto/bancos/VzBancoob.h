@@ -14,7 +14,6 @@ public:
     QString TipoOCorrenciaToCod(TVzTipoOcorrencia tipo) const override;
     using TVzBancoClass::CodMotivoRejeicaoToDescricao;
     QString CodMotivoRejeicaoToDescricao(TVzTipoOcorrencia tipo, int motivo) const override;
-    TVzTipoOcorrencia CodOcorrenciaToTipoRemessa(int codigo) const override;
     QString MontarCampoNossoNumero(const TVzTitulo& titulo) override;
     QString MontarCampoCodigoCedente(const TVzTitulo& titulo) const override;
     void GerarRegistroHeader400(int numeroRemessa, TRemessaCNAB& remessa) override;
@@ -22,10 +21,11 @@ public:
     void GerarRegistroTransacao400(const TVzTitulo& titulo, TRemessaCNAB& remessa) override;
     QString GerarRegistroTransacao240(const TVzTitulo& titulo) override;
     QString GerarRegistroTrailler240(const TRemessaCNAB& remessa) override;
-    void LerRetorno400(const QStringList& linhas) override;
     void LerRetorno240(const QStringList& linhas) override;
 
 protected:
+    void LerCabecalhoRetorno400(const QStringList& linhas) override;
+    void LerTituloRetorno400(const TLinhaRetorno& linha, TVzTitulo& titulo) override;
     QString MontarCampoLivre(const TVzTitulo& titulo) override;
     QString ResponEmissaoToCodigo() const override;
 

@@ -123,6 +123,8 @@ const TOcorrenciaRetorno LinhasOcorrencias[] = {
 };
 const TTabelaOcorrencias Ocorrencias(LinhasOcorrencias);
 
+const TTabelasCodigos Tabelas{&Ocorrencias, CodigosRemessa, {}};
+
 const TTabelaMotivos Motivos(
     {
         {{T::toRetornoAlteracaoDadosRejeitados, T::toRetornoInstrucaoRejeitada, T::toRetornoRegistroRecusado},
@@ -263,6 +265,7 @@ TVzBanrisul::TVzBanrisul(TVzBanco& banco) : TVzBancoClass(banco, 41, 8, QStringL
     FCodigosMoraAceitos = QStringLiteral("01");
     FOrientacoesBanco = {QStringLiteral("SAC       BANRISUL - 0800 646 1515\r\n"
                                         "OUVIDORIA BANRISUL - 0800 644 2200")};
+    FTabelas = &Tabelas;
 }
 
 int TVzBanrisul::CalcularModulo10(const QString& digitos) {
@@ -662,22 +665,10 @@ QString TVzBanrisul::GerarRegistroTrailler240(const TRemessaCNAB& remessa) {
     return lote.Linha() + QuebraRegistro + arquivo.Linha();
 }
 
-TVzTipoOcorrencia TVzBanrisul::CodOcorrenciaToTipoRemessa(int codigo) const {
-    return CamposRegistro::ComandoDoCodigo(CodigosRemessa, codigo);
-}
-
-TVzTipoOcorrencia TVzBanrisul::CodOcorrenciaToTipo(int codigo) const {
-    return Ocorrencias.Tipo(Boleto().LayoutRemessa(), codigo);
-}
-
-QString TVzBanrisul::TipoOCorrenciaToCod(TVzTipoOcorrencia tipo) const {
-    return Ocorrencias.Codigo(Boleto().LayoutRemessa(), tipo);
-}
-
 QString TVzBanrisul::TipoOcorrenciaToDescricao(TVzTipoOcorrencia tipo) const {
-    const TVzLayoutRemessa layout = Boleto().LayoutRemessa();
-    const QString descricao = Ocorrencias.Descricao(layout, TipoOCorrenciaToCod(tipo).toInt());
-    if (descricao.isEmpty() && layout == TVzLayoutRemessa::c400) return QStringLiteral("Outras ocorrências");
+    const QString descricao = TVzBancoClass::TipoOcorrenciaToDescricao(tipo);
+    if (descricao.isEmpty() && Boleto().LayoutRemessa() == TVzLayoutRemessa::c400)
+        return QStringLiteral("Outras ocorrências");
     return descricao;
 }
 
@@ -717,38 +708,32 @@ void TVzBanrisul::LerRetorno400(const QStringList& linhas) {
         throw EVeloraErro(QStringLiteral("Agência\\Conta do arquivo inválido"));
     }
 
-    TListadeBoletos& lista = boleto.ListadeBoletos();
-    lista.Clear();
     const CamposRegistro::TTamanhoNossoNumero tamanho(*this, 10);
-    for (int i = 1; i < linhas.size() - 1; ++i) {
-        const QString& texto = linhas.at(i);
-        if (!texto.startsWith(QLatin1Char('1'))) continue;
-        const TLinhaRetorno l(texto, i + 1, ano);
-        TVzTitulo& t = boleto.CriarTituloNaLista();
-        t.SetSeuNumero(l.Texto(38, 62));
-        t.SetNossoNumero(l.Texto(63, 72));
-        const int ocorrencia = int(l.Numero(109, 110));
-        const TVzTipoOcorrencia tipo = CodOcorrenciaToTipo(ocorrencia);
-        t.OcorrenciaOriginal().SetTipo(tipo);
-        t.SetDataOcorrencia(l.Data6(111, CampoDataOcorrencia));
-        t.SetNumeroDocumento(l.Texto(117, 126));
-        t.SetVencimento(l.Data6(147, CampoVencimento));
-        LerValoresRetorno(l, t,
-                          {{&TVzTitulo::SetValorDocumento, 153, 165},
-                           {&TVzTitulo::SetValorDespesaCobranca, 176, 188},
-                           {&TVzTitulo::SetValorOutrasDespesas, 189, 201},
-                           {&TVzTitulo::SetValorAbatimento, 228, 240},
-                           {&TVzTitulo::SetValorDesconto, 241, 253},
-                           {&TVzTitulo::SetValorRecebido, 254, 266},
-                           {&TVzTitulo::SetValorMoraJuros, 267, 279},
-                           {&TVzTitulo::SetValorOutrosCreditos, 280, 292}});
-        t.SetDataCredito(l.Data6(296, CampoDataCredito));
-        if (ocorrencia != 3 && ocorrencia != 16 && ocorrencia != 18) continue;
-        for (int m = 0; m < 5; ++m) {
-            const QString codigo = l.Texto(383 + 2 * m, 384 + 2 * m);
-            if (codigo != QLatin1String("  "))
-                AdicionarMotivoRetorno(t, codigo, CodMotivoRejeicaoToDescricao(tipo, codigo.trimmed()));
-        }
+    LerDetalhesRetorno400(linhas);
+}
+
+void TVzBanrisul::LerTituloRetorno400(const TLinhaRetorno& l, TVzTitulo& t) {
+    t.SetSeuNumero(l.Texto(38, 62));
+    t.SetNossoNumero(l.Texto(63, 72));
+    const int ocorrencia = LerOcorrencia400(l, t);
+    const TVzTipoOcorrencia tipo = t.OcorrenciaOriginal().Tipo();
+    t.SetNumeroDocumento(l.Texto(117, 126));
+    t.SetVencimento(l.Data6(147, CampoVencimento));
+    LerValoresRetorno(l, t,
+                      {{&TVzTitulo::SetValorDocumento, 153, 165},
+                       {&TVzTitulo::SetValorDespesaCobranca, 176, 188},
+                       {&TVzTitulo::SetValorOutrasDespesas, 189, 201},
+                       {&TVzTitulo::SetValorAbatimento, 228, 240},
+                       {&TVzTitulo::SetValorDesconto, 241, 253},
+                       {&TVzTitulo::SetValorRecebido, 254, 266},
+                       {&TVzTitulo::SetValorMoraJuros, 267, 279},
+                       {&TVzTitulo::SetValorOutrosCreditos, 280, 292}});
+    t.SetDataCredito(l.Data6(296, CampoDataCredito));
+    if (ocorrencia != 3 && ocorrencia != 16 && ocorrencia != 18) return;
+    for (int m = 0; m < 5; ++m) {
+        const QString codigo = l.Texto(383 + 2 * m, 384 + 2 * m);
+        if (codigo != QLatin1String("  "))
+            AdicionarMotivoRetorno(t, codigo, CodMotivoRejeicaoToDescricao(tipo, codigo.trimmed()));
     }
 }
 

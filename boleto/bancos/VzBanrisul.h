@@ -12,11 +12,8 @@ public:
     QString CalculaDigitosChaveASBACE(const QString& chave);
 
     QString TipoOcorrenciaToDescricao(TVzTipoOcorrencia tipo) const override;
-    TVzTipoOcorrencia CodOcorrenciaToTipo(int codigo) const override;
-    QString TipoOCorrenciaToCod(TVzTipoOcorrencia tipo) const override;
     using TVzBancoClass::CodMotivoRejeicaoToDescricao;
     QString CodMotivoRejeicaoToDescricao(TVzTipoOcorrencia tipo, const QString& motivo) const override;
-    TVzTipoOcorrencia CodOcorrenciaToTipoRemessa(int codigo) const override;
     QString MontarCampoNossoNumero(const TVzTitulo& titulo) override;
     QString MontarCampoCodigoCedente(const TVzTitulo& titulo) const override;
     void GerarRegistroHeader400(int numeroRemessa, TRemessaCNAB& remessa) override;
@@ -29,6 +26,7 @@ public:
     void LerRetorno240(const QStringList& linhas) override;
 
 protected:
+    void LerTituloRetorno400(const TLinhaRetorno& linha, TVzTitulo& titulo) override;
     QString MontarCampoLivre(const TVzTitulo& titulo) override;
 
 private:

@@ -1,7 +1,7 @@
 #include "BuscaCEP.h"
 
-#include "app/InfFile.h"
 #include "business/masterdata/Municipios.h"
+#include "platform/core/ConfiguracaoLocal.h"
 #include "platform/core/ErroDetalhado.h"
 #include "platform/core/Texto.h"
 #include "platform/db/Dataset.h"
@@ -16,9 +16,8 @@ const char* const TBuscaCEP::UrlPadrao = "https://republicavirtual.com.br/web_ce
 
 TBuscaCEP TBuscaCEP::DaConfiguracao() {
     TBuscaCEP b;
-    const TInfFile ini;
-    b.Url = ini.LerTexto(QStringLiteral("URLCEP"), QString::fromLatin1(UrlPadrao));
-    b.ArquivoCA = ini.LerTexto(QStringLiteral("CACEP"), QString());
+    b.Url = ConfiguracaoLocal::LerTexto(QStringLiteral("URLCEP"), QString::fromLatin1(UrlPadrao));
+    b.ArquivoCA = ConfiguracaoLocal::LerTexto(QStringLiteral("CACEP"));
     return b;
 }
 

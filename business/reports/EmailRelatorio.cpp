@@ -1,10 +1,10 @@
 #include "EmailRelatorio.h"
 
-#include "app/DataModules.h"
 #include "app/Global.h"
 #include "app/Parametros.h"
 #include "platform/core/Excecoes.h"
 #include "platform/net/ClienteSmtp.h"
+#include "platform/report/ComponentesRelatorio.h"
 #include "platform/report/SaidaRelatorio.h"
 
 #include <QDateTime>

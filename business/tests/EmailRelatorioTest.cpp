@@ -1,11 +1,11 @@
 #include "business/reports/EmailRelatorio.h"
 #include "business/reports/RelatoriosPagar.h"
 
-#include "app/DataModules.h"
 #include "app/Global.h"
 #include "app/Parametros.h"
 #include "app/Sistema.h"
 #include "platform/core/Caminhos.h"
+#include "platform/report/ComponentesRelatorio.h"
 #include "testsupport/ErroTeste.h"
 #include "testsupport/FerramentasPdf.h"
 #include "testsupport/ImpressaoQt.h"

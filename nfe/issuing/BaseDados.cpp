@@ -1,7 +1,6 @@
 #include "BaseDados.h"
 
 #include "app/Global.h"
-#include "app/InfFile.h"
 #include "app/Parametros.h"
 #include "business/finance/TituloFinanceiro.h"
 #include "business/masterdata/Municipios.h"
@@ -12,6 +11,7 @@
 #include "nfe/transmission/NotasFiscais.h"
 #include "nfe/transmission/ssl/DFeSSL.h"
 #include "platform/core/Caminhos.h"
+#include "platform/core/ConfiguracaoLocal.h"
 #include "platform/ui/Mensagens.h"
 
 #include <QCoreApplication>
@@ -200,7 +200,7 @@ void TBaseDados::SetEmailConfig() {
     DAVuRode1.ReadingConfirmation = false;
     DAVuRode1.UseThread = false;
     DAVuRode1.FromName = e.Nome;
-    DAVuRode1.ArquivoCA = TInfFile().LerTexto(Q("CASMTP"), QString());
+    DAVuRode1.ArquivoCA = ConfiguracaoLocal::LerTexto(Q("CASMTP"));
 }
 
 void TBaseDados::VzNFe1StatusChange() {

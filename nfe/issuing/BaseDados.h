@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/DataModules.h"
 #include "nfe/document/EnumsNFe.h"
 #include "nfe/issuing/MailNFe.h"
 #include "nfe/issuing/danfe/VzNFeDANFeRL.h"
 #include "nfe/transmission/VzNFe.h"
+#include "platform/db/BaseDadosBase.h"
 #include "platform/db/Dataset.h"
 
 #include <memory>

@@ -121,21 +121,30 @@ void TGeralConf::SetSSLLib(TSSLLib valor) {
     FSSLLib = valor;
 }
 
+TSSLCryptLib TGeralConf::SSLCryptLib() const {
+    return FConfiguracoes.SSL().SSLCryptLib();
+}
+
 void TGeralConf::SetSSLCryptLib(TSSLCryptLib valor) {
-    if (TDFeSSL* ssl = FConfiguracoes.SSL()) ssl->SetSSLCryptLib(valor);
-    FSSLCryptLib = valor;
+    FConfiguracoes.SSL().SetSSLCryptLib(valor);
     AtualizarSSLLib();
+}
+
+TSSLHttpLib TGeralConf::SSLHttpLib() const {
+    return FConfiguracoes.SSL().SSLHttpLib();
 }
 
 void TGeralConf::SetSSLHttpLib(TSSLHttpLib valor) {
-    if (TDFeSSL* ssl = FConfiguracoes.SSL()) ssl->SetSSLHttpLib(valor);
-    FSSLHttpLib = valor;
+    FConfiguracoes.SSL().SetSSLHttpLib(valor);
     AtualizarSSLLib();
 }
 
+TSSLXmlSignLib TGeralConf::SSLXmlSignLib() const {
+    return FConfiguracoes.SSL().SSLXmlSignLib();
+}
+
 void TGeralConf::SetSSLXmlSignLib(TSSLXmlSignLib valor) {
-    if (TDFeSSL* ssl = FConfiguracoes.SSL()) ssl->SetSSLXmlSignLib(valor);
-    FSSLXmlSignLib = valor;
+    FConfiguracoes.SSL().SetSSLXmlSignLib(valor);
     AtualizarSSLLib();
 }
 
@@ -143,7 +152,8 @@ void TGeralConf::AtualizarSSLLib() {
     if (!FCalcSSLLib) return;
     FSSLLib = libCustom;
     for (const TPresetSSL& p : GPresets)
-        if (p.Crypt == FSSLCryptLib && p.Http == FSSLHttpLib && p.XmlSign == FSSLXmlSignLib) FSSLLib = p.Lib;
+        if (p.Crypt == SSLCryptLib() && p.Http == SSLHttpLib() && p.XmlSign == SSLXmlSignLib())
+            FSSLLib = p.Lib;
 }
 
 int TGeralConf::FormaEmissaoCodigo() const {
@@ -173,9 +183,9 @@ void TGeralConf::Assign(const TGeralConf& o) {
 }
 
 void TGeralConf::GravarIni(TArquivoIni& ini) const {
-    ini.EscreverInteiro(GSecaoDFe, QStringLiteral("SSLCryptLib"), FSSLCryptLib);
-    ini.EscreverInteiro(GSecaoDFe, QStringLiteral("SSLHttpLib"), FSSLHttpLib);
-    ini.EscreverInteiro(GSecaoDFe, QStringLiteral("SSLXmlSignLib"), FSSLXmlSignLib);
+    ini.EscreverInteiro(GSecaoDFe, QStringLiteral("SSLCryptLib"), SSLCryptLib());
+    ini.EscreverInteiro(GSecaoDFe, QStringLiteral("SSLHttpLib"), SSLHttpLib());
+    ini.EscreverInteiro(GSecaoDFe, QStringLiteral("SSLXmlSignLib"), SSLXmlSignLib());
     const QString s = FConfiguracoes.SessaoIni();
     if (s.isEmpty()) return;
     ini.EscreverInteiro(s, QStringLiteral("FormaEmissao"), FormaEmissao);
@@ -189,10 +199,10 @@ void TGeralConf::GravarIni(TArquivoIni& ini) const {
 }
 
 void TGeralConf::LerIni(const TArquivoIni& ini) {
-    SetSSLCryptLib(TSSLCryptLib(ini.LerInteiro(GSecaoDFe, QStringLiteral("SSLCryptLib"), FSSLCryptLib)));
-    SetSSLHttpLib(TSSLHttpLib(ini.LerInteiro(GSecaoDFe, QStringLiteral("SSLHttpLib"), FSSLHttpLib)));
+    SetSSLCryptLib(TSSLCryptLib(ini.LerInteiro(GSecaoDFe, QStringLiteral("SSLCryptLib"), SSLCryptLib())));
+    SetSSLHttpLib(TSSLHttpLib(ini.LerInteiro(GSecaoDFe, QStringLiteral("SSLHttpLib"), SSLHttpLib())));
     SetSSLXmlSignLib(
-        TSSLXmlSignLib(ini.LerInteiro(GSecaoDFe, QStringLiteral("SSLXmlSignLib"), FSSLXmlSignLib)));
+        TSSLXmlSignLib(ini.LerInteiro(GSecaoDFe, QStringLiteral("SSLXmlSignLib"), SSLXmlSignLib())));
     const QString s = FConfiguracoes.SessaoIni();
     if (s.isEmpty()) return;
     FormaEmissao = TdfTipoEmissao(ini.LerInteiro(s, QStringLiteral("FormaEmissao"), FormaEmissao));
@@ -217,46 +227,60 @@ void TWebServicesConf::SetUF(const QString& valor) {
         }
 }
 
+const QString& TWebServicesConf::ProxyHost() const {
+    return FConfiguracoes.SSL().ProxyHost;
+}
+
 void TWebServicesConf::SetProxyHost(const QString& valor) {
-    if (valor == FProxyHost) return;
-    FProxyHost = valor;
-    if (TDFeSSL* ssl = FConfiguracoes.SSL()) ssl->ProxyHost = valor;
+    FConfiguracoes.SSL().ProxyHost = valor;
+}
+
+const QString& TWebServicesConf::ProxyPort() const {
+    return FConfiguracoes.SSL().ProxyPort;
 }
 
 void TWebServicesConf::SetProxyPort(const QString& valor) {
-    if (valor == FProxyPort) return;
-    FProxyPort = valor;
-    if (TDFeSSL* ssl = FConfiguracoes.SSL()) ssl->ProxyPort = valor;
+    FConfiguracoes.SSL().ProxyPort = valor;
+}
+
+const QString& TWebServicesConf::ProxyUser() const {
+    return FConfiguracoes.SSL().ProxyUser;
 }
 
 void TWebServicesConf::SetProxyUser(const QString& valor) {
-    if (valor == FProxyUser) return;
-    FProxyUser = valor;
-    if (TDFeSSL* ssl = FConfiguracoes.SSL()) ssl->ProxyUser = valor;
+    FConfiguracoes.SSL().ProxyUser = valor;
+}
+
+const QString& TWebServicesConf::ProxyPass() const {
+    return FConfiguracoes.SSL().ProxyPass;
 }
 
 void TWebServicesConf::SetProxyPass(const QString& valor) {
-    if (valor == FProxyPass) return;
-    FProxyPass = valor;
-    if (TDFeSSL* ssl = FConfiguracoes.SSL()) ssl->ProxyPass = valor;
+    FConfiguracoes.SSL().ProxyPass = valor;
+}
+
+int TWebServicesConf::TimeOut() const {
+    return FConfiguracoes.SSL().TimeOut;
 }
 
 void TWebServicesConf::SetTimeOut(int valor) {
-    if (valor == FTimeOut) return;
-    FTimeOut = valor;
-    if (TDFeSSL* ssl = FConfiguracoes.SSL()) ssl->TimeOut = valor;
+    FConfiguracoes.SSL().TimeOut = valor;
+}
+
+bool TWebServicesConf::TimeOutPorThread() const {
+    return FConfiguracoes.SSL().TimeOutPorThread;
 }
 
 void TWebServicesConf::SetTimeOutPorThread(bool valor) {
-    if (valor == FTimeOutPorThread) return;
-    FTimeOutPorThread = valor;
-    if (TDFeSSL* ssl = FConfiguracoes.SSL()) ssl->TimeOutPorThread = valor;
+    FConfiguracoes.SSL().TimeOutPorThread = valor;
+}
+
+TSSLType TWebServicesConf::SSLType() const {
+    return FConfiguracoes.SSL().SSLType;
 }
 
 void TWebServicesConf::SetSSLType(TSSLType valor) {
-    if (valor == FSSLType) return;
-    FSSLType = valor;
-    if (TDFeSSL* ssl = FConfiguracoes.SSL()) ssl->SSLType = valor;
+    FConfiguracoes.SSL().SSLType = valor;
 }
 
 void TWebServicesConf::LerParams() {
@@ -314,22 +338,22 @@ void TWebServicesConf::GravarIni(TArquivoIni& ini) const {
     ini.EscreverTexto(GSecaoDFe, QStringLiteral("UF"), FUF);
     ini.EscreverInteiro(GSecaoDFe, QStringLiteral("TimeZone.Modo"), TimeZoneConf.ModoDeteccao());
     ini.EscreverTexto(GSecaoDFe, QStringLiteral("TimeZone.Str"), TimeZoneConf.TimeZoneStr());
-    ini.EscreverTexto(GSecaoProxy, QStringLiteral("Servidor"), FProxyHost);
-    ini.EscreverTexto(GSecaoProxy, QStringLiteral("Porta"), FProxyPort);
-    ini.EscreverTexto(GSecaoProxy, QStringLiteral("Usuario"), FProxyUser);
-    GravarSegredo(ini, GSecaoProxy, QStringLiteral("Senha"), FProxyPass.toUtf8());
+    ini.EscreverTexto(GSecaoProxy, QStringLiteral("Servidor"), ProxyHost());
+    ini.EscreverTexto(GSecaoProxy, QStringLiteral("Porta"), ProxyPort());
+    ini.EscreverTexto(GSecaoProxy, QStringLiteral("Usuario"), ProxyUser());
+    GravarSegredo(ini, GSecaoProxy, QStringLiteral("Senha"), ProxyPass().toUtf8());
     const QString s = FConfiguracoes.SessaoIni();
     if (s.isEmpty()) return;
     ini.EscreverInteiro(s, QStringLiteral("Ambiente"), Ambiente);
     ini.EscreverLogico(s, QStringLiteral("SalvarWS"), Salvar);
-    ini.EscreverInteiro(s, QStringLiteral("Timeout"), FTimeOut);
-    ini.EscreverLogico(s, QStringLiteral("TimeoutPorThread"), FTimeOutPorThread);
+    ini.EscreverInteiro(s, QStringLiteral("Timeout"), TimeOut());
+    ini.EscreverLogico(s, QStringLiteral("TimeoutPorThread"), TimeOutPorThread());
     ini.EscreverLogico(s, QStringLiteral("Visualizar"), Visualizar);
     ini.EscreverLogico(s, QStringLiteral("AjustaAguardaConsultaRet"), AjustaAguardaConsultaRet);
     ini.EscreverInteiro(s, QStringLiteral("AguardarConsultaRet"), int(AguardarConsultaRet));
     ini.EscreverInteiro(s, QStringLiteral("IntervaloTentativas"), int(FIntervaloTentativas));
     ini.EscreverInteiro(s, QStringLiteral("Tentativas"), FTentativas);
-    ini.EscreverInteiro(s, QStringLiteral("SSLType"), FSSLType);
+    ini.EscreverInteiro(s, QStringLiteral("SSLType"), SSLType());
     ini.EscreverTexto(s, QStringLiteral("QuebradeLinha"), QuebradeLinha);
 }
 
@@ -339,19 +363,19 @@ void TWebServicesConf::LerIni(const TArquivoIni& ini) {
         ini.LerInteiro(GSecaoDFe, QStringLiteral("TimeZone.Modo"), TimeZoneConf.ModoDeteccao())));
     const QString fuso = ini.LerTexto(GSecaoDFe, QStringLiteral("TimeZone.Str"), TimeZoneConf.TimeZoneStr());
     if (!fuso.isEmpty()) TimeZoneConf.SetTimeZoneStr(fuso);
-    SetProxyHost(ini.LerTexto(GSecaoProxy, QStringLiteral("Servidor"), FProxyHost));
-    SetProxyPort(ini.LerTexto(GSecaoProxy, QStringLiteral("Porta"), FProxyPort));
-    SetProxyUser(ini.LerTexto(GSecaoProxy, QStringLiteral("Usuario"), FProxyUser));
+    SetProxyHost(ini.LerTexto(GSecaoProxy, QStringLiteral("Servidor"), ProxyHost()));
+    SetProxyPort(ini.LerTexto(GSecaoProxy, QStringLiteral("Porta"), ProxyPort()));
+    SetProxyUser(ini.LerTexto(GSecaoProxy, QStringLiteral("Usuario"), ProxyUser()));
     // The old form scrambled with the host just read when no INI key was set.
-    const QByteArray chave =
-        FConfiguracoes.ChaveCryptINI.trimmed().isEmpty() ? FProxyHost.toUtf8() : FConfiguracoes.ChaveCryptINI;
+    const QByteArray chave = FConfiguracoes.ChaveCryptINI.trimmed().isEmpty() ? ProxyHost().toUtf8()
+                                                                              : FConfiguracoes.ChaveCryptINI;
     SetProxyPass(QString::fromUtf8(LerSegredo(ini, GSecaoProxy, QStringLiteral("Senha"), chave)));
     const QString s = FConfiguracoes.SessaoIni();
     if (s.isEmpty()) return;
     Ambiente = TdfTipoAmbiente(ini.LerInteiro(s, QStringLiteral("Ambiente"), Ambiente));
     Salvar = ini.LerLogico(s, QStringLiteral("SalvarWS"), Salvar);
-    SetTimeOut(ini.LerInteiro(s, QStringLiteral("Timeout"), FTimeOut));
-    SetTimeOutPorThread(ini.LerLogico(s, QStringLiteral("TimeoutPorThread"), FTimeOutPorThread));
+    SetTimeOut(ini.LerInteiro(s, QStringLiteral("Timeout"), TimeOut()));
+    SetTimeOutPorThread(ini.LerLogico(s, QStringLiteral("TimeoutPorThread"), TimeOutPorThread()));
     Visualizar = ini.LerLogico(s, QStringLiteral("Visualizar"), Visualizar);
     AjustaAguardaConsultaRet =
         ini.LerLogico(s, QStringLiteral("AjustaAguardaConsultaRet"), AjustaAguardaConsultaRet);
@@ -360,7 +384,7 @@ void TWebServicesConf::LerIni(const TArquivoIni& ini) {
     SetIntervaloTentativas(
         unsigned(ini.LerInteiro(s, QStringLiteral("IntervaloTentativas"), int(FIntervaloTentativas))));
     SetTentativas(ini.LerInteiro(s, QStringLiteral("Tentativas"), FTentativas));
-    SetSSLType(TSSLType(ini.LerInteiro(s, QStringLiteral("SSLType"), FSSLType)));
+    SetSSLType(TSSLType(ini.LerInteiro(s, QStringLiteral("SSLType"), SSLType())));
     QuebradeLinha = ini.LerTexto(s, QStringLiteral("QuebradeLinha"), QuebradeLinha);
 }
 
@@ -368,41 +392,48 @@ void TWebServicesConf::LerIni(const TArquivoIni& ini) {
 
 TCertificadosConf::TCertificadosConf(TConfiguracoes& configuracoes) : FConfiguracoes(configuracoes) {}
 
+TCertificadosConf::~TCertificadosConf() {
+    CofreSegredos::Apagar(FDadosPFX);
+}
+
+bool TCertificadosConf::Repassar(bool mudou, bool vazio) const {
+    return mudou || (!vazio && !FConfiguracoes.SSL().CertificadoLido());
+}
+
 void TCertificadosConf::SetURLPFX(const QString& valor) {
-    if (valor == FURLPFX) return;
+    const bool mudou = valor != FURLPFX;
     FURLPFX = valor;
-    if (TDFeSSL* ssl = FConfiguracoes.SSL()) ssl->SetURLPFX(valor);
+    if (Repassar(mudou, valor.isEmpty())) FConfiguracoes.SSL().SetURLPFX(valor);
 }
 
 void TCertificadosConf::SetArquivoPFX(const QString& valor) {
-    if (valor == FArquivoPFX) return;
+    const bool mudou = valor != FArquivoPFX;
     FArquivoPFX = valor;
-    if (TDFeSSL* ssl = FConfiguracoes.SSL()) ssl->SetArquivoPFX(valor);
-}
-
-TCertificadosConf::~TCertificadosConf() {
-    CofreSegredos::Apagar(FSenha);
-    CofreSegredos::Apagar(FDadosPFX);
+    if (Repassar(mudou, valor.isEmpty())) FConfiguracoes.SSL().SetArquivoPFX(valor);
 }
 
 void TCertificadosConf::SetDadosPFX(const QByteArray& valor) {
-    if (valor == FDadosPFX) return;
-    CofreSegredos::Apagar(FDadosPFX);
-    FDadosPFX = valor;
-    if (TDFeSSL* ssl = FConfiguracoes.SSL()) ssl->SetDadosPFX(valor);
+    const bool mudou = valor != FDadosPFX;
+    if (mudou) {
+        CofreSegredos::Apagar(FDadosPFX);
+        FDadosPFX = valor;
+    }
+    if (Repassar(mudou, valor.isEmpty())) FConfiguracoes.SSL().SetDadosPFX(valor);
 }
 
 void TCertificadosConf::SetNumeroSerie(const QString& valor) {
-    if (valor == FNumeroSerie) return;
-    FNumeroSerie = QString(valor).remove(QLatin1Char(' ')).toUpper().trimmed();
-    if (TDFeSSL* ssl = FConfiguracoes.SSL()) ssl->SetNumeroSerie(FNumeroSerie);
+    const QString numero = QString(valor).remove(QLatin1Char(' ')).toUpper().trimmed();
+    const bool mudou = numero != FNumeroSerie;
+    FNumeroSerie = numero;
+    if (Repassar(mudou, numero.isEmpty())) FConfiguracoes.SSL().SetNumeroSerie(numero);
+}
+
+const QByteArray& TCertificadosConf::Senha() const {
+    return FConfiguracoes.SSL().Senha();
 }
 
 void TCertificadosConf::SetSenha(const QByteArray& valor) {
-    if (valor == FSenha) return;
-    CofreSegredos::Apagar(FSenha);
-    FSenha = valor;
-    if (TDFeSSL* ssl = FConfiguracoes.SSL()) ssl->SetSenha(valor);
+    FConfiguracoes.SSL().SetSenha(valor);
 }
 
 void TCertificadosConf::Assign(const TCertificadosConf& o) {
@@ -418,7 +449,7 @@ void TCertificadosConf::GravarIni(TArquivoIni& ini) const {
     ini.EscreverTexto(GSecaoDFe, QStringLiteral("URLPFX"), FURLPFX);
     ini.EscreverTexto(GSecaoDFe, QStringLiteral("ArquivoPFX"), FArquivoPFX);
     GravarSegredo(ini, GSecaoDFe, QStringLiteral("DadosPFX"), FDadosPFX);
-    GravarSegredo(ini, GSecaoDFe, QStringLiteral("Senha"), FSenha);
+    GravarSegredo(ini, GSecaoDFe, QStringLiteral("Senha"), Senha());
     ini.EscreverTexto(GSecaoDFe, QStringLiteral("NumeroSerie"), FNumeroSerie);
     ini.EscreverLogico(GSecaoDFe, QStringLiteral("VerificarValidade"), VerificarValidade);
 }
@@ -483,8 +514,8 @@ QString TArquivosConf::GetPath(const QString& aPath, const QString& aLiteral, co
         case opCNPJ: {
             QString digitos = Texto::SomenteNumeros(cnpj);
             if (digitos.isEmpty())
-                if (TDFeSSL* ssl = FConfiguracoes.SSL(); ssl && ssl->CertificadoLido())
-                    digitos = Texto::SomenteNumeros(ssl->CertCNPJ());
+                if (TDFeSSL& ssl = FConfiguracoes.SSL(); ssl.CertificadoLido())
+                    digitos = Texto::SomenteNumeros(ssl.CertCNPJ());
             if (!digitos.isEmpty()) acrescentar(digitos);
             break;
         }
@@ -646,6 +677,7 @@ std::unique_ptr<TArquivosConf> CriarArquivos(TConfiguracoes& c) {
 TConfiguracoes::TConfiguracoes(TVzDFe* dono) : TConfiguracoes(dono, TFabrica{CriarGeral, CriarArquivos}) {}
 
 TConfiguracoes::TConfiguracoes(TVzDFe* dono, const TFabrica& fabrica) : FOwner(dono) {
+    if (!FOwner) FSSLProprio = std::make_unique<TDFeSSL>();
     FGeral = fabrica.Geral(*this);
     FWebServices = std::make_unique<TWebServicesConf>(*this);
     FCertificados = std::make_unique<TCertificadosConf>(*this);
@@ -661,8 +693,8 @@ TConfiguracoes::~TConfiguracoes() {
     FRespTec.reset();
 }
 
-TDFeSSL* TConfiguracoes::SSL() const {
-    return FOwner ? &FOwner->SSL() : nullptr;
+TDFeSSL& TConfiguracoes::SSL() const {
+    return FOwner ? FOwner->SSL() : *FSSLProprio;
 }
 
 void TConfiguracoes::Assign(const TConfiguracoes& o) {

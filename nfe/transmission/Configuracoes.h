@@ -34,11 +34,12 @@ public:
 
     TSSLLib SSLLib() const { return FSSLLib; }
     void SetSSLLib(TSSLLib valor);
-    TSSLCryptLib SSLCryptLib() const { return FSSLCryptLib; }
+    // The three back-ends are the facade's: read from and written to it.
+    TSSLCryptLib SSLCryptLib() const;
     void SetSSLCryptLib(TSSLCryptLib valor);
-    TSSLHttpLib SSLHttpLib() const { return FSSLHttpLib; }
+    TSSLHttpLib SSLHttpLib() const;
     void SetSSLHttpLib(TSSLHttpLib valor);
-    TSSLXmlSignLib SSLXmlSignLib() const { return FSSLXmlSignLib; }
+    TSSLXmlSignLib SSLXmlSignLib() const;
     void SetSSLXmlSignLib(TSSLXmlSignLib valor);
 
     TdfTipoEmissao FormaEmissao = teNormal;
@@ -64,9 +65,6 @@ private:
     void AtualizarSSLLib();
 
     TSSLLib FSSLLib = libNone;
-    TSSLCryptLib FSSLCryptLib = cryNone;
-    TSSLHttpLib FSSLHttpLib = httpNone;
-    TSSLXmlSignLib FSSLXmlSignLib = xsNone;
     QString FFormatoAlerta;
     bool FCalcSSLLib = true;
 };
@@ -87,13 +85,15 @@ public:
     TdfTipoAmbiente Ambiente = taHomologacao;
     int AmbienteCodigo() const { return Ambiente == taProducao ? 1 : 2; }
 
-    const QString& ProxyHost() const { return FProxyHost; }
+    // Proxy, time-out and SSL type are the facade's: read from and written to it, so that a value set
+    // here or on the facade is the one the next send uses.
+    const QString& ProxyHost() const;
     void SetProxyHost(const QString& valor);
-    const QString& ProxyPort() const { return FProxyPort; }
+    const QString& ProxyPort() const;
     void SetProxyPort(const QString& valor);
-    const QString& ProxyUser() const { return FProxyUser; }
+    const QString& ProxyUser() const;
     void SetProxyUser(const QString& valor);
-    const QString& ProxyPass() const { return FProxyPass; }
+    const QString& ProxyPass() const;
     void SetProxyPass(const QString& valor);
 
     unsigned AguardarConsultaRet = 0;
@@ -104,13 +104,13 @@ public:
     bool AjustaAguardaConsultaRet = false;
     bool Salvar = false;
     QStringList Params;
-    int TimeOut() const { return FTimeOut; }
+    int TimeOut() const;
     void SetTimeOut(int valor);
-    bool TimeOutPorThread() const { return FTimeOutPorThread; }
+    bool TimeOutPorThread() const;
     void SetTimeOutPorThread(bool valor);
     QString QuebradeLinha = QStringLiteral("|");
     TTimeZoneConf TimeZoneConf;
-    TSSLType SSLType() const { return FSSLType; }
+    TSSLType SSLType() const;
     void SetSSLType(TSSLType valor);
     QString ResourceName = QStringLiteral("REZeZarideva");
 
@@ -130,16 +130,15 @@ protected:
 private:
     QString FUF = QStringLiteral("SP");
     int FUFCodigo = 35;
-    QString FProxyHost, FProxyPort, FProxyUser, FProxyPass;
     int FTentativas = 5;
     unsigned FIntervaloTentativas = 1000;
-    int FTimeOut = 5000;
-    bool FTimeOutPorThread = false;
-    TSSLType FSSLType = LT_all;
 };
 
-// The company's certificate. The password and the PFX data are overwritten when cleared, replaced or
-// destroyed, and sealed when written to the INI file.
+// The company's certificate: the source as configured (the facade's own moves on as it loads: a file
+// becomes its bytes) and the password, which is the facade's. A source is passed to the facade when it
+// changes, and also when the facade holds no loaded certificate, so that a source set again after another
+// was tried is the one the next send loads. The PFX data is overwritten when replaced or destroyed;
+// secrets are sealed when written to the INI file.
 class TCertificadosConf {
 public:
     explicit TCertificadosConf(TConfiguracoes& configuracoes);
@@ -155,7 +154,7 @@ public:
     void SetDadosPFX(const QByteArray& valor);
     const QString& NumeroSerie() const { return FNumeroSerie; }
     void SetNumeroSerie(const QString& valor);
-    const QByteArray& Senha() const { return FSenha; }
+    const QByteArray& Senha() const;
     void SetSenha(const QByteArray& valor);
     bool VerificarValidade = true;
 
@@ -167,8 +166,11 @@ protected:
     TConfiguracoes& FConfiguracoes;
 
 private:
+    // Whether a source set now goes to the facade.
+    bool Repassar(bool mudou, bool vazio) const;
+
     QString FURLPFX, FArquivoPFX, FNumeroSerie;
-    QByteArray FDadosPFX, FSenha;
+    QByteArray FDadosPFX;
 };
 
 struct TDownloadConf {
@@ -250,19 +252,19 @@ protected:
     TConfiguracoes& FConfiguracoes;
 };
 
-// Every setting of the chain. Certificate, proxy, time-out, SSL type and back-end choices reach the
-// owner's facade as they are set.
+// Every setting of the chain. Proxy, time-out, SSL type, back-end choices and the certificate's password
+// live in the owner's facade: the configuration reads and writes them there and keeps no copy.
 class TConfiguracoes {
 public:
-    // The owner may be absent; the configuration then touches no facade.
+    // The owner may be absent; the configuration then keeps those settings in a facade of its own.
     explicit TConfiguracoes(TVzDFe* dono);
     virtual ~TConfiguracoes();
     TConfiguracoes(const TConfiguracoes&) = delete;
     TConfiguracoes& operator=(const TConfiguracoes&) = delete;
 
     TVzDFe* Owner() const { return FOwner; }
-    // The owner's facade; null without an owner.
-    TDFeSSL* SSL() const;
+    // The owner's facade, or the configuration's own without an owner.
+    TDFeSSL& SSL() const;
 
     TGeralConf& Geral() const { return *FGeral; }
     TWebServicesConf& WebServices() const { return *FWebServices; }
@@ -291,6 +293,7 @@ protected:
 
 private:
     TVzDFe* FOwner;
+    std::unique_ptr<TDFeSSL> FSSLProprio;
     std::unique_ptr<TGeralConf> FGeral;
     std::unique_ptr<TWebServicesConf> FWebServices;
     std::unique_ptr<TCertificadosConf> FCertificados;

@@ -29,23 +29,6 @@ bool DeclaraUTF8(const QString& texto) {
 
 TVzDFe::TVzDFe(const TCriarConfiguracoes& criarConfiguracoes) : FSSL(std::make_unique<TDFeSSL>()) {
     FPConfiguracoes = criarConfiguracoes ? criarConfiguracoes(this) : std::make_unique<TConfiguracoes>(this);
-    const TCertificadosConf& cert = FPConfiguracoes->Certificados();
-    const TWebServicesConf& ws = FPConfiguracoes->WebServices();
-    const TGeralConf& geral = FPConfiguracoes->Geral();
-    if (!cert.URLPFX().isEmpty()) FSSL->SetURLPFX(cert.URLPFX());
-    if (!cert.ArquivoPFX().isEmpty()) FSSL->SetArquivoPFX(cert.ArquivoPFX());
-    if (!cert.DadosPFX().isEmpty()) FSSL->SetDadosPFX(cert.DadosPFX());
-    if (!cert.NumeroSerie().isEmpty()) FSSL->SetNumeroSerie(cert.NumeroSerie());
-    FSSL->SetSenha(cert.Senha());
-    FSSL->ProxyHost = ws.ProxyHost();
-    FSSL->ProxyPass = ws.ProxyPass();
-    FSSL->ProxyPort = ws.ProxyPort();
-    FSSL->ProxyUser = ws.ProxyUser();
-    FSSL->TimeOut = ws.TimeOut();
-    FSSL->TimeOutPorThread = ws.TimeOutPorThread();
-    FSSL->SetSSLCryptLib(geral.SSLCryptLib());
-    FSSL->SetSSLHttpLib(geral.SSLHttpLib());
-    FSSL->SetSSLXmlSignLib(geral.SSLXmlSignLib());
 }
 
 TVzDFe::~TVzDFe() {
@@ -199,10 +182,13 @@ void TVzDFe::LocalizarArquivoSchema(const QString& nomeSchema, double& versao, Q
 // ---- the service table
 
 void TVzDFe::LerParamsIni(bool apenasSeNaoLido) {
-    if (apenasSeNaoLido && FPIniParamsCarregado) return;
     TWebServicesConf& ws = FPConfiguracoes->WebServices();
+    // The table read is kept only while Params still holds what it was read from: a table set or loaded
+    // after a send is the one the next send reads.
+    if (apenasSeNaoLido && FPIniParamsCarregado && ws.Params == FPParamsLidos) return;
     if (ws.Params.isEmpty()) ws.LerParams();
     FPIniParams.CarregarTexto(ws.Params.join(QLatin1Char('\n')));
+    FPParamsLidos = ws.Params;
     FPIniParamsCarregado = true;
 }
 

@@ -110,5 +110,7 @@ private:
     QString FPathSchemas;
     TArquivoIni FPIniParams;
     bool FPIniParamsCarregado = false;
+    // The Params the table was read from (shares their data while they are unchanged).
+    QStringList FPParamsLidos;
     QString FPSeparadorVersaoSchema = QStringLiteral("_v");
 };

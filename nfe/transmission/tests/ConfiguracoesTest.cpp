@@ -241,3 +241,58 @@ TEST(Configuracoes, IniDaFormaAntigaAindaEhLido) {
     EXPECT_EQ(semChave.Configuracoes().WebServices().ProxyPass(), QStringLiteral("senha-proxy"));
     EXPECT_NE(semChave.Configuracoes().Certificados().Senha(), QByteArray("senha-pfx"));
 }
+
+// Connection settings and the certificate's password have one home, the facade: what is set there is what
+// the configuration reads and writes to the INI file, and what the configuration sets is what the facade
+// sends with; with an engine or without one.
+TEST(Configuracoes, ConexaoESenhaVivemSoNaFachada) {
+    TVzNFe nfe;
+    TConfiguracoes semMotor(nullptr);
+    for (TConfiguracoes* c : {static_cast<TConfiguracoes*>(&nfe.Configuracoes()), &semMotor}) {
+        TDFeSSL& ssl = c->SSL();
+        ssl.ProxyHost = QStringLiteral("proxy.local");
+        ssl.ProxyPort = QStringLiteral("8080");
+        ssl.ProxyUser = QStringLiteral("usuario");
+        ssl.ProxyPass = QStringLiteral("senha-proxy");
+        ssl.TimeOut = 7000;
+        ssl.TimeOutPorThread = true;
+        ssl.SSLType = LT_TLSv1_3;
+        ssl.SetSSLHttpLib(httpWinHttp);
+        ssl.SetSenha("senha-pfx");
+        const TWebServicesConf& ws = c->WebServices();
+        EXPECT_EQ(ws.ProxyHost(), QStringLiteral("proxy.local"));
+        EXPECT_EQ(ws.ProxyPort(), QStringLiteral("8080"));
+        EXPECT_EQ(ws.ProxyUser(), QStringLiteral("usuario"));
+        EXPECT_EQ(ws.ProxyPass(), QStringLiteral("senha-proxy"));
+        EXPECT_EQ(ws.TimeOut(), 7000);
+        EXPECT_TRUE(ws.TimeOutPorThread());
+        EXPECT_EQ(ws.SSLType(), LT_TLSv1_3);
+        EXPECT_EQ(c->Geral().SSLHttpLib(), httpWinHttp);
+        EXPECT_EQ(c->Certificados().Senha(), QByteArray("senha-pfx"));
+
+        // The stored keys and values are those of before; the file read back fills the facade.
+        TArquivoIni ini;
+        c->GravarIni(ini);
+        EXPECT_EQ(ini.LerTexto(QStringLiteral("Proxy"), QStringLiteral("Servidor")),
+                  QStringLiteral("proxy.local"));
+        EXPECT_EQ(ini.LerInteiro(QStringLiteral("DFe"), QStringLiteral("SSLHttpLib"), -1), int(httpWinHttp));
+        TVzNFe lido;
+        lido.Configuracoes().LerIni(ini);
+        EXPECT_EQ(lido.SSL().ProxyPass, QStringLiteral("senha-proxy"));
+        EXPECT_EQ(lido.SSL().Senha(), QByteArray("senha-pfx"));
+        EXPECT_EQ(lido.SSL().SSLHttpLib(), httpWinHttp);
+
+        c->WebServices().SetTimeOut(9000);
+        c->WebServices().SetSSLType(LT_TLSv1_2);
+        c->WebServices().SetProxyHost({});
+        c->Geral().SetSSLLib(libOpenSSL);
+        c->Certificados().SetArquivoPFX(QStringLiteral("/tmp/empresa.pfx"));
+        EXPECT_EQ(ssl.TimeOut, 9000);
+        EXPECT_EQ(ssl.SSLType, LT_TLSv1_2);
+        EXPECT_TRUE(ssl.ProxyHost.isEmpty());
+        EXPECT_EQ(ssl.SSLCryptLib(), cryOpenSSL);
+        EXPECT_EQ(ssl.SSLHttpLib(), httpOpenSSL);
+        EXPECT_EQ(ssl.ArquivoPFX(), QStringLiteral("/tmp/empresa.pfx"));
+    }
+    EXPECT_NE(&semMotor.SSL(), &nfe.SSL());
+}

@@ -327,3 +327,40 @@ TEST_F(StatusServico, TransmissaoPropriaComErroInternoFalha) {
         QStringLiteral("WebService Consulta Status serviço:\r\n- Inativo ou Inoperante tente novamente.\r\n"
                        "Erro ao Transmitir"));
 }
+
+// What is changed between two sends is what the second one uses: the service table, the certificate, and
+// the same file again after a serial number was tried.
+TEST_F(StatusServico, AjusteFeitoDepoisDeUmEnvioValeParaOSeguinte) {
+    TConfiguracoesNFe& c = nfe.Configuracoes();
+    TNFeStatusServico& s = nfe.WebServices().StatusServico();
+    const auto ultima = [&] { return autoridade.Servidor().Requisicoes().last(); };
+    const QString empresa = TPkiTeste::Instancia().ArquivoEmpresaPFX();
+    const QString outroCNPJ = QStringLiteral("75335849000115");
+    const QString outra = TPkiTeste::Instancia().ArquivoEmitentePFX(outroCNPJ);
+    ASSERT_TRUE(s.Executar());
+    EXPECT_EQ(ultima().Caminho, QByteArray("/ws/NFeStatusServico4"));
+
+    c.WebServices().Params =
+        QStringList{QStringLiteral("[NFe_RS_H]"), QStringLiteral("NfeStatusServico_4.00=") +
+                                                      autoridade.Url(QStringLiteral("StatusOutroEndereco"))};
+    ASSERT_TRUE(s.Executar());
+    EXPECT_EQ(ultima().Caminho, QByteArray("/ws/StatusOutroEndereco"));
+
+    c.Certificados().SetArquivoPFX(outra);
+    ASSERT_TRUE(s.Executar());
+    EXPECT_TRUE(ultima().AssuntoCliente.contains(outroCNPJ)) << ultima().AssuntoCliente.toStdString();
+
+    // A serial number empties the facade's file; going back to that same file sets it again.
+    c.Certificados().SetNumeroSerie(QStringLiteral("1a 2b"));
+    EXPECT_EQ(nfe.SSL().NumeroSerie(), QStringLiteral("1A2B"));
+    EXPECT_TRUE(nfe.SSL().ArquivoPFX().isEmpty());
+    c.Certificados().SetNumeroSerie({});
+    c.Certificados().SetArquivoPFX(outra);
+    ASSERT_TRUE(s.Executar()) << s.Msg.toStdString();
+    EXPECT_TRUE(ultima().AssuntoCliente.contains(outroCNPJ)) << ultima().AssuntoCliente.toStdString();
+
+    c.Certificados().SetArquivoPFX(empresa);
+    ASSERT_TRUE(s.Executar());
+    EXPECT_TRUE(ultima().AssuntoCliente.contains(QLatin1String(TPkiTeste::CNPJ)))
+        << ultima().AssuntoCliente.toStdString();
+}
