@@ -172,6 +172,14 @@ struct TTabelasCodigos {
     bool febraban240 = false; // CNAB 240 commands the movements do not list take FEBRABAN's codes
 };
 
+// The money of a CNAB 400 return title from 215 to 292, where BB and Caixa keep it alike: IOF, rebate,
+// discount, amount received, interest and other credits.
+inline constexpr TCampoValor ValoresPagamento400[] = {
+    {&TVzTitulo::SetValorIOF, 215, 227},        {&TVzTitulo::SetValorAbatimento, 228, 240},
+    {&TVzTitulo::SetValorDesconto, 241, 253},   {&TVzTitulo::SetValorRecebido, 254, 266},
+    {&TVzTitulo::SetValorMoraJuros, 267, 279},  {&TVzTitulo::SetValorOutrosCreditos, 280, 292},
+};
+
 void LerValoresRetorno(const TLinhaRetorno& linha, TVzTitulo& titulo,
                        std::initializer_list<TCampoValor> campos);
 
