@@ -1,6 +1,7 @@
-// A remittance of 100,000 titles (Bradesco CNAB 400; Caixa CNAB 240 with 24,000, about the most one batch holds) against its anchor, the bare write
-// of the same bytes to a file (written, flushed to the disk, renamed, as the remittance is). Each round
-// runs both, interleaved; the counters give the median times, their ratio ("razao") and the memory the
+// A remittance of 100,000 titles (Bradesco CNAB 400; Caixa CNAB 240 with 24,000, about the most one batch
+// holds) against its anchor, the bare write of the same bytes to a file (written, flushed to the disk,
+// renamed, as the remittance is). Each round runs both, interleaved; the counters give the median times,
+// their ratio ("razao"), the remittance's time without the disk ("sem_disco_ms") and the memory the
 // remittance took beyond its titles ("memoria_extra_MB", against "arquivo_MB"). VELORA_BENCH_TITULOS sets
 // a smaller count (for a run under callgrind).
 #include "boleto/VzBoleto.h"
@@ -72,7 +73,10 @@ void Remessa(benchmark::State& state, TVzTipoCobranca banco, TVzLayoutRemessa la
     QFile::remove(arquivo);
     const QString ancora = pasta.filePath(QStringLiteral("ancora.rem"));
 
-    std::vector<double> tempos, ancoras;
+    // The same remittance written to /dev/null: the time spent building the records, without the disk.
+    std::vector<double> tempos, ancoras, semDisco;
+    QFile nulo(QStringLiteral("/dev/null"));
+    nulo.open(QIODevice::WriteOnly);
     for (auto _ : state) {
         const double a = Milissegundos([&] { TArquivoAtomico::Gravar(ancora, conteudo); });
         const double r = Milissegundos([&] { arquivo = boleto.GerarRemessa(1); });
@@ -82,9 +86,11 @@ void Remessa(benchmark::State& state, TVzTipoCobranca banco, TVzLayoutRemessa la
         QFile::remove(ancora);
         state.ResumeTiming();
         tempos.push_back(r);
+        semDisco.push_back(Milissegundos([&] { boleto.GerarRemessaStream(1, nulo); }));
         ancoras.push_back(a);
     }
     state.counters["remessa_ms"] = Mediana(tempos);
+    state.counters["sem_disco_ms"] = Mediana(semDisco);
     state.counters["ancora_ms"] = Mediana(ancoras);
     state.counters["razao"] = Mediana(tempos) / Mediana(ancoras);
     state.counters["arquivo_MB"] = double(conteudo.size()) / (1024.0 * 1024.0);

@@ -11,6 +11,12 @@
 #include <cstring>
 #include <stdexcept>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+using RegistroCNABInterno::Encher;
+
 namespace {
 
 QString NaoCabe(const QString& valor, const QString& campo, int largura) {
@@ -21,10 +27,13 @@ QString NaoCabe(const QString& valor, const QString& campo, int largura) {
 
 // a-z and the accented small letters of Latin-1 in capitals (not ÷, ß or ÿ, whose capitals are no single
 // Latin-1 character).
+constexpr char16_t MaiusculaDeRegistro(char16_t u) {
+    if ((u >= 'a' && u <= 'z') || (u >= 0xE0 && u <= 0xFE && u != 0xF7)) return char16_t(u - 0x20);
+    return u;
+}
+
 QChar MaiusculaDeRegistro(QChar c) {
-    const char16_t u = c.unicode();
-    if ((u >= 'a' && u <= 'z') || (u >= 0xE0 && u <= 0xFE && u != 0xF7)) return QChar(char16_t(u - 0x20));
-    return c;
+    return QChar(MaiusculaDeRegistro(c.unicode()));
 }
 
 // One character of a field as the record holds it (and in capitals, when asked); `i` moves past it.
@@ -84,7 +93,14 @@ void ExigirNaoNegativo(Currency valor, const QString& campo) {
 }
 
 TRegistroCNAB::TRegistroCNAB(int tamanho, bool maiusculas)
-    : FBytes(std::max(tamanho, 0)), FOcupadas((std::max(tamanho, 0) + 63) / 64, 0), FMaiusculas(maiusculas) {}
+    : FTamanho(std::max(tamanho, 0)), FMaiusculas(maiusculas) {
+    if (tamanho > TamanhoMaximo)
+        throw std::logic_error(QStringLiteral("Registro de %1 posições: o maior tem %2")
+                                   .arg(tamanho)
+                                   .arg(TamanhoMaximo)
+                                   .toStdString());
+    std::memset(FBytes, ' ', std::size_t(FTamanho));
+}
 
 namespace {
 
@@ -112,10 +128,16 @@ std::uint64_t MascaraDePosicoes(unsigned primeira, unsigned ultima) {
 // Every position is marked when its field is placed: a layout that places two fields on one column is
 // refused at the second, one that leaves a gap when the record is read. A bit per position keeps this to
 // a few operations per field.
-char* TRegistroCNAB::Posicoes(int inicio, int fim) {
-    if (inicio < 1 || fim < inicio || fim > FBytes.size()) PosicoesForaDoRegistro(inicio, fim, FBytes.size());
+char* TRegistroCNAB::PosicoesDeCampo(int inicio, int fim) {
+    if (inicio < 1 || fim < inicio || fim > FTamanho) PosicoesForaDoRegistro(inicio, fim, FTamanho);
+    std::uint64_t* ocupadas = FOcupadas;
+    if (FProxima != ForaDeOrdem) {
+        // What was placed in order becomes marks.
+        for (int p = 0; p * 64 < FProxima - 1; ++p)
+            ocupadas[p] = MascaraDePosicoes(0, unsigned(std::min(64, FProxima - 1 - p * 64)) - 1);
+        FProxima = ForaDeOrdem;
+    }
     const unsigned primeira = unsigned(inicio - 1), ultima = unsigned(fim - 1);
-    std::uint64_t* ocupadas = FOcupadas.data();
     const unsigned p0 = primeira / 64, p1 = ultima / 64;
     if (p0 == p1) {
         const std::uint64_t m = MascaraDePosicoes(primeira % 64, ultima % 64);
@@ -130,12 +152,18 @@ char* TRegistroCNAB::Posicoes(int inicio, int fim) {
         for (unsigned p = p0; p <= p1; ++p)
             ocupadas[p] |= MascaraDePosicoes(p == p0 ? primeira % 64 : 0, p == p1 ? ultima % 64 : 63);
     }
-    return FBytes.data() + primeira;
+    return FBytes + primeira;
 }
 
 void TRegistroCNAB::ConferirCompleto() const {
-    for (qsizetype p = 0; p < FOcupadas.size(); ++p) {
-        const unsigned ultima = unsigned(std::min<qsizetype>(64, FBytes.size() - p * 64)) - 1;
+    if (FProxima != ForaDeOrdem) {
+        if (FProxima <= FTamanho)
+            throw std::logic_error(
+                QStringLiteral("Posição %1 do registro não preenchida").arg(FProxima).toStdString());
+        return;
+    }
+    for (int p = 0; p < (FTamanho + 63) / 64; ++p) {
+        const unsigned ultima = unsigned(std::min(64, FTamanho - p * 64)) - 1;
         if (const std::uint64_t livres = ~FOcupadas[p] & MascaraDePosicoes(0, ultima))
             throw std::logic_error(QStringLiteral("Posição %1 do registro não preenchida")
                                        .arg(p * 64 + std::countr_zero(livres) + 1)
@@ -145,10 +173,6 @@ void TRegistroCNAB::ConferirCompleto() const {
 
 // The fields are written straight into the record, byte by byte: a remittance builds hundreds of
 // thousands of records, and a temporary string per field was most of its time.
-void TRegistroCNAB::Preencher(int inicio, int fim, char caractere) {
-    char* p = Posicoes(inicio, fim);
-    std::memset(p, caractere, std::size_t(fim - inicio + 1));
-}
 
 namespace {
 
@@ -177,14 +201,30 @@ bool CabeEm(std::uint64_t n, int largura) {
     return largura >= 20 || (largura > 0 && n < Limites[largura]);
 }
 
+// "00" to "99", two digits at a time.
+constexpr struct TDoisDigitos {
+    char Digitos[200] = {};
+    constexpr TDoisDigitos() {
+        for (int i = 0; i < 100; ++i) {
+            Digitos[2 * i] = char('0' + i / 10);
+            Digitos[2 * i + 1] = char('0' + i % 10);
+        }
+    }
+} DoisDigitos;
+
 // The number right-aligned and zero-filled in `largura` positions (it must fit).
 void EscreverNumero(char* p, int largura, std::uint64_t n) {
-    int i = largura - 1;
-    for (; n != 0 && i >= 0; --i) {
-        p[i] = char('0' + n % 10);
+    int i = largura;
+    while (n >= 10 && i >= 2) {
+        std::memcpy(p + i - 2, DoisDigitos.Digitos + 2 * (n % 100), 2);
+        n /= 100;
+        i -= 2;
+    }
+    if (n != 0 && i >= 1) {
+        p[--i] = char('0' + n % 10);
         n /= 10;
     }
-    std::memset(p, '0', std::size_t(i + 1));
+    Encher(p, i, '0');
 }
 
 // A character in Windows-1252: Latin-1 is its own byte, the rest of the page is looked up, and what the
@@ -196,8 +236,30 @@ char ByteWindows1252(QChar c) {
     return b.isEmpty() ? '?' : b.at(0);
 }
 
-// One character of a field as the record holds it; `i` moves past it.
-char ByteDeCampo(QStringView texto, qsizetype& i, bool maiusculas) {
+// Latin-1 as a record holds it, as it is or in capitals: control characters are blanks; 0 for the C1
+// controls (U+0080 to U+009F), which are looked up as any character beyond Latin-1.
+struct TTabelaLatin1 {
+    char Bytes[256] = {};
+    explicit constexpr TTabelaLatin1(bool maiusculas) {
+        for (int c = 0; c < 256; ++c) {
+            if (c < 32 || c == 127)
+                Bytes[c] = ' ';
+            else if (c < 0x80 || c >= 0xA0)
+                Bytes[c] = char(maiusculas ? MaiusculaDeRegistro(char16_t(c)) : c);
+        }
+    }
+};
+constexpr TTabelaLatin1 Latin1ComoE(false), Latin1Maiusculo(true);
+
+// One character of a field as the record holds it; `i` moves past it. Latin-1 goes through the table.
+inline char ByteDeCampo(QStringView texto, qsizetype& i, bool maiusculas) {
+    const char16_t u = texto[i].unicode();
+    if (u < 256) {
+        if (const char b = (maiusculas ? Latin1Maiusculo : Latin1ComoE).Bytes[u]) {
+            ++i;
+            return b;
+        }
+    }
     return ByteWindows1252(CaractereDeCampo(texto, i, maiusculas));
 }
 
@@ -205,36 +267,78 @@ char ByteDeCampo(QStringView texto, qsizetype& i, bool maiusculas) {
 
 namespace {
 
-// Printable ASCII as a record holds it, as it is or in capitals; 0 for anything else.
-struct TTabelaASCII {
-    char Bytes[128] = {};
-    explicit constexpr TTabelaASCII(bool maiusculas) {
-        for (int c = 32; c < 127; ++c)
-            Bytes[c] = char(maiusculas && c >= 'a' && c <= 'z' ? c - 32 : c);
+// Latin-1 text without control characters, eight characters at a time from `k` while eight remain
+// before `n`, written to `p` as bytes (in capitals when asked, as the table has them); stops at the first
+// block that holds anything else, and gives where it stopped.
+int Latin1EmBlocos(const char16_t* v, int k, int n, char* p, bool maiusculas) {
+#if defined(__SSE2__)
+    const auto faixa = [](__m128i c, int de, int ate) {
+        return _mm_and_si128(_mm_cmpgt_epi16(c, _mm_set1_epi16(short(de - 1))),
+                             _mm_cmplt_epi16(c, _mm_set1_epi16(short(ate + 1))));
+    };
+    for (; k + 8 <= n; k += 8) {
+        __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + k));
+        // As signed 16-bit numbers anything from U+8000 up is negative: it falls in neither range.
+        if (_mm_movemask_epi8(_mm_or_si128(faixa(c, 0x20, 0x7E), faixa(c, 0xA0, 0xFF))) != 0xFFFF) break;
+        if (maiusculas) {
+            const __m128i minuscula =
+                _mm_or_si128(faixa(c, 'a', 'z'), _mm_andnot_si128(_mm_cmpeq_epi16(c, _mm_set1_epi16(0xF7)),
+                                                                  faixa(c, 0xE0, 0xFE)));
+            c = _mm_sub_epi16(c, _mm_and_si128(minuscula, _mm_set1_epi16(0x20)));
+        }
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(p + k), _mm_packus_epi16(c, c));
     }
-};
-constexpr TTabelaASCII ASCIIComoE(false), ASCIIMaiusculo(true);
+#else
+    (void)v;
+    (void)n;
+    (void)p;
+    (void)maiusculas;
+#endif
+    return k;
+}
 
 } // namespace
 
+// The record starts blank, and each position is written by the one field that owns it: a text shorter
+// than its field leaves the rest of it blank as it stands.
 TRegistroCNAB& TRegistroCNAB::Texto(int inicio, int fim, const QString& valor) {
     char* p = Posicoes(inicio, fim);
     const int largura = fim - inicio + 1;
-    const char16_t* v = reinterpret_cast<const char16_t*>(valor.constData());
     const qsizetype n = valor.size();
-    // Printable ASCII goes through the table; any other character is looked at on its own.
-    const char* tabela = FMaiusculas ? ASCIIMaiusculo.Bytes : ASCIIComoE.Bytes;
-    int j = 0;
-    for (qsizetype i = 0; i < n && j < largura;) {
-        const char16_t u = v[i];
-        if (u < 128 && tabela[u]) {
-            p[j++] = tabela[u];
-            ++i;
-        } else {
-            p[j++] = ByteDeCampo(valor, i, FMaiusculas);
-        }
+    const char16_t* v = reinterpret_cast<const char16_t*>(valor.constData());
+    const char* tabela = (FMaiusculas ? Latin1Maiusculo : Latin1ComoE).Bytes;
+    // A field of one position (a flag, a code): its character or its blank.
+    if (largura == 1 && (n == 0 || (v[0] < 256 && tabela[v[0]] != 0))) {
+        if (n) p[0] = tabela[v[0]];
+        return *this;
     }
-    std::memset(p + j, ' ', std::size_t(largura - j));
+    // The usual text: Latin-1 without control characters, one position a character, eight at a time and
+    // the rest (a control character among them) through the table.
+    const int inicial = int(std::min<qsizetype>(n, largura));
+    int k = 0;
+    for (;;) {
+        if (inicial - k >= 8) k = Latin1EmBlocos(v, k, inicial, p, FMaiusculas);
+        const int ate = std::min(inicial, k + 8);
+        char b;
+        for (; k < ate && v[k] < 256 && (b = tabela[v[k]]) != 0; ++k)
+            p[k] = b;
+        if (k == inicial) [[likely]]
+            return *this;
+        if (k < ate) break;
+    }
+    qsizetype i = k;
+    int j = k;
+    for (;;) {
+        // A run of characters the table holds, one position each; the rest one by one.
+        const qsizetype corrida = std::min<qsizetype>(n - i, largura - j);
+        qsizetype m = 0;
+        for (char b; m < corrida && v[i + m] < 256 && (b = tabela[v[i + m]]) != 0; ++m)
+            p[j + m] = b;
+        i += m;
+        j += int(m);
+        if (m == corrida) break;
+        p[j++] = ByteWindows1252(CaractereDeCampo(valor, i, FMaiusculas));
+    }
     return *this;
 }
 
@@ -254,16 +358,6 @@ TRegistroCNAB& TRegistroCNAB::TextoDireita(int inicio, int fim, const QString& v
     return *this;
 }
 
-TRegistroCNAB& TRegistroCNAB::Brancos(int inicio, int fim) {
-    Preencher(inicio, fim, ' ');
-    return *this;
-}
-
-TRegistroCNAB& TRegistroCNAB::Zeros(int inicio, int fim) {
-    Preencher(inicio, fim, '0');
-    return *this;
-}
-
 TRegistroCNAB& TRegistroCNAB::Numero(int inicio, int fim, std::int64_t valor, const QString& campo) {
     if (valor < 0)
         throw EVeloraErro(
@@ -277,29 +371,80 @@ TRegistroCNAB& TRegistroCNAB::Numero(int inicio, int fim, std::int64_t valor, co
 
 TRegistroCNAB& TRegistroCNAB::NumeroTexto(int inicio, int fim, const QString& valor, const QString& campo) {
     const int largura = fim - inicio + 1;
-    QStringView v = QStringView(valor).trimmed();
-    bool digitos = true;
-    for (QChar c : v)
-        digitos = digitos && c.unicode() >= '0' && c.unicode() <= '9';
-    while (digitos && v.size() > largura && v.front() == QLatin1Char('0'))
-        v = v.mid(1);
+    const char16_t* v = reinterpret_cast<const char16_t*>(valor.constData());
+    qsizetype a = 0, b = valor.size();
+    while (a < b && QChar::isSpace(v[a]))
+        ++a;
+    while (b > a && QChar::isSpace(v[b - 1]))
+        --b;
+    bool fora = false;
+    for (qsizetype i = a; i < b; ++i)
+        fora |= unsigned(v[i]) - '0' > 9u;
+    while (!fora && b - a > largura && v[a] == '0')
+        ++a;
     // The messages of a refusal are DigitosDoCampo's.
-    if (!digitos || v.size() > largura) DigitosDoCampo(valor, largura, campo);
+    if (fora || b - a > largura) DigitosDoCampo(valor, largura, campo);
     char* p = Posicoes(inicio, fim);
-    const int zeros = largura - int(v.size());
-    std::memset(p, '0', std::size_t(zeros));
-    for (qsizetype i = 0; i < v.size(); ++i)
-        p[zeros + i] = char(v[i].unicode());
+    const int zeros = largura - int(b - a);
+    Encher(p, zeros, '0');
+    for (qsizetype i = a; i < b; ++i)
+        p[zeros + (i - a)] = char(v[i]);
+    return *this;
+}
+
+TRegistroCNAB& TRegistroCNAB::Digitos(int inicio, int fim, const QString& valor, const QString& campo) {
+    const int largura = fim - inicio + 1;
+    // The significant digits (leading zeros change nothing in a zero-filled field), one more than fit at
+    // most: a number too long is refused with NumeroTexto's message.
+    char significativos[TamanhoMaximo + 1];
+    int n = 0;
+    const char16_t* v = reinterpret_cast<const char16_t*>(valor.constData());
+    for (qsizetype i = 0, tamanho = valor.size(); i < tamanho; ++i) {
+        const unsigned digito = unsigned(v[i]) - '0';
+        if (digito > 9 || (n == 0 && digito == 0)) continue;
+        significativos[n++] = char(v[i]);
+        if (n > largura) return NumeroTexto(inicio, fim, Texto::SomenteNumeros(valor), campo);
+    }
+    char* p = Posicoes(inicio, fim);
+    Encher(p, largura - n, '0');
+    std::memcpy(p + largura - n, significativos, std::size_t(n));
     return *this;
 }
 
 TRegistroCNAB& TRegistroCNAB::Valor(int inicio, int fim, Currency valor, const QString& campo) {
-    ExigirNaoNegativo(valor, campo);
+    if (valor.IsZero()) return Zeros(inicio, fim);
+    if (valor < Currency()) ExigirNaoNegativo(valor, campo);
     const std::int64_t centavos = Centavos(valor);
-    if (!CabeEm(std::uint64_t(centavos), fim - inicio + 1))
-        throw EVeloraErro(NaoCabe(valor.ToString(2, QLatin1Char(',')), campo, fim - inicio + 1));
-    return Numero(inicio, fim, centavos, campo);
+    const int largura = fim - inicio + 1;
+    if (!CabeEm(std::uint64_t(centavos), largura))
+        throw EVeloraErro(NaoCabe(valor.ToString(2, QLatin1Char(',')), campo, largura));
+    EscreverNumero(Posicoes(inicio, fim), largura, std::uint64_t(centavos));
+    return *this;
 }
+
+namespace {
+
+struct TDiaMesAno {
+    int dia, mes, ano;
+};
+
+// The Gregorian date of a Julian day, as QDate counts them (year 1 follows year -1), for the years a
+// record can hold; QDate::getDate did the same at many times the cost, once per date of every title.
+TDiaMesAno DiaMesAno(qint64 juliano) {
+    if (juliano < 1721426) return {0, 0, 0}; // before 1 January of year 1
+    // Fliegel and Van Flandern's conversion.
+    qint64 l = juliano + 68569;
+    const qint64 n = 4 * l / 146097;
+    l -= (146097 * n + 3) / 4;
+    const qint64 i = 4000 * (l + 1) / 1461001;
+    l = l - 1461 * i / 4 + 31;
+    const qint64 j = 80 * l / 2447;
+    const int dia = int(l - 2447 * j / 80);
+    l = j / 11;
+    return {dia, int(j + 2 - 12 * l), int(100 * (n - 49) + i + l)};
+}
+
+} // namespace
 
 TRegistroCNAB& TRegistroCNAB::Data(int inicio, int fim, const QDate& data) {
     const int largura = fim - inicio + 1;
@@ -309,20 +454,26 @@ TRegistroCNAB& TRegistroCNAB::Data(int inicio, int fim, const QDate& data) {
                                    .arg(fim)
                                    .arg(largura)
                                    .toStdString());
-    if (!data.isValid() || Datas::EhDataZero(data)) return Zeros(inicio, fim);
-    int dia = 0, mes = 0, ano = 0;
-    data.getDate(&ano, &mes, &dia);
+    // The day zero of the stored dates (Datas::EhDataZero) is no date either.
+    static const qint64 DiaZero = Datas::DataZero().toJulianDay();
+    if (!data.isValid() || data.toJulianDay() == DiaZero) return Zeros(inicio, fim);
+    const TDiaMesAno d = DiaMesAno(data.toJulianDay());
+    const int dia = d.dia, mes = d.mes, ano = d.ano;
     if (ano < 1 || ano > 9999) return Zeros(inicio, fim);
     char* p = Posicoes(inicio, fim);
-    EscreverNumero(p, 2, std::uint64_t(dia));
-    EscreverNumero(p + 2, 2, std::uint64_t(mes));
-    EscreverNumero(p + 4, largura - 4, std::uint64_t(largura == 6 ? ano % 100 : ano));
+    std::memcpy(p, DoisDigitos.Digitos + 2 * dia, 2);
+    std::memcpy(p + 2, DoisDigitos.Digitos + 2 * mes, 2);
+    if (largura == 8) {
+        std::memcpy(p + 4, DoisDigitos.Digitos + 2 * (ano / 100), 2);
+        p += 2;
+    }
+    std::memcpy(p + 4, DoisDigitos.Digitos + 2 * (ano % 100), 2);
     return *this;
 }
 
 QByteArrayView TRegistroCNAB::Bytes() const {
     ConferirCompleto();
-    return QByteArrayView(FBytes.constData(), FBytes.size());
+    return QByteArrayView(FBytes, FTamanho);
 }
 
 QString TRegistroCNAB::Linha() const {

@@ -14,7 +14,7 @@
 namespace {
 
 // Records go to the device in blocks of about this size.
-constexpr qsizetype BlocoRemessa = 256 * 1024;
+constexpr qsizetype BlocoRemessa = 1024 * 1024;
 
 // Each Windows-1252 byte as RemoverAcentos leaves it, taken from that routine once.
 const std::array<char, 256>& BytesSemAcento() {
@@ -34,7 +34,7 @@ const std::array<char, 256>& BytesSemAcento() {
 
 TRemessaCNAB::TRemessaCNAB(QIODevice& destino, bool removerAcentos)
     : FDestino(&destino), FRemoverAcentos(removerAcentos) {
-    FBuffer.reserve(BlocoRemessa + 4096);
+    FBuffer.resize(BlocoRemessa);
 }
 
 // Concluir() is the caller's: a remittance abandoned by an error is not completed here.
@@ -58,7 +58,6 @@ void TRemessaCNAB::append(const QString& item) {
         if (quebra < 0) break;
         inicio = quebra + 2;
     }
-    if (FBuffer.size() >= BlocoRemessa) Descarregar();
 }
 
 void TRemessaCNAB::append(const TRegistroCNAB& registro) {
@@ -68,22 +67,29 @@ void TRemessaCNAB::append(const TRegistroCNAB& registro) {
     }
     const QByteArrayView bytes = registro.Bytes();
     ++FQuantidade;
-    FUltimoRegistro.resize(bytes.size());
+    if (FUltimoRegistro.size() != bytes.size()) FUltimoRegistro.resize(bytes.size());
     std::memcpy(FUltimoRegistro.data(), bytes.data(), std::size_t(bytes.size()));
     FUltimoEhRegistro = true;
-    FUltimo.clear();
+    if (!FUltimo.isEmpty()) FUltimo.clear();
     GravarBytes(bytes.data(), bytes.size());
-    if (FBuffer.size() >= BlocoRemessa) Descarregar();
 }
 
 QString TRemessaCNAB::last() const {
     return FUltimoEhRegistro ? PaginaCodigo::DeWindows1252(FUltimoRegistro) : FUltimo;
 }
 
+char* TRemessaCNAB::Reservar(qsizetype n) {
+    if (FUsado + n > FBuffer.size()) {
+        Descarregar();
+        if (n > FBuffer.size()) FBuffer.resize(n);
+    }
+    char* p = FBuffer.data() + FUsado;
+    FUsado += n;
+    return p;
+}
+
 void TRemessaCNAB::GravarBytes(const char* bytes, qsizetype n) {
-    const qsizetype inicio = FBuffer.size();
-    FBuffer.resize(inicio + n + 2);
-    char* p = FBuffer.data() + inicio;
+    char* p = Reservar(n + 2);
     if (FRemoverAcentos) {
         const std::array<char, 256>& sem = BytesSemAcento();
         for (qsizetype i = 0; i < n; ++i)
@@ -103,13 +109,14 @@ TRemessaCNAB& TRemessaCNAB::operator+=(const QStringList& itens) {
 
 void TRemessaCNAB::Gravar(QStringView linha) {
     if (FRemoverAcentos) {
-        FBuffer += PaginaCodigo::ParaWindows1252(Texto::RemoverAcentos(linha.toString()));
+        const QByteArray bytes = PaginaCodigo::ParaWindows1252(Texto::RemoverAcentos(linha.toString()));
+        char* p = Reservar(bytes.size() + 2);
+        std::memcpy(p, bytes.constData(), std::size_t(bytes.size()));
+        std::memcpy(p + bytes.size(), "\r\n", 2);
     } else {
         // ASCII and Latin-1 are their own bytes in Windows-1252; the rest is looked up one by one.
-        const qsizetype inicio = FBuffer.size();
         const qsizetype n = linha.size();
-        FBuffer.resize(inicio + n);
-        char* p = FBuffer.data() + inicio;
+        char* p = Reservar(n + 2);
         const char16_t* u = linha.utf16();
         for (qsizetype i = 0; i < n; ++i) {
             if (u[i] < 0x80 || (u[i] >= 0xA0 && u[i] <= 0xFF)) {
@@ -119,15 +126,15 @@ void TRemessaCNAB::Gravar(QStringView linha) {
             const QByteArray b = PaginaCodigo::ParaWindows1252(linha.mid(i, 1).toString());
             p[i] = b.isEmpty() ? '?' : b.at(0);
         }
+        std::memcpy(p + n, "\r\n", 2);
     }
-    FBuffer.append("\r\n", 2);
 }
 
 void TRemessaCNAB::Descarregar() {
-    if (FBuffer.isEmpty()) return;
-    if (FDestino->write(FBuffer) != FBuffer.size())
+    if (FUsado == 0) return;
+    if (FDestino->write(FBuffer.constData(), FUsado) != FUsado)
         throw EVeloraErro(QStringLiteral("Não foi possível gravar a remessa: ") + FDestino->errorString());
-    FBuffer.resize(0);
+    FUsado = 0;
 }
 
 void TRemessaCNAB::Concluir() {

@@ -36,11 +36,15 @@ public:
 private:
     void Gravar(QStringView linha);
     void GravarBytes(const char* bytes, qsizetype n);
+    // Room for `n` more bytes in the buffer, written to the device first when it has not enough.
+    char* Reservar(qsizetype n);
     void Descarregar();
 
     QIODevice* FDestino = nullptr;
     bool FRemoverAcentos = false;
+    // The bytes not yet written: FBuffer's first FUsado bytes (its size is the block).
     QByteArray FBuffer;
+    qsizetype FUsado = 0;
     QStringList FItens;
     QString FUltimo;
     // The last item when it was a record: its bytes, turned into text only when asked for.

@@ -375,8 +375,10 @@ QString Endereco(const TVzSacado& sacado) {
 }
 
 QString PrimeiroCaractere(const QString& texto) {
-    const QString t = texto.trimmed();
-    return t.isEmpty() ? QStringLiteral("0") : t.left(1);
+    const QStringView t = QStringView(texto).trimmed();
+    if (t.isEmpty()) return QStringLiteral("0");
+    // Usually the text is that one character already.
+    return texto.size() == 1 ? texto : t.left(1).toString();
 }
 
 const QString CampoMulta = QStringLiteral("Multa");
@@ -409,7 +411,7 @@ QString TVzBancoBradesco::MontarDigitoNossoNumero() {
     const int resto = Modulo().ModuloFinal();
     if (resto == 1) return QStringLiteral("P");
     if (resto == 0) return QStringLiteral("0");
-    return QString::number(11 - resto);
+    return Texto::NumeroCurto(11 - resto);
 }
 
 QString TVzBancoBradesco::MontarCampoLivre(const TVzTitulo& titulo) {
@@ -461,7 +463,8 @@ void TVzBancoBradesco::GerarRegistroTransacao400(const TVzTitulo& titulo, TRemes
     const TVzCedente& cedente = Cedente();
     const TVzSacado& sacado = titulo.Sacado();
     const TVzNossoNumeroRemessa nosso = MontarNossoNumeroRemessa(titulo);
-    const QDate desconto = titulo.DataDesconto() >= QDate(2000, 1, 1) ? titulo.DataDesconto() : QDate();
+    static const QDate Ano2000(2000, 1, 1);
+    const QDate desconto = titulo.DataDesconto() >= Ano2000 ? titulo.DataDesconto() : QDate();
 
     TRegistroCNAB r(400, true);
     r.Texto(1, 1, QStringLiteral("1"))
@@ -496,11 +499,11 @@ void TVzBancoBradesco::GerarRegistroTransacao400(const TVzTitulo& titulo, TRemes
         .Valor(193, 205, titulo.ValorIOF(), QStringLiteral("Valor do IOF"))
         .Valor(206, 218, titulo.ValorAbatimento(), QStringLiteral("Valor do abatimento"))
         .Texto(219, 220, TipoInscricaoSacadoToCodigo(titulo))
-        .NumeroTexto(221, 234, Texto::SomenteNumeros(sacado.CNPJCPF), QStringLiteral("CNPJ/CPF do sacado"))
+        .Digitos(221, 234, sacado.CNPJCPF, QStringLiteral("CNPJ/CPF do sacado"))
         .Texto(235, 274, sacado.NomeSacado)
         .Texto(275, 314, Endereco(sacado))
         .Brancos(315, 326)
-        .NumeroTexto(327, 334, Texto::SomenteNumeros(sacado.CEP), CampoCEP)
+        .Digitos(327, 334, sacado.CEP, CampoCEP)
         .Texto(335, 394, titulo.Mensagem().value(0))
         .Numero(395, 400, remessa.size() + 1, QStringLiteral("Sequência do registro"));
     remessa.append(r);
@@ -577,7 +580,7 @@ QString TVzBancoBradesco::GerarRegistroTransacao240(const TVzTitulo& titulo) {
     TRegistroCNAB q(240);
     inicio(q, 2, "Q");
     q.Texto(18, 18, sacado.Pessoa == TVzPessoa::pJuridica ? QStringLiteral("2") : QStringLiteral("1"))
-        .NumeroTexto(19, 33, Texto::SomenteNumeros(sacado.CNPJCPF), QStringLiteral("CNPJ/CPF do sacado"))
+        .Digitos(19, 33, sacado.CNPJCPF, QStringLiteral("CNPJ/CPF do sacado"))
         .Texto(34, 73, sacado.NomeSacado)
         .Texto(74, 113, Endereco(sacado))
         .Texto(114, 128, sacado.Bairro)

@@ -69,7 +69,7 @@ QString CodigoMovimento(std::span<const TMovimentoRemessa> tabela, TVzTipoOcorre
                         bool febraban240) {
     for (const TMovimentoRemessa& m : tabela)
         if (m.tipo == tipo)
-            if (const char* codigo = c240 ? m.c240 : m.c400) return QLatin1String(codigo);
+            if (const char* codigo = c240 ? m.c240 : m.c400) return Texto::CodigoCurto(codigo);
     if (c240 && febraban240) return CamposRegistro::CodigoDoComando(MovimentosFebraban240, tipo);
     return QStringLiteral("01");
 }

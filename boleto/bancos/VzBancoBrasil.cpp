@@ -856,17 +856,16 @@ QString TVzBancoBrasil::GerarRegistroTransacao240(const TVzTitulo& titulo) {
     TRegistroCNAB q(240);
     inicio(q, "Q");
     q.Texto(18, 18, sacado.Pessoa == TVzPessoa::pJuridica ? QStringLiteral("2") : QStringLiteral("1"))
-        .NumeroTexto(19, 33, Texto::SomenteNumeros(sacado.CNPJCPF), QStringLiteral("CNPJ/CPF do sacado"))
+        .Digitos(19, 33, sacado.CNPJCPF, QStringLiteral("CNPJ/CPF do sacado"))
         .Texto(34, 73, sacado.NomeSacado)
         .Texto(74, 113,
                sacado.Logradouro + QLatin1Char(' ') + sacado.Numero + QLatin1Char(' ') + sacado.Complemento)
         .Texto(114, 128, sacado.Bairro)
-        .NumeroTexto(129, 136, Texto::SomenteNumeros(sacado.CEP), QStringLiteral("CEP do sacado"))
+        .Digitos(129, 136, sacado.CEP, QStringLiteral("CEP do sacado"))
         .Texto(137, 151, sacado.Cidade)
         .Texto(152, 153, sacado.UF)
         .Texto(154, 154, tipoAvalista)
-        .NumeroTexto(155, 169, Texto::SomenteNumeros(avalista.CNPJCPF),
-                     QStringLiteral("CNPJ/CPF do avalista"))
+        .Digitos(155, 169, avalista.CNPJCPF, QStringLiteral("CNPJ/CPF do avalista"))
         .Texto(170, 209, avalista.NomeAvalista)
         .Zeros(210, 212)
         .Brancos(213, 240);
@@ -929,9 +928,9 @@ void TVzBancoBrasil::GerarRegistroHeader400(int numeroRemessa, TRemessaCNAB& rem
     TRegistroCNAB r(400, true);
     r.Texto(1, 11, QStringLiteral("01REMESSA01"))
         .Texto(12, 26, QStringLiteral("COBRANCA"))
-        .NumeroTexto(27, 30, Texto::SomenteNumeros(cedente.Agencia()), QStringLiteral("Agência"))
+        .Digitos(27, 30, cedente.Agencia(), QStringLiteral("Agência"))
         .Texto(31, 31, cedente.AgenciaDigito())
-        .NumeroTexto(32, 39, Texto::SomenteNumeros(cedente.Conta()), QStringLiteral("Conta"))
+        .Digitos(32, 39, cedente.Conta(), QStringLiteral("Conta"))
         .Texto(40, 40, cedente.ContaDigito())
         .NumeroTexto(41, 46, curto ? convenio : QString(), QStringLiteral("Convênio"))
         .Texto(47, 76, cedente.Nome())
@@ -1020,7 +1019,7 @@ void TVzBancoBrasil::GerarRegistroTransacao400(const TVzTitulo& titulo, TRemessa
     r.Texto(1, 1, tipo7 ? QStringLiteral("7") : QStringLiteral("1"))
         .Texto(2, 3,
                cedente.TipoInscricao() == TVzPessoa::pFisica ? QStringLiteral("01") : QStringLiteral("02"))
-        .NumeroTexto(4, 17, Texto::SomenteNumeros(cedente.CNPJCPF()), QStringLiteral("CNPJ/CPF do cedente"))
+        .Digitos(4, 17, cedente.CNPJCPF(), QStringLiteral("CNPJ/CPF do cedente"))
         .NumeroTexto(18, 21, cedente.Agencia(), QStringLiteral("Agência"))
         .Texto(22, 22, cedente.AgenciaDigito())
         .NumeroTexto(23, 30, cedente.Conta(), QStringLiteral("Conta"))
@@ -1069,7 +1068,7 @@ void TVzBancoBrasil::GerarRegistroTransacao400(const TVzTitulo& titulo, TRemessa
         .Valor(193, 205, titulo.ValorIOF(), QStringLiteral("Valor do IOF"))
         .Valor(206, 218, titulo.ValorAbatimento(), QStringLiteral("Valor do abatimento"))
         .Texto(219, 220, tipoSacado)
-        .NumeroTexto(221, 234, Texto::SomenteNumeros(sacado.CNPJCPF), QStringLiteral("CNPJ/CPF do sacado"))
+        .Digitos(221, 234, sacado.CNPJCPF, QStringLiteral("CNPJ/CPF do sacado"))
         .Texto(235, 271, sacado.NomeSacado)
         .Brancos(272, 274)
         .Texto(275, 314,
@@ -1163,7 +1162,8 @@ void TVzBancoBrasil::LerRetorno240(const QStringList& linhas) {
             t.SetValorDocumento(l.Centavos(82, 96, NomeCampoValor(&TVzTitulo::SetValorDocumento)));
             t.SetNossoNumero(ExtrairNossoNumeroSegmentoT(tamanhoConvenio, texto));
             t.SetSeuNumero(l.Texto(106, 130));
-            t.SetValorDespesaCobranca(l.Centavos(199, 213, NomeCampoValor(&TVzTitulo::SetValorDespesaCobranca)));
+            t.SetValorDespesaCobranca(
+                l.Centavos(199, 213, NomeCampoValor(&TVzTitulo::SetValorDespesaCobranca)));
             for (int m = 0; m < 5; ++m) {
                 const QStringView codigo = l.Vista(214 + 2 * m, 215 + 2 * m);
                 if (codigo.trimmed().isEmpty()) continue;
@@ -1178,8 +1178,10 @@ void TVzBancoBrasil::LerRetorno240(const QStringList& linhas) {
             t.SetValorIOF(l.Centavos(63, 77, NomeCampoValor(&TVzTitulo::SetValorIOF)));
             t.SetValorPago(l.Centavos(78, 92, NomeCampoValor(&TVzTitulo::SetValorPago)));
             t.SetValorRecebido(l.Centavos(93, 107, NomeCampoValor(&TVzTitulo::SetValorRecebido)));
-            t.SetValorOutrasDespesas(l.Centavos(108, 122, NomeCampoValor(&TVzTitulo::SetValorOutrasDespesas)));
-            t.SetValorOutrosCreditos(l.Centavos(123, 137, NomeCampoValor(&TVzTitulo::SetValorOutrosCreditos)));
+            t.SetValorOutrasDespesas(
+                l.Centavos(108, 122, NomeCampoValor(&TVzTitulo::SetValorOutrasDespesas)));
+            t.SetValorOutrosCreditos(
+                l.Centavos(123, 137, NomeCampoValor(&TVzTitulo::SetValorOutrosCreditos)));
             t.SetDataOcorrencia(l.Data(138, 140, 142, 4, CampoDataOcorrencia));
             t.SetDataCredito(l.Data(146, 148, 150, 4, CampoDataCredito));
         }
@@ -1231,7 +1233,8 @@ void TVzBancoBrasil::LerRetorno400Convenio(const QStringList& linhas, bool conve
 
 bool TVzBancoBrasil::DetalheRetorno400(const QString& linha) const {
     // An agreement of seven digits has its titles in records "7" too.
-    return TVzBancoClass::DetalheRetorno400(linha) || (FConvenio7Retorno && linha.startsWith(QLatin1Char('7')));
+    return TVzBancoClass::DetalheRetorno400(linha) ||
+           (FConvenio7Retorno && linha.startsWith(QLatin1Char('7')));
 }
 
 void TVzBancoBrasil::LerTituloRetorno400(const TLinhaRetorno& l, TVzTitulo& t) {

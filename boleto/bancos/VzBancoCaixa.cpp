@@ -536,7 +536,7 @@ QString TVzCaixaEconomica::MontarRegistroMensagem400(const TVzTitulo& titulo, co
     r.Texto(1, 1, QStringLiteral("2"))
         .Texto(2, 3,
                cedente.TipoInscricao() == TVzPessoa::pFisica ? QStringLiteral("01") : QStringLiteral("02"))
-        .NumeroTexto(4, 17, Texto::SomenteNumeros(cedente.CNPJCPF()), QStringLiteral("CNPJ/CPF do cedente"))
+        .Digitos(4, 17, cedente.CNPJCPF(), QStringLiteral("CNPJ/CPF do cedente"))
         .NumeroTexto(18, 21, Texto::SomenteNumeros(cedente.Agencia()).right(4), CampoAgencia)
         .Texto(22, 28, ZerosADireita(FormatarCodigoCedente(), 7))
         .Brancos(29, 56)
@@ -608,7 +608,7 @@ void TVzCaixaEconomica::GerarRegistroTransacao400(const TVzTitulo& titulo, TReme
     r.Texto(1, 1, cedente.Convenio().trimmed().size() > 6 ? QStringLiteral("7") : QStringLiteral("1"))
         .Texto(2, 3,
                cedente.TipoInscricao() == TVzPessoa::pFisica ? QStringLiteral("01") : QStringLiteral("02"))
-        .NumeroTexto(4, 17, Texto::SomenteNumeros(cedente.CNPJCPF()), QStringLiteral("CNPJ/CPF do cedente"))
+        .Digitos(4, 17, cedente.CNPJCPF(), QStringLiteral("CNPJ/CPF do cedente"))
         .Texto(18, 27, identificacao)
         .Texto(28, 29, emissao)
         .Texto(30, 31, QStringLiteral("00"))
@@ -638,11 +638,11 @@ void TVzCaixaEconomica::GerarRegistroTransacao400(const TVzTitulo& titulo, TReme
         .Valor(193, 205, titulo.ValorIOF(), QStringLiteral("Valor do IOF"))
         .Valor(206, 218, titulo.ValorAbatimento(), QStringLiteral("Valor do abatimento"))
         .Texto(219, 220, sacado.Pessoa == TVzPessoa::pFisica ? QStringLiteral("01") : QStringLiteral("02"))
-        .NumeroTexto(221, 234, Texto::SomenteNumeros(sacado.CNPJCPF), QStringLiteral("CNPJ/CPF do sacado"))
+        .Digitos(221, 234, sacado.CNPJCPF, QStringLiteral("CNPJ/CPF do sacado"))
         .Texto(235, 274, sacado.NomeSacado)
         .Texto(275, 314, endereco)
         .Texto(315, 326, sacado.Bairro)
-        .NumeroTexto(327, 334, Texto::SomenteNumeros(sacado.CEP), QStringLiteral("CEP do sacado"))
+        .Digitos(327, 334, sacado.CEP, QStringLiteral("CEP do sacado"))
         .Texto(335, 349, sacado.Cidade.trimmed())
         .Texto(350, 351, sacado.UF)
         .Texto(352, 357, dataMulta)
@@ -681,7 +681,7 @@ QString TVzCaixaEconomica::GerarRegistroHeader240(int numeroRemessa) {
         .Texto(18, 18, tipo)
         .NumeroTexto(19, 32, documento, QStringLiteral("CNPJ/CPF do cedente"))
         .Zeros(33, 52)
-        .NumeroTexto(53, 57, Texto::SomenteNumeros(cedente.Agencia()), CampoAgencia)
+        .Digitos(53, 57, cedente.Agencia(), CampoAgencia)
         .Texto(58, 58, PrimeiroOuZero(cedente.AgenciaDigito()))
         .Texto(59, 65, ZerosADireita(codigo, 7))
         .Zeros(66, 71)
@@ -713,7 +713,7 @@ QString TVzCaixaEconomica::GerarRegistroHeader240(int numeroRemessa) {
         .NumeroTexto(19, 33, documento, QStringLiteral("CNPJ/CPF do cedente"))
         .Texto(34, 40, ZerosADireita(codigo, 7))
         .Zeros(41, 53)
-        .NumeroTexto(54, 58, Texto::SomenteNumeros(cedente.Agencia()), CampoAgencia)
+        .Digitos(54, 58, cedente.Agencia(), CampoAgencia)
         .Texto(59, 59, PrimeiroOuZero(cedente.AgenciaDigito()))
         .Texto(60, 65, codigo.size() == 6 ? codigo : QStringLiteral("000000"))
         .Zeros(66, 72)
@@ -803,7 +803,7 @@ QString TVzCaixaEconomica::GerarRegistroTransacao240(const TVzTitulo& titulo) {
 
     TRegistroCNAB p(240);
     inicio(p, "P");
-    p.NumeroTexto(18, 22, Texto::SomenteNumeros(cedente.Agencia()), CampoAgencia)
+    p.Digitos(18, 22, cedente.Agencia(), CampoAgencia)
         .Texto(23, 23, PrimeiroOuZero(cedente.AgenciaDigito()))
         .Texto(24, 30, codigo)
         .Zeros(31, 40)
@@ -842,20 +842,19 @@ QString TVzCaixaEconomica::GerarRegistroTransacao240(const TVzTitulo& titulo) {
     TRegistroCNAB q(240);
     inicio(q, "Q");
     q.Texto(18, 18, sacado.Pessoa == TVzPessoa::pJuridica ? QStringLiteral("2") : QStringLiteral("1"))
-        .NumeroTexto(19, 33, Texto::SomenteNumeros(sacado.CNPJCPF), QStringLiteral("CNPJ/CPF do sacado"))
+        .Digitos(19, 33, sacado.CNPJCPF, QStringLiteral("CNPJ/CPF do sacado"))
         .Texto(34, 73, sacado.NomeSacado)
         .Texto(74, 113,
                sacado.Logradouro + QLatin1Char(' ') + sacado.Numero + QLatin1Char(' ') + sacado.Complemento)
         .Texto(114, 128, sacado.Bairro)
-        .NumeroTexto(129, 136, Texto::SomenteNumeros(sacado.CEP), QStringLiteral("CEP do sacado"))
+        .Digitos(129, 136, sacado.CEP, QStringLiteral("CEP do sacado"))
         .Texto(137, 151, sacado.Cidade)
         .Texto(152, 153, sacado.UF)
         .Texto(154, 154,
                avalista.NomeAvalista.isEmpty()           ? QStringLiteral("0")
                : avalista.Pessoa == TVzPessoa::pJuridica ? QStringLiteral("2")
                                                          : QStringLiteral("1"))
-        .NumeroTexto(155, 169, Texto::SomenteNumeros(avalista.CNPJCPF),
-                     QStringLiteral("CNPJ/CPF do avalista"))
+        .Digitos(155, 169, avalista.CNPJCPF, QStringLiteral("CNPJ/CPF do avalista"))
         .Texto(170, 209, avalista.NomeAvalista)
         .Texto(210, 212, FLayoutVersaoArquivo == 50 ? QStringLiteral("   ") : QStringLiteral("000"))
         .Brancos(213, 240);

@@ -723,9 +723,9 @@ const TCanal Canais[] = {
 
 // Money fields of a CNAB 400 return detail, in the order they are read.
 constexpr TCampoValor ValoresItau400[] = {
-    {&TVzTitulo::SetValorDocumento, 153, 165},      {&TVzTitulo::SetValorIOF, 215, 227},
-    {&TVzTitulo::SetValorAbatimento, 228, 240},     {&TVzTitulo::SetValorDesconto, 241, 253},
-    {&TVzTitulo::SetValorMoraJuros, 267, 279},      {&TVzTitulo::SetValorOutrosCreditos, 280, 292},
+    {&TVzTitulo::SetValorDocumento, 153, 165},  {&TVzTitulo::SetValorIOF, 215, 227},
+    {&TVzTitulo::SetValorAbatimento, 228, 240}, {&TVzTitulo::SetValorDesconto, 241, 253},
+    {&TVzTitulo::SetValorMoraJuros, 267, 279},  {&TVzTitulo::SetValorOutrosCreditos, 280, 292},
     {&TVzTitulo::SetValorRecebido, 254, 266},
 };
 
@@ -794,8 +794,7 @@ QString TVzBancoItau::MontarCampoLivre(const TVzTitulo& titulo) {
     r.NumeroTexto(1, 3, titulo.Carteira(), QStringLiteral("Carteira"))
         .NumeroTexto(4, 11, titulo.NossoNumero(), CampoNossoNumero)
         .Texto(12, 12, CalcularDigitoVerificador(titulo))
-        .NumeroTexto(13, 22, Texto::SomenteNumeros(c.Agencia() + c.Conta() + c.ContaDigito()),
-                     QStringLiteral("Agência e conta"))
+        .Digitos(13, 22, c.Agencia() + c.Conta() + c.ContaDigito(), QStringLiteral("Agência e conta"))
         .Zeros(23, 25);
     return r.Linha();
 }
@@ -916,7 +915,7 @@ void TVzBancoItau::GerarRegistroHeader400(int, TRemessaCNAB& remessa) {
     TRegistroCNAB r(400, true);
     r.Texto(1, 11, QStringLiteral("01REMESSA01"))
         .Texto(12, 26, QStringLiteral("COBRANCA"))
-        .NumeroTexto(27, 30, Texto::SomenteNumeros(c.Agencia()), CampoAgencia)
+        .Digitos(27, 30, c.Agencia(), CampoAgencia)
         .Zeros(31, 32)
         .NumeroTexto(33, 37, c.Conta(), CampoConta)
         .Texto(38, 38, MontarDigitoAgenciaConta())
@@ -988,7 +987,7 @@ void TVzBancoItau::GerarRegistroTransacao400(const TVzTitulo& titulo, TRemessaCN
             .Texto(237, 291, Texto::RemoverAcentos(titulo.LocalPagamento()))
             .Brancos(292, 346)
             .Texto(347, 348, QStringLiteral("01"))
-            .NumeroTexto(349, 363, Texto::SomenteNumeros(a.CNPJCPF), QStringLiteral("CNPJ/CPF do avalista"))
+            .Digitos(349, 363, a.CNPJCPF, QStringLiteral("CNPJ/CPF do avalista"))
             .Brancos(364, 394)
             .Numero(395, 400, sequencia(), CampoSequencia);
         remessa.append(r);
@@ -1001,7 +1000,7 @@ void TVzBancoItau::GerarRegistroTransacao400(const TVzTitulo& titulo, TRemessaCN
     TRegistroCNAB r(400, true);
     r.Texto(1, 1, QStringLiteral("1"))
         .Texto(2, 3, Ajustado(TipoInscricaoCedenteToCodigo(), 2, QStringLiteral("Tipo do cedente")))
-        .NumeroTexto(4, 17, Texto::SomenteNumeros(c.CNPJCPF()), QStringLiteral("CNPJ/CPF do cedente"))
+        .Digitos(4, 17, c.CNPJCPF(), QStringLiteral("CNPJ/CPF do cedente"))
         .NumeroTexto(18, 21, agencia, CampoAgencia)
         .Zeros(22, 23)
         .NumeroTexto(24, 28, conta, CampoConta)
@@ -1063,10 +1062,10 @@ void TVzBancoItau::GerarRegistroTransacao400(const TVzTitulo& titulo, TRemessaCN
             .Texto(2, 121, a.Email)
             .Texto(122, 123,
                    Ajustado(TipoInscricaoAvalistaToCodigo(titulo), 2, QStringLiteral("Tipo do avalista")))
-            .NumeroTexto(124, 137, Texto::SomenteNumeros(a.CNPJCPF), QStringLiteral("CNPJ/CPF do avalista"))
+            .Digitos(124, 137, a.CNPJCPF, QStringLiteral("CNPJ/CPF do avalista"))
             .Texto(138, 177, Endereco(a.Logradouro, a.Numero, a.Complemento))
             .Texto(178, 189, a.Bairro)
-            .NumeroTexto(190, 197, Texto::SomenteNumeros(a.CEP), QStringLiteral("CEP do avalista"))
+            .Digitos(190, 197, a.CEP, QStringLiteral("CEP do avalista"))
             .Texto(198, 212, a.Cidade)
             .Texto(213, 214, a.UF)
             .Brancos(215, 394)
@@ -1115,10 +1114,10 @@ QString TVzBancoItau::GerarRegistroTransacao240(const TVzTitulo& titulo) {
     TRegistroCNAB p(240);
     inicio(p, "P");
     p.Zeros(18, 18)
-        .NumeroTexto(19, 22, Texto::SomenteNumeros(c.Agencia()), CampoAgencia)
+        .Digitos(19, 22, c.Agencia(), CampoAgencia)
         .Brancos(23, 23)
         .Zeros(24, 30)
-        .NumeroTexto(31, 35, Texto::SomenteNumeros(c.Conta()), CampoConta)
+        .Digitos(31, 35, c.Conta(), CampoConta)
         .Brancos(36, 36)
         .Texto(37, 37, c.ContaDigito())
         .TextoDireita(38, 40, titulo.Carteira())
@@ -1153,17 +1152,17 @@ QString TVzBancoItau::GerarRegistroTransacao240(const TVzTitulo& titulo) {
     TRegistroCNAB q(240);
     inicio(q, "Q");
     q.Texto(18, 18, TipoInscricaoSacadoToCodigo(titulo))
-        .NumeroTexto(19, 33, Texto::SomenteNumeros(s.CNPJCPF), QStringLiteral("CNPJ/CPF do sacado"))
+        .Digitos(19, 33, s.CNPJCPF, QStringLiteral("CNPJ/CPF do sacado"))
         .Texto(34, 63, s.NomeSacado)
         .Brancos(64, 73)
         .Texto(74, 113, Endereco(s.Logradouro, s.Numero, s.Complemento))
         .Texto(114, 128, s.Bairro)
         // The postal code and the guarantor's number go as digits: a punctuated one would lose digits.
-        .NumeroTexto(129, 136, Texto::SomenteNumeros(s.CEP), QStringLiteral("CEP do sacado"))
+        .Digitos(129, 136, s.CEP, QStringLiteral("CEP do sacado"))
         .Texto(137, 151, s.Cidade)
         .Texto(152, 153, s.UF)
         .Texto(154, 154, TipoInscricaoAvalistaToCodigo(titulo))
-        .NumeroTexto(155, 169, Texto::SomenteNumeros(a.CNPJCPF), QStringLiteral("CNPJ/CPF do avalista"))
+        .Digitos(155, 169, a.CNPJCPF, QStringLiteral("CNPJ/CPF do avalista"))
         .Texto(170, 199, a.NomeAvalista)
         .Brancos(200, 209)
         .Zeros(210, 212)

@@ -525,7 +525,7 @@ void TVzBancoSantander::GerarRegistroTransacao400(const TVzTitulo& titulo, TReme
     r.Texto(1, 1, QStringLiteral("1"))
         .Texto(2, 3,
                cedente.TipoInscricao() == TVzPessoa::pJuridica ? QStringLiteral("02") : QStringLiteral("01"))
-        .NumeroTexto(4, 17, Texto::SomenteNumeros(cedente.CNPJCPF()), QStringLiteral("CNPJ/CPF do cedente"))
+        .Digitos(4, 17, cedente.CNPJCPF(), QStringLiteral("CNPJ/CPF do cedente"))
         .Texto(18, 37, ZerosADireita(cedente.CodigoTransmissao().trimmed(), 20))
         .Texto(38, 62, titulo.SeuNumero())
         .NumeroTexto(63, 69, titulo.NossoNumero().right(7), QStringLiteral("Nosso número"))
@@ -557,7 +557,7 @@ void TVzBancoSantander::GerarRegistroTransacao400(const TVzTitulo& titulo, TReme
         .Valor(193, 205, titulo.ValorIOF(), QStringLiteral("Valor do IOF"))
         .Valor(206, 218, titulo.ValorAbatimento(), QStringLiteral("Valor do abatimento"))
         .Texto(219, 220, pagador)
-        .NumeroTexto(221, 234, Texto::SomenteNumeros(sacado.CNPJCPF), QStringLiteral("CNPJ/CPF do sacado"))
+        .Digitos(221, 234, sacado.CNPJCPF, QStringLiteral("CNPJ/CPF do sacado"))
         .Texto(235, 274, sacado.NomeSacado)
         .Texto(275, 314, sacado.Logradouro + QLatin1Char(' ') + sacado.Numero)
         .Texto(315, 326, sacado.Bairro)
@@ -794,7 +794,7 @@ QString TVzBancoSantander::GerarRegistroTransacao240(const TVzTitulo& titulo) {
         TRegistroCNAB q(240);
         inicio(q, "Q");
         q.Texto(18, 18, tipoPessoa(sacado.Pessoa))
-            .NumeroTexto(19, 33, Texto::SomenteNumeros(sacado.CNPJCPF), QStringLiteral("CNPJ/CPF do sacado"))
+            .Digitos(19, 33, sacado.CNPJCPF, QStringLiteral("CNPJ/CPF do sacado"))
             .Texto(34, 73, sacado.NomeSacado.trimmed())
             .Texto(74, 113,
                    sacado.Logradouro + QLatin1Char(' ') + sacado.Numero + QLatin1Char(' ') +
@@ -804,8 +804,7 @@ QString TVzBancoSantander::GerarRegistroTransacao240(const TVzTitulo& titulo) {
             .Texto(137, 151, sacado.Cidade.trimmed())
             .Texto(152, 153, sacado.UF)
             .Texto(154, 154, avalista.CNPJCPF.isEmpty() ? QStringLiteral("0") : tipoPessoa(avalista.Pessoa))
-            .NumeroTexto(155, 169, Texto::SomenteNumeros(avalista.CNPJCPF),
-                         QStringLiteral("CNPJ/CPF do avalista"))
+            .Digitos(155, 169, avalista.CNPJCPF, QStringLiteral("CNPJ/CPF do avalista"))
             .Texto(170, 209, avalista.NomeAvalista)
             .Zeros(210, 221)
             .Brancos(222, 240);

@@ -592,10 +592,9 @@ QString TVzBancoSicredi::MontarCampoLivre(const TVzTitulo& titulo) {
     r.Texto(1, 1, modalidade.isEmpty() ? QStringLiteral("1") : modalidade.left(1))
         .Texto(2, 2, QStringLiteral("1"))
         .NumeroTexto(3, 11, DigitosNossoNumero(titulo), QStringLiteral("Nosso número"))
-        .NumeroTexto(12, 15, Texto::SomenteNumeros(cedente.Agencia()), QStringLiteral("Agência"))
+        .Digitos(12, 15, cedente.Agencia(), QStringLiteral("Agência"))
         .NumeroTexto(16, 17, cedente.AgenciaDigito(), QStringLiteral("Posto"))
-        .NumeroTexto(18, 22, Texto::SomenteNumeros(cedente.CodigoCedente()),
-                     QStringLiteral("Código do beneficiário"))
+        .Digitos(18, 22, cedente.CodigoCedente(), QStringLiteral("Código do beneficiário"))
         .Texto(23, 24, QStringLiteral("10"))
         .Zeros(25, 25);
     QString campo = r.Linha();
@@ -675,8 +674,7 @@ void TVzBancoSicredi::GerarRegistroHeader400(int numeroRemessa, TRemessaCNAB& re
     r.Texto(1, 11, QStringLiteral("01REMESSA01"))
         .Texto(12, 26, QStringLiteral("COBRANCA"))
         .NumeroTexto(27, 31, cedente.CodigoCedente(), QStringLiteral("Código do beneficiário"))
-        .NumeroTexto(32, 45, Texto::SomenteNumeros(cedente.CNPJCPF()),
-                     QStringLiteral("CNPJ/CPF do beneficiário"))
+        .Digitos(32, 45, cedente.CNPJCPF(), QStringLiteral("CNPJ/CPF do beneficiário"))
         .Brancos(46, 76)
         .Texto(77, 79, QStringLiteral("748"))
         .Texto(80, 94, QStringLiteral("SICREDI"))
@@ -824,8 +822,7 @@ void TVzBancoSicredi::GerarRegistroTransacao400(const TVzTitulo& titulo, TRemess
             .TextoDireita(2, 16, nossoNumero)
             .Texto(17, 26, titulo.NumeroDocumento())
             .Zeros(27, 31)
-            .NumeroTexto(32, 45, Texto::SomenteNumeros(avalista.CNPJCPF),
-                         QStringLiteral("CNPJ/CPF do avalista"))
+            .Digitos(32, 45, avalista.CNPJCPF, QStringLiteral("CNPJ/CPF do avalista"))
             .Texto(46, 86, SemAcentos(avalista.NomeAvalista))
             .Texto(87, 131,
                    SemAcentos(avalista.Logradouro + QLatin1Char(',') + avalista.Numero + QLatin1Char(',') +
@@ -846,8 +843,7 @@ void TVzBancoSicredi::GerarRegistroTransacao400(const TVzTitulo& titulo, TRemess
             .TextoDireita(2, 16, nossoNumero)
             .Texto(17, 26, titulo.NumeroDocumento())
             .NumeroTexto(27, 40, documentoSacado, QStringLiteral("CNPJ/CPF do pagador"))
-            .NumeroTexto(41, 54, Texto::SomenteNumeros(avalista.CNPJCPF),
-                         QStringLiteral("CNPJ/CPF do avalista"))
+            .Digitos(41, 54, avalista.CNPJCPF, QStringLiteral("CNPJ/CPF do avalista"))
             .Data(55, 60, data2)
             .Valor(61, 73, titulo.ValorDesconto2(), QStringLiteral("Valor do segundo desconto"))
             .Zeros(74, 92)
@@ -990,9 +986,9 @@ QString TVzBancoSicredi::GerarRegistroTransacao240(const TVzTitulo& titulo) {
 
     TRegistroCNAB p(240, true);
     inicio(p, 1, "P");
-    p.NumeroTexto(18, 22, Texto::SomenteNumeros(cedente.Agencia()), QStringLiteral("Agência"))
+    p.Digitos(18, 22, cedente.Agencia(), QStringLiteral("Agência"))
         .Brancos(23, 23)
-        .NumeroTexto(24, 35, Texto::SomenteNumeros(cedente.Conta()), QStringLiteral("Conta"))
+        .Digitos(24, 35, cedente.Conta(), QStringLiteral("Conta"))
         .Texto(36, 36, MontarDigitoConta())
         .Brancos(37, 37)
         .Texto(38, 57, Texto::PreencherDireita(DigitosNossoNumero(titulo), 20, QLatin1Char('0')))
@@ -1039,7 +1035,7 @@ QString TVzBancoSicredi::GerarRegistroTransacao240(const TVzTitulo& titulo) {
     TRegistroCNAB q(240, true);
     inicio(q, 2, "Q");
     q.Texto(18, 18, tipoPessoa(sacado.Pessoa, "9"))
-        .NumeroTexto(19, 33, Texto::SomenteNumeros(sacado.CNPJCPF), QStringLiteral("CNPJ/CPF do pagador"))
+        .Digitos(19, 33, sacado.CNPJCPF, QStringLiteral("CNPJ/CPF do pagador"))
         .Texto(34, 73, SemAcentos(sacado.NomeSacado))
         .Texto(74, 113, endereco.trimmed())
         .Texto(114, 128, SemAcentos(sacado.Bairro))
@@ -1048,8 +1044,7 @@ QString TVzBancoSicredi::GerarRegistroTransacao240(const TVzTitulo& titulo) {
         .Texto(137, 151, SemAcentos(sacado.Cidade))
         .TextoDireita(152, 153, sacado.UF)
         .Texto(154, 154, tipoPessoa(avalista.Pessoa, "0"))
-        .NumeroTexto(155, 169, Texto::SomenteNumeros(avalista.CNPJCPF),
-                     QStringLiteral("CNPJ/CPF do avalista"))
+        .Digitos(155, 169, avalista.CNPJCPF, QStringLiteral("CNPJ/CPF do avalista"))
         .Texto(170, 209, SemAcentos(avalista.NomeAvalista))
         .Zeros(210, 212)
         .Brancos(213, 240);

@@ -39,7 +39,8 @@ constexpr TComandoRemessa Comandos400[] = {
 };
 
 // Those of the CNAB 240 segment P: FEBRABAN's and this one.
-const std::vector<TComandoRemessa> Comandos240 = ComMovimentosFebraban240({{31, T::toRemessaOutrasOcorrencias}});
+const std::vector<TComandoRemessa> Comandos240 =
+    ComMovimentosFebraban240({{31, T::toRemessaOutrasOcorrencias}});
 
 // Return occurrences. The bank reads some codes into types it never writes back and writes some types
 // under codes that read as others, so each row says which way it serves.
@@ -396,7 +397,7 @@ QString TVzBancoob::MontarCampoLivre(const TVzTitulo& titulo) {
     const TVzCedente& cedente = Cedente();
     TRegistroCNAB r(25);
     r.NumeroTexto(1, 1, titulo.Carteira(), QStringLiteral("Carteira"))
-        .NumeroTexto(2, 5, Texto::SomenteNumeros(cedente.Agencia()), CampoAgencia)
+        .Digitos(2, 5, cedente.Agencia(), CampoAgencia)
         .NumeroTexto(6, 7, cedente.Modalidade().trimmed(), QStringLiteral("Modalidade"))
         .NumeroTexto(8, 14, cedente.CodigoCedente().trimmed(), QStringLiteral("Código do cedente"))
         .NumeroTexto(15, 22, (titulo.NossoNumero() + CalcularDigitoVerificador(titulo)).left(8),
@@ -490,7 +491,7 @@ void TVzBancoob::GerarRegistroTransacao400(const TVzTitulo& titulo, TRemessaCNAB
         .Texto(2, 3,
                cedente.TipoInscricao() == TVzPessoa::pFisica ? QStringLiteral("01") : QStringLiteral("02"))
         .TextoDireita(4, 17, Texto::SomenteNumeros(cedente.CNPJCPF()))
-        .NumeroTexto(18, 21, Texto::SomenteNumeros(cedente.Agencia()), CampoAgencia)
+        .Digitos(18, 21, cedente.Agencia(), CampoAgencia)
         .TextoDireita(22, 22, cedente.AgenciaDigito(), QLatin1Char('0'))
         .NumeroTexto(23, 30, Texto::SomenteNumeros(cedente.Conta()).right(8), CampoConta)
         .TextoDireita(31, 31, cedente.ContaDigito())
@@ -511,7 +512,7 @@ void TVzBancoob::GerarRegistroTransacao400(const TVzTitulo& titulo, TRemessaCNAB
         .Data(121, 126, titulo.Vencimento())
         .Valor(127, 139, titulo.ValorDocumento(), QStringLiteral("Valor do documento"))
         .Texto(140, 142, QStringLiteral("756"))
-        .NumeroTexto(143, 146, Texto::SomenteNumeros(cedente.Agencia()), CampoAgencia)
+        .Digitos(143, 146, cedente.Agencia(), CampoAgencia)
         .TextoDireita(147, 147, cedente.AgenciaDigito())
         .Texto(148, 149,
                CodigoEspecie(Especies400, titulo.EspecieDoc().trimmed(), titulo.EspecieDoc().trimmed()))
@@ -529,7 +530,7 @@ void TVzBancoob::GerarRegistroTransacao400(const TVzTitulo& titulo, TRemessaCNAB
         .Texto(193, 193, QStringLiteral("9"))
         .Zeros(194, 218)
         .Texto(219, 220, TipoInscricaoSacadoToCodigo(titulo))
-        .NumeroTexto(221, 234, Texto::SomenteNumeros(sacado.CNPJCPF), QStringLiteral("CNPJ/CPF do sacado"))
+        .Digitos(221, 234, sacado.CNPJCPF, QStringLiteral("CNPJ/CPF do sacado"))
         .Texto(235, 274, sacado.NomeSacado)
         .Texto(275, 311, sacado.Logradouro + QLatin1Char(' ') + sacado.Numero)
         .Texto(312, 326, sacado.Bairro)
@@ -657,9 +658,9 @@ QString TVzBancoob::GerarRegistroTransacao240(const TVzTitulo& titulo) {
     TRegistroCNAB p(240);
     inicio(p, "P");
     p.Texto(18, 18, QStringLiteral("0"))
-        .NumeroTexto(19, 22, Texto::SomenteNumeros(cedente.Agencia()), CampoAgencia)
+        .Digitos(19, 22, cedente.Agencia(), CampoAgencia)
         .TextoDireita(23, 23, cedente.AgenciaDigito(), QLatin1Char('0'))
-        .NumeroTexto(24, 35, Texto::SomenteNumeros(cedente.Conta()), CampoConta)
+        .Digitos(24, 35, cedente.Conta(), CampoConta)
         .TextoDireita(36, 36, cedente.ContaDigito(), QLatin1Char('0'))
         .Brancos(37, 37)
         .NumeroTexto(38, 47, nossoNumero, CampoNossoNumero)
@@ -700,24 +701,23 @@ QString TVzBancoob::GerarRegistroTransacao240(const TVzTitulo& titulo) {
         .Texto(224, 224, QStringLiteral("0"))
         .Brancos(225, 227)
         .Texto(228, 229, QStringLiteral("09"))
-        .NumeroTexto(230, 239, Texto::SomenteNumeros(cedente.Operacao()), QStringLiteral("Operação"))
+        .Digitos(230, 239, cedente.Operacao(), QStringLiteral("Operação"))
         .Brancos(240, 240);
 
     TRegistroCNAB q(240);
     inicio(q, "Q");
     q.Texto(18, 18, pessoa == TVzPessoa::pJuridica ? QStringLiteral("2") : QStringLiteral("1"))
-        .NumeroTexto(19, 33, Texto::SomenteNumeros(sacado.CNPJCPF), QStringLiteral("CNPJ/CPF do sacado"))
+        .Digitos(19, 33, sacado.CNPJCPF, QStringLiteral("CNPJ/CPF do sacado"))
         .Texto(34, 73, sacado.NomeSacado)
         .Texto(74, 113,
                sacado.Logradouro + QLatin1Char(' ') + sacado.Numero + QLatin1Char(' ') + sacado.Complemento)
         .Texto(114, 128, sacado.Bairro)
-        .NumeroTexto(129, 136, Texto::SomenteNumeros(sacado.CEP), QStringLiteral("CEP do sacado"))
+        .Digitos(129, 136, sacado.CEP, QStringLiteral("CEP do sacado"))
         .Texto(137, 151, sacado.Cidade)
         .Texto(152, 153, sacado.UF)
         .Texto(154, 154,
                avalista.CNPJCPF.isEmpty() ? QStringLiteral("0") : TipoInscricaoAvalistaToCodigo(titulo))
-        .NumeroTexto(155, 169, Texto::SomenteNumeros(avalista.CNPJCPF),
-                     QStringLiteral("CNPJ/CPF do avalista"))
+        .Digitos(155, 169, avalista.CNPJCPF, QStringLiteral("CNPJ/CPF do avalista"))
         .Texto(170, 199, avalista.NomeAvalista)
         .Brancos(200, 209)
         .Zeros(210, 212)
@@ -752,7 +752,7 @@ QString TVzBancoob::GerarRegistroTransacao240(const TVzTitulo& titulo) {
 
     fpValorTotalDocs += titulo.ValorDocumento();
     return MaiusculasRegistro(p.Linha() + QuebraRegistro + q.Linha() + QuebraRegistro + r.Linha() +
-                                  QuebraRegistro + s.Linha());
+                              QuebraRegistro + s.Linha());
 }
 
 QString TVzBancoob::GerarRegistroTrailler240(const TRemessaCNAB& remessa) {
@@ -893,7 +893,8 @@ void TVzBancoob::LerRetorno240(const QStringList& linhas) {
                 sacado.Pessoa = TVzPessoa::pOutras;
             }
             sacado.NomeSacado = l.Texto(149, 188).trimmed();
-            t.SetValorDespesaCobranca(l.Centavos(199, 213, NomeCampoValor(&TVzTitulo::SetValorDespesaCobranca)));
+            t.SetValorDespesaCobranca(
+                l.Centavos(199, 213, NomeCampoValor(&TVzTitulo::SetValorDespesaCobranca)));
             if (codigo == QLatin1String("06") || codigo == QLatin1String("09") ||
                 codigo == QLatin1String("17"))
                 t.SetCodigoLiquidacao(l.Texto(214, 215));

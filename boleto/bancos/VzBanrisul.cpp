@@ -419,7 +419,7 @@ void TVzBanrisul::GerarRegistroTransacao400(const TVzTitulo& titulo, TRemessaCNA
     ValorOuBrancos(r, 193, 205, titulo.ValorIOF(), QStringLiteral("Valor do IOF"));
     ValorOuBrancos(r, 206, 218, titulo.ValorAbatimento(), QStringLiteral("Valor do abatimento"));
     r.Texto(219, 220, TipoInscricaoSacadoToCodigo(titulo))
-        .NumeroTexto(221, 234, Texto::SomenteNumeros(sacado.CNPJCPF), QStringLiteral("CNPJ/CPF do pagador"))
+        .Digitos(221, 234, sacado.CNPJCPF, QStringLiteral("CNPJ/CPF do pagador"))
         .Texto(235, 269, sacado.NomeSacado)
         .Brancos(270, 274)
         .Texto(275, 314,
@@ -551,13 +551,12 @@ QString TVzBanrisul::GerarRegistroTransacao240(const TVzTitulo& titulo) {
 
     TRegistroCNAB p(240);
     inicio(p, "P");
-    p.NumeroTexto(18, 22, Texto::SomenteNumeros(cedente.Agencia()), QStringLiteral("Agência"))
+    p.Digitos(18, 22, cedente.Agencia(), QStringLiteral("Agência"))
         .Texto(23, 23, cedente.AgenciaDigito())
-        .NumeroTexto(24, 35, Texto::SomenteNumeros(cedente.Conta()), QStringLiteral("Conta"))
+        .Digitos(24, 35, cedente.Conta(), QStringLiteral("Conta"))
         .Texto(36, 36, cedente.ContaDigito())
         .Brancos(37, 37)
-        .NumeroTexto(38, 47, Texto::SomenteNumeros(MontarCampoNossoNumero(titulo)),
-                     QStringLiteral("Nosso número"))
+        .Digitos(38, 47, MontarCampoNossoNumero(titulo), QStringLiteral("Nosso número"))
         .Brancos(48, 57)
         .Texto(58, 58, carteira)
         .Texto(59, 60, QStringLiteral("10"))
@@ -604,11 +603,11 @@ QString TVzBanrisul::GerarRegistroTransacao240(const TVzTitulo& titulo) {
     TRegistroCNAB q(240);
     inicio(q, "Q");
     q.Texto(18, 18, tipoSacado)
-        .NumeroTexto(19, 33, Texto::SomenteNumeros(sacado.CNPJCPF), QStringLiteral("CNPJ/CPF do pagador"))
+        .Digitos(19, 33, sacado.CNPJCPF, QStringLiteral("CNPJ/CPF do pagador"))
         .Texto(34, 73, sacado.NomeSacado)
         .Texto(74, 113, sacado.Logradouro)
         .Texto(114, 128, sacado.Bairro)
-        .NumeroTexto(129, 136, Texto::SomenteNumeros(sacado.CEP), QStringLiteral("CEP do pagador"))
+        .Digitos(129, 136, sacado.CEP, QStringLiteral("CEP do pagador"))
         .Texto(137, 151, sacado.Cidade)
         .Texto(152, 153, sacado.UF)
         .Zeros(154, 169)
@@ -802,7 +801,8 @@ void TVzBanrisul::LerRetorno240(const QStringList& linhas) {
                              : sacado.Pessoa == TVzPessoa::pJuridica ? t.Texto(135, 148)
                                                                      : t.Texto(134, 148);
             sacado.NomeSacado = t.Texto(149, 188).trimmed();
-            titulo.SetValorDespesaCobranca(t.Centavos(199, 213, NomeCampoValor(&TVzTitulo::SetValorDespesaCobranca)));
+            titulo.SetValorDespesaCobranca(
+                t.Centavos(199, 213, NomeCampoValor(&TVzTitulo::SetValorDespesaCobranca)));
             for (int m = 0; m < 5; ++m) {
                 const QString motivo = t.Texto(214 + 2 * m, 215 + 2 * m);
                 if (motivo != QLatin1String("  "))

@@ -125,7 +125,9 @@ TEST_P(NoveBancos, RegistrosComLarguraECaracteresDoLayout) {
                 for (char c : linha) {
                     const auto b = static_cast<unsigned char>(c);
                     EXPECT_TRUE(b >= 32 && b != 127) << int(b) << " em " << linha.constData();
-                    if (semAcentos) EXPECT_LT(b, 127) << linha.constData();
+                    if (semAcentos) {
+                        EXPECT_LT(b, 127) << linha.constData();
+                    }
                 }
                 const QString texto = PaginaCodigo::DeWindows1252(linha);
                 const QString nomes[] = {QStringLiteral("São José da Conceição"),
@@ -135,7 +137,9 @@ TEST_P(NoveBancos, RegistrosComLarguraECaracteresDoLayout) {
                 const QString nome = texto.mid(onde - 4, Pagador.size());
                 const bool comoDigitado = nome == nomes[0] || nome == nomes[1];
                 EXPECT_TRUE(comoDigitado || nome == nome.toUpper()) << nome.toStdString();
-                if (semAcentos && !comoDigitado) EXPECT_EQ(nome, QStringLiteral("SAO JOSE DA CONCEICAO"));
+                if (semAcentos && !comoDigitado) {
+                    EXPECT_EQ(nome, QStringLiteral("SAO JOSE DA CONCEICAO"));
+                }
             }
         }
     }
@@ -202,8 +206,9 @@ TEST_P(NoveBancos, RetornoDaRemessaDevolveCadaTitulo) {
                                         : forma == L::DaRemessa ? remetido
                                                                 : remetido.chopped(1);
             EXPECT_EQ(SemZerosAEsquerda(lido.NossoNumero().trimmed()), SemZerosAEsquerda(nossoNumero));
-            if (banco.ocorrencias)
+            if (banco.ocorrencias) {
                 EXPECT_EQ(lido.OcorrenciaOriginal().Tipo(), TVzTipoOcorrencia::toRetornoLiquidado);
+            }
             EXPECT_EQ(lido.NumeroDocumento().trimmed(), enviado.NumeroDocumento());
             EXPECT_EQ(lido.Vencimento(), enviado.Vencimento());
             EXPECT_EQ(lido.ValorDocumento(), enviado.ValorDocumento());

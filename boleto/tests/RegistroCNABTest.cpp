@@ -1,6 +1,9 @@
 #include "boleto/RegistroCNAB.h"
 
+#include "platform/core/Datas.h"
 #include "platform/core/Excecoes.h"
+#include "platform/core/PaginaCodigo.h"
+#include "platform/core/Texto.h"
 #include "testsupport/ImpressaoQt.h"
 
 #include <gtest/gtest.h>
@@ -70,4 +73,110 @@ TEST(RegistroCNAB, LacunaOuSobreposicaoEErroDoLayout) {
     sobreposto.Zeros(1, 2);
     EXPECT_THROW(sobreposto.Brancos(2, 4), std::logic_error);
     EXPECT_THROW(sobreposto.Brancos(4, 5), std::logic_error);
+}
+
+namespace {
+
+// A text field as the record holds it, character by character from the public helpers: one position
+// per character, capitals when asked, then the code page ("?" for what it lacks), cut or blank-padded.
+QString CampoEsperado(const QString& texto, int largura, bool maiusculas) {
+    QString t = TextoDeCampo(texto);
+    if (maiusculas) t = MaiusculasRegistro(t);
+    t = PaginaCodigo::DeWindows1252(PaginaCodigo::ParaWindows1252(t));
+    return t.left(largura).leftJustified(largura, QLatin1Char(' '));
+}
+
+} // namespace
+
+TEST(RegistroCNAB, TextoEmBlocosIgualAoDeCaractereACaractere) {
+    const QString sobra = QString::fromUtf8("\xF0\x9F\x98\x80"); // outside the Basic Multilingual Plane
+    const QString textos[] = {
+        QString(),
+        QStringLiteral("abc"),
+        QStringLiteral("ABCDEFGH"),
+        QStringLiteral("abcdefghijklmnopqrstuvwxyz 0123456789"),
+        QStringLiteral("José da Conceição 12345"),
+        QStringLiteral("ÀÉÎÕÜÇàéîõüç ÿ ß ÷ ×"),
+        QStringLiteral("Rua das Acácias, 100\tfundos\r\nbloco B"),
+        QStringLiteral("valor: 10 € — Œuvre „x“ ğ ş"),
+        QStringLiteral("abcdefg") + QChar(0x85) + QStringLiteral("hijklmnop") + QChar(0x7F) +
+            QStringLiteral("q"),
+        QStringLiteral("12345678") + sobra + QStringLiteral("abcdefgh") + QChar(0xD83D) + QStringLiteral("z"),
+    };
+    for (const bool maiusculas : {false, true})
+        for (const QString& texto : textos)
+            for (const int largura : {1, 7, 8, 9, 16, 40}) {
+                TRegistroCNAB r(largura, maiusculas);
+                r.Texto(1, largura, texto);
+                EXPECT_EQ(r.Linha(), CampoEsperado(texto, largura, maiusculas))
+                    << texto.toStdString() << " " << largura << " " << maiusculas;
+            }
+}
+
+TEST(RegistroCNAB, CamposForaDeOrdemSaoConferidosComoOsDemais) {
+    TRegistroCNAB r(130);
+    r.Zeros(1, 10).Texto(71, 130, QStringLiteral("fim")).Brancos(11, 70);
+    EXPECT_EQ(r.Linha(), QStringLiteral("0000000000") + QString(60, QLatin1Char(' ')) +
+                             QStringLiteral("fim") + QString(57, QLatin1Char(' ')));
+    // Overlaps and gaps are found in either order, whether the field crosses a 64-position word or not.
+    TRegistroCNAB sobreposto(130);
+    sobreposto.Zeros(1, 10).Zeros(60, 70);
+    EXPECT_THROW(sobreposto.Zeros(5, 5), std::logic_error);
+    EXPECT_THROW(sobreposto.Zeros(11, 60), std::logic_error);
+    EXPECT_THROW(sobreposto.Zeros(70, 71), std::logic_error);
+    sobreposto.Zeros(11, 59).Zeros(71, 129);
+    EXPECT_THROW(sobreposto.Linha(), std::logic_error);
+    sobreposto.Zeros(130, 130);
+    EXPECT_EQ(sobreposto.Linha(), QString(130, QLatin1Char('0')));
+    // In order, a field past the end or starting before the next free position.
+    TRegistroCNAB emOrdem(10);
+    EXPECT_THROW(emOrdem.Zeros(1, 11), std::logic_error);
+    EXPECT_THROW(emOrdem.Zeros(0, 1), std::logic_error);
+    emOrdem.Zeros(1, 5);
+    EXPECT_THROW(emOrdem.Zeros(5, 10), std::logic_error);
+    EXPECT_THROW(TRegistroCNAB(TRegistroCNAB::TamanhoMaximo + 1), std::logic_error);
+}
+
+TEST(RegistroCNAB, DigitosDeTextoPontuado) {
+    TRegistroCNAB r(30);
+    r.Digitos(1, 14, QStringLiteral("12.345.678/0001-90"), QStringLiteral("CNPJ"))
+        .Digitos(15, 22, QStringLiteral("01310-100"), QStringLiteral("CEP"))
+        .Digitos(23, 25, QStringLiteral("00.012"), QStringLiteral("Código"))
+        .Digitos(26, 30, QString(), QStringLiteral("Vazio"));
+    EXPECT_EQ(r.Linha(), QStringLiteral("123456780001900131010001200000"));
+    // A number too long is refused as NumeroTexto refuses its digits.
+    for (const char* valor : {"12.345", "1-2-3-4", "9876"})
+        try {
+            TRegistroCNAB(3).Digitos(1, 3, QString::fromLatin1(valor), QStringLiteral("Código"));
+            ADD_FAILURE() << valor;
+        } catch (const EVeloraErro& e) {
+            try {
+                TRegistroCNAB(3).NumeroTexto(1, 3, Texto::SomenteNumeros(QString::fromLatin1(valor)),
+                                             QStringLiteral("Código"));
+                ADD_FAILURE() << valor;
+            } catch (const EVeloraErro& esperado) {
+                EXPECT_EQ(e.Mensagem(), esperado.Mensagem());
+            }
+        }
+}
+
+TEST(RegistroCNAB, DatasComoOCalendarioDoQt) {
+    QList<QDate> datas = {QDate(1, 1, 1),      QDate(1582, 10, 4),  QDate(1582, 10, 15),
+                          QDate(1899, 12, 31), QDate(1900, 2, 28),  QDate(1900, 3, 1),
+                          QDate(2000, 2, 29),  QDate(2024, 12, 31), QDate(9999, 12, 31)};
+    for (qint64 dia = QDate(1, 1, 1).toJulianDay(); dia <= QDate(9999, 12, 31).toJulianDay(); dia += 97)
+        datas.append(QDate::fromJulianDay(dia));
+    for (const QDate& data : datas) {
+        TRegistroCNAB r(14);
+        r.Data(1, 6, data).Data(7, 14, data);
+        EXPECT_EQ(r.Linha(),
+                  data.toString(QStringLiteral("ddMMyy")) + data.toString(QStringLiteral("ddMMyyyy")))
+            << data.toString(Qt::ISODate).toStdString();
+    }
+    // No date, the day zero of stored dates and the years a field cannot hold are zeros.
+    for (const QDate& nenhuma : {QDate(), Datas::DataZero(), QDate(-1, 12, 31), QDate(10000, 1, 1)}) {
+        TRegistroCNAB r(14);
+        r.Data(1, 6, nenhuma).Data(7, 14, nenhuma);
+        EXPECT_EQ(r.Linha(), QString(14, QLatin1Char('0')));
+    }
 }

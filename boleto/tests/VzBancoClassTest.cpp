@@ -130,6 +130,22 @@ TEST_F(BancoClassTest, InstrucaoDeProtestoEDatasSemValor) {
     baixa.SetDataBaixa(QDate());
     baixa.SetInstrucao1(QStringLiteral("1"));
     EXPECT_EQ(banco.MontarInstrucaoProtesto(baixa), QStringLiteral("0102"));
+    // Neither protest nor write-off: the two codes zero-filled, trimmed, or refused.
+    const struct {
+        const char* instrucao1;
+        const char* instrucao2;
+        const char* codigos; // nullptr: refused
+    } casos[] = {{"", "", "0000"},     {"6", "", "0600"},      {"07", "3", "0703"}, {" 7 ", "03", "0703"},
+                 {"00", "99", "0099"}, {"123", "01", nullptr}, {"1", "x", nullptr}, {"", "-1", nullptr}};
+    for (const auto& c : casos) {
+        TVzTitulo& t = boleto.CriarTituloNaLista();
+        t.SetInstrucao1(QString::fromLatin1(c.instrucao1));
+        t.SetInstrucao2(QString::fromLatin1(c.instrucao2));
+        if (c.codigos)
+            EXPECT_EQ(banco.MontarInstrucaoProtesto(t), QString::fromLatin1(c.codigos)) << c.instrucao1;
+        else
+            EXPECT_THROW(banco.MontarInstrucaoProtesto(t), EVeloraErro) << c.instrucao1;
+    }
 
     EXPECT_EQ(banco.FormatarDataMoraJuros(baixa, QStringLiteral("ddmmyyyy")), QStringLiteral("00000000"));
     baixa.SetValorMoraJuros(Currency(1));

@@ -95,7 +95,63 @@ QString ZerosEsquerda(const QString& texto, int tamanho) {
 
 QString IntToStrZero(std::int64_t valor, int largura) {
     if (largura <= 0) return {};
-    return (QString(largura, QLatin1Char('0')) + QString::number(valor)).right(largura);
+    if (valor < 0) return (QString(largura, QLatin1Char('0')) + QString::number(valor)).right(largura);
+    // The last `largura` digits, written from the right.
+    QString r(largura, Qt::Uninitialized);
+    QChar* p = r.data();
+    for (int i = largura - 1; i >= 0; --i) {
+        p[i] = QLatin1Char(char('0' + valor % 10));
+        valor /= 10;
+    }
+    return r;
+}
+
+QString Juntar(const QString& a, const QString& b) {
+    QString r(a.size() + b.size(), Qt::Uninitialized);
+    std::copy(a.cbegin(), a.cend(), r.data());
+    std::copy(b.cbegin(), b.cend(), r.data() + a.size());
+    return r;
+}
+
+namespace {
+
+// "0" to "9" followed by "00" to "99", in UTF-16.
+constexpr struct TCodigosCurtos {
+    char16_t Um[10] = {};
+    char16_t Dois[200] = {};
+    constexpr TCodigosCurtos() {
+        for (int i = 0; i < 10; ++i)
+            Um[i] = char16_t('0' + i);
+        for (int i = 0; i < 100; ++i) {
+            Dois[2 * i] = char16_t('0' + i / 10);
+            Dois[2 * i + 1] = char16_t('0' + i % 10);
+        }
+    }
+} CodigosCurtos;
+
+QString Estatico(const char16_t* texto, qsizetype tamanho) {
+    return QString::fromRawData(reinterpret_cast<const QChar*>(texto), tamanho);
+}
+
+bool EhDigito(char c) {
+    return c >= '0' && c <= '9';
+}
+
+} // namespace
+
+QString CodigoCurto(const char* codigo) {
+    if (codigo && EhDigito(codigo[0])) {
+        if (codigo[1] == 0) return Estatico(CodigosCurtos.Um + (codigo[0] - '0'), 1);
+        if (EhDigito(codigo[1]) && codigo[2] == 0)
+            return Estatico(CodigosCurtos.Dois + 2 * ((codigo[0] - '0') * 10 + codigo[1] - '0'), 2);
+    }
+    return QLatin1String(codigo);
+}
+
+QString NumeroCurto(int valor) {
+    if (valor >= 0 && valor < 10) return Estatico(CodigosCurtos.Um + valor, 1);
+    if (valor >= 10 && valor < 100) return Estatico(CodigosCurtos.Dois + 2 * valor, 2);
+    return QString::number(valor);
 }
 
 int TextoParaInteiro(const QString& texto, int padrao) {

@@ -16,10 +16,15 @@
 //   PreencherDireita    left-aligned, filled on the right; a longer text keeps its first characters
 //   ZerosEsquerda       "0" in front up to a length; never cut
 //   IntToStrZero        a number zero-filled to a width; only the last `largura` characters remain
+//   Juntar              two texts joined, in one allocation (QString's + copies the first and grows it)
 //   TextoParaInteiro    trimmed text to a 32-bit int; the default when it does not read
 //   TextoParaInteiro64  the same for 64-bit integers
 //   TextoParaReal       trimmed text to double, "," or "." as separator; the default when it does not read
 //   DecimalParaTexto    a double with fixed decimals and the chosen separator, no grouping
+//   CodigoCurto         a code from a constant table ("01", "P") as text; codes of one or two digits
+//                       point into a static table instead of taking memory of their own (a bank record
+//                       asks for several per title)
+//   NumeroCurto         QString::number of 0 to 99 the same way
 // Money (ABNT rounding, decimal text) is Currency's; Windows-1252 is PaginaCodigo's; masks are Formatos'.
 namespace Texto {
 
@@ -34,10 +39,14 @@ QString PreencherEsquerda(const QString& texto, int tamanho, QChar caractere = Q
 QString PreencherDireita(const QString& texto, int tamanho, QChar caractere = QLatin1Char(' '));
 QString ZerosEsquerda(const QString& texto, int tamanho);
 QString IntToStrZero(std::int64_t valor, int largura);
+QString Juntar(const QString& a, const QString& b);
 
 int TextoParaInteiro(const QString& texto, int padrao = 0);
 std::int64_t TextoParaInteiro64(const QString& texto, std::int64_t padrao = 0);
 double TextoParaReal(const QString& texto, double padrao = 0);
 QString DecimalParaTexto(double valor, int decimais, QChar separador = QLatin1Char(','));
+
+QString CodigoCurto(const char* codigo);
+QString NumeroCurto(int valor);
 
 } // namespace Texto

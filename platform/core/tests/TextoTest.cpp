@@ -52,6 +52,31 @@ TEST(Texto, PreenchimentoECorte) {
     EXPECT_EQ(Texto::IntToStrZero(7, 3), QStringLiteral("007"));
     EXPECT_EQ(Texto::IntToStrZero(12345, 4), QStringLiteral("2345"));
     EXPECT_EQ(Texto::IntToStrZero(2019, 4), QStringLiteral("2019"));
+    EXPECT_EQ(Texto::IntToStrZero(0, 2), QStringLiteral("00"));
+    EXPECT_EQ(Texto::IntToStrZero(-5, 4), QStringLiteral("00-5"));
+    EXPECT_EQ(Texto::IntToStrZero(std::numeric_limits<std::int64_t>::max(), 20),
+              QStringLiteral("09223372036854775807"));
+    EXPECT_EQ(Texto::IntToStrZero(5, 0), QString());
+    EXPECT_EQ(Texto::Juntar(QStringLiteral("09"), QStringLiteral("123")), QStringLiteral("09123"));
+    EXPECT_EQ(Texto::Juntar(QString(), QString()), QString());
+}
+
+TEST(Texto, CodigosCurtosSaoOsMesmosTextos) {
+    for (int n = -1; n <= 100; ++n) {
+        EXPECT_EQ(Texto::NumeroCurto(n), QString::number(n));
+        const QByteArray codigo = QByteArray::number(n);
+        EXPECT_EQ(Texto::CodigoCurto(codigo.constData()), QString::fromLatin1(codigo));
+    }
+    for (const char* codigo : {"00", "07", "", "DM", "0A", "123", "9"})
+        EXPECT_EQ(Texto::CodigoCurto(codigo), QString::fromLatin1(codigo));
+    EXPECT_EQ(Texto::CodigoCurto(nullptr), QString());
+    // A change to a code handed out leaves the next one as it was.
+    QString codigo = Texto::CodigoCurto("01");
+    codigo[1] = QLatin1Char('X');
+    codigo.append(QLatin1Char('Y'));
+    EXPECT_EQ(codigo, QStringLiteral("0XY"));
+    EXPECT_EQ(Texto::CodigoCurto("01"), QStringLiteral("01"));
+    EXPECT_EQ(Texto::NumeroCurto(1), QStringLiteral("1"));
 }
 
 TEST(Texto, ConversaoComPadrao) {
