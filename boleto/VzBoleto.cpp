@@ -330,18 +330,29 @@ QString TVzBoleto::GerarRemessaStream(int numeroRemessa, QIODevice& destino) {
     return nome;
 }
 
+// While title i is written, the next one's texts and the one after's memory are on their way to the
+// processor's cache: a title's data waits on memory, and waiting was most of a remittance's time.
+void TVzBoleto::AnteciparTitulos(int i) const {
+    if (i + 2 < FListadeBoletos.Count()) FListadeBoletos[i + 2].AnteciparMemoria();
+    if (i + 1 < FListadeBoletos.Count()) FListadeBoletos[i + 1].AnteciparTextos();
+}
+
 void TVzBoleto::EscreverRemessa(int numeroRemessa, QIODevice& destino) {
     // Each record goes to the device as it is built: the file is never held whole in memory.
     TRemessaCNAB remessa(destino, FRemoveAcentosArqRemessa);
     if (FLayoutRemessa == TVzLayoutRemessa::c240) {
         remessa.append(FBanco.GerarRegistroHeader240(numeroRemessa));
-        for (int i = 0; i < FListadeBoletos.Count(); ++i)
+        for (int i = 0; i < FListadeBoletos.Count(); ++i) {
+            AnteciparTitulos(i);
             remessa.append(FBanco.GerarRegistroTransacao240(FListadeBoletos[i]));
+        }
         remessa.append(FBanco.GerarRegistroTrailler240(remessa));
     } else {
         FBanco.GerarRegistroHeader400(numeroRemessa, remessa);
-        for (int i = 0; i < FListadeBoletos.Count(); ++i)
+        for (int i = 0; i < FListadeBoletos.Count(); ++i) {
+            AnteciparTitulos(i);
             FBanco.GerarRegistroTransacao400(FListadeBoletos[i], remessa);
+        }
         FBanco.GerarRegistroTrailler400(remessa);
     }
     remessa.Concluir();

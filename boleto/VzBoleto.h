@@ -177,6 +177,7 @@ private:
     void CriarPastaRemessa() const;
     QString NomeRemessa() const;
     void EscreverRemessa(int numeroRemessa, QIODevice& destino);
+    void AnteciparTitulos(int i) const;
     // Every record of a return file has its layout's width and the file ends with its trailer.
     static void ConferirRegistros(const QStringList& linhas, TVzLayoutRemessa layout);
     // The linked print component after the beneficiary's check; raises when none is linked.

@@ -135,3 +135,18 @@ void TVzTitulo::Imprimir() {
 void TVzTitulo::GerarPDF() {
     SaidaIndividual(*this, [](TVzBoleto& b) { b.GerarPDF(); });
 }
+
+void TVzTitulo::AnteciparMemoria() const {
+    const char* p = reinterpret_cast<const char*>(this);
+    for (std::size_t i = 0; i < sizeof(*this); i += 64)
+        __builtin_prefetch(p + i);
+}
+
+void TVzTitulo::AnteciparTextos() const {
+    const TVzSacado& s = FSacado;
+    for (const QString* t : {&FNossoNumero, &FSeuNumero, &FNumeroDocumento, &FCarteira, &FEspecieDoc,
+                             &FInstrucao1, &FInstrucao2, &s.NomeSacado, &s.CNPJCPF, &s.Logradouro, &s.Numero,
+                             &s.Complemento, &s.Bairro, &s.Cidade, &s.UF, &s.CEP})
+        __builtin_prefetch(t->constData());
+    __builtin_prefetch(FMensagem.constData());
+}

@@ -124,6 +124,11 @@ public:
     void SetInstrucao3(const QString& v) { FInstrucao3 = v; }
     TVzSacado& Sacado() { return FSacado; }
     const TVzSacado& Sacado() const { return FSacado; }
+
+    // Ask the processor for the title's memory, then for the texts a record reads, ahead of their use:
+    // a remittance reads each of many thousands of titles once, and their texts lie scattered in memory.
+    void AnteciparMemoria() const;
+    void AnteciparTextos() const;
     int Parcela() const { return FParcela; }
     void SetParcela(int v) { FParcela = v; }
     int TotalParcelas() const { return FTotalParcelas; }
