@@ -331,7 +331,8 @@ QString TVzBoleto::GerarRemessaStream(int numeroRemessa, QIODevice& destino) {
 }
 
 // While title i is written, the next one's texts and the one after's memory are on their way to the
-// processor's cache: a title's data waits on memory, and waiting was most of a remittance's time.
+// processor's cache: each title's data is read once, from memory, and waiting for it took about as long
+// as building the records.
 void TVzBoleto::AnteciparTitulos(int i) const {
     if (i + 2 < FListadeBoletos.Count()) FListadeBoletos[i + 2].AnteciparMemoria();
     if (i + 1 < FListadeBoletos.Count()) FListadeBoletos[i + 1].AnteciparTextos();

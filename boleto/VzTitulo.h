@@ -129,6 +129,7 @@ public:
     // a remittance reads each of many thousands of titles once, and their texts lie scattered in memory.
     void AnteciparMemoria() const;
     void AnteciparTextos() const;
+
     int Parcela() const { return FParcela; }
     void SetParcela(int v) { FParcela = v; }
     int TotalParcelas() const { return FTotalParcelas; }
