@@ -10,6 +10,8 @@
 #include <QStringView>
 
 #include <algorithm>
+#include <initializer_list>
+#include <span>
 
 // One line of a return file, read by positions counted from 1 (a short line reads as blanks). Money,
 // quantity and date fields are read strictly: anything but digits (blanks are an unused field, read as 0
@@ -116,8 +118,12 @@ struct TCampoValor {
 // The name a return error gives a money field, by what it fills.
 QString NomeCampoValor(void (TVzTitulo::*definir)(Currency));
 
-template <std::size_t N>
-void LerValores(const TLinhaRetorno& linha, TVzTitulo& titulo, const TCampoValor (&campos)[N]) {
+// The money fields of a line, read into a title: a bank's table, or a list written where it is read.
+inline void LerValores(const TLinhaRetorno& linha, TVzTitulo& titulo, std::span<const TCampoValor> campos) {
     for (const TCampoValor& c : campos)
         (titulo.*c.definir)(linha.Centavos(c.inicio, c.fim, NomeCampoValor(c.definir)));
+}
+inline void LerValores(const TLinhaRetorno& linha, TVzTitulo& titulo,
+                       std::initializer_list<TCampoValor> campos) {
+    LerValores(linha, titulo, std::span<const TCampoValor>(campos.begin(), campos.size()));
 }

@@ -122,20 +122,14 @@ QString NaoERetornoDoBanco(const QString& arquivo, const QString& nomeBanco) {
            QStringLiteral(" não é um arquivo de retorno do(a) ") + nomeBanco.toUpper();
 }
 
-void LerValoresRetorno(const TLinhaRetorno& linha, TVzTitulo& titulo,
-                       std::initializer_list<TCampoValor> campos) {
-    for (const TCampoValor& c : campos)
-        (titulo.*c.definir)(linha.Centavos(c.inicio, c.fim, NomeCampoValor(c.definir)));
-}
-
 void LerValoresSegmentoU(const TLinhaRetorno& u, TVzTitulo& titulo) {
-    LerValoresRetorno(u, titulo,
-                      {{&TVzTitulo::SetValorMoraJuros, 18, 32},
-                       {&TVzTitulo::SetValorDesconto, 33, 47},
-                       {&TVzTitulo::SetValorAbatimento, 48, 62},
-                       {&TVzTitulo::SetValorIOF, 63, 77},
-                       {&TVzTitulo::SetValorPago, 78, 92},
-                       {&TVzTitulo::SetValorRecebido, 93, 107},
-                       {&TVzTitulo::SetValorOutrasDespesas, 108, 122},
-                       {&TVzTitulo::SetValorOutrosCreditos, 123, 137}});
+    LerValores(u, titulo,
+               {{&TVzTitulo::SetValorMoraJuros, 18, 32},
+                {&TVzTitulo::SetValorDesconto, 33, 47},
+                {&TVzTitulo::SetValorAbatimento, 48, 62},
+                {&TVzTitulo::SetValorIOF, 63, 77},
+                {&TVzTitulo::SetValorPago, 78, 92},
+                {&TVzTitulo::SetValorRecebido, 93, 107},
+                {&TVzTitulo::SetValorOutrasDespesas, 108, 122},
+                {&TVzTitulo::SetValorOutrosCreditos, 123, 137}});
 }

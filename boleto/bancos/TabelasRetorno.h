@@ -180,8 +180,5 @@ inline constexpr TCampoValor ValoresPagamento400[] = {
     {&TVzTitulo::SetValorMoraJuros, 267, 279},  {&TVzTitulo::SetValorOutrosCreditos, 280, 292},
 };
 
-void LerValoresRetorno(const TLinhaRetorno& linha, TVzTitulo& titulo,
-                       std::initializer_list<TCampoValor> campos);
-
 // The values of the standard CNAB 240 segment U, read into a title.
 void LerValoresSegmentoU(const TLinhaRetorno& segmentoU, TVzTitulo& titulo);

@@ -1137,22 +1137,22 @@ void TVzBancoSicredi::LerTituloRetorno400(const TLinhaRetorno& l, TVzTitulo& t) 
         const QString letra = l.Texto(175).trimmed();
         for (const auto& e : EspeciesRetorno)
             if (letra == QLatin1String(e.letra)) t.SetEspecieDoc(QLatin1String(e.especie));
-        LerValoresRetorno(l, t,
-                          {{&TVzTitulo::SetValorDespesaCobranca, 176, 188},
-                           {&TVzTitulo::SetValorOutrasDespesas, 189, 201}});
+        LerValores(l, t,
+                   {{&TVzTitulo::SetValorDespesaCobranca, 176, 188},
+                    {&TVzTitulo::SetValorOutrasDespesas, 189, 201}});
         motivos = 5;
     } else {
         t.SetNossoNumero(l.Texto(48, 56));
     }
     t.SetSeuNumero(l.Texto(117, 126));
     t.SetNumeroDocumento(l.Texto(117, 126));
-    LerValoresRetorno(l, t,
-                      {{&TVzTitulo::SetValorDocumento, 153, 165},
-                       {&TVzTitulo::SetValorAbatimento, 228, 240},
-                       {&TVzTitulo::SetValorDesconto, 241, 253},
-                       {&TVzTitulo::SetValorRecebido, 254, 266},
-                       {&TVzTitulo::SetValorMoraJuros, 267, 279},
-                       {&TVzTitulo::SetValorOutrosCreditos, 280, 292}});
+    LerValores(l, t,
+               {{&TVzTitulo::SetValorDocumento, 153, 165},
+                {&TVzTitulo::SetValorAbatimento, 228, 240},
+                {&TVzTitulo::SetValorDesconto, 241, 253},
+                {&TVzTitulo::SetValorRecebido, 254, 266},
+                {&TVzTitulo::SetValorMoraJuros, 267, 279},
+                {&TVzTitulo::SetValorOutrosCreditos, 280, 292}});
     t.SetDataCredito(l.Data(335, 333, 329, 4, CampoDataCredito));
     const int ocorrencia = LerOcorrencia400(l, t);
     const TVzTipoOcorrencia tipo = t.OcorrenciaOriginal().Tipo();

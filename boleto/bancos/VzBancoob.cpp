@@ -299,17 +299,6 @@ constexpr TCampoValor Valores400[] = {
     {&TVzTitulo::SetValorOutrosCreditos, 280, 292},
 };
 
-constexpr TCampoValor ValoresSegmentoU[] = {
-    {&TVzTitulo::SetValorMoraJuros, 18, 32},
-    {&TVzTitulo::SetValorDesconto, 33, 47},
-    {&TVzTitulo::SetValorAbatimento, 48, 62},
-    {&TVzTitulo::SetValorIOF, 63, 77},
-    {&TVzTitulo::SetValorPago, 78, 92},
-    {&TVzTitulo::SetValorRecebido, 93, 107},
-    {&TVzTitulo::SetValorOutrasDespesas, 108, 122},
-    {&TVzTitulo::SetValorOutrosCreditos, 123, 137},
-};
-
 struct TEspecie {
     const char* especie;
     const char* codigo;
@@ -909,7 +898,7 @@ void TVzBancoob::LerRetorno240(const QStringList& linhas) {
             // A segment before any T has no title to complete.
             continue;
         } else if (segmento == QLatin1String("U")) {
-            LerValores(l, *titulo, ValoresSegmentoU);
+            LerValoresSegmentoU(l, *titulo);
             titulo->SetDataOcorrencia(l.Data(138, 140, 142, 4, CampoDataOcorrencia));
             titulo->SetDataCredito(l.Data(146, 148, 150, 4, CampoDataCredito));
         } else if (segmento == QLatin1String("W")) {

@@ -718,15 +718,15 @@ void TVzBanrisul::LerTituloRetorno400(const TLinhaRetorno& l, TVzTitulo& t) {
     const TVzTipoOcorrencia tipo = t.OcorrenciaOriginal().Tipo();
     t.SetNumeroDocumento(l.Texto(117, 126));
     t.SetVencimento(l.Data6(147, CampoVencimento));
-    LerValoresRetorno(l, t,
-                      {{&TVzTitulo::SetValorDocumento, 153, 165},
-                       {&TVzTitulo::SetValorDespesaCobranca, 176, 188},
-                       {&TVzTitulo::SetValorOutrasDespesas, 189, 201},
-                       {&TVzTitulo::SetValorAbatimento, 228, 240},
-                       {&TVzTitulo::SetValorDesconto, 241, 253},
-                       {&TVzTitulo::SetValorRecebido, 254, 266},
-                       {&TVzTitulo::SetValorMoraJuros, 267, 279},
-                       {&TVzTitulo::SetValorOutrosCreditos, 280, 292}});
+    LerValores(l, t,
+               {{&TVzTitulo::SetValorDocumento, 153, 165},
+                {&TVzTitulo::SetValorDespesaCobranca, 176, 188},
+                {&TVzTitulo::SetValorOutrasDespesas, 189, 201},
+                {&TVzTitulo::SetValorAbatimento, 228, 240},
+                {&TVzTitulo::SetValorDesconto, 241, 253},
+                {&TVzTitulo::SetValorRecebido, 254, 266},
+                {&TVzTitulo::SetValorMoraJuros, 267, 279},
+                {&TVzTitulo::SetValorOutrosCreditos, 280, 292}});
     t.SetDataCredito(l.Data6(296, CampoDataCredito));
     if (ocorrencia != 3 && ocorrencia != 16 && ocorrencia != 18) return;
     for (int m = 0; m < 5; ++m) {
