@@ -307,11 +307,6 @@ TRegistroCNAB& TRegistroCNAB::Texto(int inicio, int fim, const QString& valor) {
     const qsizetype n = valor.size();
     const char16_t* v = reinterpret_cast<const char16_t*>(valor.constData());
     const char* tabela = (FMaiusculas ? Latin1Maiusculo : Latin1ComoE).Bytes;
-    // A field of one position (a flag, a code): its character or its blank.
-    if (largura == 1 && (n == 0 || (v[0] < 256 && tabela[v[0]] != 0))) {
-        if (n) p[0] = tabela[v[0]];
-        return *this;
-    }
     // The usual text: Latin-1 without control characters, one position a character, eight at a time and
     // the rest (a control character among them) through the table.
     const int inicial = int(std::min<qsizetype>(n, largura));

@@ -46,23 +46,10 @@ constexpr std::array<TEspecie, 25> Especies240 = {{
     {"PC", "22"},  {"NF", "23"},  {"DD", "24"},  {"CPR", "25"},
 }};
 
-// Whether `especie` is `sigla` (capital letters) in any case; a text beyond ASCII is compared by Qt's
-// case folding.
-bool MesmaEspecie(QStringView especie, const char* sigla) {
-    qsizetype i = 0;
-    for (; i < especie.size(); ++i) {
-        char16_t c = especie[i].unicode();
-        if (c >= 0x80) return especie.compare(QLatin1String(sigla), Qt::CaseInsensitive) == 0;
-        if (c >= 'a' && c <= 'z') c = char16_t(c - 0x20);
-        if (sigla[i] == 0 || c != char16_t(sigla[i])) return false;
-    }
-    return sigla[i] == 0;
-}
-
 template <std::size_t N>
 const char* CodigoEspecie(const std::array<TEspecie, N>& tabela, QStringView especie) {
     for (const TEspecie& e : tabela)
-        if (MesmaEspecie(especie, e.especie)) return e.codigo;
+        if (especie.compare(QLatin1String(e.especie), Qt::CaseInsensitive) == 0) return e.codigo;
     return nullptr;
 }
 
@@ -227,19 +214,7 @@ QString TVzBancoClass::MontarInstrucaoProtesto(const TVzTitulo& titulo) const {
     if (depois(titulo.DataBaixa()))
         return codigo(titulo.Instrucao2(), QStringLiteral("Instrução 2")) +
                dias(titulo.DataBaixa(), QStringLiteral("Dias para baixa"));
-    // The usual case, once per title of a remittance: two codes of at most two digits each.
-    const auto pequeno = [](const QString& c, int& valor) {
-        valor = 0;
-        if (c.size() > 2) return false;
-        for (QChar d : c) {
-            if (unsigned(d.unicode()) - '0' >= 10u) return false;
-            valor = valor * 10 + (d.unicode() - '0');
-        }
-        return true;
-    };
-    int codigo1 = 0, codigo2 = 0;
-    if (pequeno(titulo.Instrucao1(), codigo1) && pequeno(titulo.Instrucao2(), codigo2))
-        return Texto::IntToStrZero(codigo1 * 100 + codigo2, 4);
+    // The usual case, once per title of a remittance: both codes in one go.
     return TRegistroCNAB(4)
         .NumeroTexto(1, 2, titulo.Instrucao1(), QStringLiteral("Instrução 1"))
         .NumeroTexto(3, 4, titulo.Instrucao2(), QStringLiteral("Instrução 2"))

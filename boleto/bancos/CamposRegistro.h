@@ -50,11 +50,7 @@ struct TComandoRemessa {
 // The command's two-digit code; "01" (entry) for a command the table does not list.
 inline QString CodigoDoComando(std::span<const TComandoRemessa> tabela, TVzTipoOcorrencia tipo) {
     for (const TComandoRemessa& c : tabela)
-        if (c.tipo == tipo) {
-            if (c.codigo < 0 || c.codigo > 99) return Texto::IntToStrZero(c.codigo, 2);
-            const char codigo[] = {char('0' + c.codigo / 10), char('0' + c.codigo % 10), 0};
-            return Texto::CodigoCurto(codigo);
-        }
+        if (c.tipo == tipo) return Texto::IntToStrZero(c.codigo, 2);
     return QStringLiteral("01");
 }
 
