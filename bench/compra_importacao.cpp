@@ -25,6 +25,9 @@ struct TAmbiente {
     TAmbiente() {
         CriarObjetosGlobais();
         GConexao = &banco->Conexao();
+        // The company is the sample's addressee: an invoice to another is refused.
+        GConexao->ExecSQL(
+            QStringLiteral("UPDATE CONFIG_PARAMETROS SET CNPJ='681.615.256-50' WHERE EMPRESA=1"));
         QFile f(QStringLiteral(VELORA_FIXTURES_DIR
                                "/nfe-samples/35180834128745000152550010000474281920007498-nfe.xml"));
         f.open(QIODevice::ReadOnly);

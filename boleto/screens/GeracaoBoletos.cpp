@@ -330,6 +330,11 @@ void TGeracaoBoletos::Executar(int configuracao, const TFiltroBoletos& filtro, c
         TVzSacado& s = t.Sacado();
         s.NomeSacado = Campo(boletos, "NOME_CLIENTE");
         s.CNPJCPF = Texto::SomenteNumeros(Campo(boletos, "CPF_CNPJ"));
+        // The payer's kind by its document: 11 digits a person, 14 a company.
+        s.Pessoa = s.CNPJCPF.size() == 11   ? TVzPessoa::pFisica
+                   : s.CNPJCPF.size() == 14 ? TVzPessoa::pJuridica
+                                            : TVzPessoa::pOutras;
+        s.Bairro = Campo(boletos, "BAIRRO");
         s.Logradouro = Campo(boletos, "ENDERECO");
         s.Numero = Campo(boletos, "NUMERO");
         s.CEP = Texto::SomenteNumeros(Campo(boletos, "CEP"));

@@ -8,9 +8,13 @@
 #include "platform/core/Formatos.h"
 #include "platform/core/Funcoes.h"
 #include "platform/core/Rotinas.h"
+#include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
 
 #include <QDate>
+
+#include <algorithm>
+#include <optional>
 
 QString FormatarValorFinanceiro(Currency valor) {
     return Formatos::Decimais(valor, 2);
@@ -101,6 +105,29 @@ void TBaixaTitulo::Complementar(const QString& operacao, Currency saldo) {
             TextoCampo("PLANO_CONTAS"), saldo, vencimento, data);
 }
 
+QString TBaixaTitulo::HistoricoCaixa(bool baixa, const QString& documento) const {
+    return (baixa ? QStringLiteral("BAIXA DE PAGAMENTO DO %1 DOCUMENTO Nº :")
+                  : QStringLiteral("ESTORNO DE PAGAMENTO DO %1 DOCUMENTO Nº :"))
+               .arg(FTipo.TextoCaixa) +
+           documento;
+}
+
+std::optional<Currency> TBaixaTitulo::LancadoNoCaixa(const QString& documento) const {
+    // Settlements of a receivable are credits and their reversals debits; a payable's the other way.
+    const QString entrada = FTipo.Receber ? QStringLiteral("VLR_CREDITO") : QStringLiteral("VLR_DEBITO");
+    const QString saida = FTipo.Receber ? QStringLiteral("VLR_DEBITO") : QStringLiteral("VLR_CREDITO");
+    const ResultSet r = FTitulo.GetConnection()->Query(
+        QStringLiteral("SELECT COALESCE(SUM(IIF(HISTORICO=:BAIXA, 1, -1)), 0), "
+                       "COALESCE(SUM(IIF(HISTORICO=:BAIXA, COALESCE(%1, 0), -COALESCE(%2, 0))), 0) "
+                       "FROM CTRL_CAIXA WHERE EMPRESA=:EMPRESA AND HISTORICO IN (:BAIXA, :ESTORNO)")
+            .arg(entrada, saida),
+        {{QStringLiteral("BAIXA"), HistoricoCaixa(true, documento)},
+         {QStringLiteral("ESTORNO"), HistoricoCaixa(false, documento)},
+         {QStringLiteral("EMPRESA"), EmpresaSessao()}});
+    if (r.Linhas.empty() || r.Linhas[0][0].toInt() <= 0) return std::nullopt;
+    return r.Linhas[0][1].value<Currency>();
+}
+
 template <typename F> void TBaixaTitulo::Gravar(F&& escrever) {
     QVector<QVariant> digitados;
     for (int i = 0; i < FTitulo.FieldCount(); ++i)
@@ -137,10 +164,8 @@ void TBaixaTitulo::Baixar(bool gerarComplementar) {
                     QStringLiteral("\r\nValor...........: ") + FormatarValorFinanceiro(pago) +
                     QStringLiteral("\r\n") + FTipo.NomeParte + nome;
         GUsuario->LogUsuario(FTipo.ModuloBaixa, GTextoLog);
-        BaixarCaixa(*FTitulo.GetConnection(),
-                    QStringLiteral("BAIXA DE PAGAMENTO DO %1 DOCUMENTO Nº :").arg(FTipo.TextoCaixa) +
-                        documento,
-                    pago, FTipo.Receber ? TLadoCaixa::Credito : TLadoCaixa::Debito);
+        BaixarCaixa(*FTitulo.GetConnection(), HistoricoCaixa(true, documento), pago,
+                    FTipo.Receber ? TLadoCaixa::Credito : TLadoCaixa::Debito);
         const Currency saldo = Saldo();
         if (gerarComplementar && saldo > Currency(0)) {
             Complementar(QStringLiteral("I"), saldo);
@@ -164,10 +189,10 @@ void TBaixaTitulo::Estornar() {
         const QString nome = NomeParte();
         Complementar(QStringLiteral("D"), Currency(0));
         ExecutarProcedimento(QStringLiteral("ESTORNAR"));
-        BaixarCaixa(*FTitulo.GetConnection(),
-                    QStringLiteral("ESTORNO DE PAGAMENTO DO %1 DOCUMENTO Nº :").arg(FTipo.TextoCaixa) +
-                        documento,
-                    pago, FTipo.Receber ? TLadoCaixa::Debito : TLadoCaixa::Credito);
+        // Only what a settlement put in the cash book comes out again: a title paid on issue had no entry.
+        if (const std::optional<Currency> noCaixa = LancadoNoCaixa(documento))
+            BaixarCaixa(*FTitulo.GetConnection(), HistoricoCaixa(false, documento), std::min(pago, *noCaixa),
+                        FTipo.Receber ? TLadoCaixa::Debito : TLadoCaixa::Credito);
         GTextoLog = QStringLiteral("Estornou documento. \r\nDocumento.......: ") + documento +
                     QStringLiteral("\r\nValor...........: ") + FormatarValorFinanceiro(valor) +
                     QStringLiteral("\r\n") + FTipo.NomeParte + nome;

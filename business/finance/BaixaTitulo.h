@@ -9,6 +9,7 @@
 #include <QVector>
 
 #include <functional>
+#include <optional>
 
 class Dataset;
 
@@ -47,6 +48,11 @@ private:
     void ExecutarProcedimento(const QString& acao);
     void Complementar(const QString& operacao, Currency saldo);
     QString NomeParte() const;
+    // The cash-book text of a settlement (baixa) or of its reversal.
+    QString HistoricoCaixa(bool baixa, const QString& documento) const;
+    // What the settlements of the document put in the cash book, less what reversals took out; none when
+    // no settlement entry of it is standing (a title paid on issue has none).
+    std::optional<Currency> LancadoNoCaixa(const QString& documento) const;
     QString TextoCampo(const char* campo) const;
     Currency ValorCampo(const char* campo) const;
     // Runs a write; on failure puts the record back into edit with the values it had, then raises.

@@ -79,33 +79,38 @@ int TProcessoTabelaPreco::QuantidadeItens(int tabela) {
         .toInt();
 }
 
-bool TProcessoTabelaPreco::Processar(int tabela, const std::function<void()>& preparar,
-                                     const std::vector<QVector<QVariant>>& linhas,
-                                     const std::function<void(const QVector<QVariant>&)>& gravar) {
+bool TProcessoTabelaPreco::Processar(
+    int tabela, const std::function<void(Connection&)>& preparar,
+    const std::vector<QVector<QVariant>>& linhas,
+    const std::function<void(Connection&, const QVector<QVariant>&)>& gravar) {
     FImportando = true;
     FParar = false;
     struct TFim {
         TProcessoTabelaPreco& p;
         ~TFim() { p.FImportando = p.FParar = false; }
     } fim{*this};
+    // A connection of its own: the window takes input after every row, and what another screen saves
+    // meanwhile on the session's connection must neither join this transaction nor be rolled back with it.
+    Connection propria;
+    propria.Open(ConexaoSessao().Parameters());
     // One transaction: an error or a crash leaves the table as it was; the user's stop keeps the rows
     // written so far.
-    Transaction transacao(ConexaoSessao());
-    if (preparar) preparar();
+    Transaction transacao(propria);
+    if (preparar) preparar(propria);
     bool cancelado = false;
     const int total = int(linhas.size());
     int feitos = 0;
     for (const auto& linha : linhas) {
-        gravar(linha);
+        gravar(propria, linha);
         if (AoAvancar) AoAvancar(++feitos, total);
         if (FParar) {
             cancelado = true;
             break;
         }
     }
-    ConexaoSessao().ExecSQL(
-        QStringLiteral("UPDATE TPRECO SET DATAREVISAO=:HOJE WHERE CODIGO=:CODIGO"),
-        {{QStringLiteral("HOJE"), QDate::currentDate()}, {QStringLiteral("CODIGO"), tabela}});
+    AlterarRegistro(propria, QStringLiteral("UPDATE TPRECO SET DATAREVISAO=:HOJE WHERE CODIGO=:CODIGO"),
+                    {{QStringLiteral("HOJE"), QDate::currentDate()}, {QStringLiteral("CODIGO"), tabela}},
+                    QStringLiteral("a data de revisão da tabela de preço %1").arg(tabela));
     transacao.Commit();
     return cancelado;
 }
@@ -142,23 +147,24 @@ bool TProcessoTabelaPreco::GerarTabela(int tabela, const TFiltroGeracao& filtro)
     sql += QStringLiteral(" ORDER BY REFERENCIA");
     const ResultSet produtos = ConexaoSessao().Query(sql, parametros);
 
-    const auto apagar = [tabela] {
-        ConexaoSessao().ExecSQL(QStringLiteral("DELETE FROM TPRECO_REFERENCIAS WHERE CODIGO=:CODIGO"),
-                                {{QStringLiteral("CODIGO"), tabela}});
+    const auto apagar = [tabela](Connection& conexao) {
+        conexao.ExecSQL(QStringLiteral("DELETE FROM TPRECO_REFERENCIAS WHERE CODIGO=:CODIGO"),
+                        {{QStringLiteral("CODIGO"), tabela}});
     };
-    const bool cancelado = Processar(tabela, apagar, produtos.Linhas, [&](const QVector<QVariant>& produto) {
+    const auto gravar = [&](Connection& conexao, const QVector<QVariant>& produto) {
         Params item{{QStringLiteral("CODIGO"), tabela},
                     {QStringLiteral("REFERENCIA"), produto[0]},
                     {QStringLiteral("DESCRICAO"), produto[1]},
                     {QStringLiteral("ALTERADO"), QDateTime::currentDateTime()}};
         item.ParamByName(QStringLiteral("PRC_VENDA"))
             .SetAsCurrency(AplicarAjuste(Moeda(produto[2]), cabecalho.AjusteTipo, cabecalho.AjusteValor));
-        ConexaoSessao().ExecSQL(
+        conexao.ExecSQL(
             QStringLiteral("INSERT INTO TPRECO_REFERENCIAS (CODIGO, REFERENCIA, DESCRICAO, PRC_VENDA, "
                            "DTPRECOALTERADO) VALUES (:CODIGO, :REFERENCIA, :DESCRICAO, :PRC_VENDA, "
                            ":ALTERADO)"),
             item);
-    });
+    };
+    const bool cancelado = Processar(tabela, apagar, produtos.Linhas, gravar);
 
     Registrar(tabela,
               NaTabela(tabela) + QStringLiteral("gerou uma nova grade de Itens (Referencias), clicando no "
@@ -179,19 +185,19 @@ bool TProcessoTabelaPreco::RecalcularPrecos(int tabela) {
             "SELECT ID, REFERENCIA FROM TPRECO_REFERENCIAS WHERE CODIGO=:CODIGO ORDER BY REFERENCIA"),
         {{QStringLiteral("CODIGO"), tabela}});
 
-    const bool cancelado = Processar(tabela, {}, itens.Linhas, [&](const QVector<QVariant>& linha) {
-        const Currency atual = PrecoVendaReferencia(linha[1].toString());
-        Params item{{QStringLiteral("ID"), linha[0]},
-                    {QStringLiteral("ALTERADO"), QDateTime::currentDateTime()}};
-        item.ParamByName(QStringLiteral("PRC_VENDA"))
-            .SetAsCurrency(atual > Currency()
-                               ? AplicarAjuste(atual, cabecalho.AjusteTipo, cabecalho.AjusteValor)
-                               : atual);
-        ConexaoSessao().ExecSQL(
-            QStringLiteral(
-                "UPDATE TPRECO_REFERENCIAS SET PRC_VENDA=:PRC_VENDA, DTPRECOALTERADO=:ALTERADO WHERE ID=:ID"),
-            item);
-    });
+    const bool cancelado =
+        Processar(tabela, {}, itens.Linhas, [&](Connection& conexao, const QVector<QVariant>& linha) {
+            const Currency atual = PrecoVendaReferencia(linha[1].toString());
+            Params item{{QStringLiteral("ID"), linha[0]},
+                        {QStringLiteral("ALTERADO"), QDateTime::currentDateTime()}};
+            item.ParamByName(QStringLiteral("PRC_VENDA"))
+                .SetAsCurrency(atual > Currency()
+                                   ? AplicarAjuste(atual, cabecalho.AjusteTipo, cabecalho.AjusteValor)
+                                   : atual);
+            conexao.ExecSQL(QStringLiteral("UPDATE TPRECO_REFERENCIAS SET PRC_VENDA=:PRC_VENDA, "
+                                           "DTPRECOALTERADO=:ALTERADO WHERE ID=:ID"),
+                            item);
+        });
 
     Registrar(tabela,
               NaTabela(tabela) + QStringLiteral("realculou o valor do itens Referencias), clicando no botão "

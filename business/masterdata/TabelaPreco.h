@@ -10,6 +10,8 @@
 #include <functional>
 #include <vector>
 
+class Connection;
+
 // A base price adjusted by a price table's kind ("NAO", "ACRESCIMO", "DESCONTO") and percentage. The
 // percentage applies to prices above zero; a percentage of zero keeps the price; a kind with nothing to
 // apply to (a price of zero or less) gives zero.
@@ -21,7 +23,7 @@ struct TFiltroGeracao {
     bool PorSubgrupo = false;
 };
 
-// The processes of the price-table screen over the session connection: generation from the product
+// The processes of the price-table screen, each on a connection of its own: generation from the product
 // register, recalculation from the current sale prices and removal of every item. Each process is one
 // transaction: an error or a crash leaves the table as it was, while the user's "cancelar processo"
 // keeps the rows written so far.
@@ -48,9 +50,10 @@ private:
     // In one transaction: `preparar`, then row after row with the process state set until the rows end
     // or the user stops, then the revision date. An error rolls everything back and is passed on, never
     // reported as a success. True when the user stopped it.
-    bool Processar(int tabela, const std::function<void()>& preparar,
+    // The rows are written on a connection of the process's own (given to `preparar` and `gravar`).
+    bool Processar(int tabela, const std::function<void(Connection&)>& preparar,
                    const std::vector<QVector<QVariant>>& linhas,
-                   const std::function<void(const QVector<QVariant>&)>& gravar);
+                   const std::function<void(Connection&, const QVector<QVariant>&)>& gravar);
 
     bool FImportando = false;
     bool FParar = false;

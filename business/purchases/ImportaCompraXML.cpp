@@ -272,6 +272,22 @@ void GravarPagar(const TCabecalho& c, int fornecedor, const QString& documento, 
          {Q("ORIGEM"), frete ? Q("FRETE") : Q("COMPRA")}});
 }
 
+// An invoice addressed to another company (or person) than the session's is refused, naming its addressee.
+bool DeOutroDestinatario(const TNFe& nfe) {
+    const QString empresa =
+        Texto::SomenteNumeros(ConexaoSessao()
+                                  .QueryValue(Q("SELECT CNPJ FROM CONFIG_PARAMETROS WHERE EMPRESA=:EMPRESA"),
+                                              {{Q("EMPRESA"), EmpresaSessao()}})
+                                  .toString());
+    const QString destinatario = Texto::SomenteNumeros(nfe.Dest.CNPJCPF);
+    if (!empresa.isEmpty() && destinatario == empresa) return false;
+    const QString documento = nfe.Dest.CNPJCPF.isEmpty() ? nfe.Dest.idEstrangeiro : nfe.Dest.CNPJCPF;
+    MensagemAlerta(Q("Esta NF-e não é destinada a esta empresa.\r\n\r\nDestinatário: %1 (%2)\r\n\r\n"
+                     "Processo cancelado.")
+                       .arg(nfe.Dest.xNome.trimmed(), documento));
+    return true;
+}
+
 // Another document than an NF-e is refused with a notice.
 bool NaoENFe(const TNFe& nfe) {
     if (nfe.infNFe.ID.left(3).toLower() == Q("nfe")) return false;
@@ -282,7 +298,7 @@ bool NaoENFe(const TNFe& nfe) {
 } // namespace
 
 int TImportaCompraXML::Importar(const TNFe& nfe) {
-    if (NaoENFe(nfe)) return 0;
+    if (NaoENFe(nfe) || DeOutroDestinatario(nfe)) return 0;
     TCabecalho c;
     c.Nota = QString::number(nfe.Ide.nNF);
     c.Modelo = QString::number(nfe.Ide.modelo);
@@ -331,11 +347,15 @@ int TImportaCompraXML::Importar(const TNFe& nfe) {
             .toInt();
     for (int i = 0; i < nfe.Det.Count(); ++i)
         GravarItem(c, nfe.Det[i], ReferenciaProduto(c.Fornecedor, nfe.Det[i].Prod));
+    Currency duplicatas;
     for (int i = 0; i < nfe.Cobr.Dup.Count(); ++i) {
         const TDupCollectionItem& d = nfe.Cobr.Dup[i];
         GravarPagar(c, c.Fornecedor, d.nDup, d.dVenc.date(), d.vDup, false);
+        duplicatas += d.vDup;
     }
-    if (c.Transportadora > 0 && c.Frete > Currency())
+    // The carrier is owed the freight only when the supplier's instalments do not already charge it:
+    // with it on top they must still fit in the invoice's total.
+    if (c.Transportadora > 0 && c.Frete > Currency() && duplicatas + c.Frete <= nfe.Total.ICMSTot.vNF)
         GravarPagar(c, c.Transportadora, Q("FRETE-") + c.Nota, QDate::currentDate(), c.Frete, true);
     t.Commit();
     return c.Codigo;

@@ -87,7 +87,8 @@ protected:
         const auto comValor = [this] { return !Dinheiro(CValor).IsZero() || !Dinheiro(CPago).IsZero(); };
         const int g = Grupo(r, CampoGrupo(), [this] { return CabecalhoGrupo(); });
         Somar(QStringList{CValor, CPago} + despesas);
-        Totais(false);
+        // A complementary title is the rest of one already counted: its value stays out of "A Receber".
+        Totais(true);
         Colunas(r,
                 {{QStringLiteral("DATA:"), QStringLiteral("DATA"), 13, F::Data},
                  {QStringLiteral("DOC:"), QStringLiteral("DOCUMENTO"), 13},

@@ -78,11 +78,13 @@ TFrmGeraParcelas::TFrmGeraParcelas(int venda, Currency valorReceber, QWidget* pa
                           {"CHQ_AGENCIA", "Cheque (agência)"},
                           {"CHQ_CONTA_CORRENTE", "Cheque (C/C)"},
                           {"CHQ_EMITENTE", "Cheque (Nome do Emitente)"}});
-        // Date, document and value come from the instalment routine; the rest is typed.
-        for (const char* c : {"DATA", "DOCUMENTO", "VALOR"})
+        // Date and document come from the instalment routine; due date, value and cheque data are typed.
+        for (const char* c : {"DATA", "DOCUMENTO"})
             ds.FieldByName(QString::fromLatin1(c)).ReadOnly = true;
         ds.FieldByName(QStringLiteral("VALOR")).DisplayFormat = QStringLiteral("###,##0.00");
     };
+    db_Parcelas->BeforePost = [](Dataset& ds) { ConferirValorParcela(ds); };
+    db_Parcelas->AfterPost = [this](Dataset&) { MostrarTotal(); };
     layout->addWidget(
         Forma::Grupo(QStringLiteral("Parcelas (seta pra cima oupra baixo, grava sua alteração)"), this,
                      Forma::Pilha({GridParcelas = new QTableView(this), LbTotal = new QLabel(this)})));
@@ -109,6 +111,10 @@ void TFrmGeraParcelas::AbrirParcelas() {
     db_Parcelas->GetParams().ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(EmpresaSessao());
     db_Parcelas->GetParams().ParamByName(QStringLiteral("IDVENDA")).SetAsInteger(FIDVenda);
     db_Parcelas->Open();
+    MostrarTotal();
+}
+
+void TFrmGeraParcelas::MostrarTotal() {
     LbTotal->setText(QStringLiteral("Valor Total: ") + Formatos::Dinheiro(TGeracaoParcelas::Soma(FIDVenda)));
 }
 

@@ -12,7 +12,7 @@ class QTableView;
 class TIDBEditDialog;
 
 // "Gerar Faturas": the sale's instalments generated from its payment form (TGeracaoParcelas), shown in a
-// grid where due dates and cheque data can be edited. OK means the instalments are confirmed.
+// grid where due dates, values and cheque data can be edited. OK means the instalments are confirmed.
 class TFrmGeraParcelas : public QDialog {
     Q_OBJECT
 public:
@@ -44,6 +44,7 @@ protected:
 
 private:
     void AbrirParcelas();
+    void MostrarTotal();
     void GravarVenda();
     int FIDVenda;
     int FINotaFiscal;

@@ -5,8 +5,10 @@
 #include "platform/core/Funcoes.h"
 #include "platform/ui/Mensagens.h"
 
+#include "platform/core/Excecoes.h"
 #include "platform/core/Formatos.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Dataset.h"
 
 #include <stdexcept>
 
@@ -54,6 +56,21 @@ TCalculoParcelas CalcularParcelas(Currency valor, const TCondicaoPagamento& cond
         r.Parcelas.append(p);
     }
     return r;
+}
+
+void ConferirValorParcela(Dataset& parcela) {
+    const Currency valor = parcela.FieldByName(QStringLiteral("VALOR")).AsCurrency();
+    if (valor <= Currency())
+        throw EVeloraErro(QStringLiteral("Informe um valor maior que zero para a parcela."));
+    const ResultSet gravada = ConexaoSessao().Query(
+        QStringLiteral("SELECT VALOR, COALESCE(QUITADO, 'N') FROM FIN_CTARECEBER WHERE CODIGO=:CODIGO"),
+        {{QStringLiteral("CODIGO"), parcela.FieldByName(QStringLiteral("CODIGO")).AsInteger()}});
+    if (gravada.Linhas.empty()) return;
+    const QString quitado = gravada.Linhas[0][1].toString().trimmed().toUpper();
+    if ((quitado == QLatin1String("S") || quitado == QLatin1String("SIM")) &&
+        Moeda(gravada.Linhas[0][0]) != valor)
+        throw EVeloraErro(QStringLiteral("Parcela %1 está quitada: estorne a baixa antes de alterar o valor.")
+                              .arg(parcela.FieldByName(QStringLiteral("DOCUMENTO")).AsString()));
 }
 
 TCondicaoPagamento TGeracaoParcelas::LerCondicao(int formaPagto) {
@@ -192,11 +209,22 @@ bool TGeracaoParcelas::Excluir(int venda) {
 }
 
 void TGeracaoParcelas::AtualizarVenda(int venda, int cliente, int formaPagto) {
-    ConexaoSessao().ExecSQL(
-        QStringLiteral("UPDATE VENDAS SET CLIENTE=:CLIENTE, FORMAPAGTO=:FORMAPAGTO WHERE "
-                       "CODIGO=:CODIGO AND EMPRESA=:EMPRESA AND COALESCE(STATUS, 'N') = 'N'"),
-        {{QStringLiteral("CLIENTE"), cliente > 0 ? QVariant(cliente) : QVariant()},
-         {QStringLiteral("FORMAPAGTO"), formaPagto > 0 ? QVariant(formaPagto) : QVariant()},
-         {QStringLiteral("CODIGO"), venda},
-         {QStringLiteral("EMPRESA"), EmpresaSessao()}});
+    const Params chave{{QStringLiteral("CODIGO"), venda}, {QStringLiteral("EMPRESA"), EmpresaSessao()}};
+    const ResultSet atual = ConexaoSessao().Query(
+        QStringLiteral("SELECT COALESCE(CLIENTE, 0), COALESCE(FORMAPAGTO, 0) FROM VENDAS WHERE "
+                       "CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
+        chave);
+    if (!atual.Linhas.empty() && atual.Linhas[0][0].toInt() == std::max(cliente, 0) &&
+        atual.Linhas[0][1].toInt() == std::max(formaPagto, 0))
+        return;
+    // A concluded sale still takes them (the invoice's dialog opens after the conclusion); a cancelled one
+    // or an invoice already signed and sent keeps what it was issued with.
+    Params p = chave;
+    p.ParamByName(QStringLiteral("CLIENTE")).SetValue(cliente > 0 ? QVariant(cliente) : QVariant());
+    p.ParamByName(QStringLiteral("FORMAPAGTO")).SetValue(formaPagto > 0 ? QVariant(formaPagto) : QVariant());
+    AlterarRegistro(ConexaoSessao(),
+                    QStringLiteral("UPDATE VENDAS SET CLIENTE=:CLIENTE, FORMAPAGTO=:FORMAPAGTO WHERE "
+                                   "CODIGO=:CODIGO AND EMPRESA=:EMPRESA AND COALESCE(STATUS, 'N') <> 'C' AND "
+                                   "COALESCE(NFE_TRANSMITIDO, 'NAO') NOT IN ('SIM', 'CONTINGENCIA')"),
+                    p, QStringLiteral("o cliente e a forma de pagamento da venda %1").arg(venda));
 }

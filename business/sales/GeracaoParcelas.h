@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVector>
 
+class Dataset;
+
 // A payment form as the instalment rule reads it: its terms in ascending days, the surcharge and
 // discount percentages, the minimum instalment and the fixed due day (0 or less: none).
 struct TCondicaoPagamento {
@@ -38,6 +40,10 @@ QDate VencimentoParcela(const QDate& emissao, int dias, int diaVencimento);
 // rounded to cents (ABNT), the remainder on the last one; refused below one term or below the minimum.
 TCalculoParcelas CalcularParcelas(Currency valor, const TCondicaoPagamento& condicao, const QDate& emissao);
 
+// An instalment's value typed in place, checked before it is saved: above zero, and not changed on an
+// instalment already settled (its payment was for the old value). Raises with the reason.
+void ConferirValorParcela(Dataset& parcela);
+
 // Receivables of a sale of the session's company, split by its payment form. The express sale's dialog
 // uses it, and so will the invoice's instalment dialog.
 class TGeracaoParcelas {
@@ -51,7 +57,8 @@ public:
     static bool Excluir(int venda);
     // Sum of the sale's instalment values.
     static Currency Soma(int venda);
-    // The customer and payment form the dialog's edits write into the sale (0: none).
+    // The customer and payment form the dialog's edits write into the sale (0: none), also into a concluded
+    // one; a cancelled sale or a sent invoice refuses a change with an error.
     static void AtualizarVenda(int venda, int cliente, int formaPagto);
     static int Quantidade(int venda);
 };

@@ -14,8 +14,8 @@ Qt::ItemFlags TModeloEditavel::flags(const QModelIndex& index) const {
 
 bool TModeloEditavel::setData(const QModelIndex& index, const QVariant& valor, int role) {
     if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable)) return false;
-    return Protegido([&] {
-        Dataset& ds = *GetDataset();
+    Dataset& ds = *GetDataset();
+    const bool gravado = Protegido([&] {
         ds.SetRecNo(index.row() + 1);
         ds.Edit();
         Field& campo = ds.Fields(FieldIndex(index.column()));
@@ -25,4 +25,7 @@ bool TModeloEditavel::setData(const QModelIndex& index, const QVariant& valor, i
             campo.SetAsString(valor.toString());
         ds.Post();
     });
+    // A refused value is shown and dropped; the row goes back to what is stored.
+    if (!gravado && (ds.State() == DatasetState::Edit || ds.State() == DatasetState::Insert)) ds.Cancel();
+    return gravado;
 }

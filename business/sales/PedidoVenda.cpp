@@ -42,7 +42,9 @@ bool ProdutoCadastrado(const QString& referencia) {
 void GravarPrecoItem(int item, Currency preco) {
     Params p{{QStringLiteral("ID"), item}};
     p.ParamByName(QStringLiteral("VLR_UNIT")).SetAsCurrency(preco);
-    ConexaoSessao().ExecSQL(QStringLiteral("UPDATE PEDIDOS_ITENS SET VLR_UNIT=:VLR_UNIT WHERE ID=:ID"), p);
+    AlterarRegistro(ConexaoSessao(),
+                    QStringLiteral("UPDATE PEDIDOS_ITENS SET VLR_UNIT=:VLR_UNIT WHERE ID=:ID"), p,
+                    QStringLiteral("o preço do item %1 do pedido").arg(item));
 }
 
 } // namespace
@@ -162,13 +164,14 @@ bool TPedidoVenda::Gravar(TCabecalhoPedido& pedido) {
                 ":FORMAPAGTO, :OBSERVACAO, :CLIENTE, :VENDEDOR, :TRANSPORTADORA, :TABELA, :DOCUMENTO)"),
             p);
     else
-        ConexaoSessao().ExecSQL(
+        AlterarRegistro(
+            ConexaoSessao(),
             QStringLiteral(
                 "UPDATE PEDIDOS SET DATA=:DATA, DATA_ENTREGA=:DATA_ENTREGA, FORMAPAGTO=:FORMAPAGTO, "
                 "OBSERVACAO=:OBSERVACAO, CLIENTE=:CLIENTE, VENDEDOR=:VENDEDOR, "
                 "TRANSPORTADORA=:TRANSPORTADORA, TABELA=:TABELA, DOCUMENTO=:DOCUMENTO WHERE "
                 "CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
-            p);
+            p, QStringLiteral("o pedido %1").arg(pedido.Codigo));
     CalculaPedido(pedido);
     t.Commit();
     return true;
@@ -207,11 +210,12 @@ bool TPedidoVenda::GravarItem(TCabecalhoPedido& pedido, TItemPedido& item) {
     Transaction t(ConexaoSessao());
     if (item.ID > 0) {
         p.ParamByName(QStringLiteral("ID")).SetAsInteger(item.ID);
-        ConexaoSessao().ExecSQL(
+        AlterarRegistro(
+            ConexaoSessao(),
             QStringLiteral("UPDATE PEDIDOS_ITENS SET REFERENCIA=:REFERENCIA, DESCRICAO=:DESCRICAO, "
                            "QTDE=:QTDE, VLR_UNIT=:VLR_UNIT, DESCONTO=:DESCONTO WHERE ID=:ID AND "
                            "CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
-            p);
+            p, QStringLiteral("o item %1 do pedido %2").arg(item.ID).arg(pedido.Codigo));
     } else {
         item.ID =
             ConexaoSessao()

@@ -138,11 +138,11 @@ bool TVendaExpressa::GravarCabecalho(TCabecalhoVenda& venda) {
              {QStringLiteral("FORMAPAGTO"), Codigo(venda.FormaPagto)}};
     if (venda.Codigo > 0) {
         p.ParamByName(QStringLiteral("CODIGO")).SetAsInteger(venda.Codigo);
-        ConexaoSessao().ExecSQL(
-            QStringLiteral("UPDATE VENDAS SET EMISSAO=:EMISSAO, CLIENTE=:CLIENTE, "
-                           "VENDEDOR=:VENDEDOR, FORMAPAGTO=:FORMAPAGTO WHERE CODIGO=:CODIGO AND "
-                           "EMPRESA=:EMPRESA"),
-            p);
+        AlterarRegistro(ConexaoSessao(),
+                        QStringLiteral("UPDATE VENDAS SET EMISSAO=:EMISSAO, CLIENTE=:CLIENTE, "
+                                       "VENDEDOR=:VENDEDOR, FORMAPAGTO=:FORMAPAGTO WHERE CODIGO=:CODIGO AND "
+                                       "EMPRESA=:EMPRESA"),
+                        p, QStringLiteral("a venda %1").arg(venda.Codigo));
         return true;
     }
     p.ParamByName(QStringLiteral("HORA")).SetAsTime(QTime::currentTime());
@@ -203,13 +203,13 @@ bool TVendaExpressa::GravarItem(int venda, TItemVenda& item) {
     Transaction t(ConexaoSessao());
     if (item.ID > 0) {
         p.ParamByName(QStringLiteral("ID")).SetAsInteger(item.ID);
-        ConexaoSessao().ExecSQL(
-            QStringLiteral("UPDATE VENDAS_ITENS SET PRODUTO=:PRODUTO, IDPRODUTO=:IDPRODUTO, "
-                           "DESCRICAO=:DESCRICAO, UND=:UND, QUANTIDADE=:QUANTIDADE, "
-                           "VLR_UNIT=:VLR_UNIT, DESCONTO=:DESCONTO, VLR_DESCONTO=:VLR_DESCONTO, "
-                           "VLR_TOTAL=:VLR_TOTAL WHERE ID=:ID AND CODIGO=:CODIGO AND "
-                           "EMPRESA=:EMPRESA"),
-            p);
+        AlterarRegistro(ConexaoSessao(),
+                        QStringLiteral("UPDATE VENDAS_ITENS SET PRODUTO=:PRODUTO, IDPRODUTO=:IDPRODUTO, "
+                                       "DESCRICAO=:DESCRICAO, UND=:UND, QUANTIDADE=:QUANTIDADE, "
+                                       "VLR_UNIT=:VLR_UNIT, DESCONTO=:DESCONTO, VLR_DESCONTO=:VLR_DESCONTO, "
+                                       "VLR_TOTAL=:VLR_TOTAL WHERE ID=:ID AND CODIGO=:CODIGO AND "
+                                       "EMPRESA=:EMPRESA"),
+                        p, QStringLiteral("o item %1 da venda").arg(item.ID));
     } else {
         item.ID =
             ConexaoSessao()
@@ -262,11 +262,12 @@ void TVendaExpressa::CalcularTotais(int venda) {
     p.ParamByName(QStringLiteral("DESCONTO")).SetAsCurrency(ArredondarValor(desconto));
     p.ParamByName(QStringLiteral("TOTAL")).SetAsCurrency(total);
     p.ParamByName(QStringLiteral("ZERADO")).SetAsInteger(total <= Currency() ? 1 : 0);
-    ConexaoSessao().ExecSQL(
+    AlterarRegistro(
+        ConexaoSessao(),
         QStringLiteral("UPDATE VENDAS SET VALOR_PRODUTOS=:PRODUTOS, QTDE_PRODUTOS=:QTDE, "
                        "VLR_DESCONTO=:DESCONTO, TOTAL_NF=:TOTAL, TROCO=IIF(:ZERADO = 1, 0, TROCO) "
                        "WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
-        p);
+        p, QStringLiteral("os totais da venda %1").arg(venda));
 }
 
 Currency TVendaExpressa::PrepararFaturas(int venda) {
@@ -284,9 +285,11 @@ Currency TVendaExpressa::PrepararFaturas(int venda) {
         return {};
     }
     if (v.NotaFiscal == 0)
-        ConexaoSessao().ExecSQL(
+        AlterarRegistro(
+            ConexaoSessao(),
             QStringLiteral("UPDATE VENDAS SET NOTAFISCAL=CODIGO WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
-            {{QStringLiteral("CODIGO"), venda}, {QStringLiteral("EMPRESA"), EmpresaSessao()}});
+            {{QStringLiteral("CODIGO"), venda}, {QStringLiteral("EMPRESA"), EmpresaSessao()}},
+            QStringLiteral("o número da venda %1").arg(venda));
     return v.Total;
 }
 

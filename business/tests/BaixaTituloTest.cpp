@@ -341,3 +341,38 @@ TEST_F(Baixa, CalcularValoresDosPercentuaisEDespesas) {
     EXPECT_EQ(ds.FieldByName(QStringLiteral("DESPESAS_TOTAL")).AsCurrency(), Currency(12));
     EXPECT_EQ(ds.FieldByName(QStringLiteral("VALOR_PAGO")).AsCurrency(), Currency(192));
 }
+
+// An instalment due on the sale's day is written paid, with its payment, and no cash entry: reversing it
+// books nothing either, so the cash book keeps what was really received. A title settled, reversed and
+// settled again is reversed once more for what its last settlement booked.
+TEST_F(Baixa, EstornoDesfazSoOQueABaixaLancouNoCaixa) {
+    const auto saldoCaixa = [this] {
+        return Valor(QStringLiteral(
+                         "SELECT COALESCE(SUM(COALESCE(VLR_CREDITO, 0) - COALESCE(VLR_DEBITO, 0)), 0) "
+                         "FROM CTRL_CAIXA WHERE EMPRESA=:E"),
+                     {{QStringLiteral("E"), GSistema->Empresa()}})
+            .value<Currency>();
+    };
+    const Currency antes = saldoCaixa();
+    const int aVista = NovoTitulo(TituloReceber, QStringLiteral("V-1/001"), 4, Currency(80));
+    Con().ExecSQL(QStringLiteral("UPDATE FIN_CTARECEBER SET QUITADO='S', DATA_PAGTO=DATA, VALOR_PAGO=VALOR "
+                                 "WHERE CODIGO=:C"),
+                  {{QStringLiteral("C"), aVista}});
+    Dataset ds(&Con());
+    PrepararTitulo(ds, TituloReceber);
+    AbrirTitulo(ds, aVista);
+    TBaixaTitulo(ds, TituloReceber).Estornar();
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("QUITADO")).AsString(), QStringLiteral("N"));
+    EXPECT_EQ(Caixa(QStringLiteral("ESTORNO DE PAGAMENTO DO CONTAS A RECEBER DOCUMENTO Nº :V-1/001")), 0);
+    EXPECT_EQ(saldoCaixa(), antes);
+
+    // Settled now for real: 80,00 in; reversed: 80,00 out; settled again for 70,00 and reversed: 70,00 out.
+    for (const Currency pago : {Currency(80), Currency(70)}) {
+        Dataset t(&Con());
+        Digitar(t, TituloReceber, aVista, QDate::currentDate(), pago);
+        TBaixaTitulo(t, TituloReceber).Baixar(false);
+        EXPECT_EQ(saldoCaixa(), antes + pago);
+        TBaixaTitulo(t, TituloReceber).Estornar();
+        EXPECT_EQ(saldoCaixa(), antes);
+    }
+}

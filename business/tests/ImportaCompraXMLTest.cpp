@@ -59,6 +59,15 @@ protected:
     QString Assinada(const QString& amostra, bool cnpjNaExtensao = false) {
         return AmostraAssinada(amostra, assinadas.path(), cnpjNaExtensao);
     }
+    // The session's company is the invoice's addressee.
+    void Destinataria(const TNFe& nfe) {
+        Con().ExecSQL(QStringLiteral("UPDATE CONFIG_PARAMETROS SET CNPJ=:D WHERE EMPRESA=1"),
+                      {{QStringLiteral("D"), nfe.Dest.CNPJCPF}});
+    }
+    void SetUp() override {
+        TFinanceiroDemo::SetUp();
+        Destinataria(Ler(ComFrete));
+    }
     TImportaCompraXML importacao;
     QTemporaryDir assinadas;
 };
@@ -72,6 +81,7 @@ TEST_F(ImportacaoCompra, CadaAmostraValidaViraUmaCompra) {
     for (const QString& nome : amostras) {
         SCOPED_TRACE(nome.toStdString());
         const TNFe nfe = Ler(Amostras + nome);
+        Destinataria(nfe);
         const int codigo = importacao.ImportarArquivo(Assinada(Amostras + nome));
         ASSERT_GT(codigo, 0);
         const Params c{{QStringLiteral("C"), codigo}};
@@ -143,6 +153,11 @@ TEST_F(ImportacaoCompra, CadaAmostraValidaViraUmaCompra) {
         }
 
         const Params nota{{QStringLiteral("N"), QString::number(nfe.Ide.nNF)}};
+        // What the purchase owes never exceeds the invoice.
+        EXPECT_LE(
+            Moeda(QStringLiteral("SELECT COALESCE(SUM(VALOR), 0) FROM FIN_CTAPAGAR WHERE NOTAFISCAL=:N"),
+                  nota),
+            nfe.Total.ICMSTot.vNF);
         if (nfe.Total.ICMSTot.vFrete > Currency()) {
             ++comFrete;
             const int transportadora = Parte(nfe.Transp.Transporta.CNPJCPF);
@@ -153,15 +168,11 @@ TEST_F(ImportacaoCompra, CadaAmostraValidaViraUmaCompra) {
                       QStringLiteral("TRANSPORTADORA"));
             EXPECT_EQ(Contar(QStringLiteral("SELECT TRANSPORTADORA FROM COMPRAS WHERE CODIGO=:C"), c),
                       transportadora);
-            EXPECT_EQ(
-                Contar(QStringLiteral("SELECT COUNT(*) FROM FIN_CTAPAGAR WHERE ORIGEM='FRETE' AND "
-                                      "NOTAFISCAL=:N AND FORNECEDOR=:T AND VALOR=:V AND DOCUMENTO=:D AND "
-                                      "VENCIMENTO=CURRENT_DATE"),
-                       {{QStringLiteral("N"), QString::number(nfe.Ide.nNF)},
-                        {QStringLiteral("T"), transportadora},
-                        {QStringLiteral("V"), QVariant::fromValue(nfe.Total.ICMSTot.vFrete)},
-                        {QStringLiteral("D"), QStringLiteral("FRETE-%1").arg(nfe.Ide.nNF)}}),
-                1);
+            // The sample's one instalment is its whole vNF, freight included: the carrier gets no payable.
+            EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM FIN_CTAPAGAR WHERE ORIGEM='FRETE' AND "
+                                            "NOTAFISCAL=:N"),
+                             nota),
+                      0);
         } else {
             EXPECT_EQ(Contar(QStringLiteral(
                                  "SELECT COUNT(*) FROM FIN_CTAPAGAR WHERE ORIGEM='FRETE' AND NOTAFISCAL=:N"),
@@ -523,4 +534,65 @@ TEST_F(ImportacaoCompra, ArquivoHostilRecusadoAntesDeLer) {
         }
     }
     EXPECT_EQ(Linhas(), antes);
+}
+
+// A supplier's instalments that already charge the freight (their sum is the vNF that includes it) leave
+// the carrier without a payable of its own; instalments without it, or none, give the carrier its freight.
+TEST_F(ImportacaoCompra, FreteJaNasDuplicatasNaoEContadoDuasVezes) {
+    const struct {
+        const char *Duplicatas, *Frete, *NF;
+        bool PagarTransportadora;
+    } casos[] = {
+        {"64237.04", "7597.02", "64237.04", false},
+        {"56640.02", "7597.02", "64237.04", true},
+        {"", "7597.02", "64237.04", true},
+        {"30000,34237.04", "7597.02", "64237.04", false},
+    };
+    int numero = 90000;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Duplicatas);
+        TNFe nfe = Ler(ComFrete);
+        nfe.Ide.nNF = ++numero;
+        nfe.Total.ICMSTot.vFrete = Currency::Parse(QLatin1String(c.Frete));
+        nfe.Total.ICMSTot.vNF = Currency::Parse(QLatin1String(c.NF));
+        nfe.Cobr.Dup.Clear();
+        for (const QString& v :
+             QString::fromLatin1(c.Duplicatas).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            TDupCollectionItem& d = nfe.Cobr.Dup.Add();
+            d.nDup = QString::number(nfe.Cobr.Dup.Count());
+            d.dVenc = QDateTime(QDate(2026, 5, 10), QTime());
+            d.vDup = Currency::Parse(v);
+        }
+        ASSERT_GT(TImportaCompraXML::Importar(nfe), 0);
+        const Params nota{{QStringLiteral("N"), QString::number(numero)}};
+        EXPECT_EQ(
+            Contar(QStringLiteral("SELECT COUNT(*) FROM FIN_CTAPAGAR WHERE ORIGEM='FRETE' AND NOTAFISCAL=:N"),
+                   nota),
+            c.PagarTransportadora ? 1 : 0);
+        EXPECT_LE(
+            Moeda(QStringLiteral("SELECT COALESCE(SUM(VALOR), 0) FROM FIN_CTAPAGAR WHERE NOTAFISCAL=:N"),
+                  nota),
+            nfe.Total.ICMSTot.vNF);
+    }
+}
+
+// An invoice addressed to another company or person is refused before anything is written, naming the
+// addressee; the company's own CNPJ written with punctuation still matches.
+TEST_F(ImportacaoCompra, NotaDeOutroDestinatarioRecusadaSemGravar) {
+    const TNFe nfe = Ler(ComFrete);
+    const QList<int> antes = Linhas();
+    for (const char* empresa : {"11.222.333/0001-81", ""}) {
+        Con().ExecSQL(QStringLiteral("UPDATE CONFIG_PARAMETROS SET CNPJ=:D WHERE EMPRESA=1"),
+                      {{QStringLiteral("D"), QString::fromLatin1(empresa)}});
+        duplo->Mensagens.clear();
+        EXPECT_EQ(importacao.ImportarArquivo(Assinada(ComFrete)), 0) << empresa;
+        EXPECT_EQ(Linhas(), antes);
+        ASSERT_FALSE(duplo->Mensagens.isEmpty());
+        EXPECT_TRUE(duplo->Mensagens.last().texto.contains(
+            QStringLiteral("Esta NF-e não é destinada a esta empresa.\r\n\r\nDestinatário: %1 (%2)")
+                .arg(nfe.Dest.xNome.trimmed(), nfe.Dest.CNPJCPF)))
+            << duplo->Mensagens.last().texto.toStdString();
+    }
+    Con().ExecSQL(QStringLiteral("UPDATE CONFIG_PARAMETROS SET CNPJ='681.615.256-50' WHERE EMPRESA=1"));
+    EXPECT_GT(importacao.ImportarArquivo(Assinada(ComFrete)), 0);
 }

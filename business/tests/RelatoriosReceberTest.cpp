@@ -86,9 +86,10 @@ TEST_F(RelatoriosReceber, ExtratoComTudoEmTodosListaOsTitulosDaEmpresaNaOrdem) {
     EXPECT_TRUE(t.contains(QStringLiteral("Totais =>")));
     EXPECT_TRUE(t.contains(QRegularExpression(QStringLiteral("Totais =>\\s+300,00\\s+210,00"))));
     EXPECT_TRUE(t.contains(QRegularExpression(QStringLiteral("Totais =>\\s+50,00\\s+50,00"))));
-    EXPECT_TRUE(t.contains(QRegularExpression(QStringLiteral("A Receber:\\s+350,00"))));
+    // The complementary T-03 is the rest of a title already counted: paid, but not receivable again.
+    EXPECT_TRUE(t.contains(QRegularExpression(QStringLiteral("A Receber:\\s+300,00"))));
     EXPECT_TRUE(t.contains(QRegularExpression(QStringLiteral("Valor Pago:\\s+260,00"))));
-    EXPECT_TRUE(t.contains(QRegularExpression(QStringLiteral("Saldo a Receber:\\s+90,00"))));
+    EXPECT_TRUE(t.contains(QRegularExpression(QStringLiteral("Saldo a Receber:\\s+40,00"))));
     EXPECT_EQ(t.count(QStringLiteral("RECEBER ")) + t.count(QStringLiteral("RECEBER\n")), 1)
         << "T-04 sem situação";
     EXPECT_EQ(t.count(QRegularExpression(QStringLiteral("\\bPAGO\\b"))), 2);

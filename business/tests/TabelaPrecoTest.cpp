@@ -35,6 +35,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 namespace {
 
 TEST(AjusteDePreco, PorTipoEPercentual) {
@@ -164,6 +166,26 @@ TEST_F(TabelaPreco, ErroNaGeracaoNaoESucessoENemMudaATabela) {
     EXPECT_EQ(Revisao(), QDate(2020, 1, 2));
     EXPECT_FALSE(processo.Importando());
     EXPECT_FALSE(Con().InTransaction());
+}
+
+// While the generation runs the window takes input: what another screen saves then on the session's
+// connection is its own work, kept when the generation fails and rolls its rows back.
+TEST_F(TabelaPreco, GeracaoNaoLevaJuntoOQueOutraTelaGrava) {
+    TProcessoTabelaPreco processo;
+    processo.GerarTabela(1, {true, false});
+    processo.AoAvancar = [&](int feitos, int) {
+        if (feitos == 1) {
+            EXPECT_FALSE(Con().InTransaction());
+            Con().ExecSQL(QStringLiteral("UPDATE CAD_PRODUTOS SET DESCRICAO='ROLO DE LA' WHERE CODIGO=61"));
+        }
+        if (feitos == 3) throw std::runtime_error("falha no meio");
+    };
+    mensagens->Respostas = {true};
+    EXPECT_ANY_THROW(processo.GerarTabela(1, {}));
+    EXPECT_EQ(Itens(), (QStringList{QStringLiteral("Z-A=0.00"), QStringLiteral("Z-B=90.00")}));
+    EXPECT_EQ(
+        Con().QueryValue(QStringLiteral("SELECT DESCRICAO FROM CAD_PRODUTOS WHERE CODIGO=61")).toString(),
+        QStringLiteral("ROLO DE LA"));
 }
 
 // The child of the kill tests: one process over table 1 of the database the parent names, killed with

@@ -29,6 +29,8 @@ TEST_F(TelaCompra, AdicionarComXMLImportaEMostraACompraSomenteLeitura) {
     tela->BtnAdicionar->click();
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM COMPRAS WHERE ORIGEM='XML'")), 0);
 
+    // The sample's addressee is the company.
+    Con().ExecSQL(QStringLiteral("UPDATE CONFIG_PARAMETROS SET CNPJ='681.615.256-50' WHERE EMPRESA=1"));
     QTemporaryDir pasta;
     const QString assinada = AmostraAssinada(ComFrete, pasta.path());
     tela->EscolherArquivo = [&assinada] { return assinada; };
@@ -37,11 +39,12 @@ TEST_F(TelaCompra, AdicionarComXMLImportaEMostraACompraSomenteLeitura) {
     EXPECT_EQ(tela->Compra->NotaFiscal(), QStringLiteral("47428"));
     EXPECT_EQ(tela->GridItens->model()->rowCount(), 6);
     EXPECT_EQ(tela->GridPagar->model()->rowCount(), 1);
-    EXPECT_EQ(tela->GridFrete->model()->rowCount(), 1);
+    // Its one instalment already charges the freight: nothing more is owed to the carrier.
+    EXPECT_EQ(tela->GridFrete->model()->rowCount(), 0);
     EXPECT_FALSE(tela->gbCabecalho->isEnabled());
     EXPECT_FALSE(tela->GridItens->model()->flags(tela->GridItens->model()->index(0, 0)) & Qt::ItemIsEditable);
     EXPECT_TRUE(tela->LbTotaisItens->text().endsWith(QStringLiteral("Val. Total: 294,64")));
-    EXPECT_EQ(tela->LbTotalFrete->text(), QStringLiteral("R$ 52,64"));
+    EXPECT_EQ(tela->LbTotalFrete->text(), QStringLiteral("R$ 0,00"));
 
     // The same file again: refused, and the purchase stays on the screen.
     tela->BtnAdicionar->click();

@@ -140,10 +140,13 @@ struct TSomas {
 
 void PreencherItem(const TVendaNFe& v, const TItemVendaNFe& i, int numero, TNFe& nfe, TSomas& somas) {
     const int regime = v.Emitente.RegimeTributario;
+    // The unit price as the sale stores it (four decimals), the gross value rounded once to cents: vProd is
+    // qCom x vUnCom, and gross less discount is what the sale and its instalments add up.
     const Currency q = R(i.Quantidade, 4);
-    const Currency u = R(i.ValorUnitario, 3);
+    const Currency u = R(i.ValorUnitario, 4);
+    const Currency bruto = R(u * q, 2);
     const Currency icmsItem = R(i.ValorICMS, 3);
-    const Currency d = q > Currency() ? R(i.ValorDesconto, 3) : Currency();
+    const Currency d = q > Currency() ? R(i.ValorDesconto, 2) : Currency();
 
     TDetCollectionItem& det = nfe.Det.Add();
     TProd& p = det.Prod;
@@ -154,22 +157,22 @@ void PreencherItem(const TVendaNFe& v, const TItemVendaNFe& i, int numero, TNFe&
     p.CFOP = QString::number(i.CFOP);
     p.uCom = p.uTrib = i.Und;
     p.qCom = p.qTrib = q;
-    p.vUnCom = p.vUnTrib = R(u, 3).ToDouble();
-    p.vProd = R(u * q, 3);
-    p.vDesc = R(d, 3);
+    p.vUnCom = p.vUnTrib = u.ToDouble();
+    p.vProd = bruto;
+    p.vDesc = d;
     p.IndTot = itSomaTotalNFe;
     p.NCM = i.NCM;
     p.CEST = i.CEST;
 
-    somas.Descontos = R(somas.Descontos + d, 3);
-    somas.Produtos = R(somas.Produtos + p.vProd, 3);
+    somas.Descontos += d;
+    somas.Produtos += p.vProd;
 
     const TProdutoNFe& prod = i.Produto;
     const int origem = InteiroOuZero(prod.IDCSTOrigem);
     const int idCST = InteiroOuZero(prod.IDCSTICMS);
     const int idCSOSN = InteiroOuZero(prod.IDCSOSNICMS);
     if (regime == 1 && idCSOSN == 900) {
-        somas.BaseSN += R(u * q, 2);
+        somas.BaseSN += bruto;
         somas.ICMSSN += icmsItem;
     }
 
@@ -187,7 +190,7 @@ void PreencherItem(const TVendaNFe& v, const TItemVendaNFe& i, int numero, TNFe&
     icms.modBC = dbiValorOperacao;
     icms.pICMS = R(i.ICMS, 3);
     icms.vICMS = icmsItem;
-    icms.vBC = R(u * q, 3);
+    icms.vBC = bruto;
     if (regime == 1) {
         icms.vBC = Currency();
         if (icms.CST != cst60) icms.pICMS = icms.vICMS = Currency();
@@ -294,9 +297,9 @@ void MontarNFeVenda(const TVendaNFe& v, const TOpcoesNFeVenda& o, TNFe& nfe) {
         tot.vBC = R(v.ICMSBaseCalculo, 3);
         tot.vICMS = R(v.ICMSValor, 3);
     }
-    tot.vProd = R(somas.Produtos, 3);
-    tot.vDesc = R(somas.Descontos, 3);
-    tot.vNF = R(somas.Produtos - somas.Descontos, 3);
+    tot.vProd = somas.Produtos;
+    tot.vDesc = somas.Descontos;
+    tot.vNF = somas.Produtos - somas.Descontos;
 
     PreencherTransporte(v, nfe.Transp);
     PreencherCobrancaEPagamento(v, nfe);

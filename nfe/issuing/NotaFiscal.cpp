@@ -93,9 +93,10 @@ void EscreverCabecalho(TCabecalhoNotaFiscal& n) {
     QStringList sets;
     for (const QString& c : colunas)
         sets << c + Q("=:") + c;
-    ConexaoSessao().ExecSQL(
+    AlterarRegistro(
+        ConexaoSessao(),
         Q("UPDATE VENDAS SET %1 WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA").arg(sets.join(Q(", "))),
-        ParametrosCabecalho(n));
+        ParametrosCabecalho(n), Q("a venda %1").arg(n.Codigo));
 }
 
 QString Texto(const Dataset& q, const char* campo) {
@@ -163,8 +164,9 @@ void GravarItemNoBanco(const TCabecalhoNotaFiscal& n, TItemNotaFiscal& i) {
     QStringList sets;
     for (const QString& c : colunas)
         sets << c + Q("=:") + c;
-    ConexaoSessao().ExecSQL(
-        Q("UPDATE VENDAS_ITENS SET %1 WHERE ID=:ID AND CODIGO=:CODIGO").arg(sets.join(Q(", "))), p);
+    AlterarRegistro(ConexaoSessao(),
+                    Q("UPDATE VENDAS_ITENS SET %1 WHERE ID=:ID AND CODIGO=:CODIGO").arg(sets.join(Q(", "))),
+                    p, Q("o item %1 da venda %2").arg(i.ID).arg(n.Codigo));
 }
 
 } // namespace
@@ -313,15 +315,18 @@ bool TNotaFiscal::Gravar(TCabecalhoNotaFiscal& n) {
     return true;
 }
 
+Currency TNotaFiscal::ValorBruto(const TItemNotaFiscal& i) {
+    return R(R(i.Quantidade, 4) * R(i.ValorUnitario, 4), 2);
+}
+
+// The unit price keeps its four decimals: the gross value is quantity x price rounded once to cents (the
+// invoice's vProd), the discount is rounded once too, and the item's total is the one less the other, so
+// the sale, its instalments and the invoice add up the same cents.
 void TNotaFiscal::CalcularItem(TItemNotaFiscal& i) {
     if (i.Quantidade <= Currency()) i.Quantidade = Currency::FromInt64(1);
-    const Currency q = R(i.Quantidade, 4);
-    const Currency u = R(i.ValorUnitario, 2);
-    const Currency p = R(i.Desconto, 2);
-    const Currency d = R(ValorPercentual(u, p), 2);
-    const Currency liquido = R(u - d, 2);
-    i.ValorDesconto = R(d * q, 2);
-    i.ValorTotal = R(q * liquido, 2);
+    const Currency bruto = ValorBruto(i);
+    i.ValorDesconto = R(R(i.Quantidade, 4) * R(i.ValorUnitario, 4) * R(i.Desconto, 2) / 100, 2);
+    i.ValorTotal = bruto - i.ValorDesconto;
 }
 
 void TNotaFiscal::CalcularICMSItem(TItemNotaFiscal& i) {
@@ -330,6 +335,10 @@ void TNotaFiscal::CalcularICMSItem(TItemNotaFiscal& i) {
     const Currency liquido = R(R(i.ValorUnitario, 4) - descontoUnitario, 4);
     const Currency icmsUnitario = R(liquido * R(i.ICMS, 4) / 100, 4);
     i.ValorICMS = R(q * icmsUnitario, 3);
+    // Under the Simples Nacional the invoice states ICMS only for CSOSN 900 items: the sale says the same.
+    if (GParametros && GParametros->Empresa.REGIME_TRIB == 1 &&
+        CampoProduto(i.Produto, Q("IDCSOSNICMS")).trimmed() != Q("900"))
+        i.ValorICMS = Currency();
 }
 
 void TNotaFiscal::CarregarDadosProduto(TItemNotaFiscal& i, bool clienteMesmaUF) {
@@ -400,12 +409,32 @@ bool TNotaFiscal::Excluir(const TCabecalhoNotaFiscal& n) {
     return true;
 }
 
+QString TNotaFiscal::VendaDoPedido(int pedido) {
+    // A cancelled sale (or one whose number was voided) lets its order go; any other keeps it.
+    const ResultSet r = ConexaoSessao().Query(
+        Q("SELECT FIRST 1 CODIGO, COALESCE(NOTAFISCAL, 0) FROM VENDAS WHERE EMPRESA=:EMPRESA AND "
+          "PEDIDO=:PEDIDO AND COALESCE(STATUS, 'N') <> 'C' AND COALESCE(OPERACAO, 'S') NOT IN ('C', 'I') "
+          "ORDER BY CODIGO"),
+        {{Q("EMPRESA"), EmpresaSessao()}, {Q("PEDIDO"), pedido}});
+    if (r.Linhas.empty()) return {};
+    const int nota = r.Linhas[0][1].toInt();
+    return Q("venda %1").arg(r.Linhas[0][0].toInt()) +
+           (nota > 0 ? Q(" (Nota Fiscal %1)").arg(nota) : QString());
+}
+
 int TNotaFiscal::ImportarPedido(int pedido) {
     auto cab = Abrir(Q("SELECT * FROM VIEW_PEDIDOSVENDAS WHERE EMPRESA=:EMPRESA AND CODIGO=:CODIGO"), pedido);
     if (cab->IsEmpty()) return 0;
     const int cliente = Inteiro(*cab, "CLIENTE");
     if (ClienteBloqueado(cliente)) {
         AvisoSistema(Q("Venda não autorizada!\r\nO cliente que você selecionou está com crédito bloqueado"));
+        return 0;
+    }
+    if (const QString venda = VendaDoPedido(pedido); !venda.isEmpty()) {
+        MensagemAlerta(Q("O pedido %1 já está na %2. Cancele ou exclua essa venda para faturar o pedido "
+                         "novamente.")
+                           .arg(pedido)
+                           .arg(venda));
         return 0;
     }
     TCabecalhoNotaFiscal n = Nova();
@@ -433,9 +462,16 @@ int TNotaFiscal::ImportarPedido(int pedido) {
         i.NCM = CampoProduto(i.Produto, Q("IDNCM"));
         i.Quantidade = Moeda(*itens, "QUANTIDADE");
         i.ValorUnitario = R(Moeda(*itens, "VALOR_UNIT"), 4);
+        i.Desconto = Moeda(*itens, "DESCONTO");
+        if (CampoProduto(i.Produto, Q("DESCRICAO")).isEmpty()) {
+            MensagemInformacao(Q("Produto informado \"%1\" não existe").arg(i.Produto));
+            continue;
+        }
         CarregarDadosProduto(i, mesmaUF);
-        if (CampoProduto(i.Produto, Q("DESCRICAO")).isEmpty()) continue;
         CalcularItem(i);
+        // The order's own discount, so that the invoice comes to the order's total.
+        i.ValorDesconto = Moeda(*itens, "VLR_DESCONTO");
+        i.ValorTotal = ValorBruto(i) - i.ValorDesconto;
         CalcularICMSItem(i);
         GravarItemNoBanco(n, i);
     }

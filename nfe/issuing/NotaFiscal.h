@@ -54,6 +54,8 @@ public:
     // reference is refused (false). The header must be saved.
     static bool GravarItem(TCabecalhoNotaFiscal& nota, TItemNotaFiscal& item);
 
+    // Quantity x unit price (four decimals each) rounded once to cents: the item's gross value.
+    static Currency ValorBruto(const TItemNotaFiscal& item);
     static void CalcularItem(TItemNotaFiscal& item);
     static void CalcularICMSItem(TItemNotaFiscal& item);
     // Empty fields from the product; clienteMesmaUF chooses the default CFOP.
@@ -65,8 +67,12 @@ public:
     static bool PodeAlterar(const TCabecalhoNotaFiscal& nota);
     static bool Excluir(const TCabecalhoNotaFiscal& nota);
 
-    // A new document from the sales order with its items; 0 when refused (blocked customer).
+    // A new document from the sales order with its items and their discounts; 0 when refused (blocked
+    // customer, or the order already in a sale that is not cancelled). Items whose product does not exist
+    // are left out, each with its message.
     static int ImportarPedido(int pedido);
+    // The sale that is not cancelled holding the order ("venda 12 (Nota Fiscal 40)"), empty when none.
+    static QString VendaDoPedido(int pedido);
 };
 
 // Guards lifted only in a developer build with the developer marker present.

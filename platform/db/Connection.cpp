@@ -675,6 +675,13 @@ bool Connection::InTransaction() const {
     return d->tra != nullptr;
 }
 
+void AlterarRegistro(Connection& conexao, const QString& sql, const Params& params, const QString& registro) {
+    if (conexao.ExecSQL(sql, params) == 0)
+        throw EVeloraErro(QStringLiteral("Não foi possível gravar %1: o registro não existe mais ou não pode "
+                                         "ser alterado.")
+                              .arg(registro));
+}
+
 int Connection::ExecSQL(const QString& sql, const Params& params) {
     return d->Executar(sql, params).LinhasAfetadas;
 }

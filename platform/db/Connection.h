@@ -102,6 +102,11 @@ private:
     friend class Cursor;
 };
 
+// A statement that changes one known row by its key: when it changes none (the row is gone, or the
+// statement's conditions no longer hold for it) that is an error naming what was to be written, never a
+// silent success.
+void AlterarRegistro(Connection& conexao, const QString& sql, const Params& params, const QString& registro);
+
 // The rows of one SELECT, fetched on demand (Connection::OpenCursor).
 class Cursor {
 public:

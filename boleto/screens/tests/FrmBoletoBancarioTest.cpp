@@ -6,6 +6,7 @@
 #include "app/Telas.h"
 #include "boleto/VzBoleto.h"
 #include "boleto/print/VzBoletoFCFortes.h"
+#include "boleto/screens/GeracaoBoletos.h"
 #include "boleto/screens/RegistroTelas.h"
 #include "nfe/issuing/BaseDados.h"
 #include "platform/core/Caminhos.h"
@@ -30,6 +31,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -324,6 +326,61 @@ TEnderecoEmpresa EmpresaDaRemessa() {
     TEnderecoEmpresa empresa;
     empresa.CNPJ = QStringLiteral("11.222.333/0001-81");
     return empresa;
+}
+
+// The payer's kind and district come from the customer: a company's CNPJ is declared as a company, a
+// person's CPF as a person, in the 400 detail (219-220) and the 240 segment Q (18, district 114-128).
+TEST_F(BoletoBancario, PagadorPessoaEBairroDoCliente) {
+    PrepararBradesco(Con());
+    struct {
+        int cliente;
+        const char *tipo400, *tipo240;
+    } pagadores[] = {{2, "02", "2"}, {3, "01", "1"}};
+    for (const auto& p : pagadores)
+        NovoReceber(Con(), QDate(2030, 1, 10 + p.cliente), QStringLiteral("PB/%1").arg(p.cliente), {},
+                    p.cliente);
+    for (const TVzLayoutRemessa layout : {TVzLayoutRemessa::c400, TVzLayoutRemessa::c240}) {
+        const bool cnab400 = layout == TVzLayoutRemessa::c400;
+        Con().ExecSQL(
+            QStringLiteral("UPDATE FIN_CTARECEBER SET GERARREMESSA='N' WHERE VENCIMENTO>='2030-01-01'"));
+        TVzBoleto boleto;
+        TGeracaoBoletos geracao(Con(), boleto);
+        const QStringList arquivos = geracao.GerarRemessa(Configuracao, Periodo(1), EmpresaDaRemessa(),
+                                                          layout, QStringLiteral("Pagável"));
+        ASSERT_EQ(arquivos.size(), 1);
+        QFile f(arquivos[0]);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QList<QByteArray> detalhes;
+        for (const QByteArray& l : f.readAll().split('\n'))
+            if (cnab400 ? l.startsWith('1') : (l.size() > 13 && l.at(7) == '3' && l.at(13) == 'Q'))
+                detalhes << l;
+        f.close();
+        QFile::remove(arquivos[0]);
+        ASSERT_EQ(detalhes.size(), 2) << cnab400;
+        for (const auto& p : pagadores) {
+            const QString documento =
+                Valor(QStringLiteral("SELECT CPF_CNPJ FROM CAD_CLIENTES WHERE CODIGO=:C"), p.cliente)
+                    .toString()
+                    .remove(QRegularExpression(QStringLiteral("\\D")));
+            // The payer's line: its document right-aligned in 221-234 (400) or 19-33 (240).
+            QString linha;
+            for (const QByteArray& d : detalhes)
+                if ((cnab400 ? d.mid(220, 14) : d.mid(18, 15)).endsWith(documento.toLatin1()))
+                    linha = QString::fromLatin1(d);
+            ASSERT_FALSE(linha.isEmpty()) << p.cliente << " " << cnab400;
+            if (cnab400) {
+                EXPECT_EQ(linha.mid(218, 2), QLatin1String(p.tipo400)) << p.cliente;
+            } else {
+                const QString bairro =
+                    Valor(QStringLiteral("SELECT BAIRRO FROM CAD_CLIENTES WHERE CODIGO=:C"), p.cliente)
+                        .toString();
+                ASSERT_FALSE(bairro.isEmpty());
+                EXPECT_EQ(linha.mid(17, 1), QLatin1String(p.tipo240)) << p.cliente;
+                EXPECT_EQ(linha.mid(113, 15).trimmed().toUpper(), bairro.left(15).trimmed().toUpper())
+                    << p.cliente;
+            }
+        }
+    }
 }
 
 // The child of the crash test: a CNAB 400 remittance of January 2030, through the test's Firebird server,

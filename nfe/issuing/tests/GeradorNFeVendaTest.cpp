@@ -151,15 +151,55 @@ TEST(NFeDaVenda, ArredondamentoDosItensESomas) {
     v.Itens << segundo << semQuantidade;
     const TNFe nfe = Montar(v);
     ASSERT_EQ(nfe.Det.Count(), 3);
-    EXPECT_DOUBLE_EQ(nfe.Det[0].Prod.vUnCom, 3.333);
-    EXPECT_EQ(nfe.Det[0].Prod.vProd, C("8.332"));
-    EXPECT_EQ(nfe.Det[1].Prod.vProd, C("8.328"));
+    // The unit price keeps its four decimals; quantity x price is rounded once, to cents.
+    EXPECT_DOUBLE_EQ(nfe.Det[0].Prod.vUnCom, 3.3333);
+    EXPECT_EQ(nfe.Det[0].Prod.vProd, C("8.33"));
+    EXPECT_EQ(nfe.Det[1].Prod.vProd, C("8.33"));
     EXPECT_EQ(nfe.Det[1].Prod.vDesc, C("0.5"));
     EXPECT_EQ(nfe.Det[2].Prod.vDesc, Currency());
     EXPECT_EQ(nfe.Det[2].Prod.nItem, 3);
     EXPECT_EQ(nfe.Total.ICMSTot.vProd, C("16.66"));
     EXPECT_EQ(nfe.Total.ICMSTot.vDesc, C("0.5"));
     EXPECT_EQ(nfe.Total.ICMSTot.vNF, C("16.16"));
+}
+
+// Prices with more than two decimals (a price table's margin): vProd is qCom x vUnCom to the cent, and the
+// invoice, its billing and its payment all come to the sale's total, discount or not.
+TEST(NFeDaVenda, PrecoComQuatroDecimaisFechaComAVenda) {
+    struct {
+        const char *qtde, *unit, *desconto, *vUnCom, *vProd, *vNF;
+    } casos[] = {
+        {"10", "9.072", "0", "9.072", "90.72", "90.72"},
+        {"10", "9.072", "9.07", "9.072", "90.72", "81.65"},
+        {"3", "16.6662", "0", "16.6662", "50.00", "50.00"},
+        {"3", "16.6662", "5.00", "16.6662", "50.00", "45.00"},
+    };
+    for (const auto& c : casos) {
+        TVendaNFe v = Venda();
+        v.FormaPagto = 1;
+        v.Itens[0].Quantidade = C(c.qtde);
+        v.Itens[0].ValorUnitario = C(c.unit);
+        v.Itens[0].ValorDesconto = C(c.desconto);
+        // What the sale recorded for the same item: gross less discount.
+        v.TotalNF = C(c.vNF);
+        TParcelaNFe parcela;
+        parcela.Parcela = S("1");
+        parcela.Vencimento = QDate(2026, 4, 1);
+        parcela.Valor = C(c.vNF);
+        v.Parcelas = {parcela};
+        const TNFe nfe = Montar(v);
+        const TProd& p = nfe.Det[0].Prod;
+        EXPECT_DOUBLE_EQ(p.vUnCom, C(c.vUnCom).ToDouble()) << c.unit;
+        EXPECT_EQ(p.vProd, C(c.vProd)) << c.unit;
+        EXPECT_EQ(p.vProd, (p.qCom * Currency::FromDouble(p.vUnCom)).RoundABNT(2)) << c.unit;
+        EXPECT_EQ(p.vDesc, C(c.desconto)) << c.unit;
+        EXPECT_EQ(nfe.Total.ICMSTot.vProd, C(c.vProd)) << c.unit;
+        EXPECT_EQ(nfe.Total.ICMSTot.vNF, C(c.vNF)) << c.unit;
+        EXPECT_EQ(nfe.Cobr.Fat.vLiq, C(c.vNF)) << c.unit;
+        ASSERT_EQ(nfe.pag.Count(), 1) << c.unit;
+        EXPECT_EQ(nfe.pag[0].vPag, C(c.vNF)) << c.unit;
+        EXPECT_EQ(nfe.Cobr.Dup[0].vDup, C(c.vNF)) << c.unit;
+    }
 }
 
 TEST(NFeDaVenda, PagamentoECobranca) {

@@ -4,11 +4,14 @@
 #include "app/Parametros.h"
 #include "app/Sistema.h"
 #include "app/Usuario.h"
+#include "nfe/issuing/tests/VendaNFeTeste.h"
 #include "testsupport/MoedaTeste.h"
 #include "testsupport/app/SessaoTeste.h"
 #include "testsupport/ui/MensageiroTeste.h"
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 namespace {
 
@@ -41,6 +44,14 @@ protected:
         return i;
     }
     QVariant Valor(const QString& sql, int codigo) { return Con().QueryValue(sql, {{S("C"), codigo}}); }
+    Currency Moeda(const char* sql, int codigo) { return Valor(S(sql), codigo).value<Currency>(); }
+    void Regime(int regime) {
+        Con().ExecSQL(S("UPDATE CONFIG_PARAMETROS SET REGIME_TRIB=:R WHERE EMPRESA=1"), {{S("R"), regime}});
+        CarregarParametros();
+    }
+    int Pedido(std::initializer_list<std::tuple<const char*, const char*, const char*, const char*>> itens) {
+        return NovoPedidoTeste(Con(), 2, itens);
+    }
 
     TMensageiroTeste::Instalado duplo;
 };
@@ -88,6 +99,7 @@ TEST_F(EmissaoNFe, CabecalhoExigeCFOPECliente) {
 }
 
 TEST_F(EmissaoNFe, ItemCalculadoEGravado) {
+    Regime(3);
     TCabecalhoNotaFiscal n = NotaSalva();
     TItemNotaFiscal i = Item("MART-27", "3", "9.99", "10");
     ASSERT_TRUE(TNotaFiscal::GravarItem(n, i));
@@ -222,6 +234,123 @@ TEST_F(EmissaoNFe, ImportarPedido) {
     ASSERT_FALSE(duplo->Mensagens.isEmpty());
     EXPECT_EQ(duplo->Mensagens.last().texto,
               S("Venda não autorizada!\r\nO cliente que você selecionou está com crédito bloqueado"));
+}
+
+// A unit price with more than two decimals keeps them: the item's gross value is quantity x price rounded
+// once, the discount once, and the sale's total is their difference to the cent.
+TEST_F(EmissaoNFe, PrecoComQuatroDecimais) {
+    struct {
+        const char *qtde, *unit, *desconto, *vlrDesconto, *total;
+    } casos[] = {
+        {"10", "9.072", "0", "0", "90.72"},
+        {"10", "9.072", "10", "9.07", "81.65"},
+        {"3", "16.6662", "0", "0", "50.00"},
+        {"3", "16.6662", "10", "5.00", "45.00"},
+    };
+    for (const auto& c : casos) {
+        TCabecalhoNotaFiscal n = NotaSalva();
+        TItemNotaFiscal i = Item("MART-27", c.qtde, c.unit, c.desconto);
+        ASSERT_TRUE(TNotaFiscal::GravarItem(n, i));
+        const TItemNotaFiscal gravado = TNotaFiscal::Itens(n.Codigo).at(0);
+        EXPECT_EQ(gravado.ValorUnitario, C(c.unit)) << c.unit;
+        EXPECT_EQ(gravado.ValorDesconto, C(c.vlrDesconto)) << c.unit << " " << c.desconto;
+        EXPECT_EQ(gravado.ValorTotal, C(c.total)) << c.unit << " " << c.desconto;
+        EXPECT_EQ(Moeda("SELECT TOTAL_NF FROM VENDAS WHERE CODIGO=:C", n.Codigo), C(c.total)) << c.unit;
+    }
+}
+
+// The sale's ICMS is the invoice's: under the Simples Nacional only CSOSN 900 items carry it.
+TEST_F(EmissaoNFe, ICMSDaVendaPeloRegime) {
+    struct {
+        int regime;
+        const char* csosn;
+        const char* icms;
+    } casos[] = {{1, "102", "0"}, {1, "900", "3.24"}, {3, "102", "3.24"}};
+    for (const auto& c : casos) {
+        Regime(c.regime);
+        Con().ExecSQL(S("UPDATE CAD_PRODUTOS SET IDCSOSNICMS=:S WHERE REFERENCIA='CF-6X100' AND EMPRESA=1"),
+                      {{S("S"), S(c.csosn)}});
+        TCabecalhoNotaFiscal n = NotaSalva();
+        // 18 % of 2 x 9.00.
+        TItemNotaFiscal i = Item("CF-6X100", "2", "9");
+        ASSERT_TRUE(TNotaFiscal::GravarItem(n, i));
+        EXPECT_EQ(i.ValorICMS, C(c.icms)) << c.regime << " " << c.csosn;
+        EXPECT_EQ(Moeda("SELECT ICMS_VALOR FROM VENDAS WHERE CODIGO=:C", n.Codigo), C(c.icms))
+            << c.regime << " " << c.csosn;
+    }
+}
+
+// The order's discounts come with its items: the invoice comes to the order's total.
+TEST_F(EmissaoNFe, PedidoImportadoComSeusDescontos) {
+    const int pedido = Pedido({{"PAR-4X40", "50", "9.60", "5"}, {"CF-6X100", "10", "9.072", "2.5"}});
+    const Currency totalPedido =
+        Con()
+            .QueryValue(S("SELECT VLR_TOTAL FROM PEDIDOS WHERE CODIGO=:P"), {{S("P"), pedido}})
+            .value<Currency>();
+    // 480.00 - 24.00 and 90.72 - 2.27.
+    ASSERT_EQ(totalPedido, C("544.45"));
+    const int venda = TNotaFiscal::ImportarPedido(pedido);
+    ASSERT_GT(venda, 0);
+    const QVector<TItemNotaFiscal> itens = TNotaFiscal::Itens(venda);
+    ASSERT_EQ(itens.size(), 2);
+    EXPECT_EQ(itens[0].Desconto, C("5"));
+    EXPECT_EQ(itens[0].ValorDesconto, C("24"));
+    EXPECT_EQ(itens[1].ValorUnitario, C("9.072"));
+    EXPECT_EQ(itens[1].ValorDesconto, C("2.27"));
+    EXPECT_EQ(Moeda("SELECT VLR_DESCONTO FROM VENDAS WHERE CODIGO=:C", venda), C("26.27"));
+    EXPECT_EQ(Moeda("SELECT TOTAL_NF FROM VENDAS WHERE CODIGO=:C", venda), totalPedido);
+}
+
+// An order already in a sale that is not cancelled is refused, naming the sale; once that sale is cancelled
+// (or deleted) the order can be invoiced again.
+TEST_F(EmissaoNFe, PedidoJaFaturadoNaoEImportadoDeNovo) {
+    const int pedido = Pedido({{"CF-6X100", "1", "8.10", "0"}});
+    const int primeira = TNotaFiscal::ImportarPedido(pedido);
+    ASSERT_GT(primeira, 0);
+    const auto vendas = [&] {
+        return Con().QueryValue(S("SELECT COUNT(*) FROM VENDAS WHERE PEDIDO=:P"), {{S("P"), pedido}}).toInt();
+    };
+    struct {
+        const char *status, *operacao;
+        int nota;
+        const char* nomeada; // empty: the order is free again
+    } casos[] = {
+        {"N", "S", 0, "venda %1."},
+        {"S", "S", 57, "venda %1 (Nota Fiscal 57)."},
+        {"C", "S", 57, ""},
+        {"N", "C", 57, ""},
+    };
+    for (const auto& c : casos) {
+        duplo->Mensagens.clear();
+        Con().ExecSQL(S("UPDATE VENDAS SET STATUS=:S, OPERACAO=:O, NOTAFISCAL=:N WHERE CODIGO=:C"),
+                      {{S("S"), S(c.status)}, {S("O"), S(c.operacao)}, {S("N"), c.nota}, {S("C"), primeira}});
+        const int antes = vendas();
+        const int nova = TNotaFiscal::ImportarPedido(pedido);
+        if (*c.nomeada) {
+            EXPECT_EQ(nova, 0) << c.status << c.operacao;
+            EXPECT_EQ(vendas(), antes);
+            ASSERT_EQ(duplo->Mensagens.size(), 1) << c.status << c.operacao;
+            EXPECT_TRUE(duplo->Mensagens[0].texto.contains(S("O pedido %1 já está na ").arg(pedido) +
+                                                           S(c.nomeada).arg(primeira)))
+                << duplo->Mensagens[0].texto.toStdString();
+        } else {
+            EXPECT_GT(nova, 0) << c.status << c.operacao;
+            EXPECT_EQ(vendas(), antes + 1);
+            Con().ExecSQL(S("DELETE FROM VENDAS WHERE CODIGO=:C"), {{S("C"), nova}});
+        }
+    }
+}
+
+// An order item whose product does not exist is left out, and the user is told which.
+TEST_F(EmissaoNFe, PedidoComProdutoInexistente) {
+    const int pedido = Pedido({{"CF-6X100", "1", "8.10", "0"}, {"SUMIU-1", "2", "5", "0"}});
+    const int venda = TNotaFiscal::ImportarPedido(pedido);
+    ASSERT_GT(venda, 0);
+    const QVector<TItemNotaFiscal> itens = TNotaFiscal::Itens(venda);
+    ASSERT_EQ(itens.size(), 1);
+    EXPECT_EQ(itens[0].Produto, S("CF-6X100"));
+    ASSERT_EQ(duplo->Mensagens.size(), 1);
+    EXPECT_TRUE(duplo->Mensagens[0].texto.endsWith(S("Produto informado \"SUMIU-1\" não existe")));
 }
 
 } // namespace

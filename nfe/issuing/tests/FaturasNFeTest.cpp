@@ -1,0 +1,146 @@
+#include "nfe/issuing/FrmGeraParcelaNFe.h"
+
+#include "app/Global.h"
+#include "app/Parametros.h"
+#include "app/Sistema.h"
+#include "business/sales/CamposConsultaVenda.h"
+#include "business/sales/GeracaoParcelas.h"
+#include "nfe/issuing/tests/VendaNFeTeste.h"
+#include "platform/core/Excecoes.h"
+#include "platform/db/Connection.h"
+#include "testsupport/MoedaTeste.h"
+#include "testsupport/app/SessaoTeste.h"
+#include "testsupport/ui/MensageiroTeste.h"
+
+#include <QAbstractItemModel>
+#include <QLabel>
+#include <QTableView>
+
+#include <gtest/gtest.h>
+
+namespace faturas_nfe {
+
+QString T(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+// A document of customer 2 without payment form (47,70), concluded and numbered 42 as F7 leaves it before
+// the instalments dialog opens; form 2 (30/60/90) without its minimum instalment.
+class FaturasNFe : public TSessaoDemo {
+protected:
+    void SetUp() override {
+        TSessaoDemo::SetUp();
+        GSistema->SetEmpresa(1);
+        CarregarParametros();
+        Con().ExecSQL(T("UPDATE CAD_FORMAPAGTO SET PARCELAMINIMA=0 WHERE CODIGO=2"));
+        venda = NovaVendaNFeTeste(0);
+        Con().ExecSQL(T("UPDATE VENDAS SET STATUS='S', NOTAFISCAL=42 WHERE CODIGO=:C"), {{T("C"), venda}});
+    }
+    QVariant Coluna(const char* coluna) {
+        return Con().QueryValue(T("SELECT %1 FROM VENDAS WHERE CODIGO=:C").arg(T(coluna)), {{T("C"), venda}});
+    }
+    QStringList Parcelas() {
+        QStringList r;
+        const ResultSet rs = Con().Query(
+            T("SELECT CLIENTE, FORMA_PAGTO, VALOR FROM FIN_CTARECEBER WHERE IDVENDA=:V ORDER BY PARCELA"),
+            {{T("V"), venda}});
+        for (const auto& l : rs.Linhas)
+            r << T("%1 %2 %3").arg(l[0].toInt()).arg(l[1].toInt()).arg(l[2].value<Currency>().ToString(2));
+        return r;
+    }
+
+    TMensageiroTeste::Instalado duplo;
+    int venda = 0;
+};
+
+// The customer and payment form changed in the dialog go into the concluded sale, and the instalments
+// follow them: a sale concluded without a payment form gets its instalments.
+TEST_F(FaturasNFe, ClienteEFormaDoDialogoGravadosNaVendaConcluida) {
+    TFrmGeraParcelaNFe d(venda, 42, C("47.70"));
+    CamposConsultaVenda::MostrarCodigo(d.EdCliente, 3);
+    CamposConsultaVenda::MostrarCodigo(d.EdFormaPagto, 2);
+    d.BtnGerarParcelasClick();
+    EXPECT_EQ(Coluna("CLIENTE").toInt(), 3);
+    EXPECT_EQ(Coluna("FORMAPAGTO").toInt(), 2);
+    EXPECT_EQ(Parcelas(), (QStringList{T("3 2 15.90"), T("3 2 15.90"), T("3 2 15.90")}))
+        << duplo->Textos().join('|').toStdString();
+}
+
+// The save must change the sale's row: a sale gone, cancelled or already sent refuses a change with an
+// error, never silently; the same values again write nothing and are no error.
+TEST_F(FaturasNFe, AlteracaoQueNaoGravaNadaEErro) {
+    struct {
+        const char* sql; // what happened to the sale meanwhile
+        int cliente, forma;
+        bool erro;
+    } casos[] = {
+        {"UPDATE VENDAS SET STATUS='C' WHERE CODIGO=:C", 3, 2, true},
+        {"UPDATE VENDAS SET STATUS='S', NFE_TRANSMITIDO='SIM' WHERE CODIGO=:C", 3, 2, true},
+        {"UPDATE VENDAS SET NFE_TRANSMITIDO='CONTINGENCIA' WHERE CODIGO=:C", 3, 2, true},
+        {"UPDATE VENDAS SET NFE_TRANSMITIDO='SIM' WHERE CODIGO=:C", 2, 0, false},
+        {"UPDATE VENDAS SET NFE_TRANSMITIDO='NAO' WHERE CODIGO=:C", 3, 2, false},
+        {"DELETE FROM VENDAS WHERE CODIGO=:C", 4, 2, true},
+    };
+    for (const auto& c : casos) {
+        Con().ExecSQL(T(c.sql), {{T("C"), venda}});
+        if (c.erro) {
+            try {
+                TGeracaoParcelas::AtualizarVenda(venda, c.cliente, c.forma);
+                ADD_FAILURE() << c.sql;
+            } catch (const EVeloraErro& e) {
+                EXPECT_EQ(e.Mensagem(),
+                          T("Não foi possível gravar o cliente e a forma de pagamento da venda %1: "
+                            "o registro não existe mais ou não pode ser alterado.")
+                              .arg(venda));
+            }
+        } else {
+            EXPECT_NO_THROW(TGeracaoParcelas::AtualizarVenda(venda, c.cliente, c.forma)) << c.sql;
+            EXPECT_EQ(Coluna("CLIENTE").toInt(), c.cliente) << c.sql;
+        }
+    }
+}
+
+// "Valor" is typed in place and saved when the row is left, the total shown follows; a value of zero or
+// less, or a new value for an instalment already settled, is refused with its reason and the row keeps
+// what is stored.
+TEST_F(FaturasNFe, ValorDaParcelaEditadoNaGrade) {
+    Con().ExecSQL(T("UPDATE VENDAS SET FORMAPAGTO=2 WHERE CODIGO=:C"), {{T("C"), venda}});
+    TFrmGeraParcelaNFe d(venda, 42, C("47.70"));
+    d.BtnGerarParcelasClick();
+    QAbstractItemModel* m = d.GridParcelas->model();
+    int coluna = -1;
+    for (int i = 0; i < m->columnCount(); ++i)
+        if (m->headerData(i, Qt::Horizontal).toString() == T("Valor")) coluna = i;
+    ASSERT_GE(coluna, 0);
+    ASSERT_EQ(m->rowCount(), 3);
+    EXPECT_TRUE(m->flags(m->index(0, coluna)) & Qt::ItemIsEditable);
+
+    EXPECT_TRUE(m->setData(m->index(0, coluna), T("20,00"), Qt::EditRole));
+    EXPECT_EQ(Parcelas(), (QStringList{T("2 2 20.00"), T("2 2 15.90"), T("2 2 15.90")}));
+    EXPECT_EQ(d.LbTotal->text(), T("Valor Total: R$ 51,80"));
+
+    Con().ExecSQL(T("UPDATE FIN_CTARECEBER SET QUITADO='S' WHERE IDVENDA=:V AND PARCELA=2"),
+                  {{T("V"), venda}});
+    struct {
+        int linha;
+        const char* valor;
+        const char* motivo;
+    } recusas[] = {
+        {0, "0", "Informe um valor maior que zero para a parcela."},
+        {2, "-5", "Informe um valor maior que zero para a parcela."},
+        {1, "10,00", "está quitada: estorne a baixa antes de alterar o valor."},
+    };
+    for (const auto& r : recusas) {
+        duplo->Mensagens.clear();
+        EXPECT_FALSE(m->setData(m->index(r.linha, coluna), T(r.valor), Qt::EditRole)) << r.valor;
+        ASSERT_FALSE(duplo->Mensagens.isEmpty()) << r.valor;
+        EXPECT_TRUE(duplo->Textos().join('|').contains(T(r.motivo)))
+            << duplo->Textos().join('|').toStdString();
+        EXPECT_EQ(Parcelas(), (QStringList{T("2 2 20.00"), T("2 2 15.90"), T("2 2 15.90")})) << r.valor;
+    }
+    // The settled row's other columns are still typed into.
+    EXPECT_TRUE(m->setData(m->index(1, coluna), T("15,90"), Qt::EditRole));
+    EXPECT_EQ(d.LbTotal->text(), T("Valor Total: R$ 51,80"));
+}
+
+} // namespace faturas_nfe
