@@ -21,6 +21,7 @@
 #include "Usuario.h"
 #include "graficos/FrmDashboardGrafico.h"
 #include "platform/core/Funcoes.h"
+#include "platform/ui/Dicas.h"
 #include "platform/ui/ErroBanco.h"
 #include "platform/ui/LogExcecao.h"
 #include "platform/ui/Mensageiro.h"
@@ -372,6 +373,7 @@ void TFrmPrincipal::ExecutarInicio() {
     if (!ChecarEmitente()) return;
     StatusSplash(QStringLiteral("Checando configurações iniciais..."));
     if (GContinuarInicio) {
+        if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) AplicarEstiloDica(*app);
         GSistema->ExeName = QFileInfo(QApplication::applicationFilePath()).completeBaseName().toUpper();
         if (FrmSplash) FrmSplash->close();
     }

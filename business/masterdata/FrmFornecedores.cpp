@@ -43,6 +43,7 @@ QString TiposAdmitidos() {
 
 TFrmFornecedores::TFrmFornecedores(QWidget* parent) : TFrmRegistro(parent) {
     setObjectName(QStringLiteral("FrmFornecedores"));
+    FExteriorAdmitido = false; // a supplier's state is one of the 27
     FrmFrameBarra1->LblBarraTitulo->setText(QStringLiteral("Fornecedores"));
     setWindowTitle(QStringLiteral("Fornecedores"));
     db->SetSQL(Sql(QStringLiteral("SELECT * FROM CAD_CLIENTES"),

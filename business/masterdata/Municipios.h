@@ -17,6 +17,8 @@ struct TMunicipio {
 class TMunicipios {
 public:
     static const TMunicipios& Tabela();
+    // A party abroad: the code and state the NF-e gives operations with the exterior (no IBGE state).
+    static TMunicipio Exterior() { return {9999999, QStringLiteral("EXTERIOR"), 0, QStringLiteral("EX")}; }
 
     std::optional<TMunicipio> PorCodigo(int codigo) const;
     // By name within a state, ignoring case and accents.

@@ -36,11 +36,31 @@ void AplicarMunicipio(Dataset& ds, const TMunicipio& m) {
     ds.FieldByName(cIDCIDADE).SetAsInteger(m.Codigo);
     ds.FieldByName(cNOMECIDADE).SetAsString(m.Nome.toUpper());
     ds.FieldByName(cUF).SetAsString(m.UF);
-    if (Field* f = ds.FindField(cCODIGOUF)) f->SetAsInteger(m.CodigoUF);
+    if (Field* f = ds.FindField(cCODIGOUF)) {
+        if (m.CodigoUF > 0)
+            f->SetAsInteger(m.CodigoUF);
+        else
+            f->Clear();
+    }
 }
 
-void ConferirMunicipio(Dataset& ds) {
+TCidadeGravada CidadeDoRegistro(const Dataset& ds) {
+    return {ds.FieldByName(cIDCIDADE).AsInteger(), ds.FieldByName(cNOMECIDADE).AsString(),
+            ds.FieldByName(cUF).AsString()};
+}
+
+void ConferirMunicipio(Dataset& ds, const TCidadeGravada& gravada, bool exteriorAdmitido) {
+    if (CidadeDoRegistro(ds) == gravada) return;
     const int codigo = ds.FieldByName(cIDCIDADE).AsInteger();
+    const QString nome = ds.FieldByName(cNOMECIDADE).AsString().trimmed();
+    const QString uf = ds.FieldByName(cUF).AsString().trimmed().toUpper();
+    const TMunicipio exterior = TMunicipios::Exterior();
+    if (codigo == exterior.Codigo || (codigo <= 0 && uf == exterior.UF)) {
+        if (!exteriorAdmitido) throw EVeloraErro(QStringLiteral("Estado não exite"));
+        // Abroad the city is the foreign one typed; only the code and the state are the exterior's.
+        AplicarMunicipio(ds, {exterior.Codigo, nome.isEmpty() ? exterior.Nome : nome, 0, exterior.UF});
+        return;
+    }
     const TMunicipios& tabela = TMunicipios::Tabela();
     if (codigo > 0) {
         const auto m = tabela.PorCodigo(codigo);
@@ -51,9 +71,7 @@ void ConferirMunicipio(Dataset& ds) {
         AplicarMunicipio(ds, *m);
         return;
     }
-    const QString nome = ds.FieldByName(cNOMECIDADE).AsString().trimmed();
     if (nome.isEmpty()) return;
-    const QString uf = ds.FieldByName(cUF).AsString();
     const auto m = tabela.PorNome(nome, uf);
     if (!m)
         throw EVeloraErro(
@@ -72,17 +90,6 @@ QString FormatarDocumento(const QString& classificacao, const QString& texto) {
     if (Juridica(classificacao))
         return digitos.size() == 14 ? Validador::FormatarCNPJ(digitos) : texto.trimmed();
     return digitos.size() == 11 ? Validador::FormatarCPF(digitos) : texto.trimmed();
-}
-
-void ValidarDocumento(const QString& classificacao, const QString& documento) {
-    if (documento.trimmed().isEmpty()) return;
-    if (Juridica(classificacao)) {
-        if (!Validador::CNPJValido(documento))
-            throw EVeloraErro(
-                QStringLiteral("CNPJ inválido: %1. Confira os números digitados.").arg(documento));
-    } else if (!Validador::CPFValido(documento)) {
-        throw EVeloraErro(QStringLiteral("CPF inválido: %1. Confira os números digitados.").arg(documento));
-    }
 }
 
 int CodigoPorDocumento(const QString& classificacao, const QString& documento) {

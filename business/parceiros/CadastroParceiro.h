@@ -7,23 +7,31 @@ class Dataset;
 struct TMunicipio;
 
 // The rules shared by the screens over the party register CAD_CLIENTES (customers, suppliers, carriers,
-// collaborators): defaults, document and city checks, the duplicate-document look-up.
+// collaborators): defaults, city checks, the duplicate-document look-up.
 namespace CadastroParceiro {
 
 // The issuer's city and state of the company parameters into the record.
 void PreencherCidadeEmpresa(Dataset& ds);
 // City code, name, state and state code of one municipality into the record.
 void AplicarMunicipio(Dataset& ds, const TMunicipio& m);
+// The city of a record as stored, so that a save can tell whether it was changed.
+struct TCidadeGravada {
+    int Codigo = 0;
+    QString Nome;
+    QString UF;
+    bool operator==(const TCidadeGravada&) const = default;
+};
+TCidadeGravada CidadeDoRegistro(const Dataset& ds);
 // Before a save: a city code must be in the IBGE table, and then its name and state follow the table; a
-// city typed by name within its state takes its code. Refuses with a Portuguese message otherwise.
-void ConferirMunicipio(Dataset& ds);
+// city typed by name within its state takes its code; a city abroad (code 9999999 or state "EX") is kept
+// with its name when the register admits parties abroad. Refuses with a Portuguese message otherwise.
+// A city left as it was stored is not checked, so an older record the table lacks stays editable.
+void ConferirMunicipio(Dataset& ds, const TCidadeGravada& gravada, bool exteriorAdmitido);
 
 // "99.999.999/9999-99" for a legal entity ("J"), "999.999.999-99" otherwise.
 QString MascaraDocumento(const QString& classificacao);
 // The typed document with its punctuation when it has the kind's number of digits, else as typed.
 QString FormatarDocumento(const QString& classificacao, const QString& texto);
-// Refuses a CPF or CNPJ whose check digits do not match; an empty document is allowed.
-void ValidarDocumento(const QString& classificacao, const QString& documento);
 // The code of the party of that kind holding the document as stored (punctuated text), or 0.
 int CodigoPorDocumento(const QString& classificacao, const QString& documento);
 

@@ -9,14 +9,25 @@
 #include <QCompleter>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 
-TEscolhaMunicipio::TEscolhaMunicipio(QWidget* parent) : QWidget(parent) {
+namespace {
+std::optional<TMunicipio> Municipio(int codigo) {
+    const TMunicipio exterior = TMunicipios::Exterior();
+    if (codigo == exterior.Codigo) return exterior;
+    return TMunicipios::Tabela().PorCodigo(codigo);
+}
+} // namespace
+
+TEscolhaMunicipio::TEscolhaMunicipio(QWidget* parent, bool exteriorAdmitido)
+    : QWidget(parent), FExteriorAdmitido(exteriorAdmitido) {
     auto* l = new QHBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     cbUF = new QComboBox(this);
     cbUF->setObjectName(QStringLiteral("cbUF"));
     cbUF->addItem(QString());
     cbUF->addItems(TMunicipios::Tabela().UFs());
+    if (FExteriorAdmitido) cbUF->addItem(TMunicipios::Exterior().UF);
     cbCidade = new QComboBox(this);
     cbCidade->setObjectName(QStringLiteral("cbCidade"));
     cbCidade->setEditable(true);
@@ -37,6 +48,8 @@ TEscolhaMunicipio::TEscolhaMunicipio(QWidget* parent) : QWidget(parent) {
     });
     connect(cbCidade, qOverload<int>(&QComboBox::activated), this,
             [this](int i) { Protegido([&] { CidadeEscolhida(i); }); });
+    connect(cbCidade->lineEdit(), &QLineEdit::editingFinished, this,
+            [this] { Protegido([this] { CidadeDigitada(); }); });
 }
 
 void TEscolhaMunicipio::SetDataset(Dataset* ds) {
@@ -49,6 +62,8 @@ void TEscolhaMunicipio::SetDataset(Dataset* ds) {
 
 void TEscolhaMunicipio::EncherCidades(const QString& uf) {
     cbCidade->clear();
+    const TMunicipio exterior = TMunicipios::Exterior();
+    if (FExteriorAdmitido && uf == exterior.UF) cbCidade->addItem(exterior.Nome, exterior.Codigo);
     for (const TMunicipio& m : TMunicipios::Tabela().DaUF(uf))
         cbCidade->addItem(m.Nome, m.Codigo);
     cbCidade->setCurrentIndex(-1);
@@ -65,7 +80,7 @@ void TEscolhaMunicipio::Mostrar() {
         cbUF->setCurrentText(uf);
         EncherCidades(uf);
     }
-    cbCidade->setCurrentIndex(cbCidade->findData(codigo));
+    cbCidade->setCurrentIndex(codigo == TMunicipios::Exterior().Codigo ? -1 : cbCidade->findData(codigo));
     if (cbCidade->currentIndex() < 0 && aberto)
         cbCidade->setEditText(FDataset->FieldByName(QStringLiteral("NOMECIDADE")).AsString());
     lblCodigo->setText(codigo > 0 ? QString::number(codigo) : QString());
@@ -77,15 +92,30 @@ void TEscolhaMunicipio::Mostrar() {
 
 void TEscolhaMunicipio::CidadeEscolhida(int indice) {
     if (!FDataset || !FDataset->Active() || indice < 0) return;
-    const auto m = TMunicipios::Tabela().PorCodigo(cbCidade->itemData(indice).toInt());
+    const auto m = Municipio(cbCidade->itemData(indice).toInt());
     if (!m) return;
     if (FDataset->State() == DatasetState::Browse) FDataset->Edit();
     CadastroParceiro::AplicarMunicipio(*FDataset, *m);
 }
 
+bool TEscolhaMunicipio::Exterior() const {
+    return FExteriorAdmitido && cbUF->currentText() == TMunicipios::Exterior().UF;
+}
+
+void TEscolhaMunicipio::CidadeDigitada() {
+    // Only abroad is a city typed: in Brazil it is one of the list's.
+    if (FMostrando || !Exterior() || !FDataset || !FDataset->Active()) return;
+    const QString nome = cbCidade->currentText().trimmed().toUpper();
+    if (nome.isEmpty() || nome == FDataset->FieldByName(QStringLiteral("NOMECIDADE")).AsString()) return;
+    if (FDataset->State() == DatasetState::Browse) FDataset->Edit();
+    TMunicipio exterior = TMunicipios::Exterior();
+    exterior.Nome = nome;
+    CadastroParceiro::AplicarMunicipio(*FDataset, exterior);
+}
+
 bool TEscolhaMunicipio::Escolher(int codigo) {
-    const auto m = TMunicipios::Tabela().PorCodigo(codigo);
-    if (!m) return false;
+    const auto m = Municipio(codigo);
+    if (!m || (!FExteriorAdmitido && m->UF == TMunicipios::Exterior().UF)) return false;
     cbUF->setCurrentText(m->UF);
     const int i = cbCidade->findData(codigo);
     cbCidade->setCurrentIndex(i);

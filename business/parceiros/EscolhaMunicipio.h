@@ -8,11 +8,12 @@ class QComboBox;
 class QLabel;
 
 // The city of a party chosen from the IBGE table: a state, then one of its cities. The choice writes the
-// city code, name, state and state code together, so the four never disagree.
+// city code, name, state and state code together, so the four never disagree. Where the register admits
+// parties abroad, the state "EX" offers the exterior, whose foreign city is typed.
 class TEscolhaMunicipio : public QWidget {
     Q_OBJECT
 public:
-    explicit TEscolhaMunicipio(QWidget* parent = nullptr);
+    explicit TEscolhaMunicipio(QWidget* parent = nullptr, bool exteriorAdmitido = false);
     void SetDataset(Dataset* ds);
     // Chooses the city by its IBGE code (as the user would); false when the code is not in the table.
     bool Escolher(int codigo);
@@ -25,7 +26,10 @@ private:
     void Mostrar();
     void EncherCidades(const QString& uf);
     void CidadeEscolhida(int indice);
+    void CidadeDigitada();
+    bool Exterior() const;
 
     QPointer<Dataset> FDataset;
     bool FMostrando = false;
+    bool FExteriorAdmitido;
 };

@@ -38,7 +38,13 @@ TFrmRegistro::TFrmRegistro(QWidget* parent) : QWidget(parent) {
 
     db = new Dataset(GConexao, this);
     db->setObjectName(QStringLiteral("db"));
-    db->OnNewRecord = [this](Dataset& ds) { NovoRegistro(ds); };
+    db->OnNewRecord = [this](Dataset& ds) {
+        FCidadeGravada = {};
+        NovoRegistro(ds);
+    };
+    db->BeforeEdit = [this](Dataset& ds) {
+        if (ds.FindField(QStringLiteral("IDCIDADE"))) FCidadeGravada = CadastroParceiro::CidadeDoRegistro(ds);
+    };
     db->BeforePost = [this](Dataset& ds) { AntesDeGravar(ds); };
     db->AfterPost = [this](Dataset& ds) {
         // Reopening shows the record just saved.
@@ -224,7 +230,7 @@ void TFrmRegistro::AdicionarEndereco(QWidget* pagina, bool comComplemento) {
     Campo(pagina, QStringLiteral("Número:"), QStringLiteral("NUMERO"), true);
     if (comComplemento) Campo(pagina, QStringLiteral("Complemento:"), QStringLiteral("COMPLEMENTO"), true);
     Campo(pagina, QStringLiteral("Bairro"), QStringLiteral("BAIRRO"), true);
-    Municipio = new TEscolhaMunicipio(pagina);
+    Municipio = new TEscolhaMunicipio(pagina, FExteriorAdmitido);
     Municipio->setObjectName(QStringLiteral("Municipio"));
     Municipio->SetDataset(db);
     Linha(pagina, QStringLiteral("Cidade"), Municipio);
@@ -282,10 +288,9 @@ void TFrmRegistro::NovoRegistro(Dataset& ds) {
 }
 
 void TFrmRegistro::AntesDeGravar(Dataset& ds) {
-    if (!ds.FindField(QStringLiteral("CPF_CNPJ"))) return;
-    CadastroParceiro::ValidarDocumento(ds.FieldByName(QStringLiteral("CLASSIFICACAO")).AsString(),
-                                       ds.FieldByName(QStringLiteral("CPF_CNPJ")).AsString());
-    CadastroParceiro::ConferirMunicipio(ds);
+    // The document's check digits are not the register's concern: only its duplicate look-up is.
+    if (!ds.FindField(QStringLiteral("IDCIDADE"))) return;
+    CadastroParceiro::ConferirMunicipio(ds, FCidadeGravada, FExteriorAdmitido);
 }
 
 void TFrmRegistro::FrmFrameBotoes1SpbAdicionarClick() {

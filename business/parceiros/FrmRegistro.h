@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CadastroParceiro.h"
+
 #include <QList>
 #include <QPair>
 #include <QWidget>
@@ -89,9 +91,12 @@ protected:
     virtual void CEPSaida() {}
 
     QString FParametro = QStringLiteral("CODIGO");
+    // Whether a party abroad (state "EX") may be saved here; the chooser then offers it.
+    bool FExteriorAdmitido = true;
 
 private:
     void EstadoMudou();
     void CampoMudou(int campo);
     QString FUltimaClassificacao;
+    CadastroParceiro::TCidadeGravada FCidadeGravada;
 };

@@ -32,9 +32,8 @@ protected:
         if (!FF.ProdutoFim.isEmpty())
             c.Condicao(QStringLiteral("REFERENCIA<=:PRODUTO2"))
                 .Parametro(QStringLiteral("PRODUTO2"), FF.ProdutoFim);
-        // Each group's products together, so that a group is printed once.
-        const char* ordens[] = {"GRUPO_NOME, GRUPO, REFERENCIA, DESCRICAO", "GRUPO_NOME, GRUPO, REFERENCIA",
-                                "GRUPO_NOME, GRUPO, DESCRICAO"};
+        // The order picked; by code or by name a group's heading repeats wherever its products resume.
+        const char* ordens[] = {"GRUPO, REFERENCIA, DESCRICAO", "REFERENCIA", "DESCRICAO"};
         c.Ordem(QString::fromLatin1(ordens[qBound(0, FF.Ordem, 2)]));
         return c;
     }

@@ -106,13 +106,18 @@ TFrmPedidoVenda::TFrmPedidoVenda(QWidget* parent) : QWidget(parent) {
                        "Gravar/Recalcular após digitar: Seta \"pra cima\" ou \"pra baixo\" | Ctrl + Delete = "
                        "Excluir item"),
         QStringLiteral("db_PedidoItens"), QStringLiteral("PEDIDOS_ITENS"),
-        {{"REFERENCIA", "Código Produto"},
+        {{"REFERENCIA", "Código Produto", nullptr, true},
          {"DESCRICAO", "Descrição"},
-         {"QTDE", "Qtde", "##0.##0"},
-         {"VLR_UNIT", "Vlr Unit", "###,##0.00"},
-         {"DESCONTO", "Desconto %", "###,##0.00"},
+         {"QTDE", "Qtde", "##0.##0", true},
+         {"VLR_UNIT", "Vlr Unit", "###,##0.00", true},
+         {"DESCONTO", "Desconto %", "###,##0.00", true},
          {"VLR_TOTAL", "Vlr Total", "###,##0.00"}},
-        {[this] { IncluirItem(); }, [this] { ExcluirItem(); }, [this] { IncluirProduto(); }},
+        {[this] { IncluirItem(); }, [this] { ExcluirItem(); }, [this] { IncluirProduto(); },
+         [this](int item, const QString& campo, const QString& texto) {
+             return AlterarItem(item, campo, texto);
+         },
+         [this] { return !db_PedidoItens->IsEmpty(); },
+         {}},
         {QStringLiteral("Código Produto"), QStringLiteral("Qtde"), QStringLiteral("Vlr Unit"),
          QStringLiteral("Desconto %")});
     itens.Entrada->Expor(EdReferencia, EdQuantidade, EdValorUnitario, EdDesconto, BtnIncluirItem);
@@ -122,6 +127,7 @@ TFrmPedidoVenda::TFrmPedidoVenda(QWidget* parent) : QWidget(parent) {
     connect(BtnRecalcular, &QPushButton::clicked, this,
             [this] { Protegido([this] { BtnRecalcularClick(); }); });
     db_PedidoItens = itens.Itens;
+    AcaoExcluirItem = itens.ExcluirItem;
     GridItens = itens.Grade;
     Progresso = new QProgressBar(itens.Grupo);
     itens.Layout->addWidget(Progresso);
@@ -160,14 +166,18 @@ void TFrmPedidoVenda::MostrarPedido(int codigo) {
     CamposConsultaVenda::MostrarCodigo(EdTabela, FPedido.Tabela);
     EdDocumento->setText(FPedido.Documento);
     EdObservacao->setText(FPedido.Observacao);
-    LbValorBruto->setText(QStringLiteral("Valor Bruto: ") + Formatos::Dinheiro(FPedido.ValorProdutos));
-    LbDesconto->setText(QStringLiteral("Desconto Total: ") + Formatos::Dinheiro(FPedido.Desconto));
-    LbValorLiquido->setText(QStringLiteral("Valor Liquido: ") + Formatos::Dinheiro(FPedido.Total));
-    LbPecas->setText(QStringLiteral("Total de Peças: ") + Formatos::Decimais(FPedido.QtdeTotal, 0));
+    MostrarTotais();
     db_PedidoItens->Close();
     db_PedidoItens->GetParams().ParamByName(QStringLiteral("CODIGO")).SetAsInteger(FPedido.Codigo);
     db_PedidoItens->GetParams().ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(EmpresaSessao());
     db_PedidoItens->Open();
+}
+
+void TFrmPedidoVenda::MostrarTotais() {
+    LbValorBruto->setText(QStringLiteral("Valor Bruto: ") + Formatos::Dinheiro(FPedido.ValorProdutos));
+    LbDesconto->setText(QStringLiteral("Desconto Total: ") + Formatos::Dinheiro(FPedido.Desconto));
+    LbValorLiquido->setText(QStringLiteral("Valor Liquido: ") + Formatos::Dinheiro(FPedido.Total));
+    LbPecas->setText(QStringLiteral("Total de Peças: ") + Formatos::Decimais(FPedido.QtdeTotal, 0));
 }
 
 void TFrmPedidoVenda::LerCampos() {
@@ -247,6 +257,17 @@ void TFrmPedidoVenda::IncluirProduto() {
     EdReferencia->setText(referencia);
     if (EdQuantidade->text().trimmed().isEmpty()) EdQuantidade->setText(QStringLiteral("1"));
     EdQuantidade->setFocus();
+}
+
+bool TFrmPedidoVenda::AlterarItem(int item, const QString& campo, const QString& texto) {
+    if (FEditando) {
+        LerCampos();
+        if (!TPedidoVenda::Gravar(FPedido)) return false;
+        FEditando = false;
+    }
+    const bool gravado = TPedidoVenda::AlterarItem(FPedido, item, campo, texto);
+    MostrarTotais();
+    return gravado;
 }
 
 void TFrmPedidoVenda::ExcluirItem() {

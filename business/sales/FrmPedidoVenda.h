@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class Dataset;
+class QAction;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
@@ -31,6 +32,8 @@ public:
     void ClienteEscolhido();
     void DataAlterada();
     void IncluirItem();
+    // A cell of a saved item typed into the grid: saved and the order computed again.
+    bool AlterarItem(int item, const QString& campo, const QString& texto);
     void ExcluirItem();
     void IncluirProduto();
     void MostrarPedido(int codigo);
@@ -53,6 +56,7 @@ public:
     QLineEdit* EdDesconto;
     QPushButton* BtnIncluirItem;
     QTableView* GridItens;
+    QAction* AcaoExcluirItem;
     QLabel *LbValorBruto, *LbDesconto, *LbValorLiquido, *LbPecas;
     QPushButton *BtnAdicionar, *BtnCancelar, *BtnGravar, *BtnExcluir, *BtnImprimir, *BtnProcurar, *BtnSair,
         *BtnRecalcular;
@@ -66,6 +70,7 @@ protected:
 
 private:
     void LerCampos();
+    void MostrarTotais();
     bool GravarSeEditando();
     TCabecalhoPedido FPedido;
     bool FEditando = false;

@@ -79,14 +79,20 @@ TFrmVendaExpressa::TFrmVendaExpressa(QWidget* parent) : QWidget(parent) {
                        "Gravar/Recalcular após digitar: Seta \"pra cima\" ou \"pra baixo\" | Ctrl + Delete = "
                        "Excluir item"),
         QStringLiteral("qryVendaItem"), QStringLiteral("VENDAS_ITENS"),
-        {{"PRODUTO", "Produto:"},
+        {{"PRODUTO", "Produto:", nullptr, true},
          {"DESCRICAO", "Descrição"},
-         {"QUANTIDADE", "Qtde:", "###,##0"},
-         {"VLR_UNIT", "Vlr Unitário:", "###,##0.00"},
-         {"DESCONTO", "Desconto %", "###,##0.00"},
+         {"QUANTIDADE", "Qtde:", "###,##0", true},
+         {"VLR_UNIT", "Vlr Unitário:", "###,##0.00", true},
+         {"DESCONTO", "Desconto %", "###,##0.00", true},
          {"VLR_TOTAL", "Total:", "###,##0.00"}},
-        {[this] { IncluirItem(); }, [this] { ExcluirItem(); }, [this] { ProcurarProduto(); }});
+        {[this] { IncluirItem(); }, [this] { ExcluirItem(); }, [this] { ProcurarProduto(); },
+         [this](int item, const QString& campo, const QString& texto) {
+             return AlterarItem(item, campo, texto);
+         },
+         [this] { return !qryVendaItem->IsEmpty() && FVenda.Status == QLatin1String("N"); },
+         {}});
     GrupoItens = itens.Grupo;
+    AcaoExcluirItem = itens.ExcluirItem;
     itens.Entrada->Expor(EdProduto, EdQuantidade, EdValorUnitario, EdDesconto, BtnIncluirItem);
     connect(EdProduto, &QLineEdit::editingFinished, this,
             [this] { Protegido([this] { CarregarProduto(); }); });
@@ -121,14 +127,18 @@ void TFrmVendaExpressa::MostrarVenda(int codigo) {
     EdEmissao->setDate(FVenda.Emissao);
     CamposConsultaVenda::MostrarCodigo(EditCliente, FVenda.Cliente);
     CamposConsultaVenda::MostrarCodigo(EditVendedor, FVenda.Vendedor);
-    LbTotal->setText(QStringLiteral("TOTAL: ") + Formatos::Dinheiro(FVenda.Total));
-    LbQtdeTotal->setText(QStringLiteral("QTDE TOTAL: ") + Formatos::Decimais(FVenda.QtdeProdutos, 0));
+    MostrarTotais();
     qryVendaItem->Close();
     qryVendaItem->GetParams().ParamByName(QStringLiteral("CODIGO")).SetAsInteger(FVenda.Codigo);
     qryVendaItem->GetParams().ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(EmpresaSessao());
     qryVendaItem->Open();
     GrupoItens->setEnabled(FVenda.Codigo > 0 || FEditando);
     Editando(FEditando);
+}
+
+void TFrmVendaExpressa::MostrarTotais() {
+    LbTotal->setText(QStringLiteral("TOTAL: ") + Formatos::Dinheiro(FVenda.Total));
+    LbQtdeTotal->setText(QStringLiteral("QTDE TOTAL: ") + Formatos::Decimais(FVenda.QtdeProdutos, 0));
 }
 
 void TFrmVendaExpressa::Editando(bool sim) {
@@ -194,6 +204,18 @@ void TFrmVendaExpressa::IncluirItem() {
         e->clear();
     MostrarVenda(FVenda.Codigo);
     EdProduto->setFocus();
+}
+
+bool TFrmVendaExpressa::AlterarItem(int item, const QString& campo, const QString& texto) {
+    if (FEditando) {
+        LerCampos();
+        if (!TVendaExpressa::GravarCabecalho(FVenda)) return false;
+        Editando(false);
+    }
+    const bool gravado = TVendaExpressa::AlterarItem(FVenda.Codigo, item, campo, texto);
+    TVendaExpressa::Carregar(FVenda.Codigo, FVenda);
+    MostrarTotais();
+    return gravado;
 }
 
 void TFrmVendaExpressa::ExcluirItem() {

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class Dataset;
+class QAction;
 class QDateEdit;
 class QGroupBox;
 class QLabel;
@@ -33,6 +34,8 @@ public:
     void ClienteEscolhido();
     // The item typed in the entry fields, saved with the sale's new totals.
     void IncluirItem();
+    // A cell of a saved item typed into the grid: saved with the sale's new totals.
+    bool AlterarItem(int item, const QString& campo, const QString& texto);
     void ExcluirItem();
     void ProcurarProduto();
     // A product typed or picked without a price: its price (and quantity 1 when none) into the entry.
@@ -53,6 +56,7 @@ public:
     QLineEdit* EdDesconto;
     QPushButton* BtnIncluirItem;
     QTableView* GridItens;
+    QAction* AcaoExcluirItem;
     QLabel* LbTotal;
     QLabel* LbQtdeTotal;
     QPushButton *BtnAdicionar, *BtnAlterar, *BtnCancelar, *BtnGravar, *BtnExcluir, *BtnImprimir, *BtnProcurar,
@@ -63,6 +67,7 @@ public:
 
 private:
     void LerCampos();
+    void MostrarTotais();
     void Editando(bool sim);
     TCabecalhoVenda FVenda;
     bool FEditando = false;

@@ -8,13 +8,74 @@
 #include "platform/db/Field.h"
 #include "platform/ui/LogExcecao.h"
 
+#include <QAction>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QMenu>
+#include <QPointer>
 #include <QShortcut>
 #include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
+
+// The item grid: the editable columns take typed text; each change goes to the screen's action, and the
+// items are shown again once the view has finished moving (a reload inside setData would drop its row).
+class TModeloItens : public DatasetModel {
+public:
+    TModeloItens(Dataset* itens, QStringList editaveis, const TAcoesItens& acoes, QObject* pai)
+        : DatasetModel(itens, pai), FEditaveis(std::move(editaveis)), FAlterar(acoes.Alterar),
+          FEditavel(acoes.Editavel) {}
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        Qt::ItemFlags f = DatasetModel::flags(index);
+        if (FAlterar && index.isValid() && FEditaveis.contains(Campo(index)) && (!FEditavel || FEditavel()))
+            f |= Qt::ItemIsEditable;
+        return f;
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        // The editor starts from the text the cell shows, without thousands separators.
+        if (role == Qt::EditRole && index.isValid()) {
+            QString texto = DatasetModel::data(index, Qt::DisplayRole).toString();
+            if (DatasetModel::Alinhamento(GetDataset()->Fields(FieldIndex(index.column())).DataType()) &
+                Qt::AlignRight)
+                texto.remove(QLatin1Char('.'));
+            return texto;
+        }
+        return DatasetModel::data(index, role);
+    }
+    bool setData(const QModelIndex& index, const QVariant& valor, int role) override {
+        if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable)) return false;
+        const QString texto = valor.toString();
+        if (texto == data(index, Qt::EditRole).toString()) return false; // nothing typed
+        Dataset* itens = GetDataset();
+        const int id = itens->ValueAt(index.row(), itens->FieldByName(QStringLiteral("ID")).Index()).toInt();
+        bool gravado = false;
+        Protegido([&] { gravado = FAlterar(id, Campo(index), texto); });
+        QMetaObject::invokeMethod(
+            this, [this] { Mostrar(); }, Qt::QueuedConnection);
+        return gravado;
+    }
+
+    QPointer<QTableView> Grade;
+
+private:
+    // The items again, the grid on the cell it was on.
+    void Mostrar() {
+        Dataset* itens = GetDataset();
+        if (!itens || !itens->Active()) return;
+        const QModelIndex atual = Grade ? Grade->currentIndex() : QModelIndex();
+        Protegido([&] { itens->Refresh(); });
+        if (Grade && atual.isValid() && atual.row() < rowCount())
+            Grade->setCurrentIndex(index(atual.row(), atual.column()));
+    }
+    QString Campo(const QModelIndex& index) const {
+        return GetDataset()->Fields(FieldIndex(index.column())).FieldName();
+    }
+    QStringList FEditaveis;
+    TAcoesItens::Alterar_t FAlterar;
+    std::function<bool()> FEditavel;
+};
 
 // A key that runs the action inside the guard; none without an action.
 void AtalhoItens(const QKeySequence& tecla, QWidget* onde, Qt::ShortcutContext contexto,
@@ -39,6 +100,9 @@ TItensDocumentoVenda TItensDocumentoVenda::Criar(QWidget* tela, const QString& l
         QObject::connect(r.Entrada, &TEntradaItemVenda::Incluir, tela,
                          [incluir = acoes.Incluir] { Protegido(incluir); });
 
+    QStringList editaveis;
+    for (const TColunaItem& c : colunas)
+        if (c.Editavel) editaveis << QString::fromLatin1(c.Campo);
     r.Itens = new Dataset(GConexao, tela);
     r.Itens->setObjectName(nomeItens);
     r.Itens->SetSQL(QStringLiteral("SELECT * FROM ") + tabela +
@@ -57,11 +121,30 @@ TItensDocumentoVenda TItensDocumentoVenda::Criar(QWidget* tela, const QString& l
         emit ds.DataChanged();
     };
     r.Grade = new QTableView(r.Grupo);
-    r.Grade->setModel(new DatasetModel(r.Itens, r.Grade));
+    auto* modelo = new TModeloItens(r.Itens, editaveis, acoes, r.Grade);
+    modelo->Grade = r.Grade;
+    r.Grade->setModel(modelo);
     r.Grade->setSelectionBehavior(QAbstractItemView::SelectRows);
+    r.Grade->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                             QAbstractItemView::AnyKeyPressed);
     r.Grade->horizontalHeader()->setStretchLastSection(true);
     r.Layout->addWidget(r.Grade);
-    AtalhoItens(QKeySequence(Qt::CTRL | Qt::Key_Delete), r.Grade, Qt::WindowShortcut, acoes.Excluir);
+    if (acoes.Excluir) {
+        r.ExcluirItem = new QAction(QStringLiteral("Excluir Item"), r.Grade);
+        r.ExcluirItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
+        r.ExcluirItem->setShortcutContext(Qt::WindowShortcut);
+        r.Grade->addAction(r.ExcluirItem);
+        QObject::connect(r.ExcluirItem, &QAction::triggered, r.Grade,
+                         [excluir = acoes.Excluir] { Protegido(excluir); });
+        r.Grade->setContextMenuPolicy(Qt::CustomContextMenu);
+        QObject::connect(r.Grade, &QWidget::customContextMenuRequested, r.Grade,
+                         [grade = r.Grade, acao = r.ExcluirItem, pode = acoes.PodeExcluir](const QPoint& p) {
+                             if (pode && !pode()) return;
+                             QMenu menu(grade);
+                             menu.addAction(acao);
+                             menu.exec(grade->viewport()->mapToGlobal(p));
+                         });
+    }
     AtalhoItens(QKeySequence(Qt::Key_F8), r.Grupo, Qt::WidgetWithChildrenShortcut, acoes.Procurar);
     return r;
 }

@@ -1,5 +1,7 @@
 #include "PedidoVenda.h"
 
+#include "VendaExpressa.h"
+
 #include "app/Global.h"
 #include "app/Parametros.h"
 #include "app/Sistema.h"
@@ -229,6 +231,20 @@ bool TPedidoVenda::GravarItem(TCabecalhoPedido& pedido, TItemPedido& item) {
     CalculaPedido(pedido);
     t.Commit();
     return true;
+}
+
+bool TPedidoVenda::AlterarItem(TCabecalhoPedido& pedido, int item, const QString& campo,
+                               const QString& texto) {
+    auto alterado = ItemDigitado<TItemPedido>(Itens(pedido.Codigo), item, campo, texto, "REFERENCIA",
+                                              &TItemPedido::Referencia,
+                                              {{"QTDE", &TItemPedido::Quantidade},
+                                               {"VLR_UNIT", &TItemPedido::ValorUnitario},
+                                               {"DESCONTO", &TItemPedido::Desconto}},
+                                              [](TItemPedido& i) {
+                                                  i.ValorUnitario = Currency();
+                                                  i.Descricao.clear();
+                                              });
+    return alterado && GravarItem(pedido, *alterado);
 }
 
 bool TPedidoVenda::ExcluirItem(TCabecalhoPedido& pedido, int item) {

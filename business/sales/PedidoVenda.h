@@ -45,6 +45,9 @@ public:
     // Completes the price from the table or the product; false (and a message) for an unknown reference.
     static bool BuscarPrecoProduto(int tabela, TItemPedido& item);
     static bool GravarItem(TCabecalhoPedido& pedido, TItemPedido& item);
+    // One field of a saved item typed into the grid (REFERENCIA, QTDE, VLR_UNIT or DESCONTO), saved and
+    // the order computed again. A new reference is priced and described from its product. False when refused.
+    static bool AlterarItem(TCabecalhoPedido& pedido, int item, const QString& campo, const QString& texto);
     static bool ExcluirItem(TCabecalhoPedido& pedido, int item);
     // SPPEDIDOS_CALCULA, then the header is read again.
     static void CalculaPedido(TCabecalhoPedido& pedido);

@@ -5,6 +5,7 @@
 #include "app/Usuario.h"
 #include "business/masterdata/RegistroCliente.h"
 #include "business/masterdata/RegistroProduto.h"
+#include "platform/core/Excecoes.h"
 #include "platform/core/Funcoes.h"
 #include "platform/ui/Mensagens.h"
 
@@ -39,6 +40,14 @@ bool Fechada(const QString& status) {
 }
 
 } // namespace
+
+Currency NumeroDigitado(const QString& texto) {
+    if (texto.trimmed().isEmpty()) return {};
+    bool ok = false;
+    const Currency valor = Currency::Parse(texto, &ok);
+    if (!ok) throw EVeloraErro(QStringLiteral("Valor inválido: \"%1\".").arg(texto.trimmed()));
+    return valor;
+}
 
 TValoresItem CalcularItem(Currency quantidade, Currency valorUnitario, Currency descontoPercentual) {
     const Currency bruto = quantidade * valorUnitario;
@@ -224,6 +233,20 @@ bool TVendaExpressa::GravarItem(int venda, TItemVenda& item) {
     CalcularTotais(venda);
     t.Commit();
     return true;
+}
+
+bool TVendaExpressa::AlterarItem(int venda, int item, const QString& campo, const QString& texto) {
+    auto alterado =
+        ItemDigitado<TItemVenda>(Itens(venda), item, campo, texto, "PRODUTO", &TItemVenda::Produto,
+                                 {{"QUANTIDADE", &TItemVenda::Quantidade},
+                                  {"VLR_UNIT", &TItemVenda::ValorUnitario},
+                                  {"DESCONTO", &TItemVenda::Desconto}},
+                                 [](TItemVenda& i) {
+                                     i.ValorUnitario = Currency();
+                                     i.Und.clear();
+                                     i.Descricao.clear();
+                                 });
+    return alterado && GravarItem(venda, *alterado);
 }
 
 bool TVendaExpressa::ExcluirItem(int venda, int item) {

@@ -5,6 +5,12 @@
 #include <QDate>
 #include <QString>
 #include <QTime>
+#include <QVector>
+
+#include <algorithm>
+#include <initializer_list>
+#include <optional>
+#include <utility>
 
 // The sale-option answer ("P", "N", "S" or empty) and the customer of the sale being typed, read by the
 // invoice screen.
@@ -16,6 +22,33 @@ struct TValoresItem {
     Currency Desconto, Total;
 };
 TValoresItem CalcularItem(Currency quantidade, Currency valorUnitario, Currency descontoPercentual);
+// A number typed into an item's cell ("1250,50", "3"; empty is 0); a text that is no number is refused.
+Currency NumeroDigitado(const QString& texto);
+
+// A saved item of a sale document with one cell typed: its reference (upper-cased; a changed one goes
+// through `limpar`, so that its product completes the item again) or one of its numbers. Empty when the
+// item is not among `itens`, the field is none of these or the reference is left blank.
+template <class Item>
+std::optional<Item> ItemDigitado(const QVector<Item>& itens, int id, const QString& campo,
+                                 const QString& texto, const char* campoReferencia, QString Item::*referencia,
+                                 std::initializer_list<std::pair<const char*, Currency Item::*>> numeros,
+                                 void (*limpar)(Item&)) {
+    const auto i = std::find_if(itens.begin(), itens.end(), [id](const Item& x) { return x.ID == id; });
+    if (i == itens.end()) return std::nullopt;
+    Item r = *i;
+    if (campo == QLatin1String(campoReferencia)) {
+        r.*referencia = texto.trimmed().toUpper();
+        if ((r.*referencia).isEmpty()) return std::nullopt;
+        if (r.*referencia != ((*i).*referencia).trimmed().toUpper()) limpar(r);
+        return r;
+    }
+    for (const auto& [nome, membro] : numeros)
+        if (campo == QLatin1String(nome)) {
+            r.*membro = NumeroDigitado(texto);
+            return r;
+        }
+    return std::nullopt;
+}
 
 struct TCabecalhoVenda {
     int Codigo = 0; // 0 until the sale is saved
@@ -56,6 +89,10 @@ public:
     // Completes the item from the product (price, unit, description, quantity 1 when it has no price),
     // computes it and saves it with the sale's new totals.
     static bool GravarItem(int venda, TItemVenda& item);
+    // One field of a saved item typed into the grid (PRODUTO, QUANTIDADE, VLR_UNIT or DESCONTO): the item
+    // is computed and saved again with the sale's totals. A new reference takes its product's price,
+    // unit and description. False when refused.
+    static bool AlterarItem(int venda, int item, const QString& campo, const QString& texto);
     static bool ExcluirItem(int venda, int item);
     static void CalcularTotais(int venda);
 

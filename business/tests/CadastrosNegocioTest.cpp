@@ -15,6 +15,7 @@
 #include "business/masterdata/RecordFornecedor.h"
 #include "business/masterdata/RecordProduto.h"
 #include "business/masterdata/RelatorioHistoricoCliente.h"
+#include "business/parceiros/EscolhaMunicipio.h"
 #include "platform/core/Caminhos.h"
 #include "platform/core/Excecoes.h"
 #include "platform/db/Dataset.h"
@@ -36,6 +37,7 @@
 #include "testsupport/ui/MensageiroTeste.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -90,7 +92,7 @@ protected:
     TMensageiroTeste::Instalado duplo;
 };
 
-TEST_F(Negocio, ClientePJListaEEditaSoPJComCidadeDaEmpresaERecusaCNPJErrado) {
+TEST_F(Negocio, ClientePJListaEEditaSoPJComCidadeDaEmpresaEGravaCNPJComDigitoErrado) {
     auto tela = Clientes("J");
     EXPECT_EQ(tela->windowTitle(), QStringLiteral("Cadastro de Clientes - Pessoa Juridica"));
     EXPECT_EQ(tela->PageControl->tabText(0), QStringLiteral("Dados Cadastrais"));
@@ -118,12 +120,9 @@ TEST_F(Negocio, ClientePJListaEEditaSoPJComCidadeDaEmpresaERecusaCNPJErrado) {
     Digitar(tela->EditNome, QStringLiteral("Loja Nova"));
     Digitar(tela->EditDocumento, QStringLiteral("11444777000162"));
     emit tela->EditDocumento->editingFinished();
-    tela->FrmFrameBotoes1->SpbSalvar->click();
-    EXPECT_EQ(tela->db->State(), DatasetState::Insert);
-    EXPECT_EQ(Ultima(), QStringLiteral("CNPJ inválido: 11.444.777/0001-62. Confira os números digitados."));
-    Digitar(tela->EditDocumento, QStringLiteral("11.444.777/0001-61"));
-    tela->FrmFrameBotoes1->SpbSalvar->click();
+    tela->FrmFrameBotoes1->SpbSalvar->click(); // the check digit is wrong: the register does not judge it
     ASSERT_EQ(tela->db->State(), DatasetState::Browse) << Ultima().toStdString();
+    EXPECT_EQ(Ultima(), QString());
     const int codigo = tela->db->FieldByName(QStringLiteral("CODIGO")).AsInteger();
     EXPECT_EQ(
         Con()
@@ -131,7 +130,7 @@ TEST_F(Negocio, ClientePJListaEEditaSoPJComCidadeDaEmpresaERecusaCNPJErrado) {
                 QStringLiteral("SELECT TIPO || CLASSIFICACAO || CPF_CNPJ FROM CAD_CLIENTES WHERE CODIGO=:C"),
                 {{QStringLiteral("C"), codigo}})
             .toString(),
-        QStringLiteral("CLIENTEJ11.444.777/0001-61"));
+        QStringLiteral("CLIENTEJ11.444.777/0001-62"));
 }
 
 // A birth date typed key by key, as a user types it into the mask, is saved whole; a wrong one gives one
@@ -545,6 +544,14 @@ TEST_F(Negocio, FornecedorEColaborador) {
         EXPECT_EQ(forn->UFSaida(), *uf != 'X') << uf;
         EXPECT_EQ(Ultima(), QString::fromUtf8(*uf == 'X' ? "Estado não exite" : "")) << uf;
     }
+    // A supplier's state is one of the 27: the exterior is not offered, nor saved.
+    EXPECT_EQ(forn->Municipio->cbUF->findText(QStringLiteral("EX")), -1);
+    EXPECT_FALSE(forn->Municipio->Escolher(9999999));
+    Digitar(forn->EditNome, QStringLiteral("IMPORTADORA"));
+    forn->db->FieldByName(QStringLiteral("IDCIDADE")).SetAsInteger(9999999);
+    forn->FrmFrameBotoes1->SpbSalvar->click();
+    EXPECT_EQ(forn->db->State(), DatasetState::Insert);
+    EXPECT_EQ(Ultima(), QStringLiteral("Estado não exite"));
     forn->FrmFrameBotoes1->SpbCancelar->click();
     forn->Abrir(5);
     forn->FrmFrameBotoes1->SpbEditar->click();

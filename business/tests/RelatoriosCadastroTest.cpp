@@ -141,7 +141,7 @@ TEST_F(RelatoriosCadastro, ImpressosSemTextosSobrepostosNemCortados) {
                                  "IDCIDADE, DATA, FONE, CONTATO) SELECT 43, 'FORNECEDOR', NOME, CPF_CNPJ, UF, "
                                  "NOMECIDADE, IDCIDADE, DATA, FONE, CONTATO FROM CAD_CLIENTES WHERE CODIGO = 42"));
     for (const bool fornecedores : {false, true})
-        for (int tipo = 0; tipo <= (fornecedores ? TR::FornEstados : TR::Bloqueados); ++tipo)
+        for (int tipo = 0; tipo <= (fornecedores ? int(TR::FornEstados) : int(TR::Bloqueados)); ++tipo)
             for (int ordem = TR::OrdemVendedorCliente; ordem <= TR::OrdemUf; ++ordem) {
                 SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(fornecedores).arg(tipo).arg(ordem).toStdString());
                 filtro.Fornecedores = fornecedores;

@@ -314,3 +314,39 @@ TEST_F(RelatoriosCaixaComissoes, EstoqueEInventario) {
         TextoListagem(*CriarRelatorioEstoque(f)),
         {1, QStringLiteral("Lista de Preços"), {"PREGO 17X27", "TOTAL GERAL\\s+100"}, {"BROCA", "ZARCAO"}});
 }
+
+// The stock reports list in the order picked: by group first, or by code or description alone, when a
+// group's heading comes again wherever its products resume.
+TEST_F(RelatoriosCaixaComissoes, EstoqueNaOrdemEscolhida) {
+    const struct {
+        int Codigo, Grupo;
+        const char *Referencia, *Descricao;
+    } produtos[] = {{90, 1, "A-100", "ZINCO"}, {91, 2, "M-200", "ARRUELA"}, {92, 1, "T-300", "MARTELO"}};
+    Con().ExecSQL(QStringLiteral("INSERT INTO CONFIG_PARAMETROS (EMPRESA, NOME) VALUES (3, 'FILIAL TESTE')"));
+    for (const auto& p : produtos)
+        Con().ExecSQL(
+            QStringLiteral("INSERT INTO CAD_PRODUTOS (CODIGO, EMPRESA, REFERENCIA, DESCRICAO, GRUPO, "
+                           "ESTOQUESALDO) VALUES (:C, 3, :R, :D, :G, 1)"),
+            {{"C", p.Codigo}, {"R", p.Referencia}, {"D", p.Descricao}, {"G", p.Grupo}});
+    GSistema->SetEmpresa(3);
+    const struct {
+        int Ordem;
+        QStringList Sequencia;
+    } casos[] = {
+        {0, {"Grupo: FERRAMENTAS", "A-100", "T-300", "Grupo: FIXAÇÃO", "M-200"}},
+        {1, {"Grupo: FERRAMENTAS", "A-100", "Grupo: FIXAÇÃO", "M-200", "Grupo: FERRAMENTAS", "T-300"}},
+        {2, {"Grupo: FIXAÇÃO", "ARRUELA", "Grupo: FERRAMENTAS", "MARTELO", "ZINCO"}},
+    };
+    for (const auto& c : casos) {
+        TFiltroEstoque f;
+        f.Ordem = c.Ordem;
+        const QString texto = TextoListagem(*CriarRelatorioEstoque(f));
+        qsizetype depois = 0;
+        for (const QString& trecho : c.Sequencia) {
+            const qsizetype onde = texto.indexOf(trecho, depois);
+            ASSERT_GE(onde, 0) << c.Ordem << ": " << trecho.toStdString() << " fora de ordem em\n"
+                               << texto.toStdString();
+            depois = onde + trecho.size();
+        }
+    }
+}

@@ -11,14 +11,18 @@
 #include "app/Telas.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
+#include "platform/db/DatasetModel.h"
+#include "platform/db/Field.h"
 #include "platform/ui/lookupedit/IDBEditDialog.h"
 #include "platform/ui/searchdialog/FrmEstSearchDialog.h"
 #include "testsupport/MoedaTeste.h"
 #include "testsupport/app/SessaoTeste.h"
+#include "testsupport/ui/GradeTeste.h"
 #include "testsupport/ui/MensageiroTeste.h"
 #include "testsupport/ui/VisualizacaoTeste.h"
 
 #include <QAbstractItemModel>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
@@ -327,3 +331,119 @@ TEST_F(TelasVenda, RomaneioAbreComZoom) {
 }
 
 } // namespace
+
+namespace {
+
+// A column of the document's item with that product, as "8.99".
+QString ValorItem(Connection& con, const char* tabela, const char* coluna, int documento, const char* produto) {
+    const bool pedido = QByteArray(tabela) == "PEDIDOS_ITENS";
+    return con
+        .QueryValue(QStringLiteral("SELECT %1 FROM %2 WHERE CODIGO=:C AND %3=:P")
+                        .arg(QLatin1String(coluna), QLatin1String(tabela),
+                             pedido ? QStringLiteral("REFERENCIA") : QStringLiteral("PRODUTO")),
+                    {{QStringLiteral("C"), documento}, {QStringLiteral("P"), QString::fromLatin1(produto)}})
+        .value<Currency>()
+        .ToString(2);
+}
+
+} // namespace
+
+// An express sale's item changed in the grid: quantity, price and discount typed over, the item and the
+// sale's totals computed again; a new reference brings its product's price; "Excluir Item" in the grid's
+// popup (Ctrl+Delete) asks and removes it; once the sale is concluded the grid refuses.
+TEST_F(TelasVenda, VendaExpressaItemAlteradoNaGrade) {
+    TFrmVendaExpressa tela;
+    tela.show();
+    tela.BtnAdicionar->click();
+    Digitar(tela.EditCliente->Editor(), QStringLiteral("2"));
+    tela.EdProduto->setText(QStringLiteral("CF-6X100"));
+    tela.EdQuantidade->setText(QStringLiteral("1"));
+    tela.BtnIncluirItem->click();
+    const int venda = tela.EdCodigo->text().toInt();
+    ASSERT_GT(venda, 0);
+    EXPECT_EQ(tela.LbTotal->text(), QStringLiteral("TOTAL: R$ 8,10"));
+
+    DigitarNaGrade(tela.GridItens, 0, QStringLiteral("QUANTIDADE"), QStringLiteral("3"));
+    DigitarNaGrade(tela.GridItens, 0, QStringLiteral("VLR_UNIT"), QStringLiteral("3,33"));
+    DigitarNaGrade(tela.GridItens, 0, QStringLiteral("DESCONTO"), QStringLiteral("10"));
+    EXPECT_EQ(ValorItem(Con(), "VENDAS_ITENS", "VLR_DESCONTO", venda, "CF-6X100"), QStringLiteral("1.00"));
+    EXPECT_EQ(ValorItem(Con(), "VENDAS_ITENS", "VLR_TOTAL", venda, "CF-6X100"), QStringLiteral("8.99"));
+    EXPECT_EQ(tela.LbTotal->text(), QStringLiteral("TOTAL: R$ 8,99"));
+    EXPECT_EQ(tela.LbQtdeTotal->text(), QStringLiteral("QTDE TOTAL: 3"));
+    EXPECT_EQ(tela.GridItens->model()->rowCount(), 1);
+
+    DigitarNaGrade(tela.GridItens, 0, QStringLiteral("PRODUTO"), QStringLiteral("mart-27"));
+    EXPECT_EQ(ValorItem(Con(), "VENDAS_ITENS", "VLR_UNIT", venda, "MART-27"), QStringLiteral("31.50"));
+    EXPECT_EQ(Con()
+                  .QueryValue(QStringLiteral("SELECT DESCRICAO FROM VENDAS_ITENS WHERE CODIGO=:C"),
+                              {{QStringLiteral("C"), venda}})
+                  .toString(),
+              QStringLiteral("MARTELO UNHA 27 MM CABO DE MADEIRA"));
+    // 3 x 31,50 less 10%.
+    EXPECT_EQ(tela.LbTotal->text(), QStringLiteral("TOTAL: R$ 85,05"));
+
+    // A quantity that is no number is refused and the item stays as it was.
+    mensagens->Mensagens.clear();
+    DigitarNaGrade(tela.GridItens, 0, QStringLiteral("QUANTIDADE"), QStringLiteral("três"));
+    EXPECT_EQ(mensagens->Textos(), QStringList{QStringLiteral("Valor inválido: \"três\".")});
+    EXPECT_EQ(ValorItem(Con(), "VENDAS_ITENS", "QUANTIDADE", venda, "MART-27"), QStringLiteral("3.00"));
+
+    ASSERT_TRUE(tela.AcaoExcluirItem);
+    EXPECT_EQ(tela.AcaoExcluirItem->text(), QStringLiteral("Excluir Item"));
+    EXPECT_EQ(tela.AcaoExcluirItem->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    tela.GridItens->setCurrentIndex(tela.GridItens->model()->index(0, 0));
+    mensagens->Mensagens.clear();
+    mensagens->Respostas = {true};
+    tela.AcaoExcluirItem->trigger();
+    EXPECT_EQ(mensagens->Textos(), QStringList{QStringLiteral("Excluir item selecionado?")});
+    EXPECT_EQ(tela.GridItens->model()->rowCount(), 0);
+    EXPECT_EQ(tela.LbTotal->text(), QStringLiteral("TOTAL: R$ 0,00"));
+
+    // Concluded: the typed change is refused with the sale's message and nothing changes.
+    tela.EdProduto->setText(QStringLiteral("CF-6X100"));
+    tela.BtnIncluirItem->click();
+    Con().ExecSQL(QStringLiteral("UPDATE VENDAS SET STATUS='S' WHERE CODIGO=:C"),
+                  {{QStringLiteral("C"), venda}});
+    tela.MostrarVenda(venda);
+    mensagens->Mensagens.clear();
+    DigitarNaGrade(tela.GridItens, 0, QStringLiteral("QUANTIDADE"), QStringLiteral("7"));
+    EXPECT_EQ(mensagens->Textos(), QStringList{QStringLiteral("Venda já foi concluída")});
+    EXPECT_EQ(ValorItem(Con(), "VENDAS_ITENS", "QUANTIDADE", venda, "CF-6X100"), QStringLiteral("1.00"));
+}
+
+// A sales order's item changed in the grid: the order is computed again by the database; a reference
+// that is no product is refused and the item kept; "Excluir Item" removes it.
+TEST_F(TelasVenda, PedidoItemAlteradoNaGrade) {
+    TFrmPedidoVenda tela;
+    tela.show();
+    tela.BtnAdicionarClick();
+    Digitar(tela.EditCliente->Editor(), QStringLiteral("2"));
+    tela.EdReferencia->setText(QStringLiteral("PAR-4X40"));
+    tela.EdQuantidade->setText(QStringLiteral("2"));
+    tela.BtnIncluirItem->click();
+    const int pedido = tela.EdCodigo->text().toInt();
+    ASSERT_GT(pedido, 0);
+    EXPECT_EQ(tela.LbValorLiquido->text(), QStringLiteral("Valor Liquido: R$ 19,20"));
+
+    DigitarNaGrade(tela.GridItens, 0, QStringLiteral("QTDE"), QStringLiteral("5"));
+    EXPECT_EQ(ValorItem(Con(), "PEDIDOS_ITENS", "QTDE", pedido, "PAR-4X40"), QStringLiteral("5.00"));
+    EXPECT_EQ(tela.LbValorLiquido->text(), QStringLiteral("Valor Liquido: R$ 48,00"));
+    EXPECT_EQ(tela.LbPecas->text(), QStringLiteral("Total de Peças: 5"));
+    DigitarNaGrade(tela.GridItens, 0, QStringLiteral("VLR_UNIT"), QStringLiteral("10"));
+    EXPECT_EQ(tela.LbValorLiquido->text(), QStringLiteral("Valor Liquido: R$ 50,00"));
+
+    mensagens->Mensagens.clear();
+    DigitarNaGrade(tela.GridItens, 0, QStringLiteral("REFERENCIA"), QStringLiteral("NAO-EXISTE"));
+    EXPECT_EQ(mensagens->Textos(), QStringList{QStringLiteral("Produto não cadastro no estoque.")});
+    EXPECT_EQ(ValorItem(Con(), "PEDIDOS_ITENS", "QTDE", pedido, "PAR-4X40"), QStringLiteral("5.00"));
+    DigitarNaGrade(tela.GridItens, 0, QStringLiteral("REFERENCIA"), QStringLiteral("TRENA-5M"));
+    EXPECT_EQ(ValorItem(Con(), "PEDIDOS_ITENS", "VLR_UNIT", pedido, "TRENA-5M"), QStringLiteral("20.40"));
+    EXPECT_EQ(tela.LbValorLiquido->text(), QStringLiteral("Valor Liquido: R$ 102,00"));
+
+    tela.GridItens->setCurrentIndex(tela.GridItens->model()->index(0, 0));
+    mensagens->Respostas = {true};
+    tela.AcaoExcluirItem->trigger();
+    EXPECT_EQ(tela.GridItens->model()->rowCount(), 0);
+    EXPECT_EQ(tela.LbValorLiquido->text(), QStringLiteral("Valor Liquido: R$ 0,00"));
+    mensagens->Respostas = {true};
+}

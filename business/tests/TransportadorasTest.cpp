@@ -76,10 +76,10 @@ TEST_F(Transportadoras, NovaEJuridicaNaCidadeDaEmpresaEReabreDepoisDeGravar) {
     EXPECT_EQ(Campo("CODIGOUF"), QStringLiteral("31"));
 }
 
-TEST_F(Transportadoras, CidadeForaDaTabelaEDocumentoErradoSaoRecusados) {
+// A new city must come from the IBGE table; the document's check digits do not stop a save.
+TEST_F(Transportadoras, CidadeForaDaTabelaERecusadaMasDigitoErradoNao) {
     tela->FrmFrameBotoes1->SpbAdicionar->click();
     Digitar(tela->EditNome, QStringLiteral("RAPIDO"));
-    // A city code the IBGE table lacks, and then one whose name and state were typed wrong.
     tela->db->FieldByName(QStringLiteral("IDCIDADE")).SetAsInteger(1234567);
     tela->FrmFrameBotoes1->SpbSalvar->click();
     EXPECT_EQ(tela->db->State(), DatasetState::Insert);
@@ -90,15 +90,61 @@ TEST_F(Transportadoras, CidadeForaDaTabelaEDocumentoErradoSaoRecusados) {
     Digitar(tela->EditDocumento, QStringLiteral("11.444.777/0001-62"));
     duplo->Mensagens.clear();
     tela->FrmFrameBotoes1->SpbSalvar->click();
-    EXPECT_EQ(tela->db->State(), DatasetState::Insert);
-    ASSERT_FALSE(duplo->Mensagens.isEmpty());
-    EXPECT_TRUE(duplo->Mensagens.last().texto.contains(QStringLiteral("CNPJ inválido")));
-    Digitar(tela->EditDocumento, QString());
-    tela->FrmFrameBotoes1->SpbSalvar->click(); // no document is allowed
-    ASSERT_EQ(tela->db->State(), DatasetState::Browse);
+    ASSERT_EQ(tela->db->State(), DatasetState::Browse)
+        << duplo->Textos().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(duplo->Mensagens.isEmpty());
+    EXPECT_EQ(Campo("CPF_CNPJ"), QStringLiteral("11.444.777/0001-62"));
     EXPECT_EQ(Campo("NOMECIDADE"), QStringLiteral("PORTO ALEGRE"));
     EXPECT_EQ(Campo("UF"), QStringLiteral("RS"));
     EXPECT_EQ(Campo("CODIGOUF"), QStringLiteral("43"));
+}
+
+// A carrier abroad: the state "EX" offers the exterior, the foreign city is typed, and it saves.
+TEST_F(Transportadoras, NoExteriorGravaComACidadeDigitada) {
+    tela->FrmFrameBotoes1->SpbAdicionar->click();
+    Digitar(tela->EditNome, QStringLiteral("TRANSPORTES LUSITANOS"));
+    ASSERT_TRUE(tela->Municipio->Escolher(9999999));
+    EXPECT_EQ(Campo("UF"), QStringLiteral("EX"));
+    QLineEdit* cidade = tela->Municipio->cbCidade->lineEdit();
+    Digitar(cidade, QStringLiteral("Lisboa"));
+    emit cidade->editingFinished();
+    tela->FrmFrameBotoes1->SpbSalvar->click();
+    ASSERT_EQ(tela->db->State(), DatasetState::Browse)
+        << duplo->Textos().join(QLatin1Char('|')).toStdString();
+    const int codigo = tela->db->FieldByName(QStringLiteral("CODIGO")).AsInteger();
+    EXPECT_EQ(Con()
+                  .QueryValue(QStringLiteral("SELECT IDCIDADE || NOMECIDADE || UF || COALESCE(CODIGOUF, '-') "
+                                             "FROM CAD_CLIENTES WHERE CODIGO=:C"),
+                              {{QStringLiteral("C"), codigo}})
+                  .toString(),
+              QStringLiteral("9999999LISBOAEX-"));
+    EXPECT_EQ(tela->Municipio->cbUF->currentText(), QStringLiteral("EX"));
+    EXPECT_EQ(tela->Municipio->cbCidade->currentText(), QStringLiteral("LISBOA"));
+}
+
+// A carrier stored before these checks, with a city code the table lacks and a wrong check digit, can
+// still be edited and saved; changing its city puts the new one through the table.
+TEST_F(Transportadoras, GravadaComCidadeEDocumentoQueATabelaRecusariaContinuaEditavel) {
+    Con().ExecSQL(QStringLiteral(
+        "UPDATE CAD_CLIENTES SET IDCIDADE=1234567, NOMECIDADE='VILA ANTIGA', CPF_CNPJ='55.667.788/0001-00' "
+        "WHERE CODIGO=6"));
+    tela->Abrir(6);
+    ASSERT_FALSE(tela->db->IsEmpty());
+    tela->FrmFrameBotoes1->SpbEditar->click();
+    Digitar(tela->EditNome, QStringLiteral("FRETES ANTIGOS"));
+    tela->FrmFrameBotoes1->SpbSalvar->click();
+    ASSERT_EQ(tela->db->State(), DatasetState::Browse)
+        << duplo->Textos().join(QLatin1Char('|')).toStdString();
+    tela->Abrir(6);
+    EXPECT_EQ(Campo("NOME"), QStringLiteral("FRETES ANTIGOS"));
+    EXPECT_EQ(Campo("IDCIDADE"), QStringLiteral("1234567"));
+    EXPECT_EQ(Campo("NOMECIDADE"), QStringLiteral("VILA ANTIGA"));
+    tela->FrmFrameBotoes1->SpbEditar->click();
+    tela->db->FieldByName(QStringLiteral("IDCIDADE")).SetAsInteger(7654321);
+    tela->FrmFrameBotoes1->SpbSalvar->click();
+    EXPECT_EQ(tela->db->State(), DatasetState::Edit);
+    ASSERT_FALSE(duplo->Mensagens.isEmpty());
+    EXPECT_TRUE(duplo->Mensagens.last().texto.contains(QStringLiteral("7654321")));
 }
 
 TEST_F(Transportadoras, TipoDeCadastroSoLimpaODocumentoEmEdicao) {

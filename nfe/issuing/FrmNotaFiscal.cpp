@@ -152,19 +152,27 @@ TFrmNotaFiscal::TFrmNotaFiscal(QWidget* parent) : QWidget(parent) {
         Q("Procurar Produto: F8 | Tecle \"Seta pra baixo\" ou \"Insert\" = Inserir | "
           "Gravar/Recalcular após digitar: Seta \"pra cima\" ou \"pra baixo\""),
         Q("QryVendaItem"), Q("VENDAS_ITENS"),
-        {{"PRODUTO", "Produto"},
-         {"DESCRICAO", "Descrição"},
-         {"NCM", "NCM"},
-         {"CEST", "CEST"},
-         {"CFOP", "CFOP"},
-         {"UND", "Und"},
-         {"QUANTIDADE", "Qtde", "###,##0"},
-         {"VLR_UNIT", "Vlr Unitário", "###,##0.00"},
-         {"DESCONTO", "Desc. %", "###,##0.00"},
+        {{"PRODUTO", "Produto", nullptr, true},
+         {"DESCRICAO", "Descrição", nullptr, true},
+         {"NCM", "NCM", nullptr, true},
+         {"CEST", "CEST", nullptr, true},
+         {"CFOP", "CFOP", nullptr, true},
+         {"UND", "Und", nullptr, true},
+         {"QUANTIDADE", "Qtde", "###,##0", true},
+         {"VLR_UNIT", "Vlr Unitário", "###,##0.00", true},
+         {"DESCONTO", "Desc. %", "###,##0.00", true},
          {"VLR_TOTAL", "Total", "###,##0.00"},
-         {"ICMS", "% ICMS", "###,##0.00%"},
+         {"ICMS", "% ICMS", "###,##0.00%", true},
          {"IPI", "% IPI", "###,##0.00%"}},
-        {[this] { IncluirItem(); }, {}, [this] { ProcurarProduto(); }});
+        {[this] { IncluirItem(); },
+         {},
+         [this] { ProcurarProduto(); },
+         [this](int item, const QString& campo, const QString& texto) {
+             return AlterarItem(item, campo, texto);
+         },
+         {},
+         // The items are typed into while the document is in edit ("Alterar", a new one).
+         [this] { return FEditando; }});
     GrupoItens = itens.Grupo;
     itens.Entrada->Expor(EdProduto, EdQuantidade, EdValorUnitario, EdDesconto, BtnIncluirItem);
     QryVendaItem = itens.Itens;
@@ -229,14 +237,18 @@ void TFrmNotaFiscal::MostrarNota(int codigo) {
     EdVlrDespesas->setText(TextoValor(FNota.VlrDespesas));
     EdObs1->setText(FNota.Obs1);
     EdObs2->setText(FNota.Obs2);
-    LbTotalProdutos->setText(Q("PRODUTOS: ") + Formatos::Dinheiro(FNota.ValorProdutos));
-    LbBaseICMS->setText(Q("BASE ICMS: ") + Formatos::Dinheiro(FNota.ICMSBaseCalculo));
-    LbTotalNF->setText(Q("TOTAL NF: ") + Formatos::Dinheiro(FNota.TotalNF));
+    MostrarTotais();
     QryVendaItem->Close();
     QryVendaItem->ParamByName(Q("CODIGO")).SetAsInteger(FNota.Codigo);
     QryVendaItem->ParamByName(Q("EMPRESA")).SetAsInteger(EmpresaSessao());
     QryVendaItem->Open();
     Editando(false);
+}
+
+void TFrmNotaFiscal::MostrarTotais() {
+    LbTotalProdutos->setText(Q("PRODUTOS: ") + Formatos::Dinheiro(FNota.ValorProdutos));
+    LbBaseICMS->setText(Q("BASE ICMS: ") + Formatos::Dinheiro(FNota.ICMSBaseCalculo));
+    LbTotalNF->setText(Q("TOTAL NF: ") + Formatos::Dinheiro(FNota.TotalNF));
 }
 
 void TFrmNotaFiscal::Editando(bool sim) {
@@ -355,6 +367,15 @@ void TFrmNotaFiscal::IncluirItem() {
         e->clear();
     MostrarNota(FNota.Codigo);
     EdProduto->setFocus();
+}
+
+bool TFrmNotaFiscal::AlterarItem(int item, const QString& campo, const QString& texto) {
+    if (!FEditando) return false;
+    LerCampos();
+    if (!TNotaFiscal::Gravar(FNota)) return false;
+    const bool gravado = TNotaFiscal::AlterarItem(FNota, item, campo, texto);
+    MostrarTotais();
+    return gravado;
 }
 
 void TFrmNotaFiscal::ProcurarProduto() {

@@ -35,6 +35,9 @@ public:
     // "Enviar NF-e": the shown document sent to the tax authority.
     void BtnEnviarNFeClick();
     void IncluirItem();
+    // A cell of a saved item typed into the grid while the document is in edit: the header is saved, then
+    // the item with the new totals.
+    bool AlterarItem(int item, const QString& campo, const QString& texto);
     void ProcurarProduto();
     // Shows the document (0: none).
     void MostrarNota(int codigo);
@@ -72,6 +75,7 @@ protected:
 private:
     void LerCampos();
     void Editando(bool sim);
+    void MostrarTotais();
     void ImportarPedido();
     TCabecalhoNotaFiscal FNota;
     bool FEditando = false;

@@ -7,10 +7,13 @@
 #include "business/masterdata/ConsultasFiscais.h"
 #include "business/masterdata/RegistroCliente.h"
 #include "business/masterdata/RegistroProduto.h"
+#include "business/sales/VendaExpressa.h"
 #include "platform/core/Formatos.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/Mensagens.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -373,6 +376,47 @@ bool TNotaFiscal::GravarItem(TCabecalhoNotaFiscal& n, TItemNotaFiscal& i) {
     EscreverCabecalho(n);
     t.Commit();
     return true;
+}
+
+bool TNotaFiscal::AlterarItem(TCabecalhoNotaFiscal& n, int item, const QString& campo, const QString& texto) {
+    const QVector<TItemNotaFiscal> itens = Itens(n.Codigo);
+    const auto atual =
+        std::find_if(itens.begin(), itens.end(), [item](const TItemNotaFiscal& x) { return x.ID == item; });
+    if (atual == itens.end()) return false;
+    TItemNotaFiscal i = *atual;
+    const QString t = texto.trimmed();
+    if (campo == Q("PRODUTO")) {
+        if (t.isEmpty()) return false;
+        if (t.toUpper() != i.Produto.trimmed().toUpper()) {
+            TItemNotaFiscal novo;
+            novo.ID = i.ID;
+            novo.Produto = t.toUpper();
+            novo.Quantidade = i.Quantidade;
+            novo.Desconto = i.Desconto;
+            i = novo;
+        }
+    } else if (campo == Q("DESCRICAO")) {
+        i.Descricao = t;
+    } else if (campo == Q("NCM")) {
+        i.NCM = t;
+    } else if (campo == Q("CEST")) {
+        i.CEST = t;
+    } else if (campo == Q("UND")) {
+        i.Und = t.toUpper();
+    } else if (campo == Q("CFOP")) {
+        i.CFOP = int(NumeroDigitado(t).Trunc());
+    } else if (campo == Q("QUANTIDADE")) {
+        i.Quantidade = NumeroDigitado(t);
+    } else if (campo == Q("VLR_UNIT")) {
+        i.ValorUnitario = NumeroDigitado(t);
+    } else if (campo == Q("DESCONTO")) {
+        i.Desconto = NumeroDigitado(t);
+    } else if (campo == Q("ICMS")) {
+        i.ICMS = NumeroDigitado(QString(t).remove(QLatin1Char('%')));
+    } else {
+        return false;
+    }
+    return GravarItem(n, i);
 }
 
 bool TNotaFiscal::PodeAlterar(const TCabecalhoNotaFiscal& n) {

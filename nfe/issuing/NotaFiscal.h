@@ -53,6 +53,10 @@ public:
     // The item completed from its product, computed and saved with the header's new totals; an unknown
     // reference is refused (false). The header must be saved.
     static bool GravarItem(TCabecalhoNotaFiscal& nota, TItemNotaFiscal& item);
+    // One cell of a saved item typed into the grid (PRODUTO, DESCRICAO, NCM, CEST, CFOP, UND, QUANTIDADE,
+    // VLR_UNIT, DESCONTO or ICMS): the item is computed again and saved with the header's totals. A new
+    // reference takes everything from its product. False when refused.
+    static bool AlterarItem(TCabecalhoNotaFiscal& nota, int item, const QString& campo, const QString& texto);
 
     // Quantity x unit price (four decimals each) rounded once to cents: the item's gross value.
     static Currency ValorBruto(const TItemNotaFiscal& item);

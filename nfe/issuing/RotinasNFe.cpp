@@ -36,8 +36,10 @@ constexpr TBibliotecas GBibliotecas[] = {
 void ConfigurarBibliotecaSSL(TVzNFe& nfe, const QString& tipo) {
     // Set straight to the chosen libraries: passing through "none" would drop the loaded certificate.
     TBibliotecas escolha{"", libNone, cryNone, httpNone, xsNone};
+    // An empty type is the Windows default row, whose libraries this platform serves with its own.
+    const QString tipoTabela = tipo.isEmpty() ? QStringLiteral("WINCRYPT") : tipo;
     for (const TBibliotecas& b : GBibliotecas)
-        if (tipo == QLatin1String(b.Tipo)) escolha = b;
+        if (tipoTabela == QLatin1String(b.Tipo)) escolha = b;
     TGeralConfNFe& geral = nfe.Configuracoes().Geral();
     geral.SetSSLLib(escolha.Lib);
     geral.SetSSLCryptLib(escolha.Crypt);

@@ -16,6 +16,12 @@ public:
     virtual void Mostrar(Icone icone, const QString& titulo, const QString& texto) = 0;
     // Yes/No; true only on Yes.
     virtual bool Confirmar(const QString& titulo, const QString& texto) = 0;
+    // The program's own notice ("AvisoSistema") and question ("Questionar"; destaque: the red title and
+    // fixed-width text of tabular messages). A messenger that only has boxes shows them as boxes.
+    virtual void Aviso(const QString& texto) { Mostrar(Icone::Aviso, QStringLiteral("Mensagem"), texto); }
+    virtual bool Questionar(const QString& titulo, const QString& texto, bool /*destaque*/) {
+        return Confirmar(titulo, texto);
+    }
     // The non-modal NF-e status window: shown/updated, or closed when mostrar is false.
     virtual void StatusNFe(const QString& titulo, const QString& status, bool mostrar) = 0;
 };

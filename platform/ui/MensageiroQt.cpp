@@ -3,10 +3,14 @@
 #include "FrmStatusNFe.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QVBoxLayout>
 
 namespace {
 std::unique_ptr<TMensageiro>& Atual() {
@@ -58,6 +62,93 @@ bool TMensageiroQt::Confirmar(const QString& titulo, const QString& texto) {
     caixa.setDefaultButton(sim);
     caixa.exec();
     return caixa.clickedButton() == sim;
+}
+
+namespace {
+// A title bar: a coloured panel with its label in white bold.
+QLabel* BarraTitulo(QWidget* dono, const QString& nome, const QString& texto, const QColor& cor) {
+    auto* barra = new QLabel(texto, dono);
+    barra->setObjectName(nome);
+    barra->setAutoFillBackground(true);
+    QPalette p = barra->palette();
+    p.setColor(QPalette::Window, cor);
+    p.setColor(QPalette::WindowText, Qt::white);
+    barra->setPalette(p);
+    QFont f = barra->font();
+    f.setBold(true);
+    barra->setFont(f);
+    barra->setMargin(8);
+    return barra;
+}
+
+std::unique_ptr<QDialog> Dialogo(const QString& legenda, QWidget* dono) {
+    auto d = std::make_unique<QDialog>(dono);
+    // A dialog border with no system menu; Esc closes it (QDialog's reject).
+    d->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    d->setWindowTitle(legenda);
+    return d;
+}
+} // namespace
+
+std::unique_ptr<QDialog> TMensageiroQt::DialogoAviso(const QString& texto, QWidget* dono) {
+    auto d = Dialogo(QStringLiteral("Mensagem"), dono);
+    auto* l = new QVBoxLayout(d.get());
+    l->addWidget(BarraTitulo(d.get(), QStringLiteral("LblBarraTitulo"), QStringLiteral("Mensagem"),
+                             QColor(0, 128, 128)));
+    auto* memo = new QPlainTextEdit(d.get());
+    memo->setObjectName(QStringLiteral("MemoAviso"));
+    memo->setReadOnly(true);
+    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memo->setPlainText(QStringLiteral("\n") +
+                       QString(texto).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    l->addWidget(memo, 1);
+    auto* rodape = new QHBoxLayout;
+    rodape->addWidget(new QLabel(QStringLiteral("Tecle ESC para sair"), d.get()), 1);
+    auto* ok = new QPushButton(QStringLiteral("OK"), d.get());
+    ok->setObjectName(QStringLiteral("btnOk"));
+    ok->setDefault(true);
+    QObject::connect(ok, &QPushButton::clicked, d.get(), &QDialog::accept);
+    rodape->addWidget(ok);
+    l->addLayout(rodape);
+    d->resize(480, 260);
+    return d;
+}
+
+std::unique_ptr<QDialog> TMensageiroQt::DialogoQuestionar(const QString& titulo, const QString& texto,
+                                                          bool destaque, QWidget* dono) {
+    auto d = Dialogo(titulo, dono);
+    auto* l = new QVBoxLayout(d.get());
+    l->addWidget(BarraTitulo(d.get(), QStringLiteral("lblTitulo"), QStringLiteral("Atenção"),
+                             destaque ? QColor(Qt::red) : QColor(0, 128, 128)));
+    auto* mensagem = new QLabel(texto, d.get());
+    mensagem->setObjectName(QStringLiteral("lblMensagem"));
+    mensagem->setWordWrap(true);
+    mensagem->setTextFormat(Qt::PlainText);
+    if (destaque) mensagem->setFont(QFont(QStringLiteral("Courier New"), 10));
+    l->addWidget(mensagem, 1);
+    auto* botoes = new QHBoxLayout;
+    auto* ok = new QPushButton(QStringLiteral("&Ok"), d.get());
+    ok->setObjectName(QStringLiteral("btnOk"));
+    ok->setDefault(true);
+    auto* nao = new QPushButton(QStringLiteral("Não"), d.get());
+    nao->setObjectName(QStringLiteral("btnCancelar"));
+    QObject::connect(ok, &QPushButton::clicked, d.get(), &QDialog::accept);
+    QObject::connect(nao, &QPushButton::clicked, d.get(), &QDialog::reject);
+    botoes->addWidget(ok);
+    botoes->addWidget(nao);
+    l->addLayout(botoes);
+    d->setMinimumWidth(360);
+    ok->setFocus();
+    return d;
+}
+
+void TMensageiroQt::Aviso(const QString& texto) {
+    DialogoAviso(texto, QApplication::activeWindow())->exec();
+}
+
+bool TMensageiroQt::Questionar(const QString& titulo, const QString& texto, bool destaque) {
+    return DialogoQuestionar(titulo, texto, destaque, QApplication::activeWindow())->exec() ==
+           QDialog::Accepted;
 }
 
 void TMensageiroQt::StatusNFe(const QString& titulo, const QString& status, bool mostrar) {

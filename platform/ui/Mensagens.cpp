@@ -45,7 +45,7 @@ void MensagemAlerta(const QString& texto) {
 }
 
 void AvisoSistema(const QString& texto) {
-    Mensageiro().Mostrar(TMensageiro::Icone::Aviso, QStringLiteral("Mensagem"), texto);
+    Mensageiro().Aviso(texto);
 }
 
 void AvisoSistemaErro(const QString& texto) {
@@ -53,8 +53,8 @@ void AvisoSistemaErro(const QString& texto) {
                          texto);
 }
 
-bool Questionar(const QString& titulo, const QString& texto, bool /*destaque*/) {
-    return Mensageiro().Confirmar(titulo, texto);
+bool Questionar(const QString& titulo, const QString& texto, bool destaque) {
+    return Mensageiro().Questionar(titulo, texto, destaque);
 }
 
 void AvisoSistemaAbortar(const QString& texto) {

@@ -179,8 +179,9 @@ TEST(BibliotecaSSL, EscolhaPeloTexto) {
         {"CAPICOM", libCapicom, cryCapicom, httpWinINet, xsMsXmlCapicom},
         // The engine has no preset of these four, so it names the choice custom.
         {"WINCRYPT", libCustom, cryWinCrypt, httpWinHttp, xsMsXml},
-        {"", libNone, cryNone, httpNone, xsNone},
+        {"", libCustom, cryWinCrypt, httpWinHttp, xsMsXml}, // no type is the WINCRYPT row
         {"openssl", libNone, cryNone, httpNone, xsNone},
+        {"wincrypt", libNone, cryNone, httpNone, xsNone},
     };
     for (const auto& c : casos) {
         TVzNFe nfe;

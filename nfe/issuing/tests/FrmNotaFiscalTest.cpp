@@ -8,11 +8,14 @@
 #include "platform/db/Dataset.h"
 #include "testsupport/MoedaTeste.h"
 #include "testsupport/app/SessaoTeste.h"
+#include "testsupport/ui/GradeTeste.h"
 #include "testsupport/ui/MensageiroTeste.h"
 
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 
 #include <gtest/gtest.h>
 
@@ -120,6 +123,50 @@ TEST_F(TelaNotaFiscal, SairDaEscolhaNaoCriaNada) {
     tela->BtnNovaNota->click();
     EXPECT_FALSE(tela->GrupoCabecalho->isEnabled());
     EXPECT_EQ(Con().QueryValue(S("SELECT COUNT(*) FROM VENDAS")).toInt(), antes);
+}
+
+// The items are typed into once "Alterar" puts the document into edit: a quantity, a price and a discount
+// typed over give the item's and the header's totals again; a new reference takes its product's data; a
+// reference that is no product is refused and the item kept.
+TEST_F(TelaNotaFiscal, AlterarPoeOsItensEmEdicao) {
+    tela->BtnNovaNota->click();
+    tela->EditCFOP->SetText(S("5102"));
+    tela->EditCliente->SetText(S("3"));
+    tela->BtnGravar->click();
+    ASSERT_GT(tela->Nota().Codigo, 0);
+    tela->EdProduto->setText(S("MART-27"));
+    tela->EdQuantidade->setText(S("1"));
+    tela->BtnIncluirItem->click();
+    ASSERT_EQ(tela->QryVendaItem->RecordCount(), 1);
+    EXPECT_FALSE(CelulaEditavel(tela->GridItens, 0, S("QUANTIDADE"))); // shown, not in edit
+
+    tela->BtnAlterar->click();
+    for (const char* campo : {"PRODUTO", "QUANTIDADE", "VLR_UNIT", "DESCONTO", "CFOP", "ICMS"})
+        EXPECT_TRUE(CelulaEditavel(tela->GridItens, 0, S(campo))) << campo;
+    EXPECT_FALSE(CelulaEditavel(tela->GridItens, 0, S("VLR_TOTAL")));
+    DigitarNaGrade(tela->GridItens, 0, S("QUANTIDADE"), S("3"));
+    DigitarNaGrade(tela->GridItens, 0, S("VLR_UNIT"), S("9,99"));
+    DigitarNaGrade(tela->GridItens, 0, S("DESCONTO"), S("10"));
+    EXPECT_EQ(Valor("SELECT VLR_DESCONTO FROM VENDAS_ITENS WHERE CODIGO=:C").value<Currency>(), C("3.00"));
+    EXPECT_EQ(Valor("SELECT VLR_TOTAL FROM VENDAS_ITENS WHERE CODIGO=:C").value<Currency>(), C("26.97"));
+    EXPECT_EQ(Valor("SELECT TOTAL_NF FROM VENDAS WHERE CODIGO=:C").value<Currency>(), C("26.97"));
+    EXPECT_EQ(Valor("SELECT QTDE_PRODUTOS FROM VENDAS WHERE CODIGO=:C").value<Currency>(), C("3"));
+    EXPECT_EQ(tela->LbTotalNF->text(), S("TOTAL NF: R$ 26,97"));
+
+    DigitarNaGrade(tela->GridItens, 0, S("PRODUTO"), S("trena-5m"));
+    EXPECT_EQ(Valor("SELECT PRODUTO FROM VENDAS_ITENS WHERE CODIGO=:C").toString(), S("TRENA-5M"));
+    EXPECT_EQ(Valor("SELECT DESCRICAO FROM VENDAS_ITENS WHERE CODIGO=:C").toString(),
+              S("TRENA EMBORRACHADA 5 M"));
+    EXPECT_EQ(Valor("SELECT NCM FROM VENDAS_ITENS WHERE CODIGO=:C").toString(), S("90178010"));
+    // 3 x 20,40 less 10%: 2,04 off each.
+    EXPECT_EQ(Valor("SELECT TOTAL_NF FROM VENDAS WHERE CODIGO=:C").value<Currency>(), C("55.08"));
+
+    duplo->Mensagens.clear();
+    DigitarNaGrade(tela->GridItens, 0, S("PRODUTO"), S("NAO-EXISTE"));
+    ASSERT_EQ(duplo->Mensagens.size(), 1);
+    EXPECT_TRUE(duplo->Mensagens[0].texto.endsWith(S("Produto informado \"NAO-EXISTE\" não existe")));
+    EXPECT_EQ(Valor("SELECT PRODUTO FROM VENDAS_ITENS WHERE CODIGO=:C").toString(), S("TRENA-5M"));
+    EXPECT_EQ(tela->QryVendaItem->RecordCount(), 1);
 }
 
 } // namespace

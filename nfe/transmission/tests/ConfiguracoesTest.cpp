@@ -1,6 +1,7 @@
 #include "nfe/transmission/VzNFe.h"
 #include "platform/core/ArquivoIni.h"
 #include "platform/crypto/CofreSegredos.h"
+#include "testsupport/PkiTeste.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -52,15 +53,21 @@ TEST(Configuracoes, BibliotecasSeguemOPresetEVoltamAEle) {
     EXPECT_EQ(nfe.SSL().SSLHttpLib(), httpOpenSSL);
 }
 
-TEST(Configuracoes, SenhaGuardaAChaveQuandoNaoMuda) {
+// The configuration's password is the facade's: the same one given again keeps the loaded certificate,
+// a new one unloads it, so that the next use opens the file with the new password.
+TEST(Configuracoes, SenhaIgualMantemOCertificadoENovaODescarrega) {
     TVzNFe nfe;
+    nfe.Configuracoes().Geral().SetSSLLib(libOpenSSL);
     TCertificadosConf& cert = nfe.Configuracoes().Certificados();
-    cert.SetSenha("segredo");
-    EXPECT_EQ(cert.Senha(), QByteArray("segredo"));
-    EXPECT_EQ(nfe.SSL().Senha(), QByteArray("segredo"));
-    cert.SetSenha("segredo");
-    EXPECT_EQ(cert.Senha(), QByteArray("segredo"));
+    cert.SetArquivoPFX(TPkiTeste::Instancia().ArquivoEmpresaPFX());
+    cert.SetSenha(TPkiTeste::Senha);
+    EXPECT_EQ(nfe.SSL().Senha(), QByteArray(TPkiTeste::Senha));
+    nfe.SSL().CarregarCertificado();
+    ASSERT_TRUE(nfe.SSL().CertificadoLido());
+    cert.SetSenha(TPkiTeste::Senha);
+    EXPECT_TRUE(nfe.SSL().CertificadoLido());
     cert.SetSenha("outra");
+    EXPECT_FALSE(nfe.SSL().CertificadoLido());
     EXPECT_EQ(cert.Senha(), QByteArray("outra"));
 }
 
