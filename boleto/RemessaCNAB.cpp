@@ -2,6 +2,7 @@
 
 #include "RegistroCNAB.h"
 
+#include "platform/core/ArquivoAtomico.h"
 #include "platform/core/Excecoes.h"
 #include "platform/core/PaginaCodigo.h"
 #include "platform/core/Texto.h"
@@ -9,6 +10,7 @@
 #include <QIODevice>
 
 #include <array>
+#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -132,8 +134,10 @@ void TRemessaCNAB::Gravar(QStringView linha) {
 
 void TRemessaCNAB::Descarregar() {
     if (FUsado == 0) return;
+    errno = 0;
     if (FDestino->write(FBuffer.constData(), FUsado) != FUsado)
-        throw EVeloraErro(QStringLiteral("Não foi possível gravar a remessa: ") + FDestino->errorString());
+        throw EVeloraErro(QStringLiteral("Não foi possível gravar a remessa: ") +
+                          TArquivoAtomico::MotivoFalha(errno, FDestino->errorString()));
     FUsado = 0;
 }
 

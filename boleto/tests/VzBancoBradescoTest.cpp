@@ -1,6 +1,7 @@
 #include "boleto/VzBoleto.h"
 
 #include "platform/core/Excecoes.h"
+#include "testsupport/DiscoCheioTeste.h"
 #include "testsupport/ImpressaoQt.h"
 
 #include <gtest/gtest.h>
@@ -113,6 +114,23 @@ TEST_F(BradescoTest, ConstantesECarteira) {
     EXPECT_EQ(t.Carteira(), QStringLiteral("09"));
     EXPECT_EQ(boleto.Cedente().Conta(), QStringLiteral("0012345"));
     EXPECT_THROW(t.SetNossoNumero(QStringLiteral("123456789012")), EVeloraErro);
+}
+
+// A remittance that does not fit on the disk says why, in Portuguese, and leaves no file behind.
+TEST_F(BradescoTest, RemessaSemEspacoNoDiscoDizPorque) {
+    for (int i = 1; i <= 5; ++i)
+        Titulo(QString::number(i), "10", QStringLiteral("Sacado %1").arg(i));
+    QString mensagem;
+    {
+        TDiscoCheio cheio(1000);
+        try {
+            boleto.GerarRemessa(1);
+        } catch (const EVeloraErro& e) {
+            mensagem = e.Mensagem();
+        }
+    }
+    EXPECT_TRUE(mensagem.endsWith(QStringLiteral("não há espaço no disco"))) << mensagem.toStdString();
+    EXPECT_FALSE(QFile::exists(pasta.path() + QStringLiteral("/cb050301.rem")));
 }
 
 TEST_F(BradescoTest, Remessa400) {

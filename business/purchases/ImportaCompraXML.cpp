@@ -373,7 +373,8 @@ int TImportaCompraXML::ImportarArquivo(const QString& arquivo) {
     TDocumentoXml::ConferirTamanho(QFileInfo(arquivo).size());
     QFile f(arquivo);
     if (!f.open(QIODevice::ReadOnly)) throw EVeloraErro(Q("Arquivo NF-e Inválido"));
-    TDocumentoXml::ConferirLimites(f.readAll());
+    const QByteArray bytes = f.readAll();
+    TDocumentoXml::ConferirLimites(bytes);
     f.close();
 
     TNotasFiscais& lista = FVzNFe->NotasFiscais();
@@ -382,8 +383,11 @@ int TImportaCompraXML::ImportarArquivo(const QString& arquivo) {
         TNotasFiscais& Lista;
         ~TEsvaziar() { Lista.Clear(); }
     } esvaziar{lista};
+    // The text read is the one checked below: the invoice and its signature come from the same bytes.
+    QString texto;
     try {
-        lista.LoadFromFile(arquivo, false);
+        texto = DecodificarXml(bytes);
+        lista.LoadFromString(texto, false);
     } catch (const std::exception&) {
         throw EVeloraErro(Q("Arquivo NF-e Inválido"));
     }
@@ -392,7 +396,7 @@ int TImportaCompraXML::ImportarArquivo(const QString& arquivo) {
     // authorised; one that cannot be checked is imported only when the user says so.
     NotaFiscal& nota = lista.GetItem(0);
     if (NaoENFe(nota.NFe())) return 0;
-    const TConferenciaNFe conferencia = ConferirNFeRecebida(nota);
+    const TConferenciaNFe conferencia = ConferirNFeRecebida(nota, texto);
     if (conferencia.Situacao == TAutenticidadeNFe::Recusada) {
         MensagemAlerta(conferencia.Motivo);
         return 0;

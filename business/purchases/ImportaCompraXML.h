@@ -21,9 +21,10 @@ public:
     // The NF-e engine whose invoice list reads the files; nothing is signed, validated or sent from it.
     TVzNFe& VzNFe1() const { return *FVzNFe; }
 
-    // The first invoice of the file, read through the engine's invoice list, which is left empty. Returns
-    // the new purchase's code, or 0 when the import was refused (the user has been told why). A file that
-    // does not read as an NF-e raises "Arquivo NF-e Inválido".
+    // The one invoice of the file, read through the engine's invoice list, which is left empty. Returns
+    // the new purchase's code, or 0 when the import was refused (the user has been told why): a file
+    // that holds anything but one NF-e in the layout's form is refused. A file that does not read as an
+    // NF-e raises "Arquivo NF-e Inválido".
     int ImportarArquivo(const QString& arquivo);
     static int Importar(const TNFe& nfe);
 

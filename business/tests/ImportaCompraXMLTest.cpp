@@ -68,6 +68,16 @@ protected:
         TFinanceiroDemo::SetUp();
         Destinataria(Ler(ComFrete));
     }
+    // The import of a file it must refuse: nothing imported and one warning, no question. Its text.
+    QString Recusa(const QString& arquivo) {
+        duplo->Mensagens.clear();
+        EXPECT_EQ(importacao.ImportarArquivo(arquivo), 0);
+        if (duplo->Mensagens.size() != 1 || duplo->Mensagens[0].pergunta) {
+            ADD_FAILURE() << duplo->Textos().join('\n').toStdString();
+            return {};
+        }
+        return duplo->Mensagens[0].texto;
+    }
     TImportaCompraXML importacao;
     QTemporaryDir assinadas;
 };
@@ -328,8 +338,9 @@ TEST_F(ImportacaoCompra, ArquivoQueNaoENFeEArquivoInvalido) {
     EXPECT_EQ(Linhas(), antes);
 }
 
-// Two invoices in one file are two invoices of the list; the import takes the first and empties the list.
-TEST_F(ImportacaoCompra, ArquivoComDuasNotasImportaAPrimeira) {
+// Two invoices in one file are two invoices of the list, but the import takes one NF-e per file: such a
+// file is refused, nothing is written and the list is left empty.
+TEST_F(ImportacaoCompra, ArquivoComDuasNotasERecusado) {
     const QString segunda = Amostras + QStringLiteral("26180875335849000115550010000016871192213331-nfe.xml");
     QTemporaryDir pasta;
     const QString duas = pasta.filePath(QStringLiteral("duas.xml"));
@@ -349,14 +360,12 @@ TEST_F(ImportacaoCompra, ArquivoComDuasNotasImportaAPrimeira) {
     EXPECT_EQ(lista[0].NFe().Ide.nNF, 47428);
     EXPECT_EQ(lista[1].NFe().Ide.nNF, Ler(segunda).Ide.nNF);
 
-    const int codigo = importacao.ImportarArquivo(duas);
-    ASSERT_GT(codigo, 0);
+    const QList<int> antes = Linhas();
+    EXPECT_EQ(importacao.ImportarArquivo(duas), 0);
     EXPECT_EQ(lista.Count(), 0);
-    EXPECT_EQ(Valor(QStringLiteral("SELECT NOTAFISCAL FROM COMPRAS WHERE CODIGO=:C"),
-                    {{QStringLiteral("C"), codigo}})
-                  .toString(),
-              QStringLiteral("47428"));
-    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM COMPRAS WHERE ORIGEM='XML'")), 1);
+    EXPECT_TRUE(duplo->Textos().constLast().contains(QStringLiteral("não é um único documento XML")))
+        << duplo->Textos().constLast().toStdString();
+    EXPECT_EQ(Linhas(), antes);
 }
 
 namespace {
@@ -416,17 +425,84 @@ TEST_F(ImportacaoCompra, XMLAlteradoOuDeOutroEmitenteERecusadoSemGravarNada) {
     const QList<int> antes = Linhas();
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
-        duplo->Mensagens.clear();
-        EXPECT_EQ(importacao.ImportarArquivo(Gravar(pasta, QStringLiteral("nota.xml"), c.texto)), 0);
-        ASSERT_EQ(duplo->Mensagens.size(), 1);
-        EXPECT_FALSE(duplo->Mensagens[0].pergunta);
-        EXPECT_TRUE(duplo->Textos().constLast().endsWith(c.mensagem))
-            << duplo->Textos().constLast().toStdString();
+        const QString dito = Recusa(Gravar(pasta, QStringLiteral("nota.xml"), c.texto));
+        EXPECT_TRUE(dito.endsWith(c.mensagem)) << dito.toStdString();
         EXPECT_EQ(Linhas(), antes);
         EXPECT_FALSE(Con().InTransaction());
     }
     // An ICP-Brasil certificate that carries the CNPJ only in its alternative name is the emitter's too.
     EXPECT_GT(importacao.ImportarArquivo(Assinada(ComFrete, true)), 0);
+}
+
+// A forged infNFe put beside the signed one (another key, another number and total) is never read as the
+// invoice: the file must be one NFe with one infNFe where the layout puts them, the one the signature names.
+// Each shape is refused before anything is written; the signed file itself imports.
+TEST_F(ImportacaoCompra, NotaForjadaAoLadoDaAssinadaERecusada) {
+    const QString original = LerTexto(Assinada(ComFrete));
+    const QString chave = QStringLiteral("35180834128745000152550010000474281920007498");
+    const QString outraChave = QStringLiteral("35180834128745000152550010000474491454651420");
+    const qsizetype ini = original.indexOf(QStringLiteral("<infNFe "));
+    const qsizetype fim = original.indexOf(QStringLiteral("</infNFe>")) + 9;
+    ASSERT_GT(ini, 0);
+    const QString assinado = original.mid(ini, fim - ini);
+    const QString forjado =
+        QString(assinado)
+            .replace(QStringLiteral("NFe") + chave, QStringLiteral("NFe") + outraChave)
+            .replace(QStringLiteral("<nNF>47428</nNF>"), QStringLiteral("<nNF>47999</nNF>"))
+            .replace(QStringLiteral("<vNF>347.28</vNF>"), QStringLiteral("<vNF>999999.99</vNF>"));
+    ASSERT_NE(forjado, assinado);
+    const QString nfeAbre = QStringLiteral("<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\">");
+    ASSERT_TRUE(original.contains(nfeAbre));
+    const auto antesDe = [&](const QString& marco, const QString& inserido) {
+        QString t = original;
+        return t.insert(t.indexOf(marco), inserido);
+    };
+    const struct {
+        const char* caso;
+        QString texto;
+    } casos[] = {
+        {"(a) infNFe forjado antes do assinado, no mesmo NFe", antesDe(QStringLiteral("<infNFe "), forjado)},
+        {"(b) infNFe forjado num envelope antes do NFe",
+         antesDe(nfeAbre, QStringLiteral("<envelope>") + forjado + QStringLiteral("</envelope>"))},
+        {"(c) outro NFe antes do assinado", antesDe(nfeAbre, nfeAbre + forjado + QStringLiteral("</NFe>"))},
+        {"(d) infNFe forjado com a chave assinada em id minúsculo",
+         antesDe(QStringLiteral("<infNFe "), QString(forjado).replace(QStringLiteral("Id=\"NFe") + outraChave,
+                                                                      QStringLiteral("id=\"NFe") + chave))},
+        {"(e) infNFe forjado de outro namespace, primeiro",
+         antesDe(QStringLiteral("<infNFe "),
+                 QString(forjado).replace(QStringLiteral("<infNFe "),
+                                          QStringLiteral("<infNFe xmlns=\"urn:outro\" ")))},
+        {"campo solto fora do infNFe assinado",
+         antesDe(QStringLiteral("<protNFe"), QStringLiteral("<det nItem=\"99\"><prod><cProd>X</cProd>"
+                                                            "</prod></det>"))},
+        {"item vazio dentro do protocolo",
+         antesDe(QStringLiteral("</infProt>"), QStringLiteral("<det nItem=\"99\"/>"))},
+        {"objeto dentro da assinatura",
+         antesDe(QStringLiteral("</Signature>"), QStringLiteral("<Object><det nItem=\"99\"/></Object>"))},
+        {"referência da assinatura a outro Id",
+         QString(original).replace(QStringLiteral("URI=\"#NFe") + chave,
+                                   QStringLiteral("URI=\"#NFe") + outraChave)},
+    };
+    TNotasFiscais& lista = importacao.VzNFe1().NotasFiscais();
+    QTemporaryDir pasta;
+    const QList<int> antes = Linhas();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const QString dito = Recusa(Gravar(pasta, QStringLiteral("nota.xml"), c.texto));
+        EXPECT_TRUE(dito.contains(QStringLiteral("Este XML não tem a forma de uma NF-e")))
+            << dito.toStdString();
+        EXPECT_EQ(Linhas(), antes);
+        EXPECT_EQ(lista.Count(), 0);
+        EXPECT_EQ(
+            Contar(QStringLiteral("SELECT COUNT(*) FROM COMPRAS WHERE NOTAFISCAL IN ('47999', '47428')")), 0);
+    }
+    duplo->Mensagens.clear();
+    const int codigo = importacao.ImportarArquivo(Gravar(pasta, QStringLiteral("nota.xml"), original));
+    ASSERT_GT(codigo, 0) << duplo->Textos().join('\n').toStdString();
+    EXPECT_EQ(Valor(QStringLiteral("SELECT NOTAFISCAL FROM COMPRAS WHERE CODIGO=:C"),
+                    {{QStringLiteral("C"), codigo}})
+                  .toString(),
+              QStringLiteral("47428"));
 }
 
 // A person issues with a CPF and signs with a certificate that names no CNPJ: the signature is still verified,

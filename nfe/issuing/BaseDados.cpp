@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFile>
+#include <QWidget>
 
 namespace {
 
@@ -201,6 +202,41 @@ void TBaseDados::SetEmailConfig() {
     DAVuRode1.UseThread = false;
     DAVuRode1.FromName = e.Nome;
     DAVuRode1.ArquivoCA = ConfiguracaoLocal::LerTexto(Q("CASMTP"));
+}
+
+QString TextoOperacaoEmAndamento() {
+    return Q("Há uma comunicação com a SEFAZ em andamento. Aguarde a resposta antes de continuar.");
+}
+
+void DesabilitarDuranteOperacao(QWidget* tela) {
+    TBaseDados* dados = BaseDadosNFe();
+    if (!dados) return;
+    // Children keep their own enabled state: the screen's rules hold again once the operation ends.
+    QObject::connect(dados, &TBaseDados::OperacaoMudou, tela, [tela](bool em) { tela->setEnabled(!em); });
+    if (dados->EmOperacao()) tela->setEnabled(false);
+}
+
+bool PodeFecharTelaNFe() {
+    const TBaseDados* dados = BaseDadosNFe();
+    if (!dados || !dados->EmOperacao()) return true;
+    AvisoSistema(TextoOperacaoEmAndamento());
+    return false;
+}
+
+TOperacaoSefaz::TOperacaoSefaz(TBaseDados& dados) : FDados(dados) {
+    if (FDados.FEmOperacao) {
+        AvisoSistema(TextoOperacaoEmAndamento());
+        return;
+    }
+    FIniciada = true;
+    FDados.FEmOperacao = true;
+    emit FDados.OperacaoMudou(true);
+}
+
+TOperacaoSefaz::~TOperacaoSefaz() {
+    if (!FIniciada) return;
+    FDados.FEmOperacao = false;
+    emit FDados.OperacaoMudou(false);
 }
 
 void TBaseDados::VzNFe1StatusChange() {

@@ -9,6 +9,8 @@
 
 #include <memory>
 
+class QWidget;
+
 // Fills the NF-e layer's municipality table (the writer completes codes and names from it) with the
 // IBGE table the program carries; once per process.
 void CarregarMunicipiosNFe();
@@ -37,6 +39,10 @@ public:
     void GerarNFe(const TVendaNFe& venda);
 
     bool Contigencia() const { return FContigencia; }
+    // The engine's invoice list and answers serve one operation with the authority at a time (a send,
+    // resend, cancellation, correction letter or voiding): its answer waits in an event loop, during which
+    // the screens must neither start another nor close.
+    bool EmOperacao() const { return FEmOperacao; }
 
     Dataset db_Parametros;
     Dataset db_ctaReceber;
@@ -46,14 +52,42 @@ public:
     // Declared after the engine, so that it unlinks itself before the engine goes.
     std::unique_ptr<TVzNFeDANFeRL> DANFE_FortesReport;
 
+signals:
+    // An operation with the authority began (true) or ended (false).
+    void OperacaoMudou(bool emOperacao);
+
 private:
+    friend class TOperacaoSefaz;
     void VzNFe1StatusChange();
     // The engine's fixed output folders.
     void DefinirPastas();
     bool FContigencia = false;
+    bool FEmOperacao = false;
     // The digest of the certificate file the loaded certificate came from.
     QByteArray FResumoCertificado;
 };
+
+// Holds the data module's engine for one operation with the authority, while it lives. When another one
+// is under way the user is told, and Iniciada() is false: the caller stops.
+class TOperacaoSefaz {
+public:
+    explicit TOperacaoSefaz(TBaseDados& dados);
+    ~TOperacaoSefaz();
+    TOperacaoSefaz(const TOperacaoSefaz&) = delete;
+    TOperacaoSefaz& operator=(const TOperacaoSefaz&) = delete;
+    bool Iniciada() const { return FIniciada; }
+
+private:
+    TBaseDados& FDados;
+    bool FIniciada = false;
+};
+
+// What a screen says when asked to start or close during an operation with the authority.
+QString TextoOperacaoEmAndamento();
+// A screen over the engine: disabled while an operation with the authority runs (from any screen).
+void DesabilitarDuranteOperacao(QWidget* tela);
+// For a screen's close: false, after telling the user, while an operation with the authority runs.
+bool PodeFecharTelaNFe();
 
 // The status window's text for an engine status; empty closes the window.
 QString TextoStatusNFe(TStatusVzNFe status);

@@ -19,6 +19,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Dataset.h"
+#include "platform/ui/LogExcecao.h"
 #include "platform/ui/Mensagens.h"
 
 #include <QFile>
@@ -200,6 +201,8 @@ TResultadoEnvio TEmissaoNFe::EnviarNFe(int venda) {
     FMotivo.clear();
     FValidada = false;
     FAssinada = false;
+    TOperacaoSefaz operacao(FDados);
+    if (!operacao.Iniciada()) return TResultadoEnvio::Recusado;
     // The sale, its customer and its products are read once, here, for the checks and the invoice.
     TCabecalhoNotaFiscal nota;
     if (venda <= 0 || !TNotaFiscal::Carregar(venda, nota)) {
@@ -264,10 +267,17 @@ TResultadoEnvio TEmissaoNFe::EnviarNFe(int venda) {
             if (resultado == TResultadoEnvio::Autorizado) notas[0].Imprimir();
         }
         Log(GModuloEmissao, Q("Transmitiu para o servidor da SEFAZ a Nota Fiscal Eletrônica ") +
-                                QString::number(nota.NotaFiscal));
+                                NumeroSeisDigitos(nota.NotaFiscal));
     } catch (const EVeloraErro& e) {
         FCodigo = 0;
         FMotivo = e.Mensagem();
+        if (resultado == TResultadoEnvio::SemResposta) {
+            // The transport's own words are for the log; the clerk is told what became of the invoice.
+            FMotivo =
+                Q("A SEFAZ não respondeu: a NF-e ficou em contingência, sem confirmação. Reenvie-a mais "
+                  "tarde em \"Consultar NF-e/NFC-e\".");
+            RegistrarExcecao(Q("Emitir NF-e (4.0)"), FMotivo, e.Mensagem());
+        }
     } catch (...) {
         Fechar(venda, concluida, transmitido, resultado);
         throw;

@@ -23,6 +23,7 @@
 #include "platform/ui/lookupedit/IDBEditDialog.h"
 #include "platform/ui/searchdialog/FrmEstSearchDialog.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFormLayout>
@@ -206,11 +207,19 @@ TFrmNotaFiscal::TFrmNotaFiscal(QWidget* parent) : QWidget(parent) {
     dbProcurarProduto = PesquisasVenda::Produto(this);
     PedidoProcurar = PesquisasVenda::Pedido(this);
     MostrarNota(0);
+    DesabilitarDuranteOperacao(this);
 }
 
 void TFrmNotaFiscal::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     if (TBaseDados* dados = BaseDadosNFe()) Protegido([dados] { dados->SetGerarDANFE(); });
+}
+
+void TFrmNotaFiscal::closeEvent(QCloseEvent* e) {
+    if (PodeFecharTelaNFe())
+        QWidget::closeEvent(e);
+    else
+        e->ignore();
 }
 
 void TFrmNotaFiscal::MostrarNota(int codigo) {
@@ -408,6 +417,11 @@ void TFrmNotaFiscal::AbrirFaturamento() {
 }
 
 void TFrmNotaFiscal::BtnEnviarNFeClick() {
+    // A click that got through while another send waits for its answer.
+    if (const TBaseDados* emCurso = BaseDadosNFe(); emCurso && emCurso->EmOperacao()) {
+        AvisoSistema(TextoOperacaoEmAndamento());
+        return;
+    }
     if (FEditando) {
         LerCampos();
         if (!TNotaFiscal::Gravar(FNota)) return;

@@ -71,6 +71,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    // Refused while an operation with the authority runs.
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     void LerCampos();

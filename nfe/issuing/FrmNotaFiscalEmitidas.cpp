@@ -11,6 +11,7 @@
 #include "platform/ui/LogExcecao.h"
 #include "platform/ui/Mensagens.h"
 
+#include <QCloseEvent>
 #include <QFont>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -81,6 +82,13 @@ TFrmNotaFiscalJustificativa::TFrmNotaFiscalJustificativa(const TPedidoJustificat
     LbContador = new QLabel(grupo);
     g->addWidget(LbContador);
     layout->addWidget(grupo);
+    auto* registro = new QFormLayout;
+    LbData =
+        new QLabel(pedido.Data.isValid() ? pedido.Data.toString(Q("dd/MM/yyyy hh:mm:ss")) : QString(), this);
+    LbUsuario = new QLabel(pedido.Usuario, this);
+    registro->addRow(Q("Data:"), LbData);
+    registro->addRow(Q("Usuário:"), LbUsuario);
+    layout->addLayout(registro);
     auto* botoes = new QHBoxLayout;
     BtnOk = new QPushButton(Q("Ok"), this);
     BtnCancelar = new QPushButton(Q("Cancelar"), this);
@@ -196,6 +204,7 @@ TFrmNotaFiscalEmitidas::TFrmNotaFiscalEmitidas(QWidget* parent) : QWidget(parent
     if (GUsuario)
         GUsuario->LogUsuario(GModuloEmissao, Q("Acessou o módulo Processamento de Nota Fiscal Eletrônica"));
     Protegido([this] { AbrirLista(); });
+    DesabilitarDuranteOperacao(this);
 }
 
 TFrmNotaFiscalEmitidas::~TFrmNotaFiscalEmitidas() {
@@ -231,4 +240,11 @@ void TFrmNotaFiscalEmitidas::keyPressEvent(QKeyEvent* e) {
         close();
     else
         QWidget::keyPressEvent(e);
+}
+
+void TFrmNotaFiscalEmitidas::closeEvent(QCloseEvent* e) {
+    if (PodeFecharTelaNFe())
+        QWidget::closeEvent(e);
+    else
+        e->ignore();
 }

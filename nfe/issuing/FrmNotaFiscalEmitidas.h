@@ -28,6 +28,8 @@ public:
 
     QPlainTextEdit* MemoJustificativa;
     QLabel* LbContador;
+    // The row's last cancellation or voiding: "Data:" and "Usuário:".
+    QLabel *LbData, *LbUsuario;
     QSpinBox *EdNumeroInicial, *EdNumeroFinal, *EdAno;
     QPushButton *BtnOk, *BtnCancelar;
 
@@ -62,6 +64,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    // Refused while an operation with the authority runs.
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     // Runs an action of the list on the selected row, then shows the list again.

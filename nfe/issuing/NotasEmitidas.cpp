@@ -37,10 +37,6 @@ void Log(const QString& modulo, const QString& texto) {
     if (GUsuario) GUsuario->LogUsuario(modulo, texto);
 }
 
-QString Seis(int numero) {
-    return Texto::ZerosEsquerda(QString::number(numero), 6);
-}
-
 QString NomeUsuario() {
     return GUsuario ? GUsuario->Nome() : QString();
 }
@@ -160,6 +156,8 @@ void TNotasEmitidas::CarregarXML(const TNotaEmitida& nota) {
 }
 
 void TNotasEmitidas::ImprimirDANFE(int venda) {
+    TOperacaoSefaz operacao(FDados);
+    if (!operacao.Iniciada()) return;
     TNotaEmitida nota;
     if (!VerificarArquivoXML(venda, nota)) return;
     FDados.SetGerarDANFE();
@@ -175,10 +173,16 @@ void TNotasEmitidas::ImprimirDANFE(int venda) {
     ConexaoSessao().ExecSQL(
         Q("UPDATE VENDAS SET NFE_DANFEIMPRESSA='SIM' WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
         {{Q("CODIGO"), venda}, {Q("EMPRESA"), EmpresaSessao()}});
-    Log(GModuloEmissao, Q("Imprimiu DANFE da Nota Fiscal Eletrônica ") + QString::number(nota.NotaFiscal));
+    Log(GModuloEmissao, Q("Imprimiu DANFE da Nota Fiscal Eletrônica ") + NumeroSeisDigitos(nota.NotaFiscal));
 }
 
 QStringList TNotasEmitidas::ConsultarSituacaoSEFAZ(int venda) {
+    TOperacaoSefaz operacao(FDados);
+    if (!operacao.Iniciada()) return {};
+    return Situacao(venda);
+}
+
+QStringList TNotasEmitidas::Situacao(int venda) {
     TNotaEmitida nota;
     if (!VerificarArquivoXML(venda, nota)) return {};
     CarregarXML(nota);
@@ -192,11 +196,13 @@ QStringList TNotasEmitidas::ConsultarSituacaoSEFAZ(int venda) {
                              Q("Situação.........: ") + c.XMotivo()};
     if (MostrarSituacao) MostrarSituacao(linhas);
     Log(GModuloEmissao,
-        Q("Verificou na SEFAZ situação da Nota Fiscal Eletrônica ") + QString::number(nota.NotaFiscal));
+        Q("Verificou na SEFAZ situação da Nota Fiscal Eletrônica ") + NumeroSeisDigitos(nota.NotaFiscal));
     return linhas;
 }
 
 void TNotasEmitidas::EnviarPorEmail(int venda) {
+    TOperacaoSefaz operacao(FDados);
+    if (!operacao.Iniciada()) return;
     TNotaEmitida nota;
     if (!VerificarArquivoXML(venda, nota)) return;
     FDados.SetGerarDANFE();
@@ -226,6 +232,8 @@ void MostrarReenvioNFe(const TDesfechoEnvio& d) {
 }
 
 TDesfechoEnvio TNotasEmitidas::Reenviar(int venda) {
+    TOperacaoSefaz operacao(FDados);
+    if (!operacao.Iniciada()) return {};
     TDesfechoEnvio desfecho;
     TNotaEmitida nota;
     if (!VerificarArquivoXML(venda, nota)) return desfecho;
@@ -234,7 +242,8 @@ TDesfechoEnvio TNotasEmitidas::Reenviar(int venda) {
         return desfecho;
     }
     if (!MensagemConfirmacao(Q("Deseja enviar essa ") + nota.TipoNF + Q(" ?"))) return desfecho;
-    TJanelaStatus status(Q("Enviando NF-e: ") + Seis(nota.NotaFiscal), Q("Aguarde... transmitindo NF-e"));
+    TJanelaStatus status(Q("Enviando NF-e: ") + NumeroSeisDigitos(nota.NotaFiscal),
+                         Q("Aguarde... transmitindo NF-e"));
     FDados.SetGerarDANFE();
     FDados.SetCertificados();
     if (!ConferirCertificado(FDados.VzNFe1)) return desfecho;
@@ -309,11 +318,19 @@ TDesfechoEnvio TNotasEmitidas::Reenviar(int venda) {
     ConexaoSessao().ExecSQL(Q("UPDATE VENDAS SET %1 WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA").arg(colunas),
                             p);
     Log(GModuloEmissao, Q("Transmitiu para o servidor da SEFAZ a Nota Fiscal Eletrônica ") +
-                            QString::number(nota.NotaFiscal));
+                            NumeroSeisDigitos(nota.NotaFiscal));
     return desfecho;
 }
 
 bool TNotasEmitidas::Justificativa(TPedidoJustificativa& pedido) {
+    const ResultSet rs = ConexaoSessao().Query(
+        Q("SELECT CANCELAMENTO_DATA, CANCELAMENTO_USUARIO FROM VENDAS WHERE CODIGO=:CODIGO AND "
+          "EMPRESA=:EMPRESA"),
+        {{Q("CODIGO"), pedido.Venda}, {Q("EMPRESA"), EmpresaSessao()}});
+    if (!rs.Linhas.empty()) {
+        pedido.Data = rs.Linhas[0][0].toDateTime();
+        pedido.Usuario = rs.Linhas[0][1].toString();
+    }
     if (!PedirJustificativa || !PedirJustificativa(pedido)) return false;
     ConexaoSessao().ExecSQL(
         Q("UPDATE VENDAS SET CANCELAMENTO_MOTIVO=:MOTIVO WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
@@ -406,7 +423,7 @@ bool TNotasEmitidas::EnviarEventoConfirmado(const TTextosEvento& t, int venda, T
                                             TRespostaEvento& resposta) {
     const QString modulo = QString::fromUtf8(t.Modulo);
     if (!VerificarArquivoXML(venda, nota)) return false;
-    const QString n = Seis(nota.NotaFiscal);
+    const QString n = NumeroSeisDigitos(nota.NotaFiscal);
     if (nota.Transmitido != Q("SIM")) {
         MensagemAtencao(QString::fromUtf8(t.NaoEnviada));
         return false;
@@ -445,10 +462,12 @@ bool TNotasEmitidas::EnviarEventoConfirmado(const TTextosEvento& t, int venda, T
 }
 
 void TNotasEmitidas::Cancelar(int venda) {
+    TOperacaoSefaz operacao(FDados);
+    if (!operacao.Iniciada()) return;
     TNotaEmitida nota;
     TRespostaEvento r;
     if (!EnviarEventoConfirmado(TextosCancelamento, venda, nota, r)) return;
-    const QString n = Seis(nota.NotaFiscal);
+    const QString n = NumeroSeisDigitos(nota.NotaFiscal);
     // The row and the stock's return go together.
     {
         Transaction t(ConexaoSessao());
@@ -470,15 +489,17 @@ void TNotasEmitidas::Cancelar(int venda) {
         t.Commit();
     }
     MensagemInformacao(Q("Nota Fiscal ") + n + Q(" cancelada com sucesso."));
-    ConsultarSituacaoSEFAZ(venda);
+    Situacao(venda);
     Log(GModuloEmissao, Q("Cancelou a Nota Fiscal Eletrônica ") + n);
 }
 
 void TNotasEmitidas::CartaCorrecao(int venda) {
+    TOperacaoSefaz operacao(FDados);
+    if (!operacao.Iniciada()) return;
     TNotaEmitida nota;
     TRespostaEvento r;
     if (!EnviarEventoConfirmado(TextosCartaCorrecao, venda, nota, r)) return;
-    const QString n = Seis(nota.NotaFiscal);
+    const QString n = NumeroSeisDigitos(nota.NotaFiscal);
     ConexaoSessao().ExecSQL(Q("UPDATE VENDAS SET NFE_SITUACAOSEFAZ=COALESCE(NFE_SITUACAOSEFAZ, '') || "
                               "' [Carta de Correção Enviada]' WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
                             {{Q("CODIGO"), venda}, {Q("EMPRESA"), EmpresaSessao()}});
@@ -487,6 +508,8 @@ void TNotasEmitidas::CartaCorrecao(int venda) {
 }
 
 void TNotasEmitidas::Inutilizar(int venda) {
+    TOperacaoSefaz operacao(FDados);
+    if (!operacao.Iniciada()) return;
     const QString modulo = Q("Nota Fiscal | Inutilizar");
     TNotaEmitida nota;
     if (!VerificarArquivoXML(venda, nota)) return;
@@ -501,7 +524,8 @@ void TNotasEmitidas::Inutilizar(int venda) {
     pedido.NumeroInicial = pedido.NumeroFinal = nota.NotaFiscal;
     pedido.Ano = QDate::currentDate().year();
     const auto faixa = [&pedido] {
-        return Q("\"") + Seis(pedido.NumeroInicial) + Q(" a ") + Seis(pedido.NumeroFinal) + Q("\"");
+        return Q("\"") + NumeroSeisDigitos(pedido.NumeroInicial) + Q(" a ") +
+               NumeroSeisDigitos(pedido.NumeroFinal) + Q("\"");
     };
     if (!Justificativa(pedido)) {
         Log(modulo, Q("Desistiu de Inutilizar NF-e de ") + faixa() +
@@ -509,15 +533,16 @@ void TNotasEmitidas::Inutilizar(int venda) {
         return;
     }
     if (!MensagemConfirmacao(Q("Tem certeza que deseja Inutilizar a numeração de ") +
-                             Seis(pedido.NumeroInicial) + Q(" a ") + Seis(pedido.NumeroFinal) + Q("?"))) {
+                             NumeroSeisDigitos(pedido.NumeroInicial) + Q(" a ") +
+                             NumeroSeisDigitos(pedido.NumeroFinal) + Q("?"))) {
         Log(modulo, Q("Desistiu de Inutilizar NF-e de ") + faixa() + Q(", após pergunta de confirmação. "));
         return;
     }
     Log(modulo, Q("O sistema perguntou se desejava Inutilizar NF-e de ") + faixa());
     TNFeInutilizacao& inut = FDados.VzNFe1.WebServices().Inutilizacao();
     {
-        TJanelaStatus status(Q("Inutilizar NF-e: ") + Seis(pedido.NumeroInicial) + Q(" a ") +
-                                 Seis(pedido.NumeroFinal),
+        TJanelaStatus status(Q("Inutilizar NF-e: ") + NumeroSeisDigitos(pedido.NumeroInicial) + Q(" a ") +
+                                 NumeroSeisDigitos(pedido.NumeroFinal),
                              Q("Aguarde... Enviando Inutilização."));
         try {
             FDados.VzNFe1.WebServices().Inutiliza(GParametros ? GParametros->Empresa.CNPJ : QString(),
@@ -541,5 +566,5 @@ void TNotasEmitidas::Inutilizar(int venda) {
          {Q("CODIGO"), venda},
          {Q("EMPRESA"), EmpresaSessao()}});
     MensagemInformacao(Q("Inutilização enviada com sucesso."));
-    Log(GModuloEmissao, Q("Inutilizou a NF-e ") + Seis(nota.NotaFiscal));
+    Log(GModuloEmissao, Q("Inutilizou a NF-e ") + NumeroSeisDigitos(nota.NotaFiscal));
 }

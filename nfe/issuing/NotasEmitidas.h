@@ -3,6 +3,7 @@
 #include "nfe/issuing/EmissaoNFe.h"
 #include "nfe/issuing/danfe/VzNFeDANFCeFortes.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -21,6 +22,9 @@ struct TPedidoJustificativa {
     // Typed by the user: the text as typed, and for a voiding the range and year.
     QString Texto;
     int NumeroInicial = 0, NumeroFinal = 0, Ano = 0;
+    // What the row holds of the last cancellation or voiding, shown by the dialog.
+    QDateTime Data;
+    QString Usuario;
 };
 
 // The dialog's refusal of what was typed (empty when it is good): at least 16 characters once trimmed,
@@ -37,7 +41,8 @@ struct TNotaEmitida {
 void MostrarReenvioNFe(const TDesfechoEnvio& desfecho);
 
 // The after-issue actions on one sale of the session's company: reprint, situation query, e-mail,
-// resend, cancellation, correction letter and voiding. Each reloads the invoice from its stored XML.
+// resend, cancellation, correction letter and voiding. Each reloads the invoice from its stored XML into the
+// shared engine, so each is refused (with a word) while another operation with the authority runs.
 class TNotasEmitidas {
 public:
     explicit TNotasEmitidas(TBaseDados& dados);
@@ -78,6 +83,8 @@ private:
     // and raised.
     bool EnviarEventoConfirmado(const TTextosEvento& textos, int venda, TNotaEmitida& nota,
                                 TRespostaEvento& resposta);
+    // The situation query itself, inside an operation already under way.
+    QStringList Situacao(int venda);
     // Clears the engine's list and loads the row's XML.
     void CarregarXML(const TNotaEmitida& nota);
     // The justification asked and stored in the row as typed; false when given up.

@@ -112,3 +112,7 @@ void EnviarXMLNFePorEmail(int venda, TVzNFe& nfe, bool forcar) {
 void EnviarXMLNFePorEmail(const TDestinoEmailNFe& destino, TVzNFe& nfe, bool forcar) {
     if (EmailNFePedido(nfe, forcar)) EnviarEmailNFe(destino, nfe);
 }
+
+QString NumeroSeisDigitos(int numero) {
+    return Texto::ZerosEsquerda(QString::number(numero), 6);
+}

@@ -10,6 +10,8 @@ class TVzNFe;
 void ConfigurarBibliotecaSSL(TVzNFe& nfe, const QString& tipo);
 // TLS 1.2 only for "LT_TLSV1_2", else any version the transport allows (never below 1.2 here).
 void ConfigurarTipoTLS(TVzNFe& nfe, const QString& tipo);
+// An invoice number as the user log and the screens write it: six digits, zeros on the left.
+QString NumeroSeisDigitos(int numero);
 // Where an invoice's XML goes: the customer's e-mail, the invoice's number and its XML file.
 struct TDestinoEmailNFe {
     QString Email;

@@ -1,11 +1,20 @@
 #include "nfe/transmission/ConferenciaNFeRecebida.h"
 
+#include "nfe/document/FuncoesDFe.h"
 #include "nfe/document/FuncoesFiscais.h"
 #include "nfe/document/NFe.h"
 #include "nfe/transmission/NotaFiscal.h"
 #include "platform/core/Excecoes.h"
 #include "platform/core/Texto.h"
 #include "platform/crypto/CertificadoA1.h"
+#include "platform/xml/DocumentoXml.h"
+
+#include <libxml/tree.h>
+
+#include <QHash>
+#include <QRegularExpression>
+
+#include <optional>
 
 namespace {
 
@@ -25,22 +34,227 @@ QString CNPJDoCertificado(const QString& base64) {
     }
 }
 
+const QString GNsNFe = QStringLiteral("http://www.portalfiscal.inf.br/nfe");
+const QString GNsDSig = QString::fromLatin1(NamespaceAssinatura);
+
+QString Nome(const xmlNode* no) {
+    return QString::fromUtf8(reinterpret_cast<const char*>(no->name));
+}
+
+QString Namespace(const xmlNode* no) {
+    return no->ns && no->ns->href ? QString::fromUtf8(reinterpret_cast<const char*>(no->ns->href))
+                                  : QString();
+}
+
+QList<xmlNode*> Filhos(const xmlNode* no) {
+    QList<xmlNode*> r;
+    for (xmlNode* f = no->children; f; f = f->next)
+        if (f->type == XML_ELEMENT_NODE) r << f;
+    return r;
+}
+
+// The skeleton of an NF-e as the layout places it: the elements the reader and the signature check look
+// for, each once and where the layout puts it; anything around them is refused, since it would be read as
+// the invoice while not covered by its signature.
+struct TEsqueletoNFe {
+    QString Erro; // empty when the text has the layout's form
+    bool Assinada = false;
+    QString Id, DigestValue, Certificado;
+};
+
+class TLeituraEsqueleto {
+public:
+    explicit TLeituraEsqueleto(TEsqueletoNFe& e) : R(e) {}
+
+    // The element children of `pai`, in order, as the layout names them (`?` at the end: optional).
+    // Returns them by name, or nothing (with the reason kept) when they are otherwise.
+    std::optional<QList<xmlNode*>> Sequencia(const xmlNode* pai, const QStringList& nomes) {
+        const QList<xmlNode*> filhos = Filhos(pai);
+        QList<xmlNode*> r;
+        qsizetype i = 0;
+        for (const QString& n : nomes) {
+            const bool opcional = n.endsWith(QLatin1Char('?'));
+            const QString nome = opcional ? n.chopped(1) : n;
+            if (i < filhos.size() && Nome(filhos[i]) == nome) {
+                r << filhos[i++];
+            } else if (opcional) {
+                r << nullptr;
+            } else {
+                Falha(QStringLiteral("falta o elemento %1 dentro de %2").arg(nome, Nome(pai)));
+                return std::nullopt;
+            }
+        }
+        if (i < filhos.size()) {
+            Falha(QStringLiteral("o elemento %1 dentro de %2 está fora do lugar do leiaute")
+                      .arg(Nome(filhos[i]), Nome(pai)));
+            return std::nullopt;
+        }
+        return r;
+    }
+
+    // Only the layout's fields of `pai`, each a plain value: nothing a reader could take for a part of the
+    // invoice.
+    bool SoCampos(const xmlNode* pai, const QStringList& campos) {
+        for (const xmlNode* f : Filhos(pai)) {
+            const QList<xmlNode*> netos = Filhos(f);
+            if (!campos.contains(Nome(f)) || !netos.isEmpty()) {
+                Falha(QStringLiteral("o elemento %1 dentro de %2 está fora do lugar do leiaute")
+                          .arg(Nome(netos.isEmpty() ? f : netos.first()), Nome(netos.isEmpty() ? pai : f)));
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // An enveloped signature holds only what the layout gives it: what is signed (SignedInfo), the value
+    // and the certificate.
+    bool Assinatura(const xmlNode* s) {
+        if (Namespace(s) != GNsDSig) return Falha(QStringLiteral("a assinatura está fora do seu namespace"));
+        const auto partes = Sequencia(
+            s, {QStringLiteral("SignedInfo"), QStringLiteral("SignatureValue"), QStringLiteral("KeyInfo")});
+        if (!partes) return false;
+        const auto dados = Sequencia((*partes)[2], {QStringLiteral("X509Data")});
+        if (!dados) return false;
+        return SoCampos((*dados)[0], {QStringLiteral("X509Certificate")}) &&
+               Sequencia((*dados)[0], {QStringLiteral("X509Certificate")});
+    }
+
+    bool Falha(const QString& motivo) {
+        if (R.Erro.isEmpty()) R.Erro = motivo;
+        return false;
+    }
+
+    TEsqueletoNFe& R;
+};
+
+const QStringList GCamposProtocolo{
+    QStringLiteral("tpAmb"), QStringLiteral("verAplic"), QStringLiteral("chNFe"), QStringLiteral("dhRecbto"),
+    QStringLiteral("nProt"), QStringLiteral("digVal"),   QStringLiteral("cStat"), QStringLiteral("xMotivo"),
+    QStringLiteral("cMsg"),  QStringLiteral("xMsg")};
+
+// How many elements of each of these local names (any letter case, any namespace) the tree holds.
+void ContarNomes(const xmlNode* no, QHash<QString, int>& contagem) {
+    for (const xmlNode* f : Filhos(no)) {
+        ++contagem[Nome(f).toLower()];
+        ContarNomes(f, contagem);
+    }
+}
+
+TEsqueletoNFe LerEsqueleto(const QString& xml) {
+    TEsqueletoNFe r;
+    TLeituraEsqueleto l(r);
+    std::optional<TDocumentoXml> doc;
+    try {
+        doc.emplace(TDocumentoXml::Ler(xml.toUtf8(), true, true));
+    } catch (const EVeloraErro&) {
+        l.Falha(QStringLiteral("o arquivo não é um único documento XML"));
+        return r;
+    }
+    xmlNode* raiz = doc->Raiz();
+    QHash<QString, int> contagem;
+    ++contagem[Nome(raiz).toLower()];
+    ContarNomes(raiz, contagem);
+    if (contagem.value(QStringLiteral("nfe")) != 1) {
+        l.Falha(QStringLiteral("o arquivo deve trazer um único elemento NFe"));
+        return r;
+    }
+    if (contagem.value(QStringLiteral("infnfe")) != 1) {
+        l.Falha(QStringLiteral("o arquivo deve trazer um único elemento infNFe"));
+        return r;
+    }
+    for (const char* unico : {"nfeproc", "protnfe", "infprot", "infnfesupl"})
+        if (contagem.value(QLatin1String(unico)) > 1) {
+            l.Falha(QStringLiteral("o elemento %1 aparece mais de uma vez").arg(QLatin1String(unico)));
+            return r;
+        }
+
+    xmlNode* nfe = raiz;
+    xmlNode* protNFe = nullptr;
+    if (Nome(raiz) == QLatin1String("nfeProc")) {
+        const auto filhos = l.Sequencia(raiz, {QStringLiteral("NFe"), QStringLiteral("protNFe?")});
+        if (!filhos) return r;
+        nfe = (*filhos)[0];
+        protNFe = (*filhos)[1];
+    } else if (Nome(raiz) != QLatin1String("NFe")) {
+        l.Falha(QStringLiteral("o elemento principal não é nfeProc nem NFe"));
+        return r;
+    }
+    const auto partes = l.Sequencia(
+        nfe, {QStringLiteral("infNFe"), QStringLiteral("infNFeSupl?"), QStringLiteral("Signature?")});
+    if (!partes) return r;
+    xmlNode* infNFe = (*partes)[0];
+    if ((*partes)[1] && !l.SoCampos((*partes)[1], {QStringLiteral("qrCode"), QStringLiteral("urlChave")}))
+        return r;
+    xmlNode* assinatura = (*partes)[2];
+    if (assinatura && !l.Assinatura(assinatura)) return r;
+    QList<xmlNode*> daNFe{raiz, nfe, infNFe};
+    if ((*partes)[1]) daNFe << (*partes)[1];
+    if (protNFe) {
+        const auto prot = l.Sequencia(protNFe, {QStringLiteral("infProt"), QStringLiteral("Signature?")});
+        if (!prot || !l.SoCampos((*prot)[0], GCamposProtocolo)) return r;
+        if ((*prot)[1] && !l.Assinatura((*prot)[1])) return r;
+        daNFe << protNFe << (*prot)[0];
+    }
+    r.Assinada = assinatura != nullptr;
+    // A signed invoice is all in the NF-e namespace; one without a signature may have none at all.
+    const QString ns = r.Assinada ? GNsNFe : Namespace(raiz);
+    for (const xmlNode* no : daNFe)
+        if (Namespace(no) != ns || (ns != GNsNFe && !ns.isEmpty())) {
+            l.Falha(QStringLiteral("o elemento %1 está fora do namespace da NF-e").arg(Nome(no)));
+            return r;
+        }
+
+    for (const xmlAttr* a = infNFe->properties; a; a = a->next) {
+        const QString nome = QString::fromUtf8(reinterpret_cast<const char*>(a->name));
+        if (a->ns || (nome != QLatin1String("Id") && nome != QLatin1String("versao"))) {
+            l.Falha(QStringLiteral("o elemento infNFe traz o atributo %1, que o leiaute não tem").arg(nome));
+            return r;
+        }
+    }
+    r.Id = TDocumentoXml::Atributo(infNFe, QStringLiteral("Id"));
+    static const QRegularExpression formaId(QStringLiteral("^NFe\\d{44}$"));
+    if (!formaId.match(r.Id).hasMatch()) {
+        l.Falha(QStringLiteral("o atributo Id do infNFe não é \"NFe\" seguido da chave de acesso"));
+        return r;
+    }
+    if (!assinatura) return r;
+    xmlNode* signedInfo = Filhos(assinatura)[0];
+    QList<xmlNode*> referencias;
+    for (xmlNode* f : Filhos(signedInfo))
+        if (Nome(f) == QLatin1String("Reference")) referencias << f;
+    if (referencias.size() != 1 ||
+        TDocumentoXml::Atributo(referencias[0], QStringLiteral("URI")) != QLatin1Char('#') + r.Id) {
+        l.Falha(QStringLiteral("a assinatura não se refere ao infNFe da nota"));
+        return r;
+    }
+    for (xmlNode* f : Filhos(referencias[0]))
+        if (Nome(f) == QLatin1String("DigestValue")) r.DigestValue = TDocumentoXml::Texto(f).trimmed();
+    r.Certificado = TDocumentoXml::Texto(Filhos(Filhos(Filhos(assinatura)[2])[0])[0]).trimmed();
+    return r;
+}
+
 } // namespace
 
-TConferenciaNFe ConferirNFeRecebida(NotaFiscal& nota) {
+TConferenciaNFe ConferirNFeRecebida(NotaFiscal& nota, const QString& xml) {
     const TNFe& nfe = nota.NFe();
-    const QString chave = nota.NumID();
+    const TEsqueletoNFe esqueleto = LerEsqueleto(xml);
+    if (!esqueleto.Erro.isEmpty())
+        return Recusada(QStringLiteral("Este XML não tem a forma de uma NF-e (%1): não é possível conferir "
+                                       "que é o documento autorizado, e a nota não será importada.")
+                            .arg(esqueleto.Erro));
+    // The reader and the signature check must have looked at the same infNFe.
+    if (nfe.infNFe.ID != esqueleto.Id) return Recusada(GAlterada);
+    const QString chave = esqueleto.Id.mid(3);
     if (!ValidarChaveAcesso(chave))
         return Recusada(
             QStringLiteral("A chave de acesso deste XML (%1) não é válida: o dígito verificador não "
                            "confere.")
                 .arg(chave));
     QStringList faltas;
-    const bool assinada = !nfe.signature.SignatureValue.trimmed().isEmpty();
-    if (assinada) {
-        if (!nota.VerificarAssinatura()) return Recusada(GAlterada);
+    if (esqueleto.Assinada) {
+        if (!nota.VerificarAssinatura(xml)) return Recusada(GAlterada);
         const QString emitente = Texto::SomenteNumeros(nfe.Emit.CNPJCPF);
-        const QString titular = CNPJDoCertificado(nfe.signature.X509Certificate);
+        const QString titular = CNPJDoCertificado(esqueleto.Certificado);
         // A person (CPF) signs with a certificate that carries no CNPJ: only a company's is compared.
         const bool pessoaFisica = emitente.size() == 11;
         if (!pessoaFisica && (titular.left(8) != emitente.left(8) || emitente.size() != 14))
@@ -55,7 +269,7 @@ TConferenciaNFe ConferirNFeRecebida(NotaFiscal& nota) {
     if (protocolo.nProt.trimmed().isEmpty()) {
         faltas << QStringLiteral("não traz o protocolo de autorização da SEFAZ");
     } else if (Texto::SomenteNumeros(protocolo.chNFe) != chave ||
-               (assinada && protocolo.digVal.trimmed() != nfe.signature.DigestValue.trimmed())) {
+               (esqueleto.Assinada && protocolo.digVal.trimmed() != esqueleto.DigestValue)) {
         return Recusada(GAlterada);
     }
     if (faltas.isEmpty()) return {};

@@ -17,9 +17,11 @@ struct TConferenciaNFe {
     QString Motivo; // for the user: why it was refused, or what it lacks
 };
 
-// Checks the invoice as it was read (its original text): the check digit of its key, the signature of
-// infNFe with the certificate it carries (the invoice list's own verification), that this certificate was
-// issued to the emitter (CNPJ root of the certificate equal to that of emit/CNPJ; an emitter with a CPF is
-// not compared), and that the protocol's
-// chNFe and digVal are this document's.
-TConferenciaNFe ConferirNFeRecebida(NotaFiscal& nota);
+// Checks the invoice as it was read from `xml`, the whole text of its file: that the text is one NF-e in the
+// layout's form (nfeProc/NFe/infNFe or NFe/infNFe, each once, in the NF-e namespace when signed, nothing
+// else around them that a reader could take for the invoice), that the signature names that infNFe and
+// verifies on it in this very text, that the invoice read is that infNFe's; the check digit of its key, that
+// the signing certificate was issued to the emitter (CNPJ root of the certificate equal to that of
+// emit/CNPJ; an emitter with a CPF is not compared), and that the protocol's chNFe and digVal are this
+// document's.
+TConferenciaNFe ConferirNFeRecebida(NotaFiscal& nota, const QString& xml);

@@ -513,9 +513,16 @@ QString TArquivosConf::GetPath(const QString& aPath, const QString& aLiteral, co
         switch (item) {
         case opCNPJ: {
             QString digitos = Texto::SomenteNumeros(cnpj);
-            if (digitos.isEmpty())
-                if (TDFeSSL& ssl = FConfiguracoes.SSL(); ssl.CertificadoLido())
+            // The certificate's CNPJ, loaded now when it is configured and not loaded yet; no level when
+            // there is none to load.
+            if (digitos.isEmpty()) {
+                TDFeSSL& ssl = FConfiguracoes.SSL();
+                try {
                     digitos = Texto::SomenteNumeros(ssl.CertCNPJ());
+                } catch (const std::exception&) {
+                    digitos.clear();
+                }
+            }
             if (!digitos.isEmpty()) acrescentar(digitos);
             break;
         }

@@ -234,8 +234,8 @@ void NotaFiscal::Validar() {
     throw EVzNFeException(FConfiguracoes.Geral().ExibirErroSchema ? FErroValidacaoCompleto : FErroValidacao);
 }
 
-bool NotaFiscal::VerificarAssinatura() {
-    const QString elemento = ElementoNFe();
+bool NotaFiscal::VerificarAssinatura(const QString& documento) {
+    const QString elemento = documento.isEmpty() ? ElementoNFe() : documento;
     QString detalhe;
     bool valida = false;
     if (elemento.isEmpty())

@@ -52,7 +52,9 @@ public:
     void Assinar();
     // Checks the invoice against its schema; raises EVzNFeException with the failure.
     void Validar();
-    bool VerificarAssinatura();
+    // Verifies infNFe's signature in `documento` when given (a whole file as it was received), else in the
+    // invoice's own NFe element.
+    bool VerificarAssinatura(const QString& documento = {});
     bool ValidarRegrasdeNegocios();
     // Reads the text into the document; the text itself is kept as it is in XMLOriginal.
     bool LerXML(const QString& AXML);

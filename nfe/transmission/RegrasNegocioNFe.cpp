@@ -20,6 +20,15 @@ bool MaisDe30Dias(const QDateTime& antes, const QDateTime& depois) {
     return double(antes.msecsTo(depois)) / 86400000.0 > 30.0;
 }
 
+// The time in the issuer's clock (the computer's local time), held without a zone so that two of them
+// compare as clock readings. A date read without an offset (naive, held with Qt::UTC) already is one; a
+// date with its offset is converted, as is the current time.
+QDateTime Local(const QDateTime& d) {
+    if (!d.isValid() || d.timeSpec() == Qt::UTC) return d;
+    const QDateTime local = d.toLocalTime();
+    return QDateTime(local.date(), local.time(), Qt::UTC);
+}
+
 bool Vazio(const QString& t) {
     return t.trimmed().isEmpty();
 }
@@ -65,7 +74,7 @@ void TRegrasNegocioNFe::RegraItem(bool falha, const char* mensagem, int nItem) {
 }
 
 QString TRegrasNegocioNFe::Validar() {
-    FInstante = Relogio()().addSecs(300);
+    FInstante = Local(Relogio()()).addSecs(300);
     FErros.clear();
     FSomas = {};
     FUFConsumo = FFaturamentoDireto = FImportacao = false;
@@ -102,8 +111,9 @@ void TRegrasNegocioNFe::Gerais() {
     Regra(!ValidarCodigoNumerico(ide.cNF, ide.nNF), "897-Rejeição: Código numérico em formato inválido ");
     Regra(QString::number(emitente.EnderEmit.cMun).left(2) != QString::number(c.WebServices().UFCodigo()),
           "226-Rejeição: Código da UF do Emitente diverge da UF autorizadora");
-    Regra(ide.dEmi > FInstante, "703-Rejeição: Data-Hora de Emissão posterior ao horário de recebimento");
-    Regra(MaisDe30Dias(ide.dEmi, FInstante), "228-Rejeição: Data de Emissão muito atrasada");
+    Regra(Local(ide.dEmi) > FInstante,
+          "703-Rejeição: Data-Hora de Emissão posterior ao horário de recebimento");
+    Regra(MaisDe30Dias(Local(ide.dEmi), FInstante), "228-Rejeição: Data de Emissão muito atrasada");
     Regra(!ValidarChaveAcesso(FNFe.infNFe.ID),
           "253-Rejeição: Digito Verificador da chave de acesso composta inválida");
     Regra(!ValidarCodigoMunicipio(ide.cMunFG),
@@ -127,9 +137,9 @@ void TRegrasNegocioNFe::Gerais() {
     Regra((ide.tpEmis == teContingencia || ide.tpEmis == teFSDA || ide.tpEmis == teOffLine) &&
               ide.xJust.isEmpty(),
           "557-A Justificativa de entrada em contingência deve ser informada");
-    Regra(Preenchida(ide.dhCont) && ide.dhCont > FInstante,
+    Regra(Preenchida(ide.dhCont) && Local(ide.dhCont) > FInstante,
           "558-Rejeição: Data de entrada em contingência posterior a data de recebimento");
-    Regra(Preenchida(ide.dhCont) && MaisDe30Dias(ide.dhCont, FInstante),
+    Regra(Preenchida(ide.dhCont) && MaisDe30Dias(Local(ide.dhCont), FInstante),
           "569-Rejeição: Data de entrada em contingência muito atrasada");
     Regra(!Validador::CNPJouCPFValido(emitente.CNPJCPF), "207-Rejeição: CNPJ do emitente inválido");
     Regra(!ValidarCodigoMunicipio(emitente.EnderEmit.cMun),
@@ -180,8 +190,8 @@ void TRegrasNegocioNFe::Consumidor() {
     // The states that refuse home delivery of a consumer invoice: none today.
     static const QStringList ufsSemEntrega = {QStringLiteral("XX")};
 
-    Regra(FInstante.addSecs(-600) > ide.dEmi && (ide.tpEmis == teNormal || ide.tpEmis == teSCAN ||
-                                                 ide.tpEmis == teSVCAN || ide.tpEmis == teSVCRS),
+    Regra(FInstante.addSecs(-600) > Local(ide.dEmi) && (ide.tpEmis == teNormal || ide.tpEmis == teSCAN ||
+                                                        ide.tpEmis == teSVCAN || ide.tpEmis == teSVCRS),
           "704-Rejeição: NFC-e com Data-Hora de emissão atrasada");
     Regra(Preenchida(ide.dSaiEnt), "705-Rejeição: NFC-e com data de entrada/saída");
     Regra(ide.tpNF == tnEntrada, "706-Rejeição: NFC-e para operação de entrada");
@@ -241,11 +251,12 @@ void TRegrasNegocioNFe::NFe55() {
     const QString& ufEmit = FNFe.Emit.EnderEmit.UF;
     const bool saida = Preenchida(ide.dSaiEnt);
 
-    Regra(saida && MaisDe30Dias(FInstante, ide.dSaiEnt),
+    Regra(saida && MaisDe30Dias(FInstante, Local(ide.dSaiEnt)),
           "504-Rejeição: Data de Entrada/Saída posterior ao permitido");
-    Regra(saida && MaisDe30Dias(ide.dSaiEnt, FInstante),
+    Regra(saida && MaisDe30Dias(Local(ide.dSaiEnt), FInstante),
           "505-Rejeição: Data de Entrada/Saída anterior ao permitido");
-    Regra(saida && ide.dSaiEnt < ide.dEmi, "506-Rejeição: Data de Saída menor que a Data de Emissão");
+    Regra(saida && Local(ide.dSaiEnt) < Local(ide.dEmi),
+          "506-Rejeição: Data de Saída menor que a Data de Emissão");
     Regra(ide.tpImp == tiNFCe || ide.tpImp == tiMsgEletronica,
           "710-Rejeição: NF-e com formato de DANFE inválido");
     Regra(ide.tpEmis == teOffLine, "711-Rejeição: NF-e com contingência off-line");

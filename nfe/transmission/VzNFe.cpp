@@ -191,11 +191,15 @@ QString TVzNFe::GetURLQRCode(int cUF, TdfTipoAmbiente tipoAmbiente, const QStrin
         Hexa(DataHoraParaXML(dataHoraEmissao) + ObterFusoHorarioUF(CodigoParaUF(cUF), dataHoraEmissao),
              minusculas);
     const QString digVal = Hexa(digestValue, minusculas);
-    const QString csc = Configuracoes().Geral().CSC();
     bool numerico = false;
     const int idCSC = Configuracoes().Geral().IdCSC().toInt(&numerico);
     const QString ambiente = tipoAmbiente == taProducao ? QStringLiteral("1") : QStringLiteral("2");
     const auto hash = [&](const QString& parametros, const QString& idTexto) {
+        // Without a configured CSC a substitute stands in for it: the key's CNPJ root, a fixed piece, the
+        // key's year and part of the CSC id.
+        QString csc = Configuracoes().Geral().CSC();
+        if (csc.isEmpty())
+            csc = (chave.mid(6, 8) + QStringLiteral("00") + chave.mid(2, 2) + idTexto.mid(2, 4)).left(16);
         return QString::fromLatin1(
             Resumo::Calcular((parametros + idTexto + csc).toLatin1(), "SHA1").toHex().toUpper());
     };
@@ -271,9 +275,10 @@ void TVzNFe::ConferirLote() {
 }
 
 bool TVzNFe::Enviar(const QString& ALote, bool Imprimir, bool Sincrono, bool Zipado) {
-    ConferirLote();
-    // A signing or schema failure must not leave the previous send's answer to be read as this one's.
+    // A refused batch, a signing or a schema failure must not leave the previous send's answer to be read
+    // as this one's.
     LimparRespostasEnvio();
+    ConferirLote();
     TNotasFiscais& notas = *FNotasFiscais;
     notas.Assinar();
     notas.Validar();

@@ -15,7 +15,7 @@
 namespace {
 
 QString ErroDoSistema() {
-    return QString::fromLocal8Bit(std::strerror(errno));
+    return TArquivoAtomico::MotivoFalha(errno);
 }
 
 // The rename is only durable once the folder's entry is on the disk too.
@@ -39,22 +39,26 @@ TArquivoAtomico::TArquivoAtomico(const QString& destino, const QString& temporar
     if (!temporario.isEmpty()) {
         FTemporario = temporario;
         FArquivo.setFileName(FTemporario);
+        errno = 0;
         if (!FArquivo.open(QIODevice::WriteOnly | QIODevice::Truncate, criacao))
-            Falhar(QStringLiteral("criar"), FArquivo.errorString());
+            FalharSistema(QStringLiteral("criar"), errno);
         AjustarPermissoes(acesso);
         return;
     }
+    int erro = 0;
     for (int tentativa = 0; tentativa < 100; ++tentativa) {
         FTemporario = FDestino + QLatin1Char('.') +
                       QString::number(QRandomGenerator::global()->generate64(), 36) + QStringLiteral(".tmp");
         FArquivo.setFileName(FTemporario);
+        errno = 0;
         if (FArquivo.open(QIODevice::WriteOnly | QIODevice::NewOnly, criacao)) {
             AjustarPermissoes(acesso);
             return;
         }
+        erro = errno;
         if (FArquivo.error() != QFileDevice::OpenError || !QFileInfo::exists(FTemporario)) break;
     }
-    Falhar(QStringLiteral("criar"), FArquivo.errorString());
+    FalharSistema(QStringLiteral("criar"), erro);
 }
 
 // Before the first byte: owner-only where asked (also over a temporary that already existed), else the
@@ -64,7 +68,7 @@ void TArquivoAtomico::AjustarPermissoes(TAcesso acesso) {
     const bool ok = acesso == TAcesso::SomenteDono
                         ? FArquivo.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
                         : !anterior.exists() || FArquivo.setPermissions(anterior.permissions());
-    if (!ok) Falhar(QStringLiteral("criar"), FArquivo.errorString());
+    if (!ok) FalharSistema(QStringLiteral("criar"), errno);
 }
 
 TArquivoAtomico::~TArquivoAtomico() {
@@ -76,16 +80,19 @@ QIODevice& TArquivoAtomico::Dispositivo() {
 }
 
 void TArquivoAtomico::Escrever(const QByteArray& dados) {
-    if (FArquivo.write(dados) != dados.size()) Falhar(QStringLiteral("gravar"), FArquivo.errorString());
+    errno = 0;
+    if (FArquivo.write(dados) != dados.size()) FalharSistema(QStringLiteral("gravar"), errno);
 }
 
 void TArquivoAtomico::Preparar() {
     if (FPreparado) return;
     if (!FArquivo.isOpen()) Falhar(QStringLiteral("gravar"), QStringLiteral("o arquivo já foi descartado"));
-    if (!FArquivo.flush()) Falhar(QStringLiteral("gravar"), FArquivo.errorString());
+    errno = 0;
+    if (!FArquivo.flush()) FalharSistema(QStringLiteral("gravar"), errno);
     if (::fsync(FArquivo.handle()) != 0) Falhar(QStringLiteral("gravar"), ErroDoSistema());
+    errno = 0;
     FArquivo.close();
-    if (FArquivo.error() != QFileDevice::NoError) Falhar(QStringLiteral("gravar"), FArquivo.errorString());
+    if (FArquivo.error() != QFileDevice::NoError) FalharSistema(QStringLiteral("gravar"), errno);
     FPreparado = true;
 }
 
@@ -133,6 +140,27 @@ void TArquivoAtomico::Gravar(const QString& destino, const QByteArray& conteudo,
     TArquivoAtomico arquivo(destino, {}, acesso);
     arquivo.Escrever(conteudo);
     arquivo.Finalizar();
+}
+
+QString TArquivoAtomico::MotivoFalha(int erro, const QString& textoDispositivo) {
+    switch (erro) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: // a file past the size the system lets it have: no room for it either
+        return QStringLiteral("não há espaço no disco");
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return QStringLiteral("sem permissão de escrita");
+    case 0:
+        return textoDispositivo.isEmpty() ? QStringLiteral("erro desconhecido") : textoDispositivo;
+    default:
+        return QString::fromLocal8Bit(std::strerror(erro));
+    }
+}
+
+void TArquivoAtomico::FalharSistema(const QString& acao, int erro) {
+    Falhar(acao, MotivoFalha(erro, FArquivo.errorString()));
 }
 
 void TArquivoAtomico::Falhar(const QString& acao, const QString& detalhe) {

@@ -45,7 +45,14 @@ public:
     // The whole content in one step.
     static void Gravar(const QString& destino, const QByteArray& conteudo, TAcesso acesso = TAcesso::Padrao);
 
+    // Why a write or a creation failed, in the user's words: from the system's error code of the failed
+    // call ("não há espaço no disco", "sem permissão de escrita", else the system's own text), or the
+    // device's text when the code says nothing.
+    static QString MotivoFalha(int erro, const QString& textoDispositivo = {});
+
 private:
+    // Raises the failure, its reason taken from the error code the failed call left.
+    [[noreturn]] void FalharSistema(const QString& acao, int erro);
     [[noreturn]] void Falhar(const QString& acao, const QString& detalhe);
     void AjustarPermissoes(TAcesso acesso);
 

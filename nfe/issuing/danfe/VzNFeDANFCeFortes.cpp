@@ -14,6 +14,13 @@
 
 #include <cmath>
 
+namespace {
+
+// A roll printed page by page (not on a continuous form) is cut at the height of an A4 sheet.
+constexpr double GAlturaPaginaBobinaMm = 297;
+
+} // namespace
+
 TVzNFeDANFCeFortes::TVzNFeDANFCeFortes() {
     MargemEsquerda = 0;
     MargemDireita = 0;
@@ -47,7 +54,12 @@ TDocumento TVzNFeDANFCeFortes::Preparar(bool cancelamento, bool resumido) {
     form.fResumido = resumido || !ImprimeItens;
     TRelatorio& relatorio = cancelamento ? form.rlCancelamento : form.rlVenda;
     relatorio.Pagina = TConfigPagina::Bobina(LarguraPapelMm(LarguraBobina));
-    relatorio.Pagina.AlturaIlimitada = true;
+    // Only on a continuous form is the receipt one page as tall as its content; otherwise the roll is cut
+    // into pages of the paper's usual height.
+    if (!FormularioContinuo) {
+        relatorio.Pagina.AlturaIlimitada = false;
+        relatorio.Pagina.Tamanho.setHeight(GAlturaPaginaBobinaMm);
+    }
     TDFeReportFortes::AjustarMargem(relatorio, *this);
     relatorio.Titulo = TituloTrabalho(cancelamento);
     return cancelamento ? form.PrepararCancelamento() : form.PrepararVenda();

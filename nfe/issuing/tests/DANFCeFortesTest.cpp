@@ -85,6 +85,30 @@ TEST_F(ReciboNFCe, ReciboDeVendaEmBobinaDe80mmComQRCode) {
     EXPECT_EQ(BarrasDaPaginaPdf(Recibo.ArquivoPDF(), 1), QR.toUtf8());
 }
 
+// The receipt is one page as tall as its content only on a continuous form; otherwise the roll is cut into
+// pages of an A4 sheet's height, and a long receipt takes more than one.
+TEST_F(ReciboNFCe, AlturaIlimitadaSoEmFormularioContinuo) {
+    const TDetCollectionItem modelo = Nota.Det[0];
+    for (int i = 2; i <= 80; ++i) {
+        TDetCollectionItem& det = Nota.Det.New();
+        det = modelo;
+        det.Prod.nItem = i;
+    }
+    const auto altura = [](const QString& pdf) {
+        return InfoPdf(pdf, QStringLiteral("Page size")).section(QLatin1Char(' '), 2, 2).toDouble() * 25.4 /
+               72;
+    };
+    Recibo.FormularioContinuo = true;
+    Venda();
+    EXPECT_EQ(InfoPdf(Recibo.ArquivoPDF(), QStringLiteral("Pages")), QStringLiteral("1"));
+    EXPECT_GT(altura(Recibo.ArquivoPDF()), 297);
+    Recibo.FormularioContinuo = false;
+    const QString texto = Venda();
+    EXPECT_GT(InfoPdf(Recibo.ArquivoPDF(), QStringLiteral("Pages")).toInt(), 1);
+    EXPECT_NEAR(altura(Recibo.ArquivoPDF()), 297, 0.5);
+    EXPECT_TRUE(texto.contains(QStringLiteral("QTD. TOTAL DE ITENS 080"))) << texto.toStdString();
+}
+
 // The item's additional text is set apart from its description, by a new line or by " - ".
 TEST_F(ReciboNFCe, InformacaoAdicionalDoItemSeparadaDaDescricao) {
     Nota.Det[0].Prod.xProd = QStringLiteral("PARAFUSO SEXTAVADO ZINCADO DUPLO UN");

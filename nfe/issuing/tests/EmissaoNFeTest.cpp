@@ -17,6 +17,7 @@
 #include "nfe/transmission/tests/AmbienteSSL.h"
 #include "nfe/transmission/tests/NotasFiscaisTeste.h"
 #include "nfe/transmission/tests/SchemaArquivoTeste.h"
+#include "platform/core/Caminhos.h"
 #include "platform/db/BaseDadosBase.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
@@ -36,6 +37,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -231,10 +233,11 @@ TEST_F(EnvioNFe, RespostasDaAutoridade) {
         EXPECT_EQ(codigo, c.codigoFinal);
         EXPECT_EQ(Coluna(venda, "NFE_TRANSMITIDO").toString(), S(c.transmitido));
         const QStringList textos = duplo->Textos();
-        if (*c.aviso)
+        if (*c.aviso) {
             EXPECT_TRUE(textos.last().endsWith(S(c.aviso))) << textos.join('\n').toStdString();
-        else
+        } else {
             EXPECT_EQ(textos.size(), 1) << textos.join('\n').toStdString();
+        }
         // The XML is kept either way; a refused one under a name that says so, its sale left open.
         const QString arquivo = Coluna(venda, "NFE_ARQUIVO").toString();
         EXPECT_TRUE(QFile::exists(arquivo));
@@ -279,9 +282,22 @@ TEST_F(EnvioNFe, FalhasNaoMarcamComoEnviada) {
     const int outra = NovaVenda();
     dados->VzNFe1.Configuracoes().WebServices().Params =
         QStringList{S("[NFe_SP_H]"), S("NfeAutorizacao_4.00=https://127.0.0.1:1/ws/NFeAutorizacao4")};
+    QFile::remove(Caminhos::Log() + S("/excessoes.log"));
+    duplo->Mensagens.clear();
     EXPECT_EQ(Enviar(outra), TResultadoEnvio::SemResposta);
     EXPECT_EQ(Coluna(outra, "NFE_TRANSMITIDO").toString(), S("CONTINGENCIA"));
     EXPECT_TRUE(QFile::exists(Coluna(outra, "NFE_ARQUIVO").toString()));
+    // The clerk is told in Portuguese; the transport's text goes to the exception log.
+    ASSERT_FALSE(duplo->Mensagens.isEmpty());
+    const QString dito = duplo->Mensagens.constLast().texto;
+    EXPECT_TRUE(dito.startsWith(S("A SEFAZ não respondeu: a NF-e ficou em contingência")))
+        << dito.toStdString();
+    EXPECT_FALSE(dito.contains(S("Inoperante"))) << dito.toStdString();
+    QFile log(Caminhos::Log() + S("/excessoes.log"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString registrado = QString::fromUtf8(log.readAll());
+    EXPECT_TRUE(registrado.contains(S("A SEFAZ não respondeu"))) << registrado.toStdString();
+    EXPECT_TRUE(registrado.contains(S("Inativo ou Inoperante"))) << registrado.toStdString();
 }
 
 // What can refuse the send is asked before the sale is concluded: nothing is changed when it refuses.
@@ -379,6 +395,71 @@ TEST_F(EnvioNFe, TelaGeraFaturasEEnviaANota) {
     ::BaseDados = anterior;
 }
 
+// While a send waits for the authority's answer (its receipt query pauses in an event loop), the screens over
+// the engine are disabled and cannot close, and a second click on "Enviar NF-e" (this sale or another, on
+// another screen) or a list action is refused with a word and sends nothing.
+TEST_F(EnvioNFe, SegundoEnvioDuranteAEsperaERecusado) {
+    const int venda = NovaVenda();
+    const int outra = NovaVenda();
+    TAutorizacaoTeste::Instancia().ProgramarSincronoComoAssincrono(true);
+    TBaseDadosBase* anterior = ::BaseDados;
+    ::BaseDados = dados.get();
+    {
+        TFrmNotaFiscal tela, outraTela;
+        TFrmNotaFiscalEmitidas lista;
+        tela.setAttribute(Qt::WA_DeleteOnClose, false);
+        lista.setAttribute(Qt::WA_DeleteOnClose, false);
+        tela.MostrarNota(venda);
+        outraTela.MostrarNota(outra);
+        struct {
+            bool emOperacao = false, telaHabilitada = true, listaHabilitada = true, telaFechou = true,
+                 listaFechou = true;
+            QString loteAntes, loteDepois;
+        } durante;
+        // Once the batch is at the authority the send waits for the receipt query's answer.
+        QTimer sonda;
+        bool sondado = false;
+        QObject::connect(&sonda, &QTimer::timeout, [&] {
+            if (sondado || TAutorizacaoTeste::Instancia().UltimoLote().isEmpty()) return;
+            sondado = true;
+            durante.emOperacao = dados->EmOperacao();
+            durante.telaHabilitada = tela.BtnEnviarNFe->isEnabled();
+            durante.listaHabilitada = lista.BtnReenviar->isEnabled();
+            durante.loteAntes = TAutorizacaoTeste::Instancia().UltimoLote();
+            tela.BtnEnviarNFeClick();
+            outraTela.BtnEnviarNFeClick();
+            TNotasEmitidas(*dados).Reenviar(venda);
+            durante.telaFechou = tela.close();
+            durante.listaFechou = lista.close();
+            durante.loteDepois = TAutorizacaoTeste::Instancia().UltimoLote();
+        });
+        sonda.start(50);
+        const qsizetype autorizadasAntes = TAutorizacaoTeste::Instancia().Autorizadas().size();
+        duplo->Respostas = {true, true, true};
+        tela.BtnEnviarNFeClick();
+        EXPECT_TRUE(sondado);
+        EXPECT_TRUE(durante.emOperacao);
+        EXPECT_FALSE(durante.telaHabilitada);
+        EXPECT_FALSE(durante.listaHabilitada);
+        EXPECT_FALSE(durante.telaFechou);
+        EXPECT_FALSE(durante.listaFechou);
+        EXPECT_FALSE(durante.loteAntes.isEmpty());
+        EXPECT_EQ(durante.loteDepois, durante.loteAntes);
+        EXPECT_EQ(duplo->Textos().filter(TextoOperacaoEmAndamento()).size(), 5)
+            << duplo->Textos().join('\n').toStdString();
+        // The first send ends as if alone: its own sale authorised, the other untouched.
+        EXPECT_EQ(tela.Nota().NFeTransmitido, S("SIM")) << duplo->Textos().join('\n').toStdString();
+        EXPECT_EQ(TAutorizacaoTeste::Instancia().Autorizadas().size(), autorizadasAntes + 1);
+        EXPECT_EQ(Coluna(outra, "STATUS").toString(), S("N"));
+        EXPECT_EQ(Coluna(outra, "NOTAFISCAL").toInt(), 0);
+        EXPECT_FALSE(dados->EmOperacao());
+        EXPECT_TRUE(tela.BtnEnviarNFe->isEnabled());
+        EXPECT_TRUE(lista.BtnReenviar->isEnabled());
+        EXPECT_TRUE(tela.close());
+    }
+    ::BaseDados = anterior;
+}
+
 // Two seats through the Firebird server numbering 20 sales each at the same time.
 TEST(NumeracaoNFe, DoisPostosNuncaTomamOMesmoNumero) {
     ASSERT_TRUE(TServidorFirebird::Disponivel()) << "Firebird server not installed on this machine";
@@ -442,6 +523,7 @@ protected:
         notas->PedirJustificativa = [this](TPedidoJustificativa& pedido) {
             TFrmNotaFiscalJustificativa dialogo(pedido);
             dialogos << dialogo.windowTitle();
+            registros << dialogo.LbData->text() + S(" | ") + dialogo.LbUsuario->text();
             for (const Digitado& d : digitar) {
                 dialogo.MemoJustificativa->setPlainText(S(d.texto));
                 if (dialogo.EdNumeroInicial) {
@@ -487,7 +569,7 @@ protected:
         int inicio = 0, fim = 0;
     };
     QList<Digitado> digitar;
-    QStringList dialogos, situacao;
+    QStringList dialogos, situacao, registros;
     std::unique_ptr<TNotasEmitidas> notas;
 };
 
@@ -528,9 +610,14 @@ TEST_F(NotasEmitidas, CancelamentoPedeDezesseisCaracteresEReabreAVenda) {
 
 TEST_F(NotasEmitidas, CartaDeCorrecaoEInutilizacao) {
     const int venda = Autorizada();
+    // The dialog shows the row's last cancellation or voiding date and user.
+    Con().ExecSQL(S("UPDATE VENDAS SET CANCELAMENTO_DATA='2026-03-09 14:30:05', CANCELAMENTO_USUARIO='MARIA' "
+                    "WHERE CODIGO=:C"),
+                  {{S("C"), venda}});
     digitar = {{"endereco de entrega rua das palmeiras 12"}};
     duplo->Respostas = {true};
     notas->CartaCorrecao(venda);
+    EXPECT_EQ(registros, QStringList{S("09/03/2026 14:30:05 | MARIA")});
     EXPECT_EQ(Coluna(venda, "NFE_SITUACAOSEFAZ").toString(),
               S("Autorizado o uso da NF-e [Carta de Correção Enviada]"));
 
@@ -567,6 +654,7 @@ TEST_F(NotasEmitidas, CartaDeCorrecaoEInutilizacao) {
 
 TEST_F(NotasEmitidas, ContingenciaReenviadaQuandoAAutoridadeVolta) {
     Configurar(S("2"), S("NAO"));
+    notas = std::make_unique<TNotasEmitidas>(*dados);
     const int venda = NovaVenda();
     ASSERT_EQ(Enviar(venda), TResultadoEnvio::Contingencia);
     // Not sent: nothing to cancel.
@@ -656,9 +744,12 @@ TEST_F(NotasEmitidas, ReenvioDevolveEMostraODesfecho) {
         EXPECT_EQ(d.Resultado, c.resultado) << d.Motivo.toStdString();
         EXPECT_EQ(d.Codigo, c.codigo) << d.Motivo.toStdString();
         EXPECT_EQ(Coluna(c.venda, "NFE_TRANSMITIDO").toString(), S(c.transmitido));
-        if (!c.codigo) EXPECT_EQ(Coluna(c.venda, "NFE_SITUACAOCODIGO").toInt(), situacaoAntes);
-        if (c.resultado == TResultadoEnvio::Autorizado)
+        if (!c.codigo) {
+            EXPECT_EQ(Coluna(c.venda, "NFE_SITUACAOCODIGO").toInt(), situacaoAntes);
+        }
+        if (c.resultado == TResultadoEnvio::Autorizado) {
             EXPECT_FALSE(Coluna(c.venda, "NFE_PROTOCOLOUSO").toString().trimmed().isEmpty());
+        }
         MostrarReenvioNFe(d);
         ASSERT_EQ(duplo->Mensagens.size(), 2) << duplo->Textos().join('\n').toStdString();
         EXPECT_TRUE(duplo->Mensagens[1].texto.contains(S(c.mensagem)))

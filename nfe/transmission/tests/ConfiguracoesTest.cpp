@@ -138,6 +138,29 @@ TEST(Configuracoes, PastaDaNFeSegueOsNiveisConfigurados) {
     }
 }
 
+// Without a CNPJ of its own the CNPJ level is the certificate's, loaded for it when it is configured but not
+// loaded yet; with no certificate to load there is no such level.
+TEST(Configuracoes, NivelDoCNPJVemDoCertificadoConfigurado) {
+    QTemporaryDir raiz;
+    const QDateTime data(QDate(2019, 3, 15), QTime(10, 0));
+    for (const bool configurado : {true, false}) {
+        TVzNFe nfe;
+        nfe.Configuracoes().Geral().SetSSLLib(libOpenSSL);
+        if (configurado) {
+            nfe.Configuracoes().Certificados().SetArquivoPFX(TPkiTeste::Instancia().ArquivoEmpresaPFX());
+            nfe.Configuracoes().Certificados().SetSenha(TPkiTeste::Senha);
+        }
+        ASSERT_FALSE(nfe.SSL().CertificadoLido());
+        TArquivosConfNFe& a = nfe.Configuracoes().Arquivos();
+        a.PathNFe = raiz.path() + QStringLiteral("/base");
+        a.SepararPorCNPJ = true;
+        EXPECT_EQ(a.GetPathNFe(data, {}, {}, 55),
+                  raiz.path() + (configurado ? QStringLiteral("/base/") + QString::fromLatin1(TPkiTeste::CNPJ)
+                                             : QStringLiteral("/base")))
+            << configurado;
+    }
+}
+
 TEST(Configuracoes, IniGuardaELeTodasAsOpcoesComSegredosSelados) {
     QTemporaryDir pasta;
     TVzNFe origem;

@@ -151,6 +151,38 @@ TEST_F(Situacao, CanceladaLeComoCanceladaComOProtocoloDoEventoSemReescreverAAuto
     EXPECT_EQ(LerTexto(arquivo), autorizada);
 }
 
+// A cancelled invoice read from its plain NFe gets its nfeProc with the authorisation, so that the invoice
+// with its events carries it; it still reads as cancelled.
+TEST_F(Situacao, CanceladaLidaDoNFeSimplesGanhaONfeProcDaAutorizacao) {
+    Autorizar();
+    const QString texto = LerTexto(arquivo);
+    const qsizetype ini = texto.indexOf(QLatin1String("<NFe "));
+    const QString simples = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") +
+                            texto.mid(ini, texto.indexOf(QLatin1String("</NFe>")) + 6 - ini);
+    Carregar();
+    ASSERT_TRUE(nfe.Cancelamento(Justificativa, 3));
+    const QString soNFe = pasta.filePath(QStringLiteral("so-nfe.xml"));
+    {
+        QFile f(soNFe);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(simples.toUtf8());
+    }
+    nfe.NotasFiscais().Clear();
+    nfe.NotasFiscais().LoadFromFile(soNFe);
+    NotaFiscal& nota = nfe.NotasFiscais().Items(0);
+    ASSERT_FALSE(nota.XMLOriginal().contains(QLatin1String("<nfeProc")));
+
+    ASSERT_TRUE(nfe.Consultar({}, true));
+    EXPECT_EQ(Consulta().cStat(), 101);
+    EXPECT_TRUE(nota.Cancelada());
+    EXPECT_FALSE(nota.Confirmada());
+    EXPECT_TRUE(nota.XMLOriginal().contains(QLatin1String("<nfeProc versao=\"4.00\"")));
+    EXPECT_TRUE(nota.XMLOriginal().contains(autoridade.NotaAutorizada(Chave)->ProtNFe));
+    EXPECT_TRUE(Consulta().RetNFeDFe().contains(QStringLiteral("<procNFe versao=\"4.00\"><NFe ")))
+        << Consulta().RetNFeDFe().left(300).toStdString();
+    EXPECT_TRUE(Consulta().RetNFeDFe().contains(autoridade.NotaAutorizada(Chave)->ProtNFe));
+}
+
 TEST_F(Situacao, PorChaveSemNotaCarregadaGuardaSoOsEventos) {
     const QString nProt = Autorizar();
     TInfEvento& e = nfe.EventoNFe().Evento.New().InfEvento;

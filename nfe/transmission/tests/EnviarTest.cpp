@@ -222,6 +222,17 @@ TEST_F(EnvioLote, FalhaAntesDeEnviarNaoDeixaARespostaAnterior) {
     EXPECT_EQ(nfe.WebServices().Enviar().Recibo(), QString());
     EXPECT_EQ(nfe.WebServices().Retorno().cStat, 0);
     EXPECT_EQ(nfe.WebServices().Retorno().xMotivo, QString());
+
+    // A batch refused before anything is signed (an empty list) clears the previous answer too.
+    nfe.NotasFiscais().Clear();
+    NovaNota().NFe().Ide.nNF = 2000;
+    ASSERT_TRUE(nfe.Enviar(42, false, false));
+    ASSERT_GT(nfe.WebServices().Enviar().cStat, 0);
+    nfe.NotasFiscais().Clear();
+    EXPECT_EQ(Mensagem([&] { nfe.Enviar(43, false, false); }),
+              QStringLiteral("ERRO: Nenhuma NF-e adicionada ao Lote"));
+    EXPECT_EQ(nfe.WebServices().Enviar().cStat, 0);
+    EXPECT_EQ(nfe.WebServices().Retorno().cStat, 0);
 }
 
 TEST_F(EnvioLote, ReciboConsultadoUmaVezNaoMexeNasNotas) {

@@ -1,6 +1,7 @@
 #include "NotasFiscaisTeste.h"
 
 #include <QRegularExpression>
+#include <ctime>
 
 namespace {
 
@@ -526,4 +527,51 @@ TEST_F(ListaNotas, RegrasDeItemTrazemONumeroDoItemEAListaJuntaAsNotas) {
     nfe.NotasFiscais().Clear();
     EXPECT_TRUE(nfe.NotasFiscais().ValidarRegrasdeNegocios(erros));
     EXPECT_TRUE(erros.isEmpty());
+}
+
+// Three hours behind UTC, a date read without its offset (INI text, XML) is a reading of the issuer's
+// clock and is compared with the current local time as such, never as if it were UTC; a date with its
+// offset is the same instant wherever it was written.
+TEST_F(ListaNotas, DatasSemFusoSaoDoRelogioDoEmitente) {
+    const QByteArray tzAntes = qgetenv("TZ");
+    qputenv("TZ", "<-03>3");
+    tzset();
+    const auto semFuso = [](int segundos) {
+        const QDateTime d = Agora().addSecs(segundos);
+        return QDateTime(d.date(), d.time(), Qt::UTC);
+    };
+    const auto comFuso = [](int segundos, int fuso) {
+        return Agora().addSecs(segundos).toOffsetFromUtc(fuso * 3600);
+    };
+    const struct {
+        const char* nome;
+        int modelo;
+        QDateTime emissao;
+        QStringList codigos;
+    } casos[] = {
+        {"NFC-e emitida agora, sem fuso", 65, semFuso(-60), {}},
+        {"NFC-e de seis minutos atrás, sem fuso", 65, semFuso(-6 * 60), {QStringLiteral("704")}},
+        {"NF-e seis minutos adiante, sem fuso", 55, semFuso(6 * 60), {QStringLiteral("703")}},
+        {"NF-e de 30 dias atrás, sem fuso", 55, semFuso(300 - 1).addDays(-30), {QStringLiteral("228")}},
+        {"NFC-e emitida agora, com o fuso -02:00", 65, comFuso(-60, -2), {}},
+        {"NF-e seis minutos adiante, com o fuso -02:00", 55, comFuso(6 * 60, -2), {QStringLiteral("703")}},
+    };
+    for (const auto& c : casos) {
+        TVzNFe motor;
+        motor.Configuracoes().Assign(nfe.Configuracoes());
+        NotaFiscal& n = motor.NotasFiscais().Add();
+        PreencherNota(n.NFe(), c.modelo, 1);
+        n.NFe().Ide.dEmi = c.emissao;
+        n.GerarXML();
+        // The date as a reader gives it, whatever the writer made of it for the XML.
+        n.NFe().Ide.dEmi = c.emissao;
+        const QStringList codigos =
+            n.ValidarRegrasdeNegocios() ? QStringList() : Codigos(n.ErroRegrasdeNegocios(), n.NFe().Ide.nNF);
+        EXPECT_EQ(codigos, c.codigos) << c.nome << "\n" << n.ErroRegrasdeNegocios().toStdString();
+    }
+    if (tzAntes.isEmpty())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", tzAntes);
+    tzset();
 }

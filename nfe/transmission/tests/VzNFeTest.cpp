@@ -1,4 +1,5 @@
 #include "nfe/transmission/VzNFe.h"
+#include "testsupport/DiscoCheioTeste.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -59,6 +60,19 @@ TEST(VzNFe, TextoDoQRCodeSegueAsRegrasDeCadaVersao) {
               QStringLiteral(
                   "https://127.0.0.1/qrcode?p=43190612345678000195650010000000029000000020|2|1|20|100.50|"
                   "6162633D|1|5FF4DAEACE35B31E629DC896C563133946259ADB"));
+
+    // No CSC configured: the substitute stands in for it, never an empty one. For version 1 and key 1 it is
+    // the CNPJ root "12345678", "00", the year "19" and the id text's "0001" (positions 3 to 6 of "000001").
+    nfe.Configuracoes().Geral().VersaoQRCode = veqr100;
+    const auto url1 = [&] {
+        return nfe.GetURLQRCode(35, taHomologacao, chave1, {}, QDateTime(QDate(2019, 6, 20), QTime(10, 30)),
+                                Currency::Parse("100.50"), Currency::Parse("18"), QStringLiteral("abc="),
+                                4.0);
+    };
+    nfe.Configuracoes().Geral().SetCSC(QStringLiteral("1234567800190001"));
+    const QString comSubstituto = url1();
+    nfe.Configuracoes().Geral().SetCSC(QString());
+    EXPECT_EQ(url1(), comSubstituto);
 }
 
 TEST(VzNFe, ChaveDeContingenciaDoFormularioDeSeguranca) {
@@ -113,6 +127,18 @@ TEST(VzNFe, GravarEscolheAPastaEDeclaraUTF8UmaVez) {
     };
     EXPECT_FALSE(nfe.Gravar(pasta.filePath(QStringLiteral("pasta/")), QStringLiteral("<c/>")));
     EXPECT_EQ(log, QStringList{QStringLiteral("ERRO: Erro ao salvar.\r\nNome de arquivo não informado")});
+    // A full disk: the system's reason in Portuguese, not the file library's.
+    log.clear();
+    {
+        TDiscoCheio cheio(1024);
+        EXPECT_FALSE(nfe.Gravar(QStringLiteral("grande.xml"),
+                                QStringLiteral("<a>%1</a>").arg(QString(4096, QLatin1Char('x')))));
+    }
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_TRUE(
+        log[0].startsWith(QStringLiteral("ERRO: Erro ao salvar.\r\nNão foi possível gravar o arquivo:")))
+        << log[0].toStdString();
+    EXPECT_TRUE(log[0].endsWith(QStringLiteral("não há espaço no disco"))) << log[0].toStdString();
     nfe.OnGerarLog = {};
     try {
         nfe.GerarException(QStringLiteral("ERRO: falhou"));

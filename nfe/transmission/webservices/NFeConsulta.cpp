@@ -294,12 +294,14 @@ void TNFeConsulta::AtualizarNota(NotaFiscal& nota, const TRetConsSitNFe& ret) {
         proc.Versao = ret.protNFe.Versao;
         proc.cMsg = ret.protNFe.cMsg;
         proc.xMsg = ret.protNFe.xMsg;
-        // A cancelled invoice keeps its authorised document as stored; in memory it
-        // reads as cancelled.
+        // A cancelled invoice keeps its authorised document as stored (one read from a plain NFe gets its
+        // nfeProc with the authorisation, for the invoice with its events); in memory it reads as
+        // cancelled.
         if (cancelada) {
             proc.cStat = FcStat;
             proc.xMotivo = FXMotivo;
-        } else {
+        }
+        if (!cancelada || TrechoXml::Conteudo(nota.XMLOriginal(), QStringLiteral("nfeProc")).isEmpty()) {
             TProcNFe novo;
             QString original = nota.XMLOriginal();
             if (original.startsWith(QLatin1String("<?")))

@@ -108,6 +108,8 @@ TEST(ArquivoAtomico, GravacaoQueFalhaDeixaOArquivoAntigoERemoveOTemporario) {
     }
     EXPECT_TRUE(mensagem.startsWith(QStringLiteral("Não foi possível gravar o arquivo:")))
         << mensagem.toStdString();
+    // The system's reason, in the user's words.
+    EXPECT_TRUE(mensagem.endsWith(QStringLiteral("não há espaço no disco"))) << mensagem.toStdString();
     EXPECT_EQ(Ler(alvo), "<antigo/>");
     EXPECT_EQ(Arquivos(pasta), QStringList{QStringLiteral("nota.xml")});
 

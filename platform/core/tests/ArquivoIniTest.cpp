@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "testsupport/DiscoCheioTeste.h"
 #include "testsupport/ImpressaoQt.h"
 
 #include <gtest/gtest.h>
@@ -156,4 +157,26 @@ TEST(PaginaCodigo, Windows1252IdaEVoltaDeTodoCaractereEFaltaReportada) {
     EXPECT_FALSE(ok);
     EXPECT_EQ(pos, 3);
     EXPECT_FALSE(PaginaCodigo::CabeEmWindows1252(QStringLiteral("Ж")));
+}
+
+// A settings file that does not fit on the disk says why in Portuguese, and the old one stays.
+TEST(ArquivoIni, DiscoCheioDizPorqueEMantemOAnterior) {
+    QTemporaryDir pasta;
+    const QString arq = pasta.filePath(QStringLiteral("VeloraVizevizu.ini"));
+    TArquivoIni ini(arq);
+    ini.EscreverTexto(QStringLiteral("Empresa"), QStringLiteral("Nome"), QStringLiteral("Antiga"));
+    ini.Salvar();
+    ini.EscreverTexto(QStringLiteral("Empresa"), QStringLiteral("Nome"), QString(8000, QLatin1Char('x')));
+    QString mensagem;
+    {
+        TDiscoCheio cheio(4096);
+        try {
+            ini.Salvar();
+        } catch (const EVeloraErro& e) {
+            mensagem = e.Mensagem();
+        }
+    }
+    EXPECT_TRUE(mensagem.endsWith(QStringLiteral("não há espaço no disco"))) << mensagem.toStdString();
+    EXPECT_EQ(TArquivoIni(arq).LerTexto(QStringLiteral("Empresa"), QStringLiteral("Nome")),
+              QStringLiteral("Antiga"));
 }
