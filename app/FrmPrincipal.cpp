@@ -172,6 +172,8 @@ void TFrmPrincipal::MontarTela() {
 }
 
 void TFrmPrincipal::FormCreate() {
+    // From the first step on: a SIGTERM during the start-up ends it at the next step that waits on events.
+    InstalarTerminoPorSinal(this, [this] { EncerrarSemPerguntar(); });
     if (QScreen* tela = QGuiApplication::primaryScreen()) setGeometry(tela->availableGeometry());
     RegistrarTelasNucleo();
     FDirPrincipal = true;
@@ -218,7 +220,8 @@ void TFrmPrincipal::FormCreate() {
     if (!GContinuarInicio) return;
     FDataModules = CriarDataModules(*FConexao, EmpresaSessao());
     if (::BaseDados) ::BaseDados->SetCertificados();
-    // After the database client, which installs a SIGTERM handler of its own.
+    // Again after the database client, which installs a SIGTERM handler of its own (where main did not keep
+    // the signal from it).
     InstalarTerminoPorSinal(this, [this] { EncerrarSemPerguntar(); });
     connect(qApp, &QGuiApplication::commitDataRequest, this,
             [this](QSessionManager&) { Protegido([this] { EncerrarSemPerguntar(); }); });

@@ -1,44 +1,85 @@
 #include "SinalTermino.h"
 
+#include <QPointer>
 #include <QSocketNotifier>
 
 #include <cerrno>
 #include <csignal>
+#include <pthread.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
 
 int GTuboTermino[2] = {-1, -1};
+bool GPreparado = false;
 
 std::function<void()>& AoTerminarSinal() {
     static std::function<void()> f;
     return f;
 }
 
-void ManipuladorTermino(int) {
-    // Only async-signal-safe calls here.
+bool AbrirTubo() {
+    return GTuboTermino[0] >= 0 ||
+           ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, GTuboTermino) == 0;
+}
+
+// Only async-signal-safe calls here (the handler runs it too).
+void AvisarTermino() {
     const int erro = errno;
     const char byte = 1;
     [[maybe_unused]] const ssize_t n = ::write(GTuboTermino[0], &byte, 1);
     errno = erro;
 }
 
+void ManipuladorTermino(int) {
+    AvisarTermino();
+}
+
+void* EsperarSinal(void*) {
+    sigset_t termino;
+    sigemptyset(&termino);
+    sigaddset(&termino, SIGTERM);
+    for (;;) {
+        int sinal = 0;
+        if (::sigwait(&termino, &sinal) == 0 && sinal == SIGTERM) AvisarTermino();
+    }
+    return nullptr;
+}
+
 } // namespace
+
+void PrepararSinalTermino() {
+    if (GPreparado || !AbrirTubo()) return;
+    sigset_t termino;
+    sigemptyset(&termino);
+    sigaddset(&termino, SIGTERM);
+    if (::pthread_sigmask(SIG_BLOCK, &termino, nullptr) != 0) return;
+    pthread_t espera;
+    pthread_attr_t atributos;
+    pthread_attr_init(&atributos);
+    pthread_attr_setdetachstate(&atributos, PTHREAD_CREATE_DETACHED);
+    GPreparado = ::pthread_create(&espera, &atributos, EsperarSinal, nullptr) == 0;
+    pthread_attr_destroy(&atributos);
+    if (!GPreparado) ::pthread_sigmask(SIG_UNBLOCK, &termino, nullptr);
+}
 
 void InstalarTerminoPorSinal(QObject* dono, std::function<void()> aoTerminar) {
     AoTerminarSinal() = std::move(aoTerminar);
-    if (GTuboTermino[0] < 0) {
-        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, GTuboTermino) != 0) return;
+    if (!AbrirTubo()) return;
+    static QPointer<QSocketNotifier> atual;
+    if (!atual || atual->parent() != dono) {
+        auto* aviso = new QSocketNotifier(GTuboTermino[1], QSocketNotifier::Read, dono);
+        QObject::connect(aviso, &QSocketNotifier::activated, aviso, [aviso] {
+            char lidos[16];
+            while (::read(GTuboTermino[1], lidos, sizeof lidos) > 0) {
+            }
+            aviso->setEnabled(false);
+            if (AoTerminarSinal()) AoTerminarSinal()();
+        });
+        atual = aviso;
     }
-    auto* aviso = new QSocketNotifier(GTuboTermino[1], QSocketNotifier::Read, dono);
-    QObject::connect(aviso, &QSocketNotifier::activated, aviso, [aviso] {
-        char lidos[16];
-        while (::read(GTuboTermino[1], lidos, sizeof lidos) > 0) {
-        }
-        aviso->setEnabled(false);
-        if (AoTerminarSinal()) AoTerminarSinal()();
-    });
+    if (GPreparado) return;
     struct sigaction acao {};
     acao.sa_handler = ManipuladorTermino;
     sigemptyset(&acao.sa_mask);

@@ -4,8 +4,14 @@
 
 class QObject;
 
-// SIGTERM reaches the program as a call on the window's thread: the handler only writes a byte to a pipe
-// and a notifier of the event loop reads it and calls aoTerminar. The database client installs its own
-// handler when it starts (one that swallows the signal), so this is installed after the connection opens;
-// a second call replaces the call and keeps the pipe.
+// SIGTERM reaches the program as a call on the window's thread. PrepararSinalTermino, first thing in main
+// and before any other thread exists, blocks the signal in every thread the program will start and leaves
+// it to one thread of its own that waits for it: the handler the database client installs when it starts
+// (one that swallows the signal) is then never run, at any moment of the start-up. That thread writes a
+// byte to a pipe, which a notifier of the event loop reads to call aoTerminar: a signal that comes during a
+// step of the start-up is handled as soon as the step hands over to the event loop.
+void PrepararSinalTermino();
+// The notifier and its call; a second call replaces the call and keeps the pipe and, for the same owner, the
+// notifier. In a process whose main did not prepare the signal, the handler is installed by each call, so
+// that a call after the database client's start puts it back over the client's.
 void InstalarTerminoPorSinal(QObject* dono, std::function<void()> aoTerminar);

@@ -1,9 +1,18 @@
 // Reading rate of an authorised NF-e of 50, 990 and 5,000 lines (nfeProc with signature and protocol), as
 // the purchase import and the invoice list read suppliers' and issued files, beside the anchor: a bare
-// libxml2 parse of the same bytes into its tree. Time and peak memory of each, and their ratios at the end.
+// libxml2 parse of the same bytes into its tree. The model's reader on the bytes (LerNFe), and the purchase
+// import's own path, from the file (LerNFeImportacao: the size check on the file's bytes, then the engine's
+// list loading the file). Time and peak memory of each, and their ratios at the end.
 #include "principal/Razao.h"
 
 #include "nfe/document/NFe.h"
+#include "nfe/transmission/NotaFiscal.h"
+#include "nfe/transmission/NotasFiscais.h"
+#include "nfe/transmission/VzNFe.h"
+#include "platform/xml/DocumentoXml.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <libxml/parser.h>
 
@@ -111,6 +120,41 @@ void LerNFe(benchmark::State& estado) {
 }
 BENCHMARK(LerNFe)->ArgName("linhas")->Arg(50)->Arg(990)->Arg(5000)->Unit(benchmark::kMillisecond);
 
+// The purchase import's path: the file read and checked for its size, then loaded by the engine's list.
+void LerNFeImportacao(benchmark::State& estado) {
+    const int linhas = int(estado.range(0));
+    const QByteArray xml = NFeComLinhas(linhas);
+    const QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("nfe.xml"));
+    QFile gravar(arquivo);
+    if (!gravar.open(QIODevice::WriteOnly) || gravar.write(xml) != xml.size()) {
+        estado.SkipWithError("pasta temporária");
+        return;
+    }
+    gravar.close();
+    TVzNFe motor;
+    const auto ler = [&] {
+        QFile f(arquivo);
+        if (!f.open(QIODevice::ReadOnly)) estado.SkipWithError("arquivo");
+        TDocumentoXml::ConferirLimites(f.readAll());
+        f.close();
+        TNotasFiscais& lista = motor.NotasFiscais();
+        lista.Clear();
+        lista.LoadFromFile(arquivo, false);
+        if (lista.Count() != 1 || lista.GetItem(0).NFe().Det.Count() != linhas)
+            estado.SkipWithError("linhas não lidas");
+        benchmark::DoNotOptimize(lista.GetItem(0).NFe().Total.ICMSTot.vNF);
+        lista.Clear();
+    };
+    for (auto _ : estado)
+        ler();
+    const double pico = Bench::PicoMB(ler);
+    estado.counters["documentos/s"] =
+        benchmark::Counter(double(estado.iterations()), benchmark::Counter::kIsRate);
+    estado.counters["pico_MB"] = pico;
+}
+BENCHMARK(LerNFeImportacao)->ArgName("linhas")->Arg(50)->Arg(990)->Arg(5000)->Unit(benchmark::kMillisecond);
+
 // The anchor: libxml2 alone, the bytes to a tree and the tree freed.
 void Libxml2Puro(benchmark::State& estado) {
     const QByteArray xml = NFeComLinhas(int(estado.range(0)));
@@ -128,6 +172,9 @@ BENCHMARK(Libxml2Puro)->ArgName("linhas")->Arg(50)->Arg(990)->Arg(5000)->Unit(be
 
 const bool GRazoes[] = {Bench::Razao("LerNFe/linhas:990", "Libxml2Puro/linhas:990", 2),
                         Bench::Razao("LerNFe/linhas:5000", "Libxml2Puro/linhas:5000", 2),
-                        Bench::Razao("LerNFe/linhas:5000", "Libxml2Puro/linhas:5000", 1.5, "pico_MB")};
+                        Bench::Razao("LerNFe/linhas:5000", "Libxml2Puro/linhas:5000", 1.5, "pico_MB"),
+                        Bench::Razao("LerNFeImportacao/linhas:990", "Libxml2Puro/linhas:990", 2),
+                        Bench::Razao("LerNFeImportacao/linhas:5000", "Libxml2Puro/linhas:5000", 2),
+                        Bench::Razao("LerNFeImportacao/linhas:5000", "Libxml2Puro/linhas:5000", 1.5, "pico_MB")};
 
 } // namespace

@@ -10,7 +10,7 @@ PACKAGES=(
     libxml2-dev libxml2-utils libssl-dev openssl libcurl4-openssl-dev zlib1g-dev libjpeg-dev
     libzint-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    poppler-utils zbar-tools xmlsec1 xvfb xauth faketime mold
+    poppler-utils zbar-tools xmlsec1 libxmlsec1-dev xvfb xauth faketime mold
     fonts-liberation fonts-dejavu-core fontconfig
 )
 

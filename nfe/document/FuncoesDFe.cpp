@@ -12,6 +12,7 @@
 #include <openssl/rand.h>
 
 #include <cstdint>
+#include <utility>
 
 namespace {
 
@@ -164,20 +165,39 @@ QString MontarElementoSignature(const QString& uri, bool comCertificado, const Q
            QStringLiteral("</KeyInfo></Signature>");
 }
 
-QString ExtrairURI(const QString& xml, const QString& elemento, const QString& atributo) {
-    const QString nome = atributo.isEmpty() ? QStringLiteral("Id") : atributo;
+namespace {
+
+// Where the id's value stands (start, length; -1 when absent), on UTF-16 or UTF-8 text alike: the
+// delimiters are ASCII. `abertura` is "<" and the element's name, or empty for the first element.
+template <typename Texto> std::pair<qsizetype, qsizetype> LimitesURI(Texto xml, Texto abertura, Texto nomeIgual) {
     qsizetype inicio = 0;
-    if (!elemento.isEmpty()) {
-        inicio = xml.indexOf(QLatin1Char('<') + elemento);
-        if (inicio < 0) return {};
+    if (!abertura.isEmpty()) {
+        inicio = xml.indexOf(abertura);
+        if (inicio < 0) return {-1, 0};
     }
-    const qsizetype achado = xml.indexOf(nome + QLatin1Char('='), inicio);
-    if (achado < 0) return {};
-    const qsizetype aspas1 = xml.indexOf(QLatin1Char('"'), achado + 2);
+    const qsizetype achado = xml.indexOf(nomeIgual, inicio);
+    if (achado < 0) return {-1, 0};
+    const qsizetype aspas1 = xml.indexOf('"', achado + 2);
     if (aspas1 < 0) throw EVzDFeException(QStringLiteral("Não encontrei inicio do URI: aspas inicial"));
-    const qsizetype aspas2 = xml.indexOf(QLatin1Char('"'), aspas1 + 1);
+    const qsizetype aspas2 = xml.indexOf('"', aspas1 + 1);
     if (aspas2 < 0) throw EVzDFeException(QStringLiteral("Não encontrei inicio do URI: aspas final"));
-    return xml.mid(aspas1 + 1, aspas2 - aspas1 - 1);
+    return {aspas1 + 1, aspas2 - aspas1 - 1};
+}
+
+} // namespace
+
+QString ExtrairURI(const QString& xml, const QString& elemento, const QString& atributo) {
+    const QString abertura = elemento.isEmpty() ? QString() : QLatin1Char('<') + elemento;
+    const QString nomeIgual = (atributo.isEmpty() ? QStringLiteral("Id") : atributo) + QLatin1Char('=');
+    const auto [inicio, tamanho] = LimitesURI<QStringView>(xml, abertura, nomeIgual);
+    return inicio < 0 ? QString() : xml.sliced(inicio, tamanho);
+}
+
+QByteArray ExtrairURI(QByteArrayView xml, QByteArrayView elemento, QByteArrayView atributo) {
+    const QByteArray abertura = elemento.isEmpty() ? QByteArray() : '<' + elemento.toByteArray();
+    const QByteArray nomeIgual = (atributo.isEmpty() ? QByteArray("Id") : atributo.toByteArray()) + '=';
+    const auto [inicio, tamanho] = LimitesURI<QByteArrayView>(xml, abertura, nomeIgual);
+    return inicio < 0 ? QByteArray() : xml.sliced(inicio, tamanho).toByteArray();
 }
 
 QString CalcularHashCSRT(const QString& csrt, const QString& chave) {

@@ -4,6 +4,8 @@
 // checks of import, export, drawback, RECOPI and NVE numbers, the empty signature template, the reference
 // URI of a signed element and the hash of the technician's security code.
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QString>
 
@@ -40,5 +42,6 @@ QString MontarElementoSignature(const QString& uri, bool comCertificado, const Q
 // The value of the id attribute of the named element (the first element when none is named); empty when
 // absent. Raises EVzDFeException when the attribute has no quotes.
 QString ExtrairURI(const QString& xml, const QString& elemento = {}, const QString& atributo = {});
+QByteArray ExtrairURI(QByteArrayView xml, QByteArrayView elemento, QByteArrayView atributo);
 // Base64 of SHA-1 over CSRT + key in Windows-1252: 28 characters.
 QString CalcularHashCSRT(const QString& csrt, const QString& chave);

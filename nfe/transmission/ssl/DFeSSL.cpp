@@ -151,11 +151,12 @@ QString TDFeSSL::Assinar(const QString& conteudoXML, const QString& docElement, 
                          const QString& signatureNode, const QString& selectionNamespaces,
                          const QString& idSignature, const QString& idAttr) {
     QString declaracao;
-    const qsizetype inicio = TDFeSSLXmlSignClass::PrimeiraInstrucao(conteudoXML);
+    // The declaration test reads the first 50 characters; only then is the text searched.
+    const qsizetype inicio =
+        TDFeSSLXmlSignClass::DeclaraUTF8(conteudoXML) ? TDFeSSLXmlSignClass::PrimeiraInstrucao(conteudoXML) : -1;
     if (inicio >= 0) {
         const qsizetype fim = conteudoXML.indexOf(QLatin1String("?>"), inicio);
-        if (fim > 0 && TDFeSSLXmlSignClass::DeclaraUTF8(conteudoXML))
-            declaracao = conteudoXML.mid(inicio, fim + 2 - inicio);
+        if (fim > 0) declaracao = conteudoXML.mid(inicio, fim + 2 - inicio);
     }
     if (AntesDeAssinar) {
         QString copia = conteudoXML;
@@ -258,7 +259,13 @@ QByteArray Linhas(const QStringList& linhas) {
 } // namespace
 
 QByteArray TDFeSSL::CalcHash(QIODevice* stream, TSSLDgst digest, TSSLHashOutput modoSaida, bool assina) {
-    const QByteArray bruto = FSSLCryptClass->CalcHash(LerStream(stream), digest, assina);
+    return CalcHash(LerStream(stream), digest, modoSaida, assina);
+}
+
+QByteArray TDFeSSL::CalcHash(const QByteArray& dados, TSSLDgst digest, TSSLHashOutput modoSaida,
+                             bool assina) {
+    if (dados.isEmpty()) throw EVzDFeException(QStringLiteral("Stream vazio"));
+    const QByteArray bruto = FSSLCryptClass->CalcHash(dados, digest, assina);
     switch (modoSaida) {
     case outHexa:
         return bruto.toHex().toUpper();
@@ -268,14 +275,6 @@ QByteArray TDFeSSL::CalcHash(QIODevice* stream, TSSLDgst digest, TSSLHashOutput 
         break;
     }
     return bruto;
-}
-
-QByteArray TDFeSSL::CalcHash(const QByteArray& dados, TSSLDgst digest, TSSLHashOutput modoSaida,
-                             bool assina) {
-    QByteArray copia = dados;
-    QBuffer buffer(&copia);
-    buffer.open(QIODevice::ReadOnly);
-    return CalcHash(&buffer, digest, modoSaida, assina);
 }
 
 QByteArray TDFeSSL::CalcHash(const QStringList& linhas, TSSLDgst digest, TSSLHashOutput modoSaida,

@@ -6,6 +6,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 
 struct TAlgoritmoAssinatura {
@@ -39,28 +41,35 @@ bool TDFeSSLXmlSignClass::VerificarAssinatura(const QString&, QString&, const QS
     throw EVzDFeException(QStringLiteral("\"ValidarAssinatura\" não suportado em: ") + NomeClasse());
 }
 
-QString TDFeSSLXmlSignClass::InserirModeloAssinatura(const QString& xml, bool comX509Data,
-                                                     const QString& docElement, const QString& idSignature,
-                                                     const QString& idAttr) const {
-    const QString uri = ExtrairURI(xml, docElement, idAttr);
-    const QString modelo = MontarElementoSignature(uri, comX509Data, idSignature, FpDFeSSL.SSLDgst);
-    const QString fim = QStringLiteral("</") + docElement + QLatin1Char('>');
-    const qsizetype posicao = xml.lastIndexOf(fim);
-    if (posicao < 0) throw EVzDFeException(QStringLiteral("Não encontrei final do elemento: ") + fim);
-    return xml.left(posicao) + modelo + xml.mid(posicao);
+QString TDFeSSLXmlSignClass::SemDeclaracaoNaoUTF8NemQuebras(const QString& xml) {
+    QByteArray texto = xml.toUtf8();
+    SemDeclaracaoNaoUTF8NemQuebras(texto);
+    return QString::fromUtf8(texto);
 }
 
-QString TDFeSSLXmlSignClass::SemDeclaracaoNaoUTF8NemQuebras(const QString& xml) {
-    QString r = xml;
-    const qsizetype decl = PrimeiraInstrucao(r);
-    if (decl >= 0 && r.mid(decl, 5).toLower() == QLatin1String("<?xml")) {
-        const qsizetype fimDecl = r.indexOf(QLatin1String("?>"), decl);
-        if (fimDecl > 0 && !DeclaraUTF8(r.mid(decl, fimDecl + 2 - decl))) r.remove(decl, fimDecl + 2 - decl);
+void TDFeSSLXmlSignClass::SemDeclaracaoNaoUTF8NemQuebras(QByteArray& xml) {
+    qsizetype inicioDecl = -1, fimDecl = -1;
+    const qsizetype decl = PrimeiraInstrucao(xml);
+    if (decl >= 0 && QByteArrayView(xml).sliced(decl, std::min<qsizetype>(5, xml.size() - decl))
+                             .compare("<?xml", Qt::CaseInsensitive) == 0) {
+        const qsizetype fim = xml.indexOf("?>", decl);
+        if (fim > 0 && !DeclaraUTF8(QString::fromUtf8(QByteArrayView(xml).sliced(decl, fim + 2 - decl)))) {
+            inicioDecl = decl;
+            fimDecl = fim + 2;
+        }
     }
-    // Only when there is one: removing copies the text.
-    if (r.contains(QLatin1Char('\n'))) r.remove(QLatin1Char('\n'));
-    if (r.contains(QLatin1Char('\r'))) r.remove(QLatin1Char('\r'));
-    return r;
+    // Only when there is something to drop: the text is usually written on one line.
+    if (inicioDecl < 0 && !xml.contains('\n') && !xml.contains('\r')) return;
+    char* d = xml.data();
+    qsizetype escrito = 0;
+    for (qsizetype i = 0, n = xml.size(); i < n; ++i) {
+        if (i == inicioDecl) {
+            i = fimDecl - 1;
+            continue;
+        }
+        if (d[i] != '\n' && d[i] != '\r') d[escrito++] = d[i];
+    }
+    xml.truncate(escrito);
 }
 
 QString TDFeSSLXmlSignClass::NormalizarXMLAssinado(const QString& xml, const QString& certificadoBase64) {
@@ -101,10 +110,22 @@ QString TDFeSSLXmlSignClass::NormalizarXMLAssinado(const QString& xml, const QSt
     return r.left(sv) + cauda;
 }
 
-qsizetype TDFeSSLXmlSignClass::PrimeiraInstrucao(QStringView xml) {
-    for (qsizetype i = xml.indexOf(QLatin1Char('<')); i >= 0; i = xml.indexOf(QLatin1Char('<'), i + 1))
-        if (i + 1 < xml.size() && xml[i + 1] == QLatin1Char('?')) return i;
+namespace {
+
+template <typename Texto> qsizetype PrimeiraInstrucaoEm(Texto xml) {
+    for (qsizetype i = xml.indexOf('<'); i >= 0; i = xml.indexOf('<', i + 1))
+        if (i + 1 < xml.size() && xml[i + 1] == '?') return i;
     return -1;
+}
+
+} // namespace
+
+qsizetype TDFeSSLXmlSignClass::PrimeiraInstrucao(QStringView xml) {
+    return PrimeiraInstrucaoEm(xml);
+}
+
+qsizetype TDFeSSLXmlSignClass::PrimeiraInstrucao(QByteArrayView xml) {
+    return PrimeiraInstrucaoEm(xml);
 }
 
 bool TDFeSSLXmlSignClass::DeclaraUTF8(const QString& xml) {

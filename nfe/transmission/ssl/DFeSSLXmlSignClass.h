@@ -2,6 +2,7 @@
 
 #include "nfe/transmission/ssl/SSLTipos.h"
 
+#include <QByteArray>
 #include <QString>
 
 class TDFeSSL;
@@ -24,18 +25,18 @@ public:
                                      const QString& signatureNode, const QString& selectionNamespaces,
                                      const QString& idSignature, const QString& idAttr);
 
-    // The empty signature template, put just before the last closing tag of docElement.
-    QString InserirModeloAssinatura(const QString& xml, bool comX509Data, const QString& docElement,
-                                    const QString& idSignature, const QString& idAttr) const;
     static QString NormalizarXMLAssinado(const QString& xml, const QString& certificadoBase64);
     // The first steps of the normalisation: a declaration of another encoding and every line break go.
     static QString SemDeclaracaoNaoUTF8NemQuebras(const QString& xml);
+    // The same in place on UTF-8, in one pass over the text.
+    static void SemDeclaracaoNaoUTF8NemQuebras(QByteArray& xml);
     static TSSLDgst LerAlgoritmoDigest(const QString& xml);
     // Within the first 50 characters, "encoding" comes before "utf-8" (in any case).
     static bool DeclaraUTF8(const QString& xml);
     // Where the first "<?" stands, or -1: a scan for '<' (a substring search over a whole NF-e costs
     // several times more).
     static qsizetype PrimeiraInstrucao(QStringView xml);
+    static qsizetype PrimeiraInstrucao(QByteArrayView xml);
 
 protected:
     TDFeSSL& FpDFeSSL;

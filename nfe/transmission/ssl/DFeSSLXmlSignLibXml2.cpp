@@ -33,9 +33,9 @@ const TMetodoDigest GMetodosDigest[] = {
     {"http://www.w3.org/2001/04/xmlenc#sha512", dgstSHA512},
 };
 
-TDocumentoXml Ler(const QString& xml) {
+TDocumentoXml Ler(const QByteArray& xml) {
     try {
-        return TDocumentoXml::Ler(xml.toUtf8());
+        return TDocumentoXml::Ler(xml);
     } catch (const EVeloraErro& e) {
         throw EVzDFeException(e.Mensagem());
     }
@@ -67,11 +67,25 @@ bool Contem(_xmlNode* ancestral, _xmlNode* no) {
 }
 
 struct TValoresAssinatura {
-    QString digest, assinatura;
+    QByteArray digest, assinatura; // Base64
 };
 
+constexpr QByteArrayView GDigestVazio("<DigestValue></DigestValue>"),
+    GValorVazio("<SignatureValue></SignatureValue>"), GCertificadoVazio("<X509Certificate></X509Certificate>");
+
+// The signature's template with one of its empty elements given its value.
+QByteArray Preenchido(const QByteArray& modelo, QByteArrayView vazio, const QByteArray& valor) {
+    const qsizetype i = modelo.indexOf(vazio);
+    if (i < 0) return modelo;
+    const qsizetype meio = i + vazio.indexOf("</");
+    QByteArray r;
+    r.reserve(modelo.size() + valor.size());
+    r.append(QByteArrayView(modelo).first(meio)).append(valor).append(QByteArrayView(modelo).sliced(meio));
+    return r;
+}
+
 // The digest and signature values through libxml2's tree of the document with the empty signature in it.
-TValoresAssinatura ValoresPelaArvore(TDFeSSL& ssl, const QString& comModelo, const QString& docElement,
+TValoresAssinatura ValoresPelaArvore(TDFeSSL& ssl, const QByteArray& comModelo, const QString& docElement,
                                      const QString& idAttr) {
     const TDocumentoXml doc = Ler(comModelo);
     const QList<_xmlNode*> documentos = doc.Elementos(docElement);
@@ -84,46 +98,50 @@ TValoresAssinatura ValoresPelaArvore(TDFeSSL& ssl, const QString& comModelo, con
 
     const QByteArray canonico = doc.Canonico(alvo, Contem(alvo, assinatura) ? assinatura : nullptr);
     TValoresAssinatura valores;
-    valores.digest = QString::fromLatin1(ssl.CalcHash(canonico, ssl.SSLDgst, outBase64, false));
+    valores.digest = ssl.CalcHash(canonico, ssl.SSLDgst, outBase64, false);
     xmlNodeSetContent(doc.Elemento(QStringLiteral("DigestValue"), GNsDSig, assinatura),
-                      reinterpret_cast<const xmlChar*>(valores.digest.toLatin1().constData()));
+                      reinterpret_cast<const xmlChar*>(valores.digest.constData()));
     const QByteArray signedInfo = doc.Canonico(doc.Elemento(QStringLiteral("SignedInfo"), GNsDSig, assinatura));
-    valores.assinatura = QString::fromLatin1(ssl.CalcHash(signedInfo, ssl.SSLDgst, outBase64, true));
+    valores.assinatura = ssl.CalcHash(signedInfo, ssl.SSLDgst, outBase64, true);
     return valores;
 }
 
+// An id the text reader looks for as it stands: plain characters only, nothing to unescape.
+bool IdSimples(QByteArrayView id) {
+    if (id.isEmpty()) return false;
+    for (const char c : id)
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+              c == '.' || c == '-'))
+            return false;
+    return true;
+}
+
 // The same values with the canonical forms read straight from the text, without a tree: nothing when the
-// text is not of the plain shape the reader takes (then the tree decides). `posicao` is where the
-// signature `modelo` begins in `comModelo`.
-std::optional<TValoresAssinatura> ValoresPeloTexto(TDFeSSL& ssl, const QString& comModelo, qsizetype posicao,
-                                                   const QString& modelo, const QString& docElement,
-                                                   const QString& idAttr) {
-    static const QRegularExpression referencia(QStringLiteral("<Reference URI=\"#([A-Za-z0-9_.-]+)\">"));
-    const QRegularExpressionMatch uri = referencia.match(modelo);
-    if (!uri.hasMatch()) return std::nullopt;
-    const QByteArray texto = comModelo.toUtf8();
-    const QByteArray id = uri.captured(1).toLatin1(), pai = docElement.toUtf8(),
-                     atributo = idAttr.isEmpty() ? QByteArray("Id") : idAttr.toUtf8();
+// text is not of the plain shape the reader takes (then the tree decides). The empty signature `modelo`
+// begins at `posicao` in `comModelo`.
+std::optional<TValoresAssinatura> ValoresPeloTexto(TDFeSSL& ssl, const QByteArray& comModelo, qsizetype posicao,
+                                                   const QByteArray& modelo, const QByteArray& id,
+                                                   const QString& docElement, const QString& idAttr) {
+    if (!IdSimples(id)) return std::nullopt;
+    const QByteArray pai = docElement.toUtf8(), atributo = idAttr.isEmpty() ? QByteArray("Id") : idAttr.toUtf8();
     CanonicoTexto::TPedido pedido;
     pedido.atributo = atributo;
     pedido.valor = id;
     pedido.pai = pai;
-    pedido.filho = texto.size() - QStringView(comModelo).mid(posicao).toUtf8().size();
-    const std::optional<QByteArray> canonico = CanonicoTexto::Elemento(texto, pedido);
+    pedido.filho = posicao;
+    const std::optional<QByteArray> canonico = CanonicoTexto::Elemento(comModelo, pedido);
     if (!canonico) return std::nullopt;
 
     TValoresAssinatura valores;
-    valores.digest = QString::fromLatin1(ssl.CalcHash(*canonico, ssl.SSLDgst, outBase64, false));
+    valores.digest = ssl.CalcHash(*canonico, ssl.SSLDgst, outBase64, false);
     // SignedInfo's canonical form from the signature alone: it declares its own default namespace and the
     // document above holds no other declaration the reader takes.
-    QString preenchido = modelo;
-    preenchido.replace(QStringLiteral("<DigestValue></DigestValue>"),
-                       QStringLiteral("<DigestValue>") + valores.digest + QStringLiteral("</DigestValue>"));
     CanonicoTexto::TPedido pedidoSignedInfo;
     pedidoSignedInfo.nome = "SignedInfo";
-    const std::optional<QByteArray> signedInfo = CanonicoTexto::Elemento(preenchido.toUtf8(), pedidoSignedInfo);
+    const std::optional<QByteArray> signedInfo =
+        CanonicoTexto::Elemento(Preenchido(modelo, GDigestVazio, valores.digest), pedidoSignedInfo);
     if (!signedInfo) return std::nullopt;
-    valores.assinatura = QString::fromLatin1(ssl.CalcHash(*signedInfo, ssl.SSLDgst, outBase64, true));
+    valores.assinatura = ssl.CalcHash(*signedInfo, ssl.SSLDgst, outBase64, true);
     return valores;
 }
 
@@ -133,27 +151,39 @@ QString TDFeSSLXmlSignLibXml2::Assinar(const QString& conteudoXML, const QString
                                        const QString&, const QString&, const QString& idSignature,
                                        const QString& idAttr) {
     FpDFeSSL.CarregarCertificadoSeNecessario();
-    // The normalisation at the end drops line breaks and a declaration of another encoding (the text is
-    // UTF-8 from here on); doing it first makes the signature cover the text that is kept. A byte-order
-    // mark is not content either: it would end up in the middle of a SOAP envelope.
-    QString xml = SemDeclaracaoNaoUTF8NemQuebras(conteudoXML);
-    if (xml.startsWith(QChar(0xFEFF))) xml.remove(0, 1);
+    // One UTF-8 buffer from here to the end. The normalisation drops line breaks and a declaration of
+    // another encoding (the text is UTF-8 from here on) before signing, so that the signature covers the
+    // text that is kept. A byte-order mark is not content either: it would end up in the middle of a SOAP
+    // envelope.
+    QByteArray texto = conteudoXML.toUtf8();
+    SemDeclaracaoNaoUTF8NemQuebras(texto);
+    const QByteArrayView xml = QByteArrayView(texto).sliced(texto.startsWith("\xEF\xBB\xBF") ? 3 : 0);
 
-    const qsizetype posicao = xml.lastIndexOf(QStringLiteral("</") + docElement + QLatin1Char('>'));
-    const QString comModelo = InserirModeloAssinatura(xml, true, docElement, idSignature, idAttr);
-    QString modelo = comModelo.mid(posicao, comModelo.size() - xml.size());
+    const QByteArray id = ExtrairURI(xml, docElement.toUtf8(), idAttr.toUtf8());
+    const QByteArray fim = "</" + docElement.toUtf8() + '>';
+    const qsizetype posicao = xml.lastIndexOf(fim);
+    if (posicao < 0)
+        throw EVzDFeException(QStringLiteral("Não encontrei final do elemento: ") + QString::fromUtf8(fim));
+    QByteArray modelo =
+        MontarElementoSignature(QString::fromUtf8(id), true, idSignature, FpDFeSSL.SSLDgst).toUtf8();
+
+    // The document with the empty signature, in a buffer with room for the values: filling them in moves
+    // only the closing tags after the signature.
+    const QByteArray certificado = FpDFeSSL.DadosCertificado().DERBase64.toLatin1();
+    QByteArray assinado;
+    assinado.reserve(xml.size() + modelo.size() + certificado.size() + 1024);
+    assinado.append(xml.first(posicao)).append(modelo).append(xml.sliced(posicao));
 
     std::optional<TValoresAssinatura> valores;
-    if (CanonicoPeloTexto) valores = ValoresPeloTexto(FpDFeSSL, comModelo, posicao, modelo, docElement, idAttr);
-    if (!valores) valores = ValoresPelaArvore(FpDFeSSL, comModelo, docElement, idAttr);
-    const QString certificado = FpDFeSSL.DadosCertificado().DERBase64;
+    if (CanonicoPeloTexto)
+        valores = ValoresPeloTexto(FpDFeSSL, assinado, posicao, modelo, id, docElement, idAttr);
+    if (!valores) valores = ValoresPelaArvore(FpDFeSSL, assinado, docElement, idAttr);
 
-    modelo.replace(QStringLiteral("<DigestValue></DigestValue>"),
-                   QStringLiteral("<DigestValue>") + valores->digest + QStringLiteral("</DigestValue>"));
-    modelo.replace(QStringLiteral("<SignatureValue></SignatureValue>"), QStringLiteral("<SignatureValue>") +
-                                                                            valores->assinatura +
-                                                                            QStringLiteral("</SignatureValue>"));
-    return NormalizarXMLAssinado(xml.left(posicao) + modelo + xml.mid(posicao), certificado);
+    const QByteArray cheio = Preenchido(
+        Preenchido(Preenchido(modelo, GDigestVazio, valores->digest), GValorVazio, valores->assinatura),
+        GCertificadoVazio, certificado);
+    assinado.replace(posicao, modelo.size(), cheio);
+    return QString::fromUtf8(assinado);
 }
 
 bool TDFeSSLXmlSignLibXml2::Validar(const QString& conteudoXML, const QString& arqSchema, QString& msgErro) {
@@ -173,7 +203,7 @@ bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const QString& conteudoXML, QStr
                                                 const QString&, const QString&, const QString& idAttr) {
     msgErro.clear();
     try {
-        const TDocumentoXml doc = Ler(conteudoXML);
+        const TDocumentoXml doc = Ler(conteudoXML.toUtf8());
         const QString nomeAssinatura = signatureNode.isEmpty() ? QStringLiteral("Signature") : signatureNode;
         _xmlNode* assinatura = nullptr;
         _xmlNode* alvo = nullptr;

@@ -1,0 +1,103 @@
+#include "testsupport/InstalacaoTeste.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/types.h>
+
+namespace {
+
+// CPU time the process has used so far (clock ticks), from /proc.
+long long TempoCpu(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) return -1;
+    const QByteArray linha = stat.readAll();
+    const QList<QByteArray> campos = linha.mid(linha.lastIndexOf(')') + 2).split(' ');
+    return campos.size() > 12 ? campos[11].toLongLong() + campos[12].toLongLong() : -1;
+}
+
+// Whether the process holds the database file open.
+bool BancoAberto(qint64 pid) {
+    const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
+    for (const QFileInfo& fd : fds.entryInfoList(QDir::Files | QDir::System))
+        if (fd.symLinkTarget().endsWith(QLatin1String(".fdb"), Qt::CaseInsensitive)) return true;
+    return false;
+}
+
+// The login window waiting for the user: the database open and the process idle for a while.
+bool EsperarLogin(QProcess& p, int limiteMs) {
+    QElapsedTimer relogio;
+    relogio.start();
+    long long anterior = -1;
+    int quietos = 0;
+    while (relogio.elapsed() < limiteMs && p.state() == QProcess::Running) {
+        QThread::msleep(100);
+        const long long agora = TempoCpu(p.processId());
+        quietos = BancoAberto(p.processId()) && agora == anterior ? quietos + 1 : 0;
+        if (quietos >= 5) return true;
+        anterior = agora;
+    }
+    return false;
+}
+
+// Whether the program has taken SIGTERM in hand (blocked in its main thread or caught): before that, the
+// signal's default action ends it, as for any process that has not yet run any code of its own.
+bool SigtermTratado(qint64 pid) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) return false;
+    const quint64 bit = quint64(1) << (SIGTERM - 1);
+    for (const QByteArray& linha : status.readAll().split('\n'))
+        if (linha.startsWith("SigBlk:") || linha.startsWith("SigCgt:"))
+            if (linha.mid(7).trimmed().toULongLong(nullptr, 16) & bit) return true;
+    return false;
+}
+
+} // namespace
+
+// The program itself, from its first moments to its login window: once the program has the signal in hand, a
+// SIGTERM at any point ends it with exit code 0 (before that, the default action ends it), never by an
+// abort, never left running: the database client's own handler never gets the signal.
+TEST(SinalTermino, SigtermEncerraOProgramaEmQualquerMomentoDaPartida) {
+    TInstalacaoTeste instalacao;
+    instalacao.InstalarBancoDemo();
+    // -1: at the login window.
+    for (const int atrasoMs : {0, 30, 100, 250, 500, 800, 1200, 2000, -1}) {
+        SCOPED_TRACE(atrasoMs);
+        QProcess programa;
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        programa.setProcessEnvironment(ambiente);
+        programa.start(QStringLiteral(VELORA_PROGRAMA), {});
+        ASSERT_TRUE(programa.waitForStarted(30000));
+        if (atrasoMs < 0) {
+            ASSERT_TRUE(EsperarLogin(programa, 120000)) << "a janela de acesso não apareceu";
+        } else {
+            QThread::msleep(atrasoMs);
+        }
+        const bool vivo = programa.state() == QProcess::Running;
+        const bool tratado = vivo && SigtermTratado(programa.processId());
+        if (vivo) {
+            ASSERT_EQ(::kill(pid_t(programa.processId()), SIGTERM), 0);
+        }
+        const bool terminou = programa.waitForFinished(60000);
+        if (!terminou) {
+            programa.kill();
+            programa.waitForFinished();
+        }
+        ASSERT_TRUE(vivo) << "o programa terminou sozinho: " << programa.readAllStandardError().toStdString();
+        ASSERT_TRUE(terminou) << "SIGTERM não encerrou o programa";
+        const bool normal = programa.exitStatus() == QProcess::NormalExit && programa.exitCode() == 0;
+        const bool acaoPadrao =
+            !tratado && programa.exitStatus() == QProcess::CrashExit && programa.exitCode() == SIGTERM;
+        EXPECT_TRUE(normal || acaoPadrao)
+            << (tratado ? "sinal tratado" : "sinal ainda não tratado") << "; status " << programa.exitStatus()
+            << ", código " << programa.exitCode() << "\n"
+            << programa.readAllStandardError().toStdString();
+    }
+}
