@@ -1,9 +1,13 @@
 #include "SinalTermino.h"
 
+#include "platform/ui/LogExcecao.h"
+
 #include <QSocketNotifier>
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
+#include <exception>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -24,7 +28,28 @@ void ManipuladorTermino(int) {
     errno = erro;
 }
 
+void TerminoNaoTratado() {
+    QString detalhe = QStringLiteral("exceção desconhecida");
+    if (const std::exception_ptr atual = std::current_exception()) {
+        try {
+            std::rethrow_exception(atual);
+        } catch (const std::exception& e) {
+            detalhe = QString::fromUtf8(e.what());
+        } catch (...) {
+        }
+    } else {
+        detalhe = QStringLiteral("std::terminate sem exceção");
+    }
+    RegistrarExcecao(QString(), QStringLiteral("O programa foi encerrado por um erro interno."), detalhe);
+    std::abort();
+}
+
 } // namespace
+
+void ProtegerContraFimSilencioso() {
+    ::signal(SIGPIPE, SIG_IGN);
+    std::set_terminate(TerminoNaoTratado);
+}
 
 void InstalarTerminoPorSinal(QObject* dono, std::function<void()> aoTerminar) {
     AoTerminarSinal() = std::move(aoTerminar);

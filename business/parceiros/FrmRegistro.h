@@ -71,10 +71,12 @@ protected:
     void Linha(QWidget* pagina, const QString& legenda, QWidget* controle);
     TDBRadioGroup* Opcoes(QWidget* pagina, const QString& titulo, const QString& campo,
                           const QList<QPair<QString, QString>>& itens);
-    // A code looked up in another table, its name shown beside it.
+    // A code looked up in another table, its name (campoRetorno) shown beside it; `codigo` is the other
+    // table's code column, which sqlConsulta takes as its parameter.
     TIDBEditDialog* Consulta(QWidget* pagina, const QString& legenda, const QString& campo,
                              const QString& sqlConsulta, const QString& sqlPesquisa,
-                             const QString& campoRetorno = QStringLiteral("NOME"));
+                             const QString& campoRetorno = QStringLiteral("NOME"),
+                             const QString& codigo = QStringLiteral("CODIGO"));
     // "Tipo de Cadastro": changing it while editing empties the document and sets its mask.
     void AdicionarTipoCadastro(QWidget* pagina);
     // The document edit: placeholder by kind, punctuated when left.
@@ -89,6 +91,9 @@ protected:
     virtual void CEPSaida() {}
 
     QString FParametro = QStringLiteral("CODIGO");
+    // The person kind of a screen that lists one kind only ("F" or "J"): the document's mask before a
+    // record is shown.
+    QString FClassificacaoTela;
 
 private:
     void EstadoMudou();

@@ -5,7 +5,7 @@
 #include <QWidget>
 
 class Dataset;
-class QDateEdit;
+class TEditData;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -36,8 +36,8 @@ public:
     void MostrarPedido(int codigo);
 
     QLineEdit* EdCodigo;
-    QDateEdit* EdData;
-    QDateEdit* EdDataEntrega;
+    TEditData* EdData;
+    TEditData* EdDataEntrega;
     QLabel* LbSituacao;
     TIDBEditDialog* EditCliente;
     QLineEdit* LbCliente;

@@ -5,7 +5,7 @@
 #include <QWidget>
 
 class Dataset;
-class QDateEdit;
+class TEditData;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -41,7 +41,7 @@ public:
     void MostrarVenda(int codigo);
 
     QLineEdit* EdCodigo;
-    QDateEdit* EdEmissao;
+    TEditData* EdEmissao;
     TIDBEditDialog* EditCliente;
     QLineEdit* LbCliente;
     TIDBEditDialog* EditVendedor;

@@ -21,7 +21,7 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QComboBox>
-#include <QDateEdit>
+#include "platform/ui/EditData.h"
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
