@@ -1,6 +1,9 @@
 #include "Aplicacao.h"
 
+#include "SinalTermino.h"
+
 #include "platform/core/Idioma.h"
+#include "platform/ui/DialogoArquivos.h"
 #include "platform/ui/LogExcecao.h"
 
 QIcon IconePrograma() {
@@ -10,6 +13,8 @@ QIcon IconePrograma() {
 TAplicacao::TAplicacao(int& argc, char** argv) : QApplication(argc, argv) {
     setWindowIcon(IconePrograma());
     Idioma::Configurar();
+    ProtegerContraFimSilencioso();
+    TraduzirDialogosDeArquivo();
 }
 
 bool TAplicacao::notify(QObject* receptor, QEvent* evento) {

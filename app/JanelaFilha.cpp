@@ -1,8 +1,11 @@
 #include "JanelaFilha.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMouseEvent>
+#include <QShortcut>
 #include <QTimer>
 
 TJanelaFilha* TJanelaFilha::Adicionar(QMdiArea* area, QWidget* tela) {
@@ -11,7 +14,34 @@ TJanelaFilha* TJanelaFilha::Adicionar(QMdiArea* area, QWidget* tela) {
     janela->setAttribute(Qt::WA_DeleteOnClose);
     tela->installEventFilter(janela);
     area->addSubWindow(janela);
+    // Ctrl+Tab leaves a grid that takes Tab for its own cells: it goes to the next control of the same
+    // screen (Ctrl+Shift+Tab to the one before), never to another screen.
+    const std::pair<QKeySequence, bool> teclas[] = {
+        {QKeySequence(Qt::CTRL | Qt::Key_Tab), true},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), false}};
+    for (const auto& [tecla, adiante] : teclas) {
+        auto* atalho = new QShortcut(tecla, tela, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+        QObject::connect(atalho, &QShortcut::activated, tela,
+                         [tela, adiante = adiante] { ProximoControle(tela, adiante); });
+    }
     return janela;
+}
+
+void TJanelaFilha::ProximoControle(QWidget* tela, bool adiante) {
+    QWidget* atual = QApplication::focusWidget();
+    if (!atual || !tela->isAncestorOf(atual)) atual = tela;
+    // The control holding the focus as a whole: a grid, with its cell editor inside.
+    QWidget* dono = atual;
+    for (QWidget* p = atual; p && p != tela; p = p->parentWidget())
+        if (qobject_cast<QAbstractItemView*>(p)) dono = p;
+    for (QWidget* w = adiante ? dono->nextInFocusChain() : dono->previousInFocusChain(); w && w != dono;
+         w = adiante ? w->nextInFocusChain() : w->previousInFocusChain()) {
+        if (!tela->isAncestorOf(w) || dono->isAncestorOf(w)) continue;
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisible() && !w->focusProxy()) {
+            w->setFocus(adiante ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return;
+        }
+    }
 }
 
 void TJanelaFilha::Fechar(QWidget* tela) {

@@ -23,4 +23,6 @@ protected:
 
 private:
     void SairComATela();
+    // The next (or previous) control of the screen after the one with the focus, out of its grid.
+    static void ProximoControle(QWidget* tela, bool adiante);
 };

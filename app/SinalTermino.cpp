@@ -1,11 +1,15 @@
 #include "SinalTermino.h"
 
 #include <QPointer>
+#include "platform/ui/LogExcecao.h"
+
 #include <QSocketNotifier>
 
 #include <cerrno>
 #include <csignal>
 #include <pthread.h>
+#include <cstdlib>
+#include <exception>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -45,6 +49,20 @@ void* EsperarSinal(void*) {
         if (::sigwait(&termino, &sinal) == 0 && sinal == SIGTERM) AvisarTermino();
     }
     return nullptr;
+void TerminoNaoTratado() {
+    QString detalhe = QStringLiteral("exceção desconhecida");
+    if (const std::exception_ptr atual = std::current_exception()) {
+        try {
+            std::rethrow_exception(atual);
+        } catch (const std::exception& e) {
+            detalhe = QString::fromUtf8(e.what());
+        } catch (...) {
+        }
+    } else {
+        detalhe = QStringLiteral("std::terminate sem exceção");
+    }
+    RegistrarExcecao(QString(), QStringLiteral("O programa foi encerrado por um erro interno."), detalhe);
+    std::abort();
 }
 
 } // namespace
@@ -62,6 +80,9 @@ void PrepararSinalTermino() {
     GPreparado = ::pthread_create(&espera, &atributos, EsperarSinal, nullptr) == 0;
     pthread_attr_destroy(&atributos);
     if (!GPreparado) ::pthread_sigmask(SIG_UNBLOCK, &termino, nullptr);
+void ProtegerContraFimSilencioso() {
+    ::signal(SIGPIPE, SIG_IGN);
+    std::set_terminate(TerminoNaoTratado);
 }
 
 void InstalarTerminoPorSinal(QObject* dono, std::function<void()> aoTerminar) {

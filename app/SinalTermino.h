@@ -15,3 +15,9 @@ void PrepararSinalTermino();
 // notifier. In a process whose main did not prepare the signal, the handler is installed by each call, so
 // that a call after the database client's start puts it back over the client's.
 void InstalarTerminoPorSinal(QObject* dono, std::function<void()> aoTerminar);
+
+// Nothing ends the program without a word: a write to a pipe or socket whose reader is gone (a launcher's,
+// standard error under a desktop launcher that closed it, a dropped connection) fails with EPIPE instead of
+// killing the process, and an exception that escapes every guard is written to the exception log before
+// the program stops.
+void ProtegerContraFimSilencioso();

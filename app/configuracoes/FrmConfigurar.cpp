@@ -287,6 +287,8 @@ TIDBEditDialog* ConfigurarBusca(QWidget* tela, const BuscaTela& b, Dataset* ds) 
     edit->SearchDialogFieldList.Add(QLatin1String(b.campoNome), QLatin1String(b.campoNome),
                                     QLatin1String(b.campoNome) + QLatin1Char(':'), 90, {}, 0,
                                     FieldType::String, true, scContains, scUpper);
+    // The picked row's code goes into the field.
+    edit->SQLdbCampoParametro = QStringLiteral("CODIGO");
     edit->SetDataBinding(ds, QString::fromLatin1(b.coluna));
     return edit;
 }

@@ -3,6 +3,7 @@
 #include "app/Global.h"
 #include "app/InfFile.h"
 #include "app/Parametros.h"
+#include "app/SinalTermino.h"
 #include "app/Sistema.h"
 #include "app/Usuario.h"
 #include "platform/core/ArquivoIni.h"
@@ -12,12 +13,19 @@
 #include "platform/ui/ErroBanco.h"
 #include "platform/ui/LogExcecao.h"
 #include "platform/ui/Mensagens.h"
+#include "platform/ui/searchdialog/EstSearchDialogTypes.h"
 #include "testsupport/BancoTeste.h"
 #include "testsupport/ImpressaoQt.h"
 #include "testsupport/InstalacaoTeste.h"
+#include "testsupport/main/ProcessoFilho.h"
 #include "testsupport/ui/MensageiroTeste.h"
 
 #include <ibase.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <thread>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QFile>
@@ -135,6 +143,73 @@ TEST(LogExcecao, ProtegidoEngoleAbortESoMostraOResto) {
     ASSERT_EQ(duplo->Mensagens.size(), 1);
     EXPECT_EQ(duplo->Mensagens[0].texto, QStringLiteral("falhou"));
     EXPECT_TRUE(Protegido([] {}));
+}
+
+// An internal error's own text (a library's, in English) reaches the log only; the user reads Portuguese.
+TEST(LogExcecao, ErroInternoMostradoEmPortuguesComOTextoTecnicoNoLog) {
+    TInstalacaoTeste instalacao;
+    TMensageiroTeste::Instalado duplo;
+    EXPECT_FALSE(Protegido([] { throw std::out_of_range("vector::_M_range_check: __n (which is 3)"); }));
+    EXPECT_FALSE(Protegido([] {
+        throw EEstSearchDialogException::Interno(
+            QStringLiteral("Field CODIGO is not a searchdialog result field"));
+    }));
+    ASSERT_EQ(duplo->Mensagens.size(), 2);
+    EXPECT_EQ(duplo->Mensagens[0].texto, MensagemErroInterno());
+    EXPECT_TRUE(duplo->Mensagens[1].texto.startsWith(QStringLiteral("A pesquisa não pôde ser concluída")));
+    for (const auto& m : duplo->Mensagens) {
+        EXPECT_FALSE(m.texto.contains(QStringLiteral("vector"))) << m.texto.toStdString();
+        EXPECT_FALSE(m.texto.contains(QStringLiteral("searchdialog"))) << m.texto.toStdString();
+    }
+    QFile f(Caminhos::Log() + QStringLiteral("/excessoes.log"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString log = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(log.contains(QStringLiteral("vector::_M_range_check"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(
+        QStringLiteral("Detalhe...............: Field CODIGO is not a searchdialog result field")))
+        << log.toStdString();
+}
+
+// A child that writes into a pipe nobody reads any more, as a launcher's or a closed standard error would
+// be: the write fails and the program goes on.
+int FilhoEscritaEmTuboFechado() {
+    ProtegerContraFimSilencioso();
+    int tubo[2];
+    if (::pipe(tubo) != 0) return 2;
+    ::close(tubo[0]);
+    const ssize_t n = ::write(tubo[1], "x", 1);
+    std::printf("vivo %s\n", n < 0 && errno == EPIPE ? "EPIPE" : "?");
+    std::fflush(stdout);
+    return 0;
+}
+const bool GFilhoEscritaEmTuboFechado =
+    ProcessoFilho::Registrar("escrita-em-tubo-fechado", &FilhoEscritaEmTuboFechado);
+
+// A child whose exception escapes every guard (from a thread of its own).
+int FilhoExcecaoSemGuarda() {
+    ProtegerContraFimSilencioso();
+    std::thread([] { throw std::runtime_error("falha fora de qualquer guarda"); }).join();
+    return 0;
+}
+const bool GFilhoExcecaoSemGuarda = ProcessoFilho::Registrar("excecao-sem-guarda", &FilhoExcecaoSemGuarda);
+
+TEST(FimSilencioso, EscritaSemLeitorNaoEncerraOPrograma) {
+    const ProcessoFilho::TResultado r = ProcessoFilho::Executar("escrita-em-tubo-fechado");
+    EXPECT_FALSE(r.Morto) << r.Saida.toStdString();
+    EXPECT_EQ(r.Codigo, 0);
+    EXPECT_TRUE(r.Saida.contains("vivo EPIPE")) << r.Saida.toStdString();
+}
+
+TEST(FimSilencioso, ExcecaoForaDeQualquerGuardaFicaNoLog) {
+    TInstalacaoTeste instalacao;
+    const ProcessoFilho::TResultado r = ProcessoFilho::Executar("excecao-sem-guarda");
+    EXPECT_TRUE(r.Morto);
+    QFile f(Caminhos::Log() + QStringLiteral("/excessoes.log"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << r.Saida.toStdString();
+    const QString log = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(log.contains(QStringLiteral("O programa foi encerrado por um erro interno.")))
+        << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("falha fora de qualquer guarda"))) << log.toStdString();
 }
 
 // Errors provoked in a real database, shown as the user reads them.

@@ -13,6 +13,7 @@
 #include "platform/core/Funcoes.h"
 #include "platform/db/AvisoGravacao.h"
 #include "platform/db/Dataset.h"
+#include "platform/ui/AbrirExterno.h"
 #include "platform/ui/BarraAcoes.h"
 #include "platform/ui/Forma.h"
 #include "platform/ui/LogExcecao.h"
@@ -24,7 +25,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
@@ -36,7 +36,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -331,7 +330,14 @@ void TFrmBoletoBancario::BtnRemessaClick() {
 }
 
 void TFrmBoletoBancario::AbrirPastaBoletos() {
-    const QString pasta = Caminhos::DeCaminhoWindows(PastaRemessa);
-    QDir().mkpath(pasta);
-    QDesktopServices::openUrl(QUrl::fromLocalFile(pasta));
+    const QString pasta = QDir::toNativeSeparators(Caminhos::DeCaminhoWindows(PastaRemessa));
+    if (!QDir().mkpath(pasta)) {
+        MensagemAviso(QStringLiteral("Não foi possível criar a pasta de boletos:\r\n%1").arg(pasta));
+        return;
+    }
+    if (!AbrirNaAreaDeTrabalho(pasta))
+        MensagemAviso(
+            QStringLiteral("Não há um gerenciador de arquivos instalado neste computador para abrir "
+                           "a pasta de boletos:\r\n%1")
+                .arg(pasta));
 }

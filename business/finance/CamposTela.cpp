@@ -44,7 +44,7 @@ TDBRadioGroup* TCamposTela::Lista(const QString& legenda, const QString& campo, 
 
 TIDBEditDialog* TCamposTela::Consulta(const QString& legenda, const QString& campo, const QString& sql,
                                       const QString& retorno, const QString& pesquisa,
-                                      const QStringList& camposPesquisa) {
+                                      const QStringList& camposPesquisa, const QString& codigo) {
     auto* e = new TIDBEditDialog;
     e->setObjectName(QStringLiteral("dbEdit") + campo);
     auto* nome = new QLineEdit;
@@ -57,7 +57,7 @@ TIDBEditDialog* TCamposTela::Consulta(const QString& legenda, const QString& cam
     e->SetDataBinding(FDataset, campo);
     e->SQLdbFazBusca = true;
     e->SQLdbSQL = sql;
-    e->SQLdbCampoParametro = QStringLiteral("CODIGO");
+    e->SQLdbCampoParametro = codigo;
     e->SQLdbCampoRetorno = retorno;
     e->SQLdbFocusControl = nome;
     e->SearchQuery = pesquisa;

@@ -22,11 +22,13 @@ public:
     // A list of values: one radio button per item, each storing its value.
     TDBRadioGroup* Lista(const QString& legenda, const QString& campo, const QStringList& itens,
                          const QStringList& valores);
-    // A code looked up in `sql` (one parameter, CODIGO) whose `retorno` is shown beside it; F8 searches
-    // `pesquisa` (with %WHERE%) over the fields given as "CAMPO=Rótulo".
+    // A code looked up in `sql` (one parameter, named as the code's column) whose `retorno` is shown
+    // beside it; F8 searches `pesquisa` (with %WHERE%) over the fields given as "CAMPO=Rótulo", and the
+    // picked row's `codigo` column is the code.
     TIDBEditDialog* Consulta(const QString& legenda, const QString& campo, const QString& sql,
                              const QString& retorno, const QString& pesquisa,
-                             const QStringList& camposPesquisa);
+                             const QStringList& camposPesquisa,
+                             const QString& codigo = QStringLiteral("CODIGO"));
     void Linha(const QString& legenda, QWidget* controle);
 
 private:

@@ -6,6 +6,7 @@
 
 #include "app/Global.h"
 #include "app/Sistema.h"
+#include "platform/db/AvisoGravacao.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/BarraAcoes.h"
 #include "platform/ui/LogExcecao.h"
@@ -75,11 +76,13 @@ TFrmBaixaTitulo::TFrmBaixaTitulo(const TTipoTitulo& tipo, QWidget* parent)
                ConsultasFinanceiro::ContaCaixaPesquisa(),
                {QStringLiteral("CODIGO=CÓDIGO:"), QStringLiteral("NOME=NOME DA CONTA:")});
     const QString natureza = r ? QStringLiteral("CREDITO") : QStringLiteral("DEBITO");
-    c.Consulta(QStringLiteral("Plano de Contas"), QStringLiteral("PLANO_CONTAS"),
-               QStringLiteral("SELECT * FROM VIEW_PLANOCONTAS WHERE CODIGO_PLANO=:CODIGO AND TIPO=:TIPO"),
-               QStringLiteral("NOME"),
-               QStringLiteral("SELECT * FROM VIEW_PLANOCONTAS WHERE TIPO=:TIPO AND %WHERE%"),
-               {QStringLiteral("CODIGO_PLANO=CÓDIGO"), QStringLiteral("NOME=PLANO DE CONTA")})
+    c.Consulta(
+         QStringLiteral("Plano de Contas"), QStringLiteral("PLANO_CONTAS"),
+         QStringLiteral("SELECT * FROM VIEW_PLANOCONTAS WHERE CODIGO_PLANO=:CODIGO_PLANO AND TIPO=:TIPO"),
+         QStringLiteral("NOME"),
+         QStringLiteral("SELECT * FROM VIEW_PLANOCONTAS WHERE TIPO=:TIPO AND %WHERE%"),
+         {QStringLiteral("CODIGO_PLANO=CÓDIGO"), QStringLiteral("NOME=PLANO DE CONTA")},
+         QStringLiteral("CODIGO_PLANO"))
         ->DefinirParametro(QStringLiteral("TIPO"), natureza);
     layout->addStretch();
 
@@ -155,6 +158,8 @@ void TFrmBaixaTitulo::btnBaixarClick() {
         AvisoSistema(QStringLiteral("Primeiro você deve localize um documento"));
         return;
     }
+    // A date or value typed and refused was told once; the settlement does not go on to ask for it again.
+    ExecutarEscritasPendentes(db_Titulo);
     TBaixaTitulo baixa(*db_Titulo, FTipo);
     const QString recusa = baixa.RecusaBaixa();
     if (!recusa.isEmpty()) {

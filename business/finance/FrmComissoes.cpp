@@ -63,10 +63,11 @@ TFrmComissoes::TFrmComissoes(QWidget* parent)
                QStringLiteral("NOME"), QStringLiteral("SELECT * FROM CAD_FORMAPAGTO WHERE %WHERE%"),
                {QStringLiteral("NOME=NOME:")});
     c.Consulta(QStringLiteral("Plano de Contas"), QStringLiteral("PLANO_CONTAS"),
-               QStringLiteral("SELECT * FROM VIEW_PLANOCONTAS WHERE CODIGO_PLANO=:CODIGO"),
+               QStringLiteral("SELECT * FROM VIEW_PLANOCONTAS WHERE CODIGO_PLANO=:CODIGO_PLANO"),
                QStringLiteral("NOME"),
                QStringLiteral("SELECT * FROM VIEW_PLANOCONTAS WHERE TIPO='DEBITO' AND %WHERE%"),
-               {QStringLiteral("CODIGO_PLANO=CÓDIGO"), QStringLiteral("NOME=PLANO DE CONTA")});
+               {QStringLiteral("CODIGO_PLANO=CÓDIGO"), QStringLiteral("NOME=PLANO DE CONTA")},
+               QStringLiteral("CODIGO_PLANO"));
     c.Consulta(QStringLiteral("Departamento:"), QStringLiteral("DEPARTAMENTO"),
                QStringLiteral("SELECT * FROM CAD_DEPARTAMENTOS WHERE CODIGO=:CODIGO"), QStringLiteral("NOME"),
                QStringLiteral("SELECT * FROM CAD_DEPARTAMENTOS WHERE %WHERE%"),

@@ -44,10 +44,11 @@ TFrmControleCaixa::TFrmControleCaixa(QWidget* parent)
     c.Texto(QStringLiteral("Valor Débito"), QStringLiteral("VLR_DEBITO"));
     dbEditPlano =
         c.Consulta(QStringLiteral("Plano de Contas"), QStringLiteral("PLN_CONTA"),
-                   QStringLiteral("SELECT * FROM VIEW_PLANOCONTAS WHERE CODIGO_PLANO=:CODIGO"),
+                   QStringLiteral("SELECT * FROM VIEW_PLANOCONTAS WHERE CODIGO_PLANO=:CODIGO_PLANO"),
                    QStringLiteral("NOME"), QStringLiteral("SELECT * FROM VIEW_PLANOCONTAS WHERE %WHERE%"),
                    {QStringLiteral("CODIGO_PLANO=CÓDIGO"), QStringLiteral("NOME=PLANO DE CONTA"),
-                    QStringLiteral("TIPO=TIPO")});
+                    QStringLiteral("TIPO=TIPO")},
+                   QStringLiteral("CODIGO_PLANO"));
     dbEditPlano->Editor()->setPlaceholderText(QStringLiteral("F8 - Pesquisar"));
     c.Texto(QStringLiteral("Operação"), QStringLiteral("DC"), true);
     const QString empresa = QString::number(EmpresaSessao());

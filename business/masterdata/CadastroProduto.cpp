@@ -2,6 +2,7 @@
 
 #include "app/Global.h"
 #include "app/Usuario.h"
+#include "platform/core/Excecoes.h"
 #include "platform/core/Formatos.h"
 #include "platform/core/Funcoes.h"
 #include "platform/core/Rotinas.h"
@@ -38,6 +39,28 @@ int ContarReferencia(int empresa, const QString& referencia, int codigoEditado) 
              {QStringLiteral("REFERENCIA"), referencia},
              {QStringLiteral("CODIGO"), codigoEditado}})
         .toInt();
+}
+
+QString ProdutoDoGrupo(const QString& coluna, int grupo) {
+    // The column comes from this fixed pair only.
+    const QString campo =
+        coluna == QLatin1String("SUBGRUPO") ? QStringLiteral("SUBGRUPO") : QStringLiteral("GRUPO");
+    // Groups are shared by every company: a product of another company holds the group as well.
+    return GConexao
+        ->QueryValue(QStringLiteral("SELECT FIRST 1 TRIM(COALESCE(REFERENCIA, CAST(CODIGO AS VARCHAR(20)))) || ' - ' || "
+                                    "TRIM(COALESCE(DESCRICAO, '')) FROM CAD_PRODUTOS WHERE ") +
+                         campo + QStringLiteral("=:GRUPO ORDER BY IIF(EMPRESA=:EMPRESA, 0, 1), CODIGO"),
+                     {{QStringLiteral("GRUPO"), grupo}, {QStringLiteral("EMPRESA"), EmpresaSessao()}})
+        .toString();
+}
+
+void ConferirExclusaoGrupo(const QString& coluna, int grupo) {
+    const QString produto = ProdutoDoGrupo(coluna, grupo);
+    if (produto.isEmpty()) return;
+    throw EVeloraErro(
+        QStringLiteral("Este %1 não pode ser excluído: é usado pelo produto %2.")
+            .arg(coluna == QLatin1String("SUBGRUPO") ? QStringLiteral("subgrupo") : QStringLiteral("grupo"),
+                 produto));
 }
 
 void ReferenciaPeloCodigo(int empresa, int codigo) {

@@ -21,6 +21,12 @@ TPrecos AjustarAntesDeGravar(TPrecos p);
 
 // How many other products of the company have the reference (the one being edited is not counted).
 int ContarReferencia(int empresa, const QString& referencia, int codigoEditado);
+// A product (reference and description) of any company that uses the group or sub-group (coluna GRUPO or
+// SUBGRUPO), the session company's first; empty when none does.
+QString ProdutoDoGrupo(const QString& coluna, int grupo);
+// A group still used by a product is not deleted: the message names one of them.
+void ConferirExclusaoGrupo(const QString& coluna, int grupo);
+
 // A product saved without a reference gets its code as reference.
 void ReferenciaPeloCodigo(int empresa, int codigo);
 

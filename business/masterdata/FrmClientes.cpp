@@ -63,7 +63,9 @@ TFrmClientes::TFrmClientes(QWidget* parent) : TFrmRegistro(parent), BuscaCEP(TBu
     EditNome =
         Campo(p, pj ? QStringLiteral("Razão Social") : QStringLiteral("Nome"), QStringLiteral("NOME"), true);
     if (pj) Campo(p, QStringLiteral("Nome Fantasia"), QStringLiteral("NOME_FANTASIA"), true);
+    FClassificacaoTela = FDefineTipoCliente;
     AdicionarDocumento(p, pj ? QStringLiteral("CNPJ") : QStringLiteral("CPF"));
+    AtualizarMascaraDocumento();
     connect(EditDocumento, &QLineEdit::editingFinished, this,
             [this] { Protegido([this] { DocumentoSaida(); }); });
     if (pj) {

@@ -70,11 +70,13 @@ TFrmFornecedores::TFrmFornecedores(QWidget* parent) : TFrmRegistro(parent) {
              QStringLiteral("SELECT * FROM CAD_REGIOES\r\nWHERE\r\nCODIGO=:CODIGO"),
              QStringLiteral("SELECT * FROM CAD_REGIOES\r\nWHERE\r\n%WHERE%"));
     Consulta(p, QStringLiteral("Plano de Contas"), QStringLiteral("PLANO_CONTAS"),
-             QStringLiteral("SELECT * FROM VIEW_PLANOCONTAS\r\nWHERE\r\nCODIGO_PLANO=:CODIGO"),
-             QStringLiteral("SELECT * FROM VIEW_PLANOCONTAS\r\nWHERE\r\nTIPO='DEBITO'\r\nAND\r\n%WHERE%"));
+             QStringLiteral("SELECT * FROM VIEW_PLANOCONTAS\r\nWHERE\r\nCODIGO_PLANO=:CODIGO_PLANO"),
+             QStringLiteral("SELECT * FROM VIEW_PLANOCONTAS\r\nWHERE\r\nTIPO='DEBITO'\r\nAND\r\n%WHERE%"),
+             QStringLiteral("NOME"), QStringLiteral("CODIGO_PLANO"));
     Consulta(p, QStringLiteral("CFOP"), QStringLiteral("CFOP"),
              QStringLiteral("SELECT * FROM CAD_CFOP\r\nWHERE\r\nOPERACAO='E'\r\nAND\r\nCODIGO=:CODIGO"),
-             QStringLiteral("SELECT * FROM CAD_CFOP\r\nWHERE\r\nOPERACAO='E'\r\nAND\r\n%WHERE%"));
+             QStringLiteral("SELECT * FROM CAD_CFOP\r\nWHERE\r\nOPERACAO='E'\r\nAND\r\n%WHERE%"),
+             QStringLiteral("DESCRICAO"));
     Consulta(p, QStringLiteral("Centro de Custo:"), QStringLiteral("CENTROCUSTO"),
              QStringLiteral("SELECT * FROM CAD_DEPARTAMENTOS\r\nWHERE\r\nCODIGO=:CODIGO"),
              QStringLiteral("SELECT * FROM CAD_DEPARTAMENTOS\r\nWHERE\r\n%WHERE%"));

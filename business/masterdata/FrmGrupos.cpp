@@ -1,5 +1,7 @@
 #include "FrmGrupos.h"
 
+#include "CadastroProduto.h"
+
 #include "app/Global.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/dbcontroles/DBEdit.h"
@@ -19,6 +21,11 @@ TFrmGrupos::TFrmGrupos(QWidget* parent, const QString& tabela, const QString& ti
     dbEditPesquisar->SearchQuery =
         QStringLiteral("SELECT * FROM ") + tabela + QStringLiteral("\r\nWHERE\r\n%WHERE%");
     EditNome->SetCampo(dbTabela, QStringLiteral("DESCRICAO"));
+    const QString coluna =
+        tabela == QLatin1String("CAD_GRUPO") ? QStringLiteral("GRUPO") : QStringLiteral("SUBGRUPO");
+    dbTabela->BeforeDelete = [coluna](Dataset& ds) {
+        CadastroProduto::ConferirExclusaoGrupo(coluna, ds.FieldByName(QStringLiteral("CODIGO")).AsInteger());
+    };
     lblNome->setText(QStringLiteral("Descrição:"));
     FColunasGrade = {{QStringLiteral("CODIGO"), QStringLiteral("Código")},
                      {QStringLiteral("DESCRICAO"), QStringLiteral("Descrição")},

@@ -99,6 +99,8 @@ TFrmProdutosPesquisaPreco::TFrmProdutosPesquisaPreco(QWidget* parent) : QDialog(
     EditCodigo = dbEditPesquisar->Editor();
     EditCodigo->setObjectName(QStringLiteral("EditCodigo"));
     EditCodigo->installEventFilter(this);
+    // The search is the button's own: the picked reference goes into the edit, which has no field.
+    dbEditPesquisar->ButtonSearchDialog = false;
     dbEditPesquisar->OnClickBtn = [this] {
         if (dbEditPesquisar->Execute())
             EditCodigo->setText(dbEditPesquisar->ResultFieldAsString(QStringLiteral("REFERENCIA")));

@@ -120,6 +120,13 @@ QGroupBox* TabelaPrecoEscolha(QWidget* pai, const QString& titulo, const QString
     edit->SQLdbCampoParametro = QStringLiteral("CODIGO");
     edit->SQLdbCampoRetorno = QStringLiteral("DESCRICAO");
     edit->SQLdbFocusControl = nome;
+    // F8 searches the same register by code or description.
+    edit->setObjectName(QStringLiteral("dbEdit") + campo);
+    edit->SearchQuery = QStringLiteral("SELECT * FROM %1 WHERE %WHERE%").arg(tabela);
+    edit->SearchDialogFieldList.Add(QStringLiteral("CODIGO"), QStringLiteral("CODIGO"), QStringLiteral("Código"),
+                                    10, {}, 0, FieldType::Integer);
+    edit->SearchDialogFieldList.Add(QStringLiteral("DESCRICAO"), QStringLiteral("DESCRICAO"),
+                                    QStringLiteral("Descrição"), 40, {}, 0, FieldType::String, true, scContains);
     edit->SetDataBinding(ds, campo);
     return caixa;
 }
@@ -140,6 +147,9 @@ TFrmTabelaPreco::TFrmTabelaPreco(QWidget* parent) : QWidget(parent) {
         ds.FieldByName(QStringLiteral("AJUSTE_VALOR")).SetAsCurrency(Currency());
     };
     db_TabelaPreco->AfterScroll = [this](Dataset&) { AbrirItens(); };
+    // A new table has no items yet; cancelling it goes back to the table shown before.
+    db_TabelaPreco->AfterInsert = [this](Dataset&) { AbrirItens(); };
+    db_TabelaPreco->AfterCancel = [this](Dataset&) { AbrirItens(); };
     db_TabelaPreco->AfterPost = [this](Dataset& ds) {
         GTabelaPreco = ds.FieldByName(QStringLiteral("CODIGO")).AsInteger();
         // The quantity discounts are saved with their table.
@@ -389,7 +399,8 @@ int TFrmTabelaPreco::TabelaGravada() {
 void TFrmTabelaPreco::AbrirItens() {
     QryListaProduto->Close();
     DB_ParametrosDescontos->Close();
-    if (!db_TabelaPreco->Active() || db_TabelaPreco->IsEmpty()) {
+    if (!db_TabelaPreco->Active() || db_TabelaPreco->IsEmpty() ||
+        db_TabelaPreco->State() == DatasetState::Insert) {
         AtualizarBotoes();
         return;
     }
@@ -503,5 +514,10 @@ void TFrmTabelaPreco::ProcurarProduto() {
 }
 
 void TFrmTabelaPreco::LocalizarReferencia(const QString& referencia) {
-    QryListaProduto->Locate(QStringLiteral("REFERENCIA"), referencia.trimmed().toUpper());
+    if (!QryListaProduto->Locate(QStringLiteral("REFERENCIA"), referencia.trimmed().toUpper())) return;
+    // The grid shows the row found as the current one.
+    const QModelIndex linha = GridItens->model()->index(QryListaProduto->RecNo() - 1, 0);
+    GridItens->setCurrentIndex(linha);
+    GridItens->selectRow(linha.row());
+    GridItens->scrollTo(linha);
 }

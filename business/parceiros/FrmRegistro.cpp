@@ -3,6 +3,7 @@
 #include "CadastroParceiro.h"
 #include "EscolhaMunicipio.h"
 #include "app/Global.h"
+#include "platform/db/AvisoGravacao.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/DestruicaoTela.h"
 #include "platform/ui/Forma.h"
@@ -171,7 +172,7 @@ TDBRadioGroup* TFrmRegistro::Opcoes(QWidget* pagina, const QString& titulo, cons
 
 TIDBEditDialog* TFrmRegistro::Consulta(QWidget* pagina, const QString& legenda, const QString& campo,
                                        const QString& sqlConsulta, const QString& sqlPesquisa,
-                                       const QString& campoRetorno) {
+                                       const QString& campoRetorno, const QString& codigo) {
     auto* e = new TIDBEditDialog(pagina);
     e->setObjectName(QStringLiteral("dbEdit") + campo);
     auto* nome = new QLineEdit(pagina);
@@ -180,15 +181,20 @@ TIDBEditDialog* TFrmRegistro::Consulta(QWidget* pagina, const QString& legenda, 
     e->ConnectionDialog = GConexao;
     e->SQLdbFazBusca = true;
     e->SQLdbSQL = sqlConsulta;
-    e->SQLdbCampoParametro = QStringLiteral("CODIGO");
+    e->SQLdbCampoParametro = codigo;
     e->SQLdbCampoRetorno = campoRetorno;
     e->SQLdbFocusControl = nome;
     e->SearchQuery = sqlPesquisa;
     e->DialogCaption = QStringLiteral("Pesquisa");
-    e->SearchDialogFieldList.Add(QStringLiteral("CODIGO"), QStringLiteral("CODIGO"),
-                                 QStringLiteral("CÓDIGO:"), 10, {}, 0, FieldType::Integer);
-    e->SearchDialogFieldList.Add(campoRetorno, campoRetorno, QStringLiteral("NOME:"), 60, {}, 0,
-                                 FieldType::String, true, scContains, scUpper);
+    // A numeric code is compared whole, a code of letters and digits (the chart of accounts') by its start.
+    const bool numerico = codigo == QLatin1String("CODIGO");
+    e->SearchDialogFieldList.Add(codigo, codigo, QStringLiteral("CÓDIGO:"), 10, {}, 0,
+                                 numerico ? FieldType::Integer : FieldType::String, true,
+                                 numerico ? scEqual : scBeginsWith);
+    e->SearchDialogFieldList.Add(campoRetorno, campoRetorno,
+                                 campoRetorno == QLatin1String("DESCRICAO") ? QStringLiteral("DESCRIÇÃO:")
+                                                                            : QStringLiteral("NOME:"),
+                                 60, {}, 0, FieldType::String, true, scContains, scUpper);
     e->SetDataBinding(db, campo);
     Linha(pagina, legenda, Forma::Junto(pagina, Forma::Fila({e, {nome, 1}})));
     return e;
@@ -250,9 +256,9 @@ void TFrmRegistro::ConfigurarPesquisa(const QString& sql,
 }
 
 QString TFrmRegistro::Classificacao() const {
-    if (!db->Active() || (db->IsEmpty() && db->State() != DatasetState::Insert)) return {};
+    if (!db->Active() || (db->IsEmpty() && db->State() != DatasetState::Insert)) return FClassificacaoTela;
     const Field* f = db->FindField(QStringLiteral("CLASSIFICACAO"));
-    return f ? f->AsString() : QString();
+    return f && !f->IsNull() ? f->AsString() : FClassificacaoTela;
 }
 
 void TFrmRegistro::AtualizarMascaraDocumento() {
@@ -329,7 +335,7 @@ void TFrmRegistro::keyPressEvent(QKeyEvent* e) {
 }
 
 void TFrmRegistro::closeEvent(QCloseEvent* e) {
-    if (Editando() && db->Modified() &&
+    if (Editando() && (db->Modified() || HaEscritaPendente(db)) &&
         !MensagemConfirmacao(QStringLiteral("Há alterações não gravadas. Deseja sair sem gravar?"))) {
         e->ignore();
         return;

@@ -73,10 +73,12 @@ protected:
     void Linha(QWidget* pagina, const QString& legenda, QWidget* controle);
     TDBRadioGroup* Opcoes(QWidget* pagina, const QString& titulo, const QString& campo,
                           const QList<QPair<QString, QString>>& itens);
-    // A code looked up in another table, its name shown beside it.
+    // A code looked up in another table, its name (campoRetorno) shown beside it; `codigo` is the other
+    // table's code column, which sqlConsulta takes as its parameter.
     TIDBEditDialog* Consulta(QWidget* pagina, const QString& legenda, const QString& campo,
                              const QString& sqlConsulta, const QString& sqlPesquisa,
-                             const QString& campoRetorno = QStringLiteral("NOME"));
+                             const QString& campoRetorno = QStringLiteral("NOME"),
+                             const QString& codigo = QStringLiteral("CODIGO"));
     // "Tipo de Cadastro": changing it while editing empties the document and sets its mask.
     void AdicionarTipoCadastro(QWidget* pagina);
     // The document edit: placeholder by kind, punctuated when left.
@@ -93,6 +95,9 @@ protected:
     QString FParametro = QStringLiteral("CODIGO");
     // Whether a party abroad (state "EX") may be saved here; the chooser then offers it.
     bool FExteriorAdmitido = true;
+    // The person kind of a screen that lists one kind only ("F" or "J"): the document's mask before a
+    // record is shown.
+    QString FClassificacaoTela;
 
 private:
     void EstadoMudou();

@@ -76,8 +76,9 @@ void Formatar(Dataset& ds, const QStringList& moeda) {
 }
 
 TIDBEditDialog* Consulta(TCamposTela& c, const char* legenda, const char* campo, const QString& sql,
-                         const char* retorno, const QString& pesquisa, const QStringList& campos) {
-    return c.Consulta(Q(legenda), Q(campo), sql, Q(retorno), pesquisa, campos);
+                         const char* retorno, const QString& pesquisa, const QStringList& campos,
+                         const char* codigo = "CODIGO") {
+    return c.Consulta(Q(legenda), Q(campo), sql, Q(retorno), pesquisa, campos, Q(codigo));
 }
 
 // The invoice's header: numbers and dates in one grid, the parties and accounts looked up in the other.
@@ -102,10 +103,11 @@ void CompraCabecalho(QGridLayout* grade, QGridLayout* gradeConsultas, Dataset* e
     Consulta(c, "Centro de Custo:", "CENTROCUSTO", Q("SELECT * FROM CAD_DEPARTAMENTOS WHERE CODIGO=:CODIGO"),
              "NOME", Q("SELECT * FROM CAD_DEPARTAMENTOS WHERE %WHERE%"),
              {Q("CODIGO=Código"), Q("NOME=Nome")});
-    TIDBEditDialog* plano = Consulta(c, "Plano de Contas", "PLANO_CONTAS",
-                                     Q("SELECT * FROM VIEW_PLANOCONTAS WHERE CODIGO_PLANO=:CODIGO"), "NOME",
-                                     Q("SELECT * FROM VIEW_PLANOCONTAS WHERE TIPO='DEBITO' AND %WHERE%"),
-                                     {Q("CODIGO_PLANO=Código"), Q("NOME=Nome")});
+    TIDBEditDialog* plano =
+        Consulta(c, "Plano de Contas", "PLANO_CONTAS",
+                 Q("SELECT * FROM VIEW_PLANOCONTAS WHERE CODIGO_PLANO=:CODIGO_PLANO"), "NOME",
+                 Q("SELECT * FROM VIEW_PLANOCONTAS WHERE TIPO='DEBITO' AND %WHERE%"),
+                 {Q("CODIGO_PLANO=Código"), Q("NOME=Nome")}, "CODIGO_PLANO");
     TEstSearchDialogField& codigoPlano = plano->SearchDialogFieldList.Items(0);
     codigoPlano.DefaultComparison = scBeginsWith;
     codigoPlano.SearchCase = scUpper;

@@ -8,6 +8,7 @@
 #include "platform/core/Excecoes.h"
 #include "platform/core/Funcoes.h"
 #include "platform/ui/AreaRolagem.h"
+#include "platform/ui/EditData.h"
 #include "platform/ui/LogExcecao.h"
 #include "platform/ui/frames/FrmFrameBarra.h"
 #include "platform/ui/lookupedit/IDBEditDialog.h"
@@ -92,6 +93,7 @@ void TFrmRelatorioFiltro::Periodo(const QString& titulo, int diasAntes, int dias
         *edit = new QLineEdit(data.toString(QStringLiteral("dd/MM/yyyy")), GrupoPeriodo);
         (*edit)->setObjectName(QString::fromLatin1(nome));
         (*edit)->setInputMask(QStringLiteral("99/99/9999;_"));
+        (*edit)->setMinimumWidth(TEditData::LarguraData(*edit));
         (*edit)->installEventFilter(completa);
         l->addWidget(new QLabel(QString::fromUtf8(rotulo), GrupoPeriodo));
         l->addWidget(*edit);

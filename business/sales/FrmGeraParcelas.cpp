@@ -16,6 +16,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/Field.h"
 #include "platform/ui/DestruicaoTela.h"
+#include "platform/ui/EditData.h"
 #include "platform/ui/lookupedit/IDBEditDialog.h"
 #include "platform/ui/searchdialog/FrmEstSearchDialog.h"
 
@@ -89,6 +90,7 @@ TFrmGeraParcelas::TFrmGeraParcelas(int venda, Currency valorReceber, QWidget* pa
         Forma::Grupo(QStringLiteral("Parcelas (seta pra cima oupra baixo, grava sua alteração)"), this,
                      Forma::Pilha({GridParcelas = new QTableView(this), LbTotal = new QLabel(this)})));
     GridParcelas->setModel(new TModeloEditavel(db_Parcelas, GridParcelas));
+    TDelegadoData::Instalar(GridParcelas);
 
     auto* botoes = new TBarraAcoes(this);
     const auto botao = [&](const QString& legenda, void (TFrmGeraParcelas::*acao)()) {

@@ -20,6 +20,7 @@
 #include "platform/report/SaidaRelatorio.h"
 #include "platform/ui/BarraAcoes.h"
 #include "platform/ui/DestruicaoTela.h"
+#include "platform/ui/EditData.h"
 #include "platform/ui/Forma.h"
 #include "platform/ui/VisualizacaoRelatorio.h"
 #include "platform/ui/lookupedit/IDBEditDialog.h"
@@ -27,7 +28,6 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -60,12 +60,8 @@ TFrmPedidoVenda::TFrmPedidoVenda(QWidget* parent) : QWidget(parent) {
 
     EdCodigo = new QLineEdit(this);
     EdCodigo->setReadOnly(true);
-    EdData = new QDateEdit(this);
-    EdDataEntrega = new QDateEdit(this);
-    for (QDateEdit* d : {EdData, EdDataEntrega}) {
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        d->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    }
+    EdData = new TEditData(this);
+    EdDataEntrega = new TEditData(this);
     CamposConsultaVenda::LarguraDe(EdCodigo, 10);
     LbSituacao = new QLabel(this);
     namespace C = CamposConsultaVenda;
@@ -98,7 +94,7 @@ TFrmPedidoVenda::TFrmPedidoVenda(QWidget* parent) : QWidget(parent) {
                                      {QStringLiteral("Codigo de Controle"), EdDocumento},
                                      {QStringLiteral("Observação"), EdObservacao}}));
     C::AoEscolher(EditCliente, [this] { ClienteEscolhido(); });
-    connect(EdData, &QDateEdit::editingFinished, this, [this] { DataAlterada(); });
+    connect(EdData, &TEditData::editingFinished, this, [this] { DataAlterada(); });
 
     const TItensDocumentoVenda itens = TItensDocumentoVenda::Criar(
         this,
@@ -181,8 +177,8 @@ void TFrmPedidoVenda::MostrarTotais() {
 }
 
 void TFrmPedidoVenda::LerCampos() {
-    FPedido.Data = EdData->date();
-    FPedido.DataEntrega = EdDataEntrega->date();
+    FPedido.Data = EdData->DataConfirmada();
+    FPedido.DataEntrega = EdDataEntrega->DataConfirmada();
     FPedido.Cliente = CamposConsultaVenda::Codigo(EditCliente);
     FPedido.FormaPagto = CamposConsultaVenda::Codigo(EdFormaPagto);
     FPedido.Vendedor = CamposConsultaVenda::Codigo(EdVendedor);

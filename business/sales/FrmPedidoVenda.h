@@ -7,6 +7,7 @@
 class Dataset;
 class QAction;
 class QDateEdit;
+class TEditData;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -39,8 +40,8 @@ public:
     void MostrarPedido(int codigo);
 
     QLineEdit* EdCodigo;
-    QDateEdit* EdData;
-    QDateEdit* EdDataEntrega;
+    TEditData* EdData;
+    TEditData* EdDataEntrega;
     QLabel* LbSituacao;
     TIDBEditDialog* EditCliente;
     QLineEdit* LbCliente;

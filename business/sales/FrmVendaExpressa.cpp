@@ -19,12 +19,12 @@
 #include "platform/report/SaidaRelatorio.h"
 #include "platform/ui/BarraAcoes.h"
 #include "platform/ui/DestruicaoTela.h"
+#include "platform/ui/EditData.h"
 #include "platform/ui/Forma.h"
 #include "platform/ui/VisualizacaoRelatorio.h"
 #include "platform/ui/lookupedit/IDBEditDialog.h"
 #include "platform/ui/searchdialog/FrmEstSearchDialog.h"
 
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -53,9 +53,7 @@ TFrmVendaExpressa::TFrmVendaExpressa(QWidget* parent) : QWidget(parent) {
 
     EdCodigo = new QLineEdit(this);
     EdCodigo->setReadOnly(true);
-    EdEmissao = new QDateEdit(QDate::currentDate(), this);
-    EdEmissao->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    EdEmissao->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    EdEmissao = new TEditData(QDate::currentDate(), this);
     CamposConsultaVenda::LarguraDe(EdCodigo, 10);
     EdEmissao->setToolTip(QStringLiteral("Informe a data da venda"));
     namespace C = CamposConsultaVenda;
@@ -150,7 +148,7 @@ void TFrmVendaExpressa::Editando(bool sim) {
 }
 
 void TFrmVendaExpressa::LerCampos() {
-    FVenda.Emissao = EdEmissao->date();
+    FVenda.Emissao = EdEmissao->DataConfirmada();
     FVenda.Cliente = CamposConsultaVenda::Codigo(EditCliente);
     FVenda.Vendedor = CamposConsultaVenda::Codigo(EditVendedor);
 }

@@ -7,6 +7,7 @@
 class Dataset;
 class QAction;
 class QDateEdit;
+class TEditData;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -44,7 +45,7 @@ public:
     void MostrarVenda(int codigo);
 
     QLineEdit* EdCodigo;
-    QDateEdit* EdEmissao;
+    TEditData* EdEmissao;
     TIDBEditDialog* EditCliente;
     QLineEdit* LbCliente;
     TIDBEditDialog* EditVendedor;

@@ -1,5 +1,8 @@
 #include "ModeloEditavel.h"
 
+#include "platform/core/Datas.h"
+#include "platform/core/Excecoes.h"
+#include "platform/ui/EditData.h"
 #include "platform/ui/LogExcecao.h"
 
 #include "platform/db/Dataset.h"
@@ -19,9 +22,18 @@ bool TModeloEditavel::setData(const QModelIndex& index, const QVariant& valor, i
         ds.SetRecNo(index.row() + 1);
         ds.Edit();
         Field& campo = ds.Fields(FieldIndex(index.column()));
-        if (campo.DataType() == FieldType::Date)
-            campo.SetAsDate(QDate::fromString(valor.toString(), QStringLiteral("dd/MM/yyyy")));
-        else
+        if (campo.DataType() == FieldType::Date && valor.metaType().id() != QMetaType::QDate &&
+            !valor.toString().trimmed().isEmpty()) {
+            // Text from an editor other than the date cell's: read as the user types a date.
+            const QDate d = Datas::LerData(valor.toString());
+            if (!d.isValid())
+                throw EVeloraErro(MensagemDataInvalida(
+                    valor.toString(),
+                    headerData(index.column(), Qt::Horizontal, Qt::DisplayRole).toString()));
+            campo.SetAsDate(d);
+        } else if (campo.DataType() == FieldType::Date) {
+            campo.SetValue(valor.toString().trimmed().isEmpty() ? QVariant() : valor);
+        } else
             campo.SetAsString(valor.toString());
         ds.Post();
     });

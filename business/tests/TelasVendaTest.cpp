@@ -25,7 +25,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QDateEdit>
+#include "platform/ui/EditData.h"
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>

@@ -17,6 +17,7 @@
 #include "platform/db/DatasetModel.h"
 #include "platform/db/Field.h"
 #include "platform/ui/BarraAcoes.h"
+#include "platform/ui/EditData.h"
 #include "platform/ui/Forma.h"
 #include "platform/ui/LogExcecao.h"
 #include "platform/ui/Mensagens.h"
@@ -25,7 +26,6 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -107,7 +107,7 @@ TFrmNotaFiscal::TFrmNotaFiscal(QWidget* parent) : QWidget(parent) {
         grade, 3,
         {{Q("Código"), EdCodigo = edit()},
          {Q("Nota Fiscal"), EdNotaFiscal = edit()},
-         {Q("Emissão"), EdEmissao = new QDateEdit(QDate::currentDate(), GrupoCabecalho)},
+         {Q("Emissão"), EdEmissao = new TEditData(QDate::currentDate(), GrupoCabecalho)},
          {Q("CFOP"), (cfop = C::CFOP(GrupoCabecalho, Q("EditCFOP"))).Caixa},
          {Q("Cliente"), (cliente = C::Cliente(GrupoCabecalho, Q("EditCliente"), C::TClientes::Ativos)).Caixa},
          {Q("Vendedor"), (vendedor = C::Vendedor(GrupoCabecalho, Q("EditVendedor"), C::TEquipe::Vendedores,
@@ -130,7 +130,6 @@ TFrmNotaFiscal::TFrmNotaFiscal(QWidget* parent) : QWidget(parent) {
          {Q("Informações ao Fisco"), EdObs2 = edit()}});
     EdCodigo->setReadOnly(true);
     EdNotaFiscal->setReadOnly(true);
-    EdEmissao->setDisplayFormat(Q("dd/MM/yyyy"));
     EditCFOP = cfop.Consulta;
     EditCliente = cliente.Consulta;
     LbCliente = cliente.Nome;
@@ -272,7 +271,7 @@ void TFrmNotaFiscal::Editando(bool sim) {
 }
 
 void TFrmNotaFiscal::LerCampos() {
-    FNota.Emissao = EdEmissao->date();
+    FNota.Emissao = EdEmissao->DataConfirmada();
     FNota.CFOP = CamposConsultaVenda::Codigo(EditCFOP);
     FNota.Cliente = CamposConsultaVenda::Codigo(EditCliente);
     FNota.Vendedor = CamposConsultaVenda::Codigo(EditVendedor);

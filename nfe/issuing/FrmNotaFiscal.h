@@ -9,7 +9,7 @@
 class Dataset;
 class QComboBox;
 class QDialog;
-class QDateEdit;
+class TEditData;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -50,7 +50,7 @@ public:
 
     QLabel* LblTitulo;
     QLineEdit *EdCodigo, *EdNotaFiscal;
-    QDateEdit* EdEmissao;
+    TEditData* EdEmissao;
     TIDBEditDialog *EditCFOP, *EditCliente, *EditVendedor, *EditPagamento, *EditTransportadora;
     QLineEdit* LbCliente;
     QComboBox* RgFrete;

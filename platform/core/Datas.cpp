@@ -89,6 +89,18 @@ QDate UltimoDiaDoMes(const QDate& data) {
     return data.isValid() ? QDate(data.year(), data.month(), data.daysInMonth()) : data;
 }
 
+QDate LerData(const QString& texto, const QDate& hoje) {
+    const QString t = texto.trimmed();
+    QDate data;
+    if (t.contains(QLatin1Char('/'))) {
+        if (t.count(QLatin1Char('/')) == 2 && !t.endsWith(QLatin1Char('/'))) data = LerDataDigitada(t, hoje);
+    } else if ((t.size() == 8 || t.size() == 6) && Texto::TextoNumerico(t)) {
+        data =
+            LerDataDigitada(t.left(2) + QLatin1Char('/') + t.mid(2, 2) + QLatin1Char('/') + t.mid(4), hoje);
+    }
+    return data.isValid() && data.year() >= 1900 && data.year() <= 2099 ? data : QDate();
+}
+
 QString CompletarData(const QString& texto, const QDate& hoje) {
     QDate data = LerDataDigitada(QString(texto).remove(QLatin1Char(' ')), hoje);
     if (!data.isValid()) data = hoje;

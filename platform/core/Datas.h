@@ -30,4 +30,9 @@ QDate UltimoDiaDoMes(const QDate& data);
 // year falls within 50 years of it; anything that does not read as a date gives today.
 QString CompletarData(const QString& texto, const QDate& hoje = QDate::currentDate());
 
+// A whole date as the user types it in a field or a grid cell: "dd/mm/aaaa" (or "d/m/aa"), or its digits
+// alone ("ddmmaaaa", "ddmmaa"); a two-digit year as in CompletarData. Invalid when it does not read as a
+// day of 1900 to 2099 (a year typed out of order, "3202", is a typing slip, not a date).
+QDate LerData(const QString& texto, const QDate& hoje = QDate::currentDate());
+
 } // namespace Datas

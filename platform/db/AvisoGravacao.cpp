@@ -10,6 +10,7 @@ struct TEscritaPendente {
     QPointer<Dataset> dataset;
     QPointer<QObject> dono;
     std::function<void()> escrever;
+    std::function<bool()> pendente;
 };
 
 std::vector<TEscritaPendente>& EscritasPendentes() {
@@ -24,10 +25,17 @@ AvisoGravacao& AvisoGravacao::Instancia() {
     return aviso;
 }
 
-void AdicionarEscritaPendente(Dataset* dataset, QObject* dono, std::function<void()> escrever) {
+void AdicionarEscritaPendente(Dataset* dataset, QObject* dono, std::function<void()> escrever,
+                              std::function<bool()> pendente) {
     std::erase_if(EscritasPendentes(),
                   [](const TEscritaPendente& e) { return e.dataset.isNull() || e.dono.isNull(); });
-    EscritasPendentes().push_back({dataset, dono, std::move(escrever)});
+    EscritasPendentes().push_back({dataset, dono, std::move(escrever), std::move(pendente)});
+}
+
+bool HaEscritaPendente(Dataset* dataset) {
+    for (const TEscritaPendente& e : EscritasPendentes())
+        if (e.dataset == dataset && !e.dono.isNull() && e.pendente && e.pendente()) return true;
+    return false;
 }
 
 void ExecutarEscritasPendentes(Dataset* dataset) {

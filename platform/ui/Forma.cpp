@@ -92,4 +92,16 @@ QVBoxLayout* PaginaRolagem(QTabWidget* abas, const QString& titulo) {
     return coluna;
 }
 
+QString LegendaDoRotulo(const QWidget* campo) {
+    for (const QLabel* l : campo->window()->findChildren<QLabel*>())
+        if (l->buddy() == campo) {
+            QString t = l->text();
+            t.remove(QLatin1Char('&'));
+            while (t.endsWith(QLatin1Char(':')) || t.endsWith(QLatin1Char(' ')))
+                t.chop(1);
+            if (!t.isEmpty()) return t;
+        }
+    return {};
+}
+
 } // namespace Forma

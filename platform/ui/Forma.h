@@ -74,4 +74,8 @@ QWidget* Junto(QWidget* pai, QHBoxLayout* fila);
 // below the pages stay in view); returns the contents' column.
 QVBoxLayout* PaginaRolagem(QTabWidget* abas, const QString& titulo);
 
+// The caption the user knows a field by: the text of the label whose buddy it is, without its "&" and
+// its closing ":"; empty when no label names it.
+QString LegendaDoRotulo(const QWidget* campo);
+
 } // namespace Forma

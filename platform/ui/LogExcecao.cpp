@@ -60,7 +60,15 @@ void GravarLogExcecao(const std::exception& e) {
     const auto* velora = dynamic_cast<const EVeloraErroDetalhado*>(&e);
     const QString mensagem = MensagemDeExcecao(e);
     RegistrarExcecao(NomeTelaComFoco(), mensagem, velora ? velora->Detalhe() : QString());
-    Mensageiro().Mostrar(TMensageiro::Icone::Erro, QStringLiteral("Erro"), mensagem);
+    // An error that is not one of ours speaks a library's language: the log keeps its text, the user
+    // reads ours.
+    Mensageiro().Mostrar(TMensageiro::Icone::Erro, QStringLiteral("Erro"),
+                         dynamic_cast<const EVeloraErro*>(&e) ? mensagem : MensagemErroInterno());
+}
+
+QString MensagemErroInterno() {
+    return QStringLiteral("Ocorreu um erro interno no sistema e a operação não foi concluída. Os detalhes "
+                          "foram gravados no log de exceções.");
 }
 
 bool Protegido(const std::function<void()>& acao) {

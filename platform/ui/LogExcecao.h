@@ -11,6 +11,9 @@ void RegistrarExcecao(const QString& formulario, const QString& mensagem, const 
 // The program's handler of unhandled exceptions: logs the block, then shows the error (without its
 // technical detail, which only the log keeps).
 void GravarLogExcecao(const std::exception& e);
+// What the user reads of an internal error (a library's own, or the program's own slip): its technical text
+// only goes to the log.
+QString MensagemErroInterno();
 void GravarLogExcecao(const QString& mensagem);
 
 // Runs a slot or event handler: a silent abort stops it quietly, a database error is shown translated

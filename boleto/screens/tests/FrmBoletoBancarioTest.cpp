@@ -26,6 +26,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -33,6 +35,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <QThread>
 
 namespace {
 
@@ -664,6 +667,48 @@ TEST_F(BoletoBancario, ConfiguracaoEscolhidaComOMouse) {
     config.Post();
     EXPECT_EQ(lista->currentData().toInt(), Configuracao);
     EXPECT_TRUE(lista->currentText().endsWith(QStringLiteral("CARTEIRA: 19"))) << lista->currentText().toStdString();
+}
+
+// "Abrir Pasta de Boletos" with no file manager on this computer says so, naming the folder.
+TEST_F(BoletoBancario, AbrirPastaSemGerenciadorDeArquivosODiz) {
+    const QByteArray caminho = qgetenv("PATH");
+    qputenv("PATH", pasta.path().toUtf8()); // no xdg-open anywhere
+    TFrmBoletoBancario tela;
+    tela.BtnAbrirPasta->click();
+    qputenv("PATH", caminho);
+    const QString remessa = Caminhos::Caminho(QStringLiteral("Boletos/Remessa"));
+    ASSERT_EQ(duplo->Mensagens.size(), 1);
+    EXPECT_TRUE(duplo->Mensagens[0].texto.contains(QStringLiteral("gerenciador de arquivos")))
+        << duplo->Mensagens[0].texto.toStdString();
+    EXPECT_TRUE(duplo->Mensagens[0].texto.contains(remessa)) << duplo->Mensagens[0].texto.toStdString();
+    EXPECT_TRUE(QDir(remessa).exists());
+}
+
+// The launcher gets the folder and runs on its own: its failing end and its noise reach nobody.
+TEST_F(BoletoBancario, AbrirPastaEntregaAPastaAoLancador) {
+    const QString recebido = pasta.filePath(QStringLiteral("recebido.txt"));
+    QFile script(pasta.filePath(QStringLiteral("xdg-open")));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1'\necho ruido >&2\nexit 3\n")
+                     .arg(recebido)
+                     .toUtf8());
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray caminho = qgetenv("PATH");
+    qputenv("PATH", pasta.path().toUtf8() + ":/usr/bin:/bin");
+    TFrmBoletoBancario tela;
+    tela.BtnAbrirPasta->click();
+    qputenv("PATH", caminho);
+    QElapsedTimer espera;
+    espera.start();
+    while (!QFile::exists(recebido) && espera.elapsed() < 30000)
+        QThread::msleep(20);
+    QThread::msleep(50); // the launcher writes, then closes
+    QFile lido(recebido);
+    ASSERT_TRUE(lido.open(QIODevice::ReadOnly));
+    const QString entregue = QString::fromUtf8(lido.readAll());
+    EXPECT_TRUE(entregue.startsWith(Caminhos::Caminho(QStringLiteral("Boletos/Remessa")))) << entregue.toStdString();
+    EXPECT_TRUE(duplo->Mensagens.isEmpty()) << duplo->Textos().join(u'\n').toStdString();
 }
 
 } // namespace

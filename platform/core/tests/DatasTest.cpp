@@ -41,3 +41,34 @@ TEST(Datas, PartesDoMesEDataZero) {
     EXPECT_FALSE(Datas::EhDataZero(QDate(1900, 1, 1)));
     EXPECT_FALSE(Datas::EhDiaUtil(QDate()));
 }
+
+// Typed with or without slashes the date reads the same; what is not a whole date of a sensible year does
+// not read at all.
+TEST(Datas, DataDigitadaComOuSemBarras) {
+    const QDate hoje(2026, 6, 10);
+    const std::pair<const char*, QDate> casos[] = {
+        {"10/01/2027", QDate(2027, 1, 10)},
+        {"10012027", QDate(2027, 1, 10)},
+        {"100127", QDate(2027, 1, 10)},
+        {"5/3/24", QDate(2024, 3, 5)},
+        {" 29/02/2024 ", QDate(2024, 2, 29)},
+        {"01/01/1900", QDate(1900, 1, 1)},
+        {"31/12/2099", QDate(2099, 12, 31)},
+        {"13/10/3202", QDate()},
+        {"13103202", QDate()},
+        {"31/12/1899", QDate()},
+        {"29/02/2023", QDate()},
+        {"32012027", QDate()},
+        {"1001202", QDate()},
+        {"10/01", QDate()},
+        {"10/01/", QDate()},
+        {"1001", QDate()},
+        {"", QDate()},
+        {"10-01-2027", QDate()},
+        {"10/01/2027/1", QDate()},
+        {"aa/bb/cccc", QDate()},
+        {"1o012027", QDate()},
+    };
+    for (const auto& [texto, esperado] : casos)
+        EXPECT_EQ(Datas::LerData(QString::fromLatin1(texto), hoje), esperado) << texto;
+}

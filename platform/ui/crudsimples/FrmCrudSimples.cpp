@@ -1,8 +1,9 @@
 #include "FrmCrudSimples.h"
 
+#include "platform/db/AvisoGravacao.h"
 #include "platform/db/Dataset.h"
-#include "platform/ui/FormatoCampos.h"
 #include "platform/ui/AreaRolagem.h"
+#include "platform/ui/FormatoCampos.h"
 #include "platform/ui/LogExcecao.h"
 #include "platform/ui/Mensagens.h"
 #include "platform/ui/dbcontroles/DBEdit.h"
@@ -170,7 +171,7 @@ void TFrmCrudSimples::closeEvent(QCloseEvent* e) {
     // What was typed and not saved is only dropped when the user says so.
     const bool editando =
         dbTabela->State() == DatasetState::Edit || dbTabela->State() == DatasetState::Insert;
-    if (editando && dbTabela->Modified() &&
+    if (editando && (dbTabela->Modified() || HaEscritaPendente(dbTabela)) &&
         !MensagemConfirmacao(QStringLiteral("Há alterações não gravadas. Deseja sair sem gravar?"))) {
         e->ignore();
         return;

@@ -2,9 +2,11 @@
 
 #include "LigacaoCampo.h"
 
+#include "platform/core/Datas.h"
 #include "platform/core/Excecoes.h"
 #include "platform/db/AvisoGravacao.h"
 #include "platform/db/Dataset.h"
+#include "platform/ui/Forma.h"
 #include "platform/ui/Mensagens.h"
 
 #include <QFocusEvent>
@@ -61,9 +63,12 @@ TDBEdit::TDBEdit(QWidget* parent) : QLineEdit(parent), FLigacao(new TLigacaoCamp
 
 void TDBEdit::SetCampo(Dataset* dataset, const QString& campo) {
     if (dataset)
-        AdicionarEscritaPendente(dataset, this, [this] {
-            if (!Confirmar()) Abort();
-        });
+        AdicionarEscritaPendente(
+            dataset, this,
+            [this] {
+                if (!Confirmar()) Abort();
+            },
+            [this] { return FPendente; });
     FLigacao->Ligar(dataset, campo);
 }
 
@@ -129,6 +134,7 @@ void TDBEdit::Digitado(const QString& digitado) {
     if (Conferido()) {
         // Checked as a whole when the user leaves or saves; the record is in edit from the first key.
         FPendente = true;
+        FRecusado.clear();
         FLigacao->ComecarEdicao();
         return;
     }
@@ -162,7 +168,7 @@ bool TDBEdit::Confirmar() {
     if (!texto.isEmpty()) {
         valor = texto;
         if (f->DataType() == FieldType::Date) {
-            const QDate d = QDate::fromString(texto, QStringLiteral("dd/MM/yyyy"));
+            const QDate d = Datas::LerData(texto);
             if (d.isValid())
                 valor = d;
             else
@@ -171,6 +177,8 @@ bool TDBEdit::Confirmar() {
     }
     const bool ok = (texto.isEmpty() || valor.isValid()) && FLigacao->Escrever(valor, false);
     if (!ok) {
+        if (FRecusado == texto) return false;
+        FRecusado = texto;
         FConfirmando = true; // the box takes the focus: leaving the edit is not checked again
         MensagemAviso(QStringLiteral("'%1' não é %2 para o campo %3.")
                           .arg(texto, DBEditNomeTipo(f->DataType()), Legenda()));
@@ -185,14 +193,7 @@ bool TDBEdit::Confirmar() {
 QString TDBEdit::Legenda() const {
     const Field* f = FLigacao->Campo();
     if (f && !f->DisplayLabel.isEmpty()) return f->DisplayLabel;
-    for (const QLabel* l : window()->findChildren<QLabel*>())
-        if (l->buddy() == this) {
-            QString t = l->text();
-            t.remove(QLatin1Char('&'));
-            while (t.endsWith(QLatin1Char(':')) || t.endsWith(QLatin1Char(' ')))
-                t.chop(1);
-            if (!t.isEmpty()) return t;
-        }
+    if (const QString rotulo = Forma::LegendaDoRotulo(this); !rotulo.isEmpty()) return rotulo;
     if (!placeholderText().isEmpty()) return placeholderText();
     return f ? f->FieldName() : objectName();
 }

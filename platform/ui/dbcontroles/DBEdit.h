@@ -46,5 +46,8 @@ private:
     bool FPendente = false;
     bool FSelecionarAoSoltar = false;
     bool FConfirmando = false;
+    // The text last refused: refused again (leaving, then saving) without a key typed, it stops the save
+    // without a second box.
+    QString FRecusado;
     int FConferencias = 0;
 };

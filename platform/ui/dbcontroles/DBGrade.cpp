@@ -1,6 +1,7 @@
 #include "DBGrade.h"
 
 #include "platform/db/Dataset.h"
+#include "platform/ui/EditData.h"
 #include "platform/ui/LogExcecao.h"
 
 #include <QHeaderView>
@@ -22,6 +23,7 @@ void TDBGrade::SetDataset(Dataset* dataset, const QList<TColunaGrade>& colunas) 
     FModelo = new TModeloGrade(dataset, colunas, this);
     setModel(FModelo);
     delete antigo;
+    TDelegadoData::Instalar(this);
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& atual) {
                 if (FSincronizando || !atual.isValid()) return;

@@ -2,6 +2,7 @@
 
 #include "platform/core/Datas.h"
 #include "platform/core/Excecoes.h"
+#include "platform/ui/EditData.h"
 #include "platform/ui/LogExcecao.h"
 #include "platform/ui/Mensagens.h"
 
@@ -22,6 +23,7 @@ QLineEdit* Data(QWidget* pai, const QString& nome) {
     e->setObjectName(nome);
     e->setInputMask(QStringLiteral("00/00/0000"));
     e->setMaxLength(10);
+    e->setMinimumWidth(TEditData::LarguraData(e));
     return e;
 }
 

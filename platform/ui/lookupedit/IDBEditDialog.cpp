@@ -119,6 +119,9 @@ void TIDBEditDialog::MostrarRetorno(const QString& texto) {
     if (!SQLdbFocusControl) return;
     SQLdbFocusControl->clear();
     SQLdbFocusControl->setText(texto);
+    // A name longer than its box shows its beginning ("CARLOS EDUARDO…", not "…LOS EDUARDO LIMA").
+    SQLdbFocusControl->setCursorPosition(0);
+    SQLdbFocusControl->setToolTip(texto);
 }
 
 void TIDBEditDialog::BuscarCodigo() {
@@ -246,11 +249,14 @@ bool TIDBEditDialog::Execute() {
         return false;
     }
     if (!SearchDialogFieldList.TemPesquisavel())
-        throw EEstSearchDialogException(QStringLiteral("No search fields are defined for the search dialog"));
+        throw EEstSearchDialogException::Interno(
+            QStringLiteral("No search fields are defined for the search dialog"));
     if (SearchQuery.trimmed().isEmpty())
-        throw EEstSearchDialogException(QStringLiteral("No search query is defined for the search dialog"));
+        throw EEstSearchDialogException::Interno(
+            QStringLiteral("No search query is defined for the search dialog"));
     if (Max > 0 && CountQuery.trimmed().isEmpty())
-        throw EEstSearchDialogException(QStringLiteral("No count query is defined for the search dialog"));
+        throw EEstSearchDialogException::Interno(
+            QStringLiteral("No count query is defined for the search dialog"));
     FResultado.Clear();
     FResultQuery.clear();
 

@@ -22,7 +22,7 @@ TEstSearchDialogField& TEstSearchDialogFieldList::Add(const QString& fieldName, 
 
 TEstSearchDialogField& TEstSearchDialogFieldList::Add(const TEstSearchDialogField& campo) {
     if (IndexOf(campo.FieldName) >= 0)
-        throw EEstSearchDialogException(QStringLiteral("Duplicate searchdialog field"));
+        throw EEstSearchDialogException::Interno(QStringLiteral("Duplicate searchdialog field"));
     FItens.append(campo);
     return FItens.last();
 }
@@ -30,7 +30,8 @@ TEstSearchDialogField& TEstSearchDialogFieldList::Add(const TEstSearchDialogFiel
 void TEstSearchDialogFieldList::Delete(const QString& fieldName) {
     const int i = IndexOf(fieldName);
     if (i < 0)
-        throw EEstSearchDialogException(QStringLiteral("Item with fieldname %1 not found").arg(fieldName));
+        throw EEstSearchDialogException::Interno(
+            QStringLiteral("Item with fieldname %1 not found").arg(fieldName));
     FItens.removeAt(i);
 }
 

@@ -43,7 +43,7 @@ QString SearchComparisonText(TSearchComparison comparison) {
     case scNotEmpty:
         return t.CompNotEmpty;
     }
-    throw EEstSearchDialogException(QStringLiteral("Unknown SearchComparison"));
+    throw EEstSearchDialogException::Interno(QStringLiteral("Unknown SearchComparison"));
 }
 
 QString SearchOperatorText(TSearchOperator op) {
@@ -57,7 +57,7 @@ QString SearchOperatorText(TSearchOperator op) {
     case soOrAll:
         return QStringLiteral("or all");
     }
-    throw EEstSearchDialogException(QStringLiteral("Unknown SearchOperator"));
+    throw EEstSearchDialogException::Interno(QStringLiteral("Unknown SearchOperator"));
 }
 
 namespace {

@@ -43,7 +43,8 @@ const TEstSearchDialogResultField* TEstSearchDialogResultRecord::Achar(const QSt
 
 const TEstSearchDialogResultField& TEstSearchDialogResultRecord::Exigir(const QString& nome) const {
     if (const auto* c = Achar(nome)) return *c;
-    throw EEstSearchDialogException(QStringLiteral("Field %1 is not a searchdialog result field").arg(nome));
+    throw EEstSearchDialogException::Interno(
+        QStringLiteral("Field %1 is not a searchdialog result field").arg(nome));
 }
 
 bool TEstSearchDialogResultRecord::IsNull(const QString& nome) const {

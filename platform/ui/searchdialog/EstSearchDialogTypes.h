@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/core/Excecoes.h"
+#include "platform/core/ErroDetalhado.h"
 
 #include <QString>
 
@@ -47,9 +47,21 @@ template <typename Lista> int IndicePorCampo(const Lista& itens, const QString& 
 
 // The error of the lookup edit and the search dialog. Linha is the criteria line whose value was
 // refused (0-based), -1 when the error is not about one line.
-class EEstSearchDialogException : public EVeloraErro {
+class EEstSearchDialogException : public EVeloraErroDetalhado {
 public:
     explicit EEstSearchDialogException(const QString& mensagem, int linha = -1)
-        : EVeloraErro(mensagem), Linha(linha) {}
+        : EVeloraErroDetalhado(mensagem, {}), Linha(linha) {}
+    // A fault of the screen's set-up (a field or a query it did not give): the user reads that the search
+    // failed, the exception log keeps the technical text.
+    static EEstSearchDialogException Interno(const QString& tecnico) {
+        return EEstSearchDialogException(
+            QStringLiteral("A pesquisa não pôde ser concluída por um erro interno do sistema. Os detalhes "
+                           "foram gravados no log de exceções."),
+            tecnico);
+    }
     int Linha;
+
+private:
+    EEstSearchDialogException(const QString& mensagem, const QString& detalhe)
+        : EVeloraErroDetalhado(mensagem, detalhe), Linha(-1) {}
 };

@@ -19,7 +19,8 @@ const TEstSearchDialogCriterium* TEstSearchPresetCriteria::ItemByFieldName(const
 void TEstSearchPresetCriteria::Delete(const QString& fieldName) {
     const int i = IndexOf(fieldName);
     if (i < 0)
-        throw EEstSearchDialogException(QStringLiteral("Item with fieldname %1 not found").arg(fieldName));
+        throw EEstSearchDialogException::Interno(
+            QStringLiteral("Item with fieldname %1 not found").arg(fieldName));
     FItens.removeAt(i);
 }
 

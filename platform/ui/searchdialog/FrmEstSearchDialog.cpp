@@ -176,10 +176,12 @@ QList<TEstSearchLine> TFrmEstSearchDialog::Linhas() const {
 }
 
 void TFrmEstSearchDialog::Inicializar() {
-    if (!SearchDataset) throw EEstSearchDialogException(QStringLiteral("Search dataset not set"));
-    if (!CountDataset) throw EEstSearchDialogException(QStringLiteral("Count dataset not set"));
-    if (!OnSetSearchSQL) throw EEstSearchDialogException(QStringLiteral("Search query set event not set"));
-    if (!OnSetCountSQL) throw EEstSearchDialogException(QStringLiteral("Count query set event not set"));
+    if (!SearchDataset) throw EEstSearchDialogException::Interno(QStringLiteral("Search dataset not set"));
+    if (!CountDataset) throw EEstSearchDialogException::Interno(QStringLiteral("Count dataset not set"));
+    if (!OnSetSearchSQL)
+        throw EEstSearchDialogException::Interno(QStringLiteral("Search query set event not set"));
+    if (!OnSetCountSQL)
+        throw EEstSearchDialogException::Interno(QStringLiteral("Count query set event not set"));
     FInicializando = true;
     stbInfo->clear();
     const TEstSearchDialogFieldList& campos = FConfig.SearchDialogFieldList;
@@ -500,13 +502,13 @@ void TFrmEstSearchDialog::Pesquisar() {
             OnSetCountSQL(sql, where.Parametros);
             CountDataset->Open();
         } catch (const std::exception& e) {
-            throw EEstSearchDialogException(
+            throw EEstSearchDialogException::Interno(
                 QStringLiteral("Não foi determinado um contador, invalid count query (%1)\r\n%2")
                     .arg(MensagemDeExcecao(e), sql));
         }
         if (CountDataset->FieldCount() == 0) {
             CountDataset->Close();
-            throw EEstSearchDialogException(
+            throw EEstSearchDialogException::Interno(
                 QStringLiteral("Cannot find count field, search count query has an invalid format"));
         }
         bool ok = false;
@@ -514,7 +516,7 @@ void TFrmEstSearchDialog::Pesquisar() {
         const QString tipo = NomeTipo(CountDataset->Fields(0).DataType());
         CountDataset->Close();
         if (!ok)
-            throw EEstSearchDialogException(
+            throw EEstSearchDialogException::Interno(
                 QStringLiteral("Cannot determine count, invalid count fieldtype (%1)").arg(tipo));
         if (total > FConfig.Max) {
             // The rows of the previous search stay.
@@ -530,7 +532,7 @@ void TFrmEstSearchDialog::Pesquisar() {
         SearchDataset->Open();
     } catch (const std::exception& e) {
         SearchDataset->Close();
-        throw EEstSearchDialogException(
+        throw EEstSearchDialogException::Interno(
             QStringLiteral("Cannot determine result, invalid search query (%1)\r\n%2")
                 .arg(MensagemDeExcecao(e), sql));
     }

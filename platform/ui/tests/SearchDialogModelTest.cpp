@@ -14,6 +14,18 @@
 
 namespace {
 
+// The technical text of a fault of the screen's set-up, which only the log keeps; the user reads it in
+// Portuguese.
+QString DetalheInterno(const std::function<void()>& acao) {
+    try {
+        acao();
+    } catch (const EEstSearchDialogException& e) {
+        EXPECT_TRUE(e.Mensagem().startsWith(QStringLiteral("A pesquisa não pôde ser concluída"))) << e.what();
+        return e.Detalhe();
+    }
+    return QStringLiteral("<sem erro>");
+}
+
 TEST(DateTimeFormula, PalavrasDatasEFormasInvalidas) {
     // A Wednesday in August.
     const QDateTime agora(QDate(2024, 8, 14), QTime(15, 42, 37));
@@ -85,9 +97,9 @@ TEST(SearchDialogModelo, ComparacoesPorTipoETextos) {
     campos.Add(QStringLiteral("NOME"), QStringLiteral("NOME"), QStringLiteral("Nome"), 30, {}, 0,
                FieldType::String);
     EXPECT_EQ(
-        MensagemDoErro([&] { campos.Add(QStringLiteral("nome"), {}, {}, 0, {}, 0, FieldType::String); }),
+        DetalheInterno([&] { campos.Add(QStringLiteral("nome"), {}, {}, 0, {}, 0, FieldType::String); }),
         QStringLiteral("Duplicate searchdialog field"));
-    EXPECT_EQ(MensagemDoErro([&] { campos.Delete(QStringLiteral("X")); }),
+    EXPECT_EQ(DetalheInterno([&] { campos.Delete(QStringLiteral("X")); }),
               QStringLiteral("Item with fieldname X not found"));
     EXPECT_EQ(campos.IndexOf(QStringLiteral("Nome")), 0);
 }
@@ -213,7 +225,7 @@ TEST(SearchDialogResultado, CamposPorNomeSemCaixa) {
     TEstSearchDialogResultRecord vazio;
     EXPECT_TRUE(vazio.IsNull(QStringLiteral("X")));
     EXPECT_FALSE(vazio.Exists(QStringLiteral("X")));
-    EXPECT_EQ(MensagemDoErro([&] { vazio.AsString(QStringLiteral("X")); }),
+    EXPECT_EQ(DetalheInterno([&] { vazio.AsString(QStringLiteral("X")); }),
               QStringLiteral("Field X is not a searchdialog result field"));
     EXPECT_EQ(vazio.AsString(QStringLiteral("X"), QStringLiteral("padrão")), QStringLiteral("padrão"));
     EXPECT_EQ(vazio.AsInteger(QStringLiteral("X"), 7), 7);

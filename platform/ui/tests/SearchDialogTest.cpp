@@ -479,8 +479,14 @@ TEST_F(Pesquisa, F8AbreODialogoEOCodigoEscolhidoVaiParaOCampo) {
 TEST_F(Pesquisa, ConfiguracaoIncompletaNaoAbreODialogo) {
     edit->Max = 100;
     edit->CountQuery.clear();
-    EXPECT_EQ(MensagemDoErro([&] { edit->Execute(); }),
-              QStringLiteral("No count query is defined for the search dialog"));
+    // A fault of the screen's set-up: the user reads Portuguese, the log keeps the technical text.
+    try {
+        edit->Execute();
+        ADD_FAILURE() << "abriu sem a consulta de contagem";
+    } catch (const EEstSearchDialogException& e) {
+        EXPECT_TRUE(e.Mensagem().startsWith(QStringLiteral("A pesquisa não pôde ser concluída")));
+        EXPECT_EQ(e.Detalhe(), QStringLiteral("No count query is defined for the search dialog"));
+    }
     EXPECT_EQ(edit->DialogoAberto(), nullptr);
     edit->SetConnection(nullptr);
     EXPECT_EQ(MensagemDoErro([&] { edit->Execute(); }), QStringLiteral("Conexão Inválida"));
