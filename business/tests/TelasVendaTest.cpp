@@ -440,10 +440,19 @@ TEST_F(TelasVenda, PedidoItemAlteradoNaGrade) {
     EXPECT_EQ(ValorItem(Con(), "PEDIDOS_ITENS", "VLR_UNIT", pedido, "TRENA-5M"), QStringLiteral("20.40"));
     EXPECT_EQ(tela.LbValorLiquido->text(), QStringLiteral("Valor Liquido: R$ 102,00"));
 
+    // An arrow down out of the cell saves it too, as the grid's caption says, and moves to the next item.
+    tela.EdReferencia->setText(QStringLiteral("MART-27"));
+    tela.EdQuantidade->setText(QStringLiteral("1"));
+    tela.BtnIncluirItem->click();
+    ASSERT_EQ(tela.GridItens->model()->rowCount(), 2);
+    DigitarNaGrade(tela.GridItens, 0, QStringLiteral("QTDE"), QStringLiteral("6"), Qt::Key_Down);
+    EXPECT_EQ(ValorItem(Con(), "PEDIDOS_ITENS", "QTDE", pedido, "TRENA-5M"), QStringLiteral("6.00"));
+    EXPECT_EQ(tela.GridItens->currentIndex().row(), 1);
+    EXPECT_EQ(tela.LbValorLiquido->text(), QStringLiteral("Valor Liquido: R$ 153,90"));
+
     tela.GridItens->setCurrentIndex(tela.GridItens->model()->index(0, 0));
     mensagens->Respostas = {true};
     tela.AcaoExcluirItem->trigger();
-    EXPECT_EQ(tela.GridItens->model()->rowCount(), 0);
-    EXPECT_EQ(tela.LbValorLiquido->text(), QStringLiteral("Valor Liquido: R$ 0,00"));
-    mensagens->Respostas = {true};
+    EXPECT_EQ(tela.GridItens->model()->rowCount(), 1);
+    EXPECT_EQ(tela.LbValorLiquido->text(), QStringLiteral("Valor Liquido: R$ 31,50"));
 }

@@ -26,9 +26,10 @@ inline bool CelulaEditavel(const QTableView* grade, int linha, const QString& ca
            Qt::ItemIsEditable;
 }
 
-// Types into a cell of the item grid as a user does: the editor opens on the cell, takes the text, and Enter
-// leaves it (which saves); then the grid shows the items again.
-inline void DigitarNaGrade(QTableView* grade, int linha, const QString& campo, const QString& texto) {
+// Types into a cell of the item grid as a user does: the editor opens on the cell, takes the text, and the
+// key leaves it (Enter, or an arrow to the next row: either saves); then the grid shows the items again.
+inline void DigitarNaGrade(QTableView* grade, int linha, const QString& campo, const QString& texto,
+                           Qt::Key tecla = Qt::Key_Return) {
     const int coluna = ColunaDoCampo(grade, campo);
     ASSERT_GE(coluna, 0) << campo.toStdString();
     const QModelIndex celula = grade->model()->index(linha, coluna);
@@ -39,8 +40,8 @@ inline void DigitarNaGrade(QTableView* grade, int linha, const QString& campo, c
     auto* editor = qobject_cast<QLineEdit*>(grade->indexWidget(celula));
     ASSERT_TRUE(editor) << campo.toStdString();
     editor->setText(texto);
-    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QCoreApplication::sendEvent(editor, &enter);
+    QKeyEvent saida(QEvent::KeyPress, tecla, Qt::NoModifier);
+    QCoreApplication::sendEvent(editor, &saida);
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
 }
