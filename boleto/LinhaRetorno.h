@@ -13,10 +13,16 @@
 #include <initializer_list>
 #include <span>
 
+// The names a return error gives the dates of a title.
+inline const QString CampoVencimento = QStringLiteral("vencimento");
+inline const QString CampoDataOcorrencia = QStringLiteral("data da ocorrência");
+inline const QString CampoDataCredito = QStringLiteral("data do crédito");
+
 // One line of a return file, read by positions counted from 1 (a short line reads as blanks). Money,
-// quantity and date fields are read strictly: anything but digits (blanks are an unused field, read as 0
-// or as no date) or an impossible date stops the reading with an error naming the line and the field.
-// Code fields stay free text: banks define codes with letters.
+// quantity, date and nosso-número fields are read strictly: the field is all digits (leading zeros
+// allowed) or all blanks (an unused field, read as 0, no date or no number); anything else, a blank
+// among digits included, or an impossible date stops the reading with an error naming the line, the
+// positions and the field. Code fields stay free text: banks define codes with letters.
 class TLinhaRetorno {
 public:
     TLinhaRetorno(const QString& linha, int numero, int anoAtual)
@@ -47,27 +53,44 @@ public:
     }
     // A count or a number of the file: digits, or blanks for 0.
     qint64 Quantidade(int inicio, int fim, const QString& campo) const {
-        const QStringView v = Vista(inicio, fim).trimmed();
-        for (QChar c : v)
-            if (c.unicode() < '0' || c.unicode() > '9') NaoNumero(inicio, fim, campo);
-        return v.isEmpty() ? 0 : v.toLongLong();
+        const QStringView v = Vista(inicio, fim);
+        if (SoBrancos(v)) return 0;
+        if (!SoDigitos(v)) NaoNumero(inicio, fim, campo);
+        return v.toLongLong();
+    }
+    // A nosso número as written: digits, or blanks for none. `completadoComBrancos`: the bank writes it
+    // from the left of a longer field and fills the rest with blanks.
+    QString NossoNumero(int inicio, int fim, bool completadoComBrancos = false) const {
+        const QStringView v = Vista(inicio, fim);
+        qsizetype digitos = v.size();
+        if (completadoComBrancos)
+            while (digitos > 0 && v.at(digitos - 1) == QLatin1Char(' '))
+                --digitos;
+        if (!SoBrancos(v) && !SoDigitos(v.first(digitos)))
+            NaoNumero(inicio, fim, QStringLiteral("nosso número"));
+        return v.toString();
     }
     // Money in cents: digits, or blanks for 0.
     Currency Centavos(int inicio, int fim, const QString& campo = QStringLiteral("valor")) const {
         return Currency::FromRaw(Quantidade(inicio, fim, campo) * 100);
     }
     // Day, month and a two- or four-digit year; all zeros or blanks leave the date unset.
-    QDate Data(int dia, int mes, int ano, int tamanhoAno, const QString& campo = QStringLiteral("data")) const {
+    // The field runs from the first to the last of its parts and is read whole: a blank among its digits
+    // is damage, not a shorter number.
+    QDate Data(int dia, int mes, int ano, int tamanhoAno,
+               const QString& campo = QStringLiteral("data")) const {
+        const int inicio = std::min({dia, mes, ano}),
+                  fim = std::max({dia + 1, mes + 1, ano + tamanhoAno - 1});
+        const QStringView todo = Vista(inicio, fim);
+        if (SoBrancos(todo)) return {};
+        if (!SoDigitos(todo)) DataInvalida(inicio, fim, campo);
         const auto parte = [&](int inicio, int tamanho) {
-            const QStringView v = Vista(inicio, inicio + tamanho - 1).trimmed();
-            for (QChar c : v)
-                if (c.unicode() < '0' || c.unicode() > '9') DataInvalida(dia, mes, ano, tamanhoAno, campo);
-            return v.isEmpty() ? 0 : v.toInt();
+            return Vista(inicio, inicio + tamanho - 1).toInt();
         };
         const int d = parte(dia, 2), m = parte(mes, 2), a = parte(ano, tamanhoAno);
         if (d == 0 && m == 0 && a == 0) return {};
         const QDate data(tamanhoAno == 2 ? AnoDeDoisDigitos(a) : a, m, d);
-        if (!data.isValid()) DataInvalida(dia, mes, ano, tamanhoAno, campo);
+        if (!data.isValid()) DataInvalida(inicio, fim, campo);
         return data;
     }
     // ddmmyy from a position.
@@ -90,8 +113,14 @@ private:
                               .arg(fim)
                               .arg(campo, Texto(inicio, fim)));
     }
-    [[noreturn]] void DataInvalida(int dia, int mes, int ano, int tamanhoAno, const QString& campo) const {
-        const int inicio = std::min({dia, mes, ano}), fim = std::max({dia + 1, mes + 1, ano + tamanhoAno - 1});
+    static bool SoBrancos(QStringView v) {
+        return std::all_of(v.begin(), v.end(), [](QChar c) { return c == QLatin1Char(' '); });
+    }
+    static bool SoDigitos(QStringView v) {
+        return !v.isEmpty() && std::all_of(v.begin(), v.end(),
+                                           [](QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; });
+    }
+    [[noreturn]] void DataInvalida(int inicio, int fim, const QString& campo) const {
         throw EVeloraErro(QStringLiteral("Linha %1, posições %2-%3 (%4): '%5' não é uma data válida.")
                               .arg(FNumero)
                               .arg(inicio)
@@ -103,11 +132,6 @@ private:
     int FNumero;
     int FAnoAtual;
 };
-
-// The names a return error gives the dates of a title.
-inline const QString CampoVencimento = QStringLiteral("vencimento");
-inline const QString CampoDataOcorrencia = QStringLiteral("data da ocorrência");
-inline const QString CampoDataCredito = QStringLiteral("data do crédito");
 
 // Money fields of a detail record: where each one is and what it fills.
 struct TCampoValor {

@@ -302,10 +302,11 @@ QString TVzBancoClass::FormatarDataMulta(const TVzTitulo& titulo, const QString&
     return DataOuZeros(data, mascara);
 }
 
-QString TVzBancoClass::ExtrairNossoNumeroRetorno(const QString& linha) const {
+QString TVzBancoClass::ExtrairNossoNumeroRetorno(const TLinhaRetorno& linha) const {
     const int tamanho =
         Boleto().LerNossoNumeroCompleto() ? FTamanhoMaximoNossoNum : TamanhoNossoNumeroRetorno();
-    return linha.mid(PosicaoNossoNumeroRetorno() - 1, tamanho);
+    const int inicio = PosicaoNossoNumeroRetorno();
+    return linha.NossoNumero(inicio, inicio + tamanho - 1);
 }
 
 int TVzBancoClass::TamanhoContaRetorno() const {

@@ -158,7 +158,7 @@ protected:
     virtual QString FormatarDataDesconto(const TVzTitulo& titulo, const QString& mascara) const;
     virtual QString CodigoMultaToCodigo(const TVzTitulo& titulo) const;
     virtual QString FormatarDataMulta(const TVzTitulo& titulo, const QString& mascara) const;
-    virtual QString ExtrairNossoNumeroRetorno(const QString& linha) const;
+    virtual QString ExtrairNossoNumeroRetorno(const TLinhaRetorno& linha) const;
     virtual int TamanhoContaRetorno() const;
     virtual int PosicaoNossoNumeroRetorno() const;
     virtual int TamanhoNossoNumeroRetorno() const;

@@ -208,7 +208,7 @@ void TVzBancoClass::LerTituloRetorno400(const TLinhaRetorno& l, TVzTitulo& t) {
     t.SetVencimento(l.Data6(147, CampoVencimento));
     LerValores(l, t, Valores400);
     t.SetDataCredito(l.Data6(296, CampoDataCredito));
-    t.SetNossoNumero(ExtrairNossoNumeroRetorno(texto));
+    t.SetNossoNumero(ExtrairNossoNumeroRetorno(l));
     t.SetCarteira(texto.mid(PosicaoCarteiraRetorno() - 1, 3));
     t.Liquidacao().Banco = int(l.Numero(166, 168, -1));
     t.Liquidacao().Agencia = l.Texto(169, 172);
@@ -275,7 +275,7 @@ void TVzBancoClass::LerRetorno240(const QStringList& linhas) {
             t.SetCaracTitulo(CaracTituloRetorno(l.Inteiro(l.Texto(58)), t.CaracTitulo()));
             t.SetVencimento(l.Data(74, 76, 78, 4, CampoVencimento));
             t.SetValorDocumento(l.Centavos(82, 96, NomeCampoValor(&TVzTitulo::SetValorDocumento)));
-            t.SetNossoNumero(ExtrairNossoNumeroRetorno(texto));
+            t.SetNossoNumero(ExtrairNossoNumeroRetorno(l));
             t.SetValorDespesaCobranca(l.Centavos(199, 213, NomeCampoValor(&TVzTitulo::SetValorDespesaCobranca)));
             const TVzTipoOcorrencia tipo = CodOcorrenciaToTipo(int(l.Numero(16, 17)));
             t.OcorrenciaOriginal().SetTipo(tipo);

@@ -7,6 +7,7 @@
 #include "platform/core/Formatos.h"
 #include "platform/core/PaginaCodigo.h"
 #include "platform/core/Texto.h"
+#include "platform/net/DAVuRode.h"
 
 #include <QDir>
 #include <QFile>
@@ -157,6 +158,61 @@ void TVzBoleto::GerarHTML() {
 
 void TVzBoleto::GerarJPG() {
     ImpressaoVerificada().GerarJPG();
+}
+
+namespace {
+
+// The addresses of a recipients' text: split at ";" when it has one, otherwise at ","; a separator
+// inside double quotes belongs to the address ("Silva, Ana" <ana@exemplo.com>). Empty parts are none.
+QStringList Enderecos(const QString& texto) {
+    const QChar separador = texto.contains(QLatin1Char(';')) ? QLatin1Char(';') : QLatin1Char(',');
+    QStringList enderecos;
+    QString atual;
+    bool aspas = false;
+    const auto fechar = [&] {
+        if (!atual.trimmed().isEmpty()) enderecos.append(atual.trimmed());
+        atual.clear();
+    };
+    for (QChar c : texto) {
+        if (c == QLatin1Char('"')) aspas = !aspas;
+        if (c == separador && !aspas)
+            fechar();
+        else
+            atual += c;
+    }
+    fechar();
+    return enderecos;
+}
+
+} // namespace
+
+void TVzBoleto::EnviarEmail(const QString& para, const QString& assunto, const QStringList& mensagem,
+                            bool enviaPDF, const QStringList& enderecosCC, const QStringList& anexos) {
+    if (!FMAIL) throw EVeloraErro(QStringLiteral("Componente DAVuRode não associado"));
+    TDAVuRode& mail = *FMAIL;
+    mail.Clear();
+    for (const QString& endereco : Enderecos(para))
+        mail.AddAddress(endereco);
+    mail.SetSubject(assunto);
+    if (!mensagem.isEmpty()) DefinirCorpo(mail, mensagem);
+
+    mail.ClearAttachments();
+    if (enviaPDF) {
+        GerarPDF();
+        TVzBoletoFC& impressao = *FVzBoletoFC;
+        const int indice = impressao.IndiceImprimirIndividual();
+        mail.AddAttachmentFile(indice >= 0
+                                   ? impressao.MontarNomeArquivoIndividual(impressao.NomeArquivo(), indice)
+                                   : impressao.NomeArquivo());
+    } else {
+        GerarHTML();
+        mail.AddAttachmentFile(FVzBoletoFC->NomeArquivo());
+    }
+    for (const QString& copia : enderecosCC)
+        mail.AddCC(copia);
+    for (const QString& arquivo : anexos)
+        mail.AddAttachmentFile(arquivo);
+    mail.Send();
 }
 
 TVzTitulo& TVzBoleto::CriarTituloNaLista() {

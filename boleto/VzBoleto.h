@@ -19,6 +19,7 @@
 
 class QIODevice;
 class TArquivoAtomico;
+class TDAVuRode;
 
 // File settings of the online registration.
 struct TVzArquivos {
@@ -117,6 +118,16 @@ public:
     void GerarHTML();
     void GerarJPG();
 
+    // The linked mail component (not owned): the program's mailer, with the company's server settings.
+    TDAVuRode* MAIL() const { return FMAIL; }
+    void SetMAIL(TDAVuRode* mail) { FMAIL = mail; }
+    // Sends the boletos by e-mail through MAIL: to the addresses of `para` (separated by ";", or by ","
+    // when it has no ";"; a quoted part is one address), with the message lines as the body, the PDF
+    // (`enviaPDF`) or the HTML of the boletos attached, copies to `enderecosCC` and the extra files
+    // attached. The PDF is the one title's when the print component prints one title alone.
+    void EnviarEmail(const QString& para, const QString& assunto, const QStringList& mensagem, bool enviaPDF,
+                     const QStringList& enderecosCC = {}, const QStringList& anexos = {});
+
     void SetRelogio(TRelogio relogio) { FRelogio = std::move(relogio); }
     QDateTime Agora() const { return FRelogio(); }
     QDate Hoje() const { return FRelogio().date(); }
@@ -185,6 +196,7 @@ private:
 
     TVzBoletoConfiguracoes FConfiguracoes;
     TVzBoletoFC* FVzBoletoFC = nullptr;
+    TDAVuRode* FMAIL = nullptr;
     TVzBanco FBanco{*this};
     TVzCedente FCedente{*this};
     TListadeBoletos FListadeBoletos;

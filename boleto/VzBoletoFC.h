@@ -2,6 +2,8 @@
 
 #include "boleto/VzBoletoTipos.h"
 
+#include <QString>
+
 class TVzBoleto;
 
 // The print component as the boleto component sees it: the two are linked both ways, neither owns the
@@ -29,6 +31,9 @@ public:
     virtual void GerarPDF() = 0;
     virtual void GerarHTML() = 0;
     virtual void GerarJPG() = 0;
+    // The full name of the output file; the PDF file of one title (see TVzBoletoFCClass).
+    virtual QString NomeArquivo() = 0;
+    virtual QString MontarNomeArquivoIndividual(const QString& nomeArquivo, int indice) const = 0;
 
 private:
     TVzBoleto* FVzBoleto = nullptr;

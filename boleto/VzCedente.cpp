@@ -27,6 +27,13 @@ void TVzCedente::SetConta(const QString& v) {
                                 QStringLiteral("Tamanho Máximo da Conta é: "));
 }
 
+void TVzCedente::RemoverZerosEsquerdaConta() {
+    qsizetype i = 0;
+    while (i + 1 < FConta.size() && FConta.at(i) == QLatin1Char('0'))
+        ++i;
+    FConta.remove(0, i);
+}
+
 void TVzCedente::SetCNPJCPF(const QString& v) {
     if (v == FCNPJCPF) return;
     const QString digitos = Texto::SomenteNumeros(v);

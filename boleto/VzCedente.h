@@ -40,6 +40,8 @@ public:
     const QString& Conta() const { return FConta; }
     // As SetAgencia, with the bank's account width.
     void SetConta(const QString& v);
+    // The account as stored without its leading zeros; one character remains.
+    void RemoverZerosEsquerdaConta();
     const QString& ContaDigito() const { return FContaDigito; }
     void SetContaDigito(const QString& v) { FContaDigito = v; }
     const QString& Modalidade() const { return FModalidade; }

@@ -73,8 +73,35 @@ void TVzTitulo::SetNossoNumero(const QString& v) {
 
 void TVzTitulo::SetCarteira(const QString& v) {
     if (v == FCarteira) return;
-    FCarteira = AjustarNumeroBanco(v, FVzBoleto.Banco().TamanhoCarteira(),
-                                   QStringLiteral("Tamanho Máximo da Carteira é: "));
+    const int tamanho = FVzBoleto.Banco().TamanhoCarteira();
+    // A bank without a wallet width keeps no numbered wallet.
+    if (tamanho == 0 && Texto::TextoParaInteiro64(v, 0) > 0) {
+        FCarteira.clear();
+        return;
+    }
+    FCarteira = AjustarNumeroBanco(v, tamanho, QStringLiteral("Tamanho Máximo da Carteira é: "));
+}
+
+namespace {
+
+bool EmCarne(const TVzBoleto& boleto) {
+    return boleto.VzBoletoFC() && boleto.VzBoletoFC()->LayOut() == TVzBolLayOut::lCarne;
+}
+
+} // namespace
+
+void TVzTitulo::SetParcela(int v) {
+    if (EmCarne(FVzBoleto) && v > FTotalParcelas)
+        throw EVeloraErro(
+            QStringLiteral("Numero da Parcela Atual deve ser menor que o Total de Parcelas do Carnê"));
+    FParcela = v;
+}
+
+void TVzTitulo::SetTotalParcelas(int v) {
+    if (EmCarne(FVzBoleto) && v < FParcela)
+        throw EVeloraErro(
+            QStringLiteral("Numero da Parcela Atual deve ser menor ou igual o Total de Parcelas do Carnê"));
+    FTotalParcelas = v;
 }
 
 void TVzTitulo::SetValorDocumento(Currency v) {
@@ -134,6 +161,14 @@ void TVzTitulo::Imprimir() {
 
 void TVzTitulo::GerarPDF() {
     SaidaIndividual(*this, [](TVzBoleto& b) { b.GerarPDF(); });
+}
+
+void TVzTitulo::EnviarEmail(const QString& para, const QString& assunto, const QStringList& mensagem,
+                            bool enviaPDF, const QStringList& enderecosCC, const QStringList& anexos) {
+    SaidaIndividual(*this, [&](TVzBoleto& b) {
+        if (!b.MAIL()) throw EVeloraErro(QStringLiteral("Nenhum componente \"DAVuRode\" associado"));
+        b.EnviarEmail(para, assunto, mensagem, enviaPDF, enderecosCC, anexos);
+    });
 }
 
 void TVzTitulo::AnteciparMemoria() const {

@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QStringList>
 
 #include <deque>
@@ -130,10 +131,12 @@ public:
     void AnteciparMemoria() const;
     void AnteciparTextos() const;
 
+    // Under the booklet layout of the linked print component the instalment is at most the booklet's
+    // total: set TotalParcelas first.
     int Parcela() const { return FParcela; }
-    void SetParcela(int v) { FParcela = v; }
+    void SetParcela(int v);
     int TotalParcelas() const { return FTotalParcelas; }
-    void SetTotalParcelas(int v) { FTotalParcelas = v; }
+    void SetTotalParcelas(int v);
     const QString& CodigoLiquidacao() const { return FCodigoLiquidacao; }
     void SetCodigoLiquidacao(const QString& v) { FCodigoLiquidacao = v; }
     const QString& CodigoLiquidacaoDescricao() const { return FCodigoLiquidacaoDescricao; }
@@ -141,6 +144,9 @@ public:
     // Print, or write the PDF of, this title alone through the boleto component's print component.
     void Imprimir();
     void GerarPDF();
+    // The boleto component's EnviarEmail for this title alone.
+    void EnviarEmail(const QString& para, const QString& assunto, const QStringList& mensagem, bool enviaPDF,
+                     const QStringList& enderecosCC = {}, const QStringList& anexos = {});
 
     QStringList& Detalhamento() { return FDetalhamento; }
     const QStringList& Detalhamento() const { return FDetalhamento; }
@@ -148,6 +154,13 @@ public:
     void SetVerso(bool v) { FVerso = v; }
     const QString& ArquivoLogoEmp() const { return FArquivoLogoEmp; }
     void SetArquivoLogoEmp(const QString& v) { FArquivoLogoEmp = v; }
+    // Loads ArquivoLogoEmp into the picture (a QImage: this library has no pictures of its own) when the
+    // file exists and reads as one; otherwise the picture stays as it was.
+    template <typename TFigura> void CarregaLogoEmp(TFigura& figura) const {
+        TFigura lida;
+        if (!FArquivoLogoEmp.isEmpty() && QFileInfo::exists(FArquivoLogoEmp) && lida.load(FArquivoLogoEmp))
+            figura = lida;
+    }
     const QString& Competencia() const { return FCompetencia; }
     void SetCompetencia(const QString& v) { FCompetencia = v; }
     TVzOcorrencia& OcorrenciaOriginal() { return FOcorrenciaOriginal; }

@@ -18,12 +18,18 @@ inline QByteArray SaidaDe(const QString& programa, const QStringList& argumentos
     return p.readAllStandardOutput();
 }
 
-// What a PDF reader complains about while reading the file (empty for a well-formed file).
+// What a PDF reader complains about while reading the file (empty for a well-formed file). A reader that
+// does not run or does not read the file to its end is a complaint too: the scripts install it, so its
+// absence must not pass for a clean file.
 inline QString AvisosPdf(const QString& pdf) {
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardError());
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
+        return QStringLiteral("pdftotext não executou: ") + p.errorString();
+    const QString avisos = QString::fromUtf8(p.readAllStandardError());
+    if (avisos.isEmpty() && p.exitCode() != 0)
+        return QStringLiteral("pdftotext terminou com o código %1").arg(p.exitCode());
+    return avisos;
 }
 
 // The text of each page, in reading layout.

@@ -1103,13 +1103,13 @@ void TVzBancoBrasil::GerarRegistroTransacao400(const TVzTitulo& titulo, TRemessa
     remessa.append(multa.Linha());
 }
 
-QString TVzBancoBrasil::ExtrairNossoNumeroSegmentoT(int tamanhoConvenio, const QString& linha) {
-    const auto colunas = [&linha](int inicio, int fim) { return linha.mid(inicio - 1, fim - inicio + 1); };
-    if (tamanhoConvenio == 6 && colunas(38, 57).trimmed().size() == 17) return colunas(38, 54);
-    if (tamanhoConvenio == 5 || tamanhoConvenio == 6) return colunas(44, 48);
-    if (tamanhoConvenio == 7) return colunas(45, 54);
-    if (tamanhoConvenio >= 8) return colunas(38, 57);
-    return colunas(42, 48);
+QString TVzBancoBrasil::ExtrairNossoNumeroSegmentoT(int tamanhoConvenio, const TLinhaRetorno& linha) {
+    if (tamanhoConvenio == 6 && linha.Texto(38, 57).trimmed().size() == 17) return linha.NossoNumero(38, 54);
+    if (tamanhoConvenio == 5 || tamanhoConvenio == 6) return linha.NossoNumero(44, 48);
+    if (tamanhoConvenio == 7) return linha.NossoNumero(45, 54);
+    // The whole field, written from its left.
+    if (tamanhoConvenio >= 8) return linha.NossoNumero(38, 57, true);
+    return linha.NossoNumero(42, 48);
 }
 
 void TVzBancoBrasil::LerRetorno240(const QStringList& linhas) {
@@ -1160,7 +1160,7 @@ void TVzBancoBrasil::LerRetorno240(const QStringList& linhas) {
             t.SetNumeroDocumento(l.Texto(59, 73));
             t.SetVencimento(l.Data(74, 76, 78, 4, CampoVencimento));
             t.SetValorDocumento(l.Centavos(82, 96, NomeCampoValor(&TVzTitulo::SetValorDocumento)));
-            t.SetNossoNumero(ExtrairNossoNumeroSegmentoT(tamanhoConvenio, texto));
+            t.SetNossoNumero(ExtrairNossoNumeroSegmentoT(tamanhoConvenio, l));
             t.SetSeuNumero(l.Texto(106, 130));
             t.SetValorDespesaCobranca(
                 l.Centavos(199, 213, NomeCampoValor(&TVzTitulo::SetValorDespesaCobranca)));
@@ -1251,10 +1251,10 @@ void TVzBancoBrasil::LerTituloRetorno400(const TLinhaRetorno& l, TVzTitulo& t) {
     t.SetValorOutrasDespesas(l.Centavos(189, 201, NomeCampoValor(&TVzTitulo::SetValorOutrasDespesas)));
     LerValores(l, t, ValoresPagamento400);
     if (convenio7)
-        t.SetNossoNumero(l.Texto(71, 80));
+        t.SetNossoNumero(l.NossoNumero(71, 80));
     else
-        t.SetNossoNumero(CalcularTamMaximoNossoNumero(t.Carteira(), {}, {}) == 11 ? l.Texto(63, 73)
-                                                                                  : l.Texto(69, 73));
+        t.SetNossoNumero(CalcularTamMaximoNossoNumero(t.Carteira(), {}, {}) == 11 ? l.NossoNumero(63, 73)
+                                                                                  : l.NossoNumero(69, 73));
 
     if (Em(ocorrencia, {5, 6, 7, 8, 15, 46})) {
         t.SetCodigoLiquidacao(convenio7 ? l.Texto(109, 110) : QString::number(ocorrencia));

@@ -39,7 +39,7 @@ private:
     bool NossoNumeroSemDigito(const TVzTitulo& titulo);
     TVzNossoNumeroRemessa NossoNumeroRegistro(const TVzTitulo& titulo, bool zerado);
     void LerRetorno400Convenio(const QStringList& linhas, bool convenio7);
-    static QString ExtrairNossoNumeroSegmentoT(int tamanhoConvenio, const QString& linha);
+    static QString ExtrairNossoNumeroSegmentoT(int tamanhoConvenio, const TLinhaRetorno& linha);
 
     // CNAB 240: segments S written since the last trailer, and segments of the file so far.
     int FQtMsg = 0;

@@ -999,7 +999,7 @@ void TVzCaixaEconomica::LerTituloRetorno400(const TLinhaRetorno& l, TVzTitulo& t
     t.SetValorDocumento(l.Centavos(153, 165, NomeCampoValor(&TVzTitulo::SetValorDocumento)));
     LerValores(l, t, ValoresPagamento400);
     t.SetCarteira(l.Texto(57, 58));
-    t.SetNossoNumero(l.Texto(59, 73));
+    t.SetNossoNumero(l.NossoNumero(59, 73));
     t.SetValorDespesaCobranca(l.Centavos(176, 188, NomeCampoValor(&TVzTitulo::SetValorDespesaCobranca)));
     t.SetDataCredito(l.Data6(294, CampoDataCredito));
     if (tipo != T::toRetornoRegistroRecusado) return;
@@ -1068,7 +1068,7 @@ void TVzCaixaEconomica::LerRetorno240(const QStringList& linhas) {
             t.SetVencimento(l.Data(74, 76, 78, 4, CampoVencimento));
             t.SetValorDocumento(l.Centavos(82, 96, NomeCampoValor(&TVzTitulo::SetValorDocumento)));
             t.SetValorDespesaCobranca(l.Centavos(199, 213, NomeCampoValor(&TVzTitulo::SetValorDespesaCobranca)));
-            t.SetNossoNumero(l.Texto(42, 56));
+            t.SetNossoNumero(l.NossoNumero(42, 56));
             t.SetCarteira(l.Texto(40, 41));
             if (ocorrencia == 6 || ocorrencia == 9 || ocorrencia == 17) {
                 t.SetCodigoLiquidacao(l.Texto(214, 215));

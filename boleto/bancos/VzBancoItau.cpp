@@ -1268,7 +1268,7 @@ void TVzBancoItau::LerTituloRetorno400(const TLinhaRetorno& l, TVzTitulo& t) {
     t.SetEspecieDoc(CodEspecieToEspecieDoc(int(l.Numero(174, 175))));
     t.SetVencimento(l.Data6(147, CampoVencimento));
     LerValores(l, t, ValoresItau400);
-    t.SetNossoNumero(l.Texto(63, 70));
+    t.SetNossoNumero(l.NossoNumero(63, 70));
     t.SetValorDespesaCobranca(l.Centavos(176, 188, NomeCampoValor(&TVzTitulo::SetValorDespesaCobranca)));
     t.SetCodigoLiquidacao(l.Texto(393, 394));
     t.SetCodigoLiquidacaoDescricao(CodigoLiquidacao_Descricao(t.CodigoLiquidacao()));

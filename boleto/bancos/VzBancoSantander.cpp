@@ -919,7 +919,7 @@ void TVzBancoSantander::LerCabecalhoRetorno400(const QStringList& linhas) {
 
 void TVzBancoSantander::LerTituloRetorno400(const TLinhaRetorno& l, TVzTitulo& t) {
     t.SetSeuNumero(l.Texto(38, 62));
-    t.SetNossoNumero(l.Texto(63, 69));
+    t.SetNossoNumero(l.NossoNumero(63, 69));
     t.SetCarteira(l.Texto(108));
     LerOcorrencia400(l, t);
     const TVzTipoOcorrencia tipo = t.OcorrenciaOriginal().Tipo();
@@ -993,7 +993,7 @@ void TVzBancoSantander::LerRetorno240(const QStringList& linhas) {
         if (segmento == QLatin1String("T")) {
             TVzTitulo& t = boleto.CriarTituloNaLista();
             titulo = &t;
-            t.SetNossoNumero(l.Texto(41, 53));
+            t.SetNossoNumero(l.NossoNumero(41, 53));
             t.SetNumeroDocumento(l.Texto(55, 69));
             t.SetSeuNumero(l.Texto(101, 125));
             t.SetCarteira(l.Texto(54));

@@ -1132,7 +1132,7 @@ void TVzBancoSicredi::LerTituloRetorno400(const TLinhaRetorno& l, TVzTitulo& t) 
     const bool simples = carteira == QLatin1String("1") || carteira == QLatin1String("A");
     int motivos = 1;
     if (simples) {
-        t.SetNossoNumero(l.Texto(48, 62));
+        t.SetNossoNumero(l.NossoNumero(48, 62, true));
         t.SetVencimento(l.Data6(147, CampoVencimento));
         const QString letra = l.Texto(175).trimmed();
         for (const auto& e : EspeciesRetorno)
@@ -1142,7 +1142,7 @@ void TVzBancoSicredi::LerTituloRetorno400(const TLinhaRetorno& l, TVzTitulo& t) 
                     {&TVzTitulo::SetValorOutrasDespesas, 189, 201}});
         motivos = 5;
     } else {
-        t.SetNossoNumero(l.Texto(48, 56));
+        t.SetNossoNumero(l.NossoNumero(48, 56));
     }
     t.SetSeuNumero(l.Texto(117, 126));
     t.SetNumeroDocumento(l.Texto(117, 126));
@@ -1216,7 +1216,7 @@ void TVzBancoSicredi::LerRetorno240(const QStringList& linhas) {
         titulo.SetNumeroDocumento(t.Texto(59, 73).trimmed());
         titulo.SetSeuNumero(t.Texto(106, 130).trimmed());
         titulo.SetCarteira(t.Texto(58));
-        titulo.SetNossoNumero(t.Texto(38, boleto.LerNossoNumeroCompleto() ? 46 : 45).trimmed());
+        titulo.SetNossoNumero(t.NossoNumero(38, boleto.LerNossoNumeroCompleto() ? 46 : 45));
         titulo.SetVencimento(t.Data(74, 76, 78, 4, CampoVencimento));
         titulo.SetValorDocumento(t.Centavos(82, 96, NomeCampoValor(&TVzTitulo::SetValorDocumento)));
         titulo.SetValorDespesaCobranca(t.Centavos(199, 213, NomeCampoValor(&TVzTitulo::SetValorDespesaCobranca)));

@@ -793,7 +793,7 @@ void TVzBancoob::LerCabecalhoRetorno400(const QStringList& linhas) {
 
 void TVzBancoob::LerTituloRetorno400(const TLinhaRetorno& l, TVzTitulo& t) {
     t.SetSeuNumero(l.Texto(38, 62));
-    t.SetNossoNumero(l.Texto(63, 73).right(FTamanhoMaximoNossoNum));
+    t.SetNossoNumero(l.NossoNumero(63, 73).right(FTamanhoMaximoNossoNum));
     t.SetCarteira(l.Texto(86, 88));
     LerOcorrencia400(l, t);
     t.SetNumeroDocumento(l.Texto(117, 126));
@@ -838,8 +838,12 @@ void TVzBancoob::LerRetorno240(const QStringList& linhas) {
         if (header.Inteiro(agencia) != numeroCedente)
             throw EVeloraErro(
                 QStringLiteral("Agencia do arquivo %1 inválida, config %2").arg(agencia, agenciaCedente));
+        // The same number with or without leading zeros: a read leaves the beneficiary's account without
+        // them.
         const QString contaCedente = Texto::SomenteNumeros(cedente.Conta()) + cedente.ContaDigito();
-        if (conta + digitoConta != contaCedente)
+        if (Texto::TextoParaInteiro64(conta, -1) !=
+                Texto::TextoParaInteiro64(Texto::SomenteNumeros(cedente.Conta()), -2) ||
+            digitoConta != cedente.ContaDigito())
             throw EVeloraErro(
                 QStringLiteral("Conta do arquivo %1 inválida, config %2").arg(conta, contaCedente));
     } else {
@@ -852,6 +856,7 @@ void TVzBancoob::LerRetorno240(const QStringList& linhas) {
         cedente.SetContaDigito(digitoConta);
         cedente.SetCodigoCedente(conta + digitoConta);
     }
+    cedente.RemoverZerosEsquerdaConta();
 
     boleto.ListadeBoletos().Clear();
     TVzTitulo* titulo = nullptr;
@@ -864,7 +869,7 @@ void TVzBancoob::LerRetorno240(const QStringList& linhas) {
             const QString codigo = l.Texto(16, 17);
             const TVzTipoOcorrencia tipo = CodOcorrenciaToTipo(int(l.Numero(16, 17)));
             t.OcorrenciaOriginal().SetTipo(tipo);
-            t.SetNossoNumero(l.Texto(40, 46));
+            t.SetNossoNumero(l.NossoNumero(40, 46));
             t.SetCarteira(l.Texto(58));
             t.SetNumeroDocumento(l.Texto(59, 73));
             t.SetVencimento(l.Data(74, 76, 80, 2, CampoVencimento));

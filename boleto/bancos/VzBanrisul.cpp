@@ -713,7 +713,7 @@ void TVzBanrisul::LerRetorno400(const QStringList& linhas) {
 
 void TVzBanrisul::LerTituloRetorno400(const TLinhaRetorno& l, TVzTitulo& t) {
     t.SetSeuNumero(l.Texto(38, 62));
-    t.SetNossoNumero(l.Texto(63, 72));
+    t.SetNossoNumero(l.NossoNumero(63, 72));
     const int ocorrencia = LerOcorrencia400(l, t);
     const TVzTipoOcorrencia tipo = t.OcorrenciaOriginal().Tipo();
     t.SetNumeroDocumento(l.Texto(117, 126));
@@ -786,7 +786,7 @@ void TVzBanrisul::LerRetorno240(const QStringList& linhas) {
             const int ocorrencia = codigo == QLatin1String("AB") ? CodigoEmTransito : int(t.Numero(16, 17));
             const TVzTipoOcorrencia tipo = CodOcorrenciaToTipo(ocorrencia);
             titulo.OcorrenciaOriginal().SetTipo(tipo);
-            titulo.SetNossoNumero(t.Texto(38, 37 + FTamanhoMaximoNossoNum).trimmed());
+            titulo.SetNossoNumero(t.NossoNumero(38, 37 + FTamanhoMaximoNossoNum));
             titulo.SetCarteira(t.Texto(58));
             titulo.SetNumeroDocumento(t.Texto(59, 73).trimmed());
             titulo.SetSeuNumero(titulo.NumeroDocumento());

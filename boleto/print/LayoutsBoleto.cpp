@@ -257,7 +257,7 @@ void TVzBoletoFCFortesFr::MontarReciboTopo(TRelatorio& r) {
     Caixa(b, {0, y, 110, 7}, QStringLiteral("Beneficiário"), Valor(&TValores::Beneficiario), f9);
     Caixa(b, {110, y, D - 110, 7}, QStringLiteral("Agencia / Codigo Beneficiário"),
           Valor(&TValores::CodigoCedente), f9, Direita);
-    MontarMotivosNaoEntrega(b, {D, y, W - D, 22}, 3);
+    MontarMotivosNaoEntrega(b, {D, y, W - D, 22}, 3, true);
     Texto(b, {D + 0.8, y + 22.5, W - D - 1.6, 7.5}, Valor(&TValores::Orientacoes), f8, Centro).QuebraLinha =
         true;
     y += 7;

@@ -38,7 +38,7 @@ public:
     void SetMostrarSetup(bool v) { FMostrarSetup = v; }
     // The full output file name: the folder part of the name set (or the application folder) + its file
     // part (or "boleto"); built once and kept until the next assignment.
-    QString NomeArquivo();
+    QString NomeArquivo() override;
     void SetNomeArquivo(const QString& v);
     int NumCopias() const { return FNumCopias; }
     void SetNumCopias(int v) { FNumCopias = v < 1 ? 1 : v; }
@@ -69,7 +69,7 @@ public:
     QString MontarTituloRelatorio() const;
     // The PDF file of one title: the file name + "_" + the title's document number (reduced to a plain
     // name), as ".pdf".
-    QString MontarNomeArquivoIndividual(const QString& nomeArquivo, int indice) const;
+    QString MontarNomeArquivoIndividual(const QString& nomeArquivo, int indice) const override;
 
     // The name with the extension after its last "." (in its file part) replaced; an empty extension
     // removes it, a name without one gets it appended.

@@ -73,9 +73,8 @@ std::function<bool(TBanda&)> TVzBoletoFCFortesFr::PrepararBanda(bool barras) {
         if (barras) LerCodigoBarras();
         FBoletoFC.CarregaLogo(FLogo, FBoletoFC.VzBoleto()->Banco().Numero());
         // The company logo: the title's picture file when it exists, otherwise none.
-        const QString arquivoEmpresa = Titulo().ArquivoLogoEmp();
-        FLogoEmpresa = !arquivoEmpresa.isEmpty() && QFileInfo::exists(arquivoEmpresa) ? QImage(arquivoEmpresa)
-                                                                                      : QImage();
+        FLogoEmpresa = QImage();
+        Titulo().CarregaLogoEmp(FLogoEmpresa);
         const QString nomeBanco = FLogo.isNull() ? FBoletoFC.VzBoleto()->Banco().Nome() : QString();
         for (TElemento& e : b.Elementos) {
             if (e.Nome == ElementoLogo) e.Figura = FLogo;
@@ -257,7 +256,8 @@ void TVzBoletoFCFortesFr::MontarRecebimento(TBanda& b, double y, const std::arra
     }
 }
 
-void TVzBoletoFCFortesFr::MontarMotivosNaoEntrega(TBanda& b, const QRectF& area, int colunas) {
+void TVzBoletoFCFortesFr::MontarMotivosNaoEntrega(TBanda& b, const QRectF& area, int colunas,
+                                                  bool comAcento) {
     static const char* const motivos[] = {"[   ] Mudou-se",
                                           "[   ] Recusado",
                                           "[   ] Desconhecido",
@@ -269,9 +269,11 @@ void TVzBoletoFCFortesFr::MontarMotivosNaoEntrega(TBanda& b, const QRectF& area,
                                           "[   ] Outros (anotar no verso)"};
     Linha(b, area.left(), area.top(), area.right(), area.top());
     Linha(b, area.left(), area.top(), area.left(), area.bottom());
-    b.Adicionar(TElemento::Rotulo({area.left() + 0.8, area.top() + 0.3, area.width() - 1.6, 6},
-                                  QStringLiteral("Motivo de nao entrega. (Para uso da empresa entregadora)"),
-                                  Fonte(8, true), Qt::AlignLeft | Qt::AlignTop))
+    b.Adicionar(TElemento::Rotulo(
+                    {area.left() + 0.8, area.top() + 0.3, area.width() - 1.6, 6},
+                    comAcento ? QStringLiteral("Motivo de não entrega. (Para uso da empresa entregadora)")
+                              : QStringLiteral("Motivo de nao entrega. (Para uso da empresa entregadora)"),
+                    Fonte(8, true), Qt::AlignLeft | Qt::AlignTop))
         .QuebraLinha = true;
     const int linhas = (9 + colunas - 1) / colunas;
     const double largura = (area.width() - 1) / colunas;

@@ -63,7 +63,9 @@ private:
     void MontarComprovanteEntrega2(TBanda& banda);
     void MontarRecebimento(TBanda& banda, double y, const std::array<double, 4>& posicoes, double fim,
                            double altura);
-    void MontarMotivosNaoEntrega(TBanda& banda, const QRectF& area, int colunas);
+    // The delivery receipt's nine tick boxes under their caption; the receipt-on-top layout writes the
+    // caption with its accent.
+    void MontarMotivosNaoEntrega(TBanda& banda, const QRectF& area, int colunas, bool comAcento = false);
     void LerValores();
     void LerValoresOutrosLayouts();
     void LerCodigoBarras();

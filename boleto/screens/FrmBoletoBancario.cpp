@@ -261,7 +261,8 @@ void TFrmBoletoBancario::FiltrarBoletos() {
     Currency total;
     for (db_ViewBoletos->First(); !db_ViewBoletos->Eof(); db_ViewBoletos->Next())
         total = total + db_ViewBoletos->FieldByName(QStringLiteral("VALOR")).AsCurrency();
-    LblTotal->setText(Formatos::Dinheiro(total));
+    // The symbol glued to the amount ("R$1.234,56").
+    LblTotal->setText(QStringLiteral("R$") + Formatos::FormatarNumero(QStringLiteral("###,##0.00"), total));
     db_ViewBoletos->First();
 }
 

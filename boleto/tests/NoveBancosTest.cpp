@@ -23,6 +23,11 @@ enum class TNossoNumeroLido {
     DaRemessaSemDigito, // the remittance's field without its last (check) digit
 };
 
+// The positions a return reader takes a field from.
+struct TPosicoes {
+    int inicio, fim;
+};
+
 struct TBancoSuite {
     const char* nome;
     TVzTipoCobranca tipo;
@@ -30,6 +35,8 @@ struct TBancoSuite {
     const char* carteira;
     bool cnab240; // Mercantil takes CNAB 400 only
     TNossoNumeroLido lido400, lido240;
+    // Where the reader takes the nosso número: the first detail (CNAB 400), the first segment T (CNAB 240).
+    TPosicoes nossoNumero400, nossoNumero240;
     // Mercantil's returns are read with the base's code tables, which name no occurrence.
     bool ocorrencias = true;
 };
@@ -39,17 +46,20 @@ void PrintTo(const TBancoSuite& b, std::ostream* os) {
 }
 
 using L = TNossoNumeroLido;
+// clang-format off
 const TBancoSuite Bancos[] = {
-    {"Bradesco", TVzTipoCobranca::cobBradesco, 237, "09", true, L::DoTitulo, L::DoTitulo},
-    {"BancoDoBrasil", TVzTipoCobranca::cobBancoDoBrasil, 1, "17", true, L::DoTitulo, L::DoTitulo},
-    {"Caixa", TVzTipoCobranca::cobCaixaEconomica, 104, "RG", true, L::DoTitulo, L::DoTitulo},
-    {"Itau", TVzTipoCobranca::cobItau, 341, "109", true, L::DoTitulo, L::DoTitulo},
-    {"Mercantil", TVzTipoCobranca::cobBancoMercantil, 389, "11", false, L::DaRemessaSemDigito, L::DoTitulo, false},
-    {"Santander", TVzTipoCobranca::cobSantander, 33, "101", true, L::DoTitulo, L::DaRemessa},
-    {"Sicredi", TVzTipoCobranca::cobSicred, 748, "1", true, L::DaRemessa, L::DaRemessaSemDigito},
-    {"Sicoob", TVzTipoCobranca::cobBancoob, 756, "1", true, L::DoTitulo, L::DoTitulo},
-    {"Banrisul", TVzTipoCobranca::cobBanrisul, 41, "1", true, L::DaRemessa, L::DoTitulo},
+    {"Bradesco", TVzTipoCobranca::cobBradesco, 237, "09", true, L::DoTitulo, L::DoTitulo, {71, 81}, {46, 56}},
+    {"BancoDoBrasil", TVzTipoCobranca::cobBancoDoBrasil, 1, "17", true, L::DoTitulo, L::DoTitulo, {69, 73}, {44, 48}},
+    {"Caixa", TVzTipoCobranca::cobCaixaEconomica, 104, "RG", true, L::DoTitulo, L::DoTitulo, {59, 73}, {42, 56}},
+    {"Itau", TVzTipoCobranca::cobItau, 341, "109", true, L::DoTitulo, L::DoTitulo, {63, 70}, {41, 48}},
+    {"Mercantil", TVzTipoCobranca::cobBancoMercantil, 389, "11", false, L::DaRemessaSemDigito, L::DoTitulo, {71, 76}, {0, 0},
+     false},
+    {"Santander", TVzTipoCobranca::cobSantander, 33, "101", true, L::DoTitulo, L::DaRemessa, {63, 69}, {41, 53}},
+    {"Sicredi", TVzTipoCobranca::cobSicred, 748, "1", true, L::DaRemessa, L::DaRemessaSemDigito, {48, 62}, {38, 45}},
+    {"Sicoob", TVzTipoCobranca::cobBancoob, 756, "1", true, L::DoTitulo, L::DoTitulo, {63, 73}, {40, 46}},
+    {"Banrisul", TVzTipoCobranca::cobBanrisul, 41, "1", true, L::DaRemessa, L::DoTitulo, {63, 72}, {38, 45}},
 };
+// clang-format on
 
 QString SemZerosAEsquerda(const QString& numero) {
     const qsizetype i = numero.indexOf(QRegularExpression(QStringLiteral("[^0]")));
@@ -74,6 +84,34 @@ struct NoveBancos : ::testing::TestWithParam<TBancoSuite> {
     std::vector<TVzLayoutRemessa> Layouts() const {
         if (GetParam().cnab240) return {TVzLayoutRemessa::c400, TVzLayoutRemessa::c240};
         return {TVzLayoutRemessa::c400};
+    }
+
+    // The bank's return to this run's remittance, every title settled.
+    QStringList RetornoDoBanco(TVzLayoutRemessa layout) {
+        return RetornoDaRemessa::Retorno(
+            GetParam().tipo, layout,
+            RetornoDaRemessa::TitulosDaRemessa(GetParam().tipo, layout, Remessa(layout, true)));
+    }
+
+    // Reads a return damaged at `linha`, field `inicio`-`fim`, with a new boleto of the bank: the reading
+    // stops with the line, the positions and the field named (`nome`, when given), quoting the field and
+    // ending with `fim`; no title is kept.
+    void ConferirRecusa(TVzLayoutRemessa layout, const QStringList& danificado, int linha, int inicio,
+                        int fim, const QString& nome, const char* final) {
+        TVzBoleto leitor;
+        BoletoTeste::PrepararBanco(leitor, GetParam().tipo);
+        leitor.SetLayoutRemessa(layout);
+        leitor.SetLeCedenteRetorno(true);
+        const QString erro =
+            ArquivoCNABTeste::Erro([&] { ArquivoCNABTeste::LerRetorno(leitor, danificado); });
+        const QString onde = QStringLiteral("Linha %1, posições %2-%3 (").arg(linha).arg(inicio).arg(fim);
+        EXPECT_TRUE(erro.contains(onde + (nome.isEmpty() ? QString() : nome + QLatin1Char(')'))))
+            << erro.toStdString();
+        const QString texto = danificado[linha - 1].mid(inicio - 1, fim - inicio + 1);
+        EXPECT_TRUE(
+            erro.endsWith(QStringLiteral("): '") + texto + QStringLiteral("' ") + QString::fromUtf8(final)))
+            << erro.toStdString();
+        EXPECT_EQ(leitor.ListadeBoletos().Count(), 0);
     }
 
     // The file's lines; each must end with CR LF.
@@ -228,8 +266,7 @@ TEST_P(NoveBancos, RetornoComCampoDanificadoRecusado) {
     for (TVzLayoutRemessa layout : Layouts()) {
         const bool c240 = layout == TVzLayoutRemessa::c240;
         SCOPED_TRACE(c240 ? "CNAB 240" : "CNAB 400");
-        const QStringList retorno = RetornoDaRemessa::Retorno(
-            banco.tipo, layout, RetornoDaRemessa::TitulosDaRemessa(banco.tipo, layout, Remessa(layout, true)));
+        const QStringList retorno = RetornoDoBanco(layout);
         // Santander's segment T has its due date four positions before the others'.
         const int vencimento = !c240 ? 147 : banco.tipo == TVzTipoCobranca::cobSantander ? 70 : 74;
         const struct {
@@ -246,21 +283,58 @@ TEST_P(NoveBancos, RetornoComCampoDanificadoRecusado) {
             SCOPED_TRACE(c.texto.toStdString());
             QStringList danificado = retorno;
             danificado[c.linha - 1].replace(c.inicio - 1, c.texto.size(), c.texto);
-            TVzBoleto leitor;
-            BoletoTeste::PrepararBanco(leitor, banco.tipo);
-            leitor.SetLayoutRemessa(layout);
-            leitor.SetLeCedenteRetorno(true);
-            const QString erro =
-                ArquivoCNABTeste::Erro([&] { ArquivoCNABTeste::LerRetorno(leitor, danificado); });
-            const QString onde = QStringLiteral("Linha %1, posições %2-%3 (")
-                                     .arg(c.linha)
-                                     .arg(c.inicio)
-                                     .arg(c.inicio + c.texto.size() - 1);
-            EXPECT_TRUE(erro.contains(onde)) << erro.toStdString();
-            EXPECT_TRUE(erro.endsWith(QStringLiteral("): '") + c.texto + QStringLiteral("' ") +
-                                      QString::fromUtf8(c.fim)))
-                << erro.toStdString();
-            EXPECT_EQ(leitor.ListadeBoletos().Count(), 0);
+            ConferirRecusa(layout, danificado, c.linha, c.inicio, c.inicio + int(c.texto.size()) - 1, {},
+                           c.fim);
+        }
+    }
+}
+
+// A money, date or nosso-número field is all digits or all blanks: a blank that cuts its digits, at either
+// end or among them, or a letter in the nosso número stops the reading with the line, the positions and
+// the field named, and no title is kept. Before, "000000001500 " read as 15,00 (the digits before the
+// blank), a date with a blank as another day, and a nosso número as its digits run together or as zeros.
+// CNAB 400: the title's value, due date and nosso número in the first detail; CNAB 240: the amount paid in
+// the first segment U, the due date and the nosso número in the first segment T.
+TEST_P(NoveBancos, RetornoComBrancoEntreDigitosRecusado) {
+    const TBancoSuite& banco = GetParam();
+    for (TVzLayoutRemessa layout : Layouts()) {
+        const bool c240 = layout == TVzLayoutRemessa::c240;
+        SCOPED_TRACE(c240 ? "CNAB 240" : "CNAB 400");
+        const QStringList retorno = RetornoDoBanco(layout);
+        const int detalhe = c240 ? 3 : 2;
+        const TPosicoes valor = c240 ? TPosicoes{78, 92} : TPosicoes{153, 165};
+        // Santander's segment T has its due date four positions before the others'.
+        const TPosicoes vencimento = !c240                                         ? TPosicoes{147, 152}
+                                     : banco.tipo == TVzTipoCobranca::cobSantander ? TPosicoes{70, 77}
+                                                                                   : TPosicoes{74, 81};
+        const TPosicoes nossoNumero = c240 ? banco.nossoNumero240 : banco.nossoNumero400;
+        const struct {
+            const char* caso;
+            int linha;
+            TPosicoes campo;
+            int posicao;
+            QChar troca;
+            const char* nome; // nullptr: the bank's own name of the value
+            const char* fim;
+        } casos[] = {
+            {"valor sem o último dígito", c240 ? 4 : 2, valor, valor.fim, u' ', nullptr, "não é um número."},
+            {"valor sem o primeiro dígito", c240 ? 4 : 2, valor, valor.inicio, u' ', nullptr,
+             "não é um número."},
+            {"vencimento sem o último dígito", detalhe, vencimento, vencimento.fim, u' ', "vencimento",
+             "não é uma data válida."},
+            {"vencimento sem o primeiro dígito", detalhe, vencimento, vencimento.inicio, u' ', "vencimento",
+             "não é uma data válida."},
+            {"nosso número com um branco", detalhe, nossoNumero, nossoNumero.inicio + 2, u' ', "nosso número",
+             "não é um número."},
+            {"nosso número com uma letra", detalhe, nossoNumero, nossoNumero.inicio + 2, u'X', "nosso número",
+             "não é um número."},
+        };
+        for (const auto& c : casos) {
+            SCOPED_TRACE(c.caso);
+            QStringList danificado = retorno;
+            danificado[c.linha - 1][c.posicao - 1] = c.troca;
+            ConferirRecusa(layout, danificado, c.linha, c.campo.inicio, c.campo.fim,
+                           c.nome ? QString::fromUtf8(c.nome) : QString(), c.fim);
         }
     }
 }

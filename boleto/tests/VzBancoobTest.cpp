@@ -524,6 +524,11 @@ TEST_F(BancoobTest, Retorno240) {
     EXPECT_EQ(t.DataCredito(), QDate(2025, 3, 12));
     EXPECT_EQ(boleto.Cedente().Nome(), QStringLiteral("Comércio Ltda"));
     EXPECT_EQ(boleto.Cedente().CodigoCedente(), QStringLiteral("123456"));
+    // The account checked against the file loses its leading zeros, and the same file reads again.
+    EXPECT_EQ(boleto.Cedente().Conta(), QStringLiteral("12345"));
+    LerRetorno(boleto, linhas);
+    EXPECT_EQ(boleto.ListadeBoletos().Count(), 1);
+    EXPECT_EQ(boleto.Cedente().Conta(), QStringLiteral("12345"));
 
     // A code other than 06, 09 and 17 carries reasons only.
     LerRetorno(boleto, Retorno240({SegmentoT(1, "03", "08        ")}));
@@ -565,7 +570,7 @@ TEST_F(BancoobTest, Retorno240ConfereOCedente) {
     EXPECT_EQ(c.Nome(), QStringLiteral("COMERCIO LTDA"));
     EXPECT_EQ(c.Agencia(), QStringLiteral("4327"));
     EXPECT_EQ(c.AgenciaDigito(), QStringLiteral("0"));
-    EXPECT_EQ(c.Conta(), QStringLiteral("000000012345"));
+    EXPECT_EQ(c.Conta(), QStringLiteral("12345"));
     EXPECT_EQ(c.CodigoCedente(), QStringLiteral("0000000123456"));
 }
 

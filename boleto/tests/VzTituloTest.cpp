@@ -140,6 +140,18 @@ TEST(TituloBancos, CodigoDeMoraPorBanco) {
     }
 }
 
+// A bank without a wallet width keeps no numbered wallet: a number is stored as empty, a code of letters
+// as it is.
+TEST(TituloSemBanco, CarteiraNumeradaVaziaSemTamanhoDeCarteira) {
+    TVzBoleto boleto;
+    ASSERT_EQ(boleto.Banco().TamanhoCarteira(), 0);
+    TVzTitulo& t = boleto.CriarTituloNaLista();
+    t.SetCarteira(QStringLiteral("09"));
+    EXPECT_EQ(t.Carteira(), QString());
+    t.SetCarteira(QStringLiteral("RG"));
+    EXPECT_EQ(t.Carteira(), QStringLiteral("RG"));
+}
+
 TEST_F(TituloTest, AgenciaEContaPreenchidasOuRecusadas) {
     TVzCedente& c = boleto.Cedente();
     c.SetConta(QStringLiteral("12345"));

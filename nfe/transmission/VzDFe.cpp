@@ -103,10 +103,7 @@ void TVzDFe::EnviarEmail(const QString& sPara, const QString& sAssunto, const QS
     MAIL->Clear();
     MAIL->AddAddress(sPara);
     MAIL->SetSubject(sAssunto);
-    if (sMensagem) {
-        const QString corpo = sMensagem->join(QStringLiteral("\r\n"));
-        MAIL->SetBody(corpo, QString(corpo).remove(QRegularExpression(QStringLiteral("<[^>]*>"))));
-    }
+    if (sMensagem) DefinirCorpo(*MAIL, *sMensagem);
     MAIL->ClearAttachments();
     if (streamNFe) MAIL->AddAttachment(*streamNFe, nomeArq);
     if (anexos)

@@ -4,6 +4,7 @@
 #include "nfe/transmission/Configuracoes.h"
 #include "nfe/transmission/ssl/DFeSSL.h"
 #include "platform/core/ArquivoIni.h"
+#include "platform/net/DAVuRode.h"
 
 #include <QIODevice>
 #include <QString>
@@ -12,22 +13,6 @@
 #include <exception>
 #include <functional>
 #include <memory>
-
-// The mail component the engine sends documents through (the program's mailer implements it).
-class TDAVuRode {
-public:
-    virtual ~TDAVuRode() = default;
-    virtual void Clear() = 0;
-    virtual void AddAddress(const QString& endereco) = 0;
-    virtual void SetSubject(const QString& assunto) = 0;
-    virtual void SetBody(const QString& html, const QString& textoPlano) = 0;
-    virtual void ClearAttachments() = 0;
-    virtual void AddAttachment(QIODevice& dados, const QString& nome) = 0;
-    virtual void AddAttachmentFile(const QString& arquivo) = 0;
-    virtual void AddCC(const QString& endereco) = 0;
-    virtual void AddReplyTo(const QString& endereco) = 0;
-    virtual void Send() = 0;
-};
 
 using TVzOnGerarLog = std::function<void(const QString& msg, bool& tratado)>;
 // Sends the envelope in place of HTTPS: fills the answer and the codes; a non-zero internal code fails.

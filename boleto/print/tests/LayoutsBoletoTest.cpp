@@ -163,6 +163,7 @@ TEST(ReciboTopo, CarteiraComModalidadeSoNoBancoDoBrasil) {
         }
         EXPECT_TRUE(texto.contains(QStringLiteral("Recibo do pagador")));
         EXPECT_TRUE(texto.contains(QStringLiteral("Não procurado")));
+        EXPECT_TRUE(texto.contains(QStringLiteral("Motivo de não entrega.")));
         // No processing date was set: the lower part shows the zero date.
         EXPECT_TRUE(texto.contains(QStringLiteral("30/12/1899")));
         EXPECT_EQ(BarrasDaPaginaPdf(fc.NomeArquivo(), 1), boleto.Banco().MontarCodigoBarras(t).toLatin1());

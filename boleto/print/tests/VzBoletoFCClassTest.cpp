@@ -7,6 +7,7 @@
 #include "testsupport/ImpressaoQt.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -189,6 +190,66 @@ TEST(VzBoletoFCClass, GerarPDFTrocaExtensaoERestauraConfiguracoes) {
     EXPECT_EQ(fc.Filtros.back(), TVzBoletoFCFiltro::fiJPG);
     EXPECT_EQ(fc.NomeArquivo(), QStringLiteral("C:\\Saida\\boletos.jpg"));
     configuracoesIntactas();
+}
+
+// Under the booklet layout the instalment is at most the total, whichever of the two is set second; other
+// layouts, and a boleto with no print component, take any pair.
+TEST(VzBoletoFCClass, ParcelaDoCarneAteOTotal) {
+    const QString maiorQueTotal =
+        QStringLiteral("Numero da Parcela Atual deve ser menor que o Total de Parcelas do Carnê");
+    const QString totalMenor =
+        QStringLiteral("Numero da Parcela Atual deve ser menor ou igual o Total de Parcelas do Carnê");
+    TVzBoleto boleto;
+    BoletoTeste::PrepararBradesco(boleto, 1);
+    TVzTitulo& t = boleto.ListadeBoletos()[0];
+    TVzBoletoFCClass fc;
+    boleto.SetVzBoletoFC(&fc);
+    fc.SetLayOut(TVzBolLayOut::lCarne);
+    t.SetTotalParcelas(3);
+    EXPECT_EQ(MensagemDoErro([&] { t.SetParcela(4); }), maiorQueTotal);
+    EXPECT_EQ(t.Parcela(), 0);
+    t.SetParcela(3);
+    EXPECT_EQ(MensagemDoErro([&] { t.SetTotalParcelas(2); }), totalMenor);
+    EXPECT_EQ(t.TotalParcelas(), 3);
+
+    fc.SetLayOut(TVzBolLayOut::lPadrao);
+    t.SetParcela(5);
+    EXPECT_EQ(t.Parcela(), 5);
+    boleto.SetVzBoletoFC(nullptr);
+    t.SetTotalParcelas(1);
+    EXPECT_EQ(t.TotalParcelas(), 1);
+}
+
+// The company logo of a title: loaded from its file when the file exists and is a picture; a missing or
+// unreadable file leaves the picture as it was.
+TEST(VzBoletoFCClass, LogoDaEmpresaDoTitulo) {
+    QTemporaryDir pasta;
+    const QString png = pasta.filePath(QStringLiteral("empresa.png"));
+    QImage desenho(8, 4, QImage::Format_RGB32);
+    desenho.fill(Qt::red);
+    ASSERT_TRUE(desenho.save(png));
+    const QString texto = pasta.filePath(QStringLiteral("texto.png"));
+    QFile f(texto);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("nada");
+    f.close();
+
+    TVzBoleto boleto;
+    BoletoTeste::PrepararBradesco(boleto, 1);
+    TVzTitulo& t = boleto.ListadeBoletos()[0];
+    QImage anterior(2, 2, QImage::Format_RGB32);
+    anterior.fill(Qt::blue);
+    for (const QString& arquivo : {QString(), pasta.filePath(QStringLiteral("falta.png")), texto}) {
+        QImage logo = anterior;
+        t.SetArquivoLogoEmp(arquivo);
+        t.CarregaLogoEmp(logo);
+        EXPECT_EQ(logo, anterior) << arquivo.toStdString();
+    }
+    QImage logo = anterior;
+    t.SetArquivoLogoEmp(png);
+    t.CarregaLogoEmp(logo);
+    EXPECT_EQ(logo.size(), QSize(8, 4));
+    EXPECT_EQ(logo.pixelColor(0, 0), QColor(Qt::red));
 }
 
 TEST(VzBoletoFCClass, TituloDoRelatorio) {

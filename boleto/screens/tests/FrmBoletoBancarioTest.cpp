@@ -138,7 +138,7 @@ TEST_F(BoletoBancario, NumeracaoCorrenteNuncaVoltaEImprimeBarrasLegiveis) {
     auto tela = Tela();
     tela->BtnPesquisar->click();
     EXPECT_EQ(tela->windowTitle(), QStringLiteral("Boleto Bancário [Gerar e Imprimir] (3 registros )"));
-    EXPECT_EQ(tela->LblTotal->text(), QStringLiteral("R$ 450,00"));
+    EXPECT_EQ(tela->LblTotal->text(), QStringLiteral("R$450,00"));
     EXPECT_EQ(tela->GridViewBoletos->model()->headerData(3, Qt::Horizontal).toString(),
               QStringLiteral("Nosso Numero"));
 
