@@ -76,6 +76,24 @@ void TRemessaCNAB::append(const TRegistroCNAB& registro) {
     GravarBytes(bytes.data(), bytes.size());
 }
 
+void TRemessaCNAB::Continuar(const TRegistroCNAB& registro) {
+    if (FQuantidade == 0) {
+        append(registro);
+        return;
+    }
+    if (!FDestino) {
+        FItens.last() += QStringLiteral("\r\n") + registro.Linha();
+        FUltimo = FItens.last();
+        return;
+    }
+    const QByteArrayView bytes = registro.Bytes();
+    if (FUltimoEhRegistro)
+        FUltimoRegistro.append("\r\n", 2).append(bytes);
+    else
+        FUltimo += QStringLiteral("\r\n") + PaginaCodigo::DeWindows1252(bytes.toByteArray());
+    GravarBytes(bytes.data(), bytes.size());
+}
+
 QString TRemessaCNAB::last() const {
     return FUltimoEhRegistro ? PaginaCodigo::DeWindows1252(FUltimoRegistro) : FUltimo;
 }

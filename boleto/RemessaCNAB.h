@@ -8,10 +8,11 @@ class QIODevice;
 class TRegistroCNAB;
 
 // The remittance as the bank layouts build it: a list of items, each one record or several joined by
-// CR LF (the segments of one CNAB 240 title). Layouts number their records by the items already in it
-// and read the last one, so it keeps the count and the last item; with a device it keeps nothing else,
-// and writes each record as it arrives: Windows-1252, accents removed when asked, CR LF after every line.
-// Without a device it keeps the items (callers that want the records themselves).
+// CR LF (the segments of one CNAB 240 title, a CNAB 240 header's file and batch records). Layouts number
+// their records by the items already in it and read the last one, so it keeps the count and the last
+// item; with a device it keeps nothing else, and writes each record as it arrives: Windows-1252, accents
+// removed when asked, CR LF after every line. Without a device it keeps the items (callers that want the
+// records themselves).
 class TRemessaCNAB {
 public:
     TRemessaCNAB() = default;
@@ -23,6 +24,8 @@ public:
     void append(const QString& item);
     // One record, written as its bytes stand.
     void append(const TRegistroCNAB& registro);
+    // One more record of the last item (the next segment of a title): the count of items stays.
+    void Continuar(const TRegistroCNAB& registro);
     TRemessaCNAB& operator+=(const QStringList& itens);
     qsizetype size() const { return FQuantidade; }
     bool isEmpty() const { return FQuantidade == 0; }

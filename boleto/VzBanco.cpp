@@ -21,38 +21,70 @@ template <typename TBanco> std::unique_ptr<TVzBancoClass> Criar(TVzBanco& seleci
     return std::make_unique<TBanco>(selecionador);
 }
 
-// The layouts the system offers. A bank without its own class yet is the base layout under the
-// bank's number and name; every other value of TVzTipoCobranca is the plain base of no bank.
-struct TBancoSelecionavel {
-    TVzTipoCobranca tipo;
+// The bank registry of the whole program: every bank number a return file or a bank configuration may
+// carry, the boleto kind it stands for and, for the banks the program serves, their layout. A number
+// without a layout is known (a return file names its bank by it) but has the plain base of no bank.
+struct TBancoRegistrado {
     int numero;
-    int digito;
-    const char* nome;
-    TCriarBanco criar;
+    TVzTipoCobranca tipo;
+    TCriarBanco criar; // the bank's layout; on one row of each served kind (Santander's is 33, not 8 or 353)
 };
 
-const std::array<TBancoSelecionavel, 9> Bancos = {{
-    {TVzTipoCobranca::cobBancoDoBrasil, 1, 9, "Banco do Brasil", &Criar<TVzBancoBrasil>},
-    {TVzTipoCobranca::cobSantander, 33, 7, "Santander", &Criar<TVzBancoSantander>},
-    {TVzTipoCobranca::cobCaixaEconomica, 104, 0, "Caixa Economica Federal", &Criar<TVzCaixaEconomica>},
-    {TVzTipoCobranca::cobBradesco, 237, 2, "BRADESCO", &Criar<TVzBancoBradesco>},
-    {TVzTipoCobranca::cobItau, 341, 7, "BANCO ITAU SA", &Criar<TVzBancoItau>},
-    {TVzTipoCobranca::cobBancoMercantil, 389, 1, "Banco Mercantil", &Criar<TVzBancoMercantil>},
-    {TVzTipoCobranca::cobSicred, 748, 10, "Sicredi", &Criar<TVzBancoSicredi>},
-    {TVzTipoCobranca::cobBancoob, 756, 0, "SICOOB", &Criar<TVzBancoob>},
-    {TVzTipoCobranca::cobBanrisul, 41, 8, "Banrisul", &Criar<TVzBanrisul>},
+using C = TVzTipoCobranca;
+// 643 (Pine) is decided by the return's wallet: TVzBoleto::GetTipoCobranca.
+constexpr std::array<TBancoRegistrado, 27> Bancos = {{
+    {1, C::cobBancoDoBrasil, &Criar<TVzBancoBrasil>},
+    {3, C::cobBancoDaAmazonia, nullptr},
+    {4, C::cobBancoDoNordeste, nullptr},
+    {8, C::cobSantander, nullptr},
+    {21, C::cobBanestes, nullptr},
+    {33, C::cobSantander, &Criar<TVzBancoSantander>},
+    {41, C::cobBanrisul, &Criar<TVzBanrisul>},
+    {47, C::cobBanese, nullptr},
+    {70, C::cobBRB, nullptr},
+    {84, C::cobUniprimeNortePR, nullptr},
+    {85, C::cobBancoCECRED, nullptr},
+    {91, C::cobUnicredRS, nullptr},
+    {97, C::cobCrediSIS, nullptr},
+    {99, C::cobUniprime, nullptr},
+    {104, C::cobCaixaEconomica, &Criar<TVzCaixaEconomica>},
+    {136, C::cobUnicredES, nullptr},
+    {237, C::cobBradesco, &Criar<TVzBancoBradesco>},
+    {246, C::cobBancoABCBrasil, nullptr},
+    {341, C::cobItau, &Criar<TVzBancoItau>},
+    {353, C::cobSantander, nullptr},
+    {389, C::cobBancoMercantil, &Criar<TVzBancoMercantil>},
+    {399, C::cobHSBC, nullptr},
+    {422, C::cobBancoSafra, nullptr},
+    {707, C::cobDaycoval, nullptr},
+    {745, C::cobCitiBank, nullptr},
+    {748, C::cobSicred, &Criar<TVzBancoSicredi>},
+    {756, C::cobBancoob, &Criar<TVzBancoob>},
 }};
 
+const TBancoRegistrado* ComLayout(TVzTipoCobranca tipo) {
+    for (const TBancoRegistrado& b : Bancos)
+        if (b.tipo == tipo && b.criar) return &b;
+    return nullptr;
+}
+
+// Every other kind is the plain base of no bank.
 std::unique_ptr<TVzBancoClass> CriarBanco(TVzTipoCobranca tipo, TVzBanco& selecionador) {
-    for (const TBancoSelecionavel& b : Bancos) {
-        if (b.tipo != tipo) continue;
-        if (b.criar) return b.criar(selecionador);
-        return std::make_unique<TVzBancoClass>(selecionador, b.numero, b.digito, QString::fromUtf8(b.nome));
-    }
+    if (const TBancoRegistrado* b = ComLayout(tipo)) return b->criar(selecionador);
     return std::make_unique<TVzBancoClass>(selecionador);
 }
 
 } // namespace
+
+TVzTipoCobranca TVzBanco::TipoDoNumero(int numero) {
+    for (const TBancoRegistrado& b : Bancos)
+        if (b.numero == numero) return b.tipo;
+    return C::cobNenhum;
+}
+
+bool TVzBanco::TemLayout(TVzTipoCobranca tipo) {
+    return ComLayout(tipo) != nullptr;
+}
 
 TVzBanco::TVzBanco(TVzBoleto& boleto)
     : FVzBoleto(boleto), FBancoClass(std::make_unique<TVzBancoClass>(*this)) {}
@@ -145,24 +177,36 @@ void TVzBanco::GerarRegistroHeader400(int numeroRemessa, TRemessaCNAB& remessa) 
     FBancoClass->GerarRegistroHeader400(numeroRemessa, remessa);
 }
 
+void TVzBanco::GerarRegistroHeader240(int numeroRemessa, TRemessaCNAB& remessa) {
+    FBancoClass->GerarRegistroHeader240(numeroRemessa, remessa);
+}
+
 QString TVzBanco::GerarRegistroHeader240(int numeroRemessa) {
-    return FBancoClass->GerarRegistroHeader240(numeroRemessa);
+    TRemessaCNAB item;
+    FBancoClass->GerarRegistroHeader240(numeroRemessa, item);
+    return item.last();
 }
 
 void TVzBanco::GerarRegistroTransacao400(const TVzTitulo& titulo, TRemessaCNAB& remessa) {
     FBancoClass->GerarRegistroTransacao400(titulo, remessa);
 }
 
+void TVzBanco::GerarRegistroTransacao240(const TVzTitulo& titulo, TRemessaCNAB& remessa) {
+    FBancoClass->GerarRegistroTransacao240(titulo, remessa);
+}
+
 QString TVzBanco::GerarRegistroTransacao240(const TVzTitulo& titulo) {
-    return FBancoClass->GerarRegistroTransacao240(titulo);
+    TRemessaCNAB item;
+    FBancoClass->GerarRegistroTransacao240(titulo, item);
+    return item.last();
 }
 
 void TVzBanco::GerarRegistroTrailler400(TRemessaCNAB& remessa) {
     FBancoClass->GerarRegistroTrailler400(remessa);
 }
 
-QString TVzBanco::GerarRegistroTrailler240(const TRemessaCNAB& remessa) {
-    return FBancoClass->GerarRegistroTrailler240(remessa);
+void TVzBanco::GerarRegistroTrailler240(TRemessaCNAB& remessa) {
+    FBancoClass->GerarRegistroTrailler240(remessa);
 }
 
 QString TVzBanco::CalcularNomeArquivoRemessa() const {

@@ -21,6 +21,11 @@ public:
     TVzBanco(const TVzBanco&) = delete;
     TVzBanco& operator=(const TVzBanco&) = delete;
 
+    // The bank registry: the boleto kind a bank number stands for (cobNenhum for a number the program does
+    // not know), and whether the program has the kind's own layout.
+    static TVzTipoCobranca TipoDoNumero(int numero);
+    static bool TemLayout(TVzTipoCobranca tipo);
+
     TVzBoleto& VzBoleto() const { return FVzBoleto; }
     TVzBancoClass& BancoClass() const { return *FBancoClass; }
 
@@ -70,11 +75,15 @@ public:
     QString MontarCodigoBarras(const TVzTitulo& titulo);
     QString MontarLinhaDigitavel(const QString& codigoBarras, const TVzTitulo& titulo);
     void GerarRegistroHeader400(int numeroRemessa, TRemessaCNAB& remessa);
+    void GerarRegistroHeader240(int numeroRemessa, TRemessaCNAB& remessa);
+    // The header's item as text (its two records joined by CR LF).
     QString GerarRegistroHeader240(int numeroRemessa);
     void GerarRegistroTransacao400(const TVzTitulo& titulo, TRemessaCNAB& remessa);
+    void GerarRegistroTransacao240(const TVzTitulo& titulo, TRemessaCNAB& remessa);
+    // The title's item as text (its segments joined by CR LF; empty for a layout without CNAB 240).
     QString GerarRegistroTransacao240(const TVzTitulo& titulo);
     void GerarRegistroTrailler400(TRemessaCNAB& remessa);
-    QString GerarRegistroTrailler240(const TRemessaCNAB& remessa);
+    void GerarRegistroTrailler240(TRemessaCNAB& remessa);
     QString CalcularNomeArquivoRemessa() const;
 
 private:

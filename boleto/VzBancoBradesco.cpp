@@ -512,7 +512,7 @@ void TVzBancoBradesco::GerarRegistroTransacao400(const TVzTitulo& titulo, TRemes
     if (!mensagem.isEmpty()) remessa.append(mensagem);
 }
 
-QString TVzBancoBradesco::GerarRegistroTransacao240(const TVzTitulo& titulo) {
+void TVzBancoBradesco::GerarRegistroTransacao240(const TVzTitulo& titulo, TRemessaCNAB& remessa) {
     const TVzCedente& cedente = Cedente();
     const TVzSacado& sacado = titulo.Sacado();
     const int indice = Boleto().ListadeBoletos().IndiceDe(titulo);
@@ -607,5 +607,7 @@ QString TVzBancoBradesco::GerarRegistroTransacao240(const TVzTitulo& titulo) {
         .Texto(231, 231, QStringLiteral("3"))
         .Brancos(232, 240);
 
-    return p.Linha() + QuebraRegistro + q.Linha() + QuebraRegistro + r.Linha();
+    remessa.append(p);
+    remessa.Continuar(q);
+    remessa.Continuar(r);
 }

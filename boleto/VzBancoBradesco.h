@@ -12,7 +12,7 @@ public:
     QString CodMotivoRejeicaoToDescricao(TVzTipoOcorrencia tipo, int motivo) const override;
     QString MontarCampoNossoNumero(const TVzTitulo& titulo) override;
     void GerarRegistroTransacao400(const TVzTitulo& titulo, TRemessaCNAB& remessa) override;
-    QString GerarRegistroTransacao240(const TVzTitulo& titulo) override;
+    void GerarRegistroTransacao240(const TVzTitulo& titulo, TRemessaCNAB& remessa) override;
 
 protected:
     QString MontarDigitoNossoNumero() override;

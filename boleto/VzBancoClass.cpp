@@ -517,7 +517,7 @@ void TVzBancoClass::ColocarContaCedente240(TRegistroCNAB& registro, int inicio) 
         .Texto(inicio + 13, inicio + 13, MontarDigitoAgenciaConta());
 }
 
-QString TVzBancoClass::GerarRegistroHeader240(int numeroRemessa) {
+void TVzBancoClass::GerarRegistroHeader240(int numeroRemessa, TRemessaCNAB& remessa) {
     TVzCedente& cedente = Boleto().Cedente();
     if (cedente.ContaDigito().size() > 1 && cedente.DigitoVerificadorAgenciaConta().trimmed().isEmpty())
         cedente.SetDigitoVerificadorAgenciaConta(cedente.ContaDigito().right(1));
@@ -568,13 +568,16 @@ QString TVzBancoClass::GerarRegistroHeader240(int numeroRemessa) {
         .Data(192, 199, Boleto().Hoje())
         .Zeros(200, 207)
         .Brancos(208, 240);
-    return arquivo.Linha() + QuebraRegistro + lote.Linha();
+    remessa.append(arquivo);
+    remessa.Continuar(lote);
 }
 
 void TVzBancoClass::GerarRegistroTransacao400(const TVzTitulo&, TRemessaCNAB&) {}
 
-QString TVzBancoClass::GerarRegistroTransacao240(const TVzTitulo&) {
-    return {};
+// A layout without title records: each title is an empty item, counted as a title still (the trailer
+// counts three records a title).
+void TVzBancoClass::GerarRegistroTransacao240(const TVzTitulo&, TRemessaCNAB& remessa) {
+    remessa.append(QString());
 }
 
 void TVzBancoClass::GerarRegistroTrailler400(TRemessaCNAB& remessa) {
@@ -585,7 +588,7 @@ void TVzBancoClass::GerarRegistroTrailler400(TRemessaCNAB& remessa) {
     remessa.append(r);
 }
 
-QString TVzBancoClass::GerarRegistroTrailler240(const TRemessaCNAB& remessa) {
+void TVzBancoClass::GerarRegistroTrailler240(TRemessaCNAB& remessa) {
     // The counters belong to one batch: they start again at 0 whatever happens here.
     struct TZerarContadores {
         TVzBancoClass& banco;
@@ -619,7 +622,8 @@ QString TVzBancoClass::GerarRegistroTrailler240(const TRemessaCNAB& remessa) {
         .Numero(24, 29, FQtdRegsLote + 4, QStringLiteral("Quantidade de registros do arquivo"))
         .Zeros(30, 35)
         .Brancos(36, 240);
-    return lote.Linha() + QuebraRegistro + arquivo.Linha();
+    remessa.append(lote);
+    remessa.Continuar(arquivo);
 }
 
 QString TVzBancoClass::CalcularNomeArquivoRemessa() const {

@@ -95,11 +95,12 @@ public:
     virtual QString MontarCampoCodigoCedente(const TVzTitulo& titulo) const;
     virtual QString MontarCampoCarteira(const TVzTitulo& titulo) const;
     virtual void GerarRegistroHeader400(int numeroRemessa, TRemessaCNAB& remessa);
-    virtual QString GerarRegistroHeader240(int numeroRemessa);
+    // A CNAB 240 header is one item of two records (file and batch), a title one item of its segments.
+    virtual void GerarRegistroHeader240(int numeroRemessa, TRemessaCNAB& remessa);
     virtual void GerarRegistroTransacao400(const TVzTitulo& titulo, TRemessaCNAB& remessa);
-    virtual QString GerarRegistroTransacao240(const TVzTitulo& titulo);
+    virtual void GerarRegistroTransacao240(const TVzTitulo& titulo, TRemessaCNAB& remessa);
     virtual void GerarRegistroTrailler400(TRemessaCNAB& remessa);
-    virtual QString GerarRegistroTrailler240(const TRemessaCNAB& remessa);
+    virtual void GerarRegistroTrailler240(TRemessaCNAB& remessa);
     virtual QString CalcularNomeArquivoRemessa() const;
 
     // Generic return readers: the file's lines, header first and trailer last. They fill the title list
@@ -208,6 +209,3 @@ private:
     TVzBanco& FVzBanco;
     TVzCalcDigito FModulo;
 };
-
-// Line break between the records of one CNAB 240 item.
-inline const QString QuebraRegistro = QStringLiteral("\r\n");

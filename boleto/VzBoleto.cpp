@@ -398,12 +398,12 @@ void TVzBoleto::EscreverRemessa(int numeroRemessa, QIODevice& destino) {
     // Each record goes to the device as it is built: the file is never held whole in memory.
     TRemessaCNAB remessa(destino, FRemoveAcentosArqRemessa);
     if (FLayoutRemessa == TVzLayoutRemessa::c240) {
-        remessa.append(FBanco.GerarRegistroHeader240(numeroRemessa));
+        FBanco.GerarRegistroHeader240(numeroRemessa, remessa);
         for (int i = 0; i < FListadeBoletos.Count(); ++i) {
             AnteciparTitulos(i);
-            remessa.append(FBanco.GerarRegistroTransacao240(FListadeBoletos[i]));
+            FBanco.GerarRegistroTransacao240(FListadeBoletos[i], remessa);
         }
-        remessa.append(FBanco.GerarRegistroTrailler240(remessa));
+        FBanco.GerarRegistroTrailler240(remessa);
     } else {
         FBanco.GerarRegistroHeader400(numeroRemessa, remessa);
         for (int i = 0; i < FListadeBoletos.Count(); ++i) {

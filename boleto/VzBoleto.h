@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QIODevice;
@@ -67,6 +68,22 @@ class TVzBoleto {
 public:
     // "Now" for processing dates, record dates and file names; tests fix it.
     using TRelogio = std::function<QDateTime()>;
+
+    // While it lives, the component's clock answers the moment it was made: the titles of one run are
+    // made at one moment, and each look-up of the local time costs a system call and a time-zone look-up.
+    class TRelogioParado {
+    public:
+        explicit TRelogioParado(TVzBoleto& boleto)
+            : FBoleto(boleto),
+              FAnterior(std::exchange(boleto.FRelogio, [agora = boleto.Agora()] { return agora; })) {}
+        ~TRelogioParado() { FBoleto.FRelogio = std::move(FAnterior); }
+        TRelogioParado(const TRelogioParado&) = delete;
+        TRelogioParado& operator=(const TRelogioParado&) = delete;
+
+    private:
+        TVzBoleto& FBoleto;
+        TRelogio FAnterior;
+    };
 
     TVzBoleto();
     ~TVzBoleto();

@@ -17,29 +17,6 @@ namespace {
 
 using C = TVzTipoCobranca;
 
-struct TBancoRetorno {
-    int numero;
-    TVzTipoCobranca tipo;
-};
-
-// 643 is decided by its wallet, below.
-constexpr std::array<TBancoRetorno, 27> BancosRetorno = {{
-    {1, C::cobBancoDoBrasil},    {3, C::cobBancoDaAmazonia},
-    {4, C::cobBancoDoNordeste},  {8, C::cobSantander},
-    {33, C::cobSantander},       {353, C::cobSantander},
-    {21, C::cobBanestes},        {41, C::cobBanrisul},
-    {47, C::cobBanese},          {70, C::cobBRB},
-    {84, C::cobUniprimeNortePR}, {85, C::cobBancoCECRED},
-    {91, C::cobUnicredRS},       {97, C::cobCrediSIS},
-    {99, C::cobUniprime},        {104, C::cobCaixaEconomica},
-    {136, C::cobUnicredES},      {237, C::cobBradesco},
-    {246, C::cobBancoABCBrasil}, {341, C::cobItau},
-    {389, C::cobBancoMercantil}, {399, C::cobHSBC},
-    {422, C::cobBancoSafra},     {707, C::cobDaycoval},
-    {745, C::cobCitiBank},       {748, C::cobSicred},
-    {756, C::cobBancoob},
-}};
-
 // The text's lines as a list of lines: CR LF, LF or CR end a line; a break at the end opens no new line.
 QStringList Linhas(const QString& texto) {
     QStringList linhas;
@@ -62,8 +39,8 @@ QStringList Linhas(const QString& texto) {
 TVzTipoCobranca TVzBoleto::GetTipoCobranca(int numeroBanco, const QString& carteira) {
     if (numeroBanco == 643)
         return Texto::TextoParaInteiro(carteira, -1) == 9 ? C::cobBancoPineBradesco : C::cobBancoPine;
-    for (const TBancoRetorno& b : BancosRetorno)
-        if (b.numero == numeroBanco) return b.tipo;
+    const TVzTipoCobranca tipo = TVzBanco::TipoDoNumero(numeroBanco);
+    if (tipo != C::cobNenhum) return tipo;
     throw EVeloraErro(QStringLiteral("Erro ao configurar o tipo de cobrança.\r\nNúmero do Banco inválido: ") +
                       QString::number(numeroBanco));
 }

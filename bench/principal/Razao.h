@@ -17,7 +17,7 @@ namespace Bench {
 
 struct TRazao {
     std::string Medido;   // benchmark name with its arguments ("LerNFe/linhas:5000")
-    std::string Ancora;   // the anchor's benchmark name
+    std::string Ancora;   // the anchor's benchmark name; empty: the counter is a figure of its own
     std::string Contador; // a counter to compare; empty: the real time
     double Meta = 0;      // the target ratio, printed beside it when set
 };
@@ -31,6 +31,12 @@ inline std::vector<TRazao>& Razoes() {
 inline bool Razao(std::string medido, std::string ancora, double meta = 0, std::string contador = {}) {
     Razoes().push_back({std::move(medido), std::move(ancora), std::move(contador), meta});
     return true;
+}
+
+// A counter of one benchmark printed beside its target (a ratio the benchmark took itself between
+// interleaved runs, a peak of memory).
+inline bool Meta(std::string medido, std::string contador, double meta) {
+    return Razao(std::move(medido), {}, meta, std::move(contador));
 }
 
 // Kilobytes of a line of /proc/self/status ("VmRSS:", "VmHWM:").
@@ -75,16 +81,22 @@ public:
         ConsoleReporter::Finalize();
         bool titulo = false;
         for (const TRazao& razao : Razoes()) {
-            const auto medido = FMedidas.find(razao.Medido), ancora = FMedidas.find(razao.Ancora);
+            const bool proprio = razao.Ancora.empty();
+            const auto medido = FMedidas.find(razao.Medido),
+                       ancora = FMedidas.find(proprio ? razao.Medido : razao.Ancora);
             if (medido == FMedidas.end() || ancora == FMedidas.end()) continue;
             const double a = Valor(medido->second, razao.Contador), b = Valor(ancora->second, razao.Contador);
-            if (b <= 0) continue;
+            if (!proprio && b <= 0) continue;
+            const double r = proprio ? a : a / b;
             if (!titulo) std::printf("\nRazões (%s):\n", medido->second.Mediana ? "medianas" : "uma rodada");
             titulo = true;
-            std::printf("  %s / %s%s%s = %.2f", razao.Medido.c_str(), razao.Ancora.c_str(),
-                        razao.Contador.empty() ? "" : " em ", razao.Contador.c_str(), a / b);
+            if (proprio)
+                std::printf("  %s %s = %.2f", razao.Medido.c_str(), razao.Contador.c_str(), r);
+            else
+                std::printf("  %s / %s%s%s = %.2f", razao.Medido.c_str(), razao.Ancora.c_str(),
+                            razao.Contador.empty() ? "" : " em ", razao.Contador.c_str(), r);
             if (razao.Meta > 0)
-                std::printf("  (meta <= %.2f: %s)", razao.Meta, a / b <= razao.Meta ? "ok" : "acima");
+                std::printf("  (meta <= %.2f: %s)", razao.Meta, r <= razao.Meta ? "ok" : "acima");
             std::printf("\n");
         }
         std::fflush(stdout);

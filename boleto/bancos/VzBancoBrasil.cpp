@@ -655,7 +655,7 @@ TVzNossoNumeroRemessa TVzBancoBrasil::NossoNumeroRegistro(const TVzTitulo& titul
             NossoNumeroSemDigito(titulo) ? QString() : CalcularDigitoVerificador(titulo)};
 }
 
-QString TVzBancoBrasil::GerarRegistroHeader240(int numeroRemessa) {
+void TVzBancoBrasil::GerarRegistroHeader240(int numeroRemessa, TRemessaCNAB& remessa) {
     // A file begins its counts anew, also after a run that stopped half-way.
     FSegmentos240 = 0;
     FQtMsg = 0;
@@ -728,10 +728,11 @@ QString TVzBancoBrasil::GerarRegistroHeader240(int numeroRemessa) {
         .Data(192, 199, boleto.Hoje())
         .Zeros(200, 207)
         .Brancos(208, 240);
-    return arquivo.Linha() + QuebraRegistro + lote.Linha();
+    remessa.append(arquivo);
+    remessa.Continuar(lote);
 }
 
-QString TVzBancoBrasil::GerarRegistroTransacao240(const TVzTitulo& titulo) {
+void TVzBancoBrasil::GerarRegistroTransacao240(const TVzTitulo& titulo, TRemessaCNAB& remessa) {
     const TVzCedente& cedente = Cedente();
     const TVzSacado& sacado = titulo.Sacado();
     const TVzSacadoAvalista& avalista = sacado.SacadoAvalista;
@@ -886,22 +887,25 @@ QString TVzBancoBrasil::GerarRegistroTransacao240(const TVzTitulo& titulo) {
         .Zeros(200, 231)
         .Brancos(232, 240);
 
-    QString segmentos = p.Linha() + QuebraRegistro + q.Linha() + QuebraRegistro + r.Linha();
+    TRegistroCNAB s(240);
     if (email) {
-        TRegistroCNAB s(240);
         inicio(s, "S");
         s.Texto(18, 18, QStringLiteral("8"))
             .Zeros(19, 20)
             .Texto(21, 160, sacado.Email)
             .Zeros(161, 162)
             .Brancos(163, 240);
-        segmentos += QuebraRegistro + s.Linha();
+    }
+    remessa.append(p);
+    remessa.Continuar(q);
+    remessa.Continuar(r);
+    if (email) {
+        remessa.Continuar(s);
         ++FQtMsg;
     }
-    return segmentos;
 }
 
-QString TVzBancoBrasil::GerarRegistroTrailler240(const TRemessaCNAB& remessa) {
+void TVzBancoBrasil::GerarRegistroTrailler240(TRemessaCNAB& remessa) {
     const int m = int(remessa.size());
     const int q = FQtMsg;
     FQtMsg = 0;
@@ -918,7 +922,8 @@ QString TVzBancoBrasil::GerarRegistroTrailler240(const TRemessaCNAB& remessa) {
         .Texto(18, 23, QStringLiteral("000001"))
         .Numero(24, 29, m * 3 + q + 1, QStringLiteral("Quantidade de registros do arquivo"))
         .Brancos(30, 240);
-    return lote.Linha() + QuebraRegistro + arquivo.Linha();
+    remessa.append(lote);
+    remessa.Continuar(arquivo);
 }
 
 void TVzBancoBrasil::GerarRegistroHeader400(int numeroRemessa, TRemessaCNAB& remessa) {

@@ -18,10 +18,10 @@ public:
     QString MontarCampoCodigoCedente(const TVzTitulo& titulo) const override;
     QString MontarCampoCarteira(const TVzTitulo& titulo) const override;
     void GerarRegistroHeader400(int numeroRemessa, TRemessaCNAB& remessa) override;
-    QString GerarRegistroHeader240(int numeroRemessa) override;
+    void GerarRegistroHeader240(int numeroRemessa, TRemessaCNAB& remessa) override;
     void GerarRegistroTransacao400(const TVzTitulo& titulo, TRemessaCNAB& remessa) override;
-    QString GerarRegistroTransacao240(const TVzTitulo& titulo) override;
-    QString GerarRegistroTrailler240(const TRemessaCNAB& remessa) override;
+    void GerarRegistroTransacao240(const TVzTitulo& titulo, TRemessaCNAB& remessa) override;
+    void GerarRegistroTrailler240(TRemessaCNAB& remessa) override;
     void LerRetorno400(const QStringList& linhas) override;
     void LerRetorno240(const QStringList& linhas) override;
 

@@ -664,7 +664,7 @@ void TVzCaixaEconomica::GerarRegistroTransacao400(const TVzTitulo& titulo, TReme
     remessa.append(mensagem);
 }
 
-QString TVzCaixaEconomica::GerarRegistroHeader240(int numeroRemessa) {
+void TVzCaixaEconomica::GerarRegistroHeader240(int numeroRemessa, TRemessaCNAB& remessa) {
     const TVzCedente& cedente = Cedente();
     const TVzBoleto& boleto = Boleto();
     const QDateTime agora = boleto.Agora();
@@ -724,7 +724,8 @@ QString TVzCaixaEconomica::GerarRegistroHeader240(int numeroRemessa) {
         .Data(192, 199, agora.date())
         .Zeros(200, 207)
         .Brancos(208, 240);
-    return arquivo.Linha() + QuebraRegistro + lote.Linha();
+    remessa.append(arquivo);
+    remessa.Continuar(lote);
 }
 
 QString TVzCaixaEconomica::MontarMensagemSegmentoS(const TVzTitulo& titulo) const {
@@ -740,7 +741,7 @@ QString TVzCaixaEconomica::MontarMensagemSegmentoS(const TVzTitulo& titulo) cons
     return Texto::PreencherDireita(texto, 200);
 }
 
-QString TVzCaixaEconomica::GerarRegistroTransacao240(const TVzTitulo& titulo) {
+void TVzCaixaEconomica::GerarRegistroTransacao240(const TVzTitulo& titulo, TRemessaCNAB& remessa) {
     const TVzCedente& cedente = Cedente();
     const TVzSacado& sacado = titulo.Sacado();
     const TVzSacadoAvalista& avalista = sacado.SacadoAvalista;
@@ -875,9 +876,9 @@ QString TVzCaixaEconomica::GerarRegistroTransacao240(const TVzTitulo& titulo) {
         .Texto(180, 229, sacado.Email)
         .Brancos(230, 240);
 
-    QString segmentos = p.Linha() + QuebraRegistro + q.Linha() + QuebraRegistro + r.Linha();
-    if (!titulo.Mensagem().isEmpty()) {
-        TRegistroCNAB s(240);
+    const bool comMensagem = !titulo.Mensagem().isEmpty();
+    TRegistroCNAB s(240);
+    if (comMensagem) {
         inicio(s, "S");
         if (titulo.Mensagem().size() <= 2)
             s.Texto(18, 18, QStringLiteral("2"))
@@ -889,14 +890,16 @@ QString TVzCaixaEconomica::GerarRegistroTransacao240(const TVzTitulo& titulo) {
             s.Texto(18, 18, QStringLiteral("3"))
                 .Texto(19, 218, MontarMensagemSegmentoS(titulo))
                 .Brancos(219, 240);
-        segmentos += QuebraRegistro + s.Linha();
     }
+    remessa.append(p);
+    remessa.Continuar(q);
+    remessa.Continuar(r);
+    if (comMensagem) remessa.Continuar(s);
     FQtRegLote = sequencia;
     FValorTotalDocs += titulo.ValorDocumento();
-    return segmentos;
 }
 
-QString TVzCaixaEconomica::GerarRegistroTrailler240(const TRemessaCNAB& remessa) {
+void TVzCaixaEconomica::GerarRegistroTrailler240(TRemessaCNAB& remessa) {
     // The counters belong to one batch: they start again at 0 whatever happens here.
     const auto zerar = qScopeGuard([this] {
         FQtRegLote = 0;
@@ -924,7 +927,8 @@ QString TVzCaixaEconomica::GerarRegistroTrailler240(const TRemessaCNAB& remessa)
         .Texto(18, 23, QStringLiteral("000001"))
         .Numero(24, 29, FQtRegLote + 4, QStringLiteral("Quantidade de registros do arquivo"))
         .Brancos(30, 240);
-    return lote.Linha() + QuebraRegistro + arquivo.Linha();
+    remessa.append(lote);
+    remessa.Continuar(arquivo);
 }
 
 QString TVzCaixaEconomica::CodMotivoRejeicaoToDescricao(TVzTipoOcorrencia tipo, int motivo) const {

@@ -1088,7 +1088,7 @@ void TVzBancoItau::DefinirDataProtestoNegativacao(const TVzTitulo& titulo) {
     }
 }
 
-QString TVzBancoItau::GerarRegistroTransacao240(const TVzTitulo& titulo) {
+void TVzBancoItau::GerarRegistroTransacao240(const TVzTitulo& titulo, TRemessaCNAB& remessa) {
     const TVzCedente& c = Cedente();
     const TVzSacado& s = titulo.Sacado();
     const TVzSacadoAvalista& a = s.SacadoAvalista;
@@ -1168,10 +1168,10 @@ QString TVzBancoItau::GerarRegistroTransacao240(const TVzTitulo& titulo) {
         .Zeros(210, 212)
         .Brancos(213, 240);
 
-    QString segmentos = p.Linha() + QuebraRegistro + q.Linha();
-    if (ComSegmentoR(FTipoOcorrenciaRemessa)) {
+    const bool comR = ComSegmentoR(FTipoOcorrenciaRemessa);
+    TRegistroCNAB r(240);
+    if (comR) {
         const bool comMulta = titulo.PercentualMulta() > Currency();
-        TRegistroCNAB r(240);
         inicio(r, "R");
         r.Zeros(18, 65)
             .Texto(66, 66,
@@ -1187,26 +1187,26 @@ QString TVzBancoItau::GerarRegistroTransacao240(const TVzTitulo& titulo) {
             .Brancos(229, 230)
             .Zeros(231, 231)
             .Brancos(232, 240);
-        segmentos += QuebraRegistro + r.Linha();
     }
+    remessa.append(p);
+    remessa.Continuar(q);
+    if (comR) remessa.Continuar(r);
     FVlrRegsCobranca = FVlrRegsCobranca + titulo.ValorDocumento();
-    return segmentos;
 }
 
-QString TVzBancoItau::GerarRegistroTrailler240(const TRemessaCNAB& remessa) {
+void TVzBancoItau::GerarRegistroTrailler240(TRemessaCNAB& remessa) {
     // The segments were counted as they were written, which also holds for a file that mixes titles
     // with and without segment R.
-    Q_UNUSED(remessa);
     FQtdRegsCobranca = FQtdRegsLote;
-    return TVzBancoClass::GerarRegistroTrailler240(remessa);
+    TVzBancoClass::GerarRegistroTrailler240(remessa);
 }
 
-QString TVzBancoItau::GerarRegistroHeader240(int numeroRemessa) {
+void TVzBancoItau::GerarRegistroHeader240(int numeroRemessa, TRemessaCNAB& remessa) {
     // A file begins its counts anew, also after a run that stopped half-way.
     FQtdRegsLote = 0;
     FQtdRegsCobranca = 0;
     FVlrRegsCobranca = Currency();
-    return TVzBancoClass::GerarRegistroHeader240(numeroRemessa);
+    TVzBancoClass::GerarRegistroHeader240(numeroRemessa, remessa);
 }
 
 void TVzBancoItau::LerCabecalhoRetorno400(const QStringList& linhas) {

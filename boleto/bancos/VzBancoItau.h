@@ -23,10 +23,10 @@ public:
     QString MontarCampoNossoNumero(const TVzTitulo& titulo) override;
     QString MontarCampoCodigoCedente(const TVzTitulo& titulo) const override;
     void GerarRegistroHeader400(int numeroRemessa, TRemessaCNAB& remessa) override;
-    QString GerarRegistroHeader240(int numeroRemessa) override;
+    void GerarRegistroHeader240(int numeroRemessa, TRemessaCNAB& remessa) override;
     void GerarRegistroTransacao400(const TVzTitulo& titulo, TRemessaCNAB& remessa) override;
-    QString GerarRegistroTransacao240(const TVzTitulo& titulo) override;
-    QString GerarRegistroTrailler240(const TRemessaCNAB& remessa) override;
+    void GerarRegistroTransacao240(const TVzTitulo& titulo, TRemessaCNAB& remessa) override;
+    void GerarRegistroTrailler240(TRemessaCNAB& remessa) override;
 
     // Text of the channel a title was paid through; empty for a code not known.
     static QString CodigoLiquidacao_Descricao(const QString& codigo);

@@ -98,7 +98,7 @@ void TVzBancoMercantil::GerarRegistroHeader400(int numeroRemessa, TRemessaCNAB& 
     remessa.append(MaiusculasRegistro(r.Linha()));
 }
 
-QString TVzBancoMercantil::GerarRegistroHeader240(int) {
+void TVzBancoMercantil::GerarRegistroHeader240(int, TRemessaCNAB&) {
     // Refused before anything is written: the bank has no CNAB 240 title records.
     throw EVeloraErro(QStringLiteral("O Banco Mercantil não aceita remessa no layout CNAB 240. "
                                      "Gere a remessa no layout CNAB 400."));

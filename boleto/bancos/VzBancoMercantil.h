@@ -12,7 +12,7 @@ public:
     QString MontarCampoNossoNumero(const TVzTitulo& titulo) override;
     QString MontarCampoCodigoCedente(const TVzTitulo& titulo) const override;
     void GerarRegistroHeader400(int numeroRemessa, TRemessaCNAB& remessa) override;
-    QString GerarRegistroHeader240(int numeroRemessa) override;
+    void GerarRegistroHeader240(int numeroRemessa, TRemessaCNAB& remessa) override;
     void GerarRegistroTransacao400(const TVzTitulo& titulo, TRemessaCNAB& remessa) override;
 
     // Agency, modality, wallet, number and check digit: 15 digits with a two-digit wallet.

@@ -613,7 +613,7 @@ void TVzBancoSantander::GerarRegistroTrailler400(TRemessaCNAB& remessa) {
     remessa.append(r);
 }
 
-QString TVzBancoSantander::GerarRegistroHeader240(int numeroRemessa) {
+void TVzBancoSantander::GerarRegistroHeader240(int numeroRemessa, TRemessaCNAB& remessa) {
     FSegmentosLote = 0;
     const TVzCedente& cedente = Cedente();
     const QDate hoje = Boleto().Hoje();
@@ -621,7 +621,8 @@ QString TVzBancoSantander::GerarRegistroHeader240(int numeroRemessa) {
         cedente.TipoInscricao() == TVzPessoa::pJuridica ? QStringLiteral("2") : QStringLiteral("1");
     const QString documento = Texto::SomenteNumeros(cedente.CNPJCPF());
 
-    TRegistroCNAB arquivo(240);
+    // The bank wants the header in capitals.
+    TRegistroCNAB arquivo(240, true);
     arquivo.Texto(1, 8, QStringLiteral("03300000"))
         .Brancos(9, 16)
         .Texto(17, 17, tipo)
@@ -638,7 +639,7 @@ QString TVzBancoSantander::GerarRegistroHeader240(int numeroRemessa) {
         .Texto(164, 166, QStringLiteral("040"))
         .Brancos(167, 240);
 
-    TRegistroCNAB lote(240);
+    TRegistroCNAB lote(240, true);
     lote.Texto(1, 11, QStringLiteral("03300011R01"))
         .Brancos(12, 13)
         .Texto(14, 16, QStringLiteral("030"))
@@ -653,10 +654,11 @@ QString TVzBancoSantander::GerarRegistroHeader240(int numeroRemessa) {
         .Numero(184, 191, numeroRemessa, QStringLiteral("Número da remessa"))
         .Data(192, 199, hoje)
         .Brancos(200, 240);
-    return MaiusculasRegistro(arquivo.Linha() + QuebraRegistro + lote.Linha());
+    remessa.append(arquivo);
+    remessa.Continuar(lote);
 }
 
-QString TVzBancoSantander::GerarRegistroTransacao240(const TVzTitulo& titulo) {
+void TVzBancoSantander::GerarRegistroTransacao240(const TVzTitulo& titulo, TRemessaCNAB& remessa) {
     const TVzCedente& cedente = Cedente();
     const TVzSacado& sacado = titulo.Sacado();
     const TVzSacadoAvalista& avalista = sacado.SacadoAvalista;
@@ -782,9 +784,10 @@ QString TVzBancoSantander::GerarRegistroTransacao240(const TVzTitulo& titulo) {
         .Numero(226, 227, diasBaixa, QStringLiteral("Dias para baixa"))
         .Texto(228, 229, QStringLiteral("00"))
         .Brancos(230, 240);
-    QString segmentos = p.Linha();
 
-    if (registro) {
+    if (!registro) {
+        remessa.append(p);
+    } else {
         const auto tipoPessoa = [](TVzPessoa pessoa) {
             return pessoa == TVzPessoa::pFisica     ? QStringLiteral("1")
                    : pessoa == TVzPessoa::pJuridica ? QStringLiteral("2")
@@ -830,13 +833,15 @@ QString TVzBancoSantander::GerarRegistroTransacao240(const TVzTitulo& titulo) {
         TRegistroCNAB s(240);
         inicio(s, "S");
         s.Texto(18, 18, QStringLiteral("2")).Texto(19, 218, linhas).Brancos(219, 240);
-        segmentos += QuebraRegistro + q.Linha() + QuebraRegistro + r.Linha() + QuebraRegistro + s.Linha();
+        remessa.append(p);
+        remessa.Continuar(q);
+        remessa.Continuar(r);
+        remessa.Continuar(s);
     }
     FSegmentosLote = sequencia;
-    return segmentos;
 }
 
-QString TVzBancoSantander::GerarRegistroTrailler240(const TRemessaCNAB&) {
+void TVzBancoSantander::GerarRegistroTrailler240(TRemessaCNAB& remessa) {
     // The count belongs to one batch: it starts again at 0 whatever happens here.
     const auto zerar = qScopeGuard([this] { FSegmentosLote = 0; });
     TRegistroCNAB lote(240);
@@ -850,7 +855,8 @@ QString TVzBancoSantander::GerarRegistroTrailler240(const TRemessaCNAB&) {
         .Texto(18, 23, QStringLiteral("000001"))
         .Numero(24, 29, FSegmentosLote + 4, QStringLiteral("Quantidade de registros do arquivo"))
         .Brancos(30, 240);
-    return lote.Linha() + QuebraRegistro + arquivo.Linha();
+    remessa.append(lote);
+    remessa.Continuar(arquivo);
 }
 
 QString TVzBancoSantander::TipoOcorrenciaToDescricao(TVzTipoOcorrencia tipo) const {

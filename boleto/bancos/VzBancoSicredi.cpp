@@ -879,7 +879,7 @@ void TVzBancoSicredi::GerarRegistroTrailler400(TRemessaCNAB& remessa) {
     remessa.append(r);
 }
 
-QString TVzBancoSicredi::GerarRegistroHeader240(int numeroRemessa) {
+void TVzBancoSicredi::GerarRegistroHeader240(int numeroRemessa, TRemessaCNAB& remessa) {
     const TVzCedente& cedente = Cedente();
     const QDateTime agora = Boleto().Agora();
     const QString documento = Texto::SomenteNumeros(cedente.CNPJCPF());
@@ -931,10 +931,11 @@ QString TVzBancoSicredi::GerarRegistroHeader240(int numeroRemessa) {
         .Data(192, 199, Boleto().Hoje())
         .Zeros(200, 207)
         .Brancos(208, 240);
-    return arquivo.Linha() + QuebraRegistro + lote.Linha();
+    remessa.append(arquivo);
+    remessa.Continuar(lote);
 }
 
-QString TVzBancoSicredi::GerarRegistroTransacao240(const TVzTitulo& titulo) {
+void TVzBancoSicredi::GerarRegistroTransacao240(const TVzTitulo& titulo, TRemessaCNAB& remessa) {
     const TVzCedente& cedente = Cedente();
     const TVzSacado& sacado = titulo.Sacado();
     const TVzSacadoAvalista& avalista = sacado.SacadoAvalista;
@@ -1071,10 +1072,12 @@ QString TVzBancoSicredi::GerarRegistroTransacao240(const TVzTitulo& titulo) {
         .Texto(231, 231, QStringLiteral("0"))
         .Brancos(232, 240);
 
-    return p.Linha() + QuebraRegistro + q.Linha() + QuebraRegistro + r.Linha();
+    remessa.append(p);
+    remessa.Continuar(q);
+    remessa.Continuar(r);
 }
 
-QString TVzBancoSicredi::GerarRegistroTrailler240(const TRemessaCNAB& remessa) {
+void TVzBancoSicredi::GerarRegistroTrailler240(TRemessaCNAB& remessa) {
     // The list holds the headers' entry and one entry of three segments per title.
     const qint64 n = remessa.size();
     TRegistroCNAB lote(240);
@@ -1090,7 +1093,8 @@ QString TVzBancoSicredi::GerarRegistroTrailler240(const TRemessaCNAB& remessa) {
         .Numero(24, 29, 3 * n + 1, QStringLiteral("Quantidade de registros do arquivo"))
         .Zeros(30, 35)
         .Brancos(36, 240);
-    return lote.Linha() + QuebraRegistro + arquivo.Linha();
+    remessa.append(lote);
+    remessa.Continuar(arquivo);
 }
 
 void TVzBancoSicredi::LerRetorno400(const QStringList& linhas) {

@@ -534,7 +534,7 @@ void TVzBancoob::GerarRegistroTransacao400(const TVzTitulo& titulo, TRemessaCNAB
     remessa.append(MaiusculasRegistro(r.Linha()));
 }
 
-QString TVzBancoob::GerarRegistroHeader240(int numeroRemessa) {
+void TVzBancoob::GerarRegistroHeader240(int numeroRemessa, TRemessaCNAB& remessa) {
     FNumeroSequencialRegistroNoLote = 0;
     // A run that failed before its trailer leaves no total behind for the next file.
     fpValorTotalDocs = Currency();
@@ -545,7 +545,8 @@ QString TVzBancoob::GerarRegistroHeader240(int numeroRemessa) {
     const QString agencia = Texto::SomenteNumeros(cedente.Agencia());
     const QString conta = Texto::SomenteNumeros(cedente.Conta());
 
-    TRegistroCNAB arquivo(240);
+    // The bank wants its CNAB 240 records in capitals.
+    TRegistroCNAB arquivo(240, true);
     arquivo.Texto(1, 8, QStringLiteral("75600000"))
         .Brancos(9, 17)
         .Texto(18, 18, tipo)
@@ -568,7 +569,7 @@ QString TVzBancoob::GerarRegistroHeader240(int numeroRemessa) {
         .Zeros(167, 171)
         .Brancos(172, 240);
 
-    TRegistroCNAB lote(240);
+    TRegistroCNAB lote(240, true);
     lote.Texto(1, 11, QStringLiteral("75600011R01"))
         .Brancos(12, 13)
         .Numero(14, 16, FLayoutVersaoLote, QStringLiteral("Versão do layout do lote"))
@@ -588,10 +589,11 @@ QString TVzBancoob::GerarRegistroHeader240(int numeroRemessa) {
         .Data(192, 199, agora.date())
         .Zeros(200, 207)
         .Brancos(208, 240);
-    return MaiusculasRegistro(arquivo.Linha() + QuebraRegistro + lote.Linha());
+    remessa.append(arquivo);
+    remessa.Continuar(lote);
 }
 
-QString TVzBancoob::GerarRegistroTransacao240(const TVzTitulo& titulo) {
+void TVzBancoob::GerarRegistroTransacao240(const TVzTitulo& titulo, TRemessaCNAB& remessa) {
     const TVzCedente& cedente = Cedente();
     const TVzSacado& sacado = titulo.Sacado();
     const TVzSacadoAvalista& avalista = sacado.SacadoAvalista;
@@ -644,7 +646,7 @@ QString TVzBancoob::GerarRegistroTransacao240(const TVzTitulo& titulo) {
             .Texto(16, 17, comando);
     };
 
-    TRegistroCNAB p(240);
+    TRegistroCNAB p(240, true);
     inicio(p, "P");
     p.Texto(18, 18, QStringLiteral("0"))
         .Digitos(19, 22, cedente.Agencia(), CampoAgencia)
@@ -693,7 +695,7 @@ QString TVzBancoob::GerarRegistroTransacao240(const TVzTitulo& titulo) {
         .Digitos(230, 239, cedente.Operacao(), QStringLiteral("Operação"))
         .Brancos(240, 240);
 
-    TRegistroCNAB q(240);
+    TRegistroCNAB q(240, true);
     inicio(q, "Q");
     q.Texto(18, 18, pessoa == TVzPessoa::pJuridica ? QStringLiteral("2") : QStringLiteral("1"))
         .Digitos(19, 33, sacado.CNPJCPF, QStringLiteral("CNPJ/CPF do sacado"))
@@ -713,7 +715,7 @@ QString TVzBancoob::GerarRegistroTransacao240(const TVzTitulo& titulo) {
         .Brancos(213, 240);
 
     const QStringList& linhas = titulo.Mensagem();
-    TRegistroCNAB r(240);
+    TRegistroCNAB r(240, true);
     inicio(r, "R");
     r.Texto(18, 18, TipoDescontoToString(titulo.TipoDesconto2()))
         .Texto(19, 26, DataComValor(titulo.ValorDesconto2() > Currency(), titulo.DataDesconto2()))
@@ -735,16 +737,18 @@ QString TVzBancoob::GerarRegistroTransacao240(const TVzTitulo& titulo) {
         .Texto(231, 231, QStringLiteral("0"))
         .Brancos(232, 240);
 
-    TRegistroCNAB s(240);
+    TRegistroCNAB s(240, true);
     inicio(s, "S");
     s.Texto(18, 18, QStringLiteral("3")).Texto(19, 218, linhas.join(QString())).Brancos(219, 240);
 
     fpValorTotalDocs += titulo.ValorDocumento();
-    return MaiusculasRegistro(p.Linha() + QuebraRegistro + q.Linha() + QuebraRegistro + r.Linha() +
-                              QuebraRegistro + s.Linha());
+    remessa.append(p);
+    remessa.Continuar(q);
+    remessa.Continuar(r);
+    remessa.Continuar(s);
 }
 
-QString TVzBancoob::GerarRegistroTrailler240(const TRemessaCNAB& remessa) {
+void TVzBancoob::GerarRegistroTrailler240(TRemessaCNAB& remessa) {
     const int n = int(remessa.size());
     TRegistroCNAB lote(240);
     lote.Texto(1, 8, QStringLiteral("75600015"))
@@ -762,7 +766,8 @@ QString TVzBancoob::GerarRegistroTrailler240(const TRemessaCNAB& remessa) {
         .Zeros(30, 35)
         .Brancos(36, 240);
     fpValorTotalDocs = Currency();
-    return lote.Linha() + QuebraRegistro + arquivo.Linha();
+    remessa.append(lote);
+    remessa.Continuar(arquivo);
 }
 
 void TVzBancoob::LerCabecalhoRetorno400(const QStringList& linhas) {

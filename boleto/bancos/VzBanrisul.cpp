@@ -459,7 +459,7 @@ void TVzBanrisul::GerarRegistroTrailler400(TRemessaCNAB& remessa) {
     remessa.append(r);
 }
 
-QString TVzBanrisul::GerarRegistroHeader240(int numeroRemessa) {
+void TVzBanrisul::GerarRegistroHeader240(int numeroRemessa, TRemessaCNAB& remessa) {
     FSegmentos240 = 0;
     FTotal240 = Currency();
     FiQtdSegmentoR = 0;
@@ -509,14 +509,15 @@ QString TVzBanrisul::GerarRegistroHeader240(int numeroRemessa) {
         .Data(192, 199, Boleto().Hoje())
         .Zeros(200, 207)
         .Brancos(208, 240);
-    return arquivo.Linha() + QuebraRegistro + lote.Linha();
+    remessa.append(arquivo);
+    remessa.Continuar(lote);
 }
 
 int TVzBanrisul::ProximoSegmento() {
     return ++FSegmentos240;
 }
 
-QString TVzBanrisul::GerarRegistroTransacao240(const TVzTitulo& titulo) {
+void TVzBanrisul::GerarRegistroTransacao240(const TVzTitulo& titulo, TRemessaCNAB& remessa) {
     const TVzCedente& cedente = Cedente();
     const TVzSacado& sacado = titulo.Sacado();
     const QDate& vencimento = titulo.Vencimento();
@@ -614,15 +615,15 @@ QString TVzBanrisul::GerarRegistroTransacao240(const TVzTitulo& titulo) {
         .Brancos(170, 209)
         .Zeros(210, 212)
         .Brancos(213, 240);
-    QString segmentos = p.Linha() + QuebraRegistro + q.Linha();
 
     ExigirNaoNegativo(titulo.PercentualMulta(), CampoMulta);
-    if (titulo.PercentualMulta() > Currency()) {
+    const bool comMulta = titulo.PercentualMulta() > Currency();
+    TRegistroCNAB r(240);
+    if (comMulta) {
         // The fine goes as an amount: a percentage of the document, or the amount itself when given so.
         const Currency multa = titulo.MultaValorFixo()
                                    ? titulo.PercentualMulta()
                                    : (titulo.PercentualMulta() * titulo.ValorDocumento() / 100).RoundABNT(2);
-        TRegistroCNAB r(240);
         inicio(r, "R");
         r.Zeros(18, 65)
             .Texto(66, 66, QStringLiteral("1"))
@@ -631,13 +632,16 @@ QString TVzBanrisul::GerarRegistroTransacao240(const TVzTitulo& titulo) {
             .Brancos(90, 179)
             .Zeros(180, 207)
             .Brancos(208, 240);
-        segmentos += QuebraRegistro + r.Linha();
+    }
+    remessa.append(p);
+    remessa.Continuar(q);
+    if (comMulta) {
+        remessa.Continuar(r);
         ++FiQtdSegmentoR;
     }
-    return segmentos;
 }
 
-QString TVzBanrisul::GerarRegistroTrailler240(const TRemessaCNAB& remessa) {
+void TVzBanrisul::GerarRegistroTrailler240(TRemessaCNAB& remessa) {
     // One entry for the headers and one per title: each title has segments P and Q, some also R.
     const qint64 m = remessa.size();
     const qint64 registros = m * 2 + FiQtdSegmentoR;
@@ -661,7 +665,8 @@ QString TVzBanrisul::GerarRegistroTrailler240(const TRemessaCNAB& remessa) {
         .Numero(24, 29, registros + 2, QStringLiteral("Quantidade de registros do arquivo"))
         .Zeros(30, 35)
         .Brancos(36, 240);
-    return lote.Linha() + QuebraRegistro + arquivo.Linha();
+    remessa.append(lote);
+    remessa.Continuar(arquivo);
 }
 
 QString TVzBanrisul::TipoOcorrenciaToDescricao(TVzTipoOcorrencia tipo) const {

@@ -14,18 +14,11 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
 using C = TVzTipoCobranca;
-
-const struct {
-    int banco;
-    TVzTipoCobranca tipo;
-} Bancos[] = {{1, C::cobBancoDoBrasil}, {8, C::cobSantander}, {33, C::cobSantander},
-              {353, C::cobSantander},   {41, C::cobBanrisul}, {104, C::cobCaixaEconomica},
-              {237, C::cobBradesco},    {341, C::cobItau},    {389, C::cobBancoMercantil},
-              {748, C::cobSicred},      {756, C::cobBancoob}};
 
 QString Campo(Dataset& ds, const char* campo) {
     return ds.FieldByName(QLatin1String(campo)).AsString();
@@ -39,9 +32,8 @@ qint64 Numero(const QString& texto) {
 } // namespace
 
 TVzTipoCobranca TGeracaoBoletos::TipoCobranca(int banco) {
-    for (const auto& b : Bancos)
-        if (b.banco == banco) return b.tipo;
-    return C::cobNenhum;
+    const TVzTipoCobranca tipo = TVzBanco::TipoDoNumero(banco);
+    return TVzBanco::TemLayout(tipo) ? tipo : C::cobNenhum;
 }
 
 QString TGeracaoBoletos::SqlBoletos(bool todosClientes) {
@@ -296,6 +288,9 @@ void TGeracaoBoletos::Executar(int configuracao, const TFiltroBoletos& filtro, c
     const int total = boletos.RecordCount();
     TNumeracao numeracao;
     int posicao = 0;
+    // Every title of the run is processed at the moment the run began (the file's own time is taken
+    // when it is written).
+    std::optional<TVzBoleto::TRelogioParado> relogio(std::in_place, FBoleto);
     for (boletos.First(); !boletos.Eof(); boletos.Next()) {
         ++posicao;
         if (execucao.Excluidas.contains(boletos.FieldByName(QStringLiteral("REMESSA")).AsInteger())) continue;
@@ -349,6 +344,7 @@ void TGeracaoBoletos::Executar(int configuracao, const TFiltroBoletos& filtro, c
         numeracao.Marcas.append({boletos.FieldByName(QStringLiteral("CODIGO")).AsInteger(), nossoNumero});
         if (Progresso) Progresso(posicao, total);
     }
+    relogio.reset();
     if (corrente > contador) numeracao.Contador = QString::number(corrente).rightJustified(tamanho, QLatin1Char('0'));
     concluir(numeracao, transacao);
 }

@@ -161,6 +161,29 @@ TEST_F(BancoClassTest, NossoNumeroDaRemessaQuandoOBancoEmite) {
     EXPECT_EQ(n.Digito, QStringLiteral("0"));
 }
 
+// One registry for the whole program: a number gives its kind, a served kind has its bank's own layout
+// under the bank's number (Santander's 8 and 353 write 33), any other kind is the base of no bank.
+TEST(VzBancoSeletor, UmRegistroDeBancos) {
+    using C = TVzTipoCobranca;
+    const struct {
+        int numero;
+        C tipo;
+        int layout; // the number the layout writes; 0: none of its own
+    } casos[] = {{1, C::cobBancoDoBrasil, 1}, {8, C::cobSantander, 33},  {33, C::cobSantander, 33},
+                 {353, C::cobSantander, 33},  {41, C::cobBanrisul, 41},  {104, C::cobCaixaEconomica, 104},
+                 {237, C::cobBradesco, 237},  {341, C::cobItau, 341},    {389, C::cobBancoMercantil, 389},
+                 {748, C::cobSicred, 748},    {756, C::cobBancoob, 756}, {21, C::cobBanestes, 0},
+                 {399, C::cobHSBC, 0},        {643, C::cobNenhum, 0},    {999, C::cobNenhum, 0}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.numero);
+        EXPECT_EQ(TVzBanco::TipoDoNumero(c.numero), c.tipo);
+        EXPECT_EQ(TVzBanco::TemLayout(c.tipo), c.layout != 0);
+        TVzBoleto boleto;
+        boleto.Banco().SetTipoCobranca(c.tipo);
+        EXPECT_EQ(boleto.Banco().Numero(), c.layout);
+    }
+}
+
 TEST(VzBancoSeletor, TrocaDeBancoELocalDePagamento) {
     TVzBoleto boleto;
     TVzBanco& banco = boleto.Banco();
