@@ -69,7 +69,8 @@ void TEscolhaMunicipio::Mostrar() {
     if (cbCidade->currentIndex() < 0 && aberto)
         cbCidade->setEditText(FDataset->FieldByName(QStringLiteral("NOMECIDADE")).AsString());
     lblCodigo->setText(codigo > 0 ? QString::number(codigo) : QString());
-    const bool editavel = FDataset && FDataset->Active();
+    // Chosen only while the record is being edited: browsing, the city is shown, never changed.
+    const bool editavel = FDataset && FDataset->Active() && FDataset->State() != DatasetState::Browse;
     cbUF->setEnabled(editavel);
     cbCidade->setEnabled(editavel);
     FMostrando = false;
@@ -79,13 +80,17 @@ void TEscolhaMunicipio::CidadeEscolhida(int indice) {
     if (!FDataset || !FDataset->Active() || indice < 0) return;
     const auto m = TMunicipios::Tabela().PorCodigo(cbCidade->itemData(indice).toInt());
     if (!m) return;
-    if (FDataset->State() == DatasetState::Browse) FDataset->Edit();
+    // A control never puts a browsed record into edit by itself.
+    if (FDataset->State() == DatasetState::Browse) {
+        Mostrar();
+        return;
+    }
     CadastroParceiro::AplicarMunicipio(*FDataset, *m);
 }
 
 bool TEscolhaMunicipio::Escolher(int codigo) {
     const auto m = TMunicipios::Tabela().PorCodigo(codigo);
-    if (!m) return false;
+    if (!m || !cbCidade->isEnabled()) return false;
     cbUF->setCurrentText(m->UF);
     const int i = cbCidade->findData(codigo);
     cbCidade->setCurrentIndex(i);
