@@ -23,6 +23,7 @@
 #include "platform/core/Funcoes.h"
 #include "platform/ui/Dicas.h"
 #include "platform/ui/ErroBanco.h"
+#include "platform/ui/FiltroRoda.h"
 #include "platform/ui/LogExcecao.h"
 #include "platform/ui/Mensageiro.h"
 #include "platform/ui/Mensagens.h"
@@ -105,6 +106,7 @@ TFrmPrincipal::TFrmPrincipal(QWidget* parent) : QMainWindow(parent, Qt::Frameles
     setObjectName(QStringLiteral("FrmPrincipal"));
     setWindowTitle(QStringLiteral("Sistema | Vendas"));
     setMinimumSize(900, 700);
+    TFiltroRoda::Instalar();
     MontarTela();
     FormCreate();
 }
@@ -563,6 +565,15 @@ void TFrmPrincipal::keyPressEvent(QKeyEvent* e) {
 }
 
 void TFrmPrincipal::closeEvent(QCloseEvent* e) {
+    // Each screen is asked first: one that keeps its unsaved changes ("Não") keeps the program open.
+    // The way out without questions has cancelled every edit already, so none refuses there.
+    if (!FFechando)
+        for (QMdiSubWindow* janela : AreaTelas->subWindowList())
+            if (!janela->close()) {
+                AreaTelas->setActiveSubWindow(janela);
+                e->ignore();
+                return;
+            }
     e->accept();
     // The screens close first (they may still log), then the data modules, then the connection.
     FormClose();

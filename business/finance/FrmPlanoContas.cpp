@@ -114,6 +114,8 @@ TFrmPlanoContas::TFrmPlanoContas(QWidget* parent)
                               {QStringLiteral("NOME"), QStringLiteral("NOME:"), true},
                               {QStringLiteral("TIPO"), QStringLiteral("NATUREZA:"), true}});
     cxGridPlanos->Modelo()->LinhaNova = true;
+    // A plan row needs its code and its name: it is saved whole, never cell by cell.
+    cxGridPlanos->Modelo()->GravarPorLinha = true;
     PageControl->setCurrentWidget(tabRegistros);
 }
 

@@ -14,7 +14,9 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/DatasetModel.h"
 #include "platform/report/SaidaRelatorio.h"
+#include "platform/ui/ValorDigitado.h"
 #include "platform/ui/VisualizacaoRelatorio.h"
+#include "platform/ui/dbcontroles/DelegadoGrade.h"
 
 #include "business/masterdata/RelatorioTabelaPreco.h"
 
@@ -196,6 +198,7 @@ TFrmTabelaPreco::TFrmTabelaPreco(QWidget* parent) : QWidget(parent) {
     GridItens = new QTableView(grade);
     GridItens->setObjectName(QStringLiteral("GridItens"));
     GridItens->setModel(new TModeloItens(QryListaProduto, GridItens));
+    GridItens->setItemDelegate(new TDelegadoGrade(GridItens));
     GridItens->horizontalHeader()->setStretchLastSection(true);
     GridItens->installEventFilter(this);
     lg->addWidget(GridItens);
@@ -295,12 +298,16 @@ QWidget* TFrmTabelaPreco::CriarCabecalho() {
         });
     }
     connect(EdPercentual, &QLineEdit::textEdited, this, [this](const QString& t) {
+        // Written as typed once it reads ("1.250,5"); a text that never reads is refused on leaving.
         bool ok = false;
-        const Currency p = Currency::Parse(t, &ok);
+        const Currency p = Currency::LerDigitado(t, &ok);
+        if (!ok && !t.trimmed().isEmpty()) return;
         Protegido([&] {
             EditarCabecalho(QStringLiteral("AJUSTE_VALOR"), QVariant::fromValue(ok ? p : Currency()));
         });
     });
+    connect(EdPercentual, &QLineEdit::editingFinished, this,
+            [this] { Protegido([this] { ValorDigitado(EdPercentual); }); });
     return cabecalho;
 }
 

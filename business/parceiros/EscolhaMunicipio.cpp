@@ -84,7 +84,8 @@ void TEscolhaMunicipio::Mostrar() {
     if (cbCidade->currentIndex() < 0 && aberto)
         cbCidade->setEditText(FDataset->FieldByName(QStringLiteral("NOMECIDADE")).AsString());
     lblCodigo->setText(codigo > 0 ? QString::number(codigo) : QString());
-    const bool editavel = FDataset && FDataset->Active();
+    // Chosen only while the record is being edited: browsing, the city is shown, never changed.
+    const bool editavel = FDataset && FDataset->Active() && FDataset->State() != DatasetState::Browse;
     cbUF->setEnabled(editavel);
     cbCidade->setEnabled(editavel);
     FMostrando = false;
@@ -94,7 +95,11 @@ void TEscolhaMunicipio::CidadeEscolhida(int indice) {
     if (!FDataset || !FDataset->Active() || indice < 0) return;
     const auto m = Municipio(cbCidade->itemData(indice).toInt());
     if (!m) return;
-    if (FDataset->State() == DatasetState::Browse) FDataset->Edit();
+    // A control never puts a browsed record into edit by itself.
+    if (FDataset->State() == DatasetState::Browse) {
+        Mostrar();
+        return;
+    }
     CadastroParceiro::AplicarMunicipio(*FDataset, *m);
 }
 
@@ -115,7 +120,8 @@ void TEscolhaMunicipio::CidadeDigitada() {
 
 bool TEscolhaMunicipio::Escolher(int codigo) {
     const auto m = Municipio(codigo);
-    if (!m || (!FExteriorAdmitido && m->UF == TMunicipios::Exterior().UF)) return false;
+    if (!m || !cbCidade->isEnabled() || (!FExteriorAdmitido && m->UF == TMunicipios::Exterior().UF))
+        return false;
     cbUF->setCurrentText(m->UF);
     const int i = cbCidade->findData(codigo);
     cbCidade->setCurrentIndex(i);

@@ -15,7 +15,8 @@ class TEscolhaMunicipio : public QWidget {
 public:
     explicit TEscolhaMunicipio(QWidget* parent = nullptr, bool exteriorAdmitido = false);
     void SetDataset(Dataset* ds);
-    // Chooses the city by its IBGE code (as the user would); false when the code is not in the table.
+    // Chooses the city by its IBGE code (as the user would); false when the code is not in the table or the
+    // record is not being edited.
     bool Escolher(int codigo);
 
     QComboBox* cbUF;

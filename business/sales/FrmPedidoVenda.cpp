@@ -12,6 +12,7 @@
 #include "business/reports/EmailRelatorio.h"
 #include "platform/ui/LogExcecao.h"
 #include "platform/ui/Mensagens.h"
+#include "platform/ui/ValorDigitado.h"
 
 #include "platform/core/Formatos.h"
 #include "platform/db/Dataset.h"
@@ -42,8 +43,8 @@
 
 namespace {
 
-Currency Valor(const QLineEdit* e) {
-    return Currency::Parse(e->text().trimmed().isEmpty() ? QStringLiteral("0") : e->text());
+Currency Valor(QLineEdit* e) {
+    return ValorDigitado(e);
 }
 
 QString Codigo(int c) {

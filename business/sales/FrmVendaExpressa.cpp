@@ -11,6 +11,7 @@
 #include "app/Sistema.h"
 #include "platform/ui/LogExcecao.h"
 #include "platform/ui/Mensagens.h"
+#include "platform/ui/ValorDigitado.h"
 
 #include "platform/core/Formatos.h"
 #include "platform/db/Dataset.h"
@@ -38,8 +39,8 @@
 
 namespace {
 
-Currency Valor(const QLineEdit* e) {
-    return Currency::Parse(e->text().trimmed().isEmpty() ? QStringLiteral("0") : e->text());
+Currency Valor(QLineEdit* e) {
+    return ValorDigitado(e);
 }
 
 } // namespace

@@ -1,7 +1,12 @@
 #include "FinanceiroTeste.h"
 
+#include "business/finance/FrmPlanoContas.h"
 #include "business/finance/PlanoContas.h"
 #include "platform/core/Excecoes.h"
+#include "platform/ui/dbcontroles/DBGrade.h"
+
+#include <QLineEdit>
+#include <QTest>
 
 class Plano : public TFinanceiroDemo {
 protected:
@@ -90,4 +95,62 @@ TEST_F(Plano, CamposObrigatoriosDeClasseEPlano) {
         ASSERT_EQ(duplo->Mensagens.size(), 1);
         EXPECT_TRUE(duplo->Mensagens[0].texto.endsWith(QString::fromUtf8(c.mensagem)));
     }
+}
+
+// The plan rows typed in the screen's grid as a user does: Insert goes to a new row of the grid (not to a
+// new class), and the row is saved when it is complete and left; an incomplete row left gives one message
+// naming what is missing and stays as typed, and Gravar saves it once completed.
+TEST_F(Plano, LinhasDoPlanoDigitadasNaGrade) {
+    TFrmPlanoContas f(&tela);
+    f.resize(1100, 700);
+    f.show();
+    ASSERT_TRUE(f.db_Classes->Locate(QStringLiteral("CODIGO"), QStringLiteral("1")));
+    f.cxGridDblClick();
+    TDBGrade* g = f.cxGridPlanos;
+    g->setFocus();
+    QApplication::processEvents();
+    const auto editor = [] { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); };
+    const auto linhas = [&](const char* onde) {
+        return Contar(QStringLiteral("SELECT COUNT(*) FROM PLANO_CONTAS_DETALHES WHERE CODIGO='1' AND ") +
+                      QLatin1String(onde));
+    };
+
+    QTest::keyClick(g, Qt::Key_Insert);
+    EXPECT_EQ(f.db_Classes->State(), DatasetState::Browse);
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_EQ(g->currentIndex().row(), g->model()->rowCount() - 1);
+    QTest::keyClicks(editor(), QStringLiteral("1.09"));
+    QTest::keyClick(editor(), Qt::Key_Tab);
+    ASSERT_NE(editor(), nullptr);
+    QTest::keyClicks(editor(), QStringLiteral("receitas diversas"));
+    QTest::keyClick(editor(), Qt::Key_Return);
+    QApplication::processEvents(); // the cell is written once the key is handled
+    EXPECT_TRUE(duplo->Mensagens.isEmpty()) << duplo->Textos().join(u'\n').toStdString();
+    g->setCurrentIndex(g->model()->index(0, 0)); // leaves the row
+    EXPECT_EQ(linhas("CODIGO_PLANO='1.09' AND NOME='RECEITAS DIVERSAS'"), 1);
+    EXPECT_EQ(f.db_Planos->State(), DatasetState::Browse);
+
+    g->setFocus();
+    QTest::keyClick(g, Qt::Key_Insert);
+    ASSERT_NE(editor(), nullptr);
+    QTest::keyClicks(editor(), QStringLiteral("1.10"));
+    QTest::keyClick(editor(), Qt::Key_Return);
+    QApplication::processEvents(); // the cell is written once the key is handled
+    const int pendente = g->currentIndex().row();
+    g->setCurrentIndex(g->model()->index(0, 0));
+    QApplication::processEvents();
+    ASSERT_EQ(duplo->Mensagens.size(), 1) << duplo->Textos().join(u'\n').toStdString();
+    EXPECT_TRUE(duplo->Mensagens[0].texto.endsWith(QStringLiteral("Informe o Nome do Plano de Contas")));
+    EXPECT_EQ(f.db_Planos->State(), DatasetState::Insert);
+    EXPECT_EQ(f.db_Planos->FieldByName(QStringLiteral("CODIGO_PLANO")).AsString(), QStringLiteral("1.10"));
+    EXPECT_EQ(g->currentIndex().row(), pendente);
+
+    const QModelIndex nome = g->model()->index(pendente, 1);
+    g->setCurrentIndex(nome);
+    g->edit(nome);
+    ASSERT_NE(editor(), nullptr);
+    QTest::keyClicks(editor(), QStringLiteral("outras receitas"));
+    f.SpbSalvarClick(); // Gravar with the cell still open
+    EXPECT_EQ(linhas("CODIGO_PLANO='1.10' AND NOME='OUTRAS RECEITAS'"), 1);
+    EXPECT_EQ(duplo->Mensagens.size(), 1) << duplo->Textos().join(u'\n').toStdString();
 }

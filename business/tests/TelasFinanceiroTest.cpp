@@ -10,6 +10,7 @@
 
 #include <QDate>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 
 class Telas : public TFinanceiroDemo {
@@ -46,6 +47,31 @@ TEST_F(Telas, BaixaPelaTelaPerguntaComplementarEInformaSucesso) {
     EXPECT_EQ(
         Contar(QStringLiteral("SELECT COUNT(*) FROM FIN_CTARECEBER WHERE DOCUMENTO='T-1-(P)' AND VALOR=40")),
         1);
+}
+
+// "1.250,00" typed key by key as the amount received of a R$ 1.250,00 title settles it whole: no
+// partial-payment question, nothing left open.
+TEST_F(Telas, ValorRecebidoComMilharDigitadoTeclaATecla) {
+    const int codigo = NovoReceber(QStringLiteral("T-3"));
+    banco->Executar({QStringLiteral("UPDATE FIN_CTARECEBER SET VALOR=1250 WHERE CODIGO=%1").arg(codigo)});
+    TFrmCtaReceberBaixas tela(&this->tela);
+    tela.show();
+    Localizado(tela, codigo, QString());
+    tela.edtValorPago->setFocus();
+    QTest::keyClick(tela.edtValorPago, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(tela.edtValorPago, QStringLiteral("1.250,00"));
+    tela.btnBaixar->setFocus();
+    EXPECT_EQ(tela.db_Titulo->FieldByName(QStringLiteral("VALOR_PAGO")).AsCurrency(), Currency(1250));
+    duplo->Respostas = {false}; // "Não" to a partial payment, were it asked
+    tela.btnBaixar->click();
+    const QStringList textos = duplo->Textos();
+    ASSERT_EQ(textos.size(), 1) << textos.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(textos[0].endsWith(QStringLiteral("Baixa realizada com sucesso!")));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT QUITADO || '/' || CAST(VALOR_PAGO AS NUMERIC(18,2)) FROM "
+                                   "FIN_CTARECEBER WHERE CODIGO=:C"),
+                    {{QStringLiteral("C"), codigo}})
+                  .toString(),
+              QStringLiteral("S/1250.00"));
 }
 
 TEST_F(Telas, FalhaNaBaixaEMostradaSemSucessoENadaGravado) {

@@ -74,6 +74,15 @@ TEST_F(Transportadoras, NovaEJuridicaNaCidadeDaEmpresaEReabreDepoisDeGravar) {
     EXPECT_EQ(Campo("NOMECIDADE"), QStringLiteral("BELO HORIZONTE"));
     EXPECT_EQ(Campo("UF"), QStringLiteral("MG"));
     EXPECT_EQ(Campo("CODIGOUF"), QStringLiteral("31"));
+
+    // Browsing the saved carrier, the city is shown and cannot be chosen: nothing puts it into edit.
+    EXPECT_FALSE(tela->Municipio->cbCidade->isEnabled());
+    EXPECT_FALSE(tela->Municipio->Escolher(3509502));
+    EXPECT_EQ(tela->db->State(), DatasetState::Browse);
+    EXPECT_EQ(Campo("NOMECIDADE"), QStringLiteral("BELO HORIZONTE"));
+    tela->FrmFrameBotoes1->SpbEditar->click();
+    EXPECT_TRUE(tela->Municipio->Escolher(3509502));
+    EXPECT_EQ(Campo("NOMECIDADE"), QStringLiteral("CAMPINAS"));
 }
 
 // A new city must come from the IBGE table; the document's check digits do not stop a save.

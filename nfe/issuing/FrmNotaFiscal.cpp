@@ -21,6 +21,7 @@
 #include "platform/ui/Forma.h"
 #include "platform/ui/LogExcecao.h"
 #include "platform/ui/Mensagens.h"
+#include "platform/ui/ValorDigitado.h"
 #include "platform/ui/lookupedit/IDBEditDialog.h"
 #include "platform/ui/searchdialog/FrmEstSearchDialog.h"
 
@@ -46,8 +47,8 @@ QString Q(const char* s) {
     return QString::fromUtf8(s);
 }
 
-Currency Valor(const QLineEdit* e) {
-    return e->text().trimmed().isEmpty() ? Currency() : Currency::Parse(e->text());
+Currency Valor(QLineEdit* e) {
+    return ValorDigitado(e);
 }
 
 QString TextoValor(const Currency& v) {

@@ -1,5 +1,7 @@
 #include "Currency.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -139,6 +141,23 @@ Currency Currency::Parse(const QString& texto, bool* ok) {
         return {};
     if (ok) *ok = true;
     return FromRaw(std::int64_t(bruto));
+}
+
+Currency Currency::LerDigitado(const QString& texto, bool* ok) {
+    // Whole groups of three after each ".", one "," at most, and a digit somewhere.
+    static const QRegularExpression forma(QStringLiteral("^[-+]?(\\d+|\\d{1,3}(\\.\\d{3})+)?(,\\d*)?$"));
+    const QString t = texto.trimmed();
+    if (!forma.match(t).hasMatch() || !t.contains(QRegularExpression(QStringLiteral("\\d")))) {
+        if (ok) *ok = false;
+        return {};
+    }
+    QString normal = t;
+    normal.remove(QLatin1Char('.'));
+    if (normal.endsWith(QLatin1Char(','))) normal.chop(1);
+    if (normal.startsWith(QLatin1Char(',')) || normal.startsWith(QStringLiteral("-,")) ||
+        normal.startsWith(QStringLiteral("+,")))
+        normal.insert(normal.indexOf(QLatin1Char(',')), QLatin1Char('0'));
+    return Parse(normal, ok);
 }
 
 QString Currency::ToString(int decimais, QChar separador) const {

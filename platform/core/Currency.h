@@ -27,6 +27,10 @@ public:
     // Accepts "1234,56", "1234.56", "-0,5", "1.234,56" and "1,234.56"; the last of "," and "." present
     // is the decimal separator when both appear. More than four decimals are rounded (ABNT).
     static Currency Parse(const QString& texto, bool* ok = nullptr);
+    // Money as a Brazilian user types it: "," is the decimal separator and "." only groups thousands
+    // ("1234,56", "1.234,56", "1234", "-0,5"). Anything else ("1,2,3", "1.23,4", "1.030.5", "12a", an
+    // empty text) does not read (ok false). More than four decimals are rounded (ABNT).
+    static Currency LerDigitado(const QString& texto, bool* ok = nullptr);
 
     constexpr std::int64_t Raw() const { return FValor; }
     double ToDouble() const { return double(FValor) / Escala; }

@@ -9,12 +9,15 @@
 #include "app/Usuario.h"
 #include "boleto/screens/RegistroTelas.h"
 #include "business/RegistroTelas.h"
-#include "nfe/issuing/BaseDados.h"
 #include "business/reports/RelatoriosReceber.h"
+#include "nfe/issuing/BaseDados.h"
 #include "nfe/issuing/RegistroTelas.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/DatasetModel.h"
 #include "platform/ui/VisualizacaoRelatorio.h"
+#include "platform/ui/dbcontroles/DBEdit.h"
+#include "platform/ui/dbcontroles/DelegadoGrade.h"
+#include "platform/ui/dbcontroles/LigacaoCampo.h"
 #include "testsupport/ImpressaoQt.h"
 #include "testsupport/InstalacaoTeste.h"
 #include "testsupport/ui/MensageiroTeste.h"
@@ -26,7 +29,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
-#include <QEventLoop>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -36,12 +38,15 @@
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTest>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -50,6 +55,8 @@ namespace {
 // What the window manager's title bar takes from the screen's height above a dialog.
 constexpr int TelasUsaveisTituloJanela = 30;
 const QSize TelasUsaveisTela(1366, 768);
+// How long a window's work may take before a wait gives up (a bound against a hang, not a time check).
+constexpr int TelasUsaveisEsperaMaxima = 120000;
 
 // Qt's own English texts that must not reach the user.
 const QStringList TelasUsaveisIngles{QStringLiteral("Print Preview"), QStringLiteral("Look in"),
@@ -286,10 +293,62 @@ protected:
         }
     }
 
+    // Opens a child screen of the menu as its button does; null for the commands that open no child.
+    QWidget* AbrirTela(const TComando& c) {
+        if (c.modo != TModoAbertura::Filha && c.modo != TModoAbertura::Clientes) return nullptr;
+        QToolButton* botao = janela->PnlMenu->Botao(QString::fromLatin1(c.botao));
+        if (!botao) return nullptr;
+        botao->click();
+        QApplication::processEvents();
+        QMdiSubWindow* sub = janela->AreaTelas->activeSubWindow();
+        return sub ? sub->widget() : nullptr;
+    }
+
+    // Closes the active screen, saying yes to leaving what was typed.
+    void FecharTela() {
+        duplo->Responder = [](const QString&) { return true; };
+        if (QMdiSubWindow* sub = janela->AreaTelas->activeSubWindow()) sub->close();
+        QApplication::processEvents();
+        duplo->Responder = {};
+    }
+
+    // The screen's Adicionar, where it has one: its fields take typing.
+    void Adicionar(QWidget* tela) {
+        for (QToolButton* b : tela->findChildren<QToolButton*>(QStringLiteral("SpbAdicionar")))
+            if (b->isVisibleTo(tela) && b->isEnabled()) {
+                b->click();
+                QApplication::processEvents();
+                return;
+            }
+    }
+
+    // Shows the tab pages a widget lies on.
+    static void MostrarPaginas(QWidget* w) {
+        for (QWidget* p = w; p && p->parentWidget(); p = p->parentWidget())
+            if (auto* abas = qobject_cast<QTabWidget*>(p->parentWidget()->parentWidget()))
+                if (abas->indexOf(p) >= 0) abas->setCurrentWidget(p);
+        QApplication::processEvents();
+    }
+
     TInstalacaoTeste instalacao;
     TMensageiroTeste::Instalado duplo;
     std::unique_ptr<TFrmPrincipal> janela;
 };
+
+// The wheel turned over a control as the pointer passes.
+void TelasUsaveisRodar(QWidget* w) {
+    const QPointF centro(w->width() / 2.0, w->height() / 2.0);
+    QWheelEvent e(centro, w->mapToGlobal(centro), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w, &e);
+}
+
+QString TelasUsaveisValorControle(const QWidget* w) {
+    if (auto* c = qobject_cast<const QComboBox*>(w))
+        return QString::number(c->currentIndex()) + c->currentText();
+    if (auto* s = qobject_cast<const QAbstractSpinBox*>(w)) return s->text();
+    return {};
+}
 
 TEST_F(TelasUsaveis, CadaComandoDoMenuCabeEmUmaTelaDe1366x768) {
     QStringList falhas;
@@ -393,10 +452,11 @@ TEST_F(TelasUsaveis, VisualizacaoDeListagemCabeEmUmaTelaDe1366x768) {
     opcoes.Titulo = listagem->Titulo();
     TJanelaVisualizacao previa(relatorio, opcoes, janela.get());
     previa.resize(TelasUsaveisTela.width(), TelasUsaveisTela.height() - TelasUsaveisTituloJanela);
-    QEventLoop laco;
-    QObject::connect(&previa, &TJanelaVisualizacao::ProducaoEncerrada, &laco, &QEventLoop::quit);
+    QSignalSpy encerrada(&previa, &TJanelaVisualizacao::ProducaoEncerrada);
     previa.show();
-    laco.exec();
+    // Bounded, so that a preview that never finishes fails here instead of hanging the suite.
+    ASSERT_TRUE(!encerrada.isEmpty() || encerrada.wait(TelasUsaveisEsperaMaxima))
+        << "a visualização não terminou de produzir as páginas";
     ASSERT_GE(previa.QuantidadePaginas(), 1);
     QStringList falhas = TelasUsaveisFalhasDialogo(&previa);
     auto* barra = previa.findChild<QToolBar*>();
@@ -409,6 +469,140 @@ TEST_F(TelasUsaveis, VisualizacaoDeListagemCabeEmUmaTelaDe1366x768) {
     if (const QByteArray retrato = qgetenv("VELORA_RETRATO_VISUALIZACAO"); !retrato.isEmpty()) {
         EXPECT_TRUE(previa.grab().save(QString::fromLocal8Bit(retrato), "PNG"));
     }
+}
+
+// "1.234,56" typed key by key, as a Brazilian user writes money, in every money, price, percentage and
+// quantity edit and grid cell of every menu screen (its Adicionar pressed first) reads 1234,56; the
+// wheel over a combo, spin box or date editor that has not the focus changes nothing. With
+// VELORA_RETRATO_TELAS set, each screen is saved there as a picture once typed into.
+TEST_F(TelasUsaveis, DinheiroDigitadoComMilharERodaSemFocoEmCadaTela) {
+    QStringList falhas;
+    int digitados = 0, rodados = 0;
+    const Currency esperado = Currency::LerDigitado(QStringLiteral("1.234,56"));
+    janela->PnlMenu->ClicarGrupo(QStringLiteral("Cadastros"));
+    janela->activateWindow();
+    QApplication::setActiveWindow(janela.get());
+    for (const TComando& c : ComandosMenu()) {
+        QWidget* tela = AbrirTela(c);
+        if (!tela) continue;
+        const QString origem = QString::fromUtf8(c.legenda);
+        Adicionar(tela);
+        duplo->Mensagens.clear();
+
+        for (QWidget* w : tela->findChildren<QWidget*>()) {
+            if (!qobject_cast<QComboBox*>(w) && !qobject_cast<QAbstractSpinBox*>(w)) continue;
+            MostrarPaginas(w);
+            if (!w->isVisible() || !w->isEnabled()) continue;
+            if (w->hasFocus()) continue;
+            const QString antes = TelasUsaveisValorControle(w);
+            TelasUsaveisRodar(w);
+            ++rodados;
+            if (TelasUsaveisValorControle(w) != antes || w->hasFocus())
+                falhas << origem + QStringLiteral(": a roda mudou %1 sem foco (\"%2\" para \"%3\")")
+                                       .arg(TelasUsaveisNome(w), antes, TelasUsaveisValorControle(w));
+        }
+
+        for (TDBEdit* e : tela->findChildren<TDBEdit*>()) {
+            const Field* f = e->Ligacao()->Campo();
+            if (!f || (f->DataType() != FieldType::Currency && f->DataType() != FieldType::Float)) continue;
+            MostrarPaginas(e);
+            if (!e->isVisible() || !e->isEnabled() || e->isReadOnly()) continue;
+            e->setFocus();
+            QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(e, QStringLiteral("1.234,56"));
+            QTest::keyClick(e, Qt::Key_Tab);
+            ++digitados;
+            const Field* lido = e->Ligacao()->Campo();
+            if (!lido || lido->AsCurrency() != esperado)
+                falhas << origem + QStringLiteral(": \"1.234,56\" em %1 leu %2")
+                                       .arg(e->Legenda(), lido ? lido->AsCurrency().ToString(4) : QString());
+        }
+
+        for (QAbstractItemView* grade : tela->findChildren<QAbstractItemView*>()) {
+            if (qobject_cast<QHeaderView*>(grade)) continue;
+            QAbstractItemModel* m = grade->model();
+            if (!m || m->rowCount() == 0) continue;
+            for (int coluna = 0; coluna < m->columnCount(); ++coluna) {
+                const QModelIndex celula = m->index(0, coluna);
+                const Field* f = TDelegadoGrade::Campo(celula);
+                if (!f || !(m->flags(celula) & Qt::ItemIsEditable) ||
+                    (f->DataType() != FieldType::Currency && f->DataType() != FieldType::Float))
+                    continue;
+                MostrarPaginas(grade);
+                if (!grade->isVisible() || !grade->isEnabled()) continue;
+                grade->setFocus();
+                QApplication::processEvents();
+                // Entering the grid may save the screen's record first and read its rows again.
+                if (m->rowCount() == 0 || !(m->flags(m->index(0, coluna)) & Qt::ItemIsEditable)) continue;
+                grade->setCurrentIndex(celula);
+                grade->edit(celula);
+                QLineEdit* editor = nullptr;
+                for (QLineEdit* e : grade->viewport()->findChildren<QLineEdit*>())
+                    if (e->isVisible()) editor = e;
+                if (!editor) {
+                    falhas << origem + QStringLiteral(": a célula %1 não abriu para digitar")
+                                           .arg(TDelegadoGrade::Legenda(celula));
+                    continue;
+                }
+                QTest::keyClicks(editor, QStringLiteral("1.234,56"));
+                QTest::keyClick(editor, Qt::Key_Return);
+                QApplication::processEvents(); // the cell is written once the key is handled
+                ++digitados;
+                const QVariant lido = m->index(0, coluna).data(Qt::EditRole);
+                if (lido.value<Currency>() != esperado && Currency::FromDouble(lido.toDouble()) != esperado)
+                    falhas << origem + QStringLiteral(": \"1.234,56\" na célula %1 leu %2")
+                                           .arg(TDelegadoGrade::Legenda(celula), lido.toString());
+            }
+        }
+        for (const QString& t : duplo->Textos())
+            falhas << origem + QStringLiteral(": mensagem \"%1\"").arg(t);
+        if (const QByteArray pasta = qgetenv("VELORA_RETRATO_TELAS"); !pasta.isEmpty()) {
+            EXPECT_TRUE(janela->grab().save(QString::fromLocal8Bit(pasta) + QLatin1Char('/') +
+                                            QLatin1String(c.botao) + QStringLiteral(".png")));
+        }
+        FecharTela();
+    }
+    // The walk reached the screens' controls at all.
+    EXPECT_GT(digitados, 20);
+    EXPECT_GT(rodados, 10);
+    EXPECT_TRUE(falhas.isEmpty()) << falhas.join(u'\n').toStdString();
+}
+
+// Closing the main window while a screen holds typed changes: "Não" to leaving them keeps the program
+// and the screen open, in edit with what was typed; "Sim" closes both.
+TEST_F(TelasUsaveis, FecharComTelaEditadaERespostaNaoMantemAsDuas) {
+    bool encerrou = false;
+    DefinirEncerramento([&] { encerrou = true; });
+    janela->PnlMenu->ClicarGrupo(QStringLiteral("Cadastros"));
+    janela->activateWindow();
+    QApplication::setActiveWindow(janela.get());
+    janela->PnlMenu->Botao(QStringLiteral("sbPJ"))->click();
+    QApplication::processEvents();
+    QWidget* tela = TelaAberta(QStringLiteral("TFrmClientes"));
+    ASSERT_NE(tela, nullptr);
+    Adicionar(tela);
+    auto* nome = tela->findChild<TDBEdit*>(QStringLiteral("EditNOME"));
+    ASSERT_NE(nome, nullptr);
+    nome->setFocus();
+    QTest::keyClicks(nome, QStringLiteral("MERCADO CENTRAL"));
+    Dataset* ds = nome->Ligacao()->GetDataset();
+    ASSERT_EQ(ds->State(), DatasetState::Insert);
+
+    duplo->Respostas = {false};
+    EXPECT_FALSE(janela->close());
+    ASSERT_EQ(duplo->Mensagens.size(), 1) << duplo->Textos().join(u'\n').toStdString();
+    EXPECT_TRUE(duplo->Mensagens[0].texto.endsWith(
+        QStringLiteral("Há alterações não gravadas. Deseja sair sem gravar?")));
+    EXPECT_FALSE(encerrou);
+    EXPECT_TRUE(janela->isVisible());
+    EXPECT_EQ(TelaAberta(QStringLiteral("TFrmClientes")), tela);
+    EXPECT_EQ(ds->State(), DatasetState::Insert);
+    EXPECT_EQ(ds->FieldByName(QStringLiteral("NOME")).AsString(), QStringLiteral("MERCADO CENTRAL"));
+    EXPECT_EQ(nome->text(), QStringLiteral("MERCADO CENTRAL"));
+
+    duplo->Respostas = {true};
+    EXPECT_TRUE(janela->close());
+    EXPECT_TRUE(encerrou);
 }
 
 } // namespace

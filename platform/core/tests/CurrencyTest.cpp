@@ -50,6 +50,31 @@ TEST(Currency, ParseRecusaTextoInvalido) {
     }
 }
 
+// What a user types in a money, price, percentage or quantity box: "." groups thousands, "," is the
+// decimal; "1.030" is a thousand and thirty, never 1,03.
+TEST(Currency, LerDigitadoComoOUsuarioBrasileiroDigita) {
+    struct {
+        const char* texto;
+        std::int64_t raw;
+    } lidos[] = {
+        {"1234,56", 12345600},  {"1.234,56", 12345600},  {"1234", 12340000}, {"1.030", 10300000},
+        {"1.250,00", 12500000}, {"-1.234,5", -12345000}, {"0,5", 5000},      {",5", 5000},
+        {"-,5", -5000},         {"12,", 120000},         {" 7 ", 70000},     {"1.234.567,891", 12345678910},
+        {"0,00015", 2},
+    };
+    for (const auto& c : lidos) {
+        bool ok = false;
+        EXPECT_EQ(Currency::LerDigitado(QString::fromLatin1(c.texto), &ok).Raw(), c.raw) << c.texto;
+        EXPECT_TRUE(ok) << c.texto;
+    }
+    for (const char* t : {"1,2,3", "1.23,4", "12a", "1.2345", "1.030.5", "1234.56", ".5", "", "-", ",",
+                          "1..234", "1.234.", "a1"}) {
+        bool ok = true;
+        Currency::LerDigitado(QString::fromLatin1(t), &ok);
+        EXPECT_FALSE(ok) << t;
+    }
+}
+
 TEST(Currency, AritmeticaExataComArredondamentoDoProduto) {
     EXPECT_EQ(C("0.1") + C("0.2"), C("0.3"));
     EXPECT_EQ(C("3.33") * 3, C("9.99"));

@@ -6,19 +6,13 @@
 #include "platform/core/Excecoes.h"
 #include "platform/db/AvisoGravacao.h"
 #include "platform/db/Dataset.h"
-#include "platform/ui/Forma.h"
 #include "platform/ui/Mensagens.h"
+#include "platform/ui/ValorDigitado.h"
 
 #include <QFocusEvent>
-#include <QLabel>
 #include <QRegularExpressionValidator>
 
 namespace {
-
-bool DBEditEhNumero(FieldType t) {
-    return t == FieldType::Integer || t == FieldType::LargeInt || t == FieldType::Currency ||
-           t == FieldType::Float;
-}
 
 QString DBEditMascara(FieldType t) {
     switch (t) {
@@ -30,22 +24,6 @@ QString DBEditMascara(FieldType t) {
         return QStringLiteral("99:99:99;_");
     default:
         return {};
-    }
-}
-
-QString DBEditNomeTipo(FieldType t) {
-    switch (t) {
-    case FieldType::Date:
-        return QStringLiteral("uma data válida (dd/mm/aaaa)");
-    case FieldType::DateTime:
-        return QStringLiteral("uma data e hora válidas (dd/mm/aaaa hh:mm:ss)");
-    case FieldType::Time:
-        return QStringLiteral("uma hora válida (hh:mm:ss)");
-    case FieldType::Integer:
-    case FieldType::LargeInt:
-        return QStringLiteral("um número inteiro");
-    default:
-        return QStringLiteral("um número");
     }
 }
 
@@ -72,11 +50,11 @@ void TDBEdit::SetCampo(Dataset* dataset, const QString& campo) {
     FLigacao->Ligar(dataset, campo);
 }
 
-// A date or a time is written only once whole; a number, which its validator keeps a number at every
-// key, is written as it is typed (as far as it goes), so that a button pressed at once finds it.
+// A date or a time is written only once whole; a number is checked whole when the user leaves or saves,
+// and written as it is typed whenever the text reads, so that a button pressed at once finds it.
 bool TDBEdit::Conferido() const {
     const Field* f = FLigacao->Campo();
-    return f && !DBEditMascara(f->DataType()).isEmpty();
+    return f && (!DBEditMascara(f->DataType()).isEmpty() || EhCampoNumerico(f->DataType()));
 }
 
 void TDBEdit::Mostrar() {
@@ -99,9 +77,8 @@ void TDBEdit::Mostrar() {
         break;
     case FieldType::Currency:
     case FieldType::Float:
-        if (!antes)
-            setValidator(new QRegularExpressionValidator(
-                QRegularExpression(QStringLiteral("-?\\d{0,14}([,.]\\d{0,4})?")), this));
+        // Any text may be typed: one that does not read as a Brazilian number is refused whole, by name.
+        setMaxLength(24);
         break;
     case FieldType::Date:
     case FieldType::DateTime:
@@ -117,7 +94,8 @@ void TDBEdit::Mostrar() {
         f->GetDataset()->State() == DatasetState::Edit || f->GetDataset()->State() == DatasetState::Insert;
     if (FPendente && editando) return;
     FPendente = false;
-    const QString texto = TextoEdicao(*f);
+    // A number shows its thousands separated, as the grids do, except while it is typed into.
+    const QString texto = EhCampoNumerico(f->DataType()) && !hasFocus() ? f->DisplayText() : TextoEdicao(*f);
     if (texto != text()) setText(texto);
 }
 
@@ -133,17 +111,17 @@ void TDBEdit::Digitado(const QString& digitado) {
     if (!f) return;
     if (Conferido()) {
         // Checked as a whole when the user leaves or saves; the record is in edit from the first key.
+        if (!FPendente) FAntes = f->Value();
         FPendente = true;
         FRecusado.clear();
-        FLigacao->ComecarEdicao();
-        return;
-    }
-    if (DBEditEhNumero(f->DataType())) {
-        // A number still being typed ("12," or "-") is stored as far as it goes.
-        QString t = texto.trimmed();
-        while (t.endsWith(QLatin1Char(',')) || t.endsWith(QLatin1Char('.')) || t == QLatin1String("-"))
-            t.chop(1);
-        FLigacao->Escrever(t.isEmpty() ? QVariant() : QVariant(t));
+        bool ok = false;
+        const QVariant numero =
+            EhCampoNumerico(f->DataType()) ? LerNumeroDigitado(texto, f->DataType(), &ok) : QVariant();
+        // A number still being typed ("1.2" on the way to "1.234") waits; one that reads is written.
+        if (ok)
+            FLigacao->Escrever(numero, false);
+        else
+            FLigacao->ComecarEdicao();
         return;
     }
     FLigacao->Escrever(texto);
@@ -165,7 +143,10 @@ bool TDBEdit::Confirmar() {
             texto.remove(QLatin1Char('_'));
     }
     QVariant valor;
-    if (!texto.isEmpty()) {
+    bool lido = true;
+    if (EhCampoNumerico(f->DataType())) {
+        valor = LerNumeroDigitado(texto, f->DataType(), &lido);
+    } else if (!texto.isEmpty()) {
         valor = texto;
         if (f->DataType() == FieldType::Date) {
             const QDate d = Datas::LerData(texto);
@@ -175,26 +156,28 @@ bool TDBEdit::Confirmar() {
                 valor = QVariant();
         }
     }
-    const bool ok = (texto.isEmpty() || valor.isValid()) && FLigacao->Escrever(valor, false);
+    const bool ok = lido && (texto.isEmpty() || valor.isValid()) && FLigacao->Escrever(valor, false);
     if (!ok) {
+        // Nothing of the refused text stays in the record (a number written while it was typed goes).
+        if (EhCampoNumerico(f->DataType())) FLigacao->Escrever(FAntes, false);
         if (FRecusado == texto) return false;
         FRecusado = texto;
         FConfirmando = true; // the box takes the focus: leaving the edit is not checked again
-        MensagemAviso(QStringLiteral("'%1' não é %2 para o campo %3.")
-                          .arg(texto, DBEditNomeTipo(f->DataType()), Legenda()));
+        MensagemAviso(MensagemValorInvalido(texto, f->DataType(), Legenda()));
         FConfirmando = false;
         return false;
     }
     FPendente = false;
-    Mostrar();
+    // A number stays as typed while the edit keeps the focus; leaving it shows the value formatted.
+    if (!EhCampoNumerico(f->DataType()) || !hasFocus()) Mostrar();
     return true;
 }
 
 QString TDBEdit::Legenda() const {
     const Field* f = FLigacao->Campo();
     if (f && !f->DisplayLabel.isEmpty()) return f->DisplayLabel;
-    if (const QString rotulo = Forma::LegendaDoRotulo(this); !rotulo.isEmpty()) return rotulo;
-    if (!placeholderText().isEmpty()) return placeholderText();
+    const QString legenda = LegendaControle(this);
+    if (!legenda.isEmpty() && legenda != objectName()) return legenda;
     return f ? f->FieldName() : objectName();
 }
 
@@ -244,7 +227,11 @@ QSize TDBEdit::minimumSizeHint() const {
 void TDBEdit::focusInEvent(QFocusEvent* e) {
     QLineEdit::focusInEvent(e);
     const Field* f = FLigacao->Campo();
-    if (f && DBEditEhNumero(f->DataType()) && !isReadOnly()) {
+    if (f && EhCampoNumerico(f->DataType()) && !FPendente) {
+        const QString texto = TextoEdicao(*f);
+        if (texto != text()) setText(texto);
+    }
+    if (f && EhCampoNumerico(f->DataType()) && !isReadOnly()) {
         selectAll();
         FSelecionarAoSoltar = e->reason() == Qt::MouseFocusReason;
     }
@@ -264,5 +251,8 @@ void TDBEdit::focusOutEvent(QFocusEvent* e) {
     // A box or a menu taking the focus is not the user leaving the field.
     if (e->reason() == Qt::PopupFocusReason || e->reason() == Qt::ActiveWindowFocusReason) return;
     if (FPendente && FConferencias == antes) Confirmar();
-    if (FPendente) setFocus(); // refused: the user corrects it
+    if (FPendente)
+        setFocus(); // refused: the user corrects it
+    else
+        Mostrar(); // a number shows its thousands again
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLineEdit>
+#include <QVariant>
 
 class Dataset;
 class Field;
@@ -9,8 +10,9 @@ class TLigacaoCampo;
 // A line edit bound to one field of a dataset. Text is written as it is typed, so that a save pressed
 // without leaving the edit keeps it. A date, time or number is typed whole and written when the user
 // leaves the edit or saves: a value that does not read gives one message naming the field by its
-// caption, and the save stops. Dates are typed in a dd/mm/aaaa mask; a number's text is selected on
-// entry, so that what is typed replaces it. The edit is as wide as the field's values.
+// caption, and the save stops. Dates are typed in a dd/mm/aaaa mask; numbers as a Brazilian user writes
+// them ("1.234,56"), shown with the thousands separated while the edit has no focus; a number's text is
+// selected on entry, so that what is typed replaces it. The edit is as wide as the field's values.
 class TDBEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -50,4 +52,6 @@ private:
     // without a second box.
     QString FRecusado;
     int FConferencias = 0;
+    // The field's value before the text being typed, put back when that text is refused.
+    QVariant FAntes;
 };

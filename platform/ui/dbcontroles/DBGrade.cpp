@@ -1,10 +1,15 @@
 #include "DBGrade.h"
 
+#include "DelegadoGrade.h"
+
+#include "platform/db/AvisoGravacao.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/EditData.h"
 #include "platform/ui/LogExcecao.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QTimer>
 
 TDBGrade::TDBGrade(QWidget* parent) : QTableView(parent) {
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -13,6 +18,7 @@ TDBGrade::TDBGrade(QWidget* parent) : QTableView(parent) {
     horizontalHeader()->setStretchLastSection(true);
     setWordWrap(false);
     verticalHeader()->hide();
+    setItemDelegate(new TDelegadoGrade(this));
     // 55293 is the colour of the selected row in the program's grids.
     setStyleSheet(
         QStringLiteral("QTableView { selection-background-color: #FDD700; selection-color: black; }"));
@@ -26,19 +32,82 @@ void TDBGrade::SetDataset(Dataset* dataset, const QList<TColunaGrade>& colunas) 
     TDelegadoData::Instalar(this);
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& atual) {
-                if (FSincronizando || !atual.isValid()) return;
-                Dataset* ds = FModelo->GetDataset();
-                if (!ds || !ds->Active() || ds->State() == DatasetState::Insert) return;
-                const int linha = atual.row();
-                if (linha < ds->RecordCount() && linha + 1 != ds->RecNo())
-                    Protegido([&] { ds->SetRecNo(linha + 1); });
+                if (!FSincronizando && atual.isValid()) LinhaMudou(atual.row(), atual.column());
             });
+    // A cell still being typed into is written before the screen saves the row.
+    AdicionarEscritaPendente(dataset, this, [this] {
+        if (!FModelo || !FModelo->GravarPorLinha || state() != QAbstractItemView::EditingState) return;
+        for (QWidget* editor : viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (editor->isVisible()) {
+                commitData(editor);
+                closeEditor(editor, QAbstractItemDelegate::NoHint);
+            }
+    });
     connect(dataset, &Dataset::Scrolled, this, &TDBGrade::MostrarAtual);
+    connect(dataset, &Dataset::StateChanged, this, &TDBGrade::MostrarAtual);
+    connect(dataset, &Dataset::DataChanged, this, &TDBGrade::MostrarAtual);
+    // A reset (the dataset changed state) moves the current row without the user.
+    connect(FModelo, &QAbstractItemModel::modelAboutToBeReset, this, [this] { FSincronizando = true; });
     connect(FModelo, &QAbstractItemModel::modelReset, this, [this] {
+        FSincronizando = false;
         resizeColumnsToContents();
         MostrarAtual();
     });
     MostrarAtual();
+}
+
+void TDBGrade::LinhaMudou(int linha, int coluna) {
+    Dataset* ds = FModelo->GetDataset();
+    if (!ds || !ds->Active()) return;
+    const int pendente = FModelo->GravarPorLinha ? FModelo->LinhaPendente() : -1;
+    if (pendente >= 0 && linha != pendente) {
+        if (!FModelo->GravarLinha()) {
+            // Refused (the message named what is missing): back to the row, as typed.
+            QTimer::singleShot(0, this, [this] { MostrarAtual(); });
+            return;
+        }
+        if (linha < FModelo->rowCount()) {
+            FSincronizando = true;
+            setCurrentIndex(FModelo->index(linha, coluna));
+            FSincronizando = false;
+        }
+    }
+    if (ds->State() == DatasetState::Insert) return;
+    if (linha < ds->RecordCount() && linha + 1 != ds->RecNo()) Protegido([&] { ds->SetRecNo(linha + 1); });
+}
+
+bool TDBGrade::InsertNaGrade(const QKeyEvent* e) const {
+    return FModelo && FModelo->LinhaNova && e->key() == Qt::Key_Insert && e->modifiers() == Qt::NoModifier;
+}
+
+bool TDBGrade::event(QEvent* e) {
+    // The key is the grid's before any shortcut of the screen sees it.
+    if (e->type() == QEvent::ShortcutOverride && InsertNaGrade(static_cast<QKeyEvent*>(e))) {
+        e->accept();
+        return true;
+    }
+    return QTableView::event(e);
+}
+
+void TDBGrade::keyPressEvent(QKeyEvent* e) {
+    if (InsertNaGrade(e)) {
+        NovaLinha();
+        e->accept();
+        return;
+    }
+    QTableView::keyPressEvent(e);
+}
+
+void TDBGrade::NovaLinha() {
+    if (!FModelo || !FModelo->LinhaNova) return;
+    int coluna = 0;
+    while (coluna < FModelo->columnCount() && !FModelo->Coluna(coluna).Editavel)
+        ++coluna;
+    if (coluna >= FModelo->columnCount()) return;
+    setCurrentIndex(FModelo->index(FModelo->rowCount() - 1, coluna));
+    const QModelIndex ultima = FModelo->index(FModelo->rowCount() - 1, coluna);
+    // A row refused on the way stays current, and nothing new opens.
+    if (currentIndex().row() == ultima.row()) edit(ultima);
 }
 
 void TDBGrade::MostrarAtual() {

@@ -9,7 +9,9 @@
 class Dataset;
 
 // A grid over a dataset whose current row is the dataset's current record, both ways. The selected row
-// is painted in the program's gold.
+// is painted in the program's gold. In a grid that takes new rows, Insert goes to the new row (the
+// screen's own Insert shortcut is not run from inside the grid); in one that saves by row, leaving the
+// row posts it, and a refused row keeps the user there.
 class TDBGrade : public QTableView {
     Q_OBJECT
 public:
@@ -20,11 +22,18 @@ public:
     // Runs when the focus enters the grid.
     std::function<void()> AoEntrar;
 
+    // Insert's job: the new row, its first editable cell being typed into.
+    void NovaLinha();
+
 protected:
+    bool event(QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
 
 private:
     void MostrarAtual();
+    void LinhaMudou(int linha, int coluna);
+    bool InsertNaGrade(const QKeyEvent* e) const;
     TModeloGrade* FModelo = nullptr;
     bool FSincronizando = false;
 };

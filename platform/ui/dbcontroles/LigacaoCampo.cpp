@@ -3,6 +3,7 @@
 #include "platform/core/Currency.h"
 #include "platform/core/Excecoes.h"
 #include "platform/db/Dataset.h"
+#include "platform/db/FieldType.h"
 #include "platform/ui/LogExcecao.h"
 
 void TLigacaoCampo::Ligar(Dataset* dataset, const QString& campo) {
@@ -62,7 +63,13 @@ bool TLigacaoCampo::Escrever(const QVariant& valor, bool mostrarErro) {
 }
 
 QString TextoEdicao(const Field& campo) {
-    if (campo.IsNull()) return {};
+    if (!EhCampoNumerico(campo.DataType()) && campo.DataType() != FieldType::Date)
+        return campo.IsNull() ? QString() : campo.AsString();
+    return TextoEdicao(campo, campo.Value());
+}
+
+QString TextoEdicao(const Field& campo, const QVariant& valor) {
+    if (!valor.isValid() || valor.isNull()) return {};
     auto semZerosDemais = [](QString t) {
         // Two decimals at least, the four of the column only when they are used.
         const int virgula = int(t.indexOf(QLatin1Char(',')));
@@ -70,18 +77,67 @@ QString TextoEdicao(const Field& campo) {
             t.chop(1);
         return t;
     };
+    if (!EhCampoNumerico(campo.DataType()) && campo.DataType() != FieldType::Date) return valor.toString();
+    const QVariant v = ConverterValor(valor, campo.DataType(), campo.FieldName());
     switch (campo.DataType()) {
     case FieldType::Integer:
     case FieldType::LargeInt:
-        return QString::number(campo.AsLargeInt());
+        return QString::number(v.toLongLong());
     case FieldType::Currency:
-        return semZerosDemais(campo.AsCurrency().ToString(4, QLatin1Char(',')));
+        return semZerosDemais(v.value<Currency>().ToString(4, QLatin1Char(',')));
     case FieldType::Float:
         return semZerosDemais(
-            QString::number(campo.AsFloat(), 'f', 4).replace(QLatin1Char('.'), QLatin1Char(',')));
+            QString::number(v.toDouble(), 'f', 4).replace(QLatin1Char('.'), QLatin1Char(',')));
     case FieldType::Date:
-        return campo.AsDate().toString(QStringLiteral("dd/MM/yyyy"));
+        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
     default:
-        return campo.AsString();
+        return v.toString();
     }
+}
+
+bool EhCampoNumerico(FieldType tipo) {
+    return tipo == FieldType::Integer || tipo == FieldType::LargeInt || tipo == FieldType::Currency ||
+           tipo == FieldType::Float;
+}
+
+QVariant LerNumeroDigitado(const QString& texto, FieldType tipo, bool* ok) {
+    *ok = true;
+    if (texto.trimmed().isEmpty()) return {};
+    const Currency c = Currency::LerDigitado(texto, ok);
+    if (!*ok) return {};
+    switch (tipo) {
+    case FieldType::Integer:
+    case FieldType::LargeInt:
+        if (c.Raw() % Currency::Escala != 0) {
+            *ok = false;
+            return {};
+        }
+        return QVariant::fromValue<qint64>(c.Trunc());
+    case FieldType::Float:
+        return c.ToDouble();
+    default:
+        return QVariant::fromValue(c);
+    }
+}
+
+QString MensagemValorInvalido(const QString& texto, FieldType tipo, const QString& legenda) {
+    QString nome;
+    switch (tipo) {
+    case FieldType::Date:
+        nome = QStringLiteral("uma data válida (dd/mm/aaaa)");
+        break;
+    case FieldType::DateTime:
+        nome = QStringLiteral("uma data e hora válidas (dd/mm/aaaa hh:mm:ss)");
+        break;
+    case FieldType::Time:
+        nome = QStringLiteral("uma hora válida (hh:mm:ss)");
+        break;
+    case FieldType::Integer:
+    case FieldType::LargeInt:
+        nome = QStringLiteral("um número inteiro");
+        break;
+    default:
+        nome = QStringLiteral("um número");
+    }
+    return QStringLiteral("'%1' não é %2 para o campo %3.").arg(texto, nome, legenda);
 }

@@ -41,5 +41,15 @@ private:
 };
 
 // The text a data-aware edit shows for a field's value while it is typed into: numbers without thousands
-// separators and with a decimal comma, dates as dd/MM/yyyy.
+// separators and with a decimal comma, dates as dd/MM/yyyy. The second form takes another value of the
+// field's kind (a grid row other than the current one).
 QString TextoEdicao(const Field& campo);
+QString TextoEdicao(const Field& campo, const QVariant& valor);
+
+// A number typed by the user, read as a Brazilian user writes it ("." groups thousands, "," is the
+// decimal): the value for a field of that type, or an invalid QVariant when the text does not read
+// (a whole number where the field holds whole numbers). An empty text is a null value.
+bool EhCampoNumerico(FieldType tipo);
+QVariant LerNumeroDigitado(const QString& texto, FieldType tipo, bool* ok);
+// The one message for a typed value that does not read, naming the field by its caption.
+QString MensagemValorInvalido(const QString& texto, FieldType tipo, const QString& legenda);

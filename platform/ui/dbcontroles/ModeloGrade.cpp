@@ -1,14 +1,22 @@
 #include "ModeloGrade.h"
 
+#include "platform/core/Excecoes.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/DatasetModel.h"
 #include "platform/ui/LogExcecao.h"
 
 TModeloGrade::TModeloGrade(Dataset* dataset, QList<TColunaGrade> colunas, QObject* parent)
     : QAbstractTableModel(parent), FDataset(dataset), FColunas(std::move(colunas)) {
+    // A change that keeps the rows (into edit, a new record in the grid's new row, a record written)
+    // repaints them without a reset, so that a cell being typed into stays open.
     auto recarregar = [this] {
+        if (rowCount() == FLinhas && FLinhas > 0 && !FColunas.isEmpty()) {
+            emit dataChanged(index(0, 0), index(FLinhas - 1, int(FColunas.size()) - 1));
+            return;
+        }
         beginResetModel();
         endResetModel();
+        FLinhas = rowCount();
     };
     connect(dataset, &Dataset::DataChanged, this, recarregar);
     connect(dataset, &Dataset::StateChanged, this, recarregar);
@@ -18,6 +26,7 @@ TModeloGrade::TModeloGrade(Dataset* dataset, QList<TColunaGrade> colunas, QObjec
         if (linha >= 0 && !FColunas.isEmpty())
             emit dataChanged(index(linha, 0), index(linha, int(FColunas.size()) - 1));
     });
+    FLinhas = rowCount();
 }
 
 int TModeloGrade::Registros() const {
@@ -86,12 +95,42 @@ bool TModeloGrade::setData(const QModelIndex& index, const QVariant& valor, int 
     return Protegido([&] { Gravar(linha, coluna, gravar); });
 }
 
+int TModeloGrade::LinhaPendente() const {
+    if (!FDataset || !FDataset->Active()) return -1;
+    switch (FDataset->State()) {
+    case DatasetState::Insert:
+        return FDataset->RecordCount();
+    case DatasetState::Edit:
+        return FDataset->RecNo() - 1;
+    default:
+        return -1;
+    }
+}
+
+bool TModeloGrade::GravarLinha() {
+    if (LinhaPendente() < 0) return true;
+    return Protegido([this] { FDataset->Post(); });
+}
+
 void TModeloGrade::Gravar(int linha, int coluna, const QVariant& valor) {
     Dataset& ds = *FDataset;
     const bool nova = linha >= Registros();
     // An empty new row stays unwritten.
     if (nova && valor.isNull()) return;
     if (AntesDeEditar) AntesDeEditar();
+    if (GravarPorLinha) {
+        // Another row still being typed is posted first; refused, it keeps the user there.
+        const int pendente = LinhaPendente();
+        if (pendente >= 0 && pendente != linha && !GravarLinha()) Abort();
+        if (nova) {
+            ds.Append();
+        } else if (ds.State() == DatasetState::Browse) {
+            if (ds.RecNo() != linha + 1) ds.SetRecNo(linha + 1);
+            ds.Edit();
+        }
+        ds.FieldByName(FColunas.at(coluna).Campo).SetValue(valor);
+        return;
+    }
     try {
         if (nova) {
             ds.Append();

@@ -25,13 +25,16 @@ struct TColunaGrade {
 };
 
 // A grid's view of a dataset with the columns the screen names. Editable cells write their record at
-// once (each cell edit is posted); with LinhaNova an empty last row takes a new record.
+// once (each cell edit is posted), or, with GravarPorLinha, the row is posted whole when the user leaves
+// it or the screen saves (a row whose fields depend on each other); with LinhaNova an empty last row
+// takes a new record.
 class TModeloGrade : public QAbstractTableModel {
     Q_OBJECT
 public:
     TModeloGrade(Dataset* dataset, QList<TColunaGrade> colunas, QObject* parent = nullptr);
 
     bool LinhaNova = false;
+    bool GravarPorLinha = false;
     // Runs before a cell is written (a detail grid posts its master first).
     std::function<void()> AntesDeEditar;
     // The text colour of a cell (row, field name); an invalid colour keeps the grid's own.
@@ -39,6 +42,11 @@ public:
 
     Dataset* GetDataset() const { return FDataset; }
     const TColunaGrade& Coluna(int i) const { return FColunas.at(i); }
+    // The row being typed into and not yet posted, or -1.
+    int LinhaPendente() const;
+    // Posts the row being typed into; false (after the dataset's message) when it is refused, and the
+    // row stays as typed.
+    bool GravarLinha();
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -53,4 +61,5 @@ private:
 
     QPointer<Dataset> FDataset;
     QList<TColunaGrade> FColunas;
+    int FLinhas = 0; // the rows the views know of
 };

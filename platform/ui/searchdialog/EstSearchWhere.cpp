@@ -5,7 +5,6 @@
 #include "platform/core/Currency.h"
 
 #include <QLocale>
-#include <QRegularExpression>
 
 namespace {
 
@@ -101,10 +100,8 @@ QVariant Valor(const TEstSearchDialogField& f, TSearchComparison c, const QStrin
         break;
     case FieldType::Float:
     case FieldType::Currency: {
-        // Decimal comma, as the program's users type numbers.
-        static const QRegularExpression numero(QStringLiteral("^\\s*[+-]?\\d+(,\\d+)?\\s*$"));
-        ok = numero.match(t).hasMatch();
-        const Currency c = Currency::Parse(t);
+        // As the program's users type numbers: decimal comma, thousands grouped by ".".
+        const Currency c = Currency::LerDigitado(t, &ok);
         v = f.Type == FieldType::Currency ? QVariant::fromValue(c) : QVariant(c.ToDouble());
         break;
     }

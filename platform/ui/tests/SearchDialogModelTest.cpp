@@ -193,6 +193,9 @@ TEST_F(MontagemDoWhere, VazioDatasNumerosECaixa) {
     w = MontarWhere({L(preco, scGreater, QStringLiteral("10,5"))}, opcoes);
     EXPECT_EQ(w.Parametros.ValorDe(QStringLiteral("SDV1")).value<Currency>(),
               Currency::Parse(QStringLiteral("10,5")));
+    // Thousands grouped as the user types them: "1.030" is a thousand and thirty.
+    w = MontarWhere({L(preco, scGreater, QStringLiteral("1.030"))}, opcoes);
+    EXPECT_EQ(w.Parametros.ValorDe(QStringLiteral("SDV1")).value<Currency>(), Currency(1030));
 
     opcoes.CaseFormatUpper = QStringLiteral("UPPER(%s)");
     opcoes.AdditionalWhere = QStringLiteral("STATUS = 'S'");

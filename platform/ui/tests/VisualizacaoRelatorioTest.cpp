@@ -11,12 +11,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QEventLoop>
 #include <QFileDialog>
 #include <QLabel>
 #include <QPrinter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -66,12 +66,12 @@ QAction* AcaoDaBarra(QWidget* janela, const QString& texto) {
     return nullptr;
 }
 
-// Runs the event loop until the window's report has ended.
+// Runs the event loop until the window's report has ended; bounded, so that a report that never ends
+// fails the test instead of hanging the suite.
 void EsperarProducao(TJanelaVisualizacao& janela) {
     if (janela.Completa()) return;
-    QEventLoop laco;
-    QObject::connect(&janela, &TJanelaVisualizacao::ProducaoEncerrada, &laco, &QEventLoop::quit);
-    laco.exec();
+    QSignalSpy encerrada(&janela, &TJanelaVisualizacao::ProducaoEncerrada);
+    ASSERT_TRUE(janela.Completa() || encerrada.wait(120000)) << "a visualização não terminou";
 }
 
 TEST(VisualizacaoRelatorio, MostraAsPaginasEOferecePdf) {
