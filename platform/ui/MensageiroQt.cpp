@@ -3,12 +3,9 @@
 #include "FrmStatusNFe.h"
 
 #include <QApplication>
-<<<<<<< HEAD
 #include <QDialog>
 #include <QHBoxLayout>
-=======
 #include <QGuiApplication>
->>>>>>> ui-b
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
