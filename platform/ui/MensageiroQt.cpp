@@ -1,7 +1,5 @@
 #include "MensageiroQt.h"
 
-#include "FrmStatusNFe.h"
-
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
@@ -9,6 +7,11 @@
 #include <QScreen>
 
 namespace {
+TJanelaStatusNFe& JanelaStatus() {
+    static TJanelaStatusNFe janela;
+    return janela;
+}
+
 std::unique_ptr<TMensageiro>& Atual() {
     static std::unique_ptr<TMensageiro> m = std::make_unique<TMensageiroQt>();
     return m;
@@ -25,8 +28,8 @@ std::unique_ptr<TMensageiro> DefinirMensageiro(std::unique_ptr<TMensageiro> novo
     return anterior;
 }
 
-TMensageiroQt::~TMensageiroQt() {
-    if (FStatus) FStatus->deleteLater();
+void RegistrarJanelaStatusNFe(TJanelaStatusNFe janela) {
+    JanelaStatus() = std::move(janela);
 }
 
 void TMensageiroQt::Mostrar(Icone icone, const QString& titulo, const QString& texto) {
@@ -61,17 +64,6 @@ bool TMensageiroQt::Confirmar(const QString& titulo, const QString& texto) {
 }
 
 void TMensageiroQt::StatusNFe(const QString& titulo, const QString& status, bool mostrar) {
-    if (mostrar) {
-        if (!FStatus) FStatus = new TFrmStatusNFe(QApplication::activeWindow());
-        FStatus->LblBarraTitulo->setText(titulo);
-        FStatus->lblStatus->setText(status);
-        FStatus->adjustSize();
-        if (QWidget* dono = FStatus->parentWidget())
-            FStatus->move(dono->geometry().center() - FStatus->rect().center());
-        FStatus->show();
-        FStatus->raise();
-    } else if (FStatus) {
-        FStatus->close();
-    }
+    if (JanelaStatus()) JanelaStatus()(titulo, status, mostrar);
     QApplication::processEvents();
 }

@@ -2,18 +2,17 @@
 
 #include "Mensageiro.h"
 
-#include <QPointer>
+#include <functional>
 
-class TFrmStatusNFe;
-
-// Message boxes with Portuguese buttons, and the NF-e status window.
+// Message boxes with Portuguese buttons; the NF-e status window is the one the program registers.
 class TMensageiroQt : public TMensageiro {
 public:
-    ~TMensageiroQt() override;
     void Mostrar(Icone icone, const QString& titulo, const QString& texto) override;
     bool Confirmar(const QString& titulo, const QString& texto) override;
     void StatusNFe(const QString& titulo, const QString& status, bool mostrar) override;
-
-private:
-    QPointer<TFrmStatusNFe> FStatus;
 };
+
+// The NF-e status window lives with the NF-e screens, above this kit: the program registers the function
+// that shows, updates or closes it. Without one, the status is not shown.
+using TJanelaStatusNFe = std::function<void(const QString& titulo, const QString& status, bool mostrar)>;
+void RegistrarJanelaStatusNFe(TJanelaStatusNFe janela);
