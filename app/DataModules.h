@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/db/BaseDadosBase.h"
+#include "app/BaseDadosBase.h"
 #include "platform/report/ComponentesRelatorio.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #include "VzBanco.h"
 
-#include "VzBancoBradesco.h"
 #include "VzBoleto.h"
+#include "bancos/VzBancoBradesco.h"
 #include "bancos/VzBancoBrasil.h"
 #include "bancos/VzBancoCaixa.h"
 #include "bancos/VzBancoItau.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GeracaoBoletos.h"
+#include "boleto/geracao/GeracaoBoletos.h"
 
 #include "business/finance/FrmFinanceiro.h"
 

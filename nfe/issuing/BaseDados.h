@@ -4,7 +4,7 @@
 #include "nfe/issuing/MailNFe.h"
 #include "nfe/issuing/danfe/VzNFeDANFeRL.h"
 #include "nfe/transmission/VzNFe.h"
-#include "platform/db/BaseDadosBase.h"
+#include "app/BaseDadosBase.h"
 #include "platform/db/Dataset.h"
 
 #include <memory>

@@ -1,7 +1,5 @@
 #include "MensageiroQt.h"
 
-#include "FrmStatusNFe.h"
-
 #include <QApplication>
 #include <QDialog>
 #include <QHBoxLayout>
@@ -14,6 +12,11 @@
 #include <QVBoxLayout>
 
 namespace {
+TJanelaStatusNFe& JanelaStatus() {
+    static TJanelaStatusNFe janela;
+    return janela;
+}
+
 std::unique_ptr<TMensageiro>& Atual() {
     static std::unique_ptr<TMensageiro> m = std::make_unique<TMensageiroQt>();
     return m;
@@ -57,8 +60,8 @@ void TextoDaCaixa(QMessageBox& caixa, const QString& texto) {
     caixa.setText(html);
 }
 
-TMensageiroQt::~TMensageiroQt() {
-    if (FStatus) FStatus->deleteLater();
+void RegistrarJanelaStatusNFe(TJanelaStatusNFe janela) {
+    JanelaStatus() = std::move(janela);
 }
 
 void TMensageiroQt::Mostrar(Icone icone, const QString& titulo, const QString& texto) {
@@ -182,17 +185,6 @@ bool TMensageiroQt::Questionar(const QString& titulo, const QString& texto, bool
 }
 
 void TMensageiroQt::StatusNFe(const QString& titulo, const QString& status, bool mostrar) {
-    if (mostrar) {
-        if (!FStatus) FStatus = new TFrmStatusNFe(QApplication::activeWindow());
-        FStatus->LblBarraTitulo->setText(titulo);
-        FStatus->lblStatus->setText(status);
-        FStatus->adjustSize();
-        if (QWidget* dono = FStatus->parentWidget())
-            FStatus->move(dono->geometry().center() - FStatus->rect().center());
-        FStatus->show();
-        FStatus->raise();
-    } else if (FStatus) {
-        FStatus->close();
-    }
+    if (JanelaStatus()) JanelaStatus()(titulo, status, mostrar);
     QApplication::processEvents();
 }

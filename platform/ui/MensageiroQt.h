@@ -2,23 +2,20 @@
 
 #include "Mensageiro.h"
 
-#include <QPointer>
-
+#include <functional>
 #include <memory>
 
 class QDialog;
 class QWidget;
 class QMessageBox;
-class TFrmStatusNFe;
 
 // Puts the text into the box; a text of more lines than the screen's height holds (a long list) is laid
 // out in columns, so that the box and its button stay on the screen.
 void TextoDaCaixa(QMessageBox& caixa, const QString& texto);
 
-// Message boxes with Portuguese buttons, and the NF-e status window.
+// Message boxes with Portuguese buttons; the NF-e status window is the one the program registers.
 class TMensageiroQt : public TMensageiro {
 public:
-    ~TMensageiroQt() override;
     void Mostrar(Icone icone, const QString& titulo, const QString& texto) override;
     bool Confirmar(const QString& titulo, const QString& texto) override;
     void Aviso(const QString& texto) override;
@@ -30,7 +27,9 @@ public:
     static std::unique_ptr<QDialog> DialogoAviso(const QString& texto, QWidget* dono = nullptr);
     static std::unique_ptr<QDialog> DialogoQuestionar(const QString& titulo, const QString& texto,
                                                       bool destaque, QWidget* dono = nullptr);
-
-private:
-    QPointer<TFrmStatusNFe> FStatus;
 };
+
+// The NF-e status window lives with the NF-e screens, above this kit: the program registers the function
+// that shows, updates or closes it. Without one, the status is not shown.
+using TJanelaStatusNFe = std::function<void(const QString& titulo, const QString& status, bool mostrar)>;
+void RegistrarJanelaStatusNFe(TJanelaStatusNFe janela);

@@ -6,6 +6,7 @@
 #include "nfe/issuing/NotaFiscal.h"
 #include "nfe/issuing/NotasEmitidas.h"
 
+#include "app/BaseDadosBase.h"
 #include "app/Global.h"
 #include "app/Parametros.h"
 #include "app/Segredos.h"
@@ -18,7 +19,6 @@
 #include "nfe/transmission/tests/NotasFiscaisTeste.h"
 #include "nfe/transmission/tests/SchemaArquivoTeste.h"
 #include "platform/core/Caminhos.h"
-#include "platform/db/BaseDadosBase.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/Mensagens.h"

@@ -1,9 +1,10 @@
 #include "VzBancoBradesco.h"
 
-#include "RegistroCNAB.h"
-#include "VzBoleto.h"
-#include "bancos/CamposRegistro.h"
-#include "bancos/TabelasRetorno.h"
+#include "CamposRegistro.h"
+#include "TabelasRetorno.h"
+
+#include "boleto/RegistroCNAB.h"
+#include "boleto/VzBoleto.h"
 
 #include "platform/core/Excecoes.h"
 #include "platform/core/Texto.h"

@@ -12,3 +12,7 @@ public:
     QLabel* LblBarraTitulo;
     QLabel* lblStatus;
 };
+
+// Shows or updates the program's one status window over the active window, or closes it (mostrar false).
+// The start-up registers it as the messenger's NF-e status window.
+void MostrarJanelaStatusNFe(const QString& titulo, const QString& status, bool mostrar);

@@ -1,6 +1,8 @@
 #include "FrmStatusNFe.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QVBoxLayout>
 
 TFrmStatusNFe::TFrmStatusNFe(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint) {
@@ -18,4 +20,20 @@ TFrmStatusNFe::TFrmStatusNFe(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::F
     lblStatus->setMinimumSize(380, 60);
     layout->addWidget(LblBarraTitulo);
     layout->addWidget(lblStatus);
+}
+
+void MostrarJanelaStatusNFe(const QString& titulo, const QString& status, bool mostrar) {
+    static QPointer<TFrmStatusNFe> janela;
+    if (mostrar) {
+        if (!janela) janela = new TFrmStatusNFe(QApplication::activeWindow());
+        janela->LblBarraTitulo->setText(titulo);
+        janela->lblStatus->setText(status);
+        janela->adjustSize();
+        if (QWidget* dono = janela->parentWidget())
+            janela->move(dono->geometry().center() - janela->rect().center());
+        janela->show();
+        janela->raise();
+    } else if (janela) {
+        janela->close();
+    }
 }

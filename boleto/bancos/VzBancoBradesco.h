@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VzBancoClass.h"
+#include "boleto/VzBancoClass.h"
 
 // Bradesco (237): nosso-número digit with "P", its barcode free field, CNAB 400 and 240 details and
 // its code tables; headers, trailers, barcode and digitable line are the base's.

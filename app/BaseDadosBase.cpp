@@ -1,4 +1,4 @@
-#include "platform/db/BaseDadosBase.h"
+#include "app/BaseDadosBase.h"
 
 TBaseDadosBase* BaseDados = nullptr;
 
