@@ -1,5 +1,7 @@
 // Every look-up edit of every side-menu command used as a new user would: F8's search opens, the first row
 // is picked, and the code with the name beside it are filled.
+#include "ProgramaTeste.h"
+
 #include "app/Comandos.h"
 #include "app/Encerramento.h"
 #include "app/FrmPrincipal.h"
@@ -74,31 +76,8 @@ QString ConsultasEscolherPrimeira(QAbstractButton* botao) {
     return falha;
 }
 
-class TelasUsaveisConsultas : public ::testing::Test {
+class TelasUsaveisConsultas : public TProgramaTeste {
 protected:
-    void SetUp() override {
-        DefinirEncerramento([] {});
-        instalacao.InstalarBancoDemo();
-        RegistrarTelasNegocio();
-        RegistrarTelasNFe();
-        RegistrarTelasBoleto();
-        RegistrarBaseDados([](Connection& conexao) { return std::make_unique<TBaseDados>(conexao); });
-        TFrmPrincipal::RegistrarLogin([](QWidget*) {
-            GUsuario->ID = 1;
-            GUsuario->SetNome(QStringLiteral("ADMIN"));
-            return true;
-        });
-        janela = std::make_unique<TFrmPrincipal>();
-        janela->resize(1366, 768);
-        janela->show();
-        QApplication::processEvents();
-    }
-    void TearDown() override {
-        janela.reset();
-        DefinirEncerramento({});
-        TFrmPrincipal::RegistrarLogin({});
-    }
-
     // Every look-up edit of the screen: a record is started first where the screen adds one (the edits
     // are for typing into it), then each search is used in turn.
     void ConferirConsultas(QWidget* tela, const QString& origem, QStringList& falhas) {
@@ -141,9 +120,6 @@ protected:
         QApplication::processEvents();
     }
 
-    TInstalacaoTeste instalacao;
-    TMensageiroTeste::Instalado duplo;
-    std::unique_ptr<TFrmPrincipal> janela;
 };
 
 TEST_F(TelasUsaveisConsultas, CadaConsultaDeCadaTelaPreencheCodigoENome) {

@@ -1,5 +1,7 @@
 // Every side-menu command opened as a new user would, in a 1366x768 main window: each screen, and each
 // dialog its buttons open, can be used there with mouse and keyboard.
+#include "ProgramaTeste.h"
+
 #include "app/Comandos.h"
 #include "app/Encerramento.h"
 #include "app/FrmPrincipal.h"
@@ -242,31 +244,8 @@ QStringList TelasUsaveisFalhasDialogo(QWidget* dialogo) {
     return falhas;
 }
 
-class TelasUsaveis : public ::testing::Test {
+class TelasUsaveis : public TProgramaTeste {
 protected:
-    void SetUp() override {
-        DefinirEncerramento([] {});
-        instalacao.InstalarBancoDemo();
-        RegistrarTelasNegocio();
-        RegistrarTelasNFe();
-        RegistrarTelasBoleto();
-        RegistrarBaseDados([](Connection& conexao) { return std::make_unique<TBaseDados>(conexao); });
-        TFrmPrincipal::RegistrarLogin([](QWidget*) {
-            GUsuario->ID = 1;
-            GUsuario->SetNome(QStringLiteral("ADMIN"));
-            return true;
-        });
-        janela = std::make_unique<TFrmPrincipal>();
-        janela->resize(TelasUsaveisTela);
-        janela->show();
-        QApplication::processEvents();
-    }
-    void TearDown() override {
-        janela.reset();
-        DefinirEncerramento({});
-        TFrmPrincipal::RegistrarLogin({});
-    }
-
     // Clicks the button and checks the modal window it opens; false when none opened.
     bool ConferirModal(QAbstractButton* botao, const QString& origem, QStringList& falhas) {
         bool abriu = false;
@@ -330,9 +309,6 @@ protected:
         QApplication::processEvents();
     }
 
-    TInstalacaoTeste instalacao;
-    TMensageiroTeste::Instalado duplo;
-    std::unique_ptr<TFrmPrincipal> janela;
 };
 
 // The wheel turned over a control as the pointer passes.

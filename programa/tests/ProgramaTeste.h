@@ -1,0 +1,50 @@
+#pragma once
+
+#include "app/Encerramento.h"
+#include "app/FrmPrincipal.h"
+#include "app/Global.h"
+#include "app/Usuario.h"
+#include "boleto/screens/RegistroTelas.h"
+#include "business/RegistroTelas.h"
+#include "nfe/issuing/BaseDados.h"
+#include "nfe/issuing/RegistroTelas.h"
+#include "testsupport/InstalacaoTeste.h"
+#include "testsupport/ui/MensageiroTeste.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// The whole program on the demo database: every subsystem's screens registered as the program registers
+// them, ADMIN logged in, the main window shown at 1366x768.
+class TProgramaTeste : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DefinirEncerramento([] {});
+        instalacao.InstalarBancoDemo();
+        RegistrarTelasNegocio();
+        RegistrarTelasNFe();
+        RegistrarTelasBoleto();
+        RegistrarBaseDados([](Connection& conexao) { return std::make_unique<TBaseDados>(conexao); });
+        TFrmPrincipal::RegistrarLogin([](QWidget*) {
+            GUsuario->ID = 1;
+            GUsuario->SetNome(QStringLiteral("ADMIN"));
+            return true;
+        });
+        janela = std::make_unique<TFrmPrincipal>();
+        janela->resize(1366, 768);
+        janela->show();
+        QApplication::processEvents();
+    }
+    void TearDown() override {
+        janela.reset();
+        DefinirEncerramento({});
+        TFrmPrincipal::RegistrarLogin({});
+    }
+
+    TInstalacaoTeste instalacao;
+    TMensageiroTeste::Instalado duplo;
+    std::unique_ptr<TFrmPrincipal> janela;
+};
