@@ -1,15 +1,15 @@
 #include "SinalTermino.h"
 
-#include <QPointer>
 #include "platform/ui/LogExcecao.h"
 
+#include <QPointer>
 #include <QSocketNotifier>
 
 #include <cerrno>
 #include <csignal>
-#include <pthread.h>
 #include <cstdlib>
 #include <exception>
+#include <pthread.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -49,6 +49,8 @@ void* EsperarSinal(void*) {
         if (::sigwait(&termino, &sinal) == 0 && sinal == SIGTERM) AvisarTermino();
     }
     return nullptr;
+}
+
 void TerminoNaoTratado() {
     QString detalhe = QStringLiteral("exceção desconhecida");
     if (const std::exception_ptr atual = std::current_exception()) {
@@ -80,6 +82,8 @@ void PrepararSinalTermino() {
     GPreparado = ::pthread_create(&espera, &atributos, EsperarSinal, nullptr) == 0;
     pthread_attr_destroy(&atributos);
     if (!GPreparado) ::pthread_sigmask(SIG_UNBLOCK, &termino, nullptr);
+}
+
 void ProtegerContraFimSilencioso() {
     ::signal(SIGPIPE, SIG_IGN);
     std::set_terminate(TerminoNaoTratado);
