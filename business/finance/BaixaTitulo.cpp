@@ -113,14 +113,12 @@ QString TBaixaTitulo::HistoricoCaixa(bool baixa, const QString& documento) const
 }
 
 std::optional<Currency> TBaixaTitulo::LancadoNoCaixa(const QString& documento) const {
-    // Settlements of a receivable are credits and their reversals debits; a payable's the other way.
-    const QString entrada = FTipo.Receber ? QStringLiteral("VLR_CREDITO") : QStringLiteral("VLR_DEBITO");
-    const QString saida = FTipo.Receber ? QStringLiteral("VLR_DEBITO") : QStringLiteral("VLR_CREDITO");
+    // An automatic entry carries its amount on one side only: settlements count in, reversals out.
     const ResultSet r = FTitulo.GetConnection()->Query(
         QStringLiteral("SELECT COALESCE(SUM(IIF(HISTORICO=:BAIXA, 1, -1)), 0), "
-                       "COALESCE(SUM(IIF(HISTORICO=:BAIXA, COALESCE(%1, 0), -COALESCE(%2, 0))), 0) "
-                       "FROM CTRL_CAIXA WHERE EMPRESA=:EMPRESA AND HISTORICO IN (:BAIXA, :ESTORNO)")
-            .arg(entrada, saida),
+                       "COALESCE(SUM(IIF(HISTORICO=:BAIXA, 1, -1) * (COALESCE(VLR_CREDITO, 0) + "
+                       "COALESCE(VLR_DEBITO, 0))), 0) "
+                       "FROM CTRL_CAIXA WHERE EMPRESA=:EMPRESA AND HISTORICO IN (:BAIXA, :ESTORNO)"),
         {{QStringLiteral("BAIXA"), HistoricoCaixa(true, documento)},
          {QStringLiteral("ESTORNO"), HistoricoCaixa(false, documento)},
          {QStringLiteral("EMPRESA"), EmpresaSessao()}});

@@ -110,7 +110,7 @@ bool TProcessoTabelaPreco::Processar(
     }
     AlterarRegistro(propria, QStringLiteral("UPDATE TPRECO SET DATAREVISAO=:HOJE WHERE CODIGO=:CODIGO"),
                     {{QStringLiteral("HOJE"), QDate::currentDate()}, {QStringLiteral("CODIGO"), tabela}},
-                    QStringLiteral("a data de revisão da tabela de preço %1").arg(tabela));
+                    QStringLiteral("a data de revisão da tabela de preço %1"), tabela);
     transacao.Commit();
     return cancelado;
 }

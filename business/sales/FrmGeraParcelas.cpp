@@ -120,13 +120,16 @@ void TFrmGeraParcelas::MostrarTotal() {
     LbTotal->setText(QStringLiteral("Valor Total: ") + Formatos::Dinheiro(TGeracaoParcelas::Soma(FIDVenda)));
 }
 
-void TFrmGeraParcelas::GravarVenda() {
-    TGeracaoParcelas::AtualizarVenda(FIDVenda, CamposConsultaVenda::Codigo(EdCliente),
-                                     CamposConsultaVenda::Codigo(EdFormaPagto));
+bool TFrmGeraParcelas::GravarVenda() {
+    // A sale that refuses the change says why; nothing is split by values it does not hold.
+    return Protegido([this] {
+        TGeracaoParcelas::AtualizarVenda(FIDVenda, CamposConsultaVenda::Codigo(EdCliente),
+                                         CamposConsultaVenda::Codigo(EdFormaPagto));
+    });
 }
 
 void TFrmGeraParcelas::BtnGerarParcelasClick() {
-    GravarVenda();
+    if (!GravarVenda()) return;
     TGeracaoParcelas::Gerar(FIDVenda, FValorReceber, FINotaFiscal);
     AbrirParcelas();
 }

@@ -45,7 +45,7 @@ protected:
 private:
     void AbrirParcelas();
     void MostrarTotal();
-    void GravarVenda();
+    bool GravarVenda();
     int FIDVenda;
     int FINotaFiscal;
     Currency FValorReceber;

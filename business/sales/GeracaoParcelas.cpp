@@ -226,5 +226,5 @@ void TGeracaoParcelas::AtualizarVenda(int venda, int cliente, int formaPagto) {
                     QStringLiteral("UPDATE VENDAS SET CLIENTE=:CLIENTE, FORMAPAGTO=:FORMAPAGTO WHERE "
                                    "CODIGO=:CODIGO AND EMPRESA=:EMPRESA AND COALESCE(STATUS, 'N') <> 'C' AND "
                                    "COALESCE(NFE_TRANSMITIDO, 'NAO') NOT IN ('SIM', 'CONTINGENCIA')"),
-                    p, QStringLiteral("o cliente e a forma de pagamento da venda %1").arg(venda));
+                    p, QStringLiteral("o cliente e a forma de pagamento da venda %1"), venda);
 }

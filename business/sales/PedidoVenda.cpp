@@ -46,7 +46,7 @@ void GravarPrecoItem(int item, Currency preco) {
     p.ParamByName(QStringLiteral("VLR_UNIT")).SetAsCurrency(preco);
     AlterarRegistro(ConexaoSessao(),
                     QStringLiteral("UPDATE PEDIDOS_ITENS SET VLR_UNIT=:VLR_UNIT WHERE ID=:ID"), p,
-                    QStringLiteral("o preço do item %1 do pedido").arg(item));
+                    QStringLiteral("o preço do item %1 do pedido"), item);
 }
 
 } // namespace
@@ -173,7 +173,7 @@ bool TPedidoVenda::Gravar(TCabecalhoPedido& pedido) {
                 "OBSERVACAO=:OBSERVACAO, CLIENTE=:CLIENTE, VENDEDOR=:VENDEDOR, "
                 "TRANSPORTADORA=:TRANSPORTADORA, TABELA=:TABELA, DOCUMENTO=:DOCUMENTO WHERE "
                 "CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
-            p, QStringLiteral("o pedido %1").arg(pedido.Codigo));
+            p, QStringLiteral("o pedido %1"), pedido.Codigo);
     CalculaPedido(pedido);
     t.Commit();
     return true;
@@ -217,7 +217,7 @@ bool TPedidoVenda::GravarItem(TCabecalhoPedido& pedido, TItemPedido& item) {
             QStringLiteral("UPDATE PEDIDOS_ITENS SET REFERENCIA=:REFERENCIA, DESCRICAO=:DESCRICAO, "
                            "QTDE=:QTDE, VLR_UNIT=:VLR_UNIT, DESCONTO=:DESCONTO WHERE ID=:ID AND "
                            "CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
-            p, QStringLiteral("o item %1 do pedido %2").arg(item.ID).arg(pedido.Codigo));
+            p, QStringLiteral("o item %1 do pedido"), item.ID);
     } else {
         item.ID =
             ConexaoSessao()

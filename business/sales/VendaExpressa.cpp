@@ -151,7 +151,7 @@ bool TVendaExpressa::GravarCabecalho(TCabecalhoVenda& venda) {
                         QStringLiteral("UPDATE VENDAS SET EMISSAO=:EMISSAO, CLIENTE=:CLIENTE, "
                                        "VENDEDOR=:VENDEDOR, FORMAPAGTO=:FORMAPAGTO WHERE CODIGO=:CODIGO AND "
                                        "EMPRESA=:EMPRESA"),
-                        p, QStringLiteral("a venda %1").arg(venda.Codigo));
+                        p, QStringLiteral("a venda %1"), venda.Codigo);
         return true;
     }
     p.ParamByName(QStringLiteral("HORA")).SetAsTime(QTime::currentTime());
@@ -218,7 +218,7 @@ bool TVendaExpressa::GravarItem(int venda, TItemVenda& item) {
                                        "VLR_UNIT=:VLR_UNIT, DESCONTO=:DESCONTO, VLR_DESCONTO=:VLR_DESCONTO, "
                                        "VLR_TOTAL=:VLR_TOTAL WHERE ID=:ID AND CODIGO=:CODIGO AND "
                                        "EMPRESA=:EMPRESA"),
-                        p, QStringLiteral("o item %1 da venda").arg(item.ID));
+                        p, QStringLiteral("o item %1 da venda"), item.ID);
     } else {
         item.ID =
             ConexaoSessao()
@@ -290,7 +290,7 @@ void TVendaExpressa::CalcularTotais(int venda) {
         QStringLiteral("UPDATE VENDAS SET VALOR_PRODUTOS=:PRODUTOS, QTDE_PRODUTOS=:QTDE, "
                        "VLR_DESCONTO=:DESCONTO, TOTAL_NF=:TOTAL, TROCO=IIF(:ZERADO = 1, 0, TROCO) "
                        "WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
-        p, QStringLiteral("os totais da venda %1").arg(venda));
+        p, QStringLiteral("os totais da venda %1"), venda);
 }
 
 Currency TVendaExpressa::PrepararFaturas(int venda) {
@@ -312,7 +312,7 @@ Currency TVendaExpressa::PrepararFaturas(int venda) {
             ConexaoSessao(),
             QStringLiteral("UPDATE VENDAS SET NOTAFISCAL=CODIGO WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
             {{QStringLiteral("CODIGO"), venda}, {QStringLiteral("EMPRESA"), EmpresaSessao()}},
-            QStringLiteral("o número da venda %1").arg(venda));
+            QStringLiteral("o número da venda %1"), venda);
     return v.Total;
 }
 

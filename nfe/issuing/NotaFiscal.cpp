@@ -99,7 +99,7 @@ void EscreverCabecalho(TCabecalhoNotaFiscal& n) {
     AlterarRegistro(
         ConexaoSessao(),
         Q("UPDATE VENDAS SET %1 WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA").arg(sets.join(Q(", "))),
-        ParametrosCabecalho(n), Q("a venda %1").arg(n.Codigo));
+        ParametrosCabecalho(n), Q("a venda %1"), n.Codigo);
 }
 
 QString Texto(const Dataset& q, const char* campo) {
@@ -169,7 +169,7 @@ void GravarItemNoBanco(const TCabecalhoNotaFiscal& n, TItemNotaFiscal& i) {
         sets << c + Q("=:") + c;
     AlterarRegistro(ConexaoSessao(),
                     Q("UPDATE VENDAS_ITENS SET %1 WHERE ID=:ID AND CODIGO=:CODIGO").arg(sets.join(Q(", "))),
-                    p, Q("o item %1 da venda %2").arg(i.ID).arg(n.Codigo));
+                    p, Q("o item %1 da venda"), i.ID);
 }
 
 } // namespace

@@ -675,11 +675,13 @@ bool Connection::InTransaction() const {
     return d->tra != nullptr;
 }
 
-void AlterarRegistro(Connection& conexao, const QString& sql, const Params& params, const QString& registro) {
-    if (conexao.ExecSQL(sql, params) == 0)
-        throw EVeloraErro(QStringLiteral("Não foi possível gravar %1: o registro não existe mais ou não pode "
-                                         "ser alterado.")
-                              .arg(registro));
+void AlterarRegistro(Connection& conexao, const QString& sql, const Params& params, const QString& registro,
+                     qint64 codigo) {
+    if (conexao.ExecSQL(sql, params) > 0) return;
+    const QString oQue = registro.arg(codigo);
+    throw EVeloraErro(
+        QStringLiteral("Não foi possível gravar %1: o registro não existe mais ou não pode ser alterado.")
+            .arg(oQue));
 }
 
 int Connection::ExecSQL(const QString& sql, const Params& params) {

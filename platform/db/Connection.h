@@ -103,9 +103,10 @@ private:
 };
 
 // A statement that changes one known row by its key: when it changes none (the row is gone, or the
-// statement's conditions no longer hold for it) that is an error naming what was to be written, never a
-// silent success.
-void AlterarRegistro(Connection& conexao, const QString& sql, const Params& params, const QString& registro);
+// statement's conditions no longer hold for it) that is an error naming what was to be written (`registro`,
+// whose %1 is the row's code), never a silent success.
+void AlterarRegistro(Connection& conexao, const QString& sql, const Params& params, const QString& registro,
+                     qint64 codigo);
 
 // The rows of one SELECT, fetched on demand (Connection::OpenCursor).
 class Cursor {

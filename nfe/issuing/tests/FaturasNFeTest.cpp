@@ -66,6 +66,21 @@ TEST_F(FaturasNFe, ClienteEFormaDoDialogoGravadosNaVendaConcluida) {
         << duplo->Textos().join('|').toStdString();
 }
 
+// A sale that refuses the change (cancelled meanwhile) is told to the user, and no instalment is split by
+// a payment form the sale does not hold.
+TEST_F(FaturasNFe, VendaQueRecusaOsCamposNaoGeraParcelas) {
+    TFrmGeraParcelaNFe d(venda, 42, C("47.70"));
+    Con().ExecSQL(T("UPDATE VENDAS SET STATUS='C' WHERE CODIGO=:C"), {{T("C"), venda}});
+    CamposConsultaVenda::MostrarCodigo(d.EdFormaPagto, 2);
+    duplo->Mensagens.clear();
+    d.BtnGerarParcelasClick();
+    EXPECT_TRUE(
+        duplo->Textos().join('|').contains(T("Não foi possível gravar o cliente e a forma de pagamento")))
+        << duplo->Textos().join('|').toStdString();
+    EXPECT_EQ(Parcelas(), QStringList());
+    EXPECT_EQ(Coluna("FORMAPAGTO").toInt(), 0);
+}
+
 // The save must change the sale's row: a sale gone, cancelled or already sent refuses a change with an
 // error, never silently; the same values again write nothing and are no error.
 TEST_F(FaturasNFe, AlteracaoQueNaoGravaNadaEErro) {
