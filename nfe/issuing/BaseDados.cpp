@@ -216,7 +216,7 @@ void DesabilitarDuranteOperacao(QWidget* tela) {
     if (dados->EmOperacao()) tela->setEnabled(false);
 }
 
-bool PodeFecharTelaNFe() {
+bool SemOperacaoSefaz() {
     const TBaseDados* dados = BaseDadosNFe();
     if (!dados || !dados->EmOperacao()) return true;
     AvisoSistema(TextoOperacaoEmAndamento());

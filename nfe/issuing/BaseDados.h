@@ -86,8 +86,9 @@ private:
 QString TextoOperacaoEmAndamento();
 // A screen over the engine: disabled while an operation with the authority runs (from any screen).
 void DesabilitarDuranteOperacao(QWidget* tela);
-// For a screen's close: false, after telling the user, while an operation with the authority runs.
-bool PodeFecharTelaNFe();
+// For a screen's close or a request that would start one: false, after telling the user, while an
+// operation with the authority runs.
+bool SemOperacaoSefaz();
 
 // The status window's text for an engine status; empty closes the window.
 QString TextoStatusNFe(TStatusVzNFe status);

@@ -216,7 +216,7 @@ void TFrmNotaFiscal::showEvent(QShowEvent* e) {
 }
 
 void TFrmNotaFiscal::closeEvent(QCloseEvent* e) {
-    if (PodeFecharTelaNFe())
+    if (SemOperacaoSefaz())
         QWidget::closeEvent(e);
     else
         e->ignore();
@@ -418,10 +418,7 @@ void TFrmNotaFiscal::AbrirFaturamento() {
 
 void TFrmNotaFiscal::BtnEnviarNFeClick() {
     // A click that got through while another send waits for its answer.
-    if (const TBaseDados* emCurso = BaseDadosNFe(); emCurso && emCurso->EmOperacao()) {
-        AvisoSistema(TextoOperacaoEmAndamento());
-        return;
-    }
+    if (!SemOperacaoSefaz()) return;
     if (FEditando) {
         LerCampos();
         if (!TNotaFiscal::Gravar(FNota)) return;

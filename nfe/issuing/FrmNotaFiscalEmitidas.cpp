@@ -243,7 +243,7 @@ void TFrmNotaFiscalEmitidas::keyPressEvent(QKeyEvent* e) {
 }
 
 void TFrmNotaFiscalEmitidas::closeEvent(QCloseEvent* e) {
-    if (PodeFecharTelaNFe())
+    if (SemOperacaoSefaz())
         QWidget::closeEvent(e);
     else
         e->ignore();
