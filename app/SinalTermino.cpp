@@ -36,6 +36,14 @@ void ManipuladorTermino(int) {
     AvisarTermino();
 }
 
+void InstalarManipulador() {
+    struct sigaction acao {};
+    acao.sa_handler = ManipuladorTermino;
+    sigemptyset(&acao.sa_mask);
+    acao.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &acao, nullptr);
+}
+
 void* EsperarSinal(void*) {
     sigset_t termino;
     sigemptyset(&termino);
@@ -51,6 +59,9 @@ void* EsperarSinal(void*) {
 
 void PrepararSinalTermino() {
     if (GPreparado || !AbrirTubo()) return;
+    // Also a handler, for a thread that unblocks the signal: the database client's, installed over it,
+    // calls the one it found.
+    InstalarManipulador();
     sigset_t termino;
     sigemptyset(&termino);
     sigaddset(&termino, SIGTERM);
@@ -79,10 +90,5 @@ void InstalarTerminoPorSinal(QObject* dono, std::function<void()> aoTerminar) {
         });
         atual = aviso;
     }
-    if (GPreparado) return;
-    struct sigaction acao {};
-    acao.sa_handler = ManipuladorTermino;
-    sigemptyset(&acao.sa_mask);
-    acao.sa_flags = SA_RESTART;
-    ::sigaction(SIGTERM, &acao, nullptr);
+    InstalarManipulador();
 }
