@@ -40,6 +40,14 @@ void ManipuladorTermino(int) {
     AvisarTermino();
 }
 
+void InstalarManipulador() {
+    struct sigaction acao {};
+    acao.sa_handler = ManipuladorTermino;
+    sigemptyset(&acao.sa_mask);
+    acao.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &acao, nullptr);
+}
+
 void* EsperarSinal(void*) {
     sigset_t termino;
     sigemptyset(&termino);
@@ -71,6 +79,9 @@ void TerminoNaoTratado() {
 
 void PrepararSinalTermino() {
     if (GPreparado || !AbrirTubo()) return;
+    // Also a handler, for a thread that unblocks the signal: the database client's, installed over it,
+    // calls the one it found.
+    InstalarManipulador();
     sigset_t termino;
     sigemptyset(&termino);
     sigaddset(&termino, SIGTERM);
@@ -104,10 +115,5 @@ void InstalarTerminoPorSinal(QObject* dono, std::function<void()> aoTerminar) {
         });
         atual = aviso;
     }
-    if (GPreparado) return;
-    struct sigaction acao {};
-    acao.sa_handler = ManipuladorTermino;
-    sigemptyset(&acao.sa_mask);
-    acao.sa_flags = SA_RESTART;
-    ::sigaction(SIGTERM, &acao, nullptr);
+    InstalarManipulador();
 }

@@ -12,8 +12,9 @@ class QObject;
 // step of the start-up is handled as soon as the step hands over to the event loop.
 void PrepararSinalTermino();
 // The notifier and its call; a second call replaces the call and keeps the pipe and, for the same owner, the
-// notifier. In a process whose main did not prepare the signal, the handler is installed by each call, so
-// that a call after the database client's start puts it back over the client's.
+// notifier. Each call also installs the handler that writes the byte (for a process whose main did not
+// prepare the signal, or a thread that unblocks it), so that a call after the database client's start puts
+// it back over the client's.
 void InstalarTerminoPorSinal(QObject* dono, std::function<void()> aoTerminar);
 
 // Nothing ends the program without a word: a write to a pipe or socket whose reader is gone (a launcher's,

@@ -30,6 +30,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <memory>
 
 namespace {
@@ -233,8 +234,10 @@ void XmlSecAssinar(benchmark::State& estado) {
         benchmark::DoNotOptimize(xmlsec.Assinar(nfe));
 }
 
-// One signature in a new process of this program: what each side takes for its first signature (nanoseconds,
-// printed by the child), after its key and document are read.
+// One signature in a new process of this program: what each side takes for its first signature (wall and CPU
+// nanoseconds, printed by the child), after its key and document are read. The wall time is the figure; the
+// CPU time (counter cpu_ms) is the same figure less the time the child waited for a processor, which a
+// machine shared with other work adds to one side or the other.
 enum class TLado { Rsa, Programa, XmlSec };
 const char* const GLados[] = {"rsa", "programa", "xmlsec"};
 
@@ -250,17 +253,28 @@ void ProcessoNovo(benchmark::State& estado, TLado lado) {
     }
     const QStringList argumentos = {QStringLiteral("--filho"), QString::fromLatin1(GLados[int(lado)]),
                                     TPkiTeste::Instancia().ArquivoEmpresaPFX(), arquivo};
+    double cpu = 0;
     for (auto _ : estado) {
         QProcess filho;
         filho.start(QCoreApplication::applicationFilePath(), argumentos);
-        bool ok = false;
-        const double ns = filho.waitForFinished(60000) ? filho.readAllStandardOutput().trimmed().toDouble(&ok) : 0;
-        if (!ok || ns <= 0) {
+        const QList<QByteArray> tempos =
+            filho.waitForFinished(60000) ? filho.readAllStandardOutput().trimmed().split(' ') : QList<QByteArray>();
+        const double ns = tempos.size() == 2 ? tempos[0].toDouble() : 0;
+        if (ns <= 0) {
             estado.SkipWithError(("processo filho: " + filho.readAllStandardError()).toStdString().c_str());
             return;
         }
         estado.SetIterationTime(ns * 1e-9);
+        cpu += tempos[1].toDouble() * 1e-6;
     }
+    estado.counters["cpu_ms"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
+}
+
+// CPU time of the calling process (nanoseconds).
+qint64 TempoCpu() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
 // The child's side: the key and the document read, then one signature timed.
@@ -269,13 +283,15 @@ int Filho(const char* lado, const QString& pfx, const QString& arquivo) {
     if (!f.open(QIODevice::ReadOnly)) return 2;
     const QByteArray bytes = f.readAll();
     QElapsedTimer relogio;
-    qint64 ns = 0;
+    qint64 ns = 0, cpu = 0;
     if (std::strcmp(lado, "rsa") == 0) {
         const TChaveRsa chave(pfx);
         if (!chave.Chave) return 3;
         relogio.start();
+        cpu = TempoCpu();
         chave.Assinar();
         ns = relogio.nsecsElapsed();
+        cpu = TempoCpu() - cpu;
     } else if (std::strcmp(lado, "programa") == 0) {
         auto ssl = std::make_unique<TDFeSSL>();
         ssl->SetSSLCryptLib(cryOpenSSL);
@@ -285,18 +301,22 @@ int Filho(const char* lado, const QString& pfx, const QString& arquivo) {
         ssl->CarregarCertificado();
         const QString nfe = QString::fromUtf8(bytes);
         relogio.start();
+        cpu = TempoCpu();
         const QString assinada = ssl->Assinar(nfe, QStringLiteral("NFe"), QStringLiteral("infNFe"));
         ns = relogio.nsecsElapsed();
+        cpu = TempoCpu() - cpu;
         if (!assinada.contains(QLatin1String("<SignatureValue>"))) return 4;
     } else {
         const TXmlSec xmlsec(pfx);
         if (!xmlsec.Pronto()) return 5;
         relogio.start();
+        cpu = TempoCpu();
         const QByteArray assinada = xmlsec.Assinar(bytes);
         ns = relogio.nsecsElapsed();
+        cpu = TempoCpu() - cpu;
         if (assinada.isEmpty()) return 6;
     }
-    std::printf("%lld\n", static_cast<long long>(ns));
+    std::printf("%lld %lld\n", static_cast<long long>(ns), static_cast<long long>(cpu));
     return 0;
 }
 
@@ -324,8 +344,10 @@ BENCHMARK_CAPTURE(ProcessoNovo, xmlsec, TLado::XmlSec)
     ->UseManualTime()
     ->Iterations(20)
     ->Unit(benchmark::kMillisecond);
-const bool GRazaoNovo = Bench::Razao("ProcessoNovo/programa", "ProcessoNovo/rsa", 4);
-const bool GRazaoNovoXmlSec = Bench::Razao("ProcessoNovo/programa", "ProcessoNovo/xmlsec", 1);
+const bool GRazoesNovo[] = {Bench::Razao("ProcessoNovo/programa", "ProcessoNovo/rsa", 4),
+                            Bench::Razao("ProcessoNovo/programa", "ProcessoNovo/xmlsec", 1),
+                            Bench::Razao("ProcessoNovo/programa", "ProcessoNovo/rsa", 4, "cpu_ms"),
+                            Bench::Razao("ProcessoNovo/programa", "ProcessoNovo/xmlsec", 1, "cpu_ms")};
 
 int main(int argc, char** argv) {
     if (argc == 5 && std::strcmp(argv[1], "--filho") == 0)

@@ -154,36 +154,36 @@ QString TDFeSSLXmlSignLibXml2::Assinar(const QString& conteudoXML, const QString
     // One UTF-8 buffer from here to the end. The normalisation drops line breaks and a declaration of
     // another encoding (the text is UTF-8 from here on) before signing, so that the signature covers the
     // text that is kept. A byte-order mark is not content either: it would end up in the middle of a SOAP
-    // envelope.
+    // envelope (it is rare; removing it moves the text once).
     QByteArray texto = conteudoXML.toUtf8();
     SemDeclaracaoNaoUTF8NemQuebras(texto);
-    const QByteArrayView xml = QByteArrayView(texto).sliced(texto.startsWith("\xEF\xBB\xBF") ? 3 : 0);
+    if (texto.startsWith("\xEF\xBB\xBF")) texto.remove(0, 3);
 
-    const QByteArray id = ExtrairURI(xml, docElement.toUtf8(), idAttr.toUtf8());
+    const QByteArray id = ExtrairURI(QByteArrayView(texto), docElement.toUtf8(), idAttr.toUtf8());
     const QByteArray fim = "</" + docElement.toUtf8() + '>';
-    const qsizetype posicao = xml.lastIndexOf(fim);
+    const qsizetype posicao = texto.lastIndexOf(fim);
     if (posicao < 0)
         throw EVzDFeException(QStringLiteral("Não encontrei final do elemento: ") + QString::fromUtf8(fim));
-    QByteArray modelo =
+    const QByteArray modelo =
         MontarElementoSignature(QString::fromUtf8(id), true, idSignature, FpDFeSSL.SSLDgst).toUtf8();
 
-    // The document with the empty signature, in a buffer with room for the values: filling them in moves
-    // only the closing tags after the signature.
+    // The empty signature goes in where it belongs, in the same buffer, with room reserved for its values:
+    // putting it in and filling it move only the closing tags after it. Fresh memory is what a first
+    // signature of a process pays most for, page by page.
     const QByteArray certificado = FpDFeSSL.DadosCertificado().DERBase64.toLatin1();
-    QByteArray assinado;
-    assinado.reserve(xml.size() + modelo.size() + certificado.size() + 1024);
-    assinado.append(xml.first(posicao)).append(modelo).append(xml.sliced(posicao));
+    texto.reserve(texto.size() + modelo.size() + certificado.size() + 1024);
+    texto.insert(posicao, modelo);
 
     std::optional<TValoresAssinatura> valores;
     if (CanonicoPeloTexto)
-        valores = ValoresPeloTexto(FpDFeSSL, assinado, posicao, modelo, id, docElement, idAttr);
-    if (!valores) valores = ValoresPelaArvore(FpDFeSSL, assinado, docElement, idAttr);
+        valores = ValoresPeloTexto(FpDFeSSL, texto, posicao, modelo, id, docElement, idAttr);
+    if (!valores) valores = ValoresPelaArvore(FpDFeSSL, texto, docElement, idAttr);
 
     const QByteArray cheio = Preenchido(
         Preenchido(Preenchido(modelo, GDigestVazio, valores->digest), GValorVazio, valores->assinatura),
         GCertificadoVazio, certificado);
-    assinado.replace(posicao, modelo.size(), cheio);
-    return QString::fromUtf8(assinado);
+    texto.replace(posicao, modelo.size(), cheio);
+    return QString::fromUtf8(texto);
 }
 
 bool TDFeSSLXmlSignLibXml2::Validar(const QString& conteudoXML, const QString& arqSchema, QString& msgErro) {
