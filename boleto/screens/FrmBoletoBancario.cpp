@@ -24,6 +24,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
@@ -49,10 +50,15 @@ QDate LerData(const QString& texto) {
     return data;
 }
 
-// The progress bar goes back to 0 when a run ends, whatever happened.
+// While a run goes the screen is busy; the progress bar goes back to 0 when it ends, whatever happened.
 struct TProgressoZerado {
+    TProgressoZerado(QProgressBar* barra, bool& ocupado) : Barra(barra), Ocupado(ocupado) { Ocupado = true; }
+    ~TProgressoZerado() {
+        Barra->setValue(0);
+        Ocupado = false;
+    }
     QProgressBar* Barra;
-    ~TProgressoZerado() { Barra->setValue(0); }
+    bool& Ocupado;
 };
 
 // A date typed whole in its mask, completed when left ("5" is the 5th of this month).
@@ -308,7 +314,7 @@ void TFrmBoletoBancario::BtnImprimirClick() {
     const int configuracao = ConfiguracaoEscolhida();
     FiltrarBoletos();
     {
-        const TProgressoZerado zerar{ProgressBar};
+        const TProgressoZerado zerar{ProgressBar, FGerando};
         Geracao().GerarBoletos(configuracao, Filtro(), EnderecoEmpresa());
     }
     FiltrarBoletos();
@@ -320,7 +326,7 @@ void TFrmBoletoBancario::BtnRemessaClick() {
     const int configuracao = ConfiguracaoEscolhida();
     QStringList arquivos;
     {
-        const TProgressoZerado zerar{ProgressBar};
+        const TProgressoZerado zerar{ProgressBar, FGerando};
         arquivos = Geracao().GerarRemessa(configuracao, Filtro(), EnderecoEmpresa(), layout,
                                           EditLocalPagamento->text());
     }
@@ -328,6 +334,14 @@ void TFrmBoletoBancario::BtnRemessaClick() {
     for (const QString& arquivo : arquivos)
         MensagemAlerta(QStringLiteral("O arquivo ") + QFileInfo(arquivo).fileName() +
                        QStringLiteral(" foi gerado com sucesso."));
+}
+
+void TFrmBoletoBancario::closeEvent(QCloseEvent* e) {
+    if (FGerando) {
+        e->ignore();
+        return;
+    }
+    TFrmFinanceiro::closeEvent(e);
 }
 
 void TFrmBoletoBancario::AbrirPastaBoletos() {

@@ -59,7 +59,13 @@ public:
     QPushButton* BtnSair;
     QProgressBar* ProgressBar;
 
+protected:
+    // While boletos or a remittance are being made (the progress lets the window paint and takes window
+    // events), the screen is not closed under them.
+    void closeEvent(QCloseEvent* e) override;
+
 private:
+    bool FGerando = false;
     void ReabrirConfiguracoes();
     // The chosen configuration's code; warns and stops when none is chosen.
     int ConfiguracaoEscolhida();

@@ -11,6 +11,7 @@
 #include "business/sales/FrmGeraParcelas.h"
 #include "business/sales/FrmPedidoVenda.h"
 #include "business/sales/FrmVendaExpressa.h"
+#include "app/JanelaFilha.h"
 #include "platform/core/Excecoes.h"
 #include "platform/ui/EditData.h"
 #include "platform/ui/dbcontroles/DBEdit.h"
@@ -19,6 +20,7 @@
 
 #include <QAbstractItemView>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -203,4 +205,28 @@ TEST_F(DigitacaoTelas, GrupoEmUsoNaoEExcluido) {
     EXPECT_FALSE(CadastroProduto::ProdutoDoGrupo(QStringLiteral("SUBGRUPO"), 1).isEmpty());
     Con().ExecSQL(QStringLiteral("INSERT INTO CAD_GRUPO (CODIGO, DESCRICAO) VALUES (90, 'SEM USO')"));
     EXPECT_NO_THROW(CadastroProduto::ConferirExclusaoGrupo(QStringLiteral("GRUPO"), 90));
+}
+
+// Venda Expressa among other screens: Ctrl+Tab in its item grid goes to the next control of the same screen,
+// not to another screen.
+TEST_F(DigitacaoTelas, CtrlTabSaiDaGradeParaOProximoControleDaTela) {
+    QMdiArea area;
+    area.resize(1366, 700);
+    area.show();
+    TJanelaFilha::Adicionar(&area, new QLineEdit)->show(); // another open screen
+    auto* venda = new TFrmVendaExpressa;
+    TJanelaFilha* janela = TJanelaFilha::Adicionar(&area, venda);
+    janela->show();
+    area.setActiveSubWindow(janela);
+    QApplication::setActiveWindow(&area);
+    venda->BtnAdicionar->click();
+    venda->GridItens->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), venda->GridItens);
+    QTest::keyClick(venda->GridItens, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(area.activeSubWindow(), janela);
+    QWidget* foco = QApplication::focusWidget();
+    ASSERT_NE(foco, nullptr);
+    EXPECT_TRUE(venda->isAncestorOf(foco)) << foco->metaObject()->className();
+    EXPECT_FALSE(foco == venda->GridItens || venda->GridItens->isAncestorOf(foco));
 }

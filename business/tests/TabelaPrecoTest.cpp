@@ -487,4 +487,26 @@ TEST_F(TabelaPreco, ProcurarTabelaEProdutoDaEmpresa) {
     EXPECT_TRUE(tela.BtnExcluirTudo->isEnabled());
 }
 
+// F9 finds a reference and the grid highlights its row; a new table starts with an empty grid, and giving
+// it up shows the table before again.
+TEST_F(TabelaPreco, LocalizarMarcaALinhaENovaTabelaComecaVazia) {
+    TProcessoTabelaPreco().GerarTabela(1, {true, false}); // the table's references, in order
+    TFrmTabelaPreco tela;
+    tela.show();
+    QAbstractItemModel* grade = tela.GridItens->model();
+    const int linhas = grade->rowCount();
+    ASSERT_GE(linhas, 2);
+    tela.QryListaProduto->Last();
+    const QString ultima = tela.QryListaProduto->FieldByName(QStringLiteral("REFERENCIA")).AsString();
+    tela.QryListaProduto->First();
+    tela.LocalizarReferencia(ultima.toLower());
+    EXPECT_EQ(tela.GridItens->currentIndex().row(), linhas - 1);
+    EXPECT_TRUE(tela.GridItens->selectionModel()->isRowSelected(linhas - 1, {}));
+
+    tela.FrameBotoes->SpbAdicionar->click();
+    EXPECT_EQ(grade->rowCount(), 0);
+    tela.FrameBotoes->SpbCancelar->click();
+    EXPECT_EQ(grade->rowCount(), linhas);
+}
+
 } // namespace

@@ -36,6 +36,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 
 namespace {
 
@@ -709,6 +710,24 @@ TEST_F(BoletoBancario, AbrirPastaEntregaAPastaAoLancador) {
     const QString entregue = QString::fromUtf8(lido.readAll());
     EXPECT_TRUE(entregue.startsWith(Caminhos::Caminho(QStringLiteral("Boletos/Remessa")))) << entregue.toStdString();
     EXPECT_TRUE(duplo->Mensagens.isEmpty()) << duplo->Textos().join(u'\n').toStdString();
+}
+
+// A close that arrives while the remittance is being made (the progress lets window events through) leaves
+// the screen and its run alone: the file is made and the screen stays.
+TEST_F(BoletoBancario, FecharDuranteARemessaNaoInterrompe) {
+    PrepararBradesco(Con());
+    const int a = NovoReceber(Con(), QDate(2030, 1, 10), QStringLiteral("78/1"));
+    auto tela = Tela();
+    tela->show();
+    bool fechouNoMeio = true;
+    QTimer::singleShot(0, [&] { fechouNoMeio = tela->close(); });
+    tela->BtnRemessa->click();
+    EXPECT_FALSE(fechouNoMeio);
+    EXPECT_TRUE(tela->isVisible());
+    ASSERT_EQ(duplo->Textos().size(), 1);
+    EXPECT_TRUE(duplo->Textos()[0].endsWith(QStringLiteral(" foi gerado com sucesso."))) << duplo->Textos()[0].toStdString();
+    EXPECT_EQ(Marca(a, "GERARREMESSA"), QStringLiteral("S"));
+    EXPECT_TRUE(tela->close());
 }
 
 } // namespace
