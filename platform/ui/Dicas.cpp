@@ -32,6 +32,10 @@ void AplicarEstiloDica(QApplication& app) {
     paleta.setColor(QPalette::ToolTipBase, QColor(255, 255, 0));
     paleta.setColor(QPalette::ToolTipText, Qt::black);
     QToolTip::setPalette(paleta);
-    if (!app.findChild<TDicasPermanentes*>(QString(), Qt::FindDirectChildrenOnly))
-        app.installEventFilter(new TDicasPermanentes(&app));
+    // Found by its name: the handler has no meta-object of its own to be told apart by.
+    const QString nome = QStringLiteral("DicasPermanentes");
+    if (app.findChild<QObject*>(nome, Qt::FindDirectChildrenOnly)) return;
+    auto* dicas = new TDicasPermanentes(&app);
+    dicas->setObjectName(nome);
+    app.installEventFilter(dicas);
 }
