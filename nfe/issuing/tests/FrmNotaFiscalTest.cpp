@@ -59,7 +59,7 @@ TEST_F(TelaNotaFiscal, NovaNotaDigitadaComItens) {
 
     tela->EdProduto->setText(S("MART-27"));
     tela->EdQuantidade->setText(S("3"));
-    tela->EdValorUnitario->setText(S("9.99"));
+    tela->EdValorUnitario->setText(S("9,99"));
     tela->EdDesconto->setText(S("10"));
     tela->BtnIncluirItem->click();
     EXPECT_TRUE(tela->EdProduto->text().isEmpty());
