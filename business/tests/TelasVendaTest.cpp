@@ -13,6 +13,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/ui/lookupedit/IDBEditDialog.h"
 #include "platform/ui/searchdialog/FrmEstSearchDialog.h"
+#include "platform/ui/EditData.h"
 #include "testsupport/MoedaTeste.h"
 #include "testsupport/app/SessaoTeste.h"
 #include "testsupport/ui/MensageiroTeste.h"
@@ -21,7 +22,6 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QComboBox>
-#include "platform/ui/EditData.h"
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
