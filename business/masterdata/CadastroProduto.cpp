@@ -47,8 +47,9 @@ QString ProdutoDoGrupo(const QString& coluna, int grupo) {
         coluna == QLatin1String("SUBGRUPO") ? QStringLiteral("SUBGRUPO") : QStringLiteral("GRUPO");
     // Groups are shared by every company: a product of another company holds the group as well.
     return GConexao
-        ->QueryValue(QStringLiteral("SELECT FIRST 1 TRIM(COALESCE(REFERENCIA, CAST(CODIGO AS VARCHAR(20)))) || ' - ' || "
-                                    "TRIM(COALESCE(DESCRICAO, '')) FROM CAD_PRODUTOS WHERE ") +
+        ->QueryValue(QStringLiteral(
+                         "SELECT FIRST 1 TRIM(COALESCE(REFERENCIA, CAST(CODIGO AS VARCHAR(20)))) || ' - ' || "
+                         "TRIM(COALESCE(DESCRICAO, '')) FROM CAD_PRODUTOS WHERE ") +
                          campo + QStringLiteral("=:GRUPO ORDER BY IIF(EMPRESA=:EMPRESA, 0, 1), CODIGO"),
                      {{QStringLiteral("GRUPO"), grupo}, {QStringLiteral("EMPRESA"), EmpresaSessao()}})
         .toString();

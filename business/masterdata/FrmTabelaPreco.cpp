@@ -125,10 +125,11 @@ QGroupBox* TabelaPrecoEscolha(QWidget* pai, const QString& titulo, const QString
     // F8 searches the same register by code or description.
     edit->setObjectName(QStringLiteral("dbEdit") + campo);
     edit->SearchQuery = QStringLiteral("SELECT * FROM %1 WHERE %WHERE%").arg(tabela);
-    edit->SearchDialogFieldList.Add(QStringLiteral("CODIGO"), QStringLiteral("CODIGO"), QStringLiteral("Código"),
-                                    10, {}, 0, FieldType::Integer);
+    edit->SearchDialogFieldList.Add(QStringLiteral("CODIGO"), QStringLiteral("CODIGO"),
+                                    QStringLiteral("Código"), 10, {}, 0, FieldType::Integer);
     edit->SearchDialogFieldList.Add(QStringLiteral("DESCRICAO"), QStringLiteral("DESCRICAO"),
-                                    QStringLiteral("Descrição"), 40, {}, 0, FieldType::String, true, scContains);
+                                    QStringLiteral("Descrição"), 40, {}, 0, FieldType::String, true,
+                                    scContains);
     edit->SetDataBinding(ds, campo);
     return caixa;
 }

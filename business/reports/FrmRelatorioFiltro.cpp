@@ -182,6 +182,19 @@ void TFrmRelatorioFiltro::Colocar(QWidget* caixa) {
     coluna->insertWidget(coluna->count() - 1, caixa);
 }
 
+void TFrmRelatorioFiltro::showEvent(QShowEvent* evento) {
+    // The scroll area does not tell the dialog that its contents grew, and a window first shown takes at
+    // most two thirds of the display: the dialog takes the size of its contents (bounded by the display)
+    // and scrolls only what does not fit.
+    if (!FDimensionado) {
+        FDimensionado = true;
+        if (auto* area = findChild<TAreaRolagem*>()) area->updateGeometry();
+        if (layout()) layout()->activate();
+        resize(sizeHint());
+    }
+    QDialog::showEvent(evento);
+}
+
 QDate TFrmRelatorioFiltro::DataIni() const {
     return LerData(MskDataIni);
 }

@@ -55,8 +55,11 @@ protected:
     QDate DataFim() const;
 
     void keyPressEvent(QKeyEvent* evento) override;
+    // First shown at the size of its contents (bounded by the display), not at two thirds of the display.
+    void showEvent(QShowEvent* evento) override;
 
 private:
+    bool FDimensionado = false;
     // Boxes go in two columns, each to the shorter one, inside a scroll area above the buttons.
     void Colocar(QWidget* caixa);
     QBoxLayout* FColunas[2] = {nullptr, nullptr};

@@ -2,6 +2,7 @@
 // Portuguese message naming the field.
 #include "FinanceiroTeste.h"
 
+#include "app/JanelaFilha.h"
 #include "business/finance/BaixaTitulo.h"
 #include "business/finance/FrmBaixaTitulo.h"
 #include "business/masterdata/CadastroProduto.h"
@@ -11,7 +12,6 @@
 #include "business/sales/FrmGeraParcelas.h"
 #include "business/sales/FrmPedidoVenda.h"
 #include "business/sales/FrmVendaExpressa.h"
-#include "app/JanelaFilha.h"
 #include "platform/core/Excecoes.h"
 #include "platform/ui/EditData.h"
 #include "platform/ui/dbcontroles/DBEdit.h"

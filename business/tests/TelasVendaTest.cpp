@@ -15,6 +15,7 @@
 #include "platform/db/Field.h"
 #include "platform/ui/lookupedit/IDBEditDialog.h"
 #include "platform/ui/searchdialog/FrmEstSearchDialog.h"
+#include "platform/ui/EditData.h"
 #include "testsupport/MoedaTeste.h"
 #include "testsupport/app/SessaoTeste.h"
 #include "testsupport/ui/GradeTeste.h"
@@ -25,7 +26,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include "platform/ui/EditData.h"
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>

@@ -49,7 +49,6 @@ private:
     QDate FData;
     bool FConfirmando = false;
     QString FRecusado; // told once: refused again without a key typed, no second box
-
 };
 
 // The editor of a date cell: typed as in TEditData; a text that does not read is refused with the

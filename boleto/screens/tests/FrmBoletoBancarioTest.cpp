@@ -708,7 +708,8 @@ TEST_F(BoletoBancario, AbrirPastaEntregaAPastaAoLancador) {
     QFile lido(recebido);
     ASSERT_TRUE(lido.open(QIODevice::ReadOnly));
     const QString entregue = QString::fromUtf8(lido.readAll());
-    EXPECT_TRUE(entregue.startsWith(Caminhos::Caminho(QStringLiteral("Boletos/Remessa")))) << entregue.toStdString();
+    EXPECT_TRUE(entregue.startsWith(Caminhos::Caminho(QStringLiteral("Boletos/Remessa"))))
+        << entregue.toStdString();
     EXPECT_TRUE(duplo->Mensagens.isEmpty()) << duplo->Textos().join(u'\n').toStdString();
 }
 
@@ -725,7 +726,8 @@ TEST_F(BoletoBancario, FecharDuranteARemessaNaoInterrompe) {
     EXPECT_FALSE(fechouNoMeio);
     EXPECT_TRUE(tela->isVisible());
     ASSERT_EQ(duplo->Textos().size(), 1);
-    EXPECT_TRUE(duplo->Textos()[0].endsWith(QStringLiteral(" foi gerado com sucesso."))) << duplo->Textos()[0].toStdString();
+    EXPECT_TRUE(duplo->Textos()[0].endsWith(QStringLiteral(" foi gerado com sucesso.")))
+        << duplo->Textos()[0].toStdString();
     EXPECT_EQ(Marca(a, "GERARREMESSA"), QStringLiteral("S"));
     EXPECT_TRUE(tela->close());
 }

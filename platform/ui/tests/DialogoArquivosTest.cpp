@@ -37,7 +37,9 @@ TEST(DialogoArquivos, LinhasEmPortugues) {
     while (fonte->rowCount(raiz) < 2 && espera.elapsed() < 20000)
         QApplication::processEvents(QEventLoop::AllEvents, 50);
     const auto linha = [&](const QString& nome, int coluna) {
-        return proxy->mapFromSource(fonte->index(pasta.filePath(nome)).siblingAtColumn(coluna)).data().toString();
+        return proxy->mapFromSource(fonte->index(pasta.filePath(nome)).siblingAtColumn(coluna))
+            .data()
+            .toString();
     };
     EXPECT_EQ(linha(QStringLiteral("Remessa"), 2), QStringLiteral("Pasta"));
     EXPECT_EQ(linha(QStringLiteral("boletos.pdf"), 2), QStringLiteral("Arquivo PDF"));
