@@ -13,7 +13,7 @@
 #include "principal/Razao.h"
 
 #include "boleto/VzBoleto.h"
-#include "boleto/screens/GeracaoBoletos.h"
+#include "boleto/geracao/GeracaoBoletos.h"
 #include "boleto/testsupport/BoletoTeste.h"
 #include "platform/core/ArquivoAtomico.h"
 

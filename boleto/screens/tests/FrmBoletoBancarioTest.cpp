@@ -6,7 +6,7 @@
 #include "app/Telas.h"
 #include "boleto/VzBoleto.h"
 #include "boleto/print/VzBoletoFCFortes.h"
-#include "boleto/screens/GeracaoBoletos.h"
+#include "boleto/geracao/GeracaoBoletos.h"
 #include "boleto/screens/RegistroTelas.h"
 #include "nfe/issuing/BaseDados.h"
 #include "platform/core/Caminhos.h"
