@@ -31,7 +31,7 @@ const TArgPermitido Permitidos[] = {
      "the invoice's column list and its placeholders"},
     {"nfe/issuing/NotaFiscal.cpp", "sets.join(Q(\", \"))", "column = placeholder pairs"},
     {"nfe/issuing/NotasEmitidas.cpp", "colunas", "column = placeholder pairs"},
-    {"boleto/screens/GeracaoBoletos.cpp", "coluna", "GERARREMESSA or GERARBOLETO"},
+    {"boleto/geracao/GeracaoBoletos.cpp", "coluna", "GERARREMESSA or GERARBOLETO"},
     {"platform/db/Dataset.cpp", "Identificador(UpdateTable)", "the quoted table name"},
     {"platform/db/Dataset.cpp",
      "Identificador(UpdateTable), colunas.join(QLatin1String(\", \")), valores.join(QLatin1String(\", \"))",
