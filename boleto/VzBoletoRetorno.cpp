@@ -112,13 +112,8 @@ void TVzBoleto::LerRetorno(QIODevice* stream) {
     // Taken only now, so that a refused file leaves the layout in use as it was.
     FLayoutRemessa = layout;
 
-    // The titles of one file are read at one moment: the clock is asked once, not once per title (each
-    // look-up of the local time costs a system call).
-    struct TRelogioFixo {
-        TRelogio& relogio;
-        TRelogio anterior;
-        ~TRelogioFixo() { relogio = std::move(anterior); }
-    } fixo{FRelogio, std::exchange(FRelogio, [agora = Agora()] { return agora; })};
+    // The titles of one file are read at one moment: the clock is asked once, not once per title.
+    const TRelogioParado relogio(*this);
 
     // A file that fails half-way gives no titles: a title read before the damage is not to be taken as
     // the whole answer.
