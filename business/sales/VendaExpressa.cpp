@@ -44,7 +44,7 @@ bool Fechada(const QString& status) {
 Currency NumeroDigitado(const QString& texto) {
     if (texto.trimmed().isEmpty()) return {};
     bool ok = false;
-    const Currency valor = Currency::Parse(texto, &ok);
+    const Currency valor = Currency::LerDigitado(texto.trimmed(), &ok);
     if (!ok) throw EVeloraErro(QStringLiteral("Valor inválido: \"%1\".").arg(texto.trimmed()));
     return valor;
 }

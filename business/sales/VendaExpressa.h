@@ -22,7 +22,8 @@ struct TValoresItem {
     Currency Desconto, Total;
 };
 TValoresItem CalcularItem(Currency quantidade, Currency valorUnitario, Currency descontoPercentual);
-// A number typed into an item's cell ("1250,50", "3"; empty is 0); a text that is no number is refused.
+// A number typed into an item's cell as the user writes it ("1.250,50", "1250,50", "3"; empty is 0); a
+// text that does not read that way is refused.
 Currency NumeroDigitado(const QString& texto);
 
 // A saved item of a sale document with one cell typed: its reference (upper-cased; a changed one goes

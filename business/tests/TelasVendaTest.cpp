@@ -387,6 +387,9 @@ TEST_F(TelasVenda, VendaExpressaItemAlteradoNaGrade) {
     DigitarNaGrade(tela.GridItens, 0, QStringLiteral("QUANTIDADE"), QStringLiteral("três"));
     EXPECT_EQ(mensagens->Textos(), QStringList{QStringLiteral("Valor inválido: \"três\".")});
     EXPECT_EQ(ValorItem(Con(), "VENDAS_ITENS", "QUANTIDADE", venda, "MART-27"), QStringLiteral("3.00"));
+    // Typed as the user writes it: "." groups thousands.
+    DigitarNaGrade(tela.GridItens, 0, QStringLiteral("VLR_UNIT"), QStringLiteral("1.234,56"));
+    EXPECT_EQ(ValorItem(Con(), "VENDAS_ITENS", "VLR_UNIT", venda, "MART-27"), QStringLiteral("1234.56"));
 
     ASSERT_TRUE(tela.AcaoExcluirItem);
     EXPECT_EQ(tela.AcaoExcluirItem->text(), QStringLiteral("Excluir Item"));
