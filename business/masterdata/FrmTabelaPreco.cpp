@@ -110,6 +110,9 @@ QGroupBox* TabelaPrecoEscolha(QWidget* pai, const QString& titulo, const QString
             {Forma::Fila({todos = new QRadioButton(QStringLiteral("Todos"), pai),
                           selecionar = new QRadioButton(QStringLiteral("Selecionar"), pai)}),
              {rotulo, Forma::Fila({edit = new TIDBEditDialog(pai), {nome = SomenteLeitura(pai), 1}})}}));
+    // A code of a few digits; the description beside it is seen whole.
+    edit->Editor()->setFixedWidth(edit->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 6 + 14);
+    nome->setMinimumWidth(nome->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 21);
     todos->setChecked(true);
     auto* botoes = new QButtonGroup(caixa);
     botoes->addButton(todos);
@@ -200,7 +203,15 @@ TFrmTabelaPreco::TFrmTabelaPreco(QWidget* parent) : QWidget(parent) {
     GridItens->setObjectName(QStringLiteral("GridItens"));
     GridItens->setModel(new TModeloItens(QryListaProduto, GridItens));
     GridItens->setItemDelegate(new TDelegadoGrade(GridItens));
-    GridItens->horizontalHeader()->setStretchLastSection(true);
+    // The description takes the room left; the code and the price are as wide as what they show.
+    GridItens->horizontalHeader()->setStretchLastSection(false);
+    GridItens->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    auto colunas = [h = GridItens->horizontalHeader()] {
+        if (h->count() > 1) h->setSectionResizeMode(1, QHeaderView::Stretch);
+    };
+    connect(GridItens->model(), &QAbstractItemModel::modelReset, GridItens, colunas);
+    connect(GridItens->model(), &QAbstractItemModel::columnsInserted, GridItens, colunas);
+    colunas();
     GridItens->installEventFilter(this);
     lg->addWidget(GridItens);
     layout->addWidget(grade, 1);
@@ -287,6 +298,11 @@ QWidget* TFrmTabelaPreco::CriarCabecalho() {
          TabelaPrecoEscolha(cabecalho, QStringLiteral("Subgrupo de Produtos"), QStringLiteral("Subgrupo:"),
                             QStringLiteral("CAD_SUBGRUPO"), QStringLiteral("SUBGRUPO"), db_TabelaPreco,
                             RbSubgrupoTodos, RbSubgrupoSelecionar, EdSubgrupo, EdSubgrupoNome)});
+    // The date and the table's name are seen whole; the percentage asks only its digits.
+    const int digito = EdData->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    for (QLineEdit* e : {EdCodigo, EdData, EdNome})
+        e->setMinimumWidth(digito * 11 + 14);
+    EdPercentual->setMaximumWidth(digito * 8 + 14);
     EdNome->setToolTip(QStringLiteral("Informe o nome da tabela de preço"));
     connect(EdNome, &QLineEdit::textEdited, this,
             [this](const QString& t) { Protegido([&] { EditarCabecalho(QStringLiteral("NOME"), t); }); });

@@ -22,6 +22,7 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QProcessEnvironment>
@@ -507,6 +508,25 @@ TEST_F(TabelaPreco, LocalizarMarcaALinhaENovaTabelaComecaVazia) {
     EXPECT_EQ(grade->rowCount(), 0);
     tela.FrameBotoes->SpbCancelar->click();
     EXPECT_EQ(grade->rowCount(), linhas);
+}
+
+// The reference and the description of each product are seen whole in the grid of a screen as wide as a
+// 1366x768 display leaves beside the menu; the price takes what it shows.
+TEST_F(TabelaPreco, GradeMostraReferenciaEDescricaoInteiras) {
+    TProcessoTabelaPreco().GerarTabela(1, {true, false});
+    TFrmTabelaPreco tela;
+    tela.resize(1160, 700);
+    tela.show();
+    QApplication::processEvents();
+    QAbstractItemModel* grade = tela.GridItens->model();
+    ASSERT_GE(grade->rowCount(), 1);
+    const QFontMetrics medida = tela.GridItens->fontMetrics();
+    for (int linha = 0; linha < grade->rowCount(); ++linha)
+        for (int coluna : {0, 1, 2}) {
+            const QString texto = grade->index(linha, coluna).data().toString();
+            EXPECT_GE(tela.GridItens->columnWidth(coluna), medida.horizontalAdvance(texto) + 6)
+                << linha << "," << coluna << ": " << texto.toStdString();
+        }
 }
 
 } // namespace

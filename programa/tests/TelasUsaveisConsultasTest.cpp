@@ -111,6 +111,16 @@ protected:
                 const QString texto = companheiro->text().trimmed();
                 if (texto.isEmpty() || texto == QLatin1String("***"))
                     falhas << nome + QStringLiteral("nome ao lado \"") + texto + QLatin1Char('"');
+                // A name of the demo data (a payment form) is seen whole beside its code.
+                const QString longo = QStringLiteral("30/60/90 DIAS BOLETO");
+                const int precisa = companheiro->fontMetrics().horizontalAdvance(longo);
+                const int cabe = companheiro->contentsRect().width() - companheiro->textMargins().left() -
+                                 companheiro->textMargins().right() - 8;
+                if (cabe < precisa)
+                    falhas << nome + QStringLiteral("o nome ao lado mostra %1 de %2 pontos de \"%3\"")
+                                         .arg(cabe)
+                                         .arg(precisa)
+                                         .arg(longo);
             }
         }
         duplo->Mensagens.clear();
