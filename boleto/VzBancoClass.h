@@ -128,6 +128,27 @@ protected:
     // Whether a record between header and trailer is a title's detail.
     virtual bool DetalheRetorno400(const QString& linha) const;
     virtual void LerTituloRetorno400(const TLinhaRetorno& linha, TVzTitulo& titulo);
+    // The CNAB 240 return in the same two steps: the header part (file number, dates, beneficiary), then the
+    // titles of the batch, each from its segments T and U (and W where the bank sends it).
+    virtual void LerCabecalhoRetorno240(const QStringList& linhas);
+    void LerDetalhesRetorno240(const QStringList& linhas);
+    // Where a bank's CNAB 240 return keeps its titles and how it pairs their segments.
+    struct TDetalhesRetorno240 {
+        int PrimeiraLinha = 1; // the first line read (0 is the file header)
+        int LinhasFinais = 1;  // trailer lines at the end that are not read
+        // Only records of type "3" (position 8) are read; a bank that leaves this out reads every line.
+        bool SoRegistrosDetalhe = true;
+        // The U is the line right after its T, whatever it says; otherwise each line's segment code
+        // (position 14) says which title part it is, U and W completing the last T.
+        bool ULogoAposT = false;
+        // The bank's nosso-número length while the titles are read; 0 keeps the bank's own.
+        int TamanhoNossoNumero = 0;
+    };
+    virtual TDetalhesRetorno240 DetalhesRetorno240() const;
+    // A segment T opens the title; U and W complete it. The base reads no W.
+    virtual void LerSegmentoTRetorno240(const TLinhaRetorno& linha, TVzTitulo& titulo);
+    virtual void LerSegmentoURetorno240(const TLinhaRetorno& linha, TVzTitulo& titulo);
+    virtual void LerSegmentoWRetorno240(const TLinhaRetorno& linha, TVzTitulo& titulo);
     // The occurrence of a CNAB 400 detail (positions 109-110) and its date (111-116) set on the title;
     // gives the occurrence code.
     int LerOcorrencia400(const TLinhaRetorno& linha, TVzTitulo& titulo) const;

@@ -1,4 +1,5 @@
-// The generic CNAB 400 and CNAB 240 return readers of the bank-layout base.
+// The CNAB 400 and CNAB 240 return readers of the bank-layout base: one loop each over the file, with the
+// hooks the banks override where their layout differs.
 
 #include "VzBancoClass.h"
 
@@ -6,12 +7,14 @@
 #include "VzBanco.h"
 #include "VzBoleto.h"
 #include "VzTitulo.h"
+#include "bancos/CamposRegistro.h"
 #include "bancos/TabelasRetorno.h"
 
 #include "platform/core/Excecoes.h"
 #include "platform/core/Texto.h"
 
 #include <array>
+#include <optional>
 
 namespace {
 
@@ -228,6 +231,11 @@ void TVzBancoClass::LerTituloRetorno400(const TLinhaRetorno& l, TVzTitulo& t) {
 }
 
 void TVzBancoClass::LerRetorno240(const QStringList& linhas) {
+    LerCabecalhoRetorno240(linhas);
+    LerDetalhesRetorno240(linhas);
+}
+
+void TVzBancoClass::LerCabecalhoRetorno240(const QStringList& linhas) {
     TVzBoleto& boleto = Boleto();
     TVzCedente& cedente = boleto.Cedente();
     const int ano = boleto.Hoje().year();
@@ -257,39 +265,62 @@ void TVzBancoClass::LerRetorno240(const QStringList& linhas) {
             cedente.SetContaDigito(header.Texto(71));
         }
     }
+}
 
-    TListadeBoletos& lista = boleto.ListadeBoletos();
-    lista.Clear();
+TVzBancoClass::TDetalhesRetorno240 TVzBancoClass::DetalhesRetorno240() const {
+    return {};
+}
+
+void TVzBancoClass::LerDetalhesRetorno240(const QStringList& linhas) {
+    TVzBoleto& boleto = Boleto();
+    const int ano = boleto.Hoje().year();
+    const TDetalhesRetorno240 forma = DetalhesRetorno240();
+    boleto.ListadeBoletos().Clear();
+    std::optional<CamposRegistro::TTamanhoNossoNumero> tamanho;
+    if (forma.TamanhoNossoNumero > 0) tamanho.emplace(*this, forma.TamanhoNossoNumero);
     TVzTitulo* titulo = nullptr;
-    for (int i = 1; i < linhas.size() - 1; ++i) {
-        const QString& texto = linhas.at(i);
-        const TLinhaRetorno l(texto, i + 1, ano);
-        if (l.Texto(8) != QLatin1String("3")) continue;
+    for (int i = forma.PrimeiraLinha; i < linhas.size() - forma.LinhasFinais; ++i) {
+        const TLinhaRetorno l(linhas.at(i), i + 1, ano);
+        if (forma.SoRegistrosDetalhe && l.Texto(8) != QLatin1String("3")) continue;
         const QString segmento = l.Texto(14);
         if (segmento == QLatin1String("T")) {
             TVzTitulo& t = boleto.CriarTituloNaLista();
             titulo = &t;
-            t.SetSeuNumero(l.Texto(106, 130));
-            t.SetNumeroDocumento(texto.mid(58, FTamanhoNumeroDocumento));
-            t.SetCarteira(texto.mid(PosicaoCarteiraRetorno() - 1, FTamanhoCarteira));
-            t.SetCaracTitulo(CaracTituloRetorno(l.Inteiro(l.Texto(58)), t.CaracTitulo()));
-            t.SetVencimento(l.Data(74, 76, 78, 4, CampoVencimento));
-            t.SetValorDocumento(l.Centavos(82, 96, NomeCampoValor(&TVzTitulo::SetValorDocumento)));
-            t.SetNossoNumero(ExtrairNossoNumeroRetorno(l));
-            t.SetValorDespesaCobranca(l.Centavos(199, 213, NomeCampoValor(&TVzTitulo::SetValorDespesaCobranca)));
-            const TVzTipoOcorrencia tipo = CodOcorrenciaToTipo(int(l.Numero(16, 17)));
-            t.OcorrenciaOriginal().SetTipo(tipo);
-            for (int m = 0; m < 5; ++m) {
-                const QStringView codigo = l.Vista(214 + 2 * m, 215 + 2 * m);
-                if (codigo.trimmed().isEmpty() || codigo == QLatin1String("00")) continue;
-                AdicionarMotivoRetorno(*titulo, codigo.toString(),
-                                       CodMotivoRejeicaoToDescricao(tipo, l.Inteiro(codigo)));
-            }
-        } else if (segmento == QLatin1String("U") && titulo) {
-            TVzTitulo& t = *titulo;
-            LerValores(l, t, ValoresSegmentoU);
-            t.SetDataOcorrencia(l.Data(138, 140, 142, 4, CampoDataOcorrencia));
-            t.SetDataCredito(l.Data(146, 148, 150, 4, CampoDataCredito));
+            LerSegmentoTRetorno240(l, t);
+            if (forma.ULogoAposT) LerSegmentoURetorno240(TLinhaRetorno(linhas.value(i + 1), i + 2, ano), t);
+        } else if (forma.ULogoAposT || !titulo) {
+            continue;
+        } else if (segmento == QLatin1String("U")) {
+            LerSegmentoURetorno240(l, *titulo);
+        } else if (segmento == QLatin1String("W")) {
+            LerSegmentoWRetorno240(l, *titulo);
         }
     }
 }
+
+void TVzBancoClass::LerSegmentoTRetorno240(const TLinhaRetorno& l, TVzTitulo& t) {
+    const QString& texto = l.Linha();
+    t.SetSeuNumero(l.Texto(106, 130));
+    t.SetNumeroDocumento(texto.mid(58, FTamanhoNumeroDocumento));
+    t.SetCarteira(texto.mid(PosicaoCarteiraRetorno() - 1, FTamanhoCarteira));
+    t.SetCaracTitulo(CaracTituloRetorno(l.Inteiro(l.Texto(58)), t.CaracTitulo()));
+    t.SetVencimento(l.Data(74, 76, 78, 4, CampoVencimento));
+    t.SetValorDocumento(l.Centavos(82, 96, NomeCampoValor(&TVzTitulo::SetValorDocumento)));
+    t.SetNossoNumero(ExtrairNossoNumeroRetorno(l));
+    t.SetValorDespesaCobranca(l.Centavos(199, 213, NomeCampoValor(&TVzTitulo::SetValorDespesaCobranca)));
+    const TVzTipoOcorrencia tipo = CodOcorrenciaToTipo(int(l.Numero(16, 17)));
+    t.OcorrenciaOriginal().SetTipo(tipo);
+    for (int m = 0; m < 5; ++m) {
+        const QStringView codigo = l.Vista(214 + 2 * m, 215 + 2 * m);
+        if (codigo.trimmed().isEmpty() || codigo == QLatin1String("00")) continue;
+        AdicionarMotivoRetorno(t, codigo.toString(), CodMotivoRejeicaoToDescricao(tipo, l.Inteiro(codigo)));
+    }
+}
+
+void TVzBancoClass::LerSegmentoURetorno240(const TLinhaRetorno& l, TVzTitulo& t) {
+    LerValores(l, t, ValoresSegmentoU);
+    t.SetDataOcorrencia(l.Data(138, 140, 142, 4, CampoDataOcorrencia));
+    t.SetDataCredito(l.Data(146, 148, 150, 4, CampoDataCredito));
+}
+
+void TVzBancoClass::LerSegmentoWRetorno240(const TLinhaRetorno&, TVzTitulo&) {}

@@ -133,3 +133,20 @@ void LerValoresSegmentoU(const TLinhaRetorno& u, TVzTitulo& titulo) {
                 {&TVzTitulo::SetValorOutrasDespesas, 108, 122},
                 {&TVzTitulo::SetValorOutrosCreditos, 123, 137}});
 }
+
+void LerSacadoSegmentoT240(const TLinhaRetorno& t, TVzSacado& sacado) {
+    const QString pessoa = t.Texto(133);
+    sacado.Pessoa = pessoa == QLatin1String("1")   ? TVzPessoa::pFisica
+                    : pessoa == QLatin1String("2") ? TVzPessoa::pJuridica
+                                                   : TVzPessoa::pOutras;
+    sacado.CNPJCPF = sacado.Pessoa == TVzPessoa::pFisica     ? t.Texto(138, 148)
+                     : sacado.Pessoa == TVzPessoa::pJuridica ? t.Texto(135, 148)
+                                                             : t.Texto(134, 148);
+    sacado.NomeSacado = t.Texto(149, 188).trimmed();
+}
+
+void LerSegmentoU240(const TLinhaRetorno& u, TVzTitulo& titulo) {
+    LerValoresSegmentoU(u, titulo);
+    titulo.SetDataOcorrencia(u.Data(138, 140, 142, 4, CampoDataOcorrencia));
+    titulo.SetDataCredito(u.Data(146, 148, 150, 4, CampoDataCredito));
+}

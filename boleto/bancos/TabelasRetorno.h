@@ -182,3 +182,8 @@ inline constexpr TCampoValor ValoresPagamento400[] = {
 
 // The values of the standard CNAB 240 segment U, read into a title.
 void LerValoresSegmentoU(const TLinhaRetorno& segmentoU, TVzTitulo& titulo);
+// The payer of a segment T: kind (133: 1 person, 2 company, else other), CNPJ/CPF by the kind (138-148,
+// 135-148 or 134-148), name (149-188).
+void LerSacadoSegmentoT240(const TLinhaRetorno& segmentoT, TVzSacado& sacado);
+// The standard segment U whole: its values, then the occurrence's and the credit's dates.
+void LerSegmentoU240(const TLinhaRetorno& segmentoU, TVzTitulo& titulo);

@@ -1117,7 +1117,7 @@ QString TVzBancoBrasil::ExtrairNossoNumeroSegmentoT(int tamanhoConvenio, const T
     return linha.NossoNumero(42, 48);
 }
 
-void TVzBancoBrasil::LerRetorno240(const QStringList& linhas) {
+void TVzBancoBrasil::LerCabecalhoRetorno240(const QStringList& linhas) {
     TVzBoleto& boleto = Boleto();
     TVzCedente& cedente = boleto.Cedente();
     const int ano = boleto.Hoje().year();
@@ -1145,52 +1145,34 @@ void TVzBancoBrasil::LerRetorno240(const QStringList& linhas) {
         cedente.SetConta(header.Texto(59, 70).trimmed());
         cedente.SetContaDigito(header.Texto(71));
     }
+}
 
-    const int tamanhoConvenio = int(SemZerosAEsquerda(cedente.Convenio().trimmed()).size());
-    TListadeBoletos& lista = boleto.ListadeBoletos();
-    lista.Clear();
-    const CamposRegistro::TTamanhoNossoNumero tamanho(*this, 20);
-    TVzTitulo* titulo = nullptr;
-    for (int i = 1; i < linhas.size() - 1; ++i) {
-        const QString& texto = linhas.at(i);
-        const TLinhaRetorno l(texto, i + 1, ano);
-        if (l.Texto(8) != QLatin1String("3")) continue;
-        const QString segmento = l.Texto(14);
-        if (segmento == QLatin1String("T")) {
-            TVzTitulo& t = boleto.CriarTituloNaLista();
-            titulo = &t;
-            const TVzTipoOcorrencia tipo = CodOcorrenciaToTipo(int(l.Numero(16, 17)));
-            t.OcorrenciaOriginal().SetTipo(tipo);
-            t.SetCarteira(l.Texto(58));
-            t.SetNumeroDocumento(l.Texto(59, 73));
-            t.SetVencimento(l.Data(74, 76, 78, 4, CampoVencimento));
-            t.SetValorDocumento(l.Centavos(82, 96, NomeCampoValor(&TVzTitulo::SetValorDocumento)));
-            t.SetNossoNumero(ExtrairNossoNumeroSegmentoT(tamanhoConvenio, l));
-            t.SetSeuNumero(l.Texto(106, 130));
-            t.SetValorDespesaCobranca(
-                l.Centavos(199, 213, NomeCampoValor(&TVzTitulo::SetValorDespesaCobranca)));
-            for (int m = 0; m < 5; ++m) {
-                const QStringView codigo = l.Vista(214 + 2 * m, 215 + 2 * m);
-                if (codigo.trimmed().isEmpty()) continue;
-                AdicionarMotivoRetorno(t, codigo.toString(),
-                                       CodMotivoRejeicaoToDescricao(tipo, l.Inteiro(codigo)));
-            }
-        } else if (segmento == QLatin1String("U") && titulo) {
-            TVzTitulo& t = *titulo;
-            t.SetValorMoraJuros(l.Centavos(18, 32, NomeCampoValor(&TVzTitulo::SetValorMoraJuros)));
-            t.SetValorDesconto(l.Centavos(33, 47, NomeCampoValor(&TVzTitulo::SetValorDesconto)));
-            t.SetValorAbatimento(l.Centavos(48, 62, NomeCampoValor(&TVzTitulo::SetValorAbatimento)));
-            t.SetValorIOF(l.Centavos(63, 77, NomeCampoValor(&TVzTitulo::SetValorIOF)));
-            t.SetValorPago(l.Centavos(78, 92, NomeCampoValor(&TVzTitulo::SetValorPago)));
-            t.SetValorRecebido(l.Centavos(93, 107, NomeCampoValor(&TVzTitulo::SetValorRecebido)));
-            t.SetValorOutrasDespesas(
-                l.Centavos(108, 122, NomeCampoValor(&TVzTitulo::SetValorOutrasDespesas)));
-            t.SetValorOutrosCreditos(
-                l.Centavos(123, 137, NomeCampoValor(&TVzTitulo::SetValorOutrosCreditos)));
-            t.SetDataOcorrencia(l.Data(138, 140, 142, 4, CampoDataOcorrencia));
-            t.SetDataCredito(l.Data(146, 148, 150, 4, CampoDataCredito));
-        }
+TVzBancoClass::TDetalhesRetorno240 TVzBancoBrasil::DetalhesRetorno240() const {
+    TDetalhesRetorno240 forma;
+    forma.TamanhoNossoNumero = 20;
+    return forma;
+}
+
+void TVzBancoBrasil::LerSegmentoTRetorno240(const TLinhaRetorno& l, TVzTitulo& t) {
+    const TVzTipoOcorrencia tipo = CodOcorrenciaToTipo(int(l.Numero(16, 17)));
+    t.OcorrenciaOriginal().SetTipo(tipo);
+    t.SetCarteira(l.Texto(58));
+    t.SetNumeroDocumento(l.Texto(59, 73));
+    t.SetVencimento(l.Data(74, 76, 78, 4, CampoVencimento));
+    t.SetValorDocumento(l.Centavos(82, 96, NomeCampoValor(&TVzTitulo::SetValorDocumento)));
+    const int tamanhoConvenio = int(SemZerosAEsquerda(Cedente().Convenio().trimmed()).size());
+    t.SetNossoNumero(ExtrairNossoNumeroSegmentoT(tamanhoConvenio, l));
+    t.SetSeuNumero(l.Texto(106, 130));
+    t.SetValorDespesaCobranca(l.Centavos(199, 213, NomeCampoValor(&TVzTitulo::SetValorDespesaCobranca)));
+    for (int m = 0; m < 5; ++m) {
+        const QStringView codigo = l.Vista(214 + 2 * m, 215 + 2 * m);
+        if (codigo.trimmed().isEmpty()) continue;
+        AdicionarMotivoRetorno(t, codigo.toString(), CodMotivoRejeicaoToDescricao(tipo, l.Inteiro(codigo)));
     }
+}
+
+void TVzBancoBrasil::LerSegmentoURetorno240(const TLinhaRetorno& l, TVzTitulo& t) {
+    LerSegmentoU240(l, t);
 }
 
 void TVzBancoBrasil::LerRetorno400(const QStringList& linhas) {

@@ -1012,7 +1012,7 @@ void TVzCaixaEconomica::LerTituloRetorno400(const TLinhaRetorno& l, TVzTitulo& t
     AdicionarMotivoRetorno(t, QString::number(motivo), CodMotivoRejeicaoToDescricao(tipo, motivo));
 }
 
-void TVzCaixaEconomica::LerRetorno240(const QStringList& linhas) {
+void TVzCaixaEconomica::LerCabecalhoRetorno240(const QStringList& linhas) {
     TVzBoleto& boleto = Boleto();
     TVzCedente& cedente = boleto.Cedente();
     const int ano = boleto.Hoje().year();
@@ -1044,72 +1044,65 @@ void TVzCaixaEconomica::LerRetorno240(const QStringList& linhas) {
         cedente.SetContaDigito(digitoConta);
         cedente.SetCodigoCedente(conta + digitoConta);
     }
+}
 
-    boleto.ListadeBoletos().Clear();
-    TVzTitulo* titulo = nullptr;
-    for (int i = 1; i < linhas.size() - 1; ++i) {
-        const QString& texto = linhas.at(i);
-        const TLinhaRetorno l(texto, i + 1, ano);
-        const QString segmento = l.Texto(14);
-        if (segmento == QLatin1String("T")) {
-            TVzTitulo& t = boleto.CriarTituloNaLista();
-            titulo = &t;
-            t.SetSeuNumero(l.Texto(106, 130).trimmed());
-            t.SetNumeroDocumento(l.Texto(59, 69));
-            const int ocorrencia = int(l.Numero(16, 17));
-            const TVzTipoOcorrencia tipo = CodOcorrenciaToTipo(ocorrencia);
-            t.OcorrenciaOriginal().SetTipo(tipo);
-            TVzSacado& sacado = t.Sacado();
-            const QString pessoa = l.Texto(133);
-            if (pessoa == QLatin1String("0"))
-                sacado.Pessoa = TVzPessoa::pOutras;
-            else if (pessoa == QLatin1String("1"))
-                sacado.Pessoa = TVzPessoa::pFisica;
-            else if (pessoa == QLatin1String("2"))
-                sacado.Pessoa = TVzPessoa::pJuridica;
-            sacado.CNPJCPF = l.Texto(134, 148);
-            sacado.NomeSacado = l.Texto(149, 188);
-            t.SetVencimento(l.Data(74, 76, 78, 4, CampoVencimento));
-            t.SetValorDocumento(l.Centavos(82, 96, NomeCampoValor(&TVzTitulo::SetValorDocumento)));
-            t.SetValorDespesaCobranca(l.Centavos(199, 213, NomeCampoValor(&TVzTitulo::SetValorDespesaCobranca)));
-            t.SetNossoNumero(l.NossoNumero(42, 56));
-            t.SetCarteira(l.Texto(40, 41));
-            if (ocorrencia == 6 || ocorrencia == 9 || ocorrencia == 17) {
-                t.SetCodigoLiquidacao(l.Texto(214, 215));
-                t.SetCodigoLiquidacaoDescricao(CodigoLiquidacao_Descricao(int(l.Numero(214, 215))));
-                const qint64 forma = l.Numero(216, 217);
-                t.Liquidacao().FormaPagto = forma == 1   ? QStringLiteral("Dinheiro")
-                                            : forma == 2 ? QStringLiteral("Cheque")
-                                                         : QString();
-            } else if (ocorrencia == 2 || ocorrencia == 3 || ocorrencia == 26 || ocorrencia == 30) {
-                const int motivo = int(l.Numero(214, 215));
-                if (motivo != 0) {
-                    AdicionarMotivoRetorno(t, QString::number(motivo),
-                                           CodMotivoRejeicaoToDescricao(tipo, motivo));
-                }
-            }
-            const int banco = int(l.Numero(97, 99, -1));
-            t.Liquidacao().Banco = banco == 0 ? 104 : banco;
-            t.Liquidacao().Agencia = l.Texto(100, 104);
-            t.Liquidacao().Origem.clear();
-        } else if (segmento == QLatin1String("U") && titulo) {
-            TVzTitulo& t = *titulo;
-            t.SetDataOcorrencia(l.Data(138, 140, 142, 4, CampoDataOcorrencia));
-            t.SetDataCredito(l.Data(146, 148, 150, 4, CampoDataCredito));
-            t.SetValorMoraJuros(l.Centavos(18, 32, NomeCampoValor(&TVzTitulo::SetValorMoraJuros)));
-            t.SetValorDesconto(l.Centavos(33, 47, NomeCampoValor(&TVzTitulo::SetValorDesconto)));
-            t.SetValorAbatimento(l.Centavos(48, 62, NomeCampoValor(&TVzTitulo::SetValorAbatimento)));
-            t.SetValorIOF(l.Centavos(63, 77, NomeCampoValor(&TVzTitulo::SetValorIOF)));
-            t.SetValorPago(l.Centavos(78, 92, NomeCampoValor(&TVzTitulo::SetValorPago)));
-            t.SetValorRecebido(l.Centavos(93, 107, NomeCampoValor(&TVzTitulo::SetValorRecebido)));
-            t.SetValorOutrasDespesas(l.Centavos(108, 122, NomeCampoValor(&TVzTitulo::SetValorOutrasDespesas)));
-            t.SetValorOutrosCreditos(l.Centavos(123, 137, NomeCampoValor(&TVzTitulo::SetValorOutrosCreditos)));
-        } else if (segmento == QLatin1String("W") && titulo) {
-            const QStringView motivo = l.Vista(29, 30);
-            const int codigoMotivo = l.Inteiro(motivo);
-            titulo->MotivoRejeicaoComando().append(motivo.toString());
-            titulo->DescricaoMotivoRejeicaoComando().append(
-                CodMotivoRejeicaoToDescricao(CodOcorrenciaToTipo(int(l.Numero(16, 17))), codigoMotivo));
+TVzBancoClass::TDetalhesRetorno240 TVzCaixaEconomica::DetalhesRetorno240() const {
+    TDetalhesRetorno240 forma;
+    forma.SoRegistrosDetalhe = false;
+    return forma;
+}
+
+void TVzCaixaEconomica::LerSegmentoTRetorno240(const TLinhaRetorno& l, TVzTitulo& t) {
+    t.SetSeuNumero(l.Texto(106, 130).trimmed());
+    t.SetNumeroDocumento(l.Texto(59, 69));
+    const int ocorrencia = int(l.Numero(16, 17));
+    const TVzTipoOcorrencia tipo = CodOcorrenciaToTipo(ocorrencia);
+    t.OcorrenciaOriginal().SetTipo(tipo);
+    TVzSacado& sacado = t.Sacado();
+    const QString pessoa = l.Texto(133);
+    if (pessoa == QLatin1String("0"))
+        sacado.Pessoa = TVzPessoa::pOutras;
+    else if (pessoa == QLatin1String("1"))
+        sacado.Pessoa = TVzPessoa::pFisica;
+    else if (pessoa == QLatin1String("2"))
+        sacado.Pessoa = TVzPessoa::pJuridica;
+    sacado.CNPJCPF = l.Texto(134, 148);
+    sacado.NomeSacado = l.Texto(149, 188);
+    t.SetVencimento(l.Data(74, 76, 78, 4, CampoVencimento));
+    t.SetValorDocumento(l.Centavos(82, 96, NomeCampoValor(&TVzTitulo::SetValorDocumento)));
+    t.SetValorDespesaCobranca(l.Centavos(199, 213, NomeCampoValor(&TVzTitulo::SetValorDespesaCobranca)));
+    t.SetNossoNumero(l.NossoNumero(42, 56));
+    t.SetCarteira(l.Texto(40, 41));
+    if (ocorrencia == 6 || ocorrencia == 9 || ocorrencia == 17) {
+        t.SetCodigoLiquidacao(l.Texto(214, 215));
+        t.SetCodigoLiquidacaoDescricao(CodigoLiquidacao_Descricao(int(l.Numero(214, 215))));
+        const qint64 forma = l.Numero(216, 217);
+        t.Liquidacao().FormaPagto = forma == 1   ? QStringLiteral("Dinheiro")
+                                    : forma == 2 ? QStringLiteral("Cheque")
+                                                 : QString();
+    } else if (ocorrencia == 2 || ocorrencia == 3 || ocorrencia == 26 || ocorrencia == 30) {
+        const int motivo = int(l.Numero(214, 215));
+        if (motivo != 0) {
+            AdicionarMotivoRetorno(t, QString::number(motivo), CodMotivoRejeicaoToDescricao(tipo, motivo));
         }
     }
+    const int banco = int(l.Numero(97, 99, -1));
+    t.Liquidacao().Banco = banco == 0 ? 104 : banco;
+    t.Liquidacao().Agencia = l.Texto(100, 104);
+    t.Liquidacao().Origem.clear();
+}
+
+void TVzCaixaEconomica::LerSegmentoURetorno240(const TLinhaRetorno& l, TVzTitulo& t) {
+    // The dates before the values: a damaged date is the one named when both are.
+    t.SetDataOcorrencia(l.Data(138, 140, 142, 4, CampoDataOcorrencia));
+    t.SetDataCredito(l.Data(146, 148, 150, 4, CampoDataCredito));
+    LerValoresSegmentoU(l, t);
+}
+
+void TVzCaixaEconomica::LerSegmentoWRetorno240(const TLinhaRetorno& l, TVzTitulo& t) {
+    const QStringView motivo = l.Vista(29, 30);
+    const int codigoMotivo = l.Inteiro(motivo);
+    t.MotivoRejeicaoComando().append(motivo.toString());
+    t.DescricaoMotivoRejeicaoComando().append(
+        CodMotivoRejeicaoToDescricao(CodOcorrenciaToTipo(int(l.Numero(16, 17))), codigoMotivo));
 }

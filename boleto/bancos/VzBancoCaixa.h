@@ -25,9 +25,13 @@ public:
     void GerarRegistroTransacao240(const TVzTitulo& titulo, TRemessaCNAB& remessa) override;
     void GerarRegistroTrailler240(TRemessaCNAB& remessa) override;
     void LerRetorno400(const QStringList& linhas) override;
-    void LerRetorno240(const QStringList& linhas) override;
 
 protected:
+    void LerCabecalhoRetorno240(const QStringList& linhas) override;
+    TDetalhesRetorno240 DetalhesRetorno240() const override;
+    void LerSegmentoTRetorno240(const TLinhaRetorno& linha, TVzTitulo& titulo) override;
+    void LerSegmentoURetorno240(const TLinhaRetorno& linha, TVzTitulo& titulo) override;
+    void LerSegmentoWRetorno240(const TLinhaRetorno& linha, TVzTitulo& titulo) override;
     bool DetalheRetorno400(const QString& linha) const override;
     void LerTituloRetorno400(const TLinhaRetorno& linha, TVzTitulo& titulo) override;
     QString MontarLocalPagamentoPadrao() const override;

@@ -957,7 +957,7 @@ void TVzBancoSantander::LerTituloRetorno400(const TLinhaRetorno& l, TVzTitulo& t
     t.Sacado().NomeSacado = l.Texto(302, 337);
 }
 
-void TVzBancoSantander::LerRetorno240(const QStringList& linhas) {
+void TVzBancoSantander::LerCabecalhoRetorno240(const QStringList& linhas) {
     TVzBoleto& boleto = Boleto();
     TVzCedente& cedente = boleto.Cedente();
     const int ano = boleto.Hoje().year();
@@ -988,89 +988,84 @@ void TVzBancoSantander::LerRetorno240(const QStringList& linhas) {
         cedente.SetConta(conta);
         cedente.SetContaDigito(digitoConta);
     }
+}
 
-    boleto.ListadeBoletos().Clear();
-    const TTamanhoNossoNumero tamanho(*this, 13);
-    TVzTitulo* titulo = nullptr;
-    for (int i = 1; i < linhas.size() - 1; ++i) {
-        const QString& texto = linhas.at(i);
-        const TLinhaRetorno l(texto, i + 1, ano);
-        const QString segmento = l.Texto(14);
-        if (segmento == QLatin1String("T")) {
-            TVzTitulo& t = boleto.CriarTituloNaLista();
-            titulo = &t;
-            t.SetNossoNumero(l.NossoNumero(41, 53));
-            t.SetNumeroDocumento(l.Texto(55, 69));
-            t.SetSeuNumero(l.Texto(101, 125));
-            t.SetCarteira(l.Texto(54));
-            t.SetVencimento(l.Data(70, 72, 74, 4, CampoVencimento));
-            t.SetValorDocumento(l.Centavos(78, 92, NomeCampoValor(&TVzTitulo::SetValorDocumento)));
-            t.SetValorDespesaCobranca(l.Centavos(194, 208, NomeCampoValor(&TVzTitulo::SetValorDespesaCobranca)));
-            TVzSacado& sacado = t.Sacado();
-            const bool fisica = l.Texto(128) == QLatin1String("1");
-            sacado.Pessoa = fisica ? TVzPessoa::pFisica : TVzPessoa::pJuridica;
-            sacado.CNPJCPF = (fisica ? l.Texto(133, 143) : l.Texto(129, 143)).trimmed();
-            sacado.NomeSacado = l.Texto(144, 183).trimmed();
+TVzBancoClass::TDetalhesRetorno240 TVzBancoSantander::DetalhesRetorno240() const {
+    TDetalhesRetorno240 forma;
+    forma.SoRegistrosDetalhe = false;
+    forma.TamanhoNossoNumero = 13;
+    return forma;
+}
 
-            const QString c = l.Texto(16, 17);
-            static const QStringList comMotivos = {QStringLiteral("03"), QStringLiteral("06"),
-                                                   QStringLiteral("09"), QStringLiteral("17"),
-                                                   QStringLiteral("26"), QStringLiteral("30")};
-            static const QStringList pelaTabela = {QStringLiteral("02"), QStringLiteral("11"),
-                                                   QStringLiteral("12"), QStringLiteral("13"),
-                                                   QStringLiteral("14")};
-            if (comMotivos.contains(c)) {
-                TVzTipoOcorrencia tipo = CodOcorrenciaToTipo(c.toInt());
-                if (c == QLatin1String("03")) tipo = T::toRetornoRegistroRecusado;
-                if (c == QLatin1String("26")) tipo = T::toRetornoInstrucaoRejeitada;
-                if (c == QLatin1String("30")) tipo = T::toRetornoAlteracaoDadosRejeitados;
-                if (c == QLatin1String("17")) tipo = T::toRetornoLiquidadoAposBaixaOuNaoRegistro;
-                t.OcorrenciaOriginal().SetTipo(tipo);
-                for (int m = 0; m < 5; ++m) {
-                    const int motivo = int(l.Numero(209 + 2 * m, 210 + 2 * m));
-                    if (motivo <= 0) continue;
-                    AdicionarMotivoRetorno(t, l.Texto(209 + 2 * m, 210 + 2 * m),
-                                           CodMotivoRejeicaoToDescricao(tipo, motivo));
-                }
-            } else if (pelaTabela.contains(c)) {
-                t.OcorrenciaOriginal().SetTipo(CodOcorrenciaToTipo(c.toInt()));
-            } else {
-                static const CamposRegistro::TComandoRemessa outros[] = {
-                    {4, T::toRetornoTransferenciaCarteiraEntrada},
-                    {5, T::toRetornoTransferenciaCarteiraBaixa},
-                    {19, T::toRetornoRecebimentoInstrucaoProtestar},
-                    {20, T::toRetornoRecebimentoInstrucaoSustarProtesto},
-                    {23, T::toRetornoEntradaEmCartorio},
-                    {24, T::toRetornoRetiradoDeCartorio},
-                    {25, T::toRetornoBaixaPorProtesto},
-                    {27, T::toRetornoAlteracaoUsoCedente},
-                    {28, T::toRetornoDebitoTarifas},
-                    {29, T::toRetornoOcorrenciasDoSacado},
-                    {32, T::toRetornoIOFInvalido},
-                    {51, T::toRetornoTituloDDAReconhecidoPagador},
-                    {52, T::toRetornoTituloDDANaoReconhecidoPagador},
-                    {53, T::toRetornoTituloDDARecusadoCIP},
-                };
-                bool ok = false;
-                const int n = c.toInt(&ok);
-                for (const CamposRegistro::TComandoRemessa& o : outros)
-                    if (ok && o.codigo == n) t.OcorrenciaOriginal().SetTipo(o.tipo);
-            }
-        } else if (segmento == QLatin1String("U") && titulo) {
-            // A segment U before any T has no title to complete and is passed over.
-            TVzTitulo& t = *titulo;
-            const Currency pago = l.Centavos(78, 92);
-            if (pago > t.ValorDocumento()) t.SetValorDocumento(pago);
-            t.SetValorMoraJuros(l.Centavos(18, 32, NomeCampoValor(&TVzTitulo::SetValorMoraJuros)));
-            t.SetValorDesconto(l.Centavos(33, 47, NomeCampoValor(&TVzTitulo::SetValorDesconto)));
-            t.SetValorAbatimento(l.Centavos(48, 62, NomeCampoValor(&TVzTitulo::SetValorAbatimento)));
-            t.SetValorIOF(l.Centavos(63, 77, NomeCampoValor(&TVzTitulo::SetValorIOF)));
-            t.SetValorPago(pago);
-            t.SetValorRecebido(l.Centavos(93, 107, NomeCampoValor(&TVzTitulo::SetValorRecebido)));
-            t.SetValorOutrasDespesas(l.Centavos(108, 122, NomeCampoValor(&TVzTitulo::SetValorOutrasDespesas)));
-            t.SetValorOutrosCreditos(l.Centavos(123, 137, NomeCampoValor(&TVzTitulo::SetValorOutrosCreditos)));
-            t.SetDataOcorrencia(l.Data(138, 140, 142, 4, CampoDataOcorrencia));
-            t.SetDataCredito(l.Data(146, 148, 150, 4, CampoDataCredito));
+void TVzBancoSantander::LerSegmentoTRetorno240(const TLinhaRetorno& l, TVzTitulo& t) {
+    t.SetNossoNumero(l.NossoNumero(41, 53));
+    t.SetNumeroDocumento(l.Texto(55, 69));
+    t.SetSeuNumero(l.Texto(101, 125));
+    t.SetCarteira(l.Texto(54));
+    t.SetVencimento(l.Data(70, 72, 74, 4, CampoVencimento));
+    t.SetValorDocumento(l.Centavos(78, 92, NomeCampoValor(&TVzTitulo::SetValorDocumento)));
+    t.SetValorDespesaCobranca(l.Centavos(194, 208, NomeCampoValor(&TVzTitulo::SetValorDespesaCobranca)));
+    TVzSacado& sacado = t.Sacado();
+    const bool fisica = l.Texto(128) == QLatin1String("1");
+    sacado.Pessoa = fisica ? TVzPessoa::pFisica : TVzPessoa::pJuridica;
+    sacado.CNPJCPF = (fisica ? l.Texto(133, 143) : l.Texto(129, 143)).trimmed();
+    sacado.NomeSacado = l.Texto(144, 183).trimmed();
+
+    const QString c = l.Texto(16, 17);
+    static const QStringList comMotivos = {QStringLiteral("03"), QStringLiteral("06"), QStringLiteral("09"),
+                                           QStringLiteral("17"), QStringLiteral("26"), QStringLiteral("30")};
+    static const QStringList pelaTabela = {QStringLiteral("02"), QStringLiteral("11"), QStringLiteral("12"),
+                                           QStringLiteral("13"), QStringLiteral("14")};
+    if (comMotivos.contains(c)) {
+        TVzTipoOcorrencia tipo = CodOcorrenciaToTipo(c.toInt());
+        if (c == QLatin1String("03")) tipo = T::toRetornoRegistroRecusado;
+        if (c == QLatin1String("26")) tipo = T::toRetornoInstrucaoRejeitada;
+        if (c == QLatin1String("30")) tipo = T::toRetornoAlteracaoDadosRejeitados;
+        if (c == QLatin1String("17")) tipo = T::toRetornoLiquidadoAposBaixaOuNaoRegistro;
+        t.OcorrenciaOriginal().SetTipo(tipo);
+        for (int m = 0; m < 5; ++m) {
+            const int motivo = int(l.Numero(209 + 2 * m, 210 + 2 * m));
+            if (motivo <= 0) continue;
+            AdicionarMotivoRetorno(t, l.Texto(209 + 2 * m, 210 + 2 * m),
+                                   CodMotivoRejeicaoToDescricao(tipo, motivo));
         }
+    } else if (pelaTabela.contains(c)) {
+        t.OcorrenciaOriginal().SetTipo(CodOcorrenciaToTipo(c.toInt()));
+    } else {
+        static const CamposRegistro::TComandoRemessa outros[] = {
+            {4, T::toRetornoTransferenciaCarteiraEntrada},
+            {5, T::toRetornoTransferenciaCarteiraBaixa},
+            {19, T::toRetornoRecebimentoInstrucaoProtestar},
+            {20, T::toRetornoRecebimentoInstrucaoSustarProtesto},
+            {23, T::toRetornoEntradaEmCartorio},
+            {24, T::toRetornoRetiradoDeCartorio},
+            {25, T::toRetornoBaixaPorProtesto},
+            {27, T::toRetornoAlteracaoUsoCedente},
+            {28, T::toRetornoDebitoTarifas},
+            {29, T::toRetornoOcorrenciasDoSacado},
+            {32, T::toRetornoIOFInvalido},
+            {51, T::toRetornoTituloDDAReconhecidoPagador},
+            {52, T::toRetornoTituloDDANaoReconhecidoPagador},
+            {53, T::toRetornoTituloDDARecusadoCIP},
+        };
+        bool ok = false;
+        const int n = c.toInt(&ok);
+        for (const CamposRegistro::TComandoRemessa& o : outros)
+            if (ok && o.codigo == n) t.OcorrenciaOriginal().SetTipo(o.tipo);
     }
+}
+
+void TVzBancoSantander::LerSegmentoURetorno240(const TLinhaRetorno& l, TVzTitulo& t) {
+    const Currency pago = l.Centavos(78, 92);
+    if (pago > t.ValorDocumento()) t.SetValorDocumento(pago);
+    t.SetValorMoraJuros(l.Centavos(18, 32, NomeCampoValor(&TVzTitulo::SetValorMoraJuros)));
+    t.SetValorDesconto(l.Centavos(33, 47, NomeCampoValor(&TVzTitulo::SetValorDesconto)));
+    t.SetValorAbatimento(l.Centavos(48, 62, NomeCampoValor(&TVzTitulo::SetValorAbatimento)));
+    t.SetValorIOF(l.Centavos(63, 77, NomeCampoValor(&TVzTitulo::SetValorIOF)));
+    t.SetValorPago(pago);
+    t.SetValorRecebido(l.Centavos(93, 107, NomeCampoValor(&TVzTitulo::SetValorRecebido)));
+    t.SetValorOutrasDespesas(l.Centavos(108, 122, NomeCampoValor(&TVzTitulo::SetValorOutrasDespesas)));
+    t.SetValorOutrosCreditos(l.Centavos(123, 137, NomeCampoValor(&TVzTitulo::SetValorOutrosCreditos)));
+    t.SetDataOcorrencia(l.Data(138, 140, 142, 4, CampoDataOcorrencia));
+    t.SetDataCredito(l.Data(146, 148, 150, 4, CampoDataCredito));
 }

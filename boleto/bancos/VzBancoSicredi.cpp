@@ -1169,7 +1169,7 @@ void TVzBancoSicredi::LerTituloRetorno400(const TLinhaRetorno& l, TVzTitulo& t) 
     }
 }
 
-void TVzBancoSicredi::LerRetorno240(const QStringList& linhas) {
+void TVzBancoSicredi::LerCabecalhoRetorno240(const QStringList& linhas) {
     TVzBoleto& boleto = Boleto();
     TVzCedente& cedente = boleto.Cedente();
     const int ano = boleto.Hoje().year();
@@ -1199,43 +1199,38 @@ void TVzBancoSicredi::LerRetorno240(const QStringList& linhas) {
         cedente.SetConta(header.Texto(59, 70).trimmed());
         cedente.SetContaDigito(header.Texto(71));
     }
+}
 
-    TListadeBoletos& lista = boleto.ListadeBoletos();
-    lista.Clear();
-    const CamposRegistro::TTamanhoNossoNumero tamanho(*this, 9);
-    for (int i = 1; i < linhas.size() - 1; ++i) {
-        const TLinhaRetorno t(linhas.at(i), i + 1, ano);
-        if (t.Texto(14) != QLatin1String("T")) continue;
-        const TLinhaRetorno u(linhas.value(i + 1), i + 2, ano);
-        TVzTitulo& titulo = boleto.CriarTituloNaLista();
-        TVzSacado& sacado = titulo.Sacado();
-        const QString pessoa = t.Texto(133);
-        sacado.Pessoa = pessoa == QLatin1String("1")   ? TVzPessoa::pFisica
-                        : pessoa == QLatin1String("2") ? TVzPessoa::pJuridica
-                                                       : TVzPessoa::pOutras;
-        sacado.CNPJCPF = sacado.Pessoa == TVzPessoa::pFisica     ? t.Texto(138, 148)
-                         : sacado.Pessoa == TVzPessoa::pJuridica ? t.Texto(135, 148)
-                                                                 : t.Texto(134, 148);
-        sacado.NomeSacado = t.Texto(149, 188).trimmed();
-        titulo.SetNumeroDocumento(t.Texto(59, 73).trimmed());
-        titulo.SetSeuNumero(t.Texto(106, 130).trimmed());
-        titulo.SetCarteira(t.Texto(58));
-        titulo.SetNossoNumero(t.NossoNumero(38, boleto.LerNossoNumeroCompleto() ? 46 : 45));
-        titulo.SetVencimento(t.Data(74, 76, 78, 4, CampoVencimento));
-        titulo.SetValorDocumento(t.Centavos(82, 96, NomeCampoValor(&TVzTitulo::SetValorDocumento)));
-        titulo.SetValorDespesaCobranca(t.Centavos(199, 213, NomeCampoValor(&TVzTitulo::SetValorDespesaCobranca)));
-        const TVzTipoOcorrencia tipo = CodOcorrenciaToTipo(int(t.Numero(16, 17)));
-        titulo.OcorrenciaOriginal().SetTipo(tipo);
+TVzBancoClass::TDetalhesRetorno240 TVzBancoSicredi::DetalhesRetorno240() const {
+    TDetalhesRetorno240 forma;
+    forma.SoRegistrosDetalhe = false;
+    forma.ULogoAposT = true;
+    forma.TamanhoNossoNumero = 9;
+    return forma;
+}
 
-        LerValoresSegmentoU(u, titulo);
-        titulo.SetDataOcorrencia(u.Data(138, 140, 142, 4, CampoDataOcorrencia));
-        titulo.SetDataCredito(u.Texto(146, 153).trimmed().isEmpty() ? titulo.DataOcorrencia()
-                                                                    : u.Data(146, 148, 150, 4));
-
-        for (int m = 0; m < 5; ++m) {
-            const QString codigo = t.Texto(214 + 2 * m, 215 + 2 * m);
-            if (!codigo.trimmed().isEmpty())
-                AdicionarMotivoRetorno(titulo, codigo, CodMotivoRejeicaoToDescricao(tipo, codigo));
-        }
+void TVzBancoSicredi::LerSegmentoTRetorno240(const TLinhaRetorno& t, TVzTitulo& titulo) {
+    LerSacadoSegmentoT240(t, titulo.Sacado());
+    titulo.SetNumeroDocumento(t.Texto(59, 73).trimmed());
+    titulo.SetSeuNumero(t.Texto(106, 130).trimmed());
+    titulo.SetCarteira(t.Texto(58));
+    titulo.SetNossoNumero(t.NossoNumero(38, Boleto().LerNossoNumeroCompleto() ? 46 : 45));
+    titulo.SetVencimento(t.Data(74, 76, 78, 4, CampoVencimento));
+    titulo.SetValorDocumento(t.Centavos(82, 96, NomeCampoValor(&TVzTitulo::SetValorDocumento)));
+    titulo.SetValorDespesaCobranca(t.Centavos(199, 213, NomeCampoValor(&TVzTitulo::SetValorDespesaCobranca)));
+    const TVzTipoOcorrencia tipo = CodOcorrenciaToTipo(int(t.Numero(16, 17)));
+    titulo.OcorrenciaOriginal().SetTipo(tipo);
+    for (int m = 0; m < 5; ++m) {
+        const QString codigo = t.Texto(214 + 2 * m, 215 + 2 * m);
+        if (!codigo.trimmed().isEmpty())
+            AdicionarMotivoRetorno(titulo, codigo, CodMotivoRejeicaoToDescricao(tipo, codigo));
     }
+}
+
+void TVzBancoSicredi::LerSegmentoURetorno240(const TLinhaRetorno& u, TVzTitulo& titulo) {
+    LerValoresSegmentoU(u, titulo);
+    titulo.SetDataOcorrencia(u.Data(138, 140, 142, 4, CampoDataOcorrencia));
+    // No credit date: the credit is the occurrence's day.
+    titulo.SetDataCredito(u.Texto(146, 153).trimmed().isEmpty() ? titulo.DataOcorrencia()
+                                                                : u.Data(146, 148, 150, 4));
 }

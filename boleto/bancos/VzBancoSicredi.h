@@ -28,9 +28,12 @@ public:
     void GerarRegistroTrailler240(TRemessaCNAB& remessa) override;
     QString CalcularNomeArquivoRemessa() const override;
     void LerRetorno400(const QStringList& linhas) override;
-    void LerRetorno240(const QStringList& linhas) override;
 
 protected:
+    void LerCabecalhoRetorno240(const QStringList& linhas) override;
+    TDetalhesRetorno240 DetalhesRetorno240() const override;
+    void LerSegmentoTRetorno240(const TLinhaRetorno& linha, TVzTitulo& titulo) override;
+    void LerSegmentoURetorno240(const TLinhaRetorno& linha, TVzTitulo& titulo) override;
     void LerTituloRetorno400(const TLinhaRetorno& linha, TVzTitulo& titulo) override;
     QString MontarLocalPagamentoPadrao() const override;
     QString MontarCampoLivre(const TVzTitulo& titulo) override;

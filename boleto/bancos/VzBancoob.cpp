@@ -807,7 +807,7 @@ void TVzBancoob::LerTituloRetorno400(const TLinhaRetorno& l, TVzTitulo& t) {
     t.SetDataCredito(l.Data6(176, CampoDataCredito));
 }
 
-void TVzBancoob::LerRetorno240(const QStringList& linhas) {
+void TVzBancoob::LerCabecalhoRetorno240(const QStringList& linhas) {
     TVzBoleto& boleto = Boleto();
     TVzCedente& cedente = boleto.Cedente();
     const int ano = boleto.Hoje().year();
@@ -862,59 +862,54 @@ void TVzBancoob::LerRetorno240(const QStringList& linhas) {
         cedente.SetCodigoCedente(conta + digitoConta);
     }
     cedente.RemoverZerosEsquerdaConta();
+}
 
-    boleto.ListadeBoletos().Clear();
-    TVzTitulo* titulo = nullptr;
-    for (int i = 1; i < linhas.size() - 1; ++i) {
-        const TLinhaRetorno l(linhas.at(i), i + 1, ano);
-        const QString segmento = l.Texto(14);
-        if (segmento == QLatin1String("T")) {
-            TVzTitulo& t = boleto.CriarTituloNaLista();
-            titulo = &t;
-            const QString codigo = l.Texto(16, 17);
-            const TVzTipoOcorrencia tipo = CodOcorrenciaToTipo(int(l.Numero(16, 17)));
-            t.OcorrenciaOriginal().SetTipo(tipo);
-            t.SetNossoNumero(l.NossoNumero(40, 46));
-            t.SetCarteira(l.Texto(58));
-            t.SetNumeroDocumento(l.Texto(59, 73));
-            t.SetVencimento(l.Data(74, 76, 80, 2, CampoVencimento));
-            t.SetValorDocumento(l.Centavos(82, 96, NomeCampoValor(&TVzTitulo::SetValorDocumento)));
-            t.SetSeuNumero(l.Texto(106, 130).trimmed());
-            TVzSacado& sacado = t.Sacado();
-            const QString pessoa = l.Texto(133);
-            if (pessoa == QLatin1String("1")) {
-                sacado.Pessoa = TVzPessoa::pFisica;
-                sacado.CNPJCPF = l.Texto(138, 148);
-            } else if (pessoa == QLatin1String("2")) {
-                sacado.Pessoa = TVzPessoa::pJuridica;
-                sacado.CNPJCPF = l.Texto(135, 148);
-            } else {
-                sacado.Pessoa = TVzPessoa::pOutras;
-            }
-            sacado.NomeSacado = l.Texto(149, 188).trimmed();
-            t.SetValorDespesaCobranca(
-                l.Centavos(199, 213, NomeCampoValor(&TVzTitulo::SetValorDespesaCobranca)));
-            if (codigo == QLatin1String("06") || codigo == QLatin1String("09") ||
-                codigo == QLatin1String("17"))
-                t.SetCodigoLiquidacao(l.Texto(214, 215));
-            // The liquidation channel shares its positions with the first reason.
-            for (int inicio = 214; inicio <= 222; inicio += 2) {
-                const int motivo = int(l.Numero(inicio, inicio + 1));
-                if (motivo == 0) continue;
-                t.MotivoRejeicaoComando().append(Texto::IntToStrZero(motivo, 2));
-                t.DescricaoMotivoRejeicaoComando().append(CodMotivoRejeicaoToDescricao(tipo, motivo));
-            }
-        } else if (!titulo) {
-            // A segment before any T has no title to complete.
-            continue;
-        } else if (segmento == QLatin1String("U")) {
-            LerValoresSegmentoU(l, *titulo);
-            titulo->SetDataOcorrencia(l.Data(138, 140, 142, 4, CampoDataOcorrencia));
-            titulo->SetDataCredito(l.Data(146, 148, 150, 4, CampoDataCredito));
-        } else if (segmento == QLatin1String("W")) {
-            titulo->MotivoRejeicaoComando().append(l.Texto(29, 30));
-            titulo->DescricaoMotivoRejeicaoComando().append(CodMotivoRejeicaoToDescricao(
-                CodOcorrenciaToTipo(int(l.Numero(16, 17))), int(l.Numero(29, 30))));
-        }
+TVzBancoClass::TDetalhesRetorno240 TVzBancoob::DetalhesRetorno240() const {
+    TDetalhesRetorno240 forma;
+    forma.SoRegistrosDetalhe = false;
+    return forma;
+}
+
+void TVzBancoob::LerSegmentoTRetorno240(const TLinhaRetorno& l, TVzTitulo& t) {
+    const QString codigo = l.Texto(16, 17);
+    const TVzTipoOcorrencia tipo = CodOcorrenciaToTipo(int(l.Numero(16, 17)));
+    t.OcorrenciaOriginal().SetTipo(tipo);
+    t.SetNossoNumero(l.NossoNumero(40, 46));
+    t.SetCarteira(l.Texto(58));
+    t.SetNumeroDocumento(l.Texto(59, 73));
+    t.SetVencimento(l.Data(74, 76, 80, 2, CampoVencimento));
+    t.SetValorDocumento(l.Centavos(82, 96, NomeCampoValor(&TVzTitulo::SetValorDocumento)));
+    t.SetSeuNumero(l.Texto(106, 130).trimmed());
+    TVzSacado& sacado = t.Sacado();
+    const QString pessoa = l.Texto(133);
+    if (pessoa == QLatin1String("1")) {
+        sacado.Pessoa = TVzPessoa::pFisica;
+        sacado.CNPJCPF = l.Texto(138, 148);
+    } else if (pessoa == QLatin1String("2")) {
+        sacado.Pessoa = TVzPessoa::pJuridica;
+        sacado.CNPJCPF = l.Texto(135, 148);
+    } else {
+        sacado.Pessoa = TVzPessoa::pOutras;
     }
+    sacado.NomeSacado = l.Texto(149, 188).trimmed();
+    t.SetValorDespesaCobranca(l.Centavos(199, 213, NomeCampoValor(&TVzTitulo::SetValorDespesaCobranca)));
+    if (codigo == QLatin1String("06") || codigo == QLatin1String("09") || codigo == QLatin1String("17"))
+        t.SetCodigoLiquidacao(l.Texto(214, 215));
+    // The liquidation channel shares its positions with the first reason.
+    for (int inicio = 214; inicio <= 222; inicio += 2) {
+        const int motivo = int(l.Numero(inicio, inicio + 1));
+        if (motivo == 0) continue;
+        t.MotivoRejeicaoComando().append(Texto::IntToStrZero(motivo, 2));
+        t.DescricaoMotivoRejeicaoComando().append(CodMotivoRejeicaoToDescricao(tipo, motivo));
+    }
+}
+
+void TVzBancoob::LerSegmentoURetorno240(const TLinhaRetorno& l, TVzTitulo& t) {
+    LerSegmentoU240(l, t);
+}
+
+void TVzBancoob::LerSegmentoWRetorno240(const TLinhaRetorno& l, TVzTitulo& t) {
+    t.MotivoRejeicaoComando().append(l.Texto(29, 30));
+    t.DescricaoMotivoRejeicaoComando().append(
+        CodMotivoRejeicaoToDescricao(CodOcorrenciaToTipo(int(l.Numero(16, 17))), int(l.Numero(29, 30))));
 }

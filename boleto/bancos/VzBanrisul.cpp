@@ -741,7 +741,22 @@ void TVzBanrisul::LerTituloRetorno400(const TLinhaRetorno& l, TVzTitulo& t) {
     }
 }
 
+QString TVzBanrisul::FalhaLeituraRetorno() const {
+    return QStringLiteral("Não foi possível realizar a leitura do arquivo de retorno ") + QLatin1Char('"') +
+           Boleto().NomeArqRetorno() + QLatin1Char('"') + QStringLiteral(" do(a) ") + Nome().toUpper();
+}
+
 void TVzBanrisul::LerRetorno240(const QStringList& linhas) {
+    LerCabecalhoRetorno240(linhas);
+    try {
+        LerDetalhesRetorno240(linhas);
+    } catch (const EVeloraErro& e) {
+        // A damaged title stops the reading; the message says which line and field.
+        throw EVeloraErro(FalhaLeituraRetorno() + QStringLiteral(": ") + e.Mensagem());
+    }
+}
+
+void TVzBanrisul::LerCabecalhoRetorno240(const QStringList& linhas) {
     TVzBoleto& boleto = Boleto();
     TVzCedente& cedente = boleto.Cedente();
     const int ano = boleto.Hoje().year();
@@ -757,9 +772,6 @@ void TVzBanrisul::LerRetorno240(const QStringList& linhas) {
     const QString agencia = lote.Texto(54, 58).trimmed();
     const QString conta = lote.Texto(60, 71).trimmed();
 
-    const QString falha = QStringLiteral("Não foi possível realizar a leitura do arquivo de retorno ") +
-                          QLatin1Char('"') + boleto.NomeArqRetorno() + QLatin1Char('"') +
-                          QStringLiteral(" do(a) ") + Nome().toUpper();
     try {
         // The batch carries the agency with five digits, the beneficiary keeps four.
         ValidarDadosRetorno(
@@ -776,50 +788,41 @@ void TVzBanrisul::LerRetorno240(const QStringList& linhas) {
             cedente.SetConta(conta);
             cedente.SetContaDigito(lote.Texto(72));
         }
-        boleto.ListadeBoletos().Clear();
     } catch (const EVeloraErro&) {
-        throw EVeloraErro(falha);
+        throw EVeloraErro(FalhaLeituraRetorno());
     }
+}
 
-    for (int i = 2; i < linhas.size() - 3; ++i) {
-        const TLinhaRetorno t(linhas.at(i), i + 1, ano);
-        if (t.Texto(14) != QLatin1String("T")) continue;
-        try {
-            const TLinhaRetorno u(linhas.value(i + 1), i + 2, ano);
-            TVzTitulo& titulo = boleto.CriarTituloNaLista();
-            const QString codigo = t.Texto(16, 17);
-            const int ocorrencia = codigo == QLatin1String("AB") ? CodigoEmTransito : int(t.Numero(16, 17));
-            const TVzTipoOcorrencia tipo = CodOcorrenciaToTipo(ocorrencia);
-            titulo.OcorrenciaOriginal().SetTipo(tipo);
-            titulo.SetNossoNumero(t.NossoNumero(38, 37 + FTamanhoMaximoNossoNum));
-            titulo.SetCarteira(t.Texto(58));
-            titulo.SetNumeroDocumento(t.Texto(59, 73).trimmed());
-            titulo.SetSeuNumero(titulo.NumeroDocumento());
-            titulo.SetVencimento(t.Data(74, 76, 78, 4, CampoVencimento));
-            titulo.SetValorDocumento(t.Centavos(82, 96, NomeCampoValor(&TVzTitulo::SetValorDocumento)));
-            TVzSacado& sacado = titulo.Sacado();
-            const QString pessoa = t.Texto(133);
-            sacado.Pessoa = pessoa == QLatin1String("1")   ? TVzPessoa::pFisica
-                            : pessoa == QLatin1String("2") ? TVzPessoa::pJuridica
-                                                           : TVzPessoa::pOutras;
-            sacado.CNPJCPF = sacado.Pessoa == TVzPessoa::pFisica     ? t.Texto(138, 148)
-                             : sacado.Pessoa == TVzPessoa::pJuridica ? t.Texto(135, 148)
-                                                                     : t.Texto(134, 148);
-            sacado.NomeSacado = t.Texto(149, 188).trimmed();
-            titulo.SetValorDespesaCobranca(
-                t.Centavos(199, 213, NomeCampoValor(&TVzTitulo::SetValorDespesaCobranca)));
-            for (int m = 0; m < 5; ++m) {
-                const QString motivo = t.Texto(214 + 2 * m, 215 + 2 * m);
-                if (motivo != QLatin1String("  "))
-                    AdicionarMotivoRetorno(titulo, motivo,
-                                           CodMotivoRejeicaoToDescricao(tipo, motivo.trimmed()));
-            }
-            LerValoresSegmentoU(u, titulo);
-            titulo.SetDataOcorrencia(u.Data(138, 140, 142, 4, CampoDataOcorrencia));
-            titulo.SetDataCredito(u.Data(146, 148, 150, 4, CampoDataCredito));
-        } catch (const EVeloraErro& e) {
-            // A damaged title stops the reading; the message says which line and field.
-            throw EVeloraErro(falha + QStringLiteral(": ") + e.Mensagem());
-        }
+TVzBancoClass::TDetalhesRetorno240 TVzBanrisul::DetalhesRetorno240() const {
+    // The titles lie between the batch header (line 2) and the last three lines.
+    TDetalhesRetorno240 forma;
+    forma.PrimeiraLinha = 2;
+    forma.LinhasFinais = 3;
+    forma.SoRegistrosDetalhe = false;
+    forma.ULogoAposT = true;
+    return forma;
+}
+
+void TVzBanrisul::LerSegmentoTRetorno240(const TLinhaRetorno& t, TVzTitulo& titulo) {
+    const QString codigo = t.Texto(16, 17);
+    const int ocorrencia = codigo == QLatin1String("AB") ? CodigoEmTransito : int(t.Numero(16, 17));
+    const TVzTipoOcorrencia tipo = CodOcorrenciaToTipo(ocorrencia);
+    titulo.OcorrenciaOriginal().SetTipo(tipo);
+    titulo.SetNossoNumero(t.NossoNumero(38, 37 + FTamanhoMaximoNossoNum));
+    titulo.SetCarteira(t.Texto(58));
+    titulo.SetNumeroDocumento(t.Texto(59, 73).trimmed());
+    titulo.SetSeuNumero(titulo.NumeroDocumento());
+    titulo.SetVencimento(t.Data(74, 76, 78, 4, CampoVencimento));
+    titulo.SetValorDocumento(t.Centavos(82, 96, NomeCampoValor(&TVzTitulo::SetValorDocumento)));
+    LerSacadoSegmentoT240(t, titulo.Sacado());
+    titulo.SetValorDespesaCobranca(t.Centavos(199, 213, NomeCampoValor(&TVzTitulo::SetValorDespesaCobranca)));
+    for (int m = 0; m < 5; ++m) {
+        const QString motivo = t.Texto(214 + 2 * m, 215 + 2 * m);
+        if (motivo != QLatin1String("  "))
+            AdicionarMotivoRetorno(titulo, motivo, CodMotivoRejeicaoToDescricao(tipo, motivo.trimmed()));
     }
+}
+
+void TVzBanrisul::LerSegmentoURetorno240(const TLinhaRetorno& u, TVzTitulo& titulo) {
+    LerSegmentoU240(u, titulo);
 }

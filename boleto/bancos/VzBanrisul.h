@@ -26,10 +26,16 @@ public:
     void LerRetorno240(const QStringList& linhas) override;
 
 protected:
+    void LerCabecalhoRetorno240(const QStringList& linhas) override;
+    TDetalhesRetorno240 DetalhesRetorno240() const override;
+    void LerSegmentoTRetorno240(const TLinhaRetorno& linha, TVzTitulo& titulo) override;
+    void LerSegmentoURetorno240(const TLinhaRetorno& linha, TVzTitulo& titulo) override;
     void LerTituloRetorno400(const TLinhaRetorno& linha, TVzTitulo& titulo) override;
     QString MontarCampoLivre(const TVzTitulo& titulo) override;
 
 private:
+    // The message a refused file is read with, the cause after it where a title was damaged.
+    QString FalhaLeituraRetorno() const;
     int CalcularModulo10(const QString& digitos);
     // The remainder of the sum with weights 2 up to `pesoMaximo` from the right; else its digit.
     int CalcularModulo11(const QString& digitos, int pesoMaximo, bool resto);

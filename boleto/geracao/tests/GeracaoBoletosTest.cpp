@@ -1,0 +1,329 @@
+// The boleto run without its screen: remittance records from the customers, a remittance killed half-way,
+// two seats numbering under one configuration, every bank's printed barcode.
+#include "boleto/geracao/GeracaoBoletos.h"
+
+#include "app/Global.h"
+#include "boleto/VzBoleto.h"
+#include "boleto/geracao/tests/ReceberBoletoTeste.h"
+#include "boleto/print/VzBoletoFCFortes.h"
+#include "platform/core/Caminhos.h"
+#include "platform/db/Dataset.h"
+#include "testsupport/FerramentasPdf.h"
+#include "testsupport/InstalacaoTeste.h"
+#include "testsupport/ServidorFirebird.h"
+#include "testsupport/app/SessaoTeste.h"
+#include "testsupport/main/ProcessoFilho.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace ReceberBoletoTeste;
+
+class GeracaoBoletos : public TSessaoDemo {
+protected:
+    QVariant Valor(const QString& sql, int codigo) {
+        return Con().QueryValue(sql, {{QStringLiteral("C"), codigo}});
+    }
+
+    QTemporaryDir pasta;
+};
+
+// The payer's kind and district come from the customer: a company's CNPJ is declared as a company, a
+// person's CPF as a person, in the 400 detail (219-220) and the 240 segment Q (18, district 114-128).
+TEST_F(GeracaoBoletos, PagadorPessoaEBairroDoCliente) {
+    PrepararBradesco(Con());
+    struct {
+        int cliente;
+        const char *tipo400, *tipo240;
+    } pagadores[] = {{2, "02", "2"}, {3, "01", "1"}};
+    for (const auto& p : pagadores)
+        NovoReceber(Con(), QDate(2030, 1, 10 + p.cliente), QStringLiteral("PB/%1").arg(p.cliente), {},
+                    p.cliente);
+    for (const TVzLayoutRemessa layout : {TVzLayoutRemessa::c400, TVzLayoutRemessa::c240}) {
+        const bool cnab400 = layout == TVzLayoutRemessa::c400;
+        Con().ExecSQL(
+            QStringLiteral("UPDATE FIN_CTARECEBER SET GERARREMESSA='N' WHERE VENCIMENTO>='2030-01-01'"));
+        TVzBoleto boleto;
+        TGeracaoBoletos geracao(Con(), boleto);
+        const QStringList arquivos = geracao.GerarRemessa(Configuracao, Periodo(1), EmpresaDaRemessa(),
+                                                          layout, QStringLiteral("Pagável"));
+        ASSERT_EQ(arquivos.size(), 1);
+        QFile f(arquivos[0]);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QList<QByteArray> detalhes;
+        for (const QByteArray& l : f.readAll().split('\n'))
+            if (cnab400 ? l.startsWith('1') : (l.size() > 13 && l.at(7) == '3' && l.at(13) == 'Q'))
+                detalhes << l;
+        f.close();
+        QFile::remove(arquivos[0]);
+        ASSERT_EQ(detalhes.size(), 2) << cnab400;
+        for (const auto& p : pagadores) {
+            const QString documento =
+                Valor(QStringLiteral("SELECT CPF_CNPJ FROM CAD_CLIENTES WHERE CODIGO=:C"), p.cliente)
+                    .toString()
+                    .remove(QRegularExpression(QStringLiteral("\\D")));
+            // The payer's line: its document right-aligned in 221-234 (400) or 19-33 (240).
+            QString linha;
+            for (const QByteArray& d : detalhes)
+                if ((cnab400 ? d.mid(220, 14) : d.mid(18, 15)).endsWith(documento.toLatin1()))
+                    linha = QString::fromLatin1(d);
+            ASSERT_FALSE(linha.isEmpty()) << p.cliente << " " << cnab400;
+            if (cnab400) {
+                EXPECT_EQ(linha.mid(218, 2), QLatin1String(p.tipo400)) << p.cliente;
+            } else {
+                const QString bairro =
+                    Valor(QStringLiteral("SELECT BAIRRO FROM CAD_CLIENTES WHERE CODIGO=:C"), p.cliente)
+                        .toString();
+                ASSERT_FALSE(bairro.isEmpty());
+                EXPECT_EQ(linha.mid(17, 1), QLatin1String(p.tipo240)) << p.cliente;
+                EXPECT_EQ(linha.mid(113, 15).trimmed().toUpper(), bairro.left(15).trimmed().toUpper())
+                    << p.cliente;
+            }
+        }
+    }
+}
+
+// The child of the crash test: a CNAB 400 remittance of January 2030, through the test's Firebird server,
+// that stops itself where VELORA_REMESSA_PARADA says: "antes-commit" (the file flushed under its
+// temporary name, nothing committed) or "antes-renomear" (committed, the file not yet under its name).
+int RemessaInterrompida() {
+    CriarObjetosGlobais();
+    ConnectionParams parametros;
+    parametros.Server = QStringLiteral("127.0.0.1");
+    parametros.Porta = qEnvironmentVariableIntValue("VELORA_REMESSA_PORTA");
+    parametros.Database = qEnvironmentVariable("VELORA_REMESSA_BANCO");
+    parametros.Senha = qEnvironmentVariable("VELORA_REMESSA_SENHA");
+    Connection con;
+    con.Open(parametros);
+    GConexao = &con;
+    TVzBoleto boleto;
+    TGeracaoBoletos geracao(con, boleto);
+    if (qgetenv("VELORA_REMESSA_PARADA") == "antes-commit")
+        geracao.AposSaida = &ProcessoFilho::Morrer;
+    else
+        geracao.AntesRenomear = &ProcessoFilho::Morrer;
+    geracao.GerarRemessa(Configuracao, Periodo(1), EmpresaDaRemessa(), TVzLayoutRemessa::c400,
+                         QStringLiteral("Pagável em qualquer banco"));
+    return 3; // the run was to stop before this
+}
+const bool RemessaInterrompidaRegistrada =
+    ProcessoFilho::Registrar("remessa-interrompida", &RemessaInterrompida);
+
+// A remittance killed before its commit, or between the commit and the rename: the rerun leaves one
+// file, under the day's name, whose titles carry the numbers 42 to 44 once each, and no temporary file.
+// A committed remittance is written again with every title it was given, also one settled since.
+TEST(RemessaInterrompida, RerunNaoRepeteNumerosNemTitulos) {
+    ASSERT_TRUE(RemessaInterrompidaRegistrada);
+    ASSERT_TRUE(TServidorFirebird::Disponivel());
+    TInstalacaoTeste instalacao;
+    auto demo = TBancoTeste::Demo();
+    TServidorFirebird servidor(demo->Arquivo());
+    CriarObjetosGlobais();
+    ConnectionParams parametros = servidor.Parametros();
+    // The killed run's rows stay locked until the server has noticed its end and undone its work, which a
+    // loaded machine can make take longer than the usual lock wait: the rerun waits for them, as a seat
+    // would after a crash of another, instead of failing on the lock.
+    parametros.LockTimeoutSegundos = 120;
+    Connection con;
+    con.Open(parametros);
+    GConexao = &con;
+    PrepararBradesco(con);
+    const QList<int> titulos = {NovoReceber(con, QDate(2030, 1, 10), QStringLiteral("R/1")),
+                                NovoReceber(con, QDate(2030, 1, 11), QStringLiteral("R/2")),
+                                NovoReceber(con, QDate(2030, 1, 12), QStringLiteral("R/3"))};
+    const auto valor = [&con](const QString& sql, int codigo = 0) {
+        return con.QueryValue(sql, {{QStringLiteral("C"), codigo}}).toString();
+    };
+    const auto contador = [&] {
+        return valor(
+            QStringLiteral("SELECT PROXIMONOSSONUMERO FROM FIN_CONTA_CORRENTE_BOLETO WHERE CODIGO=2"));
+    };
+    const auto marca = [&](int codigo) {
+        return valor(QStringLiteral("SELECT GERARREMESSA FROM FIN_CTARECEBER WHERE CODIGO=:C"), codigo);
+    };
+    const QDir pasta(Caminhos::Caminho(QStringLiteral("Boletos/Remessa")));
+    const QString nome = QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".rem");
+    const auto arquivos = [&] { return pasta.entryList(QDir::Files | QDir::Hidden, QDir::Name); };
+
+    const struct {
+        const char* parada;
+        bool quitadoAntesDoRerun;
+    } casos[] = {{"antes-commit", false}, {"antes-renomear", false}, {"antes-renomear", true}};
+    for (const auto& [parada, quitadoAntesDoRerun] : casos) {
+        SCOPED_TRACE(testing::Message() << parada << (quitadoAntesDoRerun ? ", um título quitado" : ""));
+        con.ExecSQL(QStringLiteral("UPDATE FIN_CTARECEBER SET QUITADO='N' WHERE VENCIMENTO>='2030-01-01'"));
+        con.ExecSQL(
+            QStringLiteral("UPDATE FIN_CTARECEBER SET GERARREMESSA='N', NOSSONUMERO=NULL, REMESSA=NULL "
+                           "WHERE VENCIMENTO>='2030-01-01'"));
+        con.ExecSQL(QStringLiteral("DELETE FROM FIN_REMESSA"));
+        con.ExecSQL(QStringLiteral("UPDATE FIN_CONTA_CORRENTE_BOLETO SET PROXIMONOSSONUMERO='41'"));
+        for (const QString& f : arquivos())
+            QFile::remove(pasta.filePath(f));
+
+        QProcessEnvironment variaveis;
+        variaveis.insert(QStringLiteral("VELORA_REMESSA_PORTA"), QString::number(parametros.Porta));
+        variaveis.insert(QStringLiteral("VELORA_REMESSA_BANCO"), parametros.Database);
+        variaveis.insert(QStringLiteral("VELORA_REMESSA_SENHA"), parametros.Senha);
+        variaveis.insert(QStringLiteral("VELORA_REMESSA_PARADA"), QString::fromLatin1(parada));
+        const ProcessoFilho::TResultado filho = ProcessoFilho::Executar("remessa-interrompida", variaveis);
+        ASSERT_TRUE(filho.Morto) << filho.Saida.toStdString();
+
+        // What the crash left: a temporary file only, the marks committed or not.
+        const bool comitada = QByteArray(parada) == "antes-renomear";
+        ASSERT_EQ(arquivos().size(), 1);
+        EXPECT_TRUE(arquivos()[0].startsWith(QLatin1Char('.') + nome)) << arquivos()[0].toStdString();
+        EXPECT_EQ(marca(titulos[0]), comitada ? QStringLiteral("S") : QStringLiteral("N"));
+        EXPECT_EQ(contador(), comitada ? QStringLiteral("00000000044") : QStringLiteral("41"));
+        if (quitadoAntesDoRerun)
+            con.ExecSQL(QStringLiteral("EXECUTE PROCEDURE SPFIN_CTARECEBER_BAIXAR(1, :C, NULL, 'BAIXAR')"),
+                        {{QStringLiteral("C"), titulos[1]}});
+
+        TVzBoleto boleto;
+        TGeracaoBoletos geracao(con, boleto);
+        const QStringList gerados = geracao.GerarRemessa(Configuracao, Periodo(1), EmpresaDaRemessa(),
+                                                         TVzLayoutRemessa::c400, QStringLiteral("Pagável"));
+        EXPECT_EQ(gerados, QStringList{pasta.filePath(nome)});
+        EXPECT_EQ(arquivos(), QStringList{nome});
+        EXPECT_EQ(contador(), QStringLiteral("00000000044"));
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(
+                valor(QStringLiteral("SELECT NOSSONUMERO FROM FIN_CTARECEBER WHERE CODIGO=:C"), titulos[i]),
+                QStringLiteral("000000000%1").arg(42 + i));
+            EXPECT_EQ(marca(titulos[i]), QStringLiteral("S"));
+        }
+        QFile arquivo(pasta.filePath(nome));
+        ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+        QStringList numeros;
+        for (const QByteArray& linha : arquivo.readAll().split('\n'))
+            if (linha.startsWith('1')) numeros << QString::fromLatin1(linha.mid(70, 11));
+        EXPECT_EQ(numeros, (QStringList{QStringLiteral("00000000042"), QStringLiteral("00000000043"),
+                                        QStringLiteral("00000000044")}));
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM FIN_REMESSA WHERE CONCLUIDA='N'")),
+                  QStringLiteral("0"));
+    }
+    GConexao = nullptr;
+    LiberarObjetosGlobais();
+}
+
+// Two seats printing under one configuration at once: the second waits for the first's run and fails
+// cleanly while it lasts; run again, it continues after the first's numbers.
+TEST(BoletoBancarioDoisPostos, NuncaDistribuemOMesmoNumero) {
+    ASSERT_TRUE(TServidorFirebird::Disponivel());
+    TInstalacaoTeste instalacao;
+    auto banco = TBancoTeste::Demo();
+    TServidorFirebird servidor(banco->Arquivo());
+    CriarObjetosGlobais();
+    ConnectionParams parametros = servidor.Parametros();
+    parametros.LockTimeoutSegundos = 1;
+    Connection a, b;
+    a.Open(parametros);
+    b.Open(parametros);
+    GConexao = &a;
+    PrepararBradesco(a);
+    for (int i = 1; i <= 3; ++i)
+        NovoReceber(a, QDate(2030, 1, i), QStringLiteral("A%1").arg(i));
+    for (int i = 1; i <= 2; ++i)
+        NovoReceber(a, QDate(2030, 2, i), QStringLiteral("B%1").arg(i));
+
+    QTemporaryDir pasta;
+    const auto posto = [&pasta](Connection& con, TVzBoleto& boleto, TVzBoletoFCFortes& fc,
+                                const QString& nome) {
+        boleto.SetVzBoletoFC(&fc);
+        fc.SetFiltro(TVzBoletoFCFiltro::fiPDF);
+        fc.SetNomeArquivo(pasta.filePath(nome));
+        return TGeracaoBoletos(con, boleto);
+    };
+    TEnderecoEmpresa empresa;
+    empresa.CNPJ = QStringLiteral("11.222.333/0001-81");
+    TVzBoleto boletoA, boletoB;
+    TVzBoletoFCFortes fcA, fcB;
+    TGeracaoBoletos geracaoA = posto(a, boletoA, fcA, QStringLiteral("a.pdf"));
+    TGeracaoBoletos geracaoB = posto(b, boletoB, fcB, QStringLiteral("b.pdf"));
+    QString erroB;
+    geracaoA.AposSaida = [&] {
+        try {
+            geracaoB.GerarBoletos(Configuracao, Periodo(2), empresa);
+        } catch (const EConflitoBloqueio& e) {
+            erroB = e.Mensagem();
+        }
+    };
+    EXPECT_EQ(geracaoA.GerarBoletos(Configuracao, Periodo(1), empresa), 3);
+    EXPECT_FALSE(erroB.isEmpty());
+    EXPECT_EQ(b.QueryValue(QStringLiteral("SELECT COUNT(*) FROM FIN_CTARECEBER WHERE DOCUMENTO LIKE 'B%' AND "
+                                          "NOSSONUMERO IS NOT NULL"))
+                  .toInt(),
+              0);
+    EXPECT_EQ(geracaoB.GerarBoletos(Configuracao, Periodo(2), empresa), 2);
+    const ResultSet r = b.Query(QStringLiteral("SELECT DOCUMENTO, NOSSONUMERO FROM FIN_CTARECEBER WHERE "
+                                               "VENCIMENTO>='2030-01-01' ORDER BY DOCUMENTO"));
+    QStringList numeros;
+    for (const auto& l : r.Linhas)
+        numeros << l[0].toString() + QLatin1Char('=') + l[1].toString();
+    EXPECT_EQ(numeros, (QStringList{QStringLiteral("A1=00000000042"), QStringLiteral("A2=00000000043"),
+                                    QStringLiteral("A3=00000000044"), QStringLiteral("B1=00000000045"),
+                                    QStringLiteral("B2=00000000046")}));
+    GConexao = nullptr;
+    LiberarObjetosGlobais();
+}
+
+// Every bank the boleto run serves prints a barcode a reader decodes to the bank's own code, from what a
+// boleto configuration holds.
+TEST_F(GeracaoBoletos, CadaBancoDaConfiguracaoImprimeBarrasLegiveis) {
+    const struct {
+        const char* caso;
+        int banco;
+        const char *agencia, *digitoAgencia, *cedente, *digito, *carteira, *convenio;
+    } casos[] = {
+        {"BB convênio 4", 1, "1234", "5", "12345", "6", "18", "1234"},
+        {"BB convênio 6", 1, "1234", "5", "12345", "6", "18", "123456"},
+        {"BB convênio 7", 1, "1234", "5", "12345", "6", "17", "1234567"},
+        {"Santander", 33, "1234", "5", "1234567", "0", "101", ""},
+        {"Santander 353", 353, "1234", "5", "1234567", "0", "101", ""},
+        {"Banrisul", 41, "1102", "", "900015046", "7", "1", "1102900015046"},
+        {"Caixa", 104, "1234", "", "123456", "6", "RG", ""},
+        {"Itaú", 341, "57", "", "12345", "6", "109", ""},
+        {"Mercantil", 389, "1234", "5", "123456789", "6", "11", ""},
+        {"Sicredi", 748, "100", "12", "34567", "6", "1", ""},
+        {"Sicoob", 756, "1234", "5", "123456", "6", "1", ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        Con().ExecSQL(QStringLiteral("DELETE FROM FIN_CONTA_CORRENTE WHERE CODIGO=2"));
+        Con().ExecSQL(QStringLiteral("DELETE FROM FIN_CTARECEBER WHERE VENCIMENTO>='2030-01-01'"));
+        PrepararBradesco(Con());
+        Con().ExecSQL(
+            QStringLiteral("UPDATE FIN_CONTA_CORRENTE_BOLETO SET BANCO=:B, AGENCIA=:A, AGENCIADIGITO=:AD, "
+                           "CEDENTECODIGO=:C, DIGITO=:D, CARTEIRA=:CA, CONVENIO=:CO WHERE CODIGO=2"),
+            {{QStringLiteral("B"), c.banco},
+             {QStringLiteral("A"), QString::fromLatin1(c.agencia)},
+             {QStringLiteral("AD"), QString::fromLatin1(c.digitoAgencia)},
+             {QStringLiteral("C"), QString::fromLatin1(c.cedente)},
+             {QStringLiteral("D"), QString::fromLatin1(c.digito)},
+             {QStringLiteral("CA"), QString::fromLatin1(c.carteira)},
+             {QStringLiteral("CO"), QString::fromLatin1(c.convenio)}});
+        NovoReceber(Con(), QDate(2030, 1, 10), QStringLiteral("55/1"));
+        TVzBoleto boleto;
+        TVzBoletoFCFortes fc;
+        boleto.SetVzBoletoFC(&fc);
+        fc.SetFiltro(TVzBoletoFCFiltro::fiPDF);
+        const QString pdf = pasta.filePath(QString::fromUtf8(c.caso) + QStringLiteral(".pdf"));
+        fc.SetNomeArquivo(pdf);
+        TGeracaoBoletos geracao(Con(), boleto);
+        EXPECT_EQ(geracao.GerarBoletos(Configuracao, Periodo(1), EmpresaDaRemessa()), 1);
+        ASSERT_EQ(boleto.ListadeBoletos().Count(), 1);
+        const QString codigo = boleto.Banco().MontarCodigoBarras(boleto.ListadeBoletos()[0]);
+        EXPECT_EQ(BarrasDaPaginaPdf(pdf, 1), codigo.toLatin1());
+        if (c.banco == 1) {
+            EXPECT_EQ(boleto.Cedente().Convenio(), QString::fromLatin1(c.convenio));
+        }
+    }
+}
+
+} // namespace
