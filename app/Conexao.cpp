@@ -9,10 +9,8 @@
 
 #include <QFile>
 
-ConnectionParams ConfigurarConexao(Connection* conexao, int tipo) {
-    if (!conexao) throw EVeloraErro(QStringLiteral("Objeto aFDConnection não instanciado."));
-    // The default file is written whole before GravarINIPadrao returns: nothing to wait for.
-    if (!QFile::exists(TInfFile::Arquivo())) TInfFile::GravarINIPadrao();
+namespace {
+ConnectionParams LerParametros(int tipo) {
     const TInfFile ini;
     ConnectionParams p;
     if (tipo == 0)
@@ -27,4 +25,24 @@ ConnectionParams ConfigurarConexao(Connection* conexao, int tipo) {
     p.Usuario = ini.LerUsuarioBanco();
     p.Senha = ini.LerSenhaBanco();
     return p;
+}
+} // namespace
+
+ConnectionParams ConfigurarConexao(Connection* conexao, int tipo) {
+    if (!conexao) throw EVeloraErro(QStringLiteral("Objeto aFDConnection não instanciado."));
+    // The default file is written whole before GravarINIPadrao returns: nothing to wait for.
+    if (!QFile::exists(TInfFile::Arquivo())) TInfFile::GravarINIPadrao();
+    return LerParametros(tipo);
+}
+
+void AnteciparConexao() {
+    // Only from a configuration already there (the first start writes it after its checks), and only the
+    // embedded engine, whose first attach is the slow one: leaving the program waits for it.
+    if (!QFile::exists(TInfFile::Arquivo())) return;
+    try {
+        const ConnectionParams p = LerParametros(0);
+        if (p.Server.isEmpty()) Connection::AnteciparAnexo(p);
+    } catch (const std::exception&) {
+        // The start-up reads the file again and reports what is wrong with it.
+    }
 }

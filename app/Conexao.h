@@ -5,3 +5,6 @@
 // Fills a connection's parameters from the INI file: kind 0 is the main database, kind 1 the
 // postal-code database; any other kind gets an empty path.
 ConnectionParams ConfigurarConexao(Connection* conexao, int tipo);
+// Begins attaching the main database on a thread of its own, from the INI file as it is, while the
+// start-up goes on; ConfigurarConexao's parameters then take that attachment when they are the same.
+void AnteciparConexao();

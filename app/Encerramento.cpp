@@ -1,5 +1,7 @@
 #include "Encerramento.h"
 
+#include "platform/db/Connection.h"
+
 #include <QCoreApplication>
 
 #include <cstdio>
@@ -22,6 +24,8 @@ void EncerrarSistema() {
         return;
     }
     QCoreApplication::quit();
+    // An attach still under way when the start-up stops ends before the process does.
+    Connection::DescartarAnexoAntecipado();
     std::fflush(nullptr);
     std::_Exit(0);
 }

@@ -3,6 +3,7 @@
 // The program's start, from main to the event loop: the one sequence main runs, and the start-up bench
 // with it. It registers every layer's screens, so only the program's own top level includes it.
 #include "app/Aplicacao.h"
+#include "app/Conexao.h"
 #include "app/FrmPrincipal.h"
 #include "app/FrmSplash.h"
 #include "app/SinalTermino.h"
@@ -15,6 +16,9 @@ inline int ExecutarPrograma(int argc, char** argv) {
     // Before any thread starts, so that every thread the program and its libraries start inherits it.
     PrepararSinalTermino();
     TAplicacao app(argc, argv);
+    // The embedded database attaches while the windows are built (after the application has set the
+    // process's locale); the connection takes it when it opens.
+    AnteciparConexao();
     QApplication::setApplicationName(QStringLiteral("Tessaly"));
     QApplication::setOrganizationName(QStringLiteral("Zodovari"));
 

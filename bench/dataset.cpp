@@ -1,5 +1,6 @@
 // Reading 100,000 rows: through Dataset (fields by name, exact numerics) against the bare client API
-// (fetch into the message buffer, no conversion), on one embedded database; the ratio of the two at the end.
+// (fetch into the message buffer, each column read from it into a usable value), on one embedded database;
+// the ratio of the two at the end.
 #include "platform/db/Dataset.h"
 #include "platform/core/Currency.h"
 #include "principal/AnexoFirebird.h"
@@ -8,9 +9,21 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QDate>
+
+#include <cstring>
+
 namespace {
 
 constexpr int Linhas = 100000;
+
+template <typename T> T Ler(const unsigned char* p) {
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+// Firebird counts days from 17 Nov 1858.
+const QDate BaseData(1858, 11, 17);
 
 TBancoTeste& Banco() {
     static std::unique_ptr<TBancoTeste> banco = [] {
@@ -58,10 +71,26 @@ void BM_ApiDoCliente(benchmark::State& state) {
                                                nullptr, nullptr, nullptr, nullptr, 0);
         IMessageMetadata* meta = rs->getMetadata(&st);
         std::vector<unsigned char> buffer(meta->getMessageLength(&st));
-        qint64 n = 0;
-        while (rs->fetchNext(&st, buffer.data()) == IStatus::RESULT_OK)
-            ++n;
-        benchmark::DoNotOptimize(n);
+        unsigned dado[4], nulo[4];
+        for (unsigned i = 0; i < 4; ++i) {
+            dado[i] = meta->getOffset(&st, i);
+            nulo[i] = meta->getNullOffset(&st, i);
+        }
+        const unsigned char* b = buffer.data();
+        auto nula = [&](unsigned i) { return Ler<short>(b + nulo[i]) != 0; };
+        // The same values the data layer hands over, each made usable: the number, the text as a QString,
+        // the money's raw value, the date.
+        qint64 soma = 0;
+        while (rs->fetchNext(&st, buffer.data()) == IStatus::RESULT_OK) {
+            const int id = nula(0) ? 0 : Ler<int>(b + dado[0]);
+            const QString descricao =
+                nula(1) ? QString()
+                        : QString::fromUtf8(reinterpret_cast<const char*>(b + dado[1] + 2), Ler<unsigned short>(b + dado[1]));
+            const qint64 valor = nula(2) ? 0 : Ler<qint64>(b + dado[2]);
+            const QDate data = nula(3) ? QDate() : BaseData.addDays(Ler<int>(b + dado[3]));
+            soma += id + descricao.size() + valor + data.day();
+        }
+        benchmark::DoNotOptimize(soma);
         rs->close(&st);
         meta->release();
         tra->commit(&st);

@@ -113,6 +113,24 @@ QString Juntar(const QString& a, const QString& b) {
     return r;
 }
 
+QByteArray Utf8(QStringView texto, qsizetype folga) {
+    // An upper bound of the UTF-8 size: a surrogate pair (4 bytes) counts 6, a lone surrogate 3.
+    qsizetype tamanho = 0;
+    for (const QChar c : texto)
+        tamanho += c.unicode() < 0x80 ? 1 : c.unicode() < 0x800 ? 2 : 3;
+    QByteArray r;
+    r.reserve(tamanho + folga);
+    // In pieces that never split a surrogate pair, so that each converts as the whole text would.
+    constexpr qsizetype Pedaco = 4096;
+    while (!texto.isEmpty()) {
+        qsizetype n = std::min(Pedaco, texto.size());
+        if (n < texto.size() && texto[n - 1].isHighSurrogate()) --n;
+        r.append(texto.first(n).toUtf8());
+        texto = texto.sliced(n);
+    }
+    return r;
+}
+
 namespace {
 
 // "0" to "9" followed by "00" to "99", in UTF-16.

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+#include <QStringView>
 
 #include <cstdint>
 
@@ -17,6 +19,10 @@
 //   ZerosEsquerda       "0" in front up to a length; never cut
 //   IntToStrZero        a number zero-filled to a width; only the last `largura` characters remain
 //   Juntar              two texts joined, in one allocation (QString's + copies the first and grows it)
+//   Utf8                the text in UTF-8, byte for byte as QString::toUtf8 gives it, in a buffer sized by
+//                       what the text holds plus `folga` bytes of room (toUtf8 asks for three bytes a
+//                       character: a 100 KB document takes a 300 KB block, which the allocator maps afresh
+//                       and unmaps on release)
 //   TextoParaInteiro    trimmed text to a 32-bit int; the default when it does not read
 //   TextoParaInteiro64  the same for 64-bit integers
 //   TextoParaReal       trimmed text to double, "," or "." as separator; the default when it does not read
@@ -40,6 +46,7 @@ QString PreencherDireita(const QString& texto, int tamanho, QChar caractere = QL
 QString ZerosEsquerda(const QString& texto, int tamanho);
 QString IntToStrZero(std::int64_t valor, int largura);
 QString Juntar(const QString& a, const QString& b);
+QByteArray Utf8(QStringView texto, qsizetype folga = 0);
 
 int TextoParaInteiro(const QString& texto, int padrao = 0);
 std::int64_t TextoParaInteiro64(const QString& texto, std::int64_t padrao = 0);

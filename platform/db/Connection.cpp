@@ -11,6 +11,8 @@
 #include <QHash>
 
 #include <cstring>
+#include <exception>
+#include <thread>
 
 using namespace Firebird;
 
@@ -603,15 +605,79 @@ void Connection::CreateDatabase(const ConnectionParams& p, int pageSize) {
     }
 }
 
+namespace {
+IAttachment* Anexar(const ConnectionParams& p) {
+    fb::Status st;
+    const QByteArray dpb = Dpb(p, 0);
+    fb::Ref<IProvider> prov(fb::Master()->getDispatcher());
+    return prov->attachDatabase(&st, Connection::ConnectionString(p).toUtf8().constData(), unsigned(dpb.size()),
+                                reinterpret_cast<const unsigned char*>(dpb.constData()));
+}
+
+bool MesmosParametros(const ConnectionParams& a, const ConnectionParams& b) {
+    return a.Database == b.Database && a.Server == b.Server && a.Porta == b.Porta && a.Usuario == b.Usuario &&
+           a.Senha == b.Senha && a.Charset == b.Charset;
+}
+
+// An attach running on a thread of its own; whoever takes it waits for it first. The attachment is used
+// by one thread at a time: the worker until it ends, then the one that joined it.
+struct AnexoAntecipado {
+    ConnectionParams Parametros;
+    IAttachment* Anexo = nullptr;
+    std::exception_ptr Erro;
+    std::thread Trabalho;
+
+    explicit AnexoAntecipado(const ConnectionParams& p) : Parametros(p) {
+        Trabalho = std::thread([this] {
+            try {
+                Anexo = Anexar(Parametros);
+            } catch (...) {
+                Erro = std::current_exception();
+            }
+        });
+    }
+    ~AnexoAntecipado() {
+        Esperar();
+        if (!Anexo) return;
+        fb::Status st;
+        try {
+            Anexo->detach(&st);
+        } catch (const FbException&) {
+            Anexo->release();
+        }
+    }
+    void Esperar() {
+        if (Trabalho.joinable()) Trabalho.join();
+    }
+};
+
+std::unique_ptr<AnexoAntecipado>& Antecipado() {
+    static std::unique_ptr<AnexoAntecipado> a;
+    return a;
+}
+} // namespace
+
+void Connection::AnteciparAnexo(const ConnectionParams& p) {
+    Antecipado() = std::make_unique<AnexoAntecipado>(p);
+}
+
+void Connection::DescartarAnexoAntecipado() {
+    Antecipado().reset();
+}
+
 void Connection::Open(const ConnectionParams& p) {
     Close();
     FParametros = p;
+    // An attach begun with other parameters is let go (its destructor detaches it).
+    const std::unique_ptr<AnexoAntecipado> antecipado = std::move(Antecipado());
     try {
-        fb::Status st;
-        const QByteArray dpb = Dpb(p, 0);
-        fb::Ref<IProvider> prov(fb::Master()->getDispatcher());
-        d->att = prov->attachDatabase(&st, ConnectionString(p).toUtf8().constData(), unsigned(dpb.size()),
-                                      reinterpret_cast<const unsigned char*>(dpb.constData()));
+        if (antecipado && MesmosParametros(antecipado->Parametros, p)) {
+            antecipado->Esperar();
+            if (antecipado->Erro) std::rethrow_exception(antecipado->Erro);
+            d->att = std::exchange(antecipado->Anexo, nullptr);
+            return;
+        }
+        d->att = Anexar(p);
     } catch (const FbException& e) {
         fb::Lancar(e);
     }

@@ -59,6 +59,12 @@ public:
     static void CreateDatabase(const ConnectionParams& p, int pageSize = 16384);
 
     void Open(const ConnectionParams& p);
+    // Begins an attach on a thread of its own and returns at once (the embedded engine's first attach takes
+    // a good part of a second, which the caller spends building its windows): the next Open with the same
+    // parameters waits for it and takes its attachment, or raises its error, as if it had attached itself.
+    static void AnteciparAnexo(const ConnectionParams& p);
+    // Waits for an attach begun and never taken, and lets it go.
+    static void DescartarAnexoAntecipado();
     void Close();
     bool Connected() const;
     const ConnectionParams& Parameters() const { return FParametros; }

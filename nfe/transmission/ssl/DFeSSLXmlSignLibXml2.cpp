@@ -5,6 +5,7 @@
 #include "nfe/transmission/ssl/CanonicoTexto.h"
 #include "nfe/transmission/ssl/DFeSSL.h"
 #include "platform/crypto/CertificadoA1.h"
+#include "platform/core/Texto.h"
 #include "platform/crypto/Resumo.h"
 #include "platform/xml/DocumentoXml.h"
 #include "platform/xml/SchemaXml.h"
@@ -151,11 +152,13 @@ QString TDFeSSLXmlSignLibXml2::Assinar(const QString& conteudoXML, const QString
                                        const QString&, const QString&, const QString& idSignature,
                                        const QString& idAttr) {
     FpDFeSSL.CarregarCertificadoSeNecessario();
-    // One UTF-8 buffer from here to the end. The normalisation drops line breaks and a declaration of
+    // One UTF-8 buffer from here to the end, with room from the start for the signature (its template,
+    // values and certificate come to a few KB). The normalisation drops line breaks and a declaration of
     // another encoding (the text is UTF-8 from here on) before signing, so that the signature covers the
     // text that is kept. A byte-order mark is not content either: it would end up in the middle of a SOAP
     // envelope (it is rare; removing it moves the text once).
-    QByteArray texto = conteudoXML.toUtf8();
+    const QByteArray certificado = FpDFeSSL.DadosCertificado().DERBase64.toLatin1();
+    QByteArray texto = Texto::Utf8(conteudoXML, certificado.size() + 4096);
     SemDeclaracaoNaoUTF8NemQuebras(texto);
     if (texto.startsWith("\xEF\xBB\xBF")) texto.remove(0, 3);
 
@@ -170,7 +173,6 @@ QString TDFeSSLXmlSignLibXml2::Assinar(const QString& conteudoXML, const QString
     // The empty signature goes in where it belongs, in the same buffer, with room reserved for its values:
     // putting it in and filling it move only the closing tags after it. Fresh memory is what a first
     // signature of a process pays most for, page by page.
-    const QByteArray certificado = FpDFeSSL.DadosCertificado().DERBase64.toLatin1();
     texto.reserve(texto.size() + modelo.size() + certificado.size() + 1024);
     texto.insert(posicao, modelo);
 

@@ -104,3 +104,26 @@ TEST(Texto, DecimalComSeparador) {
     EXPECT_EQ(Texto::DecimalParaTexto(-0.001, 2), QStringLiteral("0,00"));
     EXPECT_EQ(Texto::DecimalParaTexto(1234567.891, 1), QStringLiteral("1234567,9"));
 }
+
+// The UTF-8 of a text is toUtf8's to the byte, whatever stands at the edges of the pieces it is converted in
+// (a surrogate pair, a lone surrogate), in a buffer with the room asked for and not three times the text.
+TEST(Texto, Utf8ComoToUtf8NoTamanhoDoTexto) {
+    const QString a4095(4095, QLatin1Char('a'));
+    const QChar alta(char16_t(0xD83D)), baixa(char16_t(0xDE00)); // U+1F600 as a pair
+    const QString casos[] = {
+        QString(),
+        QStringLiteral("<NFe>ação, 日本</NFe>"),
+        a4095 + alta + baixa + QStringLiteral("fim"),       // a pair across the first piece's edge
+        a4095 + alta + QStringLiteral("x") + a4095,          // a lone high surrogate at that edge
+        QStringLiteral("meio") + baixa + QStringLiteral("x"), // a lone low surrogate
+        QStringLiteral("fim") + alta,                        // a lone high surrogate at the very end
+        QString(20000, QChar(char16_t(0x00E7))) + a4095,     // two-byte characters over several pieces
+    };
+    for (const QString& texto : casos) {
+        const QByteArray r = Texto::Utf8(texto, 100);
+        EXPECT_EQ(r, texto.toUtf8()) << texto.size();
+        EXPECT_GE(r.capacity(), r.size() + 100);
+    }
+    const QString grande(100000, QLatin1Char('x'));
+    EXPECT_LT(Texto::Utf8(grande, 4096).capacity(), 110000);
+}

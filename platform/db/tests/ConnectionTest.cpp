@@ -189,3 +189,44 @@ TEST_F(ConexaoBanco, CursorLeLinhaALinha) {
     EXPECT_THROW(Con().OpenCursor(QStringLiteral("DELETE FROM PAI")), EVeloraErro);
     EXPECT_EQ(Pais(), 5);
 }
+
+// An attach begun ahead on a thread of its own is what the next Open with the same parameters gets: the
+// attachment, or the error a direct Open raises; an Open with other parameters attaches where it was told.
+TEST_F(ConexaoBanco, AnexoAntecipadoServeAoOpenDosMesmosParametros) {
+    const ConnectionParams certo = banco->Parametros();
+    ConnectionParams inexistente = certo;
+    inexistente.Database = certo.Database + QStringLiteral(".nao-existe.fdb");
+    auto erroDoOpen = [](const ConnectionParams& p) {
+        try {
+            Connection c;
+            c.Open(p);
+        } catch (const EDatabaseError& e) {
+            return std::make_pair(int(e.Classe()), e.Mensagem());
+        }
+        return std::make_pair(-1, QString());
+    };
+    const auto erroDireto = erroDoOpen(inexistente);
+    ASSERT_EQ(erroDireto.first, int(ClasseErroBanco::ArquivoInexistente));
+
+    Connection::AnteciparAnexo(certo);
+    {
+        Connection c;
+        c.Open(certo);
+        EXPECT_EQ(c.QueryValue(QStringLiteral("SELECT COUNT(*) FROM PAI")).toInt(), 1);
+    }
+    Connection::AnteciparAnexo(inexistente);
+    EXPECT_EQ(erroDoOpen(inexistente), erroDireto);
+    // Each way round, other parameters: the anticipated result is let go, not handed over.
+    Connection::AnteciparAnexo(inexistente);
+    {
+        Connection c;
+        c.Open(certo);
+        EXPECT_EQ(c.QueryValue(QStringLiteral("SELECT NOME FROM PAI")).toString(), QStringLiteral("A"));
+    }
+    Connection::AnteciparAnexo(certo);
+    EXPECT_EQ(erroDoOpen(inexistente), erroDireto);
+    // One never taken is waited for and let go.
+    Connection::AnteciparAnexo(certo);
+    Connection::DescartarAnexoAntecipado();
+    EXPECT_EQ(Pais(), 1);
+}
