@@ -29,6 +29,9 @@ qint64 Numero(const QString& texto) {
     return Texto::TextoParaInteiro64(texto.trimmed(), 0);
 }
 
+// Receivables marked by one statement.
+constexpr qsizetype MarcasPorBloco = 100;
+
 } // namespace
 
 TVzTipoCobranca TGeracaoBoletos::TipoCobranca(int banco) {
@@ -227,16 +230,39 @@ QStringList TGeracaoBoletos::ConcluirPendentes(const TEnderecoEmpresa& empresa, 
 
 void TGeracaoBoletos::GravarNumeracao(const TNumeracao& numeracao, const QString& coluna, int remessa,
                                       int configuracao) {
-    // A printing run leaves the receivable's remittance as it was.
-    const QString sql = QStringLiteral(" UPDATE FIN_CTARECEBER SET %1='S', NOSSONUMERO=:SNOSSONUMERO, "
-                                       "REMESSA=COALESCE(CAST(:REMESSA AS INTEGER), REMESSA) WHERE CODIGO=:NCODIGO AND "
-                                       "EMPRESA=:EMPRESA")
-                            .arg(coluna);
-    for (const TMarca& m : numeracao.Marcas)
-        FConexao.ExecSQL(sql, {{QStringLiteral("SNOSSONUMERO"), m.NossoNumero},
-                               {QStringLiteral("REMESSA"), remessa ? QVariant(remessa) : QVariant()},
-                               {QStringLiteral("NCODIGO"), m.Codigo},
-                               {QStringLiteral("EMPRESA"), EmpresaSessao()}});
+    // One statement a block of receivables instead of one a receivable, in the order of their codes: each
+    // data page is changed once while it is in the cache. A printing run leaves the receivable's
+    // remittance as it was.
+    QList<TMarca> marcas = numeracao.Marcas;
+    std::sort(marcas.begin(), marcas.end(),
+              [](const TMarca& a, const TMarca& b) { return a.Codigo < b.Codigo; });
+    const auto bloco = [&coluna](qsizetype n) {
+        QString casos, codigos;
+        for (qsizetype i = 0; i < n; ++i) {
+            casos += QStringLiteral(" WHEN ? THEN CAST(? AS TYPE OF COLUMN FIN_CTARECEBER.NOSSONUMERO)");
+            codigos += i ? QStringLiteral(", ?") : QStringLiteral("?");
+        }
+        return QStringLiteral("UPDATE FIN_CTARECEBER SET ") + coluna +
+               QStringLiteral("='S', NOSSONUMERO=CASE CODIGO") + casos +
+               QStringLiteral(
+                   " END, REMESSA=COALESCE(CAST(? AS INTEGER), REMESSA) WHERE EMPRESA=? AND CODIGO IN (") +
+               codigos + QStringLiteral(")");
+    };
+    const QString cheio = bloco(MarcasPorBloco);
+    for (qsizetype inicio = 0; inicio < marcas.size(); inicio += MarcasPorBloco) {
+        const qsizetype n = std::min<qsizetype>(MarcasPorBloco, marcas.size() - inicio);
+        // By position: each receivable's code and number, the remittance, the company, the codes again.
+        Params valores;
+        for (qsizetype i = inicio; i < inicio + n; ++i) {
+            valores.Acrescentar(marcas.at(i).Codigo);
+            valores.Acrescentar(marcas.at(i).NossoNumero);
+        }
+        valores.Acrescentar(remessa ? QVariant(remessa) : QVariant());
+        valores.Acrescentar(EmpresaSessao());
+        for (qsizetype i = inicio; i < inicio + n; ++i)
+            valores.Acrescentar(marcas.at(i).Codigo);
+        FConexao.ExecSQL(n == MarcasPorBloco ? cheio : bloco(n), valores);
+    }
     if (!numeracao.Contador.isEmpty())
         FConexao.ExecSQL(
             QStringLiteral("UPDATE FIN_CONTA_CORRENTE_BOLETO SET PROXIMONOSSONUMERO=:N "
