@@ -48,7 +48,9 @@ public:
     explicit TRegistroCNAB(int tamanho, bool maiusculas = false);
 
     TRegistroCNAB& Texto(int inicio, int fim, QStringView valor);
-    TRegistroCNAB& Texto(int inicio, int fim, const QString& valor) { return Texto(inicio, fim, QStringView(valor)); }
+    TRegistroCNAB& Texto(int inicio, int fim, const QString& valor) {
+        return Texto(inicio, fim, QStringView(valor));
+    }
     // The parts one after the other as one text (an address and its number), without joining them first.
     TRegistroCNAB& Texto(int inicio, int fim, std::initializer_list<QStringView> partes);
     // Right-aligned text filled on the left; a longer text keeps its first characters.

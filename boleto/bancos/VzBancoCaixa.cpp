@@ -483,7 +483,8 @@ const QString& TVzCaixaEconomica::CodigoCedenteSeteDigitos() const {
     // Worked out again only when the beneficiary's code or the layout's version changed: every title of
     // a file writes it.
     const QString& codigo = Cedente().CodigoCedente();
-    if (codigo != FCodigoDe || FLayoutVersaoArquivo != FVersaoArquivoDe || FLayoutVersaoLote != FVersaoLoteDe) {
+    if (codigo != FCodigoDe || FLayoutVersaoArquivo != FVersaoArquivoDe ||
+        FLayoutVersaoLote != FVersaoLoteDe) {
         FCodigoSete = ZerosADireita(FormatarCodigoCedente(), 7);
         FCodigoDe = codigo;
         FVersaoArquivoDe = FLayoutVersaoArquivo;
@@ -802,8 +803,9 @@ void TVzCaixaEconomica::GerarRegistroTransacao240(const TVzTitulo& titulo, TReme
                              ? QStringLiteral("2")
                              : QStringLiteral("1");
     const bool multa = titulo.PercentualMulta() > Currency();
-    const QDate dataMulta =
-        !multa ? QDate() : Definida(titulo.DataMulta()) ? titulo.DataMulta() : titulo.Vencimento().addDays(1);
+    const QDate dataMulta = !multa                         ? QDate()
+                            : Definida(titulo.DataMulta()) ? titulo.DataMulta()
+                                                           : titulo.Vencimento().addDays(1);
     const bool protesto = Definida(titulo.DataProtesto()) && titulo.DiasDeProtesto() > 0;
     const bool baixa = Depois(titulo.DataBaixa(), titulo.Vencimento());
     const bool protestoAntesDaBaixa = Depois(titulo.DataProtesto(), titulo.Vencimento()) && !baixa;
