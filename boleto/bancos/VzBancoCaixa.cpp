@@ -744,25 +744,20 @@ void TVzCaixaEconomica::GerarRegistroHeader240(int numeroRemessa, TRemessaCNAB& 
 
 void TVzCaixaEconomica::MensagemSegmentoS(const TVzTitulo& titulo, TRegistroCNAB& s) const {
     const QStringList& linhas = titulo.Mensagem();
-    QVarLengthArray<char16_t, 200> texto;
-    const auto juntar = [&texto](QStringView parte) { texto.append(parte.utf16(), parte.size()); };
-    if (linhas.size() <= 2) {
-        // One or two lines in 140 characters; the record leaves the rest blank.
-        juntar(linhas.at(0));
-        if (linhas.size() == 2) {
-            juntar(u" / ");
-            juntar(linhas.at(1));
-        }
-        s.Texto(21, 160, QStringView(texto.constData(), texto.size()).left(140));
+    if (linhas.size() > 2) {
+        LinhasDeMensagem(s, 19, 218, linhas);
         return;
     }
-    // Lines 3 to 7, 40 characters each.
-    for (int i = 2; i < qMin(int(linhas.size()), 7); ++i) {
-        const QStringView linha = QStringView(linhas.at(i)).left(40);
-        juntar(linha);
-        texto.insert(texto.cend(), 40 - linha.size(), u' ');
+    // One or two lines in 140 characters, cut as the joined text is; the record leaves the rest blank.
+    QVarLengthArray<char16_t, 200> texto;
+    const QStringView primeira(linhas.at(0));
+    texto.append(primeira.utf16(), primeira.size());
+    if (linhas.size() == 2) {
+        const QStringView segunda(linhas.at(1));
+        texto.append(u" / ", 3);
+        texto.append(segunda.utf16(), segunda.size());
     }
-    s.Texto(19, 218, QStringView(texto.constData(), texto.size()));
+    s.Texto(21, 160, QStringView(texto.constData(), texto.size()).left(140));
 }
 
 void TVzCaixaEconomica::GerarRegistroTransacao240(const TVzTitulo& titulo, TRemessaCNAB& remessa) {

@@ -823,12 +823,11 @@ void TVzBancoSantander::GerarRegistroTransacao240(const TVzTitulo& titulo, TReme
             .Texto(140, 179, mensagem.value(1))
             .Brancos(180, 240);
 
-        QString linhas;
-        for (int i = 2; i < qMin(int(mensagem.size()), 7); ++i)
-            linhas += Texto::PreencherDireita(mensagem.at(i), 40).left(40);
         TRegistroCNAB s(240);
         inicio(s, "S");
-        s.Texto(18, 18, QStringLiteral("2")).Texto(19, 218, linhas).Brancos(219, 240);
+        s.Texto(18, 18, QStringLiteral("2"));
+        LinhasDeMensagem(s, 19, 218, mensagem);
+        s.Brancos(219, 240);
         remessa.append(p);
         remessa.Continuar(q);
         remessa.Continuar(r);
