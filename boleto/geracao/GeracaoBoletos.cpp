@@ -241,15 +241,13 @@ void TGeracaoBoletos::GravarNumeracao(const TNumeracao& numeracao, const QString
     const QString sql =
         QStringLiteral(
             "EXECUTE BLOCK (EMPRESA INTEGER = ?, REMESSA INTEGER = ?, MARCAS VARCHAR(8000) CHARACTER SET "
-            "UTF8 = ?) "
-            "AS DECLARE P INTEGER = 1; DECLARE A INTEGER; DECLARE B INTEGER; DECLARE N INTEGER; BEGIN "
-            "WHILE (P <= CHAR_LENGTH(MARCAS)) DO BEGIN A = POSITION(';', MARCAS, P); B = POSITION(';', "
-            "MARCAS, "
-            "A + 1); N = CAST(SUBSTRING(MARCAS FROM A + 1 FOR B - A - 1) AS INTEGER); UPDATE FIN_CTARECEBER "
-            "SET "
-            "%1='S', NOSSONUMERO=SUBSTRING(:MARCAS FROM :B + 1 FOR :N), REMESSA=COALESCE(:REMESSA, REMESSA) "
-            "WHERE CODIGO=CAST(SUBSTRING(:MARCAS FROM :P FOR :A - :P) AS INTEGER) AND EMPRESA=:EMPRESA; "
-            "P = B + 1 + N; END END")
+            "UTF8 = ?) AS DECLARE P INTEGER = 1; DECLARE A INTEGER; DECLARE B INTEGER; DECLARE N INTEGER; "
+            "BEGIN WHILE (P <= CHAR_LENGTH(MARCAS)) DO BEGIN A = POSITION(';', MARCAS, P); "
+            "B = POSITION(';', MARCAS, A + 1); "
+            "N = CAST(SUBSTRING(MARCAS FROM A + 1 FOR B - A - 1) AS INTEGER); "
+            "UPDATE FIN_CTARECEBER SET %1='S', NOSSONUMERO=SUBSTRING(:MARCAS FROM :B + 1 FOR :N), "
+            "REMESSA=COALESCE(:REMESSA, REMESSA) WHERE CODIGO=CAST(SUBSTRING(:MARCAS FROM :P FOR :A - :P) "
+            "AS INTEGER) AND EMPRESA=:EMPRESA; P = B + 1 + N; END END")
             .arg(coluna);
     for (qsizetype inicio = 0; inicio < marcas.size(); inicio += MarcasPorBloco) {
         QString texto;
