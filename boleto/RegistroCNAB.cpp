@@ -301,7 +301,7 @@ int Latin1EmBlocos(const char16_t* v, int k, int n, char* p, bool maiusculas) {
 
 // The record starts blank, and each position is written by the one field that owns it: a text shorter
 // than its field leaves the rest of it blank as it stands.
-TRegistroCNAB& TRegistroCNAB::Texto(int inicio, int fim, const QString& valor) {
+TRegistroCNAB& TRegistroCNAB::Texto(int inicio, int fim, QStringView valor) {
     char* p = Posicoes(inicio, fim);
     const int largura = fim - inicio + 1;
     const qsizetype n = valor.size();
@@ -335,6 +335,13 @@ TRegistroCNAB& TRegistroCNAB::Texto(int inicio, int fim, const QString& valor) {
         p[j++] = ByteWindows1252(CaractereDeCampo(valor, i, FMaiusculas));
     }
     return *this;
+}
+
+TRegistroCNAB& TRegistroCNAB::Texto(int inicio, int fim, std::initializer_list<QStringView> partes) {
+    QVarLengthArray<char16_t, 2 * TamanhoMaximo> texto;
+    for (QStringView parte : partes)
+        texto.append(parte.utf16(), parte.size());
+    return Texto(inicio, fim, QStringView(texto.constData(), texto.size()));
 }
 
 TRegistroCNAB& TRegistroCNAB::TextoDireita(int inicio, int fim, const QString& valor, QChar preenchimento) {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 
 namespace RegistroCNABInterno {
 
@@ -46,7 +47,12 @@ public:
     // With `maiusculas` every text field is upper-cased as MaiusculasRegistro does.
     explicit TRegistroCNAB(int tamanho, bool maiusculas = false);
 
-    TRegistroCNAB& Texto(int inicio, int fim, const QString& valor);
+    TRegistroCNAB& Texto(int inicio, int fim, QStringView valor);
+    TRegistroCNAB& Texto(int inicio, int fim, const QString& valor) {
+        return Texto(inicio, fim, QStringView(valor));
+    }
+    // The parts one after the other as one text (an address and its number), without joining them first.
+    TRegistroCNAB& Texto(int inicio, int fim, std::initializer_list<QStringView> partes);
     // Right-aligned text filled on the left; a longer text keeps its first characters.
     TRegistroCNAB& TextoDireita(int inicio, int fim, const QString& valor,
                                 QChar preenchimento = QLatin1Char(' '));

@@ -84,19 +84,27 @@ QString TVzBancoClass::MontarLocalPagamentoPadrao() const {
 }
 
 QString TVzBancoClass::CalcularFatorVencimento(const QDate& vencimento) const {
-    if (!vencimento.isValid() || Datas::EhDataZero(vencimento)) return QStringLiteral("0000");
+    return Texto::IntToStrZero(FatorVencimento(vencimento), 4);
+}
+
+int TVzBancoClass::FatorVencimento(const QDate& vencimento) {
+    if (!vencimento.isValid() || Datas::EhDataZero(vencimento)) return 0;
     // The factor runs from 1000 to 9999 and starts again at 1000 (22/02/2025); dates before the first
     // cycle give 0.
     const qint64 d = BaseFatorVencimento.daysTo(vencimento) % CicloFatorVencimento;
-    return Texto::IntToStrZero(d + 1000 > 0 ? d + 1000 : 0, 4);
+    return int(d + 1000 > 0 ? d + 1000 : 0);
 }
 
 QString TVzBancoClass::CalcularDigitoCodigoBarras(const QString& codigoBarras43) {
+    const QByteArray digitos = codigoBarras43.toLatin1();
+    return QString(QLatin1Char(DigitoCodigoBarras(digitos.constData(), digitos.size())));
+}
+
+char TVzBancoClass::DigitoCodigoBarras(const char* digitos, qsizetype n) {
     FModulo.CalculoPadrao();
-    FModulo.SetDocumento(codigoBarras43);
-    FModulo.Calcular();
+    FModulo.Calcular(digitos, n);
     const int digito = FModulo.DigitoFinal();
-    return QString::number(digito == 0 || digito >= 10 ? 1 : digito);
+    return char('0' + (digito == 0 || digito >= 10 ? 1 : digito));
 }
 
 QString TVzBancoClass::FormatarMoraJuros(int largura, const TVzTitulo& titulo) const {
@@ -445,12 +453,17 @@ QString TVzBancoClass::MontarCodigoBarras(const TVzTitulo& titulo) {
     r.Numero(1, 3, FNumero, QStringLiteral("Número do banco"))
         .Texto(4, 4, QStringLiteral("9"))
         .Zeros(5, 5)
-        .Texto(6, 9, CalcularFatorVencimento(titulo.Vencimento()))
+        .Numero(6, 9, FatorVencimento(titulo.Vencimento()), QStringLiteral("Fator de vencimento"))
         .Valor(10, 19, titulo.ValorDocumento(), QStringLiteral("Valor do documento"))
         .Texto(20, 44, campoLivre);
-    QString codigo = r.Linha();
-    codigo[4] = CalcularDigitoCodigoBarras(codigo.left(4) + codigo.mid(5)).at(0);
-    return codigo;
+    // The check digit is worked out over the other 43 digits, in place: a barcode per boleto printed.
+    char codigo[44];
+    std::memcpy(codigo, r.Bytes().data(), sizeof codigo);
+    char sem[43];
+    std::memcpy(sem, codigo, 4);
+    std::memcpy(sem + 4, codigo + 5, 39);
+    codigo[4] = DigitoCodigoBarras(sem, 43);
+    return QString::fromLatin1(codigo, 44);
 }
 
 QString TVzBancoClass::MontarCampoNossoNumero(const TVzTitulo& titulo) {
@@ -460,19 +473,34 @@ QString TVzBancoClass::MontarCampoNossoNumero(const TVzTitulo& titulo) {
 QString TVzBancoClass::MontarLinhaDigitavel(const QString& codigoBarras, const TVzTitulo&) {
     if (codigoBarras.size() != 44 || !Texto::TextoNumerico(codigoBarras))
         throw EVeloraErro(QStringLiteral("Código de barras inválido: \"%1\"").arg(codigoBarras));
-    const auto campo = [this](const QString& digitos) {
-        FModulo.SetFormulaDigito(TVzCalcDigFormula::frModulo10);
-        FModulo.SetMultiplicadorInicial(1);
-        FModulo.SetMultiplicadorFinal(2);
-        FModulo.SetMultiplicadorAtual(2);
-        FModulo.SetDocumento(digitos);
-        FModulo.Calcular();
-        return digitos.left(5) + QLatin1Char('.') + digitos.mid(5) + QString::number(FModulo.DigitoFinal());
+    char c[44];
+    for (int i = 0; i < 44; ++i)
+        c[i] = char(codigoBarras[i].unicode());
+    FModulo.SetFormulaDigito(TVzCalcDigFormula::frModulo10);
+    FModulo.SetMultiplicadorInicial(1);
+    FModulo.SetMultiplicadorFinal(2);
+    FModulo.SetMultiplicadorAtual(2);
+    // "AAAAA.BBBBBD ": a field's digits, a dot after the fifth, its modulo 10 digit, a blank.
+    char linha[54];
+    char* p = linha;
+    const auto campo = [this, &p](const char* digitos, int n) {
+        std::memcpy(p, digitos, 5);
+        p[5] = '.';
+        std::memcpy(p + 6, digitos + 5, std::size_t(n - 5));
+        FModulo.Calcular(digitos, n);
+        p[n + 1] = char('0' + FModulo.DigitoFinal());
+        p[n + 2] = ' ';
+        p += n + 3;
     };
     // Field 1 carries the currency code 9 itself, not barcode position 4.
-    return campo(codigoBarras.left(3) + QLatin1Char('9') + codigoBarras.mid(19, 5)) + QLatin1Char(' ') +
-           campo(codigoBarras.mid(24, 10)) + QLatin1Char(' ') + campo(codigoBarras.mid(34, 10)) +
-           QLatin1Char(' ') + codigoBarras.at(4) + QLatin1Char(' ') + codigoBarras.mid(5, 14);
+    const char primeiro[9] = {c[0], c[1], c[2], '9', c[19], c[20], c[21], c[22], c[23]};
+    campo(primeiro, 9);
+    campo(c + 24, 10);
+    campo(c + 34, 10);
+    *p++ = c[4];
+    *p++ = ' ';
+    std::memcpy(p, c + 5, 14);
+    return QString::fromLatin1(linha, 54);
 }
 
 QString TVzBancoClass::MontarCampoCodigoCedente(const TVzTitulo&) const {

@@ -159,6 +159,9 @@ protected:
     virtual QString MontarLocalPagamentoPadrao() const;
     virtual QString CalcularFatorVencimento(const QDate& vencimento) const;
     virtual QString CalcularDigitoCodigoBarras(const QString& codigoBarras43);
+    // The due-date factor (0 for no date) and the barcode's check digit over its other 43 digits.
+    static int FatorVencimento(const QDate& vencimento);
+    char DigitoCodigoBarras(const char* digitos, qsizetype n);
     virtual QString FormatarMoraJuros(int largura, const TVzTitulo& titulo) const;
     virtual QString MontarDocumentoNossoNumero(const TVzTitulo& titulo) const;
     virtual QString MontarDigitoNossoNumero();

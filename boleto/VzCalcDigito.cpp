@@ -1,5 +1,17 @@
 #include "VzCalcDigito.h"
 
+namespace {
+
+char16_t Unidade(QChar c) {
+    return c.unicode();
+}
+
+char16_t Unidade(char c) {
+    return static_cast<unsigned char>(c);
+}
+
+} // namespace
+
 void TVzCalcDigito::CalculoPadrao() {
     FMultIni = 2;
     FMultFim = 9;
@@ -8,14 +20,22 @@ void TVzCalcDigito::CalculoPadrao() {
 }
 
 void TVzCalcDigito::Calcular() {
+    CalcularSobre(FDocumento, FDocumento.size());
+}
+
+void TVzCalcDigito::Calcular(const char* digitos, qsizetype n) {
+    CalcularSobre(digitos, n);
+}
+
+template <typename Texto> void TVzCalcDigito::CalcularSobre(const Texto& texto, qsizetype n) {
     FSomaDigitos = 0;
     FDigitoFinal = 0;
     FModuloFinal = 0;
 
     const bool crescente = FMultFim >= FMultIni;
     int peso = FMultIni <= FMultAtu && FMultAtu <= FMultFim ? FMultAtu : FMultIni;
-    for (qsizetype i = FDocumento.size() - 1; i >= 0; --i) {
-        const char16_t c = FDocumento.at(i).unicode();
+    for (qsizetype i = n - 1; i >= 0; --i) {
+        const char16_t c = Unidade(texto[i]);
         const int valor = c >= '0' && c <= '9' ? c - '0' : 0;
         int produto = valor * peso;
         if (FFormulaDigito == TVzCalcDigFormula::frModulo10 && produto > 9) {

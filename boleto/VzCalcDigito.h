@@ -27,8 +27,13 @@ public:
     // Modulo 11, weights 2 to 9; leaves the document and the results alone.
     void CalculoPadrao();
     void Calcular();
+    // The same over `n` characters (digits) of a buffer, leaving the document alone: barcodes and lines
+    // are built in fixed buffers.
+    void Calcular(const char* digitos, qsizetype n);
 
 private:
+    template <typename Texto> void CalcularSobre(const Texto& texto, qsizetype n);
+
     int FMultIni = 2;
     int FMultFim = 9;
     int FMultAtu = 0;

@@ -10,6 +10,8 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
+#include <QVarLengthArray>
 
 #include <span>
 
@@ -29,6 +31,18 @@ inline bool Depois(const QDate& data, const QDate& referencia) {
 inline QString DataOuZeros(const QDate& data, int largura) {
     if (!Definida(data)) return QString(largura, QLatin1Char('0'));
     return data.toString(largura == 6 ? QStringLiteral("ddMMyy") : QStringLiteral("ddMMyyyy"));
+}
+
+// Message lines 3 to 7 (after the two a record's own fields hold), each cut or blank-padded to 40
+// characters, one after the other in positions `inicio` to `fim` of the record.
+inline void LinhasDeMensagem(TRegistroCNAB& registro, int inicio, int fim, const QStringList& linhas) {
+    QVarLengthArray<char16_t, 200> texto;
+    for (int i = 2; i < qMin(int(linhas.size()), 7); ++i) {
+        const QStringView linha = QStringView(linhas.at(i)).left(40);
+        texto.append(linha.utf16(), linha.size());
+        texto.insert(texto.cend(), 40 - linha.size(), u' ');
+    }
+    registro.Texto(inicio, fim, QStringView(texto.constData(), texto.size()));
 }
 
 // A number zero-filled to a width, refused with a message naming the field when it does not fit.

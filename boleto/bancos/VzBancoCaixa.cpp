@@ -479,6 +479,20 @@ QString TVzCaixaEconomica::FormatarCodigoCedente() const {
     return Zerado(Texto::SomenteNumeros(Cedente().CodigoCedente()), sete ? 7 : 6, CampoCodigo);
 }
 
+const QString& TVzCaixaEconomica::CodigoCedenteSeteDigitos() const {
+    // Worked out again only when the beneficiary's code or the layout's version changed: every title of
+    // a file writes it.
+    const QString& codigo = Cedente().CodigoCedente();
+    if (codigo != FCodigoDe || FLayoutVersaoArquivo != FVersaoArquivoDe ||
+        FLayoutVersaoLote != FVersaoLoteDe) {
+        FCodigoSete = ZerosADireita(FormatarCodigoCedente(), 7);
+        FCodigoDe = codigo;
+        FVersaoArquivoDe = FLayoutVersaoArquivo;
+        FVersaoLoteDe = FLayoutVersaoLote;
+    }
+    return FCodigoSete;
+}
+
 QString TVzCaixaEconomica::CalcularDVCedente(const TVzTitulo&) {
     return DigitoModulo11(FormatarCodigoCedente());
 }
@@ -728,29 +742,31 @@ void TVzCaixaEconomica::GerarRegistroHeader240(int numeroRemessa, TRemessaCNAB& 
     remessa.Continuar(lote);
 }
 
-QString TVzCaixaEconomica::MontarMensagemSegmentoS(const TVzTitulo& titulo) const {
+void TVzCaixaEconomica::MensagemSegmentoS(const TVzTitulo& titulo, TRegistroCNAB& s) const {
     const QStringList& linhas = titulo.Mensagem();
-    if (linhas.size() <= 2) {
-        const QString texto =
-            linhas.size() == 1 ? linhas.at(0) : linhas.at(0) + QStringLiteral(" / ") + linhas.at(1);
-        return Texto::PreencherDireita(texto, 140).left(140);
+    if (linhas.size() > 2) {
+        LinhasDeMensagem(s, 19, 218, linhas);
+        return;
     }
-    QString texto;
-    for (int i = 2; i < qMin(int(linhas.size()), 7); ++i)
-        texto += Texto::PreencherDireita(linhas.at(i), 40).left(40);
-    return Texto::PreencherDireita(texto, 200);
+    // One or two lines in 140 characters, cut as the joined text is; the record leaves the rest blank.
+    QVarLengthArray<char16_t, 200> texto;
+    const QStringView primeira(linhas.at(0));
+    texto.append(primeira.utf16(), primeira.size());
+    if (linhas.size() == 2) {
+        const QStringView segunda(linhas.at(1));
+        texto.append(u" / ", 3);
+        texto.append(segunda.utf16(), segunda.size());
+    }
+    s.Texto(21, 160, QStringView(texto.constData(), texto.size()).left(140));
 }
 
 void TVzCaixaEconomica::GerarRegistroTransacao240(const TVzTitulo& titulo, TRemessaCNAB& remessa) {
     const TVzCedente& cedente = Cedente();
     const TVzSacado& sacado = titulo.Sacado();
     const TVzSacadoAvalista& avalista = sacado.SacadoAvalista;
-    const QString carteira = MontarCodigoCarteira(titulo);
-    const QString nosso15 = titulo.NossoNumero().trimmed().isEmpty()
-                                ? QString(15, QLatin1Char('0'))
-                                : MontarNossoNumeroComCarteira(titulo).mid(2);
+    const int carteira = CodigoCarteiraInteiro(titulo.Carteira(), titulo);
     const QString movimento = TipoOcorrenciaToCodRemessa(titulo.OcorrenciaOriginal().Tipo());
-    const QString codigo = ZerosADireita(FormatarCodigoCedente(), 7);
+    const QString& codigo = CodigoCedenteSeteDigitos();
 
     QString emissao;
     switch (cedente.ResponEmissao()) {
@@ -782,10 +798,9 @@ void TVzCaixaEconomica::GerarRegistroTransacao240(const TVzTitulo& titulo, TReme
                              ? QStringLiteral("2")
                              : QStringLiteral("1");
     const bool multa = titulo.PercentualMulta() > Currency();
-    const QString dataMulta =
-        multa ? DataOuZeros(
-                    Definida(titulo.DataMulta()) ? titulo.DataMulta() : titulo.Vencimento().addDays(1), 8)
-              : QStringLiteral("00000000");
+    const QDate dataMulta = !multa                         ? QDate()
+                            : Definida(titulo.DataMulta()) ? titulo.DataMulta()
+                                                           : titulo.Vencimento().addDays(1);
     const bool protesto = Definida(titulo.DataProtesto()) && titulo.DiasDeProtesto() > 0;
     const bool baixa = Depois(titulo.DataBaixa(), titulo.Vencimento());
     const bool protestoAntesDaBaixa = Depois(titulo.DataProtesto(), titulo.Vencimento()) && !baixa;
@@ -808,8 +823,8 @@ void TVzCaixaEconomica::GerarRegistroTransacao240(const TVzTitulo& titulo, TReme
         .Texto(23, 23, PrimeiroOuZero(cedente.AgenciaDigito()))
         .Texto(24, 30, codigo)
         .Zeros(31, 40)
-        .Texto(41, 42, carteira)
-        .Texto(43, 57, nosso15)
+        .Numero(41, 42, carteira, QStringLiteral("Carteira"))
+        .Digitos(43, 57, titulo.NossoNumero(), QStringLiteral("Nosso número"))
         .Texto(58, 60, QStringLiteral("112"))
         .Texto(61, 62, emissao)
         .Texto(63, 73, titulo.NumeroDocumento())
@@ -823,10 +838,10 @@ void TVzCaixaEconomica::GerarRegistroTransacao240(const TVzTitulo& titulo, TReme
                titulo.Aceite() == TVzAceiteTitulo::atSim ? QStringLiteral("A") : QStringLiteral("N"))
         .Data(110, 117, titulo.DataDocumento())
         .Texto(118, 118, codigoJuros)
-        .Texto(119, 126, juros ? DataOuZeros(titulo.DataMoraJuros(), 8) : QStringLiteral("00000000"))
+        .Data(119, 126, juros ? titulo.DataMoraJuros() : QDate())
         .Valor(127, 141, juros ? titulo.ValorMoraJuros() : Currency(), QStringLiteral("Juros de mora"))
         .Texto(142, 142, codigoDesconto)
-        .Texto(143, 150, desconto ? DataOuZeros(titulo.DataDesconto(), 8) : QStringLiteral("00000000"))
+        .Data(143, 150, desconto ? titulo.DataDesconto() : QDate())
         .Valor(151, 165, desconto ? titulo.ValorDesconto() : Currency(), QStringLiteral("Valor do desconto"))
         .Valor(166, 180, titulo.ValorIOF(), QStringLiteral("Valor do IOF"))
         .Valor(181, 195, titulo.ValorAbatimento(), QStringLiteral("Valor do abatimento"))
@@ -845,8 +860,7 @@ void TVzCaixaEconomica::GerarRegistroTransacao240(const TVzTitulo& titulo, TReme
     q.Texto(18, 18, sacado.Pessoa == TVzPessoa::pJuridica ? QStringLiteral("2") : QStringLiteral("1"))
         .Digitos(19, 33, sacado.CNPJCPF, QStringLiteral("CNPJ/CPF do sacado"))
         .Texto(34, 73, sacado.NomeSacado)
-        .Texto(74, 113,
-               sacado.Logradouro + QLatin1Char(' ') + sacado.Numero + QLatin1Char(' ') + sacado.Complemento)
+        .Texto(74, 113, {sacado.Logradouro, u" ", sacado.Numero, u" ", sacado.Complemento})
         .Texto(114, 128, sacado.Bairro)
         .Digitos(129, 136, sacado.CEP, QStringLiteral("CEP do sacado"))
         .Texto(137, 151, sacado.Cidade)
@@ -870,7 +884,7 @@ void TVzCaixaEconomica::GerarRegistroTransacao240(const TVzTitulo& titulo, TReme
                !multa                    ? QStringLiteral("0")
                : titulo.MultaValorFixo() ? QStringLiteral("1")
                                          : QStringLiteral("2"))
-        .Texto(67, 74, dataMulta)
+        .Data(67, 74, dataMulta)
         .Valor(75, 89, multa ? titulo.PercentualMulta() : Currency(), QStringLiteral("Multa"))
         .Brancos(90, 179)
         .Texto(180, 229, sacado.Email)
@@ -880,16 +894,15 @@ void TVzCaixaEconomica::GerarRegistroTransacao240(const TVzTitulo& titulo, TReme
     TRegistroCNAB s(240);
     if (comMensagem) {
         inicio(s, "S");
-        if (titulo.Mensagem().size() <= 2)
-            s.Texto(18, 18, QStringLiteral("2"))
-                .Texto(19, 20, QStringLiteral("00"))
-                .Texto(21, 160, MontarMensagemSegmentoS(titulo))
-                .Texto(161, 162, QStringLiteral("00"))
-                .Brancos(163, 240);
-        else
-            s.Texto(18, 18, QStringLiteral("3"))
-                .Texto(19, 218, MontarMensagemSegmentoS(titulo))
-                .Brancos(219, 240);
+        if (titulo.Mensagem().size() <= 2) {
+            s.Texto(18, 18, QStringLiteral("2")).Texto(19, 20, QStringLiteral("00"));
+            MensagemSegmentoS(titulo, s);
+            s.Texto(161, 162, QStringLiteral("00")).Brancos(163, 240);
+        } else {
+            s.Texto(18, 18, QStringLiteral("3"));
+            MensagemSegmentoS(titulo, s);
+            s.Brancos(219, 240);
+        }
     }
     remessa.append(p);
     remessa.Continuar(q);

@@ -45,7 +45,10 @@ private:
     QString MontarNossoNumeroComCarteira(const TVzTitulo& titulo) const;
     // The beneficiary code zero-filled to 6 digits, or to 7 in the layouts that carry 7.
     QString FormatarCodigoCedente() const;
-    QString MontarMensagemSegmentoS(const TVzTitulo& titulo) const;
+    // Segment S's message fields, written into the record.
+    void MensagemSegmentoS(const TVzTitulo& titulo, TRegistroCNAB& s) const;
+    // FormatarCodigoCedente followed by zeros to 7 digits, kept while the code and version stay.
+    const QString& CodigoCedenteSeteDigitos() const;
     QString MontarRegistroMensagem400(const TVzTitulo& titulo, const QString& codigoCarteira,
                                       const QString& nossoNumero15, const QString& movimento,
                                       int sequencia) const;
@@ -54,5 +57,8 @@ private:
 
     // Segments and document total of the CNAB 240 batch being written.
     int FQtRegLote = 0;
+    // CodigoCedenteSeteDigitos and what it was worked out from.
+    mutable QString FCodigoSete, FCodigoDe;
+    mutable int FVersaoArquivoDe = -1, FVersaoLoteDe = -1;
     Currency FValorTotalDocs;
 };

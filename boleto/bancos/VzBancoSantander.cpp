@@ -766,13 +766,11 @@ void TVzBancoSantander::GerarRegistroTransacao240(const TVzTitulo& titulo, TReme
                titulo.Aceite() == TVzAceiteTitulo::atSim ? QStringLiteral("A") : QStringLiteral("N"))
         .Data(110, 117, titulo.DataDocumento())
         .Texto(118, 118, codigoJuros)
-        .Texto(119, 126, juros ? DataOuZeros(titulo.DataMoraJuros(), 8) : QStringLiteral("00000000"))
+        .Data(119, 126, juros ? titulo.DataMoraJuros() : QDate())
         .Texto(127, 141, valorJuros)
         // The layout's codes 0 to 7 follow the order of the discount kinds.
         .Numero(142, 142, int(titulo.TipoDesconto()), QStringLiteral("Código do desconto"))
-        .Texto(143, 150,
-               titulo.ValorDesconto() > Currency() ? DataOuZeros(titulo.DataDesconto(), 8)
-                                                   : QStringLiteral("00000000"))
+        .Data(143, 150, titulo.ValorDesconto() > Currency() ? titulo.DataDesconto() : QDate())
         .Valor(151, 165, titulo.ValorDesconto(), QStringLiteral("Valor do desconto"))
         .Valor(166, 180, titulo.ValorIOF(), QStringLiteral("Valor do IOF"))
         .Valor(181, 195, titulo.ValorAbatimento(), QStringLiteral("Valor do abatimento"))
@@ -799,9 +797,7 @@ void TVzBancoSantander::GerarRegistroTransacao240(const TVzTitulo& titulo, TReme
         q.Texto(18, 18, tipoPessoa(sacado.Pessoa))
             .Digitos(19, 33, sacado.CNPJCPF, QStringLiteral("CNPJ/CPF do sacado"))
             .Texto(34, 73, sacado.NomeSacado.trimmed())
-            .Texto(74, 113,
-                   sacado.Logradouro + QLatin1Char(' ') + sacado.Numero + QLatin1Char(' ') +
-                       sacado.Complemento)
+            .Texto(74, 113, {sacado.Logradouro, u" ", sacado.Numero, u" ", sacado.Complemento})
             .Texto(114, 128, sacado.Bairro.trimmed())
             .Texto(129, 136, cep)
             .Texto(137, 151, sacado.Cidade.trimmed())
@@ -820,19 +816,18 @@ void TVzBancoSantander::GerarRegistroTransacao240(const TVzTitulo& titulo, TReme
             .Zeros(19, 41)
             .Brancos(42, 65)
             .Texto(66, 66, multa && titulo.MultaValorFixo() ? QStringLiteral("1") : QStringLiteral("2"))
-            .Texto(67, 74, multa ? DataOuZeros(titulo.DataMulta(), 8) : QStringLiteral("00000000"))
+            .Data(67, 74, multa ? titulo.DataMulta() : QDate())
             .Valor(75, 89, multa ? titulo.PercentualMulta() : Currency(), QStringLiteral("Multa"))
             .Brancos(90, 99)
             .Texto(100, 139, mensagem.value(0))
             .Texto(140, 179, mensagem.value(1))
             .Brancos(180, 240);
 
-        QString linhas;
-        for (int i = 2; i < qMin(int(mensagem.size()), 7); ++i)
-            linhas += Texto::PreencherDireita(mensagem.at(i), 40).left(40);
         TRegistroCNAB s(240);
         inicio(s, "S");
-        s.Texto(18, 18, QStringLiteral("2")).Texto(19, 218, linhas).Brancos(219, 240);
+        s.Texto(18, 18, QStringLiteral("2"));
+        LinhasDeMensagem(s, 19, 218, mensagem);
+        s.Brancos(219, 240);
         remessa.append(p);
         remessa.Continuar(q);
         remessa.Continuar(r);

@@ -29,6 +29,9 @@ qint64 Numero(const QString& texto) {
     return Texto::TextoParaInteiro64(texto.trimmed(), 0);
 }
 
+// Receivables marked by one statement.
+constexpr qsizetype MarcasPorBloco = 100;
+
 } // namespace
 
 TVzTipoCobranca TGeracaoBoletos::TipoCobranca(int banco) {
@@ -227,16 +230,40 @@ QStringList TGeracaoBoletos::ConcluirPendentes(const TEnderecoEmpresa& empresa, 
 
 void TGeracaoBoletos::GravarNumeracao(const TNumeracao& numeracao, const QString& coluna, int remessa,
                                       int configuracao) {
-    // A printing run leaves the receivable's remittance as it was.
-    const QString sql = QStringLiteral(" UPDATE FIN_CTARECEBER SET %1='S', NOSSONUMERO=:SNOSSONUMERO, "
-                                       "REMESSA=COALESCE(CAST(:REMESSA AS INTEGER), REMESSA) WHERE CODIGO=:NCODIGO AND "
-                                       "EMPRESA=:EMPRESA")
-                            .arg(coluna);
-    for (const TMarca& m : numeracao.Marcas)
-        FConexao.ExecSQL(sql, {{QStringLiteral("SNOSSONUMERO"), m.NossoNumero},
-                               {QStringLiteral("REMESSA"), remessa ? QVariant(remessa) : QVariant()},
-                               {QStringLiteral("NCODIGO"), m.Codigo},
-                               {QStringLiteral("EMPRESA"), EmpresaSessao()}});
+    // One short block a hundred receivables instead of one statement a receivable (compiling the
+    // statement cost more than the update), in the order of their codes: each data page is changed once
+    // while it is in the cache. The codes and numbers travel in one bound text, "code;length;number" one
+    // after the other, so no number needs a separator it cannot hold. A printing run leaves the
+    // receivable's remittance as it was.
+    QList<TMarca> marcas = numeracao.Marcas;
+    std::sort(marcas.begin(), marcas.end(),
+              [](const TMarca& a, const TMarca& b) { return a.Codigo < b.Codigo; });
+    const QString sql =
+        QStringLiteral(
+            "EXECUTE BLOCK (EMPRESA INTEGER = ?, REMESSA INTEGER = ?, MARCAS VARCHAR(8000) CHARACTER SET "
+            "UTF8 = ?) AS DECLARE P INTEGER = 1; DECLARE A INTEGER; DECLARE B INTEGER; DECLARE N INTEGER; "
+            "BEGIN WHILE (P <= CHAR_LENGTH(MARCAS)) DO BEGIN A = POSITION(';', MARCAS, P); "
+            "B = POSITION(';', MARCAS, A + 1); "
+            "N = CAST(SUBSTRING(MARCAS FROM A + 1 FOR B - A - 1) AS INTEGER); "
+            "UPDATE FIN_CTARECEBER SET %1='S', NOSSONUMERO=SUBSTRING(:MARCAS FROM :B + 1 FOR :N), "
+            "REMESSA=COALESCE(:REMESSA, REMESSA) WHERE CODIGO=CAST(SUBSTRING(:MARCAS FROM :P FOR :A - :P) "
+            "AS INTEGER) AND EMPRESA=:EMPRESA; P = B + 1 + N; END END")
+            .arg(coluna);
+    for (qsizetype inicio = 0; inicio < marcas.size(); inicio += MarcasPorBloco) {
+        QString texto;
+        for (qsizetype i = inicio; i < std::min(inicio + MarcasPorBloco, marcas.size()); ++i) {
+            const QString& numero = marcas.at(i).NossoNumero;
+            // The length in characters as the engine counts them (a surrogate pair is one).
+            const qsizetype caracteres = numero.toUcs4().size();
+            texto += QString::number(marcas.at(i).Codigo) + QLatin1Char(';') + QString::number(caracteres) +
+                     QLatin1Char(';') + numero;
+        }
+        Params valores;
+        valores.Acrescentar(EmpresaSessao());
+        valores.Acrescentar(remessa ? QVariant(remessa) : QVariant());
+        valores.Acrescentar(texto);
+        FConexao.ExecSQL(sql, valores);
+    }
     if (!numeracao.Contador.isEmpty())
         FConexao.ExecSQL(
             QStringLiteral("UPDATE FIN_CONTA_CORRENTE_BOLETO SET PROXIMONOSSONUMERO=:N "
@@ -244,8 +271,8 @@ void TGeracaoBoletos::GravarNumeracao(const TNumeracao& numeracao, const QString
             {{QStringLiteral("N"), numeracao.Contador}, {QStringLiteral("CODIGO"), configuracao}});
 }
 
-void TGeracaoBoletos::Executar(int configuracao, const TFiltroBoletos& filtro, const TEnderecoEmpresa& empresa,
-                               const TExecucao& execucao,
+void TGeracaoBoletos::Executar(int configuracao, const TFiltroBoletos& filtro,
+                               const TEnderecoEmpresa& empresa, const TExecucao& execucao,
                                const std::function<void(const TNumeracao&, Transaction&)>& concluir) {
     const bool remessa = execucao.Remessa;
     Transaction transacao(FConexao);

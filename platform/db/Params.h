@@ -41,6 +41,8 @@ public:
     Params(std::initializer_list<std::pair<QString, QVariant>> valores);
 
     Param& ParamByName(const QString& nome); // creates the parameter when missing
+    // The next value of a statement whose placeholders are taken by position ("?", EXECUTE BLOCK).
+    void Acrescentar(const QVariant& valor) { FItens.emplace_back().SetValue(valor); }
     const Param* FindParam(const QString& nome) const;
     QVariant ValorDe(const QString& nome) const;
     int Count() const { return int(FItens.size()); }
