@@ -37,6 +37,7 @@ template <typename F> auto Guardado(F f) {
 class ModeloResultadoPesquisa : public DatasetModel {
 public:
     using DatasetModel::DatasetModel;
+    using DatasetModel::Recarregar;
     void fetchMore(const QModelIndex& pai) override {
         Protegido([&] { DatasetModel::fetchMore(pai); });
     }
@@ -527,6 +528,18 @@ void TFrmEstSearchDialog::Pesquisar() {
     }
     const QString sql = where.AplicarEm(FConfig.SearchQuery, FConfig.TrueExpression);
     SearchDataset->Close();
+    // On screen the first packet is what the grid shows, and two rows more so that it does not ask for
+    // the next packet at once: fetching the rows is most of a search's cost. The rest comes as it scrolls.
+    struct TPrimeiroPacote {
+        Dataset& Busca;
+        const int Pacote = Busca.PacketRecords;
+        ~TPrimeiroPacote() { Busca.PacketRecords = Pacote; }
+    } pacote{*SearchDataset};
+    if (pacote.Pacote > 0 && grdResult->isVisible()) {
+        const int cabem =
+            grdResult->viewport()->height() / std::max(1, grdResult->verticalHeader()->defaultSectionSize());
+        SearchDataset->PacketRecords = std::min(pacote.Pacote, cabem + 2);
+    }
     try {
         OnSetSearchSQL(sql, where.Parametros);
         SearchDataset->Open();
@@ -559,13 +572,19 @@ void TFrmEstSearchDialog::ConfigurarColunas() {
         f.DisplayLabel = c->DisplayLabel;
         if (!c->DisplayFormat.isEmpty()) f.DisplayFormat = c->DisplayFormat;
     }
-    // A new model picks up the columns' captions and visibility.
-    QAbstractItemModel* antigo = grdResult->model();
-    auto* modelo = new ModeloResultadoPesquisa(SearchDataset, grdResult);
-    grdResult->setModel(modelo);
-    delete antigo;
-    connect(grdResult->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this] { SincronizarLinhaAtual(); });
+    // The model picks up the columns' captions and visibility anew; the grid keeps the one of the previous
+    // search over the same dataset (a new model costs the grid more than the rows it shows).
+    auto* modelo = dynamic_cast<ModeloResultadoPesquisa*>(grdResult->model());
+    if (modelo && modelo->GetDataset() == SearchDataset) {
+        modelo->Recarregar();
+    } else {
+        QAbstractItemModel* antigo = grdResult->model();
+        modelo = new ModeloResultadoPesquisa(SearchDataset, grdResult);
+        grdResult->setModel(modelo);
+        delete antigo;
+        connect(grdResult->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                [this] { SincronizarLinhaAtual(); });
+    }
     QHeaderView* cab = grdResult->horizontalHeader();
     int destino = 0;
     for (int i = 0; i < campos.Count(); ++i) {
