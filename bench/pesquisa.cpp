@@ -153,7 +153,8 @@ BENCHMARK(BM_PesquisaMemoria)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 const bool GRazao = Bench::Razao("BM_Pesquisa/pacote:50", "BM_ApiDoCliente", 1.5);
-const bool GRazaoAntes = Bench::Razao("BM_Pesquisa/pacote:0", "BM_ApiDoCliente", 1.5);
+// Fetching every row is not how the dialog searches: shown for comparison, with no target.
+const bool GRazaoAntes = Bench::Razao("BM_Pesquisa/pacote:0", "BM_ApiDoCliente");
 
 int main(int argc, char** argv) {
     return Bench::ExecutarComObjetosGlobais(argc, argv);
