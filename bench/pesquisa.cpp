@@ -53,6 +53,7 @@ struct TTelaPesquisa {
         Dialogo = Edit->DialogoAberto();
         Dialogo->resize(1000, 700);
         QApplication::processEvents();
+        Tela.setUpdatesEnabled(false);
         Dialogo->setUpdatesEnabled(false);
     }
     ~TTelaPesquisa() {

@@ -43,6 +43,33 @@ public:
     }
 };
 
+// The grid's row numbers. Each search lays the grid out anew and the header measures every number it
+// holds (a text layout each, a tenth of a search over a small table): a number's size is kept until the
+// header's font or style changes.
+class CabecalhoLinhas : public QHeaderView {
+public:
+    explicit CabecalhoLinhas(QWidget* pai) : QHeaderView(Qt::Vertical, pai) {
+        setSectionsClickable(true);
+        setHighlightSections(true);
+    }
+
+protected:
+    QSize sectionSizeFromContents(int secao) const override {
+        if (secao < 0) return QHeaderView::sectionSizeFromContents(secao);
+        if (secao >= FTamanhos.size()) FTamanhos.resize(secao + 1);
+        QSize& tamanho = FTamanhos[secao];
+        if (!tamanho.isValid()) tamanho = QHeaderView::sectionSizeFromContents(secao);
+        return tamanho;
+    }
+    bool event(QEvent* evento) override {
+        if (evento->type() == QEvent::FontChange || evento->type() == QEvent::StyleChange) FTamanhos.clear();
+        return QHeaderView::event(evento);
+    }
+
+private:
+    mutable QList<QSize> FTamanhos;
+};
+
 } // namespace
 
 TFrmEstSearchDialog::TFrmEstSearchDialog(const TEstSearchDialogSettings& config, const QString& chaveRegistro,
@@ -94,6 +121,7 @@ TFrmEstSearchDialog::TFrmEstSearchDialog(const TEstSearchDialogSettings& config,
 
     grdResult = new QTableView(this);
     grdResult->setObjectName(QStringLiteral("grdResult"));
+    grdResult->setVerticalHeader(new CabecalhoLinhas(grdResult));
     grdResult->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdResult->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdResult->setSelectionMode(QAbstractItemView::SingleSelection);
