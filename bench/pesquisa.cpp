@@ -2,9 +2,11 @@
 // limit: the time from "Pesquisa" until the grid holds its first screenful, and the memory the search
 // takes; beside it the anchor, the bare client API preparing the same statement and fetching one
 // screenful. `pacote:0` fetches every row at once, as the dialog did before it fetched on demand.
-// Painting the rows is left out of both sides (it does not depend on how the rows came).
-//   bench/encher-receber.sh /tmp/receber.fdb
-//   VELORA_BENCH_BANCO=/tmp/receber.fdb build/bench/bench_pesquisa
+// Neither side paints: the dialog's updates are off once it is shown (the grid still lays out and asks
+// for the rows it shows), and the anchor draws nothing. The fixed part of the dialog's cost shows on few
+// rows, so each size is measured on a database of its own:
+//   for n in 10000 100000 1000000; do bench/encher-receber.sh /tmp/receber-$n.fdb $n
+//     VELORA_BENCH_BANCO=/tmp/receber-$n.fdb build/bench/bench_pesquisa; done
 #include "principal/AnexoFirebird.h"
 #include "principal/BancoReceber.h"
 #include "principal/Razao.h"
@@ -51,13 +53,16 @@ struct TTelaPesquisa {
         Dialogo = Edit->DialogoAberto();
         Dialogo->resize(1000, 700);
         QApplication::processEvents();
+        Tela.setUpdatesEnabled(false);
+        Dialogo->setUpdatesEnabled(false);
     }
     ~TTelaPesquisa() {
         Edit->Close();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    // Runs the search and lets the grid lay out and ask for the rows it shows; returns the rows it holds.
+    // Runs the search and lets the grid lay out and ask for the rows it shows, painting nothing; returns
+    // the rows it holds.
     int Pesquisar() {
         Dialogo->Pesquisar();
         QApplication::processEvents();
@@ -113,8 +118,12 @@ void BM_ApiDoCliente(benchmark::State& state) {
     const QByteArray sql = ref.Sql.toUtf8();
     Bench::TAnexoFirebird api(Bench::BancoReceber().Conexao.Parameters().Database.toUtf8());
     ThrowStatusWrapper& st = api.St;
+    // A read-only transaction, as the dialog's: committing one writes nothing.
+    IXpbBuilder* tpb = api.Master->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::TPB, nullptr, 0);
+    for (const unsigned char tag : {isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version})
+        tpb->insertTag(&st, tag);
     for (auto _ : state) {
-        ITransaction* tra = api.Anexo->startTransaction(&st, 0, nullptr);
+        ITransaction* tra = api.Anexo->startTransaction(&st, tpb->getBufferLength(&st), tpb->getBuffer(&st));
         IStatement* stmt =
             api.Anexo->prepare(&st, tra, 0, sql.constData(), 3, IStatement::PREPARE_PREFETCH_METADATA);
         IMessageMetadata* meta = stmt->getOutputMetadata(&st);
@@ -129,7 +138,9 @@ void BM_ApiDoCliente(benchmark::State& state) {
         meta->release();
         tra->commit(&st);
     }
+    tpb->dispose();
     state.counters["linhas_na_tela"] = ref.Linhas;
+    state.counters["titulos"] = Bench::BancoReceber().Titulos;
 }
 
 } // namespace
@@ -143,7 +154,8 @@ BENCHMARK(BM_PesquisaMemoria)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 const bool GRazao = Bench::Razao("BM_Pesquisa/pacote:50", "BM_ApiDoCliente", 1.5);
-const bool GRazaoAntes = Bench::Razao("BM_Pesquisa/pacote:0", "BM_ApiDoCliente", 1.5);
+// Fetching every row is not how the dialog searches: shown for comparison, with no target.
+const bool GRazaoAntes = Bench::Razao("BM_Pesquisa/pacote:0", "BM_ApiDoCliente");
 
 int main(int argc, char** argv) {
     return Bench::ExecutarComObjetosGlobais(argc, argv);

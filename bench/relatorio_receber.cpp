@@ -1,7 +1,8 @@
 // The receivables report over the titles of one company (1,000,000 by default): the time until its first
 // page is laid out and written (rows read as the pages need them), the time until the print preview has
-// its first page (offscreen), the whole PDF with its peak memory, and
-// beside it the anchor: a bare QPdfWriter loop drawing the same texts and lines on as many pages.
+// its first page (offscreen), the whole PDF with its peak memory, the user's click ("Imprimir" on the filter
+// screen, the preview until its last page), and beside them the anchor: a bare QPdfWriter loop drawing the
+// same texts and lines on as many pages.
 //   bench/encher-receber.sh /tmp/receber.fdb          (about a minute)
 //   VELORA_BENCH_BANCO=/tmp/receber.fdb build/bench/bench_relatorio_receber
 // Without VELORA_BENCH_BANCO the program fills a database of its own (principal/BancoReceber.h).
@@ -9,16 +10,21 @@
 #include "principal/Razao.h"
 
 #include "app/Global.h"
+#include "business/reports/FrmRelCtaReceber.h"
 #include "business/reports/RelatoriosReceber.h"
 #include "platform/report/FontesRelatorio.h"
 #include "platform/ui/VisualizacaoRelatorio.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
+#include <QTimer>
 
 namespace {
 
@@ -71,9 +77,8 @@ void BM_PrimeiraPaginaVisualizacao(benchmark::State& state) {
     for (auto _ : state) {
         QElapsedTimer relogio;
         relogio.start();
-        VisualizarAte(&TJanelaVisualizacao::PaginaRecebida, [&] {
-            state.SetIterationTime(double(relogio.nsecsElapsed()) / 1e9);
-        });
+        VisualizarAte(&TJanelaVisualizacao::PaginaRecebida,
+                      [&] { state.SetIterationTime(double(relogio.nsecsElapsed()) / 1e9); });
     }
 }
 
@@ -84,9 +89,47 @@ void BM_VisualizacaoCompleta(benchmark::State& state) {
     int paginas = 0;
     double pico = 0;
     for (auto _ : state)
-        pico = Bench::PicoMB([&] { paginas = VisualizarAte(&TJanelaVisualizacao::ProducaoEncerrada, [] {}); });
+        pico =
+            Bench::PicoMB([&] { paginas = VisualizarAte(&TJanelaVisualizacao::ProducaoEncerrada, [] {}); });
     state.counters["paginas"] = paginas;
     state.counters["pico_MB"] = pico;
+    state.SetItemsProcessed(state.iterations() * titulos);
+}
+
+// What a user's click costs: the filter screen filled in ("Contas a Receber" of the year), "Imprimir", and
+// the preview it opens until its last page is laid out; the preview is then closed (not timed apart: the
+// layout has ended by then).
+void BM_CliqueVisualizacao(benchmark::State& state) {
+    const int titulos = Banco().Titulos;
+    TFrmRelCtaReceber tela(nullptr);
+    tela.MskDataIni->setText(QStringLiteral("01/01/2030"));
+    tela.MskDataFim->setText(QStringLiteral("31/12/2030"));
+    tela.RadioG->button(TFiltroReceber::Receber)->setChecked(true);
+    tela.show();
+    QApplication::processEvents();
+    int paginas = 0;
+    for (auto _ : state) {
+        // Runs inside the preview's modal loop; anything else there (an error's message) ends the run.
+        QTimer::singleShot(0, &tela, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            auto* janela = qobject_cast<TJanelaVisualizacao*>(modal);
+            if (!janela) {
+                state.SkipWithError("o clique não abriu a visualização");
+                if (modal) modal->close();
+                return;
+            }
+            const auto fechar = [janela, &paginas] {
+                paginas = janela->QuantidadePaginas();
+                janela->close();
+            };
+            if (janela->Completa())
+                fechar();
+            else
+                QObject::connect(janela, &TJanelaVisualizacao::ProducaoEncerrada, janela, fechar);
+        });
+        tela.Btn_ImprimirClick();
+    }
+    state.counters["paginas"] = paginas;
     state.SetItemsProcessed(state.iterations() * titulos);
 }
 
@@ -177,12 +220,15 @@ void BM_QPdfWriterPuro(benchmark::State& state) {
 BENCHMARK(BM_PrimeiraPagina)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_PrimeiraPaginaVisualizacao)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_VisualizacaoCompleta)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_CliqueVisualizacao)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_PdfCompleto)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_QPdfWriterPuro)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 const bool GRazaoPdf = Bench::Razao("BM_PdfCompleto", "BM_QPdfWriterPuro", 2);
+const bool GRazaoClique = Bench::Razao("BM_CliqueVisualizacao", "BM_QPdfWriterPuro", 2);
 const bool GRazaoMemoria = Bench::Razao("BM_PdfCompleto", "BM_QPdfWriterPuro", 0, "pico_MB");
 const bool GRazaoPrimeiraPagina = Bench::Razao("BM_PrimeiraPaginaVisualizacao", "BM_PrimeiraPagina");
-const bool GRazaoMemoriaVisualizacao = Bench::Razao("BM_VisualizacaoCompleta", "BM_PdfCompleto", 0, "pico_MB");
+const bool GRazaoMemoriaVisualizacao =
+    Bench::Razao("BM_VisualizacaoCompleta", "BM_PdfCompleto", 0, "pico_MB");
 
 int main(int argc, char** argv) {
     return Bench::ExecutarComObjetosGlobais(argc, argv);

@@ -33,6 +33,9 @@ protected:
         return QString::fromUtf8(FOrdem.Titulo) + QLatin1Char(' ') + TextoCampo(CampoGrupo(), F::Data);
     }
     virtual QString Visao() const { return QStringLiteral("VIEW_FIN_CTARECEBER"); }
+    // The columns the report prints or adds up, besides its order's ("*": all): the engine sorts every
+    // selected column of every row, and the view's texts are wide (all of them sort twice the data).
+    virtual QString Lidas() const { return QStringLiteral("*"); }
     virtual QString Quitado() const { return {}; }
     virtual QString OrdemSql() const { return CampoGrupo() + QStringLiteral(", NOME_CLIENTE"); }
     virtual void Periodo(TConsultaRelatorio& c) const {
@@ -43,7 +46,13 @@ protected:
     }
 
     TConsultaRelatorio MontarConsulta() const override {
-        TConsultaRelatorio c(QStringLiteral("SELECT * FROM ") + Visao());
+        // The order's columns hold the group's (a period of payment dates has none among the overdue).
+        QStringList lidas = Lidas().split(QStringLiteral(", "));
+        if (lidas != QStringList{QStringLiteral("*")})
+            for (const QString& coluna : OrdemSql().split(QStringLiteral(", ")))
+                if (!lidas.contains(coluna)) lidas << coluna;
+        TConsultaRelatorio c(QStringLiteral("SELECT ") + lidas.join(QStringLiteral(", ")) +
+                             QStringLiteral(" FROM ") + Visao());
         c.Empresa();
         if (!Quitado().isEmpty()) c.Igual(QStringLiteral("QUITADO"), Quitado());
         if (F.Restricao != TFiltroReceber::Todas)
@@ -139,6 +148,9 @@ public:
         : TRelatorioReceber(f, QStringLiteral("Contas a Receber"), TConfigPagina::Retrato) {}
 
 protected:
+    QString Lidas() const override {
+        return QStringLiteral("DOCUMENTO, NOME_CLIENTE, FORMAPAGAMENTO, HISTORICO, DATA, DESCONTADO, VALOR");
+    }
     QString Quitado() const override { return QStringLiteral("N"); }
     void Montar(TRelatorio& r) override {
         const int g = Grupo(r, CampoGrupo(), [this] { return CabecalhoGrupo(); });
@@ -164,6 +176,10 @@ public:
         : TRelatorioReceber(f, QStringLiteral("Contas Atrasadas"), TConfigPagina::Paisagem) {}
 
 protected:
+    QString Lidas() const override {
+        return QStringLiteral(
+            "VENCIMENTO, DIAS_ATRASO, DOCUMENTO, NOME_CLIENTE, FONE, CONTATO, CIDADE_UF, CPF_CNPJ, VALOR");
+    }
     QString Visao() const override { return QStringLiteral("VIEW_ATRASOS"); }
     // Open titles have no payment date (the view has no such column), so no overdue title falls in a
     // period of payment dates.
@@ -218,6 +234,10 @@ public:
           FPorPagamento(porPagamento) {}
 
 protected:
+    QString Lidas() const override {
+        return QStringLiteral("DOCUMENTO, NOME_CLIENTE, FORMAPAGAMENTO, HISTORICO, DATA, VENCIMENTO, VALOR, "
+                              "VALOR_PAGO, COMPLEMENTAR");
+    }
     QString Quitado() const override { return QStringLiteral("S"); }
     void Montar(TRelatorio& r) override {
         const int g = Grupo(r, CampoGrupo(), [this] { return CabecalhoGrupo(); });
@@ -262,6 +282,11 @@ public:
         : TRelatorioReceber(f, QStringLiteral("Histórico de Cliente"), TConfigPagina::Paisagem) {}
 
 protected:
+    QString Lidas() const override {
+        return QStringLiteral(
+            "CLIENTE, NOME_CLIENTE, NOME_VENDEDOR, VENCIMENTO, DATA, DOCUMENTO, DATA_PAGTO, FORMAPAGAMENTO, "
+            "HISTORICO, VALOR, VALOR_PAGO, QUITADO, COMPLEMENTAR");
+    }
     QString OrdemSql() const override { return QStringLiteral("NOME_CLIENTE, CLIENTE, ") + CampoGrupo(); }
     void Montar(TRelatorio& r) override {
         const int g = Grupo(r, QStringLiteral("CLIENTE"), [this] {

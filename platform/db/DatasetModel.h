@@ -29,8 +29,11 @@ public:
     // Numbers to the right, the rest to the left.
     static int Alinhamento(FieldType tipo);
 
-private:
+protected:
+    // Takes the dataset's visible fields and rows anew (a reset of the model).
     void Recarregar();
+
+private:
     QPointer<Dataset> FDataset;
     QVector<int> FColunas;
     int FLinhas = 0; // the rows the views know of

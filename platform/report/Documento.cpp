@@ -27,10 +27,19 @@ void PintarLinhas(QPainter& p, const TItemImpresso& item, const QRectF& caixa, d
     }
 }
 
-void PintarTexto(QPainter& p, const TItemImpresso& item, const QRectF& area, double k) {
+// The font and colour the painter has from the text painted last: a page's texts mostly share a few, and
+// setting them anew for each text (a resolved font, a pen, a changed state) cost a listing's PDF about a
+// tenth of its time. Anything else painted forgets them.
+struct TTracoAtual {
+    const QFont* Fonte = nullptr;
+    QColor Cor;
+};
+
+void PintarTexto(QPainter& p, const TItemImpresso& item, const QRectF& area, double k, TTracoAtual& traco) {
     const TElemento& e = item.Elemento;
-    p.setFont(item.Fonte);
-    p.setPen(e.Cor);
+    if (!traco.Fonte || !(*traco.Fonte == item.Fonte)) p.setFont(item.Fonte);
+    if (!traco.Fonte || traco.Cor != e.Cor) p.setPen(e.Cor);
+    traco = {&item.Fonte, e.Cor};
     if (e.Rotacao == 0) {
         PintarLinhas(p, item, area, k);
         return;
@@ -50,13 +59,14 @@ QPen Caneta(const TElemento& e, double k) {
     return caneta;
 }
 
-void PintarItem(QPainter& p, const TItemImpresso& item, double k) {
+void PintarItem(QPainter& p, const TItemImpresso& item, double k, TTracoAtual& traco) {
     const TElemento& e = item.Elemento;
     const QRectF area(e.Area.left() * k, e.Area.top() * k, e.Area.width() * k, e.Area.height() * k);
+    if (e.Tipo != TTipoElemento::Texto && e.Tipo != TTipoElemento::CampoSistema) traco = {};
     switch (e.Tipo) {
     case TTipoElemento::Texto:
     case TTipoElemento::CampoSistema:
-        PintarTexto(p, item, area, k);
+        PintarTexto(p, item, area, k, traco);
         break;
     case TTipoElemento::Linha:
         p.setPen(Caneta(e, k));
@@ -109,8 +119,9 @@ void TDocumento::PintarPagina(QPainter& p, int indice) const {
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::TextAntialiasing, true);
+    TTracoAtual traco;
     for (const TBandaImpressa& banda : Paginas.at(std::size_t(indice)).Bandas)
         for (const TItemImpresso& item : banda.Itens)
-            PintarItem(p, item, k);
+            PintarItem(p, item, k, traco);
     p.restore();
 }

@@ -58,11 +58,15 @@ QString CriterioVazio(const QString& e, TSearchComparison c, TSearchEmptyOperati
         .arg(nulo, vazio ? QStringLiteral("OR") : QStringLiteral("AND"), branco);
 }
 
+bool DeDataOuHora(FieldType tipo) {
+    return tipo == FieldType::Date || tipo == FieldType::Time || tipo == FieldType::DateTime;
+}
+
 // The value bound for the line, of the field's own type.
 QVariant Valor(const TEstSearchDialogField& f, TSearchComparison c, const QString& t, int linha,
                const QDateTime& agora) {
     const TEstSearchDialogIntl& textos = SearchDialogIntl();
-    if (f.Type == FieldType::Date || f.Type == FieldType::Time || f.Type == FieldType::DateTime) {
+    if (DeDataOuHora(f.Type)) {
         try {
             const QDateTime v = DateTimeFormula(t, agora);
             if (f.Type == FieldType::Date) return v.date();
@@ -126,6 +130,8 @@ QString Marcador(const QString& nome, const QVariant& valor) {
 TEstSearchWhere MontarWhere(const QList<TEstSearchLine>& linhas, const TEstSearchWhereOptions& opcoes,
                             const QDateTime& agora) {
     TEstSearchWhere r;
+    // The clock is read at the first date value (reading it looks the time zone up on disk).
+    QDateTime momento = agora;
     int gruposAbertos = 0;
     bool primeiro = true;
     for (int k = 0; k < linhas.size(); ++k) {
@@ -138,7 +144,8 @@ TEstSearchWhere MontarWhere(const QList<TEstSearchLine>& linhas, const TEstSearc
         } else {
             if (l.Value.isEmpty() && opcoes.IgnoreEmptyValues) continue;
             const QString nome = QStringLiteral("SDV%1").arg(k + 1);
-            const QVariant valor = Valor(*l.Field, c, l.Value, k, agora);
+            if (!momento.isValid() && DeDataOuHora(l.Field->Type)) momento = QDateTime::currentDateTime();
+            const QVariant valor = Valor(*l.Field, c, l.Value, k, momento);
             r.Parametros.ParamByName(nome).SetValue(valor);
             const bool texto =
                 ComparacaoDeTexto(c) || !(ComparisonsForFieldType(l.Field->Type).contains(scLess));

@@ -35,6 +35,7 @@ struct TEstSearchWhereOptions {
 };
 
 // Builds the WHERE text of the lines. A value that cannot be read for its field's type raises
-// EEstSearchDialogException ("Data inválida", "Número inválido"...) naming the line.
+// EEstSearchDialogException ("Data inválida", "Número inválido"...) naming the line. Date formulas count
+// from `agora`; without it, from the clock.
 TEstSearchWhere MontarWhere(const QList<TEstSearchLine>& linhas, const TEstSearchWhereOptions& opcoes,
-                            const QDateTime& agora = QDateTime::currentDateTime());
+                            const QDateTime& agora = {});

@@ -37,9 +37,37 @@ template <typename F> auto Guardado(F f) {
 class ModeloResultadoPesquisa : public DatasetModel {
 public:
     using DatasetModel::DatasetModel;
+    using DatasetModel::Recarregar;
     void fetchMore(const QModelIndex& pai) override {
         Protegido([&] { DatasetModel::fetchMore(pai); });
     }
+};
+
+// The grid's row numbers. Each search lays the grid out anew and the header measures every number it
+// holds (a text layout each, a tenth of a search over a small table): a number's size is kept until the
+// header's font or style changes.
+class CabecalhoLinhas : public QHeaderView {
+public:
+    explicit CabecalhoLinhas(QWidget* pai) : QHeaderView(Qt::Vertical, pai) {
+        setSectionsClickable(true);
+        setHighlightSections(true);
+    }
+
+protected:
+    QSize sectionSizeFromContents(int secao) const override {
+        if (secao < 0) return QHeaderView::sectionSizeFromContents(secao);
+        if (secao >= FTamanhos.size()) FTamanhos.resize(secao + 1);
+        QSize& tamanho = FTamanhos[secao];
+        if (!tamanho.isValid()) tamanho = QHeaderView::sectionSizeFromContents(secao);
+        return tamanho;
+    }
+    bool event(QEvent* evento) override {
+        if (evento->type() == QEvent::FontChange || evento->type() == QEvent::StyleChange) FTamanhos.clear();
+        return QHeaderView::event(evento);
+    }
+
+private:
+    mutable QList<QSize> FTamanhos;
 };
 
 } // namespace
@@ -93,6 +121,7 @@ TFrmEstSearchDialog::TFrmEstSearchDialog(const TEstSearchDialogSettings& config,
 
     grdResult = new QTableView(this);
     grdResult->setObjectName(QStringLiteral("grdResult"));
+    grdResult->setVerticalHeader(new CabecalhoLinhas(grdResult));
     grdResult->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdResult->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdResult->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -527,6 +556,18 @@ void TFrmEstSearchDialog::Pesquisar() {
     }
     const QString sql = where.AplicarEm(FConfig.SearchQuery, FConfig.TrueExpression);
     SearchDataset->Close();
+    // On screen the first packet is what the grid shows, and two rows more so that it does not ask for
+    // the next packet at once: fetching the rows is most of a search's cost. The rest comes as it scrolls.
+    struct TPrimeiroPacote {
+        Dataset& Busca;
+        const int Pacote = Busca.PacketRecords;
+        ~TPrimeiroPacote() { Busca.PacketRecords = Pacote; }
+    } pacote{*SearchDataset};
+    if (pacote.Pacote > 0 && grdResult->isVisible()) {
+        const int cabem =
+            grdResult->viewport()->height() / std::max(1, grdResult->verticalHeader()->defaultSectionSize());
+        SearchDataset->PacketRecords = std::min(pacote.Pacote, cabem + 2);
+    }
     try {
         OnSetSearchSQL(sql, where.Parametros);
         SearchDataset->Open();
@@ -559,13 +600,19 @@ void TFrmEstSearchDialog::ConfigurarColunas() {
         f.DisplayLabel = c->DisplayLabel;
         if (!c->DisplayFormat.isEmpty()) f.DisplayFormat = c->DisplayFormat;
     }
-    // A new model picks up the columns' captions and visibility.
-    QAbstractItemModel* antigo = grdResult->model();
-    auto* modelo = new ModeloResultadoPesquisa(SearchDataset, grdResult);
-    grdResult->setModel(modelo);
-    delete antigo;
-    connect(grdResult->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this] { SincronizarLinhaAtual(); });
+    // The model picks up the columns' captions and visibility anew; the grid keeps the one of the previous
+    // search over the same dataset (a new model costs the grid more than the rows it shows).
+    auto* modelo = dynamic_cast<ModeloResultadoPesquisa*>(grdResult->model());
+    if (modelo && modelo->GetDataset() == SearchDataset) {
+        modelo->Recarregar();
+    } else {
+        QAbstractItemModel* antigo = grdResult->model();
+        modelo = new ModeloResultadoPesquisa(SearchDataset, grdResult);
+        grdResult->setModel(modelo);
+        delete antigo;
+        connect(grdResult->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                [this] { SincronizarLinhaAtual(); });
+    }
     QHeaderView* cab = grdResult->horizontalHeader();
     int destino = 0;
     for (int i = 0; i < campos.Count(); ++i) {
