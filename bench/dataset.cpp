@@ -98,8 +98,9 @@ void BM_ApiDoCliente(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * Linhas);
 }
 
-BENCHMARK(BM_Dataset)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ApiDoCliente)->Unit(benchmark::kMillisecond);
+// Both sides warm up first: the first reads of a new database pay for its pages reaching the caches.
+BENCHMARK(BM_Dataset)->Unit(benchmark::kMillisecond)->MinWarmUpTime(1);
+BENCHMARK(BM_ApiDoCliente)->Unit(benchmark::kMillisecond)->MinWarmUpTime(1);
 const bool GRazao = Bench::Razao("BM_Dataset", "BM_ApiDoCliente", 1.2);
 
 } // namespace
