@@ -27,7 +27,6 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
@@ -203,15 +202,7 @@ TFrmTabelaPreco::TFrmTabelaPreco(QWidget* parent) : QWidget(parent) {
     GridItens->setObjectName(QStringLiteral("GridItens"));
     GridItens->setModel(new TModeloItens(QryListaProduto, GridItens));
     GridItens->setItemDelegate(new TDelegadoGrade(GridItens));
-    // The description takes the room left; the code and the price are as wide as what they show.
-    GridItens->horizontalHeader()->setStretchLastSection(false);
-    GridItens->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    auto colunas = [h = GridItens->horizontalHeader()] {
-        if (h->count() > 1) h->setSectionResizeMode(1, QHeaderView::Stretch);
-    };
-    connect(GridItens->model(), &QAbstractItemModel::modelReset, GridItens, colunas);
-    connect(GridItens->model(), &QAbstractItemModel::columnsInserted, GridItens, colunas);
-    colunas();
+    Forma::ColunaQueEstica(GridItens, QStringLiteral("Descrição"));
     GridItens->installEventFilter(this);
     lg->addWidget(GridItens);
     layout->addWidget(grade, 1);

@@ -6,11 +6,11 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/DatasetModel.h"
 #include "platform/db/Field.h"
+#include "platform/ui/Forma.h"
 #include "platform/ui/LogExcecao.h"
 
 #include <QAction>
 #include <QGroupBox>
-#include <QHeaderView>
 #include <QMenu>
 #include <QPointer>
 #include <QShortcut>
@@ -101,8 +101,11 @@ TItensDocumentoVenda TItensDocumentoVenda::Criar(QWidget* tela, const QString& l
                          [incluir = acoes.Incluir] { Protegido(incluir); });
 
     QStringList editaveis;
-    for (const TColunaItem& c : colunas)
+    QString descricao;
+    for (const TColunaItem& c : colunas) {
         if (c.Editavel) editaveis << QString::fromLatin1(c.Campo);
+        if (qstrcmp(c.Campo, "DESCRICAO") == 0) descricao = QString::fromUtf8(c.Legenda);
+    }
     r.Itens = new Dataset(GConexao, tela);
     r.Itens->setObjectName(nomeItens);
     r.Itens->SetSQL(QStringLiteral("SELECT * FROM ") + tabela +
@@ -127,7 +130,8 @@ TItensDocumentoVenda TItensDocumentoVenda::Criar(QWidget* tela, const QString& l
     r.Grade->setSelectionBehavior(QAbstractItemView::SelectRows);
     r.Grade->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                              QAbstractItemView::AnyKeyPressed);
-    r.Grade->horizontalHeader()->setStretchLastSection(true);
+    // The description tells the items apart: it takes the room the figures leave.
+    if (!descricao.isEmpty()) Forma::ColunaQueEstica(r.Grade, descricao);
     r.Layout->addWidget(r.Grade);
     if (acoes.Excluir) {
         r.ExcluirItem = new QAction(QStringLiteral("Excluir Item"), r.Grade);

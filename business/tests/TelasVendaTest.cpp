@@ -26,6 +26,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -412,6 +413,46 @@ TEST_F(TelasVenda, VendaExpressaItemAlteradoNaGrade) {
     DigitarNaGrade(tela.GridItens, 0, QStringLiteral("QUANTIDADE"), QStringLiteral("7"));
     EXPECT_EQ(mensagens->Textos(), QStringList{QStringLiteral("Venda já foi concluída")});
     EXPECT_EQ(ValorItem(Con(), "VENDAS_ITENS", "QUANTIDADE", venda, "CF-6X100"), QStringLiteral("1.00"));
+}
+
+// Every cell of an item is seen whole in the grid of the express sale and of the order, as wide as a
+// 1366x768 display leaves beside the menu: the description takes the room the figures leave.
+TEST_F(TelasVenda, ItensInteirosNaGrade) {
+    auto conferir = [](QTableView* grade, const char* tela) {
+        QApplication::processEvents();
+        QAbstractItemModel* m = grade->model();
+        ASSERT_GE(m->rowCount(), 1) << tela;
+        const QFontMetrics medida = grade->fontMetrics();
+        for (int coluna = 0; coluna < m->columnCount(); ++coluna) {
+            if (grade->isColumnHidden(coluna)) continue;
+            const QString texto = m->index(0, coluna).data().toString();
+            EXPECT_GE(grade->columnWidth(coluna), medida.horizontalAdvance(texto) + 6)
+                << tela << ", " << m->headerData(coluna, Qt::Horizontal).toString().toStdString() << ": "
+                << texto.toStdString();
+        }
+    };
+    {
+        TFrmVendaExpressa tela;
+        tela.resize(1160, 700);
+        tela.show();
+        tela.BtnAdicionar->click();
+        Digitar(tela.EditCliente->Editor(), QStringLiteral("2"));
+        tela.EdProduto->setText(QStringLiteral("PAR-4X40"));
+        tela.EdQuantidade->setText(QStringLiteral("1"));
+        tela.BtnIncluirItem->click();
+        conferir(tela.GridItens, "Venda Expressa");
+    }
+    {
+        TFrmPedidoVenda tela;
+        tela.resize(1160, 700);
+        tela.show();
+        tela.BtnAdicionarClick();
+        Digitar(tela.EditCliente->Editor(), QStringLiteral("2"));
+        tela.EdReferencia->setText(QStringLiteral("PAR-4X40"));
+        tela.EdQuantidade->setText(QStringLiteral("2"));
+        tela.BtnIncluirItem->click();
+        conferir(tela.GridItens, "Pedido de Venda");
+    }
 }
 
 // A sales order's item changed in the grid: the order is computed again by the database; a reference

@@ -2,12 +2,15 @@
 
 #include "AreaRolagem.h"
 
+#include <QAbstractItemModel>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QTabWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace Forma {
@@ -102,6 +105,26 @@ QString LegendaDoRotulo(const QWidget* campo) {
             if (!t.isEmpty()) return t;
         }
     return {};
+}
+
+void ColunaQueEstica(QTableView* grade, const QString& legenda) {
+    QHeaderView* cabecalho = grade->horizontalHeader();
+    cabecalho->setStretchLastSection(false);
+    cabecalho->setSectionResizeMode(QHeaderView::ResizeToContents);
+    auto aplicar = [grade, legenda] {
+        QAbstractItemModel* m = grade->model();
+        if (!m) return;
+        for (int c = 0; c < m->columnCount(); ++c)
+            grade->horizontalHeader()->setSectionResizeMode(
+                c, m->headerData(c, Qt::Horizontal).toString() == legenda ? QHeaderView::Stretch
+                                                                          : QHeaderView::ResizeToContents);
+    };
+    if (QAbstractItemModel* m = grade->model()) {
+        QObject::connect(m, &QAbstractItemModel::modelReset, grade, aplicar);
+        QObject::connect(m, &QAbstractItemModel::columnsInserted, grade, aplicar);
+        QObject::connect(m, &QAbstractItemModel::headerDataChanged, grade, aplicar);
+    }
+    aplicar();
 }
 
 } // namespace Forma

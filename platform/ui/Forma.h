@@ -12,6 +12,7 @@ class QGroupBox;
 class QHBoxLayout;
 class QLayout;
 class QTabWidget;
+class QTableView;
 class QVBoxLayout;
 class QWidget;
 
@@ -77,5 +78,9 @@ QVBoxLayout* PaginaRolagem(QTabWidget* abas, const QString& titulo);
 // The caption the user knows a field by: the text of the label whose buddy it is, without its "&" and
 // its closing ":"; empty when no label names it.
 QString LegendaDoRotulo(const QWidget* campo);
+
+// The grid's columns as wide as what they show, but the one under the caption `legenda` (a description),
+// which takes the room left; kept when the model gets its rows or columns again.
+void ColunaQueEstica(QTableView* grade, const QString& legenda);
 
 } // namespace Forma
