@@ -71,6 +71,24 @@ void EscolherPorF8(TIDBEditDialog* campo, int codigo, QList<int>* listados = nul
     EXPECT_TRUE(aberto) << qPrintable(campo->objectName());
 }
 
+// A new express sale to customer 2 with one item typed into the entry line.
+void VendaComItem(TFrmVendaExpressa& tela, const QString& produto, const QString& quantidade) {
+    tela.BtnAdicionar->click();
+    Digitar(tela.EditCliente->Editor(), QStringLiteral("2"));
+    tela.EdProduto->setText(produto);
+    tela.EdQuantidade->setText(quantidade);
+    tela.BtnIncluirItem->click();
+}
+
+// A new sales order to customer 2 with one item typed into the entry line.
+void PedidoComItem(TFrmPedidoVenda& tela, const QString& referencia, const QString& quantidade) {
+    tela.BtnAdicionarClick();
+    Digitar(tela.EditCliente->Editor(), QStringLiteral("2"));
+    tela.EdReferencia->setText(referencia);
+    tela.EdQuantidade->setText(quantidade);
+    tela.BtnIncluirItem->click();
+}
+
 class TelasVenda : public TSessaoDemo {
 protected:
     void SetUp() override {
@@ -355,11 +373,7 @@ QString ValorItem(Connection& con, const char* tabela, const char* coluna, int d
 TEST_F(TelasVenda, VendaExpressaItemAlteradoNaGrade) {
     TFrmVendaExpressa tela;
     tela.show();
-    tela.BtnAdicionar->click();
-    Digitar(tela.EditCliente->Editor(), QStringLiteral("2"));
-    tela.EdProduto->setText(QStringLiteral("CF-6X100"));
-    tela.EdQuantidade->setText(QStringLiteral("1"));
-    tela.BtnIncluirItem->click();
+    VendaComItem(tela, QStringLiteral("CF-6X100"), QStringLiteral("1"));
     const int venda = tela.EdCodigo->text().toInt();
     ASSERT_GT(venda, 0);
     EXPECT_EQ(tela.LbTotal->text(), QStringLiteral("TOTAL: R$ 8,10"));
@@ -435,22 +449,14 @@ TEST_F(TelasVenda, ItensInteirosNaGrade) {
         TFrmVendaExpressa tela;
         tela.resize(1160, 700);
         tela.show();
-        tela.BtnAdicionar->click();
-        Digitar(tela.EditCliente->Editor(), QStringLiteral("2"));
-        tela.EdProduto->setText(QStringLiteral("PAR-4X40"));
-        tela.EdQuantidade->setText(QStringLiteral("1"));
-        tela.BtnIncluirItem->click();
+        VendaComItem(tela, QStringLiteral("PAR-4X40"), QStringLiteral("1"));
         conferir(tela.GridItens, "Venda Expressa");
     }
     {
         TFrmPedidoVenda tela;
         tela.resize(1160, 700);
         tela.show();
-        tela.BtnAdicionarClick();
-        Digitar(tela.EditCliente->Editor(), QStringLiteral("2"));
-        tela.EdReferencia->setText(QStringLiteral("PAR-4X40"));
-        tela.EdQuantidade->setText(QStringLiteral("2"));
-        tela.BtnIncluirItem->click();
+        PedidoComItem(tela, QStringLiteral("PAR-4X40"), QStringLiteral("2"));
         conferir(tela.GridItens, "Pedido de Venda");
     }
 }
@@ -460,11 +466,7 @@ TEST_F(TelasVenda, ItensInteirosNaGrade) {
 TEST_F(TelasVenda, PedidoItemAlteradoNaGrade) {
     TFrmPedidoVenda tela;
     tela.show();
-    tela.BtnAdicionarClick();
-    Digitar(tela.EditCliente->Editor(), QStringLiteral("2"));
-    tela.EdReferencia->setText(QStringLiteral("PAR-4X40"));
-    tela.EdQuantidade->setText(QStringLiteral("2"));
-    tela.BtnIncluirItem->click();
+    PedidoComItem(tela, QStringLiteral("PAR-4X40"), QStringLiteral("2"));
     const int pedido = tela.EdCodigo->text().toInt();
     ASSERT_GT(pedido, 0);
     EXPECT_EQ(tela.LbValorLiquido->text(), QStringLiteral("Valor Liquido: R$ 19,20"));
