@@ -47,10 +47,7 @@ TIDBEditDialog* TCamposTela::Consulta(const QString& legenda, const QString& cam
                                       const QStringList& camposPesquisa, const QString& codigo) {
     auto* e = new TIDBEditDialog;
     e->setObjectName(QStringLiteral("dbEdit") + campo);
-    auto* nome = new QLineEdit;
-    nome->setObjectName(QStringLiteral("edtNome") + campo);
-    nome->setReadOnly(true);
-    nome->setMinimumWidth(nome->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 28);
+    QLineEdit* nome = Forma::NomeAoLado(nullptr, campo);
     QWidget* caixa = Forma::Junto(nullptr, Forma::Fila({e, {nome, 1}}));
     e->SetConnection(GConexao);
     e->ConnectionDialog = GConexao;

@@ -110,7 +110,7 @@ QGroupBox* TabelaPrecoEscolha(QWidget* pai, const QString& titulo, const QString
                           selecionar = new QRadioButton(QStringLiteral("Selecionar"), pai)}),
              {rotulo, Forma::Fila({edit = new TIDBEditDialog(pai), {nome = SomenteLeitura(pai), 1}})}}));
     // A code of a few digits; the description beside it is seen whole.
-    edit->Editor()->setFixedWidth(edit->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 6 + 14);
+    edit->Editor()->setFixedWidth(Forma::LarguraDigitos(edit, 6));
     nome->setMinimumWidth(nome->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 21);
     todos->setChecked(true);
     auto* botoes = new QButtonGroup(caixa);
@@ -290,10 +290,9 @@ QWidget* TFrmTabelaPreco::CriarCabecalho() {
                             QStringLiteral("CAD_SUBGRUPO"), QStringLiteral("SUBGRUPO"), db_TabelaPreco,
                             RbSubgrupoTodos, RbSubgrupoSelecionar, EdSubgrupo, EdSubgrupoNome)});
     // The date and the table's name are seen whole; the percentage asks only its digits.
-    const int digito = EdData->fontMetrics().horizontalAdvance(QLatin1Char('0'));
     for (QLineEdit* e : {EdCodigo, EdData, EdNome})
-        e->setMinimumWidth(digito * 11 + 14);
-    EdPercentual->setMaximumWidth(digito * 8 + 14);
+        e->setMinimumWidth(Forma::LarguraDigitos(e, 11));
+    EdPercentual->setMaximumWidth(Forma::LarguraDigitos(EdPercentual, 8));
     EdNome->setToolTip(QStringLiteral("Informe o nome da tabela de preço"));
     connect(EdNome, &QLineEdit::textEdited, this,
             [this](const QString& t) { Protegido([&] { EditarCabecalho(QStringLiteral("NOME"), t); }); });

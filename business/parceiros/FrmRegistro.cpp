@@ -175,11 +175,7 @@ TIDBEditDialog* TFrmRegistro::Consulta(QWidget* pagina, const QString& legenda, 
                                        const QString& campoRetorno, const QString& codigo) {
     auto* e = new TIDBEditDialog(pagina);
     e->setObjectName(QStringLiteral("dbEdit") + campo);
-    auto* nome = new QLineEdit(pagina);
-    nome->setObjectName(QStringLiteral("edtNome") + campo);
-    nome->setReadOnly(true);
-    // The row is as wide as what it holds: the name asks room for a whole name of its own.
-    nome->setMinimumWidth(nome->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 28);
+    QLineEdit* nome = Forma::NomeAoLado(pagina, campo);
     e->SetConnection(GConexao);
     e->ConnectionDialog = GConexao;
     e->SQLdbFazBusca = true;

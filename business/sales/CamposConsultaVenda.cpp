@@ -147,8 +147,7 @@ void MostrarCodigo(TIDBEditDialog* campo, int codigo) {
 }
 
 void LarguraDe(QWidget* campo, int caracteres) {
-    // The digits plus the frame and margins of an edit.
-    campo->setFixedWidth(campo->fontMetrics().horizontalAdvance(QLatin1Char('0')) * caracteres + 14);
+    campo->setFixedWidth(Forma::LarguraDigitos(campo, caracteres));
 }
 
 void AoEscolher(TIDBEditDialog* campo, const std::function<void()>& acao) {

@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -105,6 +106,18 @@ QString LegendaDoRotulo(const QWidget* campo) {
             if (!t.isEmpty()) return t;
         }
     return {};
+}
+
+int LarguraDigitos(const QWidget* campo, int caracteres) {
+    return campo->fontMetrics().horizontalAdvance(QLatin1Char('0')) * caracteres + 14;
+}
+
+QLineEdit* NomeAoLado(QWidget* pai, const QString& coluna) {
+    auto* nome = new QLineEdit(pai);
+    nome->setObjectName(QStringLiteral("edtNome") + coluna);
+    nome->setReadOnly(true);
+    nome->setMinimumWidth(nome->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 28);
+    return nome;
 }
 
 void ColunaQueEstica(QTableView* grade, const QString& legenda) {

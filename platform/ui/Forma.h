@@ -12,6 +12,7 @@ class QGroupBox;
 class QHBoxLayout;
 class QLayout;
 class QTabWidget;
+class QLineEdit;
 class QTableView;
 class QVBoxLayout;
 class QWidget;
@@ -78,6 +79,14 @@ QVBoxLayout* PaginaRolagem(QTabWidget* abas, const QString& titulo);
 // The caption the user knows a field by: the text of the label whose buddy it is, without its "&" and
 // its closing ":"; empty when no label names it.
 QString LegendaDoRotulo(const QWidget* campo);
+
+// The width of an edit that shows `caracteres` digits, its frame and margins included: codes and numbers
+// do not stretch across the screen.
+int LarguraDigitos(const QWidget* campo, int caracteres);
+
+// The read-only box beside a look-up's code that shows the name found, named "edtNome" + the column for the
+// tests, with room for a whole name of its own.
+QLineEdit* NomeAoLado(QWidget* pai, const QString& coluna);
 
 // The grid's columns as wide as what they show, but the one under the caption `legenda` (a description),
 // which takes the room left; kept when the model gets its rows or columns again.
