@@ -404,8 +404,10 @@ TValorCampo ConverterCampo(TdfTipoCampo tipo, QAnyStringView tag, const QString&
 struct TLeitor::TNo {
     TDocPtr Doc;
     xmlNode* No = nullptr;
-    // The text the node was parsed from, when it is a whole document.
+    // The text the node was parsed from, when it is a whole document: Texto, or made from Utf8 when
+    // Texto was not made.
     QString Texto;
+    QByteArray Utf8;
     // For a group cut out by rExtrai: the group searched, the name and the occurrence, so that the next
     // occurrence is looked for from here on instead of from the start of that group again.
     xmlNode* Origem = nullptr;
@@ -415,7 +417,12 @@ struct TLeitor::TNo {
     static std::shared_ptr<const TNo> Documento(const QString& texto, const QByteArray& utf8 = {}) {
         auto no = std::make_shared<TNo>();
         no->Texto = texto;
-        if (!AparadoXML(texto).isEmpty()) {
+        no->Utf8 = utf8;
+        // As AparadoXML trims: blanks and controls are single bytes in UTF-8.
+        const bool vazio = utf8.isEmpty() ? AparadoXML(texto).isEmpty()
+                                          : std::all_of(utf8.cbegin(), utf8.cend(),
+                                                        [](char c) { return static_cast<unsigned char>(c) <= 32; });
+        if (!vazio) {
             no->Doc = Analisar(texto, utf8);
             no->No = reinterpret_cast<xmlNode*>(no->Doc.get());
         }
@@ -437,7 +444,7 @@ struct TLeitor::TNo {
 
     QString Serializado() const {
         if (!No) return {};
-        if (No->type == XML_DOCUMENT_NODE) return Texto;
+        if (No->type == XML_DOCUMENT_NODE) return Texto.isEmpty() ? QString::fromUtf8(Utf8) : Texto;
         return Serializar(No);
     }
 
@@ -551,19 +558,37 @@ TLeitor::~TLeitor() = default;
 TLeitor::TLeitor(TLeitor&&) noexcept = default;
 TLeitor& TLeitor::operator=(TLeitor&&) noexcept = default;
 
+const QString& TLeitor::Arquivo() const {
+    if (FArquivoPorFazer) {
+        FArquivo = QString::fromUtf8(FUtf8Arquivo);
+        FArquivoPorFazer = false;
+    }
+    return FArquivo;
+}
+
 void TLeitor::SetArquivo(const QString& texto) {
-    if (texto == FArquivo) return;
+    if (!FArquivoPorFazer && texto == FArquivo) return;
     FArquivo = texto;
+    FArquivoPorFazer = false;
     FUtf8Arquivo.clear();
     // Levels and Grupo keep their own reference to the tree they were cut from.
     FDocArquivo.reset();
 }
 
+void TLeitor::SetArquivo(const QString& texto, const QByteArray& utf8) {
+    SetArquivo(texto);
+    FUtf8Arquivo = utf8;
+}
+
+void TLeitor::SetUtf8DoArquivo(const QByteArray& utf8) {
+    FArquivo.clear();
+    FArquivoPorFazer = true;
+    FUtf8Arquivo = utf8;
+    FDocArquivo.reset();
+}
+
 const std::shared_ptr<const TLeitor::TNo>& TLeitor::NoDoArquivo() {
-    if (!FDocArquivo) {
-        FDocArquivo = TNo::Documento(FArquivo, FUtf8Arquivo);
-        FUtf8Arquivo.clear();
-    }
+    if (!FDocArquivo) FDocArquivo = TNo::Documento(FArquivoPorFazer ? QString() : FArquivo, FUtf8Arquivo);
     return FDocArquivo;
 }
 
@@ -572,11 +597,15 @@ QString TLeitor::Grupo() const {
 }
 
 void TLeitor::SetGrupo(const QString& texto) {
-    if (texto == FArquivo) {
-        FGrupo = NoDoArquivo();
+    if (texto == Arquivo()) {
+        VoltarAoArquivo();
         return;
     }
     FGrupo = TNo::Documento(texto);
+}
+
+void TLeitor::VoltarAoArquivo() {
+    FGrupo = NoDoArquivo();
 }
 
 QString TLeitor::Nivel(int nivel) const {
@@ -595,10 +624,11 @@ bool TLeitor::CarregarArquivo(const QString& caminhoArquivo) {
 
 bool TLeitor::CarregarArquivo(QIODevice& stream) {
     const QByteArray bytes = stream.readAll();
-    bool emUtf8 = false;
-    SetArquivo(DecodificarXml(bytes, &emUtf8));
     // A file in UTF-8 is parsed from its own bytes, not from the text encoded again.
-    if (emUtf8 && !FDocArquivo) FUtf8Arquivo = bytes;
+    if (Utf8Proprio(bytes))
+        SetUtf8DoArquivo(bytes);
+    else
+        SetArquivo(DecodificarXml(bytes));
     return true;
 }
 

@@ -270,9 +270,22 @@ bool NotaFiscal::ConferirChaveComCampos() const {
 }
 
 bool NotaFiscal::LerXML(const QString& AXML) {
-    SetXMLOriginal(AXML);
+    return Ler(AXML, {});
+}
+
+bool NotaFiscal::LerXMLUtf8(const QByteArray& AXML) {
+    return Ler(QString::fromUtf8(AXML), AXML);
+}
+
+bool NotaFiscal::Ler(const QString& xml, const QByteArray& utf8) {
+    SetXMLOriginal(xml);
     // Parsed as XML as it stands: entities are the parser's business, never a text replacement.
-    FNFeR.Leitor().SetArquivo(PrimeiroDocumento(AXML));
+    const QString documento = PrimeiroDocumento(xml);
+    // The bytes serve the parser when they are the whole document, as they almost always are.
+    if (!utf8.isEmpty() && documento.size() == xml.size())
+        FNFeR.Leitor().SetArquivo(documento, utf8);
+    else
+        FNFeR.Leitor().SetArquivo(documento);
     FNFeR.LerXml();
     return true;
 }
