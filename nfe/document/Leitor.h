@@ -90,6 +90,8 @@ public:
     // breaks the encoding it declares.
     bool CarregarArquivo(const QString& caminhoArquivo);
     bool CarregarArquivo(QIODevice& stream);
+    // The same for a file's bytes already in memory.
+    bool CarregarXml(const QByteArray& bytes);
 
     // The `item`-th element named tagInicio (exact letter case; a namespace prefix is allowed) inside the
     // group of level nivel - 1; stored as level `nivel` and as Grupo, and returned. Empty when absent
@@ -135,12 +137,14 @@ private:
 
     void SetUtf8DoArquivo(const QByteArray& utf8);
 
-    // Empty while FArquivoPorFazer: a document read only through its tree never needs its text.
-    mutable QString FArquivo;
-    mutable bool FArquivoPorFazer = false;
-    QByteArray FUtf8Arquivo;
     // A group is never changed once cut out, so Grupo and its level share it.
     std::shared_ptr<const TNo> FDocArquivo;
     std::shared_ptr<const TNo> FGrupo;
     std::array<std::shared_ptr<const TNo>, 11> FNiveis;
+    // Declared after the tree so as to be freed before it: a large block freed after the tree's
+    // thousands of small ones makes the allocator sort all of them out at once.
+    // Empty while FArquivoPorFazer: a document read only through its tree never needs its text.
+    mutable QString FArquivo;
+    mutable bool FArquivoPorFazer = false;
+    QByteArray FUtf8Arquivo;
 };
