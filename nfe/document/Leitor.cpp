@@ -443,15 +443,16 @@ struct TLeitor::TNo {
         return no;
     }
 
-    // A whole document is indexed on its first search; a group once it is searched often enough to pay
-    // for it. Null: walk the tree.
+    // Indexed on the first search: a whole document, and a group too (its index costs one walk, no more
+    // than one search that goes to the group's end, and the layouts look for many names in each group).
+    // Null: walk the tree.
     TIndiceDocumento* IndiceDocumento() const {
         if (!FIndiceDocumento && No->type == XML_DOCUMENT_NODE)
             FIndiceDocumento = std::make_unique<TIndiceDocumento>(Doc.get());
         return FIndiceDocumento.get();
     }
     const TIndiceGrupo* IndiceGrupo() const {
-        if (!FIndiceGrupo && No->type == XML_ELEMENT_NODE && ++FBuscas >= 3)
+        if (!FIndiceGrupo && No->type == XML_ELEMENT_NODE)
             FIndiceGrupo = std::make_unique<TIndiceGrupo>(No);
         return FIndiceGrupo.get();
     }
@@ -465,7 +466,6 @@ struct TLeitor::TNo {
     }
 
 private:
-    mutable int FBuscas = 0;
     mutable std::unique_ptr<TIndiceDocumento> FIndiceDocumento;
     mutable std::unique_ptr<TIndiceGrupo> FIndiceGrupo;
 };
