@@ -291,7 +291,7 @@ private:
         const auto n = std::size_t(nome.size());
         constexpr quint64 caixa = 0x2020202020202020ULL;
         quint64 inicio = 0, fim = 0;
-        std::memcpy(&inicio, nome.data(), std::min<std::size_t>(n, 8));
+        if (n > 0) std::memcpy(&inicio, nome.data(), std::min<std::size_t>(n, 8));
         if (n > 8) std::memcpy(&fim, nome.data() + n - 8, 8);
         inicio |= caixa;
         fim |= caixa;
