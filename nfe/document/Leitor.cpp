@@ -20,6 +20,8 @@
 #include <cstring>
 #include <iterator>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -140,12 +142,17 @@ inline bool NomeConfere(xmlNode* no, const TNomeXml& nome, bool ignorarCaixa) {
     return NomeConfereCompleto(no, nome.Dados(), ignorarCaixa);
 }
 
-// The node after `no` in document order (its first child first), staying inside `raiz`; null at the end.
-xmlNode* Seguinte(xmlNode* no, xmlNode* raiz) {
-    if (no->children && (no->type == XML_ELEMENT_NODE || no->type == XML_DOCUMENT_NODE)) return no->children;
+// The node after the subtree of `no` in document order, staying inside `raiz`; null at the end.
+xmlNode* SeguinteForaDe(xmlNode* no, xmlNode* raiz) {
     while (no != raiz && !no->next)
         no = no->parent;
     return no == raiz ? nullptr : no->next;
+}
+
+// The node after `no` in document order (its first child first), staying inside `raiz`; null at the end.
+xmlNode* Seguinte(xmlNode* no, xmlNode* raiz) {
+    if (no->children && (no->type == XML_ELEMENT_NODE || no->type == XML_DOCUMENT_NODE)) return no->children;
+    return SeguinteForaDe(no, raiz);
 }
 
 // Elements of the subtree of raiz in document order, from `inicio` on (the root itself by default),
@@ -249,7 +256,7 @@ public:
     // a prefix, which the walk compares with the prefix the element is written with.
     std::optional<xmlNode*> Ocorrencia(const TNomeXml& nome, int item) const {
         if (nome.TemPrefixo()) return std::nullopt;
-        const quint64 chave = Chave(nome.Dados());
+        const quint64 chave = Chave(nome.Texto());
         if (!TalvezPresente(chave)) return nullptr;
         for (const TElemento& e : FElementos)
             if (e.Chave == chave && NomeConfereCompleto(e.No, nome.Dados(), false) && --item == 0)
@@ -261,7 +268,7 @@ public:
     // `parada` (when one is given), or null; nothing for names with a prefix.
     std::optional<xmlNode*> PrimeiroSemCaixa(const TNomeXml& nome, const TNomeXml& parada) const {
         if (nome.TemPrefixo() || parada.TemPrefixo()) return std::nullopt;
-        const quint64 chave = Chave(nome.Dados()), chaveParada = parada.Vazio() ? 0 : Chave(parada.Dados());
+        const quint64 chave = Chave(nome.Texto()), chaveParada = parada.Vazio() ? 0 : Chave(parada.Texto());
         if (!TalvezPresente(chave)) return nullptr;
         for (const TElemento& e : FElementos) {
             if (chaveParada && e.Chave == chaveParada && NomeConfereCompleto(e.No, parada.Dados(), true))
@@ -277,23 +284,29 @@ private:
         xmlNode* No;
     };
 
-    // FNV-1a of the name's letters in lower case; never zero.
-    static quint64 Chave(const char* nome) {
-        quint64 h = 14695981039346656037ULL;
-        for (const char* c = nome; *c; ++c) {
-            const unsigned char b = static_cast<unsigned char>(*c);
-            h = (h ^ (b >= 'A' && b <= 'Z' ? b | 0x20 : b)) * 1099511628211ULL;
-        }
+    // The name's first and last eight bytes, each read in one piece, with its length: every lookup works
+    // one out, and a loop over the letters cost more than the rest of a lookup. ORing 0x20 into every
+    // byte keeps a letter's two cases together (and a few other pairs, which the comparison tells apart).
+    static quint64 Chave(QByteArrayView nome) {
+        const auto n = std::size_t(nome.size());
+        constexpr quint64 caixa = 0x2020202020202020ULL;
+        quint64 inicio = 0, fim = 0;
+        if (n > 0) std::memcpy(&inicio, nome.data(), std::min<std::size_t>(n, 8));
+        if (n > 8) std::memcpy(&fim, nome.data() + n - 8, 8);
+        inicio |= caixa;
+        fim |= caixa;
+        quint64 h = inicio * 0x9E3779B97F4A7C15ULL ^ (fim + n) * 0xC2B2AE3D27D4EB4FULL;
+        h ^= h >> 29;
         return h | 1;
     }
 
     // Nested groups index the same elements again: each element's key is worked out once and kept in
     // the node's field for its application, which in a tree of this reader nothing else uses.
     static quint64 ChaveDoNo(xmlNode* no) {
-        if constexpr (sizeof(void*) < sizeof(quint64)) return Chave(reinterpret_cast<const char*>(no->name));
+        if constexpr (sizeof(void*) < sizeof(quint64)) return Chave(QByteArrayView(reinterpret_cast<const char*>(no->name)));
         auto chave = quint64(reinterpret_cast<quintptr>(no->_private));
         if (!chave) {
-            chave = Chave(reinterpret_cast<const char*>(no->name));
+            chave = Chave(QByteArrayView(reinterpret_cast<const char*>(no->name)));
             no->_private = reinterpret_cast<void*>(quintptr(chave));
         }
         return chave;
@@ -404,45 +417,55 @@ TValorCampo ConverterCampo(TdfTipoCampo tipo, QAnyStringView tag, const QString&
 struct TLeitor::TNo {
     TDocPtr Doc;
     xmlNode* No = nullptr;
-    // The text the node was parsed from, when it is a whole document.
+    // The text the node was parsed from, when it is a whole document: Texto, or made from Utf8 when
+    // Texto was not made.
     QString Texto;
+    QByteArray Utf8;
     // For a group cut out by rExtrai: the group searched, the name and the occurrence, so that the next
     // occurrence is looked for from here on instead of from the start of that group again.
     xmlNode* Origem = nullptr;
-    QByteArray Nome;
+    // A layout's names are short: kept inside the string, they cost no allocation per group.
+    std::string Nome;
     int Item = 0;
     // A whole document, indexed on its first search.
     static std::shared_ptr<const TNo> Documento(const QString& texto, const QByteArray& utf8 = {}) {
         auto no = std::make_shared<TNo>();
         no->Texto = texto;
-        if (!AparadoXML(texto).isEmpty()) {
+        no->Utf8 = utf8;
+        // As AparadoXML trims: blanks and controls are single bytes in UTF-8.
+        const bool vazio = utf8.isEmpty() ? AparadoXML(texto).isEmpty()
+                                          : std::all_of(utf8.cbegin(), utf8.cend(),
+                                                        [](char c) { return static_cast<unsigned char>(c) <= 32; });
+        if (!vazio) {
             no->Doc = Analisar(texto, utf8);
             no->No = reinterpret_cast<xmlNode*>(no->Doc.get());
         }
         return no;
     }
 
-    // A whole document is indexed on its first search; a group once it is searched often enough to pay
-    // for it. Null: walk the tree.
+    // Indexed on the first search: a whole document, and a group too (its index costs one walk, no more
+    // than one search that goes to the group's end, and the layouts look for many names in each group).
+    // Null: walk the tree.
     TIndiceDocumento* IndiceDocumento() const {
         if (!FIndiceDocumento && No->type == XML_DOCUMENT_NODE)
             FIndiceDocumento = std::make_unique<TIndiceDocumento>(Doc.get());
         return FIndiceDocumento.get();
     }
     const TIndiceGrupo* IndiceGrupo() const {
-        if (!FIndiceGrupo && No->type == XML_ELEMENT_NODE && ++FBuscas >= 3)
+        if (!FIndiceGrupo && No->type == XML_ELEMENT_NODE)
             FIndiceGrupo = std::make_unique<TIndiceGrupo>(No);
         return FIndiceGrupo.get();
     }
+    // The index when it was already made; null otherwise.
+    const TIndiceGrupo* IndiceGrupoFeito() const { return FIndiceGrupo.get(); }
 
     QString Serializado() const {
         if (!No) return {};
-        if (No->type == XML_DOCUMENT_NODE) return Texto;
+        if (No->type == XML_DOCUMENT_NODE) return Texto.isEmpty() ? QString::fromUtf8(Utf8) : Texto;
         return Serializar(No);
     }
 
 private:
-    mutable int FBuscas = 0;
     mutable std::unique_ptr<TIndiceDocumento> FIndiceDocumento;
     mutable std::unique_ptr<TIndiceGrupo> FIndiceGrupo;
 };
@@ -551,19 +574,37 @@ TLeitor::~TLeitor() = default;
 TLeitor::TLeitor(TLeitor&&) noexcept = default;
 TLeitor& TLeitor::operator=(TLeitor&&) noexcept = default;
 
+const QString& TLeitor::Arquivo() const {
+    if (FArquivoPorFazer) {
+        FArquivo = QString::fromUtf8(FUtf8Arquivo);
+        FArquivoPorFazer = false;
+    }
+    return FArquivo;
+}
+
 void TLeitor::SetArquivo(const QString& texto) {
-    if (texto == FArquivo) return;
+    if (!FArquivoPorFazer && texto == FArquivo) return;
     FArquivo = texto;
+    FArquivoPorFazer = false;
     FUtf8Arquivo.clear();
     // Levels and Grupo keep their own reference to the tree they were cut from.
     FDocArquivo.reset();
 }
 
+void TLeitor::SetArquivo(const QString& texto, const QByteArray& utf8) {
+    SetArquivo(texto);
+    FUtf8Arquivo = utf8;
+}
+
+void TLeitor::SetUtf8DoArquivo(const QByteArray& utf8) {
+    FArquivo.clear();
+    FArquivoPorFazer = true;
+    FUtf8Arquivo = utf8;
+    FDocArquivo.reset();
+}
+
 const std::shared_ptr<const TLeitor::TNo>& TLeitor::NoDoArquivo() {
-    if (!FDocArquivo) {
-        FDocArquivo = TNo::Documento(FArquivo, FUtf8Arquivo);
-        FUtf8Arquivo.clear();
-    }
+    if (!FDocArquivo) FDocArquivo = TNo::Documento(FArquivoPorFazer ? QString() : FArquivo, FUtf8Arquivo);
     return FDocArquivo;
 }
 
@@ -572,11 +613,15 @@ QString TLeitor::Grupo() const {
 }
 
 void TLeitor::SetGrupo(const QString& texto) {
-    if (texto == FArquivo) {
-        FGrupo = NoDoArquivo();
+    if (texto == Arquivo()) {
+        VoltarAoArquivo();
         return;
     }
     FGrupo = TNo::Documento(texto);
+}
+
+void TLeitor::VoltarAoArquivo() {
+    FGrupo = NoDoArquivo();
 }
 
 QString TLeitor::Nivel(int nivel) const {
@@ -594,11 +639,15 @@ bool TLeitor::CarregarArquivo(const QString& caminhoArquivo) {
 }
 
 bool TLeitor::CarregarArquivo(QIODevice& stream) {
-    const QByteArray bytes = stream.readAll();
-    bool emUtf8 = false;
-    SetArquivo(DecodificarXml(bytes, &emUtf8));
+    return CarregarXml(stream.readAll());
+}
+
+bool TLeitor::CarregarXml(const QByteArray& bytes) {
     // A file in UTF-8 is parsed from its own bytes, not from the text encoded again.
-    if (emUtf8 && !FDocArquivo) FUtf8Arquivo = bytes;
+    if (Utf8Proprio(bytes))
+        SetUtf8DoArquivo(bytes);
+    else
+        SetArquivo(DecodificarXml(bytes));
     return true;
 }
 
@@ -628,7 +677,8 @@ bool TLeitor::Localizar(int nivel, const TNome& nome, int item) {
     // list is walked once and not once per occurrence.
     const TNo* anterior = FNiveis[nivel].get();
     const bool continua = anterior && anterior->Doc == origem->Doc && anterior->Origem == origem->No &&
-                          QByteArrayView(anterior->Nome) == nome.Texto() && anterior->Item <= item;
+                          std::string_view(anterior->Nome) == std::string_view(nome.Dados(), nome.Texto().size()) &&
+                          anterior->Item <= item;
     std::optional<xmlNode*> achado;
     if (continua && anterior->Item == item) achado = anterior->No;
     if (!achado)
@@ -641,6 +691,12 @@ bool TLeitor::Localizar(int nivel, const TNome& nome, int item) {
         achado = nullptr;
         int restante = continua ? item - anterior->Item : item;
         xmlNode* inicio = continua ? Seguinte(anterior->No, origem->No) : origem->No;
+        // The item before holds no other element of the name (its index says so): the walk goes on
+        // after it, instead of through all it holds.
+        if (continua)
+            if (const TIndiceGrupo* indice = anterior->IndiceGrupoFeito())
+                if (const std::optional<xmlNode*> aninhado = indice->Ocorrencia(nome, 2); aninhado && !*aninhado)
+                    inicio = SeguinteForaDe(anterior->No, origem->No);
         if (inicio)
             Percorrer(
                 origem->No,
@@ -658,7 +714,7 @@ bool TLeitor::Localizar(int nivel, const TNome& nome, int item) {
     grupo->Doc = origem->Doc;
     grupo->No = *achado;
     grupo->Origem = origem->No;
-    grupo->Nome = nome.Texto().toByteArray();
+    grupo->Nome.assign(nome.Dados(), std::size_t(nome.Texto().size()));
     grupo->Item = item;
     FNiveis[nivel] = grupo;
     FGrupo = std::move(grupo);

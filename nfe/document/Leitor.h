@@ -9,6 +9,7 @@
 #include "platform/core/Currency.h"
 
 #include <QAnyStringView>
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QString>
 
@@ -68,12 +69,19 @@ public:
     TLeitor(TLeitor&&) noexcept;
     TLeitor& operator=(TLeitor&&) noexcept;
 
-    const QString& Arquivo() const { return FArquivo; }
+    // Made from the UTF-8 the file was loaded from the first time it is asked for.
+    const QString& Arquivo() const;
     void SetArquivo(const QString& texto);
+    // The same with the text's own UTF-8, which the parser then takes as it is.
+    void SetArquivo(const QString& texto, const QByteArray& utf8);
+    // Arquivo's UTF-8 when it was loaded or given as such; empty otherwise.
+    QByteArrayView Utf8DoArquivo() const { return FUtf8Arquivo; }
     // The current group's text (the element from its start tag to its end tag).
     QString Grupo() const;
     // Reading from Arquivo again: SetGrupo(Arquivo()). Any other text is parsed on its own.
     void SetGrupo(const QString& texto);
+    // SetGrupo(Arquivo()) without making Arquivo's text.
+    void VoltarAoArquivo();
     // The text of level 0 to 10; level 0 is Arquivo once rExtrai has run.
     QString Nivel(int nivel) const;
 
@@ -82,6 +90,8 @@ public:
     // breaks the encoding it declares.
     bool CarregarArquivo(const QString& caminhoArquivo);
     bool CarregarArquivo(QIODevice& stream);
+    // The same for a file's bytes already in memory.
+    bool CarregarXml(const QByteArray& bytes);
 
     // The `item`-th element named tagInicio (exact letter case; a namespace prefix is allowed) inside the
     // group of level nivel - 1; stored as level `nivel` and as Grupo, and returned. Empty when absent
@@ -125,11 +135,16 @@ private:
     TValorCampo rCampo(TdfTipoCampo tipo, const TNome& nome, const TNome& parada, QAnyStringView tag);
     _xmlNode* BuscarCampo(const TNome& nome, const TNome& parada);
 
-    QString FArquivo;
-    // Arquivo's UTF-8 as loaded from a file, until it is parsed; empty otherwise.
-    QByteArray FUtf8Arquivo;
+    void SetUtf8DoArquivo(const QByteArray& utf8);
+
     // A group is never changed once cut out, so Grupo and its level share it.
     std::shared_ptr<const TNo> FDocArquivo;
     std::shared_ptr<const TNo> FGrupo;
     std::array<std::shared_ptr<const TNo>, 11> FNiveis;
+    // Declared after the tree so as to be freed before it: a large block freed after the tree's
+    // thousands of small ones makes the allocator sort all of them out at once.
+    // Empty while FArquivoPorFazer: a document read only through its tree never needs its text.
+    mutable QString FArquivo;
+    mutable bool FArquivoPorFazer = false;
+    QByteArray FUtf8Arquivo;
 };

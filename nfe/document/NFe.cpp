@@ -2,7 +2,6 @@
 
 #include "nfe/document/NFeR.h"
 
-#include <QBuffer>
 
 QString TInfNFe::GetVersaoStr() const {
     return QStringLiteral("versao=\"%1\"").arg(GetVersao(), 0, 'f', 2);
@@ -59,10 +58,7 @@ bool TNFe::operator==(const TNFe& Outro) const {
 }
 
 void TNFe::SetXMLString(const QByteArray& AValue) {
-    QBuffer texto;
-    texto.setData(AValue);
-    texto.open(QIODevice::ReadOnly);
     TNFeR leitor(*this);
-    leitor.Leitor().CarregarArquivo(texto);
+    leitor.Leitor().CarregarXml(AValue);
     leitor.LerXml();
 }

@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <type_traits>
+#include <utility>
 
 namespace {
 
@@ -27,18 +30,29 @@ bool TemDigito(const QString& texto) {
     return std::any_of(texto.begin(), texto.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
+// Where the product lines start and end, when a CR LF pair lies between them. The marks are ASCII, so the
+// text and its UTF-8 give the same answer.
+template <typename V> std::optional<std::pair<qsizetype, qsizetype>> LinhasComQuebras(V texto) {
+    using Marca = std::conditional_t<std::is_same_v<V, QByteArrayView>, QByteArrayView, QLatin1StringView>;
+    using Letra = std::remove_const_t<typename V::value_type>;
+    const qsizetype inicio = texto.indexOf(Marca("<det "));
+    if (inicio < 0) return std::nullopt;
+    // Most files have no CR at all: a search for one character finds that out at a fraction of the cost.
+    qsizetype primeira = texto.indexOf(Letra(u'\r'), inicio);
+    while (primeira >= 0 && (primeira + 1 >= texto.size() || texto[primeira + 1] != Letra(u'\n')))
+        primeira = texto.indexOf(Letra(u'\r'), primeira + 1);
+    if (primeira < 0) return std::nullopt;
+    const qsizetype fim = texto.indexOf(Marca("<total"), inicio);
+    if (fim < 0 || primeira >= fim) return std::nullopt;
+    return std::pair(inicio, fim);
+}
+
 // The text with the CR LF pairs inside the contents of the product lines removed, as those lines have
 // always been read (an infAdProd written over several lines becomes one); empty when there are none.
 QString SemQuebrasNasLinhas(const QString& texto) {
-    const qsizetype inicio = texto.indexOf(u"<det ");
-    if (inicio < 0) return {};
-    // Most files have no CR at all: a search for one character finds that out at a fraction of the cost.
-    qsizetype primeira = texto.indexOf(u'\r', inicio);
-    while (primeira >= 0 && (primeira + 1 >= texto.size() || texto[primeira + 1] != u'\n'))
-        primeira = texto.indexOf(u'\r', primeira + 1);
-    if (primeira < 0) return {};
-    const qsizetype fim = texto.indexOf(u"<total", inicio);
-    if (fim < 0 || primeira >= fim) return {};
+    const auto linhas = LinhasComQuebras(QStringView(texto));
+    if (!linhas) return {};
+    const auto [inicio, fim] = *linhas;
     QString resultado;
     resultado.reserve(texto.size());
     resultado += QStringView(texto).left(inicio);
@@ -248,7 +262,7 @@ template <typename E> E TNFeR::CodigoNumerico(E (*Conversor)(bool&, const QStrin
 }
 
 bool TNFeR::LerXml() {
-    FLeitor.SetGrupo(FLeitor.Arquivo());
+    FLeitor.VoltarAoArquivo();
     FNFe.infNFe.ID = FLeitor.rAtributo(QStringLiteral("Id="), QStringLiteral("infNFe")).AsString();
     if (!TemDigito(FNFe.infNFe.ID)) throw EVzDFeException(QStringLiteral("Não encontrei o atributo: Id"));
     QString versao = FLeitor.rAtributo(QStringLiteral("versao="), QStringLiteral("infNFe")).AsString();
@@ -431,8 +445,11 @@ void TNFeR::LerAutXML() {
 void TNFeR::LerDet() {
     FNFe.Det.Clear();
     if (!Extrai(1, "total")) return;
-    const QString documento = FLeitor.Arquivo();
-    const QString semQuebras = SemQuebrasNasLinhas(documento);
+    // A document loaded as UTF-8 is made into text only when its bytes have line breaks to take out.
+    const QByteArrayView utf8 = FLeitor.Utf8DoArquivo();
+    const bool semTexto = !utf8.isEmpty() && !LinhasComQuebras(utf8);
+    const QString documento = semTexto ? QString() : FLeitor.Arquivo();
+    const QString semQuebras = semTexto ? QString() : SemQuebrasNasLinhas(documento);
     if (!semQuebras.isEmpty()) FLeitor.SetArquivo(semQuebras);
     // The whole document again, also when a line fails.
     struct TRestaura {

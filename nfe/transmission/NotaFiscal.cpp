@@ -28,21 +28,40 @@ QString Declaracao(const QString& xml) {
     return fim > 0 ? xml.left(fim + 2) : QString();
 }
 
+struct TEtiqueta {
+    qsizetype Inicio = -1, Fim = -1;
+    QString Nome;
+};
+
+// The next "<name" of the text from `de` on. It is looked for in a short stretch first, the root being
+// near the start of a large document: a name that ends inside the stretch is the one the whole text gives.
+TEtiqueta ProximaEtiqueta(const QString& xml, qsizetype de) {
+    static const QRegularExpression etiqueta(QStringLiteral("<([A-Za-z_][\\w.:-]*)"));
+    constexpr qsizetype Trecho = 4096;
+    if (xml.size() - de > Trecho) {
+        const QString trecho = xml.mid(de, Trecho);
+        const QRegularExpressionMatch m = etiqueta.match(trecho);
+        if (m.hasMatch() && m.capturedEnd() < trecho.size())
+            return {de + m.capturedStart(), de + m.capturedEnd(), m.captured(1)};
+    }
+    const QRegularExpressionMatch m = etiqueta.match(xml, de);
+    return m.hasMatch() ? TEtiqueta{m.capturedStart(), m.capturedEnd(), m.captured(1)} : TEtiqueta{};
+}
+
 // The text up to the end of its first root element: a piece may hold a second document after it.
 QString PrimeiroDocumento(const QString& xml) {
-    static const QRegularExpression raiz(QStringLiteral("<([A-Za-z_][\\w.:-]*)"));
     qsizetype de = 0;
     for (;;) {
-        const QRegularExpressionMatch m = raiz.match(xml, de);
-        if (!m.hasMatch()) return xml;
+        const TEtiqueta raiz = ProximaEtiqueta(xml, de);
+        if (raiz.Inicio < 0) return xml;
         // Skips the declaration, comments and processing instructions in front.
-        if (m.capturedStart() > 0 && (xml.at(m.capturedStart() - 1) == QLatin1Char('?') ||
-                                      xml.at(m.capturedStart() - 1) == QLatin1Char('!'))) {
-            de = m.capturedEnd();
+        if (raiz.Inicio > 0 &&
+            (xml.at(raiz.Inicio - 1) == QLatin1Char('?') || xml.at(raiz.Inicio - 1) == QLatin1Char('!'))) {
+            de = raiz.Fim;
             continue;
         }
-        const QString fecho = QStringLiteral("</") + m.captured(1) + QLatin1Char('>');
-        const qsizetype fim = xml.indexOf(fecho, m.capturedEnd());
+        const QString fecho = QStringLiteral("</") + raiz.Nome + QLatin1Char('>');
+        const qsizetype fim = xml.indexOf(fecho, raiz.Fim);
         return fim < 0 ? xml : xml.left(fim + fecho.size());
     }
 }
@@ -85,7 +104,10 @@ void NotaFiscal::SetXMLOriginal(const QString& xml) {
         corpo.remove(0, Declaracao(corpo).size());
         FXMLOriginal = GDeclaracaoUTF8 + corpo;
     }
-    if (FXMLOriginal.contains(QLatin1String("<signature"), Qt::CaseInsensitive))
+    // The usual spelling, looked for from the end where the signature stands, spares most documents the
+    // slower search in any letter case.
+    if (FXMLOriginal.lastIndexOf(QLatin1String("<Signature")) >= 0 ||
+        FXMLOriginal.contains(QLatin1String("<signature"), Qt::CaseInsensitive))
         FXMLAssinado = FXMLOriginal;
     else
         FXMLAssinado.clear();
@@ -270,9 +292,22 @@ bool NotaFiscal::ConferirChaveComCampos() const {
 }
 
 bool NotaFiscal::LerXML(const QString& AXML) {
-    SetXMLOriginal(AXML);
+    return Ler(AXML, {});
+}
+
+bool NotaFiscal::LerXMLUtf8(const QByteArray& AXML) {
+    return Ler(QString::fromUtf8(AXML), AXML);
+}
+
+bool NotaFiscal::Ler(const QString& xml, const QByteArray& utf8) {
+    SetXMLOriginal(xml);
     // Parsed as XML as it stands: entities are the parser's business, never a text replacement.
-    FNFeR.Leitor().SetArquivo(PrimeiroDocumento(AXML));
+    const QString documento = PrimeiroDocumento(xml);
+    // The bytes serve the parser when they are the whole document, as they almost always are.
+    if (!utf8.isEmpty() && documento.size() == xml.size())
+        FNFeR.Leitor().SetArquivo(documento, utf8);
+    else
+        FNFeR.Leitor().SetArquivo(documento);
     FNFeR.LerXml();
     return true;
 }

@@ -58,6 +58,8 @@ public:
     bool ValidarRegrasdeNegocios();
     // Reads the text into the document; the text itself is kept as it is in XMLOriginal.
     bool LerXML(const QString& AXML);
+    // The same for a text given as its own UTF-8 (valid, no byte-order mark), parsed from those bytes.
+    bool LerXMLUtf8(const QByteArray& AXML);
     bool LerArqIni(const QString& AIniString);
     QString GerarNFeIni() const;
     bool GravarXML(const QString& NomeArquivo = {}, const QString& PathArquivo = {});
@@ -79,6 +81,8 @@ private:
     bool ConferirChaveComCampos() const;
     // The NFe element of the text to check (its declaration kept in front), or empty.
     QString ElementoNFe();
+    // LerXML, with the text's UTF-8 when the caller has it.
+    bool Ler(const QString& xml, const QByteArray& utf8);
     // Copies the engine's settings into the writer; the time zone and the CSRT only for the XML run.
     void ConfigurarEscritor(bool txt);
 

@@ -8,15 +8,19 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <type_traits>
+
 namespace {
 
-// The end of the next invoice of the text: an envelope's closing tag anywhere after it decides the piece.
-qsizetype FimDaPeca(const QString& texto) {
+// The end of the next invoice of the text or of its UTF-8: an envelope's closing tag anywhere after it
+// decides the piece.
+template <typename V> qsizetype FimDaPeca(V texto) {
+    using Marca = std::conditional_t<std::is_same_v<V, QByteArrayView>, QByteArrayView, QLatin1StringView>;
     for (const char* tag : {"</nfeProc>", "</procNFe>"}) {
-        const qsizetype fim = texto.indexOf(QLatin1String(tag));
+        const qsizetype fim = texto.indexOf(Marca(tag));
         if (fim >= 0) return fim + qsizetype(qstrlen(tag));
     }
-    return texto.indexOf(QLatin1String("</NFe>")) + 6;
+    return texto.indexOf(Marca("</NFe>")) + 6;
 }
 
 } // namespace
@@ -114,7 +118,7 @@ bool TNotasFiscais::LoadFromFile(const QString& CaminhoArquivo, bool AGerarNFe) 
     if (!arquivo.open(QIODevice::ReadOnly))
         throw EVzNFeException(QStringLiteral("Não foi possível ler o arquivo: %1").arg(CaminhoArquivo));
     const int antes = Count();
-    const bool ok = LoadFromString(DecodificarXml(arquivo.readAll()), AGerarNFe);
+    const bool ok = LoadFromBytes(arquivo.readAll(), AGerarNFe);
     for (int i = antes; i < Count(); ++i)
         GetItem(i).SetNomeArq(CaminhoArquivo);
     return ok;
@@ -122,7 +126,35 @@ bool TNotasFiscais::LoadFromFile(const QString& CaminhoArquivo, bool AGerarNFe) 
 
 bool TNotasFiscais::LoadFromStream(QIODevice& AStream, bool AGerarNFe) {
     AStream.seek(0);
-    return LoadFromString(DecodificarXml(AStream.readAll()), AGerarNFe);
+    return LoadFromBytes(AStream.readAll(), AGerarNFe);
+}
+
+bool TNotasFiscais::LoadFromBytes(QByteArray bytes, bool AGerarNFe) {
+    if (!Utf8Proprio(bytes)) return LoadFromString(DecodificarXml(bytes), AGerarNFe);
+    // The same pieces LoadFromString cuts from the text: the marks are ASCII, and so are the blanks
+    // trimmed here (a piece after other blanks is left to the text's own trimming).
+    const QByteArrayView fimNFe("</NFe>");
+    for (qsizetype de = 0; QByteArrayView(bytes).sliced(de).contains(fimNFe);) {
+        const QByteArrayView resto = QByteArrayView(bytes).sliced(de);
+        const qsizetype fim = FimDaPeca(resto);
+        const QByteArrayView seguinte = resto.sliced(fim).trimmed();
+        const bool ultima = !seguinte.contains(fimNFe);
+        QByteArray peca;
+        if (de == 0 && ultima) {
+            // The usual file, one invoice: its own buffer, without a copy.
+            peca = std::move(bytes);
+            peca.truncate(fim);
+        } else
+            peca = resto.first(fim).toByteArray();
+        NotaFiscal& nota = Add();
+        nota.LerXMLUtf8(peca);
+        if (AGerarNFe) nota.GerarXML();
+        if (ultima) break;
+        if (static_cast<unsigned char>(seguinte.front()) >= 0x80)
+            return LoadFromString(QString::fromUtf8(seguinte).trimmed(), AGerarNFe);
+        de = seguinte.data() - bytes.constData();
+    }
+    return Count() > 0;
 }
 
 bool TNotasFiscais::LoadFromString(const QString& AXMLString, bool AGerarNFe) {

@@ -55,6 +55,9 @@ public:
     bool GravarTXT(const QString& APathNomeArquivo = {});
 
 private:
+    // A file's bytes: UTF-8 ones are cut into invoices as bytes, each parsed from its own.
+    bool LoadFromBytes(QByteArray bytes, bool AGerarNFe);
+
     TVzNFe& FVzNFe;
     std::vector<std::unique_ptr<NotaFiscal>> FItens;
 };

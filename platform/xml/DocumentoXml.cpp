@@ -133,8 +133,11 @@ QString CodificacaoDeclarada(const QByteArray& bytes) {
 
 } // namespace
 
-QString DecodificarXml(const QByteArray& bytes, bool* emUtf8) {
-    if (emUtf8) *emUtf8 = false;
+bool Utf8Proprio(QByteArrayView bytes) {
+    return !QStringConverter::encodingForData(bytes) && QUtf8StringView(bytes).isValidUtf8();
+}
+
+QString DecodificarXml(const QByteArray& bytes) {
     if (const auto marca = QStringConverter::encodingForData(bytes)) {
         QStringDecoder decodificador(*marca);
         QString texto = decodificador.decode(bytes);
@@ -144,10 +147,7 @@ QString DecodificarXml(const QByteArray& bytes, bool* emUtf8) {
         if (texto.startsWith(QChar(0xFEFF))) texto.remove(0, 1);
         return texto;
     }
-    if (QUtf8StringView(bytes).isValidUtf8()) {
-        if (emUtf8) *emUtf8 = true;
-        return QString::fromUtf8(bytes);
-    }
+    if (QUtf8StringView(bytes).isValidUtf8()) return QString::fromUtf8(bytes);
     const qsizetype invalido = PrimeiroByteInvalidoUtf8(bytes);
     const QString declarada = CodificacaoDeclarada(bytes).toUpper();
     if (declarada == QLatin1String("UTF-8") || declarada == QLatin1String("UTF8")) {

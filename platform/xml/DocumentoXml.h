@@ -62,9 +62,11 @@ private:
 // when that is UTF-8; else UTF-8 when the bytes are valid UTF-8, and Windows-1252 when they are not
 // (files written by Windows programs without a declaration). Bytes that break the encoding a document
 // declares (mark or declaration) raise EVeloraErro naming their position: decoding them as another
-// code page would change the text without a word. `emUtf8`, when given, tells whether the bytes are the
-// text's own UTF-8 (no mark, valid UTF-8), so that a parser can take them as they are.
-QString DecodificarXml(const QByteArray& bytes, bool* emUtf8 = nullptr);
+// code page would change the text without a word.
+QString DecodificarXml(const QByteArray& bytes);
+// Whether the bytes are their text's own UTF-8 (no mark, valid UTF-8): DecodificarXml then gives
+// QString::fromUtf8 of them, and a parser can take them as they are.
+bool Utf8Proprio(QByteArrayView bytes);
 
 // The libxml2 errors raised while an object of this type lives, collected instead of printed.
 class TErrosXml {

@@ -1,6 +1,8 @@
 #include "AmbienteSSL.h"
 #include "NotasFiscaisTeste.h"
 
+#include "platform/xml/DocumentoXml.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QRegularExpression>
@@ -100,6 +102,72 @@ TEST_F(ListaNotas, LoadFromStringSeparaCadaNotaPeloFechamento) {
     ASSERT_TRUE(nfe.NotasFiscais().LoadFromString(proc));
     EXPECT_TRUE(nfe.NotasFiscais().LoadFromString(QStringLiteral("sem nota")));
     EXPECT_EQ(nfe.NotasFiscais().Count(), 1);
+}
+
+// A file is read from its bytes; the invoices it gives are those its text gives.
+TEST_F(ListaNotas, LoadFromFileDaOQueOTextoDa) {
+    const QByteArray proc = NFeWTeste::LerArquivo(Amostra(GProc));
+    const QByteArray proc2 = NFeWTeste::LerArquivo(Amostra(GProc2));
+    const QByteArray nfe1 = SoNFe(QString::fromUtf8(proc)).toUtf8();
+    const QByteArray nfe2 = SoNFe(QString::fromUtf8(proc2)).toUtf8();
+    QByteArray acentos = proc;
+    const QString nome = NFeWTeste::Elemento(QString::fromUtf8(proc), QStringLiteral("xProd"));
+    acentos.replace(nome.toUtf8(), "<xProd>AÇÚCAR SÃO JOÃO</xProd>");
+    QByteArray latin1 = QString::fromUtf8(acentos).toLatin1();
+    latin1.replace(latin1.left(latin1.indexOf("?>") + 2), "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>");
+    QByteArray quebras = acentos;
+    quebras.replace("</xProd>", "\r\nLINHA 2\r\n</xProd>");
+    const struct {
+        const char* caso;
+        QByteArray bytes;
+        int notas;
+    } casos[] = {
+        {"um nfeProc", proc, 1},
+        {"com marca de ordem", "\xEF\xBB\xBF" + acentos, 1},
+        {"acentos em UTF-8", acentos, 1},
+        {"ISO-8859-1 declarado", latin1, 1},
+        {"quebras de linha nos produtos", quebras, 1},
+        {"dois nfeProc", proc + "\n" + proc2 + " \r\n", 2},
+        {"duas NFe seguidas", nfe1 + "\r\n" + nfe2, 2},
+        {"NFe seguida de nfeProc", nfe1 + proc2, 1},
+        {"espaço não ASCII entre as notas", proc + "\n\xC2\xA0 " + acentos, 2},
+        {"sem NFe", "<nada/>", 0},
+    };
+    const auto notas = [&] {
+        QStringList r;
+        for (int i = 0; i < nfe.NotasFiscais().Count(); ++i) {
+            const NotaFiscal& n = nfe.NotasFiscais()[i];
+            r << n.NumID() << n.GerarNFeIni() << n.XMLOriginal() << QString::number(n.NFe().Det.Count());
+        }
+        return r;
+    };
+    for (const auto& c : casos) {
+        const QString arquivo = pasta.filePath(QStringLiteral("lida.xml"));
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.bytes);
+        f.close();
+        TNotasFiscais& lista = nfe.NotasFiscais();
+        lista.Clear();
+        EXPECT_EQ(lista.LoadFromFile(arquivo), c.notas > 0) << c.caso;
+        ASSERT_EQ(lista.Count(), c.notas) << c.caso;
+        const QStringList doArquivo = notas();
+        lista.Clear();
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(lista.LoadFromStream(f), c.notas > 0) << c.caso;
+        f.close();
+        EXPECT_EQ(notas(), doArquivo) << c.caso;
+        lista.Clear();
+        lista.LoadFromString(DecodificarXml(c.bytes));
+        EXPECT_EQ(notas(), doArquivo) << c.caso;
+        // The line breaks inside a product's fields are taken out.
+        if (c.bytes.contains("<xProd>A")) {
+            EXPECT_EQ(lista[c.notas - 1].NFe().Det[0].Prod.xProd,
+                      c.bytes.contains("LINHA 2") ? QStringLiteral("AÇÚCAR SÃO JOÃOLINHA 2")
+                                                  : QStringLiteral("AÇÚCAR SÃO JOÃO"))
+                << c.caso;
+        }
+    }
 }
 
 TEST_F(ListaNotas, TextoEscapadoNaoViraMarcacao) {
