@@ -1,15 +1,16 @@
 // Reading rate of an authorised NF-e of 50, 990 and 5,000 lines (nfeProc with signature and protocol), as
 // the purchase import and the invoice list read suppliers' and issued files, beside the anchor: a bare
 // libxml2 parse of the same bytes into its tree. The model's reader on the bytes (LerNFe), and the purchase
-// import's own path, from the file (LerNFeImportacao: the size check on the file's bytes, then the engine's
-// list loading the file). Time and peak memory of each, and their ratios at the end.
+// import's own reading of the file (LerNFeImportacao: `TImportaCompraXML::LerArquivo`, the size and limits
+// checked, the file's text made and its invoice loaded into the engine's list). Time and peak memory of
+// each, and their ratios at the end.
 #include "principal/Razao.h"
 
+#include "business/purchases/ImportaCompraXML.h"
 #include "nfe/document/NFe.h"
 #include "nfe/transmission/NotaFiscal.h"
 #include "nfe/transmission/NotasFiscais.h"
 #include "nfe/transmission/VzNFe.h"
-#include "platform/xml/DocumentoXml.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -120,7 +121,7 @@ void LerNFe(benchmark::State& estado) {
 }
 BENCHMARK(LerNFe)->ArgName("linhas")->Arg(50)->Arg(990)->Arg(5000)->Unit(benchmark::kMillisecond);
 
-// The purchase import's path: the file read and checked for its size, then loaded by the engine's list.
+// The purchase import's reading of the file, as the import runs it.
 void LerNFeImportacao(benchmark::State& estado) {
     const int linhas = int(estado.range(0));
     const QByteArray xml = NFeComLinhas(linhas);
@@ -132,17 +133,13 @@ void LerNFeImportacao(benchmark::State& estado) {
         return;
     }
     gravar.close();
-    TVzNFe motor;
+    TImportaCompraXML importacao;
     const auto ler = [&] {
-        QFile f(arquivo);
-        if (!f.open(QIODevice::ReadOnly)) estado.SkipWithError("arquivo");
-        TDocumentoXml::ConferirLimites(f.readAll());
-        f.close();
-        TNotasFiscais& lista = motor.NotasFiscais();
-        lista.Clear();
-        lista.LoadFromFile(arquivo, false);
+        const QString texto = importacao.LerArquivo(arquivo);
+        TNotasFiscais& lista = importacao.VzNFe1().NotasFiscais();
         if (lista.Count() != 1 || lista.GetItem(0).NFe().Det.Count() != linhas)
             estado.SkipWithError("linhas não lidas");
+        benchmark::DoNotOptimize(texto.size());
         benchmark::DoNotOptimize(lista.GetItem(0).NFe().Total.ICMSTot.vNF);
         lista.Clear();
     };

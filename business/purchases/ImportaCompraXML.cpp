@@ -368,7 +368,7 @@ TImportaCompraXML::TImportaCompraXML() : FVzNFe(std::make_unique<TVzNFe>()) {
 
 TImportaCompraXML::~TImportaCompraXML() = default;
 
-int TImportaCompraXML::ImportarArquivo(const QString& arquivo) {
+QString TImportaCompraXML::LerArquivo(const QString& arquivo) {
     // A file no supplier would send is refused before it is read whole or parsed.
     TDocumentoXml::ConferirTamanho(QFileInfo(arquivo).size());
     QFile f(arquivo);
@@ -379,19 +379,26 @@ int TImportaCompraXML::ImportarArquivo(const QString& arquivo) {
 
     TNotasFiscais& lista = FVzNFe->NotasFiscais();
     lista.Clear();
+    // The invoice and the text its signature is checked on come from the same bytes.
+    QString texto;
+    try {
+        texto = DecodificarXml(bytes);
+        lista.LoadFromBytes(bytes, false);
+    } catch (const std::exception&) {
+        lista.Clear();
+        throw EVeloraErro(Q("Arquivo NF-e Inválido"));
+    }
+    if (lista.Count() == 0) throw EVeloraErro(Q("Arquivo NF-e Inválido"));
+    return texto;
+}
+
+int TImportaCompraXML::ImportarArquivo(const QString& arquivo) {
+    TNotasFiscais& lista = FVzNFe->NotasFiscais();
     struct TEsvaziar {
         TNotasFiscais& Lista;
         ~TEsvaziar() { Lista.Clear(); }
     } esvaziar{lista};
-    // The text read is the one checked below: the invoice and its signature come from the same bytes.
-    QString texto;
-    try {
-        texto = DecodificarXml(bytes);
-        lista.LoadFromString(texto, false);
-    } catch (const std::exception&) {
-        throw EVeloraErro(Q("Arquivo NF-e Inválido"));
-    }
-    if (lista.Count() == 0) throw EVeloraErro(Q("Arquivo NF-e Inválido"));
+    const QString texto = LerArquivo(arquivo);
     // Nothing is written for a document that is not the one its issuer signed and the authority
     // authorised; one that cannot be checked is imported only when the user says so.
     NotaFiscal& nota = lista.GetItem(0);

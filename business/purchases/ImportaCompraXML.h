@@ -26,6 +26,10 @@ public:
     // that holds anything but one NF-e in the layout's form is refused. A file that does not read as an
     // NF-e raises "Arquivo NF-e Inválido".
     int ImportarArquivo(const QString& arquivo);
+    // The file read as the import reads it (its size and limits checked first) into the engine's list;
+    // returns its text, on which the invoice's signature is checked. Raises "Arquivo NF-e Inválido" when
+    // it does not read as an NF-e.
+    QString LerArquivo(const QString& arquivo);
     static int Importar(const TNFe& nfe);
 
 private:

@@ -45,6 +45,9 @@ public:
     bool LoadFromFile(const QString& CaminhoArquivo, bool AGerarNFe = false);
     bool LoadFromStream(QIODevice& AStream, bool AGerarNFe = false);
     bool LoadFromString(const QString& AXMLString, bool AGerarNFe = false);
+    // A file's bytes, as LoadFromString(DecodificarXml(bytes)) reads them: UTF-8 ones are cut into invoices
+    // as bytes, each parsed from its own.
+    bool LoadFromBytes(QByteArray bytes, bool AGerarNFe = false);
     bool LoadFromIni(const QString& AIniString);
     // The INI text of the first invoice, or empty.
     QString GerarIni() const;
@@ -55,9 +58,6 @@ public:
     bool GravarTXT(const QString& APathNomeArquivo = {});
 
 private:
-    // A file's bytes: UTF-8 ones are cut into invoices as bytes, each parsed from its own.
-    bool LoadFromBytes(QByteArray bytes, bool AGerarNFe);
-
     TVzNFe& FVzNFe;
     std::vector<std::unique_ptr<NotaFiscal>> FItens;
 };
