@@ -373,7 +373,7 @@ QString TImportaCompraXML::LerArquivo(const QString& arquivo) {
     TDocumentoXml::ConferirTamanho(QFileInfo(arquivo).size());
     QFile f(arquivo);
     if (!f.open(QIODevice::ReadOnly)) throw EVeloraErro(Q("Arquivo NF-e Inválido"));
-    const QByteArray bytes = f.readAll();
+    QByteArray bytes = f.readAll();
     TDocumentoXml::ConferirLimites(bytes);
     f.close();
 
@@ -383,7 +383,8 @@ QString TImportaCompraXML::LerArquivo(const QString& arquivo) {
     QString texto;
     try {
         texto = DecodificarXml(bytes);
-        lista.LoadFromBytes(bytes, false);
+        // Handed over: the list cuts the invoice from these bytes without a copy.
+        lista.LoadFromBytes(std::move(bytes), false);
     } catch (const std::exception&) {
         lista.Clear();
         throw EVeloraErro(Q("Arquivo NF-e Inválido"));
