@@ -2,7 +2,6 @@
 
 #include "nfe/document/NFeR.h"
 
-
 QString TInfNFe::GetVersaoStr() const {
     return QStringLiteral("versao=\"%1\"").arg(GetVersao(), 0, 'f', 2);
 }
