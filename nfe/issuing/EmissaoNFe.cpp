@@ -124,18 +124,22 @@ void GravarSituacaoConsultada(TVzNFe& engine, int venda, const QString& chave) {
         p);
 }
 
-// A text column of the sale's row as it is now (the column's name is the caller's, never typed in).
-QString ColunaDaVenda(int venda, const char* coluna) {
-    return ConexaoSessao()
-        .QueryValue(Q("SELECT %1 FROM VENDAS WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA").arg(Q(coluna)),
-                    Chave(venda))
-        .toString()
-        .trimmed();
+// What the sale's row holds of its invoice now: the key it was given and the file kept.
+struct TNotaGravada {
+    QString Chave, Arquivo;
+};
+
+TNotaGravada LerNotaGravada(int venda) {
+    const ResultSet r = ConexaoSessao().Query(
+        Q("SELECT NFE_CHAVEACESSO, NFE_ARQUIVO FROM VENDAS WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
+        Chave(venda));
+    if (r.Linhas.empty()) return {};
+    return {r.Linhas[0][0].toString().trimmed(), r.Linhas[0][1].toString().trimmed()};
 }
 
 // Whether the sale's stored file is the document of that key (a send before this one kept it).
 bool ArquivoDaChave(int venda, const QString& chave) {
-    const QString arquivo = ColunaDaVenda(venda, "NFE_ARQUIVO");
+    const QString arquivo = LerNotaGravada(venda).Arquivo;
     QFile f(arquivo);
     return !arquivo.isEmpty() && f.open(QIODevice::ReadOnly) &&
            QString::fromUtf8(f.readAll()).contains(Q("Id=\"NFe") + chave + Q("\""));
@@ -183,7 +187,7 @@ bool ReservarEnvioNFe(TReservaEnvioNFe& reserva, TVzNFe& engine, int venda, TDes
         break;
     }
     // The key is written before a batch leaves: without one, nothing of this sale reached the authority.
-    const QString chave = ColunaDaVenda(venda, "NFE_CHAVEACESSO");
+    const QString chave = LerNotaGravada(venda).Chave;
     if (ValidarChaveAcesso(chave)) {
         // Raises without an answer: the send stays the other seat's.
         engine.Consultar(chave);
