@@ -1,5 +1,7 @@
 #include "app/BaseDadosBase.h"
 
+#include "platform/ui/Mensagens.h"
+
 TBaseDadosBase* BaseDados = nullptr;
 
 namespace {
@@ -15,4 +17,15 @@ void RegistrarBaseDados(TFabricaBaseDados fabrica) {
 
 std::unique_ptr<TBaseDadosBase> CriarBaseDadosRegistrada(Connection& conexao) {
     return FabricaBaseDados() ? FabricaBaseDados()(conexao) : nullptr;
+}
+
+QString TextoOperacaoEmAndamento() {
+    return QStringLiteral(
+        "Há uma comunicação com a SEFAZ em andamento. Aguarde a resposta antes de continuar.");
+}
+
+bool SemOperacaoSefaz() {
+    if (!BaseDados || !BaseDados->EmOperacao()) return true;
+    AvisoSistema(TextoOperacaoEmAndamento());
+    return false;
 }

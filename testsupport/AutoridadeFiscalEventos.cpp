@@ -142,6 +142,14 @@ TAutoridadeFiscalTeste::NotaAutorizada(const QString& chave) const {
     return *it;
 }
 
+QString TAutoridadeFiscalTeste::ChaveAutorizadaDoNumero(const QString& chave) const {
+    std::lock_guard trava(FMutex);
+    // Issuer, model, series and number: the key's digits 7 to 34.
+    for (auto it = FAutorizadas.cbegin(); it != FAutorizadas.cend(); ++it)
+        if (it.key().mid(6, 28) == chave.mid(6, 28)) return it.key();
+    return {};
+}
+
 QList<TAutoridadeFiscalTeste::TFaixaInutilizada> TAutoridadeFiscalTeste::Inutilizadas() const {
     std::lock_guard trava(FMutex);
     return FInutilizadas;

@@ -82,6 +82,8 @@ public:
     void RegistrarAutorizacao(const QString& chave, const QString& digVal, const QString& nProt,
                               const QString& protNFe);
     std::optional<TNotaAutorizada> NotaAutorizada(const QString& chave) const;
+    // The key authorised with the number (issuer, model, series and number) of this one, empty when none.
+    QString ChaveAutorizadaDoNumero(const QString& chave) const;
     QList<TFaixaInutilizada> Inutilizadas() const;
     // The signatures of the last message that did not verify (xmlsec1's words), empty when all did.
     QStringList UltimosErrosAssinatura() const;

@@ -91,7 +91,17 @@ QStringList TAutorizacaoTeste::Protocolar(const QString& lote) {
         const QString chave = TDocumentoXml::Atributo(infs[i], QStringLiteral("Id")).mid(3);
         QString digVal = i < digests.size() ? TDocumentoXml::Texto(digests[i]) : QString();
         if (FDigestTrocado) digVal = QStringLiteral("AAAAAAAAAAAAAAAAAAAAAAAAAAA=");
-        const TResultado r = FResultados.isEmpty() ? TResultado() : FResultados.takeFirst();
+        TResultado r = FResultados.isEmpty() ? TResultado() : FResultados.takeFirst();
+        // As the real authority: a number it authorised is not authorised again, under its key (204) or
+        // under another (539, naming the key it holds); what it holds stays as it was.
+        const QString autorizada = TAutoridadeFiscalTeste::Instancia().ChaveAutorizadaDoNumero(chave);
+        if (r.cStat == 100 && autorizada == chave)
+            r = {204, QStringLiteral("Rejeição: Duplicidade de NF-e [nRec:%1]").arg(FProximoRecibo)};
+        else if (r.cStat == 100 && !autorizada.isEmpty())
+            r = {539, QStringLiteral("Rejeição: Duplicidade de NF-e com diferença na Chave de Acesso "
+                                     "[chNFe:%1][nRec:%2]")
+                          .arg(autorizada)
+                          .arg(FProximoRecibo)};
         QString prot =
             QStringLiteral("<protNFe versao=\"4.00\"><infProt Id=\"ID%1\"><tpAmb>%2</tpAmb>")
                 .arg(QString::number(FProximoProtocolo), tpAmb) +
@@ -108,8 +118,10 @@ QStringList TAutorizacaoTeste::Protocolar(const QString& lote) {
         // The situation query, the events and the voiding know what was authorised.
         if (r.cStat == 100)
             TAutoridadeFiscalTeste::Instancia().RegistrarAutorizacao(chave, digVal, nProt, prot);
-        // A duplicate: the authority already holds this invoice as authorised by an earlier send.
-        if (r.cStat == 204) TAutoridadeFiscalTeste::Instancia().RegistrarAutorizacao(chave, digVal);
+        // A duplicate programmed by a test: the authority holds this invoice as authorised by an earlier
+        // send.
+        if (r.cStat == 204 && autorizada.isEmpty())
+            TAutoridadeFiscalTeste::Instancia().RegistrarAutorizacao(chave, digVal);
         protocolos << prot;
     }
     return protocolos;

@@ -1,5 +1,6 @@
 #include "ConfiguracaoEmpresa.h"
 
+#include "app/BaseDadosBase.h"
 #include "app/DataModules.h"
 #include "app/Email.h"
 #include "app/InfFile.h"
@@ -92,7 +93,8 @@ void TConfiguracaoEmpresa::DefinirSegredo(TSegredo s, const QString& valor) {
     FParametros->FieldByName(ColunaSegredo(s)).SetAsString(Segredos::Selar(valor));
 }
 
-void TConfiguracaoEmpresa::Gravar() {
+bool TConfiguracaoEmpresa::Gravar() {
+    if (!SemOperacaoSefaz()) return false;
     if (FParametros->State() == DatasetState::Edit || FParametros->State() == DatasetState::Insert) {
         FParametros->Post();
         CarregarParametros();
@@ -100,6 +102,7 @@ void TConfiguracaoEmpresa::Gravar() {
     AtualizarParametros();
     // Hands the saved NF-e settings to the engine of the data module.
     if (::BaseDados) ::BaseDados->SetCertificados();
+    return true;
 }
 
 void TConfiguracaoEmpresa::Cancelar() {

@@ -44,8 +44,9 @@ public:
     void DefinirSegredo(TSegredo s, const QString& valor);
 
     // "Gravar e Sair": posts a pending edit, reloads the session's parameters and re-applies the NF-e
-    // engine's settings.
-    void Gravar();
+    // engine's settings. Refused (false, the user told, the edit kept) while an operation with the
+    // authority runs on that engine.
+    bool Gravar();
     void Cancelar();
 
     // "Cadastrar Empresa": a copy of the current row as "<Nova Empresa>", without the certificate file

@@ -541,7 +541,7 @@ void TFrmConfigurar::btnGravarClick() {
             "de outro computador...\" nelas). Gravar assim mesmo?")))
         return;
     GuardarSegredosDigitados();
-    FConfig->Gravar();
+    if (!FConfig->Gravar()) return;
     // The main window's company line and printouts read db_empresa.
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* principal = qobject_cast<TFrmPrincipal*>(w); principal && principal->db_empresa())

@@ -66,6 +66,9 @@ CREATE TABLE VENDAS (
     CANCELAMENTO_PROTOCOLO VARCHAR(20),
     CANCELAMENTO_SITUACAO VARCHAR(1000),
     IMPRESSO VARCHAR(3) DEFAULT 'N',
+    -- The database attachment (CURRENT_CONNECTION) of the seat sending the sale's NF-e right now; NULL when
+    -- none is. Every seat sees it, so one sale is sent from one seat at a time.
+    NFE_ENVIO_CONEXAO BIGINT,
     CONSTRAINT PK_VENDAS PRIMARY KEY (CODIGO),
     CONSTRAINT FK_VENDAS_EMPRESA FOREIGN KEY (EMPRESA) REFERENCES CONFIG_PARAMETROS (EMPRESA)
 );

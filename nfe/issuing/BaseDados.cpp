@@ -204,23 +204,12 @@ void TBaseDados::SetEmailConfig() {
     DAVuRode1.ArquivoCA = ConfiguracaoLocal::LerTexto(Q("CASMTP"));
 }
 
-QString TextoOperacaoEmAndamento() {
-    return Q("Há uma comunicação com a SEFAZ em andamento. Aguarde a resposta antes de continuar.");
-}
-
 void DesabilitarDuranteOperacao(QWidget* tela) {
     TBaseDados* dados = BaseDadosNFe();
     if (!dados) return;
     // Children keep their own enabled state: the screen's rules hold again once the operation ends.
     QObject::connect(dados, &TBaseDados::OperacaoMudou, tela, [tela](bool em) { tela->setEnabled(!em); });
     if (dados->EmOperacao()) tela->setEnabled(false);
-}
-
-bool SemOperacaoSefaz() {
-    const TBaseDados* dados = BaseDadosNFe();
-    if (!dados || !dados->EmOperacao()) return true;
-    AvisoSistema(TextoOperacaoEmAndamento());
-    return false;
 }
 
 TOperacaoSefaz::TOperacaoSefaz(TBaseDados& dados) : FDados(dados) {

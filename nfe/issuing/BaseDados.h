@@ -1,10 +1,10 @@
 #pragma once
 
+#include "app/BaseDadosBase.h"
 #include "nfe/document/EnumsNFe.h"
 #include "nfe/issuing/MailNFe.h"
 #include "nfe/issuing/danfe/VzNFeDANFeRL.h"
 #include "nfe/transmission/VzNFe.h"
-#include "app/BaseDadosBase.h"
 #include "platform/db/Dataset.h"
 
 #include <memory>
@@ -42,7 +42,7 @@ public:
     // The engine's invoice list and answers serve one operation with the authority at a time (a send,
     // resend, cancellation, correction letter or voiding): its answer waits in an event loop, during which
     // the screens must neither start another nor close.
-    bool EmOperacao() const { return FEmOperacao; }
+    bool EmOperacao() const override { return FEmOperacao; }
 
     Dataset db_Parametros;
     Dataset db_ctaReceber;
@@ -82,13 +82,8 @@ private:
     bool FIniciada = false;
 };
 
-// What a screen says when asked to start or close during an operation with the authority.
-QString TextoOperacaoEmAndamento();
 // A screen over the engine: disabled while an operation with the authority runs (from any screen).
 void DesabilitarDuranteOperacao(QWidget* tela);
-// For a screen's close or a request that would start one: false, after telling the user, while an
-// operation with the authority runs.
-bool SemOperacaoSefaz();
 
 // The status window's text for an engine status; empty closes the window.
 QString TextoStatusNFe(TStatusVzNFe status);

@@ -3,8 +3,10 @@
 #include <QString>
 
 class Connection;
+class NotaFiscal;
 struct TCabecalhoNotaFiscal;
 class TBaseDados;
+class TReservaEnvioNFe;
 class TVzNFe;
 
 // Takes the company's next invoice number for an unnumbered sale and writes it into the sale, in one
@@ -34,6 +36,16 @@ bool ConferirCertificado(TVzNFe& engine);
 // An answer "duplicate" (204) means the invoice reached the authority before: its situation query gives the
 // real code and reason (and attaches the authorisation to the loaded invoice). Any other answer stays.
 void ConsultarSeDuplicada(TVzNFe& engine, int& codigo, QString& motivo);
+
+// What the authority answered for the invoice just sent: its own protocol once attached, else the batch's
+// last words (the receipt query's, or the batch's own).
+TDesfechoEnvio RespostaDoEnvio(TVzNFe& engine, const NotaFiscal& nota);
+
+// Takes the sale's send for this seat (true). A send under way on another seat refuses it (told). A send
+// left by a seat that ended is taken over only after the situation query of the key the sale was given:
+// an invoice the authority confirmed is written to the row instead and not sent (false, with its code and
+// reason in `desfecho`, Autorizado).
+bool ReservarEnvioNFe(TReservaEnvioNFe& reserva, TVzNFe& engine, int venda, TDesfechoEnvio& desfecho);
 
 // What the issue screen tells the user after a send: the authority's code and reason when it is not one of
 // the codes that need no word, or the failure's text.
@@ -65,14 +77,26 @@ public:
 private:
     // True for a concluded sale or when the user agrees to conclude it.
     static bool ConfirmarFinalizacao(const QString& status);
-    // Writes the engine's first invoice back into the row with the flag given.
+    // Writes the engine's first invoice back into the row with the flag given; its file is written apart.
     void GravarRetornoNFe(int venda, const QString& transmitido);
-    // The closing steps of every send: the XML saved, the row written and, for an issued invoice, the sale
-    // concluded.
+    // A duplicate answer (204, or 539 naming the key the authority holds for this number) settled by the
+    // situation query: its code and reason replace the answer; the key queried is kept when the invoice the
+    // authority holds is not the one just sent.
+    void AcertarDuplicidade(TVzNFe& engine);
+    // The closing steps of every send: the row written and, for an issued invoice, the sale concluded, in
+    // one transaction; then the XML saved.
     void Fechar(int venda, bool concluida, const QString& transmitido, TResultadoEnvio resultado);
+    // Saves the invoice's XML after its answer is on the row, asking to try again while it fails.
+    void GravarXMLDaNota(int venda, TResultadoEnvio resultado);
+    // What comes after an authorisation: the DANFE printed and the XML e-mailed; a failure of either is told
+    // as what it is.
+    void EntregarAutorizada(const TCabecalhoNotaFiscal& nota, const QString& email);
 
     TBaseDados& FDados;
     int FCodigo = 0;
     bool FValidada = false, FAssinada = false;
     QString FMotivo;
+    // The key whose situation query settled the send, when the invoice the authority holds is not the one
+    // built here.
+    QString FChaveConsultada;
 };

@@ -4,12 +4,14 @@
 
 class QLabel;
 
-// Borderless, non-modal window that follows a long NF-e operation.
+// Borderless, non-modal window that follows a long NF-e operation: a teal title bar over the status text.
 class TFrmStatusNFe : public QWidget {
     Q_OBJECT
 public:
     explicit TFrmStatusNFe(QWidget* parent = nullptr);
+    QWidget* pnTitulo;
     QLabel* LblBarraTitulo;
+    QWidget* pnMensagens;
     QLabel* lblStatus;
 };
 

@@ -2,11 +2,14 @@
 
 #include "business/purchases/UltimaCompraFiscal.h"
 #include "nfe/document/FuncoesDFe.h"
+#include "nfe/document/FuncoesFiscais.h"
 #include "nfe/document/NFe.h"
 #include "platform/core/Excecoes.h"
 #include "platform/core/Texto.h"
 #include "platform/core/Validador.h"
 #include "platform/ui/Mensagens.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -30,12 +33,23 @@ int CEPInteiro(const QString& cep, const QString& quem) {
     return n;
 }
 
+// The key an earlier send gave this sale keeps its code while it names the same number: every send of the
+// number is then the same invoice to the authority, never a second one with another key.
+int CodigoNumerico(const TVendaNFe& v, const TIde& ide) {
+    const QString& chave = v.ChaveAcesso;
+    if (ValidarChaveAcesso(chave) && ExtrairCNPJChave(chave) == SomenteNumeros(v.Emitente.CNPJ) &&
+        ExtrairModeloChave(chave).toInt() == ide.modelo && ExtrairSerieChave(chave) == ide.serie &&
+        chave.mid(25, 9).toInt() == ide.nNF)
+        return ExtrairCodigoNumericoChave(chave);
+    return GerarCodigoNumerico(ide.nNF);
+}
+
 void PreencherIdentificacao(const TVendaNFe& v, const TOpcoesNFeVenda& o, TIde& ide) {
     ide.natOp = v.NaturezaOperacao;
     ide.modelo = InteiroOuZero(v.Emitente.Modelo);
     ide.serie = InteiroOuZero(v.Emitente.Serie);
     ide.nNF = o.NumNFe;
-    ide.cNF = GerarCodigoNumerico(o.NumNFe);
+    ide.cNF = CodigoNumerico(v, ide);
     ide.dEmi = v.Emissao.startOfDay();
     ide.dSaiEnt = v.DataEntradaSaida.startOfDay();
     ide.hSaiEnt = o.Agora;
@@ -215,6 +229,25 @@ void PreencherItem(const TVendaNFe& v, const TItemVendaNFe& i, int numero, TNFe&
     p.cEAN = p.cEANTrib = gtinValido ? prod.CodigoBarra : QStringLiteral("SEM GTIN");
 }
 
+// A charge of the whole sale (freight, insurance, other charges) is shared over the items in proportion to
+// their value, in cents, the last item taking what the rounding left: the items add up to the total.
+void RatearPelosItens(TNFe& nfe, Currency total, Currency TProd::*campo) {
+    const int n = nfe.Det.Count();
+    if (n == 0 || total.IsZero()) return;
+    Currency produtos;
+    for (int i = 0; i < n; ++i)
+        produtos += nfe.Det[i].Prod.vProd;
+    Currency resto = total;
+    for (int i = 0; i < n; ++i) {
+        TProd& p = nfe.Det[i].Prod;
+        Currency parte = resto;
+        if (i < n - 1)
+            parte = produtos.IsZero() ? Currency() : std::min(R(total * p.vProd / produtos, 2), resto);
+        p.*campo = parte;
+        resto -= parte;
+    }
+}
+
 void PreencherTransporte(const TVendaNFe& v, TTransp& transp) {
     static const struct {
         int codigo;
@@ -289,6 +322,10 @@ void MontarNFeVenda(const TVendaNFe& v, const TOpcoesNFeVenda& o, TNFe& nfe) {
     for (int n = 0; n < v.Itens.size(); ++n)
         PreencherItem(v, v.Itens[n], n + 1, nfe, somas);
 
+    RatearPelosItens(nfe, R(v.VlrFrete, 2), &TProd::vFrete);
+    RatearPelosItens(nfe, R(v.VlrSeguro, 2), &TProd::vSeg);
+    RatearPelosItens(nfe, R(v.VlrDespesas, 2), &TProd::vOutro);
+
     TICMSTot& tot = nfe.Total.ICMSTot;
     if (v.Emitente.RegimeTributario == 1) {
         tot.vBC = somas.BaseSN;
@@ -299,7 +336,11 @@ void MontarNFeVenda(const TVendaNFe& v, const TOpcoesNFeVenda& o, TNFe& nfe) {
     }
     tot.vProd = somas.Produtos;
     tot.vDesc = somas.Descontos;
-    tot.vNF = somas.Produtos - somas.Descontos;
+    tot.vFrete = R(v.VlrFrete, 2);
+    tot.vSeg = R(v.VlrSeguro, 2);
+    tot.vOutro = R(v.VlrDespesas, 2);
+    // What the sale bills: its items less their discounts, and the charges on top (its TOTAL_NF).
+    tot.vNF = somas.Produtos - somas.Descontos + tot.vFrete + tot.vSeg + tot.vOutro;
 
     PreencherTransporte(v, nfe.Transp);
     PreencherCobrancaEPagamento(v, nfe);

@@ -34,6 +34,8 @@ QVariant Data(const QDate& d) {
     return d.isValid() ? QVariant(d) : QVariant();
 }
 
+const QString GTextoConcluida = Q("Venda já foi concluida. Não é permitido alterar.");
+
 constexpr const char* GColunasCabecalho =
     "EMPRESA, NOTAFISCAL, CLIENTE, VENDEDOR, FORMAPAGTO, TRANSPORTADORA, TABELA, FRETE, FRETE_QUANTIDADE, "
     "FRETE_ESPECIE, FRETE_MARCA, FRETE_NUMERO, FRETE_PBRUTO, FRETE_PLIQUIDO, EMISSAO, DATA_ENTRADASAIDA, "
@@ -235,6 +237,7 @@ bool TNotaFiscal::Carregar(int codigo, TCabecalhoNotaFiscal& n) {
     n.Cupom = Texto(*q, "CUPOM");
     n.Status = Texto(*q, "STATUS");
     n.NFeTransmitido = Texto(*q, "NFE_TRANSMITIDO");
+    n.ChaveAcesso = Texto(*q, "NFE_CHAVEACESSO").trimmed();
     n.Obs1 = Texto(*q, "OBS1");
     n.Obs2 = Texto(*q, "OBS2");
     n.VlrFrete = Moeda(*q, "VLR_FRETE");
@@ -323,13 +326,13 @@ Currency TNotaFiscal::ValorBruto(const TItemNotaFiscal& i) {
 }
 
 // The unit price keeps its four decimals: the gross value is quantity x price rounded once to cents (the
-// invoice's vProd), the discount is rounded once too, and the item's total is the one less the other, so
-// the sale, its instalments and the invoice add up the same cents.
+// invoice's vProd). The discount is taken per unit in cents, then for the quantity, and the item's total
+// is the gross value less it, so the sale, its instalments and the invoice add up the same cents.
 void TNotaFiscal::CalcularItem(TItemNotaFiscal& i) {
     if (i.Quantidade <= Currency()) i.Quantidade = Currency::FromInt64(1);
-    const Currency bruto = ValorBruto(i);
-    i.ValorDesconto = R(R(i.Quantidade, 4) * R(i.ValorUnitario, 4) * R(i.Desconto, 2) / 100, 2);
-    i.ValorTotal = bruto - i.ValorDesconto;
+    const Currency descontoUnitario = R(R(i.ValorUnitario, 4) * R(i.Desconto, 2) / 100, 2);
+    i.ValorDesconto = R(descontoUnitario * R(i.Quantidade, 4), 2);
+    i.ValorTotal = ValorBruto(i) - i.ValorDesconto;
 }
 
 void TNotaFiscal::CalcularICMSItem(TItemNotaFiscal& i) {
@@ -344,7 +347,8 @@ void TNotaFiscal::CalcularICMSItem(TItemNotaFiscal& i) {
         i.ValorICMS = Currency();
 }
 
-void TNotaFiscal::CarregarDadosProduto(TItemNotaFiscal& i, bool clienteMesmaUF) {
+void TNotaFiscal::CarregarDadosProduto(TItemNotaFiscal& i, bool clienteMesmaUF,
+                                       const QString& unidadePadrao) {
     if (i.Produto.isEmpty() || i.Produto == Q("0")) return;
     if (i.IDProduto < 1) i.IDProduto = CodigoProdutoReferencia(i.Produto);
     const auto campo = [&i](const char* nome) { return CampoProduto(i.Produto, Q(nome)); };
@@ -354,7 +358,7 @@ void TNotaFiscal::CarregarDadosProduto(TItemNotaFiscal& i, bool clienteMesmaUF) 
     if (i.ICMS.IsZero()) i.ICMS = Currency::Parse(campo("ICMS"));
     if (i.Und.isEmpty()) {
         i.Und = campo("UNIDADE");
-        if (i.Und.isEmpty()) i.Und = Q("PC");
+        if (i.Und.isEmpty()) i.Und = unidadePadrao;
     }
     if (i.Quantidade <= Currency()) i.Quantidade = Currency::FromInt64(1);
     if (i.CFOP < 1) i.CFOP = CFOPProduto(i.IDProduto, clienteMesmaUF);
@@ -362,12 +366,13 @@ void TNotaFiscal::CarregarDadosProduto(TItemNotaFiscal& i, bool clienteMesmaUF) 
 }
 
 bool TNotaFiscal::GravarItem(TCabecalhoNotaFiscal& n, TItemNotaFiscal& i) {
+    if (!ItensAbertos(n.Codigo)) return false;
     if (CampoProduto(i.Produto, Q("DESCRICAO")).isEmpty()) {
         MensagemInformacao(Q("Produto informado \"%1\" não existe").arg(i.Produto));
         return false;
     }
-    if (i.Und.isEmpty()) i.Und = Q("UN");
-    CarregarDadosProduto(i, ClienteDentroEstado(n.Cliente));
+    // The product's own unit first; "UN" only for a product without one.
+    CarregarDadosProduto(i, ClienteDentroEstado(n.Cliente), Q("UN"));
     CalcularItem(i);
     CalcularICMSItem(i);
     Transaction t(ConexaoSessao());
@@ -421,7 +426,21 @@ bool TNotaFiscal::AlterarItem(TCabecalhoNotaFiscal& n, int item, const QString& 
 
 bool TNotaFiscal::PodeAlterar(const TCabecalhoNotaFiscal& n) {
     if (!ModoDesenvolvedorAtivo() && n.Status == Q("S")) {
-        MensagemAlerta(Q("Venda já foi concluida. Não é permitido alterar."));
+        MensagemAlerta(GTextoConcluida);
+        return false;
+    }
+    return true;
+}
+
+bool TNotaFiscal::ItensAbertos(int codigo) {
+    if (ModoDesenvolvedorAtivo()) return true;
+    // The row as it is now: another seat may have concluded or sent it since it was shown.
+    const ResultSet r = ConexaoSessao().Query(
+        Q("SELECT COALESCE(STATUS, 'N'), COALESCE(NFE_TRANSMITIDO, 'NAO') FROM VENDAS WHERE CODIGO=:CODIGO "
+          "AND EMPRESA=:EMPRESA"),
+        {{Q("CODIGO"), codigo}, {Q("EMPRESA"), EmpresaSessao()}});
+    if (!r.Linhas.empty() && (r.Linhas[0][0].toString() == Q("S") || r.Linhas[0][1].toString() == Q("SIM"))) {
+        MensagemAlerta(GTextoConcluida);
         return false;
     }
     return true;
@@ -520,9 +539,7 @@ int TNotaFiscal::ImportarPedido(int pedido) {
         GravarItemNoBanco(n, i);
     }
     CalcularTotais(n, SomarItens(n.Codigo));
-    n.Obs1 = DetalheCFOP(n.CFOP)
-                 .replace(Q("%VSIMPLES%"), Formatos::Decimais(n.SimplesValor, 2))
-                 .toUpper();
+    n.Obs1 = DetalheCFOP(n.CFOP).replace(Q("%VSIMPLES%"), Formatos::Decimais(n.SimplesValor, 2)).toUpper();
     EscreverCabecalho(n);
     t.Commit();
     return n.Codigo;

@@ -21,6 +21,8 @@ struct TCabecalhoNotaFiscal {
     // Kept by CalcularTotais; ST, IPI and Simples values are only read.
     Currency VlrDesconto, QtdeProdutos, ValorProdutos, ICMSValor, ICMSBaseCalculo, TotalNF, STValor, IPIValor,
         SimplesValor;
+    // The access key the invoice was given when it was first sent (only read here).
+    QString ChaveAcesso;
 };
 
 struct TItemNotaFiscal {
@@ -51,7 +53,7 @@ public:
     // Validates, completes the CFOP from the customer, recomputes the totals and saves.
     static bool Gravar(TCabecalhoNotaFiscal& nota);
     // The item completed from its product, computed and saved with the header's new totals; an unknown
-    // reference is refused (false). The header must be saved.
+    // reference, or a document concluded or sent, is refused (false). The header must be saved.
     static bool GravarItem(TCabecalhoNotaFiscal& nota, TItemNotaFiscal& item);
     // One cell of a saved item typed into the grid (PRODUTO, DESCRICAO, NCM, CEST, CFOP, UND, QUANTIDADE,
     // VLR_UNIT, DESCONTO or ICMS): the item is computed again and saved with the header's totals. A new
@@ -62,13 +64,18 @@ public:
     static Currency ValorBruto(const TItemNotaFiscal& item);
     static void CalcularItem(TItemNotaFiscal& item);
     static void CalcularICMSItem(TItemNotaFiscal& item);
-    // Empty fields from the product; clienteMesmaUF chooses the default CFOP.
-    static void CarregarDadosProduto(TItemNotaFiscal& item, bool clienteMesmaUF);
+    // Empty fields from the product; clienteMesmaUF chooses the default CFOP, unidadePadrao is the unit of
+    // a product that has none.
+    static void CarregarDadosProduto(TItemNotaFiscal& item, bool clienteMesmaUF,
+                                     const QString& unidadePadrao = QStringLiteral("PC"));
     static void CalcularTotais(TCabecalhoNotaFiscal& nota, const TSomaItens& somas);
     static TSomaItens SomarItens(int codigo);
 
     // "Alterar" and "Excluir" with their guards; Excluir asks first and deletes through SPNFE_PROCESSAR.
     static bool PodeAlterar(const TCabecalhoNotaFiscal& nota);
+    // Items are added or changed only while the saved document is neither concluded nor sent (told as
+    // "Alterar" tells it otherwise).
+    static bool ItensAbertos(int codigo);
     static bool Excluir(const TCabecalhoNotaFiscal& nota);
 
     // A new document from the sales order with its items and their discounts; 0 when refused (blocked

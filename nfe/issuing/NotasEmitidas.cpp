@@ -2,6 +2,7 @@
 
 #include "nfe/issuing/BaseDados.h"
 #include "nfe/issuing/EmissaoNFe.h"
+#include "nfe/issuing/ReservaEnvioNFe.h"
 #include "nfe/issuing/RotinasNFe.h"
 
 #include "app/Global.h"
@@ -247,6 +248,9 @@ TDesfechoEnvio TNotasEmitidas::Reenviar(int venda) {
     FDados.SetGerarDANFE();
     FDados.SetCertificados();
     if (!ConferirCertificado(FDados.VzNFe1)) return desfecho;
+    // One send per sale, whatever the seat.
+    TReservaEnvioNFe reserva(ConexaoSessao(), EmpresaSessao(), venda);
+    if (!ReservarEnvioNFe(reserva, FDados.VzNFe1, venda, desfecho)) return desfecho;
     const bool nfce = EhNFCe(nota);
     TImpressoraDaNota impressora(FDados, VzNFeDANFCeFortes1, nfce, true);
     TVzNFe& engine = FDados.VzNFe1;
@@ -286,12 +290,9 @@ TDesfechoEnvio TNotasEmitidas::Reenviar(int venda) {
         // refusal is no valid contingency invoice: the row says "NAO" so that it is not resent as one.
         const TProcNFe& proc = n.NFe().procNFe;
         const TNFeRetRecepcao& ret = engine.WebServices().Retorno();
-        desfecho.Codigo = proc.cStat > 0  ? proc.cStat
-                          : ret.cStat > 0 ? ret.cStat
-                                          : engine.WebServices().Enviar().cStat;
-        desfecho.Motivo = proc.cStat > 0  ? proc.xMotivo
-                          : ret.cStat > 0 ? ret.xMotivo
-                                          : engine.WebServices().Enviar().xMotivo;
+        const TDesfechoEnvio resposta = RespostaDoEnvio(engine, n);
+        desfecho.Codigo = resposta.Codigo;
+        desfecho.Motivo = resposta.Motivo;
         // Already authorised before (a resend after a lost answer): the row keeps the authorisation and
         // protocol instead of the 204.
         ConsultarSeDuplicada(engine, desfecho.Codigo, desfecho.Motivo);

@@ -97,6 +97,9 @@ void CopiarCabecalhoVendaNFe(const TCabecalhoNotaFiscal& c, TVendaNFe& v) {
     v.ICMSBaseCalculo = c.ICMSBaseCalculo;
     v.ICMSValor = c.ICMSValor;
     v.TotalNF = c.TotalNF;
+    v.VlrFrete = c.VlrFrete;
+    v.VlrSeguro = c.VlrSeguro;
+    v.VlrDespesas = c.VlrDespesas;
     v.FormaPagto = c.FormaPagto;
     v.Frete = c.Frete;
     v.FreteQuantidade = c.FreteQuantidade;
@@ -107,6 +110,7 @@ void CopiarCabecalhoVendaNFe(const TCabecalhoNotaFiscal& c, TVendaNFe& v) {
     v.FretePesoLiquido = c.FretePLiquido;
     v.Obs1 = c.Obs1;
     v.Obs2 = c.Obs2;
+    v.ChaveAcesso = c.ChaveAcesso;
 }
 
 TVendaNFe CarregarVendaNFe(const TCabecalhoNotaFiscal& cabecalho) {

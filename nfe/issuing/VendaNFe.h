@@ -51,7 +51,10 @@ struct TVendaNFe {
     QString Operacao, Frete, FreteEspecie, FreteMarca, FreteNumero, Obs1, Obs2;
     int FreteQuantidade = 0;
     Currency FretePesoBruto, FretePesoLiquido, ICMSBaseCalculo, ICMSValor, TotalNF;
+    // The freight, insurance and other charges the sale bills on top of its items.
+    Currency VlrFrete, VlrSeguro, VlrDespesas;
     QString NaturezaOperacao; // the CFOP's description
+    QString ChaveAcesso;      // the key of an earlier send of this sale, empty before the first
     QList<TItemVendaNFe> Itens;
     QList<TParcelaNFe> Parcelas;
     TEmitenteNFe Emitente;

@@ -1,5 +1,6 @@
 #include "nfe/issuing/BaseDados.h"
 #include "nfe/document/VzIBGE.h"
+#include "nfe/issuing/FrmStatusNFe.h"
 #include "nfe/issuing/RotinasNFe.h"
 #include "nfe/transmission/NotasFiscais.h"
 
@@ -9,8 +10,11 @@
 #include "testsupport/app/SessaoTeste.h"
 #include "testsupport/ui/MensageiroTeste.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -165,6 +169,43 @@ TEST_F(DadosNFe, StatusDoMotorNaJanela) {
         EXPECT_FALSE(TextoStatusNFe(s).isEmpty()) << s;
     for (TStatusVzNFe s : {stIdle, stConsNFeDest, stDownloadNFe, stAdmCSCNFCe, stEnvioWebService})
         EXPECT_TRUE(TextoStatusNFe(s).isEmpty()) << s;
+}
+
+// The status window: borderless, 828 by 130, centred on the window it follows, a 48-pixel teal title bar
+// with the title in white "Consolas" 16 px, the status in a lowered panel in black "Segoe UI" 15 px; one
+// window at a time, gone when closed.
+TEST(JanelaStatusNFe, DesenhoEPosicao) {
+    QWidget dono;
+    dono.setGeometry(0, 0, 1366, 768);
+    dono.show();
+    QApplication::setActiveWindow(&dono);
+    MostrarJanelaStatusNFe(QStringLiteral("Enviando NF-e"), QStringLiteral("Enviando dados da NFe..."), true);
+    MostrarJanelaStatusNFe(QStringLiteral("Enviando NF-e"), QStringLiteral("Recebendo dados da NFe..."),
+                           true);
+    QList<TFrmStatusNFe*> janelas;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* j = qobject_cast<TFrmStatusNFe*>(w); j && j->isVisible()) janelas << j;
+    ASSERT_EQ(janelas.size(), 1);
+    TFrmStatusNFe& j = *janelas[0];
+    EXPECT_TRUE(j.windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_EQ(j.size(), QSize(828, 130));
+    EXPECT_LE((j.geometry().center() - dono.geometry().center()).manhattanLength(), 1);
+    EXPECT_EQ(j.pnTitulo->height(), 48);
+    EXPECT_EQ(j.LblBarraTitulo->text(), QStringLiteral("Enviando NF-e"));
+    EXPECT_EQ(j.LblBarraTitulo->font().family(), QStringLiteral("Consolas"));
+    EXPECT_EQ(j.LblBarraTitulo->font().pixelSize(), 16);
+    EXPECT_EQ(j.lblStatus->text(), QStringLiteral("Recebendo dados da NFe..."));
+    EXPECT_EQ(j.lblStatus->font().family(), QStringLiteral("Segoe UI"));
+    EXPECT_EQ(j.lblStatus->font().pixelSize(), 15);
+    EXPECT_EQ(j.lblStatus->frameShadow(), QFrame::Sunken);
+    const QImage imagem = j.grab().toImage();
+    EXPECT_EQ(imagem.pixelColor(1, 24), QColor(0, 128, 128));
+    EXPECT_EQ(imagem.pixelColor(20, 24), QColor(0, 128, 128));
+
+    QPointer<TFrmStatusNFe> fechada(&j);
+    MostrarJanelaStatusNFe({}, {}, false);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(fechada.isNull());
 }
 
 TEST(BibliotecaSSL, EscolhaPeloTexto) {

@@ -11,6 +11,7 @@
 #include "app/Parametros.h"
 #include "app/Segredos.h"
 #include "app/Sistema.h"
+#include "app/configuracoes/FrmConfigurar.h"
 #include "nfe/document/NFe.h"
 #include "nfe/issuing/tests/VendaNFeTeste.h"
 #include "nfe/transmission/NotasFiscais.h"
@@ -91,16 +92,24 @@ protected:
              {S("E"), email},
              {S("P"), smtp.Porta()}});
         CarregarParametros();
-        dados = std::make_unique<TBaseDados>(Con());
-        dados->ReabrirParametros(1);
-        dados->VzNFe1.SSL().ArquivoCA = TPkiTeste::Instancia().ArquivoCA();
-        dados->VzNFe1.Configuracoes().WebServices().Params =
-            QStringList{S("[NFe_SP_H]"), S("Usar=NFe_SVRS_H")} +
-            TAutoridadeFiscalTeste::Instancia().TabelaServicos().split(QLatin1Char('\n'));
+        dados = NovaBaseDados(Con());
+    }
+    // A seat's data module over its connection, its engine on the local authority (its services as the
+    // table given).
+    static std::unique_ptr<TBaseDados>
+    NovaBaseDados(Connection& con,
+                  const QString& servicos = TAutoridadeFiscalTeste::Instancia().TabelaServicos()) {
+        auto d = std::make_unique<TBaseDados>(con);
+        d->ReabrirParametros(1);
+        d->VzNFe1.SSL().ArquivoCA = TPkiTeste::Instancia().ArquivoCA();
+        d->VzNFe1.Configuracoes().WebServices().Params =
+            QStringList{S("[NFe_SP_H]"), S("Usar=NFe_SVRS_H")} + servicos.split(QLatin1Char('\n'));
+        return d;
     }
     static int NovaVenda(int forma = 0) { return NovaVendaNFeTeste(forma); }
-    QVariant Coluna(int venda, const char* coluna) {
-        return Con().QueryValue(S("SELECT %1 FROM VENDAS WHERE CODIGO=:C").arg(S(coluna)), {{S("C"), venda}});
+    static QVariant Coluna(int venda, const char* coluna) {
+        return ConexaoSessao().QueryValue(S("SELECT %1 FROM VENDAS WHERE CODIGO=:C").arg(S(coluna)),
+                                          {{S("C"), venda}});
     }
     TResultadoEnvio Enviar(int venda) {
         duplo->Respostas = {true}; // "Finalizar Nota Fiscal e baixar estoque?"
@@ -300,6 +309,38 @@ TEST_F(EnvioNFe, FalhasNaoMarcamComoEnviada) {
     EXPECT_TRUE(registrado.contains(S("Inativo ou Inoperante"))) << registrado.toStdString();
 }
 
+// What refuses the invoice before it leaves (its build, the schema or the local rules) goes to the exception
+// log as well as to the clerk.
+TEST_F(EnvioNFe, RecusasLocaisVaoAoLogDeExcecoes) {
+    const struct {
+        const char *estragar, *desfazer, *texto;
+    } casos[] = {
+        {"UPDATE VENDAS_ITENS SET NCM='12' WHERE CODIGO=:V", "",
+         "777-Rejeição: Obrigatória a informação do NCM"},
+        {"UPDATE CAD_CLIENTES SET CEP='SEM CEP' WHERE CODIGO=2",
+         "UPDATE CAD_CLIENTES SET CEP='13092-150' WHERE CODIGO=2",
+         "CEP do destinatário inválido: \"SEM CEP\"."},
+        {"UPDATE VENDAS_ITENS SET DESCRICAO='' WHERE CODIGO=:V", "",
+         "Falha na validação dos dados da nota: "},
+    };
+    const QString log = Caminhos::Log() + S("/excessoes.log");
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto);
+        QFile::remove(log);
+        const int venda = NovaVenda();
+        Con().ExecSQL(S(c.estragar),
+                      QString::fromLatin1(c.estragar).contains(S(":V")) ? Params{{S("V"), venda}} : Params{});
+        duplo->Mensagens.clear();
+        EXPECT_EQ(Enviar(venda), TResultadoEnvio::Rejeitado);
+        EXPECT_TRUE(duplo->Textos().last().contains(S(c.texto))) << duplo->Textos().join('\n').toStdString();
+        QFile f(log);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QString registrado = QString::fromUtf8(f.readAll());
+        EXPECT_TRUE(registrado.contains(S(c.texto))) << registrado.toStdString();
+        if (*c.desfazer) Con().ExecSQL(S(c.desfazer));
+    }
+}
+
 // What can refuse the send is asked before the sale is concluded: nothing is changed when it refuses.
 TEST_F(EnvioNFe, RecusasAntesDeFinalizar) {
     const int semParcelas = NovaVenda(2);
@@ -458,6 +499,349 @@ TEST_F(EnvioNFe, SegundoEnvioDuranteAEsperaERecusado) {
         EXPECT_TRUE(tela.close());
     }
     ::BaseDados = anterior;
+}
+
+// The text of the DANFE e-mailed last.
+QString TextoDoDANFE(const TServidorSmtpTeste& smtp) {
+    const QList<TEmailRecebido> recebidas = smtp.Mensagens();
+    if (recebidas.isEmpty() || recebidas.last().Anexos().size() < 2) return {};
+    QTemporaryDir pasta;
+    const QString pdf = pasta.filePath(S("danfe.pdf"));
+    QFile f(pdf);
+    if (!f.open(QIODevice::WriteOnly)) return {};
+    f.write(recebidas.last().Anexos()[1].Conteudo);
+    f.close();
+    return PaginasPdf(pdf).join('\n');
+}
+
+// What the sale bills on top of its items is invoiced: freight, insurance and other charges shared over the
+// items, the invoice's total that of the sale, of its payment and billing; the DANFE shows them.
+TEST_F(EnvioNFe, FreteSeguroEDespesasFaturados) {
+    const struct {
+        const char *frete, *seguro, *despesas, *desconto; // the discount, in %, of the first item
+        const char* total;
+    } casos[] = {
+        {"12.35", "0", "0", "0", "60.05"},
+        // 47,70 of products less 1,62 (0,81 off each of two units), then the charges.
+        {"12.35", "3.10", "1.50", "10", "63.03"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.total);
+        const int venda = NovaVenda();
+        TCabecalhoNotaFiscal n;
+        ASSERT_TRUE(TNotaFiscal::Carregar(venda, n));
+        if (QString::fromLatin1(c.desconto) != S("0")) {
+            ASSERT_TRUE(
+                TNotaFiscal::AlterarItem(n, TNotaFiscal::Itens(venda)[0].ID, S("DESCONTO"), S(c.desconto)));
+        }
+        n.VlrFrete = C(c.frete);
+        n.VlrSeguro = C(c.seguro);
+        n.VlrDespesas = C(c.despesas);
+        ASSERT_TRUE(TNotaFiscal::Gravar(n));
+        ASSERT_EQ(Coluna(venda, "TOTAL_NF").value<Currency>(), C(c.total));
+
+        ASSERT_EQ(Enviar(venda), TResultadoEnvio::Autorizado) << duplo->Textos().join('\n').toStdString();
+        TNotasFiscais& lidas = dados->VzNFe1.NotasFiscais();
+        lidas.Clear();
+        ASSERT_TRUE(lidas.LoadFromFile(Coluna(venda, "NFE_ARQUIVO").toString()));
+        const TNFe& nfe = lidas[0].NFe();
+        const TICMSTot& t = nfe.Total.ICMSTot;
+        EXPECT_EQ(t.vFrete, C(c.frete));
+        EXPECT_EQ(t.vSeg, C(c.seguro));
+        EXPECT_EQ(t.vOutro, C(c.despesas));
+        EXPECT_EQ(t.vNF, C(c.total));
+        EXPECT_EQ(t.vNF, t.vProd - t.vDesc + t.vFrete + t.vSeg + t.vOutro);
+        EXPECT_EQ(nfe.pag[0].vPag, C(c.total));
+        EXPECT_EQ(nfe.Cobr.Fat.vLiq, C(c.total));
+        Currency frete, seguro, despesas;
+        for (int i = 0; i < nfe.Det.Count(); ++i) {
+            frete += nfe.Det[i].Prod.vFrete;
+            seguro += nfe.Det[i].Prod.vSeg;
+            despesas += nfe.Det[i].Prod.vOutro;
+        }
+        EXPECT_EQ(frete, t.vFrete);
+        EXPECT_EQ(seguro, t.vSeg);
+        EXPECT_EQ(despesas, t.vOutro);
+        // The DANFE's totals box.
+        const QString danfe = TextoDoDANFE(smtp);
+        for (const char* valor : {c.frete, c.seguro, c.despesas, c.total})
+            EXPECT_TRUE(danfe.contains(QString::fromLatin1(valor).replace('.', ','))) << valor;
+        EXPECT_TRUE(danfe.contains(S("VALOR DO FRETE"))) << danfe.toStdString();
+    }
+}
+
+// The XML folder fails while the send waits for the authority (here it is gone and a file has its name):
+// the authorisation is on the sale's row before any file is tried; the clerk is told what happened and asked
+// to save again once the folder is back, and the invoice is never sent again.
+TEST_F(EnvioNFe, XMLQueNaoSeGravaNaoPerdeAAutorizacao) {
+    const int venda = NovaVenda();
+    TAutorizacaoTeste::Instancia().ProgramarSincronoComoAssincrono(true);
+    const QString pasta = Caminhos::Caminho(S("NFE\\GERADAS"));
+    const QString guardada = pasta + S("-guardada");
+    const auto tirarPasta = [&] {
+        if (QFileInfo(pasta).isDir()) {
+            ASSERT_TRUE(QDir().rename(pasta, guardada));
+        }
+        QFile arquivo(pasta);
+        ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    };
+    const auto devolverPasta = [&] {
+        ASSERT_TRUE(QFile::remove(pasta));
+        if (QFileInfo(guardada).isDir()) {
+            ASSERT_TRUE(QDir().rename(guardada, pasta));
+        } else {
+            ASSERT_TRUE(QDir().mkpath(pasta));
+        }
+    };
+    QTimer sonda;
+    bool tirada = false;
+    QObject::connect(&sonda, &QTimer::timeout, [&] {
+        if (tirada || TAutorizacaoTeste::Instancia().UltimoLote().isEmpty()) return;
+        tirada = true;
+        tirarPasta();
+    });
+    sonda.start(20);
+    QStringList perguntas, linhaNaPergunta;
+    duplo->Responder = [&](const QString& texto) {
+        perguntas << texto;
+        linhaNaPergunta << Coluna(venda, "NFE_TRANSMITIDO").toString() + S(" ") +
+                               Coluna(venda, "STATUS").toString();
+        // Asked again while the folder is still gone; then it is back.
+        if (perguntas.size() == 2) devolverPasta();
+        return true;
+    };
+    const qsizetype autorizadasAntes = TAutorizacaoTeste::Instancia().Autorizadas().size();
+    EXPECT_EQ(Enviar(venda), TResultadoEnvio::Autorizado) << duplo->Textos().join('\n').toStdString();
+    sonda.stop();
+    ASSERT_TRUE(tirada);
+    ASSERT_EQ(perguntas.size(), 2) << duplo->Textos().join('\n').toStdString();
+    for (const QString& p : perguntas)
+        EXPECT_TRUE(p.startsWith(
+            S("NF-e autorizada, mas o XML não pôde ser gravado: Não foi possível criar a pasta")))
+            << p.toStdString();
+    // The row said so before any file was tried.
+    EXPECT_EQ(linhaNaPergunta, (QStringList{S("SIM S"), S("SIM S")}));
+    const QString chave = Coluna(venda, "NFE_CHAVEACESSO").toString();
+    const auto autorizada = TAutoridadeFiscalTeste::Instancia().NotaAutorizada(chave);
+    ASSERT_TRUE(autorizada.has_value());
+    EXPECT_EQ(Coluna(venda, "NFE_RECIBO").toString(), autorizada->nProt);
+    EXPECT_EQ(Coluna(venda, "NFE_SITUACAOCODIGO").toInt(), 100);
+    const QString arquivo = Coluna(venda, "NFE_ARQUIVO").toString();
+    EXPECT_TRUE(arquivo.startsWith(pasta)) << arquivo.toStdString();
+    EXPECT_EQ(ErrosDeSchemaDoArquivo(arquivo, S("procNFe_v4.00.xsd")), QStringList());
+    EXPECT_EQ(TAutorizacaoTeste::Instancia().Autorizadas().size(), autorizadasAntes + 1);
+
+    // "Enviar NF-e" again sends nothing.
+    const QString lote = TAutorizacaoTeste::Instancia().UltimoLote();
+    duplo->Mensagens.clear();
+    EXPECT_EQ(Enviar(venda), TResultadoEnvio::Recusado);
+    EXPECT_EQ(TAutorizacaoTeste::Instancia().UltimoLote(), lote);
+    ASSERT_EQ(duplo->Mensagens.size(), 1);
+    EXPECT_TRUE(duplo->Mensagens[0].texto.endsWith(
+        S("Esta NF-e já foi autorizada pela SEFAZ e não será enviada de novo.")));
+}
+
+// A send whose answer never came keeps the key it was given: sent again, the authority finds the invoice it
+// authorised (204) and its situation settles it, with no second key for the number. A number the authority
+// holds under another key (an answer lost before keys were kept) is refused with that key named (539), and
+// its situation settles it the same way.
+TEST_F(EnvioNFe, NumeroJaAutorizadoAcertadoPelaSituacao) {
+    TAutorizacaoTeste::Instancia().ProgramarSincronoComoAssincrono(true);
+    const TAutoridadeFiscalTeste& autoridade = TAutoridadeFiscalTeste::Instancia();
+    const QString recibo = autoridade.Url(S("NFeRetAutorizacao4"));
+    dados = NovaBaseDados(
+        Con(), autoridade.TabelaServicos().replace(recibo, S("https://127.0.0.1:1/ws/NFeRetAutorizacao4")));
+    const int venda = NovaVenda();
+    ASSERT_EQ(Enviar(venda), TResultadoEnvio::SemResposta) << duplo->Textos().join('\n').toStdString();
+    const QString chave = Coluna(venda, "NFE_CHAVEACESSO").toString();
+    ASSERT_TRUE(autoridade.NotaAutorizada(chave).has_value());
+    EXPECT_EQ(Coluna(venda, "NFE_TRANSMITIDO").toString(), S("CONTINGENCIA"));
+
+    // Built again at another moment, its text is not the one the authority holds.
+    Con().ExecSQL(S("UPDATE VENDAS SET OBS1='ENTREGAR NA PORTARIA' WHERE CODIGO=:V"), {{S("V"), venda}});
+    dados = NovaBaseDados(Con());
+    duplo->Mensagens.clear();
+    EXPECT_EQ(Enviar(venda), TResultadoEnvio::Autorizado) << duplo->Textos().join('\n').toStdString();
+    EXPECT_EQ(Coluna(venda, "NFE_CHAVEACESSO").toString(), chave);
+    EXPECT_EQ(Coluna(venda, "NFE_TRANSMITIDO").toString(), S("SIM"));
+    EXPECT_EQ(Coluna(venda, "NFE_SITUACAOCODIGO").toInt(), 100);
+    EXPECT_EQ(Coluna(venda, "NFE_PROTOCOLOUSO").toString(), autoridade.NotaAutorizada(chave)->nProt);
+    EXPECT_EQ(autoridade.ChaveAutorizadaDoNumero(chave), chave);
+    // The document sent first is kept here: nothing to tell.
+    EXPECT_TRUE(duplo->Mensagens.isEmpty()) << duplo->Textos().join('\n').toStdString();
+
+    // The row without its key, as an answer lost before keys were kept left it.
+    Con().ExecSQL(S("UPDATE VENDAS SET NFE_TRANSMITIDO='NAO', NFE_CHAVEACESSO=NULL, NFE_RECIBO=NULL, "
+                    "NFE_PROTOCOLOUSO=NULL, NFE_SITUACAOCODIGO=NULL, NFE_ARQUIVO=NULL WHERE CODIGO=:V"),
+                  {{S("V"), venda}});
+    duplo->Mensagens.clear();
+    EXPECT_EQ(Enviar(venda), TResultadoEnvio::Autorizado) << duplo->Textos().join('\n').toStdString();
+    EXPECT_TRUE(TAutorizacaoTeste::Instancia().UltimoLote().contains(S("<nNF>42</nNF>")));
+    EXPECT_EQ(Coluna(venda, "NFE_CHAVEACESSO").toString(), chave);
+    EXPECT_EQ(Coluna(venda, "NFE_RECIBO").toString(), autoridade.NotaAutorizada(chave)->nProt);
+    EXPECT_EQ(Coluna(venda, "NFE_TRANSMITIDO").toString(), S("SIM"));
+    EXPECT_EQ(autoridade.ChaveAutorizadaDoNumero(chave), chave);
+    // The authorised document is not this seat's: the clerk is told.
+    EXPECT_TRUE(duplo->Textos().last().contains(S(
+        "NF-e autorizada, mas o XML não pôde ser gravado: o documento autorizado não está neste computador")))
+        << duplo->Textos().join('\n').toStdString();
+}
+
+// "Gravar e Sair" of the settings while a send waits for its answer would rebuild the engine the send is
+// using: it is refused with the in-progress message, and the send ends as if alone.
+TEST_F(EnvioNFe, ConfiguracoesNaoSeGravamDuranteOEnvio) {
+    const int venda = NovaVenda();
+    TAutorizacaoTeste::Instancia().ProgramarSincronoComoAssincrono(true);
+    TBaseDadosBase* anterior = ::BaseDados;
+    ::BaseDados = dados.get();
+    QTimer sonda;
+    bool sondado = false, telaFicou = false;
+    QObject::connect(&sonda, &QTimer::timeout, [&] {
+        if (sondado || TAutorizacaoTeste::Instancia().UltimoLote().isEmpty()) return;
+        sondado = true;
+        TFrmConfigurar tela;
+        tela.show();
+        tela.btnGravar->click();
+        telaFicou = tela.isVisible();
+    });
+    sonda.start(20);
+    const TResultadoEnvio resultado = Enviar(venda);
+    ::BaseDados = anterior;
+    EXPECT_EQ(resultado, TResultadoEnvio::Autorizado) << duplo->Textos().join('\n').toStdString();
+    EXPECT_TRUE(sondado);
+    EXPECT_TRUE(telaFicou);
+    EXPECT_EQ(duplo->Textos().filter(TextoOperacaoEmAndamento()).size(), 1)
+        << duplo->Textos().join('\n').toStdString();
+    EXPECT_EQ(Coluna(venda, "NFE_TRANSMITIDO").toString(), S("SIM"));
+}
+
+// Two seats on one database through the local Firebird server: this one (a, the session's) and another (b),
+// each with its own data module.
+class DoisPostos : public EnvioNFe {
+protected:
+    void SetUp() override {
+        EnvioNFe::SetUp();
+        ASSERT_TRUE(TServidorFirebird::Disponivel()) << "Firebird server not installed on this machine";
+        // The server takes its own copy of the database as configured above.
+        dados.reset();
+        Con().Close();
+        servidor = std::make_unique<TServidorFirebird>(banco->Arquivo());
+        a.Open(servidor->Parametros());
+        b.Open(servidor->Parametros());
+        GConexao = &a;
+        CarregarParametros();
+        dados = NovaBaseDados(a);
+        autorizadasAntes = TAutorizacaoTeste::Instancia().Autorizadas().size();
+    }
+    void TearDown() override {
+        dados.reset();
+        GConexao = nullptr;
+        a.Close();
+        b.Close();
+        EnvioNFe::TearDown();
+    }
+    // The keys the authority authorised for the number in this test.
+    int ChavesAutorizadasDoNumero(const QString& chave) const {
+        int n = 0;
+        for (const QString& k : TAutorizacaoTeste::Instancia().Autorizadas().mid(autorizadasAntes))
+            n += k.mid(6, 28) == chave.mid(6, 28);
+        return n;
+    }
+
+    std::unique_ptr<TServidorFirebird> servidor;
+    Connection a, b;
+    qsizetype autorizadasAntes = 0;
+};
+
+// Both seats send the sale at once: the second is refused while the first waits for the authority's
+// answer, and the number gets one key.
+TEST_F(DoisPostos, SoUmPostoEnviaAVenda) {
+    const int venda = NovaVenda();
+    TAutorizacaoTeste::Instancia().ProgramarSincronoComoAssincrono(true);
+    std::unique_ptr<TBaseDados> dadosB = NovaBaseDados(b);
+    QTimer sonda;
+    bool sondado = false;
+    TResultadoEnvio resultadoB = TResultadoEnvio::Autorizado;
+    QStringList ditoB;
+    QVariant reservaDuranteOEnvio;
+    QObject::connect(&sonda, &QTimer::timeout, [&] {
+        if (sondado || TAutorizacaoTeste::Instancia().UltimoLote().isEmpty()) return;
+        sondado = true;
+        reservaDuranteOEnvio = Coluna(venda, "NFE_ENVIO_CONEXAO");
+        // Seat b's clerk clicks "Enviar NF-e" on the same sale, and would conclude it.
+        GConexao = &b;
+        const qsizetype antes = duplo->Mensagens.size();
+        duplo->Respostas = {true};
+        TEmissaoNFe emissao(*dadosB);
+        resultadoB = emissao.EnviarNFe(venda);
+        ditoB = duplo->Textos().mid(antes);
+        GConexao = &a;
+    });
+    sonda.start(20);
+    EXPECT_EQ(Enviar(venda), TResultadoEnvio::Autorizado) << duplo->Textos().join('\n').toStdString();
+    ASSERT_TRUE(sondado);
+    EXPECT_FALSE(reservaDuranteOEnvio.isNull());
+    EXPECT_EQ(resultadoB, TResultadoEnvio::Recusado);
+    ASSERT_EQ(ditoB.size(), 1) << ditoB.join('\n').toStdString();
+    EXPECT_TRUE(
+        ditoB[0].endsWith(S("Esta NF-e está sendo enviada por outro computador. Aguarde o fim desse envio "
+                            "e consulte a venda.")));
+    const QString chave = Coluna(venda, "NFE_CHAVEACESSO").toString();
+    EXPECT_EQ(ChavesAutorizadasDoNumero(chave), 1);
+    EXPECT_EQ(Coluna(venda, "NFE_TRANSMITIDO").toString(), S("SIM"));
+    // Given back at the end.
+    EXPECT_TRUE(Coluna(venda, "NFE_ENVIO_CONEXAO").isNull());
+}
+
+// A seat took the sale's send and ended before finishing it. The next seat takes the send over only after
+// asking the authority about the key the sale was given: not while the authority does not answer; an invoice
+// it authorised is written to the row and not sent again; one it does not know is sent under that key.
+TEST_F(DoisPostos, EnvioDeUmPostoQueCaiuSoEAssumidoDepoisDaSituacao) {
+    const auto abandonar = [this](int venda) {
+        b.Open(servidor->Parametros());
+        b.ExecSQL(S("UPDATE VENDAS SET NFE_ENVIO_CONEXAO=CURRENT_CONNECTION, NFE_TRANSMITIDO='NAO', "
+                    "NFE_RECIBO=NULL, NFE_SITUACAOCODIGO=NULL WHERE CODIGO=:V"),
+                  {{S("V"), venda}});
+        b.Close();
+    };
+    b.Close();
+    // Authorised by the authority; the seat died before it wrote the answer.
+    const int venda = NovaVenda();
+    ASSERT_EQ(Enviar(venda), TResultadoEnvio::Autorizado);
+    const QString chave = Coluna(venda, "NFE_CHAVEACESSO").toString();
+    const QString protocolo = Coluna(venda, "NFE_RECIBO").toString();
+    abandonar(venda);
+    const QString lote = TAutorizacaoTeste::Instancia().UltimoLote();
+    duplo->Mensagens.clear();
+    EXPECT_EQ(Enviar(venda), TResultadoEnvio::Autorizado) << duplo->Textos().join('\n').toStdString();
+    EXPECT_EQ(TAutorizacaoTeste::Instancia().UltimoLote(), lote);
+    EXPECT_EQ(Coluna(venda, "NFE_TRANSMITIDO").toString(), S("SIM"));
+    EXPECT_EQ(Coluna(venda, "NFE_RECIBO").toString(), protocolo);
+    EXPECT_EQ(Coluna(venda, "NFE_CHAVEACESSO").toString(), chave);
+    EXPECT_TRUE(Coluna(venda, "NFE_ENVIO_CONEXAO").isNull());
+    EXPECT_EQ(ChavesAutorizadasDoNumero(chave), 1);
+
+    // Refused by the authority before; the seat died while sending it again.
+    TAutorizacaoTeste::Instancia().ProgramarResultados({{778, S("Rejeição: Informado NCM inexistente")}});
+    const int outra = NovaVenda();
+    ASSERT_EQ(Enviar(outra), TResultadoEnvio::Rejeitado);
+    const QString outraChave = Coluna(outra, "NFE_CHAVEACESSO").toString();
+    ASSERT_EQ(outraChave.size(), 44);
+    abandonar(outra);
+    const QVariant abandonadaPor = Coluna(outra, "NFE_ENVIO_CONEXAO");
+    const QString tabela = TAutoridadeFiscalTeste::Instancia().TabelaServicos();
+    dados = NovaBaseDados(
+        a, QString(tabela).replace(TAutoridadeFiscalTeste::Instancia().Url(S("NFeConsultaProtocolo4")),
+                                   S("https://127.0.0.1:1/ws/NFeConsultaProtocolo4")));
+    const QString loteRecusado = TAutorizacaoTeste::Instancia().UltimoLote();
+    EXPECT_ANY_THROW(Enviar(outra));
+    EXPECT_EQ(Coluna(outra, "NFE_ENVIO_CONEXAO"), abandonadaPor);
+    EXPECT_EQ(TAutorizacaoTeste::Instancia().UltimoLote(), loteRecusado);
+    dados = NovaBaseDados(a);
+    EXPECT_EQ(Enviar(outra), TResultadoEnvio::Autorizado) << duplo->Textos().join('\n').toStdString();
+    EXPECT_TRUE(TAutoridadeFiscalTeste::Instancia().NotaAutorizada(outraChave).has_value());
+    EXPECT_EQ(Coluna(outra, "NFE_CHAVEACESSO").toString(), outraChave);
+    EXPECT_TRUE(Coluna(outra, "NFE_ENVIO_CONEXAO").isNull());
 }
 
 // Two seats through the Firebird server numbering 20 sales each at the same time.
@@ -723,7 +1107,8 @@ TEST_F(NotasEmitidas, ReenvioDevolveEMostraODesfecho) {
         {vendas[2], 0, false, TResultadoEnvio::Rejeitado, 0, "CONTINGENCIA",
          "A NF-e não foi enviada.\r\nFalha na validação dos dados da nota"},
         // Authorised already (its answer lost): the duplicate is looked up and the authorisation kept.
-        {vendas[4], 204, false, TResultadoEnvio::Autorizado, 100, "SIM", "NF-e autorizada pela SEFAZ.\r\n100 - "},
+        {vendas[4], 204, false, TResultadoEnvio::Autorizado, 100, "SIM",
+         "NF-e autorizada pela SEFAZ.\r\n100 - "},
         {vendas[3], 0, true, TResultadoEnvio::SemResposta, 0, "CONTINGENCIA",
          "A SEFAZ não respondeu: a NF-e não foi confirmada. Reenvie-a mais tarde.\r\n"},
     };
@@ -779,8 +1164,9 @@ TEST_F(NotasEmitidas, TelaMostraODesfechoDoReenvio) {
         duplo->Mensagens.clear();
         duplo->Respostas = {true};
         tela.BtnReenviar->click();
-        EXPECT_TRUE(duplo->Textos().constLast().endsWith(S("NF-e autorizada pela SEFAZ.\r\n100 - Autorizado o "
-                                                           "uso da NF-e")))
+        EXPECT_TRUE(
+            duplo->Textos().constLast().endsWith(S("NF-e autorizada pela SEFAZ.\r\n100 - Autorizado o "
+                                                   "uso da NF-e")))
             << duplo->Textos().join('\n').toStdString();
     }
     ::BaseDados = anterior;

@@ -40,6 +40,21 @@ protected:
         TSessaoDemo::TearDown();
     }
     QVariant Valor(const char* sql) { return Con().QueryValue(S(sql), {{S("C"), tela->Nota().Codigo}}); }
+    // "Nova Nota" typed and saved: CFOP 5102, customer 3.
+    void NotaDigitada() {
+        tela->BtnNovaNota->click();
+        tela->EditCFOP->SetText(S("5102"));
+        tela->EditCliente->SetText(S("3"));
+        tela->BtnGravar->click();
+        ASSERT_GT(tela->Nota().Codigo, 0);
+    }
+    // An item typed into the entry line and included.
+    void IncluirItem(const char* produto, const char* quantidade, const char* unitario = "") {
+        tela->EdProduto->setText(S(produto));
+        tela->EdQuantidade->setText(S(quantidade));
+        tela->EdValorUnitario->setText(S(unitario));
+        tela->BtnIncluirItem->click();
+    }
 
     TMensageiroTeste::Instalado duplo;
     TFrmNotaFiscal* tela = nullptr;
@@ -92,6 +107,24 @@ TEST_F(TelaNotaFiscal, ConcluidaNaoSeAltera) {
     EXPECT_TRUE(duplo->Mensagens[0].texto.endsWith(S("Venda já foi concluida. Não é permitido alterar.")));
 }
 
+// The item entry line: a product sold by the box is invoiced by the box; an authorised invoice takes no
+// further item.
+TEST_F(TelaNotaFiscal, ItemDaLinhaDeEntrada) {
+    Con().ExecSQL(S("UPDATE CAD_PRODUTOS SET UNIDADE='CX' WHERE REFERENCIA='PAR-4X40'"));
+    NotaDigitada();
+    IncluirItem("PAR-4X40", "1", "10");
+    EXPECT_EQ(Valor("SELECT UND FROM VENDAS_ITENS WHERE CODIGO=:C").toString(), S("CX"));
+
+    Con().ExecSQL(S("UPDATE VENDAS SET STATUS='S', NFE_TRANSMITIDO='SIM' WHERE CODIGO=:C"),
+                  {{S("C"), tela->Nota().Codigo}});
+    tela->MostrarNota(tela->Nota().Codigo);
+    IncluirItem("MART-27", "1", "40,80");
+    ASSERT_EQ(duplo->Mensagens.size(), 1);
+    EXPECT_TRUE(duplo->Mensagens[0].texto.endsWith(S("Venda já foi concluida. Não é permitido alterar.")));
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM VENDAS_ITENS WHERE CODIGO=:C").toInt(), 1);
+    EXPECT_EQ(Valor("SELECT TOTAL_NF FROM VENDAS WHERE CODIGO=:C").value<Currency>(), C("10.00"));
+}
+
 // Each code of the header shows its register's name beside it; a seller code must be a salesperson or a
 // representative.
 TEST_F(TelaNotaFiscal, CodigosDoCabecalhoMostramONome) {
@@ -129,14 +162,8 @@ TEST_F(TelaNotaFiscal, SairDaEscolhaNaoCriaNada) {
 // typed over give the item's and the header's totals again; a new reference takes its product's data; a
 // reference that is no product is refused and the item kept.
 TEST_F(TelaNotaFiscal, AlterarPoeOsItensEmEdicao) {
-    tela->BtnNovaNota->click();
-    tela->EditCFOP->SetText(S("5102"));
-    tela->EditCliente->SetText(S("3"));
-    tela->BtnGravar->click();
-    ASSERT_GT(tela->Nota().Codigo, 0);
-    tela->EdProduto->setText(S("MART-27"));
-    tela->EdQuantidade->setText(S("1"));
-    tela->BtnIncluirItem->click();
+    NotaDigitada();
+    IncluirItem("MART-27", "1");
     ASSERT_EQ(tela->QryVendaItem->RecordCount(), 1);
     EXPECT_FALSE(CelulaEditavel(tela->GridItens, 0, S("QUANTIDADE"))); // shown, not in edit
 

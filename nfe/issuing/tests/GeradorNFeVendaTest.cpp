@@ -202,6 +202,38 @@ TEST(NFeDaVenda, PrecoComQuatroDecimaisFechaComAVenda) {
     }
 }
 
+// Freight, insurance and other charges of the sale are shared over the items by their value, to the cent,
+// the last item taking what rounding left; the invoice's total adds them to the products less discounts.
+TEST(NFeDaVenda, FreteSeguroEDespesasRateadosPelosItens) {
+    TVendaNFe v = Venda();
+    // Items worth 8,33, 16,67 and 8,33 (the example's price at 2,5, 5 and 2,5 units).
+    TItemVendaNFe dobro = v.Itens[0];
+    dobro.Quantidade = C("5");
+    dobro.ValorDesconto = C("1.66");
+    v.Itens << dobro << v.Itens[0];
+    v.VlrFrete = C("10");
+    v.VlrSeguro = C("0.05");
+    v.VlrDespesas = C("1");
+    const TNFe nfe = Montar(v);
+    ASSERT_EQ(nfe.Det.Count(), 3);
+    const struct {
+        const char *vFrete, *vSeg, *vOutro;
+    } itens[] = {{"2.50", "0.01", "0.25"}, {"5.00", "0.02", "0.50"}, {"2.50", "0.02", "0.25"}};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(nfe.Det[i].Prod.vFrete, C(itens[i].vFrete));
+        EXPECT_EQ(nfe.Det[i].Prod.vSeg, C(itens[i].vSeg));
+        EXPECT_EQ(nfe.Det[i].Prod.vOutro, C(itens[i].vOutro));
+    }
+    const TICMSTot& t = nfe.Total.ICMSTot;
+    EXPECT_EQ(t.vProd, C("33.33"));
+    EXPECT_EQ(t.vDesc, C("1.66"));
+    EXPECT_EQ(t.vFrete, C("10"));
+    EXPECT_EQ(t.vSeg, C("0.05"));
+    EXPECT_EQ(t.vOutro, C("1"));
+    EXPECT_EQ(t.vNF, C("42.72"));
+}
+
 TEST(NFeDaVenda, PagamentoECobranca) {
     TVendaNFe v = Venda();
     TNFe nfe = Montar(v);

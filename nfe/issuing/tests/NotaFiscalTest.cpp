@@ -127,6 +127,48 @@ TEST_F(EmissaoNFe, ItemCalculadoEGravado) {
     EXPECT_EQ(TNotaFiscal::Itens(n.Codigo).size(), 2);
 }
 
+// A typed item takes its product's unit; "UN" only when the product has none.
+TEST_F(EmissaoNFe, UnidadeDoProduto) {
+    Con().ExecSQL(S("UPDATE CAD_PRODUTOS SET UNIDADE='CX' WHERE REFERENCIA='PAR-4X40'"));
+    Con().ExecSQL(S("UPDATE CAD_PRODUTOS SET UNIDADE=NULL WHERE REFERENCIA='TRENA-5M'"));
+    TCabecalhoNotaFiscal n = NotaSalva();
+    for (const auto& [referencia, unidade] : {std::pair{"PAR-4X40", "CX"}, std::pair{"TRENA-5M", "UN"}}) {
+        TItemNotaFiscal i = Item(referencia, "1", "10");
+        ASSERT_TRUE(TNotaFiscal::GravarItem(n, i));
+        EXPECT_EQ(Valor(S("SELECT UND FROM VENDAS_ITENS WHERE ID=:C"), i.ID).toString(), S(unidade))
+            << referencia;
+    }
+}
+
+// A document concluded or sent takes no item, neither typed in nor changed in the grid: told as "Alterar"
+// tells it, its items and totals stay.
+TEST_F(EmissaoNFe, ItensSoEmNotaAberta) {
+    const struct {
+        const char *status, *transmitido;
+        bool aberta;
+    } casos[] = {{"N", "NAO", true}, {"S", "NAO", false}, {"N", "SIM", false}, {"S", "SIM", false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.status << " " << c.transmitido);
+        TCabecalhoNotaFiscal n = NotaSalva();
+        TItemNotaFiscal primeiro = Item("MART-27", "1", "10");
+        ASSERT_TRUE(TNotaFiscal::GravarItem(n, primeiro));
+        Con().ExecSQL(S("UPDATE VENDAS SET STATUS=:S, NFE_TRANSMITIDO=:T WHERE CODIGO=:C"),
+                      {{S("S"), S(c.status)}, {S("T"), S(c.transmitido)}, {S("C"), n.Codigo}});
+        duplo->Mensagens.clear();
+        TItemNotaFiscal outro = Item("TRENA-5M", "2", "20.40");
+        EXPECT_EQ(TNotaFiscal::GravarItem(n, outro), c.aberta);
+        EXPECT_EQ(TNotaFiscal::AlterarItem(n, primeiro.ID, S("QUANTIDADE"), S("5")), c.aberta);
+        EXPECT_EQ(TNotaFiscal::Itens(n.Codigo).size(), c.aberta ? 2 : 1);
+        EXPECT_EQ(Moeda("SELECT TOTAL_NF FROM VENDAS WHERE CODIGO=:C", n.Codigo),
+                  c.aberta ? C("90.80") : C("10.00"));
+        if (!c.aberta) {
+            ASSERT_EQ(duplo->Mensagens.size(), 2);
+            for (const auto& m : duplo->Mensagens)
+                EXPECT_TRUE(m.texto.endsWith(S("Venda já foi concluida. Não é permitido alterar.")));
+        }
+    }
+}
+
 TEST_F(EmissaoNFe, CFOPPadraoPeloEstadoDoCliente) {
     // Customer 4 is outside the issuer's state.
     TCabecalhoNotaFiscal n = NotaSalva(4);
@@ -237,15 +279,21 @@ TEST_F(EmissaoNFe, ImportarPedido) {
 }
 
 // A unit price with more than two decimals keeps them: the item's gross value is quantity x price rounded
-// once, the discount once, and the sale's total is their difference to the cent.
+// once; the discount is the unit's in cents times the quantity, and the sale's total is their difference
+// to the cent.
 TEST_F(EmissaoNFe, PrecoComQuatroDecimais) {
     struct {
         const char *qtde, *unit, *desconto, *vlrDesconto, *total;
     } casos[] = {
         {"10", "9.072", "0", "0", "90.72"},
-        {"10", "9.072", "10", "9.07", "81.65"},
+        // 0,9072 off each unit is 0,91.
+        {"10", "9.072", "10", "9.10", "81.62"},
         {"3", "16.6662", "0", "0", "50.00"},
-        {"3", "16.6662", "10", "5.00", "45.00"},
+        {"3", "16.6662", "10", "5.01", "44.99"},
+        // 0,105 a unit rounds to 0,10 (the even digit kept), 0,035 to 0,04.
+        {"3", "1.05", "10", "0.30", "2.85"},
+        {"7", "0.35", "10", "0.28", "2.17"},
+        {"3", "9.99", "10", "3.00", "26.97"},
     };
     for (const auto& c : casos) {
         TCabecalhoNotaFiscal n = NotaSalva();

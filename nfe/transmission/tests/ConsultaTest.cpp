@@ -183,6 +183,52 @@ TEST_F(Situacao, CanceladaLidaDoNFeSimplesGanhaONfeProcDaAutorizacao) {
     EXPECT_TRUE(Consulta().RetNFeDFe().contains(autoridade.NotaAutorizada(Chave)->ProtNFe));
 }
 
+// Saved, a cancelled invoice read from its plain NFe goes over its own file with its nfeProc of the
+// authorisation, also when the invoice in memory takes the cancellation's protocol: an authorised document
+// is kept as it was authorised. A file already holding its nfeProc stays byte for byte.
+TEST_F(Situacao, CanceladaLidaDoNFeSimplesGravaONfeProcDaAutorizacao) {
+    Autorizar();
+    const QString texto = LerTexto(arquivo);
+    const qsizetype ini = texto.indexOf(QLatin1String("<NFe "));
+    const QByteArray simples = (QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") +
+                                texto.mid(ini, texto.indexOf(QLatin1String("</NFe>")) + 6 - ini))
+                                   .toUtf8();
+    Carregar();
+    ASSERT_TRUE(nfe.Cancelamento(Justificativa, 3));
+    const QString nProtCancelamento = nfe.EventoNFe().Evento.Items(0).RetInfEvento.nProt;
+    const QString protNFe = autoridade.NotaAutorizada(Chave)->ProtNFe;
+    const QString soNFe = pasta.filePath(QStringLiteral("so-nfe.xml"));
+    const auto bytes = [&soNFe] {
+        QFile f(soNFe);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    for (const bool atualizarCancelado : {false, true}) {
+        SCOPED_TRACE(atualizarCancelado);
+        {
+            QFile f(soNFe);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(simples);
+        }
+        nfe.Configuracoes().Geral().AtualizarXMLCancelado = atualizarCancelado;
+        nfe.NotasFiscais().Clear();
+        nfe.NotasFiscais().LoadFromFile(soNFe);
+        NotaFiscal& nota = nfe.NotasFiscais().Items(0);
+        ASSERT_TRUE(nfe.Consultar());
+        EXPECT_EQ(Consulta().cStat(), 101);
+        EXPECT_EQ(nota.NFe().procNFe.nProt == nProtCancelamento, atualizarCancelado);
+        const QString gravado = QString::fromUtf8(bytes());
+        EXPECT_TRUE(gravado.contains(QLatin1String("<nfeProc versao=\"4.00\"")))
+            << gravado.left(200).toStdString();
+        EXPECT_TRUE(gravado.contains(protNFe));
+        EXPECT_FALSE(gravado.contains(nProtCancelamento));
+        EXPECT_TRUE(ErrosDeSchemaDoArquivo(soNFe, QStringLiteral("procNFe_v4.00.xsd")).isEmpty());
+
+        const QByteArray antes = bytes();
+        ASSERT_TRUE(nfe.Consultar());
+        EXPECT_EQ(bytes(), antes);
+    }
+}
+
 TEST_F(Situacao, PorChaveSemNotaCarregadaGuardaSoOsEventos) {
     const QString nProt = Autorizar();
     TInfEvento& e = nfe.EventoNFe().Evento.New().InfEvento;

@@ -272,6 +272,26 @@ void TNFeConsulta::AtualizarNota(NotaFiscal& nota, const TRetConsSitNFe& ret) {
                               QStringLiteral(" não confere."));
     TProcNFe& proc = nfe.procNFe;
     proc.cStat = FcStat;
+    // An authorised document is kept as it was stored: one read from its plain NFe gets its nfeProc with the
+    // authorisation protocol of the answer, whatever the invoice became since; one already holding its
+    // nfeProc keeps it.
+    bool completada = false;
+    const auto completarComAutorizacao = [&] {
+        if (ret.XMLprotNFe.isEmpty()) return;
+        if (cancelada && !TrechoXml::Conteudo(nota.XMLOriginal(), QStringLiteral("nfeProc")).isEmpty())
+            return;
+        TProcNFe novo;
+        QString original = nota.XMLOriginal();
+        if (original.startsWith(QLatin1String("<?")))
+            original = original.mid(original.indexOf(QLatin1String("?>")) + 2);
+        novo.XML_NFe = original;
+        novo.XML_prot = ret.XMLprotNFe;
+        novo.Versao = ret.protNFe.Versao.isEmpty() ? VersaoServico : ret.protNFe.Versao;
+        ConfigurarOpcoesGerador(novo.Gerador());
+        novo.GerarXML();
+        nota.SetXMLOriginal(novo.Gerador().ArquivoFormatoXML());
+        completada = true;
+    };
     if (atualizar && cancelada && geral.AtualizarXMLCancelado) {
         proc.tpAmb = ret.tpAmb;
         proc.verAplic = ret.verAplic;
@@ -282,6 +302,8 @@ void TNFeConsulta::AtualizarNota(NotaFiscal& nota, const TRetConsSitNFe& ret) {
         proc.cStat = ret.cStat;
         proc.xMotivo = ret.xMotivo;
         proc.Versao = ret.protNFe.Versao;
+        // In memory it carries the cancellation; its document keeps the authorisation.
+        completarComAutorizacao();
     } else if (atualizar) {
         proc.tpAmb = ret.protNFe.tpAmb;
         proc.verAplic = ret.protNFe.verAplic;
@@ -294,25 +316,12 @@ void TNFeConsulta::AtualizarNota(NotaFiscal& nota, const TRetConsSitNFe& ret) {
         proc.Versao = ret.protNFe.Versao;
         proc.cMsg = ret.protNFe.cMsg;
         proc.xMsg = ret.protNFe.xMsg;
-        // A cancelled invoice keeps its authorised document as stored (one read from a plain NFe gets its
-        // nfeProc with the authorisation, for the invoice with its events); in memory it reads as
-        // cancelled.
+        // A cancelled invoice reads as cancelled in memory.
         if (cancelada) {
             proc.cStat = FcStat;
             proc.xMotivo = FXMotivo;
         }
-        if (!cancelada || TrechoXml::Conteudo(nota.XMLOriginal(), QStringLiteral("nfeProc")).isEmpty()) {
-            TProcNFe novo;
-            QString original = nota.XMLOriginal();
-            if (original.startsWith(QLatin1String("<?")))
-                original = original.mid(original.indexOf(QLatin1String("?>")) + 2);
-            novo.XML_NFe = original;
-            novo.XML_prot = ret.XMLprotNFe;
-            novo.Versao = ret.protNFe.Versao.isEmpty() ? VersaoServico : ret.protNFe.Versao;
-            ConfigurarOpcoesGerador(novo.Gerador());
-            novo.GerarXML();
-            nota.SetXMLOriginal(novo.Gerador().ArquivoFormatoXML());
-        }
+        completarComAutorizacao();
     }
 
     FRetNFeDFe.clear();
@@ -329,7 +338,9 @@ void TNFeConsulta::AtualizarNota(NotaFiscal& nota, const TRetConsSitNFe& ret) {
     const QString pasta =
         TrechoXml::ComBarra(arquivos.GetPathNFe(data, nfe.Emit.CNPJCPF, nfe.Emit.IE, nfe.Ide.modelo));
     if (!FRetNFeDFe.isEmpty()) FPOwner.Gravar(FNFeChave + QStringLiteral("-NFeDFe.xml"), FRetNFeDFe, pasta);
-    if (!cancelada) {
+    // A cancelled invoice's file is written only when its document was completed here: one already holding
+    // its nfeProc stays byte for byte.
+    if (!cancelada || completada) {
         QString regravado;
         if (!nota.NomeArq().isEmpty() && QFile::exists(nota.NomeArq())) {
             FPOwner.Gravar(nota.NomeArq(), nota.XMLOriginal());

@@ -31,6 +31,7 @@ const TArgPermitido Permitidos[] = {
      "the invoice's column list and its placeholders"},
     {"nfe/issuing/NotaFiscal.cpp", "sets.join(Q(\", \"))", "column = placeholder pairs"},
     {"nfe/issuing/NotasEmitidas.cpp", "colunas", "column = placeholder pairs"},
+    {"nfe/issuing/EmissaoNFe.cpp", "colunas", "column = placeholder pairs"},
     {"boleto/geracao/GeracaoBoletos.cpp", "coluna", "GERARREMESSA or GERARBOLETO"},
     {"platform/db/Dataset.cpp", "Identificador(UpdateTable)", "the quoted table name"},
     {"platform/db/Dataset.cpp",
