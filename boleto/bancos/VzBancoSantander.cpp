@@ -528,7 +528,8 @@ void TVzBancoSantander::GerarRegistroTransacao400(const TVzTitulo& titulo, TReme
         .Digitos(4, 17, cedente.CNPJCPF(), QStringLiteral("CNPJ/CPF do cedente"))
         .Texto(18, 37, ZerosADireita(cedente.CodigoTransmissao().trimmed(), 20))
         .Texto(38, 62, titulo.SeuNumero())
-        .NumeroTexto(63, 69, titulo.NossoNumero().right(7), QStringLiteral("Nosso número"))
+        // A number of more than seven significant digits is refused, not sent as its last seven.
+        .NumeroTexto(63, 69, titulo.NossoNumero(), QStringLiteral("Nosso número"))
         .Texto(70, 70, digito)
         .Texto(71, 76,
                DataOuZeros(titulo.DataAbatimento() >= desde2000 ? titulo.DataAbatimento() : QDate(), 6))
