@@ -1007,7 +1007,7 @@ void TVzBancoSantander::LerSegmentoTRetorno240(const TLinhaRetorno& l, TVzTitulo
     sacado.CNPJCPF = (fisica ? l.Texto(133, 143) : l.Texto(129, 143)).trimmed();
     sacado.NomeSacado = l.Texto(144, 183).trimmed();
 
-    const QString c = l.Texto(16, 17);
+    const QString c = QString::number(l.Ocorrencia(16, 17)).rightJustified(2, QLatin1Char('0'));
     static const QStringList comMotivos = {QStringLiteral("03"), QStringLiteral("06"), QStringLiteral("09"),
                                            QStringLiteral("17"), QStringLiteral("26"), QStringLiteral("30")};
     static const QStringList pelaTabela = {QStringLiteral("02"), QStringLiteral("11"), QStringLiteral("12"),

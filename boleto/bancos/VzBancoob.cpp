@@ -872,7 +872,7 @@ TVzBancoClass::TDetalhesRetorno240 TVzBancoob::DetalhesRetorno240() const {
 
 void TVzBancoob::LerSegmentoTRetorno240(const TLinhaRetorno& l, TVzTitulo& t) {
     const QString codigo = l.Texto(16, 17);
-    const TVzTipoOcorrencia tipo = CodOcorrenciaToTipo(int(l.Numero(16, 17)));
+    const TVzTipoOcorrencia tipo = CodOcorrenciaToTipo(l.Ocorrencia(16, 17));
     t.OcorrenciaOriginal().SetTipo(tipo);
     t.SetNossoNumero(l.NossoNumero(40, 46));
     t.SetCarteira(l.Texto(58));
@@ -911,5 +911,5 @@ void TVzBancoob::LerSegmentoURetorno240(const TLinhaRetorno& l, TVzTitulo& t) {
 void TVzBancoob::LerSegmentoWRetorno240(const TLinhaRetorno& l, TVzTitulo& t) {
     t.MotivoRejeicaoComando().append(l.Texto(29, 30));
     t.DescricaoMotivoRejeicaoComando().append(
-        CodMotivoRejeicaoToDescricao(CodOcorrenciaToTipo(int(l.Numero(16, 17))), int(l.Numero(29, 30))));
+        CodMotivoRejeicaoToDescricao(CodOcorrenciaToTipo(l.Ocorrencia(16, 17)), int(l.Numero(29, 30))));
 }
