@@ -798,7 +798,15 @@ void TVzBancoob::LerCabecalhoRetorno400(const QStringList& linhas) {
 
 void TVzBancoob::LerTituloRetorno400(const TLinhaRetorno& l, TVzTitulo& t) {
     t.SetSeuNumero(l.Texto(38, 62));
-    t.SetNossoNumero(l.NossoNumero(63, 73).right(FTamanhoMaximoNossoNum));
+    // The number zero-filled in eleven positions: a digit before its last seven is damage, not a part to
+    // drop.
+    const QString nosso = l.NossoNumero(63, 73);
+    const qsizetype antes = nosso.size() - FTamanhoMaximoNossoNum;
+    if (antes > 0 && !nosso.trimmed().isEmpty() &&
+        QStringView(nosso).first(antes) != QString(antes, QLatin1Char('0')))
+        l.Recusar(63, 73, QStringLiteral("nosso número"),
+                  QStringLiteral("tem mais de %1 dígitos.").arg(FTamanhoMaximoNossoNum));
+    t.SetNossoNumero(nosso.right(FTamanhoMaximoNossoNum));
     t.SetCarteira(l.Texto(86, 88));
     LerOcorrencia400(l, t);
     t.SetNumeroDocumento(l.Texto(117, 126));

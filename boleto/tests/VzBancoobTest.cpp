@@ -462,6 +462,23 @@ TEST_F(BancoobTest, Retorno400) {
     }
 }
 
+// The nosso número's eleven positions hold seven digits zero-filled: a digit before them stops the reading,
+// where the last seven were read as another title's number.
+TEST_F(BancoobTest, Retorno400NossoNumeroComDigitoAMaisRecusado) {
+    const QString header = TLinha(400)(1, QStringLiteral("02RETORNO"))(77, QStringLiteral("756"))(
+                               95, QStringLiteral("120325"))(395, QStringLiteral("000001"))
+                               .texto;
+    const QString detalhe =
+        TLinha(400)(1, QStringLiteral("10211222333000181432790001234560"))(63, QStringLiteral("10000000002"))(
+            109, QStringLiteral("06110325"))(395, QStringLiteral("000002"))
+            .texto;
+    EXPECT_EQ(Erro([&] {
+                  LerRetorno(boleto, {header, detalhe, Trailer400(3)});
+              }),
+              QStringLiteral("Linha 2, posições 63-73 (nosso número): '10000000002' tem mais de 7 dígitos."));
+    EXPECT_EQ(boleto.ListadeBoletos().Count(), 0);
+}
+
 // With no detail the second line is the trailer: no titles, and the credit date comes from it.
 TEST_F(BancoobTest, Retorno400SemDetalhes) {
     Titulo(QStringLiteral("1"), "1");
