@@ -22,7 +22,8 @@ inline const QString CampoDataCredito = QStringLiteral("data do crédito");
 // quantity, date and nosso-número fields are read strictly: the field is all digits (leading zeros
 // allowed) or all blanks (an unused field, read as 0, no date or no number); anything else, a blank
 // among digits included, or an impossible date stops the reading with an error naming the line, the
-// positions and the field. Code fields stay free text: banks define codes with letters.
+// positions and the field. A field of fixed digits (an occurrence, a sequence, a count) is exactly its
+// digits. Reason codes stay free text: banks define them with letters.
 class TLinhaRetorno {
 public:
     TLinhaRetorno(const QString& linha, int numero, int anoAtual)
@@ -51,6 +52,20 @@ public:
                                   .arg(campo.toString()));
         return n;
     }
+    // A field of fixed digits: all its positions digits, nothing else.
+    int Codigo(int inicio, int fim, const QString& campo) const {
+        const QStringView v = Vista(inicio, fim);
+        if (v.size() != fim - inicio + 1 || !SoDigitos(v)) NaoNumero(inicio, fim, campo);
+        return v.toInt();
+    }
+    // The occurrence code of a detail.
+    int Ocorrencia(int inicio, int fim) const { return Codigo(inicio, fim, QStringLiteral("ocorrência")); }
+    // Stops the reading at the field, with the reason after the field's text.
+    [[noreturn]] void Recusar(int inicio, int fim, const QString& campo, const QString& motivo) const {
+        throw EVeloraErro(QStringLiteral("Linha %1, %2 (%3): '%4' %5")
+                              .arg(FNumero)
+                              .arg(Posicoes(inicio, fim), campo, Texto(inicio, fim), motivo));
+    }
     // A count or a number of the file: digits, or blanks for 0.
     qint64 Quantidade(int inicio, int fim, const QString& campo) const {
         const QStringView v = Vista(inicio, fim);
@@ -58,15 +73,23 @@ public:
         if (!SoDigitos(v)) NaoNumero(inicio, fim, campo);
         return v.toLongLong();
     }
-    // A nosso número as written: digits, or blanks for none. `completadoComBrancos`: the bank writes it
-    // from the left of a longer field and fills the rest with blanks.
-    QString NossoNumero(int inicio, int fim, bool completadoComBrancos = false) const {
+    // A nosso número as written: digits, or blanks for none.
+    QString NossoNumero(int inicio, int fim) const {
+        return NossoNumeroAEsquerda(inicio, fim, fim - inicio + 1);
+    }
+    // A nosso número the bank writes from the left of a longer field, the rest blanks: of `digitos` digits
+    // (a number one digit short is damage, not a smaller number), or of any count with 0.
+    QString NossoNumeroAEsquerda(int inicio, int fim, int digitos) const {
         const QStringView v = Vista(inicio, fim);
-        qsizetype digitos = v.size();
-        if (completadoComBrancos)
-            while (digitos > 0 && v.at(digitos - 1) == QLatin1Char(' '))
-                --digitos;
-        if (!SoBrancos(v) && !SoDigitos(v.first(digitos)))
+        if (SoBrancos(v)) return v.toString();
+        qsizetype n = digitos;
+        if (n == 0) {
+            n = v.size();
+            while (n > 0 && v.at(n - 1) == QLatin1Char(' '))
+                --n;
+        }
+        n = std::min(n, v.size());
+        if (!SoDigitos(v.first(n)) || !SoBrancos(v.sliced(n)))
             NaoNumero(inicio, fim, QStringLiteral("nosso número"));
         return v.toString();
     }
@@ -106,12 +129,12 @@ private:
         if (completo < pivo) completo += 100;
         return completo;
     }
+    static QString Posicoes(int inicio, int fim) {
+        return inicio == fim ? QStringLiteral("posição %1").arg(inicio)
+                             : QStringLiteral("posições %1-%2").arg(inicio).arg(fim);
+    }
     [[noreturn]] void NaoNumero(int inicio, int fim, const QString& campo) const {
-        throw EVeloraErro(QStringLiteral("Linha %1, posições %2-%3 (%4): '%5' não é um número.")
-                              .arg(FNumero)
-                              .arg(inicio)
-                              .arg(fim)
-                              .arg(campo, Texto(inicio, fim)));
+        Recusar(inicio, fim, campo, QStringLiteral("não é um número."));
     }
     static bool SoBrancos(QStringView v) {
         return std::all_of(v.begin(), v.end(), [](QChar c) { return c == QLatin1Char(' '); });
@@ -121,11 +144,7 @@ private:
                                            [](QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; });
     }
     [[noreturn]] void DataInvalida(int inicio, int fim, const QString& campo) const {
-        throw EVeloraErro(QStringLiteral("Linha %1, posições %2-%3 (%4): '%5' não é uma data válida.")
-                              .arg(FNumero)
-                              .arg(inicio)
-                              .arg(fim)
-                              .arg(campo, Texto(inicio, fim)));
+        Recusar(inicio, fim, campo, QStringLiteral("não é uma data válida."));
     }
 
     QString FLinha; // shared, not copied: a temporary line stays valid

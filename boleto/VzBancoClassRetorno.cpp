@@ -135,13 +135,17 @@ void TVzBancoClass::LerDetalhesRetorno400(const QStringList& linhas) {
     const int ano = boleto.Hoje().year();
     boleto.ListadeBoletos().Clear();
     for (int i = 1; i < linhas.size() - 1; ++i) {
-        const QString& texto = linhas.at(i);
-        if (DetalheRetorno400(texto)) LerTituloRetorno400(TLinhaRetorno(texto, i + 1, ano), boleto.CriarTituloNaLista());
+        const TLinhaRetorno l(linhas.at(i), i + 1, ano);
+        // A record that is not a title is damage: skipped, it would lose the title it was.
+        if (!DetalheRetorno400(l.Linha()))
+            l.Recusar(1, 1, QStringLiteral("tipo de registro"),
+                      QStringLiteral("não é um registro de detalhe do ") + FNome + QLatin1Char('.'));
+        LerTituloRetorno400(l, boleto.CriarTituloNaLista());
     }
 }
 
 int TVzBancoClass::LerOcorrencia400(const TLinhaRetorno& l, TVzTitulo& t) const {
-    const int ocorrencia = int(l.Numero(109, 110));
+    const int ocorrencia = l.Ocorrencia(109, 110);
     t.OcorrenciaOriginal().SetTipo(CodOcorrenciaToTipo(ocorrencia));
     t.SetDataOcorrencia(l.Data6(111, CampoDataOcorrencia));
     return ocorrencia;
@@ -287,7 +291,14 @@ void TVzBancoClass::LerDetalhesRetorno240(const QStringList& linhas) {
             TVzTitulo& t = boleto.CriarTituloNaLista();
             titulo = &t;
             LerSegmentoTRetorno240(l, t);
-            if (forma.ULogoAposT) LerSegmentoURetorno240(TLinhaRetorno(linhas.value(i + 1), i + 2, ano), t);
+            if (forma.ULogoAposT) {
+                // Read as the U whatever it says: anything else there is damage, not the title's values.
+                const TLinhaRetorno u(linhas.value(i + 1), i + 2, ano);
+                if (u.Texto(8) != QLatin1String("3") || u.Texto(14) != QLatin1String("U"))
+                    u.Recusar(14, 14, QStringLiteral("segmento"),
+                              QStringLiteral("não é o segmento U do segmento T da linha %1.").arg(i + 1));
+                LerSegmentoURetorno240(u, t);
+            }
         } else if (forma.ULogoAposT || !titulo) {
             continue;
         } else if (segmento == QLatin1String("U")) {
@@ -308,7 +319,7 @@ void TVzBancoClass::LerSegmentoTRetorno240(const TLinhaRetorno& l, TVzTitulo& t)
     t.SetValorDocumento(l.Centavos(82, 96, NomeCampoValor(&TVzTitulo::SetValorDocumento)));
     t.SetNossoNumero(ExtrairNossoNumeroRetorno(l));
     t.SetValorDespesaCobranca(l.Centavos(199, 213, NomeCampoValor(&TVzTitulo::SetValorDespesaCobranca)));
-    const TVzTipoOcorrencia tipo = CodOcorrenciaToTipo(int(l.Numero(16, 17)));
+    const TVzTipoOcorrencia tipo = CodOcorrenciaToTipo(l.Ocorrencia(16, 17));
     t.OcorrenciaOriginal().SetTipo(tipo);
     for (int m = 0; m < 5; ++m) {
         const QStringView codigo = l.Vista(214 + 2 * m, 215 + 2 * m);

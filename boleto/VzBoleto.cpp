@@ -196,6 +196,7 @@ void TVzBoleto::EnviarEmail(const QString& para, const QString& assunto, const Q
     mail.SetSubject(assunto);
     if (!mensagem.isEmpty()) DefinirCorpo(mail, mensagem);
 
+    // The boletos go inline, the extra files as plain attachments.
     mail.ClearAttachments();
     if (enviaPDF) {
         GerarPDF();
@@ -203,10 +204,11 @@ void TVzBoleto::EnviarEmail(const QString& para, const QString& assunto, const Q
         const int indice = impressao.IndiceImprimirIndividual();
         mail.AddAttachmentFile(indice >= 0
                                    ? impressao.MontarNomeArquivoIndividual(impressao.NomeArquivo(), indice)
-                                   : impressao.NomeArquivo());
+                                   : impressao.NomeArquivo(),
+                               true);
     } else {
         GerarHTML();
-        mail.AddAttachmentFile(FVzBoletoFC->NomeArquivo());
+        mail.AddAttachmentFile(FVzBoletoFC->NomeArquivo(), true);
     }
     for (const QString& copia : enderecosCC)
         mail.AddCC(copia);

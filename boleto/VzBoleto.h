@@ -206,8 +206,12 @@ private:
     QString NomeRemessa() const;
     void EscreverRemessa(int numeroRemessa, QIODevice& destino);
     void AnteciparTitulos(int i) const;
-    // Every record of a return file has its layout's width and the file ends with its trailer.
-    static void ConferirRegistros(const QStringList& linhas, TVzLayoutRemessa layout);
+    // Every record of a return file has its layout's width and no control character, the file ends with
+    // its trailer, and its records are of the types, sequence and counts of the layout; raises naming the
+    // line, the positions and the field of the first that is not.
+    void ConferirRegistros(const QStringList& linhas, TVzLayoutRemessa layout) const;
+    void ConferirEstrutura400(const QStringList& linhas) const;
+    void ConferirEstrutura240(const QStringList& linhas) const;
     // The linked print component after the beneficiary's check; raises when none is linked.
     TVzBoletoFC& ImpressaoVerificada() const;
 

@@ -2,6 +2,8 @@
 
 #include "VzBoleto.h"
 
+#include "LinhaRetorno.h"
+
 #include "platform/core/Caminhos.h"
 #include "platform/core/Excecoes.h"
 #include "platform/core/PaginaCodigo.h"
@@ -16,6 +18,18 @@
 namespace {
 
 using C = TVzTipoCobranca;
+
+// The fields a return's structure is checked by, as its refusals name them.
+const QString CampoSequenciaRegistro = QStringLiteral("sequência do registro");
+const QString CampoSequenciaLote = QStringLiteral("sequência do registro no lote");
+const QString CampoTipoRegistro = QStringLiteral("tipo de registro");
+const QString CampoBanco = QStringLiteral("banco");
+const QString CampoLote = QStringLiteral("lote");
+const QString CampoRegistrosLote = QStringLiteral("quantidade de registros do lote");
+const QString CampoLotes = QStringLiteral("quantidade de lotes");
+const QString CampoRegistrosArquivo = QStringLiteral("quantidade de registros do arquivo");
+const QString LoteHeader = QStringLiteral("0000");
+const QString LoteTrailer = QStringLiteral("9999");
 
 // The text's lines as a list of lines: CR LF, LF or CR end a line; a break at the end opens no new line.
 QStringList Linhas(const QString& texto) {
@@ -128,7 +142,7 @@ void TVzBoleto::LerRetorno(QIODevice* stream) {
     }
 }
 
-void TVzBoleto::ConferirRegistros(const QStringList& linhas, TVzLayoutRemessa layout) {
+void TVzBoleto::ConferirRegistros(const QStringList& linhas, TVzLayoutRemessa layout) const {
     const bool c240 = layout == TVzLayoutRemessa::c240;
     const int largura = c240 ? 240 : 400;
     for (qsizetype i = 0; i < linhas.size(); ++i)
@@ -145,4 +159,101 @@ void TVzBoleto::ConferirRegistros(const QStringList& linhas, TVzLayoutRemessa la
         throw EVeloraErro(QStringLiteral("O arquivo de retorno termina na linha %1 sem o registro trailer: o "
                                          "arquivo está incompleto.")
                               .arg(linhas.size()));
+    // A bank's file is printable text: a control character (a NUL, an escape) is damage, whatever field
+    // it falls in.
+    for (qsizetype i = 0; i < linhas.size(); ++i) {
+        const QString& linha = linhas.at(i);
+        const char16_t* c = reinterpret_cast<const char16_t*>(linha.constData());
+        for (qsizetype p = 0; p < linha.size(); ++p)
+            if (c[p] < 0x20 || (c[p] >= 0x7F && c[p] <= 0x9F))
+                throw EVeloraErro(
+                    QStringLiteral("Linha %1, posição %2: o caractere de código %3 não pertence a "
+                                   "um registro CNAB.")
+                        .arg(i + 1)
+                        .arg(p + 1)
+                        .arg(int(c[p])));
+    }
+    if (c240)
+        ConferirEstrutura240(linhas);
+    else
+        ConferirEstrutura400(linhas);
+}
+
+void TVzBoleto::ConferirEstrutura400(const QStringList& linhas) const {
+    // Every record carries its place in the file at 395-400: a record repeated, lost or moved shows
+    // there. The trailer closes the file and nothing but the header opens it.
+    const int ano = Hoje().year();
+    const qsizetype n = linhas.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const TLinhaRetorno l(linhas.at(i), int(i + 1), ano);
+        if (l.Codigo(395, 400, CampoSequenciaRegistro) != i + 1)
+            l.Recusar(395, 400, CampoSequenciaRegistro,
+                      QStringLiteral("não é a sequência %1 desta linha.")
+                          .arg(QString::number(i + 1).rightJustified(6, QLatin1Char('0'))));
+        const QChar tipo = l.Linha().at(0);
+        if (i > 0 && i + 1 < n && (tipo == QLatin1Char('0') || tipo == QLatin1Char('9')))
+            l.Recusar(1, 1, CampoTipoRegistro,
+                      tipo == QLatin1Char('9') ? QStringLiteral("é um trailer no meio do arquivo.")
+                                               : QStringLiteral("é um header no meio do arquivo."));
+    }
+}
+
+void TVzBoleto::ConferirEstrutura240(const QStringList& linhas) const {
+    // Records of the bank of the header, in the order of the layout: file header (0), batches of a header
+    // (1), details (3) numbered from 1 and a trailer (5) counting the batch's records, file trailer (9)
+    // counting batches and records.
+    const int ano = Hoje().year();
+    const qsizetype n = linhas.size();
+    const QString banco = linhas.first().left(3);
+    int lotes = 0, registrosLote = 0, sequencia = 0;
+    QString lote = QStringLiteral("0000");
+    for (qsizetype i = 0; i < n; ++i) {
+        const TLinhaRetorno l(linhas.at(i), int(i + 1), ano);
+        if (l.Vista(1, 3) != banco)
+            l.Recusar(1, 3, CampoBanco, QStringLiteral("não é o banco %1 do arquivo.").arg(banco));
+        const QChar tipo = l.Linha().at(7);
+        const QLatin1String esperados(i == 0 ? "0" : registrosLote > 0 ? "35" : i + 1 == n ? "9" : "1");
+        if (!esperados.contains(tipo))
+            l.Recusar(8, 8, CampoTipoRegistro,
+                      QStringLiteral("não é o tipo de registro esperado nesta linha (%1).")
+                          .arg(esperados.size() > 1 ? QStringLiteral("3 ou 5") : QString(esperados)));
+        if (tipo == QLatin1Char('1')) lote = QString::number(++lotes).rightJustified(4, QLatin1Char('0'));
+        const QString& loteEsperado = tipo == QLatin1Char('0')   ? LoteHeader
+                                      : tipo == QLatin1Char('9') ? LoteTrailer
+                                                                 : lote;
+        if (l.Vista(4, 7) != loteEsperado)
+            l.Recusar(4, 7, CampoLote, QStringLiteral("não é o lote %1 deste registro.").arg(loteEsperado));
+        switch (tipo.unicode()) {
+        case '1':
+            registrosLote = 1;
+            sequencia = 0;
+            break;
+        case '3': {
+            ++registrosLote;
+            if (l.Codigo(9, 13, CampoSequenciaLote) != ++sequencia)
+                l.Recusar(9, 13, CampoSequenciaLote,
+                          QStringLiteral("não é a sequência %1 deste registro no lote.")
+                              .arg(QString::number(sequencia).rightJustified(5, QLatin1Char('0'))));
+            const QChar segmento = l.Texto(14).at(0);
+            if (segmento < QLatin1Char('A') || segmento > QLatin1Char('Z'))
+                l.Recusar(14, 14, QStringLiteral("segmento"), QStringLiteral("não é um segmento."));
+            break;
+        }
+        case '5':
+            ++registrosLote;
+            if (l.Codigo(18, 23, CampoRegistrosLote) != registrosLote)
+                l.Recusar(18, 23, CampoRegistrosLote,
+                          QStringLiteral("não é %1, a quantidade de registros do lote.").arg(registrosLote));
+            registrosLote = 0;
+            break;
+        case '9':
+            if (l.Codigo(18, 23, CampoLotes) != lotes)
+                l.Recusar(18, 23, CampoLotes,
+                          QStringLiteral("não é %1, a quantidade de lotes do arquivo.").arg(lotes));
+            if (l.Codigo(24, 29, CampoRegistrosArquivo) != n)
+                l.Recusar(24, 29, CampoRegistrosArquivo,
+                          QStringLiteral("não é %1, a quantidade de registros do arquivo.").arg(n));
+            break;
+        }
+    }
 }

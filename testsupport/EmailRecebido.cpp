@@ -111,8 +111,13 @@ QString NomeAnexo(const TParte& parte) {
                           : DecodificarCabecalho(nome);
 }
 
+bool EmLinha(const TParte& parte) {
+    return parte.Cabecalhos.value(QStringLiteral("content-disposition")).toLower().startsWith("inline");
+}
+
 bool EhAnexo(const TParte& parte) {
-    return parte.Cabecalhos.value(QStringLiteral("content-disposition")).toLower().startsWith("attachment");
+    const QByteArray disposicao = parte.Cabecalhos.value(QStringLiteral("content-disposition")).toLower();
+    return disposicao.startsWith("attachment") || (EmLinha(parte) && disposicao.contains("filename"));
 }
 
 } // namespace
@@ -135,6 +140,6 @@ QList<TEmailRecebido::TAnexo> TEmailRecebido::Anexos() const {
                 {NomeAnexo(p),
                  QString::fromLatin1(
                      p.Cabecalhos.value(QStringLiteral("content-type")).split(';').first().trimmed()),
-                 DecodificarCorpo(p)});
+                 DecodificarCorpo(p), EmLinha(p)});
     return anexos;
 }

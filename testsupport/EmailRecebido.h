@@ -13,6 +13,7 @@ struct TEmailRecebido {
         QString Nome;
         QString Tipo;
         QByteArray Conteudo;
+        bool EmLinha = false; // Content-Disposition inline
     };
 
     QString Remetente;         // MAIL FROM, without brackets
@@ -26,5 +27,6 @@ struct TEmailRecebido {
     QString Assunto() const { return Cabecalho(QStringLiteral("Subject")); }
     // The first text part, decoded (the whole body of a single-part message).
     QString Corpo() const;
+    // The parts that carry a file: attached, or inline with a file name.
     QList<TAnexo> Anexos() const;
 };

@@ -1113,7 +1113,7 @@ QString TVzBancoBrasil::ExtrairNossoNumeroSegmentoT(int tamanhoConvenio, const T
     if (tamanhoConvenio == 5 || tamanhoConvenio == 6) return linha.NossoNumero(44, 48);
     if (tamanhoConvenio == 7) return linha.NossoNumero(45, 54);
     // The whole field, written from its left.
-    if (tamanhoConvenio >= 8) return linha.NossoNumero(38, 57, true);
+    if (tamanhoConvenio >= 8) return linha.NossoNumeroAEsquerda(38, 57, 0);
     return linha.NossoNumero(42, 48);
 }
 
@@ -1154,7 +1154,7 @@ TVzBancoClass::TDetalhesRetorno240 TVzBancoBrasil::DetalhesRetorno240() const {
 }
 
 void TVzBancoBrasil::LerSegmentoTRetorno240(const TLinhaRetorno& l, TVzTitulo& t) {
-    const TVzTipoOcorrencia tipo = CodOcorrenciaToTipo(int(l.Numero(16, 17)));
+    const TVzTipoOcorrencia tipo = CodOcorrenciaToTipo(l.Ocorrencia(16, 17));
     t.OcorrenciaOriginal().SetTipo(tipo);
     t.SetCarteira(l.Texto(58));
     t.SetNumeroDocumento(l.Texto(59, 73));

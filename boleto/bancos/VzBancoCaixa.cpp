@@ -1068,7 +1068,7 @@ TVzBancoClass::TDetalhesRetorno240 TVzCaixaEconomica::DetalhesRetorno240() const
 void TVzCaixaEconomica::LerSegmentoTRetorno240(const TLinhaRetorno& l, TVzTitulo& t) {
     t.SetSeuNumero(l.Texto(106, 130).trimmed());
     t.SetNumeroDocumento(l.Texto(59, 69));
-    const int ocorrencia = int(l.Numero(16, 17));
+    const int ocorrencia = l.Ocorrencia(16, 17);
     const TVzTipoOcorrencia tipo = CodOcorrenciaToTipo(ocorrencia);
     t.OcorrenciaOriginal().SetTipo(tipo);
     TVzSacado& sacado = t.Sacado();
@@ -1117,5 +1117,5 @@ void TVzCaixaEconomica::LerSegmentoWRetorno240(const TLinhaRetorno& l, TVzTitulo
     const int codigoMotivo = l.Inteiro(motivo);
     t.MotivoRejeicaoComando().append(motivo.toString());
     t.DescricaoMotivoRejeicaoComando().append(
-        CodMotivoRejeicaoToDescricao(CodOcorrenciaToTipo(int(l.Numero(16, 17))), codigoMotivo));
+        CodMotivoRejeicaoToDescricao(CodOcorrenciaToTipo(l.Ocorrencia(16, 17)), codigoMotivo));
 }

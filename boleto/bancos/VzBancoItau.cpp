@@ -1247,7 +1247,7 @@ void TVzBancoItau::LerTituloRetorno400(const TLinhaRetorno& l, TVzTitulo& t) {
     t.SetSeuNumero(l.Texto(38, 62));
     t.SetNumeroDocumento(l.Texto(117, 126));
     t.SetCarteira(l.Texto(83, 85));
-    const TVzTipoOcorrencia tipo = CodOcorrenciaToTipo(int(l.Numero(109, 110)));
+    const TVzTipoOcorrencia tipo = CodOcorrenciaToTipo(l.Ocorrencia(109, 110));
     t.OcorrenciaOriginal().SetTipo(tipo);
     t.Sacado().NomeSacado = l.Texto(325, 354);
 

@@ -528,7 +528,8 @@ void TVzBancoSantander::GerarRegistroTransacao400(const TVzTitulo& titulo, TReme
         .Digitos(4, 17, cedente.CNPJCPF(), QStringLiteral("CNPJ/CPF do cedente"))
         .Texto(18, 37, ZerosADireita(cedente.CodigoTransmissao().trimmed(), 20))
         .Texto(38, 62, titulo.SeuNumero())
-        .NumeroTexto(63, 69, titulo.NossoNumero().right(7), QStringLiteral("Nosso número"))
+        // A number of more than seven significant digits is refused, not sent as its last seven.
+        .NumeroTexto(63, 69, titulo.NossoNumero(), QStringLiteral("Nosso número"))
         .Texto(70, 70, digito)
         .Texto(71, 76,
                DataOuZeros(titulo.DataAbatimento() >= desde2000 ? titulo.DataAbatimento() : QDate(), 6))
@@ -1006,7 +1007,7 @@ void TVzBancoSantander::LerSegmentoTRetorno240(const TLinhaRetorno& l, TVzTitulo
     sacado.CNPJCPF = (fisica ? l.Texto(133, 143) : l.Texto(129, 143)).trimmed();
     sacado.NomeSacado = l.Texto(144, 183).trimmed();
 
-    const QString c = l.Texto(16, 17);
+    const QString c = QString::number(l.Ocorrencia(16, 17)).rightJustified(2, QLatin1Char('0'));
     static const QStringList comMotivos = {QStringLiteral("03"), QStringLiteral("06"), QStringLiteral("09"),
                                            QStringLiteral("17"), QStringLiteral("26"), QStringLiteral("30")};
     static const QStringList pelaTabela = {QStringLiteral("02"), QStringLiteral("11"), QStringLiteral("12"),

@@ -1136,7 +1136,8 @@ void TVzBancoSicredi::LerTituloRetorno400(const TLinhaRetorno& l, TVzTitulo& t) 
     const bool simples = carteira == QLatin1String("1") || carteira == QLatin1String("A");
     int motivos = 1;
     if (simples) {
-        t.SetNossoNumero(l.NossoNumero(48, 62, true));
+        // Nine digits from the left of the field: eight are another number's damage, not 0 and eight.
+        t.SetNossoNumero(l.NossoNumeroAEsquerda(48, 62, 9));
         t.SetVencimento(l.Data6(147, CampoVencimento));
         const QString letra = l.Texto(175).trimmed();
         for (const auto& e : EspeciesRetorno)
@@ -1218,7 +1219,7 @@ void TVzBancoSicredi::LerSegmentoTRetorno240(const TLinhaRetorno& t, TVzTitulo& 
     titulo.SetVencimento(t.Data(74, 76, 78, 4, CampoVencimento));
     titulo.SetValorDocumento(t.Centavos(82, 96, NomeCampoValor(&TVzTitulo::SetValorDocumento)));
     titulo.SetValorDespesaCobranca(t.Centavos(199, 213, NomeCampoValor(&TVzTitulo::SetValorDespesaCobranca)));
-    const TVzTipoOcorrencia tipo = CodOcorrenciaToTipo(int(t.Numero(16, 17)));
+    const TVzTipoOcorrencia tipo = CodOcorrenciaToTipo(t.Ocorrencia(16, 17));
     titulo.OcorrenciaOriginal().SetTipo(tipo);
     for (int m = 0; m < 5; ++m) {
         const QString codigo = t.Texto(214 + 2 * m, 215 + 2 * m);

@@ -798,7 +798,15 @@ void TVzBancoob::LerCabecalhoRetorno400(const QStringList& linhas) {
 
 void TVzBancoob::LerTituloRetorno400(const TLinhaRetorno& l, TVzTitulo& t) {
     t.SetSeuNumero(l.Texto(38, 62));
-    t.SetNossoNumero(l.NossoNumero(63, 73).right(FTamanhoMaximoNossoNum));
+    // The number zero-filled in eleven positions: a digit before its last seven is damage, not a part to
+    // drop.
+    const QString nosso = l.NossoNumero(63, 73);
+    const qsizetype antes = nosso.size() - FTamanhoMaximoNossoNum;
+    if (antes > 0 && !nosso.trimmed().isEmpty() &&
+        QStringView(nosso).first(antes) != QString(antes, QLatin1Char('0')))
+        l.Recusar(63, 73, QStringLiteral("nosso número"),
+                  QStringLiteral("tem mais de %1 dígitos.").arg(FTamanhoMaximoNossoNum));
+    t.SetNossoNumero(nosso.right(FTamanhoMaximoNossoNum));
     t.SetCarteira(l.Texto(86, 88));
     LerOcorrencia400(l, t);
     t.SetNumeroDocumento(l.Texto(117, 126));
@@ -872,7 +880,7 @@ TVzBancoClass::TDetalhesRetorno240 TVzBancoob::DetalhesRetorno240() const {
 
 void TVzBancoob::LerSegmentoTRetorno240(const TLinhaRetorno& l, TVzTitulo& t) {
     const QString codigo = l.Texto(16, 17);
-    const TVzTipoOcorrencia tipo = CodOcorrenciaToTipo(int(l.Numero(16, 17)));
+    const TVzTipoOcorrencia tipo = CodOcorrenciaToTipo(l.Ocorrencia(16, 17));
     t.OcorrenciaOriginal().SetTipo(tipo);
     t.SetNossoNumero(l.NossoNumero(40, 46));
     t.SetCarteira(l.Texto(58));
@@ -911,5 +919,5 @@ void TVzBancoob::LerSegmentoURetorno240(const TLinhaRetorno& l, TVzTitulo& t) {
 void TVzBancoob::LerSegmentoWRetorno240(const TLinhaRetorno& l, TVzTitulo& t) {
     t.MotivoRejeicaoComando().append(l.Texto(29, 30));
     t.DescricaoMotivoRejeicaoComando().append(
-        CodMotivoRejeicaoToDescricao(CodOcorrenciaToTipo(int(l.Numero(16, 17))), int(l.Numero(29, 30))));
+        CodMotivoRejeicaoToDescricao(CodOcorrenciaToTipo(l.Ocorrencia(16, 17)), int(l.Numero(29, 30))));
 }

@@ -805,7 +805,7 @@ TVzBancoClass::TDetalhesRetorno240 TVzBanrisul::DetalhesRetorno240() const {
 
 void TVzBanrisul::LerSegmentoTRetorno240(const TLinhaRetorno& t, TVzTitulo& titulo) {
     const QString codigo = t.Texto(16, 17);
-    const int ocorrencia = codigo == QLatin1String("AB") ? CodigoEmTransito : int(t.Numero(16, 17));
+    const int ocorrencia = codigo == QLatin1String("AB") ? CodigoEmTransito : t.Ocorrencia(16, 17);
     const TVzTipoOcorrencia tipo = CodOcorrenciaToTipo(ocorrencia);
     titulo.OcorrenciaOriginal().SetTipo(tipo);
     titulo.SetNossoNumero(t.NossoNumero(38, 37 + FTamanhoMaximoNossoNum));

@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -24,9 +25,13 @@ QString Campo(Dataset& ds, const char* campo) {
     return ds.FieldByName(QLatin1String(campo)).AsString();
 }
 
-// A nosso número as a number; a text that is not one reads as 0.
-qint64 Numero(const QString& texto) {
-    return Texto::TextoParaInteiro64(texto.trimmed(), 0);
+// A nosso número or a counter as a 64-bit number; none for a text that is not one (letters, other
+// characters, more digits than fit), which a run must never number from.
+std::optional<qint64> Numero(const QString& texto) {
+    bool ok = false;
+    const qint64 n = texto.trimmed().toLongLong(&ok);
+    if (!ok) return std::nullopt;
+    return n;
 }
 
 // Receivables marked by one statement.
@@ -85,7 +90,7 @@ void TGeracaoBoletos::ConfigurarCedente(Dataset& c, const TEnderecoEmpresa& empr
     cedente.SetCNPJCPF(Texto::SomenteNumeros(empresa.CNPJ));
     // Banco do Brasil's rules are those of a 4- to 7-digit agreement: it gets the agreement as typed.
     const QString convenio = Campo(c, "CONVENIO").trimmed();
-    cedente.SetConvenio(tipo == C::cobBancoDoBrasil ? QString::number(Numero(convenio))
+    cedente.SetConvenio(tipo == C::cobBancoDoBrasil ? QString::number(Texto::TextoParaInteiro64(convenio, 0))
                                                     : Texto::ZerosEsquerda(convenio, 9));
     cedente.SetLogradouro(empresa.Logradouro);
     cedente.SetNumeroRes(empresa.Numero);
@@ -292,9 +297,22 @@ void TGeracaoBoletos::Executar(int configuracao, const TFiltroBoletos& filtro,
         Abort();
     }
     ConfigurarCedente(cedente, empresa);
-    const TVzTipoCobranca tipo = FBoleto.Banco().TipoCobranca();
     const int tamanho = FBoleto.Banco().TamanhoMaximoNossoNum();
-    const qint64 contador = Numero(Campo(cedente, "NOSSONUMERO"));
+    // Numbers handed out again are payments matched to the wrong title: a counter that is not a number
+    // stops the run instead of starting over.
+    const QString conta = Campo(cedente, "DESCRICAO");
+    const QString textoContador = Campo(cedente, "NOSSONUMERO").trimmed();
+    const std::optional<qint64> lido =
+        textoContador.isEmpty() ? std::optional<qint64>(0) : Numero(textoContador);
+    const auto erroContador = [&](const QString& motivo) {
+        return EVeloraErro(
+            QStringLiteral("Configuração do boleto \"%1\", contador do nosso número \"%2\": %3")
+                .arg(conta, textoContador, motivo));
+    };
+    if (!lido)
+        throw erroContador(QStringLiteral("não é um número. Corrija-o no cadastro da conta corrente antes de "
+                                          "gerar boletos ou remessas."));
+    const qint64 contador = *lido;
     qint64 corrente = contador;
     const QString textoInstrucoes = Campo(cedente, "INSTRUCOES");
     const QStringList instrucoes = textoInstrucoes.isEmpty()
@@ -322,10 +340,8 @@ void TGeracaoBoletos::Executar(int configuracao, const TFiltroBoletos& filtro,
         ++posicao;
         if (execucao.Excluidas.contains(boletos.FieldByName(QStringLiteral("REMESSA")).AsInteger())) continue;
         TVzTitulo& t = FBoleto.CriarTituloNaLista();
-        if (remessa) {
-            t.SetLocalPagamento(Texto::MaiusculasASCII(execucao.LocalPagamento).trimmed());
-            t.SetEspecieDoc(QStringLiteral("02"));
-        }
+        // The remittance's titles keep the species their printed boletos show; each layout writes its code.
+        if (remessa) t.SetLocalPagamento(Texto::MaiusculasASCII(execucao.LocalPagamento).trimmed());
         // Every bank's barcode needs the wallet, on both paths.
         t.SetCarteira(Campo(cedente, "CARTEIRA").trimmed());
         t.SetDataProcessamento(FBoleto.Agora());
@@ -335,19 +351,40 @@ void TGeracaoBoletos::Executar(int configuracao, const TFiltroBoletos& filtro,
         t.SetValorDocumento(boletos.FieldByName(QStringLiteral("VALOR")).AsCurrency());
 
         // The running number never steps back: a receivable that has a number keeps it, and the next
-        // one continues after the largest number seen.
+        // one continues after the largest number seen. A number is taken as typed or not at all.
         const QString proprio = Campo(boletos, "NOSSONUMERO").trimmed();
+        const auto erroTitulo = [&](const QString& motivo) {
+            return EVeloraErro(
+                QStringLiteral("Título \"%1\" de %2, vencimento %3, nosso número \"%4\": %5")
+                    .arg(Campo(boletos, "DOCUMENTO").trimmed(), Campo(boletos, "NOME_CLIENTE").trimmed(),
+                         t.Vencimento().toString(QStringLiteral("dd/MM/yyyy")), proprio, motivo));
+        };
         qint64 numero;
         if (!proprio.isEmpty() && proprio != QLatin1String("0")) {
-            numero = Numero(proprio);
-            t.SetNossoNumero(proprio);
+            const std::optional<qint64> n = Texto::TextoNumerico(proprio) ? Numero(proprio) : std::nullopt;
+            if (!n)
+                throw erroTitulo(
+                    QStringLiteral("não é um número. Corrija-o no contas a receber antes de gerar "
+                                   "boletos ou remessas."));
+            numero = *n;
+            try {
+                t.SetNossoNumero(proprio);
+            } catch (const EVeloraErro& e) {
+                throw erroTitulo(e.Mensagem());
+            }
         } else {
+            if (corrente == std::numeric_limits<qint64>::max())
+                throw erroContador(QStringLiteral("não há número depois dele."));
             numero = corrente + 1;
-            t.SetNossoNumero(QString::number(numero));
+            try {
+                t.SetNossoNumero(QString::number(numero));
+            } catch (const EVeloraErro& e) {
+                throw erroContador(
+                    QStringLiteral("o próximo número, %1, não serve: %2").arg(numero).arg(e.Mensagem()));
+            }
         }
         corrente = std::max(corrente, numero);
         const QString nossoNumero = t.NossoNumero();
-        if (remessa && tipo == C::cobBancoDoBrasil) t.SetNossoNumero(QString());
 
         TVzSacado& s = t.Sacado();
         s.NomeSacado = Campo(boletos, "NOME_CLIENTE");
@@ -363,7 +400,7 @@ void TGeracaoBoletos::Executar(int configuracao, const TFiltroBoletos& filtro,
         s.Cidade = Campo(boletos, "NOME_CIDADE");
         s.UF = Campo(boletos, "UF");
 
-        if (!remessa && Numero(nossoNumero) == 0) {
+        if (!remessa && Numero(nossoNumero).value_or(0) == 0) {
             AvisoSistemaAbortar(QStringLiteral("Campo Nosso Numero esta zerado. Corrija o problema. "));
         }
         t.Mensagem() = instrucoes;

@@ -3,9 +3,10 @@
 #include "boleto/RegistroCNAB.h"
 #include "boleto/VzBoleto.h"
 
+#include "boleto/testsupport/ArquivoCNABTeste.h"
+#include "boleto/testsupport/RetornoCNABTeste.h"
 #include "platform/core/Excecoes.h"
 #include "platform/core/PaginaCodigo.h"
-#include "boleto/testsupport/RetornoCNABTeste.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -106,8 +107,7 @@ QStringList Retorno240(const QString& header, const QString& lote, const std::ve
         linhas.append(segmentoT(t, ++sequencia));
         linhas.append(SegmentoU(banco + QStringLiteral("00013"), t, ++sequencia));
     }
-    linhas.append(banco + QStringLiteral("00015") + QString(232, QLatin1Char(' ')));
-    linhas.append(banco + QStringLiteral("99999") + QString(232, QLatin1Char(' ')));
+    ArquivoCNABTeste::FecharRetorno240(linhas);
     return linhas;
 }
 

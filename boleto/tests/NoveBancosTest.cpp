@@ -104,7 +104,9 @@ struct NoveBancos : ::testing::TestWithParam<TBancoSuite> {
         leitor.SetLeCedenteRetorno(true);
         const QString erro =
             ArquivoCNABTeste::Erro([&] { ArquivoCNABTeste::LerRetorno(leitor, danificado); });
-        const QString onde = QStringLiteral("Linha %1, posições %2-%3 (").arg(linha).arg(inicio).arg(fim);
+        const QString onde =
+            inicio == fim ? QStringLiteral("Linha %1, posição %2 (").arg(linha).arg(inicio)
+                          : QStringLiteral("Linha %1, posições %2-%3 (").arg(linha).arg(inicio).arg(fim);
         EXPECT_TRUE(erro.contains(onde + (nome.isEmpty() ? QString() : nome + QLatin1Char(')'))))
             << erro.toStdString();
         const QString texto = danificado[linha - 1].mid(inicio - 1, fim - inicio + 1);
@@ -380,6 +382,118 @@ TEST_P(NoveBancos, RetornoComRegistroDeOutraLarguraOuSemTrailerRecusado) {
             if (esperado.contains(QLatin1Char('%'))) esperado = esperado.arg(tamanho).arg(largura);
             EXPECT_EQ(erro, esperado);
             EXPECT_EQ(boleto.ListadeBoletos().Count(), 0);
+        }
+    }
+}
+
+// A damaged return file whose fields all still read stops at the record where it is damaged, with the
+// line, the positions and the field named, and no title is kept: a detail repeated, a trailer in the
+// middle of the file, a record whose type is damaged (a CNAB 240 U lost with the amount paid), a batch or
+// file count that is not the records', a record of another bank or batch, an occurrence code in letters,
+// a nosso número one digit short (Sicredi's read as another number). Before, each was read without a word.
+TEST_P(NoveBancos, RetornoComRegistroForaDoLugarRecusado) {
+    const TBancoSuite& banco = GetParam();
+    for (TVzLayoutRemessa layout : Layouts()) {
+        const bool c240 = layout == TVzLayoutRemessa::c240;
+        SCOPED_TRACE(c240 ? "CNAB 240" : "CNAB 400");
+        const QStringList retorno = RetornoDoBanco(layout);
+        const auto trocar = [&](int linha, int inicio, const QString& texto) {
+            QStringList l = retorno;
+            l[linha - 1].replace(inicio - 1, texto.size(), texto);
+            return l;
+        };
+        const auto inserir = [&](int linha, const QString& registro) {
+            QStringList l = retorno;
+            l.insert(linha - 1, registro);
+            return l;
+        };
+        // The records of a CNAB 400 file numbered again in their new order.
+        const auto numerar = [](QStringList l) {
+            for (qsizetype i = 0; i < l.size(); ++i)
+                l[i].replace(394, 6, QString::number(i + 1).rightJustified(6, QLatin1Char('0')));
+            return l;
+        };
+        const TPosicoes nossoNumero = c240 ? banco.nossoNumero240 : banco.nossoNumero400;
+        const int detalhe = c240 ? 3 : 2;
+        const QString nosso =
+            retorno[detalhe - 1].mid(nossoNumero.inicio - 1, nossoNumero.fim - nossoNumero.inicio + 1);
+        const QString nossoCurto =
+            (nosso.trimmed().mid(1) + QString(nosso.size(), QLatin1Char(' '))).left(nosso.size());
+        const QString nomeBanco = boleto.Banco().Nome();
+        struct TCaso {
+            const char* caso;
+            QStringList linhas;
+            int linha, inicio, fim;
+            const char* nome;
+            QString final;
+        };
+        std::vector<TCaso> casos;
+        if (!c240) {
+            casos = {
+                {"detalhe repetido", inserir(3, retorno[1]), 3, 395, 400, "sequência do registro",
+                 QStringLiteral("não é a sequência 000003 desta linha.")},
+                {"trailer no meio", numerar(inserir(3, retorno.last())), 3, 1, 1, "tipo de registro",
+                 QStringLiteral("é um trailer no meio do arquivo.")},
+                {"registro que não é detalhe", trocar(3, 1, QStringLiteral("2")), 3, 1, 1, "tipo de registro",
+                 QStringLiteral("não é um registro de detalhe do %1.").arg(nomeBanco)},
+                {"ocorrência em letras", trocar(2, 109, QStringLiteral("AB")), 2, 109, 110, "ocorrência",
+                 QStringLiteral("não é um número.")},
+            };
+        } else {
+            casos = {
+                {"tipo de registro danificado", trocar(4, 8, QStringLiteral("4")), 4, 8, 8,
+                 "tipo de registro",
+                 QStringLiteral("não é o tipo de registro esperado nesta linha (3 ou 5).")},
+                {"trailer no meio", inserir(5, retorno.last()), 5, 8, 8, "tipo de registro",
+                 QStringLiteral("não é o tipo de registro esperado nesta linha (3 ou 5).")},
+                {"segmento repetido", inserir(4, retorno[2]), 4, 9, 13, "sequência do registro no lote",
+                 QStringLiteral("não é a sequência 00002 deste registro no lote.")},
+                {"segmento que não é letra", trocar(4, 14, QStringLiteral("1")), 4, 14, 14, "segmento",
+                 QStringLiteral("não é um segmento.")},
+                {"registros do lote", trocar(9, 18, QStringLiteral("000007")), 9, 18, 23,
+                 "quantidade de registros do lote",
+                 QStringLiteral("não é 8, a quantidade de registros do lote.")},
+                {"lotes do arquivo", trocar(10, 18, QStringLiteral("000002")), 10, 18, 23,
+                 "quantidade de lotes", QStringLiteral("não é 1, a quantidade de lotes do arquivo.")},
+                {"registros do arquivo", trocar(10, 24, QStringLiteral("000011")), 10, 24, 29,
+                 "quantidade de registros do arquivo",
+                 QStringLiteral("não é 10, a quantidade de registros do arquivo.")},
+                {"outro banco", trocar(4, 1, QStringLiteral("999")), 4, 1, 3, "banco",
+                 QStringLiteral("não é o banco %1 do arquivo.").arg(Banco3(banco.numero))},
+                {"outro lote", trocar(4, 4, QStringLiteral("0002")), 4, 4, 7, "lote",
+                 QStringLiteral("não é o lote 0001 deste registro.")},
+                {"ocorrência em letras", trocar(3, 16, QStringLiteral("XY")), 3, 16, 17, "ocorrência",
+                 QStringLiteral("não é um número.")},
+            };
+            // Banks that read the line after a T as its U whatever it says.
+            if (banco.tipo == TVzTipoCobranca::cobSicred || banco.tipo == TVzTipoCobranca::cobBanrisul)
+                casos.push_back({"segmento U trocado", trocar(4, 14, QStringLiteral("V")), 4, 14, 14,
+                                 "segmento", QStringLiteral("não é o segmento U do segmento T da linha 3.")});
+        }
+        casos.push_back({"nosso número com um dígito a menos",
+                         trocar(detalhe, nossoNumero.inicio, nossoCurto), detalhe, nossoNumero.inicio,
+                         nossoNumero.fim, "nosso número", QStringLiteral("não é um número.")});
+        for (const TCaso& c : casos) {
+            SCOPED_TRACE(c.caso);
+            ConferirRecusa(layout, c.linhas, c.linha, c.inicio, c.fim, QString::fromUtf8(c.nome),
+                           c.final.toUtf8().constData());
+        }
+
+        // A control character anywhere in a record, a free text field included.
+        for (const char16_t controle : {u'\0', u'\x1b', u'\x7f'}) {
+            SCOPED_TRACE(int(controle));
+            QStringList danificado = retorno;
+            danificado[detalhe - 1][c240 ? 159 : 49] = QChar(controle);
+            TVzBoleto leitor;
+            BoletoTeste::PrepararBanco(leitor, banco.tipo);
+            leitor.SetLeCedenteRetorno(true);
+            EXPECT_EQ(ArquivoCNABTeste::Erro([&] { ArquivoCNABTeste::LerRetorno(leitor, danificado); }),
+                      QStringLiteral(
+                          "Linha %1, posição %2: o caractere de código %3 não pertence a um registro CNAB.")
+                          .arg(detalhe)
+                          .arg(c240 ? 160 : 50)
+                          .arg(int(controle)));
+            EXPECT_EQ(leitor.ListadeBoletos().Count(), 0);
         }
     }
 }

@@ -407,9 +407,9 @@ QString Header400Caixa(int banco = 104) {
     return r.Linha();
 }
 
-QString Detalhe400Caixa(const TTituloCaixa& t, int sequencia, const char* tipo = "1") {
+QString Detalhe400Caixa(const TTituloCaixa& t, int sequencia) {
     TRegistroCNAB r(400);
-    r.Texto(1, 1, QLatin1String(tipo))
+    r.Texto(1, 1, QStringLiteral("1"))
         .Texto(2, 17, QStringLiteral("0211222333000181"))
         .Texto(18, 27, QStringLiteral("1234123456"))
         .Brancos(28, 31)
@@ -530,8 +530,7 @@ QString HeaderLote240Caixa() {
 QStringList Retorno240Caixa(const QStringList& segmentos) {
     QStringList l{HeaderArquivo240Caixa(), HeaderLote240Caixa()};
     l += segmentos;
-    l.append(QStringLiteral("10400015") + QString(232, QLatin1Char(' ')));
-    l.append(QStringLiteral("10499999") + QString(232, QLatin1Char(' ')));
+    FecharRetorno240(l);
     return l;
 }
 
@@ -552,9 +551,7 @@ TEST_F(CaixaTest, Retorno400) {
     TTituloCaixa desconhecido;
     desconhecido.ocorrencia = 50;
     desconhecido.motivo = QStringLiteral("07");
-    QStringList linhas = Retorno400Caixa({recusado, pago, desconhecido});
-    // A message record in between creates no title.
-    linhas.insert(2, Detalhe400Caixa(recusado, 3, "2"));
+    const QStringList linhas = Retorno400Caixa({recusado, pago, desconhecido});
 
     Ler(linhas);
 

@@ -173,6 +173,17 @@ TEST_F(SantanderTest, Remessa400) {
                         QString(374, QLatin1Char('0')) + QStringLiteral("000005"));
 }
 
+// CNAB 400 has seven positions for the nosso número: a longer number is refused, where its last seven
+// digits went to the bank as another title's number; CNAB 240 takes it whole.
+TEST_F(SantanderTest, Remessa400RecusaNossoNumeroQueNaoCabe) {
+    Titulo(QStringLiteral("912345678"), "10.00");
+    EXPECT_EQ(ErroNaRemessa(),
+              QStringLiteral("O valor 000912345678 não cabe no campo \"Nosso número\" (7 posições)."));
+    EXPECT_TRUE(QDir(pasta.path()).isEmpty());
+    boleto.SetLayoutRemessa(TVzLayoutRemessa::c240);
+    EXPECT_EQ(Campo(Remessa()[2], 45, 56), QStringLiteral("000912345678"));
+}
+
 TEST_F(SantanderTest, Remessa400MensagemEmRegistrosTipo2) {
     TVzTitulo& t = Titulo(QStringLiteral("1"), "10.00");
     t.Mensagem() << QStringLiteral("primeira linha") << QStringLiteral("segunda")
@@ -465,8 +476,7 @@ QStringList Retorno240Santander(const QStringList& segmentos, const char* banco 
         .Brancos(167, 240);
     QStringList l{h.Linha(), QStringLiteral("03300011T01  030 2011222333000181").leftJustified(240)};
     l += segmentos;
-    l.append(QStringLiteral("03300015").leftJustified(240));
-    l.append(QStringLiteral("03399999").leftJustified(240));
+    FecharRetorno240(l);
     return l;
 }
 

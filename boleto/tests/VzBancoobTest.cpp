@@ -97,14 +97,10 @@ struct BancoobTest : ::testing::Test {
                    138, QStringLiteral("11032025"))(146, QStringLiteral("12032025"))
             .texto;
     }
-    static QString Trailers240() {
-        return TLinha(240)(1, QStringLiteral("75600015")).texto + QStringLiteral("\n") +
-               TLinha(240)(1, QStringLiteral("75699999")).texto;
-    }
     static QStringList Retorno240(const QStringList& detalhes) {
         QStringList linhas{HeaderArquivo240(), HeaderLote240()};
         linhas += detalhes;
-        linhas += Trailers240().split(QLatin1Char('\n'));
+        FecharRetorno240(linhas);
         return linhas;
     }
 };
@@ -403,10 +399,10 @@ TEST_F(BancoobTest, TabelasDeOcorrencias) {
 }
 
 TEST_F(BancoobTest, Retorno400) {
-    const QString header =
-        TLinha(400)(1, QStringLiteral("02RETORNO01COBRANCA"))(32, QStringLiteral("COMERCIO"))(
-            77, QStringLiteral("756BANCOOBCED"))(95, QStringLiteral("1203250000321"))
-            .texto;
+    const QString header = TLinha(400)(1, QStringLiteral("02RETORNO01COBRANCA"))(
+                               32, QStringLiteral("COMERCIO"))(77, QStringLiteral("756BANCOOBCED"))(
+                               95, QStringLiteral("1203250000321"))(395, QStringLiteral("000001"))
+                               .texto;
     const QString detalhe =
         TLinha(400)(1, QStringLiteral("10211222333000181432790001234560"))(38, QStringLiteral("CR-2"))(
             63, QStringLiteral("00000000002"))(86, QStringLiteral("001"))(
@@ -466,12 +462,29 @@ TEST_F(BancoobTest, Retorno400) {
     }
 }
 
+// The nosso número's eleven positions hold seven digits zero-filled: a digit before them stops the reading,
+// where the last seven were read as another title's number.
+TEST_F(BancoobTest, Retorno400NossoNumeroComDigitoAMaisRecusado) {
+    const QString header = TLinha(400)(1, QStringLiteral("02RETORNO"))(77, QStringLiteral("756"))(
+                               95, QStringLiteral("120325"))(395, QStringLiteral("000001"))
+                               .texto;
+    const QString detalhe =
+        TLinha(400)(1, QStringLiteral("10211222333000181432790001234560"))(63, QStringLiteral("10000000002"))(
+            109, QStringLiteral("06110325"))(395, QStringLiteral("000002"))
+            .texto;
+    EXPECT_EQ(Erro([&] {
+                  LerRetorno(boleto, {header, detalhe, Trailer400(3)});
+              }),
+              QStringLiteral("Linha 2, posições 63-73 (nosso número): '10000000002' tem mais de 7 dígitos."));
+    EXPECT_EQ(boleto.ListadeBoletos().Count(), 0);
+}
+
 // With no detail the second line is the trailer: no titles, and the credit date comes from it.
 TEST_F(BancoobTest, Retorno400SemDetalhes) {
     Titulo(QStringLiteral("1"), "1");
-    const QString header =
-        TLinha(400)(1, QStringLiteral("02RETORNO"))(77, QStringLiteral("756"))(95, QStringLiteral("120325"))
-            .texto;
+    const QString header = TLinha(400)(1, QStringLiteral("02RETORNO"))(77, QStringLiteral("756"))(
+                               95, QStringLiteral("120325"))(395, QStringLiteral("000001"))
+                               .texto;
     const QString trailer =
         TLinha(400)(1, QStringLiteral("9"))(111, QStringLiteral("140325"))(395, QStringLiteral("000002"))
             .texto;

@@ -329,14 +329,16 @@ TEST_F(RetornoTest, Bradesco240LeSegmentosTEUEIgnoraOsDemais) {
     recusado.dataOcorrencia = QDate();
     recusado.dataCredito = QDate();
 
-    QStringList linhas = Retorno240(cedente, {pago, recusado});
     // A U segment before any T, and a segment Y after the second title's U, are not the titles' data.
     TTituloRetorno estranho = pago;
     estranho.valorPago = Reais("999.99");
-    linhas.insert(2, SegmentoU(cedente, estranho, 1));
     QString y = SegmentoU(cedente, estranho, 6);
     y[13] = QLatin1Char('Y');
-    linhas.insert(linhas.size() - 2, y);
+    const QStringList linhas = {HeaderArquivo240(cedente),       HeaderLote240(cedente),
+                                SegmentoU(cedente, estranho, 1), SegmentoT(cedente, pago, 2),
+                                SegmentoU(cedente, pago, 3),     SegmentoT(cedente, recusado, 4),
+                                SegmentoU(cedente, recusado, 5), y,
+                                TrailerLote240(cedente, 8),      TrailerArquivo240(cedente, 10)};
 
     for (int leitura = 0; leitura < 2; ++leitura) {
         ASSERT_EQ(Ler(linhas), QString());

@@ -64,6 +64,23 @@ QString Trailer400(int sequencia) {
     return r.Linha();
 }
 
+void FecharRetorno240(QStringList& linhas) {
+    const QString banco = linhas.value(0).left(3);
+    TRegistroCNAB lote(240);
+    lote.Texto(1, 8, banco + QStringLiteral("00015"))
+        .Brancos(9, 17)
+        .Numero(18, 23, linhas.size(), CampoFixture)
+        .Brancos(24, 240);
+    linhas.append(lote.Linha());
+    TRegistroCNAB arquivo(240);
+    arquivo.Texto(1, 8, banco + QStringLiteral("99999"))
+        .Brancos(9, 17)
+        .Numero(18, 23, 1, CampoFixture)
+        .Numero(24, 29, linhas.size() + 1, CampoFixture)
+        .Brancos(30, 240);
+    linhas.append(arquivo.Linha());
+}
+
 TVzTitulo& NovoTitulo(TVzBoleto& boleto, const QString& carteira, const QString& nossoNumero,
                       Currency valor) {
     TVzTitulo& t = boleto.CriarTituloNaLista();

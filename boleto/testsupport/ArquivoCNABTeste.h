@@ -28,6 +28,9 @@ QString Erro(const std::function<void()>& chamada);
 TRegistroCNAB InicioSegmento(int banco, int sequencia, const char* letra, int ocorrencia);
 // A CNAB 400 trailer with nothing but its type and sequence.
 QString Trailer400(int sequencia);
+// Closes a CNAB 240 return of one batch (file header, batch header and its details so far) with the batch
+// trailer and the file trailer of the header's bank, each with its counts.
+void FecharRetorno240(QStringList& linhas);
 // A new title of the bank-layout tests: document "NF-" and own number "CR-" followed by the nosso número,
 // due 10/03/2025, issued 05/03/2025, payer João da Silva (CPF 529.982.247-25, Rua A 10 Sala 2, Centro,
 // Campinas SP, CEP 13015-904).

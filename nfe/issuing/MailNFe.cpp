@@ -23,6 +23,7 @@ void TMailNFe::SetBody(const QString& html, const QString& textoPlano) {
 
 void TMailNFe::ClearAttachments() {
     FArquivos.clear();
+    FEmLinha.clear();
     FAnexos.clear();
 }
 
@@ -54,7 +55,9 @@ void TMailNFe::Send() {
         QFile f(arquivo);
         if (!f.open(QIODevice::ReadOnly))
             throw EVeloraErro(QStringLiteral("Não foi possível ler o anexo \"%1\".").arg(arquivo));
-        m.Anexos.append({QFileInfo(arquivo).fileName(), f.readAll()});
+        TAnexoEmail anexo{QFileInfo(arquivo).fileName(), f.readAll()};
+        anexo.EmLinha = FEmLinha.contains(arquivo);
+        m.Anexos.append(anexo);
     }
     // A server that fails once is tried again, up to the set number of attempts.
     for (int tentativa = 1;; ++tentativa) {

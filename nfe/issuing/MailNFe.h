@@ -33,7 +33,10 @@ public:
     void SetBody(const QString& html, const QString& textoPlano) override;
     void ClearAttachments() override;
     void AddAttachment(QIODevice& dados, const QString& nome) override;
-    void AddAttachmentFile(const QString& arquivo) override { FArquivos << arquivo; }
+    void AddAttachmentFile(const QString& arquivo, bool emLinha = false) override {
+        FArquivos << arquivo;
+        if (emLinha) FEmLinha << arquivo;
+    }
     void AddCC(const QString& endereco) override { FCC << endereco; }
     void AddReplyTo(const QString& endereco) override { FResponderPara << endereco; }
     void Send() override;
@@ -49,7 +52,7 @@ private:
         QString Nome;
     };
     bool FSSL = false, FTLS = false;
-    QStringList FPara, FCC, FResponderPara, FArquivos;
+    QStringList FPara, FCC, FResponderPara, FArquivos, FEmLinha;
     QString FAssunto, FHtml, FTexto;
     QList<TAnexo> FAnexos;
 };

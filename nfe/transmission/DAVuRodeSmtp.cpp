@@ -42,11 +42,12 @@ void TDAVuRodeSmtp::AddAttachment(QIODevice& dados, const QString& nome) {
     FMensagem.Anexos.append({nome, dados.readAll(), TipoMime(nome)});
 }
 
-void TDAVuRodeSmtp::AddAttachmentFile(const QString& arquivo) {
+void TDAVuRodeSmtp::AddAttachmentFile(const QString& arquivo, bool emLinha) {
     QFile f(arquivo);
     if (!f.open(QIODevice::ReadOnly))
         throw EVeloraErro(QStringLiteral("Não foi possível ler o anexo: %1").arg(arquivo));
     AddAttachment(f, QFileInfo(arquivo).fileName());
+    FMensagem.Anexos.last().EmLinha = emLinha;
 }
 
 void TDAVuRodeSmtp::AddCC(const QString& endereco) {

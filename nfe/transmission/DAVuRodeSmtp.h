@@ -18,7 +18,7 @@ public:
     void ClearAttachments() override;
     void AddAttachment(QIODevice& dados, const QString& nome) override;
     // Raises EVeloraErro when the file cannot be read.
-    void AddAttachmentFile(const QString& arquivo) override;
+    void AddAttachmentFile(const QString& arquivo, bool emLinha = false) override;
     void AddCC(const QString& endereco) override;
     void AddReplyTo(const QString& endereco) override;
     void Send() override;

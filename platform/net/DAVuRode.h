@@ -17,7 +17,8 @@ public:
     virtual void SetBody(const QString& html, const QString& textoPlano) = 0;
     virtual void ClearAttachments() = 0;
     virtual void AddAttachment(QIODevice& dados, const QString& nome) = 0;
-    virtual void AddAttachmentFile(const QString& arquivo) = 0;
+    // `emLinha`: shown in the message (inline) rather than only attached.
+    virtual void AddAttachmentFile(const QString& arquivo, bool emLinha = false) = 0;
     virtual void AddCC(const QString& endereco) = 0;
     virtual void AddReplyTo(const QString& endereco) = 0;
     virtual void Send() = 0;

@@ -10,15 +10,75 @@
 namespace {
 
 bool EnderecoValido(const QString& endereco) {
-    static const QRegularExpression formato(QStringLiteral(R"(^[^\s<>(),;:"@\\]+@[^\s<>(),;:"@\\]+$)"));
+    static const QRegularExpression formato(
+        QStringLiteral(R"(^[^\s\p{Cc}<>(),;:"@\\]+@[^\s\p{Cc}<>(),;:"@\\]+$)"));
     return formato.match(endereco).hasMatch();
 }
 
+// A NUL, a DEL, an escape or any other control character: in an address it reached the headers.
+qsizetype Controle(const QString& texto) {
+    for (qsizetype i = 0; i < texto.size(); ++i)
+        if (texto.at(i).category() == QChar::Other_Control) return i;
+    return -1;
+}
+
+// An address as typed: a bare address, or a name and the address in angle brackets ("Silva, Ana"
+// <ana@exemplo.com>, Ana Silva <ana@exemplo.com>). Refused when malformed or holding a control character.
+struct TEndereco {
+    QString Nome, Endereco;
+};
+
+TEndereco LerEndereco(const QString& texto, const QString& papel) {
+    const QString e = texto.trimmed();
+    const auto invalido = [&] {
+        return EVeloraErro(QStringLiteral("Endereço de e-mail inválido (%1): \"%2\"").arg(papel, e));
+    };
+    if (const qsizetype c = Controle(e); c >= 0) {
+        QString visivel = e;
+        for (QChar& ch : visivel)
+            if (ch.category() == QChar::Other_Control) ch = QLatin1Char('?');
+        throw EVeloraErro(
+            QStringLiteral("Endereço de e-mail inválido (%1): \"%2\" tem um caractere de controle "
+                           "(código %3).")
+                .arg(papel, visivel)
+                .arg(e.at(c).unicode()));
+    }
+    TEndereco r;
+    const qsizetype abre = e.lastIndexOf(QLatin1Char('<'));
+    if (abre >= 0 && e.endsWith(QLatin1Char('>'))) {
+        r.Endereco = e.mid(abre + 1, e.size() - abre - 2);
+        QString nome = e.left(abre).trimmed();
+        if (nome.size() >= 2 && nome.startsWith(QLatin1Char('"')) && nome.endsWith(QLatin1Char('"'))) {
+            // A quoted name: its backslash escapes stand for the characters they escape.
+            QString lido;
+            for (qsizetype i = 1; i + 1 < nome.size(); ++i) {
+                QChar ch = nome.at(i);
+                if (ch == QLatin1Char('\\') && i + 2 < nome.size())
+                    ch = nome.at(++i);
+                else if (ch == QLatin1Char('"'))
+                    throw invalido();
+                lido += ch;
+            }
+            nome = lido;
+        } else if (nome.contains(QLatin1Char('"')) || nome.contains(QLatin1Char('<')) ||
+                   nome.contains(QLatin1Char('>')) || nome.contains(QLatin1Char(',')) ||
+                   nome.contains(QLatin1Char(';'))) {
+            throw invalido();
+        }
+        r.Nome = nome;
+    } else {
+        r.Endereco = e;
+    }
+    if (!EnderecoValido(r.Endereco)) throw invalido();
+    return r;
+}
+
 QString ConferirEndereco(const QString& endereco, const QString& papel) {
-    const QString e = endereco.trimmed();
-    if (!EnderecoValido(e))
-        throw EVeloraErro(QStringLiteral("Endereço de e-mail inválido (%1): \"%2\"").arg(papel, e));
-    return e;
+    const TEndereco e = LerEndereco(endereco, papel);
+    if (!e.Nome.isEmpty())
+        throw EVeloraErro(
+            QStringLiteral("Endereço de e-mail inválido (%1): \"%2\"").arg(papel, endereco.trimmed()));
+    return e.Endereco;
 }
 
 bool SomenteAscii(const QString& texto) {
@@ -27,9 +87,11 @@ bool SomenteAscii(const QString& texto) {
     return true;
 }
 
-// A header text without line breaks; outside printable ASCII as RFC 2047 words of whole characters.
+// A header text without line breaks or other control characters; outside printable ASCII as RFC 2047 words
+// of whole characters.
 QByteArray TextoCabecalho(QString texto) {
-    texto.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    for (QChar& c : texto)
+        if (c.category() == QChar::Other_Control) c = QLatin1Char(' ');
     if (SomenteAscii(texto)) return texto.toUtf8();
     QByteArray saida;
     QString pedaco;
@@ -98,10 +160,14 @@ QByteArray DataRfc5322(const QDateTime& data) {
 
 QStringList TMensagemEmail::Destinatarios() const {
     QStringList todos;
-    for (const QStringList* lista : {&Para, &Copia, &CopiaOculta})
+    const std::pair<const QStringList*, QString> listas[] = {{&Para, QStringLiteral("destinatário")},
+                                                             {&Copia, QStringLiteral("cópia")},
+                                                             {&CopiaOculta, QStringLiteral("cópia oculta")}};
+    for (const auto& [lista, papel] : listas)
         for (const QString& e : *lista) {
-            const QString d = e.trimmed();
-            if (!d.isEmpty() && !todos.contains(d, Qt::CaseInsensitive)) todos << d;
+            if (e.trimmed().isEmpty()) continue;
+            const QString d = LerEndereco(e, papel).Endereco;
+            if (!todos.contains(d, Qt::CaseInsensitive)) todos << d;
         }
     return todos;
 }
@@ -109,19 +175,21 @@ QStringList TMensagemEmail::Destinatarios() const {
 QByteArray TMensagemEmail::MontarMime(const QDateTime& data) const {
     const QString de = ConferirEndereco(Remetente, QStringLiteral("remetente"));
     if (Destinatarios().isEmpty()) throw EVeloraErro(QStringLiteral("Informe o e-mail do destinatário."));
+    // Each address as the header writes it: the name, when typed, before the address.
     const auto lista = [](const QStringList& enderecos, const QString& papel) {
         QByteArrayList partes;
         for (const QString& e : enderecos)
-            if (!e.trimmed().isEmpty()) partes << ConferirEndereco(e, papel).toUtf8();
+            if (!e.trimmed().isEmpty()) {
+                const TEndereco lido = LerEndereco(e, papel);
+                partes << Endereco(lido.Nome, lido.Endereco);
+            }
         return partes.join(", ");
     };
     const QByteArray para = lista(Para, QStringLiteral("destinatário"));
     const QByteArray copia = lista(Copia, QStringLiteral("cópia"));
-    lista(CopiaOculta, QStringLiteral("cópia oculta"));
-    const QByteArray responder =
-        ResponderPara.trimmed().isEmpty()
-            ? QByteArray()
-            : ConferirEndereco(ResponderPara, QStringLiteral("responder para")).toUtf8();
+    const QByteArray responder = ResponderPara.trimmed().isEmpty()
+                                     ? QByteArray()
+                                     : lista({ResponderPara}, QStringLiteral("responder para"));
 
     const QString dominio = de.section(QLatin1Char('@'), 1);
     QByteArray m;
@@ -149,7 +217,8 @@ QByteArray TMensagemEmail::MontarMime(const QDateTime& data) const {
         m += "--" + limite + "\r\n";
         m += "Content-Type: " + TipoSeguro(a.TipoMime) + "\r\n";
         m += "Content-Transfer-Encoding: base64\r\n";
-        m += "Content-Disposition: attachment; " + nome + "\r\n\r\n";
+        m += QByteArray("Content-Disposition: ") + (a.EmLinha ? "inline; " : "attachment; ") + nome +
+             "\r\n\r\n";
         m += Base64EmLinhas(a.Conteudo);
     }
     m += "--" + limite + "--\r\n";

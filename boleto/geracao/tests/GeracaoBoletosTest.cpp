@@ -8,6 +8,7 @@
 #include "boleto/print/VzBoletoFCFortes.h"
 #include "platform/core/Caminhos.h"
 #include "platform/db/Dataset.h"
+#include "testsupport/ErroTeste.h"
 #include "testsupport/FerramentasPdf.h"
 #include "testsupport/InstalacaoTeste.h"
 #include "testsupport/ServidorFirebird.h"
@@ -26,10 +27,34 @@ namespace {
 
 using namespace ReceberBoletoTeste;
 
+// A boleto configuration of a bank as the account register keeps it.
+struct TContaBanco {
+    const char* caso;
+    int banco;
+    const char *agencia, *digitoAgencia, *cedente, *digito, *carteira, *convenio;
+};
+
 class GeracaoBoletos : public TSessaoDemo {
 protected:
     QVariant Valor(const QString& sql, int codigo) {
         return Con().QueryValue(sql, {{QStringLiteral("C"), codigo}});
+    }
+
+    // The test's configuration turned into the bank's, with no receivable of 2030 left.
+    void ConfigurarBanco(const TContaBanco& c) {
+        Con().ExecSQL(QStringLiteral("DELETE FROM FIN_CONTA_CORRENTE WHERE CODIGO=2"));
+        Con().ExecSQL(QStringLiteral("DELETE FROM FIN_CTARECEBER WHERE VENCIMENTO>='2030-01-01'"));
+        PrepararBradesco(Con());
+        Con().ExecSQL(
+            QStringLiteral("UPDATE FIN_CONTA_CORRENTE_BOLETO SET BANCO=:B, AGENCIA=:A, AGENCIADIGITO=:AD, "
+                           "CEDENTECODIGO=:C, DIGITO=:D, CARTEIRA=:CA, CONVENIO=:CO WHERE CODIGO=2"),
+            {{QStringLiteral("B"), c.banco},
+             {QStringLiteral("A"), QString::fromLatin1(c.agencia)},
+             {QStringLiteral("AD"), QString::fromLatin1(c.digitoAgencia)},
+             {QStringLiteral("C"), QString::fromLatin1(c.cedente)},
+             {QStringLiteral("D"), QString::fromLatin1(c.digito)},
+             {QStringLiteral("CA"), QString::fromLatin1(c.carteira)},
+             {QStringLiteral("CO"), QString::fromLatin1(c.convenio)}});
     }
 
     QTemporaryDir pasta;
@@ -273,14 +298,169 @@ TEST(BoletoBancarioDoisPostos, NuncaDistribuemOMesmoNumero) {
     LiberarObjetosGlobais();
 }
 
+// The remittance of every bank read back field by field: each title carries the nosso número its
+// receivable and its printed boleto got (one of its own, 500, and the counter's next, 42) and the species
+// the boleto shows (DM) in the layout's own code. Banco do Brasil's titles went out numbered 0, and every
+// title as species "02", a promissory note in most CNAB 400 layouts. A layout's zeros for titles the bank
+// numbers stay (Banco do Brasil's wallet 11 in CNAB 400).
+TEST_F(GeracaoBoletos, RemessaDeCadaBancoLevaONossoNumeroEAEspecieDoBoleto) {
+    using L = TVzLayoutRemessa;
+    const TContaBanco bb7{"BB convênio 7", 1, "1234", "5", "12345", "6", "17", "1234567"},
+        bb6{"BB convênio 6", 1, "1234", "5", "12345", "6", "18", "123456"},
+        bb11{"BB carteira 11", 1, "1234", "5", "12345", "6", "11", "123456"},
+        bradesco{"Bradesco", 237, "1234", "5", "1234567", "6", "9", ""},
+        caixa{"Caixa", 104, "1234", "", "123456", "6", "RG", ""},
+        itau{"Itaú", 341, "57", "", "12345", "6", "109", ""},
+        mercantil{"Mercantil", 389, "1234", "5", "123456789", "6", "11", ""},
+        santander{"Santander", 33, "1234", "5", "1234567", "0", "101", ""},
+        sicredi{"Sicredi", 748, "100", "12", "34567", "6", "1", ""},
+        sicoob{"Sicoob", 756, "1234", "5", "123456", "6", "1", ""},
+        banrisul{"Banrisul", 41, "1102", "", "900015046", "7", "1", "1102900015046"};
+    const struct {
+        const TContaBanco& conta;
+        L layout;
+        int inicio, fim; // the title's own number in the detail (CNAB 240: segment P)
+        bool zeros;      // the layout's zeros for a title the bank numbers
+        int especieInicio, especieFim;
+        const char* especie; // DM's code; nullptr: the layout has no species
+    } casos[] = {
+        {bb7, L::c400, 71, 80, false, 148, 149, "01"},
+        {bb7, L::c240, 45, 54, false, 107, 108, "02"},
+        {bb6, L::c400, 69, 73, false, 148, 149, "01"},
+        {bb6, L::c240, 44, 48, false, 107, 108, "02"},
+        {bb11, L::c400, 63, 73, true, 148, 149, "01"},
+        {bradesco, L::c400, 71, 81, false, 148, 149, "01"},
+        {bradesco, L::c240, 46, 56, false, 107, 108, "02"},
+        {caixa, L::c400, 59, 73, false, 148, 149, "01"},
+        {caixa, L::c240, 43, 57, false, 107, 108, "02"},
+        {itau, L::c400, 63, 70, false, 148, 149, "01"},
+        {itau, L::c240, 41, 48, false, 107, 108, "01"},
+        {mercantil, L::c400, 71, 76, false, 148, 149, "01"},
+        {santander, L::c400, 63, 69, false, 148, 149, "01"},
+        {santander, L::c240, 45, 56, false, 107, 108, "02"},
+        {sicredi, L::c400, 51, 55, false, 149, 149, "A"},
+        {sicredi, L::c240, 41, 45, false, 107, 108, "99"},
+        {sicoob, L::c400, 63, 73, false, 148, 149, "01"},
+        {sicoob, L::c240, 38, 46, false, 107, 108, "02"},
+        {banrisul, L::c400, 63, 70, false, 0, 0, nullptr},
+        {banrisul, L::c240, 38, 45, false, 107, 108, "02"},
+    };
+    for (const auto& c : casos) {
+        const bool c400 = c.layout == L::c400;
+        SCOPED_TRACE(testing::Message() << c.conta.caso << (c400 ? " CNAB 400" : " CNAB 240"));
+        ConfigurarBanco(c.conta);
+        const int receber[] = {
+            NovoReceber(Con(), QDate(2030, 1, 10), QStringLiteral("NN/1")),
+            NovoReceber(Con(), QDate(2030, 1, 11), QStringLiteral("NN/2"), QStringLiteral("500"))};
+        const qint64 numeros[] = {42, 500};
+        TVzBoleto boleto;
+        TGeracaoBoletos geracao(Con(), boleto);
+        const QStringList arquivos = geracao.GerarRemessa(Configuracao, Periodo(1), EmpresaDaRemessa(),
+                                                          c.layout, QStringLiteral("Pagável"));
+        ASSERT_EQ(arquivos.size(), 1);
+        QFile f(arquivos[0]);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QList<QByteArray> detalhes;
+        for (const QByteArray& l : f.readAll().split('\n'))
+            if (c400 ? (l.startsWith('1') || l.startsWith('7'))
+                     : (l.size() > 13 && l.at(7) == '3' && l.at(13) == 'P'))
+                detalhes << l;
+        f.close();
+        QFile::remove(arquivos[0]);
+        ASSERT_EQ(detalhes.size(), 2);
+        for (int i = 0; i < 2; ++i) {
+            SCOPED_TRACE(numeros[i]);
+            EXPECT_EQ(
+                Valor(QStringLiteral("SELECT NOSSONUMERO FROM FIN_CTARECEBER WHERE CODIGO=:C"), receber[i])
+                    .toString()
+                    .toLongLong(),
+                numeros[i]);
+            EXPECT_EQ(boleto.ListadeBoletos()[i].NossoNumero().toLongLong(), numeros[i]);
+            const std::string campo = detalhes[i].mid(c.inicio - 1, c.fim - c.inicio + 1).toStdString();
+            EXPECT_EQ(campo, QByteArray::number(c.zeros ? 0 : numeros[i])
+                                 .rightJustified(qsizetype(campo.size()), '0')
+                                 .toStdString())
+                << detalhes[i].constData();
+            if (c.especie) {
+                EXPECT_EQ(
+                    detalhes[i].mid(c.especieInicio - 1, c.especieFim - c.especieInicio + 1).toStdString(),
+                    c.especie)
+                    << detalhes[i].constData();
+            }
+        }
+    }
+}
+
+// A counter that is not a number, or that has no next number the bank takes, and a receivable's own number
+// that is not one or does not fit the bank stop the run with the configuration or the receivable named:
+// before, the counter started over at 1 and stepped back, and "12;34" went out as 1234. Nothing is marked,
+// the counter stays, no remittance is written.
+TEST_F(GeracaoBoletos, NumeroQueNaoServeParaOLoteComNomeDoContadorOuDoTitulo) {
+    const QString conta =
+        QStringLiteral("Configuração do boleto \"BRADESCO - AG: 1234-5 - CEDENTE: 1234567-6 - "
+                       "CARTEIRA: 9\", contador do nosso número ");
+    const QString titulo = QStringLiteral("Título \"NN/1\" de %1, vencimento 10/01/2030, nosso número ")
+                               .arg(Valor(QStringLiteral("SELECT NOME FROM CAD_CLIENTES WHERE CODIGO=:C"), 3)
+                                        .toString()
+                                        .trimmed());
+    const QString naoNumero =
+        QStringLiteral(": não é um número. Corrija-o no %1 antes de gerar boletos ou remessas.");
+    const struct {
+        const char *contador, *proprio;
+        QString mensagem;
+    } casos[] = {
+        {"ABC", "",
+         conta + QStringLiteral("\"ABC\"") + naoNumero.arg(QStringLiteral("cadastro da conta corrente"))},
+        {"99999999999999999999", "",
+         conta + QStringLiteral("\"99999999999999999999\"") +
+             naoNumero.arg(QStringLiteral("cadastro da conta corrente"))},
+        {"12;34", "",
+         conta + QStringLiteral("\"12;34\"") + naoNumero.arg(QStringLiteral("cadastro da conta corrente"))},
+        {"99999999999", "",
+         conta + QStringLiteral(
+                     "\"99999999999\": o próximo número, 100000000000, não serve: Tamanho Máximo do Nosso "
+                     "Número é: 11")},
+        {"41", "12;34",
+         titulo + QStringLiteral("\"12;34\"") + naoNumero.arg(QStringLiteral("contas a receber"))},
+        {"41", ";;;", titulo + QStringLiteral("\";;;\"") + naoNumero.arg(QStringLiteral("contas a receber"))},
+        {"41", "123456789012",
+         titulo + QStringLiteral("\"123456789012\": Tamanho Máximo do Nosso Número é: 11")},
+    };
+    const QDir remessas(Caminhos::Caminho(QStringLiteral("Boletos/Remessa")));
+    for (const auto& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.contador << " / " << c.proprio);
+        Con().ExecSQL(QStringLiteral("DELETE FROM FIN_CONTA_CORRENTE WHERE CODIGO=2"));
+        Con().ExecSQL(QStringLiteral("DELETE FROM FIN_CTARECEBER WHERE VENCIMENTO>='2030-01-01'"));
+        PrepararBradesco(Con(), QString::fromLatin1(c.contador));
+        const int r =
+            NovoReceber(Con(), QDate(2030, 1, 10), QStringLiteral("NN/1"), QString::fromLatin1(c.proprio));
+        TVzBoleto boleto;
+        TGeracaoBoletos geracao(Con(), boleto);
+        EXPECT_EQ(MensagemDoErro([&] { geracao.GerarBoletos(Configuracao, Periodo(1), EmpresaDaRemessa()); }),
+                  c.mensagem);
+        EXPECT_EQ(MensagemDoErro([&] {
+                      geracao.GerarRemessa(Configuracao, Periodo(1), EmpresaDaRemessa(),
+                                           TVzLayoutRemessa::c400, {});
+                  }),
+                  c.mensagem);
+        EXPECT_EQ(Valor(QStringLiteral("SELECT COALESCE(NOSSONUMERO, '') || GERARBOLETO || GERARREMESSA FROM "
+                                       "FIN_CTARECEBER WHERE CODIGO=:C"),
+                        r)
+                      .toString(),
+                  QString::fromLatin1(c.proprio) + QStringLiteral("NN"));
+        EXPECT_EQ(
+            Valor(QStringLiteral("SELECT PROXIMONOSSONUMERO FROM FIN_CONTA_CORRENTE_BOLETO WHERE CODIGO=:C"),
+                  Configuracao)
+                .toString(),
+            QString::fromLatin1(c.contador));
+        EXPECT_TRUE(remessas.entryList(QDir::Files | QDir::Hidden).isEmpty());
+    }
+}
+
 // Every bank the boleto run serves prints a barcode a reader decodes to the bank's own code, from what a
 // boleto configuration holds.
 TEST_F(GeracaoBoletos, CadaBancoDaConfiguracaoImprimeBarrasLegiveis) {
-    const struct {
-        const char* caso;
-        int banco;
-        const char *agencia, *digitoAgencia, *cedente, *digito, *carteira, *convenio;
-    } casos[] = {
+    const TContaBanco casos[] = {
         {"BB convênio 4", 1, "1234", "5", "12345", "6", "18", "1234"},
         {"BB convênio 6", 1, "1234", "5", "12345", "6", "18", "123456"},
         {"BB convênio 7", 1, "1234", "5", "12345", "6", "17", "1234567"},
@@ -295,19 +475,7 @@ TEST_F(GeracaoBoletos, CadaBancoDaConfiguracaoImprimeBarrasLegiveis) {
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
-        Con().ExecSQL(QStringLiteral("DELETE FROM FIN_CONTA_CORRENTE WHERE CODIGO=2"));
-        Con().ExecSQL(QStringLiteral("DELETE FROM FIN_CTARECEBER WHERE VENCIMENTO>='2030-01-01'"));
-        PrepararBradesco(Con());
-        Con().ExecSQL(
-            QStringLiteral("UPDATE FIN_CONTA_CORRENTE_BOLETO SET BANCO=:B, AGENCIA=:A, AGENCIADIGITO=:AD, "
-                           "CEDENTECODIGO=:C, DIGITO=:D, CARTEIRA=:CA, CONVENIO=:CO WHERE CODIGO=2"),
-            {{QStringLiteral("B"), c.banco},
-             {QStringLiteral("A"), QString::fromLatin1(c.agencia)},
-             {QStringLiteral("AD"), QString::fromLatin1(c.digitoAgencia)},
-             {QStringLiteral("C"), QString::fromLatin1(c.cedente)},
-             {QStringLiteral("D"), QString::fromLatin1(c.digito)},
-             {QStringLiteral("CA"), QString::fromLatin1(c.carteira)},
-             {QStringLiteral("CO"), QString::fromLatin1(c.convenio)}});
+        ConfigurarBanco(c);
         NovoReceber(Con(), QDate(2030, 1, 10), QStringLiteral("55/1"));
         TVzBoleto boleto;
         TVzBoletoFCFortes fc;

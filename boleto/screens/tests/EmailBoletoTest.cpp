@@ -54,6 +54,14 @@ struct EmailBoleto : ::testing::Test {
         EXPECT_EQ(AvisosPdf(arquivo), QString());
         return arquivo;
     }
+    // An extra file to send, "contrato.txt".
+    QString Contrato(const QByteArray& texto) {
+        const QString arquivo = pasta.filePath(QStringLiteral("contrato.txt"));
+        QFile f(arquivo);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(texto);
+        return arquivo;
+    }
     QByteArray Barras(int i) {
         return boleto.Banco().MontarCodigoBarras(boleto.ListadeBoletos()[i]).toLatin1();
     }
@@ -63,11 +71,7 @@ struct EmailBoleto : ::testing::Test {
 // as an HTML body and an extra file; then the same run as HTML, the addresses separated by ",".
 TEST_F(EmailBoleto, BoletosEmPdfOuHtmlComCopiasEAnexos) {
     boleto.SetMAIL(&mail);
-    const QString extra = pasta.filePath(QStringLiteral("contrato.txt"));
-    QFile f(extra);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("Contrato de fornecimento");
-    f.close();
+    const QString extra = Contrato("Contrato de fornecimento");
     boleto.EnviarEmail(
         QStringLiteral("ana@exemplo.com; bruno@exemplo.com"), QStringLiteral("Seus boletos"),
         {QStringLiteral("<p>Prezado cliente,</p>"), QStringLiteral("<p>seguem os boletos.</p>")}, true,
@@ -107,6 +111,30 @@ TEST_F(EmailBoleto, BoletosEmPdfOuHtmlComCopiasEAnexos) {
     EXPECT_EQ(anexos[0].Nome, QStringLiteral("boletos.html"));
     EXPECT_TRUE(anexos[0].Conteudo.contains(QStringLiteral("Nosso Número").toUtf8()))
         << anexos[0].Conteudo.left(400).constData();
+}
+
+// The boletos go inline, as the boleto e-mail sends them, and an extra file as a plain attachment; an
+// address typed with the payer's name ("Silva, Ana" <ana@...>, kept whole by the split at ",") reaches the
+// address with the name in the header. Before, the mailer refused that address and the e-mail failed.
+TEST_F(EmailBoleto, PdfEmLinhaParaNomeEEnderecoDoPagador) {
+    boleto.SetMAIL(&mail);
+    const QString extra = Contrato("Contrato");
+    boleto.EnviarEmail(QStringLiteral("\"Silva, Ana\" <ana@exemplo.com>, bruno@exemplo.com"),
+                       QStringLiteral("Boletos"), {QStringLiteral("Seguem.")}, true, {}, {extra});
+    const QList<TEmailRecebido> recebidas = servidor.Mensagens();
+    ASSERT_EQ(recebidas.size(), 1);
+    const TEmailRecebido& m = recebidas[0];
+    EXPECT_EQ(m.Destinatarios,
+              (QStringList{QStringLiteral("ana@exemplo.com"), QStringLiteral("bruno@exemplo.com")}));
+    EXPECT_EQ(m.Cabecalho(QStringLiteral("To")),
+              QStringLiteral("\"Silva, Ana\" <ana@exemplo.com>, bruno@exemplo.com"));
+    const QList<TEmailRecebido::TAnexo> anexos = m.Anexos();
+    ASSERT_EQ(anexos.size(), 2);
+    EXPECT_EQ(anexos[0].Nome, QStringLiteral("boletos.pdf"));
+    EXPECT_TRUE(anexos[0].EmLinha);
+    EXPECT_EQ(PaginasPdf(Gravado(anexos[0])).size(), 2);
+    EXPECT_EQ(anexos[1].Nome, QStringLiteral("contrato.txt"));
+    EXPECT_FALSE(anexos[1].EmLinha);
 }
 
 // A title sends its own boleto alone, in the PDF named after its document; the print component is back to

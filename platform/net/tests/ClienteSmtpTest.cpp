@@ -207,19 +207,28 @@ TEST(ClienteSmtp, ServidorForaDoArOuNaoConfigurado) {
               QStringLiteral("Servidor de e-mail (SMTP) inválido: \"127.0.0.1/caminho\""));
 }
 
-// A line break hidden in a typed text never adds a header; a malformed address is refused before sending.
+// A line break or another control character hidden in a typed text never reaches a header; a malformed
+// address, or one holding a control character (a NUL, an escape, a DEL reached the To: header), is refused
+// before sending.
 TEST(MensagemEmail, TextosDigitadosNaoCriamCabecalhos) {
     TMensagemEmail m = Mensagem();
     m.Anexos.clear();
-    m.Assunto = QStringLiteral("Oi\r\nBcc: intruso@fora.com");
+    m.Assunto = QStringLiteral("Oi\r\nBcc: intruso@fora.com\x1b[2J");
     m.NomeRemetente = QStringLiteral("Loja\r\nX-Falso: 1");
     const QByteArray mime = m.MontarMime();
     EXPECT_FALSE(mime.contains("\r\nBcc:"));
     EXPECT_FALSE(mime.contains("\r\nX-Falso:"));
-    EXPECT_TRUE(mime.contains("Subject: Oi  Bcc: intruso@fora.com\r\n"));
+    EXPECT_FALSE(mime.contains('\x1b'));
+    EXPECT_TRUE(mime.contains("Subject: Oi  Bcc: intruso@fora.com [2J\r\n"));
 
+    const QString controles[] = {QStringLiteral("ana") + QChar(0) + QStringLiteral("@b.com"),
+                                 QStringLiteral("ana@b.com") + QChar(0x1b),
+                                 QStringLiteral("ana@b") + QChar(0x7f) + QStringLiteral(".com"),
+                                 QStringLiteral("\"Ana") + QChar(0x1b) + QStringLiteral("[2J\" <ana@b.com>")};
     for (const QString& ruim : {QStringLiteral("a@b.com\r\nBcc: c@d.com"), QStringLiteral("sem-arroba"),
-                                QStringLiteral("Nome <a@b.com>"), QStringLiteral("a@b.com, c@d.com")}) {
+                                QStringLiteral("Nome <a@b.com"), QStringLiteral("Nome \"x\" <a@b.com>"),
+                                QStringLiteral("<a@b.com> Nome"), QStringLiteral("a@b.com, c@d.com"),
+                                controles[0], controles[1], controles[2], controles[3]}) {
         SCOPED_TRACE(ruim.toStdString());
         TMensagemEmail r = m;
         r.Para = {ruim};
@@ -233,6 +242,33 @@ TEST(MensagemEmail, TextosDigitadosNaoCriamCabecalhos) {
     semDestino.CopiaOculta.clear();
     EXPECT_EQ(MensagemDoErro([&] { semDestino.MontarMime(); }),
               QStringLiteral("Informe o e-mail do destinatário."));
+}
+
+// An address typed with its owner's name ("Silva, Ana" <ana@...>, a name with accents, one in quotes with an
+// escaped quote) goes to the address alone, and the header shows the name: quoted, or as encoded words.
+// Before, anything but a bare address was refused, so every boleto e-mail to such an address failed.
+TEST(ClienteSmtp, NomeEEnderecoEntreSinais) {
+    TServidorSmtpTeste servidor;
+    TMensagemEmail m = Mensagem();
+    m.Anexos.clear();
+    m.Para = {QStringLiteral("\"Silva, Ana\" <ana@exemplo.com>"),
+              QStringLiteral("José Ávila <jose@exemplo.com>")};
+    m.Copia = {QStringLiteral("\"Bruno \\\"Be\\\" Souza\" <bruno@exemplo.com>")};
+    m.CopiaOculta.clear();
+    m.ResponderPara = QStringLiteral("Atendimento <atendimento@loja.com.br>");
+    Cliente(servidor, TSeguranca::Oportunista).Enviar(m);
+    const auto recebidas = servidor.Mensagens();
+    ASSERT_EQ(recebidas.size(), 1);
+    const TEmailRecebido& r = recebidas.first();
+    EXPECT_EQ(r.Destinatarios,
+              (QStringList{QStringLiteral("ana@exemplo.com"), QStringLiteral("jose@exemplo.com"),
+                           QStringLiteral("bruno@exemplo.com")}));
+    EXPECT_EQ(r.Cabecalho(QStringLiteral("To")),
+              QStringLiteral("\"Silva, Ana\" <ana@exemplo.com>, José Ávila <jose@exemplo.com>"));
+    EXPECT_EQ(r.Cabecalho(QStringLiteral("Cc")),
+              QStringLiteral("\"Bruno \\\"Be\\\" Souza\" <bruno@exemplo.com>"));
+    EXPECT_EQ(r.Cabecalho(QStringLiteral("Reply-To")),
+              QStringLiteral("\"Atendimento\" <atendimento@loja.com.br>"));
 }
 
 TEST(ClienteSmtp, SegurancaDaOpcaoSslTls) {
