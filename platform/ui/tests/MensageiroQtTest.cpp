@@ -105,10 +105,11 @@ TEST(MensageiroQt, AvisoSistemaErroNaJanelaPropria) {
             EXPECT_EQ(memo->toPlainText(),
                       QStringLiteral("\nArquivo XML não foi encontrado.\nArquivo: 1.xml"));
         }
-        if (rodape) EXPECT_EQ(rodape->palette().color(QPalette::Window), QColor(Qt::red));
+        if (rodape) {
+            EXPECT_EQ(rodape->palette().color(QPalette::Window), QColor(Qt::red));
+        }
         EXPECT_TRUE(d->findChildren<QAbstractButton*>().isEmpty());
         if (const QByteArray retrato = qgetenv("VELORA_RETRATO_AVISO"); !retrato.isEmpty()) {
-            d->adjustSize();
             EXPECT_TRUE(d->grab().save(QString::fromLocal8Bit(retrato), "PNG"));
         }
         Esc(d);
