@@ -207,8 +207,11 @@ TFrmNotaFiscal::TFrmNotaFiscal(QWidget* parent) : QWidget(parent) {
     dbProcurarProduto = PesquisasVenda::Produto(this);
     PedidoProcurar = PesquisasVenda::Pedido(this);
     MostrarNota(0);
-    // While the authority is being asked the close is refused anyway: no question then.
-    PerguntarAoSair(this, [this] { return SemOperacaoSefaz() && FCampos.Alterados(); });
+    // While the authority is being asked the close is refused anyway (with its own word): no question then.
+    PerguntarAoSair(this, [this] {
+        const TBaseDados* dados = BaseDadosNFe();
+        return !(dados && dados->EmOperacao()) && FCampos.Alterados();
+    });
     DesabilitarDuranteOperacao(this);
 }
 
