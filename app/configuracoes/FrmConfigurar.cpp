@@ -12,6 +12,7 @@
 #include "platform/ui/Forma.h"
 #include "platform/ui/LogExcecao.h"
 #include "platform/ui/Mensagens.h"
+#include "platform/ui/SaidaTela.h"
 #include "platform/ui/dbcontroles/DBCheckBox.h"
 #include "platform/ui/dbcontroles/DBEdit.h"
 #include "platform/ui/dbcontroles/DBRadioGroup.h"
@@ -301,6 +302,9 @@ TFrmConfigurar::TFrmConfigurar(QWidget* parent)
     setWindowTitle(QStringLiteral("Configuração do Sistema"));
     Montar();
     PageControl->setCurrentIndex(0);
+    PerguntarAoSair(this, &FConfig->db_Parametros());
+    PerguntarAoSair(
+        this, [this] { return !edtSenhaCertificado->text().isEmpty() || !edtSenhaEmail->text().isEmpty(); });
     connect(&FConfig->db_Parametros(), &Dataset::DataChanged, this, [this] { MostrarImagens(); });
     connect(&FConfig->db_Parametros(), &Dataset::Scrolled, this, [this] { MostrarImagens(); });
 }
@@ -632,14 +636,18 @@ bool TFrmConfigurar::eventFilter(QObject* objeto, QEvent* evento) {
 }
 
 void TFrmConfigurar::keyPressEvent(QKeyEvent* e) {
+    // Esc leaves as the window's close button does, asking first when something was typed.
     if (e->key() == Qt::Key_Escape) {
-        Protegido([this] { btnCancelarClick(); });
+        TJanelaFilha::Fechar(this);
         return;
     }
     QWidget::keyPressEvent(e);
 }
 
 void TFrmConfigurar::Fechar() {
+    // The passwords typed were stored with the rest, or dropped with it.
+    edtSenhaCertificado->clear();
+    edtSenhaEmail->clear();
     TJanelaFilha::Fechar(this);
 }
 

@@ -13,6 +13,7 @@
 #include "platform/ui/frames/FrmFrameBotoes.h"
 #include "testsupport/ImpressaoQt.h"
 #include "testsupport/InstalacaoTeste.h"
+#include "testsupport/ui/BarraTituloTeste.h"
 #include "testsupport/ui/MensageiroTeste.h"
 
 #include <QApplication>
@@ -24,7 +25,6 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QStyle>
-#include <QStyleOptionTitleBar>
 #include <QStyleOptionToolButton>
 #include <QTest>
 #include <QTimer>
@@ -204,22 +204,6 @@ TEST_F(MenuAberto, LegendasCabemNaLarguraDoMenu) {
             }
         }
     }
-}
-
-// The rectangle of a part of a child window's title bar, in the window's own coordinates.
-QRect ParteDaBarra(QMdiSubWindow* janela, QStyle::SubControl parte) {
-    QStyleOptionTitleBar opt;
-    opt.initFrom(janela);
-    opt.rect =
-        QRect(0, 0, janela->width(), janela->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opt, janela));
-    opt.titleBarFlags = janela->windowFlags();
-    opt.titleBarState = int(janela->windowState());
-    opt.subControls = QStyle::SC_All;
-    return janela->style()->subControlRect(QStyle::CC_TitleBar, &opt, parte, janela);
-}
-
-QPoint BotaoFechar(QMdiSubWindow* janela) {
-    return ParteDaBarra(janela, QStyle::SC_TitleBarCloseButton).center();
 }
 
 // Clicks go through the main window as the window system delivers them: a click where the mouse already

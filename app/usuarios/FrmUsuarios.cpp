@@ -9,6 +9,7 @@
 #include "platform/ui/Forma.h"
 #include "platform/ui/LogExcecao.h"
 #include "platform/ui/Mensagens.h"
+#include "platform/ui/SaidaTela.h"
 #include "platform/ui/dbcontroles/DBEdit.h"
 #include "platform/ui/dbcontroles/DBGrade.h"
 #include "platform/ui/frames/FrmFrameBarra.h"
@@ -105,6 +106,9 @@ TFrmUsuarios::TFrmUsuarios(QWidget* parent) : QWidget(parent) {
     b->DefinirAcao(b->SpbProcurar, [] {});
     b->DefinirAcao(b->SpbSair, [this] { close(); });
     connect(QryDados, &Dataset::StateChanged, this, &TFrmUsuarios::dsDadosStateChange);
+    PerguntarAoSair(this, QryDados);
+    PerguntarAoSair(this, QueryMenu);
+    PerguntarAoSair(this, [this] { return !EditSenha->text().isEmpty(); });
     connect(PageControl, &QTabWidget::currentChanged, this, &TFrmUsuarios::PaginaMudou);
 }
 

@@ -51,7 +51,8 @@ TIDBEditDialog* TCamposTela::Consulta(const QString& legenda, const QString& cam
     QWidget* caixa = Forma::Junto(nullptr, Forma::Fila({e, {nome, 1}}));
     e->SetConnection(GConexao);
     e->ConnectionDialog = GConexao;
-    e->SetDataBinding(FDataset, campo);
+    // Without a record (a report's filter) the code is the edit's own text.
+    if (FDataset) e->SetDataBinding(FDataset, campo);
     e->SQLdbFazBusca = true;
     e->SQLdbSQL = sql;
     e->SQLdbCampoParametro = codigo;

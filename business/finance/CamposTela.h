@@ -24,7 +24,7 @@ public:
                          const QStringList& valores);
     // A code looked up in `sql` (one parameter, named as the code's column) whose `retorno` is shown
     // beside it; F8 searches `pesquisa` (with %WHERE%) over the fields given as "CAMPO=Rótulo", and the
-    // picked row's `codigo` column is the code.
+    // picked row's `codigo` column is the code. With no dataset the code is only typed or picked, not bound.
     TIDBEditDialog* Consulta(const QString& legenda, const QString& campo, const QString& sql,
                              const QString& retorno, const QString& pesquisa,
                              const QStringList& camposPesquisa,

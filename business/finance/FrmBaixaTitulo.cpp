@@ -12,6 +12,7 @@
 #include "platform/ui/LogExcecao.h"
 #include "platform/ui/Mensageiro.h"
 #include "platform/ui/Mensagens.h"
+#include "platform/ui/SaidaTela.h"
 #include "platform/ui/dbcontroles/DBEdit.h"
 #include "platform/ui/frames/FrmFrameBarra.h"
 #include "platform/ui/lookupedit/IDBEditDialog.h"
@@ -40,6 +41,7 @@ TFrmBaixaTitulo::TFrmBaixaTitulo(const TTipoTitulo& tipo, QWidget* parent)
     db_Titulo = new Dataset(GConexao, this);
     db_Titulo->setObjectName(r ? QStringLiteral("db_CtaReceber") : QStringLiteral("db_CtaPagar"));
     PrepararTitulo(*db_Titulo, tipo);
+    PerguntarAoSair(this, db_Titulo);
     connect(db_Titulo, &Dataset::Scrolled, this, [this] { AtualizarLegenda(); });
     connect(db_Titulo, &Dataset::DataChanged, this, [this] { AtualizarLegenda(); });
 

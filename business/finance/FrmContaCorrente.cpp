@@ -6,6 +6,7 @@
 #include "app/Global.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/LogExcecao.h"
+#include "platform/ui/SaidaTela.h"
 #include "platform/ui/dbcontroles/DBEdit.h"
 #include "platform/ui/dbcontroles/DBMemo.h"
 #include "platform/ui/dbcontroles/DBRadioGroup.h"
@@ -66,6 +67,7 @@ TFrmContaCorrente::TFrmContaCorrente(QWidget* parent) : TFrmCrudSimples(parent, 
     dbBoleto = new Dataset(GConexao, this);
     dbBoleto->setObjectName(QStringLiteral("dbBoleto"));
     PrepararBoletoConfig(*dbBoleto, [this] { return FContaAtual; });
+    PerguntarAoSair(this, dbBoleto);
     connect(dbBoleto, &Dataset::StateChanged, this, [this] {
         const auto s = dbBoleto->State();
         if (s == DatasetState::Edit || s == DatasetState::Insert) FrmFrameBotoes1->AtivaEdicao();

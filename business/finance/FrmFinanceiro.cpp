@@ -5,13 +5,14 @@
 #include "app/Global.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/AreaRolagem.h"
+#include "platform/ui/DestruicaoTela.h"
 #include "platform/ui/LogExcecao.h"
+#include "platform/ui/SaidaTela.h"
 #include "platform/ui/dbcontroles/DBGrade.h"
 #include "platform/ui/frames/FrmFrameBarra.h"
 #include "platform/ui/frames/FrmFrameBotoes.h"
 #include "platform/ui/lookupedit/IDBEditDialog.h"
 #include "platform/ui/searchdialog/FrmEstSearchDialog.h"
-#include "platform/ui/DestruicaoTela.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -66,6 +67,7 @@ TFrmFrameBotoes* TFrmFinanceiro::CriarBotoes(Dataset* dataset) {
     auto* b = new TFrmFrameBotoes(this, EmpresaSessao);
     FLayoutTela->addWidget(b);
     b->SetDataSource(dataset);
+    PerguntarAoSair(this, dataset);
     connect(dataset, &Dataset::StateChanged, b, [b, dataset] {
         const auto s = dataset->State();
         if (s == DatasetState::Edit || s == DatasetState::Insert)

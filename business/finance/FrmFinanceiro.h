@@ -16,7 +16,7 @@ class QGridLayout;
 
 // What the finance screens share: the title bar on top, Esc closes, closing runs the screen's own
 // clean-up inside the guard, a hidden search dialog on the session's connection, and a button bar whose
-// state follows its dataset.
+// state follows its dataset (closing with that dataset's record typed into asks first).
 class TFrmFinanceiro : public QWidget {
     Q_OBJECT
 public:

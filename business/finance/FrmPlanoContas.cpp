@@ -8,6 +8,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/ui/LogExcecao.h"
 #include "platform/ui/Mensagens.h"
+#include "platform/ui/SaidaTela.h"
 #include "platform/ui/dbcontroles/DBEdit.h"
 #include "platform/ui/dbcontroles/DBGrade.h"
 #include "platform/ui/dbcontroles/DBRadioGroup.h"
@@ -116,6 +117,7 @@ TFrmPlanoContas::TFrmPlanoContas(QWidget* parent)
     cxGridPlanos->Modelo()->LinhaNova = true;
     // A plan row needs its code and its name: it is saved whole, never cell by cell.
     cxGridPlanos->Modelo()->GravarPorLinha = true;
+    PerguntarAoSair(this, db_Planos);
     PageControl->setCurrentWidget(tabRegistros);
 }
 

@@ -272,8 +272,8 @@ void TFrmClientes::NovoRegistro(Dataset& ds) {
 void TFrmClientes::FrmFrameBotoes1SpbAdicionarClick() {
     PageControl->setCurrentWidget(tabCadastro);
     FrmFrameBotoes1->SpbAdicionarClick();
-    // The first field of the page: Tab then goes down the page in order.
-    EditNome->setFocus();
+    // The document first: one already registered shows its customer before anything else is typed.
+    EditDocumento->setFocus();
 }
 
 void TFrmClientes::FrmFrameBotoes1SpbCancelarClick() {

@@ -6,6 +6,7 @@
 #include "platform/ui/BarraAcoes.h"
 #include "platform/ui/Forma.h"
 #include "platform/ui/LogExcecao.h"
+#include "platform/ui/SaidaTela.h"
 #include "platform/ui/frames/FrmFrameBarra.h"
 #include "platform/ui/frames/FrmFrameBotoes.h"
 #include "platform/ui/lookupedit/IDBEditDialog.h"
@@ -189,6 +190,9 @@ TFrmTabelaPreco::TFrmTabelaPreco(QWidget* parent) : QWidget(parent) {
         ds.FieldByName(QStringLiteral("CODIGO"))
             .SetAsInteger(db_TabelaPreco->FieldByName(QStringLiteral("CODIGO")).AsInteger());
     };
+
+    for (Dataset* ds : {db_TabelaPreco, QryListaProduto, DB_ParametrosDescontos})
+        PerguntarAoSair(this, ds);
 
     auto* layout = new QVBoxLayout(this);
     FrameBarra = new TFrmFrameBarra(this);

@@ -3,13 +3,13 @@
 #include "CadastroParceiro.h"
 #include "EscolhaMunicipio.h"
 #include "app/Global.h"
-#include "platform/db/AvisoGravacao.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/DestruicaoTela.h"
 #include "platform/ui/Forma.h"
 #include "platform/ui/FormatoCampos.h"
 #include "platform/ui/LogExcecao.h"
 #include "platform/ui/Mensagens.h"
+#include "platform/ui/SaidaTela.h"
 #include "platform/ui/dbcontroles/DBEdit.h"
 #include "platform/ui/dbcontroles/DBRadioGroup.h"
 #include "platform/ui/frames/FrmFrameBarra.h"
@@ -39,6 +39,7 @@ TFrmRegistro::TFrmRegistro(QWidget* parent) : QWidget(parent) {
 
     db = new Dataset(GConexao, this);
     db->setObjectName(QStringLiteral("db"));
+    PerguntarAoSair(this, db);
     db->OnNewRecord = [this](Dataset& ds) {
         FCidadeGravada = {};
         NovoRegistro(ds);
@@ -334,11 +335,6 @@ void TFrmRegistro::keyPressEvent(QKeyEvent* e) {
 }
 
 void TFrmRegistro::closeEvent(QCloseEvent* e) {
-    if (Editando() && (db->Modified() || HaEscritaPendente(db)) &&
-        !MensagemConfirmacao(QStringLiteral("Há alterações não gravadas. Deseja sair sem gravar?"))) {
-        e->ignore();
-        return;
-    }
     Protegido([this] { db->Close(); });
     e->accept();
 }

@@ -8,6 +8,7 @@
 #include "platform/ui/Forma.h"
 #include "platform/ui/LogExcecao.h"
 #include "platform/ui/Mensagens.h"
+#include "platform/ui/SaidaTela.h"
 #include "platform/ui/dbcontroles/DBGrade.h"
 #include "platform/ui/frames/FrmFrameBarra.h"
 #include "platform/ui/lookupedit/IDBEditDialog.h"
@@ -222,6 +223,9 @@ TFrmCompra::TFrmCompra(QWidget* parent)
     GradesEditaveis(false);
     CabecalhoHabilitado(false);
     AoFechar = [this] { Compra->Desativar(); };
+    for (Dataset* ds :
+         {Compra->QryEntrada, Compra->QryEntradaItem, Compra->QryCtaPagar, Compra->QryFretePagar})
+        PerguntarAoSair(this, ds);
 }
 
 TFrmCompra::~TFrmCompra() = default;

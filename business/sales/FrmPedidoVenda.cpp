@@ -146,6 +146,7 @@ TFrmPedidoVenda::TFrmPedidoVenda(QWidget* parent) : QWidget(parent) {
     PesquisaPedido = PesquisasVenda::Pedido(this);
     PesquisaProduto = PesquisasVenda::Produto(this);
     MostrarPedido(0);
+    PerguntarAoSair(this, [this] { return FCampos.Alterados(); });
 }
 
 void TFrmPedidoVenda::MostrarPedido(int codigo) {
@@ -168,6 +169,7 @@ void TFrmPedidoVenda::MostrarPedido(int codigo) {
     db_PedidoItens->GetParams().ParamByName(QStringLiteral("CODIGO")).SetAsInteger(FPedido.Codigo);
     db_PedidoItens->GetParams().ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(EmpresaSessao());
     db_PedidoItens->Open();
+    FCampos.Guardar(this);
 }
 
 void TFrmPedidoVenda::MostrarTotais() {

@@ -2,6 +2,8 @@
 
 #include "PedidoVenda.h"
 
+#include "platform/ui/SaidaTela.h"
+
 #include <QWidget>
 
 class Dataset;
@@ -75,4 +77,5 @@ private:
     bool GravarSeEditando();
     TCabecalhoPedido FPedido;
     bool FEditando = false;
+    TCamposMostrados FCampos;
 };

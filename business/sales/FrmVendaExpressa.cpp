@@ -117,6 +117,7 @@ TFrmVendaExpressa::TFrmVendaExpressa(QWidget* parent) : QWidget(parent) {
     dbProcurarNFe = PesquisasVenda::VendaExpressa(this);
     dbProcurarProduto = PesquisasVenda::Produto(this);
     MostrarVenda(0);
+    PerguntarAoSair(this, [this] { return FCampos.Alterados(); });
 }
 
 void TFrmVendaExpressa::MostrarVenda(int codigo) {
@@ -133,6 +134,7 @@ void TFrmVendaExpressa::MostrarVenda(int codigo) {
     qryVendaItem->Open();
     GrupoItens->setEnabled(FVenda.Codigo > 0 || FEditando);
     Editando(FEditando);
+    FCampos.Guardar(this);
 }
 
 void TFrmVendaExpressa::MostrarTotais() {

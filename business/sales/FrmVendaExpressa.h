@@ -2,6 +2,8 @@
 
 #include "VendaExpressa.h"
 
+#include "platform/ui/SaidaTela.h"
+
 #include <QWidget>
 
 class Dataset;
@@ -72,4 +74,5 @@ private:
     void Editando(bool sim);
     TCabecalhoVenda FVenda;
     bool FEditando = false;
+    TCamposMostrados FCampos;
 };

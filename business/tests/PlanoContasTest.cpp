@@ -27,6 +27,19 @@ protected:
         planos().FieldByName(QStringLiteral("CODIGO_PLANO")).SetAsString(QString::fromLatin1(codigo));
         planos().FieldByName(QStringLiteral("NOME")).SetAsString(QString::fromLatin1(nome));
     }
+    // The screen shown with class 1 open for editing, the focus in its plan grid.
+    static TDBGrade* GradeDaClasse1(TFrmPlanoContas& f) {
+        f.resize(1100, 700);
+        f.show();
+        EXPECT_TRUE(f.db_Classes->Locate(QStringLiteral("CODIGO"), QStringLiteral("1")));
+        f.cxGridDblClick();
+        TDBGrade* g = f.cxGridPlanos;
+        g->setFocus();
+        QApplication::processEvents();
+        return g;
+    }
+    // The cell editor being typed into.
+    static QLineEdit* Editor() { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); }
     std::unique_ptr<Dataset> classesDs, planosDs;
     Dataset& classes() { return *classesDs; }
     Dataset& planos() { return *planosDs; }
@@ -102,14 +115,7 @@ TEST_F(Plano, CamposObrigatoriosDeClasseEPlano) {
 // naming what is missing and stays as typed, and Gravar saves it once completed.
 TEST_F(Plano, LinhasDoPlanoDigitadasNaGrade) {
     TFrmPlanoContas f(&tela);
-    f.resize(1100, 700);
-    f.show();
-    ASSERT_TRUE(f.db_Classes->Locate(QStringLiteral("CODIGO"), QStringLiteral("1")));
-    f.cxGridDblClick();
-    TDBGrade* g = f.cxGridPlanos;
-    g->setFocus();
-    QApplication::processEvents();
-    const auto editor = [] { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); };
+    TDBGrade* g = GradeDaClasse1(f);
     const auto linhas = [&](const char* onde) {
         return Contar(QStringLiteral("SELECT COUNT(*) FROM PLANO_CONTAS_DETALHES WHERE CODIGO='1' AND ") +
                       QLatin1String(onde));
@@ -117,13 +123,13 @@ TEST_F(Plano, LinhasDoPlanoDigitadasNaGrade) {
 
     QTest::keyClick(g, Qt::Key_Insert);
     EXPECT_EQ(f.db_Classes->State(), DatasetState::Browse);
-    ASSERT_NE(editor(), nullptr);
+    ASSERT_NE(Editor(), nullptr);
     EXPECT_EQ(g->currentIndex().row(), g->model()->rowCount() - 1);
-    QTest::keyClicks(editor(), QStringLiteral("1.09"));
-    QTest::keyClick(editor(), Qt::Key_Tab);
-    ASSERT_NE(editor(), nullptr);
-    QTest::keyClicks(editor(), QStringLiteral("receitas diversas"));
-    QTest::keyClick(editor(), Qt::Key_Return);
+    QTest::keyClicks(Editor(), QStringLiteral("1.09"));
+    QTest::keyClick(Editor(), Qt::Key_Tab);
+    ASSERT_NE(Editor(), nullptr);
+    QTest::keyClicks(Editor(), QStringLiteral("receitas diversas"));
+    QTest::keyClick(Editor(), Qt::Key_Return);
     QApplication::processEvents(); // the cell is written once the key is handled
     EXPECT_TRUE(duplo->Mensagens.isEmpty()) << duplo->Textos().join(u'\n').toStdString();
     g->setCurrentIndex(g->model()->index(0, 0)); // leaves the row
@@ -132,9 +138,9 @@ TEST_F(Plano, LinhasDoPlanoDigitadasNaGrade) {
 
     g->setFocus();
     QTest::keyClick(g, Qt::Key_Insert);
-    ASSERT_NE(editor(), nullptr);
-    QTest::keyClicks(editor(), QStringLiteral("1.10"));
-    QTest::keyClick(editor(), Qt::Key_Return);
+    ASSERT_NE(Editor(), nullptr);
+    QTest::keyClicks(Editor(), QStringLiteral("1.10"));
+    QTest::keyClick(Editor(), Qt::Key_Return);
     QApplication::processEvents(); // the cell is written once the key is handled
     const int pendente = g->currentIndex().row();
     g->setCurrentIndex(g->model()->index(0, 0));
@@ -148,9 +154,40 @@ TEST_F(Plano, LinhasDoPlanoDigitadasNaGrade) {
     const QModelIndex nome = g->model()->index(pendente, 1);
     g->setCurrentIndex(nome);
     g->edit(nome);
-    ASSERT_NE(editor(), nullptr);
-    QTest::keyClicks(editor(), QStringLiteral("outras receitas"));
+    ASSERT_NE(Editor(), nullptr);
+    QTest::keyClicks(Editor(), QStringLiteral("outras receitas"));
     f.SpbSalvarClick(); // Gravar with the cell still open
     EXPECT_EQ(linhas("CODIGO_PLANO='1.10' AND NOME='OUTRAS RECEITAS'"), 1);
     EXPECT_EQ(duplo->Mensagens.size(), 1) << duplo->Textos().join(u'\n').toStdString();
+}
+
+// A plan row typed whole and not yet left is kept when the screen is left: Esc asks first, "Não" keeps the
+// screen with the row as typed, "Sim" lets it go unsaved.
+TEST_F(Plano, LinhaDigitadaPerguntaAntesDeSair) {
+    TFrmPlanoContas f(&tela);
+    TDBGrade* g = GradeDaClasse1(f);
+    QTest::keyClick(g, Qt::Key_Insert);
+    ASSERT_NE(Editor(), nullptr);
+    QTest::keyClicks(Editor(), QStringLiteral("1.09"));
+    QTest::keyClick(Editor(), Qt::Key_Tab);
+    ASSERT_NE(Editor(), nullptr);
+    QTest::keyClicks(Editor(), QStringLiteral("receitas diversas"));
+    QTest::keyClick(Editor(), Qt::Key_Return);
+    QApplication::processEvents();
+
+    duplo->Respostas = {false};
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    ASSERT_EQ(duplo->Mensagens.size(), 1) << duplo->Textos().join(u'\n').toStdString();
+    EXPECT_TRUE(duplo->Mensagens[0].texto.endsWith(
+        QStringLiteral("Há alterações não gravadas. Deseja sair sem gravar?")));
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(f.db_Planos->State(), DatasetState::Insert);
+    EXPECT_EQ(f.db_Planos->FieldByName(QStringLiteral("CODIGO_PLANO")).AsString(), QStringLiteral("1.09"));
+    EXPECT_EQ(f.db_Planos->FieldByName(QStringLiteral("NOME")).AsString(),
+              QStringLiteral("receitas diversas"));
+
+    duplo->Respostas = {true};
+    EXPECT_TRUE(f.close());
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM PLANO_CONTAS_DETALHES WHERE CODIGO_PLANO='1.09'")),
+              0);
 }

@@ -207,6 +207,11 @@ TFrmNotaFiscal::TFrmNotaFiscal(QWidget* parent) : QWidget(parent) {
     dbProcurarProduto = PesquisasVenda::Produto(this);
     PedidoProcurar = PesquisasVenda::Pedido(this);
     MostrarNota(0);
+    // While the authority is being asked the close is refused anyway (with its own word): no question then.
+    PerguntarAoSair(this, [this] {
+        const TBaseDados* dados = BaseDadosNFe();
+        return !(dados && dados->EmOperacao()) && FCampos.Alterados();
+    });
     DesabilitarDuranteOperacao(this);
 }
 
@@ -252,6 +257,7 @@ void TFrmNotaFiscal::MostrarNota(int codigo) {
     QryVendaItem->ParamByName(Q("EMPRESA")).SetAsInteger(EmpresaSessao());
     QryVendaItem->Open();
     Editando(false);
+    FCampos.Guardar(this);
 }
 
 void TFrmNotaFiscal::MostrarTotais() {
@@ -304,6 +310,8 @@ void TFrmNotaFiscal::BtnNovaNotaClick() {
         if (frete >= 0) RgFrete->setCurrentIndex(frete);
         EdFreteEspecie->setText(FNota.FreteEspecie);
         Editando(true);
+        // A new document's defaults are no typing of the user's.
+        FCampos.Guardar(this);
         EditCFOP->setFocus();
     } else if (opcao == Q("P")) {
         ImportarPedido();

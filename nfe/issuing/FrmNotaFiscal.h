@@ -1,6 +1,7 @@
 #pragma once
 
 #include "nfe/issuing/NotaFiscal.h"
+#include "platform/ui/SaidaTela.h"
 
 #include <QWidget>
 
@@ -81,4 +82,5 @@ private:
     void ImportarPedido();
     TCabecalhoNotaFiscal FNota;
     bool FEditando = false;
+    TCamposMostrados FCampos;
 };

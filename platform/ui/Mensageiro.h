@@ -22,6 +22,10 @@ public:
     virtual bool Questionar(const QString& titulo, const QString& texto, bool /*destaque*/) {
         return Confirmar(titulo, texto);
     }
+    // The program's error notice ("AvisoSistemaErro"), `titulo` on its red title bar.
+    virtual void AvisoErro(const QString& titulo, const QString& texto) {
+        Mostrar(Icone::Erro, titulo, texto);
+    }
     // The non-modal NF-e status window: shown/updated, or closed when mostrar is false.
     virtual void StatusNFe(const QString& titulo, const QString& status, bool mostrar) = 0;
 };

@@ -2,8 +2,8 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QHBoxLayout>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -121,6 +121,17 @@ std::unique_ptr<QDialog> Dialogo(const QString& legenda, QWidget* dono) {
     d->setWindowTitle(legenda);
     return d;
 }
+
+// The notice's memo: an empty line, then the text.
+QPlainTextEdit* MemoAviso(QWidget* dono, const QString& texto) {
+    auto* memo = new QPlainTextEdit(dono);
+    memo->setObjectName(QStringLiteral("MemoAviso"));
+    memo->setReadOnly(true);
+    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memo->setPlainText(QStringLiteral("\n") +
+                       QString(texto).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    return memo;
+}
 } // namespace
 
 std::unique_ptr<QDialog> TMensageiroQt::DialogoAviso(const QString& texto, QWidget* dono) {
@@ -128,13 +139,7 @@ std::unique_ptr<QDialog> TMensageiroQt::DialogoAviso(const QString& texto, QWidg
     auto* l = new QVBoxLayout(d.get());
     l->addWidget(BarraTitulo(d.get(), QStringLiteral("LblBarraTitulo"), QStringLiteral("Mensagem"),
                              QColor(0, 128, 128)));
-    auto* memo = new QPlainTextEdit(d.get());
-    memo->setObjectName(QStringLiteral("MemoAviso"));
-    memo->setReadOnly(true);
-    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    memo->setPlainText(QStringLiteral("\n") +
-                       QString(texto).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    l->addWidget(memo, 1);
+    l->addWidget(MemoAviso(d.get(), texto), 1);
     auto* rodape = new QHBoxLayout;
     rodape->addWidget(new QLabel(QStringLiteral("Tecle ESC para sair"), d.get()), 1);
     auto* ok = new QPushButton(QStringLiteral("OK"), d.get());
@@ -143,6 +148,18 @@ std::unique_ptr<QDialog> TMensageiroQt::DialogoAviso(const QString& texto, QWidg
     QObject::connect(ok, &QPushButton::clicked, d.get(), &QDialog::accept);
     rodape->addWidget(ok);
     l->addLayout(rodape);
+    d->resize(480, 260);
+    return d;
+}
+
+std::unique_ptr<QDialog> TMensageiroQt::DialogoAvisoErro(const QString& titulo, const QString& texto,
+                                                         QWidget* dono) {
+    auto d = Dialogo(QStringLiteral("Atenção"), dono);
+    auto* l = new QVBoxLayout(d.get());
+    l->addWidget(BarraTitulo(d.get(), QStringLiteral("LblBarraTitulo"), titulo, QColor(Qt::red)));
+    l->addWidget(MemoAviso(d.get(), texto), 1);
+    l->addWidget(BarraTitulo(d.get(), QStringLiteral("PnlRodape"), QStringLiteral("Tecle ESC para sair"),
+                             QColor(Qt::red)));
     d->resize(480, 260);
     return d;
 }
@@ -177,6 +194,10 @@ std::unique_ptr<QDialog> TMensageiroQt::DialogoQuestionar(const QString& titulo,
 
 void TMensageiroQt::Aviso(const QString& texto) {
     DialogoAviso(texto, QApplication::activeWindow())->exec();
+}
+
+void TMensageiroQt::AvisoErro(const QString& titulo, const QString& texto) {
+    DialogoAvisoErro(titulo, texto, QApplication::activeWindow())->exec();
 }
 
 bool TMensageiroQt::Questionar(const QString& titulo, const QString& texto, bool destaque) {

@@ -20,6 +20,7 @@ public:
     bool Confirmar(const QString& titulo, const QString& texto) override;
     void Aviso(const QString& texto) override;
     bool Questionar(const QString& titulo, const QString& texto, bool destaque) override;
+    void AvisoErro(const QString& titulo, const QString& texto) override;
     void StatusNFe(const QString& titulo, const QString& status, bool mostrar) override;
 
     // The two dialogs as shown, not yet run: "Mensagem" with its title bar, memo and OK; the question with
@@ -27,6 +28,10 @@ public:
     static std::unique_ptr<QDialog> DialogoAviso(const QString& texto, QWidget* dono = nullptr);
     static std::unique_ptr<QDialog> DialogoQuestionar(const QString& titulo, const QString& texto,
                                                       bool destaque, QWidget* dono = nullptr);
+    // The error notice "Atenção": `titulo` on its red title bar, the memo, and "Tecle ESC para sair" in red
+    // below; no button, Esc closes it.
+    static std::unique_ptr<QDialog> DialogoAvisoErro(const QString& titulo, const QString& texto,
+                                                     QWidget* dono = nullptr);
 };
 
 // The NF-e status window lives with the NF-e screens, above this kit: the program registers the function

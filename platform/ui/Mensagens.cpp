@@ -49,8 +49,7 @@ void AvisoSistema(const QString& texto) {
 }
 
 void AvisoSistemaErro(const QString& texto) {
-    Mensageiro().Mostrar(TMensageiro::Icone::Erro, QStringLiteral("Atenção, ") + NomeUsuarioMensagens(),
-                         texto);
+    Mensageiro().AvisoErro(QStringLiteral("Atenção, ") + NomeUsuarioMensagens(), texto);
 }
 
 bool Questionar(const QString& titulo, const QString& texto, bool destaque) {

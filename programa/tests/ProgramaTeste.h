@@ -8,10 +8,15 @@
 #include "business/RegistroTelas.h"
 #include "nfe/issuing/BaseDados.h"
 #include "nfe/issuing/RegistroTelas.h"
+#include "platform/ui/searchdialog/FrmEstSearchDialog.h"
 #include "testsupport/InstalacaoTeste.h"
 #include "testsupport/ui/MensageiroTeste.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -48,3 +53,32 @@ protected:
     TMensageiroTeste::Instalado duplo;
     std::unique_ptr<TFrmPrincipal> janela;
 };
+
+// Presses the button, runs the search that opens with its own criteria and takes the first row. Returns
+// what went wrong, empty when a row was picked.
+inline QString EscolherPrimeiraLinha(QAbstractButton* botao) {
+    QString falha;
+    bool abriu = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<TFrmEstSearchDialog*>(QApplication::activeModalWidget());
+        if (!d) return;
+        abriu = true;
+        d->btnSearch->click();
+        QApplication::processEvents();
+        if (!d->grdResult->model() || d->grdResult->model()->rowCount() == 0) {
+            falha = QStringLiteral("a pesquisa não listou nada");
+            d->reject();
+            return;
+        }
+        d->grdResult->selectRow(0);
+        d->btnOk->click();
+        if (d->isVisible()) {
+            falha = QStringLiteral("OK não fechou a pesquisa");
+            d->reject();
+        }
+    });
+    botao->click();
+    QApplication::processEvents();
+    if (!abriu && falha.isEmpty()) falha = QStringLiteral("a pesquisa não abriu");
+    return falha;
+}

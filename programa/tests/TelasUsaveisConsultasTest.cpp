@@ -1,5 +1,6 @@
-// Every look-up edit of every side-menu command used as a new user would: F8's search opens, the first row
-// is picked, and the code with the name beside it are filled.
+// Every look-up edit of every side-menu command used as a new user would (one kept off by its "Todos" box
+// once the box is cleared): the search opens, the first row is picked, and the code with the name beside it
+// are filled.
 #include "ProgramaTeste.h"
 
 #include "app/Comandos.h"
@@ -20,6 +21,8 @@
 #include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -27,6 +30,7 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -47,33 +51,22 @@ void ConsultasMostrarPagina(QWidget* w, const QWidget* raiz) {
     QApplication::processEvents();
 }
 
-// Presses the button, runs the search that opens with its own criteria and takes the first row. Returns
-// what went wrong, empty when a row was picked.
-QString ConsultasEscolherPrimeira(QAbstractButton* botao) {
-    QString falha;
-    bool abriu = false;
-    QTimer::singleShot(0, [&] {
-        auto* d = qobject_cast<TFrmEstSearchDialog*>(QApplication::activeModalWidget());
-        if (!d) return;
-        abriu = true;
-        d->btnSearch->click();
-        QApplication::processEvents();
-        if (!d->grdResult->model() || d->grdResult->model()->rowCount() == 0) {
-            falha = QStringLiteral("a pesquisa não listou nada");
-            d->reject();
-            return;
-        }
-        d->grdResult->selectRow(0);
-        d->btnOk->click();
-        if (d->isVisible()) {
-            falha = QStringLiteral("OK não fechou a pesquisa");
-            d->reject();
-        }
-    });
-    botao->click();
-    QApplication::processEvents();
-    if (!abriu && falha.isEmpty()) falha = QStringLiteral("a pesquisa não abriu");
-    return falha;
+// A code filter off behind its "Todos" box (a report's customer, a run's customer): the box in the code's
+// group is cleared as the user clears it, which lets the code be typed and searched.
+void ConsultasDesmarcarTodos(TIDBEditDialog* e, const QWidget* raiz) {
+    if (e->isEnabled()) return;
+    for (QWidget* p = e->parentWidget(); p && p != raiz; p = p->parentWidget()) {
+        auto* grupo = qobject_cast<QGroupBox*>(p);
+        if (!grupo) continue;
+        for (QCheckBox* todos : grupo->findChildren<QCheckBox*>())
+            if (todos->isVisible() && todos->isEnabled() && todos->isChecked()) {
+                QTest::mouseClick(todos, Qt::LeftButton, {},
+                                  QPoint(todos->height() / 2, todos->height() / 2));
+                QApplication::processEvents();
+                return;
+            }
+        return;
+    }
 }
 
 class TelasUsaveisConsultas : public TProgramaTeste {
@@ -87,18 +80,19 @@ protected:
         // A settlement screen works on the title it located.
         if (auto* localizar = tela->findChild<QPushButton*>(QStringLiteral("btnLocalizar"));
             localizar && localizar->isVisible() && localizar->isEnabled())
-            if (const QString falha = ConsultasEscolherPrimeira(localizar); !falha.isEmpty())
+            if (const QString falha = EscolherPrimeiraLinha(localizar); !falha.isEmpty())
                 falhas << origem + QStringLiteral(" > Localizar: ") + falha;
         QApplication::processEvents();
         for (TIDBEditDialog* e : tela->findChildren<TIDBEditDialog*>()) {
             ConsultasMostrarPagina(e, tela);
+            ConsultasDesmarcarTodos(e, tela);
             // Hidden or locked on purpose (a read-only field of the screen).
             if (!e->isVisible() || !e->isEnabled() || !e->Botao()->isVisible() || !e->Botao()->isEnabled() ||
                 e->Editor()->isReadOnly())
                 continue;
             const QString nome = origem + QStringLiteral(" > ") + e->objectName() + QStringLiteral(": ");
             const qsizetype antes = duplo->Mensagens.size();
-            const QString falha = ConsultasEscolherPrimeira(e->Botao());
+            const QString falha = EscolherPrimeiraLinha(e->Botao());
             QApplication::processEvents();
             for (qsizetype i = antes; i < duplo->Mensagens.size(); ++i)
                 falhas << nome + QStringLiteral("mensagem \"") + duplo->Mensagens[i].texto + QLatin1Char('"');
@@ -129,7 +123,6 @@ protected:
             cancelar->click();
         QApplication::processEvents();
     }
-
 };
 
 TEST_F(TelasUsaveisConsultas, CadaConsultaDeCadaTelaPreencheCodigoENome) {

@@ -393,7 +393,7 @@ TEST_F(TelasUsaveis, MenuRecolhidoMostraOsGruposAoLadoDaTela) {
     QMdiArea* area = janela->AreaTelas;
     EXPECT_EQ(area->activeSubWindow()->geometry(), area->viewport()->rect());
 
-    // Adicionar starts at the first field, and Tab goes down the page from there.
+    // Adicionar starts at the CPF, and Tab goes down the page from the name, the first field, to it.
     auto* registro = qobject_cast<QWidget*>(tela);
     janela->activateWindow();
     QToolButton* adicionar = registro->findChild<QToolButton*>(QStringLiteral("SpbAdicionar"));
@@ -402,7 +402,7 @@ TEST_F(TelasUsaveis, MenuRecolhidoMostraOsGruposAoLadoDaTela) {
     QApplication::processEvents();
     QWidget* nome = registro->findChild<QWidget*>(QStringLiteral("EditNOME"));
     ASSERT_NE(nome, nullptr);
-    EXPECT_EQ(QApplication::focusWidget(), nome);
+    EXPECT_EQ(QApplication::focusWidget(), registro->findChild<QWidget*>(QStringLiteral("EditCPF_CNPJ")));
     QWidget* proximo = nome->nextInFocusChain();
     while (proximo != nome &&
            !((proximo->focusPolicy() & Qt::TabFocus) && proximo->isEnabled() && proximo->isVisible()))

@@ -1,6 +1,7 @@
 // Entry point of every test program: a QApplication on the offscreen platform, a private install root
-// ($VELORA_HOME) in a temporary folder, QStandardPaths in test mode so nothing touches the user's files,
-// and the program's language as the program sets it (Qt's own dialogs in Portuguese).
+// ($VELORA_HOME) and a private home ($HOME, where QStandardPaths' test mode and the saved searches write) in
+// temporary folders removed at the end, so nothing touches the user's files, and the program's language as
+// the program sets it (Qt's own dialogs in Portuguese).
 #include "ProcessoFilho.h"
 #include "platform/core/Idioma.h"
 
@@ -11,15 +12,28 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <optional>
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("TZ")) qputenv("TZ", "America/Sao_Paulo");
     QStandardPaths::setTestModeEnabled(true);
-    // A child process of a test keeps its parent's install root.
+    // A child process of a test keeps its parent's folders: it may be killed before it could remove its own.
     const bool filho = ProcessoFilho::EmFilho();
-    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/velora-test-XXXXXX"));
-    if (!filho) qputenv("VELORA_HOME", home.path().toUtf8());
+    std::optional<QTemporaryDir> instalacao, casa;
+    if (!filho) {
+        instalacao.emplace(QDir::tempPath() + QStringLiteral("/velora-test-XXXXXX"));
+        casa.emplace(QDir::tempPath() + QStringLiteral("/velora-casa-XXXXXX"));
+        if (!instalacao->isValid() || !casa->isValid()) {
+            std::fprintf(stderr, "Não foi possível criar as pastas temporárias dos testes em %s.\n",
+                         qPrintable(QDir::tempPath()));
+            return 1;
+        }
+        qputenv("VELORA_HOME", instalacao->path().toUtf8());
+        qputenv("HOME", casa->path().toUtf8());
+        // Without one, Qt makes a runtime folder of its own in the temporary folder and leaves it there.
+        if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) qputenv("XDG_RUNTIME_DIR", casa->path().toUtf8());
+    }
     QApplication app(argc, argv);
     if (!Idioma::Configurar()) {
         std::fprintf(stderr, "As traduções do Qt (qtbase_pt_BR, pacote qt6-translations-l10n) não estão "

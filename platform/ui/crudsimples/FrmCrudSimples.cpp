@@ -1,11 +1,11 @@
 #include "FrmCrudSimples.h"
 
-#include "platform/db/AvisoGravacao.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/AreaRolagem.h"
 #include "platform/ui/FormatoCampos.h"
 #include "platform/ui/LogExcecao.h"
 #include "platform/ui/Mensagens.h"
+#include "platform/ui/SaidaTela.h"
 #include "platform/ui/dbcontroles/DBEdit.h"
 #include "platform/ui/dbcontroles/DBGrade.h"
 #include "platform/ui/dbcontroles/DBRadioGroup.h"
@@ -38,6 +38,7 @@ TFrmCrudSimples::TFrmCrudSimples(QWidget* parent, Connection* conexao, std::func
     dbTabela->AfterOpen = [this](Dataset& ds) { dbTabelaAfterOpen(ds); };
     dbTabela->OnNewRecord = [this](Dataset& ds) { dbTabelaNewRecord(ds); };
     connect(dbTabela, &Dataset::StateChanged, this, &TFrmCrudSimples::dsTabelaStateChange);
+    PerguntarAoSair(this, dbTabela);
 
     dbEditPesquisar = new TIDBEditDialog(this);
     dbEditPesquisar->setObjectName(QStringLiteral("dbEditPesquisar"));
@@ -168,14 +169,6 @@ void TFrmCrudSimples::FormClose() {
 }
 
 void TFrmCrudSimples::closeEvent(QCloseEvent* e) {
-    // What was typed and not saved is only dropped when the user says so.
-    const bool editando =
-        dbTabela->State() == DatasetState::Edit || dbTabela->State() == DatasetState::Insert;
-    if (editando && (dbTabela->Modified() || HaEscritaPendente(dbTabela)) &&
-        !MensagemConfirmacao(QStringLiteral("Há alterações não gravadas. Deseja sair sem gravar?"))) {
-        e->ignore();
-        return;
-    }
     Protegido([this] { FormClose(); });
     e->accept();
 }

@@ -2,6 +2,7 @@
 #include "platform/ui/Mensagens.h"
 #include "testsupport/ui/MensageiroTeste.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
@@ -75,6 +76,54 @@ TEST(MensageiroQt, AvisoSistemaComTituloEMemo) {
     QTimer::singleShot(0, d.get(), [&d] { Esc(d.get()); });
     d->exec();
     EXPECT_FALSE(d->isVisible());
+}
+
+// "AvisoSistemaErro" is its own window, as the program shows it: captioned "Atenção", a red title bar
+// addressed to the user, the memo with an empty line before the text, "Tecle ESC para sair" in red below
+// and no button; Esc closes it. With VELORA_RETRATO_AVISO set, the window is saved there as a picture.
+TEST(MensageiroQt, AvisoSistemaErroNaJanelaPropria) {
+    std::unique_ptr<TMensageiro> anterior = DefinirMensageiro(std::make_unique<TMensageiroQt>());
+    DefinirFonteNomeUsuario([] { return QStringLiteral("MARIA"); });
+    bool visto = false;
+    QTimer::singleShot(0, [&visto] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        visto = true;
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Atenção"));
+        auto* titulo = d->findChild<QLabel*>(QStringLiteral("LblBarraTitulo"));
+        auto* memo = d->findChild<QPlainTextEdit*>(QStringLiteral("MemoAviso"));
+        QLabel* rodape = nullptr;
+        for (QLabel* l : d->findChildren<QLabel*>())
+            if (l->text() == QStringLiteral("Tecle ESC para sair")) rodape = l;
+        EXPECT_TRUE(titulo && memo && rodape);
+        if (titulo) {
+            EXPECT_EQ(titulo->text(), QStringLiteral("Atenção, MARIA"));
+            EXPECT_EQ(titulo->palette().color(QPalette::Window), QColor(Qt::red));
+        }
+        if (memo) {
+            EXPECT_TRUE(memo->isReadOnly());
+            EXPECT_EQ(memo->toPlainText(),
+                      QStringLiteral("\nArquivo XML não foi encontrado.\nArquivo: 1.xml"));
+        }
+        if (rodape) {
+            EXPECT_EQ(rodape->palette().color(QPalette::Window), QColor(Qt::red));
+        }
+        EXPECT_TRUE(d->findChildren<QAbstractButton*>().isEmpty());
+        if (const QByteArray retrato = qgetenv("VELORA_RETRATO_AVISO"); !retrato.isEmpty()) {
+            EXPECT_TRUE(d->grab().save(QString::fromLocal8Bit(retrato), "PNG"));
+        }
+        Esc(d);
+        // Not closed by Esc: closed here, so that the test goes on.
+        if (d->isVisible()) {
+            ADD_FAILURE() << "Esc não fechou o aviso";
+            d->reject();
+        }
+    });
+    AvisoSistemaErro(QStringLiteral("Arquivo XML não foi encontrado.\r\nArquivo: 1.xml"));
+    EXPECT_TRUE(visto);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    DefinirFonteNomeUsuario(nullptr);
+    DefinirMensageiro(std::move(anterior));
 }
 
 // The tests' double sees both as before: the notice as a "Mensagem" box, the question as a question with

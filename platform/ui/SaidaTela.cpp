@@ -1,0 +1,107 @@
+#include "SaidaTela.h"
+
+#include "Mensagens.h"
+
+#include "platform/db/AvisoGravacao.h"
+#include "platform/db/Dataset.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QWidget>
+
+namespace {
+
+const QString NomePergunta = QStringLiteral("PerguntaSaida");
+
+// Watches the screen's close: it sees the close before the screen's own handler, so a refused close
+// leaves the screen, its records and its clean-up untouched.
+class TPerguntaSaida : public QObject {
+public:
+    explicit TPerguntaSaida(QWidget* tela) : QObject(tela) {
+        setObjectName(NomePergunta);
+        tela->installEventFilter(this);
+    }
+
+    static TPerguntaSaida& Da(QWidget* tela) {
+        if (QObject* p = tela->findChild<QObject*>(NomePergunta, Qt::FindDirectChildrenOnly))
+            return *static_cast<TPerguntaSaida*>(p);
+        return *new TPerguntaSaida(tela);
+    }
+
+    QList<QPointer<Dataset>> Datasets;
+    QList<std::function<bool()>> Testes;
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* e) override {
+        if (objeto != parent() || e->type() != QEvent::Close || !Alterada()) return false;
+        if (MensagemConfirmacao(QStringLiteral("Há alterações não gravadas. Deseja sair sem gravar?")))
+            return false;
+        e->ignore();
+        return true;
+    }
+
+private:
+    bool Alterada() const {
+        try {
+            for (Dataset* ds : Datasets)
+                if (ds && RegistroAlterado(ds)) return true;
+            for (const auto& alterada : Testes)
+                if (alterada()) return true;
+            return false;
+        } catch (const std::exception&) {
+            // What cannot be told is not thrown away unasked.
+            return true;
+        }
+    }
+};
+
+// What a field holds as the user sees it; null for what is no entry field (labels, read-only boxes).
+QString ValorCampo(const QWidget* w) {
+    if (auto* e = qobject_cast<const QLineEdit*>(w)) return e->isReadOnly() ? QString() : e->text();
+    if (auto* c = qobject_cast<const QComboBox*>(w)) return c->currentText();
+    if (auto* b = qobject_cast<const QAbstractButton*>(w))
+        return b->isCheckable() ? QString::number(b->isChecked()) : QString();
+    if (auto* t = qobject_cast<const QPlainTextEdit*>(w))
+        return t->isReadOnly() ? QString() : t->toPlainText();
+    if (auto* t = qobject_cast<const QTextEdit*>(w)) return t->isReadOnly() ? QString() : t->toPlainText();
+    return {};
+}
+
+bool EmGrade(const QWidget* w, const QWidget* raiz) {
+    for (const QWidget* p = w->parentWidget(); p && p != raiz; p = p->parentWidget())
+        if (qobject_cast<const QAbstractItemView*>(p)) return true;
+    return false;
+}
+
+} // namespace
+
+void PerguntarAoSair(QWidget* tela, Dataset* dataset) {
+    TPerguntaSaida::Da(tela).Datasets << dataset;
+}
+
+void PerguntarAoSair(QWidget* tela, std::function<bool()> alterada) {
+    TPerguntaSaida::Da(tela).Testes << std::move(alterada);
+}
+
+bool RegistroAlterado(Dataset* dataset) {
+    const DatasetState s = dataset->State();
+    return (s == DatasetState::Edit || s == DatasetState::Insert) &&
+           (dataset->Modified() || HaEscritaPendente(dataset));
+}
+
+void TCamposMostrados::Guardar(const QWidget* raiz) {
+    FValores.clear();
+    for (const QWidget* w : raiz->findChildren<QWidget*>())
+        if (!EmGrade(w, raiz)) FValores.append({w, ValorCampo(w)});
+}
+
+bool TCamposMostrados::Alterados() const {
+    for (const auto& [campo, valor] : FValores)
+        if (campo && ValorCampo(campo) != valor) return true;
+    return false;
+}
