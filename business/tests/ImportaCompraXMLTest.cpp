@@ -3,6 +3,7 @@
 #include "business/purchases/ImportaCompraXML.h"
 
 #include "nfe/document/EnumsFiscais.h"
+#include "nfe/document/EnumsNFe.h"
 #include "nfe/document/NFe.h"
 #include "nfe/transmission/NotasFiscais.h"
 #include "nfe/transmission/VzNFe.h"
@@ -14,6 +15,8 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <functional>
 
 namespace {
 
@@ -505,23 +508,25 @@ TEST_F(ImportacaoCompra, NotaForjadaAoLadoDaAssinadaERecusada) {
               QStringLiteral("47428"));
 }
 
-// A person issues with a CPF and signs with a certificate that names no CNPJ: the signature is still verified,
-// and no company is asked of the certificate.
+// A person issues with a CPF and signs with a certificate that names no CNPJ: the signature is still
+// verified, and no company is asked of the certificate.
 TEST_F(ImportacaoCompra, EmitentePessoaFisicaTemAAssinaturaConferida) {
     QTemporaryDir pasta;
     const QString cpf = QStringLiteral("11144477735");
-    const QString amostra = Gravar(pasta, QStringLiteral("35180834128745000152550010000474281920007498-nfe.xml"),
-                                   LerTexto(ComFrete).replace(QStringLiteral("<CNPJ>34128745000152</CNPJ>"),
-                                                              QStringLiteral("<CPF>%1</CPF>").arg(cpf)));
+    const QString amostra =
+        Gravar(pasta, QStringLiteral("35180834128745000152550010000474281920007498-nfe.xml"),
+               LerTexto(ComFrete).replace(QStringLiteral("<CNPJ>34128745000152</CNPJ>"),
+                                          QStringLiteral("<CPF>%1</CPF>").arg(cpf)));
     QTemporaryDir assinada;
     const QString texto = LerTexto(AmostraAssinada(amostra, assinada.path(), false, cpf));
     ASSERT_TRUE(texto.contains(QStringLiteral("<CPF>%1</CPF>").arg(cpf)));
     const QList<int> antes = Linhas();
     duplo->Mensagens.clear();
-    EXPECT_EQ(importacao.ImportarArquivo(Gravar(pasta, QStringLiteral("alterada.xml"),
-                                                QString(texto).replace(QStringLiteral("<vNF>347.28</vNF>"),
-                                                                       QStringLiteral("<vNF>999999.99</vNF>")))),
-              0);
+    EXPECT_EQ(
+        importacao.ImportarArquivo(Gravar(pasta, QStringLiteral("alterada.xml"),
+                                          QString(texto).replace(QStringLiteral("<vNF>347.28</vNF>"),
+                                                                 QStringLiteral("<vNF>999999.99</vNF>")))),
+        0);
     EXPECT_TRUE(duplo->Textos().join('\n').endsWith(GAlterada)) << duplo->Textos().join('\n').toStdString();
     EXPECT_EQ(Linhas(), antes);
 
@@ -612,23 +617,34 @@ TEST_F(ImportacaoCompra, ArquivoHostilRecusadoAntesDeLer) {
     EXPECT_EQ(Linhas(), antes);
 }
 
-// A supplier's instalments that already charge the freight (their sum is the vNF that includes it) leave
-// the carrier without a payable of its own; instalments without it, or none, give the carrier its freight.
-TEST_F(ImportacaoCompra, FreteJaNasDuplicatasNaoEContadoDuasVezes) {
+// The carrier is owed the freight only when the addressee contracted it (modFrete 1) and the supplier's
+// instalments do not already charge it (their sum is the vNF that includes it); with the sender's freight, a
+// third party's, own transport or none, there is no carrier payable, paid at sight (no instalments) too.
+TEST_F(ImportacaoCompra, FreteSoDoDestinatarioENaoJaNasDuplicatas) {
     const struct {
         const char *Duplicatas, *Frete, *NF;
+        TdfModalidadeFrete Modalidade;
         bool PagarTransportadora;
     } casos[] = {
-        {"64237.04", "7597.02", "64237.04", false},
-        {"56640.02", "7597.02", "64237.04", true},
-        {"", "7597.02", "64237.04", true},
-        {"30000,34237.04", "7597.02", "64237.04", false},
+        {"64237.04", "7597.02", "64237.04", mfContaDestinatario, false},
+        {"56640.02", "7597.02", "64237.04", mfContaDestinatario, true},
+        {"", "7597.02", "64237.04", mfContaDestinatario, true},
+        {"30000,34237.04", "7597.02", "64237.04", mfContaDestinatario, false},
+        {"", "7597.02", "64237.04", mfContaEmitente, false},
+        {"56640.02", "7597.02", "64237.04", mfContaEmitente, false},
+        {"", "7597.02", "64237.04", mfContaTerceiros, false},
+        {"", "7597.02", "64237.04", mfProprioRemetente, false},
+        {"", "7597.02", "64237.04", mfProprioDestinatario, false},
+        {"", "7597.02", "64237.04", mfSemFrete, false},
     };
     int numero = 90000;
     for (const auto& c : casos) {
-        SCOPED_TRACE(c.Duplicatas);
+        SCOPED_TRACE(QStringLiteral("%1 modFrete %2")
+                         .arg(QLatin1String(c.Duplicatas), ModalidadeFreteToStr(c.Modalidade))
+                         .toStdString());
         TNFe nfe = Ler(ComFrete);
         nfe.Ide.nNF = ++numero;
+        nfe.Transp.modFrete = c.Modalidade;
         nfe.Total.ICMSTot.vFrete = Currency::Parse(QLatin1String(c.Frete));
         nfe.Total.ICMSTot.vNF = Currency::Parse(QLatin1String(c.NF));
         nfe.Cobr.Dup.Clear();
@@ -653,21 +669,37 @@ TEST_F(ImportacaoCompra, FreteJaNasDuplicatasNaoEContadoDuasVezes) {
 }
 
 // An invoice addressed to another company or person is refused before anything is written, naming the
-// addressee; the company's own CNPJ written with punctuation still matches.
+// addressee; the company's own CNPJ written with punctuation still matches. Without the company's CNPJ no
+// invoice can be matched: the user is told to fill it in, whether the file or the invoice is imported.
 TEST_F(ImportacaoCompra, NotaDeOutroDestinatarioRecusadaSemGravar) {
     const TNFe nfe = Ler(ComFrete);
     const QList<int> antes = Linhas();
-    for (const char* empresa : {"11.222.333/0001-81", ""}) {
+    Con().ExecSQL(QStringLiteral("UPDATE CONFIG_PARAMETROS SET CNPJ='11.222.333/0001-81' WHERE EMPRESA=1"));
+    duplo->Mensagens.clear();
+    EXPECT_EQ(importacao.ImportarArquivo(Assinada(ComFrete)), 0);
+    EXPECT_EQ(Linhas(), antes);
+    ASSERT_FALSE(duplo->Mensagens.isEmpty());
+    EXPECT_TRUE(duplo->Mensagens.last().texto.contains(
+        QStringLiteral("Esta NF-e não é destinada a esta empresa.\r\n\r\nDestinatário: %1 (%2)")
+            .arg(nfe.Dest.xNome.trimmed(), nfe.Dest.CNPJCPF)))
+        << duplo->Mensagens.last().texto.toStdString();
+
+    for (const char* vazio : {"", "  ", "./-"}) {
+        SCOPED_TRACE(vazio);
         Con().ExecSQL(QStringLiteral("UPDATE CONFIG_PARAMETROS SET CNPJ=:D WHERE EMPRESA=1"),
-                      {{QStringLiteral("D"), QString::fromLatin1(empresa)}});
-        duplo->Mensagens.clear();
-        EXPECT_EQ(importacao.ImportarArquivo(Assinada(ComFrete)), 0) << empresa;
-        EXPECT_EQ(Linhas(), antes);
-        ASSERT_FALSE(duplo->Mensagens.isEmpty());
-        EXPECT_TRUE(duplo->Mensagens.last().texto.contains(
-            QStringLiteral("Esta NF-e não é destinada a esta empresa.\r\n\r\nDestinatário: %1 (%2)")
-                .arg(nfe.Dest.xNome.trimmed(), nfe.Dest.CNPJCPF)))
-            << duplo->Mensagens.last().texto.toStdString();
+                      {{QStringLiteral("D"), QString::fromLatin1(vazio)}});
+        for (const auto& importar :
+             {std::function<int()>([&] { return importacao.ImportarArquivo(Assinada(ComFrete)); }),
+              std::function<int()>([&] { return TImportaCompraXML::Importar(nfe); })}) {
+            duplo->Mensagens.clear();
+            EXPECT_EQ(importar(), 0);
+            EXPECT_EQ(Linhas(), antes);
+            ASSERT_EQ(duplo->Mensagens.size(), 1) << duplo->Textos().join('|').toStdString();
+            EXPECT_TRUE(duplo->Mensagens[0].texto.endsWith(
+                QStringLiteral("O CNPJ da empresa não está preenchido em Configurações. Preencha-o para "
+                               "importar notas de fornecedores.")))
+                << duplo->Mensagens[0].texto.toStdString();
+        }
     }
     Con().ExecSQL(QStringLiteral("UPDATE CONFIG_PARAMETROS SET CNPJ='681.615.256-50' WHERE EMPRESA=1"));
     EXPECT_GT(importacao.ImportarArquivo(Assinada(ComFrete)), 0);
