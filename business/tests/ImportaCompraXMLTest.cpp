@@ -508,6 +508,91 @@ TEST_F(ImportacaoCompra, NotaForjadaAoLadoDaAssinadaERecusada) {
               QStringLiteral("47428"));
 }
 
+// Lines and instalments hidden inside a signature are never taken for the invoice's: every element of a
+// signature holds only what its layout gives it, its values only their text. The invoice's own signature
+// still verifies with elements put between the pieces of a value, and the protocol's is never verified:
+// each shape is refused before anything is written. The protocol signed as the authority signs it imports.
+TEST_F(ImportacaoCompra, GrupoEscondidoNumaAssinaturaERecusado) {
+    const QString original = LerTexto(Assinada(ComFrete));
+    static const QRegularExpression assinatura(QStringLiteral("<Signature[ >].*?</Signature>"),
+                                               QRegularExpression::DotMatchesEverythingOption);
+    const QString daNota = assinatura.match(original).captured();
+    // The protocol signed with a signature of the same layout, after infProt.
+    const auto protocoloAssinado = [&](const QString& assinaturaDoProtocolo) {
+        return QString(original).replace(QStringLiteral("</infProt>"),
+                                         QStringLiteral("</infProt>") + assinaturaDoProtocolo);
+    };
+    const QString det = QStringLiteral(
+        "<det nItem=\"7\"><prod><cProd>FORJADO</cProd><cEAN>SEM GTIN</cEAN><xProd>FORJADO</xProd>"
+        "<NCM>73181500</NCM><CFOP>5102</CFOP><uCom>UN</uCom><qCom>1000.0000</qCom>"
+        "<vUnCom>999.0000000000</vUnCom><vProd>999000.00</vProd><cEANTrib>SEM GTIN</cEANTrib>"
+        "<uTrib>UN</uTrib><qTrib>1000.0000</qTrib><vUnTrib>999.0000000000</vUnTrib><indTot>1</indTot>"
+        "</prod></det>");
+    const QString dup =
+        QStringLiteral("<dup><nDup>999</nDup><dVenc>2026-12-01</dVenc><vDup>999999.00</vDup></dup>");
+    const auto dentroDe = [](QString texto, const QString& abertura, const QString& inserido) {
+        return texto.replace(abertura, abertura + inserido);
+    };
+    // The invoice's own value of `elemento` with `antes` after its first four characters and `depois` after
+    // the next eight: only markup is added, the text of the value stays the same.
+    const auto entreOsPedacos = [&](const QString& elemento, const QString& antes, const QString& depois) {
+        const QString abertura = QLatin1Char('<') + elemento + QLatin1Char('>');
+        const qsizetype valor = original.indexOf(abertura) + abertura.size();
+        QString t = original;
+        return t.insert(valor + 12, depois).insert(valor + 4, antes);
+    };
+    const struct {
+        const char* caso;
+        QString texto;
+    } casos[] = {
+        {"det forjado no SignatureValue do protocolo",
+         protocoloAssinado(dentroDe(daNota, QStringLiteral("<SignatureValue>"), det))},
+        {"det forjado no SignedInfo do protocolo",
+         protocoloAssinado(dentroDe(daNota, QStringLiteral("<SignedInfo>"), det))},
+        {"cobr forjado no SignatureValue do protocolo",
+         protocoloAssinado(dentroDe(daNota, QStringLiteral("<SignatureValue>"),
+                                    QStringLiteral("<cobr>") + dup + QStringLiteral("</cobr>")))},
+        {"dup forjado numa transformação do protocolo",
+         protocoloAssinado(
+             QString(daNota).replace(QRegularExpression(QStringLiteral("(#enveloped-signature\")\\s*/>")),
+                                     QStringLiteral("\\1>") + dup + QStringLiteral("</Transform>")))},
+        {"det vazio no SignatureValue da nota",
+         entreOsPedacos(QStringLiteral("SignatureValue"), {}, QStringLiteral("<det nItem=\"7\"/>"))},
+        {"cobr vazio no SignatureValue da nota",
+         entreOsPedacos(QStringLiteral("SignatureValue"), {}, QStringLiteral("<cobr/>"))},
+        {"dup vazio no SignatureValue da nota",
+         entreOsPedacos(QStringLiteral("SignatureValue"), {}, QStringLiteral("<dup/>"))},
+        {"det com pedaços do SignatureValue da nota",
+         entreOsPedacos(QStringLiteral("SignatureValue"), QStringLiteral("<det nItem=\"7\"><prod><xProd>"),
+                        QStringLiteral("</xProd></prod></det>"))},
+        {"dup com pedaços do DigestValue da nota",
+         entreOsPedacos(QStringLiteral("DigestValue"), QStringLiteral("<cobr><dup><nDup>"),
+                        QStringLiteral("</nDup></dup></cobr>"))},
+        {"det vazio no certificado da nota",
+         entreOsPedacos(QStringLiteral("X509Certificate"), {}, QStringLiteral("<det nItem=\"7\"/>"))},
+    };
+    QTemporaryDir pasta;
+    const QList<int> antes = Linhas();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        ASSERT_NE(c.texto, original);
+        ASSERT_NE(c.texto, protocoloAssinado(daNota));
+        const QString dito = Recusa(Gravar(pasta, QStringLiteral("nota.xml"), c.texto));
+        EXPECT_TRUE(dito.contains(QStringLiteral("Este XML não tem a forma de uma NF-e (")))
+            << dito.toStdString();
+        EXPECT_EQ(Linhas(), antes);
+        EXPECT_FALSE(Con().InTransaction());
+    }
+    duplo->Mensagens.clear();
+    const int codigo =
+        importacao.ImportarArquivo(Gravar(pasta, QStringLiteral("nota.xml"), protocoloAssinado(daNota)));
+    ASSERT_GT(codigo, 0) << duplo->Textos().join('\n').toStdString();
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM COMPRAS_ITENS WHERE CODIGO=:C"),
+                     {{QStringLiteral("C"), codigo}}),
+              6);
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM FIN_CTAPAGAR WHERE NOTAFISCAL='47428'")), 1);
+}
+
 // A person issues with a CPF and signs with a certificate that names no CNPJ: the signature is still
 // verified, and no company is asked of the certificate.
 TEST_F(ImportacaoCompra, EmitentePessoaFisicaTemAAssinaturaConferida) {
