@@ -331,6 +331,36 @@ TEST_F(TelasVenda, GerarFaturasMostraNomesEPesquisaPagamento) {
     EXPECT_EQ(venda.Linhas[0][1].toInt(), 4);
 }
 
+// The express sale's instalments are the split of its amount: "Valor" cannot be typed in the grid (the due
+// date still can), so the receivables always add up to the sale.
+TEST_F(TelasVenda, GerarFaturasDaVendaNaoAceitaValorDigitado) {
+    banco->Executar(
+        {QStringLiteral("INSERT INTO VENDAS (CODIGO, EMPRESA, TIPONF, STATUS, CLIENTE, FORMAPAGTO) "
+                        "VALUES (705, 1, 'VENDAEXPRESSA', 'N', 2, 4)")});
+    TFrmGeraParcelas d(705, C("1486034.93"));
+    d.show();
+    d.BtnGerarParcelasClick();
+    ASSERT_EQ(d.GridParcelas->model()->rowCount(), 1);
+    const auto valor = [this] {
+        return Con()
+            .QueryValue(QStringLiteral("SELECT VALOR FROM FIN_CTARECEBER WHERE IDVENDA=705"))
+            .value<Currency>();
+    };
+    ASSERT_EQ(valor(), C("1486034.93"));
+    EXPECT_TRUE(CelulaEditavel(d.GridParcelas, 0, QStringLiteral("VENCIMENTO")));
+    EXPECT_FALSE(CelulaEditavel(d.GridParcelas, 0, QStringLiteral("VALOR")));
+    // A double click or a key opens no editor on it, and nothing written there is kept.
+    const QModelIndex celula =
+        d.GridParcelas->model()->index(0, ColunaDoCampo(d.GridParcelas, QStringLiteral("VALOR")));
+    d.GridParcelas->setFocus();
+    d.GridParcelas->setCurrentIndex(celula);
+    d.GridParcelas->edit(celula);
+    EXPECT_EQ(d.GridParcelas->indexWidget(celula), nullptr);
+    EXPECT_FALSE(d.GridParcelas->model()->setData(celula, QStringLiteral("1.234,56"), Qt::EditRole));
+    EXPECT_EQ(valor(), C("1486034.93"));
+    EXPECT_EQ(d.LbTotal->text(), QStringLiteral("Valor Total: R$ 1.486.034,93"));
+}
+
 // The express sale's printout opens at 120%.
 TEST_F(TelasVenda, RomaneioAbreComZoom) {
     banco->Executar(
