@@ -34,6 +34,7 @@
 #include <QSettings>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -493,6 +494,81 @@ TEST_F(TelasVenda, ItensInteirosNaGrade) {
 
 // A sales order's item changed in the grid: the order is computed again by the database; a reference
 // that is no product is refused and the item kept; "Excluir Item" removes it.
+// A saved order keeps its payment form and carrier when the user only passes through the customer code, by
+// mouse or keyboard; choosing another customer brings that customer's own defaults, as on a new order.
+TEST_F(TelasVenda, PedidoGuardaFormaETransportadoraAoPassarPeloCliente) {
+    // Customer 3's defaults: payment form 1 and no carrier.
+    Con().ExecSQL(
+        QStringLiteral("UPDATE PEDIDOS SET CLIENTE=3, FORMAPAGTO=4, TRANSPORTADORA=6 WHERE CODIGO=1"));
+    TFrmPedidoVenda tela;
+    tela.show();
+    QApplication::setActiveWindow(&tela);
+    tela.MostrarPedido(1);
+    const auto gravado = [this] {
+        const ResultSet r =
+            Con().Query(QStringLiteral("SELECT CLIENTE, FORMAPAGTO, COALESCE(TRANSPORTADORA, 0) FROM PEDIDOS "
+                                       "WHERE CODIGO=1"));
+        return QStringLiteral("%1 %2 %3")
+            .arg(r.Linhas[0][0].toInt())
+            .arg(r.Linhas[0][1].toInt())
+            .arg(r.Linhas[0][2].toInt())
+            .toStdString();
+    };
+    const auto naTela = [&] {
+        return QStringLiteral("%1 %2 %3")
+            .arg(tela.EditCliente->Text(), tela.EdFormaPagto->Text(), tela.EdTransportadora->Text())
+            .toStdString();
+    };
+    QLineEdit* cliente = tela.EditCliente->Editor();
+    // By mouse: into the customer code, then into "Observação"; by keyboard: into the code and Tab out of it.
+    QTest::mouseClick(cliente, Qt::LeftButton);
+    ASSERT_TRUE(cliente->hasFocus());
+    QTest::mouseClick(tela.EdObservacao, Qt::LeftButton);
+    ASSERT_TRUE(tela.EdObservacao->hasFocus());
+    EXPECT_EQ(naTela(), "3 4 6");
+    cliente->setFocus();
+    QTest::keyClick(cliente, Qt::Key_Tab);
+    EXPECT_FALSE(cliente->hasFocus());
+    EXPECT_EQ(naTela(), "3 4 6");
+    tela.BtnGravar->click();
+    EXPECT_EQ(gravado(), "3 4 6");
+    EXPECT_TRUE(mensagens->Mensagens.isEmpty()) << mensagens->Textos().join('|').toStdString();
+
+    // Another customer typed in: its payment form and carrier (none) take the order's.
+    QTest::mouseClick(cliente, Qt::LeftButton);
+    cliente->selectAll();
+    QTest::keyClicks(cliente, QStringLiteral("2"));
+    QTest::mouseClick(tela.EdObservacao, Qt::LeftButton);
+    EXPECT_EQ(naTela(), "2 2 ");
+    tela.BtnGravar->click();
+    EXPECT_EQ(gravado(), "2 2 0");
+}
+
+// The same for the express sale being changed: passing through the customer code keeps the sale's payment
+// form (chosen in "Gerar Faturas"), which is saved with the header before an item is changed.
+TEST_F(TelasVenda, VendaGuardaFormaAoPassarPeloCliente) {
+    TFrmVendaExpressa tela;
+    tela.show();
+    QApplication::setActiveWindow(&tela);
+    VendaComItem(tela, QStringLiteral("CF-6X100"), QStringLiteral("1"));
+    const int venda = tela.EdCodigo->text().toInt();
+    ASSERT_GT(venda, 0);
+    const Params chave{{QStringLiteral("V"), venda}};
+    Con().ExecSQL(QStringLiteral("UPDATE VENDAS SET CLIENTE=3, FORMAPAGTO=4 WHERE CODIGO=:V"), chave);
+    tela.MostrarVenda(venda);
+    tela.BtnAlterar->click();
+    QLineEdit* cliente = tela.EditCliente->Editor();
+    QTest::mouseClick(cliente, Qt::LeftButton);
+    ASSERT_TRUE(cliente->hasFocus());
+    QTest::mouseClick(tela.EdProduto, Qt::LeftButton);
+    ASSERT_TRUE(tela.EdProduto->hasFocus());
+    DigitarNaGrade(tela.GridItens, 0, QStringLiteral("QUANTIDADE"), QStringLiteral("2"));
+    const ResultSet gravada =
+        Con().Query(QStringLiteral("SELECT QTDE_PRODUTOS, FORMAPAGTO FROM VENDAS WHERE CODIGO=:V"), chave);
+    EXPECT_EQ(gravada.Linhas[0][0].value<Currency>(), C("2"));
+    EXPECT_EQ(gravada.Linhas[0][1].toInt(), 4);
+}
+
 TEST_F(TelasVenda, PedidoItemAlteradoNaGrade) {
     TFrmPedidoVenda tela;
     tela.show();
