@@ -593,25 +593,23 @@ TEST_F(ImportacaoCompra, GrupoEscondidoNumaAssinaturaERecusado) {
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM FIN_CTAPAGAR WHERE NOTAFISCAL='47428'")), 1);
 }
 
-// A person issues with a CPF and signs with a certificate that names no CNPJ: the signature is still
-// verified, and no company is asked of the certificate.
+// A person issues with a CPF and signs with a certificate that names no CNPJ: the signature is still verified,
+// and no company is asked of the certificate.
 TEST_F(ImportacaoCompra, EmitentePessoaFisicaTemAAssinaturaConferida) {
     QTemporaryDir pasta;
     const QString cpf = QStringLiteral("11144477735");
-    const QString amostra =
-        Gravar(pasta, QStringLiteral("35180834128745000152550010000474281920007498-nfe.xml"),
-               LerTexto(ComFrete).replace(QStringLiteral("<CNPJ>34128745000152</CNPJ>"),
-                                          QStringLiteral("<CPF>%1</CPF>").arg(cpf)));
+    const QString amostra = Gravar(pasta, QStringLiteral("35180834128745000152550010000474281920007498-nfe.xml"),
+                                   LerTexto(ComFrete).replace(QStringLiteral("<CNPJ>34128745000152</CNPJ>"),
+                                                              QStringLiteral("<CPF>%1</CPF>").arg(cpf)));
     QTemporaryDir assinada;
     const QString texto = LerTexto(AmostraAssinada(amostra, assinada.path(), false, cpf));
     ASSERT_TRUE(texto.contains(QStringLiteral("<CPF>%1</CPF>").arg(cpf)));
     const QList<int> antes = Linhas();
     duplo->Mensagens.clear();
-    EXPECT_EQ(
-        importacao.ImportarArquivo(Gravar(pasta, QStringLiteral("alterada.xml"),
-                                          QString(texto).replace(QStringLiteral("<vNF>347.28</vNF>"),
-                                                                 QStringLiteral("<vNF>999999.99</vNF>")))),
-        0);
+    EXPECT_EQ(importacao.ImportarArquivo(Gravar(pasta, QStringLiteral("alterada.xml"),
+                                                QString(texto).replace(QStringLiteral("<vNF>347.28</vNF>"),
+                                                                       QStringLiteral("<vNF>999999.99</vNF>")))),
+              0);
     EXPECT_TRUE(duplo->Textos().join('\n').endsWith(GAlterada)) << duplo->Textos().join('\n').toStdString();
     EXPECT_EQ(Linhas(), antes);
 
