@@ -12,6 +12,7 @@
 #include "platform/ui/lookupedit/IDBEditDialog.h"
 #include "platform/ui/searchdialog/FrmEstSearchDialog.h"
 
+#include "platform/core/Excecoes.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/DatasetModel.h"
 #include "platform/report/SaidaRelatorio.h"
@@ -170,6 +171,8 @@ TFrmTabelaPreco::TFrmTabelaPreco(QWidget* parent) : QWidget(parent) {
     QryListaProduto->SetSQL(
         QStringLiteral("SELECT * FROM TPRECO_REFERENCIAS WHERE CODIGO=:CODIGO ORDER BY REFERENCIA"));
     QryListaProduto->BeforePost = [this](Dataset& ds) {
+        if (ds.FieldByName(QStringLiteral("PRC_VENDA")).AsCurrency() < Currency())
+            throw EVeloraErro(QStringLiteral("O preço de venda não pode ser negativo."));
         ds.FieldByName(QStringLiteral("CODIGO"))
             .SetAsInteger(db_TabelaPreco->FieldByName(QStringLiteral("CODIGO")).AsInteger());
         ds.FieldByName(QStringLiteral("DTPRECOALTERADO")).SetAsDateTime(QDateTime::currentDateTime());

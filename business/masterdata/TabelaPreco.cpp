@@ -7,9 +7,12 @@
 #include "platform/core/Funcoes.h"
 #include "platform/ui/Mensagens.h"
 
+#include "platform/core/Formatos.h"
 #include "platform/db/Connection.h"
 
 #include <QDateTime>
+
+#include <algorithm>
 
 #include <stdexcept>
 
@@ -57,6 +60,16 @@ void AvisarFim(bool cancelado) {
         AvisoSistema(QStringLiteral("Importação concluida com sucesso"));
 }
 
+// A discount above 100 % would price every product below zero: the table's percentage is refused before a
+// process runs.
+bool DescontoAcimaDe100(const TCabecalho& c) {
+    if (c.AjusteTipo != QStringLiteral("DESCONTO") || c.AjusteValor <= Currency(100)) return false;
+    MensagemAlerta(QStringLiteral("O desconto de %1 % em \"Percentual %\" passa de 100 %: os preços ficariam "
+                                  "abaixo de zero. Informe um percentual de 0 a 100.")
+                       .arg(Formatos::Decimais(c.AjusteValor, 2)));
+    return true;
+}
+
 bool Vazio(const QVariant& v) {
     return !v.isValid() || v.isNull();
 }
@@ -67,7 +80,7 @@ Currency AplicarAjuste(Currency preco, const QString& ajusteTipo, Currency perce
     const QString tipo = ajusteTipo.trimmed().toUpper();
     if (tipo.isEmpty() || tipo == QStringLiteral("NAO")) return preco;
     if (preco <= Currency()) return {};
-    if (tipo == QStringLiteral("DESCONTO")) return AplicarDesconto(preco, percentual);
+    if (tipo == QStringLiteral("DESCONTO")) return std::max(AplicarDesconto(preco, percentual), Currency());
     if (tipo == QStringLiteral("ACRESCIMO")) return AplicarAcrescimo(preco, percentual);
     return {};
 }
@@ -116,6 +129,8 @@ bool TProcessoTabelaPreco::Processar(
 }
 
 bool TProcessoTabelaPreco::GerarTabela(int tabela, const TFiltroGeracao& filtro) {
+    const TCabecalho cabecalho = LerCabecalho(tabela);
+    if (DescontoAcimaDe100(cabecalho)) return false;
     if (QuantidadeItens(tabela) > 0 &&
         !MensagemConfirmacao(
             QStringLiteral("Há itens na grade. \r\nEste processo irá excluir tudo e refazer a "
@@ -127,7 +142,6 @@ bool TProcessoTabelaPreco::GerarTabela(int tabela, const TFiltroGeracao& filtro)
                                      "da tabela."));
         return false;
     }
-    const TCabecalho cabecalho = LerCabecalho(tabela);
     if ((filtro.PorGrupo && Vazio(cabecalho.Grupo)) || (filtro.PorSubgrupo && Vazio(cabecalho.Subgrupo))) {
         MensagemAviso(QStringLiteral("Informe o grupo e o subgrupo de produtos a selecionar."));
         return false;
@@ -178,8 +192,9 @@ bool TProcessoTabelaPreco::GerarTabela(int tabela, const TFiltroGeracao& filtro)
 }
 
 bool TProcessoTabelaPreco::RecalcularPrecos(int tabela) {
-    if (!MensagemConfirmacao(QStringLiteral("Deseja refazer todos os valores?"))) return false;
     const TCabecalho cabecalho = LerCabecalho(tabela);
+    if (DescontoAcimaDe100(cabecalho)) return false;
+    if (!MensagemConfirmacao(QStringLiteral("Deseja refazer todos os valores?"))) return false;
     const ResultSet itens = ConexaoSessao().Query(
         QStringLiteral(
             "SELECT ID, REFERENCIA FROM TPRECO_REFERENCIAS WHERE CODIGO=:CODIGO ORDER BY REFERENCIA"),

@@ -14,7 +14,8 @@ class Connection;
 
 // A base price adjusted by a price table's kind ("NAO", "ACRESCIMO", "DESCONTO") and percentage. The
 // percentage applies to prices above zero; a percentage of zero keeps the price; a kind with nothing to
-// apply to (a price of zero or less) gives zero.
+// apply to (a price of zero or less) gives zero, and so does a discount of 100 % or more: never a price
+// below zero.
 Currency AplicarAjuste(Currency preco, const QString& ajusteTipo, Currency percentual);
 
 // Which of the table's stored product group and subgroup limit a generation.
@@ -39,9 +40,10 @@ public:
 
     static int QuantidadeItens(int tabela);
 
-    // "Gerar Tabela". False when the user kept the existing items or the filter lacks its group.
+    // "Gerar Tabela". False when the user kept the existing items, the filter lacks its group or the
+    // table's discount is above 100 %.
     bool GerarTabela(int tabela, const TFiltroGeracao& filtro);
-    // "Recalcular Preço". False when the user declined.
+    // "Recalcular Preço". False when the user declined or the table's discount is above 100 %.
     bool RecalcularPrecos(int tabela);
     // "Excluir Tudo". False when the user declined.
     bool ExcluirTudo(int tabela);

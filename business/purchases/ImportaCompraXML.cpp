@@ -272,15 +272,25 @@ void GravarPagar(const TCabecalho& c, int fornecedor, const QString& documento, 
          {Q("ORIGEM"), frete ? Q("FRETE") : Q("COMPRA")}});
 }
 
-// An invoice addressed to another company (or person) than the session's is refused, naming its addressee.
-bool DeOutroDestinatario(const TNFe& nfe) {
-    const QString empresa =
+// The digits of the session company's CNPJ; empty, and the user told to fill it in, when Configurações has
+// none: no supplier's invoice can be matched to the company without it.
+QString CNPJDaEmpresa() {
+    const QString cnpj =
         Texto::SomenteNumeros(ConexaoSessao()
                                   .QueryValue(Q("SELECT CNPJ FROM CONFIG_PARAMETROS WHERE EMPRESA=:EMPRESA"),
                                               {{Q("EMPRESA"), EmpresaSessao()}})
                                   .toString());
+    if (cnpj.isEmpty())
+        MensagemAlerta(Q("O CNPJ da empresa não está preenchido em Configurações. Preencha-o para importar "
+                         "notas de fornecedores."));
+    return cnpj;
+}
+
+// An invoice addressed to another company (or person) than the one of CNPJ `empresa` is refused, naming
+// its addressee.
+bool DeOutroDestinatario(const TNFe& nfe, const QString& empresa) {
     const QString destinatario = Texto::SomenteNumeros(nfe.Dest.CNPJCPF);
-    if (!empresa.isEmpty() && destinatario == empresa) return false;
+    if (destinatario == empresa) return false;
     const QString documento = nfe.Dest.CNPJCPF.isEmpty() ? nfe.Dest.idEstrangeiro : nfe.Dest.CNPJCPF;
     MensagemAlerta(Q("Esta NF-e não é destinada a esta empresa.\r\n\r\nDestinatário: %1 (%2)\r\n\r\n"
                      "Processo cancelado.")
@@ -298,7 +308,9 @@ bool NaoENFe(const TNFe& nfe) {
 } // namespace
 
 int TImportaCompraXML::Importar(const TNFe& nfe) {
-    if (NaoENFe(nfe) || DeOutroDestinatario(nfe)) return 0;
+    if (NaoENFe(nfe)) return 0;
+    const QString empresa = CNPJDaEmpresa();
+    if (empresa.isEmpty() || DeOutroDestinatario(nfe, empresa)) return 0;
     TCabecalho c;
     c.Nota = QString::number(nfe.Ide.nNF);
     c.Modelo = QString::number(nfe.Ide.modelo);
@@ -353,9 +365,11 @@ int TImportaCompraXML::Importar(const TNFe& nfe) {
         GravarPagar(c, c.Fornecedor, d.nDup, d.dVenc.date(), d.vDup, false);
         duplicatas += d.vDup;
     }
-    // The carrier is owed the freight only when the supplier's instalments do not already charge it:
-    // with it on top they must still fit in the invoice's total.
-    if (c.Transportadora > 0 && c.Frete > Currency() && duplicatas + c.Frete <= nfe.Total.ICMSTot.vNF)
+    // The carrier is owed the freight only when the addressee contracted it (any other kind of freight is
+    // the sender's, or a third party's, or there is none) and the supplier's instalments do not already
+    // charge it: with it on top they must still fit in the invoice's total.
+    if (c.Transportadora > 0 && c.Frete > Currency() && nfe.Transp.modFrete == mfContaDestinatario &&
+        duplicatas + c.Frete <= nfe.Total.ICMSTot.vNF)
         GravarPagar(c, c.Transportadora, Q("FRETE-") + c.Nota, QDate::currentDate(), c.Frete, true);
     t.Commit();
     return c.Codigo;
@@ -399,6 +413,7 @@ int TImportaCompraXML::ImportarArquivo(const QString& arquivo) {
         TNotasFiscais& Lista;
         ~TEsvaziar() { Lista.Clear(); }
     } esvaziar{lista};
+    if (CNPJDaEmpresa().isEmpty()) return 0;
     const QString texto = LerArquivo(arquivo);
     // Nothing is written for a document that is not the one its issuer signed and the authority
     // authorised; one that cannot be checked is imported only when the user says so.

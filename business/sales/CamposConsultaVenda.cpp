@@ -9,7 +9,12 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 
+#include <algorithm>
+
 namespace {
+
+// The code the screen last showed in a look-up, or that its change was taken for.
+const char* const GCodigoTomado = "CodigoTomado";
 
 // The kinds of party each team takes; fixed texts of the code, never typed ones.
 QString TiposEquipeVenda(CamposConsultaVenda::TEquipe equipe) {
@@ -144,6 +149,7 @@ int Codigo(const TIDBEditDialog* campo) {
 
 void MostrarCodigo(TIDBEditDialog* campo, int codigo) {
     campo->SetText(codigo > 0 ? QString::number(codigo) : QString());
+    campo->setProperty(GCodigoTomado, std::max(codigo, 0));
 }
 
 void LarguraDe(QWidget* campo, int caracteres) {
@@ -156,6 +162,15 @@ void AoEscolher(TIDBEditDialog* campo, const std::function<void()>& acao) {
     campo->OnClickBtn = [campo, acao] {
         if (!campo->ResultRecord().IsEmpty()) acao();
     };
+}
+
+void AoMudar(TIDBEditDialog* campo, const std::function<void()>& acao) {
+    AoEscolher(campo, [campo, acao] {
+        const int codigo = Codigo(campo);
+        if (codigo <= 0 || codigo == campo->property(GCodigoTomado).toInt()) return;
+        campo->setProperty(GCodigoTomado, codigo);
+        acao();
+    });
 }
 
 } // namespace CamposConsultaVenda

@@ -50,5 +50,8 @@ void MostrarCodigo(TIDBEditDialog* campo, int codigo);
 void LarguraDe(QWidget* campo, int caracteres);
 // `acao` runs, inside the guard, when the user leaves the edit and when a row is picked in its search.
 void AoEscolher(TIDBEditDialog* campo, const std::function<void()>& acao);
+// The same, only when the code left or picked is another than the one last shown (MostrarCodigo) or taken
+// here: focus passing through the edit changes nothing. An empty code is not taken.
+void AoMudar(TIDBEditDialog* campo, const std::function<void()>& acao);
 
 } // namespace CamposConsultaVenda

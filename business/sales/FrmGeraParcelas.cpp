@@ -30,8 +30,13 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-TFrmGeraParcelas::TFrmGeraParcelas(int venda, Currency valorReceber, QWidget* parent, int notaFiscal)
-    : QDialog(parent), FIDVenda(venda), FINotaFiscal(notaFiscal), FValorReceber(valorReceber) {
+TFrmGeraParcelas::TFrmGeraParcelas(int venda, Currency valorReceber, QWidget* parent)
+    : TFrmGeraParcelas(venda, valorReceber, parent, 0, false) {}
+
+TFrmGeraParcelas::TFrmGeraParcelas(int venda, Currency valorReceber, QWidget* parent, int notaFiscal,
+                                   bool valorEditavel)
+    : QDialog(parent), FIDVenda(venda), FINotaFiscal(notaFiscal), FValorReceber(valorReceber),
+      FValorEditavel(valorEditavel) {
     setObjectName(QStringLiteral("FrmGeraParcelas"));
     setWindowTitle(QStringLiteral("Gerar Faturas"));
     setModal(true);
@@ -70,7 +75,7 @@ TFrmGeraParcelas::TFrmGeraParcelas(int venda, Currency valorReceber, QWidget* pa
     db_Parcelas->SetSQL(
         QStringLiteral("SELECT * FROM FIN_CTARECEBER WHERE EMPRESA=:EMPRESA AND IDVENDA=:IDVENDA "
                        "ORDER BY PARCELA"));
-    db_Parcelas->AfterOpen = [](Dataset& ds) {
+    db_Parcelas->AfterOpen = [this](Dataset& ds) {
         ds.ExibirSomente({{"DATA", "Data:"},
                           {"VENCIMENTO", "Vencimento (*)"},
                           {"DOCUMENTO", "Documento/Parcela"},
@@ -79,9 +84,11 @@ TFrmGeraParcelas::TFrmGeraParcelas(int venda, Currency valorReceber, QWidget* pa
                           {"CHQ_AGENCIA", "Cheque (agência)"},
                           {"CHQ_CONTA_CORRENTE", "Cheque (C/C)"},
                           {"CHQ_EMITENTE", "Cheque (Nome do Emitente)"}});
-        // Date and document come from the instalment routine; due date, value and cheque data are typed.
+        // Date, document and (unless this dialog takes them typed) value come from the instalment routine;
+        // due date and cheque data are typed.
         for (const char* c : {"DATA", "DOCUMENTO"})
             ds.FieldByName(QString::fromLatin1(c)).ReadOnly = true;
+        ds.FieldByName(QStringLiteral("VALOR")).ReadOnly = !FValorEditavel;
         ds.FieldByName(QStringLiteral("VALOR")).DisplayFormat = QStringLiteral("###,##0.00");
     };
     db_Parcelas->BeforePost = [](Dataset& ds) { ConferirValorParcela(ds); };
@@ -134,11 +141,19 @@ void TFrmGeraParcelas::BtnGerarParcelasClick() {
     AbrirParcelas();
 }
 
+bool TFrmGeraParcelas::SomaConfere() {
+    if (!FValorEditavel) return true;
+    const QString diferenca = TGeracaoParcelas::ConferirSoma(FIDVenda, FValorReceber);
+    if (diferenca.isEmpty()) return true;
+    MensagemAlerta(diferenca);
+    return false;
+}
+
 void TFrmGeraParcelas::ConfirmarParcelas() {
-    if (TGeracaoParcelas::Quantidade(FIDVenda) > 0)
-        accept();
-    else
+    if (TGeracaoParcelas::Quantidade(FIDVenda) == 0)
         MensagemAlerta(QStringLiteral("Não há parcelas geradas."));
+    else if (SomaConfere())
+        accept();
 }
 
 void TFrmGeraParcelas::BtnExcluirClick() {
@@ -147,10 +162,14 @@ void TFrmGeraParcelas::BtnExcluirClick() {
 }
 
 void TFrmGeraParcelas::BtnSairClick() {
-    if (TGeracaoParcelas::Soma(FIDVenda) > Currency())
-        MensagemAlerta(QStringLiteral("Clique em Gravar e Sair (F5)."));
-    else
+    if (TGeracaoParcelas::Soma(FIDVenda) <= Currency())
         reject();
+    else if (SomaConfere())
+        MensagemAlerta(QStringLiteral("Clique em Gravar e Sair (F5)."));
+}
+
+void TFrmGeraParcelas::reject() {
+    if (SomaConfere()) QDialog::reject();
 }
 
 void TFrmGeraParcelas::keyPressEvent(QKeyEvent* e) {

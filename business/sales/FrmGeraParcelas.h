@@ -12,18 +12,20 @@ class QTableView;
 class TIDBEditDialog;
 
 // "Gerar Faturas": the sale's instalments generated from its payment form (TGeracaoParcelas), shown in a
-// grid where due dates, values and cheque data can be edited. OK means the instalments are confirmed.
+// grid where due dates and cheque data can be edited; their values are the split's. OK means the
+// instalments are confirmed.
 class TFrmGeraParcelas : public QDialog {
     Q_OBJECT
 public:
-    // notaFiscal: the invoice number every instalment carries (0 for a sale without invoice).
-    TFrmGeraParcelas(int venda, Currency valorReceber, QWidget* parent = nullptr, int notaFiscal = 0);
+    TFrmGeraParcelas(int venda, Currency valorReceber, QWidget* parent = nullptr);
     ~TFrmGeraParcelas() override;
 
     void BtnGerarParcelasClick();
     void ConfirmarParcelas();
     void BtnExcluirClick();
     void BtnSairClick();
+    // Esc and the title bar's close: leave at once, unless typed values do not add up.
+    void reject() override;
 
     QLabel* LbTitulo;
     TIDBEditDialog* EdCliente;
@@ -39,6 +41,9 @@ public:
     Dataset* db_Parcelas;
 
 protected:
+    // notaFiscal: the invoice number every instalment carries. valorEditavel: the values may be typed in
+    // place too; the dialog is then left only while they add up to the amount split.
+    TFrmGeraParcelas(int venda, Currency valorReceber, QWidget* parent, int notaFiscal, bool valorEditavel);
     void keyPressEvent(QKeyEvent* e) override;
     void done(int r) override;
 
@@ -46,7 +51,10 @@ private:
     void AbrirParcelas();
     void MostrarTotal();
     bool GravarVenda();
+    // False, with the user told the difference, while typed values do not add up to the amount split.
+    bool SomaConfere();
     int FIDVenda;
     int FINotaFiscal;
     Currency FValorReceber;
+    bool FValorEditavel;
 };

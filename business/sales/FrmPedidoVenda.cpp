@@ -94,7 +94,9 @@ TFrmPedidoVenda::TFrmPedidoVenda(QWidget* parent) : QWidget(parent) {
                                      {QStringLiteral("Tabela de preços:"), tabela.Caixa},
                                      {QStringLiteral("Codigo de Controle"), EdDocumento},
                                      {QStringLiteral("Observação"), EdObservacao}}));
-    C::AoEscolher(EditCliente, [this] { ClienteEscolhido(); });
+    // The customer's defaults fill the document only when its customer changes, not whenever the code is
+    // left.
+    C::AoMudar(EditCliente, [this] { ClienteEscolhido(); });
     connect(EdData, &TEditData::editingFinished, this, [this] { DataAlterada(); });
 
     const TItensDocumentoVenda itens = TItensDocumentoVenda::Criar(

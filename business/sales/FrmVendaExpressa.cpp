@@ -70,7 +70,9 @@ TFrmVendaExpressa::TFrmVendaExpressa(QWidget* parent) : QWidget(parent) {
                                      {QStringLiteral("Data/Entrega:"), EdEmissao},
                                      {QStringLiteral("Cliente:"), cliente.Caixa},
                                      {QStringLiteral("Vendedor"), vendedor.Caixa}}));
-    C::AoEscolher(EditCliente, [this] { ClienteEscolhido(); });
+    // The customer's defaults fill the document only when its customer changes, not whenever the code is
+    // left.
+    C::AoMudar(EditCliente, [this] { ClienteEscolhido(); });
 
     const TItensDocumentoVenda itens = TItensDocumentoVenda::Criar(
         this,

@@ -26,6 +26,12 @@ QDate VencimentoParcela(const QDate& emissao, int dias, int diaVencimento) {
     return QDate(base.year(), base.month(), std::min(diaVencimento, base.daysInMonth()));
 }
 
+Currency ValorAParcelar(Currency valor, const TCondicaoPagamento& condicao) {
+    Currency total = valor < Currency() ? Currency() : valor;
+    total = total + total * condicao.Acrescimo / 100;
+    return total - total * condicao.Desconto / 100;
+}
+
 TCalculoParcelas CalcularParcelas(Currency valor, const TCondicaoPagamento& condicao, const QDate& emissao) {
     TCalculoParcelas r;
     const int quantidade = int(condicao.Dias.size());
@@ -34,9 +40,7 @@ TCalculoParcelas CalcularParcelas(Currency valor, const TCondicaoPagamento& cond
                                   "Verique o cadastro da forma de pagamento, no campo \"PRAZOS\" ");
         return r;
     }
-    Currency total = valor < Currency() ? Currency() : valor;
-    total = total + total * condicao.Acrescimo / 100;
-    total = total - total * condicao.Desconto / 100;
+    const Currency total = ValorAParcelar(valor, condicao);
     r.TotalNota = total;
     r.ValorParcela = (total / quantidade).RoundABNT(2);
     r.Centavos = (total - r.ValorParcela * quantidade).RoundABNT(2);
@@ -106,6 +110,27 @@ Currency TGeracaoParcelas::Soma(int venda) {
         QStringLiteral("SELECT COALESCE(SUM(VALOR), 0) FROM FIN_CTARECEBER WHERE EMPRESA=:EMPRESA AND "
                        "IDVENDA=:IDVENDA"),
         {{QStringLiteral("EMPRESA"), EmpresaSessao()}, {QStringLiteral("IDVENDA"), venda}}));
+}
+
+QString TGeracaoParcelas::ConferirSoma(int venda, Currency valor) {
+    if (Quantidade(venda) == 0) return {};
+    const int forma =
+        ConexaoSessao()
+            .QueryValue(
+                QStringLiteral("SELECT COALESCE(MAX(P.FORMA_PAGTO), MAX(V.FORMAPAGTO), 0) FROM VENDAS V "
+                               "LEFT JOIN FIN_CTARECEBER P ON P.EMPRESA=V.EMPRESA AND P.IDVENDA=V.CODIGO "
+                               "WHERE V.CODIGO=:IDVENDA AND V.EMPRESA=:EMPRESA"),
+                {{QStringLiteral("EMPRESA"), EmpresaSessao()}, {QStringLiteral("IDVENDA"), venda}})
+            .toInt();
+    // The split gives the last instalment what the others leave of the amount rounded to cents.
+    const Currency devido = ValorAParcelar(valor, LerCondicao(forma)).RoundABNT(2);
+    const Currency soma = Soma(venda);
+    if (soma == devido) return {};
+    return QStringLiteral("As parcelas somam %1, mas o valor a parcelar é %2: %3 %4 nas parcelas. Corrija os "
+                          "valores para que somem o valor a parcelar.")
+        .arg(Formatos::Dinheiro(soma), Formatos::Dinheiro(devido),
+             soma > devido ? QStringLiteral("sobram") : QStringLiteral("faltam"),
+             Formatos::Dinheiro((soma - devido).Abs()));
 }
 
 bool TGeracaoParcelas::Gerar(int venda, Currency valor, int notaFiscal) {

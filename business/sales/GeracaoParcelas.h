@@ -32,6 +32,10 @@ struct TCalculoParcelas {
     QString Recusa;
 };
 
+// The amount with the payment form's surcharge, then its discount, to four decimals (a negative amount
+// counts as zero): what the instalments split and must add up to.
+Currency ValorAParcelar(Currency valor, const TCondicaoPagamento& condicao);
+
 // Due date of a term: issue date plus days, moved to the fixed day of that month when there is one; a
 // day past the month's end falls on its last day.
 QDate VencimentoParcela(const QDate& emissao, int dias, int diaVencimento);
@@ -57,6 +61,10 @@ public:
     static bool Excluir(int venda);
     // Sum of the sale's instalment values.
     static Currency Soma(int venda);
+    // Empty when the sale's instalments add up to `valor` with the surcharge and discount of the payment
+    // form they were split by (the sale's when they name none); otherwise the refusal, naming the
+    // difference.
+    static QString ConferirSoma(int venda, Currency valor);
     // The customer and payment form the dialog's edits write into the sale (0: none), also into a concluded
     // one; a cancelled sale or a sent invoice refuses a change with an error.
     static void AtualizarVenda(int venda, int cliente, int formaPagto);

@@ -3,6 +3,7 @@
 #include "business/purchases/ImportaCompraXML.h"
 
 #include "nfe/document/EnumsFiscais.h"
+#include "nfe/document/EnumsNFe.h"
 #include "nfe/document/NFe.h"
 #include "nfe/transmission/NotasFiscais.h"
 #include "nfe/transmission/VzNFe.h"
@@ -14,6 +15,8 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <functional>
 
 namespace {
 
@@ -505,6 +508,91 @@ TEST_F(ImportacaoCompra, NotaForjadaAoLadoDaAssinadaERecusada) {
               QStringLiteral("47428"));
 }
 
+// Lines and instalments hidden inside a signature are never taken for the invoice's: every element of a
+// signature holds only what its layout gives it, its values only their text. The invoice's own signature
+// still verifies with elements put between the pieces of a value, and the protocol's is never verified:
+// each shape is refused before anything is written. The protocol signed as the authority signs it imports.
+TEST_F(ImportacaoCompra, GrupoEscondidoNumaAssinaturaERecusado) {
+    const QString original = LerTexto(Assinada(ComFrete));
+    static const QRegularExpression assinatura(QStringLiteral("<Signature[ >].*?</Signature>"),
+                                               QRegularExpression::DotMatchesEverythingOption);
+    const QString daNota = assinatura.match(original).captured();
+    // The protocol signed with a signature of the same layout, after infProt.
+    const auto protocoloAssinado = [&](const QString& assinaturaDoProtocolo) {
+        return QString(original).replace(QStringLiteral("</infProt>"),
+                                         QStringLiteral("</infProt>") + assinaturaDoProtocolo);
+    };
+    const QString det = QStringLiteral(
+        "<det nItem=\"7\"><prod><cProd>FORJADO</cProd><cEAN>SEM GTIN</cEAN><xProd>FORJADO</xProd>"
+        "<NCM>73181500</NCM><CFOP>5102</CFOP><uCom>UN</uCom><qCom>1000.0000</qCom>"
+        "<vUnCom>999.0000000000</vUnCom><vProd>999000.00</vProd><cEANTrib>SEM GTIN</cEANTrib>"
+        "<uTrib>UN</uTrib><qTrib>1000.0000</qTrib><vUnTrib>999.0000000000</vUnTrib><indTot>1</indTot>"
+        "</prod></det>");
+    const QString dup =
+        QStringLiteral("<dup><nDup>999</nDup><dVenc>2026-12-01</dVenc><vDup>999999.00</vDup></dup>");
+    const auto dentroDe = [](QString texto, const QString& abertura, const QString& inserido) {
+        return texto.replace(abertura, abertura + inserido);
+    };
+    // The invoice's own value of `elemento` with `antes` after its first four characters and `depois` after
+    // the next eight: only markup is added, the text of the value stays the same.
+    const auto entreOsPedacos = [&](const QString& elemento, const QString& antes, const QString& depois) {
+        const QString abertura = QLatin1Char('<') + elemento + QLatin1Char('>');
+        const qsizetype valor = original.indexOf(abertura) + abertura.size();
+        QString t = original;
+        return t.insert(valor + 12, depois).insert(valor + 4, antes);
+    };
+    const struct {
+        const char* caso;
+        QString texto;
+    } casos[] = {
+        {"det forjado no SignatureValue do protocolo",
+         protocoloAssinado(dentroDe(daNota, QStringLiteral("<SignatureValue>"), det))},
+        {"det forjado no SignedInfo do protocolo",
+         protocoloAssinado(dentroDe(daNota, QStringLiteral("<SignedInfo>"), det))},
+        {"cobr forjado no SignatureValue do protocolo",
+         protocoloAssinado(dentroDe(daNota, QStringLiteral("<SignatureValue>"),
+                                    QStringLiteral("<cobr>") + dup + QStringLiteral("</cobr>")))},
+        {"dup forjado numa transformação do protocolo",
+         protocoloAssinado(
+             QString(daNota).replace(QRegularExpression(QStringLiteral("(#enveloped-signature\")\\s*/>")),
+                                     QStringLiteral("\\1>") + dup + QStringLiteral("</Transform>")))},
+        {"det vazio no SignatureValue da nota",
+         entreOsPedacos(QStringLiteral("SignatureValue"), {}, QStringLiteral("<det nItem=\"7\"/>"))},
+        {"cobr vazio no SignatureValue da nota",
+         entreOsPedacos(QStringLiteral("SignatureValue"), {}, QStringLiteral("<cobr/>"))},
+        {"dup vazio no SignatureValue da nota",
+         entreOsPedacos(QStringLiteral("SignatureValue"), {}, QStringLiteral("<dup/>"))},
+        {"det com pedaços do SignatureValue da nota",
+         entreOsPedacos(QStringLiteral("SignatureValue"), QStringLiteral("<det nItem=\"7\"><prod><xProd>"),
+                        QStringLiteral("</xProd></prod></det>"))},
+        {"dup com pedaços do DigestValue da nota",
+         entreOsPedacos(QStringLiteral("DigestValue"), QStringLiteral("<cobr><dup><nDup>"),
+                        QStringLiteral("</nDup></dup></cobr>"))},
+        {"det vazio no certificado da nota",
+         entreOsPedacos(QStringLiteral("X509Certificate"), {}, QStringLiteral("<det nItem=\"7\"/>"))},
+    };
+    QTemporaryDir pasta;
+    const QList<int> antes = Linhas();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        ASSERT_NE(c.texto, original);
+        ASSERT_NE(c.texto, protocoloAssinado(daNota));
+        const QString dito = Recusa(Gravar(pasta, QStringLiteral("nota.xml"), c.texto));
+        EXPECT_TRUE(dito.contains(QStringLiteral("Este XML não tem a forma de uma NF-e (")))
+            << dito.toStdString();
+        EXPECT_EQ(Linhas(), antes);
+        EXPECT_FALSE(Con().InTransaction());
+    }
+    duplo->Mensagens.clear();
+    const int codigo =
+        importacao.ImportarArquivo(Gravar(pasta, QStringLiteral("nota.xml"), protocoloAssinado(daNota)));
+    ASSERT_GT(codigo, 0) << duplo->Textos().join('\n').toStdString();
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM COMPRAS_ITENS WHERE CODIGO=:C"),
+                     {{QStringLiteral("C"), codigo}}),
+              6);
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM FIN_CTAPAGAR WHERE NOTAFISCAL='47428'")), 1);
+}
+
 // A person issues with a CPF and signs with a certificate that names no CNPJ: the signature is still verified,
 // and no company is asked of the certificate.
 TEST_F(ImportacaoCompra, EmitentePessoaFisicaTemAAssinaturaConferida) {
@@ -612,23 +700,34 @@ TEST_F(ImportacaoCompra, ArquivoHostilRecusadoAntesDeLer) {
     EXPECT_EQ(Linhas(), antes);
 }
 
-// A supplier's instalments that already charge the freight (their sum is the vNF that includes it) leave
-// the carrier without a payable of its own; instalments without it, or none, give the carrier its freight.
-TEST_F(ImportacaoCompra, FreteJaNasDuplicatasNaoEContadoDuasVezes) {
+// The carrier is owed the freight only when the addressee contracted it (modFrete 1) and the supplier's
+// instalments do not already charge it (their sum is the vNF that includes it); with the sender's freight, a
+// third party's, own transport or none, there is no carrier payable, paid at sight (no instalments) too.
+TEST_F(ImportacaoCompra, FreteSoDoDestinatarioENaoJaNasDuplicatas) {
     const struct {
         const char *Duplicatas, *Frete, *NF;
+        TdfModalidadeFrete Modalidade;
         bool PagarTransportadora;
     } casos[] = {
-        {"64237.04", "7597.02", "64237.04", false},
-        {"56640.02", "7597.02", "64237.04", true},
-        {"", "7597.02", "64237.04", true},
-        {"30000,34237.04", "7597.02", "64237.04", false},
+        {"64237.04", "7597.02", "64237.04", mfContaDestinatario, false},
+        {"56640.02", "7597.02", "64237.04", mfContaDestinatario, true},
+        {"", "7597.02", "64237.04", mfContaDestinatario, true},
+        {"30000,34237.04", "7597.02", "64237.04", mfContaDestinatario, false},
+        {"", "7597.02", "64237.04", mfContaEmitente, false},
+        {"56640.02", "7597.02", "64237.04", mfContaEmitente, false},
+        {"", "7597.02", "64237.04", mfContaTerceiros, false},
+        {"", "7597.02", "64237.04", mfProprioRemetente, false},
+        {"", "7597.02", "64237.04", mfProprioDestinatario, false},
+        {"", "7597.02", "64237.04", mfSemFrete, false},
     };
     int numero = 90000;
     for (const auto& c : casos) {
-        SCOPED_TRACE(c.Duplicatas);
+        SCOPED_TRACE(QStringLiteral("%1 modFrete %2")
+                         .arg(QLatin1String(c.Duplicatas), ModalidadeFreteToStr(c.Modalidade))
+                         .toStdString());
         TNFe nfe = Ler(ComFrete);
         nfe.Ide.nNF = ++numero;
+        nfe.Transp.modFrete = c.Modalidade;
         nfe.Total.ICMSTot.vFrete = Currency::Parse(QLatin1String(c.Frete));
         nfe.Total.ICMSTot.vNF = Currency::Parse(QLatin1String(c.NF));
         nfe.Cobr.Dup.Clear();
@@ -653,21 +752,37 @@ TEST_F(ImportacaoCompra, FreteJaNasDuplicatasNaoEContadoDuasVezes) {
 }
 
 // An invoice addressed to another company or person is refused before anything is written, naming the
-// addressee; the company's own CNPJ written with punctuation still matches.
+// addressee; the company's own CNPJ written with punctuation still matches. Without the company's CNPJ no
+// invoice can be matched: the user is told to fill it in, whether the file or the invoice is imported.
 TEST_F(ImportacaoCompra, NotaDeOutroDestinatarioRecusadaSemGravar) {
     const TNFe nfe = Ler(ComFrete);
     const QList<int> antes = Linhas();
-    for (const char* empresa : {"11.222.333/0001-81", ""}) {
+    Con().ExecSQL(QStringLiteral("UPDATE CONFIG_PARAMETROS SET CNPJ='11.222.333/0001-81' WHERE EMPRESA=1"));
+    duplo->Mensagens.clear();
+    EXPECT_EQ(importacao.ImportarArquivo(Assinada(ComFrete)), 0);
+    EXPECT_EQ(Linhas(), antes);
+    ASSERT_FALSE(duplo->Mensagens.isEmpty());
+    EXPECT_TRUE(duplo->Mensagens.last().texto.contains(
+        QStringLiteral("Esta NF-e não é destinada a esta empresa.\r\n\r\nDestinatário: %1 (%2)")
+            .arg(nfe.Dest.xNome.trimmed(), nfe.Dest.CNPJCPF)))
+        << duplo->Mensagens.last().texto.toStdString();
+
+    for (const char* vazio : {"", "  ", "./-"}) {
+        SCOPED_TRACE(vazio);
         Con().ExecSQL(QStringLiteral("UPDATE CONFIG_PARAMETROS SET CNPJ=:D WHERE EMPRESA=1"),
-                      {{QStringLiteral("D"), QString::fromLatin1(empresa)}});
-        duplo->Mensagens.clear();
-        EXPECT_EQ(importacao.ImportarArquivo(Assinada(ComFrete)), 0) << empresa;
-        EXPECT_EQ(Linhas(), antes);
-        ASSERT_FALSE(duplo->Mensagens.isEmpty());
-        EXPECT_TRUE(duplo->Mensagens.last().texto.contains(
-            QStringLiteral("Esta NF-e não é destinada a esta empresa.\r\n\r\nDestinatário: %1 (%2)")
-                .arg(nfe.Dest.xNome.trimmed(), nfe.Dest.CNPJCPF)))
-            << duplo->Mensagens.last().texto.toStdString();
+                      {{QStringLiteral("D"), QString::fromLatin1(vazio)}});
+        for (const auto& importar :
+             {std::function<int()>([&] { return importacao.ImportarArquivo(Assinada(ComFrete)); }),
+              std::function<int()>([&] { return TImportaCompraXML::Importar(nfe); })}) {
+            duplo->Mensagens.clear();
+            EXPECT_EQ(importar(), 0);
+            EXPECT_EQ(Linhas(), antes);
+            ASSERT_EQ(duplo->Mensagens.size(), 1) << duplo->Textos().join('|').toStdString();
+            EXPECT_TRUE(duplo->Mensagens[0].texto.endsWith(
+                QStringLiteral("O CNPJ da empresa não está preenchido em Configurações. Preencha-o para "
+                               "importar notas de fornecedores.")))
+                << duplo->Mensagens[0].texto.toStdString();
+        }
     }
     Con().ExecSQL(QStringLiteral("UPDATE CONFIG_PARAMETROS SET CNPJ='681.615.256-50' WHERE EMPRESA=1"));
     EXPECT_GT(importacao.ImportarArquivo(Assinada(ComFrete)), 0);

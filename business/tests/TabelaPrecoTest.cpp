@@ -52,6 +52,7 @@ TEST(AjusteDePreco, PorTipoEPercentual) {
         {"100", "ACRESCIMO", "0", "100"},      {"100", "NAO", "10", "100"},
         {"-5", "DESCONTO", "10", "0"},         {"100", "", "10", "100"},
         {"8.1", "DESCONTO", "12.5", "7.0875"}, {"100", "OUTRO", "10", "0"},
+        {"100", "DESCONTO", "100", "0"},       {"91.9", "DESCONTO", "1234.56", "0"},
     };
     for (const auto& c : casos)
         EXPECT_EQ(AplicarAjuste(C(c.preco), QString::fromLatin1(c.tipo), C(c.percentual)), C(c.esperado))
@@ -385,6 +386,50 @@ TEST_F(TabelaPreco, TelaGeraECancelaPelosBotoes) {
     EXPECT_EQ(mensagens->Mensagens.last().texto.contains(cancelada), true);
     EXPECT_FALSE(tela.BtnCancelarProcesso->isVisible());
     EXPECT_TRUE(tela.BtnGerarTabela->isEnabled());
+}
+
+// A discount above 100 % is refused before either process runs, naming the field to correct: no question,
+// no row written, no success told. No price below zero is written, typed into the grid either.
+TEST_F(TabelaPreco, DescontoAcimaDe100EPrecoNegativoRecusados) {
+    TFrmTabelaPreco tela;
+    tela.show();
+    tela.RbGrupoSelecionar->setChecked(true);
+    tela.BtnGerarTabela->click();
+    const QStringList geradas{QStringLiteral("Z-A=0.00"), QStringLiteral("Z-B=90.00")};
+    ASSERT_EQ(Itens(), geradas);
+
+    tela.RbAjusteDesconto->click();
+    tela.EdPercentual->setFocus();
+    tela.EdPercentual->setText(QStringLiteral("1.234,56"));
+    emit tela.EdPercentual->textEdited(tela.EdPercentual->text());
+    tela.GridItens->setFocus();
+    for (QPushButton* botao : {tela.BtnRecalcular, tela.BtnGerarTabela}) {
+        SCOPED_TRACE(botao->text().toStdString());
+        mensagens->Mensagens.clear();
+        mensagens->Respostas = {true};
+        botao->click();
+        ASSERT_EQ(mensagens->Mensagens.size(), 1) << mensagens->Textos().join('|').toStdString();
+        EXPECT_FALSE(mensagens->Mensagens[0].pergunta);
+        EXPECT_TRUE(mensagens->Mensagens[0].texto.endsWith(
+            QStringLiteral("O desconto de 1.234,56 % em \"Percentual %\" passa de 100 %: os preços ficariam "
+                           "abaixo de zero. Informe um percentual de 0 a 100.")))
+            << mensagens->Mensagens[0].texto.toStdString();
+        EXPECT_EQ(Itens(), geradas);
+        EXPECT_TRUE(tela.BtnRecalcular->isEnabled());
+    }
+    EXPECT_EQ(Con()
+                  .QueryValue(QStringLiteral("SELECT AJUSTE_VALOR FROM TPRECO WHERE CODIGO = 1"))
+                  .value<Currency>(),
+              C("1234.56"));
+
+    mensagens->Mensagens.clear();
+    QAbstractItemModel* grade = tela.GridItens->model();
+    EXPECT_FALSE(grade->setData(grade->index(1, 2), QStringLiteral("-91,90"), Qt::EditRole));
+    EXPECT_EQ(Itens(), geradas);
+    ASSERT_EQ(mensagens->Mensagens.size(), 1);
+    EXPECT_TRUE(
+        mensagens->Mensagens[0].texto.contains(QStringLiteral("O preço de venda não pode ser negativo.")))
+        << mensagens->Mensagens[0].texto.toStdString();
 }
 
 TEST_F(TabelaPreco, CabecalhoEditadoNaTelaEGravadoAntesDeGerar) {

@@ -34,6 +34,7 @@
 #include <QSettings>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -331,6 +332,36 @@ TEST_F(TelasVenda, GerarFaturasMostraNomesEPesquisaPagamento) {
     EXPECT_EQ(venda.Linhas[0][1].toInt(), 4);
 }
 
+// The express sale's instalments are the split of its amount: "Valor" cannot be typed in the grid (the due
+// date still can), so the receivables always add up to the sale.
+TEST_F(TelasVenda, GerarFaturasDaVendaNaoAceitaValorDigitado) {
+    banco->Executar(
+        {QStringLiteral("INSERT INTO VENDAS (CODIGO, EMPRESA, TIPONF, STATUS, CLIENTE, FORMAPAGTO) "
+                        "VALUES (705, 1, 'VENDAEXPRESSA', 'N', 2, 4)")});
+    TFrmGeraParcelas d(705, C("1486034.93"));
+    d.show();
+    d.BtnGerarParcelasClick();
+    ASSERT_EQ(d.GridParcelas->model()->rowCount(), 1);
+    const auto valor = [this] {
+        return Con()
+            .QueryValue(QStringLiteral("SELECT VALOR FROM FIN_CTARECEBER WHERE IDVENDA=705"))
+            .value<Currency>();
+    };
+    ASSERT_EQ(valor(), C("1486034.93"));
+    EXPECT_TRUE(CelulaEditavel(d.GridParcelas, 0, QStringLiteral("VENCIMENTO")));
+    EXPECT_FALSE(CelulaEditavel(d.GridParcelas, 0, QStringLiteral("VALOR")));
+    // A double click or a key opens no editor on it, and nothing written there is kept.
+    const QModelIndex celula =
+        d.GridParcelas->model()->index(0, ColunaDoCampo(d.GridParcelas, QStringLiteral("VALOR")));
+    d.GridParcelas->setFocus();
+    d.GridParcelas->setCurrentIndex(celula);
+    d.GridParcelas->edit(celula);
+    EXPECT_EQ(d.GridParcelas->indexWidget(celula), nullptr);
+    EXPECT_FALSE(d.GridParcelas->model()->setData(celula, QStringLiteral("1.234,56"), Qt::EditRole));
+    EXPECT_EQ(valor(), C("1486034.93"));
+    EXPECT_EQ(d.LbTotal->text(), QStringLiteral("Valor Total: R$ 1.486.034,93"));
+}
+
 // The express sale's printout opens at 120%.
 TEST_F(TelasVenda, RomaneioAbreComZoom) {
     banco->Executar(
@@ -463,6 +494,81 @@ TEST_F(TelasVenda, ItensInteirosNaGrade) {
 
 // A sales order's item changed in the grid: the order is computed again by the database; a reference
 // that is no product is refused and the item kept; "Excluir Item" removes it.
+// A saved order keeps its payment form and carrier when the user only passes through the customer code, by
+// mouse or keyboard; choosing another customer brings that customer's own defaults, as on a new order.
+TEST_F(TelasVenda, PedidoGuardaFormaETransportadoraAoPassarPeloCliente) {
+    // Customer 3's defaults: payment form 1 and no carrier.
+    Con().ExecSQL(
+        QStringLiteral("UPDATE PEDIDOS SET CLIENTE=3, FORMAPAGTO=4, TRANSPORTADORA=6 WHERE CODIGO=1"));
+    TFrmPedidoVenda tela;
+    tela.show();
+    QApplication::setActiveWindow(&tela);
+    tela.MostrarPedido(1);
+    const auto gravado = [this] {
+        const ResultSet r =
+            Con().Query(QStringLiteral("SELECT CLIENTE, FORMAPAGTO, COALESCE(TRANSPORTADORA, 0) FROM PEDIDOS "
+                                       "WHERE CODIGO=1"));
+        return QStringLiteral("%1 %2 %3")
+            .arg(r.Linhas[0][0].toInt())
+            .arg(r.Linhas[0][1].toInt())
+            .arg(r.Linhas[0][2].toInt())
+            .toStdString();
+    };
+    const auto naTela = [&] {
+        return QStringLiteral("%1 %2 %3")
+            .arg(tela.EditCliente->Text(), tela.EdFormaPagto->Text(), tela.EdTransportadora->Text())
+            .toStdString();
+    };
+    QLineEdit* cliente = tela.EditCliente->Editor();
+    // By mouse: into the customer code, then into "Observação"; by keyboard: into the code and Tab out of it.
+    QTest::mouseClick(cliente, Qt::LeftButton);
+    ASSERT_TRUE(cliente->hasFocus());
+    QTest::mouseClick(tela.EdObservacao, Qt::LeftButton);
+    ASSERT_TRUE(tela.EdObservacao->hasFocus());
+    EXPECT_EQ(naTela(), "3 4 6");
+    cliente->setFocus();
+    QTest::keyClick(cliente, Qt::Key_Tab);
+    EXPECT_FALSE(cliente->hasFocus());
+    EXPECT_EQ(naTela(), "3 4 6");
+    tela.BtnGravar->click();
+    EXPECT_EQ(gravado(), "3 4 6");
+    EXPECT_TRUE(mensagens->Mensagens.isEmpty()) << mensagens->Textos().join('|').toStdString();
+
+    // Another customer typed in: its payment form and carrier (none) take the order's.
+    QTest::mouseClick(cliente, Qt::LeftButton);
+    cliente->selectAll();
+    QTest::keyClicks(cliente, QStringLiteral("2"));
+    QTest::mouseClick(tela.EdObservacao, Qt::LeftButton);
+    EXPECT_EQ(naTela(), "2 2 ");
+    tela.BtnGravar->click();
+    EXPECT_EQ(gravado(), "2 2 0");
+}
+
+// The same for the express sale being changed: passing through the customer code keeps the sale's payment
+// form (chosen in "Gerar Faturas"), which is saved with the header before an item is changed.
+TEST_F(TelasVenda, VendaGuardaFormaAoPassarPeloCliente) {
+    TFrmVendaExpressa tela;
+    tela.show();
+    QApplication::setActiveWindow(&tela);
+    VendaComItem(tela, QStringLiteral("CF-6X100"), QStringLiteral("1"));
+    const int venda = tela.EdCodigo->text().toInt();
+    ASSERT_GT(venda, 0);
+    const Params chave{{QStringLiteral("V"), venda}};
+    Con().ExecSQL(QStringLiteral("UPDATE VENDAS SET CLIENTE=3, FORMAPAGTO=4 WHERE CODIGO=:V"), chave);
+    tela.MostrarVenda(venda);
+    tela.BtnAlterar->click();
+    QLineEdit* cliente = tela.EditCliente->Editor();
+    QTest::mouseClick(cliente, Qt::LeftButton);
+    ASSERT_TRUE(cliente->hasFocus());
+    QTest::mouseClick(tela.EdProduto, Qt::LeftButton);
+    ASSERT_TRUE(tela.EdProduto->hasFocus());
+    DigitarNaGrade(tela.GridItens, 0, QStringLiteral("QUANTIDADE"), QStringLiteral("2"));
+    const ResultSet gravada =
+        Con().Query(QStringLiteral("SELECT QTDE_PRODUTOS, FORMAPAGTO FROM VENDAS WHERE CODIGO=:V"), chave);
+    EXPECT_EQ(gravada.Linhas[0][0].value<Currency>(), C("2"));
+    EXPECT_EQ(gravada.Linhas[0][1].toInt(), 4);
+}
+
 TEST_F(TelasVenda, PedidoItemAlteradoNaGrade) {
     TFrmPedidoVenda tela;
     tela.show();

@@ -155,6 +155,13 @@ xmlNode* Seguinte(xmlNode* no, xmlNode* raiz) {
     return SeguinteForaDe(no, raiz);
 }
 
+// Whether `no` is `grupo` or lies inside it.
+bool Dentro(const xmlNode* no, const xmlNode* grupo) {
+    for (; no; no = no->parent)
+        if (no == grupo) return true;
+    return false;
+}
+
 // Elements of the subtree of raiz in document order, from `inicio` on (the root itself by default),
 // until the visitor returns false.
 template <typename F> void Percorrer(xmlNode* raiz, F visitar, xmlNode* inicio = nullptr) {
@@ -684,6 +691,19 @@ bool TLeitor::Localizar(int nivel, const TNome& nome, int item) {
     if (!achado)
         if (TIndiceDocumento* documento = origem->IndiceDocumento())
             achado = documento->Ocorrencia(nome, item);
+    // In a group cut from the whole document, the document's first element of the name is the group's
+    // first too when it lies inside the group: the document's index answers most searches in a large
+    // group (the invoice's infNFe) without the group's own index. Deeper groups are small; there the
+    // check would cost more than it saves.
+    if (!achado && !continua && nivel == 2 && origem->No->type == XML_ELEMENT_NODE &&
+        FNiveis[0]->Doc == origem->Doc)
+        if (TIndiceDocumento* documento = FNiveis[0]->IndiceDocumento())
+            if (const std::optional<xmlNode*> primeiro = documento->Ocorrencia(nome, item)) {
+                if (!*primeiro)
+                    achado = nullptr;
+                else if (Dentro(*primeiro, origem->No))
+                    achado = *primeiro;
+            }
     // A list inside a group goes on from its last item; the group's index serves the other searches.
     if (!achado && !continua)
         if (const TIndiceGrupo* grupo = origem->IndiceGrupo()) achado = grupo->Ocorrencia(nome, item);

@@ -183,8 +183,14 @@ double TNFeR::Versao() const {
     return FNFe.infNFe.GetVersao();
 }
 
+// The invoice's groups are looked for inside its infNFe (the reader's level 1), never elsewhere in the text:
+// a line or an instalment put in a signature or in the protocol is no part of what was signed.
 bool TNFeR::Extrai(int Nivel, const char* Tag, int Item) {
-    return FLeitor.Localizar(Nivel, Tag, Item);
+    return FLeitor.Localizar(Nivel + 1, Tag, Item);
+}
+
+void TNFeR::AbrirInfNFe() {
+    FLeitor.Localizar(1, "infNFe");
 }
 
 QString TNFeR::Texto(const char* Tag) {
@@ -272,12 +278,13 @@ bool TNFeR::LerXml() {
         throw EVzDFeException(QStringLiteral("Não encontrei o atributo: versao"));
     FNFe.infNFe.SetVersao(numero);
 
+    AbrirInfNFe();
     LerIde();
     LerEmit();
     LerAvulsa();
     LerDest();
-    LerLocal(QStringLiteral("retirada"), FNFe.Retirada);
-    LerLocal(QStringLiteral("entrega"), FNFe.Entrega);
+    LerLocal("retirada", FNFe.Retirada);
+    LerLocal("entrega", FNFe.Entrega);
     LerAutXML();
     LerDet();
     LerTotal();
@@ -428,8 +435,8 @@ void TNFeR::LerDest() {
     if (Extrai(2, "enderDest")) LerEndereco(dest.EnderDest, true);
 }
 
-void TNFeR::LerLocal(const QString& Tag, TRetirada& Local) {
-    if (!FLeitor.Localizar(1, Tag)) return;
+void TNFeR::LerLocal(const char* Tag, TRetirada& Local) {
+    if (!Extrai(1, Tag)) return;
     Local.CNPJCPF = CNPJCPF();
     Local.xNome = Texto("xNome");
     LerEndereco(Local, false);
@@ -450,7 +457,10 @@ void TNFeR::LerDet() {
     const bool semTexto = !utf8.isEmpty() && !LinhasComQuebras(utf8);
     const QString documento = semTexto ? QString() : FLeitor.Arquivo();
     const QString semQuebras = semTexto ? QString() : SemQuebrasNasLinhas(documento);
-    if (!semQuebras.isEmpty()) FLeitor.SetArquivo(semQuebras);
+    if (!semQuebras.isEmpty()) {
+        FLeitor.SetArquivo(semQuebras);
+        AbrirInfNFe();
+    }
     // The whole document again, also when a line fails.
     struct TRestaura {
         TLeitor& Leitor;
@@ -467,6 +477,11 @@ void TNFeR::LerDet() {
         TDetCollectionItem& linha = FNFe.Det.New();
         linha.Prod.nItem = item;
         LerLinha(linha);
+    }
+    if (restaura.Trocado) {
+        FLeitor.SetArquivo(documento);
+        restaura.Trocado = false;
+        AbrirInfNFe();
     }
 }
 
@@ -811,13 +826,13 @@ void TNFeR::LerTransp() {
 void TNFeR::LerCobr() {
     if (!Extrai(1, "cobr")) return;
     TCobr& cobr = FNFe.Cobr;
-    if (Extrai(1, "fat")) {
+    if (Extrai(2, "fat")) {
         cobr.Fat.nFat = Texto("nFat");
         cobr.Fat.vOrig = Valor("vOrig");
         cobr.Fat.vDesc = Valor("vDesc");
         cobr.Fat.vLiq = Valor("vLiq");
     }
-    LerLista(cobr.Dup, 1, "dup", [&](TDupCollectionItem& dup) {
+    LerLista(cobr.Dup, 2, "dup", [&](TDupCollectionItem& dup) {
         dup.nDup = Texto("nDup");
         dup.dVenc = Data("dVenc");
         dup.vDup = Valor("vDup");
@@ -829,23 +844,28 @@ void TNFeR::LerPag() {
     if (Versao() < 3) return;
     TpagCollection& pag = FNFe.pag;
     pag.Clear();
-    const char* elemento = "pag";
-    if (Versao() >= 4) {
-        if (Extrai(1, "pag")) pag.vTroco = Valor("vTroco");
-        elemento = "detPag";
-    }
-    for (int item = 1; Extrai(1, elemento, item); ++item) {
-        TpagCollectionItem& pagamento = pag.New();
-        pagamento.indPag = Codigo(StrToIndicadorPagamento, "indPag");
-        pagamento.tPag = Codigo(StrToFormaPagamento, "tPag");
-        pagamento.vPag = Valor("vPag");
-        if (Extrai(2, "card")) {
-            pagamento.tpIntegra = Codigo(StrTotpIntegra, "tpIntegra");
-            pagamento.CNPJ = Texto("CNPJ");
-            pagamento.tBand = Codigo(StrToBandeiraCartao, "tBand");
-            pagamento.cAut = Texto("cAut");
+    // Each payment element at that level, with its card.
+    const auto lerPagamentos = [&](int nivel, const char* elemento) {
+        for (int item = 1; Extrai(nivel, elemento, item); ++item) {
+            TpagCollectionItem& pagamento = pag.New();
+            pagamento.indPag = Codigo(StrToIndicadorPagamento, "indPag");
+            pagamento.tPag = Codigo(StrToFormaPagamento, "tPag");
+            pagamento.vPag = Valor("vPag");
+            if (Extrai(nivel + 1, "card")) {
+                pagamento.tpIntegra = Codigo(StrTotpIntegra, "tpIntegra");
+                pagamento.CNPJ = Texto("CNPJ");
+                pagamento.tBand = Codigo(StrToBandeiraCartao, "tBand");
+                pagamento.cAut = Texto("cAut");
+            }
         }
+    };
+    if (Versao() < 4) {
+        lerPagamentos(1, "pag");
+        return;
     }
+    if (!Extrai(1, "pag")) return;
+    pag.vTroco = Valor("vTroco");
+    lerPagamentos(2, "detPag");
 }
 
 void TNFeR::LerInfAdic() {
@@ -915,7 +935,8 @@ void TNFeR::LerInfRespTec() {
 }
 
 void TNFeR::LerInfNFeSupl() {
-    if (!Extrai(1, "infNFeSupl")) return;
+    // Beside infNFe, not inside it.
+    if (!FLeitor.Localizar(1, "infNFeSupl")) return;
     QString qrCode = Texto("qrCode");
     const qsizetype inicio = qrCode.indexOf(u"<![CDATA[");
     if (inicio >= 0) qrCode.remove(inicio, 9);

@@ -1,9 +1,10 @@
 #pragma once
 
-// Fills a TNFe from the XML of an NF-e, layouts 2.00 to 4.00, a plain NFe or its nfeProc envelope. It
-// validates nothing (the schemas do that): groups the text lacks leave the document's fields as they
-// were, while the lists it reads are cleared first. The product lines are numbered 1, 2, 3... in their
-// order, whatever their nItem attributes say.
+// Fills a TNFe from the XML of an NF-e, layouts 2.00 to 4.00, a plain NFe or its nfeProc envelope: the
+// invoice from its (first) infNFe, the supplement beside it, the signature values, and the protocol from
+// its infProt; nothing found elsewhere is taken for them. It validates nothing (the schemas do that):
+// groups the text lacks leave the document's fields as they were, while the lists it reads are cleared
+// first. The product lines are numbered 1, 2, 3... in their order, whatever their nItem attributes say.
 
 #include "nfe/document/Leitor.h"
 #include "nfe/document/NFeRAssinaturaProtocolo.h"
@@ -47,7 +48,7 @@ private:
     void LerAvulsa();
     void LerDest();
     void LerEndereco(TEndereco& Endereco, bool PaisPadrao);
-    void LerLocal(const QString& Tag, TRetirada& Local);
+    void LerLocal(const char* Tag, TRetirada& Local);
     void LerAutXML();
     void LerDet();
     void LerLinha(TDetCollectionItem& Linha);
@@ -81,7 +82,9 @@ private:
     template <typename E> E CodigoNumerico(E (*Conversor)(bool&, const QString&), const char* Tag);
     template <typename G, std::size_t N> void LerValores(G& Grupo, const TNFeRValor<G> (&Campos)[N]);
     template <typename L, typename F> void LerLista(L& Lista, int Nivel, const char* Tag, F Preencher);
+    // The group at the layout's level `Nivel` inside the infNFe that AbrirInfNFe found.
     bool Extrai(int Nivel, const char* Tag, int Item = 1);
+    void AbrirInfNFe();
 
     double Versao() const;
 

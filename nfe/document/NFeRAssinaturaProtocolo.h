@@ -28,18 +28,21 @@ template <typename TAssinatura> void LerSignature(TLeitor& Leitor, TAssinatura& 
 // target as it was.
 template <typename TProtocolo> void LerProtNFe(TLeitor& Leitor, TProtocolo& procNFe) {
     if (!Leitor.Localizar(1, QStringLiteral("protNFe"))) return;
-    bool ok = false;
-    procNFe.tpAmb = StrToTipoAmbiente(ok, Leitor.rCampo(tcStr, QStringLiteral("tpAmb")).AsString());
-    procNFe.verAplic = Leitor.rCampo(tcStr, QStringLiteral("verAplic")).AsString();
-    procNFe.chNFe = Leitor.rCampo(tcStr, QStringLiteral("chNFe")).AsString();
-    procNFe.dhRecbto = NFeRDataHora(Leitor.rCampo(tcDatHor, QStringLiteral("dhRecbto")));
-    procNFe.nProt = Leitor.rCampo(tcStr, QStringLiteral("nProt")).AsString();
-    procNFe.digVal = Leitor.rCampo(tcStr, QStringLiteral("digVal")).AsString();
-    procNFe.cStat = Leitor.rCampo(tcInt, QStringLiteral("cStat")).AsInteger();
-    procNFe.xMotivo = Leitor.rCampo(tcStr, QStringLiteral("xMotivo")).AsString();
-    procNFe.cMsg = Leitor.rCampo(tcInt, QStringLiteral("cMsg")).AsInteger();
-    procNFe.xMsg = Leitor.rCampo(tcStr, QStringLiteral("xMsg")).AsString();
-    procNFe.Id = Leitor.rAtributo(QStringLiteral("Id"), QStringLiteral("infProt")).AsString();
+    // The fields are infProt's: what else protNFe holds (its signature) is not read as them.
+    if (Leitor.Localizar(2, QStringLiteral("infProt"))) {
+        bool ok = false;
+        procNFe.tpAmb = StrToTipoAmbiente(ok, Leitor.rCampo(tcStr, QStringLiteral("tpAmb")).AsString());
+        procNFe.verAplic = Leitor.rCampo(tcStr, QStringLiteral("verAplic")).AsString();
+        procNFe.chNFe = Leitor.rCampo(tcStr, QStringLiteral("chNFe")).AsString();
+        procNFe.dhRecbto = NFeRDataHora(Leitor.rCampo(tcDatHor, QStringLiteral("dhRecbto")));
+        procNFe.nProt = Leitor.rCampo(tcStr, QStringLiteral("nProt")).AsString();
+        procNFe.digVal = Leitor.rCampo(tcStr, QStringLiteral("digVal")).AsString();
+        procNFe.cStat = Leitor.rCampo(tcInt, QStringLiteral("cStat")).AsInteger();
+        procNFe.xMotivo = Leitor.rCampo(tcStr, QStringLiteral("xMotivo")).AsString();
+        procNFe.cMsg = Leitor.rCampo(tcInt, QStringLiteral("cMsg")).AsInteger();
+        procNFe.xMsg = Leitor.rCampo(tcStr, QStringLiteral("xMsg")).AsString();
+        procNFe.Id = Leitor.rAtributo(QStringLiteral("Id"), QStringLiteral("infProt")).AsString();
+    }
     // An event answer that follows the protocol (a cancellation) belongs to the same invoice.
     QString eventos;
     for (int item = 1;; ++item) {

@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -70,26 +71,40 @@ public:
     // Returns them by name, or nothing (with the reason kept) when they are otherwise.
     std::optional<QList<xmlNode*>> Sequencia(const xmlNode* pai, const QStringList& nomes) {
         const QList<xmlNode*> filhos = Filhos(pai);
+        const auto semMarca = [](const QString& n) {
+            return n.endsWith(QLatin1Char('?')) ? n.chopped(1) : n;
+        };
         QList<xmlNode*> r;
         qsizetype i = 0;
-        for (const QString& n : nomes) {
-            const bool opcional = n.endsWith(QLatin1Char('?'));
-            const QString nome = opcional ? n.chopped(1) : n;
+        for (qsizetype k = 0; k < nomes.size(); ++k) {
+            const QString nome = semMarca(nomes[k]);
             if (i < filhos.size() && Nome(filhos[i]) == nome) {
                 r << filhos[i++];
-            } else if (opcional) {
+            } else if (nomes[k].endsWith(QLatin1Char('?'))) {
                 r << nullptr;
             } else {
-                Falha(QStringLiteral("falta o elemento %1 dentro de %2").arg(nome, Nome(pai)));
+                // What stands in its place is named, unless the layout has it further on.
+                const bool adiante =
+                    i < filhos.size() && std::any_of(nomes.begin() + k, nomes.end(), [&](const QString& n) {
+                        return semMarca(n) == Nome(filhos[i]);
+                    });
+                if (i < filhos.size() && !adiante)
+                    ForaDoLugar(filhos[i], pai);
+                else
+                    Falha(QStringLiteral("falta o elemento %1 dentro de %2").arg(nome, Nome(pai)));
                 return std::nullopt;
             }
         }
         if (i < filhos.size()) {
-            Falha(QStringLiteral("o elemento %1 dentro de %2 está fora do lugar do leiaute")
-                      .arg(Nome(filhos[i]), Nome(pai)));
+            ForaDoLugar(filhos[i], pai);
             return std::nullopt;
         }
         return r;
+    }
+
+    bool ForaDoLugar(const xmlNode* no, const xmlNode* pai) {
+        return Falha(QStringLiteral("o elemento %1 dentro de %2 está fora do lugar do leiaute")
+                         .arg(Nome(no), Nome(pai)));
     }
 
     // Only the layout's fields of `pai`, each a plain value: nothing a reader could take for a part of the
@@ -97,26 +112,70 @@ public:
     bool SoCampos(const xmlNode* pai, const QStringList& campos) {
         for (const xmlNode* f : Filhos(pai)) {
             const QList<xmlNode*> netos = Filhos(f);
-            if (!campos.contains(Nome(f)) || !netos.isEmpty()) {
-                Falha(QStringLiteral("o elemento %1 dentro de %2 está fora do lugar do leiaute")
-                          .arg(Nome(netos.isEmpty() ? f : netos.first()), Nome(netos.isEmpty() ? pai : f)));
-                return false;
-            }
+            if (!campos.contains(Nome(f)) || !netos.isEmpty())
+                return netos.isEmpty() ? ForaDoLugar(f, pai) : ForaDoLugar(netos.first(), f);
         }
         return true;
     }
 
-    // An enveloped signature holds only what the layout gives it: what is signed (SignedInfo), the value
-    // and the certificate.
+    // An enveloped signature holds only what the layout gives it, each part where the layout puts it: what
+    // is signed (SignedInfo), the value and the certificate. Its values hold their text alone and its other
+    // parts no text: an element put between the pieces of a value leaves the value's text, and so the
+    // verification, as they were, and the protocol's signature is not verified at all.
     bool Assinatura(const xmlNode* s) {
         if (Namespace(s) != GNsDSig) return Falha(QStringLiteral("a assinatura está fora do seu namespace"));
         const auto partes = Sequencia(
             s, {QStringLiteral("SignedInfo"), QStringLiteral("SignatureValue"), QStringLiteral("KeyInfo")});
-        if (!partes) return false;
-        const auto dados = Sequencia((*partes)[2], {QStringLiteral("X509Data")});
-        if (!dados) return false;
-        return SoCampos((*dados)[0], {QStringLiteral("X509Certificate")}) &&
-               Sequencia((*dados)[0], {QStringLiteral("X509Certificate")});
+        if (!partes || !SoElementos(s)) return false;
+        const auto assinado =
+            Sequencia((*partes)[0], {QStringLiteral("CanonicalizationMethod"),
+                                     QStringLiteral("SignatureMethod"), QStringLiteral("Reference")});
+        if (!assinado || !SoElementos((*partes)[0]) || !Vazio((*assinado)[0]) || !Vazio((*assinado)[1]))
+            return false;
+        const auto referencia =
+            Sequencia((*assinado)[2], {QStringLiteral("Transforms"), QStringLiteral("DigestMethod"),
+                                       QStringLiteral("DigestValue")});
+        if (!referencia || !SoElementos((*assinado)[2]) || !Vazio((*referencia)[1]) ||
+            !SoTexto((*referencia)[2]))
+            return false;
+        const auto transformacoes =
+            Sequencia((*referencia)[0], {QStringLiteral("Transform"), QStringLiteral("Transform?")});
+        if (!transformacoes || !SoElementos((*referencia)[0])) return false;
+        for (const xmlNode* t : *transformacoes)
+            if (t && (!SoElementos(t) || !SoCampos(t, {QStringLiteral("XPath")}))) return false;
+        if (!SoTexto((*partes)[1])) return false;
+        const auto chave = Sequencia((*partes)[2], {QStringLiteral("X509Data")});
+        if (!chave || !SoElementos((*partes)[2])) return false;
+        const auto dados = Sequencia((*chave)[0], {QStringLiteral("X509Certificate")});
+        return dados && SoElementos((*chave)[0]) && SoTexto((*dados)[0]);
+    }
+
+    // A part that holds other parts: between them nothing but blanks.
+    bool SoElementos(const xmlNode* pai) {
+        for (const xmlNode* f = pai->children; f; f = f->next) {
+            const bool branco =
+                f->type == XML_TEXT_NODE && TDocumentoXml::Texto(const_cast<xmlNode*>(f)).trimmed().isEmpty();
+            if (f->type != XML_ELEMENT_NODE && f->type != XML_COMMENT_NODE && !branco)
+                return Falha(
+                    QStringLiteral("o elemento %1 traz um texto que o leiaute não tem").arg(Nome(pai)));
+        }
+        return true;
+    }
+
+    // A value: its text and nothing else.
+    bool SoTexto(const xmlNode* valor) {
+        for (const xmlNode* f = valor->children; f; f = f->next) {
+            if (f->type == XML_ELEMENT_NODE) return ForaDoLugar(f, valor);
+            if (f->type != XML_TEXT_NODE)
+                return Falha(QStringLiteral("o elemento %1 traz mais que o seu valor").arg(Nome(valor)));
+        }
+        return true;
+    }
+
+    // A part whose attributes say it all: nothing inside.
+    bool Vazio(const xmlNode* no) {
+        const QList<xmlNode*> filhos = Filhos(no);
+        return filhos.isEmpty() ? SoElementos(no) : ForaDoLugar(filhos.first(), no);
     }
 
     bool Falha(const QString& motivo) {

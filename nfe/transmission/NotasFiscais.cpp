@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStringDecoder>
 
 #include <type_traits>
 
@@ -150,8 +151,13 @@ bool TNotasFiscais::LoadFromBytes(QByteArray bytes, bool AGerarNFe) {
         nota.LerXMLUtf8(peca);
         if (AGerarNFe) nota.GerarXML();
         if (ultima) break;
-        if (static_cast<unsigned char>(seguinte.front()) >= 0x80)
-            return LoadFromString(QString::fromUtf8(seguinte).trimmed(), AGerarNFe);
+        // The rest as the text has it: a byte order mark there is a character of the text, which
+        // QString::fromUtf8 would drop.
+        if (static_cast<unsigned char>(seguinte.front()) >= 0x80) {
+            QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+            const QString resto = utf8.decode(seguinte);
+            return LoadFromString(resto.trimmed(), AGerarNFe);
+        }
         de = seguinte.data() - bytes.constData();
     }
     return Count() > 0;

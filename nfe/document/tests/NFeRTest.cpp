@@ -711,3 +711,65 @@ TEST(NFeR, ProtocoloComIdEEventoQueOSegue) {
     Ler(relida, copia);
     EXPECT_EQ(relida.procNFe, nfe.procNFe);
 }
+
+// The invoice is what its infNFe holds and the protocol what its infProt holds: lines, instalments,
+// payments or parties found anywhere else (in a signature, in the protocol, in an envelope ahead of the
+// invoice) are not the invoice's, and an instalment or a payment counts only inside its own group.
+TEST(NFeR, NotaSoDoInfNFeEProtocoloSoDoInfProt) {
+    const QString chave = QStringLiteral("35180834128745000152550010000476711079516696");
+    const QString corpo =
+        "<ide><nNF>7</nNF></ide><emit><CNPJ>34128745000152</CNPJ></emit>" + Linha("1", "A") + Total +
+        "<cobr><fat><nFat>1</nFat><vLiq>1.00</vLiq></fat><dup><nDup>001</nDup><vDup>1.00</vDup></dup></cobr>"
+        "<pag><detPag><tPag>01</tPag><vPag>1.00</vPag></detPag></pag>";
+    const QString forjado =
+        Linha("9", "FORJADO") +
+        "<emit><CNPJ>99999999000191</CNPJ></emit><cobr><fat><nFat>9</nFat></fat><dup><nDup>999</nDup>"
+        "<vDup>999999.00</vDup></dup></cobr><detPag><tPag>03</tPag><vPag>9.00</vPag></detPag>"
+        "<digVal>FORJADO=</digVal>";
+    const QString nota = NFe("4.00", corpo, "NFe" + chave);
+    const QString assinatura =
+        "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignatureValue>QUJD%1REVG"
+        "</SignatureValue></Signature>";
+    const QString protocolo = QStringLiteral("<protNFe versao=\"4.00\"><infProt><chNFe>%1</chNFe><nProt>135"
+                                             "</nProt><cStat>100</cStat></infProt>%2</protNFe>")
+                                  .arg(chave);
+    const auto proc = [](const QString& conteudo) {
+        return "<nfeProc versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\">" + conteudo +
+               "</nfeProc>";
+    };
+    const struct {
+        const char* caso;
+        QString xml;
+    } casos[] = {
+        {"na assinatura da nota",
+         proc(QString(nota).replace("</NFe>", assinatura.arg(forjado) + "</NFe>") + protocolo.arg(""))},
+        {"no protocolo", proc(nota + protocolo.arg(forjado))},
+        {"na assinatura do protocolo", proc(nota + protocolo.arg(assinatura.arg(forjado)))},
+        {"num envelope antes da nota",
+         proc("<envelope>" + forjado + "</envelope>" + nota + protocolo.arg(""))},
+        {"fora dos seus grupos, no infNFe",
+         proc(QString(nota).replace("</infNFe>",
+                                    "<dup><nDup>999</nDup><vDup>999999.00</vDup></dup><detPag><tPag>03</tPag>"
+                                    "<vPag>9.00</vPag></detPag></infNFe>") +
+              protocolo.arg(""))},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        TNFe nfe;
+        Ler(nfe, c.xml);
+        EXPECT_EQ(nfe.infNFe.ID, "NFe" + chave);
+        EXPECT_EQ(nfe.Ide.nNF, 7);
+        EXPECT_EQ(nfe.Emit.CNPJCPF, "34128745000152");
+        ASSERT_EQ(nfe.Det.Count(), 1);
+        EXPECT_EQ(nfe.Det[0].Prod.cProd, "A");
+        EXPECT_EQ(nfe.Cobr.Fat.nFat, "1");
+        ASSERT_EQ(nfe.Cobr.Dup.Count(), 1);
+        EXPECT_EQ(nfe.Cobr.Dup[0].nDup, "001");
+        ASSERT_EQ(nfe.pag.Count(), 1);
+        EXPECT_EQ(nfe.pag[0].tPag, fpDinheiro);
+        EXPECT_EQ(nfe.procNFe.chNFe, chave);
+        EXPECT_EQ(nfe.procNFe.nProt, "135");
+        EXPECT_EQ(nfe.procNFe.cStat, 100);
+        EXPECT_EQ(nfe.procNFe.digVal, "");
+    }
+}

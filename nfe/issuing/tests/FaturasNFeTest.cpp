@@ -10,18 +10,29 @@
 #include "platform/db/Connection.h"
 #include "testsupport/MoedaTeste.h"
 #include "testsupport/app/SessaoTeste.h"
+#include "testsupport/ui/GradeTeste.h"
 #include "testsupport/ui/MensageiroTeste.h"
 
 #include <QAbstractItemModel>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QTableView>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace faturas_nfe {
 
 QString T(const char* s) {
     return QString::fromUtf8(s);
+}
+
+void Tecla(QWidget& w, int tecla) {
+    QKeyEvent e(QEvent::KeyPress, tecla, Qt::NoModifier);
+    QCoreApplication::sendEvent(&w, &e);
 }
 
 // A document of customer 2 without payment form (47,70), concluded and numbered 42 as F7 leaves it before
@@ -156,6 +167,64 @@ TEST_F(FaturasNFe, ValorDaParcelaEditadoNaGrade) {
     // The settled row's other columns are still typed into.
     EXPECT_TRUE(m->setData(m->index(1, coluna), T("15,90"), Qt::EditRole));
     EXPECT_EQ(d.LbTotal->text(), T("Valor Total: R$ 51,80"));
+}
+
+// Values typed in place must add up to the amount the dialog split, the invoice's total with the payment
+// form's surcharge (100,00 at +10 % in two: 110,00): "Gravar e Sair (F5)", "Sair" and Esc refuse to leave
+// while they do not, naming the difference; 60,50 + 49,50 is as good as the split's 55,00 + 55,00.
+TEST_F(FaturasNFe, ParcelasDigitadasSoSaemSeSomamOValorParcelado) {
+    Con().ExecSQL(T("UPDATE CAD_FORMAPAGTO SET ACRESCIMO=10 WHERE CODIGO=3"));
+    Con().ExecSQL(T("UPDATE VENDAS SET FORMAPAGTO=3 WHERE CODIGO=:C"), {{T("C"), venda}});
+    {
+        TFrmGeraParcelaNFe d(venda, 42, C("100"));
+        d.show();
+        Tecla(d, Qt::Key_F3);
+    }
+    ASSERT_EQ(Parcelas(), (QStringList{T("2 3 55.00"), T("2 3 55.00")}));
+    // The sale's payment form changed afterwards: the instalments keep the one they were split by.
+    Con().ExecSQL(T("UPDATE VENDAS SET FORMAPAGTO=4 WHERE CODIGO=:C"), {{T("C"), venda}});
+
+    const QString sobra = T("As parcelas somam R$ 110,01, mas o valor a parcelar é R$ 110,00: sobram R$ 0,01 "
+                            "nas parcelas. Corrija os valores para que somem o valor a parcelar.");
+    const QString falta = T("As parcelas somam R$ 109,50, mas o valor a parcelar é R$ 110,00: faltam R$ 0,50 "
+                            "nas parcelas. Corrija os valores para que somem o valor a parcelar.");
+    const struct {
+        const char *primeira, *segunda;
+        QString recusa; // empty: they add up
+    } casos[] = {
+        {"60,50", "49,50", {}},
+        {"60,51", "49,50", sobra},
+        {"60,00", "49,50", falta},
+    };
+    const struct {
+        const char* saida;
+        std::function<void(TFrmGeraParcelaNFe&)> sair;
+        QString somando; // what it says when they add up, if anything
+        int resultado;   // the dialog's result when it is left
+    } saidas[] = {
+        {"F5", [](TFrmGeraParcelaNFe& d) { Tecla(d, Qt::Key_F5); }, {}, QDialog::Accepted},
+        {"Sair", [](TFrmGeraParcelaNFe& d) { d.BtnSair->click(); }, T("Clique em Gravar e Sair (F5)."),
+         QDialog::Rejected},
+        {"Esc", [](TFrmGeraParcelaNFe& d) { Tecla(d, Qt::Key_Escape); }, {}, QDialog::Rejected},
+    };
+    for (const auto& c : casos)
+        for (const auto& s : saidas) {
+            SCOPED_TRACE(
+                QStringLiteral("%1 + %2, %3").arg(T(c.primeira), T(c.segunda), T(s.saida)).toStdString());
+            TFrmGeraParcelaNFe d(venda, 42, C("100"));
+            d.show();
+            DigitarNaGrade(d.GridParcelas, 0, T("VALOR"), T(c.primeira));
+            DigitarNaGrade(d.GridParcelas, 1, T("VALOR"), T(c.segunda));
+            d.setResult(-1);
+            duplo->Mensagens.clear();
+            s.sair(d);
+            const QString esperado = c.recusa.isEmpty() ? s.somando : c.recusa;
+            EXPECT_EQ(duplo->Textos().join('|').section(T("\n"), -1), esperado)
+                << duplo->Textos().join('|').toStdString();
+            const bool saiu = c.recusa.isEmpty() && s.somando.isEmpty();
+            EXPECT_EQ(d.isVisible(), !saiu);
+            EXPECT_EQ(d.result(), saiu ? s.resultado : -1);
+        }
 }
 
 } // namespace faturas_nfe

@@ -131,6 +131,7 @@ TEST_F(ListaNotas, LoadFromFileDaOQueOTextoDa) {
         {"duas NFe seguidas", nfe1 + "\r\n" + nfe2, 2},
         {"NFe seguida de nfeProc", nfe1 + proc2, 1},
         {"espaço não ASCII entre as notas", proc + "\n\xC2\xA0 " + acentos, 2},
+        {"marca de ordem antes da segunda nota", proc + "\n\xEF\xBB\xBF" + proc2, 2},
         {"sem NFe", "<nada/>", 0},
     };
     const auto notas = [&] {
