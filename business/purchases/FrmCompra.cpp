@@ -235,7 +235,7 @@ void TFrmCompra::GradesEditaveis(bool editaveis) {
     GridPagar->SetDataset(Compra->QryCtaPagar, ColunasPagar(editaveis, "Documento/Parcela"));
     GridFrete->SetDataset(Compra->QryFretePagar, ColunasPagar(editaveis, "Nota Fiscal"));
     for (TDBGrade* g : {GridItens, GridPagar, GridFrete}) {
-        g->Modelo()->LinhaNova = editaveis;
+        g->Modelo()->SetLinhaNova(editaveis);
         // A detail row carries the header's code and number: the header is written first.
         g->Modelo()->AntesDeEditar = [this] {
             if (Compra->QryEntrada->State() != DatasetState::Browse) Compra->Gravar();

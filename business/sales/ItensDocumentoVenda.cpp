@@ -8,6 +8,8 @@
 #include "platform/db/Field.h"
 #include "platform/ui/Forma.h"
 #include "platform/ui/LogExcecao.h"
+#include "platform/ui/dbcontroles/DelegadoGrade.h"
+#include "platform/ui/dbcontroles/LigacaoCampo.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -33,22 +35,16 @@ public:
             f |= Qt::ItemIsEditable;
         return f;
     }
-    QVariant data(const QModelIndex& index, int role) const override {
-        // The editor starts from the text the cell shows, without thousands separators.
-        if (role == Qt::EditRole && index.isValid()) {
-            QString texto = DatasetModel::data(index, Qt::DisplayRole).toString();
-            if (DatasetModel::Alinhamento(GetDataset()->Fields(FieldIndex(index.column())).DataType()) &
-                Qt::AlignRight)
-                texto.remove(QLatin1Char('.'));
-            return texto;
-        }
-        return DatasetModel::data(index, role);
-    }
     bool setData(const QModelIndex& index, const QVariant& valor, int role) override {
         if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable)) return false;
-        const QString texto = valor.toString();
-        if (texto == data(index, Qt::EditRole).toString()) return false; // nothing typed
         Dataset* itens = GetDataset();
+        const Field& campo = itens->Fields(FieldIndex(index.column()));
+        QString texto = valor.toString();
+        // A number comes from the cell's editor already read, with a decimal point: the action takes it
+        // as the user writes it.
+        if (EhCampoNumerico(campo.DataType())) texto = TextoEdicao(campo, valor);
+        if (texto == TextoEdicao(campo, DatasetModel::data(index, Qt::EditRole)))
+            return false; // nothing typed
         const int id = itens->ValueAt(index.row(), itens->FieldByName(QStringLiteral("ID")).Index()).toInt();
         bool gravado = false;
         Protegido([&] { gravado = FAlterar(id, Campo(index), texto); });
@@ -127,6 +123,8 @@ TItensDocumentoVenda TItensDocumentoVenda::Criar(QWidget* tela, const QString& l
     auto* modelo = new TModeloItens(r.Itens, editaveis, acoes, r.Grade);
     modelo->Grade = r.Grade;
     r.Grade->setModel(modelo);
+    r.Grade->setItemDelegate(new TDelegadoGrade(r.Grade));
+    r.Grade->setWordWrap(false);
     r.Grade->setSelectionBehavior(QAbstractItemView::SelectRows);
     r.Grade->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                              QAbstractItemView::AnyKeyPressed);

@@ -1,0 +1,276 @@
+// The grids a user types rows into, used as an office clerk uses them: a click on the cell, the text key
+// by key, then down, Enter or Tab to the next one. Each row is kept as typed, each cell shows its whole
+// value, and a refusal names the column.
+#include "ProgramaTeste.h"
+
+#include "app/Global.h"
+#include "app/MenuLateral.h"
+#include "app/Telas.h"
+#include "business/sales/EntradaItemVenda.h"
+#include "platform/core/Currency.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Dataset.h"
+#include "platform/ui/dbcontroles/DBEdit.h"
+#include "platform/ui/dbcontroles/DBGrade.h"
+#include "platform/ui/lookupedit/IDBEditDialog.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Qt's warnings while a test runs ("closeEditor called with an editor that does not belong to this
+// view", "edit: editing failed"): each one is a cell that lost what was typed.
+QStringList GradesAvisosQt;
+QtMessageHandler GradesManipuladorAnterior = nullptr;
+
+void GradesGuardarAviso(QtMsgType tipo, const QMessageLogContext& contexto, const QString& texto) {
+    if (tipo == QtWarningMsg) GradesAvisosQt << texto;
+    if (GradesManipuladorAnterior) GradesManipuladorAnterior(tipo, contexto, texto);
+}
+
+class TelasUsaveisGrades : public TProgramaTeste {
+protected:
+    void SetUp() override {
+        TProgramaTeste::SetUp();
+        GradesAvisosQt.clear();
+        GradesManipuladorAnterior = qInstallMessageHandler(GradesGuardarAviso);
+        janela->PnlMenu->ClicarGrupo(QStringLiteral("Cadastros"));
+        janela->activateWindow();
+        QApplication::setActiveWindow(janela.get());
+    }
+    void TearDown() override {
+        qInstallMessageHandler(GradesManipuladorAnterior);
+        TProgramaTeste::TearDown();
+    }
+
+    // The menu command's screen, as its button opens it.
+    QWidget* Abrir(const char* botao) {
+        janela->PnlMenu->Botao(QString::fromLatin1(botao))->click();
+        QApplication::processEvents();
+        QMdiSubWindow* sub = janela->AreaTelas->activeSubWindow();
+        return sub ? sub->widget() : nullptr;
+    }
+
+    // On the button's left part, where a radio button's circle and caption are.
+    static void Clicar(QAbstractButton* b) {
+        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(std::min(8, b->width() / 2), b->height() / 2));
+        QApplication::processEvents();
+    }
+    static void ClicarCelula(QTableView* grade, int linha, int coluna) {
+        const QModelIndex i = grade->model()->index(linha, coluna);
+        grade->scrollTo(i);
+        QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, grade->visualRect(i).center());
+        QApplication::processEvents();
+    }
+    // Each key to the widget that has the focus then, as the keyboard gives it.
+    static void Teclar(const QString& texto) {
+        for (const QChar c : texto) {
+            QWidget* foco = QApplication::focusWidget();
+            ASSERT_NE(foco, nullptr) << "sem foco ao teclar \"" << texto.toStdString() << '"';
+            QTest::keyClick(foco, c.toLatin1());
+            QApplication::processEvents();
+        }
+    }
+    static void Tecla(Qt::Key tecla, Qt::KeyboardModifiers mod = {}) {
+        QWidget* foco = QApplication::focusWidget();
+        ASSERT_NE(foco, nullptr);
+        QTest::keyClick(foco, tecla, mod);
+        QApplication::processEvents();
+    }
+    static QStringList Coluna(const QTableView* grade, int coluna) {
+        QStringList r;
+        for (int l = 0; l < grade->model()->rowCount(); ++l) {
+            const QString t = grade->model()->index(l, coluna).data().toString();
+            if (!t.isEmpty()) r << t;
+        }
+        return r;
+    }
+    static QStringList Linhas(const QString& sql) {
+        QStringList r;
+        for (const auto& linha : GConexao->Query(sql).Linhas) {
+            QStringList campos;
+            for (const QVariant& v : linha)
+                campos << (v.metaType() == QMetaType::fromType<Currency>() ? v.value<Currency>().ToString(4)
+                                                                           : v.toString().trimmed());
+            r << campos.join(u'|');
+        }
+        return r;
+    }
+    QString Falhas() const { return (duplo->Textos() + GradesAvisosQt).join(u'\n'); }
+};
+
+struct TTeclaLinha {
+    Qt::Key tecla;
+    const char* nome;
+};
+const TTeclaLinha TeclasDeLinha[] = {
+    {Qt::Key_Down, "seta para baixo"}, {Qt::Key_Return, "Enter"}, {Qt::Key_Tab, "Tab"}};
+
+// "0" ↓ "30" ↓ "60" in the terms of a new payment form: three terms, each as typed, whatever key moves
+// on.
+TEST_F(TelasUsaveisGrades, PrazosDigitadosNumaFormaNovaFicamCadaUmNaSuaLinha) {
+    for (const TTeclaLinha& t : TeclasDeLinha) {
+        SCOPED_TRACE(t.nome);
+        QWidget* tela = Abrir("sbFormaPagamento");
+        ASSERT_NE(tela, nullptr);
+        Clicar(tela->findChild<QToolButton*>(QStringLiteral("SpbAdicionar")));
+        auto* nome = tela->findChild<TDBEdit*>(QStringLiteral("EditNome"));
+        ASSERT_NE(nome, nullptr);
+        const QString forma = QStringLiteral("PRAZO ") + QString::fromLatin1(t.nome).toUpper();
+        Teclar(forma);
+        auto* prazos = tela->findChild<TDBGrade*>(QStringLiteral("dbGridPrazos"));
+        ASSERT_NE(prazos, nullptr);
+        ClicarCelula(prazos, 0, 0);
+        for (const char* dias : {"0", "30", "60"}) {
+            Teclar(QString::fromLatin1(dias));
+            Tecla(t.tecla);
+        }
+        Clicar(tela->findChild<QToolButton*>(QStringLiteral("SpbSalvar")));
+
+        EXPECT_EQ(Coluna(prazos, 0), (QStringList{"0", "30", "60"}));
+        EXPECT_EQ(Linhas(QStringLiteral("SELECT D.DIAS FROM CAD_FORMAPAGTODIAS D JOIN CAD_FORMAPAGTO F ON "
+                                        "F.CODIGO=D.CODIGO WHERE F.NOME='%1' ORDER BY D.DIAS")
+                             .arg(forma)),
+                  (QStringList{"0", "30", "60"}));
+        EXPECT_TRUE(Falhas().isEmpty()) << Falhas().toStdString();
+        duplo->Mensagens.clear();
+        GradesAvisosQt.clear();
+        janela->AreaTelas->activeSubWindow()->close();
+        QApplication::processEvents();
+    }
+}
+
+// A class's plan rows typed one after the other: the code, Tab to the name, then on to the next row;
+// both rows are kept with their names.
+TEST_F(TelasUsaveisGrades, PlanosDeContasDigitadosFicamComCodigoENome) {
+    QWidget* tela = Abrir("sbPlanoContas");
+    ASSERT_NE(tela, nullptr);
+    Clicar(tela->findChild<QToolButton*>(QStringLiteral("SpbAdicionar")));
+    Teclar(QStringLiteral("77"));
+    Tecla(Qt::Key_Tab);
+    Teclar(QStringLiteral("CLASSE DE TESTE"));
+    QRadioButton* credito = nullptr;
+    for (QRadioButton* r : tela->findChildren<QRadioButton*>())
+        if (r->text() == QStringLiteral("&Crédito")) credito = r;
+    ASSERT_NE(credito, nullptr);
+    Clicar(credito);
+    auto* planos = tela->findChildren<TDBGrade*>().last();
+    ASSERT_EQ(planos->model()->columnCount(), 3);
+    ClicarCelula(planos, 0, 0);
+    int n = 0;
+    for (const TTeclaLinha& t : TeclasDeLinha) {
+        SCOPED_TRACE(t.nome);
+        const QString codigo = QStringLiteral("77.%1").arg(++n);
+        Teclar(codigo);
+        Tecla(Qt::Key_Tab);
+        Teclar(QStringLiteral("CONTA ") + QString::fromLatin1(t.nome).toUpper());
+        Tecla(Qt::Key_Tab);
+        Tecla(t.tecla);
+        // On the next row's first cell, however the row was left.
+        if (planos->currentIndex().column() != 0) ClicarCelula(planos, planos->model()->rowCount() - 1, 0);
+    }
+    Clicar(tela->findChild<QToolButton*>(QStringLiteral("SpbSalvar")));
+
+    EXPECT_EQ(Linhas(QStringLiteral("SELECT CODIGO_PLANO, NOME, TIPO FROM PLANO_CONTAS_DETALHES WHERE "
+                                    "CODIGO='77' ORDER BY CODIGO_PLANO")),
+              (QStringList{"77.1|CONTA SETA PARA BAIXO|CREDITO", "77.2|CONTA ENTER|CREDITO",
+                           "77.3|CONTA TAB|CREDITO"}));
+    EXPECT_TRUE(Falhas().isEmpty()) << Falhas().toStdString();
+}
+
+} // namespace
+
+namespace {
+
+struct TTelaItens {
+    const char* botao;
+    const char* tabela;
+    const char* quantidade;
+    const char* legendaQuantidade;
+    const char* legendaUnitario;
+};
+
+// The item grid of the express sale and of the order: a quantity typed over, then the key; the next
+// text goes where the key led (the next item's quantity, or the price beside it) and both are kept.
+TEST_F(TelasUsaveisGrades, ItensAlteradosNaGradeDaVendaEDoPedidoFicamComoDigitados) {
+    const TTelaItens telas[] = {{"sbVendaExpressa", "VENDAS_ITENS", "QUANTIDADE", "Qtde:", "Vlr Unitário:"},
+                                {"sbPedidoVenda", "PEDIDOS_ITENS", "QTDE", "Qtde", "Vlr Unit"}};
+    janela->PnlMenu->ClicarGrupo(QStringLiteral("Venda"));
+    for (const TTelaItens& t : telas) {
+        SCOPED_TRACE(t.botao);
+        QWidget* tela = Abrir(t.botao);
+        ASSERT_NE(tela, nullptr);
+        QPushButton* adicionar = nullptr;
+        for (QPushButton* b : tela->findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("Adicionar")) adicionar = b;
+        ASSERT_NE(adicionar, nullptr);
+        Clicar(adicionar);
+        auto* cliente = tela->findChild<TIDBEditDialog*>(QStringLiteral("EditCliente"));
+        ASSERT_NE(cliente, nullptr);
+        QTest::mouseClick(cliente->Editor(), Qt::LeftButton);
+        Teclar(QStringLiteral("2"));
+        Tecla(Qt::Key_Tab);
+        auto* entrada = tela->findChild<TEntradaItemVenda*>();
+        ASSERT_NE(entrada, nullptr);
+        for (const char* produto : {"CF-6X100", "PAR-4X40"}) {
+            QTest::mouseClick(entrada->EdProduto, Qt::LeftButton);
+            Teclar(QString::fromLatin1(produto));
+            Tecla(Qt::Key_Tab);
+            Teclar(QStringLiteral("1"));
+            Clicar(entrada->BtnIncluirItem);
+        }
+        auto* grade = entrada->parentWidget()->findChild<QTableView*>();
+        ASSERT_NE(grade, nullptr);
+        ASSERT_EQ(grade->model()->rowCount(), 2) << Falhas().toStdString();
+        int qtde = -1, unitario = -1;
+        for (int c = 0; c < grade->model()->columnCount(); ++c) {
+            const QString legenda = grade->model()->headerData(c, Qt::Horizontal).toString();
+            if (legenda == QString::fromUtf8(t.legendaQuantidade)) qtde = c;
+            if (legenda == QString::fromUtf8(t.legendaUnitario)) unitario = c;
+        }
+        ASSERT_GE(qtde, 0);
+        ASSERT_GE(unitario, 0);
+        const QString itens =
+            QStringLiteral(
+                "SELECT %1, VLR_UNIT FROM %2 WHERE CODIGO=(SELECT MAX(CODIGO) FROM %2) ORDER BY ID")
+                .arg(QLatin1String(t.quantidade), QLatin1String(t.tabela));
+        const struct {
+            Qt::Key tecla;
+            const char *primeiro, *segundo;
+            QStringList esperado;
+        } casos[] = {
+            {Qt::Key_Down, "2", "3", {"2.0000|8.1000", "3.0000|9.6000"}},
+            {Qt::Key_Return, "4", "5,5", {"4.0000|5.5000", "3.0000|9.6000"}},
+            {Qt::Key_Tab, "6", "7,25", {"6.0000|7.2500", "3.0000|9.6000"}},
+        };
+        for (const auto& c : casos) {
+            SCOPED_TRACE(int(c.tecla));
+            ClicarCelula(grade, 0, qtde);
+            Teclar(QString::fromLatin1(c.primeiro));
+            Tecla(c.tecla);
+            Teclar(QString::fromLatin1(c.segundo));
+            Tecla(c.tecla);
+            EXPECT_EQ(Linhas(itens), c.esperado);
+        }
+        EXPECT_TRUE(Falhas().isEmpty()) << Falhas().toStdString();
+        duplo->Mensagens.clear();
+        GradesAvisosQt.clear();
+        duplo->Responder = [](const QString&) { return true; };
+        janela->AreaTelas->activeSubWindow()->close();
+        QApplication::processEvents();
+        duplo->Responder = {};
+    }
+}
+
+} // namespace
