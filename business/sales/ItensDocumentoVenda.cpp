@@ -8,11 +8,13 @@
 #include "platform/db/Field.h"
 #include "platform/ui/Forma.h"
 #include "platform/ui/LogExcecao.h"
+#include "platform/ui/Mensagens.h"
 #include "platform/ui/dbcontroles/DelegadoGrade.h"
 #include "platform/ui/dbcontroles/LigacaoCampo.h"
 
 #include <QAction>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPointer>
 #include <QShortcut>
@@ -27,13 +29,25 @@ class TModeloItens : public DatasetModel {
 public:
     TModeloItens(Dataset* itens, QStringList editaveis, const TAcoesItens& acoes, QObject* pai)
         : DatasetModel(itens, pai), FEditaveis(std::move(editaveis)), FAlterar(acoes.Alterar),
-          FEditavel(acoes.Editavel) {}
+          FBloqueio(acoes.Bloqueio) {}
 
     Qt::ItemFlags flags(const QModelIndex& index) const override {
         Qt::ItemFlags f = DatasetModel::flags(index);
-        if (FAlterar && index.isValid() && FEditaveis.contains(Campo(index)) && (!FEditavel || FEditavel()))
-            f |= Qt::ItemIsEditable;
+        if (Editavel(index) && Bloqueio().isEmpty()) f |= Qt::ItemIsEditable;
         return f;
+    }
+    // Typing into, or a double click on, a cell that takes no typing now tells why.
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        const bool tecla = evento->type() == QEvent::KeyPress &&
+                           !static_cast<QKeyEvent*>(evento)->text().trimmed().isEmpty() &&
+                           !(static_cast<QKeyEvent*>(evento)->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        const bool clique = evento->type() == QEvent::MouseButtonDblClick;
+        if ((tecla || clique) && Grade && Editavel(Grade->currentIndex()))
+            if (const QString motivo = Bloqueio(); !motivo.isEmpty()) {
+                MensagemAviso(motivo);
+                return true;
+            }
+        return DatasetModel::eventFilter(objeto, evento);
     }
     bool setData(const QModelIndex& index, const QVariant& valor, int role) override {
         if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable)) return false;
@@ -68,9 +82,13 @@ private:
     QString Campo(const QModelIndex& index) const {
         return GetDataset()->Fields(FieldIndex(index.column())).FieldName();
     }
+    bool Editavel(const QModelIndex& index) const {
+        return FAlterar && index.isValid() && FEditaveis.contains(Campo(index));
+    }
+    QString Bloqueio() const { return FBloqueio ? FBloqueio() : QString(); }
     QStringList FEditaveis;
     TAcoesItens::Alterar_t FAlterar;
-    std::function<bool()> FEditavel;
+    std::function<QString()> FBloqueio;
 };
 
 // A key that runs the action inside the guard; none without an action.
@@ -124,6 +142,8 @@ TItensDocumentoVenda TItensDocumentoVenda::Criar(QWidget* tela, const QString& l
     modelo->Grade = r.Grade;
     r.Grade->setModel(modelo);
     r.Grade->setItemDelegate(new TDelegadoGrade(r.Grade));
+    r.Grade->installEventFilter(modelo);
+    r.Grade->viewport()->installEventFilter(modelo);
     r.Grade->setWordWrap(false);
     r.Grade->setSelectionBehavior(QAbstractItemView::SelectRows);
     r.Grade->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |

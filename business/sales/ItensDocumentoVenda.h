@@ -34,8 +34,9 @@ struct TAcoesItens {
     Alterar_t Alterar;
     // Whether the popup offers "Excluir Item" now (an item is current and the document is open).
     std::function<bool()> PodeExcluir;
-    // Whether the editable cells take typing now (none: always).
-    std::function<bool()> Editavel;
+    // Why the editable cells take no typing now, told when the user types into one; empty (or none):
+    // they do.
+    std::function<QString()> Bloqueio;
 };
 
 // The item part the sale documents share (express sale, sales order, NF-e issue): a group with the
