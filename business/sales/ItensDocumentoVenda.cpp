@@ -132,7 +132,7 @@ TItensDocumentoVenda TItensDocumentoVenda::Criar(QWidget* tela, const QString& l
             Field& f = ds.FieldByName(QString::fromLatin1(c.Campo));
             f.Visible = true;
             f.DisplayLabel = QString::fromUtf8(c.Legenda);
-            if (c.Formato) f.DisplayFormat = QString::fromUtf8(c.Formato);
+            if (!c.Formato.isEmpty()) f.DisplayFormat = c.Formato;
         }
         // The grid took its columns when the dataset opened, before this ran: it shows the new ones.
         emit ds.DataChanged();

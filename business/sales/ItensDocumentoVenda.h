@@ -14,12 +14,12 @@ class QVBoxLayout;
 class QWidget;
 class TEntradaItemVenda;
 
-// A column of a sale document's item grid: the field, its caption, and its display format (none: as
+// A column of a sale document's item grid: the field, its caption, and its display format (empty: as
 // the field shows itself).
 struct TColunaItem {
     const char* Campo;
     const char* Legenda;
-    const char* Formato = nullptr;
+    QString Formato = {};
     bool Editavel = false; // typed into in the grid
 };
 

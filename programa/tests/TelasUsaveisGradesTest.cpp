@@ -16,6 +16,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -36,7 +37,8 @@ QStringList GradesAvisosQt;
 QtMessageHandler GradesManipuladorAnterior = nullptr;
 
 void GradesGuardarAviso(QtMsgType tipo, const QMessageLogContext& contexto, const QString& texto) {
-    if (tipo == QtWarningMsg && (texto.contains(QLatin1String("editor")) || texto.contains(QLatin1String("editing"))))
+    if (tipo == QtWarningMsg &&
+        (texto.contains(QLatin1String("editor")) || texto.contains(QLatin1String("editing"))))
         GradesAvisosQt << texto;
     if (GradesManipuladorAnterior) GradesManipuladorAnterior(tipo, contexto, texto);
 }
@@ -110,6 +112,40 @@ protected:
         return r;
     }
     QString Falhas() const { return (duplo->Textos() + GradesAvisosQt).join(u'\n'); }
+
+    static QPushButton* Botao(QWidget* tela, const QString& texto) {
+        for (QPushButton* b : tela->findChildren<QPushButton*>())
+            if (b->text() == texto && b->isVisible()) return b;
+        return nullptr;
+    }
+    static int ColunaDe(const QAbstractItemModel* m, const QString& legenda) {
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (m->headerData(c, Qt::Horizontal).toString() == legenda) return c;
+        return -1;
+    }
+    static void ClicarEm(QWidget* campo) {
+        ASSERT_NE(campo, nullptr);
+        QTest::mouseClick(campo, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    // A sale document's customer (2), then each item typed in the entry line, its fields one Tab apart
+    // (reference, quantity, price), and "Inserir". Returns the item grid.
+    QTableView* DigitarItens(QWidget* tela, const QList<QStringList>& itens) {
+        ClicarEm(tela->findChild<TIDBEditDialog*>(QStringLiteral("EditCliente"))->Editor());
+        Teclar(QStringLiteral("2"));
+        Tecla(Qt::Key_Tab);
+        auto* entrada = tela->findChild<TEntradaItemVenda*>();
+        if (!entrada) return nullptr;
+        for (const QStringList& item : itens) {
+            ClicarEm(entrada->EdProduto);
+            for (qsizetype i = 0; i < item.size(); ++i) {
+                if (i > 0) Tecla(Qt::Key_Tab);
+                Teclar(item.at(i));
+            }
+            Clicar(entrada->BtnIncluirItem);
+        }
+        return entrada->parentWidget()->findChild<QTableView*>();
+    }
 };
 
 struct TTeclaLinha {
@@ -191,58 +227,29 @@ TEST_F(TelasUsaveisGrades, PlanosDeContasDigitadosFicamComCodigoENome) {
     EXPECT_TRUE(Falhas().isEmpty()) << Falhas().toStdString();
 }
 
-} // namespace
-
-namespace {
-
 struct TTelaItens {
     const char* botao;
     const char* tabela;
     const char* quantidade;
     const char* legendaQuantidade;
-    const char* legendaUnitario;
 };
 
 // The item grid of the express sale and of the order: a quantity typed over, then the key; the next
 // text goes where the key led (the next item's quantity, or the price beside it) and both are kept.
 TEST_F(TelasUsaveisGrades, ItensAlteradosNaGradeDaVendaEDoPedidoFicamComoDigitados) {
-    const TTelaItens telas[] = {{"sbVendaExpressa", "VENDAS_ITENS", "QUANTIDADE", "Qtde:", "Vlr Unitário:"},
-                                {"sbPedidoVenda", "PEDIDOS_ITENS", "QTDE", "Qtde", "Vlr Unit"}};
+    const TTelaItens telas[] = {{"sbVendaExpressa", "VENDAS_ITENS", "QUANTIDADE", "Qtde:"},
+                                {"sbPedidoVenda", "PEDIDOS_ITENS", "QTDE", "Qtde"}};
     janela->PnlMenu->ClicarGrupo(QStringLiteral("Venda"));
     for (const TTelaItens& t : telas) {
         SCOPED_TRACE(t.botao);
         QWidget* tela = Abrir(t.botao);
         ASSERT_NE(tela, nullptr);
-        QPushButton* adicionar = nullptr;
-        for (QPushButton* b : tela->findChildren<QPushButton*>())
-            if (b->text() == QStringLiteral("Adicionar")) adicionar = b;
-        ASSERT_NE(adicionar, nullptr);
-        Clicar(adicionar);
-        auto* cliente = tela->findChild<TIDBEditDialog*>(QStringLiteral("EditCliente"));
-        ASSERT_NE(cliente, nullptr);
-        QTest::mouseClick(cliente->Editor(), Qt::LeftButton);
-        Teclar(QStringLiteral("2"));
-        Tecla(Qt::Key_Tab);
-        auto* entrada = tela->findChild<TEntradaItemVenda*>();
-        ASSERT_NE(entrada, nullptr);
-        for (const char* produto : {"CF-6X100", "PAR-4X40"}) {
-            QTest::mouseClick(entrada->EdProduto, Qt::LeftButton);
-            Teclar(QString::fromLatin1(produto));
-            Tecla(Qt::Key_Tab);
-            Teclar(QStringLiteral("1"));
-            Clicar(entrada->BtnIncluirItem);
-        }
-        auto* grade = entrada->parentWidget()->findChild<QTableView*>();
+        Clicar(Botao(tela, QStringLiteral("Adicionar")));
+        QTableView* grade = DigitarItens(tela, {{"CF-6X100", "1"}, {"PAR-4X40", "1"}});
         ASSERT_NE(grade, nullptr);
         ASSERT_EQ(grade->model()->rowCount(), 2) << Falhas().toStdString();
-        int qtde = -1, unitario = -1;
-        for (int c = 0; c < grade->model()->columnCount(); ++c) {
-            const QString legenda = grade->model()->headerData(c, Qt::Horizontal).toString();
-            if (legenda == QString::fromUtf8(t.legendaQuantidade)) qtde = c;
-            if (legenda == QString::fromUtf8(t.legendaUnitario)) unitario = c;
-        }
+        const int qtde = ColunaDe(grade->model(), QString::fromUtf8(t.legendaQuantidade));
         ASSERT_GE(qtde, 0);
-        ASSERT_GE(unitario, 0);
         const QString itens =
             QStringLiteral(
                 "SELECT %1, VLR_UNIT FROM %2 WHERE CODIGO=(SELECT MAX(CODIGO) FROM %2) ORDER BY ID")
@@ -275,23 +282,42 @@ TEST_F(TelasUsaveisGrades, ItensAlteradosNaGradeDaVendaEDoPedidoFicamComoDigitad
     }
 }
 
-} // namespace
-
-namespace {
-
-QPushButton* GradesBotao(QWidget* tela, const QString& texto) {
-    for (QPushButton* b : tela->findChildren<QPushButton*>())
-        if (b->text() == texto && b->isVisible()) return b;
-    return nullptr;
+// A value the item grid cannot read is refused naming its column; the user stays in the cell with the
+// text, Esc gives it up, and the item keeps its quantity.
+TEST_F(TelasUsaveisGrades, ValorRecusadoNaGradeDeItensNomeiaAColuna) {
+    const TTelaItens telas[] = {{"sbVendaExpressa", "VENDAS_ITENS", "QUANTIDADE", "Qtde:"},
+                                {"sbPedidoVenda", "PEDIDOS_ITENS", "QTDE", "Qtde"}};
+    janela->PnlMenu->ClicarGrupo(QStringLiteral("Venda"));
+    for (const TTelaItens& t : telas) {
+        SCOPED_TRACE(t.botao);
+        QWidget* tela = Abrir(t.botao);
+        ASSERT_NE(tela, nullptr);
+        Clicar(Botao(tela, QStringLiteral("Adicionar")));
+        QTableView* grade = DigitarItens(tela, {{"CF-6X100", "1"}});
+        ASSERT_NE(grade, nullptr);
+        ASSERT_EQ(grade->model()->rowCount(), 1) << Falhas().toStdString();
+        ClicarCelula(grade, 0, ColunaDe(grade->model(), QString::fromUtf8(t.legendaQuantidade)));
+        Teclar(QStringLiteral("2x"));
+        Tecla(Qt::Key_Return);
+        ASSERT_EQ(duplo->Mensagens.size(), 1);
+        EXPECT_TRUE(
+            duplo->Mensagens[0].texto.endsWith(QStringLiteral("'2x' não é um número para o campo Qtde.")))
+            << duplo->Mensagens[0].texto.toStdString();
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->text(), QStringLiteral("2x"));
+        Tecla(Qt::Key_Escape);
+        EXPECT_EQ(Linhas(QStringLiteral("SELECT %1 FROM %2 WHERE CODIGO=(SELECT MAX(CODIGO) FROM %2)")
+                             .arg(QLatin1String(t.quantidade), QLatin1String(t.tabela))),
+                  QStringList{QStringLiteral("1.0000")});
+        duplo->Mensagens.clear();
+        duplo->Responder = [](const QString&) { return true; };
+        janela->AreaTelas->activeSubWindow()->close();
+        QApplication::processEvents();
+        duplo->Responder = {};
+    }
+    EXPECT_TRUE(Falhas().isEmpty()) << Falhas().toStdString();
 }
-
-int GradesColuna(const QAbstractItemModel* m, const QString& legenda) {
-    for (int c = 0; c < m->columnCount(); ++c)
-        if (m->headerData(c, Qt::Horizontal).toString() == legenda) return c;
-    return -1;
-}
-
-} // namespace
 
 // The price table's prices typed one under the other: each key leads to the next product's price, and
 // both prices are kept.
@@ -301,7 +327,7 @@ TEST_F(TelasUsaveisGrades, PrecosDaTabelaDigitadosUmSobOutro) {
     auto* grade = tela->findChild<QTableView*>(QStringLiteral("GridItens"));
     ASSERT_NE(grade, nullptr);
     ASSERT_EQ(grade->model()->rowCount(), 2);
-    const int preco = GradesColuna(grade->model(), QStringLiteral("Preço de Venda"));
+    const int preco = ColunaDe(grade->model(), QStringLiteral("Preço de Venda"));
     ASSERT_GE(preco, 0);
     const QString precos =
         QStringLiteral("SELECT PRC_VENDA FROM TPRECO_REFERENCIAS WHERE CODIGO=1 ORDER BY REFERENCIA");
@@ -318,8 +344,9 @@ TEST_F(TelasUsaveisGrades, PrecosDaTabelaDigitadosUmSobOutro) {
         Tecla(c.primeira);
         Teclar(QString::fromLatin1(c.abaixo));
         Tecla(c.segunda);
-        EXPECT_EQ(Linhas(precos), (QStringList{Currency::LerDigitado(QString::fromLatin1(c.acima)).ToString(4),
-                                               Currency::LerDigitado(QString::fromLatin1(c.abaixo)).ToString(4)}));
+        EXPECT_EQ(Linhas(precos),
+                  (QStringList{Currency::LerDigitado(QString::fromLatin1(c.acima)).ToString(4),
+                               Currency::LerDigitado(QString::fromLatin1(c.abaixo)).ToString(4)}));
     }
     EXPECT_TRUE(Falhas().isEmpty()) << Falhas().toStdString();
 }
@@ -335,13 +362,12 @@ TEST_F(TelasUsaveisGrades, FaturasDaCompraDigitadasLinhaALinha) {
         if (r->text() == QStringLiteral("Manual")) manual = r;
     ASSERT_NE(manual, nullptr);
     Clicar(manual);
-    Clicar(GradesBotao(tela, QStringLiteral("Adicionar")));
-    QTest::mouseClick(tela->findChild<QLineEdit*>(QStringLiteral("edtNOTAFISCAL")), Qt::LeftButton);
+    Clicar(Botao(tela, QStringLiteral("Adicionar")));
+    ClicarEm(tela->findChild<QLineEdit*>(QStringLiteral("edtNOTAFISCAL")));
     Teclar(QStringLiteral("555"));
-    QTest::mouseClick(tela->findChild<QLineEdit*>(QStringLiteral("edtSERIE")), Qt::LeftButton);
+    ClicarEm(tela->findChild<QLineEdit*>(QStringLiteral("edtSERIE")));
     Teclar(QStringLiteral("1"));
-    QTest::mouseClick(tela->findChild<TIDBEditDialog*>(QStringLiteral("dbEditFORNECEDOR"))->Editor(),
-                      Qt::LeftButton);
+    ClicarEm(tela->findChild<TIDBEditDialog*>(QStringLiteral("dbEditFORNECEDOR"))->Editor());
     Teclar(QStringLiteral("5"));
     Tecla(Qt::Key_Tab);
     auto* pagar = tela->findChild<TDBGrade*>(QStringLiteral("GridPagar"));
@@ -358,8 +384,7 @@ TEST_F(TelasUsaveisGrades, FaturasDaCompraDigitadasLinhaALinha) {
         Teclar(QStringLiteral("1.00%1,5").arg(n));
         Tecla(t.tecla);
         // On the next row's first cell, however the row was left.
-        if (pagar->currentIndex().column() != 0)
-            ClicarCelula(pagar, pagar->model()->rowCount() - 1, 0);
+        if (pagar->currentIndex().column() != 0) ClicarCelula(pagar, pagar->model()->rowCount() - 1, 0);
     }
     EXPECT_EQ(Linhas(QStringLiteral("SELECT DOCUMENTO, VENCIMENTO, VALOR FROM FIN_CTAPAGAR WHERE "
                                     "NOTAFISCAL='555' ORDER BY DOCUMENTO")),
@@ -378,31 +403,19 @@ TEST_F(TelasUsaveisGrades, ItensDaNFeSoAposAlterarEComoDigitados) {
     QTimer::singleShot(0, [] {
         if (QWidget* m = QApplication::activeModalWidget()) QTest::keyClick(m, Qt::Key_F4);
     });
-    Clicar(GradesBotao(tela, QStringLiteral("Nova Nota")));
+    Clicar(Botao(tela, QStringLiteral("Nova Nota")));
     // The main window is active again once the dialog is gone, as the window manager leaves it.
     QApplication::setActiveWindow(janela.get());
-    QTest::mouseClick(tela->findChild<TIDBEditDialog*>(QStringLiteral("EditCFOP"))->Editor(), Qt::LeftButton);
+    ClicarEm(tela->findChild<TIDBEditDialog*>(QStringLiteral("EditCFOP"))->Editor());
     Teclar(QStringLiteral("5102"));
     Tecla(Qt::Key_Tab);
-    QTest::mouseClick(tela->findChild<TIDBEditDialog*>(QStringLiteral("EditCliente"))->Editor(), Qt::LeftButton);
-    Teclar(QStringLiteral("2"));
-    Tecla(Qt::Key_Tab);
-    auto* entrada = tela->findChild<TEntradaItemVenda*>();
-    ASSERT_NE(entrada, nullptr);
-    for (const char* produto : {"CF-6X100", "PAR-4X40"}) {
-        QTest::mouseClick(entrada->EdProduto, Qt::LeftButton);
-        Teclar(QString::fromLatin1(produto));
-        Tecla(Qt::Key_Tab);
-        Teclar(QStringLiteral("1"));
-        Clicar(entrada->BtnIncluirItem);
-    }
-    auto* grade = entrada->parentWidget()->findChild<QTableView*>();
+    QTableView* grade = DigitarItens(tela, {{"CF-6X100", "1"}, {"PAR-4X40", "1"}});
     ASSERT_NE(grade, nullptr);
     ASSERT_EQ(grade->model()->rowCount(), 2) << Falhas().toStdString();
-    const int qtde = GradesColuna(grade->model(), QStringLiteral("Qtde"));
+    const int qtde = ColunaDe(grade->model(), QStringLiteral("Qtde"));
     ASSERT_GE(qtde, 0);
-    const QString itens = QStringLiteral(
-        "SELECT QUANTIDADE, VLR_UNIT FROM VENDAS_ITENS WHERE CODIGO=(SELECT MAX(CODIGO) FROM VENDAS) ORDER BY ID");
+    const QString itens = QStringLiteral("SELECT QUANTIDADE, VLR_UNIT FROM VENDAS_ITENS WHERE CODIGO=(SELECT "
+                                         "MAX(CODIGO) FROM VENDAS) ORDER BY ID");
 
     ClicarCelula(grade, 0, qtde);
     Teclar(QStringLiteral("7"));
@@ -412,7 +425,7 @@ TEST_F(TelasUsaveisGrades, ItensDaNFeSoAposAlterarEComoDigitados) {
     EXPECT_EQ(Linhas(itens), (QStringList{"1.0000|8.1000", "1.0000|9.6000"}));
     duplo->Mensagens.clear();
 
-    Clicar(GradesBotao(tela, QStringLiteral("Alterar")));
+    Clicar(Botao(tela, QStringLiteral("Alterar")));
     const struct {
         Qt::Key tecla;
         const char *primeiro, *segundo;
@@ -433,3 +446,102 @@ TEST_F(TelasUsaveisGrades, ItensDaNFeSoAposAlterarEComoDigitados) {
     }
     EXPECT_TRUE(Falhas().isEmpty()) << Falhas().toStdString();
 }
+
+// The cell's text, when the cell shows it whole on one line; else what is wrong with it.
+QString GradesCelulaInteira(const QTableView* grade, int linha, int coluna) {
+    const QModelIndex i = grade->model()->index(linha, coluna);
+    const QString texto = i.data().toString();
+    const int precisa = grade->fontMetrics().horizontalAdvance(texto) + 6;
+    if (grade->visualRect(i).width() < precisa)
+        return QStringLiteral("\"%1\" cortado: %2 px de %3")
+            .arg(texto)
+            .arg(grade->visualRect(i).width())
+            .arg(precisa);
+    return texto;
+}
+
+// What a cell shows is what is stored, whole and on one line: a quantity with its decimals, a unit price
+// with its four, money as "R$ 1.250,00".
+TEST_F(TelasUsaveisGrades, CelulasMostramOValorGuardadoInteiro) {
+    // An item of an express sale and one of an order, typed in the entry line; the sale keeps its prices
+    // with two decimals, the order with four.
+    const struct {
+        const char *botao, *quantidade, *preco;
+        const char *qtde, *unitario, *total, *rodape;
+        const char *qtdeVista, *unitarioVisto, *totalVisto, *rodapeVisto;
+    } documentos[] = {{"sbVendaExpressa", "1.234,56", "3,33", "Qtde:", "Vlr Unitário:", "Total:",
+                       "QTDE TOTAL:", "1.234,56", "3,33", "R$ 4.111,08", "QTDE TOTAL: 1.234,56"},
+                      {"sbPedidoVenda", "7", "3,3333", "Qtde", "Vlr Unit", "Vlr Total",
+                       "Total de Peças:", "7", "3,3333", "R$ 23,33", "Total de Peças: 7"}};
+    janela->PnlMenu->ClicarGrupo(QStringLiteral("Venda"));
+    for (const auto& d : documentos) {
+        SCOPED_TRACE(d.botao);
+        QWidget* tela = Abrir(d.botao);
+        ASSERT_NE(tela, nullptr);
+        Clicar(Botao(tela, QStringLiteral("Adicionar")));
+        QTableView* itens = DigitarItens(
+            tela, {{"CF-6X100", QString::fromLatin1(d.quantidade), QString::fromLatin1(d.preco)}});
+        ASSERT_NE(itens, nullptr);
+        ASSERT_EQ(itens->model()->rowCount(), 1) << Falhas().toStdString();
+        const QAbstractItemModel* m = itens->model();
+        EXPECT_EQ(GradesCelulaInteira(itens, 0, ColunaDe(m, QString::fromUtf8(d.qtde))),
+                  QString::fromUtf8(d.qtdeVista));
+        EXPECT_EQ(GradesCelulaInteira(itens, 0, ColunaDe(m, QString::fromUtf8(d.unitario))),
+                  QString::fromUtf8(d.unitarioVisto));
+        EXPECT_EQ(GradesCelulaInteira(itens, 0, ColunaDe(m, QString::fromUtf8(d.total))),
+                  QString::fromUtf8(d.totalVisto));
+        QStringList rodape;
+        for (QLabel* l : tela->findChildren<QLabel*>())
+            if (l->text().startsWith(QString::fromUtf8(d.rodape))) rodape << l->text();
+        EXPECT_EQ(rodape, QStringList{QString::fromUtf8(d.rodapeVisto)});
+    }
+
+    // A purchase's item typed into its grid.
+    janela->PnlMenu->ClicarGrupo(QStringLiteral("Produtos"));
+    QWidget* compra = Abrir("sbComprasEntradaXML");
+    ASSERT_NE(compra, nullptr);
+    for (QRadioButton* r : compra->findChildren<QRadioButton*>())
+        if (r->text() == QStringLiteral("Manual")) Clicar(r);
+    Clicar(Botao(compra, QStringLiteral("Adicionar")));
+    ClicarEm(compra->findChild<QLineEdit*>(QStringLiteral("edtNOTAFISCAL")));
+    Teclar(QStringLiteral("556"));
+    ClicarEm(compra->findChild<TIDBEditDialog*>(QStringLiteral("dbEditFORNECEDOR"))->Editor());
+    Teclar(QStringLiteral("5"));
+    Tecla(Qt::Key_Tab);
+    auto* produtos = compra->findChild<TDBGrade*>(QStringLiteral("GridItens"));
+    ASSERT_NE(produtos, nullptr);
+    const int qtde = ColunaDe(produtos->model(), QStringLiteral("Qtde"));
+    const int unitario = ColunaDe(produtos->model(), QStringLiteral("Val. Unit."));
+    ClicarCelula(produtos, 0, 0);
+    Teclar(QStringLiteral("TRENA-5M"));
+    Tecla(Qt::Key_Tab);
+    while (produtos->currentIndex().column() < qtde)
+        Tecla(Qt::Key_Tab);
+    Teclar(QStringLiteral("12,5"));
+    Tecla(Qt::Key_Tab);
+    Teclar(QStringLiteral("1.234,5678"));
+    Tecla(Qt::Key_Down);
+    EXPECT_EQ(GradesCelulaInteira(produtos, 0, qtde), QStringLiteral("12,5"));
+    EXPECT_EQ(GradesCelulaInteira(produtos, 0, unitario), QStringLiteral("1.234,5678"));
+
+    // The invoices consulted: a total with four decimals shows as money.
+    GConexao->ExecSQL(QStringLiteral(
+        "INSERT INTO VENDAS (EMPRESA, EMISSAO, TIPONF, MODELO, SERIE, STATUS, NOTAFISCAL, CLIENTE, "
+        "QTDE_PRODUTOS, TOTAL_NF, NFE_TRANSMITIDO) VALUES (1, DATEADD(1 DAY TO CURRENT_DATE), 'NFE', '55', "
+        "'1', "
+        "'S', 990, 2, 1234.56, 1486034.9336, 'SIM')"));
+    janela->PnlMenu->ClicarGrupo(QStringLiteral("Venda"));
+    QWidget* consulta = Abrir("sbConsultarNFe");
+    ASSERT_NE(consulta, nullptr);
+    auto* notas = consulta->findChild<QTableView*>();
+    ASSERT_NE(notas, nullptr);
+    ASSERT_GE(notas->model()->rowCount(), 1);
+    EXPECT_EQ(GradesCelulaInteira(notas, 0, ColunaDe(notas->model(), QStringLiteral("Qtde Total"))),
+              QStringLiteral("1.234,56"));
+    EXPECT_EQ(GradesCelulaInteira(notas, 0, ColunaDe(notas->model(), QStringLiteral("Valor Total"))),
+              QStringLiteral("R$ 1.486.034,93"));
+    EXPECT_FALSE(notas->wordWrap());
+    EXPECT_TRUE(Falhas().isEmpty()) << Falhas().toStdString();
+}
+
+} // namespace
