@@ -514,11 +514,9 @@ TEST_F(TelasUsaveisGrades, CelulasMostramOValorGuardadoInteiro) {
     const int unitario = ColunaDe(produtos->model(), QStringLiteral("Val. Unit."));
     ClicarCelula(produtos, 0, 0);
     Teclar(QStringLiteral("TRENA-5M"));
-    Tecla(Qt::Key_Tab);
-    while (produtos->currentIndex().column() < qtde)
-        Tecla(Qt::Key_Tab);
+    ClicarCelula(produtos, 0, qtde);
     Teclar(QStringLiteral("12,5"));
-    Tecla(Qt::Key_Tab);
+    ClicarCelula(produtos, 0, unitario);
     Teclar(QStringLiteral("1.234,5678"));
     Tecla(Qt::Key_Down);
     EXPECT_EQ(GradesCelulaInteira(produtos, 0, qtde), QStringLiteral("12,5"));
