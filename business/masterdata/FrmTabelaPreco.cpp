@@ -11,8 +11,8 @@
 #include "platform/ui/lookupedit/IDBEditDialog.h"
 #include "platform/ui/searchdialog/FrmEstSearchDialog.h"
 
-#include "platform/db/Dataset.h"
 #include "platform/core/Formatos.h"
+#include "platform/db/Dataset.h"
 #include "platform/db/DatasetModel.h"
 #include "platform/report/SaidaRelatorio.h"
 #include "platform/ui/ValorDigitado.h"

@@ -260,14 +260,15 @@ void TFrmCompra::LegendaProdutos() {
 
 void TFrmCompra::AtualizarTotais() {
     const Dataset& i = *Compra->QryEntradaItem;
-    LbTotaisItens->setText(Q("Qtde: %1   Val. Unit.: %2   Val. Desc.: %3   ICMS/Valor: %4   IPI/Valor: %5   "
-                             "Val. Total: %6")
-                               .arg(Formatos::FormatarNumero(Formatos::MascaraQuantidade(), Soma(i, Q("QUANTIDADE"))),
-                                    Formatos::Decimais(Soma(i, Q("VL_UNITARIO")), 2),
-                                    Formatos::Decimais(Soma(i, Q("DESCONTO_VLR")), 2),
-                                    Formatos::Decimais(Soma(i, Q("ICMS_VALOR")), 2),
-                                    Formatos::Decimais(Soma(i, Q("IPI_VALOR")), 2),
-                                    Formatos::Decimais(Soma(i, Q("VL_TOTAL")), 2)));
+    LbTotaisItens->setText(
+        Q("Qtde: %1   Val. Unit.: %2   Val. Desc.: %3   ICMS/Valor: %4   IPI/Valor: %5   "
+          "Val. Total: %6")
+            .arg(Formatos::FormatarNumero(Formatos::MascaraQuantidade(), Soma(i, Q("QUANTIDADE"))),
+                 Formatos::Decimais(Soma(i, Q("VL_UNITARIO")), 2),
+                 Formatos::Decimais(Soma(i, Q("DESCONTO_VLR")), 2),
+                 Formatos::Decimais(Soma(i, Q("ICMS_VALOR")), 2),
+                 Formatos::Decimais(Soma(i, Q("IPI_VALOR")), 2),
+                 Formatos::Decimais(Soma(i, Q("VL_TOTAL")), 2)));
     LbTotalPagar->setText(Formatos::Dinheiro(Soma(*Compra->QryCtaPagar, Q("VALOR"))));
     LbTotalFrete->setText(Formatos::Dinheiro(Soma(*Compra->QryFretePagar, Q("VALOR"))));
 }

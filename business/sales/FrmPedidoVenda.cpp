@@ -109,7 +109,9 @@ TFrmPedidoVenda::TFrmPedidoVenda(QWidget* parent) : QWidget(parent) {
          {"VLR_UNIT", "Vlr Unit", Formatos::MascaraPreco(), true},
          {"DESCONTO", "Desconto %", "###,##0.00", true},
          {"VLR_TOTAL", "Vlr Total", Formatos::MascaraDinheiro()}},
-        {[this] { IncluirItem(); }, [this] { ExcluirItem(); }, [this] { IncluirProduto(); },
+        {[this] { IncluirItem(); },
+         [this] { ExcluirItem(); },
+         [this] { IncluirProduto(); },
          [this](int item, const QString& campo, const QString& texto) {
              return AlterarItem(item, campo, texto);
          },

@@ -84,7 +84,9 @@ TFrmVendaExpressa::TFrmVendaExpressa(QWidget* parent) : QWidget(parent) {
          {"VLR_UNIT", "Vlr Unitário:", Formatos::MascaraPreco(), true},
          {"DESCONTO", "Desconto %", "###,##0.00", true},
          {"VLR_TOTAL", "Total:", Formatos::MascaraDinheiro()}},
-        {[this] { IncluirItem(); }, [this] { ExcluirItem(); }, [this] { ProcurarProduto(); },
+        {[this] { IncluirItem(); },
+         [this] { ExcluirItem(); },
+         [this] { ProcurarProduto(); },
          [this](int item, const QString& campo, const QString& texto) {
              return AlterarItem(item, campo, texto);
          },

@@ -38,9 +38,10 @@ public:
     }
     // Typing into, or a double click on, a cell that takes no typing now tells why.
     bool eventFilter(QObject* objeto, QEvent* evento) override {
-        const bool tecla = evento->type() == QEvent::KeyPress &&
-                           !static_cast<QKeyEvent*>(evento)->text().trimmed().isEmpty() &&
-                           !(static_cast<QKeyEvent*>(evento)->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        const bool tecla =
+            evento->type() == QEvent::KeyPress &&
+            !static_cast<QKeyEvent*>(evento)->text().trimmed().isEmpty() &&
+            !(static_cast<QKeyEvent*>(evento)->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
         const bool clique = evento->type() == QEvent::MouseButtonDblClick;
         if ((tecla || clique) && Grade && Editavel(Grade->currentIndex()))
             if (const QString motivo = Bloqueio(); !motivo.isEmpty()) {

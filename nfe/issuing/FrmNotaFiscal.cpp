@@ -173,7 +173,9 @@ TFrmNotaFiscal::TFrmNotaFiscal(QWidget* parent) : QWidget(parent) {
          },
          {},
          // The items are typed into while the document is in edit ("Alterar", a new one).
-         [this] { return FEditando ? QString() : Q("Para alterar os itens da nota, clique em \"Alterar\"."); }});
+         [this] {
+             return FEditando ? QString() : Q("Para alterar os itens da nota, clique em \"Alterar\".");
+         }});
     GrupoItens = itens.Grupo;
     itens.Entrada->Expor(EdProduto, EdQuantidade, EdValorUnitario, EdDesconto, BtnIncluirItem);
     QryVendaItem = itens.Itens;
