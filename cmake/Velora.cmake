@@ -68,10 +68,17 @@ endfunction()
 
 # Every test program's tests as CTest tests, one per test suite, in the environment the tests assume (the
 # demo template is made in that same environment; see testsupport/). The list is read from the program
-# after each build.
+# after each build. AMBIENTE gives variables ("NAME=value") that a program's tests need otherwise.
 function(velora_discover_tests target)
+    cmake_parse_arguments(ARG "" "" "AMBIENTE" ${ARGN})
     set(suites "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake")
-    string(REPLACE ";" "|" ambiente "${VELORA_TEST_ENVIRONMENT}")
+    set(ambiente ${VELORA_TEST_ENVIRONMENT})
+    foreach(variavel IN LISTS ARG_AMBIENTE)
+        string(REGEX REPLACE "=.*" "" nome "${variavel}")
+        list(FILTER ambiente EXCLUDE REGEX "^${nome}=")
+        list(APPEND ambiente "${variavel}")
+    endforeach()
+    string(REPLACE ";" "|" ambiente "${ambiente}")
     add_custom_command(TARGET ${target} POST_BUILD
         COMMAND "${CMAKE_COMMAND}" "-DPROGRAMA=$<TARGET_FILE:${target}>" "-DSAIDA=${suites}"
                 "-DAMBIENTE=${ambiente}" -DFIXTURE=velora_db_template

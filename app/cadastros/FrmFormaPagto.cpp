@@ -92,7 +92,7 @@ TFrmFormaPagto::TFrmFormaPagto(QWidget* parent) : TFrmCrudSimples(parent, GConex
     dbGridPrazos = new TDBGrade(grupo);
     dbGridPrazos->setObjectName(QStringLiteral("dbGridPrazos"));
     dbGridPrazos->SetDataset(dbDias, {{QStringLiteral("DIAS"), QStringLiteral("Dias"), true}});
-    dbGridPrazos->Modelo()->LinhaNova = true;
+    dbGridPrazos->Modelo()->SetLinhaNova(true);
     dbGridPrazos->Modelo()->AntesDeEditar = [this] { dbGridPrazosEnter(); };
     dbGridPrazos->AoEntrar = [this] { dbGridPrazosEnter(); };
     dbGridPrazos->installEventFilter(this);

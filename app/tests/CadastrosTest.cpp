@@ -196,9 +196,12 @@ TEST_F(Cadastros, FormaDePagamentoNovaEPrazosEmOrdem) {
     Digitar(tela->EditNome, QStringLiteral("boleto 3x"));
     tela->rgTipoPagamento->Botao(10)->click();
     Digitar(tela->EditDesconto, QStringLiteral("2,5"));
-    // The first term stores the form first, then the term under the form's new code.
-    for (int dias : {60, 30, 90})
+    // The first term stores the form first, then the term under the form's new code; a term is written
+    // when its row is left.
+    for (int dias : {60, 30, 90}) {
         EXPECT_TRUE(prazos->setData(prazos->index(prazos->rowCount() - 1, 0), dias)) << dias;
+        EXPECT_TRUE(prazos->GravarLinha()) << dias;
+    }
     const QVariant codigo = tela->dbTabela->FieldByName(QStringLiteral("CODIGO")).Value();
     ASSERT_FALSE(codigo.isNull());
     EXPECT_EQ(Coluna(QStringLiteral(
@@ -215,6 +218,7 @@ TEST_F(Cadastros, FormaDePagamentoNovaEPrazosEmOrdem) {
 
     // A term changed in place moves to its order; the save returns to the grid.
     EXPECT_TRUE(prazos->setData(prazos->index(0, 0), 120));
+    EXPECT_TRUE(prazos->GravarLinha());
     EXPECT_EQ(Grade(tela->dbGridPrazos),
               (QStringList{QStringLiteral("60"), QStringLiteral("90"), QStringLiteral("120"), QString()}));
     // The terms stored the form already: the bar browses. Altering and saving returns to the grid.

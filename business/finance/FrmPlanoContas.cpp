@@ -114,7 +114,7 @@ TFrmPlanoContas::TFrmPlanoContas(QWidget* parent)
                              {{QStringLiteral("CODIGO_PLANO"), QStringLiteral("CÓDIGO DO PLANO:"), true},
                               {QStringLiteral("NOME"), QStringLiteral("NOME:"), true},
                               {QStringLiteral("TIPO"), QStringLiteral("NATUREZA:"), true}});
-    cxGridPlanos->Modelo()->LinhaNova = true;
+    cxGridPlanos->Modelo()->SetLinhaNova(true);
     // A plan row needs its code and its name: it is saved whole, never cell by cell.
     cxGridPlanos->Modelo()->GravarPorLinha = true;
     PerguntarAoSair(this, db_Planos);

@@ -13,6 +13,7 @@
 #include "platform/ui/searchdialog/FrmEstSearchDialog.h"
 
 #include "platform/core/Excecoes.h"
+#include "platform/core/Formatos.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/DatasetModel.h"
 #include "platform/report/SaidaRelatorio.h"
@@ -180,7 +181,7 @@ TFrmTabelaPreco::TFrmTabelaPreco(QWidget* parent) : QWidget(parent) {
     QryListaProduto->AfterOpen = [this](Dataset& ds) {
         ds.ExibirSomente(
             {{"REFERENCIA", "Produto"}, {"DESCRICAO", "Descrição"}, {"PRC_VENDA", "Preço de Venda"}});
-        ds.FieldByName(QStringLiteral("PRC_VENDA")).DisplayFormat = QStringLiteral("###,##0.00");
+        ds.FieldByName(QStringLiteral("PRC_VENDA")).DisplayFormat = Formatos::MascaraPreco();
         AtualizarBotoes();
     };
 

@@ -70,8 +70,9 @@ QList<TColunaGrade> ColunasPagar(bool editaveis, const char* documento) {
 
 void Formatar(Dataset& ds, const QStringList& moeda) {
     for (const QString& c : moeda)
-        if (Field* f = ds.FindField(c)) f->DisplayFormat = Q("###,##0.00");
-    if (Field* f = ds.FindField(Q("QUANTIDADE"))) f->DisplayFormat = Q("###,##0.###");
+        if (Field* f = ds.FindField(c)) f->DisplayFormat = Formatos::MascaraDinheiro();
+    if (Field* f = ds.FindField(Q("VL_UNITARIO"))) f->DisplayFormat = Formatos::MascaraPreco();
+    if (Field* f = ds.FindField(Q("QUANTIDADE"))) f->DisplayFormat = Formatos::MascaraQuantidade();
     for (const char* c : {"VENCIMENTO", "DATA", "DATAENTRADA"})
         if (Field* f = ds.FindField(Q(c))) f->DisplayFormat = Q("dd/mm/yyyy");
 }
@@ -211,7 +212,7 @@ TFrmCompra::TFrmCompra(QWidget* parent)
     }
 
     Compra->QryEntradaItem->AfterOpen = [](Dataset& ds) {
-        Formatar(ds, {Q("VL_UNITARIO"), Q("DESCONTO_VLR"), Q("ICMS_VALOR"), Q("IPI_VALOR"), Q("VL_TOTAL")});
+        Formatar(ds, {Q("DESCONTO_VLR"), Q("ICMS_VALOR"), Q("IPI_VALOR"), Q("VL_TOTAL")});
     };
     for (Dataset* ds : {Compra->QryCtaPagar, Compra->QryFretePagar})
         ds->AfterOpen = [](Dataset& d) { Formatar(d, {Q("VALOR")}); };
@@ -239,7 +240,7 @@ void TFrmCompra::GradesEditaveis(bool editaveis) {
     GridPagar->SetDataset(Compra->QryCtaPagar, ColunasPagar(editaveis, "Documento/Parcela"));
     GridFrete->SetDataset(Compra->QryFretePagar, ColunasPagar(editaveis, "Nota Fiscal"));
     for (TDBGrade* g : {GridItens, GridPagar, GridFrete}) {
-        g->Modelo()->LinhaNova = editaveis;
+        g->Modelo()->SetLinhaNova(editaveis);
         // A detail row carries the header's code and number: the header is written first.
         g->Modelo()->AntesDeEditar = [this] {
             if (Compra->QryEntrada->State() != DatasetState::Browse) Compra->Gravar();
@@ -263,14 +264,15 @@ void TFrmCompra::LegendaProdutos() {
 
 void TFrmCompra::AtualizarTotais() {
     const Dataset& i = *Compra->QryEntradaItem;
-    LbTotaisItens->setText(Q("Qtde: %1   Val. Unit.: %2   Val. Desc.: %3   ICMS/Valor: %4   IPI/Valor: %5   "
-                             "Val. Total: %6")
-                               .arg(Formatos::Decimais(Soma(i, Q("QUANTIDADE")), 0),
-                                    Formatos::Decimais(Soma(i, Q("VL_UNITARIO")), 2),
-                                    Formatos::Decimais(Soma(i, Q("DESCONTO_VLR")), 2),
-                                    Formatos::Decimais(Soma(i, Q("ICMS_VALOR")), 2),
-                                    Formatos::Decimais(Soma(i, Q("IPI_VALOR")), 2),
-                                    Formatos::Decimais(Soma(i, Q("VL_TOTAL")), 2)));
+    LbTotaisItens->setText(
+        Q("Qtde: %1   Val. Unit.: %2   Val. Desc.: %3   ICMS/Valor: %4   IPI/Valor: %5   "
+          "Val. Total: %6")
+            .arg(Formatos::FormatarNumero(Formatos::MascaraQuantidade(), Soma(i, Q("QUANTIDADE"))),
+                 Formatos::Decimais(Soma(i, Q("VL_UNITARIO")), 2),
+                 Formatos::Decimais(Soma(i, Q("DESCONTO_VLR")), 2),
+                 Formatos::Decimais(Soma(i, Q("ICMS_VALOR")), 2),
+                 Formatos::Decimais(Soma(i, Q("IPI_VALOR")), 2),
+                 Formatos::Decimais(Soma(i, Q("VL_TOTAL")), 2)));
     LbTotalPagar->setText(Formatos::Dinheiro(Soma(*Compra->QryCtaPagar, Q("VALOR"))));
     LbTotalFrete->setText(Formatos::Dinheiro(Soma(*Compra->QryFretePagar, Q("VALOR"))));
 }

@@ -24,9 +24,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
+
+// What the window manager's title bar takes from the display's height above a dialog.
+constexpr int TituloJanela = 30;
 
 // Leaving a period edit completes what was typed (an unreadable text becomes today).
 class TCompletaData : public QObject {
@@ -188,9 +192,24 @@ void TFrmRelatorioFiltro::showEvent(QShowEvent* evento) {
     // and scrolls only what does not fit.
     if (!FDimensionado) {
         FDimensionado = true;
-        if (auto* area = findChild<TAreaRolagem*>()) area->updateGeometry();
+        auto* area = findChild<TAreaRolagem*>();
+        if (area) area->updateGeometry();
         if (layout()) layout()->activate();
-        resize(sizeHint());
+        QSize tamanho = sizeHint();
+        // The area's hint leaves room for the main window's bars, which a dialog of its own does not
+        // have: the dialog grows to show its contents whole where the display has the room, below the
+        // window's title.
+        if (area && area->widget()) {
+            const QSize falta = area->widget()->sizeHint() - area->sizeHint();
+            QSize tela(1366, 768);
+            if (const QScreen* s = screen()) tela = tela.boundedTo(s->availableGeometry().size());
+            const QSize espaco(tela.width(), tela.height() - TituloJanela);
+            if (falta.height() > 0 && tamanho.height() + falta.height() <= espaco.height())
+                tamanho.rheight() += falta.height();
+            if (falta.width() > 0 && tamanho.width() + falta.width() <= espaco.width())
+                tamanho.rwidth() += falta.width();
+        }
+        resize(tamanho);
     }
     QDialog::showEvent(evento);
 }

@@ -105,13 +105,15 @@ TFrmPedidoVenda::TFrmPedidoVenda(QWidget* parent) : QWidget(parent) {
                        "Gravar/Recalcular após digitar: Seta \"pra cima\" ou \"pra baixo\" | Ctrl + Delete = "
                        "Excluir item"),
         QStringLiteral("db_PedidoItens"), QStringLiteral("PEDIDOS_ITENS"),
-        {{"REFERENCIA", "Código Produto", nullptr, true},
+        {{"REFERENCIA", "Código Produto", {}, true},
          {"DESCRICAO", "Descrição"},
-         {"QTDE", "Qtde", "##0.##0", true},
-         {"VLR_UNIT", "Vlr Unit", "###,##0.00", true},
+         {"QTDE", "Qtde", Formatos::MascaraQuantidade(), true},
+         {"VLR_UNIT", "Vlr Unit", Formatos::MascaraPreco(), true},
          {"DESCONTO", "Desconto %", "###,##0.00", true},
-         {"VLR_TOTAL", "Vlr Total", "###,##0.00"}},
-        {[this] { IncluirItem(); }, [this] { ExcluirItem(); }, [this] { IncluirProduto(); },
+         {"VLR_TOTAL", "Vlr Total", Formatos::MascaraDinheiro()}},
+        {[this] { IncluirItem(); },
+         [this] { ExcluirItem(); },
+         [this] { IncluirProduto(); },
          [this](int item, const QString& campo, const QString& texto) {
              return AlterarItem(item, campo, texto);
          },
@@ -178,7 +180,8 @@ void TFrmPedidoVenda::MostrarTotais() {
     LbValorBruto->setText(QStringLiteral("Valor Bruto: ") + Formatos::Dinheiro(FPedido.ValorProdutos));
     LbDesconto->setText(QStringLiteral("Desconto Total: ") + Formatos::Dinheiro(FPedido.Desconto));
     LbValorLiquido->setText(QStringLiteral("Valor Liquido: ") + Formatos::Dinheiro(FPedido.Total));
-    LbPecas->setText(QStringLiteral("Total de Peças: ") + Formatos::Decimais(FPedido.QtdeTotal, 0));
+    LbPecas->setText(QStringLiteral("Total de Peças: ") +
+                     Formatos::FormatarNumero(Formatos::MascaraQuantidade(), FPedido.QtdeTotal));
 }
 
 void TFrmPedidoVenda::LerCampos() {

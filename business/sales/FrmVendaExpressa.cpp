@@ -80,13 +80,15 @@ TFrmVendaExpressa::TFrmVendaExpressa(QWidget* parent) : QWidget(parent) {
                        "Gravar/Recalcular após digitar: Seta \"pra cima\" ou \"pra baixo\" | Ctrl + Delete = "
                        "Excluir item"),
         QStringLiteral("qryVendaItem"), QStringLiteral("VENDAS_ITENS"),
-        {{"PRODUTO", "Produto:", nullptr, true},
+        {{"PRODUTO", "Produto:", {}, true},
          {"DESCRICAO", "Descrição"},
-         {"QUANTIDADE", "Qtde:", "###,##0", true},
-         {"VLR_UNIT", "Vlr Unitário:", "###,##0.00", true},
+         {"QUANTIDADE", "Qtde:", Formatos::MascaraQuantidade(), true},
+         {"VLR_UNIT", "Vlr Unitário:", Formatos::MascaraPreco(), true},
          {"DESCONTO", "Desconto %", "###,##0.00", true},
-         {"VLR_TOTAL", "Total:", "###,##0.00"}},
-        {[this] { IncluirItem(); }, [this] { ExcluirItem(); }, [this] { ProcurarProduto(); },
+         {"VLR_TOTAL", "Total:", Formatos::MascaraDinheiro()}},
+        {[this] { IncluirItem(); },
+         [this] { ExcluirItem(); },
+         [this] { ProcurarProduto(); },
          [this](int item, const QString& campo, const QString& texto) {
              return AlterarItem(item, campo, texto);
          },
@@ -141,7 +143,8 @@ void TFrmVendaExpressa::MostrarVenda(int codigo) {
 
 void TFrmVendaExpressa::MostrarTotais() {
     LbTotal->setText(QStringLiteral("TOTAL: ") + Formatos::Dinheiro(FVenda.Total));
-    LbQtdeTotal->setText(QStringLiteral("QTDE TOTAL: ") + Formatos::Decimais(FVenda.QtdeProdutos, 0));
+    LbQtdeTotal->setText(QStringLiteral("QTDE TOTAL: ") +
+                         Formatos::FormatarNumero(Formatos::MascaraQuantidade(), FVenda.QtdeProdutos));
 }
 
 void TFrmVendaExpressa::Editando(bool sim) {

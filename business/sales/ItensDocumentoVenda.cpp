@@ -8,9 +8,13 @@
 #include "platform/db/Field.h"
 #include "platform/ui/Forma.h"
 #include "platform/ui/LogExcecao.h"
+#include "platform/ui/Mensagens.h"
+#include "platform/ui/dbcontroles/DelegadoGrade.h"
+#include "platform/ui/dbcontroles/LigacaoCampo.h"
 
 #include <QAction>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPointer>
 #include <QShortcut>
@@ -25,30 +29,37 @@ class TModeloItens : public DatasetModel {
 public:
     TModeloItens(Dataset* itens, QStringList editaveis, const TAcoesItens& acoes, QObject* pai)
         : DatasetModel(itens, pai), FEditaveis(std::move(editaveis)), FAlterar(acoes.Alterar),
-          FEditavel(acoes.Editavel) {}
+          FBloqueio(acoes.Bloqueio) {}
 
     Qt::ItemFlags flags(const QModelIndex& index) const override {
         Qt::ItemFlags f = DatasetModel::flags(index);
-        if (FAlterar && index.isValid() && FEditaveis.contains(Campo(index)) && (!FEditavel || FEditavel()))
-            f |= Qt::ItemIsEditable;
+        if (Editavel(index) && Bloqueio().isEmpty()) f |= Qt::ItemIsEditable;
         return f;
     }
-    QVariant data(const QModelIndex& index, int role) const override {
-        // The editor starts from the text the cell shows, without thousands separators.
-        if (role == Qt::EditRole && index.isValid()) {
-            QString texto = DatasetModel::data(index, Qt::DisplayRole).toString();
-            if (DatasetModel::Alinhamento(GetDataset()->Fields(FieldIndex(index.column())).DataType()) &
-                Qt::AlignRight)
-                texto.remove(QLatin1Char('.'));
-            return texto;
-        }
-        return DatasetModel::data(index, role);
+    // Typing into, or a double click on, a cell that takes no typing now tells why.
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        const bool tecla =
+            evento->type() == QEvent::KeyPress &&
+            !static_cast<QKeyEvent*>(evento)->text().trimmed().isEmpty() &&
+            !(static_cast<QKeyEvent*>(evento)->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        const bool clique = evento->type() == QEvent::MouseButtonDblClick;
+        if ((tecla || clique) && Grade && Editavel(Grade->currentIndex()))
+            if (const QString motivo = Bloqueio(); !motivo.isEmpty()) {
+                MensagemAviso(motivo);
+                return true;
+            }
+        return DatasetModel::eventFilter(objeto, evento);
     }
     bool setData(const QModelIndex& index, const QVariant& valor, int role) override {
         if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable)) return false;
-        const QString texto = valor.toString();
-        if (texto == data(index, Qt::EditRole).toString()) return false; // nothing typed
         Dataset* itens = GetDataset();
+        const Field& campo = itens->Fields(FieldIndex(index.column()));
+        QString texto = valor.toString();
+        // A number comes from the cell's editor already read, with a decimal point: the action takes it
+        // as the user writes it.
+        if (EhCampoNumerico(campo.DataType())) texto = TextoEdicao(campo, valor);
+        if (texto == TextoEdicao(campo, DatasetModel::data(index, Qt::EditRole)))
+            return false; // nothing typed
         const int id = itens->ValueAt(index.row(), itens->FieldByName(QStringLiteral("ID")).Index()).toInt();
         bool gravado = false;
         Protegido([&] { gravado = FAlterar(id, Campo(index), texto); });
@@ -72,9 +83,13 @@ private:
     QString Campo(const QModelIndex& index) const {
         return GetDataset()->Fields(FieldIndex(index.column())).FieldName();
     }
+    bool Editavel(const QModelIndex& index) const {
+        return FAlterar && index.isValid() && FEditaveis.contains(Campo(index));
+    }
+    QString Bloqueio() const { return FBloqueio ? FBloqueio() : QString(); }
     QStringList FEditaveis;
     TAcoesItens::Alterar_t FAlterar;
-    std::function<bool()> FEditavel;
+    std::function<QString()> FBloqueio;
 };
 
 // A key that runs the action inside the guard; none without an action.
@@ -118,7 +133,7 @@ TItensDocumentoVenda TItensDocumentoVenda::Criar(QWidget* tela, const QString& l
             Field& f = ds.FieldByName(QString::fromLatin1(c.Campo));
             f.Visible = true;
             f.DisplayLabel = QString::fromUtf8(c.Legenda);
-            if (c.Formato) f.DisplayFormat = QString::fromUtf8(c.Formato);
+            if (!c.Formato.isEmpty()) f.DisplayFormat = c.Formato;
         }
         // The grid took its columns when the dataset opened, before this ran: it shows the new ones.
         emit ds.DataChanged();
@@ -127,6 +142,10 @@ TItensDocumentoVenda TItensDocumentoVenda::Criar(QWidget* tela, const QString& l
     auto* modelo = new TModeloItens(r.Itens, editaveis, acoes, r.Grade);
     modelo->Grade = r.Grade;
     r.Grade->setModel(modelo);
+    r.Grade->setItemDelegate(new TDelegadoGrade(r.Grade));
+    r.Grade->installEventFilter(modelo);
+    r.Grade->viewport()->installEventFilter(modelo);
+    r.Grade->setWordWrap(false);
     r.Grade->setSelectionBehavior(QAbstractItemView::SelectRows);
     r.Grade->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                              QAbstractItemView::AnyKeyPressed);

@@ -14,12 +14,12 @@ class QVBoxLayout;
 class QWidget;
 class TEntradaItemVenda;
 
-// A column of a sale document's item grid: the field, its caption, and its display format (none: as
+// A column of a sale document's item grid: the field, its caption, and its display format (empty: as
 // the field shows itself).
 struct TColunaItem {
     const char* Campo;
     const char* Legenda;
-    const char* Formato = nullptr;
+    QString Formato = {};
     bool Editavel = false; // typed into in the grid
 };
 
@@ -34,8 +34,9 @@ struct TAcoesItens {
     Alterar_t Alterar;
     // Whether the popup offers "Excluir Item" now (an item is current and the document is open).
     std::function<bool()> PodeExcluir;
-    // Whether the editable cells take typing now (none: always).
-    std::function<bool()> Editavel;
+    // Why the editable cells take no typing now, told when the user types into one; empty (or none):
+    // they do.
+    std::function<QString()> Bloqueio;
 };
 
 // The item part the sale documents share (express sale, sales order, NF-e issue): a group with the

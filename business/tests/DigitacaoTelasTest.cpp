@@ -98,6 +98,8 @@ TEST_F(DigitacaoTelas, VencimentoDaCompraSemBarras) {
     const int vencimento = DigitacaoColuna(m, QStringLiteral("Vencimento"));
     ASSERT_GE(vencimento, 0);
     DigitacaoNaCelula(tela->GridPagar, m->index(0, vencimento), QStringLiteral("10012027"));
+    // The row is written whole when the purchase is saved.
+    tela->BtnGravar->click();
     EXPECT_TRUE(duplo->Mensagens.isEmpty()) << duplo->Textos().join(u'\n').toStdString();
     EXPECT_EQ(Valor(QStringLiteral("SELECT VENCIMENTO FROM FIN_CTAPAGAR WHERE NOTAFISCAL='322' OR DOCUMENTO "
                                    "LIKE '322%'"))

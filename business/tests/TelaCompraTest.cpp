@@ -87,6 +87,8 @@ TEST_F(TelaCompra, ManualDigitadoNaGradeEBaixado) {
     ASSERT_EQ(m->rowCount(), 1);
     EXPECT_TRUE(m->setData(m->index(0, 0), QStringLiteral("TRENA-5M")));
     EXPECT_TRUE(m->setData(m->index(0, 3), QStringLiteral("4")));
+    // A row is written whole, when the user leaves it.
+    EXPECT_TRUE(tela->GridItens->Modelo()->GravarLinha());
     const int codigo = tela->Compra->Codigo();
     ASSERT_GT(codigo, 0);
     EXPECT_EQ(
@@ -94,8 +96,11 @@ TEST_F(TelaCompra, ManualDigitadoNaGradeEBaixado) {
                               "QUANTIDADE=4 AND NOTAFISCAL='321'"),
                {{QStringLiteral("C"), codigo}}),
         1);
-    // An unknown product is refused in the grid too.
-    EXPECT_FALSE(m->setData(m->index(1, 0), QStringLiteral("NADA")));
+    // An unknown product is refused in the grid too, when its row is written.
+    EXPECT_TRUE(m->setData(m->index(1, 0), QStringLiteral("NADA")));
+    EXPECT_FALSE(tela->GridItens->Modelo()->GravarLinha());
+    EXPECT_TRUE(
+        duplo->Textos().constLast().endsWith(QStringLiteral("Produto NADA não existe... Verifique.")));
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM COMPRAS_ITENS WHERE CODIGO=:C"),
                      {{QStringLiteral("C"), codigo}}),
               1);

@@ -428,10 +428,10 @@ TEST_F(TelasVenda, VendaExpressaItemAlteradoNaGrade) {
     // 3 x 31,50 less 10%.
     EXPECT_EQ(tela.LbTotal->text(), QStringLiteral("TOTAL: R$ 85,05"));
 
-    // A quantity that is no number is refused and the item stays as it was.
+    // A quantity that is no number is refused naming its column, and the item stays as it was.
     mensagens->Mensagens.clear();
     DigitarNaGrade(tela.GridItens, 0, QStringLiteral("QUANTIDADE"), QStringLiteral("três"));
-    EXPECT_EQ(mensagens->Textos(), QStringList{QStringLiteral("Valor inválido: \"três\".")});
+    EXPECT_EQ(mensagens->Textos(), QStringList{QStringLiteral("'três' não é um número para o campo Qtde.")});
     EXPECT_EQ(ValorItem(Con(), "VENDAS_ITENS", "QUANTIDADE", venda, "MART-27"), QStringLiteral("3.00"));
     // Typed as the user writes it: "." groups thousands.
     DigitarNaGrade(tela.GridItens, 0, QStringLiteral("VLR_UNIT"), QStringLiteral("1.234,56"));

@@ -153,16 +153,16 @@ TFrmNotaFiscal::TFrmNotaFiscal(QWidget* parent) : QWidget(parent) {
         Q("Procurar Produto: F8 | Tecle \"Seta pra baixo\" ou \"Insert\" = Inserir | "
           "Gravar/Recalcular após digitar: Seta \"pra cima\" ou \"pra baixo\""),
         Q("QryVendaItem"), Q("VENDAS_ITENS"),
-        {{"PRODUTO", "Produto", nullptr, true},
-         {"DESCRICAO", "Descrição", nullptr, true},
-         {"NCM", "NCM", nullptr, true},
-         {"CEST", "CEST", nullptr, true},
-         {"CFOP", "CFOP", nullptr, true},
-         {"UND", "Und", nullptr, true},
-         {"QUANTIDADE", "Qtde", "###,##0", true},
-         {"VLR_UNIT", "Vlr Unitário", "###,##0.00", true},
+        {{"PRODUTO", "Produto", {}, true},
+         {"DESCRICAO", "Descrição", {}, true},
+         {"NCM", "NCM", {}, true},
+         {"CEST", "CEST", {}, true},
+         {"CFOP", "CFOP", {}, true},
+         {"UND", "Und", {}, true},
+         {"QUANTIDADE", "Qtde", Formatos::MascaraQuantidade(), true},
+         {"VLR_UNIT", "Vlr Unitário", Formatos::MascaraPreco(), true},
          {"DESCONTO", "Desc. %", "###,##0.00", true},
-         {"VLR_TOTAL", "Total", "###,##0.00"},
+         {"VLR_TOTAL", "Total", Formatos::MascaraDinheiro()},
          {"ICMS", "% ICMS", "###,##0.00%", true},
          {"IPI", "% IPI", "###,##0.00%"}},
         {[this] { IncluirItem(); },
@@ -173,7 +173,9 @@ TFrmNotaFiscal::TFrmNotaFiscal(QWidget* parent) : QWidget(parent) {
          },
          {},
          // The items are typed into while the document is in edit ("Alterar", a new one).
-         [this] { return FEditando; }});
+         [this] {
+             return FEditando ? QString() : Q("Para alterar os itens da nota, clique em \"Alterar\".");
+         }});
     GrupoItens = itens.Grupo;
     itens.Entrada->Expor(EdProduto, EdQuantidade, EdValorUnitario, EdDesconto, BtnIncluirItem);
     QryVendaItem = itens.Itens;

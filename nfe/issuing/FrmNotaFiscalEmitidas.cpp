@@ -5,6 +5,7 @@
 #include "app/Global.h"
 #include "app/Sistema.h"
 #include "app/Usuario.h"
+#include "platform/core/Formatos.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/DatasetModel.h"
 #include "platform/db/Field.h"
@@ -160,11 +161,16 @@ TFrmNotaFiscalEmitidas::TFrmNotaFiscalEmitidas(QWidget* parent) : QWidget(parent
                           {"TOTAL_NF", "Valor Total"},
                           {"NFE_CHAVEACESSO", "Chave de Acesso"},
                           {"NFE_SITUACAOSEFAZ", "Situação"}});
+        ds.FieldByName(Q("QTDE_PRODUTOS")).DisplayFormat = Formatos::MascaraQuantidade();
+        ds.FieldByName(Q("TOTAL_NF")).DisplayFormat = Formatos::MascaraDinheiro();
     };
     GridNotas = new QTableView(this);
     GridNotas->setModel(new DatasetModel(db_Vendas_NFE, GridNotas));
     GridNotas->setSelectionBehavior(QAbstractItemView::SelectRows);
     GridNotas->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Each cell shows its whole value on one line.
+    GridNotas->setWordWrap(false);
+    GridNotas->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     GridNotas->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(GridNotas, 1);
 

@@ -150,9 +150,21 @@ QString Decimais(double valor, int casas) {
     return FormatarNumero(MascaraDecimais(casas), valor);
 }
 
+QString MascaraDinheiro() {
+    // A value that rounds to zero has no sign.
+    return QStringLiteral("R$ ###,##0.00;-R$ ###,##0.00;\"R$ 0,00\"");
+}
+
+QString MascaraPreco() {
+    return MascaraDecimais(2, 4);
+}
+
+QString MascaraQuantidade() {
+    return MascaraDecimais(0, 4);
+}
+
 QString Dinheiro(const Currency& valor) {
-    const QString numero = Decimais(valor.Abs(), 2);
-    return (valor.RoundABNT(2) < Currency() ? QStringLiteral("-R$ ") : QStringLiteral("R$ ")) + numero;
+    return Formatar(MascaraDinheiro(), valor);
 }
 
 QString Dinheiro(double valor) {

@@ -24,6 +24,12 @@ QString Decimais(double valor, int casas);
 // The mask of that format ("###,##0.000"), for columns that keep a mask; with `maximo` above `casas`,
 // the decimals beyond `casas` show only when the value has them ("###,##0.00##").
 QString MascaraDecimais(int casas, int maximo = -1);
+// The masks of a grid's numbers, the same on every screen: money as Dinheiro writes it; a unit price with
+// the decimals it keeps, two at least ("8,10", "3,3333"); a quantity with its decimals, up to four ("2",
+// "1.234,56").
+QString MascaraDinheiro();
+QString MascaraPreco();
+QString MascaraQuantidade();
 
 QString FormatarNumero(const QString& mascara, const Currency& valor);
 QString FormatarNumero(const QString& mascara, double valor);

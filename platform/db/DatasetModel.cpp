@@ -4,10 +4,31 @@
 
 #include "platform/core/Currency.h"
 
-DatasetModel::DatasetModel(Dataset* dataset, QObject* parent)
-    : QAbstractTableModel(parent), FDataset(dataset) {
-    connect(dataset, &Dataset::DataChanged, this, &DatasetModel::Recarregar);
-    connect(dataset, &Dataset::StateChanged, this, &DatasetModel::Recarregar);
+void DatasetRowsModel::AcompanharLinhas(bool aberto, int linhas, int colunas, bool reiniciar,
+                                        const std::function<void()>& mudar) {
+    if (reiniciar || !aberto || !FAberto) {
+        beginResetModel();
+        if (mudar) mudar();
+        FLinhas = linhas;
+        FAberto = aberto;
+        endResetModel();
+        return;
+    }
+    if (linhas > FLinhas) {
+        beginInsertRows({}, FLinhas, linhas - 1);
+        FLinhas = linhas;
+        endInsertRows();
+    } else if (linhas < FLinhas) {
+        beginRemoveRows({}, linhas, FLinhas - 1);
+        FLinhas = linhas;
+        endRemoveRows();
+    }
+    if (FLinhas > 0 && colunas > 0) emit dataChanged(index(0, 0), index(FLinhas - 1, colunas - 1));
+}
+
+DatasetModel::DatasetModel(Dataset* dataset, QObject* parent) : DatasetRowsModel(parent), FDataset(dataset) {
+    connect(dataset, &Dataset::DataChanged, this, [this] { Acompanhar(false); });
+    connect(dataset, &Dataset::StateChanged, this, [this] { Acompanhar(false); });
     connect(dataset, &Dataset::RecordChanged, this, [this](int) {
         const int linha =
             FDataset->State() == DatasetState::Insert ? FDataset->RecordCount() : FDataset->RecNo() - 1;
@@ -23,15 +44,28 @@ DatasetModel::DatasetModel(Dataset* dataset, QObject* parent)
 }
 
 void DatasetModel::Recarregar() {
-    beginResetModel();
-    FColunas.clear();
+    Acompanhar(true);
+}
+
+void DatasetModel::Acompanhar(bool reiniciar) {
+    QVector<int> colunas = ColunasVisiveis();
+    const bool mesmas = colunas == FColunas;
+    AcompanharLinhas(FDataset && FDataset->Active(), LinhasDoDataset(), int(colunas.size()),
+                     reiniciar || !mesmas, [&] { FColunas = std::move(colunas); });
+}
+
+QVector<int> DatasetModel::ColunasVisiveis() const {
+    QVector<int> colunas;
     if (FDataset)
         for (int i = 0; i < FDataset->FieldCount(); ++i)
-            if (FDataset->Fields(i).Visible) FColunas << i;
-    FLinhas = !FDataset || !FDataset->Active()
-                  ? 0
-                  : FDataset->RecordCount() + (FDataset->State() == DatasetState::Insert ? 1 : 0);
-    endResetModel();
+            if (FDataset->Fields(i).Visible) colunas << i;
+    return colunas;
+}
+
+int DatasetModel::LinhasDoDataset() const {
+    return !FDataset || !FDataset->Active()
+               ? 0
+               : FDataset->RecordCount() + (FDataset->State() == DatasetState::Insert ? 1 : 0);
 }
 
 int DatasetModel::rowCount(const QModelIndex& parent) const {

@@ -6,15 +6,25 @@
 #include "platform/db/DatasetModel.h"
 #include "platform/ui/Forma.h"
 #include "platform/ui/Mensagens.h"
+#include "platform/ui/dbcontroles/DelegadoGrade.h"
 #include "platform/ui/dbcontroles/ModeloGrade.h"
 
 #include <QAbstractItemView>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QRegularExpressionValidator>
 
 namespace {
 
 const QString EditDataFormato = QStringLiteral("dd/MM/yyyy");
+
+// Whether a date cell's text reads (an empty one clears it); when not, its message names the column.
+bool EditDataAceita(const QString& texto, const QModelIndex& index) {
+    if (texto.isEmpty() || Datas::LerData(texto).isValid()) return true;
+    MensagemAviso(MensagemDataInvalida(
+        texto, index.model()->headerData(index.column(), Qt::Horizontal, Qt::DisplayRole).toString()));
+    return false;
+}
 
 // The kind of the field a grid column shows, for the two models of the program's grids.
 FieldType EditDataTipoColuna(const QAbstractItemModel* modelo, int coluna) {
@@ -124,6 +134,17 @@ void TDelegadoData::setEditorData(QWidget* editor, const QModelIndex& index) con
     e->selectAll();
 }
 
+bool TDelegadoData::eventFilter(QObject* objeto, QEvent* evento) {
+    if (evento->type() == QEvent::KeyPress)
+        if (auto* editor = qobject_cast<QLineEdit*>(objeto);
+            editor &&
+            SairDaCelula(*this, editor, *static_cast<QKeyEvent*>(evento), [editor](const QModelIndex& i) {
+                return EditDataAceita(editor->text().trimmed(), i);
+            }))
+            return true;
+    return QStyledItemDelegate::eventFilter(objeto, evento);
+}
+
 void TDelegadoData::setModelData(QWidget* editor, QAbstractItemModel* modelo,
                                  const QModelIndex& index) const {
     const QString texto = static_cast<QLineEdit*>(editor)->text().trimmed();
@@ -131,13 +152,8 @@ void TDelegadoData::setModelData(QWidget* editor, QAbstractItemModel* modelo,
         modelo->setData(index, QVariant(), Qt::EditRole);
         return;
     }
-    const QDate d = Datas::LerData(texto);
-    if (!d.isValid()) {
-        MensagemAviso(MensagemDataInvalida(
-            texto, modelo->headerData(index.column(), Qt::Horizontal, Qt::DisplayRole).toString()));
-        return;
-    }
-    modelo->setData(index, d, Qt::EditRole);
+    if (!EditDataAceita(texto, index)) return;
+    modelo->setData(index, Datas::LerData(texto), Qt::EditRole);
 }
 
 void TDelegadoData::Instalar(QAbstractItemView* grade) {

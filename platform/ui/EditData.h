@@ -52,7 +52,8 @@ private:
 };
 
 // The editor of a date cell: typed as in TEditData; a text that does not read is refused with the
-// column's caption and the cell keeps its value.
+// column's caption and the cell keeps its value. The keys that leave the cell are the grid's own
+// (SairDaCelula).
 class TDelegadoData : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -65,4 +66,7 @@ public:
     // Puts the date editor on every date column of a grid over a dataset, again whenever its columns
     // change (a dataset opened later).
     static void Instalar(QAbstractItemView* grade);
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 };

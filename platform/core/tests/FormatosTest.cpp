@@ -53,6 +53,25 @@ TEST(Formatos, DinheiroECasasDaColuna) {
         EXPECT_EQ(Formatos::Decimais(v.ToDouble(), c.casas), QString::fromUtf8(c.decimais)) << c.casas;
         EXPECT_EQ(Formatos::Dinheiro(v), QString::fromUtf8(c.dinheiro));
         EXPECT_EQ(Formatos::Dinheiro(v.ToDouble()), QString::fromUtf8(c.dinheiro));
+        // A grid's money column shows it the same.
+        EXPECT_EQ(Formatos::FormatarNumero(Formatos::MascaraDinheiro(), v), QString::fromUtf8(c.dinheiro));
+    }
+}
+
+// A grid's unit prices and quantities show the decimals they keep, and only those.
+TEST(Formatos, PrecoEQuantidadeComSuasCasas) {
+    struct {
+        const char *valor, *preco, *quantidade;
+    } casos[] = {{"3.3333", "3,3333", "3,3333"},
+                 {"8.1", "8,10", "8,1"},
+                 {"1234.56", "1.234,56", "1.234,56"},
+                 {"2", "2,00", "2"},
+                 {"1486034.9336", "1.486.034,9336", "1.486.034,9336"}};
+    for (const auto& c : casos) {
+        const Currency v = Currency::Parse(QString::fromUtf8(c.valor));
+        EXPECT_EQ(Formatos::FormatarNumero(Formatos::MascaraPreco(), v), QString::fromUtf8(c.preco));
+        EXPECT_EQ(Formatos::FormatarNumero(Formatos::MascaraQuantidade(), v),
+                  QString::fromUtf8(c.quantidade));
     }
 }
 

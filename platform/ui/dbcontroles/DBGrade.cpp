@@ -15,6 +15,9 @@ TDBGrade::TDBGrade(QWidget* parent) : QTableView(parent) {
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setAlternatingRowColors(false);
+    // Each cell shows its whole value on one line: the columns take their contents' width, the last one
+    // the room left.
+    horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     horizontalHeader()->setStretchLastSection(true);
     setWordWrap(false);
     verticalHeader()->hide();
@@ -36,7 +39,7 @@ void TDBGrade::SetDataset(Dataset* dataset, const QList<TColunaGrade>& colunas) 
             });
     // A cell still being typed into is written before the screen saves the row.
     AdicionarEscritaPendente(dataset, this, [this] {
-        if (!FModelo || !FModelo->GravarPorLinha || state() != QAbstractItemView::EditingState) return;
+        if (!FModelo || !FModelo->PorLinha() || state() != QAbstractItemView::EditingState) return;
         for (QWidget* editor : viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             if (editor->isVisible()) {
                 commitData(editor);
@@ -50,7 +53,6 @@ void TDBGrade::SetDataset(Dataset* dataset, const QList<TColunaGrade>& colunas) 
     connect(FModelo, &QAbstractItemModel::modelAboutToBeReset, this, [this] { FSincronizando = true; });
     connect(FModelo, &QAbstractItemModel::modelReset, this, [this] {
         FSincronizando = false;
-        resizeColumnsToContents();
         MostrarAtual();
     });
     MostrarAtual();
@@ -59,7 +61,7 @@ void TDBGrade::SetDataset(Dataset* dataset, const QList<TColunaGrade>& colunas) 
 void TDBGrade::LinhaMudou(int linha, int coluna) {
     Dataset* ds = FModelo->GetDataset();
     if (!ds || !ds->Active()) return;
-    const int pendente = FModelo->GravarPorLinha ? FModelo->LinhaPendente() : -1;
+    const int pendente = FModelo->PorLinha() ? FModelo->LinhaPendente() : -1;
     if (pendente >= 0 && linha != pendente) {
         if (!FModelo->GravarLinha()) {
             // Refused (the message named what is missing): back to the row, as typed.
@@ -77,7 +79,7 @@ void TDBGrade::LinhaMudou(int linha, int coluna) {
 }
 
 bool TDBGrade::InsertNaGrade(const QKeyEvent* e) const {
-    return FModelo && FModelo->LinhaNova && e->key() == Qt::Key_Insert && e->modifiers() == Qt::NoModifier;
+    return FModelo && FModelo->LinhaNova() && e->key() == Qt::Key_Insert && e->modifiers() == Qt::NoModifier;
 }
 
 bool TDBGrade::event(QEvent* e) {
@@ -99,7 +101,7 @@ void TDBGrade::keyPressEvent(QKeyEvent* e) {
 }
 
 void TDBGrade::NovaLinha() {
-    if (!FModelo || !FModelo->LinhaNova) return;
+    if (!FModelo || !FModelo->LinhaNova()) return;
     int coluna = 0;
     while (coluna < FModelo->columnCount() && !FModelo->Coluna(coluna).Editavel)
         ++coluna;

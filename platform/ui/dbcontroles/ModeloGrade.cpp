@@ -6,27 +6,25 @@
 #include "platform/ui/LogExcecao.h"
 
 TModeloGrade::TModeloGrade(Dataset* dataset, QList<TColunaGrade> colunas, QObject* parent)
-    : QAbstractTableModel(parent), FDataset(dataset), FColunas(std::move(colunas)) {
-    // A change that keeps the rows (into edit, a new record in the grid's new row, a record written)
-    // repaints them without a reset, so that a cell being typed into stays open.
-    auto recarregar = [this] {
-        if (rowCount() == FLinhas && FLinhas > 0 && !FColunas.isEmpty()) {
-            emit dataChanged(index(0, 0), index(FLinhas - 1, int(FColunas.size()) - 1));
-            return;
-        }
-        beginResetModel();
-        endResetModel();
-        FLinhas = rowCount();
-    };
-    connect(dataset, &Dataset::DataChanged, this, recarregar);
-    connect(dataset, &Dataset::StateChanged, this, recarregar);
+    : DatasetRowsModel(parent), FDataset(dataset), FColunas(std::move(colunas)) {
+    connect(dataset, &Dataset::DataChanged, this, &TModeloGrade::Acompanhar);
+    connect(dataset, &Dataset::StateChanged, this, &TModeloGrade::Acompanhar);
     connect(dataset, &Dataset::RecordChanged, this, [this](int) {
         const int linha =
             FDataset->State() == DatasetState::Insert ? FDataset->RecordCount() : FDataset->RecNo() - 1;
         if (linha >= 0 && !FColunas.isEmpty())
             emit dataChanged(index(linha, 0), index(linha, int(FColunas.size()) - 1));
     });
-    FLinhas = rowCount();
+    Acompanhar();
+}
+
+void TModeloGrade::Acompanhar() {
+    AcompanharLinhas(FDataset && FDataset->Active(), rowCount(), int(FColunas.size()));
+}
+
+void TModeloGrade::SetLinhaNova(bool linhaNova) {
+    FLinhaNova = linhaNova;
+    Acompanhar();
 }
 
 int TModeloGrade::Registros() const {
@@ -36,8 +34,7 @@ int TModeloGrade::Registros() const {
 
 int TModeloGrade::rowCount(const QModelIndex& parent) const {
     if (parent.isValid() || !FDataset || !FDataset->Active()) return 0;
-    const bool inserindo = FDataset->State() == DatasetState::Insert;
-    return Registros() + (LinhaNova && !inserindo ? 1 : 0);
+    return Registros() + (FLinhaNova ? 1 : 0);
 }
 
 int TModeloGrade::columnCount(const QModelIndex& parent) const {
@@ -118,7 +115,7 @@ void TModeloGrade::Gravar(int linha, int coluna, const QVariant& valor) {
     // An empty new row stays unwritten.
     if (nova && valor.isNull()) return;
     if (AntesDeEditar) AntesDeEditar();
-    if (GravarPorLinha) {
+    if (PorLinha()) {
         // Another row still being typed is posted first; refused, it keeps the user there.
         const int pendente = LinhaPendente();
         if (pendente >= 0 && pendente != linha && !GravarLinha()) Abort();

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QAbstractTableModel>
 #include <QColor>
 #include <QList>
 #include <QPointer>
@@ -8,6 +7,7 @@
 #include <functional>
 
 #include "platform/db/Dataset.h"
+#include "platform/db/DatasetModel.h"
 
 // A grid column over one field. A column with a checked value shows the field as a check box that
 // writes the checked or the unchecked value; any other value shows clear.
@@ -26,14 +26,16 @@ struct TColunaGrade {
 
 // A grid's view of a dataset with the columns the screen names. Editable cells write their record at
 // once (each cell edit is posted), or, with GravarPorLinha, the row is posted whole when the user leaves
-// it or the screen saves (a row whose fields depend on each other); with LinhaNova an empty last row
-// takes a new record.
-class TModeloGrade : public QAbstractTableModel {
+// it or the screen saves (a row whose fields depend on each other). With LinhaNova an empty last row
+// takes a new record, and stays below it while it is typed, so that the keys that leave a row lead out
+// of it; such a grid saves by row, since a new record needs its cells together.
+class TModeloGrade : public DatasetRowsModel {
     Q_OBJECT
 public:
     TModeloGrade(Dataset* dataset, QList<TColunaGrade> colunas, QObject* parent = nullptr);
 
-    bool LinhaNova = false;
+    bool LinhaNova() const { return FLinhaNova; }
+    void SetLinhaNova(bool linhaNova);
     bool GravarPorLinha = false;
     // Runs before a cell is written (a detail grid posts its master first).
     std::function<void()> AntesDeEditar;
@@ -41,6 +43,7 @@ public:
     std::function<QColor(int linha, const QString& campo)> CorDoTexto;
 
     Dataset* GetDataset() const { return FDataset; }
+    bool PorLinha() const { return GravarPorLinha || FLinhaNova; }
     const TColunaGrade& Coluna(int i) const { return FColunas.at(i); }
     // The row being typed into and not yet posted, or -1.
     int LinhaPendente() const;
@@ -59,7 +62,8 @@ private:
     int Registros() const;
     void Gravar(int linha, int coluna, const QVariant& valor);
 
+    void Acompanhar();
     QPointer<Dataset> FDataset;
     QList<TColunaGrade> FColunas;
-    int FLinhas = 0; // the rows the views know of
+    bool FLinhaNova = false;
 };

@@ -117,7 +117,7 @@ TEST_F(ControlesNumericos, EditMostraOMilharForaDoFoco) {
 }
 
 // A grid cell of a quantity reads the same way: "1.030" is a thousand and thirty, never 1,03; a text that
-// does not read gives one message naming the column and the cell keeps its value.
+// does not read gives one message naming the column, the cell keeps its value and the user the text.
 TEST_F(ControlesNumericos, CelulaDaGradeLeValorComoOUsuarioBrasileiroDigita) {
     struct {
         int coluna;
@@ -152,6 +152,10 @@ TEST_F(ControlesNumericos, CelulaDaGradeLeValorComoOUsuarioBrasileiroDigita) {
             ASSERT_EQ(duplo->Mensagens.size(), 1) << c.texto;
             EXPECT_EQ(duplo->Mensagens[0].texto, QString::fromUtf8(c.mensagem));
             EXPECT_EQ(Gravado(campo), antes) << c.texto;
+            // The user stays in the cell with the text, to correct it; Esc gives it up.
+            EXPECT_EQ(QApplication::focusWidget(), editor) << c.texto;
+            EXPECT_EQ(editor->text(), QLatin1String(c.texto));
+            QTest::keyClick(editor, Qt::Key_Escape);
         }
     }
 }

@@ -1,0 +1,545 @@
+// The grids a user types rows into, used as an office clerk uses them: a click on the cell, the text key
+// by key, then down, Enter or Tab to the next one. Each row is kept as typed, each cell shows its whole
+// value, and a refusal names the column.
+#include "ProgramaTeste.h"
+
+#include "app/Global.h"
+#include "app/MenuLateral.h"
+#include "app/Telas.h"
+#include "business/sales/EntradaItemVenda.h"
+#include "platform/core/Currency.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Dataset.h"
+#include "platform/ui/dbcontroles/DBEdit.h"
+#include "platform/ui/dbcontroles/DBGrade.h"
+#include "platform/ui/lookupedit/IDBEditDialog.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Qt's warnings while a test runs ("closeEditor called with an editor that does not belong to this
+// view", "edit: editing failed"): each one is a cell that lost what was typed.
+QStringList GradesAvisosQt;
+QtMessageHandler GradesManipuladorAnterior = nullptr;
+
+void GradesGuardarAviso(QtMsgType tipo, const QMessageLogContext& contexto, const QString& texto) {
+    if (tipo == QtWarningMsg &&
+        (texto.contains(QLatin1String("editor")) || texto.contains(QLatin1String("editing"))))
+        GradesAvisosQt << texto;
+    if (GradesManipuladorAnterior) GradesManipuladorAnterior(tipo, contexto, texto);
+}
+
+class TelasUsaveisGrades : public TProgramaTeste {
+protected:
+    void SetUp() override {
+        TProgramaTeste::SetUp();
+        GradesAvisosQt.clear();
+        GradesManipuladorAnterior = qInstallMessageHandler(GradesGuardarAviso);
+        janela->PnlMenu->ClicarGrupo(QStringLiteral("Cadastros"));
+        janela->activateWindow();
+        QApplication::setActiveWindow(janela.get());
+    }
+    void TearDown() override {
+        qInstallMessageHandler(GradesManipuladorAnterior);
+        TProgramaTeste::TearDown();
+    }
+
+    // The menu command's screen, as its button opens it.
+    QWidget* Abrir(const char* botao) {
+        janela->PnlMenu->Botao(QString::fromLatin1(botao))->click();
+        QApplication::processEvents();
+        QMdiSubWindow* sub = janela->AreaTelas->activeSubWindow();
+        return sub ? sub->widget() : nullptr;
+    }
+
+    // On the button's left part, where a radio button's circle and caption are.
+    static void Clicar(QAbstractButton* b) {
+        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(std::min(8, b->width() / 2), b->height() / 2));
+        QApplication::processEvents();
+    }
+    static void ClicarCelula(QTableView* grade, int linha, int coluna) {
+        const QModelIndex i = grade->model()->index(linha, coluna);
+        grade->scrollTo(i);
+        QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, grade->visualRect(i).center());
+        QApplication::processEvents();
+    }
+    // Each key to the widget that has the focus then, as the keyboard gives it.
+    static void Teclar(const QString& texto) {
+        for (const QChar c : texto) {
+            QWidget* foco = QApplication::focusWidget();
+            ASSERT_NE(foco, nullptr) << "sem foco ao teclar \"" << texto.toStdString() << '"';
+            QTest::keyClick(foco, c.toLatin1());
+            QApplication::processEvents();
+        }
+    }
+    static void Tecla(Qt::Key tecla, Qt::KeyboardModifiers mod = {}) {
+        QWidget* foco = QApplication::focusWidget();
+        ASSERT_NE(foco, nullptr);
+        QTest::keyClick(foco, tecla, mod);
+        QApplication::processEvents();
+    }
+    static QStringList Coluna(const QTableView* grade, int coluna) {
+        QStringList r;
+        for (int l = 0; l < grade->model()->rowCount(); ++l) {
+            const QString t = grade->model()->index(l, coluna).data().toString();
+            if (!t.isEmpty()) r << t;
+        }
+        return r;
+    }
+    static QStringList Linhas(const QString& sql) {
+        QStringList r;
+        for (const auto& linha : GConexao->Query(sql).Linhas) {
+            QStringList campos;
+            for (const QVariant& v : linha)
+                campos << (v.metaType() == QMetaType::fromType<Currency>() ? v.value<Currency>().ToString(4)
+                                                                           : v.toString().trimmed());
+            r << campos.join(u'|');
+        }
+        return r;
+    }
+    QString Falhas() const { return (duplo->Textos() + GradesAvisosQt).join(u'\n'); }
+
+    static QPushButton* Botao(QWidget* tela, const QString& texto) {
+        for (QPushButton* b : tela->findChildren<QPushButton*>())
+            if (b->text() == texto && b->isVisible()) return b;
+        return nullptr;
+    }
+    static int ColunaDe(const QAbstractItemModel* m, const QString& legenda) {
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (m->headerData(c, Qt::Horizontal).toString() == legenda) return c;
+        return -1;
+    }
+    static void ClicarEm(QWidget* campo) {
+        ASSERT_NE(campo, nullptr);
+        QTest::mouseClick(campo, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    // A sale document's customer (2), then each item typed in the entry line, its fields one Tab apart
+    // (reference, quantity, price), and "Inserir". Returns the item grid.
+    QTableView* DigitarItens(QWidget* tela, const QList<QStringList>& itens) {
+        ClicarEm(tela->findChild<TIDBEditDialog*>(QStringLiteral("EditCliente"))->Editor());
+        Teclar(QStringLiteral("2"));
+        Tecla(Qt::Key_Tab);
+        auto* entrada = tela->findChild<TEntradaItemVenda*>();
+        if (!entrada) return nullptr;
+        for (const QStringList& item : itens) {
+            ClicarEm(entrada->EdProduto);
+            for (qsizetype i = 0; i < item.size(); ++i) {
+                if (i > 0) Tecla(Qt::Key_Tab);
+                Teclar(item.at(i));
+            }
+            Clicar(entrada->BtnIncluirItem);
+        }
+        return entrada->parentWidget()->findChild<QTableView*>();
+    }
+};
+
+struct TTeclaLinha {
+    Qt::Key tecla;
+    const char* nome;
+};
+const TTeclaLinha TeclasDeLinha[] = {
+    {Qt::Key_Down, "seta para baixo"}, {Qt::Key_Return, "Enter"}, {Qt::Key_Tab, "Tab"}};
+
+// "0" ↓ "30" ↓ "60" in the terms of a new payment form: three terms, each as typed, whatever key moves
+// on.
+TEST_F(TelasUsaveisGrades, PrazosDigitadosNumaFormaNovaFicamCadaUmNaSuaLinha) {
+    for (const TTeclaLinha& t : TeclasDeLinha) {
+        SCOPED_TRACE(t.nome);
+        QWidget* tela = Abrir("sbFormaPagamento");
+        ASSERT_NE(tela, nullptr);
+        Clicar(tela->findChild<QToolButton*>(QStringLiteral("SpbAdicionar")));
+        auto* nome = tela->findChild<TDBEdit*>(QStringLiteral("EditNome"));
+        ASSERT_NE(nome, nullptr);
+        const QString forma = QStringLiteral("PRAZO ") + QString::fromLatin1(t.nome).toUpper();
+        Teclar(forma);
+        auto* prazos = tela->findChild<TDBGrade*>(QStringLiteral("dbGridPrazos"));
+        ASSERT_NE(prazos, nullptr);
+        ClicarCelula(prazos, 0, 0);
+        for (const char* dias : {"0", "30", "60"}) {
+            Teclar(QString::fromLatin1(dias));
+            Tecla(t.tecla);
+        }
+        Clicar(tela->findChild<QToolButton*>(QStringLiteral("SpbSalvar")));
+
+        EXPECT_EQ(Coluna(prazos, 0), (QStringList{"0", "30", "60"}));
+        EXPECT_EQ(Linhas(QStringLiteral("SELECT D.DIAS FROM CAD_FORMAPAGTODIAS D JOIN CAD_FORMAPAGTO F ON "
+                                        "F.CODIGO=D.CODIGO WHERE F.NOME='%1' ORDER BY D.DIAS")
+                             .arg(forma)),
+                  (QStringList{"0", "30", "60"}));
+        EXPECT_TRUE(Falhas().isEmpty()) << Falhas().toStdString();
+        duplo->Mensagens.clear();
+        GradesAvisosQt.clear();
+        janela->AreaTelas->activeSubWindow()->close();
+        QApplication::processEvents();
+    }
+}
+
+// A class's plan rows typed one after the other: the code, Tab to the name, then on to the next row;
+// both rows are kept with their names.
+TEST_F(TelasUsaveisGrades, PlanosDeContasDigitadosFicamComCodigoENome) {
+    QWidget* tela = Abrir("sbPlanoContas");
+    ASSERT_NE(tela, nullptr);
+    Clicar(tela->findChild<QToolButton*>(QStringLiteral("SpbAdicionar")));
+    Teclar(QStringLiteral("77"));
+    Tecla(Qt::Key_Tab);
+    Teclar(QStringLiteral("CLASSE DE TESTE"));
+    QRadioButton* credito = nullptr;
+    for (QRadioButton* r : tela->findChildren<QRadioButton*>())
+        if (r->text() == QStringLiteral("&Crédito")) credito = r;
+    ASSERT_NE(credito, nullptr);
+    Clicar(credito);
+    auto* planos = tela->findChildren<TDBGrade*>().last();
+    ASSERT_EQ(planos->model()->columnCount(), 3);
+    ClicarCelula(planos, 0, 0);
+    int n = 0;
+    for (const TTeclaLinha& t : TeclasDeLinha) {
+        SCOPED_TRACE(t.nome);
+        const QString codigo = QStringLiteral("77.%1").arg(++n);
+        Teclar(codigo);
+        Tecla(Qt::Key_Tab);
+        Teclar(QStringLiteral("CONTA ") + QString::fromLatin1(t.nome).toUpper());
+        Tecla(Qt::Key_Tab);
+        Tecla(t.tecla);
+        // On the next row's first cell, however the row was left.
+        if (planos->currentIndex().column() != 0) ClicarCelula(planos, planos->model()->rowCount() - 1, 0);
+    }
+    Clicar(tela->findChild<QToolButton*>(QStringLiteral("SpbSalvar")));
+
+    EXPECT_EQ(Linhas(QStringLiteral("SELECT CODIGO_PLANO, NOME, TIPO FROM PLANO_CONTAS_DETALHES WHERE "
+                                    "CODIGO='77' ORDER BY CODIGO_PLANO")),
+              (QStringList{"77.1|CONTA SETA PARA BAIXO|CREDITO", "77.2|CONTA ENTER|CREDITO",
+                           "77.3|CONTA TAB|CREDITO"}));
+    EXPECT_TRUE(Falhas().isEmpty()) << Falhas().toStdString();
+}
+
+struct TTelaItens {
+    const char* botao;
+    const char* tabela;
+    const char* quantidade;
+    const char* legendaQuantidade;
+};
+
+// The item grid of the express sale and of the order: a quantity typed over, then the key; the next
+// text goes where the key led (the next item's quantity, or the price beside it) and both are kept.
+TEST_F(TelasUsaveisGrades, ItensAlteradosNaGradeDaVendaEDoPedidoFicamComoDigitados) {
+    const TTelaItens telas[] = {{"sbVendaExpressa", "VENDAS_ITENS", "QUANTIDADE", "Qtde:"},
+                                {"sbPedidoVenda", "PEDIDOS_ITENS", "QTDE", "Qtde"}};
+    janela->PnlMenu->ClicarGrupo(QStringLiteral("Venda"));
+    for (const TTelaItens& t : telas) {
+        SCOPED_TRACE(t.botao);
+        QWidget* tela = Abrir(t.botao);
+        ASSERT_NE(tela, nullptr);
+        Clicar(Botao(tela, QStringLiteral("Adicionar")));
+        QTableView* grade = DigitarItens(tela, {{"CF-6X100", "1"}, {"PAR-4X40", "1"}});
+        ASSERT_NE(grade, nullptr);
+        ASSERT_EQ(grade->model()->rowCount(), 2) << Falhas().toStdString();
+        const int qtde = ColunaDe(grade->model(), QString::fromUtf8(t.legendaQuantidade));
+        ASSERT_GE(qtde, 0);
+        const QString itens =
+            QStringLiteral(
+                "SELECT %1, VLR_UNIT FROM %2 WHERE CODIGO=(SELECT MAX(CODIGO) FROM %2) ORDER BY ID")
+                .arg(QLatin1String(t.quantidade), QLatin1String(t.tabela));
+        const struct {
+            Qt::Key tecla;
+            const char *primeiro, *segundo;
+            QStringList esperado;
+        } casos[] = {
+            {Qt::Key_Down, "2", "3", {"2.0000|8.1000", "3.0000|9.6000"}},
+            {Qt::Key_Return, "4", "5,5", {"4.0000|5.5000", "3.0000|9.6000"}},
+            {Qt::Key_Tab, "6", "7,25", {"6.0000|7.2500", "3.0000|9.6000"}},
+        };
+        for (const auto& c : casos) {
+            SCOPED_TRACE(int(c.tecla));
+            ClicarCelula(grade, 0, qtde);
+            Teclar(QString::fromLatin1(c.primeiro));
+            Tecla(c.tecla);
+            Teclar(QString::fromLatin1(c.segundo));
+            Tecla(c.tecla);
+            EXPECT_EQ(Linhas(itens), c.esperado);
+        }
+        EXPECT_TRUE(Falhas().isEmpty()) << Falhas().toStdString();
+        duplo->Mensagens.clear();
+        GradesAvisosQt.clear();
+        duplo->Responder = [](const QString&) { return true; };
+        janela->AreaTelas->activeSubWindow()->close();
+        QApplication::processEvents();
+        duplo->Responder = {};
+    }
+}
+
+// A value the item grid cannot read is refused naming its column; the user stays in the cell with the
+// text, Esc gives it up, and the item keeps its quantity.
+TEST_F(TelasUsaveisGrades, ValorRecusadoNaGradeDeItensNomeiaAColuna) {
+    const TTelaItens telas[] = {{"sbVendaExpressa", "VENDAS_ITENS", "QUANTIDADE", "Qtde:"},
+                                {"sbPedidoVenda", "PEDIDOS_ITENS", "QTDE", "Qtde"}};
+    janela->PnlMenu->ClicarGrupo(QStringLiteral("Venda"));
+    for (const TTelaItens& t : telas) {
+        SCOPED_TRACE(t.botao);
+        QWidget* tela = Abrir(t.botao);
+        ASSERT_NE(tela, nullptr);
+        Clicar(Botao(tela, QStringLiteral("Adicionar")));
+        QTableView* grade = DigitarItens(tela, {{"CF-6X100", "1"}});
+        ASSERT_NE(grade, nullptr);
+        ASSERT_EQ(grade->model()->rowCount(), 1) << Falhas().toStdString();
+        ClicarCelula(grade, 0, ColunaDe(grade->model(), QString::fromUtf8(t.legendaQuantidade)));
+        Teclar(QStringLiteral("2x"));
+        Tecla(Qt::Key_Return);
+        ASSERT_EQ(duplo->Mensagens.size(), 1);
+        EXPECT_TRUE(
+            duplo->Mensagens[0].texto.endsWith(QStringLiteral("'2x' não é um número para o campo Qtde.")))
+            << duplo->Mensagens[0].texto.toStdString();
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->text(), QStringLiteral("2x"));
+        Tecla(Qt::Key_Escape);
+        EXPECT_EQ(Linhas(QStringLiteral("SELECT %1 FROM %2 WHERE CODIGO=(SELECT MAX(CODIGO) FROM %2)")
+                             .arg(QLatin1String(t.quantidade), QLatin1String(t.tabela))),
+                  QStringList{QStringLiteral("1.0000")});
+        duplo->Mensagens.clear();
+        duplo->Responder = [](const QString&) { return true; };
+        janela->AreaTelas->activeSubWindow()->close();
+        QApplication::processEvents();
+        duplo->Responder = {};
+    }
+    EXPECT_TRUE(Falhas().isEmpty()) << Falhas().toStdString();
+}
+
+// The price table's prices typed one under the other: each key leads to the next product's price, and
+// both prices are kept.
+TEST_F(TelasUsaveisGrades, PrecosDaTabelaDigitadosUmSobOutro) {
+    QWidget* tela = Abrir("sbTabelaPreco");
+    ASSERT_NE(tela, nullptr);
+    auto* grade = tela->findChild<QTableView*>(QStringLiteral("GridItens"));
+    ASSERT_NE(grade, nullptr);
+    ASSERT_EQ(grade->model()->rowCount(), 2);
+    const int preco = ColunaDe(grade->model(), QStringLiteral("Preço de Venda"));
+    ASSERT_GE(preco, 0);
+    const QString precos =
+        QStringLiteral("SELECT PRC_VENDA FROM TPRECO_REFERENCIAS WHERE CODIGO=1 ORDER BY REFERENCIA");
+    const struct {
+        Qt::Key primeira, segunda;
+        const char *acima, *abaixo;
+    } casos[] = {{Qt::Key_Down, Qt::Key_Return, "7,8", "9,3"},
+                 {Qt::Key_Return, Qt::Key_Return, "7,85", "9,35"},
+                 {Qt::Key_Tab, Qt::Key_Tab, "7,9", "9,4"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(int(c.primeira));
+        ClicarCelula(grade, 0, preco);
+        Teclar(QString::fromLatin1(c.acima));
+        Tecla(c.primeira);
+        Teclar(QString::fromLatin1(c.abaixo));
+        Tecla(c.segunda);
+        EXPECT_EQ(Linhas(precos),
+                  (QStringList{Currency::LerDigitado(QString::fromLatin1(c.acima)).ToString(4),
+                               Currency::LerDigitado(QString::fromLatin1(c.abaixo)).ToString(4)}));
+    }
+    EXPECT_TRUE(Falhas().isEmpty()) << Falhas().toStdString();
+}
+
+// A purchase typed by hand: its payables typed row after row, each cell by Tab, the row left by the key;
+// every payable is kept with its document, due date and value.
+TEST_F(TelasUsaveisGrades, FaturasDaCompraDigitadasLinhaALinha) {
+    janela->PnlMenu->ClicarGrupo(QStringLiteral("Produtos"));
+    QWidget* tela = Abrir("sbComprasEntradaXML");
+    ASSERT_NE(tela, nullptr);
+    QRadioButton* manual = nullptr;
+    for (QRadioButton* r : tela->findChildren<QRadioButton*>())
+        if (r->text() == QStringLiteral("Manual")) manual = r;
+    ASSERT_NE(manual, nullptr);
+    Clicar(manual);
+    Clicar(Botao(tela, QStringLiteral("Adicionar")));
+    ClicarEm(tela->findChild<QLineEdit*>(QStringLiteral("edtNOTAFISCAL")));
+    Teclar(QStringLiteral("555"));
+    ClicarEm(tela->findChild<QLineEdit*>(QStringLiteral("edtSERIE")));
+    Teclar(QStringLiteral("1"));
+    ClicarEm(tela->findChild<TIDBEditDialog*>(QStringLiteral("dbEditFORNECEDOR"))->Editor());
+    Teclar(QStringLiteral("5"));
+    Tecla(Qt::Key_Tab);
+    auto* pagar = tela->findChild<TDBGrade*>(QStringLiteral("GridPagar"));
+    ASSERT_NE(pagar, nullptr);
+    ClicarCelula(pagar, 0, 0);
+    int n = 0;
+    for (const TTeclaLinha& t : TeclasDeLinha) {
+        SCOPED_TRACE(t.nome);
+        ++n;
+        Teclar(QStringLiteral("555/%1").arg(n));
+        Tecla(Qt::Key_Tab);
+        Teclar(QStringLiteral("1%1").arg(n) + QStringLiteral("022030"));
+        Tecla(Qt::Key_Tab);
+        Teclar(QStringLiteral("1.00%1,5").arg(n));
+        Tecla(t.tecla);
+        // On the next row's first cell, however the row was left.
+        if (pagar->currentIndex().column() != 0) ClicarCelula(pagar, pagar->model()->rowCount() - 1, 0);
+    }
+    EXPECT_EQ(Linhas(QStringLiteral("SELECT DOCUMENTO, VENCIMENTO, VALOR FROM FIN_CTAPAGAR WHERE "
+                                    "NOTAFISCAL='555' ORDER BY DOCUMENTO")),
+              (QStringList{"555/1|2030-02-11|1001.5000", "555/2|2030-02-12|1002.5000",
+                           "555/3|2030-02-13|1003.5000"}));
+    EXPECT_TRUE(Falhas().isEmpty()) << Falhas().toStdString();
+}
+
+// The NF-e's items typed over as in the sales: the grid says why it takes no typing until "Alterar";
+// then each value typed is kept, whichever key leads on.
+TEST_F(TelasUsaveisGrades, ItensDaNFeSoAposAlterarEComoDigitados) {
+    janela->PnlMenu->ClicarGrupo(QStringLiteral("Venda"));
+    QWidget* tela = Abrir("sbNFe");
+    ASSERT_NE(tela, nullptr);
+    // "Nova Nota", and F4 ("Digitar nota inteira") in the dialog it opens.
+    QTimer::singleShot(0, [] {
+        if (QWidget* m = QApplication::activeModalWidget()) QTest::keyClick(m, Qt::Key_F4);
+    });
+    Clicar(Botao(tela, QStringLiteral("Nova Nota")));
+    // The main window is active again once the dialog is gone, as the window manager leaves it.
+    QApplication::setActiveWindow(janela.get());
+    ClicarEm(tela->findChild<TIDBEditDialog*>(QStringLiteral("EditCFOP"))->Editor());
+    Teclar(QStringLiteral("5102"));
+    Tecla(Qt::Key_Tab);
+    QTableView* grade = DigitarItens(tela, {{"CF-6X100", "1"}, {"PAR-4X40", "1"}});
+    ASSERT_NE(grade, nullptr);
+    ASSERT_EQ(grade->model()->rowCount(), 2) << Falhas().toStdString();
+    const int qtde = ColunaDe(grade->model(), QStringLiteral("Qtde"));
+    ASSERT_GE(qtde, 0);
+    const QString itens = QStringLiteral("SELECT QUANTIDADE, VLR_UNIT FROM VENDAS_ITENS WHERE CODIGO=(SELECT "
+                                         "MAX(CODIGO) FROM VENDAS) ORDER BY ID");
+
+    ClicarCelula(grade, 0, qtde);
+    Teclar(QStringLiteral("7"));
+    ASSERT_EQ(duplo->Mensagens.size(), 1) << Falhas().toStdString();
+    EXPECT_TRUE(duplo->Mensagens[0].texto.endsWith(QStringLiteral("clique em \"Alterar\".")))
+        << duplo->Mensagens[0].texto.toStdString();
+    EXPECT_EQ(Linhas(itens), (QStringList{"1.0000|8.1000", "1.0000|9.6000"}));
+    duplo->Mensagens.clear();
+
+    Clicar(Botao(tela, QStringLiteral("Alterar")));
+    const struct {
+        Qt::Key tecla;
+        const char *primeiro, *segundo;
+        QStringList esperado;
+    } casos[] = {
+        {Qt::Key_Down, "2", "3", {"2.0000|8.1000", "3.0000|9.6000"}},
+        {Qt::Key_Return, "4", "5,5", {"4.0000|5.5000", "3.0000|9.6000"}},
+        {Qt::Key_Tab, "6", "7,25", {"6.0000|7.2500", "3.0000|9.6000"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(int(c.tecla));
+        ClicarCelula(grade, 0, qtde);
+        Teclar(QString::fromLatin1(c.primeiro));
+        Tecla(c.tecla);
+        Teclar(QString::fromLatin1(c.segundo));
+        Tecla(c.tecla);
+        EXPECT_EQ(Linhas(itens), c.esperado);
+    }
+    EXPECT_TRUE(Falhas().isEmpty()) << Falhas().toStdString();
+}
+
+// The cell's text, when the cell shows it whole on one line; else what is wrong with it.
+QString GradesCelulaInteira(const QTableView* grade, int linha, int coluna) {
+    const QModelIndex i = grade->model()->index(linha, coluna);
+    const QString texto = i.data().toString();
+    const int precisa = grade->fontMetrics().horizontalAdvance(texto) + 6;
+    if (grade->visualRect(i).width() < precisa)
+        return QStringLiteral("\"%1\" cortado: %2 px de %3")
+            .arg(texto)
+            .arg(grade->visualRect(i).width())
+            .arg(precisa);
+    return texto;
+}
+
+// What a cell shows is what is stored, whole and on one line: a quantity with its decimals, a unit price
+// with its four, money as "R$ 1.250,00".
+TEST_F(TelasUsaveisGrades, CelulasMostramOValorGuardadoInteiro) {
+    // An item of an express sale and one of an order, typed in the entry line; the sale keeps its prices
+    // with two decimals, the order with four.
+    const struct {
+        const char *botao, *quantidade, *preco;
+        const char *qtde, *unitario, *total, *rodape;
+        const char *qtdeVista, *unitarioVisto, *totalVisto, *rodapeVisto;
+    } documentos[] = {{"sbVendaExpressa", "1.234,56", "3,33", "Qtde:", "Vlr Unitário:", "Total:",
+                       "QTDE TOTAL:", "1.234,56", "3,33", "R$ 4.111,08", "QTDE TOTAL: 1.234,56"},
+                      {"sbPedidoVenda", "7", "3,3333", "Qtde", "Vlr Unit", "Vlr Total",
+                       "Total de Peças:", "7", "3,3333", "R$ 23,33", "Total de Peças: 7"}};
+    janela->PnlMenu->ClicarGrupo(QStringLiteral("Venda"));
+    for (const auto& d : documentos) {
+        SCOPED_TRACE(d.botao);
+        QWidget* tela = Abrir(d.botao);
+        ASSERT_NE(tela, nullptr);
+        Clicar(Botao(tela, QStringLiteral("Adicionar")));
+        QTableView* itens = DigitarItens(
+            tela, {{"CF-6X100", QString::fromLatin1(d.quantidade), QString::fromLatin1(d.preco)}});
+        ASSERT_NE(itens, nullptr);
+        ASSERT_EQ(itens->model()->rowCount(), 1) << Falhas().toStdString();
+        const QAbstractItemModel* m = itens->model();
+        EXPECT_EQ(GradesCelulaInteira(itens, 0, ColunaDe(m, QString::fromUtf8(d.qtde))),
+                  QString::fromUtf8(d.qtdeVista));
+        EXPECT_EQ(GradesCelulaInteira(itens, 0, ColunaDe(m, QString::fromUtf8(d.unitario))),
+                  QString::fromUtf8(d.unitarioVisto));
+        EXPECT_EQ(GradesCelulaInteira(itens, 0, ColunaDe(m, QString::fromUtf8(d.total))),
+                  QString::fromUtf8(d.totalVisto));
+        QStringList rodape;
+        for (QLabel* l : tela->findChildren<QLabel*>())
+            if (l->text().startsWith(QString::fromUtf8(d.rodape))) rodape << l->text();
+        EXPECT_EQ(rodape, QStringList{QString::fromUtf8(d.rodapeVisto)});
+    }
+
+    // A purchase's item typed into its grid.
+    janela->PnlMenu->ClicarGrupo(QStringLiteral("Produtos"));
+    QWidget* compra = Abrir("sbComprasEntradaXML");
+    ASSERT_NE(compra, nullptr);
+    for (QRadioButton* r : compra->findChildren<QRadioButton*>())
+        if (r->text() == QStringLiteral("Manual")) Clicar(r);
+    Clicar(Botao(compra, QStringLiteral("Adicionar")));
+    ClicarEm(compra->findChild<QLineEdit*>(QStringLiteral("edtNOTAFISCAL")));
+    Teclar(QStringLiteral("556"));
+    ClicarEm(compra->findChild<TIDBEditDialog*>(QStringLiteral("dbEditFORNECEDOR"))->Editor());
+    Teclar(QStringLiteral("5"));
+    Tecla(Qt::Key_Tab);
+    auto* produtos = compra->findChild<TDBGrade*>(QStringLiteral("GridItens"));
+    ASSERT_NE(produtos, nullptr);
+    const int qtde = ColunaDe(produtos->model(), QStringLiteral("Qtde"));
+    const int unitario = ColunaDe(produtos->model(), QStringLiteral("Val. Unit."));
+    ClicarCelula(produtos, 0, 0);
+    Teclar(QStringLiteral("TRENA-5M"));
+    ClicarCelula(produtos, 0, qtde);
+    Teclar(QStringLiteral("12,5"));
+    ClicarCelula(produtos, 0, unitario);
+    Teclar(QStringLiteral("1.234,5678"));
+    Tecla(Qt::Key_Down);
+    EXPECT_EQ(GradesCelulaInteira(produtos, 0, qtde), QStringLiteral("12,5"));
+    EXPECT_EQ(GradesCelulaInteira(produtos, 0, unitario), QStringLiteral("1.234,5678"));
+
+    // The invoices consulted: a total with four decimals shows as money.
+    GConexao->ExecSQL(QStringLiteral(
+        "INSERT INTO VENDAS (EMPRESA, EMISSAO, TIPONF, MODELO, SERIE, STATUS, NOTAFISCAL, CLIENTE, "
+        "QTDE_PRODUTOS, TOTAL_NF, NFE_TRANSMITIDO) VALUES (1, DATEADD(1 DAY TO CURRENT_DATE), 'NFE', '55', "
+        "'1', "
+        "'S', 990, 2, 1234.56, 1486034.9336, 'SIM')"));
+    janela->PnlMenu->ClicarGrupo(QStringLiteral("Venda"));
+    QWidget* consulta = Abrir("sbConsultarNFe");
+    ASSERT_NE(consulta, nullptr);
+    auto* notas = consulta->findChild<QTableView*>();
+    ASSERT_NE(notas, nullptr);
+    ASSERT_GE(notas->model()->rowCount(), 1);
+    EXPECT_EQ(GradesCelulaInteira(notas, 0, ColunaDe(notas->model(), QStringLiteral("Qtde Total"))),
+              QStringLiteral("1.234,56"));
+    EXPECT_EQ(GradesCelulaInteira(notas, 0, ColunaDe(notas->model(), QStringLiteral("Valor Total"))),
+              QStringLiteral("R$ 1.486.034,93"));
+    EXPECT_FALSE(notas->wordWrap());
+    EXPECT_TRUE(Falhas().isEmpty()) << Falhas().toStdString();
+}
+
+} // namespace
