@@ -172,7 +172,9 @@ TEST_F(Plano, LinhaDigitadaPerguntaAntesDeSair) {
     QTest::keyClick(Editor(), Qt::Key_Tab);
     ASSERT_NE(Editor(), nullptr);
     QTest::keyClicks(Editor(), QStringLiteral("receitas diversas"));
-    QTest::keyClick(Editor(), Qt::Key_Return);
+    // A click back on the row's code writes the name and stays on the row, which is not saved until left.
+    const int linha = g->currentIndex().row();
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(linha, 0)).center());
     QApplication::processEvents();
 
     duplo->Respostas = {false};
