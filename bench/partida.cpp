@@ -2,7 +2,7 @@
 // process is started to the moment the login would be shown: the program's own start (main's sequence: the
 // application, the screens registered, the splash, the main window with its configuration read and the
 // embedded database attached) beside the anchor, a bare Qt application showing a dialog. The demo database
-// is installed once, as the installer leaves it.
+// is installed once, as the installer leaves it, in a folder removed at the end.
 #include "app/Programa.h"
 #include "principal/Razao.h"
 #include "testsupport/InstalacaoTeste.h"
@@ -50,12 +50,10 @@ int FilhoDialogo(int argc, char** argv) {
 }
 
 void Partida(benchmark::State& estado, const char* lado) {
-    static TInstalacaoTeste* instalacao = [] {
-        auto* i = new TInstalacaoTeste;
-        i->InstalarBancoDemo();
-        return i;
-    }();
-    benchmark::DoNotOptimize(instalacao);
+    // Removed with the program's static objects, when the run ends.
+    static TInstalacaoTeste instalacao;
+    static const bool instalada = (instalacao.InstalarBancoDemo(), true);
+    benchmark::DoNotOptimize(instalada);
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
     if (!ambiente.contains(QStringLiteral("QT_QPA_PLATFORM")))
         ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
