@@ -225,10 +225,12 @@ BENCHMARK(BM_PdfCompleto)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1
 BENCHMARK(BM_QPdfWriterPuro)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 const bool GRazaoPdf = Bench::Razao("BM_PdfCompleto", "BM_QPdfWriterPuro", 2);
 const bool GRazaoClique = Bench::Razao("BM_CliqueVisualizacao", "BM_QPdfWriterPuro", 2);
-const bool GRazaoMemoria = Bench::Razao("BM_PdfCompleto", "BM_QPdfWriterPuro", 0, "pico_MB");
-const bool GRazaoPrimeiraPagina = Bench::Razao("BM_PrimeiraPaginaVisualizacao", "BM_PrimeiraPagina");
-const bool GRazaoMemoriaVisualizacao =
-    Bench::Razao("BM_VisualizacaoCompleta", "BM_PdfCompleto", 0, "pico_MB");
+// The first page on screen or in the PDF within half a second; memory flat however many rows: the peak
+// of either stays under the 100 MB the search dialog is held to on the same million titles.
+const bool GMetas[] = {Bench::Meta("BM_PrimeiraPagina", {}, 0.5),
+                       Bench::Meta("BM_PrimeiraPaginaVisualizacao", {}, 0.5),
+                       Bench::Meta("BM_PdfCompleto", "pico_MB", 100),
+                       Bench::Meta("BM_VisualizacaoCompleta", "pico_MB", 100)};
 
 int main(int argc, char** argv) {
     return Bench::ExecutarComObjetosGlobais(argc, argv);
