@@ -8,6 +8,7 @@
 #include <malloc.h>
 
 #include <cstdio>
+#include <exception>
 #include <fstream>
 #include <map>
 #include <string>
@@ -82,8 +83,9 @@ template <typename F> double PicoMB(F&& trabalho) {
 }
 
 // The console report, then each registered ratio (medians when the runs were repeated) beside its
-// target. A ratio above its target, counts that should be equal and are not, or a ratio with a side that
-// did not run (an error, a missing counter, a filter that left one side out) is a failure of the run.
+// target. A ratio above its target, counts that should be equal and are not, a ratio with a side that did
+// not run (an error, a missing counter, a filter that left one side out), or any case that errored is a
+// failure of the run.
 class TRelatorioComRazoes : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -108,17 +110,23 @@ public:
 
     void Finalize() override {
         ConsoleReporter::Finalize();
-        if (Razoes().empty()) return;
-        bool medianas = false;
-        for (const auto& [nome, medida] : FMedidas)
-            medianas = medianas || medida.Mediana;
-        std::printf("\nRazões (%s):\n", medianas ? "medianas" : "uma rodada");
-        for (const TRazao& razao : Razoes())
-            Imprimir(razao);
-        if (FFalhas > 0)
-            std::printf(
-                "\n%d de %zu razões acima da meta, diferentes ou sem um dos lados: a rodada falhou.\n",
-                FFalhas, Razoes().size());
+        if (!Razoes().empty()) {
+            bool medianas = false;
+            for (const auto& [nome, medida] : FMedidas)
+                medianas = medianas || medida.Mediana;
+            std::printf("\nRazões (%s):\n", medianas ? "medianas" : "uma rodada");
+            for (const TRazao& razao : Razoes())
+                Imprimir(razao);
+            if (FFalhas > 0)
+                std::printf(
+                    "\n%d de %zu razões acima da meta, diferentes ou sem um dos lados: a rodada falhou.\n",
+                    FFalhas, Razoes().size());
+        }
+        // A case that errored measured nothing, with a ratio or without.
+        if (!FErros.empty()) {
+            std::printf("\n%zu casos com erro: a rodada falhou.\n", FErros.size());
+            FFalhas += int(FErros.size());
+        }
         std::fflush(stdout);
     }
 
@@ -224,10 +232,19 @@ private:
 };
 
 // Runs the benchmarks asked for on the command line and prints the ratios; non-zero when a ratio failed.
+// An error that escapes a benchmark ends the run as a failure, its temporary files removed on the way out.
 inline int Executar(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     TRelatorioComRazoes relatorio;
-    benchmark::RunSpecifiedBenchmarks(&relatorio);
+    try {
+        benchmark::RunSpecifiedBenchmarks(&relatorio);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "\nA rodada parou num erro: %s\n", e.what());
+        return 2;
+    } catch (...) {
+        std::fprintf(stderr, "\nA rodada parou num erro.\n");
+        return 2;
+    }
     benchmark::Shutdown();
     return relatorio.Falhas() > 0 ? 1 : 0;
 }
