@@ -15,6 +15,7 @@
 #include "app/Global.h"
 #include "business/reports/FrmRelCtaReceber.h"
 #include "business/reports/RelatoriosReceber.h"
+#include "platform/core/ArquivoAtomico.h"
 #include "platform/db/Params.h"
 #include "platform/report/FontesRelatorio.h"
 #include "platform/ui/VisualizacaoRelatorio.h"
@@ -449,7 +450,8 @@ int DesenharAncora(const TLinhasAncora& proxima, const std::function<QPainter&(i
     return paginas;
 }
 
-// The PDF's anchor: the report's pages written by a bare QPdfWriter.
+// The PDF's anchor: the report's pages written by a bare QPdfWriter, the file made whole on the disk and
+// renamed as every file the program writes is.
 void BM_QPdfWriterPuro(benchmark::State& state) {
     const TLinhasGeradas linhas;
     QTemporaryDir dir;
@@ -457,18 +459,21 @@ void BM_QPdfWriterPuro(benchmark::State& state) {
     double pico = 0;
     for (auto _ : state)
         pico = Bench::PicoMB([&] {
-            QPdfWriter pdf(dir.filePath(QStringLiteral("c.pdf")));
-            pdf.setPageSize(QPageSize(QPageSize::A4));
-            pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-            QPainter p(&pdf);
-            paginas = DesenharAncora(
-                linhas.Linhas(),
-                [&](int n) -> QPainter& {
-                    if (n > 0) pdf.newPage();
-                    return p;
-                },
-                [](int) {});
-            p.end();
+            TArquivoAtomico arquivo(dir.filePath(QStringLiteral("c.pdf")));
+            {
+                QPdfWriter pdf(&arquivo.Dispositivo());
+                pdf.setPageSize(QPageSize(QPageSize::A4));
+                pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+                QPainter p(&pdf);
+                paginas = DesenharAncora(
+                    linhas.Linhas(),
+                    [&](int n) -> QPainter& {
+                        if (n > 0) pdf.newPage();
+                        return p;
+                    },
+                    [](int) {});
+            }
+            arquivo.Finalizar();
         });
     state.counters["paginas"] = paginas;
     state.counters["pico_MB"] = pico;
