@@ -331,7 +331,8 @@ const bool GRazaoXmlSec = Bench::Razao("AssinarEValidar/so_assinar", "XmlSecAssi
 BENCHMARK_CAPTURE(AssinarEValidar, assinar_e_validar, true, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(AssinarEValidar, so_assinar, true, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(AssinarEValidar, so_assinar_pela_arvore, true, false, true)->Unit(benchmark::kMillisecond);
-const bool GRazaoArvore = Bench::Razao("AssinarEValidar/so_assinar_pela_arvore", "RsaPuro");
+// A text the signer's own reader does not take goes through libxml2's tree, as xmlsec does: no slower.
+const bool GRazaoArvore = Bench::Razao("AssinarEValidar/so_assinar_pela_arvore", "XmlSecAssinar", 1);
 BENCHMARK_CAPTURE(AssinarEValidar, so_validar, false, true)->Unit(benchmark::kMillisecond);
 
 // A process per iteration: few iterations, each its own process.

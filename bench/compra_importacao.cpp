@@ -2,10 +2,12 @@
 // file read through the engine's invoice list, the supplier looked up, 500 items and the payables written
 // in one transaction. Each round imports the invoice under a new number; in the first case every line is
 // a product the company does not have yet (500 products registered too), in the second the products are
-// already registered.
+// already registered. The invoice has no authority's protocol, so the import asks whether to go on: the
+// bench answers yes, as the user importing it does; an invoice not imported ends the case as an error.
 #include "app/Global.h"
 #include "business/purchases/ImportaCompraXML.h"
 #include "testsupport/BancoTeste.h"
+#include "testsupport/ui/MensageiroTeste.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -31,7 +33,14 @@ struct TAmbiente {
         QFile f(QStringLiteral(VELORA_FIXTURES_DIR
                                "/nfe-samples/35180834128745000152550010000474281920007498-nfe.xml"));
         f.open(QIODevice::ReadOnly);
-        const QString texto = QString::fromUtf8(f.readAll());
+        // The invoice alone, unsigned: its lines are changed, and a changed signed invoice is refused.
+        const QString proc = QString::fromUtf8(f.readAll());
+        const qsizetype nfe = proc.indexOf(QLatin1String("<NFe ")),
+                        fimNfe = proc.indexOf(QLatin1String("</NFe>")) + 6;
+        QString texto =
+            QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n") + proc.mid(nfe, fimNfe - nfe);
+        texto.remove(QRegularExpression(QStringLiteral("<Signature\\b.*</Signature>"),
+                                        QRegularExpression::DotMatchesEverythingOption));
         const qsizetype inicio = texto.indexOf(QLatin1String("<det "));
         const qsizetype fimLinha = texto.indexOf(QLatin1String("</det>"), inicio) + 6;
         const qsizetype fimLinhas = texto.lastIndexOf(QLatin1String("</det>")) + 6;
@@ -63,6 +72,9 @@ TAmbiente& Ambiente() {
 
 void Importar(benchmark::State& state, bool produtosNovos) {
     TAmbiente& a = Ambiente();
+    // A box here would wait for a click that never comes.
+    TMensageiroTeste::Instalado mensageiro;
+    mensageiro->Responder = [](const QString&) { return true; };
     static int numero = 900000;
     for (auto _ : state) {
         state.PauseTiming();
@@ -70,7 +82,12 @@ void Importar(benchmark::State& state, bool produtosNovos) {
         const QString arquivo =
             a.Arquivo(numero, produtosNovos ? QStringLiteral("N%1-").arg(numero) : QStringLiteral("BENCH-"));
         state.ResumeTiming();
-        if (a.importacao.ImportarArquivo(arquivo) <= 0) state.SkipWithError("a nota não foi importada");
+        if (a.importacao.ImportarArquivo(arquivo) <= 0) {
+            const QStringList textos = mensageiro->Textos();
+            state.SkipWithError(
+                ("a nota não foi importada: " + textos.join(QStringLiteral(" / "))).toStdString().c_str());
+            break;
+        }
     }
     state.SetItemsProcessed(state.iterations() * Linhas);
 }

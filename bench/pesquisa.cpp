@@ -153,9 +153,8 @@ BENCHMARK(BM_PesquisaMemoria)
     ->Arg(0)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+// Fetching every row (pacote:0) is not how the dialog searches: its time is shown, with no ratio.
 const bool GRazao = Bench::Razao("BM_Pesquisa/pacote:50", "BM_ApiDoCliente", 1.5);
-// Fetching every row is not how the dialog searches: shown for comparison, with no target.
-const bool GRazaoAntes = Bench::Razao("BM_Pesquisa/pacote:0", "BM_ApiDoCliente");
 
 int main(int argc, char** argv) {
     return Bench::ExecutarComObjetosGlobais(argc, argv);

@@ -1,6 +1,5 @@
 #include "BancoTeste.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -24,9 +23,10 @@ std::unique_ptr<TBancoTeste> TBancoTeste::Demo() {
     if (modelo.isEmpty()) modelo = QStringLiteral(VELORA_DB_TEMPLATE_DEFAULT);
 #endif
     if (modelo.isEmpty() || !QFile::exists(modelo)) {
-        // Run outside CTest's fixture: build the template now.
-        modelo = QDir::tempPath() +
-                 QStringLiteral("/velora-template-%1.fdb").arg(QCoreApplication::applicationPid());
+        // Run outside CTest's fixture: build the template now, once for this process, in a folder that goes
+        // when the process ends.
+        static const QTemporaryDir pasta(QDir::tempPath() + QStringLiteral("/velora-template-XXXXXX"));
+        modelo = pasta.filePath(QStringLiteral("VELORA_DEMO.fdb"));
         if (!QFile::exists(modelo)) {
             const int rc = QProcess::execute(
                 QStringLiteral("bash"),

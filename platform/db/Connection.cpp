@@ -803,6 +803,9 @@ const std::vector<ColumnInfo>& Cursor::Columns() const {
 }
 
 int Cursor::IndexOf(const QString& nome) const {
+    // Reports ask for every column of every row by the name the statement gives it, in capitals: found as
+    // it is, without making its capitals again.
+    if (const auto it = d->indices.constFind(nome); it != d->indices.cend()) return *it;
     return d->indices.value(nome.toUpper(), -1);
 }
 

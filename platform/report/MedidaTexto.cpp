@@ -103,9 +103,13 @@ double AlturaLinha(const QFont& fonte) {
 }
 
 QStringList Linhas(const QString& texto, const QFont& fonte, double larguraMm, bool quebrar) {
-    QString normal = texto;
-    normal.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    const QStringList paragrafos = normal.split(QLatin1Char('\n'));
+    // Most texts (a cell's value) are one paragraph, taken as it is.
+    QStringList paragrafos{texto};
+    if (texto.contains(QLatin1Char('\n'))) {
+        QString normal = texto;
+        normal.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        paragrafos = normal.split(QLatin1Char('\n'));
+    }
     if (!quebrar) return paragrafos;
     TMedidasFonte& m = Medidas(fonte);
     QStringList saida;

@@ -347,6 +347,7 @@ private:
     std::optional<TBandaImpressa> Montar(TBanda& b) {
         if (!b.Visivel || (b.AntesImprimir && !b.AntesImprimir(b))) return std::nullopt;
         TBandaImpressa banda{b.Tipo, QRectF(FEsquerda, 0, R.FLarguraBandas, b.Altura), {}};
+        banda.Itens.reserve(b.Elementos.size());
         double altura = b.Altura;
         for (TElemento& e : b.Elementos) {
             auto item = MontarElemento(e, QPointF(FEsquerda, 0), b.Cresce);

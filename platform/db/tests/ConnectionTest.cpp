@@ -162,6 +162,8 @@ TEST_F(ConexaoBanco, CursorLeLinhaALinha) {
             {{QStringLiteral("DE"), 3}});
         ASSERT_EQ(c->Columns().size(), 2u);
         EXPECT_EQ(c->IndexOf(QStringLiteral("apelido")), 1);
+        EXPECT_EQ(c->IndexOf(QStringLiteral("APELIDO")), 1);
+        EXPECT_EQ(c->IndexOf(QStringLiteral("Apelido")), 1);
         EXPECT_EQ(c->IndexOf(QStringLiteral("NOME")), -1);
         QStringList lidos;
         while (c->Next())

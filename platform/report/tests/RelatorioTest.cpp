@@ -458,6 +458,24 @@ TEST(Relatorio, TextoMaisLargoQueACelulaCabeNela) {
     }
 }
 
+// A text's lines: its own breaks ("\r\n" or "\n"; a lone "\r" is text), then word wrap when asked; a text
+// with no break is one line as it is, wrapped or not.
+TEST(Relatorio, LinhasDoTextoPelasQuebrasEPelaLargura) {
+    const QFont f = Arial(9);
+    const double cabeAAA = MedidaTexto::Largura(f, QStringLiteral("AAA BB")) + 0.5;
+    EXPECT_EQ(MedidaTexto::Linhas(QStringLiteral("AAA BB"), f, 100, false), QStringList{"AAA BB"});
+    EXPECT_EQ(MedidaTexto::Linhas(QString(), f, 100, false), QStringList{QString()});
+    EXPECT_EQ(MedidaTexto::Linhas(QString(), f, 100, true), QStringList{QString()});
+    EXPECT_EQ(MedidaTexto::Linhas(QStringLiteral("AAA\r"), f, 100, false), QStringList{"AAA\r"});
+    EXPECT_EQ(MedidaTexto::Linhas(QStringLiteral("AAA\r\nBB\nC"), f, 100, false),
+              (QStringList{"AAA", "BB", "C"}));
+    EXPECT_EQ(MedidaTexto::Linhas(QStringLiteral("AAA BB CC"), f, cabeAAA, false), QStringList{"AAA BB CC"});
+    EXPECT_EQ(MedidaTexto::Linhas(QStringLiteral("AAA BB CC"), f, cabeAAA, true),
+              (QStringList{"AAA BB", "CC"}));
+    EXPECT_EQ(MedidaTexto::Linhas(QStringLiteral("AAA BB CC\nD"), f, cabeAAA, true),
+              (QStringList{"AAA BB", "CC", "D"}));
+}
+
 } // namespace
 
 namespace {
