@@ -83,22 +83,13 @@ QString TextoXMLNaoGravado(const QString& motivo) {
     return Q("NF-e autorizada, mas o XML não pôde ser gravado: ") + motivo;
 }
 
-// While the authority's answer is being taken the engine writes no invoice file: the answer goes to the
-// sale's row first, and a disk or folder that fails cannot lose it.
-class TSemArquivosDoMotor {
-public:
-    explicit TSemArquivosDoMotor(TVzNFe& engine)
-        : FArquivos(engine.Configuracoes().Arquivos()), FSalvar(FArquivos.Salvar) {
-        FArquivos.Salvar = false;
-    }
-    ~TSemArquivosDoMotor() { FArquivos.Salvar = FSalvar; }
-    TSemArquivosDoMotor(const TSemArquivosDoMotor&) = delete;
-    TSemArquivosDoMotor& operator=(const TSemArquivosDoMotor&) = delete;
-
-private:
-    TArquivosConfNFe& FArquivos;
-    bool FSalvar;
-};
+// The invoice's file, named in the sale's row once it is written.
+void GravarArquivoNaVenda(int venda, const QString& arquivo) {
+    Params p = Chave(venda);
+    p.ParamByName(Q("ARQUIVO")).SetAsString(arquivo);
+    ConexaoSessao().ExecSQL(
+        Q("UPDATE VENDAS SET NFE_ARQUIVO=:ARQUIVO WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA"), p);
+}
 
 // Answer 539 names the key the authority holds for this number ("[chNFe:3519...]").
 QString ChaveDaDuplicidade(const QString& motivo) {
@@ -165,6 +156,15 @@ void AvisarSemDocumento(TVzNFe& engine, int venda, const QString& chave) {
 }
 
 } // namespace
+
+TSemArquivosDoMotor::TSemArquivosDoMotor(TVzNFe& engine)
+    : FArquivos(engine.Configuracoes().Arquivos()), FSalvar(FArquivos.Salvar) {
+    FArquivos.Salvar = false;
+}
+
+TSemArquivosDoMotor::~TSemArquivosDoMotor() {
+    FArquivos.Salvar = FSalvar;
+}
 
 TDesfechoEnvio RespostaDoEnvio(TVzNFe& engine, const NotaFiscal& nota) {
     const TProcNFe& proc = nota.NFe().procNFe;
@@ -243,6 +243,39 @@ void MostrarEnvioNFe(TResultadoEnvio resultado, int codigo, const QString& motiv
         if (!SemAviso(codigo)) MensagemAtencao(QStringLiteral("%1 - %2").arg(codigo).arg(motivo));
     } else if (!motivo.isEmpty()) {
         MensagemAlerta(motivo);
+    }
+}
+
+bool GravarXMLRespondida(TNotasFiscais& notas, int venda, TResultadoEnvio resultado) {
+    if (notas.Count() == 0) return false;
+    // The answer is on the row whatever happens here: a failure is told as what it is, and the XML can be
+    // saved again once the disk or folder is put right, without sending anything.
+    for (;;) {
+        try {
+            notas.GravarXML();
+            break;
+        } catch (const EVeloraErro& e) {
+            const QString motivo =
+                resultado == TResultadoEnvio::Autorizado
+                    ? TextoXMLNaoGravado(e.Mensagem())
+                    : Q("NF-e em contingência, mas o XML não pôde ser gravado: ") + e.Mensagem();
+            RegistrarExcecao(Q("Emitir NF-e (4.0)"), motivo);
+            if (!MensagemConfirmacao(motivo + Q("\r\n\r\nCorrija a pasta ou libere espaço no disco e "
+                                                "confirme para gravá-lo de novo. A NF-e não será "
+                                                "enviada outra vez.")))
+                return false;
+        }
+    }
+    GravarArquivoNaVenda(venda, notas[0].NomeArq());
+    return true;
+}
+
+void ImprimirDANFEAutorizada(NotaFiscal& nota) {
+    try {
+        nota.Imprimir();
+    } catch (const EVeloraErro& e) {
+        RegistrarExcecao(Q("Emitir NF-e (4.0)"), e.Mensagem());
+        MensagemAlerta(Q("NF-e autorizada, mas o DANFE não pôde ser impresso: ") + e.Mensagem());
     }
 }
 
@@ -505,46 +538,21 @@ void TEmissaoNFe::Fechar(int venda, bool concluida, const QString& transmitido, 
 void TEmissaoNFe::GravarXMLDaNota(int venda, TResultadoEnvio resultado) {
     TNotasFiscais& notas = FDados.VzNFe1.NotasFiscais();
     if (notas.Count() == 0 || notas[0].XMLOriginal().isEmpty()) return;
-    NotaFiscal& nota = notas[0];
-    if (resultado == TResultadoEnvio::Rejeitado) {
-        // The engine may have saved it under the generated name while signing.
-        QFile::remove(nota.CalcularNomeArquivoCompleto());
-        nota.GravarXML(NomeNaoAutorizada(nota));
-    } else {
-        // The answer is on the row whatever happens here: a failure is told as what it is, and the XML can
-        // be saved again once the disk or folder is put right, without sending anything.
-        for (;;) {
-            try {
-                notas.GravarXML();
-                break;
-            } catch (const EVeloraErro& e) {
-                const QString motivo =
-                    resultado == TResultadoEnvio::Autorizado
-                        ? TextoXMLNaoGravado(e.Mensagem())
-                        : Q("NF-e em contingência, mas o XML não pôde ser gravado: ") + e.Mensagem();
-                RegistrarExcecao(Q("Emitir NF-e (4.0)"), motivo);
-                if (!MensagemConfirmacao(motivo + Q("\r\n\r\nCorrija a pasta ou libere espaço no disco e "
-                                                    "confirme para gravá-lo de novo. A NF-e não será "
-                                                    "enviada outra vez.")))
-                    return;
-            }
-        }
+    if (resultado != TResultadoEnvio::Rejeitado) {
+        GravarXMLRespondida(notas, venda, resultado);
+        return;
     }
-    Params p = Chave(venda);
-    p.ParamByName(Q("ARQUIVO")).SetAsString(nota.NomeArq());
-    ConexaoSessao().ExecSQL(
-        Q("UPDATE VENDAS SET NFE_ARQUIVO=:ARQUIVO WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA"), p);
+    NotaFiscal& nota = notas[0];
+    // The engine may have saved it under the generated name while signing.
+    QFile::remove(nota.CalcularNomeArquivoCompleto());
+    nota.GravarXML(NomeNaoAutorizada(nota));
+    GravarArquivoNaVenda(venda, nota.NomeArq());
 }
 
 void TEmissaoNFe::EntregarAutorizada(const TCabecalhoNotaFiscal& nota, const QString& email) {
     TVzNFe& engine = FDados.VzNFe1;
     if (engine.NotasFiscais().Count() == 0) return;
-    try {
-        engine.NotasFiscais()[0].Imprimir();
-    } catch (const EVeloraErro& e) {
-        RegistrarExcecao(Q("Emitir NF-e (4.0)"), e.Mensagem());
-        MensagemAlerta(Q("NF-e autorizada, mas o DANFE não pôde ser impresso: ") + e.Mensagem());
-    }
+    ImprimirDANFEAutorizada(engine.NotasFiscais()[0]);
     try {
         EnviarXMLNFePorEmail({email, nota.NotaFiscal, engine.NotasFiscais()[0].NomeArq()}, engine, false);
     } catch (const EVeloraErro& e) {

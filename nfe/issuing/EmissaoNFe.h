@@ -4,8 +4,10 @@
 
 class Connection;
 class NotaFiscal;
+class TArquivosConfNFe;
 struct TCabecalhoNotaFiscal;
 class TBaseDados;
+class TNotasFiscais;
 class TReservaEnvioNFe;
 class TVzNFe;
 
@@ -40,6 +42,30 @@ void ConsultarSeDuplicada(TVzNFe& engine, int& codigo, QString& motivo);
 // What the authority answered for the invoice just sent: its own protocol once attached, else the batch's
 // last words (the receipt query's, or the batch's own).
 TDesfechoEnvio RespostaDoEnvio(TVzNFe& engine, const NotaFiscal& nota);
+
+// While the authority's answer is being taken the engine writes no invoice file: the answer goes to the
+// sale's row first, and a disk or folder that fails cannot lose it.
+class TSemArquivosDoMotor {
+public:
+    explicit TSemArquivosDoMotor(TVzNFe& engine);
+    ~TSemArquivosDoMotor();
+    TSemArquivosDoMotor(const TSemArquivosDoMotor&) = delete;
+    TSemArquivosDoMotor& operator=(const TSemArquivosDoMotor&) = delete;
+
+private:
+    TArquivosConfNFe& FArquivos;
+    bool FSalvar;
+};
+
+// Saves the XML of the invoices sent (authorised, or kept unconfirmed for contingency) once the answer is
+// on the sale's row, each under its own name, and names the file in the row. The answer stands whatever
+// happens here: a failure is logged and told as what it is, with the offer to save again once the folder or
+// disk is put right, and nothing is sent again. False when the user gave up.
+bool GravarXMLRespondida(TNotasFiscais& notas, int venda, TResultadoEnvio resultado);
+
+// Prints the DANFE of an invoice whose authorisation is on the sale's row; a failure is logged and told as
+// what it is.
+void ImprimirDANFEAutorizada(NotaFiscal& nota);
 
 // Takes the sale's send for this seat (true). A send under way on another seat refuses it (told). A send
 // left by a seat that ended is taken over only after the situation query of the key the sale was given:

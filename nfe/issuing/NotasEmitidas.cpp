@@ -26,6 +26,8 @@
 #include <QDateTime>
 #include <QFile>
 
+#include <optional>
+
 namespace {
 
 QString Q(const char* s) {
@@ -243,8 +245,9 @@ TDesfechoEnvio TNotasEmitidas::Reenviar(int venda) {
         return desfecho;
     }
     if (!MensagemConfirmacao(Q("Deseja enviar essa ") + nota.TipoNF + Q(" ?"))) return desfecho;
-    TJanelaStatus status(Q("Enviando NF-e: ") + NumeroSeisDigitos(nota.NotaFiscal),
-                         Q("Aguarde... transmitindo NF-e"));
+    std::optional<TJanelaStatus> status(std::in_place,
+                                        Q("Enviando NF-e: ") + NumeroSeisDigitos(nota.NotaFiscal),
+                                        Q("Aguarde... transmitindo NF-e"));
     FDados.SetGerarDANFE();
     FDados.SetCertificados();
     if (!ConferirCertificado(FDados.VzNFe1)) return desfecho;
@@ -267,6 +270,9 @@ TDesfechoEnvio TNotasEmitidas::Reenviar(int venda) {
         engine.NotasFiscais().Imprimir();
         desfecho.Resultado = TResultadoEnvio::Contingencia;
     } else {
+        // The engine writes no file until the answer is on the row: the stored file stays as it was, and a
+        // folder or disk that fails meanwhile cannot lose the answer.
+        TSemArquivosDoMotor semArquivos(engine);
         // Signed and validated once, then the very text is sent. A failure is returned with its text and the
         // row keeps what it had: the invoice was never sent, or no answer came and it may yet be resent.
         try {
@@ -299,9 +305,7 @@ TDesfechoEnvio TNotasEmitidas::Reenviar(int venda) {
         desfecho.Resultado = n.Confirmada() || TVzNFe::CstatConfirmada(desfecho.Codigo)
                                  ? TResultadoEnvio::Autorizado
                                  : TResultadoEnvio::Rejeitado;
-        const bool autorizada = desfecho.Resultado == TResultadoEnvio::Autorizado;
-        if (autorizada && engine.DANFE()) n.Imprimir();
-        transmitido = autorizada ? Q("SIM") : Q("NAO");
+        transmitido = desfecho.Resultado == TResultadoEnvio::Autorizado ? Q("SIM") : Q("NAO");
         colunas += Q(", NFE_RECIBO=:RECIBO, NFE_CHAVEACESSO=:CHAVE, NFE_PROTOCOLOUSO=:PROTOCOLO, "
                      "NFE_SITUACAOCODIGO=:CODIGO_SITUACAO, NFE_SITUACAOSEFAZ=:SITUACAO");
         p.ParamByName(Q("RECIBO"))
@@ -320,6 +324,13 @@ TDesfechoEnvio TNotasEmitidas::Reenviar(int venda) {
                             p);
     Log(GModuloEmissao, Q("Transmitiu para o servidor da SEFAZ a Nota Fiscal Eletrônica ") +
                             NumeroSeisDigitos(nota.NotaFiscal));
+    // The answer is on the row: the authorised document is saved over its file and printed, each failure
+    // told as what it is.
+    status.reset();
+    if (desfecho.Resultado == TResultadoEnvio::Autorizado) {
+        GravarXMLRespondida(engine.NotasFiscais(), venda, desfecho.Resultado);
+        if (engine.DANFE()) ImprimirDANFEAutorizada(n);
+    }
     return desfecho;
 }
 

@@ -58,6 +58,45 @@ QString S(const char* s) {
     return QString::fromUtf8(s);
 }
 
+// The XML folder failing while a send waits for its answer: once the batch has reached the authority the
+// folder is moved away and a file takes its name (a rename works even as root). Put back on Devolver.
+class TPastaXMLQueFalha {
+public:
+    TPastaXMLQueFalha() {
+        QObject::connect(&FSonda, &QTimer::timeout, [this] {
+            if (FTirada || TAutorizacaoTeste::Instancia().UltimoLote().isEmpty()) return;
+            FTirada = true;
+            Tirar();
+        });
+        FSonda.start(20);
+    }
+    void Devolver() {
+        FSonda.stop();
+        ASSERT_TRUE(QFile::remove(FPasta));
+        if (QFileInfo(FGuardada).isDir()) {
+            ASSERT_TRUE(QDir().rename(FGuardada, FPasta));
+        } else {
+            ASSERT_TRUE(QDir().mkpath(FPasta));
+        }
+    }
+    bool Tirada() const { return FTirada; }
+    const QString& Pasta() const { return FPasta; }
+
+private:
+    void Tirar() {
+        if (QFileInfo(FPasta).isDir()) {
+            ASSERT_TRUE(QDir().rename(FPasta, FGuardada));
+        }
+        QFile arquivo(FPasta);
+        ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    }
+
+    const QString FPasta = Caminhos::Caminho(QStringLiteral("NFE\\GERADAS"));
+    const QString FGuardada = FPasta + QStringLiteral("-guardada");
+    QTimer FSonda;
+    bool FTirada = false;
+};
+
 // The company issuing against the local tax authority with the test PKI's certificate, its mail on the
 // test SMTP server, the invoice sequence at 41.
 class EnvioNFe : public TSessaoDemo {
@@ -576,44 +615,20 @@ TEST_F(EnvioNFe, FreteSeguroEDespesasFaturados) {
 TEST_F(EnvioNFe, XMLQueNaoSeGravaNaoPerdeAAutorizacao) {
     const int venda = NovaVenda();
     TAutorizacaoTeste::Instancia().ProgramarSincronoComoAssincrono(true);
-    const QString pasta = Caminhos::Caminho(S("NFE\\GERADAS"));
-    const QString guardada = pasta + S("-guardada");
-    const auto tirarPasta = [&] {
-        if (QFileInfo(pasta).isDir()) {
-            ASSERT_TRUE(QDir().rename(pasta, guardada));
-        }
-        QFile arquivo(pasta);
-        ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
-    };
-    const auto devolverPasta = [&] {
-        ASSERT_TRUE(QFile::remove(pasta));
-        if (QFileInfo(guardada).isDir()) {
-            ASSERT_TRUE(QDir().rename(guardada, pasta));
-        } else {
-            ASSERT_TRUE(QDir().mkpath(pasta));
-        }
-    };
-    QTimer sonda;
-    bool tirada = false;
-    QObject::connect(&sonda, &QTimer::timeout, [&] {
-        if (tirada || TAutorizacaoTeste::Instancia().UltimoLote().isEmpty()) return;
-        tirada = true;
-        tirarPasta();
-    });
-    sonda.start(20);
+    TPastaXMLQueFalha falha;
+    const QString& pasta = falha.Pasta();
     QStringList perguntas, linhaNaPergunta;
     duplo->Responder = [&](const QString& texto) {
         perguntas << texto;
         linhaNaPergunta << Coluna(venda, "NFE_TRANSMITIDO").toString() + S(" ") +
                                Coluna(venda, "STATUS").toString();
         // Asked again while the folder is still gone; then it is back.
-        if (perguntas.size() == 2) devolverPasta();
+        if (perguntas.size() == 2) falha.Devolver();
         return true;
     };
     const qsizetype autorizadasAntes = TAutorizacaoTeste::Instancia().Autorizadas().size();
     EXPECT_EQ(Enviar(venda), TResultadoEnvio::Autorizado) << duplo->Textos().join('\n').toStdString();
-    sonda.stop();
-    ASSERT_TRUE(tirada);
+    ASSERT_TRUE(falha.Tirada());
     ASSERT_EQ(perguntas.size(), 2) << duplo->Textos().join('\n').toStdString();
     for (const QString& p : perguntas)
         EXPECT_TRUE(p.startsWith(
@@ -1171,6 +1186,55 @@ TEST_F(NotasEmitidas, TelaMostraODesfechoDoReenvio) {
     }
     ::BaseDados = anterior;
     EXPECT_EQ(Coluna(venda, "NFE_TRANSMITIDO").toString(), S("SIM"));
+}
+
+// The resend of a contingency invoice with its XML folder failing while the receipt is awaited: the
+// authorisation is on the row before the file is tried, the failed save is told as what it is and offered
+// again, and once the folder is back the authorised document is saved over the stored file, with nothing
+// sent again.
+TEST_F(NotasEmitidas, XMLQueNaoSeGravaNoReenvioNaoPerdeAAutorizacao) {
+    Configurar(S("2"), S("NAO"));
+    const int venda = NovaVenda();
+    ASSERT_EQ(Enviar(venda), TResultadoEnvio::Contingencia);
+    const QString guardado = Coluna(venda, "NFE_ARQUIVO").toString().trimmed();
+    Configurar(S("1"), S("NAO"));
+    notas = std::make_unique<TNotasEmitidas>(*dados);
+    TPastaXMLQueFalha falha;
+    ASSERT_TRUE(guardado.startsWith(falha.Pasta())) << guardado.toStdString();
+    QStringList perguntas, linhaNaPergunta;
+    duplo->Mensagens.clear();
+    duplo->Respostas = {true}; // "Deseja enviar essa NFE ?"
+    duplo->Responder = [&](const QString& texto) {
+        perguntas << texto;
+        linhaNaPergunta << Coluna(venda, "NFE_TRANSMITIDO").toString() + S(" ") +
+                               Coluna(venda, "NFE_SITUACAOCODIGO").toString() + S(" ") +
+                               Coluna(venda, "NFE_PROTOCOLOUSO").toString().trimmed();
+        // Asked again while the folder is still gone; then it is back.
+        if (perguntas.size() == 2) falha.Devolver();
+        return true;
+    };
+    const qsizetype autorizadasAntes = TAutorizacaoTeste::Instancia().Autorizadas().size();
+    previews = 0;
+    const TDesfechoEnvio d = notas->Reenviar(venda);
+    ASSERT_TRUE(falha.Tirada());
+    EXPECT_EQ(d.Resultado, TResultadoEnvio::Autorizado) << d.Motivo.toStdString();
+    ASSERT_EQ(perguntas.size(), 2) << duplo->Textos().join('\n').toStdString();
+    for (const QString& p : perguntas) {
+        EXPECT_TRUE(p.startsWith(S("NF-e autorizada, mas o XML não pôde ser gravado: "))) << p.toStdString();
+        EXPECT_TRUE(p.contains(S("Não foi possível criar a pasta"))) << p.toStdString();
+    }
+    const auto autorizada =
+        TAutoridadeFiscalTeste::Instancia().NotaAutorizada(Coluna(venda, "NFE_CHAVEACESSO").toString());
+    ASSERT_TRUE(autorizada.has_value());
+    // The row held the authorisation before any file was tried.
+    const QString linha = S("SIM 100 ") + autorizada->nProt;
+    EXPECT_EQ(linhaNaPergunta, (QStringList{linha, linha}));
+    EXPECT_EQ(Coluna(venda, "NFE_ARQUIVO").toString().trimmed(), guardado);
+    EXPECT_EQ(ErrosDeSchemaDoArquivo(guardado, S("procNFe_v4.00.xsd")), QStringList());
+    EXPECT_EQ(TAutorizacaoTeste::Instancia().Autorizadas().size(), autorizadasAntes + 1);
+    EXPECT_EQ(TAutorizacaoTeste::Instancia().ConsultasRecibo(), 1);
+    // The DANFE still comes after it.
+    EXPECT_EQ(previews, 1);
 }
 
 TEST_F(NotasEmitidas, NFCeReimpressaNoCupomEReenviadaEmContingencia) {
