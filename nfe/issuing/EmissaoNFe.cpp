@@ -136,17 +136,29 @@ bool ArquivoDaChave(int venda, const QString& chave) {
            QString::fromUtf8(f.readAll()).contains(Q("Id=\"NFe") + chave + Q("\""));
 }
 
-// Whether the authority said what became of the invoice: its protocol, the receipt's or the batch's final
-// words. A batch only received (103), or still in processing (105), says nothing yet.
+// Whether the authority said what became of the invoice built here: its protocol, or the batch's final words.
 bool Respondida(TVzNFe& engine, const NotaFiscal& nota) {
-    if (nota.NFe().procNFe.cStat > 0) return true;
+    return nota.NFe().procNFe.cStat > 0 || LoteRespondido(engine);
+}
+
+// An answer "duplicate" (204) means the invoice reached the authority before: its situation query gives the
+// real code and reason (and attaches the authorisation to the loaded invoice). Any other answer stays.
+void ConsultarSeDuplicada(TVzNFe& engine, int& codigo, QString& motivo) {
+    if (codigo != 204) return;
+    engine.Consultar();
+    codigo = engine.WebServices().Consulta().cStat();
+    motivo = engine.WebServices().Consulta().XMotivo();
+}
+
+} // namespace
+
+bool LoteRespondido(TVzNFe& engine) {
     const int retorno = engine.WebServices().Retorno().cStat;
     if (retorno > 0) return retorno != 105;
     const int envio = engine.WebServices().Enviar().cStat;
     return envio > 0 && envio != 103;
 }
 
-// An invoice confirmed by the situation query alone has no document here unless an earlier send kept it.
 void AvisarSemDocumento(TVzNFe& engine, int venda, const QString& chave) {
     if (!TVzNFe::CstatConfirmada(engine.WebServices().Consulta().cStat()) || ArquivoDaChave(venda, chave))
         return;
@@ -155,7 +167,28 @@ void AvisarSemDocumento(TVzNFe& engine, int venda, const QString& chave) {
                                .arg(chave, engine.WebServices().Consulta().Protocolo())));
 }
 
-} // namespace
+QString AcertarDuplicidade(TVzNFe& engine, int& codigo, QString& motivo) {
+    const QString chave = codigo == 204   ? engine.NotasFiscais()[0].NumID()
+                          : codigo == 539 ? ChaveDaDuplicidade(motivo)
+                                          : QString();
+    if (chave.isEmpty()) return {};
+    if (codigo == 204) {
+        // This very invoice reached the authority before: the query attaches its authorisation.
+        try {
+            ConsultarSeDuplicada(engine, codigo, motivo);
+            return {};
+        } catch (const EVeloraErro&) {
+            // Answered, but for another text of this key (an earlier send of it, whose digest differs).
+            if (engine.WebServices().Consulta().cStat() <= 0) throw;
+        }
+    }
+    engine.Consultar(chave);
+    const TNFeConsulta& c = engine.WebServices().Consulta();
+    if (!TVzNFe::CstatConfirmada(c.cStat())) return {};
+    codigo = c.cStat();
+    motivo = c.protNFe().xMotivo.isEmpty() ? c.XMotivo() : c.protNFe().xMotivo;
+    return chave;
+}
 
 TSemArquivosDoMotor::TSemArquivosDoMotor(TVzNFe& engine)
     : FArquivos(engine.Configuracoes().Arquivos()), FSalvar(FArquivos.Salvar) {
@@ -210,13 +243,6 @@ bool ReservarEnvioNFe(TReservaEnvioNFe& reserva, TVzNFe& engine, int venda, TDes
     if (reserva.Assumir()) return true;
     MensagemAlerta(GOutroPosto);
     return false;
-}
-
-void ConsultarSeDuplicada(TVzNFe& engine, int& codigo, QString& motivo) {
-    if (codigo != 204) return;
-    engine.Consultar();
-    codigo = engine.WebServices().Consulta().cStat();
-    motivo = engine.WebServices().Consulta().XMotivo();
 }
 
 bool ConferirCertificado(TVzNFe& engine) {
@@ -365,30 +391,6 @@ void TEmissaoNFe::GravarRetornoNFe(int venda, const QString& transmitido) {
                             p);
 }
 
-void TEmissaoNFe::AcertarDuplicidade(TVzNFe& engine) {
-    NotaFiscal& nota = engine.NotasFiscais()[0];
-    const QString chave = FCodigo == 204   ? nota.NumID()
-                          : FCodigo == 539 ? ChaveDaDuplicidade(FMotivo)
-                                           : QString();
-    if (chave.isEmpty()) return;
-    if (FCodigo == 204) {
-        // This very invoice reached the authority before: the query attaches its authorisation.
-        try {
-            ConsultarSeDuplicada(engine, FCodigo, FMotivo);
-            return;
-        } catch (const EVeloraErro&) {
-            // Answered, but for another text of this key (an earlier send of it, whose digest differs).
-            if (engine.WebServices().Consulta().cStat() <= 0) throw;
-        }
-    }
-    engine.Consultar(chave);
-    const TNFeConsulta& c = engine.WebServices().Consulta();
-    if (!TVzNFe::CstatConfirmada(c.cStat())) return;
-    FChaveConsultada = chave;
-    FCodigo = c.cStat();
-    FMotivo = c.protNFe().xMotivo.isEmpty() ? c.XMotivo() : c.protNFe().xMotivo;
-}
-
 TResultadoEnvio TEmissaoNFe::EnviarNFe(int venda) {
     FCodigo = 0;
     FMotivo.clear();
@@ -480,7 +482,7 @@ TResultadoEnvio TEmissaoNFe::EnviarNFe(int venda) {
                 transmitido = Q("CONTINGENCIA");
                 resultado = TResultadoEnvio::SemResposta;
             }
-            AcertarDuplicidade(engine);
+            FChaveConsultada = AcertarDuplicidade(engine, FCodigo, FMotivo);
             const bool confirmada = FChaveConsultada.isEmpty() && notas.Count() > 0 && notas[0].Confirmada();
             if (confirmada || TVzNFe::CstatConfirmada(FCodigo)) {
                 transmitido = Q("SIM");

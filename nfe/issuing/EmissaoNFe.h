@@ -35,13 +35,23 @@ struct TDesfechoEnvio {
 // configured does not open.
 bool ConferirCertificado(TVzNFe& engine);
 
-// An answer "duplicate" (204) means the invoice reached the authority before: its situation query gives the
-// real code and reason (and attaches the authorisation to the loaded invoice). Any other answer stays.
-void ConsultarSeDuplicada(TVzNFe& engine, int& codigo, QString& motivo);
+// Whether the authority said what became of the batch just sent: the receipt's or the batch's final words. A
+// batch only received (103), or still in processing (105), says nothing yet: the authority may hold it.
+bool LoteRespondido(TVzNFe& engine);
 
 // What the authority answered for the invoice just sent: its own protocol once attached, else the batch's
 // last words (the receipt query's, or the batch's own).
 TDesfechoEnvio RespostaDoEnvio(TVzNFe& engine, const NotaFiscal& nota);
+
+// A duplicate answer (204, or 539 naming the key the authority holds for this number) settled by the
+// situation query: a confirmed situation's code and reason replace the answer. Returns the key queried when
+// the invoice the authority holds is not the one sent (the engine's list is then emptied, and the query's
+// answer is the engine's situation query); empty otherwise. Raises when the query gets no answer.
+QString AcertarDuplicidade(TVzNFe& engine, int& codigo, QString& motivo);
+
+// An invoice confirmed by the situation of a key alone has no document here unless the sale's stored file is
+// that key's: the clerk is told.
+void AvisarSemDocumento(TVzNFe& engine, int venda, const QString& chave);
 
 // While the authority's answer is being taken the engine writes no invoice file: the answer goes to the
 // sale's row first, and a disk or folder that fails cannot lose it.
@@ -105,10 +115,6 @@ private:
     static bool ConfirmarFinalizacao(const QString& status);
     // Writes the engine's first invoice back into the row with the flag given; its file is written apart.
     void GravarRetornoNFe(int venda, const QString& transmitido);
-    // A duplicate answer (204, or 539 naming the key the authority holds for this number) settled by the
-    // situation query: its code and reason replace the answer; the key queried is kept when the invoice the
-    // authority holds is not the one just sent.
-    void AcertarDuplicidade(TVzNFe& engine);
     // The closing steps of every send: the row written and, for an issued invoice, the sale concluded, in
     // one transaction; then the XML saved.
     void Fechar(int venda, bool concluida, const QString& transmitido, TResultadoEnvio resultado);

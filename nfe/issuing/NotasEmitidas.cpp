@@ -263,12 +263,17 @@ TDesfechoEnvio TNotasEmitidas::Reenviar(int venda) {
     Params p{{Q("CODIGO"), venda}, {Q("EMPRESA"), EmpresaSessao()}};
     QString colunas = Q("NFE_CERTIFICADO=:CERTIFICADO, NFE_ARQUIVO=:ARQUIVO, NFE_ASSINADO='SIM', "
                         "NFE_VALIDADO='SIM', NFE_TRANSMITIDO=:TRANSMITIDO");
+    QString arquivo;
+    // The key whose situation settled the resend, when the invoice the authority holds is not the one sent.
+    QString consultada;
     if (FDados.Contigencia()) {
         engine.Configuracoes().Geral().FormaEmissao = teOffLine;
         engine.NotasFiscais().Assinar();
         engine.NotasFiscais().Validar();
         engine.NotasFiscais().Imprimir();
         desfecho.Resultado = TResultadoEnvio::Contingencia;
+        if (n.Confirmada()) transmitido = Q("SIM");
+        arquivo = n.NomeArq();
     } else {
         // The engine writes no file until the answer is on the row: the stored file stays as it was, and a
         // folder or disk that fails meanwhile cannot lose the answer.
@@ -286,7 +291,10 @@ TDesfechoEnvio TNotasEmitidas::Reenviar(int venda) {
         try {
             engine.EnviarAssinadas(GerarNumeroLote(), false, false);
         } catch (const EVeloraErro& e) {
-            if (engine.WebServices().Retorno().cStat <= 0 && engine.WebServices().Enviar().cStat <= 0) {
+            // A refusal is read from the answer below. A batch only received or still in processing says
+            // nothing yet: the authority may hold the invoice, as when nothing came back at all. The invoice
+            // loaded from its file may carry an earlier protocol, so only this send's answers count.
+            if (!LoteRespondido(engine)) {
                 desfecho.Resultado = TResultadoEnvio::SemResposta;
                 desfecho.Motivo = e.Mensagem();
                 return desfecho;
@@ -294,15 +302,24 @@ TDesfechoEnvio TNotasEmitidas::Reenviar(int venda) {
         }
         // The answer for this invoice: its own protocol once attached, else the batch's last words. A
         // refusal is no valid contingency invoice: the row says "NAO" so that it is not resent as one.
-        const TProcNFe& proc = n.NFe().procNFe;
         const TNFeRetRecepcao& ret = engine.WebServices().Retorno();
         const TDesfechoEnvio resposta = RespostaDoEnvio(engine, n);
         desfecho.Codigo = resposta.Codigo;
         desfecho.Motivo = resposta.Motivo;
-        // Already authorised before (a resend after a lost answer): the row keeps the authorisation and
-        // protocol instead of the 204.
-        ConsultarSeDuplicada(engine, desfecho.Codigo, desfecho.Motivo);
-        desfecho.Resultado = n.Confirmada() || TVzNFe::CstatConfirmada(desfecho.Codigo)
+        const QString chave = n.NumID();
+        arquivo = n.NomeArq();
+        // A duplicate is settled by the situation query: a resend after a lost answer (204) keeps the
+        // authorisation, a number the authority holds under another key (539) takes that key and its
+        // protocol. Querying a key alone empties the engine's list. A query without an answer leaves it
+        // unsettled, the row as it was.
+        try {
+            consultada = AcertarDuplicidade(engine, desfecho.Codigo, desfecho.Motivo);
+        } catch (const EVeloraErro& e) {
+            desfecho = {TResultadoEnvio::SemResposta, 0, e.Mensagem()};
+            return desfecho;
+        }
+        const NotaFiscal* enviada = engine.NotasFiscais().Count() > 0 ? &engine.NotasFiscais()[0] : nullptr;
+        desfecho.Resultado = (enviada && enviada->Confirmada()) || TVzNFe::CstatConfirmada(desfecho.Codigo)
                                  ? TResultadoEnvio::Autorizado
                                  : TResultadoEnvio::Rejeitado;
         transmitido = desfecho.Resultado == TResultadoEnvio::Autorizado ? Q("SIM") : Q("NAO");
@@ -310,27 +327,30 @@ TDesfechoEnvio TNotasEmitidas::Reenviar(int venda) {
                      "NFE_SITUACAOCODIGO=:CODIGO_SITUACAO, NFE_SITUACAOSEFAZ=:SITUACAO");
         p.ParamByName(Q("RECIBO"))
             .SetAsString(ret.Recibo().isEmpty() ? engine.WebServices().Enviar().Recibo() : ret.Recibo());
-        p.ParamByName(Q("CHAVE")).SetAsString(n.NumID());
+        p.ParamByName(Q("CHAVE")).SetAsString(consultada.isEmpty() ? chave : consultada);
+        const QString protocolo = enviada ? enviada->NFe().procNFe.nProt : QString();
         p.ParamByName(Q("PROTOCOLO"))
-            .SetAsString(proc.nProt.isEmpty() ? engine.WebServices().Consulta().Protocolo() : proc.nProt);
+            .SetAsString(protocolo.isEmpty() ? engine.WebServices().Consulta().Protocolo() : protocolo);
         p.ParamByName(Q("CODIGO_SITUACAO")).SetAsInteger(desfecho.Codigo);
         p.ParamByName(Q("SITUACAO")).SetAsString(desfecho.Motivo);
     }
-    if (n.Confirmada()) transmitido = Q("SIM");
     p.ParamByName(Q("CERTIFICADO")).SetAsString(engine.Configuracoes().Certificados().NumeroSerie());
-    p.ParamByName(Q("ARQUIVO")).SetAsString(n.NomeArq().isEmpty() ? nota.Arquivo : n.NomeArq());
+    p.ParamByName(Q("ARQUIVO")).SetAsString(arquivo.isEmpty() ? nota.Arquivo : arquivo);
     p.ParamByName(Q("TRANSMITIDO")).SetAsString(transmitido);
     ConexaoSessao().ExecSQL(Q("UPDATE VENDAS SET %1 WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA").arg(colunas),
                             p);
     Log(GModuloEmissao, Q("Transmitiu para o servidor da SEFAZ a Nota Fiscal Eletrônica ") +
                             NumeroSeisDigitos(nota.NotaFiscal));
     // The answer is on the row: the authorised document is saved over its file and printed, each failure
-    // told as what it is.
+    // told as what it is. One the authority holds under another key is not the stored file's, which stays.
     status.reset();
-    if (desfecho.Resultado == TResultadoEnvio::Autorizado) {
-        GravarXMLRespondida(engine.NotasFiscais(), venda, desfecho.Resultado);
-        if (engine.DANFE()) ImprimirDANFEAutorizada(n);
+    if (desfecho.Resultado != TResultadoEnvio::Autorizado) return desfecho;
+    if (!consultada.isEmpty()) {
+        AvisarSemDocumento(engine, venda, consultada);
+        return desfecho;
     }
+    GravarXMLRespondida(engine.NotasFiscais(), venda, desfecho.Resultado);
+    if (engine.DANFE()) ImprimirDANFEAutorizada(n);
     return desfecho;
 }
 

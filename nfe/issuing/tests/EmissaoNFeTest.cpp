@@ -12,6 +12,7 @@
 #include "app/Segredos.h"
 #include "app/Sistema.h"
 #include "app/configuracoes/FrmConfigurar.h"
+#include "nfe/document/FuncoesDFe.h"
 #include "nfe/document/NFe.h"
 #include "nfe/issuing/tests/VendaNFeTeste.h"
 #include "nfe/transmission/NotasFiscais.h"
@@ -912,6 +913,14 @@ struct NotaConsumidorTeste : ListaNotas {
     using ListaNotas::PreencherNota;
 };
 
+// The key this invoice's number has when issued normally (issue type 1) with the same code: the key of a
+// send that went before its contingency issue.
+QString ChaveEmissaoNormal(const QString& chave) {
+    const QDateTime mes(QDate(2000 + chave.mid(2, 2).toInt(), chave.mid(4, 2).toInt(), 1), QTime(0, 0));
+    return MontarChaveAcesso(chave.left(2).toInt(), mes, chave.mid(6, 14), chave.mid(22, 3).toInt(),
+                             chave.mid(25, 9).toInt(), 1, chave.mid(35, 8).toInt());
+}
+
 // The issued-invoice list's actions on an invoice authorised by the local authority; the justification
 // dialogs are filled in and confirmed as a user would.
 class NotasEmitidas : public EnvioNFe {
@@ -1082,9 +1091,9 @@ TEST_F(NotasEmitidas, ContingenciaReenviadaQuandoAAutoridadeVolta) {
         S("Arquivo XML não foi encontrado.\r\nArquivo: <não encontrado>")));
 }
 
-// The resend returns what came of it and the list's screen says it: authorised, refused by the authority
-// with its code and reason, refused before sending (never sent), or no answer at all. Only an answer is
-// written to the row.
+// The resend returns what came of it and the list's screen says it: authorised (also when the authority held
+// the invoice already, under its key or another of its number), refused before sending (never sent), or no
+// answer at all. Only an answer is written to the row.
 TEST_F(NotasEmitidas, ReenvioDevolveEMostraODesfecho) {
     Configurar(S("2"), S("NAO"));
     QList<int> vendas;
@@ -1108,23 +1117,24 @@ TEST_F(NotasEmitidas, ReenvioDevolveEMostraODesfecho) {
     const struct {
         int venda;
         int cStat; // programmed at the authority; 0 none
+        bool outraChave; // the authority holds the number under the key of its normal issue
         bool semAutoridade;
         TResultadoEnvio resultado;
         int codigo;
         const char* transmitido;
         const char* mensagem; // how the shown text begins
     } casos[] = {
-        {vendas[0], 0, false, TResultadoEnvio::Autorizado, 100, "SIM",
+        {vendas[0], 0, false, false, TResultadoEnvio::Autorizado, 100, "SIM",
          "NF-e autorizada pela SEFAZ.\r\n100 - Autorizado o uso da NF-e"},
-        {vendas[1], 539, false, TResultadoEnvio::Rejeitado, 539, "NAO",
-         "A SEFAZ não autorizou a NF-e.\r\n539 - Rejeição: Duplicidade de NF-e com diferença na Chave de "
-         "Acesso"},
-        {vendas[2], 0, false, TResultadoEnvio::Rejeitado, 0, "CONTINGENCIA",
+        // Refused as a duplicate naming the key the authority holds (539): that key's situation settles it.
+        {vendas[1], 0, true, false, TResultadoEnvio::Autorizado, 100, "SIM",
+         "NF-e autorizada pela SEFAZ.\r\n100 - Autorizado o uso da NF-e"},
+        {vendas[2], 0, false, false, TResultadoEnvio::Rejeitado, 0, "CONTINGENCIA",
          "A NF-e não foi enviada.\r\nFalha na validação dos dados da nota"},
         // Authorised already (its answer lost): the duplicate is looked up and the authorisation kept.
-        {vendas[4], 204, false, TResultadoEnvio::Autorizado, 100, "SIM",
+        {vendas[4], 204, false, false, TResultadoEnvio::Autorizado, 100, "SIM",
          "NF-e autorizada pela SEFAZ.\r\n100 - "},
-        {vendas[3], 0, true, TResultadoEnvio::SemResposta, 0, "CONTINGENCIA",
+        {vendas[3], 0, false, true, TResultadoEnvio::SemResposta, 0, "CONTINGENCIA",
          "A SEFAZ não respondeu: a NF-e não foi confirmada. Reenvie-a mais tarde.\r\n"},
     };
     for (const auto& c : casos) {
@@ -1132,6 +1142,10 @@ TEST_F(NotasEmitidas, ReenvioDevolveEMostraODesfecho) {
         if (c.cStat)
             TAutorizacaoTeste::Instancia().ProgramarResultados(
                 {{c.cStat, S("Rejeição: Duplicidade de NF-e com diferença na Chave de Acesso")}});
+        const QString chaveNormal = ChaveEmissaoNormal(Coluna(c.venda, "NFE_CHAVEACESSO").toString());
+        if (c.outraChave)
+            TAutoridadeFiscalTeste::Instancia().RegistrarAutorizacao(chaveNormal,
+                                                                     S("AAAAAAAAAAAAAAAAAAAAAAAAAAA="));
         if (c.semAutoridade) {
             Configurar(S("1"), S("NAO"));
             dados->VzNFe1.Configuracoes().WebServices().Params = QStringList{S("[NFe_SP_H]"), autorizacao};
@@ -1150,10 +1164,16 @@ TEST_F(NotasEmitidas, ReenvioDevolveEMostraODesfecho) {
         if (c.resultado == TResultadoEnvio::Autorizado) {
             EXPECT_FALSE(Coluna(c.venda, "NFE_PROTOCOLOUSO").toString().trimmed().isEmpty());
         }
+        if (c.outraChave) {
+            EXPECT_EQ(Coluna(c.venda, "NFE_CHAVEACESSO").toString(), chaveNormal);
+            EXPECT_EQ(Coluna(c.venda, "NFE_PROTOCOLOUSO").toString().trimmed(),
+                      TAutoridadeFiscalTeste::Instancia().NotaAutorizada(chaveNormal)->nProt);
+        }
         MostrarReenvioNFe(d);
-        ASSERT_EQ(duplo->Mensagens.size(), 2) << duplo->Textos().join('\n').toStdString();
-        EXPECT_TRUE(duplo->Mensagens[1].texto.contains(S(c.mensagem)))
-            << duplo->Mensagens[1].texto.toStdString();
+        // The document the authority holds under another key is not this seat's: the clerk is told first.
+        ASSERT_EQ(duplo->Mensagens.size(), c.outraChave ? 3 : 2) << duplo->Textos().join('\n').toStdString();
+        EXPECT_TRUE(duplo->Mensagens.last().texto.contains(S(c.mensagem)))
+            << duplo->Mensagens.last().texto.toStdString();
     }
 }
 
@@ -1235,6 +1255,128 @@ TEST_F(NotasEmitidas, XMLQueNaoSeGravaNoReenvioNaoPerdeAAutorizacao) {
     EXPECT_EQ(TAutorizacaoTeste::Instancia().ConsultasRecibo(), 1);
     // The DANFE still comes after it.
     EXPECT_EQ(previews, 1);
+}
+
+// A resend whose batch the authority received (103) but whose receipt query got no answer, or kept answering
+// "in processing" (105), is no refusal: the authority may hold the invoice. It ends without an answer, the
+// row and the stored file as they were, to be resent later. Only this send's answers count: an invoice
+// loaded from its authorised file carries an earlier protocol, which says nothing of this send.
+TEST_F(NotasEmitidas, LoteRecebidoSemRespostaNaoEUmaRecusa) {
+    const int autorizada = Autorizada();
+    Configurar(S("2"), S("NAO"));
+    const int contingencia = NovaVenda();
+    ASSERT_EQ(Enviar(contingencia), TResultadoEnvio::Contingencia);
+    Configurar(S("1"), S("NAO"));
+    const TAutoridadeFiscalTeste& autoridade = TAutoridadeFiscalTeste::Instancia();
+    const QString recibo = autoridade.Url(S("NFeRetAutorizacao4"));
+    const struct {
+        const char* caso;
+        int venda;
+        bool reciboSemResposta; // the receipt query reaches no one
+        int respostas105;
+    } casos[] = {{"contingencia, recibo sem resposta", contingencia, true, 0},
+                 {"contingencia, sempre em processamento", contingencia, false, 1000},
+                 {"autorizada, recibo sem resposta", autorizada, true, 0}};
+    const auto linha = [](int venda) {
+        QStringList l;
+        for (const char* coluna : {"NFE_TRANSMITIDO", "NFE_SITUACAOCODIGO", "NFE_SITUACAOSEFAZ",
+                                   "NFE_CHAVEACESSO", "NFE_PROTOCOLOUSO", "NFE_RECIBO", "NFE_ARQUIVO"})
+            l << Coluna(venda, coluna).toString();
+        return l;
+    };
+    const auto conteudo = [](int venda) {
+        QFile f(Coluna(venda, "NFE_ARQUIVO").toString().trimmed());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const QStringList antes = linha(c.venda);
+        const QByteArray arquivo = conteudo(c.venda);
+        ASSERT_FALSE(arquivo.isEmpty());
+        TAutorizacaoTeste::Instancia().Reiniciar();
+        TAutorizacaoTeste::Instancia().ProgramarProcessamento(c.respostas105);
+        dados = NovaBaseDados(Con(), c.reciboSemResposta
+                                         ? autoridade.TabelaServicos().replace(
+                                               recibo, S("https://127.0.0.1:1/ws/NFeRetAutorizacao4"))
+                                         : autoridade.TabelaServicos());
+        notas = std::make_unique<TNotasEmitidas>(*dados);
+        duplo->Mensagens.clear();
+        duplo->Respostas = {true};
+        previews = 0;
+        const TDesfechoEnvio d = notas->Reenviar(c.venda);
+        // The batch reached the authority, which took it.
+        ASSERT_TRUE(TAutorizacaoTeste::Instancia().UltimoLote().contains(
+            Coluna(c.venda, "NFE_CHAVEACESSO").toString()));
+        EXPECT_EQ(d.Resultado, TResultadoEnvio::SemResposta) << d.Codigo << " " << d.Motivo.toStdString();
+        EXPECT_EQ(d.Codigo, 0);
+        EXPECT_EQ(linha(c.venda), antes);
+        EXPECT_EQ(conteudo(c.venda), arquivo);
+        EXPECT_EQ(previews, 0);
+        MostrarReenvioNFe(d);
+        EXPECT_TRUE(duplo->Textos().constLast().contains(
+            S("A SEFAZ não respondeu: a NF-e não foi confirmada. Reenvie-a mais tarde.")))
+            << duplo->Textos().join('\n').toStdString();
+    }
+}
+
+// A number sent without an answer (the authority authorised it), then issued in contingency under the key of
+// that issue type: its resend is refused as a duplicate naming the key the authority holds (539). The
+// situation of that key settles it: the row records that key and its protocol. The stored file is another
+// key's document, so it is neither overwritten nor printed, and the clerk is told the authorised one is not
+// on this computer.
+TEST_F(NotasEmitidas, ReenvioRecusadoPorOutraChaveAcertadoPelaSituacao) {
+    TAutorizacaoTeste::Instancia().ProgramarSincronoComoAssincrono(true);
+    const TAutoridadeFiscalTeste& autoridade = TAutoridadeFiscalTeste::Instancia();
+    dados = NovaBaseDados(
+        Con(), autoridade.TabelaServicos().replace(autoridade.Url(S("NFeRetAutorizacao4")),
+                                                   S("https://127.0.0.1:1/ws/NFeRetAutorizacao4")));
+    const int venda = NovaVenda();
+    ASSERT_EQ(Enviar(venda), TResultadoEnvio::SemResposta) << duplo->Textos().join('\n').toStdString();
+    const QString autorizada = Coluna(venda, "NFE_CHAVEACESSO").toString();
+    ASSERT_TRUE(autoridade.NotaAutorizada(autorizada).has_value());
+    TAutorizacaoTeste::Instancia().ProgramarSincronoComoAssincrono(false);
+
+    Configurar(S("2"), S("NAO"));
+    ASSERT_EQ(Enviar(venda), TResultadoEnvio::Contingencia);
+    const QString contingencia = Coluna(venda, "NFE_CHAVEACESSO").toString();
+    ASSERT_NE(contingencia, autorizada);
+    const QString arquivo = Coluna(venda, "NFE_ARQUIVO").toString().trimmed();
+    QFile guardado(arquivo);
+    ASSERT_TRUE(guardado.open(QIODevice::ReadOnly));
+    const QByteArray bytes = guardado.readAll();
+    guardado.close();
+
+    Configurar(S("1"), S("NAO"));
+    notas = std::make_unique<TNotasEmitidas>(*dados);
+    duplo->Mensagens.clear();
+    duplo->Respostas = {true};
+    previews = 0;
+    const TDesfechoEnvio d = notas->Reenviar(venda);
+    EXPECT_TRUE(TAutorizacaoTeste::Instancia().UltimoLote().contains(contingencia));
+    EXPECT_EQ(d.Resultado, TResultadoEnvio::Autorizado) << d.Codigo << " " << d.Motivo.toStdString();
+    EXPECT_EQ(d.Codigo, 100);
+    EXPECT_EQ(Coluna(venda, "NFE_CHAVEACESSO").toString(), autorizada);
+    EXPECT_EQ(Coluna(venda, "NFE_PROTOCOLOUSO").toString().trimmed(),
+              autoridade.NotaAutorizada(autorizada)->nProt);
+    EXPECT_EQ(Coluna(venda, "NFE_SITUACAOCODIGO").toInt(), 100);
+    EXPECT_EQ(Coluna(venda, "NFE_TRANSMITIDO").toString(), S("SIM"));
+    // The authority still holds the number under its first key alone.
+    EXPECT_FALSE(autoridade.NotaAutorizada(contingencia).has_value());
+    EXPECT_EQ(autoridade.ChaveAutorizadaDoNumero(contingencia), autorizada);
+    EXPECT_EQ(Coluna(venda, "NFE_ARQUIVO").toString().trimmed(), arquivo);
+    ASSERT_TRUE(guardado.open(QIODevice::ReadOnly));
+    EXPECT_EQ(guardado.readAll(), bytes);
+    EXPECT_EQ(previews, 0);
+    ASSERT_EQ(duplo->Mensagens.size(), 2) << duplo->Textos().join('\n').toStdString();
+    EXPECT_TRUE(duplo->Mensagens[1].texto.contains(
+        S("NF-e autorizada, mas o XML não pôde ser gravado: o documento autorizado não está neste computador "
+          "(chave ") +
+        autorizada))
+        << duplo->Mensagens[1].texto.toStdString();
+    MostrarReenvioNFe(d);
+    EXPECT_TRUE(duplo->Textos().constLast().endsWith(
+        S("NF-e autorizada pela SEFAZ.\r\n100 - Autorizado o uso da NF-e")))
+        << duplo->Textos().join('\n').toStdString();
 }
 
 TEST_F(NotasEmitidas, NFCeReimpressaNoCupomEReenviadaEmContingencia) {
