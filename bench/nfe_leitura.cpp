@@ -100,6 +100,14 @@ QByteArray NFeComLinhas(int linhas) {
     return xml.toUtf8();
 }
 
+// The sizes every case reads. Each case warms up first: the memory measurement before it hands the freed
+// memory back to the system, and a document of 5,000 lines takes longer than the minimum time in one
+// iteration, so its first and only iteration would pay for fetching its pages afresh while the anchor's
+// runs, several, would not.
+void Tamanhos(benchmark::internal::Benchmark* caso) {
+    caso->ArgName("linhas")->Arg(50)->Arg(990)->Arg(5000)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
+}
+
 // One document per iteration, from the file's bytes to the filled model.
 void LerNFe(benchmark::State& estado) {
     const int linhas = int(estado.range(0));
@@ -119,7 +127,7 @@ void LerNFe(benchmark::State& estado) {
     estado.counters["bytes"] = double(xml.size());
     estado.counters["pico_MB"] = pico;
 }
-BENCHMARK(LerNFe)->ArgName("linhas")->Arg(50)->Arg(990)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(LerNFe)->Apply(Tamanhos);
 
 // The purchase import's reading of the file, as the import runs it.
 void LerNFeImportacao(benchmark::State& estado) {
@@ -135,12 +143,15 @@ void LerNFeImportacao(benchmark::State& estado) {
     gravar.close();
     TImportaCompraXML importacao;
     const auto ler = [&] {
-        const QString texto = importacao.LerArquivo(arquivo);
         TNotasFiscais& lista = importacao.VzNFe1().NotasFiscais();
-        if (lista.Count() != 1 || lista.GetItem(0).NFe().Det.Count() != linhas)
-            estado.SkipWithError("linhas não lidas");
-        benchmark::DoNotOptimize(texto.size());
-        benchmark::DoNotOptimize(lista.GetItem(0).NFe().Total.ICMSTot.vNF);
+        {
+            const QString texto = importacao.LerArquivo(arquivo);
+            if (lista.Count() != 1 || lista.GetItem(0).NFe().Det.Count() != linhas)
+                estado.SkipWithError("linhas não lidas");
+            benchmark::DoNotOptimize(texto.size());
+            benchmark::DoNotOptimize(lista.GetItem(0).NFe().Total.ICMSTot.vNF);
+        }
+        // As the import does: its text is let go before the list is emptied.
         lista.Clear();
     };
     for (auto _ : estado)
@@ -150,7 +161,7 @@ void LerNFeImportacao(benchmark::State& estado) {
         benchmark::Counter(double(estado.iterations()), benchmark::Counter::kIsRate);
     estado.counters["pico_MB"] = pico;
 }
-BENCHMARK(LerNFeImportacao)->ArgName("linhas")->Arg(50)->Arg(990)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(LerNFeImportacao)->Apply(Tamanhos);
 
 // The anchor: libxml2 alone, the bytes to a tree and the tree freed.
 void Libxml2Puro(benchmark::State& estado) {
@@ -165,7 +176,7 @@ void Libxml2Puro(benchmark::State& estado) {
     const double pico = Bench::PicoMB(analisar);
     estado.counters["pico_MB"] = pico;
 }
-BENCHMARK(Libxml2Puro)->ArgName("linhas")->Arg(50)->Arg(990)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(Libxml2Puro)->Apply(Tamanhos);
 
 const bool GRazoes[] = {Bench::Razao("LerNFe/linhas:990", "Libxml2Puro/linhas:990", 2),
                         Bench::Razao("LerNFe/linhas:5000", "Libxml2Puro/linhas:5000", 2),

@@ -393,12 +393,11 @@ QString TImportaCompraXML::LerArquivo(const QString& arquivo) {
 
     TNotasFiscais& lista = FVzNFe->NotasFiscais();
     lista.Clear();
-    // The invoice and the text its signature is checked on come from the same bytes.
+    // The invoice and the text its signature is checked on come from the same bytes, decoded once.
     QString texto;
     try {
-        texto = DecodificarXml(bytes);
         // Handed over: the list cuts the invoice from these bytes without a copy.
-        lista.LoadFromBytes(std::move(bytes), false);
+        lista.LoadFromBytes(std::move(bytes), texto, false);
     } catch (const std::exception&) {
         lista.Clear();
         throw EVeloraErro(Q("Arquivo NF-e Inválido"));

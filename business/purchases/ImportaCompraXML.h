@@ -27,7 +27,8 @@ public:
     // NF-e raises "Arquivo NF-e Inválido".
     int ImportarArquivo(const QString& arquivo);
     // The file read as the import reads it (its size and limits checked first) into the engine's list;
-    // returns its text, on which the invoice's signature is checked. Raises "Arquivo NF-e Inválido" when
+    // returns its text (without the blanks after the invoice), on which the invoice's signature is
+    // checked. Raises "Arquivo NF-e Inválido" when
     // it does not read as an NF-e.
     QString LerArquivo(const QString& arquivo);
     static int Importar(const TNFe& nfe);

@@ -20,6 +20,7 @@
 #include <cstring>
 #include <iterator>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -246,17 +247,40 @@ private:
 // The elements of a group in document order, each with a hash of its name in lower case: a group searched
 // for many names (some forty fields of a product, most of them absent) is then scanned as a short array
 // instead of being walked as a tree each time. The hash only picks candidates; names are compared as the
-// walk compares them.
+// walk compares them. A group cut out of an indexed one (a product out of its line) takes the stretch of
+// the outer group's elements that its subtree spans, so each element is walked and keyed once.
 class TIndiceGrupo {
 public:
-    explicit TIndiceGrupo(xmlNode* raiz) {
+    explicit TIndiceGrupo(xmlNode* raiz) : FElementos(std::make_shared<TElementos>()) {
+        TElementos& elementos = *FElementos;
+        // The element visited last and its open ancestors: each one's subtree ends where an element that
+        // is not inside it comes.
+        QVarLengthArray<qsizetype, 16> abertos;
+        const auto fechar = [&] {
+            elementos[abertos.back()].Fim = elementos.size();
+            abertos.pop_back();
+        };
         Percorrer(raiz, [&](xmlNode* no) {
-            const quint64 chave = ChaveDoNo(no);
-            FElementos.append({chave, no});
-            for (const unsigned bit : Bits(chave))
-                FPresentes[bit >> 6] |= quint64(1) << (bit & 63);
+            while (!abertos.isEmpty() && elementos[abertos.back()].No != no->parent)
+                fechar();
+            abertos.append(elementos.size());
+            elementos.append({ChaveDoNo(no), no, 0});
             return true;
         });
+        while (!abertos.isEmpty())
+            fechar();
+        FFim = elementos.size();
+        MarcarPresentes();
+    }
+
+    // The index of the group `no`, one of this group's elements; null when it is not one of them, or when
+    // this group is large (the invoice's infNFe), where finding it would cost more than walking it.
+    std::unique_ptr<TIndiceGrupo> Subgrupo(const xmlNode* no) const {
+        if (FFim - FInicio > 256) return nullptr;
+        for (qsizetype i = FInicio; i < FFim; ++i)
+            if ((*FElementos)[i].No == no)
+                return std::unique_ptr<TIndiceGrupo>(new TIndiceGrupo(FElementos, i, (*FElementos)[i].Fim));
+        return nullptr;
     }
 
     // The item-th element (1-based) named `nome` (letter case counting), or null; nothing for a name with
@@ -265,7 +289,7 @@ public:
         if (nome.TemPrefixo()) return std::nullopt;
         const quint64 chave = Chave(nome.Texto());
         if (!TalvezPresente(chave)) return nullptr;
-        for (const TElemento& e : FElementos)
+        for (const TElemento& e : Elementos())
             if (e.Chave == chave && NomeConfereCompleto(e.No, nome.Dados(), false) && --item == 0)
                 return e.No;
         return nullptr;
@@ -277,7 +301,7 @@ public:
         if (nome.TemPrefixo() || parada.TemPrefixo()) return std::nullopt;
         const quint64 chave = Chave(nome.Texto()), chaveParada = parada.Vazio() ? 0 : Chave(parada.Texto());
         if (!TalvezPresente(chave)) return nullptr;
-        for (const TElemento& e : FElementos) {
+        for (const TElemento& e : Elementos()) {
             if (chaveParada && e.Chave == chaveParada && NomeConfereCompleto(e.No, parada.Dados(), true))
                 return nullptr;
             if (e.Chave == chave && NomeConfereCompleto(e.No, nome.Dados(), true)) return e.No;
@@ -289,7 +313,25 @@ private:
     struct TElemento {
         quint64 Chave;
         xmlNode* No;
+        // Where the element's subtree ends: the position of the first element after it.
+        qsizetype Fim;
     };
+    using TElementos = QVarLengthArray<TElemento, 64>;
+
+    TIndiceGrupo(std::shared_ptr<TElementos> elementos, qsizetype inicio, qsizetype fim)
+        : FElementos(std::move(elementos)), FInicio(inicio), FFim(fim) {
+        MarcarPresentes();
+    }
+
+    void MarcarPresentes() {
+        for (const TElemento& e : Elementos())
+            for (const unsigned bit : Bits(e.Chave))
+                FPresentes[bit >> 6] |= quint64(1) << (bit & 63);
+    }
+
+    std::span<const TElemento> Elementos() const {
+        return std::span<const TElemento>(FElementos->constData() + FInicio, std::size_t(FFim - FInicio));
+    }
 
     // The name's first and last eight bytes, each read in one piece, with its length: every lookup works
     // one out, and a loop over the letters cost more than the rest of a lookup. ORing 0x20 into every
@@ -330,7 +372,8 @@ private:
         return true;
     }
 
-    QVarLengthArray<TElemento, 64> FElementos;
+    std::shared_ptr<TElementos> FElementos;
+    qsizetype FInicio = 0, FFim = 0;
     std::array<quint64, 4> FPresentes{};
 };
 
@@ -434,6 +477,8 @@ struct TLeitor::TNo {
     // A layout's names are short: kept inside the string, they cost no allocation per group.
     std::string Nome;
     int Item = 0;
+    // The group it was cut from, whose index, when made, holds this group's elements too.
+    std::shared_ptr<const TNo> Externo;
     // A whole document, indexed on its first search.
     static std::shared_ptr<const TNo> Documento(const QString& texto, const QByteArray& utf8 = {}) {
         auto no = std::make_shared<TNo>();
@@ -459,8 +504,11 @@ struct TLeitor::TNo {
         return FIndiceDocumento.get();
     }
     const TIndiceGrupo* IndiceGrupo() const {
-        if (!FIndiceGrupo && No->type == XML_ELEMENT_NODE)
-            FIndiceGrupo = std::make_unique<TIndiceGrupo>(No);
+        if (!FIndiceGrupo && No->type == XML_ELEMENT_NODE) {
+            if (const TIndiceGrupo* externo = Externo ? Externo->IndiceGrupoFeito() : nullptr)
+                FIndiceGrupo = externo->Subgrupo(No);
+            if (!FIndiceGrupo) FIndiceGrupo = std::make_unique<TIndiceGrupo>(No);
+        }
         return FIndiceGrupo.get();
     }
     // The index when it was already made; null otherwise.
@@ -734,6 +782,7 @@ bool TLeitor::Localizar(int nivel, const TNome& nome, int item) {
     grupo->Doc = origem->Doc;
     grupo->No = *achado;
     grupo->Origem = origem->No;
+    grupo->Externo = FNiveis[nivel - 1];
     grupo->Nome.assign(nome.Dados(), std::size_t(nome.Texto().size()));
     grupo->Item = item;
     FNiveis[nivel] = grupo;

@@ -299,6 +299,10 @@ bool NotaFiscal::LerXMLUtf8(const QByteArray& AXML) {
     return Ler(QString::fromUtf8(AXML), AXML);
 }
 
+bool NotaFiscal::LerXMLUtf8(const QByteArray& AXML, const QString& texto) {
+    return Ler(texto, AXML);
+}
+
 bool NotaFiscal::Ler(const QString& xml, const QByteArray& utf8) {
     SetXMLOriginal(xml);
     // Parsed as XML as it stands: entities are the parser's business, never a text replacement.

@@ -60,6 +60,8 @@ public:
     bool LerXML(const QString& AXML);
     // The same for a text given as its own UTF-8 (valid, no byte-order mark), parsed from those bytes.
     bool LerXMLUtf8(const QByteArray& AXML);
+    // The same with the text already made from those bytes.
+    bool LerXMLUtf8(const QByteArray& AXML, const QString& texto);
     bool LerArqIni(const QString& AIniString);
     QString GerarNFeIni() const;
     bool GravarXML(const QString& NomeArquivo = {}, const QString& PathArquivo = {});

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <type_traits>
 
 namespace {
@@ -147,9 +148,7 @@ bool TNotasFiscais::LoadFromBytes(QByteArray bytes, bool AGerarNFe) {
             peca.truncate(fim);
         } else
             peca = resto.first(fim).toByteArray();
-        NotaFiscal& nota = Add();
-        nota.LerXMLUtf8(peca);
-        if (AGerarNFe) nota.GerarXML();
+        LerPeca(peca, QString::fromUtf8(peca), AGerarNFe);
         if (ultima) break;
         // The rest as the text has it: a byte order mark there is a character of the text, which
         // QString::fromUtf8 would drop.
@@ -161,6 +160,30 @@ bool TNotasFiscais::LoadFromBytes(QByteArray bytes, bool AGerarNFe) {
         de = seguinte.data() - bytes.constData();
     }
     return Count() > 0;
+}
+
+bool TNotasFiscais::LoadFromBytes(QByteArray bytes, QString& texto, bool AGerarNFe) {
+    const QByteArrayView fimNFe("</NFe>");
+    if (Utf8Proprio(bytes) && QByteArrayView(bytes).contains(fimNFe)) {
+        const qsizetype fim = FimDaPeca(QByteArrayView(bytes));
+        // Only what XML itself takes for blanks: after the root they change nothing a parser reads.
+        const QByteArrayView depois = QByteArrayView(bytes).sliced(fim);
+        if (std::all_of(depois.begin(), depois.end(),
+                        [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; })) {
+            bytes.truncate(fim);
+            texto = QString::fromUtf8(bytes);
+            LerPeca(bytes, texto, AGerarNFe);
+            return true;
+        }
+    }
+    texto = DecodificarXml(bytes);
+    return LoadFromBytes(std::move(bytes), AGerarNFe);
+}
+
+void TNotasFiscais::LerPeca(const QByteArray& peca, const QString& texto, bool AGerarNFe) {
+    NotaFiscal& nota = Add();
+    nota.LerXMLUtf8(peca, texto);
+    if (AGerarNFe) nota.GerarXML();
 }
 
 bool TNotasFiscais::LoadFromString(const QString& AXMLString, bool AGerarNFe) {

@@ -48,6 +48,10 @@ public:
     // A file's bytes, as LoadFromString(DecodificarXml(bytes)) reads them: UTF-8 ones are cut into invoices
     // as bytes, each parsed from its own.
     bool LoadFromBytes(QByteArray bytes, bool AGerarNFe = false);
+    // The same, also giving the text the invoices were read from: DecodificarXml(bytes), without the blanks
+    // after the invoice when the file is one invoice and blanks. That text is then the invoice's own, and
+    // the file is decoded once.
+    bool LoadFromBytes(QByteArray bytes, QString& texto, bool AGerarNFe = false);
     bool LoadFromIni(const QString& AIniString);
     // The INI text of the first invoice, or empty.
     QString GerarIni() const;
@@ -58,6 +62,8 @@ public:
     bool GravarTXT(const QString& APathNomeArquivo = {});
 
 private:
+    void LerPeca(const QByteArray& peca, const QString& texto, bool AGerarNFe);
+
     TVzNFe& FVzNFe;
     std::vector<std::unique_ptr<NotaFiscal>> FItens;
 };

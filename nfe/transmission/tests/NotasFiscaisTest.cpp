@@ -133,6 +133,9 @@ TEST_F(ListaNotas, LoadFromFileDaOQueOTextoDa) {
         {"espaço não ASCII entre as notas", proc + "\n\xC2\xA0 " + acentos, 2},
         {"marca de ordem antes da segunda nota", proc + "\n\xEF\xBB\xBF" + proc2, 2},
         {"sem NFe", "<nada/>", 0},
+        {"brancos depois da nota", proc + " \r\n\t\n", 1},
+        {"caractere de controle depois da nota", proc + "\n\f", 1},
+        {"elemento depois da nota", proc + "\n<outro/>", 1},
     };
     const auto notas = [&] {
         QStringList r;
@@ -161,6 +164,16 @@ TEST_F(ListaNotas, LoadFromFileDaOQueOTextoDa) {
         lista.Clear();
         lista.LoadFromString(DecodificarXml(c.bytes));
         EXPECT_EQ(notas(), doArquivo) << c.caso;
+        // The text given back is the file's, less only blanks XML itself has after the invoice.
+        lista.Clear();
+        QString texto;
+        EXPECT_EQ(lista.LoadFromBytes(c.bytes, texto), c.notas > 0) << c.caso;
+        EXPECT_EQ(notas(), doArquivo) << c.caso;
+        const QString inteiro = DecodificarXml(c.bytes);
+        EXPECT_TRUE(inteiro.startsWith(texto)) << c.caso;
+        EXPECT_TRUE(inteiro.sliced(std::min(texto.size(), inteiro.size()))
+                        .contains(QRegularExpression(QStringLiteral("^[ \t\r\n]*$"))))
+            << c.caso;
         // The line breaks inside a product's fields are taken out.
         if (c.bytes.contains("<xProd>A")) {
             EXPECT_EQ(lista[c.notas - 1].NFe().Det[0].Prod.xProd,
