@@ -7,6 +7,7 @@
 #include "app/MenuLateral.h"
 #include "app/Telas.h"
 #include "business/sales/EntradaItemVenda.h"
+#include "business/sales/FrmGeraParcelas.h"
 #include "platform/core/Currency.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
@@ -16,12 +17,14 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -539,6 +542,38 @@ TEST_F(TelasUsaveisGrades, CelulasMostramOValorGuardadoInteiro) {
     EXPECT_EQ(GradesCelulaInteira(notas, 0, ColunaDe(notas->model(), QStringLiteral("Valor Total"))),
               QStringLiteral("R$ 1.486.034,93"));
     EXPECT_FALSE(notas->wordWrap());
+    EXPECT_TRUE(Falhas().isEmpty()) << Falhas().toStdString();
+}
+
+// "Gerar Faturas" (the instalments of an express sale and of an invoice) at 1366x768: each column's
+// caption and value show whole, and the grid's columns all fit in the dialog. With VELORA_RETRATO_FATURAS
+// set, the dialog is saved there as a picture.
+TEST_F(TelasUsaveisGrades, GerarFaturasMostraCadaColunaInteira) {
+    GConexao->ExecSQL(
+        QStringLiteral("INSERT INTO VENDAS (CODIGO, EMPRESA, TIPONF, STATUS, CLIENTE, FORMAPAGTO) "
+                       "VALUES (9705, 1, 'VENDAEXPRESSA', 'N', 2, 4)"));
+    TFrmGeraParcelas d(9705, Currency::FromDouble(1486034.93), janela.get());
+    d.show();
+    QApplication::processEvents();
+    QTest::keyClick(&d, Qt::Key_F3);
+    QApplication::processEvents();
+    QTableView* grade = d.GridParcelas;
+    ASSERT_EQ(grade->model()->rowCount(), 1);
+    const QHeaderView* cabecalho = grade->horizontalHeader();
+    for (int c = 0; c < grade->model()->columnCount(); ++c) {
+        const QString legenda = grade->model()->headerData(c, Qt::Horizontal).toString();
+        SCOPED_TRACE(legenda.toStdString());
+        EXPECT_GE(cabecalho->sectionSize(c), cabecalho->fontMetrics().horizontalAdvance(legenda) + 6);
+        const QString texto = grade->model()->index(0, c).data().toString();
+        EXPECT_EQ(GradesCelulaInteira(grade, 0, c), texto);
+    }
+    EXPECT_LE(cabecalho->length(), grade->viewport()->width());
+    EXPECT_TRUE(d.rect().contains(QRect(grade->mapTo(&d, QPoint()), grade->size())));
+    EXPECT_TRUE(d.screen()->availableGeometry().contains(d.frameGeometry()));
+    if (const QByteArray retrato = qgetenv("VELORA_RETRATO_FATURAS"); !retrato.isEmpty()) {
+        d.grab().save(QString::fromLocal8Bit(retrato));
+    }
+    d.reject();
     EXPECT_TRUE(Falhas().isEmpty()) << Falhas().toStdString();
 }
 
