@@ -91,7 +91,7 @@ TFrmGeraParcelas::TFrmGeraParcelas(int venda, Currency valorReceber, QWidget* pa
         for (const char* c : {"DATA", "DOCUMENTO"})
             ds.FieldByName(QString::fromLatin1(c)).ReadOnly = true;
         ds.FieldByName(QStringLiteral("VALOR")).ReadOnly = !FValorEditavel;
-        ds.FieldByName(QStringLiteral("VALOR")).DisplayFormat = QStringLiteral("###,##0.00");
+        ds.FieldByName(QStringLiteral("VALOR")).DisplayFormat = Formatos::MascaraDinheiro();
     };
     db_Parcelas->BeforePost = [](Dataset& ds) { ConferirValorParcela(ds); };
     db_Parcelas->AfterPost = [this](Dataset&) { MostrarTotal(); };
