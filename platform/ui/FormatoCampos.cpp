@@ -17,7 +17,8 @@ bool CampoDinheiro(const QString& nome) {
                 "VALOR VALOR_PAGO VALOR_SALDO VALOR_VENDA VALOR_DIFERENCA DESCONTOVALOR "
                 "DESPESAS_JUROSVALOR DESPESAS_MULTA DESPESAS_CARTORIO DESPESAS_BOLETO DESPESAS_OUTRAS "
                 "DESPESAS_TOTAL VLR_CREDITO VLR_DEBITO SALDOINICIAL SALDOATUAL PARCELAMINIMA "
-                "CREDITO_LIMITE CREDITO_UTILIZADO CREDITO_DISPONIVEL VALOR_SERVICOS SALARIO")
+                "CREDITO_LIMITE CREDITO_UTILIZADO CREDITO_DISPONIVEL VALOR_SERVICOS SALARIO VLR_TOTAL "
+                "VLR_PRODUTOS VLR_DESCONTO VALOR_PRODUTOS TOTAL_NF")
                 .split(u' ');
         return QSet<QString>(lista.begin(), lista.end());
     }();
@@ -48,5 +49,15 @@ void FormatarCampos(Dataset& query) {
         default:
             break;
         }
+    }
+}
+
+void FormatarDinheiro(Dataset& query) {
+    if (!query.Active()) return;
+    for (int i = 0; i < query.FieldCount(); ++i) {
+        Field& campo = query.Fields(i);
+        if ((campo.DataType() == FieldType::Float || campo.DataType() == FieldType::Currency) &&
+            CampoDinheiro(campo.FieldName()))
+            campo.DisplayFormat = Formatos::MascaraDinheiro();
     }
 }
