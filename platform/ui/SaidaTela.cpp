@@ -91,14 +91,16 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* e) override {
         if (objeto != parent() || e->type() != QEvent::Close || !Alterada()) return false;
         const QList<QWidget*> editores = CelulasDigitadas(Tela());
+        const QList<QPointer<QWidget>> abertos(editores.begin(), editores.end());
         bool sair;
         {
             TCelulasRetidas retidas(editores);
             sair = MensagemConfirmacao(QStringLiteral("Há alterações não gravadas. Deseja sair sem gravar?"));
         }
         if (sair) {
-            // Left without saving: the cells' text goes with the screen, unwritten.
-            for (QWidget* editor : editores)
+            // Left without saving: the cells' text goes with the screen, unwritten (an editor the question's
+            // wait saw closed is passed over).
+            for (const QPointer<QWidget>& editor : abertos)
                 if (editor) DescartarCelula(editor);
             return false;
         }
