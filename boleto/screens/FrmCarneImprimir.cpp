@@ -5,6 +5,7 @@
 #include "app/Global.h"
 #include "platform/db/Dataset.h"
 #include "platform/report/SaidaRelatorio.h"
+#include "platform/ui/FormatoCampos.h"
 #include "platform/ui/LogExcecao.h"
 #include "platform/ui/VisualizacaoRelatorio.h"
 #include "platform/ui/dbcontroles/DBGrade.h"
@@ -21,6 +22,7 @@ TFrmCarneImprimir::TFrmCarneImprimir(QWidget* parent)
                      QStringLiteral("Impressão de Carnês"), parent) {
     QryBoletos = new Dataset(GConexao, this);
     QryBoletos->setObjectName(QStringLiteral("QryBoletos"));
+    QryBoletos->AfterOpen = [](Dataset& ds) { FormatarDinheiro(ds); };
     QryEmpresa = new Dataset(GConexao, this);
     QryEmpresa->setObjectName(QStringLiteral("frx_dsEmpresa"));
     QryEmpresa->SetSQL(QStringLiteral("SELECT * FROM VIEW_EMPRESA WHERE EMPRESA=:EMPRESA"));

@@ -2,6 +2,7 @@
 
 #include "app/Global.h"
 #include "business/Rotinas.h"
+#include "platform/core/Formatos.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/searchdialog/EstSearchDialogDefaults.h"
 
@@ -61,12 +62,12 @@ void ConfigurarPesquisaComissoes(TEstSearchDialogSettings& p) {
           40, {}, 0, FieldType::String, true, scContains);
     f.Add(QStringLiteral("CLIENTE_NOME"), QStringLiteral("CLIENTE_NOME"), QStringLiteral("CLIENTE:"), 40, {},
           0, FieldType::String, true, scContains);
-    const QString moeda = QStringLiteral("###,##0.00");
+    const QString moeda = Formatos::MascaraDinheiro();
     f.Add(QStringLiteral("DATA"), QStringLiteral("DATA"), QStringLiteral("DATA:"), 10, {}, 0, FieldType::Date,
           false);
     f.Add(QStringLiteral("VENCIMENTO"), QStringLiteral("VENCIMENTO"), QStringLiteral("VENCIMENTO:"), 10, {},
           0, FieldType::Date, false);
-    f.Add(QStringLiteral("VALOR"), QStringLiteral("VALOR"), QStringLiteral("VALOR COMISSÃO:"), 12, moeda, 0,
+    f.Add(QStringLiteral("VALOR"), QStringLiteral("VALOR"), QStringLiteral("VALOR COMISSÃO:"), 15, moeda, 0,
           FieldType::Currency, false);
     f.Add(QStringLiteral("QUITADO"), QStringLiteral("QUITADO"), QStringLiteral("QUITADO:"), 5, {}, 0,
           FieldType::String, false);

@@ -7,6 +7,7 @@
 #include "app/Global.h"
 #include "app/Telas.h"
 #include "app/Usuario.h"
+#include "platform/core/Formatos.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/LogExcecao.h"
 #include "platform/ui/dbcontroles/DBEdit.h"
@@ -72,8 +73,8 @@ TFrmControleCaixa::TFrmControleCaixa(QWidget* parent)
           false);
     for (const auto& [campo, rotulo] :
          {std::pair{"RECEITAS", "RECEITAS:"}, std::pair{"DESPESAS", "DESPESAS:"}})
-        f.Add(QString::fromLatin1(campo), QString::fromLatin1(campo), QString::fromLatin1(rotulo), 12,
-              QStringLiteral("###,##0.00"), 0, FieldType::Currency, false);
+        f.Add(QString::fromLatin1(campo), QString::fromLatin1(campo), QString::fromLatin1(rotulo), 15,
+              Formatos::MascaraDinheiro(), 0, FieldType::Currency, false);
 
     FrmFrameBotoes1 = CriarBotoes(db_CAIXA);
     TFrmFrameBotoes* b = FrmFrameBotoes1;

@@ -3,6 +3,7 @@
 #include "app/Global.h"
 #include "business/Rotinas.h"
 #include "platform/core/Excecoes.h"
+#include "platform/core/Formatos.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/Mensagens.h"
 #include "platform/ui/searchdialog/EstSearchDialogDefaults.h"
@@ -92,11 +93,12 @@ void ConfigurarPesquisaTitulos(TEstSearchDialogSettings& p, const TTipoTitulo& t
         f.Add(QString::fromLatin1(campo), QString::fromLatin1(campo), QString::fromUtf8(rotulo), largura, {},
               0, FieldType::String, true, scContains);
     };
-    auto mostrar = [&](const char* campo, const char* rotulo, FieldType t, const QString& formato = {}) {
-        f.Add(QString::fromLatin1(campo), QString::fromLatin1(campo), QString::fromUtf8(rotulo), 12, formato,
-              0, t, false);
+    auto mostrar = [&](const char* campo, const char* rotulo, FieldType t, const QString& formato = {},
+                       int largura = 12) {
+        f.Add(QString::fromLatin1(campo), QString::fromLatin1(campo), QString::fromUtf8(rotulo), largura,
+              formato, 0, t, false);
     };
-    const QString moeda = QStringLiteral("###,##0.00");
+    const QString moeda = Formatos::MascaraDinheiro();
     texto("DOCUMENTO", "DOCUMENTO:", 20);
     texto("NOSSONUMERO", "NOSSO NUMERO:", 20);
     if (tipo.Receber) {
@@ -110,11 +112,11 @@ void ConfigurarPesquisaTitulos(TEstSearchDialogSettings& p, const TTipoTitulo& t
           0, tipo.Receber ? FieldType::Integer : FieldType::String, true,
           tipo.Receber ? scEqual : scEqualString);
     if (tipo.Receber && !cadastro)
-        f.Add(QStringLiteral("VALOR_PAGO"), QStringLiteral("VALOR_PAGO"), QStringLiteral("VALOR PAGO"), 12,
+        f.Add(QStringLiteral("VALOR_PAGO"), QStringLiteral("VALOR_PAGO"), QStringLiteral("VALOR PAGO"), 15,
               moeda, 0, FieldType::Currency, true, scEqual);
     mostrar("DATA", "DATA:", FieldType::Date);
     mostrar("VENCIMENTO", "VENCIMENTO:", FieldType::Date);
-    mostrar("VALOR", "VALOR:", FieldType::Currency, moeda);
+    mostrar("VALOR", "VALOR:", FieldType::Currency, moeda, 15);
     if (tipo.Receber || cadastro) mostrar("QUITADO", "QUITADO:", FieldType::String);
     if (tipo.Receber && cadastro) mostrar("DESCONTADO", "BORDERÔ:", FieldType::String);
     mostrar("CODIGO", "CÓDIGO:", FieldType::Integer);

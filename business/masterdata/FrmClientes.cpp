@@ -11,6 +11,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/report/SaidaRelatorio.h"
 #include "platform/ui/Forma.h"
+#include "platform/ui/FormatoCampos.h"
 #include "platform/ui/LogExcecao.h"
 #include "platform/ui/Mensagens.h"
 #include "platform/ui/VisualizacaoRelatorio.h"
@@ -180,6 +181,8 @@ TFrmClientes::TFrmClientes(QWidget* parent) : TFrmRegistro(parent), BuscaCEP(TBu
     db_ctareceber->SetSQL(
         QStringLiteral("SELECT * FROM VIEW_FIN_CTARECEBER\r\nWHERE\r\nCLIENTE=:CODIGO\r\nAND\r\n"
                        "EMPRESA=:EMPRESA\r\nORDER BY VENCIMENTO"));
+    for (Dataset* d : {db_Pedido, db_ctareceber})
+        d->AfterOpen = [](Dataset& ds) { FormatarDinheiro(ds); };
     auto* resumo = new QHBoxLayout;
     Forma::Pecas(new QVBoxLayout(tabHistorico),
                  {new QLabel(QStringLiteral("Histórico de Vendas"), tabHistorico),

@@ -23,10 +23,12 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -89,7 +91,7 @@ TFrmGeraParcelas::TFrmGeraParcelas(int venda, Currency valorReceber, QWidget* pa
         for (const char* c : {"DATA", "DOCUMENTO"})
             ds.FieldByName(QString::fromLatin1(c)).ReadOnly = true;
         ds.FieldByName(QStringLiteral("VALOR")).ReadOnly = !FValorEditavel;
-        ds.FieldByName(QStringLiteral("VALOR")).DisplayFormat = QStringLiteral("###,##0.00");
+        ds.FieldByName(QStringLiteral("VALOR")).DisplayFormat = Formatos::MascaraDinheiro();
     };
     db_Parcelas->BeforePost = [](Dataset& ds) { ConferirValorParcela(ds); };
     db_Parcelas->AfterPost = [this](Dataset&) { MostrarTotal(); };
@@ -98,6 +100,12 @@ TFrmGeraParcelas::TFrmGeraParcelas(int venda, Currency valorReceber, QWidget* pa
                      Forma::Pilha({GridParcelas = new QTableView(this), LbTotal = new QLabel(this)})));
     GridParcelas->setModel(new TModeloEditavel(db_Parcelas, GridParcelas));
     TDelegadoData::Instalar(GridParcelas);
+    // Each caption and value whole: the columns take their contents' width, the emitter's name the room
+    // left, and the grid (so the dialog) grows to hold them all, again as typing widens a column (once the
+    // header is done sizing its sections: a grid resized in their midst is not stretched again).
+    Forma::ColunaQueEstica(GridParcelas, QStringLiteral("Cheque (Nome do Emitente)"));
+    connect(GridParcelas->horizontalHeader(), &QHeaderView::sectionResized, this,
+            &TFrmGeraParcelas::MostrarColunasInteiras, Qt::QueuedConnection);
 
     auto* botoes = new TBarraAcoes(this);
     const auto botao = [&](const QString& legenda, void (TFrmGeraParcelas::*acao)()) {
@@ -110,7 +118,7 @@ TFrmGeraParcelas::TFrmGeraParcelas(int venda, Currency valorReceber, QWidget* pa
     BtnExcluir = botao(QStringLiteral("Excluir Parcelas (F11)"), &TFrmGeraParcelas::BtnExcluirClick);
     BtnSair = botao(QStringLiteral("Sair (Esc)"), &TFrmGeraParcelas::BtnSairClick);
     layout->addLayout(botoes);
-    // Room for the grid's eight columns, well inside a 1366x768 display.
+    // Room for the grid's eight columns, well inside a 1366x768 display (wider when they need it).
     resize(900, 460);
     AbrirParcelas();
 }
@@ -121,6 +129,23 @@ void TFrmGeraParcelas::AbrirParcelas() {
     db_Parcelas->GetParams().ParamByName(QStringLiteral("IDVENDA")).SetAsInteger(FIDVenda);
     db_Parcelas->Open();
     MostrarTotal();
+    MostrarColunasInteiras();
+}
+
+void TFrmGeraParcelas::MostrarColunasInteiras() {
+    const QHeaderView* colunas = GridParcelas->horizontalHeader();
+    const QAbstractItemView* grade = GridParcelas;
+    int largura = GridParcelas->verticalHeader()->sizeHint().width() + 2 * GridParcelas->frameWidth() +
+                  GridParcelas->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < colunas->count(); ++c) {
+        if (colunas->isSectionHidden(c)) continue;
+        largura += colunas->sectionResizeMode(c) == QHeaderView::Stretch
+                       ? colunas->sectionSizeHint(c)
+                       : std::max(colunas->sectionSizeHint(c), grade->sizeHintForColumn(c));
+    }
+    if (largura == GridParcelas->minimumWidth()) return;
+    GridParcelas->setMinimumWidth(largura);
+    layout()->activate();
 }
 
 void TFrmGeraParcelas::MostrarTotal() {

@@ -50,6 +50,8 @@ protected:
 private:
     void AbrirParcelas();
     void MostrarTotal();
+    // The grid as wide as its columns need to show each caption and value whole.
+    void MostrarColunasInteiras();
     bool GravarVenda();
     // False, with the user told the difference, while typed values do not add up to the amount split.
     bool SomaConfere();

@@ -5,6 +5,7 @@
 #include "platform/ui/lookupedit/IDBEditDialog.h"
 #include "platform/ui/searchdialog/FrmEstSearchDialog.h"
 
+#include "platform/core/Formatos.h"
 #include "platform/db/Dataset.h"
 
 namespace {
@@ -85,9 +86,9 @@ TIDBEditDialog* Documentos(QWidget* dono, const QString& titulo, const QString& 
     f.Add(QStringLiteral("NF_QTDE_PRODUTOS"), QStringLiteral("NF_QTDE_PRODUTOS"),
           QStringLiteral("QTDE PRODUTOS:"), 10, QStringLiteral("###,##0"), 0, FieldType::Currency, false);
     f.Add(QStringLiteral("NF_VALOR_PRODUTOS"), QStringLiteral("NF_VALOR_PRODUTOS"),
-          QStringLiteral("VALOR PRODUTOS:"), 12, QStringLiteral("###,##0.00"), 0, FieldType::Currency, false);
-    f.Add(QStringLiteral("NF_VALOR_TOTAL"), QStringLiteral("NF_VALOR_TOTAL"), QStringLiteral("VALOR NF:"), 12,
-          QStringLiteral("###,##0.00"), 0, FieldType::Currency, false);
+          QStringLiteral("VALOR PRODUTOS:"), 15, Formatos::MascaraDinheiro(), 0, FieldType::Currency, false);
+    f.Add(QStringLiteral("NF_VALOR_TOTAL"), QStringLiteral("NF_VALOR_TOTAL"), QStringLiteral("VALOR NF:"), 15,
+          Formatos::MascaraDinheiro(), 0, FieldType::Currency, false);
     return p;
 }
 
@@ -107,8 +108,8 @@ TIDBEditDialog* Pedido(QWidget* dono) {
           {}, 0, FieldType::String, true, scContains);
     f.Add(QStringLiteral("QTDE_TOTAL"), QStringLiteral("QTDE_TOTAL"), QStringLiteral("QTDE TOTAL:"), 10,
           QStringLiteral("###,##0"), 0, FieldType::Currency, false);
-    f.Add(QStringLiteral("VLR_TOTAL"), QStringLiteral("VLR_TOTAL"), QStringLiteral("VALOR TOTAL:"), 12,
-          QStringLiteral("###,##0.00"), 0, FieldType::Currency, false);
+    f.Add(QStringLiteral("VLR_TOTAL"), QStringLiteral("VLR_TOTAL"), QStringLiteral("VALOR TOTAL:"), 15,
+          Formatos::MascaraDinheiro(), 0, FieldType::Currency, false);
     f.Add(QStringLiteral("APROVADO"), QStringLiteral("APROVADO"), QStringLiteral("APROVADO:"), 5, {}, 0,
           FieldType::String, false);
     f.Add(QStringLiteral("STATUS"), QStringLiteral("STATUS"), QStringLiteral("FATURADO:"), 5, {}, 0,

@@ -306,6 +306,33 @@ TEST_F(Negocio, HistoricoSomaSoAEmpresaAtual) {
     EXPECT_FALSE(pintados.contains(QStringLiteral("H1")));
 }
 
+// The customer's history shows its money as money is shown everywhere: the order's total, the title's
+// amount and what was paid; the quantity and the order's number as they are.
+TEST_F(Negocio, HistoricoDoClienteMostraDinheiro) {
+    banco->Executar(
+        {QStringLiteral("INSERT INTO PEDIDOS (CODIGO, EMPRESA, DATA, CLIENTE, QTDE_TOTAL, VLR_TOTAL) "
+                        "VALUES (1901, 1, CURRENT_DATE, 4, 10, 1250)"),
+         QStringLiteral(
+             "INSERT INTO FIN_CTARECEBER (EMPRESA, CLIENTE, DATA, VENCIMENTO, VALOR, VALOR_PAGO, "
+             "PARCELA, DOCUMENTO) VALUES (1, 4, CURRENT_DATE, CURRENT_DATE, 1250, 40.5, 1, 'H1')")});
+    auto tela = Clientes("J");
+    tela->Abrir(4);
+    tela->PageControl->setCurrentWidget(tela->tabHistorico);
+    const auto celula = [](const TDBGrade* grade, const char* campo) {
+        const TModeloGrade* m = grade->Modelo();
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (m->Coluna(c).Campo == QLatin1String(campo)) return m->index(0, c).data().toString();
+        return QStringLiteral("sem a coluna ") + QLatin1String(campo);
+    };
+    ASSERT_EQ(tela->gridPedidos->Modelo()->rowCount(), 1);
+    EXPECT_EQ(celula(tela->gridPedidos, "VLR_TOTAL"), QStringLiteral("R$ 1.250,00"));
+    EXPECT_EQ(celula(tela->gridPedidos, "QTDE_TOTAL"), QStringLiteral("10,00"));
+    EXPECT_EQ(celula(tela->gridPedidos, "CODIGO"), QStringLiteral("1901"));
+    ASSERT_EQ(tela->gridReceber->Modelo()->rowCount(), 1);
+    EXPECT_EQ(celula(tela->gridReceber, "VALOR"), QStringLiteral("R$ 1.250,00"));
+    EXPECT_EQ(celula(tela->gridReceber, "VALOR_PAGO"), QStringLiteral("R$ 40,50"));
+}
+
 // Choosing the seller while editing brings the seller's region; a seller without one keeps it.
 TEST_F(Negocio, VendedorEscolhidoTrazSuaRegiao) {
     Con().ExecSQL(QStringLiteral("INSERT INTO CAD_REGIOES (CODIGO, NOME) VALUES (71, 'NORTE')"));

@@ -20,11 +20,12 @@ protected:
     void SetUp() override {
         banco = TBancoTeste::Vazio();
         banco->Executar({
-            QStringLiteral("CREATE TABLE ITEM (CODIGO INTEGER NOT NULL PRIMARY KEY, ORDEM SMALLINT, "
-                           "CHAVE BIGINT, PRECO NUMERIC(18,4), PESO DOUBLE PRECISION, DATA DATE, "
-                           "ALTERADO TIMESTAMP, NOME VARCHAR(20))"),
+            QStringLiteral(
+                "CREATE TABLE ITEM (CODIGO INTEGER NOT NULL PRIMARY KEY, ORDEM SMALLINT, "
+                "CHAVE BIGINT, PRECO NUMERIC(18,4), PESO DOUBLE PRECISION, DATA DATE, "
+                "ALTERADO TIMESTAMP, NOME VARCHAR(20), VALOR_PAGO NUMERIC(18,4), DESCONTO NUMERIC(18,4))"),
             QStringLiteral("INSERT INTO ITEM VALUES (0, 1234, 0, 1234.5, 2.5, '2024-03-15', "
-                           "'2024-03-15 10:20:30', 'A')"),
+                           "'2024-03-15 10:20:30', 'A', 1250, 5)"),
         });
     }
     std::unique_ptr<TBancoTeste> banco;
@@ -63,6 +64,9 @@ TEST_F(RotinasBanco, FormatarCamposPorTipoDeCampo) {
         {"CHAVE", "", "0", ""},
         {"PRECO", "###,##0.00", "1.234,50", "##0.00"},
         {"PESO", "###,##0.00", "2,50", "##0.00"},
+        // An amount of money shows as money does everywhere; a rate does not.
+        {"VALOR_PAGO", "R$ ###,##0.00;-R$ ###,##0.00;\"R$ 0,00\"", "R$ 1.250,00", "##0.00"},
+        {"DESCONTO", "###,##0.00", "5,00", "##0.00"},
         {"DATA", "dd/mm/yyyy", "15/03/2024", "99/99/9999"},
         {"ALTERADO", "", "15/03/2024 10:20:30", ""},
         {"NOME", "", "A", ""},

@@ -16,6 +16,57 @@
 
 namespace {
 
+// The editor open on the grid's current cell, if any.
+QWidget* CelulaAberta(const QAbstractItemView& grade) {
+    return grade.indexWidget(grade.currentIndex());
+}
+
+// The editors of the screen's grids that hold a text other than the one their cell opens with: typed
+// and not yet written to the cell.
+QList<QWidget*> CelulasDigitadas(const QWidget* tela) {
+    QList<QWidget*> editores;
+    for (const QAbstractItemView* grade : tela->findChildren<QAbstractItemView*>()) {
+        auto* editor = qobject_cast<QLineEdit*>(CelulaAberta(*grade));
+        if (!editor) continue;
+        const QModelIndex celula = grade->currentIndex();
+        QLineEdit aberto;
+        grade->itemDelegateForIndex(celula)->setEditorData(&aberto, celula);
+        if (editor->text() != aberto.text()) editores << editor;
+    }
+    return editores;
+}
+
+// While the question is on screen its window has the focus; the cells keep their editors and text
+// rather than write them as a cell left does, so that "Não" finds each as it was.
+class TCelulasRetidas : public QObject {
+public:
+    explicit TCelulasRetidas(const QList<QWidget*>& editores) : FEditores(editores.begin(), editores.end()) {
+        for (QWidget* editor : editores)
+            editor->installEventFilter(this);
+    }
+    ~TCelulasRetidas() override {
+        for (QWidget* editor : FEditores)
+            if (editor) editor->removeEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override { return e->type() == QEvent::FocusOut; }
+
+private:
+    QList<QPointer<QWidget>> FEditores;
+};
+
+// Closes the cell's editor without writing its text.
+void DescartarCelula(QWidget* editor) {
+    for (QWidget* p = editor->parentWidget(); p; p = p->parentWidget())
+        if (auto* grade = qobject_cast<QAbstractItemView*>(p)) {
+            if (CelulaAberta(*grade) == editor)
+                emit grade->itemDelegateForIndex(grade->currentIndex())
+                    ->closeEditor(editor, QAbstractItemDelegate::NoHint);
+            return;
+        }
+}
+
 const QString NomePergunta = QStringLiteral("PerguntaSaida");
 
 // Watches the screen's close: it sees the close before the screen's own handler, so a refused close
@@ -39,15 +90,30 @@ public:
 protected:
     bool eventFilter(QObject* objeto, QEvent* e) override {
         if (objeto != parent() || e->type() != QEvent::Close || !Alterada()) return false;
-        if (MensagemConfirmacao(QStringLiteral("Há alterações não gravadas. Deseja sair sem gravar?")))
+        const QList<QWidget*> editores = CelulasDigitadas(Tela());
+        const QList<QPointer<QWidget>> abertos(editores.begin(), editores.end());
+        bool sair;
+        {
+            TCelulasRetidas retidas(editores);
+            sair = MensagemConfirmacao(QStringLiteral("Há alterações não gravadas. Deseja sair sem gravar?"));
+        }
+        if (sair) {
+            // Left without saving: the cells' text goes with the screen, unwritten (an editor the question's
+            // wait saw closed is passed over).
+            for (const QPointer<QWidget>& editor : abertos)
+                if (editor) DescartarCelula(editor);
             return false;
+        }
         e->ignore();
         return true;
     }
 
 private:
+    QWidget* Tela() const { return static_cast<QWidget*>(parent()); }
+
     bool Alterada() const {
         try {
+            if (!CelulasDigitadas(Tela()).isEmpty()) return true;
             for (Dataset* ds : Datasets)
                 if (ds && RegistroAlterado(ds)) return true;
             for (const auto& alterada : Testes)

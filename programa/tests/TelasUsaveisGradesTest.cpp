@@ -6,22 +6,27 @@
 #include "app/Global.h"
 #include "app/MenuLateral.h"
 #include "app/Telas.h"
+#include "business/finance/FrmControleCaixa.h"
 #include "business/sales/EntradaItemVenda.h"
+#include "business/sales/FrmGeraParcelas.h"
 #include "platform/core/Currency.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/dbcontroles/DBEdit.h"
 #include "platform/ui/dbcontroles/DBGrade.h"
 #include "platform/ui/lookupedit/IDBEditDialog.h"
+#include "platform/ui/searchdialog/FrmEstSearchDialog.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -539,6 +544,84 @@ TEST_F(TelasUsaveisGrades, CelulasMostramOValorGuardadoInteiro) {
     EXPECT_EQ(GradesCelulaInteira(notas, 0, ColunaDe(notas->model(), QStringLiteral("Valor Total"))),
               QStringLiteral("R$ 1.486.034,93"));
     EXPECT_FALSE(notas->wordWrap());
+    EXPECT_TRUE(Falhas().isEmpty()) << Falhas().toStdString();
+}
+
+// "Gerar Faturas" (the instalments of an express sale and of an invoice) at 1366x768: each column's
+// caption and value show whole, and the grid's columns all fit in the dialog. With VELORA_RETRATO_FATURAS
+// set, the dialog is saved there as a picture.
+TEST_F(TelasUsaveisGrades, GerarFaturasMostraCadaColunaInteira) {
+    GConexao->ExecSQL(
+        QStringLiteral("INSERT INTO VENDAS (CODIGO, EMPRESA, TIPONF, STATUS, CLIENTE, FORMAPAGTO) "
+                       "VALUES (9705, 1, 'VENDAEXPRESSA', 'N', 2, 4)"));
+    TFrmGeraParcelas d(9705, Currency::FromDouble(1486034.93), janela.get());
+    d.show();
+    QApplication::processEvents();
+    QTest::keyClick(&d, Qt::Key_F3);
+    QApplication::processEvents();
+    QTableView* grade = d.GridParcelas;
+    ASSERT_EQ(grade->model()->rowCount(), 1);
+    const QHeaderView* cabecalho = grade->horizontalHeader();
+    for (int c = 0; c < grade->model()->columnCount(); ++c) {
+        const QString legenda = grade->model()->headerData(c, Qt::Horizontal).toString();
+        SCOPED_TRACE(legenda.toStdString());
+        EXPECT_GE(cabecalho->sectionSize(c), cabecalho->fontMetrics().horizontalAdvance(legenda) + 6);
+        const QString texto = grade->model()->index(0, c).data().toString();
+        EXPECT_EQ(GradesCelulaInteira(grade, 0, c), texto);
+    }
+    EXPECT_LE(cabecalho->length(), grade->viewport()->width());
+    EXPECT_TRUE(d.rect().contains(QRect(grade->mapTo(&d, QPoint()), grade->size())));
+    EXPECT_TRUE(d.screen()->availableGeometry().contains(d.frameGeometry()));
+    if (const QByteArray retrato = qgetenv("VELORA_RETRATO_FATURAS"); !retrato.isEmpty()) {
+        d.grab().save(QString::fromLocal8Bit(retrato));
+    }
+    d.reject();
+    EXPECT_TRUE(Falhas().isEmpty()) << Falhas().toStdString();
+}
+
+// Money shows as "R$ 1.250,00" in the finance grids too: the cash entries' credit and debit, in the
+// screen's grid, in its field at rest and in its search's results (the demo's 300,00 credit and 85,50 debit).
+// With VELORA_RETRATO_CAIXA set (a folder), the screen and the search are saved there as pictures.
+TEST_F(TelasUsaveisGrades, DinheiroNasGradesDoCaixa) {
+    const QString retratos = qEnvironmentVariable("VELORA_RETRATO_CAIXA");
+    janela->PnlMenu->ClicarGrupo(QStringLiteral("Financeiro"));
+    auto* caixa = qobject_cast<TFrmControleCaixa*>(Abrir("sbLancamentoCaixa"));
+    ASSERT_NE(caixa, nullptr);
+    TDBGrade* grade = caixa->cxGrid;
+    const int credito = ColunaDe(grade->model(), QStringLiteral("Crédito"));
+    const int debito = ColunaDe(grade->model(), QStringLiteral("Débito"));
+    QStringList creditos, debitos;
+    for (int l = 0; l < grade->model()->rowCount(); ++l) {
+        creditos << GradesCelulaInteira(grade, l, credito);
+        debitos << GradesCelulaInteira(grade, l, debito);
+    }
+    EXPECT_TRUE(creditos.contains(QStringLiteral("R$ 300,00"))) << creditos.join(u'|').toStdString();
+    EXPECT_TRUE(debitos.contains(QStringLiteral("R$ 85,50"))) << debitos.join(u'|').toStdString();
+
+    // The entry with the credit, its field at rest and once the clerk is in it to type.
+    ClicarCelula(grade, int(creditos.indexOf(QStringLiteral("R$ 300,00"))), credito);
+    auto* campo = caixa->findChild<QLineEdit*>(QStringLiteral("edtVLR_CREDITO"));
+    ASSERT_NE(campo, nullptr);
+    EXPECT_EQ(campo->text(), QStringLiteral("R$ 300,00"));
+    if (!retratos.isEmpty()) janela->grab().save(retratos + QStringLiteral("/caixa.png"));
+    ClicarEm(campo);
+    EXPECT_EQ(campo->text(), QStringLiteral("300,00"));
+
+    QStringList receitas;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<TFrmEstSearchDialog*>(QApplication::activeModalWidget());
+        if (!d) return;
+        d->btnSearch->click();
+        QApplication::processEvents();
+        const int coluna = ColunaDe(d->grdResult->model(), QStringLiteral("RECEITAS:"));
+        for (int l = 0; coluna >= 0 && l < d->grdResult->model()->rowCount(); ++l)
+            receitas << GradesCelulaInteira(d->grdResult, l, coluna);
+        if (!retratos.isEmpty()) d->grab().save(retratos + QStringLiteral("/pesquisa.png"));
+        d->reject();
+    });
+    caixa->SpbProcurarClick();
+    QApplication::processEvents();
+    EXPECT_TRUE(receitas.contains(QStringLiteral("R$ 300,00"))) << receitas.join(u'|').toStdString();
     EXPECT_TRUE(Falhas().isEmpty()) << Falhas().toStdString();
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/MenuLateral.h"
 #include "app/Telas.h"
+#include "business/finance/FrmPlanoContas.h"
 #include "business/masterdata/FrmTabelaPreco.h"
 #include "business/sales/FrmPedidoVenda.h"
 #include "business/sales/FrmVendaExpressa.h"
@@ -15,10 +16,14 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
+#include <QTableView>
 #include <QTest>
 #include <QWindow>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -37,10 +42,46 @@ void SaidaClicar(QWidget* w) {
     QApplication::processEvents();
 }
 
+void SaidaClicarCelula(QTableView* grade, int linha, int coluna) {
+    const QModelIndex i = grade->model()->index(linha, coluna);
+    grade->scrollTo(i);
+    QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, grade->visualRect(i).center());
+    QApplication::processEvents();
+}
+
+// Each key to the widget that has the focus then, as the keyboard gives it.
+void SaidaTeclar(const QString& texto) {
+    for (const QChar c : texto) {
+        QWidget* foco = QApplication::focusWidget();
+        ASSERT_NE(foco, nullptr) << "sem foco ao teclar \"" << texto.toStdString() << '"';
+        QTest::keyClick(foco, c.toLatin1());
+        QApplication::processEvents();
+    }
+}
+
+// A plan row of the current class typed into the grid's new row: the code, Tab, the name; a click back
+// on the row's code writes the name and stays on the row, which is saved only once left. Reads the row as
+// shown, "code|name".
+std::function<QString()> SaidaDigitarLinhaDoPlano(QWidget* tela) {
+    QTableView* grade = static_cast<TFrmPlanoContas*>(tela)->cxGridPlanos;
+    const int linha = grade->model()->rowCount() - 1;
+    SaidaClicarCelula(grade, linha, 0);
+    SaidaTeclar(QStringLiteral("9.99"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    SaidaTeclar(QStringLiteral("RECEITAS DIVERSAS"));
+    SaidaClicarCelula(grade, linha, 0);
+    return [grade, linha] {
+        return grade->model()->index(linha, 0).data().toString() + u'|' +
+               grade->model()->index(linha, 1).data().toString();
+    };
+}
+
 // A screen, how a record is begun on it and where the clerk types. `iniciar` is a button of the screen
 // ("" for none), `preparar` what the screen needs first, and `campo` finds the field typed into when it has
 // no name. `cliqueGrava`: a click on "Sair" or on the window's frame takes the focus from the fields, and
-// leaving them saves what they hold there; nothing is left to ask about.
+// leaving them saves what they hold there; nothing is left to ask about. `digitar`, where the clerk types
+// elsewhere than in one field, types the record and gives back how to read it as shown; `caso` tells such
+// a row from the screen's other one.
 struct TSaidaDigitada {
     const char* botao;
     const char* iniciar;
@@ -49,6 +90,8 @@ struct TSaidaDigitada {
     QLineEdit* (*campo)(QWidget* tela);
     const char* texto;
     bool cliqueGrava = false;
+    std::function<QString()> (*digitar)(QWidget* tela) = nullptr;
+    const char* caso = "";
 };
 
 const TSaidaDigitada SaidasDigitadas[] = {
@@ -60,6 +103,8 @@ const TSaidaDigitada SaidasDigitadas[] = {
     {"sbBancos", "SpbAdicionar", nullptr, "EditNome", nullptr, "BANCO DO INTERIOR"},
     {"sbContaCorrente", "SpbAdicionar", nullptr, "edtAGENCIA", nullptr, "1234"},
     {"sbPlanoContas", "SpbAdicionar", nullptr, "edtDESCRICAO", nullptr, "DESPESAS ADMINISTRATIVAS"},
+    {"sbPlanoContas", "", nullptr, "", nullptr, "9.99|RECEITAS DIVERSAS", false, SaidaDigitarLinhaDoPlano,
+     "LinhaDoPlano"},
     {"sbPedidoVenda", "Adicionar", nullptr, "",
      [](QWidget* t) { return static_cast<TFrmPedidoVenda*>(t)->EdObservacao; }, "ENTREGAR PELA MANHA"},
     {"sbVendaExpressa", "Adicionar", nullptr, "",
@@ -83,26 +128,43 @@ const TSaidaDigitada SaidasDigitadas[] = {
      "4521", true},
 };
 
-class TelasUsaveisSaida : public TProgramaTeste, public ::testing::WithParamInterface<TSaidaDigitada> {};
+void PrintTo(const TSaidaDigitada& s, std::ostream* os) {
+    *os << s.botao << s.caso;
+}
+
+// The main window with the side menu's commands at hand; each exit question is counted and answered `sim`.
+template <class Caso> class TSaidaTeste : public TProgramaTeste, public ::testing::WithParamInterface<Caso> {
+protected:
+    void SetUp() override {
+        TProgramaTeste::SetUp();
+        janela->PnlMenu->ClicarGrupo(QStringLiteral("Cadastros"));
+        janela->activateWindow();
+        QApplication::setActiveWindow(janela.get());
+        duplo->Responder = [this](const QString& texto) {
+            if (!texto.endsWith(SaidaPergunta)) return false;
+            ++perguntas;
+            return sim;
+        };
+    }
+    // The menu command's screen, in its child window.
+    QMdiSubWindow* Abrir(const char* botao) {
+        janela->PnlMenu->Botao(QString::fromLatin1(botao))->click();
+        QApplication::processEvents();
+        return janela->AreaTelas->activeSubWindow();
+    }
+
+    bool sim = false;
+    int perguntas = 0;
+};
+
+using TelasUsaveisSaida = TSaidaTeste<TSaidaDigitada>;
 
 TEST_P(TelasUsaveisSaida, PerguntaAntesDeSairENaoMantemOQueFoiDigitado) {
     const TSaidaDigitada& s = GetParam();
-    janela->PnlMenu->ClicarGrupo(QStringLiteral("Cadastros"));
-    janela->activateWindow();
-    QApplication::setActiveWindow(janela.get());
-    bool sim = false;
-    int perguntas = 0;
-    duplo->Responder = [&](const QString& texto) {
-        if (!texto.endsWith(SaidaPergunta)) return false;
-        ++perguntas;
-        return sim;
-    };
     QWindow* janelaSistema = janela->windowHandle();
     ASSERT_NE(janelaSistema, nullptr);
 
-    janela->PnlMenu->Botao(QString::fromLatin1(s.botao))->click();
-    QApplication::processEvents();
-    QMdiSubWindow* sub = janela->AreaTelas->activeSubWindow();
+    QMdiSubWindow* sub = Abrir(s.botao);
     ASSERT_NE(sub, nullptr);
     QWidget* tela = sub->widget();
     const QString classe = QString::fromLatin1(tela->metaObject()->className());
@@ -118,13 +180,19 @@ TEST_P(TelasUsaveisSaida, PerguntaAntesDeSairENaoMantemOQueFoiDigitado) {
     janela->activateWindow();
     QApplication::setActiveWindow(janela.get());
     const QString texto = QString::fromUtf8(s.texto);
-    QLineEdit* campo = s.campo ? s.campo(tela) : tela->findChild<QLineEdit*>(QString::fromLatin1(s.nome));
-    ASSERT_NE(campo, nullptr) << s.nome;
-    ASSERT_TRUE(campo->isVisible() && campo->isEnabled() && !campo->isReadOnly()) << s.nome;
-    campo->setFocus();
-    QTest::keyClick(campo, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(campo, texto);
-    ASSERT_EQ(campo->text(), texto);
+    std::function<QString()> mostrado;
+    if (s.digitar) {
+        mostrado = s.digitar(tela);
+    } else {
+        QLineEdit* campo = s.campo ? s.campo(tela) : tela->findChild<QLineEdit*>(QString::fromLatin1(s.nome));
+        ASSERT_NE(campo, nullptr) << s.nome;
+        ASSERT_TRUE(campo->isVisible() && campo->isEnabled() && !campo->isReadOnly()) << s.nome;
+        campo->setFocus();
+        QTest::keyClick(campo, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(campo, texto);
+        mostrado = [campo] { return campo->text(); };
+    }
+    ASSERT_EQ(mostrado(), texto);
 
     const QPoint fechar = sub->mapTo(janela.get(), BotaoFechar(sub));
     QAbstractButton* sair = SaidaBotao(tela, QStringLiteral("Sair"));
@@ -151,7 +219,7 @@ TEST_P(TelasUsaveisSaida, PerguntaAntesDeSairENaoMantemOQueFoiDigitado) {
         EXPECT_EQ(perguntas, 1);
         ASSERT_EQ(TelaAberta(classe), tela);
         ASSERT_TRUE(janela->isVisible());
-        EXPECT_EQ(campo->text(), texto);
+        EXPECT_EQ(mostrado(), texto);
     }
 
     sim = true;
@@ -165,6 +233,82 @@ TEST_P(TelasUsaveisSaida, PerguntaAntesDeSairENaoMantemOQueFoiDigitado) {
 
 INSTANTIATE_TEST_SUITE_P(Telas, TelasUsaveisSaida, ::testing::ValuesIn(SaidasDigitadas),
                          [](const ::testing::TestParamInfo<TSaidaDigitada>& p) {
+                             return std::string(p.param.botao) + p.param.caso;
+                         });
+
+// A grid cell typed into and not left: its editor is still open with the text when the screen is closed.
+struct TCelulaDigitada {
+    const char* botao;
+    QTableView* (*grade)(QWidget* tela);
+    int linha; // -1: the new row below the others
+    const char* texto;
+};
+
+const TCelulaDigitada CelulasDigitadas[] = {
+    {"sbPlanoContas",
+     [](QWidget* t) -> QTableView* { return static_cast<TFrmPlanoContas*>(t)->cxGridPlanos; }, -1, "9.99"},
+    {"sbFormaPagamento", [](QWidget* t) { return t->findChild<QTableView*>(QStringLiteral("dbGridPrazos")); },
+     -1, "45"},
+    {"sbTabelaPreco", [](QWidget* t) { return static_cast<TFrmTabelaPreco*>(t)->GridItens; }, 0, "12,5"},
+};
+
+void PrintTo(const TCelulaDigitada& c, std::ostream* os) {
+    *os << c.botao;
+}
+
+using TelasUsaveisSaidaCelula = TSaidaTeste<TCelulaDigitada>;
+
+TEST_P(TelasUsaveisSaidaCelula, CelulaAindaAbertaContaComoDigitada) {
+    const TCelulaDigitada& c = GetParam();
+    QMdiSubWindow* sub = Abrir(c.botao);
+    ASSERT_NE(sub, nullptr);
+    QWidget* tela = sub->widget();
+    const QString classe = QString::fromLatin1(tela->metaObject()->className());
+    QTableView* grade = c.grade(tela);
+    ASSERT_NE(grade, nullptr);
+    const QAbstractItemModel* m = grade->model();
+    ASSERT_GT(m->rowCount(), 0);
+    const int linha = c.linha < 0 ? m->rowCount() - 1 : c.linha;
+    int coluna = 0;
+    while (coluna < m->columnCount() && !(m->flags(m->index(linha, coluna)) & Qt::ItemIsEditable))
+        ++coluna;
+    ASSERT_LT(coluna, m->columnCount());
+    const QString antes = m->index(linha, coluna).data().toString();
+
+    // Typing on the cell opens its editor with the first key; the cell is not left.
+    SaidaClicarCelula(grade, linha, coluna);
+    const QString texto = QString::fromUtf8(c.texto);
+    SaidaTeclar(texto);
+    QPointer<QLineEdit> editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(editor->parentWidget(), grade->viewport());
+    ASSERT_EQ(editor->text(), texto);
+
+    // A click anywhere, the child window's close button too, writes the cell as Qt's grids do; the main
+    // window's close does not.
+    perguntas = 0;
+    EXPECT_FALSE(janela->close());
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(perguntas, 1);
+    ASSERT_EQ(TelaAberta(classe), tela);
+    ASSERT_TRUE(janela->isVisible());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), texto);
+    EXPECT_EQ(QApplication::focusWidget(), editor);
+    EXPECT_EQ(m->index(linha, coluna).data().toString(), antes);
+
+    sim = true;
+    perguntas = 0;
+    EXPECT_TRUE(janela->close());
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(perguntas, 1);
+    EXPECT_EQ(TelaAberta(classe), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Telas, TelasUsaveisSaidaCelula, ::testing::ValuesIn(CelulasDigitadas),
+                         [](const ::testing::TestParamInfo<TCelulaDigitada>& p) {
                              return std::string(p.param.botao);
                          });
 
