@@ -7,6 +7,7 @@
 #include "platform/ui/Forma.h"
 #include "platform/ui/LogExcecao.h"
 #include "platform/ui/Mensagens.h"
+#include "platform/ui/SaidaTela.h"
 #include "platform/ui/dbcontroles/DBEdit.h"
 #include "platform/ui/dbcontroles/DBGrade.h"
 #include "platform/ui/dbcontroles/DBRadioGroup.h"
@@ -84,6 +85,8 @@ TFrmFormaPagto::TFrmFormaPagto(QWidget* parent) : TFrmCrudSimples(parent, GConex
     dbDias->BeforePost = [this](Dataset& ds) { dbDiasBeforePost(ds); };
     // A term typed in goes to its place in ascending order of days.
     dbDias->AfterPost = [](Dataset& ds) { ds.Refresh(); };
+    // A term typed into the grid and not yet saved is unsaved work too.
+    PerguntarAoSair(this, dbDias);
     connect(dbTabela, &Dataset::Scrolled, this, &TFrmFormaPagto::AbrirPrazos);
     connect(dbTabela, &Dataset::DataChanged, this, &TFrmFormaPagto::AbrirPrazos);
 

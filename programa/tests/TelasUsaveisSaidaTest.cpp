@@ -76,6 +76,17 @@ std::function<QString()> SaidaDigitarLinhaDoPlano(QWidget* tela) {
     };
 }
 
+// A term of the shown payment form typed into the terms' new row; a click on the form's minimum
+// instalment writes the cell and leaves the row pending, not saved. Reads the term as shown.
+std::function<QString()> SaidaDigitarPrazo(QWidget* tela) {
+    auto* grade = tela->findChild<QTableView*>(QStringLiteral("dbGridPrazos"));
+    const int linha = grade->model()->rowCount() - 1;
+    SaidaClicarCelula(grade, linha, 0);
+    SaidaTeclar(QStringLiteral("45"));
+    SaidaClicar(tela->findChild<QLineEdit*>(QStringLiteral("EditParcelaMinima")));
+    return [grade, linha] { return grade->model()->index(linha, 0).data().toString(); };
+}
+
 // A screen, how a record is begun on it and where the clerk types. `iniciar` is a button of the screen
 // ("" for none), `preparar` what the screen needs first, and `campo` finds the field typed into when it has
 // no name. `cliqueGrava`: a click on "Sair" or on the window's frame takes the focus from the fields, and
@@ -105,6 +116,7 @@ const TSaidaDigitada SaidasDigitadas[] = {
     {"sbPlanoContas", "SpbAdicionar", nullptr, "edtDESCRICAO", nullptr, "DESPESAS ADMINISTRATIVAS"},
     {"sbPlanoContas", "", nullptr, "", nullptr, "9.99|RECEITAS DIVERSAS", false, SaidaDigitarLinhaDoPlano,
      "LinhaDoPlano"},
+    {"sbFormaPagamento", "", nullptr, "", nullptr, "45", false, SaidaDigitarPrazo, "Prazo"},
     {"sbPedidoVenda", "Adicionar", nullptr, "",
      [](QWidget* t) { return static_cast<TFrmPedidoVenda*>(t)->EdObservacao; }, "ENTREGAR PELA MANHA"},
     {"sbVendaExpressa", "Adicionar", nullptr, "",
