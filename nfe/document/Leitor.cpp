@@ -69,13 +69,16 @@ QString ConteudoBruto(xmlNode* no) {
 }
 
 // A tag or attribute name trimmed as AparadoXML trims, in UTF-8 with a closing zero byte, to be compared
-// with the tree's names. A layout's own name (a literal) is used as it stands; a name given as text is
-// converted into a buffer that stays off the heap when short.
+// with the tree's names, and its key. A layout's own name (a literal) is used as it stands; a name given as
+// text is converted into a buffer that stays off the heap when short.
 class TNomeXml {
 public:
     explicit TNomeXml(const char* ascii) : FDados(ascii), FTamanho(qsizetype(std::strlen(ascii))) {
         FPrefixo = std::memchr(FDados, ':', std::size_t(FTamanho)) != nullptr;
+        FChave = ChaveDeNomeXml(FDados, std::size_t(FTamanho));
     }
+    explicit TNomeXml(const TLeitor::TTag& tag)
+        : FDados(tag.Nome()), FTamanho(tag.Tamanho()), FPrefixo(tag.Prefixo()), FChave(tag.Chave()) {}
     explicit TNomeXml(const QString& texto) {
         QStringView v(texto);
         while (!v.isEmpty() && v.front().unicode() <= 32)
@@ -94,6 +97,7 @@ public:
         FDados = FBytes.constData();
         FTamanho = FBytes.size() - 1;
         FPrefixo = std::memchr(FDados, ':', std::size_t(FTamanho)) != nullptr;
+        FChave = ChaveDeNomeXml(FDados, std::size_t(FTamanho));
     }
     // FDados may point into FBytes.
     TNomeXml(const TNomeXml&) = delete;
@@ -103,12 +107,14 @@ public:
     QByteArrayView Texto() const { return QByteArrayView(FDados, FTamanho); }
     bool Vazio() const { return FTamanho == 0; }
     bool TemPrefixo() const { return FPrefixo; }
+    quint64 Chave() const { return FChave; }
 
 private:
     QVarLengthArray<char, 64> FBytes;
     const char* FDados = nullptr;
     qsizetype FTamanho = 0;
     bool FPrefixo = false;
+    quint64 FChave = 0;
 };
 
 } // namespace
@@ -121,8 +127,17 @@ namespace {
 
 // Element name as written in the text: "prefix:name" or "name".
 bool NomeConfereCompleto(xmlNode* no, const char* nome, bool ignorarCaixa) {
+    // As xmlStrcasecmp compares: only ASCII letters have two cases.
     auto igual = [&](const xmlChar* a, const char* b) {
-        return ignorarCaixa ? xmlStrcasecmp(a, BAD_CAST b) == 0 : xmlStrcmp(a, BAD_CAST b) == 0;
+        for (;; ++a, ++b) {
+            unsigned char x = *a, y = static_cast<unsigned char>(*b);
+            if (ignorarCaixa) {
+                if (x >= 'A' && x <= 'Z') x += 'a' - 'A';
+                if (y >= 'A' && y <= 'Z') y += 'a' - 'A';
+            }
+            if (x != y) return false;
+            if (!x) return true;
+        }
     };
     if (igual(no->name, nome)) return true;
     if (no->ns && no->ns->prefix) {
@@ -131,6 +146,13 @@ bool NomeConfereCompleto(xmlNode* no, const char* nome, bool ignorarCaixa) {
         return igual(BAD_CAST qname.constData(), nome);
     }
     return false;
+}
+
+// As NomeConfereCompleto, for a candidate the index's key picked: most are the name exactly as written.
+inline bool NomeConfereIndice(xmlNode* no, const TNomeXml& nome, bool ignorarCaixa) {
+    if (!no->ns || !no->ns->prefix)
+        if (std::strcmp(reinterpret_cast<const char*>(no->name), nome.Dados()) == 0) return true;
+    return NomeConfereCompleto(no, nome.Dados(), ignorarCaixa);
 }
 
 // Walks compare every element: most differ in their first letter already. ORing 0x20 keeps a letter's
@@ -287,11 +309,10 @@ public:
     // a prefix, which the walk compares with the prefix the element is written with.
     std::optional<xmlNode*> Ocorrencia(const TNomeXml& nome, int item) const {
         if (nome.TemPrefixo()) return std::nullopt;
-        const quint64 chave = Chave(nome.Texto());
+        const quint64 chave = nome.Chave();
         if (!TalvezPresente(chave)) return nullptr;
         for (const TElemento& e : Elementos())
-            if (e.Chave == chave && NomeConfereCompleto(e.No, nome.Dados(), false) && --item == 0)
-                return e.No;
+            if (e.Chave == chave && NomeConfereIndice(e.No, nome, false) && --item == 0) return e.No;
         return nullptr;
     }
 
@@ -299,12 +320,12 @@ public:
     // `parada` (when one is given), or null; nothing for names with a prefix.
     std::optional<xmlNode*> PrimeiroSemCaixa(const TNomeXml& nome, const TNomeXml& parada) const {
         if (nome.TemPrefixo() || parada.TemPrefixo()) return std::nullopt;
-        const quint64 chave = Chave(nome.Texto()), chaveParada = parada.Vazio() ? 0 : Chave(parada.Texto());
+        const quint64 chave = nome.Chave(), chaveParada = parada.Vazio() ? 0 : parada.Chave();
         if (!TalvezPresente(chave)) return nullptr;
         for (const TElemento& e : Elementos()) {
-            if (chaveParada && e.Chave == chaveParada && NomeConfereCompleto(e.No, parada.Dados(), true))
+            if (chaveParada && e.Chave == chaveParada && NomeConfereIndice(e.No, parada, true))
                 return nullptr;
-            if (e.Chave == chave && NomeConfereCompleto(e.No, nome.Dados(), true)) return e.No;
+            if (e.Chave == chave && NomeConfereIndice(e.No, nome, true)) return e.No;
         }
         return nullptr;
     }
@@ -333,29 +354,20 @@ private:
         return std::span<const TElemento>(FElementos->constData() + FInicio, std::size_t(FFim - FInicio));
     }
 
-    // The name's first and last eight bytes, each read in one piece, with its length: every lookup works
-    // one out, and a loop over the letters cost more than the rest of a lookup. ORing 0x20 into every
-    // byte keeps a letter's two cases together (and a few other pairs, which the comparison tells apart).
-    static quint64 Chave(QByteArrayView nome) {
-        const auto n = std::size_t(nome.size());
-        constexpr quint64 caixa = 0x2020202020202020ULL;
-        quint64 inicio = 0, fim = 0;
-        if (n > 0) std::memcpy(&inicio, nome.data(), std::min<std::size_t>(n, 8));
-        if (n > 8) std::memcpy(&fim, nome.data() + n - 8, 8);
-        inicio |= caixa;
-        fim |= caixa;
-        quint64 h = inicio * 0x9E3779B97F4A7C15ULL ^ (fim + n) * 0xC2B2AE3D27D4EB4FULL;
-        h ^= h >> 29;
-        return h | 1;
-    }
-
     // Nested groups index the same elements again: each element's key is worked out once and kept in
     // the node's field for its application, which in a tree of this reader nothing else uses.
     static quint64 ChaveDoNo(xmlNode* no) {
-        if constexpr (sizeof(void*) < sizeof(quint64)) return Chave(QByteArrayView(reinterpret_cast<const char*>(no->name)));
+        const auto calcular = [no] {
+            const auto* nome = reinterpret_cast<const char*>(no->name);
+            std::size_t n = 0;
+            while (nome[n])
+                ++n;
+            return ChaveDeNomeXml(nome, n);
+        };
+        if constexpr (sizeof(void*) < sizeof(quint64)) return calcular();
         auto chave = quint64(reinterpret_cast<quintptr>(no->_private));
         if (!chave) {
-            chave = Chave(QByteArrayView(reinterpret_cast<const char*>(no->name)));
+            chave = calcular();
             no->_private = reinterpret_cast<void*>(quintptr(chave));
         }
         return chave;
@@ -719,10 +731,14 @@ bool TLeitor::Localizar(int nivel, const char* tagInicio, int item) {
     return Localizar(nivel, TNome(tagInicio), item);
 }
 
+bool TLeitor::Localizar(int nivel, const TTag& tagInicio, int item) {
+    return Localizar(nivel, TNome(tagInicio), item);
+}
+
 bool TLeitor::Localizar(int nivel, const TNome& nome, int item) {
     if (nivel < 1 || nivel > 10)
         throw EVeloraErro(QStringLiteral("Nível %1 fora dos limites (1 a 10)").arg(nivel));
-    FNiveis[0] = NoDoArquivo();
+    if (FNiveis[0] != NoDoArquivo()) FNiveis[0] = NoDoArquivo();
     FGrupo.reset();
     const TNo* origem = FNiveis[nivel - 1].get();
     if (!origem || !origem->No) return false;
@@ -799,6 +815,17 @@ TValorCampo TLeitor::rCampo(TdfTipoCampo tipo, const char* tag) {
     return rCampo(tipo, TNome(tag), nenhuma, QLatin1String(tag));
 }
 
+TValorCampo TLeitor::rCampo(TdfTipoCampo tipo, const TTag& tag) {
+    static const TNome nenhuma("");
+    return rCampo(tipo, TNome(tag), nenhuma, QLatin1String(tag.Nome(), tag.Tamanho()));
+}
+
+QString TLeitor::rTexto(const TTag& tag) {
+    static const TNome nenhuma("");
+    xmlNode* achado = BuscarCampo(TNome(tag), nenhuma);
+    return achado ? AparadoXML(Conteudo(achado)) : QString();
+}
+
 TValorCampo TLeitor::rCampo(TdfTipoCampo tipo, const TNome& nome, const TNome& parada, QAnyStringView tag) {
     xmlNode* achado = BuscarCampo(nome, parada);
     QString conteudo;
@@ -807,8 +834,16 @@ TValorCampo TLeitor::rCampo(TdfTipoCampo tipo, const TNome& nome, const TNome& p
 }
 
 QString TLeitor::rCampoTransitorio(const char* tag, TTextoCurto& espaco) {
+    return rCampoTransitorio(TNome(tag), espaco);
+}
+
+QString TLeitor::rCampoTransitorio(const TTag& tag, TTextoCurto& espaco) {
+    return rCampoTransitorio(TNome(tag), espaco);
+}
+
+QString TLeitor::rCampoTransitorio(const TNome& nome, TTextoCurto& espaco) {
     static const TNome nenhuma("");
-    xmlNode* achado = BuscarCampo(TNome(tag), nenhuma);
+    xmlNode* achado = BuscarCampo(nome, nenhuma);
     if (!achado) return {};
     const xmlNode* filho = achado->children;
     if (filho && !filho->next && filho->type == XML_TEXT_NODE && filho->content) {
@@ -832,11 +867,13 @@ xmlNode* TLeitor::BuscarCampo(const TNome& nome, const TNome& parada) {
     xmlNode* achado = nullptr;
     if (FGrupo && FGrupo->No && !nome.Vazio()) {
         std::optional<xmlNode*> encontrado;
-        if (TIndiceDocumento* documento = FGrupo->IndiceDocumento())
-            encontrado = documento->PrimeiroSemCaixa(nome, parada);
-        if (!encontrado)
-            if (const TIndiceGrupo* grupo = FGrupo->IndiceGrupo())
-                encontrado = grupo->PrimeiroSemCaixa(nome, parada);
+        // A whole document has the document's index, a group its own.
+        if (FGrupo->No->type == XML_DOCUMENT_NODE) {
+            if (TIndiceDocumento* documento = FGrupo->IndiceDocumento())
+                encontrado = documento->PrimeiroSemCaixa(nome, parada);
+        } else if (const TIndiceGrupo* grupo = FGrupo->IndiceGrupo()) {
+            encontrado = grupo->PrimeiroSemCaixa(nome, parada);
+        }
         if (encontrado)
             achado = *encontrado;
         else

@@ -14,6 +14,9 @@
 #include <QString>
 
 #include <array>
+#include <bit>
+#include <cstddef>
+#include <cstring>
 #include <memory>
 
 class QIODevice;
@@ -60,8 +63,52 @@ QDateTime DataHoraZero();
 // A date-time that was never set: invalid, or the zero date-time.
 bool DataZero(const QDateTime& dh);
 
+// The key a name is looked up by: its first and last eight bytes, each read in one piece, with its length.
+// ORing 0x20 into every byte keeps a letter's two cases together (and a few other pairs, which the
+// comparison tells apart).
+constexpr quint64 ChaveDeNomeXml(const char* nome, std::size_t n) {
+    constexpr quint64 caixa = 0x2020202020202020ULL;
+    quint64 inicio = 0, fim = 0;
+    if (std::is_constant_evaluated() || std::endian::native != std::endian::little) {
+        for (std::size_t i = 0; i < n && i < 8; ++i)
+            inicio |= quint64(static_cast<unsigned char>(nome[i])) << (8 * i);
+        if (n > 8)
+            for (std::size_t i = 0; i < 8; ++i)
+                fim |= quint64(static_cast<unsigned char>(nome[n - 8 + i])) << (8 * i);
+    } else {
+        if (n > 0) std::memcpy(&inicio, nome, n < 8 ? n : 8);
+        if (n > 8) std::memcpy(&fim, nome + n - 8, 8);
+    }
+    inicio |= caixa;
+    fim |= caixa;
+    quint64 h = inicio * 0x9E3779B97F4A7C15ULL ^ (fim + n) * 0xC2B2AE3D27D4EB4FULL;
+    h ^= h >> 29;
+    return h | 1;
+}
+
 class TLeitor {
 public:
+    // A layout's own tag name (a literal: plain ASCII, no blanks) with its length and key, worked out when
+    // the program is built: a field read by it costs no measuring of its name.
+    class TTag {
+    public:
+        template <std::size_t N> consteval TTag(const char (&nome)[N]) : FNome(nome), FTamanho(N - 1) {
+            for (std::size_t i = 0; i + 1 < N; ++i)
+                if (nome[i] == ':') FPrefixo = true;
+            FChave = ChaveDeNomeXml(nome, N - 1);
+        }
+        const char* Nome() const { return FNome; }
+        qsizetype Tamanho() const { return FTamanho; }
+        bool Prefixo() const { return FPrefixo; }
+        quint64 Chave() const { return FChave; }
+
+    private:
+        const char* FNome;
+        qsizetype FTamanho;
+        bool FPrefixo = false;
+        quint64 FChave = 0;
+    };
+
     TLeitor();
     ~TLeitor();
     TLeitor(const TLeitor&) = delete;
@@ -102,12 +149,16 @@ public:
     bool Localizar(int nivel, const QString& tagInicio, int item = 1);
     // The same for a layout's own tag name (plain ASCII, no blanks): no text is made from it.
     bool Localizar(int nivel, const char* tagInicio, int item = 1);
+    bool Localizar(int nivel, const TTag& tagInicio, int item = 1);
     // The trimmed content of the first element TAG of Grupo (any letter case), converted by kind. With a
     // tagParada that the group holds, only an element that comes before the first tagParada counts.
     // A kind past tcDatHorCFe, or a date or time whose digits do not read, raises EVeloraErro.
     TValorCampo rCampo(TdfTipoCampo tipo, const QString& tag, const QString& tagParada = {});
     // The same for a layout's own tag name (plain ASCII, no blanks), without a tagParada.
     TValorCampo rCampo(TdfTipoCampo tipo, const char* tag);
+    TValorCampo rCampo(TdfTipoCampo tipo, const TTag& tag);
+    // rCampo(tcStr, tag).AsString(), without the value in between.
+    QString rTexto(const TTag& tag);
     // Room for a short field's text, for a reading that only looks at it.
     struct TTextoCurto {
         char16_t Letras[32];
@@ -116,6 +167,7 @@ public:
     // numbers and codes) is put in `espaco` and the result refers to it, so nothing is allocated; such a
     // result is valid only while `espaco` lives.
     QString rCampoTransitorio(const char* tag, TTextoCurto& espaco);
+    QString rCampoTransitorio(const TTag& tag, TTextoCurto& espaco);
     // CNPJ, or CPF when CNPJ is empty.
     QString rCampoCNPJCPF(const QString& tagParada = {});
     // The value of the attribute (given as "Id", "Id=" or "Reference URI=") of the first element that
@@ -134,6 +186,7 @@ private:
     bool Localizar(int nivel, const TNome& nome, int item);
     TValorCampo rCampo(TdfTipoCampo tipo, const TNome& nome, const TNome& parada, QAnyStringView tag);
     _xmlNode* BuscarCampo(const TNome& nome, const TNome& parada);
+    QString rCampoTransitorio(const TNome& nome, TTextoCurto& espaco);
 
     void SetUtf8DoArquivo(const QByteArray& utf8);
 

@@ -185,7 +185,7 @@ double TNFeR::Versao() const {
 
 // The invoice's groups are looked for inside its infNFe (the reader's level 1), never elsewhere in the text:
 // a line or an instalment put in a signature or in the protocol is no part of what was signed.
-bool TNFeR::Extrai(int Nivel, const char* Tag, int Item) {
+bool TNFeR::Extrai(int Nivel, const TLeitor::TTag& Tag, int Item) {
     return FLeitor.Localizar(Nivel + 1, Tag, Item);
 }
 
@@ -193,48 +193,48 @@ void TNFeR::AbrirInfNFe() {
     FLeitor.Localizar(1, "infNFe");
 }
 
-QString TNFeR::Texto(const char* Tag) {
-    return FLeitor.rCampo(tcStr, Tag).AsString();
+QString TNFeR::Texto(const TLeitor::TTag& Tag) {
+    return FLeitor.rTexto(Tag);
 }
 
-QString TNFeR::Esp(const char* Tag) {
+QString TNFeR::Esp(const TLeitor::TTag& Tag) {
     return FLeitor.rCampo(tcEsp, Tag).AsString();
 }
 
-int TNFeR::Inteiro(const char* Tag) {
+int TNFeR::Inteiro(const TLeitor::TTag& Tag) {
     return FLeitor.rCampo(tcInt, Tag).AsInteger();
 }
 
 // A number that does not read, or does not fit its field, stops the reading: taken as zero it would
 // change the document's values without a word.
-Currency TNFeR::Valor(const char* Tag) {
+Currency TNFeR::Valor(const TLeitor::TTag& Tag) {
     TLeitor::TTextoCurto espaco;
     const QString texto = FLeitor.rCampoTransitorio(Tag, espaco);
     if (texto.isEmpty()) return {};
     bool ok = false;
     const Currency valor = Currency::Parse(texto, &ok);
-    if (!ok) throw ValorInvalido(Tag, texto);
+    if (!ok) throw ValorInvalido(Tag.Nome(), texto);
     return valor;
 }
 
-double TNFeR::Real(const char* Tag) {
+double TNFeR::Real(const TLeitor::TTag& Tag) {
     TLeitor::TTextoCurto espaco;
     const QString texto = FLeitor.rCampoTransitorio(Tag, espaco);
     if (texto.isEmpty()) return 0;
     const double valor = Texto::TextoParaReal(texto, qQNaN());
-    if (std::isnan(valor)) throw ValorInvalido(Tag, texto);
+    if (std::isnan(valor)) throw ValorInvalido(Tag.Nome(), texto);
     return valor;
 }
 
-QDateTime TNFeR::Data(const char* Tag) {
+QDateTime TNFeR::Data(const TLeitor::TTag& Tag) {
     return NFeRDataHora(FLeitor.rCampo(tcDat, Tag));
 }
 
-QDateTime TNFeR::DataHora(const char* Tag) {
+QDateTime TNFeR::DataHora(const TLeitor::TTag& Tag) {
     return NFeRDataHora(FLeitor.rCampo(tcDatHor, Tag));
 }
 
-QDateTime TNFeR::Hora(const char* Tag) {
+QDateTime TNFeR::Hora(const TLeitor::TTag& Tag) {
     return NFeRDataHora(FLeitor.rCampo(tcHor, Tag));
 }
 
@@ -248,21 +248,23 @@ template <typename G, std::size_t N> void TNFeR::LerValores(G& Grupo, const TNFe
 }
 
 // A repeated group: the list is cleared, then one item per occurrence of Tag at Nivel, filled by Preencher.
-template <typename L, typename F> void TNFeR::LerLista(L& Lista, int Nivel, const char* Tag, F Preencher) {
+template <typename L, typename F>
+void TNFeR::LerLista(L& Lista, int Nivel, const TLeitor::TTag& Tag, F Preencher) {
     Lista.Clear();
     for (int item = 1; Extrai(Nivel, Tag, item); ++item)
         Preencher(Lista.New());
 }
 
 // An enumeration from its code; a code outside the table gives the converter's answer, never an error.
-template <typename E> E TNFeR::Codigo(E (*Conversor)(bool&, const QString&), const char* Tag) {
+template <typename E> E TNFeR::Codigo(E (*Conversor)(bool&, const QString&), const TLeitor::TTag& Tag) {
     bool ok = false;
     TLeitor::TTextoCurto espaco;
     return Conversor(ok, FLeitor.rCampoTransitorio(Tag, espaco));
 }
 
 // An enumeration whose code is read as a number first, so that "01" and "1" are the same code.
-template <typename E> E TNFeR::CodigoNumerico(E (*Conversor)(bool&, const QString&), const char* Tag) {
+template <typename E>
+E TNFeR::CodigoNumerico(E (*Conversor)(bool&, const QString&), const TLeitor::TTag& Tag) {
     bool ok = false;
     return Conversor(ok, FLeitor.rCampo(tcInt, Tag).AsString());
 }
@@ -435,7 +437,7 @@ void TNFeR::LerDest() {
     if (Extrai(2, "enderDest")) LerEndereco(dest.EnderDest, true);
 }
 
-void TNFeR::LerLocal(const char* Tag, TRetirada& Local) {
+void TNFeR::LerLocal(const TLeitor::TTag& Tag, TRetirada& Local) {
     if (!Extrai(1, Tag)) return;
     Local.CNPJCPF = CNPJCPF();
     Local.xNome = Texto("xNome");
@@ -523,7 +525,12 @@ void TNFeR::LerProd(TDetCollectionItem& Linha) {
     prod.vDesc = Valor("vDesc");
     prod.vOutro = Valor("vOutro");
     bool ok = false;
-    prod.IndTot = StrToIndicadorTotal(ok, FLeitor.rCampo(tcDe2, "indTot").AsString());
+    // Read as a number, as the code has always been; a one-digit code is its own text as a number.
+    TLeitor::TTextoCurto espaco;
+    const QString indTot = FLeitor.rCampoTransitorio("indTot", espaco);
+    prod.IndTot = StrToIndicadorTotal(ok, indTot.size() == 1 && indTot[0] >= u'0' && indTot[0] <= u'9'
+                                              ? indTot
+                                              : FLeitor.rCampo(tcDe2, "indTot").AsString());
     prod.xPed = Texto("xPed");
     prod.nItemPed = Texto("nItemPed");
     prod.nRECOPI = Texto("nRECOPI");
@@ -845,7 +852,7 @@ void TNFeR::LerPag() {
     TpagCollection& pag = FNFe.pag;
     pag.Clear();
     // Each payment element at that level, with its card.
-    const auto lerPagamentos = [&](int nivel, const char* elemento) {
+    const auto lerPagamentos = [&](int nivel, const TLeitor::TTag& elemento) {
         for (int item = 1; Extrai(nivel, elemento, item); ++item) {
             TpagCollectionItem& pagamento = pag.New();
             pagamento.indPag = Codigo(StrToIndicadorPagamento, "indPag");

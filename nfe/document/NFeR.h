@@ -24,7 +24,7 @@ struct TRetirada;
 // A money field of a group and the tag it is read from.
 template <typename G> struct TNFeRValor {
     Currency G::*Membro;
-    const char* Tag;
+    TLeitor::TTag Tag;
 };
 
 class TNFeR {
@@ -48,7 +48,7 @@ private:
     void LerAvulsa();
     void LerDest();
     void LerEndereco(TEndereco& Endereco, bool PaisPadrao);
-    void LerLocal(const char* Tag, TRetirada& Local);
+    void LerLocal(const TLeitor::TTag& Tag, TRetirada& Local);
     void LerAutXML();
     void LerDet();
     void LerLinha(TDetCollectionItem& Linha);
@@ -69,21 +69,22 @@ private:
     void LerAssinaturaEProtocolo();
 
     // Fields of the current group, by the kind of the model's field.
-    QString Texto(const char* Tag);
-    QString Esp(const char* Tag);
-    int Inteiro(const char* Tag);
-    Currency Valor(const char* Tag);
-    double Real(const char* Tag);
-    QDateTime Data(const char* Tag);
-    QDateTime DataHora(const char* Tag);
-    QDateTime Hora(const char* Tag);
+    QString Texto(const TLeitor::TTag& Tag);
+    QString Esp(const TLeitor::TTag& Tag);
+    int Inteiro(const TLeitor::TTag& Tag);
+    Currency Valor(const TLeitor::TTag& Tag);
+    double Real(const TLeitor::TTag& Tag);
+    QDateTime Data(const TLeitor::TTag& Tag);
+    QDateTime DataHora(const TLeitor::TTag& Tag);
+    QDateTime Hora(const TLeitor::TTag& Tag);
     QString CNPJCPF();
-    template <typename E> E Codigo(E (*Conversor)(bool&, const QString&), const char* Tag);
-    template <typename E> E CodigoNumerico(E (*Conversor)(bool&, const QString&), const char* Tag);
+    template <typename E> E Codigo(E (*Conversor)(bool&, const QString&), const TLeitor::TTag& Tag);
+    template <typename E> E CodigoNumerico(E (*Conversor)(bool&, const QString&), const TLeitor::TTag& Tag);
     template <typename G, std::size_t N> void LerValores(G& Grupo, const TNFeRValor<G> (&Campos)[N]);
-    template <typename L, typename F> void LerLista(L& Lista, int Nivel, const char* Tag, F Preencher);
+    template <typename L, typename F>
+    void LerLista(L& Lista, int Nivel, const TLeitor::TTag& Tag, F Preencher);
     // The group at the layout's level `Nivel` inside the infNFe that AbrirInfNFe found.
-    bool Extrai(int Nivel, const char* Tag, int Item = 1);
+    bool Extrai(int Nivel, const TLeitor::TTag& Tag, int Item = 1);
     void AbrirInfNFe();
 
     double Versao() const;
