@@ -2,6 +2,8 @@
 #include "boleto/VzBoleto.h"
 #include "boleto/testsupport/RetornoCNABTeste.h"
 
+#include "principal/Razao.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QFile>
@@ -54,4 +56,6 @@ void Retorno400(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(Retorno400)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return Bench::Executar(argc, argv);
+}

@@ -5,6 +5,8 @@
 
 #include <QFile>
 
+#include "principal/Razao.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -76,4 +78,6 @@ BENCHMARK(BM_EscreverNotaSintetica)->Arg(1)->Arg(50)->Arg(990)->Unit(benchmark::
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return Bench::Executar(argc, argv);
+}

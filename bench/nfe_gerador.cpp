@@ -6,6 +6,8 @@
 
 #include <QDateTime>
 
+#include "principal/Razao.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -104,4 +106,6 @@ BENCHMARK(BM_LerNota50Itens);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return Bench::Executar(argc, argv);
+}

@@ -103,9 +103,16 @@ QByteArray NFeComLinhas(int linhas) {
 // The sizes every case reads. Each case warms up first: the memory measurement before it hands the freed
 // memory back to the system, and a document of 5,000 lines takes longer than the minimum time in one
 // iteration, so its first and only iteration would pay for fetching its pages afresh while the anchor's
-// runs, several, would not.
+// runs, several, would not. Each repetition runs for two seconds at least: a repetition of one iteration
+// (the import's at 5,000 lines) was the time of whichever iteration the machine's paging made slow.
 void Tamanhos(benchmark::internal::Benchmark* caso) {
-    caso->ArgName("linhas")->Arg(50)->Arg(990)->Arg(5000)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
+    caso->ArgName("linhas")
+        ->Arg(50)
+        ->Arg(990)
+        ->Arg(5000)
+        ->Unit(benchmark::kMillisecond)
+        ->MinWarmUpTime(0.5)
+        ->MinTime(2);
 }
 
 // One document per iteration, from the file's bytes to the filled model.

@@ -12,6 +12,8 @@
 
 #include <QTemporaryDir>
 
+#include "principal/Razao.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -59,6 +61,8 @@ void LoteDe50(benchmark::State& estado) {
     QTemporaryDir pasta;
     TVzNFe nfe;
     Configurar(nfe, pasta.path());
+    // Each repetition numbers its invoices from 1 again: the authority forgets the numbers it authorised.
+    TAutoridadeFiscalTeste::Instancia().Reiniciar();
     TAutorizacaoTeste::Instancia().Reiniciar();
     int numero = 1;
     for (auto _ : estado) {
@@ -68,7 +72,12 @@ void LoteDe50(benchmark::State& estado) {
             Preencher(nfe.NotasFiscais().Add().NFe(), numero++);
         estado.ResumeTiming();
         // Fifty such invoices pass the 500-kilobyte limit only zipped.
-        if (!nfe.Enviar(numero, false, false, true)) estado.SkipWithError("lote não autorizado");
+        try {
+            if (!nfe.Enviar(numero, false, false, true)) estado.SkipWithError("lote não autorizado");
+        } catch (const std::exception& e) {
+            estado.SkipWithError(e.what());
+            break;
+        }
     }
     estado.counters["s/nota"] = benchmark::Counter(double(estado.iterations()) * 50,
                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
@@ -118,4 +127,6 @@ BENCHMARK_CAPTURE(Passo, Validar, 2)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return Bench::Executar(argc, argv);
+}

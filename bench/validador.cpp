@@ -1,6 +1,8 @@
 // Validation rate of CNPJs and state registrations, formatted as users type them.
 #include "platform/core/Validador.h"
 
+#include "principal/Razao.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QString>
@@ -86,4 +88,6 @@ void ValidarIE(benchmark::State& state) {
 BENCHMARK(ValidarCNPJ)->Unit(benchmark::kMillisecond);
 BENCHMARK(ValidarIE)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return Bench::Executar(argc, argv);
+}
