@@ -151,6 +151,29 @@ protected:
         }
         return entrada->parentWidget()->findChild<QTableView*>();
     }
+    // In a grid of two items (8,10 and 9,60): a value typed into the first item's quantity, then another
+    // where each key that moves on leads (↓ the next item's quantity, Enter and Tab the price beside);
+    // `itens` reads the document's items as stored, "quantity|price".
+    void DigitarQuantidadeEPrecoComCadaTecla(QTableView* grade, int qtde, const QString& itens) {
+        const struct {
+            Qt::Key tecla;
+            const char *primeiro, *segundo;
+            QStringList esperado;
+        } casos[] = {
+            {Qt::Key_Down, "2", "3", {"2.0000|8.1000", "3.0000|9.6000"}},
+            {Qt::Key_Return, "4", "5,5", {"4.0000|5.5000", "3.0000|9.6000"}},
+            {Qt::Key_Tab, "6", "7,25", {"6.0000|7.2500", "3.0000|9.6000"}},
+        };
+        for (const auto& c : casos) {
+            SCOPED_TRACE(int(c.tecla));
+            ClicarCelula(grade, 0, qtde);
+            Teclar(QString::fromLatin1(c.primeiro));
+            Tecla(c.tecla);
+            Teclar(QString::fromLatin1(c.segundo));
+            Tecla(c.tecla);
+            EXPECT_EQ(Linhas(itens), c.esperado);
+        }
+    }
 };
 
 struct TTeclaLinha {
@@ -259,24 +282,7 @@ TEST_F(TelasUsaveisGrades, ItensAlteradosNaGradeDaVendaEDoPedidoFicamComoDigitad
             QStringLiteral(
                 "SELECT %1, VLR_UNIT FROM %2 WHERE CODIGO=(SELECT MAX(CODIGO) FROM %2) ORDER BY ID")
                 .arg(QLatin1String(t.quantidade), QLatin1String(t.tabela));
-        const struct {
-            Qt::Key tecla;
-            const char *primeiro, *segundo;
-            QStringList esperado;
-        } casos[] = {
-            {Qt::Key_Down, "2", "3", {"2.0000|8.1000", "3.0000|9.6000"}},
-            {Qt::Key_Return, "4", "5,5", {"4.0000|5.5000", "3.0000|9.6000"}},
-            {Qt::Key_Tab, "6", "7,25", {"6.0000|7.2500", "3.0000|9.6000"}},
-        };
-        for (const auto& c : casos) {
-            SCOPED_TRACE(int(c.tecla));
-            ClicarCelula(grade, 0, qtde);
-            Teclar(QString::fromLatin1(c.primeiro));
-            Tecla(c.tecla);
-            Teclar(QString::fromLatin1(c.segundo));
-            Tecla(c.tecla);
-            EXPECT_EQ(Linhas(itens), c.esperado);
-        }
+        DigitarQuantidadeEPrecoComCadaTecla(grade, qtde, itens);
         EXPECT_TRUE(Falhas().isEmpty()) << Falhas().toStdString();
         duplo->Mensagens.clear();
         GradesAvisosQt.clear();
@@ -431,24 +437,7 @@ TEST_F(TelasUsaveisGrades, ItensDaNFeSoAposAlterarEComoDigitados) {
     duplo->Mensagens.clear();
 
     Clicar(Botao(tela, QStringLiteral("Alterar")));
-    const struct {
-        Qt::Key tecla;
-        const char *primeiro, *segundo;
-        QStringList esperado;
-    } casos[] = {
-        {Qt::Key_Down, "2", "3", {"2.0000|8.1000", "3.0000|9.6000"}},
-        {Qt::Key_Return, "4", "5,5", {"4.0000|5.5000", "3.0000|9.6000"}},
-        {Qt::Key_Tab, "6", "7,25", {"6.0000|7.2500", "3.0000|9.6000"}},
-    };
-    for (const auto& c : casos) {
-        SCOPED_TRACE(int(c.tecla));
-        ClicarCelula(grade, 0, qtde);
-        Teclar(QString::fromLatin1(c.primeiro));
-        Tecla(c.tecla);
-        Teclar(QString::fromLatin1(c.segundo));
-        Tecla(c.tecla);
-        EXPECT_EQ(Linhas(itens), c.esperado);
-    }
+    DigitarQuantidadeEPrecoComCadaTecla(grade, qtde, itens);
     EXPECT_TRUE(Falhas().isEmpty()) << Falhas().toStdString();
 }
 
