@@ -1,5 +1,6 @@
 #include "testsupport/AutorizacaoTeste.h"
 
+#include "platform/core/Currency.h"
 #include "platform/core/Excecoes.h"
 #include "platform/xml/DocumentoXml.h"
 
@@ -20,6 +21,54 @@ QString Cabecalho(const QString& raiz, const QString& tpAmb, int cStat, const QS
 QString CampoDe(const QString& xml, const QString& tag) {
     const QRegularExpression re(QStringLiteral("<%1>([^<]*)</%1>").arg(tag));
     return re.match(xml).captured(1);
+}
+
+// The text of the first element of that name below the node; empty when there is none.
+QString TextoEm(const TDocumentoXml& doc, const QString& nome, _xmlNode* dentroDe) {
+    return TDocumentoXml::Texto(doc.Elemento(nome, GNameSpaceAutorizacao, dentroDe));
+}
+
+Currency MoedaEm(const TDocumentoXml& doc, const QString& nome, _xmlNode* dentroDe) {
+    return Currency::Parse(TextoEm(doc, nome, dentroDe));
+}
+
+// The real authority's checks of an invoice's ICMS and totals, in its order: each item's ICMS against its
+// base and rate (CST 00, 10, 20 and 70 of a normal invoice, R$ 0,01 either way), the totals of the base and
+// of the ICMS against the items' sums, and payments above the total without change (a normal or
+// complementary invoice). 100 when all pass.
+TAutorizacaoTeste::TResultado Regras(const TDocumentoXml& doc, _xmlNode* infNFe) {
+    const QString finNFe = TextoEm(doc, QStringLiteral("finNFe"), infNFe);
+    const bool normal = finNFe == QLatin1String("1");
+    Currency base, icms;
+    for (_xmlNode* det : doc.Elementos(QStringLiteral("det"), GNameSpaceAutorizacao, infNFe)) {
+        _xmlNode* grupo = doc.Elemento(QStringLiteral("ICMS"), GNameSpaceAutorizacao, det);
+        if (!grupo) continue;
+        const Currency vBC = MoedaEm(doc, QStringLiteral("vBC"), grupo);
+        const Currency vICMS = MoedaEm(doc, QStringLiteral("vICMS"), grupo);
+        static const QStringList cstsComProduto = {QStringLiteral("00"), QStringLiteral("10"),
+                                                   QStringLiteral("20"), QStringLiteral("70")};
+        if (normal && cstsComProduto.contains(TextoEm(doc, QStringLiteral("CST"), grupo)) &&
+            (vICMS * 100 - vBC * MoedaEm(doc, QStringLiteral("pICMS"), grupo)).Abs() > Currency(1))
+            return {528, QStringLiteral("Rejeição: Valor do ICMS difere do produto BC e Alíquota")};
+        base += vBC;
+        icms += vICMS;
+    }
+    _xmlNode* total = doc.Elemento(QStringLiteral("ICMSTot"), GNameSpaceAutorizacao, infNFe);
+    if (MoedaEm(doc, QStringLiteral("vBC"), total) != base)
+        return {531, QStringLiteral("Rejeição: Total da BC ICMS difere do somatório dos itens")};
+    if (MoedaEm(doc, QStringLiteral("vICMS"), total) != icms)
+        return {532, QStringLiteral("Rejeição: Total do ICMS difere do somatório dos itens")};
+    _xmlNode* pag = doc.Elemento(QStringLiteral("pag"), GNameSpaceAutorizacao, infNFe);
+    if (!pag) return {};
+    Currency pagamentos;
+    for (_xmlNode* vPag : doc.Elementos(QStringLiteral("vPag"), GNameSpaceAutorizacao, pag))
+        pagamentos += Currency::Parse(TDocumentoXml::Texto(vPag));
+    if ((normal || finNFe == QLatin1String("2")) && MoedaEm(doc, QStringLiteral("vTroco"), pag).IsZero() &&
+        pagamentos > MoedaEm(doc, QStringLiteral("vNF"), total))
+        return {866,
+                QStringLiteral("Rejeição: Ausência de troco quando o valor dos pagamentos informados for "
+                               "maior que o total da nota")};
+    return {};
 }
 
 } // namespace
@@ -92,6 +141,7 @@ QStringList TAutorizacaoTeste::Protocolar(const QString& lote) {
         QString digVal = i < digests.size() ? TDocumentoXml::Texto(digests[i]) : QString();
         if (FDigestTrocado) digVal = QStringLiteral("AAAAAAAAAAAAAAAAAAAAAAAAAAA=");
         TResultado r = FResultados.isEmpty() ? TResultado() : FResultados.takeFirst();
+        if (r.cStat == 100) r = Regras(doc, infs[i]);
         // As the real authority: a number it authorised is not authorised again, under its key (204) or
         // under another (539, naming the key it holds); what it holds stays as it was.
         const QString autorizada = TAutoridadeFiscalTeste::Instancia().ChaveAutorizadaDoNumero(chave);

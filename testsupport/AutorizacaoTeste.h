@@ -11,7 +11,9 @@
 
 // The authorisation of invoices at the local tax authority: the batch (enviNFe, plain or zipped) and the
 // receipt query (consReciNFe). It keeps what it authorised and numbers its protocols; tests program the
-// status of the next invoices and how many receipt queries are answered "still processing".
+// status of the next invoices and how many receipt queries are answered "still processing". Like the real
+// one it refuses an item's ICMS that is not its base times its rate (528), totals of the base and the ICMS
+// that are not the items' sums (531, 532) and payments above the total without change (866).
 class TAutorizacaoTeste {
 public:
     // Registers the services with the authority on first use.

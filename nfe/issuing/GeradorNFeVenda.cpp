@@ -4,12 +4,11 @@
 #include "nfe/document/FuncoesDFe.h"
 #include "nfe/document/FuncoesFiscais.h"
 #include "nfe/document/NFe.h"
+#include "nfe/issuing/ICMSVenda.h"
 #include "platform/core/Excecoes.h"
 #include "platform/core/Texto.h"
 #include "platform/core/Validador.h"
 #include "platform/ui/Mensagens.h"
-
-#include <algorithm>
 
 namespace {
 
@@ -95,8 +94,7 @@ void PreencherEmitente(const TEmitenteNFe& e, TEmit& emitente) {
     end.cPais = e.IDPais;
     end.xPais = e.NomePais;
     bool ok = false;
-    const TdfCRT crt = StrToCRT(ok, QString::number(e.RegimeTributario));
-    emitente.CRT = crt;
+    emitente.CRT = TICMSVenda::CRT(e.RegimeTributario, &ok);
     if (!ok)
         MensagemAtencao(
             QStringLiteral("Código do regime tributário \"%1\" desconhecido.").arg(e.RegimeTributario));
@@ -105,25 +103,14 @@ void PreencherEmitente(const TEmitenteNFe& e, TEmit& emitente) {
 void PreencherDestinatario(const TVendaNFe& v, TNFe& nfe) {
     const TRegistroCliente& c = v.Destinatario;
     TDest& dest = nfe.Dest;
-    const QString classificacao = c.Classificacao.isEmpty() ? QStringLiteral("J") : c.Classificacao;
-    const QString contribuinte = c.ContribuinteICMS.isEmpty() ? QStringLiteral("1") : c.ContribuinteICMS;
     nfe.Ide.indFinal = cfNao;
     nfe.Ide.idDest = doInterna;
     if (v.Emitente.UF.trimmed().toUpper() != c.UF.trimmed().toUpper()) nfe.Ide.idDest = doInterestadual;
-    if (classificacao == QLatin1String("F")) {
-        dest.IE.clear();
-        dest.indIEDest = inNaoContribuinte;
-        nfe.Ide.indFinal = cfConsumidorFinal;
-    } else if (classificacao == QLatin1String("J")) {
-        static const struct {
-            const char* codigo;
-            TdfindIEDest indicador;
-        } contribuintes[] = {{"1", inContribuinte}, {"2", inIsento}, {"9", inNaoContribuinte}};
-        for (const auto& k : contribuintes)
-            if (contribuinte == QLatin1String(k.codigo)) {
-                dest.IE = SomenteNumeros(c.RG_IE.toUpper());
-                dest.indIEDest = k.indicador;
-            }
+    if (const auto indicador = TICMSVenda::IndicadorIEDest(c.Classificacao, c.ContribuinteICMS)) {
+        dest.indIEDest = *indicador;
+        const bool pessoa = c.Classificacao == QLatin1String("F");
+        dest.IE = pessoa ? QString() : SomenteNumeros(c.RG_IE.toUpper());
+        if (pessoa) nfe.Ide.indFinal = cfConsumidorFinal;
     }
     dest.CNPJCPF = SomenteNumeros(c.CPF_CNPJ);
     dest.ISUF.clear();
@@ -142,25 +129,21 @@ void PreencherDestinatario(const TVendaNFe& v, TNFe& nfe) {
     end.xPais = QStringLiteral("BRASIL");
 }
 
-// For addressees other than contributors only the CSTs of sales to them pass: taxed in full or reduced,
-// exempt, not taxed, and ICMS withheld earlier.
-bool CSTParaNaoContribuinte(TdfCSTIcms cst) {
-    return cst == cst00 || cst == cst20 || cst == cst40 || cst == cst41 || cst == cst60;
-}
-
 struct TSomas {
-    Currency Produtos, Descontos, BaseSN, ICMSSN;
+    Currency Produtos, Descontos;
 };
 
-void PreencherItem(const TVendaNFe& v, const TItemVendaNFe& i, int numero, TNFe& nfe, TSomas& somas) {
-    const int regime = v.Emitente.RegimeTributario;
+// The item's product line; what its ICMS is worked out from goes into `icms`.
+void PreencherItem(const TItemVendaNFe& i, int numero, TNFe& nfe, TSomas& somas,
+                   QVector<TItemICMSVenda>& icms) {
     // The unit price as the sale stores it (four decimals), the gross value rounded once to cents: vProd is
     // qCom x vUnCom, and gross less discount is what the sale and its instalments add up.
     const Currency q = R(i.Quantidade, 4);
     const Currency u = R(i.ValorUnitario, 4);
-    const Currency bruto = R(u * q, 2);
-    const Currency icmsItem = R(i.ValorICMS, 3);
-    const Currency d = q > Currency() ? R(i.ValorDesconto, 2) : Currency();
+    const TProdutoNFe& prod = i.Produto;
+    const TItemICMSVenda item = TICMSVenda::Item(i.Quantidade, i.ValorUnitario, i.ValorDesconto, i.ICMS,
+                                                 prod.IDCSTICMS, prod.IDCSOSNICMS);
+    icms.append(item);
 
     TDetCollectionItem& det = nfe.Det.Add();
     TProd& p = det.Prod;
@@ -172,55 +155,16 @@ void PreencherItem(const TVendaNFe& v, const TItemVendaNFe& i, int numero, TNFe&
     p.uCom = p.uTrib = i.Und;
     p.qCom = p.qTrib = q;
     p.vUnCom = p.vUnTrib = u.ToDouble();
-    p.vProd = bruto;
-    p.vDesc = d;
+    p.vProd = item.Valor;
+    p.vDesc = item.Desconto;
     p.IndTot = itSomaTotalNFe;
     p.NCM = i.NCM;
     p.CEST = i.CEST;
 
-    somas.Descontos += d;
+    somas.Descontos += p.vDesc;
     somas.Produtos += p.vProd;
 
-    const TProdutoNFe& prod = i.Produto;
-    const int origem = InteiroOuZero(prod.IDCSTOrigem);
-    const int idCST = InteiroOuZero(prod.IDCSTICMS);
-    const int idCSOSN = InteiroOuZero(prod.IDCSOSNICMS);
-    if (regime == 1 && idCSOSN == 900) {
-        somas.BaseSN += bruto;
-        somas.ICMSSN += icmsItem;
-    }
-
-    TICMS& icms = det.Imposto.ICMS;
     bool ok = false;
-    const TdfCSTIcms cstProduto =
-        StrToCSTICMS(ok, QString::number(idCST).rightJustified(2, QLatin1Char('0')));
-    icms.CST = cstVazio;
-    if (ok && (nfe.Dest.indIEDest == inContribuinte || CSTParaNaoContribuinte(cstProduto)))
-        icms.CST = cstProduto;
-    const TdfCSOSNIcms csosn = StrToCSOSNIcms(ok, QString::number(idCSOSN));
-    icms.CSOSN = ok ? csosn : csosnVazio;
-    const TdfOrigemMercadoria orig = StrToOrigemMercadoria(ok, QString::number(origem % 10));
-    icms.orig = ok ? orig : oeNacional;
-    icms.modBC = dbiValorOperacao;
-    icms.pICMS = R(i.ICMS, 3);
-    icms.vICMS = icmsItem;
-    icms.vBC = bruto;
-    if (regime == 1) {
-        icms.vBC = Currency();
-        if (icms.CST != cst60) icms.pICMS = icms.vICMS = Currency();
-    }
-    icms.modBCST = dbisMargemValorAgregado;
-    icms.pFCP = Currency();
-    // ICMS withheld earlier by substitution: the last purchase's withheld values for this quantity.
-    if ((regime == 2 || regime == 3) && (icms.CST == cst60 || icms.CSOSN == csosn500)) {
-        icms.pST = icms.pICMS + icms.pFCP;
-        if (prod.UltimaCompra) {
-            icms.vBCSTRet = prod.UltimaCompra->VBCST * q;
-            icms.vICMSSTRet = prod.UltimaCompra->VICMSSTRet * q;
-            icms.vICMSSubstituto = prod.UltimaCompra->VICMS * q;
-        }
-    }
-
     const TdfIndEscala escala = StrToIndEscala(ok, prod.IndEscala.trimmed());
     p.indEscala = ok ? escala : ieRelevante;
     if (p.indEscala == ieNaoRelevante) p.CNPJFab = prod.CNPJFabricante;
@@ -229,22 +173,40 @@ void PreencherItem(const TVendaNFe& v, const TItemVendaNFe& i, int numero, TNFe&
     p.cEAN = p.cEANTrib = gtinValido ? prod.CodigoBarra : QStringLiteral("SEM GTIN");
 }
 
-// A charge of the whole sale (freight, insurance, other charges) is shared over the items in proportion to
-// their value, in cents, the last item taking what the rounding left: the items add up to the total.
-void RatearPelosItens(TNFe& nfe, Currency total, Currency TProd::*campo) {
-    const int n = nfe.Det.Count();
-    if (n == 0 || total.IsZero()) return;
-    Currency produtos;
-    for (int i = 0; i < n; ++i)
-        produtos += nfe.Det[i].Prod.vProd;
-    Currency resto = total;
-    for (int i = 0; i < n; ++i) {
-        TProd& p = nfe.Det[i].Prod;
-        Currency parte = resto;
-        if (i < n - 1)
-            parte = produtos.IsZero() ? Currency() : std::min(R(total * p.vProd / produtos, 2), resto);
-        p.*campo = parte;
-        resto -= parte;
+// The item's ICMS group and its shares of the sale's charges, as worked out for the whole sale.
+void PreencherICMS(int regime, const TProdutoNFe& prod, const TICMSItemVenda& calculado,
+                   TDetCollectionItem& det) {
+    TProd& p = det.Prod;
+    p.vFrete = calculado.Frete;
+    p.vSeg = calculado.Seguro;
+    p.vOutro = calculado.Outras;
+
+    TICMS& icms = det.Imposto.ICMS;
+    icms.CST = calculado.CST;
+    icms.CSOSN = calculado.CSOSN;
+    bool ok = false;
+    const TdfOrigemMercadoria orig =
+        StrToOrigemMercadoria(ok, QString::number(InteiroOuZero(prod.IDCSTOrigem) % 10));
+    icms.orig = ok ? orig : oeNacional;
+    icms.modBC = dbiValorOperacao;
+    icms.vBC = calculado.Base;
+    icms.pICMS = calculado.Aliquota;
+    icms.vICMS = calculado.Valor;
+    // No deferral: the operation's ICMS is the ICMS due.
+    if (icms.CST == cst51) icms.vICMSOp = icms.vICMS;
+    // The Simples Nacional states a rate only where it states the tax.
+    if (TICMSVenda::CRT(regime) == crtSimplesNacional && icms.CSOSN != csosn900) icms.pICMS = Currency();
+    icms.modBCST = dbisMargemValorAgregado;
+    icms.pFCP = Currency();
+    // ICMS withheld earlier by substitution: the last purchase's withheld values for this quantity.
+    if ((regime == 2 || regime == 3) && (icms.CST == cst60 || icms.CSOSN == csosn500)) {
+        icms.pST = icms.pICMS + icms.pFCP;
+        if (prod.UltimaCompra) {
+            const Currency q = p.qCom;
+            icms.vBCSTRet = prod.UltimaCompra->VBCST * q;
+            icms.vICMSSTRet = prod.UltimaCompra->VICMSSTRet * q;
+            icms.vICMSSubstituto = prod.UltimaCompra->VICMS * q;
+        }
     }
 }
 
@@ -319,21 +281,18 @@ void MontarNFeVenda(const TVendaNFe& v, const TOpcoesNFeVenda& o, TNFe& nfe) {
     PreencherDestinatario(v, nfe);
 
     TSomas somas;
+    QVector<TItemICMSVenda> itensICMS;
     for (int n = 0; n < v.Itens.size(); ++n)
-        PreencherItem(v, v.Itens[n], n + 1, nfe, somas);
-
-    RatearPelosItens(nfe, R(v.VlrFrete, 2), &TProd::vFrete);
-    RatearPelosItens(nfe, R(v.VlrSeguro, 2), &TProd::vSeg);
-    RatearPelosItens(nfe, R(v.VlrDespesas, 2), &TProd::vOutro);
+        PreencherItem(v.Itens[n], n + 1, nfe, somas, itensICMS);
+    const int regime = v.Emitente.RegimeTributario;
+    const TICMSVendaItens icms = TICMSVenda::Calcular(regime, nfe.Dest.indIEDest == inContribuinte, itensICMS,
+                                                      v.VlrFrete, v.VlrSeguro, v.VlrDespesas);
+    for (int n = 0; n < v.Itens.size(); ++n)
+        PreencherICMS(regime, v.Itens[n].Produto, icms.Itens[n], nfe.Det[n]);
 
     TICMSTot& tot = nfe.Total.ICMSTot;
-    if (v.Emitente.RegimeTributario == 1) {
-        tot.vBC = somas.BaseSN;
-        tot.vICMS = somas.ICMSSN;
-    } else {
-        tot.vBC = R(v.ICMSBaseCalculo, 3);
-        tot.vICMS = R(v.ICMSValor, 3);
-    }
+    tot.vBC = icms.Base;
+    tot.vICMS = icms.Valor;
     tot.vProd = somas.Produtos;
     tot.vDesc = somas.Descontos;
     tot.vFrete = R(v.VlrFrete, 2);

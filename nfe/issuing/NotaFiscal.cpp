@@ -13,7 +13,10 @@
 #include "platform/db/Dataset.h"
 #include "platform/ui/Mensagens.h"
 
+#include <QHash>
+
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -35,6 +38,17 @@ QVariant Data(const QDate& d) {
 }
 
 const QString GTextoConcluida = Q("Venda já foi concluida. Não é permitido alterar.");
+
+int RegimeEmpresa() {
+    return GParametros ? GParametros->Empresa.REGIME_TRIB : 0;
+}
+
+// Whether the customer is an ICMS contributor as the invoice names it (a customer not found counts as one,
+// the invoice's default).
+bool ClienteContribuinte(int cliente) {
+    const std::optional<TRegistroCliente> c = LerCliente(ConexaoSessao(), cliente);
+    return !c || TICMSVenda::Contribuinte(c->Classificacao, c->ContribuinteICMS);
+}
 
 constexpr const char* GColunasCabecalho =
     "EMPRESA, NOTAFISCAL, CLIENTE, VENDEDOR, FORMAPAGTO, TRANSPORTADORA, TABELA, FRETE, FRETE_QUANTIDADE, "
@@ -295,19 +309,42 @@ bool TNotaFiscal::ValidarCabecalho(const TCabecalhoNotaFiscal& n) {
 }
 
 TSomaItens TNotaFiscal::SomarItens(int codigo) {
-    auto q = Abrir(Q("SELECT SUM(QUANTIDADE) AS TOT_QTDE, SUM(VLR_DESCONTO) AS TOT_VDESC, "
-                     "SUM(VLR_TOTAL) AS TOT_VTOTAL, SUM(VLR_ICMS) AS TOT_VICMS FROM VENDAS_ITENS "
-                     "WHERE CODIGO=:CODIGO"),
-                   codigo);
-    return {Moeda(*q, "TOT_QTDE"), Moeda(*q, "TOT_VDESC"), Moeda(*q, "TOT_VTOTAL"), Moeda(*q, "TOT_VICMS")};
+    TSomaItens s;
+    // In the invoice's order: the last item takes what the sharing of the charges left.
+    auto q =
+        Abrir(Q("SELECT IDPRODUTO, QUANTIDADE, VLR_UNIT, VLR_DESCONTO, VLR_TOTAL, ICMS FROM VENDAS_ITENS "
+                "WHERE CODIGO=:CODIGO ORDER BY ID"),
+              codigo);
+    // A product on several lines is read once.
+    QHash<QString, std::optional<TRegistroProduto>> produtos;
+    for (q->First(); !q->Eof(); q->Next()) {
+        s.Quantidade += Moeda(*q, "QUANTIDADE");
+        s.Descontos += Moeda(*q, "VLR_DESCONTO");
+        s.Totais += Moeda(*q, "VLR_TOTAL");
+        const QString id = Texto(*q, "IDPRODUTO");
+        auto produto = produtos.constFind(id);
+        if (produto == produtos.cend())
+            produto = produtos.insert(id, LerProduto(ConexaoSessao(), EmpresaSessao(), id));
+        s.ICMS.append(TICMSVenda::Item(
+            Moeda(*q, "QUANTIDADE"), Moeda(*q, "VLR_UNIT"), Moeda(*q, "VLR_DESCONTO"), Moeda(*q, "ICMS"),
+            *produto ? (*produto)->IDCSTICMS : QString(), *produto ? (*produto)->IDCSOSNICMS : QString()));
+    }
+    return s;
 }
 
 void TNotaFiscal::CalcularTotais(TCabecalhoNotaFiscal& n, const TSomaItens& s) {
+    // The invoice states each charge to the cent: the sale bills the same.
+    n.VlrFrete = R(n.VlrFrete, 2);
+    n.VlrSeguro = R(n.VlrSeguro, 2);
+    n.VlrDespesas = R(n.VlrDespesas, 2);
     n.VlrDesconto = s.Descontos;
     n.QtdeProdutos = s.Quantidade;
     n.ValorProdutos = s.Totais;
-    n.ICMSValor = s.ICMS;
-    n.ICMSBaseCalculo = n.VlrFrete + n.ValorProdutos + n.VlrDespesas;
+    const TICMSVendaItens icms =
+        TICMSVenda::Calcular(RegimeEmpresa(), !s.ICMS.isEmpty() && ClienteContribuinte(n.Cliente), s.ICMS,
+                             n.VlrFrete, n.VlrSeguro, n.VlrDespesas);
+    n.ICMSValor = icms.Valor;
+    n.ICMSBaseCalculo = icms.Base;
     n.TotalNF = n.STValor + n.ValorProdutos + n.VlrFrete + n.VlrSeguro + n.IPIValor + n.VlrDespesas;
 }
 
@@ -322,7 +359,7 @@ bool TNotaFiscal::Gravar(TCabecalhoNotaFiscal& n) {
 }
 
 Currency TNotaFiscal::ValorBruto(const TItemNotaFiscal& i) {
-    return R(R(i.Quantidade, 4) * R(i.ValorUnitario, 4), 2);
+    return TICMSVenda::ValorBruto(i.Quantidade, i.ValorUnitario);
 }
 
 // The unit price keeps its four decimals: the gross value is quantity x price rounded once to cents (the
@@ -335,15 +372,18 @@ void TNotaFiscal::CalcularItem(TItemNotaFiscal& i) {
     i.ValorTotal = ValorBruto(i) - i.ValorDesconto;
 }
 
-void TNotaFiscal::CalcularICMSItem(TItemNotaFiscal& i) {
+void TNotaFiscal::CalcularICMSItem(TItemNotaFiscal& i, bool contribuinte) {
     const Currency q = R(i.Quantidade, 4);
     const Currency descontoUnitario = R(i.ValorDesconto / q, 4);
     const Currency liquido = R(R(i.ValorUnitario, 4) - descontoUnitario, 4);
     const Currency icmsUnitario = R(liquido * R(i.ICMS, 4) / 100, 4);
     i.ValorICMS = R(q * icmsUnitario, 3);
-    // Under the Simples Nacional the invoice states ICMS only for CSOSN 900 items: the sale says the same.
-    if (GParametros && GParametros->Empresa.REGIME_TRIB == 1 &&
-        CampoProduto(i.Produto, Q("IDCSOSNICMS")).trimmed() != Q("900"))
+    // The invoice states ICMS only for the items whose code carries it: the sale says the same. The product
+    // is found as the invoice finds it, by the item's product code.
+    const std::optional<TRegistroProduto> produto = LerProduto(
+        ConexaoSessao(), EmpresaSessao(), i.IDProduto > 0 ? QString::number(i.IDProduto) : QString());
+    if (!TICMSVenda::ComICMS(RegimeEmpresa(), contribuinte, produto ? produto->IDCSTICMS : QString(),
+                             produto ? produto->IDCSOSNICMS : QString()))
         i.ValorICMS = Currency();
 }
 
@@ -374,7 +414,7 @@ bool TNotaFiscal::GravarItem(TCabecalhoNotaFiscal& n, TItemNotaFiscal& i) {
     // The product's own unit first; "UN" only for a product without one.
     CarregarDadosProduto(i, ClienteDentroEstado(n.Cliente), Q("UN"));
     CalcularItem(i);
-    CalcularICMSItem(i);
+    CalcularICMSItem(i, ClienteContribuinte(n.Cliente));
     Transaction t(ConexaoSessao());
     GravarItemNoBanco(n, i);
     CalcularTotais(n, SomarItens(n.Codigo));
@@ -518,6 +558,7 @@ int TNotaFiscal::ImportarPedido(int pedido) {
     auto itens = Abrir(
         Q("SELECT * FROM VIEW_PEDIDOSITENS WHERE EMPRESA=:EMPRESA AND CODIGO=:CODIGO ORDER BY ID"), pedido);
     const bool mesmaUF = ClienteDentroEstado(n.Cliente);
+    const bool contribuinte = ClienteContribuinte(n.Cliente);
     for (itens->First(); !itens->Eof(); itens->Next()) {
         TItemNotaFiscal i;
         i.Produto = Texto(*itens, "REFERENCIA");
@@ -535,7 +576,7 @@ int TNotaFiscal::ImportarPedido(int pedido) {
         // The order's own discount, so that the invoice comes to the order's total.
         i.ValorDesconto = Moeda(*itens, "VLR_DESCONTO");
         i.ValorTotal = ValorBruto(i) - i.ValorDesconto;
-        CalcularICMSItem(i);
+        CalcularICMSItem(i, contribuinte);
         GravarItemNoBanco(n, i);
     }
     CalcularTotais(n, SomarItens(n.Codigo));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "nfe/issuing/ICMSVenda.h"
 #include "platform/core/Currency.h"
 
 #include <QDate>
@@ -34,9 +35,10 @@ struct TItemNotaFiscal {
     Currency Quantidade, ValorUnitario, Desconto, ValorDesconto, ValorTotal, ICMS, ValorICMS;
 };
 
-// The totals of a header from its item sums.
+// The sums of a document's items, and what their invoice's ICMS is worked out from (in the invoice's order).
 struct TSomaItens {
-    Currency Quantidade, Descontos, Totais, ICMS;
+    Currency Quantidade, Descontos, Totais;
+    QVector<TItemICMSVenda> ICMS;
 };
 
 // The NF-e issue screen's work on the session company's documents. Refusals are message boxes and a
@@ -63,11 +65,15 @@ public:
     // Quantity x unit price (four decimals each) rounded once to cents: the item's gross value.
     static Currency ValorBruto(const TItemNotaFiscal& item);
     static void CalcularItem(TItemNotaFiscal& item);
-    static void CalcularICMSItem(TItemNotaFiscal& item);
+    // The item's own ICMS (VLR_ICMS, without shares of the charges); none when its product's code states no
+    // ICMS on the invoice for this addressee.
+    static void CalcularICMSItem(TItemNotaFiscal& item, bool contribuinte);
     // Empty fields from the product; clienteMesmaUF chooses the default CFOP, unidadePadrao is the unit of
     // a product that has none.
     static void CarregarDadosProduto(TItemNotaFiscal& item, bool clienteMesmaUF,
                                      const QString& unidadePadrao = QStringLiteral("PC"));
+    // The header's totals: its charges kept to the cent, its ICMS base and value those of its invoice (the
+    // items' sums, the tax on the shares of freight and other charges included).
     static void CalcularTotais(TCabecalhoNotaFiscal& nota, const TSomaItens& somas);
     static TSomaItens SomarItens(int codigo);
 

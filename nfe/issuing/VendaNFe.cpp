@@ -94,8 +94,6 @@ void CopiarCabecalhoVendaNFe(const TCabecalhoNotaFiscal& c, TVendaNFe& v) {
     v.Emissao = c.Emissao;
     v.DataEntradaSaida = c.DataEntradaSaida;
     v.Operacao = c.Operacao;
-    v.ICMSBaseCalculo = c.ICMSBaseCalculo;
-    v.ICMSValor = c.ICMSValor;
     v.TotalNF = c.TotalNF;
     v.VlrFrete = c.VlrFrete;
     v.VlrSeguro = c.VlrSeguro;
@@ -132,7 +130,6 @@ TVendaNFe CarregarVendaNFe(const TCabecalhoNotaFiscal& cabecalho) {
         i.ValorUnitario = c("VLR_UNIT").AsCurrency();
         i.ValorDesconto = c("VLR_DESCONTO").AsCurrency();
         i.ICMS = c("ICMS").AsCurrency();
-        i.ValorICMS = c("VLR_ICMS").AsCurrency();
         i.CFOP = c("CFOP").AsInteger();
         i.Und = c("UND").AsString();
         i.NCM = c("NCM").AsString();

@@ -31,7 +31,7 @@ struct TProdutoNFe {
 struct TItemVendaNFe {
     QString IDProduto, Descricao, Und, NCM, CEST;
     int CFOP = 0;
-    Currency Quantidade, ValorUnitario, ValorDesconto, ICMS, ValorICMS;
+    Currency Quantidade, ValorUnitario, ValorDesconto, ICMS;
     TProdutoNFe Produto;
 };
 
@@ -50,7 +50,7 @@ struct TVendaNFe {
     QDate Emissao, DataEntradaSaida;
     QString Operacao, Frete, FreteEspecie, FreteMarca, FreteNumero, Obs1, Obs2;
     int FreteQuantidade = 0;
-    Currency FretePesoBruto, FretePesoLiquido, ICMSBaseCalculo, ICMSValor, TotalNF;
+    Currency FretePesoBruto, FretePesoLiquido, TotalNF;
     // The freight, insurance and other charges the sale bills on top of its items.
     Currency VlrFrete, VlrSeguro, VlrDespesas;
     QString NaturezaOperacao; // the CFOP's description

@@ -52,6 +52,7 @@
 
 #include <algorithm>
 #include <thread>
+#include <tuple>
 
 namespace {
 
@@ -147,6 +148,22 @@ protected:
         return d;
     }
     static int NovaVenda(int forma = 0) { return NovaVendaNFeTeste(forma); }
+    // A new sale of this customer with a discount (in %) on its first item and the charges typed, saved;
+    // 0 when it could not be made.
+    static int VendaComEncargos(const char* desconto, const char* frete, const char* seguro,
+                                const char* despesas, int cliente = 2) {
+        const int venda = NovaVenda();
+        TCabecalhoNotaFiscal n;
+        if (!TNotaFiscal::Carregar(venda, n)) return 0;
+        if (QString::fromLatin1(desconto) != S("0") &&
+            !TNotaFiscal::AlterarItem(n, TNotaFiscal::Itens(venda)[0].ID, S("DESCONTO"), S(desconto)))
+            return 0;
+        n.Cliente = cliente;
+        n.VlrFrete = C(frete);
+        n.VlrSeguro = C(seguro);
+        n.VlrDespesas = C(despesas);
+        return TNotaFiscal::Gravar(n) ? venda : 0;
+    }
     static QVariant Coluna(int venda, const char* coluna) {
         return ConexaoSessao().QueryValue(S("SELECT %1 FROM VENDAS WHERE CODIGO=:C").arg(S(coluna)),
                                           {{S("C"), venda}});
@@ -567,17 +584,8 @@ TEST_F(EnvioNFe, FreteSeguroEDespesasFaturados) {
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.total);
-        const int venda = NovaVenda();
-        TCabecalhoNotaFiscal n;
-        ASSERT_TRUE(TNotaFiscal::Carregar(venda, n));
-        if (QString::fromLatin1(c.desconto) != S("0")) {
-            ASSERT_TRUE(
-                TNotaFiscal::AlterarItem(n, TNotaFiscal::Itens(venda)[0].ID, S("DESCONTO"), S(c.desconto)));
-        }
-        n.VlrFrete = C(c.frete);
-        n.VlrSeguro = C(c.seguro);
-        n.VlrDespesas = C(c.despesas);
-        ASSERT_TRUE(TNotaFiscal::Gravar(n));
+        const int venda = VendaComEncargos(c.desconto, c.frete, c.seguro, c.despesas);
+        ASSERT_GT(venda, 0);
         ASSERT_EQ(Coluna(venda, "TOTAL_NF").value<Currency>(), C(c.total));
 
         ASSERT_EQ(Enviar(venda), TResultadoEnvio::Autorizado) << duplo->Textos().join('\n').toStdString();
@@ -607,6 +615,65 @@ TEST_F(EnvioNFe, FreteSeguroEDespesasFaturados) {
         for (const char* valor : {c.frete, c.seguro, c.despesas, c.total})
             EXPECT_TRUE(danfe.contains(QString::fromLatin1(valor).replace('.', ','))) << valor;
         EXPECT_TRUE(danfe.contains(S("VALOR DO FRETE"))) << danfe.toStdString();
+    }
+}
+
+// Every regime with the codes its items may carry, with and without discount, freight, insurance and other
+// charges: the sale's ICMS base and value are its invoice's, item by item (the value net of discount plus
+// the shares of freight and other charges, for the codes whose group carries a base), and the invoice
+// passes the program's own rules and is authorised. Charges typed with more than two decimals are the
+// cent the invoice states.
+TEST_F(EnvioNFe, ICMSDeCadaRegimeFechaComAsRegrasEEAutorizado) {
+    // A product's tax id; none (NULL) when empty.
+    const auto Id = [](const char* id) { return *id ? QVariant(S(id).toInt()) : QVariant(); };
+    const struct {
+        int regime, cliente;
+        const char *cst1, *csosn1, *cst2, *csosn2;        // CF-6X100 (2 x 8,10) and MART-27 (1 x 31,50), 18 %
+        const char *desconto, *frete, *seguro, *despesas; // the discount, in %, of the first item
+        const char *base, *icms, *total;
+    } casos[] = {
+        {3, 2, "00", "", "00", "", "10", "0", "0", "0", "46.08", "8.29", "46.08"},
+        {2, 2, "00", "", "00", "", "0", "5", "0", "0", "52.70", "9.48", "52.70"},
+        {1, 2, "", "900", "", "900", "0", "0", "0", "0", "47.70", "8.59", "47.70"},
+        {1, 2, "", "102", "", "102", "0", "0.005", "0.005", "0", "0", "0", "47.70"},
+        {3, 2, "10", "", "41", "", "10", "12.35", "3.10", "1.50", "19.28", "3.47", "63.03"},
+        {2, 2, "20", "", "60", "", "0", "0", "0", "2", "16.88", "3.04", "49.70"},
+        {3, 2, "51", "", "70", "", "10", "5", "0", "0", "51.08", "9.19", "51.08"},
+        {3, 2, "90", "", "40", "", "0", "0", "2", "0", "16.20", "2.92", "49.70"},
+        {1, 2, "", "900", "", "500", "10", "5", "0", "1.50", "16.79", "3.02", "52.58"},
+        {2, 2, "00", "", "00", "", "10", "12.35", "3.10", "1.50", "59.93", "10.79", "63.03"},
+        {3, 3, "00", "", "40", "", "0", "5", "0", "0", "17.90", "3.22", "52.70"},
+    };
+    for (const auto& c : casos) {
+        const QString caso = S("regime %1, %2%3/%4%5, desconto %6, frete %7, seguro %8, despesas %9")
+                                 .arg(c.regime)
+                                 .arg(S(c.cst1), S(c.csosn1), S(c.cst2), S(c.csosn2), S(c.desconto),
+                                      S(c.frete), S(c.seguro), S(c.despesas));
+        SCOPED_TRACE(caso.toStdString());
+        duplo->Mensagens.clear();
+        Con().ExecSQL(S("UPDATE CONFIG_PARAMETROS SET REGIME_TRIB=:R WHERE EMPRESA=1"), {{S("R"), c.regime}});
+        Configurar(S("1"), S("NAO"));
+        for (const auto& [referencia, cst, csosn] :
+             {std::tuple{"CF-6X100", c.cst1, c.csosn1}, std::tuple{"MART-27", c.cst2, c.csosn2}})
+            Con().ExecSQL(S("UPDATE CAD_PRODUTOS SET IDCSTICMS=:CST, IDCSOSNICMS=:CSOSN, ICMS=18 "
+                            "WHERE EMPRESA=1 AND REFERENCIA=:REF"),
+                          {{S("CST"), Id(cst)}, {S("CSOSN"), Id(csosn)}, {S("REF"), S(referencia)}});
+        const int venda = VendaComEncargos(c.desconto, c.frete, c.seguro, c.despesas, c.cliente);
+        ASSERT_GT(venda, 0);
+        EXPECT_EQ(Coluna(venda, "ICMS_BASECALCULO").value<Currency>(), C(c.base));
+        EXPECT_EQ(Coluna(venda, "ICMS_VALOR").value<Currency>(), C(c.icms));
+        EXPECT_EQ(Coluna(venda, "TOTAL_NF").value<Currency>(), C(c.total));
+
+        const TResultadoEnvio resultado = Enviar(venda);
+        EXPECT_EQ(resultado, TResultadoEnvio::Autorizado) << duplo->Textos().join('\n').toStdString();
+        if (resultado != TResultadoEnvio::Autorizado) continue;
+        TNotasFiscais& lidas = dados->VzNFe1.NotasFiscais();
+        lidas.Clear();
+        ASSERT_TRUE(lidas.LoadFromFile(Coluna(venda, "NFE_ARQUIVO").toString()));
+        const TICMSTot& t = lidas[0].NFe().Total.ICMSTot;
+        EXPECT_EQ(t.vBC, C(c.base));
+        EXPECT_EQ(t.vICMS, C(c.icms));
+        EXPECT_EQ(t.vNF, C(c.total));
     }
 }
 
@@ -1116,7 +1183,7 @@ TEST_F(NotasEmitidas, ReenvioDevolveEMostraODesfecho) {
     const QString autorizacao = S("NfeAutorizacao_4.00=https://127.0.0.1:1/ws/NFeAutorizacao4");
     const struct {
         int venda;
-        int cStat; // programmed at the authority; 0 none
+        int cStat;       // programmed at the authority; 0 none
         bool outraChave; // the authority holds the number under the key of its normal issue
         bool semAutoridade;
         TResultadoEnvio resultado;

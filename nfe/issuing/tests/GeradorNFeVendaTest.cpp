@@ -204,8 +204,11 @@ TEST(NFeDaVenda, PrecoComQuatroDecimaisFechaComAVenda) {
 
 // Freight, insurance and other charges of the sale are shared over the items by their value, to the cent,
 // the last item taking what rounding left; the invoice's total adds them to the products less discounts.
+// An item's ICMS base is its value less its discount with its shares of freight and other charges (not of
+// insurance), its ICMS the base times the rate to the cent; the totals are the items' sums.
 TEST(NFeDaVenda, FreteSeguroEDespesasRateadosPelosItens) {
     TVendaNFe v = Venda();
+    v.Itens[0].ICMS = C("18");
     // Items worth 8,33, 16,67 and 8,33 (the example's price at 2,5, 5 and 2,5 units).
     TItemVendaNFe dobro = v.Itens[0];
     dobro.Quantidade = C("5");
@@ -217,13 +220,17 @@ TEST(NFeDaVenda, FreteSeguroEDespesasRateadosPelosItens) {
     const TNFe nfe = Montar(v);
     ASSERT_EQ(nfe.Det.Count(), 3);
     const struct {
-        const char *vFrete, *vSeg, *vOutro;
-    } itens[] = {{"2.50", "0.01", "0.25"}, {"5.00", "0.02", "0.50"}, {"2.50", "0.02", "0.25"}};
+        const char *vFrete, *vSeg, *vOutro, *vBC, *vICMS;
+    } itens[] = {{"2.50", "0.01", "0.25", "11.08", "1.99"},
+                 {"5.00", "0.02", "0.50", "20.51", "3.69"},
+                 {"2.50", "0.02", "0.25", "11.08", "1.99"}};
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(nfe.Det[i].Prod.vFrete, C(itens[i].vFrete));
         EXPECT_EQ(nfe.Det[i].Prod.vSeg, C(itens[i].vSeg));
         EXPECT_EQ(nfe.Det[i].Prod.vOutro, C(itens[i].vOutro));
+        EXPECT_EQ(nfe.Det[i].Imposto.ICMS.vBC, C(itens[i].vBC));
+        EXPECT_EQ(nfe.Det[i].Imposto.ICMS.vICMS, C(itens[i].vICMS));
     }
     const TICMSTot& t = nfe.Total.ICMSTot;
     EXPECT_EQ(t.vProd, C("33.33"));
@@ -232,6 +239,8 @@ TEST(NFeDaVenda, FreteSeguroEDespesasRateadosPelosItens) {
     EXPECT_EQ(t.vSeg, C("0.05"));
     EXPECT_EQ(t.vOutro, C("1"));
     EXPECT_EQ(t.vNF, C("42.72"));
+    EXPECT_EQ(t.vBC, C("42.67"));
+    EXPECT_EQ(t.vICMS, C("7.67"));
 }
 
 TEST(NFeDaVenda, PagamentoECobranca) {
@@ -311,17 +320,30 @@ TEST(NFeDaVenda, CodigosDoProduto) {
     }
 }
 
+// The item's ICMS group as the invoice states it: a code whose group carries a base (CST 00, 10, 20, 51, 70,
+// 90; CSOSN 900 under the Simples Nacional) has the item's value as its base and the base times the rate
+// as its tax; any other code states neither.
 TEST(NFeDaVenda, ICMSDoItem) {
     struct {
         int regime;
         const char *classificacao, *cst, *csosn;
         TdfCSTIcms esperado;
         bool retido;
+        const char *vBC, *pICMS, *vICMS;
     } casos[] = {
-        {3, "J", "10", "0", cst10, false},  {3, "F", "10", "0", cstVazio, false},
-        {3, "F", "40", "0", cst40, false},  {3, "F", "60", "0", cst60, true},
-        {3, "J", "60", "0", cst60, true},   {2, "J", "0", "500", cst00, true},
-        {1, "J", "0", "102", cst00, false},
+        {3, "J", "10", "0", cst10, false, "20", "18", "3.6"},
+        {3, "F", "10", "0", cstVazio, false, "0", "18", "0"},
+        {3, "F", "40", "0", cst40, false, "0", "18", "0"},
+        {3, "J", "41", "0", cst41, false, "0", "18", "0"},
+        {3, "F", "60", "0", cst60, true, "0", "18", "0"},
+        {3, "J", "60", "0", cst60, true, "0", "18", "0"},
+        {3, "J", "51", "0", cst51, false, "20", "18", "3.6"},
+        {3, "J", "90", "0", cst90, false, "20", "18", "3.6"},
+        {2, "J", "0", "500", cst00, true, "20", "18", "3.6"},
+        {2, "J", "20", "0", cst20, false, "20", "18", "3.6"},
+        {1, "J", "0", "102", cst00, false, "0", "0", "0"},
+        {1, "J", "0", "500", cst00, false, "0", "0", "0"},
+        {1, "J", "60", "900", cst60, false, "20", "18", "3.6"},
     };
     for (const auto& c : casos) {
         TVendaNFe v = Venda();
@@ -331,7 +353,6 @@ TEST(NFeDaVenda, ICMSDoItem) {
         i.Quantidade = C("2");
         i.ValorUnitario = C("10");
         i.ICMS = C("18");
-        i.ValorICMS = C("3.6");
         i.Produto.IDCSTICMS = S(c.cst);
         i.Produto.IDCSOSNICMS = S(c.csosn);
         auto compra = std::make_shared<TCompraItemFiscal>();
@@ -339,33 +360,41 @@ TEST(NFeDaVenda, ICMSDoItem) {
         compra->VICMSSTRet = C("1.5");
         compra->VICMS = C("0.9");
         i.Produto.UltimaCompra = compra;
-        const TICMS icms = Montar(v).Det[0].Imposto.ICMS;
-        const QString caso = S(c.cst) + S("/") + S(c.csosn);
+        const TNFe nfe = Montar(v);
+        const TICMS icms = nfe.Det[0].Imposto.ICMS;
+        const QString caso = QString::number(c.regime) + S(" ") + S(c.cst) + S("/") + S(c.csosn);
         EXPECT_EQ(icms.CST, c.esperado) << caso.toStdString();
         EXPECT_EQ(icms.vBCSTRet, c.retido ? C("24") : Currency()) << caso.toStdString();
         EXPECT_EQ(icms.vICMSSTRet, c.retido ? C("3") : Currency()) << caso.toStdString();
         EXPECT_EQ(icms.vICMSSubstituto, c.retido ? C("1.8") : Currency()) << caso.toStdString();
-        if (c.regime == 1) {
-            EXPECT_EQ(icms.CSOSN, csosn102);
-            EXPECT_EQ(icms.vBC, Currency());
-            EXPECT_EQ(icms.vICMS, Currency());
-        } else {
-            EXPECT_EQ(icms.vBC, C("20"));
-            EXPECT_EQ(icms.pICMS, C("18"));
-            EXPECT_EQ(icms.vICMS, C("3.6"));
-        }
+        EXPECT_EQ(icms.vBC, C(c.vBC)) << caso.toStdString();
+        EXPECT_EQ(icms.pICMS, C(c.pICMS)) << caso.toStdString();
+        EXPECT_EQ(icms.vICMS, C(c.vICMS)) << caso.toStdString();
+        // Without deferral the operation's ICMS is the ICMS due.
+        EXPECT_EQ(icms.vICMSOp, icms.CST == cst51 ? C(c.vICMS) : Currency()) << caso.toStdString();
+        EXPECT_EQ(nfe.Total.ICMSTot.vBC, C(c.vBC)) << caso.toStdString();
+        EXPECT_EQ(nfe.Total.ICMSTot.vICMS, C(c.vICMS)) << caso.toStdString();
     }
 }
 
+// The invoice's base and ICMS are its items' sums: a CSOSN 900 item's value with its shares of freight and
+// other charges, nothing of an item whose code carries no ICMS.
 TEST(NFeDaVenda, TotaisDoSimplesNacional) {
     TVendaNFe v = Venda();
     v.Emitente.RegimeTributario = 1;
-    v.ICMSBaseCalculo = C("999");
+    v.Itens[0].ICMS = C("18");
+    v.Itens << v.Itens[0];
     v.Itens[0].Produto.IDCSOSNICMS = S("900");
-    v.Itens[0].ValorICMS = C("0.5");
+    v.VlrFrete = C("1");
+    v.VlrSeguro = C("0.30");
     const TNFe nfe = Montar(v);
-    EXPECT_EQ(nfe.Total.ICMSTot.vBC, C("8.33"));
-    EXPECT_EQ(nfe.Total.ICMSTot.vICMS, C("0.5"));
+    ASSERT_EQ(nfe.Det.Count(), 2);
+    // 8,33 and 0,50 of the freight; 18 % of 8,83 is 1,5894.
+    EXPECT_EQ(nfe.Det[0].Imposto.ICMS.vBC, C("8.83"));
+    EXPECT_EQ(nfe.Det[0].Imposto.ICMS.vICMS, C("1.59"));
+    EXPECT_EQ(nfe.Det[1].Imposto.ICMS.vBC, Currency());
+    EXPECT_EQ(nfe.Total.ICMSTot.vBC, C("8.83"));
+    EXPECT_EQ(nfe.Total.ICMSTot.vICMS, C("1.59"));
     EXPECT_EQ(nfe.Emit.CRT, crtSimplesNacional);
 }
 

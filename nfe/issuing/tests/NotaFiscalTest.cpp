@@ -178,6 +178,7 @@ TEST_F(EmissaoNFe, CFOPPadraoPeloEstadoDoCliente) {
 }
 
 TEST_F(EmissaoNFe, TotaisDaNota) {
+    Regime(3);
     TCabecalhoNotaFiscal n = NotaSalva();
     TItemNotaFiscal a = Item("MART-27", "2", "10");
     TItemNotaFiscal b = Item("TRENA-5M", "1", "5", "10");
@@ -196,9 +197,12 @@ TEST_F(EmissaoNFe, TotaisDaNota) {
               C("0.5"));
     EXPECT_EQ(Valor(S("SELECT QTDE_PRODUTOS FROM VENDAS WHERE CODIGO=:C"), n.Codigo).value<Currency>(),
               C("3"));
-    // Base: freight, products and other expenses; total adds insurance, IPI and the ST value.
+    // Base: the items net of discount with their shares of freight and other expenses (8,00 and 0,80 of the
+    // first, 2,00 and 0,20 of the second); total adds insurance, IPI and the ST value.
     EXPECT_EQ(Valor(S("SELECT ICMS_BASECALCULO FROM VENDAS WHERE CODIGO=:C"), n.Codigo).value<Currency>(),
               C("35.50"));
+    // 18 % of 28,80 and of 6,70: the tax on the shares of the charges included.
+    EXPECT_EQ(Moeda("SELECT ICMS_VALOR FROM VENDAS WHERE CODIGO=:C", n.Codigo), C("6.39"));
     EXPECT_EQ(Valor(S("SELECT TOTAL_NF FROM VENDAS WHERE CODIGO=:C"), n.Codigo).value<Currency>(),
               C("44.50"));
 }

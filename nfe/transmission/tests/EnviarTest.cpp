@@ -101,6 +101,69 @@ TEST_F(EnvioLote, SincronoRejeitadoDevolveOMotivoDoProtocolo) {
         << msg.toStdString();
 }
 
+// The authority itself refuses, with the real rule's code and words, an item whose ICMS is not its base
+// times its rate, totals of the base or of the ICMS that are not the items' sums, and payments above the
+// total without change; the program's own rules are not asked here.
+TEST_F(EnvioLote, AutoridadeRecusaICMSETotaisQueNaoFecham) {
+    const Currency centavo = Currency::FromRaw(100);
+    const struct {
+        const char* nome;
+        std::function<void(TNFe&)> mudar;
+        int cStat;
+        QString motivo;
+    } casos[] = {
+        {"limpa", [](TNFe&) {}, 100, QStringLiteral("Autorizado o uso da NF-e")},
+        {"528",
+         [&](TNFe& n) {
+             n.Det[0].Imposto.ICMS.vICMS += centavo * 2;
+             n.Total.ICMSTot.vICMS += centavo * 2;
+         },
+         528, QStringLiteral("Rejeição: Valor do ICMS difere do produto BC e Alíquota")},
+        {"528 dentro da tolerância",
+         [&](TNFe& n) {
+             n.Det[0].Imposto.ICMS.vICMS += centavo;
+             n.Total.ICMSTot.vICMS += centavo;
+         },
+         100, QStringLiteral("Autorizado o uso da NF-e")},
+        {"528 de CST sem a regra",
+         [&](TNFe& n) {
+             n.Det[0].Imposto.ICMS.CST = cst90;
+             n.Det[0].Imposto.ICMS.vICMS += centavo * 2;
+             n.Total.ICMSTot.vICMS += centavo * 2;
+         },
+         100, QStringLiteral("Autorizado o uso da NF-e")},
+        {"531", [&](TNFe& n) { n.Total.ICMSTot.vBC += centavo; }, 531,
+         QStringLiteral("Rejeição: Total da BC ICMS difere do somatório dos itens")},
+        {"532", [&](TNFe& n) { n.Total.ICMSTot.vICMS -= centavo; }, 532,
+         QStringLiteral("Rejeição: Total do ICMS difere do somatório dos itens")},
+        {"866", [&](TNFe& n) { n.pag[0].vPag += centavo; }, 866,
+         QStringLiteral("Rejeição: Ausência de troco quando o valor dos pagamentos informados for maior que "
+                        "o total da nota")},
+        {"866 com troco",
+         [&](TNFe& n) {
+             n.pag[0].vPag += centavo;
+             n.pag.vTroco = centavo;
+         },
+         100, QStringLiteral("Autorizado o uso da NF-e")},
+    };
+    int numero = 2000;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        nfe.NotasFiscais().Clear();
+        NotaFiscal& nota = NovaNota(55, 2);
+        nota.NFe().Ide.nNF = ++numero;
+        c.mudar(nota.NFe());
+        nfe.NotasFiscais().Assinar();
+        TNFeRecepcao& envio = nfe.WebServices().Enviar();
+        envio.SetLote(QString::number(numero));
+        envio.Sincrono = true;
+        EXPECT_EQ(envio.Executar(), c.cStat == 100);
+        EXPECT_TRUE(TAutoridadeFiscalTeste::Instancia().UltimosErrosSchema().isEmpty());
+        EXPECT_EQ(envio.cStat, c.cStat);
+        EXPECT_EQ(envio.Msg, c.motivo);
+    }
+}
+
 TEST_F(EnvioLote, AssincronoConsultaOReciboComAsEsperasConfiguradas) {
     Notas(2);
     autorizacao.ProgramarProcessamento(2);

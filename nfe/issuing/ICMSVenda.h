@@ -1,0 +1,61 @@
+#pragma once
+
+#include "nfe/document/EnumsFiscais.h"
+#include "platform/core/Currency.h"
+
+#include <QString>
+#include <QVector>
+
+#include <optional>
+
+// An item of a sale as its ICMS is worked out: its value (quantity x unit price, to the cent), its
+// discount, its rate and its product's CST and CSOSN ids (the ids are the codes: CST 40 has id 40).
+struct TItemICMSVenda {
+    Currency Valor, Desconto, Aliquota;
+    QString IDCST, IDCSOSN;
+};
+
+// What the invoice states of an item: its codes, its shares of the sale's charges, and its ICMS.
+struct TICMSItemVenda {
+    TdfCSTIcms CST = cstVazio;
+    TdfCSOSNIcms CSOSN = csosnVazio;
+    Currency Frete, Seguro, Outras;
+    Currency Base, Aliquota, Valor;
+};
+
+struct TICMSVendaItens {
+    QVector<TICMSItemVenda> Itens;
+    Currency Base, Valor; // the items' sums: the invoice's totals and the sale's ICMS_BASECALCULO/ICMS_VALOR
+};
+
+// The ICMS of a sale's items, worked out once for the sale's totals and for its invoice, so that the two
+// never differ.
+class TICMSVenda {
+public:
+    // The invoice's CRT for the company's REGIME_TRIB; an unknown regime falls back to the Simples
+    // Nacional (reconhecido false).
+    static TdfCRT CRT(int regime, bool* reconhecido = nullptr);
+    // The addressee's ICMS indicator from the customer's classification ("F" person, "J" company, empty
+    // "J") and contributor code ("1", "2", "9", empty "1"); none for a company with another code.
+    static std::optional<TdfindIEDest> IndicadorIEDest(const QString& classificacao,
+                                                       const QString& contribuinte);
+    // The addressee's indicator as the invoice carries it: a contributor unless told otherwise.
+    static bool Contribuinte(const QString& classificacao, const QString& contribuinte);
+
+    // Quantity x unit price (four decimals each) rounded once to cents: the item's vProd.
+    static Currency ValorBruto(Currency quantidade, Currency valorUnitario);
+    // An item as the invoice states it: its gross value, and its discount to the cent (none without a
+    // quantity).
+    static TItemICMSVenda Item(Currency quantidade, Currency valorUnitario, Currency valorDesconto,
+                               Currency aliquota, const QString& idCST, const QString& idCSOSN);
+    // Whether an item with these product codes states ICMS on the invoice: its group carries a base.
+    static bool ComICMS(int regime, bool contribuinte, const QString& idCST, const QString& idCSOSN);
+
+    // The items' codes, their shares of freight, insurance and other charges (by their value, to the cent,
+    // the last taking what rounding left), and their ICMS: an item whose group carries a base (CST 00, 10,
+    // 20, 51, 70, 90 for the normal regimes; CSOSN 900 for the Simples Nacional) has as base its value net
+    // of its discount plus its shares of freight and other charges, and as ICMS the base times its rate
+    // rounded once to the cent; any other item has neither.
+    static TICMSVendaItens Calcular(int regime, bool contribuinte, const QVector<TItemICMSVenda>& itens,
+                                    Currency frete, Currency seguro, Currency outras);
+};
