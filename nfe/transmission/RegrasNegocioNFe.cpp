@@ -404,7 +404,8 @@ void TRegrasNegocioNFe::Item(const TDetCollectionItem& item) {
         if (!FUFConsumo && !comb.UFcons.isEmpty() && comb.UFcons != FNFe.Emit.EnderEmit.UF) FUFConsumo = true;
         for (int i = 0; i < p.rastro.Count(); ++i) {
             const TRastroCollectionItem& r = p.rastro[i];
-            RegraItem(r.dFab > FNFe.Ide.dEmi,
+            // A day against a day: the issue's own date at the offset it was issued with, not UTC's.
+            RegraItem(r.dFab.date() > FNFe.Ide.dEmi.date(),
                       "877-Rejeição: Data de fabricação maior que a data de processamento [nItem: ", n);
             RegraItem(r.dVal < r.dFab,
                       "870-Rejeição: Data de validade incompatível com data de fabricação [nItem: ", n);

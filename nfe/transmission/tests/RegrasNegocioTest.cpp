@@ -575,3 +575,39 @@ TEST_F(ListaNotas, DatasSemFusoSaoDoRelogioDoEmitente) {
         qputenv("TZ", tzAntes);
     tzset();
 }
+
+// A manufacture date is a day, compared with the day of the issue at the issue's own offset: an invoice
+// issued at 22:00 (-03:00) is already the next day in UTC, and still refuses the next day's manufacture.
+TEST_F(ListaNotas, FabricacaoComparadaComODiaLocalDaEmissao) {
+    const auto emissao = [](int dia, int hora) {
+        return QDateTime(QDate(2026, 3, dia), QTime(hora, 30), Qt::OffsetFromUTC, -3 * 3600);
+    };
+    const auto dia = [](int d) { return QDateTime(QDate(2026, 3, d), QTime(0, 0), Qt::UTC); };
+    const struct {
+        const char* nome;
+        QDateTime emissao, fabricacao;
+        QStringList codigos;
+    } casos[] = {
+        {"emitida às 22:30, fabricada no dia seguinte", emissao(9, 22), dia(10), {QStringLiteral("877")}},
+        {"emitida às 22:30, fabricada no mesmo dia", emissao(9, 22), dia(9), {}},
+        {"emitida às 00:30, fabricada no mesmo dia", emissao(9, 0), dia(9), {}},
+        {"emitida às 00:30, fabricada no dia seguinte", emissao(9, 0), dia(10), {QStringLiteral("877")}},
+    };
+    for (const auto& c : casos) {
+        TVzNFe motor;
+        motor.Configuracoes().Assign(nfe.Configuracoes());
+        NotaFiscal& n = motor.NotasFiscais().Add();
+        PreencherNota(n.NFe(), 55, 1);
+        n.NFe().Ide.dEmi = c.emissao;
+        TRastroCollectionItem& r = Item(n.NFe()).Prod.rastro.New();
+        r.dFab = c.fabricacao;
+        r.dVal = c.fabricacao.addDays(365);
+        n.GerarXML();
+        // The dates as a reader gives them, whatever the writer made of them for the XML.
+        n.NFe().Ide.dEmi = c.emissao;
+        r.dFab = c.fabricacao;
+        const QStringList codigos =
+            n.ValidarRegrasdeNegocios() ? QStringList() : Codigos(n.ErroRegrasdeNegocios(), n.NFe().Ide.nNF);
+        EXPECT_EQ(codigos, c.codigos) << c.nome << "\n" << n.ErroRegrasdeNegocios().toStdString();
+    }
+}
