@@ -22,6 +22,7 @@
 #include "nfe/transmission/tests/SchemaArquivoTeste.h"
 #include "platform/core/Caminhos.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DatabaseError.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/Mensagens.h"
 #include "platform/ui/VisualizacaoRelatorio.h"
@@ -39,6 +40,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -51,6 +53,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -683,13 +686,21 @@ TEST_F(EnvioNFe, NumeroJaAutorizadoAcertadoPelaSituacao) {
     EXPECT_EQ(Coluna(venda, "NFE_SITUACAOCODIGO").toInt(), 100);
     EXPECT_EQ(Coluna(venda, "NFE_PROTOCOLOUSO").toString(), autoridade.NotaAutorizada(chave)->nProt);
     EXPECT_EQ(autoridade.ChaveAutorizadaDoNumero(chave), chave);
-    // The document sent first is kept here: nothing to tell.
+    // The document sent first is kept here, with its authorisation: nothing to tell.
     EXPECT_TRUE(duplo->Mensagens.isEmpty()) << duplo->Textos().join('\n').toStdString();
+    const QString arquivo = Coluna(venda, "NFE_ARQUIVO").toString();
+    EXPECT_EQ(ErrosDeSchemaDoArquivo(arquivo, S("procNFe_v4.00.xsd")), QStringList());
+    QFile autorizado(arquivo);
+    ASSERT_TRUE(autorizado.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(autorizado.readAll().contains(
+        (S("<DigestValue>") + autoridade.NotaAutorizada(chave)->DigVal + S("</DigestValue>")).toUtf8()));
+    autorizado.close();
 
-    // The row without its key, as an answer lost before keys were kept left it.
+    // The row without its key, as an answer lost before keys (and signed texts) were kept left it.
     Con().ExecSQL(S("UPDATE VENDAS SET NFE_TRANSMITIDO='NAO', NFE_CHAVEACESSO=NULL, NFE_RECIBO=NULL, "
                     "NFE_PROTOCOLOUSO=NULL, NFE_SITUACAOCODIGO=NULL, NFE_ARQUIVO=NULL WHERE CODIGO=:V"),
                   {{S("V"), venda}});
+    ASSERT_TRUE(QFile::remove(arquivo));
     duplo->Mensagens.clear();
     EXPECT_EQ(Enviar(venda), TResultadoEnvio::Autorizado) << duplo->Textos().join('\n').toStdString();
     EXPECT_TRUE(TAutorizacaoTeste::Instancia().UltimoLote().contains(S("<nNF>42</nNF>")));
@@ -764,9 +775,27 @@ protected:
         return n;
     }
 
+    // Runs `acao` on seat b (the session's connection then b) once this seat's next batch is at the authority
+    // and its answer awaited.
+    void QuandoOLoteChegar(std::function<void()> acao) {
+        sondado = false;
+        QObject::disconnect(&sonda, nullptr, nullptr, nullptr);
+        QObject::connect(&sonda, &QTimer::timeout,
+                         [this, acao, antes = TAutorizacaoTeste::Instancia().UltimoLote()] {
+                             if (sondado || TAutorizacaoTeste::Instancia().UltimoLote() == antes) return;
+                             sondado = true;
+                             GConexao = &b;
+                             acao();
+                             GConexao = &a;
+                         });
+        sonda.start(20);
+    }
+
     std::unique_ptr<TServidorFirebird> servidor;
     Connection a, b;
     qsizetype autorizadasAntes = 0;
+    QTimer sonda;
+    bool sondado = false;
 };
 
 // Both seats send the sale at once: the second is refused while the first waits for the authority's
@@ -807,6 +836,69 @@ TEST_F(DoisPostos, SoUmPostoEnviaAVenda) {
     EXPECT_EQ(Coluna(venda, "NFE_TRANSMITIDO").toString(), S("SIM"));
     // Given back at the end.
     EXPECT_TRUE(Coluna(venda, "NFE_ENVIO_CONEXAO").isNull());
+}
+
+// While one seat sends a sale, another seat's "Excluir" is refused with the word a second send gets, and the
+// database refuses to reopen or delete the sale by the procedure every path calls; the send ends authorised
+// on its sale. A row taken away all the same, by hand outside the program, makes the answer's write fail:
+// the send says so and how to settle it, and the authorised XML is kept.
+TEST_F(DoisPostos, VendaEmEnvioNaoEExcluidaNemReabertaPorOutroPosto) {
+    TAutorizacaoTeste::Instancia().ProgramarSincronoComoAssincrono(true);
+    const int venda = NovaVenda();
+    bool excluiu = true;
+    QStringList ditoB, recusas;
+    QuandoOLoteChegar([&] {
+        TCabecalhoNotaFiscal n;
+        ASSERT_TRUE(TNotaFiscal::Carregar(venda, n));
+        const qsizetype antes = duplo->Mensagens.size();
+        duplo->Respostas = {true}; // "Tem certeza que deseja excluir este registro?"
+        excluiu = TNotaFiscal::Excluir(n);
+        ditoB = duplo->Textos().mid(antes);
+        for (const char* acao : {"ABRIR", "EXCLUIR"}) {
+            try {
+                b.ExecSQL(S("EXECUTE PROCEDURE SPNFE_PROCESSAR(1, :V, :A)"),
+                          {{S("V"), venda}, {S("A"), S(acao)}});
+                recusas << S("%1 feito").arg(S(acao));
+            } catch (const EDatabaseError& e) {
+                recusas << e.Mensagem();
+            }
+        }
+    });
+    EXPECT_EQ(Enviar(venda), TResultadoEnvio::Autorizado) << duplo->Textos().join('\n').toStdString();
+    ASSERT_TRUE(sondado);
+    const QString outroPosto =
+        S("Esta NF-e está sendo enviada por outro computador. Aguarde o fim desse envio e consulte a venda.");
+    EXPECT_FALSE(excluiu);
+    ASSERT_EQ(ditoB.size(), 2) << ditoB.join('\n').toStdString();
+    EXPECT_TRUE(ditoB[1].endsWith(outroPosto)) << ditoB[1].toStdString();
+    ASSERT_EQ(recusas.size(), 2);
+    for (const QString& r : recusas)
+        EXPECT_TRUE(r.contains(outroPosto)) << r.toStdString();
+    EXPECT_EQ(Coluna(venda, "NFE_TRANSMITIDO").toString(), S("SIM"));
+    EXPECT_EQ(Coluna(venda, "STATUS").toString(), S("S"));
+    EXPECT_TRUE(QFile::exists(Coluna(venda, "NFE_ARQUIVO").toString()));
+    // Once the send is over, the other seat may reopen the sale.
+    EXPECT_NO_THROW(b.ExecSQL(S("EXECUTE PROCEDURE SPNFE_PROCESSAR(1, :V, 'ABRIR')"), {{S("V"), venda}}));
+
+    const int outra = NovaVenda();
+    QuandoOLoteChegar([&] { b.ExecSQL(S("DELETE FROM VENDAS WHERE CODIGO=:V"), {{S("V"), outra}}); });
+    duplo->Mensagens.clear();
+    EXPECT_EQ(Enviar(outra), TResultadoEnvio::SemRegistro) << duplo->Textos().join('\n').toStdString();
+    ASSERT_TRUE(sondado);
+    const QString chave = TAutorizacaoTeste::Instancia().Autorizadas().last();
+    ASSERT_TRUE(TAutoridadeFiscalTeste::Instancia().NotaAutorizada(chave).has_value());
+    ASSERT_FALSE(duplo->Mensagens.isEmpty());
+    const QString dito = duplo->Mensagens.last().texto;
+    EXPECT_TRUE(dito.contains(S("O resultado do envio não pôde ser gravado na venda %1: a NF-e pode já estar "
+                                "autorizada pela SEFAZ.")
+                                  .arg(outra)))
+        << dito.toStdString();
+    EXPECT_TRUE(dito.contains(S("\"Situação na SEFAZ\""))) << dito.toStdString();
+    const QRegularExpressionMatch guardado =
+        QRegularExpression(S("O XML foi guardado em (\\S+)\\.\r\n")).match(dito);
+    ASSERT_TRUE(guardado.hasMatch()) << dito.toStdString();
+    EXPECT_TRUE(guardado.captured(1).endsWith(chave + S("-nfe.xml")));
+    EXPECT_EQ(ErrosDeSchemaDoArquivo(guardado.captured(1), S("procNFe_v4.00.xsd")), QStringList());
 }
 
 // A seat took the sale's send and ended before finishing it. The next seat takes the send over only after
@@ -1014,6 +1106,101 @@ TEST_F(NotasEmitidas, CancelamentoPedeDezesseisCaracteresEReabreAVenda) {
     notas->Reenviar(venda);
     EXPECT_EQ(duplo->Textos().size(), 2);
     EXPECT_TRUE(duplo->Textos()[0].endsWith(S("Essa Nota Fiscal já foi cancelada.")));
+}
+
+// An invoice cancelled at the authority (event 135), or a number voided (102), is final. The issue screen
+// that still shows it as it was refuses "Alterar", items, F7 (no second stock write-off, no instalment
+// dialog), "Enviar NF-e" and "Excluir", and the list refuses the resend, each saying why; the DANFE prints.
+TEST_F(NotasEmitidas, NotaCanceladaOuInutilizadaNaoVoltaASerAlterada) {
+    const struct {
+        const char* caso;
+        bool cancelar; // else the number is voided
+        const char* mensagem;
+    } casos[] = {{"cancelada", true, "Essa Nota Fiscal já foi cancelada."},
+                 {"inutilizada", false, "Essa Nota Fiscal já foi Inutilizada."}};
+    const auto estoque = [this] {
+        return Con()
+            .QueryValue(S("SELECT SUM(ESTOQUESALDO) FROM CAD_PRODUTOS WHERE REFERENCIA IN ('CF-6X100', "
+                          "'MART-27') AND EMPRESA=1"))
+            .value<Currency>();
+    };
+    TBaseDadosBase* anterior = ::BaseDados;
+    ::BaseDados = dados.get();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        int venda = 0;
+        if (c.cancelar) {
+            venda = Autorizada();
+        } else {
+            // A number skipped: the sale numbered, never sent, its number voided.
+            venda = NovaVenda();
+            Con().ExecSQL(S("UPDATE VENDAS SET NOTAFISCAL=60 WHERE CODIGO=:C"), {{S("C"), venda}});
+            QFile::copy(Coluna(Autorizada(), "NFE_ARQUIVO").toString(), pastaNFCe.filePath(S("inutil.xml")));
+            Con().ExecSQL(S("UPDATE VENDAS SET NFE_ARQUIVO=:A WHERE CODIGO=:C"),
+                          {{S("A"), pastaNFCe.filePath(S("inutil.xml"))}, {S("C"), venda}});
+        }
+        TFrmNotaFiscal tela;
+        tela.setAttribute(Qt::WA_DeleteOnClose, false);
+        // Shown before the list cancels or voids it.
+        tela.MostrarNota(venda);
+        digitar = {{"cliente desistiu da compra", 60, 60}};
+        duplo->Respostas = {true};
+        if (c.cancelar)
+            notas->Cancelar(venda);
+        else
+            notas->Inutilizar(venda);
+        ASSERT_EQ(Coluna(venda, "OPERACAO").toString(), S(c.cancelar ? "C" : "I"))
+            << duplo->Textos().join('\n').toStdString();
+        const Currency estoqueAntes = estoque();
+        const QString statusAntes = Coluna(venda, "STATUS").toString();
+        const QVariant totalAntes = Coluna(venda, "TOTAL_NF");
+        const QString loteAntes = TAutorizacaoTeste::Instancia().UltimoLote();
+        bool faturas = false;
+        tela.AoAbrirFaturas = [&faturas](QDialog& d) {
+            faturas = true;
+            QTimer::singleShot(0, &d, &QDialog::reject);
+        };
+        TCabecalhoNotaFiscal velho = tela.Nota();
+        velho.VlrFrete = C("5");
+        const QVector<TItemNotaFiscal> itens = TNotaFiscal::Itens(venda);
+        ASSERT_FALSE(itens.isEmpty());
+        const struct {
+            const char* acao;
+            std::function<void()> fazer;
+        } acoes[] = {
+            {"Alterar", [&] { tela.BtnAlterarClick(); }},
+            {"Gravar", [&] { EXPECT_FALSE(TNotaFiscal::Gravar(velho)); }},
+            {"item",
+             [&] { EXPECT_FALSE(TNotaFiscal::AlterarItem(velho, itens[0].ID, S("QUANTIDADE"), S("5"))); }},
+            {"F7", [&] { tela.AbrirFaturamento(); }},
+            {"Enviar NF-e", [&] { tela.BtnEnviarNFeClick(); }},
+            {"Excluir", [&] { tela.BtnExcluirClick(); }},
+            {"Reenviar", [&] { notas->Reenviar(venda); }},
+        };
+        for (const auto& a : acoes) {
+            SCOPED_TRACE(a.acao);
+            duplo->Mensagens.clear();
+            duplo->Respostas = {true, true};
+            a.fazer();
+            ASSERT_EQ(duplo->Mensagens.size(), 1) << duplo->Textos().join('\n').toStdString();
+            EXPECT_FALSE(duplo->Mensagens[0].pergunta);
+            EXPECT_TRUE(duplo->Mensagens[0].texto.endsWith(S(c.mensagem)))
+                << duplo->Mensagens[0].texto.toStdString();
+        }
+        EXPECT_FALSE(tela.GrupoCabecalho->isEnabled());
+        EXPECT_FALSE(faturas);
+        EXPECT_EQ(estoque(), estoqueAntes);
+        EXPECT_EQ(Coluna(venda, "STATUS").toString(), statusAntes);
+        EXPECT_EQ(Coluna(venda, "OPERACAO").toString(), S(c.cancelar ? "C" : "I"));
+        EXPECT_EQ(Coluna(venda, "TOTAL_NF"), totalAntes);
+        EXPECT_EQ(TAutorizacaoTeste::Instancia().UltimoLote(), loteAntes);
+        // Still printed.
+        previews = 0;
+        duplo->Mensagens.clear();
+        notas->ImprimirDANFE(venda);
+        EXPECT_EQ(previews, 1) << duplo->Textos().join('\n').toStdString();
+    }
+    ::BaseDados = anterior;
 }
 
 TEST_F(NotasEmitidas, CartaDeCorrecaoEInutilizacao) {
@@ -1319,11 +1506,11 @@ TEST_F(NotasEmitidas, LoteRecebidoSemRespostaNaoEUmaRecusa) {
     }
 }
 
-// A number sent without an answer (the authority authorised it), then issued in contingency under the key of
-// that issue type: its resend is refused as a duplicate naming the key the authority holds (539). The
-// situation of that key settles it: the row records that key and its protocol. The stored file is another
-// key's document, so it is neither overwritten nor printed, and the clerk is told the authorised one is not
-// on this computer.
+// A number sent without an answer (the authority authorised it) before keys and signed texts were kept, then
+// issued in contingency under the key of that issue type: its resend is refused as a duplicate naming the key
+// the authority holds (539). The situation of that key settles it: the row records that key and its
+// protocol. The stored file is another key's document, so it is neither overwritten nor printed, and the
+// clerk is told the authorised one is not on this computer.
 TEST_F(NotasEmitidas, ReenvioRecusadoPorOutraChaveAcertadoPelaSituacao) {
     TAutorizacaoTeste::Instancia().ProgramarSincronoComoAssincrono(true);
     const TAutoridadeFiscalTeste& autoridade = TAutoridadeFiscalTeste::Instancia();
@@ -1335,6 +1522,9 @@ TEST_F(NotasEmitidas, ReenvioRecusadoPorOutraChaveAcertadoPelaSituacao) {
     const QString autorizada = Coluna(venda, "NFE_CHAVEACESSO").toString();
     ASSERT_TRUE(autoridade.NotaAutorizada(autorizada).has_value());
     TAutorizacaoTeste::Instancia().ProgramarSincronoComoAssincrono(false);
+    ASSERT_TRUE(QFile::remove(Coluna(venda, "NFE_ARQUIVO").toString().trimmed()));
+    Con().ExecSQL(S("UPDATE VENDAS SET NFE_CHAVEACESSO=NULL, NFE_ARQUIVO=NULL WHERE CODIGO=:V"),
+                  {{S("V"), venda}});
 
     Configurar(S("2"), S("NAO"));
     ASSERT_EQ(Enviar(venda), TResultadoEnvio::Contingencia);
