@@ -210,6 +210,9 @@ QStringList TNotasEmitidas::Situacao(int venda) {
                              Q("Protocolo........: ") + c.Protocolo(),
                              Q("Código Retorno...: ") + QString::number(c.cStat()),
                              Q("Situação.........: ") + c.XMotivo()};
+    // An authorisation the row does not hold yet (its answer lost, or its XML not saved) is settled: the row
+    // takes it, and the stored text, with the authorisation attached, is saved and named in the row.
+    AssentarSituacao(FDados.VzNFe1, venda, QString(c.NFeChave()));
     if (MostrarSituacao) MostrarSituacao(linhas);
     Log(GModuloEmissao,
         Q("Verificou na SEFAZ situação da Nota Fiscal Eletrônica ") + NumeroSeisDigitos(nota.NotaFiscal));

@@ -1395,6 +1395,70 @@ TEST_F(NotasEmitidas, TelaMostraODesfechoDoReenvio) {
     EXPECT_EQ(Coluna(venda, "NFE_TRANSMITIDO").toString(), S("SIM"));
 }
 
+// The clerk gives up saving the authorised XML while its folder is broken, in either send: one message says
+// it is not stored and that the list's "Situação na SEFAZ" stores it; no e-mail is tried without it; the
+// DANFE still prints. Once the folder is back, "Situação na SEFAZ" stores it and names it in the row.
+TEST_F(NotasEmitidas, DesistirDeGravarOXMLDizComoGuardaLo) {
+    const struct {
+        const char* caso;
+        bool reenvio;
+    } casos[] = {{"Enviar NF-e", false}, {"Reenviar", true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const int venda = NovaVenda();
+        if (c.reenvio) {
+            Configurar(S("2"), S("NAO"));
+            ASSERT_EQ(Enviar(venda), TResultadoEnvio::Contingencia);
+            Configurar(S("1"), S("SIM"));
+            notas = std::make_unique<TNotasEmitidas>(*dados);
+        }
+        TAutorizacaoTeste::Instancia().ProgramarSincronoComoAssincrono(true);
+        const qsizetype emails = smtp.Mensagens().size();
+        previews = 0;
+        duplo->Mensagens.clear();
+        // The send's own question, then "no" to saving again.
+        duplo->Respostas = {true, false};
+        {
+            TPastaXMLQueFalha falha;
+            if (c.reenvio) {
+                MostrarReenvioNFe(notas->Reenviar(venda));
+            } else {
+                TEmissaoNFe emissao(*dados);
+                const TResultadoEnvio r = emissao.EnviarNFe(venda);
+                EXPECT_EQ(r, TResultadoEnvio::Autorizado);
+                MostrarEnvioNFe(r, emissao.CodigoRetorno(), emissao.MotivoRetorno());
+            }
+            ASSERT_TRUE(falha.Tirada());
+            const QStringList textos = duplo->Textos();
+            ASSERT_EQ(duplo->Mensagens.size(), c.reenvio ? 4 : 3) << textos.join('\n').toStdString();
+            EXPECT_TRUE(duplo->Mensagens[1].pergunta);
+            EXPECT_TRUE(textos[1].contains(S("NF-e autorizada, mas o XML não pôde ser gravado")))
+                << textos[1].toStdString();
+            EXPECT_FALSE(duplo->Mensagens[2].pergunta);
+            EXPECT_TRUE(textos[2].contains(S("O XML da NF-e autorizada não foi gravado.")))
+                << textos[2].toStdString();
+            EXPECT_TRUE(
+                textos[2].contains(S("use \"Situação na SEFAZ\" em \"Consultar NF-e/NFC-e\" para gravá-lo.")))
+                << textos[2].toStdString();
+            if (c.reenvio) {
+                EXPECT_TRUE(textos[3].contains(S("NF-e autorizada pela SEFAZ."))) << textos[3].toStdString();
+            }
+            EXPECT_EQ(previews, 1);
+            EXPECT_EQ(smtp.Mensagens().size(), emails);
+            EXPECT_EQ(Coluna(venda, "NFE_TRANSMITIDO").toString(), S("SIM"));
+            falha.Devolver();
+        }
+        TAutorizacaoTeste::Instancia().ProgramarSincronoComoAssincrono(false);
+        duplo->Mensagens.clear();
+        notas->ConsultarSituacaoSEFAZ(venda);
+        EXPECT_TRUE(duplo->Mensagens.isEmpty()) << duplo->Textos().join('\n').toStdString();
+        const QString arquivo = Coluna(venda, "NFE_ARQUIVO").toString().trimmed();
+        EXPECT_TRUE(arquivo.endsWith(Coluna(venda, "NFE_CHAVEACESSO").toString() + S("-nfe.xml")))
+            << arquivo.toStdString();
+        EXPECT_EQ(ErrosDeSchemaDoArquivo(arquivo, S("procNFe_v4.00.xsd")), QStringList());
+    }
+}
+
 // The resend of a contingency invoice with its XML folder failing while the receipt is awaited: the
 // authorisation is on the row before the file is tried, the failed save is told as what it is and offered
 // again, and once the folder is back the authorised document is saved over the stored file, with nothing
