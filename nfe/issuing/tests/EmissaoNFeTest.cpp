@@ -31,9 +31,11 @@
 #include "testsupport/BancoTeste.h"
 #include "testsupport/FerramentasPdf.h"
 #include "testsupport/MoedaTeste.h"
+#include "testsupport/PkiTeste.h"
 #include "testsupport/ServidorFirebird.h"
 #include "testsupport/ServidorSmtpTeste.h"
 #include "testsupport/app/SessaoTeste.h"
+#include "testsupport/main/ProcessoFilho.h"
 #include "testsupport/ui/MensageiroTeste.h"
 
 #include <QApplication>
@@ -43,6 +45,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
@@ -161,6 +164,38 @@ protected:
         codigo = emissao.CodigoRetorno();
         MostrarEnvioNFe(r, emissao.CodigoRetorno(), emissao.MotivoRetorno());
         return r;
+    }
+
+    // A sale whose send a seat never finished settled as the clerk would, once the seat is back: "Enviar
+    // NF-e" again, "Reenviar" or "Situação na SEFAZ" of the list given. It ends with its key, the protocol
+    // the authority gave it, concluded, and the authorised XML named in the row: the signed text stored
+    // before the batch left with the authorisation attached (the protocol's digest). Nothing is sent again.
+    void AcertarEsperandoChaveProtocoloEXML(const char* acerto, int venda, TNotasEmitidas& notas) {
+        const QString chave = Coluna(venda, "NFE_CHAVEACESSO").toString();
+        const auto autorizada = TAutoridadeFiscalTeste::Instancia().NotaAutorizada(chave);
+        ASSERT_TRUE(autorizada.has_value()) << chave.toStdString();
+        const qsizetype autorizadas = TAutorizacaoTeste::Instancia().Autorizadas().size();
+        duplo->Mensagens.clear();
+        if (QString::fromUtf8(acerto) == S("Enviar NF-e")) {
+            EXPECT_EQ(Enviar(venda), TResultadoEnvio::Autorizado);
+        } else if (QString::fromUtf8(acerto) == S("Reenviar")) {
+            duplo->Respostas = {true};
+            EXPECT_EQ(notas.Reenviar(venda).Resultado, TResultadoEnvio::Autorizado);
+        } else {
+            EXPECT_EQ(notas.ConsultarSituacaoSEFAZ(venda).size(), 6);
+        }
+        EXPECT_EQ(TAutorizacaoTeste::Instancia().Autorizadas().size(), autorizadas);
+        EXPECT_EQ(duplo->Textos().filter(S("não está neste computador")), QStringList());
+        EXPECT_EQ(Coluna(venda, "NFE_CHAVEACESSO").toString(), chave);
+        EXPECT_EQ(Coluna(venda, "NFE_PROTOCOLOUSO").toString().trimmed(), autorizada->nProt);
+        EXPECT_EQ(Coluna(venda, "NFE_TRANSMITIDO").toString(), S("SIM"));
+        EXPECT_EQ(Coluna(venda, "STATUS").toString(), S("S"));
+        const QString arquivo = Coluna(venda, "NFE_ARQUIVO").toString().trimmed();
+        EXPECT_TRUE(arquivo.endsWith(chave + S("-nfe.xml"))) << arquivo.toStdString();
+        EXPECT_EQ(ErrosDeSchemaDoArquivo(arquivo, S("procNFe_v4.00.xsd")), QStringList());
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(f.readAll().contains(("<DigestValue>" + autorizada->DigVal + "</DigestValue>").toUtf8()));
     }
 
     TMensageiroTeste::Instalado duplo;
@@ -899,6 +934,45 @@ TEST_F(DoisPostos, VendaEmEnvioNaoEExcluidaNemReabertaPorOutroPosto) {
     ASSERT_TRUE(guardado.hasMatch()) << dito.toStdString();
     EXPECT_TRUE(guardado.captured(1).endsWith(chave + S("-nfe.xml")));
     EXPECT_EQ(ErrosDeSchemaDoArquivo(guardado.captured(1), S("procNFe_v4.00.xsd")), QStringList());
+}
+
+// The database server stops while a send waits for the authority's receipt (three rounds, each settled its
+// own way once the server is back). The send tells the clerk the invoice may already be authorised and how to
+// settle it, and keeps the authorised XML over the signed text it stored before the batch left. Once the
+// database is back, "Situação na SEFAZ", the list's resend or "Enviar NF-e" ends the sale with its key, its
+// protocol and that XML, sending nothing again.
+TEST_F(DoisPostos, BancoPerdidoNoEnvioAcabaComChaveProtocoloEXML) {
+    for (const char* acerto : {"Situação na SEFAZ", "Reenviar", "Enviar NF-e"}) {
+        SCOPED_TRACE(acerto);
+        const int venda = NovaVenda();
+        TAutorizacaoTeste::Instancia().ProgramarSincronoComoAssincrono(true);
+        QuandoOLoteChegar([this] { servidor->Parar(); });
+        duplo->Mensagens.clear();
+        EXPECT_EQ(Enviar(venda), TResultadoEnvio::SemRegistro) << duplo->Textos().join('\n').toStdString();
+        ASSERT_TRUE(sondado);
+        TAutorizacaoTeste::Instancia().ProgramarSincronoComoAssincrono(false);
+        ASSERT_FALSE(duplo->Mensagens.isEmpty());
+        const QString dito = duplo->Mensagens.last().texto;
+        EXPECT_TRUE(dito.contains(S("a NF-e pode já estar autorizada pela SEFAZ."))) << dito.toStdString();
+        EXPECT_TRUE(
+            dito.contains(S("Quando o banco de dados voltar, use \"Situação na SEFAZ\" em \"Consultar "
+                            "NF-e/NFC-e\" para acertá-la.")))
+            << dito.toStdString();
+
+        // The server comes back; the seat connects again.
+        servidor->Iniciar();
+        dados.reset();
+        a.Close();
+        b.Close();
+        a.Open(servidor->Parametros());
+        b.Open(servidor->Parametros());
+        dados = NovaBaseDados(a);
+        // As the list's screen does when it shows.
+        dados->SetGerarDANFE();
+        dados->SetCertificados();
+        TNotasEmitidas notas(*dados);
+        AcertarEsperandoChaveProtocoloEXML(acerto, venda, notas);
+    }
 }
 
 // A seat took the sale's send and ended before finishing it. The next seat takes the send over only after
@@ -1670,6 +1744,77 @@ TEST_F(NotasEmitidas, NFCeReimpressaNoCupomEReenviadaEmContingencia) {
     EXPECT_TRUE(VerificaComXmlsec(xml));
     EXPECT_EQ(dados->VzNFe1.DANFE(), dados->DANFE_FortesReport.get());
     EXPECT_EQ(dados->VzNFe1.Configuracoes().Geral().ModeloDF(), moNFe);
+}
+
+// The child of the crash test: a seat of its own (the database file VELORA_TESTE_BANCO, the parent's
+// authority by the service table VELORA_TESTE_SERVICOS and the CA VELORA_TESTE_CA) sends the sale
+// VELORA_TESTE_VENDA and kills itself (SIGKILL) at the moment VELORA_TESTE_MORRER names, both after its batch
+// reached the authority: "RECIBO" as the receipt is about to be asked, "RESPOSTA" with the answer in and
+// nothing of it written.
+int EnvioInterrompido() {
+    ConnectionParams p;
+    p.Database = qEnvironmentVariable("VELORA_TESTE_BANCO");
+    Connection con;
+    con.Open(p);
+    CriarObjetosGlobais();
+    GConexao = &con;
+    GSistema->SetEmpresa(1);
+    CarregarParametros();
+    TMensageiroTeste::Instalado duplo;
+    duplo->Respostas = {true}; // "Finalizar Nota Fiscal e baixar estoque?"
+    TBaseDados dados(con);
+    dados.ReabrirParametros(1);
+    dados.VzNFe1.SSL().ArquivoCA = qEnvironmentVariable("VELORA_TESTE_CA");
+    dados.VzNFe1.Configuracoes().WebServices().Params =
+        QStringList{S("[NFe_SP_H]"), S("Usar=NFe_SVRS_H")} +
+        qEnvironmentVariable("VELORA_TESTE_SERVICOS").split(QLatin1Char('\n'));
+    const bool naResposta = qEnvironmentVariable("VELORA_TESTE_MORRER") == S("RESPOSTA");
+    dados.VzNFe1.OnStatusChange = [&dados, naResposta, recibo = false](TVzDFe&) mutable {
+        const TStatusVzNFe status = dados.VzNFe1.Status();
+        if (status == stNFeRetRecepcao && !naResposta) ProcessoFilho::Morrer();
+        if (status == stNFeRetRecepcao) recibo = true;
+        if (status == stIdle && recibo) ProcessoFilho::Morrer();
+    };
+    TEmissaoNFe(dados).EnviarNFe(qEnvironmentVariableIntValue("VELORA_TESTE_VENDA"));
+    return 0;
+}
+const bool EnvioInterrompidoRegistrado = ProcessoFilho::Registrar("EnvioInterrompido", &EnvioInterrompido);
+
+// A seat killed after its batch reached the authority (waiting for the receipt, or with the answer in and
+// nothing of it written) left the signed text it sent stored and named in the sale. Sent again, resent from
+// the list or asked about there, the sale ends with its key, its protocol and the authorised XML: that stored
+// text with the authorisation attached, whose digest is the protocol's. Nothing is sent a second time.
+TEST_F(NotasEmitidas, EnvioMortoDepoisDoLoteAcabaComChaveProtocoloEXML) {
+    for (const char* momento : {"RECIBO", "RESPOSTA"}) {
+        for (const char* acerto : {"Enviar NF-e", "Reenviar", "Situação na SEFAZ"}) {
+            SCOPED_TRACE(std::string(momento) + " / " + acerto);
+            const int venda = NovaVenda();
+            TAutorizacaoTeste::Instancia().ProgramarSincronoComoAssincrono(true);
+            QProcessEnvironment ambiente;
+            ambiente.insert(S("VELORA_TESTE_BANCO"), banco->Arquivo());
+            ambiente.insert(S("VELORA_TESTE_VENDA"), QString::number(venda));
+            ambiente.insert(S("VELORA_TESTE_SERVICOS"), TAutoridadeFiscalTeste::Instancia().TabelaServicos());
+            ambiente.insert(S("VELORA_TESTE_CA"), TPkiTeste::Instancia().ArquivoCA());
+            ambiente.insert(S("VELORA_TESTE_MORRER"), S(momento));
+            notas.reset();
+            dados.reset();
+            Con().Close(); // the child opens the file alone
+            const ProcessoFilho::TResultado filho = ProcessoFilho::Executar("EnvioInterrompido", ambiente);
+            Con().Open(banco->Parametros());
+            ASSERT_TRUE(filho.Morto) << filho.Saida.toStdString();
+            TAutorizacaoTeste::Instancia().ProgramarSincronoComoAssincrono(false);
+            // What the dead seat left: the signed text stored and named, nothing of the answer.
+            EXPECT_TRUE(QFile::exists(Coluna(venda, "NFE_ARQUIVO").toString().trimmed()));
+            EXPECT_EQ(Coluna(venda, "NFE_TRANSMITIDO").toString(), S("NAO"));
+
+            dados = NovaBaseDados(Con());
+            // As the list's screen does when it shows.
+            dados->SetGerarDANFE();
+            dados->SetCertificados();
+            notas = std::make_unique<TNotasEmitidas>(*dados);
+            AcertarEsperandoChaveProtocoloEXML(acerto, venda, *notas);
+        }
+    }
 }
 
 } // namespace
