@@ -175,16 +175,12 @@ bool CarregarDocumentoDaChave(TVzNFe& engine, int venda, const QString& chave, c
     return false;
 }
 
-// Concludes the sale (its stock written off) unless it is already, or is no sale to conclude.
+// Concludes the sale (its stock written off) unless it is already.
 void ConcluirSeAberta(int venda) {
-    const ResultSet r = ConexaoSessao().Query(
-        Q("SELECT COALESCE(STATUS, 'N'), COALESCE(OPERACAO, 'S') FROM VENDAS WHERE CODIGO=:CODIGO AND "
-          "EMPRESA=:EMPRESA"),
+    const QVariant status = ConexaoSessao().QueryValue(
+        Q("SELECT COALESCE(STATUS, 'N') FROM VENDAS WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
         Chave(venda));
-    if (r.Linhas.empty() || r.Linhas[0][0].toString() == Q("S")) return;
-    const QString operacao = r.Linhas[0][1].toString();
-    if (operacao == Q("C") || operacao == Q("I")) return;
-    ConcluirVenda(venda);
+    if (status.isValid() && status.toString() != Q("S")) ConcluirVenda(venda);
 }
 
 } // namespace
@@ -237,6 +233,14 @@ bool ReservarEnvioNFe(TReservaEnvioNFe& reserva, TVzNFe& engine, int venda, TDes
 bool AssentarSituacao(TVzNFe& engine, int venda, const QString& chave) {
     const TNFeConsulta& c = engine.WebServices().Consulta();
     if (!TVzNFe::CstatConfirmada(c.cStat())) return false;
+    // A cancelled invoice or a voided number is final: a query about some file is no reason to change it.
+    const QString operacao =
+        ConexaoSessao()
+            .QueryValue(Q("SELECT COALESCE(OPERACAO, 'S') FROM VENDAS WHERE CODIGO=:CODIGO "
+                          "AND EMPRESA=:EMPRESA"),
+                        Chave(venda))
+            .toString();
+    if (operacao == Q("C") || operacao == Q("I")) return false;
     const QString protocolo = c.Protocolo();
     const QString digVal = c.protNFe().digVal;
     Params p = Chave(venda);

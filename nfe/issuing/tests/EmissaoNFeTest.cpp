@@ -1268,11 +1268,15 @@ TEST_F(NotasEmitidas, NotaCanceladaOuInutilizadaNaoVoltaASerAlterada) {
         EXPECT_EQ(Coluna(venda, "OPERACAO").toString(), S(c.cancelar ? "C" : "I"));
         EXPECT_EQ(Coluna(venda, "TOTAL_NF"), totalAntes);
         EXPECT_EQ(TAutorizacaoTeste::Instancia().UltimoLote(), loteAntes);
-        // Still printed.
+        // Still printed, and asked about, which changes nothing of it.
         previews = 0;
         duplo->Mensagens.clear();
         notas->ImprimirDANFE(venda);
         EXPECT_EQ(previews, 1) << duplo->Textos().join('\n').toStdString();
+        const QString transmitido = Coluna(venda, "NFE_TRANSMITIDO").toString();
+        EXPECT_EQ(notas->ConsultarSituacaoSEFAZ(venda).size(), 6);
+        EXPECT_EQ(Coluna(venda, "OPERACAO").toString(), S(c.cancelar ? "C" : "I"));
+        EXPECT_EQ(Coluna(venda, "NFE_TRANSMITIDO").toString(), transmitido);
     }
     ::BaseDados = anterior;
 }
