@@ -118,13 +118,19 @@ TServidorFirebird::TServidorFirebird(const QString& arquivoBanco)
     if (!QFile::copy(arquivoBanco, FArquivo)) throw std::runtime_error("could not copy the database");
     QFile::setPermissions(FArquivo, QFile::ReadOwner | QFile::WriteOwner);
 
+    Iniciar();
+}
+
+void TServidorFirebird::Iniciar() {
+    if (FPid > 0) return;
+    const QString raiz = FRaiz.path();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("FIREBIRD"), raiz);
     env.insert(QStringLiteral("FIREBIRD_LOCK"), raiz + QStringLiteral("/lock"));
     env.insert(QStringLiteral("FIREBIRD_TMP"), raiz + QStringLiteral("/tmp"));
     FProcesso.setProcessEnvironment(env);
     FProcesso.setProcessChannelMode(QProcess::MergedChannels);
-    FProcesso.setStandardOutputFile(raiz + QStringLiteral("/servidor.log"));
+    FProcesso.setStandardOutputFile(raiz + QStringLiteral("/servidor.log"), QIODevice::Append);
     FProcesso.start(ProgramaServidor(), {});
     if (!FProcesso.waitForStarted(10000)) throw std::runtime_error("could not start the Firebird server");
     FPid = FProcesso.processId();

@@ -26,6 +26,8 @@ public:
     qint64 Pid() const { return FPid; }
     // Stops the server by its pid and waits for it to end.
     void Parar();
+    // Starts it again after Parar, on the same port and database (a server that went down and came back).
+    void Iniciar();
 
 private:
     void CriarBancoSeguranca();

@@ -51,6 +51,7 @@ END^
 -- "ABRIR": STATUS "N" and every item gives back exactly what it moved; the order is open again unless
 --   another concluded sale invoiced it. The instalments stay (the instalment dialog replaces them).
 -- "EXCLUIR": undoes the stock and the order as "ABRIR", then deletes the sale (see VENDAS_BD).
+-- "ABRIR" and "EXCLUIR" are refused while another seat's NF-e send holds the sale (NFE_ENVIO_CONEXAO).
 CREATE PROCEDURE SPNFE_PROCESSAR (NEMPRESA INTEGER, NVENDA INTEGER, ACAO VARCHAR(20))
 AS
 DECLARE OPERACAO VARCHAR(1);
@@ -65,18 +66,30 @@ DECLARE MOVIDO NUMERIC(18,4);
 DECLARE CFOP INTEGER;
 DECLARE BAIXA VARCHAR(3);
 DECLARE ACHADO INTEGER;
+DECLARE ENVIO BIGINT;
 BEGIN
     ACAO = UPPER(TRIM(ACAO));
     IF (ACAO NOT IN ('FECHAR', 'ABRIR', 'EXCLUIR')) THEN
         EXCEPTION E_VELORA 'Ação desconhecida: ' || COALESCE(ACAO, '') || '.';
-    SELECT OPERACAO, COALESCE(PEDIDO, 0), EMISSAO, STATUS FROM VENDAS
+    SELECT OPERACAO, COALESCE(PEDIDO, 0), EMISSAO, STATUS, NFE_ENVIO_CONEXAO FROM VENDAS
     WHERE CODIGO = :NVENDA AND EMPRESA = :NEMPRESA
     WITH LOCK
-    INTO :OPERACAO, :PEDIDO, :EMISSAO, :STATUS;
+    INTO :OPERACAO, :PEDIDO, :EMISSAO, :STATUS, :ENVIO;
     IF (ROW_COUNT = 0) THEN
         EXCEPTION E_VELORA 'Venda ' || COALESCE(NVENDA, 0) || ' não encontrada.';
+    -- While another seat that is still connected sends the sale's NF-e, the sale is neither reopened nor
+    -- deleted: the authorisation that send awaits must find the sale it belongs to.
+    IF (ACAO <> 'FECHAR' AND ENVIO IS NOT NULL AND ENVIO <> CURRENT_CONNECTION) THEN
+        IF (EXISTS (SELECT 1 FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = :ENVIO)) THEN
+            EXCEPTION E_VELORA 'Esta NF-e está sendo enviada por outro computador. Aguarde o fim desse '
+                               || 'envio e consulte a venda.';
 
     IF (ACAO = 'FECHAR') THEN BEGIN
+        -- A cancelled invoice gave its stock back for good, and a voided number is no sale.
+        IF (OPERACAO = 'C') THEN
+            EXCEPTION E_VELORA 'Essa Nota Fiscal já foi cancelada.';
+        IF (OPERACAO = 'I') THEN
+            EXCEPTION E_VELORA 'Essa Nota Fiscal já foi Inutilizada.';
         FOR SELECT I.ID, I.IDPRODUTO, I.PRODUTO, COALESCE(I.QUANTIDADE, 0), COALESCE(I.ESTOQUE_MOVIDO, 0),
                    I.CFOP
             FROM VENDAS_ITENS I WHERE I.CODIGO = :NVENDA

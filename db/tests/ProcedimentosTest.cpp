@@ -52,6 +52,16 @@ TEST_F(Venda, RecusasNaoMudamNada) {
     // Another company's sale is not found.
     EXPECT_TRUE(Processar("FECHAR", 2).contains(QStringLiteral("não encontrada")));
     EXPECT_TRUE(Processar("CONCLUIR").contains(QStringLiteral("Ação desconhecida")));
+    // A cancelled invoice, or a voided number, is not concluded (nor its stock written off) again.
+    for (const auto& [operacao, texto] : {std::pair{"C", "Essa Nota Fiscal já foi cancelada."},
+                                          std::pair{"I", "Essa Nota Fiscal já foi Inutilizada."}}) {
+        Exec(QStringLiteral("UPDATE VENDAS SET OPERACAO = '%1' WHERE CODIGO = 1")
+                 .arg(QLatin1String(operacao)));
+        EXPECT_TRUE(Processar("FECHAR").contains(QString::fromUtf8(texto))) << operacao;
+        EXPECT_EQ(Status(), QStringLiteral("N"));
+        EXPECT_EQ(Estoque(1), QStringLiteral("120.0000"));
+    }
+    Exec(QStringLiteral("UPDATE VENDAS SET OPERACAO = 'S' WHERE CODIGO = 1"));
     // With negative stock forbidden, a sale beyond the stock is refused as a whole.
     Exec(QStringLiteral("UPDATE CONFIG_PARAMETROS SET ESTOQUENEGATIVO = 'N' WHERE EMPRESA = 1"));
     Exec(QStringLiteral("UPDATE VENDAS_ITENS SET QUANTIDADE = 30 WHERE PRODUTO = 'MART-27'"));

@@ -10,13 +10,9 @@
 #include "app/Sistema.h"
 #include "app/Usuario.h"
 #include "business/sales/FaturasVenda.h"
-#include "nfe/document/FuncoesFiscais.h"
 #include "nfe/document/NFe.h"
 #include "nfe/transmission/NotasFiscais.h"
 #include "nfe/transmission/WebServices.h"
-#include "nfe/transmission/webservices/NFeConsulta.h"
-#include "nfe/transmission/webservices/NFeRecepcao.h"
-#include "nfe/transmission/webservices/NFeRetRecepcao.h"
 #include "platform/core/Excecoes.h"
 #include "platform/core/Rotinas.h"
 #include "platform/db/Connection.h"
@@ -26,7 +22,8 @@
 #include "platform/ui/Mensagens.h"
 
 #include <QFile>
-#include <QRegularExpression>
+
+#include <optional>
 
 namespace {
 
@@ -63,187 +60,14 @@ bool SemAviso(int codigo) {
     }
 }
 
-void Concluir(int venda) {
-    ConexaoSessao().ExecSQL(
-        Q("EXECUTE PROCEDURE SPNFE_PROCESSAR(:NEMPRESA, :NVENDA, :ACAO)"),
-        {{Q("NEMPRESA"), EmpresaSessao()}, {Q("NVENDA"), venda}, {Q("ACAO"), Q("FECHAR")}});
-}
-
 // An invoice the authority has not confirmed is kept under a name that says so, never as a generated one.
 QString NomeNaoAutorizada(const NotaFiscal& nota) {
     return nota.NumID() + Q("-nfe-nao-autorizada.xml");
 }
 
-const QString GOutroPosto =
-    Q("Esta NF-e está sendo enviada por outro computador. Aguarde o fim desse envio e consulte a venda.");
 const QString GJaAutorizada = Q("Esta NF-e já foi autorizada pela SEFAZ e não será enviada de novo.");
 
-// What the clerk is told of an authorised invoice whose XML could not be kept.
-QString TextoXMLNaoGravado(const QString& motivo) {
-    return Q("NF-e autorizada, mas o XML não pôde ser gravado: ") + motivo;
-}
-
-// The invoice's file, named in the sale's row once it is written.
-void GravarArquivoNaVenda(int venda, const QString& arquivo) {
-    Params p = Chave(venda);
-    p.ParamByName(Q("ARQUIVO")).SetAsString(arquivo);
-    ConexaoSessao().ExecSQL(
-        Q("UPDATE VENDAS SET NFE_ARQUIVO=:ARQUIVO WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA"), p);
-}
-
-// Answer 539 names the key the authority holds for this number ("[chNFe:3519...]").
-QString ChaveDaDuplicidade(const QString& motivo) {
-    static const QRegularExpression chave(Q("chNFe\\s*:?\\s*(\\d{44})"));
-    return chave.match(motivo).captured(1);
-}
-
-// The confirmed situation of a key, queried by the key alone, written to the sale's row (committed with the
-// conclusion of the sale by the caller). The stored file is left as it is: it is the document the authority
-// holds only when it carries that key.
-void GravarSituacaoConsultada(TVzNFe& engine, int venda, const QString& chave) {
-    const TNFeConsulta& c = engine.WebServices().Consulta();
-    Params p = Chave(venda);
-    p.ParamByName(Q("CHAVE")).SetAsString(chave);
-    p.ParamByName(Q("PROTOCOLO")).SetAsString(c.Protocolo());
-    p.ParamByName(Q("CODIGO_SITUACAO")).SetAsInteger(c.cStat());
-    p.ParamByName(Q("SITUACAO"))
-        .SetAsString(c.protNFe().xMotivo.isEmpty() ? c.XMotivo() : c.protNFe().xMotivo);
-    ConexaoSessao().ExecSQL(
-        Q("UPDATE VENDAS SET NFE_CHAVEACESSO=:CHAVE, NFE_RECIBO=:PROTOCOLO, NFE_PROTOCOLOUSO=:PROTOCOLO, "
-          "NFE_SITUACAOCODIGO=:CODIGO_SITUACAO, NFE_SITUACAOSEFAZ=:SITUACAO, NFE_TRANSMITIDO='SIM' "
-          "WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
-        p);
-}
-
-// What the sale's row holds of its invoice now: the key it was given and the file kept.
-struct TNotaGravada {
-    QString Chave, Arquivo;
-};
-
-TNotaGravada LerNotaGravada(int venda) {
-    const ResultSet r = ConexaoSessao().Query(
-        Q("SELECT NFE_CHAVEACESSO, NFE_ARQUIVO FROM VENDAS WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
-        Chave(venda));
-    if (r.Linhas.empty()) return {};
-    return {r.Linhas[0][0].toString().trimmed(), r.Linhas[0][1].toString().trimmed()};
-}
-
-// Whether the sale's stored file is the document of that key (a send before this one kept it).
-bool ArquivoDaChave(int venda, const QString& chave) {
-    const QString arquivo = LerNotaGravada(venda).Arquivo;
-    QFile f(arquivo);
-    return !arquivo.isEmpty() && f.open(QIODevice::ReadOnly) &&
-           QString::fromUtf8(f.readAll()).contains(Q("Id=\"NFe") + chave + Q("\""));
-}
-
-// Whether the authority said what became of the invoice built here: its protocol, or the batch's final words.
-bool Respondida(TVzNFe& engine, const NotaFiscal& nota) {
-    return nota.NFe().procNFe.cStat > 0 || LoteRespondido(engine);
-}
-
-// An answer "duplicate" (204) means the invoice reached the authority before: its situation query gives the
-// real code and reason (and attaches the authorisation to the loaded invoice). Any other answer stays.
-void ConsultarSeDuplicada(TVzNFe& engine, int& codigo, QString& motivo) {
-    if (codigo != 204) return;
-    engine.Consultar();
-    codigo = engine.WebServices().Consulta().cStat();
-    motivo = engine.WebServices().Consulta().XMotivo();
-}
-
 } // namespace
-
-bool LoteRespondido(TVzNFe& engine) {
-    const int retorno = engine.WebServices().Retorno().cStat;
-    if (retorno > 0) return retorno != 105;
-    const int envio = engine.WebServices().Enviar().cStat;
-    return envio > 0 && envio != 103;
-}
-
-void AvisarSemDocumento(TVzNFe& engine, int venda, const QString& chave) {
-    if (!TVzNFe::CstatConfirmada(engine.WebServices().Consulta().cStat()) || ArquivoDaChave(venda, chave))
-        return;
-    MensagemAlerta(
-        TextoXMLNaoGravado(Q("o documento autorizado não está neste computador (chave %1, protocolo %2).")
-                               .arg(chave, engine.WebServices().Consulta().Protocolo())));
-}
-
-QString AcertarDuplicidade(TVzNFe& engine, int& codigo, QString& motivo) {
-    const QString chave = codigo == 204   ? engine.NotasFiscais()[0].NumID()
-                          : codigo == 539 ? ChaveDaDuplicidade(motivo)
-                                          : QString();
-    if (chave.isEmpty()) return {};
-    if (codigo == 204) {
-        // This very invoice reached the authority before: the query attaches its authorisation.
-        try {
-            ConsultarSeDuplicada(engine, codigo, motivo);
-            return {};
-        } catch (const EVeloraErro&) {
-            // Answered, but for another text of this key (an earlier send of it, whose digest differs).
-            if (engine.WebServices().Consulta().cStat() <= 0) throw;
-        }
-    }
-    engine.Consultar(chave);
-    const TNFeConsulta& c = engine.WebServices().Consulta();
-    if (!TVzNFe::CstatConfirmada(c.cStat())) return {};
-    codigo = c.cStat();
-    motivo = c.protNFe().xMotivo.isEmpty() ? c.XMotivo() : c.protNFe().xMotivo;
-    return chave;
-}
-
-TSemArquivosDoMotor::TSemArquivosDoMotor(TVzNFe& engine)
-    : FArquivos(engine.Configuracoes().Arquivos()), FSalvar(FArquivos.Salvar) {
-    FArquivos.Salvar = false;
-}
-
-TSemArquivosDoMotor::~TSemArquivosDoMotor() {
-    FArquivos.Salvar = FSalvar;
-}
-
-TDesfechoEnvio RespostaDoEnvio(TVzNFe& engine, const NotaFiscal& nota) {
-    const TProcNFe& proc = nota.NFe().procNFe;
-    const TNFeRetRecepcao& ret = engine.WebServices().Retorno();
-    const TNFeRecepcao& envio = engine.WebServices().Enviar();
-    TDesfechoEnvio d;
-    d.Codigo = proc.cStat > 0 ? proc.cStat : ret.cStat > 0 ? ret.cStat : envio.cStat;
-    d.Motivo = proc.cStat > 0 ? proc.xMotivo : ret.cStat > 0 ? ret.xMotivo : envio.xMotivo;
-    return d;
-}
-
-bool ReservarEnvioNFe(TReservaEnvioNFe& reserva, TVzNFe& engine, int venda, TDesfechoEnvio& desfecho) {
-    switch (reserva.Tomar()) {
-    case TReservaEnvioNFe::TSituacao::Tomada:
-        return true;
-    case TReservaEnvioNFe::TSituacao::OutroPosto:
-        MensagemAlerta(GOutroPosto);
-        return false;
-    case TReservaEnvioNFe::TSituacao::Abandonada:
-        break;
-    }
-    // The key is written before a batch leaves: without one, nothing of this sale reached the authority.
-    const QString chave = LerNotaGravada(venda).Chave;
-    if (ValidarChaveAcesso(chave)) {
-        // Raises without an answer: the send stays the other seat's.
-        engine.Consultar(chave);
-        const TNFeConsulta& c = engine.WebServices().Consulta();
-        if (TVzNFe::CstatConfirmada(c.cStat())) {
-            // Taken only to be given back with the answer written.
-            if (!reserva.Assumir()) {
-                MensagemAlerta(GOutroPosto);
-                return false;
-            }
-            Transaction t(ConexaoSessao());
-            GravarSituacaoConsultada(engine, venda, chave);
-            Concluir(venda);
-            t.Commit();
-            desfecho = {TResultadoEnvio::Autorizado, c.cStat(), c.XMotivo()};
-            AvisarSemDocumento(engine, venda, chave);
-            return false;
-        }
-    }
-    if (reserva.Assumir()) return true;
-    MensagemAlerta(GOutroPosto);
-    return false;
-}
 
 bool ConferirCertificado(TVzNFe& engine) {
     const TCertificadosConf& c = engine.Configuracoes().Certificados();
@@ -270,30 +94,6 @@ void MostrarEnvioNFe(TResultadoEnvio resultado, int codigo, const QString& motiv
     } else if (!motivo.isEmpty()) {
         MensagemAlerta(motivo);
     }
-}
-
-bool GravarXMLRespondida(TNotasFiscais& notas, int venda, TResultadoEnvio resultado) {
-    if (notas.Count() == 0) return false;
-    // The answer is on the row whatever happens here: a failure is told as what it is, and the XML can be
-    // saved again once the disk or folder is put right, without sending anything.
-    for (;;) {
-        try {
-            notas.GravarXML();
-            break;
-        } catch (const EVeloraErro& e) {
-            const QString motivo =
-                resultado == TResultadoEnvio::Autorizado
-                    ? TextoXMLNaoGravado(e.Mensagem())
-                    : Q("NF-e em contingência, mas o XML não pôde ser gravado: ") + e.Mensagem();
-            RegistrarExcecao(Q("Emitir NF-e (4.0)"), motivo);
-            if (!MensagemConfirmacao(motivo + Q("\r\n\r\nCorrija a pasta ou libere espaço no disco e "
-                                                "confirme para gravá-lo de novo. A NF-e não será "
-                                                "enviada outra vez.")))
-                return false;
-        }
-    }
-    GravarArquivoNaVenda(venda, notas[0].NomeArq());
-    return true;
 }
 
 void ImprimirDANFEAutorizada(NotaFiscal& nota) {
@@ -352,12 +152,12 @@ bool TEmissaoNFe::ConfirmarFinalizacao(const QString& status) {
 
 bool TEmissaoNFe::FinalizarNota(int venda) {
     TCabecalhoNotaFiscal nota;
-    if (!TNotaFiscal::Carregar(venda, nota)) return false;
+    if (!TNotaFiscal::Carregar(venda, nota) || TNotaFiscal::Encerrada(nota.Operacao)) return false;
     if (nota.Status == Q("S")) return true;
     if (!ConfirmarFinalizacao(nota.Status)) return false;
     NumerarNotaFiscal(nota);
     Transaction t(ConexaoSessao());
-    Concluir(venda);
+    ConcluirVenda(venda);
     t.Commit();
     return true;
 }
@@ -373,10 +173,6 @@ void TEmissaoNFe::GravarRetornoNFe(int venda, const QString& transmitido) {
     if (notas.Count() > 0) {
         const NotaFiscal& nota = notas[0];
         const TProcNFe& proc = nota.NFe().procNFe;
-        if (proc.cStat > 0) {
-            p.ParamByName(Q("SITUACAO")).SetAsString(proc.xMotivo);
-            p.ParamByName(Q("CODIGO_SITUACAO")).SetAsInteger(proc.cStat);
-        }
         p.ParamByName(Q("CHAVE")).SetAsString(proc.chNFe.isEmpty() ? nota.NumID() : proc.chNFe);
         p.ParamByName(Q("RECIBO")).SetAsString(proc.nProt);
         p.ParamByName(Q("CERTIFICADO"))
@@ -387,8 +183,9 @@ void TEmissaoNFe::GravarRetornoNFe(int venda, const QString& transmitido) {
         colunas += Q(", NFE_ARQUIVO=NULL, NFE_CHAVEACESSO=:CHAVE, NFE_RECIBO=:RECIBO, "
                      "NFE_CERTIFICADO=:CERTIFICADO, NFE_ASSINADO=:ASSINADO, NFE_VALIDADO=:VALIDADO");
     }
-    ConexaoSessao().ExecSQL(Q("UPDATE VENDAS SET %1 WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA").arg(colunas),
-                            p);
+    AlterarRegistro(ConexaoSessao(),
+                    Q("UPDATE VENDAS SET %1 WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA").arg(colunas), p,
+                    Q("a venda %1"), venda);
 }
 
 TResultadoEnvio TEmissaoNFe::EnviarNFe(int venda) {
@@ -396,7 +193,6 @@ TResultadoEnvio TEmissaoNFe::EnviarNFe(int venda) {
     FMotivo.clear();
     FValidada = false;
     FAssinada = false;
-    FChaveConsultada.clear();
     TOperacaoSefaz operacao(FDados);
     if (!operacao.Iniciada()) return TResultadoEnvio::Recusado;
     // The sale, its customer and its products are read once, here, for the checks and the invoice.
@@ -405,21 +201,26 @@ TResultadoEnvio TEmissaoNFe::EnviarNFe(int venda) {
         AvisoSistema(Q("Selecione uma NFe para enviar a SEFAZ."));
         return TResultadoEnvio::Recusado;
     }
+    if (TNotaFiscal::Encerrada(nota.Operacao)) return TResultadoEnvio::Recusado;
     // Whatever can refuse the send is checked before the sale is concluded and its stock written off.
     if (!TNotaFiscal::ValidarCabecalho(nota)) return TResultadoEnvio::Recusado;
     TVzNFe& engine = FDados.VzNFe1;
     FDados.SetCertificados();
     if (!ConferirCertificado(engine)) return TResultadoEnvio::Recusado;
-    // One send per sale, whatever the seat: taken on the sale's row, given back however this one ends.
+    // One send per sale, whatever the seat: taken on the sale's row, given back however this one ends. The
+    // invoice is built anew, with a text of its own: a key already sent may be authorised under an earlier
+    // text, so its situation is asked first.
     TReservaEnvioNFe reserva(ConexaoSessao(), EmpresaSessao(), venda);
     TDesfechoEnvio consultada;
-    if (!ReservarEnvioNFe(reserva, engine, venda, consultada)) {
+    const bool chaveEnviada = !nota.ChaveAcesso.isEmpty() && nota.NFeTransmitido != Q("SIM");
+    if (!ReservarEnvioNFe(reserva, engine, venda, consultada, chaveEnviada)) {
         FCodigo = consultada.Codigo;
         FMotivo = consultada.Motivo;
         return consultada.Resultado;
     }
     // The row as the seat that sent before may have left it.
     TNotaFiscal::Carregar(venda, nota);
+    if (TNotaFiscal::Encerrada(nota.Operacao)) return TResultadoEnvio::Recusado;
     if (nota.NFeTransmitido == Q("SIM")) {
         MensagemAlerta(GJaAutorizada);
         return TResultadoEnvio::Recusado;
@@ -441,6 +242,7 @@ TResultadoEnvio TEmissaoNFe::EnviarNFe(int venda) {
     // "CONTINGENCIA" (issued later from the list).
     QString transmitido = Q("NAO");
     TResultadoEnvio resultado = TResultadoEnvio::Rejeitado;
+    std::optional<TEnvioNFe> envio;
     try {
         FDados.GerarNFe(dadosVenda);
         TNotasFiscais& notas = engine.NotasFiscais();
@@ -455,86 +257,68 @@ TResultadoEnvio TEmissaoNFe::EnviarNFe(int venda) {
             transmitido = Q("CONTINGENCIA");
             resultado = TResultadoEnvio::Contingencia;
         } else {
-            // The key is the sale's before the batch leaves: every later send of this number is this
-            // invoice to the authority, never a second one.
-            ConexaoSessao().ExecSQL(
-                Q("UPDATE VENDAS SET NFE_CHAVEACESSO=:CHAVE WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
-                {{Q("CHAVE"), notas[0].NumID()}, {Q("CODIGO"), venda}, {Q("EMPRESA"), EmpresaSessao()}});
-            TSemArquivosDoMotor semArquivos(engine);
-            try {
-                engine.EnviarAssinadas(GerarNumeroLote(), true, false);
-            } catch (const EVeloraErro&) {
-                // A refusal is read from the answer below. No answer at all: the invoice may have reached
-                // the authority, and is issued later from the list, as in contingency.
-                if (!Respondida(engine, notas[0])) {
-                    transmitido = Q("CONTINGENCIA");
-                    resultado = TResultadoEnvio::SemResposta;
-                    throw;
-                }
-            }
-            const TDesfechoEnvio resposta = RespostaDoEnvio(engine, notas[0]);
-            FCodigo = resposta.Codigo;
-            FMotivo = resposta.Motivo;
-            // A duplicate may be an invoice the authority holds: until its situation is known it stays as
-            // one sent without confirmation.
-            const bool duplicada = FCodigo == 204 || FCodigo == 539;
-            if (duplicada) {
-                transmitido = Q("CONTINGENCIA");
-                resultado = TResultadoEnvio::SemResposta;
-            }
-            FChaveConsultada = AcertarDuplicidade(engine, FCodigo, FMotivo);
-            const bool confirmada = FChaveConsultada.isEmpty() && notas.Count() > 0 && notas[0].Confirmada();
-            if (confirmada || TVzNFe::CstatConfirmada(FCodigo)) {
-                transmitido = Q("SIM");
-                resultado = TResultadoEnvio::Autorizado;
-            } else if (duplicada) {
-                transmitido = Q("NAO");
-                resultado = TResultadoEnvio::Rejeitado;
+            envio.emplace(engine, venda, TOrigemEnvio::Emissao);
+            envio->GuardarAssinada();
+            const TDesfechoEnvio& d = envio->Enviar(GerarNumeroLote(), true);
+            FCodigo = d.Codigo;
+            FMotivo = d.Motivo;
+            resultado = d.Resultado;
+            if (resultado == TResultadoEnvio::SemResposta) {
+                // The transport's own words are for the log; the clerk is told what became of the invoice.
+                FMotivo =
+                    Q("A SEFAZ não respondeu: a NF-e ficou em contingência, sem confirmação. Reenvie-a mais "
+                      "tarde em \"Consultar NF-e/NFC-e\".");
+                RegistrarExcecao(Q("Emitir NF-e (4.0)"), FMotivo, d.Motivo);
             }
         }
         Log(GModuloEmissao, Q("Transmitiu para o servidor da SEFAZ a Nota Fiscal Eletrônica ") +
                                 NumeroSeisDigitos(nota.NotaFiscal));
     } catch (const EVeloraErro& e) {
+        // Building, signing, the schema, the local rules or storing the signed text refused it: nothing left.
+        envio.reset();
         FCodigo = 0;
         FMotivo = e.Mensagem();
-        if (resultado == TResultadoEnvio::SemResposta) {
-            // The transport's own words are for the log; the clerk is told what became of the invoice.
-            FMotivo =
-                Q("A SEFAZ não respondeu: a NF-e ficou em contingência, sem confirmação. Reenvie-a mais "
-                  "tarde em \"Consultar NF-e/NFC-e\".");
-            RegistrarExcecao(Q("Emitir NF-e (4.0)"), FMotivo, e.Mensagem());
-        } else {
-            // Building, signing, the schema or the local rules refused it.
-            RegistrarExcecao(Q("Emitir NF-e (4.0)"), FMotivo);
-        }
+        transmitido = Q("NAO");
+        resultado = TResultadoEnvio::Rejeitado;
+        RegistrarExcecao(Q("Emitir NF-e (4.0)"), FMotivo);
     } catch (...) {
+        envio.reset();
         Fechar(venda, concluida, transmitido, resultado);
         throw;
     }
-    Fechar(venda, concluida, transmitido, resultado);
-    if (resultado == TResultadoEnvio::Autorizado && FChaveConsultada.isEmpty())
-        EntregarAutorizada(nota, dadosVenda.Destinatario.Email);
+    if (!envio) {
+        Fechar(venda, concluida, transmitido, resultado);
+        return resultado;
+    }
+    // Sent: the answer is written to the row as the list's resend writes it, the sale concluded with it
+    // unless the authority refused the invoice.
+    const bool emitida = resultado != TResultadoEnvio::Rejeitado;
+    envio->Gravar([&] {
+        if (emitida && !concluida) ConcluirVenda(venda);
+    });
+    if (envio->Desfecho().Resultado == TResultadoEnvio::SemRegistro) {
+        FCodigo = 0;
+        FMotivo = envio->Desfecho().Motivo;
+        return TResultadoEnvio::SemRegistro;
+    }
+    if (resultado == TResultadoEnvio::Rejeitado) GravarXMLDaNota(venda, resultado);
+    if (resultado == TResultadoEnvio::Autorizado && envio->Consultada().isEmpty())
+        EntregarAutorizada(nota, dadosVenda.Destinatario.Email, envio->XMLGuardado());
     return resultado;
 }
 
 void TEmissaoNFe::Fechar(int venda, bool concluida, const QString& transmitido, TResultadoEnvio resultado) {
     const bool emitida = resultado != TResultadoEnvio::Rejeitado;
     {
-        // The answer and the conclusion of the sale (its stock written off) are one change, made before any
+        // The row and the conclusion of the sale (its stock written off) are one change, made before any
         // file is written.
         Transaction t(ConexaoSessao());
-        if (FChaveConsultada.isEmpty())
-            GravarRetornoNFe(venda, transmitido);
-        else
-            GravarSituacaoConsultada(FDados.VzNFe1, venda, FChaveConsultada);
-        if (emitida && !concluida) Concluir(venda);
+        GravarRetornoNFe(venda, transmitido);
+        if (emitida && !concluida) ConcluirVenda(venda);
         t.Commit();
     }
     MostrarStatusNFe({}, {}, false);
-    if (FChaveConsultada.isEmpty())
-        GravarXMLDaNota(venda, resultado);
-    else
-        AvisarSemDocumento(FDados.VzNFe1, venda, FChaveConsultada);
+    GravarXMLDaNota(venda, resultado);
 }
 
 void TEmissaoNFe::GravarXMLDaNota(int venda, TResultadoEnvio resultado) {
@@ -545,16 +329,22 @@ void TEmissaoNFe::GravarXMLDaNota(int venda, TResultadoEnvio resultado) {
         return;
     }
     NotaFiscal& nota = notas[0];
-    // The engine may have saved it under the generated name while signing.
+    // The signed text was stored under the generated name: a refused invoice is no invoice.
     QFile::remove(nota.CalcularNomeArquivoCompleto());
     nota.GravarXML(NomeNaoAutorizada(nota));
-    GravarArquivoNaVenda(venda, nota.NomeArq());
+    AlterarRegistro(ConexaoSessao(),
+                    Q("UPDATE VENDAS SET NFE_ARQUIVO=:ARQUIVO WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
+                    {{Q("ARQUIVO"), nota.NomeArq()}, {Q("CODIGO"), venda}, {Q("EMPRESA"), EmpresaSessao()}},
+                    Q("a venda %1"), venda);
 }
 
-void TEmissaoNFe::EntregarAutorizada(const TCabecalhoNotaFiscal& nota, const QString& email) {
+void TEmissaoNFe::EntregarAutorizada(const TCabecalhoNotaFiscal& nota, const QString& email,
+                                     bool xmlGuardado) {
     TVzNFe& engine = FDados.VzNFe1;
     if (engine.NotasFiscais().Count() == 0) return;
     ImprimirDANFEAutorizada(engine.NotasFiscais()[0]);
+    // Without its XML there is nothing to send: the clerk was told how to store it.
+    if (!xmlGuardado) return;
     try {
         EnviarXMLNFePorEmail({email, nota.NotaFiscal, engine.NotasFiscais()[0].NomeArq()}, engine, false);
     } catch (const EVeloraErro& e) {

@@ -451,8 +451,9 @@ void TFrmNotaFiscal::BtnEnviarNFeClick() {
         MostrarNota(venda);
         throw;
     }
-    MostrarNota(venda);
+    // Told first: a send whose answer could not be written has a database that may not show the row.
     MostrarEnvioNFe(resultado, emissao.CodigoRetorno(), emissao.MotivoRetorno());
+    MostrarNota(venda);
 }
 
 void TFrmNotaFiscal::BtnProcurarClick() {

@@ -1,5 +1,7 @@
 #include "NotaFiscal.h"
 
+#include "nfe/issuing/EnvioNFe.h"
+
 #include "app/Global.h"
 #include "app/Parametros.h"
 #include "app/Sistema.h"
@@ -10,6 +12,7 @@
 #include "business/sales/VendaExpressa.h"
 #include "platform/core/Formatos.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DatabaseError.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/Mensagens.h"
 
@@ -48,6 +51,14 @@ int RegimeEmpresa() {
 bool ClienteContribuinte(int cliente) {
     const std::optional<TRegistroCliente> c = LerCliente(ConexaoSessao(), cliente);
     return !c || TICMSVenda::Contribuinte(c->Classificacao, c->ContribuinteICMS);
+}
+
+// The sale's OPERACAO as the row holds it now.
+QString OperacaoGravada(int codigo) {
+    return ConexaoSessao()
+        .QueryValue(Q("SELECT OPERACAO FROM VENDAS WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
+                    {{Q("CODIGO"), codigo}, {Q("EMPRESA"), EmpresaSessao()}})
+        .toString();
 }
 
 constexpr const char* GColunasCabecalho =
@@ -350,6 +361,8 @@ void TNotaFiscal::CalcularTotais(TCabecalhoNotaFiscal& n, const TSomaItens& s) {
 
 bool TNotaFiscal::Gravar(TCabecalhoNotaFiscal& n) {
     if (!ValidarCabecalho(n)) return false;
+    // A header shown before its invoice was cancelled would write its old state over the cancellation.
+    if (n.Codigo > 0 && Encerrada(OperacaoGravada(n.Codigo))) return false;
     Transaction t(ConexaoSessao());
     if (n.CFOP <= 0) n.CFOP = std::max(CFOPVendaCliente(n.Cliente), 0);
     CalcularTotais(n, n.Codigo > 0 ? SomarItens(n.Codigo) : TSomaItens());
@@ -464,7 +477,20 @@ bool TNotaFiscal::AlterarItem(TCabecalhoNotaFiscal& n, int item, const QString& 
     return GravarItem(n, i);
 }
 
+bool TNotaFiscal::Encerrada(const QString& operacao) {
+    const QString o = operacao.trimmed().toUpper();
+    if (o == Q("C"))
+        MensagemAtencao(Q("Essa Nota Fiscal já foi cancelada."));
+    else if (o == Q("I"))
+        MensagemAtencao(Q("Essa Nota Fiscal já foi Inutilizada."));
+    else
+        return false;
+    return true;
+}
+
 bool TNotaFiscal::PodeAlterar(const TCabecalhoNotaFiscal& n) {
+    // The row as it is now: the list may have cancelled it since it was shown.
+    if (Encerrada(n.Codigo > 0 ? OperacaoGravada(n.Codigo) : n.Operacao)) return false;
     if (!ModoDesenvolvedorAtivo() && n.Status == Q("S")) {
         MensagemAlerta(GTextoConcluida);
         return false;
@@ -473,12 +499,13 @@ bool TNotaFiscal::PodeAlterar(const TCabecalhoNotaFiscal& n) {
 }
 
 bool TNotaFiscal::ItensAbertos(int codigo) {
-    if (ModoDesenvolvedorAtivo()) return true;
-    // The row as it is now: another seat may have concluded or sent it since it was shown.
+    // The row as it is now: another seat may have concluded, sent or cancelled it since it was shown.
     const ResultSet r = ConexaoSessao().Query(
-        Q("SELECT COALESCE(STATUS, 'N'), COALESCE(NFE_TRANSMITIDO, 'NAO') FROM VENDAS WHERE CODIGO=:CODIGO "
-          "AND EMPRESA=:EMPRESA"),
+        Q("SELECT COALESCE(STATUS, 'N'), COALESCE(NFE_TRANSMITIDO, 'NAO'), OPERACAO FROM VENDAS WHERE "
+          "CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
         {{Q("CODIGO"), codigo}, {Q("EMPRESA"), EmpresaSessao()}});
+    if (!r.Linhas.empty() && Encerrada(r.Linhas[0][2].toString())) return false;
+    if (ModoDesenvolvedorAtivo()) return true;
     if (!r.Linhas.empty() && (r.Linhas[0][0].toString() == Q("S") || r.Linhas[0][1].toString() == Q("SIM"))) {
         MensagemAlerta(GTextoConcluida);
         return false;
@@ -487,6 +514,7 @@ bool TNotaFiscal::ItensAbertos(int codigo) {
 }
 
 bool TNotaFiscal::Excluir(const TCabecalhoNotaFiscal& n) {
+    if (Encerrada(OperacaoGravada(n.Codigo))) return false;
     if (!ModoDesenvolvedorAtivo()) {
         if (n.Status == Q("C")) {
             MensagemAlerta(Q("Venda já foi Cancelada. "));
@@ -504,11 +532,18 @@ bool TNotaFiscal::Excluir(const TCabecalhoNotaFiscal& n) {
         }
     }
     if (!MensagemConfirmacao(Q("Tem certeza que deseja excluir este registro?"))) return false;
-    Transaction t(ConexaoSessao());
-    ConexaoSessao().ExecSQL(
-        Q("EXECUTE PROCEDURE SPNFE_PROCESSAR(:NEMPRESA, :NVENDA, :ACAO)"),
-        {{Q("NEMPRESA"), EmpresaSessao()}, {Q("NVENDA"), n.Codigo}, {Q("ACAO"), Q("EXCLUIR")}});
-    t.Commit();
+    try {
+        Transaction t(ConexaoSessao());
+        ConexaoSessao().ExecSQL(
+            Q("EXECUTE PROCEDURE SPNFE_PROCESSAR(:NEMPRESA, :NVENDA, :ACAO)"),
+            {{Q("NEMPRESA"), EmpresaSessao()}, {Q("NVENDA"), n.Codigo}, {Q("ACAO"), Q("EXCLUIR")}});
+        t.Commit();
+    } catch (const EDatabaseError& e) {
+        // The database refuses while another seat sends the sale's NF-e: told as a second send is told.
+        if (!e.Mensagem().contains(TextoEnvioEmOutroPosto())) throw;
+        MensagemAlerta(TextoEnvioEmOutroPosto());
+        return false;
+    }
     return true;
 }
 

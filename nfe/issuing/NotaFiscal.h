@@ -77,10 +77,13 @@ public:
     static void CalcularTotais(TCabecalhoNotaFiscal& nota, const TSomaItens& somas);
     static TSomaItens SomarItens(int codigo);
 
+    // An invoice cancelled ("C") or whose number was voided ("I") is final: told as such (true), so that
+    // nothing alters, concludes, sends or deletes it; it is still printed.
+    static bool Encerrada(const QString& operacao);
     // "Alterar" and "Excluir" with their guards; Excluir asks first and deletes through SPNFE_PROCESSAR.
     static bool PodeAlterar(const TCabecalhoNotaFiscal& nota);
-    // Items are added or changed only while the saved document is neither concluded nor sent (told as
-    // "Alterar" tells it otherwise).
+    // Items are added or changed only while the saved document is neither concluded, sent, cancelled nor
+    // voided (told as "Alterar" tells it otherwise).
     static bool ItensAbertos(int codigo);
     static bool Excluir(const TCabecalhoNotaFiscal& nota);
 

@@ -2,6 +2,8 @@
 
 #include "nfe/issuing/BaseDados.h"
 #include "nfe/issuing/EmissaoNFe.h"
+#include "nfe/issuing/EnvioNFe.h"
+#include "nfe/issuing/NotaFiscal.h"
 #include "nfe/issuing/ReservaEnvioNFe.h"
 #include "nfe/issuing/RotinasNFe.h"
 
@@ -83,6 +85,17 @@ private:
     TBaseDados& FDados;
     TdfModeloDF FModelo;
 };
+
+// Takes the sale for an event that changes it: refused (told) while another seat sends it; a send left by a
+// seat that ended is taken over.
+bool TomarParaEvento(TReservaEnvioNFe& reserva) {
+    const TReservaEnvioNFe::TSituacao situacao = reserva.Tomar();
+    if (situacao == TReservaEnvioNFe::TSituacao::Tomada ||
+        (situacao == TReservaEnvioNFe::TSituacao::Abandonada && reserva.Assumir()))
+        return true;
+    MensagemAlerta(TextoEnvioEmOutroPosto());
+    return false;
+}
 
 } // namespace
 
@@ -197,6 +210,9 @@ QStringList TNotasEmitidas::Situacao(int venda) {
                              Q("Protocolo........: ") + c.Protocolo(),
                              Q("Código Retorno...: ") + QString::number(c.cStat()),
                              Q("Situação.........: ") + c.XMotivo()};
+    // An authorisation the row does not hold yet (its answer lost, or its XML not saved) is settled: the row
+    // takes it, and the stored text, with the authorisation attached, is saved and named in the row.
+    AssentarSituacao(FDados.VzNFe1, venda, QString(c.NFeChave()));
     if (MostrarSituacao) MostrarSituacao(linhas);
     Log(GModuloEmissao,
         Q("Verificou na SEFAZ situação da Nota Fiscal Eletrônica ") + NumeroSeisDigitos(nota.NotaFiscal));
@@ -228,6 +244,9 @@ void MostrarReenvioNFe(const TDesfechoEnvio& d) {
         MensagemAlerta(Q("A SEFAZ não respondeu: a NF-e não foi confirmada. Reenvie-a mais tarde.\r\n") +
                        d.Motivo);
         break;
+    case TResultadoEnvio::SemRegistro:
+        MensagemAlerta(d.Motivo);
+        break;
     case TResultadoEnvio::Contingencia: // signed and printed: the DANFE is the word
     case TResultadoEnvio::Recusado:     // told when it stopped
         break;
@@ -239,11 +258,7 @@ TDesfechoEnvio TNotasEmitidas::Reenviar(int venda) {
     if (!operacao.Iniciada()) return {};
     TDesfechoEnvio desfecho;
     TNotaEmitida nota;
-    if (!VerificarArquivoXML(venda, nota)) return desfecho;
-    if (nota.Operacao == Q("C")) {
-        MensagemAtencao(Q("Essa Nota Fiscal já foi cancelada."));
-        return desfecho;
-    }
+    if (!VerificarArquivoXML(venda, nota) || TNotaFiscal::Encerrada(nota.Operacao)) return desfecho;
     if (!MensagemConfirmacao(Q("Deseja enviar essa ") + nota.TipoNF + Q(" ?"))) return desfecho;
     std::optional<TJanelaStatus> status(std::in_place,
                                         Q("Enviando NF-e: ") + NumeroSeisDigitos(nota.NotaFiscal),
@@ -258,99 +273,57 @@ TDesfechoEnvio TNotasEmitidas::Reenviar(int venda) {
     TImpressoraDaNota impressora(FDados, VzNFeDANFCeFortes1, nfce, true);
     TVzNFe& engine = FDados.VzNFe1;
     CarregarXML(nota);
-    NotaFiscal& n = engine.NotasFiscais()[0];
-    QString transmitido = nfce ? Q("OFFLINE") : Q("CONTINGENCIA");
-    Params p{{Q("CODIGO"), venda}, {Q("EMPRESA"), EmpresaSessao()}};
-    QString colunas = Q("NFE_CERTIFICADO=:CERTIFICADO, NFE_ARQUIVO=:ARQUIVO, NFE_ASSINADO='SIM', "
-                        "NFE_VALIDADO='SIM', NFE_TRANSMITIDO=:TRANSMITIDO");
-    QString arquivo;
-    // The key whose situation settled the resend, when the invoice the authority holds is not the one sent.
-    QString consultada;
+    const auto registrar = [&] {
+        Log(GModuloEmissao, Q("Transmitiu para o servidor da SEFAZ a Nota Fiscal Eletrônica ") +
+                                NumeroSeisDigitos(nota.NotaFiscal));
+    };
     if (FDados.Contigencia()) {
+        NotaFiscal& n = engine.NotasFiscais()[0];
         engine.Configuracoes().Geral().FormaEmissao = teOffLine;
         engine.NotasFiscais().Assinar();
         engine.NotasFiscais().Validar();
         engine.NotasFiscais().Imprimir();
+        const QString transmitido = n.Confirmada() ? Q("SIM") : nfce ? Q("OFFLINE") : Q("CONTINGENCIA");
+        AlterarRegistro(ConexaoSessao(),
+                        Q("UPDATE VENDAS SET NFE_CERTIFICADO=:CERTIFICADO, NFE_ARQUIVO=:ARQUIVO, "
+                          "NFE_ASSINADO='SIM', NFE_VALIDADO='SIM', NFE_TRANSMITIDO=:TRANSMITIDO WHERE "
+                          "CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
+                        {{Q("CERTIFICADO"), engine.Configuracoes().Certificados().NumeroSerie()},
+                         {Q("ARQUIVO"), n.NomeArq().isEmpty() ? nota.Arquivo : n.NomeArq()},
+                         {Q("TRANSMITIDO"), transmitido},
+                         {Q("CODIGO"), venda},
+                         {Q("EMPRESA"), EmpresaSessao()}},
+                        Q("a venda %1"), venda);
+        registrar();
         desfecho.Resultado = TResultadoEnvio::Contingencia;
-        if (n.Confirmada()) transmitido = Q("SIM");
-        arquivo = n.NomeArq();
-    } else {
-        // The engine writes no file until the answer is on the row: the stored file stays as it was, and a
-        // folder or disk that fails meanwhile cannot lose the answer.
-        TSemArquivosDoMotor semArquivos(engine);
-        // Signed and validated once, then the very text is sent. A failure is returned with its text and the
-        // row keeps what it had: the invoice was never sent, or no answer came and it may yet be resent.
-        try {
-            engine.NotasFiscais().Assinar();
-            engine.NotasFiscais().Validar();
-        } catch (const EVeloraErro& e) {
-            desfecho.Resultado = TResultadoEnvio::Rejeitado;
-            desfecho.Motivo = e.Mensagem();
-            return desfecho;
-        }
-        try {
-            engine.EnviarAssinadas(GerarNumeroLote(), false, false);
-        } catch (const EVeloraErro& e) {
-            // A refusal is read from the answer below. A batch only received or still in processing says
-            // nothing yet: the authority may hold the invoice, as when nothing came back at all. The invoice
-            // loaded from its file may carry an earlier protocol, so only this send's answers count.
-            if (!LoteRespondido(engine)) {
-                desfecho.Resultado = TResultadoEnvio::SemResposta;
-                desfecho.Motivo = e.Mensagem();
-                return desfecho;
-            }
-        }
-        // The answer for this invoice: its own protocol once attached, else the batch's last words. A
-        // refusal is no valid contingency invoice: the row says "NAO" so that it is not resent as one.
-        const TNFeRetRecepcao& ret = engine.WebServices().Retorno();
-        const TDesfechoEnvio resposta = RespostaDoEnvio(engine, n);
-        desfecho.Codigo = resposta.Codigo;
-        desfecho.Motivo = resposta.Motivo;
-        const QString chave = n.NumID();
-        arquivo = n.NomeArq();
-        // A duplicate is settled by the situation query: a resend after a lost answer (204) keeps the
-        // authorisation, a number the authority holds under another key (539) takes that key and its
-        // protocol. Querying a key alone empties the engine's list. A query without an answer leaves it
-        // unsettled, the row as it was.
-        try {
-            consultada = AcertarDuplicidade(engine, desfecho.Codigo, desfecho.Motivo);
-        } catch (const EVeloraErro& e) {
-            desfecho = {TResultadoEnvio::SemResposta, 0, e.Mensagem()};
-            return desfecho;
-        }
-        const NotaFiscal* enviada = engine.NotasFiscais().Count() > 0 ? &engine.NotasFiscais()[0] : nullptr;
-        desfecho.Resultado = (enviada && enviada->Confirmada()) || TVzNFe::CstatConfirmada(desfecho.Codigo)
-                                 ? TResultadoEnvio::Autorizado
-                                 : TResultadoEnvio::Rejeitado;
-        transmitido = desfecho.Resultado == TResultadoEnvio::Autorizado ? Q("SIM") : Q("NAO");
-        colunas += Q(", NFE_RECIBO=:RECIBO, NFE_CHAVEACESSO=:CHAVE, NFE_PROTOCOLOUSO=:PROTOCOLO, "
-                     "NFE_SITUACAOCODIGO=:CODIGO_SITUACAO, NFE_SITUACAOSEFAZ=:SITUACAO");
-        p.ParamByName(Q("RECIBO"))
-            .SetAsString(ret.Recibo().isEmpty() ? engine.WebServices().Enviar().Recibo() : ret.Recibo());
-        p.ParamByName(Q("CHAVE")).SetAsString(consultada.isEmpty() ? chave : consultada);
-        const QString protocolo = enviada ? enviada->NFe().procNFe.nProt : QString();
-        p.ParamByName(Q("PROTOCOLO"))
-            .SetAsString(protocolo.isEmpty() ? engine.WebServices().Consulta().Protocolo() : protocolo);
-        p.ParamByName(Q("CODIGO_SITUACAO")).SetAsInteger(desfecho.Codigo);
-        p.ParamByName(Q("SITUACAO")).SetAsString(desfecho.Motivo);
-    }
-    p.ParamByName(Q("CERTIFICADO")).SetAsString(engine.Configuracoes().Certificados().NumeroSerie());
-    p.ParamByName(Q("ARQUIVO")).SetAsString(arquivo.isEmpty() ? nota.Arquivo : arquivo);
-    p.ParamByName(Q("TRANSMITIDO")).SetAsString(transmitido);
-    ConexaoSessao().ExecSQL(Q("UPDATE VENDAS SET %1 WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA").arg(colunas),
-                            p);
-    Log(GModuloEmissao, Q("Transmitiu para o servidor da SEFAZ a Nota Fiscal Eletrônica ") +
-                            NumeroSeisDigitos(nota.NotaFiscal));
-    // The answer is on the row: the authorised document is saved over its file and printed, each failure
-    // told as what it is. One the authority holds under another key is not the stored file's, which stays.
-    status.reset();
-    if (desfecho.Resultado != TResultadoEnvio::Autorizado) return desfecho;
-    if (!consultada.isEmpty()) {
-        AvisarSemDocumento(engine, venda, consultada);
         return desfecho;
     }
-    GravarXMLRespondida(engine.NotasFiscais(), venda, desfecho.Resultado);
-    if (engine.DANFE()) ImprimirDANFEAutorizada(n);
+    // Signed and validated once, then the very text is sent. A failure is returned with its text and the
+    // row keeps what it had: the invoice was never sent.
+    TEnvioNFe envio(engine, venda, TOrigemEnvio::Reenvio);
+    try {
+        {
+            TSemArquivosDoMotor semArquivos(engine);
+            engine.NotasFiscais().Assinar();
+            engine.NotasFiscais().Validar();
+        }
+        envio.GuardarAssinada();
+    } catch (const EVeloraErro& e) {
+        desfecho.Resultado = TResultadoEnvio::Rejeitado;
+        desfecho.Motivo = e.Mensagem();
+        return desfecho;
+    }
+    envio.Enviar(GerarNumeroLote(), false);
+    // The answer is on the row before any file: the authorised document is then saved over its file and
+    // printed, each failure told as what it is. One the authority holds under another key is settled by
+    // that key's situation.
+    envio.Gravar();
+    registrar();
+    status.reset();
+    desfecho = envio.Desfecho();
+    if (desfecho.Resultado == TResultadoEnvio::Autorizado && envio.Consultada().isEmpty() && engine.DANFE() &&
+        engine.NotasFiscais().Count() > 0)
+        ImprimirDANFEAutorizada(engine.NotasFiscais()[0]);
     return desfecho;
 }
 
@@ -452,7 +425,7 @@ const TTextosEvento TextosCartaCorrecao{
 } // namespace
 
 bool TNotasEmitidas::EnviarEventoConfirmado(const TTextosEvento& t, int venda, TNotaEmitida& nota,
-                                            TRespostaEvento& resposta) {
+                                            TRespostaEvento& resposta, TReservaEnvioNFe* reserva) {
     const QString modulo = QString::fromUtf8(t.Modulo);
     if (!VerificarArquivoXML(venda, nota)) return false;
     const QString n = NumeroSeisDigitos(nota.NotaFiscal);
@@ -478,6 +451,7 @@ bool TNotasEmitidas::EnviarEventoConfirmado(const TTextosEvento& t, int venda, T
         return false;
     }
     Log(modulo, QString::fromUtf8(t.Perguntou) + n);
+    if (reserva && !TomarParaEvento(*reserva)) return false;
     {
         TJanelaStatus status(QString::fromUtf8(t.StatusTitulo) + n, QString::fromUtf8(t.StatusTexto));
         CarregarXML(nota);
@@ -498,7 +472,10 @@ void TNotasEmitidas::Cancelar(int venda) {
     if (!operacao.Iniciada()) return;
     TNotaEmitida nota;
     TRespostaEvento r;
-    if (!EnviarEventoConfirmado(TextosCancelamento, venda, nota, r)) return;
+    // The cancellation reopens the sale: it is taken as a send takes it, before the event leaves, so that
+    // the database's refusal to reopen a sale another seat is sending never comes after the event.
+    TReservaEnvioNFe reserva(ConexaoSessao(), EmpresaSessao(), venda);
+    if (!EnviarEventoConfirmado(TextosCancelamento, venda, nota, r, &reserva)) return;
     const QString n = NumeroSeisDigitos(nota.NotaFiscal);
     // The row and the stock's return go together.
     {

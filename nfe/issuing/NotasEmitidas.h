@@ -10,6 +10,7 @@
 #include <functional>
 
 class TBaseDados;
+class TReservaEnvioNFe;
 struct TTextosEvento;
 
 // The justification a cancellation, correction letter or voiding asks for.
@@ -81,8 +82,9 @@ private:
     // The flow the cancellation and the correction letter share: checks, justification, confirmation,
     // the event sent under the status window. False when it stopped before sending; a refusal is logged
     // and raised.
+    // With a claim given, the sale is taken (or the action refused) before the event leaves.
     bool EnviarEventoConfirmado(const TTextosEvento& textos, int venda, TNotaEmitida& nota,
-                                TRespostaEvento& resposta);
+                                TRespostaEvento& resposta, TReservaEnvioNFe* reserva = nullptr);
     // The situation query itself, inside an operation already under way.
     QStringList Situacao(int venda);
     // Clears the engine's list and loads the row's XML.

@@ -22,6 +22,7 @@
 #include "nfe/transmission/tests/SchemaArquivoTeste.h"
 #include "platform/core/Caminhos.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DatabaseError.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/Mensagens.h"
 #include "platform/ui/VisualizacaoRelatorio.h"
@@ -30,17 +31,21 @@
 #include "testsupport/BancoTeste.h"
 #include "testsupport/FerramentasPdf.h"
 #include "testsupport/MoedaTeste.h"
+#include "testsupport/PkiTeste.h"
 #include "testsupport/ServidorFirebird.h"
 #include "testsupport/ServidorSmtpTeste.h"
 #include "testsupport/app/SessaoTeste.h"
+#include "testsupport/main/ProcessoFilho.h"
 #include "testsupport/ui/MensageiroTeste.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
@@ -51,6 +56,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <thread>
 #include <tuple>
 
@@ -175,6 +181,38 @@ protected:
         codigo = emissao.CodigoRetorno();
         MostrarEnvioNFe(r, emissao.CodigoRetorno(), emissao.MotivoRetorno());
         return r;
+    }
+
+    // A sale whose send a seat never finished settled as the clerk would, once the seat is back: "Enviar
+    // NF-e" again, "Reenviar" or "Situação na SEFAZ" of the list given. It ends with its key, the protocol
+    // the authority gave it, concluded, and the authorised XML named in the row: the signed text stored
+    // before the batch left with the authorisation attached (the protocol's digest). Nothing is sent again.
+    void AcertarEsperandoChaveProtocoloEXML(const char* acerto, int venda, TNotasEmitidas& notas) {
+        const QString chave = Coluna(venda, "NFE_CHAVEACESSO").toString();
+        const auto autorizada = TAutoridadeFiscalTeste::Instancia().NotaAutorizada(chave);
+        ASSERT_TRUE(autorizada.has_value()) << chave.toStdString();
+        const qsizetype autorizadas = TAutorizacaoTeste::Instancia().Autorizadas().size();
+        duplo->Mensagens.clear();
+        if (QString::fromUtf8(acerto) == S("Enviar NF-e")) {
+            EXPECT_EQ(Enviar(venda), TResultadoEnvio::Autorizado);
+        } else if (QString::fromUtf8(acerto) == S("Reenviar")) {
+            duplo->Respostas = {true};
+            EXPECT_EQ(notas.Reenviar(venda).Resultado, TResultadoEnvio::Autorizado);
+        } else {
+            EXPECT_EQ(notas.ConsultarSituacaoSEFAZ(venda).size(), 6);
+        }
+        EXPECT_EQ(TAutorizacaoTeste::Instancia().Autorizadas().size(), autorizadas);
+        EXPECT_EQ(duplo->Textos().filter(S("não está neste computador")), QStringList());
+        EXPECT_EQ(Coluna(venda, "NFE_CHAVEACESSO").toString(), chave);
+        EXPECT_EQ(Coluna(venda, "NFE_PROTOCOLOUSO").toString().trimmed(), autorizada->nProt);
+        EXPECT_EQ(Coluna(venda, "NFE_TRANSMITIDO").toString(), S("SIM"));
+        EXPECT_EQ(Coluna(venda, "STATUS").toString(), S("S"));
+        const QString arquivo = Coluna(venda, "NFE_ARQUIVO").toString().trimmed();
+        EXPECT_TRUE(arquivo.endsWith(chave + S("-nfe.xml"))) << arquivo.toStdString();
+        EXPECT_EQ(ErrosDeSchemaDoArquivo(arquivo, S("procNFe_v4.00.xsd")), QStringList());
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(f.readAll().contains(("<DigestValue>" + autorizada->DigVal + "</DigestValue>").toUtf8()));
     }
 
     TMensageiroTeste::Instalado duplo;
@@ -750,13 +788,21 @@ TEST_F(EnvioNFe, NumeroJaAutorizadoAcertadoPelaSituacao) {
     EXPECT_EQ(Coluna(venda, "NFE_SITUACAOCODIGO").toInt(), 100);
     EXPECT_EQ(Coluna(venda, "NFE_PROTOCOLOUSO").toString(), autoridade.NotaAutorizada(chave)->nProt);
     EXPECT_EQ(autoridade.ChaveAutorizadaDoNumero(chave), chave);
-    // The document sent first is kept here: nothing to tell.
+    // The document sent first is kept here, with its authorisation: nothing to tell.
     EXPECT_TRUE(duplo->Mensagens.isEmpty()) << duplo->Textos().join('\n').toStdString();
+    const QString arquivo = Coluna(venda, "NFE_ARQUIVO").toString();
+    EXPECT_EQ(ErrosDeSchemaDoArquivo(arquivo, S("procNFe_v4.00.xsd")), QStringList());
+    QFile autorizado(arquivo);
+    ASSERT_TRUE(autorizado.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(autorizado.readAll().contains(
+        (S("<DigestValue>") + autoridade.NotaAutorizada(chave)->DigVal + S("</DigestValue>")).toUtf8()));
+    autorizado.close();
 
-    // The row without its key, as an answer lost before keys were kept left it.
+    // The row without its key, as an answer lost before keys (and signed texts) were kept left it.
     Con().ExecSQL(S("UPDATE VENDAS SET NFE_TRANSMITIDO='NAO', NFE_CHAVEACESSO=NULL, NFE_RECIBO=NULL, "
                     "NFE_PROTOCOLOUSO=NULL, NFE_SITUACAOCODIGO=NULL, NFE_ARQUIVO=NULL WHERE CODIGO=:V"),
                   {{S("V"), venda}});
+    ASSERT_TRUE(QFile::remove(arquivo));
     duplo->Mensagens.clear();
     EXPECT_EQ(Enviar(venda), TResultadoEnvio::Autorizado) << duplo->Textos().join('\n').toStdString();
     EXPECT_TRUE(TAutorizacaoTeste::Instancia().UltimoLote().contains(S("<nNF>42</nNF>")));
@@ -831,9 +877,27 @@ protected:
         return n;
     }
 
+    // Runs `acao` on seat b (the session's connection then b) once this seat's next batch is at the authority
+    // and its answer awaited.
+    void QuandoOLoteChegar(std::function<void()> acao) {
+        sondado = false;
+        QObject::disconnect(&sonda, nullptr, nullptr, nullptr);
+        QObject::connect(&sonda, &QTimer::timeout,
+                         [this, acao, antes = TAutorizacaoTeste::Instancia().UltimoLote()] {
+                             if (sondado || TAutorizacaoTeste::Instancia().UltimoLote() == antes) return;
+                             sondado = true;
+                             GConexao = &b;
+                             acao();
+                             GConexao = &a;
+                         });
+        sonda.start(20);
+    }
+
     std::unique_ptr<TServidorFirebird> servidor;
     Connection a, b;
     qsizetype autorizadasAntes = 0;
+    QTimer sonda;
+    bool sondado = false;
 };
 
 // Both seats send the sale at once: the second is refused while the first waits for the authority's
@@ -874,6 +938,108 @@ TEST_F(DoisPostos, SoUmPostoEnviaAVenda) {
     EXPECT_EQ(Coluna(venda, "NFE_TRANSMITIDO").toString(), S("SIM"));
     // Given back at the end.
     EXPECT_TRUE(Coluna(venda, "NFE_ENVIO_CONEXAO").isNull());
+}
+
+// While one seat sends a sale, another seat's "Excluir" is refused with the word a second send gets, and the
+// database refuses to reopen or delete the sale by the procedure every path calls; the send ends authorised
+// on its sale. A row taken away all the same, by hand outside the program, makes the answer's write fail:
+// the send says so and how to settle it, and the authorised XML is kept.
+TEST_F(DoisPostos, VendaEmEnvioNaoEExcluidaNemReabertaPorOutroPosto) {
+    TAutorizacaoTeste::Instancia().ProgramarSincronoComoAssincrono(true);
+    const int venda = NovaVenda();
+    bool excluiu = true;
+    QStringList ditoB, recusas;
+    QuandoOLoteChegar([&] {
+        TCabecalhoNotaFiscal n;
+        ASSERT_TRUE(TNotaFiscal::Carregar(venda, n));
+        const qsizetype antes = duplo->Mensagens.size();
+        duplo->Respostas = {true}; // "Tem certeza que deseja excluir este registro?"
+        excluiu = TNotaFiscal::Excluir(n);
+        ditoB = duplo->Textos().mid(antes);
+        for (const char* acao : {"ABRIR", "EXCLUIR"}) {
+            try {
+                b.ExecSQL(S("EXECUTE PROCEDURE SPNFE_PROCESSAR(1, :V, :A)"),
+                          {{S("V"), venda}, {S("A"), S(acao)}});
+                recusas << S("%1 feito").arg(S(acao));
+            } catch (const EDatabaseError& e) {
+                recusas << e.Mensagem();
+            }
+        }
+    });
+    EXPECT_EQ(Enviar(venda), TResultadoEnvio::Autorizado) << duplo->Textos().join('\n').toStdString();
+    ASSERT_TRUE(sondado);
+    const QString outroPosto =
+        S("Esta NF-e está sendo enviada por outro computador. Aguarde o fim desse envio e consulte a venda.");
+    EXPECT_FALSE(excluiu);
+    ASSERT_EQ(ditoB.size(), 2) << ditoB.join('\n').toStdString();
+    EXPECT_TRUE(ditoB[1].endsWith(outroPosto)) << ditoB[1].toStdString();
+    ASSERT_EQ(recusas.size(), 2);
+    for (const QString& r : recusas)
+        EXPECT_TRUE(r.contains(outroPosto)) << r.toStdString();
+    EXPECT_EQ(Coluna(venda, "NFE_TRANSMITIDO").toString(), S("SIM"));
+    EXPECT_EQ(Coluna(venda, "STATUS").toString(), S("S"));
+    EXPECT_TRUE(QFile::exists(Coluna(venda, "NFE_ARQUIVO").toString()));
+    // Once the send is over, the other seat may reopen the sale.
+    EXPECT_NO_THROW(b.ExecSQL(S("EXECUTE PROCEDURE SPNFE_PROCESSAR(1, :V, 'ABRIR')"), {{S("V"), venda}}));
+
+    const int outra = NovaVenda();
+    QuandoOLoteChegar([&] { b.ExecSQL(S("DELETE FROM VENDAS WHERE CODIGO=:V"), {{S("V"), outra}}); });
+    duplo->Mensagens.clear();
+    EXPECT_EQ(Enviar(outra), TResultadoEnvio::SemRegistro) << duplo->Textos().join('\n').toStdString();
+    ASSERT_TRUE(sondado);
+    const QString chave = TAutorizacaoTeste::Instancia().Autorizadas().last();
+    ASSERT_TRUE(TAutoridadeFiscalTeste::Instancia().NotaAutorizada(chave).has_value());
+    ASSERT_FALSE(duplo->Mensagens.isEmpty());
+    const QString dito = duplo->Mensagens.last().texto;
+    EXPECT_TRUE(dito.contains(S("O resultado do envio não pôde ser gravado na venda %1: a NF-e pode já estar "
+                                "autorizada pela SEFAZ.")
+                                  .arg(outra)))
+        << dito.toStdString();
+    EXPECT_TRUE(dito.contains(S("\"Situação na SEFAZ\""))) << dito.toStdString();
+    const QRegularExpressionMatch guardado =
+        QRegularExpression(S("O XML foi guardado em (\\S+)\\.\r\n")).match(dito);
+    ASSERT_TRUE(guardado.hasMatch()) << dito.toStdString();
+    EXPECT_TRUE(guardado.captured(1).endsWith(chave + S("-nfe.xml")));
+    EXPECT_EQ(ErrosDeSchemaDoArquivo(guardado.captured(1), S("procNFe_v4.00.xsd")), QStringList());
+}
+
+// The database server stops while a send waits for the authority's receipt (three rounds, each settled its
+// own way once the server is back). The send tells the clerk the invoice may already be authorised and how to
+// settle it, and keeps the authorised XML over the signed text it stored before the batch left. Once the
+// database is back, "Situação na SEFAZ", the list's resend or "Enviar NF-e" ends the sale with its key, its
+// protocol and that XML, sending nothing again.
+TEST_F(DoisPostos, BancoPerdidoNoEnvioAcabaComChaveProtocoloEXML) {
+    for (const char* acerto : {"Situação na SEFAZ", "Reenviar", "Enviar NF-e"}) {
+        SCOPED_TRACE(acerto);
+        const int venda = NovaVenda();
+        TAutorizacaoTeste::Instancia().ProgramarSincronoComoAssincrono(true);
+        QuandoOLoteChegar([this] { servidor->Parar(); });
+        duplo->Mensagens.clear();
+        EXPECT_EQ(Enviar(venda), TResultadoEnvio::SemRegistro) << duplo->Textos().join('\n').toStdString();
+        ASSERT_TRUE(sondado);
+        TAutorizacaoTeste::Instancia().ProgramarSincronoComoAssincrono(false);
+        ASSERT_FALSE(duplo->Mensagens.isEmpty());
+        const QString dito = duplo->Mensagens.last().texto;
+        EXPECT_TRUE(dito.contains(S("a NF-e pode já estar autorizada pela SEFAZ."))) << dito.toStdString();
+        EXPECT_TRUE(
+            dito.contains(S("Quando o banco de dados voltar, use \"Situação na SEFAZ\" em \"Consultar "
+                            "NF-e/NFC-e\" para acertá-la.")))
+            << dito.toStdString();
+
+        // The server comes back; the seat connects again.
+        servidor->Iniciar();
+        dados.reset();
+        a.Close();
+        b.Close();
+        a.Open(servidor->Parametros());
+        b.Open(servidor->Parametros());
+        dados = NovaBaseDados(a);
+        // As the list's screen does when it shows.
+        dados->SetGerarDANFE();
+        dados->SetCertificados();
+        TNotasEmitidas notas(*dados);
+        AcertarEsperandoChaveProtocoloEXML(acerto, venda, notas);
+    }
 }
 
 // A seat took the sale's send and ended before finishing it. The next seat takes the send over only after
@@ -1083,6 +1249,105 @@ TEST_F(NotasEmitidas, CancelamentoPedeDezesseisCaracteresEReabreAVenda) {
     EXPECT_TRUE(duplo->Textos()[0].endsWith(S("Essa Nota Fiscal já foi cancelada.")));
 }
 
+// An invoice cancelled at the authority (event 135), or a number voided (102), is final. The issue screen
+// that still shows it as it was refuses "Alterar", items, F7 (no second stock write-off, no instalment
+// dialog), "Enviar NF-e" and "Excluir", and the list refuses the resend, each saying why; the DANFE prints.
+TEST_F(NotasEmitidas, NotaCanceladaOuInutilizadaNaoVoltaASerAlterada) {
+    const struct {
+        const char* caso;
+        bool cancelar; // else the number is voided
+        const char* mensagem;
+    } casos[] = {{"cancelada", true, "Essa Nota Fiscal já foi cancelada."},
+                 {"inutilizada", false, "Essa Nota Fiscal já foi Inutilizada."}};
+    const auto estoque = [this] {
+        return Con()
+            .QueryValue(S("SELECT SUM(ESTOQUESALDO) FROM CAD_PRODUTOS WHERE REFERENCIA IN ('CF-6X100', "
+                          "'MART-27') AND EMPRESA=1"))
+            .value<Currency>();
+    };
+    TBaseDadosBase* anterior = ::BaseDados;
+    ::BaseDados = dados.get();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        int venda = 0;
+        if (c.cancelar) {
+            venda = Autorizada();
+        } else {
+            // A number skipped: the sale numbered, never sent, its number voided.
+            venda = NovaVenda();
+            Con().ExecSQL(S("UPDATE VENDAS SET NOTAFISCAL=60 WHERE CODIGO=:C"), {{S("C"), venda}});
+            QFile::copy(Coluna(Autorizada(), "NFE_ARQUIVO").toString(), pastaNFCe.filePath(S("inutil.xml")));
+            Con().ExecSQL(S("UPDATE VENDAS SET NFE_ARQUIVO=:A WHERE CODIGO=:C"),
+                          {{S("A"), pastaNFCe.filePath(S("inutil.xml"))}, {S("C"), venda}});
+        }
+        TFrmNotaFiscal tela;
+        tela.setAttribute(Qt::WA_DeleteOnClose, false);
+        // Shown before the list cancels or voids it.
+        tela.MostrarNota(venda);
+        digitar = {{"cliente desistiu da compra", 60, 60}};
+        duplo->Respostas = {true};
+        if (c.cancelar)
+            notas->Cancelar(venda);
+        else
+            notas->Inutilizar(venda);
+        ASSERT_EQ(Coluna(venda, "OPERACAO").toString(), S(c.cancelar ? "C" : "I"))
+            << duplo->Textos().join('\n').toStdString();
+        const Currency estoqueAntes = estoque();
+        const QString statusAntes = Coluna(venda, "STATUS").toString();
+        const QVariant totalAntes = Coluna(venda, "TOTAL_NF");
+        const QString loteAntes = TAutorizacaoTeste::Instancia().UltimoLote();
+        bool faturas = false;
+        tela.AoAbrirFaturas = [&faturas](QDialog& d) {
+            faturas = true;
+            QTimer::singleShot(0, &d, &QDialog::reject);
+        };
+        TCabecalhoNotaFiscal velho = tela.Nota();
+        velho.VlrFrete = C("5");
+        const QVector<TItemNotaFiscal> itens = TNotaFiscal::Itens(venda);
+        ASSERT_FALSE(itens.isEmpty());
+        const struct {
+            const char* acao;
+            std::function<void()> fazer;
+        } acoes[] = {
+            {"Alterar", [&] { tela.BtnAlterarClick(); }},
+            {"Gravar", [&] { EXPECT_FALSE(TNotaFiscal::Gravar(velho)); }},
+            {"item",
+             [&] { EXPECT_FALSE(TNotaFiscal::AlterarItem(velho, itens[0].ID, S("QUANTIDADE"), S("5"))); }},
+            {"F7", [&] { tela.AbrirFaturamento(); }},
+            {"Enviar NF-e", [&] { tela.BtnEnviarNFeClick(); }},
+            {"Excluir", [&] { tela.BtnExcluirClick(); }},
+            {"Reenviar", [&] { notas->Reenviar(venda); }},
+        };
+        for (const auto& a : acoes) {
+            SCOPED_TRACE(a.acao);
+            duplo->Mensagens.clear();
+            duplo->Respostas = {true, true};
+            a.fazer();
+            ASSERT_EQ(duplo->Mensagens.size(), 1) << duplo->Textos().join('\n').toStdString();
+            EXPECT_FALSE(duplo->Mensagens[0].pergunta);
+            EXPECT_TRUE(duplo->Mensagens[0].texto.endsWith(S(c.mensagem)))
+                << duplo->Mensagens[0].texto.toStdString();
+        }
+        EXPECT_FALSE(tela.GrupoCabecalho->isEnabled());
+        EXPECT_FALSE(faturas);
+        EXPECT_EQ(estoque(), estoqueAntes);
+        EXPECT_EQ(Coluna(venda, "STATUS").toString(), statusAntes);
+        EXPECT_EQ(Coluna(venda, "OPERACAO").toString(), S(c.cancelar ? "C" : "I"));
+        EXPECT_EQ(Coluna(venda, "TOTAL_NF"), totalAntes);
+        EXPECT_EQ(TAutorizacaoTeste::Instancia().UltimoLote(), loteAntes);
+        // Still printed, and asked about, which changes nothing of it.
+        previews = 0;
+        duplo->Mensagens.clear();
+        notas->ImprimirDANFE(venda);
+        EXPECT_EQ(previews, 1) << duplo->Textos().join('\n').toStdString();
+        const QString transmitido = Coluna(venda, "NFE_TRANSMITIDO").toString();
+        EXPECT_EQ(notas->ConsultarSituacaoSEFAZ(venda).size(), 6);
+        EXPECT_EQ(Coluna(venda, "OPERACAO").toString(), S(c.cancelar ? "C" : "I"));
+        EXPECT_EQ(Coluna(venda, "NFE_TRANSMITIDO").toString(), transmitido);
+    }
+    ::BaseDados = anterior;
+}
+
 TEST_F(NotasEmitidas, CartaDeCorrecaoEInutilizacao) {
     const int venda = Autorizada();
     // The dialog shows the row's last cancellation or voiding date and user.
@@ -1275,6 +1540,70 @@ TEST_F(NotasEmitidas, TelaMostraODesfechoDoReenvio) {
     EXPECT_EQ(Coluna(venda, "NFE_TRANSMITIDO").toString(), S("SIM"));
 }
 
+// The clerk gives up saving the authorised XML while its folder is broken, in either send: one message says
+// it is not stored and that the list's "Situação na SEFAZ" stores it; no e-mail is tried without it; the
+// DANFE still prints. Once the folder is back, "Situação na SEFAZ" stores it and names it in the row.
+TEST_F(NotasEmitidas, DesistirDeGravarOXMLDizComoGuardaLo) {
+    const struct {
+        const char* caso;
+        bool reenvio;
+    } casos[] = {{"Enviar NF-e", false}, {"Reenviar", true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const int venda = NovaVenda();
+        if (c.reenvio) {
+            Configurar(S("2"), S("NAO"));
+            ASSERT_EQ(Enviar(venda), TResultadoEnvio::Contingencia);
+            Configurar(S("1"), S("SIM"));
+            notas = std::make_unique<TNotasEmitidas>(*dados);
+        }
+        TAutorizacaoTeste::Instancia().ProgramarSincronoComoAssincrono(true);
+        const qsizetype emails = smtp.Mensagens().size();
+        previews = 0;
+        duplo->Mensagens.clear();
+        // The send's own question, then "no" to saving again.
+        duplo->Respostas = {true, false};
+        {
+            TPastaXMLQueFalha falha;
+            if (c.reenvio) {
+                MostrarReenvioNFe(notas->Reenviar(venda));
+            } else {
+                TEmissaoNFe emissao(*dados);
+                const TResultadoEnvio r = emissao.EnviarNFe(venda);
+                EXPECT_EQ(r, TResultadoEnvio::Autorizado);
+                MostrarEnvioNFe(r, emissao.CodigoRetorno(), emissao.MotivoRetorno());
+            }
+            ASSERT_TRUE(falha.Tirada());
+            const QStringList textos = duplo->Textos();
+            ASSERT_EQ(duplo->Mensagens.size(), c.reenvio ? 4 : 3) << textos.join('\n').toStdString();
+            EXPECT_TRUE(duplo->Mensagens[1].pergunta);
+            EXPECT_TRUE(textos[1].contains(S("NF-e autorizada, mas o XML não pôde ser gravado")))
+                << textos[1].toStdString();
+            EXPECT_FALSE(duplo->Mensagens[2].pergunta);
+            EXPECT_TRUE(textos[2].contains(S("O XML da NF-e autorizada não foi gravado.")))
+                << textos[2].toStdString();
+            EXPECT_TRUE(
+                textos[2].contains(S("use \"Situação na SEFAZ\" em \"Consultar NF-e/NFC-e\" para gravá-lo.")))
+                << textos[2].toStdString();
+            if (c.reenvio) {
+                EXPECT_TRUE(textos[3].contains(S("NF-e autorizada pela SEFAZ."))) << textos[3].toStdString();
+            }
+            EXPECT_EQ(previews, 1);
+            EXPECT_EQ(smtp.Mensagens().size(), emails);
+            EXPECT_EQ(Coluna(venda, "NFE_TRANSMITIDO").toString(), S("SIM"));
+            falha.Devolver();
+        }
+        TAutorizacaoTeste::Instancia().ProgramarSincronoComoAssincrono(false);
+        duplo->Mensagens.clear();
+        notas->ConsultarSituacaoSEFAZ(venda);
+        EXPECT_TRUE(duplo->Mensagens.isEmpty()) << duplo->Textos().join('\n').toStdString();
+        const QString arquivo = Coluna(venda, "NFE_ARQUIVO").toString().trimmed();
+        EXPECT_TRUE(arquivo.endsWith(Coluna(venda, "NFE_CHAVEACESSO").toString() + S("-nfe.xml")))
+            << arquivo.toStdString();
+        EXPECT_EQ(ErrosDeSchemaDoArquivo(arquivo, S("procNFe_v4.00.xsd")), QStringList());
+    }
+}
+
 // The resend of a contingency invoice with its XML folder failing while the receipt is awaited: the
 // authorisation is on the row before the file is tried, the failed save is told as what it is and offered
 // again, and once the folder is back the authorised document is saved over the stored file, with nothing
@@ -1386,11 +1715,11 @@ TEST_F(NotasEmitidas, LoteRecebidoSemRespostaNaoEUmaRecusa) {
     }
 }
 
-// A number sent without an answer (the authority authorised it), then issued in contingency under the key of
-// that issue type: its resend is refused as a duplicate naming the key the authority holds (539). The
-// situation of that key settles it: the row records that key and its protocol. The stored file is another
-// key's document, so it is neither overwritten nor printed, and the clerk is told the authorised one is not
-// on this computer.
+// A number sent without an answer (the authority authorised it) before keys and signed texts were kept, then
+// issued in contingency under the key of that issue type: its resend is refused as a duplicate naming the key
+// the authority holds (539). The situation of that key settles it: the row records that key and its
+// protocol. The stored file is another key's document, so it is neither overwritten nor printed, and the
+// clerk is told the authorised one is not on this computer.
 TEST_F(NotasEmitidas, ReenvioRecusadoPorOutraChaveAcertadoPelaSituacao) {
     TAutorizacaoTeste::Instancia().ProgramarSincronoComoAssincrono(true);
     const TAutoridadeFiscalTeste& autoridade = TAutoridadeFiscalTeste::Instancia();
@@ -1402,6 +1731,9 @@ TEST_F(NotasEmitidas, ReenvioRecusadoPorOutraChaveAcertadoPelaSituacao) {
     const QString autorizada = Coluna(venda, "NFE_CHAVEACESSO").toString();
     ASSERT_TRUE(autoridade.NotaAutorizada(autorizada).has_value());
     TAutorizacaoTeste::Instancia().ProgramarSincronoComoAssincrono(false);
+    ASSERT_TRUE(QFile::remove(Coluna(venda, "NFE_ARQUIVO").toString().trimmed()));
+    Con().ExecSQL(S("UPDATE VENDAS SET NFE_CHAVEACESSO=NULL, NFE_ARQUIVO=NULL WHERE CODIGO=:V"),
+                  {{S("V"), venda}});
 
     Configurar(S("2"), S("NAO"));
     ASSERT_EQ(Enviar(venda), TResultadoEnvio::Contingencia);
@@ -1483,6 +1815,77 @@ TEST_F(NotasEmitidas, NFCeReimpressaNoCupomEReenviadaEmContingencia) {
     EXPECT_TRUE(VerificaComXmlsec(xml));
     EXPECT_EQ(dados->VzNFe1.DANFE(), dados->DANFE_FortesReport.get());
     EXPECT_EQ(dados->VzNFe1.Configuracoes().Geral().ModeloDF(), moNFe);
+}
+
+// The child of the crash test: a seat of its own (the database file VELORA_TESTE_BANCO, the parent's
+// authority by the service table VELORA_TESTE_SERVICOS and the CA VELORA_TESTE_CA) sends the sale
+// VELORA_TESTE_VENDA and kills itself (SIGKILL) at the moment VELORA_TESTE_MORRER names, both after its batch
+// reached the authority: "RECIBO" as the receipt is about to be asked, "RESPOSTA" with the answer in and
+// nothing of it written.
+int EnvioInterrompido() {
+    ConnectionParams p;
+    p.Database = qEnvironmentVariable("VELORA_TESTE_BANCO");
+    Connection con;
+    con.Open(p);
+    CriarObjetosGlobais();
+    GConexao = &con;
+    GSistema->SetEmpresa(1);
+    CarregarParametros();
+    TMensageiroTeste::Instalado duplo;
+    duplo->Respostas = {true}; // "Finalizar Nota Fiscal e baixar estoque?"
+    TBaseDados dados(con);
+    dados.ReabrirParametros(1);
+    dados.VzNFe1.SSL().ArquivoCA = qEnvironmentVariable("VELORA_TESTE_CA");
+    dados.VzNFe1.Configuracoes().WebServices().Params =
+        QStringList{S("[NFe_SP_H]"), S("Usar=NFe_SVRS_H")} +
+        qEnvironmentVariable("VELORA_TESTE_SERVICOS").split(QLatin1Char('\n'));
+    const bool naResposta = qEnvironmentVariable("VELORA_TESTE_MORRER") == S("RESPOSTA");
+    dados.VzNFe1.OnStatusChange = [&dados, naResposta, recibo = false](TVzDFe&) mutable {
+        const TStatusVzNFe status = dados.VzNFe1.Status();
+        if (status == stNFeRetRecepcao && !naResposta) ProcessoFilho::Morrer();
+        if (status == stNFeRetRecepcao) recibo = true;
+        if (status == stIdle && recibo) ProcessoFilho::Morrer();
+    };
+    TEmissaoNFe(dados).EnviarNFe(qEnvironmentVariableIntValue("VELORA_TESTE_VENDA"));
+    return 0;
+}
+const bool EnvioInterrompidoRegistrado = ProcessoFilho::Registrar("EnvioInterrompido", &EnvioInterrompido);
+
+// A seat killed after its batch reached the authority (waiting for the receipt, or with the answer in and
+// nothing of it written) left the signed text it sent stored and named in the sale. Sent again, resent from
+// the list or asked about there, the sale ends with its key, its protocol and the authorised XML: that stored
+// text with the authorisation attached, whose digest is the protocol's. Nothing is sent a second time.
+TEST_F(NotasEmitidas, EnvioMortoDepoisDoLoteAcabaComChaveProtocoloEXML) {
+    for (const char* momento : {"RECIBO", "RESPOSTA"}) {
+        for (const char* acerto : {"Enviar NF-e", "Reenviar", "Situação na SEFAZ"}) {
+            SCOPED_TRACE(std::string(momento) + " / " + acerto);
+            const int venda = NovaVenda();
+            TAutorizacaoTeste::Instancia().ProgramarSincronoComoAssincrono(true);
+            QProcessEnvironment ambiente;
+            ambiente.insert(S("VELORA_TESTE_BANCO"), banco->Arquivo());
+            ambiente.insert(S("VELORA_TESTE_VENDA"), QString::number(venda));
+            ambiente.insert(S("VELORA_TESTE_SERVICOS"), TAutoridadeFiscalTeste::Instancia().TabelaServicos());
+            ambiente.insert(S("VELORA_TESTE_CA"), TPkiTeste::Instancia().ArquivoCA());
+            ambiente.insert(S("VELORA_TESTE_MORRER"), S(momento));
+            notas.reset();
+            dados.reset();
+            Con().Close(); // the child opens the file alone
+            const ProcessoFilho::TResultado filho = ProcessoFilho::Executar("EnvioInterrompido", ambiente);
+            Con().Open(banco->Parametros());
+            ASSERT_TRUE(filho.Morto) << filho.Saida.toStdString();
+            TAutorizacaoTeste::Instancia().ProgramarSincronoComoAssincrono(false);
+            // What the dead seat left: the signed text stored and named, nothing of the answer.
+            EXPECT_TRUE(QFile::exists(Coluna(venda, "NFE_ARQUIVO").toString().trimmed()));
+            EXPECT_EQ(Coluna(venda, "NFE_TRANSMITIDO").toString(), S("NAO"));
+
+            dados = NovaBaseDados(Con());
+            // As the list's screen does when it shows.
+            dados->SetGerarDANFE();
+            dados->SetCertificados();
+            notas = std::make_unique<TNotasEmitidas>(*dados);
+            AcertarEsperandoChaveProtocoloEXML(acerto, venda, *notas);
+        }
+    }
 }
 
 } // namespace

@@ -4,6 +4,9 @@
 #include "nfe/transmission/WebServices.h"
 #include "testsupport/AutorizacaoTeste.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace {
 
 QString SoNFe(const QString& xml) {
@@ -354,4 +357,80 @@ TEST_F(EnvioLote, CodigosDanificadosNaRespostaSaoFalhaQueNomeiaOCampo) {
         EXPECT_FALSE(n.Confirmada());
         EXPECT_NE(nfe.WebServices().Enviar().cStat, 100);
     }
+}
+
+// The receipt number (nRec) comes from the authority's answer: one that is a path names no file outside the
+// folder of the saved messages. Only its digits name the answer to a synchronous batch and the receipt
+// query's request and answer.
+TEST_F(EnvioLote, NumeroDoReciboSoNomeiaArquivosComSeusDigitos) {
+    const QString recibo = QStringLiteral("../velora-recibo-fora/351000000000777");
+    const QString fora = QDir::current().absoluteFilePath(QStringLiteral("../velora-recibo-fora"));
+    QDir(fora).removeRecursively();
+    Notas(1);
+    nfe.NotasFiscais().Assinar();
+    const NotaFiscal& n = nfe.NotasFiscais()[0];
+    const auto resposta = [](const char* servico, const QString& corpo) {
+        TServidorHttpsTeste::TResposta r;
+        r.Corpo =
+            QStringLiteral("<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body>"
+                           "<nfeResultMsg xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/%1\">%2"
+                           "</nfeResultMsg></soap:Body></soap:Envelope>")
+                .arg(QLatin1String(servico), corpo)
+                .toUtf8();
+        return r;
+    };
+    const QString cabecalho = QStringLiteral("<tpAmb>2</tpAmb><verAplic>SP_NFE_PL009_V4</verAplic><cStat>%1</"
+                                             "cStat><xMotivo>%2</xMotivo><cUF>35</cUF>");
+    const QString protocolo =
+        QStringLiteral(
+            "<protNFe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><verAplic>SP_NFE_PL009_V4</verAplic>"
+            "<chNFe>%1</chNFe><dhRecbto>2026-12-13T10:00:00-03:00</dhRecbto><nProt>135180000000001"
+            "</nProt><digVal>%2</digVal><cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo>"
+            "</infProt></protNFe>")
+            .arg(n.NumID(), n.NFe().signature.DigestValue);
+    const QString ns = QStringLiteral("xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"");
+    const struct {
+        const char* caso;
+        bool sincrono;
+        QStringList arquivos; // in the folder of saved messages
+    } casos[] = {
+        {"síncrono", true, {QStringLiteral("351000000000777-pro-rec.xml")}},
+        {"assíncrono",
+         false,
+         {QStringLiteral("351000000000777-ped-rec.xml"), QStringLiteral("351000000000777-pro-rec.xml")}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        QDir(pasta.filePath(QStringLiteral("salvar"))).removeRecursively();
+        TServidorHttpsTeste& servidor = TAutoridadeFiscalTeste::Instancia().Servidor();
+        if (c.sincrono) {
+            servidor.Responder(
+                resposta("NFeAutorizacao4",
+                         QStringLiteral("<retEnviNFe %1>").arg(ns) +
+                             cabecalho.arg(QStringLiteral("104"), QStringLiteral("Lote processado")) +
+                             QStringLiteral("<dhRecbto>2026-12-13T10:00:00-03:00</dhRecbto><nRec>%1</nRec>")
+                                 .arg(recibo) +
+                             protocolo + QStringLiteral("</retEnviNFe>")));
+        } else {
+            servidor.Responder(resposta(
+                "NFeAutorizacao4",
+                QStringLiteral("<retEnviNFe %1>").arg(ns) +
+                    cabecalho.arg(QStringLiteral("103"), QStringLiteral("Lote recebido com sucesso")) +
+                    QStringLiteral("<infRec><nRec>%1</nRec><tMed>1</tMed></infRec></retEnviNFe>")
+                        .arg(recibo)));
+            servidor.Responder(
+                resposta("NFeRetAutorizacao4",
+                         QStringLiteral("<retConsReciNFe %1><tpAmb>2</tpAmb><verAplic>SP_NFE_PL009_V4"
+                                        "</verAplic><nRec>%2</nRec><cStat>104</cStat><xMotivo>Lote "
+                                        "processado</xMotivo><cUF>35</cUF>")
+                                 .arg(ns, recibo) +
+                             protocolo + QStringLiteral("</retConsReciNFe>")));
+        }
+        Mensagem([&] { nfe.Enviar(50, false, c.sincrono); });
+        EXPECT_FALSE(QFileInfo::exists(fora));
+        for (const QString& arquivo : c.arquivos)
+            EXPECT_TRUE(QFile::exists(pasta.filePath(QStringLiteral("salvar/")) + arquivo))
+                << arquivo.toStdString();
+    }
+    QDir(fora).removeRecursively();
 }

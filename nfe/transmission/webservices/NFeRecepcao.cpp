@@ -175,7 +175,9 @@ bool TNFeRecepcao::LerSincrono() {
 }
 
 QString TNFeRecepcao::GerarPrefixoArquivo() const {
-    if (Sincrono && !FArqRespSincrono.isEmpty() && !Recibo().isEmpty()) return Recibo();
+    // The receipt number comes from the authority's answer: only its digits name a file.
+    const QString recibo = Texto::SomenteNumeros(Recibo());
+    if (Sincrono && !FArqRespSincrono.isEmpty() && !recibo.isEmpty()) return recibo;
     return Lote();
 }
 

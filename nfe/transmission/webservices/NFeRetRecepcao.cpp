@@ -379,6 +379,12 @@ bool TNFeRetRecepcao::AplicarProtocolos() {
     return algumaConfirmada;
 }
 
+QString TNFeRetRecepcao::GerarPrefixoArquivo() const {
+    // The receipt number comes from the authority's answer: only its digits name a file.
+    const QString recibo = Texto::SomenteNumeros(Recibo());
+    return recibo.isEmpty() ? TNFeReciboBase::GerarPrefixoArquivo() : recibo;
+}
+
 QString TNFeRetRecepcao::GerarMsgLog() const {
     return QStringLiteral(
                "Versão Layout: %1 \r\nAmbiente: %2 \r\nVersão Aplicativo: %3 \r\nRecibo: %4 \r\n"

@@ -143,7 +143,8 @@ protected:
     QString NomeClasse() const override { return QStringLiteral("TNFeRetRecepcao"); }
     bool TratarResposta() override;
     QString GerarMsgLog() const override;
-    QString GerarPrefixoArquivo() const override { return Recibo(); }
+    // The digits of the receipt number the batch's answer gave; the time-stamp when it has none.
+    QString GerarPrefixoArquivo() const override;
     void FinalizarServico() override;
     QString ReciboEnviado() const override { return FRecibo; }
 

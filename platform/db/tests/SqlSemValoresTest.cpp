@@ -30,7 +30,7 @@ const TArgPermitido Permitidos[] = {
     {"nfe/issuing/NotaFiscal.cpp", "colunas.join(Q(\", \")), colunas.join(Q(\", :\"))",
      "the invoice's column list and its placeholders"},
     {"nfe/issuing/NotaFiscal.cpp", "sets.join(Q(\", \"))", "column = placeholder pairs"},
-    {"nfe/issuing/NotasEmitidas.cpp", "colunas", "column = placeholder pairs"},
+    {"nfe/issuing/EnvioNFe.cpp", "colunas", "column = placeholder pairs"},
     {"nfe/issuing/EmissaoNFe.cpp", "colunas", "column = placeholder pairs"},
     {"boleto/geracao/GeracaoBoletos.cpp", "coluna", "GERARREMESSA or GERARBOLETO"},
     {"platform/db/Dataset.cpp", "Identificador(UpdateTable)", "the quoted table name"},

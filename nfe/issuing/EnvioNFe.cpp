@@ -1,0 +1,473 @@
+#include "EnvioNFe.h"
+
+#include "nfe/issuing/ReservaEnvioNFe.h"
+
+#include "app/Global.h"
+#include "app/Sistema.h"
+#include "nfe/document/FuncoesFiscais.h"
+#include "nfe/document/NFe.h"
+#include "nfe/transmission/NotasFiscais.h"
+#include "nfe/transmission/VzNFe.h"
+#include "nfe/transmission/WebServices.h"
+#include "nfe/transmission/webservices/NFeConsulta.h"
+#include "nfe/transmission/webservices/NFeRecepcao.h"
+#include "nfe/transmission/webservices/NFeRetRecepcao.h"
+#include "platform/core/Excecoes.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/LogExcecao.h"
+#include "platform/ui/Mensagens.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QRegularExpression>
+
+namespace {
+
+QString Q(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+Params Chave(int venda) {
+    return {{Q("CODIGO"), venda}, {Q("EMPRESA"), EmpresaSessao()}};
+}
+
+const QString GTela = Q("Emitir NF-e (4.0)");
+const QString GComoAcertar = Q("use \"Situação na SEFAZ\" em \"Consultar NF-e/NFC-e\"");
+
+// A write the sale's row must take: a row gone (or of another company) is an error, never a silent no-op.
+void EscreverNaVenda(int venda, const QString& colunas, const Params& p) {
+    AlterarRegistro(ConexaoSessao(),
+                    Q("UPDATE VENDAS SET %1 WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA").arg(colunas), p,
+                    Q("a venda %1"), venda);
+}
+
+void GravarArquivoNaVenda(int venda, const QString& arquivo) {
+    Params p = Chave(venda);
+    p.ParamByName(Q("ARQUIVO")).SetAsString(arquivo);
+    EscreverNaVenda(venda, Q("NFE_ARQUIVO=:ARQUIVO"), p);
+}
+
+// What the clerk is told of an authorised invoice whose XML could not be kept.
+QString TextoXMLNaoGravado(const QString& motivo) {
+    return Q("NF-e autorizada, mas o XML não pôde ser gravado: ") + motivo;
+}
+
+// What the sale's row holds of its invoice now: the key it was given and the file kept.
+struct TNotaGravada {
+    QString Chave, Arquivo, Transmitido;
+};
+
+TNotaGravada LerNotaGravada(int venda) {
+    const ResultSet r = ConexaoSessao().Query(
+        Q("SELECT NFE_CHAVEACESSO, NFE_ARQUIVO, NFE_TRANSMITIDO FROM VENDAS WHERE CODIGO=:CODIGO AND "
+          "EMPRESA=:EMPRESA"),
+        Chave(venda));
+    if (r.Linhas.empty()) return {};
+    return {r.Linhas[0][0].toString().trimmed(), r.Linhas[0][1].toString().trimmed(),
+            r.Linhas[0][2].toString().trimmed()};
+}
+
+// A stored text of a key as a file holds it: the digest of its signed text (empty when the file holds no text
+// of that key) and whether it is the authorised document (its nfeProc).
+struct TTextoDaChave {
+    QString Digest;
+    bool Autorizado = false;
+};
+
+TTextoDaChave LerTextoDaChave(const QString& arquivo, const QString& chave) {
+    QFile f(arquivo);
+    if (arquivo.isEmpty() || !f.open(QIODevice::ReadOnly)) return {};
+    const QString texto = QString::fromUtf8(f.readAll());
+    if (!texto.contains(Q("Id=\"NFe") + chave + Q("\""))) return {};
+    static const QRegularExpression digest(Q("<DigestValue>([^<]*)</DigestValue>"));
+    return {digest.match(texto).captured(1).trimmed(), texto.contains(Q("<protNFe"))};
+}
+
+// Where the stored text of a key may be: the file the row names, then "<key>-nfe.xml" in the NF-e folder.
+QStringList ArquivosDaChave(TVzNFe& engine, int venda, const QString& chave) {
+    TArquivosConfNFe& arquivos = engine.Configuracoes().Arquivos();
+    QString pasta =
+        arquivos.GetPathNFe(QDateTime::currentDateTime(), chave.mid(6, 14), {}, chave.mid(20, 2).toInt());
+    if (!pasta.endsWith(QLatin1Char('/'))) pasta += QLatin1Char('/');
+    QStringList candidatos{LerNotaGravada(venda).Arquivo, pasta + chave + Q("-nfe.xml")};
+    candidatos.removeAll(QString());
+    candidatos.removeDuplicates();
+    return candidatos;
+}
+
+// Answer 539 names the key the authority holds for this number ("[chNFe:3519...]").
+QString ChaveDaDuplicidade(const QString& motivo) {
+    static const QRegularExpression chave(Q("chNFe\\s*:?\\s*(\\d{44})"));
+    return chave.match(motivo).captured(1);
+}
+
+// Whether the authority said what became of the batch just sent: the receipt's or the batch's final words.
+// A batch only received (103), or still in processing (105), says nothing yet: the authority may hold it.
+bool LoteRespondido(TVzNFe& engine) {
+    const int retorno = engine.WebServices().Retorno().cStat;
+    if (retorno > 0) return retorno != 105;
+    const int envio = engine.WebServices().Enviar().cStat;
+    return envio > 0 && envio != 103;
+}
+
+// What the authority answered for the invoice just sent: its own protocol once attached, else the batch's
+// last words (the receipt query's, or the batch's own).
+TDesfechoEnvio RespostaDoEnvio(TVzNFe& engine, const NotaFiscal& nota) {
+    const TProcNFe& proc = nota.NFe().procNFe;
+    const TNFeRetRecepcao& ret = engine.WebServices().Retorno();
+    const TNFeRecepcao& envio = engine.WebServices().Enviar();
+    TDesfechoEnvio d;
+    d.Codigo = proc.cStat > 0 ? proc.cStat : ret.cStat > 0 ? ret.cStat : envio.cStat;
+    d.Motivo = proc.cStat > 0 ? proc.xMotivo : ret.cStat > 0 ? ret.xMotivo : envio.xMotivo;
+    return d;
+}
+
+// A duplicate answer (204, or 539 naming the key the authority holds for this number) settled by the
+// situation query: a confirmed situation's code and reason replace the answer. Returns the key queried when
+// the invoice the authority holds is not the one sent (the engine's list is then emptied, and the query's
+// answer is the engine's situation query); empty otherwise. Raises when the query gets no answer.
+QString AcertarDuplicidade(TVzNFe& engine, int& codigo, QString& motivo) {
+    const QString chave = codigo == 204   ? engine.NotasFiscais()[0].NumID()
+                          : codigo == 539 ? ChaveDaDuplicidade(motivo)
+                                          : QString();
+    if (chave.isEmpty()) return {};
+    if (codigo == 204) {
+        // This very invoice reached the authority before: the query attaches its authorisation.
+        try {
+            engine.Consultar();
+            codigo = engine.WebServices().Consulta().cStat();
+            motivo = engine.WebServices().Consulta().XMotivo();
+            return {};
+        } catch (const EVeloraErro&) {
+            // Answered, but for another text of this key (an earlier send of it, whose digest differs).
+            if (engine.WebServices().Consulta().cStat() <= 0) throw;
+        }
+    }
+    engine.Consultar(chave);
+    const TNFeConsulta& c = engine.WebServices().Consulta();
+    if (!TVzNFe::CstatConfirmada(c.cStat())) return {};
+    codigo = c.cStat();
+    motivo = c.protNFe().xMotivo.isEmpty() ? c.XMotivo() : c.protNFe().xMotivo;
+    return chave;
+}
+
+// The stored signed text of the key whose digest is the protocol's, loaded into the engine with the
+// authorisation attached by its own situation query (which checks the digest); false when none is. An
+// invoice of the key already loaded and confirmed is that document.
+bool CarregarDocumentoDaChave(TVzNFe& engine, int venda, const QString& chave, const QString& digVal) {
+    TNotasFiscais& notas = engine.NotasFiscais();
+    if (notas.Count() > 0 && notas[0].NumID() == chave && notas[0].Confirmada()) return true;
+    if (digVal.isEmpty()) return false;
+    TSemArquivosDoMotor semArquivos(engine);
+    for (const QString& arquivo : ArquivosDaChave(engine, venda, chave)) {
+        if (LerTextoDaChave(arquivo, chave).Digest != digVal) continue;
+        notas.Clear();
+        try {
+            notas.LoadFromFile(arquivo);
+            engine.Consultar();
+        } catch (const EVeloraErro& e) {
+            RegistrarExcecao(GTela, e.Mensagem());
+            continue;
+        }
+        if (notas.Count() > 0 && notas[0].Confirmada()) return true;
+    }
+    notas.Clear();
+    return false;
+}
+
+// Concludes the sale (its stock written off) unless it is already.
+void ConcluirSeAberta(int venda) {
+    const QVariant status = ConexaoSessao().QueryValue(
+        Q("SELECT COALESCE(STATUS, 'N') FROM VENDAS WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
+        Chave(venda));
+    if (status.isValid() && status.toString() != Q("S")) ConcluirVenda(venda);
+}
+
+} // namespace
+
+void ConcluirVenda(int venda) {
+    ConexaoSessao().ExecSQL(
+        Q("EXECUTE PROCEDURE SPNFE_PROCESSAR(:NEMPRESA, :NVENDA, :ACAO)"),
+        {{Q("NEMPRESA"), EmpresaSessao()}, {Q("NVENDA"), venda}, {Q("ACAO"), Q("FECHAR")}});
+}
+
+QString TextoEnvioEmOutroPosto() {
+    return Q(
+        "Esta NF-e está sendo enviada por outro computador. Aguarde o fim desse envio e consulte a venda.");
+}
+
+bool ReservarEnvioNFe(TReservaEnvioNFe& reserva, TVzNFe& engine, int venda, TDesfechoEnvio& desfecho,
+                      bool consultarAntes) {
+    switch (reserva.Tomar()) {
+    case TReservaEnvioNFe::TSituacao::Tomada:
+        if (!consultarAntes) return true;
+        break;
+    case TReservaEnvioNFe::TSituacao::OutroPosto:
+        MensagemAlerta(TextoEnvioEmOutroPosto());
+        return false;
+    case TReservaEnvioNFe::TSituacao::Abandonada:
+        break;
+    }
+    // The key is written before a batch leaves: without one, nothing of this sale reached the authority.
+    const QString chave = LerNotaGravada(venda).Chave;
+    if (ValidarChaveAcesso(chave)) {
+        // Raises without an answer: nothing is sent (an abandoned send stays the other seat's).
+        engine.Consultar(chave);
+        const TNFeConsulta& c = engine.WebServices().Consulta();
+        if (TVzNFe::CstatConfirmada(c.cStat())) {
+            // Taken only to be given back with the answer written.
+            if (!reserva.Tomada() && !reserva.Assumir()) {
+                MensagemAlerta(TextoEnvioEmOutroPosto());
+                return false;
+            }
+            desfecho = {TResultadoEnvio::Autorizado, c.cStat(), c.XMotivo()};
+            AssentarSituacao(engine, venda, chave);
+            return false;
+        }
+    }
+    if (reserva.Tomada() || reserva.Assumir()) return true;
+    MensagemAlerta(TextoEnvioEmOutroPosto());
+    return false;
+}
+
+bool AssentarSituacao(TVzNFe& engine, int venda, const QString& chave) {
+    const TNFeConsulta& c = engine.WebServices().Consulta();
+    if (!TVzNFe::CstatConfirmada(c.cStat())) return false;
+    // A cancelled invoice or a voided number is final: a query about some file is no reason to change it.
+    const QString operacao =
+        ConexaoSessao()
+            .QueryValue(Q("SELECT COALESCE(OPERACAO, 'S') FROM VENDAS WHERE CODIGO=:CODIGO "
+                          "AND EMPRESA=:EMPRESA"),
+                        Chave(venda))
+            .toString();
+    if (operacao == Q("C") || operacao == Q("I")) return false;
+    const QString protocolo = c.Protocolo();
+    const QString digVal = c.protNFe().digVal;
+    Params p = Chave(venda);
+    p.ParamByName(Q("CHAVE")).SetAsString(chave);
+    p.ParamByName(Q("PROTOCOLO")).SetAsString(protocolo);
+    p.ParamByName(Q("CODIGO_SITUACAO")).SetAsInteger(c.cStat());
+    p.ParamByName(Q("SITUACAO"))
+        .SetAsString(c.protNFe().xMotivo.isEmpty() ? c.XMotivo() : c.protNFe().xMotivo);
+    {
+        // The answer, and the conclusion of the sale it authorises, before any file.
+        Transaction t(ConexaoSessao());
+        EscreverNaVenda(
+            venda,
+            Q("NFE_CHAVEACESSO=:CHAVE, NFE_RECIBO=:PROTOCOLO, NFE_PROTOCOLOUSO=:PROTOCOLO, "
+              "NFE_SITUACAOCODIGO=:CODIGO_SITUACAO, NFE_SITUACAOSEFAZ=:SITUACAO, NFE_TRANSMITIDO='SIM'"),
+            p);
+        ConcluirSeAberta(venda);
+        t.Commit();
+    }
+    if (!CarregarDocumentoDaChave(engine, venda, chave, digVal)) {
+        MensagemAlerta(
+            TextoXMLNaoGravado(Q("o documento autorizado não está neste computador (chave %1, protocolo %2).")
+                                   .arg(chave, protocolo)));
+        return true;
+    }
+    GravarXMLRespondida(engine.NotasFiscais(), venda, TResultadoEnvio::Autorizado);
+    return true;
+}
+
+bool GravarXMLRespondida(TNotasFiscais& notas, int venda, TResultadoEnvio resultado) {
+    if (notas.Count() == 0) return false;
+    const bool autorizada = resultado == TResultadoEnvio::Autorizado;
+    // The answer is on the row whatever happens here: a failure is told as what it is, and the XML can be
+    // saved again once the disk or folder is put right, without sending anything.
+    for (;;) {
+        try {
+            notas.GravarXML();
+            break;
+        } catch (const EVeloraErro& e) {
+            const QString motivo =
+                autorizada ? TextoXMLNaoGravado(e.Mensagem())
+                           : Q("NF-e em contingência, mas o XML não pôde ser gravado: ") + e.Mensagem();
+            RegistrarExcecao(GTela, motivo);
+            if (MensagemConfirmacao(motivo + Q("\r\n\r\nCorrija a pasta ou libere espaço no disco e "
+                                               "confirme para gravá-lo de novo. A NF-e não será "
+                                               "enviada outra vez.")))
+                continue;
+            if (autorizada)
+                MensagemAlerta(Q("O XML da NF-e autorizada não foi gravado. Depois de corrigir a pasta ou o "
+                                 "disco, ") +
+                               GComoAcertar + Q(" para gravá-lo."));
+            return false;
+        }
+    }
+    GravarArquivoNaVenda(venda, notas[0].NomeArq());
+    return true;
+}
+
+TEnvioNFe::TEnvioNFe(TVzNFe& engine, int venda, TOrigemEnvio origem)
+    : FEngine(engine), FVenda(venda), FOrigem(origem) {}
+
+void TEnvioNFe::GuardarAssinada() {
+    NotaFiscal& nota = FEngine.NotasFiscais()[0];
+    const QString chave = nota.NumID();
+    const QString digest = nota.NFe().signature.DigestValue;
+    // The text the batch carries is on disk first: whatever happens to this seat or its database, the
+    // authorisation the authority gives it can be attached to it. A stored text of this very digest (the
+    // file loaded for a resend, possibly already authorised) stays as it is.
+    QString arquivo;
+    for (const QString& candidato : QStringList{nota.NomeArq(), nota.CalcularNomeArquivoCompleto()})
+        if (!digest.isEmpty() && LerTextoDaChave(candidato, chave).Digest == digest) {
+            arquivo = candidato;
+            break;
+        }
+    if (arquivo.isEmpty()) {
+        arquivo = nota.CalcularNomeArquivoCompleto();
+        // The authorised document of the key is never replaced by another text of it.
+        if (!LerTextoDaChave(arquivo, chave).Autorizado) FEngine.Gravar(arquivo, nota.XMLAssinado());
+    }
+    // A resend saves the answer over the file it names; a new invoice over the name it will be given anyway.
+    if (!nota.NomeArq().isEmpty()) nota.SetNomeArq(arquivo);
+    Params p = Chave(FVenda);
+    p.ParamByName(Q("CHAVE")).SetAsString(chave);
+    p.ParamByName(Q("ARQUIVO")).SetAsString(arquivo);
+    // The key is the sale's before the batch leaves: every later send of this number is this invoice to the
+    // authority, never a second one.
+    EscreverNaVenda(FVenda, Q("NFE_CHAVEACESSO=:CHAVE, NFE_ARQUIVO=:ARQUIVO"), p);
+}
+
+bool TEnvioNFe::Respondida() const {
+    const TNotasFiscais& notas = FEngine.NotasFiscais();
+    return (notas.Count() > 0 && notas[0].NFe().procNFe.cStat > 0) || LoteRespondido(FEngine);
+}
+
+const TDesfechoEnvio& TEnvioNFe::Enviar(const QString& lote, bool sincrono) {
+    NotaFiscal& nota = FEngine.NotasFiscais()[0];
+    FChave = nota.NumID();
+    // An invoice loaded from its authorised file carries an earlier protocol: only this send's answers count.
+    nota.NFe().procNFe.Assign(TProcNFe());
+    TSemArquivosDoMotor semArquivos(FEngine);
+    try {
+        FEngine.EnviarAssinadas(lote, sincrono, false);
+    } catch (const EVeloraErro& e) {
+        // A refusal is read from the answer below. No answer at all, or a batch only received or still in
+        // processing: the invoice may have reached the authority, and the row says so.
+        if (!Respondida()) {
+            FDesfecho = {TResultadoEnvio::SemResposta, 0, e.Mensagem()};
+            return FDesfecho;
+        }
+    }
+    const TNFeRetRecepcao& ret = FEngine.WebServices().Retorno();
+    FRecibo = ret.Recibo().isEmpty() ? FEngine.WebServices().Enviar().Recibo() : ret.Recibo();
+    FDesfecho = RespostaDoEnvio(FEngine, nota);
+    // A duplicate is settled by the situation query: a send after a lost answer (204) keeps the
+    // authorisation, a number the authority holds under another key (539) takes that key and its protocol.
+    // Querying a key alone empties the engine's list. A query without an answer leaves it unsettled.
+    try {
+        FConsultada = AcertarDuplicidade(FEngine, FDesfecho.Codigo, FDesfecho.Motivo);
+    } catch (const EVeloraErro& e) {
+        FDesfecho = {TResultadoEnvio::SemResposta, 0, e.Mensagem()};
+        return FDesfecho;
+    }
+    const TNotasFiscais& notas = FEngine.NotasFiscais();
+    const NotaFiscal* enviada = FConsultada.isEmpty() && notas.Count() > 0 ? &notas[0] : nullptr;
+    FDesfecho.Resultado = (enviada && enviada->Confirmada()) || TVzNFe::CstatConfirmada(FDesfecho.Codigo)
+                              ? TResultadoEnvio::Autorizado
+                              : TResultadoEnvio::Rejeitado;
+    if (enviada && enviada->NFe().procNFe.cStat > 0) {
+        FDesfecho.Codigo = enviada->NFe().procNFe.cStat;
+        FDesfecho.Motivo = enviada->NFe().procNFe.xMotivo;
+    }
+    FProtocolo = enviada ? enviada->NFe().procNFe.nProt : QString();
+    if (FProtocolo.isEmpty() && FDesfecho.Resultado == TResultadoEnvio::Autorizado)
+        FProtocolo = FEngine.WebServices().Consulta().Protocolo();
+    if (!FConsultada.isEmpty()) FChave = FConsultada;
+    return FDesfecho;
+}
+
+void TEnvioNFe::EscreverResposta() {
+    Params p = Chave(FVenda);
+    p.ParamByName(Q("CERTIFICADO")).SetAsString(FEngine.Configuracoes().Certificados().NumeroSerie());
+    QString colunas = Q("NFE_CERTIFICADO=:CERTIFICADO, NFE_ASSINADO='SIM', NFE_VALIDADO='SIM'");
+    switch (FDesfecho.Resultado) {
+    case TResultadoEnvio::Autorizado:
+        colunas += Q(", NFE_TRANSMITIDO='SIM'");
+        break;
+    case TResultadoEnvio::Rejeitado:
+        // A refusal is no valid invoice: the row says "NAO" so that it is not resent as one.
+        colunas += Q(", NFE_TRANSMITIDO='NAO'");
+        break;
+    default:
+        // No answer: what the row said stands; a draft becomes an invoice that may be at the authority.
+        colunas += Q(", NFE_TRANSMITIDO=IIF(COALESCE(NFE_TRANSMITIDO, 'NAO')='NAO', 'CONTINGENCIA', "
+                     "NFE_TRANSMITIDO)");
+        EscreverNaVenda(FVenda, colunas, p);
+        return;
+    }
+    colunas +=
+        Q(", NFE_CHAVEACESSO=:CHAVE, NFE_SITUACAOCODIGO=:CODIGO_SITUACAO, NFE_SITUACAOSEFAZ=:SITUACAO, "
+          "NFE_RECIBO=:RECIBO");
+    p.ParamByName(Q("CHAVE")).SetAsString(FChave);
+    p.ParamByName(Q("CODIGO_SITUACAO")).SetAsInteger(FDesfecho.Codigo);
+    p.ParamByName(Q("SITUACAO")).SetAsString(FDesfecho.Motivo);
+    if (FOrigem == TOrigemEnvio::Reenvio) {
+        p.ParamByName(Q("RECIBO")).SetAsString(FRecibo);
+        p.ParamByName(Q("PROTOCOLO")).SetAsString(FProtocolo);
+        colunas += Q(", NFE_PROTOCOLOUSO=:PROTOCOLO");
+    } else {
+        p.ParamByName(Q("RECIBO")).SetAsString(FProtocolo);
+        // Settled by the situation of the key the authority holds: its protocol as a resend records it.
+        if (!FConsultada.isEmpty()) colunas += Q(", NFE_PROTOCOLOUSO=:RECIBO");
+    }
+    EscreverNaVenda(FVenda, colunas, p);
+}
+
+void TEnvioNFe::Gravar(const std::function<void()>& junto) {
+    try {
+        // The answer, and what goes with it, are one change, made before any file is written.
+        Transaction t(ConexaoSessao());
+        EscreverResposta();
+        if (junto) junto();
+        t.Commit();
+    } catch (const std::exception& e) {
+        GuardarSemRegistro(MensagemDeExcecao(e));
+        return;
+    }
+    MostrarStatusNFe({}, {}, false);
+    if (FDesfecho.Resultado != TResultadoEnvio::Autorizado) return;
+    if (!FConsultada.isEmpty()) {
+        // The invoice the authority holds is another text of the number: its stored text, when it is here.
+        AssentarSituacao(FEngine, FVenda, FConsultada);
+        return;
+    }
+    FXMLGuardado = GravarXMLRespondida(FEngine.NotasFiscais(), FVenda, FDesfecho.Resultado);
+}
+
+void TEnvioNFe::GuardarSemRegistro(const QString& erro) {
+    MostrarStatusNFe({}, {}, false);
+    // The authorised document is kept over the stored text, so that the situation query finds it complete.
+    QString guardado;
+    TNotasFiscais& notas = FEngine.NotasFiscais();
+    if (FDesfecho.Resultado == TResultadoEnvio::Autorizado && FConsultada.isEmpty() && notas.Count() > 0) {
+        try {
+            notas.GravarXML();
+            guardado = notas[0].NomeArq();
+        } catch (const EVeloraErro& e) {
+            RegistrarExcecao(GTela, TextoXMLNaoGravado(e.Mensagem()));
+        }
+    } else if (notas.Count() > 0 && QFile::exists(notas[0].NomeArq())) {
+        guardado = notas[0].NomeArq();
+    }
+    const QString texto =
+        Q("O resultado do envio não pôde ser gravado na venda %1: a NF-e pode já estar autorizada pela "
+          "SEFAZ.%2"
+          "\r\nQuando o banco de dados voltar, ")
+            .arg(FVenda)
+            .arg(guardado.isEmpty() ? QString() : Q("\r\nO XML foi guardado em ") + guardado + Q(".")) +
+        GComoAcertar + Q(" para acertá-la.");
+    RegistrarExcecao(GTela, texto, erro);
+    FDesfecho = {TResultadoEnvio::SemRegistro, 0, texto};
+}
+
+TSemArquivosDoMotor::TSemArquivosDoMotor(TVzNFe& engine)
+    : FArquivos(engine.Configuracoes().Arquivos()), FSalvar(FArquivos.Salvar) {
+    FArquivos.Salvar = false;
+}
+
+TSemArquivosDoMotor::~TSemArquivosDoMotor() {
+    FArquivos.Salvar = FSalvar;
+}

@@ -1,0 +1,120 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class NotaFiscal;
+class TArquivosConfNFe;
+class TNotasFiscais;
+class TReservaEnvioNFe;
+class TVzNFe;
+
+// What became of one send, as written to the sale row.
+enum class TResultadoEnvio {
+    Recusado,   // stopped before the invoice was built (declined, no certificate, no instalments, bad header)
+    Autorizado, // confirmed by the tax authority: row "SIM", sale concluded
+    Contingencia, // signed and saved, not sent (contingency issue): row "CONTINGENCIA", sale concluded
+    SemResposta,  // sent without an answer (no connection): row "CONTINGENCIA", resent later from the list
+    Rejeitado, // built but refused (schema, local rules, the authority's answer): row "NAO", sale left open
+    // Sent, but what the authority said could not be written to the sale (its database failed): the XML is
+    // kept, and the list's situation query settles the sale once the database is back.
+    SemRegistro,
+};
+
+// One send's outcome: the authority's code and reason, or code 0 and the failure's text.
+struct TDesfechoEnvio {
+    TResultadoEnvio Resultado = TResultadoEnvio::Recusado;
+    int Codigo = 0;
+    QString Motivo;
+};
+
+// Which send writes the row: the issue screen keeps the authorisation protocol in NFE_RECIBO; the list's
+// resend keeps the batch receipt there and the protocol in NFE_PROTOCOLOUSO.
+enum class TOrigemEnvio { Emissao, Reenvio };
+
+// "FECHAR" of the sale: concluded, its stock written off.
+void ConcluirVenda(int venda);
+
+// The text of the sale's send taken by another seat, which every other seat gets.
+QString TextoEnvioEmOutroPosto();
+
+// Takes the sale's send for this seat (true). A send under way on another seat refuses it (told). A send
+// left by a seat that ended, or (consultarAntes) an invoice whose key may already be at the authority, is
+// sent only after the situation query of the key the sale was given: a confirmed invoice is settled instead
+// (AssentarSituacao) and not sent (false, with its code and reason in `desfecho`, Autorizado). A situation
+// query without an answer raises: nothing is sent.
+bool ReservarEnvioNFe(TReservaEnvioNFe& reserva, TVzNFe& engine, int venda, TDesfechoEnvio& desfecho,
+                      bool consultarAntes = false);
+
+// Settles a sale by the confirmed situation of its key (the engine's last situation query): the row takes
+// the key, its protocol and status, "SIM", and the sale is concluded, in one checked write; then the
+// authorised document is kept: the stored signed text of the key whose digest is the protocol's gets the
+// protocol attached, is saved as "<key>-nfe.xml" and named in the row. The clerk is told when no stored text
+// is that document. False when the situation confirms nothing (the row is left as it is).
+bool AssentarSituacao(TVzNFe& engine, int venda, const QString& chave);
+
+// Saves the XML of the invoices sent (authorised, or kept unconfirmed for contingency) once the answer is
+// on the sale's row, each under its own name, and names the file in the row. The answer stands whatever
+// happens here: a failure is logged and told as what it is, with the offer to save again once the folder or
+// disk is put right, and nothing is sent again. False when the user gave up: for an authorised invoice one
+// message then says the XML is not stored and that the list's situation query stores it.
+bool GravarXMLRespondida(TNotasFiscais& notas, int venda, TResultadoEnvio resultado);
+
+// One send of a sale's signed invoice (the engine's first), made alike by the issue screen and the list's
+// resend: the signed text stored as "<key>-nfe.xml" and named in the row before the batch leaves; the
+// batch; what the authority said settled (a batch only received, 103, or still in processing, 105, is no
+// answer yet; a duplicate, 204, or the number held under another key, 539, is settled by the situation
+// query); the answer written to the row, checked; and the authorised XML kept, also when the row cannot be
+// written.
+class TEnvioNFe {
+public:
+    TEnvioNFe(TVzNFe& engine, int venda, TOrigemEnvio origem);
+
+    // Stores the signed text and names key and file in the row (committed). Raises when it cannot: then
+    // nothing is sent. A stored text of the key with the same digest (this very text, or its authorised
+    // document) is kept as it is.
+    void GuardarAssinada();
+    // Sends the batch and settles the answer.
+    const TDesfechoEnvio& Enviar(const QString& lote, bool sincrono);
+    // The answer into the sale's row, with `junto` in the same transaction (the issue screen concludes the
+    // sale); then the authorised XML saved and named in the row, or settled by the situation of the key the
+    // authority holds. When the row cannot be written the XML is kept all the same and the outcome becomes
+    // SemRegistro, saying how to settle it.
+    void Gravar(const std::function<void()>& junto = {});
+
+    const TDesfechoEnvio& Desfecho() const { return FDesfecho; }
+    // The authorised XML is on disk and named in the row (false after the clerk gave up saving it).
+    bool XMLGuardado() const { return FXMLGuardado; }
+    // The key whose situation settled the send, when the invoice the authority holds is not the one sent
+    // (the engine's list is then emptied).
+    const QString& Consultada() const { return FConsultada; }
+
+private:
+    // Whether the authority said what became of the invoice: its protocol of this send, or the batch's
+    // final words.
+    bool Respondida() const;
+    void EscreverResposta();
+    void GuardarSemRegistro(const QString& erro);
+
+    TVzNFe& FEngine;
+    int FVenda;
+    TOrigemEnvio FOrigem;
+    TDesfechoEnvio FDesfecho;
+    QString FChave, FProtocolo, FRecibo, FConsultada;
+    bool FXMLGuardado = false;
+};
+
+// While the authority's answer is being taken the engine writes no invoice file: the answer goes to the
+// sale's row first, and a disk or folder that fails cannot lose it.
+class TSemArquivosDoMotor {
+public:
+    explicit TSemArquivosDoMotor(TVzNFe& engine);
+    ~TSemArquivosDoMotor();
+    TSemArquivosDoMotor(const TSemArquivosDoMotor&) = delete;
+    TSemArquivosDoMotor& operator=(const TSemArquivosDoMotor&) = delete;
+
+private:
+    TArquivosConfNFe& FArquivos;
+    bool FSalvar;
+};
