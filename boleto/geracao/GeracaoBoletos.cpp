@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -25,13 +26,30 @@ QString Campo(Dataset& ds, const char* campo) {
     return ds.FieldByName(QLatin1String(campo)).AsString();
 }
 
-// A nosso número or a counter as a 64-bit number; none for a text that is not one (letters, other
-// characters, more digits than fit), which a run must never number from.
+// A nosso número or a counter as a 64-bit number; none for a text that is not one (a sign, letters,
+// other characters, more digits than fit), which a run must never number from.
 std::optional<qint64> Numero(const QString& texto) {
+    const QString digitos = texto.trimmed();
+    if (!Texto::TextoNumerico(digitos)) return std::nullopt;
     bool ok = false;
-    const qint64 n = texto.trimmed().toLongLong(&ok);
+    const qint64 n = digitos.toLongLong(&ok);
     if (!ok) return std::nullopt;
     return n;
+}
+
+// A receivable of the run as its messages name it.
+struct TTituloLido {
+    QString Documento, Cliente, Vencimento;
+};
+
+TTituloLido TituloLido(Dataset& ds) {
+    return {Campo(ds, "DOCUMENTO").trimmed(), Campo(ds, "NOME_CLIENTE").trimmed(),
+            ds.FieldByName(QStringLiteral("VENCIMENTO")).AsDate().toString(QStringLiteral("dd/MM/yyyy"))};
+}
+
+EVeloraErro ErroDoTitulo(const TTituloLido& t, const QString& numero, const QString& motivo) {
+    return EVeloraErro(QStringLiteral("Título \"%1\" de %2, vencimento %3, nosso número \"%4\": %5")
+                           .arg(t.Documento, t.Cliente, t.Vencimento, numero, motivo));
 }
 
 // Receivables marked by one statement.
@@ -331,6 +349,33 @@ void TGeracaoBoletos::Executar(int configuracao, const TFiltroBoletos& filtro,
         AbrirBoletos(boletos, filtro);
     }
     const int total = boletos.RecordCount();
+    const auto excluida = [&] {
+        return execucao.Excluidas.contains(boletos.FieldByName(QStringLiteral("REMESSA")).AsInteger());
+    };
+    // Every number the titles already hold, read before any is handed out: the counter skips them, and
+    // two titles holding one number stop the run (the bank would credit one payment to both).
+    QHash<qint64, TTituloLido> ocupados;
+    for (boletos.First(); !boletos.Eof(); boletos.Next()) {
+        if (excluida()) continue;
+        const QString proprio = Campo(boletos, "NOSSONUMERO").trimmed();
+        if (proprio.isEmpty()) continue;
+        const std::optional<qint64> n = Numero(proprio);
+        if (!n)
+            throw ErroDoTitulo(TituloLido(boletos), proprio,
+                               QStringLiteral("não é um número. Corrija-o no contas a receber antes de gerar "
+                                              "boletos ou remessas."));
+        if (*n == 0) continue;
+        const TTituloLido titulo = TituloLido(boletos);
+        const auto outro = ocupados.constFind(*n);
+        if (outro != ocupados.cend())
+            throw EVeloraErro(
+                QStringLiteral("Os títulos \"%1\" de %2, vencimento %3, e \"%4\" de %5, vencimento %6, têm o "
+                               "mesmo nosso número, %7. Corrija um deles no contas a receber antes de gerar "
+                               "boletos ou remessas.")
+                    .arg(outro->Documento, outro->Cliente, outro->Vencimento, titulo.Documento,
+                         titulo.Cliente, titulo.Vencimento, QString::number(*n)));
+        ocupados.insert(*n, titulo);
+    }
     TNumeracao numeracao;
     int posicao = 0;
     // Every title of the run is processed at the moment the run began (the file's own time is taken
@@ -338,7 +383,7 @@ void TGeracaoBoletos::Executar(int configuracao, const TFiltroBoletos& filtro,
     std::optional<TVzBoleto::TRelogioParado> relogio(std::in_place, FBoleto);
     for (boletos.First(); !boletos.Eof(); boletos.Next()) {
         ++posicao;
-        if (execucao.Excluidas.contains(boletos.FieldByName(QStringLiteral("REMESSA")).AsInteger())) continue;
+        if (excluida()) continue;
         TVzTitulo& t = FBoleto.CriarTituloNaLista();
         // The remittance's titles keep the species their printed boletos show; each layout writes its code.
         if (remessa) t.SetLocalPagamento(Texto::MaiusculasASCII(execucao.LocalPagamento).trimmed());
@@ -351,31 +396,23 @@ void TGeracaoBoletos::Executar(int configuracao, const TFiltroBoletos& filtro,
         t.SetValorDocumento(boletos.FieldByName(QStringLiteral("VALOR")).AsCurrency());
 
         // The running number never steps back: a receivable that has a number keeps it, and the next
-        // one continues after the largest number seen. A number is taken as typed or not at all.
+        // one continues after the largest number seen, past the numbers other titles hold. A number is
+        // taken as typed or not at all; one that reads 0 is none.
         const QString proprio = Campo(boletos, "NOSSONUMERO").trimmed();
-        const auto erroTitulo = [&](const QString& motivo) {
-            return EVeloraErro(
-                QStringLiteral("Título \"%1\" de %2, vencimento %3, nosso número \"%4\": %5")
-                    .arg(Campo(boletos, "DOCUMENTO").trimmed(), Campo(boletos, "NOME_CLIENTE").trimmed(),
-                         t.Vencimento().toString(QStringLiteral("dd/MM/yyyy")), proprio, motivo));
-        };
-        qint64 numero;
-        if (!proprio.isEmpty() && proprio != QLatin1String("0")) {
-            const std::optional<qint64> n = Texto::TextoNumerico(proprio) ? Numero(proprio) : std::nullopt;
-            if (!n)
-                throw erroTitulo(
-                    QStringLiteral("não é um número. Corrija-o no contas a receber antes de gerar "
-                                   "boletos ou remessas."));
-            numero = *n;
+        qint64 numero = Numero(proprio).value_or(0);
+        if (numero != 0) {
             try {
                 t.SetNossoNumero(proprio);
             } catch (const EVeloraErro& e) {
-                throw erroTitulo(e.Mensagem());
+                throw ErroDoTitulo(TituloLido(boletos), proprio, e.Mensagem());
             }
         } else {
-            if (corrente == std::numeric_limits<qint64>::max())
-                throw erroContador(QStringLiteral("não há número depois dele."));
-            numero = corrente + 1;
+            numero = corrente;
+            do {
+                if (numero == std::numeric_limits<qint64>::max())
+                    throw erroContador(QStringLiteral("não há número depois dele."));
+                ++numero;
+            } while (ocupados.contains(numero));
             try {
                 t.SetNossoNumero(QString::number(numero));
             } catch (const EVeloraErro& e) {

@@ -457,6 +457,92 @@ TEST_F(GeracaoBoletos, NumeroQueNaoServeParaOLoteComNomeDoContadorOuDoTitulo) {
     }
 }
 
+// The numbers a run's titles hold are read, as numbers, before any is handed out: a signed counter is not
+// a number (it gave 2, 1, 0, 1, 2, 3), " 8" and "0008" are the same 8 and stop the run naming both titles,
+// "000" holds none, and the counter steps over every number a title of the run holds (a later title's
+// 201 went out twice).
+TEST_F(GeracaoBoletos, NossoNumerosDoLoteLidosAntesDeNumerar) {
+    struct TProprio {
+        int dia;
+        const char* numero;
+    };
+    const QString cliente =
+        Valor(QStringLiteral("SELECT NOME FROM CAD_CLIENTES WHERE CODIGO=:C"), 3).toString().trimmed();
+    const struct {
+        const char* contador;
+        std::vector<TProprio> titulos;
+        std::vector<qint64> numeros; // one per title, when the run goes through
+        const char* contadorFinal;
+        QString erro;
+    } casos[] = {
+        {"-3",
+         {{10, ""}, {11, ""}, {12, ""}, {13, ""}, {14, ""}, {15, ""}},
+         {},
+         "-3",
+         QStringLiteral(
+             "Configuração do boleto \"BRADESCO - AG: 1234-5 - CEDENTE: 1234567-6 - CARTEIRA: 9\", "
+             "contador do nosso número \"-3\": não é um número. Corrija-o no cadastro da conta "
+             "corrente antes de gerar boletos ou remessas.")},
+        {"41",
+         {{10, " 8"}, {11, "0008"}},
+         {},
+         "41",
+         QStringLiteral(
+             "Os títulos \"NN/1\" de %1, vencimento 10/01/2030, e \"NN/2\" de %1, vencimento "
+             "11/01/2030, têm o mesmo nosso número, 8. Corrija um deles no contas a receber antes de "
+             "gerar boletos ou remessas.")
+             .arg(cliente)},
+        {"200", {{10, ""}, {20, "201"}}, {202, 201}, "00000000202", {}},
+        {"41", {{10, ""}, {11, "000"}, {12, "43"}, {13, ""}}, {42, 44, 43, 45}, "00000000045", {}},
+    };
+    const QDir remessas(Caminhos::Caminho(QStringLiteral("Boletos/Remessa")));
+    for (const auto& c : casos) {
+        SCOPED_TRACE(testing::Message()
+                     << "contador " << c.contador << ", " << c.titulos.size() << " títulos");
+        Con().ExecSQL(QStringLiteral("DELETE FROM FIN_CONTA_CORRENTE WHERE CODIGO=2"));
+        Con().ExecSQL(QStringLiteral("DELETE FROM FIN_CTARECEBER WHERE VENCIMENTO>='2030-01-01'"));
+        PrepararBradesco(Con(), QString::fromLatin1(c.contador));
+        std::vector<int> receber;
+        for (std::size_t i = 0; i < c.titulos.size(); ++i)
+            receber.push_back(NovoReceber(Con(), QDate(2030, 1, c.titulos[i].dia),
+                                          QStringLiteral("NN/%1").arg(i + 1),
+                                          QString::fromLatin1(c.titulos[i].numero)));
+        TVzBoleto boleto;
+        TGeracaoBoletos geracao(Con(), boleto);
+        const auto remessa = [&] {
+            geracao.GerarRemessa(Configuracao, Periodo(1), EmpresaDaRemessa(), TVzLayoutRemessa::c400, {});
+        };
+        if (!c.erro.isEmpty()) {
+            EXPECT_EQ(MensagemDoErro(remessa).toStdString(), c.erro.toStdString());
+            EXPECT_TRUE(remessas.entryList(QDir::Files | QDir::Hidden).isEmpty());
+        } else {
+            remessa();
+        }
+        for (std::size_t i = 0; i < receber.size(); ++i) {
+            const ResultSet r = Con().Query(
+                QStringLiteral("SELECT NOSSONUMERO, GERARREMESSA FROM FIN_CTARECEBER WHERE CODIGO=:C"),
+                {{QStringLiteral("C"), receber[i]}});
+            const QString numero = r.Linhas[0][0].toString();
+            if (c.erro.isEmpty()) {
+                EXPECT_EQ(numero.size(), 11) << numero.toStdString();
+                EXPECT_EQ(numero.toLongLong(), c.numeros[i]) << i;
+                EXPECT_EQ(r.Linhas[0][1].toString().toStdString(), "S");
+            } else {
+                EXPECT_EQ(numero.toStdString(), c.titulos[i].numero) << i;
+                EXPECT_EQ(r.Linhas[0][1].toString().toStdString(), "N");
+            }
+        }
+        EXPECT_EQ(
+            Valor(QStringLiteral("SELECT PROXIMONOSSONUMERO FROM FIN_CONTA_CORRENTE_BOLETO WHERE CODIGO=:C"),
+                  Configuracao)
+                .toString()
+                .toStdString(),
+            c.contadorFinal);
+        for (const QString& f : remessas.entryList(QDir::Files | QDir::Hidden))
+            QFile::remove(remessas.filePath(f));
+    }
+}
+
 // Every bank the boleto run serves prints a barcode a reader decodes to the bank's own code, from what a
 // boleto configuration holds.
 TEST_F(GeracaoBoletos, CadaBancoDaConfiguracaoImprimeBarrasLegiveis) {
