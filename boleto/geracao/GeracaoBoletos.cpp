@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSysInfo>
 
 #include <algorithm>
 #include <limits>
@@ -150,8 +151,9 @@ QStringList TGeracaoBoletos::GerarRemessa(int configuracao, const TFiltroBoletos
     execucao.LocalPagamento = localPagamento;
     execucao.Excluidas = concluidas;
     Executar(configuracao, filtro, empresa, execucao, [&](const TNumeracao& numeracao, Transaction& transacao) {
-        // The titles of a remittance just finished went to the bank in that file.
-        if (numeracao.Marcas.isEmpty() && !arquivos.isEmpty()) return;
+        // The titles of a remittance just finished, here or by another computer, went to the bank in that
+        // file.
+        if (numeracao.Marcas.isEmpty() && !concluidas.isEmpty()) return;
         const QString nome = NomeLivre();
         const int remessa =
             FConexao.QueryValue(QStringLiteral("SELECT NEXT VALUE FOR GEN_FIN_REMESSA_ID FROM RDB$DATABASE"))
@@ -172,18 +174,29 @@ QStringList TGeracaoBoletos::GerarRemessa(int configuracao, const TFiltroBoletos
         if (AposSaida) AposSaida();
         transacao.Commit();
         if (AntesRenomear) AntesRenomear();
+        // Renamed while the row is held as finished: another computer that finished it in between has the
+        // file, and this one is dropped.
+        Transaction conclusao(FConexao);
+        if (Concluir(remessa, arquivo->Arquivo()) == 0) {
+            conclusao.Rollback();
+            arquivo->Descartar();
+            AvisarConcluidaEmOutroPosto(remessa, arquivo->Temporario());
+            return;
+        }
         arquivo->Finalizar();
-        Concluida(remessa);
+        conclusao.Commit();
         arquivos << arquivo->Arquivo();
     });
     return arquivos;
 }
 
-void TGeracaoBoletos::Concluida(int remessa) {
-    Transaction transacao(FConexao);
-    FConexao.ExecSQL(QStringLiteral("UPDATE FIN_REMESSA SET CONCLUIDA='S' WHERE CODIGO=:CODIGO"),
-                     {{QStringLiteral("CODIGO"), remessa}});
-    transacao.Commit();
+int TGeracaoBoletos::Concluir(int remessa, const QString& arquivo) {
+    return FConexao.ExecSQL(
+        QStringLiteral("UPDATE FIN_REMESSA SET CONCLUIDA='S', POSTO=:POSTO, CAMINHO=:CAMINHO WHERE "
+                       "CODIGO=:CODIGO AND CONCLUIDA='N'"),
+        {{QStringLiteral("POSTO"), QSysInfo::machineHostName().left(100)},
+         {QStringLiteral("CAMINHO"), QDir::toNativeSeparators(arquivo)},
+         {QStringLiteral("CODIGO"), remessa}});
 }
 
 QString TGeracaoBoletos::NomeLivre() {
@@ -217,10 +230,7 @@ QStringList TGeracaoBoletos::ConcluirPendentes(const TEnderecoEmpresa& empresa, 
         Executar(linha[1].toInt(), {}, empresa, execucao, [&](const TNumeracao& numeracao, Transaction& transacao) {
             // The row stays locked while its file is written again: a second seat finishing it waits, then
             // finds it done.
-            if (FConexao.ExecSQL(QStringLiteral("UPDATE FIN_REMESSA SET CONCLUIDA='S' WHERE CODIGO=:CODIGO "
-                                                "AND CONCLUIDA='N'"),
-                                 {{QStringLiteral("CODIGO"), remessa}}) == 0)
-                return;
+            if (Concluir(remessa, pasta + nome) == 0) return;
             if (!numeracao.Marcas.isEmpty()) {
                 // Renamed before the commit: a crash in between leaves it unfinished, to be written again.
                 const auto arquivo =
@@ -233,22 +243,43 @@ QStringList TGeracaoBoletos::ConcluirPendentes(const TEnderecoEmpresa& empresa, 
         });
     }
 
-    // Temporary files of runs that never committed.
+    // Temporary files of runs that never committed, and of remittances another computer finished in its
+    // own folder: the titles of those went to the bank in that computer's file, so this run leaves them
+    // out and says where it is.
     static const QRegularExpression temporario(QStringLiteral("^\\..+\\.(\\d+)\\.tmp$"));
     const QStringList restos =
         QDir(pasta).entryList({QStringLiteral(".*.tmp")}, QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& resto : restos) {
         const QRegularExpressionMatch m = temporario.match(resto);
         if (!m.hasMatch()) continue;
-        const bool pendente =
-            FConexao
-                .QueryValue(QStringLiteral("SELECT COUNT(*) FROM FIN_REMESSA WHERE CODIGO=:CODIGO AND "
-                                           "CONCLUIDA='N'"),
-                            {{QStringLiteral("CODIGO"), m.captured(1).toLongLong()}})
-                .toInt() > 0;
-        if (!pendente) QFile::remove(pasta + resto);
+        const int remessa = m.captured(1).toInt();
+        const QVariant concluida =
+            FConexao.QueryValue(QStringLiteral("SELECT CONCLUIDA FROM FIN_REMESSA WHERE CODIGO=:CODIGO"),
+                                {{QStringLiteral("CODIGO"), remessa}});
+        if (concluida.isNull()) {
+            QFile::remove(pasta + resto);
+        } else if (concluida.toString() == QLatin1String("S")) {
+            AvisarConcluidaEmOutroPosto(remessa, pasta + resto);
+            remessas << remessa;
+        }
     }
     return arquivos;
+}
+
+void TGeracaoBoletos::AvisarConcluidaEmOutroPosto(int remessa, const QString& temporario) {
+    if (QFileInfo::exists(temporario) && !QFile::remove(temporario))
+        throw EVeloraErro(QStringLiteral("Não foi possível remover o arquivo de remessa incompleto \"%1\".")
+                              .arg(QDir::toNativeSeparators(temporario)));
+    const ResultSet r =
+        FConexao.Query(QStringLiteral("SELECT ARQUIVO, POSTO, CAMINHO FROM FIN_REMESSA WHERE CODIGO=:CODIGO"),
+                       {{QStringLiteral("CODIGO"), remessa}});
+    if (r.Linhas.empty()) return;
+    const auto& l = r.Linhas[0];
+    MensagemAlerta(
+        QStringLiteral("A remessa \"%1\" foi concluída no computador \"%2\": o arquivo completo está "
+                       "em \"%3\". O arquivo incompleto dela neste computador, \"%4\", foi removido, e "
+                       "seus títulos não são enviados de novo.")
+            .arg(l[0].toString(), l[1].toString(), l[2].toString(), QDir::toNativeSeparators(temporario)));
 }
 
 void TGeracaoBoletos::GravarNumeracao(const TNumeracao& numeracao, const QString& coluna, int remessa,
