@@ -7,6 +7,7 @@
 #include "Usuario.h"
 
 #include "platform/core/Excecoes.h"
+#include "platform/db/Connection.h"
 #include "platform/ui/Mensagens.h"
 
 #include <QApplication>
@@ -70,4 +71,10 @@ Connection& ConexaoSessao() {
 
 int EmpresaSessao() {
     return GSistema ? GSistema->Empresa() : 1;
+}
+
+void InformarEmpresaAoBanco(Connection& conexao) {
+    conexao.QueryValue(QStringLiteral("SELECT RDB$SET_CONTEXT('USER_SESSION', 'EMPRESA', :EMPRESA) FROM "
+                                      "RDB$DATABASE"),
+                       {{QStringLiteral("EMPRESA"), QString::number(EmpresaSessao())}});
 }

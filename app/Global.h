@@ -31,6 +31,9 @@ extern bool GClientesAberto;    // the customer screen is open
 // The session's connection (raises when there is none) and its company (1 before a login).
 Connection& ConexaoSessao();
 int EmpresaSessao();
+// Hands the session's company to the database's procedures that count only the working company (the
+// attachment's context variable EMPRESA): set before each statement that calls them.
+void InformarEmpresaAoBanco(Connection& conexao);
 
 void CriarObjetosGlobais();
 void LiberarObjetosGlobais();

@@ -11,7 +11,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
+#include <QSysInfo>
 
 #include <algorithm>
 #include <limits>
@@ -25,13 +27,30 @@ QString Campo(Dataset& ds, const char* campo) {
     return ds.FieldByName(QLatin1String(campo)).AsString();
 }
 
-// A nosso número or a counter as a 64-bit number; none for a text that is not one (letters, other
-// characters, more digits than fit), which a run must never number from.
+// A nosso número or a counter as a 64-bit number; none for a text that is not one (a sign, letters,
+// other characters, more digits than fit), which a run must never number from.
 std::optional<qint64> Numero(const QString& texto) {
+    const QString digitos = texto.trimmed();
+    if (!Texto::TextoNumerico(digitos)) return std::nullopt;
     bool ok = false;
-    const qint64 n = texto.trimmed().toLongLong(&ok);
+    const qint64 n = digitos.toLongLong(&ok);
     if (!ok) return std::nullopt;
     return n;
+}
+
+// A receivable of the run as its messages name it.
+struct TTituloLido {
+    QString Documento, Cliente, Vencimento;
+};
+
+TTituloLido TituloLido(Dataset& ds) {
+    return {Campo(ds, "DOCUMENTO").trimmed(), Campo(ds, "NOME_CLIENTE").trimmed(),
+            ds.FieldByName(QStringLiteral("VENCIMENTO")).AsDate().toString(QStringLiteral("dd/MM/yyyy"))};
+}
+
+EVeloraErro ErroDoTitulo(const TTituloLido& t, const QString& numero, const QString& motivo) {
+    return EVeloraErro(QStringLiteral("Título \"%1\" de %2, vencimento %3, nosso número \"%4\": %5")
+                           .arg(t.Documento, t.Cliente, t.Vencimento, numero, motivo));
 }
 
 // Receivables marked by one statement.
@@ -132,8 +151,9 @@ QStringList TGeracaoBoletos::GerarRemessa(int configuracao, const TFiltroBoletos
     execucao.LocalPagamento = localPagamento;
     execucao.Excluidas = concluidas;
     Executar(configuracao, filtro, empresa, execucao, [&](const TNumeracao& numeracao, Transaction& transacao) {
-        // The titles of a remittance just finished went to the bank in that file.
-        if (numeracao.Marcas.isEmpty() && !arquivos.isEmpty()) return;
+        // The titles of a remittance just finished, here or by another computer, went to the bank in that
+        // file.
+        if (numeracao.Marcas.isEmpty() && !concluidas.isEmpty()) return;
         const QString nome = NomeLivre();
         const int remessa =
             FConexao.QueryValue(QStringLiteral("SELECT NEXT VALUE FOR GEN_FIN_REMESSA_ID FROM RDB$DATABASE"))
@@ -154,18 +174,29 @@ QStringList TGeracaoBoletos::GerarRemessa(int configuracao, const TFiltroBoletos
         if (AposSaida) AposSaida();
         transacao.Commit();
         if (AntesRenomear) AntesRenomear();
+        // Renamed while the row is held as finished: another computer that finished it in between has the
+        // file, and this one is dropped.
+        Transaction conclusao(FConexao);
+        if (Concluir(remessa, arquivo->Arquivo()) == 0) {
+            conclusao.Rollback();
+            arquivo->Descartar();
+            AvisarConcluidaEmOutroPosto(remessa, arquivo->Temporario());
+            return;
+        }
         arquivo->Finalizar();
-        Concluida(remessa);
+        conclusao.Commit();
         arquivos << arquivo->Arquivo();
     });
     return arquivos;
 }
 
-void TGeracaoBoletos::Concluida(int remessa) {
-    Transaction transacao(FConexao);
-    FConexao.ExecSQL(QStringLiteral("UPDATE FIN_REMESSA SET CONCLUIDA='S' WHERE CODIGO=:CODIGO"),
-                     {{QStringLiteral("CODIGO"), remessa}});
-    transacao.Commit();
+int TGeracaoBoletos::Concluir(int remessa, const QString& arquivo) {
+    return FConexao.ExecSQL(
+        QStringLiteral("UPDATE FIN_REMESSA SET CONCLUIDA='S', POSTO=:POSTO, CAMINHO=:CAMINHO WHERE "
+                       "CODIGO=:CODIGO AND CONCLUIDA='N'"),
+        {{QStringLiteral("POSTO"), QSysInfo::machineHostName().left(100)},
+         {QStringLiteral("CAMINHO"), QDir::toNativeSeparators(arquivo)},
+         {QStringLiteral("CODIGO"), remessa}});
 }
 
 QString TGeracaoBoletos::NomeLivre() {
@@ -199,10 +230,7 @@ QStringList TGeracaoBoletos::ConcluirPendentes(const TEnderecoEmpresa& empresa, 
         Executar(linha[1].toInt(), {}, empresa, execucao, [&](const TNumeracao& numeracao, Transaction& transacao) {
             // The row stays locked while its file is written again: a second seat finishing it waits, then
             // finds it done.
-            if (FConexao.ExecSQL(QStringLiteral("UPDATE FIN_REMESSA SET CONCLUIDA='S' WHERE CODIGO=:CODIGO "
-                                                "AND CONCLUIDA='N'"),
-                                 {{QStringLiteral("CODIGO"), remessa}}) == 0)
-                return;
+            if (Concluir(remessa, pasta + nome) == 0) return;
             if (!numeracao.Marcas.isEmpty()) {
                 // Renamed before the commit: a crash in between leaves it unfinished, to be written again.
                 const auto arquivo =
@@ -215,22 +243,43 @@ QStringList TGeracaoBoletos::ConcluirPendentes(const TEnderecoEmpresa& empresa, 
         });
     }
 
-    // Temporary files of runs that never committed.
+    // Temporary files of runs that never committed, and of remittances another computer finished in its
+    // own folder: the titles of those went to the bank in that computer's file, so this run leaves them
+    // out and says where it is.
     static const QRegularExpression temporario(QStringLiteral("^\\..+\\.(\\d+)\\.tmp$"));
     const QStringList restos =
         QDir(pasta).entryList({QStringLiteral(".*.tmp")}, QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& resto : restos) {
         const QRegularExpressionMatch m = temporario.match(resto);
         if (!m.hasMatch()) continue;
-        const bool pendente =
-            FConexao
-                .QueryValue(QStringLiteral("SELECT COUNT(*) FROM FIN_REMESSA WHERE CODIGO=:CODIGO AND "
-                                           "CONCLUIDA='N'"),
-                            {{QStringLiteral("CODIGO"), m.captured(1).toLongLong()}})
-                .toInt() > 0;
-        if (!pendente) QFile::remove(pasta + resto);
+        const int remessa = m.captured(1).toInt();
+        const QVariant concluida =
+            FConexao.QueryValue(QStringLiteral("SELECT CONCLUIDA FROM FIN_REMESSA WHERE CODIGO=:CODIGO"),
+                                {{QStringLiteral("CODIGO"), remessa}});
+        if (concluida.isNull()) {
+            QFile::remove(pasta + resto);
+        } else if (concluida.toString() == QLatin1String("S")) {
+            AvisarConcluidaEmOutroPosto(remessa, pasta + resto);
+            remessas << remessa;
+        }
     }
     return arquivos;
+}
+
+void TGeracaoBoletos::AvisarConcluidaEmOutroPosto(int remessa, const QString& temporario) {
+    if (QFileInfo::exists(temporario) && !QFile::remove(temporario))
+        throw EVeloraErro(QStringLiteral("Não foi possível remover o arquivo de remessa incompleto \"%1\".")
+                              .arg(QDir::toNativeSeparators(temporario)));
+    const ResultSet r =
+        FConexao.Query(QStringLiteral("SELECT ARQUIVO, POSTO, CAMINHO FROM FIN_REMESSA WHERE CODIGO=:CODIGO"),
+                       {{QStringLiteral("CODIGO"), remessa}});
+    if (r.Linhas.empty()) return;
+    const auto& l = r.Linhas[0];
+    MensagemAlerta(
+        QStringLiteral("A remessa \"%1\" foi concluída no computador \"%2\": o arquivo completo está "
+                       "em \"%3\". O arquivo incompleto dela neste computador, \"%4\", foi removido, e "
+                       "seus títulos não são enviados de novo.")
+            .arg(l[0].toString(), l[1].toString(), l[2].toString(), QDir::toNativeSeparators(temporario)));
 }
 
 void TGeracaoBoletos::GravarNumeracao(const TNumeracao& numeracao, const QString& coluna, int remessa,
@@ -331,6 +380,33 @@ void TGeracaoBoletos::Executar(int configuracao, const TFiltroBoletos& filtro,
         AbrirBoletos(boletos, filtro);
     }
     const int total = boletos.RecordCount();
+    const auto excluida = [&] {
+        return execucao.Excluidas.contains(boletos.FieldByName(QStringLiteral("REMESSA")).AsInteger());
+    };
+    // Every number the titles already hold, read before any is handed out: the counter skips them, and
+    // two titles holding one number stop the run (the bank would credit one payment to both).
+    QHash<qint64, TTituloLido> ocupados;
+    for (boletos.First(); !boletos.Eof(); boletos.Next()) {
+        if (excluida()) continue;
+        const QString proprio = Campo(boletos, "NOSSONUMERO").trimmed();
+        if (proprio.isEmpty()) continue;
+        const std::optional<qint64> n = Numero(proprio);
+        if (!n)
+            throw ErroDoTitulo(TituloLido(boletos), proprio,
+                               QStringLiteral("não é um número. Corrija-o no contas a receber antes de gerar "
+                                              "boletos ou remessas."));
+        if (*n == 0) continue;
+        const TTituloLido titulo = TituloLido(boletos);
+        const auto outro = ocupados.constFind(*n);
+        if (outro != ocupados.cend())
+            throw EVeloraErro(
+                QStringLiteral("Os títulos \"%1\" de %2, vencimento %3, e \"%4\" de %5, vencimento %6, têm o "
+                               "mesmo nosso número, %7. Corrija um deles no contas a receber antes de gerar "
+                               "boletos ou remessas.")
+                    .arg(outro->Documento, outro->Cliente, outro->Vencimento, titulo.Documento,
+                         titulo.Cliente, titulo.Vencimento, QString::number(*n)));
+        ocupados.insert(*n, titulo);
+    }
     TNumeracao numeracao;
     int posicao = 0;
     // Every title of the run is processed at the moment the run began (the file's own time is taken
@@ -338,7 +414,7 @@ void TGeracaoBoletos::Executar(int configuracao, const TFiltroBoletos& filtro,
     std::optional<TVzBoleto::TRelogioParado> relogio(std::in_place, FBoleto);
     for (boletos.First(); !boletos.Eof(); boletos.Next()) {
         ++posicao;
-        if (execucao.Excluidas.contains(boletos.FieldByName(QStringLiteral("REMESSA")).AsInteger())) continue;
+        if (excluida()) continue;
         TVzTitulo& t = FBoleto.CriarTituloNaLista();
         // The remittance's titles keep the species their printed boletos show; each layout writes its code.
         if (remessa) t.SetLocalPagamento(Texto::MaiusculasASCII(execucao.LocalPagamento).trimmed());
@@ -351,31 +427,23 @@ void TGeracaoBoletos::Executar(int configuracao, const TFiltroBoletos& filtro,
         t.SetValorDocumento(boletos.FieldByName(QStringLiteral("VALOR")).AsCurrency());
 
         // The running number never steps back: a receivable that has a number keeps it, and the next
-        // one continues after the largest number seen. A number is taken as typed or not at all.
+        // one continues after the largest number seen, past the numbers other titles hold. A number is
+        // taken as typed or not at all; one that reads 0 is none.
         const QString proprio = Campo(boletos, "NOSSONUMERO").trimmed();
-        const auto erroTitulo = [&](const QString& motivo) {
-            return EVeloraErro(
-                QStringLiteral("Título \"%1\" de %2, vencimento %3, nosso número \"%4\": %5")
-                    .arg(Campo(boletos, "DOCUMENTO").trimmed(), Campo(boletos, "NOME_CLIENTE").trimmed(),
-                         t.Vencimento().toString(QStringLiteral("dd/MM/yyyy")), proprio, motivo));
-        };
-        qint64 numero;
-        if (!proprio.isEmpty() && proprio != QLatin1String("0")) {
-            const std::optional<qint64> n = Texto::TextoNumerico(proprio) ? Numero(proprio) : std::nullopt;
-            if (!n)
-                throw erroTitulo(
-                    QStringLiteral("não é um número. Corrija-o no contas a receber antes de gerar "
-                                   "boletos ou remessas."));
-            numero = *n;
+        qint64 numero = Numero(proprio).value_or(0);
+        if (numero != 0) {
             try {
                 t.SetNossoNumero(proprio);
             } catch (const EVeloraErro& e) {
-                throw erroTitulo(e.Mensagem());
+                throw ErroDoTitulo(TituloLido(boletos), proprio, e.Mensagem());
             }
         } else {
-            if (corrente == std::numeric_limits<qint64>::max())
-                throw erroContador(QStringLiteral("não há número depois dele."));
-            numero = corrente + 1;
+            numero = corrente;
+            do {
+                if (numero == std::numeric_limits<qint64>::max())
+                    throw erroContador(QStringLiteral("não há número depois dele."));
+                ++numero;
+            } while (ocupados.contains(numero));
             try {
                 t.SetNossoNumero(QString::number(numero));
             } catch (const EVeloraErro& e) {

@@ -48,7 +48,9 @@ public:
     int GerarBoletos(int configuracao, const TFiltroBoletos& filtro, const TEnderecoEmpresa& empresa);
     // Writes the day's remittance file in the chosen layout. A remittance of the company that an earlier
     // run recorded but did not finish is finished first (same numbers, same name), and its titles are not
-    // sent again in the new file. Returns the full names of the files written, in that order.
+    // sent again in the new file; so are those of a remittance another computer finished, whose partial
+    // file this folder still holds (removed, the clerk told where the finished file is). Returns the full
+    // names of the files written, in that order.
     QStringList GerarRemessa(int configuracao, const TFiltroBoletos& filtro, const TEnderecoEmpresa& empresa,
                              TVzLayoutRemessa layout, const QString& localPagamento);
     // The temporary name of a remittance file while its run is not committed.
@@ -88,10 +90,17 @@ private:
                   const TExecucao& execucao, const std::function<void(const TNumeracao&, Transaction&)>& concluir);
     // The receivables' nosso números and marks (and the remittance they went into), and the counter.
     void GravarNumeracao(const TNumeracao& numeracao, const QString& coluna, int remessa, int configuracao);
-    void Concluida(int remessa);
+    // Marks a recorded remittance finished, with the computer and the full name of its file; 0 when it
+    // was finished already.
+    int Concluir(int remessa, const QString& arquivo);
+    // The temporary file of a remittance another computer finished is removed, and the clerk told where
+    // the finished file is.
+    void AvisarConcluidaEmOutroPosto(int remessa, const QString& temporario);
     void ConfigurarCedente(Dataset& cedente, const TEnderecoEmpresa& empresa);
     // Finishes the company's recorded remittances whose files never took their final names and removes
-    // the temporary files no committed remittance owns; returns the finished files' names.
+    // the temporary files of runs not pending (never committed, or finished by another computer, which
+    // is told); returns the finished files' names, and in `remessas` the remittances finished here or
+    // elsewhere whose titles the new run leaves out.
     QStringList ConcluirPendentes(const TEnderecoEmpresa& empresa, QList<int>& remessas);
     // A name for the day's file that no file and no unfinished remittance has.
     QString NomeLivre();

@@ -16,6 +16,13 @@ public:
 
     // The company condition, bound to the session's company.
     TConsultaRelatorio& Empresa(const QString& coluna = QStringLiteral("EMPRESA"));
+    // For a statement over a procedure that counts only the working company: the session's company is
+    // handed to the database before it runs.
+    TConsultaRelatorio& EmpresaNoBanco() {
+        FEmpresaNoBanco = true;
+        return *this;
+    }
+    bool InformaEmpresaAoBanco() const { return FEmpresaNoBanco; }
     // A fixed condition written by the report's code.
     TConsultaRelatorio& Condicao(const QString& condicao);
     // `coluna = valor`; nothing when `valor` is null (an empty filter means no filter).
@@ -59,5 +66,6 @@ private:
     Params FParametros;
     int FValores = 0;
     bool FFatiavel = false;
+    bool FEmpresaNoBanco = false;
     QDate FInicio, FFim;
 };

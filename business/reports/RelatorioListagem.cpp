@@ -200,6 +200,7 @@ void TRelatorioListagem::Construir(TRelatorio& r) {
     };
     FCursor.reset();
     FConsulta.reset();
+    if (consulta.InformaEmpresaAoBanco()) InformarEmpresaAoBanco(*GConexao);
     if (consulta.Fatiavel()) {
         FConsulta = consulta;
         FProximaFatia = consulta.Inicio();

@@ -107,7 +107,9 @@ public:
 protected:
     TConsultaRelatorio MontarConsulta() const override {
         TConsultaRelatorio c(QStringLiteral("SELECT * FROM FNC_FLUXOCAIXA(:DTINICIAL, :DTFINAL)"));
-        c.Parametro(QStringLiteral("DTINICIAL"), FDe).Parametro(QStringLiteral("DTFINAL"), FAte);
+        c.Parametro(QStringLiteral("DTINICIAL"), FDe)
+            .Parametro(QStringLiteral("DTFINAL"), FAte)
+            .EmpresaNoBanco();
         c.Ordem(QStringLiteral("DATAMOVIMENTO"));
         return c;
     }
@@ -159,7 +161,8 @@ protected:
             .Parametro(QStringLiteral("DATA2"), FAte)
             .Parametro(QStringLiteral("SLDANTERIOR"),
                        FSaldoAnterior ? QStringLiteral("S") : QStringLiteral("N"))
-            .Parametro(QStringLiteral("PLANO_CTA"), FPlano.isEmpty() ? QStringLiteral("%") : FPlano);
+            .Parametro(QStringLiteral("PLANO_CTA"), FPlano.isEmpty() ? QStringLiteral("%") : FPlano)
+            .EmpresaNoBanco();
         return c;
     }
 

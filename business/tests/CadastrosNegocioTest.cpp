@@ -133,6 +133,34 @@ TEST_F(Negocio, ClientePJListaEEditaSoPJComCidadeDaEmpresaEGravaCNPJComDigitoErr
         QStringLiteral("CLIENTEJ11.444.777/0001-62"));
 }
 
+// "Excluir", "Sim" on a customer with an order, receivables and a commission keeps it and says what holds
+// it; one without documents is deleted.
+TEST_F(Negocio, ClienteComDocumentosNaoEExcluido) {
+    auto tela = Clientes("J");
+    const auto existe = [this](int codigo) {
+        return Con()
+                   .QueryValue(QStringLiteral("SELECT COUNT(*) FROM CAD_CLIENTES WHERE CODIGO=:C"),
+                               {{QStringLiteral("C"), codigo}})
+                   .toInt() == 1;
+    };
+    tela->Abrir(2);
+    duplo->Respostas = {true};
+    tela->FrmFrameBotoes1->SpbExcluir->click();
+    EXPECT_TRUE(existe(2));
+    EXPECT_TRUE(Ultima().contains(QStringLiteral(
+        "Este cliente não pode ser excluído: é usado por 1 pedido, 2 contas a receber e 1 comissão.")))
+        << Ultima().toStdString();
+    EXPECT_EQ(Campo(*tela, "NOME"), QStringLiteral("CONSTRUTORA HORIZONTE LTDA"));
+
+    tela->Abrir(4);
+    duplo->Mensagens.clear();
+    duplo->Respostas = {true};
+    tela->FrmFrameBotoes1->SpbExcluir->click();
+    EXPECT_FALSE(existe(4));
+    ASSERT_EQ(duplo->Mensagens.size(), 1); // the question only
+    EXPECT_TRUE(duplo->Mensagens[0].pergunta);
+}
+
 // A birth date typed key by key, as a user types it into the mask, is saved whole; a wrong one gives one
 // message naming the field by its caption and the record stays in edit, nothing written.
 TEST_F(Negocio, DataDeNascimentoDigitadaTeclaATecla) {

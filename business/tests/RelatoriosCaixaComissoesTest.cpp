@@ -120,6 +120,69 @@ TEST_F(RelatoriosCaixaComissoes, CaixaResumoEDiario) {
                       {"LUZ", "SALDO ANTERIOR:"}});
 }
 
+// The cash flow and the cash summaries count only the company the clerk works in: with the same days'
+// titles and cash entries in companies 1 and 2, each company's reports show its own amounts alone.
+TEST_F(RelatoriosCaixaComissoes, CaixaDeCadaEmpresa) {
+    struct TMovimento {
+        int Empresa;
+        double Receber, Pagar, CaixaAnterior, Caixa;
+    };
+    const TMovimento movimentos[] = {{1, 300, 120, 40, 500}, {2, 7000, 5000, 4000, 9000}};
+    // The previous balance is every entry before the period: the demo's cash book out of the way.
+    Con().ExecSQL(QStringLiteral("DELETE FROM CTRL_CAIXA"));
+    for (const TMovimento& m : movimentos) {
+        const QString e = QString::number(m.Empresa);
+        Con().ExecSQL(QStringLiteral("INSERT INTO FIN_CTARECEBER (EMPRESA, CLIENTE, DATA, VENCIMENTO, VALOR, "
+                                     "DOCUMENTO) VALUES (:E, 2, '2031-06-01', '2031-06-02', :V, :D)"),
+                      {{"E", m.Empresa}, {"V", m.Receber}, {"D", QStringLiteral("FX-R") + e}});
+        Con().ExecSQL(
+            QStringLiteral("INSERT INTO FIN_CTAPAGAR (EMPRESA, FORNECEDOR, DATA, VENCIMENTO, VALOR, "
+                           "DOCUMENTO) VALUES (:E, 5, '2031-06-01', '2031-06-03', :V, :D)"),
+            {{"E", m.Empresa}, {"V", m.Pagar}, {"D", QStringLiteral("FX-P") + e}});
+        const struct {
+            QDate Data;
+            QString Historico;
+            double Valor;
+        } lancamentos[] = {{QDate(2031, 5, 1), QStringLiteral("SALDO E") + e, m.CaixaAnterior},
+                           {QDate(2031, 6, 1), QStringLiteral("VENDA E") + e, m.Caixa}};
+        for (const auto& l : lancamentos)
+            Con().ExecSQL(
+                QStringLiteral("INSERT INTO CTRL_CAIXA (EMPRESA, DATA, HISTORICO, VLR_CREDITO, "
+                               "VLR_DEBITO, PLN_CONTA, PLN_CONTA_CLASSE, DC, CONTACAIXA, EFETIVADO) "
+                               "VALUES (:E, :D, :H, :V, 0, '1.01', 1, 'CREDITO', 1, 'S')"),
+                {{"E", m.Empresa}, {"D", l.Data}, {"H", l.Historico}, {"V", l.Valor}});
+    }
+    const QDate de(2031, 6, 1), ate(2031, 6, 4);
+    const struct {
+        int empresa;
+        QStringList fluxo, resumo, diario, ausentes;
+    } casos[] = {
+        {1,
+         {"02/06/2031\\s+300,00\\s+0,00\\s+300,00",
+          "04/06/2031\\s+0,00\\s+0,00\\s+180,00\\s+300,00\\s+120,00\\s+180,00"},
+         {"01/06/2031\\s+CREDITO\\s+40,00\\s+500,00\\s+0,00\\s+540,00"},
+         {"VENDA E1\\s+40,00\\s+500,00\\s+0,00\\s+540,00"},
+         {"7.000,00", "5.000,00", "4.000,00", "9.000,00", "VENDA E2"}},
+        {2,
+         {"02/06/2031\\s+7.000,00\\s+0,00\\s+7.000,00",
+          "04/06/2031\\s+0,00\\s+0,00\\s+2.000,00\\s+7.000,00\\s+5.000,00\\s+2.000,00"},
+         {"01/06/2031\\s+CREDITO\\s+4.000,00\\s+9.000,00\\s+0,00\\s+13.000,00"},
+         {"VENDA E2\\s+4.000,00\\s+9.000,00\\s+0,00\\s+13.000,00"},
+         {"300,00", "120,00", "540,00", "VENDA E1"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.empresa);
+        GSistema->SetEmpresa(c.empresa);
+        ConferirListagem(TextoListagem(*CriarRelatorioFluxoCaixa(de, ate)),
+                         {0, QStringLiteral("RELATÓRIO CAIXA - SINTÉTICO"), c.fluxo, c.ausentes});
+        ConferirListagem(TextoListagem(*CriarRelatorioCaixa(TTipoCaixa::Resumo, de, ate, true, QString())),
+                         {1, QStringLiteral("CAIXA - RESUMO DIÁRIO"), c.resumo, c.ausentes});
+        ConferirListagem(
+            TextoListagem(*CriarRelatorioCaixa(TTipoCaixa::DiarioAnalitico, de, ate, true, QString())),
+            {2, QStringLiteral("CAIXA - DIÁRIO ANALÍTICO"), c.diario, c.ausentes});
+    }
+}
+
 // Commission statement: the summary follows the credits and debits; the net to pay deducts the debits.
 // Each order gives a valid statement; "Crédito" lists the credits alone and says so.
 TEST_F(RelatoriosCaixaComissoes, ExtratoDeComissoes) {

@@ -161,7 +161,7 @@ CREATE INDEX IX_FIN_CTARECEBER_DOCUMENTO ON FIN_CTARECEBER (DOCUMENTO);
 -- Remittance files. The row and its receivables' marks are committed while the file still has its
 -- temporary name; CONCLUIDA turns 'S' once the file has its final name, so a run cut off in between is
 -- finished by the next one with the same numbers and name. ARQUIVO is the name in the seat's remittance
--- folder.
+-- folder; POSTO and CAMINHO, the computer that finished it and the full name of the file there.
 CREATE SEQUENCE GEN_FIN_REMESSA_ID;
 CREATE TABLE FIN_REMESSA (
     CODIGO INTEGER NOT NULL,
@@ -172,6 +172,8 @@ CREATE TABLE FIN_REMESSA (
     LOCALPAGAMENTO VARCHAR(200),
     DATA TIMESTAMP DEFAULT CURRENT_TIMESTAMP,
     CONCLUIDA VARCHAR(3) DEFAULT 'N' NOT NULL,
+    POSTO VARCHAR(100),
+    CAMINHO VARCHAR(1000),
     CONSTRAINT PK_FIN_REMESSA PRIMARY KEY (CODIGO),
     CONSTRAINT FK_FIN_REMESSA_EMPRESA FOREIGN KEY (EMPRESA) REFERENCES CONFIG_PARAMETROS (EMPRESA)
 );

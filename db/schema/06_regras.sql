@@ -16,6 +16,81 @@ ALTER TABLE CAD_CONTAS ADD SALDOATUAL COMPUTED BY (
 
 SET TERM ^ ;
 
+-- "n kind" added to a phrase listing documents ("1 pedido, 3 contas a receber e 2 comissões"); a count
+-- of 0 adds nothing. No kind has " e " in it, so the last join is the only one.
+CREATE FUNCTION FN_ACRESCENTAR_DOCUMENTOS (LISTA VARCHAR(1000), QTDE INTEGER, SINGULAR VARCHAR(40),
+                                           PLURAL VARCHAR(40))
+RETURNS VARCHAR(1000)
+AS
+DECLARE ITEM VARCHAR(60);
+BEGIN
+    IF (COALESCE(QTDE, 0) = 0) THEN RETURN LISTA;
+    ITEM = QTDE || ' ' || IIF(QTDE = 1, SINGULAR, PLURAL);
+    IF (COALESCE(LISTA, '') = '') THEN RETURN ITEM;
+    RETURN REPLACE(LISTA, ' e ', ', ') || ' e ' || ITEM;
+END^
+
+-- Documents keep their parties: a customer, supplier, carrier or collaborator that a sale, order,
+-- purchase, receivable, payable or commission of any company names is not deleted, whichever path
+-- deletes it. The party register is shared by the companies.
+CREATE TRIGGER CAD_CLIENTES_BD0 FOR CAD_CLIENTES ACTIVE BEFORE DELETE POSITION 0 AS
+DECLARE C INTEGER;
+DECLARE DOCUMENTOS VARCHAR(1000) = '';
+BEGIN
+    C = OLD.CODIGO;
+    DOCUMENTOS = FN_ACRESCENTAR_DOCUMENTOS(DOCUMENTOS,
+        (SELECT COUNT(*) FROM VENDAS WHERE CLIENTE = :C OR VENDEDOR = :C OR TRANSPORTADORA = :C), 'venda',
+        'vendas');
+    DOCUMENTOS = FN_ACRESCENTAR_DOCUMENTOS(DOCUMENTOS,
+        (SELECT COUNT(*) FROM PEDIDOS WHERE CLIENTE = :C OR VENDEDOR = :C OR TRANSPORTADORA = :C), 'pedido',
+        'pedidos');
+    DOCUMENTOS = FN_ACRESCENTAR_DOCUMENTOS(DOCUMENTOS,
+        (SELECT COUNT(*) FROM COMPRAS WHERE FORNECEDOR = :C OR TRANSPORTADORA = :C), 'compra', 'compras');
+    DOCUMENTOS = FN_ACRESCENTAR_DOCUMENTOS(DOCUMENTOS,
+        (SELECT COUNT(*) FROM FIN_CTARECEBER WHERE CLIENTE = :C OR VENDEDOR = :C), 'conta a receber',
+        'contas a receber');
+    DOCUMENTOS = FN_ACRESCENTAR_DOCUMENTOS(DOCUMENTOS,
+        (SELECT COUNT(*) FROM FIN_CTAPAGAR WHERE FORNECEDOR = :C), 'conta a pagar', 'contas a pagar');
+    DOCUMENTOS = FN_ACRESCENTAR_DOCUMENTOS(DOCUMENTOS,
+        (SELECT COUNT(*) FROM FIN_COMISSOES WHERE VENDEDOR = :C OR CLIENTE = :C), 'comissão', 'comissões');
+    IF (DOCUMENTOS <> '') THEN
+        -- The texts of a CASE come out as one CHAR, padded to the longest: trimmed before the list.
+        EXCEPTION E_VELORA
+            TRIM(CASE
+                WHEN UPPER(TRIM(OLD.TIPO)) = 'CLIENTE' THEN 'Este cliente não pode ser excluído: é usado por'
+                WHEN UPPER(TRIM(OLD.TIPO)) IN ('FORNECEDOR', 'OFICINA', 'TERCEIRIZADO') THEN
+                    'Este fornecedor não pode ser excluído: é usado por'
+                WHEN UPPER(TRIM(OLD.TIPO)) = 'TRANSPORTADORA' THEN
+                    'Esta transportadora não pode ser excluída: é usada por'
+                ELSE 'Este colaborador não pode ser excluído: é usado por'
+            END) || ' ' || DOCUMENTOS || '.';
+END^
+
+-- A product that a sale, order or purchase item names is not deleted. Items name the product by its
+-- code when they have it, otherwise by the company's reference.
+CREATE TRIGGER CAD_PRODUTOS_BD0 FOR CAD_PRODUTOS ACTIVE BEFORE DELETE POSITION 0 AS
+DECLARE C INTEGER;
+DECLARE E INTEGER;
+DECLARE R VARCHAR(60);
+DECLARE DOCUMENTOS VARCHAR(1000) = '';
+BEGIN
+    C = OLD.CODIGO;
+    E = OLD.EMPRESA;
+    R = UPPER(TRIM(OLD.REFERENCIA));
+    DOCUMENTOS = FN_ACRESCENTAR_DOCUMENTOS(DOCUMENTOS,
+        (SELECT COUNT(DISTINCT CODIGO) FROM VENDAS_ITENS
+         WHERE IDPRODUTO = :C OR (EMPRESA = :E AND UPPER(TRIM(PRODUTO)) = :R)), 'venda', 'vendas');
+    DOCUMENTOS = FN_ACRESCENTAR_DOCUMENTOS(DOCUMENTOS,
+        (SELECT COUNT(DISTINCT CODIGO) FROM PEDIDOS_ITENS
+         WHERE EMPRESA = :E AND UPPER(TRIM(REFERENCIA)) = :R), 'pedido', 'pedidos');
+    DOCUMENTOS = FN_ACRESCENTAR_DOCUMENTOS(DOCUMENTOS,
+        (SELECT COUNT(DISTINCT I.CODIGO) FROM COMPRAS_ITENS I JOIN COMPRAS P ON P.CODIGO = I.CODIGO
+         WHERE I.IDPRODUTO = :C OR (P.EMPRESA = :E AND UPPER(TRIM(I.PRODUTO)) = :R)), 'compra',
+        'compras');
+    IF (DOCUMENTOS <> '') THEN
+        EXCEPTION E_VELORA 'Este produto não pode ser excluído: é usado por ' || DOCUMENTOS || '.';
+END^
+
 -- A complementary receivable is inserted without EMPRESA: it belongs to the company of the title it
 -- completes (same party, document without the "-(P)" suffix); failing that, to the head office.
 CREATE TRIGGER FIN_CTARECEBER_BI1 FOR FIN_CTARECEBER ACTIVE BEFORE INSERT POSITION 1 AS

@@ -302,24 +302,40 @@ BEGIN
     END
 END^
 
--- Daily cash summary: one row per day and kind of entry ("CREDITO"/"DEBITO") of the cash book in the
--- period. With SLDANTERIOR "S" the first day starts from the balance of every entry before DATA1.
+-- The company the clerk works in, as the program sets it on its attachment before calling the cash
+-- procedures (their parameters do not carry it). Without it they would count every company: refused.
+CREATE FUNCTION FN_EMPRESA_SESSAO RETURNS INTEGER
+AS
+DECLARE EMPRESA INTEGER;
+BEGIN
+    EMPRESA = CAST(RDB$GET_CONTEXT('USER_SESSION', 'EMPRESA') AS INTEGER);
+    IF (EMPRESA IS NULL) THEN
+        EXCEPTION E_VELORA 'A empresa de trabalho não foi informada ao banco de dados.';
+    RETURN EMPRESA;
+END^
+
+-- Daily cash summary of the working company: one row per day and kind of entry ("CREDITO"/"DEBITO") of
+-- its cash book in the period. With SLDANTERIOR "S" the first day starts from the balance of every entry
+-- before DATA1.
 -- PLANO_CTA NULL, empty or "%" takes every chart code; otherwise it is a LIKE pattern on PLN_CONTA.
 CREATE PROCEDURE SP_CAIXA_SALDO_01 (DATA1 DATE, DATA2 DATE, SLDANTERIOR VARCHAR(3), PLANO_CTA VARCHAR(200))
 RETURNS (DATA DATE, TIPO VARCHAR(10), SALDO_ANTERIOR NUMERIC(18,4), CREDITO NUMERIC(18,4),
          DEBITO NUMERIC(18,4), SALDOATUAL NUMERIC(18,4))
 AS
 DECLARE SALDO NUMERIC(18,4);
+DECLARE EMPRESA INTEGER;
 BEGIN
+    EMPRESA = FN_EMPRESA_SESSAO();
     IF (COALESCE(TRIM(PLANO_CTA), '') = '') THEN PLANO_CTA = '%';
     SALDO = 0;
     IF (UPPER(COALESCE(SLDANTERIOR, 'N')) IN ('S', 'SIM')) THEN
         SELECT COALESCE(SUM(COALESCE(VLR_CREDITO, 0) - COALESCE(VLR_DEBITO, 0)), 0) FROM CTRL_CAIXA
-        WHERE DATA < :DATA1 AND COALESCE(PLN_CONTA, '') LIKE :PLANO_CTA INTO :SALDO;
+        WHERE EMPRESA = :EMPRESA AND DATA < :DATA1 AND COALESCE(PLN_CONTA, '') LIKE :PLANO_CTA INTO :SALDO;
     FOR SELECT DATA, IIF(COALESCE(VLR_CREDITO, 0) <> 0, 'CREDITO', 'DEBITO') AS TIPO,
                COALESCE(SUM(VLR_CREDITO), 0), COALESCE(SUM(VLR_DEBITO), 0)
         FROM CTRL_CAIXA
-        WHERE DATA BETWEEN :DATA1 AND :DATA2 AND COALESCE(PLN_CONTA, '') LIKE :PLANO_CTA
+        WHERE EMPRESA = :EMPRESA AND DATA BETWEEN :DATA1 AND :DATA2
+          AND COALESCE(PLN_CONTA, '') LIKE :PLANO_CTA
         GROUP BY 1, 2
         ORDER BY 1, 2
         INTO :DATA, :TIPO, :CREDITO, :DEBITO
@@ -331,19 +347,21 @@ BEGIN
     END
 END^
 
--- Analytic daily cash: one row per cash-book entry in the period with its chart class and the running
--- balance; previous balance and chart filter as in SP_CAIXA_SALDO_01.
+-- Analytic daily cash of the working company: one row per cash-book entry in the period with its chart
+-- class and the running balance; previous balance and chart filter as in SP_CAIXA_SALDO_01.
 CREATE PROCEDURE SP_CAIXA_SALDO_02 (DATA1 DATE, DATA2 DATE, SLDANTERIOR VARCHAR(3), PLANO_CTA VARCHAR(200))
 RETURNS (DATA DATE, HISTORICO VARCHAR(300), PLANO_CLASSE VARCHAR(30), PLANO_CLASSE_NOME VARCHAR(200),
          SALDO_ANTERIOR NUMERIC(18,4), CREDITO NUMERIC(18,4), DEBITO NUMERIC(18,4), SALDOATUAL NUMERIC(18,4))
 AS
 DECLARE SALDO NUMERIC(18,4);
+DECLARE EMPRESA INTEGER;
 BEGIN
+    EMPRESA = FN_EMPRESA_SESSAO();
     IF (COALESCE(TRIM(PLANO_CTA), '') = '') THEN PLANO_CTA = '%';
     SALDO = 0;
     IF (UPPER(COALESCE(SLDANTERIOR, 'N')) IN ('S', 'SIM')) THEN
         SELECT COALESCE(SUM(COALESCE(VLR_CREDITO, 0) - COALESCE(VLR_DEBITO, 0)), 0) FROM CTRL_CAIXA
-        WHERE DATA < :DATA1 AND COALESCE(PLN_CONTA, '') LIKE :PLANO_CTA INTO :SALDO;
+        WHERE EMPRESA = :EMPRESA AND DATA < :DATA1 AND COALESCE(PLN_CONTA, '') LIKE :PLANO_CTA INTO :SALDO;
     FOR SELECT C.DATA, C.HISTORICO, COALESCE(CAST(C.PLN_CONTA_CLASSE AS VARCHAR(30)), D.CODIGO), K.DESCRICAO,
                COALESCE(C.VLR_CREDITO, 0), COALESCE(C.VLR_DEBITO, 0)
         FROM CTRL_CAIXA C
@@ -351,7 +369,8 @@ BEGIN
             ON D.ID = (SELECT FIRST 1 X.ID FROM PLANO_CONTAS_DETALHES X WHERE X.CODIGO_PLANO = C.PLN_CONTA)
         LEFT JOIN PLANO_CONTAS_CLASSE K
             ON K.CODIGO = COALESCE(CAST(C.PLN_CONTA_CLASSE AS VARCHAR(30)), D.CODIGO)
-        WHERE C.DATA BETWEEN :DATA1 AND :DATA2 AND COALESCE(C.PLN_CONTA, '') LIKE :PLANO_CTA
+        WHERE C.EMPRESA = :EMPRESA AND C.DATA BETWEEN :DATA1 AND :DATA2
+          AND COALESCE(C.PLN_CONTA, '') LIKE :PLANO_CTA
         ORDER BY C.DATA, C.CODIGO
         INTO :DATA, :HISTORICO, :PLANO_CLASSE, :PLANO_CLASSE_NOME, :CREDITO, :DEBITO
     DO BEGIN
@@ -362,19 +381,25 @@ BEGIN
     END
 END^
 
--- Cash flow: one row per day of the period with the open receivables and open payables due that day and
--- the running balance (receivables less payables since DTINICIAL). Every company is counted.
+-- Cash flow of the working company: one row per day of the period with its open receivables and open
+-- payables due that day and the running balance (receivables less payables since DTINICIAL).
 CREATE PROCEDURE FNC_FLUXOCAIXA (DTINICIAL DATE, DTFINAL DATE)
 RETURNS (DATAMOVIMENTO DATE, RECEBER NUMERIC(18,4), PAGAR NUMERIC(18,4), SALDOS NUMERIC(18,4))
 AS
+DECLARE EMPRESA INTEGER;
 BEGIN
+    EMPRESA = FN_EMPRESA_SESSAO();
     SALDOS = 0;
     DATAMOVIMENTO = DTINICIAL;
     WHILE (DATAMOVIMENTO <= DTFINAL) DO BEGIN
         SELECT COALESCE(SUM(VALOR), 0) FROM FIN_CTARECEBER
-        WHERE VENCIMENTO = :DATAMOVIMENTO AND COALESCE(QUITADO, 'N') NOT IN ('S', 'SIM') INTO :RECEBER;
+        WHERE EMPRESA = :EMPRESA AND VENCIMENTO = :DATAMOVIMENTO
+          AND COALESCE(QUITADO, 'N') NOT IN ('S', 'SIM')
+        INTO :RECEBER;
         SELECT COALESCE(SUM(COALESCE(VALOR_SALDO, VALOR)), 0) FROM FIN_CTAPAGAR
-        WHERE VENCIMENTO = :DATAMOVIMENTO AND COALESCE(QUITADO, 'N') NOT IN ('S', 'SIM') INTO :PAGAR;
+        WHERE EMPRESA = :EMPRESA AND VENCIMENTO = :DATAMOVIMENTO
+          AND COALESCE(QUITADO, 'N') NOT IN ('S', 'SIM')
+        INTO :PAGAR;
         SALDOS = SALDOS + RECEBER - PAGAR;
         SUSPEND;
         DATAMOVIMENTO = DATAMOVIMENTO + 1;

@@ -123,6 +123,8 @@ TEST_F(BancoDemo, TodaViewDoBancoPodeSerConsultada) {
 
 // The cash reports' procedures over the days of the demo cash book and titles.
 TEST_F(BancoDemo, ProcedimentosDeCaixaDevolvemSaldosAcumulados) {
+    Con().QueryValue(
+        QStringLiteral("SELECT RDB$SET_CONTEXT('USER_SESSION', 'EMPRESA', '1') FROM RDB$DATABASE"));
     const QString periodo = QStringLiteral("CURRENT_DATE - 30, CURRENT_DATE + 30");
     const ResultSet r01 =
         Con().Query(QStringLiteral("SELECT * FROM SP_CAIXA_SALDO_01(%1, 'S', NULL)").arg(periodo));
@@ -148,8 +150,28 @@ TEST_F(BancoDemo, ProcedimentosDeCaixaDevolvemSaldosAcumulados) {
         Con().Query(QStringLiteral("SELECT * FROM FNC_FLUXOCAIXA(CURRENT_DATE - 30, CURRENT_DATE + 30) "
                                    "ORDER BY DATAMOVIMENTO"));
     EXPECT_EQ(fluxo.Linhas.size(), 61u);
-    // Open receivables 1250 + 64.50 + 1250 + 180, less open payables 645 + 45.
-    EXPECT_EQ(fluxo.Linhas.back().at(3).value<Currency>().ToString(2), QStringLiteral("2054.50"));
+    // Company 1's open receivables 1250 + 64.50 + 1250, less its open payables 645 + 45 (the branch's
+    // receivable of 180 is not counted).
+    EXPECT_EQ(fluxo.Linhas.back().at(3).value<Currency>().ToString(2), QStringLiteral("1874.50"));
+}
+
+// The cash procedures count one company, the one the program names on its attachment: called without it,
+// they refuse instead of counting every company.
+TEST_F(BancoDemo, ProcedimentosDeCaixaPedemAEmpresaDeTrabalho) {
+    for (const char* sql : {"SELECT * FROM SP_CAIXA_SALDO_01(CURRENT_DATE - 30, CURRENT_DATE, 'S', NULL)",
+                            "SELECT * FROM SP_CAIXA_SALDO_02(CURRENT_DATE - 30, CURRENT_DATE, 'S', '%')",
+                            "SELECT * FROM FNC_FLUXOCAIXA(CURRENT_DATE - 30, CURRENT_DATE)"}) {
+        SCOPED_TRACE(sql);
+        QString erro;
+        try {
+            Con().Query(QString::fromLatin1(sql));
+        } catch (const EDatabaseError& e) {
+            erro = e.Mensagem();
+        }
+        EXPECT_TRUE(
+            erro.contains(QStringLiteral("A empresa de trabalho não foi informada ao banco de dados.")))
+            << erro.toStdString();
+    }
 }
 
 TEST_F(BancoDemo, SenhaDoAdminEhPbkdf2DaSenhaEmMaiusculas) {

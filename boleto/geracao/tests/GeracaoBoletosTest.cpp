@@ -1,5 +1,6 @@
-// The boleto run without its screen: remittance records from the customers, a remittance killed half-way,
-// two seats numbering under one configuration, every bank's printed barcode.
+// The boleto run without its screen: remittance records from the customers, a remittance killed half-way
+// (and finished by another computer), two seats numbering under one configuration, every bank's printed
+// barcode.
 #include "boleto/geracao/GeracaoBoletos.h"
 
 #include "app/Global.h"
@@ -14,6 +15,7 @@
 #include "testsupport/ServidorFirebird.h"
 #include "testsupport/app/SessaoTeste.h"
 #include "testsupport/main/ProcessoFilho.h"
+#include "testsupport/ui/MensageiroTeste.h"
 
 #include <QDir>
 #include <QFile>
@@ -141,29 +143,70 @@ int RemessaInterrompida() {
 const bool RemessaInterrompidaRegistrada =
     ProcessoFilho::Registrar("remessa-interrompida", &RemessaInterrompida);
 
+// A demo database behind a Firebird server, for a remittance of January 2030 run in a child process that
+// stops where the test says, and the runs that follow it.
+class RemessaInterrompida : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(RemessaInterrompidaRegistrada);
+        ASSERT_TRUE(TServidorFirebird::Disponivel());
+        demo = TBancoTeste::Demo();
+        servidor = std::make_unique<TServidorFirebird>(demo->Arquivo());
+        CriarObjetosGlobais();
+        parametros = servidor->Parametros();
+        // The killed run's rows stay locked until the server has noticed its end and undone its work, which
+        // a loaded machine can make take longer than the usual lock wait: the rerun waits for them, as a
+        // seat would after a crash of another, instead of failing on the lock.
+        parametros.LockTimeoutSegundos = 120;
+        con.Open(parametros);
+        GConexao = &con;
+        PrepararBradesco(con);
+    }
+    void TearDown() override {
+        GConexao = nullptr;
+        LiberarObjetosGlobais();
+    }
+    // The child's run, killed at `parada` ("antes-commit" or "antes-renomear").
+    void Interromper(const char* parada) {
+        QProcessEnvironment variaveis;
+        variaveis.insert(QStringLiteral("VELORA_REMESSA_PORTA"), QString::number(parametros.Porta));
+        variaveis.insert(QStringLiteral("VELORA_REMESSA_BANCO"), parametros.Database);
+        variaveis.insert(QStringLiteral("VELORA_REMESSA_SENHA"), parametros.Senha);
+        variaveis.insert(QStringLiteral("VELORA_REMESSA_PARADA"), QString::fromLatin1(parada));
+        const ProcessoFilho::TResultado filho = ProcessoFilho::Executar("remessa-interrompida", variaveis);
+        ASSERT_TRUE(filho.Morto) << filho.Saida.toStdString();
+    }
+    // The nosso números of a CNAB 400 file's titles, in its order.
+    static QStringList NumerosDoArquivo(const QString& caminho) {
+        QFile arquivo(caminho);
+        EXPECT_TRUE(arquivo.open(QIODevice::ReadOnly)) << caminho.toStdString();
+        QStringList numeros;
+        for (const QByteArray& linha : arquivo.readAll().split('\n'))
+            if (linha.startsWith('1')) numeros << QString::fromLatin1(linha.mid(70, 11));
+        return numeros;
+    }
+    static QStringList Numeros(int de, int ate) {
+        QStringList r;
+        for (int n = de; n <= ate; ++n)
+            r << QString::number(n).rightJustified(11, QLatin1Char('0'));
+        return r;
+    }
+
+    TInstalacaoTeste instalacao;
+    std::unique_ptr<TBancoTeste> demo;
+    std::unique_ptr<TServidorFirebird> servidor;
+    ConnectionParams parametros;
+    Connection con;
+};
+
 // A remittance killed before its commit, or between the commit and the rename: the rerun leaves one
 // file, under the day's name, whose titles carry the numbers 42 to 44 once each, and no temporary file.
 // A committed remittance is written again with every title it was given, also one settled since.
-TEST(RemessaInterrompida, RerunNaoRepeteNumerosNemTitulos) {
-    ASSERT_TRUE(RemessaInterrompidaRegistrada);
-    ASSERT_TRUE(TServidorFirebird::Disponivel());
-    TInstalacaoTeste instalacao;
-    auto demo = TBancoTeste::Demo();
-    TServidorFirebird servidor(demo->Arquivo());
-    CriarObjetosGlobais();
-    ConnectionParams parametros = servidor.Parametros();
-    // The killed run's rows stay locked until the server has noticed its end and undone its work, which a
-    // loaded machine can make take longer than the usual lock wait: the rerun waits for them, as a seat
-    // would after a crash of another, instead of failing on the lock.
-    parametros.LockTimeoutSegundos = 120;
-    Connection con;
-    con.Open(parametros);
-    GConexao = &con;
-    PrepararBradesco(con);
+TEST_F(RemessaInterrompida, RerunNaoRepeteNumerosNemTitulos) {
     const QList<int> titulos = {NovoReceber(con, QDate(2030, 1, 10), QStringLiteral("R/1")),
                                 NovoReceber(con, QDate(2030, 1, 11), QStringLiteral("R/2")),
                                 NovoReceber(con, QDate(2030, 1, 12), QStringLiteral("R/3"))};
-    const auto valor = [&con](const QString& sql, int codigo = 0) {
+    const auto valor = [this](const QString& sql, int codigo = 0) {
         return con.QueryValue(sql, {{QStringLiteral("C"), codigo}}).toString();
     };
     const auto contador = [&] {
@@ -191,14 +234,7 @@ TEST(RemessaInterrompida, RerunNaoRepeteNumerosNemTitulos) {
         con.ExecSQL(QStringLiteral("UPDATE FIN_CONTA_CORRENTE_BOLETO SET PROXIMONOSSONUMERO='41'"));
         for (const QString& f : arquivos())
             QFile::remove(pasta.filePath(f));
-
-        QProcessEnvironment variaveis;
-        variaveis.insert(QStringLiteral("VELORA_REMESSA_PORTA"), QString::number(parametros.Porta));
-        variaveis.insert(QStringLiteral("VELORA_REMESSA_BANCO"), parametros.Database);
-        variaveis.insert(QStringLiteral("VELORA_REMESSA_SENHA"), parametros.Senha);
-        variaveis.insert(QStringLiteral("VELORA_REMESSA_PARADA"), QString::fromLatin1(parada));
-        const ProcessoFilho::TResultado filho = ProcessoFilho::Executar("remessa-interrompida", variaveis);
-        ASSERT_TRUE(filho.Morto) << filho.Saida.toStdString();
+        ASSERT_NO_FATAL_FAILURE(Interromper(parada));
 
         // What the crash left: a temporary file only, the marks committed or not.
         const bool comitada = QByteArray(parada) == "antes-renomear";
@@ -223,18 +259,93 @@ TEST(RemessaInterrompida, RerunNaoRepeteNumerosNemTitulos) {
                 QStringLiteral("000000000%1").arg(42 + i));
             EXPECT_EQ(marca(titulos[i]), QStringLiteral("S"));
         }
-        QFile arquivo(pasta.filePath(nome));
-        ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
-        QStringList numeros;
-        for (const QByteArray& linha : arquivo.readAll().split('\n'))
-            if (linha.startsWith('1')) numeros << QString::fromLatin1(linha.mid(70, 11));
-        EXPECT_EQ(numeros, (QStringList{QStringLiteral("00000000042"), QStringLiteral("00000000043"),
-                                        QStringLiteral("00000000044")}));
+        EXPECT_EQ(NumerosDoArquivo(pasta.filePath(nome)), Numeros(42, 44));
         EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM FIN_REMESSA WHERE CONCLUIDA='N'")),
                   QStringLiteral("0"));
     }
-    GConexao = nullptr;
-    LiberarObjetosGlobais();
+}
+
+// A remittance killed before its file took its name is finished once: a second computer finishes it in its
+// own folder and writes nothing more; the first, run again in its folder, finds its partial file of a
+// remittance no longer pending, removes it, says where the finished file is and sends the titles in no
+// second file (it wrote them all again under a new remittance).
+TEST_F(RemessaInterrompida, OutroPostoConcluiEAPrimeiraNaoSeRepete) {
+    for (int i = 1; i <= 5; ++i)
+        NovoReceber(con, QDate(2030, 1, 10 + i), QStringLiteral("P/%1").arg(i));
+    // The first computer's folder is its installation's; the second has its own.
+    const QDir primeiro(Caminhos::Caminho(QStringLiteral("Boletos/Remessa")));
+    QTemporaryDir segundo;
+    const QString nome = QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".rem");
+    const auto arquivos = [](const QDir& pasta) { return pasta.entryList(QDir::Files | QDir::Hidden); };
+
+    ASSERT_NO_FATAL_FAILURE(Interromper("antes-renomear"));
+    const QStringList parcial = arquivos(primeiro);
+    ASSERT_EQ(parcial.size(), 1);
+    ASSERT_TRUE(parcial[0].startsWith(QLatin1Char('.') + nome)) << parcial[0].toStdString();
+
+    TMensageiroTeste::Instalado mensagens;
+    TVzBoleto boletoSegundo;
+    boletoSegundo.SetDirArqRemessa(segundo.path());
+    TGeracaoBoletos geracaoSegundo(con, boletoSegundo);
+    const QString completo = QDir(segundo.path()).filePath(nome);
+    EXPECT_EQ(geracaoSegundo.GerarRemessa(Configuracao, Periodo(1), EmpresaDaRemessa(),
+                                          TVzLayoutRemessa::c400, QStringLiteral("Pagável")),
+              QStringList{completo});
+    EXPECT_EQ(arquivos(QDir(segundo.path())), QStringList{nome});
+
+    TVzBoleto boletoPrimeiro;
+    TGeracaoBoletos geracaoPrimeiro(con, boletoPrimeiro);
+    EXPECT_EQ(geracaoPrimeiro.GerarRemessa(Configuracao, Periodo(1), EmpresaDaRemessa(),
+                                           TVzLayoutRemessa::c400, QStringLiteral("Pagável")),
+              QStringList());
+    EXPECT_EQ(arquivos(primeiro), QStringList());
+    EXPECT_EQ(arquivos(QDir(segundo.path())), QStringList{nome});
+    ASSERT_EQ(mensagens->Mensagens.size(), 1);
+    const QString aviso = mensagens->Mensagens[0].texto;
+    EXPECT_TRUE(aviso.contains(QStringLiteral("\"%1\"").arg(QDir::toNativeSeparators(completo))))
+        << aviso.toStdString();
+    EXPECT_TRUE(aviso.contains(QDir::toNativeSeparators(primeiro.filePath(parcial[0]))))
+        << aviso.toStdString();
+
+    // The one file carries the five titles once each.
+    EXPECT_EQ(NumerosDoArquivo(completo), Numeros(42, 46));
+    EXPECT_EQ(con.QueryValue(QStringLiteral("SELECT COUNT(*) FROM FIN_REMESSA")).toInt(), 1);
+    EXPECT_EQ(con.QueryValue(QStringLiteral("SELECT COUNT(*) FROM FIN_REMESSA WHERE CONCLUIDA='N'")).toInt(),
+              0);
+}
+
+// A second computer that finishes the remittance between the first's commit and its rename (it found it
+// pending) has the one file; the first drops its own and says where that file is.
+TEST_F(RemessaInterrompida, OutroPostoConcluiEntreOCommitEARenomeacao) {
+    for (int i = 1; i <= 5; ++i)
+        NovoReceber(con, QDate(2030, 1, 10 + i), QStringLiteral("P/%1").arg(i));
+    const QDir primeiro(Caminhos::Caminho(QStringLiteral("Boletos/Remessa")));
+    QTemporaryDir segundo;
+    const QString completo =
+        QDir(segundo.path())
+            .filePath(QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".rem"));
+    Connection outra;
+    outra.Open(parametros);
+    TVzBoleto boletoSegundo;
+    boletoSegundo.SetDirArqRemessa(segundo.path());
+    TGeracaoBoletos geracaoSegundo(outra, boletoSegundo);
+    TVzBoleto boletoPrimeiro;
+    TGeracaoBoletos geracaoPrimeiro(con, boletoPrimeiro);
+    QStringList doSegundo;
+    geracaoPrimeiro.AntesRenomear = [&] {
+        doSegundo = geracaoSegundo.GerarRemessa(Configuracao, Periodo(1), EmpresaDaRemessa(),
+                                                TVzLayoutRemessa::c400, QStringLiteral("Pagável"));
+    };
+    TMensageiroTeste::Instalado mensagens;
+    EXPECT_EQ(geracaoPrimeiro.GerarRemessa(Configuracao, Periodo(1), EmpresaDaRemessa(),
+                                           TVzLayoutRemessa::c400, QStringLiteral("Pagável")),
+              QStringList());
+    EXPECT_EQ(doSegundo, QStringList{completo});
+    EXPECT_EQ(primeiro.entryList(QDir::Files | QDir::Hidden), QStringList());
+    EXPECT_EQ(NumerosDoArquivo(completo), Numeros(42, 46));
+    ASSERT_EQ(mensagens->Mensagens.size(), 1);
+    EXPECT_TRUE(mensagens->Mensagens[0].texto.contains(QStringLiteral("\"%1\"").arg(completo)))
+        << mensagens->Mensagens[0].texto.toStdString();
 }
 
 // Two seats printing under one configuration at once: the second waits for the first's run and fails
@@ -454,6 +565,92 @@ TEST_F(GeracaoBoletos, NumeroQueNaoServeParaOLoteComNomeDoContadorOuDoTitulo) {
                 .toString(),
             QString::fromLatin1(c.contador));
         EXPECT_TRUE(remessas.entryList(QDir::Files | QDir::Hidden).isEmpty());
+    }
+}
+
+// The numbers a run's titles hold are read, as numbers, before any is handed out: a signed counter is not
+// a number (it gave 2, 1, 0, 1, 2, 3), " 8" and "0008" are the same 8 and stop the run naming both titles,
+// "000" holds none, and the counter steps over every number a title of the run holds (a later title's
+// 201 went out twice).
+TEST_F(GeracaoBoletos, NossoNumerosDoLoteLidosAntesDeNumerar) {
+    struct TProprio {
+        int dia;
+        const char* numero;
+    };
+    const QString cliente =
+        Valor(QStringLiteral("SELECT NOME FROM CAD_CLIENTES WHERE CODIGO=:C"), 3).toString().trimmed();
+    const struct {
+        const char* contador;
+        std::vector<TProprio> titulos;
+        std::vector<qint64> numeros; // one per title, when the run goes through
+        const char* contadorFinal;
+        QString erro;
+    } casos[] = {
+        {"-3",
+         {{10, ""}, {11, ""}, {12, ""}, {13, ""}, {14, ""}, {15, ""}},
+         {},
+         "-3",
+         QStringLiteral(
+             "Configuração do boleto \"BRADESCO - AG: 1234-5 - CEDENTE: 1234567-6 - CARTEIRA: 9\", "
+             "contador do nosso número \"-3\": não é um número. Corrija-o no cadastro da conta "
+             "corrente antes de gerar boletos ou remessas.")},
+        {"41",
+         {{10, " 8"}, {11, "0008"}},
+         {},
+         "41",
+         QStringLiteral(
+             "Os títulos \"NN/1\" de %1, vencimento 10/01/2030, e \"NN/2\" de %1, vencimento "
+             "11/01/2030, têm o mesmo nosso número, 8. Corrija um deles no contas a receber antes de "
+             "gerar boletos ou remessas.")
+             .arg(cliente)},
+        {"200", {{10, ""}, {20, "201"}}, {202, 201}, "00000000202", {}},
+        {"41", {{10, ""}, {11, "000"}, {12, "43"}, {13, ""}}, {42, 44, 43, 45}, "00000000045", {}},
+    };
+    const QDir remessas(Caminhos::Caminho(QStringLiteral("Boletos/Remessa")));
+    for (const auto& c : casos) {
+        SCOPED_TRACE(testing::Message()
+                     << "contador " << c.contador << ", " << c.titulos.size() << " títulos");
+        Con().ExecSQL(QStringLiteral("DELETE FROM FIN_CONTA_CORRENTE WHERE CODIGO=2"));
+        Con().ExecSQL(QStringLiteral("DELETE FROM FIN_CTARECEBER WHERE VENCIMENTO>='2030-01-01'"));
+        PrepararBradesco(Con(), QString::fromLatin1(c.contador));
+        std::vector<int> receber;
+        for (std::size_t i = 0; i < c.titulos.size(); ++i)
+            receber.push_back(NovoReceber(Con(), QDate(2030, 1, c.titulos[i].dia),
+                                          QStringLiteral("NN/%1").arg(i + 1),
+                                          QString::fromLatin1(c.titulos[i].numero)));
+        TVzBoleto boleto;
+        TGeracaoBoletos geracao(Con(), boleto);
+        const auto remessa = [&] {
+            geracao.GerarRemessa(Configuracao, Periodo(1), EmpresaDaRemessa(), TVzLayoutRemessa::c400, {});
+        };
+        if (!c.erro.isEmpty()) {
+            EXPECT_EQ(MensagemDoErro(remessa).toStdString(), c.erro.toStdString());
+            EXPECT_TRUE(remessas.entryList(QDir::Files | QDir::Hidden).isEmpty());
+        } else {
+            remessa();
+        }
+        for (std::size_t i = 0; i < receber.size(); ++i) {
+            const ResultSet r = Con().Query(
+                QStringLiteral("SELECT NOSSONUMERO, GERARREMESSA FROM FIN_CTARECEBER WHERE CODIGO=:C"),
+                {{QStringLiteral("C"), receber[i]}});
+            const QString numero = r.Linhas[0][0].toString();
+            if (c.erro.isEmpty()) {
+                EXPECT_EQ(numero.size(), 11) << numero.toStdString();
+                EXPECT_EQ(numero.toLongLong(), c.numeros[i]) << i;
+                EXPECT_EQ(r.Linhas[0][1].toString().toStdString(), "S");
+            } else {
+                EXPECT_EQ(numero.toStdString(), c.titulos[i].numero) << i;
+                EXPECT_EQ(r.Linhas[0][1].toString().toStdString(), "N");
+            }
+        }
+        EXPECT_EQ(
+            Valor(QStringLiteral("SELECT PROXIMONOSSONUMERO FROM FIN_CONTA_CORRENTE_BOLETO WHERE CODIGO=:C"),
+                  Configuracao)
+                .toString()
+                .toStdString(),
+            c.contadorFinal);
+        for (const QString& f : remessas.entryList(QDir::Files | QDir::Hidden))
+            QFile::remove(remessas.filePath(f));
     }
 }
 

@@ -133,8 +133,8 @@ TEST_F(BoletoBancario, NumeracaoCorrenteNuncaVoltaEImprimeBarrasLegiveis) {
               QStringLiteral("S"));
 }
 
-// A run that fails marks nothing and leaves the counter: a number that comes out as zero, an unknown
-// bank, a barcode the bank cannot build, no configuration chosen.
+// A run that fails marks nothing and leaves the counter: a counter with a sign (it numbered from -1 to a
+// zero), an unknown bank, a barcode the bank cannot build (printing only), no configuration chosen.
 TEST_F(BoletoBancario, FalhaNaoMarcaNadaNemMoveOContador) {
     const struct {
         const char* caso;
@@ -143,12 +143,17 @@ TEST_F(BoletoBancario, FalhaNaoMarcaNadaNemMoveOContador) {
         const char* valor;
         bool escolher;
         const char* mensagem;
+        bool soImpressao;
     } casos[] = {
-        {"número zero", "-1", 237, "150", true, "Campo Nosso Numero esta zerado. Corrija o problema. "},
-        {"banco desconhecido", "41", 999, "150", true, "Banco não definido, impossivel listar boleto"},
+        {"contador com sinal", "-1", 237, "150", true,
+         "Configuração do boleto \"BRADESCO - AG: 1234-5 - CEDENTE: 1234567-6 - CARTEIRA: 9\", contador do "
+         "nosso número \"-1\": não é um número. Corrija-o no cadastro da conta corrente antes de gerar "
+         "boletos ou remessas.",
+         false},
+        {"banco desconhecido", "41", 999, "150", true, "Banco não definido, impossivel listar boleto", false},
         {"valor que não cabe no código", "41", 237, "123456789012", true,
-         "O valor 123456789012,00 não cabe no campo \"Valor do documento\" (10 posições)."},
-        {"sem configuração", "41", 237, "150", false, "Selecione \"Configuração do Boleto\" "},
+         "O valor 123456789012,00 não cabe no campo \"Valor do documento\" (10 posições).", true},
+        {"sem configuração", "41", 237, "150", false, "Selecione \"Configuração do Boleto\" ", false},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
@@ -161,8 +166,7 @@ TEST_F(BoletoBancario, FalhaNaoMarcaNadaNemMoveOContador) {
         if (!c.escolher) tela->ComboCedentes->setCurrentIndex(-1);
         duplo->Mensagens.clear();
         for (QPushButton* botao : {tela->BtnImprimir, tela->BtnRemessa}) {
-            if (botao == tela->BtnRemessa && c.banco == 237 && c.escolher)
-                continue; // remittance has no such check
+            if (botao == tela->BtnRemessa && c.soImpressao) continue;
             botao->click();
             ASSERT_FALSE(duplo->Mensagens.isEmpty());
             EXPECT_TRUE(duplo->Mensagens.last().texto.endsWith(QString::fromUtf8(c.mensagem)))
