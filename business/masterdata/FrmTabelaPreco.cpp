@@ -5,6 +5,7 @@
 #include "app/Usuario.h"
 #include "platform/ui/BarraAcoes.h"
 #include "platform/ui/Forma.h"
+#include "platform/ui/LinhasPendentes.h"
 #include "platform/ui/LogExcecao.h"
 #include "platform/ui/SaidaTela.h"
 #include "platform/ui/frames/FrmFrameBarra.h"
@@ -64,13 +65,16 @@ public:
         bool ok = false;
         const Currency preco = Currency::Parse(valor.toString(), &ok);
         if (!ok) return false;
-        return Protegido([&] {
-            Dataset& ds = *GetDataset();
+        Dataset& ds = *GetDataset();
+        const bool gravado = Protegido([&] {
             ds.SetRecNo(index.row() + 1);
             ds.Edit();
             ds.FieldByName(QStringLiteral("PRC_VENDA")).SetAsCurrency(preco);
             ds.Post();
         });
+        // A refused price is not kept in the row: the grid shows the stored one.
+        if (!gravado && (ds.State() == DatasetState::Edit || ds.State() == DatasetState::Insert)) ds.Cancel();
+        return gravado;
     }
 
 private:
@@ -266,6 +270,9 @@ TFrmTabelaPreco::TFrmTabelaPreco(QWidget* parent) : QWidget(parent) {
                                                     QLineEdit::Normal, atual, &ok);
         if (ok) LocalizarReferencia(texto);
     });
+
+    // A price typed belongs to the table shown: it is written before another table is.
+    GravarDetalhesAntesDoMestre(this, db_TabelaPreco, {QryListaProduto});
 
     connect(db_TabelaPreco, &Dataset::RecordChanged, this, [this] { CarregarCabecalho(); });
     connect(db_TabelaPreco, &Dataset::DataChanged, this, [this] { CarregarCabecalho(); });

@@ -8,6 +8,7 @@
 #include "app/Sistema.h"
 #include "platform/ui/BarraAcoes.h"
 #include "platform/ui/Forma.h"
+#include "platform/ui/LinhasPendentes.h"
 #include "platform/ui/LogExcecao.h"
 #include "platform/ui/Mensagens.h"
 
@@ -17,6 +18,7 @@
 #include "platform/db/Field.h"
 #include "platform/ui/DestruicaoTela.h"
 #include "platform/ui/EditData.h"
+#include "platform/ui/dbcontroles/DelegadoGrade.h"
 #include "platform/ui/lookupedit/IDBEditDialog.h"
 #include "platform/ui/searchdialog/FrmEstSearchDialog.h"
 
@@ -99,6 +101,7 @@ TFrmGeraParcelas::TFrmGeraParcelas(int venda, Currency valorReceber, QWidget* pa
         Forma::Grupo(QStringLiteral("Parcelas (seta pra cima oupra baixo, grava sua alteração)"), this,
                      Forma::Pilha({GridParcelas = new QTableView(this), LbTotal = new QLabel(this)})));
     GridParcelas->setModel(new TModeloEditavel(db_Parcelas, GridParcelas));
+    GridParcelas->setItemDelegate(new TDelegadoGrade(GridParcelas));
     TDelegadoData::Instalar(GridParcelas);
     // Each caption and value whole: the columns take their contents' width, the emitter's name the room
     // left, and the grid (so the dialog) grows to hold them all, again as typing widens a column (once the
@@ -175,6 +178,8 @@ bool TFrmGeraParcelas::SomaConfere() {
 }
 
 void TFrmGeraParcelas::ConfirmarParcelas() {
+    // A due date or value still being typed is written first.
+    if (!GravarLinhasPendentes(this, {db_Parcelas})) return;
     if (TGeracaoParcelas::Quantidade(FIDVenda) == 0)
         MensagemAlerta(QStringLiteral("Não há parcelas geradas."));
     else if (SomaConfere())
