@@ -124,6 +124,14 @@ TFrmGeraParcelas::TFrmGeraParcelas(int venda, Currency valorReceber, QWidget* pa
     // Room for the grid's eight columns, well inside a 1366x768 display (wider when they need it).
     resize(900, 460);
     AbrirParcelas();
+    GuardarValores();
+}
+
+void TFrmGeraParcelas::GuardarValores() {
+    FValoresGuardados = TGeracaoParcelas::Valores(FIDVenda);
+    FSomaGuardada = Currency();
+    for (const Currency& v : FValoresGuardados)
+        FSomaGuardada += v;
 }
 
 void TFrmGeraParcelas::AbrirParcelas() {
@@ -165,13 +173,15 @@ bool TFrmGeraParcelas::GravarVenda() {
 
 void TFrmGeraParcelas::BtnGerarParcelasClick() {
     if (!GravarVenda()) return;
-    TGeracaoParcelas::Gerar(FIDVenda, FValorReceber, FINotaFiscal);
+    if (TGeracaoParcelas::Gerar(FIDVenda, FValorReceber, FINotaFiscal)) GuardarValores();
     AbrirParcelas();
 }
 
 bool TFrmGeraParcelas::SomaConfere() {
     if (!FValorEditavel) return true;
-    const QString diferenca = TGeracaoParcelas::ConferirSoma(FIDVenda, FValorReceber);
+    // Never against the payment form's terms of today: they may have changed since the split, with an
+    // instalment already settled.
+    const QString diferenca = TGeracaoParcelas::ConferirSoma(FIDVenda, FSomaGuardada);
     if (diferenca.isEmpty()) return true;
     MensagemAlerta(diferenca);
     return false;
@@ -187,19 +197,15 @@ void TFrmGeraParcelas::ConfirmarParcelas() {
 }
 
 void TFrmGeraParcelas::BtnExcluirClick() {
-    TGeracaoParcelas::Excluir(FIDVenda);
+    if (TGeracaoParcelas::Excluir(FIDVenda)) GuardarValores();
     AbrirParcelas();
 }
 
 void TFrmGeraParcelas::BtnSairClick() {
     if (TGeracaoParcelas::Soma(FIDVenda) <= Currency())
         reject();
-    else if (SomaConfere())
+    else
         MensagemAlerta(QStringLiteral("Clique em Gravar e Sair (F5)."));
-}
-
-void TFrmGeraParcelas::reject() {
-    if (SomaConfere()) QDialog::reject();
 }
 
 void TFrmGeraParcelas::keyPressEvent(QKeyEvent* e) {
@@ -223,6 +229,12 @@ void TFrmGeraParcelas::keyPressEvent(QKeyEvent* e) {
 }
 
 void TFrmGeraParcelas::done(int r) {
+    // Left without "Gravar e Sair": values typed that no longer add up go back to what they were.
+    if (r != QDialog::Accepted && FValorEditavel)
+        Protegido([this] {
+            if (TGeracaoParcelas::Soma(FIDVenda) != FSomaGuardada)
+                TGeracaoParcelas::RestaurarValores(FIDVenda, FValoresGuardados);
+        });
     db_Parcelas->Close();
     QDialog::done(r);
 }
