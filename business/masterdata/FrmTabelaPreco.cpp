@@ -40,6 +40,7 @@
 #include <QRadioButton>
 #include <QShortcut>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -157,6 +158,18 @@ TFrmTabelaPreco::TFrmTabelaPreco(QWidget* parent) : QWidget(parent) {
         ds.FieldByName(QStringLiteral("DATA")).SetAsDate(QDate::currentDate());
         ds.FieldByName(QStringLiteral("AJUSTE_TIPO")).SetAsString(QStringLiteral("NAO"));
         ds.FieldByName(QStringLiteral("AJUSTE_VALOR")).SetAsCurrency(Currency());
+    };
+    // Every save of the table, "Gravar" or the one made when its grid is entered, refuses a discount the
+    // processes could not apply; the clerk is taken back to the percentage.
+    db_TabelaPreco->BeforePost = [this](Dataset& ds) {
+        if (AjusteAceito(ds.FieldByName(QStringLiteral("AJUSTE_TIPO")).AsString(),
+                         ds.FieldByName(QStringLiteral("AJUSTE_VALOR")).AsCurrency()))
+            return;
+        QTimer::singleShot(0, EdPercentual, [campo = EdPercentual] {
+            campo->setFocus();
+            campo->selectAll();
+        });
+        Abort();
     };
     db_TabelaPreco->AfterScroll = [this](Dataset&) { AbrirItens(); };
     // A new table has no items yet; cancelling it goes back to the table shown before.

@@ -743,7 +743,8 @@ TEST_F(TelasUsaveisGrades, GerarFaturasGravaOVencimentoAindaDigitado) {
 }
 
 // A value a grid refuses is told once, in the program's own message window, and the clerk stays in the
-// cell with the text typed: the order's quantity and discount, a purchase's payable value.
+// cell with the text typed: the order's quantity and discount, a purchase's payable value, a price of the
+// price table below zero. Once the cell is left, it shows what is stored.
 TEST_F(TelasUsaveisGrades, ValorRecusadoNaJanelaDoProgramaUmAvisoEFicaNaCelula) {
     const auto pedido = [this](const char* legenda) {
         janela->PnlMenu->ClicarGrupo(QStringLiteral("Venda"));
@@ -759,16 +760,17 @@ TEST_F(TelasUsaveisGrades, ValorRecusadoNaJanelaDoProgramaUmAvisoEFicaNaCelula) 
         std::function<QTableView*()> celula; // the screen open, the clerk in the cell to type into
         const char *texto, *aviso;
         QString consulta, guardado;
+        const char* mostrado; // the cell once left
     } casos[] = {
         {"Pedido, Qtde", [&] { return pedido("Qtde"); }, "2x", "'2x' não é um número para o campo Qtde.",
          QStringLiteral(
              "SELECT QTDE FROM PEDIDOS_ITENS WHERE CODIGO=(SELECT MAX(CODIGO) FROM PEDIDOS_ITENS)"),
-         QStringLiteral("1.0000")},
+         QStringLiteral("1.0000"), "1"},
         {"Pedido, Desconto %", [&] { return pedido("Desconto %"); }, "5x",
          "'5x' não é um número para o campo Desconto %.",
          QStringLiteral(
              "SELECT DESCONTO FROM PEDIDOS_ITENS WHERE CODIGO=(SELECT MAX(CODIGO) FROM PEDIDOS_ITENS)"),
-         QStringLiteral("0.0000")},
+         QStringLiteral("0.0000"), "0,00"},
         {"Compra, Valor da fatura",
          [&] {
              QWidget* tela = CompraManual();
@@ -782,7 +784,18 @@ TEST_F(TelasUsaveisGrades, ValorRecusadoNaJanelaDoProgramaUmAvisoEFicaNaCelula) 
              return static_cast<QTableView*>(pagar);
          },
          "1,5x", "'1,5x' não é um número para o campo Valor.",
-         QStringLiteral("SELECT COUNT(*) FROM FIN_CTAPAGAR WHERE NOTAFISCAL='555'"), QStringLiteral("0")},
+         QStringLiteral("SELECT COUNT(*) FROM FIN_CTAPAGAR WHERE NOTAFISCAL='555'"), QStringLiteral("0"), ""},
+        {"Tabela de Preços, Preço de Venda",
+         [&] {
+             janela->PnlMenu->ClicarGrupo(QStringLiteral("Cadastros"));
+             QWidget* tela = Abrir("sbTabelaPreco");
+             auto* grade = tela ? tela->findChild<QTableView*>(QStringLiteral("GridItens")) : nullptr;
+             if (grade) ClicarCelula(grade, 0, ColunaDe(grade->model(), QStringLiteral("Preço de Venda")));
+             return grade;
+         },
+         "-5", "O preço de venda não pode ser negativo.",
+         QStringLiteral("SELECT PRC_VENDA FROM TPRECO_REFERENCIAS WHERE CODIGO=1 AND REFERENCIA='CF-6X100'"),
+         QStringLiteral("7.7000"), "7,70"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
@@ -799,6 +812,7 @@ TEST_F(TelasUsaveisGrades, ValorRecusadoNaJanelaDoProgramaUmAvisoEFicaNaCelula) 
         EXPECT_EQ(QApplication::focusWidget(), grade->indexWidget(grade->currentIndex()));
         EXPECT_EQ(Linhas(c.consulta), QStringList{c.guardado});
         Tecla(Qt::Key_Escape);
+        EXPECT_EQ(grade->currentIndex().data().toString(), QString::fromUtf8(c.mostrado));
         caixas.Responder = [](const QString&) { return true; };
         janela->AreaTelas->closeAllSubWindows();
         QApplication::processEvents();

@@ -135,7 +135,12 @@ void TDelegadoCelula::setModelData(QWidget* editor, QAbstractItemModel* model,
         ~TFim() { d.FGravando = nullptr; }
     } fim{*this};
     TCelulasRetidas retida({editor});
+    auto* linha = qobject_cast<QLineEdit*>(editor);
+    const QString digitado = linha ? linha->text() : QString();
     FGravou = TextoAceito(editor, index) && Escrever(editor, model, index);
+    // A row that refused the value showed its stored one again, in the editor too: the clerk keeps what
+    // was typed, to correct it.
+    if (!FGravou && linha && linha->text() != digitado) linha->setText(digitado);
 }
 
 bool TDelegadoCelula::Gravar(QWidget* editor, const QModelIndex& index) const {
