@@ -4,6 +4,7 @@
 #include "app/Sistema.h"
 #include "app/Usuario.h"
 #include "platform/ui/BarraAcoes.h"
+#include "platform/ui/DestruicaoTela.h"
 #include "platform/ui/Forma.h"
 #include "platform/ui/LinhasPendentes.h"
 #include "platform/ui/LogExcecao.h"
@@ -294,6 +295,7 @@ TFrmTabelaPreco::TFrmTabelaPreco(QWidget* parent) : QWidget(parent) {
 }
 
 TFrmTabelaPreco::~TFrmTabelaPreco() {
+    DesligarTela(this);
     if (FMostrada) Registrar(QStringLiteral("Saiu do módulo Tabela de Preços"));
 }
 
