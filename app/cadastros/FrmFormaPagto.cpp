@@ -2,9 +2,9 @@
 
 #include "app/Global.h"
 #include "platform/core/Excecoes.h"
-#include "platform/db/CoreTables.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/Forma.h"
+#include "platform/ui/LinhasPendentes.h"
 #include "platform/ui/LogExcecao.h"
 #include "platform/ui/Mensagens.h"
 #include "platform/ui/SaidaTela.h"
@@ -107,6 +107,8 @@ TFrmFormaPagto::TFrmFormaPagto(QWidget* parent) : TFrmCrudSimples(parent, GConex
     AdicionarCampo(
         {}, Forma::Junto(tabDetalhe,
                          Forma::Fila({{rgTipoPagamento, 2}, {Forma::Pilha({rgArredondar, {grupo, 1}}), 1}})));
+    // A term typed belongs to the payment form shown: it is written before another one is.
+    GravarDetalhesAntesDoMestre(this, dbTabela, {dbDias});
 }
 
 void TFrmFormaPagto::FormCreate() {
@@ -147,8 +149,9 @@ void TFrmFormaPagto::dbDiasBeforePost(Dataset& ds) {
 }
 
 void TFrmFormaPagto::FrmFrameBotoes1SpbSalvarClick() {
+    // The term being typed is saved with its payment form, before the page that shows it is left.
+    if (!GravarLinhasPendentes(this, {dbDias})) return;
     TFrmCrudSimples::FrmFrameBotoes1SpbSalvarClick();
-    TCoreTables::Gravar({dbDias});
 }
 
 void TFrmFormaPagto::ExcluirPrazo() {

@@ -6,6 +6,7 @@
 #include "app/Global.h"
 #include "platform/core/Excecoes.h"
 #include "platform/db/Dataset.h"
+#include "platform/ui/LinhasPendentes.h"
 #include "platform/ui/LogExcecao.h"
 #include "platform/ui/Mensagens.h"
 #include "platform/ui/SaidaTela.h"
@@ -118,6 +119,8 @@ TFrmPlanoContas::TFrmPlanoContas(QWidget* parent)
     // A plan row needs its code and its name: it is saved whole, never cell by cell.
     cxGridPlanos->Modelo()->GravarPorLinha = true;
     PerguntarAoSair(this, db_Planos);
+    // A plan row typed belongs to the class shown: it is written before another class is.
+    GravarDetalhesAntesDoMestre(this, db_Classes, {db_Planos});
     PageControl->setCurrentWidget(tabRegistros);
 }
 
@@ -145,7 +148,7 @@ void TFrmPlanoContas::SpbCancelarClick() {
 
 void TFrmPlanoContas::SpbSalvarClick() {
     FrmFrameBotoes1->SpbSalvarClick();
-    if (db_Planos->State() != DatasetState::Browse && db_Planos->Active()) db_Planos->Post();
+    if (!GravarLinhasPendentes(this, {db_Planos})) return;
     AbrirPlanos(*db_Planos, *db_Classes);
 }
 

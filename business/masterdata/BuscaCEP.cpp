@@ -31,9 +31,9 @@ QList<TEnderecoCEP> TBuscaCEP::BuscarPorCEP(const QString& cep) const {
     url.replace(QStringLiteral("%CEP%"), digitos);
     const auto resposta = cliente.Executar(QStringLiteral("GET"), url, {}, {});
     if (resposta.CodigoErro != 0)
-        throw EVeloraErroDetalhado(
-            QStringLiteral("Não foi possível consultar o CEP: %1.").arg(ErroCurl::Motivo(resposta.CodigoErro)),
-            QStringLiteral("CEP %1: %2").arg(digitos, resposta.DetalheErro));
+        throw EVeloraErroDetalhado(QStringLiteral("Não foi possível consultar o CEP: %1.")
+                                       .arg(ErroCurl::Motivo(resposta.CodigoErro)),
+                                   QStringLiteral("CEP %1: %2").arg(digitos, resposta.DetalheErro));
     if (resposta.CodigoHttp != 200)
         throw EVeloraErro(QStringLiteral("A consulta do CEP %1 falhou: o serviço respondeu com o código %2.")
                               .arg(digitos)

@@ -112,9 +112,9 @@ void RegistrarAjusteEstoque(const QString& referencia, Currency anterior, Curren
          {QStringLiteral("HORAS"), agora.time()},
          {QStringLiteral("MODULO"), QStringLiteral("CONTROLE DE ESTOQUE")},
          {QStringLiteral("FORMULARIO"), QStringLiteral("FrmProdutosQuantidade (Atualizar estoque)")},
-         {QStringLiteral("ACAO"), QStringLiteral("ESTOQUE DO PRODUTO %1 ALTERADO DE %2 PARA %3")
-                                      .arg(referencia.toUpper(), Formatos::Decimais(anterior, 4),
-                                           Formatos::Decimais(novo, 4))}});
+         {QStringLiteral("ACAO"),
+          QStringLiteral("ESTOQUE DO PRODUTO %1 ALTERADO DE %2 PARA %3")
+              .arg(referencia.toUpper(), Formatos::Decimais(anterior, 4), Formatos::Decimais(novo, 4))}});
     t.Commit();
 }
 

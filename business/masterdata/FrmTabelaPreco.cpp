@@ -4,7 +4,9 @@
 #include "app/Sistema.h"
 #include "app/Usuario.h"
 #include "platform/ui/BarraAcoes.h"
+#include "platform/ui/DestruicaoTela.h"
 #include "platform/ui/Forma.h"
+#include "platform/ui/LinhasPendentes.h"
 #include "platform/ui/LogExcecao.h"
 #include "platform/ui/SaidaTela.h"
 #include "platform/ui/frames/FrmFrameBarra.h"
@@ -39,6 +41,7 @@
 #include <QRadioButton>
 #include <QShortcut>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -64,13 +67,16 @@ public:
         bool ok = false;
         const Currency preco = Currency::Parse(valor.toString(), &ok);
         if (!ok) return false;
-        return Protegido([&] {
-            Dataset& ds = *GetDataset();
+        Dataset& ds = *GetDataset();
+        const bool gravado = Protegido([&] {
             ds.SetRecNo(index.row() + 1);
             ds.Edit();
             ds.FieldByName(QStringLiteral("PRC_VENDA")).SetAsCurrency(preco);
             ds.Post();
         });
+        // A refused price is not kept in the row: the grid shows the stored one.
+        if (!gravado && (ds.State() == DatasetState::Edit || ds.State() == DatasetState::Insert)) ds.Cancel();
+        return gravado;
     }
 
 private:
@@ -153,6 +159,18 @@ TFrmTabelaPreco::TFrmTabelaPreco(QWidget* parent) : QWidget(parent) {
         ds.FieldByName(QStringLiteral("DATA")).SetAsDate(QDate::currentDate());
         ds.FieldByName(QStringLiteral("AJUSTE_TIPO")).SetAsString(QStringLiteral("NAO"));
         ds.FieldByName(QStringLiteral("AJUSTE_VALOR")).SetAsCurrency(Currency());
+    };
+    // Every save of the table, "Gravar" or the one made when its grid is entered, refuses a discount the
+    // processes could not apply; the clerk is taken back to the percentage.
+    db_TabelaPreco->BeforePost = [this](Dataset& ds) {
+        if (AjusteAceito(ds.FieldByName(QStringLiteral("AJUSTE_TIPO")).AsString(),
+                         ds.FieldByName(QStringLiteral("AJUSTE_VALOR")).AsCurrency()))
+            return;
+        QTimer::singleShot(0, EdPercentual, [campo = EdPercentual] {
+            campo->setFocus();
+            campo->selectAll();
+        });
+        Abort();
     };
     db_TabelaPreco->AfterScroll = [this](Dataset&) { AbrirItens(); };
     // A new table has no items yet; cancelling it goes back to the table shown before.
@@ -267,6 +285,9 @@ TFrmTabelaPreco::TFrmTabelaPreco(QWidget* parent) : QWidget(parent) {
         if (ok) LocalizarReferencia(texto);
     });
 
+    // A price typed belongs to the table shown: it is written before another table is.
+    GravarDetalhesAntesDoMestre(this, db_TabelaPreco, {QryListaProduto});
+
     connect(db_TabelaPreco, &Dataset::RecordChanged, this, [this] { CarregarCabecalho(); });
     connect(db_TabelaPreco, &Dataset::DataChanged, this, [this] { CarregarCabecalho(); });
     connect(db_TabelaPreco, &Dataset::StateChanged, this, [this] { CarregarCabecalho(); });
@@ -274,6 +295,7 @@ TFrmTabelaPreco::TFrmTabelaPreco(QWidget* parent) : QWidget(parent) {
 }
 
 TFrmTabelaPreco::~TFrmTabelaPreco() {
+    DesligarTela(this);
     if (FMostrada) Registrar(QStringLiteral("Saiu do módulo Tabela de Preços"));
 }
 

@@ -4,7 +4,6 @@
 #include "platform/core/Formatos.h"
 #include "platform/db/Connection.h"
 
-
 namespace {
 Currency Valor(const QVariant& v) {
     return v.isNull() ? Currency() : v.value<Currency>();

@@ -85,9 +85,7 @@ TDocumento RelatorioTabelaPreco(int tabela) {
             {x + coluna - 26, 0, 24, 5},
             [valor] {
                 const QVariant v = valor(2);
-                return v.isValid()
-                           ? Formatos::Decimais(v.value<Currency>(), 2)
-                           : QString();
+                return v.isValid() ? Formatos::Decimais(v.value<Currency>(), 2) : QString();
             },
             Fonte(8), Qt::AlignRight | Qt::AlignVCenter));
     }

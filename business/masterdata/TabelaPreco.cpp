@@ -60,21 +60,20 @@ void AvisarFim(bool cancelado) {
         AvisoSistema(QStringLiteral("Importação concluida com sucesso"));
 }
 
-// A discount above 100 % would price every product below zero: the table's percentage is refused before a
-// process runs.
-bool DescontoAcimaDe100(const TCabecalho& c) {
-    if (c.AjusteTipo != QStringLiteral("DESCONTO") || c.AjusteValor <= Currency(100)) return false;
-    MensagemAlerta(QStringLiteral("O desconto de %1 % em \"Percentual %\" passa de 100 %: os preços ficariam "
-                                  "abaixo de zero. Informe um percentual de 0 a 100.")
-                       .arg(Formatos::Decimais(c.AjusteValor, 2)));
-    return true;
-}
-
 bool Vazio(const QVariant& v) {
     return !v.isValid() || v.isNull();
 }
 
 } // namespace
+
+bool AjusteAceito(const QString& ajusteTipo, Currency percentual) {
+    if (ajusteTipo.trimmed().toUpper() != QStringLiteral("DESCONTO") || percentual <= Currency(100))
+        return true;
+    MensagemAlerta(QStringLiteral("O desconto de %1 % em \"Percentual %\" passa de 100 %: os preços ficariam "
+                                  "abaixo de zero. Informe um percentual de 0 a 100.")
+                       .arg(Formatos::Decimais(percentual, 2)));
+    return false;
+}
 
 Currency AplicarAjuste(Currency preco, const QString& ajusteTipo, Currency percentual) {
     const QString tipo = ajusteTipo.trimmed().toUpper();
@@ -130,7 +129,7 @@ bool TProcessoTabelaPreco::Processar(
 
 bool TProcessoTabelaPreco::GerarTabela(int tabela, const TFiltroGeracao& filtro) {
     const TCabecalho cabecalho = LerCabecalho(tabela);
-    if (DescontoAcimaDe100(cabecalho)) return false;
+    if (!AjusteAceito(cabecalho.AjusteTipo, cabecalho.AjusteValor)) return false;
     if (QuantidadeItens(tabela) > 0 &&
         !MensagemConfirmacao(
             QStringLiteral("Há itens na grade. \r\nEste processo irá excluir tudo e refazer a "
@@ -193,7 +192,7 @@ bool TProcessoTabelaPreco::GerarTabela(int tabela, const TFiltroGeracao& filtro)
 
 bool TProcessoTabelaPreco::RecalcularPrecos(int tabela) {
     const TCabecalho cabecalho = LerCabecalho(tabela);
-    if (DescontoAcimaDe100(cabecalho)) return false;
+    if (!AjusteAceito(cabecalho.AjusteTipo, cabecalho.AjusteValor)) return false;
     if (!MensagemConfirmacao(QStringLiteral("Deseja refazer todos os valores?"))) return false;
     const ResultSet itens = ConexaoSessao().Query(
         QStringLiteral(

@@ -18,6 +18,10 @@ class Connection;
 // below zero.
 Currency AplicarAjuste(Currency preco, const QString& ajusteTipo, Currency percentual);
 
+// A table's adjustment as it may be saved and applied: a discount above 100 % would price every product
+// below zero, and is refused with a warning naming the field to correct (false).
+bool AjusteAceito(const QString& ajusteTipo, Currency percentual);
+
 // Which of the table's stored product group and subgroup limit a generation.
 struct TFiltroGeracao {
     bool PorGrupo = false;

@@ -6,6 +6,7 @@
 #include "app/Sistema.h"
 #include "platform/ui/BarraAcoes.h"
 #include "platform/ui/Forma.h"
+#include "platform/ui/LinhasPendentes.h"
 #include "platform/ui/LogExcecao.h"
 #include "platform/ui/Mensagens.h"
 #include "platform/ui/SaidaTela.h"
@@ -299,6 +300,7 @@ void TFrmCompra::RgFormaEntradaClick() {
 
 void TFrmCompra::BtnAdicionarClick() {
     // What was typed on the purchase being left is written, never dropped.
+    if (!GravarGrades()) return;
     Compra->GravarDigitado();
     if (FormaEscolhida() == TFormaEntrada::XMLFornecedor) {
         Compra->Forma = TFormaEntrada::XMLFornecedor;
@@ -340,14 +342,17 @@ void TFrmCompra::BtnCancelarClick() {
 }
 
 void TFrmCompra::BtnGravarClick() {
+    if (!GravarGrades()) return;
     Compra->Gravar();
 }
 
 void TFrmCompra::BtnConfirmarClick() {
+    if (!GravarGrades()) return;
     if (Compra->ConfirmarCompra()) CabecalhoHabilitado(false);
 }
 
 void TFrmCompra::BtnEstornarClick() {
+    if (!GravarGrades()) return;
     if (Compra->Estornar()) MostrarCompra(Compra->Codigo());
 }
 
@@ -365,9 +370,14 @@ void TFrmCompra::BtnImprimirClick() {
 }
 
 void TFrmCompra::BtnProcurarClick() {
+    if (!GravarGrades()) return;
     Compra->GravarDigitado();
     if (!dbDlgProcurar->Execute()) return;
     MostrarCompra(int(dbDlgProcurar->ResultFieldAsInteger(Q("CODIGO"))));
+}
+
+bool TFrmCompra::GravarGrades() {
+    return GravarLinhasPendentes(this, {Compra->QryEntradaItem, Compra->QryCtaPagar, Compra->QryFretePagar});
 }
 
 void TFrmCompra::ExcluirLinha(TDBGrade* grade) {

@@ -65,6 +65,9 @@ private:
     void CabecalhoHabilitado(bool habilitado);
     void LegendaProdutos();
     void AtualizarTotais();
+    // The cells and rows typed in the items, payables and freight, before the purchase is left or saved;
+    // false when the clerk keeps what cannot be written.
+    bool GravarGrades();
     void ExcluirLinha(TDBGrade* grade);
     void FocoMudou(QWidget* antes, QWidget* depois);
 };

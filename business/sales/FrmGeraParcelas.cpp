@@ -8,6 +8,7 @@
 #include "app/Sistema.h"
 #include "platform/ui/BarraAcoes.h"
 #include "platform/ui/Forma.h"
+#include "platform/ui/LinhasPendentes.h"
 #include "platform/ui/LogExcecao.h"
 #include "platform/ui/Mensagens.h"
 
@@ -17,6 +18,7 @@
 #include "platform/db/Field.h"
 #include "platform/ui/DestruicaoTela.h"
 #include "platform/ui/EditData.h"
+#include "platform/ui/dbcontroles/DelegadoGrade.h"
 #include "platform/ui/lookupedit/IDBEditDialog.h"
 #include "platform/ui/searchdialog/FrmEstSearchDialog.h"
 
@@ -99,6 +101,7 @@ TFrmGeraParcelas::TFrmGeraParcelas(int venda, Currency valorReceber, QWidget* pa
         Forma::Grupo(QStringLiteral("Parcelas (seta pra cima oupra baixo, grava sua alteração)"), this,
                      Forma::Pilha({GridParcelas = new QTableView(this), LbTotal = new QLabel(this)})));
     GridParcelas->setModel(new TModeloEditavel(db_Parcelas, GridParcelas));
+    GridParcelas->setItemDelegate(new TDelegadoGrade(GridParcelas));
     TDelegadoData::Instalar(GridParcelas);
     // Each caption and value whole: the columns take their contents' width, the emitter's name the room
     // left, and the grid (so the dialog) grows to hold them all, again as typing widens a column (once the
@@ -121,6 +124,14 @@ TFrmGeraParcelas::TFrmGeraParcelas(int venda, Currency valorReceber, QWidget* pa
     // Room for the grid's eight columns, well inside a 1366x768 display (wider when they need it).
     resize(900, 460);
     AbrirParcelas();
+    GuardarValores();
+}
+
+void TFrmGeraParcelas::GuardarValores() {
+    FValoresGuardados = TGeracaoParcelas::Valores(FIDVenda);
+    FSomaGuardada = Currency();
+    for (const Currency& v : FValoresGuardados)
+        FSomaGuardada += v;
 }
 
 void TFrmGeraParcelas::AbrirParcelas() {
@@ -162,19 +173,23 @@ bool TFrmGeraParcelas::GravarVenda() {
 
 void TFrmGeraParcelas::BtnGerarParcelasClick() {
     if (!GravarVenda()) return;
-    TGeracaoParcelas::Gerar(FIDVenda, FValorReceber, FINotaFiscal);
+    if (TGeracaoParcelas::Gerar(FIDVenda, FValorReceber, FINotaFiscal)) GuardarValores();
     AbrirParcelas();
 }
 
 bool TFrmGeraParcelas::SomaConfere() {
     if (!FValorEditavel) return true;
-    const QString diferenca = TGeracaoParcelas::ConferirSoma(FIDVenda, FValorReceber);
+    // Never against the payment form's terms of today: they may have changed since the split, with an
+    // instalment already settled.
+    const QString diferenca = TGeracaoParcelas::ConferirSoma(FIDVenda, FSomaGuardada);
     if (diferenca.isEmpty()) return true;
     MensagemAlerta(diferenca);
     return false;
 }
 
 void TFrmGeraParcelas::ConfirmarParcelas() {
+    // A due date or value still being typed is written first.
+    if (!GravarLinhasPendentes(this, {db_Parcelas})) return;
     if (TGeracaoParcelas::Quantidade(FIDVenda) == 0)
         MensagemAlerta(QStringLiteral("Não há parcelas geradas."));
     else if (SomaConfere())
@@ -182,19 +197,15 @@ void TFrmGeraParcelas::ConfirmarParcelas() {
 }
 
 void TFrmGeraParcelas::BtnExcluirClick() {
-    TGeracaoParcelas::Excluir(FIDVenda);
+    if (TGeracaoParcelas::Excluir(FIDVenda)) GuardarValores();
     AbrirParcelas();
 }
 
 void TFrmGeraParcelas::BtnSairClick() {
     if (TGeracaoParcelas::Soma(FIDVenda) <= Currency())
         reject();
-    else if (SomaConfere())
+    else
         MensagemAlerta(QStringLiteral("Clique em Gravar e Sair (F5)."));
-}
-
-void TFrmGeraParcelas::reject() {
-    if (SomaConfere()) QDialog::reject();
 }
 
 void TFrmGeraParcelas::keyPressEvent(QKeyEvent* e) {
@@ -218,6 +229,12 @@ void TFrmGeraParcelas::keyPressEvent(QKeyEvent* e) {
 }
 
 void TFrmGeraParcelas::done(int r) {
+    // Left without "Gravar e Sair": values typed that no longer add up go back to what they were.
+    if (r != QDialog::Accepted && FValorEditavel)
+        Protegido([this] {
+            if (TGeracaoParcelas::Soma(FIDVenda) != FSomaGuardada)
+                TGeracaoParcelas::RestaurarValores(FIDVenda, FValoresGuardados);
+        });
     db_Parcelas->Close();
     QDialog::done(r);
 }

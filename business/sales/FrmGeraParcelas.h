@@ -3,6 +3,7 @@
 #include "platform/core/Currency.h"
 
 #include <QDialog>
+#include <QMap>
 
 class Dataset;
 class QLabel;
@@ -24,8 +25,6 @@ public:
     void ConfirmarParcelas();
     void BtnExcluirClick();
     void BtnSairClick();
-    // Esc and the title bar's close: leave at once, unless typed values do not add up.
-    void reject() override;
 
     QLabel* LbTitulo;
     TIDBEditDialog* EdCliente;
@@ -42,9 +41,11 @@ public:
 
 protected:
     // notaFiscal: the invoice number every instalment carries. valorEditavel: the values may be typed in
-    // place too; the dialog is then left only while they add up to the amount split.
+    // place too; "Gravar e Sair" then closes only while they add up to the instalments' sum as split, or as
+    // found when the dialog opened on them, and leaving any other way puts back values that do not.
     TFrmGeraParcelas(int venda, Currency valorReceber, QWidget* parent, int notaFiscal, bool valorEditavel);
     void keyPressEvent(QKeyEvent* e) override;
+    // Esc and the title bar's close leave at once (with "Sair" once there are no instalments).
     void done(int r) override;
 
 private:
@@ -53,10 +54,14 @@ private:
     // The grid as wide as its columns need to show each caption and value whole.
     void MostrarColunasInteiras();
     bool GravarVenda();
-    // False, with the user told the difference, while typed values do not add up to the amount split.
+    // False, with the user told the difference, while typed values do not add up to the sum kept.
     bool SomaConfere();
+    // The instalments' values as they are now: what typed values must add up to, and what they go back to.
+    void GuardarValores();
     int FIDVenda;
     int FINotaFiscal;
     Currency FValorReceber;
     bool FValorEditavel;
+    QMap<int, Currency> FValoresGuardados;
+    Currency FSomaGuardada;
 };

@@ -10,6 +10,7 @@
 #include "app/Sistema.h"
 #include "business/masterdata/RegistroCliente.h"
 #include "business/reports/EmailRelatorio.h"
+#include "platform/ui/LinhasPendentes.h"
 #include "platform/ui/LogExcecao.h"
 #include "platform/ui/Mensagens.h"
 #include "platform/ui/ValorDigitado.h"
@@ -222,6 +223,7 @@ void TFrmPedidoVenda::ClienteEscolhido() {
 }
 
 void TFrmPedidoVenda::BtnAdicionarClick() {
+    if (!GravarLinhasPendentes(this, {db_PedidoItens})) return;
     FEditando = true;
     MostrarPedido(0);
     EditCliente->setFocus();
@@ -237,6 +239,7 @@ void TFrmPedidoVenda::BtnGravarClick() {
     struct Fechar {
         ~Fechar() { MostrarStatusNFe(QString(), QString(), false); }
     } fechar;
+    if (!GravarLinhasPendentes(this, {db_PedidoItens})) return;
     GravarSeEditando();
 }
 
@@ -319,6 +322,7 @@ void TFrmPedidoVenda::BtnImprimirClick() {
 }
 
 void TFrmPedidoVenda::BtnProcurarClick() {
+    if (!GravarLinhasPendentes(this, {db_PedidoItens})) return;
     const QString codigo = PesquisasVenda::Escolher(PesquisaPedido, QStringLiteral("CODIGO"));
     if (codigo.isEmpty()) return;
     FEditando = false;

@@ -9,6 +9,7 @@
 
 #include "app/Global.h"
 #include "app/Sistema.h"
+#include "platform/ui/LinhasPendentes.h"
 #include "platform/ui/LogExcecao.h"
 #include "platform/ui/Mensagens.h"
 #include "platform/ui/ValorDigitado.h"
@@ -162,6 +163,7 @@ void TFrmVendaExpressa::LerCampos() {
 }
 
 void TFrmVendaExpressa::BtnAdicionarClick() {
+    if (!GravarLinhasPendentes(this, {qryVendaItem})) return;
     GOpcaoVenda = QStringLiteral("S");
     FEditando = true;
     MostrarVenda(0);
@@ -259,6 +261,8 @@ void TFrmVendaExpressa::CarregarProduto() {
 }
 
 void TFrmVendaExpressa::BtnGravarClick() {
+    // The sale is closed with what its item cells hold typed.
+    if (!GravarLinhasPendentes(this, {qryVendaItem})) return;
     if (FEditando) {
         LerCampos();
         if (!TVendaExpressa::GravarCabecalho(FVenda)) return;
@@ -304,6 +308,7 @@ void TFrmVendaExpressa::BtnImprimirClick() {
 }
 
 void TFrmVendaExpressa::BtnProcurarClick() {
+    if (!GravarLinhasPendentes(this, {qryVendaItem})) return;
     const QString codigo = PesquisasVenda::Escolher(dbProcurarNFe, QStringLiteral("CODIGO"));
     if (codigo.isEmpty()) return;
     FEditando = false;

@@ -112,25 +112,41 @@ Currency TGeracaoParcelas::Soma(int venda) {
         {{QStringLiteral("EMPRESA"), EmpresaSessao()}, {QStringLiteral("IDVENDA"), venda}}));
 }
 
-QString TGeracaoParcelas::ConferirSoma(int venda, Currency valor) {
+QString TGeracaoParcelas::ConferirSoma(int venda, Currency esperado) {
     if (Quantidade(venda) == 0) return {};
-    const int forma =
-        ConexaoSessao()
-            .QueryValue(
-                QStringLiteral("SELECT COALESCE(MAX(P.FORMA_PAGTO), MAX(V.FORMAPAGTO), 0) FROM VENDAS V "
-                               "LEFT JOIN FIN_CTARECEBER P ON P.EMPRESA=V.EMPRESA AND P.IDVENDA=V.CODIGO "
-                               "WHERE V.CODIGO=:IDVENDA AND V.EMPRESA=:EMPRESA"),
-                {{QStringLiteral("EMPRESA"), EmpresaSessao()}, {QStringLiteral("IDVENDA"), venda}})
-            .toInt();
-    // The split gives the last instalment what the others leave of the amount rounded to cents.
-    const Currency devido = ValorAParcelar(valor, LerCondicao(forma)).RoundABNT(2);
     const Currency soma = Soma(venda);
-    if (soma == devido) return {};
+    if (soma == esperado) return {};
     return QStringLiteral("As parcelas somam %1, mas o valor a parcelar é %2: %3 %4 nas parcelas. Corrija os "
                           "valores para que somem o valor a parcelar.")
-        .arg(Formatos::Dinheiro(soma), Formatos::Dinheiro(devido),
-             soma > devido ? QStringLiteral("sobram") : QStringLiteral("faltam"),
-             Formatos::Dinheiro((soma - devido).Abs()));
+        .arg(Formatos::Dinheiro(soma), Formatos::Dinheiro(esperado),
+             soma > esperado ? QStringLiteral("sobram") : QStringLiteral("faltam"),
+             Formatos::Dinheiro((soma - esperado).Abs()));
+}
+
+QMap<int, Currency> TGeracaoParcelas::Valores(int venda) {
+    QMap<int, Currency> valores;
+    const ResultSet rs = ConexaoSessao().Query(
+        QStringLiteral(
+            "SELECT CODIGO, VALOR FROM FIN_CTARECEBER WHERE EMPRESA=:EMPRESA AND IDVENDA=:IDVENDA"),
+        {{QStringLiteral("EMPRESA"), EmpresaSessao()}, {QStringLiteral("IDVENDA"), venda}});
+    for (const auto& l : rs.Linhas)
+        valores.insert(l[0].toInt(), Moeda(l[1]));
+    return valores;
+}
+
+void TGeracaoParcelas::RestaurarValores(int venda, const QMap<int, Currency>& valores) {
+    const QMap<int, Currency> atuais = Valores(venda);
+    Transaction t(ConexaoSessao());
+    for (auto i = valores.cbegin(); i != valores.cend(); ++i) {
+        if (!atuais.contains(i.key()) || atuais.value(i.key()) == i.value()) continue;
+        Params p{{QStringLiteral("CODIGO"), i.key()}, {QStringLiteral("EMPRESA"), EmpresaSessao()}};
+        p.ParamByName(QStringLiteral("VALOR")).SetAsCurrency(i.value());
+        ConexaoSessao().ExecSQL(
+            QStringLiteral(
+                "UPDATE FIN_CTARECEBER SET VALOR=:VALOR WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
+            p);
+    }
+    t.Commit();
 }
 
 bool TGeracaoParcelas::Gerar(int venda, Currency valor, int notaFiscal) {

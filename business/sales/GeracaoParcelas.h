@@ -3,6 +3,7 @@
 #include "platform/core/Currency.h"
 
 #include <QDate>
+#include <QMap>
 #include <QString>
 #include <QVector>
 
@@ -61,10 +62,13 @@ public:
     static bool Excluir(int venda);
     // Sum of the sale's instalment values.
     static Currency Soma(int venda);
-    // Empty when the sale's instalments add up to `valor` with the surcharge and discount of the payment
-    // form they were split by (the sale's when they name none); otherwise the refusal, naming the
-    // difference.
-    static QString ConferirSoma(int venda, Currency valor);
+    // Empty when the sale's instalments add up to `esperado` (their sum as split, or as found before values
+    // were typed into them); otherwise the refusal, naming the difference.
+    static QString ConferirSoma(int venda, Currency esperado);
+    // Each instalment's value by its code, to be put back by RestaurarValores.
+    static QMap<int, Currency> Valores(int venda);
+    // The instalments whose value is no longer the one kept get it back, in one transaction.
+    static void RestaurarValores(int venda, const QMap<int, Currency>& valores);
     // The customer and payment form the dialog's edits write into the sale (0: none), also into a concluded
     // one; a cancelled sale or a sent invoice refuses a change with an error.
     static void AtualizarVenda(int venda, int cliente, int formaPagto);

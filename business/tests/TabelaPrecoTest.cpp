@@ -36,6 +36,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 namespace {
@@ -388,11 +389,14 @@ TEST_F(TabelaPreco, TelaGeraECancelaPelosBotoes) {
     EXPECT_TRUE(tela.BtnGerarTabela->isEnabled());
 }
 
-// A discount above 100 % is refused before either process runs, naming the field to correct: no question,
-// no row written, no success told. No price below zero is written, typed into the grid either.
+// A discount above 100 % is refused by every save of the table, "Gravar" and the one made when its grid is
+// entered, and so before either process runs, naming the field to correct: no question, no row written, no
+// success told, the stored percentage kept. No price below zero is written, typed into the grid either, and
+// the grid shows the price stored.
 TEST_F(TabelaPreco, DescontoAcimaDe100EPrecoNegativoRecusados) {
     TFrmTabelaPreco tela;
     tela.show();
+    QApplication::setActiveWindow(&tela);
     tela.RbGrupoSelecionar->setChecked(true);
     tela.BtnGerarTabela->click();
     const QStringList geradas{QStringLiteral("Z-A=0.00"), QStringLiteral("Z-B=90.00")};
@@ -402,12 +406,21 @@ TEST_F(TabelaPreco, DescontoAcimaDe100EPrecoNegativoRecusados) {
     tela.EdPercentual->setFocus();
     tela.EdPercentual->setText(QStringLiteral("1.234,56"));
     emit tela.EdPercentual->textEdited(tela.EdPercentual->text());
-    tela.GridItens->setFocus();
-    for (QPushButton* botao : {tela.BtnRecalcular, tela.BtnGerarTabela}) {
-        SCOPED_TRACE(botao->text().toStdString());
+    const struct {
+        const char* salvar;
+        std::function<void()> acao;
+    } salvamentos[] = {
+        {"Gravar", [&] { tela.FrameBotoes->SpbSalvar->click(); }},
+        {"entrada na grade", [&] { tela.GridItens->setFocus(); }},
+        {"Recalcular Preço", [&] { tela.BtnRecalcular->click(); }},
+        {"Gerar Tabela", [&] { tela.BtnGerarTabela->click(); }},
+    };
+    for (const auto& s : salvamentos) {
+        SCOPED_TRACE(s.salvar);
         mensagens->Mensagens.clear();
         mensagens->Respostas = {true};
-        botao->click();
+        s.acao();
+        QApplication::processEvents();
         ASSERT_EQ(mensagens->Mensagens.size(), 1) << mensagens->Textos().join('|').toStdString();
         EXPECT_FALSE(mensagens->Mensagens[0].pergunta);
         EXPECT_TRUE(mensagens->Mensagens[0].texto.endsWith(
@@ -416,20 +429,31 @@ TEST_F(TabelaPreco, DescontoAcimaDe100EPrecoNegativoRecusados) {
             << mensagens->Mensagens[0].texto.toStdString();
         EXPECT_EQ(Itens(), geradas);
         EXPECT_TRUE(tela.BtnRecalcular->isEnabled());
+        EXPECT_EQ(Con()
+                      .QueryValue(QStringLiteral("SELECT AJUSTE_VALOR FROM TPRECO WHERE CODIGO = 1"))
+                      .value<Currency>(),
+                  C("10"));
+        // Back in the percentage to correct it.
+        EXPECT_TRUE(tela.EdPercentual->hasFocus());
     }
-    EXPECT_EQ(Con()
-                  .QueryValue(QStringLiteral("SELECT AJUSTE_VALOR FROM TPRECO WHERE CODIGO = 1"))
-                  .value<Currency>(),
-              C("1234.56"));
 
     mensagens->Mensagens.clear();
     QAbstractItemModel* grade = tela.GridItens->model();
     EXPECT_FALSE(grade->setData(grade->index(1, 2), QStringLiteral("-91,90"), Qt::EditRole));
     EXPECT_EQ(Itens(), geradas);
+    EXPECT_EQ(grade->index(1, 2).data().toString(), QStringLiteral("90,00"));
     ASSERT_EQ(mensagens->Mensagens.size(), 1);
     EXPECT_TRUE(
         mensagens->Mensagens[0].texto.contains(QStringLiteral("O preço de venda não pode ser negativo.")))
         << mensagens->Mensagens[0].texto.toStdString();
+
+    tela.EdPercentual->setText(QStringLiteral("50"));
+    emit tela.EdPercentual->textEdited(tela.EdPercentual->text());
+    tela.FrameBotoes->SpbSalvar->click();
+    EXPECT_EQ(Con()
+                  .QueryValue(QStringLiteral("SELECT AJUSTE_VALOR FROM TPRECO WHERE CODIGO = 1"))
+                  .value<Currency>(),
+              C("50"));
 }
 
 TEST_F(TabelaPreco, CabecalhoEditadoNaTelaEGravadoAntesDeGerar) {

@@ -19,6 +19,7 @@
 #include "platform/ui/BarraAcoes.h"
 #include "platform/ui/EditData.h"
 #include "platform/ui/Forma.h"
+#include "platform/ui/LinhasPendentes.h"
 #include "platform/ui/LogExcecao.h"
 #include "platform/ui/Mensagens.h"
 #include "platform/ui/ValorDigitado.h"
@@ -301,6 +302,7 @@ void TFrmNotaFiscal::LerCampos() {
 }
 
 void TFrmNotaFiscal::BtnNovaNotaClick() {
+    if (!GravarLinhasPendentes(this, {QryVendaItem})) return;
     MostrarNota(0);
     const QString opcao = EscolherOperacao ? EscolherOperacao() : QString();
     if (opcao == Q("N")) {
@@ -411,6 +413,8 @@ void TFrmNotaFiscal::BtnExcluirClick() {
 
 void TFrmNotaFiscal::AbrirFaturamento() {
     if (FNota.Codigo <= 0) return;
+    // The invoice is concluded with what its item cells hold typed (F7 leaves the cell open).
+    if (!GravarLinhasPendentes(this, {QryVendaItem})) return;
     if (FEditando) {
         LerCampos();
         if (!TNotaFiscal::Gravar(FNota)) return;
@@ -457,6 +461,7 @@ void TFrmNotaFiscal::BtnEnviarNFeClick() {
 }
 
 void TFrmNotaFiscal::BtnProcurarClick() {
+    if (!GravarLinhasPendentes(this, {QryVendaItem})) return;
     const QString codigo = PesquisasVenda::Escolher(dbProcurarNFe, Q("CODIGO"));
     if (!codigo.isEmpty()) MostrarNota(codigo.toInt());
 }

@@ -134,26 +134,14 @@ void TDelegadoData::setEditorData(QWidget* editor, const QModelIndex& index) con
     e->selectAll();
 }
 
-bool TDelegadoData::eventFilter(QObject* objeto, QEvent* evento) {
-    if (evento->type() == QEvent::KeyPress)
-        if (auto* editor = qobject_cast<QLineEdit*>(objeto);
-            editor &&
-            SairDaCelula(*this, editor, *static_cast<QKeyEvent*>(evento), [editor](const QModelIndex& i) {
-                return EditDataAceita(editor->text().trimmed(), i);
-            }))
-            return true;
-    return QStyledItemDelegate::eventFilter(objeto, evento);
+bool TDelegadoData::TextoAceito(QWidget* editor, const QModelIndex& index) const {
+    return EditDataAceita(static_cast<QLineEdit*>(editor)->text().trimmed(), index);
 }
 
-void TDelegadoData::setModelData(QWidget* editor, QAbstractItemModel* modelo,
-                                 const QModelIndex& index) const {
+bool TDelegadoData::Escrever(QWidget* editor, QAbstractItemModel* modelo, const QModelIndex& index) const {
     const QString texto = static_cast<QLineEdit*>(editor)->text().trimmed();
-    if (texto.isEmpty()) {
-        modelo->setData(index, QVariant(), Qt::EditRole);
-        return;
-    }
-    if (!EditDataAceita(texto, index)) return;
-    modelo->setData(index, Datas::LerData(texto), Qt::EditRole);
+    return modelo->setData(index, texto.isEmpty() ? QVariant() : QVariant(Datas::LerData(texto)),
+                           Qt::EditRole);
 }
 
 void TDelegadoData::Instalar(QAbstractItemView* grade) {

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "platform/ui/dbcontroles/DelegadoGrade.h"
+
 #include <QDate>
 #include <QLineEdit>
-#include <QStyledItemDelegate>
 
 class QAbstractItemView;
 
@@ -54,19 +55,19 @@ private:
 // The editor of a date cell: typed as in TEditData; a text that does not read is refused with the
 // column's caption and the cell keeps its value. The keys that leave the cell are the grid's own
 // (SairDaCelula).
-class TDelegadoData : public QStyledItemDelegate {
+class TDelegadoData : public TDelegadoCelula {
     Q_OBJECT
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using TDelegadoCelula::TDelegadoCelula;
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& opcao,
                           const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
-    void setModelData(QWidget* editor, QAbstractItemModel* modelo, const QModelIndex& index) const override;
 
     // Puts the date editor on every date column of a grid over a dataset, again whenever its columns
     // change (a dataset opened later).
     static void Instalar(QAbstractItemView* grade);
 
 protected:
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    bool TextoAceito(QWidget* editor, const QModelIndex& index) const override;
+    bool Escrever(QWidget* editor, QAbstractItemModel* modelo, const QModelIndex& index) const override;
 };

@@ -2,6 +2,8 @@
 
 #include "Mensagens.h"
 
+#include "dbcontroles/DelegadoGrade.h"
+
 #include "platform/db/AvisoGravacao.h"
 #include "platform/db/Dataset.h"
 
@@ -16,11 +18,6 @@
 
 namespace {
 
-// The editor open on the grid's current cell, if any.
-QWidget* CelulaAberta(const QAbstractItemView& grade) {
-    return grade.indexWidget(grade.currentIndex());
-}
-
 // The editors of the screen's grids that hold a text other than the one their cell opens with: typed
 // and not yet written to the cell.
 QList<QWidget*> CelulasDigitadas(const QWidget* tela) {
@@ -34,37 +31,6 @@ QList<QWidget*> CelulasDigitadas(const QWidget* tela) {
         if (editor->text() != aberto.text()) editores << editor;
     }
     return editores;
-}
-
-// While the question is on screen its window has the focus; the cells keep their editors and text
-// rather than write them as a cell left does, so that "Não" finds each as it was.
-class TCelulasRetidas : public QObject {
-public:
-    explicit TCelulasRetidas(const QList<QWidget*>& editores) : FEditores(editores.begin(), editores.end()) {
-        for (QWidget* editor : editores)
-            editor->installEventFilter(this);
-    }
-    ~TCelulasRetidas() override {
-        for (QWidget* editor : FEditores)
-            if (editor) editor->removeEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override { return e->type() == QEvent::FocusOut; }
-
-private:
-    QList<QPointer<QWidget>> FEditores;
-};
-
-// Closes the cell's editor without writing its text.
-void DescartarCelula(QWidget* editor) {
-    for (QWidget* p = editor->parentWidget(); p; p = p->parentWidget())
-        if (auto* grade = qobject_cast<QAbstractItemView*>(p)) {
-            if (CelulaAberta(*grade) == editor)
-                emit grade->itemDelegateForIndex(grade->currentIndex())
-                    ->closeEditor(editor, QAbstractItemDelegate::NoHint);
-            return;
-        }
 }
 
 const QString NomePergunta = QStringLiteral("PerguntaSaida");
@@ -90,20 +56,7 @@ public:
 protected:
     bool eventFilter(QObject* objeto, QEvent* e) override {
         if (objeto != parent() || e->type() != QEvent::Close || !Alterada()) return false;
-        const QList<QWidget*> editores = CelulasDigitadas(Tela());
-        const QList<QPointer<QWidget>> abertos(editores.begin(), editores.end());
-        bool sair;
-        {
-            TCelulasRetidas retidas(editores);
-            sair = MensagemConfirmacao(QStringLiteral("Há alterações não gravadas. Deseja sair sem gravar?"));
-        }
-        if (sair) {
-            // Left without saving: the cells' text goes with the screen, unwritten (an editor the question's
-            // wait saw closed is passed over).
-            for (const QPointer<QWidget>& editor : abertos)
-                if (editor) DescartarCelula(editor);
-            return false;
-        }
+        if (SairSemGravar(Tela())) return false;
         e->ignore();
         return true;
     }
@@ -145,6 +98,22 @@ bool EmGrade(const QWidget* w, const QWidget* raiz) {
 }
 
 } // namespace
+
+bool SairSemGravar(QWidget* tela) {
+    const QList<QWidget*> editores = CelulasDigitadas(tela);
+    const QList<QPointer<QWidget>> abertos(editores.begin(), editores.end());
+    bool sair;
+    {
+        TCelulasRetidas retidas(editores);
+        sair = MensagemConfirmacao(QStringLiteral("Há alterações não gravadas. Deseja sair sem gravar?"));
+    }
+    if (!sair) return false;
+    // Left without saving: the cells' text goes unwritten (an editor the question's wait saw closed is
+    // passed over).
+    for (const QPointer<QWidget>& editor : abertos)
+        if (editor) DescartarCelula(editor);
+    return true;
+}
 
 void PerguntarAoSair(QWidget* tela, Dataset* dataset) {
     TPerguntaSaida::Da(tela).Datasets << dataset;

@@ -20,6 +20,10 @@ void PerguntarAoSair(QWidget* tela, Dataset* dataset);
 // Typing the screen keeps outside its datasets (a password, a document's fields): true while it holds some.
 void PerguntarAoSair(QWidget* tela, std::function<bool()> alterada);
 
+// The question itself, the screen's cells typed into kept as typed while it is on screen: "Sim" closes
+// them unwritten and gives true, "Não" leaves them as they are.
+bool SairSemGravar(QWidget* tela);
+
 // The dataset's record is being edited and holds something typed: a field changed, or a control's text
 // not yet written to it.
 bool RegistroAlterado(Dataset* dataset);

@@ -6,9 +6,13 @@
 #include "app/Global.h"
 #include "app/MenuLateral.h"
 #include "app/Telas.h"
+#include "app/cadastros/FrmFormaPagto.h"
 #include "business/finance/FrmControleCaixa.h"
+#include "business/finance/FrmPlanoContas.h"
 #include "business/sales/EntradaItemVenda.h"
 #include "business/sales/FrmGeraParcelas.h"
+#include "nfe/issuing/FrmGeraParcelaNFe.h"
+#include "nfe/issuing/FrmNotaFiscal.h"
 #include "platform/core/Currency.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
@@ -16,6 +20,7 @@
 #include "platform/ui/dbcontroles/DBGrade.h"
 #include "platform/ui/lookupedit/IDBEditDialog.h"
 #include "platform/ui/searchdialog/FrmEstSearchDialog.h"
+#include "testsupport/ui/CaixasReais.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -27,6 +32,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -132,6 +139,50 @@ protected:
         ASSERT_NE(campo, nullptr);
         QTest::mouseClick(campo, Qt::LeftButton);
         QApplication::processEvents();
+    }
+    static void ClicarAba(QWidget* tela, const QString& aba) {
+        auto* abas = tela->findChild<QTabWidget*>();
+        ASSERT_NE(abas, nullptr);
+        for (int i = 0; i < abas->count(); ++i)
+            if (abas->tabText(i) == aba) {
+                QTest::mouseClick(abas->tabBar(), Qt::LeftButton, {}, abas->tabBar()->tabRect(i).center());
+                QApplication::processEvents();
+                return;
+            }
+        ADD_FAILURE() << "sem a aba " << aba.toStdString();
+    }
+    static void DuploClique(QTableView* grade, int linha) {
+        const QModelIndex i = grade->model()->index(linha, 0);
+        QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, grade->visualRect(i).center());
+        QTest::mouseDClick(grade->viewport(), Qt::LeftButton, {}, grade->visualRect(i).center());
+        QApplication::processEvents();
+    }
+    static int LinhaDe(const QTableView* grade, int coluna, const QString& texto) {
+        for (int l = 0; l < grade->model()->rowCount(); ++l)
+            if (grade->model()->index(l, coluna).data().toString() == texto) return l;
+        return -1;
+    }
+    // The open cell's text: what the clerk is typing, or empty when no cell is open.
+    static QString CelulaAbertaTexto(const QTableView* grade) {
+        auto* editor = qobject_cast<QLineEdit*>(grade->indexWidget(grade->currentIndex()));
+        return editor ? editor->text() : QString();
+    }
+    // A purchase typed by hand, its header filled (invoice 555 of supplier 5).
+    QWidget* CompraManual() {
+        janela->PnlMenu->ClicarGrupo(QStringLiteral("Produtos"));
+        QWidget* tela = Abrir("sbComprasEntradaXML");
+        if (!tela) return nullptr;
+        for (QRadioButton* r : tela->findChildren<QRadioButton*>())
+            if (r->text() == QStringLiteral("Manual")) Clicar(r);
+        Clicar(Botao(tela, QStringLiteral("Adicionar")));
+        ClicarEm(tela->findChild<QLineEdit*>(QStringLiteral("edtNOTAFISCAL")));
+        Teclar(QStringLiteral("555"));
+        ClicarEm(tela->findChild<QLineEdit*>(QStringLiteral("edtSERIE")));
+        Teclar(QStringLiteral("1"));
+        ClicarEm(tela->findChild<TIDBEditDialog*>(QStringLiteral("dbEditFORNECEDOR"))->Editor());
+        Teclar(QStringLiteral("5"));
+        Tecla(Qt::Key_Tab);
+        return tela;
     }
     // A sale document's customer (2), then each item typed in the entry line, its fields one Tab apart
     // (reference, quantity, price), and "Inserir". Returns the item grid.
@@ -365,22 +416,8 @@ TEST_F(TelasUsaveisGrades, PrecosDaTabelaDigitadosUmSobOutro) {
 // A purchase typed by hand: its payables typed row after row, each cell by Tab, the row left by the key;
 // every payable is kept with its document, due date and value.
 TEST_F(TelasUsaveisGrades, FaturasDaCompraDigitadasLinhaALinha) {
-    janela->PnlMenu->ClicarGrupo(QStringLiteral("Produtos"));
-    QWidget* tela = Abrir("sbComprasEntradaXML");
+    QWidget* tela = CompraManual();
     ASSERT_NE(tela, nullptr);
-    QRadioButton* manual = nullptr;
-    for (QRadioButton* r : tela->findChildren<QRadioButton*>())
-        if (r->text() == QStringLiteral("Manual")) manual = r;
-    ASSERT_NE(manual, nullptr);
-    Clicar(manual);
-    Clicar(Botao(tela, QStringLiteral("Adicionar")));
-    ClicarEm(tela->findChild<QLineEdit*>(QStringLiteral("edtNOTAFISCAL")));
-    Teclar(QStringLiteral("555"));
-    ClicarEm(tela->findChild<QLineEdit*>(QStringLiteral("edtSERIE")));
-    Teclar(QStringLiteral("1"));
-    ClicarEm(tela->findChild<TIDBEditDialog*>(QStringLiteral("dbEditFORNECEDOR"))->Editor());
-    Teclar(QStringLiteral("5"));
-    Tecla(Qt::Key_Tab);
     auto* pagar = tela->findChild<TDBGrade*>(QStringLiteral("GridPagar"));
     ASSERT_NE(pagar, nullptr);
     ClicarCelula(pagar, 0, 0);
@@ -439,6 +476,347 @@ TEST_F(TelasUsaveisGrades, ItensDaNFeSoAposAlterarEComoDigitados) {
     Clicar(Botao(tela, QStringLiteral("Alterar")));
     DigitarQuantidadeEPrecoComCadaTecla(grade, qtde, itens);
     EXPECT_TRUE(Falhas().isEmpty()) << Falhas().toStdString();
+}
+
+// Closes every screen the main window shows, leaving what was typed ("Sim").
+void GradesFecharTelas(TFrmPrincipal& janela, TMensageiroTeste& duplo) {
+    duplo.Responder = [](const QString&) { return true; };
+    janela.AreaTelas->closeAllSubWindows();
+    QApplication::processEvents();
+    duplo.Responder = {};
+    duplo.Mensagens.clear();
+}
+
+// A row typed and not yet left belongs to the record it is shown under (a payment form, a class of the
+// chart, a price table, a purchase, a sale document): it is written before that record gives way to another
+// picked in the list, to a new one, or to its save, a cell still open with the text included.
+TEST_F(TelasUsaveisGrades, LinhaDigitadaGravadaAntesDeOMestreMudar) {
+    const auto formaPagto = [this](const char* codigo) {
+        auto* tela = qobject_cast<TFrmFormaPagto*>(Abrir("sbFormaPagamento"));
+        if (tela) DuploClique(tela->cxGridDados, LinhaDe(tela->cxGridDados, 0, QString::fromLatin1(codigo)));
+        return tela;
+    };
+    const auto planoConta = [this](const char* classe, const char* conta) {
+        auto* tela = qobject_cast<TFrmPlanoContas*>(Abrir("sbPlanoContas"));
+        if (!tela) return tela;
+        DuploClique(tela->cxGridClasses, LinhaDe(tela->cxGridClasses, 0, QString::fromLatin1(classe)));
+        ClicarCelula(tela->cxGridPlanos, tela->cxGridPlanos->model()->rowCount() - 1, 0);
+        Teclar(QString::fromLatin1(conta));
+        Tecla(Qt::Key_Tab);
+        Teclar(QStringLiteral("JUROS"));
+        return tela;
+    };
+    const auto documento = [this](const char* botao, const char* legendaQtde) {
+        janela->PnlMenu->ClicarGrupo(QStringLiteral("Venda"));
+        QWidget* tela = Abrir(botao);
+        if (!tela) return static_cast<QWidget*>(nullptr);
+        Clicar(Botao(tela, QStringLiteral("Adicionar")));
+        QTableView* grade = DigitarItens(tela, {{"CF-6X100", "1"}});
+        if (!grade) return static_cast<QWidget*>(nullptr);
+        ClicarCelula(grade, 0, ColunaDe(grade->model(), QString::fromUtf8(legendaQtde)));
+        Teclar(QStringLiteral("4"));
+        return tela;
+    };
+    const QString quantidade =
+        QStringLiteral("SELECT %1 FROM %2 WHERE CODIGO=(SELECT MAX(CODIGO) FROM %2) ORDER BY ID");
+    const struct {
+        const char* caso;
+        std::function<void()> digitarEMudar; // types into the grid, the cell left open, then the move
+        QString consulta;
+        QStringList esperado;
+    } casos[] = {
+        {"Formas de Pagamento: prazo novo, outra forma escolhida na lista",
+         [&] {
+             TFrmFormaPagto* tela = formaPagto("4");
+             ASSERT_NE(tela, nullptr);
+             ClicarCelula(tela->dbGridPrazos, tela->dbGridPrazos->model()->rowCount() - 1, 0);
+             Teclar(QStringLiteral("45"));
+             ASSERT_EQ(CelulaAbertaTexto(tela->dbGridPrazos), QStringLiteral("45"));
+             ClicarAba(tela, QStringLiteral("Principal"));
+             ClicarCelula(tela->cxGridDados, LinhaDe(tela->cxGridDados, 0, QStringLiteral("1")), 0);
+         },
+         QStringLiteral("SELECT DIAS FROM CAD_FORMAPAGTODIAS WHERE CODIGO=4 ORDER BY DIAS"),
+         {"28", "45"}},
+        {"Formas de Pagamento: prazo de 30 mudado para 120, Adicionar",
+         [&] {
+             TFrmFormaPagto* tela = formaPagto("2");
+             ASSERT_NE(tela, nullptr);
+             ClicarCelula(tela->dbGridPrazos, 0, 0);
+             Teclar(QStringLiteral("120"));
+             ASSERT_EQ(CelulaAbertaTexto(tela->dbGridPrazos), QStringLiteral("120"));
+             Clicar(tela->findChild<QToolButton*>(QStringLiteral("SpbAdicionar")));
+         },
+         QStringLiteral("SELECT DIAS FROM CAD_FORMAPAGTODIAS WHERE CODIGO=2 ORDER BY DIAS"),
+         {"60", "90", "120"}},
+        {"Plano de Contas: conta nova, outra classe escolhida",
+         [&] {
+             TFrmPlanoContas* tela = planoConta("1", "1.09");
+             ASSERT_NE(tela, nullptr);
+             ClicarAba(tela, QStringLiteral("Registros"));
+             ClicarCelula(tela->cxGridClasses, LinhaDe(tela->cxGridClasses, 0, QStringLiteral("2")), 0);
+         },
+         QStringLiteral("SELECT CODIGO_PLANO, NOME FROM PLANO_CONTAS_DETALHES WHERE CODIGO='1' ORDER BY "
+                        "CODIGO_PLANO"),
+         {"1.01|VENDAS DE MERCADORIAS", "1.02|OUTRAS RECEITAS", "1.09|JUROS"}},
+        {"Plano de Contas: conta nova, Adicionar",
+         [&] {
+             TFrmPlanoContas* tela = planoConta("2", "2.09");
+             ASSERT_NE(tela, nullptr);
+             Clicar(tela->findChild<QToolButton*>(QStringLiteral("SpbAdicionar")));
+         },
+         QStringLiteral(
+             "SELECT CODIGO_PLANO FROM PLANO_CONTAS_DETALHES WHERE CODIGO='2' ORDER BY CODIGO_PLANO"),
+         {"2.01", "2.02", "2.03", "2.09"}},
+        {"Tabela de Preços: preço digitado, Adicionar",
+         [&] {
+             QWidget* tela = Abrir("sbTabelaPreco");
+             ASSERT_NE(tela, nullptr);
+             auto* grade = tela->findChild<QTableView*>(QStringLiteral("GridItens"));
+             ClicarCelula(grade, 0, ColunaDe(grade->model(), QStringLiteral("Preço de Venda")));
+             Teclar(QStringLiteral("8,4"));
+             ASSERT_EQ(CelulaAbertaTexto(grade), QStringLiteral("8,4"));
+             Clicar(tela->findChild<QToolButton*>(QStringLiteral("SpbAdicionar")));
+         },
+         QStringLiteral("SELECT PRC_VENDA FROM TPRECO_REFERENCIAS WHERE CODIGO=1 ORDER BY REFERENCIA"),
+         {"8.4000", "9.1200"}},
+        {"Compra: valor de uma fatura a pagar mudado, Adicionar",
+         [&] {
+             QWidget* tela = CompraManual();
+             ASSERT_NE(tela, nullptr);
+             auto* pagar = tela->findChild<TDBGrade*>(QStringLiteral("GridPagar"));
+             ClicarCelula(pagar, 0, 0);
+             Teclar(QStringLiteral("555/1"));
+             Tecla(Qt::Key_Tab);
+             Teclar(QStringLiteral("11022030"));
+             Tecla(Qt::Key_Tab);
+             Teclar(QStringLiteral("1.001,5"));
+             Tecla(Qt::Key_Return);
+             ClicarCelula(pagar, 0, 2);
+             Teclar(QStringLiteral("2.000"));
+             ASSERT_EQ(CelulaAbertaTexto(pagar), QStringLiteral("2.000"));
+             Clicar(Botao(tela, QStringLiteral("Adicionar")));
+         },
+         QStringLiteral("SELECT DOCUMENTO, VALOR FROM FIN_CTAPAGAR WHERE NOTAFISCAL='555'"),
+         {"555/1|2000.0000"}},
+        {"Compra: quantidade de um item mudada, Gravar",
+         [&] {
+             QWidget* tela = CompraManual();
+             ASSERT_NE(tela, nullptr);
+             auto* itens = tela->findChild<TDBGrade*>(QStringLiteral("GridItens"));
+             const int qtde = ColunaDe(itens->model(), QStringLiteral("Qtde"));
+             ClicarCelula(itens, 0, 0);
+             Teclar(QStringLiteral("TRENA-5M"));
+             ClicarCelula(itens, 0, qtde);
+             Teclar(QStringLiteral("2"));
+             Tecla(Qt::Key_Down);
+             ClicarCelula(itens, 0, qtde);
+             Teclar(QStringLiteral("7"));
+             ASSERT_EQ(CelulaAbertaTexto(itens), QStringLiteral("7"));
+             Clicar(Botao(tela, QStringLiteral("Gravar")));
+         },
+         QStringLiteral("SELECT PRODUTO, QUANTIDADE FROM COMPRAS_ITENS WHERE NOTAFISCAL='555'"),
+         {"TRENA-5M|7.0000"}},
+        {"Pedido de Venda: quantidade digitada, Adicionar",
+         [&] {
+             QWidget* tela = documento("sbPedidoVenda", "Qtde");
+             ASSERT_NE(tela, nullptr);
+             Clicar(Botao(tela, QStringLiteral("Adicionar")));
+         },
+         quantidade.arg(QLatin1String("QTDE"), QLatin1String("PEDIDOS_ITENS")),
+         {"4.0000"}},
+        {"Venda Expressa: quantidade digitada, Procurar",
+         [&] {
+             QWidget* tela = documento("sbVendaExpressa", "Qtde:");
+             ASSERT_NE(tela, nullptr);
+             QTimer::singleShot(0, [] {
+                 if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->reject();
+             });
+             Clicar(Botao(tela, QStringLiteral("Procurar")));
+         },
+         quantidade.arg(QLatin1String("QUANTIDADE"), QLatin1String("VENDAS_ITENS")),
+         {"4.0000"}},
+        {"NF-e: quantidade digitada, F7",
+         [&] {
+             janela->PnlMenu->ClicarGrupo(QStringLiteral("Venda"));
+             auto* tela = qobject_cast<TFrmNotaFiscal*>(Abrir("sbNFe"));
+             ASSERT_NE(tela, nullptr);
+             tela->EscolherOperacao = [] { return QStringLiteral("N"); };
+             tela->AoAbrirFaturas = [](QDialog& d) { QTimer::singleShot(0, &d, &QDialog::reject); };
+             Clicar(Botao(tela, QStringLiteral("Nova Nota")));
+             QApplication::setActiveWindow(janela.get());
+             ClicarEm(tela->findChild<TIDBEditDialog*>(QStringLiteral("EditCFOP"))->Editor());
+             Teclar(QStringLiteral("5102"));
+             Tecla(Qt::Key_Tab);
+             QTableView* grade = DigitarItens(tela, {{"CF-6X100", "1"}});
+             ASSERT_NE(grade, nullptr);
+             Clicar(Botao(tela, QStringLiteral("Alterar")));
+             ClicarCelula(grade, 0, ColunaDe(grade->model(), QStringLiteral("Qtde")));
+             Teclar(QStringLiteral("4"));
+             ASSERT_EQ(CelulaAbertaTexto(grade), QStringLiteral("4"));
+             Tecla(Qt::Key_F7);
+         },
+         quantidade.arg(QLatin1String("QUANTIDADE"), QLatin1String("VENDAS_ITENS")),
+         {"4.0000"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        // The main window active again, as the window manager leaves it once a dialog is gone.
+        QApplication::setActiveWindow(janela.get());
+        janela->PnlMenu->ClicarGrupo(QStringLiteral("Cadastros"));
+        c.digitarEMudar();
+        EXPECT_EQ(Linhas(c.consulta), c.esperado) << Falhas().toStdString();
+        GradesFecharTelas(*janela, *duplo);
+        GradesAvisosQt.clear();
+    }
+}
+
+// A row that cannot be written when its master moves is put to the clerk: "Não" keeps the class shown
+// with the row as typed, "Sim" moves on without it.
+TEST_F(TelasUsaveisGrades, LinhaQueNaoGravaPerguntaAntesDeOMestreMudar) {
+    for (const bool sim : {false, true}) {
+        SCOPED_TRACE(sim ? "Sim" : "Não");
+        QApplication::setActiveWindow(janela.get());
+        auto* tela = qobject_cast<TFrmPlanoContas*>(Abrir("sbPlanoContas"));
+        ASSERT_NE(tela, nullptr);
+        DuploClique(tela->cxGridClasses, LinhaDe(tela->cxGridClasses, 0, QStringLiteral("1")));
+        ClicarCelula(tela->cxGridPlanos, tela->cxGridPlanos->model()->rowCount() - 1, 0);
+        Teclar(QStringLiteral("1.09"));
+        Tecla(Qt::Key_Tab);
+        ClicarAba(tela, QStringLiteral("Registros"));
+        duplo->Mensagens.clear();
+        duplo->Respostas = {sim};
+        ClicarCelula(tela->cxGridClasses, LinhaDe(tela->cxGridClasses, 0, QStringLiteral("2")), 0);
+        QApplication::processEvents();
+        ASSERT_EQ(duplo->Mensagens.size(), 2) << Falhas().toStdString();
+        EXPECT_TRUE(duplo->Mensagens[0].texto.endsWith(QStringLiteral("Informe o Nome do Plano de Contas")));
+        EXPECT_TRUE(duplo->Mensagens[1].texto.endsWith(
+            QStringLiteral("Há alterações não gravadas. Deseja sair sem gravar?")));
+        EXPECT_EQ(tela->db_Classes->FieldByName(QStringLiteral("CODIGO")).AsString(),
+                  sim ? QStringLiteral("2") : QStringLiteral("1"));
+        EXPECT_EQ(tela->cxGridClasses->currentIndex().row(), tela->db_Classes->RecNo() - 1);
+        EXPECT_EQ(tela->db_Planos->State() == DatasetState::Insert, !sim);
+        if (!sim) {
+            EXPECT_EQ(tela->db_Planos->FieldByName(QStringLiteral("CODIGO_PLANO")).AsString(),
+                      QStringLiteral("1.09"));
+        }
+        EXPECT_EQ(
+            Linhas(QStringLiteral("SELECT COUNT(*) FROM PLANO_CONTAS_DETALHES WHERE CODIGO_PLANO='1.09'")),
+            QStringList{QStringLiteral("0")});
+        GradesFecharTelas(*janela, *duplo);
+    }
+}
+
+// "Gravar e Sair (F5)" of "Gerar Faturas" (the express sale's and the invoice's) writes a due date typed
+// with its cell still open before it closes.
+TEST_F(TelasUsaveisGrades, GerarFaturasGravaOVencimentoAindaDigitado) {
+    GConexao->ExecSQL(
+        QStringLiteral("INSERT INTO VENDAS (CODIGO, EMPRESA, TIPONF, STATUS, CLIENTE, FORMAPAGTO, EMISSAO, "
+                       "NOTAFISCAL) VALUES (9706, 1, 'VENDAEXPRESSA', 'S', 2, 4, '2030-01-10', 42)"));
+    const struct {
+        const char* dialogo;
+        std::function<std::unique_ptr<TFrmGeraParcelas>()> criar;
+    } dialogos[] = {
+        {"venda expressa",
+         [this] { return std::make_unique<TFrmGeraParcelas>(9706, Currency(100), janela.get()); }},
+        {"NF-e",
+         [this] { return std::make_unique<TFrmGeraParcelaNFe>(9706, 42, Currency(100), janela.get()); }},
+    };
+    for (const auto& c : dialogos) {
+        SCOPED_TRACE(c.dialogo);
+        GConexao->ExecSQL(QStringLiteral("DELETE FROM FIN_CTARECEBER WHERE IDVENDA=9706"));
+        std::unique_ptr<TFrmGeraParcelas> d = c.criar();
+        d->show();
+        QApplication::setActiveWindow(d.get());
+        QTest::keyClick(d.get(), Qt::Key_F3);
+        QApplication::processEvents();
+        ASSERT_EQ(d->GridParcelas->model()->rowCount(), 1);
+        ClicarCelula(d->GridParcelas, 0,
+                     ColunaDe(d->GridParcelas->model(), QStringLiteral("Vencimento (*)")));
+        Teclar(QStringLiteral("15032030"));
+        ASSERT_EQ(CelulaAbertaTexto(d->GridParcelas), QStringLiteral("15032030"));
+        d->setResult(-1);
+        Tecla(Qt::Key_F5);
+        EXPECT_EQ(d->result(), QDialog::Accepted) << Falhas().toStdString();
+        EXPECT_EQ(Linhas(QStringLiteral("SELECT VENCIMENTO FROM FIN_CTARECEBER WHERE IDVENDA=9706")),
+                  QStringList{QStringLiteral("2030-03-15")});
+    }
+}
+
+// A value a grid refuses is told once, in the program's own message window, and the clerk stays in the
+// cell with the text typed: the order's quantity and discount, a purchase's payable value, a price of the
+// price table below zero. Once the cell is left, it shows what is stored.
+TEST_F(TelasUsaveisGrades, ValorRecusadoNaJanelaDoProgramaUmAvisoEFicaNaCelula) {
+    const auto pedido = [this](const char* legenda) {
+        janela->PnlMenu->ClicarGrupo(QStringLiteral("Venda"));
+        QWidget* tela = Abrir("sbPedidoVenda");
+        if (!tela) return static_cast<QTableView*>(nullptr);
+        Clicar(Botao(tela, QStringLiteral("Adicionar")));
+        QTableView* grade = DigitarItens(tela, {{"CF-6X100", "1"}});
+        if (grade) ClicarCelula(grade, 0, ColunaDe(grade->model(), QString::fromUtf8(legenda)));
+        return grade;
+    };
+    const struct {
+        const char* caso;
+        std::function<QTableView*()> celula; // the screen open, the clerk in the cell to type into
+        const char *texto, *aviso;
+        QString consulta, guardado;
+        const char* mostrado; // the cell once left
+    } casos[] = {
+        {"Pedido, Qtde", [&] { return pedido("Qtde"); }, "2x", "'2x' não é um número para o campo Qtde.",
+         QStringLiteral(
+             "SELECT QTDE FROM PEDIDOS_ITENS WHERE CODIGO=(SELECT MAX(CODIGO) FROM PEDIDOS_ITENS)"),
+         QStringLiteral("1.0000"), "1"},
+        {"Pedido, Desconto %", [&] { return pedido("Desconto %"); }, "5x",
+         "'5x' não é um número para o campo Desconto %.",
+         QStringLiteral(
+             "SELECT DESCONTO FROM PEDIDOS_ITENS WHERE CODIGO=(SELECT MAX(CODIGO) FROM PEDIDOS_ITENS)"),
+         QStringLiteral("0.0000"), "0,00"},
+        {"Compra, Valor da fatura",
+         [&] {
+             QWidget* tela = CompraManual();
+             auto* pagar = tela ? tela->findChild<TDBGrade*>(QStringLiteral("GridPagar")) : nullptr;
+             if (!pagar) return static_cast<QTableView*>(nullptr);
+             ClicarCelula(pagar, 0, 0);
+             Teclar(QStringLiteral("555/1"));
+             Tecla(Qt::Key_Tab);
+             Teclar(QStringLiteral("11022030"));
+             Tecla(Qt::Key_Tab);
+             return static_cast<QTableView*>(pagar);
+         },
+         "1,5x", "'1,5x' não é um número para o campo Valor.",
+         QStringLiteral("SELECT COUNT(*) FROM FIN_CTAPAGAR WHERE NOTAFISCAL='555'"), QStringLiteral("0"), ""},
+        {"Tabela de Preços, Preço de Venda",
+         [&] {
+             janela->PnlMenu->ClicarGrupo(QStringLiteral("Cadastros"));
+             QWidget* tela = Abrir("sbTabelaPreco");
+             auto* grade = tela ? tela->findChild<QTableView*>(QStringLiteral("GridItens")) : nullptr;
+             if (grade) ClicarCelula(grade, 0, ColunaDe(grade->model(), QStringLiteral("Preço de Venda")));
+             return grade;
+         },
+         "-5", "O preço de venda não pode ser negativo.",
+         QStringLiteral("SELECT PRC_VENDA FROM TPRECO_REFERENCIAS WHERE CODIGO=1 AND REFERENCIA='CF-6X100'"),
+         QStringLiteral("7.7000"), "7,70"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        QApplication::setActiveWindow(janela.get());
+        QTableView* grade = c.celula();
+        ASSERT_NE(grade, nullptr) << Falhas().toStdString();
+        TCaixasReais caixas;
+        Teclar(QString::fromUtf8(c.texto));
+        Tecla(Qt::Key_Return);
+        QApplication::setActiveWindow(janela.get());
+        ASSERT_EQ(caixas.Textos.size(), 1) << caixas.Textos.join(u'|').toStdString();
+        EXPECT_TRUE(caixas.Textos[0].endsWith(QString::fromUtf8(c.aviso))) << caixas.Textos[0].toStdString();
+        EXPECT_EQ(CelulaAbertaTexto(grade), QString::fromUtf8(c.texto));
+        EXPECT_EQ(QApplication::focusWidget(), grade->indexWidget(grade->currentIndex()));
+        EXPECT_EQ(Linhas(c.consulta), QStringList{c.guardado});
+        Tecla(Qt::Key_Escape);
+        EXPECT_EQ(grade->currentIndex().data().toString(), QString::fromUtf8(c.mostrado));
+        caixas.Responder = [](const QString&) { return true; };
+        janela->AreaTelas->closeAllSubWindows();
+        QApplication::processEvents();
+    }
 }
 
 // The cell's text, when the cell shows it whole on one line; else what is wrong with it.

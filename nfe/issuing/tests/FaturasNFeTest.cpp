@@ -60,6 +60,15 @@ protected:
         return r;
     }
 
+    // 100,00 split by the dialog in form 3's two terms at +10 %: 55,00 and 55,00.
+    void GerarEmDuasCom10PorCento() {
+        Con().ExecSQL(T("UPDATE CAD_FORMAPAGTO SET ACRESCIMO=10 WHERE CODIGO=3"));
+        Con().ExecSQL(T("UPDATE VENDAS SET FORMAPAGTO=3 WHERE CODIGO=:C"), {{T("C"), venda}});
+        TFrmGeraParcelaNFe d(venda, 42, C("100"));
+        d.show();
+        Tecla(d, Qt::Key_F3);
+    }
+
     TMensageiroTeste::Instalado duplo;
     int venda = 0;
 };
@@ -169,25 +178,22 @@ TEST_F(FaturasNFe, ValorDaParcelaEditadoNaGrade) {
     EXPECT_EQ(d.LbTotal->text(), T("Valor Total: R$ 51,80"));
 }
 
-// Values typed in place must add up to the amount the dialog split, the invoice's total with the payment
-// form's surcharge (100,00 at +10 % in two: 110,00): "Gravar e Sair (F5)", "Sair" and Esc refuse to leave
-// while they do not, naming the difference; 60,50 + 49,50 is as good as the split's 55,00 + 55,00.
+// Values typed in place must add up to what the dialog split, the invoice's total with the payment form's
+// surcharge (100,00 at +10 % in two: 110,00), for "Gravar e Sair (F5)" to close, naming the difference when
+// they do not; 60,50 + 49,50 is as good as the split's 55,00 + 55,00. "Sair" asks for F5 while there are
+// instalments; Esc leaves at once, and values that do not add up go back to the split's.
 TEST_F(FaturasNFe, ParcelasDigitadasSoSaemSeSomamOValorParcelado) {
-    Con().ExecSQL(T("UPDATE CAD_FORMAPAGTO SET ACRESCIMO=10 WHERE CODIGO=3"));
-    Con().ExecSQL(T("UPDATE VENDAS SET FORMAPAGTO=3 WHERE CODIGO=:C"), {{T("C"), venda}});
-    {
-        TFrmGeraParcelaNFe d(venda, 42, C("100"));
-        d.show();
-        Tecla(d, Qt::Key_F3);
-    }
-    ASSERT_EQ(Parcelas(), (QStringList{T("2 3 55.00"), T("2 3 55.00")}));
-    // The sale's payment form changed afterwards: the instalments keep the one they were split by.
+    GerarEmDuasCom10PorCento();
+    const QStringList geradas{T("2 3 55.00"), T("2 3 55.00")};
+    ASSERT_EQ(Parcelas(), geradas);
+    // The sale's payment form changed afterwards: the instalments keep the sum they were split to.
     Con().ExecSQL(T("UPDATE VENDAS SET FORMAPAGTO=4 WHERE CODIGO=:C"), {{T("C"), venda}});
 
     const QString sobra = T("As parcelas somam R$ 110,01, mas o valor a parcelar é R$ 110,00: sobram R$ 0,01 "
                             "nas parcelas. Corrija os valores para que somem o valor a parcelar.");
     const QString falta = T("As parcelas somam R$ 109,50, mas o valor a parcelar é R$ 110,00: faltam R$ 0,50 "
                             "nas parcelas. Corrija os valores para que somem o valor a parcelar.");
+    const QString cliqueF5 = T("Clique em Gravar e Sair (F5).");
     const struct {
         const char *primeira, *segunda;
         QString recusa; // empty: they add up
@@ -196,35 +202,98 @@ TEST_F(FaturasNFe, ParcelasDigitadasSoSaemSeSomamOValorParcelado) {
         {"60,51", "49,50", sobra},
         {"60,00", "49,50", falta},
     };
-    const struct {
-        const char* saida;
-        std::function<void(TFrmGeraParcelaNFe&)> sair;
-        QString somando; // what it says when they add up, if anything
-        int resultado;   // the dialog's result when it is left
-    } saidas[] = {
-        {"F5", [](TFrmGeraParcelaNFe& d) { Tecla(d, Qt::Key_F5); }, {}, QDialog::Accepted},
-        {"Sair", [](TFrmGeraParcelaNFe& d) { d.BtnSair->click(); }, T("Clique em Gravar e Sair (F5)."),
-         QDialog::Rejected},
-        {"Esc", [](TFrmGeraParcelaNFe& d) { Tecla(d, Qt::Key_Escape); }, {}, QDialog::Rejected},
-    };
+    enum class Saida { F5, Sair, Esc };
     for (const auto& c : casos)
-        for (const auto& s : saidas) {
-            SCOPED_TRACE(
-                QStringLiteral("%1 + %2, %3").arg(T(c.primeira), T(c.segunda), T(s.saida)).toStdString());
+        for (const Saida s : {Saida::F5, Saida::Sair, Saida::Esc}) {
+            SCOPED_TRACE(QStringLiteral("%1 + %2, %3")
+                             .arg(T(c.primeira), T(c.segunda),
+                                  s == Saida::F5     ? T("F5")
+                                  : s == Saida::Sair ? T("Sair")
+                                                     : T("Esc"))
+                             .toStdString());
+            Con().ExecSQL(T("UPDATE FIN_CTARECEBER SET VALOR=55 WHERE IDVENDA=:V"), {{T("V"), venda}});
             TFrmGeraParcelaNFe d(venda, 42, C("100"));
             d.show();
             DigitarNaGrade(d.GridParcelas, 0, T("VALOR"), T(c.primeira));
             DigitarNaGrade(d.GridParcelas, 1, T("VALOR"), T(c.segunda));
+            const QStringList digitadas{T("2 3 ") + Currency::LerDigitado(T(c.primeira)).ToString(2),
+                                        T("2 3 ") + Currency::LerDigitado(T(c.segunda)).ToString(2)};
             d.setResult(-1);
             duplo->Mensagens.clear();
-            s.sair(d);
-            const QString esperado = c.recusa.isEmpty() ? s.somando : c.recusa;
-            EXPECT_EQ(duplo->Textos().join('|').section(T("\n"), -1), esperado)
-                << duplo->Textos().join('|').toStdString();
-            const bool saiu = c.recusa.isEmpty() && s.somando.isEmpty();
-            EXPECT_EQ(d.isVisible(), !saiu);
-            EXPECT_EQ(d.result(), saiu ? s.resultado : -1);
+            if (s == Saida::F5) Tecla(d, Qt::Key_F5);
+            if (s == Saida::Sair) d.BtnSair->click();
+            if (s == Saida::Esc) Tecla(d, Qt::Key_Escape);
+            const QString dito = duplo->Textos().join('|').section(T("\n"), -1);
+            const bool soma = c.recusa.isEmpty();
+            switch (s) {
+            case Saida::F5:
+                EXPECT_EQ(dito, soma ? QString() : c.recusa);
+                EXPECT_EQ(d.result(), soma ? int(QDialog::Accepted) : -1);
+                break;
+            case Saida::Sair:
+                EXPECT_EQ(dito, cliqueF5);
+                EXPECT_EQ(d.result(), -1);
+                break;
+            case Saida::Esc:
+                EXPECT_EQ(dito, QString());
+                EXPECT_EQ(d.result(), int(QDialog::Rejected));
+                EXPECT_EQ(Parcelas(), soma ? digitadas : geradas);
+                break;
+            }
+            EXPECT_EQ(d.isVisible(), d.result() == -1);
         }
+}
+
+// Reopened after the payment form's surcharge changed, with one instalment settled: Esc and the title
+// bar's close leave at once, "Sair" asks for F5, and F5 checks the instalments against their sum as found
+// on opening, not against the form's terms of today; a value typed that breaks that sum is named by F5 and
+// put back when the dialog is left.
+TEST_F(FaturasNFe, ReabertoComParcelaQuitadaEAcrescimoMudado) {
+    GerarEmDuasCom10PorCento();
+    Con().ExecSQL(T("UPDATE FIN_CTARECEBER SET QUITADO='S' WHERE IDVENDA=:V AND PARCELA=1"),
+                  {{T("V"), venda}});
+    Con().ExecSQL(T("UPDATE CAD_FORMAPAGTO SET ACRESCIMO=20 WHERE CODIGO=3"));
+    const QStringList geradas{T("2 3 55.00"), T("2 3 55.00")};
+    ASSERT_EQ(Parcelas(), geradas);
+
+    const struct {
+        const char* saida;
+        std::function<void(TFrmGeraParcelaNFe&)> sair;
+        QString dito;
+        int resultado; // -1: stays
+    } saidas[] = {
+        {"Esc", [](TFrmGeraParcelaNFe& d) { Tecla(d, Qt::Key_Escape); }, {}, QDialog::Rejected},
+        {"fechar", [](TFrmGeraParcelaNFe& d) { d.close(); }, {}, QDialog::Rejected},
+        {"Sair", [](TFrmGeraParcelaNFe& d) { d.BtnSair->click(); }, T("Clique em Gravar e Sair (F5)."), -1},
+        {"F5", [](TFrmGeraParcelaNFe& d) { Tecla(d, Qt::Key_F5); }, {}, QDialog::Accepted},
+    };
+    for (const auto& s : saidas) {
+        SCOPED_TRACE(s.saida);
+        TFrmGeraParcelaNFe d(venda, 42, C("100"));
+        d.show();
+        d.setResult(-1);
+        duplo->Mensagens.clear();
+        s.sair(d);
+        EXPECT_EQ(duplo->Textos().join('|').section(T("\n"), -1), s.dito);
+        EXPECT_EQ(d.result(), s.resultado);
+        EXPECT_EQ(d.isVisible(), s.resultado == -1);
+    }
+
+    TFrmGeraParcelaNFe d(venda, 42, C("100"));
+    d.show();
+    DigitarNaGrade(d.GridParcelas, 1, T("VALOR"), T("60,00"));
+    ASSERT_EQ(Parcelas(), (QStringList{T("2 3 55.00"), T("2 3 60.00")}));
+    duplo->Mensagens.clear();
+    d.setResult(-1);
+    Tecla(d, Qt::Key_F5);
+    EXPECT_EQ(
+        duplo->Textos().join('|').section(T("\n"), -1),
+        T("As parcelas somam R$ 115,00, mas o valor a parcelar é R$ 110,00: sobram R$ 5,00 nas parcelas. "
+          "Corrija os valores para que somem o valor a parcelar."));
+    EXPECT_EQ(d.result(), -1);
+    Tecla(d, Qt::Key_Escape);
+    EXPECT_EQ(d.result(), int(QDialog::Rejected));
+    EXPECT_EQ(Parcelas(), geradas);
 }
 
 } // namespace faturas_nfe

@@ -2,6 +2,7 @@
 
 #include "DelegadoGrade.h"
 
+#include "platform/core/Excecoes.h"
 #include "platform/db/AvisoGravacao.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/EditData.h"
@@ -37,14 +38,10 @@ void TDBGrade::SetDataset(Dataset* dataset, const QList<TColunaGrade>& colunas) 
             [this](const QModelIndex& atual) {
                 if (!FSincronizando && atual.isValid()) LinhaMudou(atual.row(), atual.column());
             });
-    // A cell still being typed into is written before the screen saves the row.
+    // A cell still being typed into is written before the screen saves the row; a text it refuses stops
+    // the save, the cell still open with it.
     AdicionarEscritaPendente(dataset, this, [this] {
-        if (!FModelo || !FModelo->PorLinha() || state() != QAbstractItemView::EditingState) return;
-        for (QWidget* editor : viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            if (editor->isVisible()) {
-                commitData(editor);
-                closeEditor(editor, QAbstractItemDelegate::NoHint);
-            }
+        if (FModelo && FModelo->PorLinha() && !GravarCelulaAberta(*this)) Abort();
     });
     connect(dataset, &Dataset::Scrolled, this, &TDBGrade::MostrarAtual);
     connect(dataset, &Dataset::StateChanged, this, &TDBGrade::MostrarAtual);
@@ -75,7 +72,9 @@ void TDBGrade::LinhaMudou(int linha, int coluna) {
         }
     }
     if (ds->State() == DatasetState::Insert) return;
-    if (linha < ds->RecordCount() && linha + 1 != ds->RecNo()) Protegido([&] { ds->SetRecNo(linha + 1); });
+    // A move the dataset refuses (its detail rows kept as typed) leaves the grid on the current record.
+    if (linha < ds->RecordCount() && linha + 1 != ds->RecNo() && !Protegido([&] { ds->SetRecNo(linha + 1); }))
+        QTimer::singleShot(0, this, [this] { MostrarAtual(); });
 }
 
 bool TDBGrade::InsertNaGrade(const QKeyEvent* e) const {

@@ -39,8 +39,7 @@ QModelIndex CelulaSeguinte(const QAbstractItemView& grade, const QModelIndex& at
 
 } // namespace
 
-bool SairDaCelula(QAbstractItemDelegate& delegado, QWidget* editor, const QKeyEvent& tecla,
-                  const std::function<bool(const QModelIndex&)>& aceito) {
+bool SairDaCelula(const TDelegadoCelula& delegado, QWidget* editor, const QKeyEvent& tecla) {
     if (!qobject_cast<QLineEdit*>(editor) || (tecla.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)))
         return false;
     QAbstractItemView* grade = nullptr;
@@ -54,10 +53,14 @@ bool SairDaCelula(QAbstractItemDelegate& delegado, QWidget* editor, const QKeyEv
     const bool voltar = chave == Qt::Key_Backtab;
     if (!seta && !adiante && !voltar) return false;
     const QModelIndex atual = grade->currentIndex();
+    QPointer<QWidget> aberto(editor);
     // Refused: the message was shown and the user stays in the cell with what was typed.
-    if (aceito && !aceito(atual)) return true;
-    emit delegado.commitData(editor);
-    emit delegado.closeEditor(editor, QAbstractItemDelegate::NoHint);
+    if (!delegado.Gravar(editor, atual)) {
+        if (aberto) aberto->setFocus();
+        return true;
+    }
+    if (!aberto) return true;
+    emit const_cast<TDelegadoCelula&>(delegado).closeEditor(editor, QAbstractItemDelegate::NoHint);
     if (seta) {
         // The grid moves as it does outside an editor.
         QKeyEvent copia(QEvent::KeyPress, chave, tecla.modifiers());
@@ -74,6 +77,96 @@ bool SairDaCelula(QAbstractItemDelegate& delegado, QWidget* editor, const QKeyEv
         return true;
     grade->edit(proxima);
     return true;
+}
+
+QWidget* CelulaAberta(const QAbstractItemView& grade) {
+    return grade.indexWidget(grade.currentIndex());
+}
+
+bool GravarCelulaAberta(QAbstractItemView& grade) {
+    const QModelIndex celula = grade.currentIndex();
+    QPointer<QWidget> editor = CelulaAberta(grade);
+    if (!editor) return true;
+    QAbstractItemDelegate* delegado = grade.itemDelegateForIndex(celula);
+    if (auto* d = qobject_cast<TDelegadoCelula*>(delegado)) {
+        // Written now by the step that asks (a detail's master saved on the way): it closes it.
+        if (d->Gravando(editor)) return true;
+        if (!d->Gravar(editor, celula)) return false;
+    } else {
+        emit delegado->commitData(editor);
+    }
+    if (editor && CelulaAberta(grade) == editor)
+        emit delegado->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    return true;
+}
+
+void DescartarCelula(QWidget* editor) {
+    for (QWidget* p = editor->parentWidget(); p; p = p->parentWidget())
+        if (auto* grade = qobject_cast<QAbstractItemView*>(p)) {
+            if (CelulaAberta(*grade) == editor)
+                emit grade->itemDelegateForIndex(grade->currentIndex())
+                    ->closeEditor(editor, QAbstractItemDelegate::NoHint);
+            return;
+        }
+}
+
+TCelulasRetidas::TCelulasRetidas(const QList<QWidget*>& editores)
+    : FEditores(editores.begin(), editores.end()) {
+    for (QWidget* editor : editores)
+        editor->installEventFilter(this);
+}
+
+TCelulasRetidas::~TCelulasRetidas() {
+    for (QWidget* editor : FEditores)
+        if (editor) editor->removeEventFilter(this);
+}
+
+bool TCelulasRetidas::eventFilter(QObject*, QEvent* e) {
+    return e->type() == QEvent::FocusOut;
+}
+
+void TDelegadoCelula::setModelData(QWidget* editor, QAbstractItemModel* model,
+                                   const QModelIndex& index) const {
+    // Already being written: the outer write tells how it went.
+    if (Gravando(editor)) return;
+    FGravando = editor;
+    struct TFim {
+        const TDelegadoCelula& d;
+        ~TFim() { d.FGravando = nullptr; }
+    } fim{*this};
+    TCelulasRetidas retida({editor});
+    auto* linha = qobject_cast<QLineEdit*>(editor);
+    const QString digitado = linha ? linha->text() : QString();
+    FGravou = TextoAceito(editor, index) && Escrever(editor, model, index);
+    // A row that refused the value showed its stored one again, in the editor too: the clerk keeps what
+    // was typed, to correct it.
+    if (!FGravou && linha && linha->text() != digitado) linha->setText(digitado);
+}
+
+bool TDelegadoCelula::Gravar(QWidget* editor, const QModelIndex& index) const {
+    if (Gravando(editor)) return true;
+    FGravou = true;
+    setModelData(editor, const_cast<QAbstractItemModel*>(index.model()), index);
+    return FGravou;
+}
+
+bool TDelegadoCelula::TextoAceito(QWidget*, const QModelIndex&) const {
+    return true;
+}
+
+bool TDelegadoCelula::Escrever(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
+    if (auto* linha = qobject_cast<QLineEdit*>(editor))
+        return model->setData(index, linha->text(), Qt::EditRole);
+    QStyledItemDelegate::setModelData(editor, model, index);
+    return true;
+}
+
+bool TDelegadoCelula::eventFilter(QObject* objeto, QEvent* evento) {
+    if (evento->type() == QEvent::KeyPress)
+        if (auto* editor = qobject_cast<QWidget*>(objeto);
+            editor && SairDaCelula(*this, editor, *static_cast<QKeyEvent*>(evento)))
+            return true;
+    return QStyledItemDelegate::eventFilter(objeto, evento);
 }
 
 const Field* TDelegadoGrade::Campo(const QModelIndex& index) {
@@ -121,15 +214,6 @@ void TDelegadoGrade::setEditorData(QWidget* editor, const QModelIndex& index) co
     linha->selectAll();
 }
 
-bool TDelegadoGrade::eventFilter(QObject* objeto, QEvent* evento) {
-    if (evento->type() == QEvent::KeyPress)
-        if (auto* editor = qobject_cast<QWidget*>(objeto);
-            editor && SairDaCelula(*this, editor, *static_cast<QKeyEvent*>(evento),
-                                   [&](const QModelIndex& i) { return TextoAceito(editor, i); }))
-            return true;
-    return QStyledItemDelegate::eventFilter(objeto, evento);
-}
-
 bool TDelegadoGrade::TextoAceito(QWidget* editor, const QModelIndex& index) const {
     const Field* f = Campo(index);
     auto* linha = qobject_cast<QLineEdit*>(editor);
@@ -141,8 +225,7 @@ bool TDelegadoGrade::TextoAceito(QWidget* editor, const QModelIndex& index) cons
     return ok;
 }
 
-void TDelegadoGrade::setModelData(QWidget* editor, QAbstractItemModel* model,
-                                  const QModelIndex& index) const {
+bool TDelegadoGrade::Escrever(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
     const Field* f = Campo(index);
     auto* linha = qobject_cast<QLineEdit*>(editor);
     const bool numero = f && linha && EhCampoNumerico(f->DataType());
@@ -150,9 +233,8 @@ void TDelegadoGrade::setModelData(QWidget* editor, QAbstractItemModel* model,
     // Unchanged: nothing to write (a row is not put into edit by passing through its cells).
     if (linha &&
         texto == (numero ? TextoEdicao(*f, index.data(Qt::EditRole)) : index.data(Qt::EditRole).toString()))
-        return;
-    if (!numero) return QStyledItemDelegate::setModelData(editor, model, index);
-    if (!TextoAceito(editor, index)) return;
+        return true;
+    if (!numero) return TDelegadoCelula::Escrever(editor, model, index);
     bool ok = false;
     const QVariant valor = LerNumeroDigitado(texto, f->DataType(), &ok);
     // The models read a plain text with a decimal point, whatever their own conversion.
@@ -163,5 +245,5 @@ void TDelegadoGrade::setModelData(QWidget* editor, QAbstractItemModel* model,
         plano = Currency::FromDouble(valor.toDouble()).ToString(4);
     else if (valor.isValid())
         plano = QString::number(valor.toLongLong());
-    model->setData(index, plano, Qt::EditRole);
+    return model->setData(index, plano, Qt::EditRole);
 }

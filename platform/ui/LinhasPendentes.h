@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QList>
+
+class Dataset;
+class QWidget;
+
+// The rows a grid shows under the current record of another dataset, its master (a payment form's terms,
+// a class's plan rows, a document's items): what the clerk typed in them is written before the master
+// moves to another record, before a new master is added and before a save closes the screen; a master
+// deleted takes them with it.
+
+// Writes what the screen's grids over these datasets hold typed: a cell still being typed into, then a
+// row not yet saved. What cannot be written (its reason shown) is put to the clerk with "Há alterações
+// não gravadas. Deseja sair sem gravar?": "Sim" gives it up, "Não" keeps it as typed. True when the
+// caller may go on.
+bool GravarLinhasPendentes(QWidget* tela, const QList<Dataset*>& detalhes);
+
+// The master's moves, additions and saves run GravarLinhasPendentes first: kept by the clerk, what cannot
+// be written stops them (silently). Set once the screen has given the master its own handlers.
+void GravarDetalhesAntesDoMestre(QWidget* tela, Dataset* mestre, const QList<Dataset*>& detalhes);
