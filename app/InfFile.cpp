@@ -102,6 +102,13 @@ void TInfFile::GravarItemINI(const QString& secao, const QString& chave, int val
     ini.Salvar();
 }
 
+void TInfFile::GravarTexto(const QString& chave, const QString& valor) const {
+    if (!PastaExiste()) return;
+    TArquivoIni ini(Arquivo());
+    ini.EscreverTexto(S, chave, valor);
+    ini.Salvar();
+}
+
 int cfg_EmpresaLer() {
     return TInfFile().LerItemINI(S, QStringLiteral("Empresa"), 1);
 }

@@ -303,8 +303,10 @@ TFrmConfigurar::TFrmConfigurar(QWidget* parent)
     Montar();
     PageControl->setCurrentIndex(0);
     PerguntarAoSair(this, &FConfig->db_Parametros());
-    PerguntarAoSair(
-        this, [this] { return !edtSenhaCertificado->text().isEmpty() || !edtSenhaEmail->text().isEmpty(); });
+    PerguntarAoSair(this, [this] {
+        return !edtSenhaCertificado->text().isEmpty() || !edtSenhaEmail->text().isEmpty() ||
+               FConfig->PastaRaizesAlterada();
+    });
     connect(&FConfig->db_Parametros(), &Dataset::DataChanged, this, [this] { MostrarImagens(); });
     connect(&FConfig->db_Parametros(), &Dataset::Scrolled, this, [this] { MostrarImagens(); });
 }
@@ -387,7 +389,26 @@ void TFrmConfigurar::MontarCertificado(QFormLayout* f, const QString& rotulo, TD
                                               QStringLiteral("Exportar chave deste computador..."), this),
                                           btnImportarChave = new QPushButton(
                                               QStringLiteral("Importar chave de outro computador..."), this),
-                                          Forma::TPeca::Mola()}))}});
+                                          Forma::TPeca::Mola()}))},
+         // This seat's, as the certificate's key: the tax authority's address and the suppliers'
+         // certificates are trusted when they chain to an authority of this folder.
+         {QStringLiteral("Pasta das autoridades certificadoras confiáveis (ICP-Brasil)"),
+          ConfigurarComBotao(this, edtRaizesConfiaveis = new QLineEdit(this), btnRaizesConfiaveis)}});
+    edtRaizesConfiaveis->setObjectName(QStringLiteral("edtRaizesConfiaveis"));
+    edtRaizesConfiaveis->setToolTip(
+        QStringLiteral("Pasta com os certificados das autoridades certificadoras raiz e intermediárias da "
+                       "ICP-Brasil em que este computador confia: conferem o endereço da SEFAZ e os "
+                       "certificados das notas de fornecedores."));
+    connect(edtRaizesConfiaveis, &QLineEdit::textChanged, this,
+            [this](const QString& pasta) { FConfig->DefinirPastaRaizes(pasta); });
+    connect(btnRaizesConfiaveis, &QToolButton::clicked, this, [this] {
+        Protegido([this] {
+            const QString pasta = QFileDialog::getExistingDirectory(
+                this, QStringLiteral("Selecione a pasta das autoridades certificadoras confiáveis"),
+                edtRaizesConfiaveis->text());
+            if (!pasta.isEmpty()) edtRaizesConfiaveis->setText(pasta);
+        });
+    });
     lblCertificado->setObjectName(QStringLiteral("lblCertificado"));
     lblCertificado->setWordWrap(true);
     connect(btnCertificado, &QToolButton::clicked, this, [this] {
@@ -477,6 +498,7 @@ void TFrmConfigurar::FormShow() {
     MostrarSegredos();
     MostrarImagens();
     MostrarCertificado();
+    edtRaizesConfiaveis->setText(FConfig->PastaRaizes());
     if (FConfig->SegredosDeOutraEstacao()) MensagemAlerta(Segredos::MensagemOutraEstacao());
 }
 

@@ -43,6 +43,8 @@ public:
     QPushButton* btnTestarEmail = nullptr;
     QLineEdit* edtSenhaCertificado = nullptr;
     QLineEdit* edtSenhaEmail = nullptr;
+    QLineEdit* edtRaizesConfiaveis = nullptr;
+    QToolButton* btnRaizesConfiaveis = nullptr;
     QLabel* lblCertificado = nullptr;
     QLabel* imgPrincipal = nullptr;
     QLabel* imgNFe = nullptr;

@@ -17,6 +17,7 @@
 #include "platform/core/ArquivoIni.h"
 #include "platform/core/Caminhos.h"
 #include "platform/crypto/CofreSegredos.h"
+#include "platform/crypto/RaizesConfiaveis.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/LogExcecao.h"
 #include "platform/ui/dbcontroles/DBEdit.h"
@@ -264,6 +265,22 @@ TEST_F(Configuracoes, SslTlsVazioEMarcadoEEnvioDeTesteAvisaSenhaSemCriptografia)
     EXPECT_TRUE(duplo->Mensagens[0].texto.contains(QStringLiteral("enviado para loja@velora.test")));
     EXPECT_TRUE(duplo->Mensagens[0].texto.contains(QStringLiteral("a senha foi enviada sem proteção")))
         << duplo->Mensagens[0].texto.toStdString();
+}
+
+// The folder of trusted certificate authorities is this seat's: empty at first, typed on the screen, it
+// reaches the seat's settings file with "Gravar e Sair" and shows there the next time.
+TEST_F(Configuracoes, PastaDasAutoridadesConfiaveisVaiParaOArquivoDaEstacao) {
+    auto tela = Tela();
+    ASSERT_TRUE(tela->edtRaizesConfiaveis);
+    EXPECT_TRUE(tela->edtRaizesConfiaveis->text().isEmpty());
+    Digitar(tela->edtRaizesConfiaveis, QStringLiteral("/srv/icp-brasil/raizes"));
+    EXPECT_TRUE(RaizesConfiaveis::PastaConfigurada().isEmpty());
+    tela->btnGravar->click();
+    EXPECT_EQ(TArquivoIni(Caminhos::ArquivoIni())
+                  .LerTexto(QStringLiteral("PARAMETROS"), QStringLiteral("RaizesConfiaveis")),
+              QStringLiteral("/srv/icp-brasil/raizes"));
+    EXPECT_EQ(RaizesConfiaveis::PastaConfigurada(), QStringLiteral("/srv/icp-brasil/raizes"));
+    EXPECT_EQ(Tela()->edtRaizesConfiaveis->text(), QStringLiteral("/srv/icp-brasil/raizes"));
 }
 
 TEST_F(Configuracoes, CadastrarEmpresaCopiaAsConfiguracoesSemOsSegredos) {
