@@ -72,6 +72,7 @@ bool TConfirmacaoCompraXML::Aceitar(const TNFe& nfe, const TConferenciaNFe& conf
         c.WebServices().SetUF(CodigoUFToUF(ExtrairCodigoUFChave(nfe.infNFe.ID.mid(3))));
         c.WebServices().Ambiente = nfe.Ide.tpAmb;
         c.Arquivos().SetPathSchemas(Caminhos::Schemas());
+        FMotor->SSL().PastaRaizes = opcoes.PastaRaizes;
         opcoes.Motor = FMotor.get();
     }
     const TConfirmacaoNFe r = ConfirmarNFeRecebida(nfe, conferencia, opcoes);
