@@ -178,7 +178,7 @@ TConfiguracaoEmpresa::TTesteEmail TConfiguracaoEmpresa::EnviarEmailTeste(const Q
     m.Para = {teste.Destinatario};
     m.Assunto = QStringLiteral("E-mail de teste");
     m.Corpo = QStringLiteral("Mensagem de teste das configurações de e-mail do sistema.");
-    teste.SenhaSemCriptografia = smtp.Enviar(m).SenhaSemCriptografia;
+    smtp.Enviar(m);
     return teste;
 }
 

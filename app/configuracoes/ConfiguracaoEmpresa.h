@@ -64,7 +64,6 @@ public:
     // send a short message to the company's address. Raises EVeloraErro with the reason on failure.
     struct TTesteEmail {
         QString Destinatario;
-        bool SenhaSemCriptografia = false; // the server offered no encryption
     };
     TTesteEmail EnviarEmailTeste(const QString& senhaDigitada) const;
 

@@ -577,11 +577,7 @@ void TFrmConfigurar::btnGravarClick() {
 
 void TFrmConfigurar::btnTestarEmailClick() {
     const TConfiguracaoEmpresa::TTesteEmail teste = FConfig->EnviarEmailTeste(edtSenhaEmail->text());
-    QString texto = QStringLiteral("E-mail de teste enviado para %1.").arg(teste.Destinatario);
-    if (teste.SenhaSemCriptografia)
-        texto += QStringLiteral("\r\n\r\nAtenção: o servidor não oferece criptografia, e a senha foi enviada "
-                                "sem proteção. Prefira um servidor com SSL/TLS.");
-    MensagemInformacao(texto);
+    MensagemInformacao(QStringLiteral("E-mail de teste enviado para %1.").arg(teste.Destinatario));
 }
 
 void TFrmConfigurar::btnCancelarClick() {
