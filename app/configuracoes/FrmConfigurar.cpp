@@ -368,6 +368,7 @@ void TFrmConfigurar::MontarLinha(QFormLayout* f, const QString& rotulo, const QS
         f->addRow(rotulo, ConfigurarComBotao(this, e, btnNumSerie));
         connect(btnNumSerie, &QToolButton::clicked, this,
                 [this] { Protegido([this] { btnNumSerieClick(); }); });
+        MontarRaizes(f);
     } else {
         f->addRow(rotulo, e);
     }
@@ -389,26 +390,7 @@ void TFrmConfigurar::MontarCertificado(QFormLayout* f, const QString& rotulo, TD
                                               QStringLiteral("Exportar chave deste computador..."), this),
                                           btnImportarChave = new QPushButton(
                                               QStringLiteral("Importar chave de outro computador..."), this),
-                                          Forma::TPeca::Mola()}))},
-         // This seat's, as the certificate's key: the tax authority's address and the suppliers'
-         // certificates are trusted when they chain to an authority of this folder.
-         {QStringLiteral("Pasta das autoridades certificadoras confiáveis (ICP-Brasil)"),
-          ConfigurarComBotao(this, edtRaizesConfiaveis = new QLineEdit(this), btnRaizesConfiaveis)}});
-    edtRaizesConfiaveis->setObjectName(QStringLiteral("edtRaizesConfiaveis"));
-    edtRaizesConfiaveis->setToolTip(
-        QStringLiteral("Pasta com os certificados das autoridades certificadoras raiz e intermediárias da "
-                       "ICP-Brasil em que este computador confia: conferem o endereço da SEFAZ e os "
-                       "certificados das notas de fornecedores."));
-    connect(edtRaizesConfiaveis, &QLineEdit::textChanged, this,
-            [this](const QString& pasta) { FConfig->DefinirPastaRaizes(pasta); });
-    connect(btnRaizesConfiaveis, &QToolButton::clicked, this, [this] {
-        Protegido([this] {
-            const QString pasta = QFileDialog::getExistingDirectory(
-                this, QStringLiteral("Selecione a pasta das autoridades certificadoras confiáveis"),
-                edtRaizesConfiaveis->text());
-            if (!pasta.isEmpty()) edtRaizesConfiaveis->setText(pasta);
-        });
-    });
+                                          Forma::TPeca::Mola()}))}});
     lblCertificado->setObjectName(QStringLiteral("lblCertificado"));
     lblCertificado->setWordWrap(true);
     connect(btnCertificado, &QToolButton::clicked, this, [this] {
@@ -434,6 +416,27 @@ void TFrmConfigurar::MontarCertificado(QFormLayout* f, const QString& rotulo, TD
             const QString arquivo = QFileDialog::getOpenFileName(this, QStringLiteral("Importar chave"),
                                                                  QString(), QStringLiteral("Chave (*.key)"));
             if (!arquivo.isEmpty()) ImportarChave(arquivo);
+        });
+    });
+}
+
+// This seat's, as the passwords' key: the tax authority's address and the suppliers' certificates are
+// trusted when they chain to an authority of this folder.
+void TFrmConfigurar::MontarRaizes(QFormLayout* f) {
+    f->addRow(QStringLiteral("Pasta das raízes confiáveis (ICP-Brasil)"),
+              ConfigurarComBotao(this, edtRaizesConfiaveis = new QLineEdit(this), btnRaizesConfiaveis));
+    edtRaizesConfiaveis->setObjectName(QStringLiteral("edtRaizesConfiaveis"));
+    edtRaizesConfiaveis->setToolTip(
+        QStringLiteral("Pasta com os certificados das autoridades certificadoras raiz e intermediárias da "
+                       "ICP-Brasil em que este computador confia: conferem o endereço da SEFAZ e os "
+                       "certificados das notas de fornecedores."));
+    connect(edtRaizesConfiaveis, &QLineEdit::textChanged, this,
+            [this](const QString& pasta) { FConfig->DefinirPastaRaizes(pasta); });
+    connect(btnRaizesConfiaveis, &QToolButton::clicked, this, [this] {
+        Protegido([this] {
+            const QString pasta = QFileDialog::getExistingDirectory(
+                this, QStringLiteral("Selecione a pasta das raízes confiáveis"), edtRaizesConfiaveis->text());
+            if (!pasta.isEmpty()) edtRaizesConfiaveis->setText(pasta);
         });
     });
 }
