@@ -4,6 +4,7 @@
 #include "Global.h"
 #include "Sistema.h"
 
+#include "platform/core/ArquivoAtomico.h"
 #include "platform/core/ArquivoIni.h"
 #include "platform/core/Caminhos.h"
 
@@ -22,6 +23,12 @@ QString TInfFile::CaminhoPadraoBanco() {
 }
 
 namespace {
+// The file may hold the database password: whatever writes it leaves it to its owner alone, as the secrets'
+// key file.
+void SalvarSoParaODono(const TArquivoIni& ini) {
+    TArquivoAtomico::Gravar(TInfFile::Arquivo(), ini.Texto().toUtf8(), TArquivoAtomico::TAcesso::SomenteDono);
+}
+
 // Windows leaves an INI file unwritten, without a word, when its folder is missing; the start-up then
 // reports the missing folder itself.
 bool PastaExiste() {
@@ -37,7 +44,7 @@ void TInfFile::GravarINIPadrao() {
                       Caminhos::Caminho(QStringLiteral("DB/DADUZAZEZDATABASE.fdb")));
     ini.EscreverTexto(S, QStringLiteral("DBCEP"), Caminhos::Caminho(QStringLiteral("DB/basecep.fdb")));
     ini.EscreverTexto(S, QStringLiteral("Server"), QString());
-    ini.Salvar();
+    SalvarSoParaODono(ini);
 }
 
 void TInfFile::GravarINI() const {
@@ -48,7 +55,7 @@ void TInfFile::GravarINI() const {
     // Windows paths ignore case and the original lower-cases this one; Linux paths keep their case.
     ini.EscreverTexto(S, QStringLiteral("Database"),
                       GBancoDados ? GBancoDados->BancoDados() : CaminhoPadraoBanco());
-    ini.Salvar();
+    SalvarSoParaODono(ini);
 }
 
 void TInfFile::CarregarINI() const {
@@ -99,7 +106,14 @@ void TInfFile::GravarItemINI(const QString& secao, const QString& chave, int val
     if (!PastaExiste()) return;
     TArquivoIni ini(Arquivo());
     ini.EscreverInteiro(secao, chave, valor);
-    ini.Salvar();
+    SalvarSoParaODono(ini);
+}
+
+void TInfFile::GravarTexto(const QString& chave, const QString& valor) const {
+    if (!PastaExiste()) return;
+    TArquivoIni ini(Arquivo());
+    ini.EscreverTexto(S, chave, valor);
+    SalvarSoParaODono(ini);
 }
 
 int cfg_EmpresaLer() {

@@ -28,6 +28,8 @@ public:
     QString LerTexto(const QString& chave, const QString& padrao) const;
     int LerItemINI(const QString& secao, const QString& chave, int padrao) const;
     void GravarItemINI(const QString& secao, const QString& chave, int valor) const;
+    // A text key of section PARAMETROS.
+    void GravarTexto(const QString& chave, const QString& valor) const;
 
     static QString Arquivo();
     static QString CaminhoPadraoBanco();

@@ -104,22 +104,34 @@ QString TAutoridadeFiscalTeste::ProximoProtocolo(const QString& cUF) {
            QString::number(5000000000 + FUltimoProtocolo);
 }
 
-QString TAutoridadeFiscalTeste::RegistrarAutorizacao(const QString& chave, const QString& digVal) {
+QString TAutoridadeFiscalTeste::RegistrarAutorizacao(const QString& chave, const QString& digVal, int cStat) {
     QString nProt;
     {
         std::lock_guard trava(FMutex);
         nProt = ProximoProtocolo(chave);
     }
+    // Use denied is answered with the protocol of its denial.
+    const QString xMotivo = cStat == 100   ? QStringLiteral("Autorizado o uso da NF-e")
+                            : cStat == 301 ? QStringLiteral("Uso Denegado: Irregularidade fiscal do emitente")
+                            : cStat == 302
+                                ? QStringLiteral("Uso Denegado: Irregularidade fiscal do destinatário")
+                                : QStringLiteral("Uso Denegado");
     const QString protNFe = QStringLiteral("<protNFe versao=\"4.00\"><infProt Id=\"ID") + nProt +
                             QStringLiteral("\">") + Elem(QStringLiteral("tpAmb"), QStringLiteral("2")) +
                             Elem(QStringLiteral("verAplic"), GVerAplic) +
                             Elem(QStringLiteral("chNFe"), chave) + Elem(QStringLiteral("dhRecbto"), Agora()) +
                             Elem(QStringLiteral("nProt"), nProt) + Elem(QStringLiteral("digVal"), digVal) +
-                            Elem(QStringLiteral("cStat"), QStringLiteral("100")) +
-                            Elem(QStringLiteral("xMotivo"), QStringLiteral("Autorizado o uso da NF-e")) +
-                            QStringLiteral("</infProt></protNFe>");
+                            Elem(QStringLiteral("cStat"), QString::number(cStat)) +
+                            Elem(QStringLiteral("xMotivo"), xMotivo) + QStringLiteral("</infProt></protNFe>");
     RegistrarAutorizacao(chave, digVal, nProt, protNFe);
+    std::lock_guard trava(FMutex);
+    FAutorizadas[chave].cStat = cStat;
     return protNFe;
+}
+
+void TAutoridadeFiscalTeste::RegistrarCancelamento(const QString& chave) {
+    std::lock_guard trava(FMutex);
+    if (FAutorizadas.contains(chave)) FAutorizadas[chave].Cancelada = true;
 }
 
 void TAutoridadeFiscalTeste::RegistrarAutorizacao(const QString& chave, const QString& digVal,
@@ -188,10 +200,12 @@ QString TAutoridadeFiscalTeste::SituacaoNFe(const TMensagem& msg) {
     }
     std::optional<TNotaAutorizada> nota;
     if (msg.ErrosSchema.isEmpty()) nota = NotaAutorizada(chave);
-    int cStat = nota ? (nota->Cancelada ? 101 : 100) : GInexistente.cStat;
-    QString xMotivo = !nota             ? QString::fromUtf8(GInexistente.xMotivo)
-                      : nota->Cancelada ? QStringLiteral("Cancelamento de NF-e homologado")
-                                        : QStringLiteral("Autorizado o uso da NF-e");
+    int cStat = nota ? (nota->Cancelada ? 101 : nota->cStat) : GInexistente.cStat;
+    const QString motivoDoProtocolo = nota ? TrechoDe(nota->ProtNFe, QStringLiteral("xMotivo")) : QString();
+    QString xMotivo = !nota                         ? QString::fromUtf8(GInexistente.xMotivo)
+                      : nota->Cancelada             ? QStringLiteral("Cancelamento de NF-e homologado")
+                      : motivoDoProtocolo.isEmpty() ? QStringLiteral("Autorizado o uso da NF-e")
+                                                    : motivoDoProtocolo;
     if (!msg.ErrosSchema.isEmpty()) {
         cStat = GSchema.cStat;
         xMotivo = QString::fromUtf8(GSchema.xMotivo);

@@ -62,6 +62,7 @@ public:
     // What the authority keeps of an authorised invoice; the situation query answers from it.
     struct TNotaAutorizada {
         QString Chave, nProt, DigVal, DhRecbto;
+        int cStat = 100; // 110, 301 or 302: use denied
         // The protNFe element as the authorisation answered it.
         QString ProtNFe;
         bool Cancelada = false;
@@ -77,11 +78,14 @@ public:
     };
     // Keeps an invoice as authorised and returns its protocol element (protNFe), as the authorisation
     // answers it: the authorisation path records what it authorises through here, and tests seed it.
-    QString RegistrarAutorizacao(const QString& chave, const QString& digVal);
+    // With cStat 110, 301 or 302 the invoice's use was denied instead.
+    QString RegistrarAutorizacao(const QString& chave, const QString& digVal, int cStat = 100);
     // Records an authorisation answered elsewhere (the batch send), with its number and protocol element.
     void RegistrarAutorizacao(const QString& chave, const QString& digVal, const QString& nProt,
                               const QString& protNFe);
     std::optional<TNotaAutorizada> NotaAutorizada(const QString& chave) const;
+    // The invoice reads as cancelled from now on, as after its cancellation event.
+    void RegistrarCancelamento(const QString& chave);
     // The key authorised with the number (issuer, model, series and number) of this one, empty when none.
     QString ChaveAutorizadaDoNumero(const QString& chave) const;
     QList<TFaixaInutilizada> Inutilizadas() const;

@@ -1,9 +1,15 @@
 #include "testsupport/PkiTeste.h"
 
+#include "platform/core/ArquivoIni.h"
+#include "platform/core/Caminhos.h"
+#include "platform/core/ConfiguracaoLocal.h"
+#include "platform/crypto/RaizesConfiaveis.h"
 #include "platform/crypto/Resumo.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QTemporaryDir>
 
 #include <openssl/bio.h>
@@ -129,7 +135,10 @@ TPkiTeste::TPkiTeste() {
     const long dia = 24 * 3600;
     TChave chaveCA = NovaChave(), chaveOutraCA = NovaChave(), chaveServidor = NovaChave(),
            chaveEmpresa = NovaChave();
-    TCert ca = Emitir({"AC TESTE VELORA", 1, -dia, 3650 * dia, true}, chaveCA.get(), nullptr, nullptr);
+    // The authority predates the samples' invoices (2008 on), whose signers' chains are judged as they stood
+    // at issue.
+    TCert ca =
+        Emitir({"AC TESTE VELORA", 1, -25 * 365 * dia, 3650 * dia, true}, chaveCA.get(), nullptr, nullptr);
     TCert outraCA =
         Emitir({"AC DESCONHECIDA", 1, -dia, 3650 * dia, true}, chaveOutraCA.get(), nullptr, nullptr);
     TCert servidor =
@@ -150,12 +159,22 @@ TPkiTeste::TPkiTeste() {
     GravarArquivo(ArquivoEmpresaLegadoPFX(), Pfx(empresa.get(), chaveEmpresa.get(), ca.get(), true));
     GravarArquivo(ArquivoEmpresaVencidaPFX(), Pfx(vencida.get(), chaveEmpresa.get(), ca.get(), false));
     GravarArquivo(FPasta + QStringLiteral("/ca.key"), Pem(chaveCA.get()));
+    QDir().mkpath(PastaRaizes());
+    GravarArquivo(PastaRaizes() + QStringLiteral("/ac-teste-velora.crt"), Pem(ca.get()));
 }
 
-QString TPkiTeste::ArquivoEmitentePFX(const QString& cnpj, bool cnpjNaExtensao) const {
-    const QString arquivo =
-        FPasta +
-        QStringLiteral("/emitente-%1%2.pfx").arg(cnpj, cnpjNaExtensao ? QStringLiteral("-ext") : QString());
+namespace {
+
+// Seconds from now to that day, midnight UTC (negative in the past).
+long SegundosAte(const QDate& dia) {
+    return long(QDateTime::currentDateTimeUtc().secsTo(QDateTime(dia, QTime(0, 0), Qt::UTC)));
+}
+
+} // namespace
+
+QString TPkiTeste::ArquivoEmitente(const QString& nomeArquivo, const QByteArray& cn, long inicioSeg,
+                                   long fimSeg, TEmissorEmitente emissor, const QByteArray& outroNome) const {
+    const QString arquivo = FPasta + QLatin1Char('/') + nomeArquivo;
     if (QFile::exists(arquivo)) return arquivo;
     const auto ler = [](const QString& caminho) {
         QFile f(caminho);
@@ -171,17 +190,56 @@ QString TPkiTeste::ArquivoEmitentePFX(const QString& cnpj, bool cnpjNaExtensao) 
     TChave chaveCA(PEM_read_bio_PrivateKey(bioChave.get(), nullptr, nullptr, nullptr), EVP_PKEY_free);
     if (!ca || !chaveCA) throw std::runtime_error("test CA unreadable");
     TChave chave = NovaChave();
-    // ICP-Brasil names the company "NAME:CNPJ", or carries the CNPJ only as an alternative name.
-    const QByteArray cn =
-        cnpjNaExtensao ? QByteArray("FORNECEDOR TESTE LTDA") : "FORNECEDOR TESTE LTDA:" + cnpj.toLatin1();
-    TCert cert = Emitir({cn, 0x5150, -24 * 3600, 365 * 24 * 3600}, chave.get(), ca.get(), chaveCA.get());
-    if (cnpjNaExtensao) {
-        Extensao(cert.get(), ca.get(), NID_subject_alt_name,
-                 ("otherName:2.16.76.1.3.3;UTF8:" + cnpj.toLatin1()).constData());
+    const bool proprio = emissor == TEmissorEmitente::ProprioTitular;
+    TCert cert = Emitir({cn, 0x5150, inicioSeg, fimSeg}, chave.get(), proprio ? nullptr : ca.get(),
+                        proprio ? nullptr : chaveCA.get());
+    if (!outroNome.isEmpty()) {
+        Extensao(cert.get(), ca.get(), NID_subject_alt_name, outroNome.constData());
         X509_sign(cert.get(), chaveCA.get(), EVP_sha256());
     }
     GravarArquivo(arquivo, Pfx(cert.get(), chave.get(), ca.get(), false));
     return arquivo;
+}
+
+QString TPkiTeste::ArquivoEmitentePFX(const QString& documento, bool cnpjNaExtensao) const {
+    // ICP-Brasil names the company "NAME:CNPJ" (a person "NAME:CPF"), or carries the document only as an
+    // alternative name: a company's CNPJ, a person's date of birth followed by the CPF. Valid since long
+    // before the samples were issued.
+    const long ano = 365L * 24 * 3600;
+    const bool pessoa = documento.size() == 11;
+    const QByteArray outroNome =
+        !cnpjNaExtensao ? QByteArray()
+        : pessoa        ? "otherName:2.16.76.1.3.1;UTF8:01011980" + documento.toLatin1() + "00000000000"
+                        : "otherName:2.16.76.1.3.3;UTF8:" + documento.toLatin1();
+    return ArquivoEmitente(QStringLiteral("emitente-%1%2.pfx")
+                               .arg(documento, cnpjNaExtensao ? QStringLiteral("-ext") : QString()),
+                           cnpjNaExtensao ? QByteArray("FORNECEDOR TESTE LTDA")
+                                          : "FORNECEDOR TESTE LTDA:" + documento.toLatin1(),
+                           -20 * ano, ano, TEmissorEmitente::AutoridadeTeste, outroNome);
+}
+
+QString TPkiTeste::ArquivoEmitenteVencidoPFX(const QString& cnpj, const QDate& vencimento) const {
+    return ArquivoEmitente(
+        QStringLiteral("emitente-%1-vencido-%2.pfx").arg(cnpj, vencimento.toString(Qt::ISODate)),
+        "FORNECEDOR TESTE LTDA:" + cnpj.toLatin1(), SegundosAte(vencimento.addYears(-1)),
+        SegundosAte(vencimento), TEmissorEmitente::AutoridadeTeste, {});
+}
+
+QString TPkiTeste::ArquivoAutoAssinadoPFX(const QString& cn) const {
+    const long ano = 365L * 24 * 3600;
+    return ArquivoEmitente(QStringLiteral("autoassinado-%1.pfx").arg(QString::number(qHash(cn), 16)),
+                           cn.toUtf8(), -20 * ano, ano, TEmissorEmitente::ProprioTitular, {});
+}
+
+QString TPkiTeste::PastaRaizes() const {
+    return FPasta + QStringLiteral("/raizes");
+}
+
+void TPkiTeste::ConfiarNaPasta(const QString& pasta) {
+    TArquivoIni ini(Caminhos::ArquivoIni());
+    ini.EscreverTexto(QLatin1String(ConfiguracaoLocal::Secao), QLatin1String(RaizesConfiaveis::ChaveIni),
+                      pasta);
+    ini.Salvar();
 }
 
 QString TPkiTeste::Pasta() const {

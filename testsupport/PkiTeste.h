@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDate>
 #include <QString>
 
 // A test PKI made once per test program with OpenSSL, in a temporary folder: a CA, a server certificate
@@ -25,12 +26,23 @@ public:
     QString ArquivoEmpresaLegadoPFX() const;  // RC2-40/3DES, as older A1 files
     QString ArquivoEmpresaVencidaPFX() const; // expired yesterday
     QByteArray EmpresaPFX() const;
-    // An A1 certificate (PKCS#12, password Senha) issued by the test CA to another company, the issuer of a
-    // supplier's invoice; with cnpjNaExtensao its CNPJ is only in the ICP-Brasil alternative name. Made on
-    // first use.
-    QString ArquivoEmitentePFX(const QString& cnpj, bool cnpjNaExtensao = false) const;
+    // An A1 certificate (PKCS#12, password Senha) issued by the test CA to another company (or person: an
+    // 11-digit CPF), the issuer of a supplier's invoice, valid for twenty years past and one to come; with
+    // cnpjNaExtensao its CNPJ (or CPF) is only in the ICP-Brasil alternative name. Made on first use.
+    QString ArquivoEmitentePFX(const QString& documento, bool cnpjNaExtensao = false) const;
+    // The same company's certificate of the test CA, valid only the year before `vencimento`.
+    QString ArquivoEmitenteVencidoPFX(const QString& cnpj, const QDate& vencimento) const;
+    // A certificate its holder signed itself, common name `cn` (a forger's "NAME:CNPJ"), in a PKCS#12 file.
+    QString ArquivoAutoAssinadoPFX(const QString& cn) const;
+    // A folder holding the trusted CA alone, as an office's folder of trusted roots.
+    QString PastaRaizes() const;
+    // The seat's settings file (of the install root in use) names `pasta` as its trusted roots folder.
+    static void ConfiarNaPasta(const QString& pasta);
 
 private:
+    enum class TEmissorEmitente { AutoridadeTeste, ProprioTitular };
     TPkiTeste();
+    QString ArquivoEmitente(const QString& nomeArquivo, const QByteArray& cn, long inicioSeg, long fimSeg,
+                            TEmissorEmitente emissor, const QByteArray& outroNome) const;
     QString FPasta;
 };

@@ -133,6 +133,7 @@ void TServidorSmtpTeste::Atender(TCanal& canal) {
     while (!FParar && canal.LerLinha(linha)) {
         const QByteArray comando = linha.left(4).toUpper();
         const QByteArray resto = linha.mid(5);
+        if (comando == "AUTH" && !canal.Ssl) ++FLoginsSemTls;
         if (comando == "EHLO" || comando == "HELO") {
             canal.Escrever("250-velora-teste");
             if (FOpcoes.Modo == TModo::StartTls && !canal.Ssl) canal.Escrever("250-STARTTLS");

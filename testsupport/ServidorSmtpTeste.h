@@ -39,6 +39,8 @@ public:
     // The messages accepted so far (the server stores a message before it answers its DATA).
     QList<TEmailRecebido> Mensagens() const;
     int AutenticacoesRecusadas() const { return FRecusadas; }
+    // AUTH commands that arrived before TLS was up: a password sent in the clear.
+    int LoginsSemTls() const { return FLoginsSemTls; }
 
 private:
     struct TCanal;
@@ -52,6 +54,7 @@ private:
     int FPorta = 0;
     std::atomic<bool> FParar{false};
     std::atomic<int> FRecusadas{0};
+    std::atomic<int> FLoginsSemTls{0};
     mutable std::mutex FMutex;
     QList<TEmailRecebido> FMensagens;
     std::thread FThread;

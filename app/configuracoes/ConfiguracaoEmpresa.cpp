@@ -9,6 +9,7 @@
 
 #include "platform/core/Excecoes.h"
 #include "platform/crypto/CertificadoA1.h"
+#include "platform/crypto/RaizesConfiaveis.h"
 #include "platform/db/Dataset.h"
 #include "platform/net/ClienteSmtp.h"
 
@@ -93,12 +94,30 @@ void TConfiguracaoEmpresa::DefinirSegredo(TSegredo s, const QString& valor) {
     FParametros->FieldByName(ColunaSegredo(s)).SetAsString(Segredos::Selar(valor));
 }
 
+QString TConfiguracaoEmpresa::PastaRaizes() const {
+    return FPastaRaizes ? *FPastaRaizes
+                        : TInfFile().LerTexto(QLatin1String(RaizesConfiaveis::ChaveIni), QString()).trimmed();
+}
+
+void TConfiguracaoEmpresa::DefinirPastaRaizes(const QString& pasta) {
+    FPastaRaizes = pasta.trimmed();
+}
+
+bool TConfiguracaoEmpresa::PastaRaizesAlterada() const {
+    return FPastaRaizes &&
+           *FPastaRaizes !=
+               TInfFile().LerTexto(QLatin1String(RaizesConfiaveis::ChaveIni), QString()).trimmed();
+}
+
 bool TConfiguracaoEmpresa::Gravar() {
     if (!SemOperacaoSefaz()) return false;
     if (FParametros->State() == DatasetState::Edit || FParametros->State() == DatasetState::Insert) {
         FParametros->Post();
         CarregarParametros();
     }
+    if (PastaRaizesAlterada())
+        TInfFile().GravarTexto(QLatin1String(RaizesConfiaveis::ChaveIni), *FPastaRaizes);
+    FPastaRaizes.reset();
     AtualizarParametros();
     // Hands the saved NF-e settings to the engine of the data module.
     if (::BaseDados) ::BaseDados->SetCertificados();
@@ -107,6 +126,7 @@ bool TConfiguracaoEmpresa::Gravar() {
 
 void TConfiguracaoEmpresa::Cancelar() {
     FParametros->Cancel();
+    FPastaRaizes.reset();
 }
 
 int TConfiguracaoEmpresa::CadastrarEmpresa() {
@@ -158,7 +178,7 @@ TConfiguracaoEmpresa::TTesteEmail TConfiguracaoEmpresa::EnviarEmailTeste(const Q
     m.Para = {teste.Destinatario};
     m.Assunto = QStringLiteral("E-mail de teste");
     m.Corpo = QStringLiteral("Mensagem de teste das configurações de e-mail do sistema.");
-    teste.SenhaSemCriptografia = smtp.Enviar(m).SenhaSemCriptografia;
+    smtp.Enviar(m);
     return teste;
 }
 

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class Connection;
 class Dataset;
@@ -43,9 +44,15 @@ public:
     // Seals a new secret into the row (edit mode if needed); an empty text leaves the stored one.
     void DefinirSegredo(TSegredo s, const QString& valor);
 
-    // "Gravar e Sair": posts a pending edit, reloads the session's parameters and re-applies the NF-e
-    // engine's settings. Refused (false, the user told, the edit kept) while an operation with the
-    // authority runs on that engine.
+    // This seat's folder of trusted certificate authorities (its settings file's RaizesConfiaveis): the one
+    // stored, or the one chosen and not yet saved.
+    QString PastaRaizes() const;
+    void DefinirPastaRaizes(const QString& pasta);
+    bool PastaRaizesAlterada() const;
+
+    // "Gravar e Sair": posts a pending edit, writes the folder chosen, reloads the session's parameters and
+    // re-applies the NF-e engine's settings. Refused (false, the user told, the edit kept) while an operation
+    // with the authority runs on that engine.
     bool Gravar();
     void Cancelar();
 
@@ -57,7 +64,6 @@ public:
     // send a short message to the company's address. Raises EVeloraErro with the reason on failure.
     struct TTesteEmail {
         QString Destinatario;
-        bool SenhaSemCriptografia = false; // the server offered no encryption
     };
     TTesteEmail EnviarEmailTeste(const QString& senhaDigitada) const;
 
@@ -77,6 +83,7 @@ private:
     std::unique_ptr<Dataset> FParametros;
     bool FNovoCadastro = false;
     int FEmpresa = 1;
+    std::optional<QString> FPastaRaizes;
 };
 
 // The column each secret is kept in.

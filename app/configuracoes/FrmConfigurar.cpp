@@ -303,8 +303,10 @@ TFrmConfigurar::TFrmConfigurar(QWidget* parent)
     Montar();
     PageControl->setCurrentIndex(0);
     PerguntarAoSair(this, &FConfig->db_Parametros());
-    PerguntarAoSair(
-        this, [this] { return !edtSenhaCertificado->text().isEmpty() || !edtSenhaEmail->text().isEmpty(); });
+    PerguntarAoSair(this, [this] {
+        return !edtSenhaCertificado->text().isEmpty() || !edtSenhaEmail->text().isEmpty() ||
+               FConfig->PastaRaizesAlterada();
+    });
     connect(&FConfig->db_Parametros(), &Dataset::DataChanged, this, [this] { MostrarImagens(); });
     connect(&FConfig->db_Parametros(), &Dataset::Scrolled, this, [this] { MostrarImagens(); });
 }
@@ -366,6 +368,7 @@ void TFrmConfigurar::MontarLinha(QFormLayout* f, const QString& rotulo, const QS
         f->addRow(rotulo, ConfigurarComBotao(this, e, btnNumSerie));
         connect(btnNumSerie, &QToolButton::clicked, this,
                 [this] { Protegido([this] { btnNumSerieClick(); }); });
+        MontarRaizes(f);
     } else {
         f->addRow(rotulo, e);
     }
@@ -413,6 +416,27 @@ void TFrmConfigurar::MontarCertificado(QFormLayout* f, const QString& rotulo, TD
             const QString arquivo = QFileDialog::getOpenFileName(this, QStringLiteral("Importar chave"),
                                                                  QString(), QStringLiteral("Chave (*.key)"));
             if (!arquivo.isEmpty()) ImportarChave(arquivo);
+        });
+    });
+}
+
+// This seat's, as the passwords' key: the tax authority's address and the suppliers' certificates are
+// trusted when they chain to an authority of this folder.
+void TFrmConfigurar::MontarRaizes(QFormLayout* f) {
+    f->addRow(QStringLiteral("Pasta das raízes confiáveis (ICP-Brasil)"),
+              ConfigurarComBotao(this, edtRaizesConfiaveis = new QLineEdit(this), btnRaizesConfiaveis));
+    edtRaizesConfiaveis->setObjectName(QStringLiteral("edtRaizesConfiaveis"));
+    edtRaizesConfiaveis->setToolTip(
+        QStringLiteral("Pasta com os certificados das autoridades certificadoras raiz e intermediárias da "
+                       "ICP-Brasil em que este computador confia: conferem o endereço da SEFAZ e os "
+                       "certificados das notas de fornecedores."));
+    connect(edtRaizesConfiaveis, &QLineEdit::textChanged, this,
+            [this](const QString& pasta) { FConfig->DefinirPastaRaizes(pasta); });
+    connect(btnRaizesConfiaveis, &QToolButton::clicked, this, [this] {
+        Protegido([this] {
+            const QString pasta = QFileDialog::getExistingDirectory(
+                this, QStringLiteral("Selecione a pasta das raízes confiáveis"), edtRaizesConfiaveis->text());
+            if (!pasta.isEmpty()) edtRaizesConfiaveis->setText(pasta);
         });
     });
 }
@@ -477,6 +501,7 @@ void TFrmConfigurar::FormShow() {
     MostrarSegredos();
     MostrarImagens();
     MostrarCertificado();
+    edtRaizesConfiaveis->setText(FConfig->PastaRaizes());
     if (FConfig->SegredosDeOutraEstacao()) MensagemAlerta(Segredos::MensagemOutraEstacao());
 }
 
@@ -555,11 +580,7 @@ void TFrmConfigurar::btnGravarClick() {
 
 void TFrmConfigurar::btnTestarEmailClick() {
     const TConfiguracaoEmpresa::TTesteEmail teste = FConfig->EnviarEmailTeste(edtSenhaEmail->text());
-    QString texto = QStringLiteral("E-mail de teste enviado para %1.").arg(teste.Destinatario);
-    if (teste.SenhaSemCriptografia)
-        texto += QStringLiteral("\r\n\r\nAtenção: o servidor não oferece criptografia, e a senha foi enviada "
-                                "sem proteção. Prefira um servidor com SSL/TLS.");
-    MensagemInformacao(texto);
+    MensagemInformacao(QStringLiteral("E-mail de teste enviado para %1.").arg(teste.Destinatario));
 }
 
 void TFrmConfigurar::btnCancelarClick() {

@@ -43,6 +43,8 @@ public:
     QPushButton* btnTestarEmail = nullptr;
     QLineEdit* edtSenhaCertificado = nullptr;
     QLineEdit* edtSenhaEmail = nullptr;
+    QLineEdit* edtRaizesConfiaveis = nullptr;
+    QToolButton* btnRaizesConfiaveis = nullptr;
     QLabel* lblCertificado = nullptr;
     QLabel* imgPrincipal = nullptr;
     QLabel* imgNFe = nullptr;
@@ -77,6 +79,7 @@ private:
     QFormLayout* Formulario(int pagina, const QString& grupo);
     void MontarLinha(QFormLayout* f, const QString& rotulo, const QString& coluna, TDBEdit* e);
     void MontarCertificado(QFormLayout* f, const QString& rotulo, TDBEdit* local);
+    void MontarRaizes(QFormLayout* f);
     QWidget* MontarImagens();
     QLayout* MontarBotoes();
     void MostrarSegredos();

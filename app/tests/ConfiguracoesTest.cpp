@@ -17,6 +17,7 @@
 #include "platform/core/ArquivoIni.h"
 #include "platform/core/Caminhos.h"
 #include "platform/crypto/CofreSegredos.h"
+#include "platform/crypto/RaizesConfiaveis.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/LogExcecao.h"
 #include "platform/ui/dbcontroles/DBEdit.h"
@@ -233,9 +234,10 @@ TEST_F(Configuracoes, SenhasDeOutraEstacaoAvisamEsoSaoTrocadasComConfirmacao) {
     EXPECT_TRUE(GParametros->SegredosDeOutraEstacao);
 }
 
-// An unset "SSL/TLS" reads as ticked, on screen and in the parameters; the test send goes through the
-// local mail server and says when the password travelled without encryption.
-TEST_F(Configuracoes, SslTlsVazioEMarcadoEEnvioDeTesteAvisaSenhaSemCriptografia) {
+// An unset "SSL/TLS" reads as ticked, on screen and in the parameters. Unticked, the test send still keeps
+// the password to TLS: a server that offers none never sees it and the user is told which server; one that
+// offers STARTTLS gets the message over it.
+TEST_F(Configuracoes, SslTlsVazioEMarcadoEEnvioDeTesteSoMandaASenhaComTls) {
     Con().ExecSQL(QStringLiteral("UPDATE CONFIG_PARAMETROS SET EMAIL_SSLTSL = NULL WHERE EMPRESA = 1"));
     CarregarParametros();
     EXPECT_TRUE(GParametros->Email.SSLTSL);
@@ -247,6 +249,10 @@ TEST_F(Configuracoes, SslTlsVazioEMarcadoEEnvioDeTesteAvisaSenhaSemCriptografia)
     EXPECT_EQ(tela->Configuracao().db_Parametros().FieldByName(QStringLiteral("EMAIL_SSLTSL")).AsString(),
               QStringLiteral("NAO"));
 
+    TArquivoIni ini(Caminhos::ArquivoIni());
+    ini.EscreverTexto(QStringLiteral("PARAMETROS"), QStringLiteral("CASMTP"),
+                      TPkiTeste::Instancia().ArquivoCA());
+    ini.Salvar();
     TServidorSmtpTeste::TOpcoes opcoes;
     opcoes.Usuario = QStringLiteral("nfe@velora.test");
     opcoes.Senha = QStringLiteral("senha smtp");
@@ -258,12 +264,43 @@ TEST_F(Configuracoes, SslTlsVazioEMarcadoEEnvioDeTesteAvisaSenhaSemCriptografia)
     Digitar(tela->edtSenhaEmail, opcoes.Senha);
     duplo->Mensagens.clear();
     tela->btnTestarEmail->click();
-    ASSERT_EQ(servidor.Mensagens().size(), 1);
-    EXPECT_EQ(servidor.Mensagens().first().Destinatarios, QStringList{QStringLiteral("loja@velora.test")});
+    EXPECT_TRUE(servidor.Mensagens().isEmpty());
+    EXPECT_EQ(servidor.LoginsSemTls(), 0);
     ASSERT_EQ(duplo->Mensagens.size(), 1);
-    EXPECT_TRUE(duplo->Mensagens[0].texto.contains(QStringLiteral("enviado para loja@velora.test")));
-    EXPECT_TRUE(duplo->Mensagens[0].texto.contains(QStringLiteral("a senha foi enviada sem proteção")))
+    EXPECT_TRUE(duplo->Mensagens[0].texto.contains(
+        QStringLiteral("o servidor de e-mail 127.0.0.1 não oferece conexão segura (STARTTLS), e a senha só é "
+                       "enviada com criptografia.")))
         << duplo->Mensagens[0].texto.toStdString();
+
+    opcoes.Modo = TServidorSmtpTeste::TModo::StartTls;
+    opcoes.LoginSoComTls = true;
+    TServidorSmtpTeste comTls(opcoes);
+    Digitar(tela->Edit(QStringLiteral("EMAIL_SMTPPORTA")), QString::number(comTls.Porta()));
+    duplo->Mensagens.clear();
+    tela->btnTestarEmail->click();
+    ASSERT_EQ(comTls.Mensagens().size(), 1);
+    EXPECT_TRUE(comTls.Mensagens().first().Tls);
+    EXPECT_EQ(comTls.Mensagens().first().Destinatarios, QStringList{QStringLiteral("loja@velora.test")});
+    ASSERT_EQ(duplo->Mensagens.size(), 1);
+    EXPECT_TRUE(
+        duplo->Mensagens[0].texto.contains(QStringLiteral("E-mail de teste enviado para loja@velora.test.")))
+        << duplo->Mensagens[0].texto.toStdString();
+}
+
+// The folder of trusted certificate authorities is this seat's: empty at first, typed on the screen, it
+// reaches the seat's settings file with "Gravar e Sair" and shows there the next time.
+TEST_F(Configuracoes, PastaDasAutoridadesConfiaveisVaiParaOArquivoDaEstacao) {
+    auto tela = Tela();
+    ASSERT_TRUE(tela->edtRaizesConfiaveis);
+    EXPECT_TRUE(tela->edtRaizesConfiaveis->text().isEmpty());
+    Digitar(tela->edtRaizesConfiaveis, QStringLiteral("/srv/icp-brasil/raizes"));
+    EXPECT_TRUE(RaizesConfiaveis::PastaConfigurada().isEmpty());
+    tela->btnGravar->click();
+    EXPECT_EQ(TArquivoIni(Caminhos::ArquivoIni())
+                  .LerTexto(QStringLiteral("PARAMETROS"), QStringLiteral("RaizesConfiaveis")),
+              QStringLiteral("/srv/icp-brasil/raizes"));
+    EXPECT_EQ(RaizesConfiaveis::PastaConfigurada(), QStringLiteral("/srv/icp-brasil/raizes"));
+    EXPECT_EQ(Tela()->edtRaizesConfiaveis->text(), QStringLiteral("/srv/icp-brasil/raizes"));
 }
 
 TEST_F(Configuracoes, CadastrarEmpresaCopiaAsConfiguracoesSemOsSegredos) {

@@ -24,6 +24,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <functional>
 #include <thread>
 #include <unistd.h>
 
@@ -62,6 +63,42 @@ TEST(InfFile, GravadoComPadroesQuandoFaltaELidoDeVolta) {
     cfg_EmpresaGravar(2);
     CarregarEmpresa();
     EXPECT_EQ(GSistema->Empresa(), 2);
+}
+
+// The settings file may hold the database password: whatever writes it (the first start, the server screen,
+// the company chosen at login, a seat's setting) leaves it readable by its owner alone, also over a file the
+// administrator made readable by all, and keeps the password in it.
+TEST(InfFile, GravadoSoParaODono) {
+    TInstalacaoTeste instalacao;
+    Sessao sessao;
+    const QString arquivo = Caminhos::ArquivoIni();
+    const QFileDevice::Permissions deTodos =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    const QFileDevice::Permissions deOutros = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                              QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                              QFileDevice::WriteOther | QFileDevice::ExeOther;
+    const std::pair<const char*, std::function<void()>> escritas[] = {
+        {"padrões", [] { TInfFile::GravarINIPadrao(); }},
+        {"servidor", [] { GInfFile->GravarINI(); }},
+        {"empresa", [] { cfg_EmpresaGravar(2); }},
+        {"texto", [] { GInfFile->GravarTexto(QStringLiteral("CASMTP"), QStringLiteral("/etc/ca.pem")); }},
+    };
+    for (const auto& [caso, gravar] : escritas) {
+        SCOPED_TRACE(caso);
+        QFile::remove(arquivo);
+        gravar();
+        ASSERT_TRUE(QFile::exists(arquivo));
+        EXPECT_EQ(QFile::permissions(arquivo) & deOutros, QFileDevice::Permissions());
+
+        TArquivoIni ini(arquivo);
+        ini.EscreverTexto(QStringLiteral("PARAMETROS"), QStringLiteral("Senha"), QStringLiteral("segredo"));
+        ini.Salvar();
+        ASSERT_TRUE(QFile::setPermissions(arquivo, deTodos));
+        gravar();
+        EXPECT_EQ(QFile::permissions(arquivo) & deOutros, QFileDevice::Permissions());
+        EXPECT_TRUE(QFile::permissions(arquivo) & QFileDevice::ReadOwner);
+        EXPECT_EQ(GInfFile->LerSenhaBanco(), QStringLiteral("segredo"));
+    }
 }
 
 TEST(InfFile, ConexaoComPortaZeroSemPortaEServidorAparado) {

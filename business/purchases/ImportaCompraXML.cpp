@@ -1,5 +1,6 @@
 #include "ImportaCompraXML.h"
 
+#include "ConfirmacaoCompraXML.h"
 #include "ParteDocumento.h"
 
 #include "app/Global.h"
@@ -375,7 +376,8 @@ int TImportaCompraXML::Importar(const TNFe& nfe) {
     return c.Codigo;
 }
 
-TImportaCompraXML::TImportaCompraXML() : FVzNFe(std::make_unique<TVzNFe>()) {
+TImportaCompraXML::TImportaCompraXML()
+    : FVzNFe(std::make_unique<TVzNFe>()), FConfirmacao(std::make_unique<TConfirmacaoCompraXML>()) {
     // The invoice list verifies signatures with the same libraries that sign the company's own.
     FVzNFe->Configuracoes().Geral().SetSSLLib(libOpenSSL);
 }
@@ -415,7 +417,7 @@ int TImportaCompraXML::ImportarArquivo(const QString& arquivo) {
     if (CNPJDaEmpresa().isEmpty()) return 0;
     const QString texto = LerArquivo(arquivo);
     // Nothing is written for a document that is not the one its issuer signed and the authority
-    // authorised; one that cannot be checked is imported only when the user says so.
+    // authorised; one that nothing confirms is imported only when the user says so.
     NotaFiscal& nota = lista.GetItem(0);
     if (NaoENFe(nota.NFe())) return 0;
     const TConferenciaNFe conferencia = ConferirNFeRecebida(nota, texto);
@@ -423,8 +425,8 @@ int TImportaCompraXML::ImportarArquivo(const QString& arquivo) {
         MensagemAlerta(conferencia.Motivo);
         return 0;
     }
-    if (conferencia.Situacao == TAutenticidadeNFe::Incompleta &&
-        !MensagemConfirmacao(conferencia.Motivo + Q("\r\n\r\nDeseja importar a nota mesmo assim?")))
-        return 0;
-    return Importar(nota.NFe());
+    if (!FConfirmacao->Aceitar(nota.NFe(), conferencia)) return 0;
+    const int codigo = Importar(nota.NFe());
+    if (codigo > 0) FConfirmacao->Importada(nota.NFe(), codigo);
+    return codigo;
 }

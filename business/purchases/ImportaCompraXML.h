@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class TConfirmacaoCompraXML;
 class TNFe;
 class TVzNFe;
 
@@ -20,6 +21,8 @@ public:
 
     // The NF-e engine whose invoice list reads the files; nothing is signed, validated or sent from it.
     TVzNFe& VzNFe1() const { return *FVzNFe; }
+    // What confirms a supplier's invoice before it is imported (its situation query's engine).
+    TConfirmacaoCompraXML& Confirmacao() const { return *FConfirmacao; }
 
     // The one invoice of the file, read through the engine's invoice list, which is left empty. Returns
     // the new purchase's code, or 0 when the import was refused (the user has been told why): a file
@@ -35,4 +38,5 @@ public:
 
 private:
     std::unique_ptr<TVzNFe> FVzNFe;
+    std::unique_ptr<TConfirmacaoCompraXML> FConfirmacao;
 };

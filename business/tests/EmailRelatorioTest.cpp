@@ -91,6 +91,8 @@ TEST_F(EmailRelatorio, RelatorioChegaComoPdfAoDestinatarioEmMinusculas) {
 
 TEST_F(EmailRelatorio, FalhaDoServidorChegaAoUsuarioENoLog) {
     TServidorSmtpTeste::TOpcoes opcoes;
+    // The password is refused over TLS: it never goes to a server without it.
+    opcoes.Modo = TServidorSmtpTeste::TModo::StartTls;
     opcoes.Usuario = QStringLiteral("relatorios@velora.com.br");
     opcoes.Senha = QStringLiteral("outra");
     TServidorSmtpTeste servidor(opcoes);

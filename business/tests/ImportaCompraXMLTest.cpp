@@ -1,5 +1,8 @@
 #include "FinanceiroTeste.h"
 
+#include "app/Parametros.h"
+#include "app/Segredos.h"
+#include "business/purchases/ConfirmacaoCompraXML.h"
 #include "business/purchases/ImportaCompraXML.h"
 
 #include "nfe/document/EnumsFiscais.h"
@@ -10,6 +13,8 @@
 #include "nfe/transmission/tests/AmostraAssinada.h"
 #include "platform/core/Excecoes.h"
 #include "platform/core/Texto.h"
+#include "testsupport/AutoridadeFiscalTeste.h"
+#include "testsupport/PkiTeste.h"
 
 #include <QDir>
 #include <QFile>
@@ -70,6 +75,8 @@ protected:
     void SetUp() override {
         TFinanceiroDemo::SetUp();
         Destinataria(Ler(ComFrete));
+        // The office trusts the authority that issued the suppliers' test certificates.
+        TPkiTeste::ConfiarNaPasta(TPkiTeste::Instancia().PastaRaizes());
     }
     // The import of a file it must refuse: nothing imported and one warning, no question. Its text.
     QString Recusa(const QString& arquivo) {
@@ -593,23 +600,25 @@ TEST_F(ImportacaoCompra, GrupoEscondidoNumaAssinaturaERecusado) {
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM FIN_CTAPAGAR WHERE NOTAFISCAL='47428'")), 1);
 }
 
-// A person issues with a CPF and signs with a certificate that names no CNPJ: the signature is still verified,
-// and no company is asked of the certificate.
+// A person issues with a CPF and signs with a certificate that names no CNPJ: the signature is still
+// verified, and no company is asked of the certificate.
 TEST_F(ImportacaoCompra, EmitentePessoaFisicaTemAAssinaturaConferida) {
     QTemporaryDir pasta;
     const QString cpf = QStringLiteral("11144477735");
-    const QString amostra = Gravar(pasta, QStringLiteral("35180834128745000152550010000474281920007498-nfe.xml"),
-                                   LerTexto(ComFrete).replace(QStringLiteral("<CNPJ>34128745000152</CNPJ>"),
-                                                              QStringLiteral("<CPF>%1</CPF>").arg(cpf)));
+    const QString amostra =
+        Gravar(pasta, QStringLiteral("35180834128745000152550010000474281920007498-nfe.xml"),
+               LerTexto(ComFrete).replace(QStringLiteral("<CNPJ>34128745000152</CNPJ>"),
+                                          QStringLiteral("<CPF>%1</CPF>").arg(cpf)));
     QTemporaryDir assinada;
     const QString texto = LerTexto(AmostraAssinada(amostra, assinada.path(), false, cpf));
     ASSERT_TRUE(texto.contains(QStringLiteral("<CPF>%1</CPF>").arg(cpf)));
     const QList<int> antes = Linhas();
     duplo->Mensagens.clear();
-    EXPECT_EQ(importacao.ImportarArquivo(Gravar(pasta, QStringLiteral("alterada.xml"),
-                                                QString(texto).replace(QStringLiteral("<vNF>347.28</vNF>"),
-                                                                       QStringLiteral("<vNF>999999.99</vNF>")))),
-              0);
+    EXPECT_EQ(
+        importacao.ImportarArquivo(Gravar(pasta, QStringLiteral("alterada.xml"),
+                                          QString(texto).replace(QStringLiteral("<vNF>347.28</vNF>"),
+                                                                 QStringLiteral("<vNF>999999.99</vNF>")))),
+        0);
     EXPECT_TRUE(duplo->Textos().join('\n').endsWith(GAlterada)) << duplo->Textos().join('\n').toStdString();
     EXPECT_EQ(Linhas(), antes);
 
@@ -786,4 +795,324 @@ TEST_F(ImportacaoCompra, NotaDeOutroDestinatarioRecusadaSemGravar) {
     }
     Con().ExecSQL(QStringLiteral("UPDATE CONFIG_PARAMETROS SET CNPJ='681.615.256-50' WHERE EMPRESA=1"));
     EXPECT_GT(importacao.ImportarArquivo(Assinada(ComFrete)), 0);
+}
+
+namespace {
+
+const QString ChaveComFrete = QStringLiteral("35180834128745000152550010000474281920007498");
+
+// The sample's text with each `de` replaced by its `para`, signed by the A1 file `pfx` as its supplier's
+// authorised XML (the protocol's digVal following the new signature). Returns the signed text.
+QString AssinadaAlterada(const QList<std::pair<QString, QString>>& trocas, const QString& pfx) {
+    QTemporaryDir origem, destino;
+    QString texto = LerTexto(ComFrete);
+    for (const auto& [de, para] : trocas)
+        texto.replace(de, para);
+    const QString amostra = Gravar(origem, ComFrete.section(QLatin1Char('/'), -1), texto);
+    return LerTexto(AmostraAssinadaPor(amostra, destino.path(), pfx));
+}
+
+QString DigestDe(const QString& texto) {
+    static const QRegularExpression digest(QStringLiteral("<DigestValue>([^<]*)</DigestValue>"));
+    return digest.match(texto).captured(1);
+}
+
+// The forger's invoice: one more line of 1000 × 999,00 and its one instalment of 999.999,00, signed with a
+// certificate the forger made itself in the emitter's name.
+QString NotaForjada() {
+    const QString det = QStringLiteral(
+        "<det nItem=\"7\"><prod><cProd>FORJADO</cProd><cEAN>SEM GTIN</cEAN><xProd>FORJADO</xProd>"
+        "<NCM>73181500</NCM><CFOP>5102</CFOP><uCom>UN</uCom><qCom>1000.0000</qCom>"
+        "<vUnCom>999.0000000000</vUnCom><vProd>999000.00</vProd><cEANTrib>SEM GTIN</cEANTrib>"
+        "<uTrib>UN</uTrib><qTrib>1000.0000</qTrib><vUnTrib>999.0000000000</vUnTrib><indTot>1</indTot>"
+        "</prod><imposto><ICMS><ICMS00><orig>0</orig><CST>00</CST><modBC>3</modBC><vBC>0.00</vBC>"
+        "<pICMS>0.00</pICMS><vICMS>0.00</vICMS></ICMS00></ICMS></imposto></det><total>");
+    return AssinadaAlterada(
+        {{QStringLiteral("<total>"), det},
+         {QStringLiteral("<vDup>347.28</vDup>"), QStringLiteral("<vDup>999999.00</vDup>")}},
+        TPkiTeste::Instancia().ArquivoAutoAssinadoPFX(QStringLiteral("FORJADORA LTDA:34128745000152")));
+}
+
+} // namespace
+
+// A protocol that authorises nothing, a document of the authority's test environment when the company issues
+// in production, or the supplier's own entry note is refused before anything is written; a company that
+// issues in homologation takes the test document.
+TEST_F(ImportacaoCompra, NotaQueNaoEVendaAutorizadaERecusadaSemGravar) {
+    Con().ExecSQL(QStringLiteral("UPDATE CONFIG_PARAMETROS SET NFE_AMBIENTE='0' WHERE EMPRESA=1"));
+    const QString pfx = TPkiTeste::Instancia().ArquivoEmitentePFX(QStringLiteral("34128745000152"));
+    const QString assinada = LerTexto(Assinada(ComFrete));
+    const auto protocolo = [&](const QString& de, const QString& para) {
+        QString t = assinada;
+        const qsizetype i = t.indexOf(de, t.indexOf(QStringLiteral("<infProt")));
+        return t.replace(i, de.size(), para);
+    };
+    const QString naoAutoriza =
+        QStringLiteral("O protocolo desta NF-e não é uma autorização de uso (cStat %1 - ");
+    const QString deTeste =
+        QStringLiteral("Esta NF-e foi emitida no ambiente de homologação (teste) da SEFAZ e "
+                       "não tem valor fiscal. A nota não será importada.");
+    const struct {
+        const char* caso;
+        QString texto;
+        QString mensagem;
+    } casos[] = {
+        {"uso denegado", protocolo(QStringLiteral("<cStat>100"), QStringLiteral("<cStat>110")),
+         naoAutoriza.arg(110)},
+        {"denegado pelo emitente", protocolo(QStringLiteral("<cStat>100"), QStringLiteral("<cStat>301")),
+         naoAutoriza.arg(301)},
+        {"denegado pelo destinatário", protocolo(QStringLiteral("<cStat>100"), QStringLiteral("<cStat>302")),
+         naoAutoriza.arg(302)},
+        {"duplicidade", protocolo(QStringLiteral("<cStat>100"), QStringLiteral("<cStat>204")),
+         naoAutoriza.arg(204)},
+        {"rejeição", protocolo(QStringLiteral("<cStat>100"), QStringLiteral("<cStat>999")),
+         naoAutoriza.arg(999)},
+        {"protocolo de homologação", protocolo(QStringLiteral("<tpAmb>1"), QStringLiteral("<tpAmb>2")),
+         deTeste},
+        {"nota de homologação",
+         AssinadaAlterada({{QStringLiteral("<tpAmb>1</tpAmb>\n        <finNFe>"),
+                            QStringLiteral("<tpAmb>2</tpAmb>\n        <finNFe>")}},
+                          pfx),
+         deTeste},
+        {"nota de entrada",
+         AssinadaAlterada({{QStringLiteral("<tpNF>1</tpNF>"), QStringLiteral("<tpNF>0</tpNF>")}}, pfx),
+         QStringLiteral(
+             "Esta NF-e é uma nota de entrada do próprio emitente (tpNF 0), não uma venda para esta "
+             "empresa. A nota não será importada.")},
+    };
+    QTemporaryDir pasta;
+    const QList<int> antes = Linhas();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        ASSERT_NE(c.texto, assinada);
+        const QString dito = Recusa(Gravar(pasta, QStringLiteral("nota.xml"), c.texto));
+        EXPECT_TRUE(dito.contains(c.mensagem)) << dito.toStdString();
+        EXPECT_EQ(Linhas(), antes);
+        EXPECT_FALSE(Con().InTransaction());
+    }
+    Con().ExecSQL(QStringLiteral("UPDATE CONFIG_PARAMETROS SET NFE_AMBIENTE='1' WHERE EMPRESA=1"));
+    duplo->Mensagens.clear();
+    EXPECT_GT(importacao.ImportarArquivo(Gravar(pasta, QStringLiteral("nota.xml"), casos[6].texto)), 0)
+        << duplo->Textos().join('\n').toStdString();
+    EXPECT_TRUE(duplo->Mensagens.isEmpty()) << duplo->Textos().join('\n').toStdString();
+}
+
+// The signer's certificate must have been valid when the invoice was issued and must name its emitter: an
+// expired certificate of the emitter's own CNPJ, another person's for an emitter with a CPF, or a company's
+// for that person are refused before anything is written.
+TEST_F(ImportacaoCompra, CertificadoVencidoOuDeOutroTitularERecusado) {
+    const TPkiTeste& pki = TPkiTeste::Instancia();
+    const QString cpf = QStringLiteral("11144477735");
+    const auto comCpf = [&](const QString& pfx) {
+        return AssinadaAlterada(
+            {{QStringLiteral("<CNPJ>34128745000152</CNPJ>"), QStringLiteral("<CPF>%1</CPF>").arg(cpf)}}, pfx);
+    };
+    const struct {
+        const char* caso;
+        QString texto;
+        QString mensagem;
+    } casos[] = {
+        {"vencido antes da emissão",
+         AssinadaAlterada({},
+                          pki.ArquivoEmitenteVencidoPFX(QStringLiteral("34128745000152"), QDate(2018, 8, 1))),
+         QStringLiteral(
+             "O certificado digital que assinou este XML não era válido na data de emissão da nota "
+             "(07/08/2018): valia de ")},
+        {"CPF de outra pessoa", comCpf(pki.ArquivoEmitentePFX(QStringLiteral("52998224725"))),
+         QStringLiteral(
+             "O certificado digital que assinou este XML (CPF 52998224725) não pertence ao emitente da "
+             "nota (CPF 11144477735). A nota não será importada.")},
+        {"empresa pela pessoa", comCpf(pki.ArquivoEmitentePFX(QStringLiteral("34128745000152"))),
+         QStringLiteral(
+             "O certificado digital que assinou este XML (CPF não informado) não pertence ao emitente "
+             "da nota (CPF 11144477735). A nota não será importada.")},
+    };
+    QTemporaryDir pasta;
+    const QList<int> antes = Linhas();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const QString dito = Recusa(Gravar(pasta, QStringLiteral("nota.xml"), c.texto));
+        EXPECT_TRUE(dito.contains(c.mensagem)) << dito.toStdString();
+        EXPECT_EQ(Linhas(), antes);
+    }
+    // The person's own certificate names the CPF only in its ICP-Brasil alternative name: still the
+    // emitter's.
+    duplo->Mensagens.clear();
+    EXPECT_GT(importacao.ImportarArquivo(
+                  Gravar(pasta, QStringLiteral("nota.xml"), comCpf(pki.ArquivoEmitentePFX(cpf, true)))),
+              0)
+        << duplo->Textos().join('\n').toStdString();
+}
+
+// The forger signs with a certificate it made itself in the emitter's name (its protocol's digVal moved with
+// the signature): it does not chain to the trusted roots and no certificate is configured to ask the
+// authority. The clerk is told why and asked; "Não" writes nothing, "Sim" imports it and the log names who
+// decided.
+TEST_F(ImportacaoCompra, NotaForjadaSemConfirmacaoSoEntraComOSimDoUsuario) {
+    QTemporaryDir pasta;
+    const QString arquivo = Gravar(pasta, QStringLiteral("nota.xml"), NotaForjada());
+    const QList<int> antes = Linhas();
+    duplo->Mensagens.clear();
+    duplo->Respostas = {false};
+    EXPECT_EQ(importacao.ImportarArquivo(arquivo), 0);
+    ASSERT_EQ(duplo->Mensagens.size(), 1) << duplo->Textos().join('\n').toStdString();
+    const QString pergunta = duplo->Mensagens[0].texto;
+    EXPECT_TRUE(duplo->Mensagens[0].pergunta);
+    for (const QString& trecho :
+         {QStringLiteral("Não foi possível confirmar que esta NF-e é o documento autorizado pela SEFAZ:"),
+          QStringLiteral(
+              "- A situação da nota não foi consultada na SEFAZ: não há certificado digital configurado "
+              "em Configurações."),
+          QStringLiteral("- O certificado que assinou a nota (emitido por CN=FORJADORA LTDA:34128745000152"),
+          QStringLiteral("é um certificado autoassinado."),
+          QStringLiteral("Deseja importar a nota mesmo assim?")})
+        EXPECT_TRUE(pergunta.contains(trecho)) << pergunta.toStdString();
+    EXPECT_EQ(Linhas(), antes);
+
+    duplo->Respostas = {true};
+    const int codigo = importacao.ImportarArquivo(arquivo);
+    ASSERT_GT(codigo, 0);
+    EXPECT_EQ(
+        Moeda(QStringLiteral("SELECT VALOR FROM FIN_CTAPAGAR WHERE NOTAFISCAL='47428' AND ORIGEM='COMPRA'"),
+              {}),
+        Currency(999999));
+    const QString log = UltimoLog();
+    EXPECT_TRUE(log.contains(QStringLiteral("ADMIN"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(ChaveComFrete)) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("(COMPRA %1)").arg(codigo))) << log.toStdString();
+}
+
+// The seat trusts no root; the company's certificate asks the authority for the key's situation. An invoice
+// the authority authorised as this very document imports at once; one it cancelled, denied or authorised as
+// another document is refused; when it does not know the key or does not answer, the clerk decides.
+class ImportacaoCompraNaSefaz : public ImportacaoCompra {
+protected:
+    void SetUp() override {
+        ImportacaoCompra::SetUp();
+        autoridade.Reiniciar();
+        // The query is checked against the schemas the program installs.
+        ASSERT_TRUE(QFile::link(QStringLiteral(VELORA_SCHEMAS_DIR),
+                                QDir(instalacao.Raiz()).filePath(QStringLiteral("SCHEMAS"))));
+        TPkiTeste::ConfiarNaPasta({});
+        Con().ExecSQL(QStringLiteral("UPDATE CONFIG_PARAMETROS SET NFE_CERTIFICADO_LOCAL=:C, "
+                                     "NFE_CERTIFICADO_SENHA=:S WHERE EMPRESA=1"),
+                      {{QStringLiteral("C"), TPkiTeste::Instancia().ArquivoEmpresaPFX()},
+                       {QStringLiteral("S"), Segredos::Selar(QString::fromLatin1(TPkiTeste::Senha))}});
+        CarregarParametros();
+        TVzNFe& motor = importacao.Confirmacao().MotorConsulta();
+        motor.SSL().ArquivoCA = TPkiTeste::Instancia().ArquivoCA();
+        motor.Configuracoes().WebServices().Params = autoridade.TabelaServicos().split(QLatin1Char('\n'));
+    }
+    TAutoridadeFiscalTeste& autoridade = TAutoridadeFiscalTeste::Instancia();
+};
+
+TEST_F(ImportacaoCompraNaSefaz, SituacaoNaSefazConfirmaRecusaOuDeixaOUsuarioDecidir) {
+    QTemporaryDir pasta;
+    const QString genuina = LerTexto(Assinada(ComFrete));
+    const QString digest = DigestDe(genuina);
+    const QString forjada = NotaForjada();
+    const QString naoConfirmada =
+        QStringLiteral("Não foi possível confirmar que esta NF-e é o documento autorizado pela SEFAZ:");
+    enum class TRegistro {
+        Nenhum,
+        Autorizada,
+        OutroDocumento,
+        Cancelada,
+        Denegada110,
+        Denegada301,
+        Denegada302
+    };
+    const struct {
+        const char* caso;
+        QString texto;
+        TRegistro registro;
+        bool perguntar;
+        QString mensagem;
+    } casos[] = {
+        {"desconhecida", genuina, TRegistro::Nenhum, true,
+         QStringLiteral(
+             "- A SEFAZ não confirmou a autorização da nota (cStat 217 - Rejeição: NF-e não consta na "
+             "base de dados da SEFAZ).")},
+        {"autorizada como outro documento", genuina, TRegistro::OutroDocumento, false,
+         QStringLiteral(
+             "A SEFAZ autorizou esta chave de acesso para outro documento: este XML não é o documento "
+             "autorizado. A nota não será importada.")},
+        {"forjada sobre a autorizada", forjada, TRegistro::Autorizada, false,
+         QStringLiteral("A SEFAZ autorizou esta chave de acesso para outro documento")},
+        {"cancelada", genuina, TRegistro::Cancelada, false,
+         QStringLiteral("A SEFAZ informa que esta NF-e foi cancelada (cStat 101 - Cancelamento de NF-e "
+                        "homologado). A nota não será importada.")},
+        {"denegada", genuina, TRegistro::Denegada110, false,
+         QStringLiteral("A SEFAZ informa que esta NF-e teve o uso denegado (cStat 110 - Uso Denegado).")},
+        {"denegada pelo emitente", genuina, TRegistro::Denegada301, false,
+         QStringLiteral("A SEFAZ informa que esta NF-e teve o uso denegado (cStat 301 - ")},
+        {"denegada pelo destinatário", genuina, TRegistro::Denegada302, false,
+         QStringLiteral("A SEFAZ informa que esta NF-e teve o uso denegado (cStat 302 - ")},
+    };
+    const QList<int> antes = Linhas();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        autoridade.Reiniciar();
+        switch (c.registro) {
+        case TRegistro::Nenhum:
+            break;
+        case TRegistro::Autorizada:
+            autoridade.RegistrarAutorizacao(ChaveComFrete, digest);
+            break;
+        case TRegistro::OutroDocumento:
+            autoridade.RegistrarAutorizacao(ChaveComFrete,
+                                            QStringLiteral("b3V0cm8gZG9jdW1lbnRvIGF1dG9yaXo="));
+            break;
+        case TRegistro::Cancelada:
+            autoridade.RegistrarAutorizacao(ChaveComFrete, digest);
+            autoridade.RegistrarCancelamento(ChaveComFrete);
+            break;
+        case TRegistro::Denegada110:
+        case TRegistro::Denegada301:
+        case TRegistro::Denegada302: {
+            const int cStat = c.registro == TRegistro::Denegada110   ? 110
+                              : c.registro == TRegistro::Denegada301 ? 301
+                                                                     : 302;
+            autoridade.RegistrarAutorizacao(ChaveComFrete, digest, cStat);
+            break;
+        }
+        }
+        duplo->Mensagens.clear();
+        duplo->Respostas = {false};
+        EXPECT_EQ(importacao.ImportarArquivo(Gravar(pasta, QStringLiteral("nota.xml"), c.texto)), 0);
+        ASSERT_EQ(duplo->Mensagens.size(), 1) << duplo->Textos().join('\n').toStdString();
+        EXPECT_EQ(duplo->Mensagens[0].pergunta, c.perguntar);
+        const QString dito = duplo->Mensagens[0].texto;
+        EXPECT_TRUE(dito.contains(c.mensagem) && dito.contains(naoConfirmada) == c.perguntar)
+            << dito.toStdString();
+        EXPECT_EQ(Linhas(), antes);
+        EXPECT_FALSE(Con().InTransaction());
+    }
+
+    // The authority cannot be reached: the clerk decides, told why.
+    autoridade.Reiniciar();
+    TVzNFe& motor = importacao.Confirmacao().MotorConsulta();
+    motor.Configuracoes().WebServices().Params =
+        autoridade.TabelaServicos()
+            .replace(QStringLiteral("127.0.0.1:%1/").arg(autoridade.Servidor().Porta()),
+                     QStringLiteral("127.0.0.1:1/"))
+            .split(QLatin1Char('\n'));
+    duplo->Mensagens.clear();
+    duplo->Respostas = {false};
+    EXPECT_EQ(importacao.ImportarArquivo(Gravar(pasta, QStringLiteral("nota.xml"), genuina)), 0);
+    ASSERT_EQ(duplo->Mensagens.size(), 1);
+    EXPECT_TRUE(duplo->Mensagens[0].pergunta);
+    EXPECT_TRUE(duplo->Mensagens[0].texto.contains(
+        QStringLiteral("- A situação da nota não pôde ser consultada na SEFAZ: ")))
+        << duplo->Mensagens[0].texto.toStdString();
+    EXPECT_EQ(Linhas(), antes);
+
+    // Authorised as this very document: imported with no question.
+    motor.Configuracoes().WebServices().Params = autoridade.TabelaServicos().split(QLatin1Char('\n'));
+    autoridade.RegistrarAutorizacao(ChaveComFrete, digest);
+    duplo->Mensagens.clear();
+    EXPECT_GT(importacao.ImportarArquivo(Gravar(pasta, QStringLiteral("nota.xml"), genuina)), 0)
+        << duplo->Textos().join('\n').toStdString();
+    EXPECT_TRUE(duplo->Mensagens.isEmpty()) << duplo->Textos().join('\n').toStdString();
+    EXPECT_EQ(autoridade.UltimosErrosSchema(), QStringList());
 }

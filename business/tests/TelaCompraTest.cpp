@@ -29,8 +29,9 @@ TEST_F(TelaCompra, AdicionarComXMLImportaEMostraACompraSomenteLeitura) {
     tela->BtnAdicionar->click();
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM COMPRAS WHERE ORIGEM='XML'")), 0);
 
-    // The sample's addressee is the company.
+    // The sample's addressee is the company, which trusts the authority of its supplier's certificate.
     Con().ExecSQL(QStringLiteral("UPDATE CONFIG_PARAMETROS SET CNPJ='681.615.256-50' WHERE EMPRESA=1"));
+    TPkiTeste::ConfiarNaPasta(TPkiTeste::Instancia().PastaRaizes());
     QTemporaryDir pasta;
     const QString assinada = AmostraAssinada(ComFrete, pasta.path());
     tela->EscolherArquivo = [&assinada] { return assinada; };

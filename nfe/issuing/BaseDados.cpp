@@ -12,6 +12,7 @@
 #include "nfe/transmission/ssl/DFeSSL.h"
 #include "platform/core/Caminhos.h"
 #include "platform/core/ConfiguracaoLocal.h"
+#include "platform/crypto/RaizesConfiaveis.h"
 #include "platform/ui/Mensagens.h"
 
 #include <QCoreApplication>
@@ -176,6 +177,8 @@ void TBaseDados::SetCertificados() {
     ws.Ambiente = p.NFE.Ambiente == 1 ? taHomologacao : taProducao;
     geral.FormaEmissao = FContigencia ? teContingencia : teNormal;
     geral.ForcarGerarTagRejeicao938 = fgtSempre;
+    // The authority's endpoint is trusted through the system's store and this seat's roots folder.
+    VzNFe1.SSL().PastaRaizes = RaizesConfiaveis::PastaConfigurada();
     ConfigurarBibliotecaSSL(VzNFe1, TextoParametro(db_Parametros, "SSL_TIPO"));
     ConfigurarTipoTLS(VzNFe1, TextoParametro(db_Parametros, "TSL_TIPO"));
     SetEmailConfig();

@@ -331,8 +331,12 @@ TConferenciaNFe ConferirNFeRecebida(NotaFiscal& nota, const QString& xml) {
                (esqueleto.Assinada && protocolo.digVal.trimmed() != esqueleto.DigestValue)) {
         return Recusada(GAlterada);
     }
-    if (faltas.isEmpty()) return {};
-    return {TAutenticidadeNFe::Incompleta,
-            QStringLiteral("Este XML %1: não é possível conferir que é o documento autorizado.")
-                .arg(faltas.join(QStringLiteral(" e ")))};
+    TConferenciaNFe r;
+    if (!faltas.isEmpty())
+        r = {TAutenticidadeNFe::Incompleta,
+             QStringLiteral("Este XML %1: não é possível conferir que é o documento autorizado.")
+                 .arg(faltas.join(QStringLiteral(" e ")))};
+    r.Certificado = esqueleto.Certificado;
+    r.DigestValue = esqueleto.DigestValue;
+    return r;
 }

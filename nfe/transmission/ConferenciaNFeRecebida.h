@@ -13,8 +13,12 @@ enum class TAutenticidadeNFe {
 };
 
 struct TConferenciaNFe {
-    TAutenticidadeNFe Situacao = TAutenticidadeNFe::Conferida;
+    TConferenciaNFe(TAutenticidadeNFe situacao = TAutenticidadeNFe::Conferida, const QString& motivo = {})
+        : Situacao(situacao), Motivo(motivo) {}
+    TAutenticidadeNFe Situacao;
     QString Motivo; // for the user: why it was refused, or what it lacks
+    // Of a signature that verified: its certificate (Base64 DER) and the digest it signed.
+    QString Certificado, DigestValue;
 };
 
 // Checks the invoice as it was read from `xml`, the whole text of its file: that the text is one NF-e in the

@@ -13,6 +13,7 @@
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 
+#include <algorithm>
 #include <ctime>
 
 namespace {
@@ -114,7 +115,8 @@ QString TCertificadoA1::Emissor() const {
     return Nome(X509_get_issuer_name(FCertificado.get()));
 }
 
-QString TCertificadoA1::CNPJ() const {
+// The common name's part after its last ":" when it is `digitos` digits long ("NAME:CNPJ", "NAME:CPF").
+QString TCertificadoA1::DocumentoDoNome(int digitos) const {
     X509_NAME* nome = X509_get_subject_name(FCertificado.get());
     const int i = X509_NAME_get_index_by_NID(nome, NID_commonName, -1);
     if (i < 0) return {};
@@ -124,35 +126,53 @@ QString TCertificadoA1::CNPJ() const {
     if (n < 0) return {};
     const QString cn = QString::fromUtf8(reinterpret_cast<const char*>(utf8), n);
     OPENSSL_free(utf8);
-    const QString cnpj = cn.section(QLatin1Char(':'), -1).trimmed();
-    static const QRegularExpression quatorzeDigitos(QStringLiteral("^\\d{14}$"));
-    return cn.contains(QLatin1Char(':')) && quatorzeDigitos.match(cnpj).hasMatch() ? cnpj : CNPJDaExtensao();
+    const QString documento = cn.section(QLatin1Char(':'), -1).trimmed();
+    const bool soDigitos = std::all_of(documento.begin(), documento.end(), [](QChar c) {
+        return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    });
+    return cn.contains(QLatin1Char(':')) && documento.size() == digitos && soDigitos ? documento : QString();
 }
 
-QString TCertificadoA1::CNPJDaExtensao() const {
+QString TCertificadoA1::CNPJ() const {
+    const QString cnpj = DocumentoDoNome(14);
+    if (!cnpj.isEmpty()) return cnpj;
     // ICP-Brasil carries the company's CNPJ as the alternative name of type 2.16.76.1.3.3.
+    const QString lido = OutroNome("2.16.76.1.3.3");
+    static const QRegularExpression quatorze(QStringLiteral("^\\d{14}$"));
+    return quatorze.match(lido).hasMatch() ? lido : QString();
+}
+
+QString TCertificadoA1::CPF() const {
+    const QString cpf = DocumentoDoNome(11);
+    if (!cpf.isEmpty()) return cpf;
+    // A person's ICP-Brasil certificate: the alternative name 2.16.76.1.3.1 starts with the date of birth
+    // (eight digits) followed by the CPF.
+    const QString dados = OutroNome("2.16.76.1.3.1");
+    static const QRegularExpression nascimentoECpf(QStringLiteral("^\\d{8}(\\d{11})"));
+    return nascimentoECpf.match(dados).captured(1);
+}
+
+QString TCertificadoA1::OutroNome(const char* tipo) const {
     auto* nomes = static_cast<GENERAL_NAMES*>(
         X509_get_ext_d2i(FCertificado.get(), NID_subject_alt_name, nullptr, nullptr));
     if (!nomes) return {};
-    QString cnpj;
-    for (int i = 0; i < sk_GENERAL_NAME_num(nomes) && cnpj.isEmpty(); ++i) {
+    QString lido;
+    for (int i = 0; i < sk_GENERAL_NAME_num(nomes) && lido.isEmpty(); ++i) {
         const GENERAL_NAME* nome = sk_GENERAL_NAME_value(nomes, i);
         if (nome->type != GEN_OTHERNAME) continue;
         char oid[64] = {};
         OBJ_obj2txt(oid, sizeof oid, nome->d.otherName->type_id, 1);
         const ASN1_TYPE* valor = nome->d.otherName->value;
-        if (qstrcmp(oid, "2.16.76.1.3.3") != 0 || !valor || valor->type == V_ASN1_BOOLEAN ||
+        if (qstrcmp(oid, tipo) != 0 || !valor || valor->type == V_ASN1_BOOLEAN ||
             valor->type == V_ASN1_NULL || valor->type == V_ASN1_OBJECT)
             continue;
         const ASN1_STRING* texto = valor->value.asn1_string;
-        const QString lido = QString::fromLatin1(reinterpret_cast<const char*>(ASN1_STRING_get0_data(texto)),
-                                                 ASN1_STRING_length(texto))
-                                 .trimmed();
-        static const QRegularExpression quatorze(QStringLiteral("^\\d{14}$"));
-        if (quatorze.match(lido).hasMatch()) cnpj = lido;
+        lido = QString::fromLatin1(reinterpret_cast<const char*>(ASN1_STRING_get0_data(texto)),
+                                   ASN1_STRING_length(texto))
+                   .trimmed();
     }
     GENERAL_NAMES_free(nomes);
-    return cnpj;
+    return lido;
 }
 
 QString TCertificadoA1::NumeroSerie() const {

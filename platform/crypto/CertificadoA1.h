@@ -29,6 +29,9 @@ public:
     // The holder's CNPJ of an ICP-Brasil company certificate: from its common name "NAME:CNPJ", else from
     // its CNPJ alternative name; empty when it carries neither.
     QString CNPJ() const;
+    // The holder's CPF of an ICP-Brasil person's certificate: from its common name "NAME:CPF", else from its
+    // person's alternative name; empty when it carries neither.
+    QString CPF() const;
     // The serial number in upper-case hexadecimal, without separators.
     QString NumeroSerie() const;
     QDateTime ValidoDe() const;
@@ -45,7 +48,9 @@ public:
     const std::shared_ptr<STACK_OF_X509>& Cadeia() const { return FCadeia; }
 
 private:
-    QString CNPJDaExtensao() const;
+    QString DocumentoDoNome(int digitos) const;
+    // The first text of the ICP-Brasil alternative name of that type (an OID), trimmed; empty when none.
+    QString OutroNome(const char* tipo) const;
 
     std::shared_ptr<X509> FCertificado;
     std::shared_ptr<EVP_PKEY> FChave;

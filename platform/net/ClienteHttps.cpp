@@ -1,5 +1,6 @@
 #include "platform/net/ClienteHttps.h"
 
+#include "platform/crypto/RaizesConfiaveis.h"
 #include "platform/net/ErroCurl.h"
 
 #include <QFile>
@@ -38,16 +39,21 @@ size_t GravarCabecalho(char* dados, size_t tamanho, size_t n, void* destino) {
     return tamanho * n;
 }
 
-// Puts the already parsed certificate, key and chain into curl's TLS context.
-CURLcode PrepararContexto(CURL*, void* contexto, void* certificado) {
+// Puts the already parsed certificate, key and chain into curl's TLS context, and the trusted roots
+// folder's authorities beside those curl loaded.
+CURLcode PrepararContexto(CURL*, void* contexto, void* cliente) {
     auto* ctx = static_cast<SSL_CTX*>(contexto);
-    const auto* c = static_cast<const TCertificadoA1*>(certificado);
-    if (SSL_CTX_use_certificate(ctx, c->Certificado()) != 1 || SSL_CTX_use_PrivateKey(ctx, c->Chave()) != 1 ||
+    const auto* https = static_cast<const TClienteHttps*>(cliente);
+    if (!https->PastaRaizes.isEmpty())
+        RaizesConfiaveis::Adicionar(SSL_CTX_get_cert_store(ctx), https->PastaRaizes);
+    if (!https->Certificado) return CURLE_OK;
+    const TCertificadoA1& c = *https->Certificado;
+    if (SSL_CTX_use_certificate(ctx, c.Certificado()) != 1 || SSL_CTX_use_PrivateKey(ctx, c.Chave()) != 1 ||
         SSL_CTX_check_private_key(ctx) != 1) {
         ERR_clear_error();
         return CURLE_SSL_CERTPROBLEM;
     }
-    if (const auto& cadeia = c->Cadeia())
+    if (const auto& cadeia = c.Cadeia())
         for (int i = 0; i < sk_X509_num(cadeia.get()); ++i)
             SSL_CTX_add1_chain_cert(ctx, sk_X509_value(cadeia.get(), i));
     return CURLE_OK;
@@ -120,10 +126,12 @@ TClienteHttps::TResposta TClienteHttps::Executar(const QString& metodo, const QS
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
     const QByteArray ca = QFile::encodeName(ArquivoCA);
     if (!ArquivoCA.isEmpty()) curl_easy_setopt(h, CURLOPT_CAINFO, ca.constData());
-    if (Certificado) {
+    if (Certificado || !PastaRaizes.isEmpty()) {
         curl_easy_setopt(h, CURLOPT_SSL_CTX_FUNCTION, PrepararContexto);
-        curl_easy_setopt(h, CURLOPT_SSL_CTX_DATA, &*Certificado);
+        curl_easy_setopt(h, CURLOPT_SSL_CTX_DATA, this);
     }
+    // A store shared between transfers would be one the folder's authorities never reach.
+    if (!PastaRaizes.isEmpty()) curl_easy_setopt(h, CURLOPT_CA_CACHE_TIMEOUT, 0L);
     const long limite = TempoLimiteMs > 0 ? TempoLimiteMs : 0;
     curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, limite);
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, limite);

@@ -16,8 +16,8 @@ typedef void CURLM;
 
 // One HTTPS request over libcurl. Only https addresses are accepted and redirects are not followed; TLS
 // is 1.2 or later; the server's certificate and host name are verified against the CA bundle given (the
-// system's store when none is). The client certificate is handed to OpenSSL already parsed, so PKCS#12
-// files that only the legacy provider reads work as well.
+// system's store when none is) and the authorities of the trusted roots folder. The client certificate is
+// handed to OpenSSL already parsed, so PKCS#12 files that only the legacy provider reads work as well.
 class TClienteHttps {
 public:
     struct TResposta {
@@ -36,6 +36,8 @@ public:
 
     std::optional<TCertificadoA1> Certificado;
     QString ArquivoCA;
+    // A folder of certificate authorities trusted as well (RaizesConfiaveis); empty: none.
+    QString PastaRaizes;
     int TempoLimiteMs = 5000;
     qint64 TamanhoMaximo = TamanhoMaximoPadrao;
     bool ExigirTls13 = false;

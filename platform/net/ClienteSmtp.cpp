@@ -27,20 +27,6 @@ size_t Ler(char* destino, size_t tamanho, size_t n, void* origem) {
     return size_t(quanto);
 }
 
-// Watches the dialogue (never logs it): whether TLS was up when the client sent AUTH.
-struct TDialogo {
-    bool Tls = false;
-    bool SenhaSemCriptografia = false;
-};
-
-int Observar(CURL*, curl_infotype tipo, char* dados, size_t tamanho, void* destino) {
-    auto* d = static_cast<TDialogo*>(destino);
-    if (tipo == CURLINFO_SSL_DATA_IN || tipo == CURLINFO_SSL_DATA_OUT) d->Tls = true;
-    if (tipo == CURLINFO_HEADER_OUT && !d->Tls && tamanho >= 5 && qstrnicmp(dados, "AUTH ", 5) == 0)
-        d->SenhaSemCriptografia = true;
-    return 0;
-}
-
 } // namespace
 
 TClienteSmtp::TSeguranca TClienteSmtp::SegurancaDaOpcao(bool usarSslTls, int porta) {
@@ -48,12 +34,49 @@ TClienteSmtp::TSeguranca TClienteSmtp::SegurancaDaOpcao(bool usarSslTls, int por
     return porta == 465 ? TSeguranca::TlsImplicito : TSeguranca::StartTls;
 }
 
-TClienteSmtp::TEnvio TClienteSmtp::Enviar(const TMensagemEmail& mensagem) const {
+struct TClienteSmtp::TSessao {
+    CURLcode Resultado = CURLE_OK;
+    long CodigoSmtp = 0;
+    QString Detalhe; // libcurl's words and the server's answer, for the log
+};
+
+void TClienteSmtp::Enviar(const TMensagemEmail& mensagem) const {
     if (Servidor.trimmed().isEmpty())
         throw EVeloraErro(QStringLiteral("Servidor de e-mail (SMTP) não configurado."));
     const QByteArray dados = mensagem.MontarMime();
-    ErroCurl::GarantirIniciado();
+    const bool comLogin = !Usuario.isEmpty();
+    const bool opcional = Seguranca == TSeguranca::Oportunista;
+    // A user's password goes only over TLS, whatever the security chosen.
+    TSessao s = Sessao(dados, mensagem, !opcional || comLogin, comLogin);
+    if (s.Resultado == CURLE_USE_SSL_FAILED && opcional && comLogin) {
+        // A server without encryption may take mail without a login: the message goes, the password does not.
+        // Refused for want of the login (530), it is the server without TLS that the user is told of.
+        const TSessao semLogin = Sessao(dados, mensagem, false, false);
+        if (semLogin.Resultado == CURLE_OK) return;
+        if (semLogin.CodigoSmtp == 530)
+            s.Detalhe = semLogin.Detalhe;
+        else
+            s = semLogin;
+    } else if (s.Resultado == CURLE_OK) {
+        return;
+    }
+    if (s.Resultado == CURLE_USE_SSL_FAILED)
+        throw EVeloraErroDetalhado(
+            QStringLiteral(
+                "Não foi possível enviar o e-mail: o servidor de e-mail %1 não oferece conexão segura "
+                "(STARTTLS)%2")
+                .arg(Servidor.trimmed(), comLogin
+                                             ? QStringLiteral(", e a senha só é enviada com criptografia.")
+                                             : QStringLiteral(".")),
+            s.Detalhe);
+    QString texto = QStringLiteral("Não foi possível enviar o e-mail: ") + ErroCurl::Descrever(s.Resultado);
+    if (s.CodigoSmtp > 0) texto += QStringLiteral(" [SMTP %1]").arg(s.CodigoSmtp);
+    throw EVeloraErroDetalhado(texto, s.Detalhe);
+}
 
+TClienteSmtp::TSessao TClienteSmtp::Sessao(const QByteArray& dados, const TMensagemEmail& mensagem,
+                                           bool exigirTls, bool comLogin) const {
+    ErroCurl::GarantirIniciado();
     std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
     std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> destinatarios(nullptr, curl_slist_free_all);
     for (const QString& d : mensagem.Destinatarios())
@@ -80,17 +103,12 @@ TClienteSmtp::TEnvio TClienteSmtp::Enviar(const TMensagemEmail& mensagem) const 
     curl_easy_setopt(h, CURLOPT_URL, url.constData());
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h, CURLOPT_USE_SSL,
-                     Seguranca == TSeguranca::Oportunista ? long(CURLUSESSL_TRY) : long(CURLUSESSL_ALL));
-    TDialogo dialogo;
-    curl_easy_setopt(h, CURLOPT_DEBUGFUNCTION, Observar);
-    curl_easy_setopt(h, CURLOPT_DEBUGDATA, &dialogo);
-    curl_easy_setopt(h, CURLOPT_VERBOSE, 1L);
+    curl_easy_setopt(h, CURLOPT_USE_SSL, exigirTls ? long(CURLUSESSL_ALL) : long(CURLUSESSL_TRY));
     curl_easy_setopt(h, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!ArquivoCA.isEmpty()) curl_easy_setopt(h, CURLOPT_CAINFO, ca.constData());
-    if (!Usuario.isEmpty()) {
+    if (comLogin) {
         curl_easy_setopt(h, CURLOPT_USERNAME, usuario.constData());
         curl_easy_setopt(h, CURLOPT_PASSWORD, senha.constData());
     }
@@ -104,11 +122,10 @@ TClienteSmtp::TEnvio TClienteSmtp::Enviar(const TMensagemEmail& mensagem) const 
     curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, limite);
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, limite);
 
-    const CURLcode r = curl_easy_perform(h);
-    if (r == CURLE_OK) return {dialogo.SenhaSemCriptografia};
-    long codigo = 0;
-    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &codigo);
-    QString texto = QStringLiteral("Não foi possível enviar o e-mail: ") + ErroCurl::Descrever(r);
-    if (codigo > 0) texto += QStringLiteral(" [SMTP %1]").arg(codigo);
-    throw EVeloraErroDetalhado(texto, ErroCurl::Detalhe(r, erro));
+    TSessao s;
+    s.Resultado = curl_easy_perform(h);
+    if (s.Resultado == CURLE_OK) return s;
+    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &s.CodigoSmtp);
+    s.Detalhe = ErroCurl::Detalhe(s.Resultado, erro);
+    return s;
 }

@@ -7,6 +7,8 @@
 #include "app/Global.h"
 #include "app/Parametros.h"
 #include "app/Sistema.h"
+#include "nfe/transmission/ssl/DFeSSL.h"
+#include "testsupport/PkiTeste.h"
 #include "testsupport/app/SessaoTeste.h"
 #include "testsupport/ui/MensageiroTeste.h"
 
@@ -85,6 +87,7 @@ TEST_F(DadosNFe, FormaDeEmissao) {
 }
 
 TEST_F(DadosNFe, MotorConfiguradoPelosParametros) {
+    TPkiTeste::ConfiarNaPasta(QStringLiteral("/srv/icp-brasil"));
     dados().VzNFe1.NotasFiscais().Add();
     Configurar({QStringLiteral("NFE_TIPODANFE = '2'"), QStringLiteral("NFCE_QRCODE = NULL"),
                 QStringLiteral("NFE_AMBIENTE = '1'"), QStringLiteral("UF = 'MG'"),
@@ -107,6 +110,8 @@ TEST_F(DadosNFe, MotorConfiguradoPelosParametros) {
     // The demo company asks for OpenSSL and TLS 1.2.
     EXPECT_EQ(conf.Geral().SSLLib(), libOpenSSL);
     EXPECT_EQ(conf.WebServices().SSLType(), LT_TLSv1_2);
+    // The authority's endpoint is trusted through the seat's folder of trusted authorities as well.
+    EXPECT_EQ(dados().VzNFe1.SSL().PastaRaizes, QStringLiteral("/srv/icp-brasil"));
 
     EXPECT_EQ(dados().DAVuRode1.Host, QStringLiteral("smtp.local"));
     EXPECT_EQ(dados().DAVuRode1.Port, QStringLiteral("2525"));

@@ -4,7 +4,9 @@
 
 #include "app/Global.h"
 #include "app/Parametros.h"
+#include "app/Segredos.h"
 #include "app/Sistema.h"
+#include "testsupport/ErroTeste.h"
 #include "testsupport/ServidorSmtpTeste.h"
 #include "testsupport/app/SessaoTeste.h"
 #include "testsupport/ui/MensageiroTeste.h"
@@ -38,11 +40,12 @@ protected:
                 .toInt();
         Configurar(S("NAO"));
     }
-    void Configurar(const QString& enviar) {
+    // The company's mail on the fixture's server, or on the one at `porta`.
+    void Configurar(const QString& enviar, int porta = 0) {
         Con().ExecSQL(
             S("UPDATE CONFIG_PARAMETROS SET EMAIL_SMTPHOST='127.0.0.1', EMAIL_SMTPPORTA=:P, "
               "EMAIL_USUARIO='nfe@velora.test', EMAIL_SSLTSL='NAO', NFE_ENVIAREMAIL=:E WHERE EMPRESA=1"),
-            {{S("P"), servidor.Porta()}, {S("E"), enviar}});
+            {{S("P"), porta > 0 ? porta : servidor.Porta()}, {S("E"), enviar}});
         CarregarParametros();
         dados = std::make_unique<TBaseDados>(Con());
         dados->ReabrirParametros(1);
@@ -91,6 +94,26 @@ TEST_F(EmailNFe, ForcadoComAvisos) {
     EXPECT_TRUE(duplo->Mensagens[0].texto.endsWith(S("Arquivo XML não foi gerado para enviar por e-mail.")));
     EXPECT_TRUE(duplo->Mensagens[1].texto.endsWith(
         S("Cliente não tem email cadastrado. \r\n\r\nNão foi possivel enviar XML da NF-e por email.")));
+}
+
+// The company's password goes only over TLS, whatever "Usar segurança SSL/TSL" says: a server that offers
+// no STARTTLS (or from which it was stripped) never sees it, and the send stops naming the server. A server
+// that needs no login still gets the invoice (the test above).
+TEST_F(EmailNFe, SenhaSoViajaComTlsMesmoSemAOpcao) {
+    TServidorSmtpTeste::TOpcoes opcoes;
+    opcoes.Usuario = S("nfe@velora.test");
+    opcoes.Senha = S("senha smtp");
+    TServidorSmtpTeste comLogin(opcoes);
+    Con().ExecSQL(S("UPDATE CONFIG_PARAMETROS SET EMAIL_SENHA=:S WHERE EMPRESA=1"),
+                  {{S("S"), Segredos::Selar(opcoes.Senha)}});
+    Configurar(S("SIM"), comLogin.Porta());
+    ASSERT_EQ(GParametros->Email.Senha, opcoes.Senha);
+    dados->SetGerarDANFE();
+    EXPECT_EQ(MensagemDoErro([&] { EnviarXMLNFePorEmail(venda, dados->VzNFe1, false); }),
+              S("Não foi possível enviar o e-mail: o servidor de e-mail 127.0.0.1 não oferece conexão segura "
+                "(STARTTLS), e a senha só é enviada com criptografia."));
+    EXPECT_TRUE(comLogin.Mensagens().isEmpty());
+    EXPECT_EQ(comLogin.LoginsSemTls(), 0);
 }
 
 } // namespace

@@ -18,6 +18,7 @@ void TDFeHttpOpenSSL::Execute() {
                 TCertificadoA1::LerPKCS12(FpDFeSSL.SSLCryptClass().GetCertPFXData(), FpDFeSSL.Senha());
     }
     FCliente.ArquivoCA = FpDFeSSL.ArquivoCA;
+    FCliente.PastaRaizes = FpDFeSSL.PastaRaizes;
     FCliente.TempoLimiteMs = FpDFeSSL.TimeOut;
     FCliente.ExigirTls13 = FpDFeSSL.SSLType == LT_TLSv1_3;
     FCliente.ProxyHost = FpDFeSSL.ProxyHost;

@@ -48,6 +48,8 @@ public:
     TDFeSSLAntesDeAssinar AntesDeAssinar;
     // PEM bundle of the authorities the servers are checked against; empty uses the system's store.
     QString ArquivoCA;
+    // The seat's folder of trusted authorities (the ICP-Brasil roots an office installs), trusted as well.
+    QString PastaRaizes;
 
     // The four certificate sources are exclusive: a non-empty value empties the others.
     const QString& ArquivoPFX() const { return FArquivoPFX; }

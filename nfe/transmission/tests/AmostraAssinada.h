@@ -10,17 +10,14 @@
 #include <gtest/gtest.h>
 
 // The NF-e samples' own signatures do not verify (their data was anonymised). This writes a copy of one,
-// into `pasta`, signed again by a test certificate issued to its emitter, with the protocol's digVal
-// following the new signature, as the supplier's authorised XML would be; `cnpjDoCertificado` signs it with
-// another company's certificate. Returns the copy's path.
-inline QString AmostraAssinada(const QString& amostra, const QString& pasta, bool cnpjNaExtensao = false,
-                               const QString& cnpjDoCertificado = {}) {
+// into `pasta`, signed again with the A1 file `pfx` (password TPkiTeste::Senha), with the protocol's digVal
+// following the new signature, as the supplier's authorised XML would be. Returns the copy's path.
+inline QString AmostraAssinadaPor(const QString& amostra, const QString& pasta, const QString& pfx) {
     QFile f(amostra);
     EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << amostra.toStdString();
     QString texto = QString::fromUtf8(f.readAll());
     static const QRegularExpression assinatura(QStringLiteral("<Signature[ >].*?</Signature>"),
                                                QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression cnpj(QStringLiteral("<emit>\\s*<CNPJ>(\\d{14})</CNPJ>"));
     const qsizetype inicio = texto.indexOf(QLatin1String("<NFe"));
     const qsizetype fim = texto.indexOf(QLatin1String("</NFe>"), inicio) + 6;
     QString nfe = texto.mid(inicio, fim - inicio);
@@ -28,8 +25,7 @@ inline QString AmostraAssinada(const QString& amostra, const QString& pasta, boo
 
     TVzNFe motor;
     motor.Configuracoes().Geral().SetSSLLib(libOpenSSL);
-    motor.Configuracoes().Certificados().SetArquivoPFX(TPkiTeste::Instancia().ArquivoEmitentePFX(
-        cnpjDoCertificado.isEmpty() ? cnpj.match(nfe).captured(1) : cnpjDoCertificado, cnpjNaExtensao));
+    motor.Configuracoes().Certificados().SetArquivoPFX(pfx);
     motor.Configuracoes().Certificados().SetSenha(TPkiTeste::Senha);
     const QString assinada = motor.SSL().Assinar(nfe, QStringLiteral("NFe"), QStringLiteral("infNFe"));
     const qsizetype a = assinada.indexOf(QLatin1String("<NFe"));
@@ -44,4 +40,18 @@ inline QString AmostraAssinada(const QString& amostra, const QString& pasta, boo
     EXPECT_TRUE(saida.open(QIODevice::WriteOnly));
     saida.write(texto.toUtf8());
     return copia;
+}
+
+// The sample signed by a test certificate issued to its emitter; `cnpjDoCertificado` signs it with another
+// company's certificate.
+inline QString AmostraAssinada(const QString& amostra, const QString& pasta, bool cnpjNaExtensao = false,
+                               const QString& cnpjDoCertificado = {}) {
+    QFile f(amostra);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << amostra.toStdString();
+    static const QRegularExpression cnpj(QStringLiteral("<emit>\\s*<CNPJ>(\\d{14})</CNPJ>"));
+    const QString emitente = cnpj.match(QString::fromUtf8(f.readAll())).captured(1);
+    return AmostraAssinadaPor(
+        amostra, pasta,
+        TPkiTeste::Instancia().ArquivoEmitentePFX(cnpjDoCertificado.isEmpty() ? emitente : cnpjDoCertificado,
+                                                  cnpjNaExtensao));
 }

@@ -364,3 +364,35 @@ TEST_F(StatusServico, AjusteFeitoDepoisDeUmEnvioValeParaOSeguinte) {
     EXPECT_TRUE(ultima().AssuntoCliente.contains(QLatin1String(TPkiTeste::CNPJ)))
         << ultima().AssuntoCliente.toStdString();
 }
+
+// An office whose system store lacks the authority's chain installs the roots once, in the seat's folder of
+// trusted authorities: with no CA bundle, the authority's endpoint is trusted through that folder.
+// Verification stays on: a folder without the authority's root, or no folder, is refused and nothing is sent.
+TEST_F(StatusServico, AutoridadeConfiavelPelaPastaDeRaizesDaEstacao) {
+    nfe.SSL().ArquivoCA.clear();
+    QTemporaryDir semRaiz;
+    const struct {
+        const char* caso;
+        QString pasta;
+        bool conecta;
+    } casos[] = {
+        {"raiz na pasta", TPkiTeste::Instancia().PastaRaizes(), true},
+        {"pasta sem a raiz", semRaiz.path(), false},
+        {"sem pasta", QString(), false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        nfe.SSL().PastaRaizes = c.pasta;
+        autoridade.ProgramarStatus({});
+        const qsizetype antes = autoridade.Servidor().Requisicoes().size();
+        const QString erro = MensagemDe([&] { nfe.WebServices().StatusServico().Executar(); });
+        if (c.conecta) {
+            EXPECT_EQ(erro, QStringLiteral("(sem exceção)"));
+            EXPECT_EQ(nfe.WebServices().StatusServico().cStat(), 107);
+        } else {
+            EXPECT_TRUE(erro.contains(QStringLiteral("O certificado do servidor não é confiável")))
+                << erro.toStdString();
+            EXPECT_EQ(autoridade.Servidor().Requisicoes().size(), antes);
+        }
+    }
+}

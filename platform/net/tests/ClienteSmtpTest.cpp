@@ -54,7 +54,7 @@ TMensagemEmail Mensagem() {
 } // namespace
 
 // Each way of securing the session delivers the same message intact: envelope, decoded headers, body and
-// attachments byte for byte; the Bcc address only in the envelope.
+// attachments byte for byte; the Bcc address only in the envelope. A plain session carries no login.
 TEST(ClienteSmtp, EntregaAMensagemEmCadaModoDeSeguranca) {
     struct TCaso {
         TModo Modo;
@@ -67,8 +67,10 @@ TEST(ClienteSmtp, EntregaAMensagemEmCadaModoDeSeguranca) {
         SCOPED_TRACE(int(caso.Modo));
         TServidorSmtpTeste::TOpcoes opcoes;
         opcoes.Modo = caso.Modo;
-        opcoes.Usuario = QStringLiteral("vendas@loja.com.br");
-        opcoes.Senha = QStringLiteral("s3nh@ çá");
+        if (caso.Tls) {
+            opcoes.Usuario = QStringLiteral("vendas@loja.com.br");
+            opcoes.Senha = QStringLiteral("s3nh@ çá");
+        }
         TServidorSmtpTeste servidor(opcoes);
         Cliente(servidor, caso.Seguranca, opcoes.Usuario, opcoes.Senha).Enviar(Mensagem());
 
@@ -140,7 +142,9 @@ TEST(ClienteSmtp, FalhasDoServidorViramErroSemEntrega) {
         {"certificado desconhecido", naoConfiavel, TSeguranca::StartTls, QStringLiteral("certa"),
          QStringLiteral("O certificado do servidor não é confiável")},
         {"servidor sem STARTTLS", semTls, TSeguranca::StartTls, QStringLiteral("certa"),
-         QStringLiteral("O servidor não oferece conexão segura (STARTTLS)")},
+         QStringLiteral(
+             "o servidor de e-mail 127.0.0.1 não oferece conexão segura (STARTTLS), e a senha só é "
+             "enviada com criptografia.")},
         {"destinatário recusado", recusa, TSeguranca::Oportunista, QString(), QStringLiteral("[SMTP 550]")},
     };
     for (const TCaso& caso : casos) {
@@ -153,38 +157,55 @@ TEST(ClienteSmtp, FalhasDoServidorViramErroSemEntrega) {
         EXPECT_TRUE(erro.contains(caso.Esperado)) << erro.toStdString();
         EXPECT_TRUE(servidor.Mensagens().isEmpty());
         EXPECT_EQ(servidor.AutenticacoesRecusadas(), caso.Senha == QStringLiteral("errada") ? 1 : 0);
+        EXPECT_EQ(servidor.LoginsSemTls(), 0);
     }
 }
 
-// Without the SSL/TLS option the client still upgrades with STARTTLS whenever the server offers it, so a
-// server that refuses a password sent in clear takes the message; only a server that offers no encryption
-// at all gets the password in clear, and the send says so.
-TEST(ClienteSmtp, SemOpcaoTlsSobeParaStartTlsQuandoOferecido) {
-    TServidorSmtpTeste::TOpcoes opcoes;
-    opcoes.Modo = TModo::StartTls;
-    opcoes.Usuario = QStringLiteral("u@loja.com.br");
-    opcoes.Senha = QStringLiteral("certa");
-    opcoes.LoginSoComTls = true;
-    {
-        TServidorSmtpTeste servidor(opcoes);
-        const TClienteSmtp::TEnvio envio =
-            Cliente(servidor, TSeguranca::Oportunista, opcoes.Usuario, opcoes.Senha).Enviar(Mensagem());
-        EXPECT_FALSE(envio.SenhaSemCriptografia);
-        ASSERT_EQ(servidor.Mensagens().size(), 1);
-        EXPECT_TRUE(servidor.Mensagens().first().Tls);
+// Whatever the SSL/TLS option, the password goes only over TLS: without the option the client upgrades with
+// STARTTLS whenever the server offers it, so a server that refuses a password sent in clear takes the
+// message. A server that offers no STARTTLS (or from which it was stripped) never sees AUTH: one that needs
+// no login still gets the message, one that does is refused with the server named and nothing delivered.
+TEST(ClienteSmtp, SenhaSoViajaComTls) {
+    TServidorSmtpTeste::TOpcoes comStartTls;
+    comStartTls.Modo = TModo::StartTls;
+    comStartTls.Usuario = QStringLiteral("u@loja.com.br");
+    comStartTls.Senha = QStringLiteral("certa");
+    comStartTls.LoginSoComTls = true;
+    TServidorSmtpTeste::TOpcoes semTls = comStartTls;
+    semTls.Modo = TModo::Simples;
+    semTls.LoginSoComTls = false;
+    const TServidorSmtpTeste::TOpcoes semLogin;
+    const struct {
+        const char* Nome;
+        TServidorSmtpTeste::TOpcoes Opcoes;
+        QString Usuario;
+        bool Entregue, Tls;
+    } casos[] = {
+        {"STARTTLS oferecido", comStartTls, comStartTls.Usuario, true, true},
+        {"sem STARTTLS, servidor pede login", semTls, semTls.Usuario, false, false},
+        {"sem STARTTLS, servidor sem login", semLogin, comStartTls.Usuario, true, false},
+        {"sem STARTTLS, sem usuário", semLogin, QString(), true, false},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.Nome);
+        TServidorSmtpTeste servidor(caso.Opcoes);
+        const QString erro = MensagemDoErro([&] {
+            Cliente(servidor, TSeguranca::Oportunista, caso.Usuario, QStringLiteral("certa"))
+                .Enviar(Mensagem());
+        });
+        EXPECT_EQ(servidor.LoginsSemTls(), 0);
         EXPECT_EQ(servidor.AutenticacoesRecusadas(), 0);
+        if (!caso.Entregue) {
+            EXPECT_EQ(erro,
+                      QStringLiteral("Não foi possível enviar o e-mail: o servidor de e-mail 127.0.0.1 não "
+                                     "oferece conexão segura (STARTTLS), e a senha só é enviada com "
+                                     "criptografia."));
+            EXPECT_TRUE(servidor.Mensagens().isEmpty());
+            continue;
+        }
+        ASSERT_EQ(servidor.Mensagens().size(), 1) << erro.toStdString();
+        EXPECT_EQ(servidor.Mensagens().first().Tls, caso.Tls);
     }
-    opcoes.Modo = TModo::Simples;
-    opcoes.LoginSoComTls = false;
-    TServidorSmtpTeste semTls(opcoes);
-    EXPECT_TRUE(Cliente(semTls, TSeguranca::Oportunista, opcoes.Usuario, opcoes.Senha)
-                    .Enviar(Mensagem())
-                    .SenhaSemCriptografia);
-    ASSERT_EQ(semTls.Mensagens().size(), 1);
-    EXPECT_FALSE(semTls.Mensagens().first().Tls);
-    // No user, no password to expose.
-    EXPECT_FALSE(
-        Cliente(TServidorSmtpTeste(), TSeguranca::Oportunista).Enviar(Mensagem()).SenhaSemCriptografia);
 }
 
 TEST(ClienteSmtp, ServidorForaDoArOuNaoConfigurado) {

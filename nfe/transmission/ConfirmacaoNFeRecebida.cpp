@@ -1,0 +1,169 @@
+#include "nfe/transmission/ConfirmacaoNFeRecebida.h"
+
+#include "nfe/document/NFe.h"
+#include "nfe/transmission/ConferenciaNFeRecebida.h"
+#include "nfe/transmission/VzNFe.h"
+#include "nfe/transmission/WebServices.h"
+#include "platform/core/Excecoes.h"
+#include "platform/core/Texto.h"
+#include "platform/crypto/CertificadoA1.h"
+#include "platform/crypto/RaizesConfiaveis.h"
+
+#include <optional>
+
+namespace {
+
+const QString GNaoImportada = QStringLiteral(" A nota não será importada.");
+const QString GSemResposta = QStringLiteral("A situação da nota não pôde ser consultada na SEFAZ: %1");
+
+TConfirmacaoNFe RecusadaPor(const QString& motivo) {
+    return {TOrigemNFe::Recusada, {motivo + GNaoImportada}};
+}
+
+// A reason as a sentence of its own: capital first letter, a full stop at the end.
+TConfirmacaoNFe NaoConfirmadaPor(const QString& motivo) {
+    if (motivo.isEmpty()) return {TOrigemNFe::NaoConfirmada, {}};
+    QString frase = motivo.left(1).toUpper() + motivo.mid(1);
+    if (!frase.endsWith(QLatin1Char('.'))) frase += QLatin1Char('.');
+    return {TOrigemNFe::NaoConfirmada, {frase}};
+}
+
+QString CodigoEMotivo(int cStat, const QString& xMotivo) {
+    return xMotivo.trimmed().isEmpty() ? QStringLiteral("cStat %1").arg(cStat)
+                                       : QStringLiteral("cStat %1 - %2").arg(cStat).arg(xMotivo.trimmed());
+}
+
+bool ProtocoloPresente(const TNFe& nfe) {
+    return nfe.procNFe.cStat != 0 || !nfe.procNFe.nProt.trimmed().isEmpty();
+}
+
+bool Autorizada(int cStat) {
+    return cStat == 100 || cStat == 150;
+}
+
+bool Denegada(int cStat) {
+    return cStat == 110 || cStat == 205 || cStat == 301 || cStat == 302 || cStat == 303;
+}
+
+bool Cancelada(int cStat) {
+    return cStat == 101 || cStat == 151 || cStat == 155;
+}
+
+// A protocol that authorises nothing, a document of the authority's test environment (which has no fiscal
+// value) or the emitter's own entry note is no purchase: the reason, or empty.
+QString RecusaDaSituacao(const TNFe& nfe, bool aceitaHomologacao) {
+    const TProcNFe& protocolo = nfe.procNFe;
+    if (ProtocoloPresente(nfe) && !Autorizada(protocolo.cStat))
+        return QStringLiteral("O protocolo desta NF-e não é uma autorização de uso (%1).")
+            .arg(CodigoEMotivo(protocolo.cStat, protocolo.xMotivo));
+    const bool deTeste =
+        nfe.Ide.tpAmb == taHomologacao || (ProtocoloPresente(nfe) && protocolo.tpAmb == taHomologacao);
+    if (deTeste && !aceitaHomologacao)
+        return QStringLiteral("Esta NF-e foi emitida no ambiente de homologação (teste) da SEFAZ e não tem "
+                              "valor fiscal.");
+    if (nfe.Ide.tpNF == tnEntrada)
+        return QStringLiteral("Esta NF-e é uma nota de entrada do próprio emitente (tpNF 0), não uma venda "
+                              "para esta empresa.");
+    return {};
+}
+
+std::optional<TCertificadoA1> CertificadoDoSignatario(const TConferenciaNFe& conferencia) {
+    if (conferencia.Certificado.isEmpty()) return std::nullopt;
+    try {
+        return TCertificadoA1::LerPublico(QByteArray::fromBase64(conferencia.Certificado.toLatin1()));
+    } catch (const EVeloraErro&) {
+        return std::nullopt;
+    }
+}
+
+QString Dia(const QDateTime& momento) {
+    return momento.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+// The signer's certificate must have been valid when the invoice was issued, and a person's must carry the
+// emitter's CPF (a company's CNPJ root was compared with the signature). Nothing to judge without one.
+QString RecusaDoSignatario(const TNFe& nfe, const TConferenciaNFe& conferencia) {
+    if (conferencia.Certificado.isEmpty()) return {};
+    const std::optional<TCertificadoA1> certificado = CertificadoDoSignatario(conferencia);
+    if (!certificado) return QStringLiteral("O certificado digital que assinou este XML não pôde ser lido.");
+    const QDateTime emissao = nfe.Ide.dEmi;
+    if (!emissao.isValid() || emissao < certificado->ValidoDe() || emissao > certificado->ValidoAte())
+        return QStringLiteral("O certificado digital que assinou este XML não era válido na data de emissão "
+                              "da nota (%1): valia de %2 a %3.")
+            .arg(emissao.isValid() ? Dia(emissao) : QStringLiteral("não informada"),
+                 Dia(certificado->ValidoDe().toLocalTime()), Dia(certificado->ValidoAte().toLocalTime()));
+    const QString emitente = Texto::SomenteNumeros(nfe.Emit.CNPJCPF);
+    if (emitente.size() == 11 && certificado->CPF() != emitente) {
+        const QString titular = certificado->CPF();
+        return QStringLiteral("O certificado digital que assinou este XML (CPF %1) não pertence ao emitente "
+                              "da nota (CPF %2).")
+            .arg(titular.isEmpty() ? QStringLiteral("não informado") : titular, emitente);
+    }
+    return {};
+}
+
+// The authority's word on the key: authorised as this very document (the digest its signature signed),
+// cancelled, denied, authorised as another document, or nothing that settles it.
+TConfirmacaoNFe ConfirmarNaSefaz(TVzNFe& motor, const TNFe& nfe, const QString& digest) {
+    TNFeConsulta& consulta = motor.WebServices().Consulta();
+    try {
+        motor.Consultar(nfe.infNFe.ID.mid(3));
+    } catch (const EVeloraErro& e) {
+        return NaoConfirmadaPor(GSemResposta.arg(e.Mensagem().trimmed()));
+    } catch (const std::exception& e) {
+        return NaoConfirmadaPor(GSemResposta.arg(QString::fromUtf8(e.what()).trimmed()));
+    }
+    const int cStat = consulta.cStat();
+    const QString resposta = CodigoEMotivo(cStat, consulta.XMotivo());
+    if (Cancelada(cStat))
+        return RecusadaPor(QStringLiteral("A SEFAZ informa que esta NF-e foi cancelada (%1).").arg(resposta));
+    if (Denegada(cStat))
+        return RecusadaPor(
+            QStringLiteral("A SEFAZ informa que esta NF-e teve o uso denegado (%1).").arg(resposta));
+    if (!Autorizada(cStat))
+        return NaoConfirmadaPor(
+            QStringLiteral("A SEFAZ não confirmou a autorização da nota (%1).").arg(resposta));
+    // Unsigned, the text cannot be matched to what was authorised: the user was told it is unsigned.
+    if (digest.isEmpty()) return NaoConfirmadaPor({});
+    const QString autorizado = consulta.protNFe().digVal.trimmed();
+    if (autorizado.isEmpty())
+        return NaoConfirmadaPor(QStringLiteral("A SEFAZ confirmou a autorização da chave de acesso sem "
+                                               "informar o resumo (digVal) do documento autorizado."));
+    if (autorizado != digest)
+        return RecusadaPor(QStringLiteral("A SEFAZ autorizou esta chave de acesso para outro documento: este "
+                                          "XML não é o documento autorizado."));
+    return {};
+}
+
+// The signer's certificate chains to a trusted root, as it stood at the invoice's issue; with the
+// authority's protocol in the file, the document is then the authorised one.
+TConfirmacaoNFe ConfirmarPelaCadeia(const TNFe& nfe, const TConferenciaNFe& conferencia,
+                                    const QString& pasta) {
+    const std::optional<TCertificadoA1> certificado = CertificadoDoSignatario(conferencia);
+    if (!certificado) return NaoConfirmadaPor({});
+    const QString motivo = RaizesConfiaveis::ConferirCadeia(*certificado, pasta, nfe.Ide.dEmi);
+    if (!motivo.isEmpty()) return NaoConfirmadaPor(motivo);
+    // Without the protocol the user was told it lacks one.
+    if (!ProtocoloPresente(nfe)) return NaoConfirmadaPor({});
+    return {};
+}
+
+} // namespace
+
+TConfirmacaoNFe ConfirmarNFeRecebida(const TNFe& nfe, const TConferenciaNFe& conferencia,
+                                     const TOpcoesConfirmacaoNFe& opcoes) {
+    if (const QString motivo = RecusaDaSituacao(nfe, opcoes.AceitaHomologacao); !motivo.isEmpty())
+        return RecusadaPor(motivo);
+    if (const QString motivo = RecusaDoSignatario(nfe, conferencia); !motivo.isEmpty())
+        return RecusadaPor(motivo);
+    QStringList motivos;
+    if (conferencia.Situacao == TAutenticidadeNFe::Incompleta) motivos << conferencia.Motivo;
+    const TConfirmacaoNFe sefaz = opcoes.Motor ? ConfirmarNaSefaz(*opcoes.Motor, nfe, conferencia.DigestValue)
+                                               : NaoConfirmadaPor(opcoes.SemConsulta);
+    if (sefaz.Situacao != TOrigemNFe::NaoConfirmada) return sefaz;
+    motivos << sefaz.Motivos;
+    const TConfirmacaoNFe cadeia = ConfirmarPelaCadeia(nfe, conferencia, opcoes.PastaRaizes);
+    if (cadeia.Situacao == TOrigemNFe::Confirmada) return cadeia;
+    motivos << cadeia.Motivos;
+    return {TOrigemNFe::NaoConfirmada, motivos};
+}
