@@ -24,6 +24,7 @@
 #include "platform/ui/Dicas.h"
 #include "platform/ui/ErroBanco.h"
 #include "platform/ui/FiltroRoda.h"
+#include "platform/ui/OrdemTabulacao.h"
 #include "platform/ui/LogExcecao.h"
 #include "platform/ui/Mensageiro.h"
 #include "platform/ui/Mensagens.h"
@@ -107,6 +108,7 @@ TFrmPrincipal::TFrmPrincipal(QWidget* parent) : QMainWindow(parent, Qt::Frameles
     setWindowTitle(QStringLiteral("Sistema | Vendas"));
     setMinimumSize(900, 700);
     TFiltroRoda::Instalar();
+    TOrdemTabulacao::Instalar();
     MontarTela();
     FormCreate();
 }

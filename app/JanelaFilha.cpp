@@ -1,5 +1,7 @@
 #include "JanelaFilha.h"
 
+#include "platform/ui/OrdemTabulacao.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
@@ -29,19 +31,17 @@ TJanelaFilha* TJanelaFilha::Adicionar(QMdiArea* area, QWidget* tela) {
 
 void TJanelaFilha::ProximoControle(QWidget* tela, bool adiante) {
     QWidget* atual = QApplication::focusWidget();
-    if (!atual || !tela->isAncestorOf(atual)) atual = tela;
+    if (!atual || !tela->isAncestorOf(atual)) {
+        const QList<QWidget*> ordem = TOrdemTabulacao::Ordem(tela);
+        if (!ordem.isEmpty()) (adiante ? ordem.first() : ordem.last())->setFocus(Qt::TabFocusReason);
+        return;
+    }
     // The control holding the focus as a whole: a grid, with its cell editor inside.
     QWidget* dono = atual;
     for (QWidget* p = atual; p && p != tela; p = p->parentWidget())
         if (qobject_cast<QAbstractItemView*>(p)) dono = p;
-    for (QWidget* w = adiante ? dono->nextInFocusChain() : dono->previousInFocusChain(); w && w != dono;
-         w = adiante ? w->nextInFocusChain() : w->previousInFocusChain()) {
-        if (!tela->isAncestorOf(w) || dono->isAncestorOf(w)) continue;
-        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisible() && !w->focusProxy()) {
-            w->setFocus(adiante ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-            return;
-        }
-    }
+    if (QWidget* proximo = TOrdemTabulacao::Proximo(tela, dono, adiante))
+        proximo->setFocus(adiante ? Qt::TabFocusReason : Qt::BacktabFocusReason);
 }
 
 void TJanelaFilha::Fechar(QWidget* tela) {

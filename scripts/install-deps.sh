@@ -28,10 +28,29 @@ if [ "${#missing[@]}" -eq 0 ]; then
     exit 0
 fi
 
+# Another program may hold the package lock for minutes, as a freshly booted machine's automatic updates
+# do. apt-get waits for dpkg's lock when told to (DPkg::Lock::Timeout), but not for the lock of the
+# package lists or of the download folder: a run refused for a lock is run again until the wait is over.
+ESPERA_TRAVA=1800
+apt_get() {
+    local registro rc fim=$((SECONDS + ESPERA_TRAVA))
+    registro="$(mktemp)"
+    while :; do
+        rc=0
+        $SUDO env LC_ALL=C DEBIAN_FRONTEND=noninteractive \
+            apt-get -o DPkg::Lock::Timeout="$ESPERA_TRAVA" "$@" 2>&1 | tee "$registro" || rc=$?
+        if [ "$rc" -eq 0 ] || ! grep -q "Could not get lock" "$registro" || [ "$SECONDS" -ge "$fim" ]; then
+            rm -f "$registro"
+            return "$rc"
+        fi
+        echo "Outro programa está instalando pacotes; aguardando que ele termine..."
+        sleep 10
+    done
+}
+
 echo "Instalando: ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
 # The Firebird server package asks for a SYSDBA password; preseed so the install never waits on a prompt.
 echo "firebird3.0-server shared/firebird/enabled boolean false" | $SUDO debconf-set-selections 2>/dev/null || true
 echo "firebird3.0-server shared/firebird/sysdba_password/new_password password masterkey" | $SUDO debconf-set-selections 2>/dev/null || true
-$SUDO apt-get update -q
-$SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+apt_get update -q
+apt_get install -y -q --no-install-recommends "${missing[@]}"

@@ -256,8 +256,10 @@ TEST(TraduzirErroBanco, ErrosReaisDoFirebirdEmPortugues) {
         {QStringLiteral("CREATE TABLE PAI (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(10) NOT NULL)"),
          QStringLiteral(
              "CREATE TABLE FILHO (ID INTEGER NOT NULL PRIMARY KEY, PAI INTEGER REFERENCES PAI(ID))"),
-         QStringLiteral("INSERT INTO PAI VALUES (1, 'A')"),
-         QStringLiteral("INSERT INTO FILHO VALUES (1, 1)")});
+         QStringLiteral("INSERT INTO PAI VALUES (1, 'A')"), QStringLiteral("INSERT INTO FILHO VALUES (1, 1)"),
+         QStringLiteral("CREATE EXCEPTION E_VELORA 'Operação recusada pelo banco de dados.'"),
+         QStringLiteral("CREATE TRIGGER FILHO_BU FOR FILHO BEFORE UPDATE AS "
+                        "BEGIN EXCEPTION E_VELORA 'O filho ' || OLD.ID || ' não muda.'; END")});
     auto traduzido = [&](const QString& sql) -> TErroTraduzido {
         try {
             banco->Conexao().ExecSQL(sql);
@@ -276,6 +278,8 @@ TEST(TraduzirErroBanco, ErrosReaisDoFirebirdEmPortugues) {
         {"DELETE FROM PAI", "Exclusão", "Não pode ser excluido. Está sendo utilizado por outro registro."},
         {"INSERT INTO FILHO VALUES (2, 99)", "Inexistência", "O codigo digitado não existe."},
         {"INSERT INTO PAI (ID) VALUES (5)", "Campo obrigatório", "Informe os campos obrigatórios."},
+        // A trigger's refusal says it in its own words, without the server's wrapping.
+        {"UPDATE FILHO SET PAI = 1", "Ação do usuário", "O filho 1 não muda."},
     };
     for (const auto& c : casos) {
         const TErroTraduzido t = traduzido(QString::fromUtf8(c.sql));

@@ -9,7 +9,9 @@
 #include "app/Sistema.h"
 #include "platform/db/Connection.h"
 #include "platform/report/SaidaRelatorio.h"
+#include "platform/ui/LogExcecao.h"
 #include "testsupport/FerramentasPdf.h"
+#include "testsupport/ImpressaoQt.h"
 #include "testsupport/LeituraImpressos.h"
 #include "testsupport/MoedaTeste.h"
 #include "testsupport/app/SessaoTeste.h"
@@ -198,6 +200,36 @@ TEST_F(Vendas, FecharEstornarEExcluir) {
     TCabecalhoVenda v;
     EXPECT_FALSE(TVendaExpressa::Carregar(venda, v));
     EXPECT_EQ(TGeracaoParcelas::Quantidade(venda), 0);
+}
+
+// A reversed sale whose instalment was settled is kept when deleted: the clerk reads the database's
+// reason as it words it, once, and the sale and its instalment stay.
+TEST_F(Vendas, VendaEstornadaComParcelaQuitadaNaoSeExcluiEDizPorque) {
+    const int venda = NovaVenda({{"CF-6X100", "4", "0", "0"}});
+    ASSERT_EQ(TVendaExpressa::PrepararFaturas(venda), C("32.4"));
+    Con().ExecSQL(QStringLiteral("UPDATE VENDAS SET FORMAPAGTO = 4 WHERE CODIGO = :C"),
+                  {{QStringLiteral("C"), venda}});
+    ASSERT_TRUE(TGeracaoParcelas::Gerar(venda, C("32.4")));
+    mensagens->Respostas = {true};
+    ASSERT_TRUE(TVendaExpressa::FecharVenda(venda));
+    Con().ExecSQL(QStringLiteral("UPDATE FIN_CTARECEBER SET QUITADO = 'S' WHERE IDVENDA = :C"),
+                  {{QStringLiteral("C"), venda}});
+    mensagens->Respostas = {true};
+    ASSERT_TRUE(TVendaExpressa::Estornar(venda));
+
+    mensagens->Mensagens.clear();
+    mensagens->Respostas = {true};
+    // As the screen's button runs it, inside the guard.
+    EXPECT_FALSE(Protegido([&] { TVendaExpressa::Excluir(venda); }));
+    ASSERT_EQ(mensagens->Mensagens.size(), 2) << mensagens->Textos().join(u'\n').toStdString();
+    EXPECT_EQ(mensagens->Mensagens[0].texto, QStringLiteral("Deseja excluir esta Venda?"));
+    EXPECT_EQ(mensagens->Mensagens[1].icone, TMensageiro::Icone::Erro);
+    EXPECT_EQ(mensagens->Mensagens[1].titulo, QStringLiteral("Ação do usuário"));
+    EXPECT_EQ(mensagens->Mensagens[1].texto,
+              QStringLiteral("A venda possui parcelas quitadas. Estorne as baixas antes de excluir."));
+    TCabecalhoVenda v;
+    EXPECT_TRUE(TVendaExpressa::Carregar(venda, v));
+    EXPECT_EQ(TGeracaoParcelas::Quantidade(venda), 1);
 }
 
 TEST_F(Vendas, ClienteBloqueadoERecusado) {

@@ -33,13 +33,25 @@ void Lancar(const FbException& e) {
     const ISC_STATUS* v = e.getStatus()->getErrors();
     QList<long> gds;
     int erroSistema = 0;
+    // A user exception comes as its number, then texts: its name and the message it was raised with;
+    // the place it was raised follows under another code.
+    QString recusa;
+    bool naExcecao = false;
     for (const ISC_STATUS* p = v; *p != isc_arg_end;) {
         const ISC_STATUS arg = *p;
-        if (arg == isc_arg_gds) gds << long(p[1]);
+        if (arg == isc_arg_gds) {
+            gds << long(p[1]);
+            naExcecao = p[1] == isc_except || (naExcecao && p[1] == isc_random);
+        }
         if (arg == isc_arg_unix && erroSistema == 0) erroSistema = int(p[1]);
+        if (naExcecao && arg == isc_arg_string)
+            recusa = QString::fromUtf8(reinterpret_cast<const char*>(p[1]));
+        if (naExcecao && arg == isc_arg_cstring)
+            recusa = QString::fromUtf8(reinterpret_cast<const char*>(p[2]), qsizetype(p[1]));
         p += (arg == isc_arg_cstring) ? 3 : 2;
     }
-    LancarErroBanco(QString::fromUtf8(buffer).trimmed(), int(isc_sqlcode(v)), std::move(gds), erroSistema);
+    LancarErroBanco(QString::fromUtf8(buffer).trimmed(), int(isc_sqlcode(v)), std::move(gds), erroSistema,
+                    recusa);
 }
 
 // Firebird counts days from 17 Nov 1858 and time in 1/10000 s.

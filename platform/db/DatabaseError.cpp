@@ -8,9 +8,11 @@ namespace {
 
 // Checked in this order, a later match overriding an earlier one, as the translated messages expect
 // (an error naming both foreign-key cases counts as a missing code).
-ClasseErroBanco Classificar(const QList<long>& gds, const QString& mensagem, int erroSistema) {
+ClasseErroBanco Classificar(const QList<long>& gds, const QString& mensagem, int erroSistema,
+                            const QString& recusa) {
     auto tem = [&](long c) { return gds.contains(c); };
     ClasseErroBanco c = ClasseErroBanco::Desconhecido;
+    if (tem(isc_except) && !recusa.isEmpty()) c = ClasseErroBanco::Recusa;
     if (tem(isc_unique_key_violation) || tem(isc_no_dup)) c = ClasseErroBanco::Duplicidade;
     if (tem(isc_foreign_key) && tem(isc_foreign_key_references_present)) c = ClasseErroBanco::RegistroEmUso;
     if (tem(isc_foreign_key) && tem(isc_foreign_key_target_doesnt_exist))
@@ -38,10 +40,11 @@ ClasseErroBanco Classificar(const QList<long>& gds, const QString& mensagem, int
 
 } // namespace
 
-EDatabaseError::EDatabaseError(const QString& mensagem, int sqlCode, QList<long> gdsCodes, int erroSistema)
+EDatabaseError::EDatabaseError(const QString& mensagem, int sqlCode, QList<long> gdsCodes, int erroSistema,
+                               const QString& recusa)
     : std::runtime_error(mensagem.toStdString()), FMensagem(mensagem), FSqlCode(sqlCode),
-      FGdsCodes(std::move(gdsCodes)), FErroSistema(erroSistema),
-      FClasse(Classificar(FGdsCodes, FMensagem, erroSistema)) {}
+      FGdsCodes(std::move(gdsCodes)), FErroSistema(erroSistema), FRecusa(recusa),
+      FClasse(Classificar(FGdsCodes, FMensagem, erroSistema, FRecusa)) {}
 
 EDatabaseError::EDatabaseError(const QString& mensagem, ClasseErroBanco classe)
     : std::runtime_error(mensagem.toStdString()), FMensagem(mensagem), FClasse(classe) {}
@@ -68,8 +71,9 @@ void ETextoLongo::Conferir(const QString& campo, int maximo, const QVariant& val
     if (tamanho > maximo) throw ETextoLongo(campo, maximo, tamanho);
 }
 
-void LancarErroBanco(const QString& mensagem, int sqlCode, QList<long> gdsCodes, int erroSistema) {
-    EDatabaseError erro(mensagem, sqlCode, std::move(gdsCodes), erroSistema);
+void LancarErroBanco(const QString& mensagem, int sqlCode, QList<long> gdsCodes, int erroSistema,
+                     const QString& recusa) {
+    EDatabaseError erro(mensagem, sqlCode, std::move(gdsCodes), erroSistema, recusa);
     if (erro.Classe() == ClasseErroBanco::ConflitoBloqueio) throw EConflitoBloqueio(erro);
     throw erro;
 }

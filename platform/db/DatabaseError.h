@@ -22,14 +22,17 @@ enum class ClasseErroBanco {
     SemPermissao,        // the system refused to open the file
     ServidorInacessivel, // the server did not answer at that address and port
     LoginRecusado,       // the server refused the user and password
+    Recusa, // the database's own code (a trigger, a procedure) refused, with a message for the user
 };
 
 // A database error as the server reported it: its text, SQLCODE, the GDS codes of the status vector and
 // the class they mean. Raised by the data layer, which never shows anything itself.
 class EDatabaseError : public std::runtime_error {
 public:
-    // `erroSistema`: the operating system's error number the status vector carried, 0 when none.
-    EDatabaseError(const QString& mensagem, int sqlCode, QList<long> gdsCodes, int erroSistema = 0);
+    // `erroSistema`: the operating system's error number the status vector carried, 0 when none;
+    // `recusa`: the text of the exception a trigger or procedure raised, empty when none did.
+    EDatabaseError(const QString& mensagem, int sqlCode, QList<long> gdsCodes, int erroSistema = 0,
+                   const QString& recusa = {});
 
     const QString& Mensagem() const { return FMensagem; }
     int SqlCode() const { return FSqlCode; }
@@ -39,6 +42,9 @@ public:
     bool TemGds(long codigo) const { return FGdsCodes.contains(codigo); }
     ClasseErroBanco Classe() const { return FClasse; }
     int ErroSistema() const { return FErroSistema; }
+    // What the trigger or procedure that refused said, without the server's wrapping (the exception's
+    // number and name, where it was raised).
+    const QString& Recusa() const { return FRecusa; }
 
 protected:
     EDatabaseError(const QString& mensagem, ClasseErroBanco classe);
@@ -48,6 +54,7 @@ private:
     int FSqlCode = 0;
     QList<long> FGdsCodes;
     int FErroSistema = 0;
+    QString FRecusa;
     ClasseErroBanco FClasse = ClasseErroBanco::Desconhecido;
 };
 
@@ -75,4 +82,5 @@ private:
 };
 
 // Raises the error as its most specific type.
-[[noreturn]] void LancarErroBanco(const QString& mensagem, int sqlCode, QList<long> gdsCodes, int erroSistema = 0);
+[[noreturn]] void LancarErroBanco(const QString& mensagem, int sqlCode, QList<long> gdsCodes,
+                                  int erroSistema = 0, const QString& recusa = {});

@@ -8,6 +8,8 @@
 TAreaRolagem::TAreaRolagem(QWidget* conteudo, QWidget* parent) : QScrollArea(parent) {
     setObjectName(QStringLiteral("AreaRolagem"));
     setFrameShape(QFrame::NoFrame);
+    // Not a stop of its own for Tab: the page scrolls to the field that takes the focus.
+    setFocusPolicy(Qt::NoFocus);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setWidget(conteudo);

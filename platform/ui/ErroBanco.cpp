@@ -56,6 +56,9 @@ TErroTraduzido ClassificarErroBanco(const EDatabaseError& erro) {
     case ClasseErroBanco::LoginRecusado:
         return {QStringLiteral("Acesso negado"),
                 QStringLiteral("O servidor de banco de dados recusou o usuário e a senha do sistema.")};
+    case ClasseErroBanco::Recusa:
+        // The database's own code words its refusals for the user.
+        return {QStringLiteral("Ação do usuário"), erro.Recusa()};
     case ClasseErroBanco::Desconhecido:
         break;
     }

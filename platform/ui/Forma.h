@@ -18,8 +18,8 @@ class QVBoxLayout;
 class QWidget;
 
 // The small pieces a screen's form is written with, so that its constructor reads as the list of what it
-// shows, in the order of the keyboard: controls are made where they stand in the list, and the Tab key
-// follows the order they are made in.
+// shows, in reading order: controls are made where they stand in the list (the Tab key follows where
+// they stand on the screen, TOrdemTabulacao).
 namespace Forma {
 
 // One piece of a row or a column: a control or a layout, and the share of spare room it takes (0: only

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 // The whole program on the demo database: every subsystem's screens registered as the program registers
@@ -53,6 +54,22 @@ protected:
     TMensageiroTeste::Instalado duplo;
     std::unique_ptr<TFrmPrincipal> janela;
 };
+
+// Presses the button and hands the modal window it opens to `conferir`, then closes it; false when none
+// opened.
+inline bool ConferirModalAberto(QAbstractButton* botao, const std::function<void(QWidget*)>& conferir) {
+    bool abriu = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* m = QApplication::activeModalWidget();
+        if (!m) return;
+        abriu = true;
+        conferir(m);
+        m->close();
+    });
+    botao->click();
+    QApplication::processEvents();
+    return abriu;
+}
 
 // Presses the button, runs the search that opens with its own criteria and takes the first row. Returns
 // what went wrong, empty when a row was picked.

@@ -248,18 +248,10 @@ class TelasUsaveis : public TProgramaTeste {
 protected:
     // Clicks the button and checks the modal window it opens; false when none opened.
     bool ConferirModal(QAbstractButton* botao, const QString& origem, QStringList& falhas) {
-        bool abriu = false;
-        QTimer::singleShot(0, [&] {
-            QWidget* m = QApplication::activeModalWidget();
-            if (!m) return;
-            abriu = true;
+        return ConferirModalAberto(botao, [&](QWidget* m) {
             for (const QString& f : TelasUsaveisFalhasDialogo(m))
                 falhas << origem + QStringLiteral(" > ") + m->windowTitle() + QStringLiteral(": ") + f;
-            m->close();
         });
-        botao->click();
-        QApplication::processEvents();
-        return abriu;
     }
 
     // The buttons of a screen that open a dialog of their own without asking the database first: the
@@ -308,7 +300,6 @@ protected:
                 if (abas->indexOf(p) >= 0) abas->setCurrentWidget(p);
         QApplication::processEvents();
     }
-
 };
 
 // The wheel turned over a control as the pointer passes.
@@ -438,7 +429,8 @@ TEST_F(TelasUsaveis, VisualizacaoDeListagemCabeEmUmaTelaDe1366x768) {
     auto* barra = previa.findChild<QToolBar*>();
     ASSERT_NE(barra, nullptr);
     for (QAction* a : barra->actions())
-        if (QWidget* w = barra->widgetForAction(a); w && a->isVisible() && !a->isSeparator() && !w->isVisible())
+        if (QWidget* w = barra->widgetForAction(a);
+            w && a->isVisible() && !a->isSeparator() && !w->isVisible())
             falhas << QStringLiteral("fora da barra: %1").arg(a->text());
     EXPECT_TRUE(duplo->Mensagens.isEmpty()) << duplo->Textos().join(u'\n').toStdString();
     EXPECT_TRUE(falhas.isEmpty()) << falhas.join(u'\n').toStdString();

@@ -55,6 +55,53 @@ TEST_F(ConexaoBanco, ErrosDoServidorChegamComSuaClasse) {
     EXPECT_EQ(Pais(), 1);
 }
 
+// A refusal raised by the database's own code (a trigger, a procedure, a block) reaches the caller with
+// the text it was raised with, however deep it was raised; the server's whole text stays the message.
+TEST_F(ConexaoBanco, RecusaDoBancoChegaComOTextoLevantado) {
+    banco->Executar({
+        QStringLiteral("CREATE EXCEPTION E_VELORA 'Operação recusada pelo banco de dados.'"),
+        QStringLiteral(
+            "CREATE PROCEDURE SP_RECUSAR (TEXTO VARCHAR(200)) AS BEGIN EXCEPTION E_VELORA TEXTO; END"),
+        QStringLiteral("CREATE TRIGGER PAI_BD FOR PAI BEFORE DELETE AS "
+                       "BEGIN EXCEPTION E_VELORA 'O pai ' || OLD.ID || ' tem filhos.'; END"),
+        QStringLiteral("CREATE TRIGGER FILHO_BU FOR FILHO BEFORE UPDATE AS "
+                       "BEGIN EXECUTE PROCEDURE SP_RECUSAR('O filho ' || OLD.ID || ' não muda.'); END"),
+    });
+    struct {
+        const char* sql;
+        const char* recusa;
+    } casos[] = {
+        {"DELETE FROM PAI WHERE ID = 1", "O pai 1 tem filhos."},
+        {"UPDATE FILHO SET OBS = 'x'", "O filho 1 não muda."},
+        {"EXECUTE PROCEDURE SP_RECUSAR('Aspas '' e acentos: ação, café.')", "Aspas ' e acentos: ação, café."},
+        {"EXECUTE BLOCK AS BEGIN EXCEPTION E_VELORA; END", "Operação recusada pelo banco de dados."},
+        {"EXECUTE BLOCK AS BEGIN EXCEPTION E_VELORA 'Linha 1' || ASCII_CHAR(10) || 'Linha 2'; END",
+         "Linha 1\nLinha 2"},
+        {"EXECUTE BLOCK AS BEGIN BEGIN EXCEPTION E_VELORA 'De dentro.'; END "
+         "WHEN EXCEPTION E_VELORA DO EXCEPTION; END",
+         "De dentro."},
+    };
+    for (const auto& c : casos) {
+        try {
+            Con().ExecSQL(QString::fromUtf8(c.sql));
+            ADD_FAILURE() << c.sql << " não falhou";
+        } catch (const EDatabaseError& e) {
+            EXPECT_EQ(int(e.Classe()), int(ClasseErroBanco::Recusa))
+                << c.sql << ": " << e.Mensagem().toStdString();
+            EXPECT_EQ(e.Recusa(), QString::fromUtf8(c.recusa)) << c.sql;
+            EXPECT_TRUE(e.Mensagem().contains(QLatin1String("E_VELORA"))) << c.sql;
+        }
+    }
+    // Other errors carry no refusal.
+    try {
+        Con().ExecSQL(QStringLiteral("INSERT INTO PAI VALUES (1, 'B')"));
+        ADD_FAILURE() << "chave repetida aceita";
+    } catch (const EDatabaseError& e) {
+        EXPECT_TRUE(e.Recusa().isEmpty()) << e.Recusa().toStdString();
+    }
+    EXPECT_EQ(Pais(), 1);
+}
+
 TEST_F(ConexaoBanco, TextoMaiorQueAColunaNaoChegaAoSql) {
     const QString onze = QStringLiteral("ABCDEFGHIJK");
     auto inserir = [&](int id, const QString& nome) {

@@ -5,6 +5,8 @@
 #include "platform/db/Dataset.h"
 
 TDBMemo::TDBMemo(QWidget* parent) : QPlainTextEdit(parent), FLigacao(new TLigacaoCampo(this)) {
+    // Tab goes on to the next field, as in every other field of a form; a memo's text holds no tabs.
+    setTabChangesFocus(true);
     connect(FLigacao, &TLigacaoCampo::Mudou, this, &TDBMemo::Mostrar);
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         if (!FMostrando) FLigacao->Escrever(toPlainText());
