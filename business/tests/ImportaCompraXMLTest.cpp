@@ -637,6 +637,10 @@ TEST_F(ImportacaoCompra, XMLSemAssinaturaOuSemProtocoloPerguntaAntesDeImportar) 
     QString semProtocolo = LerTexto(Assinada(ComFrete));
     semProtocolo.remove(QRegularExpression(QStringLiteral("<protNFe[ >].*?</protNFe>"),
                                            QRegularExpression::DotMatchesEverythingOption));
+    // A protocol that says "authorised" without its number is no protocol either, though the signer's
+    // certificate chains to a trusted root.
+    QString semNumeroDoProtocolo = LerTexto(Assinada(ComFrete));
+    semNumeroDoProtocolo.remove(QRegularExpression(QStringLiteral("<nProt>[^<]*</nProt>")));
     QTemporaryDir pasta;
     const struct {
         const char* caso;
@@ -645,6 +649,7 @@ TEST_F(ImportacaoCompra, XMLSemAssinaturaOuSemProtocoloPerguntaAntesDeImportar) 
     } casos[] = {
         {"sem assinatura", semAssinatura, "não está assinado digitalmente"},
         {"sem protocolo", semProtocolo, "não traz o protocolo de autorização da SEFAZ"},
+        {"protocolo sem número", semNumeroDoProtocolo, "não traz o protocolo de autorização da SEFAZ"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);

@@ -40,6 +40,15 @@ protected:
     }
     // The cell editor being typed into.
     static QLineEdit* Editor() { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); }
+    // A new plan row typed into the grid, code then name, the name's cell still open.
+    static void DigitarLinhaNova(TDBGrade* g, const QString& codigo, const QString& nome) {
+        QTest::keyClick(g, Qt::Key_Insert);
+        ASSERT_NE(Editor(), nullptr);
+        QTest::keyClicks(Editor(), codigo);
+        QTest::keyClick(Editor(), Qt::Key_Tab);
+        ASSERT_NE(Editor(), nullptr);
+        QTest::keyClicks(Editor(), nome);
+    }
     std::unique_ptr<Dataset> classesDs, planosDs;
     Dataset& classes() { return *classesDs; }
     Dataset& planos() { return *planosDs; }
@@ -166,12 +175,8 @@ TEST_F(Plano, LinhasDoPlanoDigitadasNaGrade) {
 TEST_F(Plano, LinhaDigitadaPerguntaAntesDeSair) {
     TFrmPlanoContas f(&tela);
     TDBGrade* g = GradeDaClasse1(f);
-    QTest::keyClick(g, Qt::Key_Insert);
-    ASSERT_NE(Editor(), nullptr);
-    QTest::keyClicks(Editor(), QStringLiteral("1.09"));
-    QTest::keyClick(Editor(), Qt::Key_Tab);
-    ASSERT_NE(Editor(), nullptr);
-    QTest::keyClicks(Editor(), QStringLiteral("receitas diversas"));
+    DigitarLinhaNova(g, QStringLiteral("1.09"), QStringLiteral("receitas diversas"));
+    ASSERT_FALSE(HasFatalFailure());
     // A click back on the row's code writes the name and stays on the row, which is not saved until left.
     const int linha = g->currentIndex().row();
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(linha, 0)).center());
@@ -192,4 +197,26 @@ TEST_F(Plano, LinhaDigitadaPerguntaAntesDeSair) {
     EXPECT_TRUE(f.close());
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM PLANO_CONTAS_DETALHES WHERE CODIGO_PLANO='1.09'")),
               0);
+}
+
+// A class deleted with a plan row typed into it and not yet left takes the row with it: picking another
+// class afterwards writes nothing into that one.
+TEST_F(Plano, ClasseExcluidaLevaALinhaDigitada) {
+    TFrmPlanoContas f(&tela);
+    DigitarLinhaNova(GradeDaClasse1(f), QStringLiteral("1.09"), QStringLiteral("juros"));
+    ASSERT_FALSE(HasFatalFailure());
+
+    duplo->Respostas = {true};
+    QTest::keyClick(Editor(), Qt::Key_F6);
+    QApplication::processEvents();
+    ASSERT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM PLANO_CONTAS_CLASSE WHERE CODIGO='1'")), 0)
+        << duplo->Textos().join(u'\n').toStdString();
+
+    duplo->Mensagens.clear();
+    ASSERT_TRUE(f.db_Classes->Locate(QStringLiteral("CODIGO"), QStringLiteral("2")));
+    QApplication::processEvents();
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM PLANO_CONTAS_DETALHES WHERE CODIGO_PLANO='1.09'")),
+              0);
+    EXPECT_TRUE(duplo->Mensagens.isEmpty()) << duplo->Textos().join(u'\n').toStdString();
+    EXPECT_NE(f.db_Planos->State(), DatasetState::Insert);
 }

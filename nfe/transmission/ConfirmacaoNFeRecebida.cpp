@@ -143,8 +143,9 @@ TConfirmacaoNFe ConfirmarPelaCadeia(const TNFe& nfe, const TConferenciaNFe& conf
     if (!certificado) return NaoConfirmadaPor({});
     const QString motivo = RaizesConfiaveis::ConferirCadeia(*certificado, pasta, nfe.Ide.dEmi);
     if (!motivo.isEmpty()) return NaoConfirmadaPor(motivo);
-    // Without the protocol the user was told it lacks one.
-    if (!ProtocoloPresente(nfe)) return NaoConfirmadaPor({});
+    // Without the protocol (its number, with which its key and digest were compared) the user was told it
+    // lacks one.
+    if (conferencia.Situacao != TAutenticidadeNFe::Conferida) return NaoConfirmadaPor({});
     return {};
 }
 

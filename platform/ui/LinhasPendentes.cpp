@@ -64,4 +64,15 @@ void GravarDetalhesAntesDoMestre(QWidget* tela, Dataset* mestre, const QList<Dat
     mestre->BeforeScroll = antes(mestre->BeforeScroll);
     mestre->BeforeInsert = antes(mestre->BeforeInsert);
     mestre->BeforePost = antes(mestre->BeforePost);
+    // Rows typed under a master just deleted go with it: left pending, the next move would write them
+    // under whichever master is current then.
+    mestre->AfterDelete = [dono, vigiados, proprio = mestre->AfterDelete](Dataset& m) {
+        if (dono)
+            for (QAbstractItemView* grade : dono->findChildren<QAbstractItemView*>())
+                if (Dataset* ds = DatasetDaGrade(*grade); ds && vigiados.contains(ds))
+                    if (QWidget* editor = CelulaAberta(*grade)) DescartarCelula(editor);
+        for (const QPointer<Dataset>& ds : vigiados)
+            if (ds && Editando(*ds)) ds->Cancel();
+        if (proprio) proprio(m);
+    };
 }
