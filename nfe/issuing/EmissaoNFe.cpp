@@ -246,10 +246,15 @@ TResultadoEnvio TEmissaoNFe::EnviarNFe(int venda) {
     try {
         FDados.GerarNFe(dadosVenda);
         TNotasFiscais& notas = engine.NotasFiscais();
-        // Signed and validated once; the send takes the very text that was validated.
-        notas.Assinar();
-        FAssinada = true;
-        notas.Validar();
+        {
+            // Signed and validated once; the send takes the very text that was validated. The signing
+            // writes no file: the key's stored text may be one sent before, which only the send sets
+            // aside (TEnvioNFe::GuardarAssinada).
+            TSemArquivosDoMotor semArquivos(engine);
+            notas.Assinar();
+            FAssinada = true;
+            notas.Validar();
+        }
         QString erros;
         if (!notas.ValidarRegrasdeNegocios(erros)) throw EVeloraErro(erros.trimmed());
         FValidada = true;
@@ -301,7 +306,7 @@ TResultadoEnvio TEmissaoNFe::EnviarNFe(int venda) {
         FMotivo = envio->Desfecho().Motivo;
         return TResultadoEnvio::SemRegistro;
     }
-    if (resultado == TResultadoEnvio::Rejeitado) GravarXMLDaNota(venda, resultado);
+    if (resultado == TResultadoEnvio::Rejeitado) GravarXMLDaNota(venda, resultado, true);
     if (resultado == TResultadoEnvio::Autorizado && envio->Consultada().isEmpty())
         EntregarAutorizada(nota, dadosVenda.Destinatario.Email, envio->XMLGuardado());
     return resultado;
@@ -318,10 +323,10 @@ void TEmissaoNFe::Fechar(int venda, bool concluida, const QString& transmitido, 
         t.Commit();
     }
     MostrarStatusNFe({}, {}, false);
-    GravarXMLDaNota(venda, resultado);
+    GravarXMLDaNota(venda, resultado, false);
 }
 
-void TEmissaoNFe::GravarXMLDaNota(int venda, TResultadoEnvio resultado) {
+void TEmissaoNFe::GravarXMLDaNota(int venda, TResultadoEnvio resultado, bool enviada) {
     TNotasFiscais& notas = FDados.VzNFe1.NotasFiscais();
     if (notas.Count() == 0 || notas[0].XMLOriginal().isEmpty()) return;
     if (resultado != TResultadoEnvio::Rejeitado) {
@@ -329,8 +334,9 @@ void TEmissaoNFe::GravarXMLDaNota(int venda, TResultadoEnvio resultado) {
         return;
     }
     NotaFiscal& nota = notas[0];
-    // The signed text was stored under the generated name: a refused invoice is no invoice.
-    QFile::remove(nota.CalcularNomeArquivoCompleto());
+    // The text the authority refused was stored under the generated name: a refused invoice is no invoice.
+    // Refused before any batch left, the name holds what an earlier send of the key stored, which stays.
+    if (enviada) QFile::remove(nota.CalcularNomeArquivoCompleto());
     nota.GravarXML(NomeNaoAutorizada(nota));
     AlterarRegistro(ConexaoSessao(),
                     Q("UPDATE VENDAS SET NFE_ARQUIVO=:ARQUIVO WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),

@@ -57,8 +57,9 @@ private:
     // The closing steps of a send that sent nothing (contingency, or refused before the batch): the row
     // written and, for an issued invoice, the sale concluded, in one transaction; then the XML saved.
     void Fechar(int venda, bool concluida, const QString& transmitido, TResultadoEnvio resultado);
-    // Saves the invoice's XML after its answer is on the row, asking to try again while it fails.
-    void GravarXMLDaNota(int venda, TResultadoEnvio resultado);
+    // Saves the invoice's XML after its answer is on the row, asking to try again while it fails. `enviada`:
+    // the batch left (a refused text stored for it is then removed).
+    void GravarXMLDaNota(int venda, TResultadoEnvio resultado, bool enviada);
     // What comes after an authorisation: the DANFE printed and, once its XML is stored, the XML e-mailed; a
     // failure of either is told as what it is.
     void EntregarAutorizada(const TCabecalhoNotaFiscal& nota, const QString& email, bool xmlGuardado);

@@ -17,8 +17,11 @@
 #include "platform/ui/LogExcecao.h"
 #include "platform/ui/Mensagens.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace {
@@ -83,7 +86,15 @@ TTextoDaChave LerTextoDaChave(const QString& arquivo, const QString& chave) {
     return {digest.match(texto).captured(1).trimmed(), texto.contains(Q("<protNFe"))};
 }
 
-// Where the stored text of a key may be: the file the row names, then "<key>-nfe.xml" in the NF-e folder.
+// An earlier text of a key, kept beside its stored text when a new text of the key is stored.
+QString NomeTextoAnterior(const QString& arquivo, const QString& chave, const QString& digest) {
+    const QByteArray resumo = QCryptographicHash::hash(digest.toUtf8(), QCryptographicHash::Sha1).toHex();
+    return QFileInfo(arquivo).dir().filePath(chave + Q("-nfe-") + QString::fromLatin1(resumo.left(16)) +
+                                             Q(".xml"));
+}
+
+// Where the stored text of a key may be: the file the row names, then "<key>-nfe.xml" in the NF-e folder,
+// then the earlier texts of the key kept beside them.
 QStringList ArquivosDaChave(TVzNFe& engine, int venda, const QString& chave) {
     TArquivosConfNFe& arquivos = engine.Configuracoes().Arquivos();
     QString pasta =
@@ -91,6 +102,10 @@ QStringList ArquivosDaChave(TVzNFe& engine, int venda, const QString& chave) {
     if (!pasta.endsWith(QLatin1Char('/'))) pasta += QLatin1Char('/');
     QStringList candidatos{LerNotaGravada(venda).Arquivo, pasta + chave + Q("-nfe.xml")};
     candidatos.removeAll(QString());
+    for (const QString& arquivo : QStringList(candidatos))
+        for (const QFileInfo& anterior :
+             QFileInfo(arquivo).dir().entryInfoList({chave + Q("-nfe-*.xml")}, QDir::Files, QDir::Name))
+            candidatos << anterior.filePath();
     candidatos.removeDuplicates();
     return candidatos;
 }
@@ -169,7 +184,11 @@ bool CarregarDocumentoDaChave(TVzNFe& engine, int venda, const QString& chave, c
             RegistrarExcecao(GTela, e.Mensagem());
             continue;
         }
-        if (notas.Count() > 0 && notas[0].Confirmada()) return true;
+        if (notas.Count() == 0 || !notas[0].Confirmada()) continue;
+        // An earlier text kept beside the stored one is the authorised document: it takes the key's name.
+        if (arquivo == NomeTextoAnterior(arquivo, chave, digVal))
+            notas[0].SetNomeArq(QFileInfo(arquivo).dir().filePath(chave + Q("-nfe.xml")));
+        return true;
     }
     notas.Clear();
     return false;
@@ -317,8 +336,21 @@ void TEnvioNFe::GuardarAssinada() {
         }
     if (arquivo.isEmpty()) {
         arquivo = nota.CalcularNomeArquivoCompleto();
+        const TTextoDaChave anterior = LerTextoDaChave(arquivo, chave);
         // The authorised document of the key is never replaced by another text of it.
-        if (!LerTextoDaChave(arquivo, chave).Autorizado) FEngine.Gravar(arquivo, nota.XMLAssinado());
+        if (!anterior.Autorizado) {
+            // An earlier text of the key sent before may yet be the one the authority authorises (still in
+            // processing there when its situation was asked): it is kept beside, where the authorisation
+            // looks for it.
+            if (!anterior.Digest.isEmpty()) {
+                QFile f(arquivo);
+                if (!f.open(QIODevice::ReadOnly))
+                    throw EVeloraErro(Q("Não foi possível ler o XML enviado antes: ") + arquivo);
+                FEngine.Gravar(NomeTextoAnterior(arquivo, chave, anterior.Digest),
+                               QString::fromUtf8(f.readAll()));
+            }
+            FEngine.Gravar(arquivo, nota.XMLAssinado());
+        }
     }
     // A resend saves the answer over the file it names; a new invoice over the name it will be given anyway.
     if (!nota.NomeArq().isEmpty()) nota.SetNomeArq(arquivo);

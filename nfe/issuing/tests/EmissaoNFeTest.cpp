@@ -816,6 +816,55 @@ TEST_F(EnvioNFe, NumeroJaAutorizadoAcertadoPelaSituacao) {
         << duplo->Textos().join('\n').toStdString();
 }
 
+// A key sent without an answer is sent again from the issue screen while the authority does not know it yet
+// (its first batch still in processing there); the first text is authorised meanwhile and the new one is
+// refused as a duplicate. The first signed text, kept beside the new one, gets the authorisation and becomes
+// the sale's XML: nothing to tell.
+TEST_F(EnvioNFe, TextoAnteriorDaChaveGuardadoAteASituacaoConhecela) {
+    const TAutoridadeFiscalTeste& autoridade = TAutoridadeFiscalTeste::Instancia();
+    dados = NovaBaseDados(Con(),
+                          autoridade.TabelaServicos().replace(autoridade.Url(S("NFeAutorizacao4")),
+                                                              S("https://127.0.0.1:1/ws/NFeAutorizacao4")));
+    const int venda = NovaVenda();
+    ASSERT_EQ(Enviar(venda), TResultadoEnvio::SemResposta) << duplo->Textos().join('\n').toStdString();
+    const QString chave = Coluna(venda, "NFE_CHAVEACESSO").toString();
+    QFile enviado(Coluna(venda, "NFE_ARQUIVO").toString().trimmed());
+    ASSERT_TRUE(enviado.open(QIODevice::ReadOnly));
+    const QString digest = QRegularExpression(S("<DigestValue>([^<]*)</DigestValue>"))
+                               .match(QString::fromUtf8(enviado.readAll()))
+                               .captured(1);
+    enviado.close();
+    ASSERT_FALSE(digest.isEmpty());
+    ASSERT_FALSE(autoridade.NotaAutorizada(chave).has_value());
+
+    // Built again at another moment, after the situation query found nothing: the first text is authorised
+    // then.
+    Con().ExecSQL(S("UPDATE VENDAS SET OBS1='ENTREGAR NA PORTARIA' WHERE CODIGO=:V"), {{S("V"), venda}});
+    dados = NovaBaseDados(Con());
+    bool autorizada = false;
+    dados->VzNFe1.SetOnAntesDeAssinar(
+        [&](QString&, const QString&, const QString&, const QString&, const QString&, const QString&) {
+            if (autorizada) return;
+            autorizada = true;
+            TAutoridadeFiscalTeste::Instancia().RegistrarAutorizacao(chave, digest);
+        });
+    duplo->Mensagens.clear();
+    EXPECT_EQ(Enviar(venda), TResultadoEnvio::Autorizado) << duplo->Textos().join('\n').toStdString();
+    dados->VzNFe1.SetOnAntesDeAssinar({});
+    ASSERT_TRUE(autorizada);
+    EXPECT_TRUE(duplo->Mensagens.isEmpty()) << duplo->Textos().join('\n').toStdString();
+    EXPECT_EQ(Coluna(venda, "NFE_CHAVEACESSO").toString(), chave);
+    EXPECT_EQ(Coluna(venda, "NFE_TRANSMITIDO").toString(), S("SIM"));
+    EXPECT_EQ(Coluna(venda, "NFE_PROTOCOLOUSO").toString().trimmed(),
+              autoridade.NotaAutorizada(chave)->nProt);
+    const QString arquivo = Coluna(venda, "NFE_ARQUIVO").toString().trimmed();
+    EXPECT_TRUE(arquivo.endsWith(chave + S("-nfe.xml"))) << arquivo.toStdString();
+    EXPECT_EQ(ErrosDeSchemaDoArquivo(arquivo, S("procNFe_v4.00.xsd")), QStringList());
+    QFile autorizado(arquivo);
+    ASSERT_TRUE(autorizado.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(autorizado.readAll().contains((S("<DigestValue>") + digest + S("</DigestValue>")).toUtf8()));
+}
+
 // "Gravar e Sair" of the settings while a send waits for its answer would rebuild the engine the send is
 // using: it is refused with the in-progress message, and the send ends as if alone.
 TEST_F(EnvioNFe, ConfiguracoesNaoSeGravamDuranteOEnvio) {
