@@ -19,6 +19,7 @@ public:
     void SetFormulaDigito(TVzCalcDigFormula valor) { FFormulaDigito = valor; }
     const QString& Documento() const { return FDocumento; }
     void SetDocumento(const QString& valor) { FDocumento = valor; }
+    void SetDocumento(QString&& valor) { FDocumento = std::move(valor); }
 
     int DigitoFinal() const { return FDigitoFinal; }
     int SomaDigitos() const { return FSomaDigitos; }
