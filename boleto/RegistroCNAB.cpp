@@ -50,13 +50,6 @@ QString MaiusculasRegistro(const QString& texto) {
     return r;
 }
 
-std::int64_t Centavos(Currency valor) {
-    constexpr std::int64_t PorCentavo = Currency::Escala / 100;
-    // Whole cents (nearly every amount) need no rounding.
-    if (valor.Raw() % PorCentavo == 0) return valor.Raw() / PorCentavo;
-    return valor.RoundABNT(2).Raw() / PorCentavo;
-}
-
 QString TextoDeCampo(const QString& texto) {
     QString r;
     r.reserve(texto.size());

@@ -221,7 +221,12 @@ private:
 // upper-casing a to z alone gave "SaO JOSe"); one position per character.
 QString MaiusculasRegistro(const QString& texto);
 // Money as whole cents (ABNT to the cent).
-std::int64_t Centavos(Currency valor);
+inline std::int64_t Centavos(Currency valor) {
+    constexpr std::int64_t PorCentavo = Currency::Escala / 100;
+    // Whole cents (nearly every amount) need no rounding.
+    if (valor.Raw() % PorCentavo == 0) return valor.Raw() / PorCentavo;
+    return valor.RoundABNT(2).Raw() / PorCentavo;
+}
 // A text fit for one field of a record, one position per character whatever the text: line breaks and
 // other control characters become blanks, and a character outside the Basic Multilingual Plane or half
 // of one (a surrogate without its partner) becomes one "?".

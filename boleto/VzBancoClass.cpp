@@ -140,7 +140,14 @@ QString TVzBancoClass::FormatarMoraJuros(int largura, const TVzTitulo& titulo) c
 }
 
 QString TVzBancoClass::MontarDocumentoNossoNumero(const TVzTitulo& titulo) const {
-    return Texto::Juntar(titulo.Carteira(), titulo.NossoNumero());
+    // Made in the same memory title after title: a remittance asks for one per title, and the text given
+    // back is let go (CalcularDigitoVerificador) before the next.
+    const QString &carteira = titulo.Carteira(), &nosso = titulo.NossoNumero();
+    FDocumentoNossoNumero.resize(carteira.size() + nosso.size());
+    QChar* d = FDocumentoNossoNumero.data();
+    std::copy(carteira.cbegin(), carteira.cend(), d);
+    std::copy(nosso.cbegin(), nosso.cend(), d + carteira.size());
+    return FDocumentoNossoNumero;
 }
 
 QString TVzBancoClass::MontarDigitoNossoNumero() {
@@ -419,8 +426,7 @@ QString TVzBancoClass::CalcularDigitoVerificador(const TVzTitulo& titulo) {
     if (FModuloMultiplicadorInicial > 0) FModulo.SetMultiplicadorInicial(FModuloMultiplicadorInicial);
     if (FModuloMultiplicadorFinal > 0) FModulo.SetMultiplicadorFinal(FModuloMultiplicadorFinal);
     if (FModuloMultiplicadorAtual > 0) FModulo.SetMultiplicadorAtual(FModuloMultiplicadorAtual);
-    FModulo.SetDocumento(MontarDocumentoNossoNumero(titulo));
-    FModulo.Calcular();
+    FModulo.Calcular(MontarDocumentoNossoNumero(titulo));
     return MontarDigitoNossoNumero();
 }
 

@@ -237,4 +237,5 @@ private:
 
     TVzBanco& FVzBanco;
     TVzCalcDigito FModulo;
+    mutable QString FDocumentoNossoNumero;
 };

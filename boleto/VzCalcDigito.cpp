@@ -27,6 +27,10 @@ void TVzCalcDigito::Calcular(const char* digitos, qsizetype n) {
     CalcularSobre(digitos, n);
 }
 
+void TVzCalcDigito::Calcular(QStringView digitos) {
+    CalcularSobre(digitos, digitos.size());
+}
+
 namespace {
 
 // The weighted sum of the digits from the rightmost, the weight stepping from `peso` towards `fim` and
@@ -36,8 +40,8 @@ template <bool Modulo10, bool Crescente, typename Texto>
 int SomaPonderada(const Texto& texto, qsizetype n, int peso, int inicial, int fim) {
     int soma = 0;
     for (qsizetype i = n - 1; i >= 0; --i) {
-        const char16_t c = Unidade(texto[i]);
-        int produto = (c >= '0' && c <= '9' ? c - '0' : 0) * peso;
+        const unsigned digito = unsigned(Unidade(texto[i])) - '0';
+        int produto = (digito <= 9 ? int(digito) : 0) * peso;
         if (Modulo10 && produto > 9) {
             // The first two digits of the product, added.
             while (produto > 99)
@@ -45,11 +49,11 @@ int SomaPonderada(const Texto& texto, qsizetype n, int peso, int inicial, int fi
             produto = produto / 10 + produto % 10;
         }
         soma += produto;
-        if (Crescente) {
-            if (++peso > fim) peso = inicial;
-        } else {
-            if (--peso < fim) peso = inicial;
-        }
+        // The weight stays between the two ends, so that stepping past one is being at it.
+        if (Crescente)
+            peso = peso >= fim ? inicial : peso + 1;
+        else
+            peso = peso <= fim ? inicial : peso - 1;
     }
     return soma;
 }

@@ -31,6 +31,8 @@ public:
     // The same over `n` characters (digits) of a buffer, leaving the document alone: barcodes and lines
     // are built in fixed buffers.
     void Calcular(const char* digitos, qsizetype n);
+    // The same over a text, leaving the document alone.
+    void Calcular(QStringView digitos);
 
 private:
     template <typename Texto> void CalcularSobre(const Texto& texto, qsizetype n);

@@ -374,11 +374,11 @@ void ColocarEndereco(TRegistroCNAB& r, int inicio, int fim, const TVzSacado& sac
     r.Texto(inicio, fim, {sacado.Logradouro, u" ", sacado.Numero, u" ", sacado.Complemento});
 }
 
-QString PrimeiroCaractere(const QString& texto) {
-    const QStringView t = QStringView(texto).trimmed();
-    if (t.isEmpty()) return QStringLiteral("0");
+QStringView PrimeiroCaractere(const QString& texto) {
     // Usually the text is that one character already.
-    return texto.size() == 1 ? texto : t.left(1).toString();
+    if (texto.size() == 1 && !texto.at(0).isSpace()) return texto;
+    const QStringView t = QStringView(texto).trimmed();
+    return t.isEmpty() ? QStringView(u"0") : t.left(1);
 }
 
 const QString CampoMulta = QStringLiteral("Multa");
