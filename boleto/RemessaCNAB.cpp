@@ -7,7 +7,10 @@
 #include "platform/core/PaginaCodigo.h"
 #include "platform/core/Texto.h"
 
+#include <QFileDevice>
 #include <QIODevice>
+
+#include <fcntl.h>
 
 #include <array>
 #include <cerrno>
@@ -166,6 +169,9 @@ void TRemessaCNAB::Descarregar() {
     if (FDestino->write(FBuffer.constData(), FUsado) != FUsado)
         throw EVeloraErro(QStringLiteral("Não foi possível gravar a remessa: ") +
                           TArquivoAtomico::MotivoFalha(errno, FDestino->errorString()));
+    // A file starts taking the block to the disk now: its final flush waits for the last blocks only.
+    if (auto* arquivo = qobject_cast<QFileDevice*>(FDestino); arquivo && arquivo->handle() >= 0)
+        ::sync_file_range(arquivo->handle(), 0, 0, SYNC_FILE_RANGE_WRITE);
     FUsado = 0;
     FInicioUltimo = 0;
 }
