@@ -516,8 +516,9 @@ QString TVzBancoClass::MontarLinhaDigitavel(const QString& codigoBarras, const T
     if (codigoBarras.size() != 44 || !Texto::TextoNumerico(codigoBarras))
         throw EVeloraErro(QStringLiteral("Código de barras inválido: \"%1\"").arg(codigoBarras));
     char c[44];
+    const QChar* u = codigoBarras.constData();
     for (int i = 0; i < 44; ++i)
-        c[i] = char(codigoBarras[i].unicode());
+        c[i] = char(u[i].unicode());
     FModulo.SetFormulaDigito(TVzCalcDigFormula::frModulo10);
     FModulo.SetMultiplicadorInicial(1);
     FModulo.SetMultiplicadorFinal(2);

@@ -33,6 +33,15 @@ void TVzCalcDigito::Calcular(QStringView digitos) {
 
 namespace {
 
+// 0 to 99 with their two digits added.
+constexpr struct TSomaDeDoisDigitos {
+    char Soma[100] = {};
+    constexpr TSomaDeDoisDigitos() {
+        for (int i = 0; i < 100; ++i)
+            Soma[i] = char(i / 10 + i % 10);
+    }
+} SomaDeDoisDigitos;
+
 // The weighted sum of the digits from the rightmost, the weight stepping from `peso` towards `fim` and
 // starting again at `inicial` past it; other characters count as 0. Modulo 10 adds a product's first two
 // digits. Built for each rule and direction: a digit per boleto and per remittance title.
@@ -43,10 +52,14 @@ int SomaPonderada(const Texto& texto, qsizetype n, int peso, int inicial, int fi
         const unsigned digito = unsigned(Unidade(texto[i])) - '0';
         int produto = (digito <= 9 ? int(digito) : 0) * peso;
         if (Modulo10 && produto > 9) {
-            // The first two digits of the product, added.
-            while (produto > 99)
-                produto /= 10;
-            produto = produto / 10 + produto % 10;
+            // The first two digits of the product, added (a table's for products of one weight digit).
+            if (produto < 100) {
+                produto = SomaDeDoisDigitos.Soma[produto];
+            } else {
+                while (produto > 99)
+                    produto /= 10;
+                produto = produto / 10 + produto % 10;
+            }
         }
         soma += produto;
         // The weight stays between the two ends, so that stepping past one is being at it.

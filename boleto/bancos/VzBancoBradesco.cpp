@@ -9,6 +9,8 @@
 #include "platform/core/Excecoes.h"
 #include "platform/core/Texto.h"
 
+#include <algorithm>
+
 namespace {
 
 using T = TVzTipoOcorrencia;
@@ -417,9 +419,12 @@ QString TVzBancoBradesco::MontarDigitoNossoNumero() {
 QString TVzBancoBradesco::MontarCampoLivre(const TVzTitulo& titulo) {
     const TVzCedente& cedente = Cedente();
     // Zeros in their place would make a barcode that pays into no account.
-    if (cedente.Agencia().trimmed().isEmpty()) throw EVeloraErro(QStringLiteral("Agência não informada"));
-    if (cedente.Conta().trimmed().isEmpty()) throw EVeloraErro(QStringLiteral("Conta não informada"));
-    if (titulo.Carteira().trimmed().isEmpty()) throw EVeloraErro(QStringLiteral("Carteira não informada"));
+    const auto vazio = [](const QString& texto) {
+        return std::all_of(texto.cbegin(), texto.cend(), [](QChar c) { return c.isSpace(); });
+    };
+    if (vazio(cedente.Agencia())) throw EVeloraErro(QStringLiteral("Agência não informada"));
+    if (vazio(cedente.Conta())) throw EVeloraErro(QStringLiteral("Conta não informada"));
+    if (vazio(titulo.Carteira())) throw EVeloraErro(QStringLiteral("Carteira não informada"));
     TRegistroCNAB r(25);
     r.NumeroTexto(1, 4, cedente.Agencia(), QStringLiteral("Agência"))
         .NumeroTexto(5, 6, titulo.Carteira(), QStringLiteral("Carteira"))
