@@ -186,35 +186,14 @@ bool CabeEm(std::uint64_t n, int largura) {
     return largura >= 20 || (largura > 0 && n < Limites[largura]);
 }
 
-// "00" to "99", two digits at a time.
-constexpr struct TDoisDigitos {
-    char Digitos[200] = {};
-    constexpr TDoisDigitos() {
-        for (int i = 0; i < 100; ++i) {
-            Digitos[2 * i] = char('0' + i / 10);
-            Digitos[2 * i + 1] = char('0' + i % 10);
-        }
-    }
-} DoisDigitos;
+using RegistroCNABInterno::DoisDigitos;
 
 // The number right-aligned and zero-filled in `largura` positions (it must fit).
 void EscreverNumero(char* p, int largura, std::uint64_t n) {
     // Most numbers (values in cents, counts) have at most eight digits: two halves of four, as 32-bit
     // numbers, the field's leading positions zeros.
     if (n < 100'000'000) {
-        const auto v = std::uint32_t(n);
-        const std::uint32_t alto = v / 10'000, baixo = v % 10'000;
-        char d[8];
-        std::memcpy(d, DoisDigitos.Digitos + 2 * (alto / 100), 2);
-        std::memcpy(d + 2, DoisDigitos.Digitos + 2 * (alto % 100), 2);
-        std::memcpy(d + 4, DoisDigitos.Digitos + 2 * (baixo / 100), 2);
-        std::memcpy(d + 6, DoisDigitos.Digitos + 2 * (baixo % 100), 2);
-        if (largura >= 8) {
-            Encher(p, largura - 8, '0');
-            std::memcpy(p + largura - 8, d, 8);
-        } else {
-            std::memcpy(p, d + 8 - largura, std::size_t(largura));
-        }
+        RegistroCNABInterno::EscreverAteOitoDigitos(p, largura, std::uint32_t(n));
         return;
     }
     int i = largura;
@@ -369,7 +348,7 @@ TRegistroCNAB& TRegistroCNAB::TextoDireita(int inicio, int fim, const QString& v
     return *this;
 }
 
-TRegistroCNAB& TRegistroCNAB::Numero(int inicio, int fim, std::int64_t valor, const QString& campo) {
+TRegistroCNAB& TRegistroCNAB::NumeroLongo(int inicio, int fim, std::int64_t valor, const QString& campo) {
     if (valor < 0)
         throw EVeloraErro(
             QStringLiteral("O campo \"%1\" não aceita o valor negativo %2.").arg(campo).arg(valor));

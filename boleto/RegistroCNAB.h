@@ -52,6 +52,41 @@ struct TTabelaLatin1 {
 };
 inline constexpr TTabelaLatin1 Latin1ComoE(false), Latin1Maiusculo(true);
 
+// "00" to "99", two digits at a time.
+struct TDoisDigitos {
+    char Digitos[200] = {};
+    constexpr TDoisDigitos() {
+        for (int i = 0; i < 100; ++i) {
+            Digitos[2 * i] = char('0' + i / 10);
+            Digitos[2 * i + 1] = char('0' + i % 10);
+        }
+    }
+};
+inline constexpr TDoisDigitos DoisDigitos;
+
+// Whether a number below 10^8 fits in `largura` positions.
+[[gnu::always_inline]] inline bool CabeAteOitoDigitos(std::uint32_t n, int largura) {
+    constexpr std::uint32_t Limites[] = {1, 10, 100, 1'000, 10'000, 100'000, 1'000'000, 10'000'000};
+    return largura >= 8 || (largura > 0 && n < Limites[largura]);
+}
+
+// A number below 10^8 that fits, right-aligned and zero-filled in `largura` positions: two halves of four
+// digits in 32-bit numbers, the field's leading positions zeros.
+[[gnu::always_inline]] inline void EscreverAteOitoDigitos(char* p, int largura, std::uint32_t n) {
+    const std::uint32_t alto = n / 10'000, baixo = n % 10'000;
+    char d[8];
+    std::memcpy(d, DoisDigitos.Digitos + 2 * (alto / 100), 2);
+    std::memcpy(d + 2, DoisDigitos.Digitos + 2 * (alto % 100), 2);
+    std::memcpy(d + 4, DoisDigitos.Digitos + 2 * (baixo / 100), 2);
+    std::memcpy(d + 6, DoisDigitos.Digitos + 2 * (baixo % 100), 2);
+    if (largura >= 8) {
+        Encher(p, largura - 8, '0');
+        std::memcpy(p + largura - 8, d, 8);
+    } else {
+        std::memcpy(p, d + 8 - largura, std::size_t(largura));
+    }
+}
+
 } // namespace RegistroCNABInterno
 
 // One fixed-width record (a CNAB line, a barcode) built field by field at the 1-based positions of its
@@ -130,7 +165,17 @@ public:
         RegistroCNABInterno::Encher(Posicoes(inicio, fim), fim - inicio + 1, '0');
         return *this;
     }
-    TRegistroCNAB& Numero(int inicio, int fim, std::int64_t valor, const QString& campo);
+    [[gnu::always_inline]] TRegistroCNAB& Numero(int inicio, int fim, std::int64_t valor,
+                                                 const QString& campo) {
+        // The usual number, of at most eight digits, fitting its field.
+        const int largura = fim - inicio + 1;
+        if (valor >= 0 && valor < 100'000'000 &&
+            RegistroCNABInterno::CabeAteOitoDigitos(std::uint32_t(valor), largura)) [[likely]] {
+            RegistroCNABInterno::EscreverAteOitoDigitos(Posicoes(inicio, fim), largura, std::uint32_t(valor));
+            return *this;
+        }
+        return NumeroLongo(inicio, fim, valor, campo);
+    }
     // A number given as text (codes, accounts, digit runs), zero-filled; refused when it holds anything
     // but digits or when its significant digits do not fit.
     [[gnu::always_inline]] TRegistroCNAB& NumeroTexto(int inicio, int fim, const QString& valor,
@@ -164,6 +209,15 @@ public:
     // Money in whole cents (the nearest cent, an exact half to the even cent).
     [[gnu::always_inline]] TRegistroCNAB& Valor(int inicio, int fim, Currency valor, const QString& campo) {
         if (valor.IsZero()) return Zeros(inicio, fim);
+        // The usual value: whole cents, eight digits at most, fitting its field.
+        const std::int64_t bruto = valor.Raw(), porCentavo = Currency::Escala / 100;
+        const int largura = fim - inicio + 1;
+        if (bruto > 0 && bruto % porCentavo == 0 && bruto / porCentavo < 100'000'000 &&
+            RegistroCNABInterno::CabeAteOitoDigitos(std::uint32_t(bruto / porCentavo), largura)) [[likely]] {
+            RegistroCNABInterno::EscreverAteOitoDigitos(Posicoes(inicio, fim), largura,
+                                                        std::uint32_t(bruto / porCentavo));
+            return *this;
+        }
         return ValorNaoNulo(inicio, fim, valor, campo);
     }
     // "ddmmyy" or "ddmmyyyy" by the width of the field; a date never set is written as zeros.
@@ -186,6 +240,7 @@ private:
     // NumeroTexto's values with blanks around them, leading zeros beyond the field or anything to refuse.
     TRegistroCNAB& NumeroTextoAparado(int inicio, int fim, const QString& valor, const QString& campo);
     TRegistroCNAB& ValorNaoNulo(int inicio, int fim, Currency valor, const QString& campo);
+    TRegistroCNAB& NumeroLongo(int inicio, int fim, std::int64_t valor, const QString& campo);
     [[noreturn]] static void TamanhoExcedido(int tamanho);
 
     static constexpr int Palavras = (TamanhoMaximo + 63) / 64;
