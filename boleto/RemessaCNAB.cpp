@@ -171,7 +171,7 @@ void TRemessaCNAB::Descarregar() {
                           TArquivoAtomico::MotivoFalha(errno, FDestino->errorString()));
     // A file starts taking the block to the disk now: its final flush waits for the last blocks only.
     if (auto* arquivo = qobject_cast<QFileDevice*>(FDestino); arquivo && arquivo->handle() >= 0)
-        ::sync_file_range(arquivo->handle(), 0, 0, SYNC_FILE_RANGE_WRITE);
+        ::sync_file_range(arquivo->handle(), arquivo->pos() - FUsado, FUsado, SYNC_FILE_RANGE_WRITE);
     FUsado = 0;
     FInicioUltimo = 0;
 }
