@@ -1,5 +1,7 @@
-// Time to build one Bradesco barcode and its digitable line, for titles already filled in, beside its
-// anchor: the same barcode and line built by a plain loop over the digits of the same titles.
+// Time to build the Bradesco barcodes and digitable lines of a thousand titles already filled in, beside
+// its anchor: the same barcodes and lines built by a plain loop over the digits of the same titles. An
+// iteration builds all thousand (some hundreds of microseconds) and a repetition runs for two seconds at
+// least, so that no repetition's figure is a cache or clock accident of a few iterations.
 #include "principal/Razao.h"
 
 #include "boleto/VzBoleto.h"
@@ -102,13 +104,13 @@ void CodigoDeBarrasELinhaDigitavel(benchmark::State& state) {
     TBradesco b;
     const TListadeBoletos& titulos = b.Boleto.ListadeBoletos();
     TVzBanco& banco = b.Boleto.Banco();
-    int i = 0;
-    for (auto _ : state) {
-        const TVzTitulo& titulo = titulos[i++ % titulos.Count()];
-        const QString codigo = banco.MontarCodigoBarras(titulo);
-        benchmark::DoNotOptimize(banco.MontarLinhaDigitavel(codigo, titulo));
-    }
-    state.SetItemsProcessed(state.iterations());
+    for (auto _ : state)
+        for (int i = 0; i < titulos.Count(); ++i) {
+            const TVzTitulo& titulo = titulos[i];
+            const QString codigo = banco.MontarCodigoBarras(titulo);
+            benchmark::DoNotOptimize(banco.MontarLinhaDigitavel(codigo, titulo));
+        }
+    state.SetItemsProcessed(state.iterations() * titulos.Count());
 }
 
 void LacoSimples(benchmark::State& state) {
@@ -123,14 +125,14 @@ void LacoSimples(benchmark::State& state) {
             return;
         }
     }
-    int i = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(Simples(b.Boleto.Cedente(), titulos[i++ % titulos.Count()]));
-    state.SetItemsProcessed(state.iterations());
+        for (int i = 0; i < titulos.Count(); ++i)
+            benchmark::DoNotOptimize(Simples(b.Boleto.Cedente(), titulos[i]));
+    state.SetItemsProcessed(state.iterations() * titulos.Count());
 }
 
 } // namespace
 
-BENCHMARK(CodigoDeBarrasELinhaDigitavel)->Unit(benchmark::kMicrosecond)->Repetitions(5);
-BENCHMARK(LacoSimples)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+BENCHMARK(CodigoDeBarrasELinhaDigitavel)->Unit(benchmark::kMicrosecond)->MinTime(2)->Repetitions(5);
+BENCHMARK(LacoSimples)->Unit(benchmark::kMicrosecond)->MinTime(2)->Repetitions(5);
 const bool GRazao = Bench::Razao("CodigoDeBarrasELinhaDigitavel", "LacoSimples", 3);

@@ -25,15 +25,8 @@ QString NaoCabe(const QString& valor, const QString& campo, int largura) {
         .arg(largura);
 }
 
-// a-z and the accented small letters of Latin-1 in capitals (not ÷, ß or ÿ, whose capitals are no single
-// Latin-1 character).
-constexpr char16_t MaiusculaDeRegistro(char16_t u) {
-    if ((u >= 'a' && u <= 'z') || (u >= 0xE0 && u <= 0xFE && u != 0xF7)) return char16_t(u - 0x20);
-    return u;
-}
-
 QChar MaiusculaDeRegistro(QChar c) {
-    return QChar(MaiusculaDeRegistro(c.unicode()));
+    return QChar(RegistroCNABInterno::MaiusculaDeRegistro(c.unicode()));
 }
 
 // One character of a field as the record holds it (and in capitals, when asked); `i` moves past it.
@@ -55,13 +48,6 @@ QString MaiusculasRegistro(const QString& texto) {
     for (QChar& c : r)
         c = MaiusculaDeRegistro(c);
     return r;
-}
-
-std::int64_t Centavos(Currency valor) {
-    constexpr std::int64_t PorCentavo = Currency::Escala / 100;
-    // Whole cents (nearly every amount) need no rounding.
-    if (valor.Raw() % PorCentavo == 0) return valor.Raw() / PorCentavo;
-    return valor.RoundABNT(2).Raw() / PorCentavo;
 }
 
 QString TextoDeCampo(const QString& texto) {
@@ -92,14 +78,11 @@ void ExigirNaoNegativo(Currency valor, const QString& campo) {
                               .arg(campo, valor.ToString(2, QLatin1Char(','))));
 }
 
-TRegistroCNAB::TRegistroCNAB(int tamanho, bool maiusculas)
-    : FTamanho(std::max(tamanho, 0)), FMaiusculas(maiusculas) {
-    if (tamanho > TamanhoMaximo)
-        throw std::logic_error(QStringLiteral("Registro de %1 posições: o maior tem %2")
-                                   .arg(tamanho)
-                                   .arg(TamanhoMaximo)
-                                   .toStdString());
-    std::memset(FBytes, ' ', std::size_t(FTamanho));
+void TRegistroCNAB::TamanhoExcedido(int tamanho) {
+    throw std::logic_error(QStringLiteral("Registro de %1 posições: o maior tem %2")
+                               .arg(tamanho)
+                               .arg(TamanhoMaximo)
+                               .toStdString());
 }
 
 namespace {
@@ -133,8 +116,10 @@ char* TRegistroCNAB::PosicoesDeCampo(int inicio, int fim) {
     std::uint64_t* ocupadas = FOcupadas;
     if (FProxima != ForaDeOrdem) {
         // What was placed in order becomes marks.
-        for (int p = 0; p * 64 < FProxima - 1; ++p)
-            ocupadas[p] = MascaraDePosicoes(0, unsigned(std::min(64, FProxima - 1 - p * 64)) - 1);
+        for (int p = 0; p < Palavras; ++p)
+            ocupadas[p] = p * 64 < FProxima - 1
+                              ? MascaraDePosicoes(0, unsigned(std::min(64, FProxima - 1 - p * 64)) - 1)
+                              : 0;
         FProxima = ForaDeOrdem;
     }
     const unsigned primeira = unsigned(inicio - 1), ultima = unsigned(fim - 1);
@@ -201,19 +186,16 @@ bool CabeEm(std::uint64_t n, int largura) {
     return largura >= 20 || (largura > 0 && n < Limites[largura]);
 }
 
-// "00" to "99", two digits at a time.
-constexpr struct TDoisDigitos {
-    char Digitos[200] = {};
-    constexpr TDoisDigitos() {
-        for (int i = 0; i < 100; ++i) {
-            Digitos[2 * i] = char('0' + i / 10);
-            Digitos[2 * i + 1] = char('0' + i % 10);
-        }
-    }
-} DoisDigitos;
+using RegistroCNABInterno::DoisDigitos;
 
 // The number right-aligned and zero-filled in `largura` positions (it must fit).
 void EscreverNumero(char* p, int largura, std::uint64_t n) {
+    // Most numbers (values in cents, counts) have at most eight digits: two halves of four, as 32-bit
+    // numbers, the field's leading positions zeros.
+    if (n < 100'000'000) {
+        RegistroCNABInterno::EscreverAteOitoDigitos(p, largura, std::uint32_t(n));
+        return;
+    }
     int i = largura;
     while (n >= 10 && i >= 2) {
         std::memcpy(p + i - 2, DoisDigitos.Digitos + 2 * (n % 100), 2);
@@ -236,26 +218,13 @@ char ByteWindows1252(QChar c) {
     return b.isEmpty() ? '?' : b.at(0);
 }
 
-// Latin-1 as a record holds it, as it is or in capitals: control characters are blanks; 0 for the C1
-// controls (U+0080 to U+009F), which are looked up as any character beyond Latin-1.
-struct TTabelaLatin1 {
-    char Bytes[256] = {};
-    explicit constexpr TTabelaLatin1(bool maiusculas) {
-        for (int c = 0; c < 256; ++c) {
-            if (c < 32 || c == 127)
-                Bytes[c] = ' ';
-            else if (c < 0x80 || c >= 0xA0)
-                Bytes[c] = char(maiusculas ? MaiusculaDeRegistro(char16_t(c)) : c);
-        }
-    }
-};
-constexpr TTabelaLatin1 Latin1ComoE(false), Latin1Maiusculo(true);
-
 // One character of a field as the record holds it; `i` moves past it. Latin-1 goes through the table.
 inline char ByteDeCampo(QStringView texto, qsizetype& i, bool maiusculas) {
     const char16_t u = texto[i].unicode();
     if (u < 256) {
-        if (const char b = (maiusculas ? Latin1Maiusculo : Latin1ComoE).Bytes[u]) {
+        if (const char b =
+                (maiusculas ? RegistroCNABInterno::Latin1Maiusculo : RegistroCNABInterno::Latin1ComoE)
+                    .Bytes[u]) {
             ++i;
             return b;
         }
@@ -270,7 +239,7 @@ namespace {
 // Latin-1 text without control characters, eight characters at a time from `k` while eight remain
 // before `n`, written to `p` as bytes (in capitals when asked, as the table has them); stops at the first
 // block that holds anything else, and gives where it stopped.
-int Latin1EmBlocos(const char16_t* v, int k, int n, char* p, bool maiusculas) {
+[[gnu::always_inline]] inline int Latin1EmBlocos(const char16_t* v, int k, int n, char* p, bool maiusculas) {
 #if defined(__SSE2__)
     const auto faixa = [](__m128i c, int de, int ate) {
         return _mm_and_si128(_mm_cmpgt_epi16(c, _mm_set1_epi16(short(de - 1))),
@@ -301,26 +270,30 @@ int Latin1EmBlocos(const char16_t* v, int k, int n, char* p, bool maiusculas) {
 
 // The record starts blank, and each position is written by the one field that owns it: a text shorter
 // than its field leaves the rest of it blank as it stands.
-TRegistroCNAB& TRegistroCNAB::Texto(int inicio, int fim, QStringView valor) {
-    char* p = Posicoes(inicio, fim);
-    const int largura = fim - inicio + 1;
+// The usual text: Latin-1 without control characters, one position a character, eight at a time, the
+// last few as the last eight again (the ones before them written already alike); a shorter text, or what
+// follows a block the blocks cannot take, through the table. Stops at the first character the table does
+// not hold and gives where.
+[[gnu::always_inline]] inline int TRegistroCNAB::Regulares(const char16_t* v, int k, int n, char* p) const {
+    if (n - k >= 8) {
+        k = Latin1EmBlocos(v, k, n, p, FMaiusculas);
+        if (k < n && n - k < 8 && Latin1EmBlocos(v, n - 8, n, p, FMaiusculas) == n) return n;
+    }
+    const char* tabela = Tabela();
+    char b;
+    for (; k < n && v[k] < 256 && (b = tabela[v[k]]) != 0; ++k)
+        p[k] = b;
+    return k;
+}
+
+void TRegistroCNAB::TextoDesde(char* p, int largura, QStringView valor, qsizetype desde) const {
     const qsizetype n = valor.size();
     const char16_t* v = reinterpret_cast<const char16_t*>(valor.constData());
-    const char* tabela = (FMaiusculas ? Latin1Maiusculo : Latin1ComoE).Bytes;
-    // The usual text: Latin-1 without control characters, one position a character, eight at a time and
-    // the rest (a control character among them) through the table.
+    const char* tabela = Tabela();
     const int inicial = int(std::min<qsizetype>(n, largura));
-    int k = 0;
-    for (;;) {
-        if (inicial - k >= 8) k = Latin1EmBlocos(v, k, inicial, p, FMaiusculas);
-        const int ate = std::min(inicial, k + 8);
-        char b;
-        for (; k < ate && v[k] < 256 && (b = tabela[v[k]]) != 0; ++k)
-            p[k] = b;
-        if (k == inicial) [[likely]]
-            return *this;
-        if (k < ate) break;
-    }
+    const int k = Regulares(v, int(desde), inicial, p);
+    if (k == inicial) [[likely]]
+        return;
     qsizetype i = k;
     int j = k;
     for (;;) {
@@ -334,14 +307,29 @@ TRegistroCNAB& TRegistroCNAB::Texto(int inicio, int fim, QStringView valor) {
         if (m == corrida) break;
         p[j++] = ByteWindows1252(CaractereDeCampo(valor, i, FMaiusculas));
     }
-    return *this;
 }
 
 TRegistroCNAB& TRegistroCNAB::Texto(int inicio, int fim, std::initializer_list<QStringView> partes) {
-    QVarLengthArray<char16_t, 2 * TamanhoMaximo> texto;
-    for (QStringView parte : partes)
-        texto.append(parte.utf16(), parte.size());
-    return Texto(inicio, fim, QStringView(texto.constData(), texto.size()));
+    char* p = Posicoes(inicio, fim);
+    const int largura = fim - inicio + 1;
+    // Part after part while their characters go through the table, one position each; at the first that
+    // does not (a pair of surrogates may be split between two parts), the parts are joined and the text
+    // goes on from there.
+    int j = 0;
+    for (QStringView parte : partes) {
+        const int m = int(std::min<qsizetype>(parte.size(), largura - j));
+        const int k = Regulares(parte.utf16(), 0, m, p + j);
+        if (k < m) [[unlikely]] {
+            QVarLengthArray<char16_t, 2 * TamanhoMaximo> texto;
+            for (QStringView t : partes)
+                texto.append(t.utf16(), t.size());
+            TextoDesde(p, largura, QStringView(texto.constData(), texto.size()), j + k);
+            return *this;
+        }
+        j += m;
+        if (j == largura) break;
+    }
+    return *this;
 }
 
 TRegistroCNAB& TRegistroCNAB::TextoDireita(int inicio, int fim, const QString& valor, QChar preenchimento) {
@@ -360,7 +348,7 @@ TRegistroCNAB& TRegistroCNAB::TextoDireita(int inicio, int fim, const QString& v
     return *this;
 }
 
-TRegistroCNAB& TRegistroCNAB::Numero(int inicio, int fim, std::int64_t valor, const QString& campo) {
+TRegistroCNAB& TRegistroCNAB::NumeroLongo(int inicio, int fim, std::int64_t valor, const QString& campo) {
     if (valor < 0)
         throw EVeloraErro(
             QStringLiteral("O campo \"%1\" não aceita o valor negativo %2.").arg(campo).arg(valor));
@@ -371,7 +359,8 @@ TRegistroCNAB& TRegistroCNAB::Numero(int inicio, int fim, std::int64_t valor, co
     return *this;
 }
 
-TRegistroCNAB& TRegistroCNAB::NumeroTexto(int inicio, int fim, const QString& valor, const QString& campo) {
+TRegistroCNAB& TRegistroCNAB::NumeroTextoAparado(int inicio, int fim, const QString& valor,
+                                                 const QString& campo) {
     const int largura = fim - inicio + 1;
     const char16_t* v = reinterpret_cast<const char16_t*>(valor.constData());
     qsizetype a = 0, b = valor.size();
@@ -396,16 +385,40 @@ TRegistroCNAB& TRegistroCNAB::NumeroTexto(int inicio, int fim, const QString& va
 
 TRegistroCNAB& TRegistroCNAB::Digitos(int inicio, int fim, const QString& valor, const QString& campo) {
     const int largura = fim - inicio + 1;
+    const char16_t* v = reinterpret_cast<const char16_t*>(valor.constData());
+    // A field placed in order takes the digits from the right as they are found; when the significant
+    // ones do not fit it is left blank again, as it was, for the refusal below.
+    if (inicio == FProxima && fim >= inicio && fim <= FTamanho) [[likely]] {
+        char* p = FBytes + (inicio - 1);
+        int j = largura;
+        bool cabe = true;
+        for (qsizetype i = valor.size() - 1; i >= 0; --i) {
+            const unsigned digito = unsigned(v[i]) - '0';
+            if (digito > 9) continue;
+            if (j > 0) {
+                p[--j] = char(v[i]);
+            } else if (digito != 0) {
+                cabe = false;
+                break;
+            }
+        }
+        if (cabe) [[likely]] {
+            Encher(p, j, '0');
+            FProxima = fim + 1;
+            return *this;
+        }
+        std::memset(p, ' ', std::size_t(largura));
+    }
     // The significant digits (leading zeros change nothing in a zero-filled field), one more than fit at
     // most: a number too long is refused with NumeroTexto's message.
     char significativos[TamanhoMaximo + 1];
     int n = 0;
-    const char16_t* v = reinterpret_cast<const char16_t*>(valor.constData());
     for (qsizetype i = 0, tamanho = valor.size(); i < tamanho; ++i) {
         const unsigned digito = unsigned(v[i]) - '0';
-        if (digito > 9 || (n == 0 && digito == 0)) continue;
-        significativos[n++] = char(v[i]);
-        if (n > largura) return NumeroTexto(inicio, fim, Texto::SomenteNumeros(valor), campo);
+        significativos[n] = char(v[i]);
+        n += digito <= 9 && (n != 0 || digito != 0);
+        if (n > largura) [[unlikely]]
+            return NumeroTexto(inicio, fim, Texto::SomenteNumeros(valor), campo);
     }
     char* p = Posicoes(inicio, fim);
     Encher(p, largura - n, '0');
@@ -413,8 +426,7 @@ TRegistroCNAB& TRegistroCNAB::Digitos(int inicio, int fim, const QString& valor,
     return *this;
 }
 
-TRegistroCNAB& TRegistroCNAB::Valor(int inicio, int fim, Currency valor, const QString& campo) {
-    if (valor.IsZero()) return Zeros(inicio, fim);
+TRegistroCNAB& TRegistroCNAB::ValorNaoNulo(int inicio, int fim, Currency valor, const QString& campo) {
     if (valor < Currency()) ExigirNaoNegativo(valor, campo);
     const std::int64_t centavos = Centavos(valor);
     const int largura = fim - inicio + 1;
@@ -433,18 +445,22 @@ struct TDiaMesAno {
 // The Gregorian date of a Julian day, as QDate counts them (year 1 follows year -1), for the years a
 // record can hold; QDate::getDate did the same at many times the cost, once per date of every title.
 TDiaMesAno DiaMesAno(qint64 juliano) {
-    if (juliano < 1721426) return {0, 0, 0}; // before 1 January of year 1
-    // Fliegel and Van Flandern's conversion.
-    qint64 l = juliano + 68569;
-    const qint64 n = 4 * l / 146097;
+    // Before 1 January of year 1, or past the years a record holds.
+    if (juliano < 1721426 || juliano > 5373484) return {0, 0, 0};
+    // Fliegel and Van Flandern's conversion, in 32-bit numbers that none of its steps outgrows here.
+    std::uint32_t l = std::uint32_t(juliano) + 68569;
+    const std::uint32_t n = 4 * l / 146097;
     l -= (146097 * n + 3) / 4;
-    const qint64 i = 4000 * (l + 1) / 1461001;
+    const std::uint32_t i = 4000 * (l + 1) / 1461001;
     l = l - 1461 * i / 4 + 31;
-    const qint64 j = 80 * l / 2447;
+    const std::uint32_t j = 80 * l / 2447;
     const int dia = int(l - 2447 * j / 80);
     l = j / 11;
     return {dia, int(j + 2 - 12 * l), int(100 * (n - 49) + i + l)};
 }
+
+// The day zero of the stored dates (Datas::EhDataZero) is no date either.
+const qint64 DiaZero = Datas::DataZero().toJulianDay();
 
 } // namespace
 
@@ -456,8 +472,6 @@ TRegistroCNAB& TRegistroCNAB::Data(int inicio, int fim, const QDate& data) {
                                    .arg(fim)
                                    .arg(largura)
                                    .toStdString());
-    // The day zero of the stored dates (Datas::EhDataZero) is no date either.
-    static const qint64 DiaZero = Datas::DataZero().toJulianDay();
     if (!data.isValid() || data.toJulianDay() == DiaZero) return Zeros(inicio, fim);
     const TDiaMesAno d = DiaMesAno(data.toJulianDay());
     const int dia = d.dia, mes = d.mes, ano = d.ano;
@@ -471,11 +485,6 @@ TRegistroCNAB& TRegistroCNAB::Data(int inicio, int fim, const QDate& data) {
     }
     std::memcpy(p + 4, DoisDigitos.Digitos + 2 * (ano % 100), 2);
     return *this;
-}
-
-QByteArrayView TRegistroCNAB::Bytes() const {
-    ConferirCompleto();
-    return QByteArrayView(FBytes, FTamanho);
 }
 
 QString TRegistroCNAB::Linha() const {

@@ -7,7 +7,10 @@
 #include "platform/core/PaginaCodigo.h"
 #include "platform/core/Texto.h"
 
+#include <QFileDevice>
 #include <QIODevice>
+
+#include <fcntl.h>
 
 #include <array>
 #include <cerrno>
@@ -69,10 +72,10 @@ void TRemessaCNAB::append(const TRegistroCNAB& registro) {
     }
     const QByteArrayView bytes = registro.Bytes();
     ++FQuantidade;
-    if (FUltimoRegistro.size() != bytes.size()) FUltimoRegistro.resize(bytes.size());
-    std::memcpy(FUltimoRegistro.data(), bytes.data(), std::size_t(bytes.size()));
-    FUltimoEhRegistro = true;
     if (!FUltimo.isEmpty()) FUltimo.clear();
+    if (!FUltimoRegistro.isEmpty()) FUltimoRegistro.clear();
+    FUltimoEhRegistro = true;
+    FInicioUltimo = FUsado;
     GravarBytes(bytes.data(), bytes.size());
 }
 
@@ -87,15 +90,17 @@ void TRemessaCNAB::Continuar(const TRegistroCNAB& registro) {
         return;
     }
     const QByteArrayView bytes = registro.Bytes();
-    if (FUltimoEhRegistro)
-        FUltimoRegistro.append("\r\n", 2).append(bytes);
-    else
+    if (!FUltimoEhRegistro)
         FUltimo += QStringLiteral("\r\n") + PaginaCodigo::DeWindows1252(bytes.toByteArray());
     GravarBytes(bytes.data(), bytes.size());
 }
 
 QString TRemessaCNAB::last() const {
-    return FUltimoEhRegistro ? PaginaCodigo::DeWindows1252(FUltimoRegistro) : FUltimo;
+    if (!FUltimoEhRegistro) return FUltimo;
+    QByteArray bytes = FUltimoRegistro;
+    bytes.append(FBuffer.constData() + FInicioUltimo, FUsado - FInicioUltimo);
+    bytes.chop(2); // the CR LF after its last record
+    return PaginaCodigo::DeWindows1252(bytes);
 }
 
 char* TRemessaCNAB::Reservar(qsizetype n) {
@@ -114,6 +119,11 @@ void TRemessaCNAB::GravarBytes(const char* bytes, qsizetype n) {
         const std::array<char, 256>& sem = BytesSemAcento();
         for (qsizetype i = 0; i < n; ++i)
             p[i] = sem[static_cast<unsigned char>(bytes[i])];
+        // The buffer holds them without their accents: the last item keeps them as built.
+        if (FUltimoEhRegistro) {
+            FUltimoRegistro.append(bytes, n).append("\r\n", 2);
+            FInicioUltimo = FUsado;
+        }
     } else {
         std::memcpy(p, bytes, std::size_t(n));
     }
@@ -152,11 +162,18 @@ void TRemessaCNAB::Gravar(QStringView linha) {
 
 void TRemessaCNAB::Descarregar() {
     if (FUsado == 0) return;
+    // The last item's bytes leave the buffer: it keeps them (a record, or the few of a title).
+    if (FUltimoEhRegistro)
+        FUltimoRegistro.append(FBuffer.constData() + FInicioUltimo, FUsado - FInicioUltimo);
     errno = 0;
     if (FDestino->write(FBuffer.constData(), FUsado) != FUsado)
         throw EVeloraErro(QStringLiteral("Não foi possível gravar a remessa: ") +
                           TArquivoAtomico::MotivoFalha(errno, FDestino->errorString()));
+    // A file starts taking the block to the disk now: its final flush waits for the last blocks only.
+    if (auto* arquivo = qobject_cast<QFileDevice*>(FDestino); arquivo && arquivo->handle() >= 0)
+        ::sync_file_range(arquivo->handle(), arquivo->pos() - FUsado, FUsado, SYNC_FILE_RANGE_WRITE);
     FUsado = 0;
+    FInicioUltimo = 0;
 }
 
 void TRemessaCNAB::Concluir() {

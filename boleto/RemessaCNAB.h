@@ -50,8 +50,12 @@ private:
     qsizetype FUsado = 0;
     QStringList FItens;
     QString FUltimo;
-    // The last item when it was a record: its bytes, turned into text only when asked for.
+    // The last item when it was a record, as built, each of its records followed by CR LF: the bytes in
+    // FUltimoRegistro, then FBuffer's from FInicioUltimo to FUsado. The buffer holds them until it is
+    // written, so that they are not copied record by record; with accents removed it does not hold them
+    // as built, and they are all in FUltimoRegistro. Turned into text only when asked for.
     QByteArray FUltimoRegistro;
+    qsizetype FInicioUltimo = 0;
     bool FUltimoEhRegistro = false;
     qsizetype FQuantidade = 0;
 };

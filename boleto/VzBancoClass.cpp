@@ -46,10 +46,34 @@ constexpr std::array<TEspecie, 25> Especies240 = {{
     {"PC", "22"},  {"NF", "23"},  {"DD", "24"},  {"CPR", "25"},
 }};
 
+// `texto` without the blanks around it; one with a printable ASCII character at each end (a species, a
+// code) as it stands.
+QStringView Aparado(QStringView texto) {
+    const auto imprimivel = [](QChar c) { return c.unicode() > 0x20 && c.unicode() < 0x7F; };
+    if (texto.isEmpty() || (imprimivel(texto.front()) && imprimivel(texto.back()))) return texto;
+    return texto.trimmed();
+}
+
+// Whether an ASCII `especie` is the table's `nome` in any case.
+bool MesmaEspecieAscii(QStringView especie, const char* nome) {
+    qsizetype i = 0;
+    for (; i < especie.size() && nome[i]; ++i) {
+        const char16_t c = especie[i].unicode();
+        if ((c >= 'a' && c <= 'z' ? c - 0x20 : c) != char16_t(nome[i])) return false;
+    }
+    return i == especie.size() && !nome[i];
+}
+
 template <std::size_t N>
 const char* CodigoEspecie(const std::array<TEspecie, N>& tabela, QStringView especie) {
+    // The table's species are capitals: an ASCII species (nearly every one) is compared letter by letter,
+    // anything else by Unicode's case folding.
+    const bool ascii =
+        std::all_of(especie.begin(), especie.end(), [](QChar c) { return c.unicode() < 0x80; });
     for (const TEspecie& e : tabela)
-        if (especie.compare(QLatin1String(e.especie), Qt::CaseInsensitive) == 0) return e.codigo;
+        if (ascii ? MesmaEspecieAscii(especie, e.especie)
+                  : especie.compare(QLatin1String(e.especie), Qt::CaseInsensitive) == 0)
+            return e.codigo;
     return nullptr;
 }
 
@@ -116,7 +140,14 @@ QString TVzBancoClass::FormatarMoraJuros(int largura, const TVzTitulo& titulo) c
 }
 
 QString TVzBancoClass::MontarDocumentoNossoNumero(const TVzTitulo& titulo) const {
-    return Texto::Juntar(titulo.Carteira(), titulo.NossoNumero());
+    // Made in the same memory title after title: a remittance asks for one per title, and the text given
+    // back is let go (CalcularDigitoVerificador) before the next.
+    const QString &carteira = titulo.Carteira(), &nosso = titulo.NossoNumero();
+    FDocumentoNossoNumero.resize(carteira.size() + nosso.size());
+    QChar* d = FDocumentoNossoNumero.data();
+    std::copy(carteira.cbegin(), carteira.cend(), d);
+    std::copy(nosso.cbegin(), nosso.cend(), d + carteira.size());
+    return FDocumentoNossoNumero;
 }
 
 QString TVzBancoClass::MontarDigitoNossoNumero() {
@@ -165,7 +196,7 @@ QString TVzBancoClass::MontarRegistroMensagem400(const TVzTitulo& titulo, int se
 }
 
 QString TVzBancoClass::EspecieDocToCodigo(const TVzTitulo& titulo) const {
-    const QStringView especie = QStringView(titulo.EspecieDoc()).trimmed();
+    const QStringView especie = Aparado(titulo.EspecieDoc());
     if (Boleto().LayoutRemessa() == TVzLayoutRemessa::c240) {
         const char* codigo = CodigoEspecie(Especies240, especie);
         return Texto::CodigoCurto(codigo ? codigo : "99");
@@ -202,6 +233,13 @@ QString TVzBancoClass::CarteiraEnvioToCodigo(const TVzTitulo& titulo) const {
 }
 
 QString TVzBancoClass::MontarInstrucaoProtesto(const TVzTitulo& titulo) const {
+    TRegistroCNAB r(4);
+    ColocarInstrucaoProtesto(r, 1, titulo, TipoOcorrenciaToCodRemessa(titulo.OcorrenciaOriginal().Tipo()));
+    return r.Linha();
+}
+
+void TVzBancoClass::ColocarInstrucaoProtesto(TRegistroCNAB& r, int inicio, const TVzTitulo& titulo,
+                                             QStringView movimento) const {
     const QDate& vencimento = titulo.Vencimento();
     const auto depois = [&](const QDate& d) {
         return d.isValid() && (!vencimento.isValid() || d > vencimento);
@@ -215,18 +253,23 @@ QString TVzBancoClass::MontarInstrucaoProtesto(const TVzTitulo& titulo) const {
     if (depois(titulo.DataProtesto())) {
         QString instrucao = codigo(titulo.Instrucao1(), QStringLiteral("Instrução 1"));
         if (instrucao == QLatin1String("00")) instrucao = QStringLiteral("06");
-        return instrucao + dias(titulo.DataProtesto(), QStringLiteral("Dias de protesto"));
+        r.Texto(inicio, inicio + 3,
+                instrucao + dias(titulo.DataProtesto(), QStringLiteral("Dias de protesto")));
+        return;
     }
-    if (TipoOcorrenciaToCodRemessa(titulo.OcorrenciaOriginal().Tipo()) == QLatin1String("31"))
-        return QStringLiteral("9999");
-    if (depois(titulo.DataBaixa()))
-        return codigo(titulo.Instrucao2(), QStringLiteral("Instrução 2")) +
-               dias(titulo.DataBaixa(), QStringLiteral("Dias para baixa"));
-    // The usual case, once per title of a remittance: both codes in one go.
-    return TRegistroCNAB(4)
-        .NumeroTexto(1, 2, titulo.Instrucao1(), QStringLiteral("Instrução 1"))
-        .NumeroTexto(3, 4, titulo.Instrucao2(), QStringLiteral("Instrução 2"))
-        .Linha();
+    if (movimento == QLatin1String("31")) {
+        r.Texto(inicio, inicio + 3, QStringLiteral("9999"));
+        return;
+    }
+    if (depois(titulo.DataBaixa())) {
+        r.Texto(inicio, inicio + 3,
+                codigo(titulo.Instrucao2(), QStringLiteral("Instrução 2")) +
+                    dias(titulo.DataBaixa(), QStringLiteral("Dias para baixa")));
+        return;
+    }
+    // The usual case, once per title of a remittance: both codes straight into the record.
+    r.NumeroTexto(inicio, inicio + 1, titulo.Instrucao1(), QStringLiteral("Instrução 1"))
+        .NumeroTexto(inicio + 2, inicio + 3, titulo.Instrucao2(), QStringLiteral("Instrução 2"));
 }
 
 QString TVzBancoClass::CaracTituloToCodigo(const TVzTitulo& titulo) const {
@@ -383,8 +426,7 @@ QString TVzBancoClass::CalcularDigitoVerificador(const TVzTitulo& titulo) {
     if (FModuloMultiplicadorInicial > 0) FModulo.SetMultiplicadorInicial(FModuloMultiplicadorInicial);
     if (FModuloMultiplicadorFinal > 0) FModulo.SetMultiplicadorFinal(FModuloMultiplicadorFinal);
     if (FModuloMultiplicadorAtual > 0) FModulo.SetMultiplicadorAtual(FModuloMultiplicadorAtual);
-    FModulo.SetDocumento(MontarDocumentoNossoNumero(titulo));
-    FModulo.Calcular();
+    FModulo.Calcular(MontarDocumentoNossoNumero(titulo));
     return MontarDigitoNossoNumero();
 }
 
@@ -474,8 +516,9 @@ QString TVzBancoClass::MontarLinhaDigitavel(const QString& codigoBarras, const T
     if (codigoBarras.size() != 44 || !Texto::TextoNumerico(codigoBarras))
         throw EVeloraErro(QStringLiteral("Código de barras inválido: \"%1\"").arg(codigoBarras));
     char c[44];
+    const QChar* u = codigoBarras.constData();
     for (int i = 0; i < 44; ++i)
-        c[i] = char(codigoBarras[i].unicode());
+        c[i] = char(u[i].unicode());
     FModulo.SetFormulaDigito(TVzCalcDigFormula::frModulo10);
     FModulo.SetMultiplicadorInicial(1);
     FModulo.SetMultiplicadorFinal(2);

@@ -173,6 +173,11 @@ protected:
     virtual QString TipoInscricaoAvalistaToCodigo(const TVzTitulo& titulo) const;
     virtual QString CarteiraEnvioToCodigo(const TVzTitulo& titulo) const;
     virtual QString MontarInstrucaoProtesto(const TVzTitulo& titulo) const;
+    // The base's instruction (MontarInstrucaoProtesto's four positions) written straight into a record at
+    // `inicio`, for a bank that keeps the base's: a remittance writes one per title. `movimento` is the
+    // title's TipoOcorrenciaToCodRemessa, which the record has already.
+    void ColocarInstrucaoProtesto(TRegistroCNAB& registro, int inicio, const TVzTitulo& titulo,
+                                  QStringView movimento) const;
     virtual QString CaracTituloToCodigo(const TVzTitulo& titulo) const;
     virtual QString CodigoNegativacaoToCodigo(const TVzTitulo& titulo) const;
     virtual QString TipoDiasProtestoToCodigo(const TVzTitulo& titulo) const;
@@ -232,4 +237,5 @@ private:
 
     TVzBanco& FVzBanco;
     TVzCalcDigito FModulo;
+    mutable QString FDocumentoNossoNumero;
 };

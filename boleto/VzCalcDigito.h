@@ -19,6 +19,7 @@ public:
     void SetFormulaDigito(TVzCalcDigFormula valor) { FFormulaDigito = valor; }
     const QString& Documento() const { return FDocumento; }
     void SetDocumento(const QString& valor) { FDocumento = valor; }
+    void SetDocumento(QString&& valor) { FDocumento = std::move(valor); }
 
     int DigitoFinal() const { return FDigitoFinal; }
     int SomaDigitos() const { return FSomaDigitos; }
@@ -30,6 +31,8 @@ public:
     // The same over `n` characters (digits) of a buffer, leaving the document alone: barcodes and lines
     // are built in fixed buffers.
     void Calcular(const char* digitos, qsizetype n);
+    // The same over a text, leaving the document alone.
+    void Calcular(QStringView digitos);
 
 private:
     template <typename Texto> void CalcularSobre(const Texto& texto, qsizetype n);

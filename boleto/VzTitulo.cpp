@@ -173,6 +173,8 @@ void TVzTitulo::EnviarEmail(const QString& para, const QString& assunto, const Q
 
 void TVzTitulo::AnteciparMemoria() const {
     const char* p = reinterpret_cast<const char*>(this);
+    // Unrolled: the loop itself cost as much as the prefetches.
+#pragma GCC unroll 64
     for (std::size_t i = 0; i < sizeof(*this); i += 64)
         __builtin_prefetch(p + i);
 }

@@ -9,7 +9,7 @@
 #include "platform/core/Excecoes.h"
 #include "platform/core/Texto.h"
 
-#include <QStringBuilder>
+#include <algorithm>
 
 namespace {
 
@@ -371,15 +371,16 @@ const TMotivo Motivos[] = {
      "Débito não agendado - tipo de número de inscrição do debitado inválido"},
 };
 
-QString Endereco(const TVzSacado& sacado) {
-    return sacado.Logradouro % QLatin1Char(' ') % sacado.Numero % QLatin1Char(' ') % sacado.Complemento;
+// The payer's street, number and complement as one text field, without joining them first.
+void ColocarEndereco(TRegistroCNAB& r, int inicio, int fim, const TVzSacado& sacado) {
+    r.Texto(inicio, fim, {sacado.Logradouro, u" ", sacado.Numero, u" ", sacado.Complemento});
 }
 
-QString PrimeiroCaractere(const QString& texto) {
-    const QStringView t = QStringView(texto).trimmed();
-    if (t.isEmpty()) return QStringLiteral("0");
+QStringView PrimeiroCaractere(const QString& texto) {
     // Usually the text is that one character already.
-    return texto.size() == 1 ? texto : t.left(1).toString();
+    if (texto.size() == 1 && !texto.at(0).isSpace()) return texto;
+    const QStringView t = QStringView(texto).trimmed();
+    return t.isEmpty() ? QStringView(u"0") : t.left(1);
 }
 
 const QString CampoMulta = QStringLiteral("Multa");
@@ -418,9 +419,12 @@ QString TVzBancoBradesco::MontarDigitoNossoNumero() {
 QString TVzBancoBradesco::MontarCampoLivre(const TVzTitulo& titulo) {
     const TVzCedente& cedente = Cedente();
     // Zeros in their place would make a barcode that pays into no account.
-    if (cedente.Agencia().trimmed().isEmpty()) throw EVeloraErro(QStringLiteral("Agência não informada"));
-    if (cedente.Conta().trimmed().isEmpty()) throw EVeloraErro(QStringLiteral("Conta não informada"));
-    if (titulo.Carteira().trimmed().isEmpty()) throw EVeloraErro(QStringLiteral("Carteira não informada"));
+    const auto vazio = [](const QString& texto) {
+        return std::all_of(texto.cbegin(), texto.cend(), [](QChar c) { return c.isSpace(); });
+    };
+    if (vazio(cedente.Agencia())) throw EVeloraErro(QStringLiteral("Agência não informada"));
+    if (vazio(cedente.Conta())) throw EVeloraErro(QStringLiteral("Conta não informada"));
+    if (vazio(titulo.Carteira())) throw EVeloraErro(QStringLiteral("Carteira não informada"));
     TRegistroCNAB r(25);
     r.NumeroTexto(1, 4, cedente.Agencia(), QStringLiteral("Agência"))
         .NumeroTexto(5, 6, titulo.Carteira(), QStringLiteral("Carteira"))
@@ -464,6 +468,7 @@ void TVzBancoBradesco::GerarRegistroTransacao400(const TVzTitulo& titulo, TRemes
     const TVzCedente& cedente = Cedente();
     const TVzSacado& sacado = titulo.Sacado();
     const TVzNossoNumeroRemessa nosso = MontarNossoNumeroRemessa(titulo);
+    const QString movimento = TipoOcorrenciaToCodRemessa(titulo.OcorrenciaOriginal().Tipo());
     static const QDate Ano2000(2000, 1, 1);
     const QDate desconto = titulo.DataDesconto() >= Ano2000 ? titulo.DataDesconto() : QDate();
 
@@ -485,25 +490,25 @@ void TVzBancoBradesco::GerarRegistroTransacao400(const TVzTitulo& titulo, TRemes
         .Brancos(94, 105)
         .Texto(106, 106, QStringLiteral("2"))
         .Brancos(107, 108)
-        .Texto(109, 110, TipoOcorrenciaToCodRemessa(titulo.OcorrenciaOriginal().Tipo()))
+        .Texto(109, 110, movimento)
         .Texto(111, 120, titulo.NumeroDocumento())
         .Data(121, 126, titulo.Vencimento())
         .Valor(127, 139, titulo.ValorDocumento(), QStringLiteral("Valor do documento"))
         .Zeros(140, 147)
         .Texto(148, 149, EspecieDocToCodigo(titulo))
         .Texto(150, 150, QStringLiteral("N"))
-        .Data(151, 156, titulo.DataDocumento())
-        .Texto(157, 160, MontarInstrucaoProtesto(titulo))
-        .Valor(161, 173, titulo.ValorMoraJuros(), QStringLiteral("Juros de mora"))
+        .Data(151, 156, titulo.DataDocumento());
+    ColocarInstrucaoProtesto(r, 157, titulo, movimento);
+    r.Valor(161, 173, titulo.ValorMoraJuros(), QStringLiteral("Juros de mora"))
         .Data(174, 179, desconto)
         .Valor(180, 192, titulo.ValorDesconto(), QStringLiteral("Valor do desconto"))
         .Valor(193, 205, titulo.ValorIOF(), QStringLiteral("Valor do IOF"))
         .Valor(206, 218, titulo.ValorAbatimento(), QStringLiteral("Valor do abatimento"))
         .Texto(219, 220, TipoInscricaoSacadoToCodigo(titulo))
         .Digitos(221, 234, sacado.CNPJCPF, QStringLiteral("CNPJ/CPF do sacado"))
-        .Texto(235, 274, sacado.NomeSacado)
-        .Texto(275, 314, Endereco(sacado))
-        .Brancos(315, 326)
+        .Texto(235, 274, sacado.NomeSacado);
+    ColocarEndereco(r, 275, 314, sacado);
+    r.Brancos(315, 326)
         .Digitos(327, 334, sacado.CEP, CampoCEP)
         .Texto(335, 394, titulo.Mensagem().value(0))
         .Numero(395, 400, remessa.size() + 1, QStringLiteral("Sequência do registro"));
@@ -582,9 +587,9 @@ void TVzBancoBradesco::GerarRegistroTransacao240(const TVzTitulo& titulo, TRemes
     inicio(q, 2, "Q");
     q.Texto(18, 18, sacado.Pessoa == TVzPessoa::pJuridica ? QStringLiteral("2") : QStringLiteral("1"))
         .Digitos(19, 33, sacado.CNPJCPF, QStringLiteral("CNPJ/CPF do sacado"))
-        .Texto(34, 73, sacado.NomeSacado)
-        .Texto(74, 113, Endereco(sacado))
-        .Texto(114, 128, sacado.Bairro)
+        .Texto(34, 73, sacado.NomeSacado);
+    ColocarEndereco(q, 74, 113, sacado);
+    q.Texto(114, 128, sacado.Bairro)
         .NumeroTexto(129, 133, cep.left(5), CampoCEP)
         .Texto(134, 136, cep.mid(5))
         .Texto(137, 151, sacado.Cidade)

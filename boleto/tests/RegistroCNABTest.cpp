@@ -1,10 +1,13 @@
 #include "boleto/RegistroCNAB.h"
+#include "boleto/RemessaCNAB.h"
 
 #include "platform/core/Datas.h"
 #include "platform/core/Excecoes.h"
 #include "platform/core/PaginaCodigo.h"
 #include "platform/core/Texto.h"
 #include "testsupport/ImpressaoQt.h"
+
+#include <QBuffer>
 
 #include <gtest/gtest.h>
 
@@ -178,5 +181,42 @@ TEST(RegistroCNAB, DatasComoOCalendarioDoQt) {
         TRegistroCNAB r(14);
         r.Data(1, 6, nenhuma).Data(7, 14, nenhuma);
         EXPECT_EQ(r.Linha(), QString(14, QLatin1Char('0')));
+    }
+}
+
+// A remittance written to a device keeps its last item (a title's segments) whole, also when the block
+// written to make room for a segment took the segments before it; with accents removed from the file, as
+// the records were built.
+TEST(RemessaCNAB, UltimoItemInteiroQuandoUmBlocoOCorta) {
+    for (const bool semAcentos : {false, true}) {
+        QBuffer destino;
+        destino.open(QIODevice::WriteOnly);
+        TRemessaCNAB remessa(destino, semAcentos);
+        bool cortado = false;
+        for (int i = 1; i <= 1000; ++i) {
+            QStringList segmentos;
+            for (int s = 1; s <= 3; ++s) {
+                TRegistroCNAB r(400);
+                r.Texto(1, 394, QStringLiteral("Título %1, segmento %2, ação").arg(i).arg(s))
+                    .Numero(395, 400, 3 * i + s, QStringLiteral("Sequência"));
+                segmentos.append(r.Linha());
+                const qint64 escritos = destino.size();
+                if (s == 1) {
+                    remessa.append(r);
+                } else {
+                    remessa.Continuar(r);
+                    cortado = cortado || destino.size() != escritos;
+                }
+            }
+            ASSERT_EQ(remessa.last(), segmentos.join(QStringLiteral("\r\n"))) << i << " " << semAcentos;
+        }
+        const QString ultimo = remessa.last();
+        remessa.Concluir();
+        EXPECT_EQ(remessa.last(), ultimo);
+        EXPECT_TRUE(cortado) << "nenhum bloco cortou um item";
+        EXPECT_EQ(destino.data().count("\r\n"), 3000);
+        // The file has the accents removed or kept, whatever the last item keeps.
+        EXPECT_TRUE(destino.data().contains(
+            PaginaCodigo::ParaWindows1252(semAcentos ? QStringLiteral("acao") : QStringLiteral("ação"))));
     }
 }

@@ -48,10 +48,12 @@ QString SomenteNumeros(const QString& texto) {
 }
 
 bool TextoNumerico(const QString& texto) {
-    if (texto.isEmpty()) return false;
-    for (QChar c : texto)
-        if (!Digito(c)) return false;
-    return true;
+    // Every character looked at, without a branch each: codes and barcodes are digits nearly always.
+    const QChar* c = texto.constData();
+    unsigned fora = 0;
+    for (qsizetype i = 0, n = texto.size(); i < n; ++i)
+        fora |= unsigned(c[i].unicode()) - '0' > 9u;
+    return !texto.isEmpty() && fora == 0;
 }
 
 QString RemoverAcentos(const QString& texto) {
