@@ -1,24 +1,35 @@
-// Reading rate of an authorised NF-e of 50, 990 and 5,000 lines (nfeProc with signature and protocol), as
-// the purchase import and the invoice list read suppliers' and issued files, beside the anchor: a bare
-// libxml2 parse of the same bytes into its tree. The model's reader on the bytes (LerNFe), and the purchase
-// import's own reading of the file (LerNFeImportacao: `TImportaCompraXML::LerArquivo`, the size and limits
-// checked, the file's text made and its invoice loaded into the engine's list). Time and peak memory of
-// each, and their ratios at the end.
+// Reading rate of an authorised NF-e of 50, 990 and 5,000 lines (nfeProc with a genuine signature, by a test
+// certificate issued to its emitter, and the protocol), as the purchase import and the invoice list read
+// suppliers' and issued files. The model's reader on the bytes (LerNFe) beside a bare libxml2 parse of the
+// same bytes into its tree; and the purchase import's whole reading of the file (LerNFeImportacao:
+// `TImportaCompraXML::LerArquivo`, the size and limits checked, the file's text made and its invoice loaded,
+// then `ConferirNFeRecebida`, the document's form and signature checked) beside the least any signature
+// check does with the bare libraries: libxml2 parses the bytes, canonicalises the signed element and OpenSSL
+// digests it. Time and peak memory of each, and their ratios at the end.
 #include "principal/Razao.h"
 
 #include "business/purchases/ImportaCompraXML.h"
+#include "nfe/document/FuncoesDFe.h"
 #include "nfe/document/NFe.h"
+#include "nfe/transmission/ConferenciaNFeRecebida.h"
 #include "nfe/transmission/NotaFiscal.h"
 #include "nfe/transmission/NotasFiscais.h"
 #include "nfe/transmission/VzNFe.h"
+#include "testsupport/PkiTeste.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <libxml/c14n.h>
 #include <libxml/parser.h>
+#include <openssl/evp.h>
 
 #include <QByteArray>
 #include <QString>
+
+#include <map>
 
 namespace {
 
@@ -46,58 +57,74 @@ QString Linha(int n) {
         .arg(1000 + n);
 }
 
+const QString GEmitente = QStringLiteral("34128745000152");
+
+// The invoice of `linhas` lines issued a few minutes ago (its emitter's test certificate is valid now),
+// signed by that certificate and authorised: the protocol's digVal is the signature's digest.
 QByteArray NFeComLinhas(int linhas) {
-    const QString chave = QStringLiteral("35180834128745000152550010000476491552806942");
-    QString xml =
+    const QDateTime emissao = QDateTime::currentDateTimeUtc().addSecs(-3 * 3600 - 600);
+    const QString quando = emissao.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + QStringLiteral("-03:00");
+    const QString recebido =
+        emissao.addSecs(30).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + QStringLiteral("-03:00");
+    const QString chave = MontarChaveAcesso(35, emissao, GEmitente, 1, 47649, 1, 55280694);
+    QString nfe =
         QStringLiteral(
-            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<nfeProc xmlns=\"http://www.portalfiscal.inf.br/"
-            "nfe\" versao=\"4.00\"><NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe versao="
+            "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe versao="
             "\"4.00\" Id=\"NFe%1\"><ide><cUF>35</cUF><cNF>55280694</cNF><natOp>Venda de Mercadoria"
-            "</natOp><mod>55</mod><serie>1</serie><nNF>47649</nNF><dhEmi>2018-08-17T09:06:43-03:00"
-            "</dhEmi><dhSaiEnt>2018-08-18T09:06:34-03:00</dhSaiEnt><tpNF>1</tpNF><idDest>2</idDest>"
-            "<cMunFG>3549102</cMunFG><tpImp>1</tpImp><tpEmis>1</tpEmis><cDV>2</cDV><tpAmb>1</tpAmb>"
-            "<finNFe>1</finNFe><indFinal>0</indFinal><indPres>0</indPres><procEmi>0</procEmi><verProc>"
-            "Tessaly 1.0</verProc></ide><emit><CNPJ>34128745000152</CNPJ><xNome>Alimentos Ltda.</xNome>"
-            "<enderEmit><xLgr>Rua Fonseca</xLgr><nro>2</nro><xBairro>Distrito III</xBairro><cMun>3549102"
-            "</cMun><xMun>São João da Boa Vista</xMun><UF>SP</UF><CEP>13877776</CEP><cPais>1058</cPais>"
-            "<xPais>Brasil</xPais></enderEmit><IE>803879214167</IE><CRT>3</CRT></emit><dest><CNPJ>"
+            "</natOp><mod>55</mod><serie>1</serie><nNF>47649</nNF><dhEmi>%2</dhEmi><dhSaiEnt>%2</dhSaiEnt>"
+            "<tpNF>1</tpNF><idDest>2</idDest><cMunFG>3549102</cMunFG><tpImp>1</tpImp><tpEmis>1</tpEmis>"
+            "<cDV>%3</cDV><tpAmb>1</tpAmb><finNFe>1</finNFe><indFinal>0</indFinal><indPres>0</indPres>"
+            "<procEmi>0</procEmi><verProc>Tessaly 1.0</verProc></ide><emit><CNPJ>%4</CNPJ><xNome>Alimentos "
+            "Ltda.</xNome><enderEmit><xLgr>Rua Fonseca</xLgr><nro>2</nro><xBairro>Distrito III</xBairro>"
+            "<cMun>3549102</cMun><xMun>São João da Boa Vista</xMun><UF>SP</UF><CEP>13877776</CEP><cPais>1058"
+            "</cPais><xPais>Brasil</xPais></enderEmit><IE>803879214167</IE><CRT>3</CRT></emit><dest><CNPJ>"
             "97493746000116</CNPJ><xNome>DANIELA - ME</xNome><enderDest><xLgr>RUA ANTONIO</xLgr><nro>3"
             "</nro><xBairro>CENTRO</xBairro><cMun>3120508</cMun><xMun>Cristina</xMun><UF>MG</UF><CEP>"
             "37476123</CEP><cPais>1058</cPais><xPais>Brasil</xPais></enderDest><indIEDest>1</indIEDest>"
             "<IE>937513783834</IE></dest>\n")
-            .arg(chave);
+            .arg(chave, quando, chave.right(1), GEmitente);
     for (int n = 1; n <= linhas; ++n)
-        xml += Linha(n);
-    xml +=
-        QStringLiteral(
-            "<total><ICMSTot><vBC>1403.50</vBC><vICMS>56.00</vICMS><vICMSDeson>0.00</vICMSDeson><vFCP>0.00"
-            "</vFCP><vBCST>2070.00</vBCST><vST>316.50</vST><vFCPST>0.00</vFCPST><vFCPSTRet>0.00</vFCPSTRet>"
-            "<vProd>1403.50</vProd><vFrete>0.00</vFrete><vSeg>0.00</vSeg><vDesc>50.00</vDesc><vII>0.00</vII>"
-            "<vIPI>70.00</vIPI><vIPIDevol>0.00</vIPIDevol><vPIS>9.00</vPIS><vCOFINS>42.00</vCOFINS><vOutro>"
-            "0.00</vOutro><vNF>1740.00</vNF><vTotTrib>255.00</vTotTrib></ICMSTot></total><transp><modFrete>0"
-            "</modFrete><transporta><CNPJ>48840871000140</CNPJ><xNome>TRANSP E LOG LTDA</xNome><IE>"
-            "9283369346321</IE><xEnder>AVENIDA FRANCISCO, 678</xEnder><xMun>Varginha</xMun><UF>MG</UF>"
-            "</transporta><vol><qVol>15</qVol><esp>CAIXA</esp><pesoL>49.350</pesoL><pesoB>52.110</pesoB>"
-            "</vol></transp><cobr><fat><nFat>47649</nFat><vOrig>1740.00</vOrig><vDesc>0.00</vDesc><vLiq>"
-            "1740.00</vLiq></fat><dup><nDup>001</nDup><dVenc>2018-09-17</dVenc><vDup>580.00</vDup></dup><dup>"
-            "<nDup>002</nDup><dVenc>2018-10-17</dVenc><vDup>580.00</vDup></dup><dup><nDup>003</nDup><dVenc>"
-            "2018-11-16</dVenc><vDup>580.00</vDup></dup></cobr><pag><detPag><tPag>15</tPag><vPag>1740.00"
-            "</vPag></detPag></pag><infAdic><infCpl>Pedido 4711. Documento emitido por ME ou EPP optante "
-            "pelo "
-            "Simples Nacional.</infCpl></infAdic></infNFe><Signature xmlns=\"http://www.w3.org/2000/09/"
-            "xmldsig#\"><SignedInfo><CanonicalizationMethod Algorithm=\"http://www.w3.org/TR/2001/"
-            "REC-xml-c14n-20010315\"/><SignatureMethod Algorithm=\"http://www.w3.org/2000/09/"
-            "xmldsig#rsa-sha1\"/><Reference URI=\"#NFe%1\"><Transforms><Transform Algorithm=\"http://"
-            "www.w3.org/2000/09/xmldsig#enveloped-signature\"/><Transform Algorithm=\"http://www.w3.org/TR/"
-            "2001/REC-xml-c14n-20010315\"/></Transforms><DigestMethod Algorithm=\"http://www.w3.org/2000/09/"
-            "xmldsig#sha1\"/><DigestValue>sRkXZhuJymtqENkuvfKSk4CsWJE=</DigestValue></Reference></SignedInfo>"
-            "<SignatureValue>%2</SignatureValue><KeyInfo><X509Data><X509Certificate>%3</X509Certificate>"
-            "</X509Data></KeyInfo></Signature></NFe><protNFe versao=\"4.00\"><infProt><tpAmb>1</tpAmb>"
-            "<verAplic>SP_NFE_PL009_V4</verAplic><chNFe>%4</chNFe><dhRecbto>2018-08-17T09:07:10-03:00"
-            "</dhRecbto><nProt>135180555849149</nProt><digVal>sRkXZhuJymtqENkuvfKSk4CsWJE=</digVal><cStat>100"
-            "</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo></infProt></protNFe></nfeProc>\n")
-            .arg(chave, QString(344, QLatin1Char('A')), QString(2600, QLatin1Char('B')), chave);
+        nfe += Linha(n);
+    nfe += QStringLiteral(
+        "<total><ICMSTot><vBC>1403.50</vBC><vICMS>56.00</vICMS><vICMSDeson>0.00</vICMSDeson><vFCP>0.00"
+        "</vFCP><vBCST>2070.00</vBCST><vST>316.50</vST><vFCPST>0.00</vFCPST><vFCPSTRet>0.00</vFCPSTRet>"
+        "<vProd>1403.50</vProd><vFrete>0.00</vFrete><vSeg>0.00</vSeg><vDesc>50.00</vDesc><vII>0.00</vII>"
+        "<vIPI>70.00</vIPI><vIPIDevol>0.00</vIPIDevol><vPIS>9.00</vPIS><vCOFINS>42.00</vCOFINS><vOutro>"
+        "0.00</vOutro><vNF>1740.00</vNF><vTotTrib>255.00</vTotTrib></ICMSTot></total><transp><modFrete>0"
+        "</modFrete><transporta><CNPJ>48840871000140</CNPJ><xNome>TRANSP E LOG LTDA</xNome><IE>"
+        "9283369346321</IE><xEnder>AVENIDA FRANCISCO, 678</xEnder><xMun>Varginha</xMun><UF>MG</UF>"
+        "</transporta><vol><qVol>15</qVol><esp>CAIXA</esp><pesoL>49.350</pesoL><pesoB>52.110</pesoB>"
+        "</vol></transp><cobr><fat><nFat>47649</nFat><vOrig>1740.00</vOrig><vDesc>0.00</vDesc><vLiq>"
+        "1740.00</vLiq></fat><dup><nDup>001</nDup><dVenc>2018-09-17</dVenc><vDup>580.00</vDup></dup><dup>"
+        "<nDup>002</nDup><dVenc>2018-10-17</dVenc><vDup>580.00</vDup></dup><dup><nDup>003</nDup><dVenc>"
+        "2018-11-16</dVenc><vDup>580.00</vDup></dup></cobr><pag><detPag><tPag>15</tPag><vPag>1740.00"
+        "</vPag></detPag></pag><infAdic><infCpl>Pedido 4711. Documento emitido por ME ou EPP optante "
+        "pelo Simples Nacional.</infCpl></infAdic></infNFe></NFe>");
+
+    TVzNFe motor;
+    motor.Configuracoes().Geral().SetSSLLib(libOpenSSL);
+    motor.Configuracoes().Certificados().SetArquivoPFX(TPkiTeste::Instancia().ArquivoEmitentePFX(GEmitente));
+    motor.Configuracoes().Certificados().SetSenha(TPkiTeste::Senha);
+    const QString assinada = motor.SSL().Assinar(nfe, QStringLiteral("NFe"), QStringLiteral("infNFe"));
+    const qsizetype inicio = assinada.indexOf(QLatin1String("<NFe"));
+    nfe = assinada.mid(inicio, assinada.indexOf(QLatin1String("</NFe>"), inicio) + 6 - inicio);
+    static const QRegularExpression digest(QStringLiteral("<DigestValue>([^<]*)</DigestValue>"));
+    const QString xml =
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<nfeProc xmlns=\"http://"
+                       "www.portalfiscal.inf.br/nfe\" versao=\"4.00\">%1<protNFe versao=\"4.00\"><infProt>"
+                       "<tpAmb>1</tpAmb><verAplic>SP_NFE_PL009_V4</verAplic><chNFe>%2</chNFe><dhRecbto>%3"
+                       "</dhRecbto><nProt>135180555849149</nProt><digVal>%4</digVal><cStat>100</cStat>"
+                       "<xMotivo>Autorizado o uso da NF-e</xMotivo></infProt></protNFe></nfeProc>\n")
+            .arg(nfe, chave, recebido, digest.match(nfe).captured(1));
     return xml.toUtf8();
+}
+
+// Each size is made and signed once, and every case reads the same bytes.
+const QByteArray& Documento(int linhas) {
+    static std::map<int, QByteArray> feitos;
+    auto [onde, novo] = feitos.try_emplace(linhas);
+    if (novo) onde->second = NFeComLinhas(linhas);
+    return onde->second;
 }
 
 // The sizes every case reads. Each case warms up first: the memory measurement before it hands the freed
@@ -118,7 +145,7 @@ void Tamanhos(benchmark::internal::Benchmark* caso) {
 // One document per iteration, from the file's bytes to the filled model.
 void LerNFe(benchmark::State& estado) {
     const int linhas = int(estado.range(0));
-    const QByteArray xml = NFeComLinhas(linhas);
+    const QByteArray& xml = Documento(linhas);
     const auto ler = [&] {
         TNFe nfe;
         nfe.SetXMLString(xml);
@@ -136,10 +163,11 @@ void LerNFe(benchmark::State& estado) {
 }
 BENCHMARK(LerNFe)->Apply(Tamanhos);
 
-// The purchase import's reading of the file, as the import runs it.
+// The purchase import's whole reading of the file, as the import runs it: the file read into the engine's
+// list, then the invoice's form and signature checked on the file's text.
 void LerNFeImportacao(benchmark::State& estado) {
     const int linhas = int(estado.range(0));
-    const QByteArray xml = NFeComLinhas(linhas);
+    const QByteArray& xml = Documento(linhas);
     const QTemporaryDir pasta;
     const QString arquivo = pasta.filePath(QStringLiteral("nfe.xml"));
     QFile gravar(arquivo);
@@ -155,7 +183,10 @@ void LerNFeImportacao(benchmark::State& estado) {
             const QString texto = importacao.LerArquivo(arquivo);
             if (lista.Count() != 1 || lista.GetItem(0).NFe().Det.Count() != linhas)
                 estado.SkipWithError("linhas não lidas");
-            benchmark::DoNotOptimize(texto.size());
+            const TConferenciaNFe conferencia = ConferirNFeRecebida(lista.GetItem(0), texto);
+            if (conferencia.Situacao != TAutenticidadeNFe::Conferida)
+                estado.SkipWithError(
+                    ("a conferência não aceitou a nota: " + conferencia.Motivo).toStdString().c_str());
             benchmark::DoNotOptimize(lista.GetItem(0).NFe().Total.ICMSTot.vNF);
         }
         // As the import does: its text is let go before the list is emptied.
@@ -172,7 +203,7 @@ BENCHMARK(LerNFeImportacao)->Apply(Tamanhos);
 
 // The anchor: libxml2 alone, the bytes to a tree and the tree freed.
 void Libxml2Puro(benchmark::State& estado) {
-    const QByteArray xml = NFeComLinhas(int(estado.range(0)));
+    const QByteArray& xml = Documento(int(estado.range(0)));
     const auto analisar = [&] {
         xmlDocPtr doc = xmlReadMemory(xml.constData(), int(xml.size()), nullptr, nullptr, XML_PARSE_NONET);
         if (!doc) estado.SkipWithError("XML ilegível");
@@ -185,11 +216,54 @@ void Libxml2Puro(benchmark::State& estado) {
 }
 BENCHMARK(Libxml2Puro)->Apply(Tamanhos);
 
-const bool GRazoes[] = {Bench::Razao("LerNFe/linhas:990", "Libxml2Puro/linhas:990", 2),
-                        Bench::Razao("LerNFe/linhas:5000", "Libxml2Puro/linhas:5000", 2),
-                        Bench::Razao("LerNFe/linhas:5000", "Libxml2Puro/linhas:5000", 1.5, "pico_MB"),
-                        Bench::Razao("LerNFeImportacao/linhas:990", "Libxml2Puro/linhas:990", 2),
-                        Bench::Razao("LerNFeImportacao/linhas:5000", "Libxml2Puro/linhas:5000", 2),
-                        Bench::Razao("LerNFeImportacao/linhas:5000", "Libxml2Puro/linhas:5000", 1.5, "pico_MB")};
+// The other anchor, the least a signature check does: libxml2 parses the bytes and canonicalises the signed
+// element (infNFe, the nfeProc's NFe's first child), OpenSSL digests it, and the tree is freed. The digest
+// must be the document's DigestValue.
+void Libxml2Resumo(benchmark::State& estado) {
+    const QByteArray& xml = Documento(int(estado.range(0)));
+    static const QRegularExpression valor(QStringLiteral("<DigestValue>([^<]*)</DigestValue>"));
+    const QByteArray esperado =
+        QByteArray::fromBase64(valor.match(QString::fromUtf8(xml)).captured(1).toLatin1());
+    const auto conferir = [&] {
+        xmlDocPtr doc = xmlReadMemory(xml.constData(), int(xml.size()), nullptr, nullptr, XML_PARSE_NONET);
+        xmlNodePtr infNFe =
+            doc ? xmlFirstElementChild(xmlFirstElementChild(xmlDocGetRootElement(doc))) : nullptr;
+        if (!infNFe) {
+            estado.SkipWithError("XML ilegível");
+            xmlFreeDoc(doc);
+            return;
+        }
+        xmlOutputBufferPtr saida = xmlAllocOutputBuffer(nullptr);
+        xmlC14NExecute(
+            doc,
+            [](void* assinado, xmlNodePtr no, xmlNodePtr pai) {
+                for (xmlNodePtr n = no && no->type != XML_NAMESPACE_DECL ? no : pai; n; n = n->parent)
+                    if (n == assinado) return 1;
+                return 0;
+            },
+            infNFe, XML_C14N_1_0, nullptr, 0, saida);
+        unsigned char resumo[EVP_MAX_MD_SIZE];
+        unsigned int tamanho = 0;
+        EVP_Digest(xmlOutputBufferGetContent(saida), xmlOutputBufferGetSize(saida), resumo, &tamanho,
+                   EVP_sha1(), nullptr);
+        if (QByteArray(reinterpret_cast<const char*>(resumo), int(tamanho)) != esperado)
+            estado.SkipWithError("o resumo não é o da assinatura");
+        xmlOutputBufferClose(saida);
+        xmlFreeDoc(doc);
+    };
+    for (auto _ : estado)
+        conferir();
+    const double pico = Bench::PicoMB(conferir);
+    estado.counters["pico_MB"] = pico;
+}
+BENCHMARK(Libxml2Resumo)->Apply(Tamanhos);
+
+const bool GRazoes[] = {
+    Bench::Razao("LerNFe/linhas:990", "Libxml2Puro/linhas:990", 2),
+    Bench::Razao("LerNFe/linhas:5000", "Libxml2Puro/linhas:5000", 2),
+    Bench::Razao("LerNFe/linhas:5000", "Libxml2Puro/linhas:5000", 1.5, "pico_MB"),
+    Bench::Razao("LerNFeImportacao/linhas:990", "Libxml2Resumo/linhas:990", 2),
+    Bench::Razao("LerNFeImportacao/linhas:5000", "Libxml2Resumo/linhas:5000", 2),
+    Bench::Razao("LerNFeImportacao/linhas:5000", "Libxml2Resumo/linhas:5000", 1.5, "pico_MB")};
 
 } // namespace

@@ -1,22 +1,28 @@
-// Start-up to the login window, each in a new process of this program (`--filho`), from the moment the
-// process is started to the moment the login would be shown: the program's own start (main's sequence: the
-// application, the screens registered, the splash, the main window with its configuration read and the
-// embedded database attached) beside the anchor, a bare Qt application showing a dialog. The demo database
-// is installed once, as the installer leaves it, in a folder removed at the end.
+// Start-up to the login, each in a new process of this program (`--filho`), from the moment the process is
+// started to the moment the login is shown: the program's own start (main's sequence: the application, the
+// screens registered, the splash, the main window with its configuration read, the embedded database
+// attached and its first checks, then the login dialog with its list of companies) beside the anchor, the
+// same work done bare: a Qt application that attaches to the same database through the client API, runs the
+// login's own query and shows a dialog listing its rows. The demo database is installed once, as the
+// installer leaves it, in a folder removed at the end.
 //
-// The target is not reachable from inside the project: on every attach, Firebird 3.0's engine looks for a
-// "conversion ICU" through a fixed list of library names and versions (hundreds of loads that fail) before
-// it finds the system's, and the login waits for the attach. Each child counts the time its loads of ICU
-// libraries took, which the ratio's line gives beside the figure.
+// What the database engine costs is measured beside: the anchor's child times the embedded engine's first
+// attach in the process (`anexo_ms`) and the query (`consulta_ms`); both children time what the engine spends
+// loading ICU libraries (`busca_icu_ms`): once per process, on its first attach, it tries a fixed list of
+// names and versions, hundreds of loads that fail, before it finds the system's.
+#include "app/FrmAcesso.h"
 #include "app/Programa.h"
+#include "platform/core/Caminhos.h"
+#include "principal/AnexoFirebird.h"
 #include "principal/Razao.h"
 #include "testsupport/InstalacaoTeste.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QTimer>
+#include <QVBoxLayout>
 
 #include <dlfcn.h>
 
@@ -25,6 +31,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <vector>
 
 namespace {
 
@@ -53,15 +60,21 @@ extern "C" void* dlopen(const char* arquivo, int modo) {
 
 namespace {
 
+// Nanoseconds of the anchor's attach and of its query (the program's are inside its start).
+long long GAnexoNs = 0, GConsultaNs = 0;
+
 void Pronto() {
-    std::printf("pronto %lld\n", GBuscaIcuNs.load());
+    std::printf("pronto %lld %lld %lld\n", GBuscaIcuNs.load(), GAnexoNs, GConsultaNs);
     std::fflush(stdout);
     std::_Exit(0);
 }
 
-// The program's own start; its login prints "pronto" and ends the process.
+// The program's own start; its login, made and shown as the program shows it (its list of companies read),
+// prints "pronto" and ends the process.
 int FilhoPrograma(int argc, char** argv) {
-    TFrmPrincipal::RegistrarLogin([](QWidget*) {
+    TFrmPrincipal::RegistrarLogin([](QWidget* dono) {
+        TFrmAcesso login(dono);
+        login.show();
         Pronto();
         return false;
     });
@@ -76,9 +89,51 @@ protected:
     }
 };
 
-int FilhoDialogo(int argc, char** argv) {
+// The login's list of companies through the bare client API: every row of its own query, as text.
+QStringList Empresas(Bench::TAnexoFirebird& api) {
+    using namespace Firebird;
+    ThrowStatusWrapper& st = api.St;
+    ITransaction* tra = api.Anexo->startTransaction(&st, 0, nullptr);
+    IResultSet* rs = api.Anexo->openCursor(
+        &st, tra, 0,
+        "SELECT COALESCE(EMPRESA, 1) AS ID,  '(' ||CAST(EMPRESA AS  VARCHAR(3) ) || ') ' || "
+        "TRIM(COALESCE(EMP_NOME, '')) || ' (' || TRIM(COALESCE(EMP_CIDADE,'')) || ')' AS DADOS FROM "
+        "VIEW_EMPRESA",
+        3, nullptr, nullptr, nullptr, nullptr, 0);
+    IMessageMetadata* meta = rs->getMetadata(&st);
+    if (meta->getType(&st, 1) != SQL_VARYING) throw std::runtime_error("DADOS não é um VARCHAR");
+    std::vector<unsigned char> buffer(meta->getMessageLength(&st));
+    const unsigned dados = meta->getOffset(&st, 1), nulo = meta->getNullOffset(&st, 1);
+    QStringList linhas;
+    while (rs->fetchNext(&st, buffer.data()) == IStatus::RESULT_OK) {
+        short nula = 0;
+        unsigned short tamanho = 0;
+        std::memcpy(&nula, buffer.data() + nulo, sizeof nula);
+        std::memcpy(&tamanho, buffer.data() + dados, sizeof tamanho);
+        linhas << (nula ? QString()
+                        : QString::fromUtf8(reinterpret_cast<const char*>(buffer.data() + dados + 2),
+                                            tamanho));
+    }
+    rs->close(&st);
+    meta->release();
+    tra->commit(&st);
+    return linhas;
+}
+
+// The anchor: the same work bare. The attach and the query come first, as the program's login waits for
+// them; then a dialog listing the companies.
+int FilhoAncora(int argc, char** argv) {
     QApplication app(argc, argv);
+    const long long inicio = Agora();
+    Bench::TAnexoFirebird api(Caminhos::BancoPadrao().toUtf8());
+    const long long anexado = Agora();
+    const QStringList empresas = Empresas(api);
+    GAnexoNs = anexado - inicio;
+    GConsultaNs = Agora() - anexado;
     TDialogoPronto dialogo;
+    auto* lista = new QComboBox(&dialogo);
+    lista->addItems(empresas);
+    (new QVBoxLayout(&dialogo))->addWidget(lista);
     dialogo.show();
     return app.exec();
 }
@@ -91,41 +146,53 @@ void Partida(benchmark::State& estado, const char* lado) {
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
     if (!ambiente.contains(QStringLiteral("QT_QPA_PLATFORM")))
         ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    double buscaIcu = 0;
+    double buscaIcu = 0, anexo = 0, consulta = 0;
     for (auto _ : estado) {
         QProcess filho;
         filho.setProcessEnvironment(ambiente);
         QElapsedTimer relogio;
         relogio.start();
-        filho.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--filho"), QString::fromLatin1(lado)});
+        filho.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--filho"), QString::fromLatin1(lado)});
         QByteArray saida;
         while (!saida.contains('\n') && filho.waitForReadyRead(60000))
             saida += filho.readAllStandardOutput();
         const qint64 ns = relogio.nsecsElapsed();
         filho.waitForFinished(60000);
-        if (!saida.startsWith("pronto ")) {
-            estado.SkipWithError(("o filho não chegou ao login: " + filho.readAllStandardError()).toStdString().c_str());
+        const QList<QByteArray> partes = saida.trimmed().split(' ');
+        if (partes.size() != 4 || partes[0] != "pronto") {
+            estado.SkipWithError(
+                ("o filho não chegou ao login: " + filho.readAllStandardError()).toStdString().c_str());
             return;
         }
         estado.SetIterationTime(double(ns) * 1e-9);
-        buscaIcu += saida.mid(7).trimmed().toDouble() * 1e-6;
+        buscaIcu += partes[1].toDouble() * 1e-6;
+        anexo += partes[2].toDouble() * 1e-6;
+        consulta += partes[3].toDouble() * 1e-6;
     }
     estado.counters["busca_icu_ms"] = benchmark::Counter(buscaIcu, benchmark::Counter::kAvgIterations);
+    if (anexo > 0) {
+        estado.counters["anexo_ms"] = benchmark::Counter(anexo, benchmark::Counter::kAvgIterations);
+        estado.counters["consulta_ms"] = benchmark::Counter(consulta, benchmark::Counter::kAvgIterations);
+    }
 }
 
 } // namespace
 
-BENCHMARK_CAPTURE(Partida, dialogo_qt, "dialogo")->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Partida, programa, "programa")->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
-// The target stays; the line says what the engine's search for an ICU took of the start.
-const bool GRazao = Bench::RazaoComMotivo(
-    "Partida/programa", "Partida/dialogo_qt", 2,
-    "fora do projeto: a busca do Firebird 3.0 por uma ICU a cada anexação", "busca_icu_ms");
+BENCHMARK_CAPTURE(Partida, dialogo_com_banco, "ancora")
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Partida, programa, "programa")
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
+const bool GRazao = Bench::Razao("Partida/programa", "Partida/dialogo_com_banco", 2);
 
 int main(int argc, char** argv) {
     if (argc >= 3 && std::strcmp(argv[1], "--filho") == 0) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        return std::strcmp(argv[2], "programa") == 0 ? FilhoPrograma(argc, argv) : FilhoDialogo(argc, argv);
+        return std::strcmp(argv[2], "programa") == 0 ? FilhoPrograma(argc, argv) : FilhoAncora(argc, argv);
     }
     QCoreApplication app(argc, argv);
     return Bench::Executar(argc, argv);

@@ -7,8 +7,17 @@
 // rows, so each size is measured on a database of its own:
 //   for n in 10000 100000 1000000; do bench/encher-receber.sh /tmp/receber-$n.fdb $n
 //     VELORA_BENCH_BANCO=/tmp/receber-$n.fdb build/bench/bench_pesquisa; done
+//
+// Both sides spend most of their time in the engine before the first row: the plan reads the company's
+// index (one value for every title) into a bitmap of all the records. That work, and any code that walks
+// memory, runs at one speed or at about half of it for seconds at a time on the same machine (a pure
+// arithmetic loop does not change; the same buffers, old or new, do), so a repetition of either side
+// was 10 or 18-19 ms at 1,000,000 titles depending on when it ran, and their ratio swung from 0.6 to 1.8.
+// Each iteration therefore runs the dialog's search and the anchor's fetch one after the other, first one
+// then the other in turn, and the ratio is of the two medians of the same run (`razao_api`).
 #include "principal/AnexoFirebird.h"
 #include "principal/BancoReceber.h"
+#include "principal/EmPares.h"
 #include "principal/Razao.h"
 
 #include "platform/db/Dataset.h"
@@ -19,6 +28,10 @@
 #include <QHeaderView>
 #include <QSettings>
 #include <QTableView>
+
+#include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -89,15 +102,71 @@ const TReferencia& Referencia() {
     return r;
 }
 
+// The anchor: the bare client API preparing the dialog's statement, fetching one screenful and letting go,
+// in a read-only transaction as the dialog's (committing one writes nothing).
+class TApiDoCliente {
+public:
+    TApiDoCliente() : FApi(Bench::BancoReceber().Conexao.Parameters().Database.toUtf8()) {
+        using namespace Firebird;
+        FTpb = FApi.Master->getUtilInterface()->getXpbBuilder(&FApi.St, IXpbBuilder::TPB, nullptr, 0);
+        for (const unsigned char tag : {isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version})
+            FTpb->insertTag(&FApi.St, tag);
+    }
+    ~TApiDoCliente() { FTpb->dispose(); }
+    TApiDoCliente(const TApiDoCliente&) = delete;
+    TApiDoCliente& operator=(const TApiDoCliente&) = delete;
+
+    // The rows fetched.
+    int Buscar() {
+        using namespace Firebird;
+        ThrowStatusWrapper& st = FApi.St;
+        const TReferencia& ref = Referencia();
+        ITransaction* tra =
+            FApi.Anexo->startTransaction(&st, FTpb->getBufferLength(&st), FTpb->getBuffer(&st));
+        IStatement* stmt =
+            FApi.Anexo->prepare(&st, tra, 0, FSql.constData(), 3, IStatement::PREPARE_PREFETCH_METADATA);
+        IMessageMetadata* meta = stmt->getOutputMetadata(&st);
+        IResultSet* rs = stmt->openCursor(&st, tra, nullptr, nullptr, meta, 0);
+        std::vector<unsigned char> buffer(meta->getMessageLength(&st));
+        int n = 0;
+        while (n < ref.Linhas && rs->fetchNext(&st, buffer.data()) == IStatus::RESULT_OK)
+            ++n;
+        rs->close(&st);
+        stmt->free(&st);
+        meta->release();
+        tra->commit(&st);
+        return n;
+    }
+
+private:
+    Bench::TAnexoFirebird FApi;
+    Firebird::IXpbBuilder* FTpb = nullptr;
+    const QByteArray FSql = Referencia().Sql.toUtf8();
+};
+
+// The dialog's search, its time the iteration's. On a screenful (`pacote` above zero) the anchor's fetch runs
+// in the same iteration, before or after the search in turn, and the ratio of the medians is a counter.
 void BM_Pesquisa(benchmark::State& state) {
     Referencia();
-    TTelaPesquisa tela(int(state.range(0)));
-    int linhas = 0;
+    const int pacote = int(state.range(0));
+    TTelaPesquisa tela(pacote);
+    std::optional<TApiDoCliente> api;
+    if (pacote > 0) api.emplace();
+    Bench::TEmPares pares;
+    int linhas = 0, linhasApi = 0;
     for (auto _ : state)
-        linhas = tela.Pesquisar();
+        pares.Iteracao(
+            state, [&] { linhas = tela.Pesquisar(); },
+            [&] {
+                if (api) linhasApi = api->Buscar();
+            });
     state.counters["linhas_buscadas"] = linhas;
     state.counters["linhas_na_tela"] = tela.LinhasNaTela();
     if (linhas < Referencia().Linhas) state.SkipWithError("a grade não recebeu uma tela de linhas");
+    if (!api) return;
+    if (linhasApi != Referencia().Linhas) state.SkipWithError("a âncora não buscou uma tela de linhas");
+    pares.Contadores(state, "razao_api");
+    state.counters["titulos"] = Bench::BancoReceber().Titulos;
 }
 
 // The memory a search takes while its rows are on screen.
@@ -110,43 +179,12 @@ void BM_PesquisaMemoria(benchmark::State& state) {
         pico = Bench::PicoMB([&] { tela.Pesquisar(); });
     }
     state.counters["pico_MB"] = pico;
-}
-
-void BM_ApiDoCliente(benchmark::State& state) {
-    using namespace Firebird;
-    const TReferencia& ref = Referencia();
-    const QByteArray sql = ref.Sql.toUtf8();
-    Bench::TAnexoFirebird api(Bench::BancoReceber().Conexao.Parameters().Database.toUtf8());
-    ThrowStatusWrapper& st = api.St;
-    // A read-only transaction, as the dialog's: committing one writes nothing.
-    IXpbBuilder* tpb = api.Master->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::TPB, nullptr, 0);
-    for (const unsigned char tag : {isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version})
-        tpb->insertTag(&st, tag);
-    for (auto _ : state) {
-        ITransaction* tra = api.Anexo->startTransaction(&st, tpb->getBufferLength(&st), tpb->getBuffer(&st));
-        IStatement* stmt =
-            api.Anexo->prepare(&st, tra, 0, sql.constData(), 3, IStatement::PREPARE_PREFETCH_METADATA);
-        IMessageMetadata* meta = stmt->getOutputMetadata(&st);
-        IResultSet* rs = stmt->openCursor(&st, tra, nullptr, nullptr, meta, 0);
-        std::vector<unsigned char> buffer(meta->getMessageLength(&st));
-        int n = 0;
-        while (n < ref.Linhas && rs->fetchNext(&st, buffer.data()) == IStatus::RESULT_OK)
-            ++n;
-        benchmark::DoNotOptimize(n);
-        rs->close(&st);
-        stmt->free(&st);
-        meta->release();
-        tra->commit(&st);
-    }
-    tpb->dispose();
-    state.counters["linhas_na_tela"] = ref.Linhas;
-    state.counters["titulos"] = Bench::BancoReceber().Titulos;
+    state.counters["KB_por_titulo"] = pico * 1024 / std::max(1, Bench::BancoReceber().Titulos);
 }
 
 } // namespace
 
-BENCHMARK(BM_Pesquisa)->ArgName("pacote")->Arg(50)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ApiDoCliente)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Pesquisa)->ArgName("pacote")->Arg(50)->Arg(0)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_PesquisaMemoria)
     ->ArgName("pacote")
     ->Arg(50)
@@ -154,7 +192,11 @@ BENCHMARK(BM_PesquisaMemoria)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 // Fetching every row (pacote:0) is not how the dialog searches: its time is shown, with no ratio.
-const bool GRazao = Bench::Razao("BM_Pesquisa/pacote:50", "BM_ApiDoCliente", 1.5);
+const bool GRazoes[] = {Bench::Meta("BM_Pesquisa/pacote:50", "razao_api", 1.5),
+                        // A screenful holds a screenful, whatever the table's size.
+                        Bench::Meta("BM_PesquisaMemoria/pacote:50", "pico_MB", 2),
+                        // Every row at once: its memory grows with the titles.
+                        Bench::Meta("BM_PesquisaMemoria/pacote:0", "KB_por_titulo", 2)};
 
 int main(int argc, char** argv) {
     return Bench::ExecutarComObjetosGlobais(argc, argv);

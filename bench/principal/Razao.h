@@ -231,13 +231,15 @@ private:
     int FFalhas = 0;
 };
 
-// Runs the benchmarks asked for on the command line and prints the ratios; non-zero when a ratio failed.
-// An error that escapes a benchmark ends the run as a failure, its temporary files removed on the way out.
+// Runs the benchmarks asked for on the command line and prints the ratios; non-zero when a ratio failed or
+// no case ran. An error that escapes a benchmark ends the run as a failure, its temporary files removed on
+// the way out.
 inline int Executar(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     TRelatorioComRazoes relatorio;
+    size_t casos = 0;
     try {
-        benchmark::RunSpecifiedBenchmarks(&relatorio);
+        casos = benchmark::RunSpecifiedBenchmarks(&relatorio);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "\nA rodada parou num erro: %s\n", e.what());
         return 2;
@@ -245,7 +247,15 @@ inline int Executar(int argc, char** argv) {
         std::fprintf(stderr, "\nA rodada parou num erro.\n");
         return 2;
     }
+    const std::string filtro = benchmark::GetBenchmarkFilter();
     benchmark::Shutdown();
+    // A filter that matches no case measured nothing (names carry "/min_time:...", so one ending in "$"
+    // can miss them all): that is no pass.
+    if (casos == 0) {
+        std::fprintf(stderr, "\nNenhum caso corresponde ao filtro \"%s\": a rodada falhou.\n",
+                     filtro.c_str());
+        return 1;
+    }
     return relatorio.Falhas() > 0 ? 1 : 0;
 }
 

@@ -26,16 +26,13 @@
 
 namespace {
 
-struct TLiberaDoc {
-    void operator()(xmlDoc* d) const { xmlFreeDoc(d); }
-};
 using TDocPtr = std::shared_ptr<xmlDoc>;
 
 // The text is already Unicode: the declaration's encoding no longer applies. `utf8`, when not empty, is
 // the text's UTF-8 as the file held it. The tree is only read.
 TDocPtr Analisar(const QString& texto, const QByteArray& utf8) {
     TDocumentoXml documento = TDocumentoXml::Ler(utf8.isEmpty() ? texto.toUtf8() : utf8, true, true);
-    return TDocPtr(documento.Soltar(), TLiberaDoc());
+    return documento.Arvore();
 }
 
 QString Serializar(xmlNode* no) {
@@ -673,6 +670,11 @@ void TLeitor::SetUtf8DoArquivo(const QByteArray& utf8) {
 const std::shared_ptr<const TLeitor::TNo>& TLeitor::NoDoArquivo() {
     if (!FDocArquivo) FDocArquivo = TNo::Documento(FArquivoPorFazer ? QString() : FArquivo, FUtf8Arquivo);
     return FDocArquivo;
+}
+
+std::shared_ptr<_xmlDoc> TLeitor::ArvoreDoTexto(const QString& texto) const {
+    if (!FDocArquivo || texto != Arquivo()) return nullptr;
+    return FDocArquivo->Doc;
 }
 
 QString TLeitor::Grupo() const {

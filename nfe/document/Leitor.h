@@ -20,6 +20,7 @@
 #include <memory>
 
 class QIODevice;
+struct _xmlDoc;
 struct _xmlNode;
 
 // The value of a field read by TLeitor: a text, an integer, a double or a date-time, converted by the
@@ -123,6 +124,10 @@ public:
     void SetArquivo(const QString& texto, const QByteArray& utf8);
     // Arquivo's UTF-8 when it was loaded or given as such; empty otherwise.
     QByteArrayView Utf8DoArquivo() const { return FUtf8Arquivo; }
+    // The tree a reading already made of Arquivo (parsed from its UTF-8 as TDocumentoXml::Ler parses a
+    // text already decoded, only to be read) when Arquivo is `texto`; null otherwise. It lives while anyone
+    // holds it, whatever is read next.
+    std::shared_ptr<_xmlDoc> ArvoreDoTexto(const QString& texto) const;
     // The current group's text (the element from its start tag to its end tag).
     QString Grupo() const;
     // Reading from Arquivo again: SetGrupo(Arquivo()). Any other text is parsed on its own.

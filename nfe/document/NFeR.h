@@ -33,6 +33,7 @@ public:
     explicit TNFeR(TNFe& AOwner);
 
     TLeitor& Leitor() { return FLeitor; }
+    const TLeitor& Leitor() const { return FLeitor; }
     TNFe& NFe() { return FNFe; }
 
     // Reads Leitor().Arquivo() into the document and returns true. Raises EVzDFeException when the

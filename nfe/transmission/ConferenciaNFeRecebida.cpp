@@ -11,10 +11,12 @@
 
 #include <libxml/tree.h>
 
-#include <QHash>
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <array>
+#include <iterator>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -191,39 +193,52 @@ const QStringList GCamposProtocolo{
     QStringLiteral("nProt"), QStringLiteral("digVal"),   QStringLiteral("cStat"), QStringLiteral("xMotivo"),
     QStringLiteral("cMsg"),  QStringLiteral("xMsg")};
 
-// How many elements of each of these local names (any letter case, any namespace) the tree holds.
-void ContarNomes(const xmlNode* no, QHash<QString, int>& contagem) {
-    for (const xmlNode* f : Filhos(no)) {
-        ++contagem[Nome(f).toLower()];
-        ContarNomes(f, contagem);
+// The local names (any letter case, any namespace) of the elements the file may hold once at most.
+constexpr const char* GNomesContados[] = {"nfe", "infnfe", "nfeproc", "protnfe", "infprot", "infnfesupl"};
+
+// How many elements of each of GNomesContados the tree holds. A large invoice has hundreds of thousands of
+// elements: the walk makes nothing for each, and needs no recursion.
+std::array<int, std::size(GNomesContados)> ContarNomes(const xmlNode* raiz) {
+    std::array<int, std::size(GNomesContados)> contagem{};
+    for (const xmlNode* no = raiz; no;) {
+        if (no->type == XML_ELEMENT_NODE) {
+            for (std::size_t i = 0; i < contagem.size(); ++i)
+                if (xmlStrcasecmp(no->name, BAD_CAST GNomesContados[i]) == 0) ++contagem[i];
+            if (no->children) {
+                no = no->children;
+                continue;
+            }
+        }
+        while (no != raiz && !no->next)
+            no = no->parent;
+        if (no == raiz) break;
+        no = no->next;
     }
+    return contagem;
 }
 
-TEsqueletoNFe LerEsqueleto(const QString& xml) {
+// `doc` is the file's text parsed; none when it is not one XML document.
+TEsqueletoNFe LerEsqueleto(const std::optional<TDocumentoXml>& doc) {
     TEsqueletoNFe r;
     TLeituraEsqueleto l(r);
-    std::optional<TDocumentoXml> doc;
-    try {
-        doc.emplace(TDocumentoXml::Ler(xml.toUtf8(), true, true));
-    } catch (const EVeloraErro&) {
+    if (!doc) {
         l.Falha(QStringLiteral("o arquivo não é um único documento XML"));
         return r;
     }
     xmlNode* raiz = doc->Raiz();
-    QHash<QString, int> contagem;
-    ++contagem[Nome(raiz).toLower()];
-    ContarNomes(raiz, contagem);
-    if (contagem.value(QStringLiteral("nfe")) != 1) {
+    const auto contagem = ContarNomes(raiz);
+    if (contagem[0] != 1) {
         l.Falha(QStringLiteral("o arquivo deve trazer um único elemento NFe"));
         return r;
     }
-    if (contagem.value(QStringLiteral("infnfe")) != 1) {
+    if (contagem[1] != 1) {
         l.Falha(QStringLiteral("o arquivo deve trazer um único elemento infNFe"));
         return r;
     }
-    for (const char* unico : {"nfeproc", "protnfe", "infprot", "infnfesupl"})
-        if (contagem.value(QLatin1String(unico)) > 1) {
-            l.Falha(QStringLiteral("o elemento %1 aparece mais de uma vez").arg(QLatin1String(unico)));
+    for (std::size_t i = 2; i < contagem.size(); ++i)
+        if (contagem[i] > 1) {
+            l.Falha(QStringLiteral("o elemento %1 aparece mais de uma vez")
+                        .arg(QLatin1String(GNomesContados[i])));
             return r;
         }
 
@@ -292,11 +307,33 @@ TEsqueletoNFe LerEsqueleto(const QString& xml) {
     return r;
 }
 
+// The file's text parsed once for all the checks: the tree the reading made of it when the invoice was read
+// from this very text (a parse gives the same tree); none when the text is not one XML document.
+std::optional<TDocumentoXml> Documento(const NotaFiscal& nota, const QString& xml) {
+    if (std::shared_ptr<_xmlDoc> lida = nota.ArvoreLida(xml)) return TDocumentoXml(std::move(lida));
+    try {
+        return TDocumentoXml::Ler(xml.toUtf8(), true, true);
+    } catch (const EVeloraErro&) {
+        return std::nullopt;
+    }
+}
+
+// Whether the text declares an encoding other than UTF-8: a parser that honours the declaration reads the
+// text's UTF-8 otherwise than that tree does.
+bool DeclaraOutraCodificacao(const QString& xml) {
+    const QStringView texto = QStringView(xml).sliced(xml.startsWith(QChar(0xFEFF)) ? 1 : 0);
+    if (!texto.startsWith(QLatin1String("<?xml"))) return false;
+    const QString declarada =
+        CodificacaoDeclarada(texto.first(texto.indexOf(QLatin1Char('>')) + 1).toUtf8()).toUpper();
+    return !declarada.isEmpty() && declarada != QLatin1String("UTF-8") && declarada != QLatin1String("UTF8");
+}
+
 } // namespace
 
 TConferenciaNFe ConferirNFeRecebida(NotaFiscal& nota, const QString& xml) {
     const TNFe& nfe = nota.NFe();
-    const TEsqueletoNFe esqueleto = LerEsqueleto(xml);
+    const std::optional<TDocumentoXml> documento = Documento(nota, xml);
+    const TEsqueletoNFe esqueleto = LerEsqueleto(documento);
     if (!esqueleto.Erro.isEmpty())
         return Recusada(QStringLiteral("Este XML não tem a forma de uma NF-e (%1): não é possível conferir "
                                        "que é o documento autorizado, e a nota não será importada.")
@@ -311,7 +348,11 @@ TConferenciaNFe ConferirNFeRecebida(NotaFiscal& nota, const QString& xml) {
                 .arg(chave));
     QStringList faltas;
     if (esqueleto.Assinada) {
-        if (!nota.VerificarAssinatura(xml)) return Recusada(GAlterada);
+        // The signature is verified on the same tree, unless the text declares another encoding: then on
+        // the text parsed as it declares.
+        if (!(DeclaraOutraCodificacao(xml) ? nota.VerificarAssinatura(xml)
+                                           : nota.VerificarAssinatura(*documento)))
+            return Recusada(GAlterada);
         const QString emitente = Texto::SomenteNumeros(nfe.Emit.CNPJCPF);
         const QString titular = CNPJDoCertificado(esqueleto.Certificado);
         // A person (CPF) signs with a certificate that carries no CNPJ: only a company's is compared.

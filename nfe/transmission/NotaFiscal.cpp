@@ -264,10 +264,24 @@ bool NotaFiscal::VerificarAssinatura(const QString& documento) {
         detalhe = QStringLiteral("NFe não encontrada no XML");
     else
         valida = FVzNFe.SSL().VerificarAssinatura(elemento, detalhe, QStringLiteral("infNFe"));
+    return AnotarVerificacao(valida, detalhe);
+}
+
+bool NotaFiscal::VerificarAssinatura(const TDocumentoXml& documento) {
+    QString detalhe;
+    const bool valida = FVzNFe.SSL().VerificarAssinatura(documento, detalhe, QStringLiteral("infNFe"));
+    return AnotarVerificacao(valida, detalhe);
+}
+
+bool NotaFiscal::AnotarVerificacao(bool valida, const QString& detalhe) {
     if (!valida)
         FErroValidacao = QStringLiteral("Falha na validação da assinatura da nota: ") +
                          QString::number(FNFe.Ide.nNF) + QStringLiteral("\r\n") + detalhe;
     return valida;
+}
+
+std::shared_ptr<_xmlDoc> NotaFiscal::ArvoreLida(const QString& xml) const {
+    return FNFeR.Leitor().ArvoreDoTexto(xml);
 }
 
 bool NotaFiscal::ValidarRegrasdeNegocios() {

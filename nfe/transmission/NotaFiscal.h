@@ -8,8 +8,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class TVzNFe;
 class TConfiguracoesNFe;
+class TDocumentoXml;
+struct _xmlDoc;
 
 // One invoice of the engine's list: the document with its XML as generated or read and as signed, the
 // file it came from or went to, and the messages of its last checks.
@@ -55,6 +59,10 @@ public:
     // Verifies infNFe's signature in `documento` when given (a whole file as it was received), else in the
     // invoice's own NFe element.
     bool VerificarAssinatura(const QString& documento = {});
+    // The same on the tree of a whole received file, parsed once for all its checks.
+    bool VerificarAssinatura(const TDocumentoXml& documento);
+    // The tree the reading made of `xml`, when the invoice was read from that very text; null otherwise.
+    std::shared_ptr<_xmlDoc> ArvoreLida(const QString& xml) const;
     bool ValidarRegrasdeNegocios();
     // Reads the text into the document; the text itself is kept as it is in XMLOriginal.
     bool LerXML(const QString& AXML);
@@ -83,6 +91,8 @@ private:
     bool ConferirChaveComCampos() const;
     // The NFe element of the text to check (its declaration kept in front), or empty.
     QString ElementoNFe();
+    // Keeps what a failed signature check says.
+    bool AnotarVerificacao(bool valida, const QString& detalhe);
     // LerXML, with the text's UTF-8 when the caller has it.
     bool Ler(const QString& xml, const QByteArray& utf8);
     // Copies the engine's settings into the writer; the time zone and the CSRT only for the XML run.

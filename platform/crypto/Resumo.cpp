@@ -38,16 +38,40 @@ void Resumo::CarregarProvedorLegado() {
     (void)provedores;
 }
 
-QByteArray Resumo::Calcular(const QByteArray& dados, const char* algoritmo) {
+Resumo::TIncremental::TIncremental(const char* algoritmo)
+    : FAlgoritmo(algoritmo), FContexto(EVP_MD_CTX_new()) {
     const auto md = Buscar(algoritmo);
-    QByteArray saida(EVP_MAX_MD_SIZE, Qt::Uninitialized);
-    unsigned int tamanho = 0;
-    if (EVP_Digest(dados.constData(), size_t(dados.size()), reinterpret_cast<unsigned char*>(saida.data()),
-                   &tamanho, md.get(), nullptr) != 1)
+    if (!FContexto || EVP_DigestInit_ex(FContexto, md.get(), nullptr) != 1) {
+        EVP_MD_CTX_free(FContexto);
         throw EVeloraErro(
             QStringLiteral("Falha ao calcular o resumo %1").arg(QString::fromLatin1(algoritmo)));
+    }
+}
+
+Resumo::TIncremental::~TIncremental() {
+    EVP_MD_CTX_free(FContexto);
+}
+
+void Resumo::TIncremental::Acrescentar(QByteArrayView dados) {
+    if (EVP_DigestUpdate(FContexto, dados.data(), size_t(dados.size())) != 1)
+        throw EVeloraErro(
+            QStringLiteral("Falha ao calcular o resumo %1").arg(QString::fromLatin1(FAlgoritmo)));
+}
+
+QByteArray Resumo::TIncremental::Final() {
+    QByteArray saida(EVP_MAX_MD_SIZE, Qt::Uninitialized);
+    unsigned int tamanho = 0;
+    if (EVP_DigestFinal_ex(FContexto, reinterpret_cast<unsigned char*>(saida.data()), &tamanho) != 1)
+        throw EVeloraErro(
+            QStringLiteral("Falha ao calcular o resumo %1").arg(QString::fromLatin1(FAlgoritmo)));
     saida.resize(int(tamanho));
     return saida;
+}
+
+QByteArray Resumo::Calcular(const QByteArray& dados, const char* algoritmo) {
+    TIncremental resumo(algoritmo);
+    resumo.Acrescentar(dados);
+    return resumo.Final();
 }
 
 QByteArray Resumo::HMAC(const QByteArray& dados, const QByteArray& chave, const char* algoritmo) {

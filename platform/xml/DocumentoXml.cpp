@@ -17,6 +17,7 @@
 
 #include <array>
 #include <cstring>
+#include <exception>
 
 namespace {
 
@@ -121,7 +122,8 @@ qsizetype PrimeiroByteInvalidoUtf8(const QByteArray& bytes) {
     return bytes.size() - 1;
 }
 
-// The encoding named by the XML declaration at the start of the bytes; empty when there is none.
+} // namespace
+
 QString CodificacaoDeclarada(const QByteArray& bytes) {
     static const QRegularExpression declaracao(
         QStringLiteral("^\\s*<\\?xml[^>]*\\sencoding\\s*=\\s*[\"']([A-Za-z0-9._-]+)[\"']"));
@@ -130,8 +132,6 @@ QString CodificacaoDeclarada(const QByteArray& bytes) {
     const QRegularExpressionMatch m = declaracao.match(QString::fromLatin1(bytes.left(fim + 2)));
     return m.hasMatch() ? m.captured(1) : QString();
 }
-
-} // namespace
 
 bool Utf8Proprio(QByteArrayView bytes) {
     return !QStringConverter::encodingForData(bytes) && QUtf8StringView(bytes).isValidUtf8();
@@ -160,10 +160,6 @@ QString DecodificarXml(const QByteArray& bytes) {
                               .arg(invalido - inicioLinha + 1));
     }
     return PaginaCodigo::DeWindows1252(bytes);
-}
-
-void TDocumentoXml::TLiberar::operator()(_xmlDoc* doc) const {
-    xmlFreeDoc(doc);
 }
 
 TErrosXml::TErrosXml() : FContextoAnterior(xmlStructuredErrorContext), FFuncaoAnterior(xmlStructuredError) {
@@ -235,7 +231,7 @@ TDocumentoXml TDocumentoXml::Ler(const QByteArray& texto, bool jaEmUtf8, bool so
     if (jaEmUtf8) xmlSwitchEncoding(contexto.get(), XML_CHAR_ENCODING_UTF8);
     xmlParseDocument(contexto.get());
     TDocumentoXml resultado;
-    resultado.FDoc.reset(contexto->myDoc);
+    if (contexto->myDoc) resultado.FDoc.reset(contexto->myDoc, xmlFreeDoc);
     contexto->myDoc = nullptr;
     if (contexto->_private) throw EVeloraErro(QStringLiteral("XML com DOCTYPE não é aceito"));
     if (!contexto->wellFormed || !resultado.FDoc || !xmlDocGetRootElement(resultado.FDoc.get())) {
@@ -289,22 +285,63 @@ QList<_xmlNode*> TDocumentoXml::ElementosComAtributo(const QString& atributo, co
 }
 
 QByteArray TDocumentoXml::Canonico(_xmlNode* no, _xmlNode* excluido, bool comComentarios) const {
+    QByteArray resultado;
+    Canonico(no, excluido, comComentarios, [&](QByteArrayView parte) { resultado.append(parte); });
+    return resultado;
+}
+
+void TDocumentoXml::Canonico(_xmlNode* no, _xmlNode* excluido, bool comComentarios,
+                             const std::function<void(QByteArrayView)>& saida) const {
+    struct TSaida {
+        const std::function<void(QByteArrayView)>& Entregar;
+        std::exception_ptr Erro;
+    } destino{saida, nullptr};
+    // libxml2 hands over its buffer each time it fills, and what is left at the end; an error must not
+    // cross its C code.
+    const auto escrever = [](void* contexto, const char* dados, int tamanho) {
+        auto* d = static_cast<TSaida*>(contexto);
+        try {
+            d->Entregar(QByteArrayView(dados, tamanho));
+            return tamanho;
+        } catch (...) {
+            d->Erro = std::current_exception();
+            return -1;
+        }
+    };
     TErrosXml erros;
     TVisibilidade visibilidade{no, excluido};
-    xmlOutputBufferPtr saida = xmlAllocOutputBuffer(nullptr);
+    xmlOutputBufferPtr buffer = xmlOutputBufferCreateIO(escrever, nullptr, &destino, nullptr);
     const int r = xmlC14NExecute(FDoc.get(), Visivel, &visibilidade, XML_C14N_1_0, nullptr,
-                                 comComentarios ? 1 : 0, saida);
-    QByteArray resultado;
-    if (r >= 0)
-        resultado = QByteArray(reinterpret_cast<const char*>(xmlOutputBufferGetContent(saida)),
-                               int(xmlOutputBufferGetSize(saida)));
-    xmlOutputBufferClose(saida);
+                                 comComentarios ? 1 : 0, buffer);
+    xmlOutputBufferClose(buffer);
+    if (destino.Erro) std::rethrow_exception(destino.Erro);
     if (r < 0)
         throw EVeloraErro(QStringLiteral("Falha ao canonicalizar o XML") +
                           (erros.Mensagens().isEmpty()
                                ? QString()
                                : QStringLiteral(": ") + erros.Mensagens().join(QStringLiteral("; "))));
-    return resultado;
+}
+
+QByteArray TDocumentoXml::CanonicoIsolado(_xmlNode* no, bool comComentarios) const {
+    TDocumentoXml copia;
+    copia.FDoc.reset(xmlNewDoc(BAD_CAST "1.0"), xmlFreeDoc);
+    QList<xmlNodePtr> acima;
+    for (xmlNodePtr a = no->parent; a && a->type == XML_ELEMENT_NODE; a = a->parent)
+        acima.prepend(a);
+    xmlNodePtr pai = nullptr;
+    const auto pendurar = [&](xmlNodePtr original, int extensao) {
+        xmlNodePtr c = copia.FDoc ? xmlDocCopyNode(original, copia.FDoc.get(), extensao) : nullptr;
+        if (!c) throw EVeloraErro(QStringLiteral("Falha ao canonicalizar o XML: memória insuficiente"));
+        if (pai)
+            xmlAddChild(pai, c);
+        else
+            xmlDocSetRootElement(copia.FDoc.get(), c);
+        return c;
+    };
+    // 2: the attributes and namespace declarations only; 1: the whole subtree.
+    for (xmlNodePtr a : acima)
+        pai = pendurar(a, 2);
+    return copia.Canonico(pendurar(no, 1), nullptr, comComentarios);
 }
 
 QString TDocumentoXml::Atributo(_xmlNode* no, const QString& nome) {

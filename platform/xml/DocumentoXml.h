@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 struct _xmlDoc;
@@ -25,8 +26,10 @@ public:
     static void ConferirTamanho(qint64 bytes);
     static constexpr qint64 TamanhoMaximo = 50LL * 1024 * 1024;
     static constexpr int AtributosMaximos = 500;
-    // Hands the parsed tree over to the caller, who frees it with xmlFreeDoc.
-    _xmlDoc* Soltar() { return FDoc.release(); }
+    // A tree parsed before, shared with whoever holds it: a document read once serves every reader of it.
+    explicit TDocumentoXml(std::shared_ptr<_xmlDoc> arvore) : FDoc(std::move(arvore)) {}
+    // The parsed tree, freed when its last holder lets it go.
+    const std::shared_ptr<_xmlDoc>& Arvore() const { return FDoc; }
 
     _xmlDoc* Doc() const { return FDoc.get(); }
     _xmlNode* Raiz() const;
@@ -45,17 +48,24 @@ public:
     // that namespaces inherited from its ancestors are kept; `excluido` (an enveloped signature) is left
     // out. A failure raises EVeloraErro with libxml2's messages, which never reach standard error.
     QByteArray Canonico(_xmlNode* no, _xmlNode* excluido = nullptr, bool comComentarios = false) const;
+    // The same form handed to `saida` piece by piece as it is made, never whole in memory: a large
+    // document's digest needs no copy of it. An error `saida` raises stops the form and is raised again.
+    void Canonico(_xmlNode* no, _xmlNode* excluido, bool comComentarios,
+                  const std::function<void(QByteArrayView)>& saida) const;
+    // Canonico of a small element of a large document (a signature's SignedInfo). libxml2 walks the whole
+    // document for any element of it; this copies the element, under bare copies of its ancestors (their
+    // attributes and namespace declarations, which the form inherits, without their other children), into a
+    // document of its own and takes the form there: the same form, at the element's cost.
+    QByteArray CanonicoIsolado(_xmlNode* no, bool comComentarios = false) const;
 
     static QString Atributo(_xmlNode* no, const QString& nome);
     static QString Texto(_xmlNode* no);
     static QString Nome(_xmlNode* no);
 
 private:
+    TDocumentoXml() = default;
     QList<_xmlNode*> Buscar(const QString& nome, const QString& ns, _xmlNode* dentroDe, bool primeiro) const;
-    struct TLiberar {
-        void operator()(_xmlDoc* doc) const;
-    };
-    std::unique_ptr<_xmlDoc, TLiberar> FDoc;
+    std::shared_ptr<_xmlDoc> FDoc;
 };
 
 // The text of an XML file's bytes: by its byte-order mark; else by the encoding its declaration names
@@ -64,6 +74,8 @@ private:
 // declares (mark or declaration) raise EVeloraErro naming their position: decoding them as another
 // code page would change the text without a word.
 QString DecodificarXml(const QByteArray& bytes);
+// The encoding named by the XML declaration at the start of the bytes; empty when there is none.
+QString CodificacaoDeclarada(const QByteArray& bytes);
 // Whether the bytes are their text's own UTF-8 (no mark, valid UTF-8): DecodificarXml then gives
 // QString::fromUtf8 of them, and a parser can take them as they are.
 bool Utf8Proprio(QByteArrayView bytes);

@@ -240,6 +240,12 @@ bool TDFeSSL::VerificarAssinatura(const QString& conteudoXML, QString& msgErro, 
                                                  selectionNamespaces, idSignature, idAttr);
 }
 
+bool TDFeSSL::VerificarAssinatura(const TDocumentoXml& documento, QString& msgErro, const QString& infElement,
+                                  const QString& signatureNode, const QString& idAttr) {
+    msgErro.clear();
+    return FSSLXmlSignClass->VerificarAssinatura(documento, msgErro, infElement, signatureNode, idAttr);
+}
+
 namespace {
 
 QByteArray LerStream(QIODevice* stream) {

@@ -96,6 +96,9 @@ public:
     bool VerificarAssinatura(const QString& conteudoXML, QString& msgErro, const QString& infElement = {},
                              const QString& signatureNode = {}, const QString& selectionNamespaces = {},
                              const QString& idSignature = {}, const QString& idAttr = {});
+    // The same on a document already parsed (a large received file is parsed once for all its checks).
+    bool VerificarAssinatura(const TDocumentoXml& documento, QString& msgErro, const QString& infElement = {},
+                             const QString& signatureNode = {}, const QString& idAttr = {});
 
     // Digests: the stream form reads the device from its current position; the byte and line forms act
     // as a stream of those bytes (lines joined by CR LF).

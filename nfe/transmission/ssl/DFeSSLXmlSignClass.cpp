@@ -41,6 +41,11 @@ bool TDFeSSLXmlSignClass::VerificarAssinatura(const QString&, QString&, const QS
     throw EVzDFeException(QStringLiteral("\"ValidarAssinatura\" não suportado em: ") + NomeClasse());
 }
 
+bool TDFeSSLXmlSignClass::VerificarAssinatura(const TDocumentoXml&, QString&, const QString&, const QString&,
+                                              const QString&) {
+    throw EVzDFeException(QStringLiteral("\"ValidarAssinatura\" não suportado em: ") + NomeClasse());
+}
+
 QString TDFeSSLXmlSignClass::SemDeclaracaoNaoUTF8NemQuebras(const QString& xml) {
     QByteArray texto = xml.toUtf8();
     SemDeclaracaoNaoUTF8NemQuebras(texto);

@@ -6,6 +6,7 @@
 #include <QString>
 
 class TDFeSSL;
+class TDocumentoXml;
 
 // The XML signer: enveloped signature, schema validation and signature check. This base class raises.
 class TDFeSSLXmlSignClass {
@@ -24,6 +25,10 @@ public:
     virtual bool VerificarAssinatura(const QString& conteudoXML, QString& msgErro, const QString& infElement,
                                      const QString& signatureNode, const QString& selectionNamespaces,
                                      const QString& idSignature, const QString& idAttr);
+    // The same check on a document already parsed.
+    virtual bool VerificarAssinatura(const TDocumentoXml& documento, QString& msgErro,
+                                     const QString& infElement, const QString& signatureNode,
+                                     const QString& idAttr);
 
     static QString NormalizarXMLAssinado(const QString& xml, const QString& certificadoBase64);
     // The first steps of the normalisation: a declaration of another encoding and every line break go.

@@ -204,8 +204,21 @@ bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const QString& conteudoXML, QStr
                                                 const QString& infElement, const QString& signatureNode,
                                                 const QString&, const QString&, const QString& idAttr) {
     msgErro.clear();
+    std::optional<TDocumentoXml> doc;
     try {
-        const TDocumentoXml doc = Ler(conteudoXML.toUtf8());
+        doc.emplace(Ler(conteudoXML.toUtf8()));
+    } catch (const EVeloraErro& e) {
+        msgErro = e.Mensagem();
+        return false;
+    }
+    return VerificarAssinatura(*doc, msgErro, infElement, signatureNode, idAttr);
+}
+
+bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const TDocumentoXml& doc, QString& msgErro,
+                                                const QString& infElement, const QString& signatureNode,
+                                                const QString& idAttr) {
+    msgErro.clear();
+    try {
         const QString nomeAssinatura = signatureNode.isEmpty() ? QStringLiteral("Signature") : signatureNode;
         _xmlNode* assinatura = nullptr;
         _xmlNode* alvo = nullptr;
@@ -251,11 +264,14 @@ bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const QString& conteudoXML, QStr
         const TSSLDgst digestAssinatura = LerAlgoritmoDigest(QStringLiteral("<SignatureMethod Algorithm=\"") +
                                                              metodoAssinatura + QStringLiteral("\"/>"));
 
-        const QByteArray canonico =
-            doc.Canonico(alvo, Contem(alvo, assinatura) ? assinatura : nullptr, comentarios);
+        // The signed element's canonical form goes to the digest as it is made: a large invoice's is
+        // never held whole.
+        Resumo::TIncremental resumo(NomeDigestOpenSSL(metodo->digest));
+        doc.Canonico(alvo, Contem(alvo, assinatura) ? assinatura : nullptr, comentarios,
+                     [&](QByteArrayView parte) { resumo.Acrescentar(parte); });
         const QByteArray esperado =
             Base64(TDocumentoXml::Texto(doc.Elemento(QStringLiteral("DigestValue"), GNsDSig, signedInfo)));
-        if (Resumo::Calcular(canonico, NomeDigestOpenSSL(metodo->digest)) != esperado)
+        if (resumo.Final() != esperado)
             throw EVzDFeException(
                 QStringLiteral("Resumo (DigestValue) não confere: o conteúdo assinado foi alterado"));
 
@@ -265,7 +281,7 @@ bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const QString& conteudoXML, QStr
         const TCertificadoA1 certificado = TCertificadoA1::LerPublico(der);
         const QByteArray valor =
             Base64(TDocumentoXml::Texto(doc.Elemento(QStringLiteral("SignatureValue"), GNsDSig, assinatura)));
-        if (!certificado.Verificar(doc.Canonico(signedInfo, nullptr, c14n == GC14NComentarios), valor,
+        if (!certificado.Verificar(doc.CanonicoIsolado(signedInfo, c14n == GC14NComentarios), valor,
                                    NomeDigestOpenSSL(digestAssinatura)))
             throw EVzDFeException(QStringLiteral("Valor da assinatura (SignatureValue) não confere"));
         return true;

@@ -21,4 +21,6 @@ public:
     bool VerificarAssinatura(const QString& conteudoXML, QString& msgErro, const QString& infElement,
                              const QString& signatureNode, const QString& selectionNamespaces,
                              const QString& idSignature, const QString& idAttr) override;
+    bool VerificarAssinatura(const TDocumentoXml& documento, QString& msgErro, const QString& infElement,
+                             const QString& signatureNode, const QString& idAttr) override;
 };

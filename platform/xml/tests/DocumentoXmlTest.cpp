@@ -155,3 +155,67 @@ TEST(DocumentoXml, ErroDeCanonicalizacaoNaMensagem) {
     EXPECT_TRUE(mensagem.contains("Relative namespace")) << mensagem.toStdString();
     EXPECT_EQ(saida, "");
 }
+
+// An element's canonical form taken apart from its large document is the form taken in it, whatever it
+// inherits: namespaces declared above it (used or not, a default one undeclared), xml: attributes of its
+// ancestors, comments kept or not; on a tree only read, as received files are parsed, and on a full one.
+TEST(DocumentoXml, CanonicoIsoladoIgualAoNoDocumento) {
+    const struct {
+        const char* caso;
+        QByteArray texto;
+    } casos[] = {
+        {"namespaces e atributos xml acima",
+         "<r xmlns=\"urn:a\" xmlns:p=\"urn:p\" xmlns:u=\"urn:sem-uso\" xml:lang=\"pt\"><o/><s "
+         "xmlns=\"urn:d\" "
+         "xml:space=\"preserve\" xml:base=\"http://b/\"><alvo a=\"1\" p:b=\"2\"><!-- c --><x>t</x><p:y/>"
+         "</alvo></s><o/></r>"},
+        {"padrão desfeito acima",
+         "<r xmlns=\"urn:a\"><s xmlns=\"\"><alvo><x xmlns=\"urn:a\"/></alvo></s></r>"},
+        {"prefixos", "<p:r xmlns:p=\"urn:p\"><p:s><p:alvo xmlns:q=\"urn:q\"><q:x q:at=\"1\" p:at=\"2\"/>"
+                     "</p:alvo></p:s></p:r>"},
+        {"na raiz", "<alvo xmlns=\"urn:a\"><!--c--><x>a&amp;b&#13;</x></alvo>"},
+        {"assinatura de NF-e",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\" "
+         "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" versao=\"4.00\"><NFe xmlns=\"http://"
+         "www.portalfiscal.inf.br/nfe\"><infNFe Id=\"NFe1\"><a>1</a></infNFe><Signature xmlns=\"http://"
+         "www.w3.org/2000/09/xmldsig#\">\n  <alvo>\n <CanonicalizationMethod Algorithm=\"x\"/>"
+         "<Reference URI=\"#NFe1\"><DigestValue>AAA=</DigestValue></Reference></alvo><SignatureValue>B"
+         "</SignatureValue></Signature></NFe></nfeProc>"},
+        {"textos e atributos a escapar", "<r><alvo a=\"&#13;&#9;x&lt;&quot;\">a&amp;b&#13;&gt;<![CDATA[<c>]]>"
+                                         "</alvo></r>"},
+    };
+    for (const auto& c : casos)
+        for (const bool somenteLeitura : {true, false})
+            for (const bool comentarios : {false, true}) {
+                SCOPED_TRACE(std::string(c.caso) + (somenteLeitura ? " (só leitura)" : "") +
+                             (comentarios ? " com comentários" : ""));
+                const TDocumentoXml doc = TDocumentoXml::Ler(c.texto, true, somenteLeitura);
+                _xmlNode* alvo = doc.Elemento(QStringLiteral("alvo"));
+                ASSERT_NE(alvo, nullptr);
+                const QByteArray noDocumento = doc.Canonico(alvo, nullptr, comentarios);
+                EXPECT_FALSE(noDocumento.isEmpty());
+                EXPECT_EQ(doc.CanonicoIsolado(alvo, comentarios), noDocumento);
+            }
+}
+
+// The canonical form handed over in pieces is the whole form; an error raised while taking a piece stops
+// it and reaches the caller.
+TEST(DocumentoXml, CanonicoEmPedacos) {
+    QByteArray grande = "<r xmlns=\"urn:a\"><e>";
+    for (int i = 0; i < 5000; ++i)
+        grande += "<i n=\"" + QByteArray::number(i) + "\">texto &amp; mais</i>";
+    grande += "</e></r>";
+    const TDocumentoXml doc = TDocumentoXml::Ler(grande);
+    _xmlNode* e = doc.Elemento(QStringLiteral("e"));
+    QByteArray juntos;
+    int pedacos = 0;
+    doc.Canonico(e, nullptr, false, [&](QByteArrayView parte) {
+        juntos += parte;
+        ++pedacos;
+    });
+    EXPECT_GT(pedacos, 1);
+    EXPECT_EQ(juntos, doc.Canonico(e));
+    EXPECT_THROW(
+        doc.Canonico(e, nullptr, false, [](QByteArrayView) { throw EVeloraErro(QStringLiteral("parou")); }),
+        EVeloraErro);
+}
