@@ -39,8 +39,10 @@ void Resumo::CarregarProvedorLegado() {
 }
 
 Resumo::TIncremental::TIncremental(const char* algoritmo)
-    : FAlgoritmo(algoritmo), FContexto(EVP_MD_CTX_new()) {
+    : FAlgoritmo(algoritmo), FContexto(nullptr) {
+    // The algorithm first: a constructor that throws runs no destructor to free the context.
     const auto md = Buscar(algoritmo);
+    FContexto = EVP_MD_CTX_new();
     if (!FContexto || EVP_DigestInit_ex(FContexto, md.get(), nullptr) != 1) {
         EVP_MD_CTX_free(FContexto);
         throw EVeloraErro(
