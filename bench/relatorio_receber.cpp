@@ -10,6 +10,7 @@
 // Without VELORA_BENCH_BANCO the program fills a database of its own (principal/BancoReceber.h).
 #include "principal/AnexoFirebird.h"
 #include "principal/BancoReceber.h"
+#include "principal/EmPares.h"
 #include "principal/Razao.h"
 
 #include "app/Global.h"
@@ -114,41 +115,29 @@ void BM_VisualizacaoCompleta(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * titulos);
 }
 
-// What a user's click costs: the filter screen filled in ("Contas a Receber" of the year), "Imprimir", and
-// the preview it opens until its last page is laid out; the preview is then closed (not timed apart: the
-// layout has ended by then).
-void BM_CliqueVisualizacao(benchmark::State& state) {
-    const int titulos = Banco().Titulos;
-    TFrmRelCtaReceber tela(nullptr);
-    tela.MskDataIni->setText(QStringLiteral("01/01/2030"));
-    tela.MskDataFim->setText(QStringLiteral("31/12/2030"));
-    tela.RadioG->button(TFiltroReceber::Receber)->setChecked(true);
-    tela.show();
-    QApplication::processEvents();
-    int paginas = 0;
-    for (auto _ : state) {
-        // Runs inside the preview's modal loop; anything else there (an error's message) ends the run.
-        QTimer::singleShot(0, &tela, [&] {
-            QWidget* modal = QApplication::activeModalWidget();
-            auto* janela = qobject_cast<TJanelaVisualizacao*>(modal);
-            if (!janela) {
-                state.SkipWithError("o clique não abriu a visualização");
-                if (modal) modal->close();
-                return;
-            }
-            const auto fechar = [janela, &paginas] {
-                paginas = janela->QuantidadePaginas();
-                janela->close();
-            };
-            if (janela->Completa())
-                fechar();
-            else
-                QObject::connect(janela, &TJanelaVisualizacao::ProducaoEncerrada, janela, fechar);
-        });
-        tela.Btn_ImprimirClick();
-    }
-    state.counters["paginas"] = paginas;
-    state.SetItemsProcessed(state.iterations() * titulos);
+// One click: "Imprimir", then the preview until its last page is laid out. Returns its pages, or -1 when the
+// click opened no preview (an error's message instead).
+int Clique(TFrmRelCtaReceber& tela) {
+    int paginas = -1;
+    // Runs inside the preview's modal loop; anything else there (an error's message) ends the run.
+    QTimer::singleShot(0, &tela, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        auto* janela = qobject_cast<TJanelaVisualizacao*>(modal);
+        if (!janela) {
+            if (modal) modal->close();
+            return;
+        }
+        const auto fechar = [janela, &paginas] {
+            paginas = janela->QuantidadePaginas();
+            janela->close();
+        };
+        if (janela->Completa())
+            fechar();
+        else
+            QObject::connect(janela, &TJanelaVisualizacao::ProducaoEncerrada, janela, fechar);
+    });
+    tela.Btn_ImprimirClick();
+    return paginas;
 }
 
 void BM_PdfCompleto(benchmark::State& state) {
@@ -483,35 +472,55 @@ void BM_QPdfWriterPuro(benchmark::State& state) {
 // The preview's anchor, doing what the preview does with bare tools: the report's rows read with the client
 // API, the same pages each recorded as drawing and kept compressed in a temporary file as it comes, and the
 // first one painted once at the screen's resolution (what the window shows).
-void BM_VisualizacaoPura(benchmark::State& state) {
+int VisualizacaoPura() {
+    QTemporaryFile arquivo(QDir::tempPath() + QStringLiteral("/velora-ancora-XXXXXX"));
+    if (!arquivo.open()) return -1;
+    TLinhasLidas linhas;
+    QPicture figura;
+    QPainter p;
+    return DesenharAncora(
+        linhas.Linhas(),
+        [&](int) -> QPainter& {
+            figura = QPicture();
+            p.begin(&figura);
+            return p;
+        },
+        [&](int n) {
+            p.end();
+            arquivo.write(qCompress(QByteArray::fromRawData(figura.data(), qsizetype(figura.size())), 1));
+            if (n > 0) return;
+            QImage tela(794, 1123, QImage::Format_RGB32);
+            tela.fill(Qt::white);
+            QPainter pintor(&tela);
+            pintor.drawPicture(0, 0, figura);
+        });
+}
+
+// What a user's click costs beside its anchor, the two timed one after the other in the same iteration:
+// each takes about a minute, and this machine runs code that walks memory at one speed or at about half of
+// it for tens of seconds at a time (the anchor alone took 50 to 61 s and the PDF's anchor 58 to 80 s in
+// one quiet run), so the two timed minutes apart compared two speeds (a ratio of 1.53 in one run, 2.00 in
+// the next). The filter screen is filled in ("Contas a Receber" of the year) and "Imprimir" pressed; the
+// preview it opens runs until its last page is laid out and is then closed (not timed apart: the layout
+// has ended by then).
+void BM_CliqueVisualizacao(benchmark::State& state) {
     const int titulos = Banco().Titulos;
-    int paginas = 0;
+    TFrmRelCtaReceber tela(nullptr);
+    tela.MskDataIni->setText(QStringLiteral("01/01/2030"));
+    tela.MskDataFim->setText(QStringLiteral("31/12/2030"));
+    tela.RadioG->button(TFiltroReceber::Receber)->setChecked(true);
+    tela.show();
+    QApplication::processEvents();
+    Bench::TEmPares pares;
+    int paginas = 0, paginasAncora = 0;
     for (auto _ : state) {
-        QTemporaryFile arquivo(QDir::tempPath() + QStringLiteral("/velora-ancora-XXXXXX"));
-        if (!arquivo.open()) {
-            state.SkipWithError("pasta temporária");
-            return;
-        }
-        TLinhasLidas linhas;
-        QPicture figura;
-        QPainter p;
-        paginas = DesenharAncora(
-            linhas.Linhas(),
-            [&](int) -> QPainter& {
-                figura = QPicture();
-                p.begin(&figura);
-                return p;
-            },
-            [&](int n) {
-                p.end();
-                arquivo.write(qCompress(QByteArray::fromRawData(figura.data(), qsizetype(figura.size())), 1));
-                if (n > 0) return;
-                QImage tela(794, 1123, QImage::Format_RGB32);
-                tela.fill(Qt::white);
-                QPainter pintor(&tela);
-                pintor.drawPicture(0, 0, figura);
-            });
+        pares.Iteracao(
+            state, [&] { paginas = Clique(tela); }, [&] { paginasAncora = VisualizacaoPura(); });
+        if (paginas < 0) return state.SkipWithError("o clique não abriu a visualização");
+        if (paginasAncora < 0) return state.SkipWithError("pasta temporária");
+        if (paginas != paginasAncora) return state.SkipWithError("páginas diferentes das da âncora");
     }
+    pares.Contadores(state, "razao_ancora");
     state.counters["paginas"] = paginas;
     state.SetItemsProcessed(state.iterations() * titulos);
 }
@@ -521,17 +530,15 @@ void BM_VisualizacaoPura(benchmark::State& state) {
 BENCHMARK(BM_PrimeiraPagina)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_PrimeiraPaginaVisualizacao)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_VisualizacaoCompleta)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
-BENCHMARK(BM_CliqueVisualizacao)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_CliqueVisualizacao)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
 BENCHMARK(BM_PdfCompleto)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_QPdfWriterPuro)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
-BENCHMARK(BM_VisualizacaoPura)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 // Each ratio compares the same pages: the PDF with the PDF, the preview with the preview. The first page
 // on screen or in the PDF within half a second; memory flat however many rows: the peak of either stays
 // under the 100 MB the search dialog is held to on the same million titles.
 const bool GRazoes[] = {Bench::Razao("BM_PdfCompleto", "BM_QPdfWriterPuro", 2),
                         Bench::Iguais("BM_PdfCompleto", "BM_QPdfWriterPuro", "paginas"),
-                        Bench::Razao("BM_CliqueVisualizacao", "BM_VisualizacaoPura", 2),
-                        Bench::Iguais("BM_CliqueVisualizacao", "BM_VisualizacaoPura", "paginas"),
+                        Bench::Meta("BM_CliqueVisualizacao", "razao_ancora", 2),
                         Bench::Meta("BM_PrimeiraPagina", {}, 0.5),
                         Bench::Meta("BM_PrimeiraPaginaVisualizacao", {}, 0.5),
                         Bench::Meta("BM_PdfCompleto", "pico_MB", 100),
