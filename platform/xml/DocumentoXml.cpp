@@ -292,6 +292,8 @@ QByteArray TDocumentoXml::Canonico(_xmlNode* no, _xmlNode* excluido, bool comCom
 
 void TDocumentoXml::Canonico(_xmlNode* no, _xmlNode* excluido, bool comComentarios,
                              const std::function<void(QByteArrayView)>& saida) const {
+    // libxml2 would take the form of nothing, or of every node, for a null element.
+    if (!no) throw EVeloraErro(QStringLiteral("Falha ao canonicalizar o XML: elemento ausente"));
     struct TSaida {
         const std::function<void(QByteArrayView)>& Entregar;
         std::exception_ptr Erro;
@@ -323,6 +325,7 @@ void TDocumentoXml::Canonico(_xmlNode* no, _xmlNode* excluido, bool comComentari
 }
 
 QByteArray TDocumentoXml::CanonicoIsolado(_xmlNode* no, bool comComentarios) const {
+    if (!no) throw EVeloraErro(QStringLiteral("Falha ao canonicalizar o XML: elemento ausente"));
     TDocumentoXml copia;
     copia.FDoc.reset(xmlNewDoc(BAD_CAST "1.0"), xmlFreeDoc);
     QList<xmlNodePtr> acima;

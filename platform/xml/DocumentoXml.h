@@ -46,7 +46,8 @@ public:
 
     // Canonical form (C14N 1.0, inclusive, without comments) of the element's subtree in its document, so
     // that namespaces inherited from its ancestors are kept; `excluido` (an enveloped signature) is left
-    // out. A failure raises EVeloraErro with libxml2's messages, which never reach standard error.
+    // out. A failure raises EVeloraErro with libxml2's messages, which never reach standard error; so does
+    // a null element (Canonico and CanonicoIsolado alike).
     QByteArray Canonico(_xmlNode* no, _xmlNode* excluido = nullptr, bool comComentarios = false) const;
     // The same form handed to `saida` piece by piece as it is made, never whole in memory: a large
     // document's digest needs no copy of it. An error `saida` raises stops the form and is raised again.

@@ -214,8 +214,23 @@ TEST(DocumentoXml, CanonicoEmPedacos) {
         ++pedacos;
     });
     EXPECT_GT(pedacos, 1);
-    EXPECT_EQ(juntos, doc.Canonico(e));
+    // The form written out: the element takes the default namespace it inherits, the escape stays.
+    QByteArray esperado = "<e xmlns=\"urn:a\">";
+    for (int i = 0; i < 5000; ++i)
+        esperado += "<i n=\"" + QByteArray::number(i) + "\">texto &amp; mais</i>";
+    esperado += "</e>";
+    EXPECT_EQ(juntos, esperado);
     EXPECT_THROW(
         doc.Canonico(e, nullptr, false, [](QByteArrayView) { throw EVeloraErro(QStringLiteral("parou")); }),
         EVeloraErro);
+}
+
+// An element looked up and not found is no element: its form is an error, never the form of something else.
+TEST(DocumentoXml, CanonicoDeElementoAusenteLevantaErro) {
+    const TDocumentoXml doc = TDocumentoXml::Ler("<r><e>x</e></r>");
+    _xmlNode* ausente = doc.Elemento(QStringLiteral("f"));
+    ASSERT_EQ(ausente, nullptr);
+    EXPECT_THROW(doc.Canonico(ausente), EVeloraErro);
+    EXPECT_THROW(doc.CanonicoIsolado(ausente), EVeloraErro);
+    EXPECT_THROW(doc.Canonico(ausente, nullptr, false, [](QByteArrayView) {}), EVeloraErro);
 }
