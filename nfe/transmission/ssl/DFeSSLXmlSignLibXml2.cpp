@@ -4,8 +4,8 @@
 #include "nfe/document/VzDFeException.h"
 #include "nfe/transmission/ssl/CanonicoTexto.h"
 #include "nfe/transmission/ssl/DFeSSL.h"
-#include "platform/crypto/CertificadoA1.h"
 #include "platform/core/Texto.h"
+#include "platform/crypto/CertificadoA1.h"
 #include "platform/crypto/Resumo.h"
 #include "platform/xml/DocumentoXml.h"
 #include "platform/xml/SchemaXml.h"
@@ -67,12 +67,33 @@ bool Contem(_xmlNode* ancestral, _xmlNode* no) {
     return false;
 }
 
+// The child elements of a part of a signature with this name, in the signature's namespace: the check
+// looks at nothing but the signature's own parts, each where it belongs.
+QList<_xmlNode*> Partes(_xmlNode* pai, const char* nome) {
+    QList<_xmlNode*> r;
+    for (_xmlNode* f = pai ? pai->children : nullptr; f; f = f->next)
+        if (f->type == XML_ELEMENT_NODE && xmlStrEqual(f->name, BAD_CAST nome) && f->ns &&
+            xmlStrEqual(f->ns->href, BAD_CAST NamespaceAssinatura))
+            r << f;
+    return r;
+}
+
+// The one such part; a signature without it is refused.
+_xmlNode* Parte(_xmlNode* pai, const char* nome) {
+    const QList<_xmlNode*> r = Partes(pai, nome);
+    if (!pai || r.isEmpty())
+        throw EVzDFeException(
+            QStringLiteral("A assinatura não tem o elemento %1 no seu lugar").arg(QLatin1String(nome)));
+    return r.first();
+}
+
 struct TValoresAssinatura {
     QByteArray digest, assinatura; // Base64
 };
 
 constexpr QByteArrayView GDigestVazio("<DigestValue></DigestValue>"),
-    GValorVazio("<SignatureValue></SignatureValue>"), GCertificadoVazio("<X509Certificate></X509Certificate>");
+    GValorVazio("<SignatureValue></SignatureValue>"),
+    GCertificadoVazio("<X509Certificate></X509Certificate>");
 
 // The signature's template with one of its empty elements given its value.
 QByteArray Preenchido(const QByteArray& modelo, QByteArrayView vazio, const QByteArray& valor) {
@@ -94,16 +115,17 @@ TValoresAssinatura ValoresPelaArvore(TDFeSSL& ssl, const QByteArray& comModelo, 
     if (!assinatura || TDocumentoXml::Nome(assinatura) != QLatin1String("Signature"))
         throw EVzDFeException(QStringLiteral("Não encontrei final do elemento: </") + docElement +
                               QLatin1Char('>'));
-    _xmlNode* referencia = doc.Elemento(QStringLiteral("Reference"), GNsDSig, assinatura);
+    _xmlNode* signedInfo = Parte(assinatura, "SignedInfo");
+    _xmlNode* referencia = Parte(signedInfo, "Reference");
     _xmlNode* alvo = Referenciado(doc, TDocumentoXml::Atributo(referencia, QStringLiteral("URI")), idAttr);
 
     const QByteArray canonico = doc.Canonico(alvo, Contem(alvo, assinatura) ? assinatura : nullptr);
     TValoresAssinatura valores;
     valores.digest = ssl.CalcHash(canonico, ssl.SSLDgst, outBase64, false);
-    xmlNodeSetContent(doc.Elemento(QStringLiteral("DigestValue"), GNsDSig, assinatura),
+    xmlNodeSetContent(Parte(referencia, "DigestValue"),
                       reinterpret_cast<const xmlChar*>(valores.digest.constData()));
-    const QByteArray signedInfo = doc.Canonico(doc.Elemento(QStringLiteral("SignedInfo"), GNsDSig, assinatura));
-    valores.assinatura = ssl.CalcHash(signedInfo, ssl.SSLDgst, outBase64, true);
+    const QByteArray canonicoSignedInfo = doc.Canonico(signedInfo);
+    valores.assinatura = ssl.CalcHash(canonicoSignedInfo, ssl.SSLDgst, outBase64, true);
     return valores;
 }
 
@@ -120,11 +142,13 @@ bool IdSimples(QByteArrayView id) {
 // The same values with the canonical forms read straight from the text, without a tree: nothing when the
 // text is not of the plain shape the reader takes (then the tree decides). The empty signature `modelo`
 // begins at `posicao` in `comModelo`.
-std::optional<TValoresAssinatura> ValoresPeloTexto(TDFeSSL& ssl, const QByteArray& comModelo, qsizetype posicao,
-                                                   const QByteArray& modelo, const QByteArray& id,
-                                                   const QString& docElement, const QString& idAttr) {
+std::optional<TValoresAssinatura> ValoresPeloTexto(TDFeSSL& ssl, const QByteArray& comModelo,
+                                                   qsizetype posicao, const QByteArray& modelo,
+                                                   const QByteArray& id, const QString& docElement,
+                                                   const QString& idAttr) {
     if (!IdSimples(id)) return std::nullopt;
-    const QByteArray pai = docElement.toUtf8(), atributo = idAttr.isEmpty() ? QByteArray("Id") : idAttr.toUtf8();
+    const QByteArray pai = docElement.toUtf8(),
+                     atributo = idAttr.isEmpty() ? QByteArray("Id") : idAttr.toUtf8();
     CanonicoTexto::TPedido pedido;
     pedido.atributo = atributo;
     pedido.valor = id;
@@ -222,12 +246,11 @@ bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const TDocumentoXml& doc, QStrin
         const QString nomeAssinatura = signatureNode.isEmpty() ? QStringLiteral("Signature") : signatureNode;
         _xmlNode* assinatura = nullptr;
         _xmlNode* alvo = nullptr;
-        for (_xmlNode* s : doc.Elementos(nomeAssinatura, GNsDSig)) {
-            _xmlNode* a =
-                Referenciado(doc,
-                             TDocumentoXml::Atributo(doc.Elemento(QStringLiteral("Reference"), GNsDSig, s),
-                                                     QStringLiteral("URI")),
-                             idAttr);
+        for (_xmlNode* s : doc.Elementos(nomeAssinatura, GNsDSig, doc.Raiz())) {
+            _xmlNode* a = Referenciado(
+                doc,
+                TDocumentoXml::Atributo(Parte(Parte(s, "SignedInfo"), "Reference"), QStringLiteral("URI")),
+                idAttr);
             if (infElement.isEmpty() || TDocumentoXml::Nome(a) == infElement) {
                 assinatura = s;
                 alvo = a;
@@ -236,31 +259,34 @@ bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const TDocumentoXml& doc, QStrin
         }
         if (!assinatura) throw EVzDFeException(QStringLiteral("Assinatura não encontrada"));
 
-        _xmlNode* signedInfo = doc.Elemento(QStringLiteral("SignedInfo"), GNsDSig, assinatura);
-        const QString c14n = TDocumentoXml::Atributo(
-            doc.Elemento(QStringLiteral("CanonicalizationMethod"), GNsDSig, signedInfo),
-            QStringLiteral("Algorithm"));
+        _xmlNode* signedInfo = Parte(assinatura, "SignedInfo");
+        const QString c14n =
+            TDocumentoXml::Atributo(Parte(signedInfo, "CanonicalizationMethod"), QStringLiteral("Algorithm"));
         if (c14n != GC14N && c14n != GC14NComentarios)
             throw EVzDFeException(QStringLiteral("Canonicalização não suportada: ") + c14n);
+        if (Partes(signedInfo, "Reference").size() != 1)
+            throw EVzDFeException(QStringLiteral("A assinatura deve ter uma única referência"));
+        _xmlNode* referencia = Parte(signedInfo, "Reference");
         bool comentarios = false;
-        for (_xmlNode* t : doc.Elementos(QStringLiteral("Transform"), GNsDSig, signedInfo)) {
+        const QList<_xmlNode*> transformacoes = Partes(referencia, "Transforms");
+        if (transformacoes.size() > 1)
+            throw EVzDFeException(QStringLiteral("A assinatura tem mais de um elemento Transforms"));
+        for (_xmlNode* t :
+             transformacoes.isEmpty() ? QList<_xmlNode*>() : Partes(transformacoes[0], "Transform")) {
             const QString algoritmo = TDocumentoXml::Atributo(t, QStringLiteral("Algorithm"));
             if (algoritmo == GC14NComentarios)
                 comentarios = true;
             else if (algoritmo != GEnveloped && algoritmo != GC14N)
                 throw EVzDFeException(QStringLiteral("Transformação não suportada: ") + algoritmo);
         }
-        if (doc.Elementos(QStringLiteral("Reference"), GNsDSig, signedInfo).size() != 1)
-            throw EVzDFeException(QStringLiteral("A assinatura deve ter uma única referência"));
-        const QString metodoDigest = TDocumentoXml::Atributo(
-            doc.Elemento(QStringLiteral("DigestMethod"), GNsDSig, signedInfo), QStringLiteral("Algorithm"));
+        const QString metodoDigest =
+            TDocumentoXml::Atributo(Parte(referencia, "DigestMethod"), QStringLiteral("Algorithm"));
         const TMetodoDigest* metodo = nullptr;
         for (const auto& m : GMetodosDigest)
             if (metodoDigest == QLatin1String(m.uri)) metodo = &m;
         if (!metodo) throw EVzDFeException(QStringLiteral("DigestMethod não suportado: ") + metodoDigest);
         const QString metodoAssinatura =
-            TDocumentoXml::Atributo(doc.Elemento(QStringLiteral("SignatureMethod"), GNsDSig, signedInfo),
-                                    QStringLiteral("Algorithm"));
+            TDocumentoXml::Atributo(Parte(signedInfo, "SignatureMethod"), QStringLiteral("Algorithm"));
         const TSSLDgst digestAssinatura = LerAlgoritmoDigest(QStringLiteral("<SignatureMethod Algorithm=\"") +
                                                              metodoAssinatura + QStringLiteral("\"/>"));
 
@@ -269,18 +295,16 @@ bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const TDocumentoXml& doc, QStrin
         Resumo::TIncremental resumo(NomeDigestOpenSSL(metodo->digest));
         doc.Canonico(alvo, Contem(alvo, assinatura) ? assinatura : nullptr, comentarios,
                      [&](QByteArrayView parte) { resumo.Acrescentar(parte); });
-        const QByteArray esperado =
-            Base64(TDocumentoXml::Texto(doc.Elemento(QStringLiteral("DigestValue"), GNsDSig, signedInfo)));
+        const QByteArray esperado = Base64(TDocumentoXml::Texto(Parte(referencia, "DigestValue")));
         if (resumo.Final() != esperado)
             throw EVzDFeException(
                 QStringLiteral("Resumo (DigestValue) não confere: o conteúdo assinado foi alterado"));
 
         const QByteArray der = Base64(
-            TDocumentoXml::Texto(doc.Elemento(QStringLiteral("X509Certificate"), GNsDSig, assinatura)));
+            TDocumentoXml::Texto(Parte(Parte(Parte(assinatura, "KeyInfo"), "X509Data"), "X509Certificate")));
         if (der.isEmpty()) throw EVzDFeException(QStringLiteral("Certificado da assinatura não encontrado"));
         const TCertificadoA1 certificado = TCertificadoA1::LerPublico(der);
-        const QByteArray valor =
-            Base64(TDocumentoXml::Texto(doc.Elemento(QStringLiteral("SignatureValue"), GNsDSig, assinatura)));
+        const QByteArray valor = Base64(TDocumentoXml::Texto(Parte(assinatura, "SignatureValue")));
         if (!certificado.Verificar(doc.CanonicoIsolado(signedInfo, c14n == GC14NComentarios), valor,
                                    NomeDigestOpenSSL(digestAssinatura)))
             throw EVzDFeException(QStringLiteral("Valor da assinatura (SignatureValue) não confere"));
