@@ -159,6 +159,14 @@ TPkiTeste::TPkiTeste() {
     GravarArquivo(ArquivoEmpresaLegadoPFX(), Pfx(empresa.get(), chaveEmpresa.get(), ca.get(), true));
     GravarArquivo(ArquivoEmpresaVencidaPFX(), Pfx(vencida.get(), chaveEmpresa.get(), ca.get(), false));
     GravarArquivo(FPasta + QStringLiteral("/ca.key"), Pem(chaveCA.get()));
+    GravarArquivo(ArquivoOutraCA(), Pem(outraCA.get()));
+    GravarArquivo(FPasta + QStringLiteral("/outra-ca.key"), Pem(chaveOutraCA.get()));
+    // An intermediate authority under the test CA, as ICP-Brasil's issuing authorities stand under its root.
+    TChave chaveIntermediaria = NovaChave();
+    TCert intermediaria = Emitir({"AC INTERMEDIARIA TESTE", 3, -20 * 365 * dia, 3650 * dia, true},
+                                 chaveIntermediaria.get(), ca.get(), chaveCA.get());
+    GravarArquivo(ArquivoIntermediaria(), Pem(intermediaria.get()));
+    GravarArquivo(FPasta + QStringLiteral("/intermediaria.key"), Pem(chaveIntermediaria.get()));
     QDir().mkpath(PastaRaizes());
     GravarArquivo(PastaRaizes() + QStringLiteral("/ac-teste-velora.crt"), Pem(ca.get()));
 }
@@ -181,7 +189,11 @@ QString TPkiTeste::ArquivoEmitente(const QString& nomeArquivo, const QByteArray&
         f.open(QIODevice::ReadOnly);
         return f.readAll();
     };
-    const QByteArray pemCA = ler(ArquivoCA()), pemChaveCA = ler(FPasta + QStringLiteral("/ca.key"));
+    const QString base = emissor == TEmissorEmitente::Intermediaria     ? ArquivoIntermediaria().chopped(4)
+                         : emissor == TEmissorEmitente::OutraAutoridade ? ArquivoOutraCA().chopped(4)
+                                                                        : ArquivoCA().chopped(4);
+    const QByteArray pemCA = ler(base + QStringLiteral(".pem")),
+                     pemChaveCA = ler(base + QStringLiteral(".key"));
     std::unique_ptr<BIO, decltype(&BIO_free)> bioCA(BIO_new_mem_buf(pemCA.constData(), int(pemCA.size())),
                                                     BIO_free);
     std::unique_ptr<BIO, decltype(&BIO_free)> bioChave(
@@ -229,6 +241,28 @@ QString TPkiTeste::ArquivoAutoAssinadoPFX(const QString& cn) const {
     const long ano = 365L * 24 * 3600;
     return ArquivoEmitente(QStringLiteral("autoassinado-%1.pfx").arg(QString::number(qHash(cn), 16)),
                            cn.toUtf8(), -20 * ano, ano, TEmissorEmitente::ProprioTitular, {});
+}
+
+QString TPkiTeste::ArquivoEmitentePorPFX(TEmissorEmitente emissor, const QString& cnpj) const {
+    const long ano = 365L * 24 * 3600;
+    return ArquivoEmitente(QStringLiteral("emitente-%1-%2.pfx").arg(cnpj).arg(int(emissor)),
+                           "FORNECEDOR TESTE LTDA:" + cnpj.toLatin1(), -10 * ano, ano, emissor, {});
+}
+
+QString TPkiTeste::ArquivoEmitentePelaIntermediariaPFX(const QString& cnpj) const {
+    return ArquivoEmitentePorPFX(TEmissorEmitente::Intermediaria, cnpj);
+}
+
+QString TPkiTeste::ArquivoEmitentePelaOutraCAPFX(const QString& cnpj) const {
+    return ArquivoEmitentePorPFX(TEmissorEmitente::OutraAutoridade, cnpj);
+}
+
+QString TPkiTeste::ArquivoIntermediaria() const {
+    return FPasta + QStringLiteral("/intermediaria.pem");
+}
+
+QString TPkiTeste::ArquivoOutraCA() const {
+    return FPasta + QStringLiteral("/outra-ca.pem");
 }
 
 QString TPkiTeste::PastaRaizes() const {

@@ -34,13 +34,21 @@ public:
     QString ArquivoEmitenteVencidoPFX(const QString& cnpj, const QDate& vencimento) const;
     // A certificate its holder signed itself, common name `cn` (a forger's "NAME:CNPJ"), in a PKCS#12 file.
     QString ArquivoAutoAssinadoPFX(const QString& cn) const;
+    // PEM of an intermediate authority issued by the trusted CA, and an emitter's A1 certificate (as
+    // ArquivoEmitentePFX) issued by it.
+    QString ArquivoIntermediaria() const;
+    QString ArquivoEmitentePelaIntermediariaPFX(const QString& cnpj) const;
+    // PEM of the untrusted CA (a forger's authority), and an emitter's A1 certificate issued by it.
+    QString ArquivoOutraCA() const;
+    QString ArquivoEmitentePelaOutraCAPFX(const QString& cnpj) const;
     // A folder holding the trusted CA alone, as an office's folder of trusted roots.
     QString PastaRaizes() const;
     // The seat's settings file (of the install root in use) names `pasta` as its trusted roots folder.
     static void ConfiarNaPasta(const QString& pasta);
 
 private:
-    enum class TEmissorEmitente { AutoridadeTeste, ProprioTitular };
+    enum class TEmissorEmitente { AutoridadeTeste, ProprioTitular, Intermediaria, OutraAutoridade };
+    QString ArquivoEmitentePorPFX(TEmissorEmitente emissor, const QString& cnpj) const;
     TPkiTeste();
     QString ArquivoEmitente(const QString& nomeArquivo, const QByteArray& cn, long inicioSeg, long fimSeg,
                             TEmissorEmitente emissor, const QByteArray& outroNome) const;

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringList>
 
 #include <openssl/bio.h>
 #include <openssl/err.h>
@@ -19,16 +20,48 @@ namespace {
 // A certificate file of an authority is a few kilobytes; anything far larger is no certificate.
 constexpr qint64 TamanhoMaximoRaiz = 1024 * 1024;
 
-void LerArquivoRaiz(const QByteArray& dados, std::vector<std::shared_ptr<X509>>& certificados) {
-    std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new_mem_buf(dados.constData(), int(dados.size())),
-                                                  BIO_free);
+// The names an office's certificate files have; any other file (an invoice's XML, a note) is not read.
+const QStringList GExtensoes{QStringLiteral("pem"), QStringLiteral("crt"), QStringLiteral("cer"),
+                             QStringLiteral("der")};
+
+using TCertificados = std::vector<std::shared_ptr<X509>>;
+
+// The certificates of a file that holds nothing else: PEM blocks of certificates with only blanks
+// between them, or one DER certificate. A file with anything more (text, a key, a document quoting a
+// certificate) gives none: what a forger's file carries around its block is no authority the office chose.
+TCertificados LerArquivoRaiz(const QByteArray& dados) {
+    TCertificados certificados;
+    static const QByteArray inicio("-----BEGIN CERTIFICATE-----"), fim("-----END CERTIFICATE-----");
     if (dados.contains("-----BEGIN")) {
-        while (X509* c = PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr))
+        for (qsizetype i = 0; i < dados.size();) {
+            const qsizetype bloco = dados.indexOf(inicio, i);
+            if (!QByteArrayView(dados).sliced(i, (bloco < 0 ? dados.size() : bloco) - i).trimmed().isEmpty())
+                return {};
+            if (bloco < 0) break;
+            const qsizetype final = dados.indexOf(fim, bloco);
+            if (final < 0) return {};
+            i = final + fim.size();
+            const QByteArray texto = dados.mid(bloco, i - bloco);
+            std::unique_ptr<BIO, decltype(&BIO_free)> bio(
+                BIO_new_mem_buf(texto.constData(), int(texto.size())), BIO_free);
+            X509* c = PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr);
+            if (!c) return {};
             certificados.emplace_back(c, X509_free);
-    } else if (X509* c = d2i_X509_bio(bio.get(), nullptr)) {
-        certificados.emplace_back(c, X509_free);
+        }
+    } else {
+        const unsigned char* p = reinterpret_cast<const unsigned char*>(dados.constData());
+        X509* c = d2i_X509(nullptr, &p, long(dados.size()));
+        if (c) certificados.emplace_back(c, X509_free);
+        if (c && p != reinterpret_cast<const unsigned char*>(dados.constData()) + dados.size())
+            certificados.clear();
     }
     ERR_clear_error();
+    return certificados;
+}
+
+// An authority: its certificate says it may issue others (basic constraints CA:TRUE).
+bool Autoridade(X509* c) {
+    return X509_check_ca(c) == 1;
 }
 
 // Why a chain did not build, in the clerk's words where the reason is a common one.
@@ -50,6 +83,17 @@ QString MotivoDaCadeia(int erro) {
     }
 }
 
+// An authority of the folder is trusted only at the top of a chain that ends in a self-signed one: an
+// intermediate completes a chain, never anchors it, and a certificate that is no authority (a supplier's,
+// a server's) is not taken at all.
+void AdicionarAutoridades(X509_STORE* repositorio, const TCertificados& certificados) {
+    X509_VERIFY_PARAM_clear_flags(X509_STORE_get0_param(repositorio), X509_V_FLAG_PARTIAL_CHAIN);
+    for (const auto& c : certificados)
+        if (Autoridade(c.get()))
+            X509_STORE_add_cert(repositorio, c.get()); // a certificate already there is no error to report
+    ERR_clear_error();
+}
+
 } // namespace
 
 QString PastaConfigurada() {
@@ -57,34 +101,33 @@ QString PastaConfigurada() {
 }
 
 std::vector<std::shared_ptr<X509>> Ler(const QString& pasta) {
-    std::vector<std::shared_ptr<X509>> certificados;
+    TCertificados certificados;
     if (pasta.trimmed().isEmpty()) return certificados;
     const QDir dir(pasta);
     for (const QFileInfo& arquivo : dir.entryInfoList(QDir::Files | QDir::Readable, QDir::Name)) {
-        if (arquivo.size() > TamanhoMaximoRaiz) continue;
+        if (arquivo.size() > TamanhoMaximoRaiz || !GExtensoes.contains(arquivo.suffix().toLower())) continue;
         QFile f(arquivo.filePath());
-        if (f.open(QIODevice::ReadOnly)) LerArquivoRaiz(f.readAll(), certificados);
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        for (auto& c : LerArquivoRaiz(f.readAll()))
+            certificados.push_back(std::move(c));
     }
     return certificados;
 }
 
 void Adicionar(X509_STORE* repositorio, const QString& pasta) {
-    for (const auto& c : Ler(pasta))
-        X509_STORE_add_cert(repositorio, c.get()); // a certificate already there is no error to report
-    ERR_clear_error();
+    AdicionarAutoridades(repositorio, Ler(pasta));
 }
 
 QString ConferirCadeia(const TCertificadoA1& certificado, const QString& pasta, const QDateTime& momento) {
     if (pasta.trimmed().isEmpty())
         return QStringLiteral("nenhuma pasta de autoridades certificadoras confiáveis está configurada em "
                               "Configurações");
-    const auto raizes = Ler(pasta);
-    if (raizes.empty())
+    const auto certificados = Ler(pasta);
+    if (certificados.empty())
         return QStringLiteral("a pasta de autoridades certificadoras confiáveis (%1) não tem certificados")
             .arg(QDir::toNativeSeparators(pasta));
     std::unique_ptr<X509_STORE, decltype(&X509_STORE_free)> repositorio(X509_STORE_new(), X509_STORE_free);
-    for (const auto& c : raizes)
-        X509_STORE_add_cert(repositorio.get(), c.get());
+    AdicionarAutoridades(repositorio.get(), certificados);
     std::unique_ptr<X509_STORE_CTX, decltype(&X509_STORE_CTX_free)> contexto(X509_STORE_CTX_new(),
                                                                              X509_STORE_CTX_free);
     int erro = X509_V_ERR_UNSPECIFIED;

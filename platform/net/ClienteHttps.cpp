@@ -131,7 +131,12 @@ TClienteHttps::TResposta TClienteHttps::Executar(const QString& metodo, const QS
         curl_easy_setopt(h, CURLOPT_SSL_CTX_DATA, this);
     }
     // A store shared between transfers would be one the folder's authorities never reach.
-    if (!PastaRaizes.isEmpty()) curl_easy_setopt(h, CURLOPT_CA_CACHE_TIMEOUT, 0L);
+    // And the folder's authorities anchor only a chain that reaches a self-signed root, as the check of a
+    // supplier's certificate has it: curl would otherwise take any certificate of the store as an anchor.
+    if (!PastaRaizes.isEmpty()) {
+        curl_easy_setopt(h, CURLOPT_CA_CACHE_TIMEOUT, 0L);
+        curl_easy_setopt(h, CURLOPT_SSL_OPTIONS, long(CURLSSLOPT_NO_PARTIALCHAIN));
+    }
     const long limite = TempoLimiteMs > 0 ? TempoLimiteMs : 0;
     curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, limite);
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, limite);

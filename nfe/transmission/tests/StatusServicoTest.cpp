@@ -2,7 +2,9 @@
 #include "platform/xml/DocumentoXml.h"
 #include "platform/xml/SchemaXml.h"
 
+#include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -367,10 +369,26 @@ TEST_F(StatusServico, AjusteFeitoDepoisDeUmEnvioValeParaOSeguinte) {
 
 // An office whose system store lacks the authority's chain installs the roots once, in the seat's folder of
 // trusted authorities: with no CA bundle, the authority's endpoint is trusted through that folder.
-// Verification stays on: a folder without the authority's root, or no folder, is refused and nothing is sent.
+// Verification stays on: a folder without the authority's root, or no folder, is refused and nothing is sent;
+// so is one that holds the server's own certificate (a man in the middle's), or the root only quoted in
+// another file (an invoice's XML left there).
 TEST_F(StatusServico, AutoridadeConfiavelPelaPastaDeRaizesDaEstacao) {
     nfe.SSL().ArquivoCA.clear();
-    QTemporaryDir semRaiz;
+    QTemporaryDir semRaiz, comServidor, comXml;
+    const auto ler = [](const QString& caminho) {
+        QFile f(caminho);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.readAll();
+    };
+    const auto gravar = [](const QTemporaryDir& pasta, const QString& nome, const QByteArray& dados) {
+        QFile f(pasta.filePath(nome));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(dados);
+    };
+    gravar(comServidor, QStringLiteral("servidor.pem"),
+           ler(TPkiTeste::Instancia().ArquivoServidorCertificado()));
+    gravar(comXml, QStringLiteral("nota.xml"),
+           "<NFe><infCpl>" + ler(TPkiTeste::Instancia().ArquivoCA()) + "</infCpl></NFe>");
     const struct {
         const char* caso;
         QString pasta;
@@ -379,6 +397,8 @@ TEST_F(StatusServico, AutoridadeConfiavelPelaPastaDeRaizesDaEstacao) {
         {"raiz na pasta", TPkiTeste::Instancia().PastaRaizes(), true},
         {"pasta sem a raiz", semRaiz.path(), false},
         {"sem pasta", QString(), false},
+        {"certificado do servidor na pasta", comServidor.path(), false},
+        {"raiz citada num XML", comXml.path(), false},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);

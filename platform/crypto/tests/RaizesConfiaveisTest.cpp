@@ -64,3 +64,83 @@ TEST(RaizesConfiaveis, LeCertificadosPemEDerEConfereACadeiaNaData) {
         EXPECT_TRUE(motivo.contains(c.motivo)) << motivo.toStdString();
     }
 }
+
+namespace {
+
+TCertificadoA1 Emitente(const QString& pfx) {
+    return TCertificadoA1::LerPKCS12(BytesDe(pfx), TPkiTeste::Senha);
+}
+
+QByteArray PemDe(const TCertificadoA1& c) {
+    return "-----BEGIN CERTIFICATE-----\n" + c.DER().toBase64() + "\n-----END CERTIFICATE-----\n";
+}
+
+} // namespace
+
+// Only an office's certificate files anchor a chain, and only at a self-signed authority: a certificate
+// quoted in another file (an invoice's XML), a file with more than certificates, an intermediate authority
+// without its root and a leaf (a supplier's own certificate, even self-signed) never do.
+TEST(RaizesConfiaveis, SoAutoridadesRaizDeArquivosDeCertificadoAncoramACadeia) {
+    const TPkiTeste& pki = TPkiTeste::Instancia();
+    const QString cnpj = QStringLiteral("34128745000152");
+    const QByteArray raiz = BytesDe(pki.ArquivoCA()), intermediaria = BytesDe(pki.ArquivoIntermediaria()),
+                     forjadora = BytesDe(pki.ArquivoOutraCA());
+    const TCertificadoA1 pelaIntermediaria = Emitente(pki.ArquivoEmitentePelaIntermediariaPFX(cnpj)),
+                         pelaForjadora = Emitente(pki.ArquivoEmitentePelaOutraCAPFX(cnpj)),
+                         autoassinado =
+                             Emitente(pki.ArquivoAutoAssinadoPFX(QStringLiteral("FORJADORA:") + cnpj));
+    const QString nota = QStringLiteral("<?xml version=\"1.0\"?><NFe><infNFe><infAdic><infCpl>%1</infCpl>"
+                                        "</infAdic></infNFe></NFe>");
+    const struct {
+        const char* caso;
+        QList<std::pair<QString, QByteArray>> arquivos;
+        const TCertificadoA1& certificado;
+        bool liga;
+    } casos[] = {
+        {"raiz e intermediária",
+         {{QStringLiteral("raiz.crt"), raiz}, {QStringLiteral("intermediaria.CER"), intermediaria}},
+         pelaIntermediaria,
+         true},
+        {"intermediária em DER",
+         {{QStringLiteral("raiz.pem"), raiz},
+          {QStringLiteral("intermediaria.der"), TCertificadoA1::LerPublico(intermediaria).DER()}},
+         pelaIntermediaria,
+         true},
+        {"intermediária sem a raiz",
+         {{QStringLiteral("intermediaria.pem"), intermediaria}},
+         pelaIntermediaria,
+         false},
+        {"AC forjadora no infCpl de um XML",
+         {{QStringLiteral("raiz.pem"), raiz},
+          {QStringLiteral("nota.xml"), nota.arg(QString::fromLatin1(forjadora)).toUtf8()}},
+         pelaForjadora,
+         false},
+        {"AC forjadora num .pem com texto",
+         {{QStringLiteral("raiz.pem"), raiz},
+          {QStringLiteral("leia.pem"), "Raiz da ICP-Brasil\n" + forjadora}},
+         pelaForjadora,
+         false},
+        {"AC forjadora num .cer com mais bytes",
+         {{QStringLiteral("raiz.pem"), raiz},
+          {QStringLiteral("ac.cer"), TCertificadoA1::LerPublico(forjadora).DER() + "\n<xml/>"}},
+         pelaForjadora,
+         false},
+        {"folha autoassinada",
+         {{QStringLiteral("raiz.pem"), raiz}, {QStringLiteral("fornecedor.pem"), PemDe(autoassinado)}},
+         autoassinado,
+         false},
+        {"folha da intermediária",
+         {{QStringLiteral("fornecedor.crt"), PemDe(pelaIntermediaria)}},
+         pelaIntermediaria,
+         false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        QTemporaryDir pasta;
+        for (const auto& [nome, dados] : c.arquivos)
+            GravarEm(pasta, nome, dados);
+        const QString motivo =
+            RaizesConfiaveis::ConferirCadeia(c.certificado, pasta.path(), QDateTime::currentDateTimeUtc());
+        EXPECT_EQ(motivo.isEmpty(), c.liga) << motivo.toStdString();
+    }
+}
