@@ -26,10 +26,12 @@ bool TUsuario::Autenticar() const {
 
 void TUsuario::LogUsuario(const QString& modulo, const QString& acaoUsuario) const {
     if (ID <= 0 || !GConexao || !GConexao->Connected()) return;
-    QWidget* tela = TelaAtiva();
-    if (!tela) return;
+    // What the user did is logged also when no screen is active (a decision taken in a dialog after its
+    // screen closed, a step run without a window): then with no screen named.
+    const QWidget* tela = TelaAtiva();
     const QString formulario =
-        tela->objectName() + QStringLiteral(" (") + tela->windowTitle() + QLatin1Char(')');
+        tela ? tela->objectName() + QStringLiteral(" (") + tela->windowTitle() + QLatin1Char(')')
+             : QStringLiteral("");
     try {
         const QDateTime agora = QDateTime::currentDateTime();
         Transaction t(*GConexao);

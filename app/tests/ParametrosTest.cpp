@@ -70,6 +70,18 @@ TEST_F(ParametrosDemo, LogUsuarioGravaATelaAtivaESoComUsuario) {
     EXPECT_EQ(r.Linhas[0][0].toString(), QStringLiteral("SISTEMA"));
     EXPECT_EQ(r.Linhas[0][1].toString(), QStringLiteral("FrmConfigurar (Configuração do Sistema)"));
     EXPECT_EQ(r.Linhas[0][2].toString(), QStringLiteral("ACESSOU SISTEMA"));
+
+    // With no screen active the action is still logged, naming no screen.
+    tela.hide();
+    QApplication::setActiveWindow(nullptr);
+    ASSERT_EQ(TelaAtiva(), nullptr);
+    GUsuario->LogUsuario(QStringLiteral("Compras"), QStringLiteral("importou sem tela"));
+    ASSERT_EQ(contar(), antes + 2);
+    const ResultSet s = Con().Query(QStringLiteral(
+        "SELECT FIRST 1 MODULO, COALESCE(FORMULARIO, 'NULO'), ACAO FROM USUARIOLOG ORDER BY CODIGO DESC"));
+    EXPECT_EQ(s.Linhas[0][0].toString(), QStringLiteral("COMPRAS"));
+    EXPECT_EQ(s.Linhas[0][1].toString(), QStringLiteral(""));
+    EXPECT_EQ(s.Linhas[0][2].toString(), QStringLiteral("IMPORTOU SEM TELA"));
 }
 
 // The finance screens compose a several-line action text in GTextoLog before logging it; the log keeps it
