@@ -410,18 +410,39 @@ QDateTime Naive(const QDate& d, const QTime& t) {
     return QDateTime(d, t, Qt::UTC);
 }
 
-// An ISO date-time keeps the UTC offset written after its seconds ("-03:00"): read back without it, the
-// writer would put the configured offset in its place and name another instant. Without a readable
-// offset it stays naive.
-QDateTime ComDeslocamento(const QDate& d, const QTime& t, const QString& resto) {
-    static const QRegularExpression deslocamento(QStringLiteral("^([+-])(\\d\\d):(\\d\\d)$"));
-    const QRegularExpressionMatch m = deslocamento.match(resto);
-    if (m.hasMatch()) {
-        const int segundos = (m.captured(2).toInt() * 60 + m.captured(3).toInt()) * 60;
-        const QTimeZone zona(m.captured(1) == QLatin1String("-") ? -segundos : segundos);
-        if (zona.isValid()) return QDateTime(d, t, zona);
+// What follows the seconds of an ISO date-time: fractions of a second, then the offset ("-03:00", "-0300"
+// or "Z"). Nothing when it is not of that form or the offset does not exist (past 14 hours, 60 minutes).
+struct TResto {
+    int Milissegundos = 0;
+    std::optional<QTimeZone> Zona; // none: no offset written
+};
+
+std::optional<TResto> LerResto(const QString& resto) {
+    static const QRegularExpression forma(
+        QStringLiteral("^(?:\\.(\\d+))?(?:(Z)|([+-])(\\d\\d):?(\\d\\d))?$"));
+    const QRegularExpressionMatch m = forma.match(resto);
+    if (!m.hasMatch()) return std::nullopt;
+    TResto r;
+    if (m.hasCaptured(1)) r.Milissegundos = m.captured(1).left(3).leftJustified(3, QLatin1Char('0')).toInt();
+    if (m.hasCaptured(2)) r.Zona = QTimeZone(0);
+    if (m.hasCaptured(3)) {
+        const int horas = m.captured(4).toInt(), minutos = m.captured(5).toInt();
+        if (horas > 14 || minutos > 59) return std::nullopt;
+        const int segundos = (horas * 60 + minutos) * 60;
+        r.Zona = QTimeZone(m.captured(3) == QLatin1String("-") ? -segundos : segundos);
+        if (!r.Zona->isValid()) return std::nullopt;
     }
-    return Naive(d, t);
+    return r;
+}
+
+// An ISO date-time keeps the UTC offset written after its seconds ("-03:00", also without the colon or
+// after fractions of a second): read back without it, the writer would put the configured offset in its
+// place and name another instant. Without an offset, or with what is not one, it stays naive.
+QDateTime ComDeslocamento(const QDate& d, const QTime& t, const QString& resto) {
+    const std::optional<TResto> r = LerResto(resto);
+    const QTime hora = r ? t.addMSecs(r->Milissegundos) : t;
+    if (r && r->Zona) return QDateTime(d, hora, *r->Zona);
+    return Naive(d, hora);
 }
 
 TValorCampo ConverterCampo(TdfTipoCampo tipo, QAnyStringView tag, const QString& conteudo) {
@@ -495,8 +516,9 @@ struct TLeitor::TNo {
         no->Utf8 = utf8;
         // As AparadoXML trims: blanks and controls are single bytes in UTF-8.
         const bool vazio = utf8.isEmpty() ? AparadoXML(texto).isEmpty()
-                                          : std::all_of(utf8.cbegin(), utf8.cend(),
-                                                        [](char c) { return static_cast<unsigned char>(c) <= 32; });
+                                          : std::all_of(utf8.cbegin(), utf8.cend(), [](char c) {
+                                                return static_cast<unsigned char>(c) <= 32;
+                                            });
         if (!vazio) {
             no->Doc = Analisar(texto, utf8);
             no->No = reinterpret_cast<xmlNode*>(no->Doc.get());
@@ -562,6 +584,15 @@ TValorCampo TValorCampo::DeReal(double valor, const QString& texto) {
     v.FReal = valor;
     v.FTexto = texto;
     return v;
+}
+
+bool FusoLegivel(const QString& dataHora) {
+    return dataHora.size() >= 19 && LerResto(dataHora.mid(19)).has_value();
+}
+
+QDateTime InstanteLido(const QDateTime& lido) {
+    if (!lido.isValid() || lido.timeSpec() != Qt::UTC) return lido;
+    return QDateTime(lido.date(), lido.time(), Qt::LocalTime);
 }
 
 TValorCampo TValorCampo::DeDataHora(const QDateTime& valor) {
@@ -749,9 +780,10 @@ bool TLeitor::Localizar(int nivel, const TNome& nome, int item) {
     // Repeated groups are read with item 1, 2, 3...: each is searched from the one before, so that a
     // list is walked once and not once per occurrence.
     const TNo* anterior = FNiveis[nivel].get();
-    const bool continua = anterior && anterior->Doc == origem->Doc && anterior->Origem == origem->No &&
-                          std::string_view(anterior->Nome) == std::string_view(nome.Dados(), nome.Texto().size()) &&
-                          anterior->Item <= item;
+    const bool continua =
+        anterior && anterior->Doc == origem->Doc && anterior->Origem == origem->No &&
+        std::string_view(anterior->Nome) == std::string_view(nome.Dados(), nome.Texto().size()) &&
+        anterior->Item <= item;
     std::optional<xmlNode*> achado;
     if (continua && anterior->Item == item) achado = anterior->No;
     if (!achado)
@@ -781,7 +813,8 @@ bool TLeitor::Localizar(int nivel, const TNome& nome, int item) {
         // after it, instead of through all it holds.
         if (continua)
             if (const TIndiceGrupo* indice = anterior->IndiceGrupoFeito())
-                if (const std::optional<xmlNode*> aninhado = indice->Ocorrencia(nome, 2); aninhado && !*aninhado)
+                if (const std::optional<xmlNode*> aninhado = indice->Ocorrencia(nome, 2);
+                    aninhado && !*aninhado)
                     inicio = SeguinteForaDe(anterior->No, origem->No);
         if (inicio)
             Percorrer(

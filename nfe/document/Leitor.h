@@ -63,6 +63,14 @@ private:
 QDateTime DataHoraZero();
 // A date-time that was never set: invalid, or the zero date-time.
 bool DataZero(const QDateTime& dh);
+// Whether what follows the seconds of an ISO date-time (yyyy-MM-ddTHH:mm:ss) is nothing, or fractions of a
+// second and an offset that exists ("-03:00", "-0300", "Z"): a reading that ignores anything else there
+// would take "+24:00" for no offset at all.
+bool FusoLegivel(const QString& dataHora);
+// The instant a date-time read names: at its own offset; a naive one (written without an offset, held
+// with Qt::UTC) at local time, as the layouts' date-times without an offset mean. Never the naive clock
+// reading taken as UTC.
+QDateTime InstanteLido(const QDateTime& lido);
 
 // The key a name is looked up by: its first and last eight bytes, each read in one piece, with its length.
 // ORing 0x20 into every byte keeps a letter's two cases together (and a few other pairs, which the

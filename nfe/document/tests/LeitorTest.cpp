@@ -203,6 +203,16 @@ TEST(Leitor, CamposPorTipo) {
         {tcDatHor, "2018-09-25T00:00:00+05:30", QDateTime(QDate(2018, 9, 25), QTime(0, 0), QTimeZone(19800))},
         {tcDatHor, "2018-09-25T00:00:00", QDateTime(QDate(2018, 9, 25), QTime(0, 0), Qt::UTC)},
         {tcDatHor, "2018-09-25T00:00:00-3", QDateTime(QDate(2018, 9, 25), QTime(0, 0), Qt::UTC)},
+        {tcDatHor, "2018-09-25T00:00:00+24:00", QDateTime(QDate(2018, 9, 25), QTime(0, 0), Qt::UTC)},
+        // The offset without its colon, after fractions of a second, or as Z.
+        {tcDatHor, "2018-09-25T22:30:00-0300",
+         QDateTime(QDate(2018, 9, 25), QTime(22, 30), QTimeZone(-10800))},
+        {tcDatHor, "2018-09-25T22:30:00.25-03:00",
+         QDateTime(QDate(2018, 9, 25), QTime(22, 30, 0, 250), QTimeZone(-10800))},
+        {tcDatHor, "2018-09-25T22:30:00.123456-0300",
+         QDateTime(QDate(2018, 9, 25), QTime(22, 30, 0, 123), QTimeZone(-10800))},
+        {tcDatHor, "2018-09-25T22:30:00Z", QDateTime(QDate(2018, 9, 25), QTime(22, 30), QTimeZone(0))},
+        {tcDatHor, "2018-09-25T22:30:00.5", QDateTime(QDate(2018, 9, 25), QTime(22, 30, 0, 500), Qt::UTC)},
     };
     for (const auto& d : datas) {
         TLeitor c = LeitorDe(QString("<c>%1</c>").arg(d.conteudo));
@@ -218,6 +228,29 @@ TEST(Leitor, CamposPorTipo) {
         c.SetGrupo(c.Arquivo());
         EXPECT_THROW(c.rCampo(tcDat, "c"), EVeloraErro) << mal;
     }
+}
+
+// The instant a date-time read names is at its own offset, and a naive one's at local time (never the clock
+// reading taken as UTC); an offset that does not exist is no offset the reading may ignore.
+TEST(Leitor, InstanteEFusoDaDataHora) {
+    const QDateTime naive(QDate(2018, 8, 7), QTime(22, 30), Qt::UTC);
+    EXPECT_EQ(InstanteLido(naive), QDateTime(QDate(2018, 8, 7), QTime(22, 30), Qt::LocalTime));
+    EXPECT_EQ(InstanteLido(naive).toUTC(), QDateTime(QDate(2018, 8, 8), QTime(1, 30), Qt::UTC));
+    const QDateTime comFuso(QDate(2018, 8, 7), QTime(22, 30), QTimeZone(-7200));
+    EXPECT_EQ(InstanteLido(comFuso).toUTC(), QDateTime(QDate(2018, 8, 8), QTime(0, 30), Qt::UTC));
+    EXPECT_FALSE(InstanteLido(QDateTime()).isValid());
+    const struct {
+        const char* texto;
+        bool legivel;
+    } fusos[] = {
+        {"2018-08-07T22:30:00", true},        {"2018-08-07T22:30:00-03:00", true},
+        {"2018-08-07T22:30:00-0300", true},   {"2018-08-07T22:30:00.5-03:00", true},
+        {"2018-08-07T22:30:00Z", true},       {"2018-08-07T22:30:00+14:00", true},
+        {"2018-08-07T22:30:00+24:00", false}, {"2018-08-07T22:30:00-03:60", false},
+        {"2018-08-07T22:30:00-3", false},     {"2018-08-07T22:30:00 -03:00", false},
+    };
+    for (const auto& f : fusos)
+        EXPECT_EQ(FusoLegivel(QLatin1String(f.texto)), f.legivel) << f.texto;
 }
 
 // The text handed over for a reading that does not keep it is the text rCampo reads, whether it sits in
