@@ -88,6 +88,18 @@ protected:
         }
         return duplo->Mensagens[0].texto;
     }
+    // The import of a file nothing confirmed, the clerk answering "Não": nothing imported and one question.
+    // Its text.
+    QString Pergunta(const QString& arquivo) {
+        duplo->Mensagens.clear();
+        duplo->Respostas = {false};
+        EXPECT_EQ(importacao.ImportarArquivo(arquivo), 0);
+        if (duplo->Mensagens.size() != 1 || !duplo->Mensagens[0].pergunta) {
+            ADD_FAILURE() << duplo->Textos().join('\n').toStdString();
+            return {};
+        }
+        return duplo->Mensagens[0].texto;
+    }
     TImportaCompraXML importacao;
     QTemporaryDir assinadas;
 };
@@ -398,6 +410,59 @@ const QString GAlterada =
     QStringLiteral("A assinatura digital deste XML não confere: o arquivo foi alterado depois de assinado.");
 
 } // namespace
+
+// The parts of the signature that say what was signed and how: missing, renamed or moved to another
+// namespace, each is refused with the reason before anything is written, and never stops the program.
+TEST_F(ImportacaoCompra, AssinaturaSemSuasPartesNoLugarERecusada) {
+    const QString original = LerTexto(Assinada(ComFrete));
+    const QString forma = QStringLiteral("Este XML não tem a forma de uma NF-e (");
+    const struct {
+        const char* elemento;
+        const char* abertura; // the start tag up to its attributes or its end
+    } elementos[] = {
+        {"SignedInfo", "<SignedInfo>"}, {"Reference", "<Reference "}, {"Transforms", "<Transforms>"}};
+    const struct {
+        const char* caso;
+        std::function<QString(QString, const QString&, const QString&)> alterar;
+        QString mensagem;
+    } formas[] = {
+        {"ausente",
+         [](QString t, const QString& nome, const QString& abertura) {
+             const qsizetype i = t.indexOf(abertura);
+             const QString fecho = QStringLiteral("</%1>").arg(nome);
+             return t.remove(i, t.indexOf(fecho, i) + fecho.size() - i);
+         },
+         forma + QStringLiteral("falta o elemento ")},
+        {"renomeado",
+         [](QString t, const QString& nome, const QString& abertura) {
+             const QString novo = QString(abertura).replace(nome, nome + QLatin1Char('X'));
+             return t.replace(abertura, novo)
+                 .replace(QStringLiteral("</%1>").arg(nome), QStringLiteral("</%1X>").arg(nome));
+         },
+         forma},
+        {"noutro namespace",
+         [](QString t, const QString& nome, const QString& abertura) {
+             const QString novo = QString(abertura).replace(
+                 QLatin1Char('<') + nome, QStringLiteral("<o:%1 xmlns:o=\"urn:outro\"").arg(nome));
+             return t.replace(abertura, novo)
+                 .replace(QStringLiteral("</%1>").arg(nome), QStringLiteral("</o:%1>").arg(nome));
+         },
+         GAlterada},
+    };
+    QTemporaryDir pasta;
+    const QList<int> antes = Linhas();
+    for (const auto& e : elementos)
+        for (const auto& f : formas) {
+            SCOPED_TRACE(std::string(e.elemento) + " " + f.caso);
+            const QString texto = f.alterar(original, QLatin1String(e.elemento), QLatin1String(e.abertura));
+            ASSERT_NE(texto, original);
+            const QString dito = Recusa(Gravar(pasta, QStringLiteral("nota.xml"), texto));
+            EXPECT_TRUE(dito.contains(f.mensagem)) << dito.toStdString();
+            EXPECT_EQ(Linhas(), antes);
+            EXPECT_FALSE(Con().InTransaction());
+        }
+    EXPECT_GT(importacao.ImportarArquivo(Gravar(pasta, QStringLiteral("nota.xml"), original)), 0);
+}
 
 // A supplier's XML changed after it was signed, or whose protocol, key or certificate is not its own, is
 // refused before anything is written.
@@ -840,6 +905,29 @@ QString NotaForjada() {
 
 } // namespace
 
+// A genuine invoice saved as ISO-8859-1, accented letters and all, is the document its supplier signed: it
+// imports with no question, its texts as written.
+TEST_F(ImportacaoCompra, NotaGravadaEmLatin1ComAcentosTemAAssinaturaConferida) {
+    const QString descricao = QStringLiteral("QUINOA ÁGUA PÃO AÇÚCAR");
+    const QString assinada =
+        AssinadaAlterada({{QStringLiteral("QUINOA 100G (2X50G)"), descricao}},
+                         TPkiTeste::Instancia().ArquivoEmitentePFX(QStringLiteral("34128745000152")))
+            .replace(QStringLiteral("encoding=\"utf-8\""), QStringLiteral("encoding=\"ISO-8859-1\""));
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("nota.xml"));
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(assinada.toLatin1());
+    f.close();
+    duplo->Mensagens.clear();
+    const int codigo = importacao.ImportarArquivo(arquivo);
+    ASSERT_GT(codigo, 0) << duplo->Textos().join('\n').toStdString();
+    EXPECT_TRUE(duplo->Mensagens.isEmpty()) << duplo->Textos().join('\n').toStdString();
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM COMPRAS_ITENS WHERE CODIGO=:C AND DESCRICAO=:D"),
+                     {{QStringLiteral("C"), codigo}, {QStringLiteral("D"), descricao}}),
+              1);
+}
+
 // A protocol that authorises nothing, a document of the authority's test environment when the company issues
 // in production, or the supplier's own entry note is refused before anything is written; a company that
 // issues in homologation takes the test document.
@@ -1120,4 +1208,183 @@ TEST_F(ImportacaoCompraNaSefaz, SituacaoNaSefazConfirmaRecusaOuDeixaOUsuarioDeci
         << duplo->Textos().join('\n').toStdString();
     EXPECT_TRUE(duplo->Mensagens.isEmpty()) << duplo->Textos().join('\n').toStdString();
     EXPECT_EQ(autoridade.UltimosErrosSchema(), QStringList());
+}
+
+namespace {
+
+// The sample signed today with the emitter's certificate that expired on 10/08/2018, its dhEmi and protocol
+// left in early August 2018, when that certificate was valid: a back-dated invoice.
+QString AssinadaComCertificadoVencido() {
+    return AssinadaAlterada({}, TPkiTeste::Instancia().ArquivoEmitenteVencidoPFX(
+                                    QStringLiteral("34128745000152"), QDate(2018, 8, 10)));
+}
+
+// The retConsSitNFe of a service failure (108, 109, 999) for the sample's key, as the authority's SOAP
+// answer.
+TServidorHttpsTeste::TResposta FalhaDoServico(int cStat) {
+    TServidorHttpsTeste::TResposta r;
+    r.Corpo =
+        QStringLiteral(
+            "<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body>"
+            "<nfeResultMsg xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/NFeConsultaProtocolo4\">"
+            "<retConsSitNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><tpAmb>1</tpAmb>"
+            "<verAplic>SP_NFE_PL009_V4</verAplic><cStat>%1</cStat><xMotivo>Serviço Paralisado</xMotivo>"
+            "<cUF>35</cUF><dhRecbto>%2</dhRecbto><chNFe>%3</chNFe></retConsSitNFe></nfeResultMsg>"
+            "</soap:Body></soap:Envelope>")
+            .arg(cStat)
+            .arg(TAutoridadeFiscalTeste::Agora(), ChaveComFrete)
+            .toUtf8();
+    return r;
+}
+
+} // namespace
+
+// With no word of the authority (no certificate to ask it with) the chain confirms only a certificate still
+// valid today: the supplier's expired certificate with a back-dated dhEmi is the clerk's decision.
+TEST_F(ImportacaoCompra, CertificadoVencidoComEmissaoRetroativaNaoEConfirmadoPelaCadeia) {
+    QTemporaryDir pasta;
+    const QString arquivo = Gravar(pasta, QStringLiteral("nota.xml"), AssinadaComCertificadoVencido());
+    const QList<int> antes = Linhas();
+    const QString pergunta = Pergunta(arquivo);
+    EXPECT_TRUE(pergunta.contains(
+        QStringLiteral("- O certificado digital que assinou a nota não é válido hoje (valia de ")))
+        << pergunta.toStdString();
+    EXPECT_EQ(Linhas(), antes);
+}
+
+// A date-time is read at the offset it is written with (with or without a colon, after fractions of a
+// second), and one written without an offset at local time: the signer's certificate, which expired at
+// midnight UTC of 08/08/2018, was no longer valid at 22:30 of the 7th in Brasília. An offset that does not
+// exist is refused.
+TEST_F(ImportacaoCompra, DataDeEmissaoLidaNoSeuFusoHorario) {
+    const QString pfx =
+        TPkiTeste::Instancia().ArquivoEmitenteVencidoPFX(QStringLiteral("34128745000152"), QDate(2018, 8, 8));
+    const QString vencido =
+        QStringLiteral("O certificado digital que assinou este XML não era válido na data de "
+                       "emissão da nota (07/08/2018)");
+    const struct {
+        const char* dhEmi;
+        QString mensagem;
+    } casos[] = {
+        {"2018-08-07T22:30:00-03:00", vencido},
+        {"2018-08-07T22:30:00-0300", vencido},
+        {"2018-08-07T22:30:00.250-03:00", vencido},
+        {"2018-08-07T22:30:00", vencido},
+        {"2018-08-07T22:30:00+24:00",
+         QStringLiteral(
+             "A data e hora de emissão deste XML (dhEmi 2018-08-07T22:30:00+24:00) não é válida: o "
+             "fuso horário não existe. A nota não será importada.")},
+    };
+    QTemporaryDir pasta;
+    const QList<int> antes = Linhas();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.dhEmi);
+        const QString texto =
+            AssinadaAlterada({{QStringLiteral("<dhEmi>2018-08-07T09:19:15-03:00</dhEmi>"),
+                               QStringLiteral("<dhEmi>%1</dhEmi>").arg(QLatin1String(c.dhEmi))}},
+                             pfx);
+        ASSERT_TRUE(texto.contains(QLatin1String(c.dhEmi)));
+        const QString dito = Recusa(Gravar(pasta, QStringLiteral("nota.xml"), texto));
+        EXPECT_TRUE(dito.contains(c.mensagem)) << dito.toStdString();
+        EXPECT_EQ(Linhas(), antes);
+    }
+}
+
+// A forger's authority quoted in the infCpl of an invoice left in the trusted roots folder is no trusted
+// authority: the invoice its certificate signed is the clerk's decision.
+TEST_F(ImportacaoCompra, AutoridadeCitadaNumXMLDaPastaDeRaizesNaoEConfiavel) {
+    const TPkiTeste& pki = TPkiTeste::Instancia();
+    QFile ca(pki.ArquivoOutraCA());
+    ASSERT_TRUE(ca.open(QIODevice::ReadOnly));
+    const QString texto = AssinadaAlterada(
+        {{QStringLiteral("<infCpl>VALORES"),
+          QStringLiteral("<infCpl>") + QString::fromLatin1(ca.readAll()) + QStringLiteral(" VALORES")}},
+        pki.ArquivoEmitentePelaOutraCAPFX(QStringLiteral("34128745000152")));
+    QTemporaryDir raizes, pasta;
+    ASSERT_TRUE(QFile::copy(pki.ArquivoCA(), raizes.filePath(QStringLiteral("icp-brasil.crt"))));
+    const QString arquivo = Gravar(raizes, QStringLiteral("nota.xml"), texto);
+    TPkiTeste::ConfiarNaPasta(raizes.path());
+    const QList<int> antes = Linhas();
+    const QString pergunta = Pergunta(arquivo);
+    EXPECT_TRUE(pergunta.contains(QStringLiteral("emitido por CN=AC DESCONHECIDA")))
+        << pergunta.toStdString();
+    EXPECT_EQ(Linhas(), antes);
+}
+
+// The office trusts the roots its supplier's certificate chains to, and the company's certificate asks the
+// authority. When the authority answered about the key its answer decides: the key unknown (217) is the
+// clerk's decision, whose "Sim" is logged even with no screen active; authorised as this document with a
+// certificate that was not valid when it was received is refused. Only a failure of the service leaves the
+// chain to confirm it.
+TEST_F(ImportacaoCompraNaSefaz, RespostaDaSefazDecideAntesDaCadeia) {
+    TPkiTeste::ConfiarNaPasta(TPkiTeste::Instancia().PastaRaizes());
+    QTemporaryDir pasta;
+    const QString genuina = Gravar(pasta, QStringLiteral("genuina.xml"), LerTexto(Assinada(ComFrete)));
+    const QString retroativa =
+        Gravar(pasta, QStringLiteral("retroativa.xml"), AssinadaComCertificadoVencido());
+    const QString desconhecida = QStringLiteral(
+        "- A SEFAZ não confirmou a autorização da nota (cStat 217 - Rejeição: NF-e não consta na "
+        "base de dados da SEFAZ).");
+    const QList<int> antes = Linhas();
+    for (const QString& arquivo : {genuina, retroativa}) {
+        SCOPED_TRACE(arquivo.toStdString());
+        autoridade.Reiniciar();
+        const QString pergunta = Pergunta(arquivo);
+        // The chain to the trusted roots is not even looked at.
+        EXPECT_TRUE(pergunta.contains(desconhecida) &&
+                    !pergunta.contains(QStringLiteral("certificado"), Qt::CaseInsensitive))
+            << pergunta.toStdString();
+        EXPECT_EQ(Linhas(), antes);
+    }
+
+    autoridade.Reiniciar();
+    QFile f(retroativa);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    autoridade.RegistrarAutorizacao(ChaveComFrete, DigestDe(QString::fromUtf8(f.readAll())));
+    const QString recusa = Recusa(retroativa);
+    EXPECT_TRUE(recusa.contains(
+        QStringLiteral(
+            "O certificado digital que assinou este XML não era válido quando a SEFAZ recebeu a nota (%1)")
+            .arg(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")))))
+        << recusa.toStdString();
+    EXPECT_EQ(Linhas(), antes);
+
+    for (const int cStat : {108, 109, 999}) {
+        SCOPED_TRACE(cStat);
+        autoridade.Reiniciar();
+        autoridade.Servidor().Responder(FalhaDoServico(cStat));
+        const QString pergunta = Pergunta(retroativa);
+        EXPECT_TRUE(
+            pergunta.contains(
+                QStringLiteral("- A situação da nota não pôde ser consultada na SEFAZ: cStat %1 - "
+                               "Serviço Paralisado.")
+                    .arg(cStat)) &&
+            pergunta.contains(QStringLiteral("- O certificado digital que assinou a nota não é válido hoje")))
+            << pergunta.toStdString();
+    }
+    autoridade.Reiniciar();
+    autoridade.Servidor().Responder(FalhaDoServico(108));
+    duplo->Mensagens.clear();
+    const int confirmada = importacao.ImportarArquivo(genuina);
+    EXPECT_GT(confirmada, 0) << duplo->Textos().join('\n').toStdString();
+    EXPECT_TRUE(duplo->Mensagens.isEmpty()) << duplo->Textos().join('\n').toStdString();
+    // Gone again, so that the same invoice may be imported once more.
+    const Params compra{{QStringLiteral("C"), confirmada}};
+    Con().ExecSQL(QStringLiteral("DELETE FROM FIN_CTAPAGAR WHERE NOTAFISCAL='47428'"));
+    Con().ExecSQL(QStringLiteral("DELETE FROM COMPRAS_ITENS WHERE CODIGO=:C"), compra);
+    Con().ExecSQL(QStringLiteral("DELETE FROM COMPRAS WHERE CODIGO=:C"), compra);
+
+    // The clerk's "Sim" to the unknown key, with no screen active, is logged with the key and the purchase.
+    autoridade.Reiniciar();
+    tela.hide();
+    QApplication::setActiveWindow(nullptr);
+    const int logs = Contar(QStringLiteral("SELECT COUNT(*) FROM USUARIOLOG"));
+    duplo->Mensagens.clear();
+    duplo->Respostas = {true};
+    const int codigo = importacao.ImportarArquivo(genuina);
+    ASSERT_GT(codigo, 0) << duplo->Textos().join('\n').toStdString();
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM USUARIOLOG")), logs + 1);
+    const QString log = UltimoLog();
+    EXPECT_TRUE(log.contains(ChaveComFrete) && log.contains(QStringLiteral("(COMPRA %1)").arg(codigo)))
+        << log.toStdString();
 }

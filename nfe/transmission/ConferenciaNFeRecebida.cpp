@@ -2,6 +2,7 @@
 
 #include "nfe/document/FuncoesDFe.h"
 #include "nfe/document/FuncoesFiscais.h"
+#include "nfe/document/Leitor.h"
 #include "nfe/document/NFe.h"
 #include "nfe/transmission/NotaFiscal.h"
 #include "platform/core/Excecoes.h"
@@ -63,6 +64,7 @@ struct TEsqueletoNFe {
     QString Erro; // empty when the text has the layout's form
     bool Assinada = false;
     QString Id, DigestValue, Certificado;
+    QString DhEmi; // the issue's date-time as written
 };
 
 class TLeituraEsqueleto {
@@ -291,6 +293,10 @@ TEsqueletoNFe LerEsqueleto(const std::optional<TDocumentoXml>& doc) {
         l.Falha(QStringLiteral("o atributo Id do infNFe não é \"NFe\" seguido da chave de acesso"));
         return r;
     }
+    for (xmlNode* ide : Filhos(infNFe))
+        if (Nome(ide) == QLatin1String("ide"))
+            for (xmlNode* campo : Filhos(ide))
+                if (Nome(campo) == QLatin1String("dhEmi")) r.DhEmi = TDocumentoXml::Texto(campo).trimmed();
     if (!assinatura) return r;
     xmlNode* signedInfo = Filhos(assinatura)[0];
     QList<xmlNode*> referencias;
@@ -318,16 +324,6 @@ std::optional<TDocumentoXml> Documento(const NotaFiscal& nota, const QString& xm
     }
 }
 
-// Whether the text declares an encoding other than UTF-8: a parser that honours the declaration reads the
-// text's UTF-8 otherwise than that tree does.
-bool DeclaraOutraCodificacao(const QString& xml) {
-    const QStringView texto = QStringView(xml).sliced(xml.startsWith(QChar(0xFEFF)) ? 1 : 0);
-    if (!texto.startsWith(QLatin1String("<?xml"))) return false;
-    const QString declarada =
-        CodificacaoDeclarada(texto.first(texto.indexOf(QLatin1Char('>')) + 1).toUtf8()).toUpper();
-    return !declarada.isEmpty() && declarada != QLatin1String("UTF-8") && declarada != QLatin1String("UTF8");
-}
-
 } // namespace
 
 TConferenciaNFe ConferirNFeRecebida(NotaFiscal& nota, const QString& xml) {
@@ -346,13 +342,16 @@ TConferenciaNFe ConferirNFeRecebida(NotaFiscal& nota, const QString& xml) {
             QStringLiteral("A chave de acesso deste XML (%1) não é válida: o dígito verificador não "
                            "confere.")
                 .arg(chave));
+    // Read without its offset, the issue would be judged hours away from when it was.
+    if (!esqueleto.DhEmi.isEmpty() && !FusoLegivel(esqueleto.DhEmi))
+        return Recusada(QStringLiteral("A data e hora de emissão deste XML (dhEmi %1) não é válida: o fuso "
+                                       "horário não existe. A nota não será importada.")
+                            .arg(esqueleto.DhEmi));
     QStringList faltas;
     if (esqueleto.Assinada) {
-        // The signature is verified on the same tree, unless the text declares another encoding: then on
-        // the text parsed as it declares.
-        if (!(DeclaraOutraCodificacao(xml) ? nota.VerificarAssinatura(xml)
-                                           : nota.VerificarAssinatura(*documento)))
-            return Recusada(GAlterada);
+        // The signature is verified on the same tree, whatever encoding the file declares: the text was
+        // decoded once, as that encoding says, and the tree holds its characters.
+        if (!nota.VerificarAssinatura(*documento)) return Recusada(GAlterada);
         const QString emitente = Texto::SomenteNumeros(nfe.Emit.CNPJCPF);
         const QString titular = CNPJDoCertificado(esqueleto.Certificado);
         // A person (CPF) signs with a certificate that carries no CNPJ: only a company's is compared.

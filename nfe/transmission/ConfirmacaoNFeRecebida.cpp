@@ -1,5 +1,6 @@
 #include "nfe/transmission/ConfirmacaoNFeRecebida.h"
 
+#include "nfe/document/Leitor.h"
 #include "nfe/document/NFe.h"
 #include "nfe/transmission/ConferenciaNFeRecebida.h"
 #include "nfe/transmission/VzNFe.h"
@@ -77,21 +78,15 @@ std::optional<TCertificadoA1> CertificadoDoSignatario(const TConferenciaNFe& con
 }
 
 QString Dia(const QDateTime& momento) {
-    return momento.toString(QStringLiteral("dd/MM/yyyy"));
+    return momento.toLocalTime().toString(QStringLiteral("dd/MM/yyyy"));
 }
 
-// The signer's certificate must have been valid when the invoice was issued, and a person's must carry the
-// emitter's CPF (a company's CNPJ root was compared with the signature). Nothing to judge without one.
-QString RecusaDoSignatario(const TNFe& nfe, const TConferenciaNFe& conferencia) {
+// A person's certificate must carry the emitter's CPF (a company's CNPJ root was compared with the
+// signature). Nothing to judge without one.
+QString RecusaDoTitular(const TNFe& nfe, const TConferenciaNFe& conferencia) {
     if (conferencia.Certificado.isEmpty()) return {};
     const std::optional<TCertificadoA1> certificado = CertificadoDoSignatario(conferencia);
     if (!certificado) return QStringLiteral("O certificado digital que assinou este XML não pôde ser lido.");
-    const QDateTime emissao = nfe.Ide.dEmi;
-    if (!emissao.isValid() || emissao < certificado->ValidoDe() || emissao > certificado->ValidoAte())
-        return QStringLiteral("O certificado digital que assinou este XML não era válido na data de emissão "
-                              "da nota (%1): valia de %2 a %3.")
-            .arg(emissao.isValid() ? Dia(emissao) : QStringLiteral("não informada"),
-                 Dia(certificado->ValidoDe().toLocalTime()), Dia(certificado->ValidoAte().toLocalTime()));
     const QString emitente = Texto::SomenteNumeros(nfe.Emit.CNPJCPF);
     if (emitente.size() == 11 && certificado->CPF() != emitente) {
         const QString titular = certificado->CPF();
@@ -102,47 +97,104 @@ QString RecusaDoSignatario(const TNFe& nfe, const TConferenciaNFe& conferencia) 
     return {};
 }
 
+// When the signer's certificate is judged: the moment the authority says it received the invoice, when it
+// answered that it authorised it; else the invoice's issue, as it is written.
+struct TMomento {
+    QDateTime Instante;
+    QString Descricao; // "na data de emissão da nota"
+};
+
+// The signer's certificate must have been valid at that moment.
+QString RecusaDaValidade(const TConferenciaNFe& conferencia, const TMomento& momento) {
+    const std::optional<TCertificadoA1> certificado = CertificadoDoSignatario(conferencia);
+    if (!certificado) return {};
+    const QDateTime& m = momento.Instante;
+    if (m.isValid() && m >= certificado->ValidoDe() && m <= certificado->ValidoAte()) return {};
+    return QStringLiteral(
+               "O certificado digital que assinou este XML não era válido %1 (%2): valia de %3 a %4.")
+        .arg(momento.Descricao, m.isValid() ? Dia(m) : QStringLiteral("não informada"),
+             Dia(certificado->ValidoDe()), Dia(certificado->ValidoAte()));
+}
+
+// What the authority said about the key.
+struct TRespostaSefaz {
+    // False when it was not asked, did not answer or its service failed: then nothing was said.
+    bool Respondeu = false;
+    TConfirmacaoNFe Confirmacao;
+    // When it received the invoice it says it authorised.
+    QDateTime Recebimento;
+};
+
+// Failures of the service itself (paralysed, an error it did not catalogue): no word on the key.
+bool FalhaDoServico(int cStat) {
+    return cStat == 108 || cStat == 109 || cStat == 999;
+}
+
 // The authority's word on the key: authorised as this very document (the digest its signature signed),
-// cancelled, denied, authorised as another document, or nothing that settles it.
-TConfirmacaoNFe ConfirmarNaSefaz(TVzNFe& motor, const TNFe& nfe, const QString& digest) {
+// cancelled, denied, authorised as another document, or something else that leaves the user to decide.
+TRespostaSefaz ConsultarSefaz(TVzNFe& motor, const TNFe& nfe, const QString& digest) {
     TNFeConsulta& consulta = motor.WebServices().Consulta();
+    TRespostaSefaz r;
     try {
         motor.Consultar(nfe.infNFe.ID.mid(3));
     } catch (const EVeloraErro& e) {
-        return NaoConfirmadaPor(GSemResposta.arg(e.Mensagem().trimmed()));
+        r.Confirmacao = NaoConfirmadaPor(GSemResposta.arg(e.Mensagem().trimmed()));
+        return r;
     } catch (const std::exception& e) {
-        return NaoConfirmadaPor(GSemResposta.arg(QString::fromUtf8(e.what()).trimmed()));
+        r.Confirmacao = NaoConfirmadaPor(GSemResposta.arg(QString::fromUtf8(e.what()).trimmed()));
+        return r;
     }
     const int cStat = consulta.cStat();
     const QString resposta = CodigoEMotivo(cStat, consulta.XMotivo());
-    if (Cancelada(cStat))
-        return RecusadaPor(QStringLiteral("A SEFAZ informa que esta NF-e foi cancelada (%1).").arg(resposta));
-    if (Denegada(cStat))
-        return RecusadaPor(
+    if (FalhaDoServico(cStat)) {
+        r.Confirmacao = NaoConfirmadaPor(GSemResposta.arg(resposta));
+        return r;
+    }
+    r.Respondeu = true;
+    if (Cancelada(cStat)) {
+        r.Confirmacao =
+            RecusadaPor(QStringLiteral("A SEFAZ informa que esta NF-e foi cancelada (%1).").arg(resposta));
+    } else if (Denegada(cStat)) {
+        r.Confirmacao = RecusadaPor(
             QStringLiteral("A SEFAZ informa que esta NF-e teve o uso denegado (%1).").arg(resposta));
-    if (!Autorizada(cStat))
-        return NaoConfirmadaPor(
+    } else if (!Autorizada(cStat)) {
+        r.Confirmacao = NaoConfirmadaPor(
             QStringLiteral("A SEFAZ não confirmou a autorização da nota (%1).").arg(resposta));
-    // Unsigned, the text cannot be matched to what was authorised: the user was told it is unsigned.
-    if (digest.isEmpty()) return NaoConfirmadaPor({});
-    const QString autorizado = consulta.protNFe().digVal.trimmed();
-    if (autorizado.isEmpty())
-        return NaoConfirmadaPor(QStringLiteral("A SEFAZ confirmou a autorização da chave de acesso sem "
-                                               "informar o resumo (digVal) do documento autorizado."));
-    if (autorizado != digest)
-        return RecusadaPor(QStringLiteral("A SEFAZ autorizou esta chave de acesso para outro documento: este "
-                                          "XML não é o documento autorizado."));
-    return {};
+    } else if (digest.isEmpty()) {
+        // Unsigned, the text cannot be matched to what was authorised: the user was told it is unsigned.
+        r.Confirmacao = NaoConfirmadaPor({});
+    } else if (const QString autorizado = consulta.protNFe().digVal.trimmed(); autorizado.isEmpty()) {
+        r.Confirmacao =
+            NaoConfirmadaPor(QStringLiteral("A SEFAZ confirmou a autorização da chave de acesso sem "
+                                            "informar o resumo (digVal) do documento autorizado."));
+    } else if (autorizado != digest) {
+        r.Confirmacao =
+            RecusadaPor(QStringLiteral("A SEFAZ autorizou esta chave de acesso para outro documento: "
+                                       "este XML não é o documento autorizado."));
+    } else {
+        r.Recebimento = InstanteLido(consulta.protNFe().dhRecbto);
+    }
+    return r;
 }
 
-// The signer's certificate chains to a trusted root, as it stood at the invoice's issue; with the
-// authority's protocol in the file, the document is then the authorised one.
+// The signer's certificate chains to a trusted root, as it stood at the invoice's issue, and is still
+// valid: with no word of the authority, a certificate that has expired since could have signed a
+// back-dated invoice. With the authority's protocol in the file, the document is then the authorised one.
 TConfirmacaoNFe ConfirmarPelaCadeia(const TNFe& nfe, const TConferenciaNFe& conferencia,
                                     const QString& pasta) {
     const std::optional<TCertificadoA1> certificado = CertificadoDoSignatario(conferencia);
     if (!certificado) return NaoConfirmadaPor({});
-    const QString motivo = RaizesConfiaveis::ConferirCadeia(*certificado, pasta, nfe.Ide.dEmi);
+    const QString motivo = RaizesConfiaveis::ConferirCadeia(*certificado, pasta, InstanteLido(nfe.Ide.dEmi));
     if (!motivo.isEmpty()) return NaoConfirmadaPor(motivo);
+    const QDateTime agora = QDateTime::currentDateTimeUtc();
+    if (agora < certificado->ValidoDe() || agora > certificado->ValidoAte())
+        return NaoConfirmadaPor(
+            QStringLiteral(
+                "o certificado digital que assinou a nota não é válido hoje (valia de %1 a %2): sem "
+                "a confirmação da SEFAZ, a cadeia de certificados não basta")
+                .arg(Dia(certificado->ValidoDe()), Dia(certificado->ValidoAte())));
+    if (const QString hoje = RaizesConfiaveis::ConferirCadeia(*certificado, pasta, agora); !hoje.isEmpty())
+        return NaoConfirmadaPor(hoje);
     // Without the protocol (its number, with which its key and digest were compared) the user was told it
     // lacks one.
     if (conferencia.Situacao != TAutenticidadeNFe::Conferida) return NaoConfirmadaPor({});
@@ -155,14 +207,29 @@ TConfirmacaoNFe ConfirmarNFeRecebida(const TNFe& nfe, const TConferenciaNFe& con
                                      const TOpcoesConfirmacaoNFe& opcoes) {
     if (const QString motivo = RecusaDaSituacao(nfe, opcoes.AceitaHomologacao); !motivo.isEmpty())
         return RecusadaPor(motivo);
-    if (const QString motivo = RecusaDoSignatario(nfe, conferencia); !motivo.isEmpty())
+    if (const QString motivo = RecusaDoTitular(nfe, conferencia); !motivo.isEmpty())
         return RecusadaPor(motivo);
     QStringList motivos;
     if (conferencia.Situacao == TAutenticidadeNFe::Incompleta) motivos << conferencia.Motivo;
-    const TConfirmacaoNFe sefaz = opcoes.Motor ? ConfirmarNaSefaz(*opcoes.Motor, nfe, conferencia.DigestValue)
-                                               : NaoConfirmadaPor(opcoes.SemConsulta);
-    if (sefaz.Situacao != TOrigemNFe::NaoConfirmada) return sefaz;
-    motivos << sefaz.Motivos;
+    TRespostaSefaz sefaz;
+    if (opcoes.Motor)
+        sefaz = ConsultarSefaz(*opcoes.Motor, nfe, conferencia.DigestValue);
+    else
+        sefaz.Confirmacao = NaoConfirmadaPor(opcoes.SemConsulta);
+    if (sefaz.Confirmacao.Situacao == TOrigemNFe::Recusada) return sefaz.Confirmacao;
+    const TMomento momento =
+        sefaz.Recebimento.isValid()
+            ? TMomento{sefaz.Recebimento, QStringLiteral("quando a SEFAZ recebeu a nota")}
+            : TMomento{InstanteLido(nfe.Ide.dEmi), QStringLiteral("na data de emissão da nota")};
+    if (const QString motivo = RecusaDaValidade(conferencia, momento); !motivo.isEmpty())
+        return RecusadaPor(motivo);
+    // The authority's answer on the key decides; only when it said nothing may the chain confirm.
+    if (sefaz.Respondeu) {
+        if (sefaz.Confirmacao.Situacao == TOrigemNFe::Confirmada) return sefaz.Confirmacao;
+        motivos << sefaz.Confirmacao.Motivos;
+        return {TOrigemNFe::NaoConfirmada, motivos};
+    }
+    motivos << sefaz.Confirmacao.Motivos;
     const TConfirmacaoNFe cadeia = ConfirmarPelaCadeia(nfe, conferencia, opcoes.PastaRaizes);
     if (cadeia.Situacao == TOrigemNFe::Confirmada) return cadeia;
     motivos << cadeia.Motivos;
