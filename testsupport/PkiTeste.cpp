@@ -139,8 +139,8 @@ TPkiTeste::TPkiTeste() {
     // at issue.
     TCert ca =
         Emitir({"AC TESTE VELORA", 1, -25 * 365 * dia, 3650 * dia, true}, chaveCA.get(), nullptr, nullptr);
-    TCert outraCA =
-        Emitir({"AC DESCONHECIDA", 1, -dia, 3650 * dia, true}, chaveOutraCA.get(), nullptr, nullptr);
+    TCert outraCA = Emitir({"AC DESCONHECIDA", 1, -25 * 365 * dia, 3650 * dia, true}, chaveOutraCA.get(),
+                           nullptr, nullptr);
     TCert servidor =
         Emitir({"127.0.0.1", 2, -dia, 365 * dia, false, true}, chaveServidor.get(), ca.get(), chaveCA.get());
     TCert servidorNaoConfiavel = Emitir({"127.0.0.1", 2, -dia, 365 * dia, false, true}, chaveServidor.get(),

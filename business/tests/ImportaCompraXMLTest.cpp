@@ -1290,23 +1290,26 @@ TEST_F(ImportacaoCompra, DataDeEmissaoLidaNoSeuFusoHorario) {
     }
 }
 
-// A forger's authority quoted in the infCpl of an invoice left in the trusted roots folder is no trusted
-// authority: the invoice its certificate signed is the clerk's decision.
+// A forger's authority quoted in the infCpl of its invoice (on lines of its own, as the forger's system keeps
+// them), that invoice left in the trusted roots folder, is no trusted authority: the invoice its certificate
+// signed is the clerk's decision.
 TEST_F(ImportacaoCompra, AutoridadeCitadaNumXMLDaPastaDeRaizesNaoEConfiavel) {
     const TPkiTeste& pki = TPkiTeste::Instancia();
     QFile ca(pki.ArquivoOutraCA());
     ASSERT_TRUE(ca.open(QIODevice::ReadOnly));
-    const QString texto = AssinadaAlterada(
-        {{QStringLiteral("<infCpl>VALORES"),
-          QStringLiteral("<infCpl>") + QString::fromLatin1(ca.readAll()) + QStringLiteral(" VALORES")}},
-        pki.ArquivoEmitentePelaOutraCAPFX(QStringLiteral("34128745000152")));
+    const QString assinada =
+        AssinadaAlterada({}, pki.ArquivoEmitentePelaOutraCAPFX(QStringLiteral("34128745000152")));
     QTemporaryDir raizes, pasta;
     ASSERT_TRUE(QFile::copy(pki.ArquivoCA(), raizes.filePath(QStringLiteral("icp-brasil.crt"))));
-    const QString arquivo = Gravar(raizes, QStringLiteral("nota.xml"), texto);
+    Gravar(raizes, QStringLiteral("nota.xml"),
+           QString(assinada).replace(QStringLiteral("<infCpl>"),
+                                     QStringLiteral("<infCpl>AUTORIDADE DA NOTA:\n") +
+                                         QString::fromLatin1(ca.readAll())));
     TPkiTeste::ConfiarNaPasta(raizes.path());
     const QList<int> antes = Linhas();
-    const QString pergunta = Pergunta(arquivo);
-    EXPECT_TRUE(pergunta.contains(QStringLiteral("emitido por CN=AC DESCONHECIDA")))
+    const QString pergunta = Pergunta(Gravar(pasta, QStringLiteral("nota.xml"), assinada));
+    EXPECT_TRUE(pergunta.contains(QStringLiteral("emitido por CN=AC DESCONHECIDA")) &&
+                pergunta.contains(QStringLiteral("a autoridade que o emitiu não está entre as da pasta")))
         << pergunta.toStdString();
     EXPECT_EQ(Linhas(), antes);
 }

@@ -388,7 +388,8 @@ TEST_F(StatusServico, AutoridadeConfiavelPelaPastaDeRaizesDaEstacao) {
     gravar(comServidor, QStringLiteral("servidor.pem"),
            ler(TPkiTeste::Instancia().ArquivoServidorCertificado()));
     gravar(comXml, QStringLiteral("nota.xml"),
-           "<NFe><infCpl>" + ler(TPkiTeste::Instancia().ArquivoCA()) + "</infCpl></NFe>");
+           "<NFe><infCpl>Autoridade da nota:\n" + ler(TPkiTeste::Instancia().ArquivoCA()) +
+               "</infCpl></NFe>");
     const struct {
         const char* caso;
         QString pasta;

@@ -89,8 +89,9 @@ TEST(RaizesConfiaveis, SoAutoridadesRaizDeArquivosDeCertificadoAncoramACadeia) {
                          pelaForjadora = Emitente(pki.ArquivoEmitentePelaOutraCAPFX(cnpj)),
                          autoassinado =
                              Emitente(pki.ArquivoAutoAssinadoPFX(QStringLiteral("FORJADORA:") + cnpj));
-    const QString nota = QStringLiteral("<?xml version=\"1.0\"?><NFe><infNFe><infAdic><infCpl>%1</infCpl>"
-                                        "</infAdic></infNFe></NFe>");
+    const QString nota =
+        QStringLiteral("<?xml version=\"1.0\"?><NFe><infNFe><infAdic><infCpl>Autoridade da nota:\n%1</infCpl>"
+                       "</infAdic></infNFe></NFe>");
     const struct {
         const char* caso;
         QList<std::pair<QString, QByteArray>> arquivos;
