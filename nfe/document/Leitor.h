@@ -25,9 +25,10 @@ struct _xmlNode;
 
 // The value of a field read by TLeitor: a text, an integer, a double or a date-time, converted by the
 // caller to the type of its field. The integer 0 that stands for an empty non-text field gives "0", 0
-// and the zero date-time. A date-time written with its UTC offset ("2018-09-25T00:00:00-03:00") keeps
-// it, as a time zone of that fixed offset; any other is naive (no zone), held with Qt::UTC so that no
-// local summer-time gap moves it. Either way date() and time() are the values written in the XML.
+// and the zero date-time. A date-time written with its UTC offset ("2018-09-25T00:00:00-03:00", also
+// "-0300", after fractions of a second, or "Z") keeps it, as a time zone of that fixed offset; any other is
+// naive (no zone), held with Qt::UTC so that no local summer-time gap moves it: it names a local time, and
+// InstanteLido gives its instant. Either way date() and time() are the values written in the XML.
 class TValorCampo {
 public:
     enum class TTipo { Texto, Inteiro, Real, DataHora };
