@@ -50,6 +50,11 @@ public:
     static bool Carregar(int codigo, TCabecalhoNotaFiscal& nota);
     static QVector<TItemNotaFiscal> Itens(int codigo);
 
+    // Why the product's CST cannot go on an invoice to this customer, naming the product, the customer and
+    // the CST; empty when it can.
+    static QString RecusaCST(int cliente, const QString& produto);
+    // The first refusal of RecusaCST among the document's items (empty when none).
+    static QString RecusaCSTItens(const TCabecalhoNotaFiscal& nota);
     // CFOP and customer are required (warning box otherwise).
     static bool ValidarCabecalho(const TCabecalhoNotaFiscal& nota);
     // Validates, completes the CFOP from the customer, recomputes the totals and saves.
