@@ -93,8 +93,8 @@ public:
     static bool Excluir(const TCabecalhoNotaFiscal& nota);
 
     // A new document from the sales order with its items and their discounts; 0 when refused (blocked
-    // customer, or the order already in a sale that is not cancelled). Items whose product does not exist
-    // are left out, each with its message.
+    // customer, or the order already in a sale that is not cancelled). Items whose product does not exist,
+    // or whose CST the customer cannot take, are left out, each with its message.
     static int ImportarPedido(int pedido);
     // The sale that is not cancelled holding the order ("venda 12 (Nota Fiscal 40)"), empty when none.
     static QString VendaDoPedido(int pedido);

@@ -472,22 +472,22 @@ QStringList RegistrarCancelamento(int venda, int codigo, const QString& protocol
         {{Q("NEMPRESA"), EmpresaSessao()}, {Q("NVENDA"), venda}, {Q("ACAO"), Q("ABRIR")}});
     // A cancelled invoice bills nobody; what was paid, printed for the customer or handed to a bank is the
     // clerk's to settle with them, so it stays and is named.
-    const QString sim = Q("IN ('S', 'SIM')");
     const ResultSet mantidas = ConexaoSessao().Query(
-        Q("SELECT R.DOCUMENTO, R.VENCIMENTO, COALESCE(B.BANCONOME, ''), COALESCE(R.QUITADO, 'N') %1, "
-          "COALESCE(R.GERARREMESSA, 'N') %1 OR R.REMESSA IS NOT NULL FROM FIN_CTARECEBER R "
+        Q("SELECT R.DOCUMENTO, R.VENCIMENTO, COALESCE(B.BANCONOME, ''), COALESCE(R.QUITADO, 'N') IN ('S', "
+          "'SIM'), COALESCE(R.GERARREMESSA, 'N') IN ('S', 'SIM') OR R.REMESSA IS NOT NULL FROM "
+          "FIN_CTARECEBER R "
           "LEFT JOIN FIN_REMESSA M ON M.CODIGO = R.REMESSA "
           "LEFT JOIN FIN_CONTA_CORRENTE_BOLETO B ON B.CODIGO = M.CONFIGURACAO "
-          "WHERE R.IDVENDA=:CODIGO AND R.EMPRESA=:EMPRESA AND (COALESCE(R.QUITADO, 'N') %1 OR "
-          "COALESCE(R.GERARBOLETO, 'N') %1 OR COALESCE(R.GERARREMESSA, 'N') %1 OR R.REMESSA IS NOT NULL) "
-          "ORDER BY R.VENCIMENTO, R.DOCUMENTO")
-            .arg(sim),
+          "WHERE R.IDVENDA=:CODIGO AND R.EMPRESA=:EMPRESA AND (COALESCE(R.QUITADO, 'N') IN ('S', 'SIM') OR "
+          "COALESCE(R.GERARBOLETO, 'N') IN ('S', 'SIM') OR COALESCE(R.GERARREMESSA, 'N') IN ('S', 'SIM') OR "
+          "R.REMESSA IS NOT NULL) ORDER BY R.VENCIMENTO, R.DOCUMENTO"),
         chave);
-    ConexaoSessao().ExecSQL(Q("DELETE FROM FIN_CTARECEBER WHERE IDVENDA=:CODIGO AND EMPRESA=:EMPRESA AND "
-                              "COALESCE(QUITADO, 'N') NOT %1 AND COALESCE(GERARBOLETO, 'N') NOT %1 AND "
-                              "COALESCE(GERARREMESSA, 'N') NOT %1 AND REMESSA IS NULL")
-                                .arg(sim),
-                            chave);
+    ConexaoSessao().ExecSQL(
+        Q("DELETE FROM FIN_CTARECEBER WHERE IDVENDA=:CODIGO AND EMPRESA=:EMPRESA AND "
+          "COALESCE(QUITADO, 'N') NOT IN ('S', 'SIM') AND COALESCE(GERARBOLETO, 'N') NOT IN "
+          "('S', 'SIM') AND COALESCE(GERARREMESSA, 'N') NOT IN ('S', 'SIM') AND REMESSA IS "
+          "NULL"),
+        chave);
     t.Commit();
     QStringList linhas;
     for (const auto& l : mantidas.Linhas) {
