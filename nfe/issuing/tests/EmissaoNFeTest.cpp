@@ -1205,24 +1205,48 @@ TEST_F(DoisPostos, EnvioDeUmPostoQueCaiuSoEAssumidoDepoisDaSituacao) {
     EXPECT_TRUE(Coluna(outra, "NFE_ENVIO_CONEXAO").isNull());
 }
 
-// A cancellation (or a voiding) lands while a send waits for the authority's answer: the answer is never
-// written over it, nor the sale concluded; the send says it could not write the answer and keeps the XML.
+// A cancellation (or a voiding) lands on another seat while a send waits for the authority's answer, the
+// issue screen's or the list's resend of an invoice issued in contingency: the answer is never written over
+// it, nor the sale concluded; the send says it could not write the answer.
 TEST_F(DoisPostos, RespostaNaoSobrescreveNotaCanceladaNoMeioDoEnvio) {
+    const auto formaEmissao = [this](const char* forma) {
+        a.ExecSQL(S("UPDATE CONFIG_PARAMETROS SET NFE_FORMAEMISSAO=:F WHERE EMPRESA=1"),
+                  {{S("F"), S(forma)}});
+        CarregarParametros();
+        dados = NovaBaseDados(a);
+    };
     TAutorizacaoTeste::Instancia().ProgramarSincronoComoAssincrono(true);
     for (const char* operacao : {"C", "I"}) {
-        SCOPED_TRACE(operacao);
-        const int venda = NovaVenda();
-        QuandoOLoteChegar([&] {
-            b.ExecSQL(S("UPDATE VENDAS SET OPERACAO=:O, NFE_SITUACAOSEFAZ='Encerrada' WHERE CODIGO=:V"),
-                      {{S("O"), S(operacao)}, {S("V"), venda}});
-        });
-        duplo->Mensagens.clear();
-        EXPECT_EQ(Enviar(venda), TResultadoEnvio::SemRegistro) << duplo->Textos().join('\n').toStdString();
-        ASSERT_TRUE(sondado);
-        EXPECT_EQ(Coluna(venda, "OPERACAO").toString(), S(operacao));
-        EXPECT_EQ(Coluna(venda, "NFE_SITUACAOSEFAZ").toString(), S("Encerrada"));
-        EXPECT_NE(Coluna(venda, "NFE_TRANSMITIDO").toString(), S("SIM"));
-        EXPECT_EQ(Coluna(venda, "STATUS").toString(), S("N"));
+        for (const bool reenvio : {false, true}) {
+            SCOPED_TRACE(std::string(operacao) + (reenvio ? " / Reenviar" : " / Enviar NF-e"));
+            const int venda = NovaVenda();
+            if (reenvio) {
+                formaEmissao("2");
+                ASSERT_EQ(Enviar(venda), TResultadoEnvio::Contingencia);
+                formaEmissao("1");
+            }
+            const QString status = Coluna(venda, "STATUS").toString();
+            const QString transmitido = Coluna(venda, "NFE_TRANSMITIDO").toString();
+            QuandoOLoteChegar([&] {
+                b.ExecSQL(S("UPDATE VENDAS SET OPERACAO=:O, NFE_SITUACAOSEFAZ='Encerrada' WHERE CODIGO=:V"),
+                          {{S("O"), S(operacao)}, {S("V"), venda}});
+            });
+            duplo->Mensagens.clear();
+            if (reenvio) {
+                TNotasEmitidas notas(*dados);
+                duplo->Respostas = {true};
+                EXPECT_EQ(notas.Reenviar(venda).Resultado, TResultadoEnvio::SemRegistro)
+                    << duplo->Textos().join('\n').toStdString();
+            } else {
+                EXPECT_EQ(Enviar(venda), TResultadoEnvio::SemRegistro)
+                    << duplo->Textos().join('\n').toStdString();
+            }
+            ASSERT_TRUE(sondado);
+            EXPECT_EQ(Coluna(venda, "OPERACAO").toString(), S(operacao));
+            EXPECT_EQ(Coluna(venda, "NFE_SITUACAOSEFAZ").toString(), S("Encerrada"));
+            EXPECT_EQ(Coluna(venda, "NFE_TRANSMITIDO").toString(), transmitido);
+            EXPECT_EQ(Coluna(venda, "STATUS").toString(), status);
+        }
     }
 }
 
