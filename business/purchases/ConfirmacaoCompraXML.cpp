@@ -3,6 +3,7 @@
 #include "app/Global.h"
 #include "app/Parametros.h"
 #include "app/Usuario.h"
+#include "business/CertificadoEmpresa.h"
 #include "platform/ui/Mensagens.h"
 
 #include "nfe/document/EnumsFiscais.h"
@@ -67,8 +68,7 @@ bool TConfirmacaoCompraXML::Aceitar(const TNFe& nfe, const TConferenciaNFe& conf
         // The query goes to the authority of the invoice's state and environment, signed in with the
         // company's certificate.
         TConfiguracoesNFe& c = FMotor->Configuracoes();
-        c.Certificados().SetArquivoPFX(certificado);
-        c.Certificados().SetSenha(GParametros->NFE.CertSenha.toLocal8Bit());
+        AplicarCertificadoEmpresa(*FMotor);
         c.WebServices().SetUF(CodigoUFToUF(ExtrairCodigoUFChave(nfe.infNFe.ID.mid(3))));
         c.WebServices().Ambiente = nfe.Ide.tpAmb;
         c.Arquivos().SetPathSchemas(Caminhos::Schemas());

@@ -1391,3 +1391,19 @@ TEST_F(ImportacaoCompraNaSefaz, RespostaDaSefazDecideAntesDaCadeia) {
     EXPECT_TRUE(log.contains(ChaveComFrete) && log.contains(QStringLiteral("(COMPRA %1)").arg(codigo)))
         << log.toStdString();
 }
+
+// The import signs in to the authority as the company's own invoices do, its certificate and TLS version set
+// up by the same routine from the company's settings (TLS 1.2 only here), and still confirms the invoice.
+TEST_F(ImportacaoCompraNaSefaz, CertificadoETLSComoNasNotasDaEmpresa) {
+    Con().ExecSQL(QStringLiteral("UPDATE CONFIG_PARAMETROS SET TSL_TIPO='LT_TLSV1_2' WHERE EMPRESA=1"));
+    CarregarParametros();
+    QTemporaryDir pasta;
+    const QString genuina = LerTexto(Assinada(ComFrete));
+    autoridade.RegistrarAutorizacao(ChaveComFrete, DigestDe(genuina));
+    duplo->Mensagens.clear();
+    EXPECT_GT(importacao.ImportarArquivo(Gravar(pasta, QStringLiteral("nota.xml"), genuina)), 0)
+        << duplo->Textos().join('\n').toStdString();
+    TConfiguracoesNFe& c = importacao.Confirmacao().MotorConsulta().Configuracoes();
+    EXPECT_EQ(c.WebServices().SSLType(), LT_TLSv1_2);
+    EXPECT_EQ(c.Certificados().ArquivoPFX(), TPkiTeste::Instancia().ArquivoEmpresaPFX());
+}

@@ -69,6 +69,9 @@ CREATE TABLE VENDAS (
     -- The database attachment (CURRENT_CONNECTION) of the seat sending the sale's NF-e right now; NULL when
     -- none is. Every seat sees it, so one sale is sent from one seat at a time.
     NFE_ENVIO_CONEXAO BIGINT,
+    -- 'S' from the moment the signed text a batch carries is stored until an answer of the authority about
+    -- it is recorded (a send's answer, or the situation query's): the authority may hold the invoice.
+    NFE_SEM_RESPOSTA VARCHAR(3),
     CONSTRAINT PK_VENDAS PRIMARY KEY (CODIGO),
     CONSTRAINT FK_VENDAS_EMPRESA FOREIGN KEY (EMPRESA) REFERENCES CONFIG_PARAMETROS (EMPRESA)
 );

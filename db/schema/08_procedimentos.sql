@@ -51,7 +51,8 @@ END^
 -- "ABRIR": STATUS "N" and every item gives back exactly what it moved; the order is open again unless
 --   another concluded sale invoiced it. The instalments stay (the instalment dialog replaces them).
 -- "EXCLUIR": undoes the stock and the order as "ABRIR", then deletes the sale (see VENDAS_BD).
--- "ABRIR" and "EXCLUIR" are refused while another seat's NF-e send holds the sale (NFE_ENVIO_CONEXAO).
+-- "ABRIR" and "EXCLUIR" are refused while another seat's NF-e send holds the sale (NFE_ENVIO_CONEXAO), and
+--   while a batch with its signed text has no recorded answer (NFE_SEM_RESPOSTA) whatever seat sent it.
 CREATE PROCEDURE SPNFE_PROCESSAR (NEMPRESA INTEGER, NVENDA INTEGER, ACAO VARCHAR(20))
 AS
 DECLARE OPERACAO VARCHAR(1);
@@ -67,14 +68,15 @@ DECLARE CFOP INTEGER;
 DECLARE BAIXA VARCHAR(3);
 DECLARE ACHADO INTEGER;
 DECLARE ENVIO BIGINT;
+DECLARE SEMRESPOSTA VARCHAR(3);
 BEGIN
     ACAO = UPPER(TRIM(ACAO));
     IF (ACAO NOT IN ('FECHAR', 'ABRIR', 'EXCLUIR')) THEN
         EXCEPTION E_VELORA 'Ação desconhecida: ' || COALESCE(ACAO, '') || '.';
-    SELECT OPERACAO, COALESCE(PEDIDO, 0), EMISSAO, STATUS, NFE_ENVIO_CONEXAO FROM VENDAS
+    SELECT OPERACAO, COALESCE(PEDIDO, 0), EMISSAO, STATUS, NFE_ENVIO_CONEXAO, NFE_SEM_RESPOSTA FROM VENDAS
     WHERE CODIGO = :NVENDA AND EMPRESA = :NEMPRESA
     WITH LOCK
-    INTO :OPERACAO, :PEDIDO, :EMISSAO, :STATUS, :ENVIO;
+    INTO :OPERACAO, :PEDIDO, :EMISSAO, :STATUS, :ENVIO, :SEMRESPOSTA;
     IF (ROW_COUNT = 0) THEN
         EXCEPTION E_VELORA 'Venda ' || COALESCE(NVENDA, 0) || ' não encontrada.';
     -- While another seat that is still connected sends the sale's NF-e, the sale is neither reopened nor
@@ -83,6 +85,12 @@ BEGIN
         IF (EXISTS (SELECT 1 FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = :ENVIO)) THEN
             EXCEPTION E_VELORA 'Esta NF-e está sendo enviada por outro computador. Aguarde o fim desse '
                                || 'envio e consulte a venda.';
+    -- A batch that reached the authority may have been authorised there, even when the seat that sent it
+    -- died before the answer: the sale stays until the situation query settles it.
+    IF (ACAO <> 'FECHAR' AND COALESCE(SEMRESPOSTA, 'N') = 'S') THEN
+        EXCEPTION E_VELORA 'A NF-e desta venda foi enviada para a SEFAZ e a resposta não foi registrada. Use '
+                           || '"Situação na SEFAZ" em "Consultar NF-e/NFC-e" antes de excluir ou reabrir a '
+                           || 'venda.';
 
     IF (ACAO = 'FECHAR') THEN BEGIN
         -- A cancelled invoice gave its stock back for good, and a voided number is no sale.

@@ -2,6 +2,7 @@
 
 #include "app/Global.h"
 #include "app/Parametros.h"
+#include "business/CertificadoEmpresa.h"
 #include "business/finance/TituloFinanceiro.h"
 #include "business/masterdata/Municipios.h"
 #include "nfe/document/NFe.h"
@@ -154,10 +155,7 @@ void TBaseDados::SetCertificados() {
     const int qr = TextoParametro(db_Parametros, "NFCE_QRCODE").trimmed().toInt();
     geral.VersaoQRCode = qr >= 0 && qr <= 2 ? versoesQR[qr] : veqr000;
 
-    TCertificadosConf& cert = conf.Certificados();
-    cert.SetArquivoPFX(p.NFE.CertArquivo);
-    cert.SetSenha(p.NFE.CertSenha.toLocal8Bit());
-    cert.SetNumeroSerie(p.NFE.CertSerie);
+    AplicarCertificadoEmpresa(VzNFe1);
 
     TWebServicesConf& ws = conf.WebServices();
     ws.SetUF(p.Empresa.UF);
@@ -180,7 +178,6 @@ void TBaseDados::SetCertificados() {
     // The authority's endpoint is trusted through the system's store and this seat's roots folder.
     VzNFe1.SSL().PastaRaizes = RaizesConfiaveis::PastaConfigurada();
     ConfigurarBibliotecaSSL(VzNFe1, TextoParametro(db_Parametros, "SSL_TIPO"));
-    ConfigurarTipoTLS(VzNFe1, TextoParametro(db_Parametros, "TSL_TIPO"));
     SetEmailConfig();
 }
 

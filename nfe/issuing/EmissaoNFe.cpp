@@ -65,8 +65,6 @@ QString NomeNaoAutorizada(const NotaFiscal& nota) {
     return nota.NumID() + Q("-nfe-nao-autorizada.xml");
 }
 
-const QString GJaAutorizada = Q("Esta NF-e já foi autorizada pela SEFAZ e não será enviada de novo.");
-
 } // namespace
 
 bool ConferirCertificado(TVzNFe& engine) {
@@ -204,6 +202,11 @@ TResultadoEnvio TEmissaoNFe::EnviarNFe(int venda) {
     if (TNotaFiscal::Encerrada(nota.Operacao)) return TResultadoEnvio::Recusado;
     // Whatever can refuse the send is checked before the sale is concluded and its stock written off.
     if (!TNotaFiscal::ValidarCabecalho(nota)) return TResultadoEnvio::Recusado;
+    // An item whose CST the customer cannot take would make an invoice the schema refuses, its number spent.
+    if (const QString recusa = TNotaFiscal::RecusaCSTItens(nota); !recusa.isEmpty()) {
+        MensagemAlerta(recusa);
+        return TResultadoEnvio::Recusado;
+    }
     TVzNFe& engine = FDados.VzNFe1;
     FDados.SetCertificados();
     if (!ConferirCertificado(engine)) return TResultadoEnvio::Recusado;
@@ -222,7 +225,7 @@ TResultadoEnvio TEmissaoNFe::EnviarNFe(int venda) {
     TNotaFiscal::Carregar(venda, nota);
     if (TNotaFiscal::Encerrada(nota.Operacao)) return TResultadoEnvio::Recusado;
     if (nota.NFeTransmitido == Q("SIM")) {
-        MensagemAlerta(GJaAutorizada);
+        MensagemAlerta(TextoJaAutorizada());
         return TResultadoEnvio::Recusado;
     }
     TVendaNFe dadosVenda = CarregarVendaNFe(nota);
@@ -295,11 +298,10 @@ TResultadoEnvio TEmissaoNFe::EnviarNFe(int venda) {
         Fechar(venda, concluida, transmitido, resultado);
         return resultado;
     }
-    // Sent: the answer is written to the row as the list's resend writes it, the sale concluded with it
-    // unless the authority refused the invoice.
-    const bool emitida = resultado != TResultadoEnvio::Rejeitado;
+    // Sent: the answer is written to the row as the list's resend writes it (an authorisation concludes
+    // the sale); one sent without an answer is issued in contingency, and concluded as such.
     envio->Gravar([&] {
-        if (emitida && !concluida) ConcluirVenda(venda);
+        if (resultado == TResultadoEnvio::SemResposta && !concluida) ConcluirVenda(venda);
     });
     if (envio->Desfecho().Resultado == TResultadoEnvio::SemRegistro) {
         FCodigo = 0;

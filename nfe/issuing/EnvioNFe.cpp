@@ -55,19 +55,20 @@ QString TextoXMLNaoGravado(const QString& motivo) {
     return Q("NF-e autorizada, mas o XML não pôde ser gravado: ") + motivo;
 }
 
-// What the sale's row holds of its invoice now: the key it was given and the file kept.
+// What the sale's row holds of its invoice now: the key it was given, the file kept, and the answer.
 struct TNotaGravada {
-    QString Chave, Arquivo, Transmitido;
+    QString Chave, Arquivo, Transmitido, Recibo, ProtocoloUso;
 };
 
 TNotaGravada LerNotaGravada(int venda) {
     const ResultSet r = ConexaoSessao().Query(
-        Q("SELECT NFE_CHAVEACESSO, NFE_ARQUIVO, NFE_TRANSMITIDO FROM VENDAS WHERE CODIGO=:CODIGO AND "
-          "EMPRESA=:EMPRESA"),
+        Q("SELECT NFE_CHAVEACESSO, NFE_ARQUIVO, NFE_TRANSMITIDO, NFE_RECIBO, NFE_PROTOCOLOUSO FROM VENDAS "
+          "WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
         Chave(venda));
     if (r.Linhas.empty()) return {};
-    return {r.Linhas[0][0].toString().trimmed(), r.Linhas[0][1].toString().trimmed(),
-            r.Linhas[0][2].toString().trimmed()};
+    const auto& l = r.Linhas[0];
+    return {l[0].toString().trimmed(), l[1].toString().trimmed(), l[2].toString().trimmed(),
+            l[3].toString().trimmed(), l[4].toString().trimmed()};
 }
 
 // A stored text of a key as a file holds it: the digest of its signed text (empty when the file holds no text
@@ -84,6 +85,15 @@ TTextoDaChave LerTextoDaChave(const QString& arquivo, const QString& chave) {
     if (!texto.contains(Q("Id=\"NFe") + chave + Q("\""))) return {};
     static const QRegularExpression digest(Q("<DigestValue>([^<]*)</DigestValue>"));
     return {digest.match(texto).captured(1).trimmed(), texto.contains(Q("<protNFe"))};
+}
+
+// Whether the file holds the authorised document of the key with this protocol.
+bool ArquivoComProtocolo(const QString& arquivo, const QString& chave, const QString& protocolo) {
+    QFile f(arquivo);
+    if (arquivo.isEmpty() || !f.open(QIODevice::ReadOnly)) return false;
+    const QString texto = QString::fromUtf8(f.readAll());
+    return texto.contains(Q("Id=\"NFe") + chave + Q("\"")) && texto.contains(Q("<protNFe")) &&
+           texto.contains(Q("<nProt>") + protocolo + Q("</nProt>"));
 }
 
 // An earlier text of a key, kept beside its stored text when a new text of the key is stored.
@@ -185,8 +195,9 @@ bool CarregarDocumentoDaChave(TVzNFe& engine, int venda, const QString& chave, c
             continue;
         }
         if (notas.Count() == 0 || !notas[0].Confirmada()) continue;
-        // An earlier text kept beside the stored one is the authorised document: it takes the key's name.
-        if (arquivo == NomeTextoAnterior(arquivo, chave, digVal))
+        // The authorised document takes the key's name, whatever name the text it came from had (an earlier
+        // text kept beside the stored one, or one a refused attempt left).
+        if (QFileInfo(arquivo).fileName() != chave + Q("-nfe.xml"))
             notas[0].SetNomeArq(QFileInfo(arquivo).dir().filePath(chave + Q("-nfe.xml")));
         return true;
     }
@@ -208,6 +219,23 @@ void ConcluirVenda(int venda) {
     ConexaoSessao().ExecSQL(
         Q("EXECUTE PROCEDURE SPNFE_PROCESSAR(:NEMPRESA, :NVENDA, :ACAO)"),
         {{Q("NEMPRESA"), EmpresaSessao()}, {Q("NVENDA"), venda}, {Q("ACAO"), Q("FECHAR")}});
+}
+
+QString TextoJaAutorizada() {
+    return Q("Esta NF-e já foi autorizada pela SEFAZ e não será enviada de novo.");
+}
+
+QString TextoEnvioSemResposta() {
+    return Q("A NF-e desta venda foi enviada para a SEFAZ e a resposta não foi registrada. Use \"Situação "
+             "na SEFAZ\" em \"Consultar NF-e/NFC-e\" antes de excluir ou reabrir a venda.");
+}
+
+void LiberarSemResposta(int venda, const QString& chave) {
+    Params p = Chave(venda);
+    p.ParamByName(Q("CHAVE")).SetAsString(chave);
+    ConexaoSessao().ExecSQL(Q("UPDATE VENDAS SET NFE_SEM_RESPOSTA=NULL WHERE CODIGO=:CODIGO AND "
+                              "EMPRESA=:EMPRESA AND NFE_CHAVEACESSO=:CHAVE AND NFE_SEM_RESPOSTA='S'"),
+                            p);
 }
 
 QString TextoEnvioEmOutroPosto() {
@@ -262,19 +290,30 @@ bool AssentarSituacao(TVzNFe& engine, int venda, const QString& chave) {
     if (operacao == Q("C") || operacao == Q("I")) return false;
     const QString protocolo = c.Protocolo();
     const QString digVal = c.protNFe().digVal;
-    Params p = Chave(venda);
-    p.ParamByName(Q("CHAVE")).SetAsString(chave);
-    p.ParamByName(Q("PROTOCOLO")).SetAsString(protocolo);
-    p.ParamByName(Q("CODIGO_SITUACAO")).SetAsInteger(c.cStat());
-    p.ParamByName(Q("SITUACAO"))
-        .SetAsString(c.protNFe().xMotivo.isEmpty() ? c.XMotivo() : c.protNFe().xMotivo);
-    {
+    const TNotaGravada gravada = LerNotaGravada(venda);
+    if (gravada.Chave == chave && gravada.Transmitido == Q("SIM") && !protocolo.isEmpty() &&
+        (gravada.ProtocoloUso == protocolo || gravada.Recibo == protocolo)) {
+        // The row holds this authorisation already: its receipt and file stay; a sale left open is
+        // concluded, and a file missing or without the protocol is written.
+        Transaction t(ConexaoSessao());
+        EscreverNaVenda(venda, Q("NFE_SEM_RESPOSTA=NULL"), Chave(venda));
+        ConcluirSeAberta(venda);
+        t.Commit();
+        if (ArquivoComProtocolo(gravada.Arquivo, chave, protocolo)) return true;
+    } else {
+        Params p = Chave(venda);
+        p.ParamByName(Q("CHAVE")).SetAsString(chave);
+        p.ParamByName(Q("PROTOCOLO")).SetAsString(protocolo);
+        p.ParamByName(Q("CODIGO_SITUACAO")).SetAsInteger(c.cStat());
+        p.ParamByName(Q("SITUACAO"))
+            .SetAsString(c.protNFe().xMotivo.isEmpty() ? c.XMotivo() : c.protNFe().xMotivo);
         // The answer, and the conclusion of the sale it authorises, before any file.
         Transaction t(ConexaoSessao());
         EscreverNaVenda(
             venda,
             Q("NFE_CHAVEACESSO=:CHAVE, NFE_RECIBO=:PROTOCOLO, NFE_PROTOCOLOUSO=:PROTOCOLO, "
-              "NFE_SITUACAOCODIGO=:CODIGO_SITUACAO, NFE_SITUACAOSEFAZ=:SITUACAO, NFE_TRANSMITIDO='SIM'"),
+              "NFE_SITUACAOCODIGO=:CODIGO_SITUACAO, NFE_SITUACAOSEFAZ=:SITUACAO, NFE_TRANSMITIDO='SIM', "
+              "NFE_SEM_RESPOSTA=NULL"),
             p);
         ConcluirSeAberta(venda);
         t.Commit();
@@ -328,8 +367,12 @@ void TEnvioNFe::GuardarAssinada() {
     // The text the batch carries is on disk first: whatever happens to this seat or its database, the
     // authorisation the authority gives it can be attached to it. A stored text of this very digest (the
     // file loaded for a resend, possibly already authorised) stays as it is.
+    // Only under the key's own name: a file a refused attempt left under another name is read, never kept
+    // as the invoice.
+    QStringList nomes{nota.CalcularNomeArquivoCompleto()};
+    if (QFileInfo(nota.NomeArq()).fileName() == chave + Q("-nfe.xml")) nomes.prepend(nota.NomeArq());
     QString arquivo;
-    for (const QString& candidato : QStringList{nota.NomeArq(), nota.CalcularNomeArquivoCompleto()})
+    for (const QString& candidato : nomes)
         if (!digest.isEmpty() && LerTextoDaChave(candidato, chave).Digest == digest) {
             arquivo = candidato;
             break;
@@ -352,14 +395,14 @@ void TEnvioNFe::GuardarAssinada() {
             FEngine.Gravar(arquivo, nota.XMLAssinado());
         }
     }
-    // A resend saves the answer over the file it names; a new invoice over the name it will be given anyway.
+    // The answer is saved over the stored text (a new invoice gets that name anyway).
     if (!nota.NomeArq().isEmpty()) nota.SetNomeArq(arquivo);
     Params p = Chave(FVenda);
     p.ParamByName(Q("CHAVE")).SetAsString(chave);
     p.ParamByName(Q("ARQUIVO")).SetAsString(arquivo);
     // The key is the sale's before the batch leaves: every later send of this number is this invoice to the
-    // authority, never a second one.
-    EscreverNaVenda(FVenda, Q("NFE_CHAVEACESSO=:CHAVE, NFE_ARQUIVO=:ARQUIVO"), p);
+    // authority, never a second one. Until an answer is recorded the sale is neither deleted nor reopened.
+    EscreverNaVenda(FVenda, Q("NFE_CHAVEACESSO=:CHAVE, NFE_ARQUIVO=:ARQUIVO, NFE_SEM_RESPOSTA='S'"), p);
 }
 
 bool TEnvioNFe::Respondida() const {
@@ -412,16 +455,25 @@ const TDesfechoEnvio& TEnvioNFe::Enviar(const QString& lote, bool sincrono) {
 }
 
 void TEnvioNFe::EscreverResposta() {
+    // A cancelled invoice or a voided number is final: no answer of a send is written over it.
+    const QString operacao =
+        ConexaoSessao()
+            .QueryValue(Q("SELECT COALESCE(OPERACAO, 'S') FROM VENDAS WHERE CODIGO=:CODIGO AND "
+                          "EMPRESA=:EMPRESA"),
+                        Chave(FVenda))
+            .toString();
+    if (operacao == Q("C")) throw EVeloraErro(Q("Essa Nota Fiscal já foi cancelada."));
+    if (operacao == Q("I")) throw EVeloraErro(Q("Essa Nota Fiscal já foi Inutilizada."));
     Params p = Chave(FVenda);
     p.ParamByName(Q("CERTIFICADO")).SetAsString(FEngine.Configuracoes().Certificados().NumeroSerie());
     QString colunas = Q("NFE_CERTIFICADO=:CERTIFICADO, NFE_ASSINADO='SIM', NFE_VALIDADO='SIM'");
     switch (FDesfecho.Resultado) {
     case TResultadoEnvio::Autorizado:
-        colunas += Q(", NFE_TRANSMITIDO='SIM'");
+        colunas += Q(", NFE_TRANSMITIDO='SIM', NFE_SEM_RESPOSTA=NULL");
         break;
     case TResultadoEnvio::Rejeitado:
         // A refusal is no valid invoice: the row says "NAO" so that it is not resent as one.
-        colunas += Q(", NFE_TRANSMITIDO='NAO'");
+        colunas += Q(", NFE_TRANSMITIDO='NAO', NFE_SEM_RESPOSTA=NULL");
         break;
     default:
         // No answer: what the row said stands; a draft becomes an invoice that may be at the authority.
@@ -453,6 +505,8 @@ void TEnvioNFe::Gravar(const std::function<void()>& junto) {
         // The answer, and what goes with it, are one change, made before any file is written.
         Transaction t(ConexaoSessao());
         EscreverResposta();
+        // An authorisation concludes the sale, whichever screen sent it.
+        if (FDesfecho.Resultado == TResultadoEnvio::Autorizado) ConcluirSeAberta(FVenda);
         if (junto) junto();
         t.Commit();
     } catch (const std::exception& e) {

@@ -36,6 +36,15 @@ enum class TOrigemEnvio { Emissao, Reenvio };
 // "FECHAR" of the sale: concluded, its stock written off.
 void ConcluirVenda(int venda);
 
+// What a send of an invoice the authority already authorised is told.
+QString TextoJaAutorizada();
+
+// Why a sale whose batch has no recorded answer is neither deleted nor reopened (the database's words).
+QString TextoEnvioSemResposta();
+// The authority answered about the sale's key without authorising it (refused, or unknown to it): the
+// sale is free to be deleted or reopened again.
+void LiberarSemResposta(int venda, const QString& chave);
+
 // The text of the sale's send taken by another seat, which every other seat gets.
 QString TextoEnvioEmOutroPosto();
 
@@ -77,10 +86,10 @@ public:
     void GuardarAssinada();
     // Sends the batch and settles the answer.
     const TDesfechoEnvio& Enviar(const QString& lote, bool sincrono);
-    // The answer into the sale's row, with `junto` in the same transaction (the issue screen concludes the
-    // sale); then the authorised XML saved and named in the row, or settled by the situation of the key the
-    // authority holds. When the row cannot be written the XML is kept all the same and the outcome becomes
-    // SemRegistro, saying how to settle it.
+    // The answer into the sale's row, never over a cancelled or voided one, with the sale concluded when it
+    // is authorised and `junto` in the same transaction; then the authorised XML saved and named in the
+    // row, or settled by the situation of the key the authority holds. When the row cannot be written the
+    // XML is kept all the same and the outcome becomes SemRegistro, saying how to settle it.
     void Gravar(const std::function<void()>& junto = {});
 
     const TDesfechoEnvio& Desfecho() const { return FDesfecho; }

@@ -13,10 +13,13 @@ int Id(const QString& texto) {
     return ok ? n : 0;
 }
 
-// For addressees other than contributors only the CSTs of sales to them pass: taxed in full or reduced,
-// exempt, not taxed, and ICMS withheld earlier.
+// For addressees other than contributors only the CSTs of a sale to a final consumer pass: taxed in full
+// or reduced, with substitution (10, 70), exempt, not taxed, ICMS withheld earlier, and others (90). Deferral
+// (51) and suspension (50) hand the tax to a later operation of the addressee, which a final consumer has
+// not; the consumer invoice refuses them too.
 bool CSTParaNaoContribuinte(TdfCSTIcms cst) {
-    return cst == cst00 || cst == cst20 || cst == cst40 || cst == cst41 || cst == cst60;
+    static constexpr TdfCSTIcms permitidos[] = {cst00, cst10, cst20, cst40, cst41, cst60, cst70, cst90};
+    return std::find(std::begin(permitidos), std::end(permitidos), cst) != std::end(permitidos);
 }
 
 // The item's codes from its product's ids.
@@ -90,6 +93,14 @@ TItemICMSVenda TICMSVenda::Item(Currency quantidade, Currency valorUnitario, Cur
     const bool comQuantidade = quantidade.RoundABNT(4) > Currency();
     return {ValorBruto(quantidade, valorUnitario), comQuantidade ? valorDesconto.RoundABNT(2) : Currency(),
             aliquota, idCST, idCSOSN};
+}
+
+QString TICMSVenda::CSTRecusado(int regime, bool contribuinte, const QString& idCST) {
+    if (contribuinte || CRT(regime) == crtSimplesNacional) return {};
+    bool ok = false;
+    const QString codigo = QString::number(Id(idCST)).rightJustified(2, QLatin1Char('0'));
+    const TdfCSTIcms cst = StrToCSTICMS(ok, codigo);
+    return ok && !CSTParaNaoContribuinte(cst) ? codigo : QString();
 }
 
 bool TICMSVenda::ComICMS(int regime, bool contribuinte, const QString& idCST, const QString& idCSOSN) {

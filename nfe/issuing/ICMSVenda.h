@@ -48,6 +48,10 @@ public:
     // quantity).
     static TItemICMSVenda Item(Currency quantidade, Currency valorUnitario, Currency valorDesconto,
                                Currency aliquota, const QString& idCST, const QString& idCSOSN);
+    // The product's CST (two digits) when the invoice cannot carry it for this addressee: in the normal
+    // regimes, a CST a sale to someone who is no ICMS contributor does not take (deferral, suspension and
+    // the like). Empty when it goes on the invoice.
+    static QString CSTRecusado(int regime, bool contribuinte, const QString& idCST);
     // Whether an item with these product codes states ICMS on the invoice: its group carries a base.
     static bool ComICMS(int regime, bool contribuinte, const QString& idCST, const QString& idCSOSN);
 
@@ -55,7 +59,8 @@ public:
     // the last taking what rounding left), and their ICMS: an item whose group carries a base (CST 00, 10,
     // 20, 51, 70, 90 for the normal regimes; CSOSN 900 for the Simples Nacional) has as base its value net
     // of its discount plus its shares of freight and other charges, and as ICMS the base times its rate
-    // rounded once to the cent; any other item has neither.
+    // rounded once to the cent; any other item has neither. A CST an addressee other than a contributor
+    // takes is computed as for a contributor.
     static TICMSVendaItens Calcular(int regime, bool contribuinte, const QVector<TItemICMSVenda>& itens,
                                     Currency frete, Currency seguro, Currency outras);
 };

@@ -418,10 +418,33 @@ void TNotaFiscal::CarregarDadosProduto(TItemNotaFiscal& i, bool clienteMesmaUF,
     if (i.ValorUnitario <= Currency()) i.ValorUnitario = Currency::Parse(campo("PRC_VENDA"));
 }
 
+QString TNotaFiscal::RecusaCST(int cliente, const QString& produto) {
+    const std::optional<TRegistroCliente> c = LerCliente(ConexaoSessao(), cliente);
+    const bool contribuinte = !c || TICMSVenda::Contribuinte(c->Classificacao, c->ContribuinteICMS);
+    const QString cst =
+        TICMSVenda::CSTRecusado(RegimeEmpresa(), contribuinte, CampoProduto(produto, Q("IDCSTICMS")));
+    if (cst.isEmpty()) return {};
+    return Q("O produto %1 - %2 tem o CST %3 do ICMS, que não pode ir na NF-e do cliente %4 - %5, que não é "
+             "contribuinte do ICMS.\r\n\r\nAltere o CST no cadastro do produto ou escolha outro produto.")
+        .arg(produto.trimmed(), CampoProduto(produto, Q("DESCRICAO")).trimmed(), cst)
+        .arg(cliente)
+        .arg(c ? c->Nome.trimmed() : QString());
+}
+
+QString TNotaFiscal::RecusaCSTItens(const TCabecalhoNotaFiscal& n) {
+    for (const TItemNotaFiscal& i : Itens(n.Codigo))
+        if (const QString recusa = RecusaCST(n.Cliente, i.Produto); !recusa.isEmpty()) return recusa;
+    return {};
+}
+
 bool TNotaFiscal::GravarItem(TCabecalhoNotaFiscal& n, TItemNotaFiscal& i) {
     if (!ItensAbertos(n.Codigo)) return false;
     if (CampoProduto(i.Produto, Q("DESCRICAO")).isEmpty()) {
         MensagemInformacao(Q("Produto informado \"%1\" não existe").arg(i.Produto));
+        return false;
+    }
+    if (const QString recusa = RecusaCST(n.Cliente, i.Produto); !recusa.isEmpty()) {
+        MensagemAlerta(recusa);
         return false;
     }
     // The product's own unit first; "UN" only for a product without one.
@@ -539,10 +562,14 @@ bool TNotaFiscal::Excluir(const TCabecalhoNotaFiscal& n) {
             {{Q("NEMPRESA"), EmpresaSessao()}, {Q("NVENDA"), n.Codigo}, {Q("ACAO"), Q("EXCLUIR")}});
         t.Commit();
     } catch (const EDatabaseError& e) {
-        // The database refuses while another seat sends the sale's NF-e: told as a second send is told.
-        if (!e.Mensagem().contains(TextoEnvioEmOutroPosto())) throw;
-        MensagemAlerta(TextoEnvioEmOutroPosto());
-        return false;
+        // The database refuses while another seat sends the sale's NF-e (told as a second send is told), and
+        // while a batch of it has no recorded answer.
+        for (const QString& recusa : {TextoEnvioEmOutroPosto(), TextoEnvioSemResposta()})
+            if (e.Mensagem().contains(recusa)) {
+                MensagemAlerta(recusa);
+                return false;
+            }
+        throw;
     }
     return true;
 }
@@ -604,6 +631,10 @@ int TNotaFiscal::ImportarPedido(int pedido) {
         i.Desconto = Moeda(*itens, "DESCONTO");
         if (CampoProduto(i.Produto, Q("DESCRICAO")).isEmpty()) {
             MensagemInformacao(Q("Produto informado \"%1\" não existe").arg(i.Produto));
+            continue;
+        }
+        if (const QString recusa = RecusaCST(n.Cliente, i.Produto); !recusa.isEmpty()) {
+            MensagemAlerta(recusa);
             continue;
         }
         CarregarDadosProduto(i, mesmaUF);

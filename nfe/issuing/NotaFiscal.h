@@ -50,6 +50,11 @@ public:
     static bool Carregar(int codigo, TCabecalhoNotaFiscal& nota);
     static QVector<TItemNotaFiscal> Itens(int codigo);
 
+    // Why the product's CST cannot go on an invoice to this customer, naming the product, the customer and
+    // the CST; empty when it can.
+    static QString RecusaCST(int cliente, const QString& produto);
+    // The first refusal of RecusaCST among the document's items (empty when none).
+    static QString RecusaCSTItens(const TCabecalhoNotaFiscal& nota);
     // CFOP and customer are required (warning box otherwise).
     static bool ValidarCabecalho(const TCabecalhoNotaFiscal& nota);
     // Validates, completes the CFOP from the customer, recomputes the totals and saves.
@@ -88,8 +93,8 @@ public:
     static bool Excluir(const TCabecalhoNotaFiscal& nota);
 
     // A new document from the sales order with its items and their discounts; 0 when refused (blocked
-    // customer, or the order already in a sale that is not cancelled). Items whose product does not exist
-    // are left out, each with its message.
+    // customer, or the order already in a sale that is not cancelled). Items whose product does not exist,
+    // or whose CST the customer cannot take, are left out, each with its message.
     static int ImportarPedido(int pedido);
     // The sale that is not cancelled holding the order ("venda 12 (Nota Fiscal 40)"), empty when none.
     static QString VendaDoPedido(int pedido);

@@ -22,11 +22,14 @@
 #include "platform/core/Rotinas.h"
 #include "platform/core/Texto.h"
 #include "platform/db/Connection.h"
+#include "platform/ui/LogExcecao.h"
 #include "platform/ui/Mensagens.h"
 
 #include <QDate>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <optional>
 
@@ -88,6 +91,14 @@ private:
 
 // Takes the sale for an event that changes it: refused (told) while another seat sends it; a send left by a
 // seat that ended is taken over.
+// The instalments a cancellation kept, named to the clerk.
+void AvisarParcelasMantidas(const QStringList& mantidas) {
+    if (mantidas.isEmpty()) return;
+    MensagemAtencao(Q("Estas parcelas da venda cancelada foram mantidas; acerte-as com o cliente e o "
+                      "banco:\r\n\r\n") +
+                    mantidas.join(Q("\r\n")));
+}
+
 bool TomarParaEvento(TReservaEnvioNFe& reserva) {
     const TReservaEnvioNFe::TSituacao situacao = reserva.Tomar();
     if (situacao == TReservaEnvioNFe::TSituacao::Tomada ||
@@ -192,9 +203,15 @@ void TNotasEmitidas::ImprimirDANFE(int venda) {
     Log(GModuloEmissao, Q("Imprimiu DANFE da Nota Fiscal Eletrônica ") + NumeroSeisDigitos(nota.NotaFiscal));
 }
 
+void TNotasEmitidas::AplicarConfiguracoes() {
+    FDados.SetGerarDANFE();
+    FDados.SetCertificados();
+}
+
 QStringList TNotasEmitidas::ConsultarSituacaoSEFAZ(int venda) {
     TOperacaoSefaz operacao(FDados);
     if (!operacao.Iniciada()) return {};
+    AplicarConfiguracoes();
     return Situacao(venda);
 }
 
@@ -202,7 +219,11 @@ QStringList TNotasEmitidas::Situacao(int venda) {
     TNotaEmitida nota;
     if (!VerificarArquivoXML(venda, nota)) return {};
     CarregarXML(nota);
-    FDados.VzNFe1.Consultar();
+    {
+        // The stored file is the row's business: written below only when it lacks the authorisation.
+        TSemArquivosDoMotor semArquivos(FDados.VzNFe1);
+        FDados.VzNFe1.Consultar();
+    }
     const TNFeConsulta& c = FDados.VzNFe1.WebServices().Consulta();
     const QStringList linhas{QString(),
                              Q("SITUAÇÃO DA NOTA FICAL NA SEFAZ:"),
@@ -211,12 +232,36 @@ QStringList TNotasEmitidas::Situacao(int venda) {
                              Q("Código Retorno...: ") + QString::number(c.cStat()),
                              Q("Situação.........: ") + c.XMotivo()};
     // An authorisation the row does not hold yet (its answer lost, or its XML not saved) is settled: the row
-    // takes it, and the stored text, with the authorisation attached, is saved and named in the row.
-    AssentarSituacao(FDados.VzNFe1, venda, QString(c.NFeChave()));
+    // takes it, and the stored text, with the authorisation attached, is saved and named in the row. Any
+    // other answer about the key (refused, unknown) settles a send whose answer was never recorded.
+    if (!AssentarSituacao(FDados.VzNFe1, venda, QString(c.NFeChave())) && c.cStat() > 0 && c.cStat() != 105)
+        LiberarSemResposta(venda, c.NFeChave());
+    // A cancellation the authority registered whose row could not be written is registered now.
+    if (TVzNFe::CstatCancelada(c.cStat()) && nota.Operacao.trimmed() != Q("C") &&
+        nota.Chave.trimmed() == c.NFeChave())
+        RegistrarCancelamentoDaSituacao(venda, nota);
     if (MostrarSituacao) MostrarSituacao(linhas);
     Log(GModuloEmissao,
         Q("Verificou na SEFAZ situação da Nota Fiscal Eletrônica ") + NumeroSeisDigitos(nota.NotaFiscal));
     return linhas;
+}
+
+void TNotasEmitidas::RegistrarCancelamentoDaSituacao(int venda, const TNotaEmitida& nota) {
+    const TRetEventoNFeCollection& eventos = FDados.VzNFe1.WebServices().Consulta().procEventoNFe();
+    for (int i = 0; i < eventos.Count(); ++i) {
+        const TRetInfEventoCollection& entradas = eventos.Items(i).RetEventoNFe.retEvento;
+        for (int j = 0; j < entradas.Count(); ++j) {
+            const TRetInfEvento& r = entradas.Items(j).RetInfEvento;
+            if (r.tpEvento != teCancelamento || r.cStat != 135) continue;
+            const QStringList mantidas =
+                RegistrarCancelamento(venda, r.cStat, r.nProt, r.xMotivo, NomeUsuario());
+            const QString n = NumeroSeisDigitos(nota.NotaFiscal);
+            MensagemInformacao(Q("Nota Fiscal ") + n + Q(" cancelada com sucesso."));
+            AvisarParcelasMantidas(mantidas);
+            Log(GModuloEmissao, Q("Cancelou a Nota Fiscal Eletrônica ") + n);
+            return;
+        }
+    }
 }
 
 void TNotasEmitidas::EnviarPorEmail(int venda) {
@@ -253,22 +298,30 @@ void MostrarReenvioNFe(const TDesfechoEnvio& d) {
     }
 }
 
+bool TNotasEmitidas::PodeReenviar(int venda, TNotaEmitida& nota) {
+    if (!VerificarArquivoXML(venda, nota) || TNotaFiscal::Encerrada(nota.Operacao)) return false;
+    if (nota.Transmitido.trimmed() != Q("SIM")) return true;
+    MensagemAlerta(TextoJaAutorizada());
+    return false;
+}
+
 TDesfechoEnvio TNotasEmitidas::Reenviar(int venda) {
     TOperacaoSefaz operacao(FDados);
     if (!operacao.Iniciada()) return {};
     TDesfechoEnvio desfecho;
     TNotaEmitida nota;
-    if (!VerificarArquivoXML(venda, nota) || TNotaFiscal::Encerrada(nota.Operacao)) return desfecho;
+    if (!PodeReenviar(venda, nota)) return desfecho;
     if (!MensagemConfirmacao(Q("Deseja enviar essa ") + nota.TipoNF + Q(" ?"))) return desfecho;
     std::optional<TJanelaStatus> status(std::in_place,
                                         Q("Enviando NF-e: ") + NumeroSeisDigitos(nota.NotaFiscal),
                                         Q("Aguarde... transmitindo NF-e"));
-    FDados.SetGerarDANFE();
-    FDados.SetCertificados();
+    AplicarConfiguracoes();
     if (!ConferirCertificado(FDados.VzNFe1)) return desfecho;
     // One send per sale, whatever the seat.
     TReservaEnvioNFe reserva(ConexaoSessao(), EmpresaSessao(), venda);
     if (!ReservarEnvioNFe(reserva, FDados.VzNFe1, venda, desfecho)) return desfecho;
+    // The row as it is under the claim: a cancellation, voiding or authorisation that came meanwhile stands.
+    if (!PodeReenviar(venda, nota)) return desfecho;
     const bool nfce = EhNFCe(nota);
     TImpressoraDaNota impressora(FDados, VzNFeDANFCeFortes1, nfce, true);
     TVzNFe& engine = FDados.VzNFe1;
@@ -343,8 +396,7 @@ bool TNotasEmitidas::Justificativa(TPedidoJustificativa& pedido) {
     return RecusaJustificativa(pedido).isEmpty();
 }
 
-void TNotasEmitidas::EnviarEvento(bool cancelamento, const QString& texto, int& codigo, QString& motivo,
-                                  QString& protocolo) {
+TNotasEmitidas::TRespostaEvento TNotasEmitidas::EnviarEvento(bool cancelamento, const QString& texto) {
     TVzNFe& engine = FDados.VzNFe1;
     NotaFiscal& n = engine.NotasFiscais()[0];
     engine.EventoNFe().Evento.Clear();
@@ -367,10 +419,87 @@ void TNotasEmitidas::EnviarEvento(bool cancelamento, const QString& texto, int& 
         // A refusal is judged by its code below; no answer at all goes on as the error it is.
         if (engine.EventoNFe().Evento.Items(0).RetInfEvento.cStat <= 0) throw;
     }
-    const TRetInfEvento& r = engine.EventoNFe().Evento.Items(0).RetInfEvento;
-    codigo = r.cStat;
-    motivo = r.xMotivo;
-    protocolo = r.nProt;
+    const TInfEventoCollectionItem& item = engine.EventoNFe().Evento.Items(0);
+    const TRetInfEvento& r = item.RetInfEvento;
+    const QString id = Texto::SomenteNumeros(item.InfEvento.id);
+    return {r.cStat, r.xMotivo, r.nProt, r.XML, (id.isEmpty() ? n.NumID() : id) + Q("-procEventoNFe.xml")};
+}
+
+void TNotasEmitidas::GuardarRespostaSemRegistro(const TNotaEmitida& nota, const TRespostaEvento& resposta,
+                                                const QString& evento, const QString& acerto,
+                                                const QString& erro) {
+    QString guardado;
+    if (!resposta.XML.isEmpty()) {
+        const QString caminho = QFileInfo(nota.Arquivo).dir().filePath(resposta.NomeArquivo);
+        try {
+            FDados.VzNFe1.Gravar(caminho, resposta.XML);
+            guardado = caminho;
+        } catch (const EVeloraErro& e) {
+            RegistrarExcecao(Q("Consultar NF-e/NFC-e"), e.Mensagem());
+        }
+    }
+    const QString texto =
+        Q("A SEFAZ registrou %1 (protocolo %2), mas a venda %3 não pôde ser gravada.%4\r\n")
+            .arg(evento, resposta.Protocolo)
+            .arg(nota.Codigo)
+            .arg(guardado.isEmpty() ? QString()
+                                    : Q("\r\nA resposta da SEFAZ foi guardada em ") + guardado + Q(".")) +
+        acerto;
+    RegistrarExcecao(Q("Consultar NF-e/NFC-e"), texto, erro);
+    MensagemAlerta(texto);
+}
+
+QStringList RegistrarCancelamento(int venda, int codigo, const QString& protocolo, const QString& motivo,
+                                  const QString& usuario) {
+    const Params chave{{Q("CODIGO"), venda}, {Q("EMPRESA"), EmpresaSessao()}};
+    Transaction t(ConexaoSessao());
+    AlterarRegistro(
+        ConexaoSessao(),
+        Q("UPDATE VENDAS SET OPERACAO='C', CANCELAMENTO_DATA=:DATA, CANCELAMENTO_USUARIO=:USUARIO, "
+          "CANCELAMENTO_CODIGORETORNO=:COD, CANCELAMENTO_PROTOCOLO=:PROT, "
+          "CANCELAMENTO_SITUACAO=:SIT, NFE_SITUACAOSEFAZ='Cancelada na SEFAZ' WHERE "
+          "CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
+        {{Q("DATA"), QDateTime::currentDateTime()},
+         {Q("USUARIO"), usuario},
+         {Q("COD"), codigo},
+         {Q("PROT"), protocolo},
+         {Q("SIT"), motivo},
+         {Q("CODIGO"), venda},
+         {Q("EMPRESA"), EmpresaSessao()}},
+        Q("a venda %1"), venda);
+    ConexaoSessao().ExecSQL(
+        Q("EXECUTE PROCEDURE SPNFE_PROCESSAR(:NEMPRESA, :NVENDA, :ACAO)"),
+        {{Q("NEMPRESA"), EmpresaSessao()}, {Q("NVENDA"), venda}, {Q("ACAO"), Q("ABRIR")}});
+    // A cancelled invoice bills nobody; what was paid, printed for the customer or handed to a bank is the
+    // clerk's to settle with them, so it stays and is named.
+    const ResultSet mantidas = ConexaoSessao().Query(
+        Q("SELECT R.DOCUMENTO, R.VENCIMENTO, COALESCE(B.BANCONOME, ''), COALESCE(R.QUITADO, 'N') IN ('S', "
+          "'SIM'), COALESCE(R.GERARREMESSA, 'N') IN ('S', 'SIM') OR R.REMESSA IS NOT NULL FROM "
+          "FIN_CTARECEBER R "
+          "LEFT JOIN FIN_REMESSA M ON M.CODIGO = R.REMESSA "
+          "LEFT JOIN FIN_CONTA_CORRENTE_BOLETO B ON B.CODIGO = M.CONFIGURACAO "
+          "WHERE R.IDVENDA=:CODIGO AND R.EMPRESA=:EMPRESA AND (COALESCE(R.QUITADO, 'N') IN ('S', 'SIM') OR "
+          "COALESCE(R.GERARBOLETO, 'N') IN ('S', 'SIM') OR COALESCE(R.GERARREMESSA, 'N') IN ('S', 'SIM') OR "
+          "R.REMESSA IS NOT NULL) ORDER BY R.VENCIMENTO, R.DOCUMENTO"),
+        chave);
+    ConexaoSessao().ExecSQL(
+        Q("DELETE FROM FIN_CTARECEBER WHERE IDVENDA=:CODIGO AND EMPRESA=:EMPRESA AND "
+          "COALESCE(QUITADO, 'N') NOT IN ('S', 'SIM') AND COALESCE(GERARBOLETO, 'N') NOT IN "
+          "('S', 'SIM') AND COALESCE(GERARREMESSA, 'N') NOT IN ('S', 'SIM') AND REMESSA IS "
+          "NULL"),
+        chave);
+    t.Commit();
+    QStringList linhas;
+    for (const auto& l : mantidas.Linhas) {
+        const QString banco = l[2].toString().trimmed();
+        linhas << Q("Documento %1, vencimento %2%3: %4")
+                      .arg(l[0].toString().trimmed(), l[1].toDate().toString(Q("dd/MM/yyyy")),
+                           banco.isEmpty() ? QString() : Q(", banco ") + banco,
+                           l[3].toBool()   ? Q("paga")
+                           : l[4].toBool() ? Q("enviada ao banco em remessa")
+                                           : Q("boleto impresso"));
+    }
+    return linhas;
 }
 
 // The texts of the two events sent from the list; each step's log line is its text, the invoice number
@@ -455,8 +584,7 @@ bool TNotasEmitidas::EnviarEventoConfirmado(const TTextosEvento& t, int venda, T
     {
         TJanelaStatus status(QString::fromUtf8(t.StatusTitulo) + n, QString::fromUtf8(t.StatusTexto));
         CarregarXML(nota);
-        EnviarEvento(t.Cancelamento, pedido.Texto.trimmed().toUpper(), resposta.Codigo, resposta.Motivo,
-                     resposta.Protocolo);
+        resposta = EnviarEvento(t.Cancelamento, pedido.Texto.trimmed().toUpper());
     }
     if (resposta.Codigo != 135) {
         Log(modulo, QString::fromUtf8(t.NaoFoiPossivel) + n +
@@ -470,6 +598,7 @@ bool TNotasEmitidas::EnviarEventoConfirmado(const TTextosEvento& t, int venda, T
 void TNotasEmitidas::Cancelar(int venda) {
     TOperacaoSefaz operacao(FDados);
     if (!operacao.Iniciada()) return;
+    AplicarConfiguracoes();
     TNotaEmitida nota;
     TRespostaEvento r;
     // The cancellation reopens the sale: it is taken as a send takes it, before the event leaves, so that
@@ -477,27 +606,19 @@ void TNotasEmitidas::Cancelar(int venda) {
     TReservaEnvioNFe reserva(ConexaoSessao(), EmpresaSessao(), venda);
     if (!EnviarEventoConfirmado(TextosCancelamento, venda, nota, r, &reserva)) return;
     const QString n = NumeroSeisDigitos(nota.NotaFiscal);
-    // The row and the stock's return go together.
-    {
-        Transaction t(ConexaoSessao());
-        ConexaoSessao().ExecSQL(
-            Q("UPDATE VENDAS SET OPERACAO='C', CANCELAMENTO_DATA=:DATA, CANCELAMENTO_USUARIO=:USUARIO, "
-              "CANCELAMENTO_CODIGORETORNO=:COD, CANCELAMENTO_PROTOCOLO=:PROT, "
-              "CANCELAMENTO_SITUACAO=:SIT, NFE_SITUACAOSEFAZ='Cancelada na SEFAZ' WHERE "
-              "CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
-            {{Q("DATA"), QDateTime::currentDateTime()},
-             {Q("USUARIO"), NomeUsuario()},
-             {Q("COD"), r.Codigo},
-             {Q("PROT"), r.Protocolo},
-             {Q("SIT"), r.Motivo},
-             {Q("CODIGO"), venda},
-             {Q("EMPRESA"), EmpresaSessao()}});
-        ConexaoSessao().ExecSQL(
-            Q("EXECUTE PROCEDURE SPNFE_PROCESSAR(:NEMPRESA, :NVENDA, :ACAO)"),
-            {{Q("NEMPRESA"), EmpresaSessao()}, {Q("NVENDA"), venda}, {Q("ACAO"), Q("ABRIR")}});
-        t.Commit();
+    QStringList mantidas;
+    try {
+        mantidas = RegistrarCancelamento(venda, r.Codigo, r.Protocolo, r.Motivo, NomeUsuario());
+    } catch (const std::exception& e) {
+        GuardarRespostaSemRegistro(
+            nota, r, Q("o cancelamento da NF-e ") + n,
+            Q("A NF-e está cancelada na SEFAZ: não a cancele de novo. Quando o banco de dados voltar, use "
+              "\"Situação na SEFAZ\" em \"Consultar NF-e/NFC-e\" para registrar o cancelamento na venda."),
+            MensagemDeExcecao(e));
+        return;
     }
     MensagemInformacao(Q("Nota Fiscal ") + n + Q(" cancelada com sucesso."));
+    AvisarParcelasMantidas(mantidas);
     Situacao(venda);
     Log(GModuloEmissao, Q("Cancelou a Nota Fiscal Eletrônica ") + n);
 }
@@ -505,6 +626,7 @@ void TNotasEmitidas::Cancelar(int venda) {
 void TNotasEmitidas::CartaCorrecao(int venda) {
     TOperacaoSefaz operacao(FDados);
     if (!operacao.Iniciada()) return;
+    AplicarConfiguracoes();
     TNotaEmitida nota;
     TRespostaEvento r;
     if (!EnviarEventoConfirmado(TextosCartaCorrecao, venda, nota, r)) return;
@@ -519,6 +641,7 @@ void TNotasEmitidas::CartaCorrecao(int venda) {
 void TNotasEmitidas::Inutilizar(int venda) {
     TOperacaoSefaz operacao(FDados);
     if (!operacao.Iniciada()) return;
+    AplicarConfiguracoes();
     const QString modulo = Q("Nota Fiscal | Inutilizar");
     TNotaEmitida nota;
     if (!VerificarArquivoXML(venda, nota)) return;
@@ -548,6 +671,9 @@ void TNotasEmitidas::Inutilizar(int venda) {
         return;
     }
     Log(modulo, Q("O sistema perguntou se desejava Inutilizar NF-e de ") + faixa());
+    // The voiding marks the sale: taken as a send takes it, before the request leaves.
+    TReservaEnvioNFe reserva(ConexaoSessao(), EmpresaSessao(), venda);
+    if (!TomarParaEvento(reserva)) return;
     TNFeInutilizacao& inut = FDados.VzNFe1.WebServices().Inutilizacao();
     {
         TJanelaStatus status(Q("Inutilizar NF-e: ") + NumeroSeisDigitos(pedido.NumeroInicial) + Q(" a ") +
@@ -564,16 +690,33 @@ void TNotasEmitidas::Inutilizar(int venda) {
     }
     if (inut.cStat() != 102)
         throw EVeloraErro(Q("Código:%1\r\nMotivo: %2").arg(inut.cStat()).arg(inut.xMotivo()));
-    ConexaoSessao().ExecSQL(
-        Q("UPDATE VENDAS SET OPERACAO='I', CANCELAMENTO_DATA=:DATA, CANCELAMENTO_USUARIO=:USUARIO, "
-          "CANCELAMENTO_CODIGORETORNO=:COD, CANCELAMENTO_PROTOCOLO=:PROT, "
-          "NFE_SITUACAOSEFAZ='Inutilizada na SEFAZ' WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
-        {{Q("DATA"), QDateTime::currentDateTime()},
-         {Q("USUARIO"), NomeUsuario()},
-         {Q("COD"), inut.cStat()},
-         {Q("PROT"), inut.Protocolo},
-         {Q("CODIGO"), venda},
-         {Q("EMPRESA"), EmpresaSessao()}});
+    try {
+        AlterarRegistro(
+            ConexaoSessao(),
+            Q("UPDATE VENDAS SET OPERACAO='I', CANCELAMENTO_DATA=:DATA, CANCELAMENTO_USUARIO=:USUARIO, "
+              "CANCELAMENTO_CODIGORETORNO=:COD, CANCELAMENTO_PROTOCOLO=:PROT, "
+              "NFE_SITUACAOSEFAZ='Inutilizada na SEFAZ' WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
+            {{Q("DATA"), QDateTime::currentDateTime()},
+             {Q("USUARIO"), NomeUsuario()},
+             {Q("COD"), inut.cStat()},
+             {Q("PROT"), inut.Protocolo},
+             {Q("CODIGO"), venda},
+             {Q("EMPRESA"), EmpresaSessao()}},
+            Q("a venda %1"), venda);
+    } catch (const std::exception& e) {
+        const QString numeros =
+            NumeroSeisDigitos(pedido.NumeroInicial) + Q(" a ") + NumeroSeisDigitos(pedido.NumeroFinal);
+        GuardarRespostaSemRegistro(
+            nota,
+            {inut.cStat(), inut.xMotivo(), inut.Protocolo, inut.XML_ProcInutNFe(),
+             QFileInfo(inut.NomeArquivo).fileName()},
+            Q("a inutilização da numeração ") + numeros,
+            Q("A numeração está inutilizada na SEFAZ: não a inutilize de novo e não envie a venda %1 com "
+              "esse número. Guarde esse arquivo: ele comprova a inutilização.")
+                .arg(venda),
+            MensagemDeExcecao(e));
+        return;
+    }
     MensagemInformacao(Q("Inutilização enviada com sucesso."));
     Log(GModuloEmissao, Q("Inutilizou a NF-e ") + NumeroSeisDigitos(nota.NotaFiscal));
 }

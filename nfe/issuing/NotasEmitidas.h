@@ -74,10 +74,11 @@ public:
     TVzNFeDANFCeFortes VzNFeDANFCeFortes1;
 
 private:
-    // The authority's answer to an event.
+    // The authority's answer to an event: its code, reason and protocol, and the processed event (the
+    // event with its answer) with the name it is kept under.
     struct TRespostaEvento {
         int Codigo = 0;
-        QString Motivo, Protocolo;
+        QString Motivo, Protocolo, XML, NomeArquivo;
     };
     // The flow the cancellation and the correction letter share: checks, justification, confirmation,
     // the event sent under the status window. False when it stopped before sending; a refusal is logged
@@ -85,6 +86,14 @@ private:
     // With a claim given, the sale is taken (or the action refused) before the event leaves.
     bool EnviarEventoConfirmado(const TTextosEvento& textos, int venda, TNotaEmitida& nota,
                                 TRespostaEvento& resposta, TReservaEnvioNFe* reserva = nullptr);
+    // The company's engine settings, applied by every command that talks to the authority: a seat just
+    // started has applied none.
+    void AplicarConfiguracoes();
+    // Reads the row; false (told) when its file is missing or it is cancelled, voided or authorised.
+    bool PodeReenviar(int venda, TNotaEmitida& nota);
+    // The cancellation event of the engine's last situation query registered in the sale (its row had
+    // not taken it).
+    void RegistrarCancelamentoDaSituacao(int venda, const TNotaEmitida& nota);
     // The situation query itself, inside an operation already under way.
     QStringList Situacao(int venda);
     // Clears the engine's list and loads the row's XML.
@@ -92,8 +101,18 @@ private:
     // The justification asked and stored in the row as typed; false when given up.
     bool Justificativa(TPedidoJustificativa& pedido);
     // Builds and sends the one event of the kind; the answer of its first item.
-    void EnviarEvento(bool cancelamento, const QString& texto, int& codigo, QString& motivo,
-                      QString& protocolo);
+    TRespostaEvento EnviarEvento(bool cancelamento, const QString& texto);
+    // An answer the authority registered whose row could not be written: kept beside the invoice's XML,
+    // the clerk told where it is and what to do (`acerto`), and the failure logged.
+    void GuardarRespostaSemRegistro(const TNotaEmitida& nota, const TRespostaEvento& resposta,
+                                    const QString& evento, const QString& acerto, const QString& erro);
 
     TBaseDados& FDados;
 };
+
+// The cancellation the authority registered written to the sale in one transaction: the row's cancellation
+// columns (a row that cannot be written raises), the sale reopened ("ABRIR", its stock back) and its
+// instalments that are unpaid, have no printed boleto and went to no bank removed. The instalments kept are
+// returned, one line each (document, due date, bank, why).
+QStringList RegistrarCancelamento(int venda, int codigo, const QString& protocolo, const QString& motivo,
+                                  const QString& usuario);

@@ -47,10 +47,6 @@ void ConfigurarBibliotecaSSL(TVzNFe& nfe, const QString& tipo) {
     geral.SetSSLXmlSignLib(escolha.XmlSign);
 }
 
-void ConfigurarTipoTLS(TVzNFe& nfe, const QString& tipo) {
-    nfe.Configuracoes().WebServices().SetSSLType(tipo == QLatin1String("LT_TLSV1_2") ? LT_TLSv1_2 : LT_all);
-}
-
 namespace {
 
 bool EmailNFePedido(TVzNFe& nfe, bool forcar) {

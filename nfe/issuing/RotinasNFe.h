@@ -1,5 +1,7 @@
 #pragma once
 
+#include "business/CertificadoEmpresa.h"
+
 #include <QString>
 
 class TVzNFe;
@@ -8,8 +10,6 @@ class TVzNFe;
 // case). Any other text, the empty one included, leaves the four choices at none. Every choice reaches
 // the same OpenSSL, libcurl and libxml2 back-ends here.
 void ConfigurarBibliotecaSSL(TVzNFe& nfe, const QString& tipo);
-// TLS 1.2 only for "LT_TLSV1_2", else any version the transport allows (never below 1.2 here).
-void ConfigurarTipoTLS(TVzNFe& nfe, const QString& tipo);
 // An invoice number as the user log and the screens write it: six digits, zeros on the left.
 QString NumeroSeisDigitos(int numero);
 // Where an invoice's XML goes: the customer's e-mail, the invoice's number and its XML file.

@@ -681,6 +681,9 @@ TEST_F(EnvioNFe, ICMSDeCadaRegimeFechaComAsRegrasEEAutorizado) {
         {1, 2, "", "900", "", "500", "10", "5", "0", "1.50", "16.79", "3.02", "52.58"},
         {2, 2, "00", "", "00", "", "10", "12.35", "3.10", "1.50", "59.93", "10.79", "63.03"},
         {3, 3, "00", "", "40", "", "0", "5", "0", "0", "17.90", "3.22", "52.70"},
+        // A person, who pays no ICMS to us: substitution and "others" computed as for a company.
+        {3, 3, "10", "", "70", "", "10", "5", "0", "0", "51.08", "9.19", "51.08"},
+        {3, 3, "90", "", "40", "", "0", "0", "2", "0", "16.20", "2.92", "49.70"},
     };
     for (const auto& c : casos) {
         const QString caso = S("regime %1, %2%3/%4%5, desconto %6, frete %7, seguro %8, despesas %9")
@@ -713,6 +716,66 @@ TEST_F(EnvioNFe, ICMSDeCadaRegimeFechaComAsRegrasEEAutorizado) {
         EXPECT_EQ(t.vICMS, C(c.icms));
         EXPECT_EQ(t.vNF, C(c.total));
     }
+}
+
+// A product whose CST a customer who pays no ICMS to us cannot take (deferral 51, suspension 50) is refused
+// when the item is entered, naming the product, the customer and the CST. A sale whose customer became such a
+// one afterwards is refused by "Enviar NF-e" before any number is taken. A contributor takes it, and so does
+// any customer of a company in the Simples Nacional (its invoice states the CSOSN).
+TEST_F(EnvioNFe, CSTQueONaoContribuinteNaoRecebeERecusadoAntesDoNumero) {
+    Con().ExecSQL(S("UPDATE CONFIG_PARAMETROS SET REGIME_TRIB=3 WHERE EMPRESA=1"));
+    CarregarParametros();
+    const auto item = [] {
+        TItemNotaFiscal i;
+        i.Produto = S("MART-27");
+        i.Quantidade = C("1");
+        i.ValorUnitario = C("31.5");
+        return i;
+    };
+    for (const int cst : {51, 50}) {
+        SCOPED_TRACE(cst);
+        Con().ExecSQL(S("UPDATE CAD_PRODUTOS SET IDCSTICMS=:CST WHERE EMPRESA=1 AND REFERENCIA='MART-27'"),
+                      {{S("CST"), cst}});
+        TCabecalhoNotaFiscal n = TNotaFiscal::Nova();
+        n.Cliente = 3;
+        n.CFOP = 5102;
+        ASSERT_TRUE(TNotaFiscal::Gravar(n));
+        TItemNotaFiscal i = item();
+        duplo->Mensagens.clear();
+        EXPECT_FALSE(TNotaFiscal::GravarItem(n, i));
+        ASSERT_EQ(duplo->Mensagens.size(), 1) << duplo->Textos().join('\n').toStdString();
+        EXPECT_TRUE(duplo->Textos()[0].endsWith(S("O produto MART-27 - MARTELO UNHA 27 MM CABO DE MADEIRA "
+                                                  "tem o CST %1 do ICMS, que não pode ir na "
+                                                  "NF-e do cliente 3 - ANA PAULA FERREIRA, que não é "
+                                                  "contribuinte do ICMS.\r\n\r\nAltere o CST no "
+                                                  "cadastro do produto ou escolha outro produto.")
+                                                    .arg(cst)))
+            << duplo->Textos()[0].toStdString();
+        EXPECT_TRUE(TNotaFiscal::Itens(n.Codigo).isEmpty());
+    }
+    // Entered for the contributor; the customer changed afterwards.
+    const int venda = NovaVenda();
+    ASSERT_EQ(TNotaFiscal::Itens(venda).size(), 2);
+    TCabecalhoNotaFiscal n;
+    ASSERT_TRUE(TNotaFiscal::Carregar(venda, n));
+    n.Cliente = 3;
+    ASSERT_TRUE(TNotaFiscal::Gravar(n));
+    const QVariant sequencia =
+        Con().QueryValue(S("SELECT NFE_SEQUENCIA FROM CONFIG_PARAMETROS WHERE EMPRESA=1"));
+    const QString lote = TAutorizacaoTeste::Instancia().UltimoLote();
+    duplo->Mensagens.clear();
+    EXPECT_EQ(Enviar(venda), TResultadoEnvio::Recusado);
+    ASSERT_EQ(duplo->Mensagens.size(), 1) << duplo->Textos().join('\n').toStdString();
+    EXPECT_TRUE(duplo->Textos()[0].contains(S("tem o CST 50 do ICMS"))) << duplo->Textos()[0].toStdString();
+    EXPECT_EQ(Coluna(venda, "NOTAFISCAL").toInt(), 0);
+    EXPECT_EQ(Con().QueryValue(S("SELECT NFE_SEQUENCIA FROM CONFIG_PARAMETROS WHERE EMPRESA=1")), sequencia);
+    EXPECT_EQ(TAutorizacaoTeste::Instancia().UltimoLote(), lote);
+    EXPECT_EQ(Coluna(venda, "STATUS").toString(), S("N"));
+
+    Con().ExecSQL(S("UPDATE CONFIG_PARAMETROS SET REGIME_TRIB=1 WHERE EMPRESA=1"));
+    CarregarParametros();
+    TItemNotaFiscal i = item();
+    EXPECT_TRUE(TNotaFiscal::GravarItem(n, i)) << duplo->Textos().join('\n').toStdString();
 }
 
 // The XML folder fails while the send waits for the authority (here it is gone and a file has its name):
@@ -1142,6 +1205,51 @@ TEST_F(DoisPostos, EnvioDeUmPostoQueCaiuSoEAssumidoDepoisDaSituacao) {
     EXPECT_TRUE(Coluna(outra, "NFE_ENVIO_CONEXAO").isNull());
 }
 
+// A cancellation (or a voiding) lands on another seat while a send waits for the authority's answer, the
+// issue screen's or the list's resend of an invoice issued in contingency: the answer is never written over
+// it, nor the sale concluded; the send says it could not write the answer.
+TEST_F(DoisPostos, RespostaNaoSobrescreveNotaCanceladaNoMeioDoEnvio) {
+    const auto formaEmissao = [this](const char* forma) {
+        a.ExecSQL(S("UPDATE CONFIG_PARAMETROS SET NFE_FORMAEMISSAO=:F WHERE EMPRESA=1"),
+                  {{S("F"), S(forma)}});
+        CarregarParametros();
+        dados = NovaBaseDados(a);
+    };
+    TAutorizacaoTeste::Instancia().ProgramarSincronoComoAssincrono(true);
+    for (const char* operacao : {"C", "I"}) {
+        for (const bool reenvio : {false, true}) {
+            SCOPED_TRACE(std::string(operacao) + (reenvio ? " / Reenviar" : " / Enviar NF-e"));
+            const int venda = NovaVenda();
+            if (reenvio) {
+                formaEmissao("2");
+                ASSERT_EQ(Enviar(venda), TResultadoEnvio::Contingencia);
+                formaEmissao("1");
+            }
+            const QString status = Coluna(venda, "STATUS").toString();
+            const QString transmitido = Coluna(venda, "NFE_TRANSMITIDO").toString();
+            QuandoOLoteChegar([&] {
+                b.ExecSQL(S("UPDATE VENDAS SET OPERACAO=:O, NFE_SITUACAOSEFAZ='Encerrada' WHERE CODIGO=:V"),
+                          {{S("O"), S(operacao)}, {S("V"), venda}});
+            });
+            duplo->Mensagens.clear();
+            if (reenvio) {
+                TNotasEmitidas notas(*dados);
+                duplo->Respostas = {true};
+                EXPECT_EQ(notas.Reenviar(venda).Resultado, TResultadoEnvio::SemRegistro)
+                    << duplo->Textos().join('\n').toStdString();
+            } else {
+                EXPECT_EQ(Enviar(venda), TResultadoEnvio::SemRegistro)
+                    << duplo->Textos().join('\n').toStdString();
+            }
+            ASSERT_TRUE(sondado);
+            EXPECT_EQ(Coluna(venda, "OPERACAO").toString(), S(operacao));
+            EXPECT_EQ(Coluna(venda, "NFE_SITUACAOSEFAZ").toString(), S("Encerrada"));
+            EXPECT_EQ(Coluna(venda, "NFE_TRANSMITIDO").toString(), transmitido);
+            EXPECT_EQ(Coluna(venda, "STATUS").toString(), status);
+        }
+    }
+}
+
 // Two seats through the Firebird server numbering 20 sales each at the same time.
 TEST(NumeracaoNFe, DoisPostosNuncaTomamOMesmoNumero) {
     ASSERT_TRUE(TServidorFirebird::Disponivel()) << "Firebird server not installed on this machine";
@@ -1209,6 +1317,10 @@ class NotasEmitidas : public EnvioNFe {
 protected:
     void SetUp() override {
         EnvioNFe::SetUp();
+        NovaLista();
+    }
+    // The list's actions over the data module as it is, their dialogs filled in as a user would.
+    void NovaLista() {
         notas = std::make_unique<TNotasEmitidas>(*dados);
         notas->PedirJustificativa = [this](TPedidoJustificativa& pedido) {
             TFrmNotaFiscalJustificativa dialogo(pedido);
@@ -1252,6 +1364,24 @@ protected:
         Con().ExecSQL(S("UPDATE VENDAS SET TIPONF='NFCE', NOTAFISCAL=77, NFE_ARQUIVO=:A WHERE CODIGO=:C"),
                       {{S("A"), pastaNFCe.filePath(S("nfce-77.xml"))}, {S("C"), venda}});
         return chave;
+    }
+    // A seat of its own (the child "EnvioInterrompido") sends the sale and is killed at the moment given,
+    // after its batch reached the authority; this seat's connection is opened again, its data module gone.
+    void EnvioMorto(int venda, const char* momento) {
+        TAutorizacaoTeste::Instancia().ProgramarSincronoComoAssincrono(true);
+        QProcessEnvironment ambiente;
+        ambiente.insert(S("VELORA_TESTE_BANCO"), banco->Arquivo());
+        ambiente.insert(S("VELORA_TESTE_VENDA"), QString::number(venda));
+        ambiente.insert(S("VELORA_TESTE_SERVICOS"), TAutoridadeFiscalTeste::Instancia().TabelaServicos());
+        ambiente.insert(S("VELORA_TESTE_CA"), TPkiTeste::Instancia().ArquivoCA());
+        ambiente.insert(S("VELORA_TESTE_MORRER"), S(momento));
+        notas.reset();
+        dados.reset();
+        Con().Close(); // the child opens the file alone
+        const ProcessoFilho::TResultado filho = ProcessoFilho::Executar("EnvioInterrompido", ambiente);
+        Con().Open(banco->Parametros());
+        TAutorizacaoTeste::Instancia().ProgramarSincronoComoAssincrono(false);
+        ASSERT_TRUE(filho.Morto) << filho.Saida.toStdString();
     }
     QTemporaryDir pastaNFCe;
     struct Digitado {
@@ -1733,6 +1863,10 @@ TEST_F(NotasEmitidas, LoteRecebidoSemRespostaNaoEUmaRecusa) {
         QFile f(Coluna(venda, "NFE_ARQUIVO").toString().trimmed());
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     };
+    // An authorised row is not resent: here the row lost the authorisation's answer (it reads "CONTINGENCIA")
+    // while its file is the authorised document.
+    Con().ExecSQL(S("UPDATE VENDAS SET NFE_TRANSMITIDO='CONTINGENCIA' WHERE CODIGO=:C"),
+                  {{S("C"), autorizada}});
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
         const QStringList antes = linha(c.venda);
@@ -1866,6 +2000,315 @@ TEST_F(NotasEmitidas, NFCeReimpressaNoCupomEReenviadaEmContingencia) {
     EXPECT_EQ(dados->VzNFe1.Configuracoes().Geral().ModeloDF(), moNFe);
 }
 
+// A sale the authority refused when the issue screen sent it, resent from the list once put right: the
+// authorisation concludes the sale (its stock written off once) in the write of the answer, and the
+// authorised XML is kept under the key's own name, never under the name the refusal left.
+TEST_F(NotasEmitidas, ReenvioDaNotaRecusadaConcluiAVendaEGuardaOXMLPelaChave) {
+    const auto estoque = [this] {
+        return Con()
+            .QueryValue(S("SELECT SUM(ESTOQUESALDO) FROM CAD_PRODUTOS WHERE REFERENCIA IN ('CF-6X100', "
+                          "'MART-27') AND EMPRESA=1"))
+            .value<Currency>();
+    };
+    TAutorizacaoTeste::Instancia().ProgramarResultados({{778, S("Rejeição: Informado NCM inexistente")}});
+    const int venda = NovaVenda();
+    ASSERT_EQ(Enviar(venda), TResultadoEnvio::Rejeitado) << duplo->Textos().join('\n').toStdString();
+    ASSERT_EQ(Coluna(venda, "STATUS").toString(), S("N"));
+    ASSERT_TRUE(Coluna(venda, "NFE_ARQUIVO").toString().trimmed().endsWith(S("-nfe-nao-autorizada.xml")));
+    const Currency antes = estoque();
+    duplo->Mensagens.clear();
+    duplo->Respostas = {true};
+    const TDesfechoEnvio d = notas->Reenviar(venda);
+    ASSERT_EQ(d.Resultado, TResultadoEnvio::Autorizado) << duplo->Textos().join('\n').toStdString();
+    const QString chave = Coluna(venda, "NFE_CHAVEACESSO").toString();
+    EXPECT_EQ(Coluna(venda, "NFE_TRANSMITIDO").toString(), S("SIM"));
+    EXPECT_EQ(Coluna(venda, "STATUS").toString(), S("S"));
+    EXPECT_EQ(estoque(), antes - C("3"));
+    const QString arquivo = Coluna(venda, "NFE_ARQUIVO").toString().trimmed();
+    EXPECT_TRUE(arquivo.endsWith(chave + S("-nfe.xml"))) << arquivo.toStdString();
+    EXPECT_EQ(ErrosDeSchemaDoArquivo(arquivo, S("procNFe_v4.00.xsd")), QStringList());
+    // Asked about afterwards, it is not concluded a second time.
+    EXPECT_EQ(notas->ConsultarSituacaoSEFAZ(venda).size(), 6);
+    EXPECT_EQ(estoque(), antes - C("3"));
+}
+
+// While the clerk answers the resend's question the invoice is cancelled, voided or authorised from
+// elsewhere: the resend reads the row again once it holds the sale, refuses it with the row's word, and sends
+// nothing.
+TEST_F(NotasEmitidas, ReenvioReleALinhaDepoisDaPergunta) {
+    const struct {
+        const char* caso;
+        const char* mudanca;
+        const char* mensagem;
+    } casos[] = {
+        {"cancelada", "OPERACAO='C', NFE_SITUACAOSEFAZ='Cancelada na SEFAZ'",
+         "Essa Nota Fiscal já foi cancelada."},
+        {"inutilizada", "OPERACAO='I', NFE_SITUACAOSEFAZ='Inutilizada na SEFAZ'",
+         "Essa Nota Fiscal já foi Inutilizada."},
+        {"autorizada", "NFE_TRANSMITIDO='SIM', NFE_SITUACAOSEFAZ='Autorizada em outro computador'",
+         "Esta NF-e já foi autorizada pela SEFAZ e não será enviada de novo."},
+    };
+    Configurar(S("2"), S("NAO"));
+    QList<int> vendas;
+    for (int i = 0; i < 3; ++i) {
+        vendas << NovaVenda();
+        ASSERT_EQ(Enviar(vendas.last()), TResultadoEnvio::Contingencia);
+    }
+    Configurar(S("1"), S("NAO"));
+    NovaLista();
+    for (int i = 0; i < 3; ++i) {
+        const auto& c = casos[i];
+        SCOPED_TRACE(c.caso);
+        const int venda = vendas[i];
+        const QString lote = TAutorizacaoTeste::Instancia().UltimoLote();
+        const QString situacao = Coluna(venda, "NFE_SITUACAOSEFAZ").toString();
+        duplo->Mensagens.clear();
+        duplo->Responder = [&](const QString&) {
+            Con().ExecSQL(S("UPDATE VENDAS SET %1 WHERE CODIGO=:C").arg(S(c.mudanca)), {{S("C"), venda}});
+            return true;
+        };
+        const TDesfechoEnvio d = notas->Reenviar(venda);
+        duplo->Responder = nullptr;
+        EXPECT_EQ(d.Resultado, TResultadoEnvio::Recusado);
+        EXPECT_EQ(TAutorizacaoTeste::Instancia().UltimoLote(), lote);
+        ASSERT_EQ(duplo->Mensagens.size(), 2) << duplo->Textos().join('\n').toStdString();
+        EXPECT_TRUE(duplo->Mensagens[0].pergunta);
+        EXPECT_TRUE(duplo->Mensagens[1].texto.endsWith(S(c.mensagem)))
+            << duplo->Mensagens[1].texto.toStdString();
+        EXPECT_NE(Coluna(venda, "NFE_SITUACAOSEFAZ").toString(), situacao);
+        EXPECT_FALSE(Coluna(venda, "NFE_SITUACAOSEFAZ").toString().startsWith(S("Autorizado o uso")));
+    }
+}
+
+// Right after the program starts, the data module has applied none of the company's engine settings: each
+// command of the list that talks to the authority applies them first, so the situation query, the
+// correction letter, the cancellation and the voiding work without "Configurações" being saved first.
+TEST_F(NotasEmitidas, ComandosComASefazFuncionamLogoAposReiniciar) {
+    const int venda = Autorizada();
+    const int outra = NovaVenda();
+    Con().ExecSQL(S("UPDATE VENDAS SET NOTAFISCAL=60, NFE_ARQUIVO=:A WHERE CODIGO=:C"),
+                  {{S("A"), Coluna(venda, "NFE_ARQUIVO")}, {S("C"), outra}});
+    const auto reiniciar = [this] {
+        dados = NovaBaseDados(Con());
+        NovaLista();
+        duplo->Mensagens.clear();
+    };
+    reiniciar();
+    EXPECT_EQ(notas->ConsultarSituacaoSEFAZ(venda).size(), 6) << duplo->Textos().join('\n').toStdString();
+    EXPECT_EQ(situacao.value(4), S("Código Retorno...: 100"));
+    reiniciar();
+    digitar = {{"endereco de entrega rua das palmeiras 12"}};
+    duplo->Respostas = {true};
+    notas->CartaCorrecao(venda);
+    EXPECT_TRUE(Coluna(venda, "NFE_SITUACAOSEFAZ").toString().endsWith(S("[Carta de Correção Enviada]")))
+        << duplo->Textos().join('\n').toStdString();
+    reiniciar();
+    digitar = {{"cliente desistiu da compra"}};
+    duplo->Respostas = {true};
+    notas->Cancelar(venda);
+    EXPECT_EQ(Coluna(venda, "OPERACAO").toString(), S("C")) << duplo->Textos().join('\n').toStdString();
+    reiniciar();
+    digitar = {{"numeracao saltada na emissao", 60, 60}};
+    duplo->Respostas = {true};
+    notas->Inutilizar(outra);
+    EXPECT_EQ(Coluna(outra, "OPERACAO").toString(), S("I")) << duplo->Textos().join('\n').toStdString();
+}
+
+// "Situação na SEFAZ" on a sale that holds its authorisation already keeps the batch receipt the resend
+// recorded, the protocol and the stored file; it concludes a sale left open, and writes the file again only
+// when it lacks the protocol.
+TEST_F(NotasEmitidas, SituacaoDeNotaJaAutorizadaSoAcertaOQueFalta) {
+    Configurar(S("2"), S("NAO"));
+    const int venda = NovaVenda();
+    ASSERT_EQ(Enviar(venda), TResultadoEnvio::Contingencia);
+    Configurar(S("1"), S("NAO"));
+    NovaLista();
+    duplo->Respostas = {true};
+    ASSERT_EQ(notas->Reenviar(venda).Resultado, TResultadoEnvio::Autorizado);
+    const QString recibo = Coluna(venda, "NFE_RECIBO").toString();
+    const QString protocolo = Coluna(venda, "NFE_PROTOCOLOUSO").toString();
+    ASSERT_NE(recibo.trimmed(), protocolo.trimmed());
+    const QString arquivo = Coluna(venda, "NFE_ARQUIVO").toString().trimmed();
+    const auto conteudo = [&arquivo] {
+        QFile f(arquivo);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    // A mark on this copy: a file written again loses it.
+    {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write("\n<!-- copia guardada -->\n");
+    }
+    const QByteArray marcado = conteudo();
+    Con().ExecSQL(S("EXECUTE PROCEDURE SPNFE_PROCESSAR(1, :V, 'ABRIR')"), {{S("V"), venda}});
+    ASSERT_EQ(Coluna(venda, "STATUS").toString(), S("N"));
+    duplo->Mensagens.clear();
+    EXPECT_EQ(notas->ConsultarSituacaoSEFAZ(venda).size(), 6);
+    EXPECT_TRUE(duplo->Mensagens.isEmpty()) << duplo->Textos().join('\n').toStdString();
+    EXPECT_EQ(Coluna(venda, "NFE_RECIBO").toString(), recibo);
+    EXPECT_EQ(Coluna(venda, "NFE_PROTOCOLOUSO").toString(), protocolo);
+    EXPECT_EQ(Coluna(venda, "STATUS").toString(), S("S"));
+    EXPECT_EQ(conteudo(), marcado);
+
+    // The file holding only the signed text: the authorised document is written over it.
+    const QString xml = QString::fromUtf8(marcado);
+    const qsizetype inicio = xml.indexOf(S("<NFe "));
+    const qsizetype fim = xml.indexOf(S("</NFe>"));
+    ASSERT_TRUE(inicio > 0 && fim > inicio);
+    {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(
+            (S("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") + xml.mid(inicio, fim + 6 - inicio)).toUtf8());
+    }
+    EXPECT_EQ(notas->ConsultarSituacaoSEFAZ(venda).size(), 6);
+    EXPECT_EQ(Coluna(venda, "NFE_RECIBO").toString(), recibo);
+    EXPECT_EQ(Coluna(venda, "NFE_ARQUIVO").toString().trimmed(), arquivo);
+    EXPECT_EQ(ErrosDeSchemaDoArquivo(arquivo, S("procNFe_v4.00.xsd")), QStringList());
+    EXPECT_TRUE(conteudo().contains(("<nProt>" + protocolo.trimmed() + "</nProt>").toUtf8()));
+}
+
+// The authority registers a cancellation or a voiding whose row the database refuses to write: the
+// authority's answer is kept beside the invoice's XML and the clerk is told where it is and what to do. Once
+// the database takes it, "Situação na SEFAZ" registers the cancellation in the sale.
+TEST_F(NotasEmitidas, EventoQueNaoSeGravaNaVendaGuardaARespostaDaSefaz) {
+    const int venda = Autorizada();
+    const int outra = NovaVenda();
+    Con().ExecSQL(S("UPDATE VENDAS SET NOTAFISCAL=60, NFE_ARQUIVO=:A WHERE CODIGO=:C"),
+                  {{S("A"), Coluna(venda, "NFE_ARQUIVO")}, {S("C"), outra}});
+    Con().ExecSQL(S("CREATE TRIGGER TESTE_VENDAS_RECUSA FOR VENDAS ACTIVE BEFORE UPDATE POSITION 10 AS BEGIN "
+                    "IF (NEW.OPERACAO IN ('C', 'I') AND OLD.OPERACAO IS DISTINCT FROM NEW.OPERACAO) THEN "
+                    "EXCEPTION E_VELORA 'Gravação recusada.'; END"));
+    const struct {
+        const char* caso;
+        int venda;
+        const char* registrou;
+        const char* schema;
+        const char* raiz;
+    } casos[] = {{"cancelamento", venda, "A SEFAZ registrou o cancelamento da NF-e 000042 (protocolo ",
+                  "procEventoCancNFe_v1.00.xsd", "<procEventoNFe"},
+                 {"inutilizacao", outra,
+                  "A SEFAZ registrou a inutilização da numeração 000060 a 000060 (protocolo ",
+                  "procInutNFe_v4.00.xsd", "<ProcInutNFe"}};
+    QString protocoloCancelamento;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        duplo->Mensagens.clear();
+        digitar = {{"cliente desistiu da compra", 60, 60}};
+        duplo->Respostas = {true};
+        const QString operacao = Coluna(c.venda, "OPERACAO").toString();
+        if (c.venda == venda)
+            notas->Cancelar(c.venda);
+        else
+            notas->Inutilizar(c.venda);
+        EXPECT_EQ(Coluna(c.venda, "OPERACAO").toString(), operacao);
+        ASSERT_FALSE(duplo->Mensagens.isEmpty());
+        const QString dito = duplo->Mensagens.last().texto;
+        const QRegularExpressionMatch m =
+            QRegularExpression(QRegularExpression::escape(S(c.registrou)) +
+                               S("(\\d+)\\), mas a venda %1 não pôde ser gravada\\.\r\n"
+                                 "A resposta da SEFAZ foi guardada em (\\S+)\\.\r\n")
+                                   .arg(c.venda))
+                .match(dito);
+        ASSERT_TRUE(m.hasMatch()) << dito.toStdString();
+        const QString guardada = m.captured(2);
+        EXPECT_EQ(QFileInfo(guardada).dir(),
+                  QFileInfo(Coluna(c.venda, "NFE_ARQUIVO").toString().trimmed()).dir());
+        EXPECT_EQ(ErrosDeSchemaDoArquivo(guardada, S(c.schema)), QStringList()) << guardada.toStdString();
+        QFile f(guardada);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray texto = f.readAll();
+        EXPECT_TRUE(texto.contains(c.raiz));
+        EXPECT_TRUE(texto.contains(("<nProt>" + m.captured(1) + "</nProt>").toUtf8()));
+        if (c.venda == venda) {
+            protocoloCancelamento = m.captured(1);
+            EXPECT_TRUE(
+                dito.endsWith(S("A NF-e está cancelada na SEFAZ: não a cancele de novo. Quando o banco de "
+                                "dados voltar, use \"Situação na SEFAZ\" em \"Consultar NF-e/NFC-e\" "
+                                "para registrar o cancelamento na venda.")))
+                << dito.toStdString();
+        } else {
+            EXPECT_TRUE(dito.contains(S("não a inutilize de novo"))) << dito.toStdString();
+        }
+    }
+    Con().ExecSQL(S("DROP TRIGGER TESTE_VENDAS_RECUSA"));
+    duplo->Mensagens.clear();
+    EXPECT_EQ(notas->ConsultarSituacaoSEFAZ(venda).size(), 6);
+    EXPECT_EQ(Coluna(venda, "OPERACAO").toString(), S("C"));
+    EXPECT_EQ(Coluna(venda, "CANCELAMENTO_PROTOCOLO").toString().trimmed(), protocoloCancelamento);
+    EXPECT_EQ(Coluna(venda, "NFE_SITUACAOSEFAZ").toString(), S("Cancelada na SEFAZ"));
+    EXPECT_EQ(Coluna(venda, "STATUS").toString(), S("N"));
+    EXPECT_TRUE(duplo->Textos().contains(TextoParaUsuario(S("Nota Fiscal 000042 cancelada com sucesso."))))
+        << duplo->Textos().join('\n').toStdString();
+}
+
+// A voiding changes the sale as a cancellation does: while another seat holds the sale's send it is
+// refused before anything reaches the authority.
+TEST_F(NotasEmitidas, InutilizacaoRecusadaEnquantoOutroPostoEnviaAVenda) {
+    const int venda = NovaVenda();
+    Con().ExecSQL(S("UPDATE VENDAS SET NOTAFISCAL=60, NFE_ARQUIVO=:A WHERE CODIGO=:C"),
+                  {{S("A"), Coluna(Autorizada(), "NFE_ARQUIVO")}, {S("C"), venda}});
+    Connection outroPosto;
+    outroPosto.Open(banco->Parametros());
+    outroPosto.ExecSQL(S("UPDATE VENDAS SET NFE_ENVIO_CONEXAO=CURRENT_CONNECTION WHERE CODIGO=:C"),
+                       {{S("C"), venda}});
+    const qsizetype faixas = TAutoridadeFiscalTeste::Instancia().Inutilizadas().size();
+    duplo->Mensagens.clear();
+    digitar = {{"numeracao saltada na emissao", 60, 60}};
+    duplo->Respostas = {true};
+    notas->Inutilizar(venda);
+    EXPECT_TRUE(duplo->Textos().constLast().endsWith(S(
+        "Esta NF-e está sendo enviada por outro computador. Aguarde o fim desse envio e consulte a venda.")))
+        << duplo->Textos().join('\n').toStdString();
+    EXPECT_EQ(TAutoridadeFiscalTeste::Instancia().Inutilizadas().size(), faixas);
+    EXPECT_NE(Coluna(venda, "OPERACAO").toString(), S("I"));
+    outroPosto.Close();
+}
+
+// A cancelled invoice bills nobody: its instalments that are unpaid, have no printed boleto and went to no
+// bank go with the cancellation; one paid, printed or remitted stays and is named to the clerk.
+TEST_F(NotasEmitidas, CancelamentoRemoveAsParcelasQueNaoSairamDaEmpresa) {
+    const int venda = Autorizada();
+    Con().ExecSQL(S("INSERT INTO FIN_REMESSA (CODIGO, EMPRESA, CONFIGURACAO, ARQUIVO, LAYOUT, CONCLUIDA) "
+                    "VALUES (901, 1, 1, 'CB000901.REM', '240', 'S')"));
+    const struct {
+        const char* documento;
+        const char* vencimento;
+        const char* colunas; // the marks it carries
+        const char* valores;
+    } parcelas[] = {{"/001", "2027-01-10", "", ""},
+                    {"/002", "2027-02-10", ", QUITADO, DATA_PAGTO, VALOR_PAGO", ", 'S', CURRENT_DATE, 10"},
+                    {"/003", "2027-03-10", ", GERARBOLETO, NOSSONUMERO", ", 'S', '123'"},
+                    {"/004", "2027-04-10", ", GERARREMESSA, REMESSA", ", 'S', 901"},
+                    {"/005", "2027-05-10", ", GERARBOLETO", ", 'N'"}};
+    for (const auto& p : parcelas)
+        Con().ExecSQL(
+            S("INSERT INTO FIN_CTARECEBER (EMPRESA, IDVENDA, CLIENTE, DOCUMENTO, VENCIMENTO, VALOR%1) "
+              "VALUES (1, :V, 2, :D, :VENC, 10%2)")
+                .arg(S(p.colunas), S(p.valores)),
+            {{S("V"), venda},
+             {S("D"), QString::number(venda) + S(p.documento)},
+             {S("VENC"), QDate::fromString(S(p.vencimento), Qt::ISODate)}});
+    digitar = {{"cliente desistiu da compra"}};
+    duplo->Respostas = {true};
+    notas->Cancelar(venda);
+    ASSERT_EQ(Coluna(venda, "OPERACAO").toString(), S("C")) << duplo->Textos().join('\n').toStdString();
+    const ResultSet ficaram = Con().Query(
+        S("SELECT DOCUMENTO FROM FIN_CTARECEBER WHERE IDVENDA=:V ORDER BY DOCUMENTO"), {{S("V"), venda}});
+    QStringList documentos;
+    for (const auto& l : ficaram.Linhas)
+        documentos << l[0].toString().mid(QString::number(venda).size());
+    EXPECT_EQ(documentos, (QStringList{S("/002"), S("/003"), S("/004")}));
+    const QString v = QString::number(venda);
+    EXPECT_TRUE(duplo->Textos().contains(TextoParaUsuario(
+        S("Estas parcelas da venda cancelada foram mantidas; acerte-as com o cliente e o banco:\r\n\r\n"
+          "Documento %1/002, vencimento 10/02/2027: paga\r\n"
+          "Documento %1/003, vencimento 10/03/2027: boleto impresso\r\n"
+          "Documento %1/004, vencimento 10/04/2027, banco BANCO DO BRASIL: enviada ao banco em remessa")
+            .arg(v))))
+        << duplo->Textos().join('\n').toStdString();
+}
+
 // The child of the crash test: a seat of its own (the database file VELORA_TESTE_BANCO, the parent's
 // authority by the service table VELORA_TESTE_SERVICOS and the CA VELORA_TESTE_CA) sends the sale
 // VELORA_TESTE_VENDA and kills itself (SIGKILL) at the moment VELORA_TESTE_MORRER names, both after its batch
@@ -1909,20 +2352,7 @@ TEST_F(NotasEmitidas, EnvioMortoDepoisDoLoteAcabaComChaveProtocoloEXML) {
         for (const char* acerto : {"Enviar NF-e", "Reenviar", "Situação na SEFAZ"}) {
             SCOPED_TRACE(std::string(momento) + " / " + acerto);
             const int venda = NovaVenda();
-            TAutorizacaoTeste::Instancia().ProgramarSincronoComoAssincrono(true);
-            QProcessEnvironment ambiente;
-            ambiente.insert(S("VELORA_TESTE_BANCO"), banco->Arquivo());
-            ambiente.insert(S("VELORA_TESTE_VENDA"), QString::number(venda));
-            ambiente.insert(S("VELORA_TESTE_SERVICOS"), TAutoridadeFiscalTeste::Instancia().TabelaServicos());
-            ambiente.insert(S("VELORA_TESTE_CA"), TPkiTeste::Instancia().ArquivoCA());
-            ambiente.insert(S("VELORA_TESTE_MORRER"), S(momento));
-            notas.reset();
-            dados.reset();
-            Con().Close(); // the child opens the file alone
-            const ProcessoFilho::TResultado filho = ProcessoFilho::Executar("EnvioInterrompido", ambiente);
-            Con().Open(banco->Parametros());
-            ASSERT_TRUE(filho.Morto) << filho.Saida.toStdString();
-            TAutorizacaoTeste::Instancia().ProgramarSincronoComoAssincrono(false);
+            ASSERT_NO_FATAL_FAILURE(EnvioMorto(venda, momento));
             // What the dead seat left: the signed text stored and named, nothing of the answer.
             EXPECT_TRUE(QFile::exists(Coluna(venda, "NFE_ARQUIVO").toString().trimmed()));
             EXPECT_EQ(Coluna(venda, "NFE_TRANSMITIDO").toString(), S("NAO"));
@@ -1937,4 +2367,54 @@ TEST_F(NotasEmitidas, EnvioMortoDepoisDoLoteAcabaComChaveProtocoloEXML) {
     }
 }
 
+// A seat killed after its batch reached the authority: whatever the row says, the sale is neither deleted
+// ("Excluir") nor reopened from any seat until "Situação na SEFAZ" settles it; the clerk is told so. An
+// invoice the authority authorised ends concluded; one it refused frees the sale again.
+TEST_F(NotasEmitidas, VendaComLoteSemRespostaSoSaiDepoisDaSituacao) {
+    const QString semResposta =
+        S("A NF-e desta venda foi enviada para a SEFAZ e a resposta não foi registrada. Use \"Situação na "
+          "SEFAZ\" em \"Consultar NF-e/NFC-e\" antes de excluir ou reabrir a venda.");
+    for (const bool recusada : {false, true}) {
+        SCOPED_TRACE(recusada ? "recusada" : "autorizada");
+        const int venda = NovaVenda();
+        if (recusada)
+            TAutorizacaoTeste::Instancia().ProgramarResultados(
+                {{778, S("Rejeição: Informado NCM inexistente")}});
+        ASSERT_NO_FATAL_FAILURE(EnvioMorto(venda, "RESPOSTA"));
+        dados = NovaBaseDados(Con());
+        NovaLista();
+
+        TCabecalhoNotaFiscal n;
+        ASSERT_TRUE(TNotaFiscal::Carregar(venda, n));
+        duplo->Mensagens.clear();
+        duplo->Respostas = {true}; // "Tem certeza que deseja excluir este registro?"
+        EXPECT_FALSE(TNotaFiscal::Excluir(n));
+        EXPECT_TRUE(duplo->Textos().constLast().endsWith(semResposta))
+            << duplo->Textos().join('\n').toStdString();
+        for (const char* acao : {"ABRIR", "EXCLUIR"}) {
+            try {
+                Con().ExecSQL(S("EXECUTE PROCEDURE SPNFE_PROCESSAR(1, :V, :A)"),
+                              {{S("V"), venda}, {S("A"), S(acao)}});
+                ADD_FAILURE() << acao << " feito";
+            } catch (const EDatabaseError& e) {
+                EXPECT_TRUE(e.Mensagem().contains(semResposta)) << e.Mensagem().toStdString();
+            }
+        }
+        ASSERT_TRUE(Coluna(venda, "CODIGO").isValid());
+
+        EXPECT_EQ(notas->ConsultarSituacaoSEFAZ(venda).size(), 6);
+        duplo->Mensagens.clear();
+        duplo->Respostas = {true};
+        if (recusada) {
+            EXPECT_TRUE(TNotaFiscal::Excluir(n)) << duplo->Textos().join('\n').toStdString();
+            EXPECT_FALSE(Coluna(venda, "CODIGO").isValid());
+        } else {
+            EXPECT_EQ(Coluna(venda, "NFE_TRANSMITIDO").toString(), S("SIM"));
+            EXPECT_EQ(Coluna(venda, "STATUS").toString(), S("S"));
+            // Authorised: only its cancellation reopens it.
+            EXPECT_NO_THROW(
+                Con().ExecSQL(S("EXECUTE PROCEDURE SPNFE_PROCESSAR(1, :V, 'ABRIR')"), {{S("V"), venda}}));
+        }
+    }
+}
 } // namespace

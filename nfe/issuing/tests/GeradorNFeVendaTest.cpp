@@ -332,7 +332,10 @@ TEST(NFeDaVenda, ICMSDoItem) {
         const char *vBC, *pICMS, *vICMS;
     } casos[] = {
         {3, "J", "10", "0", cst10, false, "20", "18", "3.6"},
-        {3, "F", "10", "0", cstVazio, false, "0", "18", "0"},
+        // A person, who pays no ICMS to us: substitution computed as for a company; deferral never stated
+        // (refused when the item is entered).
+        {3, "F", "10", "0", cst10, false, "20", "18", "3.6"},
+        {3, "F", "51", "0", cstVazio, false, "0", "18", "0"},
         {3, "F", "40", "0", cst40, false, "0", "18", "0"},
         {3, "J", "41", "0", cst41, false, "0", "18", "0"},
         {3, "F", "60", "0", cst60, true, "0", "18", "0"},
