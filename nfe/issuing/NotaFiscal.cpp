@@ -420,9 +420,15 @@ void TNotaFiscal::CarregarDadosProduto(TItemNotaFiscal& i, bool clienteMesmaUF,
 
 bool TNotaFiscal::GravarItem(TCabecalhoNotaFiscal& n, TItemNotaFiscal& i) {
     if (!ItensAbertos(n.Codigo)) return false;
-    if (CampoProduto(i.Produto, Q("DESCRICAO")).isEmpty()) {
+    // The product named on screen, by reference or by code, is the one the row keeps.
+    const auto produto = ProdutoDigitado(i.Produto);
+    if (!produto) {
         MensagemInformacao(Q("Produto informado \"%1\" não existe").arg(i.Produto));
         return false;
+    }
+    if (i.IDProduto != produto->Codigo) {
+        i.Produto = ChaveProdutoItem(*produto);
+        i.IDProduto = produto->Codigo;
     }
     // The product's own unit first; "UN" only for a product without one.
     CarregarDadosProduto(i, ClienteDentroEstado(n.Cliente), Q("UN"));
