@@ -670,11 +670,12 @@ TEST_F(TelasUsaveisGrades, LinhaDigitadaGravadaAntesDeOMestreMudar) {
     }
 }
 
-// A row that cannot be written when its master moves is put to the clerk: "Não" keeps the class shown
-// with the row as typed, "Sim" moves on without it.
+// A row that cannot be written when its master moves is put to the clerk in one question that says why
+// (it asked "Deseja sair sem gravar?" though nothing was closing): "Voltar à linha" keeps the class shown
+// with the row as typed, "Descartar" moves on without it.
 TEST_F(TelasUsaveisGrades, LinhaQueNaoGravaPerguntaAntesDeOMestreMudar) {
     for (const bool sim : {false, true}) {
-        SCOPED_TRACE(sim ? "Sim" : "Não");
+        SCOPED_TRACE(sim ? "Descartar" : "Voltar à linha");
         QApplication::setActiveWindow(janela.get());
         auto* tela = qobject_cast<TFrmPlanoContas*>(Abrir("sbPlanoContas"));
         ASSERT_NE(tela, nullptr);
@@ -687,10 +688,12 @@ TEST_F(TelasUsaveisGrades, LinhaQueNaoGravaPerguntaAntesDeOMestreMudar) {
         duplo->Respostas = {sim};
         ClicarCelula(tela->cxGridClasses, LinhaDe(tela->cxGridClasses, 0, QStringLiteral("2")), 0);
         QApplication::processEvents();
-        ASSERT_EQ(duplo->Mensagens.size(), 2) << Falhas().toStdString();
-        EXPECT_TRUE(duplo->Mensagens[0].texto.endsWith(QStringLiteral("Informe o Nome do Plano de Contas")));
-        EXPECT_TRUE(duplo->Mensagens[1].texto.endsWith(
-            QStringLiteral("Há alterações não gravadas. Deseja sair sem gravar?")));
+        ASSERT_EQ(duplo->Mensagens.size(), 1) << Falhas().toStdString();
+        EXPECT_TRUE(duplo->Mensagens[0].pergunta);
+        EXPECT_TRUE(duplo->Mensagens[0].texto.endsWith(
+            QStringLiteral("A linha digitada não pôde ser gravada.\n\nInforme o Nome do Plano de Contas\n\n"
+                           "Deseja voltar à linha para corrigi-la, ou descartá-la?")))
+            << duplo->Mensagens[0].texto.toStdString();
         EXPECT_EQ(tela->db_Classes->FieldByName(QStringLiteral("CODIGO")).AsString(),
                   sim ? QStringLiteral("2") : QStringLiteral("1"));
         EXPECT_EQ(tela->cxGridClasses->currentIndex().row(), tela->db_Classes->RecNo() - 1);
