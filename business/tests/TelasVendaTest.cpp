@@ -697,5 +697,23 @@ TEST_F(TelasVenda, ProdutoDigitadoPeloCodigoEOProdutoDoItem) {
         DigitarNaGrade(grade, 0, pedido ? QStringLiteral("REFERENCIA") : QStringLiteral("PRODUTO"),
                        QStringLiteral("4"));
         EXPECT_EQ(ItensGravados(Con(), pedido, documento), (QStringList{trena, martelo, trena}));
+        if (pedido) continue;
+
+        // Concluded, the sale writes off the stock of the products typed by their code.
+        const auto estoque = [&](int produto) {
+            return Con()
+                .QueryValue(QStringLiteral("SELECT ESTOQUESALDO FROM CAD_PRODUTOS WHERE CODIGO=:C"),
+                            {{QStringLiteral("C"), produto}})
+                .value<Currency>();
+        };
+        const Currency marteloAntes = estoque(3), trenaAntes = estoque(4);
+        const Currency total = TVendaExpressa::PrepararFaturas(documento);
+        Con().ExecSQL(QStringLiteral("UPDATE VENDAS SET FORMAPAGTO = 4 WHERE CODIGO = :C"),
+                      {{QStringLiteral("C"), documento}});
+        ASSERT_TRUE(TGeracaoParcelas::Gerar(documento, total));
+        mensagens->Respostas = {true};
+        ASSERT_TRUE(TVendaExpressa::FecharVenda(documento));
+        EXPECT_EQ(estoque(3), marteloAntes - Currency(1));
+        EXPECT_EQ(estoque(4), trenaAntes - Currency(2));
     }
 }
