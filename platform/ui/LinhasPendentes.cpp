@@ -114,27 +114,21 @@ private:
 
 bool GravarLinhasPendentes(QWidget* tela, const QList<Dataset*>& detalhes) {
     bool gravado = true;
-    QAbstractItemView* recusada = nullptr;
     QStringList motivos;
     {
         TMotivosRetidos retidos;
         for (QAbstractItemView* grade : tela->findChildren<QAbstractItemView*>())
             if (Dataset* ds = DatasetDaGrade(*grade);
-                ds && detalhes.contains(ds) && !GravarCelulaAberta(*grade)) {
+                ds && detalhes.contains(ds) && !GravarCelulaAberta(*grade))
                 gravado = false;
-                if (!recusada) recusada = grade;
-            }
         for (Dataset* ds : detalhes) {
             if (!gravado) break;
             if (!Editando(*ds)) continue;
             // A new row holding only its defaults is nothing typed.
-            if (ds->State() == DatasetState::Insert && !ds->Modified()) {
+            if (ds->State() == DatasetState::Insert && !ds->Modified())
                 ds->Cancel();
-            } else if (!Protegido([ds] { ds->Post(); })) {
-                gravado = false;
-                for (QAbstractItemView* grade : tela->findChildren<QAbstractItemView*>())
-                    if (!recusada && DatasetDaGrade(*grade) == ds) recusada = grade;
-            }
+            else
+                gravado = Protegido([ds] { ds->Post(); });
         }
         if (gravado) retidos.Mostrar();
         motivos = retidos.Textos();
@@ -146,10 +140,8 @@ bool GravarLinhasPendentes(QWidget* tela, const QList<Dataset*>& detalhes) {
     pergunta += QStringLiteral("\n\nDeseja voltar à linha para corrigi-la, ou descartá-la?");
     if (!DescartarCelulasDigitadas(tela, [&pergunta] {
             return MensagemEscolha(pergunta, QStringLiteral("Voltar à linha"), QStringLiteral("Descartar"));
-        })) {
-        if (recusada && recusada->isVisible()) recusada->setFocus();
+        }))
         return false;
-    }
     for (Dataset* ds : detalhes)
         if (Editando(*ds)) ds->Cancel();
     return true;
