@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSysInfo>
 
 #include <algorithm>
@@ -65,15 +66,17 @@ TVzTipoCobranca TGeracaoBoletos::TipoCobranca(int banco) {
 
 QString TGeracaoBoletos::SqlBoletos(bool todosClientes) {
     QString sql = QStringLiteral(" SELECT * FROM VIEW_BOLETOS \r\n WHERE  \r\n EMPRESA=:EMPRESA AND \r\n"
-                                 " VENCIMENTO>=:DATA1 AND VENCIMENTO<=:DATA2 \r\n");
+                                 " VENCIMENTO>=:DATA1 AND VENCIMENTO<=:DATA2 \r\n"
+                                 " AND (CONTA_BOLETO IS NULL OR CONTA_BOLETO=:CONFIGURACAO) \r\n");
     if (!todosClientes) sql += QStringLiteral(" AND \r\n CLIENTE=:CLIENTE \r\n");
     return sql + QStringLiteral(" ORDER BY NOME_CLIENTE, VENCIMENTO, DOCUMENTO  ");
 }
 
-void TGeracaoBoletos::AbrirBoletos(Dataset& consulta, const TFiltroBoletos& filtro) {
+void TGeracaoBoletos::AbrirBoletos(Dataset& consulta, int configuracao, const TFiltroBoletos& filtro) {
     consulta.Close();
     consulta.SetSQL(SqlBoletos(filtro.TodosClientes));
     consulta.ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(EmpresaSessao());
+    consulta.ParamByName(QStringLiteral("CONFIGURACAO")).SetAsInteger(configuracao);
     consulta.ParamByName(QStringLiteral("DATA1")).SetAsDate(filtro.Inicial);
     consulta.ParamByName(QStringLiteral("DATA2")).SetAsDate(filtro.Final);
     if (!filtro.TodosClientes) {
@@ -294,13 +297,15 @@ void TGeracaoBoletos::GravarNumeracao(const TNumeracao& numeracao, const QString
               [](const TMarca& a, const TMarca& b) { return a.Codigo < b.Codigo; });
     const QString sql =
         QStringLiteral(
-            "EXECUTE BLOCK (EMPRESA INTEGER = ?, REMESSA INTEGER = ?, MARCAS VARCHAR(8000) CHARACTER SET "
-            "UTF8 = ?) AS DECLARE P INTEGER = 1; DECLARE A INTEGER; DECLARE B INTEGER; DECLARE N INTEGER; "
+            "EXECUTE BLOCK (EMPRESA INTEGER = ?, REMESSA INTEGER = ?, CONFIGURACAO INTEGER = ?, MARCAS "
+            "VARCHAR(8000) CHARACTER SET UTF8 = ?) AS DECLARE P INTEGER = 1; DECLARE A INTEGER; DECLARE B "
+            "INTEGER; DECLARE N INTEGER; "
             "BEGIN WHILE (P <= CHAR_LENGTH(MARCAS)) DO BEGIN A = POSITION(';', MARCAS, P); "
             "B = POSITION(';', MARCAS, A + 1); "
             "N = CAST(SUBSTRING(MARCAS FROM A + 1 FOR B - A - 1) AS INTEGER); "
             "UPDATE FIN_CTARECEBER SET %1='S', NOSSONUMERO=SUBSTRING(:MARCAS FROM :B + 1 FOR :N), "
-            "REMESSA=COALESCE(:REMESSA, REMESSA) WHERE CODIGO=CAST(SUBSTRING(:MARCAS FROM :P FOR :A - :P) "
+            "REMESSA=COALESCE(:REMESSA, REMESSA), CONTA_BOLETO=:CONFIGURACAO WHERE "
+            "CODIGO=CAST(SUBSTRING(:MARCAS FROM :P FOR :A - :P) "
             "AS INTEGER) AND EMPRESA=:EMPRESA; P = B + 1 + N; END END")
             .arg(coluna);
     for (qsizetype inicio = 0; inicio < marcas.size(); inicio += MarcasPorBloco) {
@@ -315,6 +320,7 @@ void TGeracaoBoletos::GravarNumeracao(const TNumeracao& numeracao, const QString
         Params valores;
         valores.Acrescentar(EmpresaSessao());
         valores.Acrescentar(remessa ? QVariant(remessa) : QVariant());
+        valores.Acrescentar(configuracao);
         valores.Acrescentar(texto);
         FConexao.ExecSQL(sql, valores);
     }
@@ -323,6 +329,18 @@ void TGeracaoBoletos::GravarNumeracao(const TNumeracao& numeracao, const QString
             QStringLiteral("UPDATE FIN_CONTA_CORRENTE_BOLETO SET PROXIMONOSSONUMERO=:N "
                            "WHERE CODIGO=:CODIGO"),
             {{QStringLiteral("N"), numeracao.Contador}, {QStringLiteral("CODIGO"), configuracao}});
+}
+
+QList<qint64> TGeracaoBoletos::NumerosDaEmpresa() {
+    const ResultSet r = FConexao.Query(
+        QStringLiteral("SELECT NOSSONUMERO FROM FIN_CTARECEBER WHERE EMPRESA=:EMPRESA AND NOSSONUMERO IS NOT "
+                       "NULL AND TRIM(NOSSONUMERO)<>''"),
+        {{QStringLiteral("EMPRESA"), EmpresaSessao()}});
+    QList<qint64> numeros;
+    for (const auto& linha : r.Linhas)
+        // One that is not a number cannot be given by the counter.
+        if (const std::optional<qint64> n = Numero(linha[0].toString()); n && *n != 0) numeros << *n;
+    return numeros;
 }
 
 void TGeracaoBoletos::Executar(int configuracao, const TFiltroBoletos& filtro,
@@ -377,7 +395,7 @@ void TGeracaoBoletos::Executar(int configuracao, const TFiltroBoletos& filtro,
         boletos.ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(EmpresaSessao());
         boletos.Open();
     } else {
-        AbrirBoletos(boletos, filtro);
+        AbrirBoletos(boletos, configuracao, filtro);
     }
     const int total = boletos.RecordCount();
     const auto excluida = [&] {
@@ -407,6 +425,9 @@ void TGeracaoBoletos::Executar(int configuracao, const TFiltroBoletos& filtro,
                          titulo.Cliente, titulo.Vencimento, QString::number(*n)));
         ocupados.insert(*n, titulo);
     }
+    // A number typed on a receivable outside the run is not handed out either.
+    const QList<qint64> lista = NumerosDaEmpresa();
+    const QSet<qint64> deFora(lista.cbegin(), lista.cend());
     TNumeracao numeracao;
     int posicao = 0;
     // Every title of the run is processed at the moment the run began (the file's own time is taken
@@ -443,7 +464,7 @@ void TGeracaoBoletos::Executar(int configuracao, const TFiltroBoletos& filtro,
                 if (numero == std::numeric_limits<qint64>::max())
                     throw erroContador(QStringLiteral("não há número depois dele."));
                 ++numero;
-            } while (ocupados.contains(numero));
+            } while (ocupados.contains(numero) || deFora.contains(numero));
             try {
                 t.SetNossoNumero(QString::number(numero));
             } catch (const EVeloraErro& e) {

@@ -38,10 +38,11 @@ public:
 
     // The boleto layout of a bank number (cobNenhum for a bank the program does not serve).
     static TVzTipoCobranca TipoCobranca(int banco);
-    // The receivables of the period (and customer) for the session's company, in the order they are
-    // numbered: customer name, due date, document.
+    // The receivables of the period (and customer) for the session's company that are the configuration's
+    // or no bank's yet, in the order they are numbered: customer name, due date, document. A title
+    // numbered or remitted under one configuration is never listed under another.
     static QString SqlBoletos(bool todosClientes);
-    static void AbrirBoletos(Dataset& consulta, const TFiltroBoletos& filtro);
+    static void AbrirBoletos(Dataset& consulta, int configuracao, const TFiltroBoletos& filtro);
 
     // Prints the boletos of the period through the boleto component's print component. Returns the
     // number of titles.
@@ -88,7 +89,8 @@ private:
     // the open transaction to `concluir`, which writes the output and commits.
     void Executar(int configuracao, const TFiltroBoletos& filtro, const TEnderecoEmpresa& empresa,
                   const TExecucao& execucao, const std::function<void(const TNumeracao&, Transaction&)>& concluir);
-    // The receivables' nosso números and marks (and the remittance they went into), and the counter.
+    // The receivables' nosso números, marks and configuration (and the remittance they went into), and
+    // the counter.
     void GravarNumeracao(const TNumeracao& numeracao, const QString& coluna, int remessa, int configuracao);
     // Marks a recorded remittance finished, with the computer and the full name of its file; 0 when it
     // was finished already.
@@ -97,6 +99,9 @@ private:
     // the finished file is.
     void AvisarConcluidaEmOutroPosto(int remessa, const QString& temporario);
     void ConfigurarCedente(Dataset& cedente, const TEnderecoEmpresa& empresa);
+    // The numbers, read as numbers, that receivables of the company outside the run hold (a number typed
+    // on one ahead of the counter): the counter skips them too.
+    QList<qint64> NumerosDaEmpresa();
     // Finishes the company's recorded remittances whose files never took their final names and removes
     // the temporary files of runs not pending (never committed, or finished by another computer, which
     // is told); returns the finished files' names, and in `remessas` the remittances finished here or

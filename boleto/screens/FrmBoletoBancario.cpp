@@ -245,10 +245,10 @@ TFiltroBoletos TFrmBoletoBancario::Filtro() const {
 }
 
 void TFrmBoletoBancario::FiltrarBoletos() {
-    ConfiguracaoEscolhida();
+    const int configuracao = ConfiguracaoEscolhida();
     const TFiltroBoletos filtro = Filtro();
-    TGeracaoBoletos::AbrirBoletos(*db_ViewBoletos, filtro);
-    TGeracaoBoletos::AbrirBoletos(*db_ViewBoletosRemessas, filtro);
+    TGeracaoBoletos::AbrirBoletos(*db_ViewBoletos, configuracao, filtro);
+    TGeracaoBoletos::AbrirBoletos(*db_ViewBoletosRemessas, configuracao, filtro);
     FormatarCampos(*db_ViewBoletos);
     FormatarCampos(*db_ViewBoletosRemessas);
     if (!GridViewBoletos->Modelo())

@@ -33,9 +33,11 @@ TFrmProdutosQuantidade::TFrmProdutosQuantidade(QWidget* parent) : QDialog(parent
     EditProcurar->setObjectName(QStringLiteral("EditProcurar"));
     l->addWidget(EditProcurar);
     QryProdutos = new Dataset(GConexao, this);
-    QryProdutos->SetSQL(
-        QStringLiteral("SELECT * FROM CAD_PRODUTOS\r\nwhere\r\nUPPER(REFERENCIA) LIKE UPPER(:Procurar)\r\n"
-                       "or\r\nUPPER(DESCRICAO) LIKE UPPER(:Procurar)\r\nORDER BY REFERENCIA"));
+    // The working company's products only: another branch's stock is its own.
+    QryProdutos->SetSQL(QStringLiteral(
+        "SELECT * FROM CAD_PRODUTOS\r\nwhere\r\nEMPRESA=:EMPRESA AND\r\n"
+        "(UPPER(REFERENCIA) LIKE UPPER(:Procurar)\r\nor\r\nUPPER(DESCRICAO) LIKE UPPER(:Procurar))"
+        "\r\nORDER BY REFERENCIA"));
     QryProdutos->BeforeInsert = [](Dataset&) { Abort(); };
     QryProdutos->BeforeEdit = [this](Dataset& ds) {
         FEstoqueAntes = ds.FieldByName(cESTOQUESALDO).AsCurrency();
@@ -72,6 +74,7 @@ TFrmProdutosQuantidade::TFrmProdutosQuantidade(QWidget* parent) : QDialog(parent
 void TFrmProdutosQuantidade::Procurar() {
     if (QryProdutos->State() == DatasetState::Edit) QryProdutos->Post();
     QryProdutos->Close();
+    QryProdutos->ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(EmpresaSessao());
     QryProdutos->ParamByName(QStringLiteral("Procurar"))
         .SetAsString(QLatin1Char('%') + EditProcurar->text().trimmed() + QLatin1Char('%'));
     QryProdutos->Open();

@@ -415,7 +415,9 @@ void TFrmTabelaPreco::CarregarCabecalho() {
     RbAjusteAcrescimo->setChecked(tipo == QStringLiteral("ACRESCIMO"));
     RbAjusteDesconto->setChecked(tipo == QStringLiteral("DESCONTO"));
     RbAjusteNao->setChecked(tipo != QStringLiteral("ACRESCIMO") && tipo != QStringLiteral("DESCONTO"));
-    if (!EdPercentual->hasFocus())
+    // What the clerk is typing stays as typed while the table is being changed; otherwise (after Cancelar
+    // too, with the focus given back to the field by a refused save) it shows what is stored.
+    if (!EdPercentual->hasFocus() || db_TabelaPreco->State() == DatasetState::Browse)
         EdPercentual->setText(vazio ? QString()
                                     : campo("AJUSTE_VALOR")->AsCurrency().ToString(2, QLatin1Char(',')));
     FCarregando = false;

@@ -117,7 +117,18 @@ Currency PrecoVendaReferencia(const QString& referencia) {
 }
 
 int CodigoProdutoReferencia(const QString& referencia) {
-    return ProdutoReferenciaOuVazio(referencia).Codigo;
+    const auto p = LerProduto(ConexaoSessao(), EmpresaSessao(), referencia);
+    return p ? p->Codigo : 0;
+}
+
+std::optional<TRegistroProduto> ProdutoDigitado(const QString& texto) {
+    const QString chave = ReferenciaNormalizada(texto);
+    if (chave.isEmpty()) return std::nullopt;
+    return LerProduto(ConexaoSessao(), EmpresaSessao(), chave);
+}
+
+QString ChaveProdutoItem(const TRegistroProduto& produto) {
+    return produto.Referencia.isEmpty() ? QString::number(produto.Codigo) : produto.Referencia;
 }
 
 QString CampoProduto(const QString& referencia, const QString& campo) {

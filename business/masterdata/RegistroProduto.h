@@ -33,8 +33,14 @@ std::optional<TRegistroProduto> LerProduto(Connection& conexao, int empresa, con
 bool ContarProdutosReferencia(const QString& referencia);
 QString DescricaoProdutoReferencia(const QString& referencia);
 Currency PrecoVendaReferencia(const QString& referencia);
-// The reference as typed; 0 when no product has it.
+// The code of the product with the reference as typed, else of the product whose code the text is; 0 when
+// it names none (as CampoProduto finds it).
 int CodigoProdutoReferencia(const QString& referencia);
+// The product a clerk's text names on a sale, order or invoice item: its reference (trimmed and
+// upper-cased), else its code; empty when it names none.
+std::optional<TRegistroProduto> ProdutoDigitado(const QString& texto);
+// What an item keeps to name that product: its reference, or its code when it has none.
+QString ChaveProdutoItem(const TRegistroProduto& produto);
 // A column named by the caller (trimmed text), found by reference, or else by the reference read as a
 // product code.
 QString CampoProduto(const QString& referencia, const QString& campo);

@@ -35,10 +35,16 @@ bool CamposObrigatorios(const TCabecalhoPedido& pedido) {
     return true;
 }
 
-bool ProdutoCadastrado(const QString& referencia) {
-    if (ContarProdutosReferencia(referencia)) return true;
-    MensagemInformacao(QStringLiteral("Produto não cadastro no estoque."));
-    return false;
+// The product the item's text names, by reference or by code; the item then keeps the product's own
+// reference, so that the order, its invoice and its sale name the one product shown.
+bool ProdutoCadastrado(QString& referencia) {
+    const auto produto = ProdutoDigitado(referencia);
+    if (!produto) {
+        MensagemInformacao(QStringLiteral("Produto não cadastro no estoque."));
+        return false;
+    }
+    referencia = ChaveProdutoItem(*produto);
+    return true;
 }
 
 void GravarPrecoItem(int item, Currency preco) {
@@ -180,8 +186,8 @@ bool TPedidoVenda::Gravar(TCabecalhoPedido& pedido) {
 }
 
 bool TPedidoVenda::BuscarPrecoProduto(int tabela, TItemPedido& item) {
-    const QString referencia = item.Referencia.trimmed().toUpper();
-    if (!ProdutoCadastrado(referencia)) return false;
+    if (!ProdutoCadastrado(item.Referencia)) return false;
+    const QString referencia = item.Referencia;
     if (item.Descricao.trimmed().isEmpty()) item.Descricao = DescricaoProdutoReferencia(referencia);
     if (item.ValorUnitario <= Currency()) item.ValorUnitario = PrecoVendaReferencia(referencia);
     if (tabela > 0 && ContarPrecoReferencia(tabela, referencia))
@@ -197,10 +203,10 @@ bool TPedidoVenda::GravarItem(TCabecalhoPedido& pedido, TItemPedido& item) {
     // A reference that is no product is refused whatever the price typed.
     if (item.ValorUnitario <= Currency()) {
         if (!BuscarPrecoProduto(pedido.Tabela, item)) return false;
-    } else if (!ProdutoCadastrado(item.Referencia.trimmed().toUpper())) {
+    } else if (!ProdutoCadastrado(item.Referencia)) {
         return false;
     } else if (item.Descricao.trimmed().isEmpty()) {
-        item.Descricao = DescricaoProdutoReferencia(item.Referencia.trimmed().toUpper());
+        item.Descricao = DescricaoProdutoReferencia(item.Referencia);
     }
     Params p{{QStringLiteral("EMPRESA"), EmpresaSessao()},
              {QStringLiteral("CODIGO"), pedido.Codigo},

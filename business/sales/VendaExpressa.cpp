@@ -171,12 +171,14 @@ bool TVendaExpressa::GravarCabecalho(TCabecalhoVenda& venda) {
 }
 
 void TVendaExpressa::CarregarProduto(TItemVenda& item) {
-    const QString referencia = item.Produto.trimmed().toUpper();
-    if (item.ValorUnitario > Currency() || referencia.isEmpty()) return;
+    if (item.ValorUnitario > Currency()) return;
+    // The product the text names, by reference or by code.
+    const auto produto = ProdutoDigitado(item.Produto);
+    if (!produto) return;
     const ResultSet p = ConexaoSessao().Query(
         QStringLiteral("SELECT FIRST 1 UND, PRC_VENDA, DESCRICAO FROM VIEW_ESTOQUEVENDA WHERE "
-                       "EMPRESA=:EMPRESA AND UPPER(TRIM(REFERENCIA))=:REFERENCIA ORDER BY CODIGO"),
-        {{QStringLiteral("EMPRESA"), EmpresaSessao()}, {QStringLiteral("REFERENCIA"), referencia}});
+                       "EMPRESA=:EMPRESA AND CODIGO=:CODIGO"),
+        {{QStringLiteral("EMPRESA"), EmpresaSessao()}, {QStringLiteral("CODIGO"), produto->Codigo}});
     if (p.Linhas.empty()) return;
     item.Und = p.Linhas[0][0].toString();
     item.ValorUnitario = Moeda(p.Linhas[0][1]);
@@ -189,12 +191,19 @@ bool TVendaExpressa::GravarItem(int venda, TItemVenda& item) {
         MensagemAlerta(QStringLiteral("Venda já foi concluída"));
         return false;
     }
+    // The product named on screen is the one the row keeps (its stock is written off by it); a text that
+    // names none is refused.
+    const auto registro = ProdutoDigitado(item.Produto);
+    if (!registro) {
+        MensagemInformacao(QStringLiteral("Produto informado \"%1\" não existe").arg(item.Produto.trimmed()));
+        return false;
+    }
     CarregarProduto(item);
-    const int produto = CodigoProdutoReferencia(item.Produto);
+    item.Produto = ChaveProdutoItem(*registro);
+    const int produto = registro->Codigo;
     if (item.Und.trimmed().isEmpty()) item.Und = QStringLiteral("PC");
     item.ValorUnitario = ArredondarValor(item.ValorUnitario);
-    const QString descricao = DescricaoProdutoReferencia(item.Produto);
-    if (!descricao.isEmpty()) item.Descricao = descricao;
+    if (!registro->Descricao.isEmpty()) item.Descricao = registro->Descricao;
     const TValoresItem valores = CalcularItem(item.Quantidade, item.ValorUnitario, item.Desconto);
     item.ValorDesconto = valores.Desconto;
     item.ValorTotal = valores.Total;

@@ -536,6 +536,16 @@ TEST_F(Negocio, PesquisaDePrecoEEstoqueDigitadoFicaNoLog) {
     EXPECT_EQ(log.Linhas[0][0].toInt(), 1);
     EXPECT_EQ(log.Linhas[0][1].toString(),
               QStringLiteral("ESTOQUE DO PRODUTO TRENA-5M ALTERADO DE 0,0000 PARA 7,0000"));
+
+    // Only the working company's products: company 2's CF-6X100 (code 5) was listed beside company 1's, with
+    // nothing to tell them apart, and its stock could be overwritten from company 1.
+    for (const auto& [empresa, codigo] : {std::pair(1, 1), std::pair(2, 5)}) {
+        GSistema->SetEmpresa(empresa);
+        lista.EditProcurar->clear();
+        QTest::keyClicks(lista.EditProcurar, QStringLiteral("cf-6x100"));
+        ASSERT_EQ(lista.QryProdutos->RecordCount(), 1) << empresa;
+        EXPECT_EQ(lista.QryProdutos->FieldByName(QStringLiteral("CODIGO")).AsInteger(), codigo);
+    }
 }
 
 TEST_F(Negocio, RegistrosDeNegocioPorChave) {

@@ -68,6 +68,9 @@ TEST_F(Consultas, ProdutoPorReferenciaOuCodigoDaEmpresaDaSessao) {
     EXPECT_EQ(CampoProduto(QStringLiteral("NADA"), QStringLiteral("DESCRICAO")), QString());
     EXPECT_EQ(CodigoProdutoReferencia(QStringLiteral("CF-6X100")), 1);
     EXPECT_EQ(CodigoProdutoReferencia(QStringLiteral("cf-6x100")), 0); // passed as typed
+    // By the code when no reference matches, as CampoProduto finds it; another company's is none.
+    EXPECT_EQ(CodigoProdutoReferencia(QStringLiteral("3")), 3);
+    EXPECT_EQ(CodigoProdutoReferencia(QStringLiteral("50")), 0);
     EXPECT_TRUE(ContarProdutosReferencia(QStringLiteral(" cf-6x100 ")));
     EXPECT_EQ(DescricaoProdutoReferencia(QStringLiteral("par-4x40")),
               QStringLiteral("PARAFUSO PHILIPS 4 X 40 MM (CENTO)"));

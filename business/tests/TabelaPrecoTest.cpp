@@ -31,6 +31,7 @@
 #include <QSettings>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -454,6 +455,44 @@ TEST_F(TabelaPreco, DescontoAcimaDe100EPrecoNegativoRecusados) {
                   .QueryValue(QStringLiteral("SELECT AJUSTE_VALOR FROM TPRECO WHERE CODIGO = 1"))
                   .value<Currency>(),
               C("50"));
+}
+
+// Alterar, 150 % typed, Gravar refused, a click into the grid refused again, Cancelar: the percentage showed
+// 150 while the table kept 10 (the field was refreshed only without the focus, which the refusal gives
+// back to it), and "Recalcular Preço" applied 10 %. After Cancelar it shows what is stored.
+TEST_F(TabelaPreco, CancelarMostraOPercentualGravado) {
+    TFrmTabelaPreco tela;
+    tela.show();
+    QApplication::setActiveWindow(&tela);
+    tela.RbGrupoSelecionar->setChecked(true);
+    tela.BtnGerarTabela->click();
+    ASSERT_EQ(Itens(), (QStringList{QStringLiteral("Z-A=0.00"), QStringLiteral("Z-B=90.00")}));
+    EXPECT_EQ(tela.EdPercentual->text(), QStringLiteral("10,00"));
+
+    mensagens->Mensagens.clear();
+    tela.FrameBotoes->SpbEditar->click();
+    QTest::mouseClick(tela.EdPercentual, Qt::LeftButton);
+    QTest::keyClick(tela.EdPercentual, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(tela.EdPercentual, QStringLiteral("150"));
+    mensagens->Respostas = {true};
+    tela.FrameBotoes->SpbSalvar->click();
+    QApplication::processEvents();
+    QTest::mouseClick(tela.GridItens->viewport(), Qt::LeftButton, {},
+                      tela.GridItens->visualRect(tela.GridItens->model()->index(0, 0)).center());
+    QApplication::processEvents();
+    ASSERT_EQ(mensagens->Mensagens.size(), 2) << mensagens->Textos().join('|').toStdString();
+    EXPECT_TRUE(tela.EdPercentual->hasFocus());
+    tela.FrameBotoes->SpbCancelar->click();
+    QApplication::processEvents();
+    EXPECT_EQ(Con()
+                  .QueryValue(QStringLiteral("SELECT AJUSTE_VALOR FROM TPRECO WHERE CODIGO = 1"))
+                  .value<Currency>(),
+              C("10"));
+    EXPECT_EQ(tela.EdPercentual->text(), QStringLiteral("10,00"));
+    EXPECT_TRUE(tela.RbAjusteDesconto->isChecked());
+    // With VELORA_RETRATO_TABELA set, the screen is saved there as a picture.
+    if (const QString retrato = qEnvironmentVariable("VELORA_RETRATO_TABELA"); !retrato.isEmpty())
+        tela.grab().save(retrato);
 }
 
 TEST_F(TabelaPreco, CabecalhoEditadoNaTelaEGravadoAntesDeGerar) {

@@ -39,6 +39,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <tuple>
+
 namespace {
 
 void Tecla(QWidget* w, int tecla) {
@@ -607,4 +610,110 @@ TEST_F(TelasVenda, PedidoItemAlteradoNaGrade) {
     tela.AcaoExcluirItem->trigger();
     EXPECT_EQ(tela.GridItens->model()->rowCount(), 1);
     EXPECT_EQ(tela.LbValorLiquido->text(), QStringLiteral("Valor Liquido: R$ 31,50"));
+}
+
+namespace {
+
+// The item rows of a sale (PRODUTO and IDPRODUTO) or an order (REFERENCIA), in ID order, as
+// "name/code".
+QStringList ItensGravados(Connection& con, bool pedido, int documento) {
+    const ResultSet r = con.Query(
+        pedido ? QStringLiteral("SELECT REFERENCIA, 0 FROM PEDIDOS_ITENS WHERE CODIGO=:C ORDER BY ID")
+               : QStringLiteral("SELECT PRODUTO, COALESCE(IDPRODUTO, 0) FROM VENDAS_ITENS WHERE CODIGO=:C "
+                                "ORDER BY ID"),
+        {{QStringLiteral("C"), documento}});
+    QStringList itens;
+    for (const auto& l : r.Linhas)
+        itens << l[0].toString() + u'/' + l[1].toString();
+    return itens;
+}
+
+// The product typed into the entry line, Tab to the quantity, Insert.
+void DigitarProduto(QLineEdit* produto, const QString& texto) {
+    produto->setFocus();
+    produto->clear();
+    QTest::keyClicks(produto, texto);
+    QTest::keyClick(produto, Qt::Key_Tab);
+    QTest::keyClick(produto, Qt::Key_Insert);
+}
+
+} // namespace
+
+// A product named by its code fills the item and is the item's product in the row: the sale kept it with
+// IDPRODUTO NULL (no stock written off, an invoice with an empty cProd), the order refused it. A text that
+// names no product of the company is refused, in the entry line and in the grid's cell, and nothing is
+// written.
+TEST_F(TelasVenda, ProdutoDigitadoPeloCodigoEOProdutoDoItem) {
+    const QString naoExiste = QStringLiteral("Produto informado \"%1\" não existe");
+    const QString naoCadastrado = QStringLiteral("Produto não cadastro no estoque.");
+    for (const bool pedido : {false, true}) {
+        SCOPED_TRACE(pedido ? "pedido" : "venda expressa");
+        std::unique_ptr<QWidget> janela;
+        QLineEdit *produto = nullptr, *codigo = nullptr;
+        QTableView* grade = nullptr;
+        if (pedido) {
+            auto* tela = new TFrmPedidoVenda;
+            janela.reset(tela);
+            tela->show();
+            PedidoComItem(*tela, QStringLiteral("PAR-4X40"), QStringLiteral("1"));
+            std::tie(produto, codigo, grade) =
+                std::tuple(tela->EdReferencia, tela->EdCodigo, tela->GridItens);
+        } else {
+            auto* tela = new TFrmVendaExpressa;
+            janela.reset(tela);
+            tela->show();
+            VendaComItem(*tela, QStringLiteral("PAR-4X40"), QStringLiteral("1"));
+            std::tie(produto, codigo, grade) = std::tuple(tela->EdProduto, tela->EdCodigo, tela->GridItens);
+        }
+        QApplication::setActiveWindow(janela.get());
+        const int documento = codigo->text().toInt();
+        ASSERT_GT(documento, 0);
+        const QString par = pedido ? QStringLiteral("PAR-4X40/0") : QStringLiteral("PAR-4X40/2");
+        const QString martelo = pedido ? QStringLiteral("MART-27/0") : QStringLiteral("MART-27/3");
+        const QString trena = pedido ? QStringLiteral("TRENA-5M/0") : QStringLiteral("TRENA-5M/4");
+        ASSERT_EQ(ItensGravados(Con(), pedido, documento), QStringList{par});
+
+        // By the code, and by the reference as typed in lower case.
+        DigitarProduto(produto, QStringLiteral("3"));
+        DigitarProduto(produto, QStringLiteral(" trena-5m"));
+        EXPECT_EQ(ItensGravados(Con(), pedido, documento), (QStringList{par, martelo, trena}));
+        EXPECT_EQ(
+            ValorItem(Con(), pedido ? "PEDIDOS_ITENS" : "VENDAS_ITENS", "VLR_UNIT", documento, "MART-27"),
+            QStringLiteral("31.50"));
+
+        // The other company's product (5) and texts that name none.
+        for (const char* texto : {"5", "999", "NADA"}) {
+            mensagens->Mensagens.clear();
+            DigitarProduto(produto, QString::fromLatin1(texto));
+            EXPECT_EQ(mensagens->Textos(),
+                      QStringList{pedido ? naoCadastrado : naoExiste.arg(QString::fromLatin1(texto))});
+            mensagens->Mensagens.clear();
+            DigitarNaGrade(grade, 0, pedido ? QStringLiteral("REFERENCIA") : QStringLiteral("PRODUTO"),
+                           QString::fromLatin1(texto));
+            EXPECT_EQ(mensagens->Textos(),
+                      QStringList{pedido ? naoCadastrado : naoExiste.arg(QString::fromLatin1(texto))});
+        }
+        // In the cell, by the code.
+        DigitarNaGrade(grade, 0, pedido ? QStringLiteral("REFERENCIA") : QStringLiteral("PRODUTO"),
+                       QStringLiteral("4"));
+        EXPECT_EQ(ItensGravados(Con(), pedido, documento), (QStringList{trena, martelo, trena}));
+        if (pedido) continue;
+
+        // Concluded, the sale writes off the stock of the products typed by their code.
+        const auto estoque = [&](int produto) {
+            return Con()
+                .QueryValue(QStringLiteral("SELECT ESTOQUESALDO FROM CAD_PRODUTOS WHERE CODIGO=:C"),
+                            {{QStringLiteral("C"), produto}})
+                .value<Currency>();
+        };
+        const Currency marteloAntes = estoque(3), trenaAntes = estoque(4);
+        const Currency total = TVendaExpressa::PrepararFaturas(documento);
+        Con().ExecSQL(QStringLiteral("UPDATE VENDAS SET FORMAPAGTO = 4 WHERE CODIGO = :C"),
+                      {{QStringLiteral("C"), documento}});
+        ASSERT_TRUE(TGeracaoParcelas::Gerar(documento, total));
+        mensagens->Respostas = {true};
+        ASSERT_TRUE(TVendaExpressa::FecharVenda(documento));
+        EXPECT_EQ(estoque(3), marteloAntes - Currency(1));
+        EXPECT_EQ(estoque(4), trenaAntes - Currency(2));
+    }
 }

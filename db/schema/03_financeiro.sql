@@ -150,6 +150,9 @@ CREATE TABLE FIN_CTARECEBER (
     CHQ_EMITENTE VARCHAR(100),
     -- The remittance file (FIN_REMESSA) the receivable last went into.
     REMESSA INTEGER,
+    -- The boleto configuration (FIN_CONTA_CORRENTE_BOLETO) that gave NOSSONUMERO: the title is the
+    -- bank's of that account only. Rows numbered before it was kept take their remittance's.
+    CONTA_BOLETO INTEGER,
     CONSTRAINT PK_FIN_CTARECEBER PRIMARY KEY (CODIGO),
     CONSTRAINT FK_FIN_CTARECEBER_EMPRESA FOREIGN KEY (EMPRESA) REFERENCES CONFIG_PARAMETROS (EMPRESA)
 );

@@ -439,13 +439,19 @@ QString TNotaFiscal::RecusaCSTItens(const TCabecalhoNotaFiscal& n) {
 
 bool TNotaFiscal::GravarItem(TCabecalhoNotaFiscal& n, TItemNotaFiscal& i) {
     if (!ItensAbertos(n.Codigo)) return false;
-    if (CampoProduto(i.Produto, Q("DESCRICAO")).isEmpty()) {
+    // The product named on screen, by reference or by code, is the one the row keeps.
+    const auto produto = ProdutoDigitado(i.Produto);
+    if (!produto) {
         MensagemInformacao(Q("Produto informado \"%1\" não existe").arg(i.Produto));
         return false;
     }
     if (const QString recusa = RecusaCST(n.Cliente, i.Produto); !recusa.isEmpty()) {
         MensagemAlerta(recusa);
         return false;
+    }
+    if (i.IDProduto != produto->Codigo) {
+        i.Produto = ChaveProdutoItem(*produto);
+        i.IDProduto = produto->Codigo;
     }
     // The product's own unit first; "UN" only for a product without one.
     CarregarDadosProduto(i, ClienteDentroEstado(n.Cliente), Q("UN"));

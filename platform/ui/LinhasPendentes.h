@@ -11,9 +11,9 @@ class QWidget;
 // deleted takes them with it.
 
 // Writes what the screen's grids over these datasets hold typed: a cell still being typed into, then a
-// row not yet saved. What cannot be written (its reason shown) is put to the clerk with "Há alterações
-// não gravadas. Deseja sair sem gravar?": "Sim" gives it up, "Não" keeps it as typed. True when the
-// caller may go on.
+// row not yet saved. What cannot be written is put to the clerk in one question that says why (the
+// screen is not closing): "Voltar à linha" (the default) keeps it as typed, "Descartar" gives it up. True
+// when the caller may go on.
 bool GravarLinhasPendentes(QWidget* tela, const QList<Dataset*>& detalhes);
 
 // The master's moves, additions and saves run GravarLinhasPendentes first: kept by the clerk, what cannot

@@ -16,6 +16,12 @@ public:
     virtual void Mostrar(Icone icone, const QString& titulo, const QString& texto) = 0;
     // Yes/No; true only on Yes.
     virtual bool Confirmar(const QString& titulo, const QString& texto) = 0;
+    // Two choices named on their buttons, `padrao` the default (Enter, and Esc); true only when `outra` is
+    // chosen. A messenger with no such box asks it as Yes/No, Yes being `outra`.
+    virtual bool Escolher(const QString& titulo, const QString& texto, const QString& /*padrao*/,
+                          const QString& /*outra*/) {
+        return Confirmar(titulo, texto);
+    }
     // The program's own notice ("AvisoSistema") and question ("Questionar"; destaque: the red title and
     // fixed-width text of tabular messages). A messenger that only has boxes shows them as boxes.
     virtual void Aviso(const QString& texto) { Mostrar(Icone::Aviso, QStringLiteral("Mensagem"), texto); }

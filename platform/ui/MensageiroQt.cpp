@@ -97,6 +97,19 @@ bool TMensageiroQt::Confirmar(const QString& titulo, const QString& texto) {
     return caixa.clickedButton() == sim;
 }
 
+bool TMensageiroQt::Escolher(const QString& titulo, const QString& texto, const QString& padrao,
+                             const QString& outra) {
+    QMessageBox caixa(QMessageBox::Question, titulo, QString(), QMessageBox::NoButton,
+                      QApplication::activeWindow());
+    TextoDaCaixa(caixa, texto);
+    QPushButton* primeira = caixa.addButton(padrao, QMessageBox::RejectRole);
+    QPushButton* segunda = caixa.addButton(outra, QMessageBox::DestructiveRole);
+    caixa.setDefaultButton(primeira);
+    caixa.setEscapeButton(primeira);
+    caixa.exec();
+    return caixa.clickedButton() == segunda;
+}
+
 namespace {
 // A title bar: a coloured panel with its label in white bold.
 QLabel* BarraTitulo(QWidget* dono, const QString& nome, const QString& texto, const QColor& cor) {

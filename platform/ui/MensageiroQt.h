@@ -18,6 +18,8 @@ class TMensageiroQt : public TMensageiro {
 public:
     void Mostrar(Icone icone, const QString& titulo, const QString& texto) override;
     bool Confirmar(const QString& titulo, const QString& texto) override;
+    bool Escolher(const QString& titulo, const QString& texto, const QString& padrao,
+                  const QString& outra) override;
     void Aviso(const QString& texto) override;
     bool Questionar(const QString& titulo, const QString& texto, bool destaque) override;
     void AvisoErro(const QString& titulo, const QString& texto) override;

@@ -32,6 +32,10 @@ bool MensagemConfirmacao(const QString& texto) {
     return Mensageiro().Confirmar(QStringLiteral("Atenção"), TextoParaUsuario(texto));
 }
 
+bool MensagemEscolha(const QString& texto, const QString& padrao, const QString& outra) {
+    return Mensageiro().Escolher(QStringLiteral("Atenção"), TextoParaUsuario(texto), padrao, outra);
+}
+
 void MensagemAviso(const QString& texto) {
     Mensageiro().Mostrar(TMensageiro::Icone::Aviso, QStringLiteral("Mensagem"), TextoParaUsuario(texto));
 }

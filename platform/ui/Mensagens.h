@@ -10,6 +10,8 @@ void DefinirFonteNomeUsuario(TFonteNomeUsuario fonte);
 // their name, ", ", a line break, then the text.
 void MensagemInformacao(const QString& texto);
 bool MensagemConfirmacao(const QString& texto);
+// Two choices named on their buttons, `padrao` the default; true only when `outra` is chosen.
+bool MensagemEscolha(const QString& texto, const QString& padrao, const QString& outra);
 void MensagemAviso(const QString& texto);
 void MensagemAtencao(const QString& texto);
 void MensagemAlerta(const QString& texto);

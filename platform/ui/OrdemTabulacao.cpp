@@ -97,16 +97,45 @@ QList<QList<TPecaTab>> OrdemTabulacaoFaixas(QList<TPecaTab> pecas, bool linhas) 
     return faixas;
 }
 
-// Reading order: line by line from the top, each line from the left; a block standing beside several
-// lines (a column, a tall grid) is read after the lines beside it, as a column.
-QList<QWidget*> OrdemTabulacaoLeitura(QList<TPecaTab> pecas) {
+// A move from piece a to piece b that goes up into a column further right while pieces of a's column are
+// still to come below a: the column beside would be read before a's is done.
+bool OrdemTabulacaoSaltaDeColuna(const QList<TPecaTab>& ordem) {
+    for (qsizetype i = 1; i < ordem.size(); ++i) {
+        const QRect a = ordem[i - 1].Area, b = ordem[i].Area;
+        const bool acima = b.top() + b.height() <= a.top() + OrdemTabulacaoFolga;
+        const bool adiante = b.left() >= a.left() + a.width() - OrdemTabulacaoFolga;
+        if (!acima || !adiante) continue;
+        for (qsizetype k = i + 1; k < ordem.size(); ++k) {
+            const QRect c = ordem[k].Area;
+            if (c.top() >= a.top() + a.height() - OrdemTabulacaoFolga && c.left() < a.left() + a.width() &&
+                c.left() + c.width() > a.left())
+                return true;
+        }
+    }
+    return false;
+}
+
+// Reading order of the pieces: line by line from the top, each line from the left; a block standing
+// beside several lines (a column, a tall grid) is read after the lines beside it, as a column. Pieces
+// that stand in columns with a clear gap between them, where reading by lines would go up into the
+// column on the right before the one on the left is done (fields beside a column of option groups, two
+// columns of groups of unequal heights), are read a column at a time.
+QList<TPecaTab> OrdemTabulacaoPecas(QList<TPecaTab> pecas) {
     if (pecas.size() > 1) {
         for (const bool linhas : {true, false}) {
             const QList<QList<TPecaTab>> faixas = OrdemTabulacaoFaixas(pecas, linhas);
             if (faixas.size() < 2) continue;
-            QList<QWidget*> ordem;
+            QList<TPecaTab> ordem;
             for (const QList<TPecaTab>& f : faixas)
-                ordem << OrdemTabulacaoLeitura(f);
+                ordem << OrdemTabulacaoPecas(f);
+            if (linhas && OrdemTabulacaoSaltaDeColuna(ordem)) {
+                const QList<QList<TPecaTab>> colunas = OrdemTabulacaoFaixas(pecas, false);
+                if (colunas.size() > 1) {
+                    ordem.clear();
+                    for (const QList<TPecaTab>& c : colunas)
+                        ordem << OrdemTabulacaoPecas(c);
+                }
+            }
             return ordem;
         }
         // Pieces laid over one another: by their top left corner.
@@ -114,8 +143,12 @@ QList<QWidget*> OrdemTabulacaoLeitura(QList<TPecaTab> pecas) {
             return std::pair(a.Area.top(), a.Area.left()) < std::pair(b.Area.top(), b.Area.left());
         });
     }
+    return pecas;
+}
+
+QList<QWidget*> OrdemTabulacaoLeitura(const QList<TPecaTab>& pecas) {
     QList<QWidget*> ordem;
-    for (const TPecaTab& p : pecas)
+    for (const TPecaTab& p : OrdemTabulacaoPecas(pecas))
         ordem << p.Paradas;
     return ordem;
 }

@@ -100,16 +100,22 @@ bool EmGrade(const QWidget* w, const QWidget* raiz) {
 } // namespace
 
 bool SairSemGravar(QWidget* tela) {
+    return DescartarCelulasDigitadas(tela, [] {
+        return MensagemConfirmacao(QStringLiteral("Há alterações não gravadas. Deseja sair sem gravar?"));
+    });
+}
+
+bool DescartarCelulasDigitadas(QWidget* tela, const std::function<bool()>& descartar) {
     const QList<QWidget*> editores = CelulasDigitadas(tela);
     const QList<QPointer<QWidget>> abertos(editores.begin(), editores.end());
     bool sair;
     {
         TCelulasRetidas retidas(editores);
-        sair = MensagemConfirmacao(QStringLiteral("Há alterações não gravadas. Deseja sair sem gravar?"));
+        sair = descartar();
     }
     if (!sair) return false;
-    // Left without saving: the cells' text goes unwritten (an editor the question's wait saw closed is
-    // passed over).
+    // Given up: the cells' text goes unwritten (an editor the question's wait saw closed is passed
+    // over).
     for (const QPointer<QWidget>& editor : abertos)
         if (editor) DescartarCelula(editor);
     return true;

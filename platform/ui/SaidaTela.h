@@ -23,6 +23,9 @@ void PerguntarAoSair(QWidget* tela, std::function<bool()> alterada);
 // The question itself, the screen's cells typed into kept as typed while it is on screen: "Sim" closes
 // them unwritten and gives true, "Não" leaves them as they are.
 bool SairSemGravar(QWidget* tela);
+// The same hold of the typed cells around another question: when `descartar` answers true the cells are
+// closed unwritten and the result is true.
+bool DescartarCelulasDigitadas(QWidget* tela, const std::function<bool()>& descartar);
 
 // The dataset's record is being edited and holds something typed: a field changed, or a control's text
 // not yet written to it.

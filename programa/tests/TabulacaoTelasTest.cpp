@@ -24,6 +24,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+
 namespace {
 
 // Controls of a layout may touch or overlap by a pixel or two.
@@ -53,25 +56,50 @@ QWidget* TabulacaoControle(QWidget* w) {
 }
 
 // Where b stands against a, each taken as the part of the window that holds it below the widget holding
-// both (a field inside a group box is read with its box). A move back is one to the left on the same
-// line, or up without going to a column further right.
-bool TabulacaoVolta(const QWidget* a, const QWidget* b) {
+// both (a field inside a group box is read with its box).
+struct TTabulacaoPosicao {
+    bool acima = false, mesmaLinha = false, aEsquerda = false, colunaAdiante = false;
+};
+
+std::optional<TTabulacaoPosicao> TabulacaoPosicao(const QWidget* a, const QWidget* b) {
     const QWidget* comum = a->parentWidget();
     while (comum && !comum->isAncestorOf(b))
         comum = comum->parentWidget();
     // One inside the other: no order between them.
-    if (!comum || comum == b) return false;
+    if (!comum || comum == b) return std::nullopt;
     auto filho = [comum](const QWidget* w) {
         while (w->parentWidget() != comum)
             w = w->parentWidget();
         return w->geometry();
     };
     const QRect ra = filho(a), rb = filho(b);
-    const bool acima = rb.top() + rb.height() <= ra.top() + TabulacaoFolga;
-    const bool mesmaLinha = !acima && rb.top() < ra.top() + ra.height() - TabulacaoFolga;
-    const bool aEsquerda = rb.left() + rb.width() <= ra.left() + TabulacaoFolga;
-    const bool colunaAdiante = rb.left() >= ra.left() + ra.width() - TabulacaoFolga;
-    return (mesmaLinha && aEsquerda) || (acima && !colunaAdiante);
+    TTabulacaoPosicao p;
+    p.acima = rb.top() + rb.height() <= ra.top() + TabulacaoFolga;
+    p.mesmaLinha = !p.acima && rb.top() < ra.top() + ra.height() - TabulacaoFolga;
+    p.aEsquerda = rb.left() + rb.width() <= ra.left() + TabulacaoFolga;
+    p.colunaAdiante = rb.left() >= ra.left() + ra.width() - TabulacaoFolga;
+    return p;
+}
+
+// The widget's place in the window.
+QRect TabulacaoArea(const QWidget* w, const QWidget* raiz) {
+    return QRect(w->mapTo(raiz, QPoint(0, 0)), w->size());
+}
+
+// A move back: one to the left on the same line, up without going to a column further right, or up into
+// a column further right while fields of the column it leaves are still to come below it (the column on
+// the right is read once the one on the left is done).
+bool TabulacaoVolta(const QWidget* a, const QWidget* b, const QList<QWidget*>& adiante, const QWidget* raiz) {
+    const std::optional<TTabulacaoPosicao> p = TabulacaoPosicao(a, b);
+    if (!p) return false;
+    if ((p->mesmaLinha && p->aEsquerda) || (p->acima && !p->colunaAdiante)) return true;
+    if (!p->acima || !p->colunaAdiante) return false;
+    const QRect ra = TabulacaoArea(a, raiz);
+    return std::any_of(adiante.begin(), adiante.end(), [&](const QWidget* c) {
+        const QRect rc = TabulacaoArea(c, raiz);
+        return !TabulacaoBotao(c) && rc.top() >= ra.top() + ra.height() - TabulacaoFolga &&
+               rc.left() < ra.left() + ra.width() && rc.left() + rc.width() > ra.left();
+    });
 }
 
 // Every control the user could reach with the keyboard on what the window shows now.
@@ -147,7 +175,7 @@ QStringList TabulacaoFalhas(QWidget* raiz) {
             falhas << QStringLiteral("campo depois de um botão: %1 > %2")
                               .arg(TabulacaoNome(ordem[i - 1]), TabulacaoNome(ordem[i])) +
                           sequencia;
-        else if (!TabulacaoBotao(ordem[i]) && TabulacaoVolta(ordem[i - 1], ordem[i]))
+        else if (!TabulacaoBotao(ordem[i]) && TabulacaoVolta(ordem[i - 1], ordem[i], ordem.mid(i + 1), raiz))
             falhas << QStringLiteral("fora da ordem de leitura: %1 > %2")
                               .arg(TabulacaoNome(ordem[i - 1]), TabulacaoNome(ordem[i])) +
                           sequencia;
@@ -288,6 +316,58 @@ TEST_F(Tabulacao, DescricaoDoCfopDigitadaDepoisDoTabFicaNoCampo) {
         GConexao->QueryValue(QStringLiteral("SELECT COUNT(*) FROM CAD_CFOP WHERE CODIGO = 6949")).toInt(), 1);
     EXPECT_TRUE(duplo->Mensagens.isEmpty()) << duplo->Textos().join(u'\n').toStdString();
     FecharTela();
+}
+
+} // namespace
+
+namespace {
+
+// Adicionar on the finance screens whose right-hand column is a group of option boxes, a document, Tab and
+// what the field below it takes: Tab went up to the options, the text typed next was lost and its first
+// space ticked "DINHEIRO" / "A VISTA", which was saved. Tab goes down the left column; the choice is left
+// as it was, nothing is asked, and Shift+Tab goes back to the document.
+TEST_F(Tabulacao, DocumentoETabDesceAColunaDosCamposNasTelasComOpcoesAoLado) {
+    const struct {
+        const char *botao, *seguinte, *texto, *lista;
+    } casos[] = {
+        {"sbReceberLancamento", "edtHISTORICO", "VENDA A PRAZO", "ESPECIE"},
+        {"sbPagar", "edtHISTORICO", "ALUGUEL DE MARCO", "ESPECIE"},
+        {"sbComissaoVendas", "edtDATA", "10/01/2030", "DC"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.botao);
+        const TComando* comando = ComandoPorBotao(QString::fromLatin1(c.botao));
+        ASSERT_NE(comando, nullptr);
+        QWidget* sub = AbrirTela(*comando);
+        ASSERT_NE(sub, nullptr);
+        auto* documento = sub->findChild<TDBEdit*>(QStringLiteral("edtDOCUMENTO"));
+        auto* seguinte = sub->findChild<TDBEdit*>(QString::fromLatin1(c.seguinte));
+        ASSERT_NE(documento, nullptr);
+        ASSERT_NE(seguinte, nullptr);
+        Dataset* ds = documento->Ligacao()->GetDataset();
+        ASSERT_EQ(ds->State(), DatasetState::Insert);
+        const QString lista = QString::fromLatin1(c.lista);
+        const QString escolha = ds->FieldByName(lista).AsString();
+        duplo->Mensagens.clear();
+
+        QTest::mouseClick(documento, Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), documento);
+        TabulacaoTeclar(QStringLiteral("NF 4471"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), seguinte)
+            << TabulacaoNome(QApplication::focusWidget()).toStdString();
+        TabulacaoTeclar(QString::fromLatin1(c.texto));
+        EXPECT_EQ(seguinte->text(), QString::fromLatin1(c.texto));
+        EXPECT_EQ(ds->FieldByName(lista).AsString(), escolha);
+        // With VELORA_RETRATO_TABULACAO set, the main window is saved in that folder as a picture.
+        if (const QString retratos = qEnvironmentVariable("VELORA_RETRATO_TABULACAO"); !retratos.isEmpty())
+            janela->grab().save(retratos + u'/' + QString::fromLatin1(c.botao) + QStringLiteral(".png"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), documento);
+        EXPECT_EQ(documento->text(), QStringLiteral("NF 4471"));
+        EXPECT_TRUE(duplo->Mensagens.isEmpty()) << duplo->Textos().join(u'\n').toStdString();
+        FecharTela();
+    }
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/ui/dbcontroles/DBEdit.h"
 #include "platform/ui/dbcontroles/DBGrade.h"
+#include "platform/ui/frames/FrmFrameBotoes.h"
 #include "platform/ui/lookupedit/IDBEditDialog.h"
 #include "platform/ui/searchdialog/FrmEstSearchDialog.h"
 #include "testsupport/ui/CaixasReais.h"
@@ -670,40 +671,53 @@ TEST_F(TelasUsaveisGrades, LinhaDigitadaGravadaAntesDeOMestreMudar) {
     }
 }
 
-// A row that cannot be written when its master moves is put to the clerk: "Não" keeps the class shown
-// with the row as typed, "Sim" moves on without it.
+// A row that cannot be written when its master moves, or on "Gravar" of its master, is put to the clerk
+// in one question that says why (it asked "Deseja sair sem gravar?" though nothing was closing, and "Sim"
+// dropped the row): "Voltar à linha" keeps the class shown with the row as typed, "Descartar" goes on
+// without it.
 TEST_F(TelasUsaveisGrades, LinhaQueNaoGravaPerguntaAntesDeOMestreMudar) {
-    for (const bool sim : {false, true}) {
-        SCOPED_TRACE(sim ? "Sim" : "Não");
-        QApplication::setActiveWindow(janela.get());
-        auto* tela = qobject_cast<TFrmPlanoContas*>(Abrir("sbPlanoContas"));
-        ASSERT_NE(tela, nullptr);
-        DuploClique(tela->cxGridClasses, LinhaDe(tela->cxGridClasses, 0, QStringLiteral("1")));
-        ClicarCelula(tela->cxGridPlanos, tela->cxGridPlanos->model()->rowCount() - 1, 0);
-        Teclar(QStringLiteral("1.09"));
-        Tecla(Qt::Key_Tab);
-        ClicarAba(tela, QStringLiteral("Registros"));
-        duplo->Mensagens.clear();
-        duplo->Respostas = {sim};
-        ClicarCelula(tela->cxGridClasses, LinhaDe(tela->cxGridClasses, 0, QStringLiteral("2")), 0);
-        QApplication::processEvents();
-        ASSERT_EQ(duplo->Mensagens.size(), 2) << Falhas().toStdString();
-        EXPECT_TRUE(duplo->Mensagens[0].texto.endsWith(QStringLiteral("Informe o Nome do Plano de Contas")));
-        EXPECT_TRUE(duplo->Mensagens[1].texto.endsWith(
-            QStringLiteral("Há alterações não gravadas. Deseja sair sem gravar?")));
-        EXPECT_EQ(tela->db_Classes->FieldByName(QStringLiteral("CODIGO")).AsString(),
-                  sim ? QStringLiteral("2") : QStringLiteral("1"));
-        EXPECT_EQ(tela->cxGridClasses->currentIndex().row(), tela->db_Classes->RecNo() - 1);
-        EXPECT_EQ(tela->db_Planos->State() == DatasetState::Insert, !sim);
-        if (!sim) {
-            EXPECT_EQ(tela->db_Planos->FieldByName(QStringLiteral("CODIGO_PLANO")).AsString(),
-                      QStringLiteral("1.09"));
+    for (const bool gravar : {false, true})
+        for (const bool descartar : {false, true}) {
+            SCOPED_TRACE(testing::Message() << (gravar ? "Gravar" : "outra classe") << ", "
+                                            << (descartar ? "Descartar" : "Voltar à linha"));
+            QApplication::setActiveWindow(janela.get());
+            auto* tela = qobject_cast<TFrmPlanoContas*>(Abrir("sbPlanoContas"));
+            ASSERT_NE(tela, nullptr);
+            DuploClique(tela->cxGridClasses, LinhaDe(tela->cxGridClasses, 0, QStringLiteral("1")));
+            ClicarCelula(tela->cxGridPlanos, tela->cxGridPlanos->model()->rowCount() - 1, 0);
+            Teclar(QStringLiteral("1.09"));
+            Tecla(Qt::Key_Tab);
+            duplo->Mensagens.clear();
+            duplo->Respostas = {descartar};
+            if (gravar) {
+                // The class changed too (Alterar), then saved.
+                Clicar(tela->FrmFrameBotoes1->SpbEditar);
+                Clicar(tela->FrmFrameBotoes1->SpbSalvar);
+            } else {
+                ClicarAba(tela, QStringLiteral("Registros"));
+                ClicarCelula(tela->cxGridClasses, LinhaDe(tela->cxGridClasses, 0, QStringLiteral("2")), 0);
+            }
+            QApplication::processEvents();
+            ASSERT_EQ(duplo->Mensagens.size(), 1) << Falhas().toStdString();
+            EXPECT_TRUE(duplo->Mensagens[0].pergunta);
+            EXPECT_TRUE(duplo->Mensagens[0].texto.endsWith(QStringLiteral(
+                "A linha digitada não pôde ser gravada.\n\nInforme o Nome do Plano de Contas\n\n"
+                "Deseja voltar à linha para corrigi-la, ou descartá-la?")))
+                << duplo->Mensagens[0].texto.toStdString();
+            EXPECT_EQ(tela->db_Classes->FieldByName(QStringLiteral("CODIGO")).AsString(),
+                      descartar && !gravar ? QStringLiteral("2") : QStringLiteral("1"));
+            EXPECT_EQ(tela->cxGridClasses->currentIndex().row(), tela->db_Classes->RecNo() - 1);
+            if (gravar) EXPECT_EQ(tela->db_Classes->State() == DatasetState::Edit, !descartar);
+            EXPECT_EQ(tela->db_Planos->State() == DatasetState::Insert, !descartar);
+            if (!descartar) {
+                EXPECT_EQ(tela->db_Planos->FieldByName(QStringLiteral("CODIGO_PLANO")).AsString(),
+                          QStringLiteral("1.09"));
+            }
+            EXPECT_EQ(Linhas(QStringLiteral(
+                          "SELECT COUNT(*) FROM PLANO_CONTAS_DETALHES WHERE CODIGO_PLANO='1.09'")),
+                      QStringList{QStringLiteral("0")});
+            GradesFecharTelas(*janela, *duplo);
         }
-        EXPECT_EQ(
-            Linhas(QStringLiteral("SELECT COUNT(*) FROM PLANO_CONTAS_DETALHES WHERE CODIGO_PLANO='1.09'")),
-            QStringList{QStringLiteral("0")});
-        GradesFecharTelas(*janela, *duplo);
-    }
 }
 
 // "Gravar e Sair (F5)" of "Gerar Faturas" (the express sale's and the invoice's) writes a due date typed

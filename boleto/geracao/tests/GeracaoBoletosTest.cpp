@@ -654,6 +654,127 @@ TEST_F(GeracaoBoletos, NossoNumerosDoLoteLidosAntesDeNumerar) {
     }
 }
 
+// A title numbered or remitted at one bank is that bank's: with Banco do Brasil (the demo's configuration 1)
+// and Bradesco, the Bradesco run listed, numbered and remitted again the titles of a BB remittance, the BB
+// number re-padded to 11 digits and the remittance overwritten. A title remitted before the account was
+// kept takes its remittance's; one only printed then is listed under both, as it was.
+TEST_F(GeracaoBoletos, TituloDeUmBancoNaoVaiParaOutro) {
+    PrepararBradesco(Con());
+    constexpr int BB = 1;
+    const int remetido = NovoReceber(Con(), QDate(2030, 1, 10), QStringLiteral("BB/1"));
+    const int antigo = NovoReceber(Con(), QDate(2030, 1, 12), QStringLiteral("BB/3"));
+    TVzBoleto boleto;
+    TGeracaoBoletos geracao(Con(), boleto);
+    const QStringList arquivos =
+        geracao.GerarRemessa(BB, Periodo(1), EmpresaDaRemessa(), TVzLayoutRemessa::c400, {});
+    ASSERT_EQ(arquivos.size(), 1);
+    QFile::remove(arquivos[0]);
+    const int impresso = NovoReceber(Con(), QDate(2030, 1, 11), QStringLiteral("BB/2"));
+    TVzBoletoFCFortes fc;
+    boleto.SetVzBoletoFC(&fc);
+    fc.SetFiltro(TVzBoletoFCFiltro::fiPDF);
+    fc.SetNomeArquivo(pasta.filePath(QStringLiteral("bb.pdf")));
+    EXPECT_EQ(geracao.GerarBoletos(BB, Periodo(1), EmpresaDaRemessa()), 3);
+    // Numbered and remitted before the account was kept with the title.
+    Con().ExecSQL(QStringLiteral("UPDATE FIN_CTARECEBER SET CONTA_BOLETO=NULL WHERE CODIGO=:C"),
+                  {{QStringLiteral("C"), antigo}});
+    // Printed before the account was kept, never remitted.
+    const int solto = NovoReceber(Con(), QDate(2030, 1, 13), QStringLiteral("LIVRE"), QStringLiteral("7"));
+    Con().ExecSQL(QStringLiteral("UPDATE FIN_CTARECEBER SET GERARBOLETO='S' WHERE CODIGO=:C"),
+                  {{QStringLiteral("C"), solto}});
+
+    const auto estado = [&](int codigo) {
+        return Valor(QStringLiteral("SELECT NOSSONUMERO || '/' || GERARBOLETO || GERARREMESSA || '/' || "
+                                    "COALESCE(REMESSA, 0) || '/' || COALESCE(CONTA_BOLETO, 0) FROM "
+                                    "FIN_CTARECEBER WHERE CODIGO=:C"),
+                     codigo)
+            .toString();
+    };
+    const int doBB[] = {remetido, impresso, antigo};
+    QStringList antes;
+    for (const int r : doBB) {
+        antes << estado(r);
+        EXPECT_EQ(estado(r).section(u'/', 0, 0).size(), 10) << estado(r).toStdString();
+    }
+    const auto listados = [&](int configuracao) {
+        Dataset ds(&Con());
+        TGeracaoBoletos::AbrirBoletos(ds, configuracao, Periodo(1));
+        QStringList documentos;
+        for (ds.First(); !ds.Eof(); ds.Next())
+            documentos << ds.FieldByName(QStringLiteral("DOCUMENTO")).AsString();
+        return documentos.join(u' ');
+    };
+    EXPECT_EQ(listados(BB), QStringLiteral("BB/1 BB/2 BB/3 LIVRE"));
+    EXPECT_EQ(listados(Configuracao), QStringLiteral("LIVRE"));
+
+    fc.SetNomeArquivo(pasta.filePath(QStringLiteral("bradesco.pdf")));
+    EXPECT_EQ(geracao.GerarBoletos(Configuracao, Periodo(1), EmpresaDaRemessa()), 1);
+    const QStringList bradesco =
+        geracao.GerarRemessa(Configuracao, Periodo(1), EmpresaDaRemessa(), TVzLayoutRemessa::c400, {});
+    ASSERT_EQ(bradesco.size(), 1);
+    QFile f(bradesco[0]);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray texto = f.readAll();
+    EXPECT_EQ(texto.count("\n1"), 1) << texto.constData();
+    EXPECT_TRUE(texto.contains("LIVRE"));
+    EXPECT_FALSE(texto.contains("BB/"));
+    f.close();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(estado(doBB[i]), antes[i]);
+    EXPECT_EQ(estado(solto).section(u'/', 0, 0), QStringLiteral("00000000007"));
+    EXPECT_TRUE(estado(solto).endsWith(QStringLiteral("/2")));
+
+    // Printed again at its own bank it keeps its number; the one Bradesco numbered is not listed there.
+    fc.SetNomeArquivo(pasta.filePath(QStringLiteral("bb2.pdf")));
+    EXPECT_EQ(geracao.GerarBoletos(BB, Periodo(1), EmpresaDaRemessa()), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(estado(doBB[i]).section(u'/', 0, 0), antes[i].section(u'/', 0, 0));
+    EXPECT_EQ(listados(BB), QStringLiteral("BB/1 BB/2 BB/3"));
+}
+
+// The counter skips every number a receivable of the company holds, compared as a number, outside the run
+// too: a number typed ahead of the counter on a receivable due later was handed out again. Another
+// company's numbers and a text that is no number are not in the way.
+TEST_F(GeracaoBoletos, ContadorPulaNumeroDigitadoForaDoLote) {
+    const struct {
+        std::vector<std::pair<int, const char*>> fora; // company, number of a receivable due in March
+        qint64 numero;                                 // the January title's
+    } casos[] = {
+        {{{1, "42"}}, 43},
+        {{{1, "0042"}, {1, " 43"}, {1, "ABC"}, {1, "45"}}, 44},
+        {{{2, "42"}}, 42},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.numero);
+        Con().ExecSQL(QStringLiteral("DELETE FROM FIN_CONTA_CORRENTE WHERE CODIGO=2"));
+        Con().ExecSQL(QStringLiteral("DELETE FROM FIN_CTARECEBER WHERE VENCIMENTO>='2030-01-01'"));
+        PrepararBradesco(Con());
+        for (const auto& [empresa, numero] : c.fora) {
+            const int r =
+                NovoReceber(Con(), QDate(2030, 3, 10), QStringLiteral("MAR"), QString::fromLatin1(numero));
+            Con().ExecSQL(QStringLiteral("UPDATE FIN_CTARECEBER SET EMPRESA=:E WHERE CODIGO=:C"),
+                          {{QStringLiteral("E"), empresa}, {QStringLiteral("C"), r}});
+        }
+        const int r = NovoReceber(Con(), QDate(2030, 1, 10), QStringLiteral("JAN"));
+        TVzBoleto boleto;
+        TGeracaoBoletos geracao(Con(), boleto);
+        const QStringList arquivos =
+            geracao.GerarRemessa(Configuracao, Periodo(1), EmpresaDaRemessa(), TVzLayoutRemessa::c400, {});
+        for (const QString& a : arquivos)
+            QFile::remove(a);
+        EXPECT_EQ(Valor(QStringLiteral("SELECT NOSSONUMERO FROM FIN_CTARECEBER WHERE CODIGO=:C"), r)
+                      .toString()
+                      .toLongLong(),
+                  c.numero);
+        EXPECT_EQ(Valor(QStringLiteral("SELECT PROXIMONOSSONUMERO FROM FIN_CONTA_CORRENTE_BOLETO WHERE "
+                                       "CODIGO=:C"),
+                        Configuracao)
+                      .toString()
+                      .toLongLong(),
+                  c.numero);
+    }
+}
+
 // Every bank the boleto run serves prints a barcode a reader decodes to the bank's own code, from what a
 // boleto configuration holds.
 TEST_F(GeracaoBoletos, CadaBancoDaConfiguracaoImprimeBarrasLegiveis) {

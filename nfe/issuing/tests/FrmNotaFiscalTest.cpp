@@ -83,6 +83,48 @@ TEST_F(TelaNotaFiscal, NovaNotaDigitadaComItens) {
     EXPECT_EQ(tela->QryVendaItem->RecordCount(), 1);
 }
 
+// An item typed by the product's code is stored with that product (its reference and IDPRODUTO): it was
+// kept with IDPRODUTO NULL and the invoice failed on an empty cProd. A text that names no product is
+// refused, in the entry line and in the grid's cell.
+TEST_F(TelaNotaFiscal, ItemPeloCodigoGuardaOProduto) {
+    NotaDigitada();
+    IncluirItem("3", "2");
+    IncluirItem(" trena-5m", "1");
+    const auto itens = [&] {
+        QStringList r;
+        for (const auto& l : Con()
+                                 .Query(S("SELECT PRODUTO, IDPRODUTO, DESCRICAO FROM VENDAS_ITENS WHERE "
+                                          "CODIGO=:C ORDER BY ID"),
+                                        {{S("C"), tela->Nota().Codigo}})
+                                 .Linhas)
+            r << l[0].toString() + u'/' + l[1].toString() + u'/' + l[2].toString();
+        return r;
+    };
+    const QStringList esperados{S("MART-27/3/MARTELO UNHA 27 MM CABO DE MADEIRA"),
+                                S("TRENA-5M/4/") + Con()
+                                                       .QueryValue(S("SELECT DESCRICAO FROM CAD_PRODUTOS "
+                                                                     "WHERE CODIGO=4"))
+                                                       .toString()
+                                                       .trimmed()};
+    EXPECT_EQ(itens(), esperados);
+    const char* nenhum[] = {"5", "999", "NADA"};
+    for (const char* texto : nenhum) {
+        duplo->Mensagens.clear();
+        IncluirItem(texto, "1");
+        EXPECT_EQ(duplo->Textos(), QStringList{S("Produto informado \"%1\" não existe").arg(S(texto))});
+    }
+    tela->BtnAlterar->click();
+    for (const char* texto : nenhum) {
+        duplo->Mensagens.clear();
+        DigitarNaGrade(tela->GridItens, 0, S("PRODUTO"), S(texto));
+        EXPECT_EQ(duplo->Textos(), QStringList{S("Produto informado \"%1\" não existe").arg(S(texto))});
+    }
+    EXPECT_EQ(itens(), esperados);
+    // In the cell, by the code.
+    DigitarNaGrade(tela->GridItens, 1, S("PRODUTO"), S("3"));
+    EXPECT_EQ(itens(), (QStringList{esperados[0], esperados[0]}));
+}
+
 TEST_F(TelaNotaFiscal, CabecalhoSemCFOPRecusado) {
     tela->BtnNovaNota->click();
     tela->EditCliente->SetText(S("3"));
