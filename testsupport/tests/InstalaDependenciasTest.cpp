@@ -136,7 +136,7 @@ TEST(InstalaDependencias, PedeSoOQueFaltaENaoMudaOQueNaoInstalou) {
             Gravar(dpkg + QStringLiteral("/status"), Status({}, caso.Ausentes));
             ::close(trava);
         }
-        ASSERT_TRUE(script.waitForFinished(120000));
+        ASSERT_TRUE(script.state() == QProcess::NotRunning || script.waitForFinished(120000));
         EXPECT_EQ(script.exitCode(), 0) << script.readAll().toStdString();
         QFile pedidos(registro);
         const QStringList feitos =
@@ -150,6 +150,7 @@ TEST(InstalaDependencias, PedeSoOQueFaltaENaoMudaOQueNaoInstalou) {
                                   ? QStringLiteral("-o DPkg::Lock::Timeout=1800 ") +
                                         p.section(QLatin1Char(' '), 1)
                                   : p.section(QLatin1Char(' '), 1));
-        EXPECT_EQ(feitos, esperados);
+        EXPECT_EQ(feitos.join(QLatin1Char('\n')).toStdString(),
+                  esperados.join(QLatin1Char('\n')).toStdString());
     }
 }
