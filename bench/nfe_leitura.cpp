@@ -5,7 +5,9 @@
 // `TImportaCompraXML::LerArquivo`, the size and limits checked, the file's text made and its invoice loaded,
 // then `ConferirNFeRecebida`, the document's form and signature checked) beside the least any signature
 // check does with the bare libraries: libxml2 parses the bytes, canonicalises the signed element and OpenSSL
-// digests it. Time and peak memory of each, and their ratios at the end.
+// digests it. Each path and its anchor are timed one after the other in the same iterations; their ratios,
+// and those of their peak memory, are printed at the end.
+#include "principal/EmPares.h"
 #include "principal/Razao.h"
 
 #include "business/purchases/ImportaCompraXML.h"
@@ -129,9 +131,9 @@ const QByteArray& Documento(int linhas) {
 
 // The sizes every case reads. Each case warms up first: the memory measurement before it hands the freed
 // memory back to the system, and a document of 5,000 lines takes longer than the minimum time in one
-// iteration, so its first and only iteration would pay for fetching its pages afresh while the anchor's
-// runs, several, would not. Each repetition runs for two seconds at least: a repetition of one iteration
-// (the import's at 5,000 lines) was the time of whichever iteration the machine's paging made slow.
+// iteration, so its first and only iteration would pay for fetching its pages afresh. Each repetition runs
+// for two seconds at least: a repetition of one iteration (the import's at 5,000 lines) was the time of
+// whichever iteration the machine's paging made slow.
 void Tamanhos(benchmark::internal::Benchmark* caso) {
     caso->ArgName("linhas")
         ->Arg(50)
@@ -139,32 +141,87 @@ void Tamanhos(benchmark::internal::Benchmark* caso) {
         ->Arg(5000)
         ->Unit(benchmark::kMillisecond)
         ->MinWarmUpTime(0.5)
-        ->MinTime(2);
+        ->MinTime(2)
+        ->UseManualTime();
 }
 
-// One document per iteration, from the file's bytes to the filled model.
+// A path beside its anchor: in each iteration one after the other, in turn (principal/EmPares.h), so that
+// both run at the same speed of the machine; timed as separate cases seconds apart, the import's ratio
+// went from 1.15 to 2.12 on the same quiet machine. The ratio of the medians (`razao`), each side's peak
+// memory in runs of their own and the ratio of the peaks (`razao_pico`) are counters.
+template <typename Caminho, typename Ancora>
+void EmPares(benchmark::State& estado, Caminho&& caminho, Ancora&& ancora) {
+    Bench::TEmPares pares;
+    for (auto _ : estado)
+        pares.Iteracao(estado, caminho, ancora);
+    // Memory in runs of their own: the measurement must not weigh on the times.
+    const double pico = Bench::PicoMB(caminho);
+    const double picoAncora = Bench::PicoMB(ancora);
+    pares.Contadores(estado, "razao");
+    estado.counters["documentos/s"] =
+        benchmark::Counter(double(estado.iterations()), benchmark::Counter::kIsRate);
+    estado.counters["pico_MB"] = pico;
+    estado.counters["pico_ancora_MB"] = picoAncora;
+    estado.counters["razao_pico"] = picoAncora > 0 ? pico / picoAncora : 0;
+}
+
+// The anchor of the reader: libxml2 alone, the bytes to a tree and the tree freed.
+bool Analisar(const QByteArray& xml) {
+    xmlDocPtr doc = xmlReadMemory(xml.constData(), int(xml.size()), nullptr, nullptr, XML_PARSE_NONET);
+    xmlFreeDoc(doc);
+    return doc != nullptr;
+}
+
+// The anchor of the import, the least a signature check does: libxml2 parses the bytes and canonicalises
+// the signed element (infNFe, the nfeProc's NFe's first child), OpenSSL digests it, and the tree is freed.
+// Returns the digest.
+QByteArray Resumir(const QByteArray& xml) {
+    xmlDocPtr doc = xmlReadMemory(xml.constData(), int(xml.size()), nullptr, nullptr, XML_PARSE_NONET);
+    xmlNodePtr infNFe = doc ? xmlFirstElementChild(xmlFirstElementChild(xmlDocGetRootElement(doc))) : nullptr;
+    if (!infNFe) {
+        xmlFreeDoc(doc);
+        return {};
+    }
+    xmlOutputBufferPtr saida = xmlAllocOutputBuffer(nullptr);
+    xmlC14NExecute(
+        doc,
+        [](void* assinado, xmlNodePtr no, xmlNodePtr pai) {
+            for (xmlNodePtr n = no && no->type != XML_NAMESPACE_DECL ? no : pai; n; n = n->parent)
+                if (n == assinado) return 1;
+            return 0;
+        },
+        infNFe, XML_C14N_1_0, nullptr, 0, saida);
+    unsigned char resumo[EVP_MAX_MD_SIZE];
+    unsigned int tamanho = 0;
+    EVP_Digest(xmlOutputBufferGetContent(saida), xmlOutputBufferGetSize(saida), resumo, &tamanho, EVP_sha1(),
+               nullptr);
+    xmlOutputBufferClose(saida);
+    xmlFreeDoc(doc);
+    return QByteArray(reinterpret_cast<const char*>(resumo), int(tamanho));
+}
+
+// The model's reader, from the file's bytes to the filled model, beside libxml2's parse.
 void LerNFe(benchmark::State& estado) {
     const int linhas = int(estado.range(0));
     const QByteArray& xml = Documento(linhas);
-    const auto ler = [&] {
-        TNFe nfe;
-        nfe.SetXMLString(xml);
-        if (nfe.Det.Count() != linhas) estado.SkipWithError("linhas não lidas");
-        benchmark::DoNotOptimize(nfe.Total.ICMSTot.vNF);
-    };
-    for (auto _ : estado)
-        ler();
-    // Memory in a run of its own: the measurement must not weigh on the times.
-    const double pico = Bench::PicoMB(ler);
-    estado.counters["documentos/s"] =
-        benchmark::Counter(double(estado.iterations()), benchmark::Counter::kIsRate);
+    EmPares(
+        estado,
+        [&] {
+            TNFe nfe;
+            nfe.SetXMLString(xml);
+            if (nfe.Det.Count() != linhas) estado.SkipWithError("linhas não lidas");
+            benchmark::DoNotOptimize(nfe.Total.ICMSTot.vNF);
+        },
+        [&] {
+            if (!Analisar(xml)) estado.SkipWithError("XML ilegível");
+        });
     estado.counters["bytes"] = double(xml.size());
-    estado.counters["pico_MB"] = pico;
 }
 BENCHMARK(LerNFe)->Apply(Tamanhos);
 
-// The purchase import's whole reading of the file, as the import runs it: the file read into the engine's
-// list, then the invoice's form and signature checked on the file's text.
+// The purchase import's whole reading of the file, as the import runs it (the file read into the engine's
+// list, then the invoice's form and signature checked on the file's text), beside the least any signature
+// check does. The digest must be the document's DigestValue.
 void LerNFeImportacao(benchmark::State& estado) {
     const int linhas = int(estado.range(0));
     const QByteArray& xml = Documento(linhas);
@@ -176,94 +233,38 @@ void LerNFeImportacao(benchmark::State& estado) {
         return;
     }
     gravar.close();
-    TImportaCompraXML importacao;
-    const auto ler = [&] {
-        TNotasFiscais& lista = importacao.VzNFe1().NotasFiscais();
-        {
-            const QString texto = importacao.LerArquivo(arquivo);
-            if (lista.Count() != 1 || lista.GetItem(0).NFe().Det.Count() != linhas)
-                estado.SkipWithError("linhas não lidas");
-            const TConferenciaNFe conferencia = ConferirNFeRecebida(lista.GetItem(0), texto);
-            if (conferencia.Situacao != TAutenticidadeNFe::Conferida)
-                estado.SkipWithError(
-                    ("a conferência não aceitou a nota: " + conferencia.Motivo).toStdString().c_str());
-            benchmark::DoNotOptimize(lista.GetItem(0).NFe().Total.ICMSTot.vNF);
-        }
-        // As the import does: its text is let go before the list is emptied.
-        lista.Clear();
-    };
-    for (auto _ : estado)
-        ler();
-    const double pico = Bench::PicoMB(ler);
-    estado.counters["documentos/s"] =
-        benchmark::Counter(double(estado.iterations()), benchmark::Counter::kIsRate);
-    estado.counters["pico_MB"] = pico;
-}
-BENCHMARK(LerNFeImportacao)->Apply(Tamanhos);
-
-// The anchor: libxml2 alone, the bytes to a tree and the tree freed.
-void Libxml2Puro(benchmark::State& estado) {
-    const QByteArray& xml = Documento(int(estado.range(0)));
-    const auto analisar = [&] {
-        xmlDocPtr doc = xmlReadMemory(xml.constData(), int(xml.size()), nullptr, nullptr, XML_PARSE_NONET);
-        if (!doc) estado.SkipWithError("XML ilegível");
-        xmlFreeDoc(doc);
-    };
-    for (auto _ : estado)
-        analisar();
-    const double pico = Bench::PicoMB(analisar);
-    estado.counters["pico_MB"] = pico;
-}
-BENCHMARK(Libxml2Puro)->Apply(Tamanhos);
-
-// The other anchor, the least a signature check does: libxml2 parses the bytes and canonicalises the signed
-// element (infNFe, the nfeProc's NFe's first child), OpenSSL digests it, and the tree is freed. The digest
-// must be the document's DigestValue.
-void Libxml2Resumo(benchmark::State& estado) {
-    const QByteArray& xml = Documento(int(estado.range(0)));
     static const QRegularExpression valor(QStringLiteral("<DigestValue>([^<]*)</DigestValue>"));
     const QByteArray esperado =
         QByteArray::fromBase64(valor.match(QString::fromUtf8(xml)).captured(1).toLatin1());
-    const auto conferir = [&] {
-        xmlDocPtr doc = xmlReadMemory(xml.constData(), int(xml.size()), nullptr, nullptr, XML_PARSE_NONET);
-        xmlNodePtr infNFe =
-            doc ? xmlFirstElementChild(xmlFirstElementChild(xmlDocGetRootElement(doc))) : nullptr;
-        if (!infNFe) {
-            estado.SkipWithError("XML ilegível");
-            xmlFreeDoc(doc);
-            return;
-        }
-        xmlOutputBufferPtr saida = xmlAllocOutputBuffer(nullptr);
-        xmlC14NExecute(
-            doc,
-            [](void* assinado, xmlNodePtr no, xmlNodePtr pai) {
-                for (xmlNodePtr n = no && no->type != XML_NAMESPACE_DECL ? no : pai; n; n = n->parent)
-                    if (n == assinado) return 1;
-                return 0;
-            },
-            infNFe, XML_C14N_1_0, nullptr, 0, saida);
-        unsigned char resumo[EVP_MAX_MD_SIZE];
-        unsigned int tamanho = 0;
-        EVP_Digest(xmlOutputBufferGetContent(saida), xmlOutputBufferGetSize(saida), resumo, &tamanho,
-                   EVP_sha1(), nullptr);
-        if (QByteArray(reinterpret_cast<const char*>(resumo), int(tamanho)) != esperado)
-            estado.SkipWithError("o resumo não é o da assinatura");
-        xmlOutputBufferClose(saida);
-        xmlFreeDoc(doc);
-    };
-    for (auto _ : estado)
-        conferir();
-    const double pico = Bench::PicoMB(conferir);
-    estado.counters["pico_MB"] = pico;
+    TImportaCompraXML importacao;
+    EmPares(
+        estado,
+        [&] {
+            TNotasFiscais& lista = importacao.VzNFe1().NotasFiscais();
+            {
+                const QString texto = importacao.LerArquivo(arquivo);
+                if (lista.Count() != 1 || lista.GetItem(0).NFe().Det.Count() != linhas)
+                    estado.SkipWithError("linhas não lidas");
+                const TConferenciaNFe conferencia = ConferirNFeRecebida(lista.GetItem(0), texto);
+                if (conferencia.Situacao != TAutenticidadeNFe::Conferida)
+                    estado.SkipWithError(
+                        ("a conferência não aceitou a nota: " + conferencia.Motivo).toStdString().c_str());
+                benchmark::DoNotOptimize(lista.GetItem(0).NFe().Total.ICMSTot.vNF);
+            }
+            // As the import does: its text is let go before the list is emptied.
+            lista.Clear();
+        },
+        [&] {
+            if (Resumir(xml) != esperado) estado.SkipWithError("o resumo não é o da assinatura");
+        });
 }
-BENCHMARK(Libxml2Resumo)->Apply(Tamanhos);
+BENCHMARK(LerNFeImportacao)->Apply(Tamanhos);
 
-const bool GRazoes[] = {
-    Bench::Razao("LerNFe/linhas:990", "Libxml2Puro/linhas:990", 2),
-    Bench::Razao("LerNFe/linhas:5000", "Libxml2Puro/linhas:5000", 2),
-    Bench::Razao("LerNFe/linhas:5000", "Libxml2Puro/linhas:5000", 1.5, "pico_MB"),
-    Bench::Razao("LerNFeImportacao/linhas:990", "Libxml2Resumo/linhas:990", 2),
-    Bench::Razao("LerNFeImportacao/linhas:5000", "Libxml2Resumo/linhas:5000", 2),
-    Bench::Razao("LerNFeImportacao/linhas:5000", "Libxml2Resumo/linhas:5000", 1.5, "pico_MB")};
+const bool GRazoes[] = {Bench::Meta("LerNFe/linhas:990", "razao", 2),
+                        Bench::Meta("LerNFe/linhas:5000", "razao", 2),
+                        Bench::Meta("LerNFe/linhas:5000", "razao_pico", 1.5),
+                        Bench::Meta("LerNFeImportacao/linhas:990", "razao", 2),
+                        Bench::Meta("LerNFeImportacao/linhas:5000", "razao", 2),
+                        Bench::Meta("LerNFeImportacao/linhas:5000", "razao_pico", 1.5)};
 
 } // namespace

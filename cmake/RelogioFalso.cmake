@@ -11,12 +11,12 @@ find_program(FAKETIME_PROGRAM faketime REQUIRED)
 add_test(NAME velora_db_template_2330
          COMMAND bash -c "rm -f '${VELORA_TEMPLATE_FALSO}' && '${FAKETIME_PROGRAM}' -f '@${VELORA_INSTANTE_FALSO}' bash '${PROJECT_SOURCE_DIR}/scripts/make-db.sh' '${VELORA_TEMPLATE_FALSO}' --demo")
 set_tests_properties(velora_db_template_2330 PROPERTIES FIXTURES_SETUP velora_db_template_2330
-                     ENVIRONMENT "${VELORA_AMBIENTE_FALSO}")
+                     FIXTURES_REQUIRED velora_firebird ENVIRONMENT "${VELORA_AMBIENTE_FALSO}")
 
 function(velora_teste_as_2330 nome programa filtro)
     add_test(NAME ${nome} COMMAND "${FAKETIME_PROGRAM}" -f "@${VELORA_INSTANTE_FALSO}"
              $<TARGET_FILE:${programa}> --gtest_filter=${filtro})
-    set_tests_properties(${nome} PROPERTIES FIXTURES_REQUIRED velora_db_template_2330
+    set_tests_properties(${nome} PROPERTIES FIXTURES_REQUIRED "velora_db_template_2330;velora_firebird"
                          ENVIRONMENT "${VELORA_AMBIENTE_FALSO}")
 endfunction()
 

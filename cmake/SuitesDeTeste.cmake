@@ -1,8 +1,9 @@
 # Run after a test program is built: lists its tests and writes one CTest test per test suite, each running
 # the suite's tests in one process (a process per test spent most of the suite's time starting up).
-#   cmake -D PROGRAMA=<test program> -D SAIDA=<file to write> -D AMBIENTE=<VAR=value|...> -D FIXTURE=<name>
-#         -P SuitesDeTeste.cmake
+#   cmake -D PROGRAMA=<test program> -D SAIDA=<file to write> -D AMBIENTE=<VAR=value|...>
+#         -D FIXTURES=<name|...> -P SuitesDeTeste.cmake
 string(REPLACE "|" ";" AMBIENTE "${AMBIENTE}")
+string(REPLACE "|" ";" FIXTURES "${FIXTURES}")
 execute_process(COMMAND "${CMAKE_COMMAND}" -E env ${AMBIENTE} "${PROGRAMA}" --gtest_list_tests
                 OUTPUT_VARIABLE lista ERROR_VARIABLE erros RESULT_VARIABLE rc TIMEOUT 120)
 if(NOT rc EQUAL 0)
@@ -34,6 +35,6 @@ foreach(suite IN LISTS suites)
     string(APPEND script
         "add_test([==[${suite}]==] [==[${PROGRAMA}]==] [==[--gtest_filter=${suite}.*]==])\n"
         "set_tests_properties([==[${suite}]==] PROPERTIES ENVIRONMENT [==[${AMBIENTE}]==]"
-        " FIXTURES_REQUIRED [==[${FIXTURE}]==] COST ${testes_${suite}})\n")
+        " FIXTURES_REQUIRED [==[${FIXTURES}]==] COST ${testes_${suite}})\n")
 endforeach()
 file(WRITE "${SAIDA}" "${script}")

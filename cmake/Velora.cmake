@@ -67,7 +67,8 @@ function(velora_library target)
 endfunction()
 
 # Every test program's tests as CTest tests, one per test suite, in the environment the tests assume (the
-# demo template is made in that same environment; see testsupport/). The list is read from the program
+# demo template is made in that same environment, and the run's folder for the embedded engine made before
+# them; see testsupport/). The list is read from the program
 # after each build. AMBIENTE gives variables ("NAME=value") that a program's tests need otherwise.
 function(velora_discover_tests target)
     cmake_parse_arguments(ARG "" "" "AMBIENTE" ${ARGN})
@@ -81,7 +82,7 @@ function(velora_discover_tests target)
     string(REPLACE ";" "|" ambiente "${ambiente}")
     add_custom_command(TARGET ${target} POST_BUILD
         COMMAND "${CMAKE_COMMAND}" "-DPROGRAMA=$<TARGET_FILE:${target}>" "-DSAIDA=${suites}"
-                "-DAMBIENTE=${ambiente}" -DFIXTURE=velora_db_template
+                "-DAMBIENTE=${ambiente}" "-DFIXTURES=velora_db_template|velora_firebird"
                 -P "${PROJECT_SOURCE_DIR}/cmake/SuitesDeTeste.cmake"
         BYPRODUCTS "${suites}" VERBATIM)
     # A program that did not build shows as a failing test instead of leaving its tests out unseen.

@@ -28,7 +28,38 @@ source "$ROOT/scripts/ccache.sh"
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELORA_BUILD_TESTS=ON "${OPCOES[@]}"
 cmake --build "$BUILD" --parallel "$JOBS"
 cd "$BUILD"
+
+# CTest runs in a process group of its own, with the tests and what they start (servers, the program, tools):
+# a run that is stopped (Ctrl+C, SIGTERM, the terminal closed) stops that whole group, and one whose script is
+# killed outright has CTest killed with it, and so its tests (a test dies with its parent; see
+# testsupport/main/). The run's folder for the embedded engine's locks goes too; a run that ends by itself has
+# CTest remove it.
+PASTA_FIREBIRD="$BUILD/firebird-testes" # VELORA_PASTA_FIREBIRD in CMakeLists.txt
+ctest_pid=""
+parar() {
+    trap - INT TERM HUP
+    if [ -n "$ctest_pid" ]; then
+        kill -TERM -- "-$ctest_pid" 2>/dev/null || true
+        for _ in $(seq 50); do
+            kill -0 -- "-$ctest_pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill -KILL -- "-$ctest_pid" 2>/dev/null || true
+    fi
+    rm -rf "$PASTA_FIREBIRD"
+    echo "Testes interrompidos." >&2
+    exit "$1"
+}
+trap 'parar 130' INT
+trap 'parar 143' TERM
+trap 'parar 129' HUP
 # Most tests wait on the database, the local servers and the PDF tools more than they compute: twice as
 # many run at once as there are processors. A CTest test is a whole suite; on two loaded cores under the
 # sanitizers the longest take several minutes, so the limit only catches a test that hangs.
-ctest --output-on-failure --parallel "$((JOBS * 2))" --timeout 1800 "$@"
+setsid setpriv --pdeathsig KILL ctest --output-on-failure --parallel "$((JOBS * 2))" --timeout 1800 "$@" &
+ctest_pid=$!
+rc=0
+wait "$ctest_pid" || rc=$?
+# Whatever is left in the group once CTest has ended is a process a test left behind.
+kill -KILL -- "-$ctest_pid" 2>/dev/null || true
+exit "$rc"

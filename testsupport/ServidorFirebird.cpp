@@ -1,5 +1,7 @@
 #include "ServidorFirebird.h"
 
+#include "testsupport/main/ProcessoFilho.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -131,6 +133,7 @@ void TServidorFirebird::Iniciar() {
     FProcesso.setProcessEnvironment(env);
     FProcesso.setProcessChannelMode(QProcess::MergedChannels);
     FProcesso.setStandardOutputFile(raiz + QStringLiteral("/servidor.log"), QIODevice::Append);
+    ProcessoFilho::MorrerComOTeste(FProcesso);
     FProcesso.start(ProgramaServidor(), {});
     if (!FProcesso.waitForStarted(10000)) throw std::runtime_error("could not start the Firebird server");
     FPid = FProcesso.processId();
@@ -149,6 +152,7 @@ void TServidorFirebird::CriarBancoSeguranca() {
     env.insert(QStringLiteral("FIREBIRD_TMP"), FRaiz.path() + QStringLiteral("/tmp"));
     isql.setProcessEnvironment(env);
     isql.setProcessChannelMode(QProcess::MergedChannels);
+    ProcessoFilho::MorrerComOTeste(isql);
     isql.start(ProgramaIsql(), {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA")});
     if (!isql.waitForStarted(10000)) throw std::runtime_error("could not run isql");
     isql.write(QStringLiteral("CREATE DATABASE '%1/security3.fdb';\n"

@@ -1,4 +1,5 @@
 #include "testsupport/InstalacaoTeste.h"
+#include "testsupport/main/ProcessoFilho.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -73,6 +74,7 @@ TEST(SinalTermino, SigtermEncerraOProgramaEmQualquerMomentoDaPartida) {
         QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
         ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         programa.setProcessEnvironment(ambiente);
+        ProcessoFilho::MorrerComOTeste(programa);
         programa.start(QStringLiteral(VELORA_PROGRAMA), {});
         ASSERT_TRUE(programa.waitForStarted(30000));
         if (atrasoMs < 0) {

@@ -299,6 +299,7 @@ TEST_F(Inicio, SegundaCopiaNoMesmoBancoDizQueEleEstaEmUso) {
     TInstalacaoTeste instalacao;
     instalacao.InstalarBancoDemo();
     QProcess primeira;
+    ProcessoFilho::MorrerComOTeste(primeira);
     primeira.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-user"),
                                                QStringLiteral("SYSDBA"), TInfFile::CaminhoPadraoBanco()});
     ASSERT_TRUE(primeira.waitForStarted(10000)) << "isql-fb (firebird3.0-utils) não iniciou";

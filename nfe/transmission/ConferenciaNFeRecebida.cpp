@@ -198,14 +198,25 @@ const QStringList GCamposProtocolo{
 // The local names (any letter case, any namespace) of the elements the file may hold once at most.
 constexpr const char* GNomesContados[] = {"nfe", "infnfe", "nfeproc", "protnfe", "infprot", "infnfesupl"};
 
+// The first letters of GNomesContados, in either case.
+constexpr auto GIniciaisContadas = [] {
+    std::array<bool, 256> iniciais{};
+    for (const char* nome : GNomesContados)
+        iniciais[static_cast<unsigned char>(nome[0])] =
+            iniciais[static_cast<unsigned char>(nome[0]) & ~0x20] = true;
+    return iniciais;
+}();
+
 // How many elements of each of GNomesContados the tree holds. A large invoice has hundreds of thousands of
-// elements: the walk makes nothing for each, and needs no recursion.
+// elements: the walk makes nothing for each, and needs no recursion; most names are ruled out by their first
+// letter before any comparison.
 std::array<int, std::size(GNomesContados)> ContarNomes(const xmlNode* raiz) {
     std::array<int, std::size(GNomesContados)> contagem{};
     for (const xmlNode* no = raiz; no;) {
         if (no->type == XML_ELEMENT_NODE) {
-            for (std::size_t i = 0; i < contagem.size(); ++i)
-                if (xmlStrcasecmp(no->name, BAD_CAST GNomesContados[i]) == 0) ++contagem[i];
+            if (GIniciaisContadas[no->name[0]])
+                for (std::size_t i = 0; i < contagem.size(); ++i)
+                    if (xmlStrcasecmp(no->name, BAD_CAST GNomesContados[i]) == 0) ++contagem[i];
             if (no->children) {
                 no = no->children;
                 continue;

@@ -31,6 +31,7 @@ std::unique_ptr<QProcess> Iniciar(const char* nome, const QProcessEnvironment& v
     auto filho = std::make_unique<QProcess>();
     filho->setProcessEnvironment(ambiente);
     filho->setProcessChannelMode(QProcess::MergedChannels);
+    MorrerComOTeste(*filho);
     filho->start(QCoreApplication::applicationFilePath(), {});
     return filho;
 }

@@ -4,6 +4,10 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include <sys/prctl.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <memory>
 
 // Part of a test run in a child process of the same test program, so that the test can have it stop at
@@ -27,6 +31,17 @@ TResultado Executar(const char* nome, const QProcessEnvironment& variaveis = {})
 std::unique_ptr<QProcess> Iniciar(const char* nome, const QProcessEnvironment& variaveis = {});
 // Ends the calling process at once, as a crash would: no destructor runs and nothing is flushed.
 [[noreturn]] void Morrer();
+
+// Has a program the test starts (called before its start) killed when the thread that starts it ends, as
+// when the test process is killed at CTest's time limit or with its run: a server or a program left
+// running would outlive the run.
+inline void MorrerComOTeste(QProcess& processo) {
+    processo.setChildProcessModifier([pai = ::getpid()] {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        // The test may have ended before the child asked.
+        if (::getppid() != pai) ::_exit(1);
+    });
+}
 
 // For the test program's main: true in a child, which then runs its body instead of the tests.
 bool EmFilho();

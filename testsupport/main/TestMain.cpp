@@ -11,10 +11,16 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/prctl.h>
+
+#include <csignal>
 #include <cstdio>
 #include <optional>
 
 int main(int argc, char** argv) {
+    // A test ends with whatever started it (CTest, scripts/test.sh, the test of a child process): one left
+    // running holds the engine's locks and the machine for nothing.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("TZ")) qputenv("TZ", "America/Sao_Paulo");
     QStandardPaths::setTestModeEnabled(true);
