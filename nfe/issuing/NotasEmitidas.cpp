@@ -89,8 +89,6 @@ private:
     TdfModeloDF FModelo;
 };
 
-// Takes the sale for an event that changes it: refused (told) while another seat sends it; a send left by a
-// seat that ended is taken over.
 // The instalments a cancellation kept, named to the clerk.
 void AvisarParcelasMantidas(const QStringList& mantidas) {
     if (mantidas.isEmpty()) return;
@@ -99,6 +97,8 @@ void AvisarParcelasMantidas(const QStringList& mantidas) {
                     mantidas.join(Q("\r\n")));
 }
 
+// Takes the sale for an event that changes it: refused (told) while another seat sends it; a send left by a
+// seat that ended is taken over.
 bool TomarParaEvento(TReservaEnvioNFe& reserva) {
     const TReservaEnvioNFe::TSituacao situacao = reserva.Tomar();
     if (situacao == TReservaEnvioNFe::TSituacao::Tomada ||
@@ -477,7 +477,7 @@ QStringList RegistrarCancelamento(int venda, int codigo, const QString& protocol
           "'SIM'), COALESCE(R.GERARREMESSA, 'N') IN ('S', 'SIM') OR R.REMESSA IS NOT NULL FROM "
           "FIN_CTARECEBER R "
           "LEFT JOIN FIN_REMESSA M ON M.CODIGO = R.REMESSA "
-          "LEFT JOIN FIN_CONTA_CORRENTE_BOLETO B ON B.CODIGO = M.CONFIGURACAO "
+          "LEFT JOIN FIN_CONTA_CORRENTE_BOLETO B ON B.CODIGO = COALESCE(R.CONTA_BOLETO, M.CONFIGURACAO) "
           "WHERE R.IDVENDA=:CODIGO AND R.EMPRESA=:EMPRESA AND (COALESCE(R.QUITADO, 'N') IN ('S', 'SIM') OR "
           "COALESCE(R.GERARBOLETO, 'N') IN ('S', 'SIM') OR COALESCE(R.GERARREMESSA, 'N') IN ('S', 'SIM') OR "
           "R.REMESSA IS NOT NULL) ORDER BY R.VENCIMENTO, R.DOCUMENTO"),

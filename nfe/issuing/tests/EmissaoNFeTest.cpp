@@ -2278,7 +2278,7 @@ TEST_F(NotasEmitidas, CancelamentoRemoveAsParcelasQueNaoSairamDaEmpresa) {
         const char* valores;
     } parcelas[] = {{"/001", "2027-01-10", "", ""},
                     {"/002", "2027-02-10", ", QUITADO, DATA_PAGTO, VALOR_PAGO", ", 'S', CURRENT_DATE, 10"},
-                    {"/003", "2027-03-10", ", GERARBOLETO, NOSSONUMERO", ", 'S', '123'"},
+                    {"/003", "2027-03-10", ", GERARBOLETO, NOSSONUMERO, CONTA_BOLETO", ", 'S', '123', 1"},
                     {"/004", "2027-04-10", ", GERARREMESSA, REMESSA", ", 'S', 901"},
                     {"/005", "2027-05-10", ", GERARBOLETO", ", 'N'"}};
     for (const auto& p : parcelas)
@@ -2303,7 +2303,7 @@ TEST_F(NotasEmitidas, CancelamentoRemoveAsParcelasQueNaoSairamDaEmpresa) {
     EXPECT_TRUE(duplo->Textos().contains(TextoParaUsuario(
         S("Estas parcelas da venda cancelada foram mantidas; acerte-as com o cliente e o banco:\r\n\r\n"
           "Documento %1/002, vencimento 10/02/2027: paga\r\n"
-          "Documento %1/003, vencimento 10/03/2027: boleto impresso\r\n"
+          "Documento %1/003, vencimento 10/03/2027, banco BANCO DO BRASIL: boleto impresso\r\n"
           "Documento %1/004, vencimento 10/04/2027, banco BANCO DO BRASIL: enviada ao banco em remessa")
             .arg(v))))
         << duplo->Textos().join('\n').toStdString();
