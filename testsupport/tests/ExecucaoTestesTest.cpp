@@ -4,10 +4,12 @@
 #include "testsupport/ServidorFirebird.h"
 #include "testsupport/main/ProcessoFilho.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
@@ -38,6 +40,12 @@ bool Terminou(qint64 pid) {
     return fim < 0 || linha.mid(fim + 2, 1) == "Z";
 }
 
+// The engine's lock files this process has open, wherever the engine keeps them: its init lock and the lock
+// table of each database it has open.
+QStringList TravasAbertas() {
+    return ArquivosAbertos().filter(QRegularExpression(QStringLiteral("/fb_(init|lock_.*)$")));
+}
+
 } // namespace
 
 // Another user of the embedded engine on the machine (another clone's tests, a test left running inside
@@ -47,17 +55,56 @@ TEST(ExecucaoDosTestes, MotorEmbutidoTravaNaPastaDaExecucao) {
     const QString pasta = QStringLiteral(VELORA_PASTA_FIREBIRD "/lock");
     const auto banco = TBancoTeste::SemDemo();
     banco->Conexao();
-    // The engine's init lock and the database's lock table, wherever the engine keeps them.
-    const QStringList travas =
-        ArquivosAbertos().filter(QRegularExpression(QStringLiteral("/fb_(init|lock_.*)$")));
+    const QStringList travas = TravasAbertas();
     ASSERT_EQ(travas.size(), 2) << travas.join(QLatin1Char(' ')).toStdString();
     for (const QString& trava : travas)
         EXPECT_EQ(QFileInfo(trava).path(), pasta) << trava.toStdString();
 }
 
+// Whatever started the test program, the engine keeps its locks in the folder FIREBIRD_LOCK names, which the
+// program has (printed for the test below). Only the files opened here count: a program started by a test
+// has the test's open files too.
+TEST(ExecucaoDosTestes, MotorEmbutidoTravaNaPastaDeFIREBIRD_LOCK) {
+    const QString pasta = qEnvironmentVariable("FIREBIRD_LOCK");
+    ASSERT_FALSE(pasta.isEmpty());
+    const QStringList antes = TravasAbertas();
+    const auto banco = TBancoTeste::SemDemo();
+    banco->Conexao();
+    QStringList travas = TravasAbertas();
+    travas.removeIf([&](const QString& trava) { return antes.contains(trava); });
+    ASSERT_FALSE(travas.isEmpty());
+    for (const QString& trava : travas)
+        EXPECT_EQ(QFileInfo(trava).path(), QDir(pasta).absolutePath()) << trava.toStdString();
+    std::printf("FIREBIRD_LOCK=%s\n", qPrintable(pasta));
+}
+
+// A test program run by hand, outside CTest (a single case with --gtest_filter), kept the engine's locks in
+// the machine's folder, where any other user of the engine could stall it: it keeps them in a folder of its
+// own, in the temporary folder, removed when it ends.
+TEST(ExecucaoDosTestes, ProgramaRodadoAMaoTravaNumaPastaSua) {
+    const QTemporaryDir temporarios;
+    QProcessEnvironment variaveis = QProcessEnvironment::systemEnvironment();
+    variaveis.remove(QStringLiteral("FIREBIRD_LOCK"));
+    variaveis.remove(QStringLiteral("FIREBIRD_TMP"));
+    variaveis.insert(QStringLiteral("TMPDIR"), temporarios.path());
+    QProcess programa;
+    programa.setProcessEnvironment(variaveis);
+    programa.setProcessChannelMode(QProcess::MergedChannels);
+    ProcessoFilho::MorrerComOTeste(programa);
+    programa.start(
+        QCoreApplication::applicationFilePath(),
+        {QStringLiteral("--gtest_filter=ExecucaoDosTestes.MotorEmbutidoTravaNaPastaDeFIREBIRD_LOCK")});
+    ASSERT_TRUE(programa.waitForFinished(120000));
+    const QString saida = QString::fromUtf8(programa.readAll());
+    EXPECT_EQ(programa.exitCode(), 0) << saida.toStdString();
+    const QString pasta = QRegularExpression(QStringLiteral("FIREBIRD_LOCK=(.*)\n")).match(saida).captured(1);
+    EXPECT_TRUE(pasta.startsWith(temporarios.path() + QLatin1Char('/'))) << saida.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(pasta)) << pasta.toStdString();
+}
+
 namespace {
 
-void Dormir() {
+[[noreturn]] void Dormir() {
     for (;;)
         QThread::sleep(60);
 }
