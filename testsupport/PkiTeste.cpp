@@ -167,6 +167,11 @@ TPkiTeste::TPkiTeste() {
                                  chaveIntermediaria.get(), ca.get(), chaveCA.get());
     GravarArquivo(ArquivoIntermediaria(), Pem(intermediaria.get()));
     GravarArquivo(FPasta + QStringLiteral("/intermediaria.key"), Pem(chaveIntermediaria.get()));
+    TCert servidorPelaIntermediaria =
+        Emitir({"127.0.0.1", 4, -dia, 365 * dia, false, true}, chaveServidor.get(), intermediaria.get(),
+               chaveIntermediaria.get());
+    GravarArquivo(ArquivoServidorPelaIntermediaria(),
+                  Pem(servidorPelaIntermediaria.get()) + Pem(intermediaria.get()));
     QDir().mkpath(PastaRaizes());
     GravarArquivo(PastaRaizes() + QStringLiteral("/ac-teste-velora.crt"), Pem(ca.get()));
 }
@@ -293,6 +298,9 @@ QString TPkiTeste::ArquivoServidorNaoConfiavelCertificado() const {
 }
 QString TPkiTeste::ArquivoServidorNaoConfiavelChave() const {
     return FPasta + QStringLiteral("/servidor-nc.key");
+}
+QString TPkiTeste::ArquivoServidorPelaIntermediaria() const {
+    return FPasta + QStringLiteral("/servidor-intermediaria.pem");
 }
 QString TPkiTeste::ArquivoEmpresaPFX() const {
     return FPasta + QStringLiteral("/empresa.pfx");

@@ -21,6 +21,9 @@ public:
     QString ArquivoServidorChave() const;
     QString ArquivoServidorNaoConfiavelCertificado() const; // signed by the untrusted CA
     QString ArquivoServidorNaoConfiavelChave() const;
+    // PEM of a certificate for 127.0.0.1 issued by the intermediate authority, followed by that authority:
+    // the chain such a server presents, with ArquivoServidorChave's key.
+    QString ArquivoServidorPelaIntermediaria() const;
     QString ArquivoEmpresaPFX() const;        // AES-256, the company's A1
     QString ArquivoEmpresaPEM() const;        // the company's certificate alone
     QString ArquivoEmpresaLegadoPFX() const;  // RC2-40/3DES, as older A1 files

@@ -69,6 +69,12 @@ TServidorHttpsTeste::~TServidorHttpsTeste() {
     if (FSocket >= 0) ::close(FSocket);
 }
 
+void TServidorHttpsTeste::ApresentarCadeia(const QString& arquivoPem) {
+    if (SSL_CTX_use_certificate_chain_file(FEstado->ctx.get(), QFile::encodeName(arquivoPem).constData()) !=
+        1)
+        throw std::runtime_error("test server: cannot load the chain");
+}
+
 void TServidorHttpsTeste::Parar() {
     FParar = true;
     if (FThread.joinable()) FThread.join();

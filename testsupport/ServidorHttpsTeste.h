@@ -43,6 +43,9 @@ public:
     TServidorHttpsTeste(const TServidorHttpsTeste&) = delete;
     TServidorHttpsTeste& operator=(const TServidorHttpsTeste&) = delete;
 
+    // From the next connection on, presents the certificate and chain of this PEM file (its own certificate
+    // first, with the server's key): a server certified by an intermediate authority.
+    void ApresentarCadeia(const QString& arquivoPem);
     // Stops answering and waits for a request in progress to finish; the destructor does the same.
     void Parar();
 

@@ -1075,6 +1075,42 @@ TEST_F(ImportacaoCompra, NotaForjadaSemConfirmacaoSoEntraComOSimDoUsuario) {
     EXPECT_TRUE(log.contains(QStringLiteral("(COMPRA %1)").arg(codigo))) << log.toStdString();
 }
 
+// The forger signs its invoice with a certificate of its own and hides that signature inside the infNFe,
+// where the supplier's genuine signature (its certificate chaining to the trusted roots, the digest the
+// protocol names) stands in its place: the signature verified is the one beside the infNFe, whose certificate
+// and digest are the ones judged, and the file is refused before anything is written.
+TEST_F(ImportacaoCompra, AssinaturaDoForjadorDentroDoInfNFeERecusada) {
+    static const QRegularExpression assinatura(QStringLiteral("<Signature[ >].*?</Signature>"),
+                                               QRegularExpression::DotMatchesEverythingOption);
+    const QString genuina = LerTexto(Assinada(ComFrete));
+    const QString forjada = NotaForjada();
+    const QString doForjador = assinatura.match(forjada).captured();
+    ASSERT_FALSE(doForjador.isEmpty());
+    const auto escondida = [&](const QString& marco) {
+        QString t = QString(forjada).replace(doForjador, assinatura.match(genuina).captured());
+        t.replace(QRegularExpression(QStringLiteral("<digVal>[^<]*</digVal>")),
+                  QStringLiteral("<digVal>%1</digVal>").arg(DigestDe(genuina)));
+        return t.insert(t.indexOf(marco), doForjador);
+    };
+    const struct {
+        const char* caso;
+        QString texto;
+    } casos[] = {
+        {"ao fim do infNFe", escondida(QStringLiteral("</infNFe>"))},
+        {"dentro de infAdic", escondida(QStringLiteral("</infAdic>"))},
+    };
+    QTemporaryDir pasta;
+    const QList<int> antes = Linhas();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        ASSERT_EQ(c.texto.count(QStringLiteral("<Signature ")), 2);
+        const QString dito = Recusa(Gravar(pasta, QStringLiteral("nota.xml"), c.texto));
+        EXPECT_TRUE(dito.contains(GAlterada)) << dito.toStdString();
+        EXPECT_EQ(Linhas(), antes);
+        EXPECT_FALSE(Con().InTransaction());
+    }
+}
+
 // The seat trusts no root; the company's certificate asks the authority for the key's situation. An invoice
 // the authority authorised as this very document imports at once; one it cancelled, denied or authorised as
 // another document is refused; when it does not know the key or does not answer, the clerk decides.

@@ -67,6 +67,14 @@ bool Contem(_xmlNode* ancestral, _xmlNode* no) {
     return false;
 }
 
+// A signature stands beside the element it signs (or in the root it signs whole): one put anywhere else,
+// inside the signed element say, is not that element's signature, and verifying it would leave the one a
+// reader of the document takes (its certificate, its digest) unchecked.
+bool AoLado(_xmlNode* assinatura, _xmlNode* alvo) {
+    const bool raiz = !alvo->parent || alvo->parent->type != XML_ELEMENT_NODE;
+    return assinatura->parent == alvo->parent || (raiz && assinatura->parent == alvo);
+}
+
 // The child elements of a part of a signature with this name, in the signature's namespace: the check
 // looks at nothing but the signature's own parts, each where it belongs.
 QList<_xmlNode*> Partes(_xmlNode* pai, const char* nome) {
@@ -251,7 +259,7 @@ bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const TDocumentoXml& doc, QStrin
                 doc,
                 TDocumentoXml::Atributo(Parte(Parte(s, "SignedInfo"), "Reference"), QStringLiteral("URI")),
                 idAttr);
-            if (infElement.isEmpty() || TDocumentoXml::Nome(a) == infElement) {
+            if ((infElement.isEmpty() || TDocumentoXml::Nome(a) == infElement) && AoLado(s, a)) {
                 assinatura = s;
                 alvo = a;
                 break;

@@ -3,6 +3,9 @@
 #include "testsupport/PkiTeste.h"
 #include "testsupport/ServidorHttpsTeste.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 // A server that does not announce the size of its answer is cut off once the answer passes the limit,
@@ -33,5 +36,38 @@ TEST(ClienteHttps, RespostaSemTamanhoAcimaDoLimiteEInterrompida) {
         EXPECT_EQ(r.DescricaoErro,
                   QStringLiteral("A resposta do servidor passou do limite de 1 MB e foi descartada."));
         EXPECT_TRUE(r.Corpo.isEmpty());
+    }
+}
+
+// The trusted roots folder's authorities anchor only a chain that ends in a self-signed root of theirs: a
+// server certified by an intermediate authority is trusted with the root in the folder, never with the
+// intermediate alone.
+TEST(ClienteHttps, IntermediariaDaPastaDeRaizesNaoAncoraACadeia) {
+    const TPkiTeste& pki = TPkiTeste::Instancia();
+    TServidorHttpsTeste servidor(true, false);
+    servidor.ApresentarCadeia(pki.ArquivoServidorPelaIntermediaria());
+    servidor.SetTratador([](const TServidorHttpsTeste::TRequisicao&) {
+        return TServidorHttpsTeste::TResposta{200, "ok"};
+    });
+    QTemporaryDir soIntermediaria, ambas;
+    ASSERT_TRUE(QFile::copy(pki.ArquivoIntermediaria(), soIntermediaria.filePath(QStringLiteral("ac.crt"))));
+    ASSERT_TRUE(QFile::copy(pki.ArquivoIntermediaria(), ambas.filePath(QStringLiteral("ac.crt"))));
+    ASSERT_TRUE(QFile::copy(pki.ArquivoCA(), ambas.filePath(QStringLiteral("raiz.crt"))));
+    const struct {
+        const char* caso;
+        QString pasta;
+        bool aceita;
+    } casos[] = {
+        {"so a intermediaria", soIntermediaria.path(), false},
+        {"so a raiz", pki.PastaRaizes(), true},
+        {"raiz e intermediaria", ambas.path(), true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        TClienteHttps cliente;
+        cliente.PastaRaizes = c.pasta;
+        const TClienteHttps::TResposta r = cliente.Executar(QStringLiteral("GET"), servidor.Url(), {}, {});
+        EXPECT_EQ(r.CodigoErro == 0, c.aceita) << r.DescricaoErro.toStdString();
+        EXPECT_EQ(r.Corpo, c.aceita ? QByteArray("ok") : QByteArray());
     }
 }
