@@ -348,21 +348,35 @@ TEST_F(RemessaInterrompida, OutroPostoConcluiEntreOCommitEARenomeacao) {
         << mensagens->Mensagens[0].texto.toStdString();
 }
 
+// A demo database behind a Firebird server with the Bradesco configuration, and two seats on it, a and b.
+class BoletoBancarioDoisPostos : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(TServidorFirebird::Disponivel());
+        banco = TBancoTeste::Demo();
+        servidor = std::make_unique<TServidorFirebird>(banco->Arquivo());
+        CriarObjetosGlobais();
+        ConnectionParams parametros = servidor->Parametros();
+        parametros.LockTimeoutSegundos = 1;
+        a.Open(parametros);
+        b.Open(parametros);
+        GConexao = &a;
+        PrepararBradesco(a);
+    }
+    void TearDown() override {
+        GConexao = nullptr;
+        LiberarObjetosGlobais();
+    }
+
+    TInstalacaoTeste instalacao;
+    std::unique_ptr<TBancoTeste> banco;
+    std::unique_ptr<TServidorFirebird> servidor;
+    Connection a, b;
+};
+
 // Two seats printing under one configuration at once: the second waits for the first's run and fails
 // cleanly while it lasts; run again, it continues after the first's numbers.
-TEST(BoletoBancarioDoisPostos, NuncaDistribuemOMesmoNumero) {
-    ASSERT_TRUE(TServidorFirebird::Disponivel());
-    TInstalacaoTeste instalacao;
-    auto banco = TBancoTeste::Demo();
-    TServidorFirebird servidor(banco->Arquivo());
-    CriarObjetosGlobais();
-    ConnectionParams parametros = servidor.Parametros();
-    parametros.LockTimeoutSegundos = 1;
-    Connection a, b;
-    a.Open(parametros);
-    b.Open(parametros);
-    GConexao = &a;
-    PrepararBradesco(a);
+TEST_F(BoletoBancarioDoisPostos, NuncaDistribuemOMesmoNumero) {
     for (int i = 1; i <= 3; ++i)
         NovoReceber(a, QDate(2030, 1, i), QStringLiteral("A%1").arg(i));
     for (int i = 1; i <= 2; ++i)
@@ -405,27 +419,13 @@ TEST(BoletoBancarioDoisPostos, NuncaDistribuemOMesmoNumero) {
     EXPECT_EQ(numeros, (QStringList{QStringLiteral("A1=00000000042"), QStringLiteral("A2=00000000043"),
                                     QStringLiteral("A3=00000000044"), QStringLiteral("B1=00000000045"),
                                     QStringLiteral("B2=00000000046")}));
-    GConexao = nullptr;
-    LiberarObjetosGlobais();
 }
 
 // Two seats at two banks at once: the Bradesco run had listed a title that the Banco do Brasil run of
 // another seat numbered and printed while it went on; it then wrote the title over with its own number, its
 // account and its remittance, and BB's record was lost. The second run stops, leaving the title BB's and
 // its own counter where it was, and a new run does not list the title.
-TEST(BoletoBancarioDoisPostos, TituloNumeradoPorOutroBancoNoMeioDaGeracaoNaoEReescrito) {
-    ASSERT_TRUE(TServidorFirebird::Disponivel());
-    TInstalacaoTeste instalacao;
-    auto banco = TBancoTeste::Demo();
-    TServidorFirebird servidor(banco->Arquivo());
-    CriarObjetosGlobais();
-    ConnectionParams parametros = servidor.Parametros();
-    parametros.LockTimeoutSegundos = 1;
-    Connection a, b;
-    a.Open(parametros);
-    b.Open(parametros);
-    GConexao = &a;
-    PrepararBradesco(a);
+TEST_F(BoletoBancarioDoisPostos, TituloNumeradoPorOutroBancoNoMeioDaGeracaoNaoEReescrito) {
     const int titulo = NovoReceber(a, QDate(2030, 1, 10), QStringLiteral("T1"));
     constexpr int BB = 1;
 
@@ -492,8 +492,6 @@ TEST(BoletoBancarioDoisPostos, TituloNumeradoPorOutroBancoNoMeioDaGeracaoNaoERee
         EXPECT_EQ(e.Mensagem(), QStringLiteral("Lista de Boletos está vazia"));
     }
     EXPECT_EQ(registro(), doBB);
-    GConexao = nullptr;
-    LiberarObjetosGlobais();
 }
 
 // The remittance of every bank read back field by field: each title carries the nosso número its
