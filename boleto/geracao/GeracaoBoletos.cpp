@@ -295,18 +295,23 @@ void TGeracaoBoletos::GravarNumeracao(const TNumeracao& numeracao, const QString
     QList<TMarca> marcas = numeracao.Marcas;
     std::sort(marcas.begin(), marcas.end(),
               [](const TMarca& a, const TMarca& b) { return a.Codigo < b.Codigo; });
+    // A title another seat numbered under another configuration after this run listed it is not written
+    // over: the block gives the first such title, and the run stops.
     const QString sql =
         QStringLiteral(
             "EXECUTE BLOCK (EMPRESA INTEGER = ?, REMESSA INTEGER = ?, CONFIGURACAO INTEGER = ?, MARCAS "
-            "VARCHAR(8000) CHARACTER SET UTF8 = ?) AS DECLARE P INTEGER = 1; DECLARE A INTEGER; DECLARE B "
-            "INTEGER; DECLARE N INTEGER; "
-            "BEGIN WHILE (P <= CHAR_LENGTH(MARCAS)) DO BEGIN A = POSITION(';', MARCAS, P); "
+            "VARCHAR(8000) CHARACTER SET UTF8 = ?) RETURNS (OUTRA INTEGER) AS DECLARE P INTEGER = 1; "
+            "DECLARE A INTEGER; DECLARE B INTEGER; DECLARE N INTEGER; DECLARE C INTEGER; "
+            "BEGIN OUTRA = 0; WHILE (P <= CHAR_LENGTH(MARCAS)) DO BEGIN A = POSITION(';', MARCAS, P); "
             "B = POSITION(';', MARCAS, A + 1); "
             "N = CAST(SUBSTRING(MARCAS FROM A + 1 FOR B - A - 1) AS INTEGER); "
+            "C = CAST(SUBSTRING(MARCAS FROM P FOR A - P) AS INTEGER); "
             "UPDATE FIN_CTARECEBER SET %1='S', NOSSONUMERO=SUBSTRING(:MARCAS FROM :B + 1 FOR :N), "
-            "REMESSA=COALESCE(:REMESSA, REMESSA), CONTA_BOLETO=:CONFIGURACAO WHERE "
-            "CODIGO=CAST(SUBSTRING(:MARCAS FROM :P FOR :A - :P) "
-            "AS INTEGER) AND EMPRESA=:EMPRESA; P = B + 1 + N; END END")
+            "REMESSA=COALESCE(:REMESSA, REMESSA), CONTA_BOLETO=:CONFIGURACAO WHERE CODIGO=:C AND "
+            "EMPRESA=:EMPRESA AND (CONTA_BOLETO IS NULL OR CONTA_BOLETO=:CONFIGURACAO); "
+            "IF (ROW_COUNT = 0 AND OUTRA = 0 AND EXISTS(SELECT 1 FROM FIN_CTARECEBER WHERE CODIGO=:C AND "
+            "EMPRESA=:EMPRESA)) THEN OUTRA = C; "
+            "P = B + 1 + N; END SUSPEND; END")
             .arg(coluna);
     for (qsizetype inicio = 0; inicio < marcas.size(); inicio += MarcasPorBloco) {
         QString texto;
@@ -322,7 +327,21 @@ void TGeracaoBoletos::GravarNumeracao(const TNumeracao& numeracao, const QString
         valores.Acrescentar(remessa ? QVariant(remessa) : QVariant());
         valores.Acrescentar(configuracao);
         valores.Acrescentar(texto);
-        FConexao.ExecSQL(sql, valores);
+        if (const int outra = FConexao.QueryValue(sql, valores).toInt(); outra != 0) {
+            const ResultSet t = FConexao.Query(
+                QStringLiteral(
+                    "SELECT R.DOCUMENTO, R.VENCIMENTO, B.DESCRICAO FROM FIN_CTARECEBER R LEFT JOIN "
+                    "VIEW_CEDENTES B ON B.CODIGO = R.CONTA_BOLETO WHERE R.CODIGO=:C"),
+                {{QStringLiteral("C"), outra}});
+            const auto& l = t.Linhas.at(0);
+            throw EVeloraErro(
+                QStringLiteral(
+                    "O título \"%1\", vencimento %2, foi numerado na configuração do boleto \"%3\" "
+                    "por outro computador enquanto esta geração corria. Nada desta geração foi "
+                    "gravado: descarte o que ela imprimiu e gere de novo.")
+                    .arg(l[0].toString().trimmed(), l[1].toDate().toString(QStringLiteral("dd/MM/yyyy")),
+                         l[2].toString().trimmed()));
+        }
     }
     if (!numeracao.Contador.isEmpty())
         FConexao.ExecSQL(

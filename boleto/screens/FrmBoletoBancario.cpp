@@ -185,6 +185,10 @@ TFrmBoletoBancario::TFrmBoletoBancario(QWidget* parent)
             tabela.compare(QLatin1String("FIN_CONTA_CORRENTE"), Qt::CaseInsensitive) == 0)
             Protegido([this] { ReabrirConfiguracoes(); });
     });
+    // The titles listed are the configuration's: another chosen lists its own.
+    connect(ComboCedentes, &QComboBox::activated, this, [this] {
+        if (db_ViewBoletos->Active()) Protegido([this] { FiltrarBoletos(); });
+    });
     GridViewBoletos->setObjectName(QStringLiteral("GridViewBoletos"));
     GridViewBoletos->setEditTriggers(QAbstractItemView::NoEditTriggers);
     GridViewBoletos->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -445,7 +445,8 @@ bool TNotaFiscal::GravarItem(TCabecalhoNotaFiscal& n, TItemNotaFiscal& i) {
         MensagemInformacao(Q("Produto informado \"%1\" não existe").arg(i.Produto));
         return false;
     }
-    if (const QString recusa = RecusaCST(n.Cliente, i.Produto); !recusa.isEmpty()) {
+    // Checked on that product, whatever the text typed (a reference in lower case, the code).
+    if (const QString recusa = RecusaCST(n.Cliente, ChaveProdutoItem(*produto)); !recusa.isEmpty()) {
         MensagemAlerta(recusa);
         return false;
     }

@@ -671,15 +671,19 @@ TEST_F(TelasUsaveisGrades, LinhaDigitadaGravadaAntesDeOMestreMudar) {
     }
 }
 
-// A row that cannot be written when its master moves, or on "Gravar" of its master, is put to the clerk
-// in one question that says why (it asked "Deseja sair sem gravar?" though nothing was closing, and "Sim"
-// dropped the row): "Voltar à linha" keeps the class shown with the row as typed, "Descartar" goes on
-// without it.
+// A row that cannot be written when its master moves, or on "Gravar" of its master (its button, or F5 from a
+// field of the class: entering the grid saves the class, so Gravar and its key are off while the focus is
+// in the grid), is put to the clerk in one question that says why (it asked "Deseja sair sem gravar?" though
+// nothing was closing, and "Sim" dropped the row): "Voltar à linha" keeps the class shown with the row as
+// typed, "Descartar" goes on without it.
 TEST_F(TelasUsaveisGrades, LinhaQueNaoGravaPerguntaAntesDeOMestreMudar) {
-    for (const bool gravar : {false, true})
+    for (const int modo : {0, 1, 2})
         for (const bool descartar : {false, true}) {
-            SCOPED_TRACE(testing::Message() << (gravar ? "Gravar" : "outra classe") << ", "
-                                            << (descartar ? "Descartar" : "Voltar à linha"));
+            const bool gravar = modo > 0;
+            SCOPED_TRACE(testing::Message() << (modo == 2 ? "F5"
+                                                : gravar  ? "Gravar"
+                                                          : "outra classe")
+                                            << ", " << (descartar ? "Descartar" : "Voltar à linha"));
             QApplication::setActiveWindow(janela.get());
             auto* tela = qobject_cast<TFrmPlanoContas*>(Abrir("sbPlanoContas"));
             ASSERT_NE(tela, nullptr);
@@ -692,7 +696,16 @@ TEST_F(TelasUsaveisGrades, LinhaQueNaoGravaPerguntaAntesDeOMestreMudar) {
             if (gravar) {
                 // The class changed too (Alterar), then saved.
                 Clicar(tela->FrmFrameBotoes1->SpbEditar);
-                Clicar(tela->FrmFrameBotoes1->SpbSalvar);
+                if (modo == 2) {
+                    // The class's description clicked (Alterar left the focus on the window), then Gravar's
+                    // key.
+                    auto* descricao = tela->findChild<TDBEdit*>(QStringLiteral("edtDESCRICAO"));
+                    ASSERT_NE(descricao, nullptr);
+                    QTest::mouseClick(descricao, Qt::LeftButton);
+                    Tecla(Qt::Key_F5);
+                } else {
+                    Clicar(tela->FrmFrameBotoes1->SpbSalvar);
+                }
             } else {
                 ClicarAba(tela, QStringLiteral("Registros"));
                 ClicarCelula(tela->cxGridClasses, LinhaDe(tela->cxGridClasses, 0, QStringLiteral("2")), 0);

@@ -348,21 +348,35 @@ TEST_F(RemessaInterrompida, OutroPostoConcluiEntreOCommitEARenomeacao) {
         << mensagens->Mensagens[0].texto.toStdString();
 }
 
+// A demo database behind a Firebird server with the Bradesco configuration, and two seats on it, a and b.
+class BoletoBancarioDoisPostos : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(TServidorFirebird::Disponivel());
+        banco = TBancoTeste::Demo();
+        servidor = std::make_unique<TServidorFirebird>(banco->Arquivo());
+        CriarObjetosGlobais();
+        ConnectionParams parametros = servidor->Parametros();
+        parametros.LockTimeoutSegundos = 1;
+        a.Open(parametros);
+        b.Open(parametros);
+        GConexao = &a;
+        PrepararBradesco(a);
+    }
+    void TearDown() override {
+        GConexao = nullptr;
+        LiberarObjetosGlobais();
+    }
+
+    TInstalacaoTeste instalacao;
+    std::unique_ptr<TBancoTeste> banco;
+    std::unique_ptr<TServidorFirebird> servidor;
+    Connection a, b;
+};
+
 // Two seats printing under one configuration at once: the second waits for the first's run and fails
 // cleanly while it lasts; run again, it continues after the first's numbers.
-TEST(BoletoBancarioDoisPostos, NuncaDistribuemOMesmoNumero) {
-    ASSERT_TRUE(TServidorFirebird::Disponivel());
-    TInstalacaoTeste instalacao;
-    auto banco = TBancoTeste::Demo();
-    TServidorFirebird servidor(banco->Arquivo());
-    CriarObjetosGlobais();
-    ConnectionParams parametros = servidor.Parametros();
-    parametros.LockTimeoutSegundos = 1;
-    Connection a, b;
-    a.Open(parametros);
-    b.Open(parametros);
-    GConexao = &a;
-    PrepararBradesco(a);
+TEST_F(BoletoBancarioDoisPostos, NuncaDistribuemOMesmoNumero) {
     for (int i = 1; i <= 3; ++i)
         NovoReceber(a, QDate(2030, 1, i), QStringLiteral("A%1").arg(i));
     for (int i = 1; i <= 2; ++i)
@@ -405,8 +419,79 @@ TEST(BoletoBancarioDoisPostos, NuncaDistribuemOMesmoNumero) {
     EXPECT_EQ(numeros, (QStringList{QStringLiteral("A1=00000000042"), QStringLiteral("A2=00000000043"),
                                     QStringLiteral("A3=00000000044"), QStringLiteral("B1=00000000045"),
                                     QStringLiteral("B2=00000000046")}));
-    GConexao = nullptr;
-    LiberarObjetosGlobais();
+}
+
+// Two seats at two banks at once: the Bradesco run had listed a title that the Banco do Brasil run of
+// another seat numbered and printed while it went on; it then wrote the title over with its own number, its
+// account and its remittance, and BB's record was lost. The second run stops, leaving the title BB's and
+// its own counter where it was, and a new run does not list the title.
+TEST_F(BoletoBancarioDoisPostos, TituloNumeradoPorOutroBancoNoMeioDaGeracaoNaoEReescrito) {
+    const int titulo = NovoReceber(a, QDate(2030, 1, 10), QStringLiteral("T1"));
+    constexpr int BB = 1;
+
+    QTemporaryDir pasta;
+    TEnderecoEmpresa empresa;
+    empresa.CNPJ = QStringLiteral("11.222.333/0001-81");
+    TVzBoleto boletoA, boletoB;
+    TVzBoletoFCFortes fcA;
+    boletoA.SetVzBoletoFC(&fcA);
+    fcA.SetFiltro(TVzBoletoFCFiltro::fiPDF);
+    fcA.SetNomeArquivo(pasta.filePath(QStringLiteral("bb.pdf")));
+    boletoB.SetDirArqRemessa(pasta.path());
+    TGeracaoBoletos geracaoA(a, boletoA), geracaoB(b, boletoB);
+    bool numerado = false;
+    geracaoB.Progresso = [&](int, int) {
+        if (std::exchange(numerado, true)) return;
+        EXPECT_EQ(geracaoA.GerarBoletos(BB, Periodo(1), empresa), 1);
+    };
+    const auto registro = [&] {
+        return b
+            .QueryValue(QStringLiteral("SELECT NOSSONUMERO || '/' || GERARBOLETO || GERARREMESSA || '/' || "
+                                       "COALESCE(REMESSA, 0) || '/' || COALESCE(CONTA_BOLETO, 0) FROM "
+                                       "FIN_CTARECEBER WHERE CODIGO=:C"),
+                        {{QStringLiteral("C"), titulo}})
+            .toString();
+    };
+    const auto contador = [&] {
+        return b
+            .QueryValue(
+                QStringLiteral("SELECT PROXIMONOSSONUMERO FROM FIN_CONTA_CORRENTE_BOLETO WHERE CODIGO=:C"),
+                {{QStringLiteral("C"), Configuracao}})
+            .toString();
+    };
+    const QString contadorAntes = contador();
+    QString erro;
+    try {
+        geracaoB.GerarRemessa(Configuracao, Periodo(1), empresa, TVzLayoutRemessa::c400, {});
+    } catch (const EVeloraErro& e) {
+        erro = e.Mensagem();
+    }
+    ASSERT_TRUE(numerado);
+    const QString doBB = registro();
+    EXPECT_TRUE(doBB.endsWith(QStringLiteral("/SN/0/1"))) << doBB.toStdString();
+    EXPECT_EQ(doBB.section(u'/', 0, 0).size(), 10) << doBB.toStdString();
+    EXPECT_FALSE(erro.isEmpty());
+    EXPECT_TRUE(erro.startsWith(QStringLiteral("O título \"T1\", vencimento 10/01/2030, foi numerado na "
+                                               "configuração do boleto \"")))
+        << erro.toStdString();
+    EXPECT_TRUE(
+        erro.endsWith(QStringLiteral("por outro computador enquanto esta geração corria. Nada desta "
+                                     "geração foi gravado: descarte o que ela imprimiu e gere de novo.")))
+        << erro.toStdString();
+    EXPECT_EQ(contador(), contadorAntes);
+    EXPECT_EQ(b.QueryValue(QStringLiteral("SELECT COUNT(*) FROM FIN_REMESSA WHERE CONFIGURACAO=:C"),
+                           {{QStringLiteral("C"), Configuracao}})
+                  .toInt(),
+              0);
+    EXPECT_TRUE(QDir(pasta.path()).entryList({QStringLiteral("*.rem")}, QDir::Files).isEmpty());
+    geracaoB.Progresso = nullptr;
+    try {
+        geracaoB.GerarRemessa(Configuracao, Periodo(1), empresa, TVzLayoutRemessa::c400, {});
+        ADD_FAILURE() << "a remessa sem títulos foi gerada";
+    } catch (const EVeloraErro& e) {
+        EXPECT_EQ(e.Mensagem(), QStringLiteral("Lista de Boletos está vazia"));
+    }
+    EXPECT_EQ(registro(), doBB);
 }
 
 // The remittance of every bank read back field by field: each title carries the nosso número its

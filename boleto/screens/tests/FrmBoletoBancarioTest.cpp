@@ -335,7 +335,44 @@ TEST_F(BoletoBancario, ConfiguracaoEscolhidaComOMouse) {
     config.FieldByName(QStringLiteral("CARTEIRA")).SetAsString(QStringLiteral("19"));
     config.Post();
     EXPECT_EQ(lista->currentData().toInt(), Configuracao);
-    EXPECT_TRUE(lista->currentText().endsWith(QStringLiteral("CARTEIRA: 19"))) << lista->currentText().toStdString();
+    EXPECT_TRUE(lista->currentText().endsWith(QStringLiteral("CARTEIRA: 19")))
+        << lista->currentText().toStdString();
+}
+
+// The grid lists the titles of the configuration chosen: one numbered by Banco do Brasil (the demo's
+// configuration 1) stayed listed, with the count and the total, once the clerk chose Bradesco after
+// "Pesquisar...", as if it were Bradesco's to print. Choosing another configuration lists its titles again.
+TEST_F(BoletoBancario, OutraConfiguracaoEscolhidaListaOsTitulosDela) {
+    PrepararBradesco(Con());
+    const int doBB = NovoReceber(Con(), QDate(2030, 1, 10), QStringLiteral("BB/1"), QStringLiteral("7"));
+    Con().ExecSQL(QStringLiteral("UPDATE FIN_CTARECEBER SET CONTA_BOLETO=1, GERARBOLETO='S' WHERE CODIGO=:C"),
+                  {{QStringLiteral("C"), doBB}});
+    NovoReceber(Con(), QDate(2030, 1, 11), QStringLiteral("LIVRE"));
+    auto tela = Tela();
+    tela->show();
+    QComboBox* lista = tela->ComboCedentes;
+    const int bb = lista->findData(1), bradesco = lista->findData(Configuracao);
+    ASSERT_GE(bb, 0);
+    ASSERT_EQ(std::abs(bb - bradesco), 1);
+    lista->setCurrentIndex(bb);
+    tela->BtnPesquisar->click();
+    EXPECT_EQ(tela->db_ViewBoletos->RecordCount(), 2);
+    const auto documentos = [&] {
+        QStringList r;
+        for (tela->db_ViewBoletos->First(); !tela->db_ViewBoletos->Eof(); tela->db_ViewBoletos->Next())
+            r << tela->db_ViewBoletos->FieldByName(QStringLiteral("DOCUMENTO")).AsString();
+        return r;
+    };
+    // Chosen with the keyboard, as a clerk does.
+    lista->setFocus();
+    QTest::keyClick(lista, bradesco > bb ? Qt::Key_Down : Qt::Key_Up);
+    ASSERT_EQ(lista->currentData().toInt(), Configuracao);
+    EXPECT_EQ(documentos(), QStringList{QStringLiteral("LIVRE")});
+    EXPECT_EQ(tela->db_ViewBoletosRemessas->RecordCount(), 1);
+    EXPECT_EQ(tela->LblTotal->text(), QStringLiteral("R$150,00"));
+    QTest::keyClick(lista, bradesco > bb ? Qt::Key_Up : Qt::Key_Down);
+    EXPECT_EQ(documentos(), (QStringList{QStringLiteral("BB/1"), QStringLiteral("LIVRE")}));
+    EXPECT_TRUE(duplo->Mensagens.isEmpty()) << duplo->Textos().join(u'\n').toStdString();
 }
 
 // "Abrir Pasta de Boletos" with no file manager on this computer says so, naming the folder.

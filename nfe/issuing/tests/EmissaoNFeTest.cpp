@@ -719,28 +719,31 @@ TEST_F(EnvioNFe, ICMSDeCadaRegimeFechaComAsRegrasEEAutorizado) {
 }
 
 // A product whose CST a customer who pays no ICMS to us cannot take (deferral 51, suspension 50) is refused
-// when the item is entered, naming the product, the customer and the CST. A sale whose customer became such a
-// one afterwards is refused by "Enviar NF-e" before any number is taken. A contributor takes it, and so does
-// any customer of a company in the Simples Nacional (its invoice states the CSOSN).
+// when the item is entered, however its text names it (its reference in lower case slipped past the check,
+// which read the text as typed, and the invoice was refused only when sent), naming the product, the
+// customer and the CST. A sale whose customer became such a one afterwards is refused by "Enviar NF-e"
+// before any number is taken. A contributor takes it, and so does any customer of a company in the Simples
+// Nacional (its invoice states the CSOSN).
 TEST_F(EnvioNFe, CSTQueONaoContribuinteNaoRecebeERecusadoAntesDoNumero) {
     Con().ExecSQL(S("UPDATE CONFIG_PARAMETROS SET REGIME_TRIB=3 WHERE EMPRESA=1"));
     CarregarParametros();
-    const auto item = [] {
+    const auto item = [](const char* produto = "MART-27") {
         TItemNotaFiscal i;
-        i.Produto = S("MART-27");
+        i.Produto = S(produto);
         i.Quantidade = C("1");
         i.ValorUnitario = C("31.5");
         return i;
     };
-    for (const int cst : {51, 50}) {
-        SCOPED_TRACE(cst);
+    for (const auto& [cst, produto] : {std::pair(51, "MART-27"), std::pair(51, "3"),
+                                       std::pair(50, " mart-27"), std::pair(50, "MART-27")}) {
+        SCOPED_TRACE(testing::Message() << cst << ' ' << produto);
         Con().ExecSQL(S("UPDATE CAD_PRODUTOS SET IDCSTICMS=:CST WHERE EMPRESA=1 AND REFERENCIA='MART-27'"),
                       {{S("CST"), cst}});
         TCabecalhoNotaFiscal n = TNotaFiscal::Nova();
         n.Cliente = 3;
         n.CFOP = 5102;
         ASSERT_TRUE(TNotaFiscal::Gravar(n));
-        TItemNotaFiscal i = item();
+        TItemNotaFiscal i = item(produto);
         duplo->Mensagens.clear();
         EXPECT_FALSE(TNotaFiscal::GravarItem(n, i));
         ASSERT_EQ(duplo->Mensagens.size(), 1) << duplo->Textos().join('\n').toStdString();
