@@ -719,28 +719,30 @@ TEST_F(EnvioNFe, ICMSDeCadaRegimeFechaComAsRegrasEEAutorizado) {
 }
 
 // A product whose CST a customer who pays no ICMS to us cannot take (deferral 51, suspension 50) is refused
-// when the item is entered, naming the product, the customer and the CST. A sale whose customer became such a
-// one afterwards is refused by "Enviar NF-e" before any number is taken. A contributor takes it, and so does
-// any customer of a company in the Simples Nacional (its invoice states the CSOSN).
+// when the item is entered, however its text names it (the reference in any case, or the code), naming the
+// product, the customer and the CST. A sale whose customer became such a one afterwards is refused by "Enviar
+// NF-e" before any number is taken. A contributor takes it, and so does any customer of a company
+// in the Simples Nacional (its invoice states the CSOSN).
 TEST_F(EnvioNFe, CSTQueONaoContribuinteNaoRecebeERecusadoAntesDoNumero) {
     Con().ExecSQL(S("UPDATE CONFIG_PARAMETROS SET REGIME_TRIB=3 WHERE EMPRESA=1"));
     CarregarParametros();
-    const auto item = [] {
+    const auto item = [](const char* texto = "MART-27") {
         TItemNotaFiscal i;
-        i.Produto = S("MART-27");
+        i.Produto = S(texto);
         i.Quantidade = C("1");
         i.ValorUnitario = C("31.5");
         return i;
     };
-    for (const int cst : {51, 50}) {
-        SCOPED_TRACE(cst);
+    for (const auto& [cst, texto] : {std::pair{51, "MART-27"}, std::pair{50, "MART-27"},
+                                     std::pair{51, " mart-27 "}, std::pair{50, "3"}}) {
+        SCOPED_TRACE(std::to_string(cst) + " " + texto);
         Con().ExecSQL(S("UPDATE CAD_PRODUTOS SET IDCSTICMS=:CST WHERE EMPRESA=1 AND REFERENCIA='MART-27'"),
                       {{S("CST"), cst}});
         TCabecalhoNotaFiscal n = TNotaFiscal::Nova();
         n.Cliente = 3;
         n.CFOP = 5102;
         ASSERT_TRUE(TNotaFiscal::Gravar(n));
-        TItemNotaFiscal i = item();
+        TItemNotaFiscal i = item(texto);
         duplo->Mensagens.clear();
         EXPECT_FALSE(TNotaFiscal::GravarItem(n, i));
         ASSERT_EQ(duplo->Mensagens.size(), 1) << duplo->Textos().join('\n').toStdString();
