@@ -721,7 +721,7 @@ TEST_F(EnvioNFe, ICMSDeCadaRegimeFechaComAsRegrasEEAutorizado) {
 // A product whose CST a customer who pays no ICMS to us cannot take (deferral 51, suspension 50) is refused
 // when the item is entered, however its text names it (the reference in any case, or the code), naming the
 // product, the customer and the CST. A sale whose customer became such a one afterwards is refused by "Enviar
-// NF-e" before any number is taken. A contributor takes it, and so does any customer of a company
+// NF-e" and by F7 before any number is taken. A contributor takes it, and so does any customer of a company
 // in the Simples Nacional (its invoice states the CSOSN).
 TEST_F(EnvioNFe, CSTQueONaoContribuinteNaoRecebeERecusadoAntesDoNumero) {
     Con().ExecSQL(S("UPDATE CONFIG_PARAMETROS SET REGIME_TRIB=3 WHERE EMPRESA=1"));
@@ -772,6 +772,15 @@ TEST_F(EnvioNFe, CSTQueONaoContribuinteNaoRecebeERecusadoAntesDoNumero) {
     EXPECT_EQ(Coluna(venda, "NOTAFISCAL").toInt(), 0);
     EXPECT_EQ(Con().QueryValue(S("SELECT NFE_SEQUENCIA FROM CONFIG_PARAMETROS WHERE EMPRESA=1")), sequencia);
     EXPECT_EQ(TAutorizacaoTeste::Instancia().UltimoLote(), lote);
+    EXPECT_EQ(Coluna(venda, "STATUS").toString(), S("N"));
+    // F7 concludes and numbers the sale before its instalments: refused alike.
+    duplo->Mensagens.clear();
+    duplo->Respostas = {true}; // "Finalizar Nota Fiscal e baixar estoque?"
+    EXPECT_FALSE(TEmissaoNFe(*dados).FinalizarNota(venda));
+    ASSERT_EQ(duplo->Mensagens.size(), 1) << duplo->Textos().join('\n').toStdString();
+    EXPECT_TRUE(duplo->Textos()[0].contains(S("tem o CST 50 do ICMS"))) << duplo->Textos()[0].toStdString();
+    EXPECT_EQ(Coluna(venda, "NOTAFISCAL").toInt(), 0);
+    EXPECT_EQ(Con().QueryValue(S("SELECT NFE_SEQUENCIA FROM CONFIG_PARAMETROS WHERE EMPRESA=1")), sequencia);
     EXPECT_EQ(Coluna(venda, "STATUS").toString(), S("N"));
 
     Con().ExecSQL(S("UPDATE CONFIG_PARAMETROS SET REGIME_TRIB=1 WHERE EMPRESA=1"));
