@@ -2277,7 +2277,8 @@ TEST_F(NotasEmitidas, InutilizacaoRecusadaEnquantoOutroPostoEnviaAVenda) {
 }
 
 // A cancelled invoice bills nobody: its instalments that are unpaid, have no printed boleto and went to no
-// bank go with the cancellation; one paid, printed or remitted stays and is named to the clerk.
+// bank (in a remittance or a discount borderô) nor to a protest go with the cancellation; one paid, printed,
+// remitted, discounted or protested stays and is named to the clerk.
 TEST_F(NotasEmitidas, CancelamentoRemoveAsParcelasQueNaoSairamDaEmpresa) {
     const int venda = Autorizada();
     Con().ExecSQL(S("INSERT INTO FIN_REMESSA (CODIGO, EMPRESA, CONFIGURACAO, ARQUIVO, LAYOUT, CONCLUIDA) "
@@ -2291,7 +2292,9 @@ TEST_F(NotasEmitidas, CancelamentoRemoveAsParcelasQueNaoSairamDaEmpresa) {
                     {"/002", "2027-02-10", ", QUITADO, DATA_PAGTO, VALOR_PAGO", ", 'S', CURRENT_DATE, 10"},
                     {"/003", "2027-03-10", ", GERARBOLETO, NOSSONUMERO, CONTA_BOLETO", ", 'S', '123', 1"},
                     {"/004", "2027-04-10", ", GERARREMESSA, REMESSA", ", 'S', 901"},
-                    {"/005", "2027-05-10", ", GERARBOLETO", ", 'N'"}};
+                    {"/005", "2027-05-10", ", GERARBOLETO, DESCONTADO, PROTESTOSTATUS", ", 'N', 'N', 'NAO'"},
+                    {"/006", "2027-06-10", ", DESCONTADO", ", 'S'"},
+                    {"/007", "2027-07-10", ", PROTESTOSTATUS", ", 'SERASA'"}};
     for (const auto& p : parcelas)
         Con().ExecSQL(
             S("INSERT INTO FIN_CTARECEBER (EMPRESA, IDVENDA, CLIENTE, DOCUMENTO, VENCIMENTO, VALOR%1) "
@@ -2309,13 +2312,15 @@ TEST_F(NotasEmitidas, CancelamentoRemoveAsParcelasQueNaoSairamDaEmpresa) {
     QStringList documentos;
     for (const auto& l : ficaram.Linhas)
         documentos << l[0].toString().mid(QString::number(venda).size());
-    EXPECT_EQ(documentos, (QStringList{S("/002"), S("/003"), S("/004")}));
+    EXPECT_EQ(documentos, (QStringList{S("/002"), S("/003"), S("/004"), S("/006"), S("/007")}));
     const QString v = QString::number(venda);
     EXPECT_TRUE(duplo->Textos().contains(TextoParaUsuario(
         S("Estas parcelas da venda cancelada foram mantidas; acerte-as com o cliente e o banco:\r\n\r\n"
           "Documento %1/002, vencimento 10/02/2027: paga\r\n"
           "Documento %1/003, vencimento 10/03/2027, banco BANCO DO BRASIL: boleto impresso\r\n"
-          "Documento %1/004, vencimento 10/04/2027, banco BANCO DO BRASIL: enviada ao banco em remessa")
+          "Documento %1/004, vencimento 10/04/2027, banco BANCO DO BRASIL: enviada ao banco em remessa\r\n"
+          "Documento %1/006, vencimento 10/06/2027: descontada em borderô\r\n"
+          "Documento %1/007, vencimento 10/07/2027: em protesto")
             .arg(v))))
         << duplo->Textos().join('\n').toStdString();
 }
