@@ -205,6 +205,14 @@ bool CarregarDocumentoDaChave(TVzNFe& engine, int venda, const QString& chave, c
     return false;
 }
 
+// The sale's OPERACAO as the row holds it now ("C" cancelled, "I" voided; "S" when empty).
+QString OperacaoDaVenda(int venda) {
+    return ConexaoSessao()
+        .QueryValue(Q("SELECT COALESCE(OPERACAO, 'S') FROM VENDAS WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
+                    Chave(venda))
+        .toString();
+}
+
 // Concludes the sale (its stock written off) unless it is already.
 void ConcluirSeAberta(int venda) {
     const QVariant status = ConexaoSessao().QueryValue(
@@ -281,12 +289,7 @@ bool AssentarSituacao(TVzNFe& engine, int venda, const QString& chave) {
     const TNFeConsulta& c = engine.WebServices().Consulta();
     if (!TVzNFe::CstatConfirmada(c.cStat())) return false;
     // A cancelled invoice or a voided number is final: a query about some file is no reason to change it.
-    const QString operacao =
-        ConexaoSessao()
-            .QueryValue(Q("SELECT COALESCE(OPERACAO, 'S') FROM VENDAS WHERE CODIGO=:CODIGO "
-                          "AND EMPRESA=:EMPRESA"),
-                        Chave(venda))
-            .toString();
+    const QString operacao = OperacaoDaVenda(venda);
     if (operacao == Q("C") || operacao == Q("I")) return false;
     const QString protocolo = c.Protocolo();
     const QString digVal = c.protNFe().digVal;
@@ -456,12 +459,7 @@ const TDesfechoEnvio& TEnvioNFe::Enviar(const QString& lote, bool sincrono) {
 
 void TEnvioNFe::EscreverResposta() {
     // A cancelled invoice or a voided number is final: no answer of a send is written over it.
-    const QString operacao =
-        ConexaoSessao()
-            .QueryValue(Q("SELECT COALESCE(OPERACAO, 'S') FROM VENDAS WHERE CODIGO=:CODIGO AND "
-                          "EMPRESA=:EMPRESA"),
-                        Chave(FVenda))
-            .toString();
+    const QString operacao = OperacaoDaVenda(FVenda);
     if (operacao == Q("C")) throw EVeloraErro(Q("Essa Nota Fiscal já foi cancelada."));
     if (operacao == Q("I")) throw EVeloraErro(Q("Essa Nota Fiscal já foi Inutilizada."));
     Params p = Chave(FVenda);
