@@ -147,6 +147,23 @@ TDesfechoEnvio RespostaDoEnvio(TVzNFe& engine, const NotaFiscal& nota) {
     return d;
 }
 
+} // namespace
+
+bool ConsultarCarregada(TVzNFe& engine) {
+    const QString chave = engine.NotasFiscais()[0].NumID();
+    try {
+        engine.Consultar();
+        return true;
+    } catch (const EVeloraErro&) {
+        // Answered, but for another text of this key (an earlier send of it, whose digest differs).
+        if (engine.WebServices().Consulta().cStat() <= 0) throw;
+    }
+    engine.Consultar(chave);
+    return false;
+}
+
+namespace {
+
 // A duplicate answer (204, or 539 naming the key the authority holds for this number) settled by the
 // situation query: a confirmed situation's code and reason replace the answer. Returns the key queried when
 // the invoice the authority holds is not the one sent (the engine's list is then emptied, and the query's
@@ -158,17 +175,14 @@ QString AcertarDuplicidade(TVzNFe& engine, int& codigo, QString& motivo) {
     if (chave.isEmpty()) return {};
     if (codigo == 204) {
         // This very invoice reached the authority before: the query attaches its authorisation.
-        try {
-            engine.Consultar();
+        if (ConsultarCarregada(engine)) {
             codigo = engine.WebServices().Consulta().cStat();
             motivo = engine.WebServices().Consulta().XMotivo();
             return {};
-        } catch (const EVeloraErro&) {
-            // Answered, but for another text of this key (an earlier send of it, whose digest differs).
-            if (engine.WebServices().Consulta().cStat() <= 0) throw;
         }
+    } else {
+        engine.Consultar(chave);
     }
-    engine.Consultar(chave);
     const TNFeConsulta& c = engine.WebServices().Consulta();
     if (!TVzNFe::CstatConfirmada(c.cStat())) return {};
     codigo = c.cStat();

@@ -56,6 +56,12 @@ QString TextoEnvioEmOutroPosto();
 bool ReservarEnvioNFe(TReservaEnvioNFe& reserva, TVzNFe& engine, int venda, TDesfechoEnvio& desfecho,
                       bool consultarAntes = false);
 
+// The situation query of the engine's first invoice (the one loaded): true when the authority answered
+// about this text. An answer about another text of its key (sent before, its digest differs) is asked again
+// by the key alone, which empties the engine's list (false): AssentarSituacao then looks for the authorised
+// text among those kept. Raises without an answer.
+bool ConsultarCarregada(TVzNFe& engine);
+
 // Settles a sale by the confirmed situation of its key (the engine's last situation query): the row takes
 // the key, its protocol and status, "SIM", and the sale is concluded, in one checked write; then the
 // authorised document is kept: the stored signed text of the key whose digest is the protocol's gets the

@@ -220,9 +220,10 @@ QStringList TNotasEmitidas::Situacao(int venda) {
     if (!VerificarArquivoXML(venda, nota)) return {};
     CarregarXML(nota);
     {
-        // The stored file is the row's business: written below only when it lacks the authorisation.
+        // The stored file is the row's business: written below only when it lacks the authorisation. The
+        // authority may hold another text of the key than the row's file (one sent before it).
         TSemArquivosDoMotor semArquivos(FDados.VzNFe1);
-        FDados.VzNFe1.Consultar();
+        ConsultarCarregada(FDados.VzNFe1);
     }
     const TNFeConsulta& c = FDados.VzNFe1.WebServices().Consulta();
     const QStringList linhas{QString(),

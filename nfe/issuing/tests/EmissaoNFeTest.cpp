@@ -2383,6 +2383,39 @@ TEST_F(NotasEmitidas, EnvioMortoDepoisDoLoteAcabaComChaveProtocoloEXML) {
     }
 }
 
+// The authority authorised a text of the key sent before the one the row's file holds (the sale was built and
+// sent again, both without an answer): "Situação na SEFAZ", the command the clerk is sent to, asks by the key
+// and settles the sale with the authorised text kept beside, instead of stopping on a digest that differs.
+TEST_F(NotasEmitidas, SituacaoAcertaPeloTextoDaChaveQueASefazAutorizou) {
+    const TAutoridadeFiscalTeste& autoridade = TAutoridadeFiscalTeste::Instancia();
+    const QString semAutorizacao = autoridade.TabelaServicos().replace(
+        autoridade.Url(S("NFeAutorizacao4")), S("https://127.0.0.1:1/ws/NFeAutorizacao4"));
+    const auto digest = [](int venda) {
+        QFile f(Coluna(venda, "NFE_ARQUIVO").toString().trimmed());
+        return f.open(QIODevice::ReadOnly) ? QRegularExpression(S("<DigestValue>([^<]*)</DigestValue>"))
+                                                 .match(QString::fromUtf8(f.readAll()))
+                                                 .captured(1)
+                                           : QString();
+    };
+    dados = NovaBaseDados(Con(), semAutorizacao);
+    const int venda = NovaVenda();
+    ASSERT_EQ(Enviar(venda), TResultadoEnvio::SemResposta) << duplo->Textos().join('\n').toStdString();
+    const QString chave = Coluna(venda, "NFE_CHAVEACESSO").toString();
+    const QString primeiro = digest(venda);
+    ASSERT_FALSE(primeiro.isEmpty());
+    Con().ExecSQL(S("UPDATE VENDAS SET OBS1='ENTREGAR NA PORTARIA' WHERE CODIGO=:V"), {{S("V"), venda}});
+    dados = NovaBaseDados(Con(), semAutorizacao);
+    ASSERT_EQ(Enviar(venda), TResultadoEnvio::SemResposta) << duplo->Textos().join('\n').toStdString();
+    ASSERT_NE(digest(venda), primeiro);
+    TAutoridadeFiscalTeste::Instancia().RegistrarAutorizacao(chave, primeiro);
+
+    dados = NovaBaseDados(Con());
+    NovaLista();
+    AcertarEsperandoChaveProtocoloEXML("Situação na SEFAZ", venda, *notas);
+    // Settled: the sale is no longer held for a batch without an answer.
+    EXPECT_TRUE(Coluna(venda, "NFE_SEM_RESPOSTA").isNull());
+}
+
 // A seat killed after its batch reached the authority: whatever the row says, the sale is neither deleted
 // ("Excluir") nor reopened from any seat until "Situação na SEFAZ" settles it; the clerk is told so. An
 // invoice the authority authorised ends concluded; one it refused frees the sale again.
