@@ -252,7 +252,9 @@ QString TextoEnvioSemResposta() {
              "na SEFAZ\" em \"Consultar NF-e/NFC-e\" antes de excluir ou reabrir a venda.");
 }
 
-void LiberarSemResposta(int venda, const QString& chave) {
+void LiberarSemResposta(TVzNFe& engine, int venda, const QString& chave) {
+    const int codigo = engine.WebServices().Consulta().cStat();
+    if (codigo <= 0 || codigo == 105) return;
     Params p = Chave(venda);
     p.ParamByName(Q("CHAVE")).SetAsString(chave);
     ConexaoSessao().ExecSQL(Q("UPDATE VENDAS SET NFE_SEM_RESPOSTA=NULL WHERE CODIGO=:CODIGO AND "
@@ -293,6 +295,8 @@ bool ReservarEnvioNFe(TReservaEnvioNFe& reserva, TVzNFe& engine, int venda, TDes
             AssentarSituacao(engine, venda, chave);
             return false;
         }
+        // The authority does not hold it: a batch of it left without an answer holds the sale no longer.
+        LiberarSemResposta(engine, venda, chave);
     }
     if (reserva.Tomada() || reserva.Assumir()) return true;
     MensagemAlerta(TextoEnvioEmOutroPosto());

@@ -41,9 +41,10 @@ QString TextoJaAutorizada();
 
 // Why a sale whose batch has no recorded answer is neither deleted nor reopened (the database's words).
 QString TextoEnvioSemResposta();
-// The authority answered about the sale's key without authorising it (refused, or unknown to it): the
-// sale is free to be deleted or reopened again.
-void LiberarSemResposta(int venda, const QString& chave);
+// After the engine's situation query of the sale's key: when the authority answered about it (anything but
+// no answer or "in processing", 105) and the answer did not settle the sale (AssentarSituacao), the sale is
+// free to be deleted or reopened again.
+void LiberarSemResposta(TVzNFe& engine, int venda, const QString& chave);
 
 // The text of the sale's send taken by another seat, which every other seat gets.
 QString TextoEnvioEmOutroPosto();

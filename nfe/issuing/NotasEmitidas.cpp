@@ -235,8 +235,8 @@ QStringList TNotasEmitidas::Situacao(int venda) {
     // An authorisation the row does not hold yet (its answer lost, or its XML not saved) is settled: the row
     // takes it, and the stored text, with the authorisation attached, is saved and named in the row. Any
     // other answer about the key (refused, unknown) settles a send whose answer was never recorded.
-    if (!AssentarSituacao(FDados.VzNFe1, venda, QString(c.NFeChave())) && c.cStat() > 0 && c.cStat() != 105)
-        LiberarSemResposta(venda, c.NFeChave());
+    if (!AssentarSituacao(FDados.VzNFe1, venda, QString(c.NFeChave())))
+        LiberarSemResposta(FDados.VzNFe1, venda, c.NFeChave());
     // A cancellation the authority registered whose row could not be written is registered now.
     if (TVzNFe::CstatCancelada(c.cStat()) && nota.Operacao.trimmed() != Q("C") &&
         nota.Chave.trimmed() == c.NFeChave())

@@ -939,6 +939,24 @@ TEST_F(EnvioNFe, TextoAnteriorDaChaveGuardadoAteASituacaoConhecela) {
     EXPECT_TRUE(autorizado.readAll().contains((S("<DigestValue>") + digest + S("</DigestValue>")).toUtf8()));
 }
 
+// "Enviar NF-e" again asks the authority about the key a batch left with no answer: unknown there, the sale
+// is free again to be deleted or reopened, also when the invoice built anew is then refused before it leaves
+// (here by the local rules), which stores no signed text.
+TEST_F(EnvioNFe, VendaDesconhecidaNaSefazLiberadaPelaConsultaAntesDoEnvio) {
+    const TAutoridadeFiscalTeste& autoridade = TAutoridadeFiscalTeste::Instancia();
+    dados = NovaBaseDados(Con(),
+                          autoridade.TabelaServicos().replace(autoridade.Url(S("NFeAutorizacao4")),
+                                                              S("https://127.0.0.1:1/ws/NFeAutorizacao4")));
+    const int venda = NovaVenda();
+    ASSERT_EQ(Enviar(venda), TResultadoEnvio::SemResposta) << duplo->Textos().join('\n').toStdString();
+    ASSERT_EQ(Coluna(venda, "NFE_SEM_RESPOSTA").toString(), S("S"));
+    Con().ExecSQL(S("UPDATE VENDAS_ITENS SET NCM='12' WHERE CODIGO=:V"), {{S("V"), venda}});
+    dados = NovaBaseDados(Con());
+    EXPECT_EQ(Enviar(venda), TResultadoEnvio::Rejeitado) << duplo->Textos().join('\n').toStdString();
+    EXPECT_TRUE(Coluna(venda, "NFE_SEM_RESPOSTA").isNull());
+    EXPECT_NO_THROW(Con().ExecSQL(S("EXECUTE PROCEDURE SPNFE_PROCESSAR(1, :V, 'ABRIR')"), {{S("V"), venda}}));
+}
+
 // "Gravar e Sair" of the settings while a send waits for its answer would rebuild the engine the send is
 // using: it is refused with the in-progress message, and the send ends as if alone.
 TEST_F(EnvioNFe, ConfiguracoesNaoSeGravamDuranteOEnvio) {
