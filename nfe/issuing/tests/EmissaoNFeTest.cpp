@@ -154,6 +154,22 @@ protected:
         return d;
     }
     static int NovaVenda(int forma = 0) { return NovaVendaNFeTeste(forma); }
+    // The local authority's services with its batch service out of reach: a batch gets no answer, the
+    // situation service answers.
+    static QString ServicosSemAutorizacao() {
+        const TAutoridadeFiscalTeste& a = TAutoridadeFiscalTeste::Instancia();
+        return a.TabelaServicos().replace(a.Url(S("NFeAutorizacao4")),
+                                          S("https://127.0.0.1:1/ws/NFeAutorizacao4"));
+    }
+    // A new sale sent from the issue screen while the batch service is out of reach: no answer, its signed
+    // text stored and named. Its code; 0 when the send did not end so.
+    int VendaEnviadaSemResposta() {
+        dados = NovaBaseDados(Con(), ServicosSemAutorizacao());
+        const int venda = NovaVenda();
+        const TResultadoEnvio r = Enviar(venda);
+        EXPECT_EQ(r, TResultadoEnvio::SemResposta) << duplo->Textos().join('\n').toStdString();
+        return r == TResultadoEnvio::SemResposta ? venda : 0;
+    }
     // A new sale of this customer with a discount (in %) on its first item and the charges typed, saved;
     // 0 when it could not be made.
     static int VendaComEncargos(const char* desconto, const char* frete, const char* seguro,
@@ -896,11 +912,8 @@ TEST_F(EnvioNFe, NumeroJaAutorizadoAcertadoPelaSituacao) {
 // the sale's XML: nothing to tell.
 TEST_F(EnvioNFe, TextoAnteriorDaChaveGuardadoAteASituacaoConhecela) {
     const TAutoridadeFiscalTeste& autoridade = TAutoridadeFiscalTeste::Instancia();
-    dados = NovaBaseDados(Con(),
-                          autoridade.TabelaServicos().replace(autoridade.Url(S("NFeAutorizacao4")),
-                                                              S("https://127.0.0.1:1/ws/NFeAutorizacao4")));
-    const int venda = NovaVenda();
-    ASSERT_EQ(Enviar(venda), TResultadoEnvio::SemResposta) << duplo->Textos().join('\n').toStdString();
+    const int venda = VendaEnviadaSemResposta();
+    ASSERT_GT(venda, 0);
     const QString chave = Coluna(venda, "NFE_CHAVEACESSO").toString();
     QFile enviado(Coluna(venda, "NFE_ARQUIVO").toString().trimmed());
     ASSERT_TRUE(enviado.open(QIODevice::ReadOnly));
@@ -943,12 +956,8 @@ TEST_F(EnvioNFe, TextoAnteriorDaChaveGuardadoAteASituacaoConhecela) {
 // is free again to be deleted or reopened, also when the invoice built anew is then refused before it leaves
 // (here by the local rules), which stores no signed text.
 TEST_F(EnvioNFe, VendaDesconhecidaNaSefazLiberadaPelaConsultaAntesDoEnvio) {
-    const TAutoridadeFiscalTeste& autoridade = TAutoridadeFiscalTeste::Instancia();
-    dados = NovaBaseDados(Con(),
-                          autoridade.TabelaServicos().replace(autoridade.Url(S("NFeAutorizacao4")),
-                                                              S("https://127.0.0.1:1/ws/NFeAutorizacao4")));
-    const int venda = NovaVenda();
-    ASSERT_EQ(Enviar(venda), TResultadoEnvio::SemResposta) << duplo->Textos().join('\n').toStdString();
+    const int venda = VendaEnviadaSemResposta();
+    ASSERT_GT(venda, 0);
     ASSERT_EQ(Coluna(venda, "NFE_SEM_RESPOSTA").toString(), S("S"));
     Con().ExecSQL(S("UPDATE VENDAS_ITENS SET NCM='12' WHERE CODIGO=:V"), {{S("V"), venda}});
     dados = NovaBaseDados(Con());
@@ -2405,9 +2414,6 @@ TEST_F(NotasEmitidas, EnvioMortoDepoisDoLoteAcabaComChaveProtocoloEXML) {
 // sent again, both without an answer): "Situação na SEFAZ", the command the clerk is sent to, asks by the key
 // and settles the sale with the authorised text kept beside, instead of stopping on a digest that differs.
 TEST_F(NotasEmitidas, SituacaoAcertaPeloTextoDaChaveQueASefazAutorizou) {
-    const TAutoridadeFiscalTeste& autoridade = TAutoridadeFiscalTeste::Instancia();
-    const QString semAutorizacao = autoridade.TabelaServicos().replace(
-        autoridade.Url(S("NFeAutorizacao4")), S("https://127.0.0.1:1/ws/NFeAutorizacao4"));
     const auto digest = [](int venda) {
         QFile f(Coluna(venda, "NFE_ARQUIVO").toString().trimmed());
         return f.open(QIODevice::ReadOnly) ? QRegularExpression(S("<DigestValue>([^<]*)</DigestValue>"))
@@ -2415,14 +2421,13 @@ TEST_F(NotasEmitidas, SituacaoAcertaPeloTextoDaChaveQueASefazAutorizou) {
                                                  .captured(1)
                                            : QString();
     };
-    dados = NovaBaseDados(Con(), semAutorizacao);
-    const int venda = NovaVenda();
-    ASSERT_EQ(Enviar(venda), TResultadoEnvio::SemResposta) << duplo->Textos().join('\n').toStdString();
+    const int venda = VendaEnviadaSemResposta();
+    ASSERT_GT(venda, 0);
     const QString chave = Coluna(venda, "NFE_CHAVEACESSO").toString();
     const QString primeiro = digest(venda);
     ASSERT_FALSE(primeiro.isEmpty());
     Con().ExecSQL(S("UPDATE VENDAS SET OBS1='ENTREGAR NA PORTARIA' WHERE CODIGO=:V"), {{S("V"), venda}});
-    dados = NovaBaseDados(Con(), semAutorizacao);
+    dados = NovaBaseDados(Con(), ServicosSemAutorizacao());
     ASSERT_EQ(Enviar(venda), TResultadoEnvio::SemResposta) << duplo->Textos().join('\n').toStdString();
     ASSERT_NE(digest(venda), primeiro);
     TAutoridadeFiscalTeste::Instancia().RegistrarAutorizacao(chave, primeiro);
