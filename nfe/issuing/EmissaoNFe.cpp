@@ -65,6 +65,15 @@ QString NomeNaoAutorizada(const NotaFiscal& nota) {
     return nota.NumID() + Q("-nfe-nao-autorizada.xml");
 }
 
+// An item whose CST the customer cannot take would make an invoice the schema refuses, its number spent:
+// refused (told) before any number is taken.
+bool CSTDosItensAceitos(const TCabecalhoNotaFiscal& nota) {
+    const QString recusa = TNotaFiscal::RecusaCSTItens(nota);
+    if (recusa.isEmpty()) return true;
+    MensagemAlerta(recusa);
+    return false;
+}
+
 } // namespace
 
 bool ConferirCertificado(TVzNFe& engine) {
@@ -152,7 +161,7 @@ bool TEmissaoNFe::FinalizarNota(int venda) {
     TCabecalhoNotaFiscal nota;
     if (!TNotaFiscal::Carregar(venda, nota) || TNotaFiscal::Encerrada(nota.Operacao)) return false;
     if (nota.Status == Q("S")) return true;
-    if (!ConfirmarFinalizacao(nota.Status)) return false;
+    if (!CSTDosItensAceitos(nota) || !ConfirmarFinalizacao(nota.Status)) return false;
     NumerarNotaFiscal(nota);
     Transaction t(ConexaoSessao());
     ConcluirVenda(venda);
@@ -202,11 +211,7 @@ TResultadoEnvio TEmissaoNFe::EnviarNFe(int venda) {
     if (TNotaFiscal::Encerrada(nota.Operacao)) return TResultadoEnvio::Recusado;
     // Whatever can refuse the send is checked before the sale is concluded and its stock written off.
     if (!TNotaFiscal::ValidarCabecalho(nota)) return TResultadoEnvio::Recusado;
-    // An item whose CST the customer cannot take would make an invoice the schema refuses, its number spent.
-    if (const QString recusa = TNotaFiscal::RecusaCSTItens(nota); !recusa.isEmpty()) {
-        MensagemAlerta(recusa);
-        return TResultadoEnvio::Recusado;
-    }
+    if (!CSTDosItensAceitos(nota)) return TResultadoEnvio::Recusado;
     TVzNFe& engine = FDados.VzNFe1;
     FDados.SetCertificados();
     if (!ConferirCertificado(engine)) return TResultadoEnvio::Recusado;

@@ -147,6 +147,23 @@ TDesfechoEnvio RespostaDoEnvio(TVzNFe& engine, const NotaFiscal& nota) {
     return d;
 }
 
+} // namespace
+
+bool ConsultarCarregada(TVzNFe& engine) {
+    const QString chave = engine.NotasFiscais()[0].NumID();
+    try {
+        engine.Consultar();
+        return true;
+    } catch (const EVeloraErro&) {
+        // Answered, but for another text of this key (an earlier send of it, whose digest differs).
+        if (engine.WebServices().Consulta().cStat() <= 0) throw;
+    }
+    engine.Consultar(chave);
+    return false;
+}
+
+namespace {
+
 // A duplicate answer (204, or 539 naming the key the authority holds for this number) settled by the
 // situation query: a confirmed situation's code and reason replace the answer. Returns the key queried when
 // the invoice the authority holds is not the one sent (the engine's list is then emptied, and the query's
@@ -158,17 +175,14 @@ QString AcertarDuplicidade(TVzNFe& engine, int& codigo, QString& motivo) {
     if (chave.isEmpty()) return {};
     if (codigo == 204) {
         // This very invoice reached the authority before: the query attaches its authorisation.
-        try {
-            engine.Consultar();
+        if (ConsultarCarregada(engine)) {
             codigo = engine.WebServices().Consulta().cStat();
             motivo = engine.WebServices().Consulta().XMotivo();
             return {};
-        } catch (const EVeloraErro&) {
-            // Answered, but for another text of this key (an earlier send of it, whose digest differs).
-            if (engine.WebServices().Consulta().cStat() <= 0) throw;
         }
+    } else {
+        engine.Consultar(chave);
     }
-    engine.Consultar(chave);
     const TNFeConsulta& c = engine.WebServices().Consulta();
     if (!TVzNFe::CstatConfirmada(c.cStat())) return {};
     codigo = c.cStat();
@@ -205,6 +219,14 @@ bool CarregarDocumentoDaChave(TVzNFe& engine, int venda, const QString& chave, c
     return false;
 }
 
+// The sale's OPERACAO as the row holds it now ("C" cancelled, "I" voided; "S" when empty).
+QString OperacaoDaVenda(int venda) {
+    return ConexaoSessao()
+        .QueryValue(Q("SELECT COALESCE(OPERACAO, 'S') FROM VENDAS WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
+                    Chave(venda))
+        .toString();
+}
+
 // Concludes the sale (its stock written off) unless it is already.
 void ConcluirSeAberta(int venda) {
     const QVariant status = ConexaoSessao().QueryValue(
@@ -230,7 +252,9 @@ QString TextoEnvioSemResposta() {
              "na SEFAZ\" em \"Consultar NF-e/NFC-e\" antes de excluir ou reabrir a venda.");
 }
 
-void LiberarSemResposta(int venda, const QString& chave) {
+void LiberarSemResposta(TVzNFe& engine, int venda, const QString& chave) {
+    const int codigo = engine.WebServices().Consulta().cStat();
+    if (codigo <= 0 || codigo == 105) return;
     Params p = Chave(venda);
     p.ParamByName(Q("CHAVE")).SetAsString(chave);
     ConexaoSessao().ExecSQL(Q("UPDATE VENDAS SET NFE_SEM_RESPOSTA=NULL WHERE CODIGO=:CODIGO AND "
@@ -271,6 +295,8 @@ bool ReservarEnvioNFe(TReservaEnvioNFe& reserva, TVzNFe& engine, int venda, TDes
             AssentarSituacao(engine, venda, chave);
             return false;
         }
+        // The authority does not hold it: a batch of it left without an answer holds the sale no longer.
+        LiberarSemResposta(engine, venda, chave);
     }
     if (reserva.Tomada() || reserva.Assumir()) return true;
     MensagemAlerta(TextoEnvioEmOutroPosto());
@@ -281,12 +307,7 @@ bool AssentarSituacao(TVzNFe& engine, int venda, const QString& chave) {
     const TNFeConsulta& c = engine.WebServices().Consulta();
     if (!TVzNFe::CstatConfirmada(c.cStat())) return false;
     // A cancelled invoice or a voided number is final: a query about some file is no reason to change it.
-    const QString operacao =
-        ConexaoSessao()
-            .QueryValue(Q("SELECT COALESCE(OPERACAO, 'S') FROM VENDAS WHERE CODIGO=:CODIGO "
-                          "AND EMPRESA=:EMPRESA"),
-                        Chave(venda))
-            .toString();
+    const QString operacao = OperacaoDaVenda(venda);
     if (operacao == Q("C") || operacao == Q("I")) return false;
     const QString protocolo = c.Protocolo();
     const QString digVal = c.protNFe().digVal;
@@ -456,12 +477,7 @@ const TDesfechoEnvio& TEnvioNFe::Enviar(const QString& lote, bool sincrono) {
 
 void TEnvioNFe::EscreverResposta() {
     // A cancelled invoice or a voided number is final: no answer of a send is written over it.
-    const QString operacao =
-        ConexaoSessao()
-            .QueryValue(Q("SELECT COALESCE(OPERACAO, 'S') FROM VENDAS WHERE CODIGO=:CODIGO AND "
-                          "EMPRESA=:EMPRESA"),
-                        Chave(FVenda))
-            .toString();
+    const QString operacao = OperacaoDaVenda(FVenda);
     if (operacao == Q("C")) throw EVeloraErro(Q("Essa Nota Fiscal já foi cancelada."));
     if (operacao == Q("I")) throw EVeloraErro(Q("Essa Nota Fiscal já foi Inutilizada."));
     Params p = Chave(FVenda);

@@ -41,9 +41,10 @@ QString TextoJaAutorizada();
 
 // Why a sale whose batch has no recorded answer is neither deleted nor reopened (the database's words).
 QString TextoEnvioSemResposta();
-// The authority answered about the sale's key without authorising it (refused, or unknown to it): the
-// sale is free to be deleted or reopened again.
-void LiberarSemResposta(int venda, const QString& chave);
+// After the engine's situation query of the sale's key: when the authority answered about it (anything but
+// no answer or "in processing", 105) and the answer did not settle the sale (AssentarSituacao), the sale is
+// free to be deleted or reopened again.
+void LiberarSemResposta(TVzNFe& engine, int venda, const QString& chave);
 
 // The text of the sale's send taken by another seat, which every other seat gets.
 QString TextoEnvioEmOutroPosto();
@@ -55,6 +56,12 @@ QString TextoEnvioEmOutroPosto();
 // query without an answer raises: nothing is sent.
 bool ReservarEnvioNFe(TReservaEnvioNFe& reserva, TVzNFe& engine, int venda, TDesfechoEnvio& desfecho,
                       bool consultarAntes = false);
+
+// The situation query of the engine's first invoice (the one loaded): true when the authority answered
+// about this text. An answer about another text of its key (sent before, its digest differs) is asked again
+// by the key alone, which empties the engine's list (false): AssentarSituacao then looks for the authorised
+// text among those kept. Raises without an answer.
+bool ConsultarCarregada(TVzNFe& engine);
 
 // Settles a sale by the confirmed situation of its key (the engine's last situation query): the row takes
 // the key, its protocol and status, "SIM", and the sale is concluded, in one checked write; then the

@@ -419,14 +419,16 @@ void TNotaFiscal::CarregarDadosProduto(TItemNotaFiscal& i, bool clienteMesmaUF,
 }
 
 QString TNotaFiscal::RecusaCST(int cliente, const QString& produto) {
+    // The product as the item names it: by reference in any case, or by code.
+    const std::optional<TRegistroProduto> p = ProdutoDigitado(produto);
+    if (!p) return {};
     const std::optional<TRegistroCliente> c = LerCliente(ConexaoSessao(), cliente);
     const bool contribuinte = !c || TICMSVenda::Contribuinte(c->Classificacao, c->ContribuinteICMS);
-    const QString cst =
-        TICMSVenda::CSTRecusado(RegimeEmpresa(), contribuinte, CampoProduto(produto, Q("IDCSTICMS")));
+    const QString cst = TICMSVenda::CSTRecusado(RegimeEmpresa(), contribuinte, p->IDCSTICMS);
     if (cst.isEmpty()) return {};
     return Q("O produto %1 - %2 tem o CST %3 do ICMS, que não pode ir na NF-e do cliente %4 - %5, que não é "
              "contribuinte do ICMS.\r\n\r\nAltere o CST no cadastro do produto ou escolha outro produto.")
-        .arg(produto.trimmed(), CampoProduto(produto, Q("DESCRICAO")).trimmed(), cst)
+        .arg(ChaveProdutoItem(*p), p->Descricao, cst)
         .arg(cliente)
         .arg(c ? c->Nome.trimmed() : QString());
 }
@@ -445,8 +447,7 @@ bool TNotaFiscal::GravarItem(TCabecalhoNotaFiscal& n, TItemNotaFiscal& i) {
         MensagemInformacao(Q("Produto informado \"%1\" não existe").arg(i.Produto));
         return false;
     }
-    // Checked on that product, whatever the text typed (a reference in lower case, the code).
-    if (const QString recusa = RecusaCST(n.Cliente, ChaveProdutoItem(*produto)); !recusa.isEmpty()) {
+    if (const QString recusa = RecusaCST(n.Cliente, i.Produto); !recusa.isEmpty()) {
         MensagemAlerta(recusa);
         return false;
     }

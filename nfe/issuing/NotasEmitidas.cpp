@@ -220,9 +220,10 @@ QStringList TNotasEmitidas::Situacao(int venda) {
     if (!VerificarArquivoXML(venda, nota)) return {};
     CarregarXML(nota);
     {
-        // The stored file is the row's business: written below only when it lacks the authorisation.
+        // The stored file is the row's business: written below only when it lacks the authorisation. The
+        // authority may hold another text of the key than the row's file (one sent before it).
         TSemArquivosDoMotor semArquivos(FDados.VzNFe1);
-        FDados.VzNFe1.Consultar();
+        ConsultarCarregada(FDados.VzNFe1);
     }
     const TNFeConsulta& c = FDados.VzNFe1.WebServices().Consulta();
     const QStringList linhas{QString(),
@@ -234,8 +235,8 @@ QStringList TNotasEmitidas::Situacao(int venda) {
     // An authorisation the row does not hold yet (its answer lost, or its XML not saved) is settled: the row
     // takes it, and the stored text, with the authorisation attached, is saved and named in the row. Any
     // other answer about the key (refused, unknown) settles a send whose answer was never recorded.
-    if (!AssentarSituacao(FDados.VzNFe1, venda, QString(c.NFeChave())) && c.cStat() > 0 && c.cStat() != 105)
-        LiberarSemResposta(venda, c.NFeChave());
+    if (!AssentarSituacao(FDados.VzNFe1, venda, QString(c.NFeChave())))
+        LiberarSemResposta(FDados.VzNFe1, venda, c.NFeChave());
     // A cancellation the authority registered whose row could not be written is registered now.
     if (TVzNFe::CstatCancelada(c.cStat()) && nota.Operacao.trimmed() != Q("C") &&
         nota.Chave.trimmed() == c.NFeChave())
@@ -470,34 +471,45 @@ QStringList RegistrarCancelamento(int venda, int codigo, const QString& protocol
     ConexaoSessao().ExecSQL(
         Q("EXECUTE PROCEDURE SPNFE_PROCESSAR(:NEMPRESA, :NVENDA, :ACAO)"),
         {{Q("NEMPRESA"), EmpresaSessao()}, {Q("NVENDA"), venda}, {Q("ACAO"), Q("ABRIR")}});
-    // A cancelled invoice bills nobody; what was paid, printed for the customer or handed to a bank is the
-    // clerk's to settle with them, so it stays and is named.
+    // A cancelled invoice bills nobody; what was paid, printed for the customer or handed to a bank (in a
+    // remittance or a discount borderô) or to a protest is the clerk's to settle with them, so it stays and
+    // is named, by the first of its marks.
+    static const struct {
+        const char* condicao;
+        const char* texto;
+    } marcas[] = {
+        {"COALESCE(R.QUITADO, 'N') IN ('S', 'SIM')", "paga"},
+        {"COALESCE(R.GERARREMESSA, 'N') IN ('S', 'SIM') OR R.REMESSA IS NOT NULL",
+         "enviada ao banco em remessa"},
+        {"COALESCE(R.DESCONTADO, 'N') IN ('S', 'SIM')", "descontada em borderô"},
+        {"COALESCE(R.PROTESTOSTATUS, 'NAO') NOT IN ('NAO', '')", "em protesto"},
+        {"COALESCE(R.GERARBOLETO, 'N') IN ('S', 'SIM')", "boleto impresso"},
+    };
+    QStringList condicoes;
+    for (const auto& m : marcas)
+        condicoes << Q("(") + Q(m.condicao) + Q(")");
+    const QString saiu = condicoes.join(Q(" OR "));
     const ResultSet mantidas = ConexaoSessao().Query(
-        Q("SELECT R.DOCUMENTO, R.VENCIMENTO, COALESCE(B.BANCONOME, ''), COALESCE(R.QUITADO, 'N') IN ('S', "
-          "'SIM'), COALESCE(R.GERARREMESSA, 'N') IN ('S', 'SIM') OR R.REMESSA IS NOT NULL FROM "
-          "FIN_CTARECEBER R "
+        Q("SELECT R.DOCUMENTO, R.VENCIMENTO, COALESCE(B.BANCONOME, ''), %1 FROM FIN_CTARECEBER R "
           "LEFT JOIN FIN_REMESSA M ON M.CODIGO = R.REMESSA "
           "LEFT JOIN FIN_CONTA_CORRENTE_BOLETO B ON B.CODIGO = COALESCE(R.CONTA_BOLETO, M.CONFIGURACAO) "
-          "WHERE R.IDVENDA=:CODIGO AND R.EMPRESA=:EMPRESA AND (COALESCE(R.QUITADO, 'N') IN ('S', 'SIM') OR "
-          "COALESCE(R.GERARBOLETO, 'N') IN ('S', 'SIM') OR COALESCE(R.GERARREMESSA, 'N') IN ('S', 'SIM') OR "
-          "R.REMESSA IS NOT NULL) ORDER BY R.VENCIMENTO, R.DOCUMENTO"),
+          "WHERE R.IDVENDA=:CODIGO AND R.EMPRESA=:EMPRESA AND (%2) ORDER BY R.VENCIMENTO, R.DOCUMENTO")
+            .arg(condicoes.join(Q(", ")), saiu),
         chave);
     ConexaoSessao().ExecSQL(
-        Q("DELETE FROM FIN_CTARECEBER WHERE IDVENDA=:CODIGO AND EMPRESA=:EMPRESA AND "
-          "COALESCE(QUITADO, 'N') NOT IN ('S', 'SIM') AND COALESCE(GERARBOLETO, 'N') NOT IN "
-          "('S', 'SIM') AND COALESCE(GERARREMESSA, 'N') NOT IN ('S', 'SIM') AND REMESSA IS "
-          "NULL"),
+        Q("DELETE FROM FIN_CTARECEBER R WHERE R.IDVENDA=:CODIGO AND R.EMPRESA=:EMPRESA AND NOT (%1)")
+            .arg(saiu),
         chave);
     t.Commit();
     QStringList linhas;
     for (const auto& l : mantidas.Linhas) {
         const QString banco = l[2].toString().trimmed();
+        qsizetype marca = 0;
+        while (marca + 1 < qsizetype(std::size(marcas)) && !l[3 + marca].toBool())
+            ++marca;
         linhas << Q("Documento %1, vencimento %2%3: %4")
                       .arg(l[0].toString().trimmed(), l[1].toDate().toString(Q("dd/MM/yyyy")),
-                           banco.isEmpty() ? QString() : Q(", banco ") + banco,
-                           l[3].toBool()   ? Q("paga")
-                           : l[4].toBool() ? Q("enviada ao banco em remessa")
-                                           : Q("boleto impresso"));
+                           banco.isEmpty() ? QString() : Q(", banco ") + banco, Q(marcas[marca].texto));
     }
     return linhas;
 }

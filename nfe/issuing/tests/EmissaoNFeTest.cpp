@@ -154,6 +154,22 @@ protected:
         return d;
     }
     static int NovaVenda(int forma = 0) { return NovaVendaNFeTeste(forma); }
+    // The local authority's services with its batch service out of reach: a batch gets no answer, the
+    // situation service answers.
+    static QString ServicosSemAutorizacao() {
+        const TAutoridadeFiscalTeste& a = TAutoridadeFiscalTeste::Instancia();
+        return a.TabelaServicos().replace(a.Url(S("NFeAutorizacao4")),
+                                          S("https://127.0.0.1:1/ws/NFeAutorizacao4"));
+    }
+    // A new sale sent from the issue screen while the batch service is out of reach: no answer, its signed
+    // text stored and named. Its code; 0 when the send did not end so.
+    int VendaEnviadaSemResposta() {
+        dados = NovaBaseDados(Con(), ServicosSemAutorizacao());
+        const int venda = NovaVenda();
+        const TResultadoEnvio r = Enviar(venda);
+        EXPECT_EQ(r, TResultadoEnvio::SemResposta) << duplo->Textos().join('\n').toStdString();
+        return r == TResultadoEnvio::SemResposta ? venda : 0;
+    }
     // A new sale of this customer with a discount (in %) on its first item and the charges typed, saved;
     // 0 when it could not be made.
     static int VendaComEncargos(const char* desconto, const char* frete, const char* seguro,
@@ -719,31 +735,30 @@ TEST_F(EnvioNFe, ICMSDeCadaRegimeFechaComAsRegrasEEAutorizado) {
 }
 
 // A product whose CST a customer who pays no ICMS to us cannot take (deferral 51, suspension 50) is refused
-// when the item is entered, however its text names it (its reference in lower case slipped past the check,
-// which read the text as typed, and the invoice was refused only when sent), naming the product, the
-// customer and the CST. A sale whose customer became such a one afterwards is refused by "Enviar NF-e"
-// before any number is taken. A contributor takes it, and so does any customer of a company in the Simples
-// Nacional (its invoice states the CSOSN).
+// when the item is entered, however its text names it (the reference in any case, or the code), naming the
+// product, the customer and the CST. A sale whose customer became such a one afterwards is refused by "Enviar
+// NF-e" and by F7 before any number is taken. A contributor takes it, and so does any customer of a company
+// in the Simples Nacional (its invoice states the CSOSN).
 TEST_F(EnvioNFe, CSTQueONaoContribuinteNaoRecebeERecusadoAntesDoNumero) {
     Con().ExecSQL(S("UPDATE CONFIG_PARAMETROS SET REGIME_TRIB=3 WHERE EMPRESA=1"));
     CarregarParametros();
-    const auto item = [](const char* produto = "MART-27") {
+    const auto item = [](const char* texto = "MART-27") {
         TItemNotaFiscal i;
-        i.Produto = S(produto);
+        i.Produto = S(texto);
         i.Quantidade = C("1");
         i.ValorUnitario = C("31.5");
         return i;
     };
-    for (const auto& [cst, produto] : {std::pair(51, "MART-27"), std::pair(51, "3"),
-                                       std::pair(50, " mart-27"), std::pair(50, "MART-27")}) {
-        SCOPED_TRACE(testing::Message() << cst << ' ' << produto);
+    for (const auto& [cst, texto] : {std::pair{51, "MART-27"}, std::pair{50, "MART-27"},
+                                     std::pair{51, " mart-27 "}, std::pair{50, "3"}}) {
+        SCOPED_TRACE(std::to_string(cst) + " " + texto);
         Con().ExecSQL(S("UPDATE CAD_PRODUTOS SET IDCSTICMS=:CST WHERE EMPRESA=1 AND REFERENCIA='MART-27'"),
                       {{S("CST"), cst}});
         TCabecalhoNotaFiscal n = TNotaFiscal::Nova();
         n.Cliente = 3;
         n.CFOP = 5102;
         ASSERT_TRUE(TNotaFiscal::Gravar(n));
-        TItemNotaFiscal i = item(produto);
+        TItemNotaFiscal i = item(texto);
         duplo->Mensagens.clear();
         EXPECT_FALSE(TNotaFiscal::GravarItem(n, i));
         ASSERT_EQ(duplo->Mensagens.size(), 1) << duplo->Textos().join('\n').toStdString();
@@ -773,6 +788,15 @@ TEST_F(EnvioNFe, CSTQueONaoContribuinteNaoRecebeERecusadoAntesDoNumero) {
     EXPECT_EQ(Coluna(venda, "NOTAFISCAL").toInt(), 0);
     EXPECT_EQ(Con().QueryValue(S("SELECT NFE_SEQUENCIA FROM CONFIG_PARAMETROS WHERE EMPRESA=1")), sequencia);
     EXPECT_EQ(TAutorizacaoTeste::Instancia().UltimoLote(), lote);
+    EXPECT_EQ(Coluna(venda, "STATUS").toString(), S("N"));
+    // F7 concludes and numbers the sale before its instalments: refused alike.
+    duplo->Mensagens.clear();
+    duplo->Respostas = {true}; // "Finalizar Nota Fiscal e baixar estoque?"
+    EXPECT_FALSE(TEmissaoNFe(*dados).FinalizarNota(venda));
+    ASSERT_EQ(duplo->Mensagens.size(), 1) << duplo->Textos().join('\n').toStdString();
+    EXPECT_TRUE(duplo->Textos()[0].contains(S("tem o CST 50 do ICMS"))) << duplo->Textos()[0].toStdString();
+    EXPECT_EQ(Coluna(venda, "NOTAFISCAL").toInt(), 0);
+    EXPECT_EQ(Con().QueryValue(S("SELECT NFE_SEQUENCIA FROM CONFIG_PARAMETROS WHERE EMPRESA=1")), sequencia);
     EXPECT_EQ(Coluna(venda, "STATUS").toString(), S("N"));
 
     Con().ExecSQL(S("UPDATE CONFIG_PARAMETROS SET REGIME_TRIB=1 WHERE EMPRESA=1"));
@@ -888,11 +912,8 @@ TEST_F(EnvioNFe, NumeroJaAutorizadoAcertadoPelaSituacao) {
 // the sale's XML: nothing to tell.
 TEST_F(EnvioNFe, TextoAnteriorDaChaveGuardadoAteASituacaoConhecela) {
     const TAutoridadeFiscalTeste& autoridade = TAutoridadeFiscalTeste::Instancia();
-    dados = NovaBaseDados(Con(),
-                          autoridade.TabelaServicos().replace(autoridade.Url(S("NFeAutorizacao4")),
-                                                              S("https://127.0.0.1:1/ws/NFeAutorizacao4")));
-    const int venda = NovaVenda();
-    ASSERT_EQ(Enviar(venda), TResultadoEnvio::SemResposta) << duplo->Textos().join('\n').toStdString();
+    const int venda = VendaEnviadaSemResposta();
+    ASSERT_GT(venda, 0);
     const QString chave = Coluna(venda, "NFE_CHAVEACESSO").toString();
     QFile enviado(Coluna(venda, "NFE_ARQUIVO").toString().trimmed());
     ASSERT_TRUE(enviado.open(QIODevice::ReadOnly));
@@ -929,6 +950,20 @@ TEST_F(EnvioNFe, TextoAnteriorDaChaveGuardadoAteASituacaoConhecela) {
     QFile autorizado(arquivo);
     ASSERT_TRUE(autorizado.open(QIODevice::ReadOnly));
     EXPECT_TRUE(autorizado.readAll().contains((S("<DigestValue>") + digest + S("</DigestValue>")).toUtf8()));
+}
+
+// "Enviar NF-e" again asks the authority about the key a batch left with no answer: unknown there, the sale
+// is free again to be deleted or reopened, also when the invoice built anew is then refused before it leaves
+// (here by the local rules), which stores no signed text.
+TEST_F(EnvioNFe, VendaDesconhecidaNaSefazLiberadaPelaConsultaAntesDoEnvio) {
+    const int venda = VendaEnviadaSemResposta();
+    ASSERT_GT(venda, 0);
+    ASSERT_EQ(Coluna(venda, "NFE_SEM_RESPOSTA").toString(), S("S"));
+    Con().ExecSQL(S("UPDATE VENDAS_ITENS SET NCM='12' WHERE CODIGO=:V"), {{S("V"), venda}});
+    dados = NovaBaseDados(Con());
+    EXPECT_EQ(Enviar(venda), TResultadoEnvio::Rejeitado) << duplo->Textos().join('\n').toStdString();
+    EXPECT_TRUE(Coluna(venda, "NFE_SEM_RESPOSTA").isNull());
+    EXPECT_NO_THROW(Con().ExecSQL(S("EXECUTE PROCEDURE SPNFE_PROCESSAR(1, :V, 'ABRIR')"), {{S("V"), venda}}));
 }
 
 // "Gravar e Sair" of the settings while a send waits for its answer would rebuild the engine the send is
@@ -2269,7 +2304,8 @@ TEST_F(NotasEmitidas, InutilizacaoRecusadaEnquantoOutroPostoEnviaAVenda) {
 }
 
 // A cancelled invoice bills nobody: its instalments that are unpaid, have no printed boleto and went to no
-// bank go with the cancellation; one paid, printed or remitted stays and is named to the clerk.
+// bank (in a remittance or a discount borderô) nor to a protest go with the cancellation; one paid, printed,
+// remitted, discounted or protested stays and is named to the clerk.
 TEST_F(NotasEmitidas, CancelamentoRemoveAsParcelasQueNaoSairamDaEmpresa) {
     const int venda = Autorizada();
     Con().ExecSQL(S("INSERT INTO FIN_REMESSA (CODIGO, EMPRESA, CONFIGURACAO, ARQUIVO, LAYOUT, CONCLUIDA) "
@@ -2283,7 +2319,9 @@ TEST_F(NotasEmitidas, CancelamentoRemoveAsParcelasQueNaoSairamDaEmpresa) {
                     {"/002", "2027-02-10", ", QUITADO, DATA_PAGTO, VALOR_PAGO", ", 'S', CURRENT_DATE, 10"},
                     {"/003", "2027-03-10", ", GERARBOLETO, NOSSONUMERO, CONTA_BOLETO", ", 'S', '123', 1"},
                     {"/004", "2027-04-10", ", GERARREMESSA, REMESSA", ", 'S', 901"},
-                    {"/005", "2027-05-10", ", GERARBOLETO", ", 'N'"}};
+                    {"/005", "2027-05-10", ", GERARBOLETO, DESCONTADO, PROTESTOSTATUS", ", 'N', 'N', 'NAO'"},
+                    {"/006", "2027-06-10", ", DESCONTADO", ", 'S'"},
+                    {"/007", "2027-07-10", ", PROTESTOSTATUS", ", 'SERASA'"}};
     for (const auto& p : parcelas)
         Con().ExecSQL(
             S("INSERT INTO FIN_CTARECEBER (EMPRESA, IDVENDA, CLIENTE, DOCUMENTO, VENCIMENTO, VALOR%1) "
@@ -2301,13 +2339,15 @@ TEST_F(NotasEmitidas, CancelamentoRemoveAsParcelasQueNaoSairamDaEmpresa) {
     QStringList documentos;
     for (const auto& l : ficaram.Linhas)
         documentos << l[0].toString().mid(QString::number(venda).size());
-    EXPECT_EQ(documentos, (QStringList{S("/002"), S("/003"), S("/004")}));
+    EXPECT_EQ(documentos, (QStringList{S("/002"), S("/003"), S("/004"), S("/006"), S("/007")}));
     const QString v = QString::number(venda);
     EXPECT_TRUE(duplo->Textos().contains(TextoParaUsuario(
         S("Estas parcelas da venda cancelada foram mantidas; acerte-as com o cliente e o banco:\r\n\r\n"
           "Documento %1/002, vencimento 10/02/2027: paga\r\n"
           "Documento %1/003, vencimento 10/03/2027, banco BANCO DO BRASIL: boleto impresso\r\n"
-          "Documento %1/004, vencimento 10/04/2027, banco BANCO DO BRASIL: enviada ao banco em remessa")
+          "Documento %1/004, vencimento 10/04/2027, banco BANCO DO BRASIL: enviada ao banco em remessa\r\n"
+          "Documento %1/006, vencimento 10/06/2027: descontada em borderô\r\n"
+          "Documento %1/007, vencimento 10/07/2027: em protesto")
             .arg(v))))
         << duplo->Textos().join('\n').toStdString();
 }
@@ -2368,6 +2408,35 @@ TEST_F(NotasEmitidas, EnvioMortoDepoisDoLoteAcabaComChaveProtocoloEXML) {
             AcertarEsperandoChaveProtocoloEXML(acerto, venda, *notas);
         }
     }
+}
+
+// The authority authorised a text of the key sent before the one the row's file holds (the sale was built and
+// sent again, both without an answer): "Situação na SEFAZ", the command the clerk is sent to, asks by the key
+// and settles the sale with the authorised text kept beside, instead of stopping on a digest that differs.
+TEST_F(NotasEmitidas, SituacaoAcertaPeloTextoDaChaveQueASefazAutorizou) {
+    const auto digest = [](int venda) {
+        QFile f(Coluna(venda, "NFE_ARQUIVO").toString().trimmed());
+        return f.open(QIODevice::ReadOnly) ? QRegularExpression(S("<DigestValue>([^<]*)</DigestValue>"))
+                                                 .match(QString::fromUtf8(f.readAll()))
+                                                 .captured(1)
+                                           : QString();
+    };
+    const int venda = VendaEnviadaSemResposta();
+    ASSERT_GT(venda, 0);
+    const QString chave = Coluna(venda, "NFE_CHAVEACESSO").toString();
+    const QString primeiro = digest(venda);
+    ASSERT_FALSE(primeiro.isEmpty());
+    Con().ExecSQL(S("UPDATE VENDAS SET OBS1='ENTREGAR NA PORTARIA' WHERE CODIGO=:V"), {{S("V"), venda}});
+    dados = NovaBaseDados(Con(), ServicosSemAutorizacao());
+    ASSERT_EQ(Enviar(venda), TResultadoEnvio::SemResposta) << duplo->Textos().join('\n').toStdString();
+    ASSERT_NE(digest(venda), primeiro);
+    TAutoridadeFiscalTeste::Instancia().RegistrarAutorizacao(chave, primeiro);
+
+    dados = NovaBaseDados(Con());
+    NovaLista();
+    AcertarEsperandoChaveProtocoloEXML("Situação na SEFAZ", venda, *notas);
+    // Settled: the sale is no longer held for a batch without an answer.
+    EXPECT_TRUE(Coluna(venda, "NFE_SEM_RESPOSTA").isNull());
 }
 
 // A seat killed after its batch reached the authority: whatever the row says, the sale is neither deleted
