@@ -65,8 +65,8 @@ QString NomeNaoAutorizada(const NotaFiscal& nota) {
     return nota.NumID() + Q("-nfe-nao-autorizada.xml");
 }
 
-// An item whose CST the customer cannot take would make an invoice the schema refuses, its number spent:
-// refused (told) before any number is taken.
+// An item whose CST the customer cannot take on this model would make an invoice that is refused, its number
+// spent: refused (told) before any number is taken.
 bool CSTDosItensAceitos(const TCabecalhoNotaFiscal& nota) {
     const QString recusa = TNotaFiscal::RecusaCSTItens(nota);
     if (recusa.isEmpty()) return true;

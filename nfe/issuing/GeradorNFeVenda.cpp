@@ -285,8 +285,9 @@ void MontarNFeVenda(const TVendaNFe& v, const TOpcoesNFeVenda& o, TNFe& nfe) {
     for (int n = 0; n < v.Itens.size(); ++n)
         PreencherItem(v.Itens[n], n + 1, nfe, somas, itensICMS);
     const int regime = v.Emitente.RegimeTributario;
-    const TICMSVendaItens icms = TICMSVenda::Calcular(regime, nfe.Dest.indIEDest == inContribuinte, itensICMS,
-                                                      v.VlrFrete, v.VlrSeguro, v.VlrDespesas);
+    const TICMSVendaItens icms =
+        TICMSVenda::Calcular(regime, nfe.Ide.modelo, nfe.Dest.indIEDest == inContribuinte, itensICMS,
+                             v.VlrFrete, v.VlrSeguro, v.VlrDespesas);
     for (int n = 0; n < v.Itens.size(); ++n)
         PreencherICMS(regime, v.Itens[n].Produto, icms.Itens[n], nfe.Det[n]);
 

@@ -13,20 +13,20 @@ int Id(const QString& texto) {
     return ok ? n : 0;
 }
 
-// For addressees other than contributors only the CSTs of a sale to a final consumer pass: taxed in full
-// or reduced, with substitution (10, 70), exempt, not taxed, ICMS withheld earlier, and others (90). Deferral
-// (51) and suspension (50) hand the tax to a later operation of the addressee, which a final consumer has
-// not; the consumer invoice refuses them too.
-bool CSTParaNaoContribuinte(TdfCSTIcms cst) {
-    static constexpr TdfCSTIcms permitidos[] = {cst00, cst10, cst20, cst40, cst41, cst60, cst70, cst90};
-    return std::find(std::begin(permitidos), std::end(permitidos), cst) != std::end(permitidos);
+// Whether a sale to someone who is no ICMS contributor states this CST on a document of this model. An NF-e
+// states the product's CST whoever buys it, worked out as for a company: the code says how the issuer's
+// goods are taxed, and the authority takes any of them for such a buyer. The consumer invoice (model 65)
+// takes neither suspension (50) nor deferral (51), which hand the tax to a later operation of the buyer
+// that a consumer has not; the authority refuses both there (766, 740).
+bool CSTParaNaoContribuinte(TdfCSTIcms cst, int modelo) {
+    return modelo != TICMSVenda::ModeloNFCe || (cst != cst50 && cst != cst51);
 }
 
 // The item's codes from its product's ids.
-void Codigos(bool contribuinte, const QString& idCST, const QString& idCSOSN, TICMSItemVenda& i) {
+void Codigos(int modelo, bool contribuinte, const QString& idCST, const QString& idCSOSN, TICMSItemVenda& i) {
     bool ok = false;
     const TdfCSTIcms cst = StrToCSTICMS(ok, QString::number(Id(idCST)).rightJustified(2, QLatin1Char('0')));
-    if (ok && (contribuinte || CSTParaNaoContribuinte(cst))) i.CST = cst;
+    if (ok && (contribuinte || CSTParaNaoContribuinte(cst, modelo))) i.CST = cst;
     const TdfCSOSNIcms csosn = StrToCSOSNIcms(ok, QString::number(Id(idCSOSN)));
     if (ok) i.CSOSN = csosn;
 }
@@ -95,22 +95,24 @@ TItemICMSVenda TICMSVenda::Item(Currency quantidade, Currency valorUnitario, Cur
             aliquota, idCST, idCSOSN};
 }
 
-QString TICMSVenda::CSTRecusado(int regime, bool contribuinte, const QString& idCST) {
+QString TICMSVenda::CSTRecusado(int regime, int modelo, bool contribuinte, const QString& idCST) {
     if (contribuinte || CRT(regime) == crtSimplesNacional) return {};
     bool ok = false;
     const QString codigo = QString::number(Id(idCST)).rightJustified(2, QLatin1Char('0'));
     const TdfCSTIcms cst = StrToCSTICMS(ok, codigo);
-    return ok && !CSTParaNaoContribuinte(cst) ? codigo : QString();
+    return ok && !CSTParaNaoContribuinte(cst, modelo) ? codigo : QString();
 }
 
-bool TICMSVenda::ComICMS(int regime, bool contribuinte, const QString& idCST, const QString& idCSOSN) {
+bool TICMSVenda::ComICMS(int regime, int modelo, bool contribuinte, const QString& idCST,
+                         const QString& idCSOSN) {
     TICMSItemVenda i;
-    Codigos(contribuinte, idCST, idCSOSN, i);
+    Codigos(modelo, contribuinte, idCST, idCSOSN, i);
     return ComBase(CRT(regime), i);
 }
 
-TICMSVendaItens TICMSVenda::Calcular(int regime, bool contribuinte, const QVector<TItemICMSVenda>& itens,
-                                     Currency frete, Currency seguro, Currency outras) {
+TICMSVendaItens TICMSVenda::Calcular(int regime, int modelo, bool contribuinte,
+                                     const QVector<TItemICMSVenda>& itens, Currency frete, Currency seguro,
+                                     Currency outras) {
     const TdfCRT crt = CRT(regime);
     TICMSVendaItens r;
     r.Itens.resize(itens.size());
@@ -120,7 +122,7 @@ TICMSVendaItens TICMSVenda::Calcular(int regime, bool contribuinte, const QVecto
     for (qsizetype n = 0; n < itens.size(); ++n) {
         const TItemICMSVenda& e = itens[n];
         TICMSItemVenda& i = r.Itens[n];
-        Codigos(contribuinte, e.IDCST, e.IDCSOSN, i);
+        Codigos(modelo, contribuinte, e.IDCST, e.IDCSOSN, i);
         i.Aliquota = e.Aliquota.RoundABNT(3);
         if (!ComBase(crt, i)) continue;
         i.Base = e.Valor - e.Desconto + i.Frete + i.Outras;

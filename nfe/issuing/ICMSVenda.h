@@ -48,19 +48,24 @@ public:
     // quantity).
     static TItemICMSVenda Item(Currency quantidade, Currency valorUnitario, Currency valorDesconto,
                                Currency aliquota, const QString& idCST, const QString& idCSOSN);
-    // The product's CST (two digits) when the invoice cannot carry it for this addressee: in the normal
-    // regimes, a CST a sale to someone who is no ICMS contributor does not take (deferral, suspension and
-    // the like). Empty when it goes on the invoice.
-    static QString CSTRecusado(int regime, bool contribuinte, const QString& idCST);
+    // The document's model that is the consumer invoice (NFC-e); any other model is an NF-e.
+    static constexpr int ModeloNFCe = 65;
+    // The product's CST (two digits) when a document of this model cannot carry it for this addressee: in
+    // the normal regimes, on a consumer invoice, suspension (50) and deferral (51) to someone who is no ICMS
+    // contributor. Empty when it goes on the document.
+    static QString CSTRecusado(int regime, int modelo, bool contribuinte, const QString& idCST);
     // Whether an item with these product codes states ICMS on the invoice: its group carries a base.
-    static bool ComICMS(int regime, bool contribuinte, const QString& idCST, const QString& idCSOSN);
+    static bool ComICMS(int regime, int modelo, bool contribuinte, const QString& idCST,
+                        const QString& idCSOSN);
 
     // The items' codes, their shares of freight, insurance and other charges (by their value, to the cent,
     // the last taking what rounding left), and their ICMS: an item whose group carries a base (CST 00, 10,
     // 20, 51, 70, 90 for the normal regimes; CSOSN 900 for the Simples Nacional) has as base its value net
     // of its discount plus its shares of freight and other charges, and as ICMS the base times its rate
     // rounded once to the cent; any other item has neither. A CST an addressee other than a contributor
-    // takes is computed as for a contributor.
-    static TICMSVendaItens Calcular(int regime, bool contribuinte, const QVector<TItemICMSVenda>& itens,
-                                    Currency frete, Currency seguro, Currency outras);
+    // takes on a document of this model is computed as for a contributor; one it cannot take (CSTRecusado)
+    // is not stated.
+    static TICMSVendaItens Calcular(int regime, int modelo, bool contribuinte,
+                                    const QVector<TItemICMSVenda>& itens, Currency frete, Currency seguro,
+                                    Currency outras);
 };

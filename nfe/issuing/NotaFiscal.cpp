@@ -53,6 +53,11 @@ bool ClienteContribuinte(int cliente) {
     return !c || TICMSVenda::Contribuinte(c->Classificacao, c->ContribuinteICMS);
 }
 
+// The document's model as a number (an NF-e unless it says 65).
+int ModeloNota(const TCabecalhoNotaFiscal& n) {
+    return n.Modelo.trimmed().toInt();
+}
+
 // The sale's OPERACAO as the row holds it now.
 QString OperacaoGravada(int codigo) {
     return ConexaoSessao()
@@ -351,9 +356,9 @@ void TNotaFiscal::CalcularTotais(TCabecalhoNotaFiscal& n, const TSomaItens& s) {
     n.VlrDesconto = s.Descontos;
     n.QtdeProdutos = s.Quantidade;
     n.ValorProdutos = s.Totais;
-    const TICMSVendaItens icms =
-        TICMSVenda::Calcular(RegimeEmpresa(), !s.ICMS.isEmpty() && ClienteContribuinte(n.Cliente), s.ICMS,
-                             n.VlrFrete, n.VlrSeguro, n.VlrDespesas);
+    const TICMSVendaItens icms = TICMSVenda::Calcular(RegimeEmpresa(), ModeloNota(n),
+                                                      !s.ICMS.isEmpty() && ClienteContribuinte(n.Cliente),
+                                                      s.ICMS, n.VlrFrete, n.VlrSeguro, n.VlrDespesas);
     n.ICMSValor = icms.Valor;
     n.ICMSBaseCalculo = icms.Base;
     n.TotalNF = n.STValor + n.ValorProdutos + n.VlrFrete + n.VlrSeguro + n.IPIValor + n.VlrDespesas;
@@ -385,7 +390,7 @@ void TNotaFiscal::CalcularItem(TItemNotaFiscal& i) {
     i.ValorTotal = ValorBruto(i) - i.ValorDesconto;
 }
 
-void TNotaFiscal::CalcularICMSItem(TItemNotaFiscal& i, bool contribuinte) {
+void TNotaFiscal::CalcularICMSItem(TItemNotaFiscal& i, int modelo, bool contribuinte) {
     const Currency q = R(i.Quantidade, 4);
     const Currency descontoUnitario = R(i.ValorDesconto / q, 4);
     const Currency liquido = R(R(i.ValorUnitario, 4) - descontoUnitario, 4);
@@ -395,7 +400,7 @@ void TNotaFiscal::CalcularICMSItem(TItemNotaFiscal& i, bool contribuinte) {
     // is found as the invoice finds it, by the item's product code.
     const std::optional<TRegistroProduto> produto = LerProduto(
         ConexaoSessao(), EmpresaSessao(), i.IDProduto > 0 ? QString::number(i.IDProduto) : QString());
-    if (!TICMSVenda::ComICMS(RegimeEmpresa(), contribuinte, produto ? produto->IDCSTICMS : QString(),
+    if (!TICMSVenda::ComICMS(RegimeEmpresa(), modelo, contribuinte, produto ? produto->IDCSTICMS : QString(),
                              produto ? produto->IDCSOSNICMS : QString()))
         i.ValorICMS = Currency();
 }
@@ -418,24 +423,24 @@ void TNotaFiscal::CarregarDadosProduto(TItemNotaFiscal& i, bool clienteMesmaUF,
     if (i.ValorUnitario <= Currency()) i.ValorUnitario = Currency::Parse(campo("PRC_VENDA"));
 }
 
-QString TNotaFiscal::RecusaCST(int cliente, const QString& produto) {
+QString TNotaFiscal::RecusaCST(const TCabecalhoNotaFiscal& n, const QString& produto) {
     // The product as the item names it: by reference in any case, or by code.
     const std::optional<TRegistroProduto> p = ProdutoDigitado(produto);
     if (!p) return {};
-    const std::optional<TRegistroCliente> c = LerCliente(ConexaoSessao(), cliente);
+    const std::optional<TRegistroCliente> c = LerCliente(ConexaoSessao(), n.Cliente);
     const bool contribuinte = !c || TICMSVenda::Contribuinte(c->Classificacao, c->ContribuinteICMS);
-    const QString cst = TICMSVenda::CSTRecusado(RegimeEmpresa(), contribuinte, p->IDCSTICMS);
+    const QString cst = TICMSVenda::CSTRecusado(RegimeEmpresa(), ModeloNota(n), contribuinte, p->IDCSTICMS);
     if (cst.isEmpty()) return {};
     return Q("O produto %1 - %2 tem o CST %3 do ICMS, que não pode ir na NF-e do cliente %4 - %5, que não é "
              "contribuinte do ICMS.\r\n\r\nAltere o CST no cadastro do produto ou escolha outro produto.")
         .arg(ChaveProdutoItem(*p), p->Descricao, cst)
-        .arg(cliente)
+        .arg(n.Cliente)
         .arg(c ? c->Nome.trimmed() : QString());
 }
 
 QString TNotaFiscal::RecusaCSTItens(const TCabecalhoNotaFiscal& n) {
     for (const TItemNotaFiscal& i : Itens(n.Codigo))
-        if (const QString recusa = RecusaCST(n.Cliente, i.Produto); !recusa.isEmpty()) return recusa;
+        if (const QString recusa = RecusaCST(n, i.Produto); !recusa.isEmpty()) return recusa;
     return {};
 }
 
@@ -447,7 +452,7 @@ bool TNotaFiscal::GravarItem(TCabecalhoNotaFiscal& n, TItemNotaFiscal& i) {
         MensagemInformacao(Q("Produto informado \"%1\" não existe").arg(i.Produto));
         return false;
     }
-    if (const QString recusa = RecusaCST(n.Cliente, i.Produto); !recusa.isEmpty()) {
+    if (const QString recusa = RecusaCST(n, i.Produto); !recusa.isEmpty()) {
         MensagemAlerta(recusa);
         return false;
     }
@@ -458,7 +463,7 @@ bool TNotaFiscal::GravarItem(TCabecalhoNotaFiscal& n, TItemNotaFiscal& i) {
     // The product's own unit first; "UN" only for a product without one.
     CarregarDadosProduto(i, ClienteDentroEstado(n.Cliente), Q("UN"));
     CalcularItem(i);
-    CalcularICMSItem(i, ClienteContribuinte(n.Cliente));
+    CalcularICMSItem(i, ModeloNota(n), ClienteContribuinte(n.Cliente));
     Transaction t(ConexaoSessao());
     GravarItemNoBanco(n, i);
     CalcularTotais(n, SomarItens(n.Codigo));
@@ -641,7 +646,7 @@ int TNotaFiscal::ImportarPedido(int pedido) {
             MensagemInformacao(Q("Produto informado \"%1\" não existe").arg(i.Produto));
             continue;
         }
-        if (const QString recusa = RecusaCST(n.Cliente, i.Produto); !recusa.isEmpty()) {
+        if (const QString recusa = RecusaCST(n, i.Produto); !recusa.isEmpty()) {
             MensagemAlerta(recusa);
             continue;
         }
@@ -650,7 +655,7 @@ int TNotaFiscal::ImportarPedido(int pedido) {
         // The order's own discount, so that the invoice comes to the order's total.
         i.ValorDesconto = Moeda(*itens, "VLR_DESCONTO");
         i.ValorTotal = ValorBruto(i) - i.ValorDesconto;
-        CalcularICMSItem(i, contribuinte);
+        CalcularICMSItem(i, ModeloNota(n), contribuinte);
         GravarItemNoBanco(n, i);
     }
     CalcularTotais(n, SomarItens(n.Codigo));

@@ -50,9 +50,9 @@ public:
     static bool Carregar(int codigo, TCabecalhoNotaFiscal& nota);
     static QVector<TItemNotaFiscal> Itens(int codigo);
 
-    // Why the product's CST cannot go on an invoice to this customer, naming the product, the customer and
-    // the CST; empty when it can.
-    static QString RecusaCST(int cliente, const QString& produto);
+    // Why the product's CST cannot go on the document's invoice (its model) to its customer, naming the
+    // product, the customer and the CST; empty when it can.
+    static QString RecusaCST(const TCabecalhoNotaFiscal& nota, const QString& produto);
     // The first refusal of RecusaCST among the document's items (empty when none).
     static QString RecusaCSTItens(const TCabecalhoNotaFiscal& nota);
     // CFOP and customer are required (warning box otherwise).
@@ -71,8 +71,8 @@ public:
     static Currency ValorBruto(const TItemNotaFiscal& item);
     static void CalcularItem(TItemNotaFiscal& item);
     // The item's own ICMS (VLR_ICMS, without shares of the charges); none when its product's code states no
-    // ICMS on the invoice for this addressee.
-    static void CalcularICMSItem(TItemNotaFiscal& item, bool contribuinte);
+    // ICMS on an invoice of this model for this addressee.
+    static void CalcularICMSItem(TItemNotaFiscal& item, int modelo, bool contribuinte);
     // Empty fields from the product; clienteMesmaUF chooses the default CFOP, unidadePadrao is the unit of
     // a product that has none.
     static void CarregarDadosProduto(TItemNotaFiscal& item, bool clienteMesmaUF,

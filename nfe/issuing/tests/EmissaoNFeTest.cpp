@@ -697,9 +697,11 @@ TEST_F(EnvioNFe, ICMSDeCadaRegimeFechaComAsRegrasEEAutorizado) {
         {1, 2, "", "900", "", "500", "10", "5", "0", "1.50", "16.79", "3.02", "52.58"},
         {2, 2, "00", "", "00", "", "10", "12.35", "3.10", "1.50", "59.93", "10.79", "63.03"},
         {3, 3, "00", "", "40", "", "0", "5", "0", "0", "17.90", "3.22", "52.70"},
-        // A person, who pays no ICMS to us: substitution and "others" computed as for a company.
+        // A person, who pays no ICMS to us: on an NF-e every CST computed as for a company.
         {3, 3, "10", "", "70", "", "10", "5", "0", "0", "51.08", "9.19", "51.08"},
         {3, 3, "90", "", "40", "", "0", "0", "2", "0", "16.20", "2.92", "49.70"},
+        {3, 3, "51", "", "50", "", "10", "5", "0", "0", "16.28", "2.93", "51.08"},
+        {3, 3, "30", "", "51", "", "0", "0", "2", "0", "31.50", "5.67", "49.70"},
     };
     for (const auto& c : casos) {
         const QString caso = S("regime %1, %2%3/%4%5, desconto %6, frete %7, seguro %8, despesas %9")
@@ -734,14 +736,23 @@ TEST_F(EnvioNFe, ICMSDeCadaRegimeFechaComAsRegrasEEAutorizado) {
     }
 }
 
-// A product whose CST a customer who pays no ICMS to us cannot take (deferral 51, suspension 50) is refused
-// when the item is entered, however its text names it (the reference in any case, or the code), naming the
-// product, the customer and the CST. A sale whose customer became such a one afterwards is refused by "Enviar
-// NF-e" and by F7 before any number is taken. A contributor takes it, and so does any customer of a company
-// in the Simples Nacional (its invoice states the CSOSN).
+// On a consumer invoice (model 65) a product whose CST a customer who pays no ICMS to us cannot take
+// (deferral 51, suspension 50: the authority refuses the invoice) is refused when the item is entered,
+// however its text names it (the reference in any case, or the code), naming the product, the customer and
+// the CST. A sale whose customer became such a one afterwards is refused by "Enviar NF-e" and by F7 before
+// any number is taken. A contributor takes it, and so does any customer of a company in the Simples
+// Nacional (its invoice states the CSOSN). On an NF-e (model 55) such a customer takes both.
 TEST_F(EnvioNFe, CSTQueONaoContribuinteNaoRecebeERecusadoAntesDoNumero) {
-    Con().ExecSQL(S("UPDATE CONFIG_PARAMETROS SET REGIME_TRIB=3 WHERE EMPRESA=1"));
-    CarregarParametros();
+    const auto modelo = [this](const char* m) {
+        Con().ExecSQL(S("UPDATE CONFIG_PARAMETROS SET REGIME_TRIB=3, NFE_MODELO=:M WHERE EMPRESA=1"),
+                      {{S("M"), S(m)}});
+        CarregarParametros();
+    };
+    const auto cst = [this](int cst) {
+        Con().ExecSQL(
+            S("UPDATE CAD_PRODUTOS SET IDCSTICMS=:CST, ICMS=18 WHERE EMPRESA=1 AND REFERENCIA='MART-27'"),
+            {{S("CST"), cst}});
+    };
     const auto item = [](const char* texto = "MART-27") {
         TItemNotaFiscal i;
         i.Produto = S(texto);
@@ -749,15 +760,21 @@ TEST_F(EnvioNFe, CSTQueONaoContribuinteNaoRecebeERecusadoAntesDoNumero) {
         i.ValorUnitario = C("31.5");
         return i;
     };
-    for (const auto& [cst, texto] : {std::pair{51, "MART-27"}, std::pair{50, "MART-27"},
-                                     std::pair{51, " mart-27 "}, std::pair{50, "3"}}) {
-        SCOPED_TRACE(std::to_string(cst) + " " + texto);
-        Con().ExecSQL(S("UPDATE CAD_PRODUTOS SET IDCSTICMS=:CST WHERE EMPRESA=1 AND REFERENCIA='MART-27'"),
-                      {{S("CST"), cst}});
+    const auto documento = [] {
         TCabecalhoNotaFiscal n = TNotaFiscal::Nova();
         n.Cliente = 3;
         n.CFOP = 5102;
-        ASSERT_TRUE(TNotaFiscal::Gravar(n));
+        EXPECT_TRUE(TNotaFiscal::Gravar(n));
+        return n;
+    };
+    const std::pair<int, const char*> digitados[] = {
+        {51, "MART-27"}, {50, "MART-27"}, {51, " mart-27 "}, {50, "3"}};
+    modelo("65");
+    for (const auto& [codigo, texto] : digitados) {
+        SCOPED_TRACE(std::to_string(codigo) + " " + texto);
+        cst(codigo);
+        TCabecalhoNotaFiscal n = documento();
+        ASSERT_EQ(n.Modelo, S("65"));
         TItemNotaFiscal i = item(texto);
         duplo->Mensagens.clear();
         EXPECT_FALSE(TNotaFiscal::GravarItem(n, i));
@@ -767,42 +784,68 @@ TEST_F(EnvioNFe, CSTQueONaoContribuinteNaoRecebeERecusadoAntesDoNumero) {
                                                   "NF-e do cliente 3 - ANA PAULA FERREIRA, que não é "
                                                   "contribuinte do ICMS.\r\n\r\nAltere o CST no "
                                                   "cadastro do produto ou escolha outro produto.")
-                                                    .arg(cst)))
+                                                    .arg(codigo)))
             << duplo->Textos()[0].toStdString();
         EXPECT_TRUE(TNotaFiscal::Itens(n.Codigo).isEmpty());
     }
     // Entered for the contributor; the customer changed afterwards.
-    const int venda = NovaVenda();
-    ASSERT_EQ(TNotaFiscal::Itens(venda).size(), 2);
-    TCabecalhoNotaFiscal n;
-    ASSERT_TRUE(TNotaFiscal::Carregar(venda, n));
-    n.Cliente = 3;
-    ASSERT_TRUE(TNotaFiscal::Gravar(n));
     const QVariant sequencia =
         Con().QueryValue(S("SELECT NFE_SEQUENCIA FROM CONFIG_PARAMETROS WHERE EMPRESA=1"));
     const QString lote = TAutorizacaoTeste::Instancia().UltimoLote();
-    duplo->Mensagens.clear();
-    EXPECT_EQ(Enviar(venda), TResultadoEnvio::Recusado);
-    ASSERT_EQ(duplo->Mensagens.size(), 1) << duplo->Textos().join('\n').toStdString();
-    EXPECT_TRUE(duplo->Textos()[0].contains(S("tem o CST 50 do ICMS"))) << duplo->Textos()[0].toStdString();
-    EXPECT_EQ(Coluna(venda, "NOTAFISCAL").toInt(), 0);
-    EXPECT_EQ(Con().QueryValue(S("SELECT NFE_SEQUENCIA FROM CONFIG_PARAMETROS WHERE EMPRESA=1")), sequencia);
-    EXPECT_EQ(TAutorizacaoTeste::Instancia().UltimoLote(), lote);
-    EXPECT_EQ(Coluna(venda, "STATUS").toString(), S("N"));
-    // F7 concludes and numbers the sale before its instalments: refused alike.
-    duplo->Mensagens.clear();
-    duplo->Respostas = {true}; // "Finalizar Nota Fiscal e baixar estoque?"
-    EXPECT_FALSE(TEmissaoNFe(*dados).FinalizarNota(venda));
-    ASSERT_EQ(duplo->Mensagens.size(), 1) << duplo->Textos().join('\n').toStdString();
-    EXPECT_TRUE(duplo->Textos()[0].contains(S("tem o CST 50 do ICMS"))) << duplo->Textos()[0].toStdString();
-    EXPECT_EQ(Coluna(venda, "NOTAFISCAL").toInt(), 0);
-    EXPECT_EQ(Con().QueryValue(S("SELECT NFE_SEQUENCIA FROM CONFIG_PARAMETROS WHERE EMPRESA=1")), sequencia);
-    EXPECT_EQ(Coluna(venda, "STATUS").toString(), S("N"));
+    for (const int codigo : {50, 51}) {
+        SCOPED_TRACE(codigo);
+        cst(codigo);
+        const int venda = NovaVenda();
+        ASSERT_EQ(TNotaFiscal::Itens(venda).size(), 2);
+        TCabecalhoNotaFiscal n;
+        ASSERT_TRUE(TNotaFiscal::Carregar(venda, n));
+        n.Cliente = 3;
+        ASSERT_TRUE(TNotaFiscal::Gravar(n));
+        const QString recusa = S("tem o CST %1 do ICMS").arg(codigo);
+        duplo->Mensagens.clear();
+        EXPECT_EQ(Enviar(venda), TResultadoEnvio::Recusado);
+        ASSERT_EQ(duplo->Mensagens.size(), 1) << duplo->Textos().join('\n').toStdString();
+        EXPECT_TRUE(duplo->Textos()[0].contains(recusa)) << duplo->Textos()[0].toStdString();
+        EXPECT_EQ(Coluna(venda, "NOTAFISCAL").toInt(), 0);
+        EXPECT_EQ(Con().QueryValue(S("SELECT NFE_SEQUENCIA FROM CONFIG_PARAMETROS WHERE EMPRESA=1")),
+                  sequencia);
+        EXPECT_EQ(TAutorizacaoTeste::Instancia().UltimoLote(), lote);
+        EXPECT_EQ(Coluna(venda, "STATUS").toString(), S("N"));
+        // F7 concludes and numbers the sale before its instalments: refused alike.
+        duplo->Mensagens.clear();
+        duplo->Respostas = {true}; // "Finalizar Nota Fiscal e baixar estoque?"
+        EXPECT_FALSE(TEmissaoNFe(*dados).FinalizarNota(venda));
+        ASSERT_EQ(duplo->Mensagens.size(), 1) << duplo->Textos().join('\n').toStdString();
+        EXPECT_TRUE(duplo->Textos()[0].contains(recusa)) << duplo->Textos()[0].toStdString();
+        EXPECT_EQ(Coluna(venda, "NOTAFISCAL").toInt(), 0);
+        EXPECT_EQ(Con().QueryValue(S("SELECT NFE_SEQUENCIA FROM CONFIG_PARAMETROS WHERE EMPRESA=1")),
+                  sequencia);
+        EXPECT_EQ(Coluna(venda, "STATUS").toString(), S("N"));
+    }
 
     Con().ExecSQL(S("UPDATE CONFIG_PARAMETROS SET REGIME_TRIB=1 WHERE EMPRESA=1"));
     CarregarParametros();
+    TCabecalhoNotaFiscal simples = documento();
     TItemNotaFiscal i = item();
-    EXPECT_TRUE(TNotaFiscal::GravarItem(n, i)) << duplo->Textos().join('\n').toStdString();
+    EXPECT_TRUE(TNotaFiscal::GravarItem(simples, i)) << duplo->Textos().join('\n').toStdString();
+
+    // An NF-e takes both for the same customer, however the product is typed, and F7 concludes it.
+    modelo("55");
+    duplo->Mensagens.clear();
+    for (const auto& [codigo, texto] : digitados) {
+        SCOPED_TRACE(std::to_string(codigo) + " " + texto);
+        cst(codigo);
+        TCabecalhoNotaFiscal n = documento();
+        TItemNotaFiscal i = item(texto);
+        EXPECT_TRUE(TNotaFiscal::GravarItem(n, i)) << duplo->Textos().join('\n').toStdString();
+        ASSERT_EQ(TNotaFiscal::Itens(n.Codigo).size(), 1);
+        // Deferral states the item's ICMS; suspension none.
+        EXPECT_EQ(Coluna(n.Codigo, "ICMS_VALOR").value<Currency>(), codigo == 51 ? C("5.67") : Currency());
+        duplo->Respostas = {true}; // "Finalizar Nota Fiscal e baixar estoque?"
+        EXPECT_TRUE(TEmissaoNFe(*dados).FinalizarNota(n.Codigo)) << duplo->Textos().join('\n').toStdString();
+        EXPECT_GT(Coluna(n.Codigo, "NOTAFISCAL").toInt(), 0);
+    }
+    EXPECT_EQ(duplo->Textos().filter(S("tem o CST")), QStringList());
 }
 
 // The XML folder fails while the send waits for the authority (here it is gone and a file has its name):

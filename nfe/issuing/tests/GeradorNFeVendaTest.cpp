@@ -322,7 +322,8 @@ TEST(NFeDaVenda, CodigosDoProduto) {
 
 // The item's ICMS group as the invoice states it: a code whose group carries a base (CST 00, 10, 20, 51, 70,
 // 90; CSOSN 900 under the Simples Nacional) has the item's value as its base and the base times the rate
-// as its tax; any other code states neither.
+// as its tax; any other code states neither. A person's NF-e states the product's CST as a company's; the
+// consumer invoice (model 65) never states deferral for a person (refused when the item is entered).
 TEST(NFeDaVenda, ICMSDoItem) {
     struct {
         int regime;
@@ -330,12 +331,13 @@ TEST(NFeDaVenda, ICMSDoItem) {
         TdfCSTIcms esperado;
         bool retido;
         const char *vBC, *pICMS, *vICMS;
+        const char* modelo = "55";
     } casos[] = {
         {3, "J", "10", "0", cst10, false, "20", "18", "3.6"},
-        // A person, who pays no ICMS to us: substitution computed as for a company; deferral never stated
-        // (refused when the item is entered).
+        // A person, who pays no ICMS to us: substitution and deferral computed as for a company.
         {3, "F", "10", "0", cst10, false, "20", "18", "3.6"},
-        {3, "F", "51", "0", cstVazio, false, "0", "18", "0"},
+        {3, "F", "51", "0", cst51, false, "20", "18", "3.6"},
+        {3, "F", "51", "0", cstVazio, false, "0", "18", "0", "65"},
         {3, "F", "40", "0", cst40, false, "0", "18", "0"},
         {3, "J", "41", "0", cst41, false, "0", "18", "0"},
         {3, "F", "60", "0", cst60, true, "0", "18", "0"},
@@ -352,6 +354,7 @@ TEST(NFeDaVenda, ICMSDoItem) {
         TVendaNFe v = Venda();
         v.Emitente.RegimeTributario = c.regime;
         v.Destinatario.Classificacao = S(c.classificacao);
+        v.Emitente.Modelo = S(c.modelo);
         TItemVendaNFe& i = v.Itens[0];
         i.Quantidade = C("2");
         i.ValorUnitario = C("10");
@@ -365,7 +368,8 @@ TEST(NFeDaVenda, ICMSDoItem) {
         i.Produto.UltimaCompra = compra;
         const TNFe nfe = Montar(v);
         const TICMS icms = nfe.Det[0].Imposto.ICMS;
-        const QString caso = QString::number(c.regime) + S(" ") + S(c.cst) + S("/") + S(c.csosn);
+        const QString caso = QString::number(c.regime) + S(" ") + S(c.classificacao) + S(" ") + S(c.cst) +
+                             S("/") + S(c.csosn) + S(" modelo ") + S(c.modelo);
         EXPECT_EQ(icms.CST, c.esperado) << caso.toStdString();
         EXPECT_EQ(icms.vBCSTRet, c.retido ? C("24") : Currency()) << caso.toStdString();
         EXPECT_EQ(icms.vICMSSTRet, c.retido ? C("3") : Currency()) << caso.toStdString();
