@@ -190,6 +190,12 @@ QStringList TAutoridadeFiscalTeste::VerificarAssinaturas(const QString& xml, con
     return erros;
 }
 
+void TAutoridadeFiscalTeste::ProgramarSituacao(int cStat, const QString& xMotivo) {
+    std::lock_guard trava(FMutex);
+    FSituacaoCStat = cStat;
+    FSituacaoMotivo = xMotivo;
+}
+
 QString TAutoridadeFiscalTeste::SituacaoNFe(const TMensagem& msg) {
     QString chave, tpAmb = QStringLiteral("2");
     try {
@@ -198,8 +204,15 @@ QString TAutoridadeFiscalTeste::SituacaoNFe(const TMensagem& msg) {
         tpAmb = Valor(doc, QStringLiteral("tpAmb"));
     } catch (const EVeloraErro&) {
     }
+    int programado = 0;
+    QString motivoProgramado;
+    {
+        std::lock_guard trava(FMutex);
+        programado = FSituacaoCStat;
+        motivoProgramado = FSituacaoMotivo;
+    }
     std::optional<TNotaAutorizada> nota;
-    if (msg.ErrosSchema.isEmpty()) nota = NotaAutorizada(chave);
+    if (msg.ErrosSchema.isEmpty() && programado == 0) nota = NotaAutorizada(chave);
     int cStat = nota ? (nota->Cancelada ? 101 : nota->cStat) : GInexistente.cStat;
     const QString motivoDoProtocolo = nota ? TrechoDe(nota->ProtNFe, QStringLiteral("xMotivo")) : QString();
     QString xMotivo = !nota                         ? QString::fromUtf8(GInexistente.xMotivo)
@@ -209,12 +222,16 @@ QString TAutoridadeFiscalTeste::SituacaoNFe(const TMensagem& msg) {
     if (!msg.ErrosSchema.isEmpty()) {
         cStat = GSchema.cStat;
         xMotivo = QString::fromUtf8(GSchema.xMotivo);
+    } else if (programado != 0) {
+        cStat = programado;
+        xMotivo = motivoProgramado;
     }
     QString ret = QStringLiteral("<retConsSitNFe xmlns=\"") + GNs + QStringLiteral("\" versao=\"4.00\">") +
                   Elem(QStringLiteral("tpAmb"), tpAmb.left(1)) + Elem(QStringLiteral("verAplic"), GVerAplic) +
                   Elem(QStringLiteral("cStat"), QString::number(cStat)) +
-                  Elem(QStringLiteral("xMotivo"), xMotivo) + Elem(QStringLiteral("cUF"), chave.left(2)) +
-                  Elem(QStringLiteral("dhRecbto"), Agora()) + Elem(QStringLiteral("chNFe"), Escapar(chave));
+                  Elem(QStringLiteral("xMotivo"), Escapar(xMotivo)) +
+                  Elem(QStringLiteral("cUF"), chave.left(2)) + Elem(QStringLiteral("dhRecbto"), Agora()) +
+                  Elem(QStringLiteral("chNFe"), Escapar(chave));
     if (nota) ret += nota->ProtNFe + nota->Eventos.join(QString());
     return ret + QStringLiteral("</retConsSitNFe>");
 }

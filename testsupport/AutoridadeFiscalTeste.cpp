@@ -121,6 +121,8 @@ void TAutoridadeFiscalTeste::ProgramarStatus(const TStatusServico& status) {
 void TAutoridadeFiscalTeste::Reiniciar() {
     std::lock_guard trava(FMutex);
     FStatus = {};
+    FSituacaoCStat = 0;
+    FSituacaoMotivo.clear();
     FUltimaMensagem.clear();
     FUltimosErros.clear();
     FAutorizadas.clear();

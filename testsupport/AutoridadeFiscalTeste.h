@@ -47,6 +47,10 @@ public:
     QString TabelaServicos() const;
 
     void ProgramarStatus(const TStatusServico& status);
+    // What the situation service answers from now on, whatever the key, with no protocol: a refusal that says
+    // nothing of the invoice (its service stopped, 108 or 109; too many queries, 656; its own error, 999).
+    // cStat 0 answers each invoice's situation again, as Reiniciar does.
+    void ProgramarSituacao(int cStat, const QString& xMotivo = {});
     // Back to the default answers; forgets the requests.
     void Reiniciar();
 
@@ -116,6 +120,8 @@ private:
     TServidorHttpsTeste FServidor;
     mutable std::mutex FMutex;
     TStatusServico FStatus;
+    int FSituacaoCStat = 0;
+    QString FSituacaoMotivo;
     QString FUltimaMensagem;
     QStringList FUltimosErros;
     QMap<QString, TRegistro> FServicos;
