@@ -21,8 +21,6 @@
 #include "platform/ui/LogExcecao.h"
 #include "platform/ui/Mensagens.h"
 
-#include <QFile>
-
 #include <optional>
 
 namespace {
@@ -196,12 +194,16 @@ void TEmissaoNFe::GravarRetornoNFe(int venda, const QString& transmitido) {
 }
 
 TResultadoEnvio TEmissaoNFe::EnviarNFe(int venda) {
+    TOperacaoSefaz operacao(FDados);
+    if (!operacao.Iniciada()) return TResultadoEnvio::Recusado;
+    return Enviar(venda);
+}
+
+TResultadoEnvio TEmissaoNFe::Enviar(int venda) {
     FCodigo = 0;
     FMotivo.clear();
     FValidada = false;
     FAssinada = false;
-    TOperacaoSefaz operacao(FDados);
-    if (!operacao.Iniciada()) return TResultadoEnvio::Recusado;
     // The sale, its customer and its products are read once, here, for the checks and the invoice.
     TCabecalhoNotaFiscal nota;
     if (venda <= 0 || !TNotaFiscal::Carregar(venda, nota)) {
@@ -341,9 +343,10 @@ void TEmissaoNFe::GravarXMLDaNota(int venda, TResultadoEnvio resultado, bool env
         return;
     }
     NotaFiscal& nota = notas[0];
-    // The text the authority refused was stored under the generated name: a refused invoice is no invoice.
-    // Refused before any batch left, the name holds what an earlier send of the key stored, which stays.
-    if (enviada) QFile::remove(nota.CalcularNomeArquivoCompleto());
+    // The text the authority refused was stored under the key's name, unless that name holds the authorised
+    // document of the key, which stays. Refused before any batch left, the name holds what an earlier send
+    // of the key stored, which stays too.
+    if (enviada) RemoverTextoRecusado(nota);
     nota.GravarXML(NomeNaoAutorizada(nota));
     AlterarRegistro(ConexaoSessao(),
                     Q("UPDATE VENDAS SET NFE_ARQUIVO=:ARQUIVO WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),

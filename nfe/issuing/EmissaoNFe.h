@@ -37,6 +37,9 @@ public:
     // and reason (or the failure's text) in CodigoRetorno and MotivoRetorno, for the screen to show; the
     // sale is concluded only once the invoice is authorised or kept for contingency.
     TResultadoEnvio EnviarNFe(int venda);
+    // The same send inside an operation with the authority already under way (the list's resend of a
+    // refused invoice).
+    TResultadoEnvio Enviar(int venda);
     // Asks to conclude an open sale, numbers it and writes its stock off ("FECHAR"). False when declined
     // (the notice is shown).
     bool FinalizarNota(int venda);

@@ -126,6 +126,13 @@ QString ChaveDaDuplicidade(const QString& motivo) {
     return chave.match(motivo).captured(1);
 }
 
+// Whether a situation answer is the authority's word about the key: authorised or denied, cancelled, or not
+// in its database (217). Its service stopped (108, 109), too many queries (656), its own error (999) or any
+// other refusal of the query say nothing of the invoice, which may be authorised there.
+bool PalavraSobreAChave(int codigo) {
+    return TVzNFe::CstatConfirmada(codigo) || TVzNFe::CstatCancelada(codigo) || codigo == 217;
+}
+
 // Whether the authority said what became of the batch just sent: the receipt's or the batch's final words.
 // A batch only received (103), or still in processing (105), says nothing yet: the authority may hold it.
 bool LoteRespondido(TVzNFe& engine) {
@@ -167,23 +174,26 @@ namespace {
 // A duplicate answer (204, or 539 naming the key the authority holds for this number) settled by the
 // situation query: a confirmed situation's code and reason replace the answer. Returns the key queried when
 // the invoice the authority holds is not the one sent (the engine's list is then emptied, and the query's
-// answer is the engine's situation query); empty otherwise. Raises when the query gets no answer.
+// answer is the engine's situation query); empty otherwise. Raises when the query gets no answer, or one
+// that says nothing of the key: the authority holds the number, so the duplicate is no refusal.
 QString AcertarDuplicidade(TVzNFe& engine, int& codigo, QString& motivo) {
     const QString chave = codigo == 204   ? engine.NotasFiscais()[0].NumID()
                           : codigo == 539 ? ChaveDaDuplicidade(motivo)
                                           : QString();
     if (chave.isEmpty()) return {};
-    if (codigo == 204) {
-        // This very invoice reached the authority before: the query attaches its authorisation.
-        if (ConsultarCarregada(engine)) {
-            codigo = engine.WebServices().Consulta().cStat();
-            motivo = engine.WebServices().Consulta().XMotivo();
-            return {};
-        }
-    } else {
-        engine.Consultar(chave);
-    }
+    // This very invoice reached the authority before (204): the query attaches its authorisation.
+    const bool carregada = codigo == 204 && ConsultarCarregada(engine);
+    if (codigo != 204) engine.Consultar(chave);
     const TNFeConsulta& c = engine.WebServices().Consulta();
+    if (!PalavraSobreAChave(c.cStat()))
+        throw EVeloraErro(Q("Duplicidade de NF-e, e a SEFAZ não informou a situação dela: %1 - %2")
+                              .arg(c.cStat())
+                              .arg(c.XMotivo()));
+    if (carregada) {
+        codigo = c.cStat();
+        motivo = c.XMotivo();
+        return {};
+    }
     if (!TVzNFe::CstatConfirmada(c.cStat())) return {};
     codigo = c.cStat();
     motivo = c.protNFe().xMotivo.isEmpty() ? c.XMotivo() : c.protNFe().xMotivo;
@@ -252,14 +262,31 @@ QString TextoEnvioSemResposta() {
              "na SEFAZ\" em \"Consultar NF-e/NFC-e\" antes de excluir ou reabrir a venda.");
 }
 
-void LiberarSemResposta(TVzNFe& engine, int venda, const QString& chave) {
+QString TextoSemPalavraDaSefaz(int codigo, const QString& motivo) {
+    return Q("A SEFAZ não informou a situação desta NF-e (%1 - %2). Ela foi enviada e a resposta não foi "
+             "registrada: pode estar autorizada, e a venda continua aguardando essa resposta. Consulte-a de "
+             "novo mais tarde em \"Situação na SEFAZ\" em \"Consultar NF-e/NFC-e\".")
+        .arg(codigo)
+        .arg(motivo);
+}
+
+TRetencaoEnvio LiberarSemResposta(TVzNFe& engine, int venda, const QString& chave) {
     const int codigo = engine.WebServices().Consulta().cStat();
-    if (codigo <= 0 || codigo == 105) return;
     Params p = Chave(venda);
     p.ParamByName(Q("CHAVE")).SetAsString(chave);
-    ConexaoSessao().ExecSQL(Q("UPDATE VENDAS SET NFE_SEM_RESPOSTA=NULL WHERE CODIGO=:CODIGO AND "
-                              "EMPRESA=:EMPRESA AND NFE_CHAVEACESSO=:CHAVE AND NFE_SEM_RESPOSTA='S'"),
-                            p);
+    const QString retida = Q("WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA AND NFE_CHAVEACESSO=:CHAVE AND "
+                             "NFE_SEM_RESPOSTA='S'");
+    // Not while a seat still connected sends the sale: its batch may reach the authority after this answer.
+    if (PalavraSobreAChave(codigo))
+        ConexaoSessao().ExecSQL(
+            Q("UPDATE VENDAS SET NFE_SEM_RESPOSTA=NULL ") + retida +
+                Q(" AND (NFE_ENVIO_CONEXAO IS NULL OR NFE_ENVIO_CONEXAO=CURRENT_CONNECTION OR "
+                  "NOT EXISTS (SELECT 1 FROM MON$ATTACHMENTS A WHERE "
+                  "A.MON$ATTACHMENT_ID=VENDAS.NFE_ENVIO_CONEXAO))"),
+            p);
+    if (ConexaoSessao().QueryValue(Q("SELECT COUNT(*) FROM VENDAS ") + retida, p).toInt() == 0)
+        return TRetencaoEnvio::Livre;
+    return PalavraSobreAChave(codigo) ? TRetencaoEnvio::OutroPosto : TRetencaoEnvio::SemPalavra;
 }
 
 QString TextoEnvioEmOutroPosto() {
@@ -295,8 +322,13 @@ bool ReservarEnvioNFe(TReservaEnvioNFe& reserva, TVzNFe& engine, int venda, TDes
             AssentarSituacao(engine, venda, chave);
             return false;
         }
-        // The authority does not hold it: a batch of it left without an answer holds the sale no longer.
-        LiberarSemResposta(engine, venda, chave);
+        // The authority does not hold it: a batch of it left without an answer holds the sale no longer. An
+        // answer that says nothing of the key leaves it held: a text sent before may be authorised there.
+        if (LiberarSemResposta(engine, venda, chave) == TRetencaoEnvio::SemPalavra) {
+            MensagemAlerta(TextoSemPalavraDaSefaz(c.cStat(), c.XMotivo()) +
+                           Q("\r\n\r\nA NF-e não foi enviada de novo."));
+            return false;
+        }
     }
     if (reserva.Tomada() || reserva.Assumir()) return true;
     MensagemAlerta(TextoEnvioEmOutroPosto());
@@ -347,6 +379,14 @@ bool AssentarSituacao(TVzNFe& engine, int venda, const QString& chave) {
     }
     GravarXMLRespondida(engine.NotasFiscais(), venda, TResultadoEnvio::Autorizado);
     return true;
+}
+
+void RemoverTextoRecusado(NotaFiscal& nota) {
+    const QString arquivo = nota.CalcularNomeArquivoCompleto();
+    const TTextoDaChave guardado = LerTextoDaChave(arquivo, nota.NumID());
+    if (!guardado.Autorizado && !guardado.Digest.isEmpty() &&
+        guardado.Digest == nota.NFe().signature.DigestValue)
+        QFile::remove(arquivo);
 }
 
 bool GravarXMLRespondida(TNotasFiscais& notas, int venda, TResultadoEnvio resultado) {
@@ -452,7 +492,8 @@ const TDesfechoEnvio& TEnvioNFe::Enviar(const QString& lote, bool sincrono) {
     FDesfecho = RespostaDoEnvio(FEngine, nota);
     // A duplicate is settled by the situation query: a send after a lost answer (204) keeps the
     // authorisation, a number the authority holds under another key (539) takes that key and its protocol.
-    // Querying a key alone empties the engine's list. A query without an answer leaves it unsettled.
+    // Querying a key alone empties the engine's list. A query without an answer, or with one that says
+    // nothing of the key, leaves it unsettled.
     try {
         FConsultada = AcertarDuplicidade(FEngine, FDesfecho.Codigo, FDesfecho.Motivo);
     } catch (const EVeloraErro& e) {

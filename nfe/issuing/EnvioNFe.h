@@ -41,10 +41,20 @@ QString TextoJaAutorizada();
 
 // Why a sale whose batch has no recorded answer is neither deleted nor reopened (the database's words).
 QString TextoEnvioSemResposta();
-// After the engine's situation query of the sale's key: when the authority answered about it (anything but
-// no answer or "in processing", 105) and the answer did not settle the sale (AssentarSituacao), the sale is
-// free to be deleted or reopened again.
-void LiberarSemResposta(TVzNFe& engine, int venda, const QString& chave);
+// What the clerk is told when the authority's answer about a held sale's key says nothing of it.
+QString TextoSemPalavraDaSefaz(int codigo, const QString& motivo);
+
+// What became of a sale whose batch has no recorded answer, after the situation query of its key.
+enum class TRetencaoEnvio {
+    Livre,      // not held (for this key), or freed now
+    SemPalavra, // held: the answer says nothing of the key
+    OutroPosto, // held: another seat, still connected, is sending the sale
+};
+// After the engine's situation query of the sale's key, when the answer did not settle the sale
+// (AssentarSituacao): only the authority's word about the key (authorised or denied, cancelled, or not in its
+// database, 217) frees the sale to be deleted or reopened again, and never while another seat's send of it is
+// under way. Any other answer (its service stopped, too many queries, its own error) or none leaves it held.
+TRetencaoEnvio LiberarSemResposta(TVzNFe& engine, int venda, const QString& chave);
 
 // The text of the sale's send taken by another seat, which every other seat gets.
 QString TextoEnvioEmOutroPosto();
@@ -53,7 +63,8 @@ QString TextoEnvioEmOutroPosto();
 // left by a seat that ended, or (consultarAntes) an invoice whose key may already be at the authority, is
 // sent only after the situation query of the key the sale was given: a confirmed invoice is settled instead
 // (AssentarSituacao) and not sent (false, with its code and reason in `desfecho`, Autorizado). A situation
-// query without an answer raises: nothing is sent.
+// query without an answer raises, and one that says nothing of the key of a held sale refuses it (told):
+// nothing is sent.
 bool ReservarEnvioNFe(TReservaEnvioNFe& reserva, TVzNFe& engine, int venda, TDesfechoEnvio& desfecho,
                       bool consultarAntes = false);
 
@@ -70,6 +81,10 @@ bool ConsultarCarregada(TVzNFe& engine);
 // is that document. False when the situation confirms nothing (the row is left as it is).
 bool AssentarSituacao(TVzNFe& engine, int venda, const QString& chave);
 
+// Removes the signed text a refused send stored under its key's name: a refused invoice is no invoice. The
+// file stays when it holds anything else, above all the authorised document of the key.
+void RemoverTextoRecusado(NotaFiscal& nota);
+
 // Saves the XML of the invoices sent (authorised, or kept unconfirmed for contingency) once the answer is
 // on the sale's row, each under its own name, and names the file in the row. The answer stands whatever
 // happens here: a failure is logged and told as what it is, with the offer to save again once the folder or
@@ -81,8 +96,8 @@ bool GravarXMLRespondida(TNotasFiscais& notas, int venda, TResultadoEnvio result
 // resend: the signed text stored as "<key>-nfe.xml" and named in the row before the batch leaves; the
 // batch; what the authority said settled (a batch only received, 103, or still in processing, 105, is no
 // answer yet; a duplicate, 204, or the number held under another key, 539, is settled by the situation
-// query); the answer written to the row, checked; and the authorised XML kept, also when the row cannot be
-// written.
+// query, and is no answer either when that query says nothing of the key); the answer written to the row,
+// checked; and the authorised XML kept, also when the row cannot be written.
 class TEnvioNFe {
 public:
     TEnvioNFe(TVzNFe& engine, int venda, TOrigemEnvio origem);

@@ -97,14 +97,14 @@ void AvisarParcelasMantidas(const QStringList& mantidas) {
                     mantidas.join(Q("\r\n")));
 }
 
-// Takes the sale for an event that changes it: refused (told) while another seat sends it; a send left by a
-// seat that ended is taken over.
-bool TomarParaEvento(TReservaEnvioNFe& reserva) {
+// Takes the sale for an event that changes it: refused (told, with the text given) while another seat sends
+// it; a send left by a seat that ended is taken over.
+bool TomarParaEvento(TReservaEnvioNFe& reserva, const QString& recusa = TextoEnvioEmOutroPosto()) {
     const TReservaEnvioNFe::TSituacao situacao = reserva.Tomar();
     if (situacao == TReservaEnvioNFe::TSituacao::Tomada ||
         (situacao == TReservaEnvioNFe::TSituacao::Abandonada && reserva.Assumir()))
         return true;
-    MensagemAlerta(TextoEnvioEmOutroPosto());
+    MensagemAlerta(recusa);
     return false;
 }
 
@@ -234,9 +234,20 @@ QStringList TNotasEmitidas::Situacao(int venda) {
                              Q("Situação.........: ") + c.XMotivo()};
     // An authorisation the row does not hold yet (its answer lost, or its XML not saved) is settled: the row
     // takes it, and the stored text, with the authorisation attached, is saved and named in the row. Any
-    // other answer about the key (refused, unknown) settles a send whose answer was never recorded.
-    if (!AssentarSituacao(FDados.VzNFe1, venda, QString(c.NFeChave())))
-        LiberarSemResposta(FDados.VzNFe1, venda, c.NFeChave());
+    // other word about the key (cancelled, unknown) frees a send whose answer was never recorded; the clerk
+    // is told when the sale stays held.
+    if (!AssentarSituacao(FDados.VzNFe1, venda, QString(c.NFeChave()))) {
+        switch (LiberarSemResposta(FDados.VzNFe1, venda, c.NFeChave())) {
+        case TRetencaoEnvio::SemPalavra:
+            MensagemAlerta(TextoSemPalavraDaSefaz(c.cStat(), c.XMotivo()));
+            break;
+        case TRetencaoEnvio::OutroPosto:
+            MensagemAlerta(TextoEnvioEmOutroPosto());
+            break;
+        case TRetencaoEnvio::Livre:
+            break;
+        }
+    }
     // A cancellation the authority registered whose row could not be written is registered now.
     if (TVzNFe::CstatCancelada(c.cStat()) && nota.Operacao.trimmed() != Q("C") &&
         nota.Chave.trimmed() == c.NFeChave())
@@ -254,6 +265,14 @@ void TNotasEmitidas::RegistrarCancelamentoDaSituacao(int venda, const TNotaEmiti
         for (int j = 0; j < entradas.Count(); ++j) {
             const TRetInfEvento& r = entradas.Items(j).RetInfEvento;
             if (r.tpEvento != teCancelamento || r.cStat != 135) continue;
+            // The sale is reopened: taken as the cancellation takes it. While another seat holds it
+            // (recording this very cancellation, as a rule) that seat records it; the situation is shown all
+            // the same.
+            TReservaEnvioNFe reserva(ConexaoSessao(), EmpresaSessao(), venda);
+            if (!TomarParaEvento(reserva,
+                                 Q("Outro computador está registrando um evento desta NF-e. Aguarde o "
+                                   "fim desse registro e consulte a venda.")))
+                return;
             const QStringList mantidas =
                 RegistrarCancelamento(venda, r.cStat, r.nProt, r.xMotivo, NomeUsuario());
             const QString n = NumeroSeisDigitos(nota.NotaFiscal);
@@ -313,6 +332,15 @@ TDesfechoEnvio TNotasEmitidas::Reenviar(int venda) {
     TNotaEmitida nota;
     if (!PodeReenviar(venda, nota)) return desfecho;
     if (!MensagemConfirmacao(Q("Deseja enviar essa ") + nota.TipoNF + Q(" ?"))) return desfecho;
+    // A refused text is no invoice, and the sale may have changed since it was stored: the NF-e is built anew
+    // from the sale as it stands, as "Enviar NF-e" builds it.
+    if (nota.Transmitido.trimmed() == Q("NAO") && !EhNFCe(nota)) {
+        TEmissaoNFe emissao(FDados);
+        desfecho.Resultado = emissao.Enviar(venda);
+        desfecho.Codigo = emissao.CodigoRetorno();
+        desfecho.Motivo = emissao.MotivoRetorno();
+        return desfecho;
+    }
     std::optional<TJanelaStatus> status(std::in_place,
                                         Q("Enviando NF-e: ") + NumeroSeisDigitos(nota.NotaFiscal),
                                         Q("Aguarde... transmitindo NF-e"));

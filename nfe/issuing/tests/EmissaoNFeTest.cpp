@@ -1037,6 +1037,121 @@ TEST_F(EnvioNFe, ConfiguracoesNaoSeGravamDuranteOEnvio) {
     EXPECT_EQ(Coluna(venda, "NFE_TRANSMITIDO").toString(), S("SIM"));
 }
 
+// A sale sent without an answer whose invoice the authority authorised, asked about while the situation
+// service answers nothing of the key (too many queries, 656). "Enviar NF-e" sends nothing and says why; the
+// list's "Reenviar" of its stored text, refused as a duplicate (204) whose situation gets the same answer,
+// ends without an answer. Either way the sale stays held, its row as it was; once the service answers about
+// the key, "Situação na SEFAZ" settles it.
+TEST_F(EnvioNFe, SituacaoQueNadaDizDaChaveNaoLiberaNemRecusaAVenda) {
+    TAutoridadeFiscalTeste& autoridade = TAutoridadeFiscalTeste::Instancia();
+    TAutorizacaoTeste::Instancia().ProgramarSincronoComoAssincrono(true);
+    dados = NovaBaseDados(
+        Con(), autoridade.TabelaServicos().replace(autoridade.Url(S("NFeRetAutorizacao4")),
+                                                   S("https://127.0.0.1:1/ws/NFeRetAutorizacao4")));
+    const int venda = NovaVenda();
+    ASSERT_EQ(Enviar(venda), TResultadoEnvio::SemResposta) << duplo->Textos().join('\n').toStdString();
+    TAutorizacaoTeste::Instancia().ProgramarSincronoComoAssincrono(false);
+    const QString chave = Coluna(venda, "NFE_CHAVEACESSO").toString();
+    ASSERT_TRUE(autoridade.NotaAutorizada(chave).has_value());
+    const auto linha = [venda] {
+        QStringList l;
+        for (const char* coluna : {"NFE_TRANSMITIDO", "NFE_SITUACAOCODIGO", "NFE_SITUACAOSEFAZ",
+                                   "NFE_SEM_RESPOSTA", "NFE_CHAVEACESSO", "NFE_ARQUIVO", "STATUS"})
+            l << Coluna(venda, coluna).toString();
+        return l;
+    };
+    const QStringList antes = linha();
+    ASSERT_EQ(antes[3], S("S"));
+    autoridade.ProgramarSituacao(656, S("Rejeição: Consumo Indevido"));
+    dados = NovaBaseDados(Con());
+    for (const bool reenvio : {false, true}) {
+        SCOPED_TRACE(reenvio ? "Reenviar" : "Enviar NF-e");
+        const QString lote = TAutorizacaoTeste::Instancia().UltimoLote();
+        duplo->Mensagens.clear();
+        if (reenvio) {
+            TNotasEmitidas notas(*dados);
+            duplo->Respostas = {true};
+            const TDesfechoEnvio d = notas.Reenviar(venda);
+            EXPECT_NE(TAutorizacaoTeste::Instancia().UltimoLote(), lote);
+            EXPECT_EQ(d.Resultado, TResultadoEnvio::SemResposta) << d.Codigo << " " << d.Motivo.toStdString();
+            EXPECT_TRUE(d.Motivo.contains(S("656 - Rejeição: Consumo Indevido"))) << d.Motivo.toStdString();
+        } else {
+            EXPECT_EQ(Enviar(venda), TResultadoEnvio::Recusado);
+            EXPECT_EQ(TAutorizacaoTeste::Instancia().UltimoLote(), lote);
+            EXPECT_TRUE(duplo->Textos().join('\n').contains(
+                S("A SEFAZ não informou a situação desta NF-e (656 - Rejeição: Consumo Indevido)")))
+                << duplo->Textos().join('\n').toStdString();
+        }
+        EXPECT_EQ(linha(), antes);
+    }
+    autoridade.ProgramarSituacao(0);
+    TNotasEmitidas notas(*dados);
+    EXPECT_EQ(notas.ConsultarSituacaoSEFAZ(venda).size(), 6);
+    EXPECT_EQ(Coluna(venda, "NFE_TRANSMITIDO").toString(), S("SIM"));
+    EXPECT_EQ(Coluna(venda, "NFE_PROTOCOLOUSO").toString().trimmed(),
+              autoridade.NotaAutorizada(chave)->nProt);
+    EXPECT_TRUE(Coluna(venda, "NFE_SEM_RESPOSTA").isNull());
+}
+
+// The key's file holds the authorised invoice (its nfeProc), as a write of the answer that failed leaves it,
+// while the situation service answers nothing of the key (656). "Enviar NF-e" of the sale, held, sends
+// nothing; of the sale an earlier version freed, a new text refused as a duplicate or refused by the
+// authority neither removes nor overwrites that file: the refused text goes beside it.
+TEST_F(EnvioNFe, ArquivoAutorizadoDaChaveNuncaERemovidoPorOutroEnvio) {
+    TAutoridadeFiscalTeste& autoridade = TAutoridadeFiscalTeste::Instancia();
+    const struct {
+        const char* caso;
+        bool retida;
+        int recusa; // the authority's answer to the new text; 0: as it answers (a duplicate)
+        TResultadoEnvio resultado;
+    } casos[] = {{"retida", true, 0, TResultadoEnvio::Recusado},
+                 {"duplicidade", false, 0, TResultadoEnvio::SemResposta},
+                 {"recusada", false, 778, TResultadoEnvio::Rejeitado}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        autoridade.ProgramarSituacao(0);
+        dados = NovaBaseDados(Con());
+        const int venda = NovaVenda();
+        Con().ExecSQL(
+            S("CREATE TRIGGER TESTE_RESPOSTA_RECUSADA FOR VENDAS ACTIVE BEFORE UPDATE POSITION 10 AS "
+              "BEGIN IF (NEW.NFE_TRANSMITIDO = 'SIM') THEN EXCEPTION E_VELORA 'Gravação recusada.'; "
+              "END"));
+        const TResultadoEnvio semRegistro = Enviar(venda);
+        Con().ExecSQL(S("DROP TRIGGER TESTE_RESPOSTA_RECUSADA"));
+        ASSERT_EQ(semRegistro, TResultadoEnvio::SemRegistro) << duplo->Textos().join('\n').toStdString();
+        const QString chave = Coluna(venda, "NFE_CHAVEACESSO").toString();
+        const QString arquivo = Coluna(venda, "NFE_ARQUIVO").toString().trimmed();
+        ASSERT_TRUE(arquivo.endsWith(chave + S("-nfe.xml"))) << arquivo.toStdString();
+        const auto conteudo = [](const QString& nome) {
+            QFile f(nome);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        const QByteArray autorizado = conteudo(arquivo);
+        ASSERT_TRUE(autorizado.contains("<protNFe"));
+        ASSERT_EQ(Coluna(venda, "NFE_SEM_RESPOSTA").toString(), S("S"));
+        // An earlier version let any situation answer free the sale.
+        if (!c.retida)
+            Con().ExecSQL(S("UPDATE VENDAS SET NFE_SEM_RESPOSTA=NULL WHERE CODIGO=:V"), {{S("V"), venda}});
+        // Built again at another moment: another text of the key.
+        Con().ExecSQL(S("UPDATE VENDAS SET OBS1='ENTREGAR NA PORTARIA' WHERE CODIGO=:V"), {{S("V"), venda}});
+        autoridade.ProgramarSituacao(656, S("Rejeição: Consumo Indevido"));
+        if (c.recusa)
+            TAutorizacaoTeste::Instancia().ProgramarResultados(
+                {{c.recusa, S("Rejeição: Informado NCM inexistente")}});
+        dados = NovaBaseDados(Con());
+        const QString lote = TAutorizacaoTeste::Instancia().UltimoLote();
+        EXPECT_EQ(Enviar(venda), c.resultado) << duplo->Textos().join('\n').toStdString();
+        EXPECT_EQ(TAutorizacaoTeste::Instancia().UltimoLote() != lote, !c.retida);
+        EXPECT_TRUE(conteudo(arquivo) == autorizado) << "o arquivo autorizado mudou";
+        if (c.recusa) {
+            const QByteArray recusado =
+                conteudo(QFileInfo(arquivo).dir().filePath(chave + S("-nfe-nao-autorizada.xml")));
+            EXPECT_TRUE(recusado.contains("ENTREGAR NA PORTARIA"));
+            EXPECT_FALSE(recusado.contains("<protNFe"));
+        }
+    }
+}
+
 // Two seats on one database through the local Firebird server: this one (a, the session's) and another (b),
 // each with its own data module.
 class DoisPostos : public EnvioNFe {
@@ -1068,6 +1183,17 @@ protected:
         for (const QString& k : TAutorizacaoTeste::Instancia().Autorizadas().mid(autorizadasAntes))
             n += k.mid(6, 28) == chave.mid(6, 28);
         return n;
+    }
+
+    // The server comes back after it stopped; both seats connect again, this one with a new data module.
+    void Reconectar() {
+        servidor->Iniciar();
+        dados.reset();
+        a.Close();
+        b.Close();
+        a.Open(servidor->Parametros());
+        b.Open(servidor->Parametros());
+        dados = NovaBaseDados(a);
     }
 
     // Runs `acao` on seat b (the session's connection then b) once this seat's next batch is at the authority
@@ -1219,14 +1345,7 @@ TEST_F(DoisPostos, BancoPerdidoNoEnvioAcabaComChaveProtocoloEXML) {
                             "NF-e/NFC-e\" para acertá-la.")))
             << dito.toStdString();
 
-        // The server comes back; the seat connects again.
-        servidor->Iniciar();
-        dados.reset();
-        a.Close();
-        b.Close();
-        a.Open(servidor->Parametros());
-        b.Open(servidor->Parametros());
-        dados = NovaBaseDados(a);
+        Reconectar();
         // As the list's screen does when it shows.
         dados->SetGerarDANFE();
         dados->SetCertificados();
@@ -1329,6 +1448,102 @@ TEST_F(DoisPostos, RespostaNaoSobrescreveNotaCanceladaNoMeioDoEnvio) {
             EXPECT_EQ(Coluna(venda, "STATUS").toString(), status);
         }
     }
+}
+
+// Another seat asks "Situação na SEFAZ" while this seat's send of the sale is under way, before its batch
+// reaches the authority: the key is unknown there (217), which does not free the sale this send holds. The
+// batch is authorised, and this seat loses its database before it writes the answer: once the database is
+// back the sale is not deleted, as it stays held until the situation settles it.
+TEST_F(DoisPostos, SituacaoDeOutroPostoDuranteOEnvioNaoLiberaAVenda) {
+    TAutorizacaoTeste::Instancia().ProgramarSincronoComoAssincrono(true);
+    const int venda = NovaVenda();
+    std::unique_ptr<TBaseDados> dadosB = NovaBaseDados(b);
+    QStringList situacaoB, ditoB;
+    QVariant retida;
+    bool perguntou = false;
+    const auto original = dados->VzNFe1.OnStatusChange;
+    dados->VzNFe1.OnStatusChange = [&](TVzDFe& engine) {
+        if (!perguntou && dados->VzNFe1.Status() == stNFeRecepcao) {
+            perguntou = true;
+            GConexao = &b;
+            const qsizetype antes = duplo->Mensagens.size();
+            TNotasEmitidas notasB(*dadosB);
+            notasB.MostrarSituacao = [&](const QStringList& linhas) { situacaoB = linhas; };
+            notasB.ConsultarSituacaoSEFAZ(venda);
+            ditoB = duplo->Textos().mid(antes);
+            retida = Coluna(venda, "NFE_SEM_RESPOSTA");
+            GConexao = &a;
+        }
+        if (original) original(engine);
+    };
+    QuandoOLoteChegar([this] { servidor->Parar(); });
+    EXPECT_EQ(Enviar(venda), TResultadoEnvio::SemRegistro) << duplo->Textos().join('\n').toStdString();
+    ASSERT_TRUE(perguntou);
+    ASSERT_TRUE(sondado);
+    EXPECT_EQ(situacaoB.value(4), S("Código Retorno...: 217"));
+    EXPECT_EQ(retida.toString(), S("S"));
+    ASSERT_FALSE(ditoB.isEmpty());
+    EXPECT_TRUE(ditoB.constLast().endsWith(TextoEnvioEmOutroPosto())) << ditoB.join('\n').toStdString();
+
+    dadosB.reset();
+    Reconectar();
+    ASSERT_TRUE(TAutoridadeFiscalTeste::Instancia()
+                    .NotaAutorizada(Coluna(venda, "NFE_CHAVEACESSO").toString())
+                    .has_value());
+    TCabecalhoNotaFiscal n;
+    ASSERT_TRUE(TNotaFiscal::Carregar(venda, n));
+    duplo->Mensagens.clear();
+    duplo->Respostas = {true}; // "Tem certeza que deseja excluir este registro?"
+    EXPECT_FALSE(TNotaFiscal::Excluir(n));
+    EXPECT_TRUE(duplo->Textos().constLast().endsWith(TextoEnvioSemResposta()))
+        << duplo->Textos().join('\n').toStdString();
+    EXPECT_TRUE(Coluna(venda, "CODIGO").isValid());
+}
+
+// Seat b cancels the invoice; this seat asks "Situação na SEFAZ" once the authority registered the
+// cancellation and before seat b wrote it to the sale. This seat is told another computer is recording an
+// event for the invoice and is shown the situation; seat b records the cancellation, once.
+TEST_F(DoisPostos, SituacaoDuranteOCancelamentoDeOutroPostoMostraASituacao) {
+    const int venda = NovaVenda();
+    ASSERT_EQ(Enviar(venda), TResultadoEnvio::Autorizado) << duplo->Textos().join('\n').toStdString();
+    std::unique_ptr<TBaseDados> dadosB = NovaBaseDados(b);
+    TNotasEmitidas notasB(*dadosB);
+    notasB.PedirJustificativa = [](TPedidoJustificativa& pedido) {
+        pedido.Texto = S("cliente desistiu da compra");
+        return true;
+    };
+    TNotasEmitidas notasA(*dados);
+    QStringList situacaoA, ditoA;
+    notasA.MostrarSituacao = [&](const QStringList& linhas) { situacaoA = linhas; };
+    bool perguntou = false;
+    TStatusVzNFe anterior = stIdle;
+    const auto original = dadosB->VzNFe1.OnStatusChange;
+    dadosB->VzNFe1.OnStatusChange = [&](TVzDFe& engine) {
+        const TStatusVzNFe status = dadosB->VzNFe1.Status();
+        if (!perguntou && anterior == stNFeEvento && status == stIdle) {
+            perguntou = true;
+            GConexao = &a;
+            const qsizetype antes = duplo->Mensagens.size();
+            EXPECT_NO_THROW(notasA.ConsultarSituacaoSEFAZ(venda));
+            ditoA = duplo->Textos().mid(antes);
+            GConexao = &b;
+        }
+        anterior = status;
+        if (original) original(engine);
+    };
+    duplo->Mensagens.clear();
+    duplo->Respostas = {true}; // "Tem certeza que deseja CANCELAR esta NF-e?"
+    GConexao = &b;
+    notasB.Cancelar(venda);
+    GConexao = &a;
+    ASSERT_TRUE(perguntou);
+    EXPECT_EQ(situacaoA.value(4), S("Código Retorno...: 101"));
+    EXPECT_EQ(ditoA.filter(S("Outro computador está registrando um evento desta NF-e.")).size(), 1)
+        << ditoA.join('\n').toStdString();
+    EXPECT_EQ(Coluna(venda, "OPERACAO").toString(), S("C"));
+    EXPECT_EQ(Coluna(venda, "STATUS").toString(), S("N"));
+    EXPECT_EQ(duplo->Textos().filter(S("cancelada com sucesso")).size(), 1)
+        << duplo->Textos().join('\n').toStdString();
 }
 
 // Two seats through the Firebird server numbering 20 sales each at the same time.
@@ -2098,7 +2313,7 @@ TEST_F(NotasEmitidas, ReenvioDaNotaRecusadaConcluiAVendaEGuardaOXMLPelaChave) {
     ASSERT_TRUE(Coluna(venda, "NFE_ARQUIVO").toString().trimmed().endsWith(S("-nfe-nao-autorizada.xml")));
     const Currency antes = estoque();
     duplo->Mensagens.clear();
-    duplo->Respostas = {true};
+    duplo->Respostas = {true, true}; // "Deseja enviar essa NFE ?", "Finalizar Nota Fiscal e baixar estoque?"
     const TDesfechoEnvio d = notas->Reenviar(venda);
     ASSERT_EQ(d.Resultado, TResultadoEnvio::Autorizado) << duplo->Textos().join('\n').toStdString();
     const QString chave = Coluna(venda, "NFE_CHAVEACESSO").toString();
@@ -2480,6 +2695,104 @@ TEST_F(NotasEmitidas, SituacaoAcertaPeloTextoDaChaveQueASefazAutorizou) {
     AcertarEsperandoChaveProtocoloEXML("Situação na SEFAZ", venda, *notas);
     // Settled: the sale is no longer held for a batch without an answer.
     EXPECT_TRUE(Coluna(venda, "NFE_SEM_RESPOSTA").isNull());
+}
+
+// "Situação na SEFAZ" of a sale sent without an answer frees it only on the authority's word about the key.
+// Answers that say nothing of it (its service stopped, 108 and 109; too many queries, 656; its own error,
+// 999; another refusal of the query) leave the sale held and its row as it was, and the clerk is told; the
+// key unknown there (217) frees it.
+TEST_F(NotasEmitidas, SoAPalavraDaSefazSobreAChaveLiberaAVendaRetida) {
+    const int venda = VendaEnviadaSemResposta();
+    ASSERT_GT(venda, 0);
+    dados = NovaBaseDados(Con());
+    NovaLista();
+    const auto linha = [venda] {
+        QStringList l;
+        for (const char* coluna :
+             {"NFE_TRANSMITIDO", "NFE_SITUACAOCODIGO", "NFE_SITUACAOSEFAZ", "NFE_SEM_RESPOSTA", "STATUS"})
+            l << Coluna(venda, coluna).toString();
+        return l;
+    };
+    const QStringList antes = linha();
+    ASSERT_EQ(antes[3], S("S"));
+    const struct {
+        int codigo;
+        const char* motivo;
+    } respostas[] = {{108, "Rejeição: Serviço Paralisado Momentaneamente (curto prazo)"},
+                     {109, "Rejeição: Serviço Paralisado sem Previsão"},
+                     {656, "Rejeição: Consumo Indevido"},
+                     {999, "Rejeição: Erro não catalogado"},
+                     {280, "Rejeição: Certificado Transmissor inválido"}};
+    for (const auto& r : respostas) {
+        SCOPED_TRACE(r.codigo);
+        TAutoridadeFiscalTeste::Instancia().ProgramarSituacao(r.codigo, S(r.motivo));
+        duplo->Mensagens.clear();
+        EXPECT_EQ(notas->ConsultarSituacaoSEFAZ(venda).size(), 6);
+        EXPECT_EQ(situacao.value(4), S("Código Retorno...: %1").arg(r.codigo));
+        EXPECT_EQ(linha(), antes);
+        EXPECT_EQ(
+            duplo->Textos()
+                .filter(
+                    S("A SEFAZ não informou a situação desta NF-e (%1 - %2)").arg(r.codigo).arg(S(r.motivo)))
+                .size(),
+            1)
+            << duplo->Textos().join('\n').toStdString();
+        try {
+            Con().ExecSQL(S("EXECUTE PROCEDURE SPNFE_PROCESSAR(1, :V, 'ABRIR')"), {{S("V"), venda}});
+            ADD_FAILURE() << "ABRIR feito";
+        } catch (const EDatabaseError& e) {
+            EXPECT_TRUE(e.Mensagem().contains(TextoEnvioSemResposta())) << e.Mensagem().toStdString();
+        }
+    }
+    TAutoridadeFiscalTeste::Instancia().ProgramarSituacao(0);
+    duplo->Mensagens.clear();
+    EXPECT_EQ(notas->ConsultarSituacaoSEFAZ(venda).size(), 6);
+    EXPECT_EQ(situacao.value(4), S("Código Retorno...: 217"));
+    EXPECT_TRUE(duplo->Mensagens.isEmpty()) << duplo->Textos().join('\n').toStdString();
+    EXPECT_TRUE(Coluna(venda, "NFE_SEM_RESPOSTA").isNull());
+    EXPECT_NO_THROW(Con().ExecSQL(S("EXECUTE PROCEDURE SPNFE_PROCESSAR(1, :V, 'ABRIR')"), {{S("V"), venda}}));
+}
+
+// A sale refused on "Enviar NF-e" stays open and the clerk changes a quantity on the issue screen (1 → 5).
+// "Reenviar" in the list sends the sale as it stands, as "Enviar NF-e" does, never the text the authority
+// refused: the invoice authorised carries the sale's items and total, and the stock written off is theirs.
+TEST_F(NotasEmitidas, ReenvioDaNotaRecusadaEnviaAVendaComoEstaGravada) {
+    const auto estoque = [this] {
+        return Con()
+            .QueryValue(S("SELECT ESTOQUESALDO FROM CAD_PRODUTOS WHERE REFERENCIA='MART-27' AND EMPRESA=1"))
+            .value<Currency>();
+    };
+    TAutorizacaoTeste::Instancia().ProgramarResultados({{778, S("Rejeição: Informado NCM inexistente")}});
+    const int venda = NovaVenda();
+    ASSERT_EQ(Enviar(venda), TResultadoEnvio::Rejeitado) << duplo->Textos().join('\n').toStdString();
+    ASSERT_EQ(Coluna(venda, "STATUS").toString(), S("N"));
+    TCabecalhoNotaFiscal n;
+    ASSERT_TRUE(TNotaFiscal::Carregar(venda, n));
+    int martelo = 0;
+    for (const TItemNotaFiscal& i : TNotaFiscal::Itens(venda))
+        if (i.Produto == S("MART-27")) martelo = i.ID;
+    ASSERT_GT(martelo, 0);
+    ASSERT_TRUE(TNotaFiscal::AlterarItem(n, martelo, S("QUANTIDADE"), S("5")));
+    // 2 × 8,10 + 5 × 31,50.
+    ASSERT_EQ(Coluna(venda, "TOTAL_NF").value<Currency>(), C("173.70"));
+    const Currency antes = estoque();
+    duplo->Mensagens.clear();
+    duplo->Respostas = {true, true}; // "Deseja enviar essa NFE ?", "Finalizar Nota Fiscal e baixar estoque?"
+    const TDesfechoEnvio d = notas->Reenviar(venda);
+    ASSERT_EQ(d.Resultado, TResultadoEnvio::Autorizado) << duplo->Textos().join('\n').toStdString();
+    const QString lote = TAutorizacaoTeste::Instancia().UltimoLote();
+    const QString total = lote.mid(lote.indexOf(S("<ICMSTot>")), 500);
+    EXPECT_TRUE(lote.contains(S("<vNF>173.70</vNF>"))) << total.toStdString();
+    EXPECT_TRUE(lote.contains(
+        S("<xProd>MARTELO UNHA 27 MM CABO DE MADEIRA</xProd><NCM>82052000</NCM><CFOP>5102</CFOP>"
+          "<uCom>UN</uCom><qCom>5.0000</qCom>")))
+        << total.toStdString();
+    EXPECT_EQ(Coluna(venda, "NFE_TRANSMITIDO").toString(), S("SIM"));
+    EXPECT_EQ(Coluna(venda, "STATUS").toString(), S("S"));
+    EXPECT_EQ(estoque(), antes - C("5"));
+    const QString arquivo = Coluna(venda, "NFE_ARQUIVO").toString().trimmed();
+    EXPECT_TRUE(arquivo.endsWith(Coluna(venda, "NFE_CHAVEACESSO").toString() + S("-nfe.xml")))
+        << arquivo.toStdString();
 }
 
 // A seat killed after its batch reached the authority: whatever the row says, the sale is neither deleted
