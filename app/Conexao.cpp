@@ -6,6 +6,7 @@
 
 #include "platform/core/Caminhos.h"
 #include "platform/core/Excecoes.h"
+#include "platform/db/ObjetosExigidos.h"
 
 #include <QFile>
 
@@ -45,4 +46,12 @@ void AnteciparConexao() {
     } catch (const std::exception&) {
         // The start-up reads the file again and reports what is wrong with it.
     }
+}
+
+QStringList ObjetosQueFaltamNoBanco(Connection& conexao) {
+    QFile lista(QStringLiteral(":/banco/objetos-da-versao.txt"));
+    if (!lista.open(QIODevice::ReadOnly))
+        throw EVeloraErro(
+            QStringLiteral("A lista do que esta versão usa do banco de dados não está no programa."));
+    return ObjetosAusentes(conexao, QString::fromUtf8(lista.readAll()));
 }

@@ -221,7 +221,7 @@ void TFrmPrincipal::FormCreate() {
     }
     CarregarEmpresa();
     ConectarBanco();
-    if (!GContinuarInicio) return;
+    if (!GContinuarInicio || !ChecarVersaoBanco()) return;
     FDataModules = CriarDataModules(*FConexao, EmpresaSessao());
     if (::BaseDados) ::BaseDados->SetCertificados();
     // Again after the database client, which installs a SIGTERM handler of its own (where main did not keep
@@ -313,6 +313,43 @@ void TFrmPrincipal::ConectarBanco() {
     }
     FEmpresa = std::make_unique<Dataset>(FConexao.get());
     FEmpresa->SetSQL(QStringLiteral("SELECT * FROM VIEW_EMPRESA\nWHERE \nEMPRESA=:EMPRESA"));
+}
+
+bool TFrmPrincipal::ChecarVersaoBanco() {
+    const ConnectionParams& p = FConexao->Parameters();
+    const QString banco = QDir::toNativeSeparators(p.Database);
+    QStringList faltam;
+    try {
+        faltam = ObjetosQueFaltamNoBanco(*FConexao);
+    } catch (const std::exception& e) {
+        const QString motivo =
+            QStringLiteral(
+                "não foi possível conferir se o banco de dados \"%1\" é desta versão do sistema (o "
+                "detalhe está no registro de erros, \"%2\").")
+                .arg(banco, QDir::toNativeSeparators(Caminhos::Log() + QStringLiteral("/excessoes.log")));
+        RegistrarExcecao(objectName(), motivo, MensagemDeExcecao(e));
+        FecharInicio(motivo, QStringLiteral("abra o sistema novamente."));
+        return false;
+    }
+    if (faltam.isEmpty()) return true;
+    const QString lista = faltam.size() == 1 ? faltam.first()
+                                             : faltam.mid(0, faltam.size() - 1).join(QStringLiteral(", ")) +
+                                                   QStringLiteral(" e ") + faltam.last();
+    const QString script =
+        QStringLiteral("rode scripts/preparar-instalacao.sh \"%1\", que acrescenta ao banco de dados o que "
+                       "falta, mantém todos os seus dados e guarda uma cópia dele como estava; depois abra o "
+                       "sistema novamente.")
+            .arg(banco);
+    FecharInicio(
+        QStringLiteral("o banco de dados \"%1\" é de uma versão anterior do sistema: %2 nele %3.")
+            .arg(banco, faltam.size() == 1 ? QStringLiteral("falta") : QStringLiteral("faltam"), lista),
+        p.Server.isEmpty()
+            ? QStringLiteral("feche o sistema nos outros computadores e ") + script
+            : QStringLiteral("no servidor \"%1\", com o sistema fechado em todos os computadores e o "
+                             "serviço do Firebird parado, ")
+                      .arg(p.Server) +
+                  script);
+    return false;
 }
 
 QString TFrmPrincipal::MotivoFalhaConexao(const EDatabaseError& erro, const ConnectionParams& p) {

@@ -62,6 +62,9 @@ public:
     // when the start-up must stop there.
     bool ChecarEmitente();
     void ConectarBanco();
+    // A database an earlier version made, lacking what this one needs, stops the start-up before anything
+    // is written to it, naming what it lacks and the script that adds it. Returns false then.
+    bool ChecarVersaoBanco();
     void ExecutarLogin();
     // Runs a side-menu command: checks the user's right to it and opens its screen.
     void ExecutarComando(const TComando& comando);

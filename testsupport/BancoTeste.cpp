@@ -16,47 +16,53 @@ std::unique_ptr<TBancoTeste> TBancoTeste::Vazio() {
     return b;
 }
 
-std::unique_ptr<TBancoTeste> TBancoTeste::Demo() {
-    std::unique_ptr<TBancoTeste> b(new TBancoTeste());
-    QString modelo = qEnvironmentVariable("VELORA_DB_TEMPLATE");
-#ifdef VELORA_DB_TEMPLATE_DEFAULT
-    if (modelo.isEmpty()) modelo = QStringLiteral(VELORA_DB_TEMPLATE_DEFAULT);
-#endif
-    if (modelo.isEmpty() || !QFile::exists(modelo)) {
-        // Run outside CTest's fixture: build the template now, once for this process, in a folder that goes
-        // when the process ends.
-        static const QTemporaryDir pasta(QDir::tempPath() + QStringLiteral("/velora-template-XXXXXX"));
-        modelo = pasta.filePath(QStringLiteral("VELORA_DEMO.fdb"));
-        if (!QFile::exists(modelo)) {
-            const int rc = QProcess::execute(
-                QStringLiteral("bash"),
-                {QStringLiteral(VELORA_SOURCE_ROOT "/scripts/make-db.sh"), modelo, QStringLiteral("--demo")});
-            if (rc != 0) throw std::runtime_error("make-db.sh failed");
-        }
-    }
-    if (!QFile::copy(modelo, b->FArquivo)) throw std::runtime_error("could not copy the template database");
-    QFile::setPermissions(b->FArquivo,
+namespace {
+
+// The template the run's CTest fixture made (`feito`), else one `script` makes now (with the file's path
+// and `opcoes`), once for this process, in a folder that goes when the process ends: a test program run by
+// hand, outside CTest.
+QString Modelo(const QString& feito, const QString& nome, const char* script,
+               const QStringList& opcoes = {}) {
+    if (!feito.isEmpty() && QFile::exists(feito)) return feito;
+    static const QTemporaryDir pasta(QDir::tempPath() + QStringLiteral("/velora-template-XXXXXX"));
+    const QString modelo = pasta.filePath(nome);
+    if (!QFile::exists(modelo) &&
+        QProcess::execute(
+            QStringLiteral("bash"),
+            QStringList{QStringLiteral(VELORA_SOURCE_ROOT "/") + QLatin1String(script), modelo} + opcoes) !=
+            0)
+        throw std::runtime_error(std::string(script) + " failed");
+    return modelo;
+}
+
+std::unique_ptr<TBancoTeste> CopiaDe(std::unique_ptr<TBancoTeste> b, const QString& modelo) {
+    if (!QFile::copy(modelo, b->Arquivo())) throw std::runtime_error("could not copy the template database");
+    QFile::setPermissions(b->Arquivo(),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup);
     return b;
 }
 
+} // namespace
+
+std::unique_ptr<TBancoTeste> TBancoTeste::Demo() {
+    QString modelo = qEnvironmentVariable("VELORA_DB_TEMPLATE");
+    if (modelo.isEmpty()) modelo = QStringLiteral(VELORA_DB_TEMPLATE_DEFAULT);
+    return CopiaDe(
+        std::unique_ptr<TBancoTeste>(new TBancoTeste()),
+        Modelo(modelo, QStringLiteral("VELORA_DEMO.fdb"), "scripts/make-db.sh", {QStringLiteral("--demo")}));
+}
+
 std::unique_ptr<TBancoTeste> TBancoTeste::SemDemo() {
-    std::unique_ptr<TBancoTeste> b(new TBancoTeste());
-    QString modelo;
-#ifdef VELORA_DB_TEMPLATE_VAZIO_DEFAULT
-    modelo = QStringLiteral(VELORA_DB_TEMPLATE_VAZIO_DEFAULT);
-#endif
-    if (!modelo.isEmpty() && QFile::exists(modelo)) {
-        if (!QFile::copy(modelo, b->FArquivo)) throw std::runtime_error("could not copy the empty template");
-        QFile::setPermissions(b->FArquivo,
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup);
-        return b;
-    }
-    // Run outside CTest's fixture: build it now.
-    const int rc = QProcess::execute(QStringLiteral("bash"),
-                                     {QStringLiteral(VELORA_SOURCE_ROOT "/scripts/make-db.sh"), b->FArquivo});
-    if (rc != 0) throw std::runtime_error("make-db.sh failed");
-    return b;
+    return CopiaDe(std::unique_ptr<TBancoTeste>(new TBancoTeste()),
+                   Modelo(QStringLiteral(VELORA_DB_TEMPLATE_VAZIO_DEFAULT),
+                          QStringLiteral("VELORA_VAZIO.fdb"), "scripts/make-db.sh"));
+}
+
+std::unique_ptr<TBancoTeste> TBancoTeste::Anterior() {
+    return CopiaDe(std::unique_ptr<TBancoTeste>(new TBancoTeste()),
+                   Modelo(QStringLiteral(VELORA_DB_TEMPLATE_ANTERIOR_DEFAULT),
+                          QStringLiteral("VELORA_ANTERIOR.fdb"),
+                          "testsupport/fixtures/banco-anterior/criar.sh"));
 }
 
 ConnectionParams TBancoTeste::Parametros() const {

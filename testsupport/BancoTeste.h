@@ -16,6 +16,9 @@ public:
     static std::unique_ptr<TBancoTeste> Demo();
     // A database made from db/ without the demo rows (no company yet).
     static std::unique_ptr<TBancoTeste> SemDemo();
+    // A database as the release before this version made it, with the demo rows: it lacks what
+    // db/objetos-da-versao.txt lists (testsupport/fixtures/banco-anterior/).
+    static std::unique_ptr<TBancoTeste> Anterior();
 
     const QString& Arquivo() const { return FArquivo; }
     ConnectionParams Parametros() const;

@@ -27,6 +27,10 @@ void TInstalacaoTeste::InstalarBancoSemEmpresa() {
     Instalar(TBancoTeste::SemDemo()->Arquivo());
 }
 
+void TInstalacaoTeste::InstalarBancoAnterior() {
+    Instalar(TBancoTeste::Anterior()->Arquivo());
+}
+
 void TInstalacaoTeste::Instalar(const QString& origem) {
     const QString destino = FPasta.path() + QStringLiteral("/DB/VELORADATABASE.fdb");
     QDir().mkpath(FPasta.path() + QStringLiteral("/DB"));

@@ -15,6 +15,8 @@ public:
     void InstalarBancoDemo();
     // Installs a database with the tables but no company.
     void InstalarBancoSemEmpresa();
+    // Installs a database as the release before this version made it, with the demo rows.
+    void InstalarBancoAnterior();
 
 private:
     void Instalar(const QString& origem);

@@ -75,12 +75,16 @@ std::optional<TRegistroProduto> LerProduto(Connection& conexao, int empresa, con
 
 namespace {
 
-QString ReferenciaNormalizada(const QString& referencia) {
-    return referencia.trimmed().toUpper();
-}
-
-TRegistroProduto ProdutoReferenciaOuVazio(const QString& referencia) {
-    return LerProdutoReferencia(ConexaoSessao(), EmpresaSessao(), referencia).value_or(TRegistroProduto{});
+// The company's product whose reference is the text as stored, else as SP_PRODUTO_DA_LINHA compares them
+// (trimmed, in any case; the lowest code of several).
+std::optional<TRegistroProduto> ProdutoPelaReferencia(const QString& referencia) {
+    const QString chave = referencia.trimmed();
+    if (chave.isEmpty()) return std::nullopt;
+    if (auto p = LerProdutoReferencia(ConexaoSessao(), EmpresaSessao(), chave)) return p;
+    return LerProdutoOnde(
+        ConexaoSessao(), EmpresaSessao(),
+        QStringLiteral("UPPER(TRIM(REFERENCIA)) = UPPER(CAST(:REFERENCIA AS VARCHAR(60))) ORDER BY CODIGO"),
+        {{QStringLiteral("REFERENCIA"), chave}});
 }
 
 QString ColunaProduto(const QString& condicao, const QString& parametro, const QVariant& valor,
@@ -97,23 +101,30 @@ Currency DinheiroDaConsulta(const QVariant& v) {
     return v.isValid() ? Currency::FromDouble(v.toDouble()) : Currency();
 }
 
+// A price-table row's price by the reference as the products are found by theirs; empty when the table
+// has none.
+std::optional<Currency> PrecoDaTabela(int tabela, const QString& referencia) {
+    const ResultSet r = ConexaoSessao().Query(
+        QStringLiteral("SELECT FIRST 1 PRC_VENDA FROM TPRECO_REFERENCIAS WHERE CODIGO=:NCODIGO AND "
+                       "UPPER(TRIM(REFERENCIA)) = UPPER(CAST(:REFERENCIA AS VARCHAR(60))) ORDER BY CASE WHEN "
+                       "REFERENCIA = :REFERENCIA THEN 0 ELSE 1 END, ID"),
+        {{QStringLiteral("NCODIGO"), tabela}, {QStringLiteral("REFERENCIA"), referencia.trimmed()}});
+    if (r.Linhas.empty()) return std::nullopt;
+    return DinheiroDaConsulta(r.Linhas[0][0]);
+}
+
 } // namespace
 
 bool ContarProdutosReferencia(const QString& referencia) {
-    return ConexaoSessao()
-               .QueryValue(QStringLiteral("SELECT COUNT(*) FROM CAD_PRODUTOS WHERE EMPRESA=:EMPRESA AND "
-                                          "REFERENCIA=:REFERENCIA"),
-                           {{QStringLiteral("EMPRESA"), EmpresaSessao()},
-                            {QStringLiteral("REFERENCIA"), ReferenciaNormalizada(referencia)}})
-               .toInt() > 0;
+    return ProdutoPelaReferencia(referencia).has_value();
 }
 
 QString DescricaoProdutoReferencia(const QString& referencia) {
-    return ProdutoReferenciaOuVazio(ReferenciaNormalizada(referencia)).Descricao;
+    return ProdutoPelaReferencia(referencia).value_or(TRegistroProduto{}).Descricao;
 }
 
 Currency PrecoVendaReferencia(const QString& referencia) {
-    return ProdutoReferenciaOuVazio(ReferenciaNormalizada(referencia)).PrcVenda;
+    return ProdutoPelaReferencia(referencia).value_or(TRegistroProduto{}).PrcVenda;
 }
 
 int CodigoProdutoReferencia(const QString& referencia) {
@@ -121,10 +132,13 @@ int CodigoProdutoReferencia(const QString& referencia) {
     return p ? p->Codigo : 0;
 }
 
-std::optional<TRegistroProduto> ProdutoDigitado(const QString& texto) {
-    const QString chave = ReferenciaNormalizada(texto);
-    if (chave.isEmpty()) return std::nullopt;
-    return LerProduto(ConexaoSessao(), EmpresaSessao(), chave);
+std::optional<TRegistroProduto> ProdutoDigitado(const QString& texto, int escolhido) {
+    if (escolhido > 0)
+        if (auto p = LerProdutoCodigo(ConexaoSessao(), EmpresaSessao(), escolhido)) return p;
+    if (auto p = ProdutoPelaReferencia(texto)) return p;
+    bool numero = false;
+    const int codigo = texto.trimmed().toInt(&numero);
+    return numero ? LerProdutoCodigo(ConexaoSessao(), EmpresaSessao(), codigo) : std::nullopt;
 }
 
 QString ChaveProdutoItem(const TRegistroProduto& produto) {
@@ -167,18 +181,9 @@ int CFOPProduto(int produto, bool dentroEstado) {
 }
 
 bool ContarPrecoReferencia(int tabela, const QString& referencia) {
-    return ConexaoSessao()
-               .QueryValue(QStringLiteral("SELECT COUNT(*) FROM TPRECO_REFERENCIAS WHERE CODIGO=:NCODIGO AND "
-                                          "REFERENCIA=:REFERENCIA"),
-                           {{QStringLiteral("NCODIGO"), tabela},
-                            {QStringLiteral("REFERENCIA"), ReferenciaNormalizada(referencia)}})
-               .toInt() > 0;
+    return PrecoDaTabela(tabela, referencia).has_value();
 }
 
 Currency PrecoTabelaReferencia(int tabela, const QString& referencia) {
-    return DinheiroDaConsulta(ConexaoSessao().QueryValue(
-        QStringLiteral(
-            "SELECT PRC_VENDA FROM TPRECO_REFERENCIAS WHERE CODIGO=:NCODIGO AND REFERENCIA=:REFERENCIA"),
-        {{QStringLiteral("NCODIGO"), tabela},
-         {QStringLiteral("REFERENCIA"), ReferenciaNormalizada(referencia)}}));
+    return PrecoDaTabela(tabela, referencia).value_or(Currency());
 }

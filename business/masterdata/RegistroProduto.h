@@ -28,17 +28,19 @@ std::optional<TRegistroProduto> LerProdutoCodigo(Connection& conexao, int empres
 // By reference, else by the key read as a product code: sale and invoice items keep either.
 std::optional<TRegistroProduto> LerProduto(Connection& conexao, int empresa, const QString& chave);
 
-// The routines the screens and the invoice road call for the session's company. A reference is trimmed
-// and upper-cased first, except where said.
+// The routines the screens and the invoice road call for the session's company. A reference names the
+// product whose reference is the text as stored, else as the database's SP_PRODUTO_DA_LINHA compares them
+// (trimmed, in any case), except where said.
 bool ContarProdutosReferencia(const QString& referencia);
 QString DescricaoProdutoReferencia(const QString& referencia);
 Currency PrecoVendaReferencia(const QString& referencia);
 // The code of the product with the reference as typed, else of the product whose code the text is; 0 when
 // it names none (as CampoProduto finds it).
 int CodigoProdutoReferencia(const QString& referencia);
-// The product a clerk's text names on a sale, order or invoice item: its reference (trimmed and
-// upper-cased), else its code; empty when it names none.
-std::optional<TRegistroProduto> ProdutoDigitado(const QString& texto);
+// The product a clerk's text names on a sale, order or invoice item: the one picked in the search
+// (`escolhido`, its code) when there was a pick, else the product the text names as a reference, else the
+// one whose code it is; empty when it names none.
+std::optional<TRegistroProduto> ProdutoDigitado(const QString& texto, int escolhido = 0);
 // What an item keeps to name that product: its reference, or its code when it has none.
 QString ChaveProdutoItem(const TRegistroProduto& produto);
 // A column named by the caller (trimmed text), found by reference, or else by the reference read as a
@@ -51,6 +53,6 @@ void GravarFotoProduto(int produto, const QString& caminho);
 // The product's own inside-state CFOP, else the parameters' sale CFOP for inside or outside.
 int CFOPProduto(int produto, bool dentroEstado);
 
-// Price-table rows by table and reference.
+// Price-table rows by table and reference (as stored first, else trimmed in any case).
 bool ContarPrecoReferencia(int tabela, const QString& referencia);
 Currency PrecoTabelaReferencia(int tabela, const QString& referencia);

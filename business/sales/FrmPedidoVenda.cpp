@@ -247,6 +247,7 @@ void TFrmPedidoVenda::IncluirItem() {
     if (!GravarSeEditando()) return;
     TItemPedido item;
     item.Referencia = EdReferencia->text();
+    item.IDProduto = PesquisasVenda::ProdutoEscolhido(EdReferencia);
     item.Quantidade = Valor(EdQuantidade);
     item.ValorUnitario = Valor(EdValorUnitario);
     item.Desconto = Valor(EdDesconto);
@@ -259,9 +260,7 @@ void TFrmPedidoVenda::IncluirItem() {
 }
 
 void TFrmPedidoVenda::IncluirProduto() {
-    const QString referencia = PesquisasVenda::Escolher(PesquisaProduto, QStringLiteral("REFERENCIA"));
-    if (referencia.isEmpty()) return;
-    EdReferencia->setText(referencia);
+    if (!PesquisasVenda::EscolherProduto(PesquisaProduto, EdReferencia)) return;
     if (EdQuantidade->text().trimmed().isEmpty()) EdQuantidade->setText(QStringLiteral("1"));
     EdQuantidade->setFocus();
 }

@@ -203,6 +203,7 @@ void TFrmVendaExpressa::IncluirItem() {
     if (FVenda.Codigo <= 0) return;
     TItemVenda item;
     item.Produto = EdProduto->text();
+    item.IDProduto = PesquisasVenda::ProdutoEscolhido(EdProduto);
     item.Quantidade = Valor(EdQuantidade);
     item.ValorUnitario = Valor(EdValorUnitario);
     item.Desconto = Valor(EdDesconto);
@@ -241,9 +242,7 @@ void TFrmVendaExpressa::ProcurarProduto() {
         MensagemAlerta(QStringLiteral("Venda já foi concluída"));
         return;
     }
-    const QString referencia = PesquisasVenda::Escolher(dbProcurarProduto, QStringLiteral("REFERENCIA"));
-    if (referencia.isEmpty()) return;
-    EdProduto->setText(referencia);
+    if (!PesquisasVenda::EscolherProduto(dbProcurarProduto, EdProduto)) return;
     CarregarProduto();
     EdQuantidade->setFocus();
 }
@@ -251,6 +250,7 @@ void TFrmVendaExpressa::ProcurarProduto() {
 void TFrmVendaExpressa::CarregarProduto() {
     TItemVenda item;
     item.Produto = EdProduto->text();
+    item.IDProduto = PesquisasVenda::ProdutoEscolhido(EdProduto);
     item.Quantidade = Valor(EdQuantidade);
     item.ValorUnitario = Valor(EdValorUnitario);
     if (item.ValorUnitario > Currency()) return;

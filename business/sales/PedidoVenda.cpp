@@ -35,16 +35,17 @@ bool CamposObrigatorios(const TCabecalhoPedido& pedido) {
     return true;
 }
 
-// The product the item's text names, by reference or by code; the item then keeps the product's own
-// reference, so that the order, its invoice and its sale name the one product shown.
-bool ProdutoCadastrado(QString& referencia) {
-    const auto produto = ProdutoDigitado(referencia);
+// The product picked, or the one the item's text names, by reference or by code; the item then keeps the
+// product's own reference as stored, so that the order, its invoice and its sale name the one product shown.
+std::optional<TRegistroProduto> ProdutoCadastrado(TItemPedido& item) {
+    auto produto = ProdutoDigitado(item.Referencia, item.IDProduto);
     if (!produto) {
         MensagemInformacao(QStringLiteral("Produto não cadastro no estoque."));
-        return false;
+        return std::nullopt;
     }
-    referencia = ChaveProdutoItem(*produto);
-    return true;
+    item.Referencia = ChaveProdutoItem(*produto);
+    item.IDProduto = produto->Codigo;
+    return produto;
 }
 
 void GravarPrecoItem(int item, Currency preco) {
@@ -186,12 +187,12 @@ bool TPedidoVenda::Gravar(TCabecalhoPedido& pedido) {
 }
 
 bool TPedidoVenda::BuscarPrecoProduto(int tabela, TItemPedido& item) {
-    if (!ProdutoCadastrado(item.Referencia)) return false;
-    const QString referencia = item.Referencia;
-    if (item.Descricao.trimmed().isEmpty()) item.Descricao = DescricaoProdutoReferencia(referencia);
-    if (item.ValorUnitario <= Currency()) item.ValorUnitario = PrecoVendaReferencia(referencia);
-    if (tabela > 0 && ContarPrecoReferencia(tabela, referencia))
-        item.ValorUnitario = PrecoTabelaReferencia(tabela, referencia);
+    const auto produto = ProdutoCadastrado(item);
+    if (!produto) return false;
+    if (item.Descricao.trimmed().isEmpty()) item.Descricao = produto->Descricao;
+    if (item.ValorUnitario <= Currency()) item.ValorUnitario = produto->PrcVenda;
+    if (tabela > 0 && ContarPrecoReferencia(tabela, item.Referencia))
+        item.ValorUnitario = PrecoTabelaReferencia(tabela, item.Referencia);
     return true;
 }
 
@@ -203,14 +204,14 @@ bool TPedidoVenda::GravarItem(TCabecalhoPedido& pedido, TItemPedido& item) {
     // A reference that is no product is refused whatever the price typed.
     if (item.ValorUnitario <= Currency()) {
         if (!BuscarPrecoProduto(pedido.Tabela, item)) return false;
-    } else if (!ProdutoCadastrado(item.Referencia)) {
+    } else if (const auto produto = ProdutoCadastrado(item); !produto) {
         return false;
     } else if (item.Descricao.trimmed().isEmpty()) {
-        item.Descricao = DescricaoProdutoReferencia(item.Referencia);
+        item.Descricao = produto->Descricao;
     }
     Params p{{QStringLiteral("EMPRESA"), EmpresaSessao()},
              {QStringLiteral("CODIGO"), pedido.Codigo},
-             {QStringLiteral("REFERENCIA"), item.Referencia.trimmed().toUpper()},
+             {QStringLiteral("REFERENCIA"), item.Referencia},
              {QStringLiteral("DESCRICAO"), item.Descricao}};
     p.ParamByName(QStringLiteral("QTDE")).SetAsCurrency(item.Quantidade);
     p.ParamByName(QStringLiteral("VLR_UNIT")).SetAsCurrency(item.ValorUnitario);
@@ -247,6 +248,7 @@ bool TPedidoVenda::AlterarItem(TCabecalhoPedido& pedido, int item, const QString
                                                {"VLR_UNIT", &TItemPedido::ValorUnitario},
                                                {"DESCONTO", &TItemPedido::Desconto}},
                                               [](TItemPedido& i) {
+                                                  i.IDProduto = 0;
                                                   i.ValorUnitario = Currency();
                                                   i.Descricao.clear();
                                               });
@@ -288,7 +290,7 @@ bool TPedidoVenda::Recalcular(TCabecalhoPedido& pedido,
     for (TItemPedido item : itens) {
         // Each item is saved as it is priced: what was done before an error stays done.
         Transaction t(ConexaoSessao());
-        const QString referencia = item.Referencia.trimmed().toUpper();
+        const QString referencia = item.Referencia.trimmed();
         item.ValorUnitario = PrecoTabelaReferencia(tabela, referencia);
         if (item.ValorUnitario <= Currency()) item.ValorUnitario = PrecoVendaReferencia(referencia);
         GravarPrecoItem(item.ID, item.ValorUnitario);

@@ -21,6 +21,7 @@ struct TCabecalhoPedido {
 struct TItemPedido {
     int ID = 0; // 0 for a new item
     QString Referencia, Descricao;
+    int IDProduto = 0; // the product picked in the search; 0: the one Referencia names
     Currency Quantidade, ValorUnitario, Desconto, ValorDesconto, ValorTotal;
 };
 

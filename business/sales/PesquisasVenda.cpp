@@ -2,11 +2,14 @@
 
 #include "app/Global.h"
 #include "app/Sistema.h"
+#include "business/masterdata/RegistroProduto.h"
 #include "platform/ui/lookupedit/IDBEditDialog.h"
 #include "platform/ui/searchdialog/FrmEstSearchDialog.h"
 
 #include "platform/core/Formatos.h"
 #include "platform/db/Dataset.h"
+
+#include <QLineEdit>
 
 namespace {
 
@@ -122,6 +125,27 @@ TIDBEditDialog* Pedido(QWidget* dono) {
 QString Escolher(TIDBEditDialog* pesquisa, const QString& campo) {
     if (!pesquisa->Execute()) return {};
     return pesquisa->ResultFieldAsString(campo);
+}
+
+// The pick rides on the field itself: each of the item screens has one entry field for it.
+constexpr const char* kProdutoEscolhido = "produtoEscolhido";
+constexpr const char* kTextoEscolhido = "textoProdutoEscolhido";
+
+bool EscolherProduto(TIDBEditDialog* pesquisa, QLineEdit* campo) {
+    if (!pesquisa->Execute()) return false;
+    const auto produto = LerProdutoCodigo(ConexaoSessao(), EmpresaSessao(),
+                                          int(pesquisa->ResultFieldAsInteger(QStringLiteral("CODIGO"))));
+    if (!produto) return false;
+    campo->setText(ChaveProdutoItem(*produto));
+    campo->setProperty(kProdutoEscolhido, produto->Codigo);
+    campo->setProperty(kTextoEscolhido, campo->text());
+    return true;
+}
+
+int ProdutoEscolhido(const QLineEdit* campo) {
+    return campo->text() == campo->property(kTextoEscolhido).toString()
+               ? campo->property(kProdutoEscolhido).toInt()
+               : 0;
 }
 
 } // namespace PesquisasVenda

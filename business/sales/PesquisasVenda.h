@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QLineEdit;
 class QWidget;
 class TIDBEditDialog;
 
@@ -20,4 +21,10 @@ TIDBEditDialog* Documentos(QWidget* dono, const QString& titulo, const QString& 
 TIDBEditDialog* Pedido(QWidget* dono);
 // Picks a row and gives its field as text, empty when none was picked.
 QString Escolher(TIDBEditDialog* pesquisa, const QString& campo);
+// Picks a product in the products' search (Produto) and writes the text that names it into `campo`; the
+// field then keeps the product picked for as long as it shows that text. False when none was picked.
+bool EscolherProduto(TIDBEditDialog* pesquisa, QLineEdit* campo);
+// The code of the product picked into `campo` while it shows the pick's text; 0 otherwise (a text typed
+// names its own product).
+int ProdutoEscolhido(const QLineEdit* campo);
 } // namespace PesquisasVenda

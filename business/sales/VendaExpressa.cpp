@@ -88,7 +88,8 @@ QVector<TItemVenda> TVendaExpressa::Itens(int codigo) {
     QVector<TItemVenda> itens;
     const ResultSet rs = ConexaoSessao().Query(
         QStringLiteral("SELECT ID, PRODUTO, DESCRICAO, UND, QUANTIDADE, VLR_UNIT, DESCONTO, VLR_DESCONTO, "
-                       "VLR_TOTAL FROM VENDAS_ITENS WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA ORDER BY ID"),
+                       "VLR_TOTAL, COALESCE(IDPRODUTO, 0) FROM VENDAS_ITENS WHERE CODIGO=:CODIGO AND "
+                       "EMPRESA=:EMPRESA ORDER BY ID"),
         {{QStringLiteral("CODIGO"), codigo}, {QStringLiteral("EMPRESA"), EmpresaSessao()}});
     for (const auto& l : rs.Linhas) {
         TItemVenda i;
@@ -101,6 +102,7 @@ QVector<TItemVenda> TVendaExpressa::Itens(int codigo) {
         i.Desconto = Moeda(l[6]);
         i.ValorDesconto = Moeda(l[7]);
         i.ValorTotal = Moeda(l[8]);
+        i.IDProduto = l[9].toInt();
         itens.append(i);
     }
     return itens;
@@ -172,8 +174,8 @@ bool TVendaExpressa::GravarCabecalho(TCabecalhoVenda& venda) {
 
 void TVendaExpressa::CarregarProduto(TItemVenda& item) {
     if (item.ValorUnitario > Currency()) return;
-    // The product the text names, by reference or by code.
-    const auto produto = ProdutoDigitado(item.Produto);
+    // The product picked, or the one the text names, by reference or by code.
+    const auto produto = ProdutoDigitado(item.Produto, item.IDProduto);
     if (!produto) return;
     const ResultSet p = ConexaoSessao().Query(
         QStringLiteral("SELECT FIRST 1 UND, PRC_VENDA, DESCRICAO FROM VIEW_ESTOQUEVENDA WHERE "
@@ -193,13 +195,14 @@ bool TVendaExpressa::GravarItem(int venda, TItemVenda& item) {
     }
     // The product named on screen is the one the row keeps (its stock is written off by it); a text that
     // names none is refused.
-    const auto registro = ProdutoDigitado(item.Produto);
+    const auto registro = ProdutoDigitado(item.Produto, item.IDProduto);
     if (!registro) {
         MensagemInformacao(QStringLiteral("Produto informado \"%1\" não existe").arg(item.Produto.trimmed()));
         return false;
     }
-    CarregarProduto(item);
     item.Produto = ChaveProdutoItem(*registro);
+    item.IDProduto = registro->Codigo;
+    CarregarProduto(item);
     const int produto = registro->Codigo;
     if (item.Und.trimmed().isEmpty()) item.Und = QStringLiteral("PC");
     item.ValorUnitario = ArredondarValor(item.ValorUnitario);
@@ -251,6 +254,7 @@ bool TVendaExpressa::AlterarItem(int venda, int item, const QString& campo, cons
                                   {"VLR_UNIT", &TItemVenda::ValorUnitario},
                                   {"DESCONTO", &TItemVenda::Desconto}},
                                  [](TItemVenda& i) {
+                                     i.IDProduto = 0;
                                      i.ValorUnitario = Currency();
                                      i.Und.clear();
                                      i.Descricao.clear();

@@ -26,8 +26,8 @@ TValoresItem CalcularItem(Currency quantidade, Currency valorUnitario, Currency 
 // text that does not read that way is refused.
 Currency NumeroDigitado(const QString& texto);
 
-// A saved item of a sale document with one cell typed: its reference (upper-cased; a changed one goes
-// through `limpar`, so that its product completes the item again) or one of its numbers. Empty when the
+// A saved item of a sale document with one cell typed: its reference (as typed; a changed one goes through
+// `limpar`, so that its product completes the item again) or one of its numbers. Empty when the
 // item is not among `itens`, the field is none of these or the reference is left blank.
 template <class Item>
 std::optional<Item> ItemDigitado(const QVector<Item>& itens, int id, const QString& campo,
@@ -38,9 +38,9 @@ std::optional<Item> ItemDigitado(const QVector<Item>& itens, int id, const QStri
     if (i == itens.end()) return std::nullopt;
     Item r = *i;
     if (campo == QLatin1String(campoReferencia)) {
-        r.*referencia = texto.trimmed().toUpper();
+        r.*referencia = texto.trimmed();
         if ((r.*referencia).isEmpty()) return std::nullopt;
-        if (r.*referencia != ((*i).*referencia).trimmed().toUpper()) limpar(r);
+        if (r.*referencia != ((*i).*referencia).trimmed()) limpar(r);
         return r;
     }
     for (const auto& [nome, membro] : numeros)
@@ -62,6 +62,7 @@ struct TCabecalhoVenda {
 struct TItemVenda {
     int ID = 0; // 0 for a new item
     QString Produto, Descricao, Und;
+    int IDProduto = 0; // the item's product, or the one picked in the search; 0: the one Produto names
     Currency Quantidade, ValorUnitario, Desconto, ValorDesconto, ValorTotal;
 };
 

@@ -11,9 +11,11 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/frames/FrmFrameBotoes.h"
+#include "testsupport/BancoTeste.h"
 #include "testsupport/DiscoCheioTeste.h"
 #include "testsupport/ImpressaoQt.h"
 #include "testsupport/InstalacaoTeste.h"
+#include "testsupport/ServidorFirebird.h"
 #include "testsupport/app/InicioTeste.h"
 #include "testsupport/main/ProcessoFilho.h"
 
@@ -348,6 +350,79 @@ TEST_F(Inicio, ServidorQueNaoRespondeEncerraComMensagensEmPortugues) {
     EXPECT_TRUE(log.readAll().contains("Detalhe...............: "));
 }
 
+// A database an earlier version made: the program stops before the login and before it writes anything,
+// naming what the database lacks and the script that adds it (on the server's disk when the database is on
+// a server); brought up to date by that script as the notice says, the database opens.
+TEST_F(Inicio, BancoDeVersaoAnteriorParaAntesDeGravarENomeiaOScript) {
+    const QString faltam =
+        QStringLiteral("faltam nele FIN_CTARECEBER.CONTA_BOLETO, VIEW_BOLETOS_TITULOS.CONTA_BOLETO, "
+                       "VIEW_BOLETOS.CONTA_BOLETO, VENDAS.NFE_SEM_RESPOSTA e SPNFE_PROCESSAR (que lê "
+                       "VENDAS.NFE_SEM_RESPOSTA).");
+    const QString script =
+        QStringLiteral("rode scripts/preparar-instalacao.sh \"%1\", que acrescenta ao banco de dados o que "
+                       "falta, mantém todos os seus dados e guarda uma cópia dele como estava; depois abra o "
+                       "sistema novamente.");
+    TInstalacaoTeste instalacao;
+    instalacao.InstalarBancoAnterior();
+    const QString banco = TInfFile::CaminhoPadraoBanco();
+    const auto usos = [&banco] {
+        Connection conexao;
+        ConnectionParams p;
+        p.Database = banco;
+        conexao.Open(p);
+        return conexao.QueryValue(QStringLiteral("SELECT COUNT(*) FROM USUARIOLOG")).toInt();
+    };
+    const int usosAntes = usos();
+    {
+        TFrmPrincipal janela;
+        janela.show();
+        ASSERT_EQ(duplo->Mensagens.size(), 1) << duplo->Textos().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(duplo->Mensagens[0].texto,
+                  QStringLiteral(
+                      "[Fechando sistema]\r\n\r\nMotivo: o banco de dados \"%1\" é de uma versão anterior "
+                      "do sistema: %2\r\n\r\nSugestão: feche o sistema nos outros computadores e %3")
+                      .arg(banco, faltam, script.arg(banco)));
+        EXPECT_EQ(encerramentos, 1);
+        EXPECT_TRUE(janela.lblUsuario->text().isEmpty()); // no login
+    }
+    EXPECT_EQ(usos(), usosAntes);
+
+    {
+        TServidorFirebird servidor(banco);
+        TArquivoIni ini(Caminhos::ArquivoIni());
+        ini.EscreverTexto(QStringLiteral("PARAMETROS"), QStringLiteral("Server"),
+                          QStringLiteral("127.0.0.1"));
+        ini.EscreverTexto(QStringLiteral("PARAMETROS"), QStringLiteral("porta"),
+                          QString::number(servidor.Porta()));
+        ini.EscreverTexto(QStringLiteral("PARAMETROS"), QStringLiteral("Database"),
+                          servidor.Parametros().Database);
+        ini.Salvar();
+        duplo->Mensagens.clear();
+        TFrmPrincipal janela;
+        ASSERT_EQ(duplo->Mensagens.size(), 1) << duplo->Textos().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(duplo->Mensagens[0].texto.endsWith(
+            QStringLiteral(
+                "Sugestão: no servidor \"127.0.0.1\", com o sistema fechado em todos os computadores e o "
+                "serviço do Firebird parado, ") +
+            script.arg(servidor.Parametros().Database)))
+            << duplo->Mensagens[0].texto.toStdString();
+        QFile::remove(Caminhos::ArquivoIni());
+    }
+
+    QProcess preparar;
+    preparar.start(QStringLiteral("bash"),
+                   {QStringLiteral(VELORA_SOURCE_DIR "/scripts/preparar-instalacao.sh"), banco});
+    ASSERT_TRUE(preparar.waitForFinished(300000));
+    ASSERT_EQ(preparar.exitCode(), 0) << preparar.readAllStandardError().toStdString();
+    duplo->Mensagens.clear();
+    encerramentos = 0;
+    TFrmPrincipal janela;
+    janela.show();
+    EXPECT_TRUE(duplo->Mensagens.isEmpty()) << duplo->Textos().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(janela.lblUsuario->text(), QStringLiteral(" Usuário: Admin"));
+    EXPECT_EQ(encerramentos, 0);
+}
+
 } // namespace
 
 namespace {
@@ -381,15 +456,16 @@ TEST(PreparacaoInstalacao, PastaQueNaoPodeSerCriadaParaComMensagemEmPortugues) {
 
     const QString boa = pasta.filePath(QStringLiteral("boa"));
     QDir().mkpath(boa + QStringLiteral("/DB"));
-    QFile banco(boa + QStringLiteral("/DB/VELORADATABASE.fdb"));
-    ASSERT_TRUE(banco.open(QIODevice::WriteOnly));
-    banco.write("banco");
-    banco.close();
+    const QString banco = boa + QStringLiteral("/DB/VELORADATABASE.fdb");
+    ASSERT_TRUE(QFile::copy(TBancoTeste::Demo()->Arquivo(), banco));
+    const qint64 tamanho = QFileInfo(banco).size();
     const auto [codigoBom, erroBom] = preparar(boa);
     EXPECT_EQ(codigoBom, 0) << erroBom.toStdString();
     for (const char* p : {"Binarios", "log", "SCHEMAS/nfe_v4.00.xsd"})
         EXPECT_TRUE(QFileInfo::exists(boa + QLatin1Char('/') + QLatin1String(p))) << p;
-    EXPECT_EQ(QFileInfo(boa + QStringLiteral("/DB/VELORADATABASE.fdb")).size(), 5);
+    EXPECT_EQ(QFileInfo(banco).size(), tamanho);
+    EXPECT_EQ(QDir(boa + QStringLiteral("/DB")).entryList(QDir::Files),
+              QStringList{QStringLiteral("VELORADATABASE.fdb")});
 }
 
 } // namespace

@@ -13,13 +13,14 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/DatasetModel.h"
 #include "platform/db/Field.h"
+#include "platform/ui/EditData.h"
 #include "platform/ui/lookupedit/IDBEditDialog.h"
 #include "platform/ui/searchdialog/FrmEstSearchDialog.h"
-#include "platform/ui/EditData.h"
 #include "testsupport/MoedaTeste.h"
 #include "testsupport/app/SessaoTeste.h"
 #include "testsupport/ui/GradeTeste.h"
 #include "testsupport/ui/MensageiroTeste.h"
+#include "testsupport/ui/PesquisaTeste.h"
 #include "testsupport/ui/VisualizacaoTeste.h"
 
 #include <QAbstractItemModel>
@@ -58,19 +59,7 @@ void Digitar(QLineEdit* e, const QString& texto) {
 // `listados` when given, and the row of `codigo` picked.
 void EscolherPorF8(TIDBEditDialog* campo, int codigo, QList<int>* listados = nullptr) {
     bool aberto = false;
-    QTimer::singleShot(0, [&] {
-        auto* d = qobject_cast<TFrmEstSearchDialog*>(QApplication::activeModalWidget());
-        if (!d) return;
-        aberto = true;
-        d->Pesquisar();
-        Dataset& ds = *d->SearchDataset;
-        if (listados)
-            for (ds.First(); !ds.Eof(); ds.Next())
-                *listados << ds.FieldByName(QStringLiteral("CODIGO")).AsInteger();
-        ds.Locate(QStringLiteral("CODIGO"), codigo);
-        d->Ok();
-        if (d->isVisible()) d->reject();
-    });
+    EscolherNaPesquisa(codigo, aberto, listados);
     Tecla(campo->Editor(), Qt::Key_F8);
     EXPECT_TRUE(aberto) << qPrintable(campo->objectName());
 }
@@ -637,6 +626,53 @@ void DigitarProduto(QLineEdit* produto, const QString& texto) {
     QTest::keyClick(produto, Qt::Key_Insert);
 }
 
+// A new sales order or express sale to customer 2 with a "PAR-4X40" item, on screen in the active window:
+// its entry line's product field, its code and its item grid.
+struct TDocumentoNaTela {
+    std::unique_ptr<QWidget> janela;
+    QLineEdit *produto = nullptr, *codigo = nullptr;
+    QTableView* grade = nullptr;
+    QString campoProduto;
+};
+TDocumentoNaTela DocumentoComItem(bool pedido) {
+    TDocumentoNaTela d;
+    if (pedido) {
+        auto* tela = new TFrmPedidoVenda;
+        d.janela.reset(tela);
+        tela->show();
+        PedidoComItem(*tela, QStringLiteral("PAR-4X40"), QStringLiteral("1"));
+        std::tie(d.produto, d.codigo, d.grade) =
+            std::tuple(tela->EdReferencia, tela->EdCodigo, tela->GridItens);
+        d.campoProduto = QStringLiteral("REFERENCIA");
+    } else {
+        auto* tela = new TFrmVendaExpressa;
+        d.janela.reset(tela);
+        tela->show();
+        VendaComItem(*tela, QStringLiteral("PAR-4X40"), QStringLiteral("1"));
+        std::tie(d.produto, d.codigo, d.grade) = std::tuple(tela->EdProduto, tela->EdCodigo, tela->GridItens);
+        d.campoProduto = QStringLiteral("PRODUTO");
+    }
+    QApplication::setActiveWindow(d.janela.get());
+    return d;
+}
+
+Currency Estoque(Connection& con, int produto) {
+    return con
+        .QueryValue(QStringLiteral("SELECT ESTOQUESALDO FROM CAD_PRODUTOS WHERE CODIGO=:C"),
+                    {{QStringLiteral("C"), produto}})
+        .value<Currency>();
+}
+
+// The sale's instalments in payment form 4 and the sale concluded (its stock written off).
+void ConcluirVenda(Connection& con, TMensageiroTeste& mensagens, int venda) {
+    const Currency total = TVendaExpressa::PrepararFaturas(venda);
+    con.ExecSQL(QStringLiteral("UPDATE VENDAS SET FORMAPAGTO = 4 WHERE CODIGO = :C"),
+                {{QStringLiteral("C"), venda}});
+    ASSERT_TRUE(TGeracaoParcelas::Gerar(venda, total));
+    mensagens.Respostas = {true};
+    ASSERT_TRUE(TVendaExpressa::FecharVenda(venda));
+}
+
 } // namespace
 
 // A product named by its code fills the item and is the item's product in the row: the sale kept it with
@@ -648,25 +684,9 @@ TEST_F(TelasVenda, ProdutoDigitadoPeloCodigoEOProdutoDoItem) {
     const QString naoCadastrado = QStringLiteral("Produto não cadastro no estoque.");
     for (const bool pedido : {false, true}) {
         SCOPED_TRACE(pedido ? "pedido" : "venda expressa");
-        std::unique_ptr<QWidget> janela;
-        QLineEdit *produto = nullptr, *codigo = nullptr;
-        QTableView* grade = nullptr;
-        if (pedido) {
-            auto* tela = new TFrmPedidoVenda;
-            janela.reset(tela);
-            tela->show();
-            PedidoComItem(*tela, QStringLiteral("PAR-4X40"), QStringLiteral("1"));
-            std::tie(produto, codigo, grade) =
-                std::tuple(tela->EdReferencia, tela->EdCodigo, tela->GridItens);
-        } else {
-            auto* tela = new TFrmVendaExpressa;
-            janela.reset(tela);
-            tela->show();
-            VendaComItem(*tela, QStringLiteral("PAR-4X40"), QStringLiteral("1"));
-            std::tie(produto, codigo, grade) = std::tuple(tela->EdProduto, tela->EdCodigo, tela->GridItens);
-        }
-        QApplication::setActiveWindow(janela.get());
-        const int documento = codigo->text().toInt();
+        const TDocumentoNaTela tela = DocumentoComItem(pedido);
+        QLineEdit* produto = tela.produto;
+        const int documento = tela.codigo->text().toInt();
         ASSERT_GT(documento, 0);
         const QString par = pedido ? QStringLiteral("PAR-4X40/0") : QStringLiteral("PAR-4X40/2");
         const QString martelo = pedido ? QStringLiteral("MART-27/0") : QStringLiteral("MART-27/3");
@@ -688,32 +708,71 @@ TEST_F(TelasVenda, ProdutoDigitadoPeloCodigoEOProdutoDoItem) {
             EXPECT_EQ(mensagens->Textos(),
                       QStringList{pedido ? naoCadastrado : naoExiste.arg(QString::fromLatin1(texto))});
             mensagens->Mensagens.clear();
-            DigitarNaGrade(grade, 0, pedido ? QStringLiteral("REFERENCIA") : QStringLiteral("PRODUTO"),
-                           QString::fromLatin1(texto));
+            DigitarNaGrade(tela.grade, 0, tela.campoProduto, QString::fromLatin1(texto));
             EXPECT_EQ(mensagens->Textos(),
                       QStringList{pedido ? naoCadastrado : naoExiste.arg(QString::fromLatin1(texto))});
         }
         // In the cell, by the code.
-        DigitarNaGrade(grade, 0, pedido ? QStringLiteral("REFERENCIA") : QStringLiteral("PRODUTO"),
-                       QStringLiteral("4"));
+        DigitarNaGrade(tela.grade, 0, tela.campoProduto, QStringLiteral("4"));
         EXPECT_EQ(ItensGravados(Con(), pedido, documento), (QStringList{trena, martelo, trena}));
         if (pedido) continue;
 
         // Concluded, the sale writes off the stock of the products typed by their code.
-        const auto estoque = [&](int produto) {
-            return Con()
-                .QueryValue(QStringLiteral("SELECT ESTOQUESALDO FROM CAD_PRODUTOS WHERE CODIGO=:C"),
-                            {{QStringLiteral("C"), produto}})
-                .value<Currency>();
-        };
-        const Currency marteloAntes = estoque(3), trenaAntes = estoque(4);
-        const Currency total = TVendaExpressa::PrepararFaturas(documento);
-        Con().ExecSQL(QStringLiteral("UPDATE VENDAS SET FORMAPAGTO = 4 WHERE CODIGO = :C"),
-                      {{QStringLiteral("C"), documento}});
-        ASSERT_TRUE(TGeracaoParcelas::Gerar(documento, total));
-        mensagens->Respostas = {true};
-        ASSERT_TRUE(TVendaExpressa::FecharVenda(documento));
-        EXPECT_EQ(estoque(3), marteloAntes - Currency(1));
-        EXPECT_EQ(estoque(4), trenaAntes - Currency(2));
+        const Currency marteloAntes = Estoque(Con(), 3), trenaAntes = Estoque(Con(), 4);
+        ConcluirVenda(Con(), *mensagens, documento);
+        EXPECT_EQ(Estoque(Con(), 3), marteloAntes - Currency(1));
+        EXPECT_EQ(Estoque(Con(), 4), trenaAntes - Currency(2));
+    }
+}
+
+// Two products of one reference as a purchase import stores it, in lower case ("kit-a1", a supplier's
+// cProd): the reference typed as stored, or in another case, is the first of them; picked with F8, the
+// one picked is the item's, with its price. Both were refused ("Produto informado "kit-a1" não existe",
+// "Produto não cadastro no estoque."). Concluded, the sale writes off each one's stock.
+TEST_F(TelasVenda, ReferenciaComoGuardadaEOProdutoEscolhidoNaPesquisa) {
+    const int um =
+        NovoProduto(3, QStringLiteral("kit-a1"), QStringLiteral("KIT A1 DO PRIMEIRO FORNECEDOR"), "12.50");
+    const int dois =
+        NovoProduto(3, QStringLiteral("kit-a1"), QStringLiteral("KIT A1 DO SEGUNDO FORNECEDOR"), "30");
+    for (const bool pedido : {false, true}) {
+        SCOPED_TRACE(pedido ? "pedido" : "venda expressa");
+        const TDocumentoNaTela tela = DocumentoComItem(pedido);
+        const int documento = tela.codigo->text().toInt();
+        ASSERT_GT(documento, 0);
+        const auto item = [&](int produto) { return QStringLiteral("kit-a1/%1").arg(pedido ? 0 : produto); };
+        mensagens->Mensagens.clear();
+        DigitarProduto(tela.produto, QStringLiteral("kit-a1"));
+        DigitarProduto(tela.produto, QStringLiteral(" KIT-A1"));
+        EXPECT_EQ(mensagens->Textos(), QStringList());
+        // F8 in the entry line, the second one picked: its reference shown, and it is the item's.
+        bool aberto = false;
+        EscolherNaPesquisa(dois, aberto);
+        tela.produto->setFocus();
+        QTest::keyClick(tela.produto, Qt::Key_F8);
+        EXPECT_TRUE(aberto);
+        EXPECT_EQ(tela.produto->text(), QStringLiteral("kit-a1"));
+        QTest::keyClick(tela.produto, Qt::Key_Tab);
+        QTest::keyClick(tela.produto, Qt::Key_Insert);
+        EXPECT_EQ(mensagens->Textos(), QStringList());
+        const QString par = pedido ? QStringLiteral("PAR-4X40/0") : QStringLiteral("PAR-4X40/2");
+        EXPECT_EQ(ItensGravados(Con(), pedido, documento),
+                  (QStringList{par, item(um), item(um), item(dois)}));
+        const ResultSet precos =
+            Con().Query(QStringLiteral("SELECT VLR_UNIT, DESCRICAO FROM %1 WHERE CODIGO=:C ORDER BY ID")
+                            .arg(pedido ? QStringLiteral("PEDIDOS_ITENS") : QStringLiteral("VENDAS_ITENS")),
+                        {{QStringLiteral("C"), documento}});
+        ASSERT_EQ(precos.Linhas.size(), 4u);
+        EXPECT_EQ(precos.Linhas[1][0].value<Currency>(), C("12.50"));
+        EXPECT_EQ(precos.Linhas[3][0].value<Currency>(), C("30"));
+        EXPECT_EQ(precos.Linhas[3][1].toString(), QStringLiteral("KIT A1 DO SEGUNDO FORNECEDOR"));
+        // In the cell, in another case.
+        DigitarNaGrade(tela.grade, 0, tela.campoProduto, QStringLiteral("Kit-A1"));
+        EXPECT_EQ(ItensGravados(Con(), pedido, documento),
+                  (QStringList{item(um), item(um), item(um), item(dois)}));
+        if (pedido) continue;
+
+        ConcluirVenda(Con(), *mensagens, documento);
+        EXPECT_EQ(Estoque(Con(), um), C("7"));
+        EXPECT_EQ(Estoque(Con(), dois), C("9"));
     }
 }

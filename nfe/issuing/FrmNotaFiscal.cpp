@@ -380,6 +380,7 @@ void TFrmNotaFiscal::IncluirItem() {
     if (FNota.Codigo <= 0 || EdProduto->text().trimmed().isEmpty()) return;
     TItemNotaFiscal item;
     item.Produto = EdProduto->text().trimmed();
+    item.IDProduto = PesquisasVenda::ProdutoEscolhido(EdProduto);
     item.Quantidade = Valor(EdQuantidade);
     item.ValorUnitario = Valor(EdValorUnitario);
     item.Desconto = Valor(EdDesconto);
@@ -400,9 +401,7 @@ bool TFrmNotaFiscal::AlterarItem(int item, const QString& campo, const QString& 
 }
 
 void TFrmNotaFiscal::ProcurarProduto() {
-    const QString referencia = PesquisasVenda::Escolher(dbProcurarProduto, Q("REFERENCIA"));
-    if (referencia.isEmpty()) return;
-    EdProduto->setText(referencia);
+    if (!PesquisasVenda::EscolherProduto(dbProcurarProduto, EdProduto)) return;
     EdQuantidade->setFocus();
 }
 

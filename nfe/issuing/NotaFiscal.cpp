@@ -409,23 +409,22 @@ void TNotaFiscal::CarregarDadosProduto(TItemNotaFiscal& i, bool clienteMesmaUF,
                                        const QString& unidadePadrao) {
     if (i.Produto.isEmpty() || i.Produto == Q("0")) return;
     if (i.IDProduto < 1) i.IDProduto = CodigoProdutoReferencia(i.Produto);
-    const auto campo = [&i](const char* nome) { return CampoProduto(i.Produto, Q(nome)); };
-    if (i.Descricao.isEmpty()) i.Descricao = campo("DESCRICAO");
-    if (i.NCM.isEmpty()) i.NCM = campo("IDNCM");
-    if (i.CEST.isEmpty()) i.CEST = campo("IDCEST");
-    if (i.ICMS.IsZero()) i.ICMS = Currency::Parse(campo("ICMS"));
-    if (i.Und.isEmpty()) {
-        i.Und = campo("UNIDADE");
-        if (i.Und.isEmpty()) i.Und = unidadePadrao;
-    }
+    // The item's own product completes it (one of several with that reference, picked in the search).
+    const TRegistroProduto p =
+        LerProdutoCodigo(ConexaoSessao(), EmpresaSessao(), i.IDProduto).value_or(TRegistroProduto{});
+    if (i.Descricao.isEmpty()) i.Descricao = p.Descricao;
+    if (i.NCM.isEmpty()) i.NCM = p.IDNCM;
+    if (i.CEST.isEmpty()) i.CEST = p.IDCEST;
+    if (i.ICMS.IsZero()) i.ICMS = p.ICMS;
+    if (i.Und.isEmpty()) i.Und = p.Unidade.isEmpty() ? unidadePadrao : p.Unidade;
     if (i.Quantidade <= Currency()) i.Quantidade = Currency::FromInt64(1);
     if (i.CFOP < 1) i.CFOP = CFOPProduto(i.IDProduto, clienteMesmaUF);
-    if (i.ValorUnitario <= Currency()) i.ValorUnitario = Currency::Parse(campo("PRC_VENDA"));
+    if (i.ValorUnitario <= Currency()) i.ValorUnitario = p.PrcVenda;
 }
 
-QString TNotaFiscal::RecusaCST(const TCabecalhoNotaFiscal& n, const QString& produto) {
-    // The product as the item names it: by reference in any case, or by code.
-    const std::optional<TRegistroProduto> p = ProdutoDigitado(produto);
+QString TNotaFiscal::RecusaCST(const TCabecalhoNotaFiscal& n, const QString& produto, int idProduto) {
+    // The item's product, or the one its text names: by reference in any case, or by code.
+    const std::optional<TRegistroProduto> p = ProdutoDigitado(produto, idProduto);
     if (!p) return {};
     const std::optional<TRegistroCliente> c = LerCliente(ConexaoSessao(), n.Cliente);
     const bool contribuinte = !c || TICMSVenda::Contribuinte(c->Classificacao, c->ContribuinteICMS);
@@ -440,26 +439,24 @@ QString TNotaFiscal::RecusaCST(const TCabecalhoNotaFiscal& n, const QString& pro
 
 QString TNotaFiscal::RecusaCSTItens(const TCabecalhoNotaFiscal& n) {
     for (const TItemNotaFiscal& i : Itens(n.Codigo))
-        if (const QString recusa = RecusaCST(n, i.Produto); !recusa.isEmpty()) return recusa;
+        if (const QString recusa = RecusaCST(n, i.Produto, i.IDProduto); !recusa.isEmpty()) return recusa;
     return {};
 }
 
 bool TNotaFiscal::GravarItem(TCabecalhoNotaFiscal& n, TItemNotaFiscal& i) {
     if (!ItensAbertos(n.Codigo)) return false;
-    // The product named on screen, by reference or by code, is the one the row keeps.
-    const auto produto = ProdutoDigitado(i.Produto);
+    // The product picked or named on screen, by reference or by code, is the one the row keeps.
+    const auto produto = ProdutoDigitado(i.Produto, i.IDProduto);
     if (!produto) {
         MensagemInformacao(Q("Produto informado \"%1\" não existe").arg(i.Produto));
         return false;
     }
-    if (const QString recusa = RecusaCST(n, i.Produto); !recusa.isEmpty()) {
+    if (const QString recusa = RecusaCST(n, i.Produto, produto->Codigo); !recusa.isEmpty()) {
         MensagemAlerta(recusa);
         return false;
     }
-    if (i.IDProduto != produto->Codigo) {
-        i.Produto = ChaveProdutoItem(*produto);
-        i.IDProduto = produto->Codigo;
-    }
+    i.Produto = ChaveProdutoItem(*produto);
+    i.IDProduto = produto->Codigo;
     // The product's own unit first; "UN" only for a product without one.
     CarregarDadosProduto(i, ClienteDentroEstado(n.Cliente), Q("UN"));
     CalcularItem(i);
@@ -481,10 +478,11 @@ bool TNotaFiscal::AlterarItem(TCabecalhoNotaFiscal& n, int item, const QString& 
     const QString t = texto.trimmed();
     if (campo == Q("PRODUTO")) {
         if (t.isEmpty()) return false;
-        if (t.toUpper() != i.Produto.trimmed().toUpper()) {
+        // Another product completes the item again; the text goes as typed, to be found as stored.
+        if (const auto p = ProdutoDigitado(t); !p || p->Codigo != i.IDProduto) {
             TItemNotaFiscal novo;
             novo.ID = i.ID;
-            novo.Produto = t.toUpper();
+            novo.Produto = t;
             novo.Quantidade = i.Quantidade;
             novo.Desconto = i.Desconto;
             i = novo;

@@ -51,8 +51,9 @@ public:
     static QVector<TItemNotaFiscal> Itens(int codigo);
 
     // Why the product's CST cannot go on the document's invoice (its model) to its customer, naming the
-    // product, the customer and the CST; empty when it can.
-    static QString RecusaCST(const TCabecalhoNotaFiscal& nota, const QString& produto);
+    // product, the customer and the CST; empty when it can. The product is `idProduto` when given, else
+    // the one the text `produto` names.
+    static QString RecusaCST(const TCabecalhoNotaFiscal& nota, const QString& produto, int idProduto = 0);
     // The first refusal of RecusaCST among the document's items (empty when none).
     static QString RecusaCSTItens(const TCabecalhoNotaFiscal& nota);
     // CFOP and customer are required (warning box otherwise).

@@ -8,6 +8,23 @@ void TSessaoDemo::SetUp() {
     GConexao = &banco->Conexao();
 }
 
+int TSessaoDemo::NovoProduto(int modelo, const QString& referencia, const QString& descricao,
+                             const char* preco) {
+    return Con()
+        .QueryValue(QStringLiteral(
+                        "INSERT INTO CAD_PRODUTOS (EMPRESA, REFERENCIA, DESCRICAO, UNIDADE, GRUPO, SUBGRUPO, "
+                        "PRC_VENDA, ESTOQUESALDO, IDCSTORIGEM, IDCSTICMS, IDCSOSNICMS, ICMS, IDNCM, "
+                        "CFOPDENTROESTADO, CFOPFORAESTADO) SELECT 1, :REFERENCIA, :DESCRICAO, UNIDADE, "
+                        "GRUPO, SUBGRUPO, %1, 10, IDCSTORIGEM, IDCSTICMS, IDCSOSNICMS, ICMS, IDNCM, "
+                        "CFOPDENTROESTADO, CFOPFORAESTADO FROM CAD_PRODUTOS WHERE CODIGO = :MODELO "
+                        "RETURNING CODIGO")
+                        .arg(QLatin1String(preco)),
+                    {{QStringLiteral("REFERENCIA"), referencia},
+                     {QStringLiteral("DESCRICAO"), descricao},
+                     {QStringLiteral("MODELO"), modelo}})
+        .toInt();
+}
+
 void LimparSinaisDeInicio() {
     GLogado = false;
     GContinuarInicio = false;

@@ -18,6 +18,10 @@ protected:
     void SetUp() override;
     void TearDown() override;
     Connection& Con() { return banco->Conexao(); }
+    // A product of company 1 as a purchase import registers one: the reference as the supplier wrote it,
+    // the unit, group, tax codes and CFOPs of product `modelo`, its own description and sale price ("12.50"),
+    // 10 in stock. Its code.
+    int NovoProduto(int modelo, const QString& referencia, const QString& descricao, const char* preco);
 
     TInstalacaoTeste instalacao;
     std::unique_ptr<TBancoTeste> banco;

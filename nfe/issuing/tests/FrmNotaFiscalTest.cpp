@@ -10,12 +10,15 @@
 #include "testsupport/app/SessaoTeste.h"
 #include "testsupport/ui/GradeTeste.h"
 #include "testsupport/ui/MensageiroTeste.h"
+#include "testsupport/ui/PesquisaTeste.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -56,6 +59,23 @@ protected:
         tela->BtnIncluirItem->click();
     }
 
+    // The invoice's item rows in ID order, their `colunas` as "a/b/c" (money with two decimals).
+    QStringList Itens(const char* colunas) {
+        QStringList r;
+        for (const auto& l :
+             Con()
+                 .Query(S("SELECT %1 FROM VENDAS_ITENS WHERE CODIGO=:C ORDER BY ID").arg(S(colunas)),
+                        {{S("C"), tela->Nota().Codigo}})
+                 .Linhas) {
+            QStringList valores;
+            for (const QVariant& v : l)
+                valores << (v.metaType() == QMetaType::fromType<Currency>() ? v.value<Currency>().ToString(2)
+                                                                            : v.toString());
+            r << valores.join(u'/');
+        }
+        return r;
+    }
+
     TMensageiroTeste::Instalado duplo;
     TFrmNotaFiscal* tela = nullptr;
 };
@@ -90,16 +110,7 @@ TEST_F(TelaNotaFiscal, ItemPeloCodigoGuardaOProduto) {
     NotaDigitada();
     IncluirItem("3", "2");
     IncluirItem(" trena-5m", "1");
-    const auto itens = [&] {
-        QStringList r;
-        for (const auto& l : Con()
-                                 .Query(S("SELECT PRODUTO, IDPRODUTO, DESCRICAO FROM VENDAS_ITENS WHERE "
-                                          "CODIGO=:C ORDER BY ID"),
-                                        {{S("C"), tela->Nota().Codigo}})
-                                 .Linhas)
-            r << l[0].toString() + u'/' + l[1].toString() + u'/' + l[2].toString();
-        return r;
-    };
+    const auto itens = [&] { return Itens("PRODUTO, IDPRODUTO, DESCRICAO"); };
     const QStringList esperados{S("MART-27/3/MARTELO UNHA 27 MM CABO DE MADEIRA"),
                                 S("TRENA-5M/4/") + Con()
                                                        .QueryValue(S("SELECT DESCRICAO FROM CAD_PRODUTOS "
@@ -123,6 +134,37 @@ TEST_F(TelaNotaFiscal, ItemPeloCodigoGuardaOProduto) {
     // In the cell, by the code.
     DigitarNaGrade(tela->GridItens, 1, S("PRODUTO"), S("3"));
     EXPECT_EQ(itens(), (QStringList{esperados[0], esperados[0]}));
+}
+
+// Two products of one reference stored in lower case ("kit-a1", a supplier's cProd): typed as stored or in
+// another case it is the first of them, picked with F8 the one picked is the item's, with its description
+// and price. Both were refused ("Produto informado "kit-a1" não existe").
+TEST_F(TelaNotaFiscal, ReferenciaComoGuardadaEOProdutoEscolhidoNaPesquisa) {
+    const int um = NovoProduto(3, S("kit-a1"), S("KIT A1 DO PRIMEIRO FORNECEDOR"), "12.50");
+    const int dois = NovoProduto(3, S("kit-a1"), S("KIT A1 DO SEGUNDO FORNECEDOR"), "30");
+    tela->show();
+    QApplication::setActiveWindow(tela);
+    NotaDigitada();
+    IncluirItem("kit-a1", "1");
+    IncluirItem("KIT-A1 ", "2");
+    EXPECT_EQ(duplo->Textos(), QStringList());
+    bool aberto = false;
+    EscolherNaPesquisa(dois, aberto);
+    tela->EdProduto->setFocus();
+    QTest::keyClick(tela->EdProduto, Qt::Key_F8);
+    EXPECT_TRUE(aberto);
+    EXPECT_EQ(tela->EdProduto->text(), S("kit-a1"));
+    tela->EdQuantidade->setText(S("1"));
+    QTest::keyClick(tela->EdQuantidade, Qt::Key_Insert);
+    EXPECT_EQ(duplo->Textos(), QStringList());
+    const auto itens = [&] { return Itens("PRODUTO, IDPRODUTO, DESCRICAO, VLR_UNIT"); };
+    const QString primeiro = S("kit-a1/%1/KIT A1 DO PRIMEIRO FORNECEDOR/12.50").arg(um);
+    EXPECT_EQ(itens(),
+              (QStringList{primeiro, primeiro, S("kit-a1/%1/KIT A1 DO SEGUNDO FORNECEDOR/30.00").arg(dois)}));
+    // In the cell, in another case: the first one.
+    tela->BtnAlterar->click();
+    DigitarNaGrade(tela->GridItens, 2, S("PRODUTO"), S("Kit-A1"));
+    EXPECT_EQ(itens(), (QStringList{primeiro, primeiro, primeiro}));
 }
 
 TEST_F(TelaNotaFiscal, CabecalhoSemCFOPRecusado) {
