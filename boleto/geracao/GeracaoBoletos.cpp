@@ -57,6 +57,22 @@ EVeloraErro ErroDoTitulo(const TTituloLido& t, const QString& numero, const QStr
 // Receivables marked by one statement.
 constexpr qsizetype MarcasPorBloco = 100;
 
+// How a run stopped by another seat's write ends its message.
+const QString GNadaGravado =
+    QStringLiteral("por outro computador enquanto esta geração corria. Nada desta "
+                   "geração foi gravado: descarte o que ela imprimiu e gere de novo.");
+
+// A receivable as the messages of a stopped run name it: "document", due date; empty when it is gone.
+QString TituloNomeado(Connection& conexao, int codigo) {
+    const ResultSet r =
+        conexao.Query(QStringLiteral("SELECT DOCUMENTO, VENCIMENTO FROM FIN_CTARECEBER WHERE CODIGO=:C"),
+                      {{QStringLiteral("C"), codigo}});
+    if (r.Linhas.empty()) return {};
+    const auto& l = r.Linhas[0];
+    return QStringLiteral("\"%1\", vencimento %2")
+        .arg(l[0].toString().trimmed(), l[1].toDate().toString(QStringLiteral("dd/MM/yyyy")));
+}
+
 } // namespace
 
 TVzTipoCobranca TGeracaoBoletos::TipoCobranca(int banco) {
@@ -287,6 +303,12 @@ void TGeracaoBoletos::AvisarConcluidaEmOutroPosto(int remessa, const QString& te
 
 void TGeracaoBoletos::GravarNumeracao(const TNumeracao& numeracao, const QString& coluna, int remessa,
                                       int configuracao) {
+    // The company's nosso números are held from here to the commit, as every write of one holds them to its
+    // own (the receivables' trigger): the check waits for a number still being written, reads every one
+    // written before, and none is written after it until this run commits.
+    FConexao.ExecSQL(QStringLiteral("EXECUTE PROCEDURE SPFIN_NOSSONUMERO_RESERVAR(:EMPRESA)"),
+                     {{QStringLiteral("EMPRESA"), EmpresaSessao()}});
+    ConferirNumeros(numeracao, configuracao);
     // One short block a hundred receivables instead of one statement a receivable (compiling the
     // statement cost more than the update), in the order of their codes: each data page is changed once
     // while it is in the cache. The codes and numbers travel in one bound text, "code;length;number" one
@@ -327,21 +349,8 @@ void TGeracaoBoletos::GravarNumeracao(const TNumeracao& numeracao, const QString
         valores.Acrescentar(remessa ? QVariant(remessa) : QVariant());
         valores.Acrescentar(configuracao);
         valores.Acrescentar(texto);
-        if (const int outra = FConexao.QueryValue(sql, valores).toInt(); outra != 0) {
-            const ResultSet t = FConexao.Query(
-                QStringLiteral(
-                    "SELECT R.DOCUMENTO, R.VENCIMENTO, B.DESCRICAO FROM FIN_CTARECEBER R LEFT JOIN "
-                    "VIEW_CEDENTES B ON B.CODIGO = R.CONTA_BOLETO WHERE R.CODIGO=:C"),
-                {{QStringLiteral("C"), outra}});
-            const auto& l = t.Linhas.at(0);
-            throw EVeloraErro(
-                QStringLiteral(
-                    "O título \"%1\", vencimento %2, foi numerado na configuração do boleto \"%3\" "
-                    "por outro computador enquanto esta geração corria. Nada desta geração foi "
-                    "gravado: descarte o que ela imprimiu e gere de novo.")
-                    .arg(l[0].toString().trimmed(), l[1].toDate().toString(QStringLiteral("dd/MM/yyyy")),
-                         l[2].toString().trimmed()));
-        }
+        if (const int outra = FConexao.QueryValue(sql, valores).toInt(); outra != 0)
+            TituloDeOutraConta(outra);
     }
     if (!numeracao.Contador.isEmpty())
         FConexao.ExecSQL(
@@ -350,16 +359,66 @@ void TGeracaoBoletos::GravarNumeracao(const TNumeracao& numeracao, const QString
             {{QStringLiteral("N"), numeracao.Contador}, {QStringLiteral("CODIGO"), configuracao}});
 }
 
-QList<qint64> TGeracaoBoletos::NumerosDaEmpresa() {
+void TGeracaoBoletos::TituloDeOutraConta(int codigo) {
+    const QString conta =
+        FConexao
+            .QueryValue(QStringLiteral("SELECT B.DESCRICAO FROM FIN_CTARECEBER R JOIN VIEW_CEDENTES B ON "
+                                       "B.CODIGO = R.CONTA_BOLETO WHERE R.CODIGO=:C"),
+                        {{QStringLiteral("C"), codigo}})
+            .toString()
+            .trimmed();
+    throw EVeloraErro(QStringLiteral("O título %1, foi numerado na configuração do boleto \"%2\" %3")
+                          .arg(TituloNomeado(FConexao, codigo), conta, GNadaGravado));
+}
+
+QList<TGeracaoBoletos::TNumeroTitulo> TGeracaoBoletos::NumerosDaEmpresa() {
     const ResultSet r = FConexao.Query(
-        QStringLiteral("SELECT NOSSONUMERO FROM FIN_CTARECEBER WHERE EMPRESA=:EMPRESA AND NOSSONUMERO IS NOT "
-                       "NULL AND TRIM(NOSSONUMERO)<>''"),
+        QStringLiteral("SELECT CODIGO, NOSSONUMERO, COALESCE(CONTA_BOLETO, 0) FROM FIN_CTARECEBER WHERE "
+                       "EMPRESA=:EMPRESA AND NOSSONUMERO IS NOT NULL AND TRIM(NOSSONUMERO)<>''"),
         {{QStringLiteral("EMPRESA"), EmpresaSessao()}});
-    QList<qint64> numeros;
+    QList<TNumeroTitulo> numeros;
+    numeros.reserve(qsizetype(r.Linhas.size()));
     for (const auto& linha : r.Linhas)
-        // One that is not a number cannot be given by the counter.
-        if (const std::optional<qint64> n = Numero(linha[0].toString()); n && *n != 0) numeros << *n;
+        numeros.append({linha[0].toInt(), linha[1].toString(), linha[2].toInt()});
     return numeros;
+}
+
+void TGeracaoBoletos::ConferirNumeros(const TNumeracao& numeracao, int configuracao) {
+    QSet<int> daGeracao;
+    for (const TMarca& m : numeracao.Marcas)
+        daGeracao.insert(m.Codigo);
+    QHash<int, TNumeroTitulo> atuais;
+    QHash<qint64, int> deFora; // a number, read as a number, and a receivable outside the run holding it
+    for (const TNumeroTitulo& t : NumerosDaEmpresa()) {
+        atuais.insert(t.Codigo, t);
+        if (daGeracao.contains(t.Codigo)) continue;
+        if (const std::optional<qint64> n = Numero(t.Numero); n && *n != 0) deFora.insert(*n, t.Codigo);
+    }
+    for (const TMarca& m : numeracao.Marcas) {
+        const auto atual = atuais.constFind(m.Codigo);
+        const QString agora = atual == atuais.cend() ? QString() : atual->Numero.trimmed();
+        if (agora != m.Lido) {
+            const QString titulo = TituloNomeado(FConexao, m.Codigo);
+            // One deleted meanwhile is not written (the block passes it over).
+            if (titulo.isEmpty()) continue;
+            if (atual != atuais.cend() && atual->Conta != 0 && atual->Conta != configuracao)
+                TituloDeOutraConta(m.Codigo);
+            throw EVeloraErro(QStringLiteral("O título %1, teve o nosso número %2 %3")
+                                  .arg(titulo,
+                                       agora.isEmpty() ? QStringLiteral("apagado")
+                                                       : QStringLiteral("mudado para \"%1\"").arg(agora),
+                                       GNadaGravado));
+        }
+        // A title that kept its own number is not given one.
+        if (Numero(m.Lido).value_or(0) != 0) continue;
+        const qint64 numero = Numero(m.NossoNumero).value_or(0);
+        if (const auto outro = deFora.constFind(numero); numero != 0 && outro != deFora.cend())
+            throw EVeloraErro(
+                QStringLiteral("O nosso número %1, que esta geração deu ao título %2, foi gravado "
+                               "no título %3, %4")
+                    .arg(m.NossoNumero, TituloNomeado(FConexao, m.Codigo), TituloNomeado(FConexao, *outro),
+                         GNadaGravado));
+    }
 }
 
 void TGeracaoBoletos::Executar(int configuracao, const TFiltroBoletos& filtro,
@@ -445,8 +504,10 @@ void TGeracaoBoletos::Executar(int configuracao, const TFiltroBoletos& filtro,
         ocupados.insert(*n, titulo);
     }
     // A number typed on a receivable outside the run is not handed out either.
-    const QList<qint64> lista = NumerosDaEmpresa();
-    const QSet<qint64> deFora(lista.cbegin(), lista.cend());
+    QSet<qint64> deFora;
+    for (const TNumeroTitulo& t : NumerosDaEmpresa())
+        // One that is not a number cannot be given by the counter.
+        if (const std::optional<qint64> n = Numero(t.Numero); n && *n != 0) deFora.insert(*n);
     TNumeracao numeracao;
     int posicao = 0;
     // Every title of the run is processed at the moment the run began (the file's own time is taken
@@ -513,7 +574,8 @@ void TGeracaoBoletos::Executar(int configuracao, const TFiltroBoletos& filtro,
         }
         t.Mensagem() = instrucoes;
         FBoleto.AdicionarMensagensPadroes(t, t.Mensagem());
-        numeracao.Marcas.append({boletos.FieldByName(QStringLiteral("CODIGO")).AsInteger(), nossoNumero});
+        numeracao.Marcas.append(
+            {boletos.FieldByName(QStringLiteral("CODIGO")).AsInteger(), nossoNumero, proprio});
         if (Progresso) Progresso(posicao, total);
     }
     relogio.reset();

@@ -28,10 +28,12 @@ struct TEnderecoEmpresa {
 // Turns the company's receivables into boletos and remittance files under one boleto configuration.
 // A run numbers its titles and writes the nosso números, the marks and the configuration's counter in
 // one transaction; the configuration row stays locked meanwhile, so two seats never hand out the same
-// number, and a failure marks nothing. A remittance is recorded in that transaction while its file is
-// still under a temporary name, flushed; the file takes its final name only after the commit, so a crash
-// can neither leave marks without a file that the next run finishes, nor a file whose numbers the next
-// run hands out again.
+// number, and a failure marks nothing. From its record to its commit it holds the company's nosso
+// números as every writer of one does: a number it gives that another receivable came to hold, or a
+// number written on one of its titles while it ran, stops it with nothing recorded. A remittance is recorded
+// in that transaction while its file is still under a temporary name, flushed; the file takes its final name
+// only after the commit, so a crash can neither leave marks without a file that the next run finishes, nor a
+// file whose numbers the next run hands out again.
 class TGeracaoBoletos {
 public:
     TGeracaoBoletos(Connection& conexao, TVzBoleto& boleto) : FConexao(conexao), FBoleto(boleto) {}
@@ -70,6 +72,13 @@ private:
     struct TMarca {
         int Codigo;
         QString NossoNumero;
+        QString Lido; // what the receivable held when the run listed it, trimmed
+    };
+    // A nosso número a receivable of the company holds, as written, and the configuration that gave it.
+    struct TNumeroTitulo {
+        int Codigo;
+        QString Numero;
+        int Conta; // 0: none
     };
     // What a run does with its titles once they are numbered and filled.
     struct TExecucao {
@@ -99,9 +108,14 @@ private:
     // the finished file is.
     void AvisarConcluidaEmOutroPosto(int remessa, const QString& temporario);
     void ConfigurarCedente(Dataset& cedente, const TEnderecoEmpresa& empresa);
-    // The numbers, read as numbers, that receivables of the company outside the run hold (a number typed
-    // on one ahead of the counter): the counter skips them too.
-    QList<qint64> NumerosDaEmpresa();
+    // The nosso números the receivables of the company hold (a number typed on one outside the run,
+    // ahead of the counter, too).
+    QList<TNumeroTitulo> NumerosDaEmpresa();
+    // At record time, with the company's nosso números held: stops the run when one of its titles holds
+    // another number than it was listed with, or when a number it gives is another receivable's.
+    void ConferirNumeros(const TNumeracao& numeracao, int configuracao);
+    // Stops the run for a title another configuration numbered while it ran.
+    [[noreturn]] void TituloDeOutraConta(int codigo);
     // Finishes the company's recorded remittances whose files never took their final names and removes
     // the temporary files of runs not pending (never committed, or finished by another computer, which
     // is told); returns the finished files' names, and in `remessas` the remittances finished here or

@@ -1291,13 +1291,19 @@ TEST_F(ImportacaoCompra, CertificadoVencidoComEmissaoRetroativaNaoEConfirmadoPel
 // A date-time is read at the offset it is written with (with or without a colon, after fractions of a
 // second), and one written without an offset at local time: the signer's certificate, which expired at
 // midnight UTC of 08/08/2018, was no longer valid at 22:30 of the 7th in Brasília. An offset that does not
-// exist is refused.
+// exist is refused, and so is one the reader would not read (followed by a blank it does not trim).
 TEST_F(ImportacaoCompra, DataDeEmissaoLidaNoSeuFusoHorario) {
     const QString pfx =
         TPkiTeste::Instancia().ArquivoEmitenteVencidoPFX(QStringLiteral("34128745000152"), QDate(2018, 8, 8));
     const QString vencido =
         QStringLiteral("O certificado digital que assinou este XML não era válido na data de "
                        "emissão da nota (07/08/2018)");
+    const auto fuso = [](const QString& dhEmi) {
+        return QStringLiteral(
+                   "A data e hora de emissão deste XML (dhEmi %1) não é válida: o fuso horário não "
+                   "existe. A nota não será importada.")
+            .arg(dhEmi);
+    };
     const struct {
         const char* dhEmi;
         QString mensagem;
@@ -1306,10 +1312,12 @@ TEST_F(ImportacaoCompra, DataDeEmissaoLidaNoSeuFusoHorario) {
         {"2018-08-07T22:30:00-0300", vencido},
         {"2018-08-07T22:30:00.250-03:00", vencido},
         {"2018-08-07T22:30:00", vencido},
-        {"2018-08-07T22:30:00+24:00",
-         QStringLiteral(
-             "A data e hora de emissão deste XML (dhEmi 2018-08-07T22:30:00+24:00) não é válida: o "
-             "fuso horário não existe. A nota não será importada.")},
+        {"2018-08-07T22:30:00+24:00", fuso(QStringLiteral("2018-08-07T22:30:00+24:00"))},
+        // An offset followed by a blank the reader does not trim is no offset: read as local time it was
+        // 8 hours off. The message spells the blank.
+        {"2018-08-07T22:30:00+05:00\u00A0", fuso(QStringLiteral("2018-08-07T22:30:00+05:00U+00A0"))},
+        {"2018-08-07T22:30:00+05:00\u2028", fuso(QStringLiteral("2018-08-07T22:30:00+05:00U+2028"))},
+        {"2018-08-07T22:30:00+05:00\u3000", fuso(QStringLiteral("2018-08-07T22:30:00+05:00U+3000"))},
     };
     QTemporaryDir pasta;
     const QList<int> antes = Linhas();
@@ -1317,9 +1325,9 @@ TEST_F(ImportacaoCompra, DataDeEmissaoLidaNoSeuFusoHorario) {
         SCOPED_TRACE(c.dhEmi);
         const QString texto =
             AssinadaAlterada({{QStringLiteral("<dhEmi>2018-08-07T09:19:15-03:00</dhEmi>"),
-                               QStringLiteral("<dhEmi>%1</dhEmi>").arg(QLatin1String(c.dhEmi))}},
+                               QStringLiteral("<dhEmi>%1</dhEmi>").arg(QString::fromUtf8(c.dhEmi))}},
                              pfx);
-        ASSERT_TRUE(texto.contains(QLatin1String(c.dhEmi)));
+        ASSERT_TRUE(texto.contains(QString::fromUtf8(c.dhEmi)));
         const QString dito = Recusa(Gravar(pasta, QStringLiteral("nota.xml"), texto));
         EXPECT_TRUE(dito.contains(c.mensagem)) << dito.toStdString();
         EXPECT_EQ(Linhas(), antes);

@@ -238,6 +238,24 @@ BEGIN
     END
 END^
 
+-- Holds the company's row until the caller's transaction ends. Every write of a receivable's nosso número
+-- does (the trigger below), and a boleto run does before it checks the numbers it records: what the run
+-- reads then is every number written before, committed, and no other is written until the run commits.
+CREATE PROCEDURE SPFIN_NOSSONUMERO_RESERVAR (NEMPRESA INTEGER)
+AS
+DECLARE EMPRESA INTEGER;
+BEGIN
+    SELECT EMPRESA FROM CONFIG_PARAMETROS WHERE EMPRESA = :NEMPRESA WITH LOCK INTO :EMPRESA;
+END^
+
+CREATE TRIGGER FIN_CTARECEBER_NOSSONUMERO FOR FIN_CTARECEBER ACTIVE BEFORE INSERT OR UPDATE POSITION 2 AS
+BEGIN
+    IF ((INSERTING AND TRIM(COALESCE(NEW.NOSSONUMERO, '')) <> '') OR
+        (UPDATING AND (NEW.NOSSONUMERO IS DISTINCT FROM OLD.NOSSONUMERO OR
+                       NEW.EMPRESA IS DISTINCT FROM OLD.EMPRESA))) THEN
+        EXECUTE PROCEDURE SPFIN_NOSSONUMERO_RESERVAR(NEW.EMPRESA);
+END^
+
 -- Payable settlement, as the receivable one; payables are found by CODIGO alone (no company parameter).
 CREATE PROCEDURE SPCTAPAGAR_MOVTO (NCODIGO INTEGER, NFORNECEDOR INTEGER, ACAO VARCHAR(30))
 AS

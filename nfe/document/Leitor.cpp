@@ -587,7 +587,8 @@ TValorCampo TValorCampo::DeReal(double valor, const QString& texto) {
 }
 
 bool FusoLegivel(const QString& dataHora) {
-    return dataHora.size() >= 19 && LerResto(dataHora.mid(19)).has_value();
+    const QString lida = AparadoXML(dataHora);
+    return lida.size() >= 19 && LerResto(lida.mid(19)).has_value();
 }
 
 QDateTime InstanteLido(const QDateTime& lido) {

@@ -25,6 +25,17 @@ namespace {
 const QString GAlterada =
     QStringLiteral("A assinatura digital deste XML não confere: o arquivo foi alterado depois de assinado.");
 
+// A value quoted to the clerk: a character that prints as nothing or as a blank (U+00A0, a line
+// separator) by its code.
+QString Legivel(const QString& texto) {
+    QString r;
+    for (const QChar c : texto)
+        r += c.unicode() >= 32 && c.unicode() < 127
+                 ? QString(c)
+                 : QStringLiteral("U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper();
+    return r;
+}
+
 TConferenciaNFe Recusada(const QString& motivo) {
     return {TAutenticidadeNFe::Recusada, motivo};
 }
@@ -64,7 +75,7 @@ struct TEsqueletoNFe {
     QString Erro; // empty when the text has the layout's form
     bool Assinada = false;
     QString Id, DigestValue, Certificado;
-    QString DhEmi; // the date-time as written
+    QString DhEmi; // the date-time as written, trimmed as the reader trims it
 };
 
 class TLeituraEsqueleto {
@@ -307,7 +318,7 @@ TEsqueletoNFe LerEsqueleto(const std::optional<TDocumentoXml>& doc) {
     for (xmlNode* ide : Filhos(infNFe))
         if (Nome(ide) == QLatin1String("ide"))
             for (xmlNode* campo : Filhos(ide))
-                if (Nome(campo) == QLatin1String("dhEmi")) r.DhEmi = TDocumentoXml::Texto(campo).trimmed();
+                if (Nome(campo) == QLatin1String("dhEmi")) r.DhEmi = AparadoXML(TDocumentoXml::Texto(campo));
     if (!assinatura) return r;
     xmlNode* signedInfo = Filhos(assinatura)[0];
     QList<xmlNode*> referencias;
@@ -357,7 +368,7 @@ TConferenciaNFe ConferirNFeRecebida(NotaFiscal& nota, const QString& xml) {
     if (!esqueleto.DhEmi.isEmpty() && !FusoLegivel(esqueleto.DhEmi))
         return Recusada(QStringLiteral("A data e hora de emissão deste XML (dhEmi %1) não é válida: o fuso "
                                        "horário não existe. A nota não será importada.")
-                            .arg(esqueleto.DhEmi));
+                            .arg(Legivel(esqueleto.DhEmi)));
     QStringList faltas;
     if (esqueleto.Assinada) {
         // The signature is verified on the same tree, whatever encoding the file declares: the text was

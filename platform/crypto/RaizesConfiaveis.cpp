@@ -7,6 +7,12 @@
 #include <QFile>
 #include <QStringList>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <optional>
+
 #include <openssl/bio.h>
 #include <openssl/err.h>
 #include <openssl/pem.h>
@@ -59,6 +65,29 @@ TCertificados LerArquivoRaiz(const QByteArray& dados) {
     return certificados;
 }
 
+// The content of a regular file, also behind a link, that holds at most TamanhoMaximoRaiz bytes; none for
+// anything else. A link to a device or to a pipe named like a certificate would be read without end (or its
+// opening wait for a writer), inside the TLS set-up where no time limit stops it.
+std::optional<QByteArray> ConteudoDeArquivoRegular(const QString& caminho) {
+    // Judged before it is opened (opening a device may act by itself), then opened without waiting and
+    // judged again as what was opened.
+    const QByteArray nome = QFile::encodeName(caminho);
+    struct stat estado {};
+    if (::stat(nome.constData(), &estado) != 0 || !S_ISREG(estado.st_mode)) return std::nullopt;
+    const int descritor = ::open(nome.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (descritor < 0) return std::nullopt;
+    QFile arquivo;
+    if (::fstat(descritor, &estado) != 0 || !S_ISREG(estado.st_mode) || estado.st_size > TamanhoMaximoRaiz ||
+        !arquivo.open(descritor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(descritor);
+        return std::nullopt;
+    }
+    // A file that grew since is read no further than the limit.
+    QByteArray dados = arquivo.read(TamanhoMaximoRaiz + 1);
+    if (dados.size() > TamanhoMaximoRaiz) return std::nullopt;
+    return dados;
+}
+
 // An authority: its certificate says it may issue others (basic constraints CA:TRUE).
 bool Autoridade(X509* c) {
     return X509_check_ca(c) == 1;
@@ -105,10 +134,10 @@ std::vector<std::shared_ptr<X509>> Ler(const QString& pasta) {
     if (pasta.trimmed().isEmpty()) return certificados;
     const QDir dir(pasta);
     for (const QFileInfo& arquivo : dir.entryInfoList(QDir::Files | QDir::Readable, QDir::Name)) {
-        if (arquivo.size() > TamanhoMaximoRaiz || !GExtensoes.contains(arquivo.suffix().toLower())) continue;
-        QFile f(arquivo.filePath());
-        if (!f.open(QIODevice::ReadOnly)) continue;
-        for (auto& c : LerArquivoRaiz(f.readAll()))
+        if (!GExtensoes.contains(arquivo.suffix().toLower())) continue;
+        const std::optional<QByteArray> dados = ConteudoDeArquivoRegular(arquivo.filePath());
+        if (!dados) continue;
+        for (auto& c : LerArquivoRaiz(*dados))
             certificados.push_back(std::move(c));
     }
     return certificados;

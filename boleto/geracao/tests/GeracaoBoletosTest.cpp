@@ -11,6 +11,7 @@
 #include "platform/db/Dataset.h"
 #include "testsupport/ErroTeste.h"
 #include "testsupport/FerramentasPdf.h"
+#include "testsupport/ImpressaoQt.h"
 #include "testsupport/InstalacaoTeste.h"
 #include "testsupport/ServidorFirebird.h"
 #include "testsupport/app/SessaoTeste.h"
@@ -22,8 +23,12 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -492,6 +497,126 @@ TEST_F(BoletoBancarioDoisPostos, TituloNumeradoPorOutroBancoNoMeioDaGeracaoNaoER
         EXPECT_EQ(e.Mensagem(), QStringLiteral("Lista de Boletos está vazia"));
     }
     EXPECT_EQ(registro(), doBB);
+}
+
+// Seat b types a nosso número on the receivable screen while seat a prints three titles: on a receivable
+// outside the run, the number the run gives its second title (both ended with it), or on that title itself
+// (the run wrote over it). Committed before the run records, or still being written when it does (the run
+// waits for it): the run stops naming the title, records nothing, and the number typed stands; run again,
+// it gives no number twice.
+TEST_F(BoletoBancarioDoisPostos, NossoNumeroDigitadoDuranteAGeracaoNaoSeRepeteNemESobrescrito) {
+    const QList<int> titulos = {NovoReceber(a, QDate(2030, 1, 10), QStringLiteral("T1")),
+                                NovoReceber(a, QDate(2030, 1, 11), QStringLiteral("T2")),
+                                NovoReceber(a, QDate(2030, 1, 12), QStringLiteral("T3"))};
+    const int fora = NovoReceber(a, QDate(2030, 3, 10), QStringLiteral("MAR"));
+    // Seat a waits for b's write for as long as the test takes to see it waiting; a third attachment
+    // watches it.
+    ConnectionParams parametros = servidor->Parametros();
+    parametros.LockTimeoutSegundos = 120;
+    Connection posto, monitor;
+    posto.Open(parametros);
+    monitor.Open(parametros);
+    const int anexo = posto.QueryValue(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")).toInt();
+    const auto aguardando = [&] {
+        return monitor
+                   .QueryValue(
+                       QStringLiteral("SELECT COUNT(*) FROM MON$STATEMENTS WHERE MON$ATTACHMENT_ID=:A "
+                                      "AND MON$STATE=1"),
+                       {{QStringLiteral("A"), anexo}})
+                   .toInt() > 0;
+    };
+    const auto estado = [&] {
+        const ResultSet r =
+            a.Query(QStringLiteral("SELECT DOCUMENTO, COALESCE(NOSSONUMERO, '-'), GERARBOLETO "
+                                   "FROM FIN_CTARECEBER WHERE VENCIMENTO>='2030-01-01' ORDER BY "
+                                   "DOCUMENTO"));
+        QStringList linhas;
+        for (const auto& l : r.Linhas)
+            linhas << l[0].toString() + QLatin1Char('=') + l[1].toString() + QLatin1Char('/') +
+                          l[2].toString();
+        return linhas.join(QLatin1Char(' '));
+    };
+    const auto contador = [&] {
+        return a
+            .QueryValue(QStringLiteral("SELECT PROXIMONOSSONUMERO FROM FIN_CONTA_CORRENTE_BOLETO WHERE "
+                                       "CODIGO=:C"),
+                        {{QStringLiteral("C"), Configuracao}})
+            .toString();
+    };
+    const QString fim =
+        QStringLiteral(" por outro computador enquanto esta geração corria. Nada desta geração "
+                       "foi gravado: descarte o que ela imprimiu e gere de novo.");
+    const struct {
+        const char* caso;
+        bool noTitulo; // typed on the run's second title, not on the receivable due in March
+        QString erro, depois, rerun;
+    } casos[] = {
+        {"fora da geração", false,
+         QStringLiteral("O nosso número 00000000043, que esta geração deu ao título \"T2\", vencimento "
+                        "11/01/2030, foi gravado no título \"MAR\", vencimento 10/03/2030,") +
+             fim,
+         QStringLiteral("MAR=43/N T1=-/N T2=-/N T3=-/N"),
+         QStringLiteral("MAR=43/N T1=00000000042/S T2=00000000044/S T3=00000000045/S")},
+        {"no título", true,
+         QStringLiteral("O título \"T2\", vencimento 11/01/2030, teve o nosso número mudado para \"500\"") +
+             fim,
+         QStringLiteral("MAR=-/N T1=-/N T2=500/N T3=-/N"),
+         QStringLiteral("MAR=-/N T1=00000000042/S T2=00000000500/S T3=00000000501/S")},
+    };
+    QTemporaryDir pasta;
+    for (const auto& c : casos)
+        for (const bool pendente : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.caso << (pendente ? ", sendo gravado" : ", gravado antes"));
+            a.ExecSQL(QStringLiteral(
+                "UPDATE FIN_CTARECEBER SET NOSSONUMERO=NULL, GERARBOLETO='N', CONTA_BOLETO=NULL "
+                "WHERE VENCIMENTO>='2030-01-01'"));
+            a.ExecSQL(QStringLiteral("UPDATE FIN_CONTA_CORRENTE_BOLETO SET PROXIMONOSSONUMERO='41'"));
+            TVzBoleto boleto;
+            TVzBoletoFCFortes fc;
+            boleto.SetVzBoletoFC(&fc);
+            fc.SetFiltro(TVzBoletoFCFiltro::fiPDF);
+            fc.SetNomeArquivo(pasta.filePath(QStringLiteral("boletos.pdf")));
+            TGeracaoBoletos geracao(posto, boleto);
+            std::atomic<bool> terminou = false;
+            std::thread confirmacao;
+            // Seat b types on the receivable screen after seat a printed and before it records.
+            geracao.AposSaida = [&] {
+                Dataset titulo(&b);
+                titulo.SetSQL(
+                    QStringLiteral("SELECT * FROM FIN_CTARECEBER WHERE EMPRESA=:EMPRESA AND CODIGO=:CODIGO"));
+                titulo.ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(1);
+                titulo.ParamByName(QStringLiteral("CODIGO")).SetAsInteger(c.noTitulo ? titulos[1] : fora);
+                titulo.Open();
+                titulo.Edit();
+                titulo.FieldByName(QStringLiteral("NOSSONUMERO"))
+                    .SetAsString(c.noTitulo ? QStringLiteral("500") : QStringLiteral("43"));
+                if (pendente) b.StartTransaction();
+                titulo.Post();
+                if (!pendente) return;
+                confirmacao = std::thread([&] {
+                    while (!terminou && !aguardando())
+                        QThread::msleep(10);
+                    b.Commit();
+                });
+            };
+            QString erro;
+            try {
+                geracao.GerarBoletos(Configuracao, Periodo(1), EmpresaDaRemessa());
+            } catch (const EVeloraErro& e) {
+                erro = e.Mensagem();
+            } catch (const EDatabaseError& e) {
+                erro = e.Mensagem();
+            }
+            terminou = true;
+            if (confirmacao.joinable()) confirmacao.join();
+            EXPECT_EQ(erro, c.erro);
+            EXPECT_EQ(estado(), c.depois);
+            EXPECT_EQ(contador(), QStringLiteral("41"));
+
+            geracao.AposSaida = nullptr;
+            EXPECT_EQ(geracao.GerarBoletos(Configuracao, Periodo(1), EmpresaDaRemessa()), 3);
+            EXPECT_EQ(estado(), c.rerun);
+        }
 }
 
 // The remittance of every bank read back field by field: each title carries the nosso número its

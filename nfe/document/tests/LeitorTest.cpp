@@ -253,6 +253,32 @@ TEST(Leitor, InstanteEFusoDaDataHora) {
         EXPECT_EQ(FusoLegivel(QLatin1String(f.texto)), f.legivel) << f.texto;
 }
 
+// The offset check and the reader read a date-time alike: ASCII blanks around it are trimmed and its offset
+// kept; an offset followed by another blank (a no-break space, a line separator, an ideographic space, which
+// QString::trimmed takes away) is no offset to either, so a check cannot pass a value the reader reads as
+// local time.
+TEST(Leitor, FusoSeguidoDeBrancoLidoComoOLeitorLe) {
+    const struct {
+        const char* caso;
+        QString branco;
+        bool noFuso;
+    } brancos[] = {
+        {"espaço", QStringLiteral(" "), true},       {"quebra de linha", QStringLiteral("\n"), true},
+        {"tabulação", QStringLiteral("\t"), true},   {"U+00A0", QStringLiteral("\u00A0"), false},
+        {"U+2028", QStringLiteral("\u2028"), false}, {"U+3000", QStringLiteral("\u3000"), false},
+    };
+    for (const auto& b : brancos) {
+        SCOPED_TRACE(b.caso);
+        const QString valor = QStringLiteral("2018-08-07T22:30:00+05:00") + b.branco;
+        TLeitor c = LeitorDe(QStringLiteral("<c>%1</c>").arg(valor));
+        c.SetGrupo(c.Arquivo());
+        const QDateTime lido = c.rCampo(tcDatHor, "c").AsDateTime();
+        EXPECT_EQ(FusoLegivel(valor), b.noFuso);
+        EXPECT_EQ(lido.offsetFromUtc() == 5 * 3600, b.noFuso);
+        EXPECT_EQ(lido.time(), QTime(22, 30));
+    }
+}
+
 // The text handed over for a reading that does not keep it is the text rCampo reads, whether it sits in
 // the caller's room (short ASCII) or was made as usual (long, accented, split by CDATA, empty); in a group
 // searched often enough to be indexed as in one read once.

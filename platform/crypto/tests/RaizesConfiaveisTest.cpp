@@ -1,12 +1,18 @@
 #include "platform/crypto/RaizesConfiaveis.h"
 
 #include "platform/crypto/CertificadoA1.h"
+#include "testsupport/MemoriaLimitada.h"
 #include "testsupport/PkiTeste.h"
+#include "testsupport/main/ProcessoFilho.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -143,5 +149,50 @@ TEST(RaizesConfiaveis, SoAutoridadesRaizDeArquivosDeCertificadoAncoramACadeia) {
         const QString motivo =
             RaizesConfiaveis::ConferirCadeia(c.certificado, pasta.path(), QDateTime::currentDateTimeUtc());
         EXPECT_EQ(motivo.isEmpty(), c.liga) << motivo.toStdString();
+    }
+}
+
+namespace {
+
+// The child of the next test: reads the trusted roots folder the test names, as the HTTPS set-up and the
+// purchase import's check do. It ends well when it found the folder's two authorities and the supplier's
+// certificate chains to them.
+int LerPastaDeRaizes() {
+    MemoriaLimitada::Limitar();
+    const QString pasta = qEnvironmentVariable("VELORA_PASTA_RAIZES");
+    const std::size_t lidos = RaizesConfiaveis::Ler(pasta).size();
+    const QString motivo = RaizesConfiaveis::ConferirCadeia(Emitente(qEnvironmentVariable("VELORA_EMITENTE")),
+                                                            pasta, QDateTime::currentDateTimeUtc());
+    std::printf("%zu certificados lidos; %s\n", lidos, qPrintable(motivo));
+    return lidos == 2 && motivo.isEmpty() ? 0 : 1;
+}
+const bool LerPastaDeRaizesRegistrada = ProcessoFilho::Registrar("pasta-de-raizes", &LerPastaDeRaizes);
+
+} // namespace
+
+// A certificate's name on a link to a device or to a pipe in the trusted roots folder: reading it never
+// ended (or never began), and with it the purchase import's check and every HTTPS request to the authority.
+// Only regular files are read, a link to one too. The reading runs in a child, so that one that does not
+// end fails the test instead of hanging it.
+TEST(RaizesConfiaveis, SoArquivosRegularesDaPastaSaoLidos) {
+    ASSERT_TRUE(LerPastaDeRaizesRegistrada);
+    const TPkiTeste& pki = TPkiTeste::Instancia();
+    QTemporaryDir fora;
+    const QString fifo = fora.filePath(QStringLiteral("fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& alvo : {QStringLiteral("/dev/zero"), QStringLiteral("/dev/urandom"), fifo}) {
+        SCOPED_TRACE(alvo.toStdString());
+        QTemporaryDir pasta;
+        ASSERT_TRUE(QFile::copy(pki.ArquivoCA(), pasta.filePath(QStringLiteral("raiz.pem"))));
+        ASSERT_TRUE(
+            QFile::link(pki.ArquivoIntermediaria(), pasta.filePath(QStringLiteral("intermediaria.crt"))));
+        ASSERT_TRUE(QFile::link(alvo, pasta.filePath(QStringLiteral("icp-brasil.pem"))));
+        QProcessEnvironment variaveis = MemoriaLimitada::Variaveis();
+        variaveis.insert(QStringLiteral("VELORA_PASTA_RAIZES"), pasta.path());
+        variaveis.insert(QStringLiteral("VELORA_EMITENTE"),
+                         pki.ArquivoEmitentePFX(QStringLiteral("34128745000152")));
+        const ProcessoFilho::TResultado r = ProcessoFilho::Executar("pasta-de-raizes", variaveis);
+        EXPECT_FALSE(r.Morto) << r.Saida.toStdString();
+        EXPECT_EQ(r.Codigo, 0) << r.Saida.toStdString();
     }
 }

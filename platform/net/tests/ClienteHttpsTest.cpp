@@ -1,12 +1,18 @@
 #include "platform/net/ClienteHttps.h"
 
+#include "testsupport/MemoriaLimitada.h"
 #include "testsupport/PkiTeste.h"
 #include "testsupport/ServidorHttpsTeste.h"
+#include "testsupport/main/ProcessoFilho.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdio>
 
 // A server that does not announce the size of its answer is cut off once the answer passes the limit,
 // with a clear error and nothing kept of it; an answer within the limit reads whole either way.
@@ -70,4 +76,45 @@ TEST(ClienteHttps, IntermediariaDaPastaDeRaizesNaoAncoraACadeia) {
         EXPECT_EQ(r.CodigoErro == 0, c.aceita) << r.DescricaoErro.toStdString();
         EXPECT_EQ(r.Corpo, c.aceita ? QByteArray("ok") : QByteArray());
     }
+}
+
+namespace {
+
+// The child of the next test: one request to the address the test names, trusting its roots folder.
+int RequisicaoComPastaDeRaizes() {
+    MemoriaLimitada::Limitar();
+    TClienteHttps cliente;
+    cliente.PastaRaizes = qEnvironmentVariable("VELORA_PASTA_RAIZES");
+    const TClienteHttps::TResposta r =
+        cliente.Executar(QStringLiteral("GET"), qEnvironmentVariable("VELORA_URL"), {}, {});
+    std::printf("%d %s\n", r.CodigoErro, qPrintable(r.DescricaoErro));
+    return r.CodigoErro == 0 && r.Corpo == "ok" ? 0 : 1;
+}
+const bool RequisicaoRegistrada =
+    ProcessoFilho::Registrar("https-pasta-de-raizes", &RequisicaoComPastaDeRaizes);
+
+} // namespace
+
+// Links named like certificates to a device and to a pipe in the trusted roots folder hung every request
+// (the folder is read inside the TLS set-up, which the client's time limit does not stop); they are passed
+// over and the request is answered. In a child, so that a request that hangs fails the test.
+TEST(ClienteHttps, PastaDeRaizesComDispositivosNaoTravaARequisicao) {
+    ASSERT_TRUE(RequisicaoRegistrada);
+    TServidorHttpsTeste servidor(true, false);
+    servidor.SetTratador([](const TServidorHttpsTeste::TRequisicao&) {
+        return TServidorHttpsTeste::TResposta{200, "ok"};
+    });
+    QTemporaryDir pasta, fora;
+    const QString fifo = fora.filePath(QStringLiteral("fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::copy(TPkiTeste::Instancia().ArquivoCA(), pasta.filePath(QStringLiteral("raiz.crt"))));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), pasta.filePath(QStringLiteral("zero.pem"))));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/urandom"), pasta.filePath(QStringLiteral("aleatorio.pem"))));
+    ASSERT_TRUE(QFile::link(fifo, pasta.filePath(QStringLiteral("fifo.pem"))));
+    QProcessEnvironment variaveis = MemoriaLimitada::Variaveis();
+    variaveis.insert(QStringLiteral("VELORA_PASTA_RAIZES"), pasta.path());
+    variaveis.insert(QStringLiteral("VELORA_URL"), servidor.Url());
+    const ProcessoFilho::TResultado r = ProcessoFilho::Executar("https-pasta-de-raizes", variaveis);
+    EXPECT_FALSE(r.Morto) << r.Saida.toStdString();
+    EXPECT_EQ(r.Codigo, 0) << r.Saida.toStdString();
 }
