@@ -89,6 +89,23 @@ private:
     TdfModeloDF FModelo;
 };
 
+// Whether the sale's number, series and model are among those the authority voided.
+bool NaFaixaInutilizada(int venda, const TNFeInutilizacao& inut) {
+    const ResultSet r = ConexaoSessao().Query(Q("SELECT COALESCE(NOTAFISCAL, 0), MODELO, SERIE FROM VENDAS "
+                                                "WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
+                                              {{Q("CODIGO"), venda}, {Q("EMPRESA"), EmpresaSessao()}});
+    if (r.Linhas.empty()) return false;
+    // Model and series are the row's text.
+    const auto igual = [](const QVariant& texto, int valor) {
+        bool ok = false;
+        const int lido = texto.toString().trimmed().toInt(&ok);
+        return ok && lido == valor;
+    };
+    const auto& l = r.Linhas[0];
+    return l[0].toInt() >= inut.NumeroInicial && l[0].toInt() <= inut.NumeroFinal &&
+           igual(l[1], inut.Modelo) && igual(l[2], inut.Serie);
+}
+
 // The instalments a cancellation kept, named to the clerk.
 void AvisarParcelasMantidas(const QStringList& mantidas) {
     if (mantidas.isEmpty()) return;
@@ -702,6 +719,16 @@ void TNotasEmitidas::Inutilizar(int venda) {
     }
     if (inut.cStat() != 102)
         throw EVeloraErro(Q("Código:%1\r\nMotivo: %2").arg(inut.cStat()).arg(inut.xMotivo()));
+    const QString numeros =
+        NumeroSeisDigitos(pedido.NumeroInicial) + Q(" a ") + NumeroSeisDigitos(pedido.NumeroFinal);
+    // The voiding is of numbers: the selected sale is voided only when its own is one of them.
+    if (!NaFaixaInutilizada(venda, inut)) {
+        MensagemInformacao(Q("Inutilização enviada com sucesso.\r\n\r\nA NF-e %1 selecionada não está na "
+                             "numeração inutilizada (%2) e continua como estava.")
+                               .arg(NumeroSeisDigitos(nota.NotaFiscal), numeros));
+        Log(GModuloEmissao, Q("Inutilizou a numeração de ") + numeros);
+        return;
+    }
     try {
         AlterarRegistro(
             ConexaoSessao(),
@@ -716,8 +743,6 @@ void TNotasEmitidas::Inutilizar(int venda) {
              {Q("EMPRESA"), EmpresaSessao()}},
             Q("a venda %1"), venda);
     } catch (const std::exception& e) {
-        const QString numeros =
-            NumeroSeisDigitos(pedido.NumeroInicial) + Q(" a ") + NumeroSeisDigitos(pedido.NumeroFinal);
         GuardarRespostaSemRegistro(
             nota,
             {inut.cStat(), inut.xMotivo(), inut.Protocolo, inut.XML_ProcInutNFe(),

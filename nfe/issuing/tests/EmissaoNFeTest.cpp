@@ -12,6 +12,8 @@
 #include "app/Segredos.h"
 #include "app/Sistema.h"
 #include "app/configuracoes/FrmConfigurar.h"
+#include "business/reports/RelatoriosFaturamento.h"
+#include "business/tests/ListagemTeste.h"
 #include "nfe/document/FuncoesDFe.h"
 #include "nfe/document/NFe.h"
 #include "nfe/issuing/tests/VendaNFeTeste.h"
@@ -2529,6 +2531,83 @@ TEST_F(NotasEmitidas, VendaComLoteSemRespostaSoSaiDepoisDaSituacao) {
             // Authorised: only its cancellation reopens it.
             EXPECT_NO_THROW(
                 Con().ExecSQL(S("EXECUTE PROCEDURE SPNFE_PROCESSAR(1, :V, 'ABRIR')"), {{S("V"), venda}}));
+        }
+    }
+}
+
+// A voiding is of numbers: the selected row is marked voided only when its own number, series and model are
+// among those the authority voided. An authorised invoice selected while another number is voided stays
+// authorised and in the sales report; so does a row of a number, series or model outside the range.
+TEST_F(NotasEmitidas, InutilizacaoMarcaSoAVendaDaNumeracaoInutilizada) {
+    const auto totais = [] {
+        TFiltroFaturamento f;
+        f.Relatorio = TFiltroFaturamento::NotasFiscais;
+        f.NotaFiscal = TFiltroFaturamento::Saidas;
+        f.DataIni = f.DataFim = QDate::currentDate();
+        return QRegularExpression(S("Totais =>[^\\n]*"))
+            .match(TextoListagem(*CriarRelatorioFaturamento(f)))
+            .captured();
+    };
+    const int autorizada = Autorizada();
+    const QString relatorio = totais();
+    ASSERT_FALSE(relatorio.isEmpty());
+    const struct {
+        const char* caso;
+        bool autorizada; // the authorised invoice itself, else an unsent row of this number
+        int nota;
+        const char *serie, *modelo;
+        int inicio, fim;
+        bool inutilizada;
+    } casos[] = {
+        {"autorizada, outro número inutilizado", true, 42, "1", "55", 60, 60, false},
+        {"número fora da faixa", false, 70, "1", "55", 71, 72, false},
+        {"outra série", false, 73, "2", "55", 73, 73, false},
+        {"outro modelo", false, 74, "1", "65", 74, 74, false},
+        {"na faixa", false, 76, "1", "55", 75, 77, true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        int venda = autorizada;
+        if (!c.autorizada) {
+            venda = NovaVenda();
+            Con().ExecSQL(
+                S("UPDATE VENDAS SET NOTAFISCAL=:N, SERIE=:S, MODELO=:M, NFE_ARQUIVO=:A WHERE CODIGO=:C"),
+                {{S("N"), c.nota},
+                 {S("S"), S(c.serie)},
+                 {S("M"), S(c.modelo)},
+                 {S("A"), Coluna(autorizada, "NFE_ARQUIVO")},
+                 {S("C"), venda}});
+        }
+        const QString situacao = Coluna(venda, "NFE_SITUACAOSEFAZ").toString();
+        const qsizetype faixas = TAutoridadeFiscalTeste::Instancia().Inutilizadas().size();
+        duplo->Mensagens.clear();
+        digitar = {{"numeracao saltada na emissao", c.inicio, c.fim}};
+        duplo->Respostas = {true};
+        notas->Inutilizar(venda);
+        const auto inutilizadas = TAutoridadeFiscalTeste::Instancia().Inutilizadas();
+        ASSERT_EQ(inutilizadas.size(), faixas + 1) << duplo->Textos().join('\n').toStdString();
+        EXPECT_EQ(inutilizadas.last().Inicio, c.inicio);
+        EXPECT_EQ(inutilizadas.last().Fim, c.fim);
+        if (c.inutilizada) {
+            EXPECT_EQ(Coluna(venda, "OPERACAO").toString(), S("I"));
+            EXPECT_EQ(Coluna(venda, "NFE_SITUACAOSEFAZ").toString(), S("Inutilizada na SEFAZ"));
+            EXPECT_EQ(Coluna(venda, "CANCELAMENTO_PROTOCOLO").toString(), inutilizadas.last().nProt);
+            EXPECT_EQ(duplo->Textos().constLast(), TextoParaUsuario(S("Inutilização enviada com sucesso.")));
+            continue;
+        }
+        EXPECT_EQ(Coluna(venda, "OPERACAO").toString(), S("S"));
+        EXPECT_EQ(Coluna(venda, "NFE_SITUACAOSEFAZ").toString(), situacao);
+        EXPECT_TRUE(Coluna(venda, "CANCELAMENTO_PROTOCOLO").isNull());
+        EXPECT_EQ(
+            duplo->Textos().constLast(),
+            TextoParaUsuario(S("Inutilização enviada com sucesso.\r\n\r\nA NF-e %1 selecionada não está "
+                               "na numeração inutilizada (%2 a %3) e continua como estava.")
+                                 .arg(c.nota, 6, 10, QLatin1Char('0'))
+                                 .arg(c.inicio, 6, 10, QLatin1Char('0'))
+                                 .arg(c.fim, 6, 10, QLatin1Char('0'))));
+        if (c.autorizada) {
+            EXPECT_EQ(Coluna(venda, "NFE_TRANSMITIDO").toString(), S("SIM"));
+            EXPECT_EQ(totais(), relatorio);
         }
     }
 }
