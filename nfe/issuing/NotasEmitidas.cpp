@@ -585,7 +585,7 @@ const TTextosEvento TextosCartaCorrecao{
 bool TNotasEmitidas::EnviarEventoConfirmado(const TTextosEvento& t, int venda, TNotaEmitida& nota,
                                             TRespostaEvento& resposta, TReservaEnvioNFe* reserva) {
     const QString modulo = QString::fromUtf8(t.Modulo);
-    if (!VerificarArquivoXML(venda, nota)) return false;
+    if (!VerificarArquivoXML(venda, nota) || TNotaFiscal::RetidaSemResposta(venda)) return false;
     const QString n = NumeroSeisDigitos(nota.NotaFiscal);
     if (nota.Transmitido != Q("SIM")) {
         MensagemAtencao(QString::fromUtf8(t.NaoEnviada));

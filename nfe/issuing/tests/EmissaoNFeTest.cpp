@@ -1466,6 +1466,12 @@ protected:
         TAutorizacaoTeste::Instancia().ProgramarSincronoComoAssincrono(false);
         ASSERT_TRUE(filho.Morto) << filho.Saida.toStdString();
     }
+    // What the database and the commands say of a sale whose batch has no recorded answer.
+    static QString TextoSemResposta() {
+        return S(
+            "A NF-e desta venda foi enviada para a SEFAZ e a resposta não foi registrada. Use \"Situação "
+            "na SEFAZ\" em \"Consultar NF-e/NFC-e\" antes de excluir ou reabrir a venda.");
+    }
     QTemporaryDir pastaNFCe;
     struct Digitado {
         const char* texto;
@@ -2488,9 +2494,7 @@ TEST_F(NotasEmitidas, SituacaoAcertaPeloTextoDaChaveQueASefazAutorizou) {
 // ("Excluir") nor reopened from any seat until "Situação na SEFAZ" settles it; the clerk is told so. An
 // invoice the authority authorised ends concluded; one it refused frees the sale again.
 TEST_F(NotasEmitidas, VendaComLoteSemRespostaSoSaiDepoisDaSituacao) {
-    const QString semResposta =
-        S("A NF-e desta venda foi enviada para a SEFAZ e a resposta não foi registrada. Use \"Situação na "
-          "SEFAZ\" em \"Consultar NF-e/NFC-e\" antes de excluir ou reabrir a venda.");
+    const QString semResposta = TextoSemResposta();
     for (const bool recusada : {false, true}) {
         SCOPED_TRACE(recusada ? "recusada" : "autorizada");
         const int venda = NovaVenda();
@@ -2609,6 +2613,90 @@ TEST_F(NotasEmitidas, InutilizacaoMarcaSoAVendaDaNumeracaoInutilizada) {
             EXPECT_EQ(Coluna(venda, "NFE_TRANSMITIDO").toString(), S("SIM"));
             EXPECT_EQ(totais(), relatorio);
         }
+    }
+}
+
+// While a sale's batch has no recorded answer (sent without one, or concluded by F7 and its seat lost after
+// the batch reached the authority), "Excluir", "Alterar" and its items on the issue screen and the list's
+// "Cancelar NF-e" and "Carta de Correção" refuse with the database's own words, which send the clerk to
+// "Situação na SEFAZ"; nothing is asked, deleted or sent. Without the hold each says what it said before.
+TEST_F(NotasEmitidas, VendaSemRespostaRegistradaRecusaOsComandosPelaSituacao) {
+    const QString semResposta = TextoSemResposta();
+    for (const bool porF7 : {false, true}) {
+        SCOPED_TRACE(porF7 ? "concluída por F7, posto perdido depois do lote" : "enviada sem resposta");
+        int venda = 0;
+        if (porF7) {
+            venda = NovaVenda();
+            {
+                TBaseDadosBase* anterior = ::BaseDados;
+                ::BaseDados = dados.get();
+                TFrmNotaFiscal tela;
+                tela.setAttribute(Qt::WA_DeleteOnClose, false);
+                tela.MostrarNota(venda);
+                tela.AoAbrirFaturas = [](QDialog& d) { QTimer::singleShot(0, &d, &QDialog::reject); };
+                duplo->Respostas = {true}; // "Finalizar Nota Fiscal e baixar estoque?"
+                tela.AbrirFaturamento();
+                ::BaseDados = anterior;
+            }
+            ASSERT_EQ(Coluna(venda, "STATUS").toString(), S("S"));
+            ASSERT_NO_FATAL_FAILURE(EnvioMorto(venda, "RESPOSTA"));
+            dados = NovaBaseDados(Con());
+        } else {
+            venda = VendaEnviadaSemResposta();
+            ASSERT_GT(venda, 0);
+        }
+        NovaLista();
+        ASSERT_EQ(Coluna(venda, "STATUS").toString(), S("S"));
+        ASSERT_EQ(Coluna(venda, "NFE_SEM_RESPOSTA").toString(), S("S"));
+        const QVector<TItemNotaFiscal> itens = TNotaFiscal::Itens(venda);
+        ASSERT_FALSE(itens.isEmpty());
+        TFrmNotaFiscal tela;
+        tela.setAttribute(Qt::WA_DeleteOnClose, false);
+        tela.MostrarNota(venda);
+        const struct {
+            const char* acao;
+            std::function<void()> fazer;
+            const char* semRetencao;
+        } acoes[] = {
+            {"Excluir", [&] { tela.BtnExcluirClick(); },
+             "Venda já foi faturada. Não é permitido excluir.\r\n\r\nVocê poderá somente cancelar a NF-e."},
+            {"Alterar", [&] { tela.BtnAlterarClick(); }, "Venda já foi concluida. Não é permitido alterar."},
+            {"item",
+             [&] {
+                 TCabecalhoNotaFiscal n = tela.Nota();
+                 EXPECT_FALSE(TNotaFiscal::AlterarItem(n, itens[0].ID, S("QUANTIDADE"), S("5")));
+             },
+             "Venda já foi concluida. Não é permitido alterar."},
+            {"Cancelar NF-e", [&] { notas->Cancelar(venda); },
+             "Essa Nota Fiscal não foi enviada para a SEFAZ. Não há necessidade de cancelar na SEFAZ."},
+            {"Carta de Correção", [&] { notas->CartaCorrecao(venda); },
+             "Essa Nota Fiscal não foi enviada para a SEFAZ. Não há necessidade de emitir Carta de "
+             "Correção."},
+        };
+        for (const bool retida : {true, false}) {
+            SCOPED_TRACE(retida ? "retida" : "sem retenção");
+            if (!retida)
+                Con().ExecSQL(S("UPDATE VENDAS SET NFE_SEM_RESPOSTA=NULL WHERE CODIGO=:C"),
+                              {{S("C"), venda}});
+            for (const auto& a : acoes) {
+                SCOPED_TRACE(a.acao);
+                duplo->Mensagens.clear();
+                duplo->Respostas = {true, true};
+                digitar = {{"cliente desistiu da compra"}};
+                dialogos.clear();
+                a.fazer();
+                ASSERT_EQ(duplo->Mensagens.size(), 1) << duplo->Textos().join('\n').toStdString();
+                EXPECT_FALSE(duplo->Mensagens[0].pergunta);
+                EXPECT_TRUE(duplo->Mensagens[0].texto.endsWith(retida ? semResposta : S(a.semRetencao)))
+                    << duplo->Mensagens[0].texto.toStdString();
+                EXPECT_TRUE(dialogos.isEmpty());
+            }
+        }
+        EXPECT_FALSE(tela.GrupoCabecalho->isEnabled());
+        EXPECT_TRUE(Coluna(venda, "CODIGO").isValid());
+        EXPECT_EQ(Coluna(venda, "STATUS").toString(), S("S"));
+        EXPECT_EQ(Coluna(venda, "OPERACAO").toString(), S("S"));
+        EXPECT_EQ(TNotaFiscal::Itens(venda)[0].Quantidade, itens[0].Quantidade);
     }
 }
 } // namespace
