@@ -11,6 +11,7 @@
 #include "app/Parametros.h"
 #include "app/Sistema.h"
 #include "app/Usuario.h"
+#include "business/finance/ConsultasFinanceiro.h"
 #include "nfe/document/NFe.h"
 #include "nfe/transmission/NotasFiscais.h"
 #include "nfe/transmission/WebServices.h"
@@ -31,7 +32,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -506,20 +510,36 @@ QStringList RegistrarCancelamento(int venda, int codigo, const QString& protocol
     for (const auto& m : marcas)
         condicoes << Q("(") + Q(m.condicao) + Q(")");
     const QString saiu = condicoes.join(Q(" OR "));
-    const ResultSet mantidas = ConexaoSessao().Query(
-        Q("SELECT R.DOCUMENTO, R.VENCIMENTO, COALESCE(B.BANCONOME, ''), %1 FROM FIN_CTARECEBER R "
-          "LEFT JOIN FIN_REMESSA M ON M.CODIGO = R.REMESSA "
-          "LEFT JOIN FIN_CONTA_CORRENTE_BOLETO B ON B.CODIGO = COALESCE(R.CONTA_BOLETO, M.CONFIGURACAO) "
-          "WHERE R.IDVENDA=:CODIGO AND R.EMPRESA=:EMPRESA AND (%2) ORDER BY R.VENCIMENTO, R.DOCUMENTO")
-            .arg(condicoes.join(Q(", ")), saiu),
-        chave);
-    ConexaoSessao().ExecSQL(
-        Q("DELETE FROM FIN_CTARECEBER R WHERE R.IDVENDA=:CODIGO AND R.EMPRESA=:EMPRESA AND NOT (%1)")
-            .arg(saiu),
-        chave);
+    // What a partial settlement left unpaid of an instalment is a receivable of its own, with no sale: it
+    // bills the same customer, so it goes or stays as the instalments do.
+    QList<int> titulos;
+    for (const auto& l :
+         ConexaoSessao()
+             .Query(Q("SELECT CODIGO FROM FIN_CTARECEBER WHERE IDVENDA=:CODIGO AND EMPRESA=:EMPRESA"), chave)
+             .Linhas)
+        titulos << l[0].toInt() << SaldosComplementaresReceber(ConexaoSessao(), l[0].toInt());
+    std::vector<QVector<QVariant>> mantidas;
+    for (const int titulo : std::as_const(titulos)) {
+        const Params p{{Q("TITULO"), titulo}, {Q("EMPRESA"), EmpresaSessao()}};
+        const ResultSet r = ConexaoSessao().Query(
+            Q("SELECT R.DOCUMENTO, R.VENCIMENTO, COALESCE(B.BANCONOME, ''), %1 FROM FIN_CTARECEBER R "
+              "LEFT JOIN FIN_REMESSA M ON M.CODIGO = R.REMESSA "
+              "LEFT JOIN FIN_CONTA_CORRENTE_BOLETO B ON B.CODIGO = COALESCE(R.CONTA_BOLETO, M.CONFIGURACAO) "
+              "WHERE R.CODIGO=:TITULO AND R.EMPRESA=:EMPRESA AND (%2)")
+                .arg(condicoes.join(Q(", ")), saiu),
+            p);
+        mantidas.insert(mantidas.end(), r.Linhas.begin(), r.Linhas.end());
+        ConexaoSessao().ExecSQL(
+            Q("DELETE FROM FIN_CTARECEBER R WHERE R.CODIGO=:TITULO AND R.EMPRESA=:EMPRESA AND NOT (%1)")
+                .arg(saiu),
+            p);
+    }
     t.Commit();
+    std::sort(mantidas.begin(), mantidas.end(), [](const QVector<QVariant>& a, const QVector<QVariant>& b) {
+        return std::pair(a[1].toDate(), a[0].toString()) < std::pair(b[1].toDate(), b[0].toString());
+    });
     QStringList linhas;
-    for (const auto& l : mantidas.Linhas) {
+    for (const auto& l : mantidas) {
         const QString banco = l[2].toString().trimmed();
         qsizetype marca = 0;
         while (marca + 1 < qsizetype(std::size(marcas)) && !l[3 + marca].toBool())

@@ -12,6 +12,8 @@
 #include "app/Segredos.h"
 #include "app/Sistema.h"
 #include "app/configuracoes/FrmConfigurar.h"
+#include "business/finance/BaixaTitulo.h"
+#include "business/finance/TituloFinanceiro.h"
 #include "business/reports/RelatoriosFaturamento.h"
 #include "business/tests/ListagemTeste.h"
 #include "nfe/document/FuncoesDFe.h"
@@ -1472,6 +1474,12 @@ protected:
             "A NF-e desta venda foi enviada para a SEFAZ e a resposta não foi registrada. Use \"Situação "
             "na SEFAZ\" em \"Consultar NF-e/NFC-e\" antes de excluir ou reabrir a venda.");
     }
+    // The message naming the instalments a cancellation kept, one line each.
+    static QString TextoParcelasMantidas(const QString& linhas) {
+        return TextoParaUsuario(S("Estas parcelas da venda cancelada foram mantidas; acerte-as com o cliente "
+                                  "e o banco:\r\n\r\n") +
+                                linhas);
+    }
     QTemporaryDir pastaNFCe;
     struct Digitado {
         const char* texto;
@@ -2392,9 +2400,8 @@ TEST_F(NotasEmitidas, CancelamentoRemoveAsParcelasQueNaoSairamDaEmpresa) {
         documentos << l[0].toString().mid(QString::number(venda).size());
     EXPECT_EQ(documentos, (QStringList{S("/002"), S("/003"), S("/004"), S("/006"), S("/007")}));
     const QString v = QString::number(venda);
-    EXPECT_TRUE(duplo->Textos().contains(TextoParaUsuario(
-        S("Estas parcelas da venda cancelada foram mantidas; acerte-as com o cliente e o banco:\r\n\r\n"
-          "Documento %1/002, vencimento 10/02/2027: paga\r\n"
+    EXPECT_TRUE(duplo->Textos().contains(TextoParcelasMantidas(
+        S("Documento %1/002, vencimento 10/02/2027: paga\r\n"
           "Documento %1/003, vencimento 10/03/2027, banco BANCO DO BRASIL: boleto impresso\r\n"
           "Documento %1/004, vencimento 10/04/2027, banco BANCO DO BRASIL: enviada ao banco em remessa\r\n"
           "Documento %1/006, vencimento 10/06/2027: descontada em borderô\r\n"
@@ -2698,5 +2705,72 @@ TEST_F(NotasEmitidas, VendaSemRespostaRegistradaRecusaOsComandosPelaSituacao) {
         EXPECT_EQ(Coluna(venda, "OPERACAO").toString(), S("S"));
         EXPECT_EQ(TNotaFiscal::Itens(venda)[0].Quantidade, itens[0].Quantidade);
     }
+}
+
+// A cancelled invoice bills nobody, the balances partial settlements left included: each balance (and a
+// balance's own balance) goes with the cancellation when it never left the company, or stays and is named
+// with the instalments kept. A balance of a title of no sale of this one is left alone.
+TEST_F(NotasEmitidas, CancelamentoTrataOSaldoDaParcelaPagaEmParteComoASuaParcela) {
+    const int venda = Autorizada();
+    const QString v = QString::number(venda);
+    const QDate data(2026, 1, 5);
+    const auto titulo = [&](const QString& documento, const QVariant& idvenda, const char* vencimento) {
+        return Con()
+            .QueryValue(
+                S("INSERT INTO FIN_CTARECEBER (EMPRESA, IDVENDA, CLIENTE, VENDEDOR, DATA, DOCUMENTO, "
+                  "VENCIMENTO, VALOR, PLANO_CONTAS, FORMA_PAGTO) VALUES (1, :V, 2, 1, :DATA, :D, :VENC, "
+                  "10, '1.01', 1) RETURNING CODIGO"),
+                {{S("V"), idvenda},
+                 {S("DATA"), data},
+                 {S("D"), documento},
+                 {S("VENC"), QDate::fromString(S(vencimento), Qt::ISODate)}})
+            .toInt();
+    };
+    const auto codigo = [this](const QString& documento) {
+        return Con()
+            .QueryValue(S("SELECT CODIGO FROM FIN_CTARECEBER WHERE DOCUMENTO=:D"), {{S("D"), documento}})
+            .toInt();
+    };
+    // Part of the title received on its due date, the rest as its balance, as the settlement screen does.
+    const auto receber = [this](int codigo, const char* pago) {
+        Dataset t(&Con());
+        PrepararTitulo(t, TituloReceber);
+        AbrirTitulo(t, codigo);
+        t.Edit();
+        t.FieldByName(S("DATA_PAGTO")).SetAsDate(t.FieldByName(S("VENCIMENTO")).AsDate());
+        t.FieldByName(S("VALOR_PAGO")).SetAsCurrency(C(pago));
+        TBaixaTitulo(t, TituloReceber).Baixar(true);
+    };
+    receber(titulo(v + S("/001"), venda, "2026-02-10"), "4");
+    receber(titulo(v + S("/002"), venda, "2026-03-10"), "4");
+    receber(titulo(v + S("/003"), venda, "2026-04-10"), "4");
+    receber(codigo(v + S("/003-(P)")), "2");
+    receber(titulo(S("AVULSO-") + v, QVariant(), "2026-02-10"), "4");
+    // The balance of the second was printed as a boleto for the customer.
+    Con().ExecSQL(S("UPDATE FIN_CTARECEBER SET GERARBOLETO='S' WHERE DOCUMENTO=:D"),
+                  {{S("D"), v + S("/002-(P)")}});
+    ASSERT_GT(codigo(v + S("/003-(P)-(P)")), 0);
+
+    digitar = {{"cliente desistiu da compra"}};
+    duplo->Respostas = {true};
+    notas->Cancelar(venda);
+    ASSERT_EQ(Coluna(venda, "OPERACAO").toString(), S("C")) << duplo->Textos().join('\n').toStdString();
+    QStringList documentos;
+    for (const auto& l : Con()
+                             .Query(S("SELECT DOCUMENTO FROM FIN_CTARECEBER WHERE CLIENTE=2 AND DATA=:DATA "
+                                      "ORDER BY DOCUMENTO"),
+                                    {{S("DATA"), data}})
+                             .Linhas)
+        documentos << l[0].toString();
+    EXPECT_EQ(documentos, (QStringList{v + S("/001"), v + S("/002"), v + S("/002-(P)"), v + S("/003"),
+                                       v + S("/003-(P)"), S("AVULSO-") + v, S("AVULSO-") + v + S("-(P)")}));
+    EXPECT_TRUE(duplo->Textos().contains(
+        TextoParcelasMantidas(S("Documento %1/001, vencimento 10/02/2026: paga\r\n"
+                                "Documento %1/002, vencimento 10/03/2026: paga\r\n"
+                                "Documento %1/002-(P), vencimento 09/04/2026: boleto impresso\r\n"
+                                "Documento %1/003, vencimento 10/04/2026: paga\r\n"
+                                "Documento %1/003-(P), vencimento 10/05/2026: paga")
+                                  .arg(v))))
+        << duplo->Textos().join('\n').toStdString();
 }
 } // namespace
