@@ -14,6 +14,22 @@ QString ColunaPlano(const QString& conta, const QString& campo) {
         {{QStringLiteral("PLN_CONTA"), conta.trimmed().toUpper()}}, campo);
 }
 
+// A title's complementary receivable: the row of the session's company with the title's date, customer and
+// seller (0 and none alike), marked COMPLEMENTAR, whose document is the title's followed by "-(P)" (the
+// title's own document is compared, so that one at the column's width is still asked about).
+const QString GComplementarReceber =
+    QStringLiteral("EMPRESA=:EMPRESA AND DATA=:DATA AND COALESCE(CLIENTE, 0)=:CLIENTE AND "
+                   "COALESCE(VENDEDOR, 0)=:VENDEDOR AND COMPLEMENTAR='S' AND DOCUMENTO LIKE '%-(P)' AND "
+                   "LEFT(DOCUMENTO, CHAR_LENGTH(DOCUMENTO) - 4)=:DOCUMENTO");
+
+Params ParametrosComplementarReceber(int cliente, int vendedor, const QString& documento, const QDate& data) {
+    return {{QStringLiteral("EMPRESA"), EmpresaSessao()},
+            {QStringLiteral("DATA"), data},
+            {QStringLiteral("CLIENTE"), qMax(cliente, 0)},
+            {QStringLiteral("VENDEDOR"), qMax(vendedor, 0)},
+            {QStringLiteral("DOCUMENTO"), documento}};
+}
+
 } // namespace
 
 QString TipoPlanoContas(const QString& conta) {
@@ -30,19 +46,11 @@ int LancarParcelaComplementarReceber(Connection& conexao, int cliente, int vende
                                      const QString& operacao, int formaPagto, const QString& planoContas,
                                      Currency valor, const QString& documento, const QDate& vencimento,
                                      const QDate& data) {
+    // A seller or customer left out of the insert reads back as its column default or NULL.
+    if (operacao == QStringLiteral("D"))
+        return conexao.ExecSQL(QStringLiteral("DELETE FROM FIN_CTARECEBER WHERE ") + GComplementarReceber,
+                               ParametrosComplementarReceber(cliente, vendedor, documento, data));
     const QString complementar = documento + QStringLiteral("-(P)");
-    if (operacao == QStringLiteral("D")) {
-        // A seller or customer left out of the insert reads back as its column default or NULL.
-        return conexao.ExecSQL(
-            QStringLiteral("DELETE FROM FIN_CTARECEBER WHERE EMPRESA=:EMPRESA AND DATA=:DATA AND "
-                           "COALESCE(CLIENTE, 0)=:CLIENTE AND COALESCE(VENDEDOR, 0)=:VENDEDOR AND "
-                           "DOCUMENTO=:DOCUMENTO AND COMPLEMENTAR='S'"),
-            {{QStringLiteral("EMPRESA"), EmpresaSessao()},
-             {QStringLiteral("DATA"), data},
-             {QStringLiteral("CLIENTE"), qMax(cliente, 0)},
-             {QStringLiteral("VENDEDOR"), qMax(vendedor, 0)},
-             {QStringLiteral("DOCUMENTO"), complementar}});
-    }
     QStringList colunas{QStringLiteral("EMPRESA")};
     Params p{{QStringLiteral("EMPRESA"), EmpresaSessao()}};
     if (cliente > 0) {
@@ -72,6 +80,33 @@ int LancarParcelaComplementarReceber(Connection& conexao, int cliente, int vende
                                        colunas.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (:") +
                                        colunas.join(QStringLiteral(", :")) + QStringLiteral(")"),
                                    p);
+}
+
+QList<int> SaldosComplementaresReceber(Connection& conexao, int titulo) {
+    const QString linha =
+        QStringLiteral("SELECT CODIGO, CLIENTE, VENDEDOR, DOCUMENTO, DATA FROM FIN_CTARECEBER WHERE ");
+    std::vector<QVector<QVariant>> atuais =
+        conexao
+            .Query(linha + QStringLiteral("CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
+                   {{QStringLiteral("CODIGO"), titulo}, {QStringLiteral("EMPRESA"), EmpresaSessao()}})
+            .Linhas;
+    QList<int> saldos;
+    // Each balance's document is longer than its title's: the walk ends.
+    while (!atuais.empty()) {
+        std::vector<QVector<QVariant>> proximos;
+        for (const auto& l : atuais)
+            for (const auto& s : conexao
+                                     .Query(linha + GComplementarReceber,
+                                            ParametrosComplementarReceber(l[1].toInt(), l[2].toInt(),
+                                                                          l[3].toString(), l[4].toDate()))
+                                     .Linhas)
+                if (!saldos.contains(s[0].toInt())) {
+                    saldos << s[0].toInt();
+                    proximos.push_back(s);
+                }
+        atuais = std::move(proximos);
+    }
+    return saldos;
 }
 
 int LancarParcelaComplementarPagar(Connection& conexao, int fornecedor, const QString& notafiscal,

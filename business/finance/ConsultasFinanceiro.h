@@ -3,6 +3,7 @@
 #include "platform/core/Currency.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
 
 class Connection;
@@ -19,6 +20,9 @@ int LancarParcelaComplementarReceber(Connection& conexao, int cliente, int vende
                                      const QString& operacao, int formaPagto, const QString& planoContas,
                                      Currency valor, const QString& documento, const QDate& vencimento,
                                      const QDate& data);
+// The complementary receivables that carry on a title of the session's company (by its code): its balance,
+// the row the delete form above removes, that balance's own balance, and so on. Their codes.
+QList<int> SaldosComplementaresReceber(Connection& conexao, int titulo);
 // The payable twin: document and history as the caller builds them.
 int LancarParcelaComplementarPagar(Connection& conexao, int fornecedor, const QString& notafiscal,
                                    const QString& documento, const QString& operacao,

@@ -522,9 +522,27 @@ bool TNotaFiscal::Encerrada(const QString& operacao) {
     return true;
 }
 
+bool TNotaFiscal::RetidaSemResposta(int codigo) {
+    const ResultSet r = ConexaoSessao().Query(
+        Q("SELECT NFE_SEM_RESPOSTA, NFE_ENVIO_CONEXAO FROM VENDAS WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
+        {{Q("CODIGO"), codigo}, {Q("EMPRESA"), EmpresaSessao()}});
+    if (r.Linhas.empty() || r.Linhas[0][0].toString() != Q("S")) return false;
+    // A send still under way on another seat awaits its answer: that send's own refusal is the one told.
+    if (!r.Linhas[0][1].isNull() &&
+        ConexaoSessao()
+                .QueryValue(Q("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID=:ID AND "
+                              "MON$ATTACHMENT_ID<>CURRENT_CONNECTION"),
+                            {{Q("ID"), r.Linhas[0][1]}})
+                .toInt() > 0)
+        return false;
+    MensagemAlerta(TextoEnvioSemResposta());
+    return true;
+}
+
 bool TNotaFiscal::PodeAlterar(const TCabecalhoNotaFiscal& n) {
     // The row as it is now: the list may have cancelled it since it was shown.
     if (Encerrada(n.Codigo > 0 ? OperacaoGravada(n.Codigo) : n.Operacao)) return false;
+    if (n.Codigo > 0 && RetidaSemResposta(n.Codigo)) return false;
     if (!ModoDesenvolvedorAtivo() && n.Status == Q("S")) {
         MensagemAlerta(GTextoConcluida);
         return false;
@@ -539,6 +557,7 @@ bool TNotaFiscal::ItensAbertos(int codigo) {
           "CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
         {{Q("CODIGO"), codigo}, {Q("EMPRESA"), EmpresaSessao()}});
     if (!r.Linhas.empty() && Encerrada(r.Linhas[0][2].toString())) return false;
+    if (RetidaSemResposta(codigo)) return false;
     if (ModoDesenvolvedorAtivo()) return true;
     if (!r.Linhas.empty() && (r.Linhas[0][0].toString() == Q("S") || r.Linhas[0][1].toString() == Q("SIM"))) {
         MensagemAlerta(GTextoConcluida);
@@ -548,7 +567,7 @@ bool TNotaFiscal::ItensAbertos(int codigo) {
 }
 
 bool TNotaFiscal::Excluir(const TCabecalhoNotaFiscal& n) {
-    if (Encerrada(OperacaoGravada(n.Codigo))) return false;
+    if (Encerrada(OperacaoGravada(n.Codigo)) || RetidaSemResposta(n.Codigo)) return false;
     if (!ModoDesenvolvedorAtivo()) {
         if (n.Status == Q("C")) {
             MensagemAlerta(Q("Venda já foi Cancelada. "));

@@ -11,6 +11,7 @@
 #include "app/Parametros.h"
 #include "app/Sistema.h"
 #include "app/Usuario.h"
+#include "business/finance/ConsultasFinanceiro.h"
 #include "nfe/document/NFe.h"
 #include "nfe/transmission/NotasFiscais.h"
 #include "nfe/transmission/WebServices.h"
@@ -31,7 +32,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -88,6 +92,23 @@ private:
     TBaseDados& FDados;
     TdfModeloDF FModelo;
 };
+
+// Whether the sale's number, series and model are among those the authority voided.
+bool NaFaixaInutilizada(int venda, const TNFeInutilizacao& inut) {
+    const ResultSet r = ConexaoSessao().Query(Q("SELECT COALESCE(NOTAFISCAL, 0), MODELO, SERIE FROM VENDAS "
+                                                "WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
+                                              {{Q("CODIGO"), venda}, {Q("EMPRESA"), EmpresaSessao()}});
+    if (r.Linhas.empty()) return false;
+    // Model and series are the row's text.
+    const auto igual = [](const QVariant& texto, int valor) {
+        bool ok = false;
+        const int lido = texto.toString().trimmed().toInt(&ok);
+        return ok && lido == valor;
+    };
+    const auto& l = r.Linhas[0];
+    return l[0].toInt() >= inut.NumeroInicial && l[0].toInt() <= inut.NumeroFinal &&
+           igual(l[1], inut.Modelo) && igual(l[2], inut.Serie);
+}
 
 // The instalments a cancellation kept, named to the clerk.
 void AvisarParcelasMantidas(const QStringList& mantidas) {
@@ -517,20 +538,36 @@ QStringList RegistrarCancelamento(int venda, int codigo, const QString& protocol
     for (const auto& m : marcas)
         condicoes << Q("(") + Q(m.condicao) + Q(")");
     const QString saiu = condicoes.join(Q(" OR "));
-    const ResultSet mantidas = ConexaoSessao().Query(
-        Q("SELECT R.DOCUMENTO, R.VENCIMENTO, COALESCE(B.BANCONOME, ''), %1 FROM FIN_CTARECEBER R "
-          "LEFT JOIN FIN_REMESSA M ON M.CODIGO = R.REMESSA "
-          "LEFT JOIN FIN_CONTA_CORRENTE_BOLETO B ON B.CODIGO = COALESCE(R.CONTA_BOLETO, M.CONFIGURACAO) "
-          "WHERE R.IDVENDA=:CODIGO AND R.EMPRESA=:EMPRESA AND (%2) ORDER BY R.VENCIMENTO, R.DOCUMENTO")
-            .arg(condicoes.join(Q(", ")), saiu),
-        chave);
-    ConexaoSessao().ExecSQL(
-        Q("DELETE FROM FIN_CTARECEBER R WHERE R.IDVENDA=:CODIGO AND R.EMPRESA=:EMPRESA AND NOT (%1)")
-            .arg(saiu),
-        chave);
+    // What a partial settlement left unpaid of an instalment is a receivable of its own, with no sale: it
+    // bills the same customer, so it goes or stays as the instalments do.
+    QList<int> titulos;
+    for (const auto& l :
+         ConexaoSessao()
+             .Query(Q("SELECT CODIGO FROM FIN_CTARECEBER WHERE IDVENDA=:CODIGO AND EMPRESA=:EMPRESA"), chave)
+             .Linhas)
+        titulos << l[0].toInt() << SaldosComplementaresReceber(ConexaoSessao(), l[0].toInt());
+    std::vector<QVector<QVariant>> mantidas;
+    for (const int titulo : std::as_const(titulos)) {
+        const Params p{{Q("TITULO"), titulo}, {Q("EMPRESA"), EmpresaSessao()}};
+        const ResultSet r = ConexaoSessao().Query(
+            Q("SELECT R.DOCUMENTO, R.VENCIMENTO, COALESCE(B.BANCONOME, ''), %1 FROM FIN_CTARECEBER R "
+              "LEFT JOIN FIN_REMESSA M ON M.CODIGO = R.REMESSA "
+              "LEFT JOIN FIN_CONTA_CORRENTE_BOLETO B ON B.CODIGO = COALESCE(R.CONTA_BOLETO, M.CONFIGURACAO) "
+              "WHERE R.CODIGO=:TITULO AND R.EMPRESA=:EMPRESA AND (%2)")
+                .arg(condicoes.join(Q(", ")), saiu),
+            p);
+        mantidas.insert(mantidas.end(), r.Linhas.begin(), r.Linhas.end());
+        ConexaoSessao().ExecSQL(
+            Q("DELETE FROM FIN_CTARECEBER R WHERE R.CODIGO=:TITULO AND R.EMPRESA=:EMPRESA AND NOT (%1)")
+                .arg(saiu),
+            p);
+    }
     t.Commit();
+    std::sort(mantidas.begin(), mantidas.end(), [](const QVector<QVariant>& a, const QVector<QVariant>& b) {
+        return std::pair(a[1].toDate(), a[0].toString()) < std::pair(b[1].toDate(), b[0].toString());
+    });
     QStringList linhas;
-    for (const auto& l : mantidas.Linhas) {
+    for (const auto& l : mantidas) {
         const QString banco = l[2].toString().trimmed();
         qsizetype marca = 0;
         while (marca + 1 < qsizetype(std::size(marcas)) && !l[3 + marca].toBool())
@@ -596,7 +633,7 @@ const TTextosEvento TextosCartaCorrecao{
 bool TNotasEmitidas::EnviarEventoConfirmado(const TTextosEvento& t, int venda, TNotaEmitida& nota,
                                             TRespostaEvento& resposta, TReservaEnvioNFe* reserva) {
     const QString modulo = QString::fromUtf8(t.Modulo);
-    if (!VerificarArquivoXML(venda, nota)) return false;
+    if (!VerificarArquivoXML(venda, nota) || TNotaFiscal::RetidaSemResposta(venda)) return false;
     const QString n = NumeroSeisDigitos(nota.NotaFiscal);
     if (nota.Transmitido != Q("SIM")) {
         MensagemAtencao(QString::fromUtf8(t.NaoEnviada));
@@ -730,6 +767,16 @@ void TNotasEmitidas::Inutilizar(int venda) {
     }
     if (inut.cStat() != 102)
         throw EVeloraErro(Q("Código:%1\r\nMotivo: %2").arg(inut.cStat()).arg(inut.xMotivo()));
+    const QString numeros =
+        NumeroSeisDigitos(pedido.NumeroInicial) + Q(" a ") + NumeroSeisDigitos(pedido.NumeroFinal);
+    // The voiding is of numbers: the selected sale is voided only when its own is one of them.
+    if (!NaFaixaInutilizada(venda, inut)) {
+        MensagemInformacao(Q("Inutilização enviada com sucesso.\r\n\r\nA NF-e %1 selecionada não está na "
+                             "numeração inutilizada (%2) e continua como estava.")
+                               .arg(NumeroSeisDigitos(nota.NotaFiscal), numeros));
+        Log(GModuloEmissao, Q("Inutilizou a numeração de ") + numeros);
+        return;
+    }
     try {
         AlterarRegistro(
             ConexaoSessao(),
@@ -744,8 +791,6 @@ void TNotasEmitidas::Inutilizar(int venda) {
              {Q("EMPRESA"), EmpresaSessao()}},
             Q("a venda %1"), venda);
     } catch (const std::exception& e) {
-        const QString numeros =
-            NumeroSeisDigitos(pedido.NumeroInicial) + Q(" a ") + NumeroSeisDigitos(pedido.NumeroFinal);
         GuardarRespostaSemRegistro(
             nota,
             {inut.cStat(), inut.xMotivo(), inut.Protocolo, inut.XML_ProcInutNFe(),

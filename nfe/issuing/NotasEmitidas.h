@@ -112,7 +112,8 @@ private:
 
 // The cancellation the authority registered written to the sale in one transaction: the row's cancellation
 // columns (a row that cannot be written raises), the sale reopened ("ABRIR", its stock back) and its
-// instalments that are unpaid, have no printed boleto and went to no bank removed. The instalments kept are
-// returned, one line each (document, due date, bank, why).
+// instalments that are unpaid, have no printed boleto and went to no bank removed, the balances partial
+// settlements left of them judged alike. The instalments kept are returned, one line each (document, due
+// date, bank, why).
 QStringList RegistrarCancelamento(int venda, int codigo, const QString& protocolo, const QString& motivo,
                                   const QString& usuario);

@@ -12,6 +12,10 @@
 #include "app/Segredos.h"
 #include "app/Sistema.h"
 #include "app/configuracoes/FrmConfigurar.h"
+#include "business/finance/BaixaTitulo.h"
+#include "business/finance/TituloFinanceiro.h"
+#include "business/reports/RelatoriosFaturamento.h"
+#include "business/tests/ListagemTeste.h"
 #include "nfe/document/FuncoesDFe.h"
 #include "nfe/document/NFe.h"
 #include "nfe/issuing/tests/VendaNFeTeste.h"
@@ -1679,6 +1683,18 @@ protected:
         TAutorizacaoTeste::Instancia().ProgramarSincronoComoAssincrono(false);
         ASSERT_TRUE(filho.Morto) << filho.Saida.toStdString();
     }
+    // What the database and the commands say of a sale whose batch has no recorded answer.
+    static QString TextoSemResposta() {
+        return S(
+            "A NF-e desta venda foi enviada para a SEFAZ e a resposta não foi registrada. Use \"Situação "
+            "na SEFAZ\" em \"Consultar NF-e/NFC-e\" antes de excluir ou reabrir a venda.");
+    }
+    // The message naming the instalments a cancellation kept, one line each.
+    static QString TextoParcelasMantidas(const QString& linhas) {
+        return TextoParaUsuario(S("Estas parcelas da venda cancelada foram mantidas; acerte-as com o cliente "
+                                  "e o banco:\r\n\r\n") +
+                                linhas);
+    }
     QTemporaryDir pastaNFCe;
     struct Digitado {
         const char* texto;
@@ -2599,9 +2615,8 @@ TEST_F(NotasEmitidas, CancelamentoRemoveAsParcelasQueNaoSairamDaEmpresa) {
         documentos << l[0].toString().mid(QString::number(venda).size());
     EXPECT_EQ(documentos, (QStringList{S("/002"), S("/003"), S("/004"), S("/006"), S("/007")}));
     const QString v = QString::number(venda);
-    EXPECT_TRUE(duplo->Textos().contains(TextoParaUsuario(
-        S("Estas parcelas da venda cancelada foram mantidas; acerte-as com o cliente e o banco:\r\n\r\n"
-          "Documento %1/002, vencimento 10/02/2027: paga\r\n"
+    EXPECT_TRUE(duplo->Textos().contains(TextoParcelasMantidas(
+        S("Documento %1/002, vencimento 10/02/2027: paga\r\n"
           "Documento %1/003, vencimento 10/03/2027, banco BANCO DO BRASIL: boleto impresso\r\n"
           "Documento %1/004, vencimento 10/04/2027, banco BANCO DO BRASIL: enviada ao banco em remessa\r\n"
           "Documento %1/006, vencimento 10/06/2027: descontada em borderô\r\n"
@@ -2799,9 +2814,7 @@ TEST_F(NotasEmitidas, ReenvioDaNotaRecusadaEnviaAVendaComoEstaGravada) {
 // ("Excluir") nor reopened from any seat until "Situação na SEFAZ" settles it; the clerk is told so. An
 // invoice the authority authorised ends concluded; one it refused frees the sale again.
 TEST_F(NotasEmitidas, VendaComLoteSemRespostaSoSaiDepoisDaSituacao) {
-    const QString semResposta =
-        S("A NF-e desta venda foi enviada para a SEFAZ e a resposta não foi registrada. Use \"Situação na "
-          "SEFAZ\" em \"Consultar NF-e/NFC-e\" antes de excluir ou reabrir a venda.");
+    const QString semResposta = TextoSemResposta();
     for (const bool recusada : {false, true}) {
         SCOPED_TRACE(recusada ? "recusada" : "autorizada");
         const int venda = NovaVenda();
@@ -2844,5 +2857,233 @@ TEST_F(NotasEmitidas, VendaComLoteSemRespostaSoSaiDepoisDaSituacao) {
                 Con().ExecSQL(S("EXECUTE PROCEDURE SPNFE_PROCESSAR(1, :V, 'ABRIR')"), {{S("V"), venda}}));
         }
     }
+}
+
+// A voiding is of numbers: the selected row is marked voided only when its own number, series and model are
+// among those the authority voided. An authorised invoice selected while another number is voided stays
+// authorised and in the sales report; so does a row of a number, series or model outside the range.
+TEST_F(NotasEmitidas, InutilizacaoMarcaSoAVendaDaNumeracaoInutilizada) {
+    const auto totais = [] {
+        TFiltroFaturamento f;
+        f.Relatorio = TFiltroFaturamento::NotasFiscais;
+        f.NotaFiscal = TFiltroFaturamento::Saidas;
+        f.DataIni = f.DataFim = QDate::currentDate();
+        return QRegularExpression(S("Totais =>[^\\n]*"))
+            .match(TextoListagem(*CriarRelatorioFaturamento(f)))
+            .captured();
+    };
+    const int autorizada = Autorizada();
+    const QString relatorio = totais();
+    ASSERT_FALSE(relatorio.isEmpty());
+    const struct {
+        const char* caso;
+        bool autorizada; // the authorised invoice itself, else an unsent row of this number
+        int nota;
+        const char *serie, *modelo;
+        int inicio, fim;
+        bool inutilizada;
+    } casos[] = {
+        {"autorizada, outro número inutilizado", true, 42, "1", "55", 60, 60, false},
+        {"número fora da faixa", false, 70, "1", "55", 71, 72, false},
+        {"outra série", false, 73, "2", "55", 73, 73, false},
+        {"outro modelo", false, 74, "1", "65", 74, 74, false},
+        {"na faixa", false, 76, "1", "55", 75, 77, true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        int venda = autorizada;
+        if (!c.autorizada) {
+            venda = NovaVenda();
+            Con().ExecSQL(
+                S("UPDATE VENDAS SET NOTAFISCAL=:N, SERIE=:S, MODELO=:M, NFE_ARQUIVO=:A WHERE CODIGO=:C"),
+                {{S("N"), c.nota},
+                 {S("S"), S(c.serie)},
+                 {S("M"), S(c.modelo)},
+                 {S("A"), Coluna(autorizada, "NFE_ARQUIVO")},
+                 {S("C"), venda}});
+        }
+        const QString situacao = Coluna(venda, "NFE_SITUACAOSEFAZ").toString();
+        const qsizetype faixas = TAutoridadeFiscalTeste::Instancia().Inutilizadas().size();
+        duplo->Mensagens.clear();
+        digitar = {{"numeracao saltada na emissao", c.inicio, c.fim}};
+        duplo->Respostas = {true};
+        notas->Inutilizar(venda);
+        const auto inutilizadas = TAutoridadeFiscalTeste::Instancia().Inutilizadas();
+        ASSERT_EQ(inutilizadas.size(), faixas + 1) << duplo->Textos().join('\n').toStdString();
+        EXPECT_EQ(inutilizadas.last().Inicio, c.inicio);
+        EXPECT_EQ(inutilizadas.last().Fim, c.fim);
+        if (c.inutilizada) {
+            EXPECT_EQ(Coluna(venda, "OPERACAO").toString(), S("I"));
+            EXPECT_EQ(Coluna(venda, "NFE_SITUACAOSEFAZ").toString(), S("Inutilizada na SEFAZ"));
+            EXPECT_EQ(Coluna(venda, "CANCELAMENTO_PROTOCOLO").toString(), inutilizadas.last().nProt);
+            EXPECT_EQ(duplo->Textos().constLast(), TextoParaUsuario(S("Inutilização enviada com sucesso.")));
+            continue;
+        }
+        EXPECT_EQ(Coluna(venda, "OPERACAO").toString(), S("S"));
+        EXPECT_EQ(Coluna(venda, "NFE_SITUACAOSEFAZ").toString(), situacao);
+        EXPECT_TRUE(Coluna(venda, "CANCELAMENTO_PROTOCOLO").isNull());
+        EXPECT_EQ(
+            duplo->Textos().constLast(),
+            TextoParaUsuario(S("Inutilização enviada com sucesso.\r\n\r\nA NF-e %1 selecionada não está "
+                               "na numeração inutilizada (%2 a %3) e continua como estava.")
+                                 .arg(c.nota, 6, 10, QLatin1Char('0'))
+                                 .arg(c.inicio, 6, 10, QLatin1Char('0'))
+                                 .arg(c.fim, 6, 10, QLatin1Char('0'))));
+        if (c.autorizada) {
+            EXPECT_EQ(Coluna(venda, "NFE_TRANSMITIDO").toString(), S("SIM"));
+            EXPECT_EQ(totais(), relatorio);
+        }
+    }
+}
+
+// While a sale's batch has no recorded answer (sent without one, or concluded by F7 and its seat lost after
+// the batch reached the authority), "Excluir", "Alterar" and its items on the issue screen and the list's
+// "Cancelar NF-e" and "Carta de Correção" refuse with the database's own words, which send the clerk to
+// "Situação na SEFAZ"; nothing is asked, deleted or sent. Without the hold each says what it said before.
+TEST_F(NotasEmitidas, VendaSemRespostaRegistradaRecusaOsComandosPelaSituacao) {
+    const QString semResposta = TextoSemResposta();
+    for (const bool porF7 : {false, true}) {
+        SCOPED_TRACE(porF7 ? "concluída por F7, posto perdido depois do lote" : "enviada sem resposta");
+        int venda = 0;
+        if (porF7) {
+            venda = NovaVenda();
+            {
+                TBaseDadosBase* anterior = ::BaseDados;
+                ::BaseDados = dados.get();
+                TFrmNotaFiscal tela;
+                tela.setAttribute(Qt::WA_DeleteOnClose, false);
+                tela.MostrarNota(venda);
+                tela.AoAbrirFaturas = [](QDialog& d) { QTimer::singleShot(0, &d, &QDialog::reject); };
+                duplo->Respostas = {true}; // "Finalizar Nota Fiscal e baixar estoque?"
+                tela.AbrirFaturamento();
+                ::BaseDados = anterior;
+            }
+            ASSERT_EQ(Coluna(venda, "STATUS").toString(), S("S"));
+            ASSERT_NO_FATAL_FAILURE(EnvioMorto(venda, "RESPOSTA"));
+            dados = NovaBaseDados(Con());
+        } else {
+            venda = VendaEnviadaSemResposta();
+            ASSERT_GT(venda, 0);
+        }
+        NovaLista();
+        ASSERT_EQ(Coluna(venda, "STATUS").toString(), S("S"));
+        ASSERT_EQ(Coluna(venda, "NFE_SEM_RESPOSTA").toString(), S("S"));
+        const QVector<TItemNotaFiscal> itens = TNotaFiscal::Itens(venda);
+        ASSERT_FALSE(itens.isEmpty());
+        TFrmNotaFiscal tela;
+        tela.setAttribute(Qt::WA_DeleteOnClose, false);
+        tela.MostrarNota(venda);
+        const struct {
+            const char* acao;
+            std::function<void()> fazer;
+            const char* semRetencao;
+        } acoes[] = {
+            {"Excluir", [&] { tela.BtnExcluirClick(); },
+             "Venda já foi faturada. Não é permitido excluir.\r\n\r\nVocê poderá somente cancelar a NF-e."},
+            {"Alterar", [&] { tela.BtnAlterarClick(); }, "Venda já foi concluida. Não é permitido alterar."},
+            {"item",
+             [&] {
+                 TCabecalhoNotaFiscal n = tela.Nota();
+                 EXPECT_FALSE(TNotaFiscal::AlterarItem(n, itens[0].ID, S("QUANTIDADE"), S("5")));
+             },
+             "Venda já foi concluida. Não é permitido alterar."},
+            {"Cancelar NF-e", [&] { notas->Cancelar(venda); },
+             "Essa Nota Fiscal não foi enviada para a SEFAZ. Não há necessidade de cancelar na SEFAZ."},
+            {"Carta de Correção", [&] { notas->CartaCorrecao(venda); },
+             "Essa Nota Fiscal não foi enviada para a SEFAZ. Não há necessidade de emitir Carta de "
+             "Correção."},
+        };
+        for (const bool retida : {true, false}) {
+            SCOPED_TRACE(retida ? "retida" : "sem retenção");
+            if (!retida)
+                Con().ExecSQL(S("UPDATE VENDAS SET NFE_SEM_RESPOSTA=NULL WHERE CODIGO=:C"),
+                              {{S("C"), venda}});
+            for (const auto& a : acoes) {
+                SCOPED_TRACE(a.acao);
+                duplo->Mensagens.clear();
+                duplo->Respostas = {true, true};
+                digitar = {{"cliente desistiu da compra"}};
+                dialogos.clear();
+                a.fazer();
+                ASSERT_EQ(duplo->Mensagens.size(), 1) << duplo->Textos().join('\n').toStdString();
+                EXPECT_FALSE(duplo->Mensagens[0].pergunta);
+                EXPECT_TRUE(duplo->Mensagens[0].texto.endsWith(retida ? semResposta : S(a.semRetencao)))
+                    << duplo->Mensagens[0].texto.toStdString();
+                EXPECT_TRUE(dialogos.isEmpty());
+            }
+        }
+        EXPECT_FALSE(tela.GrupoCabecalho->isEnabled());
+        EXPECT_TRUE(Coluna(venda, "CODIGO").isValid());
+        EXPECT_EQ(Coluna(venda, "STATUS").toString(), S("S"));
+        EXPECT_EQ(Coluna(venda, "OPERACAO").toString(), S("S"));
+        EXPECT_EQ(TNotaFiscal::Itens(venda)[0].Quantidade, itens[0].Quantidade);
+    }
+}
+
+// A cancelled invoice bills nobody, the balances partial settlements left included: each balance (and a
+// balance's own balance) goes with the cancellation when it never left the company, or stays and is named
+// with the instalments kept. A balance of a title of no sale of this one is left alone.
+TEST_F(NotasEmitidas, CancelamentoTrataOSaldoDaParcelaPagaEmParteComoASuaParcela) {
+    const int venda = Autorizada();
+    const QString v = QString::number(venda);
+    const QDate data(2026, 1, 5);
+    const auto titulo = [&](const QString& documento, const QVariant& idvenda, const char* vencimento) {
+        return Con()
+            .QueryValue(
+                S("INSERT INTO FIN_CTARECEBER (EMPRESA, IDVENDA, CLIENTE, VENDEDOR, DATA, DOCUMENTO, "
+                  "VENCIMENTO, VALOR, PLANO_CONTAS, FORMA_PAGTO) VALUES (1, :V, 2, 1, :DATA, :D, :VENC, "
+                  "10, '1.01', 1) RETURNING CODIGO"),
+                {{S("V"), idvenda},
+                 {S("DATA"), data},
+                 {S("D"), documento},
+                 {S("VENC"), QDate::fromString(S(vencimento), Qt::ISODate)}})
+            .toInt();
+    };
+    const auto codigo = [this](const QString& documento) {
+        return Con()
+            .QueryValue(S("SELECT CODIGO FROM FIN_CTARECEBER WHERE DOCUMENTO=:D"), {{S("D"), documento}})
+            .toInt();
+    };
+    // Part of the title received on its due date, the rest as its balance, as the settlement screen does.
+    const auto receber = [this](int codigo, const char* pago) {
+        Dataset t(&Con());
+        PrepararTitulo(t, TituloReceber);
+        AbrirTitulo(t, codigo);
+        t.Edit();
+        t.FieldByName(S("DATA_PAGTO")).SetAsDate(t.FieldByName(S("VENCIMENTO")).AsDate());
+        t.FieldByName(S("VALOR_PAGO")).SetAsCurrency(C(pago));
+        TBaixaTitulo(t, TituloReceber).Baixar(true);
+    };
+    receber(titulo(v + S("/001"), venda, "2026-02-10"), "4");
+    receber(titulo(v + S("/002"), venda, "2026-03-10"), "4");
+    receber(titulo(v + S("/003"), venda, "2026-04-10"), "4");
+    receber(codigo(v + S("/003-(P)")), "2");
+    receber(titulo(S("AVULSO-") + v, QVariant(), "2026-02-10"), "4");
+    // The balance of the second was printed as a boleto for the customer.
+    Con().ExecSQL(S("UPDATE FIN_CTARECEBER SET GERARBOLETO='S' WHERE DOCUMENTO=:D"),
+                  {{S("D"), v + S("/002-(P)")}});
+    ASSERT_GT(codigo(v + S("/003-(P)-(P)")), 0);
+
+    digitar = {{"cliente desistiu da compra"}};
+    duplo->Respostas = {true};
+    notas->Cancelar(venda);
+    ASSERT_EQ(Coluna(venda, "OPERACAO").toString(), S("C")) << duplo->Textos().join('\n').toStdString();
+    QStringList documentos;
+    for (const auto& l : Con()
+                             .Query(S("SELECT DOCUMENTO FROM FIN_CTARECEBER WHERE CLIENTE=2 AND DATA=:DATA "
+                                      "ORDER BY DOCUMENTO"),
+                                    {{S("DATA"), data}})
+                             .Linhas)
+        documentos << l[0].toString();
+    EXPECT_EQ(documentos, (QStringList{v + S("/001"), v + S("/002"), v + S("/002-(P)"), v + S("/003"),
+                                       v + S("/003-(P)"), S("AVULSO-") + v, S("AVULSO-") + v + S("-(P)")}));
+    EXPECT_TRUE(duplo->Textos().contains(
+        TextoParcelasMantidas(S("Documento %1/001, vencimento 10/02/2026: paga\r\n"
+                                "Documento %1/002, vencimento 10/03/2026: paga\r\n"
+                                "Documento %1/002-(P), vencimento 09/04/2026: boleto impresso\r\n"
+                                "Documento %1/003, vencimento 10/04/2026: paga\r\n"
+                                "Documento %1/003-(P), vencimento 10/05/2026: paga")
+                                  .arg(v))))
+        << duplo->Textos().join('\n').toStdString();
 }
 } // namespace
