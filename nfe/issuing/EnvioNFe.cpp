@@ -278,12 +278,9 @@ TRetencaoEnvio LiberarSemResposta(TVzNFe& engine, int venda, const QString& chav
                              "NFE_SEM_RESPOSTA='S'");
     // Not while a seat still connected sends the sale: its batch may reach the authority after this answer.
     if (PalavraSobreAChave(codigo))
-        ConexaoSessao().ExecSQL(
-            Q("UPDATE VENDAS SET NFE_SEM_RESPOSTA=NULL ") + retida +
-                Q(" AND (NFE_ENVIO_CONEXAO IS NULL OR NFE_ENVIO_CONEXAO=CURRENT_CONNECTION OR "
-                  "NOT EXISTS (SELECT 1 FROM MON$ATTACHMENTS A WHERE "
-                  "A.MON$ATTACHMENT_ID=VENDAS.NFE_ENVIO_CONEXAO))"),
-            p);
+        ConexaoSessao().ExecSQL(Q("UPDATE VENDAS SET NFE_SEM_RESPOSTA=NULL ") + retida + Q(" AND ") +
+                                    CondicaoSemEnvioEmOutroPosto(),
+                                p);
     if (ConexaoSessao().QueryValue(Q("SELECT COUNT(*) FROM VENDAS ") + retida, p).toInt() == 0)
         return TRetencaoEnvio::Livre;
     return PalavraSobreAChave(codigo) ? TRetencaoEnvio::OutroPosto : TRetencaoEnvio::SemPalavra;

@@ -1,6 +1,7 @@
 #include "NotaFiscal.h"
 
 #include "nfe/issuing/EnvioNFe.h"
+#include "nfe/issuing/ReservaEnvioNFe.h"
 
 #include "app/Global.h"
 #include "app/Parametros.h"
@@ -523,17 +524,13 @@ bool TNotaFiscal::Encerrada(const QString& operacao) {
 }
 
 bool TNotaFiscal::RetidaSemResposta(int codigo) {
-    const ResultSet r = ConexaoSessao().Query(
-        Q("SELECT NFE_SEM_RESPOSTA, NFE_ENVIO_CONEXAO FROM VENDAS WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
-        {{Q("CODIGO"), codigo}, {Q("EMPRESA"), EmpresaSessao()}});
-    if (r.Linhas.empty() || r.Linhas[0][0].toString() != Q("S")) return false;
     // A send still under way on another seat awaits its answer: that send's own refusal is the one told.
-    if (!r.Linhas[0][1].isNull() &&
-        ConexaoSessao()
-                .QueryValue(Q("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID=:ID AND "
-                              "MON$ATTACHMENT_ID<>CURRENT_CONNECTION"),
-                            {{Q("ID"), r.Linhas[0][1]}})
-                .toInt() > 0)
+    if (ConexaoSessao()
+            .QueryValue(Q("SELECT COUNT(*) FROM VENDAS WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA AND "
+                          "NFE_SEM_RESPOSTA='S' AND ") +
+                            CondicaoSemEnvioEmOutroPosto(),
+                        {{Q("CODIGO"), codigo}, {Q("EMPRESA"), EmpresaSessao()}})
+            .toInt() == 0)
         return false;
     MensagemAlerta(TextoEnvioSemResposta());
     return true;

@@ -15,6 +15,13 @@ constexpr long GIscConflitoAtualizacao = 335544336;
 
 } // namespace
 
+QString CondicaoSemEnvioEmOutroPosto() {
+    return QStringLiteral(
+        "(VENDAS.NFE_ENVIO_CONEXAO IS NULL OR VENDAS.NFE_ENVIO_CONEXAO=CURRENT_CONNECTION OR "
+        "NOT EXISTS (SELECT 1 FROM MON$ATTACHMENTS A WHERE "
+        "A.MON$ATTACHMENT_ID=VENDAS.NFE_ENVIO_CONEXAO))");
+}
+
 void RepetirEmConflito(const std::function<void()>& escrita) {
     for (int tentativa = 1;; ++tentativa) {
         try {

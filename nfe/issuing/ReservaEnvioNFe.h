@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 
 #include <functional>
@@ -9,6 +10,10 @@ class Connection;
 // Runs a short write again while another seat's transaction holds the row it needs (a lock conflict, or
 // the row changed meanwhile); another error, or a conflict that outlasts every try, goes on.
 void RepetirEmConflito(const std::function<void()>& escrita);
+
+// A condition over a VENDAS row: no seat still connected, other than this one, is sending it (its claim is
+// free, this seat's, or left by a seat that is gone).
+QString CondicaoSemEnvioEmOutroPosto();
 
 // The sale's NF-e send taken by this seat, on the sale's row (NFE_ENVIO_CONEXAO holds the database
 // attachment of the seat sending): every seat sees it, so one sale is sent from one seat at a time. What
