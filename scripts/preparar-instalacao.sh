@@ -57,10 +57,11 @@ FECHAR='feche o sistema em todos os computadores que usam este banco de dados (e
 # The embedded engine on the file: -b stops at the first error, with what was done uncommitted and undone.
 isql_banco() { isql-fb -q -b -ch UTF8 -user SYSDBA "$BANCO" -i "$1" >"$TMP/saida.txt" 2>&1; }
 
-# The list's entries: "TABELA.COLUNA" or "PROCEDIMENTO TABELA.COLUNA".
+# The list's entries: "TABELA.COLUNA", "PROCEDIMENTO TABELA.COLUNA" or "NOME" (a procedure or a trigger).
 mapfile -t ENTRADAS < <(sed -e 's/#.*//' -e 's/^[[:space:]]*//' -e 's/[[:space:]]*$//' \
     "$ROOT/db/objetos-da-versao.txt" | grep -v '^$')
 procedimento() { [[ "$1" == *" "* ]] && printf '%s' "${1%% *}"; }
+novo() { [[ "$1" != *.* ]]; }
 tabela() { local alvo="${1##* }"; printf '%s' "${alvo%%.*}"; }
 coluna() { printf '%s' "${1##*.}"; }
 
@@ -71,7 +72,11 @@ conferir() {
         echo "SET HEADING OFF;"
         for i in "${!ENTRADAS[@]}"; do
             p="$(procedimento "${ENTRADAS[$i]}")"
-            if [ -n "$p" ]; then
+            if novo "${ENTRADAS[$i]}"; then
+                echo "SELECT 'FALTA $i' FROM RDB\$DATABASE WHERE NOT EXISTS (SELECT 1 FROM RDB\$PROCEDURES" \
+                    "WHERE RDB\$PROCEDURE_NAME = '${ENTRADAS[$i]}') AND NOT EXISTS (SELECT 1 FROM RDB\$TRIGGERS" \
+                    "WHERE RDB\$TRIGGER_NAME = '${ENTRADAS[$i]}');"
+            elif [ -n "$p" ]; then
                 echo "SELECT 'FALTA $i' FROM RDB\$DATABASE WHERE NOT EXISTS (SELECT 1 FROM RDB\$DEPENDENCIES" \
                     "WHERE RDB\$DEPENDENT_NAME = '$p' AND RDB\$DEPENDED_ON_NAME = '$(tabela "${ENTRADAS[$i]}")'" \
                     "AND RDB\$FIELD_NAME = '$(coluna "${ENTRADAS[$i]}")');"
@@ -86,8 +91,8 @@ conferir() {
     awk '$1 == "FALTA" { print $2 }' "$TMP/saida.txt" >"$TMP/faltam.txt"
 }
 
-# The kind db/schema/ makes a name with (TABLE, VIEW, PROCEDURE), and its statements made to change an
-# existing database: a column added, a view or a procedure made again.
+# The kind db/schema/ makes a name with (TABLE, VIEW, PROCEDURE, TRIGGER), and its statements made to change
+# an existing database: a column added, a view, a procedure or a trigger made (again).
 tipo() { awk -v n="$1" '$1 == "CREATE" { m = $3; sub(/\(.*/, "", m); if (m == n) { print $2; exit } }' "${ESQUEMA[@]}"; }
 definicao_coluna() {
     awk -v t="$1" -v c="$2" '
@@ -100,7 +105,7 @@ definicao_refeita() {
     awk -v k="$1" -v n="$2" '
         $1 == "CREATE" && $2 == k { m = $3; sub(/\(.*/, "", m); if (m == n) { achou = 1; sub(/^CREATE /, "CREATE OR ALTER ") } }
         achou { print }
-        achou && ((k == "VIEW" && /;[ \t]*$/) || (k == "PROCEDURE" && /^END\^/)) { exit }
+        achou && ((k == "VIEW" && /;[ \t]*$/) || (k != "VIEW" && /^END\^/)) { exit }
     ' "${ESQUEMA[@]}"
 }
 
@@ -114,7 +119,8 @@ if [ "${#FALTAM[@]}" -eq 0 ]; then
     exit 0
 fi
 
-# Columns first, then the views over them and the procedures that read them, each made once.
+# Columns first, then the views over them and the procedures that read them, each made once, then what is
+# new (procedures before the triggers that call them, as the list has them).
 colunas=()
 refeitos=()
 feito=()
@@ -122,7 +128,11 @@ declare -A visto=()
 for i in "${FALTAM[@]}"; do
     e="${ENTRADAS[$i]}"
     p="$(procedimento "$e")" t="$(tabela "$e")" c="$(coluna "$e")"
-    if [ -n "$p" ]; then
+    if novo "$e"; then
+        k="$(tipo "$e")"
+        refeitos+=("${k:-PROCEDURE} $e")
+        feito+=("  $e: $([ "$k" = TRIGGER ] && echo gatilho || echo procedimento) novo")
+    elif [ -n "$p" ]; then
         [ -n "${visto[$p]:-}" ] || refeitos+=("PROCEDURE $p")
         visto[$p]=1
         feito+=("  $p: procedimento refeito, que lê $t.$c")
@@ -147,9 +157,9 @@ definicao() {
         definicao definicao_coluna "${tc% *}" "${tc#* }"
     done
     for r in "${refeitos[@]}"; do
-        [ "${r%% *}" = PROCEDURE ] && echo "SET TERM ^ ;"
+        [ "${r%% *}" != VIEW ] && echo "SET TERM ^ ;"
         definicao definicao_refeita "${r%% *}" "${r#* }"
-        [ "${r%% *}" = PROCEDURE ] && echo "SET TERM ; ^"
+        [ "${r%% *}" != VIEW ] && echo "SET TERM ; ^"
     done
     echo "COMMIT;"
 } >"$TMP/atualizar.sql"

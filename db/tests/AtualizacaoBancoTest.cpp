@@ -88,10 +88,13 @@ QStringList Linhas(Connection& con, const QMap<QString, QStringList>& colunas) {
 // of the file as it was beside it, and says what it did; run again it leaves the database as it is.
 TEST(AtualizacaoBanco, BancoDaVersaoAnteriorFicaComoUmNovoComTodasAsLinhas) {
     const QString lista = Ler(QStringLiteral(VELORA_SOURCE_DIR "/db/objetos-da-versao.txt"));
-    const QStringList todos{
-        QStringLiteral("FIN_CTARECEBER.CONTA_BOLETO"), QStringLiteral("VIEW_BOLETOS_TITULOS.CONTA_BOLETO"),
-        QStringLiteral("VIEW_BOLETOS.CONTA_BOLETO"), QStringLiteral("VENDAS.NFE_SEM_RESPOSTA"),
-        QStringLiteral("SPNFE_PROCESSAR (que lê VENDAS.NFE_SEM_RESPOSTA)")};
+    const QStringList todos{QStringLiteral("FIN_CTARECEBER.CONTA_BOLETO"),
+                            QStringLiteral("VIEW_BOLETOS_TITULOS.CONTA_BOLETO"),
+                            QStringLiteral("VIEW_BOLETOS.CONTA_BOLETO"),
+                            QStringLiteral("VENDAS.NFE_SEM_RESPOSTA"),
+                            QStringLiteral("SPNFE_PROCESSAR (que lê VENDAS.NFE_SEM_RESPOSTA)"),
+                            QStringLiteral("SPFIN_NOSSONUMERO_RESERVAR"),
+                            QStringLiteral("FIN_CTARECEBER_NOSSONUMERO")};
     QTemporaryDir home;
     const QString arquivo = home.filePath(QStringLiteral("DB/VELORADATABASE.fdb"));
     ASSERT_TRUE(QDir().mkpath(home.filePath(QStringLiteral("DB"))));
@@ -141,6 +144,8 @@ TEST(AtualizacaoBanco, BancoDaVersaoAnteriorFicaComoUmNovoComTodasAsLinhas) {
                        "  VIEW_BOLETOS: visão refeita, com a coluna CONTA_BOLETO\n"
                        "  VENDAS.NFE_SEM_RESPOSTA: coluna nova\n"
                        "  SPNFE_PROCESSAR: procedimento refeito, que lê VENDAS.NFE_SEM_RESPOSTA\n"
+                       "  SPFIN_NOSSONUMERO_RESERVAR: procedimento novo\n"
+                       "  FIN_CTARECEBER_NOSSONUMERO: gatilho novo\n"
                        "O banco de dados está na versão atual.\n")
             .arg(arquivo, copia));
 

@@ -8,6 +8,13 @@ QStringList ObjetosAusentes(Connection& conexao, const QString& lista) {
         linha = linha.left(linha.indexOf(QLatin1Char('#'))).simplified();
         if (linha.isEmpty()) continue;
         const QString alvo = linha.section(QLatin1Char(' '), -1);
+        if (!alvo.contains(QLatin1Char('.'))) {
+            const QString sql = QStringLiteral(
+                "SELECT (SELECT COUNT(*) FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = :N) + "
+                "(SELECT COUNT(*) FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = :N) FROM RDB$DATABASE");
+            if (conexao.QueryValue(sql, {{QStringLiteral("N"), alvo}}).toInt() == 0) ausentes << alvo;
+            continue;
+        }
         Params p{{QStringLiteral("T"), alvo.section(QLatin1Char('.'), 0, 0)},
                  {QStringLiteral("C"), alvo.section(QLatin1Char('.'), 1)}};
         QString sql =
