@@ -692,6 +692,11 @@ TEST_F(TelasVenda, ProdutoDigitadoPeloCodigoEOProdutoDoItem) {
                            QString::fromLatin1(texto));
             EXPECT_EQ(mensagens->Textos(),
                       QStringList{pedido ? naoCadastrado : naoExiste.arg(QString::fromLatin1(texto))});
+            // The cell keeps the text refused, to be corrected; Esc gives it up.
+            auto* editor = qobject_cast<QLineEdit*>(grade->indexWidget(grade->currentIndex()));
+            ASSERT_NE(editor, nullptr);
+            EXPECT_EQ(editor->text(), QString::fromLatin1(texto));
+            Tecla(editor, Qt::Key_Escape);
         }
         // In the cell, by the code.
         DigitarNaGrade(grade, 0, pedido ? QStringLiteral("REFERENCIA") : QStringLiteral("PRODUTO"),
