@@ -11,6 +11,7 @@
 #include "business/finance/FrmPlanoContas.h"
 #include "business/sales/EntradaItemVenda.h"
 #include "business/sales/FrmGeraParcelas.h"
+#include "business/sales/FrmVendaExpressa.h"
 #include "nfe/issuing/FrmGeraParcelaNFe.h"
 #include "nfe/issuing/FrmNotaFiscal.h"
 #include "platform/core/Currency.h"
@@ -1052,6 +1053,52 @@ TEST_F(TelasUsaveisGrades, CelulaRecusadaFicaComOTextoQualquerQueSejaOCliqueQueA
         GradesFecharTelas(*janela, *duplo);
         GradesAvisosQt.clear();
     }
+}
+
+// "Adicionar", a customer, and a first item whose product does not exist or is the other company's: the
+// item is refused, and the sale with it (an open sale with no items was written, its code box left blank,
+// and stayed in the lists when the clerk gave up). What was typed stays on screen; "Cancelar" leaves
+// nothing; the item corrected writes the sale with it, its code shown.
+TEST_F(TelasUsaveisGrades, PrimeiroItemRecusadoNaoDeixaVendaSemItens) {
+    const QString vendas = QStringLiteral("SELECT COUNT(*) FROM VENDAS WHERE TIPONF='VENDAEXPRESSA'");
+    const QStringList antes = Linhas(vendas);
+    janela->PnlMenu->ClicarGrupo(QStringLiteral("Venda"));
+    for (const bool corrigir : {false, true})
+        for (const char* produto : {"NADA", "5"}) {
+            SCOPED_TRACE(testing::Message() << produto << (corrigir ? ", corrigido" : ", Cancelar"));
+            auto* tela = qobject_cast<TFrmVendaExpressa*>(Abrir("sbVendaExpressa"));
+            ASSERT_NE(tela, nullptr);
+            Clicar(Botao(tela, QStringLiteral("Adicionar")));
+            duplo->Mensagens.clear();
+            ASSERT_NE(DigitarItens(tela, {{produto, "2"}}), nullptr);
+            ASSERT_EQ(duplo->Mensagens.size(), 1);
+            EXPECT_TRUE(duplo->Mensagens[0].texto.endsWith(
+                QStringLiteral("Produto informado \"%1\" não existe").arg(QString::fromLatin1(produto))))
+                << duplo->Mensagens[0].texto.toStdString();
+            EXPECT_EQ(Linhas(vendas), antes);
+            EXPECT_EQ(tela->EdCodigo->text(), QString());
+            EXPECT_EQ(tela->EdProduto->text(), QString::fromLatin1(produto));
+            EXPECT_EQ(tela->EditCliente->Editor()->text(), QStringLiteral("2"));
+            if (corrigir) {
+                ClicarEm(tela->EdProduto);
+                Tecla(Qt::Key_A, Qt::ControlModifier);
+                Teclar(QStringLiteral("CF-6X100"));
+                Clicar(tela->BtnIncluirItem);
+                const QString codigo = tela->EdCodigo->text();
+                EXPECT_FALSE(codigo.isEmpty());
+                EXPECT_EQ(
+                    Linhas(QStringLiteral("SELECT V.CLIENTE, I.PRODUTO, I.QUANTIDADE FROM VENDAS V JOIN "
+                                          "VENDAS_ITENS I ON I.CODIGO=V.CODIGO WHERE V.CODIGO=%1")
+                               .arg(codigo.toInt())),
+                    QStringList{QStringLiteral("2|CF-6X100|2.0000")});
+                EXPECT_EQ(Linhas(vendas).value(0).toInt(), antes.value(0).toInt() + 1);
+                GConexao->ExecSQL(QStringLiteral("DELETE FROM VENDAS WHERE CODIGO=%1").arg(codigo.toInt()));
+            } else {
+                Clicar(Botao(tela, QStringLiteral("Cancelar")));
+                EXPECT_EQ(Linhas(vendas), antes);
+            }
+            GradesFecharTelas(*janela, *duplo);
+        }
 }
 
 // The cell's text, when the cell shows it whole on one line; else what is wrong with it.
