@@ -143,6 +143,9 @@ void TFrmContaCorrente::tabDetalheShow() {
 
 void TFrmContaCorrente::FrmFrameBotoes1SpbAdicionarClick() {
     TFrmCrudSimples::FrmFrameBotoes1SpbAdicionarClick();
+    // A new account has no boleto settings until it is written: the group shows none, not the last one's.
+    FContaAtual = 0;
+    AbrirBoletoConfig(*dbBoleto, FContaAtual);
     dbEditBanco->Editor()->setFocus();
 }
 
@@ -159,6 +162,14 @@ void TFrmContaCorrente::FrmFrameBotoes1SpbSalvarClick() {
 }
 
 void TFrmContaCorrente::gbBoletoEnter() {
+    // The account being typed is written here only as its own save would write it. Refused, nothing is
+    // written and the clerk is back at its name, before the box: its close would enter the group again.
+    const DatasetState estado = dbTabela->State();
+    if ((estado == DatasetState::Edit || estado == DatasetState::Insert) && NomeEmBranco()) {
+        EditNome->setFocus();
+        NomeInformado();
+        return;
+    }
     FrmFrameBotoes1->SpbSalvarClick();
     FContaAtual = dbTabela->FieldByName(QStringLiteral("CODIGO")).AsInteger();
     AbrirBoletoConfig(*dbBoleto, FContaAtual);
@@ -168,5 +179,7 @@ void TFrmContaCorrente::gbBoletoEnter() {
 void TFrmContaCorrente::gbBoletoExit() {
     if (dbBoleto->State() != DatasetState::Browse && dbBoleto->Active()) dbBoleto->Post();
     AbrirBoletoConfig(*dbBoleto, FContaAtual);
-    FrmFrameBotoes1->DesativaEdicao();
+    // The bar follows the account again: one still being typed keeps Gravar and Cancelar (and is not
+    // cancelled, as the bar leaving its edit would).
+    dsTabelaStateChange();
 }

@@ -194,13 +194,14 @@ void TFrmVendaExpressa::ClienteEscolhido() {
 void TFrmVendaExpressa::IncluirItem() {
     if (FEditando) {
         LerCampos();
-        if (!TVendaExpressa::GravarCabecalho(FVenda)) {
+        // The header is saved with the item, once the item is taken too.
+        if (!TVendaExpressa::CabecalhoAceito(FVenda)) {
             EditCliente->setFocus();
             return;
         }
-        FEditando = false;
+    } else if (FVenda.Codigo <= 0) {
+        return;
     }
-    if (FVenda.Codigo <= 0) return;
     TItemVenda item;
     item.Produto = EdProduto->text();
     item.IDProduto = PesquisasVenda::ProdutoEscolhido(EdProduto);
@@ -208,7 +209,8 @@ void TFrmVendaExpressa::IncluirItem() {
     item.ValorUnitario = Valor(EdValorUnitario);
     item.Desconto = Valor(EdDesconto);
     if (item.Produto.trimmed().isEmpty()) return;
-    if (!TVendaExpressa::GravarItem(FVenda.Codigo, item)) return;
+    if (!TVendaExpressa::IncluirItem(FVenda, FEditando, item)) return;
+    FEditando = false;
     for (QLineEdit* e : {EdProduto, EdQuantidade, EdValorUnitario, EdDesconto})
         e->clear();
     MostrarVenda(FVenda.Codigo);

@@ -23,8 +23,9 @@
 
 namespace {
 
-// The item grid: the editable columns take typed text; each change goes to the screen's action, and the
-// items are shown again once the view has finished moving (a reload inside setData would drop its row).
+// The item grid: the editable columns take typed text; each change goes to the screen's action, and once it
+// is saved the items are shown again when the view has finished moving (a reload inside setData would drop
+// its row).
 class TModeloItens : public DatasetModel {
 public:
     TModeloItens(Dataset* itens, QStringList editaveis, const TAcoesItens& acoes, QObject* pai)
@@ -63,8 +64,11 @@ public:
         const int id = itens->ValueAt(index.row(), itens->FieldByName(QStringLiteral("ID")).Index()).toInt();
         bool gravado = false;
         Protegido([&] { gravado = FAlterar(id, Campo(index), texto); });
-        QMetaObject::invokeMethod(
-            this, [this] { Mostrar(); }, Qt::QueuedConnection);
+        // Refused, the items are as stored and the cell keeps what was typed: reading them again would put
+        // the stored value back into its editor.
+        if (gravado)
+            QMetaObject::invokeMethod(
+                this, [this] { Mostrar(); }, Qt::QueuedConnection);
         return gravado;
     }
 

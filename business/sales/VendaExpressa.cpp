@@ -136,12 +136,22 @@ bool TVendaExpressa::PodeAlterar(int codigo) {
     return true;
 }
 
-bool TVendaExpressa::GravarCabecalho(TCabecalhoVenda& venda) {
+bool TVendaExpressa::CabecalhoAceito(const TCabecalhoVenda& venda) {
     if (venda.Cliente < 1) {
         MensagemAlerta(QStringLiteral("Informe codigo do cliente"));
         return false;
     }
-    if (venda.Codigo > 0 && !PodeAlterar(venda.Codigo)) return false;
+    return venda.Codigo <= 0 || PodeAlterar(venda.Codigo);
+}
+
+bool TVendaExpressa::GravarCabecalho(TCabecalhoVenda& venda) {
+    if (!CabecalhoAceito(venda)) return false;
+    if (venda.Codigo <= 0) venda.Status = QStringLiteral("N");
+    venda.Codigo = EscreverCabecalho(venda);
+    return true;
+}
+
+int TVendaExpressa::EscreverCabecalho(const TCabecalhoVenda& venda) {
     Params p{{QStringLiteral("EMPRESA"), EmpresaSessao()},
              {QStringLiteral("EMISSAO"), venda.Emissao},
              {QStringLiteral("CLIENTE"), venda.Cliente},
@@ -154,22 +164,18 @@ bool TVendaExpressa::GravarCabecalho(TCabecalhoVenda& venda) {
                                        "VENDEDOR=:VENDEDOR, FORMAPAGTO=:FORMAPAGTO WHERE CODIGO=:CODIGO AND "
                                        "EMPRESA=:EMPRESA"),
                         p, QStringLiteral("a venda %1"), venda.Codigo);
-        return true;
+        return venda.Codigo;
     }
     p.ParamByName(QStringLiteral("HORA")).SetAsTime(QTime::currentTime());
     p.ParamByName(QStringLiteral("TIPO")).SetAsString(QString::fromLatin1(Tipo));
     p.ParamByName(QStringLiteral("HOJE")).SetAsDate(QDate::currentDate());
-    venda.Codigo =
-        ConexaoSessao()
-            .QueryValue(
-                QStringLiteral("INSERT INTO VENDAS (EMPRESA, EMISSAO, DATA_ENTRADASAIDA, HORA, OPERACAO, "
-                               "MODELO, SERIE, TIPONF, CUPOM, STATUS, CLIENTE, VENDEDOR, FORMAPAGTO) "
-                               "VALUES (:EMPRESA, :EMISSAO, :HOJE, :HORA, 'S', :TIPO, :TIPO, :TIPO, 'N', "
-                               "'N', :CLIENTE, :VENDEDOR, :FORMAPAGTO) RETURNING CODIGO"),
-                p)
-            .toInt();
-    venda.Status = QStringLiteral("N");
-    return true;
+    return ConexaoSessao()
+        .QueryValue(QStringLiteral("INSERT INTO VENDAS (EMPRESA, EMISSAO, DATA_ENTRADASAIDA, HORA, OPERACAO, "
+                                   "MODELO, SERIE, TIPONF, CUPOM, STATUS, CLIENTE, VENDEDOR, FORMAPAGTO) "
+                                   "VALUES (:EMPRESA, :EMISSAO, :HOJE, :HORA, 'S', :TIPO, :TIPO, :TIPO, 'N', "
+                                   "'N', :CLIENTE, :VENDEDOR, :FORMAPAGTO) RETURNING CODIGO"),
+                    p)
+        .toInt();
 }
 
 void TVendaExpressa::CarregarProduto(TItemVenda& item) {
@@ -189,6 +195,15 @@ void TVendaExpressa::CarregarProduto(TItemVenda& item) {
 }
 
 bool TVendaExpressa::GravarItem(int venda, TItemVenda& item) {
+    return GravarItem(venda, item, nullptr);
+}
+
+bool TVendaExpressa::IncluirItem(TCabecalhoVenda& venda, bool cabecalho, TItemVenda& item) {
+    if (!cabecalho) return GravarItem(venda.Codigo, item, nullptr);
+    return CabecalhoAceito(venda) && GravarItem(venda.Codigo, item, &venda);
+}
+
+bool TVendaExpressa::GravarItem(int venda, TItemVenda& item, TCabecalhoVenda* cabecalho) {
     if (Concluida(venda)) {
         MensagemAlerta(QStringLiteral("Venda já foi concluída"));
         return false;
@@ -222,6 +237,10 @@ bool TVendaExpressa::GravarItem(int venda, TItemVenda& item) {
     p.ParamByName(QStringLiteral("VLR_TOTAL")).SetAsCurrency(item.ValorTotal);
 
     Transaction t(ConexaoSessao());
+    if (cabecalho) {
+        venda = EscreverCabecalho(*cabecalho);
+        p.ParamByName(QStringLiteral("CODIGO")).SetAsInteger(venda);
+    }
     if (item.ID > 0) {
         p.ParamByName(QStringLiteral("ID")).SetAsInteger(item.ID);
         AlterarRegistro(ConexaoSessao(),
@@ -244,6 +263,10 @@ bool TVendaExpressa::GravarItem(int venda, TItemVenda& item) {
     }
     CalcularTotais(venda);
     t.Commit();
+    if (cabecalho) {
+        cabecalho->Codigo = venda;
+        cabecalho->Status = QStringLiteral("N");
+    }
     return true;
 }
 

@@ -82,6 +82,8 @@ public:
     static bool ClienteEscolhido(TCabecalhoVenda& venda);
     // Saves the header (a new sale gets its code); refused without a customer or once closed.
     static bool GravarCabecalho(TCabecalhoVenda& venda);
+    // Whether the header may be saved (its refusal shown).
+    static bool CabecalhoAceito(const TCabecalhoVenda& venda);
     // "Alterar": only while the sale is open.
     static bool PodeAlterar(int codigo);
 
@@ -91,6 +93,10 @@ public:
     // Completes the item from the product (price, unit, description, quantity 1 when it has no price),
     // computes it and saves it with the sale's new totals.
     static bool GravarItem(int venda, TItemVenda& item);
+    // A new item typed in the entry line, with the header first when it is being typed (`cabecalho`): both
+    // are saved in one transaction once both passed their checks, so an item refused leaves no sale behind
+    // (a new sale gets its code only with its first item).
+    static bool IncluirItem(TCabecalhoVenda& venda, bool cabecalho, TItemVenda& item);
     // One field of a saved item typed into the grid (PRODUTO, QUANTIDADE, VLR_UNIT or DESCONTO): the item
     // is computed and saved again with the sale's totals. A new reference takes its product's price,
     // unit and description. False when refused.
@@ -105,4 +111,11 @@ public:
     // "Extornar" and "Excluir": true when done.
     static bool Estornar(int venda);
     static bool Excluir(int venda);
+
+private:
+    // The header written, its checks passed: the code of a new sale.
+    static int EscreverCabecalho(const TCabecalhoVenda& venda);
+    // GravarItem, the header written first in its transaction when one is given (and its code set once
+    // committed).
+    static bool GravarItem(int venda, TItemVenda& item, TCabecalhoVenda* cabecalho);
 };

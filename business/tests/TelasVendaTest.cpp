@@ -711,6 +711,11 @@ TEST_F(TelasVenda, ProdutoDigitadoPeloCodigoEOProdutoDoItem) {
             DigitarNaGrade(tela.grade, 0, tela.campoProduto, QString::fromLatin1(texto));
             EXPECT_EQ(mensagens->Textos(),
                       QStringList{pedido ? naoCadastrado : naoExiste.arg(QString::fromLatin1(texto))});
+            // The cell keeps the text refused, to be corrected; Esc gives it up.
+            auto* editor = qobject_cast<QLineEdit*>(grade->indexWidget(grade->currentIndex()));
+            ASSERT_NE(editor, nullptr);
+            EXPECT_EQ(editor->text(), QString::fromLatin1(texto));
+            Tecla(editor, Qt::Key_Escape);
         }
         // In the cell, by the code.
         DigitarNaGrade(tela.grade, 0, tela.campoProduto, QStringLiteral("4"));

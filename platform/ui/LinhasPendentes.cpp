@@ -17,6 +17,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -110,13 +111,36 @@ private:
     std::unique_ptr<TMensageiro> FAnterior;
 };
 
-} // namespace
-
-bool GravarLinhasPendentes(QWidget* tela, const QList<Dataset*>& detalhes) {
+// Runs `gravar` with the boxes that say why something cannot be written held back. Refused, the clerk is
+// told why in one question and chooses to go back to what was typed or to give it up (the cells of `tela`
+// then closed unwritten). `mostrou` tells whether a box was shown on the way.
+TDestinoDigitado GravarOuPerguntar(QWidget* tela, const std::function<bool()>& gravar,
+                                   bool* mostrou = nullptr) {
     bool gravado = true;
     QStringList motivos;
     {
         TMotivosRetidos retidos;
+        gravado = gravar();
+        if (gravado) retidos.Mostrar();
+        motivos = retidos.Textos();
+    }
+    if (mostrou) *mostrou = !gravado || !motivos.isEmpty();
+    if (gravado) return TDestinoDigitado::Gravado;
+    // The screen stays open: the clerk is told why and chooses to go back to the row or to give it up.
+    QString pergunta = QStringLiteral("A linha digitada não pôde ser gravada.");
+    if (!motivos.isEmpty()) pergunta += QStringLiteral("\n\n") + motivos.join(QStringLiteral("\n"));
+    pergunta += QStringLiteral("\n\nDeseja voltar à linha para corrigi-la, ou descartá-la?");
+    const bool descartada = DescartarCelulasDigitadas(tela, [&pergunta] {
+        return MensagemEscolha(pergunta, QStringLiteral("Voltar à linha"), QStringLiteral("Descartar"));
+    });
+    return descartada ? TDestinoDigitado::Descartado : TDestinoDigitado::Mantido;
+}
+
+} // namespace
+
+bool GravarLinhasPendentes(QWidget* tela, const QList<Dataset*>& detalhes) {
+    const TDestinoDigitado destino = GravarOuPerguntar(tela, [&] {
+        bool gravado = true;
         for (QAbstractItemView* grade : tela->findChildren<QAbstractItemView*>())
             if (Dataset* ds = DatasetDaGrade(*grade);
                 ds && detalhes.contains(ds) && !GravarCelulaAberta(*grade))
@@ -130,21 +154,18 @@ bool GravarLinhasPendentes(QWidget* tela, const QList<Dataset*>& detalhes) {
             else
                 gravado = Protegido([ds] { ds->Post(); });
         }
-        if (gravado) retidos.Mostrar();
-        motivos = retidos.Textos();
-    }
-    if (gravado) return true;
-    // The screen stays open: the clerk is told why and chooses to go back to the row or to give it up.
-    QString pergunta = QStringLiteral("A linha digitada não pôde ser gravada.");
-    if (!motivos.isEmpty()) pergunta += QStringLiteral("\n\n") + motivos.join(QStringLiteral("\n"));
-    pergunta += QStringLiteral("\n\nDeseja voltar à linha para corrigi-la, ou descartá-la?");
-    if (!DescartarCelulasDigitadas(tela, [&pergunta] {
-            return MensagemEscolha(pergunta, QStringLiteral("Voltar à linha"), QStringLiteral("Descartar"));
-        }))
-        return false;
-    for (Dataset* ds : detalhes)
-        if (Editando(*ds)) ds->Cancel();
+        return gravado;
+    });
+    if (destino == TDestinoDigitado::Mantido) return false;
+    if (destino == TDestinoDigitado::Descartado)
+        for (Dataset* ds : detalhes)
+            if (Editando(*ds)) ds->Cancel();
     return true;
+}
+
+TDestinoDigitado GravarCelulaAoClicar(QAbstractItemView& grade, bool& mostrou) {
+    return GravarOuPerguntar(
+        grade.parentWidget(), [&grade] { return GravarCelulaAberta(grade); }, &mostrou);
 }
 
 void GravarDetalhesAntesDoMestre(QWidget* tela, Dataset* mestre, const QList<Dataset*>& detalhes) {

@@ -6,8 +6,10 @@
 #include "app/Usuario.h"
 #include "boleto/screens/RegistroTelas.h"
 #include "business/RegistroTelas.h"
+#include "business/finance/FrmContaCorrente.h"
 #include "nfe/issuing/BaseDados.h"
 #include "nfe/issuing/RegistroTelas.h"
+#include "platform/ui/dbcontroles/DBEdit.h"
 #include "platform/ui/searchdialog/FrmEstSearchDialog.h"
 #include "testsupport/InstalacaoTeste.h"
 #include "testsupport/ui/MensageiroTeste.h"
@@ -16,6 +18,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -98,4 +101,11 @@ inline QString EscolherPrimeiraLinha(QAbstractButton* botao) {
     QApplication::processEvents();
     if (!abriu && falha.isEmpty()) falha = QStringLiteral("a pesquisa não abriu");
     return falha;
+}
+
+// What a new record needs typed before a walk through its fields, as the clerk types it first: the bank
+// account's holder, since entering its boleto group writes the account and is refused without one.
+inline void PreencherObrigatorios(QWidget* tela) {
+    if (auto* conta = qobject_cast<TFrmContaCorrente*>(tela); conta && conta->EditNome->text().isEmpty())
+        QTest::keyClicks(conta->EditNome, QStringLiteral("CONTA DA VOLTA"));
 }

@@ -238,6 +238,7 @@ protected:
             if (b->isVisibleTo(sub) && b->isEnabled()) {
                 b->click();
                 QApplication::processEvents();
+                PreencherObrigatorios(sub->widget());
                 break;
             }
         return sub;

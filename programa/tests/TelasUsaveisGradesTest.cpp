@@ -11,6 +11,7 @@
 #include "business/finance/FrmPlanoContas.h"
 #include "business/sales/EntradaItemVenda.h"
 #include "business/sales/FrmGeraParcelas.h"
+#include "business/sales/FrmVendaExpressa.h"
 #include "nfe/issuing/FrmGeraParcelaNFe.h"
 #include "nfe/issuing/FrmNotaFiscal.h"
 #include "platform/core/Currency.h"
@@ -18,6 +19,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/ui/dbcontroles/DBEdit.h"
 #include "platform/ui/dbcontroles/DBGrade.h"
+#include "platform/ui/dbcontroles/DelegadoGrade.h"
 #include "platform/ui/frames/FrmFrameBotoes.h"
 #include "platform/ui/lookupedit/IDBEditDialog.h"
 #include "platform/ui/searchdialog/FrmEstSearchDialog.h"
@@ -41,6 +43,9 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -202,6 +207,17 @@ protected:
             Clicar(entrada->BtnIncluirItem);
         }
         return entrada->parentWidget()->findChild<QTableView*>();
+    }
+    // A new sale document (the express sale, the order) with one item (CF-6X100, 1), the clerk in the
+    // item's cell under `legenda`. Returns the item grid.
+    QTableView* DocumentoNaCelula(const char* botao, const char* legenda) {
+        janela->PnlMenu->ClicarGrupo(QStringLiteral("Venda"));
+        QWidget* tela = Abrir(botao);
+        if (!tela) return nullptr;
+        Clicar(Botao(tela, QStringLiteral("Adicionar")));
+        QTableView* grade = DigitarItens(tela, {{"CF-6X100", "1"}});
+        if (grade) ClicarCelula(grade, 0, ColunaDe(grade->model(), QString::fromUtf8(legenda)));
+        return grade;
     }
     // In a grid of two items (8,10 and 9,60): a value typed into the first item's quantity, then another
     // where each key that moves on leads (↓ the next item's quantity, Enter and Tab the price beside);
@@ -508,15 +524,9 @@ TEST_F(TelasUsaveisGrades, LinhaDigitadaGravadaAntesDeOMestreMudar) {
         return tela;
     };
     const auto documento = [this](const char* botao, const char* legendaQtde) {
-        janela->PnlMenu->ClicarGrupo(QStringLiteral("Venda"));
-        QWidget* tela = Abrir(botao);
-        if (!tela) return static_cast<QWidget*>(nullptr);
-        Clicar(Botao(tela, QStringLiteral("Adicionar")));
-        QTableView* grade = DigitarItens(tela, {{"CF-6X100", "1"}});
-        if (!grade) return static_cast<QWidget*>(nullptr);
-        ClicarCelula(grade, 0, ColunaDe(grade->model(), QString::fromUtf8(legendaQtde)));
+        if (!DocumentoNaCelula(botao, legendaQtde)) return static_cast<QWidget*>(nullptr);
         Teclar(QStringLiteral("4"));
-        return tela;
+        return janela->AreaTelas->activeSubWindow()->widget();
     };
     const QString quantidade =
         QStringLiteral("SELECT %1 FROM %2 WHERE CODIGO=(SELECT MAX(CODIGO) FROM %2) ORDER BY ID");
@@ -720,7 +730,9 @@ TEST_F(TelasUsaveisGrades, LinhaQueNaoGravaPerguntaAntesDeOMestreMudar) {
             EXPECT_EQ(tela->db_Classes->FieldByName(QStringLiteral("CODIGO")).AsString(),
                       descartar && !gravar ? QStringLiteral("2") : QStringLiteral("1"));
             EXPECT_EQ(tela->cxGridClasses->currentIndex().row(), tela->db_Classes->RecNo() - 1);
-            if (gravar) EXPECT_EQ(tela->db_Classes->State() == DatasetState::Edit, !descartar);
+            if (gravar) {
+                EXPECT_EQ(tela->db_Classes->State() == DatasetState::Edit, !descartar);
+            }
             EXPECT_EQ(tela->db_Planos->State() == DatasetState::Insert, !descartar);
             if (!descartar) {
                 EXPECT_EQ(tela->db_Planos->FieldByName(QStringLiteral("CODIGO_PLANO")).AsString(),
@@ -773,15 +785,7 @@ TEST_F(TelasUsaveisGrades, GerarFaturasGravaOVencimentoAindaDigitado) {
 // cell with the text typed: the order's quantity and discount, a purchase's payable value, a price of the
 // price table below zero. Once the cell is left, it shows what is stored.
 TEST_F(TelasUsaveisGrades, ValorRecusadoNaJanelaDoProgramaUmAvisoEFicaNaCelula) {
-    const auto pedido = [this](const char* legenda) {
-        janela->PnlMenu->ClicarGrupo(QStringLiteral("Venda"));
-        QWidget* tela = Abrir("sbPedidoVenda");
-        if (!tela) return static_cast<QTableView*>(nullptr);
-        Clicar(Botao(tela, QStringLiteral("Adicionar")));
-        QTableView* grade = DigitarItens(tela, {{"CF-6X100", "1"}});
-        if (grade) ClicarCelula(grade, 0, ColunaDe(grade->model(), QString::fromUtf8(legenda)));
-        return grade;
-    };
+    const auto pedido = [this](const char* legenda) { return DocumentoNaCelula("sbPedidoVenda", legenda); };
     const struct {
         const char* caso;
         std::function<QTableView*()> celula; // the screen open, the clerk in the cell to type into
@@ -844,6 +848,257 @@ TEST_F(TelasUsaveisGrades, ValorRecusadoNaJanelaDoProgramaUmAvisoEFicaNaCelula) 
         janela->AreaTelas->closeAllSubWindows();
         QApplication::processEvents();
     }
+}
+
+// A value a cell cannot take keeps its text, its editor open and the focus however the clerk leaves the
+// cell: by a click on another cell or on another field (one box saying why, as the keys that leave a cell
+// give), by a key, or by a click on a button. A button asks first, as "Gravar" asks of a row it cannot write
+// when reached by its key: "Voltar à linha" keeps the clerk in the cell and the button does nothing
+// ("Gravar" of the express sale billed the quantity stored); "Descartar" gives the text up and the button
+// does its work. Nothing refused is written. With VELORA_RETRATO_CELULA set (a folder), the screen is saved
+// there once the express sale's "Gravar" was answered "Voltar à linha".
+TEST_F(TelasUsaveisGrades, CelulaRecusadaFicaComOTextoQualquerQueSejaOCliqueQueASai) {
+    enum TResposta { Aviso, Voltar, Descartar };
+    // How the clerk leaves the cell, on the screen on show.
+    using TSaida = std::function<void(QWidget * tela, QTableView * grade)>;
+    const auto clicar = [](QWidget* alvo, QPoint ponto = {}) {
+        ASSERT_NE(alvo, nullptr);
+        QTest::mouseClick(alvo, Qt::LeftButton, {}, ponto.isNull() ? alvo->rect().center() : ponto);
+    };
+    const TSaida gravar = [&](QWidget* tela, QTableView*) { clicar(Botao(tela, QStringLiteral("Gravar"))); };
+    const auto celula = [&](int linha, const char* legenda) -> TSaida {
+        return [=](QWidget*, QTableView* grade) {
+            const QModelIndex i =
+                grade->model()->index(linha, ColunaDe(grade->model(), QString::fromUtf8(legenda)));
+            clicar(grade->viewport(), grade->visualRect(i).center());
+        };
+    };
+    const TSaida produtoDaEntrada = [&](QWidget* tela, QTableView*) {
+        auto* entrada = tela->findChild<TEntradaItemVenda*>();
+        clicar(entrada ? entrada->EdProduto : nullptr);
+    };
+    const TSaida nome = [&](QWidget* tela, QTableView*) {
+        clicar(tela->findChild<TDBEdit*>(QStringLiteral("EditNome")));
+    };
+    const TSaida enter = [](QWidget*, QTableView*) { Tecla(Qt::Key_Return); };
+    const auto venda = [this] { return DocumentoNaCelula("sbVendaExpressa", "Qtde:"); };
+    const auto qtdePedido = [this] { return DocumentoNaCelula("sbPedidoVenda", "Qtde"); };
+    const auto produtoPedido = [this] { return DocumentoNaCelula("sbPedidoVenda", "Código Produto"); };
+    const auto formaPagto = [this] {
+        auto* tela = qobject_cast<TFrmFormaPagto*>(Abrir("sbFormaPagamento"));
+        if (!tela) return static_cast<QTableView*>(nullptr);
+        DuploClique(tela->cxGridDados, LinhaDe(tela->cxGridDados, 0, QStringLiteral("2")));
+        ClicarCelula(tela->dbGridPrazos, 0, 0);
+        return static_cast<QTableView*>(tela->dbGridPrazos);
+    };
+    const auto tabelaPreco = [this] {
+        QWidget* tela = Abrir("sbTabelaPreco");
+        auto* grade = tela ? tela->findChild<QTableView*>(QStringLiteral("GridItens")) : nullptr;
+        if (grade) ClicarCelula(grade, 0, ColunaDe(grade->model(), QStringLiteral("Preço de Venda")));
+        return grade;
+    };
+    const QString qtdeVenda = QStringLiteral(
+        "SELECT QUANTIDADE FROM VENDAS_ITENS WHERE CODIGO=(SELECT MAX(CODIGO) FROM VENDAS_ITENS)");
+    const QString itemPedido = QStringLiteral(
+        "SELECT REFERENCIA, QTDE FROM PEDIDOS_ITENS WHERE CODIGO=(SELECT MAX(CODIGO) FROM PEDIDOS_ITENS)");
+    const char* const semNumero = "'3x' não é um número para o campo Qtde.";
+    const char* const semProduto = "Produto não cadastro no estoque.";
+    const struct {
+        const char* caso;
+        std::function<QTableView*()> abrir; // the screen open, the clerk in the cell to type into
+        const char* texto;
+        TSaida saida;
+        TResposta resposta;
+        const char* motivo;
+        QString consulta;
+        QStringList guardado;
+        QStringList modais;            // the windows the click opened
+        const char* retrato = nullptr; // the picture's name, with VELORA_RETRATO_CELULA
+    } casos[] = {
+        {"Venda Expressa, Qtde, Gravar, Voltar à linha",
+         venda,
+         "3x",
+         gravar,
+         Voltar,
+         semNumero,
+         qtdeVenda,
+         {"1.0000"},
+         {},
+         "venda-expressa-3x"},
+        {"Venda Expressa, Qtde, Gravar, Descartar",
+         venda,
+         "3x",
+         gravar,
+         Descartar,
+         semNumero,
+         qtdeVenda,
+         {"1.0000"},
+         {"TFrmGeraParcelas"}},
+        {"Venda Expressa, Qtde, outra célula",
+         venda,
+         "3x",
+         celula(0, "Vlr Unitário:"),
+         Aviso,
+         semNumero,
+         qtdeVenda,
+         {"1.0000"},
+         {}},
+        {"Venda Expressa, Qtde, produto da entrada",
+         venda,
+         "3x",
+         produtoDaEntrada,
+         Aviso,
+         semNumero,
+         qtdeVenda,
+         {"1.0000"},
+         {}},
+        {"Pedido, Código Produto, Gravar, Voltar à linha",
+         produtoPedido,
+         "NADA",
+         gravar,
+         Voltar,
+         semProduto,
+         itemPedido,
+         {"CF-6X100|1.0000"},
+         {}},
+        {"Pedido, Código Produto, Enter",
+         produtoPedido,
+         "NADA",
+         enter,
+         Aviso,
+         semProduto,
+         itemPedido,
+         {"CF-6X100|1.0000"},
+         {}},
+        {"Pedido, Qtde, outra célula",
+         qtdePedido,
+         "3x",
+         celula(0, "Desconto %"),
+         Aviso,
+         semNumero,
+         itemPedido,
+         {"CF-6X100|1.0000"},
+         {}},
+        {"Formas de Pagamento, Dias, Nome",
+         formaPagto,
+         "3x",
+         nome,
+         Aviso,
+         "'3x' não é um número inteiro para o campo Dias.",
+         QStringLiteral("SELECT DIAS FROM CAD_FORMAPAGTODIAS WHERE CODIGO=2 ORDER BY DIAS"),
+         {"30", "60", "90"},
+         {}},
+        {"Tabela de Preços, preço negativo, outra célula",
+         tabelaPreco,
+         "-5",
+         celula(1, "Preço de Venda"),
+         Aviso,
+         "O preço de venda não pode ser negativo.",
+         QStringLiteral("SELECT PRC_VENDA FROM TPRECO_REFERENCIAS WHERE CODIGO=1 AND REFERENCIA='CF-6X100'"),
+         {"7.7000"},
+         {}},
+    };
+    const QString retratos = qEnvironmentVariable("VELORA_RETRATO_CELULA");
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        QApplication::setActiveWindow(janela.get());
+        janela->PnlMenu->ClicarGrupo(QStringLiteral("Cadastros"));
+        QTableView* grade = c.abrir();
+        ASSERT_NE(grade, nullptr) << Falhas().toStdString();
+        QWidget* tela = janela->AreaTelas->activeSubWindow()->widget();
+        Teclar(QString::fromUtf8(c.texto));
+        const QModelIndex digitada = grade->currentIndex();
+        ASSERT_EQ(CelulaAbertaTexto(grade), QString::fromUtf8(c.texto));
+        duplo->Mensagens.clear();
+        duplo->Respostas = {c.resposta == Descartar};
+        // A window the click opens is closed as it shows.
+        QStringList modais;
+        QTimer vigia;
+        QObject::connect(&vigia, &QTimer::timeout, [&modais] {
+            if (QWidget* m = QApplication::activeModalWidget()) {
+                modais << QString::fromLatin1(m->metaObject()->className());
+                m->close();
+            }
+        });
+        vigia.start(10);
+        c.saida(tela, grade);
+        QApplication::processEvents();
+        vigia.stop();
+
+        ASSERT_EQ(duplo->Mensagens.size(), 1) << Falhas().toStdString();
+        const QString motivo = QString::fromUtf8(c.motivo);
+        EXPECT_EQ(duplo->Mensagens[0].pergunta, c.resposta != Aviso);
+        EXPECT_TRUE(duplo->Mensagens[0].texto.endsWith(
+            c.resposta == Aviso
+                ? motivo
+                : QStringLiteral("A linha digitada não pôde ser gravada.\n\n%1\n\nDeseja voltar "
+                                 "à linha para corrigi-la, ou descartá-la?")
+                      .arg(motivo)))
+            << duplo->Mensagens[0].texto.toStdString();
+        EXPECT_EQ(Linhas(c.consulta), c.guardado);
+        EXPECT_EQ(modais, c.modais);
+        if (c.resposta == Descartar) {
+            EXPECT_EQ(CelulaAberta(*grade), nullptr);
+        } else {
+            EXPECT_EQ(CelulaAbertaTexto(grade), QString::fromUtf8(c.texto));
+            EXPECT_EQ(grade->currentIndex(), digitada);
+            EXPECT_NE(QApplication::focusWidget(), nullptr);
+            EXPECT_EQ(QApplication::focusWidget(), grade->indexWidget(grade->currentIndex()));
+            if (!retratos.isEmpty() && c.retrato)
+                tela->screen()->grabWindow(0).save(retratos + u'/' + QString::fromLatin1(c.retrato) +
+                                                   QStringLiteral(".png"));
+            Tecla(Qt::Key_Escape);
+        }
+        EXPECT_TRUE(GradesAvisosQt.isEmpty()) << GradesAvisosQt.join(u'\n').toStdString();
+        GradesFecharTelas(*janela, *duplo);
+        GradesAvisosQt.clear();
+    }
+}
+
+// "Adicionar", a customer, and a first item whose product does not exist or is the other company's: the
+// item is refused, and the sale with it (an open sale with no items was written, its code box left blank,
+// and stayed in the lists when the clerk gave up). What was typed stays on screen; "Cancelar" leaves
+// nothing; the item corrected writes the sale with it, its code shown.
+TEST_F(TelasUsaveisGrades, PrimeiroItemRecusadoNaoDeixaVendaSemItens) {
+    const QString vendas = QStringLiteral("SELECT COUNT(*) FROM VENDAS WHERE TIPONF='VENDAEXPRESSA'");
+    const QStringList antes = Linhas(vendas);
+    janela->PnlMenu->ClicarGrupo(QStringLiteral("Venda"));
+    for (const bool corrigir : {false, true})
+        for (const char* produto : {"NADA", "5"}) {
+            SCOPED_TRACE(testing::Message() << produto << (corrigir ? ", corrigido" : ", Cancelar"));
+            auto* tela = qobject_cast<TFrmVendaExpressa*>(Abrir("sbVendaExpressa"));
+            ASSERT_NE(tela, nullptr);
+            Clicar(Botao(tela, QStringLiteral("Adicionar")));
+            duplo->Mensagens.clear();
+            ASSERT_NE(DigitarItens(tela, {{produto, "2"}}), nullptr);
+            ASSERT_EQ(duplo->Mensagens.size(), 1);
+            EXPECT_TRUE(duplo->Mensagens[0].texto.endsWith(
+                QStringLiteral("Produto informado \"%1\" não existe").arg(QString::fromLatin1(produto))))
+                << duplo->Mensagens[0].texto.toStdString();
+            EXPECT_EQ(Linhas(vendas), antes);
+            EXPECT_EQ(tela->EdCodigo->text(), QString());
+            EXPECT_EQ(tela->EdProduto->text(), QString::fromLatin1(produto));
+            EXPECT_EQ(tela->EditCliente->Editor()->text(), QStringLiteral("2"));
+            if (corrigir) {
+                ClicarEm(tela->EdProduto);
+                Tecla(Qt::Key_A, Qt::ControlModifier);
+                Teclar(QStringLiteral("CF-6X100"));
+                Clicar(tela->BtnIncluirItem);
+                const QString codigo = tela->EdCodigo->text();
+                EXPECT_FALSE(codigo.isEmpty());
+                EXPECT_EQ(
+                    Linhas(QStringLiteral("SELECT V.CLIENTE, I.PRODUTO, I.QUANTIDADE FROM VENDAS V JOIN "
+                                          "VENDAS_ITENS I ON I.CODIGO=V.CODIGO WHERE V.CODIGO=%1")
+                               .arg(codigo.toInt())),
+                    QStringList{QStringLiteral("2|CF-6X100|2.0000")});
+                EXPECT_EQ(Linhas(vendas).value(0).toInt(), antes.value(0).toInt() + 1);
+                GConexao->ExecSQL(QStringLiteral("DELETE FROM VENDAS WHERE CODIGO=%1").arg(codigo.toInt()));
+            } else {
+                Clicar(Botao(tela, QStringLiteral("Cancelar")));
+                EXPECT_EQ(Linhas(vendas), antes);
+            }
+            GradesFecharTelas(*janela, *duplo);
+        }
 }
 
 // The cell's text, when the cell shows it whole on one line; else what is wrong with it.

@@ -11,6 +11,7 @@
 #include "app/Usuario.h"
 #include "boleto/screens/RegistroTelas.h"
 #include "business/RegistroTelas.h"
+#include "business/finance/FrmContaCorrente.h"
 #include "business/reports/RelatoriosReceber.h"
 #include "nfe/issuing/BaseDados.h"
 #include "nfe/issuing/RegistroTelas.h"
@@ -22,6 +23,7 @@
 #include "platform/ui/dbcontroles/LigacaoCampo.h"
 #include "testsupport/ImpressaoQt.h"
 #include "testsupport/InstalacaoTeste.h"
+#include "testsupport/ui/CaixasReais.h"
 #include "testsupport/ui/MensageiroTeste.h"
 
 #include <QAbstractButton>
@@ -455,6 +457,7 @@ TEST_F(TelasUsaveis, DinheiroDigitadoComMilharERodaSemFocoEmCadaTela) {
         if (!tela) continue;
         const QString origem = QString::fromUtf8(c.legenda);
         Adicionar(tela);
+        PreencherObrigatorios(tela);
         duplo->Mensagens.clear();
 
         for (QWidget* w : tela->findChildren<QWidget*>()) {
@@ -534,6 +537,69 @@ TEST_F(TelasUsaveis, DinheiroDigitadoComMilharERodaSemFocoEmCadaTela) {
     EXPECT_GT(digitados, 20);
     EXPECT_GT(rodados, 10);
     EXPECT_TRUE(falhas.isEmpty()) << falhas.join(u'\n').toStdString();
+}
+
+// "Configuração › Boleto Bancário": a new account starts with an empty boleto group (it showed the last
+// account's), and one without its holder's name is not written by a click into that group (an account with
+// no name and no bank was written, with boleto settings of no bank, and "Cancelar" left them): one box says
+// the name is required, the clerk is back at the name, and "Cancelar" leaves nothing. With the name, the
+// click writes the account and its settings.
+TEST_F(TelasUsaveis, ContaSemNomeNaoSeGravaAoEntrarNoGrupoDoBoleto) {
+    janela->PnlMenu->ClicarGrupo(QStringLiteral("Configuração"));
+    janela->activateWindow();
+    QApplication::setActiveWindow(janela.get());
+    janela->PnlMenu->Botao(QStringLiteral("sbBoleto"))->click();
+    QApplication::processEvents();
+    auto* tela = qobject_cast<TFrmContaCorrente*>(TelaAberta(QStringLiteral("TFrmContaCorrente")));
+    ASSERT_NE(tela, nullptr);
+    const auto clicar = [](QWidget* w) {
+        ASSERT_NE(w, nullptr);
+        QTest::mouseClick(w, Qt::LeftButton);
+        QApplication::processEvents();
+    };
+    const auto linhas = [] {
+        return GConexao
+            ->QueryValue(QStringLiteral("SELECT (SELECT COUNT(*) FROM FIN_CONTA_CORRENTE) || '/' || "
+                                        "(SELECT COUNT(*) FROM FIN_CONTA_CORRENTE_BOLETO) FROM RDB$DATABASE"))
+            .toString();
+    };
+    const QString antes = linhas();
+    auto* banco = tela->gbBoleto->findChild<QLineEdit*>(QStringLiteral("edtBANCO"));
+    ASSERT_NE(banco, nullptr);
+
+    clicar(tela->FrmFrameBotoes1->SpbAdicionar);
+    QStringList mostrados;
+    for (const QLineEdit* e : tela->gbBoleto->findChildren<QLineEdit*>())
+        if (!e->text().isEmpty()) mostrados << e->objectName() + QStringLiteral("=") + e->text();
+    EXPECT_TRUE(mostrados.isEmpty()) << mostrados.join(u' ').toStdString();
+    {
+        TCaixasReais caixas;
+        clicar(banco);
+        QApplication::setActiveWindow(janela.get());
+        EXPECT_EQ(linhas(), antes);
+        ASSERT_EQ(caixas.Textos.size(), 1) << caixas.Textos.join(u'|').toStdString();
+        EXPECT_TRUE(caixas.Textos[0].endsWith(
+            QStringLiteral("Campo \"Correntista da Conta (Seu nome ou nome da empresa)\" é obrigatório.")))
+            << caixas.Textos[0].toStdString();
+    }
+    EXPECT_EQ(QApplication::focusWidget(), tela->EditNome);
+    clicar(tela->FrmFrameBotoes1->SpbCancelar);
+    EXPECT_EQ(tela->dbTabela->State(), DatasetState::Browse);
+    EXPECT_EQ(tela->PageControl->currentWidget(), tela->tabPrincipal);
+    EXPECT_EQ(linhas(), antes);
+
+    clicar(tela->FrmFrameBotoes1->SpbAdicionar);
+    clicar(tela->EditNome);
+    QTest::keyClicks(tela->EditNome, QStringLiteral("FILIAL CENTRO"));
+    clicar(banco);
+    EXPECT_EQ(GConexao
+                  ->QueryValue(QStringLiteral("SELECT B.NOME_CEDENTE FROM FIN_CONTA_CORRENTE_BOLETO B JOIN "
+                                              "FIN_CONTA_CORRENTE C ON C.CODIGO=B.CODIGO WHERE "
+                                              "C.NOME_CORRENTISTA='FILIAL CENTRO'"))
+                  .toString(),
+              QStringLiteral("FILIAL CENTRO"));
+    EXPECT_EQ(tela->dbTabela->State(), DatasetState::Browse);
+    FecharTela();
 }
 
 // Closing the main window while a screen holds typed changes: "Não" to leaving them keeps the program

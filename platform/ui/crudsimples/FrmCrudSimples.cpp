@@ -185,8 +185,12 @@ void TFrmCrudSimples::FrmFrameBotoes1SpbEditarClick() {
     FrmFrameBotoes1->SpbEditarClick();
 }
 
+bool TFrmCrudSimples::NomeEmBranco() const {
+    return FValidarCampoNome && EditNome->text().trimmed().isEmpty();
+}
+
 bool TFrmCrudSimples::NomeInformado() {
-    if (!FValidarCampoNome || !EditNome->text().trimmed().isEmpty()) return true;
+    if (!NomeEmBranco()) return true;
     MensagemAviso(QStringLiteral("Campo \"") + lblNome->text() + QStringLiteral("\" é obrigatório."));
     return false;
 }

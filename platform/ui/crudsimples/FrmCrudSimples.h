@@ -79,6 +79,8 @@ protected:
     QLabel* AdicionarCampo(const QString& legenda, QWidget* controle);
     // The name is required: warns and returns false when it is blank.
     bool NomeInformado();
+    // The name is required and blank.
+    bool NomeEmBranco() const;
     void MostrarDetalhe();
     void MostrarGrade();
 

@@ -6,13 +6,16 @@
 #include "platform/core/Currency.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/DatasetModel.h"
+#include "platform/ui/LinhasPendentes.h"
 #include "platform/ui/Mensagens.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTableView>
+#include <QTimer>
 
 namespace {
 
@@ -37,14 +40,57 @@ QModelIndex CelulaSeguinte(const QAbstractItemView& grade, const QModelIndex& at
     return {};
 }
 
+QAbstractItemView* GradeDoEditor(const QWidget* editor) {
+    for (QWidget* p = editor->parentWidget(); p; p = p->parentWidget())
+        if (auto* grade = qobject_cast<QAbstractItemView*>(p)) return grade;
+    return nullptr;
+}
+
+// The click that led out of a cell the clerk is kept in goes nowhere: the press being delivered now (the
+// focus moves before the press reaches its widget) and its release. A box shown meanwhile may have taken
+// the release: the next press ends the watch.
+class TCliqueRetido : public QObject {
+public:
+    TCliqueRetido() : QObject(qApp) {
+        qApp->installEventFilter(this);
+        QTimer::singleShot(0, this, [this] {
+            FAgora = false;
+            if (!FPressionado) Encerrar();
+        });
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (FFim) return false;
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            if (FAgora) return FPressionado = true;
+            Encerrar();
+            return false;
+        case QEvent::MouseButtonRelease:
+            if (!FPressionado) return false;
+            Encerrar();
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    void Encerrar() {
+        FFim = true;
+        deleteLater();
+    }
+    bool FAgora = true, FPressionado = false, FFim = false;
+};
+
 } // namespace
 
 bool SairDaCelula(const TDelegadoCelula& delegado, QWidget* editor, const QKeyEvent& tecla) {
     if (!qobject_cast<QLineEdit*>(editor) || (tecla.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)))
         return false;
-    QAbstractItemView* grade = nullptr;
-    for (QWidget* p = editor->parentWidget(); p && !grade; p = p->parentWidget())
-        grade = qobject_cast<QAbstractItemView*>(p);
+    QAbstractItemView* grade = GradeDoEditor(editor);
     // Only the program's grids (their cells edited by TDelegadoGrade) move this way.
     if (!grade || !grade->model() || !qobject_cast<TDelegadoGrade*>(grade->itemDelegate())) return false;
     const int chave = tecla.key();
@@ -162,11 +208,44 @@ bool TDelegadoCelula::Escrever(QWidget* editor, QAbstractItemModel* model, const
 }
 
 bool TDelegadoCelula::eventFilter(QObject* objeto, QEvent* evento) {
-    if (evento->type() == QEvent::KeyPress)
-        if (auto* editor = qobject_cast<QWidget*>(objeto);
-            editor && SairDaCelula(*this, editor, *static_cast<QKeyEvent*>(evento)))
-            return true;
+    auto* editor = qobject_cast<QWidget*>(objeto);
+    if (editor && evento->type() == QEvent::KeyPress &&
+        SairDaCelula(*this, editor, *static_cast<QKeyEvent*>(evento)))
+        return true;
+    if (editor && evento->type() == QEvent::FocusOut &&
+        SairPeloClique(editor, *static_cast<QFocusEvent*>(evento)))
+        return true;
     return QStyledItemDelegate::eventFilter(objeto, evento);
+}
+
+bool TDelegadoCelula::SairPeloClique(QWidget* editor, const QFocusEvent& foco) {
+    QWidget* destino = QApplication::focusWidget();
+    if (foco.reason() != Qt::MouseFocusReason || !destino || destino == editor ||
+        editor->isAncestorOf(destino) || destino->window() != editor->window())
+        return false;
+    QAbstractItemView* grade = GradeDoEditor(editor);
+    if (!grade || CelulaAberta(*grade) != editor) return false;
+    if (Gravando(editor)) return true;
+    QPointer<QWidget> aberto(editor);
+    auto* botao = qobject_cast<QAbstractButton*>(destino);
+    if (botao && !botao->isCheckable()) {
+        bool mostrou = false;
+        const TDestinoDigitado d = GravarCelulaAoClicar(*grade, mostrou);
+        if (d != TDestinoDigitado::Mantido) {
+            // A box on screen meanwhile may have taken the release: the click is made here, once.
+            if (mostrou) {
+                new TCliqueRetido;
+                QTimer::singleShot(0, botao, [botao] { botao->click(); });
+            }
+            return true;
+        }
+    } else if (Gravar(editor, grade->currentIndex())) {
+        if (aberto && CelulaAberta(*grade) == aberto) emit closeEditor(aberto, QAbstractItemDelegate::NoHint);
+        return true;
+    }
+    new TCliqueRetido;
+    if (aberto) aberto->setFocus(Qt::OtherFocusReason);
+    return true;
 }
 
 const Field* TDelegadoGrade::Campo(const QModelIndex& index) {

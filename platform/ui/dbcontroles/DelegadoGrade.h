@@ -7,13 +7,17 @@
 
 class Field;
 class QAbstractItemView;
+class QFocusEvent;
 class QKeyEvent;
 
 // The base of the program's cell editors: the text typed is checked, then written, as one step, whether
 // the cell is left by a key, by a click elsewhere or because the screen writes what is typed. A refusal,
 // of the text or of the value by the row, is told in one message: while it is on screen the cell keeps its
-// editor (its box takes the focus, which is not the clerk leaving the cell), and a key that leaves the
-// cell keeps the clerk in it with the text. The keys that leave a cell are those of SairDaCelula.
+// editor (its box takes the focus, which is not the clerk leaving the cell), and a key or a click that
+// leaves the cell keeps the clerk in it with the text (the click goes nowhere). The keys that leave a cell
+// are those of SairDaCelula. A click on a button asks instead what the buttons that save ask of a row that
+// cannot be written: "Voltar à linha" keeps the clerk in the cell, "Descartar" gives the text up and the
+// button does its work, as it does when reached by its key.
 class TDelegadoCelula : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -33,6 +37,8 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
+    // The editor lost the focus to a click elsewhere in its window: true when handled here.
+    bool SairPeloClique(QWidget* editor, const QFocusEvent& foco);
     mutable bool FGravou = true;
     // The editor being checked and written: a write it starts (a detail's master saved first) finds it so.
     mutable QPointer<QWidget> FGravando;
