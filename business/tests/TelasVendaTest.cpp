@@ -712,7 +712,7 @@ TEST_F(TelasVenda, ProdutoDigitadoPeloCodigoEOProdutoDoItem) {
             EXPECT_EQ(mensagens->Textos(),
                       QStringList{pedido ? naoCadastrado : naoExiste.arg(QString::fromLatin1(texto))});
             // The cell keeps the text refused, to be corrected; Esc gives it up.
-            auto* editor = qobject_cast<QLineEdit*>(grade->indexWidget(grade->currentIndex()));
+            auto* editor = qobject_cast<QLineEdit*>(tela.grade->indexWidget(tela.grade->currentIndex()));
             ASSERT_NE(editor, nullptr);
             EXPECT_EQ(editor->text(), QString::fromLatin1(texto));
             Tecla(editor, Qt::Key_Escape);
