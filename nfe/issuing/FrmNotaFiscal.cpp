@@ -375,7 +375,8 @@ void TFrmNotaFiscal::IncluirItem() {
     if (FEditando) {
         LerCampos();
         if (!TNotaFiscal::Gravar(FNota)) return;
-        Editando(false);
+        // The header is written as "Gravar" writes it, and shown so, whatever becomes of the item.
+        MostrarNota(FNota.Codigo);
     }
     if (FNota.Codigo <= 0 || EdProduto->text().trimmed().isEmpty()) return;
     TItemNotaFiscal item;

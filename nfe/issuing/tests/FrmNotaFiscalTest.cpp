@@ -136,6 +136,24 @@ TEST_F(TelaNotaFiscal, ItemPeloCodigoGuardaOProduto) {
     EXPECT_EQ(itens(), (QStringList{esperados[0], esperados[0]}));
 }
 
+// A new invoice whose first item is refused: the header written on the way, as "Gravar" writes it, is shown
+// with its code; the code box stayed blank over a sale kept in the lists. The typed item stays to be fixed.
+TEST_F(TelaNotaFiscal, PrimeiroItemRecusadoMostraOCabecalhoGravado) {
+    tela->BtnNovaNota->click();
+    tela->EditCFOP->SetText(S("5102"));
+    tela->EditCliente->SetText(S("3"));
+    IncluirItem("NADA", "1");
+    EXPECT_EQ(duplo->Textos(), QStringList{S("Produto informado \"NADA\" não existe")});
+    ASSERT_GT(tela->Nota().Codigo, 0);
+    EXPECT_EQ(tela->EdCodigo->text(), QString::number(tela->Nota().Codigo));
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM VENDAS WHERE CODIGO=:C").toInt(), 1);
+    EXPECT_FALSE(tela->GrupoCabecalho->isEnabled());
+    EXPECT_TRUE(tela->BtnExcluir->isEnabled());
+    EXPECT_EQ(tela->EdProduto->text(), S("NADA"));
+    IncluirItem("MART-27", "1");
+    EXPECT_EQ(Itens("PRODUTO"), QStringList{S("MART-27")});
+}
+
 // Two products of one reference stored in lower case ("kit-a1", a supplier's cProd): typed as stored or in
 // another case it is the first of them, picked with F8 the one picked is the item's, with its description
 // and price. Both were refused ("Produto informado "kit-a1" não existe").
