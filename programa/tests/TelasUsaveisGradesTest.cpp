@@ -720,7 +720,9 @@ TEST_F(TelasUsaveisGrades, LinhaQueNaoGravaPerguntaAntesDeOMestreMudar) {
             EXPECT_EQ(tela->db_Classes->FieldByName(QStringLiteral("CODIGO")).AsString(),
                       descartar && !gravar ? QStringLiteral("2") : QStringLiteral("1"));
             EXPECT_EQ(tela->cxGridClasses->currentIndex().row(), tela->db_Classes->RecNo() - 1);
-            if (gravar) EXPECT_EQ(tela->db_Classes->State() == DatasetState::Edit, !descartar);
+            if (gravar) {
+                EXPECT_EQ(tela->db_Classes->State() == DatasetState::Edit, !descartar);
+            }
             EXPECT_EQ(tela->db_Planos->State() == DatasetState::Insert, !descartar);
             if (!descartar) {
                 EXPECT_EQ(tela->db_Planos->FieldByName(QStringLiteral("CODIGO_PLANO")).AsString(),
