@@ -42,7 +42,8 @@ bool EsperarLogin(QProcess& p, int limiteMs) {
     long long anterior = -1;
     int quietos = 0;
     while (relogio.elapsed() < limiteMs && p.state() == QProcess::Running) {
-        QThread::msleep(100);
+        // A program that ended is seen at once.
+        if (p.waitForFinished(100)) return false;
         const long long agora = TempoCpu(p.processId());
         quietos = BancoAberto(p.processId()) && agora == anterior ? quietos + 1 : 0;
         if (quietos >= 5) return true;
@@ -140,6 +141,11 @@ TEST(ServidorGrafico, ProgramaTerminaQuandoOServidorGraficoCai) {
         ambiente.insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + QString::fromLatin1(numero.trimmed()));
         ambiente.insert(QStringLiteral("FIREBIRD_LOCK"), motor.path());
         ambiente.insert(QStringLiteral("FIREBIRD_TMP"), motor.path());
+        // Under the sanitizers: the keyboard library of Qt's X11 plugin copies names with strndup from
+        // buffers that end without a zero, which the strict string checks take for a read past their end.
+        if (ambiente.contains(QStringLiteral("ASAN_OPTIONS")))
+            ambiente.insert(QStringLiteral("ASAN_OPTIONS"), ambiente.value(QStringLiteral("ASAN_OPTIONS")) +
+                                                                QStringLiteral(":strict_string_checks=0"));
         programa.setProcessEnvironment(ambiente);
         ProcessoFilho::MorrerComOTeste(programa);
         programa.start(QStringLiteral(VELORA_PROGRAMA), {});
