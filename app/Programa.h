@@ -16,6 +16,7 @@ inline int ExecutarPrograma(int argc, char** argv) {
     // Before any thread starts, so that every thread the program and its libraries start inherits it.
     PrepararSinalTermino();
     TAplicacao app(argc, argv);
+    EncerrarQuandoOServidorGraficoCair();
     // The embedded database attaches while the windows are built (after the application has set the
     // process's locale); the connection takes it when it opens.
     AnteciparConexao();

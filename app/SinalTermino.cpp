@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <pthread.h>
@@ -57,6 +58,17 @@ void* EsperarSinal(void*) {
         if (::sigwait(&termino, &sinal) == 0 && sinal == SIGTERM) AvisarTermino();
     }
     return nullptr;
+}
+
+QtMessageHandler GManipuladorAnterior = nullptr;
+
+void ManipuladorMensagens(QtMsgType tipo, const QMessageLogContext& contexto, const QString& texto) {
+    GManipuladorAnterior(tipo, contexto, texto);
+    // Qt's own words, in both its ways of noticing (the event queue and Xlib's error handler).
+    if (tipo == QtWarningMsg && texto.startsWith(QLatin1String("The X11 connection broke"))) {
+        std::fflush(nullptr);
+        ::_exit(1);
+    }
 }
 
 void TerminoNaoTratado() {
@@ -116,4 +128,8 @@ void InstalarTerminoPorSinal(QObject* dono, std::function<void()> aoTerminar) {
         atual = aviso;
     }
     InstalarManipulador();
+}
+
+void EncerrarQuandoOServidorGraficoCair() {
+    if (!GManipuladorAnterior) GManipuladorAnterior = qInstallMessageHandler(ManipuladorMensagens);
 }

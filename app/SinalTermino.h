@@ -22,3 +22,10 @@ void InstalarTerminoPorSinal(QObject* dono, std::function<void()> aoTerminar);
 // killing the process, and an exception that escapes every guard is written to the exception log before
 // the program stops.
 void ProtegerContraFimSilencioso();
+
+// Qt ends the program with exit() once it has reported that the display's connection broke (the X server
+// gone: Ctrl+C under xvfb-run ends Xvfb); exit's handlers then run the database client's shutdown while the
+// session still holds the database, and it can wait forever on the engine's machine-wide lock. That report
+// ends the process at once instead, with the same code, after flushing what the program wrote; the engine
+// undoes what was not committed.
+void EncerrarQuandoOServidorGraficoCair();

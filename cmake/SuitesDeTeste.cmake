@@ -4,7 +4,10 @@
 #         -D FIXTURES=<name|...> -P SuitesDeTeste.cmake
 string(REPLACE "|" ";" AMBIENTE "${AMBIENTE}")
 string(REPLACE "|" ";" FIXTURES "${FIXTURES}")
-execute_process(COMMAND "${CMAKE_COMMAND}" -E env ${AMBIENTE} "${PROGRAMA}" --gtest_list_tests
+# The run's temporary folder exists only while a run goes; the list is read at build time.
+set(ambiente_lista "${AMBIENTE}")
+list(FILTER ambiente_lista EXCLUDE REGEX "^TMPDIR=")
+execute_process(COMMAND "${CMAKE_COMMAND}" -E env ${ambiente_lista} "${PROGRAMA}" --gtest_list_tests
                 OUTPUT_VARIABLE lista ERROR_VARIABLE erros RESULT_VARIABLE rc TIMEOUT 120)
 if(NOT rc EQUAL 0)
     file(REMOVE "${SAIDA}")

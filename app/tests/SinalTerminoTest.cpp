@@ -5,12 +5,16 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 namespace {
 
@@ -38,7 +42,8 @@ bool EsperarLogin(QProcess& p, int limiteMs) {
     long long anterior = -1;
     int quietos = 0;
     while (relogio.elapsed() < limiteMs && p.state() == QProcess::Running) {
-        QThread::msleep(100);
+        // A program that ended is seen at once.
+        if (p.waitForFinished(100)) return false;
         const long long agora = TempoCpu(p.processId());
         quietos = BancoAberto(p.processId()) && agora == anterior ? quietos + 1 : 0;
         if (quietos >= 5) return true;
@@ -100,6 +105,73 @@ TEST(SinalTermino, SigtermEncerraOProgramaEmQualquerMomentoDaPartida) {
         EXPECT_TRUE(normal || acaoPadrao)
             << (tratado ? "sinal tratado" : "sinal ainda não tratado") << "; status " << programa.exitStatus()
             << ", código " << programa.exitCode() << "\n"
+            << programa.readAllStandardError().toStdString();
+    }
+}
+
+// The display's server gone (Xvfb ended, as Ctrl+C under xvfb-run ends it) while the login window waits: Qt
+// ends the program through exit(), whose handlers ran the database client's shutdown while the session held
+// the database; it takes the engine's machine-wide init lock, and about one start in four spun there forever.
+// Every other try has another user of the engine hold that lock meanwhile (as any embedded user on the
+// machine may), which made the old way out wait for as long as it was held. The program ends by itself every
+// time, without the lock; the bound only tells a hang from a slow machine.
+TEST(ServidorGrafico, ProgramaTerminaQuandoOServidorGraficoCai) {
+    TInstalacaoTeste instalacao;
+    instalacao.InstalarBancoDemo();
+    for (int vez = 1; vez <= 8; ++vez) {
+        const bool travaOcupada = vez % 2 == 0;
+        SCOPED_TRACE(vez);
+        QProcess xvfb;
+        ProcessoFilho::MorrerComOTeste(xvfb);
+        // Xvfb takes a free display and writes its number once it accepts clients.
+        xvfb.start(QStringLiteral("Xvfb"),
+                   {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                    QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+                    QStringLiteral("1366x768x24")});
+        QByteArray numero;
+        while (!numero.contains('\n') && xvfb.waitForReadyRead(60000))
+            numero += xvfb.readAllStandardOutput();
+        ASSERT_FALSE(numero.trimmed().isEmpty()) << xvfb.readAllStandardError().toStdString();
+
+        // The engine's locks of this program alone, so that the one held here stalls no other test.
+        const QTemporaryDir motor;
+        QProcess programa;
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        ambiente.insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + QString::fromLatin1(numero.trimmed()));
+        ambiente.insert(QStringLiteral("FIREBIRD_LOCK"), motor.path());
+        ambiente.insert(QStringLiteral("FIREBIRD_TMP"), motor.path());
+        // Under the sanitizers: the keyboard library of Qt's X11 plugin copies names with strndup from
+        // buffers that end without a zero, which the strict string checks take for a read past their end.
+        if (ambiente.contains(QStringLiteral("ASAN_OPTIONS")))
+            ambiente.insert(QStringLiteral("ASAN_OPTIONS"), ambiente.value(QStringLiteral("ASAN_OPTIONS")) +
+                                                                QStringLiteral(":strict_string_checks=0"));
+        programa.setProcessEnvironment(ambiente);
+        ProcessoFilho::MorrerComOTeste(programa);
+        programa.start(QStringLiteral(VELORA_PROGRAMA), {});
+        ASSERT_TRUE(programa.waitForStarted(30000));
+        const bool login = EsperarLogin(programa, 120000);
+        int trava = -1;
+        if (login && travaOcupada) {
+            trava = ::open(qPrintable(motor.filePath(QStringLiteral("fb_init"))), O_RDWR | O_CLOEXEC);
+            QElapsedTimer relogio;
+            relogio.start();
+            while (trava >= 0 && ::flock(trava, LOCK_EX | LOCK_NB) != 0 && relogio.elapsed() < 30000)
+                QThread::msleep(10);
+        }
+        xvfb.terminate();
+        xvfb.waitForFinished(30000);
+        const bool terminou = login && programa.waitForFinished(60000);
+        if (trava >= 0) ::close(trava);
+        if (!terminou) {
+            programa.kill();
+            programa.waitForFinished();
+        }
+        ASSERT_TRUE(login) << "a janela de acesso não apareceu: "
+                           << programa.readAllStandardError().toStdString();
+        ASSERT_TRUE(terminou) << "o programa não terminou depois que o servidor gráfico caiu"
+                              << (travaOcupada ? " (outro usuário do Firebird com a trava de início)" : "");
+        EXPECT_EQ(programa.exitStatus(), QProcess::NormalExit)
             << programa.readAllStandardError().toStdString();
     }
 }

@@ -1,5 +1,7 @@
 // scripts/install-deps.sh against a package database of the test's own (dpkg's DPKG_ADMINDIR) and a
 // package tool that only writes down what it is asked: it asks for what is missing and changes nothing else.
+#include "testsupport/ScriptTeste.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -25,14 +27,6 @@ QStringList PacotesDoScript() {
          QStringLiteral("pacotes"), GScript});
     p.waitForFinished(30000);
     return QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
-
-void Gravar(const QString& arquivo, const QByteArray& texto, bool executavel = false) {
-    QFile f(arquivo);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(texto);
-    f.close();
-    if (executavel) f.setPermissions(f.permissions() | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
 }
 
 // dpkg's database with every package of the script installed but `estados` ("half-configured") and
@@ -96,23 +90,24 @@ TEST(InstalaDependencias, PedeSoOQueFaltaENaoMudaOQueNaoInstalou) {
         QDir().mkpath(dpkg + QStringLiteral("/info"));
         QDir().mkpath(dpkg + QStringLiteral("/updates"));
         QDir().mkpath(bin);
-        Gravar(dpkg + QStringLiteral("/status"), Status(caso.Estados, caso.Ausentes));
-        Gravar(dpkg + QStringLiteral("/lock-frontend"), {});
-        Gravar(pasta.filePath(QStringLiteral("automaticos")),
-               caso.Automaticos.join(QLatin1Char('\n')).toUtf8() + '\n');
+        GravarArquivo(dpkg + QStringLiteral("/status"), Status(caso.Estados, caso.Ausentes));
+        GravarArquivo(dpkg + QStringLiteral("/lock-frontend"), {});
+        GravarArquivo(pasta.filePath(QStringLiteral("automaticos")),
+                      caso.Automaticos.join(QLatin1Char('\n')).toUtf8() + '\n');
         // The package tools write down what they are asked; apt-mark tells which of the names it is given
         // are marked automatic.
         const QByteArray registrar = "echo \"$(basename \"$0\") $*\" >> '" + registro.toUtf8() + "'\n";
-        Gravar(bin + QStringLiteral("/apt-get"), "#!/bin/sh\n" + registrar, true);
-        Gravar(bin + QStringLiteral("/apt-mark"),
-               "#!/bin/bash\nif [ \"$1\" = showauto ]; then shift; for p; do grep -qx \"$p\" '" +
-                   pasta.filePath(QStringLiteral("automaticos")).toUtf8() +
-                   "' && echo \"$p\"; done; exit 0; fi\nwhile [ \"$1\" = -o ]; do shift 2; done\nset -- "
-                   "\"$@\"\n" +
-                   registrar,
-               true);
-        Gravar(bin + QStringLiteral("/debconf-set-selections"), "#!/bin/sh\ncat > /dev/null\n", true);
-        Gravar(bin + QStringLiteral("/sudo"), "#!/bin/sh\nexec \"$@\"\n", true);
+        GravarArquivo(bin + QStringLiteral("/apt-get"), "#!/bin/sh\n" + registrar, true);
+        GravarArquivo(
+            bin + QStringLiteral("/apt-mark"),
+            "#!/bin/bash\nif [ \"$1\" = showauto ]; then shift; for p; do grep -qx \"$p\" '" +
+                pasta.filePath(QStringLiteral("automaticos")).toUtf8() +
+                "' && echo \"$p\"; done; exit 0; fi\nwhile [ \"$1\" = -o ]; do shift 2; done\nset -- "
+                "\"$@\"\n" +
+                registrar,
+            true);
+        GravarArquivo(bin + QStringLiteral("/debconf-set-selections"), "#!/bin/sh\ncat > /dev/null\n", true);
+        GravarArquivo(bin + QStringLiteral("/sudo"), "#!/bin/sh\nexec \"$@\"\n", true);
 
         // Another program's install: dpkg's front-end lock held, the package half-configured until it ends.
         int trava = -1;
@@ -133,7 +128,7 @@ TEST(InstalaDependencias, PedeSoOQueFaltaENaoMudaOQueNaoInstalou) {
         ASSERT_TRUE(script.waitForStarted(30000));
         if (trava >= 0) {
             script.waitForFinished(3000);
-            Gravar(dpkg + QStringLiteral("/status"), Status({}, caso.Ausentes));
+            GravarArquivo(dpkg + QStringLiteral("/status"), Status({}, caso.Ausentes));
             ::close(trava);
         }
         ASSERT_TRUE(script.state() == QProcess::NotRunning || script.waitForFinished(120000));
