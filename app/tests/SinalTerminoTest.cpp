@@ -141,6 +141,11 @@ TEST(ServidorGrafico, ProgramaTerminaQuandoOServidorGraficoCai) {
         ambiente.insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + QString::fromLatin1(numero.trimmed()));
         ambiente.insert(QStringLiteral("FIREBIRD_LOCK"), motor.path());
         ambiente.insert(QStringLiteral("FIREBIRD_TMP"), motor.path());
+        // No session bus to be started on demand: with none named, the accessibility bridge has D-Bus fork a
+        // launcher from the threaded program, and under the sanitizers that child can hang in their
+        // allocator before it runs anything, the program waiting on it at its splash window forever.
+        ambiente.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                        QStringLiteral("unix:path=") + motor.filePath(QStringLiteral("sem-barramento")));
         // Under the sanitizers: the keyboard library of Qt's X11 plugin copies names with strndup from
         // buffers that end without a zero, which the strict string checks take for a read past their end.
         if (ambiente.contains(QStringLiteral("ASAN_OPTIONS")))
