@@ -524,14 +524,19 @@ bool TNotaFiscal::Encerrada(const QString& operacao) {
 }
 
 bool TNotaFiscal::RetidaSemResposta(int codigo) {
-    // A send still under way on another seat awaits its answer: that send's own refusal is the one told.
-    if (ConexaoSessao()
-            .QueryValue(Q("SELECT COUNT(*) FROM VENDAS WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA AND "
-                          "NFE_SEM_RESPOSTA='S' AND ") +
-                            CondicaoSemEnvioEmOutroPosto(),
-                        {{Q("CODIGO"), codigo}, {Q("EMPRESA"), EmpresaSessao()}})
-            .toInt() == 0)
-        return false;
+    // A seat still connected sending it (or recording an event of it) decides what its invoice says: nothing
+    // of the sale changes meanwhile, and that send's own refusal is the one told.
+    const ResultSet r = ConexaoSessao().Query(
+        Q("SELECT CASE WHEN ") + CondicaoSemEnvioEmOutroPosto() +
+            Q(" THEN 0 ELSE 1 END, COALESCE(NFE_SEM_RESPOSTA, '') FROM VENDAS WHERE CODIGO=:CODIGO AND "
+              "EMPRESA=:EMPRESA"),
+        {{Q("CODIGO"), codigo}, {Q("EMPRESA"), EmpresaSessao()}});
+    if (r.Linhas.empty()) return false;
+    if (r.Linhas[0][0].toInt() == 1) {
+        MensagemAlerta(TextoEnvioEmOutroPosto());
+        return true;
+    }
+    if (r.Linhas[0][1].toString() != Q("S")) return false;
     MensagemAlerta(TextoEnvioSemResposta());
     return true;
 }

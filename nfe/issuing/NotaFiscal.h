@@ -86,9 +86,9 @@ public:
     // An invoice cancelled ("C") or whose number was voided ("I") is final: told as such (true), so that
     // nothing alters, concludes, sends or deletes it; it is still printed.
     static bool Encerrada(const QString& operacao);
-    // A sale whose batch reached the authority without a recorded answer, and no seat sends it now, may be
-    // authorised there: until "Situação na SEFAZ" settles it, it is told so with the database's own refusal
-    // (true).
+    // A sale another connected seat is sending (or recording an event of) is told so (true). One whose batch
+    // reached the authority without a recorded answer may be authorised there: until "Situação na SEFAZ"
+    // settles it, it is told so with the database's own refusal (true).
     static bool RetidaSemResposta(int codigo);
     // "Alterar" and "Excluir" with their guards; Excluir asks first and deletes through SPNFE_PROCESSAR.
     static bool PodeAlterar(const TCabecalhoNotaFiscal& nota);

@@ -1276,7 +1276,7 @@ TEST_F(DoisPostos, VendaEmEnvioNaoEExcluidaNemReabertaPorOutroPosto) {
         TCabecalhoNotaFiscal n;
         ASSERT_TRUE(TNotaFiscal::Carregar(venda, n));
         const qsizetype antes = duplo->Mensagens.size();
-        duplo->Respostas = {true}; // "Tem certeza que deseja excluir este registro?"
+        duplo->Respostas = {true}; // "Tem certeza que deseja excluir este registro?", were it asked
         excluiu = TNotaFiscal::Excluir(n);
         ditoB = duplo->Textos().mid(antes);
         for (const char* acao : {"ABRIR", "EXCLUIR"}) {
@@ -1294,8 +1294,9 @@ TEST_F(DoisPostos, VendaEmEnvioNaoEExcluidaNemReabertaPorOutroPosto) {
     const QString outroPosto =
         S("Esta NF-e está sendo enviada por outro computador. Aguarde o fim desse envio e consulte a venda.");
     EXPECT_FALSE(excluiu);
-    ASSERT_EQ(ditoB.size(), 2) << ditoB.join('\n').toStdString();
-    EXPECT_TRUE(ditoB[1].endsWith(outroPosto)) << ditoB[1].toStdString();
+    // Refused before its question.
+    ASSERT_EQ(ditoB.size(), 1) << ditoB.join('\n').toStdString();
+    EXPECT_TRUE(ditoB[0].endsWith(outroPosto)) << ditoB[0].toStdString();
     ASSERT_EQ(recusas.size(), 2);
     for (const QString& r : recusas)
         EXPECT_TRUE(r.contains(outroPosto)) << r.toStdString();
@@ -1548,6 +1549,78 @@ TEST_F(DoisPostos, SituacaoDuranteOCancelamentoDeOutroPostoMostraASituacao) {
     EXPECT_EQ(Coluna(venda, "STATUS").toString(), S("N"));
     EXPECT_EQ(duplo->Textos().filter(S("cancelada com sucesso")).size(), 1)
         << duplo->Textos().join('\n').toStdString();
+}
+
+// While this seat's batch of a sale waits for the authority's answer (the sale held, its send claimed by a
+// live seat), seat b's "Excluir", "Alterar" and item change on the issue screen and the list's "Cancelar
+// NF-e" and "Carta de Correção" are refused at once with the word a second send gets, whether the sale is
+// still open or was concluded by F7 before the send: nothing is asked, changed, deleted or sent, and the
+// send ends authorised on the sale as it was.
+TEST_F(DoisPostos, ComandosDeOutroPostoDuranteOEnvioSaoRecusados) {
+    TAutorizacaoTeste::Instancia().ProgramarSincronoComoAssincrono(true);
+    for (const bool porF7 : {false, true}) {
+        SCOPED_TRACE(porF7 ? "concluída por F7" : "aberta");
+        const int venda = NovaVenda();
+        if (porF7) {
+            duplo->Respostas = {true}; // "Finalizar Nota Fiscal e baixar estoque?"
+            ASSERT_TRUE(TEmissaoNFe(*dados).FinalizarNota(venda));
+        }
+        const QVector<TItemNotaFiscal> itens = TNotaFiscal::Itens(venda);
+        ASSERT_FALSE(itens.isEmpty());
+        std::unique_ptr<TBaseDados> dadosB = NovaBaseDados(b);
+        TNotasEmitidas notasB(*dadosB);
+        int justificativas = 0;
+        notasB.PedirJustificativa = [&justificativas](TPedidoJustificativa& pedido) {
+            ++justificativas;
+            pedido.Texto = S("cliente desistiu da compra");
+            return true;
+        };
+        QStringList ditos;
+        QVariant retida;
+        QuandoOLoteChegar([&] {
+            retida = Coluna(venda, "NFE_SEM_RESPOSTA");
+            TFrmNotaFiscal tela;
+            tela.setAttribute(Qt::WA_DeleteOnClose, false);
+            tela.MostrarNota(venda);
+            const struct {
+                const char* acao;
+                std::function<void()> fazer;
+            } acoes[] = {
+                {"Excluir", [&] { tela.BtnExcluirClick(); }},
+                {"Alterar", [&] { tela.BtnAlterarClick(); }},
+                {"item",
+                 [&] {
+                     TCabecalhoNotaFiscal n = tela.Nota();
+                     EXPECT_FALSE(TNotaFiscal::AlterarItem(n, itens[0].ID, S("QUANTIDADE"), S("5")));
+                 }},
+                {"Cancelar NF-e", [&] { notasB.Cancelar(venda); }},
+                {"Carta de Correção", [&] { notasB.CartaCorrecao(venda); }},
+            };
+            for (const auto& a : acoes) {
+                const qsizetype antes = duplo->Mensagens.size();
+                duplo->Respostas = {true, true};
+                a.fazer();
+                const auto mensagens = duplo->Mensagens.mid(antes);
+                QStringList dito{S(a.acao)};
+                for (const auto& m : mensagens)
+                    dito << (m.pergunta ? S("? ") : S("! ")) + m.texto;
+                ditos << dito.join(S(" | "));
+            }
+            EXPECT_FALSE(tela.GrupoCabecalho->isEnabled());
+        });
+        EXPECT_EQ(Enviar(venda), TResultadoEnvio::Autorizado) << duplo->Textos().join('\n').toStdString();
+        ASSERT_TRUE(sondado);
+        EXPECT_EQ(retida.toString(), S("S"));
+        const QString recusa = S("! ") + TextoParaUsuario(TextoEnvioEmOutroPosto());
+        EXPECT_EQ(ditos,
+                  (QStringList{S("Excluir | ") + recusa, S("Alterar | ") + recusa, S("item | ") + recusa,
+                               S("Cancelar NF-e | ") + recusa, S("Carta de Correção | ") + recusa}));
+        EXPECT_EQ(justificativas, 0);
+        EXPECT_EQ(Coluna(venda, "NFE_TRANSMITIDO").toString(), S("SIM"));
+        EXPECT_EQ(Coluna(venda, "STATUS").toString(), S("S"));
+        EXPECT_EQ(Coluna(venda, "OPERACAO").toString(), S("S"));
+        EXPECT_EQ(TNotaFiscal::Itens(venda)[0].Quantidade, itens[0].Quantidade);
+    }
 }
 
 // Two seats through the Firebird server numbering 20 sales each at the same time.
