@@ -1318,6 +1318,8 @@ TEST_F(ImportacaoCompra, DataDeEmissaoLidaNoSeuFusoHorario) {
         {"2018-08-07T22:30:00+05:00\u00A0", fuso(QStringLiteral("2018-08-07T22:30:00+05:00U+00A0"))},
         {"2018-08-07T22:30:00+05:00\u2028", fuso(QStringLiteral("2018-08-07T22:30:00+05:00U+2028"))},
         {"2018-08-07T22:30:00+05:00\u3000", fuso(QStringLiteral("2018-08-07T22:30:00+05:00U+3000"))},
+        // A date written day first is read with no offset at all: one written after it was ignored.
+        {"07/08/2018T22:30:00+05:00", fuso(QStringLiteral("07/08/2018T22:30:00+05:00"))},
     };
     QTemporaryDir pasta;
     const QList<int> antes = Linhas();

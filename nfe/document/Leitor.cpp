@@ -445,6 +445,12 @@ QDateTime ComDeslocamento(const QDate& d, const QTime& t, const QString& resto) 
     return Naive(d, hora);
 }
 
+// Where the time of a date-time written dd/mm/yyyy starts (1-based): straight after the date or after one
+// separator. Such a date-time is read with no offset.
+int HoraDepoisDaData(const QString& conteudo) {
+    return conteudo.size() > 10 && conteudo[10].isDigit() ? 11 : 12;
+}
+
 TValorCampo ConverterCampo(TdfTipoCampo tipo, QAnyStringView tag, const QString& conteudo) {
     if (tipo > tcDatHorCFe)
         throw EVeloraErro(QStringLiteral("Tag <%1> com conteúdo inválido. %2")
@@ -471,8 +477,7 @@ TValorCampo ConverterCampo(TdfTipoCampo tipo, QAnyStringView tag, const QString&
         return TValorCampo::DeDataHora(Naive(Data(conteudo, 1, 6, 9), QTime(0, 0)));
     case tcDatHor:
         if (conteudo.contains(QLatin1Char('/'))) {
-            // dd/mm/yyyy, then the time straight after it or after one separator.
-            const int h = conteudo.size() > 10 && conteudo[10].isDigit() ? 11 : 12;
+            const int h = HoraDepoisDaData(conteudo);
             return TValorCampo::DeDataHora(Naive(Data(conteudo, 7, 4, 1), Hora(conteudo, h, h + 3, h + 6)));
         }
         return TValorCampo::DeDataHora(
@@ -588,7 +593,10 @@ TValorCampo TValorCampo::DeReal(double valor, const QString& texto) {
 
 bool FusoLegivel(const QString& dataHora) {
     const QString lida = AparadoXML(dataHora);
-    return lida.size() >= 19 && LerResto(lida.mid(19)).has_value();
+    if (lida.size() < 19) return false;
+    // Written day first it is read with no offset: anything after its seconds would be ignored.
+    if (lida.contains(QLatin1Char('/'))) return lida.size() == HoraDepoisDaData(lida) + 7;
+    return LerResto(lida.mid(19)).has_value();
 }
 
 QDateTime InstanteLido(const QDateTime& lido) {

@@ -67,7 +67,8 @@ bool DataZero(const QDateTime& dh);
 // Whether what follows the seconds of an ISO date-time (yyyy-MM-ddTHH:mm:ss) is nothing, or fractions of a
 // second and an offset that exists ("-03:00", "-0300", "Z"): a reading that ignores anything else there
 // would take "+24:00" for no offset at all. The text as the element holds it, trimmed as the reader trims
-// every field (ASCII blanks only): an offset followed by another blank (U+00A0) is read as no offset.
+// every field (ASCII blanks only): an offset followed by another blank (U+00A0) is read as no offset. One
+// written day first (dd/mm/yyyy) is read with no offset, so nothing may follow its seconds.
 bool FusoLegivel(const QString& dataHora);
 // The instant a date-time read names: at its own offset; a naive one (written without an offset, held
 // with Qt::UTC) at local time, as the layouts' date-times without an offset mean. Never the naive clock

@@ -231,7 +231,8 @@ TEST(Leitor, CamposPorTipo) {
 }
 
 // The instant a date-time read names is at its own offset, and a naive one's at local time (never the clock
-// reading taken as UTC); an offset that does not exist is no offset the reading may ignore.
+// reading taken as UTC); an offset that does not exist is no offset the reading may ignore, nor is one
+// written after a date written day first, which is read with no offset.
 TEST(Leitor, InstanteEFusoDaDataHora) {
     const QDateTime naive(QDate(2018, 8, 7), QTime(22, 30), Qt::UTC);
     EXPECT_EQ(InstanteLido(naive), QDateTime(QDate(2018, 8, 7), QTime(22, 30), Qt::LocalTime));
@@ -248,6 +249,8 @@ TEST(Leitor, InstanteEFusoDaDataHora) {
         {"2018-08-07T22:30:00Z", true},       {"2018-08-07T22:30:00+14:00", true},
         {"2018-08-07T22:30:00+24:00", false}, {"2018-08-07T22:30:00-03:60", false},
         {"2018-08-07T22:30:00-3", false},     {"2018-08-07T22:30:00 -03:00", false},
+        {"07/08/2018 22:30:00", true},        {"07/08/2018T22:30:00+05:00", false},
+        {"07/08/2018 22:30:00Z", false},      {"07/08/201822:30:00Z", false},
     };
     for (const auto& f : fusos)
         EXPECT_EQ(FusoLegivel(QLatin1String(f.texto)), f.legivel) << f.texto;
