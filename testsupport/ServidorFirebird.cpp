@@ -3,6 +3,7 @@
 #include "testsupport/main/ProcessoFilho.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -76,6 +77,27 @@ bool PortaAberta(int porta) {
     return ok;
 }
 
+// Whether the process listens on 127.0.0.1:porta itself: the port picked may be taken by another program (a
+// test's own server) before the server binds it, and a client sent there is "rejected by remote interface".
+bool ProcessoEscutaNaPorta(qint64 pid, int porta) {
+    QFile tabela(QStringLiteral("/proc/net/tcp"));
+    if (!tabela.open(QIODevice::ReadOnly)) return false;
+    QStringList soquetes;
+    const QString local = QStringLiteral("0100007F:%1").arg(porta, 4, 16, QLatin1Char('0')).toUpper();
+    tabela.readLine(); // the column titles
+    while (!tabela.atEnd()) {
+        const QStringList c =
+            QString::fromLatin1(tabela.readLine()).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (c.size() > 9 && c[1] == local && c[3] == QLatin1String("0A"))
+            soquetes << QStringLiteral("socket:[%1]").arg(c[9]);
+    }
+    if (soquetes.isEmpty()) return false;
+    QDirIterator fds(QStringLiteral("/proc/%1/fd").arg(pid), QDir::System | QDir::NoDotAndDotDot);
+    while (fds.hasNext())
+        if (soquetes.contains(QFile::symLinkTarget(fds.next()).section(QLatin1Char('/'), -1))) return true;
+    return false;
+}
+
 void Escrever(const QString& arquivo, const QString& texto) {
     QFile f(arquivo);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(texto.toUtf8()) < 0)
@@ -102,17 +124,9 @@ TServidorFirebird::TServidorFirebird(const QString& arquivoBanco)
     QDir(raiz).mkpath(QStringLiteral("lock"));
     QDir(raiz).mkpath(QStringLiteral("tmp"));
 
-    FPorta = PortaLivre();
-    const QString seguranca = raiz + QStringLiteral("/security3.fdb");
-    // IpcName apart from the system server's, so that the two never share embedded IPC objects.
-    Escrever(raiz + QStringLiteral("/firebird.conf"),
-             QStringLiteral("RemoteServicePort = %1\nRemoteBindAddress = 127.0.0.1\nSecurityDatabase = %2\n"
-                            "IpcName = velora_%3\n")
-                 .arg(FPorta)
-                 .arg(seguranca)
-                 .arg(FPorta));
+    EscolherPorta();
     Escrever(raiz + QStringLiteral("/databases.conf"),
-             QStringLiteral("security.db = %1\n{\n    RemoteAccess = false\n}\n").arg(seguranca));
+             QStringLiteral("security.db = %1\n{\n    RemoteAccess = false\n}\n").arg(Seguranca()));
     CriarBancoSeguranca();
 
     // The embedded engine and the server never open one file at once: the server gets its own copy.
@@ -120,11 +134,34 @@ TServidorFirebird::TServidorFirebird(const QString& arquivoBanco)
     if (!QFile::copy(arquivoBanco, FArquivo)) throw std::runtime_error("could not copy the database");
     QFile::setPermissions(FArquivo, QFile::ReadOwner | QFile::WriteOwner);
 
-    Iniciar();
+    // A port taken by another program meanwhile: another one.
+    for (int tentativa = 1; !IniciarNaPorta(); ++tentativa) {
+        if (tentativa == 5) throw std::runtime_error("the Firebird server did not start listening");
+        EscolherPorta();
+    }
+}
+
+QString TServidorFirebird::Seguranca() const {
+    return FRaiz.path() + QStringLiteral("/security3.fdb");
+}
+
+void TServidorFirebird::EscolherPorta() {
+    FPorta = PortaLivre();
+    // IpcName apart from the system server's, so that the two never share embedded IPC objects.
+    Escrever(FRaiz.path() + QStringLiteral("/firebird.conf"),
+             QStringLiteral("RemoteServicePort = %1\nRemoteBindAddress = 127.0.0.1\nSecurityDatabase = %2\n"
+                            "IpcName = velora_%3\n")
+                 .arg(FPorta)
+                 .arg(Seguranca())
+                 .arg(FPorta));
 }
 
 void TServidorFirebird::Iniciar() {
-    if (FPid > 0) return;
+    if (FPid <= 0 && !IniciarNaPorta())
+        throw std::runtime_error("the Firebird server did not start listening");
+}
+
+bool TServidorFirebird::IniciarNaPorta() {
     const QString raiz = FRaiz.path();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("FIREBIRD"), raiz);
@@ -137,7 +174,9 @@ void TServidorFirebird::Iniciar() {
     FProcesso.start(ProgramaServidor(), {});
     if (!FProcesso.waitForStarted(10000)) throw std::runtime_error("could not start the Firebird server");
     FPid = FProcesso.processId();
-    AguardarPorta();
+    if (AguardarPorta()) return true;
+    Parar();
+    return false;
 }
 
 TServidorFirebird::~TServidorFirebird() {
@@ -164,16 +203,21 @@ void TServidorFirebird::CriarBancoSeguranca() {
         throw std::runtime_error(("could not create the security database: " + isql.readAll()).toStdString());
 }
 
-void TServidorFirebird::AguardarPorta() {
-    QElapsedTimer relogio;
+bool TServidorFirebird::AguardarPorta() {
+    QElapsedTimer relogio, tomada;
     relogio.start();
-    while (!PortaAberta(FPorta)) {
-        if (FProcesso.state() == QProcess::NotRunning || relogio.elapsed() > 15000) {
-            Parar();
-            throw std::runtime_error("the Firebird server did not start listening");
-        }
+    while (!ProcessoEscutaNaPorta(FPid, FPorta)) {
+        // Held by another program for a second: the server cannot bind it.
+        if (!PortaAberta(FPorta))
+            tomada.invalidate();
+        else if (!tomada.isValid())
+            tomada.start();
+        if (FProcesso.state() == QProcess::NotRunning || relogio.elapsed() > 15000 ||
+            (tomada.isValid() && tomada.elapsed() > 1000))
+            return false;
         QThread::msleep(50);
     }
+    return true;
 }
 
 ConnectionParams TServidorFirebird::Parametros() const {

@@ -8,7 +8,8 @@
 
 // A private Firebird server for tests that need several seats: its own root folder (configuration,
 // security database with SYSDBA/plumtrees, lock and temporary folders), listening on 127.0.0.1 only, on a
-// free port, serving its own copy of a database file. Stopped by its pid when the object goes.
+// free port (another one when that is taken before the server binds it), serving its own copy of a database
+// file. Stopped by its pid when the object goes.
 class TServidorFirebird {
 public:
     // Copies the database file into the server's root and starts the server; throws when it cannot.
@@ -30,8 +31,13 @@ public:
     void Iniciar();
 
 private:
+    QString Seguranca() const;
+    // A free port, written into the server's configuration.
+    void EscolherPorta();
     void CriarBancoSeguranca();
-    void AguardarPorta();
+    // Starts the server; false, with it stopped, when it is not listening on its port (taken meanwhile).
+    bool IniciarNaPorta();
+    bool AguardarPorta();
 
     QTemporaryDir FRaiz;
     QString FArquivo;
