@@ -1551,6 +1551,27 @@ TEST_F(DoisPostos, SituacaoDuranteOCancelamentoDeOutroPostoMostraASituacao) {
         << duplo->Textos().join('\n').toStdString();
 }
 
+// The issue screen's and the list's commands that would change or settle a sale, each given as a clerk gives
+// it; changing the first item is refused.
+struct TComandoDaVenda {
+    const char* acao;
+    std::function<void()> fazer;
+};
+std::vector<TComandoDaVenda> ComandosDaVenda(TFrmNotaFiscal& tela, TNotasEmitidas& notas, int venda,
+                                             int item) {
+    return {
+        {"Excluir", [&tela] { tela.BtnExcluirClick(); }},
+        {"Alterar", [&tela] { tela.BtnAlterarClick(); }},
+        {"item",
+         [&tela, item] {
+             TCabecalhoNotaFiscal n = tela.Nota();
+             EXPECT_FALSE(TNotaFiscal::AlterarItem(n, item, S("QUANTIDADE"), S("5")));
+         }},
+        {"Cancelar NF-e", [&notas, venda] { notas.Cancelar(venda); }},
+        {"Carta de Correção", [&notas, venda] { notas.CartaCorrecao(venda); }},
+    };
+}
+
 // While this seat's batch of a sale waits for the authority's answer (the sale held, its send claimed by a
 // live seat), seat b's "Excluir", "Alterar" and item change on the issue screen and the list's "Cancelar
 // NF-e" and "Carta de Correção" are refused at once with the word a second send gets, whether the sale is
@@ -1582,21 +1603,7 @@ TEST_F(DoisPostos, ComandosDeOutroPostoDuranteOEnvioSaoRecusados) {
             TFrmNotaFiscal tela;
             tela.setAttribute(Qt::WA_DeleteOnClose, false);
             tela.MostrarNota(venda);
-            const struct {
-                const char* acao;
-                std::function<void()> fazer;
-            } acoes[] = {
-                {"Excluir", [&] { tela.BtnExcluirClick(); }},
-                {"Alterar", [&] { tela.BtnAlterarClick(); }},
-                {"item",
-                 [&] {
-                     TCabecalhoNotaFiscal n = tela.Nota();
-                     EXPECT_FALSE(TNotaFiscal::AlterarItem(n, itens[0].ID, S("QUANTIDADE"), S("5")));
-                 }},
-                {"Cancelar NF-e", [&] { notasB.Cancelar(venda); }},
-                {"Carta de Correção", [&] { notasB.CartaCorrecao(venda); }},
-            };
-            for (const auto& a : acoes) {
+            for (const auto& a : ComandosDaVenda(tela, notasB, venda, itens[0].ID)) {
                 const qsizetype antes = duplo->Mensagens.size();
                 duplo->Respostas = {true, true};
                 a.fazer();
@@ -3046,32 +3053,23 @@ TEST_F(NotasEmitidas, VendaSemRespostaRegistradaRecusaOsComandosPelaSituacao) {
         TFrmNotaFiscal tela;
         tela.setAttribute(Qt::WA_DeleteOnClose, false);
         tela.MostrarNota(venda);
-        const struct {
-            const char* acao;
-            std::function<void()> fazer;
-            const char* semRetencao;
-        } acoes[] = {
-            {"Excluir", [&] { tela.BtnExcluirClick(); },
-             "Venda já foi faturada. Não é permitido excluir.\r\n\r\nVocê poderá somente cancelar a NF-e."},
-            {"Alterar", [&] { tela.BtnAlterarClick(); }, "Venda já foi concluida. Não é permitido alterar."},
-            {"item",
-             [&] {
-                 TCabecalhoNotaFiscal n = tela.Nota();
-                 EXPECT_FALSE(TNotaFiscal::AlterarItem(n, itens[0].ID, S("QUANTIDADE"), S("5")));
-             },
-             "Venda já foi concluida. Não é permitido alterar."},
-            {"Cancelar NF-e", [&] { notas->Cancelar(venda); },
-             "Essa Nota Fiscal não foi enviada para a SEFAZ. Não há necessidade de cancelar na SEFAZ."},
-            {"Carta de Correção", [&] { notas->CartaCorrecao(venda); },
-             "Essa Nota Fiscal não foi enviada para a SEFAZ. Não há necessidade de emitir Carta de "
-             "Correção."},
+        const auto comandos = ComandosDaVenda(tela, *notas, venda, itens[0].ID);
+        // What each says once the hold is gone.
+        const char* const semRetencao[] = {
+            "Venda já foi faturada. Não é permitido excluir.\r\n\r\nVocê poderá somente cancelar a NF-e.",
+            "Venda já foi concluida. Não é permitido alterar.",
+            "Venda já foi concluida. Não é permitido alterar.",
+            "Essa Nota Fiscal não foi enviada para a SEFAZ. Não há necessidade de cancelar na SEFAZ.",
+            "Essa Nota Fiscal não foi enviada para a SEFAZ. Não há necessidade de emitir Carta de Correção.",
         };
+        ASSERT_EQ(comandos.size(), std::size(semRetencao));
         for (const bool retida : {true, false}) {
             SCOPED_TRACE(retida ? "retida" : "sem retenção");
             if (!retida)
                 Con().ExecSQL(S("UPDATE VENDAS SET NFE_SEM_RESPOSTA=NULL WHERE CODIGO=:C"),
                               {{S("C"), venda}});
-            for (const auto& a : acoes) {
+            for (std::size_t i = 0; i < comandos.size(); ++i) {
+                const TComandoDaVenda& a = comandos[i];
                 SCOPED_TRACE(a.acao);
                 duplo->Mensagens.clear();
                 duplo->Respostas = {true, true};
@@ -3080,7 +3078,7 @@ TEST_F(NotasEmitidas, VendaSemRespostaRegistradaRecusaOsComandosPelaSituacao) {
                 a.fazer();
                 ASSERT_EQ(duplo->Mensagens.size(), 1) << duplo->Textos().join('\n').toStdString();
                 EXPECT_FALSE(duplo->Mensagens[0].pergunta);
-                EXPECT_TRUE(duplo->Mensagens[0].texto.endsWith(retida ? semResposta : S(a.semRetencao)))
+                EXPECT_TRUE(duplo->Mensagens[0].texto.endsWith(retida ? semResposta : S(semRetencao[i])))
                     << duplo->Mensagens[0].texto.toStdString();
                 EXPECT_TRUE(dialogos.isEmpty());
             }
