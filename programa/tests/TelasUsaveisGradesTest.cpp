@@ -173,6 +173,22 @@ protected:
         auto* editor = qobject_cast<QLineEdit*>(grade->indexWidget(grade->currentIndex()));
         return editor ? editor->text() : QString();
     }
+    // Runs `acao`, closing each window it opens as it shows: their classes, in order.
+    static QStringList FechandoModais(const std::function<void()>& acao) {
+        QStringList modais;
+        QTimer vigia;
+        QObject::connect(&vigia, &QTimer::timeout, [&modais] {
+            if (QWidget* m = QApplication::activeModalWidget()) {
+                modais << QString::fromLatin1(m->metaObject()->className());
+                m->close();
+            }
+        });
+        vigia.start(10);
+        acao();
+        QApplication::processEvents();
+        vigia.stop();
+        return modais;
+    }
     // A purchase typed by hand, its header filled (invoice 555 of supplier 5).
     QWidget* CompraManual() {
         janela->PnlMenu->ClicarGrupo(QStringLiteral("Produtos"));
@@ -1012,18 +1028,7 @@ TEST_F(TelasUsaveisGrades, CelulaRecusadaFicaComOTextoQualquerQueSejaOCliqueQueA
         duplo->Mensagens.clear();
         duplo->Respostas = {c.resposta == Descartar};
         // A window the click opens is closed as it shows.
-        QStringList modais;
-        QTimer vigia;
-        QObject::connect(&vigia, &QTimer::timeout, [&modais] {
-            if (QWidget* m = QApplication::activeModalWidget()) {
-                modais << QString::fromLatin1(m->metaObject()->className());
-                m->close();
-            }
-        });
-        vigia.start(10);
-        c.saida(tela, grade);
-        QApplication::processEvents();
-        vigia.stop();
+        const QStringList modais = FechandoModais([&] { c.saida(tela, grade); });
 
         ASSERT_EQ(duplo->Mensagens.size(), 1) << Falhas().toStdString();
         const QString motivo = QString::fromUtf8(c.motivo);
@@ -1053,6 +1058,58 @@ TEST_F(TelasUsaveisGrades, CelulaRecusadaFicaComOTextoQualquerQueSejaOCliqueQueA
         GradesFecharTelas(*janela, *duplo);
         GradesAvisosQt.clear();
     }
+}
+
+// A quantity the express sale's cell refuses, then another screen opened from the menu: the reason is told
+// once and the cell keeps the text, its editor open, for the clerk coming back (its stored quantity was
+// shown again, and "Gravar" then billed it). "Gravar" clicked on coming back asks about the row. A
+// quantity it takes is written as before.
+TEST_F(TelasUsaveisGrades, CelulaRecusadaFicaAoAbrirOutraTelaPeloMenu) {
+    const QString qtde = QStringLiteral(
+        "SELECT QUANTIDADE FROM VENDAS_ITENS WHERE CODIGO=(SELECT MAX(CODIGO) FROM VENDAS_ITENS)");
+    const QString motivo = QStringLiteral("'3x' não é um número para o campo Qtde.");
+    const auto abrirPedido = [this] {
+        janela->PnlMenu->ClicarGrupo(QStringLiteral("Venda"));
+        QApplication::processEvents();
+        QToolButton* pedido = janela->PnlMenu->Botao(QStringLiteral("sbPedidoVenda"));
+        ASSERT_NE(pedido, nullptr);
+        QTest::mouseClick(pedido, Qt::LeftButton);
+        QApplication::processEvents();
+    };
+    QTableView* grade = DocumentoNaCelula("sbVendaExpressa", "Qtde:");
+    ASSERT_NE(grade, nullptr);
+    QWidget* venda = janela->AreaTelas->activeSubWindow()->widget();
+    Teclar(QStringLiteral("3x"));
+    duplo->Mensagens.clear();
+    abrirPedido();
+    ASSERT_EQ(duplo->Mensagens.size(), 1);
+    EXPECT_TRUE(duplo->Mensagens[0].texto.endsWith(motivo)) << duplo->Mensagens[0].texto.toStdString();
+    EXPECT_NE(janela->AreaTelas->activeSubWindow()->widget(), venda);
+    EXPECT_EQ(CelulaAbertaTexto(grade), QStringLiteral("3x"));
+    EXPECT_EQ(Linhas(qtde), QStringList{QStringLiteral("1.0000")});
+
+    duplo->Mensagens.clear();
+    duplo->Respostas = {false};
+    const QStringList modais = FechandoModais([&] { Clicar(Botao(venda, QStringLiteral("Gravar"))); });
+    ASSERT_EQ(duplo->Mensagens.size(), 1);
+    EXPECT_TRUE(duplo->Mensagens[0].pergunta);
+    EXPECT_TRUE(duplo->Mensagens[0].texto.contains(motivo)) << duplo->Mensagens[0].texto.toStdString();
+    EXPECT_EQ(modais, QStringList());
+    EXPECT_EQ(CelulaAbertaTexto(grade), QStringLiteral("3x"));
+    EXPECT_EQ(Linhas(qtde), QStringList{QStringLiteral("1.0000")});
+    EXPECT_TRUE(GradesAvisosQt.isEmpty()) << GradesAvisosQt.join(u'\n').toStdString();
+    GradesFecharTelas(*janela, *duplo);
+
+    // A quantity it takes is written, and the cell closed.
+    grade = DocumentoNaCelula("sbVendaExpressa", "Qtde:");
+    ASSERT_NE(grade, nullptr);
+    Teclar(QStringLiteral("3"));
+    duplo->Mensagens.clear();
+    abrirPedido();
+    EXPECT_TRUE(duplo->Mensagens.isEmpty());
+    EXPECT_EQ(CelulaAberta(*grade), nullptr);
+    EXPECT_EQ(Linhas(qtde), QStringList{QStringLiteral("3.0000")});
+    GradesFecharTelas(*janela, *duplo);
 }
 
 // "Adicionar", a customer, and a first item whose product does not exist or is the other company's: the

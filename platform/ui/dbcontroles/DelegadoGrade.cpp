@@ -213,7 +213,7 @@ bool TDelegadoCelula::eventFilter(QObject* objeto, QEvent* evento) {
         SairDaCelula(*this, editor, *static_cast<QKeyEvent*>(evento)))
         return true;
     if (editor && evento->type() == QEvent::FocusOut &&
-        SairPeloClique(editor, *static_cast<QFocusEvent*>(evento)))
+        (SairPeloClique(editor, *static_cast<QFocusEvent*>(evento)) || RetidaForaDaTela(editor)))
         return true;
     return QStyledItemDelegate::eventFilter(objeto, evento);
 }
@@ -245,6 +245,19 @@ bool TDelegadoCelula::SairPeloClique(QWidget* editor, const QFocusEvent& foco) {
     }
     new TCliqueRetido;
     if (aberto) aberto->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+bool TDelegadoCelula::RetidaForaDaTela(QWidget* editor) {
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+        if (w == editor) return false;
+    QAbstractItemView* grade = GradeDoEditor(editor);
+    if (!grade || CelulaAberta(*grade) != editor) return false;
+    if (Gravando(editor)) return true;
+    QPointer<QWidget> aberto(editor);
+    if (!Gravar(editor, grade->currentIndex())) return true;
+    // Written: closed here, or Qt's own handling of the focus lost would write it again.
+    if (aberto && CelulaAberta(*grade) == aberto) emit closeEditor(aberto, QAbstractItemDelegate::NoHint);
     return true;
 }
 
