@@ -147,13 +147,9 @@ bool GravarCelulaAberta(QAbstractItemView& grade) {
 }
 
 void DescartarCelula(QWidget* editor) {
-    for (QWidget* p = editor->parentWidget(); p; p = p->parentWidget())
-        if (auto* grade = qobject_cast<QAbstractItemView*>(p)) {
-            if (CelulaAberta(*grade) == editor)
-                emit grade->itemDelegateForIndex(grade->currentIndex())
-                    ->closeEditor(editor, QAbstractItemDelegate::NoHint);
-            return;
-        }
+    if (QAbstractItemView* grade = GradeDoEditor(editor); grade && CelulaAberta(*grade) == editor)
+        emit grade->itemDelegateForIndex(grade->currentIndex())
+            ->closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
 TCelulasRetidas::TCelulasRetidas(const QList<QWidget*>& editores)
@@ -213,19 +209,26 @@ bool TDelegadoCelula::eventFilter(QObject* objeto, QEvent* evento) {
         SairDaCelula(*this, editor, *static_cast<QKeyEvent*>(evento)))
         return true;
     if (editor && evento->type() == QEvent::FocusOut &&
-        (SairPeloClique(editor, *static_cast<QFocusEvent*>(evento)) || RetidaForaDaTela(editor)))
+        SairPeloFoco(editor, *static_cast<QFocusEvent*>(evento)))
         return true;
     return QStyledItemDelegate::eventFilter(objeto, evento);
 }
 
-bool TDelegadoCelula::SairPeloClique(QWidget* editor, const QFocusEvent& foco) {
+bool TDelegadoCelula::SairPeloFoco(QWidget* editor, const QFocusEvent& foco) {
     QWidget* destino = QApplication::focusWidget();
-    if (foco.reason() != Qt::MouseFocusReason || !destino || destino == editor ||
-        editor->isAncestorOf(destino) || destino->window() != editor->window())
-        return false;
+    // A change of focus inside the editor leaves nothing.
+    for (QWidget* w = destino; w; w = w->parentWidget())
+        if (w == editor) return false;
     QAbstractItemView* grade = GradeDoEditor(editor);
     if (!grade || CelulaAberta(*grade) != editor) return false;
     if (Gravando(editor)) return true;
+    // Left otherwise than by a click in its window (another screen opened from the menu, another program):
+    // written and closed, or, refused, kept typed in its open cell for the clerk coming back (Qt's own
+    // handling would close it, or write it a second time).
+    if (foco.reason() != Qt::MouseFocusReason || !destino || destino->window() != editor->window()) {
+        GravarCelulaAberta(*grade);
+        return true;
+    }
     QPointer<QWidget> aberto(editor);
     auto* botao = qobject_cast<QAbstractButton*>(destino);
     if (botao && !botao->isCheckable()) {
@@ -239,25 +242,11 @@ bool TDelegadoCelula::SairPeloClique(QWidget* editor, const QFocusEvent& foco) {
             }
             return true;
         }
-    } else if (Gravar(editor, grade->currentIndex())) {
-        if (aberto && CelulaAberta(*grade) == aberto) emit closeEditor(aberto, QAbstractItemDelegate::NoHint);
+    } else if (GravarCelulaAberta(*grade)) {
         return true;
     }
     new TCliqueRetido;
     if (aberto) aberto->setFocus(Qt::OtherFocusReason);
-    return true;
-}
-
-bool TDelegadoCelula::RetidaForaDaTela(QWidget* editor) {
-    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
-        if (w == editor) return false;
-    QAbstractItemView* grade = GradeDoEditor(editor);
-    if (!grade || CelulaAberta(*grade) != editor) return false;
-    if (Gravando(editor)) return true;
-    QPointer<QWidget> aberto(editor);
-    if (!Gravar(editor, grade->currentIndex())) return true;
-    // Written: closed here, or Qt's own handling of the focus lost would write it again.
-    if (aberto && CelulaAberta(*grade) == aberto) emit closeEditor(aberto, QAbstractItemDelegate::NoHint);
     return true;
 }
 

@@ -37,12 +37,11 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
-    // The editor lost the focus to a click elsewhere in its window: true when handled here.
-    bool SairPeloClique(QWidget* editor, const QFocusEvent& foco);
-    // The editor lost the focus otherwise (another screen opened from the menu, another program): its text
-    // is written and the cell closed, or, refused, it is told and stays typed in its open cell for the clerk
-    // coming back (a button that saves asks about it then). True when handled here.
-    bool RetidaForaDaTela(QWidget* editor);
+    // The editor lost the focus: to a click elsewhere in its window, or otherwise (another screen opened
+    // from the menu, another program), where its text is written and the cell closed or, refused, it is told
+    // and stays typed in its open cell for the clerk coming back (a button that saves asks about it then).
+    // True when handled here.
+    bool SairPeloFoco(QWidget* editor, const QFocusEvent& foco);
     mutable bool FGravou = true;
     // The editor being checked and written: a write it starts (a detail's master saved first) finds it so.
     mutable QPointer<QWidget> FGravando;
