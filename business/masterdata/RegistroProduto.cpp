@@ -53,7 +53,7 @@ std::optional<TRegistroProduto> LerProdutoOnde(Connection& conexao, int empresa,
 
 std::optional<TRegistroProduto> LerProdutoReferencia(Connection& conexao, int empresa,
                                                      const QString& referencia) {
-    return LerProdutoOnde(conexao, empresa, QStringLiteral("REFERENCIA=:REFERENCIA"),
+    return LerProdutoOnde(conexao, empresa, QStringLiteral("REFERENCIA=:REFERENCIA ORDER BY CODIGO"),
                           {{QStringLiteral("REFERENCIA"), referencia}});
 }
 
@@ -69,7 +69,7 @@ std::optional<TRegistroProduto> LerProduto(Connection& conexao, int empresa, con
     // One query: the row of the reference first, the row of the code only in its absence.
     return LerProdutoOnde(conexao, empresa,
                           QStringLiteral("(REFERENCIA=:REFERENCIA OR CODIGO=:CODIGO) ORDER BY "
-                                         "CASE WHEN REFERENCIA=:REFERENCIA THEN 0 ELSE 1 END"),
+                                         "CASE WHEN REFERENCIA=:REFERENCIA THEN 0 ELSE 1 END, CODIGO"),
                           {{QStringLiteral("REFERENCIA"), chave}, {QStringLiteral("CODIGO"), codigo}});
 }
 

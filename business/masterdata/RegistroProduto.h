@@ -20,7 +20,7 @@ struct TRegistroProduto {
     int CFOPDentroEstado = 0;
 };
 
-// The company's product with exactly that reference; empty when there is none.
+// The company's product with exactly that reference (the lowest code of several); empty when there is none.
 std::optional<TRegistroProduto> LerProdutoReferencia(Connection& conexao, int empresa,
                                                      const QString& referencia);
 // The company's product with that code; empty when there is none.

@@ -35,8 +35,9 @@ bool CamposObrigatorios(const TCabecalhoPedido& pedido) {
     return true;
 }
 
-// The product picked, or the one the item's text names, by reference or by code; the item then keeps the
-// product's own reference as stored, so that the order, its invoice and its sale name the one product shown.
+// The product picked, or the one the item's text names, by reference or by code; the item then keeps that
+// product (its code) and its own reference as stored, so that the order, its invoice and its sale name the
+// one product shown, also among several of one reference.
 std::optional<TRegistroProduto> ProdutoCadastrado(TItemPedido& item) {
     auto produto = ProdutoDigitado(item.Referencia, item.IDProduto);
     if (!produto) {
@@ -107,8 +108,8 @@ QVector<TItemPedido> TPedidoVenda::Itens(int codigo) {
     const ResultSet rs = ConexaoSessao().Query(
         QStringLiteral(
             "SELECT I.ID, I.REFERENCIA, I.DESCRICAO, I.QTDE, I.VLR_UNIT, I.DESCONTO, I.VLR_DESCONTO, "
-            "I.VLR_TOTAL FROM PEDIDOS_ITENS I JOIN PEDIDOS P ON P.CODIGO = I.CODIGO WHERE "
-            "I.CODIGO=:CODIGO AND P.EMPRESA=:EMPRESA ORDER BY I.ID"),
+            "I.VLR_TOTAL, COALESCE(I.IDPRODUTO, 0) FROM PEDIDOS_ITENS I JOIN PEDIDOS P ON P.CODIGO = "
+            "I.CODIGO WHERE I.CODIGO=:CODIGO AND P.EMPRESA=:EMPRESA ORDER BY I.ID"),
         {{QStringLiteral("CODIGO"), codigo}, {QStringLiteral("EMPRESA"), EmpresaSessao()}});
     for (const auto& l : rs.Linhas) {
         TItemPedido i;
@@ -120,6 +121,7 @@ QVector<TItemPedido> TPedidoVenda::Itens(int codigo) {
         i.Desconto = Moeda(l[5]);
         i.ValorDesconto = Moeda(l[6]);
         i.ValorTotal = Moeda(l[7]);
+        i.IDProduto = l[8].toInt();
         itens.append(i);
     }
     return itens;
@@ -212,7 +214,8 @@ bool TPedidoVenda::GravarItem(TCabecalhoPedido& pedido, TItemPedido& item) {
     Params p{{QStringLiteral("EMPRESA"), EmpresaSessao()},
              {QStringLiteral("CODIGO"), pedido.Codigo},
              {QStringLiteral("REFERENCIA"), item.Referencia},
-             {QStringLiteral("DESCRICAO"), item.Descricao}};
+             {QStringLiteral("DESCRICAO"), item.Descricao},
+             {QStringLiteral("IDPRODUTO"), item.IDProduto}};
     p.ParamByName(QStringLiteral("QTDE")).SetAsCurrency(item.Quantidade);
     p.ParamByName(QStringLiteral("VLR_UNIT")).SetAsCurrency(item.ValorUnitario);
     p.ParamByName(QStringLiteral("DESCONTO")).SetAsCurrency(item.Desconto);
@@ -222,18 +225,18 @@ bool TPedidoVenda::GravarItem(TCabecalhoPedido& pedido, TItemPedido& item) {
         AlterarRegistro(
             ConexaoSessao(),
             QStringLiteral("UPDATE PEDIDOS_ITENS SET REFERENCIA=:REFERENCIA, DESCRICAO=:DESCRICAO, "
-                           "QTDE=:QTDE, VLR_UNIT=:VLR_UNIT, DESCONTO=:DESCONTO WHERE ID=:ID AND "
-                           "CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
+                           "IDPRODUTO=:IDPRODUTO, QTDE=:QTDE, VLR_UNIT=:VLR_UNIT, DESCONTO=:DESCONTO WHERE "
+                           "ID=:ID AND CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
             p, QStringLiteral("o item %1 do pedido"), item.ID);
     } else {
-        item.ID =
-            ConexaoSessao()
-                .QueryValue(QStringLiteral("INSERT INTO PEDIDOS_ITENS (EMPRESA, CODIGO, REFERENCIA, "
-                                           "DESCRICAO, QTDE, VLR_UNIT, DESCONTO) VALUES (:EMPRESA, :CODIGO, "
-                                           ":REFERENCIA, :DESCRICAO, :QTDE, :VLR_UNIT, :DESCONTO) "
-                                           "RETURNING ID"),
-                            p)
-                .toInt();
+        item.ID = ConexaoSessao()
+                      .QueryValue(
+                          QStringLiteral("INSERT INTO PEDIDOS_ITENS (EMPRESA, CODIGO, REFERENCIA, "
+                                         "DESCRICAO, IDPRODUTO, QTDE, VLR_UNIT, DESCONTO) VALUES (:EMPRESA, "
+                                         ":CODIGO, :REFERENCIA, :DESCRICAO, :IDPRODUTO, :QTDE, :VLR_UNIT, "
+                                         ":DESCONTO) RETURNING ID"),
+                          p)
+                      .toInt();
     }
     CalculaPedido(pedido);
     t.Commit();
@@ -292,7 +295,10 @@ bool TPedidoVenda::Recalcular(TCabecalhoPedido& pedido,
         Transaction t(ConexaoSessao());
         const QString referencia = item.Referencia.trimmed();
         item.ValorUnitario = PrecoTabelaReferencia(tabela, referencia);
-        if (item.ValorUnitario <= Currency()) item.ValorUnitario = PrecoVendaReferencia(referencia);
+        // Out of the table: the price of the item's own product, not of another with its reference.
+        if (item.ValorUnitario <= Currency())
+            item.ValorUnitario =
+                ProdutoDigitado(referencia, item.IDProduto).value_or(TRegistroProduto{}).PrcVenda;
         GravarPrecoItem(item.ID, item.ValorUnitario);
         CalculaPedido(pedido);
         t.Commit();

@@ -603,13 +603,15 @@ TEST_F(TelasVenda, PedidoItemAlteradoNaGrade) {
 
 namespace {
 
-// The item rows of a sale (PRODUTO and IDPRODUTO) or an order (REFERENCIA), in ID order, as
-// "name/code".
+// The item rows of a sale (PRODUTO) or an order (REFERENCIA) with the product each keeps (IDPRODUTO), in ID
+// order, as "name/code".
 QStringList ItensGravados(Connection& con, bool pedido, int documento) {
     const ResultSet r = con.Query(
-        pedido ? QStringLiteral("SELECT REFERENCIA, 0 FROM PEDIDOS_ITENS WHERE CODIGO=:C ORDER BY ID")
-               : QStringLiteral("SELECT PRODUTO, COALESCE(IDPRODUTO, 0) FROM VENDAS_ITENS WHERE CODIGO=:C "
-                                "ORDER BY ID"),
+        pedido
+            ? QStringLiteral("SELECT REFERENCIA, COALESCE(IDPRODUTO, 0) FROM PEDIDOS_ITENS WHERE CODIGO=:C "
+                             "ORDER BY ID")
+            : QStringLiteral("SELECT PRODUTO, COALESCE(IDPRODUTO, 0) FROM VENDAS_ITENS WHERE CODIGO=:C "
+                             "ORDER BY ID"),
         {{QStringLiteral("C"), documento}});
     QStringList itens;
     for (const auto& l : r.Linhas)
@@ -688,9 +690,9 @@ TEST_F(TelasVenda, ProdutoDigitadoPeloCodigoEOProdutoDoItem) {
         QLineEdit* produto = tela.produto;
         const int documento = tela.codigo->text().toInt();
         ASSERT_GT(documento, 0);
-        const QString par = pedido ? QStringLiteral("PAR-4X40/0") : QStringLiteral("PAR-4X40/2");
-        const QString martelo = pedido ? QStringLiteral("MART-27/0") : QStringLiteral("MART-27/3");
-        const QString trena = pedido ? QStringLiteral("TRENA-5M/0") : QStringLiteral("TRENA-5M/4");
+        const QString par = QStringLiteral("PAR-4X40/2");
+        const QString martelo = QStringLiteral("MART-27/3");
+        const QString trena = QStringLiteral("TRENA-5M/4");
         ASSERT_EQ(ItensGravados(Con(), pedido, documento), QStringList{par});
 
         // By the code, and by the reference as typed in lower case.
@@ -732,7 +734,8 @@ TEST_F(TelasVenda, ProdutoDigitadoPeloCodigoEOProdutoDoItem) {
 
 // Two products of one reference as a purchase import stores it, in lower case ("kit-a1", a supplier's
 // cProd): the reference typed as stored, or in another case, is the first of them; picked with F8, the
-// one picked is the item's, with its price. Both were refused ("Produto informado "kit-a1" não existe",
+// one picked is the item's, with its price, and the item keeps it (the order too, for its invoice) when its
+// quantity is changed in the grid. Both were refused ("Produto informado "kit-a1" não existe",
 // "Produto não cadastro no estoque."). Concluded, the sale writes off each one's stock.
 TEST_F(TelasVenda, ReferenciaComoGuardadaEOProdutoEscolhidoNaPesquisa) {
     const int um =
@@ -744,7 +747,7 @@ TEST_F(TelasVenda, ReferenciaComoGuardadaEOProdutoEscolhidoNaPesquisa) {
         const TDocumentoNaTela tela = DocumentoComItem(pedido);
         const int documento = tela.codigo->text().toInt();
         ASSERT_GT(documento, 0);
-        const auto item = [&](int produto) { return QStringLiteral("kit-a1/%1").arg(pedido ? 0 : produto); };
+        const auto item = [](int produto) { return QStringLiteral("kit-a1/%1").arg(produto); };
         mensagens->Mensagens.clear();
         DigitarProduto(tela.produto, QStringLiteral("kit-a1"));
         DigitarProduto(tela.produto, QStringLiteral(" KIT-A1"));
@@ -759,7 +762,7 @@ TEST_F(TelasVenda, ReferenciaComoGuardadaEOProdutoEscolhidoNaPesquisa) {
         QTest::keyClick(tela.produto, Qt::Key_Tab);
         QTest::keyClick(tela.produto, Qt::Key_Insert);
         EXPECT_EQ(mensagens->Textos(), QStringList());
-        const QString par = pedido ? QStringLiteral("PAR-4X40/0") : QStringLiteral("PAR-4X40/2");
+        const QString par = QStringLiteral("PAR-4X40/2");
         EXPECT_EQ(ItensGravados(Con(), pedido, documento),
                   (QStringList{par, item(um), item(um), item(dois)}));
         const ResultSet precos =
@@ -774,10 +777,15 @@ TEST_F(TelasVenda, ReferenciaComoGuardadaEOProdutoEscolhidoNaPesquisa) {
         DigitarNaGrade(tela.grade, 0, tela.campoProduto, QStringLiteral("Kit-A1"));
         EXPECT_EQ(ItensGravados(Con(), pedido, documento),
                   (QStringList{item(um), item(um), item(um), item(dois)}));
+        // Another quantity for the one picked keeps it.
+        DigitarNaGrade(tela.grade, 3, pedido ? QStringLiteral("QTDE") : QStringLiteral("QUANTIDADE"),
+                       QStringLiteral("2"));
+        EXPECT_EQ(ItensGravados(Con(), pedido, documento),
+                  (QStringList{item(um), item(um), item(um), item(dois)}));
         if (pedido) continue;
 
         ConcluirVenda(Con(), *mensagens, documento);
         EXPECT_EQ(Estoque(Con(), um), C("7"));
-        EXPECT_EQ(Estoque(Con(), dois), C("9"));
+        EXPECT_EQ(Estoque(Con(), dois), C("8"));
     }
 }

@@ -341,6 +341,33 @@ TEST_F(Vendas, RecalcularSemTabelaOuComErro) {
     EXPECT_EQ(TPedidoVenda::Itens(1)[0].ValorUnitario, C("9.12"));
 }
 
+// Two products of one reference (two suppliers' "001"), the second picked for an order item on a price table
+// that does not list the reference: the item keeps that product, and "Recalcular" prices it as that product,
+// not as the first of its reference.
+TEST_F(Vendas, PedidoGuardaERecalculaOProdutoEscolhido) {
+    NovoProduto(3, QStringLiteral("001"), QStringLiteral("PRODUTO 001 DO PRIMEIRO FORNECEDOR"), "12.50");
+    const int dois =
+        NovoProduto(4, QStringLiteral("001"), QStringLiteral("PRODUTO 001 DO SEGUNDO FORNECEDOR"), "30");
+    TCabecalhoPedido p = TPedidoVenda::Novo();
+    p.Cliente = 2;
+    ASSERT_TRUE(TPedidoVenda::ClienteEscolhido(p));
+    p.Tabela = 1;
+    ASSERT_TRUE(TPedidoVenda::Gravar(p));
+    TItemPedido i;
+    i.Referencia = QStringLiteral("001");
+    i.IDProduto = dois;
+    i.Quantidade = C("1");
+    ASSERT_TRUE(TPedidoVenda::GravarItem(p, i));
+    EXPECT_EQ(i.ValorUnitario, C("30"));
+    mensagens->Respostas = {true};
+    ASSERT_TRUE(TPedidoVenda::Recalcular(p, {}));
+    const QVector<TItemPedido> itens = TPedidoVenda::Itens(p.Codigo);
+    ASSERT_EQ(itens.size(), 1);
+    EXPECT_EQ(itens[0].IDProduto, dois);
+    EXPECT_EQ(itens[0].ValorUnitario, C("30"));
+    EXPECT_EQ(itens[0].Descricao, QStringLiteral("PRODUTO 001 DO SEGUNDO FORNECEDOR"));
+}
+
 TEST_F(Vendas, PedidoFaturadoESemItens) {
     Con().ExecSQL(QStringLiteral("UPDATE PEDIDOS SET STATUS = 'SIM' WHERE CODIGO = 1"));
     mensagens->Respostas = {true};

@@ -164,6 +164,9 @@ CREATE TABLE PEDIDOS_ITENS (
     DESCONTO NUMERIC(18,4) DEFAULT 0,
     VLR_DESCONTO NUMERIC(18,4) DEFAULT 0,
     VLR_TOTAL NUMERIC(18,4) DEFAULT 0,
+    -- The product the item is (CAD_PRODUTOS.CODIGO), as VENDAS_ITENS keeps it: several products may share
+    -- a reference. NULL in items saved before it was kept: their reference names the product.
+    IDPRODUTO INTEGER,
     CONSTRAINT PK_PEDIDOS_ITENS PRIMARY KEY (ID),
     CONSTRAINT FK_PEDIDOS_ITENS FOREIGN KEY (CODIGO) REFERENCES PEDIDOS (CODIGO) ON DELETE CASCADE
 );

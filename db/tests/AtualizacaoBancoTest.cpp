@@ -94,7 +94,9 @@ TEST(AtualizacaoBanco, BancoDaVersaoAnteriorFicaComoUmNovoComTodasAsLinhas) {
                             QStringLiteral("VENDAS.NFE_SEM_RESPOSTA"),
                             QStringLiteral("SPNFE_PROCESSAR (que lê VENDAS.NFE_SEM_RESPOSTA)"),
                             QStringLiteral("SPFIN_NOSSONUMERO_RESERVAR"),
-                            QStringLiteral("FIN_CTARECEBER_NOSSONUMERO")};
+                            QStringLiteral("FIN_CTARECEBER_NOSSONUMERO"),
+                            QStringLiteral("PEDIDOS_ITENS.IDPRODUTO"),
+                            QStringLiteral("VIEW_PEDIDOSITENS.IDPRODUTO")};
     QTemporaryDir home;
     const QString arquivo = home.filePath(QStringLiteral("DB/VELORADATABASE.fdb"));
     ASSERT_TRUE(QDir().mkpath(home.filePath(QStringLiteral("DB"))));
@@ -146,6 +148,8 @@ TEST(AtualizacaoBanco, BancoDaVersaoAnteriorFicaComoUmNovoComTodasAsLinhas) {
                        "  SPNFE_PROCESSAR: procedimento refeito, que lê VENDAS.NFE_SEM_RESPOSTA\n"
                        "  SPFIN_NOSSONUMERO_RESERVAR: procedimento novo\n"
                        "  FIN_CTARECEBER_NOSSONUMERO: gatilho novo\n"
+                       "  PEDIDOS_ITENS.IDPRODUTO: coluna nova\n"
+                       "  VIEW_PEDIDOSITENS: visão refeita, com a coluna IDPRODUTO\n"
                        "O banco de dados está na versão atual.\n")
             .arg(arquivo, copia));
 

@@ -126,6 +126,35 @@ QString ChaveDaDuplicidade(const QString& motivo) {
     return chave.match(motivo).captured(1);
 }
 
+// Another sale of the company whose row holds the key, its emission type and check digit aside (the same
+// invoice issued in contingency, or its key written again); 0 when none does. The authority's invoice of that
+// number is that sale's: a counter set back gave this sale a number already used.
+int VendaDeOutraChave(int venda, const QString& chave) {
+    if (chave.size() != 44) return 0;
+    Params p = Chave(venda);
+    p.ParamByName(Q("INICIO")).SetAsString(chave.left(34));
+    p.ParamByName(Q("NUMERICO")).SetAsString(chave.mid(35, 8));
+    return ConexaoSessao()
+        .QueryValue(Q("SELECT FIRST 1 CODIGO FROM VENDAS WHERE EMPRESA=:EMPRESA AND CODIGO<>:CODIGO AND "
+                      "SUBSTRING(TRIM(NFE_CHAVEACESSO) FROM 1 FOR 34)=:INICIO AND "
+                      "SUBSTRING(TRIM(NFE_CHAVEACESSO) FROM 36 FOR 8)=:NUMERICO ORDER BY CODIGO"),
+                    p)
+        .toInt();
+}
+
+// What the clerk is told of a number sent that another sale's invoice holds; `semNumero`: the sale gave it
+// back.
+QString TextoNumeroDeOutraVenda(int numero, int outraVenda, bool semNumero) {
+    return Q("O número %1 já é usado por outra NF-e, a da venda %2: a SEFAZ recusou esta NF-e por "
+             "duplicidade, e ela não foi autorizada.\r\n\r\nA numeração das NF-e está atrasada: acerte a "
+             "\"Ultima Sequência NF-e\" em Configurações (página NF-e) para o último número já usado.")
+               .arg(numero)
+               .arg(outraVenda) +
+           (semNumero ? Q("\r\n\r\nEsta venda continua aberta e ficou sem número: enviada de novo, ela "
+                          "recebe o próximo.")
+                      : QString());
+}
+
 // Whether a situation answer is the authority's word about the key: authorised or denied, cancelled, or not
 // in its database (217). Its service stopped (108, 109), too many queries (656), its own error (999) or any
 // other refusal of the query say nothing of the invoice, which may be authorised there.
@@ -487,12 +516,16 @@ const TDesfechoEnvio& TEnvioNFe::Enviar(const QString& lote, bool sincrono) {
     const TNFeRetRecepcao& ret = FEngine.WebServices().Retorno();
     FRecibo = ret.Recibo().isEmpty() ? FEngine.WebServices().Enviar().Recibo() : ret.Recibo();
     FDesfecho = RespostaDoEnvio(FEngine, nota);
+    // A number another sale's invoice holds (539 naming that sale's key) is never this sale's: the refusal
+    // stands as any other, nothing of that invoice is taken.
+    FOutraVenda =
+        FDesfecho.Codigo == 539 ? VendaDeOutraChave(FVenda, ChaveDaDuplicidade(FDesfecho.Motivo)) : 0;
     // A duplicate is settled by the situation query: a send after a lost answer (204) keeps the
     // authorisation, a number the authority holds under another key (539) takes that key and its protocol.
     // Querying a key alone empties the engine's list. A query without an answer, or with one that says
     // nothing of the key, leaves it unsettled.
     try {
-        FConsultada = AcertarDuplicidade(FEngine, FDesfecho.Codigo, FDesfecho.Motivo);
+        if (FOutraVenda == 0) FConsultada = AcertarDuplicidade(FEngine, FDesfecho.Codigo, FDesfecho.Motivo);
     } catch (const EVeloraErro& e) {
         FDesfecho = {TResultadoEnvio::SemResposta, 0, e.Mensagem()};
         return FDesfecho;
@@ -521,6 +554,7 @@ void TEnvioNFe::EscreverResposta() {
     Params p = Chave(FVenda);
     p.ParamByName(Q("CERTIFICADO")).SetAsString(FEngine.Configuracoes().Certificados().NumeroSerie());
     QString colunas = Q("NFE_CERTIFICADO=:CERTIFICADO, NFE_ASSINADO='SIM', NFE_VALIDADO='SIM'");
+    QString chave = Q("NFE_CHAVEACESSO=:CHAVE");
     switch (FDesfecho.Resultado) {
     case TResultadoEnvio::Autorizado:
         colunas += Q(", NFE_TRANSMITIDO='SIM', NFE_SEM_RESPOSTA=NULL");
@@ -528,6 +562,11 @@ void TEnvioNFe::EscreverResposta() {
     case TResultadoEnvio::Rejeitado:
         // A refusal is no valid invoice: the row says "NAO" so that it is not resent as one.
         colunas += Q(", NFE_TRANSMITIDO='NAO', NFE_SEM_RESPOSTA=NULL");
+        // The number is another sale's: an open sale gives it back, with its key, and takes the next one
+        // when sent again. A concluded one keeps it, as its instalments and stock do.
+        if (FOutraVenda > 0)
+            chave = Q("NFE_CHAVEACESSO=IIF(COALESCE(STATUS, 'N')='S', CAST(:CHAVE AS VARCHAR(44)), NULL), "
+                      "NOTAFISCAL=IIF(COALESCE(STATUS, 'N')='S', NOTAFISCAL, 0)");
         break;
     default:
         // No answer: what the row said stands; a draft becomes an invoice that may be at the authority.
@@ -536,9 +575,8 @@ void TEnvioNFe::EscreverResposta() {
         EscreverNaVenda(FVenda, colunas, p);
         return;
     }
-    colunas +=
-        Q(", NFE_CHAVEACESSO=:CHAVE, NFE_SITUACAOCODIGO=:CODIGO_SITUACAO, NFE_SITUACAOSEFAZ=:SITUACAO, "
-          "NFE_RECIBO=:RECIBO");
+    colunas += Q(", ") + chave +
+               Q(", NFE_SITUACAOCODIGO=:CODIGO_SITUACAO, NFE_SITUACAOSEFAZ=:SITUACAO, NFE_RECIBO=:RECIBO");
     p.ParamByName(Q("CHAVE")).SetAsString(FChave);
     p.ParamByName(Q("CODIGO_SITUACAO")).SetAsInteger(FDesfecho.Codigo);
     p.ParamByName(Q("SITUACAO")).SetAsString(FDesfecho.Motivo);
@@ -568,6 +606,15 @@ void TEnvioNFe::Gravar(const std::function<void()>& junto) {
         return;
     }
     MostrarStatusNFe({}, {}, false);
+    if (FOutraVenda > 0) {
+        const bool semNumero =
+            ConexaoSessao()
+                .QueryValue(Q("SELECT COALESCE(NOTAFISCAL, 0) FROM VENDAS WHERE CODIGO=:CODIGO AND "
+                              "EMPRESA=:EMPRESA"),
+                            Chave(FVenda))
+                .toInt() == 0;
+        MensagemAlerta(TextoNumeroDeOutraVenda(FChave.mid(25, 9).toInt(), FOutraVenda, semNumero));
+    }
     if (FDesfecho.Resultado != TResultadoEnvio::Autorizado) return;
     if (!FConsultada.isEmpty()) {
         // The invoice the authority holds is another text of the number: its stored text, when it is here.

@@ -96,8 +96,9 @@ bool GravarXMLRespondida(TNotasFiscais& notas, int venda, TResultadoEnvio result
 // resend: the signed text stored as "<key>-nfe.xml" and named in the row before the batch leaves; the
 // batch; what the authority said settled (a batch only received, 103, or still in processing, 105, is no
 // answer yet; a duplicate, 204, or the number held under another key, 539, is settled by the situation
-// query, and is no answer either when that query says nothing of the key); the answer written to the row,
-// checked; and the authorised XML kept, also when the row cannot be written.
+// query, and is no answer either when that query says nothing of the key; a 539 naming another sale's key
+// is a refusal, the clerk told); the answer written to the row, checked; and the authorised XML kept, also
+// when the row cannot be written.
 class TEnvioNFe {
 public:
     TEnvioNFe(TVzNFe& engine, int venda, TOrigemEnvio origem);
@@ -133,6 +134,8 @@ private:
     TOrigemEnvio FOrigem;
     TDesfechoEnvio FDesfecho;
     QString FChave, FProtocolo, FRecibo, FConsultada;
+    // The sale whose invoice holds this number at the authority (a refusal 539 naming its key), 0 when none.
+    int FOutraVenda = 0;
     bool FXMLGuardado = false;
 };
 

@@ -657,15 +657,22 @@ int TNotaFiscal::ImportarPedido(int pedido) {
         TItemNotaFiscal i;
         i.Produto = Texto(*itens, "REFERENCIA");
         i.Descricao = Texto(*itens, "DESCRICAO");
-        i.NCM = CampoProduto(i.Produto, Q("IDNCM"));
         i.Quantidade = Moeda(*itens, "QUANTIDADE");
         i.ValorUnitario = R(Moeda(*itens, "VALOR_UNIT"), 4);
         i.Desconto = Moeda(*itens, "DESCONTO");
-        if (CampoProduto(i.Produto, Q("DESCRICAO")).isEmpty()) {
+        // The product the order item was picked as, one of several of its reference; an item saved before
+        // orders kept it is the one its reference names.
+        const int idProduto = Inteiro(*itens, "IDPRODUTO");
+        std::optional<TRegistroProduto> produto =
+            idProduto > 0 ? LerProdutoCodigo(ConexaoSessao(), EmpresaSessao(), idProduto) : std::nullopt;
+        if (!produto) produto = LerProduto(ConexaoSessao(), EmpresaSessao(), i.Produto);
+        if (!produto || produto->Descricao.isEmpty()) {
             MensagemInformacao(Q("Produto informado \"%1\" não existe").arg(i.Produto));
             continue;
         }
-        if (const QString recusa = RecusaCST(n, i.Produto); !recusa.isEmpty()) {
+        i.IDProduto = produto->Codigo;
+        i.NCM = produto->IDNCM;
+        if (const QString recusa = RecusaCST(n, i.Produto, i.IDProduto); !recusa.isEmpty()) {
             MensagemAlerta(recusa);
             continue;
         }

@@ -109,6 +109,14 @@ private:
     bool FTirada = false;
 };
 
+// The key this invoice's number has when issued with this issue type (1 normal, 9 offline contingency) and
+// the same code: the key of a send that went before its contingency issue, or after.
+QString ChaveComEmissao(const QString& chave, int tpEmis) {
+    const QDateTime mes(QDate(2000 + chave.mid(2, 2).toInt(), chave.mid(4, 2).toInt(), 1), QTime(0, 0));
+    return MontarChaveAcesso(chave.left(2).toInt(), mes, chave.mid(6, 14), chave.mid(22, 3).toInt(),
+                             chave.mid(25, 9).toInt(), tpEmis, chave.mid(35, 8).toInt());
+}
+
 // The company issuing against the local tax authority with the test PKI's certificate, its mail on the
 // test SMTP server, the invoice sequence at 41.
 class EnvioNFe : public TSessaoDemo {
@@ -953,6 +961,79 @@ TEST_F(EnvioNFe, NumeroJaAutorizadoAcertadoPelaSituacao) {
         << duplo->Textos().join('\n').toStdString();
 }
 
+// The number counter set back (as a restored backup leaves it) after sale A was authorised as NF-e 42: sale B
+// is given 42 and the authority refuses it as a duplicate naming A's key (539), which A's row holds as
+// authorised or under the key of its contingency issue. B takes nothing of A's invoice: it stays unsent,
+// nothing concluded or written off by the send, no DANFE, and the clerk is told that A's NF-e uses the
+// number and that the counter is behind. An open B gives the number back and, sent again once the counter
+// is right, is authorised under the next one; a B concluded before (F7) keeps its number.
+TEST_F(EnvioNFe, NumeroDeOutraVendaNaoETomadoParaEsta) {
+    const int a = NovaVenda();
+    ASSERT_EQ(Enviar(a), TResultadoEnvio::Autorizado) << duplo->Textos().join('\n').toStdString();
+    ASSERT_EQ(Coluna(a, "NOTAFISCAL").toInt(), 42);
+    const QString chaveA = Coluna(a, "NFE_CHAVEACESSO").toString();
+    const QString protocoloA = Coluna(a, "NFE_RECIBO").toString();
+    const auto estoque = [this] {
+        return Con()
+            .QueryValue(S("SELECT SUM(ESTOQUESALDO) FROM CAD_PRODUTOS WHERE EMPRESA=1 AND REFERENCIA IN "
+                          "('CF-6X100', 'MART-27')"))
+            .value<Currency>();
+    };
+    const struct {
+        const char* caso;
+        int emissaoGuardadaEmA; // the issue type of the key A's row holds
+        bool concluidaAntes;    // B concluded with F7 before it is sent
+    } casos[] = {
+        {"chave de A como autorizada", 1, false},
+        {"chave de A da emissão em contingência", 9, false},
+        {"B concluída antes do envio", 1, true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        Con().ExecSQL(S("UPDATE VENDAS SET NFE_CHAVEACESSO=:K WHERE CODIGO=:V"),
+                      {{S("K"), ChaveComEmissao(chaveA, c.emissaoGuardadaEmA)}, {S("V"), a}});
+        Con().ExecSQL(S("UPDATE CONFIG_PARAMETROS SET NFE_SEQUENCIA=41 WHERE EMPRESA=1"));
+        const int b = NovaVenda();
+        if (c.concluidaAntes) {
+            duplo->Respostas = {true};
+            ASSERT_TRUE(TEmissaoNFe(*dados).FinalizarNota(b));
+        }
+        const Currency estoqueAntes = estoque();
+        const int previewsAntes = previews;
+        const qsizetype emailsAntes = smtp.Mensagens().size();
+        duplo->Mensagens.clear();
+        EXPECT_EQ(Enviar(b), TResultadoEnvio::Rejeitado) << duplo->Textos().join('\n').toStdString();
+        EXPECT_TRUE(TAutorizacaoTeste::Instancia().UltimoLote().contains(S("<nNF>42</nNF>")));
+        EXPECT_EQ(codigo, 539);
+        EXPECT_EQ(Coluna(b, "STATUS").toString(), S(c.concluidaAntes ? "S" : "N"));
+        EXPECT_EQ(Coluna(b, "NFE_TRANSMITIDO").toString(), S("NAO"));
+        EXPECT_EQ(Coluna(b, "NFE_SITUACAOCODIGO").toInt(), 539);
+        EXPECT_NE(Coluna(b, "NFE_CHAVEACESSO").toString(), chaveA);
+        EXPECT_EQ(Coluna(b, "NFE_RECIBO").toString().trimmed(), QString());
+        EXPECT_EQ(Coluna(b, "NFE_PROTOCOLOUSO").toString().trimmed(), QString());
+        EXPECT_EQ(Coluna(b, "NOTAFISCAL").toInt(), c.concluidaAntes ? 42 : 0);
+        EXPECT_EQ(estoque(), estoqueAntes);
+        EXPECT_EQ(previews, previewsAntes);
+        EXPECT_EQ(smtp.Mensagens().size(), emailsAntes);
+        // A's invoice stays A's alone.
+        EXPECT_EQ(Coluna(a, "NFE_RECIBO").toString(), protocoloA);
+        EXPECT_EQ(TAutoridadeFiscalTeste::Instancia().ChaveAutorizadaDoNumero(chaveA), chaveA);
+        const QString dito = duplo->Textos().join('\n');
+        EXPECT_TRUE(dito.contains(S("O número 42 já é usado por outra NF-e, a da venda %1").arg(a)))
+            << dito.toStdString();
+        EXPECT_TRUE(dito.contains(S("A numeração das NF-e está atrasada"))) << dito.toStdString();
+        EXPECT_EQ(dito.contains(S("ficou sem número")), !c.concluidaAntes) << dito.toStdString();
+        if (c.concluidaAntes) continue;
+
+        // The counter put right, B is sent again under the next number.
+        const int ultimo = Con().QueryValue(S("SELECT MAX(NOTAFISCAL) FROM VENDAS WHERE EMPRESA=1")).toInt();
+        Con().ExecSQL(S("UPDATE CONFIG_PARAMETROS SET NFE_SEQUENCIA=:N WHERE EMPRESA=1"), {{S("N"), ultimo}});
+        EXPECT_EQ(Enviar(b), TResultadoEnvio::Autorizado) << duplo->Textos().join('\n').toStdString();
+        EXPECT_EQ(Coluna(b, "NOTAFISCAL").toInt(), ultimo + 1);
+        EXPECT_EQ(Coluna(b, "STATUS").toString(), S("S"));
+    }
+}
+
 // A key sent without an answer is sent again from the issue screen while the authority does not know it yet
 // (its first batch still in processing there); the first text is authorised meanwhile and the new one is
 // refused as a duplicate. The first signed text, kept beside the new one, gets the authorisation and becomes
@@ -1683,14 +1764,6 @@ struct NotaConsumidorTeste : ListaNotas {
     using ListaNotas::PreencherNota;
 };
 
-// The key this invoice's number has when issued normally (issue type 1) with the same code: the key of a
-// send that went before its contingency issue.
-QString ChaveEmissaoNormal(const QString& chave) {
-    const QDateTime mes(QDate(2000 + chave.mid(2, 2).toInt(), chave.mid(4, 2).toInt(), 1), QTime(0, 0));
-    return MontarChaveAcesso(chave.left(2).toInt(), mes, chave.mid(6, 14), chave.mid(22, 3).toInt(),
-                             chave.mid(25, 9).toInt(), 1, chave.mid(35, 8).toInt());
-}
-
 // The issued-invoice list's actions on an invoice authorised by the local authority; the justification
 // dialogs are filled in and confirmed as a user would.
 class NotasEmitidas : public EnvioNFe {
@@ -2045,7 +2118,7 @@ TEST_F(NotasEmitidas, ReenvioDevolveEMostraODesfecho) {
         if (c.cStat)
             TAutorizacaoTeste::Instancia().ProgramarResultados(
                 {{c.cStat, S("Rejeição: Duplicidade de NF-e com diferença na Chave de Acesso")}});
-        const QString chaveNormal = ChaveEmissaoNormal(Coluna(c.venda, "NFE_CHAVEACESSO").toString());
+        const QString chaveNormal = ChaveComEmissao(Coluna(c.venda, "NFE_CHAVEACESSO").toString(), 1);
         if (c.outraChave)
             TAutoridadeFiscalTeste::Instancia().RegistrarAutorizacao(chaveNormal,
                                                                      S("AAAAAAAAAAAAAAAAAAAAAAAAAAA="));

@@ -4,6 +4,7 @@
 #include "app/Parametros.h"
 #include "app/Sistema.h"
 #include "app/Usuario.h"
+#include "business/sales/PedidoVenda.h"
 #include "nfe/issuing/tests/VendaNFeTeste.h"
 #include "testsupport/MoedaTeste.h"
 #include "testsupport/app/SessaoTeste.h"
@@ -390,6 +391,59 @@ TEST_F(EmissaoNFe, PedidoJaFaturadoNaoEImportadoDeNovo) {
             EXPECT_EQ(vendas(), antes + 1);
             Con().ExecSQL(S("DELETE FROM VENDAS WHERE CODIGO=:C"), {{S("C"), nova}});
         }
+    }
+}
+
+// Two products of one reference (two suppliers' cProd "001"): the order item keeps the one the clerk picked,
+// and the invoice the order is imported into is that product's (its code, its NCM), its stock written off
+// when the sale is concluded. An order item saved before the pick was kept is imported by its reference, as
+// it always was: the first of them.
+TEST_F(EmissaoNFe, PedidoImportadoComOProdutoEscolhido) {
+    const int um = NovoProduto(3, S("001"), S("PRODUTO 001 DO PRIMEIRO FORNECEDOR"), "12.50");
+    const int dois = NovoProduto(4, S("001"), S("PRODUTO 001 DO SEGUNDO FORNECEDOR"), "30");
+    const auto coluna = [this](const char* coluna, int produto) {
+        return Valor(S("SELECT %1 FROM CAD_PRODUTOS WHERE CODIGO=:C").arg(S(coluna)), produto);
+    };
+    ASSERT_NE(coluna("IDNCM", um), coluna("IDNCM", dois));
+    const struct {
+        const char* caso;
+        int escolhido; // 0: an order item saved before the product was kept
+        int produto;   // the invoice item's
+    } casos[] = {
+        {"o segundo escolhido", dois, dois},
+        {"o primeiro escolhido", um, um},
+        {"pedido de antes", 0, um},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        int pedido = 0;
+        if (c.escolhido > 0) {
+            TCabecalhoPedido p = TPedidoVenda::Novo();
+            p.Cliente = 2;
+            ASSERT_TRUE(TPedidoVenda::ClienteEscolhido(p));
+            ASSERT_TRUE(TPedidoVenda::Gravar(p));
+            TItemPedido i;
+            i.Referencia = S("001");
+            i.IDProduto = c.escolhido;
+            i.Quantidade = C("2");
+            ASSERT_TRUE(TPedidoVenda::GravarItem(p, i));
+            pedido = p.Codigo;
+        } else {
+            pedido = Pedido({{"001", "2", "30", "0"}});
+        }
+        const int venda = TNotaFiscal::ImportarPedido(pedido);
+        ASSERT_GT(venda, 0);
+        const QVector<TItemNotaFiscal> itens = TNotaFiscal::Itens(venda);
+        ASSERT_EQ(itens.size(), 1);
+        EXPECT_EQ(itens[0].IDProduto, c.produto);
+        EXPECT_EQ(itens[0].NCM, coluna("IDNCM", c.produto).toString());
+        const Currency umAntes = coluna("ESTOQUESALDO", um).value<Currency>();
+        const Currency doisAntes = coluna("ESTOQUESALDO", dois).value<Currency>();
+        Con().ExecSQL(S("EXECUTE PROCEDURE SPNFE_PROCESSAR(1, :V, 'FECHAR')"), {{S("V"), venda}});
+        EXPECT_EQ(coluna("ESTOQUESALDO", um).value<Currency>(),
+                  umAntes - (c.produto == um ? C("2") : C("0")));
+        EXPECT_EQ(coluna("ESTOQUESALDO", dois).value<Currency>(),
+                  doisAntes - (c.produto == dois ? C("2") : C("0")));
     }
 }
 
