@@ -62,7 +62,13 @@ MARCA="$(bash "$ROOT/scripts/marca-definicoes.sh")"
 isql_banco() { isql-fb -q -b -ch UTF8 -user SYSDBA "$BANCO" -i "$1" >"$TMP/saida.txt" 2>&1; }
 # Another engine, a Firebird server's or another program's, has the file open.
 em_uso() { grep -q 'already opened with engine instance' "$TMP/saida.txt"; }
-definicoes() { isql-fb -x -ch UTF8 -user SYSDBA "$1" 2>&1 | grep -v -e 'CREATE DATABASE' -e '^GRANT ' >"$2"; }
+# The file held by another engine: nothing can be done here.
+falhar_em_uso() {
+    falhar_banco "ele está aberto por um servidor Firebird ou por outro programa; nada foi mudado nele." "$FECHAR"
+}
+# A database's definitions as isql writes them for a new one, without the line naming the file (grants are
+# the office's own: left out).
+definicoes() { isql-fb -x -ch UTF8 -user SYSDBA "$1" 2>"$TMP/saida.txt" | grep -v -e 'CREATE DATABASE' -e '^GRANT ' >"$2"; }
 
 printf "SET HEADING OFF;\nSELECT 'MARCA|' || COALESCE(CAST(RDB\$DESCRIPTION AS VARCHAR(1000)), '') || '|' FROM RDB\$DATABASE;\n" >"$TMP/marca.sql"
 if ! isql_banco "$TMP/marca.sql"; then
@@ -70,7 +76,7 @@ if ! isql_banco "$TMP/marca.sql"; then
         printf 'Aviso: o banco de dados "%s" está aberto por um servidor Firebird ou por outro programa e não pôde ser conferido agora. O sistema o confere ao abrir: se ele for de uma versão anterior, o sistema diz o que falta nele e como atualizá-lo.\n' "$BANCO"
         exit 0
     fi
-    em_uso && falhar_banco "ele está aberto por um servidor Firebird ou por outro programa; nada foi mudado nele." "$FECHAR"
+    em_uso && falhar_em_uso
     cat "$TMP/saida.txt" >&2
     falhar_banco "ele não pôde ser aberto (a mensagem do Firebird está acima)." \
         "confira se o arquivo é um banco de dados deste sistema e se o seu usuário pode lê-lo e gravá-lo."
@@ -87,8 +93,11 @@ if ! bash "$ROOT/scripts/make-db.sh" "$TMP/novo.fdb" >"$TMP/saida.txt" 2>&1; the
     falhar_banco "o banco de dados de referência desta versão não pôde ser criado (as mensagens do Firebird estão acima); nada foi mudado nele." \
         "confira se o Firebird 3 está instalado (scripts/install-deps.sh) e se há espaço no disco."
 fi
-definicoes "$BANCO" "$TMP/antes.x"
-definicoes "$TMP/novo.fdb" "$TMP/novo.x"
+if ! definicoes "$TMP/novo.fdb" "$TMP/novo.x" || ! definicoes "$BANCO" "$TMP/antes.x"; then
+    em_uso && falhar_em_uso
+    cat "$TMP/saida.txt" >&2
+    falhar_banco "as definições dele não puderam ser lidas (a mensagem do Firebird está acima); nada foi mudado nele." "$SUPORTE"
+fi
 : >"$TMP/recusa.txt"
 : >"$TMP/relato.txt"
 awk -v ddl="$TMP/atualizar.sql" -v relato="$TMP/relato.txt" -v recusa="$TMP/recusa.txt" \
@@ -146,7 +155,9 @@ if ! cp -p "$BANCO" "$COPIA" 2>/dev/null; then
 fi
 # What was committed before a failure goes back to the copy, so the file is either as it was or current.
 voltar() {
-    if cp "$COPIA" "$BANCO" 2>/dev/null; then
+    if definicoes "$BANCO" "$TMP/agora.x" && cmp -s "$TMP/agora.x" "$TMP/antes.x"; then
+        rm -f "$COPIA" # nothing was committed
+    elif cp "$COPIA" "$BANCO" 2>/dev/null; then
         rm -f "$COPIA"
     else
         falhar_banco "$1 Ele não pôde voltar a ser como estava: a cópia \"$COPIA\" tem o banco de dados como era antes." \
@@ -154,6 +165,10 @@ voltar() {
     fi
 }
 if ! isql_banco "$TMP/aplicar.sql"; then
+    if em_uso; then
+        rm -f "$COPIA"
+        falhar_em_uso
+    fi
     cat "$TMP/saida.txt" >&2
     # isql names the line a statement stands at ("At line"), or the one it follows ("After line"); a
     # comment before each statement names what it was for (an empty one before a COMMIT, whose checks are
@@ -164,19 +179,15 @@ if ! isql_banco "$TMP/aplicar.sql"; then
         /^-- objeto:/ && NR > n { achou = 1 }
         END { print o }' "$TMP/aplicar.sql")"
     voltar "O Firebird recusou a mudança."
-    if em_uso; then
-        falhar_banco "ele está aberto por um servidor Firebird ou por outro programa; nada foi mudado nele." "$FECHAR"
-    fi
     falhar_banco "o Firebird recusou a mudança${objeto:+ de $objeto} (a mensagem está acima); nada foi mudado nele." "$SUPORTE"
 fi
-definicoes "$BANCO" "$TMP/depois.x"
-if ! diff "$TMP/depois.x" "$TMP/novo.x" >"$TMP/diferencas.txt"; then
-    head -n 40 "$TMP/diferencas.txt" >&2
+awk '$1 == "LINHAS" { printf "  %s: %d %s\n", $2, $3, $3 == 1 ? "linha nova" : "linhas novas" }' "$TMP/saida.txt" >>"$TMP/relato.txt"
+if ! definicoes "$BANCO" "$TMP/depois.x" || ! diff "$TMP/depois.x" "$TMP/novo.x" >"$TMP/diferencas.txt"; then
+    cat "$TMP/saida.txt" "$TMP/diferencas.txt" 2>/dev/null | head -n 40 >&2
     voltar "Depois da mudança, as definições dele não eram as desta versão."
     falhar_banco "depois da mudança, as definições dele ainda não eram as desta versão (as diferenças estão acima); ele voltou a ser como estava." \
         "$SUPORTE"
 fi
-awk '$1 == "LINHAS" { printf "  %s: %d %s\n", $2, $3, $3 == 1 ? "linha nova" : "linhas novas" }' "$TMP/saida.txt" >>"$TMP/relato.txt"
 printf 'O banco de dados "%s" era de uma versão anterior do sistema. Uma cópia dele como estava foi guardada em "%s".\n' "$BANCO" "$COPIA"
 if [ -s "$TMP/relato.txt" ]; then
     printf 'Mudado nele, com todas as suas linhas mantidas:\n'

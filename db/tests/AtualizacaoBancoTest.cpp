@@ -412,3 +412,32 @@ TEST(AtualizacaoBanco, RunComUmServidorNoBancoSegueComAviso) {
     EXPECT_EQ(QDir(home + QStringLiteral("/DB")).entryList(QDir::Files),
               QStringList{QStringLiteral("VELORADATABASE.fdb")});
 }
+
+// The rows a new database starts with (db/seed/) that an earlier version's database lacks are added, each by
+// its key, as a code list's new row reaches an existing installation; the office's own rows stay as they
+// are, its changes to a listed row too.
+TEST(AtualizacaoBanco, LinhasIniciaisQueFaltamSaoAcrescentadasEAsDoEscritorioFicam) {
+    const auto modelo = TBancoTeste::Anterior();
+    modelo->Executar(
+        {QStringLiteral("DELETE FROM CAD_BANCOS WHERE CODIGO = 41"),
+         QStringLiteral("UPDATE CAD_CFOP SET DESCRICAO = 'VENDA DE MERCADORIA' WHERE CODIGO = 5102"),
+         QStringLiteral("INSERT INTO CAD_BANCOS (CODIGO, NOME) VALUES (999, 'BANCO DO ESCRITÓRIO')")});
+    modelo->Conexao().Close();
+    TInstalacao instalacao(modelo->Arquivo());
+    const TResultado r = Preparar(instalacao.home.path());
+    ASSERT_EQ(r.codigo, 0) << r.erro.toStdString();
+    EXPECT_TRUE(r.saida.contains(
+        QStringLiteral("\n  CAD_BANCOS: 1 linha nova\nO banco de dados está na versão atual.\n")))
+        << r.saida.toStdString();
+    Connection con;
+    con.Open(Parametros(instalacao.arquivo));
+    QStringList bancos;
+    for (const auto& l :
+         con.Query(QStringLiteral("SELECT CODIGO, NOME FROM CAD_BANCOS WHERE CODIGO IN (41, 999) ORDER BY 1"))
+             .Linhas)
+        bancos << l[0].toString() + u'=' + l[1].toString();
+    EXPECT_EQ(bancos,
+              (QStringList{QStringLiteral("41=BANRISUL"), QStringLiteral("999=BANCO DO ESCRITÓRIO")}));
+    EXPECT_EQ(con.QueryValue(QStringLiteral("SELECT DESCRICAO FROM CAD_CFOP WHERE CODIGO = 5102")).toString(),
+              QStringLiteral("VENDA DE MERCADORIA"));
+}
