@@ -4,10 +4,12 @@
 #include "Global.h"
 #include "InfFile.h"
 
+#include "app/MarcaDefinicoes.h"
 #include "platform/core/Caminhos.h"
 #include "platform/core/Excecoes.h"
 #include "platform/db/ObjetosExigidos.h"
 
+#include <QDirIterator>
 #include <QFile>
 
 namespace {
@@ -48,10 +50,20 @@ void AnteciparConexao() {
     }
 }
 
-QStringList ObjetosQueFaltamNoBanco(Connection& conexao) {
-    QFile lista(QStringLiteral(":/banco/objetos-da-versao.txt"));
-    if (!lista.open(QIODevice::ReadOnly))
-        throw EVeloraErro(
-            QStringLiteral("A lista do que esta versão usa do banco de dados não está no programa."));
-    return ObjetosAusentes(conexao, QString::fromUtf8(lista.readAll()));
+TDefinicoesDoBanco ConferirDefinicoesDoBanco(Connection& conexao) {
+    if (MarcaDoBanco(conexao) == QString::fromUtf8(VELORA_MARCA_DEFINICOES)) return {true, {}};
+    QString definicoes;
+    QDirIterator arquivos(QStringLiteral(":/banco/schema"), {QStringLiteral("*.sql")}, QDir::Files);
+    QStringList nomes;
+    while (arquivos.hasNext())
+        nomes << arquivos.next();
+    nomes.sort();
+    const EVeloraErro faltaNoPrograma(QStringLiteral("As definições do banco de dados não estão no programa."));
+    if (nomes.isEmpty()) throw faltaNoPrograma;
+    for (const QString& nome : nomes) {
+        QFile arquivo(nome);
+        if (!arquivo.open(QIODevice::ReadOnly)) throw faltaNoPrograma;
+        definicoes += QString::fromUtf8(arquivo.readAll()) + QLatin1Char('\n');
+    }
+    return {false, ObjetosAusentes(conexao, ObjetosDasDefinicoes(definicoes))};
 }

@@ -318,9 +318,9 @@ void TFrmPrincipal::ConectarBanco() {
 bool TFrmPrincipal::ChecarVersaoBanco() {
     const ConnectionParams& p = FConexao->Parameters();
     const QString banco = QDir::toNativeSeparators(p.Database);
-    QStringList faltam;
+    TDefinicoesDoBanco definicoes;
     try {
-        faltam = ObjetosQueFaltamNoBanco(*FConexao);
+        definicoes = ConferirDefinicoesDoBanco(*FConexao);
     } catch (const std::exception& e) {
         const QString motivo =
             QStringLiteral(
@@ -331,18 +331,23 @@ bool TFrmPrincipal::ChecarVersaoBanco() {
         FecharInicio(motivo, QStringLiteral("abra o sistema novamente."));
         return false;
     }
-    if (faltam.isEmpty()) return true;
-    const QString lista = faltam.size() == 1 ? faltam.first()
+    if (definicoes.Atuais) return true;
+    const QStringList& faltam = definicoes.Faltam;
+    const QString lista = faltam.size() <= 1 ? faltam.value(0)
                                              : faltam.mid(0, faltam.size() - 1).join(QStringLiteral(", ")) +
                                                    QStringLiteral(" e ") + faltam.last();
     const QString script =
-        QStringLiteral("rode scripts/preparar-instalacao.sh \"%1\", que acrescenta ao banco de dados o que "
-                       "falta, mantém todos os seus dados e guarda uma cópia dele como estava; depois abra o "
-                       "sistema novamente.")
+        QStringLiteral("rode scripts/preparar-instalacao.sh \"%1\", que dá ao banco de dados as definições "
+                       "desta versão, mantém todos os seus dados e guarda uma cópia dele como estava; depois "
+                       "abra o sistema novamente.")
             .arg(banco);
     FecharInicio(
-        QStringLiteral("o banco de dados \"%1\" é de uma versão anterior do sistema: %2 nele %3.")
-            .arg(banco, faltam.size() == 1 ? QStringLiteral("falta") : QStringLiteral("faltam"), lista),
+        faltam.isEmpty()
+            ? QStringLiteral("o banco de dados \"%1\" é de outra versão do sistema: as definições dele não "
+                             "são as desta versão.")
+                  .arg(banco)
+            : QStringLiteral("o banco de dados \"%1\" é de uma versão anterior do sistema: %2 nele %3.")
+                  .arg(banco, faltam.size() == 1 ? QStringLiteral("falta") : QStringLiteral("faltam"), lista),
         p.Server.isEmpty()
             ? QStringLiteral("feche o sistema nos outros computadores e ") + script
             : QStringLiteral("no servidor \"%1\", com o sistema fechado em todos os computadores e o "

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # make-db.sh PATH [--demo]: creates a database file from the scripts in db/ with Firebird's isql
-# (embedded engine, no server). With --demo the demo rows are loaded too.
+# (embedded engine, no server). With --demo the demo rows are loaded too. The database carries the mark of
+# the definitions it was made from (scripts/marca-definicoes.sh) as its comment.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 DB="${1:?uso: make-db.sh CAMINHO [--demo]}"
@@ -23,6 +24,7 @@ trap 'rm -rf "$TMP"' EXIT
     if [ "$DEMO" = "--demo" ]; then
         for f in "$ROOT"/db/demo/*.sql; do cat "$f"; echo; done
     fi
+    echo "COMMENT ON DATABASE IS '$(bash "$ROOT/scripts/marca-definicoes.sh")';"
     echo "COMMIT;"
 } > "$TMP/all.sql"
 

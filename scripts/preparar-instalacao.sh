@@ -2,9 +2,11 @@
 # preparar-instalacao.sh: prepares the folder the program runs from ($VELORA_HOME, default ~/VeloraVizevizu):
 # its folders, the NF-e XML schemas the project carries (brought up to date on every start) and its
 # database: the embedded demo database when there is none, else the existing one brought up to this
-# version (what db/objetos-da-versao.txt lists, added as db/schema/ defines it, every row kept).
+# version: a database any earlier version made gets the definitions of db/schema/ (and the rows of
+# db/seed/ it lacks), every row of its own kept and a copy of the file as it was beside it. A database a
+# Firebird server holds cannot be checked here: it is left to the program's own check, with a notice.
 # preparar-instalacao.sh BANCO.fdb: brings only that database up to date (another file an INI names, or one
-# on a server's disk, run there).
+# on a server's disk, run there with the service stopped).
 # It says what it did; what it cannot do stops it with a message in Portuguese saying what to do.
 set -uo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -48,125 +50,101 @@ if [ ! -f "$BANCO" ]; then
     exit 0
 fi
 
-# --- An existing database: what this version needs and it lacks is added in one transaction. ---
-ESQUEMA=("$ROOT"/db/schema/*.sql)
+# --- An existing database: is it of these definitions? Its comment carries the mark of those it was made
+# or last brought up to (scripts/marca-definicoes.sh).
 TMP="$(mktemp -d)"
 trap 'rm -rf "$TMP"' EXIT
 FECHAR='feche o sistema em todos os computadores que usam este banco de dados (e, se ele está num servidor Firebird, rode o script no servidor, com o serviço parado) e rode o script de novo.'
+SUPORTE='continue usando este banco de dados com a versão do sistema que o usava até agora e avise o suporte do sistema, mandando esta mensagem.'
+MARCA="$(bash "$ROOT/scripts/marca-definicoes.sh")"
 
 # The embedded engine on the file: -b stops at the first error, with what was done uncommitted and undone.
 isql_banco() { isql-fb -q -b -ch UTF8 -user SYSDBA "$BANCO" -i "$1" >"$TMP/saida.txt" 2>&1; }
-
-# The list's entries: "TABELA.COLUNA", "PROCEDIMENTO TABELA.COLUNA" or "NOME" (a procedure or a trigger).
-mapfile -t ENTRADAS < <(sed -e 's/#.*//' -e 's/^[[:space:]]*//' -e 's/[[:space:]]*$//' \
-    "$ROOT/db/objetos-da-versao.txt" | grep -v '^$')
-procedimento() { [[ "$1" == *" "* ]] && printf '%s' "${1%% *}"; }
-novo() { [[ "$1" != *.* ]]; }
-tabela() { local alvo="${1##* }"; printf '%s' "${alvo%%.*}"; }
-coluna() { printf '%s' "${1##*.}"; }
-
-# The indexes of the entries the database lacks, into $TMP/faltam.txt; false when it cannot be read.
-conferir() {
-    local i p
-    {
-        echo "SET HEADING OFF;"
-        for i in "${!ENTRADAS[@]}"; do
-            p="$(procedimento "${ENTRADAS[$i]}")"
-            if novo "${ENTRADAS[$i]}"; then
-                echo "SELECT 'FALTA $i' FROM RDB\$DATABASE WHERE NOT EXISTS (SELECT 1 FROM RDB\$PROCEDURES" \
-                    "WHERE RDB\$PROCEDURE_NAME = '${ENTRADAS[$i]}') AND NOT EXISTS (SELECT 1 FROM RDB\$TRIGGERS" \
-                    "WHERE RDB\$TRIGGER_NAME = '${ENTRADAS[$i]}');"
-            elif [ -n "$p" ]; then
-                echo "SELECT 'FALTA $i' FROM RDB\$DATABASE WHERE NOT EXISTS (SELECT 1 FROM RDB\$DEPENDENCIES" \
-                    "WHERE RDB\$DEPENDENT_NAME = '$p' AND RDB\$DEPENDED_ON_NAME = '$(tabela "${ENTRADAS[$i]}")'" \
-                    "AND RDB\$FIELD_NAME = '$(coluna "${ENTRADAS[$i]}")');"
-            else
-                echo "SELECT 'FALTA $i' FROM RDB\$DATABASE WHERE NOT EXISTS (SELECT 1 FROM RDB\$RELATION_FIELDS" \
-                    "WHERE RDB\$RELATION_NAME = '$(tabela "${ENTRADAS[$i]}")'" \
-                    "AND RDB\$FIELD_NAME = '$(coluna "${ENTRADAS[$i]}")');"
-            fi
-        done
-    } >"$TMP/conferir.sql"
-    isql_banco "$TMP/conferir.sql" || return 1
-    awk '$1 == "FALTA" { print $2 }' "$TMP/saida.txt" >"$TMP/faltam.txt"
+# Another engine, a Firebird server's or another program's, has the file open.
+em_uso() { grep -q 'already opened with engine instance' "$TMP/saida.txt"; }
+# The file held by another engine: nothing can be done here.
+falhar_em_uso() {
+    falhar_banco "ele está aberto por um servidor Firebird ou por outro programa; nada foi mudado nele." "$FECHAR"
 }
+# A database's definitions as isql writes them for a new one, without the line naming the file (grants are
+# the office's own: left out).
+definicoes() { isql-fb -x -ch UTF8 -user SYSDBA "$1" 2>"$TMP/saida.txt" | grep -v -e 'CREATE DATABASE' -e '^GRANT ' >"$2"; }
 
-# The kind db/schema/ makes a name with (TABLE, VIEW, PROCEDURE, TRIGGER), and its statements made to change
-# an existing database: a column added, a view, a procedure or a trigger made (again).
-tipo() { awk -v n="$1" '$1 == "CREATE" { m = $3; sub(/\(.*/, "", m); if (m == n) { print $2; exit } }' "${ESQUEMA[@]}"; }
-definicao_coluna() {
-    awk -v t="$1" -v c="$2" '
-        $1 == "CREATE" && $2 == "TABLE" && $3 == t { dentro = 1; next }
-        dentro && /^\)/ { exit }
-        dentro && $1 == c { sub(/^[ \t]+/, ""); sub(/,[ \t]*$/, ""); print "ALTER TABLE " t " ADD " $0 ";"; exit }
-    ' "${ESQUEMA[@]}"
-}
-definicao_refeita() {
-    awk -v k="$1" -v n="$2" '
-        $1 == "CREATE" && $2 == k { m = $3; sub(/\(.*/, "", m); if (m == n) { achou = 1; sub(/^CREATE /, "CREATE OR ALTER ") } }
-        achou { print }
-        achou && ((k == "VIEW" && /;[ \t]*$/) || (k != "VIEW" && /^END\^/)) { exit }
-    ' "${ESQUEMA[@]}"
-}
-
-if ! conferir; then
+printf "SET HEADING OFF;\nSELECT 'MARCA|' || COALESCE(CAST(RDB\$DESCRIPTION AS VARCHAR(1000)), '') || '|' FROM RDB\$DATABASE;\n" >"$TMP/marca.sql"
+if ! isql_banco "$TMP/marca.sql"; then
+    if em_uso && [ $# -eq 0 ]; then
+        printf 'Aviso: o banco de dados "%s" está aberto por um servidor Firebird ou por outro programa e não pôde ser conferido agora. O sistema o confere ao abrir: se ele for de uma versão anterior, o sistema diz o que falta nele e como atualizá-lo.\n' "$BANCO"
+        exit 0
+    fi
+    em_uso && falhar_em_uso
     cat "$TMP/saida.txt" >&2
-    falhar_banco "ele não pôde ser aberto para conferir se é desta versão do sistema (a mensagem do Firebird está acima)." "$FECHAR"
+    falhar_banco "ele não pôde ser aberto (a mensagem do Firebird está acima)." \
+        "confira se o arquivo é um banco de dados deste sistema e se o seu usuário pode lê-lo e gravá-lo."
 fi
-mapfile -t FALTAM <"$TMP/faltam.txt"
-if [ "${#FALTAM[@]}" -eq 0 ]; then
+if grep -qxF "MARCA|$MARCA|" <(sed 's/[[:space:]]*$//' "$TMP/saida.txt"); then
     printf 'O banco de dados "%s" já está na versão atual: nada foi mudado nele.\n' "$BANCO"
     exit 0
 fi
 
-# Columns first, then the views over them and the procedures that read them, each made once, then what is
-# new (procedures before the triggers that call them, as the list has them).
-colunas=()
-refeitos=()
-feito=()
-declare -A visto=()
-for i in "${FALTAM[@]}"; do
-    e="${ENTRADAS[$i]}"
-    p="$(procedimento "$e")" t="$(tabela "$e")" c="$(coluna "$e")"
-    if novo "$e"; then
-        k="$(tipo "$e")"
-        refeitos+=("${k:-PROCEDURE} $e")
-        feito+=("  $e: $([ "$k" = TRIGGER ] && echo gatilho || echo procedimento) novo")
-    elif [ -n "$p" ]; then
-        [ -n "${visto[$p]:-}" ] || refeitos+=("PROCEDURE $p")
-        visto[$p]=1
-        feito+=("  $p: procedimento refeito, que lê $t.$c")
-    elif [ "$(tipo "$t")" = VIEW ]; then
-        [ -n "${visto[$t]:-}" ] || refeitos+=("VIEW $t")
-        visto[$t]=1
-        feito+=("  $t: visão refeita, com a coluna $c")
-    else
-        colunas+=("$t $c")
-        feito+=("  $t.$c: coluna nova")
-    fi
-done
-# A listed object db/schema/ does not define stops the script before anything changes.
-definicao() {
-    local texto
-    texto="$("$@")"
-    if [ -n "$texto" ]; then printf '%s\n' "$texto"; else echo "${*:2}" >>"$TMP/sem-definicao.txt"; fi
-}
-{
-    echo "SET AUTODDL OFF;"
-    for tc in "${colunas[@]}"; do
-        definicao definicao_coluna "${tc% *}" "${tc#* }"
-    done
-    for r in "${refeitos[@]}"; do
-        [ "${r%% *}" != VIEW ] && echo "SET TERM ^ ;"
-        definicao definicao_refeita "${r%% *}" "${r#* }"
-        [ "${r%% *}" != VIEW ] && echo "SET TERM ; ^"
-    done
-    echo "COMMIT;"
-} >"$TMP/atualizar.sql"
-if [ -s "$TMP/sem-definicao.txt" ]; then
-    falhar_banco "db/schema/ não define $(paste -sd, "$TMP/sem-definicao.txt"), que db/objetos-da-versao.txt pede; nada foi mudado nele." \
-        "use uma cópia completa do sistema (git status mostra o que falta nela)."
+# --- Of an earlier version: the statements that give it the definitions of a database made now, found by
+# setting its definitions beside those of one made from db/ here.
+if ! bash "$ROOT/scripts/make-db.sh" "$TMP/novo.fdb" >"$TMP/saida.txt" 2>&1; then
+    cat "$TMP/saida.txt" >&2
+    falhar_banco "o banco de dados de referência desta versão não pôde ser criado (as mensagens do Firebird estão acima); nada foi mudado nele." \
+        "confira se o Firebird 3 está instalado (scripts/install-deps.sh) e se há espaço no disco."
 fi
+if ! definicoes "$TMP/novo.fdb" "$TMP/novo.x" || ! definicoes "$BANCO" "$TMP/antes.x"; then
+    em_uso && falhar_em_uso
+    cat "$TMP/saida.txt" >&2
+    falhar_banco "as definições dele não puderam ser lidas (a mensagem do Firebird está acima); nada foi mudado nele." "$SUPORTE"
+fi
+: >"$TMP/recusa.txt"
+: >"$TMP/relato.txt"
+awk -v ddl="$TMP/atualizar.sql" -v relato="$TMP/relato.txt" -v recusa="$TMP/recusa.txt" \
+    -f "$ROOT/scripts/atualizar-banco.awk" "$TMP/antes.x" "$TMP/novo.x"
+if grep -q '^ele não é um banco de dados deste sistema' "$TMP/recusa.txt"; then
+    falhar_banco "$(cat "$TMP/recusa.txt"); nada foi mudado nele." \
+        "confira se o caminho dado ao script é o do banco de dados do sistema."
+elif [ -s "$TMP/recusa.txt" ]; then
+    falhar_banco "$(paste -sd ';' "$TMP/recusa.txt" | sed 's/;/; /g'); nada foi mudado nele." "$SUPORTE"
+fi
+
+# Then, in a second transaction (a table made in the first takes rows only once that is committed), the
+# rows a new database starts with (db/seed/) that it lacks, each by its key: rows of its own, changed or
+# not, stay as they are. Last, the mark of these definitions.
+LC_ALL=C awk -v q="'" '
+    atual == "" && ($0 ~ /^[ \t]*--/ || $0 ~ /^[ \t]*$/) { next }
+    {
+        atual = atual == "" ? $0 : atual "\n" $0
+        aspas += gsub(q, "&")
+        if (aspas % 2 || $0 !~ /;[ \t]*$/) next
+        sub(/;[ \t]*$/, "", atual)
+        if (toupper(atual) ~ /^INSERT INTO /) {
+            t = substr(atual, 13); sub(/[ (\n].*/, "", t)
+            if (!(t in visto)) { visto[t] = 1; tabelas[++n] = t }
+            printf "-- objeto: linhas iniciais de %s\n", t
+            printf "EXECUTE BLOCK AS DECLARE N INTEGER; BEGIN\n%s;\n", atual
+            contexto = "RDB$GET_CONTEXT(" q "USER_TRANSACTION" q ", " q "LINHAS " t q ")"
+            printf "N = RDB$SET_CONTEXT(%sUSER_TRANSACTION%s, %sLINHAS %s%s, COALESCE(CAST(%s AS INTEGER), 0) + 1);\n", q, q, q, t, q, contexto
+            print "WHEN GDSCODE unique_key_violation DO N = 0;\nEND^"
+        }
+        atual = ""; aspas = 0
+    }
+    END {
+        print "SET HEADING OFF^"
+        for (i = 1; i <= n; ++i) {
+            contexto = "RDB$GET_CONTEXT(" q "USER_TRANSACTION" q ", " q "LINHAS " tabelas[i] q ")"
+            printf "SELECT %sLINHAS%s, %s%s%s, %s FROM RDB$DATABASE WHERE %s IS NOT NULL^\n", q, q, q, tabelas[i], q, contexto, contexto
+        }
+    }' "$ROOT"/db/seed/*.sql >"$TMP/linhas.sql"
+{
+    cat "$TMP/atualizar.sql"
+    printf -- '-- objeto:\nCOMMIT^\n'
+    cat "$TMP/linhas.sql"
+    echo "-- objeto: a marca das definições"
+    echo "COMMENT ON DATABASE IS '$MARCA'^"
+    printf -- '-- objeto:\nCOMMIT^\n'
+} >"$TMP/aplicar.sql"
 
 # A copy of the file as it was, beside it.
 COPIA="${BANCO%.fdb}-antes-da-atualizacao-$(date +%Y%m%d-%H%M%S).fdb"
@@ -175,16 +153,46 @@ if ! cp -p "$BANCO" "$COPIA" 2>/dev/null; then
     falhar_banco "não foi possível guardar uma cópia dele antes de mudá-lo; nada foi mudado nele." \
         "confira se há espaço no disco e permissão de escrita na pasta \"$(dirname "$BANCO")\"."
 fi
-if ! isql_banco "$TMP/atualizar.sql"; then
+# What was committed before a failure goes back to the copy, so the file is either as it was or current.
+voltar() {
+    if definicoes "$BANCO" "$TMP/agora.x" && cmp -s "$TMP/agora.x" "$TMP/antes.x"; then
+        rm -f "$COPIA" # nothing was committed
+    elif cp "$COPIA" "$BANCO" 2>/dev/null; then
+        rm -f "$COPIA"
+    else
+        falhar_banco "$1 Ele não pôde voltar a ser como estava: a cópia \"$COPIA\" tem o banco de dados como era antes." \
+            "copie \"$COPIA\" sobre \"$BANCO\" e $SUPORTE"
+    fi
+}
+if ! isql_banco "$TMP/aplicar.sql"; then
+    if em_uso; then
+        rm -f "$COPIA"
+        falhar_em_uso
+    fi
     cat "$TMP/saida.txt" >&2
-    rm -f "$COPIA"
-    falhar_banco "o Firebird recusou a mudança (a mensagem está acima); nada foi mudado nele." "$FECHAR"
+    # isql names the line a statement stands at ("At line"), or the one it follows ("After line"); a
+    # comment before each statement names what it was for (an empty one before a COMMIT, whose checks are
+    # the whole transaction's).
+    onde="$(grep -o '[A-Za-z]* line [0-9]* in file' "$TMP/saida.txt" | tail -1)"
+    objeto="$(awk -v n="$(echo "$onde" | awk '{ print $3 + 0 }')" -v depois="${onde%% *}" '
+        /^-- objeto:/ && (NR <= n || (depois == "After" && !achou)) { o = substr($0, 12) }
+        /^-- objeto:/ && NR > n { achou = 1 }
+        END { print o }' "$TMP/aplicar.sql")"
+    voltar "O Firebird recusou a mudança."
+    falhar_banco "o Firebird recusou a mudança${objeto:+ de $objeto} (a mensagem está acima); nada foi mudado nele." "$SUPORTE"
 fi
-if ! conferir || [ -s "$TMP/faltam.txt" ]; then
-    falhar_banco "depois da mudança, a conferência não achou tudo o que esta versão usa." \
-        "guarde a cópia \"$COPIA\", que tem o banco de dados como estava, e avise o suporte do sistema."
+awk '$1 == "LINHAS" { printf "  %s: %d %s\n", $2, $3, $3 == 1 ? "linha nova" : "linhas novas" }' "$TMP/saida.txt" >>"$TMP/relato.txt"
+if ! definicoes "$BANCO" "$TMP/depois.x" || ! diff "$TMP/depois.x" "$TMP/novo.x" >"$TMP/diferencas.txt"; then
+    cat "$TMP/saida.txt" "$TMP/diferencas.txt" 2>/dev/null | head -n 40 >&2
+    voltar "Depois da mudança, as definições dele não eram as desta versão."
+    falhar_banco "depois da mudança, as definições dele ainda não eram as desta versão (as diferenças estão acima); ele voltou a ser como estava." \
+        "$SUPORTE"
 fi
 printf 'O banco de dados "%s" era de uma versão anterior do sistema. Uma cópia dele como estava foi guardada em "%s".\n' "$BANCO" "$COPIA"
-printf 'Acrescentado a ele, com todas as suas linhas mantidas:\n'
-printf '%s\n' "${feito[@]}"
+if [ -s "$TMP/relato.txt" ]; then
+    printf 'Mudado nele, com todas as suas linhas mantidas:\n'
+    cat "$TMP/relato.txt"
+else
+    printf 'As definições dele já eram as desta versão: só a marca delas foi gravada nele.\n'
+fi
 printf 'O banco de dados está na versão atual.\n'

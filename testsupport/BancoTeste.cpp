@@ -58,11 +58,20 @@ std::unique_ptr<TBancoTeste> TBancoTeste::SemDemo() {
                           QStringLiteral("VELORA_VAZIO.fdb"), "scripts/make-db.sh"));
 }
 
+namespace {
+const char* const CriarVersao = "testsupport/fixtures/bancos-anteriores/criar.sh";
+}
+
 std::unique_ptr<TBancoTeste> TBancoTeste::Anterior() {
     return CopiaDe(std::unique_ptr<TBancoTeste>(new TBancoTeste()),
                    Modelo(QStringLiteral(VELORA_DB_TEMPLATE_ANTERIOR_DEFAULT),
-                          QStringLiteral("VELORA_ANTERIOR.fdb"),
-                          "testsupport/fixtures/banco-anterior/criar.sh"));
+                          QStringLiteral("VELORA_ANTERIOR.fdb"), CriarVersao,
+                          {QStringLiteral("b96afe8"), QStringLiteral("57d2592"), QStringLiteral("4fde6ac")}));
+}
+
+std::unique_ptr<TBancoTeste> TBancoTeste::DeVersao(const QStringList& diffs) {
+    return CopiaDe(std::unique_ptr<TBancoTeste>(new TBancoTeste()),
+                   Modelo({}, QStringLiteral("VELORA_%1.fdb").arg(diffs.join(u'_')), CriarVersao, diffs));
 }
 
 ConnectionParams TBancoTeste::Parametros() const {

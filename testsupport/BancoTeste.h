@@ -16,9 +16,12 @@ public:
     static std::unique_ptr<TBancoTeste> Demo();
     // A database made from db/ without the demo rows (no company yet).
     static std::unique_ptr<TBancoTeste> SemDemo();
-    // A database as the release before this version made it, with the demo rows: it lacks what
-    // db/objetos-da-versao.txt lists (testsupport/fixtures/banco-anterior/).
+    // A database as the release before the boleto account and the unanswered NF-e batch made it, with the
+    // demo rows (DeVersao of b96afe8, 57d2592 and 4fde6ac).
     static std::unique_ptr<TBancoTeste> Anterior();
+    // A database as an earlier release made it, with its demo rows: the diffs of
+    // testsupport/fixtures/bancos-anteriores/ that give that release's db/, in order (criar.sh there).
+    static std::unique_ptr<TBancoTeste> DeVersao(const QStringList& diffs);
 
     const QString& Arquivo() const { return FArquivo; }
     ConnectionParams Parametros() const;

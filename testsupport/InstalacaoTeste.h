@@ -17,9 +17,10 @@ public:
     void InstalarBancoSemEmpresa();
     // Installs a database as the release before this version made it, with the demo rows.
     void InstalarBancoAnterior();
+    // Copies the database file `origem` to DB/VELORADATABASE.fdb.
+    void Instalar(const QString& origem);
 
 private:
-    void Instalar(const QString& origem);
     QTemporaryDir FPasta;
     QByteArray FAnterior;
 };

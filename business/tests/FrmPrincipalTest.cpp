@@ -34,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
 namespace {
@@ -351,43 +352,73 @@ TEST_F(Inicio, ServidorQueNaoRespondeEncerraComMensagensEmPortugues) {
 }
 
 // A database an earlier version made: the program stops before the login and before it writes anything,
-// naming what the database lacks and the script that adds it (on the server's disk when the database is on
-// a server); brought up to date by that script as the notice says, the database opens.
+// naming what the database lacks and the script that brings it up (on the server's disk when the database
+// is on a server). So does it for a database whose names are all there but not all its definitions: 57d2592's
+// as the script of the release before left it (it added the names its list held and called it current),
+// and one that does not carry the mark of this version's definitions. Brought up to date by that script as
+// the notice says, the database opens.
 TEST_F(Inicio, BancoDeVersaoAnteriorParaAntesDeGravarENomeiaOScript) {
-    const QString faltam =
-        QStringLiteral("faltam nele FIN_CTARECEBER.CONTA_BOLETO, VIEW_BOLETOS_TITULOS.CONTA_BOLETO, "
-                       "VIEW_BOLETOS.CONTA_BOLETO, VENDAS.NFE_SEM_RESPOSTA, SPNFE_PROCESSAR (que lê "
-                       "VENDAS.NFE_SEM_RESPOSTA), SPFIN_NOSSONUMERO_RESERVAR, FIN_CTARECEBER_NOSSONUMERO, "
-                       "PEDIDOS_ITENS.IDPRODUTO e VIEW_PEDIDOSITENS.IDPRODUTO.");
     const QString script =
-        QStringLiteral("rode scripts/preparar-instalacao.sh \"%1\", que acrescenta ao banco de dados o que "
-                       "falta, mantém todos os seus dados e guarda uma cópia dele como estava; depois abra o "
-                       "sistema novamente.");
+        QStringLiteral("rode scripts/preparar-instalacao.sh \"%1\", que dá ao banco de dados as definições "
+                       "desta versão, mantém todos os seus dados e guarda uma cópia dele como estava; depois "
+                       "abra o sistema novamente.");
+    const struct {
+        const char* nome;
+        std::function<std::unique_ptr<TBancoTeste>()> banco;
+        QString motivo; // after "o banco de dados "<file>" "
+    } casos[] = {
+        {"versão anterior", [] { return TBancoTeste::Anterior(); },
+         QStringLiteral("é de uma versão anterior do sistema: faltam nele FIN_CTARECEBER.CONTA_BOLETO, "
+                        "VENDAS.NFE_SEM_RESPOSTA, PEDIDOS_ITENS.IDPRODUTO, SPFIN_NOSSONUMERO_RESERVAR e "
+                        "FIN_CTARECEBER_NOSSONUMERO.")},
+        {"57d2592 com o que a lista da versão anterior acrescentou",
+         [] {
+             return TBancoTeste::DeVersao(
+                 {QStringLiteral("b96afe8"), QStringLiteral("57d2592"), QStringLiteral("lista-de-objetos")});
+         },
+         QStringLiteral("é de uma versão anterior do sistema: faltam nele FIN_REMESSA.POSTO, FIN_REMESSA.CAMINHO, "
+                        "PEDIDOS_ITENS.IDPRODUTO, FN_ACRESCENTAR_DOCUMENTOS, CAD_CLIENTES_BD0, CAD_PRODUTOS_BD0 e FN_EMPRESA_SESSAO.")},
+        {"sem a marca das definições desta versão",
+         [] {
+             auto b = TBancoTeste::Demo();
+             b->Executar({QStringLiteral("COMMENT ON DATABASE IS NULL")});
+             b->Conexao().Close();
+             return b;
+         },
+         QStringLiteral("é de outra versão do sistema: as definições dele não são as desta versão.")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        TInstalacaoTeste instalacao;
+        instalacao.Instalar(c.banco()->Arquivo());
+        const QString banco = TInfFile::CaminhoPadraoBanco();
+        const auto usos = [&banco] {
+            Connection conexao;
+            ConnectionParams p;
+            p.Database = banco;
+            conexao.Open(p);
+            return conexao.QueryValue(QStringLiteral("SELECT COUNT(*) FROM USUARIOLOG")).toInt();
+        };
+        const int usosAntes = usos();
+        duplo->Mensagens.clear();
+        encerramentos = 0;
+        {
+            TFrmPrincipal janela;
+            janela.show();
+            ASSERT_EQ(duplo->Mensagens.size(), 1) << duplo->Textos().join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(duplo->Mensagens[0].texto,
+                      QStringLiteral("[Fechando sistema]\r\n\r\nMotivo: o banco de dados \"%1\" %2\r\n\r\n"
+                                     "Sugestão: feche o sistema nos outros computadores e %3")
+                          .arg(banco, c.motivo, script.arg(banco)));
+            EXPECT_EQ(encerramentos, 1);
+            EXPECT_TRUE(janela.lblUsuario->text().isEmpty()); // no login
+        }
+        EXPECT_EQ(usos(), usosAntes);
+    }
+
     TInstalacaoTeste instalacao;
     instalacao.InstalarBancoAnterior();
     const QString banco = TInfFile::CaminhoPadraoBanco();
-    const auto usos = [&banco] {
-        Connection conexao;
-        ConnectionParams p;
-        p.Database = banco;
-        conexao.Open(p);
-        return conexao.QueryValue(QStringLiteral("SELECT COUNT(*) FROM USUARIOLOG")).toInt();
-    };
-    const int usosAntes = usos();
-    {
-        TFrmPrincipal janela;
-        janela.show();
-        ASSERT_EQ(duplo->Mensagens.size(), 1) << duplo->Textos().join(QLatin1Char('|')).toStdString();
-        EXPECT_EQ(duplo->Mensagens[0].texto,
-                  QStringLiteral(
-                      "[Fechando sistema]\r\n\r\nMotivo: o banco de dados \"%1\" é de uma versão anterior "
-                      "do sistema: %2\r\n\r\nSugestão: feche o sistema nos outros computadores e %3")
-                      .arg(banco, faltam, script.arg(banco)));
-        EXPECT_EQ(encerramentos, 1);
-        EXPECT_TRUE(janela.lblUsuario->text().isEmpty()); // no login
-    }
-    EXPECT_EQ(usos(), usosAntes);
-
     {
         TServidorFirebird servidor(banco);
         TArquivoIni ini(Caminhos::ArquivoIni());

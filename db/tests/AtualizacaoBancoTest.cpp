@@ -2,6 +2,8 @@
 #include "platform/db/Connection.h"
 #include "platform/db/ObjetosExigidos.h"
 #include "testsupport/BancoTeste.h"
+#include "testsupport/ScriptTeste.h"
+#include "testsupport/ServidorFirebird.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,26 +16,28 @@
 
 namespace {
 
-QString Ler(const QString& arquivo) {
-    QFile f(arquivo);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
-
 struct TResultado {
     int codigo = -1;
     QString saida, erro;
 };
 
-// scripts/preparar-instalacao.sh as an installer runs it, for the install folder `home`.
-TResultado Preparar(const QString& home) {
+// A project script as an installer runs it, for the install folder `home`, with `ambiente` added.
+TResultado Rodar(const char* script, const QString& home, const QStringList& argumentos = {},
+                 const QMap<QString, QString>& ambiente = {}) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("VELORA_HOME"), home);
+    for (auto v = ambiente.cbegin(); v != ambiente.cend(); ++v)
+        env.insert(v.key(), v.value());
     p.setProcessEnvironment(env);
-    p.start(QStringLiteral("bash"), {QStringLiteral(VELORA_SOURCE_DIR "/scripts/preparar-instalacao.sh")});
+    p.start(QStringLiteral("bash"),
+            QStringList{QStringLiteral(VELORA_SOURCE_DIR "/scripts/") + QLatin1String(script)} + argumentos);
     EXPECT_TRUE(p.waitForFinished(300000));
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
             QString::fromUtf8(p.readAllStandardError())};
+}
+TResultado Preparar(const QString& home, const QStringList& argumentos = {}) {
+    return Rodar("preparar-instalacao.sh", home, argumentos);
 }
 
 // The database's definitions as isql extracts them, without the line that names the file.
@@ -45,6 +49,18 @@ QString Definicoes(const QString& arquivo) {
     QStringList linhas = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'));
     linhas.removeIf([](const QString& l) { return l.contains(QStringLiteral("CREATE DATABASE")); });
     return linhas.join(QLatin1Char('\n'));
+}
+
+// The names db/schema/ makes.
+QStringList ObjetosDoSistema() {
+    QString sql;
+    for (const QString& nome : QDir(QStringLiteral(VELORA_SOURCE_DIR "/db/schema"))
+                                   .entryList({QStringLiteral("*.sql")}, QDir::Files)) {
+        QFile f(QStringLiteral(VELORA_SOURCE_DIR "/db/schema/") + nome);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        sql += QString::fromUtf8(f.readAll()) + QLatin1Char('\n');
+    }
+    return ObjetosDasDefinicoes(sql);
 }
 
 // The columns of every table of the database, in their order.
@@ -80,94 +96,149 @@ QStringList Linhas(Connection& con, const QMap<QString, QStringList>& colunas) {
     return linhas;
 }
 
+ConnectionParams Parametros(const QString& arquivo) {
+    ConnectionParams p;
+    p.Database = arquivo;
+    return p;
+}
+
+// An install folder holding a copy of `modelo` as its database.
+struct TInstalacao {
+    explicit TInstalacao(const QString& modelo) {
+        EXPECT_TRUE(QDir().mkpath(home.filePath(QStringLiteral("DB"))));
+        EXPECT_TRUE(QFile::copy(modelo, arquivo));
+        QFile::setPermissions(arquivo, QFile::ReadOwner | QFile::WriteOwner);
+    }
+    QStringList Arquivos() const { return QDir(home.filePath(QStringLiteral("DB"))).entryList(QDir::Files); }
+    QTemporaryDir home;
+    const QString arquivo = home.filePath(QStringLiteral("DB/VELORADATABASE.fdb"));
+};
+
+// A database brought up to this version: the definitions of a database made now, the rows it had, a copy
+// as it was beside it, and what the definitions do: company 1's cash flow without the branch's receivable
+// of 180, a customer of a sale and two receivables kept. Run again, the script leaves it as it is.
+void ConferirAtualizado(const TInstalacao& instalacao, const QMap<QString, QStringList>& colunas,
+                        const QStringList& linhas) {
+    const QStringList copias = QDir(instalacao.home.filePath(QStringLiteral("DB")))
+                                   .entryList({QStringLiteral("VELORADATABASE-antes-da-atualizacao-*.fdb")});
+    ASSERT_EQ(copias.size(), 1);
+    {
+        Connection anterior;
+        anterior.Open(Parametros(instalacao.home.filePath(QStringLiteral("DB/") + copias.first())));
+        EXPECT_EQ(Linhas(anterior, colunas), linhas);
+    }
+    const QString definicoes = Definicoes(instalacao.arquivo);
+    EXPECT_EQ(definicoes, Definicoes(TBancoTeste::Demo()->Arquivo()));
+    {
+        Connection con;
+        con.Open(Parametros(instalacao.arquivo));
+        EXPECT_EQ(Linhas(con, colunas), linhas);
+        con.QueryValue(
+            QStringLiteral("SELECT RDB$SET_CONTEXT('USER_SESSION', 'EMPRESA', '1') FROM RDB$DATABASE"));
+        EXPECT_EQ(
+            con.QueryValue(QStringLiteral("SELECT FIRST 1 SALDOS FROM FNC_FLUXOCAIXA(CURRENT_DATE - 30, "
+                                          "CURRENT_DATE + 30) ORDER BY DATAMOVIMENTO DESC"))
+                .value<Currency>()
+                .ToString(2),
+            QStringLiteral("1874.50"));
+        try {
+            con.ExecSQL(QStringLiteral("DELETE FROM CAD_CLIENTES WHERE CODIGO = 3"));
+            ADD_FAILURE() << "o cliente de uma venda foi excluído";
+        } catch (const EDatabaseError& e) {
+            EXPECT_TRUE(e.Mensagem().contains(QStringLiteral(
+                "Este cliente não pode ser excluído: é usado por 1 venda e 2 contas a receber.")))
+                << e.Mensagem().toStdString();
+        }
+    }
+    const TResultado atual = Preparar(instalacao.home.path());
+    EXPECT_EQ(atual.codigo, 0) << atual.erro.toStdString();
+    EXPECT_EQ(atual.saida,
+              QStringLiteral("O banco de dados \"%1\" já está na versão atual: nada foi mudado nele.\n")
+                  .arg(instalacao.arquivo));
+    EXPECT_EQ(instalacao.Arquivos().size(), 2);
+    EXPECT_EQ(Definicoes(instalacao.arquivo), definicoes);
+}
+
+QString Relato(const QString& arquivo, const QString& copia, const QStringList& mudancas) {
+    return QStringLiteral(
+               "O banco de dados \"%1\" era de uma versão anterior do sistema. Uma cópia dele como "
+               "estava foi guardada em \"%2\".\nMudado nele, com todas as suas linhas mantidas:\n")
+               .arg(arquivo, copia) +
+           mudancas.join(QLatin1Char('\n')) + QStringLiteral("\nO banco de dados está na versão atual.\n");
+}
+
+QString Copia(const TInstalacao& instalacao) {
+    const QStringList copias = QDir(instalacao.home.filePath(QStringLiteral("DB")))
+                                   .entryList({QStringLiteral("VELORADATABASE-antes-da-atualizacao-*.fdb")});
+    return copias.isEmpty() ? QString() : instalacao.home.filePath(QStringLiteral("DB/") + copias.first());
+}
+
 } // namespace
 
 // A database the release before made, with rows of its own (a receivable remitted under boleto configuration
-// 1 before titles kept their account): while another program holds it the script changes nothing and says
-// why; then it adds what this version lists, in the definitions a new database has, every row kept, a copy
-// of the file as it was beside it, and says what it did; run again it leaves the database as it is.
+// 1 before titles kept their account): while another program holds it, the start goes on with a notice and
+// the upgrade asked for it changes nothing and says why; then the script gives it the definitions a new
+// database has, every row kept, a copy of the file as it was beside it, and says what it changed; run again
+// it leaves the database as it is.
 TEST(AtualizacaoBanco, BancoDaVersaoAnteriorFicaComoUmNovoComTodasAsLinhas) {
-    const QString lista = Ler(QStringLiteral(VELORA_SOURCE_DIR "/db/objetos-da-versao.txt"));
-    const QStringList todos{QStringLiteral("FIN_CTARECEBER.CONTA_BOLETO"),
-                            QStringLiteral("VIEW_BOLETOS_TITULOS.CONTA_BOLETO"),
-                            QStringLiteral("VIEW_BOLETOS.CONTA_BOLETO"),
-                            QStringLiteral("VENDAS.NFE_SEM_RESPOSTA"),
-                            QStringLiteral("SPNFE_PROCESSAR (que lê VENDAS.NFE_SEM_RESPOSTA)"),
-                            QStringLiteral("SPFIN_NOSSONUMERO_RESERVAR"),
-                            QStringLiteral("FIN_CTARECEBER_NOSSONUMERO"),
-                            QStringLiteral("PEDIDOS_ITENS.IDPRODUTO"),
-                            QStringLiteral("VIEW_PEDIDOSITENS.IDPRODUTO")};
-    QTemporaryDir home;
-    const QString arquivo = home.filePath(QStringLiteral("DB/VELORADATABASE.fdb"));
-    ASSERT_TRUE(QDir().mkpath(home.filePath(QStringLiteral("DB"))));
-    ASSERT_TRUE(QFile::copy(TBancoTeste::Anterior()->Arquivo(), arquivo));
-    QFile::setPermissions(arquivo, QFile::ReadOwner | QFile::WriteOwner);
-    ConnectionParams parametros;
-    parametros.Database = arquivo;
+    const QStringList faltam{
+        QStringLiteral("FIN_CTARECEBER.CONTA_BOLETO"), QStringLiteral("VENDAS.NFE_SEM_RESPOSTA"),
+        QStringLiteral("PEDIDOS_ITENS.IDPRODUTO"), QStringLiteral("SPFIN_NOSSONUMERO_RESERVAR"), QStringLiteral("FIN_CTARECEBER_NOSSONUMERO")};
+    TInstalacao instalacao(TBancoTeste::Anterior()->Arquivo());
+    const QString& arquivo = instalacao.arquivo;
     Connection con;
-    con.Open(parametros);
-    ASSERT_EQ(ObjetosAusentes(con, lista), todos);
+    con.Open(Parametros(arquivo));
+    ASSERT_EQ(ObjetosAusentes(con, ObjetosDoSistema()), faltam);
     con.ExecSQL(
         QStringLiteral("INSERT INTO FIN_REMESSA (CODIGO, EMPRESA, CONFIGURACAO, ARQUIVO, LAYOUT, CONCLUIDA) "
                        "VALUES (7, 1, 1, 'CB141201.REM', 'CNAB400', 'S')"));
     con.ExecSQL(QStringLiteral("UPDATE FIN_CTARECEBER SET NOSSONUMERO = '41', REMESSA = 7, GERARREMESSA = "
                                "'S' WHERE DOCUMENTO = '950/001'"));
 
-    // Held by another program (this test's connection): nothing is changed and the script says so.
-    const TResultado emUso = Preparar(home.path());
+    // Held by another program (this test's connection): a start goes on, leaving the check to the program;
+    // the upgrade itself changes nothing and asks for every seat closed.
+    const TResultado inicio = Preparar(instalacao.home.path());
+    EXPECT_EQ(inicio.codigo, 0) << inicio.erro.toStdString();
+    EXPECT_EQ(
+        inicio.saida,
+        QStringLiteral("Aviso: o banco de dados \"%1\" está aberto por um servidor Firebird ou por outro "
+                       "programa e não pôde ser conferido agora. O sistema o confere ao abrir: se ele "
+                       "for de uma versão anterior, o sistema diz o que falta nele e como atualizá-lo.\n")
+            .arg(arquivo));
+    const TResultado emUso = Preparar(instalacao.home.path(), {arquivo});
     EXPECT_EQ(emUso.codigo, 1);
-    EXPECT_TRUE(
-        emUso.erro.contains(QStringLiteral("Não foi possível atualizar o banco de dados \"") + arquivo +
-                            QStringLiteral("\": ele não pôde ser aberto para conferir se é desta versão do "
-                                           "sistema (a mensagem do Firebird está acima).\nO que fazer: "
-                                           "feche o sistema em todos os computadores")))
+    EXPECT_TRUE(emUso.erro.startsWith(
+        QStringLiteral("Não foi possível atualizar o banco de dados \"") + arquivo +
+        QStringLiteral("\": ele está aberto por um servidor Firebird ou por outro programa; nada foi mudado "
+                       "nele.\nO que fazer: feche o sistema em todos os computadores")))
         << emUso.erro.toStdString();
-    EXPECT_EQ(ObjetosAusentes(con, lista), todos);
+    EXPECT_EQ(ObjetosAusentes(con, ObjetosDoSistema()), faltam);
     const QMap<QString, QStringList> colunas = ColunasDasTabelas(con);
     const QStringList linhas = Linhas(con, colunas);
     ASSERT_GT(linhas.size(), 100);
     con.Close();
-    ASSERT_EQ(QDir(home.filePath(QStringLiteral("DB"))).entryList(QDir::Files).size(), 1);
+    ASSERT_EQ(instalacao.Arquivos().size(), 1);
 
-    const TResultado atualizado = Preparar(home.path());
+    const TResultado atualizado = Preparar(instalacao.home.path());
     ASSERT_EQ(atualizado.codigo, 0) << atualizado.erro.toStdString();
     EXPECT_EQ(atualizado.erro, QString());
-    const QStringList copias = QDir(home.filePath(QStringLiteral("DB")))
-                                   .entryList({QStringLiteral("VELORADATABASE-antes-da-atualizacao-*.fdb")});
-    ASSERT_EQ(copias.size(), 1);
-    const QString copia = home.filePath(QStringLiteral("DB/") + copias.first());
-    EXPECT_EQ(
-        atualizado.saida,
-        QStringLiteral("O banco de dados \"%1\" era de uma versão anterior do sistema. Uma cópia dele como "
-                       "estava foi guardada em \"%2\".\n"
-                       "Acrescentado a ele, com todas as suas linhas mantidas:\n"
-                       "  FIN_CTARECEBER.CONTA_BOLETO: coluna nova\n"
-                       "  VIEW_BOLETOS_TITULOS: visão refeita, com a coluna CONTA_BOLETO\n"
-                       "  VIEW_BOLETOS: visão refeita, com a coluna CONTA_BOLETO\n"
-                       "  VENDAS.NFE_SEM_RESPOSTA: coluna nova\n"
-                       "  SPNFE_PROCESSAR: procedimento refeito, que lê VENDAS.NFE_SEM_RESPOSTA\n"
-                       "  SPFIN_NOSSONUMERO_RESERVAR: procedimento novo\n"
-                       "  FIN_CTARECEBER_NOSSONUMERO: gatilho novo\n"
-                       "  PEDIDOS_ITENS.IDPRODUTO: coluna nova\n"
-                       "  VIEW_PEDIDOSITENS: visão refeita, com a coluna IDPRODUTO\n"
-                       "O banco de dados está na versão atual.\n")
-            .arg(arquivo, copia));
-
+    EXPECT_EQ(atualizado.saida, Relato(arquivo, Copia(instalacao),
+                                       {QStringLiteral("  FIN_CTARECEBER.CONTA_BOLETO: coluna nova"),
+                                        QStringLiteral("  PEDIDOS_ITENS.IDPRODUTO: coluna nova"),
+                                        QStringLiteral("  VENDAS.NFE_SEM_RESPOSTA: coluna nova"),
+                                        QStringLiteral("  VIEW_PEDIDOSITENS: visão refeita"),
+                                        QStringLiteral("  VIEW_BOLETOS_TITULOS: visão refeita"),
+                                        QStringLiteral("  VIEW_BOLETOS: visão refeita"),
+                                        QStringLiteral("  SPFIN_NOSSONUMERO_RESERVAR: procedimento novo"),
+                                        QStringLiteral("  SPNFE_PROCESSAR: procedimento refeito"),
+                                        QStringLiteral("  FIN_CTARECEBER_NOSSONUMERO: gatilho novo")}));
     {
-        ConnectionParams p;
-        p.Database = copia;
         Connection anterior;
-        anterior.Open(p);
-        EXPECT_EQ(ObjetosAusentes(anterior, lista), todos);
-        EXPECT_EQ(Linhas(anterior, colunas), linhas);
+        anterior.Open(Parametros(Copia(instalacao)));
+        EXPECT_EQ(ObjetosAusentes(anterior, ObjetosDoSistema()), faltam);
     }
-
-    // The definitions of a database made by this version, and the same rows.
-    const QString definicoes = Definicoes(arquivo);
-    EXPECT_EQ(definicoes, Definicoes(TBancoTeste::Demo()->Arquivo()));
-    con.Open(parametros);
-    EXPECT_EQ(ObjetosAusentes(con, lista), QStringList());
-    EXPECT_EQ(Linhas(con, colunas), linhas);
+    con.Open(Parametros(arquivo));
+    EXPECT_EQ(ObjetosAusentes(con, ObjetosDoSistema()), QStringList());
     // The title remitted before takes its remittance's account; the sale whose batch has no answer stays.
     QStringList contas;
     for (const auto& l :
@@ -186,13 +257,193 @@ TEST(AtualizacaoBanco, BancoDaVersaoAnteriorFicaComoUmNovoComTodasAsLinhas) {
     }
     con.ExecSQL(QStringLiteral("UPDATE VENDAS SET NFE_SEM_RESPOSTA = NULL WHERE CODIGO = 1"));
     con.Close();
+    ConferirAtualizado(instalacao, colunas, linhas);
+}
 
-    // Already current: left as it is, no copy.
-    const TResultado atual = Preparar(home.path());
-    EXPECT_EQ(atual.codigo, 0) << atual.erro.toStdString();
-    EXPECT_EQ(atual.saida,
-              QStringLiteral("O banco de dados \"%1\" já está na versão atual: nada foi mudado nele.\n")
-                  .arg(arquivo));
-    EXPECT_EQ(QDir(home.filePath(QStringLiteral("DB"))).entryList(QDir::Files).size(), 2);
-    EXPECT_EQ(Definicoes(arquivo), definicoes);
+// Databases of older releases, each with its demo rows: the definitions of a database made now whatever
+// they lack or hold in another form (the release whose sales had no send's connection, which stopped the
+// script of the release before; the one before the cash reports' company; that one as the script of the
+// release before left it, calling it current), every row kept.
+TEST(AtualizacaoBanco, BancosDeVersoesMaisAntigasFicamComoUmNovo) {
+    const QStringList comuns{QStringLiteral("  FIN_CTARECEBER.CONTA_BOLETO: coluna nova"),
+                             QStringLiteral("  FIN_REMESSA.POSTO: coluna nova"),
+                             QStringLiteral("  FIN_REMESSA.CAMINHO: coluna nova"),
+                             QStringLiteral("  PEDIDOS_ITENS.IDPRODUTO: coluna nova")};
+    const QStringList caixaEEmUso{QStringLiteral("  FN_ACRESCENTAR_DOCUMENTOS: função nova"),
+                                  QStringLiteral("  FN_EMPRESA_SESSAO: função nova"),
+                                  QStringLiteral("  FNC_FLUXOCAIXA: procedimento refeito"),
+                                  QStringLiteral("  SPFIN_NOSSONUMERO_RESERVAR: procedimento novo"),
+                                  QStringLiteral("  SPNFE_PROCESSAR: procedimento refeito"),
+                                  QStringLiteral("  SP_CAIXA_SALDO_01: procedimento refeito"),
+                                  QStringLiteral("  SP_CAIXA_SALDO_02: procedimento refeito"),
+                                  QStringLiteral("  CAD_CLIENTES_BD0: gatilho novo"),
+                                  QStringLiteral("  CAD_PRODUTOS_BD0: gatilho novo"),
+                                  QStringLiteral("  FIN_CTARECEBER_NOSSONUMERO: gatilho novo")};
+    const QStringList visoes{QStringLiteral("  VIEW_PEDIDOSITENS: visão refeita"),
+                             QStringLiteral("  VIEW_BOLETOS_TITULOS: visão refeita"),
+                             QStringLiteral("  VIEW_BOLETOS: visão refeita")};
+    const struct {
+        const char* nome;
+        QStringList diffs, mudancas;
+    } casos[] = {
+        {"b96afe8",
+         {QStringLiteral("b96afe8")},
+         comuns +
+             QStringList{QStringLiteral("  VENDAS.NFE_ENVIO_CONEXAO: coluna nova"),
+                         QStringLiteral("  VENDAS.NFE_SEM_RESPOSTA: coluna nova")} +
+             visoes + caixaEEmUso},
+        {"57d2592",
+         {QStringLiteral("b96afe8"), QStringLiteral("57d2592")},
+         comuns + QStringList{QStringLiteral("  VENDAS.NFE_SEM_RESPOSTA: coluna nova")} + visoes +
+             caixaEEmUso},
+        {"57d2592 com o que a lista da versão anterior acrescentou",
+         {QStringLiteral("b96afe8"), QStringLiteral("57d2592"), QStringLiteral("lista-de-objetos")},
+         {QStringLiteral("  FIN_REMESSA.POSTO: coluna nova"),
+          QStringLiteral("  FIN_REMESSA.CAMINHO: coluna nova"),
+          QStringLiteral("  PEDIDOS_ITENS.IDPRODUTO: coluna nova"),
+          QStringLiteral("  VIEW_PEDIDOSITENS: visão refeita"),
+          QStringLiteral("  FN_ACRESCENTAR_DOCUMENTOS: função nova"),
+          QStringLiteral("  FN_EMPRESA_SESSAO: função nova"),
+          QStringLiteral("  FNC_FLUXOCAIXA: procedimento refeito"),
+          QStringLiteral("  SP_CAIXA_SALDO_01: procedimento refeito"),
+          QStringLiteral("  SP_CAIXA_SALDO_02: procedimento refeito"),
+          QStringLiteral("  CAD_CLIENTES_BD0: gatilho novo"),
+          QStringLiteral("  CAD_PRODUTOS_BD0: gatilho novo")}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        TInstalacao instalacao(TBancoTeste::DeVersao(c.diffs)->Arquivo());
+        QMap<QString, QStringList> colunas;
+        QStringList linhas;
+        {
+            Connection con;
+            con.Open(Parametros(instalacao.arquivo));
+            colunas = ColunasDasTabelas(con);
+            linhas = Linhas(con, colunas);
+        }
+        const TResultado atualizado = Preparar(instalacao.home.path());
+        ASSERT_EQ(atualizado.codigo, 0) << atualizado.erro.toStdString();
+        EXPECT_EQ(atualizado.saida, Relato(instalacao.arquivo, Copia(instalacao), c.mudancas));
+        ConferirAtualizado(instalacao, colunas, linhas);
+    }
+}
+
+// A database the script cannot bring to this version is refused, saying what it is and what to do, and
+// left as it was, with no copy: another program's database, and one whose customer names are wider than
+// this version's (the engine will not narrow them). Run again, it is refused again, never called current.
+TEST(AtualizacaoBanco, BancoQueNaoPodeSerTrazidoERecusadoENuncaDadoComoAtual) {
+    const struct {
+        const char* nome;
+        bool doSistema; // a database of this system's earlier release, or an empty one
+        QString mudanca, recusa, oQueFazer;
+    } casos[] = {
+        {"banco de outro programa", false,
+         QStringLiteral("CREATE TABLE ESTOQUE (CODIGO INTEGER, NOME VARCHAR(60))"),
+         QStringLiteral("ele não é um banco de dados deste sistema: faltam nele "),
+         QStringLiteral("confira se o caminho dado ao script é o do banco de dados do sistema.")},
+        {"coluna mais larga que a desta versão", true,
+         QStringLiteral("ALTER TABLE CAD_CLIENTES ALTER NOME TYPE VARCHAR(300)"),
+         QStringLiteral("o Firebird recusou a mudança de CAD_CLIENTES.NOME (a mensagem está acima); nada foi "
+                        "mudado nele."),
+         QStringLiteral("continue usando este banco de dados com a versão do sistema que o usava até agora e "
+                        "avise o suporte do sistema")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const auto modelo = c.doSistema ? TBancoTeste::Anterior() : TBancoTeste::Vazio();
+        modelo->Executar({c.mudanca});
+        modelo->Conexao().Close();
+        TInstalacao instalacao(modelo->Arquivo());
+        const QString definicoes = Definicoes(instalacao.arquivo);
+        for (int vez = 1; vez <= 2; ++vez) {
+            SCOPED_TRACE(vez);
+            const TResultado r = Preparar(instalacao.home.path());
+            EXPECT_EQ(r.codigo, 1);
+            EXPECT_EQ(r.saida, QString());
+            EXPECT_TRUE(
+                r.erro.contains(QStringLiteral("Não foi possível atualizar o banco de dados \"%1\": %2")
+                                    .arg(instalacao.arquivo, c.recusa)))
+                << r.erro.toStdString();
+            EXPECT_TRUE(r.erro.contains(QStringLiteral("\nO que fazer: ") + c.oQueFazer))
+                << r.erro.toStdString();
+            EXPECT_EQ(instalacao.Arquivos(), QStringList{QStringLiteral("VELORADATABASE.fdb")});
+            EXPECT_EQ(Definicoes(instalacao.arquivo), definicoes);
+        }
+    }
+}
+
+// scripts/run.sh on the office machine whose Firebird server holds the database (a seat connected): the
+// install folder cannot check it, so it says so and goes on to build and start the program, whose own
+// check names what an earlier version's database lacks; the upgrade asked for it still asks for every seat
+// closed. Here the build is a stand-in that only writes the program, and the program says it started.
+TEST(AtualizacaoBanco, RunComUmServidorNoBancoSegueComAviso) {
+    ASSERT_TRUE(TServidorFirebird::Disponivel()) << "Firebird server not installed on this machine";
+    TServidorFirebird servidor(TBancoTeste::Demo()->Arquivo());
+    Connection posto;
+    posto.Open(servidor.Parametros());
+    QTemporaryDir pasta;
+    const QString home = pasta.filePath(QStringLiteral("Velora"));
+    const QString banco = home + QStringLiteral("/DB/VELORADATABASE.fdb");
+    ASSERT_TRUE(QDir().mkpath(home + QStringLiteral("/DB")));
+    ASSERT_TRUE(QFile::link(servidor.Parametros().Database, banco));
+    const QString bin = pasta.filePath(QStringLiteral("bin"));
+    ASSERT_TRUE(QDir().mkpath(bin));
+    // Every package installed; a build that writes the program.
+    GravarArquivo(bin + QStringLiteral("/dpkg-query"),
+                  "#!/bin/sh\nshift 2\nfor p; do echo \"ii  $p\"; done\n", true);
+    GravarArquivo(
+        bin + QStringLiteral("/cmake"),
+        "#!/bin/sh\n[ \"$1\" = --build ] || exit 0\nmkdir -p \"$2\"\n"
+        "printf '#!/bin/sh\\necho \"programa iniciado\"\\n' >\"$2/tessaly\"\nchmod +x \"$2/tessaly\"\n",
+        true);
+    const QMap<QString, QString> ambiente{
+        {QStringLiteral("PATH"), bin + u':' + qEnvironmentVariable("PATH")},
+        {QStringLiteral("VELORA_BUILD_DIR"), pasta.filePath(QStringLiteral("build"))},
+        {QStringLiteral("XDG_RUNTIME_DIR"), pasta.path()}};
+
+    const TResultado run = Rodar("run.sh", home, {}, ambiente);
+    EXPECT_EQ(run.codigo, 0) << run.erro.toStdString();
+    EXPECT_TRUE(
+        run.saida.contains(QStringLiteral("Aviso: o banco de dados \"%1\" está aberto por um servidor "
+                                          "Firebird ou por outro programa e não pôde ser conferido agora.")
+                               .arg(banco)))
+        << run.saida.toStdString();
+    EXPECT_TRUE(run.saida.endsWith(QStringLiteral("programa iniciado\n"))) << run.saida.toStdString();
+
+    const TResultado atualizar = Preparar(home, {banco});
+    EXPECT_EQ(atualizar.codigo, 1);
+    EXPECT_TRUE(
+        atualizar.erro.contains(QStringLiteral("O que fazer: feche o sistema em todos os computadores")))
+        << atualizar.erro.toStdString();
+    EXPECT_EQ(QDir(home + QStringLiteral("/DB")).entryList(QDir::Files),
+              QStringList{QStringLiteral("VELORADATABASE.fdb")});
+}
+
+// The rows a new database starts with (db/seed/) that an earlier version's database lacks are added, each by
+// its key, as a code list's new row reaches an existing installation; the office's own rows stay as they
+// are, its changes to a listed row too.
+TEST(AtualizacaoBanco, LinhasIniciaisQueFaltamSaoAcrescentadasEAsDoEscritorioFicam) {
+    const auto modelo = TBancoTeste::Anterior();
+    modelo->Executar(
+        {QStringLiteral("DELETE FROM CAD_BANCOS WHERE CODIGO = 41"),
+         QStringLiteral("UPDATE CAD_CFOP SET DESCRICAO = 'VENDA DE MERCADORIA' WHERE CODIGO = 5102"),
+         QStringLiteral("INSERT INTO CAD_BANCOS (CODIGO, NOME) VALUES (999, 'BANCO DO ESCRITÓRIO')")});
+    modelo->Conexao().Close();
+    TInstalacao instalacao(modelo->Arquivo());
+    const TResultado r = Preparar(instalacao.home.path());
+    ASSERT_EQ(r.codigo, 0) << r.erro.toStdString();
+    EXPECT_TRUE(r.saida.contains(
+        QStringLiteral("\n  CAD_BANCOS: 1 linha nova\nO banco de dados está na versão atual.\n")))
+        << r.saida.toStdString();
+    Connection con;
+    con.Open(Parametros(instalacao.arquivo));
+    QStringList bancos;
+    for (const auto& l :
+         con.Query(QStringLiteral("SELECT CODIGO, NOME FROM CAD_BANCOS WHERE CODIGO IN (41, 999) ORDER BY 1"))
+             .Linhas)
+        bancos << l[0].toString() + u'=' + l[1].toString();
+    EXPECT_EQ(bancos,
+              (QStringList{QStringLiteral("41=BANRISUL"), QStringLiteral("999=BANCO DO ESCRITÓRIO")}));
+    EXPECT_EQ(con.QueryValue(QStringLiteral("SELECT DESCRICAO FROM CAD_CFOP WHERE CODIGO = 5102")).toString(),
+              QStringLiteral("VENDA DE MERCADORIA"));
 }

@@ -1,12 +1,16 @@
 #pragma once
 
+#include <QString>
 #include <QStringList>
 
 class Connection;
 
-// The objects a version of the program needs of its database, as a list names them, one a line ('#' starts
-// a comment): "TABELA.COLUNA", a column of a table or of a view; "PROCEDIMENTO TABELA.COLUNA", a stored
-// procedure that reads that column (the version of it that does); "NOME", a stored procedure or a trigger.
-// Gives those the database lacks, in the list's order, as "TABELA.COLUNA", "PROCEDIMENTO (que lê
-// TABELA.COLUNA)" and "NOME". Reads only.
-QStringList ObjetosAusentes(Connection& conexao, const QString& lista);
+// The mark of the definitions a database was made from or last brought up to (its comment, which
+// scripts/make-db.sh and scripts/preparar-instalacao.sh write); empty when it carries none. Reads only.
+QString MarcaDoBanco(Connection& conexao);
+// The tables and their columns, views, procedures, functions, triggers, sequences, exceptions and indexes
+// that definitions as db/schema/ writes them make, in their order: "TABELA.COLUNA" for a column, the name
+// for the others.
+QStringList ObjetosDasDefinicoes(const QString& sql);
+// Those of `objetos` (as ObjetosDasDefinicoes gives them) the database lacks, in their order. Reads only.
+QStringList ObjetosAusentes(Connection& conexao, const QStringList& objetos);
