@@ -5,6 +5,7 @@
 
 #include "app/Global.h"
 #include "platform/db/Dataset.h"
+#include "platform/ui/EntradaArea.h"
 #include "platform/ui/LogExcecao.h"
 #include "platform/ui/SaidaTela.h"
 #include "platform/ui/dbcontroles/DBEdit.h"
@@ -102,7 +103,9 @@ TFrmContaCorrente::TFrmContaCorrente(QWidget* parent) : TFrmCrudSimples(parent, 
     FFocoGrupo = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* depois) {
         const bool estava = antes && gbBoleto->isAncestorOf(antes);
         const bool esta = depois && gbBoleto->isAncestorOf(depois);
-        if (!estava && esta) Protegido([this] { gbBoletoEnter(); });
+        if (!estava && esta)
+            EntrarNaArea(
+                gbBoleto, [this] { gbBoletoEnter(); }, [this] { return CampoACorrigir(); });
         if (estava && !esta) Protegido([this] { gbBoletoExit(); });
     });
     connect(PageControl, &QTabWidget::currentChanged, this, [this] {
@@ -129,6 +132,10 @@ void TFrmContaCorrente::ContaAtualDaLinha() {
                       ? dbTabela->FieldByName(QStringLiteral("CODIGO")).AsInteger()
                       : 0;
     if (dbTabela->State() == DatasetState::Browse) AbrirBoletoConfig(*dbBoleto, FContaAtual);
+}
+
+QWidget* TFrmContaCorrente::CampoACorrigir() const {
+    return NomeEmBranco() ? static_cast<QWidget*>(EditNome) : dbEditBanco->Editor();
 }
 
 QString TFrmContaCorrente::NomeBanco() const {

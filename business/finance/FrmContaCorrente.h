@@ -30,4 +30,6 @@ public:
 private:
     void ContaAtualDaLinha();
     QString NomeBanco() const;
+    // Where the clerk corrects an account whose save, on entering the boleto group, was refused.
+    QWidget* CampoACorrigir() const;
 };
