@@ -674,6 +674,23 @@ TEST_F(TelasUsaveis, CancelarDescartaOQueFoiDigitadoNoGrupoDoBoleto) {
     Clicar(tela->EditNome);
     Clicar(tela->FrmFrameBotoes1->SpbSalvar);
     EXPECT_EQ(configuracao(1), QStringLiteral("17/777"));
+
+    // Typed, then the grid's page and another account: what was typed is that account's, written as the
+    // move writes the account's own fields, never dropped or given to the other one.
+    Clicar(tela->FrmFrameBotoes1->SpbEditar);
+    digitar(nossoNumero, QStringLiteral("778"));
+    tela->PageControl->setCurrentWidget(tela->tabPrincipal);
+    QApplication::processEvents();
+    const int outra = tela->dbTabela->RecordCount() - 1;
+    ASSERT_GT(outra, 0);
+    const int codigoOutra = tela->cxGridDados->model()->index(outra, 0).data().toInt();
+    const QString daOutra = configuracao(codigoOutra);
+    QTest::mouseClick(tela->cxGridDados->viewport(), Qt::LeftButton, {},
+                      tela->cxGridDados->visualRect(tela->cxGridDados->model()->index(outra, 0)).center());
+    QApplication::processEvents();
+    EXPECT_EQ(tela->dbTabela->FieldByName(QStringLiteral("CODIGO")).AsInteger(), codigoOutra);
+    EXPECT_EQ(configuracao(1), QStringLiteral("17/778"));
+    EXPECT_EQ(configuracao(codigoOutra), daOutra);
     EXPECT_TRUE(duplo->Mensagens.isEmpty()) << duplo->Textos().join(u'|').toStdString();
     FecharTela();
 }
