@@ -171,7 +171,7 @@ TEST_F(Telas, ContaSemCorrentistaMantemOQueFoiDigitadoEBoletoNasceDaConta) {
 
 // Two seats on the demo database behind a Firebird server: the screens run on seat b, the program on
 // another computer is seat a.
-class DoisPostos : public TDoisPostosDemo {
+class CtaReceberDoisPostos : public TDoisPostosDemo {
 protected:
     void SetUp() override {
         TDoisPostosDemo::SetUp();
@@ -191,7 +191,7 @@ protected:
 // title, marks it remitted and commits, before b's Gravar or while b's Gravar waits for it (refused then as
 // held by another user, and Gravar pressed again once a has committed). The bank holds a's number: b's
 // Gravar writes nothing, names the number stored, and the screen shows the title as it now is.
-TEST_F(DoisPostos, NossoNumeroDigitadoNumaTelaDesatualizadaNaoSubstituiODaRemessa) {
+TEST_F(CtaReceberDoisPostos, NossoNumeroDigitadoNumaTelaDesatualizadaNaoSubstituiODaRemessa) {
     const struct {
         const char* caso;
         bool remessaGravando; // a's remittance still holds the title when b first saves
