@@ -3,6 +3,7 @@
 #include "app/Global.h"
 #include "platform/core/Excecoes.h"
 #include "platform/db/Dataset.h"
+#include "platform/ui/EntradaArea.h"
 #include "platform/ui/Forma.h"
 #include "platform/ui/LinhasPendentes.h"
 #include "platform/ui/LogExcecao.h"
@@ -97,7 +98,10 @@ TFrmFormaPagto::TFrmFormaPagto(QWidget* parent) : TFrmCrudSimples(parent, GConex
     dbGridPrazos->SetDataset(dbDias, {{QStringLiteral("DIAS"), QStringLiteral("Dias"), true}});
     dbGridPrazos->Modelo()->SetLinhaNova(true);
     dbGridPrazos->Modelo()->AntesDeEditar = [this] { dbGridPrazosEnter(); };
-    dbGridPrazos->AoEntrar = [this] { dbGridPrazosEnter(); };
+    dbGridPrazos->AoEntrar = [this] {
+        EntrarNaArea(
+            dbGridPrazos, [this] { dbGridPrazosEnter(); }, [this] { return EditNome; });
+    };
     dbGridPrazos->installEventFilter(this);
     dbGridPrazos->setMinimumHeight(150);
     dbGridPrazos->setMaximumWidth(200);

@@ -35,10 +35,13 @@ void AbrirBoletoConfig(Dataset& boleto, int conta) {
 
 void PreencherBoletoConfig(Dataset& conta, Dataset& boleto, const QString& nomeBanco) {
     const int codigo = conta.FieldByName(QStringLiteral("CODIGO")).AsInteger();
+    const bool digitado =
+        boleto.Active() && (boleto.State() == DatasetState::Edit || boleto.State() == DatasetState::Insert);
     if (!boleto.Active()) AbrirBoletoConfig(boleto, codigo);
-    if (boleto.IsEmpty())
+    // Settings typed and not yet saved take the account's data and stay to be saved with it.
+    if (!digitado && boleto.IsEmpty())
         boleto.Append();
-    else
+    else if (!digitado)
         boleto.Edit();
     auto copiar = [&](const char* destino, const char* origem) {
         boleto.FieldByName(QString::fromLatin1(destino))
@@ -51,6 +54,7 @@ void PreencherBoletoConfig(Dataset& conta, Dataset& boleto, const QString& nomeB
     copiar("CEDENTECODIGO", "CTA_CORRENTE");
     copiar("DIGITO", "CTA_CORRENTE_DIG");
     copiar("NOME_CEDENTE", "NOME_CORRENTISTA");
+    if (digitado) return;
     boleto.Post();
     AbrirBoletoConfig(boleto, codigo);
 }

@@ -15,5 +15,6 @@ void PrepararBoletoConfig(Dataset& boleto, std::function<int()> contaAtual);
 // Reopens the settings on an account.
 void AbrirBoletoConfig(Dataset& boleto, int conta);
 // Entering the settings: the account's row is edited (created when there is none) with the account's
-// bank, bank name, branch, account number, digits and holder, then saved and read again.
+// bank, bank name, branch, account number, digits and holder, then saved and read again. Settings being
+// typed take the same data and are left to be saved with the account.
 void PreencherBoletoConfig(Dataset& conta, Dataset& boleto, const QString& nomeBanco);

@@ -5,6 +5,7 @@
 
 #include "app/Global.h"
 #include "platform/db/Dataset.h"
+#include "platform/ui/EntradaArea.h"
 #include "platform/ui/LogExcecao.h"
 #include "platform/ui/SaidaTela.h"
 #include "platform/ui/dbcontroles/DBEdit.h"
@@ -32,6 +33,13 @@ TFrmContaCorrente::TFrmContaCorrente(QWidget* parent) : TFrmCrudSimples(parent, 
         novo(ds);
     };
     connect(dbTabela, &Dataset::Scrolled, this, [this] { ContaAtualDaLinha(); });
+    // Boleto settings typed for an account are written before another account shows, as a move writes the
+    // account's own typed fields.
+    dbTabela->BeforeScroll = [this](Dataset& contas) {
+        if (!BoletoDigitado()) return;
+        FContaAtual = contas.FieldByName(QStringLiteral("CODIGO")).AsInteger();
+        dbBoleto->Post();
+    };
 
     dbEditPesquisar->SearchQuery =
         QStringLiteral("SELECT * FROM VIEW_CONTA_CORRENTE_DADOS\r\nWHERE\r\nEMPRESA=:EMPRESA AND %WHERE%");
@@ -98,12 +106,11 @@ TFrmContaCorrente::TFrmContaCorrente(QWidget* parent) : TFrmCrudSimples(parent, 
             {QStringLiteral("pdf"), QStringLiteral("rtf"), QStringLiteral("htm")});
     AdicionarCampo({}, gbBoleto);
 
-    // The group is entered or left as the focus moves into or out of it.
+    // The group is entered as the focus moves into it from outside.
     FFocoGrupo = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* depois) {
-        const bool estava = antes && gbBoleto->isAncestorOf(antes);
-        const bool esta = depois && gbBoleto->isAncestorOf(depois);
-        if (!estava && esta) Protegido([this] { gbBoletoEnter(); });
-        if (estava && !esta) Protegido([this] { gbBoletoExit(); });
+        if ((antes && gbBoleto->isAncestorOf(antes)) || !depois || !gbBoleto->isAncestorOf(depois)) return;
+        EntrarNaArea(
+            gbBoleto, [this] { gbBoletoEnter(); }, [this] { return CampoACorrigir(); });
     });
     connect(PageControl, &QTabWidget::currentChanged, this, [this] {
         if (PageControl->currentWidget() == tabPrincipal) FContaAtual = 0;
@@ -128,7 +135,18 @@ void TFrmContaCorrente::ContaAtualDaLinha() {
     FContaAtual = dbTabela->Active() && !dbTabela->IsEmpty()
                       ? dbTabela->FieldByName(QStringLiteral("CODIGO")).AsInteger()
                       : 0;
-    if (dbTabela->State() == DatasetState::Browse) AbrirBoletoConfig(*dbBoleto, FContaAtual);
+    // Settings still typed are this account's (a move writes them first): they stay as typed.
+    if (dbTabela->State() == DatasetState::Browse && !BoletoDigitado())
+        AbrirBoletoConfig(*dbBoleto, FContaAtual);
+}
+
+bool TFrmContaCorrente::BoletoDigitado() const {
+    return dbBoleto->Active() &&
+           (dbBoleto->State() == DatasetState::Edit || dbBoleto->State() == DatasetState::Insert);
+}
+
+QWidget* TFrmContaCorrente::CampoACorrigir() const {
+    return NomeEmBranco() ? static_cast<QWidget*>(EditNome) : dbEditBanco->Editor();
 }
 
 QString TFrmContaCorrente::NomeBanco() const {
@@ -154,11 +172,23 @@ void TFrmContaCorrente::FrmFrameBotoes1SpbSalvarClick() {
     if (!NomeInformado()) return;
     TFrmCrudSimples::FrmFrameBotoes1SpbSalvarClick();
     const int codigo = dbTabela->FieldByName(QStringLiteral("CODIGO")).AsInteger();
+    FContaAtual = codigo;
+    // The boleto settings typed are the account's: written with it, before the accounts are read again.
+    // Refused, they stay as typed, with Gravar and Cancelar.
+    if (BoletoDigitado() && !Protegido([this] { dbBoleto->Post(); })) {
+        FrmFrameBotoes1->AtivaEdicao();
+        return;
+    }
     dbTabela->Refresh();
     dbTabela->Locate(QStringLiteral("CODIGO"), codigo);
     FContaAtual = codigo;
-    if (dbBoleto->State() != DatasetState::Browse && dbBoleto->Active()) dbBoleto->Post();
     AbrirBoletoConfig(*dbBoleto, FContaAtual);
+}
+
+void TFrmContaCorrente::FrmFrameBotoes1SpbCancelarClick() {
+    // What was typed in the boleto group since the last Gravar goes with the account's own fields.
+    if (BoletoDigitado()) dbBoleto->Cancel();
+    TFrmCrudSimples::FrmFrameBotoes1SpbCancelarClick();
 }
 
 void TFrmContaCorrente::gbBoletoEnter() {
@@ -172,14 +202,9 @@ void TFrmContaCorrente::gbBoletoEnter() {
     }
     FrmFrameBotoes1->SpbSalvarClick();
     FContaAtual = dbTabela->FieldByName(QStringLiteral("CODIGO")).AsInteger();
-    AbrirBoletoConfig(*dbBoleto, FContaAtual);
+    const bool digitado = BoletoDigitado();
+    if (!digitado) AbrirBoletoConfig(*dbBoleto, FContaAtual);
     PreencherBoletoConfig(*dbTabela, *dbBoleto, NomeBanco());
-}
-
-void TFrmContaCorrente::gbBoletoExit() {
-    if (dbBoleto->State() != DatasetState::Browse && dbBoleto->Active()) dbBoleto->Post();
-    AbrirBoletoConfig(*dbBoleto, FContaAtual);
-    // The bar follows the account again: one still being typed keeps Gravar and Cancelar (and is not
-    // cancelled, as the bar leaving its edit would).
-    dsTabelaStateChange();
+    // The account's save left the bar browsing; the settings typed before are still to be saved.
+    if (digitado) FrmFrameBotoes1->AtivaEdicao();
 }

@@ -15,10 +15,11 @@ public:
     void FormClose() override;
     void FrmFrameBotoes1SpbAdicionarClick() override;
     void FrmFrameBotoes1SpbSalvarClick() override;
+    void FrmFrameBotoes1SpbCancelarClick() override;
     void tabDetalheShow() override;
-    // Entering and leaving the group "Configurar Boleto Bancário".
+    // Entering the group "Configurar Boleto Bancário". What is typed in it is written by Gravar and
+    // discarded by Cancelar, with the account's own fields; leaving the group keeps it as typed.
     void gbBoletoEnter();
-    void gbBoletoExit();
 
     TIDBEditDialog* dbEditBanco;
     QGroupBox* gbBoleto;
@@ -30,4 +31,8 @@ public:
 private:
     void ContaAtualDaLinha();
     QString NomeBanco() const;
+    // Boleto settings typed and not yet written.
+    bool BoletoDigitado() const;
+    // Where the clerk corrects an account whose save, on entering the boleto group, was refused.
+    QWidget* CampoACorrigir() const;
 };

@@ -6,6 +6,7 @@
 #include "app/Global.h"
 #include "platform/core/Excecoes.h"
 #include "platform/db/Dataset.h"
+#include "platform/ui/EntradaArea.h"
 #include "platform/ui/LinhasPendentes.h"
 #include "platform/ui/LogExcecao.h"
 #include "platform/ui/Mensagens.h"
@@ -71,11 +72,15 @@ TFrmPlanoContas::TFrmPlanoContas(QWidget* parent)
     cxGridPlanos = new TDBGrade(grupo);
     cxGridPlanos->setToolTip(QStringLiteral("CTRL + DELETE  -  Excluir Linha"));
     (new QVBoxLayout(grupo))->addWidget(cxGridPlanos);
-    // Entering the plan rows saves the class first, so that they have a class to belong to.
+    // Entering the plan rows saves the class first, so that they have a class to belong to; refused, the
+    // clerk is taken to the class's field to correct.
     cxGridPlanos->AoEntrar = [this] {
-        Protegido([this] {
-            if (db_Classes->State() != DatasetState::Browse && db_Classes->Active()) SpbSalvarClick();
-        });
+        EntrarNaArea(
+            cxGridPlanos,
+            [this] {
+                if (db_Classes->State() != DatasetState::Browse && db_Classes->Active()) SpbSalvarClick();
+            },
+            [this] { return CampoACorrigir(); });
     };
     auto* f8 = new QShortcut(QKeySequence(Qt::Key_F8), cxGridPlanos, nullptr, nullptr, Qt::WidgetShortcut);
     connect(f8, &QShortcut::activated, this, [this] { Protegido([this] { ProcurarPlano(); }); });
@@ -125,6 +130,15 @@ TFrmPlanoContas::TFrmPlanoContas(QWidget* parent)
 }
 
 TFrmPlanoContas::~TFrmPlanoContas() = default;
+
+QWidget* TFrmPlanoContas::CampoACorrigir() const {
+    // The class's fields are named after their columns; the code is the one left when none is missing.
+    const QString campo = CampoQueFaltaNaClasse(*db_Classes);
+    if (campo.isEmpty()) return edtCodigo;
+    for (const char* prefixo : {"edt", "rg"})
+        if (auto* w = tabEditar->findChild<QWidget*>(QLatin1String(prefixo) + campo)) return w;
+    return edtCodigo;
+}
 
 void TFrmPlanoContas::cxGridDblClick() {
     if (db_Classes->IsEmpty()) {

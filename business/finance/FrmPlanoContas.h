@@ -33,4 +33,8 @@ public:
     TIDBEditDialog* dbDlgPlanos;
     Dataset* db_Classes;
     Dataset* db_Planos;
+
+private:
+    // Where the clerk corrects a class whose save, on entering its plan rows, was refused.
+    QWidget* CampoACorrigir() const;
 };

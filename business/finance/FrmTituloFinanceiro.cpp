@@ -51,7 +51,10 @@ TFrmTituloFinanceiro::TFrmTituloFinanceiro(const TTipoTitulo& tipo, QWidget* par
     dbDlgProcurar = CriarPesquisa(QStringLiteral("dbDlgProcurar"));
     FrmFrameBotoes1 = CriarBotoes(dbTitulo);
     FrmFrameBotoes1->DefinirAcao(FrmFrameBotoes1->SpbProcurar, [this] { FrmFrameBotoes1SpbProcurarClick(); });
-    if (tipo.Receber) FrmFrameBotoes1->DefinirAcao(FrmFrameBotoes1->SpbImprimir, [] {});
+    if (tipo.Receber) {
+        FrmFrameBotoes1->DefinirAcao(FrmFrameBotoes1->SpbImprimir, [] {});
+        FrmFrameBotoes1->DefinirAcao(FrmFrameBotoes1->SpbSalvar, [this] { SpbSalvarReceberClick(); });
+    }
     AoFechar = [this] { FecharTitulo(*dbTitulo); };
     FecharTitulo(*dbTitulo);
     dbTitulo->Open();
@@ -66,6 +69,16 @@ void TFrmTituloFinanceiro::CamposComuns(TCamposTela& c) {
     c.Texto(QStringLiteral("Nota Fiscal"), QStringLiteral("NOTAFISCAL"));
     c.Texto(QStringLiteral("Nosso Número"), QStringLiteral("NOSSONUMERO"));
     c.Texto(QStringLiteral("Documento"), QStringLiteral("DOCUMENTO"));
+}
+
+void TFrmTituloFinanceiro::SpbSalvarReceberClick() {
+    // What another seat changed in a receivable since it was opened here (the nosso número a remittance
+    // gave it, say) is not written over: the clerk is told, and sees the title as it is now.
+    try {
+        FrmFrameBotoes1->SpbSalvarClick();
+    } catch (const ERegistroAlterado&) {
+        MostrarTituloAlterado(*dbTitulo);
+    }
 }
 
 void TFrmTituloFinanceiro::FrmFrameBotoes1SpbProcurarClick() {

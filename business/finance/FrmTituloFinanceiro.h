@@ -19,6 +19,8 @@ public:
     ~TFrmTituloFinanceiro() override;
 
     void FrmFrameBotoes1SpbProcurarClick();
+    // Gravar on a receivable.
+    void SpbSalvarReceberClick();
 
     TFrmFrameBotoes* FrmFrameBotoes1;
     TIDBEditDialog* dbDlgProcurar;

@@ -14,14 +14,31 @@ void Exigir(Dataset& ds, const char* campo, const char* mensagem) {
         Abort();
     }
 }
+
+// What a class must have, in the order its post checks it.
+struct TExigido {
+    const char* campo;
+    const char* mensagem;
+};
+constexpr TExigido ExigidosDaClasse[] = {
+    {"DESCRICAO", "Informe o Nome da Classe referente ao Plano de Contas"},
+    {"TIPO", "Informe o Classificação do Plano de Contas"},
+};
 } // namespace
 
 void PrepararClasses(Dataset& classes) {
     classes.SetSQL(QStringLiteral("SELECT * FROM PLANO_CONTAS_CLASSE"));
     classes.BeforePost = [](Dataset& ds) {
-        Exigir(ds, "DESCRICAO", "Informe o Nome da Classe referente ao Plano de Contas");
-        Exigir(ds, "TIPO", "Informe o Classificação do Plano de Contas");
+        for (const TExigido& e : ExigidosDaClasse)
+            Exigir(ds, e.campo, e.mensagem);
     };
+}
+
+QString CampoQueFaltaNaClasse(const Dataset& classes) {
+    for (const TExigido& e : ExigidosDaClasse)
+        if (EstaVazio(classes.FieldByName(QString::fromLatin1(e.campo)).Value()))
+            return QString::fromLatin1(e.campo);
+    return {};
 }
 
 void PrepararPlanos(Dataset& planos, Dataset& classes) {

@@ -71,6 +71,22 @@ void FecharTitulo(Dataset& titulo) {
     titulo.ParamByName(QStringLiteral("CODIGO")).SetValue(QVariant());
 }
 
+void MostrarTituloAlterado(Dataset& titulo) {
+    AbrirTitulo(titulo, titulo.FieldByName(QStringLiteral("CODIGO")).AsInteger());
+    if (titulo.IsEmpty()) {
+        MensagemAlerta(QStringLiteral("Este título foi excluído por outro usuário depois que a tela o leu, e "
+                                      "nada foi gravado."));
+        return;
+    }
+    const QString numero = titulo.FieldByName(QStringLiteral("NOSSONUMERO")).AsString().trimmed();
+    MensagemAlerta(
+        QStringLiteral("Este título foi alterado por outro usuário depois que a tela o leu, e nada "
+                       "foi gravado.") +
+        (numero.isEmpty() ? QStringLiteral("\r\nEle continua sem nosso número.")
+                          : QStringLiteral("\r\nO nosso número gravado nele é %1.").arg(numero)) +
+        QStringLiteral("\r\n\r\nA tela mostra agora o título como está gravado."));
+}
+
 void ConfigurarPesquisaTitulos(TEstSearchDialogSettings& p, const TTipoTitulo& tipo, TUsoPesquisaTitulo uso) {
     // The company is the session's own number, never typed text.
     const bool cadastro = uso == TUsoPesquisaTitulo::Cadastro;

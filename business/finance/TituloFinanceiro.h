@@ -31,6 +31,9 @@ void PrepararTitulo(Dataset& titulo, const TTipoTitulo& tipo);
 void AbrirTitulo(Dataset& titulo, int codigo);
 // Closes the dataset and clears its code parameter, so the screen starts empty.
 void FecharTitulo(Dataset& titulo);
+// After a save refused because another user changed the title since it was read (a remittance numbered
+// it, say): the title is read again as it is now, and the clerk told so, with the nosso número it holds.
+void MostrarTituloAlterado(Dataset& titulo);
 
 // The title search: the session company's titles only. The register orders and labels as its own
 // screen; the settlement screen's search also offers the amount paid of receivables.

@@ -5,6 +5,7 @@
 #include "app/Usuario.h"
 #include "platform/ui/BarraAcoes.h"
 #include "platform/ui/DestruicaoTela.h"
+#include "platform/ui/EntradaArea.h"
 #include "platform/ui/Forma.h"
 #include "platform/ui/LinhasPendentes.h"
 #include "platform/ui/LogExcecao.h"
@@ -369,7 +370,8 @@ QWidget* TFrmTabelaPreco::CriarProcessos() {
 bool TFrmTabelaPreco::eventFilter(QObject* objeto, QEvent* evento) {
     // Entering the items saves a pending edit of the table first.
     if (objeto == GridItens && evento->type() == QEvent::FocusIn && db_TabelaPreco->Active())
-        Protegido([this] { TabelaGravada(); });
+        EntrarNaArea(
+            GridItens, [this] { TabelaGravada(); }, [this] { return EdNome; });
     // Insert, or Down on the last row, adds a row to the grid.
     if (objeto == GridItens && evento->type() == QEvent::KeyPress) {
         const auto* tecla = static_cast<QKeyEvent*>(evento);

@@ -168,3 +168,101 @@ TEST_F(Telas, ContaSemCorrentistaMantemOQueFoiDigitadoEBoletoNasceDaConta) {
             .toString(),
         QStringLiteral("7777/FILIAL"));
 }
+
+// Two seats on the demo database behind a Firebird server: the screens run on seat b, the program on
+// another computer is seat a.
+class CtaReceberDoisPostos : public TDoisPostosDemo {
+protected:
+    void SetUp() override {
+        TDoisPostosDemo::SetUp();
+        if (HasFatalFailure()) return;
+        GConexao = &b;
+        GUsuario->ID = 1;
+        GUsuario->SetNome(QStringLiteral("ADMIN"));
+        tela.show();
+        QApplication::setActiveWindow(&tela);
+    }
+
+    TMensageiroTeste::Instalado duplo;
+    QWidget tela;
+};
+
+// Seat b opens a receivable with no nosso número and types 500 into it while seat a's remittance numbers the
+// title, marks it remitted and commits, before b's Gravar or while b's Gravar waits for it (refused then as
+// held by another user, and Gravar pressed again once a has committed). The bank holds a's number: b's
+// Gravar writes nothing, names the number stored, and the screen shows the title as it now is.
+TEST_F(CtaReceberDoisPostos, NossoNumeroDigitadoNumaTelaDesatualizadaNaoSubstituiODaRemessa) {
+    const struct {
+        const char* caso;
+        bool remessaGravando; // a's remittance still holds the title when b first saves
+        const char* numero;
+    } casos[] = {{"remessa gravada antes", false, "46"}, {"remessa gravando durante", true, "43"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const int codigo =
+            a.QueryValue(QStringLiteral("INSERT INTO FIN_CTARECEBER (EMPRESA, CLIENTE, DOCUMENTO, "
+                                        "VALOR, DATA, VENCIMENTO) VALUES (1, 2, 'R-46', 120, "
+                                        "CURRENT_DATE, CURRENT_DATE + 30) RETURNING CODIGO"))
+                .toInt();
+        const auto registro = [&] {
+            return a
+                .QueryValue(
+                    QStringLiteral("SELECT COALESCE(NOSSONUMERO, '') || '/' || GERARREMESSA || '/' || "
+                                   "COALESCE(CONTA_BOLETO, 0) FROM FIN_CTARECEBER WHERE CODIGO=:C"),
+                    {{QStringLiteral("C"), codigo}})
+                .toString();
+        };
+        TFrmCtaReceber receber(&tela);
+        receber.show();
+        AbrirTitulo(*receber.dbTitulo, codigo);
+        receber.FrmFrameBotoes1->SpbEditar->click();
+        auto* nossoNumero = receber.findChild<TDBEdit*>(QStringLiteral("edtNOSSONUMERO"));
+        ASSERT_NE(nossoNumero, nullptr);
+        QTest::mouseClick(nossoNumero, Qt::LeftButton);
+        QTest::keyClicks(nossoNumero, QStringLiteral("500"));
+
+        const auto remessa = [&] {
+            a.ExecSQL(
+                QStringLiteral("UPDATE FIN_CTARECEBER SET NOSSONUMERO=:N, GERARREMESSA='S', CONTA_BOLETO=1 "
+                               "WHERE CODIGO=:C"),
+                {{QStringLiteral("N"), QString::fromLatin1(c.numero)}, {QStringLiteral("C"), codigo}});
+        };
+        duplo->Mensagens.clear();
+        if (c.remessaGravando) {
+            a.StartTransaction();
+            remessa();
+            receber.FrmFrameBotoes1->SpbSalvar->click();
+            ASSERT_EQ(duplo->Mensagens.size(), 1) << duplo->Textos().join(u'|').toStdString();
+            EXPECT_TRUE(duplo->Mensagens[0].texto.startsWith(
+                QStringLiteral("Este registro está sendo alterado por outro usuário.")))
+                << duplo->Mensagens[0].texto.toStdString();
+            a.Commit();
+            duplo->Mensagens.clear();
+        } else {
+            remessa();
+        }
+        receber.FrmFrameBotoes1->SpbSalvar->click();
+
+        const QString esperado = QString::fromLatin1(c.numero) + QStringLiteral("/S/1");
+        EXPECT_EQ(registro(), esperado);
+        ASSERT_EQ(duplo->Mensagens.size(), 1) << duplo->Textos().join(u'|').toStdString();
+        EXPECT_TRUE(duplo->Mensagens[0].texto.contains(
+            QStringLiteral("O nosso número gravado nele é %1.").arg(QString::fromLatin1(c.numero))))
+            << duplo->Mensagens[0].texto.toStdString();
+        EXPECT_EQ(receber.dbTitulo->State(), DatasetState::Browse);
+        EXPECT_EQ(nossoNumero->text(), QString::fromLatin1(c.numero));
+        EXPECT_FALSE(receber.FrmFrameBotoes1->SpbSalvar->isEnabled());
+        // Changed again on the title as it is now, the clerk's change is saved, the bank's number kept.
+        auto* historico = receber.findChild<TDBEdit*>(QStringLiteral("edtHISTORICO"));
+        ASSERT_NE(historico, nullptr);
+        receber.FrmFrameBotoes1->SpbEditar->click();
+        QTest::mouseClick(historico, Qt::LeftButton);
+        QTest::keyClicks(historico, QStringLiteral("RETIRA NA LOJA"));
+        receber.FrmFrameBotoes1->SpbSalvar->click();
+        EXPECT_EQ(registro(), esperado);
+        EXPECT_EQ(a.QueryValue(QStringLiteral("SELECT HISTORICO FROM FIN_CTARECEBER WHERE CODIGO=:C"),
+                               {{QStringLiteral("C"), codigo}})
+                      .toString(),
+                  QStringLiteral("RETIRA NA LOJA"));
+    }
+}

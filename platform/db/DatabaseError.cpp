@@ -71,6 +71,14 @@ void ETextoLongo::Conferir(const QString& campo, int maximo, const QVariant& val
     if (tamanho > maximo) throw ETextoLongo(campo, maximo, tamanho);
 }
 
+ERegistroAlterado::ERegistroAlterado(const QString& tabela)
+    : EDatabaseError(
+          QStringLiteral("O registro de %1 foi alterado ou excluído por outro usuário depois de lido; "
+                         "nada foi gravado.")
+              .arg(tabela),
+          ClasseErroBanco::RegistroAlterado),
+      FTabela(tabela) {}
+
 void LancarErroBanco(const QString& mensagem, int sqlCode, QList<long> gdsCodes, int erroSistema,
                      const QString& recusa) {
     EDatabaseError erro(mensagem, sqlCode, std::move(gdsCodes), erroSistema, recusa);

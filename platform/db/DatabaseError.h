@@ -22,7 +22,8 @@ enum class ClasseErroBanco {
     SemPermissao,        // the system refused to open the file
     ServidorInacessivel, // the server did not answer at that address and port
     LoginRecusado,       // the server refused the user and password
-    Recusa, // the database's own code (a trigger, a procedure) refused, with a message for the user
+    Recusa,           // the database's own code (a trigger, a procedure) refused, with a message for the user
+    RegistroAlterado, // a record saved as it was read: another user changed or removed it since
 };
 
 // A database error as the server reported it: its text, SQLCODE, the GDS codes of the status vector and
@@ -79,6 +80,17 @@ private:
     QString FCampo;
     int FMaximo;
     int FTamanho;
+};
+
+// A record's save refused because, since it was read, another user changed a column the save writes, or
+// removed the row: nothing was written. The screen decides whether to read the record again.
+class ERegistroAlterado : public EDatabaseError {
+public:
+    explicit ERegistroAlterado(const QString& tabela);
+    const QString& Tabela() const { return FTabela; }
+
+private:
+    QString FTabela;
 };
 
 // Raises the error as its most specific type.

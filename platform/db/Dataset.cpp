@@ -23,6 +23,22 @@ bool Iguais(const QVariant& a, const QVariant& b) {
     if (Vazio(a) || Vazio(b)) return Vazio(a) == Vazio(b);
     return a == b;
 }
+// A value read compares exactly with the column it came from: not blobs, times (the server keeps tenths of
+// a millisecond that the record does not) nor floating point (a numeric of more than four decimals is read
+// as one).
+bool ComparavelAoLido(FieldType tipo) {
+    switch (tipo) {
+    case FieldType::String:
+    case FieldType::Integer:
+    case FieldType::LargeInt:
+    case FieldType::Currency:
+    case FieldType::Date:
+    case FieldType::Boolean:
+        return true;
+    default:
+        return false;
+    }
+}
 } // namespace
 
 Dataset::Dataset(Connection* conexao, QObject* parent) : QObject(parent), FConexao(conexao) {}
@@ -529,12 +545,20 @@ void Dataset::Post() {
                             .arg(Identificador(UpdateTable), colunas.join(QLatin1String(", ")),
                                  valores.join(QLatin1String(", ")));
         } else {
-            QStringList atribuicoes;
+            // Only the columns changed are written, and each only where the row still holds what was read
+            // (or already holds what is written): what another user saved since is never replaced unseen.
+            QStringList atribuicoes, conferidas;
             for (const auto& f : FCampos) {
                 if (!daTabela(*f) || Iguais(FBuffer[f->Index()], FOriginal[f->Index()])) continue;
                 const QString nome = QStringLiteral("P%1").arg(atribuicoes.size());
-                atribuicoes << Identificador(f->Origin) + QStringLiteral(" = :") + nome;
+                const QString coluna = Identificador(f->Origin);
+                atribuicoes << coluna + QStringLiteral(" = :") + nome;
                 p.ParamByName(nome).SetValue(FBuffer[f->Index()]);
+                if (!ComparavelAoLido(f->DataType())) continue;
+                const QString lido = QStringLiteral("L%1").arg(conferidas.size());
+                conferidas << QStringLiteral("(%1 IS NOT DISTINCT FROM :%2 OR %1 IS NOT DISTINCT FROM :%3)")
+                                  .arg(coluna, lido, nome);
+                p.ParamByName(lido).SetValue(FOriginal[f->Index()]);
             }
             if (!atribuicoes.isEmpty()) {
                 QStringList condicoes;
@@ -544,6 +568,7 @@ void Dataset::Post() {
                     condicoes << Identificador(f.Origin) + QStringLiteral(" = :") + nome;
                     p.ParamByName(nome).SetValue(FOriginal[f.Index()]);
                 }
+                condicoes << conferidas;
                 sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
                           .arg(Identificador(UpdateTable), atribuicoes.join(QLatin1String(", ")),
                                condicoes.join(QLatin1String(" AND ")));
@@ -552,8 +577,7 @@ void Dataset::Post() {
         if (!sql.isEmpty()) {
             sql += QStringLiteral(" RETURNING ") + retorno.join(QLatin1String(", "));
             const ResultSet r = FConexao->Query(sql, p);
-            if (r.LinhasAfetadas == 0 || r.Linhas.empty())
-                throw EVeloraErro(QStringLiteral("O registro foi alterado ou excluído por outro usuário."));
+            if (r.LinhasAfetadas == 0 || r.Linhas.empty()) throw ERegistroAlterado(UpdateTable);
             // Values set by the database (generated keys, defaults, triggers) come back into the record.
             for (std::size_t i = 0; i < indicesRetorno.size(); ++i)
                 FBuffer[indicesRetorno[i]] = r.Linhas.front().at(int(i));

@@ -19,8 +19,9 @@ enum class DatasetState { Inactive, Browse, Edit, Insert };
 // A result held in memory with a current record, edited one record at a time. Open runs the SELECT
 // with its bound parameters and fetches every row (with PacketRecords, the first ones); Post writes the
 // record back with an INSERT, UPDATE or DELETE built from the key fields, every value bound, inside the
-// connection's explicit transaction or one of its own. Without a connection (CreateDataSet) it is a memory
-// table.
+// connection's explicit transaction or one of its own. An UPDATE writes the columns changed, where the row
+// still holds the values read for them: one another user changed since raises ERegistroAlterado, and the
+// record stays in edit. Without a connection (CreateDataSet) it is a memory table.
 //
 // Event handlers may stop an operation by raising (Abort() for a silent stop); the operation then
 // leaves the data as it was.

@@ -59,6 +59,12 @@ TErroTraduzido ClassificarErroBanco(const EDatabaseError& erro) {
     case ClasseErroBanco::Recusa:
         // The database's own code words its refusals for the user.
         return {QStringLiteral("Ação do usuário"), erro.Recusa()};
+    case ClasseErroBanco::RegistroAlterado:
+        return {
+            QStringLiteral("Registro alterado"),
+            QStringLiteral("Este registro foi alterado ou excluído por outro usuário depois que a tela o "
+                           "leu, e nada foi gravado.\r\nCancele a alteração e abra o registro de novo para "
+                           "vê-lo como está agora.")};
     case ClasseErroBanco::Desconhecido:
         break;
     }

@@ -4,9 +4,11 @@
 #include "app/FrmPrincipal.h"
 #include "app/Global.h"
 #include "app/Usuario.h"
+#include "app/cadastros/FrmFormaPagto.h"
 #include "boleto/screens/RegistroTelas.h"
 #include "business/RegistroTelas.h"
 #include "business/finance/FrmContaCorrente.h"
+#include "business/finance/FrmPlanoContas.h"
 #include "nfe/issuing/BaseDados.h"
 #include "nfe/issuing/RegistroTelas.h"
 #include "platform/ui/dbcontroles/DBEdit.h"
@@ -16,7 +18,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -103,9 +107,22 @@ inline QString EscolherPrimeiraLinha(QAbstractButton* botao) {
     return falha;
 }
 
-// What a new record needs typed before a walk through its fields, as the clerk types it first: the bank
-// account's holder, since entering its boleto group writes the account and is refused without one.
+// What a new record needs typed before a walk through its fields, as the clerk types it first: entering
+// the grid or group below it writes the record, and is refused without these (the focus then goes back to
+// the field to correct): the bank account's holder, the payment form's name, the account class's code, name
+// and classification.
 inline void PreencherObrigatorios(QWidget* tela) {
-    if (auto* conta = qobject_cast<TFrmContaCorrente*>(tela); conta && conta->EditNome->text().isEmpty())
-        QTest::keyClicks(conta->EditNome, QStringLiteral("CONTA DA VOLTA"));
+    const auto digitar = [tela](const char* campo, const char* texto) {
+        auto* e = tela->findChild<QLineEdit*>(QLatin1String(campo));
+        if (e && e->isVisible() && e->text().isEmpty()) QTest::keyClicks(e, QString::fromUtf8(texto));
+    };
+    if (qobject_cast<TFrmContaCorrente*>(tela)) digitar("EditNome", "CONTA DA VOLTA");
+    if (qobject_cast<TFrmFormaPagto*>(tela)) digitar("EditNome", "FORMA DA VOLTA");
+    if (qobject_cast<TFrmPlanoContas*>(tela)) {
+        digitar("edtCODIGO", "99");
+        digitar("edtDESCRICAO", "CLASSE DA VOLTA");
+        if (QWidget* classificacao = tela->findChild<QWidget*>(QStringLiteral("rgTIPO")))
+            if (auto* credito = classificacao->findChild<QRadioButton*>(); credito && !credito->isChecked())
+                credito->click();
+    }
 }

@@ -2,21 +2,29 @@
 // Esc, the screen's own "Sair", its window's close button and the main window's close.
 #include "ProgramaTeste.h"
 
+#include "app/Global.h"
 #include "app/MenuLateral.h"
 #include "app/Telas.h"
+#include "app/cadastros/FrmFormaPagto.h"
+#include "business/finance/FrmContaCorrente.h"
 #include "business/finance/FrmPlanoContas.h"
 #include "business/masterdata/FrmTabelaPreco.h"
 #include "business/sales/FrmPedidoVenda.h"
 #include "business/sales/FrmVendaExpressa.h"
 #include "nfe/issuing/FrmNotaFiscal.h"
+#include "platform/ui/crudsimples/FrmCrudSimples.h"
+#include "platform/ui/lookupedit/IDBEditDialog.h"
 #include "testsupport/ui/BarraTituloTeste.h"
+#include "testsupport/ui/FocoDasCaixas.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTest>
 #include <QWindow>
@@ -321,6 +329,118 @@ TEST_P(TelasUsaveisSaidaCelula, CelulaAindaAbertaContaComoDigitada) {
 
 INSTANTIATE_TEST_SUITE_P(Telas, TelasUsaveisSaidaCelula, ::testing::ValuesIn(CelulasDigitadas),
                          [](const ::testing::TestParamInfo<TCelulaDigitada>& p) {
+                             return std::string(p.param.botao);
+                         });
+
+// A refusal made as the focus enters a grid or a group, on a record begun by `iniciar`: typed as `digitar`
+// types it, a click in `area` is refused with a box ending in `recusa`.
+struct TRecusaAoEntrar {
+    const char* botao;
+    const char* iniciar;
+    void (*digitar)(QWidget* tela);
+    QWidget* (*area)(QWidget* tela);
+    const char* recusa;
+    QWidget* (*corrigir)(QWidget* tela); // the field the clerk is taken to
+};
+
+// "Adicionar", a name and bank 999, a click in the boleto group.
+void RecusaContaDoBancoInexistente(QWidget* tela) {
+    auto* conta = static_cast<TFrmContaCorrente*>(tela);
+    SaidaClicar(conta->EditNome);
+    QTest::keyClicks(conta->EditNome, QStringLiteral("FILIAL NORTE"));
+    SaidaClicar(conta->dbEditBanco->Editor());
+    QTest::keyClicks(conta->dbEditBanco->Editor(), QStringLiteral("999"));
+}
+QWidget* RecusaGrupoDoBoleto(QWidget* tela) {
+    return static_cast<TFrmContaCorrente*>(tela)->gbBoleto->findChild<QLineEdit*>(
+        QStringLiteral("edtCARTEIRA"));
+}
+QWidget* RecusaBancoDaConta(QWidget* tela) {
+    return static_cast<TFrmContaCorrente*>(tela)->dbEditBanco->Editor();
+}
+
+const TRecusaAoEntrar RecusasAoEntrar[] = {
+    {"sbFormaPagamento", "SpbAdicionar",
+     [](QWidget* t) {
+         auto* desconto = static_cast<TFrmFormaPagto*>(t)->EditDesconto;
+         SaidaClicar(desconto);
+         QTest::keyClicks(desconto, QStringLiteral("5"));
+     },
+     [](QWidget* t) -> QWidget* { return static_cast<TFrmFormaPagto*>(t)->dbGridPrazos; },
+     "Campo \"Nome:\" é obrigatório.",
+     [](QWidget* t) -> QWidget* { return static_cast<TFrmFormaPagto*>(t)->EditNome; }},
+    {"sbPlanoContas", "SpbAdicionar", [](QWidget*) { SaidaTeclar(QStringLiteral("77")); },
+     [](QWidget* t) -> QWidget* { return static_cast<TFrmPlanoContas*>(t)->cxGridPlanos; },
+     "Informe o Nome da Classe referente ao Plano de Contas",
+     [](QWidget* t) -> QWidget* { return t->findChild<QLineEdit*>(QStringLiteral("edtDESCRICAO")); }},
+    {"sbBoleto", "SpbAdicionar", RecusaContaDoBancoInexistente, RecusaGrupoDoBoleto,
+     "O codigo digitado não existe.", RecusaBancoDaConta},
+    {"sbContaCorrente", "SpbAdicionar", RecusaContaDoBancoInexistente, RecusaGrupoDoBoleto,
+     "O codigo digitado não existe.", RecusaBancoDaConta},
+    {"sbTabelaPreco", "SpbEditar",
+     [](QWidget* t) {
+         auto* tabela = static_cast<TFrmTabelaPreco*>(t);
+         SaidaClicar(tabela->RbAjusteDesconto);
+         SaidaClicar(tabela->EdPercentual);
+         QTest::keyClick(tabela->EdPercentual, Qt::Key_A, Qt::ControlModifier);
+         QTest::keyClicks(tabela->EdPercentual, QStringLiteral("150"));
+     },
+     [](QWidget* t) -> QWidget* { return static_cast<TFrmTabelaPreco*>(t)->GridItens; },
+     "Informe um percentual de 0 a 100.",
+     [](QWidget* t) -> QWidget* { return static_cast<TFrmTabelaPreco*>(t)->EdPercentual; }},
+};
+
+void PrintTo(const TRecusaAoEntrar& r, std::ostream* os) {
+    *os << r.botao;
+}
+
+using TelasUsaveisRecusaAoEntrar = TSaidaTeste<TRecusaAoEntrar>;
+
+// The box of a refusal made as the focus enters a grid or a group came back each time it was closed
+// (closing it gives the focus back, which entered again), and each time the account screen spent another
+// account code: the clerk could neither go on nor close the screen. The box now shows once, the focus is on
+// the field to correct, nothing was tried again, and the screen closes.
+TEST_P(TelasUsaveisRecusaAoEntrar, CaixaMostradaUmaVezEFocoNoCampoACorrigir) {
+    const TRecusaAoEntrar& r = GetParam();
+    QMdiSubWindow* sub = Abrir(r.botao);
+    ASSERT_NE(sub, nullptr);
+    QWidget* tela = sub->widget();
+    const QString classe = QString::fromLatin1(tela->metaObject()->className());
+    SaidaClicar(SaidaBotao(tela, QString::fromLatin1(r.iniciar)));
+    r.digitar(tela);
+    const auto codigos = [] {
+        return GConexao
+            ->QueryValue(QStringLiteral("SELECT GEN_ID(GEN_FIN_CONTA_CORRENTE_ID, 0) FROM RDB$DATABASE"))
+            .toInt();
+    };
+    const int codigosAntes = codigos();
+    duplo->Mensagens.clear();
+    {
+        TFocoDasCaixas caixas(*duplo);
+        QWidget* area = r.area(tela);
+        ASSERT_NE(area, nullptr);
+        auto* grade = qobject_cast<QAbstractScrollArea*>(area);
+        QTest::mouseClick(grade ? grade->viewport() : area, Qt::LeftButton, {}, QPoint(8, 8));
+        // Each round lets a box closed give the focus back.
+        for (int i = 0; i < 20; ++i)
+            QApplication::processEvents();
+    }
+    EXPECT_LE(codigos(), codigosAntes + 1);
+    ASSERT_EQ(duplo->Mensagens.size(), 1) << duplo->Textos().join(u'|').toStdString();
+    EXPECT_TRUE(duplo->Mensagens[0].texto.endsWith(QString::fromUtf8(r.recusa)))
+        << duplo->Mensagens[0].texto.toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), r.corrigir(tela));
+
+    sim = true;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(perguntas, 1);
+    EXPECT_EQ(TelaAberta(classe), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Telas, TelasUsaveisRecusaAoEntrar, ::testing::ValuesIn(RecusasAoEntrar),
+                         [](const ::testing::TestParamInfo<TRecusaAoEntrar>& p) {
                              return std::string(p.param.botao);
                          });
 

@@ -295,6 +295,23 @@ protected:
             }
     }
 
+    // "Configuração › Boleto Bancário", opened from the side menu.
+    TFrmContaCorrente* AbrirBoletoBancario() {
+        janela->PnlMenu->ClicarGrupo(QStringLiteral("Configuração"));
+        janela->activateWindow();
+        QApplication::setActiveWindow(janela.get());
+        janela->PnlMenu->Botao(QStringLiteral("sbBoleto"))->click();
+        QApplication::processEvents();
+        return qobject_cast<TFrmContaCorrente*>(TelaAberta(QStringLiteral("TFrmContaCorrente")));
+    }
+
+    // A click of the mouse, and what it sets going.
+    static void Clicar(QWidget* w) {
+        ASSERT_NE(w, nullptr);
+        QTest::mouseClick(w, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+
     // Shows the tab pages a widget lies on.
     static void MostrarPaginas(QWidget* w) {
         for (QWidget* p = w; p && p->parentWidget(); p = p->parentWidget())
@@ -545,18 +562,8 @@ TEST_F(TelasUsaveis, DinheiroDigitadoComMilharERodaSemFocoEmCadaTela) {
 // the name is required, the clerk is back at the name, and "Cancelar" leaves nothing. With the name, the
 // click writes the account and its settings.
 TEST_F(TelasUsaveis, ContaSemNomeNaoSeGravaAoEntrarNoGrupoDoBoleto) {
-    janela->PnlMenu->ClicarGrupo(QStringLiteral("Configuração"));
-    janela->activateWindow();
-    QApplication::setActiveWindow(janela.get());
-    janela->PnlMenu->Botao(QStringLiteral("sbBoleto"))->click();
-    QApplication::processEvents();
-    auto* tela = qobject_cast<TFrmContaCorrente*>(TelaAberta(QStringLiteral("TFrmContaCorrente")));
+    TFrmContaCorrente* tela = AbrirBoletoBancario();
     ASSERT_NE(tela, nullptr);
-    const auto clicar = [](QWidget* w) {
-        ASSERT_NE(w, nullptr);
-        QTest::mouseClick(w, Qt::LeftButton);
-        QApplication::processEvents();
-    };
     const auto linhas = [] {
         return GConexao
             ->QueryValue(QStringLiteral("SELECT (SELECT COUNT(*) FROM FIN_CONTA_CORRENTE) || '/' || "
@@ -567,14 +574,14 @@ TEST_F(TelasUsaveis, ContaSemNomeNaoSeGravaAoEntrarNoGrupoDoBoleto) {
     auto* banco = tela->gbBoleto->findChild<QLineEdit*>(QStringLiteral("edtBANCO"));
     ASSERT_NE(banco, nullptr);
 
-    clicar(tela->FrmFrameBotoes1->SpbAdicionar);
+    Clicar(tela->FrmFrameBotoes1->SpbAdicionar);
     QStringList mostrados;
     for (const QLineEdit* e : tela->gbBoleto->findChildren<QLineEdit*>())
         if (!e->text().isEmpty()) mostrados << e->objectName() + QStringLiteral("=") + e->text();
     EXPECT_TRUE(mostrados.isEmpty()) << mostrados.join(u' ').toStdString();
     {
         TCaixasReais caixas;
-        clicar(banco);
+        Clicar(banco);
         QApplication::setActiveWindow(janela.get());
         EXPECT_EQ(linhas(), antes);
         ASSERT_EQ(caixas.Textos.size(), 1) << caixas.Textos.join(u'|').toStdString();
@@ -583,15 +590,15 @@ TEST_F(TelasUsaveis, ContaSemNomeNaoSeGravaAoEntrarNoGrupoDoBoleto) {
             << caixas.Textos[0].toStdString();
     }
     EXPECT_EQ(QApplication::focusWidget(), tela->EditNome);
-    clicar(tela->FrmFrameBotoes1->SpbCancelar);
+    Clicar(tela->FrmFrameBotoes1->SpbCancelar);
     EXPECT_EQ(tela->dbTabela->State(), DatasetState::Browse);
     EXPECT_EQ(tela->PageControl->currentWidget(), tela->tabPrincipal);
     EXPECT_EQ(linhas(), antes);
 
-    clicar(tela->FrmFrameBotoes1->SpbAdicionar);
-    clicar(tela->EditNome);
+    Clicar(tela->FrmFrameBotoes1->SpbAdicionar);
+    Clicar(tela->EditNome);
     QTest::keyClicks(tela->EditNome, QStringLiteral("FILIAL CENTRO"));
-    clicar(banco);
+    Clicar(banco);
     EXPECT_EQ(GConexao
                   ->QueryValue(QStringLiteral("SELECT B.NOME_CEDENTE FROM FIN_CONTA_CORRENTE_BOLETO B JOIN "
                                               "FIN_CONTA_CORRENTE C ON C.CODIGO=B.CODIGO WHERE "
@@ -599,6 +606,92 @@ TEST_F(TelasUsaveis, ContaSemNomeNaoSeGravaAoEntrarNoGrupoDoBoleto) {
                   .toString(),
               QStringLiteral("FILIAL CENTRO"));
     EXPECT_EQ(tela->dbTabela->State(), DatasetState::Browse);
+    FecharTela();
+}
+
+// "Configuração › Boleto Bancário": "Cancelar" wrote what had been typed in the boleto group (leaving the
+// group wrote it, and "Cancelar" leaves it): a "Nosso número" 777 typed and cancelled was the next run's
+// number. What is typed there since the last "Gravar" is now discarded by "Cancelar" with the account's own
+// fields, whether the clerk left the group first or not, on an account being changed or a new one (written,
+// with its settings as the bank's, when the group is entered); "Gravar" writes it.
+TEST_F(TelasUsaveis, CancelarDescartaOQueFoiDigitadoNoGrupoDoBoleto) {
+    TFrmContaCorrente* tela = AbrirBoletoBancario();
+    ASSERT_NE(tela, nullptr);
+    const auto digitar = [&](QLineEdit* campo, const QString& texto) {
+        Clicar(campo);
+        QTest::keyClick(campo, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(campo, texto);
+    };
+    auto* carteira = tela->gbBoleto->findChild<QLineEdit*>(QStringLiteral("edtCARTEIRA"));
+    auto* nossoNumero = tela->gbBoleto->findChild<QLineEdit*>(QStringLiteral("edtPROXIMONOSSONUMERO"));
+    ASSERT_NE(carteira, nullptr);
+    ASSERT_NE(nossoNumero, nullptr);
+    const auto configuracao = [](int conta) {
+        return GConexao
+            ->QueryValue(
+                QStringLiteral("SELECT COALESCE(CARTEIRA, '') || '/' || COALESCE(PROXIMONOSSONUMERO, '') "
+                               "FROM FIN_CONTA_CORRENTE_BOLETO WHERE CODIGO=:C"),
+                {{QStringLiteral("C"), conta}})
+            .toString();
+    };
+
+    const struct {
+        const char* caso;
+        bool nova;
+        bool saiDoGrupo; // a click on the account's name before "Cancelar"
+    } casos[] = {{"alterada", false, false},
+                 {"alterada, fora do grupo", false, true},
+                 {"nova", true, false},
+                 {"nova, fora do grupo", true, true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        if (c.nova) {
+            Clicar(tela->FrmFrameBotoes1->SpbAdicionar);
+            digitar(tela->EditNome, QStringLiteral("FILIAL ") + QString::fromUtf8(c.caso).toUpper());
+            digitar(tela->dbEditBanco->Editor(), QStringLiteral("1"));
+        } else {
+            ASSERT_TRUE(tela->dbTabela->Locate(QStringLiteral("CODIGO"), 1));
+            Clicar(tela->FrmFrameBotoes1->SpbEditar);
+        }
+        Clicar(carteira); // entering the group writes the account as its own save would
+        const int conta = tela->dbTabela->FieldByName(QStringLiteral("CODIGO")).AsInteger();
+        ASSERT_GT(conta, 0);
+        const QString gravada = configuracao(conta);
+        EXPECT_EQ(gravada, c.nova ? QStringLiteral("/") : QStringLiteral("17/0"));
+        digitar(carteira, QStringLiteral("09"));
+        digitar(nossoNumero, QStringLiteral("777"));
+        if (c.saiDoGrupo) Clicar(tela->EditNome);
+        EXPECT_EQ(configuracao(conta), gravada);
+        Clicar(tela->FrmFrameBotoes1->SpbCancelar);
+        EXPECT_EQ(configuracao(conta), gravada);
+        EXPECT_EQ(tela->dbBoleto->State(), DatasetState::Browse);
+        EXPECT_TRUE(tela->FrmFrameBotoes1->SpbAdicionar->isEnabled());
+    }
+
+    ASSERT_TRUE(tela->dbTabela->Locate(QStringLiteral("CODIGO"), 1));
+    Clicar(tela->FrmFrameBotoes1->SpbEditar);
+    digitar(nossoNumero, QStringLiteral("777"));
+    Clicar(tela->EditNome);
+    Clicar(tela->FrmFrameBotoes1->SpbSalvar);
+    EXPECT_EQ(configuracao(1), QStringLiteral("17/777"));
+
+    // Typed, then the grid's page and another account: what was typed is that account's, written as the
+    // move writes the account's own fields, never dropped or given to the other one.
+    Clicar(tela->FrmFrameBotoes1->SpbEditar);
+    digitar(nossoNumero, QStringLiteral("778"));
+    tela->PageControl->setCurrentWidget(tela->tabPrincipal);
+    QApplication::processEvents();
+    const int outra = tela->dbTabela->RecordCount() - 1;
+    ASSERT_GT(outra, 0);
+    const int codigoOutra = tela->cxGridDados->model()->index(outra, 0).data().toInt();
+    const QString daOutra = configuracao(codigoOutra);
+    QTest::mouseClick(tela->cxGridDados->viewport(), Qt::LeftButton, {},
+                      tela->cxGridDados->visualRect(tela->cxGridDados->model()->index(outra, 0)).center());
+    QApplication::processEvents();
+    EXPECT_EQ(tela->dbTabela->FieldByName(QStringLiteral("CODIGO")).AsInteger(), codigoOutra);
+    EXPECT_EQ(configuracao(1), QStringLiteral("17/778"));
+    EXPECT_EQ(configuracao(codigoOutra), daOutra);
+    EXPECT_TRUE(duplo->Mensagens.isEmpty()) << duplo->Textos().join(u'|').toStdString();
     FecharTela();
 }
 

@@ -25,6 +25,23 @@ int TSessaoDemo::NovoProduto(int modelo, const QString& referencia, const QStrin
         .toInt();
 }
 
+void TDoisPostosDemo::SetUp() {
+    ASSERT_TRUE(TServidorFirebird::Disponivel());
+    banco = TBancoTeste::Demo();
+    servidor = std::make_unique<TServidorFirebird>(banco->Arquivo());
+    CriarObjetosGlobais();
+    ConnectionParams parametros = servidor->Parametros();
+    parametros.LockTimeoutSegundos = 1;
+    a.Open(parametros);
+    b.Open(parametros);
+    GConexao = &a;
+}
+
+void TDoisPostosDemo::TearDown() {
+    GConexao = nullptr;
+    LiberarObjetosGlobais();
+}
+
 void LimparSinaisDeInicio() {
     GLogado = false;
     GContinuarInicio = false;

@@ -2,6 +2,7 @@
 
 #include "testsupport/BancoTeste.h"
 #include "testsupport/InstalacaoTeste.h"
+#include "testsupport/ServidorFirebird.h"
 
 #include <gtest/gtest.h>
 
@@ -25,4 +26,18 @@ protected:
 
     TInstalacaoTeste instalacao;
     std::unique_ptr<TBancoTeste> banco;
+};
+
+// Two seats, a and b, on a copy of the demo database behind a private Firebird server, each waiting a
+// second at most for a row the other holds, with the session objects made and seat a the session's
+// connection (GConexao); a test whose screens run on seat b points GConexao at it.
+class TDoisPostosDemo : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    TInstalacaoTeste instalacao;
+    std::unique_ptr<TBancoTeste> banco;
+    std::unique_ptr<TServidorFirebird> servidor;
+    Connection a, b;
 };

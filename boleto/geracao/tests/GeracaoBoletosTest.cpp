@@ -354,29 +354,13 @@ TEST_F(RemessaInterrompida, OutroPostoConcluiEntreOCommitEARenomeacao) {
 }
 
 // A demo database behind a Firebird server with the Bradesco configuration, and two seats on it, a and b.
-class BoletoBancarioDoisPostos : public ::testing::Test {
+class BoletoBancarioDoisPostos : public TDoisPostosDemo {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(TServidorFirebird::Disponivel());
-        banco = TBancoTeste::Demo();
-        servidor = std::make_unique<TServidorFirebird>(banco->Arquivo());
-        CriarObjetosGlobais();
-        ConnectionParams parametros = servidor->Parametros();
-        parametros.LockTimeoutSegundos = 1;
-        a.Open(parametros);
-        b.Open(parametros);
-        GConexao = &a;
+        TDoisPostosDemo::SetUp();
+        if (HasFatalFailure()) return;
         PrepararBradesco(a);
     }
-    void TearDown() override {
-        GConexao = nullptr;
-        LiberarObjetosGlobais();
-    }
-
-    TInstalacaoTeste instalacao;
-    std::unique_ptr<TBancoTeste> banco;
-    std::unique_ptr<TServidorFirebird> servidor;
-    Connection a, b;
 };
 
 // Two seats printing under one configuration at once: the second waits for the first's run and fails

@@ -305,6 +305,64 @@ TEST_F(DatasetBanco, SegundaConexaoRecebeConflitoDepoisDoTempoLimite) {
     EXPECT_EQ(segunda.QueryValue(QStringLiteral("SELECT NOME FROM CLIENTE")).toString(), QStringLiteral("B"));
 }
 
+// A record read, then changed by another user, then saved from what was read: a column the save writes that
+// the other one changed since (from empty too), or a row removed, is not replaced: nothing is written, the
+// record stays in edit with what was typed, and the error says so by its type. A column only the other one
+// changed is kept, and the same value written by both goes through.
+TEST_F(DatasetBanco, GravacaoNaoSubstituiOQueOutroUsuarioMudouDepoisDaLeitura) {
+    const struct {
+        const char* caso;
+        const char* outro; // what the other user commits after the read
+        const char* campo;
+        QVariant valor; // what this one types
+        bool recusada;
+        const char* linha; // NOME/SALDO/ATIVO as stored afterwards ("-" when gone)
+    } casos[] = {
+        {"mesma coluna", "UPDATE CLIENTE SET NOME = 'OUTRO'", "NOME", QStringLiteral("ESTE"), true,
+         "OUTRO/10.0000/S"},
+        {"coluna lida vazia", "UPDATE CLIENTE SET ATIVO = 'N'", "ATIVO", QStringLiteral("X"), true,
+         "ANA/10.0000/N"},
+        {"valor exato", "UPDATE CLIENTE SET SALDO = 11", "SALDO", QVariant::fromValue(Currency(12)), true,
+         "ANA/11.0000/S"},
+        {"outra coluna", "UPDATE CLIENTE SET SALDO = 11", "NOME", QStringLiteral("ESTE"), false,
+         "ESTE/11.0000/S"},
+        {"mesmo valor", "UPDATE CLIENTE SET NOME = 'ESTE'", "NOME", QStringLiteral("ESTE"), false,
+         "ESTE/10.0000/S"},
+        {"linha excluída", "DELETE FROM CLIENTE", "NOME", QStringLiteral("ESTE"), true, "-"},
+    };
+    Connection outro;
+    outro.Open(banco->Parametros());
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        Con().ExecSQL(QStringLiteral("DELETE FROM CLIENTE"));
+        Con().ExecSQL(QStringLiteral("INSERT INTO CLIENTE (CODIGO, NOME, SALDO) VALUES (1, 'ANA', 10)"));
+        if (QLatin1String(c.campo) == QLatin1String("ATIVO"))
+            Con().ExecSQL(QStringLiteral("UPDATE CLIENTE SET ATIVO = NULL"));
+        Dataset ds(&Con());
+        ds.SetSQL(QStringLiteral("SELECT * FROM CLIENTE"));
+        ds.Open();
+        ds.Edit();
+        outro.ExecSQL(QString::fromLatin1(c.outro));
+        ds.FieldByName(QString::fromLatin1(c.campo)).SetValue(c.valor);
+        bool recusada = false;
+        try {
+            ds.Post();
+        } catch (const ERegistroAlterado& e) {
+            recusada = true;
+            EXPECT_EQ(e.Tabela(), QStringLiteral("CLIENTE"));
+            EXPECT_EQ(e.Classe(), ClasseErroBanco::RegistroAlterado);
+        }
+        EXPECT_EQ(recusada, c.recusada);
+        EXPECT_EQ(ds.State(), c.recusada ? DatasetState::Edit : DatasetState::Browse);
+        EXPECT_EQ(ds.FieldByName(QString::fromLatin1(c.campo)).Value(),
+                  ConverterValor(c.valor, ds.FieldByName(QString::fromLatin1(c.campo)).DataType(), {}));
+        const QVariant linha =
+            Con().QueryValue(QStringLiteral("SELECT NOME || '/' || SALDO || '/' || COALESCE(ATIVO, '') FROM "
+                                            "CLIENTE"));
+        EXPECT_EQ(linha.isNull() ? QStringLiteral("-") : linha.toString(), QString::fromUtf8(c.linha));
+    }
+}
+
 TEST_F(DatasetBanco, NavegacaoLocateERefresh) {
     for (const char* n : {"Ana", "Bia", "Caio"})
         Con().ExecSQL(QStringLiteral("INSERT INTO CLIENTE (NOME) VALUES (:N)"),

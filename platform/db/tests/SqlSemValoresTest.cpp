@@ -46,6 +46,8 @@ const TArgPermitido Permitidos[] = {
      "quoted columns and their placeholders"},
     {"platform/db/Dataset.cpp", "Identificador(UpdateTable), condicoes.join(QLatin1String(\" AND \"))",
      "quoted key columns and their placeholders"},
+    {"platform/db/Dataset.cpp", "coluna, lido, nome",
+     "a quoted column and the placeholders it is compared with"},
 };
 
 // The arguments of every arg() call in a piece of code, parentheses balanced, blanks collapsed.
