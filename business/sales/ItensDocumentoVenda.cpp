@@ -3,10 +3,12 @@
 #include "EntradaItemVenda.h"
 
 #include "app/Global.h"
+#include "platform/core/Excecoes.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/DatasetModel.h"
 #include "platform/db/Field.h"
 #include "platform/ui/Forma.h"
+#include "platform/ui/LinhasPendentes.h"
 #include "platform/ui/LogExcecao.h"
 #include "platform/ui/Mensagens.h"
 #include "platform/ui/dbcontroles/DelegadoGrade.h"
@@ -96,6 +98,13 @@ private:
     std::function<QString()> FBloqueio;
 };
 
+// What the clerk typed in the grid's open cell is written, or put to the clerk as "Gravar" puts it, before
+// the items are read again: reading them closes the cell, the stored value back in its place. False when
+// the clerk went back to the cell.
+bool CelulaResolvida(QTableView* grade, Dataset* itens) {
+    return !grade || !CelulaAberta(*grade) || GravarLinhasPendentes(grade->parentWidget(), {itens});
+}
+
 // A key that runs the action inside the guard; none without an action.
 void AtalhoItens(const QKeySequence& tecla, QWidget* onde, Qt::ShortcutContext contexto,
                  const std::function<void()>& acao) {
@@ -115,9 +124,6 @@ TItensDocumentoVenda TItensDocumentoVenda::Criar(QWidget* tela, const QString& l
     r.Layout = new QVBoxLayout(r.Grupo);
     r.Entrada = new TEntradaItemVenda(r.Grupo, dicasEntrada);
     r.Layout->addWidget(r.Entrada);
-    if (acoes.Incluir)
-        QObject::connect(r.Entrada, &TEntradaItemVenda::Incluir, tela,
-                         [incluir = acoes.Incluir] { Protegido(incluir); });
 
     QStringList editaveis;
     QString descricao;
@@ -156,13 +162,27 @@ TItensDocumentoVenda TItensDocumentoVenda::Criar(QWidget* tela, const QString& l
     // The description tells the items apart: it takes the room the figures leave.
     if (!descricao.isEmpty()) Forma::ColunaQueEstica(r.Grade, descricao);
     r.Layout->addWidget(r.Grade);
+    // Including or deleting an item shows the items again, and so does the screen showing its document:
+    // an open cell is seen to first, before the item's action does anything, and before the items close.
+    const QPointer<QTableView> grade(r.Grade);
+    const auto celulaAntes = [grade, itens = r.Itens](const std::function<void()>& acao) {
+        return [grade, itens, acao] {
+            Protegido([&] {
+                if (CelulaResolvida(grade, itens)) acao();
+            });
+        };
+    };
+    r.Itens->BeforeClose = [grade](Dataset& itens) {
+        if (!CelulaResolvida(grade, &itens)) Abort();
+    };
+    if (acoes.Incluir)
+        QObject::connect(r.Entrada, &TEntradaItemVenda::Incluir, tela, celulaAntes(acoes.Incluir));
     if (acoes.Excluir) {
         r.ExcluirItem = new QAction(QStringLiteral("Excluir Item"), r.Grade);
         r.ExcluirItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
         r.ExcluirItem->setShortcutContext(Qt::WindowShortcut);
         r.Grade->addAction(r.ExcluirItem);
-        QObject::connect(r.ExcluirItem, &QAction::triggered, r.Grade,
-                         [excluir = acoes.Excluir] { Protegido(excluir); });
+        QObject::connect(r.ExcluirItem, &QAction::triggered, r.Grade, celulaAntes(acoes.Excluir));
         r.Grade->setContextMenuPolicy(Qt::CustomContextMenu);
         QObject::connect(r.Grade, &QWidget::customContextMenuRequested, r.Grade,
                          [grade = r.Grade, acao = r.ExcluirItem, pode = acoes.PodeExcluir](const QPoint& p) {

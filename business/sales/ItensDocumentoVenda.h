@@ -42,7 +42,9 @@ struct TAcoesItens {
 // The item part the sale documents share (express sale, sales order, NF-e issue): a group with the
 // entry line and the grid over the document's items, read from `tabela` by CODIGO and EMPRESA in ID
 // order. Every action runs inside the guard. The editable columns are typed into in place; leaving the
-// cell (Enter, or an arrow up or down to another item) saves it.
+// cell (Enter, or an arrow up or down to another item) saves it. Before the items are read again (an item
+// included or deleted, the screen showing its document again) a cell still open is saved, or, refused, put
+// to the clerk as "Gravar" puts it: "Voltar à linha" keeps it as typed and stops the action.
 struct TItensDocumentoVenda {
     QGroupBox* Grupo = nullptr;
     QVBoxLayout* Layout = nullptr;

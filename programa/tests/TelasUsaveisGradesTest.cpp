@@ -235,6 +235,47 @@ protected:
         if (grade) ClicarCelula(grade, 0, ColunaDe(grade->model(), QString::fromUtf8(legenda)));
         return grade;
     }
+    // A new NF-e typed whole (CFOP 5102) with one item (CF-6X100, 1), "Alterar" clicked, the clerk in the
+    // item's cell under `legenda`. Returns the item grid.
+    QTableView* NotaNaCelula(const char* legenda) {
+        janela->PnlMenu->ClicarGrupo(QStringLiteral("Venda"));
+        auto* tela = qobject_cast<TFrmNotaFiscal*>(Abrir("sbNFe"));
+        if (!tela) return nullptr;
+        tela->EscolherOperacao = [] { return QStringLiteral("N"); };
+        Clicar(Botao(tela, QStringLiteral("Nova Nota")));
+        QApplication::setActiveWindow(janela.get());
+        ClicarEm(tela->findChild<TIDBEditDialog*>(QStringLiteral("EditCFOP"))->Editor());
+        Teclar(QStringLiteral("5102"));
+        Tecla(Qt::Key_Tab);
+        QTableView* grade = DigitarItens(tela, {{"CF-6X100", "1"}});
+        if (!grade) return nullptr;
+        Clicar(Botao(tela, QStringLiteral("Alterar")));
+        ClicarCelula(grade, 0, ColunaDe(grade->model(), QString::fromUtf8(legenda)));
+        return grade;
+    }
+    // A purchase typed by hand with one item (TRENA-5M, 2), the clerk in the item's cell under `legenda`.
+    // Returns the item grid.
+    QTableView* CompraNaCelula(const char* legenda) {
+        QWidget* tela = CompraManual();
+        auto* itens = tela ? tela->findChild<TDBGrade*>(QStringLiteral("GridItens")) : nullptr;
+        if (!itens) return nullptr;
+        ClicarCelula(itens, 0, 0);
+        Teclar(QStringLiteral("TRENA-5M"));
+        ClicarCelula(itens, 0, ColunaDe(itens->model(), QStringLiteral("Qtde")));
+        Teclar(QStringLiteral("2"));
+        Tecla(Qt::Key_Down);
+        ClicarCelula(itens, 0, ColunaDe(itens->model(), QString::fromUtf8(legenda)));
+        return itens;
+    }
+    // The side menu's command, clicked in its group.
+    void Comando(const char* grupo, const char* botao) {
+        janela->PnlMenu->ClicarGrupo(QString::fromUtf8(grupo));
+        QApplication::processEvents();
+        QToolButton* b = janela->PnlMenu->Botao(QString::fromLatin1(botao));
+        ASSERT_NE(b, nullptr) << botao;
+        QTest::mouseClick(b, Qt::LeftButton);
+        QApplication::processEvents();
+    }
     // In a grid of two items (8,10 and 9,60): a value typed into the first item's quantity, then another
     // where each key that moves on leads (↓ the next item's quantity, Enter and Tab the price beside);
     // `itens` reads the document's items as stored, "quantity|price".
@@ -664,20 +705,11 @@ TEST_F(TelasUsaveisGrades, LinhaDigitadaGravadaAntesDeOMestreMudar) {
          {"4.0000"}},
         {"NF-e: quantidade digitada, F7",
          [&] {
-             janela->PnlMenu->ClicarGrupo(QStringLiteral("Venda"));
-             auto* tela = qobject_cast<TFrmNotaFiscal*>(Abrir("sbNFe"));
-             ASSERT_NE(tela, nullptr);
-             tela->EscolherOperacao = [] { return QStringLiteral("N"); };
-             tela->AoAbrirFaturas = [](QDialog& d) { QTimer::singleShot(0, &d, &QDialog::reject); };
-             Clicar(Botao(tela, QStringLiteral("Nova Nota")));
-             QApplication::setActiveWindow(janela.get());
-             ClicarEm(tela->findChild<TIDBEditDialog*>(QStringLiteral("EditCFOP"))->Editor());
-             Teclar(QStringLiteral("5102"));
-             Tecla(Qt::Key_Tab);
-             QTableView* grade = DigitarItens(tela, {{"CF-6X100", "1"}});
+             QTableView* grade = NotaNaCelula("Qtde");
              ASSERT_NE(grade, nullptr);
-             Clicar(Botao(tela, QStringLiteral("Alterar")));
-             ClicarCelula(grade, 0, ColunaDe(grade->model(), QStringLiteral("Qtde")));
+             auto* tela = qobject_cast<TFrmNotaFiscal*>(janela->AreaTelas->activeSubWindow()->widget());
+             ASSERT_NE(tela, nullptr);
+             tela->AoAbrirFaturas = [](QDialog& d) { QTimer::singleShot(0, &d, &QDialog::reject); };
              Teclar(QStringLiteral("4"));
              ASSERT_EQ(CelulaAbertaTexto(grade), QStringLiteral("4"));
              Tecla(Qt::Key_F7);
@@ -1068,14 +1100,7 @@ TEST_F(TelasUsaveisGrades, CelulaRecusadaFicaAoAbrirOutraTelaPeloMenu) {
     const QString qtde = QStringLiteral(
         "SELECT QUANTIDADE FROM VENDAS_ITENS WHERE CODIGO=(SELECT MAX(CODIGO) FROM VENDAS_ITENS)");
     const QString motivo = QStringLiteral("'3x' não é um número para o campo Qtde.");
-    const auto abrirPedido = [this] {
-        janela->PnlMenu->ClicarGrupo(QStringLiteral("Venda"));
-        QApplication::processEvents();
-        QToolButton* pedido = janela->PnlMenu->Botao(QStringLiteral("sbPedidoVenda"));
-        ASSERT_NE(pedido, nullptr);
-        QTest::mouseClick(pedido, Qt::LeftButton);
-        QApplication::processEvents();
-    };
+    const auto abrirPedido = [this] { Comando("Venda", "sbPedidoVenda"); };
     QTableView* grade = DocumentoNaCelula("sbVendaExpressa", "Qtde:");
     ASSERT_NE(grade, nullptr);
     QWidget* venda = janela->AreaTelas->activeSubWindow()->widget();
@@ -1110,6 +1135,182 @@ TEST_F(TelasUsaveisGrades, CelulaRecusadaFicaAoAbrirOutraTelaPeloMenu) {
     EXPECT_EQ(CelulaAberta(*grade), nullptr);
     EXPECT_EQ(Linhas(qtde), QStringList{QStringLiteral("3.0000")});
     GradesFecharTelas(*janela, *duplo);
+}
+
+// The sale documents' quantity cells, each with its screen's menu command and the query of the document's
+// quantities as stored (one item, 1).
+struct TCelulaDocumento {
+    const char* tela;
+    const char* comando;
+    const char* qtde;  // the column's caption
+    const char* outra; // another cell of the item, by its caption
+    QString quantidades;
+};
+const QString QuantidadesVenda = QStringLiteral(
+    "SELECT QUANTIDADE FROM VENDAS_ITENS WHERE CODIGO=(SELECT MAX(CODIGO) FROM VENDAS) ORDER BY ID");
+const TCelulaDocumento CelulasDocumento[] = {
+    {"Venda Expressa", "sbVendaExpressa", "Qtde:", "Vlr Unitário:", QuantidadesVenda},
+    {"Pedido de Venda", "sbPedidoVenda", "Qtde", "Vlr Unit",
+     QStringLiteral(
+         "SELECT QTDE FROM PEDIDOS_ITENS WHERE CODIGO=(SELECT MAX(CODIGO) FROM PEDIDOS) ORDER BY ID")},
+    {"Emitir NF-e (4.0)", "sbNFe", "Qtde", "Vlr Unitário", QuantidadesVenda},
+};
+
+// "3x" in a document's quantity cell, another screen opened from the side menu (the reason is told), then
+// the document brought back, by its menu command or by a click on another cell of its grid. The cell has
+// the focus again with its text: it had lost it, so a click in the entry line's "Produto" told nothing,
+// "Inserir" closed the cell with the stored quantity back and "Gravar" billed it, and a click on another
+// cell told the reason, then closed the cell the same way (a typed purchase's items the same). Now a click
+// in "Produto" (the purchase's invoice number) or on another cell tells the reason and keeps the clerk in
+// the cell; "Inserir" and "Gravar" ask about the row, and "Voltar à linha" keeps it. The quantity stored is
+// never shown in the cell's place, nor changed.
+TEST_F(TelasUsaveisGrades, CelulaRecusadaRetomaOFocoComATelaDeVolta) {
+    const QString motivo = QStringLiteral("'3x' não é um número para o campo Qtde.");
+    const QString pergunta = QStringLiteral("A linha digitada não pôde ser gravada.\n\n%1\n\nDeseja voltar à "
+                                            "linha para corrigi-la, ou descartá-la?")
+                                 .arg(motivo);
+    const QString inserir = QStringLiteral("Inserir"), gravar = QStringLiteral("Gravar");
+    struct TCaso {
+        TCelulaDocumento documento;
+        const char* grupo; // the menu command's group
+        std::function<QTableView*()> abrir;
+        std::function<QWidget*(QWidget* tela)> campo; // a field outside the grid
+        QStringList botoes;
+    };
+    const auto produto = [](QWidget* tela) -> QWidget* {
+        auto* entrada = tela->findChild<TEntradaItemVenda*>();
+        return entrada ? entrada->EdProduto : nullptr;
+    };
+    QList<TCaso> casos;
+    for (const TCelulaDocumento& c : CelulasDocumento)
+        casos.append({c,
+                      "Venda",
+                      [this, c] {
+                          return qstrcmp(c.comando, "sbNFe") == 0 ? NotaNaCelula(c.qtde)
+                                                                  : DocumentoNaCelula(c.comando, c.qtde);
+                      },
+                      produto,
+                      {inserir, gravar}});
+    casos.append({{"Compra", "sbComprasEntradaXML", "Qtde", "Val. Unit.",
+                   QStringLiteral("SELECT QUANTIDADE FROM COMPRAS_ITENS WHERE NOTAFISCAL='555'")},
+                  "Produtos",
+                  [this] { return CompraNaCelula("Qtde"); },
+                  [](QWidget* tela) { return tela->findChild<QLineEdit*>(QStringLiteral("edtNOTAFISCAL")); },
+                  {}});
+    for (const TCaso& c : casos)
+        for (const bool peloMenu : {true, false}) {
+            SCOPED_TRACE(testing::Message()
+                         << c.documento.tela << (peloMenu ? ", pelo menu" : ", clique noutra célula"));
+            QApplication::setActiveWindow(janela.get());
+            janela->PnlMenu->ClicarGrupo(QStringLiteral("Cadastros"));
+            QTableView* grade = c.abrir();
+            ASSERT_NE(grade, nullptr) << Falhas().toStdString();
+            QWidget* tela = janela->AreaTelas->activeSubWindow()->widget();
+            const QStringList guardadas = Linhas(c.documento.quantidades);
+            const QModelIndex digitada = grade->currentIndex();
+            const int outra = ColunaDe(grade->model(), QString::fromUtf8(c.documento.outra));
+            ASSERT_GE(outra, 0);
+            Teclar(QStringLiteral("3x"));
+            duplo->Mensagens.clear();
+            Comando("Cadastros", "sbFormaPagamento");
+            ASSERT_NE(janela->AreaTelas->activeSubWindow()->widget(), tela);
+            ASSERT_EQ(duplo->Textos().size(), 1) << Falhas().toStdString();
+            EXPECT_TRUE(duplo->Mensagens[0].texto.endsWith(motivo)) << Falhas().toStdString();
+
+            // Brought back: the cell as it was left, with the focus.
+            duplo->Mensagens.clear();
+            if (peloMenu)
+                Comando(c.grupo, c.documento.comando);
+            else
+                ClicarCelula(grade, 0, outra);
+            EXPECT_EQ(janela->AreaTelas->activeSubWindow()->widget(), tela);
+            EXPECT_EQ(duplo->Textos().size(), peloMenu ? 0 : 1) << Falhas().toStdString();
+            const auto naCelula = [&] {
+                EXPECT_EQ(CelulaAbertaTexto(grade), QStringLiteral("3x"));
+                EXPECT_EQ(grade->currentIndex(), digitada);
+                EXPECT_NE(QApplication::focusWidget(), nullptr);
+                EXPECT_EQ(QApplication::focusWidget(), CelulaAberta(*grade));
+            };
+            naCelula();
+
+            // A click elsewhere in the screen tells why and keeps the clerk in the cell.
+            QWidget* campo = c.campo(tela);
+            ASSERT_NE(campo, nullptr);
+            for (QWidget* alvo : {campo, grade->viewport()}) {
+                duplo->Mensagens.clear();
+                if (alvo == grade->viewport())
+                    ClicarCelula(grade, 0, outra);
+                else
+                    ClicarEm(alvo);
+                ASSERT_EQ(duplo->Textos().size(), 1) << alvo->metaObject()->className();
+                EXPECT_FALSE(duplo->Mensagens[0].pergunta);
+                EXPECT_TRUE(duplo->Mensagens[0].texto.endsWith(motivo)) << Falhas().toStdString();
+                naCelula();
+            }
+            // "Inserir" and "Gravar" ask about the row first: "Voltar à linha" keeps it, and nothing is done.
+            for (const QString& legenda : c.botoes) {
+                QPushButton* botao = Botao(tela, legenda);
+                ASSERT_NE(botao, nullptr) << legenda.toStdString();
+                duplo->Mensagens.clear();
+                duplo->Respostas = {false};
+                const QStringList modais = FechandoModais([&] { Clicar(botao); });
+                ASSERT_EQ(duplo->Textos().size(), 1) << legenda.toStdString();
+                EXPECT_TRUE(duplo->Mensagens[0].pergunta);
+                EXPECT_TRUE(duplo->Mensagens[0].texto.endsWith(pergunta)) << Falhas().toStdString();
+                EXPECT_EQ(modais, QStringList());
+                naCelula();
+            }
+            EXPECT_EQ(Linhas(c.documento.quantidades), guardadas);
+            EXPECT_TRUE(GradesAvisosQt.isEmpty()) << GradesAvisosQt.join(u'\n').toStdString();
+            GradesFecharTelas(*janela, *duplo);
+            GradesAvisosQt.clear();
+        }
+}
+
+// The document's items read again while a quantity cell holds "3x", however that is reached (here the
+// buttons pressed without a click): "Inserir" with another item in the entry line, and the screen showing
+// its document again ("Cancelar"). Both closed the cell unasked, the quantity stored back in its place. The
+// row is put to the clerk first, as "Gravar" puts it: "Voltar à linha" keeps the cell as typed and the
+// items as they were; "Descartar" closes it unwritten and the action goes on.
+TEST_F(TelasUsaveisGrades, ItensLidosDeNovoPerguntamPelaCelulaAberta) {
+    const QString motivo = QStringLiteral("'3x' não é um número para o campo Qtde.");
+    for (const TCelulaDocumento& c : CelulasDocumento)
+        for (const bool inserir : {true, false})
+            for (const bool descartar : {false, true}) {
+                SCOPED_TRACE(testing::Message() << c.tela << (inserir ? ", Inserir" : ", Cancelar")
+                                                << (descartar ? ", Descartar" : ", Voltar à linha"));
+                QApplication::setActiveWindow(janela.get());
+                QTableView* grade = qstrcmp(c.comando, "sbNFe") == 0 ? NotaNaCelula(c.qtde)
+                                                                     : DocumentoNaCelula(c.comando, c.qtde);
+                ASSERT_NE(grade, nullptr) << Falhas().toStdString();
+                QWidget* tela = janela->AreaTelas->activeSubWindow()->widget();
+                auto* entrada = tela->findChild<TEntradaItemVenda*>();
+                ASSERT_NE(entrada, nullptr);
+                entrada->EdProduto->setText(QStringLiteral("PAR-4X40"));
+                entrada->EdQuantidade->setText(QStringLiteral("2"));
+                Teclar(QStringLiteral("3x"));
+                duplo->Mensagens.clear();
+                duplo->Respostas = {descartar};
+                (inserir ? static_cast<QAbstractButton*>(entrada->BtnIncluirItem)
+                         : Botao(tela, QStringLiteral("Cancelar")))
+                    ->click();
+                QApplication::processEvents();
+
+                ASSERT_EQ(duplo->Textos().size(), 1);
+                EXPECT_TRUE(duplo->Mensagens[0].pergunta);
+                EXPECT_TRUE(duplo->Mensagens[0].texto.contains(motivo)) << Falhas().toStdString();
+                if (descartar) {
+                    EXPECT_EQ(CelulaAberta(*grade), nullptr);
+                } else {
+                    EXPECT_EQ(CelulaAbertaTexto(grade), QStringLiteral("3x"));
+                    EXPECT_EQ(QApplication::focusWidget(), CelulaAberta(*grade));
+                }
+                EXPECT_EQ(Linhas(c.quantidades),
+                          inserir && descartar ? (QStringList{"1.0000", "2.0000"}) : QStringList{"1.0000"});
+                EXPECT_TRUE(GradesAvisosQt.isEmpty()) << GradesAvisosQt.join(u'\n').toStdString();
+                GradesFecharTelas(*janela, *duplo);
+                GradesAvisosQt.clear();
+            }
 }
 
 // "Adicionar", a customer, and a first item whose product does not exist or is the other company's: the

@@ -14,8 +14,11 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMetaProperty>
 #include <QTableView>
 #include <QTimer>
+
+#include <utility>
 
 namespace {
 
@@ -44,6 +47,18 @@ QAbstractItemView* GradeDoEditor(const QWidget* editor) {
     for (QWidget* p = editor->parentWidget(); p; p = p->parentWidget())
         if (auto* grade = qobject_cast<QAbstractItemView*>(p)) return grade;
     return nullptr;
+}
+
+// The part of the window a cell's screen takes: its child window in the main window's work area, else its
+// window.
+QWidget* TelaDaCelula(QWidget* editor) {
+    for (QWidget* p = editor->parentWidget(); p; p = p->parentWidget())
+        if (p->windowType() == Qt::SubWindow) return p;
+    return editor->window();
+}
+
+bool NaTela(const QWidget* w, const QWidget* tela) {
+    return w && (w == tela || tela->isAncestorOf(w));
 }
 
 // The click that led out of a cell the clerk is kept in goes nowhere: the press being delivered now (the
@@ -83,6 +98,110 @@ private:
         deleteLater();
     }
     bool FAgora = true, FPressionado = false, FFim = false;
+};
+
+// A click on `destino` leaves the grid's open cell: a button asks what the buttons that save ask of a row
+// that cannot be written, anything else writes the cell; kept, the clerk stays in the cell and the click
+// goes nowhere.
+void SairPeloClique(QAbstractItemView& grade, QWidget* editor, QWidget* destino) {
+    QPointer<QWidget> aberto(editor);
+    auto* botao = qobject_cast<QAbstractButton*>(destino);
+    if (botao && !botao->isCheckable()) {
+        bool mostrou = false;
+        const TDestinoDigitado d = GravarCelulaAoClicar(grade, mostrou);
+        if (d != TDestinoDigitado::Mantido) {
+            // A box on screen meanwhile may have taken the release: the click is made here, once.
+            if (mostrou) {
+                new TCliqueRetido;
+                QTimer::singleShot(0, botao, [botao] { botao->click(); });
+            }
+            return;
+        }
+    } else if (GravarCelulaAberta(grade)) {
+        return;
+    }
+    new TCliqueRetido;
+    if (aberto) aberto->setFocus(Qt::OtherFocusReason);
+}
+
+// What the editor holds, as its cell would take it.
+QVariant ValorDoEditor(const QWidget* editor) {
+    return editor->metaObject()->userProperty().read(editor);
+}
+
+// A cell that keeps a text it cannot take, told when the focus left it otherwise than by a click or a key
+// (another screen opened from the menu, another program, its editor hidden by the grid's layout): the
+// screen holding the focus gives it back to the cell, at once or once the editor shows again, and so does
+// the screen brought back; a click that brings it back leaves the cell as a click in the screen does.
+// Lives as long as the editor.
+class TCelulaRecusada : public QObject {
+public:
+    static void Reter(QWidget* editor) {
+        TCelulaRecusada* r = Da(editor);
+        if (!r) r = new TCelulaRecusada(editor);
+        r->FValor = ValorDoEditor(editor);
+        r->FFora = !NaTela(QApplication::focusWidget(), TelaDaCelula(editor));
+        r->Retomar();
+    }
+    // The editor holds the text whose refusal was told when the focus left it: leaving again tells
+    // nothing more.
+    static bool Contada(const QWidget* editor) {
+        const TCelulaRecusada* r = Da(editor);
+        return r && r->FValor == ValorDoEditor(editor);
+    }
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        QWidget* editor = Editor();
+        if (objeto == editor && evento->type() == QEvent::Show) {
+            if (!FFora) Depois();
+            return false;
+        }
+        if (evento->type() != QEvent::FocusIn || !objeto->isWidgetType()) return false;
+        auto* destino = static_cast<QWidget*>(objeto);
+        if (!NaTela(destino, TelaDaCelula(editor))) {
+            FFora = true;
+            return false;
+        }
+        // Brought back: moves inside the screen are the cell's own handling.
+        if (!std::exchange(FFora, false) || NaTela(destino, editor) || !Aberta()) return false;
+        if (static_cast<QFocusEvent*>(evento)->reason() == Qt::MouseFocusReason)
+            SairPeloClique(*GradeDoEditor(editor), editor, destino);
+        else
+            Depois();
+        return false;
+    }
+
+private:
+    explicit TCelulaRecusada(QWidget* editor) : QObject(editor) {
+        setObjectName(Nome);
+        qApp->installEventFilter(this);
+    }
+    static TCelulaRecusada* Da(const QWidget* editor) {
+        return static_cast<TCelulaRecusada*>(editor->findChild<QObject*>(Nome, Qt::FindDirectChildrenOnly));
+    }
+    static inline const QString Nome = QStringLiteral("CelulaRecusada");
+    QWidget* Editor() const { return static_cast<QWidget*>(parent()); }
+    // Still open in its grid, and not being written now.
+    bool Aberta() const {
+        QWidget* editor = Editor();
+        QAbstractItemView* grade = GradeDoEditor(editor);
+        if (!grade || CelulaAberta(*grade) != editor) return false;
+        auto* d = qobject_cast<TDelegadoCelula*>(grade->itemDelegateForIndex(grade->currentIndex()));
+        return !(d && d->Gravando(editor));
+    }
+    void Retomar() {
+        QWidget* editor = Editor();
+        if (Aberta() && editor->isVisible() && !editor->hasFocus() &&
+            NaTela(QApplication::focusWidget(), TelaDaCelula(editor)))
+            editor->setFocus(Qt::OtherFocusReason);
+    }
+    // Once the screen has settled on the field it gives the focus to, or the grid on its layout.
+    void Depois() {
+        QTimer::singleShot(0, this, [this] { Retomar(); });
+    }
+    QVariant FValor;
+    bool FFora = true;
 };
 
 } // namespace
@@ -223,30 +342,15 @@ bool TDelegadoCelula::SairPeloFoco(QWidget* editor, const QFocusEvent& foco) {
     if (!grade || CelulaAberta(*grade) != editor) return false;
     if (Gravando(editor)) return true;
     // Left otherwise than by a click in its window (another screen opened from the menu, another program):
-    // written and closed, or, refused, kept typed in its open cell for the clerk coming back (Qt's own
-    // handling would close it, or write it a second time).
+    // written and closed, or, refused, kept typed in its open cell for the clerk coming back, the refusal
+    // told once (Qt's own handling would close it, or write it a second time).
     if (foco.reason() != Qt::MouseFocusReason || !destino || destino->window() != editor->window()) {
-        GravarCelulaAberta(*grade);
+        QPointer<QWidget> aberto(editor);
+        if ((TCelulaRecusada::Contada(editor) || !GravarCelulaAberta(*grade)) && aberto)
+            TCelulaRecusada::Reter(aberto);
         return true;
     }
-    QPointer<QWidget> aberto(editor);
-    auto* botao = qobject_cast<QAbstractButton*>(destino);
-    if (botao && !botao->isCheckable()) {
-        bool mostrou = false;
-        const TDestinoDigitado d = GravarCelulaAoClicar(*grade, mostrou);
-        if (d != TDestinoDigitado::Mantido) {
-            // A box on screen meanwhile may have taken the release: the click is made here, once.
-            if (mostrou) {
-                new TCliqueRetido;
-                QTimer::singleShot(0, botao, [botao] { botao->click(); });
-            }
-            return true;
-        }
-    } else if (GravarCelulaAberta(*grade)) {
-        return true;
-    }
-    new TCliqueRetido;
-    if (aberto) aberto->setFocus(Qt::OtherFocusReason);
+    SairPeloClique(*grade, editor, destino);
     return true;
 }
 

@@ -39,7 +39,7 @@ protected:
 private:
     // The editor lost the focus: to a click elsewhere in its window, or otherwise (another screen opened
     // from the menu, another program), where its text is written and the cell closed or, refused, it is told
-    // and stays typed in its open cell for the clerk coming back (a button that saves asks about it then).
+    // and stays typed in its open cell, which takes the focus again when its screen is brought back.
     // True when handled here.
     bool SairPeloFoco(QWidget* editor, const QFocusEvent& foco);
     mutable bool FGravou = true;
