@@ -178,10 +178,13 @@ void TFrmGeraParcelas::BtnGerarParcelasClick() {
 }
 
 bool TFrmGeraParcelas::SomaConfere() {
-    if (!FValorEditavel) return true;
-    // Never against the payment form's terms of today: they may have changed since the split, with an
-    // instalment already settled.
-    const QString diferenca = TGeracaoParcelas::ConferirSoma(FIDVenda, FSomaGuardada);
+    // An open sale is concluded with them: they must add up to its total as it is stored now, which may
+    // have changed since they were split (an item added after a "no" to the conclusion). A concluded one's
+    // typed values keep the sum it was concluded with; never against the payment form's terms of today:
+    // they may have changed since the split, with an instalment already settled.
+    const QString diferenca = TGeracaoParcelas::Aberta(FIDVenda) ? TGeracaoParcelas::ConferirTotal(FIDVenda)
+                              : FValorEditavel ? TGeracaoParcelas::ConferirSoma(FIDVenda, FSomaGuardada)
+                                               : QString();
     if (diferenca.isEmpty()) return true;
     MensagemAlerta(diferenca);
     return false;
@@ -202,7 +205,10 @@ void TFrmGeraParcelas::BtnExcluirClick() {
 }
 
 void TFrmGeraParcelas::BtnSairClick() {
-    if (TGeracaoParcelas::Soma(FIDVenda) <= Currency())
+    // Instalments that do not add up to the open sale leave it open: the clerk sets them right later (a
+    // settled one's settlement reversed first).
+    if (TGeracaoParcelas::Soma(FIDVenda) <= Currency() ||
+        (TGeracaoParcelas::Aberta(FIDVenda) && !TGeracaoParcelas::ConferirTotal(FIDVenda).isEmpty()))
         reject();
     else
         MensagemAlerta(QStringLiteral("Clique em Gravar e Sair (F5)."));

@@ -18,6 +18,25 @@ Currency Moeda(const QVariant& v) {
     return v.metaType() == QMetaType::fromType<Currency>() ? v.value<Currency>() : Currency();
 }
 
+struct TDivisao {
+    Currency Parcela, Centavos;
+};
+
+// The common instalment rounded to cents (ABNT) and what the last one gets on top of it.
+TDivisao Dividir(Currency total, int quantidade) {
+    TDivisao d;
+    d.Parcela = (total / quantidade).RoundABNT(2);
+    d.Centavos = (total - d.Parcela * quantidade).RoundABNT(2);
+    return d;
+}
+
+QString TextoDiferenca(Currency soma, Currency esperado) {
+    return QStringLiteral("As parcelas somam %1, mas o valor a parcelar é %2: %3 %4 nas parcelas.")
+        .arg(Formatos::Dinheiro(soma), Formatos::Dinheiro(esperado),
+             soma > esperado ? QStringLiteral("sobram") : QStringLiteral("faltam"),
+             Formatos::Dinheiro((soma - esperado).Abs()));
+}
+
 } // namespace
 
 QDate VencimentoParcela(const QDate& emissao, int dias, int diaVencimento) {
@@ -42,8 +61,9 @@ TCalculoParcelas CalcularParcelas(Currency valor, const TCondicaoPagamento& cond
     }
     const Currency total = ValorAParcelar(valor, condicao);
     r.TotalNota = total;
-    r.ValorParcela = (total / quantidade).RoundABNT(2);
-    r.Centavos = (total - r.ValorParcela * quantidade).RoundABNT(2);
+    const TDivisao divisao = Dividir(total, quantidade);
+    r.ValorParcela = divisao.Parcela;
+    r.Centavos = divisao.Centavos;
     if (condicao.ParcelaMinima > Currency() && r.ValorParcela < condicao.ParcelaMinima) {
         r.Recusa = QStringLiteral("Não atingiu parcela minima exigida pelo sistema. \r\n\r\n"
                                   "Parcela minima exigida...: ") +
@@ -116,11 +136,61 @@ QString TGeracaoParcelas::ConferirSoma(int venda, Currency esperado) {
     if (Quantidade(venda) == 0) return {};
     const Currency soma = Soma(venda);
     if (soma == esperado) return {};
-    return QStringLiteral("As parcelas somam %1, mas o valor a parcelar é %2: %3 %4 nas parcelas. Corrija os "
-                          "valores para que somem o valor a parcelar.")
-        .arg(Formatos::Dinheiro(soma), Formatos::Dinheiro(esperado),
-             soma > esperado ? QStringLiteral("sobram") : QStringLiteral("faltam"),
-             Formatos::Dinheiro((soma - esperado).Abs()));
+    return TextoDiferenca(soma, esperado) +
+           QStringLiteral(" Corrija os valores para que somem o valor a parcelar.");
+}
+
+bool TGeracaoParcelas::Aberta(int venda) {
+    // A cancelled invoice or a voided number is reopened for its stock, not to be concluded again.
+    return ConexaoSessao()
+               .QueryValue(QStringLiteral("SELECT COUNT(*) FROM VENDAS WHERE CODIGO=:CODIGO AND "
+                                          "EMPRESA=:EMPRESA AND UPPER(TRIM(COALESCE(STATUS, 'N')))='N' AND "
+                                          "COALESCE(OPERACAO, 'S') NOT IN ('C', 'I')"),
+                           {{QStringLiteral("CODIGO"), venda}, {QStringLiteral("EMPRESA"), EmpresaSessao()}})
+               .toInt() > 0;
+}
+
+QString TGeracaoParcelas::ConferirTotal(int venda) {
+    const ResultSet rs = ConexaoSessao().Query(
+        QStringLiteral("SELECT V.TOTAL_NF, COALESCE(MAX(P.FORMA_PAGTO), V.FORMAPAGTO, 0), COUNT(P.CODIGO), "
+                       "COALESCE(SUM(P.VALOR), 0) FROM VENDAS V LEFT JOIN FIN_CTARECEBER P ON "
+                       "P.EMPRESA=V.EMPRESA AND P.IDVENDA=V.CODIGO WHERE V.CODIGO=:CODIGO AND "
+                       "V.EMPRESA=:EMPRESA GROUP BY V.TOTAL_NF, V.FORMAPAGTO"),
+        {{QStringLiteral("CODIGO"), venda}, {QStringLiteral("EMPRESA"), EmpresaSessao()}});
+    if (rs.Linhas.empty()) return {};
+    const auto& l = rs.Linhas.front();
+    const int quantidade = l[2].toInt();
+    if (quantidade == 0) return {};
+    // As the split made them: the total with the surcharge and discount of the form they were split by, the
+    // remainder of the cents on the last one.
+    const TDivisao divisao = Dividir(ValorAParcelar(Moeda(l[0]), LerCondicao(l[1].toInt())), quantidade);
+    const Currency esperado = divisao.Parcela * quantidade + divisao.Centavos;
+    const Currency soma = Moeda(l[3]);
+    if (soma == esperado) return {};
+    const QString quitadas = AvisoQuitadas(venda);
+    return TextoDiferenca(soma, esperado) +
+           QStringLiteral(" Exclua as parcelas e gere-as novamente pelo total da venda.") +
+           (quitadas.isEmpty() ? QString() : QStringLiteral("\r\n") + quitadas);
+}
+
+QString TGeracaoParcelas::AvisoQuitadas(int venda) {
+    const ResultSet rs = ConexaoSessao().Query(
+        QStringLiteral("SELECT DOCUMENTO FROM FIN_CTARECEBER WHERE EMPRESA=:EMPRESA AND IDVENDA=:IDVENDA AND "
+                       "QUITADO IN ('S', 'SIM') ORDER BY PARCELA, DOCUMENTO"),
+        {{QStringLiteral("EMPRESA"), EmpresaSessao()}, {QStringLiteral("IDVENDA"), venda}});
+    QStringList documentos;
+    for (const auto& l : rs.Linhas)
+        documentos << l[0].toString().trimmed();
+    if (documentos.isEmpty()) return {};
+    // Settled only through settlement and reversed only there: the clerk is told which, and where.
+    const QString onde = QStringLiteral("(Financeiro > Receber - Baixar, \"Estornar\") antes de excluir as "
+                                        "parcelas.");
+    if (documentos.size() == 1)
+        return QStringLiteral("A parcela %1 está quitada: estorne a baixa dela ").arg(documentos[0]) + onde;
+    const QString ultima = documentos.takeLast();
+    return QStringLiteral("As parcelas %1 e %2 estão quitadas: estorne as baixas delas ")
+               .arg(documentos.join(QStringLiteral(", ")), ultima) +
+           onde;
 }
 
 QMap<int, Currency> TGeracaoParcelas::Valores(int venda) {
@@ -228,15 +298,8 @@ bool TGeracaoParcelas::Excluir(int venda) {
         MensagemAlerta(QStringLiteral("não há dados para excluir"));
         return false;
     }
-    const int quitadas =
-        ConexaoSessao()
-            .QueryValue(QStringLiteral("SELECT COUNT(*) FROM FIN_CTARECEBER WHERE EMPRESA=:EMPRESA AND "
-                                       "IDVENDA=:IDVENDA AND QUITADO IN ('S', 'SIM')"),
-                        chave)
-            .toInt();
-    if (quitadas > 0) {
-        MensagemAlerta(QStringLiteral("Há parcela quitada nesta venda: estorne a baixa antes de excluir as "
-                                      "faturas."));
+    if (const QString quitadas = AvisoQuitadas(venda); !quitadas.isEmpty()) {
+        MensagemAlerta(quitadas);
         return false;
     }
     if (!MensagemConfirmacao(QStringLiteral("Excluir faturas?"))) return false;

@@ -58,13 +58,24 @@ public:
     // Generates the sale's instalments for the amount: every refusal is a warning and writes nothing;
     // the rows are written in one transaction and carry the invoice number given. True when written.
     static bool Gerar(int venda, Currency valor, int notaFiscal = 0);
-    // "Excluir faturas": only while none of them is settled, after the user agrees. True when deleted.
+    // "Excluir faturas": only while none of them is settled (those are named), after the user agrees. True
+    // when deleted.
     static bool Excluir(int venda);
     // Sum of the sale's instalment values.
     static Currency Soma(int venda);
     // Empty when the sale's instalments add up to `esperado` (their sum as split, or as found before values
     // were typed into them); otherwise the refusal, naming the difference.
     static QString ConferirSoma(int venda, Currency esperado);
+    // Whether the sale is still to be concluded (open, neither cancelled nor voided): its conclusion takes
+    // the instalments as they are then.
+    static bool Aberta(int venda);
+    // Empty when the sale has no instalments or they add up to what its total as stored now splits to (with
+    // the surcharge and discount of the payment form they were split by); otherwise the refusal, naming the
+    // difference and how to set them right.
+    static QString ConferirTotal(int venda);
+    // The sale's settled instalments named, with where their settlement is reversed before they can be
+    // deleted; empty when none is settled.
+    static QString AvisoQuitadas(int venda);
     // Each instalment's value by its code, to be put back by RestaurarValores.
     static QMap<int, Currency> Valores(int venda);
     // The instalments whose value is no longer the one kept get it back, in one transaction.

@@ -1,5 +1,7 @@
 #include "VendaExpressa.h"
 
+#include "GeracaoParcelas.h"
+
 #include "app/Global.h"
 #include "app/Sistema.h"
 #include "app/Usuario.h"
@@ -357,6 +359,11 @@ bool TVendaExpressa::FecharVenda(int venda) {
     if (!Carregar(venda, v)) return false;
     if (Fechada(v.Status)) {
         MensagemAlerta(QStringLiteral("Venda já foi concluida"));
+        return false;
+    }
+    // Never with instalments that bill other than its total as it is now.
+    if (const QString diferenca = TGeracaoParcelas::ConferirTotal(venda); !diferenca.isEmpty()) {
+        MensagemAlerta(diferenca);
         return false;
     }
     if (!MensagemConfirmacao(QStringLiteral("Deseja concluir esta venda?"))) return false;

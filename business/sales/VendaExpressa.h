@@ -106,7 +106,8 @@ public:
 
     // "Gravar", before the instalments: the amount to split, or 0 when refused.
     static Currency PrepararFaturas(int venda);
-    // After the instalments: closes the sale once the user agrees. True when it was closed.
+    // After the instalments: closes the sale once the user agrees, refused while its instalments do not add
+    // up to its total. True when it was closed.
     static bool FecharVenda(int venda);
     // "Extornar" and "Excluir": true when done.
     static bool Estornar(int venda);

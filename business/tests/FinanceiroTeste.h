@@ -3,12 +3,27 @@
 #include "app/Global.h"
 #include "app/Sistema.h"
 #include "app/Usuario.h"
+#include "platform/core/Currency.h"
+#include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
 #include "testsupport/app/SessaoTeste.h"
 #include "testsupport/ui/MensageiroTeste.h"
 
 #include <QApplication>
+#include <QStringList>
 #include <QWidget>
+
+// The sale's instalments in their order, each as its value to cents and the column named ("63.00 N").
+inline QStringList ParcelasDaVenda(Connection& con, int venda, const char* coluna) {
+    QStringList parcelas;
+    const ResultSet rs =
+        con.Query(QStringLiteral("SELECT VALOR, %1 FROM FIN_CTARECEBER WHERE IDVENDA=:V ORDER BY PARCELA")
+                      .arg(QLatin1String(coluna)),
+                  {{QStringLiteral("V"), venda}});
+    for (const auto& l : rs.Linhas)
+        parcelas << l[0].value<Currency>().ToString(2) + QLatin1Char(' ') + l[1].toString();
+    return parcelas;
+}
 
 // The demo database with user 1 logged in, a shown screen for the user log and a messenger that
 // records the boxes.

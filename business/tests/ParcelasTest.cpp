@@ -169,6 +169,34 @@ TEST_F(GeracaoParcelas, PrazoZeroQuitadoComPagamento) {
     EXPECT_FALSE(mensagens->Textos().join(QLatin1Char('|')).contains(QStringLiteral("Excluir faturas?")));
 }
 
+// The instalments are checked against the sale's total as stored now, with the surcharge of the payment
+// form they were split by (a card sale at +3 % adds up at 103,00 for its 100,00): a total changed since
+// names the difference, and the instalments settled on issue that must be reversed before a new split.
+TEST_F(GeracaoParcelas, ParcelasConferidasComOTotalDaVenda) {
+    Prazos({0, 0, 30});
+    Con().ExecSQL(QStringLiteral("UPDATE CAD_FORMAPAGTO SET ACRESCIMO = 3 WHERE CODIGO = 9"));
+    ASSERT_TRUE(TGeracaoParcelas::Gerar(500, 100));
+    ASSERT_EQ(TGeracaoParcelas::Soma(500), C("103"));
+    const struct {
+        const char* sql;
+        QString recusa; // empty: they add up
+    } casos[] = {
+        {"UPDATE VENDAS SET TOTAL_NF = 100", {}},
+        {"UPDATE VENDAS SET TOTAL_NF = 110",
+         QStringLiteral(
+             "As parcelas somam R$ 103,00, mas o valor a parcelar é R$ 113,30: faltam R$ 10,30 nas "
+             "parcelas. Exclua as parcelas e gere-as novamente pelo total da venda.\r\nAs parcelas "
+             "500/001 e 500/002 estão quitadas: estorne as baixas delas (Financeiro > Receber - "
+             "Baixar, \"Estornar\") antes de excluir as parcelas.")},
+        // The sale's payment form changed afterwards: the instalments keep the one they were split by.
+        {"UPDATE VENDAS SET TOTAL_NF = 100, FORMAPAGTO = 4", {}},
+    };
+    for (const auto& c : casos) {
+        Con().ExecSQL(QString::fromLatin1(c.sql) + QStringLiteral(" WHERE CODIGO = 500"));
+        EXPECT_EQ(TGeracaoParcelas::ConferirTotal(500), c.recusa) << c.sql;
+    }
+}
+
 TEST_F(GeracaoParcelas, RecusasNaoGravamNada) {
     struct {
         const char* sql;

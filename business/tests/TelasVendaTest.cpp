@@ -1,9 +1,12 @@
 #include "business/RegistroTelas.h"
+#include "business/finance/FrmBaixaTitulo.h"
+#include "business/finance/TituloFinanceiro.h"
 #include "business/sales/FrmGeraParcelas.h"
 #include "business/sales/FrmPedidoVenda.h"
 #include "business/sales/FrmVendaExpressa.h"
 #include "business/sales/GeracaoParcelas.h"
 #include "business/sales/PedidoVenda.h"
+#include "business/tests/FinanceiroTeste.h"
 
 #include "app/Global.h"
 #include "app/Parametros.h"
@@ -40,6 +43,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <tuple>
 
@@ -787,5 +791,131 @@ TEST_F(TelasVenda, ReferenciaComoGuardadaEOProdutoEscolhidoNaPesquisa) {
         ConcluirVenda(Con(), *mensagens, documento);
         EXPECT_EQ(Estoque(Con(), um), C("7"));
         EXPECT_EQ(Estoque(Con(), dois), C("8"));
+    }
+}
+
+namespace {
+
+// "Gravar" of the express sale on show, with `agir` run in its "Gerar Faturas" (left with Esc when it leaves
+// it open); a print preview the conclusion opens is closed once laid out.
+void GravarComFaturas(TFrmVendaExpressa& tela, const std::function<void(TFrmGeraParcelas&)>& agir) {
+    QTimer fechaPreview;
+    QObject::connect(&fechaPreview, &QTimer::timeout, [] {
+        if (auto* j = qobject_cast<TJanelaVisualizacao*>(QApplication::activeModalWidget()))
+            if (j->Completa()) j->close();
+    });
+    fechaPreview.start(20);
+    // Gone with this call when no dialog opened.
+    QTimer dialogo;
+    dialogo.setSingleShot(true);
+    bool aberto = false;
+    QObject::connect(&dialogo, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<TFrmGeraParcelas*>(QApplication::activeModalWidget());
+        if (!d) return;
+        aberto = true;
+        agir(*d);
+        if (d->isVisible()) d->reject();
+    });
+    dialogo.start(0);
+    tela.BtnGravar->click();
+    EXPECT_TRUE(aberto);
+}
+
+} // namespace
+
+// Instalments generated for R$ 63,00 and "Não" to the conclusion; then an item added (R$ 71,10) or a
+// quantity lowered (R$ 31,50): "Gravar e Sair" names the difference and keeps the dialog, "Sair" leaves it
+// with the sale open and the old instalments (it was concluded at the new total still billing 63,00).
+// Deleted and generated again they add up, and the sale is concluded billing its total. With the "à vista"
+// instalment settled, "Gravar e Sair" and "Excluir Parcelas" name it; its settlement reversed in
+// "Receber - Baixar", the same way out is open.
+TEST_F(TelasVenda, VendaExpressaSoSeConcluiComParcelasQueSomamOTotal) {
+    const auto incluir = [](TFrmVendaExpressa& t) {
+        t.EdProduto->setText(QStringLiteral("CF-6X100"));
+        t.EdQuantidade->setText(QStringLiteral("1"));
+        t.BtnIncluirItem->click();
+    };
+    const struct {
+        const char* caso;
+        const char* forma; // 4: one term of 28 days; 1: "À VISTA", settled as the sale is made
+        std::function<void(TFrmVendaExpressa&)> mudar;
+        const char *total, *diferenca;
+    } casos[] = {
+        {"item incluído", "4", incluir, "71.10", "mas o valor a parcelar é R$ 71,10: faltam R$ 8,10"},
+        {"quantidade diminuída", "4",
+         [](TFrmVendaExpressa& t) { DigitarNaGrade(t.GridItens, 0, QStringLiteral("QUANTIDADE"), "1"); },
+         "31.50", "mas o valor a parcelar é R$ 31,50: sobram R$ 31,50"},
+        {"parcela à vista quitada", "1", incluir, "71.10",
+         "mas o valor a parcelar é R$ 71,10: faltam R$ 8,10"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const bool quitada = QByteArray(c.forma) == "1";
+        TFrmVendaExpressa tela;
+        tela.show();
+        VendaComItem(tela, QStringLiteral("MART-27"), QStringLiteral("2"));
+        const int venda = tela.EdCodigo->text().toInt();
+        ASSERT_GT(venda, 0);
+        const auto parcelas = [&] { return ParcelasDaVenda(Con(), venda, "QUITADO"); };
+        const QString situacao = quitada ? QStringLiteral(" S") : QStringLiteral(" N");
+        mensagens->Respostas = {false}; // "Deseja concluir esta venda?"
+        GravarComFaturas(tela, [&](TFrmGeraParcelas& d) {
+            Digitar(d.EdFormaPagto->Editor(), QString::fromLatin1(c.forma));
+            Tecla(&d, Qt::Key_F3);
+            Tecla(&d, Qt::Key_F5);
+        });
+        ASSERT_FALSE(TVendaExpressa::Concluida(venda));
+        ASSERT_EQ(parcelas(), QStringList{QStringLiteral("63.00") + situacao});
+        c.mudar(tela);
+        TCabecalhoVenda v;
+        ASSERT_TRUE(TVendaExpressa::Carregar(venda, v));
+        ASSERT_EQ(v.Total, C(c.total));
+
+        const QString documento = QStringLiteral("%1/001").arg(venda);
+        const QString aviso = QStringLiteral("A parcela %1 está quitada: estorne a baixa dela (Financeiro > "
+                                             "Receber - Baixar, \"Estornar\") antes de excluir as parcelas.")
+                                  .arg(documento);
+        const QString diferenca = QStringLiteral("As parcelas somam R$ 63,00, %1 nas parcelas. Exclua as "
+                                                 "parcelas e gere-as novamente pelo total da venda.")
+                                      .arg(QString::fromUtf8(c.diferenca)) +
+                                  (quitada ? QStringLiteral("\r\n") + aviso : QString());
+        bool ficou = false, saiu = false;
+        mensagens->Mensagens.clear();
+        mensagens->Respostas = {true, true}; // were it asked to conclude, or to delete
+        GravarComFaturas(tela, [&](TFrmGeraParcelas& d) {
+            d.setResult(-1);
+            Tecla(&d, Qt::Key_F5);
+            ficou = d.isVisible() && d.result() == -1;
+            if (quitada) Tecla(&d, Qt::Key_F6);
+            d.BtnSair->click();
+            saiu = !d.isVisible() && d.result() == QDialog::Rejected;
+        });
+        EXPECT_TRUE(ficou);
+        EXPECT_TRUE(saiu);
+        EXPECT_EQ(mensagens->Textos(), quitada ? (QStringList{diferenca, aviso}) : QStringList{diferenca});
+        EXPECT_FALSE(TVendaExpressa::Concluida(venda));
+        EXPECT_EQ(parcelas(), QStringList{QStringLiteral("63.00") + situacao});
+
+        if (quitada) {
+            TFrmCtaReceberBaixas baixas;
+            AbrirTitulo(*baixas.db_Titulo,
+                        Con()
+                            .QueryValue(QStringLiteral("SELECT CODIGO FROM FIN_CTARECEBER WHERE IDVENDA=:V"),
+                                        {{QStringLiteral("V"), venda}})
+                            .toInt());
+            mensagens->Respostas = {true}; // "Confirma estorno do documento?"
+            baixas.btnEstornar->click();
+            EXPECT_TRUE(mensagens->Textos().last().endsWith(
+                QStringLiteral("Documento %1 foi reaberto.").arg(documento)))
+                << mensagens->Textos().join(u'\n').toStdString();
+        }
+        mensagens->Respostas = {true, true}; // "Excluir faturas?", "Deseja concluir esta venda?"
+        GravarComFaturas(tela, [&](TFrmGeraParcelas& d) {
+            Tecla(&d, Qt::Key_F6);
+            Tecla(&d, Qt::Key_F3);
+            Tecla(&d, Qt::Key_F5);
+        });
+        EXPECT_TRUE(TVendaExpressa::Concluida(venda)) << mensagens->Textos().join(u'\n').toStdString();
+        EXPECT_EQ(parcelas(), QStringList{C(c.total).ToString(2) + situacao});
     }
 }

@@ -10,6 +10,7 @@
 #include "app/Sistema.h"
 #include "app/Usuario.h"
 #include "business/sales/FaturasVenda.h"
+#include "business/sales/GeracaoParcelas.h"
 #include "nfe/document/NFe.h"
 #include "nfe/transmission/NotasFiscais.h"
 #include "nfe/transmission/WebServices.h"
@@ -69,6 +70,14 @@ bool CSTDosItensAceitos(const TCabecalhoNotaFiscal& nota) {
     const QString recusa = TNotaFiscal::RecusaCSTItens(nota);
     if (recusa.isEmpty()) return true;
     MensagemAlerta(recusa);
+    return false;
+}
+
+// An open sale is concluded only with instalments that add up to it: told otherwise.
+bool ParcelasAceitas(int venda) {
+    const QString acertar = TEmissaoNFe::ParcelasAAcertar(venda);
+    if (acertar.isEmpty()) return true;
+    MensagemAlerta(acertar);
     return false;
 }
 
@@ -155,11 +164,18 @@ bool TEmissaoNFe::ConfirmarFinalizacao(const QString& status) {
     return false;
 }
 
+QString TEmissaoNFe::ParcelasAAcertar(int venda) {
+    if (!TGeracaoParcelas::Aberta(venda)) return {};
+    const QString diferenca = TGeracaoParcelas::ConferirTotal(venda);
+    return diferenca.isEmpty() ? QString() : diferenca + Q("\r\n\r\nAcerte as parcelas em F7 - Faturas.");
+}
+
 bool TEmissaoNFe::FinalizarNota(int venda) {
     TCabecalhoNotaFiscal nota;
     if (!TNotaFiscal::Carregar(venda, nota) || TNotaFiscal::Encerrada(nota.Operacao)) return false;
     if (nota.Status == Q("S")) return true;
-    if (!CSTDosItensAceitos(nota) || !ConfirmarFinalizacao(nota.Status)) return false;
+    if (!ParcelasAceitas(venda) || !CSTDosItensAceitos(nota) || !ConfirmarFinalizacao(nota.Status))
+        return false;
     NumerarNotaFiscal(nota);
     Transaction t(ConexaoSessao());
     ConcluirVenda(venda);
@@ -240,6 +256,7 @@ TResultadoEnvio TEmissaoNFe::Enviar(int venda) {
         MensagemAlerta(Q("Por favor, gere as parcelas do faturamento (F7 - Faturas)."));
         return TResultadoEnvio::Recusado;
     }
+    if (!ParcelasAceitas(venda)) return TResultadoEnvio::Recusado;
     const bool concluida = nota.Status == Q("S");
     if (!ConfirmarFinalizacao(nota.Status)) return TResultadoEnvio::Recusado;
     NumerarNotaFiscal(nota);

@@ -41,8 +41,12 @@ public:
     // refused invoice).
     TResultadoEnvio Enviar(int venda);
     // Asks to conclude an open sale, numbers it and writes its stock off ("FECHAR"). False when declined
-    // (the notice is shown).
+    // (the notice is shown), or refused while its instalments do not add up to it.
     bool FinalizarNota(int venda);
+    // Why an open sale's instalments must be set right before it is concluded (by F7 or by its send): they
+    // no longer add up to its total as stored now. Empty when they need not (none, they add up, or the sale
+    // is concluded already).
+    static QString ParcelasAAcertar(int venda);
     // The next invoice number for an unnumbered sale, taken and written in one transaction so that two
     // seats never get the same one, and set in the header; 0 when the sale was already numbered.
     int NumerarNotaFiscal(TCabecalhoNotaFiscal& nota);

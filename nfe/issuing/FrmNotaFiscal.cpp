@@ -422,12 +422,25 @@ void TFrmNotaFiscal::AbrirFaturamento() {
     TBaseDados* dados = BaseDadosNFe();
     if (!dados) return;
     TEmissaoNFe emissao(*dados);
+    // An open sale whose instalments no longer add up to it has them set right in the dialog first, and is
+    // concluded once they add up; left otherwise, it stays open.
+    const QString acertar = TEmissaoNFe::ParcelasAAcertar(FNota.Codigo);
+    if (!acertar.isEmpty()) {
+        MensagemAlerta(acertar);
+        MostrarNota(FNota.Codigo);
+        if (!MostrarFaturas()) return;
+    }
     const bool finalizada = emissao.FinalizarNota(FNota.Codigo);
     MostrarNota(FNota.Codigo);
-    if (!finalizada) return;
+    if (finalizada && acertar.isEmpty()) MostrarFaturas();
+}
+
+bool TFrmNotaFiscal::MostrarFaturas() {
     TFrmGeraParcelaNFe dialogo(FNota.Codigo, FNota.NotaFiscal, FNota.TotalNF, this);
     if (AoAbrirFaturas) AoAbrirFaturas(dialogo);
-    dialogo.exec();
+    const bool confirmadas = dialogo.exec() == QDialog::Accepted;
+    MostrarNota(FNota.Codigo);
+    return confirmadas;
 }
 
 void TFrmNotaFiscal::BtnEnviarNFeClick() {

@@ -31,7 +31,8 @@ public:
     void BtnGravarClick();
     void BtnExcluirClick();
     void BtnProcurarClick();
-    // F7 / "Faturas": saves, concludes and numbers the sale, then its instalments dialog.
+    // F7 / "Faturas": saves, concludes and numbers the sale, then its instalments dialog; an open sale whose
+    // instalments no longer add up to it gets the dialog first, and is concluded once they do.
     void AbrirFaturamento();
     // "Enviar NF-e": the shown document sent to the tax authority.
     void BtnEnviarNFeClick();
@@ -80,6 +81,8 @@ private:
     void Editando(bool sim);
     void MostrarTotais();
     void ImportarPedido();
+    // The instalments dialog of the sale on show; true when left with "Gravar e Sair".
+    bool MostrarFaturas();
     TCabecalhoNotaFiscal FNota;
     bool FEditando = false;
     TCamposMostrados FCampos;

@@ -15,6 +15,7 @@
 #include "business/finance/BaixaTitulo.h"
 #include "business/finance/TituloFinanceiro.h"
 #include "business/reports/RelatoriosFaturamento.h"
+#include "business/tests/FinanceiroTeste.h"
 #include "business/tests/ListagemTeste.h"
 #include "nfe/document/FuncoesDFe.h"
 #include "nfe/document/NFe.h"
@@ -55,6 +56,7 @@
 #include <QSpinBox>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -513,14 +515,14 @@ TEST_F(EnvioNFe, RecusarFinalizacaoNaoMudaNada) {
 TEST_F(EnvioNFe, DialogoDeParcelasDivideComONumeroDaNota) {
     Con().ExecSQL(S("UPDATE CAD_FORMAPAGTO SET PARCELAMINIMA=0 WHERE CODIGO=2"));
     const int venda = NovaVenda(2);
-    TFrmGeraParcelaNFe dialogo(venda, 42, C("100"));
+    TFrmGeraParcelaNFe dialogo(venda, 42, C("47.70"));
     EXPECT_EQ(dialogo.windowTitle(), S("Gerar Faturas"));
     dialogo.BtnGerarParcelasClick();
     const ResultSet rs = Con().Query(
         S("SELECT DOCUMENTO, VALOR, NOTAFISCAL FROM FIN_CTARECEBER WHERE IDVENDA=:V ORDER BY PARCELA"),
         {{S("V"), venda}});
     ASSERT_EQ(rs.Linhas.size(), 3u);
-    const char* valores[] = {"33.33", "33.33", "33.34"};
+    const char* valores[] = {"15.90", "15.90", "15.90"};
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(rs.Linhas[i][0].toString(), QString::number(venda) + S("/00") + QString::number(i + 1));
         EXPECT_EQ(rs.Linhas[i][1].value<Currency>(), C(valores[i]));
@@ -555,6 +557,93 @@ TEST_F(EnvioNFe, TelaGeraFaturasEEnviaANota) {
         EXPECT_EQ(tela.Nota().Status, S("S"));
         tela.BtnEnviarNFeClick();
         EXPECT_EQ(tela.Nota().NFeTransmitido, S("SIM")) << duplo->Textos().join('\n').toStdString();
+    }
+    ::BaseDados = anterior;
+}
+
+// A sale concluded by F7 with its instalment (R$ 47,70), reopened ("ABRIR") and given another item
+// (R$ 55,80): F7 no longer concludes it with the old instalment, nor does "Enviar NF-e". F7 says why and
+// opens the dialog first: "Gravar e Sair" names the difference, "Sair" leaves with the sale open; deleted
+// and generated again the instalment adds up, and the sale is concluded and sent billing its total.
+TEST_F(EnvioNFe, VendaReabertaSoSeConcluiComParcelasQueSomamOTotal) {
+    const int venda = NovaVenda(4);
+    TBaseDadosBase* anterior = ::BaseDados;
+    ::BaseDados = dados.get();
+    {
+        TFrmNotaFiscal tela;
+        tela.MostrarNota(venda);
+        std::function<void(TFrmGeraParcelaNFe&)> noDialogo;
+        int dialogos = 0;
+        tela.AoAbrirFaturas = [&](QDialog& d) {
+            auto& dialogo = static_cast<TFrmGeraParcelaNFe&>(d);
+            QTimer::singleShot(0, &dialogo, [&] {
+                ++dialogos;
+                noDialogo(dialogo);
+                if (dialogo.isVisible()) dialogo.reject();
+            });
+        };
+        const auto parcelas = [&] { return ParcelasDaVenda(Con(), venda, "NOTAFISCAL"); };
+        noDialogo = [](TFrmGeraParcelaNFe& d) {
+            d.BtnGerarParcelasClick();
+            d.ConfirmarParcelas();
+        };
+        duplo->Respostas = {true}; // "Finalizar Nota Fiscal e baixar estoque?"
+        tela.AbrirFaturamento();
+        const QString nota = Coluna(venda, "NOTAFISCAL").toString();
+        ASSERT_EQ(parcelas(), QStringList{S("47.70 ") + nota});
+        Con().ExecSQL(S("EXECUTE PROCEDURE SPNFE_PROCESSAR(1, :V, 'ABRIR')"), {{S("V"), venda}});
+        tela.MostrarNota(venda);
+        TCabecalhoNotaFiscal n = tela.Nota();
+        TItemNotaFiscal item;
+        item.Produto = S("CF-6X100");
+        item.Quantidade = C("1");
+        ASSERT_TRUE(TNotaFiscal::GravarItem(n, item)) << duplo->Textos().join('\n').toStdString();
+        ASSERT_EQ(Coluna(venda, "TOTAL_NF").value<Currency>(), C("55.80"));
+        tela.MostrarNota(venda);
+
+        const QString diferenca = S("As parcelas somam R$ 47,70, mas o valor a parcelar é R$ 55,80: faltam "
+                                    "R$ 8,10 nas parcelas. Exclua as parcelas e gere-as novamente pelo total "
+                                    "da venda.");
+        const QString acertar = diferenca + S("\r\n\r\nAcerte as parcelas em F7 - Faturas.");
+        bool ficou = false, saiu = false;
+        noDialogo = [&](TFrmGeraParcelaNFe& d) {
+            d.setResult(-1);
+            QTest::keyClick(&d, Qt::Key_F5);
+            ficou = d.isVisible() && d.result() == -1;
+            d.BtnSair->click();
+            saiu = !d.isVisible() && d.result() == QDialog::Rejected;
+        };
+        duplo->Mensagens.clear();
+        duplo->Respostas = {true, true}; // were it asked to conclude
+        tela.AbrirFaturamento();
+        EXPECT_EQ(dialogos, 2);
+        EXPECT_TRUE(ficou);
+        EXPECT_TRUE(saiu);
+        EXPECT_EQ(duplo->Textos(), (QStringList{acertar, diferenca}));
+        EXPECT_EQ(Coluna(venda, "STATUS").toString(), S("N"));
+        EXPECT_EQ(parcelas(), QStringList{S("47.70 ") + nota});
+
+        duplo->Mensagens.clear();
+        duplo->Respostas = {true};
+        tela.BtnEnviarNFeClick();
+        EXPECT_EQ(duplo->Textos(), QStringList{acertar});
+        EXPECT_EQ(Coluna(venda, "STATUS").toString(), S("N"));
+        EXPECT_EQ(Coluna(venda, "NFE_TRANSMITIDO").toString(), S("NAO"));
+
+        noDialogo = [](TFrmGeraParcelaNFe& d) {
+            QTest::keyClick(&d, Qt::Key_F6);
+            QTest::keyClick(&d, Qt::Key_F3);
+            QTest::keyClick(&d, Qt::Key_F5);
+        };
+        duplo->Mensagens.clear();
+        duplo->Respostas = {true, true}; // "Excluir faturas?", "Finalizar Nota Fiscal e baixar estoque?"
+        tela.AbrirFaturamento();
+        EXPECT_EQ(dialogos, 3);
+        EXPECT_EQ(Coluna(venda, "STATUS").toString(), S("S")) << duplo->Textos().join('\n').toStdString();
+        EXPECT_EQ(parcelas(), QStringList{S("55.80 ") + nota});
+        tela.BtnEnviarNFeClick();
+        EXPECT_EQ(Coluna(venda, "NFE_TRANSMITIDO").toString(), S("SIM"))
+            << duplo->Textos().join('\n').toStdString();
     }
     ::BaseDados = anterior;
 }
