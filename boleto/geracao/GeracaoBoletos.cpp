@@ -57,10 +57,15 @@ EVeloraErro ErroDoTitulo(const TTituloLido& t, const QString& numero, const QStr
 // Receivables marked by one statement.
 constexpr qsizetype MarcasPorBloco = 100;
 
-// How a run stopped by another seat's write ends its message.
-const QString GNadaGravado =
-    QStringLiteral("por outro computador enquanto esta geração corria. Nada desta "
-                   "geração foi gravado: descarte o que ela imprimiu e gere de novo.");
+// How a run stopped by another seat's write ends its message: it stops before anything is printed or
+// written to a file.
+const QString GNadaGravado = QStringLiteral("por outro computador enquanto esta geração corria. Nada desta "
+                                            "geração foi gravado: gere de novo.");
+
+// What a print run tells once its numbers are committed, whatever became of its pages.
+const QString GNumerosGravados =
+    QStringLiteral("Os nosso números destes boletos estão gravados: um boleto que não foi impresso nem salvo "
+                   "sai com o mesmo número quando gerado de novo.");
 
 // A receivable as the messages of a stopped run name it: "document", due date; empty when it is gone.
 QString TituloNomeado(Connection& conexao, int codigo) {
@@ -147,13 +152,29 @@ int TGeracaoBoletos::GerarBoletos(int configuracao, const TFiltroBoletos& filtro
                                   const TEnderecoEmpresa& empresa) {
     int titulos = 0;
     Executar(configuracao, filtro, empresa, {}, [&](const TNumeracao& numeracao, Transaction& transacao) {
-        FBoleto.Imprimir();
-        if (AposSaida) AposSaida();
-        GravarNumeracao(numeracao, QStringLiteral("GERARBOLETO"), 0, configuracao);
-        transacao.Commit();
+        // The pages are laid out first (a boleto its bank cannot take stops the run with nothing recorded),
+        // and the numbers committed before any page is shown, printed or saved: a boleto that left the
+        // program keeps its number even when the program dies with the preview open.
+        bool gravados = false;
+        try {
+            FBoleto.Imprimir([&] {
+                GravarNumeracao(numeracao, QStringLiteral("GERARBOLETO"), 0, configuracao);
+                transacao.Commit();
+                gravados = true;
+            });
+        } catch (const EAbort&) {
+            throw;
+        } catch (const std::exception& e) {
+            if (!gravados) throw;
+            throw EVeloraErro(MensagemDeExcecao(e) + QStringLiteral("\r\n\r\n") + GNumerosGravados);
+        }
         titulos = int(numeracao.Marcas.size());
     });
     return titulos;
+}
+
+QString TGeracaoBoletos::BoletosGerados(int titulos) {
+    return QStringLiteral("Boletos gerados: %1. ").arg(titulos) + GNumerosGravados;
 }
 
 QStringList TGeracaoBoletos::GerarRemessa(int configuracao, const TFiltroBoletos& filtro,

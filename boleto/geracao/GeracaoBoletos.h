@@ -33,7 +33,9 @@ struct TEnderecoEmpresa {
 // number written on one of its titles while it ran, stops it with nothing recorded. A remittance is recorded
 // in that transaction while its file is still under a temporary name, flushed; the file takes its final name
 // only after the commit, so a crash can neither leave marks without a file that the next run finishes, nor a
-// file whose numbers the next run hands out again.
+// file whose numbers the next run hands out again. A print run lays its boletos out, then records and
+// commits, and only then shows, prints or saves them: a boleto never leaves the program with a number the
+// next run could give again.
 class TGeracaoBoletos {
 public:
     TGeracaoBoletos(Connection& conexao, TVzBoleto& boleto) : FConexao(conexao), FBoleto(boleto) {}
@@ -46,9 +48,11 @@ public:
     static QString SqlBoletos(bool todosClientes);
     static void AbrirBoletos(Dataset& consulta, int configuracao, const TFiltroBoletos& filtro);
 
-    // Prints the boletos of the period through the boleto component's print component. Returns the
-    // number of titles.
+    // Prints the boletos of the period through the boleto component's print component, once their numbers
+    // are committed. Returns the number of titles.
     int GerarBoletos(int configuracao, const TFiltroBoletos& filtro, const TEnderecoEmpresa& empresa);
+    // What the clerk is told after a print run of `titulos` boletos, whether or not they were printed.
+    static QString BoletosGerados(int titulos);
     // Writes the day's remittance file in the chosen layout. A remittance of the company that an earlier
     // run recorded but did not finish is finished first (same numbers, same name), and its titles are not
     // sent again in the new file; so are those of a remittance another computer finished, whose partial
@@ -61,8 +65,8 @@ public:
 
     // Called after each title is filled (position, count), so the screen can move its progress bar.
     std::function<void(int, int)> Progresso;
-    // Called inside the run, after the output, before anything is committed (tests use it to play a
-    // second seat, or to stop the process there).
+    // Called inside a remittance, once it is recorded and its file flushed under its temporary name, before
+    // anything is committed (tests stop the process there).
     std::function<void()> AposSaida;
     // Called after a remittance's commit, before its file takes its final name (tests stop the process
     // there).

@@ -9,6 +9,7 @@
 #include "boleto/print/VzBoletoFCFortes.h"
 #include "platform/core/Caminhos.h"
 #include "platform/db/Dataset.h"
+#include "platform/ui/VisualizacaoRelatorio.h"
 #include "testsupport/ErroTeste.h"
 #include "testsupport/FerramentasPdf.h"
 #include "testsupport/ImpressaoQt.h"
@@ -18,12 +19,15 @@
 #include "testsupport/main/ProcessoFilho.h"
 #include "testsupport/ui/MensageiroTeste.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -122,9 +126,11 @@ TEST_F(GeracaoBoletos, PagadorPessoaEBairroDoCliente) {
     }
 }
 
-// The child of the crash test: a CNAB 400 remittance of January 2030, through the test's Firebird server,
-// that stops itself where VELORA_REMESSA_PARADA says: "antes-commit" (the file flushed under its
-// temporary name, nothing committed) or "antes-renomear" (committed, the file not yet under its name).
+// The child of the crash tests: a run of January 2030, through the test's Firebird server, that stops
+// itself where VELORA_REMESSA_PARADA says. A CNAB 400 remittance: "antes-commit" (the file flushed under
+// its temporary name, nothing committed) or "antes-renomear" (committed, the file not yet under its name).
+// The boletos shown in the preview, as the screen shows them: "na-visualizacao" (the process killed as
+// soon as the preview is open, as a crash, a power cut or a lost display do while the clerk looks at it).
 int RemessaInterrompida() {
     CriarObjetosGlobais();
     ConnectionParams parametros;
@@ -137,7 +143,18 @@ int RemessaInterrompida() {
     GConexao = &con;
     TVzBoleto boleto;
     TGeracaoBoletos geracao(con, boleto);
-    if (qgetenv("VELORA_REMESSA_PARADA") == "antes-commit")
+    const QByteArray parada = qgetenv("VELORA_REMESSA_PARADA");
+    if (parada == "na-visualizacao") {
+        TVzBoletoFCFortes fc;
+        boleto.SetVzBoletoFC(&fc);
+        QTimer::singleShot(0, [] {
+            if (!qobject_cast<TJanelaVisualizacao*>(QApplication::activeModalWidget())) ::_exit(4);
+            ProcessoFilho::Morrer();
+        });
+        geracao.GerarBoletos(Configuracao, Periodo(1), EmpresaDaRemessa());
+        return 3;
+    }
+    if (parada == "antes-commit")
         geracao.AposSaida = &ProcessoFilho::Morrer;
     else
         geracao.AntesRenomear = &ProcessoFilho::Morrer;
@@ -171,7 +188,7 @@ protected:
         GConexao = nullptr;
         LiberarObjetosGlobais();
     }
-    // The child's run, killed at `parada` ("antes-commit" or "antes-renomear").
+    // The child's run, killed at `parada` ("antes-commit", "antes-renomear" or "na-visualizacao").
     void Interromper(const char* parada) {
         QProcessEnvironment variaveis;
         variaveis.insert(QStringLiteral("VELORA_REMESSA_PORTA"), QString::number(parametros.Porta));
@@ -353,6 +370,47 @@ TEST_F(RemessaInterrompida, OutroPostoConcluiEntreOCommitEARenomeacao) {
         << mensagens->Mensagens[0].texto.toStdString();
 }
 
+// The same server and child, for a print run.
+class ImpressaoInterrompida : public RemessaInterrompida {};
+
+// A print run killed while its preview is open: the boleto may have been printed or saved from it with
+// nosso número 42, which nothing kept, and the next run gave 42 to another customer's title, to be credited
+// with the first customer's payment. The numbers are committed before the preview opens: the first title
+// keeps 42, and the next run, which prints it again with 42, gives the other title 43.
+TEST_F(ImpressaoInterrompida, NumeroGravadoAntesDaVisualizacao) {
+    const int primeiro = NovoReceber(con, QDate(2030, 1, 10), QStringLiteral("V/1"), {}, 3);
+    const auto estado = [this](int codigo) {
+        return con
+            .QueryValue(QStringLiteral("SELECT COALESCE(NOSSONUMERO, '-') || '/' || GERARBOLETO FROM "
+                                       "FIN_CTARECEBER WHERE CODIGO=:C"),
+                        {{QStringLiteral("C"), codigo}})
+            .toString();
+    };
+    const auto contador = [this] {
+        return con
+            .QueryValue(QStringLiteral("SELECT PROXIMONOSSONUMERO FROM FIN_CONTA_CORRENTE_BOLETO WHERE "
+                                       "CODIGO=:C"),
+                        {{QStringLiteral("C"), Configuracao}})
+            .toString();
+    };
+    ASSERT_NO_FATAL_FAILURE(Interromper("na-visualizacao"));
+    EXPECT_EQ(estado(primeiro), QStringLiteral("00000000042/S"));
+    EXPECT_EQ(contador(), QStringLiteral("00000000042"));
+
+    const int outro = NovoReceber(con, QDate(2030, 1, 20), QStringLiteral("V/2"), {}, 2);
+    QTemporaryDir pasta;
+    TVzBoleto boleto;
+    TVzBoletoFCFortes fc;
+    boleto.SetVzBoletoFC(&fc);
+    fc.SetFiltro(TVzBoletoFCFiltro::fiPDF);
+    fc.SetNomeArquivo(pasta.filePath(QStringLiteral("boletos.pdf")));
+    TGeracaoBoletos geracao(con, boleto);
+    EXPECT_EQ(geracao.GerarBoletos(Configuracao, Periodo(1), EmpresaDaRemessa()), 2);
+    EXPECT_EQ(estado(primeiro), QStringLiteral("00000000042/S"));
+    EXPECT_EQ(estado(outro), QStringLiteral("00000000043/S"));
+    EXPECT_EQ(contador(), QStringLiteral("00000000043"));
+}
+
 // A demo database behind a Firebird server with the Bradesco configuration, and two seats on it, a and b.
 class BoletoBancarioDoisPostos : public ::testing::Test {
 protected:
@@ -369,14 +427,60 @@ protected:
         PrepararBradesco(a);
     }
     void TearDown() override {
+        FimDaEspera();
         GConexao = nullptr;
         LiberarObjetosGlobais();
+    }
+
+    // Seat b's part, played when seat a's run has listed and filled its titles, before it records them.
+    static void NoFimDaListagem(TGeracaoBoletos& geracao, std::function<void()> acao) {
+        geracao.Progresso = [acao = std::move(acao)](int posicao, int total) {
+            if (posicao == total) acao();
+        };
+    }
+    // Seat a on an attachment of its own, `posto`, that waits for seat b's change for as long as the test
+    // takes to see it waiting, and a third attachment that watches it.
+    void AbrirPostoQueEspera() {
+        ConnectionParams parametros = servidor->Parametros();
+        parametros.LockTimeoutSegundos = 120;
+        posto.Open(parametros);
+        monitor.Open(parametros);
+        anexo = posto.QueryValue(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")).toInt();
+    }
+    // Commits seat b's open transaction, on a thread of its own, once `posto` has a statement under way
+    // (waiting for b), or when the run ends without one (FimDaEspera).
+    void ConfirmarBQuandoEsperar() {
+        confirmacao = std::thread([this] {
+            while (!terminou && !Aguardando())
+                QThread::msleep(10);
+            b.Commit();
+        });
+    }
+    void FimDaEspera() {
+        terminou = true;
+        if (confirmacao.joinable()) confirmacao.join();
+        terminou = false;
     }
 
     TInstalacaoTeste instalacao;
     std::unique_ptr<TBancoTeste> banco;
     std::unique_ptr<TServidorFirebird> servidor;
     Connection a, b;
+    Connection posto, monitor;
+
+private:
+    bool Aguardando() {
+        return monitor
+                   .QueryValue(
+                       QStringLiteral("SELECT COUNT(*) FROM MON$STATEMENTS WHERE MON$ATTACHMENT_ID=:A "
+                                      "AND MON$STATE=1"),
+                       {{QStringLiteral("A"), anexo}})
+                   .toInt() > 0;
+    }
+
+    int anexo = 0;
+    std::atomic<bool> terminou = false;
+    std::thread confirmacao;
 };
 
 // Two seats printing under one configuration at once: the second waits for the first's run and fails
@@ -402,13 +506,13 @@ TEST_F(BoletoBancarioDoisPostos, NuncaDistribuemOMesmoNumero) {
     TGeracaoBoletos geracaoA = posto(a, boletoA, fcA, QStringLiteral("a.pdf"));
     TGeracaoBoletos geracaoB = posto(b, boletoB, fcB, QStringLiteral("b.pdf"));
     QString erroB;
-    geracaoA.AposSaida = [&] {
+    NoFimDaListagem(geracaoA, [&] {
         try {
             geracaoB.GerarBoletos(Configuracao, Periodo(2), empresa);
         } catch (const EConflitoBloqueio& e) {
             erroB = e.Mensagem();
         }
-    };
+    });
     EXPECT_EQ(geracaoA.GerarBoletos(Configuracao, Periodo(1), empresa), 3);
     EXPECT_FALSE(erroB.isEmpty());
     EXPECT_EQ(b.QueryValue(QStringLiteral("SELECT COUNT(*) FROM FIN_CTARECEBER WHERE DOCUMENTO LIKE 'B%' AND "
@@ -479,9 +583,8 @@ TEST_F(BoletoBancarioDoisPostos, TituloNumeradoPorOutroBancoNoMeioDaGeracaoNaoER
     EXPECT_TRUE(erro.startsWith(QStringLiteral("O título \"T1\", vencimento 10/01/2030, foi numerado na "
                                                "configuração do boleto \"")))
         << erro.toStdString();
-    EXPECT_TRUE(
-        erro.endsWith(QStringLiteral("por outro computador enquanto esta geração corria. Nada desta "
-                                     "geração foi gravado: descarte o que ela imprimiu e gere de novo.")))
+    EXPECT_TRUE(erro.endsWith(QStringLiteral("por outro computador enquanto esta geração corria. Nada desta "
+                                             "geração foi gravado: gere de novo.")))
         << erro.toStdString();
     EXPECT_EQ(contador(), contadorAntes);
     EXPECT_EQ(b.QueryValue(QStringLiteral("SELECT COUNT(*) FROM FIN_REMESSA WHERE CONFIGURACAO=:C"),
@@ -502,29 +605,14 @@ TEST_F(BoletoBancarioDoisPostos, TituloNumeradoPorOutroBancoNoMeioDaGeracaoNaoER
 // Seat b types a nosso número on the receivable screen while seat a prints three titles: on a receivable
 // outside the run, the number the run gives its second title (both ended with it), or on that title itself
 // (the run wrote over it). Committed before the run records, or still being written when it does (the run
-// waits for it): the run stops naming the title, records nothing, and the number typed stands; run again,
-// it gives no number twice.
+// waits for it): the run stops naming the title, records and prints nothing, and the number typed stands;
+// run again, it gives no number twice.
 TEST_F(BoletoBancarioDoisPostos, NossoNumeroDigitadoDuranteAGeracaoNaoSeRepeteNemESobrescrito) {
     const QList<int> titulos = {NovoReceber(a, QDate(2030, 1, 10), QStringLiteral("T1")),
                                 NovoReceber(a, QDate(2030, 1, 11), QStringLiteral("T2")),
                                 NovoReceber(a, QDate(2030, 1, 12), QStringLiteral("T3"))};
     const int fora = NovoReceber(a, QDate(2030, 3, 10), QStringLiteral("MAR"));
-    // Seat a waits for b's write for as long as the test takes to see it waiting; a third attachment
-    // watches it.
-    ConnectionParams parametros = servidor->Parametros();
-    parametros.LockTimeoutSegundos = 120;
-    Connection posto, monitor;
-    posto.Open(parametros);
-    monitor.Open(parametros);
-    const int anexo = posto.QueryValue(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")).toInt();
-    const auto aguardando = [&] {
-        return monitor
-                   .QueryValue(
-                       QStringLiteral("SELECT COUNT(*) FROM MON$STATEMENTS WHERE MON$ATTACHMENT_ID=:A "
-                                      "AND MON$STATE=1"),
-                       {{QStringLiteral("A"), anexo}})
-                   .toInt() > 0;
-    };
+    AbrirPostoQueEspera();
     const auto estado = [&] {
         const ResultSet r =
             a.Query(QStringLiteral("SELECT DOCUMENTO, COALESCE(NOSSONUMERO, '-'), GERARBOLETO "
@@ -545,7 +633,7 @@ TEST_F(BoletoBancarioDoisPostos, NossoNumeroDigitadoDuranteAGeracaoNaoSeRepeteNe
     };
     const QString fim =
         QStringLiteral(" por outro computador enquanto esta geração corria. Nada desta geração "
-                       "foi gravado: descarte o que ela imprimiu e gere de novo.");
+                       "foi gravado: gere de novo.");
     const struct {
         const char* caso;
         bool noTitulo; // typed on the run's second title, not on the receivable due in March
@@ -571,16 +659,16 @@ TEST_F(BoletoBancarioDoisPostos, NossoNumeroDigitadoDuranteAGeracaoNaoSeRepeteNe
                 "UPDATE FIN_CTARECEBER SET NOSSONUMERO=NULL, GERARBOLETO='N', CONTA_BOLETO=NULL "
                 "WHERE VENCIMENTO>='2030-01-01'"));
             a.ExecSQL(QStringLiteral("UPDATE FIN_CONTA_CORRENTE_BOLETO SET PROXIMONOSSONUMERO='41'"));
+            const QString pdf = pasta.filePath(QStringLiteral("boletos.pdf"));
+            QFile::remove(pdf);
             TVzBoleto boleto;
             TVzBoletoFCFortes fc;
             boleto.SetVzBoletoFC(&fc);
             fc.SetFiltro(TVzBoletoFCFiltro::fiPDF);
-            fc.SetNomeArquivo(pasta.filePath(QStringLiteral("boletos.pdf")));
+            fc.SetNomeArquivo(pdf);
             TGeracaoBoletos geracao(posto, boleto);
-            std::atomic<bool> terminou = false;
-            std::thread confirmacao;
-            // Seat b types on the receivable screen after seat a printed and before it records.
-            geracao.AposSaida = [&] {
+            // Seat b types on the receivable screen after seat a listed its titles and before it records.
+            NoFimDaListagem(geracao, [&] {
                 Dataset titulo(&b);
                 titulo.SetSQL(
                     QStringLiteral("SELECT * FROM FIN_CTARECEBER WHERE EMPRESA=:EMPRESA AND CODIGO=:CODIGO"));
@@ -592,13 +680,8 @@ TEST_F(BoletoBancarioDoisPostos, NossoNumeroDigitadoDuranteAGeracaoNaoSeRepeteNe
                     .SetAsString(c.noTitulo ? QStringLiteral("500") : QStringLiteral("43"));
                 if (pendente) b.StartTransaction();
                 titulo.Post();
-                if (!pendente) return;
-                confirmacao = std::thread([&] {
-                    while (!terminou && !aguardando())
-                        QThread::msleep(10);
-                    b.Commit();
-                });
-            };
+                if (pendente) ConfirmarBQuandoEsperar();
+            });
             QString erro;
             try {
                 geracao.GerarBoletos(Configuracao, Periodo(1), EmpresaDaRemessa());
@@ -607,13 +690,13 @@ TEST_F(BoletoBancarioDoisPostos, NossoNumeroDigitadoDuranteAGeracaoNaoSeRepeteNe
             } catch (const EDatabaseError& e) {
                 erro = e.Mensagem();
             }
-            terminou = true;
-            if (confirmacao.joinable()) confirmacao.join();
+            FimDaEspera();
             EXPECT_EQ(erro, c.erro);
             EXPECT_EQ(estado(), c.depois);
             EXPECT_EQ(contador(), QStringLiteral("41"));
+            EXPECT_FALSE(QFileInfo::exists(pdf));
 
-            geracao.AposSaida = nullptr;
+            geracao.Progresso = nullptr;
             EXPECT_EQ(geracao.GerarBoletos(Configuracao, Periodo(1), EmpresaDaRemessa()), 3);
             EXPECT_EQ(estado(), c.rerun);
         }
