@@ -10,6 +10,7 @@
 
 class Connection;
 class Dataset;
+class Params;
 class Transaction;
 class TVzBoleto;
 
@@ -29,13 +30,13 @@ struct TEnderecoEmpresa {
 // A run numbers its titles and writes the nosso números, the marks and the configuration's counter in
 // one transaction; the configuration row stays locked meanwhile, so two seats never hand out the same
 // number, and a failure marks nothing. From its record to its commit it holds the company's nosso
-// números as every writer of one does: a number it gives that another receivable came to hold, or a
-// number written on one of its titles while it ran, stops it with nothing recorded. A remittance is recorded
-// in that transaction while its file is still under a temporary name, flushed; the file takes its final name
-// only after the commit, so a crash can neither leave marks without a file that the next run finishes, nor a
-// file whose numbers the next run hands out again. A print run lays its boletos out, then records and
-// commits, and only then shows, prints or saves them: a boleto never leaves the program with a number the
-// next run could give again.
+// números as every writer of one does: a number it gives that another receivable came to hold, a number
+// written on one of its titles while it ran, or one of its titles settled or deleted while it ran stops it
+// with nothing recorded. A remittance is recorded in that transaction while its file is still under a
+// temporary name, flushed; the file takes its final name only after the commit, so a crash can neither
+// leave marks without a file that the next run finishes, nor a file whose numbers the next run hands out
+// again. A print run lays its boletos out, then records and commits, and only then shows, prints or saves
+// them: a boleto never leaves the program with a number the next run could give again.
 class TGeracaoBoletos {
 public:
     TGeracaoBoletos(Connection& conexao, TVzBoleto& boleto) : FConexao(conexao), FBoleto(boleto) {}
@@ -76,7 +77,8 @@ private:
     struct TMarca {
         int Codigo;
         QString NossoNumero;
-        QString Lido; // what the receivable held when the run listed it, trimmed
+        QString Lido;   // what the receivable held when the run listed it, trimmed
+        QString Titulo; // the receivable as the run listed it, as its messages name it
     };
     // A nosso número a receivable of the company holds, as written, and the configuration that gave it.
     struct TNumeroTitulo {
@@ -120,6 +122,9 @@ private:
     void ConferirNumeros(const TNumeracao& numeracao, int configuracao);
     // Stops the run for a title another configuration numbered while it ran.
     [[noreturn]] void TituloDeOutraConta(int codigo);
+    // Writes one block of marks; the first title it could not write (gone, settled, another
+    // configuration's) stops the run.
+    void Marcar(const QString& sql, const Params& valores, const QList<TMarca>& marcas);
     // Finishes the company's recorded remittances whose files never took their final names and removes
     // the temporary files of runs not pending (never committed, or finished by another computer, which
     // is told); returns the finished files' names, and in `remessas` the remittances finished here or

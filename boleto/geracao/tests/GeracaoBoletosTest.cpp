@@ -702,6 +702,99 @@ TEST_F(BoletoBancarioDoisPostos, NossoNumeroDigitadoDuranteAGeracaoNaoSeRepeteNe
         }
 }
 
+// Seat b settles the second of seat a's three titles at the counter (as "Baixar" does) or deletes it (as the
+// cancellation of its sale's NF-e does) after a's run listed them and before it records; committed by then,
+// or still being written when it records (the run waits for it). The remittance registered the paid and the
+// deleted title with the bank and marked the paid one remitted, the print run printed and marked them. The
+// run now stops naming the title, and records, prints and writes nothing; run again, it bills the titles
+// still open.
+TEST_F(BoletoBancarioDoisPostos, TituloQuitadoOuApagadoDuranteAGeracaoNaoEGerado) {
+    AbrirPostoQueEspera();
+    const struct {
+        const char* caso;
+        const char* sql;
+        const char* motivo;
+        // The titles (marked in the run's own column) after the run stopped, and after it ran again.
+        const char *depois, *rerun;
+    } acoes[] = {
+        {"baixa no caixa", "EXECUTE PROCEDURE SPFIN_CTARECEBER_BAIXAR(1, :C, NULL, 'BAIXAR')", "quitado",
+         "T1=-/N T2=-/N T3=-/N", "T1=00000000042/S T2=-/N T3=00000000043/S"},
+        {"NF-e da venda cancelada", "DELETE FROM FIN_CTARECEBER WHERE CODIGO=:C", "apagado", "T1=-/N T3=-/N",
+         "T1=00000000042/S T3=00000000043/S"},
+    };
+    QTemporaryDir pasta;
+    const QDir saida(pasta.path());
+    for (const bool remessa : {true, false})
+        for (const auto& acao : acoes)
+            for (const bool pendente : {false, true}) {
+                SCOPED_TRACE(testing::Message() << (remessa ? "remessa, " : "impressão, ") << acao.caso
+                                                << (pendente ? ", sendo gravada" : ", gravada antes"));
+                a.ExecSQL(QStringLiteral("DELETE FROM FIN_CTARECEBER WHERE VENCIMENTO>='2030-01-01'"));
+                a.ExecSQL(QStringLiteral("DELETE FROM FIN_REMESSA"));
+                a.ExecSQL(QStringLiteral("UPDATE FIN_CONTA_CORRENTE_BOLETO SET PROXIMONOSSONUMERO='41'"));
+                const int titulo = [&] {
+                    NovoReceber(a, QDate(2030, 1, 10), QStringLiteral("T1"));
+                    const int t2 = NovoReceber(a, QDate(2030, 1, 11), QStringLiteral("T2"));
+                    NovoReceber(a, QDate(2030, 1, 12), QStringLiteral("T3"));
+                    return t2;
+                }();
+                const QString coluna =
+                    remessa ? QStringLiteral("GERARREMESSA") : QStringLiteral("GERARBOLETO");
+                const auto estado = [&] {
+                    const ResultSet r = a.Query(
+                        QStringLiteral("SELECT DOCUMENTO, COALESCE(NOSSONUMERO, '-'), %1 FROM "
+                                       "FIN_CTARECEBER WHERE VENCIMENTO>='2030-01-01' ORDER BY DOCUMENTO")
+                            .arg(coluna));
+                    QStringList linhas;
+                    for (const auto& l : r.Linhas)
+                        linhas << l[0].toString() + QLatin1Char('=') + l[1].toString() + QLatin1Char('/') +
+                                      l[2].toString();
+                    return linhas.join(QLatin1Char(' '));
+                };
+                TVzBoleto boleto;
+                TVzBoletoFCFortes fc;
+                boleto.SetVzBoletoFC(&fc);
+                fc.SetFiltro(TVzBoletoFCFiltro::fiPDF);
+                fc.SetNomeArquivo(saida.filePath(QStringLiteral("boletos.pdf")));
+                boleto.SetDirArqRemessa(pasta.path());
+                TGeracaoBoletos geracao(posto, boleto);
+                NoFimDaListagem(geracao, [&] {
+                    if (pendente) b.StartTransaction();
+                    b.ExecSQL(QString::fromLatin1(acao.sql), {{QStringLiteral("C"), titulo}});
+                    if (pendente) ConfirmarBQuandoEsperar();
+                });
+                const auto gerar = [&] {
+                    if (remessa)
+                        geracao.GerarRemessa(Configuracao, Periodo(1), EmpresaDaRemessa(),
+                                             TVzLayoutRemessa::c400, {});
+                    else
+                        geracao.GerarBoletos(Configuracao, Periodo(1), EmpresaDaRemessa());
+                };
+                const QString erro = MensagemDoErro(gerar);
+                FimDaEspera();
+                EXPECT_EQ(
+                    erro.toStdString(),
+                    QStringLiteral("O título \"T2\", vencimento 11/01/2030, foi %1 por outro computador "
+                                   "enquanto esta geração corria. Nada desta geração foi gravado: gere "
+                                   "de novo.")
+                        .arg(QLatin1String(acao.motivo))
+                        .toStdString());
+                EXPECT_EQ(estado(), QString::fromLatin1(acao.depois));
+                EXPECT_EQ(a.QueryValue(QStringLiteral("SELECT PROXIMONOSSONUMERO FROM "
+                                                      "FIN_CONTA_CORRENTE_BOLETO WHERE CODIGO=2"))
+                              .toString(),
+                          QStringLiteral("41"));
+                EXPECT_EQ(a.QueryValue(QStringLiteral("SELECT COUNT(*) FROM FIN_REMESSA")).toInt(), 0);
+                EXPECT_EQ(saida.entryList(QDir::Files | QDir::Hidden), QStringList());
+
+                geracao.Progresso = nullptr;
+                gerar();
+                EXPECT_EQ(estado(), QString::fromLatin1(acao.rerun));
+                for (const QString& f : saida.entryList(QDir::Files | QDir::Hidden))
+                    QFile::remove(saida.filePath(f));
+            }
+}
+
 // The remittance of every bank read back field by field: each title carries the nosso número its
 // receivable and its printed boleto got (one of its own, 500, and the counter's next, 42) and the species
 // the boleto shows (DM) in the layout's own code. Banco do Brasil's titles went out numbered 0, and every
