@@ -98,7 +98,7 @@ protected:
 // "Gerar Boletos" with the preview, as the clerk has it: the numbers were written only once the preview
 // closed, so a boleto printed or saved from it lost its number when the program died there. They are
 // committed before it opens (another seat reads them while it shows); the clerk who closes it without
-// printing is told they are kept, and the next run prints the same numbers.
+// printing, or whose PDF cannot be written, is told they are kept, and the next run prints the same numbers.
 TEST_F(BoletoBancario, NumerosGravadosAntesDaVisualizacaoEMantidosAoAbandonar) {
     PrepararBradesco(Con());
     const int a = NovoReceber(Con(), QDate(2030, 1, 10), QStringLiteral("66/1"));
@@ -128,7 +128,20 @@ TEST_F(BoletoBancario, NumerosGravadosAntesDaVisualizacaoEMantidosAoAbandonar) {
     EXPECT_TRUE(duplo->Textos()[0].endsWith(QStringLiteral("Boletos gerados: 2. ") + Gravados))
         << duplo->Textos()[0].toStdString();
 
+    // A PDF that cannot be written once the numbers are kept says both.
+    QFile ocupado(pasta.filePath(QStringLiteral("arquivo")));
+    ASSERT_TRUE(ocupado.open(QIODevice::WriteOnly));
+    ocupado.close();
     tela->VzBoletoFC->SetFiltro(TVzBoletoFCFiltro::fiPDF);
+    tela->VzBoletoFC->SetNomeArquivo(pasta.filePath(QStringLiteral("arquivo/boletos.pdf")));
+    duplo->Mensagens.clear();
+    tela->BtnImprimir->click();
+    ASSERT_EQ(duplo->Textos().size(), 1) << duplo->Textos().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(duplo->Textos()[0].contains(QStringLiteral("Diretório inválido")))
+        << duplo->Textos()[0].toStdString();
+    EXPECT_TRUE(duplo->Textos()[0].endsWith(Gravados)) << duplo->Textos()[0].toStdString();
+
+    tela->VzBoletoFC->SetNomeArquivo(pasta.filePath(QStringLiteral("boletos.pdf")));
     tela->BtnImprimir->click();
     EXPECT_EQ((QStringList{gravado(a), gravado(b)}),
               (QStringList{QStringLiteral("00000000042/S"), QStringLiteral("00000000043/S")}));
