@@ -1,6 +1,6 @@
 // The boleto run without its screen: remittance records from the customers, a remittance killed half-way
-// (and finished by another computer), two seats numbering under one configuration, every bank's printed
-// barcode.
+// (and finished by another computer), a print run killed at its preview, two seats numbering under one
+// configuration or changing the run's titles while it runs, every bank's printed barcode.
 #include "boleto/geracao/GeracaoBoletos.h"
 
 #include "app/Global.h"
