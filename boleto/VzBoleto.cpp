@@ -141,11 +141,11 @@ TVzBoletoFC& TVzBoleto::ImpressaoVerificada() const {
     return *FVzBoletoFC;
 }
 
-void TVzBoleto::Imprimir() {
+void TVzBoleto::Imprimir(const std::function<void()>& prontos) {
     if (!FVzBoletoFC) throw EVeloraErro(QStringLiteral("Nenhum componente \"VzBoletoFC\" associado"));
     if (FBanco.Numero() == 0)
         throw EVeloraErro(QStringLiteral("Banco não definido, impossivel listar boleto"));
-    ImpressaoVerificada().Imprimir();
+    ImpressaoVerificada().Imprimir(prontos);
 }
 
 void TVzBoleto::GerarPDF() {

@@ -129,8 +129,8 @@ public:
     TVzBoletoFC* VzBoletoFC() const { return FVzBoletoFC; }
     void SetVzBoletoFC(TVzBoletoFC* impressao);
     // Print, or write the boletos as PDF, HTML or pictures, through the linked print component after
-    // the beneficiary's check.
-    void Imprimir();
+    // the beneficiary's check; `prontos` as TVzBoletoFC::Imprimir.
+    void Imprimir(const std::function<void()>& prontos = {});
     void GerarPDF();
     void GerarHTML();
     void GerarJPG();

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class TVzBoleto;
 
 // The print component as the boleto component sees it: the two are linked both ways, neither owns the
@@ -27,7 +29,10 @@ public:
     int IndiceImprimirIndividual() const { return FIndiceImprimirIndividual; }
     void SetIndiceImprimirIndividual(int v) { FIndiceImprimirIndividual = v; }
 
-    virtual void Imprimir() = 0;
+    // Prints, previews or saves the list. `prontos`, when given, is called once every page is laid out (each
+    // boleto checked, each barcode built) and before any is shown, printed or saved: a boleto run records
+    // its numbers there, so that no page leaves the program with a number not kept.
+    virtual void Imprimir(const std::function<void()>& prontos = {}) = 0;
     virtual void GerarPDF() = 0;
     virtual void GerarHTML() = 0;
     virtual void GerarJPG() = 0;

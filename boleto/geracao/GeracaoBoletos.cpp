@@ -57,20 +57,29 @@ EVeloraErro ErroDoTitulo(const TTituloLido& t, const QString& numero, const QStr
 // Receivables marked by one statement.
 constexpr qsizetype MarcasPorBloco = 100;
 
-// How a run stopped by another seat's write ends its message.
-const QString GNadaGravado =
-    QStringLiteral("por outro computador enquanto esta geração corria. Nada desta "
-                   "geração foi gravado: descarte o que ela imprimiu e gere de novo.");
+// How a run stopped by another seat's write ends its message: it stops before anything is printed or
+// written to a file.
+const QString GNadaGravado = QStringLiteral("por outro computador enquanto esta geração corria. Nada desta "
+                                            "geração foi gravado: gere de novo.");
 
-// A receivable as the messages of a stopped run name it: "document", due date; empty when it is gone.
+// What a print run tells once its numbers are committed, whatever became of its pages.
+const QString GNumerosGravados =
+    QStringLiteral("Os nosso números destes boletos estão gravados: um boleto que não foi impresso nem salvo "
+                   "sai com o mesmo número quando gerado de novo.");
+
+// A receivable as the messages of a stopped run name it: "document", due date.
+QString TituloNomeado(const QString& documento, const QDate& vencimento) {
+    return QStringLiteral("\"%1\", vencimento %2")
+        .arg(documento.trimmed(), vencimento.toString(QStringLiteral("dd/MM/yyyy")));
+}
+
+// The same of a receivable as the database holds it now; empty when it is gone.
 QString TituloNomeado(Connection& conexao, int codigo) {
     const ResultSet r =
         conexao.Query(QStringLiteral("SELECT DOCUMENTO, VENCIMENTO FROM FIN_CTARECEBER WHERE CODIGO=:C"),
                       {{QStringLiteral("C"), codigo}});
     if (r.Linhas.empty()) return {};
-    const auto& l = r.Linhas[0];
-    return QStringLiteral("\"%1\", vencimento %2")
-        .arg(l[0].toString().trimmed(), l[1].toDate().toString(QStringLiteral("dd/MM/yyyy")));
+    return TituloNomeado(r.Linhas[0][0].toString(), r.Linhas[0][1].toDate());
 }
 
 } // namespace
@@ -147,13 +156,29 @@ int TGeracaoBoletos::GerarBoletos(int configuracao, const TFiltroBoletos& filtro
                                   const TEnderecoEmpresa& empresa) {
     int titulos = 0;
     Executar(configuracao, filtro, empresa, {}, [&](const TNumeracao& numeracao, Transaction& transacao) {
-        FBoleto.Imprimir();
-        if (AposSaida) AposSaida();
-        GravarNumeracao(numeracao, QStringLiteral("GERARBOLETO"), 0, configuracao);
-        transacao.Commit();
+        // The pages are laid out first (a boleto its bank cannot take stops the run with nothing recorded),
+        // and the numbers committed before any page is shown, printed or saved: a boleto that left the
+        // program keeps its number even when the program dies with the preview open.
+        bool gravados = false;
+        try {
+            FBoleto.Imprimir([&] {
+                GravarNumeracao(numeracao, QStringLiteral("GERARBOLETO"), 0, configuracao);
+                transacao.Commit();
+                gravados = true;
+            });
+        } catch (const EAbort&) {
+            throw;
+        } catch (const std::exception& e) {
+            if (!gravados) throw;
+            throw EVeloraErro(MensagemDeExcecao(e) + QStringLiteral("\r\n\r\n") + GNumerosGravados);
+        }
         titulos = int(numeracao.Marcas.size());
     });
     return titulos;
+}
+
+QString TGeracaoBoletos::BoletosGerados(int titulos) {
+    return QStringLiteral("Boletos gerados: %1. ").arg(titulos) + GNumerosGravados;
 }
 
 QStringList TGeracaoBoletos::GerarRemessa(int configuracao, const TFiltroBoletos& filtro,
@@ -317,22 +342,27 @@ void TGeracaoBoletos::GravarNumeracao(const TNumeracao& numeracao, const QString
     QList<TMarca> marcas = numeracao.Marcas;
     std::sort(marcas.begin(), marcas.end(),
               [](const TMarca& a, const TMarca& b) { return a.Codigo < b.Codigo; });
-    // A title another seat numbered under another configuration after this run listed it is not written
-    // over: the block gives the first such title, and the run stops.
+    // Only a title still the company's, open and this configuration's or no bank's is written: one another
+    // seat deleted (a sale's NF-e cancelled), settled at the counter or numbered under another configuration
+    // after this run listed it stops the block, which gives it and why ("A" gone, "Q" settled, "C" another
+    // configuration's), and the run.
     const QString sql =
         QStringLiteral(
             "EXECUTE BLOCK (EMPRESA INTEGER = ?, REMESSA INTEGER = ?, CONFIGURACAO INTEGER = ?, MARCAS "
-            "VARCHAR(8000) CHARACTER SET UTF8 = ?) RETURNS (OUTRA INTEGER) AS DECLARE P INTEGER = 1; "
-            "DECLARE A INTEGER; DECLARE B INTEGER; DECLARE N INTEGER; DECLARE C INTEGER; "
-            "BEGIN OUTRA = 0; WHILE (P <= CHAR_LENGTH(MARCAS)) DO BEGIN A = POSITION(';', MARCAS, P); "
-            "B = POSITION(';', MARCAS, A + 1); "
+            "VARCHAR(8000) CHARACTER SET UTF8 = ?) RETURNS (TITULO INTEGER, MOTIVO CHAR(1)) AS "
+            "DECLARE P INTEGER = 1; DECLARE A INTEGER; DECLARE B INTEGER; DECLARE N INTEGER; "
+            "DECLARE C INTEGER; "
+            "BEGIN TITULO = 0; WHILE (P <= CHAR_LENGTH(MARCAS) AND TITULO = 0) DO BEGIN "
+            "A = POSITION(';', MARCAS, P); B = POSITION(';', MARCAS, A + 1); "
             "N = CAST(SUBSTRING(MARCAS FROM A + 1 FOR B - A - 1) AS INTEGER); "
             "C = CAST(SUBSTRING(MARCAS FROM P FOR A - P) AS INTEGER); "
             "UPDATE FIN_CTARECEBER SET %1='S', NOSSONUMERO=SUBSTRING(:MARCAS FROM :B + 1 FOR :N), "
             "REMESSA=COALESCE(:REMESSA, REMESSA), CONTA_BOLETO=:CONFIGURACAO WHERE CODIGO=:C AND "
-            "EMPRESA=:EMPRESA AND (CONTA_BOLETO IS NULL OR CONTA_BOLETO=:CONFIGURACAO); "
-            "IF (ROW_COUNT = 0 AND OUTRA = 0 AND EXISTS(SELECT 1 FROM FIN_CTARECEBER WHERE CODIGO=:C AND "
-            "EMPRESA=:EMPRESA)) THEN OUTRA = C; "
+            "EMPRESA=:EMPRESA AND (CONTA_BOLETO IS NULL OR CONTA_BOLETO=:CONFIGURACAO) AND "
+            "COALESCE(QUITADO, 'N') NOT IN ('S', 'SIM'); "
+            "IF (ROW_COUNT = 0) THEN BEGIN TITULO = C; MOTIVO = 'A'; "
+            "SELECT IIF(CONTA_BOLETO IS NOT NULL AND CONTA_BOLETO <> :CONFIGURACAO, 'C', 'Q') FROM "
+            "FIN_CTARECEBER WHERE CODIGO=:C AND EMPRESA=:EMPRESA INTO :MOTIVO; END "
             "P = B + 1 + N; END SUSPEND; END")
             .arg(coluna);
     for (qsizetype inicio = 0; inicio < marcas.size(); inicio += MarcasPorBloco) {
@@ -349,14 +379,39 @@ void TGeracaoBoletos::GravarNumeracao(const TNumeracao& numeracao, const QString
         valores.Acrescentar(remessa ? QVariant(remessa) : QVariant());
         valores.Acrescentar(configuracao);
         valores.Acrescentar(texto);
-        if (const int outra = FConexao.QueryValue(sql, valores).toInt(); outra != 0)
-            TituloDeOutraConta(outra);
+        Marcar(sql, valores, marcas);
     }
     if (!numeracao.Contador.isEmpty())
         FConexao.ExecSQL(
             QStringLiteral("UPDATE FIN_CONTA_CORRENTE_BOLETO SET PROXIMONOSSONUMERO=:N "
                            "WHERE CODIGO=:CODIGO"),
             {{QStringLiteral("N"), numeracao.Contador}, {QStringLiteral("CODIGO"), configuracao}});
+}
+
+void TGeracaoBoletos::Marcar(const QString& sql, const Params& valores, const QList<TMarca>& marcas) {
+    ResultSet r;
+    try {
+        r = FConexao.Query(sql, valores);
+    } catch (const EDatabaseError& e) {
+        // A title another seat was changing (settling it, deleting it) when the block reached it: that seat
+        // has ended its change, and the block, run again, finds what became of the title. The server tells
+        // a row deleted under the wait in words only.
+        if (e.Classe() != ClasseErroBanco::ConflitoBloqueio &&
+            !e.Mensagem().contains(QLatin1String("cannot update erased record")))
+            throw;
+        r = FConexao.Query(sql, valores);
+    }
+    const int titulo = r.Linhas.empty() ? 0 : r.Linhas[0][0].toInt();
+    if (titulo == 0) return;
+    const QString motivo = r.Linhas[0][1].toString();
+    if (motivo == QLatin1String("C")) TituloDeOutraConta(titulo);
+    const auto marca = std::find_if(marcas.cbegin(), marcas.cend(),
+                                    [titulo](const TMarca& m) { return m.Codigo == titulo; });
+    throw EVeloraErro(
+        QStringLiteral("O título %1, foi %2 %3")
+            .arg(marca->Titulo,
+                 motivo == QLatin1String("Q") ? QStringLiteral("quitado") : QStringLiteral("apagado"),
+                 GNadaGravado));
 }
 
 void TGeracaoBoletos::TituloDeOutraConta(int codigo) {
@@ -399,7 +454,7 @@ void TGeracaoBoletos::ConferirNumeros(const TNumeracao& numeracao, int configura
         const QString agora = atual == atuais.cend() ? QString() : atual->Numero.trimmed();
         if (agora != m.Lido) {
             const QString titulo = TituloNomeado(FConexao, m.Codigo);
-            // One deleted meanwhile is not written (the block passes it over).
+            // One deleted meanwhile is named by the block, from what the run listed.
             if (titulo.isEmpty()) continue;
             if (atual != atuais.cend() && atual->Conta != 0 && atual->Conta != configuracao)
                 TituloDeOutraConta(m.Codigo);
@@ -574,8 +629,10 @@ void TGeracaoBoletos::Executar(int configuracao, const TFiltroBoletos& filtro,
         }
         t.Mensagem() = instrucoes;
         FBoleto.AdicionarMensagensPadroes(t, t.Mensagem());
+        const QString nome = TituloNomeado(Campo(boletos, "DOCUMENTO"),
+                                           boletos.FieldByName(QStringLiteral("VENCIMENTO")).AsDate());
         numeracao.Marcas.append(
-            {boletos.FieldByName(QStringLiteral("CODIGO")).AsInteger(), nossoNumero, proprio});
+            {boletos.FieldByName(QStringLiteral("CODIGO")).AsInteger(), nossoNumero, proprio, nome});
         if (Progresso) Progresso(posicao, total);
     }
     relogio.reset();

@@ -10,6 +10,7 @@
 
 class Connection;
 class Dataset;
+class Params;
 class Transaction;
 class TVzBoleto;
 
@@ -29,11 +30,13 @@ struct TEnderecoEmpresa {
 // A run numbers its titles and writes the nosso números, the marks and the configuration's counter in
 // one transaction; the configuration row stays locked meanwhile, so two seats never hand out the same
 // number, and a failure marks nothing. From its record to its commit it holds the company's nosso
-// números as every writer of one does: a number it gives that another receivable came to hold, or a
-// number written on one of its titles while it ran, stops it with nothing recorded. A remittance is recorded
-// in that transaction while its file is still under a temporary name, flushed; the file takes its final name
-// only after the commit, so a crash can neither leave marks without a file that the next run finishes, nor a
-// file whose numbers the next run hands out again.
+// números as every writer of one does: a number it gives that another receivable came to hold, a number
+// written on one of its titles while it ran, or one of its titles settled or deleted while it ran stops it
+// with nothing recorded. A remittance is recorded in that transaction while its file is still under a
+// temporary name, flushed; the file takes its final name only after the commit, so a crash can neither
+// leave marks without a file that the next run finishes, nor a file whose numbers the next run hands out
+// again. A print run lays its boletos out, then records and commits, and only then shows, prints or saves
+// them: a boleto never leaves the program with a number the next run could give again.
 class TGeracaoBoletos {
 public:
     TGeracaoBoletos(Connection& conexao, TVzBoleto& boleto) : FConexao(conexao), FBoleto(boleto) {}
@@ -46,9 +49,11 @@ public:
     static QString SqlBoletos(bool todosClientes);
     static void AbrirBoletos(Dataset& consulta, int configuracao, const TFiltroBoletos& filtro);
 
-    // Prints the boletos of the period through the boleto component's print component. Returns the
-    // number of titles.
+    // Prints the boletos of the period through the boleto component's print component, once their numbers
+    // are committed. Returns the number of titles.
     int GerarBoletos(int configuracao, const TFiltroBoletos& filtro, const TEnderecoEmpresa& empresa);
+    // What the clerk is told after a print run of `titulos` boletos, whether or not they were printed.
+    static QString BoletosGerados(int titulos);
     // Writes the day's remittance file in the chosen layout. A remittance of the company that an earlier
     // run recorded but did not finish is finished first (same numbers, same name), and its titles are not
     // sent again in the new file; so are those of a remittance another computer finished, whose partial
@@ -61,8 +66,8 @@ public:
 
     // Called after each title is filled (position, count), so the screen can move its progress bar.
     std::function<void(int, int)> Progresso;
-    // Called inside the run, after the output, before anything is committed (tests use it to play a
-    // second seat, or to stop the process there).
+    // Called inside a remittance, once it is recorded and its file flushed under its temporary name, before
+    // anything is committed (tests stop the process there).
     std::function<void()> AposSaida;
     // Called after a remittance's commit, before its file takes its final name (tests stop the process
     // there).
@@ -72,7 +77,8 @@ private:
     struct TMarca {
         int Codigo;
         QString NossoNumero;
-        QString Lido; // what the receivable held when the run listed it, trimmed
+        QString Lido;   // what the receivable held when the run listed it, trimmed
+        QString Titulo; // the receivable as the run listed it, as its messages name it
     };
     // A nosso número a receivable of the company holds, as written, and the configuration that gave it.
     struct TNumeroTitulo {
@@ -116,6 +122,9 @@ private:
     void ConferirNumeros(const TNumeracao& numeracao, int configuracao);
     // Stops the run for a title another configuration numbered while it ran.
     [[noreturn]] void TituloDeOutraConta(int codigo);
+    // Writes one block of marks; the first title it could not write (gone, settled, another
+    // configuration's) stops the run.
+    void Marcar(const QString& sql, const Params& valores, const QList<TMarca>& marcas);
     // Finishes the company's recorded remittances whose files never took their final names and removes
     // the temporary files of runs not pending (never committed, or finished by another computer, which
     // is told); returns the finished files' names, and in `remessas` the remittances finished here or

@@ -96,9 +96,10 @@ TVzBoleto& TVzBoletoFCClass::BoletoVinculado() const {
     return *VzBoleto();
 }
 
-void TVzBoletoFCClass::Imprimir() {
+void TVzBoletoFCClass::Imprimir(const std::function<void()>& prontos) {
     if (BoletoVinculado().ListadeBoletos().Count() == 0)
         throw EVeloraErro(QStringLiteral("Lista de Boletos está vazia"));
+    if (prontos) prontos();
 }
 
 QString TVzBoletoFCClass::MontarTituloRelatorio() const {

@@ -59,8 +59,8 @@ public:
     int NovaEscala() const { return FNovaEscala; }
     void SetNovaEscala(int v) { FNovaEscala = v; }
 
-    // The checks every printer runs first; the base prints nothing.
-    void Imprimir() override;
+    // The checks every printer runs first; the base prints nothing (`prontos` is called after them).
+    void Imprimir(const std::function<void()>& prontos = {}) override;
     void GerarPDF() override;
     void GerarHTML() override;
     void GerarJPG() override;

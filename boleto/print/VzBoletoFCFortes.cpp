@@ -22,12 +22,13 @@ QString ArquivoSaida(const QString& nome) {
 
 } // namespace
 
-void TVzBoletoFCFortes::Imprimir() {
+void TVzBoletoFCFortes::Imprimir(const std::function<void()>& prontos) {
     TVzBoletoFCClass::Imprimir();
     TVzBoletoFCFortesFr form(*this);
     TRelatorio& relatorio = form.Relatorio(LayOut());
     relatorio.Titulo = MontarTituloRelatorio();
     TDocumento documento = relatorio.Preparar();
+    if (prontos) prontos();
 
     switch (Filtro()) {
     case TVzBoletoFCFiltro::fiNenhum:

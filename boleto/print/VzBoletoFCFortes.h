@@ -8,5 +8,5 @@ class TVzBoletoFCFortes : public TVzBoletoFCClass {
 public:
     TVzBoletoFCFortes() = default;
 
-    void Imprimir() override;
+    void Imprimir(const std::function<void()>& prontos = {}) override;
 };

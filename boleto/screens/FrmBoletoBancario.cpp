@@ -317,11 +317,13 @@ TGeracaoBoletos TFrmBoletoBancario::Geracao() {
 void TFrmBoletoBancario::BtnImprimirClick() {
     const int configuracao = ConfiguracaoEscolhida();
     FiltrarBoletos();
+    int titulos = 0;
     {
         const TProgressoZerado zerar{ProgressBar, FGerando};
-        Geracao().GerarBoletos(configuracao, Filtro(), EnderecoEmpresa());
+        titulos = Geracao().GerarBoletos(configuracao, Filtro(), EnderecoEmpresa());
     }
     FiltrarBoletos();
+    MensagemAlerta(TGeracaoBoletos::BoletosGerados(titulos));
 }
 
 void TFrmBoletoBancario::BtnRemessaClick() {

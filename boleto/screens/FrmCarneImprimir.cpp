@@ -3,6 +3,7 @@
 #include "RelatorioCarnes.h"
 
 #include "app/Global.h"
+#include "platform/core/Excecoes.h"
 #include "platform/db/Dataset.h"
 #include "platform/report/SaidaRelatorio.h"
 #include "platform/ui/FormatoCampos.h"
@@ -15,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QSet>
 #include <QVBoxLayout>
 
 TFrmCarneImprimir::TFrmCarneImprimir(QWidget* parent)
@@ -80,6 +82,7 @@ void TFrmCarneImprimir::AbrirNotaFiscal(int notaFiscal) {
 }
 
 TDocumento TFrmCarneImprimir::PrepararCarnes() {
+    ConferirParcelas();
     QryEmpresa->Close();
     QryEmpresa->ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(EmpresaSessao());
     QryEmpresa->Open();
@@ -87,6 +90,44 @@ TDocumento TFrmCarneImprimir::PrepararCarnes() {
     TDocumento documento = carnes.Preparar();
     QryBoletos->First();
     return documento;
+}
+
+void TFrmCarneImprimir::ConferirParcelas() {
+    struct TListada {
+        int Codigo;
+        QString Documento;
+        QDate Vencimento;
+    };
+    QList<TListada> listadas;
+    for (QryBoletos->First(); !QryBoletos->Eof(); QryBoletos->Next())
+        listadas.append({QryBoletos->FieldByName(QStringLiteral("CODIGO")).AsInteger(),
+                         QryBoletos->FieldByName(QStringLiteral("DOCUMENTO")).AsString().trimmed(),
+                         QryBoletos->FieldByName(QStringLiteral("VENCIMENTO")).AsDate()});
+    QryBoletos->Close();
+    QryBoletos->Open();
+    QSet<int> abertas;
+    for (QryBoletos->First(); !QryBoletos->Eof(); QryBoletos->Next())
+        abertas.insert(QryBoletos->FieldByName(QStringLiteral("CODIGO")).AsInteger());
+    QryBoletos->First();
+    for (const TListada& p : std::as_const(listadas)) {
+        if (abertas.contains(p.Codigo)) continue;
+        // Empty when the receivable is gone.
+        const QString quitado =
+            QryBoletos->GetConnection()
+                ->QueryValue(
+                    QStringLiteral("SELECT COALESCE(QUITADO, 'N') FROM FIN_CTARECEBER WHERE CODIGO=:C"),
+                    {{QStringLiteral("C"), p.Codigo}})
+                .toString()
+                .trimmed();
+        const QString motivo = quitado.isEmpty() ? QStringLiteral("apagado")
+                               : quitado == QLatin1String("S") || quitado == QLatin1String("SIM")
+                                   ? QStringLiteral("quitado")
+                                   : QStringLiteral("alterado");
+        throw EVeloraErro(QStringLiteral("O título \"%1\", vencimento %2, foi %3 depois da pesquisa. O carnê "
+                                         "não foi gerado: confira a lista, que mostra agora as parcelas em "
+                                         "aberto, e gere de novo.")
+                              .arg(p.Documento, p.Vencimento.toString(QStringLiteral("dd/MM/yyyy")), motivo));
+    }
 }
 
 void TFrmCarneImprimir::GerarCarnes() {

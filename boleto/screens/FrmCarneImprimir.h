@@ -21,7 +21,8 @@ public:
     void AbrirNotaFiscal(int notaFiscal);
     // F9: the booklet of the listed receivables in the preview.
     void GerarCarnes();
-    // The booklet's pages as the preview shows them.
+    // The booklet's pages as the preview shows them. The listed receivables are read again first: one
+    // settled or deleted since the search stops it, named, with the list showing those still open.
     TDocumento PrepararCarnes();
 
     Dataset* QryBoletos;
@@ -36,4 +37,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void showEvent(QShowEvent* e) override;
+
+private:
+    void ConferirParcelas();
 };

@@ -1,6 +1,6 @@
 // The boleto run without its screen: remittance records from the customers, a remittance killed half-way
-// (and finished by another computer), two seats numbering under one configuration, every bank's printed
-// barcode.
+// (and finished by another computer), a print run killed at its preview, two seats numbering under one
+// configuration or changing the run's titles while it runs, every bank's printed barcode.
 #include "boleto/geracao/GeracaoBoletos.h"
 
 #include "app/Global.h"
@@ -9,6 +9,7 @@
 #include "boleto/print/VzBoletoFCFortes.h"
 #include "platform/core/Caminhos.h"
 #include "platform/db/Dataset.h"
+#include "platform/ui/VisualizacaoRelatorio.h"
 #include "testsupport/ErroTeste.h"
 #include "testsupport/FerramentasPdf.h"
 #include "testsupport/ImpressaoQt.h"
@@ -18,12 +19,15 @@
 #include "testsupport/main/ProcessoFilho.h"
 #include "testsupport/ui/MensageiroTeste.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -122,9 +126,11 @@ TEST_F(GeracaoBoletos, PagadorPessoaEBairroDoCliente) {
     }
 }
 
-// The child of the crash test: a CNAB 400 remittance of January 2030, through the test's Firebird server,
-// that stops itself where VELORA_REMESSA_PARADA says: "antes-commit" (the file flushed under its
-// temporary name, nothing committed) or "antes-renomear" (committed, the file not yet under its name).
+// The child of the crash tests: a run of January 2030, through the test's Firebird server, that stops
+// itself where VELORA_REMESSA_PARADA says. A CNAB 400 remittance: "antes-commit" (the file flushed under
+// its temporary name, nothing committed) or "antes-renomear" (committed, the file not yet under its name).
+// The boletos shown in the preview, as the screen shows them: "na-visualizacao" (the process killed as
+// soon as the preview is open, as a crash, a power cut or a lost display do while the clerk looks at it).
 int RemessaInterrompida() {
     CriarObjetosGlobais();
     ConnectionParams parametros;
@@ -137,7 +143,18 @@ int RemessaInterrompida() {
     GConexao = &con;
     TVzBoleto boleto;
     TGeracaoBoletos geracao(con, boleto);
-    if (qgetenv("VELORA_REMESSA_PARADA") == "antes-commit")
+    const QByteArray parada = qgetenv("VELORA_REMESSA_PARADA");
+    if (parada == "na-visualizacao") {
+        TVzBoletoFCFortes fc;
+        boleto.SetVzBoletoFC(&fc);
+        QTimer::singleShot(0, [] {
+            if (!qobject_cast<TJanelaVisualizacao*>(QApplication::activeModalWidget())) ::_exit(4);
+            ProcessoFilho::Morrer();
+        });
+        geracao.GerarBoletos(Configuracao, Periodo(1), EmpresaDaRemessa());
+        return 3;
+    }
+    if (parada == "antes-commit")
         geracao.AposSaida = &ProcessoFilho::Morrer;
     else
         geracao.AntesRenomear = &ProcessoFilho::Morrer;
@@ -171,7 +188,7 @@ protected:
         GConexao = nullptr;
         LiberarObjetosGlobais();
     }
-    // The child's run, killed at `parada` ("antes-commit" or "antes-renomear").
+    // The child's run, killed at `parada` ("antes-commit", "antes-renomear" or "na-visualizacao").
     void Interromper(const char* parada) {
         QProcessEnvironment variaveis;
         variaveis.insert(QStringLiteral("VELORA_REMESSA_PORTA"), QString::number(parametros.Porta));
@@ -353,6 +370,47 @@ TEST_F(RemessaInterrompida, OutroPostoConcluiEntreOCommitEARenomeacao) {
         << mensagens->Mensagens[0].texto.toStdString();
 }
 
+// The same server and child, for a print run.
+class ImpressaoInterrompida : public RemessaInterrompida {};
+
+// A print run killed while its preview is open: the boleto may have been printed or saved from it with
+// nosso número 42, which nothing kept, and the next run gave 42 to another customer's title, to be credited
+// with the first customer's payment. The numbers are committed before the preview opens: the first title
+// keeps 42, and the next run, which prints it again with 42, gives the other title 43.
+TEST_F(ImpressaoInterrompida, NumeroGravadoAntesDaVisualizacao) {
+    const int primeiro = NovoReceber(con, QDate(2030, 1, 10), QStringLiteral("V/1"), {}, 3);
+    const auto estado = [this](int codigo) {
+        return con
+            .QueryValue(QStringLiteral("SELECT COALESCE(NOSSONUMERO, '-') || '/' || GERARBOLETO FROM "
+                                       "FIN_CTARECEBER WHERE CODIGO=:C"),
+                        {{QStringLiteral("C"), codigo}})
+            .toString();
+    };
+    const auto contador = [this] {
+        return con
+            .QueryValue(QStringLiteral("SELECT PROXIMONOSSONUMERO FROM FIN_CONTA_CORRENTE_BOLETO WHERE "
+                                       "CODIGO=:C"),
+                        {{QStringLiteral("C"), Configuracao}})
+            .toString();
+    };
+    ASSERT_NO_FATAL_FAILURE(Interromper("na-visualizacao"));
+    EXPECT_EQ(estado(primeiro), QStringLiteral("00000000042/S"));
+    EXPECT_EQ(contador(), QStringLiteral("00000000042"));
+
+    const int outro = NovoReceber(con, QDate(2030, 1, 20), QStringLiteral("V/2"), {}, 2);
+    QTemporaryDir pasta;
+    TVzBoleto boleto;
+    TVzBoletoFCFortes fc;
+    boleto.SetVzBoletoFC(&fc);
+    fc.SetFiltro(TVzBoletoFCFiltro::fiPDF);
+    fc.SetNomeArquivo(pasta.filePath(QStringLiteral("boletos.pdf")));
+    TGeracaoBoletos geracao(con, boleto);
+    EXPECT_EQ(geracao.GerarBoletos(Configuracao, Periodo(1), EmpresaDaRemessa()), 2);
+    EXPECT_EQ(estado(primeiro), QStringLiteral("00000000042/S"));
+    EXPECT_EQ(estado(outro), QStringLiteral("00000000043/S"));
+    EXPECT_EQ(contador(), QStringLiteral("00000000043"));
+}
+
 // A demo database behind a Firebird server with the Bradesco configuration, and two seats on it, a and b.
 class BoletoBancarioDoisPostos : public TDoisPostosDemo {
 protected:
@@ -361,6 +419,56 @@ protected:
         if (HasFatalFailure()) return;
         PrepararBradesco(a);
     }
+    void TearDown() override {
+        FimDaEspera();
+        TDoisPostosDemo::TearDown();
+    }
+
+    // Seat b's part, played when seat a's run has listed and filled its titles, before it records them.
+    static void NoFimDaListagem(TGeracaoBoletos& geracao, std::function<void()> acao) {
+        geracao.Progresso = [acao = std::move(acao)](int posicao, int total) {
+            if (posicao == total) acao();
+        };
+    }
+    // Seat a on an attachment of its own, `posto`, that waits for seat b's change for as long as the test
+    // takes to see it waiting, and a third attachment that watches it.
+    void AbrirPostoQueEspera() {
+        ConnectionParams parametros = servidor->Parametros();
+        parametros.LockTimeoutSegundos = 120;
+        posto.Open(parametros);
+        monitor.Open(parametros);
+        anexo = posto.QueryValue(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")).toInt();
+    }
+    // Commits seat b's open transaction, on a thread of its own, once `posto` has a statement under way
+    // (waiting for b), or when the run ends without one (FimDaEspera).
+    void ConfirmarBQuandoEsperar() {
+        confirmacao = std::thread([this] {
+            while (!terminou && !Aguardando())
+                QThread::msleep(10);
+            b.Commit();
+        });
+    }
+    void FimDaEspera() {
+        terminou = true;
+        if (confirmacao.joinable()) confirmacao.join();
+        terminou = false;
+    }
+
+    Connection posto, monitor;
+
+private:
+    bool Aguardando() {
+        return monitor
+                   .QueryValue(
+                       QStringLiteral("SELECT COUNT(*) FROM MON$STATEMENTS WHERE MON$ATTACHMENT_ID=:A "
+                                      "AND MON$STATE=1"),
+                       {{QStringLiteral("A"), anexo}})
+                   .toInt() > 0;
+    }
+
+    int anexo = 0;
+    std::atomic<bool> terminou = false;
+    std::thread confirmacao;
 };
 
 // Two seats printing under one configuration at once: the second waits for the first's run and fails
@@ -386,13 +494,13 @@ TEST_F(BoletoBancarioDoisPostos, NuncaDistribuemOMesmoNumero) {
     TGeracaoBoletos geracaoA = posto(a, boletoA, fcA, QStringLiteral("a.pdf"));
     TGeracaoBoletos geracaoB = posto(b, boletoB, fcB, QStringLiteral("b.pdf"));
     QString erroB;
-    geracaoA.AposSaida = [&] {
+    NoFimDaListagem(geracaoA, [&] {
         try {
             geracaoB.GerarBoletos(Configuracao, Periodo(2), empresa);
         } catch (const EConflitoBloqueio& e) {
             erroB = e.Mensagem();
         }
-    };
+    });
     EXPECT_EQ(geracaoA.GerarBoletos(Configuracao, Periodo(1), empresa), 3);
     EXPECT_FALSE(erroB.isEmpty());
     EXPECT_EQ(b.QueryValue(QStringLiteral("SELECT COUNT(*) FROM FIN_CTARECEBER WHERE DOCUMENTO LIKE 'B%' AND "
@@ -463,9 +571,8 @@ TEST_F(BoletoBancarioDoisPostos, TituloNumeradoPorOutroBancoNoMeioDaGeracaoNaoER
     EXPECT_TRUE(erro.startsWith(QStringLiteral("O título \"T1\", vencimento 10/01/2030, foi numerado na "
                                                "configuração do boleto \"")))
         << erro.toStdString();
-    EXPECT_TRUE(
-        erro.endsWith(QStringLiteral("por outro computador enquanto esta geração corria. Nada desta "
-                                     "geração foi gravado: descarte o que ela imprimiu e gere de novo.")))
+    EXPECT_TRUE(erro.endsWith(QStringLiteral("por outro computador enquanto esta geração corria. Nada desta "
+                                             "geração foi gravado: gere de novo.")))
         << erro.toStdString();
     EXPECT_EQ(contador(), contadorAntes);
     EXPECT_EQ(b.QueryValue(QStringLiteral("SELECT COUNT(*) FROM FIN_REMESSA WHERE CONFIGURACAO=:C"),
@@ -486,29 +593,14 @@ TEST_F(BoletoBancarioDoisPostos, TituloNumeradoPorOutroBancoNoMeioDaGeracaoNaoER
 // Seat b types a nosso número on the receivable screen while seat a prints three titles: on a receivable
 // outside the run, the number the run gives its second title (both ended with it), or on that title itself
 // (the run wrote over it). Committed before the run records, or still being written when it does (the run
-// waits for it): the run stops naming the title, records nothing, and the number typed stands; run again,
-// it gives no number twice.
+// waits for it): the run stops naming the title, records and prints nothing, and the number typed stands;
+// run again, it gives no number twice.
 TEST_F(BoletoBancarioDoisPostos, NossoNumeroDigitadoDuranteAGeracaoNaoSeRepeteNemESobrescrito) {
     const QList<int> titulos = {NovoReceber(a, QDate(2030, 1, 10), QStringLiteral("T1")),
                                 NovoReceber(a, QDate(2030, 1, 11), QStringLiteral("T2")),
                                 NovoReceber(a, QDate(2030, 1, 12), QStringLiteral("T3"))};
     const int fora = NovoReceber(a, QDate(2030, 3, 10), QStringLiteral("MAR"));
-    // Seat a waits for b's write for as long as the test takes to see it waiting; a third attachment
-    // watches it.
-    ConnectionParams parametros = servidor->Parametros();
-    parametros.LockTimeoutSegundos = 120;
-    Connection posto, monitor;
-    posto.Open(parametros);
-    monitor.Open(parametros);
-    const int anexo = posto.QueryValue(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")).toInt();
-    const auto aguardando = [&] {
-        return monitor
-                   .QueryValue(
-                       QStringLiteral("SELECT COUNT(*) FROM MON$STATEMENTS WHERE MON$ATTACHMENT_ID=:A "
-                                      "AND MON$STATE=1"),
-                       {{QStringLiteral("A"), anexo}})
-                   .toInt() > 0;
-    };
+    AbrirPostoQueEspera();
     const auto estado = [&] {
         const ResultSet r =
             a.Query(QStringLiteral("SELECT DOCUMENTO, COALESCE(NOSSONUMERO, '-'), GERARBOLETO "
@@ -529,7 +621,7 @@ TEST_F(BoletoBancarioDoisPostos, NossoNumeroDigitadoDuranteAGeracaoNaoSeRepeteNe
     };
     const QString fim =
         QStringLiteral(" por outro computador enquanto esta geração corria. Nada desta geração "
-                       "foi gravado: descarte o que ela imprimiu e gere de novo.");
+                       "foi gravado: gere de novo.");
     const struct {
         const char* caso;
         bool noTitulo; // typed on the run's second title, not on the receivable due in March
@@ -555,16 +647,16 @@ TEST_F(BoletoBancarioDoisPostos, NossoNumeroDigitadoDuranteAGeracaoNaoSeRepeteNe
                 "UPDATE FIN_CTARECEBER SET NOSSONUMERO=NULL, GERARBOLETO='N', CONTA_BOLETO=NULL "
                 "WHERE VENCIMENTO>='2030-01-01'"));
             a.ExecSQL(QStringLiteral("UPDATE FIN_CONTA_CORRENTE_BOLETO SET PROXIMONOSSONUMERO='41'"));
+            const QString pdf = pasta.filePath(QStringLiteral("boletos.pdf"));
+            QFile::remove(pdf);
             TVzBoleto boleto;
             TVzBoletoFCFortes fc;
             boleto.SetVzBoletoFC(&fc);
             fc.SetFiltro(TVzBoletoFCFiltro::fiPDF);
-            fc.SetNomeArquivo(pasta.filePath(QStringLiteral("boletos.pdf")));
+            fc.SetNomeArquivo(pdf);
             TGeracaoBoletos geracao(posto, boleto);
-            std::atomic<bool> terminou = false;
-            std::thread confirmacao;
-            // Seat b types on the receivable screen after seat a printed and before it records.
-            geracao.AposSaida = [&] {
+            // Seat b types on the receivable screen after seat a listed its titles and before it records.
+            NoFimDaListagem(geracao, [&] {
                 Dataset titulo(&b);
                 titulo.SetSQL(
                     QStringLiteral("SELECT * FROM FIN_CTARECEBER WHERE EMPRESA=:EMPRESA AND CODIGO=:CODIGO"));
@@ -576,13 +668,8 @@ TEST_F(BoletoBancarioDoisPostos, NossoNumeroDigitadoDuranteAGeracaoNaoSeRepeteNe
                     .SetAsString(c.noTitulo ? QStringLiteral("500") : QStringLiteral("43"));
                 if (pendente) b.StartTransaction();
                 titulo.Post();
-                if (!pendente) return;
-                confirmacao = std::thread([&] {
-                    while (!terminou && !aguardando())
-                        QThread::msleep(10);
-                    b.Commit();
-                });
-            };
+                if (pendente) ConfirmarBQuandoEsperar();
+            });
             QString erro;
             try {
                 geracao.GerarBoletos(Configuracao, Periodo(1), EmpresaDaRemessa());
@@ -591,16 +678,109 @@ TEST_F(BoletoBancarioDoisPostos, NossoNumeroDigitadoDuranteAGeracaoNaoSeRepeteNe
             } catch (const EDatabaseError& e) {
                 erro = e.Mensagem();
             }
-            terminou = true;
-            if (confirmacao.joinable()) confirmacao.join();
+            FimDaEspera();
             EXPECT_EQ(erro, c.erro);
             EXPECT_EQ(estado(), c.depois);
             EXPECT_EQ(contador(), QStringLiteral("41"));
+            EXPECT_FALSE(QFileInfo::exists(pdf));
 
-            geracao.AposSaida = nullptr;
+            geracao.Progresso = nullptr;
             EXPECT_EQ(geracao.GerarBoletos(Configuracao, Periodo(1), EmpresaDaRemessa()), 3);
             EXPECT_EQ(estado(), c.rerun);
         }
+}
+
+// Seat b settles the second of seat a's three titles at the counter (as "Baixar" does) or deletes it (as the
+// cancellation of its sale's NF-e does) after a's run listed them and before it records; committed by then,
+// or still being written when it records (the run waits for it). The remittance registered the paid and the
+// deleted title with the bank and marked the paid one remitted, the print run printed and marked them. The
+// run now stops naming the title, and records, prints and writes nothing; run again, it bills the titles
+// still open.
+TEST_F(BoletoBancarioDoisPostos, TituloQuitadoOuApagadoDuranteAGeracaoNaoEGerado) {
+    AbrirPostoQueEspera();
+    const struct {
+        const char* caso;
+        const char* sql;
+        const char* motivo;
+        // The titles (marked in the run's own column) after the run stopped, and after it ran again.
+        const char *depois, *rerun;
+    } acoes[] = {
+        {"baixa no caixa", "EXECUTE PROCEDURE SPFIN_CTARECEBER_BAIXAR(1, :C, NULL, 'BAIXAR')", "quitado",
+         "T1=-/N T2=-/N T3=-/N", "T1=00000000042/S T2=-/N T3=00000000043/S"},
+        {"NF-e da venda cancelada", "DELETE FROM FIN_CTARECEBER WHERE CODIGO=:C", "apagado", "T1=-/N T3=-/N",
+         "T1=00000000042/S T3=00000000043/S"},
+    };
+    QTemporaryDir pasta;
+    const QDir saida(pasta.path());
+    for (const bool remessa : {true, false})
+        for (const auto& acao : acoes)
+            for (const bool pendente : {false, true}) {
+                SCOPED_TRACE(testing::Message() << (remessa ? "remessa, " : "impressão, ") << acao.caso
+                                                << (pendente ? ", sendo gravada" : ", gravada antes"));
+                a.ExecSQL(QStringLiteral("DELETE FROM FIN_CTARECEBER WHERE VENCIMENTO>='2030-01-01'"));
+                a.ExecSQL(QStringLiteral("DELETE FROM FIN_REMESSA"));
+                a.ExecSQL(QStringLiteral("UPDATE FIN_CONTA_CORRENTE_BOLETO SET PROXIMONOSSONUMERO='41'"));
+                const int titulo = [&] {
+                    NovoReceber(a, QDate(2030, 1, 10), QStringLiteral("T1"));
+                    const int t2 = NovoReceber(a, QDate(2030, 1, 11), QStringLiteral("T2"));
+                    NovoReceber(a, QDate(2030, 1, 12), QStringLiteral("T3"));
+                    return t2;
+                }();
+                const QString coluna =
+                    remessa ? QStringLiteral("GERARREMESSA") : QStringLiteral("GERARBOLETO");
+                const auto estado = [&] {
+                    const ResultSet r = a.Query(
+                        QStringLiteral("SELECT DOCUMENTO, COALESCE(NOSSONUMERO, '-'), %1 FROM "
+                                       "FIN_CTARECEBER WHERE VENCIMENTO>='2030-01-01' ORDER BY DOCUMENTO")
+                            .arg(coluna));
+                    QStringList linhas;
+                    for (const auto& l : r.Linhas)
+                        linhas << l[0].toString() + QLatin1Char('=') + l[1].toString() + QLatin1Char('/') +
+                                      l[2].toString();
+                    return linhas.join(QLatin1Char(' '));
+                };
+                TVzBoleto boleto;
+                TVzBoletoFCFortes fc;
+                boleto.SetVzBoletoFC(&fc);
+                fc.SetFiltro(TVzBoletoFCFiltro::fiPDF);
+                fc.SetNomeArquivo(saida.filePath(QStringLiteral("boletos.pdf")));
+                boleto.SetDirArqRemessa(pasta.path());
+                TGeracaoBoletos geracao(posto, boleto);
+                NoFimDaListagem(geracao, [&] {
+                    if (pendente) b.StartTransaction();
+                    b.ExecSQL(QString::fromLatin1(acao.sql), {{QStringLiteral("C"), titulo}});
+                    if (pendente) ConfirmarBQuandoEsperar();
+                });
+                const auto gerar = [&] {
+                    if (remessa)
+                        geracao.GerarRemessa(Configuracao, Periodo(1), EmpresaDaRemessa(),
+                                             TVzLayoutRemessa::c400, {});
+                    else
+                        geracao.GerarBoletos(Configuracao, Periodo(1), EmpresaDaRemessa());
+                };
+                const QString erro = MensagemDoErro(gerar);
+                FimDaEspera();
+                EXPECT_EQ(
+                    erro.toStdString(),
+                    QStringLiteral("O título \"T2\", vencimento 11/01/2030, foi %1 por outro computador "
+                                   "enquanto esta geração corria. Nada desta geração foi gravado: gere "
+                                   "de novo.")
+                        .arg(QLatin1String(acao.motivo))
+                        .toStdString());
+                EXPECT_EQ(estado(), QString::fromLatin1(acao.depois));
+                EXPECT_EQ(a.QueryValue(QStringLiteral("SELECT PROXIMONOSSONUMERO FROM "
+                                                      "FIN_CONTA_CORRENTE_BOLETO WHERE CODIGO=2"))
+                              .toString(),
+                          QStringLiteral("41"));
+                EXPECT_EQ(a.QueryValue(QStringLiteral("SELECT COUNT(*) FROM FIN_REMESSA")).toInt(), 0);
+                EXPECT_EQ(saida.entryList(QDir::Files | QDir::Hidden), QStringList());
+
+                geracao.Progresso = nullptr;
+                gerar();
+                EXPECT_EQ(estado(), QString::fromLatin1(acao.rerun));
+                for (const QString& f : saida.entryList(QDir::Files | QDir::Hidden))
+                    QFile::remove(saida.filePath(f));
+            }
 }
 
 // The remittance of every bank read back field by field: each title carries the nosso número its

@@ -20,8 +20,8 @@ namespace {
 // Records the settings each print run sees, and can fail.
 class TImpressaoGravada : public TVzBoletoFCClass {
 public:
-    void Imprimir() override {
-        TVzBoletoFCClass::Imprimir();
+    void Imprimir(const std::function<void()>& prontos = {}) override {
+        TVzBoletoFCClass::Imprimir(prontos);
         Nomes.append(NomeArquivo());
         Filtros.push_back(Filtro());
         if (Falhar) throw EVeloraErro(QStringLiteral("falha da impressora"));

@@ -15,6 +15,7 @@
 #include "testsupport/FerramentasPdf.h"
 #include "testsupport/app/SessaoTeste.h"
 #include "testsupport/ui/MensageiroTeste.h"
+#include "testsupport/ui/VisualizacaoTeste.h"
 
 #include "platform/ui/lookupedit/IDBEditDialog.h"
 #include "platform/ui/searchdialog/FrmEstSearchDialog.h"
@@ -84,13 +85,72 @@ protected:
             .toString();
     }
 
+    // What the clerk is told after "Gerar Boletos", after the count.
+    const QString Gravados =
+        QStringLiteral("Os nosso números destes boletos estão gravados: um boleto que não foi impresso nem "
+                       "salvo sai com o mesmo número quando gerado de novo.");
+
     std::unique_ptr<TBaseDados> dados;
     TMensageiroTeste::Instalado duplo;
     QTemporaryDir pasta;
 };
 
+// "Gerar Boletos" with the preview, as the clerk has it: the numbers were written only once the preview
+// closed, so a boleto printed or saved from it lost its number when the program died there. They are
+// committed before it opens (another seat reads them while it shows); the clerk who closes it without
+// printing, or whose PDF cannot be written, is told they are kept, and the next run prints the same numbers.
+TEST_F(BoletoBancario, NumerosGravadosAntesDaVisualizacaoEMantidosAoAbandonar) {
+    PrepararBradesco(Con());
+    const int a = NovoReceber(Con(), QDate(2030, 1, 10), QStringLiteral("66/1"));
+    const int b = NovoReceber(Con(), QDate(2030, 1, 11), QStringLiteral("66/2"));
+    auto tela = Tela();
+    tela->VzBoletoFC->SetFiltro(TVzBoletoFCFiltro::fiNenhum);
+    Connection outra;
+    outra.Open(banco->Parametros());
+    const auto gravado = [&outra](int codigo) {
+        return outra
+            .QueryValue(QStringLiteral("SELECT COALESCE(NOSSONUMERO, '-') || '/' || GERARBOLETO FROM "
+                                       "FIN_CTARECEBER WHERE CODIGO=:C"),
+                        {{QStringLiteral("C"), codigo}})
+            .toString();
+    };
+    QStringList naVisualizacao;
+    int paginas = 0;
+    EXPECT_TRUE(VerVisualizacao([&] { tela->BtnImprimir->click(); },
+                                [&](TJanelaVisualizacao& janela) {
+                                    paginas = janela.QuantidadePaginas();
+                                    naVisualizacao << gravado(a) << gravado(b);
+                                }));
+    EXPECT_EQ(paginas, 2);
+    EXPECT_EQ(naVisualizacao,
+              (QStringList{QStringLiteral("00000000042/S"), QStringLiteral("00000000043/S")}));
+    ASSERT_EQ(duplo->Textos().size(), 1) << duplo->Textos().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(duplo->Textos()[0].endsWith(QStringLiteral("Boletos gerados: 2. ") + Gravados))
+        << duplo->Textos()[0].toStdString();
+
+    // A PDF that cannot be written once the numbers are kept says both.
+    QFile ocupado(pasta.filePath(QStringLiteral("arquivo")));
+    ASSERT_TRUE(ocupado.open(QIODevice::WriteOnly));
+    ocupado.close();
+    tela->VzBoletoFC->SetFiltro(TVzBoletoFCFiltro::fiPDF);
+    tela->VzBoletoFC->SetNomeArquivo(pasta.filePath(QStringLiteral("arquivo/boletos.pdf")));
+    duplo->Mensagens.clear();
+    tela->BtnImprimir->click();
+    ASSERT_EQ(duplo->Textos().size(), 1) << duplo->Textos().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(duplo->Textos()[0].contains(QStringLiteral("Diretório inválido")))
+        << duplo->Textos()[0].toStdString();
+    EXPECT_TRUE(duplo->Textos()[0].endsWith(Gravados)) << duplo->Textos()[0].toStdString();
+
+    tela->VzBoletoFC->SetNomeArquivo(pasta.filePath(QStringLiteral("boletos.pdf")));
+    tela->BtnImprimir->click();
+    EXPECT_EQ((QStringList{gravado(a), gravado(b)}),
+              (QStringList{QStringLiteral("00000000042/S"), QStringLiteral("00000000043/S")}));
+    EXPECT_EQ(Contador(), QStringLiteral("00000000043"));
+    EXPECT_EQ(PaginasPdf(pasta.filePath(QStringLiteral("boletos.pdf"))).size(), 2);
+}
+
 // Rows A (no number), B (500) and C (no number) with the counter at 41: 42, 500, 501; every page's
-// barcode reads back as its title's; the marks and the counter are written once the PDF exists.
+// barcode reads back as its title's; the marks and the counter are written, and the clerk told so.
 TEST_F(BoletoBancario, NumeracaoCorrenteNuncaVoltaEImprimeBarrasLegiveis) {
     PrepararBradesco(Con());
     const int a = NovoReceber(Con(), QDate(2030, 1, 10), QStringLiteral("123/1"));
@@ -104,7 +164,9 @@ TEST_F(BoletoBancario, NumeracaoCorrenteNuncaVoltaEImprimeBarrasLegiveis) {
               QStringLiteral("Nosso Numero"));
 
     tela->BtnImprimir->click();
-    ASSERT_TRUE(duplo->Mensagens.isEmpty()) << duplo->Textos().join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(duplo->Textos().size(), 1) << duplo->Textos().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(duplo->Textos()[0].endsWith(QStringLiteral("Boletos gerados: 3. ") + Gravados))
+        << duplo->Textos()[0].toStdString();
     EXPECT_EQ(NossoNumero(a), QStringLiteral("00000000042"));
     EXPECT_EQ(NossoNumero(b), QStringLiteral("00000000500"));
     EXPECT_EQ(NossoNumero(c), QStringLiteral("00000000501"));

@@ -166,3 +166,55 @@ TEST_F(CarneImprimir, F9MostraOCarneNaVisualizacaoEComandoRegistrado) {
 }
 
 } // namespace
+
+namespace {
+
+// An instalment another seat settled at the counter (as "Baixar" does) or deleted (as the cancellation of
+// its NF-e does) after the search still went into the booklet: a coupon for what is paid or no longer owed.
+// F9 now stops naming it, with no preview, the list shows the instalments still open, and F9 again prints
+// those.
+TEST_F(CarneImprimir, ParcelaQuitadaOuApagadaDepoisDaPesquisaNaoSaiNoCarne) {
+    const struct {
+        const char *caso, *sql, *documento, *mensagem;
+    } casos[] = {
+        {"baixa no caixa", "EXECUTE PROCEDURE SPFIN_CTARECEBER_BAIXAR(1, :C, NULL, 'BAIXAR')", "777/2",
+         "O título \"777/2\", vencimento 10/04/2025, foi quitado depois da pesquisa."},
+        {"NF-e cancelada", "DELETE FROM FIN_CTARECEBER WHERE CODIGO=:C", "777/1",
+         "O título \"777/1\", vencimento 10/03/2025, foi apagado depois da pesquisa."},
+    };
+    Connection outra;
+    outra.Open(banco->Parametros());
+    TFrmCarneImprimir tela;
+    tela.show();
+    const auto f9 = [&tela] {
+        QKeyEvent tecla(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier);
+        QApplication::sendEvent(&tela, &tecla);
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        tela.AbrirNotaFiscal(777);
+        QStringList abertas = Documentos(*tela.QryBoletos);
+        const int codigo = Con()
+                               .QueryValue(QStringLiteral("SELECT CODIGO FROM FIN_CTARECEBER WHERE EMPRESA=1 "
+                                                          "AND DOCUMENTO=:D"),
+                                           {{QStringLiteral("D"), QString::fromLatin1(c.documento)}})
+                               .toInt();
+        outra.ExecSQL(QString::fromLatin1(c.sql), {{QStringLiteral("C"), codigo}});
+        duplo->Mensagens.clear();
+        EXPECT_FALSE(VerVisualizacao(f9, [](TJanelaVisualizacao&) {}));
+        ASSERT_EQ(duplo->Textos().size(), 1);
+        EXPECT_TRUE(duplo->Textos()[0].contains(QString::fromUtf8(c.mensagem)))
+            << duplo->Textos()[0].toStdString();
+        abertas.removeAll(QString::fromLatin1(c.documento));
+        EXPECT_EQ(Documentos(*tela.QryBoletos), abertas);
+
+        EXPECT_TRUE(VerVisualizacao(f9, [&](TJanelaVisualizacao&) {}));
+        const QStringList paginas = PaginasPdf(Pdf(tela));
+        ASSERT_EQ(paginas.size(), 3);
+        EXPECT_FALSE(paginas[1].contains(QString::fromLatin1(c.documento)));
+        for (const QString& documento : abertas)
+            EXPECT_TRUE(paginas[1].contains(documento)) << documento.toStdString();
+    }
+}
+
+} // namespace
