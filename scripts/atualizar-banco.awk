@@ -1,11 +1,14 @@
 # atualizar-banco.awk: from the definitions of an existing database and those of a database made now from
 # db/ (both as `isql-fb -x` writes them), the statements that give the existing one the new definitions,
 # keeping its rows. Run as
-#   awk -v ddl=ARQUIVO.sql -v relato=ARQUIVO.txt -v recusa=ARQUIVO.txt -f atualizar-banco.awk BANCO.x NOVO.x
+#   awk -v ddl=ARQUIVO.sql -v relato=ARQUIVO.txt -v recusa=ARQUIVO.txt -v dados=ARQUIVO.sql \
+#       -f atualizar-banco.awk BANCO.x NOVO.x
 # ddl gets one transaction's statements, each ending in "^" (SET TERM ^ is on), with a line
 # "-- objeto: <what>" before each, which names what a statement the engine refuses was for; relato the
 # changes in Portuguese, one a line; recusa what cannot be brought over, when anything (nothing is
-# written to ddl then).
+# written to ddl then). dados gets, when those statements would drop or narrow anything stored, the
+# queries that tell whether it holds data this version has no place for: each gives a line
+# "DADOS|<where, in Portuguese>" when it does, and then the database must be left as it is.
 #
 # Procedures, functions, views and triggers are made again whole, in the order isql writes them for a new
 # database (it writes a procedure's header before anything can call it, and its body once what it reads is
@@ -112,6 +115,23 @@ function difere(tipo, nome) { return !tem(1, tipo, nome) || !tem(2, tipo, nome) 
 function emitir(objeto, comando) { print "-- objeto: " objeto > ddl; print comando "^" > ddl }
 function relatar(s) { print "  " s > relato }
 function recusar(s) { print s > recusa; recusado = 1 }
+# The queries of dados, each giving "DADOS|<onde>" when a row of table t holds what `onde` names.
+function consultar(consulta) {
+    if (!conferencias++) print "SET HEADING OFF;" > dados
+    print consulta > dados
+}
+# A row at all (condicao empty), or one for which condicao holds.
+function conferir(t, condicao, onde) {
+    consultar("SELECT 'DADOS|" onde "' FROM RDB$DATABASE WHERE EXISTS (SELECT 1 FROM " t \
+              (condicao == "" ? "" : " WHERE " condicao) ");")
+}
+# A value of column c that type would not keep as it is, or could not even take.
+function conferir_tipo(t, c, tipo, onde) {
+    consultar("SET TERM ^ ;\nEXECUTE BLOCK RETURNS (ONDE VARCHAR(1000)) AS\nBEGIN\n    BEGIN\n" \
+              "        IF (EXISTS (SELECT 1 FROM " t " WHERE " c " IS DISTINCT FROM CAST(" c " AS " tipo "))) THEN\n" \
+              "            ONDE = 'DADOS|" onde "';\n        WHEN ANY DO ONDE = 'DADOS|" onde "';\n    END\n" \
+              "    IF (ONDE IS NOT NULL) THEN SUSPEND;\nEND^\nSET TERM ; ^")
+}
 function palavra(tipo) {
     return tipo == "VISAO" ? "visão" : tipo == "PROCEDIMENTO" ? "procedimento" : tipo == "FUNCAO" ? "função" \
          : tipo == "GATILHO" ? "gatilho" : tipo == "INDICE" ? "índice" : tipo == "SEQUENCIA" ? "sequência" \
@@ -240,6 +260,7 @@ END {
         for (j = 1; j <= ncol[1, t]; ++j) {
             c = colunas[1, t, j]
             if (!((2, t, c) in coluna)) {
+                if (coluna[1, t, c] !~ / COMPUTED BY /) conferir(t, c " IS NOT NULL", "na coluna " t "." c)
                 emitir(t "." c, "ALTER TABLE " t " DROP " c)
                 relatar(t "." c ": coluna removida")
                 continue
@@ -248,6 +269,8 @@ END {
             antes = coluna[1, t, c]; depois = coluna[2, t, c]
             if (antes == depois) continue
             if ((antes ~ / COMPUTED BY /) != (depois ~ / COMPUTED BY /)) {
+                if (depois ~ / COMPUTED BY /)
+                    conferir(t, c " IS NOT NULL", "na coluna " t "." c " (que esta versão calcula em vez de guardar)")
                 emitir(t "." c, "ALTER TABLE " t " DROP " c)
                 emitir(t "." c, "ALTER TABLE " t " ADD " c " " depois)
                 --m
@@ -256,7 +279,17 @@ END {
             }
             partes(antes); t1 = p_tipo; d1 = p_padrao; nn1 = p_nn
             partes(depois)
-            if (t1 != p_tipo) emitir(t "." c, "ALTER TABLE " t " ALTER " c " TYPE " p_tipo)
+            if (t1 != p_tipo) {
+                # The engine takes some changes that lose what a value holds (fewer decimals, a date
+                # without its time): only values the new type keeps as they are may go through one.
+                # What it refuses outright (blobs) it reports itself.
+                if (t1 !~ /^BLOB/ && p_tipo !~ /^BLOB/) {
+                    tipo = p_tipo; sub(/ COLLATE .*/, "", tipo)
+                    conferir_tipo(t, c, tipo, "na coluna " t "." c " (valores que não cabem no tipo " p_tipo \
+                                  " que ela tem nesta versão)")
+                }
+                emitir(t "." c, "ALTER TABLE " t " ALTER " c " TYPE " p_tipo)
+            }
             if (d1 != p_padrao) emitir(t "." c, "ALTER TABLE " t " ALTER " c (p_padrao == "" ? " DROP DEFAULT" : " SET DEFAULT " p_padrao))
             if (nn1 != p_nn) emitir(t "." c, "ALTER TABLE " t " ALTER " c (p_nn ? " SET NOT NULL" : " DROP NOT NULL"))
             relatar(t "." c ": coluna mudada, de " antes " para " depois)
@@ -279,6 +312,7 @@ END {
     for (i = 1; i <= n[1]; ++i) {
         k = ordem[1, i]; t = nome_da_chave(k)
         if (tipo_de(k) == "TABELA" && !tem(2, "TABELA", t)) {
+            conferir(t, "", "na tabela " t)
             emitir(t, "DROP TABLE " t)
             relatar(t ": tabela removida")
         }

@@ -3,8 +3,9 @@
 # its folders, the NF-e XML schemas the project carries (brought up to date on every start) and its
 # database: the embedded demo database when there is none, else the existing one brought up to this
 # version: a database any earlier version made gets the definitions of db/schema/ (and the rows of
-# db/seed/ it lacks), every row of its own kept and a copy of the file as it was beside it. A database a
-# Firebird server holds cannot be checked here: it is left to the program's own check, with a notice.
+# db/seed/ it lacks), every row of its own kept and a copy of the file as it was beside it; one holding data
+# those definitions have no place for is left as it is. A database a Firebird server holds cannot be checked
+# here: it is left to the program's own check, with a notice.
 # preparar-instalacao.sh BANCO.fdb: brings only that database up to date (another file an INI names, or one
 # on a server's disk, run there with the service stopped).
 # It says what it did; what it cannot do stops it with a message in Portuguese saying what to do.
@@ -100,13 +101,28 @@ if ! definicoes "$TMP/novo.fdb" "$TMP/novo.x" || ! definicoes "$BANCO" "$TMP/ant
 fi
 : >"$TMP/recusa.txt"
 : >"$TMP/relato.txt"
-awk -v ddl="$TMP/atualizar.sql" -v relato="$TMP/relato.txt" -v recusa="$TMP/recusa.txt" \
+awk -v ddl="$TMP/atualizar.sql" -v relato="$TMP/relato.txt" -v recusa="$TMP/recusa.txt" -v dados="$TMP/dados.sql" \
     -f "$ROOT/scripts/atualizar-banco.awk" "$TMP/antes.x" "$TMP/novo.x"
 if grep -q '^ele não é um banco de dados deste sistema' "$TMP/recusa.txt"; then
     falhar_banco "$(cat "$TMP/recusa.txt"); nada foi mudado nele." \
         "confira se o caminho dado ao script é o do banco de dados do sistema."
 elif [ -s "$TMP/recusa.txt" ]; then
     falhar_banco "$(paste -sd ';' "$TMP/recusa.txt" | sed 's/;/; /g'); nada foi mudado nele." "$SUPORTE"
+fi
+# A table or column this version does not have goes only when it holds nothing, and a column's type
+# changes only when every value stays as it is: anything else is data of a newer version, or of the
+# office's own, that this version has no place for.
+if [ -s "$TMP/dados.sql" ]; then
+    if ! isql_banco "$TMP/dados.sql"; then
+        em_uso && falhar_em_uso
+        cat "$TMP/saida.txt" >&2
+        falhar_banco "os dados dele não puderam ser conferidos (a mensagem do Firebird está acima); nada foi mudado nele." \
+            "$SUPORTE"
+    fi
+    onde="$(awk '/^DADOS\|/ { sub(/^DADOS\|/, ""); sub(/[ \t]+$/, ""); l[++n] = $0 }
+                END { for (i = 1; i <= n; ++i) printf "%s%s", i == 1 ? "" : i == n ? " e " : ", ", l[i] }' "$TMP/saida.txt")"
+    [ -z "$onde" ] || falhar_banco "ele guarda dados que esta versão do sistema não tem onde guardar: $onde. Provavelmente é um banco de dados de uma versão mais nova do sistema, ou um com dados que esta versão não conhece; nada foi mudado nele." \
+        "use este banco de dados com a versão do sistema que o criou ou o atualizou por último, ou peça ajuda ao suporte do sistema, mandando esta mensagem; todos os dados dele continuam nele."
 fi
 
 # Then, in a second transaction (a table made in the first takes rows only once that is committed), the

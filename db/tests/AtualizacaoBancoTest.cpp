@@ -167,6 +167,24 @@ QString Relato(const QString& arquivo, const QString& copia, const QStringList& 
            mudancas.join(QLatin1Char('\n')) + QStringLiteral("\nO banco de dados está na versão atual.\n");
 }
 
+// Run twice, the script refuses the database, `recusa` its reason and `oQueFazer` what to do, and leaves
+// it as it was, with no copy beside it.
+void ConferirRecusado(const TInstalacao& instalacao, const QString& recusa, const QString& oQueFazer) {
+    const QString definicoes = Definicoes(instalacao.arquivo);
+    for (int vez = 1; vez <= 2; ++vez) {
+        SCOPED_TRACE(vez);
+        const TResultado r = Preparar(instalacao.home.path());
+        EXPECT_EQ(r.codigo, 1);
+        EXPECT_EQ(r.saida, QString());
+        EXPECT_TRUE(r.erro.contains(QStringLiteral("Não foi possível atualizar o banco de dados \"%1\": %2")
+                                        .arg(instalacao.arquivo, recusa)))
+            << r.erro.toStdString();
+        EXPECT_TRUE(r.erro.contains(QStringLiteral("\nO que fazer: ") + oQueFazer)) << r.erro.toStdString();
+        EXPECT_EQ(instalacao.Arquivos(), QStringList{QStringLiteral("VELORADATABASE.fdb")});
+        EXPECT_EQ(Definicoes(instalacao.arquivo), definicoes);
+    }
+}
+
 QString Copia(const TInstalacao& instalacao) {
     const QStringList copias = QDir(instalacao.home.filePath(QStringLiteral("DB")))
                                    .entryList({QStringLiteral("VELORADATABASE-antes-da-atualizacao-*.fdb")});
@@ -354,21 +372,87 @@ TEST(AtualizacaoBanco, BancoQueNaoPodeSerTrazidoERecusadoENuncaDadoComoAtual) {
         modelo->Executar({c.mudanca});
         modelo->Conexao().Close();
         TInstalacao instalacao(modelo->Arquivo());
-        const QString definicoes = Definicoes(instalacao.arquivo);
-        for (int vez = 1; vez <= 2; ++vez) {
-            SCOPED_TRACE(vez);
-            const TResultado r = Preparar(instalacao.home.path());
-            EXPECT_EQ(r.codigo, 1);
-            EXPECT_EQ(r.saida, QString());
-            EXPECT_TRUE(
-                r.erro.contains(QStringLiteral("Não foi possível atualizar o banco de dados \"%1\": %2")
-                                    .arg(instalacao.arquivo, c.recusa)))
-                << r.erro.toStdString();
-            EXPECT_TRUE(r.erro.contains(QStringLiteral("\nO que fazer: ") + c.oQueFazer))
-                << r.erro.toStdString();
-            EXPECT_EQ(instalacao.Arquivos(), QStringList{QStringLiteral("VELORADATABASE.fdb")});
-            EXPECT_EQ(Definicoes(instalacao.arquivo), definicoes);
+        ConferirRecusado(instalacao, c.recusa, c.oQueFazer);
+    }
+}
+
+// A database a newer version made (it carries another mark), or one an office keeps data of its own in:
+// what this version's definitions have no place for (a column holding a value, even an empty text; a table
+// holding a row; a time of day in a column this version keeps dates in) is never thrown away. The database
+// is refused, naming where those data are and what to do, and left as it was, with no copy; run again, it
+// is refused again, never called current, so the program still will not open it. The same column and table
+// empty, and the column holding no value, are dropped or changed as any other difference, and the database
+// is current.
+TEST(AtualizacaoBanco, DadosQueEstaVersaoNaoTemOndeGuardarNuncaSaoDescartados) {
+    const QString outraVersao =
+        QStringLiteral("COMMENT ON DATABASE IS 'Definições do Velora Tessaly %1'").arg(QString(64, u'f'));
+    const QString apelido = QStringLiteral("ALTER TABLE CAD_CLIENTES ADD APELIDO VARCHAR(40)");
+    const QString estoque =
+        QStringLiteral("CREATE TABLE ESTOQUE_FILIAL (PRODUTO INTEGER, QUANTIDADE NUMERIC(18, 4))");
+    const QString nascimento =
+        QStringLiteral("ALTER TABLE CAD_CLIENTES ALTER DATA_NASCIMENTO TYPE TIMESTAMP");
+    const struct {
+        const char* nome;
+        QStringList mudancas;
+        QString onde; // where the refusal finds the data; empty when the database is brought up
+        QStringList relato;
+    } casos[] = {
+        {"coluna com um valor",
+         {apelido, QStringLiteral("UPDATE CAD_CLIENTES SET APELIDO = 'ZÉ DA LOJA' WHERE CODIGO = 3")},
+         QStringLiteral("na coluna CAD_CLIENTES.APELIDO"),
+         {}},
+        {"tabela com uma linha e coluna com um texto vazio, ao lado de uma coluna sem valores",
+         {estoque, QStringLiteral("INSERT INTO ESTOQUE_FILIAL VALUES (1, 12)"),
+          QStringLiteral("ALTER TABLE CAD_PRODUTOS ADD LOCALIZACAO VARCHAR(20)"), apelido,
+          QStringLiteral("UPDATE CAD_CLIENTES SET APELIDO = '' WHERE CODIGO = 3")},
+         QStringLiteral("na coluna CAD_CLIENTES.APELIDO e na tabela ESTOQUE_FILIAL"),
+         {}},
+        {"data com hora",
+         {nascimento,
+          QStringLiteral("UPDATE CAD_CLIENTES SET DATA_NASCIMENTO = '1980-05-04 10:30' WHERE CODIGO = 3")},
+         QStringLiteral("na coluna CAD_CLIENTES.DATA_NASCIMENTO (valores que não cabem no tipo DATE que "
+                        "ela tem nesta versão)"),
+         {}},
+        {"coluna e tabela vazias, data sem valores",
+         {apelido, estoque, nascimento},
+         {},
+         {QStringLiteral("  CAD_CLIENTES.DATA_NASCIMENTO: coluna mudada, de TIMESTAMP para DATE"),
+          QStringLiteral("  CAD_CLIENTES.APELIDO: coluna removida"),
+          QStringLiteral("  ESTOQUE_FILIAL: tabela removida")}},
+    };
+    const QString marcaDestaVersao = MarcaDoBanco(TBancoTeste::Demo()->Conexao());
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const auto modelo = TBancoTeste::Demo();
+        QMap<QString, QStringList> colunas = ColunasDasTabelas(modelo->Conexao());
+        QStringList linhas = Linhas(modelo->Conexao(), colunas);
+        modelo->Executar(c.mudancas + QStringList{outraVersao});
+        if (!c.onde.isEmpty()) {
+            colunas = ColunasDasTabelas(modelo->Conexao());
+            linhas = Linhas(modelo->Conexao(), colunas);
         }
+        modelo->Conexao().Close();
+        TInstalacao instalacao(modelo->Arquivo());
+        if (c.onde.isEmpty()) {
+            const TResultado r = Preparar(instalacao.home.path());
+            ASSERT_EQ(r.codigo, 0) << r.erro.toStdString();
+            EXPECT_EQ(r.saida, Relato(instalacao.arquivo, Copia(instalacao), c.relato));
+            ConferirAtualizado(instalacao, colunas, linhas);
+            continue;
+        }
+        ConferirRecusado(
+            instalacao,
+            QStringLiteral("ele guarda dados que esta versão do sistema não tem onde guardar: %1. "
+                           "Provavelmente é um banco de dados de uma versão mais nova do sistema, ou "
+                           "um com dados que esta versão não conhece; nada foi mudado nele.")
+                .arg(c.onde),
+            QStringLiteral("use este banco de dados com a versão do sistema que o criou ou o "
+                           "atualizou por último, ou peça ajuda ao suporte do sistema, mandando "
+                           "esta mensagem; todos os dados dele continuam nele.\n"));
+        Connection con;
+        con.Open(Parametros(instalacao.arquivo));
+        EXPECT_EQ(Linhas(con, colunas), linhas);
+        EXPECT_NE(MarcaDoBanco(con), marcaDestaVersao);
     }
 }
 
