@@ -357,7 +357,8 @@ TEST_F(Inicio, BancoDeVersaoAnteriorParaAntesDeGravarENomeiaOScript) {
     const QString faltam =
         QStringLiteral("faltam nele FIN_CTARECEBER.CONTA_BOLETO, VIEW_BOLETOS_TITULOS.CONTA_BOLETO, "
                        "VIEW_BOLETOS.CONTA_BOLETO, VENDAS.NFE_SEM_RESPOSTA, SPNFE_PROCESSAR (que lê "
-                       "VENDAS.NFE_SEM_RESPOSTA), SPFIN_NOSSONUMERO_RESERVAR e FIN_CTARECEBER_NOSSONUMERO.");
+                       "VENDAS.NFE_SEM_RESPOSTA), SPNFE_PROCESSAR (que lê VENDAS.NFE_TRANSMITIDO), "
+                       "SPFIN_NOSSONUMERO_RESERVAR e FIN_CTARECEBER_NOSSONUMERO.");
     const QString script =
         QStringLiteral("rode scripts/preparar-instalacao.sh \"%1\", que acrescenta ao banco de dados o que "
                        "falta, mantém todos os seus dados e guarda uma cópia dele como estava; depois abra o "

@@ -93,6 +93,7 @@ TEST(AtualizacaoBanco, BancoDaVersaoAnteriorFicaComoUmNovoComTodasAsLinhas) {
                             QStringLiteral("VIEW_BOLETOS.CONTA_BOLETO"),
                             QStringLiteral("VENDAS.NFE_SEM_RESPOSTA"),
                             QStringLiteral("SPNFE_PROCESSAR (que lê VENDAS.NFE_SEM_RESPOSTA)"),
+                            QStringLiteral("SPNFE_PROCESSAR (que lê VENDAS.NFE_TRANSMITIDO)"),
                             QStringLiteral("SPFIN_NOSSONUMERO_RESERVAR"),
                             QStringLiteral("FIN_CTARECEBER_NOSSONUMERO")};
     QTemporaryDir home;
@@ -144,6 +145,7 @@ TEST(AtualizacaoBanco, BancoDaVersaoAnteriorFicaComoUmNovoComTodasAsLinhas) {
                        "  VIEW_BOLETOS: visão refeita, com a coluna CONTA_BOLETO\n"
                        "  VENDAS.NFE_SEM_RESPOSTA: coluna nova\n"
                        "  SPNFE_PROCESSAR: procedimento refeito, que lê VENDAS.NFE_SEM_RESPOSTA\n"
+                       "  SPNFE_PROCESSAR: procedimento refeito, que lê VENDAS.NFE_TRANSMITIDO\n"
                        "  SPFIN_NOSSONUMERO_RESERVAR: procedimento novo\n"
                        "  FIN_CTARECEBER_NOSSONUMERO: gatilho novo\n"
                        "O banco de dados está na versão atual.\n")

@@ -80,6 +80,9 @@ private:
     void Editando(bool sim);
     void MostrarTotais();
     void ImportarPedido();
+    // After a command refused by the sale's row: a copy the row no longer matches is said to be stale and the
+    // sale shown as it now is.
+    void ConferirCopia();
     TCabecalhoNotaFiscal FNota;
     bool FEditando = false;
     TCamposMostrados FCampos;

@@ -210,9 +210,14 @@ TEST_F(EmissaoNFe, TotaisDaNota) {
 TEST_F(EmissaoNFe, GuardasDeAlteracaoEExclusao) {
     GUsuario->SetNome(S("ADMIN"));
     TCabecalhoNotaFiscal n = NotaSalva();
+    // The guards judge the row as stored.
+    const auto gravada = [&](const char* status, const char* transmitido, int nota) {
+        Con().ExecSQL(S("UPDATE VENDAS SET STATUS=:S, NFE_TRANSMITIDO=:T, NOTAFISCAL=:N WHERE CODIGO=:C"),
+                      {{S("S"), S(status)}, {S("T"), S(transmitido)}, {S("N"), nota}, {S("C"), n.Codigo}});
+    };
     // Only a developer build honours the developer marker.
     GModoDesenvolvedor = true;
-    n.Status = S("S");
+    gravada("S", "NAO", 0);
 #ifdef VELORA_DEVELOPER_MODE
     EXPECT_TRUE(TNotaFiscal::PodeAlterar(n));
     GModoDesenvolvedor = false;
@@ -237,9 +242,7 @@ TEST_F(EmissaoNFe, GuardasDeAlteracaoEExclusao) {
     };
     for (const auto& c : casos) {
         duplo->Mensagens.clear();
-        n.Status = S(c.status);
-        n.NFeTransmitido = S(c.transmitido);
-        n.NotaFiscal = c.nota;
+        gravada(c.status, c.transmitido, c.nota);
         EXPECT_FALSE(TNotaFiscal::Excluir(n)) << c.status;
         ASSERT_EQ(duplo->Mensagens.size(), 1) << c.status;
         EXPECT_TRUE(duplo->Mensagens[0].texto.endsWith(S(c.texto))) << c.status;
