@@ -250,6 +250,15 @@ TEST_F(EmissaoNFe, GuardasDeAlteracaoEExclusao) {
     }
     GModoDesenvolvedor = false;
     EXPECT_EQ(Valor(S("SELECT COUNT(*) FROM VENDAS WHERE CODIGO=:C"), n.Codigo).toInt(), 1);
+#ifdef VELORA_DEVELOPER_MODE
+    // The developer deletes an invoiced, sent sale: the database is told so for that deletion alone.
+    GModoDesenvolvedor = true;
+    gravada("S", "SIM", 12);
+    duplo->Respostas = {true};
+    EXPECT_TRUE(TNotaFiscal::Excluir(n)) << duplo->Textos().join('\n').toStdString();
+    GModoDesenvolvedor = false;
+    EXPECT_EQ(Valor(S("SELECT COUNT(*) FROM VENDAS WHERE CODIGO=:C"), n.Codigo).toInt(), 0);
+#endif
 }
 
 TEST_F(EmissaoNFe, ExcluirPeloProcedimento) {
