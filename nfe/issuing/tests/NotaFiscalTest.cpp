@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <tuple>
 
 namespace {
@@ -259,6 +260,48 @@ TEST_F(EmissaoNFe, GuardasDeAlteracaoEExclusao) {
     GModoDesenvolvedor = false;
     EXPECT_EQ(Valor(S("SELECT COUNT(*) FROM VENDAS WHERE CODIGO=:C"), n.Codigo).toInt(), 0);
 #endif
+}
+
+// The sale was numbered elsewhere after the copy was read (a send whose "Finalizar Nota Fiscal e baixar
+// estoque?" was declined keeps its number): "Gravar" of that copy writes what was typed, and an item the
+// header as stored, leaving the number, STATUS, OPERACAO and NFE_TRANSMITIDO to their own writers; the copy
+// then says what the row holds.
+TEST_F(EmissaoNFe, GravarDeixaONumeroEOEstadoAosSeusEscritores) {
+    const struct {
+        const char* comando;
+        std::function<bool(TCabecalhoNotaFiscal&)> gravar;
+        const char* obs1;
+    } casos[] = {
+        {"Gravar", [](TCabecalhoNotaFiscal& n) { return TNotaFiscal::Gravar(n); }, "ENTREGAR NA PORTARIA"},
+        {"item",
+         [this](TCabecalhoNotaFiscal& n) {
+             TItemNotaFiscal i = Item("MART-27", "1", "10");
+             return TNotaFiscal::GravarItem(n, i);
+         },
+         ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.comando);
+        TCabecalhoNotaFiscal n = NotaSalva();
+        Con().ExecSQL(
+            S("UPDATE VENDAS SET NOTAFISCAL=42, OPERACAO='S', NFE_TRANSMITIDO='NAO' WHERE CODIGO=:C"),
+            {{S("C"), n.Codigo}});
+        n.Obs1 = S("ENTREGAR NA PORTARIA");
+        n.Operacao = S("E");
+        n.NFeTransmitido = S("CONTINGENCIA");
+        ASSERT_TRUE(c.gravar(n));
+        const ResultSet r = Con().Query(
+            S("SELECT NOTAFISCAL, STATUS, OPERACAO, NFE_TRANSMITIDO, OBS1 FROM VENDAS WHERE CODIGO=:C"),
+            {{S("C"), n.Codigo}});
+        ASSERT_EQ(r.Linhas.size(), 1u);
+        EXPECT_EQ(r.Linhas[0][0].toInt(), 42);
+        EXPECT_EQ(r.Linhas[0][1].toString(), S("N"));
+        EXPECT_EQ(r.Linhas[0][2].toString(), S("S"));
+        EXPECT_EQ(r.Linhas[0][3].toString(), S("NAO"));
+        EXPECT_EQ(r.Linhas[0][4].toString(), S(c.obs1));
+        EXPECT_EQ(n.NotaFiscal, 42);
+        EXPECT_EQ(n.NFeTransmitido, S("NAO"));
+    }
 }
 
 TEST_F(EmissaoNFe, ExcluirPeloProcedimento) {
