@@ -50,7 +50,10 @@ END^
 --   it moved, so stock never changes twice for one sale. An order the sale came from is marked invoiced.
 -- "ABRIR": STATUS "N" and every item gives back exactly what it moved; the order is open again unless
 --   another concluded sale invoiced it. The instalments stay (the instalment dialog replaces them).
--- "EXCLUIR": undoes the stock and the order as "ABRIR", then deletes the sale (see VENDAS_BD).
+-- "EXCLUIR": undoes the stock and the order as "ABRIR", then deletes the sale (see VENDAS_BD). An invoice
+--   (TIPONF "NFE" or "NFCE") concluded with its number, or any sale whose NF-e the authority confirmed, is
+--   refused: only its NF-e is cancelled. The developer's program lifts this for its own transaction (context
+--   variable MODO_DESENVOLVEDOR "S").
 -- "ABRIR" and "EXCLUIR" are refused while another seat's NF-e send holds the sale (NFE_ENVIO_CONEXAO), and
 --   while a batch with its signed text has no recorded answer (NFE_SEM_RESPOSTA) whatever seat sent it.
 CREATE PROCEDURE SPNFE_PROCESSAR (NEMPRESA INTEGER, NVENDA INTEGER, ACAO VARCHAR(20))
@@ -69,14 +72,19 @@ DECLARE BAIXA VARCHAR(3);
 DECLARE ACHADO INTEGER;
 DECLARE ENVIO BIGINT;
 DECLARE SEMRESPOSTA VARCHAR(3);
+DECLARE NOTAFISCAL INTEGER;
+DECLARE TRANSMITIDO VARCHAR(20);
+DECLARE TIPONF VARCHAR(20);
 BEGIN
     ACAO = UPPER(TRIM(ACAO));
     IF (ACAO NOT IN ('FECHAR', 'ABRIR', 'EXCLUIR')) THEN
         EXCEPTION E_VELORA 'Ação desconhecida: ' || COALESCE(ACAO, '') || '.';
-    SELECT OPERACAO, COALESCE(PEDIDO, 0), EMISSAO, STATUS, NFE_ENVIO_CONEXAO, NFE_SEM_RESPOSTA FROM VENDAS
+    SELECT OPERACAO, COALESCE(PEDIDO, 0), EMISSAO, STATUS, NFE_ENVIO_CONEXAO, NFE_SEM_RESPOSTA,
+           COALESCE(NOTAFISCAL, 0), COALESCE(NFE_TRANSMITIDO, 'NAO'), UPPER(TRIM(COALESCE(TIPONF, '')))
+    FROM VENDAS
     WHERE CODIGO = :NVENDA AND EMPRESA = :NEMPRESA
     WITH LOCK
-    INTO :OPERACAO, :PEDIDO, :EMISSAO, :STATUS, :ENVIO, :SEMRESPOSTA;
+    INTO :OPERACAO, :PEDIDO, :EMISSAO, :STATUS, :ENVIO, :SEMRESPOSTA, :NOTAFISCAL, :TRANSMITIDO, :TIPONF;
     IF (ROW_COUNT = 0) THEN
         EXCEPTION E_VELORA 'Venda ' || COALESCE(NVENDA, 0) || ' não encontrada.';
     -- While another seat that is still connected sends the sale's NF-e, the sale is neither reopened nor
@@ -91,6 +99,17 @@ BEGIN
         EXCEPTION E_VELORA 'A NF-e desta venda foi enviada para a SEFAZ e a resposta não foi registrada. Use '
                            || '"Situação na SEFAZ" em "Consultar NF-e/NFC-e" antes de excluir ou reabrir a '
                            || 'venda.';
+    IF (ACAO = 'EXCLUIR' AND COALESCE(RDB$GET_CONTEXT('USER_TRANSACTION', 'MODO_DESENVOLVEDOR'), '') <> 'S')
+    THEN BEGIN
+        IF (TIPONF IN ('NFE', 'NFCE') AND STATUS = 'S' AND NOTAFISCAL > 0) THEN
+            EXCEPTION E_VELORA 'Venda já foi faturada. Não é permitido excluir.' || ASCII_CHAR(13)
+                               || ASCII_CHAR(10) || ASCII_CHAR(13) || ASCII_CHAR(10)
+                               || 'Você poderá somente cancelar a NF-e.';
+        IF (TRANSMITIDO = 'SIM') THEN
+            EXCEPTION E_VELORA 'Esta Nota Fiscal Eletrônica já foi enviada para a SEFAZ. ' || ASCII_CHAR(13)
+                               || ASCII_CHAR(10) || ASCII_CHAR(13) || ASCII_CHAR(10)
+                               || 'Não é permitido excluir. Somente "Cancelar".';
+    END
 
     IF (ACAO = 'FECHAR') THEN BEGIN
         -- A cancelled invoice gave its stock back for good, and a voided number is no sale.

@@ -323,6 +323,7 @@ TEST(AtualizacaoBanco, BancosDeVersoesMaisAntigasFicamComoUmNovo) {
           QStringLiteral("  FN_ACRESCENTAR_DOCUMENTOS: função nova"),
           QStringLiteral("  FN_EMPRESA_SESSAO: função nova"),
           QStringLiteral("  FNC_FLUXOCAIXA: procedimento refeito"),
+          QStringLiteral("  SPNFE_PROCESSAR: procedimento refeito"),
           QStringLiteral("  SP_CAIXA_SALDO_01: procedimento refeito"),
           QStringLiteral("  SP_CAIXA_SALDO_02: procedimento refeito"),
           QStringLiteral("  CAD_CLIENTES_BD0: gatilho novo"),

@@ -98,6 +98,46 @@ TEST_F(Venda, ExcluirDevolveOEstoqueEApagaItensEParcelas) {
     EXPECT_EQ(Inteiro(QStringLiteral("SELECT COUNT(*) FROM FIN_CTARECEBER WHERE IDVENDA = 1")), 0);
 }
 
+// An invoice concluded with its number, or a sale whose NF-e the authority confirmed, is only cancelled: the
+// database refuses to delete it whoever asks, unless the developer's program says so for its own transaction.
+TEST_F(Venda, ExcluirRecusaNotaFaturadaOuEnviadaForaDoModoDesenvolvedor) {
+    const struct {
+        const char* caso;
+        const char* estado;
+        const char* texto;
+    } casos[] = {
+        {"faturada", "TIPONF = 'NFE', NOTAFISCAL = 42",
+         "Venda já foi faturada. Não é permitido excluir.\r\n\r\nVocê poderá somente cancelar a NF-e."},
+        {"enviada", "TIPONF = 'VENDAEXPRESSA', NFE_TRANSMITIDO = 'SIM'",
+         "Esta Nota Fiscal Eletrônica já foi enviada para a SEFAZ. \r\n\r\nNão é permitido excluir. Somente "
+         "\"Cancelar\"."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        Exec(QStringLiteral("UPDATE VENDAS SET %1 WHERE CODIGO = 1").arg(QLatin1String(c.estado)));
+        ASSERT_EQ(Processar("FECHAR"), QString());
+        EXPECT_TRUE(Processar("EXCLUIR").contains(QString::fromUtf8(c.texto)))
+            << Processar("EXCLUIR").toStdString();
+        EXPECT_EQ(Inteiro(QStringLiteral("SELECT COUNT(*) FROM VENDAS WHERE CODIGO = 1")), 1);
+        EXPECT_EQ(Estoque(1), QStringLiteral("116.0000"));
+        ASSERT_EQ(Processar("ABRIR"), QString());
+        Exec(QStringLiteral(
+            "UPDATE VENDAS SET TIPONF = 'VENDAEXPRESSA', NFE_TRANSMITIDO = NULL WHERE CODIGO = 1"));
+    }
+    Exec(QStringLiteral("UPDATE VENDAS SET TIPONF = 'NFE', NOTAFISCAL = 42, NFE_TRANSMITIDO = 'SIM' WHERE "
+                        "CODIGO = 1"));
+    ASSERT_EQ(Processar("FECHAR"), QString());
+    {
+        Transaction t(Con());
+        Con().QueryValue(QStringLiteral(
+            "SELECT RDB$SET_CONTEXT('USER_TRANSACTION', 'MODO_DESENVOLVEDOR', 'S') FROM RDB$DATABASE"));
+        Con().ExecSQL(QStringLiteral("EXECUTE PROCEDURE SPNFE_PROCESSAR(1, 1, 'EXCLUIR')"));
+        t.Commit();
+    }
+    EXPECT_EQ(Inteiro(QStringLiteral("SELECT COUNT(*) FROM VENDAS WHERE CODIGO = 1")), 0);
+    EXPECT_EQ(Estoque(1), QStringLiteral("120.0000"));
+}
+
 // The express sale deletes the row itself: a closed sale's stock and its instalments still go back.
 TEST_F(Venda, ApagarAVendaDiretamenteTambemDevolveOEstoque) {
     ASSERT_EQ(Processar("FECHAR"), QString());

@@ -260,7 +260,7 @@ TResultadoEnvio TEmissaoNFe::Enviar(int venda) {
     const bool concluida = nota.Status == Q("S");
     if (!ConfirmarFinalizacao(nota.Status)) return TResultadoEnvio::Recusado;
     NumerarNotaFiscal(nota);
-    if (!TNotaFiscal::Gravar(nota)) return TResultadoEnvio::Recusado;
+    TNotaFiscal::GravarTotais(nota);
     // The number taken and the totals saved go into the invoice.
     CopiarCabecalhoVendaNFe(nota, dadosVenda);
 

@@ -353,8 +353,22 @@ void TFrmNotaFiscal::ImportarPedido() {
 }
 
 void TFrmNotaFiscal::BtnAlterarClick() {
-    if (FNota.Codigo <= 0 || !TNotaFiscal::PodeAlterar(FNota)) return;
+    if (FNota.Codigo <= 0) return;
+    if (!TNotaFiscal::PodeAlterar(FNota)) {
+        ConferirCopia();
+        return;
+    }
+    // What is typed starts from the row as it is now (a reopened sale, or one another seat changed).
+    MostrarNota(FNota.Codigo);
     Editando(true);
+}
+
+void TFrmNotaFiscal::ConferirCopia() {
+    if (!TNotaFiscal::Desatualizada(FNota)) return;
+    // A sale deleted elsewhere was told so by the refusal itself.
+    if (TNotaFiscal::LerGravada(FNota.Codigo).Existe)
+        MensagemInformacao(TNotaFiscal::TextoDesatualizada(FNota.Codigo));
+    MostrarNota(FNota.Codigo);
 }
 
 void TFrmNotaFiscal::BtnCancelarClick() {
@@ -365,7 +379,8 @@ void TFrmNotaFiscal::BtnGravarClick() {
     if (!FEditando) return;
     LerCampos();
     if (!TNotaFiscal::Gravar(FNota)) {
-        (FNota.CFOP <= 0 ? EditCFOP : EditCliente)->setFocus();
+        if (FNota.CFOP <= 0 || FNota.Cliente <= 0) (FNota.CFOP <= 0 ? EditCFOP : EditCliente)->setFocus();
+        ConferirCopia();
         return;
     }
     MostrarNota(FNota.Codigo);
@@ -374,7 +389,10 @@ void TFrmNotaFiscal::BtnGravarClick() {
 void TFrmNotaFiscal::IncluirItem() {
     if (FEditando) {
         LerCampos();
-        if (!TNotaFiscal::Gravar(FNota)) return;
+        if (!TNotaFiscal::Gravar(FNota)) {
+            ConferirCopia();
+            return;
+        }
         // The header is written as "Gravar" writes it, and shown so, whatever becomes of the item.
         MostrarNota(FNota.Codigo);
     }
@@ -385,7 +403,10 @@ void TFrmNotaFiscal::IncluirItem() {
     item.Quantidade = Valor(EdQuantidade);
     item.ValorUnitario = Valor(EdValorUnitario);
     item.Desconto = Valor(EdDesconto);
-    if (!TNotaFiscal::GravarItem(FNota, item)) return;
+    if (!TNotaFiscal::GravarItem(FNota, item)) {
+        ConferirCopia();
+        return;
+    }
     for (QLineEdit* e : {EdProduto, EdQuantidade, EdValorUnitario, EdDesconto})
         e->clear();
     MostrarNota(FNota.Codigo);
@@ -395,8 +416,11 @@ void TFrmNotaFiscal::IncluirItem() {
 bool TFrmNotaFiscal::AlterarItem(int item, const QString& campo, const QString& texto) {
     if (!FEditando) return false;
     LerCampos();
-    if (!TNotaFiscal::Gravar(FNota)) return false;
-    const bool gravado = TNotaFiscal::AlterarItem(FNota, item, campo, texto);
+    const bool gravado = TNotaFiscal::Gravar(FNota) && TNotaFiscal::AlterarItem(FNota, item, campo, texto);
+    // Called from the grid's cell: the sale is shown again once the grid has finished with it.
+    if (!gravado)
+        QMetaObject::invokeMethod(
+            this, [this] { Protegido([this] { ConferirCopia(); }); }, Qt::QueuedConnection);
     MostrarTotais();
     return gravado;
 }
@@ -408,7 +432,10 @@ void TFrmNotaFiscal::ProcurarProduto() {
 
 void TFrmNotaFiscal::BtnExcluirClick() {
     if (FNota.Codigo <= 0) return;
-    if (TNotaFiscal::Excluir(FNota)) MostrarNota(0);
+    if (TNotaFiscal::Excluir(FNota))
+        MostrarNota(0);
+    else
+        ConferirCopia();
 }
 
 void TFrmNotaFiscal::AbrirFaturamento() {
@@ -417,7 +444,10 @@ void TFrmNotaFiscal::AbrirFaturamento() {
     if (!GravarLinhasPendentes(this, {QryVendaItem})) return;
     if (FEditando) {
         LerCampos();
-        if (!TNotaFiscal::Gravar(FNota)) return;
+        if (!TNotaFiscal::Gravar(FNota)) {
+            ConferirCopia();
+            return;
+        }
     }
     TBaseDados* dados = BaseDadosNFe();
     if (!dados) return;
@@ -448,7 +478,10 @@ void TFrmNotaFiscal::BtnEnviarNFeClick() {
     if (!SemOperacaoSefaz()) return;
     if (FEditando) {
         LerCampos();
-        if (!TNotaFiscal::Gravar(FNota)) return;
+        if (!TNotaFiscal::Gravar(FNota)) {
+            ConferirCopia();
+            return;
+        }
         Editando(false);
     }
     TBaseDados* dados = BaseDadosNFe();

@@ -59,12 +59,95 @@ int ModeloNota(const TCabecalhoNotaFiscal& n) {
     return n.Modelo.trimmed().toInt();
 }
 
-// The sale's OPERACAO as the row holds it now.
-QString OperacaoGravada(int codigo) {
-    return ConexaoSessao()
-        .QueryValue(Q("SELECT OPERACAO FROM VENDAS WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
-                    {{Q("CODIGO"), codigo}, {Q("EMPRESA"), EmpresaSessao()}})
-        .toString();
+// Why a change of the sale, as its row holds it now, is refused.
+enum class TRecusa {
+    Nenhuma,
+    Inexistente,
+    Cancelada,
+    Inutilizada,
+    OutroPosto,
+    SemResposta,
+    Concluida, // "Alterar", "Gravar" and the items
+    // "Excluir"
+    VendaCancelada,
+    Faturada,
+    Enviada,
+};
+
+// A cancelled invoice or a voided number is final, and a sale another seat sends or whose batch has no
+// recorded answer waits for it, even in developer mode; otherwise a concluded or sent sale is changed only in
+// developer mode, and deleted neither when invoiced nor when sent.
+TRecusa Julgar(const TVendaGravada& g, bool excluir) {
+    if (!g.Existe) return TRecusa::Inexistente;
+    if (g.Operacao == Q("C")) return TRecusa::Cancelada;
+    if (g.Operacao == Q("I")) return TRecusa::Inutilizada;
+    if (g.OutroPosto) return TRecusa::OutroPosto;
+    if (g.SemResposta) return TRecusa::SemResposta;
+    if (ModoDesenvolvedorAtivo()) return TRecusa::Nenhuma;
+    if (!excluir)
+        return g.Status == Q("S") || g.Transmitido == Q("SIM") ? TRecusa::Concluida : TRecusa::Nenhuma;
+    if (g.Status == Q("C")) return TRecusa::VendaCancelada;
+    if (g.NotaFiscal > 0 && g.Status == Q("S")) return TRecusa::Faturada;
+    if (g.Transmitido == Q("SIM")) return TRecusa::Enviada;
+    return TRecusa::Nenhuma;
+}
+
+// Tells the refusal (true), each in its own box; false for none.
+bool Dizer(TRecusa recusa, int codigo) {
+    switch (recusa) {
+    case TRecusa::Nenhuma:
+        return false;
+    case TRecusa::Inexistente:
+        MensagemAlerta(
+            Q("A venda %1 não existe mais: foi excluída em outro computador ou em outra tela.").arg(codigo));
+        break;
+    case TRecusa::Cancelada:
+        MensagemAtencao(Q("Essa Nota Fiscal já foi cancelada."));
+        break;
+    case TRecusa::Inutilizada:
+        MensagemAtencao(Q("Essa Nota Fiscal já foi Inutilizada."));
+        break;
+    case TRecusa::OutroPosto:
+        MensagemAlerta(TextoEnvioEmOutroPosto());
+        break;
+    case TRecusa::SemResposta:
+        MensagemAlerta(TextoEnvioSemResposta());
+        break;
+    case TRecusa::Concluida:
+        MensagemAlerta(GTextoConcluida);
+        break;
+    case TRecusa::VendaCancelada:
+        MensagemAlerta(Q("Venda já foi Cancelada. "));
+        break;
+    case TRecusa::Faturada:
+        AvisoSistemaErro(
+            Q("Venda já foi faturada. Não é permitido excluir.\r\n\r\nVocê poderá somente cancelar a NF-e."));
+        break;
+    case TRecusa::Enviada:
+        AvisoSistema(Q("Esta Nota Fiscal Eletrônica já foi enviada para a SEFAZ. \r\n\r\nNão é permitido "
+                       "excluir. Somente \"Cancelar\"."));
+        break;
+    }
+    return true;
+}
+
+// A concluded sale whose NF-e was refused, neither authorised nor denied nor awaiting an answer, nor taken
+// by another seat: "Alterar" may reopen it to be corrected and sent again.
+bool Reabrivel(const TVendaGravada& g) {
+    return Julgar(g, false) == TRecusa::Concluida && g.Status == Q("S") && g.Recusada;
+}
+
+// The copy says what its row holds of the columns that only their own writers change.
+void CopiarEstado(const TVendaGravada& g, TCabecalhoNotaFiscal& n) {
+    n.NotaFiscal = g.NotaFiscal;
+    n.Status = g.Status;
+    n.Operacao = g.Operacao;
+    n.NFeTransmitido = g.Transmitido;
+}
+
+QString OuPadrao(const QString& texto, const char* padrao) {
+    const QString t = texto.trimmed();
+    return t.isEmpty() ? Q(padrao) : t;
 }
 
 constexpr const char* GColunasCabecalho =
@@ -126,9 +209,12 @@ void EscreverCabecalho(TCabecalhoNotaFiscal& n) {
                                 ParametrosCabecalho(n));
         return;
     }
+    // The number, STATUS, OPERACAO and NFE_TRANSMITIDO of a saved sale have their own writers (numbering,
+    // SPNFE_PROCESSAR, the send, the cancellation and the voiding): a copy never writes them back.
+    static const QStringList proprias{Q("NOTAFISCAL"), Q("STATUS"), Q("OPERACAO"), Q("NFE_TRANSMITIDO")};
     QStringList sets;
     for (const QString& c : colunas)
-        sets << c + Q("=:") + c;
+        if (!proprias.contains(c)) sets << c + Q("=:") + c;
     AlterarRegistro(
         ConexaoSessao(),
         Q("UPDATE VENDAS SET %1 WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA").arg(sets.join(Q(", "))),
@@ -367,14 +453,35 @@ void TNotaFiscal::CalcularTotais(TCabecalhoNotaFiscal& n, const TSomaItens& s) {
 
 bool TNotaFiscal::Gravar(TCabecalhoNotaFiscal& n) {
     if (!ValidarCabecalho(n)) return false;
-    // A header shown before its invoice was cancelled would write its old state over the cancellation.
-    if (n.Codigo > 0 && Encerrada(OperacaoGravada(n.Codigo))) return false;
-    Transaction t(ConexaoSessao());
     if (n.CFOP <= 0) n.CFOP = std::max(CFOPVendaCliente(n.Cliente), 0);
-    CalcularTotais(n, n.Codigo > 0 ? SomarItens(n.Codigo) : TSomaItens());
+    if (n.Codigo <= 0) {
+        Transaction t(ConexaoSessao());
+        CalcularTotais(n, TSomaItens());
+        EscreverCabecalho(n);
+        t.Commit();
+        return true;
+    }
+    // Judged and written under the row's lock: another seat's send, cancellation or conclusion lands before
+    // or after this save, never between the judgement and the write.
+    TRecusa recusa = TRecusa::Nenhuma;
+    RepetirEmConflito([&] {
+        Transaction t(ConexaoSessao());
+        const TVendaGravada g = LerGravada(n.Codigo, true);
+        recusa = Julgar(g, false);
+        if (recusa != TRecusa::Nenhuma) return;
+        CalcularTotais(n, SomarItens(n.Codigo));
+        EscreverCabecalho(n);
+        t.Commit();
+        CopiarEstado(g, n);
+    });
+    return !Dizer(recusa, n.Codigo);
+}
+
+void TNotaFiscal::GravarTotais(TCabecalhoNotaFiscal& n) {
+    Transaction t(ConexaoSessao());
+    CalcularTotais(n, SomarItens(n.Codigo));
     EscreverCabecalho(n);
     t.Commit();
-    return true;
 }
 
 Currency TNotaFiscal::ValorBruto(const TItemNotaFiscal& i) {
@@ -462,12 +569,23 @@ bool TNotaFiscal::GravarItem(TCabecalhoNotaFiscal& n, TItemNotaFiscal& i) {
     CarregarDadosProduto(i, ClienteDentroEstado(n.Cliente), Q("UN"));
     CalcularItem(i);
     CalcularICMSItem(i, ModeloNota(n), ClienteContribuinte(n.Cliente));
-    Transaction t(ConexaoSessao());
-    GravarItemNoBanco(n, i);
-    CalcularTotais(n, SomarItens(n.Codigo));
-    EscreverCabecalho(n);
-    t.Commit();
-    return true;
+    // Judged again under the row's lock; the header's totals go on the header as the row holds it.
+    TRecusa recusa = TRecusa::Nenhuma;
+    const int id = i.ID;
+    RepetirEmConflito([&] {
+        i.ID = id;
+        Transaction t(ConexaoSessao());
+        recusa = Julgar(LerGravada(n.Codigo, true), false);
+        if (recusa != TRecusa::Nenhuma) return;
+        TCabecalhoNotaFiscal gravado;
+        Carregar(n.Codigo, gravado);
+        GravarItemNoBanco(gravado, i);
+        CalcularTotais(gravado, SomarItens(gravado.Codigo));
+        EscreverCabecalho(gravado);
+        t.Commit();
+        n = gravado;
+    });
+    return !Dizer(recusa, n.Codigo);
 }
 
 bool TNotaFiscal::AlterarItem(TCabecalhoNotaFiscal& n, int item, const QString& campo, const QString& texto) {
@@ -514,96 +632,122 @@ bool TNotaFiscal::AlterarItem(TCabecalhoNotaFiscal& n, int item, const QString& 
 
 bool TNotaFiscal::Encerrada(const QString& operacao) {
     const QString o = operacao.trimmed().toUpper();
-    if (o == Q("C"))
-        MensagemAtencao(Q("Essa Nota Fiscal já foi cancelada."));
-    else if (o == Q("I"))
-        MensagemAtencao(Q("Essa Nota Fiscal já foi Inutilizada."));
-    else
-        return false;
-    return true;
+    return Dizer(o == Q("C") ? TRecusa::Cancelada : o == Q("I") ? TRecusa::Inutilizada : TRecusa::Nenhuma, 0);
+}
+
+TVendaGravada TNotaFiscal::LerGravada(int codigo, bool bloquear) {
+    const ResultSet r = ConexaoSessao().Query(
+        Q("SELECT COALESCE(NOTAFISCAL, 0), STATUS, OPERACAO, NFE_TRANSMITIDO, IIF(") +
+            CondicaoSemEnvioEmOutroPosto() +
+            Q(", 0, 1), COALESCE(NFE_SEM_RESPOSTA, ''), COALESCE(NFE_SITUACAOCODIGO, 0), NFE_SITUACAOSEFAZ "
+              "FROM VENDAS WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA") +
+            (bloquear ? Q(" WITH LOCK") : QString()),
+        {{Q("CODIGO"), codigo}, {Q("EMPRESA"), EmpresaSessao()}});
+    TVendaGravada g;
+    if (r.Linhas.empty()) return g;
+    const auto& l = r.Linhas[0];
+    g.Existe = true;
+    g.NotaFiscal = l[0].toInt();
+    g.Status = OuPadrao(l[1].toString(), "N");
+    g.Operacao = OuPadrao(l[2].toString(), "S");
+    g.Transmitido = OuPadrao(l[3].toString(), "NAO");
+    g.OutroPosto = l[4].toInt() == 1;
+    g.SemResposta = l[5].toString().trimmed() == Q("S");
+    const int situacao = l[6].toInt();
+    const QString motivo = l[7].toString().trimmed();
+    g.Situacao = situacao > 0 ? Q("%1 - %2").arg(situacao).arg(motivo) : motivo;
+    g.Recusada = g.Transmitido == Q("NAO") && !g.Situacao.isEmpty();
+    return g;
+}
+
+bool TNotaFiscal::Desatualizada(const TCabecalhoNotaFiscal& n) {
+    if (n.Codigo <= 0) return false;
+    const TVendaGravada g = LerGravada(n.Codigo);
+    return !g.Existe || g.NotaFiscal != n.NotaFiscal || g.Status != OuPadrao(n.Status, "N") ||
+           g.Operacao != OuPadrao(n.Operacao, "S") || g.Transmitido != OuPadrao(n.NFeTransmitido, "NAO");
+}
+
+QString TNotaFiscal::TextoDesatualizada(int codigo) {
+    return Q("A venda %1 foi alterada em outro computador ou em outra tela depois de aberta aqui (numerada, "
+             "concluída, enviada, cancelada ou inutilizada). O que foi digitado não foi gravado; a venda é "
+             "mostrada agora como está gravada.")
+        .arg(codigo);
 }
 
 bool TNotaFiscal::RetidaSemResposta(int codigo) {
     // A seat still connected sending it (or recording an event of it) decides what its invoice says: nothing
     // of the sale changes meanwhile, and that send's own refusal is the one told.
-    const ResultSet r = ConexaoSessao().Query(
-        Q("SELECT CASE WHEN ") + CondicaoSemEnvioEmOutroPosto() +
-            Q(" THEN 0 ELSE 1 END, COALESCE(NFE_SEM_RESPOSTA, '') FROM VENDAS WHERE CODIGO=:CODIGO AND "
-              "EMPRESA=:EMPRESA"),
-        {{Q("CODIGO"), codigo}, {Q("EMPRESA"), EmpresaSessao()}});
-    if (r.Linhas.empty()) return false;
-    if (r.Linhas[0][0].toInt() == 1) {
-        MensagemAlerta(TextoEnvioEmOutroPosto());
-        return true;
-    }
-    if (r.Linhas[0][1].toString() != Q("S")) return false;
-    MensagemAlerta(TextoEnvioSemResposta());
-    return true;
+    const TVendaGravada g = LerGravada(codigo);
+    return Dizer(g.OutroPosto    ? TRecusa::OutroPosto
+                 : g.SemResposta ? TRecusa::SemResposta
+                                 : TRecusa::Nenhuma,
+                 codigo);
 }
 
 bool TNotaFiscal::PodeAlterar(const TCabecalhoNotaFiscal& n) {
-    // The row as it is now: the list may have cancelled it since it was shown.
-    if (Encerrada(n.Codigo > 0 ? OperacaoGravada(n.Codigo) : n.Operacao)) return false;
-    if (n.Codigo > 0 && RetidaSemResposta(n.Codigo)) return false;
-    if (!ModoDesenvolvedorAtivo() && n.Status == Q("S")) {
-        MensagemAlerta(GTextoConcluida);
+    if (n.Codigo <= 0) return !Encerrada(n.Operacao);
+    const TVendaGravada g = LerGravada(n.Codigo);
+    if (!Reabrivel(g)) return !Dizer(Julgar(g, false), n.Codigo);
+    // Concluded and refused, its NF-e neither issued nor awaited: reopened to be corrected and sent again.
+    if (!MensagemConfirmacao(
+            Q("A NF-e desta venda foi rejeitada: %1\r\n\r\nDeseja reabrir a venda para "
+              "corrigi-la e enviá-la de novo? O estoque baixado volta; as parcelas ficam como "
+              "estão (refaça-as em \"Faturas\" - F7 se o total mudar).")
+                .arg(g.Situacao)))
         return false;
-    }
-    return true;
+    TRecusa recusa = TRecusa::Nenhuma;
+    RepetirEmConflito([&] {
+        Transaction t(ConexaoSessao());
+        const TVendaGravada agora = LerGravada(n.Codigo, true);
+        if (!Reabrivel(agora)) {
+            recusa = Julgar(agora, false);
+            return;
+        }
+        recusa = TRecusa::Nenhuma;
+        ConexaoSessao().ExecSQL(
+            Q("EXECUTE PROCEDURE SPNFE_PROCESSAR(:NEMPRESA, :NVENDA, :ACAO)"),
+            {{Q("NEMPRESA"), EmpresaSessao()}, {Q("NVENDA"), n.Codigo}, {Q("ACAO"), Q("ABRIR")}});
+        t.Commit();
+    });
+    return !Dizer(recusa, n.Codigo);
 }
 
 bool TNotaFiscal::ItensAbertos(int codigo) {
     // The row as it is now: another seat may have concluded, sent or cancelled it since it was shown.
-    const ResultSet r = ConexaoSessao().Query(
-        Q("SELECT COALESCE(STATUS, 'N'), COALESCE(NFE_TRANSMITIDO, 'NAO'), OPERACAO FROM VENDAS WHERE "
-          "CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
-        {{Q("CODIGO"), codigo}, {Q("EMPRESA"), EmpresaSessao()}});
-    if (!r.Linhas.empty() && Encerrada(r.Linhas[0][2].toString())) return false;
-    if (RetidaSemResposta(codigo)) return false;
-    if (ModoDesenvolvedorAtivo()) return true;
-    if (!r.Linhas.empty() && (r.Linhas[0][0].toString() == Q("S") || r.Linhas[0][1].toString() == Q("SIM"))) {
-        MensagemAlerta(GTextoConcluida);
-        return false;
-    }
-    return true;
+    return !Dizer(Julgar(LerGravada(codigo), false), codigo);
 }
 
 bool TNotaFiscal::Excluir(const TCabecalhoNotaFiscal& n) {
-    if (Encerrada(OperacaoGravada(n.Codigo)) || RetidaSemResposta(n.Codigo)) return false;
-    if (!ModoDesenvolvedorAtivo()) {
-        if (n.Status == Q("C")) {
-            MensagemAlerta(Q("Venda já foi Cancelada. "));
-            return false;
-        }
-        if (n.NotaFiscal > 0 && n.Status == Q("S")) {
-            AvisoSistemaErro(Q("Venda já foi faturada. Não é permitido excluir.\r\n\r\nVocê poderá somente "
-                               "cancelar a NF-e."));
-            return false;
-        }
-        if (n.NFeTransmitido == Q("SIM")) {
-            AvisoSistema(Q("Esta Nota Fiscal Eletrônica já foi enviada para a SEFAZ. \r\n\r\nNão é permitido "
-                           "excluir. Somente \"Cancelar\"."));
-            return false;
-        }
-    }
+    // Refused before the question by the row as it is now, and judged again under its lock once answered.
+    if (Dizer(Julgar(LerGravada(n.Codigo), true), n.Codigo)) return false;
     if (!MensagemConfirmacao(Q("Tem certeza que deseja excluir este registro?"))) return false;
+    TRecusa recusa = TRecusa::Nenhuma;
     try {
-        Transaction t(ConexaoSessao());
-        ConexaoSessao().ExecSQL(
-            Q("EXECUTE PROCEDURE SPNFE_PROCESSAR(:NEMPRESA, :NVENDA, :ACAO)"),
-            {{Q("NEMPRESA"), EmpresaSessao()}, {Q("NVENDA"), n.Codigo}, {Q("ACAO"), Q("EXCLUIR")}});
-        t.Commit();
+        RepetirEmConflito([&] {
+            Transaction t(ConexaoSessao());
+            recusa = Julgar(LerGravada(n.Codigo, true), true);
+            if (recusa != TRecusa::Nenhuma) return;
+            // The database deletes a sale invoiced or sent only for a transaction that says it is the
+            // developer's.
+            if (ModoDesenvolvedorAtivo())
+                ConexaoSessao().QueryValue(Q("SELECT RDB$SET_CONTEXT('USER_TRANSACTION', "
+                                             "'MODO_DESENVOLVEDOR', 'S') FROM RDB$DATABASE"));
+            ConexaoSessao().ExecSQL(
+                Q("EXECUTE PROCEDURE SPNFE_PROCESSAR(:NEMPRESA, :NVENDA, :ACAO)"),
+                {{Q("NEMPRESA"), EmpresaSessao()}, {Q("NVENDA"), n.Codigo}, {Q("ACAO"), Q("EXCLUIR")}});
+            t.Commit();
+        });
     } catch (const EDatabaseError& e) {
         // The database refuses while another seat sends the sale's NF-e (told as a second send is told), and
         // while a batch of it has no recorded answer.
-        for (const QString& recusa : {TextoEnvioEmOutroPosto(), TextoEnvioSemResposta()})
-            if (e.Mensagem().contains(recusa)) {
-                MensagemAlerta(recusa);
+        for (const QString& recusaBanco : {TextoEnvioEmOutroPosto(), TextoEnvioSemResposta()})
+            if (e.Mensagem().contains(recusaBanco)) {
+                MensagemAlerta(recusaBanco);
                 return false;
             }
         throw;
     }
-    return true;
+    return !Dizer(recusa, n.Codigo);
 }
 
 QString TNotaFiscal::VendaDoPedido(int pedido) {

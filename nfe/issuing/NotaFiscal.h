@@ -41,8 +41,25 @@ struct TSomaItens {
     QVector<TItemICMSVenda> ICMS;
 };
 
+// What a sale's row holds now of the columns that only their own writers change (the number, STATUS,
+// OPERACAO, NFE_TRANSMITIDO), and what may stop a change of it.
+struct TVendaGravada {
+    bool Existe = false;
+    int NotaFiscal = 0;
+    QString Status, Operacao, Transmitido; // "N", "S" and "NAO" when empty
+    bool OutroPosto =
+        false; // a seat still connected, other than this one, sends it or records an event of it
+    bool SemResposta = false; // a batch of it reached the authority without a recorded answer
+    // Its NF-e was refused (by the authority, or by the checks before the batch): an answer is recorded, none
+    // an authorisation or a denial.
+    bool Recusada = false;
+    QString Situacao; // the authority's code and reason (or the failure's text) recorded
+};
+
 // The NF-e issue screen's work on the session company's documents. Refusals are message boxes and a
-// false result; every save is one transaction.
+// false result; every save is one transaction. A command that changes or deletes a saved document judges it
+// as its row holds it at that moment, read under the row's lock (which every send, cancellation and voiding
+// also takes), never by the copy shown.
 class TNotaFiscal {
 public:
     // "Nova Nota" with "N": a header with the parameters' defaults, not yet saved.
@@ -58,8 +75,13 @@ public:
     static QString RecusaCSTItens(const TCabecalhoNotaFiscal& nota);
     // CFOP and customer are required (warning box otherwise).
     static bool ValidarCabecalho(const TCabecalhoNotaFiscal& nota);
-    // Validates, completes the CFOP from the customer, recomputes the totals and saves.
+    // Validates, completes the CFOP from the customer, recomputes the totals and saves. A saved document is
+    // refused (told) when its row is concluded, sent, cancelled, voided or being sent by another seat, and
+    // never gets the number, STATUS, OPERACAO or NFE_TRANSMITIDO of the copy: each has its own writer.
     static bool Gravar(TCabecalhoNotaFiscal& nota);
+    // The saved document's totals computed again from its items and saved with the header, as the send that
+    // holds the sale does before it builds the invoice (that send has judged the sale).
+    static void GravarTotais(TCabecalhoNotaFiscal& nota);
     // The item completed from its product, computed and saved with the header's new totals; an unknown
     // reference, or a document concluded or sent, is refused (false). The header must be saved.
     static bool GravarItem(TCabecalhoNotaFiscal& nota, TItemNotaFiscal& item);
@@ -90,7 +112,16 @@ public:
     // reached the authority without a recorded answer may be authorised there: until "Situação na SEFAZ"
     // settles it, it is told so with the database's own refusal (true).
     static bool RetidaSemResposta(int codigo);
+    // The row of the sale as it is now; with `bloquear`, read under its lock inside the caller's transaction.
+    static TVendaGravada LerGravada(int codigo, bool bloquear = false);
+    // Whether the copy no longer matches its row (another seat or screen numbered, concluded, sent,
+    // cancelled, voided or deleted the sale since the copy was read).
+    static bool Desatualizada(const TCabecalhoNotaFiscal& nota);
+    // What a screen whose copy is stale tells before it shows the sale as it now is.
+    static QString TextoDesatualizada(int codigo);
     // "Alterar" and "Excluir" with their guards; Excluir asks first and deletes through SPNFE_PROCESSAR.
+    // "Alterar" of a concluded sale whose NF-e was refused asks to reopen it (its stock given back) so that
+    // it is corrected and sent again; true once reopened.
     static bool PodeAlterar(const TCabecalhoNotaFiscal& nota);
     // Items are added or changed only while the saved document is neither concluded, sent, cancelled nor
     // voided (told as "Alterar" tells it otherwise).

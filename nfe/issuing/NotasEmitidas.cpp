@@ -110,11 +110,11 @@ bool NaFaixaInutilizada(int venda, const TNFeInutilizacao& inut) {
            igual(l[1], inut.Modelo) && igual(l[2], inut.Serie);
 }
 
-// The instalments a cancellation kept, named to the clerk.
-void AvisarParcelasMantidas(const QStringList& mantidas) {
+// The instalments a cancellation or voiding ("cancelada", "inutilizada") kept, named to the clerk.
+void AvisarParcelasMantidas(const QStringList& mantidas, const QString& venda) {
     if (mantidas.isEmpty()) return;
-    MensagemAtencao(Q("Estas parcelas da venda cancelada foram mantidas; acerte-as com o cliente e o "
-                      "banco:\r\n\r\n") +
+    MensagemAtencao(Q("Estas parcelas da venda %1 foram mantidas; acerte-as com o cliente e o banco:\r\n\r\n")
+                        .arg(venda) +
                     mantidas.join(Q("\r\n")));
 }
 
@@ -298,7 +298,7 @@ void TNotasEmitidas::RegistrarCancelamentoDaSituacao(int venda, const TNotaEmiti
                 RegistrarCancelamento(venda, r.cStat, r.nProt, r.xMotivo, NomeUsuario());
             const QString n = NumeroSeisDigitos(nota.NotaFiscal);
             MensagemInformacao(Q("Nota Fiscal ") + n + Q(" cancelada com sucesso."));
-            AvisarParcelasMantidas(mantidas);
+            AvisarParcelasMantidas(mantidas, Q("cancelada"));
             Log(GModuloEmissao, Q("Cancelou a Nota Fiscal Eletrônica ") + n);
             return;
         }
@@ -499,30 +499,14 @@ void TNotasEmitidas::GuardarRespostaSemRegistro(const TNotaEmitida& nota, const 
     MensagemAlerta(texto);
 }
 
-QStringList RegistrarCancelamento(int venda, int codigo, const QString& protocolo, const QString& motivo,
-                                  const QString& usuario) {
+QStringList LiberarVenda(int venda) {
     const Params chave{{Q("CODIGO"), venda}, {Q("EMPRESA"), EmpresaSessao()}};
-    Transaction t(ConexaoSessao());
-    AlterarRegistro(
-        ConexaoSessao(),
-        Q("UPDATE VENDAS SET OPERACAO='C', CANCELAMENTO_DATA=:DATA, CANCELAMENTO_USUARIO=:USUARIO, "
-          "CANCELAMENTO_CODIGORETORNO=:COD, CANCELAMENTO_PROTOCOLO=:PROT, "
-          "CANCELAMENTO_SITUACAO=:SIT, NFE_SITUACAOSEFAZ='Cancelada na SEFAZ' WHERE "
-          "CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
-        {{Q("DATA"), QDateTime::currentDateTime()},
-         {Q("USUARIO"), usuario},
-         {Q("COD"), codigo},
-         {Q("PROT"), protocolo},
-         {Q("SIT"), motivo},
-         {Q("CODIGO"), venda},
-         {Q("EMPRESA"), EmpresaSessao()}},
-        Q("a venda %1"), venda);
     ConexaoSessao().ExecSQL(
         Q("EXECUTE PROCEDURE SPNFE_PROCESSAR(:NEMPRESA, :NVENDA, :ACAO)"),
         {{Q("NEMPRESA"), EmpresaSessao()}, {Q("NVENDA"), venda}, {Q("ACAO"), Q("ABRIR")}});
-    // A cancelled invoice bills nobody; what was paid, printed for the customer or handed to a bank (in a
-    // remittance or a discount borderô) or to a protest is the clerk's to settle with them, so it stays and
-    // is named, by the first of its marks.
+    // An invoice cancelled, or a number voided, bills nobody; what was paid, printed for the customer or
+    // handed to a bank (in a remittance or a discount borderô) or to a protest is the clerk's to settle with
+    // them, so it stays and is named, by the first of its marks.
     static const struct {
         const char* condicao;
         const char* texto;
@@ -562,7 +546,6 @@ QStringList RegistrarCancelamento(int venda, int codigo, const QString& protocol
                 .arg(saiu),
             p);
     }
-    t.Commit();
     std::sort(mantidas.begin(), mantidas.end(), [](const QVector<QVariant>& a, const QVector<QVariant>& b) {
         return std::pair(a[1].toDate(), a[0].toString()) < std::pair(b[1].toDate(), b[0].toString());
     });
@@ -577,6 +560,28 @@ QStringList RegistrarCancelamento(int venda, int codigo, const QString& protocol
                            banco.isEmpty() ? QString() : Q(", banco ") + banco, Q(marcas[marca].texto));
     }
     return linhas;
+}
+
+QStringList RegistrarCancelamento(int venda, int codigo, const QString& protocolo, const QString& motivo,
+                                  const QString& usuario) {
+    Transaction t(ConexaoSessao());
+    AlterarRegistro(
+        ConexaoSessao(),
+        Q("UPDATE VENDAS SET OPERACAO='C', CANCELAMENTO_DATA=:DATA, CANCELAMENTO_USUARIO=:USUARIO, "
+          "CANCELAMENTO_CODIGORETORNO=:COD, CANCELAMENTO_PROTOCOLO=:PROT, "
+          "CANCELAMENTO_SITUACAO=:SIT, NFE_SITUACAOSEFAZ='Cancelada na SEFAZ' WHERE "
+          "CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
+        {{Q("DATA"), QDateTime::currentDateTime()},
+         {Q("USUARIO"), usuario},
+         {Q("COD"), codigo},
+         {Q("PROT"), protocolo},
+         {Q("SIT"), motivo},
+         {Q("CODIGO"), venda},
+         {Q("EMPRESA"), EmpresaSessao()}},
+        Q("a venda %1"), venda);
+    const QStringList mantidas = LiberarVenda(venda);
+    t.Commit();
+    return mantidas;
 }
 
 // The texts of the two events sent from the list; each step's log line is its text, the invoice number
@@ -631,18 +636,23 @@ const TTextosEvento TextosCartaCorrecao{
 } // namespace
 
 bool TNotasEmitidas::EnviarEventoConfirmado(const TTextosEvento& t, int venda, TNotaEmitida& nota,
-                                            TRespostaEvento& resposta, TReservaEnvioNFe* reserva) {
+                                            TRespostaEvento& resposta, TReservaEnvioNFe& reserva) {
     const QString modulo = QString::fromUtf8(t.Modulo);
-    if (!VerificarArquivoXML(venda, nota) || TNotaFiscal::RetidaSemResposta(venda)) return false;
+    // The row as it is read now: once more after the dialogs, with the sale taken.
+    const auto aceita = [&] {
+        if (!VerificarArquivoXML(venda, nota) || TNotaFiscal::RetidaSemResposta(venda)) return false;
+        if (nota.Transmitido != Q("SIM")) {
+            MensagemAtencao(QString::fromUtf8(t.NaoEnviada));
+            return false;
+        }
+        if (nota.Operacao == Q("C")) {
+            MensagemAtencao(Q("Essa Nota Fiscal já foi cancelada."));
+            return false;
+        }
+        return true;
+    };
+    if (!aceita()) return false;
     const QString n = NumeroSeisDigitos(nota.NotaFiscal);
-    if (nota.Transmitido != Q("SIM")) {
-        MensagemAtencao(QString::fromUtf8(t.NaoEnviada));
-        return false;
-    }
-    if (nota.Operacao == Q("C")) {
-        MensagemAtencao(Q("Essa Nota Fiscal já foi cancelada."));
-        return false;
-    }
     TPedidoJustificativa pedido;
     pedido.Tipo = t.Tipo;
     pedido.NotaFiscal = nota.NotaFiscal;
@@ -657,7 +667,8 @@ bool TNotasEmitidas::EnviarEventoConfirmado(const TTextosEvento& t, int venda, T
         return false;
     }
     Log(modulo, QString::fromUtf8(t.Perguntou) + n);
-    if (reserva && !TomarParaEvento(*reserva)) return false;
+    // While the dialogs were open another seat may have cancelled it, or a send settled it otherwise.
+    if (!TomarParaEvento(reserva) || !aceita()) return false;
     {
         TJanelaStatus status(QString::fromUtf8(t.StatusTitulo) + n, QString::fromUtf8(t.StatusTexto));
         CarregarXML(nota);
@@ -681,7 +692,7 @@ void TNotasEmitidas::Cancelar(int venda) {
     // The cancellation reopens the sale: it is taken as a send takes it, before the event leaves, so that
     // the database's refusal to reopen a sale another seat is sending never comes after the event.
     TReservaEnvioNFe reserva(ConexaoSessao(), EmpresaSessao(), venda);
-    if (!EnviarEventoConfirmado(TextosCancelamento, venda, nota, r, &reserva)) return;
+    if (!EnviarEventoConfirmado(TextosCancelamento, venda, nota, r, reserva)) return;
     const QString n = NumeroSeisDigitos(nota.NotaFiscal);
     QStringList mantidas;
     try {
@@ -695,7 +706,7 @@ void TNotasEmitidas::Cancelar(int venda) {
         return;
     }
     MensagemInformacao(Q("Nota Fiscal ") + n + Q(" cancelada com sucesso."));
-    AvisarParcelasMantidas(mantidas);
+    AvisarParcelasMantidas(mantidas, Q("cancelada"));
     Situacao(venda);
     Log(GModuloEmissao, Q("Cancelou a Nota Fiscal Eletrônica ") + n);
 }
@@ -706,7 +717,9 @@ void TNotasEmitidas::CartaCorrecao(int venda) {
     AplicarConfiguracoes();
     TNotaEmitida nota;
     TRespostaEvento r;
-    if (!EnviarEventoConfirmado(TextosCartaCorrecao, venda, nota, r)) return;
+    // The letter is of the invoice as it is when it leaves: taken as a send takes it.
+    TReservaEnvioNFe reserva(ConexaoSessao(), EmpresaSessao(), venda);
+    if (!EnviarEventoConfirmado(TextosCartaCorrecao, venda, nota, r, reserva)) return;
     const QString n = NumeroSeisDigitos(nota.NotaFiscal);
     ConexaoSessao().ExecSQL(Q("UPDATE VENDAS SET NFE_SITUACAOSEFAZ=COALESCE(NFE_SITUACAOSEFAZ, '') || "
                               "' [Carta de Correção Enviada]' WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
@@ -748,9 +761,14 @@ void TNotasEmitidas::Inutilizar(int venda) {
         return;
     }
     Log(modulo, Q("O sistema perguntou se desejava Inutilizar NF-e de ") + faixa());
-    // The voiding marks the sale: taken as a send takes it, before the request leaves.
+    // The voiding marks the sale: taken as a send takes it, before the request leaves, and judged again as
+    // it is then (another seat may have voided it while the dialogs were open).
     TReservaEnvioNFe reserva(ConexaoSessao(), EmpresaSessao(), venda);
-    if (!TomarParaEvento(reserva)) return;
+    if (!TomarParaEvento(reserva) || !VerificarArquivoXML(venda, nota)) return;
+    if (nota.Operacao == Q("I")) {
+        MensagemAtencao(Q("Essa Nota Fiscal já foi Inutilizada."));
+        return;
+    }
     TNFeInutilizacao& inut = FDados.VzNFe1.WebServices().Inutilizacao();
     {
         TJanelaStatus status(Q("Inutilizar NF-e: ") + NumeroSeisDigitos(pedido.NumeroInicial) + Q(" a ") +
@@ -777,7 +795,13 @@ void TNotasEmitidas::Inutilizar(int venda) {
         Log(GModuloEmissao, Q("Inutilizou a numeração de ") + numeros);
         return;
     }
+    QStringList mantidas;
     try {
+        Transaction t(ConexaoSessao());
+        // A sale whose NF-e was never issued (refused, or never sent) and awaits no answer is no sale without
+        // its number: its stock comes back and its instalments go as a cancellation's do.
+        const TVendaGravada g = TNotaFiscal::LerGravada(venda, true);
+        const bool liberar = g.Transmitido == Q("NAO") && !g.SemResposta;
         AlterarRegistro(
             ConexaoSessao(),
             Q("UPDATE VENDAS SET OPERACAO='I', CANCELAMENTO_DATA=:DATA, CANCELAMENTO_USUARIO=:USUARIO, "
@@ -790,6 +814,8 @@ void TNotasEmitidas::Inutilizar(int venda) {
              {Q("CODIGO"), venda},
              {Q("EMPRESA"), EmpresaSessao()}},
             Q("a venda %1"), venda);
+        if (liberar) mantidas = LiberarVenda(venda);
+        t.Commit();
     } catch (const std::exception& e) {
         GuardarRespostaSemRegistro(
             nota,
@@ -803,5 +829,6 @@ void TNotasEmitidas::Inutilizar(int venda) {
         return;
     }
     MensagemInformacao(Q("Inutilização enviada com sucesso."));
+    AvisarParcelasMantidas(mantidas, Q("inutilizada"));
     Log(GModuloEmissao, Q("Inutilizou a NF-e ") + NumeroSeisDigitos(nota.NotaFiscal));
 }

@@ -83,9 +83,9 @@ private:
     // The flow the cancellation and the correction letter share: checks, justification, confirmation,
     // the event sent under the status window. False when it stopped before sending; a refusal is logged
     // and raised.
-    // With a claim given, the sale is taken (or the action refused) before the event leaves.
+    // The sale is taken (or the action refused) before the event leaves, and judged again as its row is then.
     bool EnviarEventoConfirmado(const TTextosEvento& textos, int venda, TNotaEmitida& nota,
-                                TRespostaEvento& resposta, TReservaEnvioNFe* reserva = nullptr);
+                                TRespostaEvento& resposta, TReservaEnvioNFe& reserva);
     // The company's engine settings, applied by every command that talks to the authority: a seat just
     // started has applied none.
     void AplicarConfiguracoes();
@@ -110,10 +110,14 @@ private:
     TBaseDados& FDados;
 };
 
-// The cancellation the authority registered written to the sale in one transaction: the row's cancellation
-// columns (a row that cannot be written raises), the sale reopened ("ABRIR", its stock back) and its
+// The sale freed of what it took, inside the caller's transaction: reopened ("ABRIR", its stock back) and its
 // instalments that are unpaid, have no printed boleto and went to no bank removed, the balances partial
 // settlements left of them judged alike. The instalments kept are returned, one line each (document, due
 // date, bank, why).
+QStringList LiberarVenda(int venda);
+
+// The cancellation the authority registered written to the sale in one transaction: the row's cancellation
+// columns (a row that cannot be written raises) and the sale freed (LiberarVenda), whose kept instalments are
+// returned.
 QStringList RegistrarCancelamento(int venda, int codigo, const QString& protocolo, const QString& motivo,
                                   const QString& usuario);

@@ -49,6 +49,7 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcessEnvironment>
 #include <QPushButton>
@@ -1800,6 +1801,79 @@ TEST_F(DoisPostos, ComandosDeOutroPostoDuranteOEnvioSaoRecusados) {
     }
 }
 
+// Seat b shows an open sale (in "Alterar", or not) while this seat sends it. During the batch b's "Gravar" of
+// a freight of 50,00 is refused as a second send is; once it is authorised b's "Gravar" and "Excluir" are
+// refused by the sale as stored (concluded, invoiced), and b's screen says its copy was stale and shows the
+// sale as it now is. The sale keeps its number, its state and the authorised invoice's total (47,70).
+TEST_F(DoisPostos, TelaDeOutroPostoJulgaAVendaComoEstaGravada) {
+    TAutorizacaoTeste::Instancia().ProgramarSincronoComoAssincrono(true);
+    const QString concluida = S("Venda já foi concluida. Não é permitido alterar.");
+    const struct {
+        const char* caso;
+        bool duranteOEnvio, alterar;
+        std::function<void(TFrmNotaFiscal&)> fazer;
+        QString recusa;
+    } casos[] = {
+        {"Gravar durante o envio", true, true,
+         [](TFrmNotaFiscal& t) {
+             t.EdVlrFrete->setText(S("50,00"));
+             t.BtnGravarClick();
+         },
+         TextoEnvioEmOutroPosto()},
+        {"Gravar depois do envio", false, true,
+         [](TFrmNotaFiscal& t) {
+             t.EdVlrFrete->setText(S("50,00"));
+             t.BtnGravarClick();
+         },
+         concluida},
+        {"Excluir depois do envio", false, false, [](TFrmNotaFiscal& t) { t.BtnExcluirClick(); },
+         S("Venda já foi faturada. Não é permitido excluir.\r\n\r\nVocê poderá somente cancelar a NF-e.")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const int venda = NovaVenda();
+        GConexao = &b;
+        auto tela = std::make_unique<TFrmNotaFiscal>();
+        tela->setAttribute(Qt::WA_DeleteOnClose, false);
+        tela->MostrarNota(venda);
+        if (c.alterar) tela->BtnAlterarClick();
+        GConexao = &a;
+        ASSERT_EQ(tela->GrupoCabecalho->isEnabled(), c.alterar);
+        QStringList dito;
+        const auto fazer = [&] {
+            const qsizetype antes = duplo->Mensagens.size();
+            duplo->Respostas = {true}; // "Tem certeza que deseja excluir este registro?", were it asked
+            c.fazer(*tela);
+            dito = duplo->Textos().mid(antes);
+        };
+        sondado = !c.duranteOEnvio;
+        if (c.duranteOEnvio) QuandoOLoteChegar(fazer);
+        ASSERT_EQ(Enviar(venda), TResultadoEnvio::Autorizado) << duplo->Textos().join('\n').toStdString();
+        ASSERT_TRUE(sondado);
+        GConexao = &b;
+        if (!c.duranteOEnvio) fazer();
+        const TCabecalhoNotaFiscal mostrada = tela->Nota();
+        const bool editando = tela->GrupoCabecalho->isEnabled();
+        tela.reset();
+        GConexao = &a;
+        EXPECT_EQ(dito, (QStringList{TextoParaUsuario(c.recusa),
+                                     TextoParaUsuario(TNotaFiscal::TextoDesatualizada(venda))}));
+        EXPECT_FALSE(editando);
+        EXPECT_EQ(mostrada.NotaFiscal, Coluna(venda, "NOTAFISCAL").toInt());
+        EXPECT_GT(mostrada.NotaFiscal, 0);
+        if (c.duranteOEnvio) {
+            EXPECT_EQ(mostrada.NFeTransmitido, S("NAO"));
+        } else {
+            EXPECT_EQ(mostrada.NFeTransmitido, S("SIM"));
+            EXPECT_EQ(mostrada.Status, S("S"));
+        }
+        EXPECT_EQ(Coluna(venda, "STATUS").toString(), S("S"));
+        EXPECT_EQ(Coluna(venda, "NFE_TRANSMITIDO").toString(), S("SIM"));
+        EXPECT_EQ(Coluna(venda, "TOTAL_NF").value<Currency>(), C("47.70"));
+        EXPECT_EQ(Coluna(venda, "VLR_FRETE").value<Currency>(), Currency());
+    }
+}
+
 // Two seats through the Firebird server numbering 20 sales each at the same time.
 TEST(NumeracaoNFe, DoisPostosNuncaTomamOMesmoNumero) {
     ASSERT_TRUE(TServidorFirebird::Disponivel()) << "Firebird server not installed on this machine";
@@ -1931,6 +2005,12 @@ protected:
             "A NF-e desta venda foi enviada para a SEFAZ e a resposta não foi registrada. Use \"Situação "
             "na SEFAZ\" em \"Consultar NF-e/NFC-e\" antes de excluir ou reabrir a venda.");
     }
+    // The stock of the sales' second product (MART-27).
+    static Currency EstoqueDoMartelo() {
+        return ConexaoSessao()
+            .QueryValue(S("SELECT ESTOQUESALDO FROM CAD_PRODUTOS WHERE REFERENCIA='MART-27' AND EMPRESA=1"))
+            .value<Currency>();
+    }
     // The message naming the instalments a cancellation kept, one line each.
     static QString TextoParcelasMantidas(const QString& linhas) {
         return TextoParaUsuario(S("Estas parcelas da venda cancelada foram mantidas; acerte-as com o cliente "
@@ -1984,7 +2064,8 @@ TEST_F(NotasEmitidas, CancelamentoPedeDezesseisCaracteresEReabreAVenda) {
 
 // An invoice cancelled at the authority (event 135), or a number voided (102), is final. The issue screen
 // that still shows it as it was refuses "Alterar", items, F7 (no second stock write-off, no instalment
-// dialog), "Enviar NF-e" and "Excluir", and the list refuses the resend, each saying why; the DANFE prints.
+// dialog), "Enviar NF-e" and "Excluir", and the list refuses the resend, each saying why (the screen's first
+// refusal also says its copy was stale, and shows the sale as it now is); the DANFE prints.
 TEST_F(NotasEmitidas, NotaCanceladaOuInutilizadaNaoVoltaASerAlterada) {
     const struct {
         const char* caso;
@@ -2056,10 +2137,16 @@ TEST_F(NotasEmitidas, NotaCanceladaOuInutilizadaNaoVoltaASerAlterada) {
             duplo->Mensagens.clear();
             duplo->Respostas = {true, true};
             a.fazer();
-            ASSERT_EQ(duplo->Mensagens.size(), 1) << duplo->Textos().join('\n').toStdString();
+            const bool copiaVelha = &a == &acoes[0];
+            ASSERT_EQ(duplo->Mensagens.size(), copiaVelha ? 2 : 1)
+                << duplo->Textos().join('\n').toStdString();
             EXPECT_FALSE(duplo->Mensagens[0].pergunta);
             EXPECT_TRUE(duplo->Mensagens[0].texto.endsWith(S(c.mensagem)))
                 << duplo->Mensagens[0].texto.toStdString();
+            if (copiaVelha) {
+                EXPECT_EQ(duplo->Mensagens[1].texto,
+                          TextoParaUsuario(TNotaFiscal::TextoDesatualizada(venda)));
+            }
         }
         EXPECT_FALSE(tela.GrupoCabecalho->isEnabled());
         EXPECT_FALSE(faturas);
@@ -3014,11 +3101,6 @@ TEST_F(NotasEmitidas, SoAPalavraDaSefazSobreAChaveLiberaAVendaRetida) {
 // "Reenviar" in the list sends the sale as it stands, as "Enviar NF-e" does, never the text the authority
 // refused: the invoice authorised carries the sale's items and total, and the stock written off is theirs.
 TEST_F(NotasEmitidas, ReenvioDaNotaRecusadaEnviaAVendaComoEstaGravada) {
-    const auto estoque = [this] {
-        return Con()
-            .QueryValue(S("SELECT ESTOQUESALDO FROM CAD_PRODUTOS WHERE REFERENCIA='MART-27' AND EMPRESA=1"))
-            .value<Currency>();
-    };
     TAutorizacaoTeste::Instancia().ProgramarResultados({{778, S("Rejeição: Informado NCM inexistente")}});
     const int venda = NovaVenda();
     ASSERT_EQ(Enviar(venda), TResultadoEnvio::Rejeitado) << duplo->Textos().join('\n').toStdString();
@@ -3032,7 +3114,7 @@ TEST_F(NotasEmitidas, ReenvioDaNotaRecusadaEnviaAVendaComoEstaGravada) {
     ASSERT_TRUE(TNotaFiscal::AlterarItem(n, martelo, S("QUANTIDADE"), S("5")));
     // 2 × 8,10 + 5 × 31,50.
     ASSERT_EQ(Coluna(venda, "TOTAL_NF").value<Currency>(), C("173.70"));
-    const Currency antes = estoque();
+    const Currency antes = EstoqueDoMartelo();
     duplo->Mensagens.clear();
     duplo->Respostas = {true, true}; // "Deseja enviar essa NFE ?", "Finalizar Nota Fiscal e baixar estoque?"
     const TDesfechoEnvio d = notas->Reenviar(venda);
@@ -3046,7 +3128,7 @@ TEST_F(NotasEmitidas, ReenvioDaNotaRecusadaEnviaAVendaComoEstaGravada) {
         << total.toStdString();
     EXPECT_EQ(Coluna(venda, "NFE_TRANSMITIDO").toString(), S("SIM"));
     EXPECT_EQ(Coluna(venda, "STATUS").toString(), S("S"));
-    EXPECT_EQ(estoque(), antes - C("5"));
+    EXPECT_EQ(EstoqueDoMartelo(), antes - C("5"));
     const QString arquivo = Coluna(venda, "NFE_ARQUIVO").toString().trimmed();
     EXPECT_TRUE(arquivo.endsWith(Coluna(venda, "NFE_CHAVEACESSO").toString() + S("-nfe.xml")))
         << arquivo.toStdString();
@@ -3318,5 +3400,255 @@ TEST_F(NotasEmitidas, CancelamentoTrataOSaldoDaParcelaPagaEmParteComoASuaParcela
                                 "Documento %1/003-(P), vencimento 10/05/2026: paga")
                                   .arg(v))))
         << duplo->Textos().join('\n').toStdString();
+}
+
+// One clerk: a sale refused on "Enviar NF-e" is left on the issue screen (in "Alterar", or not), and
+// "Reenviar" in the list authorises it. The screen's "Excluir", "Gravar", item, F7 and "Enviar NF-e" judge
+// the sale as stored: each is refused with its word, nothing is asked, deleted or written over the authorised
+// sale (its stock stays written off), and the screen says its copy was stale and shows the sale as it now is.
+TEST_F(NotasEmitidas, TelaComCopiaDeAntesDoReenvioNaoDesfazAVendaAutorizada) {
+    const QString concluida = S("Venda já foi concluida. Não é permitido alterar.");
+    const struct {
+        const char* comando;
+        bool alterar;
+        std::function<void(TFrmNotaFiscal&)> fazer;
+        QString recusa;
+    } casos[] = {
+        {"Excluir", false, [](TFrmNotaFiscal& t) { t.BtnExcluirClick(); },
+         S("Venda já foi faturada. Não é permitido excluir.\r\n\r\nVocê poderá somente cancelar a NF-e.")},
+        {"Gravar", true,
+         [](TFrmNotaFiscal& t) {
+             t.EdVlrFrete->setText(S("50,00"));
+             t.BtnGravarClick();
+         },
+         concluida},
+        {"item", true,
+         [](TFrmNotaFiscal& t) {
+             t.EdProduto->setText(S("MART-27"));
+             t.EdQuantidade->setText(S("1"));
+             t.IncluirItem();
+         },
+         concluida},
+        {"F7", true, [](TFrmNotaFiscal& t) { t.AbrirFaturamento(); }, concluida},
+        {"Enviar NF-e", true, [](TFrmNotaFiscal& t) { t.BtnEnviarNFeClick(); }, concluida},
+    };
+    TBaseDadosBase* anterior = ::BaseDados;
+    ::BaseDados = dados.get();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.comando);
+        TAutorizacaoTeste::Instancia().ProgramarResultados({{778, S("Rejeição: Informado NCM inexistente")}});
+        const int venda = NovaVenda();
+        ASSERT_EQ(Enviar(venda), TResultadoEnvio::Rejeitado) << duplo->Textos().join('\n').toStdString();
+        TFrmNotaFiscal tela;
+        tela.setAttribute(Qt::WA_DeleteOnClose, false);
+        bool faturas = false;
+        tela.AoAbrirFaturas = [&faturas](QDialog& d) {
+            faturas = true;
+            QTimer::singleShot(0, &d, &QDialog::reject);
+        };
+        tela.MostrarNota(venda);
+        if (c.alterar) tela.BtnAlterarClick();
+        ASSERT_EQ(tela.GrupoCabecalho->isEnabled(), c.alterar);
+        const Currency antes = EstoqueDoMartelo();
+        // "Deseja enviar essa NFE ?", "Finalizar Nota Fiscal e baixar estoque?"
+        duplo->Respostas = {true, true};
+        ASSERT_EQ(notas->Reenviar(venda).Resultado, TResultadoEnvio::Autorizado)
+            << duplo->Textos().join('\n').toStdString();
+        const Currency autorizada = EstoqueDoMartelo();
+        EXPECT_EQ(autorizada, antes - C("1"));
+        const QString lote = TAutorizacaoTeste::Instancia().UltimoLote();
+        const QVariant total = Coluna(venda, "TOTAL_NF");
+        const qsizetype itens = TNotaFiscal::Itens(venda).size();
+
+        duplo->Mensagens.clear();
+        duplo->Respostas = {true, true};
+        c.fazer(tela);
+        ASSERT_EQ(duplo->Mensagens.size(), 2) << duplo->Textos().join('\n').toStdString();
+        EXPECT_FALSE(duplo->Mensagens[0].pergunta);
+        EXPECT_EQ(duplo->Textos(), (QStringList{TextoParaUsuario(c.recusa),
+                                                TextoParaUsuario(TNotaFiscal::TextoDesatualizada(venda))}));
+        EXPECT_TRUE(Coluna(venda, "CODIGO").isValid());
+        EXPECT_EQ(Coluna(venda, "NOTAFISCAL").toInt(), tela.Nota().NotaFiscal);
+        EXPECT_EQ(Coluna(venda, "STATUS").toString(), S("S"));
+        EXPECT_EQ(Coluna(venda, "NFE_TRANSMITIDO").toString(), S("SIM"));
+        EXPECT_EQ(Coluna(venda, "TOTAL_NF"), total);
+        EXPECT_EQ(TNotaFiscal::Itens(venda).size(), itens);
+        EXPECT_EQ(EstoqueDoMartelo(), autorizada);
+        EXPECT_EQ(TAutorizacaoTeste::Instancia().UltimoLote(), lote);
+        EXPECT_FALSE(faturas);
+        EXPECT_EQ(tela.Nota().NFeTransmitido, S("SIM"));
+        EXPECT_EQ(tela.Nota().Status, S("S"));
+        EXPECT_FALSE(tela.GrupoCabecalho->isEnabled());
+    }
+    ::BaseDados = anterior;
+}
+
+// The list's cancellation, correction letter and voiding read the row, then ask for the justification and
+// confirmation; meanwhile another seat cancelled the invoice (or voided its number). Once taken, the sale is
+// judged as it then is: each is refused with its word and nothing reaches the authority.
+TEST_F(NotasEmitidas, EventoJulgaAVendaComoEstaDepoisDaJustificativa) {
+    const struct {
+        const char* acao;
+        bool inutilizar;
+        const char* mudanca; // what the other seat left on the row
+        const char* recusa;
+    } casos[] = {
+        {"Cancelar NF-e", false, "OPERACAO='C', NFE_SITUACAOSEFAZ='Cancelada na SEFAZ', STATUS='N'",
+         "Essa Nota Fiscal já foi cancelada."},
+        {"Carta de Correção", false, "OPERACAO='C', NFE_SITUACAOSEFAZ='Cancelada na SEFAZ', STATUS='N'",
+         "Essa Nota Fiscal já foi cancelada."},
+        {"Inutilizar NF-e", true, "OPERACAO='I', NFE_SITUACAOSEFAZ='Inutilizada na SEFAZ'",
+         "Essa Nota Fiscal já foi Inutilizada."},
+    };
+    const int autorizada = Autorizada();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.acao);
+        int venda = autorizada;
+        if (c.inutilizar) {
+            // A number skipped: the sale numbered, never sent.
+            venda = NovaVenda();
+            Con().ExecSQL(S("UPDATE VENDAS SET NOTAFISCAL=60, NFE_ARQUIVO=:A WHERE CODIGO=:C"),
+                          {{S("A"), Coluna(autorizada, "NFE_ARQUIVO")}, {S("C"), venda}});
+        } else {
+            Con().ExecSQL(S("UPDATE VENDAS SET OPERACAO='S', NFE_SITUACAOSEFAZ='Autorizado o uso da NF-e', "
+                            "STATUS='S' WHERE CODIGO=:C"),
+                          {{S("C"), venda}});
+        }
+        const QString chave = Coluna(autorizada, "NFE_CHAVEACESSO").toString();
+        const qsizetype eventos = TAutoridadeFiscalTeste::Instancia().NotaAutorizada(chave)->Eventos.size();
+        const qsizetype faixas = TAutoridadeFiscalTeste::Instancia().Inutilizadas().size();
+        const auto pedir = notas->PedirJustificativa;
+        notas->PedirJustificativa = [&, pedir](TPedidoJustificativa& pedido) {
+            Con().ExecSQL(S("UPDATE VENDAS SET %1 WHERE CODIGO=:C").arg(S(c.mudanca)), {{S("C"), venda}});
+            return pedir(pedido);
+        };
+        digitar = {{"cliente desistiu da compra", 60, 60}};
+        duplo->Mensagens.clear();
+        duplo->Respostas = {true};
+        if (QString::fromUtf8(c.acao) == S("Cancelar NF-e"))
+            notas->Cancelar(venda);
+        else if (c.inutilizar)
+            notas->Inutilizar(venda);
+        else
+            notas->CartaCorrecao(venda);
+        notas->PedirJustificativa = pedir;
+        ASSERT_FALSE(duplo->Mensagens.isEmpty());
+        EXPECT_EQ(duplo->Textos().constLast(), TextoParaUsuario(S(c.recusa)))
+            << duplo->Textos().join('\n').toStdString();
+        EXPECT_EQ(TAutoridadeFiscalTeste::Instancia().NotaAutorizada(chave)->Eventos.size(), eventos);
+        EXPECT_EQ(TAutoridadeFiscalTeste::Instancia().Inutilizadas().size(), faixas);
+        EXPECT_FALSE(Coluna(venda, "NFE_SITUACAOSEFAZ").toString().contains(S("Carta de Correção")));
+        EXPECT_TRUE(Coluna(venda, "CANCELAMENTO_PROTOCOLO").isNull());
+    }
+}
+
+// F7 concludes a sale (its stock written off, three instalments generated) whose NF-e the authority then
+// refuses (778). "Alterar" asks to reopen it, naming the refusal: declined, nothing changes; accepted, its
+// stock comes back and the screen is in edit, and "Enviar NF-e" sends it again and it is authorised. A sale
+// refused the same way whose number is voided instead gets its stock back too, and its instalments go, but
+// for one printed as a boleto and one paid, which stay and are named to the clerk.
+TEST_F(NotasEmitidas, VendaConcluidaComNFeRejeitadaReabertaOuLiberadaPelaInutilizacao) {
+    Con().ExecSQL(S("UPDATE CAD_FORMAPAGTO SET PARCELAMINIMA=0 WHERE CODIGO=2"));
+    const auto parcelas = [this](int venda) {
+        QStringList documentos;
+        for (const auto& l : Con()
+                                 .Query(S("SELECT DOCUMENTO FROM FIN_CTARECEBER WHERE IDVENDA=:V ORDER BY "
+                                          "DOCUMENTO"),
+                                        {{S("V"), venda}})
+                                 .Linhas)
+            documentos << l[0].toString().mid(QString::number(venda).size());
+        return documentos;
+    };
+    TBaseDadosBase* anterior = ::BaseDados;
+    ::BaseDados = dados.get();
+    const auto concluidaERecusada = [&](TFrmNotaFiscal& tela) {
+        const int venda = NovaVenda(2);
+        tela.setAttribute(Qt::WA_DeleteOnClose, false);
+        tela.MostrarNota(venda);
+        tela.AoAbrirFaturas = [](QDialog& d) {
+            auto& dialogo = static_cast<TFrmGeraParcelaNFe&>(d);
+            QTimer::singleShot(0, &dialogo, [&dialogo] {
+                dialogo.BtnGerarParcelasClick();
+                dialogo.ConfirmarParcelas();
+            });
+        };
+        duplo->Respostas = {true}; // "Finalizar Nota Fiscal e baixar estoque?"
+        tela.AbrirFaturamento();
+        TAutorizacaoTeste::Instancia().ProgramarResultados({{778, S("Rejeição: Informado NCM inexistente")}});
+        tela.BtnEnviarNFeClick();
+        EXPECT_EQ(Coluna(venda, "STATUS").toString(), S("S"));
+        EXPECT_EQ(Coluna(venda, "NFE_TRANSMITIDO").toString(), S("NAO"));
+        EXPECT_EQ(Coluna(venda, "NFE_SITUACAOCODIGO").toInt(), 778);
+        EXPECT_EQ(parcelas(venda), (QStringList{S("/001"), S("/002"), S("/003")}));
+        return venda;
+    };
+
+    const Currency inicial = EstoqueDoMartelo();
+    {
+        TFrmNotaFiscal tela;
+        const int venda = concluidaERecusada(tela);
+        EXPECT_EQ(EstoqueDoMartelo(), inicial - C("1"));
+        for (const bool reabrir : {false, true}) {
+            SCOPED_TRACE(reabrir ? "reaberta" : "não reaberta");
+            duplo->Mensagens.clear();
+            duplo->Respostas = {reabrir};
+            tela.BtnAlterarClick();
+            ASSERT_EQ(duplo->Mensagens.size(), 1) << duplo->Textos().join('\n').toStdString();
+            EXPECT_TRUE(duplo->Mensagens[0].pergunta);
+            EXPECT_TRUE(duplo->Mensagens[0].texto.contains(
+                S("A NF-e desta venda foi rejeitada: 778 - Rejeição: Informado NCM inexistente")))
+                << duplo->Mensagens[0].texto.toStdString();
+            EXPECT_EQ(tela.GrupoCabecalho->isEnabled(), reabrir);
+            EXPECT_EQ(Coluna(venda, "STATUS").toString(), S(reabrir ? "N" : "S"));
+            EXPECT_EQ(EstoqueDoMartelo(), reabrir ? inicial : inicial - C("1"));
+        }
+        tela.BtnGravarClick();
+        duplo->Mensagens.clear();
+        duplo->Respostas = {true}; // "Finalizar Nota Fiscal e baixar estoque?"
+        tela.BtnEnviarNFeClick();
+        EXPECT_EQ(Coluna(venda, "NFE_TRANSMITIDO").toString(), S("SIM"))
+            << duplo->Textos().join('\n').toStdString();
+        EXPECT_EQ(Coluna(venda, "STATUS").toString(), S("S"));
+        EXPECT_EQ(EstoqueDoMartelo(), inicial - C("1"));
+        EXPECT_EQ(parcelas(venda), (QStringList{S("/001"), S("/002"), S("/003")}));
+    }
+
+    TFrmNotaFiscal tela;
+    const Currency antes = EstoqueDoMartelo();
+    const int venda = concluidaERecusada(tela);
+    EXPECT_EQ(EstoqueDoMartelo(), antes - C("1"));
+    const QString v = QString::number(venda);
+    Con().ExecSQL(S("UPDATE FIN_CTARECEBER SET GERARBOLETO='S' WHERE DOCUMENTO=:D"),
+                  {{S("D"), v + S("/002")}});
+    Con().ExecSQL(S("UPDATE FIN_CTARECEBER SET QUITADO='S', DATA_PAGTO=CURRENT_DATE, VALOR_PAGO=VALOR WHERE "
+                    "DOCUMENTO=:D"),
+                  {{S("D"), v + S("/003")}});
+    const int numero = Coluna(venda, "NOTAFISCAL").toInt();
+    const auto vencimento = [&](const char* parcela) {
+        return Con()
+            .QueryValue(S("SELECT VENCIMENTO FROM FIN_CTARECEBER WHERE DOCUMENTO=:D"),
+                        {{S("D"), v + S(parcela)}})
+            .toDate()
+            .toString(S("dd/MM/yyyy"));
+    };
+    const QString mantidas =
+        S("Documento %1/002, vencimento %2: boleto impresso\r\nDocumento %1/003, vencimento "
+          "%3: paga")
+            .arg(v, vencimento("/002"), vencimento("/003"));
+    digitar = {{"numeracao rejeitada pela sefaz", numero, numero}};
+    duplo->Mensagens.clear();
+    duplo->Respostas = {true};
+    notas->Inutilizar(venda);
+    EXPECT_EQ(Coluna(venda, "OPERACAO").toString(), S("I")) << duplo->Textos().join('\n').toStdString();
+    EXPECT_EQ(Coluna(venda, "STATUS").toString(), S("N"));
+    EXPECT_EQ(EstoqueDoMartelo(), antes);
+    EXPECT_EQ(parcelas(venda), (QStringList{S("/002"), S("/003")}));
+    EXPECT_EQ(
+        duplo->Textos().mid(duplo->Textos().size() - 2),
+        (QStringList{TextoParaUsuario(S("Inutilização enviada com sucesso.")),
+                     TextoParaUsuario(S("Estas parcelas da venda inutilizada foram mantidas; acerte-as com o "
+                                        "cliente e o banco:\r\n\r\n") +
+                                      mantidas)}));
+    ::BaseDados = anterior;
 }
 } // namespace

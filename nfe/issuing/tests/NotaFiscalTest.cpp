@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <tuple>
 
 namespace {
@@ -211,9 +212,14 @@ TEST_F(EmissaoNFe, TotaisDaNota) {
 TEST_F(EmissaoNFe, GuardasDeAlteracaoEExclusao) {
     GUsuario->SetNome(S("ADMIN"));
     TCabecalhoNotaFiscal n = NotaSalva();
+    // The guards judge the row as stored.
+    const auto gravada = [&](const char* status, const char* transmitido, int nota) {
+        Con().ExecSQL(S("UPDATE VENDAS SET STATUS=:S, NFE_TRANSMITIDO=:T, NOTAFISCAL=:N WHERE CODIGO=:C"),
+                      {{S("S"), S(status)}, {S("T"), S(transmitido)}, {S("N"), nota}, {S("C"), n.Codigo}});
+    };
     // Only a developer build honours the developer marker.
     GModoDesenvolvedor = true;
-    n.Status = S("S");
+    gravada("S", "NAO", 0);
 #ifdef VELORA_DEVELOPER_MODE
     EXPECT_TRUE(TNotaFiscal::PodeAlterar(n));
     GModoDesenvolvedor = false;
@@ -238,9 +244,7 @@ TEST_F(EmissaoNFe, GuardasDeAlteracaoEExclusao) {
     };
     for (const auto& c : casos) {
         duplo->Mensagens.clear();
-        n.Status = S(c.status);
-        n.NFeTransmitido = S(c.transmitido);
-        n.NotaFiscal = c.nota;
+        gravada(c.status, c.transmitido, c.nota);
         EXPECT_FALSE(TNotaFiscal::Excluir(n)) << c.status;
         ASSERT_EQ(duplo->Mensagens.size(), 1) << c.status;
         EXPECT_TRUE(duplo->Mensagens[0].texto.endsWith(S(c.texto))) << c.status;
@@ -248,6 +252,57 @@ TEST_F(EmissaoNFe, GuardasDeAlteracaoEExclusao) {
     }
     GModoDesenvolvedor = false;
     EXPECT_EQ(Valor(S("SELECT COUNT(*) FROM VENDAS WHERE CODIGO=:C"), n.Codigo).toInt(), 1);
+#ifdef VELORA_DEVELOPER_MODE
+    // The developer deletes an invoiced, sent sale: the database is told so for that deletion alone.
+    GModoDesenvolvedor = true;
+    gravada("S", "SIM", 12);
+    duplo->Respostas = {true};
+    EXPECT_TRUE(TNotaFiscal::Excluir(n)) << duplo->Textos().join('\n').toStdString();
+    GModoDesenvolvedor = false;
+    EXPECT_EQ(Valor(S("SELECT COUNT(*) FROM VENDAS WHERE CODIGO=:C"), n.Codigo).toInt(), 0);
+#endif
+}
+
+// The sale was numbered elsewhere after the copy was read (a send whose "Finalizar Nota Fiscal e baixar
+// estoque?" was declined keeps its number): "Gravar" of that copy writes what was typed, and an item the
+// header as stored, leaving the number, STATUS, OPERACAO and NFE_TRANSMITIDO to their own writers; the copy
+// then says what the row holds.
+TEST_F(EmissaoNFe, GravarDeixaONumeroEOEstadoAosSeusEscritores) {
+    const struct {
+        const char* comando;
+        std::function<bool(TCabecalhoNotaFiscal&)> gravar;
+        const char* obs1;
+    } casos[] = {
+        {"Gravar", [](TCabecalhoNotaFiscal& n) { return TNotaFiscal::Gravar(n); }, "ENTREGAR NA PORTARIA"},
+        {"item",
+         [this](TCabecalhoNotaFiscal& n) {
+             TItemNotaFiscal i = Item("MART-27", "1", "10");
+             return TNotaFiscal::GravarItem(n, i);
+         },
+         ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.comando);
+        TCabecalhoNotaFiscal n = NotaSalva();
+        Con().ExecSQL(
+            S("UPDATE VENDAS SET NOTAFISCAL=42, OPERACAO='S', NFE_TRANSMITIDO='NAO' WHERE CODIGO=:C"),
+            {{S("C"), n.Codigo}});
+        n.Obs1 = S("ENTREGAR NA PORTARIA");
+        n.Operacao = S("E");
+        n.NFeTransmitido = S("CONTINGENCIA");
+        ASSERT_TRUE(c.gravar(n));
+        const ResultSet r = Con().Query(
+            S("SELECT NOTAFISCAL, STATUS, OPERACAO, NFE_TRANSMITIDO, OBS1 FROM VENDAS WHERE CODIGO=:C"),
+            {{S("C"), n.Codigo}});
+        ASSERT_EQ(r.Linhas.size(), 1u);
+        EXPECT_EQ(r.Linhas[0][0].toInt(), 42);
+        EXPECT_EQ(r.Linhas[0][1].toString(), S("N"));
+        EXPECT_EQ(r.Linhas[0][2].toString(), S("S"));
+        EXPECT_EQ(r.Linhas[0][3].toString(), S("NAO"));
+        EXPECT_EQ(r.Linhas[0][4].toString(), S(c.obs1));
+        EXPECT_EQ(n.NotaFiscal, 42);
+        EXPECT_EQ(n.NFeTransmitido, S("NAO"));
+    }
 }
 
 TEST_F(EmissaoNFe, ExcluirPeloProcedimento) {
