@@ -270,24 +270,44 @@ bool TEntradaCompra::MoverEstoque(bool baixar) {
     return true;
 }
 
+QString TEntradaCompra::AtualizadoGravado(bool travar) const {
+    return ConexaoSessao()
+        .QueryValue(travar ? Q("SELECT COALESCE(ATUALIZADO,'N') FROM COMPRAS WHERE CODIGO=:C AND EMPRESA=:E "
+                               "WITH LOCK")
+                           : Q("SELECT COALESCE(ATUALIZADO,'N') FROM COMPRAS WHERE CODIGO=:C AND EMPRESA=:E"),
+                    {{Q("C"), Codigo()}, {Q("E"), EmpresaSessao()}})
+        .toString()
+        .trimmed();
+}
+
+bool TEntradaCompra::RecusarBaixada(const QString& atualizado) {
+    if (atualizado != Q("S") && atualizado != Q("SIM")) return false;
+    MensagemAviso(Q("Nota Fiscal ") + NotaFiscal() +
+                  Q(" já foi baixada no estoque.\r\nFaça o estorno antes de excluir."));
+    return true;
+}
+
 bool TEntradaCompra::Excluir() {
     if (!TemCompra()) return false;
     const int codigo = Codigo();
     // Read from the database, not the screen: another seat may have posted it meanwhile.
-    const QString atualizado =
-        ConexaoSessao()
-            .QueryValue(Q("SELECT COALESCE(ATUALIZADO,'N') FROM COMPRAS WHERE CODIGO=:C AND EMPRESA=:E"),
-                        {{Q("C"), codigo}, {Q("E"), EmpresaSessao()}})
-            .toString()
-            .trimmed();
-    if (atualizado == Q("S")) {
-        MensagemAviso(Q("Nota Fiscal ") + NotaFiscal() +
-                      Q(" já foi baixada no estoque.\r\nFaça o estorno antes de excluir."));
-        return false;
-    }
+    if (RecusarBaixada(AtualizadoGravado(false))) return false;
     if (!MensagemConfirmacao(Q("Excluir este registro?"))) return false;
     {
         Transaction t(ConexaoSessao());
+        // And again once asked, the row held until the delete commits: a posting by another seat while the
+        // question was open (or under way now) keeps the purchase, shown as it now is.
+        const QString atualizado = AtualizadoGravado(true);
+        if (atualizado.isEmpty() || atualizado == Q("S") || atualizado == Q("SIM")) {
+            t.Rollback();
+            if (!Carregar(codigo)) {
+                Desativar();
+                MensagemAviso(Q("Esta compra foi excluída por outro usuário."));
+                return false;
+            }
+            RecusarBaixada(atualizado);
+            return false;
+        }
         for (Dataset* ds : {QryEntradaItem, QryCtaPagar, QryFretePagar})
             ds->Cancel();
         for (const auto& [ds, origem] :

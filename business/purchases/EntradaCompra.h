@@ -65,4 +65,9 @@ private:
     void ItemAntesDeGravar(Dataset& ds);
     void PagarAntesDeGravar(Dataset& ds, bool frete);
     void GravarCabecalhoPendente();
+    // The purchase's ATUALIZADO as stored now ("S" or "N"; empty when it is gone), its row held until the
+    // transaction ends when `travar`.
+    QString AtualizadoGravado(bool travar) const;
+    // A posted purchase is not deleted: the warning is shown (true).
+    bool RecusarBaixada(const QString& atualizado);
 };

@@ -116,3 +116,44 @@ TEST_F(TelaCompra, ManualDigitadoNaGradeEBaixado) {
               QStringLiteral("S"));
     tela->close();
 }
+
+class TelaCompraDoisPostos : public TFinanceiroDoisPostos {};
+
+// Seat b deletes typed purchase 1 while seat a posts it to stock (between b's question and its answer). The
+// purchase as stored is posted, so b's delete is refused as for any posted purchase: the purchase, its items
+// and payables stay with the stock they put in, and b's screen shows it posted, its header closed to edits.
+TEST_F(TelaCompraDoisPostos, CompraBaixadaPorOutroPostoDuranteAExclusaoFica) {
+    const auto estoque = [this] {
+        return a
+            .QueryValue(QStringLiteral("SELECT ESTOQUESALDO FROM CAD_PRODUTOS WHERE EMPRESA=1 AND "
+                                       "REFERENCIA='TRENA-5M'"))
+            .value<Currency>();
+    };
+    const Currency trena = estoque();
+    auto* tela = new TFrmCompra(&this->tela);
+    tela->show();
+    tela->MostrarCompra(1);
+    ASSERT_TRUE(tela->gbCabecalho->isEnabled());
+    duplo->Responder = [this](const QString& texto) {
+        if (texto.contains(QStringLiteral("Excluir este registro?")))
+            a.ExecSQL(QStringLiteral("EXECUTE PROCEDURE SPCOMPRA_ESTOQUE(1, 'BAIXAR')"));
+        return true;
+    };
+    tela->BtnExcluir->click();
+    EXPECT_EQ(a.QueryValue(QStringLiteral("SELECT ATUALIZADO FROM COMPRAS WHERE CODIGO=1")).toString(),
+              QStringLiteral("S"));
+    EXPECT_EQ(a.QueryValue(QStringLiteral("SELECT COUNT(*) FROM COMPRAS_ITENS WHERE CODIGO=1")).toInt(), 3);
+    EXPECT_EQ(a.QueryValue(QStringLiteral("SELECT COUNT(*) FROM FIN_CTAPAGAR WHERE NOTAFISCAL='4512' AND "
+                                          "SERIENF='1'"))
+                  .toInt(),
+              2);
+    EXPECT_EQ(estoque(), trena + Currency(25));
+    ASSERT_FALSE(duplo->Mensagens.isEmpty());
+    EXPECT_TRUE(duplo->Mensagens.last().texto.endsWith(
+        QStringLiteral("Nota Fiscal 4512 já foi baixada no estoque.\r\nFaça o estorno antes de excluir.")))
+        << duplo->Textos().join(u'|').toStdString();
+    EXPECT_EQ(tela->Compra->QryEntrada->FieldByName(QStringLiteral("ATUALIZADO")).AsString(),
+              QStringLiteral("S"));
+    EXPECT_FALSE(tela->gbCabecalho->isEnabled());
+    tela->close();
+}

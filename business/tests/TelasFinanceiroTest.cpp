@@ -169,23 +169,7 @@ TEST_F(Telas, ContaSemCorrentistaMantemOQueFoiDigitadoEBoletoNasceDaConta) {
         QStringLiteral("7777/FILIAL"));
 }
 
-// Two seats on the demo database behind a Firebird server: the screens run on seat b, the program on
-// another computer is seat a.
-class CtaReceberDoisPostos : public TDoisPostosDemo {
-protected:
-    void SetUp() override {
-        TDoisPostosDemo::SetUp();
-        if (HasFatalFailure()) return;
-        GConexao = &b;
-        GUsuario->ID = 1;
-        GUsuario->SetNome(QStringLiteral("ADMIN"));
-        tela.show();
-        QApplication::setActiveWindow(&tela);
-    }
-
-    TMensageiroTeste::Instalado duplo;
-    QWidget tela;
-};
+class CtaReceberDoisPostos : public TFinanceiroDoisPostos {};
 
 // Seat b opens a receivable with no nosso número and types 500 into it while seat a's remittance numbers the
 // title, marks it remitted and commits, before b's Gravar or while b's Gravar waits for it (refused then as
@@ -268,7 +252,7 @@ TEST_F(CtaReceberDoisPostos, NossoNumeroDigitadoNumaTelaDesatualizadaNaoSubstitu
 }
 
 // The settlement screens on seat b, a title settled or reversed on seat a after b read it.
-class BaixaDoisPostos : public CtaReceberDoisPostos {
+class BaixaDoisPostos : public TFinanceiroDoisPostos {
 protected:
     // A title of 100,00 of company 1, dated yesterday, written by seat a.
     int NovoTitulo(const TTipoTitulo& tipo, const QString& documento) {
