@@ -230,16 +230,20 @@ void TEntradaCompra::Cancelar() {
     if (Codigo() < 1) Desativar();
 }
 
-bool TEntradaCompra::Baixada() const {
+Params TEntradaCompra::ParametrosNota() const {
     const auto campo = [this](const char* nome) { return QryEntrada->FieldByName(Q(nome)).AsString(); };
+    return {{Q("IDFORNECEDOR"), QryEntrada->FieldByName(Q("FORNECEDOR")).AsInteger()},
+            {Q("IDNOTA"), ComoNumero(campo("NOTAFISCAL"))},
+            {Q("IDSERIE"), ComoNumero(campo("SERIE"))},
+            {Q("EMPRESA"), EmpresaSessao()}};
+}
+
+bool TEntradaCompra::Baixada() const {
     return ConexaoSessao()
                .QueryValue(
                    Q("SELECT COUNT(NOTAFISCAL) AS QTDE FROM COMPRAS WHERE FORNECEDOR=:IDFORNECEDOR AND "
                      "NOTAFISCAL=:IDNOTA AND SERIE=:IDSERIE AND ATUALIZADO='S' AND EMPRESA=:EMPRESA"),
-                   {{Q("IDFORNECEDOR"), QryEntrada->FieldByName(Q("FORNECEDOR")).AsInteger()},
-                    {Q("IDNOTA"), ComoNumero(campo("NOTAFISCAL"))},
-                    {Q("IDSERIE"), ComoNumero(campo("SERIE"))},
-                    {Q("EMPRESA"), EmpresaSessao()}})
+                   ParametrosNota())
                .toInt() > 0;
 }
 
@@ -254,17 +258,37 @@ bool TEntradaCompra::Estornar() {
 bool TEntradaCompra::MoverEstoque(bool baixar) {
     if (!TemCompra()) return false;
     Gravar();
-    if (Baixada() == baixar) {
+    const auto recusada = [&] {
+        if (Baixada() != baixar) return false;
         MensagemAviso(Q("Nota Fiscal ") + NotaFiscal() +
                       (baixar ? Q(" já foi importada e baixada.")
                               : Q(" não foi baixada.") + Q("\r\n") + Q("Não é possivel fazer estorno.")));
-        return false;
-    }
+        return true;
+    };
+    if (recusada()) return false;
     if (!MensagemConfirmacao(baixar ? Q("Confirma o a baixa da compra?")
                                     : Q("Confirma o estorno da compra?")))
         return false;
-    ConexaoSessao().ExecSQL(Q("EXECUTE PROCEDURE SPCOMPRA_ESTOQUE(:NCOMPRA, :ACAO)"),
-                            {{Q("NCOMPRA"), Codigo()}, {Q("ACAO"), baixar ? Q("BAIXAR") : Q("ESTORNAR")}});
+    {
+        Transaction t(ConexaoSessao());
+        // The invoice is judged again once asked, its purchases held until the posting commits: another seat
+        // may have posted it (this purchase, or the same invoice entered twice) while the question was open.
+        if (baixar) {
+            ConexaoSessao().Query(Q("SELECT CODIGO FROM COMPRAS WHERE FORNECEDOR=:IDFORNECEDOR AND "
+                                    "NOTAFISCAL=:IDNOTA AND SERIE=:IDSERIE AND EMPRESA=:EMPRESA WITH LOCK"),
+                                  ParametrosNota());
+            if (Baixada()) {
+                t.Rollback();
+                QryEntrada->Refresh();
+                recusada();
+                return false;
+            }
+        }
+        ConexaoSessao().ExecSQL(
+            Q("EXECUTE PROCEDURE SPCOMPRA_ESTOQUE(:NCOMPRA, :ACAO)"),
+            {{Q("NCOMPRA"), Codigo()}, {Q("ACAO"), baixar ? Q("BAIXAR") : Q("ESTORNAR")}});
+        t.Commit();
+    }
     QryEntrada->Refresh();
     MensagemAviso(baixar ? Q("Compra foi baixada.") : Q("Compra foi estornada."));
     return true;

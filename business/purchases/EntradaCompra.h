@@ -2,6 +2,8 @@
 
 #include "business/masterdata/RecordFornecedor.h"
 
+#include "platform/db/Params.h"
+
 #include <QObject>
 #include <QString>
 
@@ -65,6 +67,8 @@ private:
     void ItemAntesDeGravar(Dataset& ds);
     void PagarAntesDeGravar(Dataset& ds, bool frete);
     void GravarCabecalhoPendente();
+    // The supplier, number and series that tell the purchase's invoice, as the posted test compares them.
+    Params ParametrosNota() const;
     // The purchase's ATUALIZADO as stored now ("S" or "N"; empty when it is gone), its row held until the
     // transaction ends when `travar`.
     QString AtualizadoGravado(bool travar) const;

@@ -117,19 +117,21 @@ TEST_F(TelaCompra, ManualDigitadoNaGradeEBaixado) {
     tela->close();
 }
 
-class TelaCompraDoisPostos : public TFinanceiroDoisPostos {};
+class TelaCompraDoisPostos : public TFinanceiroDoisPostos {
+protected:
+    Currency EstoqueTrena() {
+        return a
+            .QueryValue(QStringLiteral("SELECT ESTOQUESALDO FROM CAD_PRODUTOS WHERE EMPRESA=1 AND "
+                                       "REFERENCIA='TRENA-5M'"))
+            .value<Currency>();
+    }
+};
 
 // Seat b deletes typed purchase 1 while seat a posts it to stock (between b's question and its answer). The
 // purchase as stored is posted, so b's delete is refused as for any posted purchase: the purchase, its items
 // and payables stay with the stock they put in, and b's screen shows it posted, its header closed to edits.
 TEST_F(TelaCompraDoisPostos, CompraBaixadaPorOutroPostoDuranteAExclusaoFica) {
-    const auto estoque = [this] {
-        return a
-            .QueryValue(QStringLiteral("SELECT ESTOQUESALDO FROM CAD_PRODUTOS WHERE EMPRESA=1 AND "
-                                       "REFERENCIA='TRENA-5M'"))
-            .value<Currency>();
-    };
-    const Currency trena = estoque();
+    const Currency trena = EstoqueTrena();
     auto* tela = new TFrmCompra(&this->tela);
     tela->show();
     tela->MostrarCompra(1);
@@ -147,7 +149,7 @@ TEST_F(TelaCompraDoisPostos, CompraBaixadaPorOutroPostoDuranteAExclusaoFica) {
                                           "SERIENF='1'"))
                   .toInt(),
               2);
-    EXPECT_EQ(estoque(), trena + Currency(25));
+    EXPECT_EQ(EstoqueTrena(), trena + Currency(25));
     ASSERT_FALSE(duplo->Mensagens.isEmpty());
     EXPECT_TRUE(duplo->Mensagens.last().texto.endsWith(
         QStringLiteral("Nota Fiscal 4512 já foi baixada no estoque.\r\nFaça o estorno antes de excluir.")))
@@ -155,5 +157,39 @@ TEST_F(TelaCompraDoisPostos, CompraBaixadaPorOutroPostoDuranteAExclusaoFica) {
     EXPECT_EQ(tela->Compra->QryEntrada->FieldByName(QStringLiteral("ATUALIZADO")).AsString(),
               QStringLiteral("S"));
     EXPECT_FALSE(tela->gbCabecalho->isEnabled());
+    tela->close();
+}
+
+// Supplier 5's invoice 4512 is purchase 1 and, typed again, another purchase. Seat b confirms the second
+// while seat a confirms purchase 1 (between b's question and its answer): the invoice counts as posted when
+// b's posting runs, so b's is refused as for any posted invoice, and the invoice's goods enter stock once.
+TEST_F(TelaCompraDoisPostos, NotaBaixadaPorOutroPostoNaoEntraDuasVezesNoEstoque) {
+    const Currency trena = EstoqueTrena();
+    const int digitada =
+        a.QueryValue(QStringLiteral("INSERT INTO COMPRAS (EMPRESA, NOTAFISCAL, SERIE, FORNECEDOR, ORIGEM, "
+                                    "ATUALIZADO) VALUES (1, '4512', '1', 5, 'MANUAL', 'N') RETURNING CODIGO"))
+            .toInt();
+    a.ExecSQL(
+        QStringLiteral("INSERT INTO COMPRAS_ITENS (CODIGO, PRODUTO, QUANTIDADE) VALUES (:C, 'TRENA-5M', "
+                       "25)"),
+        {{QStringLiteral("C"), digitada}});
+    auto* tela = new TFrmCompra(&this->tela);
+    tela->show();
+    tela->MostrarCompra(digitada);
+    duplo->Responder = [this](const QString& texto) {
+        if (texto.contains(QStringLiteral("Confirma o a baixa da compra?")))
+            a.ExecSQL(QStringLiteral("EXECUTE PROCEDURE SPCOMPRA_ESTOQUE(1, 'BAIXAR')"));
+        return true;
+    };
+    tela->BtnConfirmar->click();
+    EXPECT_EQ(EstoqueTrena(), trena + Currency(25));
+    EXPECT_EQ(a.QueryValue(QStringLiteral("SELECT ATUALIZADO FROM COMPRAS WHERE CODIGO=:C"),
+                           {{QStringLiteral("C"), digitada}})
+                  .toString(),
+              QStringLiteral("N"));
+    ASSERT_FALSE(duplo->Mensagens.isEmpty());
+    EXPECT_TRUE(duplo->Mensagens.last().texto.endsWith(
+        QStringLiteral("Nota Fiscal 4512 já foi importada e baixada.")))
+        << duplo->Textos().join(u'|').toStdString();
     tela->close();
 }
