@@ -39,6 +39,28 @@ QString TextoDiferenca(Currency soma, Currency esperado) {
 
 } // namespace
 
+QString VendaFechadaDesdeALeitura(int venda, const QString& desfeito) {
+    const QString status =
+        ConexaoSessao()
+            .QueryValue(QStringLiteral("SELECT COALESCE(STATUS, 'N') FROM VENDAS WHERE CODIGO=:CODIGO AND "
+                                       "EMPRESA=:EMPRESA WITH LOCK"),
+                        {{QStringLiteral("CODIGO"), venda}, {QStringLiteral("EMPRESA"), EmpresaSessao()}})
+            .toString()
+            .trimmed();
+    const bool fechada = status == QLatin1String("S") || status == QLatin1String("SIM");
+    if (!status.isEmpty() && !fechada) return {};
+    return QStringLiteral("A venda %1 foi %2 por outro usuário depois que a tela a leu, %3.")
+        .arg(QString::number(venda),
+             status.isEmpty() ? QStringLiteral("excluída") : QStringLiteral("concluída"), desfeito);
+}
+
+bool RecusarNaTransacao(Transaction& t, const QString& recusa) {
+    if (recusa.isEmpty()) return false;
+    t.Rollback();
+    MensagemAlerta(recusa);
+    return true;
+}
+
 QDate VencimentoParcela(const QDate& emissao, int dias, int diaVencimento) {
     const QDate base = emissao.addDays(dias);
     if (diaVencimento <= 0) return base;
@@ -292,7 +314,7 @@ bool TGeracaoParcelas::Gerar(int venda, Currency valor, int notaFiscal) {
     return true;
 }
 
-bool TGeracaoParcelas::Excluir(int venda) {
+bool TGeracaoParcelas::Excluir(int venda, bool aberta) {
     const Params chave{{QStringLiteral("EMPRESA"), EmpresaSessao()}, {QStringLiteral("IDVENDA"), venda}};
     if (Quantidade(venda) == 0) {
         MensagemAlerta(QStringLiteral("não há dados para excluir"));
@@ -304,6 +326,10 @@ bool TGeracaoParcelas::Excluir(int venda) {
     }
     if (!MensagemConfirmacao(QStringLiteral("Excluir faturas?"))) return false;
     Transaction t(ConexaoSessao());
+    // A sale concluded meanwhile bills by these instalments: they stay.
+    if (aberta && RecusarNaTransacao(t, VendaFechadaDesdeALeitura(
+                                            venda, QStringLiteral("e as parcelas não foram excluídas"))))
+        return false;
     ConexaoSessao().ExecSQL(
         QStringLiteral("DELETE FROM FIN_CTARECEBER WHERE EMPRESA=:EMPRESA AND IDVENDA=:IDVENDA "
                        "AND COALESCE(QUITADO, 'N') NOT IN ('S', 'SIM')"),

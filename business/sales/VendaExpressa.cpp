@@ -41,34 +41,6 @@ bool Fechada(const QString& status) {
     return status == QStringLiteral("S") || status == QStringLiteral("SIM");
 }
 
-// The sale's status as stored now, its row locked until the caller's transaction ends: another seat's
-// conclusion, reversal or delete waits for the command, or the command for it. Empty when the sale is gone.
-QString StatusTravado(int venda) {
-    return ConexaoSessao()
-        .QueryValue(QStringLiteral("SELECT COALESCE(STATUS, 'N') FROM VENDAS WHERE CODIGO=:CODIGO AND "
-                                   "EMPRESA=:EMPRESA WITH LOCK"),
-                    {{QStringLiteral("CODIGO"), venda}, {QStringLiteral("EMPRESA"), EmpresaSessao()}})
-        .toString()
-        .trimmed();
-}
-
-// A command decided on the open sale the screen read, and another user concluded or deleted it since: the
-// refusal says so and what the command left undone. Empty while the sale is still open.
-QString AlteradaDesdeALeitura(int venda, const QString& status, const QString& desfeito) {
-    if (!status.isEmpty() && !Fechada(status)) return {};
-    return QStringLiteral("A venda %1 foi %2 por outro usuário depois que a tela a leu, %3.")
-        .arg(QString::number(venda),
-             status.isEmpty() ? QStringLiteral("excluída") : QStringLiteral("concluída"), desfeito);
-}
-
-// A refusal found inside the command's transaction ends it and is told; false when there is none.
-bool Recusar(Transaction& t, const QString& recusa) {
-    if (recusa.isEmpty()) return false;
-    t.Rollback();
-    MensagemAlerta(recusa);
-    return true;
-}
-
 } // namespace
 
 Currency NumeroDigitado(const QString& texto) {
@@ -327,8 +299,7 @@ bool TVendaExpressa::ExcluirItem(int venda, int item) {
     if (!MensagemConfirmacao(QStringLiteral("Excluir item selecionado?"))) return false;
     Transaction t(ConexaoSessao());
     // A concluded sale's item wrote off its stock and counts in the instalments billed: it stays.
-    if (Recusar(t, AlteradaDesdeALeitura(venda, StatusTravado(venda),
-                                         QStringLiteral("e o item não foi excluído"))))
+    if (RecusarNaTransacao(t, VendaFechadaDesdeALeitura(venda, QStringLiteral("e o item não foi excluído"))))
         return false;
     ConexaoSessao().ExecSQL(QStringLiteral("DELETE FROM VENDAS_ITENS WHERE ID=:ID AND CODIGO=:CODIGO AND "
                                            "EMPRESA=:EMPRESA"),
@@ -402,9 +373,9 @@ bool TVendaExpressa::FecharVenda(int venda) {
     Transaction t(ConexaoSessao());
     // Judged again on the sale as stored now: another seat may have concluded it, or changed its items,
     // while the question was open.
-    QString recusa = AlteradaDesdeALeitura(venda, StatusTravado(venda), QStringLiteral("e nada foi gravado"));
+    QString recusa = VendaFechadaDesdeALeitura(venda, QStringLiteral("e nada foi gravado"));
     if (recusa.isEmpty()) recusa = TGeracaoParcelas::ConferirTotal(venda);
-    if (Recusar(t, recusa)) return false;
+    if (RecusarNaTransacao(t, recusa)) return false;
     Processar(venda, "FECHAR");
     t.Commit();
     return true;
@@ -443,7 +414,7 @@ bool TVendaExpressa::Excluir(int venda) {
     }
     if (!MensagemConfirmacao(QStringLiteral("Deseja excluir esta Venda?"))) return false;
     Transaction t(ConexaoSessao());
-    if (Recusar(t, AlteradaDesdeALeitura(venda, StatusTravado(venda), QStringLiteral("e nada foi excluído"))))
+    if (RecusarNaTransacao(t, VendaFechadaDesdeALeitura(venda, QStringLiteral("e nada foi excluído"))))
         return false;
     Processar(venda, "ABRIR");
     ConexaoSessao().ExecSQL(

@@ -432,8 +432,8 @@ protected:
 
 // While the question of seat b's command is open, seat a concludes the open sale (or adds an item to it).
 // b's command judges the sale as stored when it runs, not as its screen read it: a concluded sale is neither
-// deleted nor loses an item (its stock stays written off, its instalment billing it), and a sale whose total
-// changed is not concluded with the instalment of the old total.
+// deleted nor loses an item (its stock stays written off) or its instalment (billing it), and a sale whose
+// total changed is not concluded with the instalment of the old total.
 TEST_F(VendasDoisPostos, ComandoJulgaAVendaComoEstaGravadaAoExecutar) {
     const auto concluir = [this](int venda) {
         a.ExecSQL(QStringLiteral("EXECUTE PROCEDURE SPNFE_PROCESSAR(1, :V, 'FECHAR')"),
@@ -463,6 +463,9 @@ TEST_F(VendasDoisPostos, ComandoJulgaAVendaComoEstaGravadaAoExecutar) {
          [](int v) { return TVendaExpressa::ExcluirItem(v, TVendaExpressa::Itens(v).value(0).ID); }, concluir,
          "S 4 32.40 32.40", "4",
          "foi concluída por outro usuário depois que a tela a leu, e o item não foi excluído."},
+        {"Excluir parcelas", "Excluir faturas?", [](int v) { return TGeracaoParcelas::Excluir(v, true); },
+         concluir, "S 4 32.40 32.40", "4",
+         "foi concluída por outro usuário depois que a tela a leu, e as parcelas não foram excluídas."},
         {"Concluir", "Deseja concluir esta venda?", [](int v) { return TVendaExpressa::FecharVenda(v); },
          acrescentar, "N 5 63.90 32.40", "0",
          "As parcelas somam R$ 32,40, mas o valor a parcelar é R$ 63,90"},
