@@ -311,37 +311,68 @@ bool TEntradaCompra::RecusarBaixada(const QString& atualizado) {
     return true;
 }
 
+QList<Params> TEntradaCompra::ParametrosFaturas() const {
+    QList<Params> faturas;
+    for (const auto& [ds, origem] : {std::pair{QryCtaPagar, "COMPRA"}, std::pair{QryFretePagar, "FRETE"}}) {
+        Params p;
+        for (const char* nome : ParametrosPagar)
+            p.ParamByName(Q(nome)).SetValue(ds->ParamByName(Q(nome)).Value());
+        p.ParamByName(Q("ORIGEM")).SetAsString(QLatin1String(origem));
+        faturas << p;
+    }
+    return faturas;
+}
+
+QString TEntradaCompra::AvisoFaturasPagas() const {
+    QStringList documentos;
+    for (const Params& p : ParametrosFaturas())
+        for (const auto& l : ConexaoSessao()
+                                 .Query(Q("SELECT DOCUMENTO FROM FIN_CTAPAGAR WHERE ") + CondicaoPagar +
+                                            Q(" AND QUITADO IN ('S', 'SIM') ORDER BY VENCIMENTO, CODIGO"),
+                                        p)
+                                 .Linhas)
+            documentos << l[0].toString().trimmed();
+    if (documentos.isEmpty()) return {};
+    // Paid only through the payable settlement, and reversed only there: the clerk is told which, and where.
+    const QString onde = Q("(Financeiro > Pagar - Baixar, \"Estornar\") antes de excluir a compra.");
+    if (documentos.size() == 1)
+        return Q("A fatura %1 desta compra está paga: estorne o pagamento dela ").arg(documentos[0]) + onde;
+    const QString ultima = documentos.takeLast();
+    return Q("As faturas %1 e %2 desta compra estão pagas: estorne os pagamentos delas ")
+               .arg(documentos.join(Q(", ")), ultima) +
+           onde;
+}
+
 bool TEntradaCompra::Excluir() {
     if (!TemCompra()) return false;
     const int codigo = Codigo();
-    // Read from the database, not the screen: another seat may have posted it meanwhile.
+    // Read from the database, not the screen: another seat may have posted it or paid it meanwhile.
     if (RecusarBaixada(AtualizadoGravado(false))) return false;
+    if (const QString pagas = AvisoFaturasPagas(); !pagas.isEmpty()) {
+        MensagemAviso(pagas);
+        return false;
+    }
     if (!MensagemConfirmacao(Q("Excluir este registro?"))) return false;
     {
         Transaction t(ConexaoSessao());
-        // And again once asked, the row held until the delete commits: a posting by another seat while the
-        // question was open (or under way now) keeps the purchase, shown as it now is.
+        // And again once asked, the row held until the delete commits: a posting or a payment by another seat
+        // while the question was open keeps the purchase, shown as it now is.
         const QString atualizado = AtualizadoGravado(true);
-        if (atualizado.isEmpty() || atualizado == Q("S") || atualizado == Q("SIM")) {
+        const QString pagas = atualizado.isEmpty() ? QString() : AvisoFaturasPagas();
+        if (atualizado.isEmpty() || atualizado == Q("S") || atualizado == Q("SIM") || !pagas.isEmpty()) {
             t.Rollback();
             if (!Carregar(codigo)) {
                 Desativar();
                 MensagemAviso(Q("Esta compra foi excluída por outro usuário."));
                 return false;
             }
-            RecusarBaixada(atualizado);
+            if (!RecusarBaixada(atualizado)) MensagemAviso(pagas);
             return false;
         }
         for (Dataset* ds : {QryEntradaItem, QryCtaPagar, QryFretePagar})
             ds->Cancel();
-        for (const auto& [ds, origem] :
-             {std::pair{QryCtaPagar, "COMPRA"}, std::pair{QryFretePagar, "FRETE"}}) {
-            Params p;
-            for (const char* nome : ParametrosPagar)
-                p.ParamByName(Q(nome)).SetValue(ds->ParamByName(Q(nome)).Value());
-            p.ParamByName(Q("ORIGEM")).SetAsString(QLatin1String(origem));
+        for (const Params& p : ParametrosFaturas())
             ConexaoSessao().ExecSQL(Q("DELETE FROM FIN_CTAPAGAR WHERE ") + CondicaoPagar, p);
-        }
         ConexaoSessao().ExecSQL(Q("DELETE FROM COMPRAS_ITENS WHERE CODIGO=:C"), {{Q("C"), codigo}});
         ConexaoSessao().ExecSQL(Q("DELETE FROM COMPRAS WHERE CODIGO=:C AND EMPRESA=:E"),
                                 {{Q("C"), codigo}, {Q("E"), EmpresaSessao()}});

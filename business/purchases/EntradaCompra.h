@@ -4,6 +4,7 @@
 
 #include "platform/db/Params.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -55,7 +56,8 @@ public:
     // "Confirmar Compra" and "Estornar": refused with a warning, or asked and run. True when run.
     bool ConfirmarCompra();
     bool Estornar();
-    // Deletes the purchase with its own payables and items; a purchase posted to stock is refused.
+    // Deletes the purchase with its own payables and items; a purchase posted to stock, or with a payable
+    // paid, is refused.
     bool Excluir();
 
     // The supplier, carrier and dataset parameters of the header's current row.
@@ -72,6 +74,11 @@ private:
     // The purchase's ATUALIZADO as stored now ("S" or "N"; empty when it is gone), its row held until the
     // transaction ends when `travar`.
     QString AtualizadoGravado(bool travar) const;
+    // The payables' parameters of the purchase's own and freight payables, as the screen shows them.
+    QList<Params> ParametrosFaturas() const;
+    // The payables of the purchase paid as stored now, named with where their payment is reversed; empty
+    // when none is paid.
+    QString AvisoFaturasPagas() const;
     // A posted purchase is not deleted: the warning is shown (true).
     bool RecusarBaixada(const QString& atualizado);
 };
