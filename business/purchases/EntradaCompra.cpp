@@ -2,6 +2,7 @@
 
 #include "app/Global.h"
 #include "app/Sistema.h"
+#include "business/Rotinas.h"
 #include "business/masterdata/RegistroProduto.h"
 #include "platform/ui/Mensagens.h"
 
@@ -335,11 +336,8 @@ QString TEntradaCompra::AvisoFaturasPagas() const {
     if (documentos.isEmpty()) return {};
     // Paid only through the payable settlement, and reversed only there: the clerk is told which, and where.
     const QString onde = Q("(Financeiro > Pagar - Baixar, \"Estornar\") antes de excluir a compra.");
-    if (documentos.size() == 1)
-        return Q("A fatura %1 desta compra está paga: estorne o pagamento dela ").arg(documentos[0]) + onde;
-    const QString ultima = documentos.takeLast();
-    return Q("As faturas %1 e %2 desta compra estão pagas: estorne os pagamentos delas ")
-               .arg(documentos.join(Q(", ")), ultima) +
+    return NomearDocumentos(documentos, Q("A fatura %1 desta compra está paga: estorne o pagamento dela "),
+                            Q("As faturas %1 desta compra estão pagas: estorne os pagamentos delas ")) +
            onde;
 }
 

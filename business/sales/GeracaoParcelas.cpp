@@ -2,6 +2,7 @@
 
 #include "app/Global.h"
 #include "app/Sistema.h"
+#include "business/Rotinas.h"
 #include "platform/core/Funcoes.h"
 #include "platform/ui/Mensagens.h"
 
@@ -207,11 +208,8 @@ QString TGeracaoParcelas::AvisoQuitadas(int venda) {
     // Settled only through settlement and reversed only there: the clerk is told which, and where.
     const QString onde = QStringLiteral("(Financeiro > Receber - Baixar, \"Estornar\") antes de excluir as "
                                         "parcelas.");
-    if (documentos.size() == 1)
-        return QStringLiteral("A parcela %1 está quitada: estorne a baixa dela ").arg(documentos[0]) + onde;
-    const QString ultima = documentos.takeLast();
-    return QStringLiteral("As parcelas %1 e %2 estão quitadas: estorne as baixas delas ")
-               .arg(documentos.join(QStringLiteral(", ")), ultima) +
+    return NomearDocumentos(documentos, QStringLiteral("A parcela %1 está quitada: estorne a baixa dela "),
+                            QStringLiteral("As parcelas %1 estão quitadas: estorne as baixas delas ")) +
            onde;
 }
 
