@@ -25,3 +25,9 @@ void LiberarQuery(std::unique_ptr<Dataset>& query) {
     query->Close();
     query.reset();
 }
+
+QString NomearDocumentos(QStringList documentos, const QString& um, const QString& varios) {
+    if (documentos.size() == 1) return um.arg(documentos[0]);
+    const QString ultimo = documentos.takeLast();
+    return varios.arg(documentos.join(QStringLiteral(", ")) + QStringLiteral(" e ") + ultimo);
+}

@@ -4,6 +4,7 @@
 #include "platform/ui/FormatoCampos.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -17,3 +18,7 @@ std::unique_ptr<Dataset> CriarQuery(bool semConexao = false);
 std::unique_ptr<Dataset> AbrirQuery(const QString& sql, const Params& parametros);
 // Closes and frees the query, if any.
 void LiberarQuery(std::unique_ptr<Dataset>& query);
+
+// Documents named as the clerk reads them: one alone fills `um`'s %1; several fill `varios`'s %1, listed
+// "A, B e C".
+QString NomearDocumentos(QStringList documentos, const QString& um, const QString& varios);

@@ -9,6 +9,7 @@
 #include "platform/core/Funcoes.h"
 #include "platform/core/Rotinas.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DatabaseError.h"
 #include "platform/db/Dataset.h"
 
 #include <QDate>
@@ -133,9 +134,18 @@ template <typename F> void TBaixaTitulo::Gravar(F&& escrever) {
     try {
         Transaction t(*FTitulo.GetConnection());
         if (FTitulo.State() == DatasetState::Edit) FTitulo.Post();
+        // Judged on the title as stored now: another seat may have settled, reversed or changed it since
+        // the screen read it.
+        if (!TituloComoNaTela(FTitulo, FTipo)) throw ERegistroAlterado(FTipo.Tabela);
         escrever();
         if (AntesDeConfirmar) AntesDeConfirmar();
         t.Commit();
+    } catch (const ERegistroAlterado&) {
+        // Nothing the screen held goes back over another user's settlement, reversal or change: the title
+        // is read again as it is now.
+        FTitulo.Cancel();
+        FTitulo.Refresh();
+        throw;
     } catch (...) {
         // The save of the record was rolled back with the rest: read it again and put what was typed
         // back into an edit, so that nothing is lost and the next try writes it.

@@ -16,8 +16,9 @@ class Dataset;
 // Settlement and reversal of the title open in a dataset prepared by PrepararTitulo. Each writes the
 // title, its stored procedure's change, the cash-book row, the complementary title and the user-log rows
 // in one transaction: all of them or none. A failure is raised to the caller, and the values typed for
-// the settlement stay in the record, ready for another try. The dataset is on the session's connection,
-// which the shared complementary-title routines write through.
+// the settlement stay in the record, ready for another try; a title another user settled, reversed or
+// changed since the dataset read it is refused with ERegistroAlterado, and read again as it now is. The
+// dataset is on the session's connection, which the shared complementary-title routines write through.
 class TBaixaTitulo {
 public:
     TBaixaTitulo(Dataset& titulo, const TTipoTitulo& tipo);
@@ -55,7 +56,8 @@ private:
     std::optional<Currency> LancadoNoCaixa(const QString& documento) const;
     QString TextoCampo(const char* campo) const;
     Currency ValorCampo(const char* campo) const;
-    // Runs a write; on failure puts the record back into edit with the values it had, then raises.
+    // Runs a write on the title as the screen shows it; on failure puts the record back into edit with the
+    // values it had, then raises. A title another user changed meanwhile is read again instead.
     template <typename F> void Gravar(F&& escrever);
 
     Dataset& FTitulo;

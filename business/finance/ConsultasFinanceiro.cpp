@@ -2,6 +2,7 @@
 
 #include "app/Global.h"
 #include "business/masterdata/ColunaRegistro.h"
+#include "platform/core/Excecoes.h"
 #include "platform/db/Connection.h"
 
 #include <QStringList>
@@ -30,6 +31,21 @@ Params ParametrosComplementarReceber(int cliente, int vendedor, const QString& d
             {QStringLiteral("DOCUMENTO"), documento}};
 }
 
+// A complementary title is removed with the reversal of the title it completes, but never once settled: its
+// payment is in the cash book, and the balance it billed would be billed again.
+// `titulos` is the "SELECT FIRST 1 DOCUMENTO FROM <table> WHERE " of the kind of title.
+void ConferirComplementarAberto(Connection& conexao, const QString& titulos, const QString& condicao,
+                                const Params& params) {
+    const QString documento =
+        conexao.QueryValue(titulos + QStringLiteral("QUITADO IN ('S', 'SIM') AND ") + condicao, params)
+            .toString()
+            .trimmed();
+    if (!documento.isEmpty())
+        throw EVeloraErro(QStringLiteral("A parcela complementar %1 está quitada: estorne a baixa dela antes "
+                                         "de estornar este documento.")
+                              .arg(documento));
+}
+
 } // namespace
 
 QString TipoPlanoContas(const QString& conta) {
@@ -47,9 +63,13 @@ int LancarParcelaComplementarReceber(Connection& conexao, int cliente, int vende
                                      Currency valor, const QString& documento, const QDate& vencimento,
                                      const QDate& data) {
     // A seller or customer left out of the insert reads back as its column default or NULL.
-    if (operacao == QStringLiteral("D"))
-        return conexao.ExecSQL(QStringLiteral("DELETE FROM FIN_CTARECEBER WHERE ") + GComplementarReceber,
-                               ParametrosComplementarReceber(cliente, vendedor, documento, data));
+    if (operacao == QStringLiteral("D")) {
+        const Params p = ParametrosComplementarReceber(cliente, vendedor, documento, data);
+        ConferirComplementarAberto(conexao,
+                                   QStringLiteral("SELECT FIRST 1 DOCUMENTO FROM FIN_CTARECEBER WHERE "),
+                                   GComplementarReceber, p);
+        return conexao.ExecSQL(QStringLiteral("DELETE FROM FIN_CTARECEBER WHERE ") + GComplementarReceber, p);
+    }
     const QString complementar = documento + QStringLiteral("-(P)");
     QStringList colunas{QStringLiteral("EMPRESA")};
     Params p{{QStringLiteral("EMPRESA"), EmpresaSessao()}};
@@ -114,14 +134,15 @@ int LancarParcelaComplementarPagar(Connection& conexao, int fornecedor, const QS
                                    const QString& historico, int formaPagto, const QString& planoContas,
                                    Currency valor, const QDate& vencimento, const QDate& data) {
     if (operacao == QStringLiteral("D")) {
-        return conexao.ExecSQL(
-            QStringLiteral("DELETE FROM FIN_CTAPAGAR WHERE EMPRESA=:EMPRESA AND DATA=:DATA AND "
-                           "COALESCE(FORNECEDOR, 0)=:FORNECEDOR AND DOCUMENTO=:DOCUMENTO AND "
-                           "COMPLEMENTAR='S'"),
-            {{QStringLiteral("EMPRESA"), EmpresaSessao()},
-             {QStringLiteral("DATA"), data},
-             {QStringLiteral("FORNECEDOR"), qMax(fornecedor, 0)},
-             {QStringLiteral("DOCUMENTO"), documento}});
+        const QString condicao = QStringLiteral("EMPRESA=:EMPRESA AND DATA=:DATA AND COALESCE(FORNECEDOR, 0)="
+                                                ":FORNECEDOR AND DOCUMENTO=:DOCUMENTO AND COMPLEMENTAR='S'");
+        const Params p{{QStringLiteral("EMPRESA"), EmpresaSessao()},
+                       {QStringLiteral("DATA"), data},
+                       {QStringLiteral("FORNECEDOR"), qMax(fornecedor, 0)},
+                       {QStringLiteral("DOCUMENTO"), documento}};
+        ConferirComplementarAberto(
+            conexao, QStringLiteral("SELECT FIRST 1 DOCUMENTO FROM FIN_CTAPAGAR WHERE "), condicao, p);
+        return conexao.ExecSQL(QStringLiteral("DELETE FROM FIN_CTAPAGAR WHERE ") + condicao, p);
     }
     Params p{{QStringLiteral("EMPRESA"), EmpresaSessao()},
              {QStringLiteral("FORNECEDOR"), fornecedor},

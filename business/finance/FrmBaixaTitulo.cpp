@@ -7,6 +7,7 @@
 #include "app/Global.h"
 #include "app/Sistema.h"
 #include "platform/db/AvisoGravacao.h"
+#include "platform/db/DatabaseError.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/BarraAcoes.h"
 #include "platform/ui/LogExcecao.h"
@@ -138,6 +139,17 @@ void TFrmBaixaTitulo::AtualizarLegenda() {
         Legenda(quitado ? QStringLiteral("[Titulo já foi baixado]") : QStringLiteral("[Titulo Aberto]")));
 }
 
+bool TFrmBaixaTitulo::GravarNoTituloGravado(const std::function<void()>& gravar) {
+    try {
+        gravar();
+        return true;
+    } catch (const ERegistroAlterado&) {
+        MostrarBaixaAlterada(*db_Titulo);
+        AtualizarLegenda();
+        return false;
+    }
+}
+
 void TFrmBaixaTitulo::btnLocalizarClick() {
     if (db_Titulo->State() == DatasetState::Edit) db_Titulo->Cancel();
     ConfigurarPesquisaTitulos(*dbDlgProcurar, FTipo, TUsoPesquisaTitulo::Baixa);
@@ -186,7 +198,7 @@ void TFrmBaixaTitulo::btnBaixarClick() {
     // Asked before anything is written, so that no transaction stays open while the user decides.
     const bool complementar = baixa.Saldo() > Currency(0) &&
                               Mensageiro().Confirmar(baixa.TituloPergunta(), baixa.PerguntaComplementar());
-    baixa.Baixar(complementar);
+    if (!GravarNoTituloGravado([&] { baixa.Baixar(complementar); })) return;
     if (db_Titulo->FieldByName(QStringLiteral("QUITADO")).AsString() == QLatin1String("S"))
         setWindowTitle(Legenda(FTipo.Receber ? QStringLiteral("[Titulo baixado]")
                                              : QStringLiteral("[Titulo já foi baixado]")));
@@ -206,7 +218,7 @@ void TFrmBaixaTitulo::btnEstornarClick() {
     }
     if (!MensagemConfirmacao(QStringLiteral("Confirma estorno do documento?"))) return;
     const QString documento = db_Titulo->FieldByName(QStringLiteral("DOCUMENTO")).AsString();
-    TBaixaTitulo(*db_Titulo, FTipo).Estornar();
+    if (!GravarNoTituloGravado([this] { TBaixaTitulo(*db_Titulo, FTipo).Estornar(); })) return;
     if (db_Titulo->FieldByName(QStringLiteral("QUITADO")).AsString() == QLatin1String("N"))
         setWindowTitle(Legenda(QStringLiteral("[Titulo Aberto]")));
     MensagemInformacao(QStringLiteral("Documento ") + documento + QStringLiteral(" foi reaberto."));

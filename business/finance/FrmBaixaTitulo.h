@@ -4,6 +4,8 @@
 
 #include "FrmFinanceiro.h"
 
+#include <functional>
+
 class Dataset;
 class QPushButton;
 class TDBEdit;
@@ -35,6 +37,9 @@ public:
 
 private:
     bool TituloAberto() const;
+    // Runs a settlement or reversal; one refused because another user changed the title since this screen
+    // read it shows the title as it now is and says so (false).
+    bool GravarNoTituloGravado(const std::function<void()>& gravar);
     void AtualizarLegenda();
     QString Legenda(const QString& estado) const;
     const TTipoTitulo& FTipo;

@@ -4,11 +4,14 @@
 #include "business/Rotinas.h"
 #include "platform/core/Excecoes.h"
 #include "platform/core/Formatos.h"
+#include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/Mensagens.h"
 #include "platform/ui/searchdialog/EstSearchDialogDefaults.h"
 
 #include <QDate>
+
+#include <iterator>
 
 const TTipoTitulo TituloReceber{true,
                                 QStringLiteral("FIN_CTARECEBER"),
@@ -71,20 +74,69 @@ void FecharTitulo(Dataset& titulo) {
     titulo.ParamByName(QStringLiteral("CODIGO")).SetValue(QVariant());
 }
 
-void MostrarTituloAlterado(Dataset& titulo) {
+bool TituloComoNaTela(const Dataset& titulo, const TTipoTitulo& tipo) {
+    static const char* const campos[] = {"QUITADO", "VALOR", "VALOR_PAGO", "DATA_PAGTO", "DOCUMENTO"};
+    const ResultSet r = titulo.GetConnection()->Query(
+        QStringLiteral(
+            "SELECT QUITADO, VALOR, VALOR_PAGO, DATA_PAGTO, DOCUMENTO FROM %1 WHERE CODIGO=:CODIGO "
+            "AND EMPRESA=:EMPRESA WITH LOCK")
+            .arg(tipo.Tabela),
+        {{QStringLiteral("CODIGO"), titulo.FieldByName(QStringLiteral("CODIGO")).AsInteger()},
+         {QStringLiteral("EMPRESA"), titulo.FieldByName(QStringLiteral("EMPRESA")).AsInteger()}});
+    if (r.Linhas.empty()) return false;
+    // Texts compare trimmed; an empty text is no value.
+    const auto normal = [](const QVariant& v) {
+        if (v.metaType() != QMetaType::fromType<QString>()) return v;
+        const QString t = v.toString().trimmed();
+        return t.isEmpty() ? QVariant() : QVariant(t);
+    };
+    for (int i = 0; i < int(std::size(campos)); ++i) {
+        const QVariant tela = normal(titulo.FieldByName(QString::fromLatin1(campos[i])).Value());
+        const QVariant gravado = normal(r.Linhas[0][i]);
+        if (tela.isNull() != gravado.isNull() || (!tela.isNull() && tela != gravado)) return false;
+    }
+    return true;
+}
+
+namespace {
+
+// The title read again as it is now, and the clerk told that another user changed it since the screen read
+// it, with what `situacao` says of it now.
+void MostrarAlterado(Dataset& titulo, QString (*situacao)(const Dataset&)) {
     AbrirTitulo(titulo, titulo.FieldByName(QStringLiteral("CODIGO")).AsInteger());
     if (titulo.IsEmpty()) {
         MensagemAlerta(QStringLiteral("Este título foi excluído por outro usuário depois que a tela o leu, e "
                                       "nada foi gravado."));
         return;
     }
-    const QString numero = titulo.FieldByName(QStringLiteral("NOSSONUMERO")).AsString().trimmed();
     MensagemAlerta(
         QStringLiteral("Este título foi alterado por outro usuário depois que a tela o leu, e nada "
-                       "foi gravado.") +
-        (numero.isEmpty() ? QStringLiteral("\r\nEle continua sem nosso número.")
-                          : QStringLiteral("\r\nO nosso número gravado nele é %1.").arg(numero)) +
-        QStringLiteral("\r\n\r\nA tela mostra agora o título como está gravado."));
+                       "foi gravado.\r\n") +
+        situacao(titulo) + QStringLiteral("\r\n\r\nA tela mostra agora o título como está gravado."));
+}
+
+QString NossoNumeroGravado(const Dataset& titulo) {
+    const QString numero = titulo.FieldByName(QStringLiteral("NOSSONUMERO")).AsString().trimmed();
+    return numero.isEmpty() ? QStringLiteral("Ele continua sem nosso número.")
+                            : QStringLiteral("O nosso número gravado nele é %1.").arg(numero);
+}
+
+QString BaixaGravada(const Dataset& titulo) {
+    if (titulo.FieldByName(QStringLiteral("QUITADO")).AsString().trimmed() != QLatin1String("S"))
+        return QStringLiteral("Ele está em aberto.");
+    return QStringLiteral("Ele está quitado: pago em %1, valor pago %2.")
+        .arg(titulo.FieldByName(QStringLiteral("DATA_PAGTO")).AsDate().toString(QStringLiteral("dd/MM/yyyy")),
+             Formatos::Dinheiro(titulo.FieldByName(QStringLiteral("VALOR_PAGO")).AsCurrency()));
+}
+
+} // namespace
+
+void MostrarTituloAlterado(Dataset& titulo) {
+    MostrarAlterado(titulo, &NossoNumeroGravado);
+}
+
+void MostrarBaixaAlterada(Dataset& titulo) {
+    MostrarAlterado(titulo, &BaixaGravada);
 }
 
 void ConfigurarPesquisaTitulos(TEstSearchDialogSettings& p, const TTipoTitulo& tipo, TUsoPesquisaTitulo uso) {

@@ -31,9 +31,16 @@ void PrepararTitulo(Dataset& titulo, const TTipoTitulo& tipo);
 void AbrirTitulo(Dataset& titulo, int codigo);
 // Closes the dataset and clears its code parameter, so the screen starts empty.
 void FecharTitulo(Dataset& titulo);
+// Whether the title as stored now (locked until the caller's transaction ends) holds what the dataset shows
+// of what a settlement decides by: settled or not, its amount, the amount and date paid, its document.
+// False when another user settled, reversed, changed or removed it since the dataset read it.
+bool TituloComoNaTela(const Dataset& titulo, const TTipoTitulo& tipo);
 // After a save refused because another user changed the title since it was read (a remittance numbered
 // it, say): the title is read again as it is now, and the clerk told so, with the nosso número it holds.
 void MostrarTituloAlterado(Dataset& titulo);
+// The same after a settlement or reversal refused for that reason, saying whether the title is settled now,
+// when and for how much.
+void MostrarBaixaAlterada(Dataset& titulo);
 
 // The title search: the session company's titles only. The register orders and labels as its own
 // screen; the settlement screen's search also offers the amount paid of receivables.

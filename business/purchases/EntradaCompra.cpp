@@ -2,6 +2,7 @@
 
 #include "app/Global.h"
 #include "app/Sistema.h"
+#include "business/Rotinas.h"
 #include "business/masterdata/RegistroProduto.h"
 #include "platform/ui/Mensagens.h"
 
@@ -230,16 +231,20 @@ void TEntradaCompra::Cancelar() {
     if (Codigo() < 1) Desativar();
 }
 
-bool TEntradaCompra::Baixada() const {
+Params TEntradaCompra::ParametrosNota() const {
     const auto campo = [this](const char* nome) { return QryEntrada->FieldByName(Q(nome)).AsString(); };
+    return {{Q("IDFORNECEDOR"), QryEntrada->FieldByName(Q("FORNECEDOR")).AsInteger()},
+            {Q("IDNOTA"), ComoNumero(campo("NOTAFISCAL"))},
+            {Q("IDSERIE"), ComoNumero(campo("SERIE"))},
+            {Q("EMPRESA"), EmpresaSessao()}};
+}
+
+bool TEntradaCompra::Baixada() const {
     return ConexaoSessao()
                .QueryValue(
                    Q("SELECT COUNT(NOTAFISCAL) AS QTDE FROM COMPRAS WHERE FORNECEDOR=:IDFORNECEDOR AND "
                      "NOTAFISCAL=:IDNOTA AND SERIE=:IDSERIE AND ATUALIZADO='S' AND EMPRESA=:EMPRESA"),
-                   {{Q("IDFORNECEDOR"), QryEntrada->FieldByName(Q("FORNECEDOR")).AsInteger()},
-                    {Q("IDNOTA"), ComoNumero(campo("NOTAFISCAL"))},
-                    {Q("IDSERIE"), ComoNumero(campo("SERIE"))},
-                    {Q("EMPRESA"), EmpresaSessao()}})
+                   ParametrosNota())
                .toInt() > 0;
 }
 
@@ -254,50 +259,118 @@ bool TEntradaCompra::Estornar() {
 bool TEntradaCompra::MoverEstoque(bool baixar) {
     if (!TemCompra()) return false;
     Gravar();
-    if (Baixada() == baixar) {
+    const auto recusada = [&] {
+        if (Baixada() != baixar) return false;
         MensagemAviso(Q("Nota Fiscal ") + NotaFiscal() +
                       (baixar ? Q(" já foi importada e baixada.")
                               : Q(" não foi baixada.") + Q("\r\n") + Q("Não é possivel fazer estorno.")));
-        return false;
-    }
+        return true;
+    };
+    if (recusada()) return false;
     if (!MensagemConfirmacao(baixar ? Q("Confirma o a baixa da compra?")
                                     : Q("Confirma o estorno da compra?")))
         return false;
-    ConexaoSessao().ExecSQL(Q("EXECUTE PROCEDURE SPCOMPRA_ESTOQUE(:NCOMPRA, :ACAO)"),
-                            {{Q("NCOMPRA"), Codigo()}, {Q("ACAO"), baixar ? Q("BAIXAR") : Q("ESTORNAR")}});
+    {
+        Transaction t(ConexaoSessao());
+        // The invoice is judged again once asked, its purchases held until the posting commits: another seat
+        // may have posted it (this purchase, or the same invoice entered twice) while the question was open.
+        if (baixar) {
+            ConexaoSessao().Query(Q("SELECT CODIGO FROM COMPRAS WHERE FORNECEDOR=:IDFORNECEDOR AND "
+                                    "NOTAFISCAL=:IDNOTA AND SERIE=:IDSERIE AND EMPRESA=:EMPRESA WITH LOCK"),
+                                  ParametrosNota());
+            if (Baixada()) {
+                t.Rollback();
+                QryEntrada->Refresh();
+                recusada();
+                return false;
+            }
+        }
+        ConexaoSessao().ExecSQL(
+            Q("EXECUTE PROCEDURE SPCOMPRA_ESTOQUE(:NCOMPRA, :ACAO)"),
+            {{Q("NCOMPRA"), Codigo()}, {Q("ACAO"), baixar ? Q("BAIXAR") : Q("ESTORNAR")}});
+        t.Commit();
+    }
     QryEntrada->Refresh();
     MensagemAviso(baixar ? Q("Compra foi baixada.") : Q("Compra foi estornada."));
     return true;
 }
 
+QString TEntradaCompra::AtualizadoGravado(bool travar) const {
+    return ConexaoSessao()
+        .QueryValue(travar ? Q("SELECT COALESCE(ATUALIZADO,'N') FROM COMPRAS WHERE CODIGO=:C AND EMPRESA=:E "
+                               "WITH LOCK")
+                           : Q("SELECT COALESCE(ATUALIZADO,'N') FROM COMPRAS WHERE CODIGO=:C AND EMPRESA=:E"),
+                    {{Q("C"), Codigo()}, {Q("E"), EmpresaSessao()}})
+        .toString()
+        .trimmed();
+}
+
+bool TEntradaCompra::RecusarBaixada(const QString& atualizado) {
+    if (atualizado != Q("S") && atualizado != Q("SIM")) return false;
+    MensagemAviso(Q("Nota Fiscal ") + NotaFiscal() +
+                  Q(" já foi baixada no estoque.\r\nFaça o estorno antes de excluir."));
+    return true;
+}
+
+QList<Params> TEntradaCompra::ParametrosFaturas() const {
+    QList<Params> faturas;
+    for (const auto& [ds, origem] : {std::pair{QryCtaPagar, "COMPRA"}, std::pair{QryFretePagar, "FRETE"}}) {
+        Params p;
+        for (const char* nome : ParametrosPagar)
+            p.ParamByName(Q(nome)).SetValue(ds->ParamByName(Q(nome)).Value());
+        p.ParamByName(Q("ORIGEM")).SetAsString(QLatin1String(origem));
+        faturas << p;
+    }
+    return faturas;
+}
+
+QString TEntradaCompra::AvisoFaturasPagas() const {
+    QStringList documentos;
+    for (const Params& p : ParametrosFaturas())
+        for (const auto& l : ConexaoSessao()
+                                 .Query(Q("SELECT DOCUMENTO FROM FIN_CTAPAGAR WHERE ") + CondicaoPagar +
+                                            Q(" AND QUITADO IN ('S', 'SIM') ORDER BY VENCIMENTO, CODIGO"),
+                                        p)
+                                 .Linhas)
+            documentos << l[0].toString().trimmed();
+    if (documentos.isEmpty()) return {};
+    // Paid only through the payable settlement, and reversed only there: the clerk is told which, and where.
+    const QString onde = Q("(Financeiro > Pagar - Baixar, \"Estornar\") antes de excluir a compra.");
+    return NomearDocumentos(documentos, Q("A fatura %1 desta compra está paga: estorne o pagamento dela "),
+                            Q("As faturas %1 desta compra estão pagas: estorne os pagamentos delas ")) +
+           onde;
+}
+
 bool TEntradaCompra::Excluir() {
     if (!TemCompra()) return false;
     const int codigo = Codigo();
-    // Read from the database, not the screen: another seat may have posted it meanwhile.
-    const QString atualizado =
-        ConexaoSessao()
-            .QueryValue(Q("SELECT COALESCE(ATUALIZADO,'N') FROM COMPRAS WHERE CODIGO=:C AND EMPRESA=:E"),
-                        {{Q("C"), codigo}, {Q("E"), EmpresaSessao()}})
-            .toString()
-            .trimmed();
-    if (atualizado == Q("S")) {
-        MensagemAviso(Q("Nota Fiscal ") + NotaFiscal() +
-                      Q(" já foi baixada no estoque.\r\nFaça o estorno antes de excluir."));
+    // Read from the database, not the screen: another seat may have posted it or paid it meanwhile.
+    if (RecusarBaixada(AtualizadoGravado(false))) return false;
+    if (const QString pagas = AvisoFaturasPagas(); !pagas.isEmpty()) {
+        MensagemAviso(pagas);
         return false;
     }
     if (!MensagemConfirmacao(Q("Excluir este registro?"))) return false;
     {
         Transaction t(ConexaoSessao());
+        // And again once asked, the row held until the delete commits: a posting or a payment by another seat
+        // while the question was open keeps the purchase, shown as it now is.
+        const QString atualizado = AtualizadoGravado(true);
+        const QString pagas = atualizado.isEmpty() ? QString() : AvisoFaturasPagas();
+        if (atualizado.isEmpty() || atualizado == Q("S") || atualizado == Q("SIM") || !pagas.isEmpty()) {
+            t.Rollback();
+            if (!Carregar(codigo)) {
+                Desativar();
+                MensagemAviso(Q("Esta compra foi excluída por outro usuário."));
+                return false;
+            }
+            if (!RecusarBaixada(atualizado)) MensagemAviso(pagas);
+            return false;
+        }
         for (Dataset* ds : {QryEntradaItem, QryCtaPagar, QryFretePagar})
             ds->Cancel();
-        for (const auto& [ds, origem] :
-             {std::pair{QryCtaPagar, "COMPRA"}, std::pair{QryFretePagar, "FRETE"}}) {
-            Params p;
-            for (const char* nome : ParametrosPagar)
-                p.ParamByName(Q(nome)).SetValue(ds->ParamByName(Q(nome)).Value());
-            p.ParamByName(Q("ORIGEM")).SetAsString(QLatin1String(origem));
+        for (const Params& p : ParametrosFaturas())
             ConexaoSessao().ExecSQL(Q("DELETE FROM FIN_CTAPAGAR WHERE ") + CondicaoPagar, p);
-        }
         ConexaoSessao().ExecSQL(Q("DELETE FROM COMPRAS_ITENS WHERE CODIGO=:C"), {{Q("C"), codigo}});
         ConexaoSessao().ExecSQL(Q("DELETE FROM COMPRAS WHERE CODIGO=:C AND EMPRESA=:E"),
                                 {{Q("C"), codigo}, {Q("E"), EmpresaSessao()}});

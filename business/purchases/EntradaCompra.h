@@ -2,6 +2,9 @@
 
 #include "business/masterdata/RecordFornecedor.h"
 
+#include "platform/db/Params.h"
+
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -53,7 +56,8 @@ public:
     // "Confirmar Compra" and "Estornar": refused with a warning, or asked and run. True when run.
     bool ConfirmarCompra();
     bool Estornar();
-    // Deletes the purchase with its own payables and items; a purchase posted to stock is refused.
+    // Deletes the purchase with its own payables and items; a purchase posted to stock, or with a payable
+    // paid, is refused.
     bool Excluir();
 
     // The supplier, carrier and dataset parameters of the header's current row.
@@ -65,4 +69,16 @@ private:
     void ItemAntesDeGravar(Dataset& ds);
     void PagarAntesDeGravar(Dataset& ds, bool frete);
     void GravarCabecalhoPendente();
+    // The supplier, number and series that tell the purchase's invoice, as the posted test compares them.
+    Params ParametrosNota() const;
+    // The purchase's ATUALIZADO as stored now ("S" or "N"; empty when it is gone), its row held until the
+    // transaction ends when `travar`.
+    QString AtualizadoGravado(bool travar) const;
+    // The payables' parameters of the purchase's own and freight payables, as the screen shows them.
+    QList<Params> ParametrosFaturas() const;
+    // The payables of the purchase paid as stored now, named with where their payment is reversed; empty
+    // when none is paid.
+    QString AvisoFaturasPagas() const;
+    // A posted purchase is not deleted: the warning is shown (true).
+    bool RecusarBaixada(const QString& atualizado);
 };

@@ -357,7 +357,9 @@ void TFrmCompra::BtnEstornarClick() {
 }
 
 void TFrmCompra::BtnExcluirClick() {
-    if (Compra->Excluir()) CabecalhoHabilitado(false);
+    // A delete refused because another seat posted the purchase meanwhile shows it as it now is.
+    const bool excluida = Compra->Excluir();
+    CabecalhoHabilitado(!excluida && Compra->Forma == TFormaEntrada::Manual && Compra->CabecalhoEditavel());
 }
 
 void TFrmCompra::BtnImprimirClick() {

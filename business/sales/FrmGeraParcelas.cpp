@@ -200,7 +200,8 @@ void TFrmGeraParcelas::ConfirmarParcelas() {
 }
 
 void TFrmGeraParcelas::BtnExcluirClick() {
-    if (TGeracaoParcelas::Excluir(FIDVenda)) GuardarValores();
+    // The express sale's dialog works on an open sale; the invoice's, on one concluded with its number.
+    if (TGeracaoParcelas::Excluir(FIDVenda, !FValorEditavel)) GuardarValores();
     AbrirParcelas();
 }
 

@@ -302,7 +302,16 @@ void TFrmPedidoVenda::BtnExcluirClick() {
     if (TPedidoVenda::Excluir(FPedido.Codigo)) {
         FEditando = false;
         MostrarPedido(0);
+        return;
     }
+    // Refused because another seat invoiced or deleted the order since it was shown: shown as it now is (an
+    // open cell asked about first).
+    TCabecalhoPedido agora;
+    const bool existe = TPedidoVenda::Carregar(FPedido.Codigo, agora);
+    if (FPedido.Codigo <= 0 || (existe && agora.Status == FPedido.Status)) return;
+    if (!GravarLinhasPendentes(this, {db_PedidoItens})) return;
+    FEditando = false;
+    MostrarPedido(existe ? FPedido.Codigo : 0);
 }
 
 void TFrmPedidoVenda::BtnImprimirClick() {

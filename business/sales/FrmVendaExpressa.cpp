@@ -280,10 +280,11 @@ void TFrmVendaExpressa::BtnGravarClick() {
     TFrmGeraParcelas parcelas(FVenda.Codigo, valor, this);
     const bool confirmado = parcelas.exec() == QDialog::Accepted;
     MostrarVenda(FVenda.Codigo);
-    if (confirmado && TVendaExpressa::FecharVenda(FVenda.Codigo)) {
-        MostrarVenda(FVenda.Codigo);
-        BtnImprimirClick();
-    }
+    if (!confirmado) return;
+    const bool concluida = TVendaExpressa::FecharVenda(FVenda.Codigo);
+    // Concluded, or refused on the sale as another seat left it while the question was open.
+    MostrarVenda(FVenda.Codigo);
+    if (concluida) BtnImprimirClick();
 }
 
 void TFrmVendaExpressa::BtnExcluirClick() {

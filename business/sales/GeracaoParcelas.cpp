@@ -2,6 +2,7 @@
 
 #include "app/Global.h"
 #include "app/Sistema.h"
+#include "business/Rotinas.h"
 #include "platform/core/Funcoes.h"
 #include "platform/ui/Mensagens.h"
 
@@ -38,6 +39,28 @@ QString TextoDiferenca(Currency soma, Currency esperado) {
 }
 
 } // namespace
+
+QString VendaFechadaDesdeALeitura(int venda, const QString& desfeito) {
+    const QString status =
+        ConexaoSessao()
+            .QueryValue(QStringLiteral("SELECT COALESCE(STATUS, 'N') FROM VENDAS WHERE CODIGO=:CODIGO AND "
+                                       "EMPRESA=:EMPRESA WITH LOCK"),
+                        {{QStringLiteral("CODIGO"), venda}, {QStringLiteral("EMPRESA"), EmpresaSessao()}})
+            .toString()
+            .trimmed();
+    const bool fechada = status == QLatin1String("S") || status == QLatin1String("SIM");
+    if (!status.isEmpty() && !fechada) return {};
+    return QStringLiteral("A venda %1 foi %2 por outro usuário depois que a tela a leu, %3.")
+        .arg(QString::number(venda),
+             status.isEmpty() ? QStringLiteral("excluída") : QStringLiteral("concluída"), desfeito);
+}
+
+bool RecusarNaTransacao(Transaction& t, const QString& recusa) {
+    if (recusa.isEmpty()) return false;
+    t.Rollback();
+    MensagemAlerta(recusa);
+    return true;
+}
 
 QDate VencimentoParcela(const QDate& emissao, int dias, int diaVencimento) {
     const QDate base = emissao.addDays(dias);
@@ -185,11 +208,8 @@ QString TGeracaoParcelas::AvisoQuitadas(int venda) {
     // Settled only through settlement and reversed only there: the clerk is told which, and where.
     const QString onde = QStringLiteral("(Financeiro > Receber - Baixar, \"Estornar\") antes de excluir as "
                                         "parcelas.");
-    if (documentos.size() == 1)
-        return QStringLiteral("A parcela %1 está quitada: estorne a baixa dela ").arg(documentos[0]) + onde;
-    const QString ultima = documentos.takeLast();
-    return QStringLiteral("As parcelas %1 e %2 estão quitadas: estorne as baixas delas ")
-               .arg(documentos.join(QStringLiteral(", ")), ultima) +
+    return NomearDocumentos(documentos, QStringLiteral("A parcela %1 está quitada: estorne a baixa dela "),
+                            QStringLiteral("As parcelas %1 estão quitadas: estorne as baixas delas ")) +
            onde;
 }
 
@@ -292,7 +312,7 @@ bool TGeracaoParcelas::Gerar(int venda, Currency valor, int notaFiscal) {
     return true;
 }
 
-bool TGeracaoParcelas::Excluir(int venda) {
+bool TGeracaoParcelas::Excluir(int venda, bool aberta) {
     const Params chave{{QStringLiteral("EMPRESA"), EmpresaSessao()}, {QStringLiteral("IDVENDA"), venda}};
     if (Quantidade(venda) == 0) {
         MensagemAlerta(QStringLiteral("não há dados para excluir"));
@@ -304,6 +324,10 @@ bool TGeracaoParcelas::Excluir(int venda) {
     }
     if (!MensagemConfirmacao(QStringLiteral("Excluir faturas?"))) return false;
     Transaction t(ConexaoSessao());
+    // A sale concluded meanwhile bills by these instalments: they stay.
+    if (aberta && RecusarNaTransacao(t, VendaFechadaDesdeALeitura(
+                                            venda, QStringLiteral("e as parcelas não foram excluídas"))))
+        return false;
     ConexaoSessao().ExecSQL(
         QStringLiteral("DELETE FROM FIN_CTARECEBER WHERE EMPRESA=:EMPRESA AND IDVENDA=:IDVENDA "
                        "AND COALESCE(QUITADO, 'N') NOT IN ('S', 'SIM')"),

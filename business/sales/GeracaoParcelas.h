@@ -8,6 +8,15 @@
 #include <QVector>
 
 class Dataset;
+class Transaction;
+
+// Inside a command's transaction on a sale its screen read open: the refusal when another user has concluded
+// or deleted it since, saying what the command left undone (`desfeito`); empty while it is still open. The
+// sale's row stays locked until the transaction ends, so that no other seat concludes, reopens or deletes it
+// in between.
+QString VendaFechadaDesdeALeitura(int venda, const QString& desfeito);
+// A refusal found inside a command's transaction ends it and is told; false when there is none.
+bool RecusarNaTransacao(Transaction& t, const QString& recusa);
 
 // A payment form as the instalment rule reads it: its terms in ascending days, the surcharge and
 // discount percentages, the minimum instalment and the fixed due day (0 or less: none).
@@ -58,9 +67,10 @@ public:
     // Generates the sale's instalments for the amount: every refusal is a warning and writes nothing;
     // the rows are written in one transaction and carry the invoice number given. True when written.
     static bool Gerar(int venda, Currency valor, int notaFiscal = 0);
-    // "Excluir faturas": only while none of them is settled (those are named), after the user agrees. True
-    // when deleted.
-    static bool Excluir(int venda);
+    // "Excluir faturas": only while none of them is settled (those are named), after the user agrees; with
+    // `aberta` (the sale was open when the dialog read it), only while the sale is still open. True when
+    // deleted.
+    static bool Excluir(int venda, bool aberta = false);
     // Sum of the sale's instalment values.
     static Currency Soma(int venda);
     // Empty when the sale's instalments add up to `esperado` (their sum as split, or as found before values

@@ -311,15 +311,36 @@ bool TPedidoVenda::Recalcular(TCabecalhoPedido& pedido,
 bool TPedidoVenda::Excluir(int codigo) {
     TCabecalhoPedido pedido;
     if (!Carregar(codigo, pedido)) return false;
-    if (Faturado(pedido) && !GModoDesenvolvedor) {
+    const auto faturado = [](const TCabecalhoPedido& p) {
+        if (!Faturado(p) || GModoDesenvolvedor) return false;
         AvisoSistema(QStringLiteral("Pedido já foi faturado e não pode ser excluido. "));
-        return false;
-    }
+        return true;
+    };
+    if (faturado(pedido)) return false;
     if (!MensagemConfirmacao(QStringLiteral("Deseja realmente excluir este registro?"))) return false;
-    ConexaoSessao().ExecSQL(
-        QStringLiteral("DELETE FROM PEDIDOS WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
-        {{QStringLiteral("CODIGO"), codigo}, {QStringLiteral("EMPRESA"), EmpresaSessao()}});
-    return true;
+    {
+        Transaction t(ConexaoSessao());
+        // Judged again on the order as stored now, held until the delete commits: another seat may have
+        // invoiced it while the question was open.
+        pedido.Status =
+            ConexaoSessao()
+                .QueryValue(
+                    QStringLiteral("SELECT COALESCE(STATUS, 'N') FROM PEDIDOS WHERE CODIGO=:CODIGO "
+                                   "AND EMPRESA=:EMPRESA WITH LOCK"),
+                    {{QStringLiteral("CODIGO"), codigo}, {QStringLiteral("EMPRESA"), EmpresaSessao()}})
+                .toString()
+                .trimmed();
+        if (pedido.Status.isEmpty()) return false;
+        if (!Faturado(pedido) || GModoDesenvolvedor) {
+            ConexaoSessao().ExecSQL(
+                QStringLiteral("DELETE FROM PEDIDOS WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
+                {{QStringLiteral("CODIGO"), codigo}, {QStringLiteral("EMPRESA"), EmpresaSessao()}});
+            t.Commit();
+            return true;
+        }
+    }
+    faturado(pedido);
+    return false;
 }
 
 bool TPedidoVenda::DescartarSemItens(int codigo) {

@@ -298,6 +298,9 @@ bool TVendaExpressa::ExcluirItem(int venda, int item) {
     }
     if (!MensagemConfirmacao(QStringLiteral("Excluir item selecionado?"))) return false;
     Transaction t(ConexaoSessao());
+    // A concluded sale's item wrote off its stock and counts in the instalments billed: it stays.
+    if (RecusarNaTransacao(t, VendaFechadaDesdeALeitura(venda, QStringLiteral("e o item não foi excluído"))))
+        return false;
     ConexaoSessao().ExecSQL(QStringLiteral("DELETE FROM VENDAS_ITENS WHERE ID=:ID AND CODIGO=:CODIGO AND "
                                            "EMPRESA=:EMPRESA"),
                             {{QStringLiteral("ID"), item},
@@ -368,6 +371,11 @@ bool TVendaExpressa::FecharVenda(int venda) {
     }
     if (!MensagemConfirmacao(QStringLiteral("Deseja concluir esta venda?"))) return false;
     Transaction t(ConexaoSessao());
+    // Judged again on the sale as stored now: another seat may have concluded it, or changed its items,
+    // while the question was open.
+    QString recusa = VendaFechadaDesdeALeitura(venda, QStringLiteral("e nada foi gravado"));
+    if (recusa.isEmpty()) recusa = TGeracaoParcelas::ConferirTotal(venda);
+    if (RecusarNaTransacao(t, recusa)) return false;
     Processar(venda, "FECHAR");
     t.Commit();
     return true;
@@ -406,6 +414,8 @@ bool TVendaExpressa::Excluir(int venda) {
     }
     if (!MensagemConfirmacao(QStringLiteral("Deseja excluir esta Venda?"))) return false;
     Transaction t(ConexaoSessao());
+    if (RecusarNaTransacao(t, VendaFechadaDesdeALeitura(venda, QStringLiteral("e nada foi excluído"))))
+        return false;
     Processar(venda, "ABRIR");
     ConexaoSessao().ExecSQL(
         QStringLiteral("DELETE FROM VENDAS WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),

@@ -1,6 +1,7 @@
 #include "FinanceiroTeste.h"
 
 #include "business/finance/BaixaTitulo.h"
+#include "platform/core/Excecoes.h"
 #include "platform/db/DatabaseError.h"
 #include "testsupport/main/ProcessoFilho.h"
 
@@ -374,5 +375,61 @@ TEST_F(Baixa, EstornoDesfazSoOQueABaixaLancouNoCaixa) {
         EXPECT_EQ(saldoCaixa(), antes + pago);
         TBaixaTitulo(t, TituloReceber).Estornar();
         EXPECT_EQ(saldoCaixa(), antes);
+    }
+}
+
+// A title settled in part, its complementary title then settled for the balance (the customer paid it, the
+// cash book holds it): reversing the first title is refused, naming the complementary title to reverse
+// first. Nothing changes: both titles stay settled, the complementary title is kept, and the cash book holds
+// both payments.
+TEST_F(Baixa, EstornoComComplementarQuitadoERecusado) {
+    const struct {
+        const TTipoTitulo& tipo;
+        const char* documento;
+        int parte;
+        const char* complementar;
+    } casos[] = {{TituloReceber, "RC-1", 2, "RC-1-(P)"}, {TituloPagar, "PC-1", 5, "PC-1-[P]"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.documento);
+        const auto situacao = [&](const char* documento) {
+            return Valor(QStringLiteral("SELECT QUITADO || '/' || CAST(VALOR_PAGO AS NUMERIC(18,2)) FROM %1 "
+                                        "WHERE DOCUMENTO=:D")
+                             .arg(c.tipo.Tabela),
+                         {{QStringLiteral("D"), QString::fromLatin1(documento)}})
+                .toString();
+        };
+        const auto noCaixa = [&] {
+            return Valor(QStringLiteral("SELECT COALESCE(SUM(IIF(HISTORICO STARTING WITH 'BAIXA', 1, -1) * "
+                                        "(COALESCE(VLR_CREDITO, 0) + COALESCE(VLR_DEBITO, 0))), 0) FROM "
+                                        "CTRL_CAIXA WHERE HISTORICO LIKE '%:' || :D || '%'"),
+                         {{QStringLiteral("D"), QString::fromLatin1(c.documento)}})
+                .value<Currency>();
+        };
+        const int codigo = NovoTitulo(c.tipo, QString::fromLatin1(c.documento), c.parte, Currency(100));
+        Dataset ds(&Con());
+        Digitar(ds, c.tipo, codigo, QDate::currentDate(), Currency(60));
+        TBaixaTitulo(ds, c.tipo).Baixar(true);
+        const int complementar =
+            Valor(QStringLiteral("SELECT CODIGO FROM %1 WHERE DOCUMENTO=:D").arg(c.tipo.Tabela),
+                  {{QStringLiteral("D"), QString::fromLatin1(c.complementar)}})
+                .toInt();
+        ASSERT_GT(complementar, 0);
+        Dataset resto(&Con());
+        Digitar(resto, c.tipo, complementar, QDate::currentDate(), Currency(40));
+        TBaixaTitulo(resto, c.tipo).Baixar(false);
+        ASSERT_EQ(noCaixa(), Currency(100));
+
+        try {
+            TBaixaTitulo(ds, c.tipo).Estornar();
+            ADD_FAILURE() << "estornado";
+        } catch (const EVeloraErro& e) {
+            EXPECT_EQ(e.Mensagem(),
+                      QStringLiteral("A parcela complementar %1 está quitada: estorne a baixa dela antes de "
+                                     "estornar este documento.")
+                          .arg(QString::fromLatin1(c.complementar)));
+        }
+        EXPECT_EQ(situacao(c.documento), QStringLiteral("S/60.00"));
+        EXPECT_EQ(situacao(c.complementar), QStringLiteral("S/40.00"));
+        EXPECT_EQ(noCaixa(), Currency(100));
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Global.h"
+#include "app/Parametros.h"
 #include "app/Sistema.h"
 #include "app/Usuario.h"
 #include "platform/core/Currency.h"
@@ -49,4 +50,43 @@ protected:
 
     TMensageiroTeste::Instalado duplo;
     QWidget tela;
+};
+
+// Two seats on the demo database behind a Firebird server, user 1 logged in on seat b, where the screens and
+// the logic under test run (GConexao); seat a is the program on another computer, a shown screen for the
+// user log and a messenger that records the boxes.
+class TFinanceiroDoisPostos : public TDoisPostosDemo {
+protected:
+    void SetUp() override {
+        TDoisPostosDemo::SetUp();
+        if (HasFatalFailure()) return;
+        GConexao = &b;
+        GUsuario->ID = 1;
+        GUsuario->SetNome(QStringLiteral("ADMIN"));
+        tela.show();
+        QApplication::setActiveWindow(&tela);
+    }
+
+    TMensageiroTeste::Instalado duplo;
+    QWidget tela;
+};
+
+// The same for the sales screens: company 1 and its parameters.
+class TVendasDoisPostos : public TFinanceiroDoisPostos {
+protected:
+    void SetUp() override {
+        TFinanceiroDoisPostos::SetUp();
+        if (HasFatalFailure()) return;
+        GSistema->SetEmpresa(1);
+        CarregarParametros();
+    }
+    // What seat a's program does, on its connection.
+    template <class F> void NoPostoA(F&& f) {
+        struct TVolta {
+            Connection& b;
+            ~TVolta() { GConexao = &b; }
+        } volta{b};
+        GConexao = &a;
+        f();
+    }
 };

@@ -116,3 +116,139 @@ TEST_F(TelaCompra, ManualDigitadoNaGradeEBaixado) {
               QStringLiteral("S"));
     tela->close();
 }
+
+class TelaCompraDoisPostos : public TFinanceiroDoisPostos {
+protected:
+    // A typed purchase of supplier 5, invoice `nota` series 1, of 25 TRENA-5M with one payable of 100,00
+    // ("<nota>/001"), not posted: its code.
+    int CompraDigitada(const QString& nota) {
+        const int compra =
+            a.QueryValue(
+                 QStringLiteral("INSERT INTO COMPRAS (EMPRESA, NOTAFISCAL, SERIE, FORNECEDOR, ORIGEM, "
+                                "ATUALIZADO) VALUES (1, :N, '1', 5, 'MANUAL', 'N') RETURNING CODIGO"),
+                 {{QStringLiteral("N"), nota}})
+                .toInt();
+        a.ExecSQL(QStringLiteral("INSERT INTO COMPRAS_ITENS (CODIGO, PRODUTO, QUANTIDADE) VALUES (:C, "
+                                 "'TRENA-5M', 25)"),
+                  {{QStringLiteral("C"), compra}});
+        a.ExecSQL(
+            QStringLiteral("INSERT INTO FIN_CTAPAGAR (EMPRESA, FORNECEDOR, ORIGEM, DATA, VENCIMENTO, VALOR, "
+                           "NOTAFISCAL, SERIENF, DOCUMENTO) VALUES (1, 5, 'COMPRA', CURRENT_DATE, "
+                           "CURRENT_DATE + 30, 100, :N, '1', :N || '/001')"),
+            {{QStringLiteral("N"), nota}});
+        return compra;
+    }
+    Currency EstoqueTrena() {
+        return a
+            .QueryValue(QStringLiteral("SELECT ESTOQUESALDO FROM CAD_PRODUTOS WHERE EMPRESA=1 AND "
+                                       "REFERENCIA='TRENA-5M'"))
+            .value<Currency>();
+    }
+};
+
+// Seat b deletes a typed purchase while seat a posts it to stock, or pays its supplier's instalment (between
+// b's question and its answer). The purchase as stored is refused as any such purchase is: the purchase, its
+// item and payable stay, with the stock put in and the payment made, and b's screen shows it as it now is
+// (posted: its header closed to edits).
+TEST_F(TelaCompraDoisPostos, CompraBaixadaOuPagaPorOutroPostoDuranteAExclusaoFica) {
+    const auto baixar = [this](int compra) {
+        a.ExecSQL(QStringLiteral("EXECUTE PROCEDURE SPCOMPRA_ESTOQUE(:C, 'BAIXAR')"),
+                  {{QStringLiteral("C"), compra}});
+    };
+    const auto pagar = [this](int compra) {
+        const int fatura =
+            a.QueryValue(QStringLiteral("SELECT P.CODIGO FROM FIN_CTAPAGAR P JOIN COMPRAS C ON "
+                                        "P.NOTAFISCAL = C.NOTAFISCAL AND P.FORNECEDOR = "
+                                        "C.FORNECEDOR WHERE C.CODIGO = :C"),
+                         {{QStringLiteral("C"), compra}})
+                .toInt();
+        a.StartTransaction();
+        a.ExecSQL(
+            QStringLiteral("UPDATE FIN_CTAPAGAR SET DATA_PAGTO = CURRENT_DATE, VALOR_PAGO = VALOR WHERE "
+                           "CODIGO = :C"),
+            {{QStringLiteral("C"), fatura}});
+        a.ExecSQL(QStringLiteral("EXECUTE PROCEDURE SPCTAPAGAR_MOVTO(:C, 5, 'BAIXAR')"),
+                  {{QStringLiteral("C"), fatura}});
+        a.Commit();
+    };
+    const struct {
+        const char* nota;
+        std::function<void(int compra)> outroPosto;
+        const char* atualizado;
+        const char* entrada; // TRENA-5M put into stock
+        const char* recusa;
+    } casos[] = {
+        {"7001", baixar, "S", "25",
+         "Nota Fiscal 7001 já foi baixada no estoque.\r\nFaça o estorno antes de excluir."},
+        {"7002", pagar, "N", "0",
+         "A fatura 7002/001 desta compra está paga: estorne o pagamento dela (Financeiro > Pagar - Baixar, "
+         "\"Estornar\") antes de excluir a compra."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nota);
+        const int compra = CompraDigitada(QString::fromLatin1(c.nota));
+        const Currency trena = EstoqueTrena();
+        auto* tela = new TFrmCompra(&this->tela);
+        tela->show();
+        tela->MostrarCompra(compra);
+        ASSERT_TRUE(tela->gbCabecalho->isEnabled());
+        duplo->Mensagens.clear();
+        duplo->Responder = [&](const QString& texto) {
+            if (texto.contains(QStringLiteral("Excluir este registro?"))) c.outroPosto(compra);
+            return true;
+        };
+        tela->BtnExcluir->click();
+        duplo->Responder = nullptr;
+        const Params p{{QStringLiteral("C"), compra}, {QStringLiteral("N"), QString::fromLatin1(c.nota)}};
+        EXPECT_EQ(
+            a.QueryValue(QStringLiteral("SELECT ATUALIZADO FROM COMPRAS WHERE CODIGO=:C"), p).toString(),
+            QString::fromLatin1(c.atualizado));
+        EXPECT_EQ(
+            a.QueryValue(QStringLiteral("SELECT COUNT(*) FROM COMPRAS_ITENS WHERE CODIGO=:C"), p).toInt(), 1);
+        EXPECT_EQ(
+            a.QueryValue(QStringLiteral("SELECT COUNT(*) FROM FIN_CTAPAGAR WHERE NOTAFISCAL=:N"), p).toInt(),
+            1);
+        EXPECT_EQ(EstoqueTrena(), trena + Currency(QString::fromLatin1(c.entrada).toInt()));
+        ASSERT_FALSE(duplo->Mensagens.isEmpty());
+        EXPECT_TRUE(duplo->Mensagens.last().texto.endsWith(QString::fromUtf8(c.recusa)))
+            << duplo->Textos().join(u'|').toStdString();
+        EXPECT_EQ(tela->Compra->QryEntrada->FieldByName(QStringLiteral("ATUALIZADO")).AsString(),
+                  QString::fromLatin1(c.atualizado));
+        EXPECT_EQ(tela->gbCabecalho->isEnabled(), QByteArray(c.atualizado) == "N");
+        // "Excluir" again is refused before anything is asked.
+        duplo->Mensagens.clear();
+        tela->BtnExcluir->click();
+        ASSERT_EQ(duplo->Mensagens.size(), 1) << duplo->Textos().join(u'|').toStdString();
+        EXPECT_FALSE(duplo->Mensagens[0].pergunta);
+        EXPECT_TRUE(duplo->Mensagens[0].texto.endsWith(QString::fromUtf8(c.recusa)));
+        EXPECT_EQ(a.QueryValue(QStringLiteral("SELECT COUNT(*) FROM COMPRAS WHERE CODIGO=:C"), p).toInt(), 1);
+        tela->close();
+    }
+}
+
+// Supplier 5's invoice 4512 is purchase 1 and, typed again, another purchase. Seat b confirms the second
+// while seat a confirms purchase 1 (between b's question and its answer): the invoice counts as posted when
+// b's posting runs, so b's is refused as for any posted invoice, and the invoice's goods enter stock once.
+TEST_F(TelaCompraDoisPostos, NotaBaixadaPorOutroPostoNaoEntraDuasVezesNoEstoque) {
+    const Currency trena = EstoqueTrena();
+    const int digitada = CompraDigitada(QStringLiteral("4512"));
+    auto* tela = new TFrmCompra(&this->tela);
+    tela->show();
+    tela->MostrarCompra(digitada);
+    duplo->Responder = [this](const QString& texto) {
+        if (texto.contains(QStringLiteral("Confirma o a baixa da compra?")))
+            a.ExecSQL(QStringLiteral("EXECUTE PROCEDURE SPCOMPRA_ESTOQUE(1, 'BAIXAR')"));
+        return true;
+    };
+    tela->BtnConfirmar->click();
+    EXPECT_EQ(EstoqueTrena(), trena + Currency(25));
+    EXPECT_EQ(a.QueryValue(QStringLiteral("SELECT ATUALIZADO FROM COMPRAS WHERE CODIGO=:C"),
+                           {{QStringLiteral("C"), digitada}})
+                  .toString(),
+              QStringLiteral("N"));
+    ASSERT_FALSE(duplo->Mensagens.isEmpty());
+    EXPECT_TRUE(duplo->Mensagens.last().texto.endsWith(
+        QStringLiteral("Nota Fiscal 4512 já foi importada e baixada.")))
+        << duplo->Textos().join(u'|').toStdString();
+    tela->close();
+}

@@ -169,23 +169,7 @@ TEST_F(Telas, ContaSemCorrentistaMantemOQueFoiDigitadoEBoletoNasceDaConta) {
         QStringLiteral("7777/FILIAL"));
 }
 
-// Two seats on the demo database behind a Firebird server: the screens run on seat b, the program on
-// another computer is seat a.
-class CtaReceberDoisPostos : public TDoisPostosDemo {
-protected:
-    void SetUp() override {
-        TDoisPostosDemo::SetUp();
-        if (HasFatalFailure()) return;
-        GConexao = &b;
-        GUsuario->ID = 1;
-        GUsuario->SetNome(QStringLiteral("ADMIN"));
-        tela.show();
-        QApplication::setActiveWindow(&tela);
-    }
-
-    TMensageiroTeste::Instalado duplo;
-    QWidget tela;
-};
+class CtaReceberDoisPostos : public TFinanceiroDoisPostos {};
 
 // Seat b opens a receivable with no nosso número and types 500 into it while seat a's remittance numbers the
 // title, marks it remitted and commits, before b's Gravar or while b's Gravar waits for it (refused then as
@@ -264,5 +248,144 @@ TEST_F(CtaReceberDoisPostos, NossoNumeroDigitadoNumaTelaDesatualizadaNaoSubstitu
                                {{QStringLiteral("C"), codigo}})
                       .toString(),
                   QStringLiteral("RETIRA NA LOJA"));
+    }
+}
+
+// The settlement screens on seat b, a title settled or reversed on seat a after b read it.
+class BaixaDoisPostos : public TFinanceiroDoisPostos {
+protected:
+    // A title of 100,00 of company 1, dated yesterday, written by seat a.
+    int NovoTitulo(const TTipoTitulo& tipo, const QString& documento) {
+        return a
+            .QueryValue(
+                QStringLiteral("INSERT INTO %1 (EMPRESA, %2, DOCUMENTO, VALOR, DATA, VENCIMENTO) "
+                               "VALUES (1, 2, :D, 100, CURRENT_DATE - 1, CURRENT_DATE) RETURNING CODIGO")
+                    .arg(tipo.Tabela, tipo.CampoParte),
+                {{QStringLiteral("D"), documento}})
+            .toInt();
+    }
+    // Seat a settles the title for `pago` as its own settlement screen does.
+    void BaixarNoOutroPosto(const TTipoTitulo& tipo, int codigo, Currency pago) {
+        Dataset ds(&a);
+        PrepararTitulo(ds, tipo);
+        AbrirTitulo(ds, codigo);
+        ds.Edit();
+        ds.FieldByName(QStringLiteral("DATA_PAGTO")).SetAsDate(QDate::currentDate());
+        ds.FieldByName(QStringLiteral("VALOR_PAGO")).SetAsCurrency(pago);
+        TBaixaTitulo(ds, tipo).Baixar(false);
+    }
+    void EstornarNoOutroPosto(const TTipoTitulo& tipo, int codigo) {
+        Dataset ds(&a);
+        PrepararTitulo(ds, tipo);
+        AbrirTitulo(ds, codigo);
+        TBaixaTitulo(ds, tipo).Estornar();
+    }
+    // QUITADO and VALOR_PAGO as stored ("S/100.00"), and what the title's settlements put in the cash book
+    // less what reversals took out.
+    QString Titulo(const TTipoTitulo& tipo, int codigo) {
+        return a
+            .QueryValue(QStringLiteral("SELECT QUITADO || '/' || COALESCE(CAST(VALOR_PAGO AS NUMERIC(18,2)), "
+                                       "'-') FROM %1 WHERE CODIGO=:C")
+                            .arg(tipo.Tabela),
+                        {{QStringLiteral("C"), codigo}})
+            .toString();
+    }
+    Currency NoCaixa(const QString& documento) {
+        return a
+            .QueryValue(QStringLiteral("SELECT COALESCE(SUM(IIF(HISTORICO STARTING WITH 'BAIXA', 1, -1) * "
+                                       "(COALESCE(VLR_CREDITO, 0) + COALESCE(VLR_DEBITO, 0))), 0) FROM "
+                                       "CTRL_CAIXA WHERE HISTORICO LIKE '%' || :D"),
+                        {{QStringLiteral("D"), QStringLiteral("DOCUMENTO Nº :") + documento}})
+            .value<Currency>();
+    }
+};
+
+// Seat b's screen holds an open title, with the amount typed (a receivable) or none (a payable), and seat a
+// settles it for 100,00 before b's "Baixar". b's settlement writes nothing and shows the title as it now is;
+// "Baixar" again is refused as for any settled title: one settlement, one cash entry, the amount a received.
+TEST_F(BaixaDoisPostos, TituloBaixadoPorOutroPostoNaoEBaixadoDeNovo) {
+    const struct {
+        const TTipoTitulo& tipo;
+        const char* documento;
+        const char* digitado; // b's amount paid; empty: none typed
+    } casos[] = {{TituloReceber, "BR-1", "60"}, {TituloPagar, "BP-1", ""}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.documento);
+        const QString documento = QString::fromLatin1(c.documento);
+        const int codigo = NovoTitulo(c.tipo, documento);
+        TFrmBaixaTitulo baixas(c.tipo, &tela);
+        baixas.show();
+        AbrirTitulo(*baixas.db_Titulo, codigo);
+        TBaixaTitulo(*baixas.db_Titulo, c.tipo).PrepararLocalizado();
+        if (*c.digitado) {
+            baixas.edtValorPago->setText(QString::fromLatin1(c.digitado));
+            emit baixas.edtValorPago->textEdited(QString::fromLatin1(c.digitado));
+        }
+        BaixarNoOutroPosto(c.tipo, codigo, Currency(100));
+
+        duplo->Mensagens.clear();
+        duplo->Responder = [](const QString&) { return false; };
+        baixas.btnBaixar->click();
+        EXPECT_EQ(Titulo(c.tipo, codigo), QStringLiteral("S/100.00"));
+        EXPECT_EQ(NoCaixa(documento), Currency(100));
+        ASSERT_FALSE(duplo->Mensagens.isEmpty());
+        EXPECT_TRUE(duplo->Mensagens.last().texto.contains(
+            QStringLiteral("Este título foi alterado por outro usuário depois que a tela o leu")))
+            << duplo->Textos().join(u'|').toStdString();
+        EXPECT_EQ(baixas.db_Titulo->State(), DatasetState::Browse);
+        EXPECT_EQ(baixas.db_Titulo->FieldByName(QStringLiteral("QUITADO")).AsString(), QStringLiteral("S"));
+        EXPECT_EQ(baixas.db_Titulo->FieldByName(QStringLiteral("VALOR_PAGO")).AsCurrency(), Currency(100));
+
+        duplo->Mensagens.clear();
+        baixas.btnBaixar->click();
+        EXPECT_EQ(Titulo(c.tipo, codigo), QStringLiteral("S/100.00"));
+        EXPECT_EQ(NoCaixa(documento), Currency(100));
+        EXPECT_EQ(a.QueryValue(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE DOCUMENTO STARTING WITH :D AND "
+                                              "COMPLEMENTAR='S'")
+                                   .arg(c.tipo.Tabela),
+                               {{QStringLiteral("D"), documento}})
+                      .toInt(),
+                  0);
+        EXPECT_EQ(duplo->Textos().size(), 1) << duplo->Textos().join(u'|').toStdString();
+        EXPECT_TRUE(duplo->Textos().value(0).endsWith(QStringLiteral("Documento já foi baixado")));
+        baixas.close();
+    }
+}
+
+// Seat b's screen shows a title settled for 100,00; seat a reverses it (and settles it again for 150,00)
+// before b's "Estornar". b's reversal takes nothing out of the cash book and writes nothing into the title:
+// it shows the title as it now is, and the screen holds nothing to save on leaving.
+TEST_F(BaixaDoisPostos, EstornoSobreTituloQueOutroPostoMudouNaoTocaOCaixa) {
+    const struct {
+        const char* documento;
+        bool baixadoDeNovo;
+        const char* titulo; // as stored afterwards
+        Currency caixa;
+    } casos[] = {{"ER-1", false, "N/-", Currency(0)}, {"ER-2", true, "S/150.00", Currency(150)}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.documento);
+        const QString documento = QString::fromLatin1(c.documento);
+        const int codigo = NovoTitulo(TituloReceber, documento);
+        BaixarNoOutroPosto(TituloReceber, codigo, Currency(100));
+        TFrmCtaReceberBaixas baixas(&tela);
+        baixas.show();
+        AbrirTitulo(*baixas.db_Titulo, codigo);
+        EstornarNoOutroPosto(TituloReceber, codigo);
+        if (c.baixadoDeNovo) BaixarNoOutroPosto(TituloReceber, codigo, Currency(150));
+
+        duplo->Mensagens.clear();
+        duplo->Respostas = {true}; // "Confirma estorno do documento?"
+        baixas.btnEstornar->click();
+        EXPECT_EQ(Titulo(TituloReceber, codigo), QString::fromLatin1(c.titulo));
+        EXPECT_EQ(NoCaixa(documento), c.caixa);
+        ASSERT_FALSE(duplo->Mensagens.isEmpty());
+        EXPECT_TRUE(duplo->Mensagens.last().texto.contains(
+            QStringLiteral("Este título foi alterado por outro usuário depois que a tela o leu")))
+            << duplo->Textos().join(u'|').toStdString();
+        EXPECT_EQ(baixas.db_Titulo->State(), DatasetState::Browse);
+        EXPECT_EQ(baixas.db_Titulo->FieldByName(QStringLiteral("QUITADO")).AsString(),
+                  QString::fromLatin1(c.titulo).left(1));
+        baixas.close();
+        EXPECT_EQ(Titulo(TituloReceber, codigo), QString::fromLatin1(c.titulo));
     }
 }

@@ -919,3 +919,62 @@ TEST_F(TelasVenda, VendaExpressaSoSeConcluiComParcelasQueSomamOTotal) {
         EXPECT_EQ(parcelas(), QStringList{C(c.total).ToString(2) + situacao});
     }
 }
+
+class TelasVendaDoisPostos : public TVendasDoisPostos {};
+
+// Seat b concludes its express sale by "Gravar", the instalment generated and accepted, and while b's
+// question "Deseja concluir esta venda?" is open seat a adds an item to the sale. The sale is not concluded
+// with the instalment of the old total, and b's screen shows it as it now is: a's item, the new total.
+TEST_F(TelasVendaDoisPostos, ItemDeOutroPostoDuranteAConclusaoNaoDeixaConcluirEAparece) {
+    TFrmVendaExpressa tela;
+    tela.show();
+    VendaComItem(tela, QStringLiteral("MART-27"), QStringLiteral("2"));
+    const int venda = tela.EdCodigo->text().toInt();
+    ASSERT_GT(venda, 0);
+    duplo->Responder = [&](const QString& texto) {
+        if (texto.contains(QStringLiteral("Deseja concluir esta venda?")))
+            NoPostoA([&] {
+                TItemVenda item;
+                item.Produto = QStringLiteral("CF-6X100");
+                item.Quantidade = C("1");
+                EXPECT_TRUE(TVendaExpressa::GravarItem(venda, item));
+            });
+        return true;
+    };
+    GravarComFaturas(tela, [&](TFrmGeraParcelas& d) {
+        Digitar(d.EdFormaPagto->Editor(), QStringLiteral("4"));
+        Tecla(&d, Qt::Key_F3);
+        Tecla(&d, Qt::Key_F5);
+    });
+    EXPECT_FALSE(TVendaExpressa::Concluida(venda));
+    EXPECT_EQ(ParcelasDaVenda(b, venda, "QUITADO"), QStringList{QStringLiteral("63.00 N")});
+    ASSERT_FALSE(duplo->Mensagens.isEmpty());
+    EXPECT_TRUE(duplo->Mensagens.last().texto.contains(
+        QStringLiteral("As parcelas somam R$ 63,00, mas o valor a parcelar é R$ 71,10")))
+        << duplo->Textos().join(u'|').toStdString();
+    EXPECT_EQ(tela.LbTotal->text(), QStringLiteral("TOTAL: R$ 71,10"));
+    EXPECT_EQ(tela.GridItens->model()->rowCount(), 2);
+}
+
+// Seat b's order screen deletes order 1 while seat a invoices it (between b's question and its answer): the
+// order stays, and b's screen shows it invoiced.
+TEST_F(TelasVendaDoisPostos, PedidoFaturadoDuranteAExclusaoFicaEAparece) {
+    TFrmPedidoVenda tela;
+    tela.show();
+    tela.MostrarPedido(1);
+    ASSERT_TRUE(tela.LbSituacao->text().startsWith(QStringLiteral("Faturado: Não")));
+    duplo->Responder = [this](const QString& texto) {
+        if (texto.contains(QStringLiteral("Deseja realmente excluir este registro?")))
+            a.ExecSQL(QStringLiteral(
+                "UPDATE PEDIDOS SET STATUS = 'S', DATA_FATURAMENTO = CURRENT_DATE WHERE CODIGO = 1"));
+        return true;
+    };
+    tela.BtnExcluir->click();
+    EXPECT_EQ(a.QueryValue(QStringLiteral("SELECT STATUS FROM PEDIDOS WHERE CODIGO = 1")).toString(),
+              QStringLiteral("S"));
+    ASSERT_FALSE(duplo->Mensagens.isEmpty());
+    EXPECT_EQ(duplo->Mensagens.last().texto,
+              QStringLiteral("Pedido já foi faturado e não pode ser excluido. "));
+    EXPECT_EQ(tela.EdCodigo->text(), QStringLiteral("1"));
+    EXPECT_TRUE(tela.LbSituacao->text().startsWith(QStringLiteral("Faturado: Sim")));
+}

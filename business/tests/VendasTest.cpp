@@ -1,3 +1,5 @@
+#include "FinanceiroTeste.h"
+
 #include "business/sales/FrmOpcaoVenda.h"
 #include "business/sales/GeracaoParcelas.h"
 #include "business/sales/PedidoVenda.h"
@@ -21,6 +23,8 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -60,6 +64,24 @@ TEST(OpcaoVenda, TeclasDaEscolha) {
     }
 }
 
+// A new express sale of customer 3 with the items typed as (reference, quantity, price, discount %).
+int NovaVendaExpressa(
+    std::initializer_list<std::tuple<const char*, const char*, const char*, const char*>> itens) {
+    TCabecalhoVenda v;
+    v.Cliente = 3;
+    EXPECT_TRUE(TVendaExpressa::ClienteEscolhido(v));
+    EXPECT_TRUE(TVendaExpressa::GravarCabecalho(v));
+    for (const auto& [ref, qtde, unit, desc] : itens) {
+        TItemVenda i;
+        i.Produto = QString::fromLatin1(ref);
+        i.Quantidade = C(qtde);
+        i.ValorUnitario = C(unit);
+        i.Desconto = C(desc);
+        EXPECT_TRUE(TVendaExpressa::GravarItem(v.Codigo, i));
+    }
+    return v.Codigo;
+}
+
 class Vendas : public TSessaoDemo {
 protected:
     void SetUp() override {
@@ -73,22 +95,9 @@ protected:
                         {{QStringLiteral("C"), produto}})
             .value<Currency>();
     }
-    // A new sale of customer 3 with the items typed as (reference, quantity, price, discount %).
     int
     NovaVenda(std::initializer_list<std::tuple<const char*, const char*, const char*, const char*>> itens) {
-        TCabecalhoVenda v;
-        v.Cliente = 3;
-        EXPECT_TRUE(TVendaExpressa::ClienteEscolhido(v));
-        EXPECT_TRUE(TVendaExpressa::GravarCabecalho(v));
-        for (const auto& [ref, qtde, unit, desc] : itens) {
-            TItemVenda i;
-            i.Produto = QString::fromLatin1(ref);
-            i.Quantidade = C(qtde);
-            i.ValorUnitario = C(unit);
-            i.Desconto = C(desc);
-            EXPECT_TRUE(TVendaExpressa::GravarItem(v.Codigo, i));
-        }
-        return v.Codigo;
+        return NovaVendaExpressa(itens);
     }
     // The printout's text; it must read cleanly too.
     QString Texto(const TDocumento& documento) {
@@ -394,6 +403,113 @@ TEST_F(Vendas, PedidoFaturadoESemItens) {
     // Another company does not see the order.
     GSistema->SetEmpresa(2);
     EXPECT_FALSE(TPedidoVenda::Carregar(1, lido));
+}
+
+// The sale's commands run on seat b; another clerk works on seat a.
+class VendasDoisPostos : public TVendasDoisPostos {
+protected:
+    Currency Estoque(int produto) {
+        return a
+            .QueryValue(QStringLiteral("SELECT ESTOQUESALDO FROM CAD_PRODUTOS WHERE CODIGO = :C"),
+                        {{QStringLiteral("C"), produto}})
+            .value<Currency>();
+    }
+    // The sale as stored: its status, the quantity of its items, its total and what its instalments bill
+    // ("S 4 32.40 32.40"); "-" once it is gone.
+    QString Venda(int venda) {
+        const ResultSet r = a.Query(
+            QStringLiteral("SELECT V.STATUS, (SELECT COALESCE(SUM(QUANTIDADE), 0) FROM VENDAS_ITENS WHERE "
+                           "CODIGO = V.CODIGO), V.TOTAL_NF, (SELECT COALESCE(SUM(VALOR), 0) FROM "
+                           "FIN_CTARECEBER WHERE IDVENDA = V.CODIGO) FROM VENDAS V WHERE V.CODIGO = :C"),
+            {{QStringLiteral("C"), venda}});
+        if (r.Linhas.empty()) return QStringLiteral("-");
+        const auto& l = r.Linhas[0];
+        return QStringList{l[0].toString().trimmed(), l[1].value<Currency>().ToString(0),
+                           l[2].value<Currency>().ToString(2), l[3].value<Currency>().ToString(2)}
+            .join(u' ');
+    }
+};
+
+// While the question of seat b's command is open, seat a concludes the open sale (or adds an item to it).
+// b's command judges the sale as stored when it runs, not as its screen read it: a concluded sale is neither
+// deleted nor loses an item (its stock stays written off) or its instalment (billing it), and a sale whose
+// total changed is not concluded with the instalment of the old total.
+TEST_F(VendasDoisPostos, ComandoJulgaAVendaComoEstaGravadaAoExecutar) {
+    const auto concluir = [this](int venda) {
+        a.ExecSQL(QStringLiteral("EXECUTE PROCEDURE SPNFE_PROCESSAR(1, :V, 'FECHAR')"),
+                  {{QStringLiteral("V"), venda}});
+    };
+    const auto acrescentar = [this](int venda) {
+        NoPostoA([&] {
+            TItemVenda item;
+            item.Produto = QStringLiteral("MART-27");
+            item.Quantidade = C("1");
+            EXPECT_TRUE(TVendaExpressa::GravarItem(venda, item));
+        });
+    };
+    const struct {
+        const char* comando;
+        const char* pergunta;
+        std::function<bool(int venda)> executar;
+        std::function<void(int venda)> outroPosto;
+        const char* venda;   // as stored afterwards
+        const char* baixado; // units of product 1 written off
+        const char* recusa;
+    } casos[] = {
+        {"Excluir", "Deseja excluir esta Venda?", [](int v) { return TVendaExpressa::Excluir(v); }, concluir,
+         "S 4 32.40 32.40", "4",
+         "foi concluída por outro usuário depois que a tela a leu, e nada foi excluído."},
+        {"Excluir item", "Excluir item selecionado?",
+         [](int v) { return TVendaExpressa::ExcluirItem(v, TVendaExpressa::Itens(v).value(0).ID); }, concluir,
+         "S 4 32.40 32.40", "4",
+         "foi concluída por outro usuário depois que a tela a leu, e o item não foi excluído."},
+        {"Excluir parcelas", "Excluir faturas?", [](int v) { return TGeracaoParcelas::Excluir(v, true); },
+         concluir, "S 4 32.40 32.40", "4",
+         "foi concluída por outro usuário depois que a tela a leu, e as parcelas não foram excluídas."},
+        {"Concluir", "Deseja concluir esta venda?", [](int v) { return TVendaExpressa::FecharVenda(v); },
+         acrescentar, "N 5 63.90 32.40", "0",
+         "As parcelas somam R$ 32,40, mas o valor a parcelar é R$ 63,90"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.comando);
+        const int venda = NovaVendaExpressa({{"CF-6X100", "4", "0", "0"}});
+        ASSERT_EQ(TVendaExpressa::PrepararFaturas(venda), C("32.4"));
+        b.ExecSQL(QStringLiteral("UPDATE VENDAS SET FORMAPAGTO = 4 WHERE CODIGO = :C"),
+                  {{QStringLiteral("C"), venda}});
+        ASSERT_TRUE(TGeracaoParcelas::Gerar(venda, C("32.4")));
+        const Currency estoque = Estoque(1);
+
+        duplo->Mensagens.clear();
+        duplo->Responder = [&](const QString& texto) {
+            if (texto.contains(QString::fromUtf8(c.pergunta))) c.outroPosto(venda);
+            return true;
+        };
+        EXPECT_FALSE(c.executar(venda));
+        duplo->Responder = nullptr;
+        EXPECT_EQ(Venda(venda), QString::fromLatin1(c.venda));
+        EXPECT_EQ(Estoque(1), estoque - C(c.baixado));
+        ASSERT_FALSE(duplo->Mensagens.isEmpty());
+        EXPECT_TRUE(duplo->Mensagens.last().texto.contains(QString::fromUtf8(c.recusa)))
+            << duplo->Textos().join(u'|').toStdString();
+    }
+}
+
+// Seat b deletes order 1 while seat a invoices it (between b's question and its answer): the order as stored
+// is invoiced, so it is kept, as an invoiced order always is.
+TEST_F(VendasDoisPostos, PedidoFaturadoDuranteAExclusaoFica) {
+    duplo->Responder = [this](const QString& texto) {
+        if (texto.contains(QStringLiteral("Deseja realmente excluir este registro?")))
+            a.ExecSQL(QStringLiteral(
+                "UPDATE PEDIDOS SET STATUS = 'S', DATA_FATURAMENTO = CURRENT_DATE WHERE CODIGO = 1"));
+        return true;
+    };
+    EXPECT_FALSE(TPedidoVenda::Excluir(1));
+    EXPECT_GT(a.QueryValue(QStringLiteral("SELECT COUNT(*) FROM PEDIDOS_ITENS WHERE CODIGO = 1")).toInt(), 0);
+    EXPECT_EQ(a.QueryValue(QStringLiteral("SELECT STATUS FROM PEDIDOS WHERE CODIGO = 1")).toString(),
+              QStringLiteral("S"));
+    ASSERT_FALSE(duplo->Mensagens.isEmpty());
+    EXPECT_EQ(duplo->Mensagens.last().texto,
+              QStringLiteral("Pedido já foi faturado e não pode ser excluido. "));
 }
 
 } // namespace
