@@ -30,18 +30,18 @@ QVariant Codigo(int codigo) {
     return codigo > 0 ? QVariant(codigo) : QVariant();
 }
 
-void Processar(int venda, const char* acao) {
-    ConexaoSessao().ExecSQL(QStringLiteral("EXECUTE PROCEDURE SPNFE_PROCESSAR(:NEMPRESA, :NVENDA, :ACAO)"),
-                            {{QStringLiteral("NEMPRESA"), EmpresaSessao()},
-                             {QStringLiteral("NVENDA"), venda},
-                             {QStringLiteral("ACAO"), QString::fromLatin1(acao)}});
-}
-
 bool Fechada(const QString& status) {
     return status == QStringLiteral("S") || status == QStringLiteral("SIM");
 }
 
 } // namespace
+
+void ProcessarVenda(int venda, const char* acao) {
+    ConexaoSessao().ExecSQL(QStringLiteral("EXECUTE PROCEDURE SPNFE_PROCESSAR(:NEMPRESA, :NVENDA, :ACAO)"),
+                            {{QStringLiteral("NEMPRESA"), EmpresaSessao()},
+                             {QStringLiteral("NVENDA"), venda},
+                             {QStringLiteral("ACAO"), QString::fromLatin1(acao)}});
+}
 
 Currency NumeroDigitado(const QString& texto) {
     if (texto.trimmed().isEmpty()) return {};
@@ -376,7 +376,7 @@ bool TVendaExpressa::FecharVenda(int venda) {
     QString recusa = VendaFechadaDesdeALeitura(venda, QStringLiteral("e nada foi gravado"));
     if (recusa.isEmpty()) recusa = TGeracaoParcelas::ConferirTotal(venda);
     if (RecusarNaTransacao(t, recusa)) return false;
-    Processar(venda, "FECHAR");
+    ProcessarVenda(venda, "FECHAR");
     t.Commit();
     return true;
 }
@@ -393,7 +393,7 @@ bool TVendaExpressa::Estornar(int venda) {
     }
     if (!MensagemConfirmacao(QStringLiteral("Deseja estornar esta Venda?"))) return false;
     Transaction t(ConexaoSessao());
-    Processar(venda, "ABRIR");
+    ProcessarVenda(venda, "ABRIR");
     if (GUsuario)
         GUsuario->LogUsuario(QStringLiteral("venda expressa"),
                              QStringLiteral("estornou a venda expressa %1").arg(venda));
@@ -416,7 +416,7 @@ bool TVendaExpressa::Excluir(int venda) {
     Transaction t(ConexaoSessao());
     if (RecusarNaTransacao(t, VendaFechadaDesdeALeitura(venda, QStringLiteral("e nada foi excluído"))))
         return false;
-    Processar(venda, "ABRIR");
+    ProcessarVenda(venda, "ABRIR");
     ConexaoSessao().ExecSQL(
         QStringLiteral("DELETE FROM VENDAS WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
         {{QStringLiteral("CODIGO"), venda}, {QStringLiteral("EMPRESA"), EmpresaSessao()}});

@@ -17,6 +17,10 @@
 extern QString GOpcaoVenda;
 extern int GClienteVenda;
 
+// The session company's sale run through SPNFE_PROCESSAR with `acao` ("FECHAR", "ABRIR", "EXCLUIR"), inside
+// the caller's transaction, if any.
+void ProcessarVenda(int venda, const char* acao);
+
 // An item's discount and total: the percentage of quantity x price, to four then two decimals.
 struct TValoresItem {
     Currency Desconto, Total;

@@ -4,6 +4,7 @@
 
 #include "app/Global.h"
 #include "app/Sistema.h"
+#include "business/sales/VendaExpressa.h"
 #include "nfe/document/FuncoesFiscais.h"
 #include "nfe/document/NFe.h"
 #include "nfe/transmission/NotasFiscais.h"
@@ -277,9 +278,7 @@ void ConcluirSeAberta(int venda) {
 } // namespace
 
 void ConcluirVenda(int venda) {
-    ConexaoSessao().ExecSQL(
-        Q("EXECUTE PROCEDURE SPNFE_PROCESSAR(:NEMPRESA, :NVENDA, :ACAO)"),
-        {{Q("NEMPRESA"), EmpresaSessao()}, {Q("NVENDA"), venda}, {Q("ACAO"), Q("FECHAR")}});
+    ProcessarVenda(venda, "FECHAR");
 }
 
 QString TextoJaAutorizada() {

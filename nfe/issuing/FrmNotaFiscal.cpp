@@ -371,6 +371,13 @@ void TFrmNotaFiscal::ConferirCopia() {
     MostrarNota(FNota.Codigo);
 }
 
+bool TFrmNotaFiscal::GravarCabecalho() {
+    LerCampos();
+    if (TNotaFiscal::Gravar(FNota)) return true;
+    ConferirCopia();
+    return false;
+}
+
 void TFrmNotaFiscal::BtnCancelarClick() {
     MostrarNota(FNota.Codigo);
 }
@@ -388,11 +395,7 @@ void TFrmNotaFiscal::BtnGravarClick() {
 
 void TFrmNotaFiscal::IncluirItem() {
     if (FEditando) {
-        LerCampos();
-        if (!TNotaFiscal::Gravar(FNota)) {
-            ConferirCopia();
-            return;
-        }
+        if (!GravarCabecalho()) return;
         // The header is written as "Gravar" writes it, and shown so, whatever becomes of the item.
         MostrarNota(FNota.Codigo);
     }
@@ -442,13 +445,7 @@ void TFrmNotaFiscal::AbrirFaturamento() {
     if (FNota.Codigo <= 0) return;
     // The invoice is concluded with what its item cells hold typed (F7 leaves the cell open).
     if (!GravarLinhasPendentes(this, {QryVendaItem})) return;
-    if (FEditando) {
-        LerCampos();
-        if (!TNotaFiscal::Gravar(FNota)) {
-            ConferirCopia();
-            return;
-        }
-    }
+    if (FEditando && !GravarCabecalho()) return;
     TBaseDados* dados = BaseDadosNFe();
     if (!dados) return;
     TEmissaoNFe emissao(*dados);
@@ -477,11 +474,7 @@ void TFrmNotaFiscal::BtnEnviarNFeClick() {
     // A click that got through while another send waits for its answer.
     if (!SemOperacaoSefaz()) return;
     if (FEditando) {
-        LerCampos();
-        if (!TNotaFiscal::Gravar(FNota)) {
-            ConferirCopia();
-            return;
-        }
+        if (!GravarCabecalho()) return;
         Editando(false);
     }
     TBaseDados* dados = BaseDadosNFe();

@@ -83,6 +83,9 @@ private:
     void ImportarPedido();
     // The instalments dialog of the sale on show; true when left with "Gravar e Sair".
     bool MostrarFaturas();
+    // The header as typed saved before a command that needs it saved; refused, a stale copy is said so
+    // (ConferirCopia). False when refused.
+    bool GravarCabecalho();
     // After a command refused by the sale's row: a copy the row no longer matches is said to be stale and the
     // sale shown as it now is.
     void ConferirCopia();

@@ -20,6 +20,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -143,6 +144,27 @@ void CopiarEstado(const TVendaGravada& g, TCabecalhoNotaFiscal& n) {
     n.Status = g.Status;
     n.Operacao = g.Operacao;
     n.NFeTransmitido = g.Transmitido;
+}
+
+// A command's write on a saved sale, in one transaction holding its row: `julgar` judges the row as it is
+// then, and `escrever` runs only when nothing stands against it; another seat's send, cancellation or
+// conclusion lands before or after, never between the judgement and the write. A refusal is told (false).
+bool NaVendaGravada(int codigo, const std::function<TRecusa(const TVendaGravada&)>& julgar,
+                    const std::function<void(const TVendaGravada&)>& escrever) {
+    TRecusa recusa = TRecusa::Nenhuma;
+    RepetirEmConflito([&] {
+        Transaction t(ConexaoSessao());
+        const TVendaGravada g = TNotaFiscal::LerGravada(codigo, true);
+        recusa = julgar(g);
+        if (recusa != TRecusa::Nenhuma) return;
+        escrever(g);
+        t.Commit();
+    });
+    return !Dizer(recusa, codigo);
+}
+
+TRecusa JulgarAlteracao(const TVendaGravada& g) {
+    return Julgar(g, false);
 }
 
 QString OuPadrao(const QString& texto, const char* padrao) {
@@ -461,20 +483,15 @@ bool TNotaFiscal::Gravar(TCabecalhoNotaFiscal& n) {
         t.Commit();
         return true;
     }
-    // Judged and written under the row's lock: another seat's send, cancellation or conclusion lands before
-    // or after this save, never between the judgement and the write.
-    TRecusa recusa = TRecusa::Nenhuma;
-    RepetirEmConflito([&] {
-        Transaction t(ConexaoSessao());
-        const TVendaGravada g = LerGravada(n.Codigo, true);
-        recusa = Julgar(g, false);
-        if (recusa != TRecusa::Nenhuma) return;
-        CalcularTotais(n, SomarItens(n.Codigo));
-        EscreverCabecalho(n);
-        t.Commit();
-        CopiarEstado(g, n);
-    });
-    return !Dizer(recusa, n.Codigo);
+    TVendaGravada gravada;
+    if (!NaVendaGravada(n.Codigo, JulgarAlteracao, [&](const TVendaGravada& g) {
+            CalcularTotais(n, SomarItens(n.Codigo));
+            EscreverCabecalho(n);
+            gravada = g;
+        }))
+        return false;
+    CopiarEstado(gravada, n);
+    return true;
 }
 
 void TNotaFiscal::GravarTotais(TCabecalhoNotaFiscal& n) {
@@ -570,22 +587,19 @@ bool TNotaFiscal::GravarItem(TCabecalhoNotaFiscal& n, TItemNotaFiscal& i) {
     CalcularItem(i);
     CalcularICMSItem(i, ModeloNota(n), ClienteContribuinte(n.Cliente));
     // Judged again under the row's lock; the header's totals go on the header as the row holds it.
-    TRecusa recusa = TRecusa::Nenhuma;
     const int id = i.ID;
-    RepetirEmConflito([&] {
-        i.ID = id;
-        Transaction t(ConexaoSessao());
-        recusa = Julgar(LerGravada(n.Codigo, true), false);
-        if (recusa != TRecusa::Nenhuma) return;
-        TCabecalhoNotaFiscal gravado;
-        Carregar(n.Codigo, gravado);
-        GravarItemNoBanco(gravado, i);
-        CalcularTotais(gravado, SomarItens(gravado.Codigo));
-        EscreverCabecalho(gravado);
-        t.Commit();
-        n = gravado;
-    });
-    return !Dizer(recusa, n.Codigo);
+    TCabecalhoNotaFiscal gravado;
+    if (!NaVendaGravada(n.Codigo, JulgarAlteracao, [&](const TVendaGravada&) {
+            i.ID = id;
+            gravado = {};
+            Carregar(n.Codigo, gravado);
+            GravarItemNoBanco(gravado, i);
+            CalcularTotais(gravado, SomarItens(gravado.Codigo));
+            EscreverCabecalho(gravado);
+        }))
+        return false;
+    n = gravado;
+    return true;
 }
 
 bool TNotaFiscal::AlterarItem(TCabecalhoNotaFiscal& n, int item, const QString& campo, const QString& texto) {
@@ -695,21 +709,15 @@ bool TNotaFiscal::PodeAlterar(const TCabecalhoNotaFiscal& n) {
               "estão (refaça-as em \"Faturas\" - F7 se o total mudar).")
                 .arg(g.Situacao)))
         return false;
-    TRecusa recusa = TRecusa::Nenhuma;
-    RepetirEmConflito([&] {
-        Transaction t(ConexaoSessao());
-        const TVendaGravada agora = LerGravada(n.Codigo, true);
-        if (!Reabrivel(agora)) {
-            recusa = Julgar(agora, false);
-            return;
-        }
-        recusa = TRecusa::Nenhuma;
-        ConexaoSessao().ExecSQL(
-            Q("EXECUTE PROCEDURE SPNFE_PROCESSAR(:NEMPRESA, :NVENDA, :ACAO)"),
-            {{Q("NEMPRESA"), EmpresaSessao()}, {Q("NVENDA"), n.Codigo}, {Q("ACAO"), Q("ABRIR")}});
-        t.Commit();
-    });
-    return !Dizer(recusa, n.Codigo);
+    // Judged again under the lock: one no longer to be reopened is judged as "Alterar" judges any other.
+    return NaVendaGravada(
+        n.Codigo,
+        [](const TVendaGravada& agora) {
+            return Reabrivel(agora) ? TRecusa::Nenhuma : JulgarAlteracao(agora);
+        },
+        [&](const TVendaGravada& agora) {
+            if (Reabrivel(agora)) ProcessarVenda(n.Codigo, "ABRIR");
+        });
 }
 
 bool TNotaFiscal::ItensAbertos(int codigo) {
@@ -721,22 +729,17 @@ bool TNotaFiscal::Excluir(const TCabecalhoNotaFiscal& n) {
     // Refused before the question by the row as it is now, and judged again under its lock once answered.
     if (Dizer(Julgar(LerGravada(n.Codigo), true), n.Codigo)) return false;
     if (!MensagemConfirmacao(Q("Tem certeza que deseja excluir este registro?"))) return false;
-    TRecusa recusa = TRecusa::Nenhuma;
     try {
-        RepetirEmConflito([&] {
-            Transaction t(ConexaoSessao());
-            recusa = Julgar(LerGravada(n.Codigo, true), true);
-            if (recusa != TRecusa::Nenhuma) return;
-            // The database deletes a sale invoiced or sent only for a transaction that says it is the
-            // developer's.
-            if (ModoDesenvolvedorAtivo())
-                ConexaoSessao().QueryValue(Q("SELECT RDB$SET_CONTEXT('USER_TRANSACTION', "
-                                             "'MODO_DESENVOLVEDOR', 'S') FROM RDB$DATABASE"));
-            ConexaoSessao().ExecSQL(
-                Q("EXECUTE PROCEDURE SPNFE_PROCESSAR(:NEMPRESA, :NVENDA, :ACAO)"),
-                {{Q("NEMPRESA"), EmpresaSessao()}, {Q("NVENDA"), n.Codigo}, {Q("ACAO"), Q("EXCLUIR")}});
-            t.Commit();
-        });
+        return NaVendaGravada(
+            n.Codigo, [](const TVendaGravada& g) { return Julgar(g, true); },
+            [&](const TVendaGravada&) {
+                // The database deletes a sale invoiced or sent only for a transaction that says it is the
+                // developer's.
+                if (ModoDesenvolvedorAtivo())
+                    ConexaoSessao().QueryValue(Q("SELECT RDB$SET_CONTEXT('USER_TRANSACTION', "
+                                                 "'MODO_DESENVOLVEDOR', 'S') FROM RDB$DATABASE"));
+                ProcessarVenda(n.Codigo, "EXCLUIR");
+            });
     } catch (const EDatabaseError& e) {
         // The database refuses while another seat sends the sale's NF-e (told as a second send is told), and
         // while a batch of it has no recorded answer.
@@ -747,7 +750,6 @@ bool TNotaFiscal::Excluir(const TCabecalhoNotaFiscal& n) {
             }
         throw;
     }
-    return !Dizer(recusa, n.Codigo);
 }
 
 QString TNotaFiscal::VendaDoPedido(int pedido) {

@@ -12,6 +12,7 @@
 #include "app/Sistema.h"
 #include "app/Usuario.h"
 #include "business/finance/ConsultasFinanceiro.h"
+#include "business/sales/VendaExpressa.h"
 #include "nfe/document/NFe.h"
 #include "nfe/transmission/NotasFiscais.h"
 #include "nfe/transmission/WebServices.h"
@@ -501,9 +502,7 @@ void TNotasEmitidas::GuardarRespostaSemRegistro(const TNotaEmitida& nota, const 
 
 QStringList LiberarVenda(int venda) {
     const Params chave{{Q("CODIGO"), venda}, {Q("EMPRESA"), EmpresaSessao()}};
-    ConexaoSessao().ExecSQL(
-        Q("EXECUTE PROCEDURE SPNFE_PROCESSAR(:NEMPRESA, :NVENDA, :ACAO)"),
-        {{Q("NEMPRESA"), EmpresaSessao()}, {Q("NVENDA"), venda}, {Q("ACAO"), Q("ABRIR")}});
+    ProcessarVenda(venda, "ABRIR");
     // An invoice cancelled, or a number voided, bills nobody; what was paid, printed for the customer or
     // handed to a bank (in a remittance or a discount borderô) or to a protest is the clerk's to settle with
     // them, so it stays and is named, by the first of its marks.
