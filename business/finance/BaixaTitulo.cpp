@@ -133,10 +133,11 @@ template <typename F> void TBaixaTitulo::Gravar(F&& escrever) {
         digitados << FTitulo.Fields(i).Value();
     try {
         Transaction t(*FTitulo.GetConnection());
-        if (FTitulo.State() == DatasetState::Edit) FTitulo.Post();
-        // Judged on the title as stored now: another seat may have settled, reversed or changed it since
-        // the screen read it.
+        // Judged on the title as stored now against what the screen read, before anything typed is written
+        // (a save would take in what another seat wrote): another seat may have settled, reversed or changed
+        // it since. The row stays locked until the commit.
         if (!TituloComoNaTela(FTitulo, FTipo)) throw ERegistroAlterado(FTipo.Tabela);
+        if (FTitulo.State() == DatasetState::Edit) FTitulo.Post();
         escrever();
         if (AntesDeConfirmar) AntesDeConfirmar();
         t.Commit();

@@ -91,7 +91,7 @@ bool TituloComoNaTela(const Dataset& titulo, const TTipoTitulo& tipo) {
         return t.isEmpty() ? QVariant() : QVariant(t);
     };
     for (int i = 0; i < int(std::size(campos)); ++i) {
-        const QVariant tela = normal(titulo.FieldByName(QString::fromLatin1(campos[i])).Value());
+        const QVariant tela = normal(titulo.ValorLido(QString::fromLatin1(campos[i])));
         const QVariant gravado = normal(r.Linhas[0][i]);
         if (tela.isNull() != gravado.isNull() || (!tela.isNull() && tela != gravado)) return false;
     }

@@ -31,8 +31,9 @@ void PrepararTitulo(Dataset& titulo, const TTipoTitulo& tipo);
 void AbrirTitulo(Dataset& titulo, int codigo);
 // Closes the dataset and clears its code parameter, so the screen starts empty.
 void FecharTitulo(Dataset& titulo);
-// Whether the title as stored now (locked until the caller's transaction ends) holds what the dataset shows
-// of what a settlement decides by: settled or not, its amount, the amount and date paid, its document.
+// Whether the title as stored now (locked until the caller's transaction ends) holds what the dataset read
+// (before the edit under way) of what a settlement decides by: settled or not, its amount, the amount and
+// date paid, its document.
 // False when another user settled, reversed, changed or removed it since the dataset read it.
 bool TituloComoNaTela(const Dataset& titulo, const TTipoTitulo& tipo);
 // After a save refused because another user changed the title since it was read (a remittance numbered

@@ -300,15 +300,16 @@ protected:
     }
 };
 
-// Seat b's screen holds an open title, with the amount typed (a receivable) or none (a payable), and seat a
-// settles it for 100,00 before b's "Baixar". b's settlement writes nothing and shows the title as it now is;
-// "Baixar" again is refused as for any settled title: one settlement, one cash entry, the amount a received.
+// Seat b's screen holds an open title, with the amount typed (a receivable: another, or the very amount and
+// day a settles it with) or none (a payable), and seat a settles it for 100,00 before b's "Baixar". b's
+// settlement writes nothing and shows the title as it now is; "Baixar" again is refused as for any settled
+// title: one settlement, one cash entry, the amount a received.
 TEST_F(BaixaDoisPostos, TituloBaixadoPorOutroPostoNaoEBaixadoDeNovo) {
     const struct {
         const TTipoTitulo& tipo;
         const char* documento;
         const char* digitado; // b's amount paid; empty: none typed
-    } casos[] = {{TituloReceber, "BR-1", "60"}, {TituloPagar, "BP-1", ""}};
+    } casos[] = {{TituloReceber, "BR-1", "60"}, {TituloReceber, "BR-2", "100"}, {TituloPagar, "BP-1", ""}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.documento);
         const QString documento = QString::fromLatin1(c.documento);

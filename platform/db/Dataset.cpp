@@ -397,6 +397,12 @@ Field& Dataset::FieldByName(const QString& nome) const {
     throw EVeloraErro(QStringLiteral("Campo '%1' não encontrado.").arg(nome));
 }
 
+QVariant Dataset::ValorLido(const QString& nome) const {
+    const Field& campo = FieldByName(nome);
+    if (FEstado == DatasetState::Edit && FOriginal.size() == FieldCount()) return FOriginal.at(campo.Index());
+    return campo.Value();
+}
+
 void Dataset::ExibirSomente(std::initializer_list<std::pair<const char*, const char*>> colunas) {
     for (const auto& f : FCampos)
         f->Visible = false;

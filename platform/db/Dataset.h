@@ -100,6 +100,8 @@ public:
     Field& Fields(int i) { return *FCampos.at(std::size_t(i)); }
     Field* FindField(const QString& nome) const;
     Field& FieldByName(const QString& nome) const;
+    // A field's value as the record was read, before the edit under way; its value when none is.
+    QVariant ValorLido(const QString& nome) const;
     QStringList FieldNames() const;
     // Shows the given fields under their captions (field name and caption, UTF-8) and hides the rest.
     void ExibirSomente(std::initializer_list<std::pair<const char*, const char*>> colunas);
