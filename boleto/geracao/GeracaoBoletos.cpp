@@ -64,8 +64,8 @@ const QString GNadaGravado = QStringLiteral("por outro computador enquanto esta 
 
 // What a print run tells once its numbers are committed, whatever became of its pages.
 const QString GNumerosGravados =
-    QStringLiteral("Os nosso números destes boletos estão gravados: um boleto que não foi impresso nem salvo "
-                   "sai com o mesmo número quando gerado de novo.");
+    QStringLiteral("Os nossos números destes boletos estão gravados: um boleto que não foi impresso nem "
+                   "salvo sai com o mesmo número quando gerado de novo.");
 
 // A receivable as the messages of a stopped run name it: "document", due date.
 QString TituloNomeado(const QString& documento, const QDate& vencimento) {

@@ -87,7 +87,7 @@ protected:
 
     // What the clerk is told after "Gerar Boletos", after the count.
     const QString Gravados =
-        QStringLiteral("Os nosso números destes boletos estão gravados: um boleto que não foi impresso nem "
+        QStringLiteral("Os nossos números destes boletos estão gravados: um boleto que não foi impresso nem "
                        "salvo sai com o mesmo número quando gerado de novo.");
 
     std::unique_ptr<TBaseDados> dados;
