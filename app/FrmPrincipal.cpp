@@ -299,8 +299,10 @@ void TFrmPrincipal::ConectarBanco() {
             }
             TraduzirErroBanco(*erro);
         }
-        // Another copy of the program holds the file: installing Firebird again would not help.
-        if (!erro || erro->Classe() != ClasseErroBanco::BancoEmUso) {
+        // Another copy of the program holds the file, or the installer has it shut while it upgrades it:
+        // installing Firebird again would not help.
+        if (!erro || (erro->Classe() != ClasseErroBanco::BancoEmUso &&
+                      erro->Classe() != ClasseErroBanco::BancoFechado)) {
             const QString produto = GBancoDados->SQLNome + QStringLiteral("  ") + GBancoDados->SQLVersao;
             MensagemInformacao(
                 QStringLiteral("[Fechando sistema]\r\nErro no ") + produto + QStringLiteral(".\r\n\r\n") +

@@ -2,6 +2,7 @@
 # db/ (both as `isql-fb -x` writes them), the statements that give the existing one the new definitions,
 # keeping its rows. Run as
 #   awk -v ddl=ARQUIVO.sql -v relato=ARQUIVO.txt -v recusa=ARQUIVO.txt -v dados=ARQUIVO.sql \
+#       [-v permissoes_antes=ARQUIVO.txt -v permissoes=ARQUIVO.sql -v permissoes_depois=ARQUIVO.txt] \
 #       -f atualizar-banco.awk BANCO.x NOVO.x
 # ddl gets one transaction's statements, each ending in "^" (SET TERM ^ is on), with a line
 # "-- objeto: <what>" before each, which names what a statement the engine refuses was for; relato the
@@ -9,12 +10,18 @@
 # written to ddl then). dados gets, when those statements would drop or narrow anything stored, the
 # queries that tell whether it holds data this version has no place for: each gives a line
 # "DADOS|<where, in Portuguese>" when it does, and then the database must be left as it is.
+# permissoes_antes holds the existing database's grants, the office's own (left out of BANCO.x), as rows of
+# RDB$USER_PRIVILEGES, one privilege a row: permissoes gets, for a transaction after ddl's, the grants to
+# give again, those on and to what is still there after the change, and permissoes_depois those rows, which
+# the database must hold then.
 #
 # Procedures, functions, views and triggers are made again whole, in the order isql writes them for a new
 # database (it writes a procedure's header before anything can call it, and its body once what it reads is
 # there), after the existing ones were emptied and dropped: what depends on them is never in the way.
 # Tables are changed in place, column by column; indexes, constraints, sequences and exceptions only where
-# they differ. Grants are the office's own and left as they are.
+# they differ. Roles and grants are the office's own: never compared, never removed, and given again where
+# an object made again lost them (a view, procedure, function or trigger dropped loses the grants on it and
+# to it). Should db/schema/ ever make a role or grant, it would have to be added here.
 
 function aparar(s) { sub(/^[ \t]+/, "", s); sub(/[ \t]+$/, "", s); return s }
 function primeira_linha(t,    i) { i = index(t, "\n"); return i ? substr(t, 1, i - 1) : t }
@@ -110,6 +117,22 @@ FNR == 1 { ++f; termino = ";"; atual = "" }
 }
 
 function tem(f, tipo, nome) { return (f, tipo SUBSEP nome) in obj }
+# A name quoted, as SQL takes any name; and whether file f has an object of that kind and name (isql writes
+# a name that is not a plain one quoted).
+function nome_sql(s) { gsub(/"/, "\"\"", s); return "\"" s "\"" }
+function tem_nome(f, tipo, nome) { return tem(f, tipo, nome) || tem(f, tipo, nome_sql(nome)) }
+# Whether an object of kind `tipo` (RDB$USER_PRIVILEGES's number for it) named `nome` is there after the
+# change: what this version does not have is dropped by it. Users, roles and what it neither makes nor
+# drops are.
+function fica(tipo, nome) {
+    if (tipo == 0 || tipo == 1) return tem_nome(2, "TABELA", nome) || tem_nome(2, "VISAO", nome)
+    if (tipo == 2) return tem_nome(2, "GATILHO", nome)
+    if (tipo == 5) return tem_nome(2, "CABECALHO_PROCEDIMENTO", nome)
+    if (tipo == 7) return tem_nome(2, "EXCECAO", nome)
+    if (tipo == 14) return tem_nome(2, "SEQUENCIA", nome)
+    if (tipo == 15) return tem_nome(2, "CABECALHO_FUNCAO", nome)
+    return 1
+}
 function texto_de(f, tipo, nome) { return obj[f, tipo SUBSEP nome] }
 function difere(tipo, nome) { return !tem(1, tipo, nome) || !tem(2, tipo, nome) || texto_de(1, tipo, nome) != texto_de(2, tipo, nome) }
 function emitir(objeto, comando) { print "-- objeto: " objeto > ddl; print comando "^" > ddl }
@@ -353,5 +376,37 @@ END {
         k = ordem[1, i]; nome = nome_da_chave(k)
         if (tipo_de(k) == "COMENTARIO" && !tem(2, "COMENTARIO", nome) && nome != "COMMENT ON DATABASE")
             emitir(nome, nome " IS NULL")
+    }
+
+    # --- The office's grants, one a row of RDB$USER_PRIVILEGES as permissoes_antes has them
+    # ("PERMISSAO|user|its kind|privilege|object|its kind|column|grant option|grantor|"): each on, and to,
+    # what is still there after the change (a column too) is given again, in a transaction after ddl's; one
+    # still in place is left as it is. Those on or to what the change dropped went with it. Roles are never
+    # dropped.
+    if (permissoes_antes == "") exit 0
+    split("S SELECT I INSERT U UPDATE D DELETE R REFERENCES X EXECUTE G USAGE", w, " ")
+    for (i = 1; i < 14; i += 2) privilegio[w[i]] = w[i + 1]
+    sobre[0] = ""; sobre[1] = ""; sobre[5] = "PROCEDURE "; sobre[7] = "EXCEPTION "; sobre[14] = "SEQUENCE "
+    sobre[15] = "FUNCTION "; sobre[18] = "PACKAGE "
+    a_quem[8] = "USER "; a_quem[13] = "ROLE "; a_quem[1] = "VIEW "; a_quem[2] = "TRIGGER "
+    a_quem[5] = "PROCEDURE "; a_quem[15] = "FUNCTION "; a_quem[18] = "PACKAGE "
+    while ((getline l < permissoes_antes) > 0) {
+        split(l, p, "|")
+        # p[2] user, p[3] its kind, p[4] privilege, p[5] object, p[6] its kind, p[7] column, p[8] option,
+        # p[9] grantor
+        if (!fica(p[6] + 0, p[5]) || !fica(p[3] + 0, p[2])) continue
+        if (p[7] != "" && (p[6] + 0 == 0 || p[6] + 0 == 1) && !((2, p[5], p[7]) in coluna) && \
+            !((2, p[5], nome_sql(p[7])) in coluna)) continue
+        print l > permissoes_depois
+        if (!((p[3] + 0) in a_quem)) continue
+        para = p[2] == "PUBLIC" && p[3] + 0 == 8 ? "PUBLIC" : a_quem[p[3] + 0] nome_sql(p[2])
+        if (p[4] == "M") comando = "GRANT " nome_sql(p[5]) " TO " para (p[8] + 0 ? " WITH ADMIN OPTION" : "")
+        else if ((p[4] in privilegio) && ((p[6] + 0) in sobre))
+            comando = "GRANT " privilegio[p[4]] (p[7] == "" ? "" : " (" nome_sql(p[7]) ")") " ON " \
+                      sobre[p[6] + 0] nome_sql(p[5]) " TO " para (p[8] + 0 ? " WITH GRANT OPTION" : "")
+        else continue
+        if (p[9] != "SYSDBA") comando = comando " GRANTED BY " nome_sql(p[9])
+        print "-- objeto: permissão em " p[5] > permissoes
+        print comando "^" > permissoes
     }
 }

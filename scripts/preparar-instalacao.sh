@@ -3,9 +3,10 @@
 # its folders, the NF-e XML schemas the project carries (brought up to date on every start) and its
 # database: the embedded demo database when there is none, else the existing one brought up to this
 # version: a database any earlier version made gets the definitions of db/schema/ (and the rows of
-# db/seed/ it lacks), every row of its own kept and a copy of the file as it was beside it; one holding data
-# those definitions have no place for is left as it is. A database a Firebird server holds cannot be checked
-# here: it is left to the program's own check, with a notice.
+# db/seed/ it lacks), every row of its own, its roles and grants kept and a copy of the file as it was beside
+# it, shut to every other program while that is done; one holding data those definitions have no place for
+# is left as it is. A database a Firebird server holds cannot be checked here: it is left to the program's
+# own check, with a notice.
 # preparar-instalacao.sh BANCO.fdb: brings only that database up to date (another file an INI names, or one
 # on a server's disk, run there with the service stopped).
 # It says what it did; what it cannot do stops it with a message in Portuguese saying what to do.
@@ -53,36 +54,108 @@ fi
 
 # --- An existing database: is it of these definitions? Its comment carries the mark of those it was made
 # or last brought up to (scripts/marca-definicoes.sh).
+ARGUMENTOS=$#
 TMP="$(mktemp -d)"
-trap 'rm -rf "$TMP"' EXIT
 FECHAR='feche o sistema em todos os computadores que usam este banco de dados (e, se ele está num servidor Firebird, rode o script no servidor, com o serviço parado) e rode o script de novo.'
 SUPORTE='continue usando este banco de dados com a versão do sistema que o usava até agora e avise o suporte do sistema, mandando esta mensagem.'
 MARCA="$(bash "$ROOT/scripts/marca-definicoes.sh")"
+# What this script shut and what it made: FASE is "fechado" while the database is shut to other programs
+# by this script, TRABALHO the copy being brought up to date.
+FASE=""
+TRABALHO=""
+INTERROMPIDO=""
 
-# The embedded engine on the file: -b stops at the first error, with what was done uncommitted and undone.
-isql_banco() { isql-fb -q -b -ch UTF8 -user SYSDBA "$BANCO" -i "$1" >"$TMP/saida.txt" 2>&1; }
+# The embedded engine on file $1, running $2: -b stops at the first error, with what was done uncommitted and
+# undone.
+isql_em() { isql-fb -q -b -ch UTF8 -user SYSDBA "$1" -i "$2" >"$TMP/saida.txt" 2>&1; }
 # Another engine, a Firebird server's or another program's, has the file open.
 em_uso() { grep -q 'already opened with engine instance' "$TMP/saida.txt"; }
 # The file held by another engine: nothing can be done here.
 falhar_em_uso() {
     falhar_banco "ele está aberto por um servidor Firebird ou por outro programa; nada foi mudado nele." "$FECHAR"
 }
-# A database's definitions as isql writes them for a new one, without the line naming the file (grants are
-# the office's own: left out).
-definicoes() { isql-fb -x -ch UTF8 -user SYSDBA "$1" 2>"$TMP/saida.txt" | grep -v -e 'CREATE DATABASE' -e '^GRANT ' >"$2"; }
-
-printf "SET HEADING OFF;\nSELECT 'MARCA|' || COALESCE(CAST(RDB\$DESCRIPTION AS VARCHAR(1000)), '') || '|' FROM RDB\$DATABASE;\n" >"$TMP/marca.sql"
-if ! isql_banco "$TMP/marca.sql"; then
-    if em_uso && [ $# -eq 0 ]; then
+# Held before anything was changed: a start (no argument) goes on and leaves the check to the program.
+em_uso_antes_da_mudanca() {
+    if [ "$ARGUMENTOS" -eq 0 ]; then
         printf 'Aviso: o banco de dados "%s" está aberto por um servidor Firebird ou por outro programa e não pôde ser conferido agora. O sistema o confere ao abrir: se ele for de uma versão anterior, o sistema diz o que falta nele e como atualizá-lo.\n' "$BANCO"
         exit 0
     fi
-    em_uso && falhar_em_uso
+    falhar_em_uso
+}
+# A database's definitions as isql writes them for a new one, into $2, without what is not compared: the
+# line naming the file; the roles and grants, the office's own (read apart: permissoes); and the
+# database's comment, the mark of the definitions, read by itself. isql's heading of each and the blank
+# lines before it go with it.
+definicoes() {
+    isql-fb -x -ch UTF8 -user SYSDBA "$1" 2>"$TMP/saida.txt" | awk -v q="'" '
+        comentario { aspas += gsub(q, "&"); if (aspas % 2 == 0 && $0 ~ /;[ \t]*$/) comentario = 0; next }
+        /^[ \t]*$/ { brancos = brancos $0 "\n"; next }
+        /CREATE DATABASE/ || /^\/\* Grant (roles|permissions) for this database \*\/$/ ||
+        /^\/\* Role: .* \*\/$/ || /^\/\* Comments for database objects\. \*\/$/ { brancos = ""; next }
+        /^(GRANT|CREATE ROLE) / { brancos = ""; next }
+        /^COMMENT ON DATABASE / {
+            brancos = ""; aspas = gsub(q, "&")
+            comentario = aspas % 2 || $0 !~ /;[ \t]*$/
+            next
+        }
+        { printf "%s", brancos; brancos = ""; print }
+        END { printf "%s", brancos }' >"$2"
+}
+# The grants of file $1 the office gave (not the owner's own, nor the engine's on its tables), one a line
+# "PERMISSAO|user|its kind|privilege|object|its kind|column|grant option|grantor|", into $2.
+permissoes() {
+    isql_em "$1" "$TMP/permissoes.sql" || return 1
+    sed -n 's/[[:space:]]*$//; /^PERMISSAO|/p' "$TMP/saida.txt" | LC_ALL=C sort >"$2"
+}
+# Whether the file's comment is the mark of these definitions (after marca.sql ran on it).
+tem_a_marca() { grep -qxF "MARCA|$MARCA|" <(sed 's/[[:space:]]*$//' "$TMP/saida.txt"); }
+# Opens file $1, shut by this script, to every program again; a moment's hold (a server opening the file to
+# refuse a seat) is waited out. One already open counts as opened.
+abrir() {
+    local vez
+    for vez in 1 2 3 4 5 6 7 8 9 10; do
+        gfix -online -user SYSDBA "$1" >"$TMP/abrir.txt" 2>&1 && return 0
+        grep -q 'shutdown mode is invalid' "$TMP/abrir.txt" && return 0
+        sleep 1
+    done
+    cat "$TMP/abrir.txt" >&2
+    return 1
+}
+# However the script ends (an error, a signal), a copy it was making goes and the database it shut opens
+# again, as it was.
+encerrar() {
+    local codigo=$?
+    trap '' INT TERM HUP
+    [ -z "$TRABALHO" ] || rm -f "$TRABALHO"
+    if [ "$FASE" = fechado ]; then
+        [ -z "$INTERROMPIDO" ] ||
+            printf 'A atualização do banco de dados "%s" foi interrompida; nada foi mudado nele.\n' "$BANCO" >&2
+        if ! abrir "$REAL"; then
+            printf 'Atenção: o banco de dados "%s" ficou fechado no Firebird aos outros programas (a mensagem do Firebird está acima); nada foi mudado nele.\nO que fazer: abra-o com o comando gfix -online -user SYSDBA "%s" e confira, com o sistema, se ele abre.\n' "$BANCO" "$REAL" >&2
+            [ "$codigo" -ne 0 ] || codigo=1
+        fi
+    fi
+    rm -rf "$TMP"
+    exit "$codigo"
+}
+trap encerrar EXIT
+trap 'INTERROMPIDO=1; exit 130' INT
+trap 'INTERROMPIDO=1; exit 143' TERM
+trap 'INTERROMPIDO=1; exit 129' HUP
+
+printf "SET HEADING OFF;\nSELECT 'MARCA|' || COALESCE(CAST(RDB\$DESCRIPTION AS VARCHAR(1000)), '') || '|' FROM RDB\$DATABASE;\n" >"$TMP/marca.sql"
+printf "SET HEADING OFF;\nSELECT 'PERMISSAO|' || TRIM(RDB\$USER) || '|' || RDB\$USER_TYPE || '|' || TRIM(RDB\$PRIVILEGE) || '|' || TRIM(RDB\$RELATION_NAME) || '|' || RDB\$OBJECT_TYPE || '|' || COALESCE(TRIM(RDB\$FIELD_NAME), '') || '|' || COALESCE(RDB\$GRANT_OPTION, 0) || '|' || TRIM(RDB\$GRANTOR) || '|' FROM RDB\$USER_PRIVILEGES WHERE RDB\$GRANTOR <> RDB\$USER AND RDB\$RELATION_NAME NOT STARTING WITH 'RDB\$' AND RDB\$RELATION_NAME NOT STARTING WITH 'MON\$' AND RDB\$RELATION_NAME NOT STARTING WITH 'SEC\$';\n" >"$TMP/permissoes.sql"
+if ! isql_em "$BANCO" "$TMP/marca.sql"; then
+    em_uso && em_uso_antes_da_mudanca
+    if grep -qE '^database .* shutdown$' "$TMP/saida.txt"; then
+        falhar_banco "ele está fechado no Firebird aos outros programas (gfix -shut), por quem faz a manutenção dele ou por uma atualização que foi interrompida; nada foi mudado nele." \
+            "se nenhuma atualização ou manutenção dele está em andamento, abra-o com o comando gfix -online -user SYSDBA \"$BANCO\" e rode o script de novo."
+    fi
     cat "$TMP/saida.txt" >&2
     falhar_banco "ele não pôde ser aberto (a mensagem do Firebird está acima)." \
         "confira se o arquivo é um banco de dados deste sistema e se o seu usuário pode lê-lo e gravá-lo."
 fi
-if grep -qxF "MARCA|$MARCA|" <(sed 's/[[:space:]]*$//' "$TMP/saida.txt"); then
+if tem_a_marca; then
     printf 'O banco de dados "%s" já está na versão atual: nada foi mudado nele.\n' "$BANCO"
     exit 0
 fi
@@ -94,14 +167,39 @@ if ! bash "$ROOT/scripts/make-db.sh" "$TMP/novo.fdb" >"$TMP/saida.txt" 2>&1; the
     falhar_banco "o banco de dados de referência desta versão não pôde ser criado (as mensagens do Firebird estão acima); nada foi mudado nele." \
         "confira se o Firebird 3 está instalado (scripts/install-deps.sh) e se há espaço no disco."
 fi
-if ! definicoes "$TMP/novo.fdb" "$TMP/novo.x" || ! definicoes "$BANCO" "$TMP/antes.x"; then
-    em_uso && falhar_em_uso
+
+# From here on no other program opens it: it is shut (Firebird's full shutdown; a single-user one would let a
+# seat in between the script's own runs, as seats log in as SYSDBA too), and it is not changed at all: a copy
+# beside it, whose name no seat knows, is brought up to date, checked and marked, and only then takes its
+# place at once (a rename), the file as it was becoming the copy kept. Any way out before that, a signal too,
+# removes that copy and opens the database again as it was. Held by another program, it is not shut.
+REAL="$(readlink -f "$BANCO")"
+FASE=fechado
+if ! gfix -shut full -force 0 -user SYSDBA "$REAL" >"$TMP/saida.txt" 2>&1; then
+    FASE=""
+    em_uso && em_uso_antes_da_mudanca
+    cat "$TMP/saida.txt" >&2
+    falhar_banco "ele não pôde ser fechado aos outros programas durante a atualização (a mensagem do Firebird está acima); nada foi mudado nele." \
+        "$FECHAR"
+fi
+if ! TRABALHO="$(mktemp --suffix=.fdb "${REAL%.fdb}-em-atualizacao-XXXXXX" 2>/dev/null)" ||
+    ! cp -p "$REAL" "$TRABALHO" 2>/dev/null || ! abrir "$TRABALHO"; then
+    falhar_banco "não foi possível fazer, ao lado dele, a cópia em que ele é atualizado; nada foi mudado nele." \
+        "confira se há espaço no disco e permissão de escrita na pasta \"$(dirname "$REAL")\"."
+fi
+
+if ! definicoes "$TMP/novo.fdb" "$TMP/novo.x" || ! definicoes "$TRABALHO" "$TMP/antes.x" ||
+    ! permissoes "$TRABALHO" "$TMP/permissoes-antes.txt"; then
     cat "$TMP/saida.txt" >&2
     falhar_banco "as definições dele não puderam ser lidas (a mensagem do Firebird está acima); nada foi mudado nele." "$SUPORTE"
 fi
 : >"$TMP/recusa.txt"
 : >"$TMP/relato.txt"
+: >"$TMP/permissoes-dar.sql"
+: >"$TMP/permissoes-ficam.txt"
 awk -v ddl="$TMP/atualizar.sql" -v relato="$TMP/relato.txt" -v recusa="$TMP/recusa.txt" -v dados="$TMP/dados.sql" \
+    -v permissoes_antes="$TMP/permissoes-antes.txt" -v permissoes="$TMP/permissoes-dar.sql" \
+    -v permissoes_depois="$TMP/permissoes-ficam.txt" \
     -f "$ROOT/scripts/atualizar-banco.awk" "$TMP/antes.x" "$TMP/novo.x"
 if grep -q '^ele não é um banco de dados deste sistema' "$TMP/recusa.txt"; then
     falhar_banco "$(cat "$TMP/recusa.txt"); nada foi mudado nele." \
@@ -113,8 +211,7 @@ fi
 # changes only when every value stays as it is: anything else is data of a newer version, or of the
 # office's own, that this version has no place for.
 if [ -s "$TMP/dados.sql" ]; then
-    if ! isql_banco "$TMP/dados.sql"; then
-        em_uso && falhar_em_uso
+    if ! isql_em "$TRABALHO" "$TMP/dados.sql"; then
         cat "$TMP/saida.txt" >&2
         falhar_banco "os dados dele não puderam ser conferidos (a mensagem do Firebird está acima); nada foi mudado nele." \
             "$SUPORTE"
@@ -127,7 +224,7 @@ fi
 
 # Then, in a second transaction (a table made in the first takes rows only once that is committed), the
 # rows a new database starts with (db/seed/) that it lacks, each by its key: rows of its own, changed or
-# not, stay as they are. Last, the mark of these definitions.
+# not, stay as they are. Last, the office's grants on what the first made again (permissoes-dar.sql).
 LC_ALL=C awk -v q="'" '
     atual == "" && ($0 ~ /^[ \t]*--/ || $0 ~ /^[ \t]*$/) { next }
     {
@@ -157,34 +254,11 @@ LC_ALL=C awk -v q="'" '
     cat "$TMP/atualizar.sql"
     printf -- '-- objeto:\nCOMMIT^\n'
     cat "$TMP/linhas.sql"
-    echo "-- objeto: a marca das definições"
-    echo "COMMENT ON DATABASE IS '$MARCA'^"
+    cat "$TMP/permissoes-dar.sql"
     printf -- '-- objeto:\nCOMMIT^\n'
 } >"$TMP/aplicar.sql"
 
-# A copy of the file as it was, beside it.
-COPIA="${BANCO%.fdb}-antes-da-atualizacao-$(date +%Y%m%d-%H%M%S).fdb"
-if ! cp -p "$BANCO" "$COPIA" 2>/dev/null; then
-    rm -f "$COPIA"
-    falhar_banco "não foi possível guardar uma cópia dele antes de mudá-lo; nada foi mudado nele." \
-        "confira se há espaço no disco e permissão de escrita na pasta \"$(dirname "$BANCO")\"."
-fi
-# What was committed before a failure goes back to the copy, so the file is either as it was or current.
-voltar() {
-    if definicoes "$BANCO" "$TMP/agora.x" && cmp -s "$TMP/agora.x" "$TMP/antes.x"; then
-        rm -f "$COPIA" # nothing was committed
-    elif cp "$COPIA" "$BANCO" 2>/dev/null; then
-        rm -f "$COPIA"
-    else
-        falhar_banco "$1 Ele não pôde voltar a ser como estava: a cópia \"$COPIA\" tem o banco de dados como era antes." \
-            "copie \"$COPIA\" sobre \"$BANCO\" e $SUPORTE"
-    fi
-}
-if ! isql_banco "$TMP/aplicar.sql"; then
-    if em_uso; then
-        rm -f "$COPIA"
-        falhar_em_uso
-    fi
+if ! isql_em "$TRABALHO" "$TMP/aplicar.sql"; then
     cat "$TMP/saida.txt" >&2
     # isql names the line a statement stands at ("At line"), or the one it follows ("After line"); a
     # comment before each statement names what it was for (an empty one before a COMMIT, whose checks are
@@ -194,16 +268,58 @@ if ! isql_banco "$TMP/aplicar.sql"; then
         /^-- objeto:/ && (NR <= n || (depois == "After" && !achou)) { o = substr($0, 12) }
         /^-- objeto:/ && NR > n { achou = 1 }
         END { print o }' "$TMP/aplicar.sql")"
-    voltar "O Firebird recusou a mudança."
     falhar_banco "o Firebird recusou a mudança${objeto:+ de $objeto} (a mensagem está acima); nada foi mudado nele." "$SUPORTE"
 fi
 awk '$1 == "LINHAS" { printf "  %s: %d %s\n", $2, $3, $3 == 1 ? "linha nova" : "linhas novas" }' "$TMP/saida.txt" >>"$TMP/relato.txt"
-if ! definicoes "$BANCO" "$TMP/depois.x" || ! diff "$TMP/depois.x" "$TMP/novo.x" >"$TMP/diferencas.txt"; then
-    cat "$TMP/saida.txt" "$TMP/diferencas.txt" 2>/dev/null | head -n 40 >&2
-    voltar "Depois da mudança, as definições dele não eram as desta versão."
-    falhar_banco "depois da mudança, as definições dele ainda não eram as desta versão (as diferenças estão acima); ele voltou a ser como estava." \
+# The copy changed is checked: the definitions of a database made now, and the office's grants still there.
+# A check that cannot read it says so.
+if ! definicoes "$TRABALHO" "$TMP/depois.x"; then
+    cat "$TMP/saida.txt" >&2
+    falhar_banco "depois da mudança, as definições dele não puderam ser lidas para conferi-las (a mensagem do Firebird está acima); nada foi mudado nele." \
         "$SUPORTE"
 fi
+if ! diff "$TMP/depois.x" "$TMP/novo.x" >"$TMP/diferencas.txt"; then
+    head -n 40 "$TMP/diferencas.txt" >&2
+    falhar_banco "depois da mudança, as definições dele ainda não eram as desta versão (as diferenças estão acima); nada foi mudado nele." \
+        "$SUPORTE"
+fi
+if ! permissoes "$TRABALHO" "$TMP/permissoes-depois.txt"; then
+    cat "$TMP/saida.txt" >&2
+    falhar_banco "depois da mudança, as permissões dele não puderam ser lidas para conferi-las (a mensagem do Firebird está acima); nada foi mudado nele." \
+        "$SUPORTE"
+fi
+if LC_ALL=C sort "$TMP/permissoes-ficam.txt" | LC_ALL=C comm -23 - "$TMP/permissoes-depois.txt" | grep . >"$TMP/diferencas.txt"; then
+    head -n 40 "$TMP/diferencas.txt" >&2
+    falhar_banco "depois da mudança, faltavam nele permissões que ele dava (estão acima); nada foi mudado nele." "$SUPORTE"
+fi
+# Only now, its definitions those of this version, the mark of them.
+printf "COMMENT ON DATABASE IS '%s';\nCOMMIT;\n" "$MARCA" >"$TMP/gravar-marca.sql"
+if ! isql_em "$TRABALHO" "$TMP/gravar-marca.sql" || ! isql_em "$TRABALHO" "$TMP/marca.sql" || ! tem_a_marca; then
+    cat "$TMP/saida.txt" >&2
+    falhar_banco "a marca das definições desta versão não pôde ser gravada nele (a mensagem do Firebird está acima); nada foi mudado nele." \
+        "$SUPORTE"
+fi
+
+# The copy takes the database's place; the file as it was, still shut, is kept beside it (a second name for
+# it, or a copy where the folder takes none), then opened. A signal waits for this to end.
+trap '' INT TERM HUP
+COPIA="${BANCO%.fdb}-antes-da-atualizacao-$(date +%Y%m%d-%H%M%S).fdb"
+if ! ln "$REAL" "$COPIA" 2>/dev/null && ! cp -p "$REAL" "$COPIA" 2>/dev/null; then
+    rm -f "$COPIA"
+    falhar_banco "não foi possível guardar uma cópia dele como estava; nada foi mudado nele." \
+        "confira se há espaço no disco e permissão de escrita na pasta \"$(dirname "$COPIA")\"."
+fi
+sync -- "$TRABALHO" 2>/dev/null
+if ! mv -f "$TRABALHO" "$REAL" 2>"$TMP/saida.txt"; then
+    cat "$TMP/saida.txt" >&2
+    rm -f "$COPIA"
+    falhar_banco "a cópia atualizada não pôde tomar o lugar dele (a mensagem está acima); nada foi mudado nele." \
+        "confira a permissão de escrita na pasta \"$(dirname "$REAL")\" e rode o script de novo."
+fi
+TRABALHO=""
+FASE=""
+abrir "$COPIA" ||
+    printf 'Atenção: a cópia "%s" ficou fechada no Firebird (a mensagem está acima); para abri-la: gfix -online -user SYSDBA "%s".\n' "$COPIA" "$COPIA" >&2
 printf 'O banco de dados "%s" era de uma versão anterior do sistema. Uma cópia dele como estava foi guardada em "%s".\n' "$BANCO" "$COPIA"
 if [ -s "$TMP/relato.txt" ]; then
     printf 'Mudado nele, com todas as suas linhas mantidas:\n'

@@ -329,6 +329,33 @@ TEST_F(Inicio, SegundaCopiaNoMesmoBancoDizQueEleEstaEmUso) {
     EXPECT_TRUE(primeira.waitForFinished(20000));
 }
 
+// A database the installer has shut while it upgrades it (gfix -shut): one notice that says so and to wait,
+// never the advice to install Firebird again.
+TEST_F(Inicio, BancoFechadoPelaAtualizacaoDizParaEsperar) {
+    TInstalacaoTeste instalacao;
+    instalacao.InstalarBancoDemo();
+    auto gfix = [](const QStringList& argumentos) {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(QStringLiteral("gfix"),
+                argumentos + QStringList{QStringLiteral("-user"), QStringLiteral("SYSDBA"),
+                                         TInfFile::CaminhoPadraoBanco()});
+        EXPECT_TRUE(p.waitForFinished(30000));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAll().toStdString();
+    };
+    gfix({QStringLiteral("-shut"), QStringLiteral("full"), QStringLiteral("-force"), QStringLiteral("0")});
+    {
+        TFrmPrincipal janela;
+        ASSERT_EQ(duplo->Mensagens.size(), 1) << duplo->Textos().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(duplo->Mensagens[0].titulo, QStringLiteral("Banco de dados fechado"));
+        EXPECT_TRUE(duplo->Mensagens[0].texto.contains(QStringLiteral("Espere o fim da atualização")))
+            << duplo->Mensagens[0].texto.toStdString();
+        EXPECT_EQ(encerramentos, 1);
+        EXPECT_FALSE(GContinuarInicio);
+    }
+    gfix({QStringLiteral("-online")});
+}
+
 // A server that does not answer: one notice naming the server and the keys to check; the server's own
 // text only in the log.
 TEST_F(Inicio, ServidorQueNaoRespondeEncerraComMensagensEmPortugues) {

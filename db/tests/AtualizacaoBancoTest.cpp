@@ -7,12 +7,17 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -189,6 +194,100 @@ QString Copia(const TInstalacao& instalacao) {
     const QStringList copias = QDir(instalacao.home.filePath(QStringLiteral("DB")))
                                    .entryList({QStringLiteral("VELORADATABASE-antes-da-atualizacao-*.fdb")});
     return copias.isEmpty() ? QString() : instalacao.home.filePath(QStringLiteral("DB/") + copias.first());
+}
+
+// What `gfix -v -full` finds wrong in the file: nothing, when it is sound.
+QString Validacao(const QString& arquivo) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral("gfix"), {QStringLiteral("-v"), QStringLiteral("-full"), QStringLiteral("-user"),
+                                     QStringLiteral("SYSDBA"), arquivo});
+    EXPECT_TRUE(p.waitForFinished(120000));
+    const QString saida = QString::fromUtf8(p.readAll());
+    return p.exitCode() == 0 ? saida : saida + QStringLiteral("(gfix terminou com %1)").arg(p.exitCode());
+}
+
+// The files of `pasta` whose names hold `parte`.
+QStringList ArquivosCom(const QString& pasta, const QString& parte) {
+    return QDir(pasta).entryList({QLatin1Char('*') + parte + QLatin1Char('*')}, QDir::Files);
+}
+
+// A seat that opens the database while the script upgrades it. A stand-in for `programa` (isql-fb or gfix)
+// on the script's PATH runs the real one; before the `vez`-th run whose arguments hold `opcao`, a seat
+// attaches to the database through `conexao` (the file, with the embedded engine, or a server's address and
+// the file), commits a row of CAD_BANCOS (901), stays while the script's step runs and a second after it,
+// and commits a second row (902); the step starts once the seat is in or was refused. With `sinal`, the
+// script gets that signal there instead.
+struct TPostoNoMeio {
+    TPostoNoMeio(const QString& programa, const QString& opcao, int vez, const QStringList& conexao,
+                 const QString& sinal = {}) {
+        QString argumentos;
+        for (const QString& a : conexao)
+            argumentos += QStringLiteral(" '%1'").arg(a);
+        const QString acao =
+            !sinal.isEmpty()
+                ? QStringLiteral("kill -s %1 $PPID").arg(sinal)
+                : QStringLiteral(
+                      R"(( { printf "INSERT INTO CAD_BANCOS (CODIGO, NOME) VALUES (901, 'POSTO');\nCOMMIT;\n";)"
+                      R"( printf "SELECT 'DENTRO' FROM RDB\$DATABASE;\n"; i=0;)"
+                      R"( while [ ! -e '%3/feito' ] && [ $i -lt 600 ]; do sleep 0.1; i=$((i + 1)); done; sleep 1;)"
+                      R"( printf "INSERT INTO CAD_BANCOS (CODIGO, NOME) VALUES (902, 'POSTO');\nCOMMIT;\n"; } |)"
+                      R"( '%1' -q -b%2 >'%3/posto.txt' 2>&1; echo "fim $?" >>'%3/posto.txt' ))"
+                      R"( </dev/null >/dev/null 2>&1 &)"
+                      "\n        i=0\n"
+                      R"(        while [ $i -lt 300 ] && ! grep -q -e DENTRO -e '^fim' '%3/posto.txt' 2>/dev/null; do)"
+                      " sleep 0.1; i=$((i + 1)); done")
+                      .arg(QStandardPaths::findExecutable(QStringLiteral("isql-fb")), argumentos,
+                           pasta.path());
+        GravarArquivo(pasta.filePath(programa),
+                      QStringLiteral("#!/bin/sh\ncase \" $* \" in\n*\" %1 \"*)\n"
+                                     "    n=$(($(cat '%2/vezes' 2>/dev/null || echo 0) + 1))\n"
+                                     "    echo \"$n\" >'%2/vezes'\n"
+                                     "    if [ \"$n\" -eq %3 ]; then\n        %4\n"
+                                     "        '%5' \"$@\"\n        codigo=$?\n        : >'%2/feito'\n"
+                                     "        exit $codigo\n    fi ;;\nesac\n"
+                                     "exec '%5' \"$@\"\n")
+                          .arg(opcao, pasta.path())
+                          .arg(vez)
+                          .arg(acao, QStandardPaths::findExecutable(programa))
+                          .toUtf8(),
+                      true);
+    }
+    QMap<QString, QString> Ambiente() const {
+        return {{QStringLiteral("PATH"), pasta.path() + u':' + qEnvironmentVariable("PATH")}};
+    }
+    // What the seat got, once it ended ("fim" and isql's code last); empty when it never came.
+    QString Posto() const {
+        QFile f(pasta.filePath(QStringLiteral("posto.txt")));
+        for (int i = 0; i < 200; ++i) {
+            if (f.open(QIODevice::ReadOnly)) {
+                const QString texto = QString::fromUtf8(f.readAll());
+                f.close();
+                if (texto.contains(QStringLiteral("fim "))) return texto;
+            }
+            QThread::msleep(100);
+        }
+        return {};
+    }
+    QTemporaryDir pasta;
+};
+
+// The privileges the database gives to anyone but its owner, one a line.
+QStringList Permissoes(Connection& con) {
+    QStringList linhas;
+    for (const auto& l :
+         con.Query(
+                QStringLiteral("SELECT TRIM(RDB$USER), TRIM(RDB$GRANTOR), RDB$PRIVILEGE, RDB$GRANT_OPTION, "
+                               "TRIM(RDB$RELATION_NAME), TRIM(RDB$FIELD_NAME), RDB$USER_TYPE, "
+                               "RDB$OBJECT_TYPE FROM RDB$USER_PRIVILEGES WHERE RDB$USER <> 'SYSDBA'"))
+             .Linhas) {
+        QStringList valores;
+        for (const QVariant& v : l)
+            valores << (v.isNull() ? QStringLiteral("NULL") : v.toString().trimmed());
+        linhas << valores.join(QLatin1Char('|'));
+    }
+    linhas.sort();
+    return linhas;
 }
 
 } // namespace
@@ -531,4 +630,207 @@ TEST(AtualizacaoBanco, LinhasIniciaisQueFaltamSaoAcrescentadasEAsDoEscritorioFic
               (QStringList{QStringLiteral("41=BANRISUL"), QStringLiteral("999=BANCO DO ESCRITÓRIO")}));
     EXPECT_EQ(con.QueryValue(QStringLiteral("SELECT DESCRICAO FROM CAD_CFOP WHERE CODIGO = 5102")).toString(),
               QStringLiteral("VENDA DE MERCADORIA"));
+}
+
+// A seat that opens the database while the script brings it up to date (a clerk starting the program, with
+// the embedded engine or through a Firebird server) never has it copied over: the database is shut to every
+// other program from before the change until it is current, so the seat is refused ("shutdown") and the
+// script ends as without it, the database current and sound, its copy kept. One that holds the database
+// when the script would shut it has it left as it was, its rows in it, with no copy; a signal before the end
+// leaves it as it was and open to the seats.
+TEST(AtualizacaoBanco, PostoQueAbreOBancoDuranteAAtualizacaoNuncaTemOBancoCopiadoPorCima) {
+    ASSERT_TRUE(TServidorFirebird::Disponivel()) << "Firebird server not installed on this machine";
+    enum class Fim { Atual, ComoEstava, Interrompido };
+    const struct {
+        const char* nome;
+        bool servidor;
+        const char* programa;
+        const char* opcao;
+        int vez; // the final check is the third isql -x (this version's definitions, the database's, then)
+        const char* sinal;
+        Fim fim;
+    } casos[] = {
+        {"posto local antes da conferência final", false, "isql-fb", "-x", 3, "", Fim::Atual},
+        {"posto do servidor antes da conferência final", true, "isql-fb", "-x", 3, "", Fim::Atual},
+        {"posto do servidor que segura o banco quando ele seria fechado", true, "gfix", "-shut", 1, "",
+         Fim::ComoEstava},
+        {"posto local que segura o banco quando ele seria fechado", false, "gfix", "-shut", 1, "",
+         Fim::ComoEstava},
+        {"sinal antes da conferência final", false, "isql-fb", "-x", 3, "TERM", Fim::Interrompido},
+    };
+    const QString marcaDestaVersao = MarcaDoBanco(TBancoTeste::Demo()->Conexao());
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const auto modelo = TBancoTeste::Anterior();
+        const QMap<QString, QStringList> colunas = ColunasDasTabelas(modelo->Conexao());
+        const QStringList linhas = Linhas(modelo->Conexao(), colunas);
+        modelo->Conexao().Close();
+        const QString definicoes = Definicoes(modelo->Arquivo());
+        std::unique_ptr<TServidorFirebird> servidor;
+        std::unique_ptr<TInstalacao> instalacao;
+        QString arquivo;
+        QStringList conexao;
+        if (c.servidor) {
+            servidor = std::make_unique<TServidorFirebird>(modelo->Arquivo());
+            arquivo = servidor->Parametros().Database;
+            conexao = {QStringLiteral("127.0.0.1/%1:%2").arg(servidor->Porta()).arg(arquivo),
+                       QStringLiteral("-user"), QStringLiteral("SYSDBA"), QStringLiteral("-password"),
+                       servidor->Parametros().Senha};
+        } else {
+            instalacao = std::make_unique<TInstalacao>(modelo->Arquivo());
+            arquivo = instalacao->arquivo;
+            conexao = {arquivo, QStringLiteral("-user"), QStringLiteral("SYSDBA")};
+        }
+        const QString pasta = QFileInfo(arquivo).path();
+        const TPostoNoMeio posto(QLatin1String(c.programa), QLatin1String(c.opcao), c.vez, conexao,
+                                 QLatin1String(c.sinal));
+        const TResultado r =
+            Rodar("preparar-instalacao.sh", QFileInfo(pasta).path(), {arquivo}, posto.Ambiente());
+        const QString doPosto = *c.sinal ? QString() : posto.Posto();
+        if (!*c.sinal) {
+            ASSERT_FALSE(doPosto.isEmpty()) << "o posto não tentou abrir o banco";
+        }
+
+        EXPECT_EQ(Validacao(arquivo), QString());
+        EXPECT_EQ(ArquivosCom(pasta, QStringLiteral("-em-atualizacao-")), QStringList());
+        const QStringList copias = ArquivosCom(pasta, QStringLiteral("-antes-da-atualizacao-"));
+        // A database the seat damaged may not even open: that is told, and the next case runs.
+        try {
+            Connection con;
+            if (c.servidor)
+                con.Open(servidor->Parametros());
+            else
+                con.Open(Parametros(arquivo));
+            const QString bancosDoPosto =
+                con.QueryValue(QStringLiteral("SELECT COUNT(*) FROM CAD_BANCOS WHERE CODIGO IN (901, 902)"))
+                    .toString();
+            switch (c.fim) {
+            case Fim::Atual:
+                EXPECT_EQ(r.codigo, 0) << r.erro.toStdString();
+                EXPECT_TRUE(r.saida.endsWith(QStringLiteral("O banco de dados está na versão atual.\n")))
+                    << r.saida.toStdString();
+                EXPECT_TRUE(doPosto.contains(QStringLiteral("shutdown"))) << doPosto.toStdString();
+                EXPECT_EQ(copias.size(), 1);
+                EXPECT_EQ(MarcaDoBanco(con), marcaDestaVersao);
+                EXPECT_EQ(ObjetosAusentes(con, ObjetosDoSistema()), QStringList());
+                EXPECT_EQ(Linhas(con, colunas), linhas);
+                EXPECT_EQ(bancosDoPosto, QStringLiteral("0"));
+                break;
+            case Fim::ComoEstava:
+                EXPECT_EQ(r.codigo, 1);
+                EXPECT_TRUE(r.erro.contains(QStringLiteral("\": ele está aberto por um servidor Firebird ou "
+                                                           "por outro programa; nada foi mudado nele.")))
+                    << r.erro.toStdString();
+                // The seat was in, and its rows are there.
+                EXPECT_TRUE(doPosto.endsWith(QStringLiteral("fim 0\n"))) << doPosto.toStdString();
+                EXPECT_EQ(bancosDoPosto, QStringLiteral("2"));
+                EXPECT_EQ(copias, QStringList());
+                EXPECT_NE(MarcaDoBanco(con), marcaDestaVersao);
+                break;
+            case Fim::Interrompido:
+                EXPECT_EQ(r.codigo, 143);
+                EXPECT_TRUE(r.erro.contains(QStringLiteral("foi interrompida; nada foi mudado nele.")))
+                    << r.erro.toStdString();
+                EXPECT_EQ(copias, QStringList());
+                EXPECT_NE(MarcaDoBanco(con), marcaDestaVersao);
+                EXPECT_EQ(Linhas(con, colunas), linhas);
+                break;
+            }
+            con.Close();
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+        }
+        if (c.fim != Fim::Atual) {
+            EXPECT_EQ(Definicoes(arquivo), definicoes);
+        }
+    }
+}
+
+// An office's grants (to its clerks' users, on a table, a column, a view and a procedure, one given by a
+// clerk who may pass it on) and its role are not part of what the upgrade compares: a database of an
+// earlier release that carries them, with a role or without, is brought up to date, every grant still there
+// afterwards (a view made again gets its own back) and the role kept.
+TEST(AtualizacaoBanco, PermissoesEPapeisDoEscritorioFicamDepoisDaAtualizacao) {
+    for (const bool comPapel : {false, true}) {
+        SCOPED_TRACE(comPapel ? "com um papel" : "só permissões");
+        const auto modelo = TBancoTeste::Anterior();
+        Connection& con = modelo->Conexao();
+        const QString tabela = con.QueryValue(QStringLiteral("SELECT FIRST 1 TRIM(RDB$RELATION_NAME) FROM "
+                                                             "RDB$RELATIONS WHERE RDB$VIEW_BLR IS NULL AND "
+                                                             "COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 1"))
+                                   .toString();
+        const QString coluna =
+            con.QueryValue(QStringLiteral("SELECT FIRST 1 TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS "
+                                          "WHERE RDB$RELATION_NAME = '%1' "
+                                          "ORDER BY RDB$FIELD_POSITION")
+                               .arg(tabela))
+                .toString();
+        const QString visao =
+            con.QueryValue(QStringLiteral("SELECT FIRST 1 TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE "
+                                          "RDB$VIEW_BLR IS NOT NULL AND "
+                                          "COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 1"))
+                .toString();
+        const QString procedimento =
+            con.QueryValue(QStringLiteral("SELECT FIRST 1 TRIM(RDB$PROCEDURE_NAME) FROM RDB$PROCEDURES WHERE "
+                                          "COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
+                                          "ORDER BY 1"))
+                .toString();
+        ASSERT_FALSE(tabela.isEmpty() || coluna.isEmpty() || visao.isEmpty() || procedimento.isEmpty());
+        QStringList permissoesDoEscritorio{
+            QStringLiteral("GRANT SELECT, INSERT ON %1 TO USER CLARA").arg(tabela),
+            QStringLiteral("GRANT UPDATE (%1) ON %2 TO USER MARIA").arg(coluna, tabela),
+            QStringLiteral("GRANT SELECT ON %1 TO USER CLARA WITH GRANT OPTION").arg(visao),
+            QStringLiteral("GRANT EXECUTE ON PROCEDURE %1 TO USER CLARA").arg(procedimento)};
+        if (comPapel)
+            permissoesDoEscritorio << QStringLiteral("CREATE ROLE CAIXA")
+                                   << QStringLiteral("GRANT SELECT ON %1 TO ROLE CAIXA").arg(tabela)
+                                   << QStringLiteral("GRANT CAIXA TO USER JOAO");
+        modelo->Executar(permissoesDoEscritorio);
+        {
+            ConnectionParams clara = Parametros(modelo->Arquivo());
+            clara.Usuario = QStringLiteral("CLARA");
+            con.Close();
+            Connection daClara;
+            daClara.Open(clara);
+            daClara.ExecSQL(QStringLiteral("GRANT SELECT ON %1 TO USER ANA").arg(visao));
+        }
+        con.Open(modelo->Parametros());
+        const QStringList permissoes = Permissoes(con);
+        ASSERT_EQ(permissoes.filter(QStringLiteral("|") + visao + QStringLiteral("|")).size(), 2);
+        const QMap<QString, QStringList> colunas = ColunasDasTabelas(con);
+        const QStringList linhas = Linhas(con, colunas);
+        con.Close();
+        TInstalacao instalacao(modelo->Arquivo());
+
+        const TResultado r = Preparar(instalacao.home.path());
+        ASSERT_EQ(r.codigo, 0) << r.erro.toStdString();
+        EXPECT_TRUE(r.saida.endsWith(QStringLiteral("O banco de dados está na versão atual.\n")))
+            << r.saida.toStdString();
+        {
+            Connection atualizado;
+            atualizado.Open(Parametros(instalacao.arquivo));
+            EXPECT_EQ(Permissoes(atualizado), permissoes);
+            EXPECT_EQ(atualizado
+                          .QueryValue(
+                              QStringLiteral("SELECT COUNT(*) FROM RDB$ROLES WHERE RDB$ROLE_NAME = 'CAIXA'"))
+                          .toInt(),
+                      comPapel ? 1 : 0);
+            EXPECT_EQ(MarcaDoBanco(atualizado), MarcaDoBanco(TBancoTeste::Demo()->Conexao()));
+            EXPECT_EQ(ObjetosAusentes(atualizado, ObjetosDoSistema()), QStringList());
+            EXPECT_EQ(Linhas(atualizado, colunas), linhas);
+        }
+        // Ana reads the view made again, as the grant Clara gave her says.
+        ConnectionParams ana = Parametros(instalacao.arquivo);
+        ana.Usuario = QStringLiteral("ANA");
+        Connection daAna;
+        daAna.Open(ana);
+        EXPECT_NO_THROW(daAna.QueryValue(QStringLiteral("SELECT COUNT(*) FROM %1").arg(visao)));
+        daAna.Close();
+        EXPECT_EQ(Validacao(instalacao.arquivo), QString());
+        const TResultado atual = Preparar(instalacao.home.path());
+        EXPECT_EQ(atual.codigo, 0) << atual.erro.toStdString();
+        EXPECT_TRUE(atual.saida.contains(QStringLiteral("já está na versão atual")))
+            << atual.saida.toStdString();
+        EXPECT_EQ(instalacao.Arquivos().size(), 2);
+    }
 }

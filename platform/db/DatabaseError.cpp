@@ -25,6 +25,7 @@ ClasseErroBanco Classificar(const QList<long>& gds, const QString& mensagem, int
     if (tem(isc_lock_conflict) || tem(isc_lock_timeout) || tem(isc_deadlock) || tem(isc_update_conflict))
         c = ClasseErroBanco::ConflitoBloqueio;
     if (tem(isc_already_opened)) c = ClasseErroBanco::BancoEmUso;
+    if (tem(isc_shutdown)) c = ClasseErroBanco::BancoFechado;
     // Opening: garbage fails as a bad format, a folder as a read error, a file too short to be a database
     // as an I/O error with a text of its own.
     if (tem(isc_bad_db_format) ||

@@ -16,6 +16,7 @@ enum class ClasseErroBanco {
     TextoLongo,        // a text longer than its column
     ConflitoBloqueio,  // another transaction holds the row (lock conflict or lock time-out)
     BancoEmUso,        // the file is open in another process's embedded engine
+    BancoFechado,      // the database is shut to attachments (gfix -shut), as while the installer upgrades it
     // Opening the database (its file or its server) failed:
     ArquivoInexistente,  // no file at that path
     ArquivoInvalido,     // the file is not a Firebird database (or is damaged, or is a folder)

@@ -40,6 +40,11 @@ TErroTraduzido ClassificarErroBanco(const EDatabaseError& erro) {
                 QStringLiteral("O banco de dados está em uso por outra cópia do programa.\r\n\r\n"
                                "Para usar o sistema em mais de um computador ao mesmo tempo, instale o "
                                "servidor Firebird 3 e informe-o nas configurações (Server e porta).")};
+    case ClasseErroBanco::BancoFechado:
+        return {QStringLiteral("Banco de dados fechado"),
+                QStringLiteral("O banco de dados está fechado aos outros programas enquanto é atualizado ou "
+                               "passa por manutenção.\r\n\r\nEspere o fim da atualização e abra o sistema "
+                               "novamente.")};
     case ClasseErroBanco::ArquivoInexistente:
         return {QStringLiteral("Banco de dados não encontrado"),
                 QStringLiteral("O arquivo do banco de dados não foi encontrado.")};
