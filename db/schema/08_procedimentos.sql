@@ -222,13 +222,16 @@ BEGIN
         RETURN 'A venda possui parcelas quitadas (' || PAGAS || '): estorne as baixas delas (Financeiro > '
                || 'Receber - Baixar, "Estornar") antes de excluir a venda.';
     IF (N = 0) THEN RETURN '';
-    RETURN 'A venda ' || NVENDA || ' não pode ser excluída: ' || IIF(N = 1, 'a parcela ', 'as parcelas ')
-           || RETIDAS || IIF(N = 1, ' está', ' estão') || ' com o cliente ou com o banco, que '
-           || IIF(N = 1, 'a cobra', 'as cobra') || '. Para mudar a venda, altere-a e use "Excluir Parcelas": '
-           || IIF(N = 1, 'essa fica', 'essas ficam') || ' e só as demais são refeitas. Para desfazê-la, peça '
-           || 'antes ao banco a baixa ' || IIF(N = 1, 'do boleto', 'dos boletos')
-           || ' e exclua ' || IIF(N = 1, 'o título', 'os títulos')
-           || ' em Financeiro > Receber - Lançamento.';
+    -- One text for one instalment and one for several (an IIF's texts would come out padded to the longer).
+    IF (N = 1) THEN
+        RETURN 'A venda ' || NVENDA || ' não pode ser excluída: a parcela ' || RETIDAS || ' está com o cliente '
+               || 'ou com o banco, que a cobra. Para mudar a venda, altere-a e use "Excluir Parcelas": essa fica '
+               || 'e só as demais são refeitas. Para desfazê-la, peça antes ao banco a baixa do boleto e exclua o '
+               || 'título em Financeiro > Receber - Lançamento.';
+    RETURN 'A venda ' || NVENDA || ' não pode ser excluída: as parcelas ' || RETIDAS || ' estão com o cliente '
+           || 'ou com o banco, que as cobra. Para mudar a venda, altere-a e use "Excluir Parcelas": essas ficam e '
+           || 'só as demais são refeitas. Para desfazê-la, peça antes ao banco a baixa dos boletos e exclua os '
+           || 'títulos em Financeiro > Receber - Lançamento.';
 END^
 
 -- However a sale is deleted (the express sale deletes the row itself after reopening it; SPNFE_PROCESSAR
