@@ -297,6 +297,33 @@ TEST_F(GeracaoParcelas, ParcelaDoClienteOuDoBancoFicaAoExcluir) {
         }
 }
 
+// A boleto printed on another seat while the question is open is judged with the sale held: "Excluir
+// Parcelas" keeps it and names it, and the sale's "Excluir" is refused naming it.
+TEST_F(GeracaoParcelas, BoletoImpressoDuranteAPerguntaFica) {
+    Prazos({30, 60});
+    for (const bool venda : {false, true}) {
+        SCOPED_TRACE(venda ? "Excluir da venda" : "Excluir Parcelas");
+        Con().ExecSQL(QStringLiteral("DELETE FROM FIN_CTARECEBER WHERE IDVENDA = 500"));
+        ASSERT_TRUE(TGeracaoParcelas::Gerar(500, 100));
+        mensagens->Mensagens.clear();
+        mensagens->Responder = [this](const QString&) {
+            Con().ExecSQL(QStringLiteral(
+                "UPDATE FIN_CTARECEBER SET GERARBOLETO = 'S', NOSSONUMERO = '8' WHERE DOCUMENTO = '500/001'"));
+            return true;
+        };
+        EXPECT_NE(venda ? TVendaExpressa::Excluir(500) : TGeracaoParcelas::Excluir(500, true), venda);
+        mensagens->Responder = nullptr;
+        EXPECT_EQ(Con().QueryValue(QStringLiteral("SELECT COUNT(*) FROM VENDAS WHERE CODIGO = 500")).toInt(), 1);
+        EXPECT_EQ(Parcelas().size(), venda ? 2 : 1);
+        EXPECT_TRUE(Parcelas().value(0).startsWith(QStringLiteral("500/001 ")));
+        ASSERT_EQ(mensagens->Mensagens.size(), 2) << mensagens->Textos().join('|').toStdString();
+        EXPECT_TRUE(mensagens->Mensagens[1].texto.contains(
+            venda ? QStringLiteral("a parcela 500/001 (boleto impresso) está com o cliente ou com o banco")
+                  : QStringLiteral("Documento 500/001, vencimento 19/06/2024: boleto impresso")))
+            << mensagens->Mensagens[1].texto.toStdString();
+    }
+}
+
 // After "Excluir Parcelas" kept an instalment the bank holds, the split again bills only the rest, numbered
 // after it, and the sale then adds up and concludes; a second "Excluir Parcelas" with only those left
 // deletes nothing and says so.
