@@ -18,7 +18,8 @@ void AbrirFaturasVenda(Dataset& query, int empresa, int venda) {
 void ExcluirFaturasVenda(int venda) {
     if (venda < 1) return;
     ConexaoSessao().ExecSQL(
-        QStringLiteral("DELETE FROM FIN_CTARECEBER WHERE EMPRESA=:EMPRESA AND IDVENDA=:IDVENDA"),
+        QStringLiteral("DELETE FROM FIN_CTARECEBER WHERE EMPRESA=:EMPRESA AND IDVENDA=:IDVENDA AND "
+                       "FN_RECEBER_RETIDO(CODIGO) IS NULL"),
         {{QStringLiteral("EMPRESA"), EmpresaSessao()}, {QStringLiteral("IDVENDA"), venda}});
 }
 

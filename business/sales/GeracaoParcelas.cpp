@@ -11,6 +11,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -62,6 +63,102 @@ bool RecusarNaTransacao(Transaction& t, const QString& recusa) {
     return true;
 }
 
+namespace {
+
+QVector<TTituloRetido> TitulosRetidos(const QList<int>& titulos) {
+    QVector<TTituloRetido> retidos;
+    for (const int titulo : titulos) {
+        const Params p{{QStringLiteral("TITULO"), titulo}, {QStringLiteral("EMPRESA"), EmpresaSessao()}};
+        const ResultSet r = ConexaoSessao().Query(
+            QStringLiteral("SELECT R.DOCUMENTO, R.VENCIMENTO, COALESCE(B.BANCONOME, ''), "
+                           "FN_RECEBER_RETIDO(R.CODIGO), R.VALOR FROM FIN_CTARECEBER R "
+                           "LEFT JOIN FIN_REMESSA M ON M.CODIGO = R.REMESSA "
+                           "LEFT JOIN FIN_CONTA_CORRENTE_BOLETO B ON B.CODIGO = COALESCE(R.CONTA_BOLETO, "
+                           "M.CONFIGURACAO) WHERE R.CODIGO=:TITULO AND R.EMPRESA=:EMPRESA AND "
+                           "FN_RECEBER_RETIDO(R.CODIGO) IS NOT NULL"),
+            p);
+        for (const auto& l : r.Linhas)
+            retidos.append({titulo, l[0].toString().trimmed(), l[1].toDate(), l[2].toString().trimmed(),
+                            l[3].toString().trimmed(), Moeda(l[4])});
+    }
+    std::sort(retidos.begin(), retidos.end(), [](const TTituloRetido& a, const TTituloRetido& b) {
+        return std::pair(a.Vencimento, a.Documento) < std::pair(b.Vencimento, b.Documento);
+    });
+    return retidos;
+}
+
+QList<int> ParcelasDaVenda(int venda) {
+    QList<int> codigos;
+    for (const auto& l : ConexaoSessao()
+                             .Query(QStringLiteral("SELECT CODIGO FROM FIN_CTARECEBER WHERE EMPRESA=:EMPRESA AND "
+                                                   "IDVENDA=:IDVENDA"),
+                                    {{QStringLiteral("EMPRESA"), EmpresaSessao()},
+                                     {QStringLiteral("IDVENDA"), venda}})
+                             .Linhas)
+        codigos << l[0].toInt();
+    return codigos;
+}
+
+QString ListarRetidos(const QVector<TTituloRetido>& retidos) {
+    QStringList linhas;
+    for (const TTituloRetido& r : retidos)
+        linhas << DescreverTituloRetido(r);
+    return linhas.join(QStringLiteral("\r\n"));
+}
+
+// What the clerk does with instalments kept when the others go: the sale's amount to split (its total with
+// the surcharge and discount of its payment form, as "Gerar Parcelas" splits it) less what they bill.
+QString TextoRetidas(int venda, const QVector<TTituloRetido>& retidas) {
+    Currency soma;
+    for (const TTituloRetido& r : retidas)
+        soma += r.Valor;
+    const ResultSet rs = ConexaoSessao().Query(
+        QStringLiteral("SELECT COALESCE(TOTAL_NF, 0), COALESCE(FORMAPAGTO, 0) FROM VENDAS WHERE CODIGO=:CODIGO "
+                       "AND EMPRESA=:EMPRESA"),
+        {{QStringLiteral("CODIGO"), venda}, {QStringLiteral("EMPRESA"), EmpresaSessao()}});
+    const Currency total =
+        rs.Linhas.empty()
+            ? Currency()
+            : ValorAParcelar(Moeda(rs.Linhas[0][0]), TGeracaoParcelas::LerCondicao(rs.Linhas[0][1].toInt()))
+                  .RoundABNT(2);
+    const bool uma = retidas.size() == 1;
+    QString texto = (uma ? QStringLiteral("Esta parcela fica, porque está com o cliente ou com o banco, que a "
+                                          "cobra:\r\n")
+                         : QStringLiteral("Estas parcelas ficam, porque estão com o cliente ou com o banco, que "
+                                          "as cobra:\r\n")) +
+                    ListarRetidos(retidas) + QStringLiteral("\r\n\r\n");
+    const QString somam = uma ? QStringLiteral("Ela soma") : QStringLiteral("Elas somam");
+    if (soma < total)
+        texto += QStringLiteral("\"Gerar Parcelas\" parcela só o restante do valor a parcelar da venda: %1 - %2 = "
+                                "%3.")
+                     .arg(Formatos::Dinheiro(total), Formatos::Dinheiro(soma), Formatos::Dinheiro(total - soma));
+    else
+        texto += QStringLiteral("%1 %2, e o valor a parcelar da venda é %3: não há o que parcelar além %4.")
+                     .arg(somam, Formatos::Dinheiro(soma), Formatos::Dinheiro(total),
+                          uma ? QStringLiteral("dela") : QStringLiteral("delas"));
+    return texto + QStringLiteral(" Para parcelar o valor todo de novo, peça antes ao banco a baixa %1 e "
+                                  "exclua %2 em Financeiro > Receber - Lançamento.")
+                       .arg(uma ? QStringLiteral("do título") : QStringLiteral("dos títulos"),
+                            uma ? QStringLiteral("o título") : QStringLiteral("os títulos"));
+}
+
+} // namespace
+
+QVector<TTituloRetido> ExcluirTitulosLivres(const QList<int>& titulos) {
+    const QVector<TTituloRetido> retidos = TitulosRetidos(titulos);
+    for (const int titulo : titulos)
+        ConexaoSessao().ExecSQL(QStringLiteral("DELETE FROM FIN_CTARECEBER WHERE CODIGO=:TITULO AND "
+                                               "EMPRESA=:EMPRESA AND FN_RECEBER_RETIDO(CODIGO) IS NULL"),
+                                {{QStringLiteral("TITULO"), titulo}, {QStringLiteral("EMPRESA"), EmpresaSessao()}});
+    return retidos;
+}
+
+QString DescreverTituloRetido(const TTituloRetido& titulo) {
+    return QStringLiteral("Documento %1, vencimento %2%3: %4")
+        .arg(titulo.Documento, titulo.Vencimento.toString(QStringLiteral("dd/MM/yyyy")),
+             titulo.Banco.isEmpty() ? QString() : QStringLiteral(", banco ") + titulo.Banco, titulo.Motivo);
+}
+
 QDate VencimentoParcela(const QDate& emissao, int dias, int diaVencimento) {
     const QDate base = emissao.addDays(dias);
     if (diaVencimento <= 0) return base;
@@ -74,7 +171,8 @@ Currency ValorAParcelar(Currency valor, const TCondicaoPagamento& condicao) {
     return total - total * condicao.Desconto / 100;
 }
 
-TCalculoParcelas CalcularParcelas(Currency valor, const TCondicaoPagamento& condicao, const QDate& emissao) {
+TCalculoParcelas CalcularParcelas(Currency valor, const TCondicaoPagamento& condicao, const QDate& emissao,
+                                  Currency jaParcelado) {
     TCalculoParcelas r;
     const int quantidade = int(condicao.Dias.size());
     if (quantidade < 1) {
@@ -82,7 +180,7 @@ TCalculoParcelas CalcularParcelas(Currency valor, const TCondicaoPagamento& cond
                                   "Verique o cadastro da forma de pagamento, no campo \"PRAZOS\" ");
         return r;
     }
-    const Currency total = ValorAParcelar(valor, condicao);
+    const Currency total = ValorAParcelar(valor, condicao) - jaParcelado;
     r.TotalNota = total;
     const TDivisao divisao = Dividir(total, quantidade);
     r.ValorParcela = divisao.Parcela;
@@ -184,9 +282,20 @@ QString TGeracaoParcelas::ConferirTotal(int venda) {
     const auto& l = rs.Linhas.front();
     const int quantidade = l[2].toInt();
     if (quantidade == 0) return {};
-    // As the split made them: the total with the surcharge and discount of the form they were split by, the
-    // remainder of the cents on the last one.
-    const TDivisao divisao = Dividir(ValorAParcelar(Moeda(l[0]), LerCondicao(l[1].toInt())), quantidade);
+    // As the split made them: the total with the surcharge and discount they were split by (kept with them;
+    // the last split's when some were kept and the rest split again), the remainder of the cents on the last
+    // one. Rows split before those were kept: the form's as it is now, which is all they say.
+    TCondicaoPagamento condicao = LerCondicao(l[1].toInt());
+    const ResultSet geracao = ConexaoSessao().Query(
+        QStringLiteral("SELECT FIRST 1 GERACAO_ACRESCIMO, COALESCE(GERACAO_DESCONTO, 0) FROM FIN_CTARECEBER "
+                       "WHERE EMPRESA=:EMPRESA AND IDVENDA=:IDVENDA AND GERACAO_ACRESCIMO IS NOT NULL "
+                       "ORDER BY CODIGO DESC"),
+        {{QStringLiteral("EMPRESA"), EmpresaSessao()}, {QStringLiteral("IDVENDA"), venda}});
+    if (!geracao.Linhas.empty()) {
+        condicao.Acrescimo = Moeda(geracao.Linhas[0][0]);
+        condicao.Desconto = Moeda(geracao.Linhas[0][1]);
+    }
+    const TDivisao divisao = Dividir(ValorAParcelar(Moeda(l[0]), condicao), quantidade);
     const Currency esperado = divisao.Parcela * quantidade + divisao.Centavos;
     const Currency soma = Moeda(l[3]);
     if (soma == esperado) return {};
@@ -257,10 +366,20 @@ bool TGeracaoParcelas::Gerar(int venda, Currency valor, int notaFiscal) {
         MensagemAlerta(QStringLiteral("Não há saldo disponivel para gerar faturas."));
         return false;
     }
-    if (Quantidade(venda) > 0) {
+    // Instalments "Excluir" kept (the customer's or a bank's) stay: only the rest of the amount is split,
+    // numbered after them.
+    const ResultSet existentes = ConexaoSessao().Query(
+        QStringLiteral("SELECT COUNT(*), COUNT(FN_RECEBER_RETIDO(CODIGO)), COALESCE(SUM(VALOR), 0), "
+                       "COALESCE(MAX(PARCELA), 0) FROM FIN_CTARECEBER WHERE EMPRESA=:EMPRESA AND "
+                       "IDVENDA=:IDVENDA"),
+        {{QStringLiteral("EMPRESA"), EmpresaSessao()}, {QStringLiteral("IDVENDA"), venda}});
+    const int quantidade = existentes.Linhas[0][0].toInt();
+    if (quantidade > existentes.Linhas[0][1].toInt()) {
         MensagemAlerta(QStringLiteral("Fatura já existe"));
         return false;
     }
+    const Currency jaParcelado = Moeda(existentes.Linhas[0][2]);
+    const int anteriores = existentes.Linhas[0][3].toInt();
     if (forma <= 0) {
         MensagemAlerta(QStringLiteral("É necessário informar a forma de pagamento"));
         return false;
@@ -269,7 +388,15 @@ bool TGeracaoParcelas::Gerar(int venda, Currency valor, int notaFiscal) {
         MensagemAlerta(QStringLiteral("É necessário informar um cliente"));
         return false;
     }
-    const TCalculoParcelas calculo = CalcularParcelas(valor, LerCondicao(forma), emissao);
+    const TCondicaoPagamento condicao = LerCondicao(forma);
+    const TCalculoParcelas calculo = CalcularParcelas(valor, condicao, emissao, jaParcelado);
+    if (quantidade > 0 && calculo.TotalNota.RoundABNT(2) <= Currency()) {
+        MensagemAlerta(QStringLiteral("As parcelas que ficaram somam %1, e o valor a parcelar da venda é %2: não "
+                                      "há o que parcelar além delas.")
+                           .arg(Formatos::Dinheiro(jaParcelado),
+                                Formatos::Dinheiro(ValorAParcelar(valor, condicao).RoundABNT(2))));
+        return false;
+    }
     if (!calculo.Recusa.isEmpty()) {
         MensagemAlerta(calculo.Recusa);
         return false;
@@ -283,13 +410,16 @@ bool TGeracaoParcelas::Gerar(int venda, Currency valor, int notaFiscal) {
                      {QStringLiteral("DATA"), emissao},
                      {QStringLiteral("FORMA"), forma},
                      {QStringLiteral("VENDEDOR"), vendedor},
-                     {QStringLiteral("PARCELA"), p.Numero},
+                     {QStringLiteral("PARCELA"), anteriores + p.Numero},
                      {QStringLiteral("NOTAFISCAL"), notaFiscal},
-                     {QStringLiteral("DOCUMENTO"), QString::number(venda) + QLatin1Char('/') +
-                                                       ZerosEsquerda(QString::number(p.Numero), 3)},
+                     {QStringLiteral("DOCUMENTO"),
+                      QString::number(venda) + QLatin1Char('/') +
+                          ZerosEsquerda(QString::number(anteriores + p.Numero), 3)},
                      {QStringLiteral("VENCIMENTO"), p.Vencimento},
                      {QStringLiteral("QUITADO"), p.Quitado ? QStringLiteral("S") : QStringLiteral("N")}};
         linha.ParamByName(QStringLiteral("VALOR")).SetAsCurrency(p.Valor);
+        linha.ParamByName(QStringLiteral("ACRESCIMO")).SetAsCurrency(condicao.Acrescimo);
+        linha.ParamByName(QStringLiteral("DESCONTO")).SetAsCurrency(condicao.Desconto);
         // Paid on issue: the payment is that day's, for the whole instalment.
         if (p.Quitado) {
             linha.ParamByName(QStringLiteral("DATA_PAGTO")).SetAsDate(emissao);
@@ -302,10 +432,10 @@ bool TGeracaoParcelas::Gerar(int venda, Currency valor, int notaFiscal) {
             QStringLiteral(
                 "INSERT INTO FIN_CTARECEBER (TIPO, EMPRESA, IDVENDA, CLIENTE, DATA, VALOR, "
                 "FORMA_PAGTO, VENDEDOR, PARCELA, DOCUMENTO, NOSSONUMERO, VENCIMENTO, QUITADO, "
-                "GERARCOMPLEMENTO, DATA_PAGTO, VALOR_PAGO, NOTAFISCAL) VALUES ('RECEBER', :EMPRESA, "
-                ":IDVENDA, "
-                ":CLIENTE, :DATA, :VALOR, :FORMA, :VENDEDOR, :PARCELA, :DOCUMENTO, '', :VENCIMENTO, "
-                ":QUITADO, 'N', :DATA_PAGTO, :VALOR_PAGO, :NOTAFISCAL)"),
+                "GERARCOMPLEMENTO, DATA_PAGTO, VALOR_PAGO, NOTAFISCAL, GERACAO_ACRESCIMO, GERACAO_DESCONTO) "
+                "VALUES ('RECEBER', :EMPRESA, :IDVENDA, :CLIENTE, :DATA, :VALOR, :FORMA, :VENDEDOR, :PARCELA, "
+                ":DOCUMENTO, '', :VENCIMENTO, :QUITADO, 'N', :DATA_PAGTO, :VALOR_PAGO, :NOTAFISCAL, :ACRESCIMO, "
+                ":DESCONTO)"),
             linha);
     }
     t.Commit();
@@ -313,7 +443,6 @@ bool TGeracaoParcelas::Gerar(int venda, Currency valor, int notaFiscal) {
 }
 
 bool TGeracaoParcelas::Excluir(int venda, bool aberta) {
-    const Params chave{{QStringLiteral("EMPRESA"), EmpresaSessao()}, {QStringLiteral("IDVENDA"), venda}};
     if (Quantidade(venda) == 0) {
         MensagemAlerta(QStringLiteral("não há dados para excluir"));
         return false;
@@ -322,18 +451,42 @@ bool TGeracaoParcelas::Excluir(int venda, bool aberta) {
         MensagemAlerta(quitadas);
         return false;
     }
-    if (!MensagemConfirmacao(QStringLiteral("Excluir faturas?"))) return false;
+    // A boleto printed, remitted, discounted or protested bills the customer whatever is done here: it stays,
+    // and the clerk is told so before the question and what is left to split after it.
+    const QVector<TTituloRetido> retidas = TitulosRetidos(ParcelasDaVenda(venda));
+    if (retidas.size() == Quantidade(venda)) {
+        MensagemAlerta(QStringLiteral("Nenhuma parcela foi excluída. ") + TextoRetidas(venda, retidas));
+        return false;
+    }
+    if (!MensagemConfirmacao(retidas.isEmpty()
+                                 ? QStringLiteral("Excluir faturas?")
+                                 : (retidas.size() == 1
+                                        ? QStringLiteral("Esta parcela fica, porque está com o cliente ou com o "
+                                                         "banco:\r\n")
+                                        : QStringLiteral("Estas parcelas ficam, porque estão com o cliente ou "
+                                                         "com o banco:\r\n")) +
+                                       ListarRetidos(retidas) +
+                                       QStringLiteral("\r\n\r\nExcluir as demais faturas?")))
+        return false;
     Transaction t(ConexaoSessao());
     // A sale concluded meanwhile bills by these instalments: they stay.
     if (aberta && RecusarNaTransacao(t, VendaFechadaDesdeALeitura(
                                             venda, QStringLiteral("e as parcelas não foram excluídas"))))
         return false;
-    ConexaoSessao().ExecSQL(
-        QStringLiteral("DELETE FROM FIN_CTARECEBER WHERE EMPRESA=:EMPRESA AND IDVENDA=:IDVENDA "
-                       "AND COALESCE(QUITADO, 'N') NOT IN ('S', 'SIM')"),
-        chave);
+    // Judged again as they are now: one paid or printed meanwhile stays as well.
+    const QVector<TTituloRetido> mantidas = ExcluirTitulosLivres(ParcelasDaVenda(venda));
     t.Commit();
+    if (!mantidas.isEmpty())
+        MensagemAlerta(QStringLiteral("As demais parcelas foram excluídas. ") + TextoRetidas(venda, mantidas));
     return true;
+}
+
+QString TGeracaoParcelas::RecusaExclusaoVenda(int venda) {
+    return ConexaoSessao()
+        .QueryValue(QStringLiteral("SELECT FN_VENDA_RECUSA_EXCLUSAO(:EMPRESA, :VENDA) FROM RDB$DATABASE"),
+                    {{QStringLiteral("EMPRESA"), EmpresaSessao()}, {QStringLiteral("VENDA"), venda}})
+        .toString()
+        .trimmed();
 }
 
 void TGeracaoParcelas::AtualizarVenda(int venda, int cliente, int formaPagto) {

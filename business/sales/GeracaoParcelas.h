@@ -52,11 +52,31 @@ QDate VencimentoParcela(const QDate& emissao, int dias, int diaVencimento);
 
 // The instalment rule: surcharge then discount on the amount (four decimals), the common instalment
 // rounded to cents (ABNT), the remainder on the last one; refused below one term or below the minimum.
-TCalculoParcelas CalcularParcelas(Currency valor, const TCondicaoPagamento& condicao, const QDate& emissao);
+// With `jaParcelado`, what instalments kept already bill of it is taken off the amount after surcharge and
+// discount, and only the rest is split.
+TCalculoParcelas CalcularParcelas(Currency valor, const TCondicaoPagamento& condicao, const QDate& emissao,
+                                  Currency jaParcelado = Currency());
 
 // An instalment's value typed in place, checked before it is saved: above zero, and not changed on an
 // instalment already settled (its payment was for the old value). Raises with the reason.
 void ConferirValorParcela(Dataset& parcela);
+
+// A receivable kept where a sale's instalments are deleted (FN_RECEBER_RETIDO: paid, printed, remitted,
+// discounted or in protest), with the reason the database gives.
+struct TTituloRetido {
+    int Codigo = 0;
+    QString Documento;
+    QDate Vencimento;
+    QString Banco; // the bank of its boleto or remittance, if any
+    QString Motivo;
+    Currency Valor;
+};
+
+// Of the session company's receivables `titulos`, those nothing holds are deleted, inside the caller's
+// transaction; the others are returned in due date and document order.
+QVector<TTituloRetido> ExcluirTitulosLivres(const QList<int>& titulos);
+// "Documento 2/001, vencimento 10/06/2024, banco BRADESCO: boleto impresso"
+QString DescreverTituloRetido(const TTituloRetido& titulo);
 
 // Receivables of a sale of the session's company, split by its payment form. The express sale's dialog
 // uses it, and so will the invoice's instalment dialog.
@@ -65,12 +85,18 @@ public:
     static TCondicaoPagamento LerCondicao(int formaPagto);
 
     // Generates the sale's instalments for the amount: every refusal is a warning and writes nothing;
-    // the rows are written in one transaction and carry the invoice number given. True when written.
+    // the rows are written in one transaction and carry the invoice number given. Instalments kept by
+    // "Excluir" (printed, remitted...) stay, and only what the amount splits to beyond them is split.
+    // True when written.
     static bool Gerar(int venda, Currency valor, int notaFiscal = 0);
     // "Excluir faturas": only while none of them is settled (those are named), after the user agrees; with
-    // `aberta` (the sale was open when the dialog read it), only while the sale is still open. True when
-    // deleted.
+    // `aberta` (the sale was open when the dialog read it), only while the sale is still open. Those the
+    // customer or a bank holds (FN_RECEBER_RETIDO) stay and are named, with what is left to split. True
+    // when any was deleted.
     static bool Excluir(int venda, bool aberta = false);
+    // Why the sale may not be deleted (an instalment paid, or the customer's or a bank's), as the database
+    // refuses it; empty when it may.
+    static QString RecusaExclusaoVenda(int venda);
     // Sum of the sale's instalment values.
     static Currency Soma(int venda);
     // Empty when the sale's instalments add up to `esperado` (their sum as split, or as found before values

@@ -412,10 +412,17 @@ bool TVendaExpressa::Excluir(int venda) {
         MensagemAlerta(QStringLiteral("Primeiro você deve Estornar a Venda para depois Excluir"));
         return false;
     }
+    // An instalment paid, or printed or handed to a bank, keeps the sale: named before the question.
+    if (const QString parcelas = TGeracaoParcelas::RecusaExclusaoVenda(venda); !parcelas.isEmpty()) {
+        MensagemAlerta(parcelas);
+        return false;
+    }
     if (!MensagemConfirmacao(QStringLiteral("Deseja excluir esta Venda?"))) return false;
     Transaction t(ConexaoSessao());
-    if (RecusarNaTransacao(t, VendaFechadaDesdeALeitura(venda, QStringLiteral("e nada foi excluído"))))
-        return false;
+    QString recusa = VendaFechadaDesdeALeitura(venda, QStringLiteral("e nada foi excluído"));
+    // Judged again with the sale held: one paid or printed by another seat after the question.
+    if (recusa.isEmpty()) recusa = TGeracaoParcelas::RecusaExclusaoVenda(venda);
+    if (RecusarNaTransacao(t, recusa)) return false;
     ProcessarVenda(venda, "ABRIR");
     ConexaoSessao().ExecSQL(
         QStringLiteral("DELETE FROM VENDAS WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),

@@ -396,15 +396,18 @@ TEST_F(Inicio, BancoDeVersaoAnteriorParaAntesDeGravarENomeiaOScript) {
     } casos[] = {
         {"versão anterior", [] { return TBancoTeste::Anterior(); },
          QStringLiteral("é de uma versão anterior do sistema: faltam nele FIN_CTARECEBER.CONTA_BOLETO, "
-                        "VENDAS.NFE_SEM_RESPOSTA, PEDIDOS_ITENS.IDPRODUTO, SPFIN_NOSSONUMERO_RESERVAR e "
-                        "FIN_CTARECEBER_NOSSONUMERO.")},
+                        "FIN_CTARECEBER.GERACAO_ACRESCIMO, FIN_CTARECEBER.GERACAO_DESCONTO, "
+                        "VENDAS.NFE_SEM_RESPOSTA, PEDIDOS_ITENS.IDPRODUTO, FN_RECEBER_RETIDO, "
+                        "FN_VENDA_RECUSA_EXCLUSAO, SPFIN_NOSSONUMERO_RESERVAR e FIN_CTARECEBER_NOSSONUMERO.")},
         {"57d2592 com o que a lista da versão anterior acrescentou",
          [] {
              return TBancoTeste::DeVersao(
                  {QStringLiteral("b96afe8"), QStringLiteral("57d2592"), QStringLiteral("lista-de-objetos")});
          },
-         QStringLiteral("é de uma versão anterior do sistema: faltam nele FIN_REMESSA.POSTO, FIN_REMESSA.CAMINHO, "
-                        "PEDIDOS_ITENS.IDPRODUTO, FN_ACRESCENTAR_DOCUMENTOS, CAD_CLIENTES_BD0, CAD_PRODUTOS_BD0 e FN_EMPRESA_SESSAO.")},
+         QStringLiteral("é de uma versão anterior do sistema: faltam nele FIN_CTARECEBER.GERACAO_ACRESCIMO, "
+                        "FIN_CTARECEBER.GERACAO_DESCONTO, FIN_REMESSA.POSTO, FIN_REMESSA.CAMINHO, "
+                        "PEDIDOS_ITENS.IDPRODUTO, FN_ACRESCENTAR_DOCUMENTOS, CAD_CLIENTES_BD0, CAD_PRODUTOS_BD0, "
+                        "FN_RECEBER_RETIDO, FN_VENDA_RECUSA_EXCLUSAO e FN_EMPRESA_SESSAO.")},
         {"sem a marca das definições desta versão",
          [] {
              auto b = TBancoTeste::Demo();

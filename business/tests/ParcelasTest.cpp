@@ -1,4 +1,5 @@
 #include "business/sales/GeracaoParcelas.h"
+#include "business/sales/VendaExpressa.h"
 
 #include "app/Global.h"
 #include "app/Sistema.h"
@@ -195,6 +196,200 @@ TEST_F(GeracaoParcelas, ParcelasConferidasComOTotalDaVenda) {
         Con().ExecSQL(QString::fromLatin1(c.sql) + QStringLiteral(" WHERE CODIGO = 500"));
         EXPECT_EQ(TGeracaoParcelas::ConferirTotal(500), c.recusa) << c.sql;
     }
+}
+
+// An instalment the customer or a bank holds (paid, boleto printed or its nosso número given, in a
+// remittance, discounted, in protest) never goes with the others: "Excluir Parcelas" (the express sale's, and
+// the invoice's on a sale concluded with its number) refuses over a paid one and keeps the others, naming
+// them and what is left to split; the sale's "Excluir" refuses naming them. A plain one goes.
+TEST_F(GeracaoParcelas, ParcelaDoClienteOuDoBancoFicaAoExcluir) {
+    const struct {
+        const char* estado; // of 500/001; nullptr: plain
+        const char* motivo; // nullptr: paid
+    } estados[] = {
+        {"QUITADO = 'S', DATA_PAGTO = '2024-06-01', VALOR_PAGO = 50", nullptr},
+        {"GERARBOLETO = 'S', NOSSONUMERO = '5'", "boleto impresso"},
+        {"NOSSONUMERO = '5'", "boleto impresso"},
+        {"GERARREMESSA = 'S', NOSSONUMERO = '7'", "enviada ao banco em remessa"},
+        {"REMESSA = 1", "enviada ao banco em remessa"},
+        {"DESCONTADO = 'S'", "descontada em borderô"},
+        {"PROTESTOSTATUS = 'CARTORIO'", "em protesto"},
+        {nullptr, nullptr},
+    };
+    enum class Caminho { ExcluirParcelasVendaExpressa, ExcluirParcelasNFeConcluida, ExcluirVendaExpressa };
+    Prazos({30, 60});
+    for (const Caminho caminho : {Caminho::ExcluirParcelasVendaExpressa, Caminho::ExcluirParcelasNFeConcluida,
+                                  Caminho::ExcluirVendaExpressa})
+        for (const auto& e : estados) {
+            SCOPED_TRACE(QStringLiteral("caminho %1, %2")
+                             .arg(int(caminho))
+                             .arg(QString::fromUtf8(e.estado ? e.estado : "comum"))
+                             .toStdString());
+            banco->Executar({QStringLiteral("DELETE FROM FIN_CTARECEBER WHERE IDVENDA = 500"),
+                             QStringLiteral("DELETE FROM VENDAS WHERE CODIGO = 500"),
+                             QStringLiteral("INSERT INTO VENDAS (CODIGO, EMPRESA, EMISSAO, TIPONF, STATUS, CLIENTE, "
+                                            "VENDEDOR, FORMAPAGTO, TOTAL_NF, NOTAFISCAL) VALUES (500, 1, "
+                                            "'2024-05-20', 'VENDAEXPRESSA', 'N', 3, 1, 9, 100, 0)")});
+            ASSERT_TRUE(TGeracaoParcelas::Gerar(500, 100));
+            if (caminho == Caminho::ExcluirParcelasNFeConcluida)
+                Con().ExecSQL(QStringLiteral(
+                    "UPDATE VENDAS SET TIPONF = 'NFE', STATUS = 'S', NOTAFISCAL = 42 WHERE CODIGO = 500"));
+            if (e.estado)
+                Con().ExecSQL(QStringLiteral("UPDATE FIN_CTARECEBER SET %1 WHERE DOCUMENTO = '500/001'")
+                                  .arg(QString::fromUtf8(e.estado)));
+            mensagens->Mensagens.clear();
+            mensagens->Respostas = {true};
+            const QString linha = QStringLiteral("Documento 500/001, vencimento 19/06/2024: ") +
+                                  QString::fromUtf8(e.motivo ? e.motivo : "");
+            if (caminho == Caminho::ExcluirVendaExpressa) {
+                const bool excluida = TVendaExpressa::Excluir(500);
+                const int vendas = Con().QueryValue(QStringLiteral("SELECT COUNT(*) FROM VENDAS WHERE CODIGO = 500")).toInt();
+                if (!e.estado) {
+                    EXPECT_TRUE(excluida);
+                    EXPECT_EQ(vendas, 0);
+                    EXPECT_TRUE(Parcelas().isEmpty());
+                    continue;
+                }
+                EXPECT_FALSE(excluida);
+                EXPECT_EQ(vendas, 1);
+                EXPECT_EQ(Parcelas().size(), 2);
+                ASSERT_EQ(mensagens->Mensagens.size(), 1) << mensagens->Textos().join('|').toStdString();
+                EXPECT_FALSE(mensagens->Mensagens[0].pergunta);
+                EXPECT_EQ(mensagens->Mensagens[0].texto,
+                          e.motivo ? QStringLiteral("A venda 500 não pode ser excluída: a parcela 500/001 (%1) está "
+                                                    "com o cliente ou com o banco, que a cobra. Para mudar a venda, "
+                                                    "altere-a e use \"Excluir Parcelas\": essa fica e só as demais "
+                                                    "são refeitas. Para desfazê-la, peça antes ao banco a baixa do "
+                                                    "boleto e exclua o título em Financeiro > Receber - Lançamento.")
+                                         .arg(QString::fromUtf8(e.motivo))
+                                   : QStringLiteral("A venda possui parcelas quitadas (500/001): estorne as baixas "
+                                                    "delas (Financeiro > Receber - Baixar, \"Estornar\") antes de "
+                                                    "excluir a venda."));
+                continue;
+            }
+            const bool excluidas = TGeracaoParcelas::Excluir(500, caminho == Caminho::ExcluirParcelasVendaExpressa);
+            if (!e.estado) {
+                EXPECT_TRUE(excluidas);
+                EXPECT_TRUE(Parcelas().isEmpty());
+                EXPECT_EQ(mensagens->Textos(), QStringList{QStringLiteral("Excluir faturas?")});
+                continue;
+            }
+            if (!e.motivo) {
+                EXPECT_FALSE(excluidas);
+                EXPECT_EQ(Parcelas().size(), 2);
+                continue;
+            }
+            EXPECT_TRUE(excluidas);
+            EXPECT_EQ(Parcelas().size(), 1);
+            EXPECT_TRUE(Parcelas().value(0).startsWith(QStringLiteral("500/001 19/06/2024 50.00")));
+            ASSERT_EQ(mensagens->Mensagens.size(), 2) << mensagens->Textos().join('|').toStdString();
+            EXPECT_EQ(mensagens->Mensagens[0].texto,
+                      QStringLiteral("Esta parcela fica, porque está com o cliente ou com o banco:\r\n") + linha +
+                          QStringLiteral("\r\n\r\nExcluir as demais faturas?"));
+            EXPECT_EQ(mensagens->Mensagens[1].texto,
+                      QStringLiteral("As demais parcelas foram excluídas. Esta parcela fica, porque está com o "
+                                     "cliente ou com o banco, que a cobra:\r\n") +
+                          linha +
+                          QStringLiteral("\r\n\r\n\"Gerar Parcelas\" parcela só o restante do valor a parcelar da "
+                                         "venda: R$ 100,00 - R$ 50,00 = R$ 50,00. Para parcelar o valor todo de novo, "
+                                         "peça antes ao banco a baixa do título e exclua o título em Financeiro > "
+                                         "Receber - Lançamento."));
+        }
+}
+
+// A boleto printed on another seat while the question is open is judged with the sale held: "Excluir
+// Parcelas" keeps it and names it, and the sale's "Excluir" is refused naming it.
+TEST_F(GeracaoParcelas, BoletoImpressoDuranteAPerguntaFica) {
+    Prazos({30, 60});
+    for (const bool venda : {false, true}) {
+        SCOPED_TRACE(venda ? "Excluir da venda" : "Excluir Parcelas");
+        Con().ExecSQL(QStringLiteral("DELETE FROM FIN_CTARECEBER WHERE IDVENDA = 500"));
+        ASSERT_TRUE(TGeracaoParcelas::Gerar(500, 100));
+        mensagens->Mensagens.clear();
+        mensagens->Responder = [this](const QString&) {
+            Con().ExecSQL(QStringLiteral(
+                "UPDATE FIN_CTARECEBER SET GERARBOLETO = 'S', NOSSONUMERO = '8' WHERE DOCUMENTO = '500/001'"));
+            return true;
+        };
+        EXPECT_NE(venda ? TVendaExpressa::Excluir(500) : TGeracaoParcelas::Excluir(500, true), venda);
+        mensagens->Responder = nullptr;
+        EXPECT_EQ(Con().QueryValue(QStringLiteral("SELECT COUNT(*) FROM VENDAS WHERE CODIGO = 500")).toInt(), 1);
+        EXPECT_EQ(Parcelas().size(), venda ? 2 : 1);
+        EXPECT_TRUE(Parcelas().value(0).startsWith(QStringLiteral("500/001 ")));
+        ASSERT_EQ(mensagens->Mensagens.size(), 2) << mensagens->Textos().join('|').toStdString();
+        EXPECT_TRUE(mensagens->Mensagens[1].texto.contains(
+            venda ? QStringLiteral("a parcela 500/001 (boleto impresso) está com o cliente ou com o banco")
+                  : QStringLiteral("Documento 500/001, vencimento 19/06/2024: boleto impresso")))
+            << mensagens->Mensagens[1].texto.toStdString();
+    }
+}
+
+// After "Excluir Parcelas" kept an instalment the bank holds, the split again bills only the rest, numbered
+// after it, and the sale then adds up and concludes; a second "Excluir Parcelas" with only those left
+// deletes nothing and says so.
+TEST_F(GeracaoParcelas, ParcelasGeradasDeNovoSoPeloRestanteDasMantidas) {
+    Prazos({30, 60});
+    ASSERT_TRUE(TGeracaoParcelas::Gerar(500, 100));
+    Con().ExecSQL(QStringLiteral("UPDATE FIN_CTARECEBER SET GERARBOLETO = 'S', NOSSONUMERO = '5' WHERE DOCUMENTO = "
+                                 "'500/001'"));
+    // A unit added: the sale's total is now 130,00.
+    Con().ExecSQL(QStringLiteral("UPDATE VENDAS SET TOTAL_NF = 130 WHERE CODIGO = 500"));
+    EXPECT_FALSE(TGeracaoParcelas::ConferirTotal(500).isEmpty());
+    // A free instalment is still there: no second split over it.
+    EXPECT_FALSE(TGeracaoParcelas::Gerar(500, 130));
+    EXPECT_EQ(mensagens->Mensagens.last().texto, QStringLiteral("Fatura já existe"));
+    mensagens->Respostas = {true};
+    ASSERT_TRUE(TGeracaoParcelas::Excluir(500, true));
+    EXPECT_TRUE(mensagens->Mensagens.last().texto.contains(
+        QStringLiteral("parcela só o restante do valor a parcelar da venda: R$ 130,00 - R$ 50,00 = R$ 80,00.")))
+        << mensagens->Mensagens.last().texto.toStdString();
+    ASSERT_TRUE(TGeracaoParcelas::Gerar(500, 130));
+    EXPECT_EQ(Parcelas(), (QStringList{QStringLiteral("500/001 19/06/2024 50.00 N"),
+                                       QStringLiteral("500/002 19/06/2024 40.00 N"),
+                                       QStringLiteral("500/003 19/07/2024 40.00 N")}));
+    EXPECT_EQ(TGeracaoParcelas::ConferirTotal(500), QString());
+
+    // Printed too: nothing left to delete, and nothing left to split.
+    Con().ExecSQL(QStringLiteral("UPDATE FIN_CTARECEBER SET GERARBOLETO = 'S' WHERE IDVENDA = 500"));
+    mensagens->Mensagens.clear();
+    EXPECT_FALSE(TGeracaoParcelas::Excluir(500, true));
+    EXPECT_EQ(Parcelas().size(), 3);
+    ASSERT_EQ(mensagens->Mensagens.size(), 1);
+    EXPECT_FALSE(mensagens->Mensagens[0].pergunta);
+    EXPECT_TRUE(mensagens->Mensagens[0].texto.startsWith(QStringLiteral(
+        "Nenhuma parcela foi excluída. Estas parcelas ficam, porque estão com o cliente ou com o banco, que as "
+        "cobra:\r\nDocumento 500/001, vencimento 19/06/2024: boleto impresso\r\n")))
+        << mensagens->Mensagens[0].texto.toStdString();
+    EXPECT_TRUE(mensagens->Mensagens[0].texto.contains(QStringLiteral(
+        "Elas somam R$ 130,00, e o valor a parcelar da venda é R$ 130,00: não há o que parcelar além delas.")));
+    EXPECT_FALSE(TGeracaoParcelas::Gerar(500, 130));
+    EXPECT_EQ(mensagens->Mensagens.last().texto,
+              QStringLiteral("As parcelas que ficaram somam R$ 130,00, e o valor a parcelar da venda é R$ 130,00: "
+                             "não há o que parcelar além delas."));
+}
+
+// The instalments are judged by the surcharge they were split with: a form changed from 3 % to 5 % since
+// leaves an untouched sale of 63,00 (split to 64,89) as it was. Rows split before the surcharge was kept
+// with them are judged by the form as it is now.
+TEST_F(GeracaoParcelas, ParcelasJulgadasPeloAcrescimoComQueForamGeradas) {
+    Prazos({30, 60});
+    Con().ExecSQL(QStringLiteral("UPDATE CAD_FORMAPAGTO SET ACRESCIMO = 3 WHERE CODIGO = 9"));
+    Con().ExecSQL(QStringLiteral("UPDATE VENDAS SET TOTAL_NF = 63 WHERE CODIGO = 500"));
+    ASSERT_TRUE(TGeracaoParcelas::Gerar(500, 63));
+    ASSERT_EQ(TGeracaoParcelas::Soma(500), C("64.89"));
+    Con().ExecSQL(QStringLiteral("UPDATE CAD_FORMAPAGTO SET ACRESCIMO = 5 WHERE CODIGO = 9"));
+    EXPECT_EQ(TGeracaoParcelas::ConferirTotal(500), QString());
+    // A total changed since is still told, at the surcharge they were split with.
+    Con().ExecSQL(QStringLiteral("UPDATE VENDAS SET TOTAL_NF = 70 WHERE CODIGO = 500"));
+    EXPECT_TRUE(TGeracaoParcelas::ConferirTotal(500).startsWith(
+        QStringLiteral("As parcelas somam R$ 64,89, mas o valor a parcelar é R$ 72,10: faltam R$ 7,21")))
+        << TGeracaoParcelas::ConferirTotal(500).toStdString();
+    Con().ExecSQL(QStringLiteral("UPDATE VENDAS SET TOTAL_NF = 63 WHERE CODIGO = 500"));
+    Con().ExecSQL(QStringLiteral(
+        "UPDATE FIN_CTARECEBER SET GERACAO_ACRESCIMO = NULL, GERACAO_DESCONTO = NULL WHERE IDVENDA = 500"));
+    EXPECT_TRUE(TGeracaoParcelas::ConferirTotal(500).startsWith(
+        QStringLiteral("As parcelas somam R$ 64,89, mas o valor a parcelar é R$ 66,15: faltam R$ 1,26")))
+        << TGeracaoParcelas::ConferirTotal(500).toStdString();
 }
 
 TEST_F(GeracaoParcelas, RecusasNaoGravamNada) {

@@ -212,7 +212,7 @@ TEST_F(Vendas, FecharEstornarEExcluir) {
 }
 
 // A reversed sale whose instalment was settled is kept when deleted: the clerk reads the database's
-// reason as it words it, once, and the sale and its instalment stay.
+// reason as it words it, once, before any question, and the sale and its instalment stay.
 TEST_F(Vendas, VendaEstornadaComParcelaQuitadaNaoSeExcluiEDizPorque) {
     const int venda = NovaVenda({{"CF-6X100", "4", "0", "0"}});
     ASSERT_EQ(TVendaExpressa::PrepararFaturas(venda), C("32.4"));
@@ -229,13 +229,13 @@ TEST_F(Vendas, VendaEstornadaComParcelaQuitadaNaoSeExcluiEDizPorque) {
     mensagens->Mensagens.clear();
     mensagens->Respostas = {true};
     // As the screen's button runs it, inside the guard.
-    EXPECT_FALSE(Protegido([&] { TVendaExpressa::Excluir(venda); }));
-    ASSERT_EQ(mensagens->Mensagens.size(), 2) << mensagens->Textos().join(u'\n').toStdString();
-    EXPECT_EQ(mensagens->Mensagens[0].texto, QStringLiteral("Deseja excluir esta Venda?"));
-    EXPECT_EQ(mensagens->Mensagens[1].icone, TMensageiro::Icone::Erro);
-    EXPECT_EQ(mensagens->Mensagens[1].titulo, QStringLiteral("Ação do usuário"));
-    EXPECT_EQ(mensagens->Mensagens[1].texto,
-              QStringLiteral("A venda possui parcelas quitadas. Estorne as baixas antes de excluir."));
+    EXPECT_TRUE(Protegido([&] { EXPECT_FALSE(TVendaExpressa::Excluir(venda)); }));
+    ASSERT_EQ(mensagens->Mensagens.size(), 1) << mensagens->Textos().join(u'\n').toStdString();
+    EXPECT_FALSE(mensagens->Mensagens[0].pergunta);
+    EXPECT_EQ(mensagens->Mensagens[0].texto,
+              QStringLiteral("A venda possui parcelas quitadas (%1/001): estorne as baixas delas (Financeiro > "
+                             "Receber - Baixar, \"Estornar\") antes de excluir a venda.")
+                  .arg(venda));
     TCabecalhoVenda v;
     EXPECT_TRUE(TVendaExpressa::Carregar(venda, v));
     EXPECT_EQ(TGeracaoParcelas::Quantidade(venda), 1);

@@ -153,6 +153,10 @@ CREATE TABLE FIN_CTARECEBER (
     -- The boleto configuration (FIN_CONTA_CORRENTE_BOLETO) that gave NOSSONUMERO: the title is the
     -- bank's of that account only. Rows numbered before it was kept take their remittance's.
     CONTA_BOLETO INTEGER,
+    -- A sale's instalment: the surcharge and discount percentages of the payment form it was split by, so
+    -- that they are judged by them when the form changes later. NULL on rows split before they were kept.
+    GERACAO_ACRESCIMO NUMERIC(18,4),
+    GERACAO_DESCONTO NUMERIC(18,4),
     CONSTRAINT PK_FIN_CTARECEBER PRIMARY KEY (CODIGO),
     CONSTRAINT FK_FIN_CTARECEBER_EMPRESA FOREIGN KEY (EMPRESA) REFERENCES CONFIG_PARAMETROS (EMPRESA)
 );

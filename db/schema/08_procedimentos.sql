@@ -165,16 +165,87 @@ BEGIN
     DELETE FROM VENDAS WHERE CODIGO = :NVENDA;
 END^
 
--- However a sale is deleted (the express sale deletes the row itself after reopening it): stock it still
--- holds goes back, and its instalments go with it; a sale with a settled instalment is kept.
+-- Why a receivable is not taken back with its sale (deleted, cancelled, voided, or its instalments made
+-- again): paid, handed to a bank (a remittance, a discount borderô), in protest, or its boleto printed or
+-- its nosso número given (the customer may pay it). The first of these, in that order; NULL when none
+-- holds it. The program asks it before it deletes a sale's instalments and names what stays.
+CREATE FUNCTION FN_RECEBER_RETIDO (NCODIGO INTEGER) RETURNS VARCHAR(40)
+AS
+DECLARE QUITADO VARCHAR(3);
+DECLARE GERARREMESSA VARCHAR(3);
+DECLARE REMESSA INTEGER;
+DECLARE DESCONTADO VARCHAR(3);
+DECLARE PROTESTO VARCHAR(10);
+DECLARE GERARBOLETO VARCHAR(3);
+DECLARE NOSSONUMERO VARCHAR(30);
+BEGIN
+    SELECT UPPER(TRIM(COALESCE(QUITADO, 'N'))), UPPER(TRIM(COALESCE(GERARREMESSA, 'N'))), REMESSA,
+           UPPER(TRIM(COALESCE(DESCONTADO, 'N'))), UPPER(TRIM(COALESCE(PROTESTOSTATUS, 'NAO'))),
+           UPPER(TRIM(COALESCE(GERARBOLETO, 'N'))), TRIM(COALESCE(NOSSONUMERO, ''))
+    FROM FIN_CTARECEBER WHERE CODIGO = :NCODIGO
+    INTO :QUITADO, :GERARREMESSA, :REMESSA, :DESCONTADO, :PROTESTO, :GERARBOLETO, :NOSSONUMERO;
+    IF (ROW_COUNT = 0) THEN RETURN NULL;
+    IF (QUITADO IN ('S', 'SIM')) THEN RETURN 'paga';
+    IF (GERARREMESSA IN ('S', 'SIM') OR REMESSA IS NOT NULL) THEN RETURN 'enviada ao banco em remessa';
+    IF (DESCONTADO IN ('S', 'SIM')) THEN RETURN 'descontada em borderô';
+    IF (PROTESTO NOT IN ('NAO', 'NÃO', '')) THEN RETURN 'em protesto';
+    IF (GERARBOLETO IN ('S', 'SIM') OR NOSSONUMERO <> '') THEN RETURN 'boleto impresso';
+    RETURN NULL;
+END^
+
+-- Why the sale cannot be deleted, naming its instalments FN_RECEBER_RETIDO keeps; empty when it can. The
+-- sale's delete refuses rather than leave them billing the customer for a sale that is gone: a paid one is
+-- reversed first, one the bank holds written off there first (then deleted as a receivable).
+CREATE FUNCTION FN_VENDA_RECUSA_EXCLUSAO (NEMPRESA INTEGER, NVENDA INTEGER) RETURNS VARCHAR(4000)
+AS
+DECLARE DOCUMENTO VARCHAR(30);
+DECLARE MOTIVO VARCHAR(40);
+DECLARE PAGAS VARCHAR(1000) = '';
+DECLARE RETIDAS VARCHAR(2000) = '';
+DECLARE N INTEGER = 0;
+BEGIN
+    FOR SELECT TRIM(COALESCE(DOCUMENTO, CAST(CODIGO AS VARCHAR(30)))), FN_RECEBER_RETIDO(CODIGO) FROM FIN_CTARECEBER
+        WHERE IDVENDA = :NVENDA AND EMPRESA = :NEMPRESA AND FN_RECEBER_RETIDO(CODIGO) IS NOT NULL
+        ORDER BY VENCIMENTO, DOCUMENTO
+        INTO :DOCUMENTO, :MOTIVO
+    DO BEGIN
+        -- No document or reason holds " e ": the last join is the only one.
+        IF (MOTIVO = 'paga') THEN
+            PAGAS = IIF(PAGAS = '', DOCUMENTO, REPLACE(PAGAS, ' e ', ', ') || ' e ' || DOCUMENTO);
+        ELSE BEGIN
+            N = N + 1;
+            RETIDAS = IIF(RETIDAS = '', '', REPLACE(RETIDAS, ' e ', ', ') || ' e ')
+                      || DOCUMENTO || ' (' || MOTIVO || ')';
+        END
+    END
+    IF (PAGAS <> '') THEN
+        RETURN 'A venda possui parcelas quitadas (' || PAGAS || '): estorne as baixas delas (Financeiro > '
+               || 'Receber - Baixar, "Estornar") antes de excluir a venda.';
+    IF (N = 0) THEN RETURN '';
+    -- One text for one instalment and one for several (an IIF's texts would come out padded to the longer).
+    IF (N = 1) THEN
+        RETURN 'A venda ' || NVENDA || ' não pode ser excluída: a parcela ' || RETIDAS || ' está com o cliente '
+               || 'ou com o banco, que a cobra. Para mudar a venda, altere-a e use "Excluir Parcelas": essa fica '
+               || 'e só as demais são refeitas. Para desfazê-la, peça antes ao banco a baixa do boleto e exclua o '
+               || 'título em Financeiro > Receber - Lançamento.';
+    RETURN 'A venda ' || NVENDA || ' não pode ser excluída: as parcelas ' || RETIDAS || ' estão com o cliente '
+           || 'ou com o banco, que as cobra. Para mudar a venda, altere-a e use "Excluir Parcelas": essas ficam e '
+           || 'só as demais são refeitas. Para desfazê-la, peça antes ao banco a baixa dos boletos e exclua os '
+           || 'títulos em Financeiro > Receber - Lançamento.';
+END^
+
+-- However a sale is deleted (the express sale deletes the row itself after reopening it; SPNFE_PROCESSAR
+-- "EXCLUIR"): stock it still holds goes back, and its instalments go with it; a sale with an instalment
+-- FN_RECEBER_RETIDO keeps is kept, and the refusal names it.
 CREATE TRIGGER VENDAS_BD FOR VENDAS ACTIVE BEFORE DELETE POSITION 0 AS
 DECLARE ITEM INTEGER;
 DECLARE IDPRODUTO INTEGER;
 DECLARE MOVIDO NUMERIC(18,4);
+DECLARE RECUSA VARCHAR(4000);
 BEGIN
-    IF (EXISTS (SELECT 1 FROM FIN_CTARECEBER
-                WHERE IDVENDA = OLD.CODIGO AND EMPRESA = OLD.EMPRESA AND QUITADO IN ('S', 'SIM'))) THEN
-        EXCEPTION E_VELORA 'A venda possui parcelas quitadas. Estorne as baixas antes de excluir.';
+    RECUSA = FN_VENDA_RECUSA_EXCLUSAO(OLD.EMPRESA, OLD.CODIGO);
+    IF (RECUSA <> '') THEN
+        EXCEPTION E_VELORA RECUSA;
     FOR SELECT I.ID, I.IDPRODUTO, I.ESTOQUE_MOVIDO FROM VENDAS_ITENS I
         WHERE I.CODIGO = OLD.CODIGO AND COALESCE(I.ESTOQUE_MOVIDO, 0) <> 0
         INTO :ITEM, :IDPRODUTO, :MOVIDO

@@ -299,8 +299,11 @@ QStringList Permissoes(Connection& con) {
 // it leaves the database as it is.
 TEST(AtualizacaoBanco, BancoDaVersaoAnteriorFicaComoUmNovoComTodasAsLinhas) {
     const QStringList faltam{
-        QStringLiteral("FIN_CTARECEBER.CONTA_BOLETO"), QStringLiteral("VENDAS.NFE_SEM_RESPOSTA"),
-        QStringLiteral("PEDIDOS_ITENS.IDPRODUTO"), QStringLiteral("SPFIN_NOSSONUMERO_RESERVAR"), QStringLiteral("FIN_CTARECEBER_NOSSONUMERO")};
+        QStringLiteral("FIN_CTARECEBER.CONTA_BOLETO"), QStringLiteral("FIN_CTARECEBER.GERACAO_ACRESCIMO"),
+        QStringLiteral("FIN_CTARECEBER.GERACAO_DESCONTO"), QStringLiteral("VENDAS.NFE_SEM_RESPOSTA"),
+        QStringLiteral("PEDIDOS_ITENS.IDPRODUTO"), QStringLiteral("FN_RECEBER_RETIDO"),
+        QStringLiteral("FN_VENDA_RECUSA_EXCLUSAO"), QStringLiteral("SPFIN_NOSSONUMERO_RESERVAR"),
+        QStringLiteral("FIN_CTARECEBER_NOSSONUMERO")};
     TInstalacao instalacao(TBancoTeste::Anterior()->Arquivo());
     const QString& arquivo = instalacao.arquivo;
     Connection con;
@@ -341,14 +344,19 @@ TEST(AtualizacaoBanco, BancoDaVersaoAnteriorFicaComoUmNovoComTodasAsLinhas) {
     EXPECT_EQ(atualizado.erro, QString());
     EXPECT_EQ(atualizado.saida, Relato(arquivo, Copia(instalacao),
                                        {QStringLiteral("  FIN_CTARECEBER.CONTA_BOLETO: coluna nova"),
+                                        QStringLiteral("  FIN_CTARECEBER.GERACAO_ACRESCIMO: coluna nova"),
+                                        QStringLiteral("  FIN_CTARECEBER.GERACAO_DESCONTO: coluna nova"),
                                         QStringLiteral("  PEDIDOS_ITENS.IDPRODUTO: coluna nova"),
                                         QStringLiteral("  VENDAS.NFE_SEM_RESPOSTA: coluna nova"),
                                         QStringLiteral("  VIEW_PEDIDOSITENS: visão refeita"),
                                         QStringLiteral("  VIEW_BOLETOS_TITULOS: visão refeita"),
                                         QStringLiteral("  VIEW_BOLETOS: visão refeita"),
+                                        QStringLiteral("  FN_RECEBER_RETIDO: função nova"),
+                                        QStringLiteral("  FN_VENDA_RECUSA_EXCLUSAO: função nova"),
                                         QStringLiteral("  SPFIN_NOSSONUMERO_RESERVAR: procedimento novo"),
                                         QStringLiteral("  SPNFE_PROCESSAR: procedimento refeito"),
-                                        QStringLiteral("  FIN_CTARECEBER_NOSSONUMERO: gatilho novo")}));
+                                        QStringLiteral("  FIN_CTARECEBER_NOSSONUMERO: gatilho novo"),
+                                        QStringLiteral("  VENDAS_BD: gatilho refeito")}));
     {
         Connection anterior;
         anterior.Open(Parametros(Copia(instalacao)));
@@ -383,11 +391,15 @@ TEST(AtualizacaoBanco, BancoDaVersaoAnteriorFicaComoUmNovoComTodasAsLinhas) {
 // release before left it, calling it current), every row kept.
 TEST(AtualizacaoBanco, BancosDeVersoesMaisAntigasFicamComoUmNovo) {
     const QStringList comuns{QStringLiteral("  FIN_CTARECEBER.CONTA_BOLETO: coluna nova"),
+                             QStringLiteral("  FIN_CTARECEBER.GERACAO_ACRESCIMO: coluna nova"),
+                             QStringLiteral("  FIN_CTARECEBER.GERACAO_DESCONTO: coluna nova"),
                              QStringLiteral("  FIN_REMESSA.POSTO: coluna nova"),
                              QStringLiteral("  FIN_REMESSA.CAMINHO: coluna nova"),
                              QStringLiteral("  PEDIDOS_ITENS.IDPRODUTO: coluna nova")};
     const QStringList caixaEEmUso{QStringLiteral("  FN_ACRESCENTAR_DOCUMENTOS: função nova"),
                                   QStringLiteral("  FN_EMPRESA_SESSAO: função nova"),
+                                  QStringLiteral("  FN_RECEBER_RETIDO: função nova"),
+                                  QStringLiteral("  FN_VENDA_RECUSA_EXCLUSAO: função nova"),
                                   QStringLiteral("  FNC_FLUXOCAIXA: procedimento refeito"),
                                   QStringLiteral("  SPFIN_NOSSONUMERO_RESERVAR: procedimento novo"),
                                   QStringLiteral("  SPNFE_PROCESSAR: procedimento refeito"),
@@ -395,7 +407,8 @@ TEST(AtualizacaoBanco, BancosDeVersoesMaisAntigasFicamComoUmNovo) {
                                   QStringLiteral("  SP_CAIXA_SALDO_02: procedimento refeito"),
                                   QStringLiteral("  CAD_CLIENTES_BD0: gatilho novo"),
                                   QStringLiteral("  CAD_PRODUTOS_BD0: gatilho novo"),
-                                  QStringLiteral("  FIN_CTARECEBER_NOSSONUMERO: gatilho novo")};
+                                  QStringLiteral("  FIN_CTARECEBER_NOSSONUMERO: gatilho novo"),
+                                  QStringLiteral("  VENDAS_BD: gatilho refeito")};
     const QStringList visoes{QStringLiteral("  VIEW_PEDIDOSITENS: visão refeita"),
                              QStringLiteral("  VIEW_BOLETOS_TITULOS: visão refeita"),
                              QStringLiteral("  VIEW_BOLETOS: visão refeita")};
@@ -415,18 +428,23 @@ TEST(AtualizacaoBanco, BancosDeVersoesMaisAntigasFicamComoUmNovo) {
              caixaEEmUso},
         {"57d2592 com o que a lista da versão anterior acrescentou",
          {QStringLiteral("b96afe8"), QStringLiteral("57d2592"), QStringLiteral("lista-de-objetos")},
-         {QStringLiteral("  FIN_REMESSA.POSTO: coluna nova"),
+         {QStringLiteral("  FIN_CTARECEBER.GERACAO_ACRESCIMO: coluna nova"),
+          QStringLiteral("  FIN_CTARECEBER.GERACAO_DESCONTO: coluna nova"),
+          QStringLiteral("  FIN_REMESSA.POSTO: coluna nova"),
           QStringLiteral("  FIN_REMESSA.CAMINHO: coluna nova"),
           QStringLiteral("  PEDIDOS_ITENS.IDPRODUTO: coluna nova"),
           QStringLiteral("  VIEW_PEDIDOSITENS: visão refeita"),
           QStringLiteral("  FN_ACRESCENTAR_DOCUMENTOS: função nova"),
           QStringLiteral("  FN_EMPRESA_SESSAO: função nova"),
+          QStringLiteral("  FN_RECEBER_RETIDO: função nova"),
+          QStringLiteral("  FN_VENDA_RECUSA_EXCLUSAO: função nova"),
           QStringLiteral("  FNC_FLUXOCAIXA: procedimento refeito"),
           QStringLiteral("  SPNFE_PROCESSAR: procedimento refeito"),
           QStringLiteral("  SP_CAIXA_SALDO_01: procedimento refeito"),
           QStringLiteral("  SP_CAIXA_SALDO_02: procedimento refeito"),
           QStringLiteral("  CAD_CLIENTES_BD0: gatilho novo"),
-          QStringLiteral("  CAD_PRODUTOS_BD0: gatilho novo")}},
+          QStringLiteral("  CAD_PRODUTOS_BD0: gatilho novo"),
+          QStringLiteral("  VENDAS_BD: gatilho refeito")}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);

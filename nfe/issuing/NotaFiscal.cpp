@@ -10,6 +10,7 @@
 #include "business/masterdata/ConsultasFiscais.h"
 #include "business/masterdata/RegistroCliente.h"
 #include "business/masterdata/RegistroProduto.h"
+#include "business/sales/GeracaoParcelas.h"
 #include "business/sales/VendaExpressa.h"
 #include "platform/core/Formatos.h"
 #include "platform/db/Connection.h"
@@ -728,6 +729,11 @@ bool TNotaFiscal::ItensAbertos(int codigo) {
 bool TNotaFiscal::Excluir(const TCabecalhoNotaFiscal& n) {
     // Refused before the question by the row as it is now, and judged again under its lock once answered.
     if (Dizer(Julgar(LerGravada(n.Codigo), true), n.Codigo)) return false;
+    // An instalment paid, or printed or handed to a bank, keeps the sale: named before the question.
+    if (const QString parcelas = TGeracaoParcelas::RecusaExclusaoVenda(n.Codigo); !parcelas.isEmpty()) {
+        MensagemAlerta(parcelas);
+        return false;
+    }
     if (!MensagemConfirmacao(Q("Tem certeza que deseja excluir este registro?"))) return false;
     try {
         return NaVendaGravada(
@@ -748,6 +754,12 @@ bool TNotaFiscal::Excluir(const TCabecalhoNotaFiscal& n) {
                 MensagemAlerta(recusaBanco);
                 return false;
             }
+        // An instalment paid or printed by another seat after the question.
+        if (const QString parcelas = TGeracaoParcelas::RecusaExclusaoVenda(n.Codigo);
+            !parcelas.isEmpty() && e.Recusa() == parcelas) {
+            MensagemAlerta(parcelas);
+            return false;
+        }
         throw;
     }
 }

@@ -11,6 +11,7 @@
 #include "app/Parametros.h"
 #include "app/Sistema.h"
 #include "app/Usuario.h"
+#include "business/sales/GeracaoParcelas.h"
 #include "business/finance/ConsultasFinanceiro.h"
 #include "business/sales/VendaExpressa.h"
 #include "nfe/document/NFe.h"
@@ -505,22 +506,7 @@ QStringList LiberarVenda(int venda) {
     ProcessarVenda(venda, "ABRIR");
     // An invoice cancelled, or a number voided, bills nobody; what was paid, printed for the customer or
     // handed to a bank (in a remittance or a discount borderô) or to a protest is the clerk's to settle with
-    // them, so it stays and is named, by the first of its marks.
-    static const struct {
-        const char* condicao;
-        const char* texto;
-    } marcas[] = {
-        {"COALESCE(R.QUITADO, 'N') IN ('S', 'SIM')", "paga"},
-        {"COALESCE(R.GERARREMESSA, 'N') IN ('S', 'SIM') OR R.REMESSA IS NOT NULL",
-         "enviada ao banco em remessa"},
-        {"COALESCE(R.DESCONTADO, 'N') IN ('S', 'SIM')", "descontada em borderô"},
-        {"COALESCE(R.PROTESTOSTATUS, 'NAO') NOT IN ('NAO', '')", "em protesto"},
-        {"COALESCE(R.GERARBOLETO, 'N') IN ('S', 'SIM')", "boleto impresso"},
-    };
-    QStringList condicoes;
-    for (const auto& m : marcas)
-        condicoes << Q("(") + Q(m.condicao) + Q(")");
-    const QString saiu = condicoes.join(Q(" OR "));
+    // them, so it stays and is named (FN_RECEBER_RETIDO, by the first of its marks).
     // What a partial settlement left unpaid of an instalment is a receivable of its own, with no sale: it
     // bills the same customer, so it goes or stays as the instalments do.
     QList<int> titulos;
@@ -529,35 +515,9 @@ QStringList LiberarVenda(int venda) {
              .Query(Q("SELECT CODIGO FROM FIN_CTARECEBER WHERE IDVENDA=:CODIGO AND EMPRESA=:EMPRESA"), chave)
              .Linhas)
         titulos << l[0].toInt() << SaldosComplementaresReceber(ConexaoSessao(), l[0].toInt());
-    std::vector<QVector<QVariant>> mantidas;
-    for (const int titulo : std::as_const(titulos)) {
-        const Params p{{Q("TITULO"), titulo}, {Q("EMPRESA"), EmpresaSessao()}};
-        const ResultSet r = ConexaoSessao().Query(
-            Q("SELECT R.DOCUMENTO, R.VENCIMENTO, COALESCE(B.BANCONOME, ''), %1 FROM FIN_CTARECEBER R "
-              "LEFT JOIN FIN_REMESSA M ON M.CODIGO = R.REMESSA "
-              "LEFT JOIN FIN_CONTA_CORRENTE_BOLETO B ON B.CODIGO = COALESCE(R.CONTA_BOLETO, M.CONFIGURACAO) "
-              "WHERE R.CODIGO=:TITULO AND R.EMPRESA=:EMPRESA AND (%2)")
-                .arg(condicoes.join(Q(", ")), saiu),
-            p);
-        mantidas.insert(mantidas.end(), r.Linhas.begin(), r.Linhas.end());
-        ConexaoSessao().ExecSQL(
-            Q("DELETE FROM FIN_CTARECEBER R WHERE R.CODIGO=:TITULO AND R.EMPRESA=:EMPRESA AND NOT (%1)")
-                .arg(saiu),
-            p);
-    }
-    std::sort(mantidas.begin(), mantidas.end(), [](const QVector<QVariant>& a, const QVector<QVariant>& b) {
-        return std::pair(a[1].toDate(), a[0].toString()) < std::pair(b[1].toDate(), b[0].toString());
-    });
     QStringList linhas;
-    for (const auto& l : mantidas) {
-        const QString banco = l[2].toString().trimmed();
-        qsizetype marca = 0;
-        while (marca + 1 < qsizetype(std::size(marcas)) && !l[3 + marca].toBool())
-            ++marca;
-        linhas << Q("Documento %1, vencimento %2%3: %4")
-                      .arg(l[0].toString().trimmed(), l[1].toDate().toString(Q("dd/MM/yyyy")),
-                           banco.isEmpty() ? QString() : Q(", banco ") + banco, Q(marcas[marca].texto));
-    }
+    for (const TTituloRetido& t : ExcluirTitulosLivres(titulos))
+        linhas << DescreverTituloRetido(t);
     return linhas;
 }
 

@@ -15,6 +15,7 @@
 #include "business/finance/BaixaTitulo.h"
 #include "business/finance/TituloFinanceiro.h"
 #include "business/reports/RelatoriosFaturamento.h"
+#include "business/sales/GeracaoParcelas.h"
 #include "business/tests/FinanceiroTeste.h"
 #include "business/tests/ListagemTeste.h"
 #include "nfe/document/FuncoesDFe.h"
@@ -2011,6 +2012,40 @@ protected:
             .QueryValue(S("SELECT ESTOQUESALDO FROM CAD_PRODUTOS WHERE REFERENCIA='MART-27' AND EMPRESA=1"))
             .value<Currency>();
     }
+    // The documents of the sale's instalments, less the sale's code ("/001", ...).
+    static QStringList Parcelas(int venda) {
+        QStringList documentos;
+        for (const auto& l : ConexaoSessao()
+                                 .Query(S("SELECT DOCUMENTO FROM FIN_CTARECEBER WHERE IDVENDA=:V ORDER BY "
+                                          "DOCUMENTO"),
+                                        {{S("V"), venda}})
+                                 .Linhas)
+            documentos << l[0].toString().mid(QString::number(venda).size());
+        return documentos;
+    }
+    // A new sale of payment form 2 concluded on the screen with F7 (three instalments generated), whose NF-e
+    // the authority then refuses (778). The data module must be the program's.
+    int ConcluidaERecusada(TFrmNotaFiscal& tela) {
+        const int venda = NovaVenda(2);
+        tela.setAttribute(Qt::WA_DeleteOnClose, false);
+        tela.MostrarNota(venda);
+        tela.AoAbrirFaturas = [](QDialog& d) {
+            auto& dialogo = static_cast<TFrmGeraParcelaNFe&>(d);
+            QTimer::singleShot(0, &dialogo, [&dialogo] {
+                dialogo.BtnGerarParcelasClick();
+                dialogo.ConfirmarParcelas();
+            });
+        };
+        duplo->Respostas = {true}; // "Finalizar Nota Fiscal e baixar estoque?"
+        tela.AbrirFaturamento();
+        TAutorizacaoTeste::Instancia().ProgramarResultados({{778, S("Rejeição: Informado NCM inexistente")}});
+        tela.BtnEnviarNFeClick();
+        EXPECT_EQ(Coluna(venda, "STATUS").toString(), S("S"));
+        EXPECT_EQ(Coluna(venda, "NFE_TRANSMITIDO").toString(), S("NAO"));
+        EXPECT_EQ(Coluna(venda, "NFE_SITUACAOCODIGO").toInt(), 778);
+        EXPECT_EQ(Parcelas(venda), (QStringList{S("/001"), S("/002"), S("/003")}));
+        return venda;
+    }
     // The message naming the instalments a cancellation kept, one line each.
     static QString TextoParcelasMantidas(const QString& linhas) {
         return TextoParaUsuario(S("Estas parcelas da venda cancelada foram mantidas; acerte-as com o cliente "
@@ -3549,44 +3584,13 @@ TEST_F(NotasEmitidas, EventoJulgaAVendaComoEstaDepoisDaJustificativa) {
 // for one printed as a boleto and one paid, which stay and are named to the clerk.
 TEST_F(NotasEmitidas, VendaConcluidaComNFeRejeitadaReabertaOuLiberadaPelaInutilizacao) {
     Con().ExecSQL(S("UPDATE CAD_FORMAPAGTO SET PARCELAMINIMA=0 WHERE CODIGO=2"));
-    const auto parcelas = [this](int venda) {
-        QStringList documentos;
-        for (const auto& l : Con()
-                                 .Query(S("SELECT DOCUMENTO FROM FIN_CTARECEBER WHERE IDVENDA=:V ORDER BY "
-                                          "DOCUMENTO"),
-                                        {{S("V"), venda}})
-                                 .Linhas)
-            documentos << l[0].toString().mid(QString::number(venda).size());
-        return documentos;
-    };
     TBaseDadosBase* anterior = ::BaseDados;
     ::BaseDados = dados.get();
-    const auto concluidaERecusada = [&](TFrmNotaFiscal& tela) {
-        const int venda = NovaVenda(2);
-        tela.setAttribute(Qt::WA_DeleteOnClose, false);
-        tela.MostrarNota(venda);
-        tela.AoAbrirFaturas = [](QDialog& d) {
-            auto& dialogo = static_cast<TFrmGeraParcelaNFe&>(d);
-            QTimer::singleShot(0, &dialogo, [&dialogo] {
-                dialogo.BtnGerarParcelasClick();
-                dialogo.ConfirmarParcelas();
-            });
-        };
-        duplo->Respostas = {true}; // "Finalizar Nota Fiscal e baixar estoque?"
-        tela.AbrirFaturamento();
-        TAutorizacaoTeste::Instancia().ProgramarResultados({{778, S("Rejeição: Informado NCM inexistente")}});
-        tela.BtnEnviarNFeClick();
-        EXPECT_EQ(Coluna(venda, "STATUS").toString(), S("S"));
-        EXPECT_EQ(Coluna(venda, "NFE_TRANSMITIDO").toString(), S("NAO"));
-        EXPECT_EQ(Coluna(venda, "NFE_SITUACAOCODIGO").toInt(), 778);
-        EXPECT_EQ(parcelas(venda), (QStringList{S("/001"), S("/002"), S("/003")}));
-        return venda;
-    };
 
     const Currency inicial = EstoqueDoMartelo();
     {
         TFrmNotaFiscal tela;
-        const int venda = concluidaERecusada(tela);
+        const int venda = ConcluidaERecusada(tela);
         EXPECT_EQ(EstoqueDoMartelo(), inicial - C("1"));
         for (const bool reabrir : {false, true}) {
             SCOPED_TRACE(reabrir ? "reaberta" : "não reaberta");
@@ -3610,12 +3614,12 @@ TEST_F(NotasEmitidas, VendaConcluidaComNFeRejeitadaReabertaOuLiberadaPelaInutili
             << duplo->Textos().join('\n').toStdString();
         EXPECT_EQ(Coluna(venda, "STATUS").toString(), S("S"));
         EXPECT_EQ(EstoqueDoMartelo(), inicial - C("1"));
-        EXPECT_EQ(parcelas(venda), (QStringList{S("/001"), S("/002"), S("/003")}));
+        EXPECT_EQ(Parcelas(venda), (QStringList{S("/001"), S("/002"), S("/003")}));
     }
 
     TFrmNotaFiscal tela;
     const Currency antes = EstoqueDoMartelo();
-    const int venda = concluidaERecusada(tela);
+    const int venda = ConcluidaERecusada(tela);
     EXPECT_EQ(EstoqueDoMartelo(), antes - C("1"));
     const QString v = QString::number(venda);
     Con().ExecSQL(S("UPDATE FIN_CTARECEBER SET GERARBOLETO='S' WHERE DOCUMENTO=:D"),
@@ -3642,13 +3646,85 @@ TEST_F(NotasEmitidas, VendaConcluidaComNFeRejeitadaReabertaOuLiberadaPelaInutili
     EXPECT_EQ(Coluna(venda, "OPERACAO").toString(), S("I")) << duplo->Textos().join('\n').toStdString();
     EXPECT_EQ(Coluna(venda, "STATUS").toString(), S("N"));
     EXPECT_EQ(EstoqueDoMartelo(), antes);
-    EXPECT_EQ(parcelas(venda), (QStringList{S("/002"), S("/003")}));
+    EXPECT_EQ(Parcelas(venda), (QStringList{S("/002"), S("/003")}));
     EXPECT_EQ(
         duplo->Textos().mid(duplo->Textos().size() - 2),
         (QStringList{TextoParaUsuario(S("Inutilização enviada com sucesso.")),
                      TextoParaUsuario(S("Estas parcelas da venda inutilizada foram mantidas; acerte-as com o "
                                         "cliente e o banco:\r\n\r\n") +
                                       mantidas)}));
+    ::BaseDados = anterior;
+}
+// A sale whose NF-e was refused, reopened with "Alterar", and then deleted on the screen: an instalment paid,
+// printed, remitted, discounted or protested keeps it, named before the question (nothing deleted, stock
+// as reopened); with plain ones only, it goes with them after the question. Its "Gerar Faturas" keeps such
+// an instalment as the express sale's does.
+TEST_F(NotasEmitidas, VendaReabertaNaoEExcluidaComParcelaDoClienteOuDoBanco) {
+    Con().ExecSQL(S("UPDATE CAD_FORMAPAGTO SET PARCELAMINIMA=0 WHERE CODIGO=2"));
+    TBaseDadosBase* anterior = ::BaseDados;
+    ::BaseDados = dados.get();
+    TFrmNotaFiscal tela;
+    const int venda = ConcluidaERecusada(tela);
+    const QString v = QString::number(venda);
+    duplo->Respostas = {true};
+    tela.BtnAlterarClick();
+    ASSERT_EQ(Coluna(venda, "STATUS").toString(), S("N"));
+    const Currency estoque = EstoqueDoMartelo();
+    const struct {
+        const char* estado;
+        const char* motivo; // nullptr: paid
+    } estados[] = {
+        {"QUITADO='S', DATA_PAGTO=CURRENT_DATE, VALOR_PAGO=VALOR", nullptr},
+        {"GERARBOLETO='S', NOSSONUMERO='5'", "boleto impresso"},
+        {"GERARREMESSA='S', NOSSONUMERO='9'", "enviada ao banco em remessa"},
+        {"DESCONTADO='S'", "descontada em borderô"},
+        {"PROTESTOSTATUS='CARTORIO'", "em protesto"},
+    };
+    for (const auto& e : estados) {
+        SCOPED_TRACE(e.estado);
+        Con().ExecSQL(S("UPDATE FIN_CTARECEBER SET QUITADO='N', DATA_PAGTO=NULL, VALOR_PAGO=NULL, GERARBOLETO='N', "
+                        "NOSSONUMERO='', GERARREMESSA='N', DESCONTADO='N', PROTESTOSTATUS='NAO' WHERE IDVENDA=:V"),
+                      {{S("V"), venda}});
+        Con().ExecSQL(S("UPDATE FIN_CTARECEBER SET %1 WHERE DOCUMENTO=:D").arg(S(e.estado)),
+                      {{S("D"), v + S("/002")}});
+        duplo->Mensagens.clear();
+        duplo->Respostas = {true};
+        tela.BtnExcluirClick();
+        ASSERT_EQ(duplo->Mensagens.size(), 1) << duplo->Textos().join('\n').toStdString();
+        EXPECT_FALSE(duplo->Mensagens[0].pergunta);
+        EXPECT_EQ(duplo->Mensagens[0].texto,
+                  TextoParaUsuario(
+                      e.motivo ? S("A venda %1 não pode ser excluída: a parcela %1/002 (%2) está com o cliente ou "
+                                   "com o banco, que a cobra. Para mudar a venda, altere-a e use \"Excluir "
+                                   "Parcelas\": essa fica e só as demais são refeitas. Para desfazê-la, peça antes "
+                                   "ao banco a baixa do boleto e exclua o título em Financeiro > Receber - "
+                                   "Lançamento.")
+                                     .arg(v, S(e.motivo))
+                               : S("A venda possui parcelas quitadas (%1/002): estorne as baixas delas (Financeiro "
+                                   "> Receber - Baixar, \"Estornar\") antes de excluir a venda.")
+                                     .arg(v)));
+        EXPECT_EQ(Coluna(venda, "CODIGO").toInt(), venda);
+        EXPECT_EQ(Parcelas(venda), (QStringList{S("/001"), S("/002"), S("/003")}));
+        EXPECT_EQ(EstoqueDoMartelo(), estoque);
+    }
+
+    // "Gerar Faturas" of the reopened sale: the remitted one stays, the others go.
+    Con().ExecSQL(S("UPDATE FIN_CTARECEBER SET PROTESTOSTATUS='NAO', GERARREMESSA='S' WHERE DOCUMENTO=:D"),
+                  {{S("D"), v + S("/002")}});
+    duplo->Mensagens.clear();
+    duplo->Respostas = {true};
+    EXPECT_TRUE(TGeracaoParcelas::Excluir(venda, true));
+    EXPECT_EQ(Parcelas(venda), QStringList{S("/002")});
+    EXPECT_TRUE(duplo->Textos().join('\n').contains(S("%1/002, vencimento").arg(v)))
+        << duplo->Textos().join('\n').toStdString();
+
+    Con().ExecSQL(S("UPDATE FIN_CTARECEBER SET GERARREMESSA='N' WHERE IDVENDA=:V"), {{S("V"), venda}});
+    duplo->Mensagens.clear();
+    duplo->Respostas = {true};
+    tela.BtnExcluirClick();
+    EXPECT_TRUE(Coluna(venda, "CODIGO").isNull()) << duplo->Textos().join('\n').toStdString();
+    EXPECT_TRUE(Parcelas(venda).isEmpty());
+    EXPECT_EQ(EstoqueDoMartelo(), estoque);
     ::BaseDados = anterior;
 }
 } // namespace
