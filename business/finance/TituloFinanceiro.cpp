@@ -5,14 +5,12 @@
 #include "platform/core/Excecoes.h"
 #include "platform/core/Formatos.h"
 #include "platform/db/Connection.h"
-#include "platform/db/DatabaseError.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/Mensagens.h"
 #include "platform/ui/searchdialog/EstSearchDialogDefaults.h"
 
 #include <QDate>
 
-#include <exception>
 #include <iterator>
 
 const TTipoTitulo TituloReceber{true,
@@ -78,24 +76,13 @@ void FecharTitulo(Dataset& titulo) {
 
 bool TituloComoNaTela(const Dataset& titulo, const TTipoTitulo& tipo) {
     static const char* const campos[] = {"QUITADO", "VALOR", "VALOR_PAGO", "DATA_PAGTO", "DOCUMENTO"};
-    const auto ler = [&](bool travar) {
-        return titulo.GetConnection()->Query(
-            QStringLiteral("SELECT QUITADO, VALOR, VALOR_PAGO, DATA_PAGTO, DOCUMENTO FROM %1 WHERE "
-                           "CODIGO=:CODIGO AND EMPRESA=:EMPRESA%2")
-                .arg(tipo.Tabela, travar ? QStringLiteral(" WITH LOCK") : QString()),
-            {{QStringLiteral("CODIGO"), titulo.FieldByName(QStringLiteral("CODIGO")).AsInteger()},
-             {QStringLiteral("EMPRESA"), titulo.FieldByName(QStringLiteral("EMPRESA")).AsInteger()}});
-    };
-    ResultSet r;
-    std::exception_ptr emUso;
-    try {
-        r = ler(true);
-    } catch (const EConflitoBloqueio&) {
-        // Another seat held the title and changed or removed it while this waited (deleted with its
-        // purchase, say): judged as it now stands. Held still, and unchanged, it stays the lock's refusal.
-        r = ler(false);
-        emUso = std::current_exception();
-    }
+    const ResultSet r = titulo.GetConnection()->Query(
+        QStringLiteral(
+            "SELECT QUITADO, VALOR, VALOR_PAGO, DATA_PAGTO, DOCUMENTO FROM %1 WHERE CODIGO=:CODIGO "
+            "AND EMPRESA=:EMPRESA WITH LOCK")
+            .arg(tipo.Tabela),
+        {{QStringLiteral("CODIGO"), titulo.FieldByName(QStringLiteral("CODIGO")).AsInteger()},
+         {QStringLiteral("EMPRESA"), titulo.FieldByName(QStringLiteral("EMPRESA")).AsInteger()}});
     if (r.Linhas.empty()) return false;
     // Texts compare trimmed; an empty text is no value.
     const auto normal = [](const QVariant& v) {
@@ -108,7 +95,6 @@ bool TituloComoNaTela(const Dataset& titulo, const TTipoTitulo& tipo) {
         const QVariant gravado = normal(r.Linhas[0][i]);
         if (tela.isNull() != gravado.isNull() || (!tela.isNull() && tela != gravado)) return false;
     }
-    if (emUso) std::rethrow_exception(emUso);
     return true;
 }
 
