@@ -38,21 +38,22 @@ Params ParametrosComplementarReceber(int cliente, int vendedor, const QString& d
 // payment is in the cash book, and the balance it billed would be billed again. The complementary titles are
 // held until the reversal commits before they are judged: a settlement of one by another seat either lands
 // first and is named (when it commits while this waits too), or waits and then finds it gone.
+// `tabela` is the title kind's own table.
 void ConferirComplementarAberto(Connection& conexao, const QString& tabela, const QString& condicao,
                                 const Params& params) {
     std::exception_ptr emUso;
     try {
-        conexao.Query(QStringLiteral("SELECT CODIGO FROM %1 WHERE %2 WITH LOCK").arg(tabela, condicao),
+        conexao.Query(QStringLiteral("SELECT CODIGO FROM ") + tabela + QStringLiteral(" WHERE ") + condicao +
+                          QStringLiteral(" WITH LOCK"),
                       params);
     } catch (const EConflitoBloqueio&) {
         emUso = std::current_exception();
     }
     const QString documento =
         conexao
-            .QueryValue(
-                QStringLiteral("SELECT FIRST 1 DOCUMENTO FROM %1 WHERE QUITADO IN ('S', 'SIM') AND %2")
-                    .arg(tabela, condicao),
-                params)
+            .QueryValue(QStringLiteral("SELECT FIRST 1 DOCUMENTO FROM ") + tabela +
+                            QStringLiteral(" WHERE QUITADO IN ('S', 'SIM') AND ") + condicao,
+                        params)
             .toString()
             .trimmed();
     if (!documento.isEmpty())
