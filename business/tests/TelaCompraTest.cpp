@@ -210,6 +210,19 @@ protected:
             {{QStringLiteral("N"), nota}});
         return compra;
     }
+    // Seat a settles the purchase's payable "<nota>/001" as its settlement does, in a transaction it leaves
+    // open.
+    void PagarSemConfirmar(const QString& nota) {
+        const Params p{{QStringLiteral("D"), nota + QStringLiteral("/001")}};
+        a.StartTransaction();
+        a.ExecSQL(
+            QStringLiteral("UPDATE FIN_CTAPAGAR SET DATA_PAGTO = CURRENT_DATE, VALOR_PAGO = VALOR WHERE "
+                           "DOCUMENTO = :D"),
+            p);
+        a.ExecSQL(QStringLiteral("EXECUTE PROCEDURE SPCTAPAGAR_MOVTO((SELECT CODIGO FROM FIN_CTAPAGAR WHERE "
+                                 "DOCUMENTO = :D), 5, 'BAIXAR')"),
+                  p);
+    }
     Currency EstoqueTrena() {
         return a
             .QueryValue(QStringLiteral("SELECT ESTOQUESALDO FROM CAD_PRODUTOS WHERE EMPRESA=1 AND "
@@ -362,14 +375,7 @@ TEST_F(TelaCompraDoisPostos, PagamentoDuranteAExclusaoDaCompraNaoSePerde) {
         duplo->Mensagens.clear();
         duplo->Responder = [&](const QString& texto) {
             if (texto.contains(QStringLiteral("Excluir este registro?"))) {
-                a.StartTransaction();
-                a.ExecSQL(QStringLiteral("UPDATE FIN_CTAPAGAR SET DATA_PAGTO = CURRENT_DATE, VALOR_PAGO = "
-                                         "VALOR WHERE DOCUMENTO = :D"),
-                          {{QStringLiteral("D"), nota + QStringLiteral("/001")}});
-                a.ExecSQL(
-                    QStringLiteral("EXECUTE PROCEDURE SPCTAPAGAR_MOVTO((SELECT CODIGO FROM FIN_CTAPAGAR "
-                                   "WHERE DOCUMENTO = :D), 5, 'BAIXAR')"),
-                    {{QStringLiteral("D"), nota + QStringLiteral("/001")}});
+                PagarSemConfirmar(nota);
                 confirmar.emplace(espera, b, [this] { a.Commit(); });
             }
             return true;
@@ -428,4 +434,38 @@ TEST_F(TelaCompraDoisPostos, PagamentoDuranteAExclusaoDaCompraNaoSePerde) {
             << duplo->Textos().join(u'|').toStdString();
         baixas.close();
     }
+}
+
+// Seat a's payment of the purchase's payable is under way, and stays so, while seat b deletes the purchase:
+// b's delete, once its wait for the payable runs out, is refused in Portuguese and deletes nothing; with a's
+// payment given up, "Excluir" deletes the purchase and its payable.
+TEST_F(TelaCompraDoisPostos, PagamentoEmAndamentoNaoDeixaExcluirACompra) {
+    const QString nota = QStringLiteral("7005");
+    const int compra = CompraDigitada(nota);
+    auto* tela = new TFrmCompra(&this->tela);
+    tela->show();
+    tela->MostrarCompra(compra);
+    duplo->Responder = [&](const QString& texto) {
+        if (texto.contains(QStringLiteral("Excluir este registro?")) && !a.InTransaction())
+            PagarSemConfirmar(nota);
+        return true;
+    };
+    tela->BtnExcluir->click();
+    const Params p{{QStringLiteral("C"), compra}, {QStringLiteral("N"), nota}};
+    const QString contagem = QStringLiteral(
+        "SELECT (SELECT COUNT(*) FROM COMPRAS WHERE CODIGO=:C) || '/' || (SELECT COUNT(*) FROM "
+        "FIN_CTAPAGAR WHERE NOTAFISCAL=:N) FROM RDB$DATABASE");
+    EXPECT_EQ(b.QueryValue(contagem, p).toString(), QStringLiteral("1/1"));
+    ASSERT_FALSE(duplo->Mensagens.isEmpty());
+    EXPECT_TRUE(duplo->Mensagens.last().texto.endsWith(QStringLiteral(
+        "Uma fatura desta compra está sendo paga ou alterada em outro computador neste momento, e a "
+        "compra não foi excluída. Tente de novo em instantes.")))
+        << duplo->Textos().join(u'|').toStdString();
+
+    a.Rollback();
+    duplo->Responder = [](const QString&) { return true; };
+    tela->BtnExcluir->click();
+    duplo->Responder = nullptr;
+    EXPECT_EQ(b.QueryValue(contagem, p).toString(), QStringLiteral("0/0"));
+    tela->close();
 }
