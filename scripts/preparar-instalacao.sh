@@ -250,6 +250,29 @@ LC_ALL=C awk -v q="'" '
             printf "SELECT %sLINHAS%s, %s%s%s, %s FROM RDB$DATABASE WHERE %s IS NOT NULL^\n", q, q, q, tabelas[i], q, contexto, contexto
         }
     }' "$ROOT"/db/seed/*.sql >"$TMP/linhas.sql"
+# In the same transaction, the corrections of rows an earlier version stored wrong (db/correcoes/: each an
+# UPDATE or DELETE ending in ";"), with how many rows each table had mended.
+LC_ALL=C awk -v q="'" '
+    atual == "" && ($0 ~ /^[ \t]*--/ || $0 ~ /^[ \t]*$/) { next }
+    {
+        atual = atual == "" ? $0 : atual "\n" $0
+        aspas += gsub(q, "&")
+        if (aspas % 2 || $0 !~ /;[ \t]*$/) next
+        sub(/;[ \t]*$/, "", atual)
+        t = atual; sub(/^[ \t]*(UPDATE|DELETE[ \t]+FROM)[ \t]+/, "", t); sub(/[ \t\n].*/, "", t)
+        if (!(t in visto)) { visto[t] = 1; tabelas[++n] = t }
+        contexto = "RDB$GET_CONTEXT(" q "USER_TRANSACTION" q ", " q "CORRIGIDAS " t q ")"
+        printf "-- objeto: correção de linhas de %s\n", t
+        printf "EXECUTE BLOCK AS DECLARE N INTEGER; BEGIN\n%s;\n", atual
+        printf "N = RDB$SET_CONTEXT(%sUSER_TRANSACTION%s, %sCORRIGIDAS %s%s, COALESCE(CAST(%s AS INTEGER), 0) + ROW_COUNT);\nEND^\n", q, q, q, t, q, contexto
+        atual = ""; aspas = 0
+    }
+    END {
+        for (i = 1; i <= n; ++i) {
+            contexto = "RDB$GET_CONTEXT(" q "USER_TRANSACTION" q ", " q "CORRIGIDAS " tabelas[i] q ")"
+            printf "SELECT %sCORRIGIDAS%s, %s%s%s, %s FROM RDB$DATABASE WHERE CAST(%s AS INTEGER) > 0^\n", q, q, q, tabelas[i], q, contexto, contexto
+        }
+    }' "$ROOT"/db/correcoes/*.sql >>"$TMP/linhas.sql"
 {
     cat "$TMP/atualizar.sql"
     printf -- '-- objeto:\nCOMMIT^\n'
@@ -271,6 +294,7 @@ if ! isql_em "$TRABALHO" "$TMP/aplicar.sql"; then
     falhar_banco "o Firebird recusou a mudança${objeto:+ de $objeto} (a mensagem está acima); nada foi mudado nele." "$SUPORTE"
 fi
 awk '$1 == "LINHAS" { printf "  %s: %d %s\n", $2, $3, $3 == 1 ? "linha nova" : "linhas novas" }' "$TMP/saida.txt" >>"$TMP/relato.txt"
+awk '$1 == "CORRIGIDAS" { printf "  %s: %d %s\n", $2, $3, $3 == 1 ? "linha corrigida" : "linhas corrigidas" }' "$TMP/saida.txt" >>"$TMP/relato.txt"
 # The copy changed is checked: the definitions of a database made now, and the office's grants still there.
 # A check that cannot read it says so.
 if ! definicoes "$TRABALHO" "$TMP/depois.x"; then

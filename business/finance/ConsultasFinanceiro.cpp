@@ -4,8 +4,11 @@
 #include "business/masterdata/ColunaRegistro.h"
 #include "platform/core/Excecoes.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DatabaseError.h"
 
 #include <QStringList>
+
+#include <exception>
 
 namespace {
 
@@ -32,18 +35,32 @@ Params ParametrosComplementarReceber(int cliente, int vendedor, const QString& d
 }
 
 // A complementary title is removed with the reversal of the title it completes, but never once settled: its
-// payment is in the cash book, and the balance it billed would be billed again.
-// `titulos` is the "SELECT FIRST 1 DOCUMENTO FROM <table> WHERE " of the kind of title.
-void ConferirComplementarAberto(Connection& conexao, const QString& titulos, const QString& condicao,
+// payment is in the cash book, and the balance it billed would be billed again. The complementary titles are
+// held until the reversal commits before they are judged: a settlement of one by another seat either lands
+// first and is named (when it commits while this waits too), or waits and then finds it gone.
+// `tabela` is the title kind's own table.
+void ConferirComplementarAberto(Connection& conexao, const QString& tabela, const QString& condicao,
                                 const Params& params) {
+    std::exception_ptr emUso;
+    try {
+        conexao.Query(QStringLiteral("SELECT CODIGO FROM ") + tabela + QStringLiteral(" WHERE ") + condicao +
+                          QStringLiteral(" WITH LOCK"),
+                      params);
+    } catch (const EConflitoBloqueio&) {
+        emUso = std::current_exception();
+    }
     const QString documento =
-        conexao.QueryValue(titulos + QStringLiteral("QUITADO IN ('S', 'SIM') AND ") + condicao, params)
+        conexao
+            .QueryValue(QStringLiteral("SELECT FIRST 1 DOCUMENTO FROM ") + tabela +
+                            QStringLiteral(" WHERE QUITADO IN ('S', 'SIM') AND ") + condicao,
+                        params)
             .toString()
             .trimmed();
     if (!documento.isEmpty())
         throw EVeloraErro(QStringLiteral("A parcela complementar %1 está quitada: estorne a baixa dela antes "
                                          "de estornar este documento.")
                               .arg(documento));
+    if (emUso) std::rethrow_exception(emUso);
 }
 
 } // namespace
@@ -65,9 +82,7 @@ int LancarParcelaComplementarReceber(Connection& conexao, int cliente, int vende
     // A seller or customer left out of the insert reads back as its column default or NULL.
     if (operacao == QStringLiteral("D")) {
         const Params p = ParametrosComplementarReceber(cliente, vendedor, documento, data);
-        ConferirComplementarAberto(conexao,
-                                   QStringLiteral("SELECT FIRST 1 DOCUMENTO FROM FIN_CTARECEBER WHERE "),
-                                   GComplementarReceber, p);
+        ConferirComplementarAberto(conexao, QStringLiteral("FIN_CTARECEBER"), GComplementarReceber, p);
         return conexao.ExecSQL(QStringLiteral("DELETE FROM FIN_CTARECEBER WHERE ") + GComplementarReceber, p);
     }
     const QString complementar = documento + QStringLiteral("-(P)");
@@ -140,8 +155,7 @@ int LancarParcelaComplementarPagar(Connection& conexao, int fornecedor, const QS
                        {QStringLiteral("DATA"), data},
                        {QStringLiteral("FORNECEDOR"), qMax(fornecedor, 0)},
                        {QStringLiteral("DOCUMENTO"), documento}};
-        ConferirComplementarAberto(
-            conexao, QStringLiteral("SELECT FIRST 1 DOCUMENTO FROM FIN_CTAPAGAR WHERE "), condicao, p);
+        ConferirComplementarAberto(conexao, QStringLiteral("FIN_CTAPAGAR"), condicao, p);
         return conexao.ExecSQL(QStringLiteral("DELETE FROM FIN_CTAPAGAR WHERE ") + condicao, p);
     }
     Params p{{QStringLiteral("EMPRESA"), EmpresaSessao()},

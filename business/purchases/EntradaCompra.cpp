@@ -7,6 +7,7 @@
 #include "platform/ui/Mensagens.h"
 
 #include "platform/core/Excecoes.h"
+#include "platform/db/DatabaseError.h"
 #include "platform/db/Dataset.h"
 
 #include <QDate>
@@ -67,10 +68,13 @@ TEntradaCompra::TEntradaCompra(QObject* parent) : QObject(parent) {
         ds.FieldByName(Q("ORIGEM")).SetAsString(Q("MANUAL"));
         ds.FieldByName(Q("ATUALIZADO")).SetAsString(Q("N"));
     };
+    QryEntrada->BeforePost = [this](Dataset&) { CabecalhoAntesDeGravar(); };
     QryEntrada->AfterPost = [this](Dataset&) { AtualizarParametros(); };
     QryEntradaItem->BeforePost = [this](Dataset& ds) { ItemAntesDeGravar(ds); };
     QryCtaPagar->BeforePost = [this](Dataset& ds) { PagarAntesDeGravar(ds, false); };
     QryFretePagar->BeforePost = [this](Dataset& ds) { PagarAntesDeGravar(ds, true); };
+    for (Dataset* ds : {QryCtaPagar, QryFretePagar})
+        ds->BeforeEdit = [this](Dataset& d) { RecusarFaturaPaga(d, Q("mudá-la")); };
     Desativar();
 }
 
@@ -191,8 +195,40 @@ void TEntradaCompra::ItemAntesDeGravar(Dataset& ds) {
         ds.FieldByName(Q(c)).SetValue(QryEntrada->FieldByName(Q(c)).Value());
 }
 
+void TEntradaCompra::CabecalhoAntesDeGravar() {
+    Dataset& h = *QryEntrada;
+    if (h.State() != DatasetState::Edit) return;
+    // The supplier, carrier, number and series tell the purchase's payables: a paid one keeps those it was
+    // paid on, so they stay as read while one is paid; what else was typed stays for the next save.
+    static const char* const chaves[] = {"FORNECEDOR", "TRANSPORTADORA", "NOTAFISCAL", "SERIE"};
+    bool mudou = false;
+    for (const char* c : chaves)
+        mudou = mudou || h.FieldByName(Q(c)).Value() != h.ValorLido(Q(c));
+    if (!mudou) return;
+    const QString pagas = AvisoFaturasPagas(
+        JulgarFaturas(ParametrosFaturas(), false).Pagas,
+        Q("mudar o fornecedor, a transportadora, o número ou a série da nota desta compra"));
+    if (pagas.isEmpty()) return;
+    for (const char* c : chaves)
+        h.FieldByName(Q(c)).SetValue(h.ValorLido(Q(c)));
+    MensagemAviso(pagas);
+    Abort();
+}
+
+void TEntradaCompra::RecusarFaturaPaga(Dataset& ds, const QString& antesDe) {
+    if (ds.IsEmpty() || ds.State() == DatasetState::Insert) return;
+    // Judged as stored: another seat may have paid it since the screen read it.
+    const QString paga = AvisoFaturasPagas(JulgarFaturas({Fatura(ds)}, false).Pagas, antesDe);
+    if (paga.isEmpty()) return;
+    if (ds.State() == DatasetState::Edit) ds.Cancel();
+    ds.Refresh();
+    MensagemAviso(paga);
+    Abort();
+}
+
 void TEntradaCompra::PagarAntesDeGravar(Dataset& ds, bool frete) {
     GravarCabecalhoPendente();
+    RecusarFaturaPaga(ds, Q("mudá-la"));
     const QString nota = QryEntrada->FieldByName(Q("NOTAFISCAL")).AsString();
     ds.FieldByName(Q("EMPRESA")).SetAsInteger(EmpresaSessao());
     ds.FieldByName(Q("FORNECEDOR"))
@@ -201,7 +237,8 @@ void TEntradaCompra::PagarAntesDeGravar(Dataset& ds, bool frete) {
     ds.FieldByName(Q("SERIENF")).SetValue(QryEntrada->FieldByName(Q("SERIE")).Value());
     ds.FieldByName(Q("DATA")).SetValue(QryEntrada->FieldByName(Q("DATA")).Value());
     ds.FieldByName(Q("TIPO")).SetAsString(Q("PAGAR"));
-    ds.FieldByName(Q("QUITADO")).SetAsString(Q("N"));
+    // Only the settlement and its reversal change a stored payable's QUITADO.
+    if (ds.State() == DatasetState::Insert) ds.FieldByName(Q("QUITADO")).SetAsString(Q("N"));
     ds.FieldByName(Q("HISTORICO"))
         .SetAsString((frete ? Q("FRETE/DESPESA (NOTA FISCAL DE COMPRA: ") : Q("(NOTA FISCAL DE COMPRA: ")) +
                      nota + Q(")"));
@@ -324,21 +361,72 @@ QList<Params> TEntradaCompra::ParametrosFaturas() const {
     return faturas;
 }
 
-QString TEntradaCompra::AvisoFaturasPagas() const {
-    QStringList documentos;
-    for (const Params& p : ParametrosFaturas())
+Params TEntradaCompra::Fatura(const Dataset& ds) {
+    return {{Q("CODIGO"), ds.FieldByName(Q("CODIGO")).AsInteger()}, {Q("EMPRESA"), EmpresaSessao()}};
+}
+
+TEntradaCompra::TFaturasJulgadas TEntradaCompra::JulgarFaturas(const QList<Params>& faturas,
+                                                               bool travar) const {
+    TFaturasJulgadas j;
+    for (const Params& p : faturas) {
+        // A purchase's payables by its parameters, one payable by its code.
+        const QString condicao =
+            p.FindParam(Q("CODIGO")) ? Q("CODIGO=:CODIGO AND EMPRESA=:EMPRESA") : CondicaoPagar;
+        if (travar) {
+            try {
+                ConexaoSessao().Query(
+                    Q("SELECT CODIGO FROM FIN_CTAPAGAR WHERE ") + condicao + Q(" WITH LOCK"), p);
+            } catch (const EConflitoBloqueio&) {
+                // Another seat holds one, or changed it while this waited: judged below as it now stands.
+                j.Travadas = false;
+            }
+        }
         for (const auto& l : ConexaoSessao()
-                                 .Query(Q("SELECT DOCUMENTO FROM FIN_CTAPAGAR WHERE ") + CondicaoPagar +
+                                 .Query(Q("SELECT DOCUMENTO FROM FIN_CTAPAGAR WHERE ") + condicao +
                                             Q(" AND QUITADO IN ('S', 'SIM') ORDER BY VENCIMENTO, CODIGO"),
                                         p)
                                  .Linhas)
-            documentos << l[0].toString().trimmed();
-    if (documentos.isEmpty()) return {};
+            j.Pagas << l[0].toString().trimmed();
+    }
+    return j;
+}
+
+QString TEntradaCompra::AvisoFaturasPagas(const QStringList& pagas, const QString& antesDe) {
+    if (pagas.isEmpty()) return {};
     // Paid only through the payable settlement, and reversed only there: the clerk is told which, and where.
-    const QString onde = Q("(Financeiro > Pagar - Baixar, \"Estornar\") antes de excluir a compra.");
-    return NomearDocumentos(documentos, Q("A fatura %1 desta compra está paga: estorne o pagamento dela "),
+    return NomearDocumentos(pagas, Q("A fatura %1 desta compra está paga: estorne o pagamento dela "),
                             Q("As faturas %1 desta compra estão pagas: estorne os pagamentos delas ")) +
-           onde;
+           Q("(Financeiro > Pagar - Baixar, \"Estornar\") antes de ") + antesDe + Q(".");
+}
+
+QString TEntradaCompra::AvisoFaturasEmUso(const QString& acao) {
+    return Q("Uma fatura desta compra está sendo paga ou alterada em outro computador neste momento, e ") +
+           acao + Q(". Tente de novo em instantes.");
+}
+
+bool TEntradaCompra::ExcluirFatura(Dataset& ds) {
+    if (ds.State() == DatasetState::Insert || ds.IsEmpty()) {
+        ds.Cancel();
+        return true;
+    }
+    QString recusa;
+    {
+        Transaction t(ConexaoSessao());
+        // Held until the delete commits: a payment another seat makes meanwhile waits, and then finds the
+        // payable gone; one made before is named.
+        const TFaturasJulgadas j = JulgarFaturas({Fatura(ds)}, true);
+        recusa = !j.Pagas.isEmpty() ? AvisoFaturasPagas(j.Pagas, Q("excluí-la"))
+                 : !j.Travadas      ? AvisoFaturasEmUso(Q("ela não foi excluída"))
+                                    : QString();
+        if (recusa.isEmpty()) {
+            ds.Delete();
+            t.Commit();
+            return true;
+        }
+    }
+    ds.Refresh();
+    MensagemAviso(recusa);
+    return false;
 }
 
 bool TEntradaCompra::Excluir() {
@@ -346,25 +434,32 @@ bool TEntradaCompra::Excluir() {
     const int codigo = Codigo();
     // Read from the database, not the screen: another seat may have posted it or paid it meanwhile.
     if (RecusarBaixada(AtualizadoGravado(false))) return false;
-    if (const QString pagas = AvisoFaturasPagas(); !pagas.isEmpty()) {
+    const QString antesDe = Q("excluir a compra");
+    if (const QString pagas = AvisoFaturasPagas(JulgarFaturas(ParametrosFaturas(), false).Pagas, antesDe);
+        !pagas.isEmpty()) {
         MensagemAviso(pagas);
         return false;
     }
     if (!MensagemConfirmacao(Q("Excluir este registro?"))) return false;
     {
         Transaction t(ConexaoSessao());
-        // And again once asked, the row held until the delete commits: a posting or a payment by another seat
-        // while the question was open keeps the purchase, shown as it now is.
+        // And again once asked, the purchase and its payables held until the delete commits: a posting or a
+        // payment by another seat while the question was open keeps the purchase, shown as it now is, and a
+        // payment tried while the delete runs waits, and then finds the payable gone.
         const QString atualizado = AtualizadoGravado(true);
-        const QString pagas = atualizado.isEmpty() ? QString() : AvisoFaturasPagas();
-        if (atualizado.isEmpty() || atualizado == Q("S") || atualizado == Q("SIM") || !pagas.isEmpty()) {
+        const TFaturasJulgadas faturas =
+            atualizado.isEmpty() ? TFaturasJulgadas{} : JulgarFaturas(ParametrosFaturas(), true);
+        const QString pagas = AvisoFaturasPagas(faturas.Pagas, antesDe);
+        if (atualizado.isEmpty() || atualizado == Q("S") || atualizado == Q("SIM") || !pagas.isEmpty() ||
+            !faturas.Travadas) {
             t.Rollback();
             if (!Carregar(codigo)) {
                 Desativar();
                 MensagemAviso(Q("Esta compra foi excluída por outro usuário."));
                 return false;
             }
-            if (!RecusarBaixada(atualizado)) MensagemAviso(pagas);
+            if (!RecusarBaixada(atualizado))
+                MensagemAviso(!pagas.isEmpty() ? pagas : AvisoFaturasEmUso(Q("a compra não foi excluída")));
             return false;
         }
         for (Dataset* ds : {QryEntradaItem, QryCtaPagar, QryFretePagar})

@@ -59,6 +59,9 @@ public:
     // Deletes the purchase with its own payables and items; a purchase posted to stock, or with a payable
     // paid, is refused.
     bool Excluir();
+    // Deletes the payable or freight payable row of the dataset, after the question; a paid one is refused,
+    // named with where its payment is reversed. True when deleted.
+    bool ExcluirFatura(Dataset& ds);
 
     // The supplier, carrier and dataset parameters of the header's current row.
     void AtualizarParametros();
@@ -68,6 +71,11 @@ private:
     bool MoverEstoque(bool baixar);
     void ItemAntesDeGravar(Dataset& ds);
     void PagarAntesDeGravar(Dataset& ds, bool frete);
+    // A change of the keys that tell the purchase's payables is refused while one of them is paid.
+    void CabecalhoAntesDeGravar();
+    // A payable row paid as stored now is not changed: the screen shows it as stored and the clerk is told
+    // where its payment is reversed before `antesDe` ("mudá-la").
+    void RecusarFaturaPaga(Dataset& ds, const QString& antesDe);
     void GravarCabecalhoPendente();
     // The supplier, number and series that tell the purchase's invoice, as the posted test compares them.
     Params ParametrosNota() const;
@@ -76,9 +84,19 @@ private:
     QString AtualizadoGravado(bool travar) const;
     // The payables' parameters of the purchase's own and freight payables, as the screen shows them.
     QList<Params> ParametrosFaturas() const;
-    // The payables of the purchase paid as stored now, named with where their payment is reversed; empty
-    // when none is paid.
-    QString AvisoFaturasPagas() const;
+    // The parameters of the payable of the dataset's current row, by its code.
+    static Params Fatura(const Dataset& ds);
+    struct TFaturasJulgadas {
+        QStringList Pagas;    // the documents of those paid as stored now
+        bool Travadas = true; // false when another seat held one (or changed it while this waited)
+    };
+    // The payables those parameters tell (ParametrosFaturas, or Fatura) as stored now; with `travar`, each
+    // is held until the transaction ends, before it is judged.
+    TFaturasJulgadas JulgarFaturas(const QList<Params>& faturas, bool travar) const;
+    // The paid payables named, with where their payment is reversed before `antesDe`; empty when none.
+    static QString AvisoFaturasPagas(const QStringList& pagas, const QString& antesDe);
+    // A payable held by another seat: `acao` says what was not done.
+    static QString AvisoFaturasEmUso(const QString& acao);
     // A posted purchase is not deleted: the warning is shown (true).
     bool RecusarBaixada(const QString& atualizado);
 };

@@ -388,5 +388,10 @@ void TFrmCompra::ExcluirLinha(TDBGrade* grade) {
     if (!ds || !ds->Active() || ds->IsEmpty()) return;
     const QModelIndex atual = grade->currentIndex();
     if (atual.isValid() && atual.row() < ds->RecordCount()) ds->SetRecNo(atual.row() + 1);
-    if (MensagemConfirmacao(Q("Excluir este registro?"))) ds->Delete();
+    if (!MensagemConfirmacao(Q("Excluir este registro?"))) return;
+    // A payable is judged as stored, under lock, by the purchase: a paid one stays.
+    if (ds == Compra->QryEntradaItem)
+        ds->Delete();
+    else
+        Compra->ExcluirFatura(*ds);
 }

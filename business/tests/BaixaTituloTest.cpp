@@ -419,15 +419,7 @@ TEST_F(Baixa, EstornoComComplementarQuitadoERecusado) {
         TBaixaTitulo(resto, c.tipo).Baixar(false);
         ASSERT_EQ(noCaixa(), Currency(100));
 
-        try {
-            TBaixaTitulo(ds, c.tipo).Estornar();
-            ADD_FAILURE() << "estornado";
-        } catch (const EVeloraErro& e) {
-            EXPECT_EQ(e.Mensagem(),
-                      QStringLiteral("A parcela complementar %1 está quitada: estorne a baixa dela antes de "
-                                     "estornar este documento.")
-                          .arg(QString::fromLatin1(c.complementar)));
-        }
+        EstornoRecusadoPeloComplementar(ds, c.tipo, c.complementar);
         EXPECT_EQ(situacao(c.documento), QStringLiteral("S/60.00"));
         EXPECT_EQ(situacao(c.complementar), QStringLiteral("S/40.00"));
         EXPECT_EQ(noCaixa(), Currency(100));

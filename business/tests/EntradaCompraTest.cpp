@@ -197,3 +197,65 @@ TEST_F(Compras, OutraEmpresaCancelarEGravarDigitado) {
     c.GravarDigitado();
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM COMPRAS WHERE NOTAFISCAL='55'")), 1);
 }
+
+// Purchase 1's payable 4512/001 paid at the counter: the purchase changes nothing it was paid on. Its row is
+// neither changed nor deleted, nor the supplier, carrier, number or series of the purchase that tell its
+// payables; each is refused naming where the payment is reversed, with what else was typed kept. The open
+// freight payable is still deleted.
+TEST_F(Compras, FaturaPagaFicaComoFoiPaga) {
+    Con().ExecSQL(QStringLiteral("UPDATE FIN_CTAPAGAR SET VALOR_PAGO = 645, DATA_PAGTO = CURRENT_DATE WHERE "
+                                 "DOCUMENTO = '4512/001'"));
+    Con().ExecSQL(QStringLiteral("EXECUTE PROCEDURE SPCTAPAGAR_MOVTO((SELECT CODIGO FROM FIN_CTAPAGAR WHERE "
+                                 "DOCUMENTO = '4512/001'), 5, 'BAIXAR')"));
+    const QString paga = QStringLiteral("A fatura 4512/001 desta compra está paga: estorne o pagamento dela "
+                                        "(Financeiro > Pagar - Baixar, \"Estornar\") antes de ");
+    const QString fatura = QStringLiteral("SELECT QUITADO || '|' || VALOR || '|' || VALOR_PAGO || '|' || "
+                                          "FORNECEDOR || '|' || NOTAFISCAL FROM FIN_CTAPAGAR WHERE "
+                                          "DOCUMENTO = '4512/001'");
+    const QString comoPaga = Valor(fatura).toString();
+    ASSERT_TRUE(comoPaga.startsWith(QStringLiteral("S|645")));
+    TEntradaCompra c;
+    ASSERT_TRUE(c.Carregar(1));
+
+    const struct {
+        const char* campo;
+        QVariant valor;
+    } cabecalho[] = {{"FORNECEDOR", 7},
+                     {"TRANSPORTADORA", 7},
+                     {"NOTAFISCAL", QStringLiteral("4513")},
+                     {"SERIE", QStringLiteral("2")}};
+    for (const auto& m : cabecalho) {
+        SCOPED_TRACE(m.campo);
+        duplo->Mensagens.clear();
+        const QVariant lido = c.QryEntrada->FieldByName(QString::fromLatin1(m.campo)).Value();
+        Campo(*c.QryEntrada, m.campo, m.valor);
+        Campo(*c.QryEntrada, "CENTROCUSTO", 2);
+        EXPECT_THROW(c.Gravar(), EAbort);
+        EXPECT_TRUE(Ultimo().endsWith(
+            paga + QStringLiteral("mudar o fornecedor, a transportadora, o número ou a série "
+                                  "da nota desta compra.")))
+            << Ultimo().toStdString();
+        EXPECT_EQ(c.QryEntrada->FieldByName(QString::fromLatin1(m.campo)).Value(), lido);
+        c.Gravar();
+        EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM COMPRAS WHERE CODIGO=1 AND FORNECEDOR=5 AND "
+                                        "TRANSPORTADORA=6 AND NOTAFISCAL='4512' AND SERIE='1' AND "
+                                        "CENTROCUSTO=2")),
+                  1);
+        Con().ExecSQL(QStringLiteral("UPDATE COMPRAS SET CENTROCUSTO=1 WHERE CODIGO=1"));
+        c.QryEntrada->Refresh();
+    }
+
+    Dataset& pagar = *c.QryCtaPagar;
+    ASSERT_EQ(pagar.RecordCount(), 1);
+    EXPECT_THROW(pagar.Edit(), EAbort);
+    EXPECT_TRUE(Ultimo().endsWith(paga + QStringLiteral("mudá-la."))) << Ultimo().toStdString();
+    EXPECT_EQ(pagar.State(), DatasetState::Browse);
+    EXPECT_FALSE(c.ExcluirFatura(pagar));
+    EXPECT_TRUE(Ultimo().endsWith(paga + QStringLiteral("excluí-la."))) << Ultimo().toStdString();
+    EXPECT_EQ(Valor(fatura).toString(), comoPaga);
+    EXPECT_EQ(pagar.RecordCount(), 1);
+
+    EXPECT_TRUE(c.ExcluirFatura(*c.QryFretePagar));
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM FIN_CTAPAGAR WHERE DOCUMENTO = 'FRETE-4512'")), 0);
+    EXPECT_TRUE(c.QryFretePagar->IsEmpty());
+}

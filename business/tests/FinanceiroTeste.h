@@ -4,7 +4,9 @@
 #include "app/Parametros.h"
 #include "app/Sistema.h"
 #include "app/Usuario.h"
+#include "business/finance/BaixaTitulo.h"
 #include "platform/core/Currency.h"
+#include "platform/core/Excecoes.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
 #include "testsupport/app/SessaoTeste.h"
@@ -13,6 +15,8 @@
 #include <QApplication>
 #include <QStringList>
 #include <QWidget>
+
+#include <gtest/gtest.h>
 
 // The sale's instalments in their order, each as its value to cents and the column named ("63.00 N").
 inline QStringList ParcelasDaVenda(Connection& con, int venda, const char* coluna) {
@@ -24,6 +28,21 @@ inline QStringList ParcelasDaVenda(Connection& con, int venda, const char* colun
     for (const auto& l : rs.Linhas)
         parcelas << l[0].value<Currency>().ToString(2) + QLatin1Char(' ') + l[1].toString();
     return parcelas;
+}
+
+// The reversal of the title open in `titulo`, refused because its complementary title `complementar` is
+// settled.
+inline void EstornoRecusadoPeloComplementar(Dataset& titulo, const TTipoTitulo& tipo,
+                                            const char* complementar) {
+    try {
+        TBaixaTitulo(titulo, tipo).Estornar();
+        ADD_FAILURE() << "estornado";
+    } catch (const EVeloraErro& e) {
+        EXPECT_EQ(e.Mensagem(),
+                  QStringLiteral("A parcela complementar %1 está quitada: estorne a baixa dela antes "
+                                 "de estornar este documento.")
+                      .arg(QString::fromLatin1(complementar)));
+    }
 }
 
 // The demo database with user 1 logged in, a shown screen for the user log and a messenger that

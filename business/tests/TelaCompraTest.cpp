@@ -1,15 +1,20 @@
 #include "FinanceiroTeste.h"
 
+#include "business/finance/BaixaTitulo.h"
+#include "business/finance/FrmBaixaTitulo.h"
 #include "business/purchases/FrmCompra.h"
 #include "nfe/transmission/tests/AmostraAssinada.h"
 #include "platform/ui/dbcontroles/DBGrade.h"
 #include "platform/ui/frames/FrmFrameBarra.h"
+#include "testsupport/EsperaBloqueio.h"
 
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+
+#include <optional>
 
 namespace {
 const QString ComFrete =
@@ -117,6 +122,73 @@ TEST_F(TelaCompra, ManualDigitadoNaGradeEBaixado) {
     tela->close();
 }
 
+// Purchase 1's payable 4512/001 and its freight payable paid at the counter. A new due date or value typed
+// on the purchase's grids is refused, naming where the payment is reversed, and the payables stay as paid
+// (never reopened, so never paid twice). Reversed, the payable takes the typed due date and value, stays
+// open, and its balance follows the value.
+TEST_F(TelaCompra, FaturaPagaNaoEReabertaNemMudadaPelaGrade) {
+    for (const char* documento : {"4512/001", "FRETE-4512"}) {
+        const Params p{{QStringLiteral("D"), QString::fromLatin1(documento)}};
+        Con().ExecSQL(QStringLiteral("UPDATE FIN_CTAPAGAR SET VALOR_PAGO = VALOR, DATA_PAGTO = CURRENT_DATE "
+                                     "WHERE DOCUMENTO = :D"),
+                      p);
+        Con().ExecSQL(QStringLiteral("EXECUTE PROCEDURE SPCTAPAGAR_MOVTO((SELECT CODIGO FROM FIN_CTAPAGAR "
+                                     "WHERE DOCUMENTO = :D), 5, 'BAIXAR')"),
+                      p);
+    }
+    const auto fatura = [this](const char* documento) {
+        return Valor(QStringLiteral("SELECT QUITADO || '|' || VALOR || '|' || VALOR_SALDO || '|' || "
+                                    "(VENCIMENTO - CURRENT_DATE) || '|' || COALESCE(VALOR_PAGO, '-') FROM "
+                                    "FIN_CTAPAGAR WHERE DOCUMENTO = :D"),
+                     {{QStringLiteral("D"), QString::fromLatin1(documento)}})
+            .toString();
+    };
+    const QString pagar = fatura("4512/001"), frete = fatura("FRETE-4512");
+    ASSERT_EQ(pagar, QStringLiteral("S|645.0000|645.0000|28|645.0000"));
+    auto* tela = new TFrmCompra(&this->tela);
+    tela->show();
+    tela->MostrarCompra(1);
+    const QDate vencimento = QDate::currentDate().addDays(40);
+    const struct {
+        TDBGrade* grade;
+        const char* documento;
+        int coluna;
+        QVariant digitado;
+    } casos[] = {{tela->GridPagar, "4512/001", 1, vencimento},
+                 {tela->GridPagar, "4512/001", 2, QStringLiteral("700")},
+                 {tela->GridFrete, "FRETE-4512", 1, vencimento},
+                 {tela->GridFrete, "FRETE-4512", 2, QStringLiteral("50")}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE((QString::fromLatin1(c.documento) + u' ' + QString::number(c.coluna)).toStdString());
+        duplo->Mensagens.clear();
+        QAbstractItemModel* m = c.grade->model();
+        m->setData(m->index(0, c.coluna), c.digitado);
+        EXPECT_TRUE(c.grade->Modelo()->GravarLinha());
+        tela->BtnGravar->click();
+        ASSERT_FALSE(duplo->Mensagens.isEmpty());
+        EXPECT_TRUE(duplo->Mensagens.last().texto.endsWith(
+            QStringLiteral(
+                "A fatura %1 desta compra está paga: estorne o pagamento dela (Financeiro > Pagar - "
+                "Baixar, \"Estornar\") antes de mudá-la.")
+                .arg(QString::fromLatin1(c.documento))))
+            << duplo->Textos().join(u'|').toStdString();
+        EXPECT_EQ(fatura("4512/001"), pagar);
+        EXPECT_EQ(fatura("FRETE-4512"), frete);
+    }
+
+    Con().ExecSQL(QStringLiteral("EXECUTE PROCEDURE SPCTAPAGAR_MOVTO((SELECT CODIGO FROM FIN_CTAPAGAR WHERE "
+                                 "DOCUMENTO = '4512/001'), 5, 'ESTORNAR')"));
+    tela->MostrarCompra(1);
+    duplo->Mensagens.clear();
+    QAbstractItemModel* m = tela->GridPagar->model();
+    m->setData(m->index(0, 1), vencimento);
+    m->setData(m->index(0, 2), QStringLiteral("700"));
+    EXPECT_TRUE(tela->GridPagar->Modelo()->GravarLinha());
+    EXPECT_TRUE(duplo->Mensagens.isEmpty()) << duplo->Textos().join(u'|').toStdString();
+    EXPECT_EQ(fatura("4512/001"), QStringLiteral("N|700.0000|700.0000|40|-"));
+    tela->close();
+}
+
 class TelaCompraDoisPostos : public TFinanceiroDoisPostos {
 protected:
     // A typed purchase of supplier 5, invoice `nota` series 1, of 25 TRENA-5M with one payable of 100,00
@@ -137,6 +209,19 @@ protected:
                            "CURRENT_DATE + 30, 100, :N, '1', :N || '/001')"),
             {{QStringLiteral("N"), nota}});
         return compra;
+    }
+    // Seat a settles the purchase's payable "<nota>/001" as its settlement does, in a transaction it leaves
+    // open.
+    void PagarSemConfirmar(const QString& nota) {
+        const Params p{{QStringLiteral("D"), nota + QStringLiteral("/001")}};
+        a.StartTransaction();
+        a.ExecSQL(
+            QStringLiteral("UPDATE FIN_CTAPAGAR SET DATA_PAGTO = CURRENT_DATE, VALOR_PAGO = VALOR WHERE "
+                           "DOCUMENTO = :D"),
+            p);
+        a.ExecSQL(QStringLiteral("EXECUTE PROCEDURE SPCTAPAGAR_MOVTO((SELECT CODIGO FROM FIN_CTAPAGAR WHERE "
+                                 "DOCUMENTO = :D), 5, 'BAIXAR')"),
+                  p);
     }
     Currency EstoqueTrena() {
         return a
@@ -250,5 +335,137 @@ TEST_F(TelaCompraDoisPostos, NotaBaixadaPorOutroPostoNaoEntraDuasVezesNoEstoque)
     EXPECT_TRUE(duplo->Mensagens.last().texto.endsWith(
         QStringLiteral("Nota Fiscal 4512 já foi importada e baixada.")))
         << duplo->Textos().join(u'|').toStdString();
+    tela->close();
+}
+
+// Seat b deletes a typed purchase in the very moment seat a pays its payable 100,00, each seat waiting for
+// the other's rows where they meet (b with a lock time-out longer than the test takes to see it wait).
+// Paid first: a's payment is under way, uncommitted, when b's delete (after its question) comes to the
+// purchase's payables, and commits while b waits for them: b's delete is refused naming the paid payable,
+// which stays with its payment. Deleted first: a holds the purchase's delete (its payables taken and deleted,
+// uncommitted) when b's "Pagar - Baixar" settles the payable, and commits while b waits: b's settlement finds
+// the payable gone and says so in Portuguese, with nothing paid and no cash entry.
+TEST_F(TelaCompraDoisPostos, PagamentoDuranteAExclusaoDaCompraNaoSePerde) {
+    ConnectionParams espera = servidor->Parametros();
+    espera.LockTimeoutSegundos = 120;
+    b.Close();
+    b.Open(espera);
+    const auto fatura = [this](const QString& nota) {
+        return a
+            .QueryValue(QStringLiteral("SELECT COALESCE(MAX(QUITADO), 'excluída') FROM FIN_CTAPAGAR WHERE "
+                                       "DOCUMENTO = :D"),
+                        {{QStringLiteral("D"), nota + QStringLiteral("/001")}})
+            .toString();
+    };
+    const auto caixa = [this](const QString& nota) {
+        return a
+            .QueryValue(QStringLiteral("SELECT COUNT(*) FROM CTRL_CAIXA WHERE HISTORICO LIKE '%' || :D"),
+                        {{QStringLiteral("D"), nota + QStringLiteral("/001")}})
+            .toInt();
+    };
+    std::optional<TAoEsperarBloqueio> confirmar;
+
+    {
+        SCOPED_TRACE("pago antes");
+        const QString nota = QStringLiteral("7003");
+        const int compra = CompraDigitada(nota);
+        auto* tela = new TFrmCompra(&this->tela);
+        tela->show();
+        tela->MostrarCompra(compra);
+        duplo->Mensagens.clear();
+        duplo->Responder = [&](const QString& texto) {
+            if (texto.contains(QStringLiteral("Excluir este registro?"))) {
+                PagarSemConfirmar(nota);
+                confirmar.emplace(espera, b, [this] { a.Commit(); });
+            }
+            return true;
+        };
+        tela->BtnExcluir->click();
+        duplo->Responder = nullptr;
+        ASSERT_TRUE(confirmar.has_value());
+        const bool esperou = confirmar->Esperou();
+        confirmar.reset();
+        EXPECT_TRUE(esperou);
+        EXPECT_EQ(a.QueryValue(QStringLiteral("SELECT COUNT(*) FROM COMPRAS WHERE CODIGO=:C"),
+                               {{QStringLiteral("C"), compra}})
+                      .toInt(),
+                  1);
+        EXPECT_EQ(fatura(nota), QStringLiteral("S"));
+        ASSERT_FALSE(duplo->Mensagens.isEmpty());
+        EXPECT_TRUE(duplo->Mensagens.last().texto.endsWith(
+            QStringLiteral("A fatura 7003/001 desta compra está paga: estorne o pagamento dela (Financeiro > "
+                           "Pagar - Baixar, \"Estornar\") antes de excluir a compra.")))
+            << duplo->Textos().join(u'|').toStdString();
+        tela->close();
+    }
+    {
+        SCOPED_TRACE("excluída antes");
+        const QString nota = QStringLiteral("7004");
+        const int compra = CompraDigitada(nota);
+        const int codigo =
+            a.QueryValue(QStringLiteral("SELECT CODIGO FROM FIN_CTAPAGAR WHERE DOCUMENTO = :D"),
+                         {{QStringLiteral("D"), nota + QStringLiteral("/001")}})
+                .toInt();
+        TFrmBaixaTitulo baixas(TituloPagar, &tela);
+        baixas.show();
+        AbrirTitulo(*baixas.db_Titulo, codigo);
+        TBaixaTitulo(*baixas.db_Titulo, TituloPagar).PrepararLocalizado();
+        a.StartTransaction();
+        const Params p{{QStringLiteral("C"), compra}, {QStringLiteral("N"), nota}};
+        a.Query(
+            QStringLiteral("SELECT CODIGO FROM FIN_CTAPAGAR WHERE FORNECEDOR=5 AND NOTAFISCAL=:N WITH LOCK"),
+            p);
+        a.ExecSQL(QStringLiteral("DELETE FROM FIN_CTAPAGAR WHERE FORNECEDOR=5 AND NOTAFISCAL=:N"), p);
+        a.ExecSQL(QStringLiteral("DELETE FROM COMPRAS_ITENS WHERE CODIGO=:C"), p);
+        a.ExecSQL(QStringLiteral("DELETE FROM COMPRAS WHERE CODIGO=:C"), p);
+        confirmar.emplace(espera, b, [this] { a.Commit(); });
+        duplo->Mensagens.clear();
+        duplo->Responder = [](const QString&) { return false; };
+        baixas.btnBaixar->click();
+        duplo->Responder = nullptr;
+        const bool esperou = confirmar->Esperou();
+        confirmar.reset();
+        EXPECT_TRUE(esperou);
+        EXPECT_EQ(fatura(nota), QStringLiteral("excluída"));
+        EXPECT_EQ(caixa(nota), 0);
+        ASSERT_FALSE(duplo->Mensagens.isEmpty());
+        EXPECT_TRUE(duplo->Mensagens.last().texto.contains(QStringLiteral(
+            "Este título foi excluído por outro usuário depois que a tela o leu, e nada foi gravado.")))
+            << duplo->Textos().join(u'|').toStdString();
+        baixas.close();
+    }
+}
+
+// Seat a's payment of the purchase's payable is under way, and stays so, while seat b deletes the purchase:
+// b's delete, once its wait for the payable runs out, is refused in Portuguese and deletes nothing; with a's
+// payment given up, "Excluir" deletes the purchase and its payable.
+TEST_F(TelaCompraDoisPostos, PagamentoEmAndamentoNaoDeixaExcluirACompra) {
+    const QString nota = QStringLiteral("7005");
+    const int compra = CompraDigitada(nota);
+    auto* tela = new TFrmCompra(&this->tela);
+    tela->show();
+    tela->MostrarCompra(compra);
+    duplo->Responder = [&](const QString& texto) {
+        if (texto.contains(QStringLiteral("Excluir este registro?")) && !a.InTransaction())
+            PagarSemConfirmar(nota);
+        return true;
+    };
+    tela->BtnExcluir->click();
+    const Params p{{QStringLiteral("C"), compra}, {QStringLiteral("N"), nota}};
+    const QString contagem = QStringLiteral(
+        "SELECT (SELECT COUNT(*) FROM COMPRAS WHERE CODIGO=:C) || '/' || (SELECT COUNT(*) FROM "
+        "FIN_CTAPAGAR WHERE NOTAFISCAL=:N) FROM RDB$DATABASE");
+    EXPECT_EQ(b.QueryValue(contagem, p).toString(), QStringLiteral("1/1"));
+    ASSERT_FALSE(duplo->Mensagens.isEmpty());
+    EXPECT_TRUE(duplo->Mensagens.last().texto.endsWith(QStringLiteral(
+        "Uma fatura desta compra está sendo paga ou alterada em outro computador neste momento, e a "
+        "compra não foi excluída. Tente de novo em instantes.")))
+        << duplo->Textos().join(u'|').toStdString();
+
+    a.Rollback();
+    duplo->Responder = [](const QString&) { return true; };
+    tela->BtnExcluir->click();
+    duplo->Responder = nullptr;
+    EXPECT_EQ(b.QueryValue(contagem, p).toString(), QStringLiteral("0/0"));
     tela->close();
 }

@@ -5,13 +5,17 @@
 #include "business/finance/FrmContaCorrente.h"
 #include "business/finance/FrmControleCaixa.h"
 #include "business/finance/FrmTituloFinanceiro.h"
+#include "platform/core/Excecoes.h"
 #include "platform/ui/dbcontroles/DBEdit.h"
 #include "platform/ui/frames/FrmFrameBotoes.h"
+#include "testsupport/EsperaBloqueio.h"
 
 #include <QDate>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+
+#include <optional>
 
 class Telas : public TFinanceiroDemo {
 protected:
@@ -116,6 +120,54 @@ TEST_F(Telas, CadastroDePagarRecusaSemFornecedor) {
     EXPECT_TRUE(duplo->Mensagens.last().texto.endsWith(QStringLiteral("campo Fornecedor é obrigatório ")));
     EXPECT_EQ(tela.dbTitulo->State(), DatasetState::Insert);
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM FIN_CTAPAGAR WHERE DOCUMENTO='TELA-P'")), 0);
+}
+
+// "Contas a Pagar": a payable typed at 250,40 and corrected to 260,00 while open has that balance, which the
+// cash flow counts; paid, its value and due date are not changed there either: the save is refused naming
+// where the payment is reversed, and nothing of it is written.
+TEST_F(Telas, CadastroDePagarSaldoSegueOValorEPagaNaoMuda) {
+    TFrmCtaPagar tela(&this->tela);
+    Dataset& ds = *tela.dbTitulo;
+    tela.FrmFrameBotoes1->SpbAdicionar->click();
+    ds.FieldByName(QStringLiteral("DOCUMENTO")).SetAsString(QStringLiteral("ALUGUEL-12"));
+    ds.FieldByName(QStringLiteral("FORNECEDOR")).SetAsInteger(5);
+    ds.FieldByName(QStringLiteral("VENCIMENTO")).SetAsDate(QDate::currentDate().addDays(3));
+    ds.FieldByName(QStringLiteral("VALOR")).SetAsCurrency(Currency::Parse(QStringLiteral("250.40")));
+    tela.FrmFrameBotoes1->SpbSalvar->click();
+    const auto titulo = [this] {
+        return Valor(QStringLiteral(
+                         "SELECT QUITADO || '|' || VALOR || '|' || VALOR_SALDO || '|' || "
+                         "(VENCIMENTO - CURRENT_DATE) FROM FIN_CTAPAGAR WHERE DOCUMENTO='ALUGUEL-12'"))
+            .toString();
+    };
+    ASSERT_EQ(titulo(), QStringLiteral("N|250.4000|250.4000|3"));
+    ds.Edit();
+    ds.FieldByName(QStringLiteral("VALOR")).SetAsCurrency(Currency(260));
+    tela.FrmFrameBotoes1->SpbSalvar->click();
+    EXPECT_EQ(titulo(), QStringLiteral("N|260.0000|260.0000|3"));
+    Con().QueryValue(
+        QStringLiteral("SELECT RDB$SET_CONTEXT('USER_SESSION', 'EMPRESA', '1') FROM RDB$DATABASE"));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT PAGAR FROM FNC_FLUXOCAIXA(CURRENT_DATE + 3, CURRENT_DATE + 3)"))
+                  .value<Currency>(),
+              Currency(260));
+
+    Con().ExecSQL(QStringLiteral("UPDATE FIN_CTAPAGAR SET VALOR_PAGO = 260, DATA_PAGTO = CURRENT_DATE WHERE "
+                                 "DOCUMENTO='ALUGUEL-12'"));
+    Con().ExecSQL(QStringLiteral("EXECUTE PROCEDURE SPCTAPAGAR_MOVTO((SELECT CODIGO FROM FIN_CTAPAGAR WHERE "
+                                 "DOCUMENTO='ALUGUEL-12'), 5, 'BAIXAR')"));
+    AbrirTitulo(ds, Contar(QStringLiteral("SELECT CODIGO FROM FIN_CTAPAGAR WHERE DOCUMENTO='ALUGUEL-12'")));
+    duplo->Mensagens.clear();
+    ds.Edit();
+    ds.FieldByName(QStringLiteral("VALOR")).SetAsCurrency(Currency(270));
+    ds.FieldByName(QStringLiteral("VENCIMENTO")).SetAsDate(QDate::currentDate().addDays(10));
+    tela.FrmFrameBotoes1->SpbSalvar->click();
+    ASSERT_FALSE(duplo->Mensagens.isEmpty());
+    EXPECT_TRUE(duplo->Mensagens.last().texto.contains(QStringLiteral(
+        "A fatura ALUGUEL-12 está paga: o valor, o vencimento, o fornecedor e o documento dela "
+        "não podem ser mudados. Para mudá-los, estorne o pagamento dela (Financeiro > Pagar - "
+        "Baixar, \"Estornar\") antes.")))
+        << duplo->Textos().join(u'|').toStdString();
+    EXPECT_EQ(titulo(), QStringLiteral("S|260.0000|260.0000|3"));
 }
 
 TEST_F(Telas, ExcluirLancamentoDoCaixaGravaLogSoQuandoConfirmado) {
@@ -265,14 +317,14 @@ protected:
             .toInt();
     }
     // Seat a settles the title for `pago` as its own settlement screen does.
-    void BaixarNoOutroPosto(const TTipoTitulo& tipo, int codigo, Currency pago) {
+    void BaixarNoOutroPosto(const TTipoTitulo& tipo, int codigo, Currency pago, bool complementar = false) {
         Dataset ds(&a);
         PrepararTitulo(ds, tipo);
         AbrirTitulo(ds, codigo);
         ds.Edit();
         ds.FieldByName(QStringLiteral("DATA_PAGTO")).SetAsDate(QDate::currentDate());
         ds.FieldByName(QStringLiteral("VALOR_PAGO")).SetAsCurrency(pago);
-        TBaixaTitulo(ds, tipo).Baixar(false);
+        TBaixaTitulo(ds, tipo).Baixar(complementar);
     }
     void EstornarNoOutroPosto(const TTipoTitulo& tipo, int codigo) {
         Dataset ds(&a);
@@ -350,6 +402,55 @@ TEST_F(BaixaDoisPostos, TituloBaixadoPorOutroPostoNaoEBaixadoDeNovo) {
         EXPECT_EQ(duplo->Textos().size(), 1) << duplo->Textos().join(u'|').toStdString();
         EXPECT_TRUE(duplo->Textos().value(0).endsWith(QStringLiteral("Documento já foi baixado")));
         baixas.close();
+    }
+}
+
+// A title of 100,00 paid 60,00 on seat a, with its complementary title of 40,00. Seat b reverses the title
+// in the very moment a pays the complementary: a's payment is under way, uncommitted, when b's reversal comes
+// to the complementary title, and commits while b waits for it (b with a lock time-out longer than the test
+// takes to see it wait). b's reversal is refused naming the paid complementary title, which stays with its
+// payment, and the title stays settled.
+TEST_F(BaixaDoisPostos, ComplementarPagoDuranteOEstornoFicaENomeado) {
+    ConnectionParams espera = servidor->Parametros();
+    espera.LockTimeoutSegundos = 120;
+    b.Close();
+    b.Open(espera);
+    const struct {
+        const TTipoTitulo& tipo;
+        const char* documento;
+        const char* complementar;
+        const char* baixar;
+    } casos[] = {
+        {TituloReceber, "CR-1", "CR-1-(P)", "EXECUTE PROCEDURE SPFIN_CTARECEBER_BAIXAR(1, :C, 2, 'BAIXAR')"},
+        {TituloPagar, "CP-1", "CP-1-[P]", "EXECUTE PROCEDURE SPCTAPAGAR_MOVTO(:C, 2, 'BAIXAR')"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.documento);
+        const QString documento = QString::fromLatin1(c.documento);
+        const int codigo = NovoTitulo(c.tipo, documento);
+        BaixarNoOutroPosto(c.tipo, codigo, Currency(60), true);
+        const int complementar =
+            a.QueryValue(QStringLiteral("SELECT CODIGO FROM %1 WHERE DOCUMENTO=:D").arg(c.tipo.Tabela),
+                         {{QStringLiteral("D"), QString::fromLatin1(c.complementar)}})
+                .toInt();
+        ASSERT_GT(complementar, 0);
+        Dataset titulo(&b);
+        PrepararTitulo(titulo, c.tipo);
+        AbrirTitulo(titulo, codigo);
+
+        a.StartTransaction();
+        a.ExecSQL(
+            QStringLiteral("UPDATE %1 SET VALOR_PAGO = VALOR, DATA_PAGTO = CURRENT_DATE WHERE CODIGO=:C")
+                .arg(c.tipo.Tabela),
+            {{QStringLiteral("C"), complementar}});
+        a.ExecSQL(QString::fromLatin1(c.baixar), {{QStringLiteral("C"), complementar}});
+        std::optional<TAoEsperarBloqueio> confirmar(std::in_place, espera, b, [this] { a.Commit(); });
+        EstornoRecusadoPeloComplementar(titulo, c.tipo, c.complementar);
+        const bool esperou = confirmar->Esperou();
+        confirmar.reset();
+        EXPECT_TRUE(esperou);
+        EXPECT_EQ(Titulo(c.tipo, codigo), QStringLiteral("S/60.00"));
+        EXPECT_EQ(Titulo(c.tipo, complementar), QStringLiteral("S/40.00"));
+        EXPECT_EQ(NoCaixa(documento), Currency(60));
     }
 }
 

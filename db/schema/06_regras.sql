@@ -117,6 +117,29 @@ BEGIN
     IF (NEW.VALOR_SALDO IS NULL) THEN NEW.VALOR_SALDO = NEW.VALOR;
 END^
 
+-- A payable's balance is what is still owed of it: while it is open, its whole value (a partial payment
+-- settles the title and leaves the rest to a complementary one), so it follows a change of the value.
+-- A paid payable keeps the value, due date, supplier and document it was paid on (the settlement's cash
+-- entry names the document, and the reversal finds it by that name); it is reopened only by the reversal
+-- (SPCTAPAGAR_MOVTO), which clears the payment with it.
+CREATE TRIGGER FIN_CTAPAGAR_BU1 FOR FIN_CTAPAGAR ACTIVE BEFORE UPDATE POSITION 1 AS
+DECLARE FATURA VARCHAR(80);
+BEGIN
+    IF (COALESCE(OLD.QUITADO, 'N') IN ('S', 'SIM')) THEN BEGIN
+        FATURA = 'A fatura ' || COALESCE(NULLIF(TRIM(OLD.DOCUMENTO), ''), 'de código ' || OLD.CODIGO);
+        IF (NEW.VALOR IS DISTINCT FROM OLD.VALOR OR NEW.VENCIMENTO IS DISTINCT FROM OLD.VENCIMENTO OR
+            NEW.FORNECEDOR IS DISTINCT FROM OLD.FORNECEDOR OR NEW.DOCUMENTO IS DISTINCT FROM OLD.DOCUMENTO) THEN
+            EXCEPTION E_VELORA FATURA || ' está paga: o valor, o vencimento, o fornecedor e o documento dela '
+                || 'não podem ser mudados. Para mudá-los, estorne o pagamento dela (Financeiro > Pagar - '
+                || 'Baixar, "Estornar") antes.';
+        IF (COALESCE(NEW.QUITADO, 'N') NOT IN ('S', 'SIM') AND
+            (NEW.VALOR_PAGO IS NOT NULL OR NEW.DATA_PAGTO IS NOT NULL)) THEN
+            EXCEPTION E_VELORA FATURA || ' está paga: ela só é reaberta pelo estorno do pagamento '
+                || '(Financeiro > Pagar - Baixar, "Estornar").';
+    END ELSE IF (NEW.VALOR IS DISTINCT FROM OLD.VALOR) THEN
+        NEW.VALOR_SALDO = NEW.VALOR;
+END^
+
 -- An order without a control code takes its own number.
 CREATE TRIGGER PEDIDOS_BI1 FOR PEDIDOS ACTIVE BEFORE INSERT POSITION 1 AS
 BEGIN

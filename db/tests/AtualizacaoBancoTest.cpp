@@ -15,9 +15,9 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-#include <gtest/gtest.h>
-
 #include <memory>
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -190,6 +190,20 @@ void ConferirRecusado(const TInstalacao& instalacao, const QString& recusa, cons
     }
 }
 
+// The release before's database with `comandos` run on it, brought up to this version by the script, whose
+// report ends with `relato` before it says the database is current.
+std::unique_ptr<TInstalacao> AnteriorAtualizado(const QStringList& comandos, const QString& relato) {
+    const auto modelo = TBancoTeste::Anterior();
+    modelo->Executar(comandos);
+    modelo->Conexao().Close();
+    auto instalacao = std::make_unique<TInstalacao>(modelo->Arquivo());
+    const TResultado r = Preparar(instalacao->home.path());
+    EXPECT_EQ(r.codigo, 0) << r.erro.toStdString();
+    EXPECT_TRUE(r.saida.contains(u'\n' + relato + QStringLiteral("\nO banco de dados está na versão atual.\n")))
+        << r.saida.toStdString();
+    return instalacao;
+}
+
 QString Copia(const TInstalacao& instalacao) {
     const QStringList copias = QDir(instalacao.home.filePath(QStringLiteral("DB")))
                                    .entryList({QStringLiteral("VELORADATABASE-antes-da-atualizacao-*.fdb")});
@@ -301,7 +315,7 @@ TEST(AtualizacaoBanco, BancoDaVersaoAnteriorFicaComoUmNovoComTodasAsLinhas) {
     const QStringList faltam{
         QStringLiteral("FIN_CTARECEBER.CONTA_BOLETO"), QStringLiteral("FIN_CTARECEBER.GERACAO_ACRESCIMO"),
         QStringLiteral("FIN_CTARECEBER.GERACAO_DESCONTO"), QStringLiteral("VENDAS.NFE_SEM_RESPOSTA"),
-        QStringLiteral("PEDIDOS_ITENS.IDPRODUTO"), QStringLiteral("FN_RECEBER_RETIDO"),
+        QStringLiteral("PEDIDOS_ITENS.IDPRODUTO"), QStringLiteral("FIN_CTAPAGAR_BU1"), QStringLiteral("FN_RECEBER_RETIDO"),
         QStringLiteral("FN_VENDA_RECUSA_EXCLUSAO"), QStringLiteral("SPFIN_NOSSONUMERO_RESERVAR"),
         QStringLiteral("FIN_CTARECEBER_NOSSONUMERO")};
     TInstalacao instalacao(TBancoTeste::Anterior()->Arquivo());
@@ -355,6 +369,7 @@ TEST(AtualizacaoBanco, BancoDaVersaoAnteriorFicaComoUmNovoComTodasAsLinhas) {
                                         QStringLiteral("  FN_VENDA_RECUSA_EXCLUSAO: função nova"),
                                         QStringLiteral("  SPFIN_NOSSONUMERO_RESERVAR: procedimento novo"),
                                         QStringLiteral("  SPNFE_PROCESSAR: procedimento refeito"),
+                                        QStringLiteral("  FIN_CTAPAGAR_BU1: gatilho novo"),
                                         QStringLiteral("  FIN_CTARECEBER_NOSSONUMERO: gatilho novo"),
                                         QStringLiteral("  VENDAS_BD: gatilho refeito")}));
     {
@@ -407,6 +422,7 @@ TEST(AtualizacaoBanco, BancosDeVersoesMaisAntigasFicamComoUmNovo) {
                                   QStringLiteral("  SP_CAIXA_SALDO_02: procedimento refeito"),
                                   QStringLiteral("  CAD_CLIENTES_BD0: gatilho novo"),
                                   QStringLiteral("  CAD_PRODUTOS_BD0: gatilho novo"),
+                                  QStringLiteral("  FIN_CTAPAGAR_BU1: gatilho novo"),
                                   QStringLiteral("  FIN_CTARECEBER_NOSSONUMERO: gatilho novo"),
                                   QStringLiteral("  VENDAS_BD: gatilho refeito")};
     const QStringList visoes{QStringLiteral("  VIEW_PEDIDOSITENS: visão refeita"),
@@ -444,6 +460,7 @@ TEST(AtualizacaoBanco, BancosDeVersoesMaisAntigasFicamComoUmNovo) {
           QStringLiteral("  SP_CAIXA_SALDO_02: procedimento refeito"),
           QStringLiteral("  CAD_CLIENTES_BD0: gatilho novo"),
           QStringLiteral("  CAD_PRODUTOS_BD0: gatilho novo"),
+          QStringLiteral("  FIN_CTAPAGAR_BU1: gatilho novo"),
           QStringLiteral("  VENDAS_BD: gatilho refeito")}},
     };
     for (const auto& c : casos) {
@@ -625,20 +642,13 @@ TEST(AtualizacaoBanco, RunComUmServidorNoBancoSegueComAviso) {
 // its key, as a code list's new row reaches an existing installation; the office's own rows stay as they
 // are, its changes to a listed row too.
 TEST(AtualizacaoBanco, LinhasIniciaisQueFaltamSaoAcrescentadasEAsDoEscritorioFicam) {
-    const auto modelo = TBancoTeste::Anterior();
-    modelo->Executar(
+    const auto instalacao = AnteriorAtualizado(
         {QStringLiteral("DELETE FROM CAD_BANCOS WHERE CODIGO = 41"),
          QStringLiteral("UPDATE CAD_CFOP SET DESCRICAO = 'VENDA DE MERCADORIA' WHERE CODIGO = 5102"),
-         QStringLiteral("INSERT INTO CAD_BANCOS (CODIGO, NOME) VALUES (999, 'BANCO DO ESCRITÓRIO')")});
-    modelo->Conexao().Close();
-    TInstalacao instalacao(modelo->Arquivo());
-    const TResultado r = Preparar(instalacao.home.path());
-    ASSERT_EQ(r.codigo, 0) << r.erro.toStdString();
-    EXPECT_TRUE(r.saida.contains(
-        QStringLiteral("\n  CAD_BANCOS: 1 linha nova\nO banco de dados está na versão atual.\n")))
-        << r.saida.toStdString();
+         QStringLiteral("INSERT INTO CAD_BANCOS (CODIGO, NOME) VALUES (999, 'BANCO DO ESCRITÓRIO')")},
+        QStringLiteral("  CAD_BANCOS: 1 linha nova"));
     Connection con;
-    con.Open(Parametros(instalacao.arquivo));
+    con.Open(Parametros(instalacao->arquivo));
     QStringList bancos;
     for (const auto& l :
          con.Query(QStringLiteral("SELECT CODIGO, NOME FROM CAD_BANCOS WHERE CODIGO IN (41, 999) ORDER BY 1"))
@@ -851,4 +861,38 @@ TEST(AtualizacaoBanco, PermissoesEPapeisDoEscritorioFicamDepoisDaAtualizacao) {
             << atual.saida.toStdString();
         EXPECT_EQ(instalacao.Arquivos().size(), 2);
     }
+}
+
+// An open payable whose value an earlier version let change without its balance (edited from 250,40 to
+// 260,00) is mended by the upgrade, which says so: its balance is its value, and the cash flow counts it;
+// a paid payable and an open one whose balance was right stay as they were.
+TEST(AtualizacaoBanco, SaldoDeContaAPagarGuardadoNoPrimeiroValorECorrigido) {
+    const auto instalacao = AnteriorAtualizado(
+        {QStringLiteral("INSERT INTO FIN_CTAPAGAR (EMPRESA, FORNECEDOR, VENCIMENTO, VALOR, DOCUMENTO) VALUES "
+                        "(1, 5, CURRENT_DATE + 45, 250.40, 'M-1')"),
+         QStringLiteral("UPDATE FIN_CTAPAGAR SET VALOR = 260 WHERE DOCUMENTO = 'M-1'"),
+         QStringLiteral(
+             "INSERT INTO FIN_CTAPAGAR (EMPRESA, FORNECEDOR, VENCIMENTO, VALOR, DOCUMENTO, QUITADO, "
+             "VALOR_PAGO, DATA_PAGTO) VALUES (1, 5, CURRENT_DATE + 45, 100, 'P-1', 'S', 90, "
+             "CURRENT_DATE)"),
+         QStringLiteral("UPDATE FIN_CTAPAGAR SET VALOR = 90 WHERE DOCUMENTO = 'P-1'")},
+        QStringLiteral("  FIN_CTAPAGAR: 1 linha corrigida"));
+    Connection con;
+    con.Open(Parametros(instalacao->arquivo));
+    QStringList saldos;
+    for (const auto& l : con.Query(QStringLiteral("SELECT DOCUMENTO, VALOR, VALOR_SALDO FROM FIN_CTAPAGAR "
+                                                  "ORDER BY DOCUMENTO"))
+                             .Linhas)
+        saldos << l[0].toString() + u'=' + l[1].value<Currency>().ToString(2) + u'/' +
+                      l[2].value<Currency>().ToString(2);
+    EXPECT_EQ(saldos,
+              (QStringList{QStringLiteral("4512/001=645.00/645.00"), QStringLiteral("FRETE-4512=45.00/45.00"),
+                           QStringLiteral("M-1=260.00/260.00"), QStringLiteral("P-1=90.00/100.00")}));
+    con.QueryValue(
+        QStringLiteral("SELECT RDB$SET_CONTEXT('USER_SESSION', 'EMPRESA', '1') FROM RDB$DATABASE"));
+    EXPECT_EQ(con.QueryValue(
+                     QStringLiteral("SELECT PAGAR FROM FNC_FLUXOCAIXA(CURRENT_DATE + 45, CURRENT_DATE + 45)"))
+                  .value<Currency>()
+                  .ToString(2),
+              QStringLiteral("260.00"));
 }

@@ -258,6 +258,65 @@ TEST_F(BancoDemo, BaixaEEstornoDeTitulos) {
             .contains(QStringLiteral("não encontrado")));
 }
 
+// An open payable's balance (VALOR_SALDO, what the cash flow counts) follows a change of its value, whichever
+// path writes it; a paid payable keeps the value, due date, supplier and document it was paid on, and is
+// reopened only by the reversal, which clears the payment; settlement and reversal still run.
+TEST_F(BancoDemo, SaldoDaContaAPagarSegueOValorEContaPagaFicaComoFoiPaga) {
+    Con().QueryValue(
+        QStringLiteral("SELECT RDB$SET_CONTEXT('USER_SESSION', 'EMPRESA', '1') FROM RDB$DATABASE"));
+    const int codigo = Inteiro(QStringLiteral(
+        "INSERT INTO FIN_CTAPAGAR (EMPRESA, FORNECEDOR, VENCIMENTO, VALOR, DOCUMENTO) VALUES (1, 5, "
+        "CURRENT_DATE + 3, 250.40, 'M-1') RETURNING CODIGO"));
+    const QString titulo = QStringLiteral("SELECT VALOR || '|' || VALOR_SALDO || '|' || QUITADO || '|' || "
+                                          "(VENCIMENTO - CURRENT_DATE) FROM FIN_CTAPAGAR WHERE CODIGO = %1")
+                               .arg(codigo);
+    const auto fluxo = [this] {
+        return Numero(QStringLiteral("SELECT PAGAR FROM FNC_FLUXOCAIXA(CURRENT_DATE + 3, CURRENT_DATE + 3)"));
+    };
+    const auto mudar = [&](const char* atribuicao) {
+        return Erro(QStringLiteral("UPDATE FIN_CTAPAGAR SET %1 WHERE CODIGO = %2")
+                        .arg(QLatin1String(atribuicao))
+                        .arg(codigo));
+    };
+    EXPECT_EQ(mudar("VALOR = 260"), QString());
+    EXPECT_EQ(Texto(titulo), QStringLiteral("260.0000|260.0000|N|3"));
+    EXPECT_EQ(fluxo(), QStringLiteral("260.0000"));
+    EXPECT_EQ(mudar("HISTORICO = 'ALUGUEL'"), QString());
+    EXPECT_EQ(Texto(titulo), QStringLiteral("260.0000|260.0000|N|3"));
+
+    EXPECT_EQ(mudar("VALOR_PAGO = 260, DATA_PAGTO = CURRENT_DATE"), QString());
+    ASSERT_EQ(Erro(QStringLiteral("EXECUTE PROCEDURE SPCTAPAGAR_MOVTO(%1, 5, 'BAIXAR')").arg(codigo)),
+              QString());
+    const QString paga = QStringLiteral("A fatura M-1 está paga: ");
+    const struct {
+        const char* atribuicao;
+        const char* recusa;
+    } casos[] = {
+        {"VALOR = 270",
+         "o valor, o vencimento, o fornecedor e o documento dela não podem ser mudados. Para "
+         "mudá-los, estorne o pagamento dela (Financeiro > Pagar - Baixar, \"Estornar\") antes."},
+        {"VENCIMENTO = CURRENT_DATE + 10", "o valor, o vencimento"},
+        {"FORNECEDOR = 6", "o valor, o vencimento"},
+        {"DOCUMENTO = 'M-2'", "o valor, o vencimento"},
+        {"QUITADO = 'N'", "ela só é reaberta pelo estorno do pagamento (Financeiro > Pagar - Baixar, "
+                          "\"Estornar\")."},
+        {"QUITADO = 'N', VALOR_PAGO = NULL", "ela só é reaberta pelo estorno"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.atribuicao);
+        EXPECT_TRUE(mudar(c.atribuicao).contains(paga + QString::fromUtf8(c.recusa)))
+            << mudar(c.atribuicao).toStdString();
+        EXPECT_EQ(Texto(titulo), QStringLiteral("260.0000|260.0000|S|3"));
+    }
+    EXPECT_EQ(mudar("OBSERVACAO = 'PAGO NO BANCO'"), QString());
+
+    ASSERT_EQ(Erro(QStringLiteral("EXECUTE PROCEDURE SPCTAPAGAR_MOVTO(%1, 5, 'ESTORNAR')").arg(codigo)),
+              QString());
+    EXPECT_EQ(mudar("VALOR = 255.50, VENCIMENTO = CURRENT_DATE + 3"), QString());
+    EXPECT_EQ(Texto(titulo), QStringLiteral("255.5000|255.5000|N|3"));
+    EXPECT_EQ(fluxo(), QStringLiteral("255.5000"));
+}
+
 // Demo purchase 1 brings 50 of product 1 (stock 120), 20 of product 2 (300) and 25 of product 4 (0).
 class Compra : public Venda {
 protected:

@@ -11,6 +11,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/ui/VisualizacaoRelatorio.h"
 #include "testsupport/ErroTeste.h"
+#include "testsupport/EsperaBloqueio.h"
 #include "testsupport/FerramentasPdf.h"
 #include "testsupport/ImpressaoQt.h"
 #include "testsupport/InstalacaoTeste.h"
@@ -26,13 +27,11 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <thread>
+#include <optional>
 
 namespace {
 
@@ -431,44 +430,23 @@ protected:
         };
     }
     // Seat a on an attachment of its own, `posto`, that waits for seat b's change for as long as the test
-    // takes to see it waiting, and a third attachment that watches it.
+    // takes to see it waiting.
     void AbrirPostoQueEspera() {
         ConnectionParams parametros = servidor->Parametros();
         parametros.LockTimeoutSegundos = 120;
         posto.Open(parametros);
-        monitor.Open(parametros);
-        anexo = posto.QueryValue(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")).toInt();
     }
     // Commits seat b's open transaction, on a thread of its own, once `posto` has a statement under way
     // (waiting for b), or when the run ends without one (FimDaEspera).
     void ConfirmarBQuandoEsperar() {
-        confirmacao = std::thread([this] {
-            while (!terminou && !Aguardando())
-                QThread::msleep(10);
-            b.Commit();
-        });
+        espera.emplace(servidor->Parametros(), posto, [this] { b.Commit(); });
     }
-    void FimDaEspera() {
-        terminou = true;
-        if (confirmacao.joinable()) confirmacao.join();
-        terminou = false;
-    }
+    void FimDaEspera() { espera.reset(); }
 
-    Connection posto, monitor;
+    Connection posto;
 
 private:
-    bool Aguardando() {
-        return monitor
-                   .QueryValue(
-                       QStringLiteral("SELECT COUNT(*) FROM MON$STATEMENTS WHERE MON$ATTACHMENT_ID=:A "
-                                      "AND MON$STATE=1"),
-                       {{QStringLiteral("A"), anexo}})
-                   .toInt() > 0;
-    }
-
-    int anexo = 0;
-    std::atomic<bool> terminou = false;
-    std::thread confirmacao;
+    std::optional<TAoEsperarBloqueio> espera;
 };
 
 // Two seats printing under one configuration at once: the second waits for the first's run and fails

@@ -1,0 +1,7 @@
+-- Rows an earlier version stored wrong, put right when a database is brought up to this version (a database
+-- made now has none of them). Each statement is an UPDATE or DELETE of the rows it mends, ending in ";".
+
+-- An open payable whose value was changed before its balance followed the value kept its first value as
+-- balance, and the cash flow counted that.
+UPDATE FIN_CTAPAGAR SET VALOR_SALDO = VALOR
+WHERE COALESCE(QUITADO, 'N') NOT IN ('S', 'SIM') AND VALOR_SALDO <> VALOR;
