@@ -23,21 +23,10 @@ bool Iguais(const QVariant& a, const QVariant& b) {
     if (Vazio(a) || Vazio(b)) return Vazio(a) == Vazio(b);
     return a == b;
 }
-// A value read compares exactly with the column it came from: not blobs, times (the server keeps tenths of
-// a millisecond that the record does not) nor floating point (a numeric of more than four decimals is read
-// as one).
+// A value read compares exactly with the column it came from, blobs whole, except times: the server keeps
+// tenths of a millisecond that the record does not.
 bool ComparavelAoLido(FieldType tipo) {
-    switch (tipo) {
-    case FieldType::String:
-    case FieldType::Integer:
-    case FieldType::LargeInt:
-    case FieldType::Currency:
-    case FieldType::Date:
-    case FieldType::Boolean:
-        return true;
-    default:
-        return false;
-    }
+    return tipo != FieldType::Time && tipo != FieldType::DateTime && tipo != FieldType::Unknown;
 }
 } // namespace
 
