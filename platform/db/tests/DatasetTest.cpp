@@ -1,6 +1,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/core/Currency.h"
 #include "platform/core/Excecoes.h"
+#include "platform/db/AvisoGravacao.h"
 #include "platform/db/DatasetModel.h"
 #include "testsupport/BancoTeste.h"
 
@@ -433,6 +434,60 @@ TEST_F(DatasetBanco, GravarDeNovoOMesmoRegistroNaoERecusado) {
               QStringLiteral("OUTRA VEZ"));
     EXPECT_EQ(Con().QueryValue(QStringLiteral("SELECT FOTO FROM CLIENTE")).toByteArray(),
               QByteArray("DEPOIS DE VAZIA"));
+}
+
+// Records written together: all of them, told to the screens once committed; or, when one fails, none, and
+// each dataset back in edit with what was typed, the record changed still judged on what was read, the new
+// one still new.
+TEST_F(DatasetBanco, GravarJuntosGravaTudoOuNadaEDeixaOQueFoiDigitado) {
+    Con().ExecSQL(QStringLiteral("INSERT INTO CLIENTE (CODIGO, NOME, SALDO) VALUES (1, 'ANA', 10)"));
+    QStringList avisos;
+    QObject ouvinte;
+    QObject::connect(
+        &AvisoGravacao::Instancia(), &AvisoGravacao::TabelaGravada, &ouvinte,
+        [&](const QString& tabela) { avisos << tabela + QStringLiteral(" ") + QString::number(Contar()); });
+    Dataset alterado(&Con()), novo(&Con());
+    for (Dataset* ds : {&alterado, &novo}) {
+        ds->SetSQL(QStringLiteral("SELECT * FROM CLIENTE ORDER BY CODIGO"));
+        ds->Open();
+    }
+    alterado.Edit();
+    alterado.FieldByName(QStringLiteral("SALDO")).SetAsCurrency(Currency(99));
+    novo.Append();
+    novo.FieldByName(QStringLiteral("CODIGO")).SetAsInteger(2);
+    novo.FieldByName(QStringLiteral("NOME")).SetAsString(QStringLiteral("BIA"));
+    novo.FieldByName(QStringLiteral("SALDO")).SetAsCurrency(Currency(5));
+    Connection outro;
+    outro.Open(banco->Parametros());
+    // Another user changed the saldo the first one is about to write: the second's write is undone with it.
+    outro.ExecSQL(QStringLiteral("UPDATE CLIENTE SET SALDO = 11"));
+    const auto gravar = [&] {
+        Dataset::GravarJuntos({&novo, &alterado}, [&] {
+            novo.Post();
+            alterado.Post();
+        });
+    };
+    EXPECT_THROW(gravar(), ERegistroAlterado);
+    EXPECT_EQ(Contar(), 1);
+    EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'|').toStdString();
+    EXPECT_EQ(novo.State(), DatasetState::Insert);
+    EXPECT_TRUE(novo.Modified());
+    EXPECT_EQ(novo.RecordCount(), 1);
+    EXPECT_EQ(novo.FieldByName(QStringLiteral("NOME")).AsString(), QStringLiteral("BIA"));
+    EXPECT_EQ(alterado.State(), DatasetState::Edit);
+    EXPECT_EQ(alterado.FieldByName(QStringLiteral("SALDO")).AsCurrency(), Currency(99));
+    EXPECT_EQ(alterado.ValorLido(QStringLiteral("SALDO")).value<Currency>(), Currency(10));
+
+    // Both refused again while the first stands on what it read; put back as read, both are written.
+    EXPECT_THROW(gravar(), ERegistroAlterado);
+    outro.ExecSQL(QStringLiteral("UPDATE CLIENTE SET SALDO = 10"));
+    gravar();
+    EXPECT_EQ(novo.State(), DatasetState::Browse);
+    EXPECT_EQ(alterado.State(), DatasetState::Browse);
+    EXPECT_EQ(
+        Con().QueryValue(QStringLiteral("SELECT LIST(NOME || '=' || SALDO, ' ') FROM CLIENTE")).toString(),
+        QStringLiteral("ANA=99.0000 BIA=5.0000"));
+    EXPECT_EQ(avisos, QStringList{QStringLiteral("CLIENTE 2")});
 }
 
 TEST_F(DatasetBanco, NavegacaoLocateERefresh) {
