@@ -73,12 +73,14 @@ TFrmPlanoContas::TFrmPlanoContas(QWidget* parent)
     cxGridPlanos->setToolTip(QStringLiteral("CTRL + DELETE  -  Excluir Linha"));
     (new QVBoxLayout(grupo))->addWidget(cxGridPlanos);
     // Entering the plan rows saves the class first, so that they have a class to belong to; refused, the
-    // clerk is taken to the class's field to correct.
+    // clerk is taken to the class's field to correct. A plan row typed is not judged here: only leaving it
+    // (or Gravar) does.
     cxGridPlanos->AoEntrar = [this] {
         EntrarNaArea(
             cxGridPlanos,
             [this] {
-                if (db_Classes->State() != DatasetState::Browse && db_Classes->Active()) SpbSalvarClick();
+                if (db_Classes->State() != DatasetState::Browse && db_Classes->Active())
+                    FrmFrameBotoes1->SpbSalvarClick();
             },
             [this] { return CampoACorrigir(); });
     };
@@ -151,6 +153,8 @@ void TFrmPlanoContas::cxGridDblClick() {
 void TFrmPlanoContas::SpbAdicionarClick() {
     PageControl->setCurrentWidget(tabEditar);
     FrmFrameBotoes1->SpbAdicionarClick();
+    // A new class has no plan rows yet: its grid shows none, not the last class's.
+    AbrirPlanos(*db_Planos, *db_Classes);
     edtCodigo->setFocus();
 }
 
@@ -158,6 +162,8 @@ void TFrmPlanoContas::SpbCancelarClick() {
     PageControl->setCurrentWidget(tabRegistros);
     FrmFrameBotoes1->SpbCancelarClick();
     if (db_Planos->State() != DatasetState::Browse && db_Planos->Active()) db_Planos->Cancel();
+    // The class shown again (a new one cancelled gives way to the one before it) shows its own rows.
+    AbrirPlanos(*db_Planos, *db_Classes);
 }
 
 void TFrmPlanoContas::SpbSalvarClick() {

@@ -2,6 +2,7 @@
 
 #include "ModeloGrade.h"
 
+#include <QPointer>
 #include <QTableView>
 
 #include <functional>
@@ -19,7 +20,8 @@ public:
 
     void SetDataset(Dataset* dataset, const QList<TColunaGrade>& colunas);
     TModeloGrade* Modelo() const { return FModelo; }
-    // Runs when the focus enters the grid.
+    // Runs when the focus enters the grid from outside it; a cell editor of the grid closing gives the
+    // focus back to the grid without entering it (the clerk is still in the row being typed).
     std::function<void()> AoEntrar;
 
     // Insert's job: the new row, its first editable cell being typed into.
@@ -36,4 +38,6 @@ private:
     bool InsertNaGrade(const QKeyEvent* e) const;
     TModeloGrade* FModelo = nullptr;
     bool FSincronizando = false;
+    // The widget that had the focus last, before the one now getting it.
+    QPointer<QWidget> FFocoAnterior;
 };
