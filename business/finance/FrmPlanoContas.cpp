@@ -73,13 +73,15 @@ TFrmPlanoContas::TFrmPlanoContas(QWidget* parent)
     cxGridPlanos->setToolTip(QStringLiteral("CTRL + DELETE  -  Excluir Linha"));
     (new QVBoxLayout(grupo))->addWidget(cxGridPlanos);
     // Entering the plan rows saves the class first, so that they have a class to belong to; refused, the
-    // clerk is taken to the class's field to correct. A plan row typed is not judged here: only leaving it
-    // (or Gravar) does.
+    // clerk is taken to the class's field to correct. A plan row still being typed is judged when the clerk
+    // leaves it (or by Gravar), never on the way back into it: the class's save, which would write it, then
+    // waits for Gravar.
     cxGridPlanos->AoEntrar = [this] {
         EntrarNaArea(
             cxGridPlanos,
             [this] {
-                if (db_Classes->State() != DatasetState::Browse && db_Classes->Active())
+                if (db_Classes->State() != DatasetState::Browse && db_Classes->Active() &&
+                    db_Planos->State() == DatasetState::Browse)
                     FrmFrameBotoes1->SpbSalvarClick();
             },
             [this] { return CampoACorrigir(); });

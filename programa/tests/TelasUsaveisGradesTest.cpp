@@ -806,9 +806,11 @@ TEST_F(TelasUsaveisGrades, LinhaDoPlanoDigitadaSoEJulgadaAoSairDelaEFicaInteira)
         const char* classe;  // an existing class picked in the list, or (nullptr) a new one added
         const char* alterar; // "Alterar"'s button or key
         const char* codigo;
+        bool saiEVolta = false; // the class's description clicked after the code, then the name's cell
     } casos[] = {
         {"Alterar pelo botão", "2", "botão", "2.05"},
         {"Alterar pela tecla F3", "2", "F3", "2.06"},
+        {"Alterar, a descrição da classe clicada no meio da linha", "2", "F3", "2.07", true},
         {"Adicionar", nullptr, nullptr, "3.05"},
     };
     for (const auto& c : casos) {
@@ -849,6 +851,11 @@ TEST_F(TelasUsaveisGrades, LinhaDoPlanoDigitadaSoEJulgadaAoSairDelaEFicaInteira)
         duplo->Mensagens.clear();
         Teclar(QString::fromLatin1(c.codigo));
         Tecla(Qt::Key_Tab);
+        if (c.saiEVolta) {
+            ClicarEm(tela->findChild<TDBEdit*>(QStringLiteral("edtDESCRICAO")));
+            ClicarCelula(grade, LinhaDe(grade, 0, QString::fromLatin1(c.codigo)), 1);
+            ASSERT_EQ(QApplication::focusWidget(), grade);
+        }
         Teclar(QStringLiteral("CONTA DE AGUA"));
         Tecla(Qt::Key_Tab);
         Teclar(QStringLiteral("DEBITO"));
@@ -864,7 +871,7 @@ TEST_F(TelasUsaveisGrades, LinhaDoPlanoDigitadaSoEJulgadaAoSairDelaEFicaInteira)
     EXPECT_EQ(
         Linhas(QStringLiteral("SELECT CODIGO || '/' || CODIGO_PLANO FROM PLANO_CONTAS_DETALHES WHERE "
                               "CODIGO_PLANO NOT IN ('1.01', '1.02', '2.01', '2.02', '2.03') ORDER BY 1")),
-        (QStringList{"2/2.05", "2/2.06", "3/3.05"}));
+        (QStringList{"2/2.05", "2/2.06", "2/2.07", "3/3.05"}));
 }
 
 // "Gravar e Sair (F5)" of "Gerar Faturas" (the express sale's and the invoice's) writes a due date typed
