@@ -198,16 +198,16 @@ void TFrmContaCorrente::FrmFrameBotoes1SpbCancelarClick() {
 }
 
 void TFrmContaCorrente::gbBoletoEnter() {
-    // Nothing is written here. An account being typed without its holder, whom the settings name, sends the
-    // clerk to the name first, before the box: its close would enter the group again.
+    // Nothing is written here. An account only shown keeps its settings as stored (typed into, they are
+    // saved by Gravar); one being typed without its holder, whom the settings name, sends the clerk to the
+    // name first, before the box: its close would enter the group again.
     const DatasetState estado = dbTabela->State();
-    const bool editando = estado == DatasetState::Edit || estado == DatasetState::Insert;
-    if (editando && NomeEmBranco()) {
+    if (estado != DatasetState::Edit && estado != DatasetState::Insert) return;
+    if (NomeEmBranco()) {
         EditNome->setFocus();
         NomeInformado();
         return;
     }
-    if (!editando && dbTabela->IsEmpty()) return;
     if (!BoletoDigitado()) {
         FContaAtual = dbTabela->FieldByName(QStringLiteral("CODIGO")).AsInteger();
         AbrirBoletoConfig(*dbBoleto, FContaAtual);

@@ -17,9 +17,9 @@ public:
     void FrmFrameBotoes1SpbSalvarClick() override;
     void FrmFrameBotoes1SpbCancelarClick() override;
     void tabDetalheShow() override;
-    // Entering the group "Configurar Boleto Bancário": the settings show the account's data as it stands,
-    // typed or not, and nothing is written. Gravar writes the account and its settings together; Cancelar
-    // discards both; leaving the group keeps what was typed.
+    // Entering the group "Configurar Boleto Bancário" while the account is being typed: the settings take
+    // the account's data as typed, and nothing is written. Gravar writes the account and its settings
+    // together; Cancelar discards both; leaving the group keeps what was typed.
     void gbBoletoEnter();
 
     TIDBEditDialog* dbEditBanco;
