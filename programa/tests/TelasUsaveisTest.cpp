@@ -752,6 +752,17 @@ TEST_F(TelasUsaveis, CancelarDescartaOQueFoiDigitadoNoGrupoDoBoleto) {
     EXPECT_EQ(tela->dbTabela->FieldByName(QStringLiteral("CODIGO")).AsInteger(), codigoOutra);
     EXPECT_EQ(configuracao(1), QStringLiteral("17/778/3064"));
     EXPECT_EQ(configuracao(codigoOutra), daOutra);
+
+    // An account only shown: entering its group starts nothing; typed into, its settings are saved by Gravar.
+    ASSERT_TRUE(tela->dbTabela->Locate(QStringLiteral("CODIGO"), 1));
+    tela->PageControl->setCurrentWidget(tela->tabDetalhe);
+    QApplication::processEvents();
+    Clicar(carteira);
+    EXPECT_EQ(tela->dbBoleto->State(), DatasetState::Browse);
+    EXPECT_TRUE(tela->FrmFrameBotoes1->SpbAdicionar->isEnabled());
+    digitar(carteira, QStringLiteral("19"));
+    Clicar(tela->FrmFrameBotoes1->SpbSalvar);
+    EXPECT_EQ(configuracao(1), QStringLiteral("19/778/3064"));
     EXPECT_TRUE(duplo->Mensagens.isEmpty()) << duplo->Textos().join(u'|').toStdString();
     FecharTela();
 }
