@@ -27,8 +27,12 @@ TDBGrade::TDBGrade(QWidget* parent) : QTableView(parent) {
     // 55293 is the colour of the selected row in the program's grids.
     setStyleSheet(
         QStringLiteral("QTableView { selection-background-color: #FDD700; selection-color: black; }"));
-    connect(qApp, &QApplication::focusChanged, this,
-            [this](QWidget*, QWidget* depois) { FFocoAnterior = depois; });
+    FAvisoFoco = connect(qApp, &QApplication::focusChanged, this,
+                         [this](QWidget*, QWidget* depois) { FFocoAnterior = depois; });
+}
+
+TDBGrade::~TDBGrade() {
+    disconnect(FAvisoFoco);
 }
 
 void TDBGrade::SetDataset(Dataset* dataset, const QList<TColunaGrade>& colunas) {

@@ -17,6 +17,7 @@ class TDBGrade : public QTableView {
     Q_OBJECT
 public:
     explicit TDBGrade(QWidget* parent = nullptr);
+    ~TDBGrade() override;
 
     void SetDataset(Dataset* dataset, const QList<TColunaGrade>& colunas);
     TModeloGrade* Modelo() const { return FModelo; }
@@ -38,6 +39,8 @@ private:
     bool InsertNaGrade(const QKeyEvent* e) const;
     TModeloGrade* FModelo = nullptr;
     bool FSincronizando = false;
-    // The widget that had the focus last, before the one now getting it.
+    // The widget that had the focus last, before the one now getting it; the application-wide signal that
+    // tells it is dropped in the destructor, before the child widgets go and move the focus.
     QPointer<QWidget> FFocoAnterior;
+    QMetaObject::Connection FAvisoFoco;
 };
