@@ -34,15 +34,15 @@ void AbrirBoletoConfig(Dataset& boleto, int conta) {
 }
 
 void PreencherBoletoConfig(Dataset& conta, Dataset& boleto, const QString& nomeBanco) {
-    const int codigo = conta.FieldByName(QStringLiteral("CODIGO")).AsInteger();
-    const bool digitado =
-        boleto.Active() && (boleto.State() == DatasetState::Edit || boleto.State() == DatasetState::Insert);
-    if (!boleto.Active()) AbrirBoletoConfig(boleto, codigo);
-    // Settings typed and not yet saved take the account's data and stay to be saved with it.
-    if (!digitado && boleto.IsEmpty())
+    if (!boleto.Active()) AbrirBoletoConfig(boleto, conta.FieldByName(QStringLiteral("CODIGO")).AsInteger());
+    const DatasetState estado = boleto.State();
+    if (estado == DatasetState::Edit || estado == DatasetState::Insert) {
+        // Settings being typed keep what was typed.
+    } else if (boleto.IsEmpty()) {
         boleto.Append();
-    else if (!digitado)
+    } else {
         boleto.Edit();
+    }
     auto copiar = [&](const char* destino, const char* origem) {
         boleto.FieldByName(QString::fromLatin1(destino))
             .SetValue(conta.FieldByName(QString::fromLatin1(origem)).Value());
@@ -54,7 +54,4 @@ void PreencherBoletoConfig(Dataset& conta, Dataset& boleto, const QString& nomeB
     copiar("CEDENTECODIGO", "CTA_CORRENTE");
     copiar("DIGITO", "CTA_CORRENTE_DIG");
     copiar("NOME_CEDENTE", "NOME_CORRENTISTA");
-    if (digitado) return;
-    boleto.Post();
-    AbrirBoletoConfig(boleto, codigo);
 }

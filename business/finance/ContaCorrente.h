@@ -14,7 +14,7 @@ void PrepararContasCorrentes(Dataset& contas);
 void PrepararBoletoConfig(Dataset& boleto, std::function<int()> contaAtual);
 // Reopens the settings on an account.
 void AbrirBoletoConfig(Dataset& boleto, int conta);
-// Entering the settings: the account's row is edited (created when there is none) with the account's
-// bank, bank name, branch, account number, digits and holder, then saved and read again. Settings being
-// typed take the same data and are left to be saved with the account.
+// The settings take the account's bank, bank name, branch, account number, digits and holder as they stand
+// (typed or not), their row edited, or begun when the account has none; nothing is written: they are saved
+// with the account.
 void PreencherBoletoConfig(Dataset& conta, Dataset& boleto, const QString& nomeBanco);

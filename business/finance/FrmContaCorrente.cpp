@@ -110,7 +110,7 @@ TFrmContaCorrente::TFrmContaCorrente(QWidget* parent) : TFrmCrudSimples(parent, 
     FFocoGrupo = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* depois) {
         if ((antes && gbBoleto->isAncestorOf(antes)) || !depois || !gbBoleto->isAncestorOf(depois)) return;
         EntrarNaArea(
-            gbBoleto, [this] { gbBoletoEnter(); }, [this] { return CampoACorrigir(); });
+            gbBoleto, [this] { gbBoletoEnter(); }, [this] { return EditNome; });
     });
     connect(PageControl, &QTabWidget::currentChanged, this, [this] {
         if (PageControl->currentWidget() == tabPrincipal) FContaAtual = 0;
@@ -145,10 +145,6 @@ bool TFrmContaCorrente::BoletoDigitado() const {
            (dbBoleto->State() == DatasetState::Edit || dbBoleto->State() == DatasetState::Insert);
 }
 
-QWidget* TFrmContaCorrente::CampoACorrigir() const {
-    return NomeEmBranco() ? static_cast<QWidget*>(EditNome) : dbEditBanco->Editor();
-}
-
 QString TFrmContaCorrente::NomeBanco() const {
     auto* nome = dbEditBanco->SQLdbFocusControl.data();
     return nome ? nome->text().trimmed() : QString();
@@ -168,17 +164,27 @@ void TFrmContaCorrente::FrmFrameBotoes1SpbAdicionarClick() {
 }
 
 void TFrmContaCorrente::FrmFrameBotoes1SpbSalvarClick() {
-    // A refused or failed save keeps the record being edited, so nothing typed is lost.
     if (!NomeInformado()) return;
-    TFrmCrudSimples::FrmFrameBotoes1SpbSalvarClick();
-    const int codigo = dbTabela->FieldByName(QStringLiteral("CODIGO")).AsInteger();
-    FContaAtual = codigo;
-    // The boleto settings typed are the account's: written with it, before the accounts are read again.
-    // Refused, they stay as typed, with Gravar and Cancelar.
-    if (BoletoDigitado() && !Protegido([this] { dbBoleto->Post(); })) {
+    // The account and the boleto settings typed with it are written in one transaction, the settings
+    // carrying the account as saved. Refused or failed, neither is written and both stay as typed, with
+    // Gravar and Cancelar.
+    const int contaAntes = FContaAtual;
+    const bool gravou = Protegido([this] {
+        Dataset::GravarJuntos({dbTabela, dbBoleto}, [this] {
+            FrmFrameBotoes1->SpbSalvarClick();
+            FContaAtual = dbTabela->FieldByName(QStringLiteral("CODIGO")).AsInteger();
+            if (!BoletoDigitado()) return;
+            PreencherBoletoConfig(*dbTabela, *dbBoleto, NomeBanco());
+            dbBoleto->Post();
+        });
+    });
+    if (!gravou) {
+        FContaAtual = contaAntes;
         FrmFrameBotoes1->AtivaEdicao();
         return;
     }
+    const int codigo = FContaAtual;
+    MostrarGrade();
     dbTabela->Refresh();
     dbTabela->Locate(QStringLiteral("CODIGO"), codigo);
     FContaAtual = codigo;
@@ -192,19 +198,19 @@ void TFrmContaCorrente::FrmFrameBotoes1SpbCancelarClick() {
 }
 
 void TFrmContaCorrente::gbBoletoEnter() {
-    // The account being typed is written here only as its own save would write it. Refused, nothing is
-    // written and the clerk is back at its name, before the box: its close would enter the group again.
+    // Nothing is written here. An account only shown keeps its settings as stored (typed into, they are
+    // saved by Gravar); one being typed without its holder, whom the settings name, sends the clerk to the
+    // name first, before the box: its close would enter the group again.
     const DatasetState estado = dbTabela->State();
-    if ((estado == DatasetState::Edit || estado == DatasetState::Insert) && NomeEmBranco()) {
+    if (estado != DatasetState::Edit && estado != DatasetState::Insert) return;
+    if (NomeEmBranco()) {
         EditNome->setFocus();
         NomeInformado();
         return;
     }
-    FrmFrameBotoes1->SpbSalvarClick();
-    FContaAtual = dbTabela->FieldByName(QStringLiteral("CODIGO")).AsInteger();
-    const bool digitado = BoletoDigitado();
-    if (!digitado) AbrirBoletoConfig(*dbBoleto, FContaAtual);
+    if (!BoletoDigitado()) {
+        FContaAtual = dbTabela->FieldByName(QStringLiteral("CODIGO")).AsInteger();
+        AbrirBoletoConfig(*dbBoleto, FContaAtual);
+    }
     PreencherBoletoConfig(*dbTabela, *dbBoleto, NomeBanco());
-    // The account's save left the bar browsing; the settings typed before are still to be saved.
-    if (digitado) FrmFrameBotoes1->AtivaEdicao();
 }

@@ -17,8 +17,9 @@ public:
     void FrmFrameBotoes1SpbSalvarClick() override;
     void FrmFrameBotoes1SpbCancelarClick() override;
     void tabDetalheShow() override;
-    // Entering the group "Configurar Boleto Bancário". What is typed in it is written by Gravar and
-    // discarded by Cancelar, with the account's own fields; leaving the group keeps it as typed.
+    // Entering the group "Configurar Boleto Bancário" while the account is being typed: the settings take
+    // the account's data as typed, and nothing is written. Gravar writes the account and its settings
+    // together; Cancelar discards both; leaving the group keeps what was typed.
     void gbBoletoEnter();
 
     TIDBEditDialog* dbEditBanco;
@@ -33,6 +34,4 @@ private:
     QString NomeBanco() const;
     // Boleto settings typed and not yet written.
     bool BoletoDigitado() const;
-    // Where the clerk corrects an account whose save, on entering the boleto group, was refused.
-    QWidget* CampoACorrigir() const;
 };

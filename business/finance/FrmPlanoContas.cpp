@@ -73,12 +73,16 @@ TFrmPlanoContas::TFrmPlanoContas(QWidget* parent)
     cxGridPlanos->setToolTip(QStringLiteral("CTRL + DELETE  -  Excluir Linha"));
     (new QVBoxLayout(grupo))->addWidget(cxGridPlanos);
     // Entering the plan rows saves the class first, so that they have a class to belong to; refused, the
-    // clerk is taken to the class's field to correct.
+    // clerk is taken to the class's field to correct. A plan row still being typed is judged when the clerk
+    // leaves it (or by Gravar), never on the way back into it: the class's save, which would write it, then
+    // waits for Gravar.
     cxGridPlanos->AoEntrar = [this] {
         EntrarNaArea(
             cxGridPlanos,
             [this] {
-                if (db_Classes->State() != DatasetState::Browse && db_Classes->Active()) SpbSalvarClick();
+                if (db_Classes->State() != DatasetState::Browse && db_Classes->Active() &&
+                    db_Planos->State() == DatasetState::Browse)
+                    FrmFrameBotoes1->SpbSalvarClick();
             },
             [this] { return CampoACorrigir(); });
     };
@@ -151,6 +155,8 @@ void TFrmPlanoContas::cxGridDblClick() {
 void TFrmPlanoContas::SpbAdicionarClick() {
     PageControl->setCurrentWidget(tabEditar);
     FrmFrameBotoes1->SpbAdicionarClick();
+    // A new class has no plan rows yet: its grid shows none, not the last class's.
+    AbrirPlanos(*db_Planos, *db_Classes);
     edtCodigo->setFocus();
 }
 
@@ -158,6 +164,8 @@ void TFrmPlanoContas::SpbCancelarClick() {
     PageControl->setCurrentWidget(tabRegistros);
     FrmFrameBotoes1->SpbCancelarClick();
     if (db_Planos->State() != DatasetState::Browse && db_Planos->Active()) db_Planos->Cancel();
+    // The class shown again (a new one cancelled gives way to the one before it) shows its own rows.
+    AbrirPlanos(*db_Planos, *db_Classes);
 }
 
 void TFrmPlanoContas::SpbSalvarClick() {

@@ -1,3 +1,5 @@
+#include "FinanceiroTeste.h"
+
 #include "app/Global.h"
 #include "app/Parametros.h"
 #include "app/Sistema.h"
@@ -20,9 +22,11 @@
 #include "platform/core/Excecoes.h"
 #include "platform/db/Dataset.h"
 #include "platform/report/SaidaRelatorio.h"
+#include "platform/ui/LogExcecao.h"
 #include "platform/ui/crudsimples/FrmCrudSimples.h"
 #include "platform/ui/dbcontroles/DBEdit.h"
 #include "platform/ui/dbcontroles/DBGrade.h"
+#include "platform/ui/dbcontroles/DBMemo.h"
 #include "platform/ui/dbcontroles/DBRadioGroup.h"
 #include "platform/ui/dbcontroles/ModeloGrade.h"
 #include "platform/ui/frames/FrmFrameBotoes.h"
@@ -40,6 +44,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -521,7 +526,8 @@ TEST_F(Negocio, PesquisaDePrecoEEstoqueDigitadoFicaNoLog) {
     lista.QryProdutos->Edit();
     // Prices in the grid with two decimals at least ("8,10", never "8,1").
     lista.QryProdutos->FieldByName(QStringLiteral("PRC_VENDA")).SetAsCurrency(C("8.1"));
-    EXPECT_EQ(lista.QryProdutos->FieldByName(QStringLiteral("PRC_VENDA")).DisplayText(), QStringLiteral("8,10"));
+    EXPECT_EQ(lista.QryProdutos->FieldByName(QStringLiteral("PRC_VENDA")).DisplayText(),
+              QStringLiteral("8,10"));
     lista.QryProdutos->Cancel();
     lista.QryProdutos->Edit();
     lista.QryProdutos->FieldByName(QStringLiteral("ESTOQUESALDO")).SetAsCurrency(C("7"));
@@ -675,6 +681,120 @@ TEST_F(Negocio, CadaTelaDoMenuAbreEContaSoDaEmpresa) {
               1);
     for (QMdiSubWindow* j : area.subWindowList())
         j->close();
+}
+
+// Two seats on the registers of customers and products: seat b has a record open for change when seat a, the
+// program on another computer, saves its text (a customer's observations, a product's details) or a
+// customer's photo. b's save of the same column is refused and told, a's stays; b, the record opened again,
+// saves its own twice in a row without a word.
+class CadastrosDoisPostos : public TVendasDoisPostos {
+protected:
+    static std::unique_ptr<TFrmRegistro> Tela(bool produto, int codigo) {
+        std::unique_ptr<TFrmRegistro> t;
+        if (produto) {
+            t.reset(TFrmRegistro::Criar<TFrmProdutos>());
+        } else {
+            GTipoCliente = QStringLiteral("J");
+            t.reset(TFrmRegistro::Criar<TFrmClientes>());
+            GTipoCliente.clear();
+        }
+        t->show();
+        t->Abrir(codigo);
+        return t;
+    }
+    // Types at the end of the screen's text box, on its page, as the clerk does.
+    static void DigitarNoTexto(TFrmRegistro& tela, const QString& texto) {
+        auto* memo = tela.findChild<TDBMemo*>();
+        ASSERT_NE(memo, nullptr);
+        for (int i = 0; i < tela.PageControl->count(); ++i)
+            if (tela.PageControl->widget(i)->isAncestorOf(memo)) tela.PageControl->setCurrentIndex(i);
+        QTest::mouseClick(memo->viewport(), Qt::LeftButton);
+        QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(memo, texto);
+    }
+    // What the clerk does on the screen: types the text, or picks the photo (its button's handler, the file
+    // chosen) and the screen saves it at once.
+    static void Mudar(TFrmRegistro& tela, bool foto, const QString& valor) {
+        if (foto) {
+            Protegido([&] { static_cast<TFrmClientes&>(tela).AdicionarFoto(valor); });
+            return;
+        }
+        tela.FrmFrameBotoes1->SpbEditar->click();
+        DigitarNoTexto(tela, valor);
+        tela.FrmFrameBotoes1->SpbSalvar->click();
+    }
+};
+
+TEST_F(CadastrosDoisPostos, TextoOuFotoGravadoPorOutroPostoNaoESubstituido) {
+    QTemporaryDir pasta;
+    const auto imagem = [&](const char* nome, Qt::GlobalColor cor) {
+        QImage i(8, 8, QImage::Format_RGB32);
+        i.fill(cor);
+        const QString arquivo = pasta.filePath(QString::fromLatin1(nome));
+        EXPECT_TRUE(i.save(arquivo, "PNG"));
+        return arquivo;
+    };
+    const QString fotoA = imagem("a.png", Qt::red), fotoB = imagem("b.png", Qt::blue),
+                  fotoC = imagem("c.png", Qt::green);
+    const auto bytes = [](const QString& arquivo) {
+        QFile f(arquivo);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const struct {
+        const char* caso;
+        bool produto;
+        const char* coluna;
+        bool foto;
+    } casos[] = {
+        {"observações do cliente", false, "OBSERVACAO", false},
+        {"detalhes do produto", true, "DETALHES", false},
+        {"foto do cliente", false, "FOTO", true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const QString tabela = QLatin1String(c.produto ? "CAD_PRODUTOS" : "CAD_CLIENTES");
+        const int codigo = 2;
+        const auto gravado = [&] {
+            return a.QueryValue(
+                QStringLiteral("SELECT %1 FROM %2 WHERE CODIGO=2").arg(QLatin1String(c.coluna), tabela));
+        };
+        const auto esperado = [&](const QString& texto, const QString& foto) {
+            return c.foto ? QVariant(bytes(foto)) : QVariant(texto);
+        };
+        auto telaB = Tela(c.produto, codigo);
+        if (!c.foto) telaB->FrmFrameBotoes1->SpbEditar->click();
+        NoPostoA([&] {
+            auto telaA = Tela(c.produto, codigo);
+            Mudar(*telaA, c.foto, c.foto ? fotoA : QStringLiteral("TEXTO DO POSTO A"));
+        });
+        ASSERT_TRUE(duplo->Mensagens.isEmpty()) << duplo->Textos().join(u'|').toStdString();
+        ASSERT_EQ(gravado(), esperado(QStringLiteral("TEXTO DO POSTO A"), fotoA));
+
+        if (c.foto) {
+            Mudar(*telaB, true, fotoB);
+        } else {
+            DigitarNoTexto(*telaB, QStringLiteral("TEXTO DO POSTO B"));
+            telaB->FrmFrameBotoes1->SpbSalvar->click();
+        }
+        ASSERT_EQ(duplo->Mensagens.size(), 1);
+        EXPECT_TRUE(duplo->Mensagens[0].texto.startsWith(QStringLiteral(
+            "Este registro foi alterado ou excluído por outro usuário depois que a tela o leu, e "
+            "nada foi gravado.")))
+            << duplo->Mensagens[0].texto.toStdString();
+        EXPECT_EQ(gravado(), esperado(QStringLiteral("TEXTO DO POSTO A"), fotoA));
+        EXPECT_EQ(telaB->db->State(), DatasetState::Edit);
+
+        // Opened again, the record is b's to change, as often as b saves it.
+        duplo->Mensagens.clear();
+        telaB->FrmFrameBotoes1->SpbCancelar->click();
+        telaB->Abrir(codigo);
+        Mudar(*telaB, c.foto, c.foto ? fotoB : QStringLiteral(" E DO POSTO B"));
+        EXPECT_EQ(gravado(), esperado(QStringLiteral("TEXTO DO POSTO A E DO POSTO B"), fotoB));
+        Mudar(*telaB, c.foto, c.foto ? fotoC : QStringLiteral(" DE NOVO"));
+        EXPECT_EQ(gravado(), esperado(QStringLiteral("TEXTO DO POSTO A E DO POSTO B DE NOVO"), fotoC));
+        EXPECT_TRUE(duplo->Mensagens.isEmpty()) << duplo->Textos().join(u'|').toStdString();
+        EXPECT_EQ(telaB->db->State(), DatasetState::Browse);
+    }
 }
 
 } // namespace

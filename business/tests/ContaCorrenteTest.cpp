@@ -18,7 +18,9 @@ protected:
     }
 };
 
-TEST_F(Conta, PrimeiraEntradaNoBoletoCriaAConfiguracaoDaConta) {
+// The first entry into the boleto group of an account without settings begins its row with the account's
+// data, written only when the settings are saved.
+TEST_F(Conta, PrimeiraEntradaNoBoletoPreencheAConfiguracaoQueAGravacaoCria) {
     contas().Open();
     contas().Append();
     contas().FieldByName(QStringLiteral("BANCO")).SetAsInteger(1);
@@ -32,6 +34,11 @@ TEST_F(Conta, PrimeiraEntradaNoBoletoCriaAConfiguracaoDaConta) {
     AbrirBoletoConfig(boleto(), contaAtual);
     ASSERT_TRUE(boleto().IsEmpty());
     PreencherBoletoConfig(contas(), boleto(), QStringLiteral("BANCO DO BRASIL"));
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM FIN_CONTA_CORRENTE_BOLETO WHERE CODIGO=:C"),
+                     {{QStringLiteral("C"), contaAtual}}),
+              0);
+    EXPECT_EQ(boleto().State(), DatasetState::Insert);
+    boleto().Post();
     const ResultSet r = Con().Query(
         QStringLiteral("SELECT BANCO, BANCONOME, AGENCIA, AGENCIADIGITO, CEDENTECODIGO, DIGITO, NOME_CEDENTE "
                        "FROM FIN_CONTA_CORRENTE_BOLETO WHERE CODIGO=:C"),

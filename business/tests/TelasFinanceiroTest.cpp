@@ -11,6 +11,7 @@
 #include "testsupport/EsperaBloqueio.h"
 
 #include <QDate>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -206,7 +207,13 @@ TEST_F(Telas, ContaSemCorrentistaMantemOQueFoiDigitadoEBoletoNasceDaConta) {
 
     tela->EditNome->setText(QStringLiteral("FILIAL"));
     emit tela->EditNome->textEdited(QStringLiteral("FILIAL"));
+    // Entering the boleto group writes nothing; Gravar writes the account and its settings.
+    const int contas = Contar(QStringLiteral("SELECT COUNT(*) FROM FIN_CONTA_CORRENTE"));
     tela->gbBoletoEnter();
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM FIN_CONTA_CORRENTE")), contas);
+    EXPECT_EQ(tela->dbTabela->State(), DatasetState::Insert);
+    tela->FrmFrameBotoes1->SpbSalvar->click();
+    ASSERT_EQ(tela->dbTabela->State(), DatasetState::Browse) << duplo->Textos().join(u'|').toStdString();
     const int codigo = tela->dbTabela->FieldByName(QStringLiteral("CODIGO")).AsInteger();
     ASSERT_GT(codigo, 1);
     EXPECT_EQ(Valor(QStringLiteral("SELECT EMPRESA FROM FIN_CONTA_CORRENTE WHERE CODIGO=:C"),
@@ -219,6 +226,78 @@ TEST_F(Telas, ContaSemCorrentistaMantemOQueFoiDigitadoEBoletoNasceDaConta) {
               {{QStringLiteral("C"), codigo}})
             .toString(),
         QStringLiteral("7777/FILIAL"));
+}
+
+class ContaCorrenteDoisPostos : public TVendasDoisPostos {};
+
+// Seat b changes account 1's "Saldo Inicial" and, in the boleto group, the "Nosso número", while seat a's
+// boleto run advances that number. b's Gravar wrote the account and then had the settings refused: the
+// typed balance stayed, the number typed with it did not. The account and its settings are now written in
+// one transaction: refused, neither is written and both stay as typed; "Cancelar" discards both; typed again
+// over what is stored, "Gravar" writes both.
+TEST_F(ContaCorrenteDoisPostos, GravarGravaAContaESeuBoletoJuntosOuNenhum) {
+    std::unique_ptr<TFrmContaCorrente> conta(TFrmCrudSimples::Criar<TFrmContaCorrente>(&tela));
+    conta->show();
+    const auto campo = [&](QWidget* dentro, const char* nome) {
+        for (auto* e : dentro->findChildren<QLineEdit*>(QLatin1String(nome)))
+            if (dentro != conta->tabDetalhe || !conta->gbBoleto->isAncestorOf(e)) return e;
+        return static_cast<QLineEdit*>(nullptr);
+    };
+    QLineEdit* saldo = campo(conta->tabDetalhe, "edtSALDOINICIAL");
+    QLineEdit* nossoNumero = campo(conta->gbBoleto, "edtPROXIMONOSSONUMERO");
+    QLineEdit* carteira = campo(conta->gbBoleto, "edtCARTEIRA");
+    for (QLineEdit* e : {saldo, nossoNumero, carteira})
+        ASSERT_NE(e, nullptr);
+    const auto digitar = [](QLineEdit* e, const QString& texto) {
+        e->setFocus();
+        QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(e, texto);
+    };
+    const auto gravado = [&] {
+        return a
+            .QueryValue(
+                QStringLiteral("SELECT C.SALDOINICIAL || '/' || B.CARTEIRA || '/' || B.PROXIMONOSSONUMERO "
+                               "FROM FIN_CONTA_CORRENTE C JOIN FIN_CONTA_CORRENTE_BOLETO B ON "
+                               "B.CODIGO=C.CODIGO WHERE C.CODIGO=1"))
+            .toString();
+    };
+    const auto alterar = [&](const QString& valorSaldo, QLineEdit* doGrupo, const QString& valorGrupo) {
+        ASSERT_TRUE(conta->dbTabela->Locate(QStringLiteral("CODIGO"), 1));
+        conta->FrmFrameBotoes1->SpbEditar->click();
+        digitar(saldo, valorSaldo);
+        digitar(doGrupo, valorGrupo); // the focus enters the group
+        conta->EditNome->setFocus();
+    };
+
+    alterar(QStringLiteral("9999,00"), nossoNumero, QStringLiteral("500"));
+    a.ExecSQL(QStringLiteral("UPDATE FIN_CONTA_CORRENTE_BOLETO SET PROXIMONOSSONUMERO='43' WHERE CODIGO=1"));
+    ASSERT_EQ(gravado(), QStringLiteral("5000.0000/17/43"));
+    duplo->Mensagens.clear();
+    conta->FrmFrameBotoes1->SpbSalvar->click();
+    ASSERT_EQ(duplo->Mensagens.size(), 1);
+    EXPECT_TRUE(duplo->Mensagens[0].texto.startsWith(
+        QStringLiteral("Este registro foi alterado ou excluído por outro usuário")))
+        << duplo->Mensagens[0].texto.toStdString();
+    EXPECT_EQ(gravado(), QStringLiteral("5000.0000/17/43"));
+    EXPECT_EQ(conta->dbTabela->State(), DatasetState::Edit);
+    EXPECT_EQ(conta->dbTabela->FieldByName(QStringLiteral("SALDOINICIAL")).AsCurrency(), Currency(9999));
+    EXPECT_EQ(conta->dbBoleto->State(), DatasetState::Edit);
+    EXPECT_EQ(nossoNumero->text(), QStringLiteral("500"));
+    EXPECT_TRUE(conta->FrmFrameBotoes1->SpbSalvar->isEnabled());
+    EXPECT_TRUE(conta->FrmFrameBotoes1->SpbCancelar->isEnabled());
+
+    conta->FrmFrameBotoes1->SpbCancelar->click();
+    EXPECT_EQ(conta->dbTabela->State(), DatasetState::Browse);
+    EXPECT_EQ(conta->dbBoleto->State(), DatasetState::Browse);
+    EXPECT_EQ(gravado(), QStringLiteral("5000.0000/17/43"));
+
+    duplo->Mensagens.clear();
+    alterar(QStringLiteral("9999,00"), carteira, QStringLiteral("18"));
+    conta->FrmFrameBotoes1->SpbSalvar->click();
+    EXPECT_TRUE(duplo->Mensagens.isEmpty()) << duplo->Textos().join(u'|').toStdString();
+    EXPECT_EQ(gravado(), QStringLiteral("9999.0000/18/43"));
+    EXPECT_EQ(conta->dbTabela->State(), DatasetState::Browse);
+    EXPECT_EQ(conta->dbBoleto->State(), DatasetState::Browse);
 }
 
 class CtaReceberDoisPostos : public TFinanceiroDoisPostos {};

@@ -23,21 +23,21 @@ bool Iguais(const QVariant& a, const QVariant& b) {
     if (Vazio(a) || Vazio(b)) return Vazio(a) == Vazio(b);
     return a == b;
 }
-// A value read compares exactly with the column it came from: not blobs, times (the server keeps tenths of
-// a millisecond that the record does not) nor floating point (a numeric of more than four decimals is read
-// as one).
+// A value read compares exactly with the column it came from, blobs whole, except times: the server keeps
+// tenths of a millisecond that the record does not.
 bool ComparavelAoLido(FieldType tipo) {
-    switch (tipo) {
-    case FieldType::String:
-    case FieldType::Integer:
-    case FieldType::LargeInt:
-    case FieldType::Currency:
-    case FieldType::Date:
-    case FieldType::Boolean:
-        return true;
-    default:
-        return false;
-    }
+    return tipo != FieldType::Time && tipo != FieldType::DateTime && tipo != FieldType::Unknown;
+}
+
+// While records are written together, the screens hear of their tables only once the transaction commits:
+// a list read meanwhile would show rows that a failure then undoes.
+int GGravandoJuntos = 0;
+QStringList GTabelasGravadas;
+void AvisarGravacao(const QString& tabela) {
+    if (GGravandoJuntos == 0)
+        emit AvisoGravacao::Instancia().TabelaGravada(tabela);
+    else if (!GTabelasGravadas.contains(tabela, Qt::CaseInsensitive))
+        GTabelasGravadas << tabela;
 }
 } // namespace
 
@@ -587,7 +587,7 @@ void Dataset::Post() {
             // Values set by the database (generated keys, defaults, triggers) come back into the record.
             for (std::size_t i = 0; i < indicesRetorno.size(); ++i)
                 FBuffer[indicesRetorno[i]] = r.Linhas.front().at(int(i));
-            emit AvisoGravacao::Instancia().TabelaGravada(UpdateTable);
+            AvisarGravacao(UpdateTable);
         }
     }
 
@@ -605,6 +605,50 @@ void Dataset::Post() {
     SetState(DatasetState::Browse);
     emit DataChanged();
     Disparar(AfterPost);
+}
+
+Dataset::TSituacao Dataset::Situacao() const {
+    return {FEstado, FValores, FBuffer, FOriginal, FAtual, FLinhaInsercao, FEof, FBof, FModificado};
+}
+
+void Dataset::Retomar(const TSituacao& s) {
+    FValores = s.Valores;
+    FBuffer = s.Buffer;
+    FOriginal = s.Original;
+    FAtual = s.Atual;
+    FLinhaInsercao = s.LinhaInsercao;
+    FEof = s.Eof;
+    FBof = s.Bof;
+    FModificado = s.Modificado;
+    SetState(s.Estado);
+    emit DataChanged();
+    emit RecordChanged(-1);
+}
+
+void Dataset::GravarJuntos(std::initializer_list<Dataset*> conjuntos, const std::function<void()>& gravar) {
+    if (conjuntos.size() == 0 || !(*conjuntos.begin())->FConexao)
+        throw EVeloraErro(QStringLiteral("Conjunto de dados sem conexão."));
+    std::vector<std::pair<Dataset*, TSituacao>> antes;
+    for (Dataset* ds : conjuntos)
+        antes.emplace_back(ds, ds->Situacao());
+    // Inside another one, the outer commit tells the screens.
+    const bool externo = GGravandoJuntos == 0;
+    ++GGravandoJuntos;
+    try {
+        Transaction t(*(*conjuntos.begin())->FConexao);
+        gravar();
+        t.Commit();
+    } catch (...) {
+        --GGravandoJuntos;
+        if (externo) GTabelasGravadas.clear();
+        for (const auto& [ds, situacao] : antes)
+            ds->Retomar(situacao);
+        throw;
+    }
+    --GGravandoJuntos;
+    if (!externo) return;
+    for (const QString& tabela : std::exchange(GTabelasGravadas, {}))
+        emit AvisoGravacao::Instancia().TabelaGravada(tabela);
 }
 
 void Dataset::Cancel() {
@@ -647,7 +691,7 @@ void Dataset::Delete() {
         FConexao->ExecSQL(QStringLiteral("DELETE FROM %1 WHERE %2")
                               .arg(Identificador(UpdateTable), condicoes.join(QLatin1String(" AND "))),
                           p);
-        emit AvisoGravacao::Instancia().TabelaGravada(UpdateTable);
+        AvisarGravacao(UpdateTable);
     }
     FValores.remove(qsizetype(FAtual) * FieldCount(), FieldCount());
     FAtual = std::clamp(FAtual, 0, std::max(0, RecordCount() - 1));

@@ -110,6 +110,11 @@ public:
     void Insert() { Append(); }
     void Edit();
     void Post();
+    // Runs `gravar`, which posts records of these datasets (of one connection), in one transaction: all of
+    // it is written or, when anything fails, nothing is, and each dataset is back as it was before, in edit
+    // with what was typed; the failure is raised again. The screens hear of the tables written once the
+    // transaction commits.
+    static void GravarJuntos(std::initializer_list<Dataset*> conjuntos, const std::function<void()>& gravar);
     void Cancel();
     void Delete();
     bool Modified() const { return FModificado; }
@@ -131,6 +136,16 @@ signals:
 
 private:
     friend class Field;
+    // What GravarJuntos puts back: the rows, the record being edited and where the dataset stands.
+    struct TSituacao {
+        DatasetState Estado;
+        QList<QVariant> Valores;
+        QVector<QVariant> Buffer, Original;
+        int Atual, LinhaInsercao;
+        bool Eof, Bof, Modificado;
+    };
+    TSituacao Situacao() const;
+    void Retomar(const TSituacao& s);
     // Inline: every field read goes through it.
     const QVariant& ValorAtual(int coluna) const {
         // The filter reads the row it is judging, even while the current record is being edited.

@@ -108,7 +108,8 @@ inline QString EscolherPrimeiraLinha(QAbstractButton* botao) {
 }
 
 // What a new record needs typed before a walk through its fields, as the clerk types it first: entering
-// the grid or group below it writes the record, and is refused without these (the focus then goes back to
+// the grid below it writes the record (the bank account's boleto group takes its data), and is refused
+// without these (the focus then goes back to
 // the field to correct): the bank account's holder, the payment form's name, the account class's code, name
 // and classification.
 inline void PreencherObrigatorios(QWidget* tela) {

@@ -793,6 +793,87 @@ TEST_F(TelasUsaveisGrades, LinhaQueNaoGravaPerguntaAntesDeOMestreMudar) {
         }
 }
 
+// Cadastros › Plano de Contas, a new plan row typed as a clerk types it: code, Tab, name, Tab, nature, Down.
+// With "Alterar" (its button or F3) pressed while the focus was already in the plan grid, the Tab closing the
+// code cell gave the focus back to the grid, whose entry saved the class and with it the half-typed row: a
+// box asked for the name, the letters typed meanwhile went to it, and the row was stored "DE AGUA". Right
+// after "Adicionar" a class the grid still showed the previous class's rows, and a row typed on its empty
+// line was stored shifted (code "CONTA DE AGUA", name "DEBITO"). The row is now judged only once left,
+// stored whole in its columns, with no box; a new class shows its own empty grid.
+TEST_F(TelasUsaveisGrades, LinhaDoPlanoDigitadaSoEJulgadaAoSairDelaEFicaInteira) {
+    const struct {
+        const char* caso;
+        const char* classe;  // an existing class picked in the list, or (nullptr) a new one added
+        const char* alterar; // "Alterar"'s button or key
+        const char* codigo;
+        bool saiEVolta = false; // the class's description clicked after the code, then the name's cell
+    } casos[] = {
+        {"Alterar pelo botão", "2", "botão", "2.05"},
+        {"Alterar pela tecla F3", "2", "F3", "2.06"},
+        {"Alterar, a descrição da classe clicada no meio da linha", "2", "F3", "2.07", true},
+        {"Adicionar", nullptr, nullptr, "3.05"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        QApplication::setActiveWindow(janela.get());
+        auto* tela = qobject_cast<TFrmPlanoContas*>(Abrir("sbPlanoContas"));
+        ASSERT_NE(tela, nullptr);
+        TDBGrade* grade = tela->cxGridPlanos;
+        QString classe;
+        if (c.classe) {
+            classe = QString::fromLatin1(c.classe);
+            DuploClique(tela->cxGridClasses, LinhaDe(tela->cxGridClasses, 0, classe));
+            // The clerk in the plan grid, on its empty line, then "Alterar".
+            ClicarCelula(grade, grade->model()->rowCount() - 1, 0);
+            ASSERT_EQ(QApplication::focusWidget(), grade);
+            if (QLatin1String(c.alterar) == QLatin1String("F3"))
+                Tecla(Qt::Key_F3);
+            else
+                Clicar(tela->FrmFrameBotoes1->SpbEditar);
+            ASSERT_EQ(tela->db_Classes->State(), DatasetState::Edit);
+            ASSERT_EQ(QApplication::focusWidget(), grade);
+        } else {
+            classe = QStringLiteral("3");
+            Clicar(tela->FrmFrameBotoes1->SpbAdicionar);
+            Teclar(classe);
+            ClicarEm(tela->findChild<TDBEdit*>(QStringLiteral("edtDESCRICAO")));
+            Teclar(QStringLiteral("DESPESAS COM SERVICOS"));
+            for (QRadioButton* r : tela->findChildren<QRadioButton*>())
+                if (r->text() == QStringLiteral("&Débito")) Clicar(r);
+            // Its own grid: only the line for a new row.
+            EXPECT_EQ(grade->model()->rowCount(), 1) << Coluna(grade, 0).join(u' ').toStdString();
+            ClicarCelula(grade, grade->model()->rowCount() - 1, 0);
+        }
+        const QString linhasDaClasse =
+            QStringLiteral("SELECT CODIGO_PLANO, NOME, TIPO FROM PLANO_CONTAS_DETALHES WHERE CODIGO='%1' "
+                           "ORDER BY CODIGO_PLANO");
+        const QStringList antes = Linhas(linhasDaClasse.arg(classe));
+        duplo->Mensagens.clear();
+        Teclar(QString::fromLatin1(c.codigo));
+        Tecla(Qt::Key_Tab);
+        if (c.saiEVolta) {
+            ClicarEm(tela->findChild<TDBEdit*>(QStringLiteral("edtDESCRICAO")));
+            ClicarCelula(grade, LinhaDe(grade, 0, QString::fromLatin1(c.codigo)), 1);
+            ASSERT_EQ(QApplication::focusWidget(), grade);
+        }
+        Teclar(QStringLiteral("CONTA DE AGUA"));
+        Tecla(Qt::Key_Tab);
+        Teclar(QStringLiteral("DEBITO"));
+        Tecla(Qt::Key_Down);
+        EXPECT_TRUE(Falhas().isEmpty()) << Falhas().toStdString();
+        EXPECT_EQ(Linhas(linhasDaClasse.arg(classe)),
+                  antes +
+                      QStringList{QString::fromLatin1(c.codigo) + QStringLiteral("|CONTA DE AGUA|DEBITO")});
+        EXPECT_EQ(tela->db_Planos->State(), DatasetState::Browse);
+        GradesFecharTelas(*janela, *duplo);
+    }
+    // The rows typed under class 2 and the new class 3, nothing else.
+    EXPECT_EQ(
+        Linhas(QStringLiteral("SELECT CODIGO || '/' || CODIGO_PLANO FROM PLANO_CONTAS_DETALHES WHERE "
+                              "CODIGO_PLANO NOT IN ('1.01', '1.02', '2.01', '2.02', '2.03') ORDER BY 1")),
+        (QStringList{"2/2.05", "2/2.06", "2/2.07", "3/3.05"}));
+}
+
 // "Gravar e Sair (F5)" of "Gerar Faturas" (the express sale's and the invoice's) writes a due date typed
 // with its cell still open before it closes.
 TEST_F(TelasUsaveisGrades, GerarFaturasGravaOVencimentoAindaDigitado) {

@@ -343,20 +343,18 @@ struct TRecusaAoEntrar {
     QWidget* (*corrigir)(QWidget* tela); // the field the clerk is taken to
 };
 
-// "Adicionar", a name and bank 999, a click in the boleto group.
-void RecusaContaDoBancoInexistente(QWidget* tela) {
+// "Adicionar", bank 1 and no holder's name, a click in the boleto group (whose settings name the holder).
+void RecusaContaSemNome(QWidget* tela) {
     auto* conta = static_cast<TFrmContaCorrente*>(tela);
-    SaidaClicar(conta->EditNome);
-    QTest::keyClicks(conta->EditNome, QStringLiteral("FILIAL NORTE"));
     SaidaClicar(conta->dbEditBanco->Editor());
-    QTest::keyClicks(conta->dbEditBanco->Editor(), QStringLiteral("999"));
+    QTest::keyClicks(conta->dbEditBanco->Editor(), QStringLiteral("1"));
 }
 QWidget* RecusaGrupoDoBoleto(QWidget* tela) {
     return static_cast<TFrmContaCorrente*>(tela)->gbBoleto->findChild<QLineEdit*>(
         QStringLiteral("edtCARTEIRA"));
 }
-QWidget* RecusaBancoDaConta(QWidget* tela) {
-    return static_cast<TFrmContaCorrente*>(tela)->dbEditBanco->Editor();
+QWidget* RecusaNomeDaConta(QWidget* tela) {
+    return static_cast<TFrmContaCorrente*>(tela)->EditNome;
 }
 
 const TRecusaAoEntrar RecusasAoEntrar[] = {
@@ -373,10 +371,10 @@ const TRecusaAoEntrar RecusasAoEntrar[] = {
      [](QWidget* t) -> QWidget* { return static_cast<TFrmPlanoContas*>(t)->cxGridPlanos; },
      "Informe o Nome da Classe referente ao Plano de Contas",
      [](QWidget* t) -> QWidget* { return t->findChild<QLineEdit*>(QStringLiteral("edtDESCRICAO")); }},
-    {"sbBoleto", "SpbAdicionar", RecusaContaDoBancoInexistente, RecusaGrupoDoBoleto,
-     "O codigo digitado não existe.", RecusaBancoDaConta},
-    {"sbContaCorrente", "SpbAdicionar", RecusaContaDoBancoInexistente, RecusaGrupoDoBoleto,
-     "O codigo digitado não existe.", RecusaBancoDaConta},
+    {"sbBoleto", "SpbAdicionar", RecusaContaSemNome, RecusaGrupoDoBoleto,
+     "Campo \"Correntista da Conta (Seu nome ou nome da empresa)\" é obrigatório.", RecusaNomeDaConta},
+    {"sbContaCorrente", "SpbAdicionar", RecusaContaSemNome, RecusaGrupoDoBoleto,
+     "Campo \"Correntista da Conta (Seu nome ou nome da empresa)\" é obrigatório.", RecusaNomeDaConta},
     {"sbTabelaPreco", "SpbEditar",
      [](QWidget* t) {
          auto* tabela = static_cast<TFrmTabelaPreco*>(t);

@@ -560,7 +560,7 @@ TEST_F(TelasUsaveis, DinheiroDigitadoComMilharERodaSemFocoEmCadaTela) {
 // account's), and one without its holder's name is not written by a click into that group (an account with
 // no name and no bank was written, with boleto settings of no bank, and "Cancelar" left them): one box says
 // the name is required, the clerk is back at the name, and "Cancelar" leaves nothing. With the name, the
-// click writes the account and its settings.
+// click shows the settings taken from the account, writing nothing; "Gravar" writes both.
 TEST_F(TelasUsaveis, ContaSemNomeNaoSeGravaAoEntrarNoGrupoDoBoleto) {
     TFrmContaCorrente* tela = AbrirBoletoBancario();
     ASSERT_NE(tela, nullptr);
@@ -599,6 +599,11 @@ TEST_F(TelasUsaveis, ContaSemNomeNaoSeGravaAoEntrarNoGrupoDoBoleto) {
     Clicar(tela->EditNome);
     QTest::keyClicks(tela->EditNome, QStringLiteral("FILIAL CENTRO"));
     Clicar(banco);
+    EXPECT_EQ(linhas(), antes);
+    EXPECT_EQ(tela->dbTabela->State(), DatasetState::Insert);
+    EXPECT_EQ(tela->gbBoleto->findChild<QLineEdit*>(QStringLiteral("edtNOME_CEDENTE"))->text(),
+              QStringLiteral("FILIAL CENTRO"));
+    Clicar(tela->FrmFrameBotoes1->SpbSalvar);
     EXPECT_EQ(GConexao
                   ->QueryValue(QStringLiteral("SELECT B.NOME_CEDENTE FROM FIN_CONTA_CORRENTE_BOLETO B JOIN "
                                               "FIN_CONTA_CORRENTE C ON C.CODIGO=B.CODIGO WHERE "
@@ -611,9 +616,11 @@ TEST_F(TelasUsaveis, ContaSemNomeNaoSeGravaAoEntrarNoGrupoDoBoleto) {
 
 // "Configuração › Boleto Bancário": "Cancelar" wrote what had been typed in the boleto group (leaving the
 // group wrote it, and "Cancelar" leaves it): a "Nosso número" 777 typed and cancelled was the next run's
-// number. What is typed there since the last "Gravar" is now discarded by "Cancelar" with the account's own
-// fields, whether the clerk left the group first or not, on an account being changed or a new one (written,
-// with its settings as the bank's, when the group is entered); "Gravar" writes it.
+// number. Entering the group wrote the account as typed: a "Saldo Inicial" of 9.999,00 typed and cancelled
+// was the account's from the click on, and the next entry copied the typed agency into the settings. Entering
+// the group now writes nothing: "Cancelar" discards what was typed in the account and in the group, whether
+// the clerk left the group first or not, on an account being changed or a new one (neither written);
+// "Gravar" writes both.
 TEST_F(TelasUsaveis, CancelarDescartaOQueFoiDigitadoNoGrupoDoBoleto) {
     TFrmContaCorrente* tela = AbrirBoletoBancario();
     ASSERT_NE(tela, nullptr);
@@ -622,18 +629,39 @@ TEST_F(TelasUsaveis, CancelarDescartaOQueFoiDigitadoNoGrupoDoBoleto) {
         QTest::keyClick(campo, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(campo, texto);
     };
+    // The account's own field (the group has an "Agência" too).
+    const auto daConta = [&](const char* nome) -> QLineEdit* {
+        for (QLineEdit* e : tela->tabDetalhe->findChildren<QLineEdit*>(QLatin1String(nome)))
+            if (!tela->gbBoleto->isAncestorOf(e)) return e;
+        return nullptr;
+    };
     auto* carteira = tela->gbBoleto->findChild<QLineEdit*>(QStringLiteral("edtCARTEIRA"));
     auto* nossoNumero = tela->gbBoleto->findChild<QLineEdit*>(QStringLiteral("edtPROXIMONOSSONUMERO"));
-    ASSERT_NE(carteira, nullptr);
-    ASSERT_NE(nossoNumero, nullptr);
+    auto* agenciaDoBoleto = tela->gbBoleto->findChild<QLineEdit*>(QStringLiteral("edtAGENCIA"));
+    QLineEdit* saldo = daConta("edtSALDOINICIAL");
+    QLineEdit* fone = daConta("edtFONE");
+    QLineEdit* agencia = daConta("edtAGENCIA");
+    for (QLineEdit* e : {carteira, nossoNumero, agenciaDoBoleto, saldo, fone, agencia})
+        ASSERT_NE(e, nullptr);
     const auto configuracao = [](int conta) {
         return GConexao
             ->QueryValue(
-                QStringLiteral("SELECT COALESCE(CARTEIRA, '') || '/' || COALESCE(PROXIMONOSSONUMERO, '') "
-                               "FROM FIN_CONTA_CORRENTE_BOLETO WHERE CODIGO=:C"),
+                QStringLiteral(
+                    "SELECT COALESCE(CARTEIRA, '') || '/' || COALESCE(PROXIMONOSSONUMERO, '') || '/' "
+                    "|| COALESCE(AGENCIA, '') FROM FIN_CONTA_CORRENTE_BOLETO WHERE CODIGO=:C"),
                 {{QStringLiteral("C"), conta}})
             .toString();
     };
+    const auto contas = [] {
+        return GConexao
+            ->QueryValue(
+                QStringLiteral("SELECT LIST(CODIGO || '=' || SALDOINICIAL || '/' || FONE || '/' || "
+                               "AGENCIA, ' ') FROM (SELECT * FROM FIN_CONTA_CORRENTE ORDER BY CODIGO)"))
+            .toString();
+    };
+    const QString contasAntes = contas();
+    const QString configuracaoAntes = configuracao(1);
+    EXPECT_EQ(configuracaoAntes, QStringLiteral("17/0/3064"));
 
     const struct {
         const char* caso;
@@ -653,30 +681,63 @@ TEST_F(TelasUsaveis, CancelarDescartaOQueFoiDigitadoNoGrupoDoBoleto) {
             ASSERT_TRUE(tela->dbTabela->Locate(QStringLiteral("CODIGO"), 1));
             Clicar(tela->FrmFrameBotoes1->SpbEditar);
         }
-        Clicar(carteira); // entering the group writes the account as its own save would
-        const int conta = tela->dbTabela->FieldByName(QStringLiteral("CODIGO")).AsInteger();
-        ASSERT_GT(conta, 0);
-        const QString gravada = configuracao(conta);
-        EXPECT_EQ(gravada, c.nova ? QStringLiteral("/") : QStringLiteral("17/0"));
+        digitar(saldo, QStringLiteral("9999,00"));
+        digitar(fone, QStringLiteral("(19) 9999-0000"));
+        digitar(agencia, QStringLiteral("7777"));
+        Clicar(carteira); // the group shows the account as typed, and nothing is written
+        EXPECT_EQ(agenciaDoBoleto->text(), QStringLiteral("7777"));
+        EXPECT_EQ(contas(), contasAntes);
+        EXPECT_EQ(configuracao(1), configuracaoAntes);
         digitar(carteira, QStringLiteral("09"));
         digitar(nossoNumero, QStringLiteral("777"));
         if (c.saiDoGrupo) Clicar(tela->EditNome);
-        EXPECT_EQ(configuracao(conta), gravada);
+        EXPECT_EQ(contas(), contasAntes);
+        EXPECT_EQ(configuracao(1), configuracaoAntes);
         Clicar(tela->FrmFrameBotoes1->SpbCancelar);
-        EXPECT_EQ(configuracao(conta), gravada);
+        EXPECT_EQ(contas(), contasAntes);
+        EXPECT_EQ(configuracao(1), configuracaoAntes);
         EXPECT_EQ(tela->dbBoleto->State(), DatasetState::Browse);
+        EXPECT_EQ(tela->dbTabela->State(), DatasetState::Browse);
         EXPECT_TRUE(tela->FrmFrameBotoes1->SpbAdicionar->isEnabled());
+        // The list, and the next entry into the group, show the account as stored.
+        ASSERT_TRUE(tela->dbTabela->Locate(QStringLiteral("CODIGO"), 1));
+        EXPECT_EQ(tela->dbTabela->FieldByName(QStringLiteral("SALDOINICIAL")).AsCurrency(), Currency(5000));
+        Clicar(tela->FrmFrameBotoes1->SpbEditar);
+        Clicar(carteira);
+        EXPECT_EQ(agenciaDoBoleto->text(), QStringLiteral("3064"));
+        EXPECT_EQ(carteira->text(), QStringLiteral("17"));
+        Clicar(tela->FrmFrameBotoes1->SpbCancelar);
+        EXPECT_EQ(configuracao(1), configuracaoAntes);
     }
 
+    // "Gravar" writes what was typed in the account and in the group.
     ASSERT_TRUE(tela->dbTabela->Locate(QStringLiteral("CODIGO"), 1));
     Clicar(tela->FrmFrameBotoes1->SpbEditar);
+    digitar(saldo, QStringLiteral("6000,00"));
     digitar(nossoNumero, QStringLiteral("777"));
     Clicar(tela->EditNome);
     Clicar(tela->FrmFrameBotoes1->SpbSalvar);
-    EXPECT_EQ(configuracao(1), QStringLiteral("17/777"));
+    EXPECT_EQ(configuracao(1), QStringLiteral("17/777/3064"));
+    EXPECT_TRUE(contas().startsWith(QStringLiteral("1=6000.0000/(19) 3731-0000/3064")))
+        << contas().toStdString();
+
+    // A new account and the settings typed with it are written by its "Gravar", under its code.
+    Clicar(tela->FrmFrameBotoes1->SpbAdicionar);
+    digitar(tela->EditNome, QStringLiteral("FILIAL SUL"));
+    digitar(tela->dbEditBanco->Editor(), QStringLiteral("1"));
+    digitar(agencia, QStringLiteral("4321"));
+    digitar(carteira, QStringLiteral("05"));
+    Clicar(tela->FrmFrameBotoes1->SpbSalvar);
+    const int nova = GConexao
+                         ->QueryValue(QStringLiteral(
+                             "SELECT CODIGO FROM FIN_CONTA_CORRENTE WHERE NOME_CORRENTISTA='FILIAL SUL'"))
+                         .toInt();
+    ASSERT_GT(nova, 1);
+    EXPECT_EQ(configuracao(nova), QStringLiteral("05//4321"));
 
     // Typed, then the grid's page and another account: what was typed is that account's, written as the
     // move writes the account's own fields, never dropped or given to the other one.
+    ASSERT_TRUE(tela->dbTabela->Locate(QStringLiteral("CODIGO"), 1));
     Clicar(tela->FrmFrameBotoes1->SpbEditar);
     digitar(nossoNumero, QStringLiteral("778"));
     tela->PageControl->setCurrentWidget(tela->tabPrincipal);
@@ -689,8 +750,19 @@ TEST_F(TelasUsaveis, CancelarDescartaOQueFoiDigitadoNoGrupoDoBoleto) {
                       tela->cxGridDados->visualRect(tela->cxGridDados->model()->index(outra, 0)).center());
     QApplication::processEvents();
     EXPECT_EQ(tela->dbTabela->FieldByName(QStringLiteral("CODIGO")).AsInteger(), codigoOutra);
-    EXPECT_EQ(configuracao(1), QStringLiteral("17/778"));
+    EXPECT_EQ(configuracao(1), QStringLiteral("17/778/3064"));
     EXPECT_EQ(configuracao(codigoOutra), daOutra);
+
+    // An account only shown: entering its group starts nothing; typed into, its settings are saved by Gravar.
+    ASSERT_TRUE(tela->dbTabela->Locate(QStringLiteral("CODIGO"), 1));
+    tela->PageControl->setCurrentWidget(tela->tabDetalhe);
+    QApplication::processEvents();
+    Clicar(carteira);
+    EXPECT_EQ(tela->dbBoleto->State(), DatasetState::Browse);
+    EXPECT_TRUE(tela->FrmFrameBotoes1->SpbAdicionar->isEnabled());
+    digitar(carteira, QStringLiteral("19"));
+    Clicar(tela->FrmFrameBotoes1->SpbSalvar);
+    EXPECT_EQ(configuracao(1), QStringLiteral("19/778/3064"));
     EXPECT_TRUE(duplo->Mensagens.isEmpty()) << duplo->Textos().join(u'|').toStdString();
     FecharTela();
 }

@@ -8,6 +8,7 @@
 #include "platform/ui/EditData.h"
 #include "platform/ui/LogExcecao.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QTimer>
@@ -26,6 +27,12 @@ TDBGrade::TDBGrade(QWidget* parent) : QTableView(parent) {
     // 55293 is the colour of the selected row in the program's grids.
     setStyleSheet(
         QStringLiteral("QTableView { selection-background-color: #FDD700; selection-color: black; }"));
+    FAvisoFoco = connect(qApp, &QApplication::focusChanged, this,
+                         [this](QWidget*, QWidget* depois) { FFocoAnterior = depois; });
+}
+
+TDBGrade::~TDBGrade() {
+    disconnect(FAvisoFoco);
 }
 
 void TDBGrade::SetDataset(Dataset* dataset, const QList<TColunaGrade>& colunas) {
@@ -123,5 +130,9 @@ void TDBGrade::MostrarAtual() {
 
 void TDBGrade::focusInEvent(QFocusEvent* e) {
     QTableView::focusInEvent(e);
-    if (AoEntrar) Protegido(AoEntrar);
+    // The application tells of a change of focus after its focus events: the last change it told is
+    // where this focus comes from.
+    const QWidget* antes = FFocoAnterior;
+    const bool deDentro = antes && antes != this && isAncestorOf(antes);
+    if (AoEntrar && !deDentro) Protegido(AoEntrar);
 }

@@ -2,6 +2,7 @@
 
 #include "ModeloGrade.h"
 
+#include <QPointer>
 #include <QTableView>
 
 #include <functional>
@@ -16,10 +17,12 @@ class TDBGrade : public QTableView {
     Q_OBJECT
 public:
     explicit TDBGrade(QWidget* parent = nullptr);
+    ~TDBGrade() override;
 
     void SetDataset(Dataset* dataset, const QList<TColunaGrade>& colunas);
     TModeloGrade* Modelo() const { return FModelo; }
-    // Runs when the focus enters the grid.
+    // Runs when the focus enters the grid from outside it; a cell editor of the grid closing gives the
+    // focus back to the grid without entering it (the clerk is still in the row being typed).
     std::function<void()> AoEntrar;
 
     // Insert's job: the new row, its first editable cell being typed into.
@@ -36,4 +39,8 @@ private:
     bool InsertNaGrade(const QKeyEvent* e) const;
     TModeloGrade* FModelo = nullptr;
     bool FSincronizando = false;
+    // The widget that had the focus last, before the one now getting it; the application-wide signal that
+    // tells it is dropped in the destructor, before the child widgets go and move the focus.
+    QPointer<QWidget> FFocoAnterior;
+    QMetaObject::Connection FAvisoFoco;
 };
