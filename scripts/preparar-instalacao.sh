@@ -224,55 +224,40 @@ fi
 
 # Then, in a second transaction (a table made in the first takes rows only once that is committed), the
 # rows a new database starts with (db/seed/) that it lacks, each by its key: rows of its own, changed or
-# not, stay as they are. Last, the office's grants on what the first made again (permissoes-dar.sql).
+# not, stay as they are; and the corrections of rows an earlier version stored wrong (db/correcoes/: each an
+# UPDATE or DELETE ending in ";"), with how many rows each table got or had mended. Last, the office's
+# grants on what the first made again (permissoes-dar.sql).
 LC_ALL=C awk -v q="'" '
+    function contexto(tipo, t) { return "RDB$GET_CONTEXT(" q "USER_TRANSACTION" q ", " q tipo " " t q ")" }
     atual == "" && ($0 ~ /^[ \t]*--/ || $0 ~ /^[ \t]*$/) { next }
     {
         atual = atual == "" ? $0 : atual "\n" $0
         aspas += gsub(q, "&")
         if (aspas % 2 || $0 !~ /;[ \t]*$/) next
         sub(/;[ \t]*$/, "", atual)
-        if (toupper(atual) ~ /^INSERT INTO /) {
+        correcao = FILENAME ~ /\/correcoes\/[^\/]*$/
+        if (correcao) {
+            tipo = "CORRIGIDAS"; o = "correção de linhas de "; soma = "ROW_COUNT"
+            t = atual; sub(/^[ \t]*(UPDATE|DELETE[ \t]+FROM)[ \t]+/, "", t); sub(/[ \t\n].*/, "", t)
+        } else if (toupper(atual) ~ /^INSERT INTO /) {
+            tipo = "LINHAS"; o = "linhas iniciais de "; soma = "1"
             t = substr(atual, 13); sub(/[ (\n].*/, "", t)
-            if (!(t in visto)) { visto[t] = 1; tabelas[++n] = t }
-            printf "-- objeto: linhas iniciais de %s\n", t
-            printf "EXECUTE BLOCK AS DECLARE N INTEGER; BEGIN\n%s;\n", atual
-            contexto = "RDB$GET_CONTEXT(" q "USER_TRANSACTION" q ", " q "LINHAS " t q ")"
-            printf "N = RDB$SET_CONTEXT(%sUSER_TRANSACTION%s, %sLINHAS %s%s, COALESCE(CAST(%s AS INTEGER), 0) + 1);\n", q, q, q, t, q, contexto
-            print "WHEN GDSCODE unique_key_violation DO N = 0;\nEND^"
+        } else {
+            atual = ""; aspas = 0; next
         }
+        if (!((tipo, t) in visto)) { visto[tipo, t] = 1; tipos[++n] = tipo; tabelas[n] = t }
+        printf "-- objeto: %s%s\n", o, t
+        printf "EXECUTE BLOCK AS DECLARE N INTEGER; BEGIN\n%s;\n", atual
+        printf "N = RDB$SET_CONTEXT(%sUSER_TRANSACTION%s, %s%s %s%s, COALESCE(CAST(%s AS INTEGER), 0) + %s);\n", q, q, q, tipo, t, q, contexto(tipo, t), soma
+        if (!correcao) print "WHEN GDSCODE unique_key_violation DO N = 0;"
+        print "END^"
         atual = ""; aspas = 0
     }
     END {
         print "SET HEADING OFF^"
-        for (i = 1; i <= n; ++i) {
-            contexto = "RDB$GET_CONTEXT(" q "USER_TRANSACTION" q ", " q "LINHAS " tabelas[i] q ")"
-            printf "SELECT %sLINHAS%s, %s%s%s, %s FROM RDB$DATABASE WHERE %s IS NOT NULL^\n", q, q, q, tabelas[i], q, contexto, contexto
-        }
-    }' "$ROOT"/db/seed/*.sql >"$TMP/linhas.sql"
-# In the same transaction, the corrections of rows an earlier version stored wrong (db/correcoes/: each an
-# UPDATE or DELETE ending in ";"), with how many rows each table had mended.
-LC_ALL=C awk -v q="'" '
-    atual == "" && ($0 ~ /^[ \t]*--/ || $0 ~ /^[ \t]*$/) { next }
-    {
-        atual = atual == "" ? $0 : atual "\n" $0
-        aspas += gsub(q, "&")
-        if (aspas % 2 || $0 !~ /;[ \t]*$/) next
-        sub(/;[ \t]*$/, "", atual)
-        t = atual; sub(/^[ \t]*(UPDATE|DELETE[ \t]+FROM)[ \t]+/, "", t); sub(/[ \t\n].*/, "", t)
-        if (!(t in visto)) { visto[t] = 1; tabelas[++n] = t }
-        contexto = "RDB$GET_CONTEXT(" q "USER_TRANSACTION" q ", " q "CORRIGIDAS " t q ")"
-        printf "-- objeto: correção de linhas de %s\n", t
-        printf "EXECUTE BLOCK AS DECLARE N INTEGER; BEGIN\n%s;\n", atual
-        printf "N = RDB$SET_CONTEXT(%sUSER_TRANSACTION%s, %sCORRIGIDAS %s%s, COALESCE(CAST(%s AS INTEGER), 0) + ROW_COUNT);\nEND^\n", q, q, q, t, q, contexto
-        atual = ""; aspas = 0
-    }
-    END {
-        for (i = 1; i <= n; ++i) {
-            contexto = "RDB$GET_CONTEXT(" q "USER_TRANSACTION" q ", " q "CORRIGIDAS " tabelas[i] q ")"
-            printf "SELECT %sCORRIGIDAS%s, %s%s%s, %s FROM RDB$DATABASE WHERE CAST(%s AS INTEGER) > 0^\n", q, q, q, tabelas[i], q, contexto, contexto
-        }
-    }' "$ROOT"/db/correcoes/*.sql >>"$TMP/linhas.sql"
+        for (i = 1; i <= n; ++i)
+            printf "SELECT %s%s%s, %s%s%s, %s FROM RDB$DATABASE WHERE CAST(%s AS INTEGER) > 0^\n", q, tipos[i], q, q, tabelas[i], q, contexto(tipos[i], tabelas[i]), contexto(tipos[i], tabelas[i])
+    }' "$ROOT"/db/seed/*.sql "$ROOT"/db/correcoes/*.sql >"$TMP/linhas.sql"
 {
     cat "$TMP/atualizar.sql"
     printf -- '-- objeto:\nCOMMIT^\n'
