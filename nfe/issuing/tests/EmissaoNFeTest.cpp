@@ -120,6 +120,14 @@ QString ChaveComEmissao(const QString& chave, int tpEmis) {
                              chave.mid(25, 9).toInt(), tpEmis, chave.mid(35, 8).toInt());
 }
 
+// The company's stock of the products the test sales carry.
+Currency EstoqueDosItensDaVenda() {
+    return ConexaoSessao()
+        .QueryValue(S("SELECT SUM(ESTOQUESALDO) FROM CAD_PRODUTOS WHERE EMPRESA=1 AND REFERENCIA IN "
+                      "('CF-6X100', 'MART-27')"))
+        .value<Currency>();
+}
+
 // The company issuing against the local tax authority with the test PKI's certificate, its mail on the
 // test SMTP server, the invoice sequence at 41.
 class EnvioNFe : public TSessaoDemo {
@@ -1063,12 +1071,6 @@ TEST_F(EnvioNFe, NumeroDeOutraVendaNaoETomadoParaEsta) {
     ASSERT_EQ(Coluna(a, "NOTAFISCAL").toInt(), 42);
     const QString chaveA = Coluna(a, "NFE_CHAVEACESSO").toString();
     const QString protocoloA = Coluna(a, "NFE_RECIBO").toString();
-    const auto estoque = [this] {
-        return Con()
-            .QueryValue(S("SELECT SUM(ESTOQUESALDO) FROM CAD_PRODUTOS WHERE EMPRESA=1 AND REFERENCIA IN "
-                          "('CF-6X100', 'MART-27')"))
-            .value<Currency>();
-    };
     const struct {
         const char* caso;
         int emissaoGuardadaEmA; // the issue type of the key A's row holds
@@ -1088,7 +1090,7 @@ TEST_F(EnvioNFe, NumeroDeOutraVendaNaoETomadoParaEsta) {
             duplo->Respostas = {true};
             ASSERT_TRUE(TEmissaoNFe(*dados).FinalizarNota(b));
         }
-        const Currency estoqueAntes = estoque();
+        const Currency estoqueAntes = EstoqueDosItensDaVenda();
         const int previewsAntes = previews;
         const qsizetype emailsAntes = smtp.Mensagens().size();
         duplo->Mensagens.clear();
@@ -1102,7 +1104,7 @@ TEST_F(EnvioNFe, NumeroDeOutraVendaNaoETomadoParaEsta) {
         EXPECT_EQ(Coluna(b, "NFE_RECIBO").toString().trimmed(), QString());
         EXPECT_EQ(Coluna(b, "NFE_PROTOCOLOUSO").toString().trimmed(), QString());
         EXPECT_EQ(Coluna(b, "NOTAFISCAL").toInt(), c.concluidaAntes ? 42 : 0);
-        EXPECT_EQ(estoque(), estoqueAntes);
+        EXPECT_EQ(EstoqueDosItensDaVenda(), estoqueAntes);
         EXPECT_EQ(previews, previewsAntes);
         EXPECT_EQ(smtp.Mensagens().size(), emailsAntes);
         // A's invoice stays A's alone.
@@ -1121,6 +1123,80 @@ TEST_F(EnvioNFe, NumeroDeOutraVendaNaoETomadoParaEsta) {
         EXPECT_EQ(Enviar(b), TResultadoEnvio::Autorizado) << duplo->Textos().join('\n').toStdString();
         EXPECT_EQ(Coluna(b, "NOTAFISCAL").toInt(), ultimo + 1);
         EXPECT_EQ(Coluna(b, "STATUS").toString(), S("S"));
+    }
+}
+
+// The number counter set back after sale A was authorised, and no row of the company holding A's key: A's row
+// lost with a restored backup, A's row in another company of the database (a company made by "Cadastrar
+// Empresa" numbers from the same point), or B's row holding A's key before B is sent. B meets A's invoice at
+// the authority (539 naming A's key, or the situation of the key B holds), whose document B never sent (the
+// protocol's digest): B takes nothing of it, nothing is concluded or written off, no DANFE or e-mail, the
+// number is given back and the clerk is told A's key and that the counter is behind. Sent again once the
+// counter is right, B is authorised under the next number.
+TEST_F(EnvioNFe, NumeroDeNFeQueAVendaNaoEnviouNaoETomado) {
+    // The last number the authority holds: A's rows may be gone, or in another company.
+    int ultimo = 41;
+    const auto acertarSequencia = [this](int n) {
+        Con().ExecSQL(S("UPDATE CONFIG_PARAMETROS SET NFE_SEQUENCIA=:N WHERE EMPRESA=1"), {{S("N"), n}});
+    };
+    const struct {
+        const char* caso;
+        const char* linhaDeA; // what becomes of A's row, :A its code
+        bool chaveDeAEmB;     // B's row holds A's key when it is sent
+    } casos[] = {
+        {"linha de A perdida com o backup", "DELETE FROM VENDAS WHERE CODIGO=:A", false},
+        {"linha de A em outra empresa", "UPDATE VENDAS SET EMPRESA=2 WHERE CODIGO=:A", false},
+        {"B com a chave de A", "DELETE FROM VENDAS WHERE CODIGO=:A", true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        acertarSequencia(ultimo);
+        const int a = NovaVenda();
+        ASSERT_EQ(Enviar(a), TResultadoEnvio::Autorizado) << duplo->Textos().join('\n').toStdString();
+        const int numero = Coluna(a, "NOTAFISCAL").toInt();
+        const QString chaveA = Coluna(a, "NFE_CHAVEACESSO").toString();
+        const QString protocoloA = TAutoridadeFiscalTeste::Instancia().NotaAutorizada(chaveA)->nProt;
+        Con().ExecSQL(S(c.linhaDeA), {{S("A"), a}});
+        acertarSequencia(numero - 1);
+        const int b = NovaVenda();
+        if (c.chaveDeAEmB)
+            Con().ExecSQL(S("UPDATE VENDAS SET NFE_CHAVEACESSO=:K WHERE CODIGO=:B"), {{S("K"), chaveA}, {S("B"), b}});
+        const Currency estoqueAntes = EstoqueDosItensDaVenda();
+        const int previewsAntes = previews;
+        const qsizetype emailsAntes = smtp.Mensagens().size();
+        duplo->Mensagens.clear();
+        EXPECT_EQ(Enviar(b), TResultadoEnvio::Rejeitado) << duplo->Textos().join('\n').toStdString();
+        EXPECT_EQ(codigo, 539);
+        EXPECT_EQ(Coluna(b, "STATUS").toString(), S("N"));
+        EXPECT_EQ(Coluna(b, "NFE_TRANSMITIDO").toString(), S("NAO"));
+        EXPECT_EQ(Coluna(b, "NFE_SITUACAOCODIGO").toInt(), 539);
+        EXPECT_EQ(Coluna(b, "NFE_CHAVEACESSO").toString().trimmed(), QString());
+        EXPECT_EQ(Coluna(b, "NFE_RECIBO").toString().trimmed(), QString());
+        EXPECT_EQ(Coluna(b, "NFE_PROTOCOLOUSO").toString().trimmed(), QString());
+        EXPECT_EQ(Coluna(b, "NOTAFISCAL").toInt(), 0);
+        EXPECT_EQ(Coluna(b, "NFE_SEM_RESPOSTA").toString().trimmed(), QString());
+        EXPECT_EQ(EstoqueDosItensDaVenda(), estoqueAntes);
+        EXPECT_EQ(previews, previewsAntes);
+        EXPECT_EQ(smtp.Mensagens().size(), emailsAntes);
+        // A's invoice stays A's alone.
+        EXPECT_EQ(TAutoridadeFiscalTeste::Instancia().ChaveAutorizadaDoNumero(chaveA), chaveA);
+        EXPECT_EQ(TAutoridadeFiscalTeste::Instancia().NotaAutorizada(chaveA)->nProt, protocoloA);
+        const QString dito = duplo->Textos().join('\n');
+        EXPECT_TRUE(dito.contains(S("O número %1 já é usado por outra NF-e, a de chave %2, que não foi emitida "
+                                    "por esta venda")
+                                      .arg(numero)
+                                      .arg(chaveA)))
+            << dito.toStdString();
+        EXPECT_TRUE(dito.contains(S("A numeração das NF-e está atrasada"))) << dito.toStdString();
+        EXPECT_TRUE(dito.contains(S("ficou sem número"))) << dito.toStdString();
+
+        // The counter put right, B is sent again under the next number.
+        acertarSequencia(numero);
+        EXPECT_EQ(Enviar(b), TResultadoEnvio::Autorizado) << duplo->Textos().join('\n').toStdString();
+        ultimo = numero + 1;
+        EXPECT_EQ(Coluna(b, "NOTAFISCAL").toInt(), ultimo);
+        EXPECT_EQ(Coluna(b, "STATUS").toString(), S("S"));
+        EXPECT_NE(Coluna(b, "NFE_CHAVEACESSO").toString(), chaveA);
     }
 }
 
@@ -2073,12 +2149,6 @@ TEST_F(NotasEmitidas, NotaCanceladaOuInutilizadaNaoVoltaASerAlterada) {
         const char* mensagem;
     } casos[] = {{"cancelada", true, "Essa Nota Fiscal já foi cancelada."},
                  {"inutilizada", false, "Essa Nota Fiscal já foi Inutilizada."}};
-    const auto estoque = [this] {
-        return Con()
-            .QueryValue(S("SELECT SUM(ESTOQUESALDO) FROM CAD_PRODUTOS WHERE REFERENCIA IN ('CF-6X100', "
-                          "'MART-27') AND EMPRESA=1"))
-            .value<Currency>();
-    };
     TBaseDadosBase* anterior = ::BaseDados;
     ::BaseDados = dados.get();
     for (const auto& c : casos) {
@@ -2106,7 +2176,7 @@ TEST_F(NotasEmitidas, NotaCanceladaOuInutilizadaNaoVoltaASerAlterada) {
             notas->Inutilizar(venda);
         ASSERT_EQ(Coluna(venda, "OPERACAO").toString(), S(c.cancelar ? "C" : "I"))
             << duplo->Textos().join('\n').toStdString();
-        const Currency estoqueAntes = estoque();
+        const Currency estoqueAntes = EstoqueDosItensDaVenda();
         const QString statusAntes = Coluna(venda, "STATUS").toString();
         const QVariant totalAntes = Coluna(venda, "TOTAL_NF");
         const QString loteAntes = TAutorizacaoTeste::Instancia().UltimoLote();
@@ -2150,7 +2220,7 @@ TEST_F(NotasEmitidas, NotaCanceladaOuInutilizadaNaoVoltaASerAlterada) {
         }
         EXPECT_FALSE(tela.GrupoCabecalho->isEnabled());
         EXPECT_FALSE(faturas);
-        EXPECT_EQ(estoque(), estoqueAntes);
+        EXPECT_EQ(EstoqueDosItensDaVenda(), estoqueAntes);
         EXPECT_EQ(Coluna(venda, "STATUS").toString(), statusAntes);
         EXPECT_EQ(Coluna(venda, "OPERACAO").toString(), S(c.cancelar ? "C" : "I"));
         EXPECT_EQ(Coluna(venda, "TOTAL_NF"), totalAntes);
@@ -2645,18 +2715,12 @@ TEST_F(NotasEmitidas, NFCeReimpressaNoCupomEReenviadaEmContingencia) {
 // authorisation concludes the sale (its stock written off once) in the write of the answer, and the
 // authorised XML is kept under the key's own name, never under the name the refusal left.
 TEST_F(NotasEmitidas, ReenvioDaNotaRecusadaConcluiAVendaEGuardaOXMLPelaChave) {
-    const auto estoque = [this] {
-        return Con()
-            .QueryValue(S("SELECT SUM(ESTOQUESALDO) FROM CAD_PRODUTOS WHERE REFERENCIA IN ('CF-6X100', "
-                          "'MART-27') AND EMPRESA=1"))
-            .value<Currency>();
-    };
     TAutorizacaoTeste::Instancia().ProgramarResultados({{778, S("Rejeição: Informado NCM inexistente")}});
     const int venda = NovaVenda();
     ASSERT_EQ(Enviar(venda), TResultadoEnvio::Rejeitado) << duplo->Textos().join('\n').toStdString();
     ASSERT_EQ(Coluna(venda, "STATUS").toString(), S("N"));
     ASSERT_TRUE(Coluna(venda, "NFE_ARQUIVO").toString().trimmed().endsWith(S("-nfe-nao-autorizada.xml")));
-    const Currency antes = estoque();
+    const Currency antes = EstoqueDosItensDaVenda();
     duplo->Mensagens.clear();
     duplo->Respostas = {true, true}; // "Deseja enviar essa NFE ?", "Finalizar Nota Fiscal e baixar estoque?"
     const TDesfechoEnvio d = notas->Reenviar(venda);
@@ -2664,13 +2728,13 @@ TEST_F(NotasEmitidas, ReenvioDaNotaRecusadaConcluiAVendaEGuardaOXMLPelaChave) {
     const QString chave = Coluna(venda, "NFE_CHAVEACESSO").toString();
     EXPECT_EQ(Coluna(venda, "NFE_TRANSMITIDO").toString(), S("SIM"));
     EXPECT_EQ(Coluna(venda, "STATUS").toString(), S("S"));
-    EXPECT_EQ(estoque(), antes - C("3"));
+    EXPECT_EQ(EstoqueDosItensDaVenda(), antes - C("3"));
     const QString arquivo = Coluna(venda, "NFE_ARQUIVO").toString().trimmed();
     EXPECT_TRUE(arquivo.endsWith(chave + S("-nfe.xml"))) << arquivo.toStdString();
     EXPECT_EQ(ErrosDeSchemaDoArquivo(arquivo, S("procNFe_v4.00.xsd")), QStringList());
     // Asked about afterwards, it is not concluded a second time.
     EXPECT_EQ(notas->ConsultarSituacaoSEFAZ(venda).size(), 6);
-    EXPECT_EQ(estoque(), antes - C("3"));
+    EXPECT_EQ(EstoqueDosItensDaVenda(), antes - C("3"));
 }
 
 // While the clerk answers the resend's question the invoice is cancelled, voided or authorised from
