@@ -1008,7 +1008,7 @@ TEST_F(EnvioNFe, XMLQueNaoSeGravaNaoPerdeAAutorizacao) {
 // A send whose answer never came keeps the key it was given: sent again, the authority finds the invoice it
 // authorised (204) and its situation settles it, with no second key for the number. A number the authority
 // holds under another key (an answer lost before keys were kept) is refused with that key named (539), and
-// its situation settles it the same way.
+// its situation settles it the same way, as long as the digest of the text the sale sent is kept.
 TEST_F(EnvioNFe, NumeroJaAutorizadoAcertadoPelaSituacao) {
     TAutorizacaoTeste::Instancia().ProgramarSincronoComoAssincrono(true);
     const TAutoridadeFiscalTeste& autoridade = TAutoridadeFiscalTeste::Instancia();
@@ -1041,22 +1041,52 @@ TEST_F(EnvioNFe, NumeroJaAutorizadoAcertadoPelaSituacao) {
         (S("<DigestValue>") + autoridade.NotaAutorizada(chave)->DigVal + S("</DigestValue>")).toUtf8()));
     autorizado.close();
 
-    // The row without its key, as an answer lost before keys (and signed texts) were kept left it.
-    Con().ExecSQL(S("UPDATE VENDAS SET NFE_TRANSMITIDO='NAO', NFE_CHAVEACESSO=NULL, NFE_RECIBO=NULL, "
-                    "NFE_PROTOCOLOUSO=NULL, NFE_SITUACAOCODIGO=NULL, NFE_ARQUIVO=NULL WHERE CODIGO=:V"),
-                  {{S("V"), venda}});
-    ASSERT_TRUE(QFile::remove(arquivo));
-    duplo->Mensagens.clear();
-    EXPECT_EQ(Enviar(venda), TResultadoEnvio::Autorizado) << duplo->Textos().join('\n').toStdString();
-    EXPECT_TRUE(TAutorizacaoTeste::Instancia().UltimoLote().contains(S("<nNF>42</nNF>")));
-    EXPECT_EQ(Coluna(venda, "NFE_CHAVEACESSO").toString(), chave);
-    EXPECT_EQ(Coluna(venda, "NFE_RECIBO").toString(), autoridade.NotaAutorizada(chave)->nProt);
-    EXPECT_EQ(Coluna(venda, "NFE_TRANSMITIDO").toString(), S("SIM"));
-    EXPECT_EQ(autoridade.ChaveAutorizadaDoNumero(chave), chave);
-    // The authorised document is not this seat's: the clerk is told.
-    EXPECT_TRUE(duplo->Textos().last().contains(S(
-        "NF-e autorizada, mas o XML não pôde ser gravado: o documento autorizado não está neste computador")))
-        << duplo->Textos().join('\n').toStdString();
+    // The row without its key and file, as an answer lost before keys (and signed texts) were kept left it:
+    // sent again under a new key, the number is refused as a duplicate naming the key the authority holds
+    // (539). Its situation settles the sale, once, while the digest of the text the sale sent is kept; a
+    // database from before digests were kept proves nothing, and the number is refused as another invoice's.
+    const Currency estoque = EstoqueDosItensDaVenda();
+    const struct {
+        const char* caso;
+        bool digestGuardado;
+    } casos[] = {{"digest do texto enviado guardado", true}, {"sem o digest do texto enviado", false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        Con().ExecSQL(S("UPDATE VENDAS SET NFE_TRANSMITIDO='NAO', NFE_CHAVEACESSO=NULL, NFE_RECIBO=NULL, "
+                        "NFE_PROTOCOLOUSO=NULL, NFE_SITUACAOCODIGO=NULL, NFE_ARQUIVO=NULL WHERE CODIGO=:V"),
+                      {{S("V"), venda}});
+        QFile::remove(arquivo);
+        if (!c.digestGuardado)
+            Con().ExecSQL(S("DELETE FROM VENDAS_NFE_ENVIADAS WHERE VENDA=:V"), {{S("V"), venda}});
+        duplo->Mensagens.clear();
+        EXPECT_EQ(Enviar(venda), c.digestGuardado ? TResultadoEnvio::Autorizado : TResultadoEnvio::Rejeitado)
+            << duplo->Textos().join('\n').toStdString();
+        EXPECT_TRUE(TAutorizacaoTeste::Instancia().UltimoLote().contains(S("<nNF>42</nNF>")));
+        EXPECT_EQ(autoridade.ChaveAutorizadaDoNumero(chave), chave);
+        // Concluded, its stock written off, by the first send alone.
+        EXPECT_EQ(Coluna(venda, "STATUS").toString(), S("S"));
+        EXPECT_EQ(EstoqueDosItensDaVenda(), estoque);
+        EXPECT_EQ(Coluna(venda, "NOTAFISCAL").toInt(), 42);
+        if (c.digestGuardado) {
+            EXPECT_EQ(Coluna(venda, "NFE_CHAVEACESSO").toString(), chave);
+            EXPECT_EQ(Coluna(venda, "NFE_RECIBO").toString(), autoridade.NotaAutorizada(chave)->nProt);
+            EXPECT_EQ(Coluna(venda, "NFE_TRANSMITIDO").toString(), S("SIM"));
+            // The authorised document is not on this seat: the clerk is told.
+            EXPECT_TRUE(duplo->Textos().last().contains(
+                S("NF-e autorizada, mas o XML não pôde ser gravado: o documento autorizado não está neste "
+                  "computador")))
+                << duplo->Textos().join('\n').toStdString();
+        } else {
+            EXPECT_NE(Coluna(venda, "NFE_CHAVEACESSO").toString(), chave);
+            EXPECT_EQ(Coluna(venda, "NFE_RECIBO").toString().trimmed(), QString());
+            EXPECT_EQ(Coluna(venda, "NFE_TRANSMITIDO").toString(), S("NAO"));
+            EXPECT_EQ(Coluna(venda, "NFE_SITUACAOCODIGO").toInt(), 539);
+            EXPECT_TRUE(duplo->Textos().join('\n').contains(
+                S("O número 42 já é usado por outra NF-e, a de chave %1, que não foi emitida por esta venda")
+                    .arg(chave)))
+                << duplo->Textos().join('\n').toStdString();
+        }
+    }
 }
 
 // The number counter set back (as a restored backup leaves it) after sale A was authorised as NF-e 42: sale B
@@ -2314,8 +2344,9 @@ TEST_F(NotasEmitidas, ContingenciaReenviadaQuandoAAutoridadeVolta) {
 }
 
 // The resend returns what came of it and the list's screen says it: authorised (also when the authority held
-// the invoice already, under its key or another of its number), refused before sending (never sent), or no
-// answer at all. Only an answer is written to the row.
+// the invoice already, its answer lost), refused (before sending, never sent; or because the authority holds
+// its number under another key, with a document the sale never sent), or no answer at all. Only an answer is
+// written to the row.
 TEST_F(NotasEmitidas, ReenvioDevolveEMostraODesfecho) {
     Configurar(S("2"), S("NAO"));
     QList<int> vendas;
@@ -2348,9 +2379,10 @@ TEST_F(NotasEmitidas, ReenvioDevolveEMostraODesfecho) {
     } casos[] = {
         {vendas[0], 0, false, false, TResultadoEnvio::Autorizado, 100, "SIM",
          "NF-e autorizada pela SEFAZ.\r\n100 - Autorizado o uso da NF-e"},
-        // Refused as a duplicate naming the key the authority holds (539): that key's situation settles it.
-        {vendas[1], 0, true, false, TResultadoEnvio::Autorizado, 100, "SIM",
-         "NF-e autorizada pela SEFAZ.\r\n100 - Autorizado o uso da NF-e"},
+        // Refused as a duplicate naming the key the authority holds (539), whose document is not one this
+        // sale sent: another invoice's, the clerk told; nothing of it is taken.
+        {vendas[1], 0, true, false, TResultadoEnvio::Rejeitado, 539, "NAO",
+         "A SEFAZ não autorizou a NF-e.\r\n539 - Rejeição: Duplicidade de NF-e, com diferença na Chave"},
         {vendas[2], 0, false, false, TResultadoEnvio::Rejeitado, 0, "CONTINGENCIA",
          "A NF-e não foi enviada.\r\nFalha na validação dos dados da nota"},
         // Authorised already (its answer lost): the duplicate is looked up and the authorisation kept.
@@ -2387,13 +2419,16 @@ TEST_F(NotasEmitidas, ReenvioDevolveEMostraODesfecho) {
             EXPECT_FALSE(Coluna(c.venda, "NFE_PROTOCOLOUSO").toString().trimmed().isEmpty());
         }
         if (c.outraChave) {
-            EXPECT_EQ(Coluna(c.venda, "NFE_CHAVEACESSO").toString(), chaveNormal);
-            EXPECT_EQ(Coluna(c.venda, "NFE_PROTOCOLOUSO").toString().trimmed(),
-                      TAutoridadeFiscalTeste::Instancia().NotaAutorizada(chaveNormal)->nProt);
+            EXPECT_NE(Coluna(c.venda, "NFE_CHAVEACESSO").toString(), chaveNormal);
+            EXPECT_EQ(Coluna(c.venda, "NFE_PROTOCOLOUSO").toString().trimmed(), QString());
+            EXPECT_EQ(Coluna(c.venda, "STATUS").toString(), S("S"));
         }
         MostrarReenvioNFe(d);
-        // The document the authority holds under another key is not this seat's: the clerk is told first.
+        // The number held by another invoice: the clerk is told first, its key named.
         ASSERT_EQ(duplo->Mensagens.size(), c.outraChave ? 3 : 2) << duplo->Textos().join('\n').toStdString();
+        if (c.outraChave)
+            EXPECT_TRUE(duplo->Mensagens[1].texto.contains(S("a de chave ") + chaveNormal))
+                << duplo->Mensagens[1].texto.toStdString();
         EXPECT_TRUE(duplo->Mensagens.last().texto.contains(S(c.mensagem)))
             << duplo->Mensagens.last().texto.toStdString();
     }
@@ -2609,67 +2644,93 @@ TEST_F(NotasEmitidas, LoteRecebidoSemRespostaNaoEUmaRecusa) {
     }
 }
 
-// A number sent without an answer (the authority authorised it) before keys and signed texts were kept, then
-// issued in contingency under the key of that issue type: its resend is refused as a duplicate naming the key
-// the authority holds (539). The situation of that key settles it: the row records that key and its
-// protocol. The stored file is another key's document, so it is neither overwritten nor printed, and the
-// clerk is told the authorised one is not on this computer.
+// A number sent without an answer (the authority authorised it), its key and file then lost as before keys
+// and signed texts were kept, then issued in contingency under the key of that issue type: its resend is
+// refused as a duplicate naming the key the authority holds (539). While the digest of the text the sale sent
+// is kept, the situation of that key settles it: the row records that key and its protocol; the stored file
+// is another key's document, so it is neither overwritten nor printed, and the clerk is told the authorised
+// one is not on this computer. Without that digest (a database from before digests were kept) nothing proves
+// the authorised document is the sale's: the number is refused as another invoice's, its key named, and the
+// concluded sale keeps its number.
 TEST_F(NotasEmitidas, ReenvioRecusadoPorOutraChaveAcertadoPelaSituacao) {
-    TAutorizacaoTeste::Instancia().ProgramarSincronoComoAssincrono(true);
     const TAutoridadeFiscalTeste& autoridade = TAutoridadeFiscalTeste::Instancia();
-    dados = NovaBaseDados(
-        Con(), autoridade.TabelaServicos().replace(autoridade.Url(S("NFeRetAutorizacao4")),
-                                                   S("https://127.0.0.1:1/ws/NFeRetAutorizacao4")));
-    const int venda = NovaVenda();
-    ASSERT_EQ(Enviar(venda), TResultadoEnvio::SemResposta) << duplo->Textos().join('\n').toStdString();
-    const QString autorizada = Coluna(venda, "NFE_CHAVEACESSO").toString();
-    ASSERT_TRUE(autoridade.NotaAutorizada(autorizada).has_value());
-    TAutorizacaoTeste::Instancia().ProgramarSincronoComoAssincrono(false);
-    ASSERT_TRUE(QFile::remove(Coluna(venda, "NFE_ARQUIVO").toString().trimmed()));
-    Con().ExecSQL(S("UPDATE VENDAS SET NFE_CHAVEACESSO=NULL, NFE_ARQUIVO=NULL WHERE CODIGO=:V"),
-                  {{S("V"), venda}});
+    for (const bool digestGuardado : {true, false}) {
+        SCOPED_TRACE(digestGuardado ? "digest do texto enviado guardado" : "sem o digest do texto enviado");
+        TAutorizacaoTeste::Instancia().ProgramarSincronoComoAssincrono(true);
+        dados = NovaBaseDados(
+            Con(), autoridade.TabelaServicos().replace(autoridade.Url(S("NFeRetAutorizacao4")),
+                                                       S("https://127.0.0.1:1/ws/NFeRetAutorizacao4")));
+        const int venda = NovaVenda();
+        ASSERT_EQ(Enviar(venda), TResultadoEnvio::SemResposta) << duplo->Textos().join('\n').toStdString();
+        const QString autorizada = Coluna(venda, "NFE_CHAVEACESSO").toString();
+        ASSERT_TRUE(autoridade.NotaAutorizada(autorizada).has_value());
+        TAutorizacaoTeste::Instancia().ProgramarSincronoComoAssincrono(false);
+        ASSERT_TRUE(QFile::remove(Coluna(venda, "NFE_ARQUIVO").toString().trimmed()));
+        Con().ExecSQL(S("UPDATE VENDAS SET NFE_CHAVEACESSO=NULL, NFE_ARQUIVO=NULL WHERE CODIGO=:V"),
+                      {{S("V"), venda}});
+        if (!digestGuardado)
+            Con().ExecSQL(S("DELETE FROM VENDAS_NFE_ENVIADAS WHERE VENDA=:V"), {{S("V"), venda}});
 
-    Configurar(S("2"), S("NAO"));
-    ASSERT_EQ(Enviar(venda), TResultadoEnvio::Contingencia);
-    const QString contingencia = Coluna(venda, "NFE_CHAVEACESSO").toString();
-    ASSERT_NE(contingencia, autorizada);
-    const QString arquivo = Coluna(venda, "NFE_ARQUIVO").toString().trimmed();
-    QFile guardado(arquivo);
-    ASSERT_TRUE(guardado.open(QIODevice::ReadOnly));
-    const QByteArray bytes = guardado.readAll();
-    guardado.close();
+        Configurar(S("2"), S("NAO"));
+        ASSERT_EQ(Enviar(venda), TResultadoEnvio::Contingencia);
+        const QString contingencia = Coluna(venda, "NFE_CHAVEACESSO").toString();
+        ASSERT_NE(contingencia, autorizada);
+        const QString arquivo = Coluna(venda, "NFE_ARQUIVO").toString().trimmed();
+        QFile guardado(arquivo);
+        ASSERT_TRUE(guardado.open(QIODevice::ReadOnly));
+        const QByteArray bytes = guardado.readAll();
+        guardado.close();
 
-    Configurar(S("1"), S("NAO"));
-    notas = std::make_unique<TNotasEmitidas>(*dados);
-    duplo->Mensagens.clear();
-    duplo->Respostas = {true};
-    previews = 0;
-    const TDesfechoEnvio d = notas->Reenviar(venda);
-    EXPECT_TRUE(TAutorizacaoTeste::Instancia().UltimoLote().contains(contingencia));
-    EXPECT_EQ(d.Resultado, TResultadoEnvio::Autorizado) << d.Codigo << " " << d.Motivo.toStdString();
-    EXPECT_EQ(d.Codigo, 100);
-    EXPECT_EQ(Coluna(venda, "NFE_CHAVEACESSO").toString(), autorizada);
-    EXPECT_EQ(Coluna(venda, "NFE_PROTOCOLOUSO").toString().trimmed(),
-              autoridade.NotaAutorizada(autorizada)->nProt);
-    EXPECT_EQ(Coluna(venda, "NFE_SITUACAOCODIGO").toInt(), 100);
-    EXPECT_EQ(Coluna(venda, "NFE_TRANSMITIDO").toString(), S("SIM"));
-    // The authority still holds the number under its first key alone.
-    EXPECT_FALSE(autoridade.NotaAutorizada(contingencia).has_value());
-    EXPECT_EQ(autoridade.ChaveAutorizadaDoNumero(contingencia), autorizada);
-    EXPECT_EQ(Coluna(venda, "NFE_ARQUIVO").toString().trimmed(), arquivo);
-    ASSERT_TRUE(guardado.open(QIODevice::ReadOnly));
-    EXPECT_EQ(guardado.readAll(), bytes);
-    EXPECT_EQ(previews, 0);
-    ASSERT_EQ(duplo->Mensagens.size(), 2) << duplo->Textos().join('\n').toStdString();
-    EXPECT_TRUE(duplo->Mensagens[1].texto.contains(
-        S("NF-e autorizada, mas o XML não pôde ser gravado: o documento autorizado não está neste computador "
-          "(chave ") +
-        autorizada))
-        << duplo->Mensagens[1].texto.toStdString();
-    MostrarReenvioNFe(d);
-    EXPECT_TRUE(duplo->Textos().constLast().endsWith(
-        S("NF-e autorizada pela SEFAZ.\r\n100 - Autorizado o uso da NF-e")))
-        << duplo->Textos().join('\n').toStdString();
+        Configurar(S("1"), S("NAO"));
+        notas = std::make_unique<TNotasEmitidas>(*dados);
+        duplo->Mensagens.clear();
+        duplo->Respostas = {true};
+        previews = 0;
+        const TDesfechoEnvio d = notas->Reenviar(venda);
+        EXPECT_TRUE(TAutorizacaoTeste::Instancia().UltimoLote().contains(contingencia));
+        // The authority still holds the number under its first key alone.
+        EXPECT_FALSE(autoridade.NotaAutorizada(contingencia).has_value());
+        EXPECT_EQ(autoridade.ChaveAutorizadaDoNumero(contingencia), autorizada);
+        EXPECT_EQ(Coluna(venda, "NFE_ARQUIVO").toString().trimmed(), arquivo);
+        ASSERT_TRUE(guardado.open(QIODevice::ReadOnly));
+        EXPECT_EQ(guardado.readAll(), bytes);
+        guardado.close();
+        EXPECT_EQ(previews, 0);
+        EXPECT_EQ(Coluna(venda, "STATUS").toString(), S("S"));
+        if (!digestGuardado) {
+            EXPECT_EQ(d.Resultado, TResultadoEnvio::Rejeitado) << d.Codigo << " " << d.Motivo.toStdString();
+            EXPECT_EQ(d.Codigo, 539);
+            EXPECT_EQ(Coluna(venda, "NFE_CHAVEACESSO").toString(), contingencia);
+            EXPECT_EQ(Coluna(venda, "NFE_PROTOCOLOUSO").toString().trimmed(), QString());
+            EXPECT_EQ(Coluna(venda, "NFE_SITUACAOCODIGO").toInt(), 539);
+            EXPECT_EQ(Coluna(venda, "NFE_TRANSMITIDO").toString(), S("NAO"));
+            ASSERT_EQ(duplo->Mensagens.size(), 2) << duplo->Textos().join('\n').toStdString();
+            EXPECT_TRUE(duplo->Mensagens[1].texto.startsWith(
+                S("O número %1 já é usado por outra NF-e, a de chave %2, que não foi emitida por esta venda")
+                    .arg(Coluna(venda, "NOTAFISCAL").toInt())
+                    .arg(autorizada)))
+                << duplo->Mensagens[1].texto.toStdString();
+            EXPECT_FALSE(duplo->Mensagens[1].texto.contains(S("ficou sem número")));
+            continue;
+        }
+        EXPECT_EQ(d.Resultado, TResultadoEnvio::Autorizado) << d.Codigo << " " << d.Motivo.toStdString();
+        EXPECT_EQ(d.Codigo, 100);
+        EXPECT_EQ(Coluna(venda, "NFE_CHAVEACESSO").toString(), autorizada);
+        EXPECT_EQ(Coluna(venda, "NFE_PROTOCOLOUSO").toString().trimmed(),
+                  autoridade.NotaAutorizada(autorizada)->nProt);
+        EXPECT_EQ(Coluna(venda, "NFE_SITUACAOCODIGO").toInt(), 100);
+        EXPECT_EQ(Coluna(venda, "NFE_TRANSMITIDO").toString(), S("SIM"));
+        ASSERT_EQ(duplo->Mensagens.size(), 2) << duplo->Textos().join('\n').toStdString();
+        EXPECT_TRUE(duplo->Mensagens[1].texto.contains(
+            S("NF-e autorizada, mas o XML não pôde ser gravado: o documento autorizado não está neste "
+              "computador (chave ") +
+            autorizada))
+            << duplo->Mensagens[1].texto.toStdString();
+        MostrarReenvioNFe(d);
+        EXPECT_TRUE(duplo->Textos().constLast().endsWith(
+            S("NF-e autorizada pela SEFAZ.\r\n100 - Autorizado o uso da NF-e")))
+            << duplo->Textos().join('\n').toStdString();
+    }
 }
 
 TEST_F(NotasEmitidas, NFCeReimpressaNoCupomEReenviadaEmContingencia) {
