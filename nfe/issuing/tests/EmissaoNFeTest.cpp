@@ -193,6 +193,21 @@ protected:
         EXPECT_EQ(r, TResultadoEnvio::SemResposta) << duplo->Textos().join('\n').toStdString();
         return r == TResultadoEnvio::SemResposta ? venda : 0;
     }
+    // A new sale sent from the issue screen that the authority authorised while its answer was lost (the
+    // receipt service out of reach, which this seat's engine keeps): held in contingency, its row holding the
+    // key the authority holds. Its code; 0 when the send did not end so.
+    int VendaAutorizadaSemResposta() {
+        const TAutoridadeFiscalTeste& a = TAutoridadeFiscalTeste::Instancia();
+        TAutorizacaoTeste::Instancia().ProgramarSincronoComoAssincrono(true);
+        dados = NovaBaseDados(Con(), a.TabelaServicos().replace(a.Url(S("NFeRetAutorizacao4")),
+                                                               S("https://127.0.0.1:1/ws/NFeRetAutorizacao4")));
+        const int venda = NovaVenda();
+        const TResultadoEnvio r = Enviar(venda);
+        TAutorizacaoTeste::Instancia().ProgramarSincronoComoAssincrono(false);
+        EXPECT_EQ(r, TResultadoEnvio::SemResposta) << duplo->Textos().join('\n').toStdString();
+        EXPECT_TRUE(a.NotaAutorizada(Coluna(venda, "NFE_CHAVEACESSO").toString()).has_value());
+        return r == TResultadoEnvio::SemResposta ? venda : 0;
+    }
     // A new sale of this customer with a discount (in %) on its first item and the charges typed, saved;
     // 0 when it could not be made.
     static int VendaComEncargos(const char* desconto, const char* frete, const char* seguro,
@@ -1010,15 +1025,10 @@ TEST_F(EnvioNFe, XMLQueNaoSeGravaNaoPerdeAAutorizacao) {
 // holds under another key (an answer lost before keys were kept) is refused with that key named (539), and
 // its situation settles it the same way, as long as the digest of the text the sale sent is kept.
 TEST_F(EnvioNFe, NumeroJaAutorizadoAcertadoPelaSituacao) {
-    TAutorizacaoTeste::Instancia().ProgramarSincronoComoAssincrono(true);
     const TAutoridadeFiscalTeste& autoridade = TAutoridadeFiscalTeste::Instancia();
-    const QString recibo = autoridade.Url(S("NFeRetAutorizacao4"));
-    dados = NovaBaseDados(
-        Con(), autoridade.TabelaServicos().replace(recibo, S("https://127.0.0.1:1/ws/NFeRetAutorizacao4")));
-    const int venda = NovaVenda();
-    ASSERT_EQ(Enviar(venda), TResultadoEnvio::SemResposta) << duplo->Textos().join('\n').toStdString();
+    const int venda = VendaAutorizadaSemResposta();
+    ASSERT_GT(venda, 0);
     const QString chave = Coluna(venda, "NFE_CHAVEACESSO").toString();
-    ASSERT_TRUE(autoridade.NotaAutorizada(chave).has_value());
     EXPECT_EQ(Coluna(venda, "NFE_TRANSMITIDO").toString(), S("CONTINGENCIA"));
 
     // Built again at another moment, its text is not the one the authority holds.
@@ -1046,20 +1056,16 @@ TEST_F(EnvioNFe, NumeroJaAutorizadoAcertadoPelaSituacao) {
     // (539). Its situation settles the sale, once, while the digest of the text the sale sent is kept; a
     // database from before digests were kept proves nothing, and the number is refused as another invoice's.
     const Currency estoque = EstoqueDosItensDaVenda();
-    const struct {
-        const char* caso;
-        bool digestGuardado;
-    } casos[] = {{"digest do texto enviado guardado", true}, {"sem o digest do texto enviado", false}};
-    for (const auto& c : casos) {
-        SCOPED_TRACE(c.caso);
+    for (const bool digestGuardado : {true, false}) {
+        SCOPED_TRACE(digestGuardado ? "digest do texto enviado guardado" : "sem o digest do texto enviado");
         Con().ExecSQL(S("UPDATE VENDAS SET NFE_TRANSMITIDO='NAO', NFE_CHAVEACESSO=NULL, NFE_RECIBO=NULL, "
                         "NFE_PROTOCOLOUSO=NULL, NFE_SITUACAOCODIGO=NULL, NFE_ARQUIVO=NULL WHERE CODIGO=:V"),
                       {{S("V"), venda}});
         QFile::remove(arquivo);
-        if (!c.digestGuardado)
+        if (!digestGuardado)
             Con().ExecSQL(S("DELETE FROM VENDAS_NFE_ENVIADAS WHERE VENDA=:V"), {{S("V"), venda}});
         duplo->Mensagens.clear();
-        EXPECT_EQ(Enviar(venda), c.digestGuardado ? TResultadoEnvio::Autorizado : TResultadoEnvio::Rejeitado)
+        EXPECT_EQ(Enviar(venda), digestGuardado ? TResultadoEnvio::Autorizado : TResultadoEnvio::Rejeitado)
             << duplo->Textos().join('\n').toStdString();
         EXPECT_TRUE(TAutorizacaoTeste::Instancia().UltimoLote().contains(S("<nNF>42</nNF>")));
         EXPECT_EQ(autoridade.ChaveAutorizadaDoNumero(chave), chave);
@@ -1067,7 +1073,7 @@ TEST_F(EnvioNFe, NumeroJaAutorizadoAcertadoPelaSituacao) {
         EXPECT_EQ(Coluna(venda, "STATUS").toString(), S("S"));
         EXPECT_EQ(EstoqueDosItensDaVenda(), estoque);
         EXPECT_EQ(Coluna(venda, "NOTAFISCAL").toInt(), 42);
-        if (c.digestGuardado) {
+        if (digestGuardado) {
             EXPECT_EQ(Coluna(venda, "NFE_CHAVEACESSO").toString(), chave);
             EXPECT_EQ(Coluna(venda, "NFE_RECIBO").toString(), autoridade.NotaAutorizada(chave)->nProt);
             EXPECT_EQ(Coluna(venda, "NFE_TRANSMITIDO").toString(), S("SIM"));
@@ -1325,15 +1331,9 @@ TEST_F(EnvioNFe, ConfiguracoesNaoSeGravamDuranteOEnvio) {
 // the key, "Situação na SEFAZ" settles it.
 TEST_F(EnvioNFe, SituacaoQueNadaDizDaChaveNaoLiberaNemRecusaAVenda) {
     TAutoridadeFiscalTeste& autoridade = TAutoridadeFiscalTeste::Instancia();
-    TAutorizacaoTeste::Instancia().ProgramarSincronoComoAssincrono(true);
-    dados = NovaBaseDados(
-        Con(), autoridade.TabelaServicos().replace(autoridade.Url(S("NFeRetAutorizacao4")),
-                                                   S("https://127.0.0.1:1/ws/NFeRetAutorizacao4")));
-    const int venda = NovaVenda();
-    ASSERT_EQ(Enviar(venda), TResultadoEnvio::SemResposta) << duplo->Textos().join('\n').toStdString();
-    TAutorizacaoTeste::Instancia().ProgramarSincronoComoAssincrono(false);
+    const int venda = VendaAutorizadaSemResposta();
+    ASSERT_GT(venda, 0);
     const QString chave = Coluna(venda, "NFE_CHAVEACESSO").toString();
-    ASSERT_TRUE(autoridade.NotaAutorizada(chave).has_value());
     const auto linha = [venda] {
         QStringList l;
         for (const char* coluna : {"NFE_TRANSMITIDO", "NFE_SITUACAOCODIGO", "NFE_SITUACAOSEFAZ",
@@ -2656,15 +2656,9 @@ TEST_F(NotasEmitidas, ReenvioRecusadoPorOutraChaveAcertadoPelaSituacao) {
     const TAutoridadeFiscalTeste& autoridade = TAutoridadeFiscalTeste::Instancia();
     for (const bool digestGuardado : {true, false}) {
         SCOPED_TRACE(digestGuardado ? "digest do texto enviado guardado" : "sem o digest do texto enviado");
-        TAutorizacaoTeste::Instancia().ProgramarSincronoComoAssincrono(true);
-        dados = NovaBaseDados(
-            Con(), autoridade.TabelaServicos().replace(autoridade.Url(S("NFeRetAutorizacao4")),
-                                                       S("https://127.0.0.1:1/ws/NFeRetAutorizacao4")));
-        const int venda = NovaVenda();
-        ASSERT_EQ(Enviar(venda), TResultadoEnvio::SemResposta) << duplo->Textos().join('\n').toStdString();
+        const int venda = VendaAutorizadaSemResposta();
+        ASSERT_GT(venda, 0);
         const QString autorizada = Coluna(venda, "NFE_CHAVEACESSO").toString();
-        ASSERT_TRUE(autoridade.NotaAutorizada(autorizada).has_value());
-        TAutorizacaoTeste::Instancia().ProgramarSincronoComoAssincrono(false);
         ASSERT_TRUE(QFile::remove(Coluna(venda, "NFE_ARQUIVO").toString().trimmed()));
         Con().ExecSQL(S("UPDATE VENDAS SET NFE_CHAVEACESSO=NULL, NFE_ARQUIVO=NULL WHERE CODIGO=:V"),
                       {{S("V"), venda}});
