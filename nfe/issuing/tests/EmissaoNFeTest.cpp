@@ -184,11 +184,11 @@ protected:
         return a.TabelaServicos().replace(a.Url(S("NFeAutorizacao4")),
                                           S("https://127.0.0.1:1/ws/NFeAutorizacao4"));
     }
-    // A new sale sent from the issue screen while the batch service is out of reach: no answer, its signed
-    // text stored and named. Its code; 0 when the send did not end so.
-    int VendaEnviadaSemResposta() {
+    // A sale (a new one when none is given) sent from the issue screen while the batch service is out of
+    // reach: no answer, its signed text stored and named. Its code; 0 when the send did not end so.
+    int VendaEnviadaSemResposta(int venda = 0) {
         dados = NovaBaseDados(Con(), ServicosSemAutorizacao());
-        const int venda = NovaVenda();
+        if (venda == 0) venda = NovaVenda();
         const TResultadoEnvio r = Enviar(venda);
         EXPECT_EQ(r, TResultadoEnvio::SemResposta) << duplo->Textos().join('\n').toStdString();
         return r == TResultadoEnvio::SemResposta ? venda : 0;
@@ -1194,7 +1194,9 @@ TEST_F(EnvioNFe, NumeroDeNFeQueAVendaNaoEnviouNaoETomado) {
         const QString protocoloA = TAutoridadeFiscalTeste::Instancia().NotaAutorizada(chaveA)->nProt;
         Con().ExecSQL(S(c.linhaDeA), {{S("A"), a}});
         acertarSequencia(numero - 1);
+        // Another sale: its document differs from A's even when built in the same second.
         const int b = NovaVenda();
+        Con().ExecSQL(S("UPDATE VENDAS SET OBS1='ENTREGAR NA PORTARIA' WHERE CODIGO=:B"), {{S("B"), b}});
         if (c.chaveDeAEmB)
             Con().ExecSQL(S("UPDATE VENDAS SET NFE_CHAVEACESSO=:K WHERE CODIGO=:B"), {{S("K"), chaveA}, {S("B"), b}});
         const Currency estoqueAntes = EstoqueDosItensDaVenda();
@@ -2725,6 +2727,51 @@ TEST_F(NotasEmitidas, ReenvioRecusadoPorOutraChaveAcertadoPelaSituacao) {
             S("NF-e autorizada pela SEFAZ.\r\n100 - Autorizado o uso da NF-e")))
             << duplo->Textos().join('\n').toStdString();
     }
+}
+
+// Sale A authorised, its row lost with a restored backup and the counter set back; sale B, its row holding
+// A's key, is given A's number and so A's very key, and sent without an answer (the authority's situation of
+// the key unknown then). "Situação na SEFAZ" of the list finds A's invoice under that key, whose document B
+// never sent (the protocol's digest): B takes nothing of it, is no longer held waiting for an answer, and the
+// clerk is told A's key and that the counter is behind.
+TEST_F(NotasEmitidas, SituacaoDeNFeQueAVendaNaoEnviouNaoETomada) {
+    TAutoridadeFiscalTeste& autoridade = TAutoridadeFiscalTeste::Instancia();
+    const int a = NovaVenda();
+    ASSERT_EQ(Enviar(a), TResultadoEnvio::Autorizado) << duplo->Textos().join('\n').toStdString();
+    const QString chaveA = Coluna(a, "NFE_CHAVEACESSO").toString();
+    const QString protocoloA = autoridade.NotaAutorizada(chaveA)->nProt;
+    Con().ExecSQL(S("DELETE FROM VENDAS WHERE CODIGO=:A"), {{S("A"), a}});
+    Con().ExecSQL(S("UPDATE CONFIG_PARAMETROS SET NFE_SEQUENCIA=41 WHERE EMPRESA=1"));
+    // Another sale: its document differs from A's even when built in the same second.
+    const int b = NovaVenda();
+    Con().ExecSQL(S("UPDATE VENDAS SET NFE_CHAVEACESSO=:K, OBS1='ENTREGAR NA PORTARIA' WHERE CODIGO=:B"),
+                  {{S("K"), chaveA}, {S("B"), b}});
+    autoridade.ProgramarSituacao(217, S("Rejeição: NF-e não consta na base de dados da SEFAZ"));
+    ASSERT_GT(VendaEnviadaSemResposta(b), 0);
+    ASSERT_EQ(Coluna(b, "NFE_CHAVEACESSO").toString(), chaveA);
+    autoridade.ProgramarSituacao(0);
+
+    dados = NovaBaseDados(Con());
+    notas = std::make_unique<TNotasEmitidas>(*dados);
+    const Currency estoqueAntes = EstoqueDosItensDaVenda();
+    duplo->Mensagens.clear();
+    EXPECT_EQ(notas->ConsultarSituacaoSEFAZ(b).size(), 6);
+    EXPECT_EQ(Coluna(b, "NFE_TRANSMITIDO").toString(), S("NAO"));
+    EXPECT_EQ(Coluna(b, "NFE_SEM_RESPOSTA").toString().trimmed(), QString());
+    EXPECT_EQ(Coluna(b, "NFE_SITUACAOCODIGO").toInt(), 539);
+    EXPECT_EQ(Coluna(b, "NFE_PROTOCOLOUSO").toString().trimmed(), QString());
+    EXPECT_NE(Coluna(b, "NFE_RECIBO").toString().trimmed(), protocoloA);
+    // Concluded by its send without an answer, as such a send leaves a sale: it keeps its number.
+    EXPECT_EQ(Coluna(b, "STATUS").toString(), S("S"));
+    EXPECT_EQ(Coluna(b, "NOTAFISCAL").toInt(), 42);
+    EXPECT_EQ(EstoqueDosItensDaVenda(), estoqueAntes);
+    EXPECT_EQ(autoridade.NotaAutorizada(chaveA)->nProt, protocoloA);
+    const QString dito = duplo->Textos().join('\n');
+    EXPECT_TRUE(dito.contains(S("O número 42 já é usado por outra NF-e, a de chave %1, que não foi emitida por "
+                                "esta venda: a SEFAZ autorizou aquela NF-e com este número, e não a desta venda.")
+                                  .arg(chaveA)))
+        << dito.toStdString();
+    EXPECT_TRUE(dito.contains(S("A numeração das NF-e está atrasada"))) << dito.toStdString();
 }
 
 TEST_F(NotasEmitidas, NFCeReimpressaNoCupomEReenviadaEmContingencia) {
