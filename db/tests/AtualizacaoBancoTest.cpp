@@ -201,7 +201,9 @@ QString Copia(const TInstalacao& instalacao) {
 TEST(AtualizacaoBanco, BancoDaVersaoAnteriorFicaComoUmNovoComTodasAsLinhas) {
     const QStringList faltam{
         QStringLiteral("FIN_CTARECEBER.CONTA_BOLETO"), QStringLiteral("VENDAS.NFE_SEM_RESPOSTA"),
-        QStringLiteral("PEDIDOS_ITENS.IDPRODUTO"), QStringLiteral("SPFIN_NOSSONUMERO_RESERVAR"), QStringLiteral("FIN_CTARECEBER_NOSSONUMERO")};
+        QStringLiteral("VENDAS_NFE_ENVIADAS"), QStringLiteral("VENDAS_NFE_ENVIADAS.VENDA"),
+        QStringLiteral("VENDAS_NFE_ENVIADAS.EMPRESA"), QStringLiteral("VENDAS_NFE_ENVIADAS.CHAVE"),
+        QStringLiteral("VENDAS_NFE_ENVIADAS.DIGEST"), QStringLiteral("PEDIDOS_ITENS.IDPRODUTO"), QStringLiteral("SPFIN_NOSSONUMERO_RESERVAR"), QStringLiteral("FIN_CTARECEBER_NOSSONUMERO")};
     TInstalacao instalacao(TBancoTeste::Anterior()->Arquivo());
     const QString& arquivo = instalacao.arquivo;
     Connection con;
@@ -244,6 +246,8 @@ TEST(AtualizacaoBanco, BancoDaVersaoAnteriorFicaComoUmNovoComTodasAsLinhas) {
                                        {QStringLiteral("  FIN_CTARECEBER.CONTA_BOLETO: coluna nova"),
                                         QStringLiteral("  PEDIDOS_ITENS.IDPRODUTO: coluna nova"),
                                         QStringLiteral("  VENDAS.NFE_SEM_RESPOSTA: coluna nova"),
+                                        QStringLiteral("  VENDAS_NFE_ENVIADAS: tabela nova"),
+                                        QStringLiteral("  FK_VENDAS_NFE_ENVIADAS: restrição nova"),
                                         QStringLiteral("  VIEW_PEDIDOSITENS: visão refeita"),
                                         QStringLiteral("  VIEW_BOLETOS_TITULOS: visão refeita"),
                                         QStringLiteral("  VIEW_BOLETOS: visão refeita"),
@@ -297,6 +301,8 @@ TEST(AtualizacaoBanco, BancosDeVersoesMaisAntigasFicamComoUmNovo) {
                                   QStringLiteral("  CAD_CLIENTES_BD0: gatilho novo"),
                                   QStringLiteral("  CAD_PRODUTOS_BD0: gatilho novo"),
                                   QStringLiteral("  FIN_CTARECEBER_NOSSONUMERO: gatilho novo")};
+    const QStringList digests{QStringLiteral("  VENDAS_NFE_ENVIADAS: tabela nova"),
+                              QStringLiteral("  FK_VENDAS_NFE_ENVIADAS: restrição nova")};
     const QStringList visoes{QStringLiteral("  VIEW_PEDIDOSITENS: visão refeita"),
                              QStringLiteral("  VIEW_BOLETOS_TITULOS: visão refeita"),
                              QStringLiteral("  VIEW_BOLETOS: visão refeita")};
@@ -309,16 +315,18 @@ TEST(AtualizacaoBanco, BancosDeVersoesMaisAntigasFicamComoUmNovo) {
          comuns +
              QStringList{QStringLiteral("  VENDAS.NFE_ENVIO_CONEXAO: coluna nova"),
                          QStringLiteral("  VENDAS.NFE_SEM_RESPOSTA: coluna nova")} +
-             visoes + caixaEEmUso},
+             digests + visoes + caixaEEmUso},
         {"57d2592",
          {QStringLiteral("b96afe8"), QStringLiteral("57d2592")},
-         comuns + QStringList{QStringLiteral("  VENDAS.NFE_SEM_RESPOSTA: coluna nova")} + visoes +
+         comuns + QStringList{QStringLiteral("  VENDAS.NFE_SEM_RESPOSTA: coluna nova")} + digests + visoes +
              caixaEEmUso},
         {"57d2592 com o que a lista da versão anterior acrescentou",
          {QStringLiteral("b96afe8"), QStringLiteral("57d2592"), QStringLiteral("lista-de-objetos")},
          {QStringLiteral("  FIN_REMESSA.POSTO: coluna nova"),
           QStringLiteral("  FIN_REMESSA.CAMINHO: coluna nova"),
           QStringLiteral("  PEDIDOS_ITENS.IDPRODUTO: coluna nova"),
+          QStringLiteral("  VENDAS_NFE_ENVIADAS: tabela nova"),
+          QStringLiteral("  FK_VENDAS_NFE_ENVIADAS: restrição nova"),
           QStringLiteral("  VIEW_PEDIDOSITENS: visão refeita"),
           QStringLiteral("  FN_ACRESCENTAR_DOCUMENTOS: função nova"),
           QStringLiteral("  FN_EMPRESA_SESSAO: função nova"),

@@ -198,8 +198,7 @@ void AvisarNumeroDeOutraNFe(int venda, int outraVenda, const QString& chave, boo
         Q("O número %1 já é usado por outra NF-e, %2: ").arg(chave.mid(25, 9).toInt()).arg(outra) +
         (recusada ? Q("a SEFAZ recusou esta NF-e por duplicidade, e ela não foi autorizada.")
                   : Q("a SEFAZ autorizou aquela NF-e com este número, e não a desta venda.")) +
-        (outraVenda > 0 ? QString()
-                        : Q(" Consulte essa chave na SEFAZ para saber de qual NF-e se trata.")) +
+        (outraVenda > 0 ? QString() : Q(" Consulte essa chave na SEFAZ para saber de qual NF-e se trata.")) +
         Q("\r\n\r\nA numeração das NF-e está atrasada: acerte a \"Ultima Sequência NF-e\" em Configurações "
           "(página NF-e) para o último número já usado.") +
         (semNumero ? Q("\r\n\r\nEsta venda continua aberta e ficou sem número: enviada de novo, ela recebe "
@@ -631,11 +630,10 @@ const TDesfechoEnvio& TEnvioNFe::Enviar(const QString& lote, bool sincrono) {
         if (notas.Count() > 0) notas[0].NFe().procNFe.Assign(TProcNFe());
     }
     const NotaFiscal* enviada = FConsultada.isEmpty() && notas.Count() > 0 ? &notas[0] : nullptr;
-    FDesfecho.Resultado =
-        FOutraChave.isEmpty() &&
-                ((enviada && enviada->Confirmada()) || TVzNFe::CstatConfirmada(FDesfecho.Codigo))
-            ? TResultadoEnvio::Autorizado
-            : TResultadoEnvio::Rejeitado;
+    FDesfecho.Resultado = FOutraChave.isEmpty() && ((enviada && enviada->Confirmada()) ||
+                                                    TVzNFe::CstatConfirmada(FDesfecho.Codigo))
+                              ? TResultadoEnvio::Autorizado
+                              : TResultadoEnvio::Rejeitado;
     if (FOutraChave.isEmpty() && enviada && enviada->NFe().procNFe.cStat > 0) {
         FDesfecho.Codigo = enviada->NFe().procNFe.cStat;
         FDesfecho.Motivo = enviada->NFe().procNFe.xMotivo;

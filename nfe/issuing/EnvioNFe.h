@@ -79,9 +79,10 @@ bool ConsultarCarregada(TVzNFe& engine);
 // needs no proof): the row takes the key, its protocol and status, "SIM", and the sale is concluded, in one
 // checked write; then the authorised document is kept: the stored signed text of the key whose digest is
 // the protocol's gets the protocol attached, is saved as "<key>-nfe.xml" and named in the row. The clerk is
-// told when no stored text is that document. False when the situation confirms nothing (the row is left as it is), and when the
-// authorised document is another invoice's: nothing is taken, the row (unless authorised) records that its
-// invoice was not, an open sale gives the number back, and the clerk is told the counter is behind.
+// told when no stored text is that document. False when the situation confirms nothing (the row is left as
+// it is), and when the authorised document is another invoice's: nothing is taken, the row (unless
+// authorised) records that its invoice was not, an open sale gives the number back, and the clerk is told
+// the counter is behind.
 bool AssentarSituacao(TVzNFe& engine, int venda, const QString& chave);
 
 // Removes the signed text a refused send stored under its key's name: a refused invoice is no invoice. The
@@ -138,8 +139,8 @@ private:
     TDesfechoEnvio FDesfecho;
     QString FChave, FProtocolo, FRecibo, FConsultada;
     // The key of another invoice that holds this number at the authority (a duplicate whose authorised
-    // document this sale never sent), empty when none; the sale of the company whose row holds it, 0 when none
-    // does.
+    // document this sale never sent), empty when none; the sale of the company whose row holds it, 0 when
+    // none does.
     QString FOutraChave;
     int FOutraVenda = 0;
     bool FXMLGuardado = false;

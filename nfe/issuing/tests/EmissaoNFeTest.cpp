@@ -199,8 +199,9 @@ protected:
     int VendaAutorizadaSemResposta() {
         const TAutoridadeFiscalTeste& a = TAutoridadeFiscalTeste::Instancia();
         TAutorizacaoTeste::Instancia().ProgramarSincronoComoAssincrono(true);
-        dados = NovaBaseDados(Con(), a.TabelaServicos().replace(a.Url(S("NFeRetAutorizacao4")),
-                                                               S("https://127.0.0.1:1/ws/NFeRetAutorizacao4")));
+        dados =
+            NovaBaseDados(Con(), a.TabelaServicos().replace(a.Url(S("NFeRetAutorizacao4")),
+                                                            S("https://127.0.0.1:1/ws/NFeRetAutorizacao4")));
         const int venda = NovaVenda();
         const TResultadoEnvio r = Enviar(venda);
         TAutorizacaoTeste::Instancia().ProgramarSincronoComoAssincrono(false);
@@ -1198,7 +1199,8 @@ TEST_F(EnvioNFe, NumeroDeNFeQueAVendaNaoEnviouNaoETomado) {
         const int b = NovaVenda();
         Con().ExecSQL(S("UPDATE VENDAS SET OBS1='ENTREGAR NA PORTARIA' WHERE CODIGO=:B"), {{S("B"), b}});
         if (c.chaveDeAEmB)
-            Con().ExecSQL(S("UPDATE VENDAS SET NFE_CHAVEACESSO=:K WHERE CODIGO=:B"), {{S("K"), chaveA}, {S("B"), b}});
+            Con().ExecSQL(S("UPDATE VENDAS SET NFE_CHAVEACESSO=:K WHERE CODIGO=:B"),
+                          {{S("K"), chaveA}, {S("B"), b}});
         const Currency estoqueAntes = EstoqueDosItensDaVenda();
         const int previewsAntes = previews;
         const qsizetype emailsAntes = smtp.Mensagens().size();
@@ -1220,10 +1222,11 @@ TEST_F(EnvioNFe, NumeroDeNFeQueAVendaNaoEnviouNaoETomado) {
         EXPECT_EQ(TAutoridadeFiscalTeste::Instancia().ChaveAutorizadaDoNumero(chaveA), chaveA);
         EXPECT_EQ(TAutoridadeFiscalTeste::Instancia().NotaAutorizada(chaveA)->nProt, protocoloA);
         const QString dito = duplo->Textos().join('\n');
-        EXPECT_TRUE(dito.contains(S("O número %1 já é usado por outra NF-e, a de chave %2, que não foi emitida "
-                                    "por esta venda")
-                                      .arg(numero)
-                                      .arg(chaveA)))
+        EXPECT_TRUE(
+            dito.contains(S("O número %1 já é usado por outra NF-e, a de chave %2, que não foi emitida "
+                            "por esta venda")
+                              .arg(numero)
+                              .arg(chaveA)))
             << dito.toStdString();
         EXPECT_TRUE(dito.contains(S("A numeração das NF-e está atrasada"))) << dito.toStdString();
         EXPECT_TRUE(dito.contains(S("ficou sem número"))) << dito.toStdString();
@@ -2767,9 +2770,10 @@ TEST_F(NotasEmitidas, SituacaoDeNFeQueAVendaNaoEnviouNaoETomada) {
     EXPECT_EQ(EstoqueDosItensDaVenda(), estoqueAntes);
     EXPECT_EQ(autoridade.NotaAutorizada(chaveA)->nProt, protocoloA);
     const QString dito = duplo->Textos().join('\n');
-    EXPECT_TRUE(dito.contains(S("O número 42 já é usado por outra NF-e, a de chave %1, que não foi emitida por "
-                                "esta venda: a SEFAZ autorizou aquela NF-e com este número, e não a desta venda.")
-                                  .arg(chaveA)))
+    EXPECT_TRUE(
+        dito.contains(S("O número 42 já é usado por outra NF-e, a de chave %1, que não foi emitida por "
+                        "esta venda: a SEFAZ autorizou aquela NF-e com este número, e não a desta venda.")
+                          .arg(chaveA)))
         << dito.toStdString();
     EXPECT_TRUE(dito.contains(S("A numeração das NF-e está atrasada"))) << dito.toStdString();
 }
