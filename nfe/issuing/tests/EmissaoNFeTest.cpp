@@ -1215,6 +1215,10 @@ TEST_F(EnvioNFe, NumeroDeNFeQueAVendaNaoEnviouNaoETomado) {
         EXPECT_EQ(Coluna(b, "NFE_PROTOCOLOUSO").toString().trimmed(), QString());
         EXPECT_EQ(Coluna(b, "NOTAFISCAL").toInt(), 0);
         EXPECT_EQ(Coluna(b, "NFE_SEM_RESPOSTA").toString().trimmed(), QString());
+        // The text refused is kept as such, never as an invoice of its key (B holding A's key sent none).
+        if (!c.chaveDeAEmB)
+            EXPECT_TRUE(Coluna(b, "NFE_ARQUIVO").toString().trimmed().endsWith(S("-nfe-nao-autorizada.xml")))
+                << Coluna(b, "NFE_ARQUIVO").toString().toStdString();
         EXPECT_EQ(EstoqueDosItensDaVenda(), estoqueAntes);
         EXPECT_EQ(previews, previewsAntes);
         EXPECT_EQ(smtp.Mensagens().size(), emailsAntes);
