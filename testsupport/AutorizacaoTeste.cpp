@@ -148,8 +148,8 @@ QStringList TAutorizacaoTeste::Protocolar(const QString& lote) {
         if (r.cStat == 100 && autorizada == chave)
             r = {204, QStringLiteral("Rejeição: Duplicidade de NF-e [nRec:%1]").arg(FProximoRecibo)};
         else if (r.cStat == 100 && !autorizada.isEmpty())
-            r = {539, QStringLiteral("Rejeição: Duplicidade de NF-e com diferença na Chave de Acesso "
-                                     "[chNFe:%1][nRec:%2]")
+            r = {539, QStringLiteral("Rejeição: Duplicidade de NF-e, com diferença na Chave de Acesso "
+                                     "[chNFe: %1][nRec:%2]")
                           .arg(autorizada)
                           .arg(FProximoRecibo)};
         QString prot =

@@ -121,6 +121,19 @@ CREATE TABLE VENDAS_ITENS (
 );
 CREATE INDEX IX_VENDAS_ITENS_PRODUTO ON VENDAS_ITENS (PRODUTO);
 
+-- The digest (the signature's DigestValue) of every signed NF-e text a sale sent, written with the key in the
+-- sale's row before the batch leaves. An invoice the authority holds is the sale's only when its protocol's
+-- digest is one of these: a number another invoice already holds is never taken for this sale. They go with
+-- their sale.
+CREATE TABLE VENDAS_NFE_ENVIADAS (
+    VENDA INTEGER NOT NULL,
+    EMPRESA INTEGER NOT NULL,
+    CHAVE VARCHAR(44) NOT NULL,
+    DIGEST VARCHAR(64) NOT NULL,
+    CONSTRAINT PK_VENDAS_NFE_ENVIADAS PRIMARY KEY (VENDA, CHAVE, DIGEST),
+    CONSTRAINT FK_VENDAS_NFE_ENVIADAS FOREIGN KEY (VENDA) REFERENCES VENDAS (CODIGO) ON DELETE CASCADE
+);
+
 -- STATUS "S"/"SIM" invoiced, "N" not, "C" cancelled; APROVADO "S", "N", "C".
 CREATE SEQUENCE GEN_PEDIDOS_ID;
 CREATE TABLE PEDIDOS (

@@ -315,7 +315,10 @@ TEST(AtualizacaoBanco, BancoDaVersaoAnteriorFicaComoUmNovoComTodasAsLinhas) {
     const QStringList faltam{
         QStringLiteral("FIN_CTARECEBER.CONTA_BOLETO"), QStringLiteral("FIN_CTARECEBER.GERACAO_ACRESCIMO"),
         QStringLiteral("FIN_CTARECEBER.GERACAO_DESCONTO"), QStringLiteral("VENDAS.NFE_SEM_RESPOSTA"),
-        QStringLiteral("PEDIDOS_ITENS.IDPRODUTO"), QStringLiteral("FIN_CTAPAGAR_BU1"), QStringLiteral("FN_RECEBER_RETIDO"),
+        QStringLiteral("VENDAS_NFE_ENVIADAS"), QStringLiteral("VENDAS_NFE_ENVIADAS.VENDA"),
+        QStringLiteral("VENDAS_NFE_ENVIADAS.EMPRESA"), QStringLiteral("VENDAS_NFE_ENVIADAS.CHAVE"),
+        QStringLiteral("VENDAS_NFE_ENVIADAS.DIGEST"), QStringLiteral("PEDIDOS_ITENS.IDPRODUTO"),
+        QStringLiteral("FIN_CTAPAGAR_BU1"), QStringLiteral("FN_RECEBER_RETIDO"),
         QStringLiteral("FN_VENDA_RECUSA_EXCLUSAO"), QStringLiteral("SPFIN_NOSSONUMERO_RESERVAR"),
         QStringLiteral("FIN_CTARECEBER_NOSSONUMERO")};
     TInstalacao instalacao(TBancoTeste::Anterior()->Arquivo());
@@ -362,6 +365,8 @@ TEST(AtualizacaoBanco, BancoDaVersaoAnteriorFicaComoUmNovoComTodasAsLinhas) {
                                         QStringLiteral("  FIN_CTARECEBER.GERACAO_DESCONTO: coluna nova"),
                                         QStringLiteral("  PEDIDOS_ITENS.IDPRODUTO: coluna nova"),
                                         QStringLiteral("  VENDAS.NFE_SEM_RESPOSTA: coluna nova"),
+                                        QStringLiteral("  VENDAS_NFE_ENVIADAS: tabela nova"),
+                                        QStringLiteral("  FK_VENDAS_NFE_ENVIADAS: restrição nova"),
                                         QStringLiteral("  VIEW_PEDIDOSITENS: visão refeita"),
                                         QStringLiteral("  VIEW_BOLETOS_TITULOS: visão refeita"),
                                         QStringLiteral("  VIEW_BOLETOS: visão refeita"),
@@ -425,6 +430,8 @@ TEST(AtualizacaoBanco, BancosDeVersoesMaisAntigasFicamComoUmNovo) {
                                   QStringLiteral("  FIN_CTAPAGAR_BU1: gatilho novo"),
                                   QStringLiteral("  FIN_CTARECEBER_NOSSONUMERO: gatilho novo"),
                                   QStringLiteral("  VENDAS_BD: gatilho refeito")};
+    const QStringList digests{QStringLiteral("  VENDAS_NFE_ENVIADAS: tabela nova"),
+                              QStringLiteral("  FK_VENDAS_NFE_ENVIADAS: restrição nova")};
     const QStringList visoes{QStringLiteral("  VIEW_PEDIDOSITENS: visão refeita"),
                              QStringLiteral("  VIEW_BOLETOS_TITULOS: visão refeita"),
                              QStringLiteral("  VIEW_BOLETOS: visão refeita")};
@@ -437,10 +444,10 @@ TEST(AtualizacaoBanco, BancosDeVersoesMaisAntigasFicamComoUmNovo) {
          comuns +
              QStringList{QStringLiteral("  VENDAS.NFE_ENVIO_CONEXAO: coluna nova"),
                          QStringLiteral("  VENDAS.NFE_SEM_RESPOSTA: coluna nova")} +
-             visoes + caixaEEmUso},
+             digests + visoes + caixaEEmUso},
         {"57d2592",
          {QStringLiteral("b96afe8"), QStringLiteral("57d2592")},
-         comuns + QStringList{QStringLiteral("  VENDAS.NFE_SEM_RESPOSTA: coluna nova")} + visoes +
+         comuns + QStringList{QStringLiteral("  VENDAS.NFE_SEM_RESPOSTA: coluna nova")} + digests + visoes +
              caixaEEmUso},
         {"57d2592 com o que a lista da versão anterior acrescentou",
          {QStringLiteral("b96afe8"), QStringLiteral("57d2592"), QStringLiteral("lista-de-objetos")},
@@ -449,6 +456,8 @@ TEST(AtualizacaoBanco, BancosDeVersoesMaisAntigasFicamComoUmNovo) {
           QStringLiteral("  FIN_REMESSA.POSTO: coluna nova"),
           QStringLiteral("  FIN_REMESSA.CAMINHO: coluna nova"),
           QStringLiteral("  PEDIDOS_ITENS.IDPRODUTO: coluna nova"),
+          QStringLiteral("  VENDAS_NFE_ENVIADAS: tabela nova"),
+          QStringLiteral("  FK_VENDAS_NFE_ENVIADAS: restrição nova"),
           QStringLiteral("  VIEW_PEDIDOSITENS: visão refeita"),
           QStringLiteral("  FN_ACRESCENTAR_DOCUMENTOS: função nova"),
           QStringLiteral("  FN_EMPRESA_SESSAO: função nova"),

@@ -143,17 +143,82 @@ int VendaDeOutraChave(int venda, const QString& chave) {
         .toInt();
 }
 
-// What the clerk is told of a number sent that another sale's invoice holds; `semNumero`: the sale gave it
-// back.
-QString TextoNumeroDeOutraVenda(int numero, int outraVenda, bool semNumero) {
-    return Q("O número %1 já é usado por outra NF-e, a da venda %2: a SEFAZ recusou esta NF-e por "
-             "duplicidade, e ela não foi autorizada.\r\n\r\nA numeração das NF-e está atrasada: acerte a "
-             "\"Ultima Sequência NF-e\" em Configurações (página NF-e) para o último número já usado.")
-               .arg(numero)
-               .arg(outraVenda) +
-           (semNumero ? Q("\r\n\r\nEsta venda continua aberta e ficou sem número: enviada de novo, ela "
-                          "recebe o próximo.")
-                      : QString());
+// Every signed text a sale sends is kept by its digest before the batch leaves, with the key it carries.
+void GuardarDigestEnviado(int venda, const QString& chave, const QString& digest) {
+    Params p = Chave(venda);
+    p.ParamByName(Q("CHAVE")).SetAsString(chave);
+    p.ParamByName(Q("DIGEST")).SetAsString(digest);
+    ConexaoSessao().ExecSQL(Q("UPDATE OR INSERT INTO VENDAS_NFE_ENVIADAS (VENDA, EMPRESA, CHAVE, DIGEST) "
+                              "VALUES (:CODIGO, :EMPRESA, :CHAVE, :DIGEST) MATCHING (VENDA, CHAVE, DIGEST)"),
+                            p);
+}
+
+// Whether the document the authority authorised under the key (its protocol's digest) is one this sale
+// sent. Nothing else proves it: a stored file of the key may be another sale's (a restored backup, another
+// company numbering from the same point), and an answer without a digest proves nothing.
+bool EnviadaPelaVenda(int venda, const QString& chave, const QString& digVal) {
+    if (digVal.trimmed().isEmpty()) return false;
+    Params p = Chave(venda);
+    p.ParamByName(Q("CHAVE")).SetAsString(chave);
+    p.ParamByName(Q("DIGEST")).SetAsString(digVal.trimmed());
+    return ConexaoSessao()
+               .QueryValue(Q("SELECT COUNT(*) FROM VENDAS_NFE_ENVIADAS WHERE VENDA=:CODIGO AND "
+                             "EMPRESA=:EMPRESA AND CHAVE=:CHAVE AND DIGEST=:DIGEST"),
+                           p)
+               .toInt() > 0;
+}
+
+// A number another invoice holds: an open sale gives it back, with its key (:CHAVE is the key it keeps when
+// concluded), and takes the next one when sent again. A concluded one keeps it, as its instalments and
+// stock do.
+const QString GDevolverNumero =
+    Q("NFE_CHAVEACESSO=IIF(COALESCE(STATUS, 'N')='S', CAST(:CHAVE AS VARCHAR(44)), NULL), "
+      "NOTAFISCAL=IIF(COALESCE(STATUS, 'N')='S', NOTAFISCAL, 0)");
+
+// What the row records when a situation query finds the number held by a document this sale never sent.
+QString SituacaoDeOutraNFe(const QString& chave) {
+    return Q("Duplicidade de NF-e: o número %1 é usado pela NF-e de chave %2, que não é desta venda.")
+        .arg(chave.mid(25, 9).toInt())
+        .arg(chave);
+}
+
+// What the clerk is told of a number another invoice holds at the authority: that of another sale of the
+// company (outraVenda), or one no sale here sent, named by its key so that the office can look it up.
+// `recusada`: the authority refused this sale's text (else a situation query found the other one).
+void AvisarNumeroDeOutraNFe(int venda, int outraVenda, const QString& chave, bool recusada) {
+    const bool semNumero =
+        ConexaoSessao()
+            .QueryValue(Q("SELECT COALESCE(NOTAFISCAL, 0) FROM VENDAS WHERE CODIGO=:CODIGO AND "
+                          "EMPRESA=:EMPRESA"),
+                        Chave(venda))
+            .toInt() == 0;
+    const QString outra = outraVenda > 0 ? Q("a da venda %1").arg(outraVenda)
+                                         : Q("a de chave %1, que não foi emitida por esta venda").arg(chave);
+    MensagemAlerta(
+        Q("O número %1 já é usado por outra NF-e, %2: ").arg(chave.mid(25, 9).toInt()).arg(outra) +
+        (recusada ? Q("a SEFAZ recusou esta NF-e por duplicidade, e ela não foi autorizada.")
+                  : Q("a SEFAZ autorizou aquela NF-e com este número, e não a desta venda.")) +
+        (outraVenda > 0 ? QString() : Q(" Consulte essa chave na SEFAZ para saber de qual NF-e se trata.")) +
+        Q("\r\n\r\nA numeração das NF-e está atrasada: acerte a \"Ultima Sequência NF-e\" em Configurações "
+          "(página NF-e) para o último número já usado.") +
+        (semNumero ? Q("\r\n\r\nEsta venda continua aberta e ficou sem número: enviada de novo, ela recebe "
+                       "o próximo.")
+                   : QString()));
+}
+
+// A confirmed situation of the key whose document this sale never sent: nothing of that invoice is taken,
+// nothing concluded. The row records that this sale's invoice was not authorised (no longer held waiting for
+// an answer: the number is another's), an open sale gives the number back, and the clerk is told.
+void RecusarSituacaoDeOutraNFe(int venda, const QString& chaveDaVenda, const QString& chave) {
+    Params p = Chave(venda);
+    p.ParamByName(Q("CHAVE")).SetAsString(chaveDaVenda);
+    p.ParamByName(Q("SITUACAO")).SetAsString(SituacaoDeOutraNFe(chave));
+    EscreverNaVenda(venda,
+                    Q("NFE_TRANSMITIDO='NAO', NFE_SEM_RESPOSTA=NULL, NFE_SITUACAOCODIGO=539, "
+                      "NFE_SITUACAOSEFAZ=:SITUACAO, ") +
+                        GDevolverNumero,
+                    p);
+    AvisarNumeroDeOutraNFe(venda, VendaDeOutraChave(venda, chave), chave, false);
 }
 
 // Whether a situation answer is the authority's word about the key: authorised or denied, cancelled, or not
@@ -343,8 +408,11 @@ bool ReservarEnvioNFe(TReservaEnvioNFe& reserva, TVzNFe& engine, int venda, TDes
                 MensagemAlerta(TextoEnvioEmOutroPosto());
                 return false;
             }
-            desfecho = {TResultadoEnvio::Autorizado, c.cStat(), c.XMotivo()};
-            AssentarSituacao(engine, venda, chave);
+            // Settled, or refused as another invoice's (the clerk told): nothing is sent either way.
+            if (AssentarSituacao(engine, venda, chave) || LerNotaGravada(venda).Transmitido == Q("SIM"))
+                desfecho = {TResultadoEnvio::Autorizado, c.cStat(), c.XMotivo()};
+            else
+                desfecho = {TResultadoEnvio::Rejeitado, 539, SituacaoDeOutraNFe(chave)};
             return false;
         }
         // The authority does not hold it: a batch of it left without an answer holds the sale no longer. An
@@ -369,6 +437,13 @@ bool AssentarSituacao(TVzNFe& engine, int venda, const QString& chave) {
     const QString protocolo = c.Protocolo();
     const QString digVal = c.protNFe().digVal;
     const TNotaGravada gravada = LerNotaGravada(venda);
+    // An authorisation the row does not hold yet is the sale's only when the authorised document is one it
+    // sent. Another is never taken; a row authorised already is left as it is.
+    if (!(gravada.Chave == chave && gravada.Transmitido == Q("SIM")) &&
+        !EnviadaPelaVenda(venda, chave, digVal)) {
+        if (gravada.Transmitido != Q("SIM")) RecusarSituacaoDeOutraNFe(venda, gravada.Chave, chave);
+        return false;
+    }
     if (gravada.Chave == chave && gravada.Transmitido == Q("SIM") && !protocolo.isEmpty() &&
         (gravada.ProtocoloUso == protocolo || gravada.Recibo == protocolo)) {
         // The row holds this authorisation already: its receipt and file stay; a sale left open is
@@ -488,7 +563,11 @@ void TEnvioNFe::GuardarAssinada() {
     p.ParamByName(Q("ARQUIVO")).SetAsString(arquivo);
     // The key is the sale's before the batch leaves: every later send of this number is this invoice to the
     // authority, never a second one. Until an answer is recorded the sale is neither deleted nor reopened.
+    // The text's digest goes with it: the authorisation of this text, whenever it is found, is the sale's.
+    Transaction t(ConexaoSessao());
     EscreverNaVenda(FVenda, Q("NFE_CHAVEACESSO=:CHAVE, NFE_ARQUIVO=:ARQUIVO, NFE_SEM_RESPOSTA='S'"), p);
+    if (!digest.isEmpty()) GuardarDigestEnviado(FVenda, chave, digest);
+    t.Commit();
 }
 
 bool TEnvioNFe::Respondida() const {
@@ -517,24 +596,45 @@ const TDesfechoEnvio& TEnvioNFe::Enviar(const QString& lote, bool sincrono) {
     FDesfecho = RespostaDoEnvio(FEngine, nota);
     // A number another sale's invoice holds (539 naming that sale's key) is never this sale's: the refusal
     // stands as any other, nothing of that invoice is taken.
-    FOutraVenda =
-        FDesfecho.Codigo == 539 ? VendaDeOutraChave(FVenda, ChaveDaDuplicidade(FDesfecho.Motivo)) : 0;
+    if (FDesfecho.Codigo == 539) {
+        const QString chave = ChaveDaDuplicidade(FDesfecho.Motivo);
+        FOutraVenda = VendaDeOutraChave(FVenda, chave);
+        if (FOutraVenda > 0) FOutraChave = chave;
+    }
     // A duplicate is settled by the situation query: a send after a lost answer (204) keeps the
     // authorisation, a number the authority holds under another key (539) takes that key and its protocol.
     // Querying a key alone empties the engine's list. A query without an answer, or with one that says
     // nothing of the key, leaves it unsettled.
+    const TDesfechoEnvio recusa = FDesfecho;
+    const QString assinado = nota.XMLAssinado(), nomeArquivo = nota.NomeArq();
     try {
-        if (FOutraVenda == 0) FConsultada = AcertarDuplicidade(FEngine, FDesfecho.Codigo, FDesfecho.Motivo);
+        if (FOutraChave.isEmpty())
+            FConsultada = AcertarDuplicidade(FEngine, FDesfecho.Codigo, FDesfecho.Motivo);
     } catch (const EVeloraErro& e) {
         FDesfecho = {TResultadoEnvio::SemResposta, 0, e.Mensagem()};
         return FDesfecho;
     }
-    const TNotasFiscais& notas = FEngine.NotasFiscais();
+    TNotasFiscais& notas = FEngine.NotasFiscais();
+    // The duplicate is this sale's only when the document the authority authorised is one it sent (the
+    // protocol's digest): any other is another invoice's, refused as such whatever row holds it, or none.
+    const QString duplicada = FConsultada.isEmpty() ? FChave : FConsultada;
+    if ((recusa.Codigo == 204 || recusa.Codigo == 539) && TVzNFe::CstatConfirmada(FDesfecho.Codigo) &&
+        !EnviadaPelaVenda(FVenda, duplicada, FEngine.WebServices().Consulta().protNFe().digVal)) {
+        FOutraChave = duplicada;
+        FOutraVenda = VendaDeOutraChave(FVenda, duplicada);
+        FConsultada.clear();
+        FDesfecho = recusa;
+        // The text sent is what was refused: back in the list, as a refusal keeps it.
+        if (notas.Count() == 0 && notas.LoadFromString(assinado) && notas.Count() > 0)
+            notas[0].SetNomeArq(nomeArquivo);
+        if (notas.Count() > 0) notas[0].NFe().procNFe.Assign(TProcNFe());
+    }
     const NotaFiscal* enviada = FConsultada.isEmpty() && notas.Count() > 0 ? &notas[0] : nullptr;
-    FDesfecho.Resultado = (enviada && enviada->Confirmada()) || TVzNFe::CstatConfirmada(FDesfecho.Codigo)
+    FDesfecho.Resultado = FOutraChave.isEmpty() && ((enviada && enviada->Confirmada()) ||
+                                                    TVzNFe::CstatConfirmada(FDesfecho.Codigo))
                               ? TResultadoEnvio::Autorizado
                               : TResultadoEnvio::Rejeitado;
-    if (enviada && enviada->NFe().procNFe.cStat > 0) {
+    if (FOutraChave.isEmpty() && enviada && enviada->NFe().procNFe.cStat > 0) {
         FDesfecho.Codigo = enviada->NFe().procNFe.cStat;
         FDesfecho.Motivo = enviada->NFe().procNFe.xMotivo;
     }
@@ -561,11 +661,8 @@ void TEnvioNFe::EscreverResposta() {
     case TResultadoEnvio::Rejeitado:
         // A refusal is no valid invoice: the row says "NAO" so that it is not resent as one.
         colunas += Q(", NFE_TRANSMITIDO='NAO', NFE_SEM_RESPOSTA=NULL");
-        // The number is another sale's: an open sale gives it back, with its key, and takes the next one
-        // when sent again. A concluded one keeps it, as its instalments and stock do.
-        if (FOutraVenda > 0)
-            chave = Q("NFE_CHAVEACESSO=IIF(COALESCE(STATUS, 'N')='S', CAST(:CHAVE AS VARCHAR(44)), NULL), "
-                      "NOTAFISCAL=IIF(COALESCE(STATUS, 'N')='S', NOTAFISCAL, 0)");
+        // The number is another invoice's: an open sale gives it back.
+        if (!FOutraChave.isEmpty()) chave = GDevolverNumero;
         break;
     default:
         // No answer: what the row said stands; a draft becomes an invoice that may be at the authority.
@@ -605,15 +702,7 @@ void TEnvioNFe::Gravar(const std::function<void()>& junto) {
         return;
     }
     MostrarStatusNFe({}, {}, false);
-    if (FOutraVenda > 0) {
-        const bool semNumero =
-            ConexaoSessao()
-                .QueryValue(Q("SELECT COALESCE(NOTAFISCAL, 0) FROM VENDAS WHERE CODIGO=:CODIGO AND "
-                              "EMPRESA=:EMPRESA"),
-                            Chave(FVenda))
-                .toInt() == 0;
-        MensagemAlerta(TextoNumeroDeOutraVenda(FChave.mid(25, 9).toInt(), FOutraVenda, semNumero));
-    }
+    if (!FOutraChave.isEmpty()) AvisarNumeroDeOutraNFe(FVenda, FOutraVenda, FOutraChave, true);
     if (FDesfecho.Resultado != TResultadoEnvio::Autorizado) return;
     if (!FConsultada.isEmpty()) {
         // The invoice the authority holds is another text of the number: its stored text, when it is here.

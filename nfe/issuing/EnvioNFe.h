@@ -74,11 +74,15 @@ bool ReservarEnvioNFe(TReservaEnvioNFe& reserva, TVzNFe& engine, int venda, TDes
 // text among those kept. Raises without an answer.
 bool ConsultarCarregada(TVzNFe& engine);
 
-// Settles a sale by the confirmed situation of its key (the engine's last situation query): the row takes
-// the key, its protocol and status, "SIM", and the sale is concluded, in one checked write; then the
-// authorised document is kept: the stored signed text of the key whose digest is the protocol's gets the
-// protocol attached, is saved as "<key>-nfe.xml" and named in the row. The clerk is told when no stored text
-// is that document. False when the situation confirms nothing (the row is left as it is).
+// Settles a sale by the confirmed situation of its key (the engine's last situation query), when the
+// authorised document is one the sale sent (its protocol's digest; a row authorised under that key already
+// needs no proof): the row takes the key, its protocol and status, "SIM", and the sale is concluded, in one
+// checked write; then the authorised document is kept: the stored signed text of the key whose digest is
+// the protocol's gets the protocol attached, is saved as "<key>-nfe.xml" and named in the row. The clerk is
+// told when no stored text is that document. False when the situation confirms nothing (the row is left as
+// it is), and when the authorised document is another invoice's: nothing is taken, the row (unless
+// authorised) records that its invoice was not, an open sale gives the number back, and the clerk is told
+// the counter is behind.
 bool AssentarSituacao(TVzNFe& engine, int venda, const QString& chave);
 
 // Removes the signed text a refused send stored under its key's name: a refused invoice is no invoice. The
@@ -96,9 +100,9 @@ bool GravarXMLRespondida(TNotasFiscais& notas, int venda, TResultadoEnvio result
 // resend: the signed text stored as "<key>-nfe.xml" and named in the row before the batch leaves; the
 // batch; what the authority said settled (a batch only received, 103, or still in processing, 105, is no
 // answer yet; a duplicate, 204, or the number held under another key, 539, is settled by the situation
-// query, and is no answer either when that query says nothing of the key; a 539 naming another sale's key
-// is a refusal, the clerk told); the answer written to the row, checked; and the authorised XML kept, also
-// when the row cannot be written.
+// query, and is no answer either when that query says nothing of the key; a 539 naming another sale's key,
+// or a duplicate whose authorised document this sale never sent, is a refusal, the clerk told); the answer
+// written to the row, checked; and the authorised XML kept, also when the row cannot be written.
 class TEnvioNFe {
 public:
     TEnvioNFe(TVzNFe& engine, int venda, TOrigemEnvio origem);
@@ -134,7 +138,10 @@ private:
     TOrigemEnvio FOrigem;
     TDesfechoEnvio FDesfecho;
     QString FChave, FProtocolo, FRecibo, FConsultada;
-    // The sale whose invoice holds this number at the authority (a refusal 539 naming its key), 0 when none.
+    // The key of another invoice that holds this number at the authority (a duplicate whose authorised
+    // document this sale never sent), empty when none; the sale of the company whose row holds it, 0 when
+    // none does.
+    QString FOutraChave;
     int FOutraVenda = 0;
     bool FXMLGuardado = false;
 };

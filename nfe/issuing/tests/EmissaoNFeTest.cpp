@@ -121,6 +121,14 @@ QString ChaveComEmissao(const QString& chave, int tpEmis) {
                              chave.mid(25, 9).toInt(), tpEmis, chave.mid(35, 8).toInt());
 }
 
+// The company's stock of the products the test sales carry.
+Currency EstoqueDosItensDaVenda() {
+    return ConexaoSessao()
+        .QueryValue(S("SELECT SUM(ESTOQUESALDO) FROM CAD_PRODUTOS WHERE EMPRESA=1 AND REFERENCIA IN "
+                      "('CF-6X100', 'MART-27')"))
+        .value<Currency>();
+}
+
 // The company issuing against the local tax authority with the test PKI's certificate, its mail on the
 // test SMTP server, the invoice sequence at 41.
 class EnvioNFe : public TSessaoDemo {
@@ -177,13 +185,29 @@ protected:
         return a.TabelaServicos().replace(a.Url(S("NFeAutorizacao4")),
                                           S("https://127.0.0.1:1/ws/NFeAutorizacao4"));
     }
-    // A new sale sent from the issue screen while the batch service is out of reach: no answer, its signed
-    // text stored and named. Its code; 0 when the send did not end so.
-    int VendaEnviadaSemResposta() {
+    // A sale (a new one when none is given) sent from the issue screen while the batch service is out of
+    // reach: no answer, its signed text stored and named. Its code; 0 when the send did not end so.
+    int VendaEnviadaSemResposta(int venda = 0) {
         dados = NovaBaseDados(Con(), ServicosSemAutorizacao());
-        const int venda = NovaVenda();
+        if (venda == 0) venda = NovaVenda();
         const TResultadoEnvio r = Enviar(venda);
         EXPECT_EQ(r, TResultadoEnvio::SemResposta) << duplo->Textos().join('\n').toStdString();
+        return r == TResultadoEnvio::SemResposta ? venda : 0;
+    }
+    // A new sale sent from the issue screen that the authority authorised while its answer was lost (the
+    // receipt service out of reach, which this seat's engine keeps): held in contingency, its row holding the
+    // key the authority holds. Its code; 0 when the send did not end so.
+    int VendaAutorizadaSemResposta() {
+        const TAutoridadeFiscalTeste& a = TAutoridadeFiscalTeste::Instancia();
+        TAutorizacaoTeste::Instancia().ProgramarSincronoComoAssincrono(true);
+        dados =
+            NovaBaseDados(Con(), a.TabelaServicos().replace(a.Url(S("NFeRetAutorizacao4")),
+                                                            S("https://127.0.0.1:1/ws/NFeRetAutorizacao4")));
+        const int venda = NovaVenda();
+        const TResultadoEnvio r = Enviar(venda);
+        TAutorizacaoTeste::Instancia().ProgramarSincronoComoAssincrono(false);
+        EXPECT_EQ(r, TResultadoEnvio::SemResposta) << duplo->Textos().join('\n').toStdString();
+        EXPECT_TRUE(a.NotaAutorizada(Coluna(venda, "NFE_CHAVEACESSO").toString()).has_value());
         return r == TResultadoEnvio::SemResposta ? venda : 0;
     }
     // A new sale of this customer with a discount (in %) on its first item and the charges typed, saved;
@@ -1001,17 +1025,12 @@ TEST_F(EnvioNFe, XMLQueNaoSeGravaNaoPerdeAAutorizacao) {
 // A send whose answer never came keeps the key it was given: sent again, the authority finds the invoice it
 // authorised (204) and its situation settles it, with no second key for the number. A number the authority
 // holds under another key (an answer lost before keys were kept) is refused with that key named (539), and
-// its situation settles it the same way.
+// its situation settles it the same way, as long as the digest of the text the sale sent is kept.
 TEST_F(EnvioNFe, NumeroJaAutorizadoAcertadoPelaSituacao) {
-    TAutorizacaoTeste::Instancia().ProgramarSincronoComoAssincrono(true);
     const TAutoridadeFiscalTeste& autoridade = TAutoridadeFiscalTeste::Instancia();
-    const QString recibo = autoridade.Url(S("NFeRetAutorizacao4"));
-    dados = NovaBaseDados(
-        Con(), autoridade.TabelaServicos().replace(recibo, S("https://127.0.0.1:1/ws/NFeRetAutorizacao4")));
-    const int venda = NovaVenda();
-    ASSERT_EQ(Enviar(venda), TResultadoEnvio::SemResposta) << duplo->Textos().join('\n').toStdString();
+    const int venda = VendaAutorizadaSemResposta();
+    ASSERT_GT(venda, 0);
     const QString chave = Coluna(venda, "NFE_CHAVEACESSO").toString();
-    ASSERT_TRUE(autoridade.NotaAutorizada(chave).has_value());
     EXPECT_EQ(Coluna(venda, "NFE_TRANSMITIDO").toString(), S("CONTINGENCIA"));
 
     // Built again at another moment, its text is not the one the authority holds.
@@ -1034,22 +1053,48 @@ TEST_F(EnvioNFe, NumeroJaAutorizadoAcertadoPelaSituacao) {
         (S("<DigestValue>") + autoridade.NotaAutorizada(chave)->DigVal + S("</DigestValue>")).toUtf8()));
     autorizado.close();
 
-    // The row without its key, as an answer lost before keys (and signed texts) were kept left it.
-    Con().ExecSQL(S("UPDATE VENDAS SET NFE_TRANSMITIDO='NAO', NFE_CHAVEACESSO=NULL, NFE_RECIBO=NULL, "
-                    "NFE_PROTOCOLOUSO=NULL, NFE_SITUACAOCODIGO=NULL, NFE_ARQUIVO=NULL WHERE CODIGO=:V"),
-                  {{S("V"), venda}});
-    ASSERT_TRUE(QFile::remove(arquivo));
-    duplo->Mensagens.clear();
-    EXPECT_EQ(Enviar(venda), TResultadoEnvio::Autorizado) << duplo->Textos().join('\n').toStdString();
-    EXPECT_TRUE(TAutorizacaoTeste::Instancia().UltimoLote().contains(S("<nNF>42</nNF>")));
-    EXPECT_EQ(Coluna(venda, "NFE_CHAVEACESSO").toString(), chave);
-    EXPECT_EQ(Coluna(venda, "NFE_RECIBO").toString(), autoridade.NotaAutorizada(chave)->nProt);
-    EXPECT_EQ(Coluna(venda, "NFE_TRANSMITIDO").toString(), S("SIM"));
-    EXPECT_EQ(autoridade.ChaveAutorizadaDoNumero(chave), chave);
-    // The authorised document is not this seat's: the clerk is told.
-    EXPECT_TRUE(duplo->Textos().last().contains(S(
-        "NF-e autorizada, mas o XML não pôde ser gravado: o documento autorizado não está neste computador")))
-        << duplo->Textos().join('\n').toStdString();
+    // The row without its key and file, as an answer lost before keys (and signed texts) were kept left it:
+    // sent again under a new key, the number is refused as a duplicate naming the key the authority holds
+    // (539). Its situation settles the sale, once, while the digest of the text the sale sent is kept; a
+    // database from before digests were kept proves nothing, and the number is refused as another invoice's.
+    const Currency estoque = EstoqueDosItensDaVenda();
+    for (const bool digestGuardado : {true, false}) {
+        SCOPED_TRACE(digestGuardado ? "digest do texto enviado guardado" : "sem o digest do texto enviado");
+        Con().ExecSQL(S("UPDATE VENDAS SET NFE_TRANSMITIDO='NAO', NFE_CHAVEACESSO=NULL, NFE_RECIBO=NULL, "
+                        "NFE_PROTOCOLOUSO=NULL, NFE_SITUACAOCODIGO=NULL, NFE_ARQUIVO=NULL WHERE CODIGO=:V"),
+                      {{S("V"), venda}});
+        QFile::remove(arquivo);
+        if (!digestGuardado)
+            Con().ExecSQL(S("DELETE FROM VENDAS_NFE_ENVIADAS WHERE VENDA=:V"), {{S("V"), venda}});
+        duplo->Mensagens.clear();
+        EXPECT_EQ(Enviar(venda), digestGuardado ? TResultadoEnvio::Autorizado : TResultadoEnvio::Rejeitado)
+            << duplo->Textos().join('\n').toStdString();
+        EXPECT_TRUE(TAutorizacaoTeste::Instancia().UltimoLote().contains(S("<nNF>42</nNF>")));
+        EXPECT_EQ(autoridade.ChaveAutorizadaDoNumero(chave), chave);
+        // Concluded, its stock written off, by the first send alone.
+        EXPECT_EQ(Coluna(venda, "STATUS").toString(), S("S"));
+        EXPECT_EQ(EstoqueDosItensDaVenda(), estoque);
+        EXPECT_EQ(Coluna(venda, "NOTAFISCAL").toInt(), 42);
+        if (digestGuardado) {
+            EXPECT_EQ(Coluna(venda, "NFE_CHAVEACESSO").toString(), chave);
+            EXPECT_EQ(Coluna(venda, "NFE_RECIBO").toString(), autoridade.NotaAutorizada(chave)->nProt);
+            EXPECT_EQ(Coluna(venda, "NFE_TRANSMITIDO").toString(), S("SIM"));
+            // The authorised document is not on this seat: the clerk is told.
+            EXPECT_TRUE(duplo->Textos().last().contains(
+                S("NF-e autorizada, mas o XML não pôde ser gravado: o documento autorizado não está neste "
+                  "computador")))
+                << duplo->Textos().join('\n').toStdString();
+        } else {
+            EXPECT_NE(Coluna(venda, "NFE_CHAVEACESSO").toString(), chave);
+            EXPECT_EQ(Coluna(venda, "NFE_RECIBO").toString().trimmed(), QString());
+            EXPECT_EQ(Coluna(venda, "NFE_TRANSMITIDO").toString(), S("NAO"));
+            EXPECT_EQ(Coluna(venda, "NFE_SITUACAOCODIGO").toInt(), 539);
+            EXPECT_TRUE(duplo->Textos().join('\n').contains(
+                S("O número 42 já é usado por outra NF-e, a de chave %1, que não foi emitida por esta venda")
+                    .arg(chave)))
+                << duplo->Textos().join('\n').toStdString();
+        }
+    }
 }
 
 // The number counter set back (as a restored backup leaves it) after sale A was authorised as NF-e 42: sale B
@@ -1064,12 +1109,6 @@ TEST_F(EnvioNFe, NumeroDeOutraVendaNaoETomadoParaEsta) {
     ASSERT_EQ(Coluna(a, "NOTAFISCAL").toInt(), 42);
     const QString chaveA = Coluna(a, "NFE_CHAVEACESSO").toString();
     const QString protocoloA = Coluna(a, "NFE_RECIBO").toString();
-    const auto estoque = [this] {
-        return Con()
-            .QueryValue(S("SELECT SUM(ESTOQUESALDO) FROM CAD_PRODUTOS WHERE EMPRESA=1 AND REFERENCIA IN "
-                          "('CF-6X100', 'MART-27')"))
-            .value<Currency>();
-    };
     const struct {
         const char* caso;
         int emissaoGuardadaEmA; // the issue type of the key A's row holds
@@ -1089,7 +1128,7 @@ TEST_F(EnvioNFe, NumeroDeOutraVendaNaoETomadoParaEsta) {
             duplo->Respostas = {true};
             ASSERT_TRUE(TEmissaoNFe(*dados).FinalizarNota(b));
         }
-        const Currency estoqueAntes = estoque();
+        const Currency estoqueAntes = EstoqueDosItensDaVenda();
         const int previewsAntes = previews;
         const qsizetype emailsAntes = smtp.Mensagens().size();
         duplo->Mensagens.clear();
@@ -1103,7 +1142,7 @@ TEST_F(EnvioNFe, NumeroDeOutraVendaNaoETomadoParaEsta) {
         EXPECT_EQ(Coluna(b, "NFE_RECIBO").toString().trimmed(), QString());
         EXPECT_EQ(Coluna(b, "NFE_PROTOCOLOUSO").toString().trimmed(), QString());
         EXPECT_EQ(Coluna(b, "NOTAFISCAL").toInt(), c.concluidaAntes ? 42 : 0);
-        EXPECT_EQ(estoque(), estoqueAntes);
+        EXPECT_EQ(EstoqueDosItensDaVenda(), estoqueAntes);
         EXPECT_EQ(previews, previewsAntes);
         EXPECT_EQ(smtp.Mensagens().size(), emailsAntes);
         // A's invoice stays A's alone.
@@ -1122,6 +1161,88 @@ TEST_F(EnvioNFe, NumeroDeOutraVendaNaoETomadoParaEsta) {
         EXPECT_EQ(Enviar(b), TResultadoEnvio::Autorizado) << duplo->Textos().join('\n').toStdString();
         EXPECT_EQ(Coluna(b, "NOTAFISCAL").toInt(), ultimo + 1);
         EXPECT_EQ(Coluna(b, "STATUS").toString(), S("S"));
+    }
+}
+
+// The number counter set back after sale A was authorised, and no row of the company holding A's key: A's row
+// lost with a restored backup, A's row in another company of the database (a company made by "Cadastrar
+// Empresa" numbers from the same point), or B's row holding A's key before B is sent. B meets A's invoice at
+// the authority (539 naming A's key, or the situation of the key B holds), whose document B never sent (the
+// protocol's digest): B takes nothing of it, nothing is concluded or written off, no DANFE or e-mail, the
+// number is given back and the clerk is told A's key and that the counter is behind. Sent again once the
+// counter is right, B is authorised under the next number.
+TEST_F(EnvioNFe, NumeroDeNFeQueAVendaNaoEnviouNaoETomado) {
+    // The last number the authority holds: A's rows may be gone, or in another company.
+    int ultimo = 41;
+    const auto acertarSequencia = [this](int n) {
+        Con().ExecSQL(S("UPDATE CONFIG_PARAMETROS SET NFE_SEQUENCIA=:N WHERE EMPRESA=1"), {{S("N"), n}});
+    };
+    const struct {
+        const char* caso;
+        const char* linhaDeA; // what becomes of A's row, :A its code
+        bool chaveDeAEmB;     // B's row holds A's key when it is sent
+    } casos[] = {
+        {"linha de A perdida com o backup", "DELETE FROM VENDAS WHERE CODIGO=:A", false},
+        {"linha de A em outra empresa", "UPDATE VENDAS SET EMPRESA=2 WHERE CODIGO=:A", false},
+        {"B com a chave de A", "DELETE FROM VENDAS WHERE CODIGO=:A", true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        acertarSequencia(ultimo);
+        const int a = NovaVenda();
+        ASSERT_EQ(Enviar(a), TResultadoEnvio::Autorizado) << duplo->Textos().join('\n').toStdString();
+        const int numero = Coluna(a, "NOTAFISCAL").toInt();
+        const QString chaveA = Coluna(a, "NFE_CHAVEACESSO").toString();
+        const QString protocoloA = TAutoridadeFiscalTeste::Instancia().NotaAutorizada(chaveA)->nProt;
+        Con().ExecSQL(S(c.linhaDeA), {{S("A"), a}});
+        acertarSequencia(numero - 1);
+        // Another sale: its document differs from A's even when built in the same second.
+        const int b = NovaVenda();
+        Con().ExecSQL(S("UPDATE VENDAS SET OBS1='ENTREGAR NA PORTARIA' WHERE CODIGO=:B"), {{S("B"), b}});
+        if (c.chaveDeAEmB)
+            Con().ExecSQL(S("UPDATE VENDAS SET NFE_CHAVEACESSO=:K WHERE CODIGO=:B"),
+                          {{S("K"), chaveA}, {S("B"), b}});
+        const Currency estoqueAntes = EstoqueDosItensDaVenda();
+        const int previewsAntes = previews;
+        const qsizetype emailsAntes = smtp.Mensagens().size();
+        duplo->Mensagens.clear();
+        EXPECT_EQ(Enviar(b), TResultadoEnvio::Rejeitado) << duplo->Textos().join('\n').toStdString();
+        EXPECT_EQ(codigo, 539);
+        EXPECT_EQ(Coluna(b, "STATUS").toString(), S("N"));
+        EXPECT_EQ(Coluna(b, "NFE_TRANSMITIDO").toString(), S("NAO"));
+        EXPECT_EQ(Coluna(b, "NFE_SITUACAOCODIGO").toInt(), 539);
+        EXPECT_EQ(Coluna(b, "NFE_CHAVEACESSO").toString().trimmed(), QString());
+        EXPECT_EQ(Coluna(b, "NFE_RECIBO").toString().trimmed(), QString());
+        EXPECT_EQ(Coluna(b, "NFE_PROTOCOLOUSO").toString().trimmed(), QString());
+        EXPECT_EQ(Coluna(b, "NOTAFISCAL").toInt(), 0);
+        EXPECT_EQ(Coluna(b, "NFE_SEM_RESPOSTA").toString().trimmed(), QString());
+        // The text refused is kept as such, never as an invoice of its key (B holding A's key sent none).
+        if (!c.chaveDeAEmB)
+            EXPECT_TRUE(Coluna(b, "NFE_ARQUIVO").toString().trimmed().endsWith(S("-nfe-nao-autorizada.xml")))
+                << Coluna(b, "NFE_ARQUIVO").toString().toStdString();
+        EXPECT_EQ(EstoqueDosItensDaVenda(), estoqueAntes);
+        EXPECT_EQ(previews, previewsAntes);
+        EXPECT_EQ(smtp.Mensagens().size(), emailsAntes);
+        // A's invoice stays A's alone.
+        EXPECT_EQ(TAutoridadeFiscalTeste::Instancia().ChaveAutorizadaDoNumero(chaveA), chaveA);
+        EXPECT_EQ(TAutoridadeFiscalTeste::Instancia().NotaAutorizada(chaveA)->nProt, protocoloA);
+        const QString dito = duplo->Textos().join('\n');
+        EXPECT_TRUE(
+            dito.contains(S("O número %1 já é usado por outra NF-e, a de chave %2, que não foi emitida "
+                            "por esta venda")
+                              .arg(numero)
+                              .arg(chaveA)))
+            << dito.toStdString();
+        EXPECT_TRUE(dito.contains(S("A numeração das NF-e está atrasada"))) << dito.toStdString();
+        EXPECT_TRUE(dito.contains(S("ficou sem número"))) << dito.toStdString();
+
+        // The counter put right, B is sent again under the next number.
+        acertarSequencia(numero);
+        EXPECT_EQ(Enviar(b), TResultadoEnvio::Autorizado) << duplo->Textos().join('\n').toStdString();
+        ultimo = numero + 1;
+        EXPECT_EQ(Coluna(b, "NOTAFISCAL").toInt(), ultimo);
+        EXPECT_EQ(Coluna(b, "STATUS").toString(), S("S"));
+        EXPECT_NE(Coluna(b, "NFE_CHAVEACESSO").toString(), chaveA);
     }
 }
 
@@ -1220,15 +1341,9 @@ TEST_F(EnvioNFe, ConfiguracoesNaoSeGravamDuranteOEnvio) {
 // the key, "Situação na SEFAZ" settles it.
 TEST_F(EnvioNFe, SituacaoQueNadaDizDaChaveNaoLiberaNemRecusaAVenda) {
     TAutoridadeFiscalTeste& autoridade = TAutoridadeFiscalTeste::Instancia();
-    TAutorizacaoTeste::Instancia().ProgramarSincronoComoAssincrono(true);
-    dados = NovaBaseDados(
-        Con(), autoridade.TabelaServicos().replace(autoridade.Url(S("NFeRetAutorizacao4")),
-                                                   S("https://127.0.0.1:1/ws/NFeRetAutorizacao4")));
-    const int venda = NovaVenda();
-    ASSERT_EQ(Enviar(venda), TResultadoEnvio::SemResposta) << duplo->Textos().join('\n').toStdString();
-    TAutorizacaoTeste::Instancia().ProgramarSincronoComoAssincrono(false);
+    const int venda = VendaAutorizadaSemResposta();
+    ASSERT_GT(venda, 0);
     const QString chave = Coluna(venda, "NFE_CHAVEACESSO").toString();
-    ASSERT_TRUE(autoridade.NotaAutorizada(chave).has_value());
     const auto linha = [venda] {
         QStringList l;
         for (const char* coluna : {"NFE_TRANSMITIDO", "NFE_SITUACAOCODIGO", "NFE_SITUACAOSEFAZ",
@@ -2108,12 +2223,6 @@ TEST_F(NotasEmitidas, NotaCanceladaOuInutilizadaNaoVoltaASerAlterada) {
         const char* mensagem;
     } casos[] = {{"cancelada", true, "Essa Nota Fiscal já foi cancelada."},
                  {"inutilizada", false, "Essa Nota Fiscal já foi Inutilizada."}};
-    const auto estoque = [this] {
-        return Con()
-            .QueryValue(S("SELECT SUM(ESTOQUESALDO) FROM CAD_PRODUTOS WHERE REFERENCIA IN ('CF-6X100', "
-                          "'MART-27') AND EMPRESA=1"))
-            .value<Currency>();
-    };
     TBaseDadosBase* anterior = ::BaseDados;
     ::BaseDados = dados.get();
     for (const auto& c : casos) {
@@ -2141,7 +2250,7 @@ TEST_F(NotasEmitidas, NotaCanceladaOuInutilizadaNaoVoltaASerAlterada) {
             notas->Inutilizar(venda);
         ASSERT_EQ(Coluna(venda, "OPERACAO").toString(), S(c.cancelar ? "C" : "I"))
             << duplo->Textos().join('\n').toStdString();
-        const Currency estoqueAntes = estoque();
+        const Currency estoqueAntes = EstoqueDosItensDaVenda();
         const QString statusAntes = Coluna(venda, "STATUS").toString();
         const QVariant totalAntes = Coluna(venda, "TOTAL_NF");
         const QString loteAntes = TAutorizacaoTeste::Instancia().UltimoLote();
@@ -2185,7 +2294,7 @@ TEST_F(NotasEmitidas, NotaCanceladaOuInutilizadaNaoVoltaASerAlterada) {
         }
         EXPECT_FALSE(tela.GrupoCabecalho->isEnabled());
         EXPECT_FALSE(faturas);
-        EXPECT_EQ(estoque(), estoqueAntes);
+        EXPECT_EQ(EstoqueDosItensDaVenda(), estoqueAntes);
         EXPECT_EQ(Coluna(venda, "STATUS").toString(), statusAntes);
         EXPECT_EQ(Coluna(venda, "OPERACAO").toString(), S(c.cancelar ? "C" : "I"));
         EXPECT_EQ(Coluna(venda, "TOTAL_NF"), totalAntes);
@@ -2279,8 +2388,9 @@ TEST_F(NotasEmitidas, ContingenciaReenviadaQuandoAAutoridadeVolta) {
 }
 
 // The resend returns what came of it and the list's screen says it: authorised (also when the authority held
-// the invoice already, under its key or another of its number), refused before sending (never sent), or no
-// answer at all. Only an answer is written to the row.
+// the invoice already, its answer lost), refused (before sending, never sent; or because the authority holds
+// its number under another key, with a document the sale never sent), or no answer at all. Only an answer is
+// written to the row.
 TEST_F(NotasEmitidas, ReenvioDevolveEMostraODesfecho) {
     Configurar(S("2"), S("NAO"));
     QList<int> vendas;
@@ -2313,9 +2423,10 @@ TEST_F(NotasEmitidas, ReenvioDevolveEMostraODesfecho) {
     } casos[] = {
         {vendas[0], 0, false, false, TResultadoEnvio::Autorizado, 100, "SIM",
          "NF-e autorizada pela SEFAZ.\r\n100 - Autorizado o uso da NF-e"},
-        // Refused as a duplicate naming the key the authority holds (539): that key's situation settles it.
-        {vendas[1], 0, true, false, TResultadoEnvio::Autorizado, 100, "SIM",
-         "NF-e autorizada pela SEFAZ.\r\n100 - Autorizado o uso da NF-e"},
+        // Refused as a duplicate naming the key the authority holds (539), whose document is not one this
+        // sale sent: another invoice's, the clerk told; nothing of it is taken.
+        {vendas[1], 0, true, false, TResultadoEnvio::Rejeitado, 539, "NAO",
+         "A SEFAZ não autorizou a NF-e.\r\n539 - Rejeição: Duplicidade de NF-e, com diferença na Chave"},
         {vendas[2], 0, false, false, TResultadoEnvio::Rejeitado, 0, "CONTINGENCIA",
          "A NF-e não foi enviada.\r\nFalha na validação dos dados da nota"},
         // Authorised already (its answer lost): the duplicate is looked up and the authorisation kept.
@@ -2352,13 +2463,16 @@ TEST_F(NotasEmitidas, ReenvioDevolveEMostraODesfecho) {
             EXPECT_FALSE(Coluna(c.venda, "NFE_PROTOCOLOUSO").toString().trimmed().isEmpty());
         }
         if (c.outraChave) {
-            EXPECT_EQ(Coluna(c.venda, "NFE_CHAVEACESSO").toString(), chaveNormal);
-            EXPECT_EQ(Coluna(c.venda, "NFE_PROTOCOLOUSO").toString().trimmed(),
-                      TAutoridadeFiscalTeste::Instancia().NotaAutorizada(chaveNormal)->nProt);
+            EXPECT_NE(Coluna(c.venda, "NFE_CHAVEACESSO").toString(), chaveNormal);
+            EXPECT_EQ(Coluna(c.venda, "NFE_PROTOCOLOUSO").toString().trimmed(), QString());
+            EXPECT_EQ(Coluna(c.venda, "STATUS").toString(), S("S"));
         }
         MostrarReenvioNFe(d);
-        // The document the authority holds under another key is not this seat's: the clerk is told first.
+        // The number held by another invoice: the clerk is told first, its key named.
         ASSERT_EQ(duplo->Mensagens.size(), c.outraChave ? 3 : 2) << duplo->Textos().join('\n').toStdString();
+        if (c.outraChave)
+            EXPECT_TRUE(duplo->Mensagens[1].texto.contains(S("a de chave ") + chaveNormal))
+                << duplo->Mensagens[1].texto.toStdString();
         EXPECT_TRUE(duplo->Mensagens.last().texto.contains(S(c.mensagem)))
             << duplo->Mensagens.last().texto.toStdString();
     }
@@ -2574,67 +2688,133 @@ TEST_F(NotasEmitidas, LoteRecebidoSemRespostaNaoEUmaRecusa) {
     }
 }
 
-// A number sent without an answer (the authority authorised it) before keys and signed texts were kept, then
-// issued in contingency under the key of that issue type: its resend is refused as a duplicate naming the key
-// the authority holds (539). The situation of that key settles it: the row records that key and its
-// protocol. The stored file is another key's document, so it is neither overwritten nor printed, and the
-// clerk is told the authorised one is not on this computer.
+// A number sent without an answer (the authority authorised it), its key and file then lost as before keys
+// and signed texts were kept, then issued in contingency under the key of that issue type: its resend is
+// refused as a duplicate naming the key the authority holds (539). While the digest of the text the sale sent
+// is kept, the situation of that key settles it: the row records that key and its protocol; the stored file
+// is another key's document, so it is neither overwritten nor printed, and the clerk is told the authorised
+// one is not on this computer. Without that digest (a database from before digests were kept) nothing proves
+// the authorised document is the sale's: the number is refused as another invoice's, its key named, and the
+// concluded sale keeps its number.
 TEST_F(NotasEmitidas, ReenvioRecusadoPorOutraChaveAcertadoPelaSituacao) {
-    TAutorizacaoTeste::Instancia().ProgramarSincronoComoAssincrono(true);
     const TAutoridadeFiscalTeste& autoridade = TAutoridadeFiscalTeste::Instancia();
-    dados = NovaBaseDados(
-        Con(), autoridade.TabelaServicos().replace(autoridade.Url(S("NFeRetAutorizacao4")),
-                                                   S("https://127.0.0.1:1/ws/NFeRetAutorizacao4")));
-    const int venda = NovaVenda();
-    ASSERT_EQ(Enviar(venda), TResultadoEnvio::SemResposta) << duplo->Textos().join('\n').toStdString();
-    const QString autorizada = Coluna(venda, "NFE_CHAVEACESSO").toString();
-    ASSERT_TRUE(autoridade.NotaAutorizada(autorizada).has_value());
-    TAutorizacaoTeste::Instancia().ProgramarSincronoComoAssincrono(false);
-    ASSERT_TRUE(QFile::remove(Coluna(venda, "NFE_ARQUIVO").toString().trimmed()));
-    Con().ExecSQL(S("UPDATE VENDAS SET NFE_CHAVEACESSO=NULL, NFE_ARQUIVO=NULL WHERE CODIGO=:V"),
-                  {{S("V"), venda}});
+    for (const bool digestGuardado : {true, false}) {
+        SCOPED_TRACE(digestGuardado ? "digest do texto enviado guardado" : "sem o digest do texto enviado");
+        const int venda = VendaAutorizadaSemResposta();
+        ASSERT_GT(venda, 0);
+        const QString autorizada = Coluna(venda, "NFE_CHAVEACESSO").toString();
+        ASSERT_TRUE(QFile::remove(Coluna(venda, "NFE_ARQUIVO").toString().trimmed()));
+        Con().ExecSQL(S("UPDATE VENDAS SET NFE_CHAVEACESSO=NULL, NFE_ARQUIVO=NULL WHERE CODIGO=:V"),
+                      {{S("V"), venda}});
+        if (!digestGuardado)
+            Con().ExecSQL(S("DELETE FROM VENDAS_NFE_ENVIADAS WHERE VENDA=:V"), {{S("V"), venda}});
 
-    Configurar(S("2"), S("NAO"));
-    ASSERT_EQ(Enviar(venda), TResultadoEnvio::Contingencia);
-    const QString contingencia = Coluna(venda, "NFE_CHAVEACESSO").toString();
-    ASSERT_NE(contingencia, autorizada);
-    const QString arquivo = Coluna(venda, "NFE_ARQUIVO").toString().trimmed();
-    QFile guardado(arquivo);
-    ASSERT_TRUE(guardado.open(QIODevice::ReadOnly));
-    const QByteArray bytes = guardado.readAll();
-    guardado.close();
+        Configurar(S("2"), S("NAO"));
+        ASSERT_EQ(Enviar(venda), TResultadoEnvio::Contingencia);
+        const QString contingencia = Coluna(venda, "NFE_CHAVEACESSO").toString();
+        ASSERT_NE(contingencia, autorizada);
+        const QString arquivo = Coluna(venda, "NFE_ARQUIVO").toString().trimmed();
+        QFile guardado(arquivo);
+        ASSERT_TRUE(guardado.open(QIODevice::ReadOnly));
+        const QByteArray bytes = guardado.readAll();
+        guardado.close();
 
-    Configurar(S("1"), S("NAO"));
+        Configurar(S("1"), S("NAO"));
+        notas = std::make_unique<TNotasEmitidas>(*dados);
+        duplo->Mensagens.clear();
+        duplo->Respostas = {true};
+        previews = 0;
+        const TDesfechoEnvio d = notas->Reenviar(venda);
+        EXPECT_TRUE(TAutorizacaoTeste::Instancia().UltimoLote().contains(contingencia));
+        // The authority still holds the number under its first key alone.
+        EXPECT_FALSE(autoridade.NotaAutorizada(contingencia).has_value());
+        EXPECT_EQ(autoridade.ChaveAutorizadaDoNumero(contingencia), autorizada);
+        EXPECT_EQ(Coluna(venda, "NFE_ARQUIVO").toString().trimmed(), arquivo);
+        ASSERT_TRUE(guardado.open(QIODevice::ReadOnly));
+        EXPECT_EQ(guardado.readAll(), bytes);
+        guardado.close();
+        EXPECT_EQ(previews, 0);
+        EXPECT_EQ(Coluna(venda, "STATUS").toString(), S("S"));
+        if (!digestGuardado) {
+            EXPECT_EQ(d.Resultado, TResultadoEnvio::Rejeitado) << d.Codigo << " " << d.Motivo.toStdString();
+            EXPECT_EQ(d.Codigo, 539);
+            EXPECT_EQ(Coluna(venda, "NFE_CHAVEACESSO").toString(), contingencia);
+            EXPECT_EQ(Coluna(venda, "NFE_PROTOCOLOUSO").toString().trimmed(), QString());
+            EXPECT_EQ(Coluna(venda, "NFE_SITUACAOCODIGO").toInt(), 539);
+            EXPECT_EQ(Coluna(venda, "NFE_TRANSMITIDO").toString(), S("NAO"));
+            ASSERT_EQ(duplo->Mensagens.size(), 2) << duplo->Textos().join('\n').toStdString();
+            EXPECT_TRUE(duplo->Mensagens[1].texto.startsWith(
+                S("O número %1 já é usado por outra NF-e, a de chave %2, que não foi emitida por esta venda")
+                    .arg(Coluna(venda, "NOTAFISCAL").toInt())
+                    .arg(autorizada)))
+                << duplo->Mensagens[1].texto.toStdString();
+            EXPECT_FALSE(duplo->Mensagens[1].texto.contains(S("ficou sem número")));
+            continue;
+        }
+        EXPECT_EQ(d.Resultado, TResultadoEnvio::Autorizado) << d.Codigo << " " << d.Motivo.toStdString();
+        EXPECT_EQ(d.Codigo, 100);
+        EXPECT_EQ(Coluna(venda, "NFE_CHAVEACESSO").toString(), autorizada);
+        EXPECT_EQ(Coluna(venda, "NFE_PROTOCOLOUSO").toString().trimmed(),
+                  autoridade.NotaAutorizada(autorizada)->nProt);
+        EXPECT_EQ(Coluna(venda, "NFE_SITUACAOCODIGO").toInt(), 100);
+        EXPECT_EQ(Coluna(venda, "NFE_TRANSMITIDO").toString(), S("SIM"));
+        ASSERT_EQ(duplo->Mensagens.size(), 2) << duplo->Textos().join('\n').toStdString();
+        EXPECT_TRUE(duplo->Mensagens[1].texto.contains(
+            S("NF-e autorizada, mas o XML não pôde ser gravado: o documento autorizado não está neste "
+              "computador (chave ") +
+            autorizada))
+            << duplo->Mensagens[1].texto.toStdString();
+        MostrarReenvioNFe(d);
+        EXPECT_TRUE(duplo->Textos().constLast().endsWith(
+            S("NF-e autorizada pela SEFAZ.\r\n100 - Autorizado o uso da NF-e")))
+            << duplo->Textos().join('\n').toStdString();
+    }
+}
+
+// Sale A authorised, its row lost with a restored backup and the counter set back; sale B, its row holding
+// A's key, is given A's number and so A's very key, and sent without an answer (the authority's situation of
+// the key unknown then). "Situação na SEFAZ" of the list finds A's invoice under that key, whose document B
+// never sent (the protocol's digest): B takes nothing of it, is no longer held waiting for an answer, and the
+// clerk is told A's key and that the counter is behind.
+TEST_F(NotasEmitidas, SituacaoDeNFeQueAVendaNaoEnviouNaoETomada) {
+    TAutoridadeFiscalTeste& autoridade = TAutoridadeFiscalTeste::Instancia();
+    const int a = NovaVenda();
+    ASSERT_EQ(Enviar(a), TResultadoEnvio::Autorizado) << duplo->Textos().join('\n').toStdString();
+    const QString chaveA = Coluna(a, "NFE_CHAVEACESSO").toString();
+    const QString protocoloA = autoridade.NotaAutorizada(chaveA)->nProt;
+    Con().ExecSQL(S("DELETE FROM VENDAS WHERE CODIGO=:A"), {{S("A"), a}});
+    Con().ExecSQL(S("UPDATE CONFIG_PARAMETROS SET NFE_SEQUENCIA=41 WHERE EMPRESA=1"));
+    // Another sale: its document differs from A's even when built in the same second.
+    const int b = NovaVenda();
+    Con().ExecSQL(S("UPDATE VENDAS SET NFE_CHAVEACESSO=:K, OBS1='ENTREGAR NA PORTARIA' WHERE CODIGO=:B"),
+                  {{S("K"), chaveA}, {S("B"), b}});
+    autoridade.ProgramarSituacao(217, S("Rejeição: NF-e não consta na base de dados da SEFAZ"));
+    ASSERT_GT(VendaEnviadaSemResposta(b), 0);
+    ASSERT_EQ(Coluna(b, "NFE_CHAVEACESSO").toString(), chaveA);
+    autoridade.ProgramarSituacao(0);
+
+    dados = NovaBaseDados(Con());
     notas = std::make_unique<TNotasEmitidas>(*dados);
+    const Currency estoqueAntes = EstoqueDosItensDaVenda();
     duplo->Mensagens.clear();
-    duplo->Respostas = {true};
-    previews = 0;
-    const TDesfechoEnvio d = notas->Reenviar(venda);
-    EXPECT_TRUE(TAutorizacaoTeste::Instancia().UltimoLote().contains(contingencia));
-    EXPECT_EQ(d.Resultado, TResultadoEnvio::Autorizado) << d.Codigo << " " << d.Motivo.toStdString();
-    EXPECT_EQ(d.Codigo, 100);
-    EXPECT_EQ(Coluna(venda, "NFE_CHAVEACESSO").toString(), autorizada);
-    EXPECT_EQ(Coluna(venda, "NFE_PROTOCOLOUSO").toString().trimmed(),
-              autoridade.NotaAutorizada(autorizada)->nProt);
-    EXPECT_EQ(Coluna(venda, "NFE_SITUACAOCODIGO").toInt(), 100);
-    EXPECT_EQ(Coluna(venda, "NFE_TRANSMITIDO").toString(), S("SIM"));
-    // The authority still holds the number under its first key alone.
-    EXPECT_FALSE(autoridade.NotaAutorizada(contingencia).has_value());
-    EXPECT_EQ(autoridade.ChaveAutorizadaDoNumero(contingencia), autorizada);
-    EXPECT_EQ(Coluna(venda, "NFE_ARQUIVO").toString().trimmed(), arquivo);
-    ASSERT_TRUE(guardado.open(QIODevice::ReadOnly));
-    EXPECT_EQ(guardado.readAll(), bytes);
-    EXPECT_EQ(previews, 0);
-    ASSERT_EQ(duplo->Mensagens.size(), 2) << duplo->Textos().join('\n').toStdString();
-    EXPECT_TRUE(duplo->Mensagens[1].texto.contains(
-        S("NF-e autorizada, mas o XML não pôde ser gravado: o documento autorizado não está neste computador "
-          "(chave ") +
-        autorizada))
-        << duplo->Mensagens[1].texto.toStdString();
-    MostrarReenvioNFe(d);
-    EXPECT_TRUE(duplo->Textos().constLast().endsWith(
-        S("NF-e autorizada pela SEFAZ.\r\n100 - Autorizado o uso da NF-e")))
-        << duplo->Textos().join('\n').toStdString();
+    EXPECT_EQ(notas->ConsultarSituacaoSEFAZ(b).size(), 6);
+    EXPECT_EQ(Coluna(b, "NFE_TRANSMITIDO").toString(), S("NAO"));
+    EXPECT_EQ(Coluna(b, "NFE_SEM_RESPOSTA").toString().trimmed(), QString());
+    EXPECT_EQ(Coluna(b, "NFE_SITUACAOCODIGO").toInt(), 539);
+    EXPECT_EQ(Coluna(b, "NFE_PROTOCOLOUSO").toString().trimmed(), QString());
+    EXPECT_NE(Coluna(b, "NFE_RECIBO").toString().trimmed(), protocoloA);
+    // Concluded by its send without an answer, as such a send leaves a sale: it keeps its number.
+    EXPECT_EQ(Coluna(b, "STATUS").toString(), S("S"));
+    EXPECT_EQ(Coluna(b, "NOTAFISCAL").toInt(), 42);
+    EXPECT_EQ(EstoqueDosItensDaVenda(), estoqueAntes);
+    EXPECT_EQ(autoridade.NotaAutorizada(chaveA)->nProt, protocoloA);
+    const QString dito = duplo->Textos().join('\n');
+    EXPECT_TRUE(
+        dito.contains(S("O número 42 já é usado por outra NF-e, a de chave %1, que não foi emitida por "
+                        "esta venda: a SEFAZ autorizou aquela NF-e com este número, e não a desta venda.")
+                          .arg(chaveA)))
+        << dito.toStdString();
+    EXPECT_TRUE(dito.contains(S("A numeração das NF-e está atrasada"))) << dito.toStdString();
 }
 
 TEST_F(NotasEmitidas, NFCeReimpressaNoCupomEReenviadaEmContingencia) {
@@ -2680,18 +2860,12 @@ TEST_F(NotasEmitidas, NFCeReimpressaNoCupomEReenviadaEmContingencia) {
 // authorisation concludes the sale (its stock written off once) in the write of the answer, and the
 // authorised XML is kept under the key's own name, never under the name the refusal left.
 TEST_F(NotasEmitidas, ReenvioDaNotaRecusadaConcluiAVendaEGuardaOXMLPelaChave) {
-    const auto estoque = [this] {
-        return Con()
-            .QueryValue(S("SELECT SUM(ESTOQUESALDO) FROM CAD_PRODUTOS WHERE REFERENCIA IN ('CF-6X100', "
-                          "'MART-27') AND EMPRESA=1"))
-            .value<Currency>();
-    };
     TAutorizacaoTeste::Instancia().ProgramarResultados({{778, S("Rejeição: Informado NCM inexistente")}});
     const int venda = NovaVenda();
     ASSERT_EQ(Enviar(venda), TResultadoEnvio::Rejeitado) << duplo->Textos().join('\n').toStdString();
     ASSERT_EQ(Coluna(venda, "STATUS").toString(), S("N"));
     ASSERT_TRUE(Coluna(venda, "NFE_ARQUIVO").toString().trimmed().endsWith(S("-nfe-nao-autorizada.xml")));
-    const Currency antes = estoque();
+    const Currency antes = EstoqueDosItensDaVenda();
     duplo->Mensagens.clear();
     duplo->Respostas = {true, true}; // "Deseja enviar essa NFE ?", "Finalizar Nota Fiscal e baixar estoque?"
     const TDesfechoEnvio d = notas->Reenviar(venda);
@@ -2699,13 +2873,13 @@ TEST_F(NotasEmitidas, ReenvioDaNotaRecusadaConcluiAVendaEGuardaOXMLPelaChave) {
     const QString chave = Coluna(venda, "NFE_CHAVEACESSO").toString();
     EXPECT_EQ(Coluna(venda, "NFE_TRANSMITIDO").toString(), S("SIM"));
     EXPECT_EQ(Coluna(venda, "STATUS").toString(), S("S"));
-    EXPECT_EQ(estoque(), antes - C("3"));
+    EXPECT_EQ(EstoqueDosItensDaVenda(), antes - C("3"));
     const QString arquivo = Coluna(venda, "NFE_ARQUIVO").toString().trimmed();
     EXPECT_TRUE(arquivo.endsWith(chave + S("-nfe.xml"))) << arquivo.toStdString();
     EXPECT_EQ(ErrosDeSchemaDoArquivo(arquivo, S("procNFe_v4.00.xsd")), QStringList());
     // Asked about afterwards, it is not concluded a second time.
     EXPECT_EQ(notas->ConsultarSituacaoSEFAZ(venda).size(), 6);
-    EXPECT_EQ(estoque(), antes - C("3"));
+    EXPECT_EQ(EstoqueDosItensDaVenda(), antes - C("3"));
 }
 
 // While the clerk answers the resend's question the invoice is cancelled, voided or authorised from
