@@ -271,9 +271,11 @@ QStringList TNotasEmitidas::Situacao(int venda) {
             break;
         }
     }
-    // A cancellation the authority registered whose row could not be written is registered now.
+    // A cancellation the authority registered whose row could not be written is registered now: only on a
+    // row that holds the authorisation of the key, so the cancellation is of its own invoice (a row may hold
+    // the key of another invoice, which its send met as a duplicate).
     if (TVzNFe::CstatCancelada(c.cStat()) && nota.Operacao.trimmed() != Q("C") &&
-        nota.Chave.trimmed() == c.NFeChave())
+        nota.Transmitido.trimmed() == Q("SIM") && nota.Chave.trimmed() == c.NFeChave())
         RegistrarCancelamentoDaSituacao(venda, nota);
     if (MostrarSituacao) MostrarSituacao(linhas);
     Log(GModuloEmissao,

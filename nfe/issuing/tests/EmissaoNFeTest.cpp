@@ -2817,6 +2817,38 @@ TEST_F(NotasEmitidas, SituacaoDeNFeQueAVendaNaoEnviouNaoETomada) {
     EXPECT_TRUE(dito.contains(S("A numeração das NF-e está atrasada"))) << dito.toStdString();
 }
 
+// The same with the other invoice cancelled at the authority: its cancellation is that invoice's, never
+// registered on this sale (reopened, its stock back, as if it had cancelled an invoice of its own).
+TEST_F(NotasEmitidas, CancelamentoDeNFeQueAVendaNaoEnviouNaoERegistradoNela) {
+    const int a = Autorizada();
+    const QString chaveA = Coluna(a, "NFE_CHAVEACESSO").toString();
+    digitar = {{"cliente desistiu da compra"}};
+    duplo->Respostas = {true};
+    notas->Cancelar(a);
+    ASSERT_EQ(Coluna(a, "OPERACAO").toString(), S("C")) << duplo->Textos().join('\n').toStdString();
+    Con().ExecSQL(S("DELETE FROM VENDAS WHERE CODIGO=:A"), {{S("A"), a}});
+    Con().ExecSQL(S("UPDATE CONFIG_PARAMETROS SET NFE_SEQUENCIA=41 WHERE EMPRESA=1"));
+    const int b = NovaVenda();
+    Con().ExecSQL(S("UPDATE VENDAS SET NFE_CHAVEACESSO=:K, OBS1='ENTREGAR NA PORTARIA' WHERE CODIGO=:B"),
+                  {{S("K"), chaveA}, {S("B"), b}});
+    TAutoridadeFiscalTeste& autoridade = TAutoridadeFiscalTeste::Instancia();
+    autoridade.ProgramarSituacao(217, S("Rejeição: NF-e não consta na base de dados da SEFAZ"));
+    ASSERT_GT(VendaEnviadaSemResposta(b), 0);
+    autoridade.ProgramarSituacao(0);
+
+    dados = NovaBaseDados(Con());
+    notas = std::make_unique<TNotasEmitidas>(*dados);
+    const Currency estoqueAntes = EstoqueDosItensDaVenda();
+    duplo->Mensagens.clear();
+    EXPECT_EQ(notas->ConsultarSituacaoSEFAZ(b).size(), 6);
+    EXPECT_NE(Coluna(b, "OPERACAO").toString(), S("C"));
+    EXPECT_EQ(Coluna(b, "CANCELAMENTO_PROTOCOLO").toString().trimmed(), QString());
+    EXPECT_EQ(Coluna(b, "STATUS").toString(), S("S"));
+    EXPECT_EQ(EstoqueDosItensDaVenda(), estoqueAntes);
+    EXPECT_TRUE(duplo->Textos().filter(S("cancelada com sucesso")).isEmpty())
+        << duplo->Textos().join('\n').toStdString();
+}
+
 TEST_F(NotasEmitidas, NFCeReimpressaNoCupomEReenviadaEmContingencia) {
     const int nfe = Autorizada();
     const int nfce = NovaVenda();
