@@ -202,22 +202,29 @@ DECLARE DOCUMENTO VARCHAR(30);
 DECLARE MOTIVO VARCHAR(40);
 DECLARE PAGAS VARCHAR(1000) = '';
 DECLARE RETIDAS VARCHAR(2000) = '';
+DECLARE NPAGAS INTEGER = 0;
 DECLARE N INTEGER = 0;
 BEGIN
+    -- The first ten of each kind are named and the rest counted, so that the text fits the refusal.
     FOR SELECT TRIM(COALESCE(DOCUMENTO, CAST(CODIGO AS VARCHAR(30)))), FN_RECEBER_RETIDO(CODIGO) FROM FIN_CTARECEBER
         WHERE IDVENDA = :NVENDA AND EMPRESA = :NEMPRESA AND FN_RECEBER_RETIDO(CODIGO) IS NOT NULL
         ORDER BY VENCIMENTO, DOCUMENTO
         INTO :DOCUMENTO, :MOTIVO
     DO BEGIN
         -- No document or reason holds " e ": the last join is the only one.
-        IF (MOTIVO = 'paga') THEN
-            PAGAS = IIF(PAGAS = '', DOCUMENTO, REPLACE(PAGAS, ' e ', ', ') || ' e ' || DOCUMENTO);
-        ELSE BEGIN
+        IF (MOTIVO = 'paga') THEN BEGIN
+            NPAGAS = NPAGAS + 1;
+            IF (NPAGAS <= 10) THEN
+                PAGAS = IIF(PAGAS = '', DOCUMENTO, REPLACE(PAGAS, ' e ', ', ') || ' e ' || DOCUMENTO);
+        END ELSE BEGIN
             N = N + 1;
-            RETIDAS = IIF(RETIDAS = '', '', REPLACE(RETIDAS, ' e ', ', ') || ' e ')
-                      || DOCUMENTO || ' (' || MOTIVO || ')';
+            IF (N <= 10) THEN
+                RETIDAS = IIF(RETIDAS = '', '', REPLACE(RETIDAS, ' e ', ', ') || ' e ')
+                          || DOCUMENTO || ' (' || MOTIVO || ')';
         END
     END
+    IF (NPAGAS > 10) THEN PAGAS = REPLACE(PAGAS, ' e ', ', ') || ' e mais ' || (NPAGAS - 10);
+    IF (N > 10) THEN RETIDAS = REPLACE(RETIDAS, ' e ', ', ') || ' e mais ' || (N - 10);
     IF (PAGAS <> '') THEN
         RETURN 'A venda possui parcelas quitadas (' || PAGAS || '): estorne as baixas delas (Financeiro > '
                || 'Receber - Baixar, "Estornar") antes de excluir a venda.';

@@ -151,6 +151,43 @@ TEST_F(Venda, ExcluirRecusaComParcelaDoClienteOuDoBanco) {
             EXPECT_EQ(Inteiro(QStringLiteral("SELECT COUNT(*) FROM FIN_CTARECEBER WHERE IDVENDA = 1")), 2);
             EXPECT_EQ(Estoque(1), QStringLiteral("116.0000"));
         }
+    // A sale of many instalments: the first ten are named and the others counted, the refusal whole.
+    for (int parcela = 3; parcela <= 60; ++parcela)
+        Exec(QStringLiteral("INSERT INTO FIN_CTARECEBER (EMPRESA, IDVENDA, CLIENTE, DATA, VENCIMENTO, VALOR, PARCELA, "
+                            "DOCUMENTO) VALUES (1, 1, 3, CURRENT_DATE, CURRENT_DATE, 10, %1, '1/%2')")
+                 .arg(parcela)
+                 .arg(parcela, 3, 10, QLatin1Char('0')));
+    Exec(QStringLiteral("UPDATE FIN_CTARECEBER SET VENCIMENTO = CURRENT_DATE WHERE IDVENDA = 1"));
+    QStringList dez;
+    for (int parcela = 1; parcela <= 10; ++parcela)
+        dez << QStringLiteral("1/%1").arg(parcela, 3, 10, QLatin1Char('0'));
+    const struct {
+        const char* estado;
+        QString recusa;
+    } muitas[] = {
+        {"QUITADO = 'S'", QStringLiteral("A venda possui parcelas quitadas (%1 e mais 50): estorne as baixas delas "
+                                         "(Financeiro > Receber - Baixar, \"Estornar\") antes de excluir a venda.")
+                              .arg(dez.join(QStringLiteral(", ")))},
+        {"GERARREMESSA = 'S'",
+         QStringLiteral("A venda 1 não pode ser excluída: as parcelas %1 e mais 50 estão com o cliente ou com o banco, "
+                        "que as cobra. Para mudar a venda, altere-a e use \"Excluir Parcelas\": essas ficam e só as "
+                        "demais são refeitas. Para desfazê-la, peça antes ao banco a baixa dos boletos e exclua os "
+                        "títulos em Financeiro > Receber - Lançamento.")
+             .arg(dez.join(QStringLiteral(" (enviada ao banco em remessa), ")) +
+                  QStringLiteral(" (enviada ao banco em remessa)"))},
+    };
+    for (const auto& c : muitas) {
+        SCOPED_TRACE(c.estado);
+        Exec(limpo);
+        Exec(QStringLiteral("UPDATE FIN_CTARECEBER SET %1 WHERE IDVENDA = 1").arg(QString::fromUtf8(c.estado)));
+        try {
+            Con().ExecSQL(QStringLiteral("DELETE FROM VENDAS WHERE CODIGO = 1"));
+            ADD_FAILURE() << "excluída";
+        } catch (const EDatabaseError& e) {
+            EXPECT_EQ(e.Recusa(), c.recusa);
+        }
+        EXPECT_EQ(Inteiro(QStringLiteral("SELECT COUNT(*) FROM FIN_CTARECEBER WHERE IDVENDA = 1")), 60);
+    }
     Exec(limpo);
     EXPECT_EQ(Texto(QStringLiteral("SELECT FN_VENDA_RECUSA_EXCLUSAO(1, 1) FROM RDB$DATABASE")), QString());
     EXPECT_EQ(Processar("EXCLUIR"), QString());
