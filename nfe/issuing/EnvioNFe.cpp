@@ -155,17 +155,25 @@ void GuardarDigestEnviado(int venda, const QString& chave, const QString& digest
 
 // Whether the document the authority authorised under the key (its protocol's digest) is one this sale
 // sent. Nothing else proves it: a stored file of the key may be another sale's (a restored backup, another
-// company numbering from the same point), and an answer without a digest proves nothing.
+// company numbering from the same point), and an answer without a digest proves nothing. A sale sent by an
+// earlier version, which kept no digest, is judged by the signed text its row names under that key, as its
+// send wrote it before the batch left; never by an authorised document there, which the send leaves in place
+// of its own text and which may be another invoice's.
 bool EnviadaPelaVenda(int venda, const QString& chave, const QString& digVal) {
-    if (digVal.trimmed().isEmpty()) return false;
+    const QString digest = digVal.trimmed();
+    if (digest.isEmpty()) return false;
     Params p = Chave(venda);
     p.ParamByName(Q("CHAVE")).SetAsString(chave);
-    p.ParamByName(Q("DIGEST")).SetAsString(digVal.trimmed());
-    return ConexaoSessao()
-               .QueryValue(Q("SELECT COUNT(*) FROM VENDAS_NFE_ENVIADAS WHERE VENDA=:CODIGO AND "
-                             "EMPRESA=:EMPRESA AND CHAVE=:CHAVE AND DIGEST=:DIGEST"),
-                           p)
-               .toInt() > 0;
+    p.ParamByName(Q("DIGEST")).SetAsString(digest);
+    const ResultSet r = ConexaoSessao().Query(
+        Q("SELECT COUNT(*), COALESCE(SUM(IIF(CHAVE=:CHAVE AND DIGEST=:DIGEST, 1, 0)), 0) FROM "
+          "VENDAS_NFE_ENVIADAS WHERE VENDA=:CODIGO AND EMPRESA=:EMPRESA"),
+        p);
+    if (r.Linhas.front()[0].toInt() > 0) return r.Linhas.front()[1].toInt() > 0;
+    const TNotaGravada gravada = LerNotaGravada(venda);
+    if (gravada.Chave != chave) return false;
+    const TTextoDaChave enviado = LerTextoDaChave(gravada.Arquivo, chave);
+    return !enviado.Autorizado && enviado.Digest == digest;
 }
 
 // A number another invoice holds: an open sale gives it back, with its key (:CHAVE is the key it keeps when

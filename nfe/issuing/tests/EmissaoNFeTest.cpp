@@ -2784,37 +2784,71 @@ TEST_F(NotasEmitidas, SituacaoDeNFeQueAVendaNaoEnviouNaoETomada) {
     const QString protocoloA = autoridade.NotaAutorizada(chaveA)->nProt;
     Con().ExecSQL(S("DELETE FROM VENDAS WHERE CODIGO=:A"), {{S("A"), a}});
     Con().ExecSQL(S("UPDATE CONFIG_PARAMETROS SET NFE_SEQUENCIA=41 WHERE EMPRESA=1"));
-    // Another sale: its document differs from A's even when built in the same second.
-    const int b = NovaVenda();
-    Con().ExecSQL(S("UPDATE VENDAS SET NFE_CHAVEACESSO=:K, OBS1='ENTREGAR NA PORTARIA' WHERE CODIGO=:B"),
-                  {{S("K"), chaveA}, {S("B"), b}});
-    autoridade.ProgramarSituacao(217, S("Rejeição: NF-e não consta na base de dados da SEFAZ"));
-    ASSERT_GT(VendaEnviadaSemResposta(b), 0);
-    ASSERT_EQ(Coluna(b, "NFE_CHAVEACESSO").toString(), chaveA);
-    autoridade.ProgramarSituacao(0);
+    // Another sale: its document differs from A's even when built in the same second. Sent by this version
+    // (the digest of its text kept), and as by an earlier one (none kept: its stored text tells).
+    int primeira = 0;
+    for (const bool digestGuardado : {true, false}) {
+        SCOPED_TRACE(digestGuardado ? "digest do texto enviado guardado" : "enviada por uma versão anterior");
+        const int b = NovaVenda();
+        Con().ExecSQL(S("UPDATE VENDAS SET NFE_CHAVEACESSO=:K, OBS1='ENTREGAR NA PORTARIA' WHERE CODIGO=:B"),
+                      {{S("K"), chaveA}, {S("B"), b}});
+        autoridade.ProgramarSituacao(217, S("Rejeição: NF-e não consta na base de dados da SEFAZ"));
+        ASSERT_GT(VendaEnviadaSemResposta(b), 0);
+        ASSERT_EQ(Coluna(b, "NFE_CHAVEACESSO").toString(), chaveA);
+        autoridade.ProgramarSituacao(0);
+        if (!digestGuardado) Con().ExecSQL(S("DELETE FROM VENDAS_NFE_ENVIADAS WHERE VENDA=:B"), {{S("B"), b}});
 
+        dados = NovaBaseDados(Con());
+        notas = std::make_unique<TNotasEmitidas>(*dados);
+        const Currency estoqueAntes = EstoqueDosItensDaVenda();
+        duplo->Mensagens.clear();
+        EXPECT_EQ(notas->ConsultarSituacaoSEFAZ(b).size(), 6);
+        EXPECT_EQ(Coluna(b, "NFE_TRANSMITIDO").toString(), S("NAO"));
+        EXPECT_EQ(Coluna(b, "NFE_SEM_RESPOSTA").toString().trimmed(), QString());
+        EXPECT_EQ(Coluna(b, "NFE_SITUACAOCODIGO").toInt(), 539);
+        EXPECT_EQ(Coluna(b, "NFE_PROTOCOLOUSO").toString().trimmed(), QString());
+        EXPECT_NE(Coluna(b, "NFE_RECIBO").toString().trimmed(), protocoloA);
+        // Concluded by its send without an answer, as such a send leaves a sale: it keeps its number.
+        EXPECT_EQ(Coluna(b, "STATUS").toString(), S("S"));
+        EXPECT_EQ(Coluna(b, "NOTAFISCAL").toInt(), 42);
+        EXPECT_EQ(EstoqueDosItensDaVenda(), estoqueAntes);
+        EXPECT_EQ(autoridade.NotaAutorizada(chaveA)->nProt, protocoloA);
+        // The first B, concluded, keeps the key it met: the second is told that sale holds it.
+        const QString outra = primeira == 0 ? S("a de chave %1, que não foi emitida por esta venda").arg(chaveA)
+                                            : S("a da venda %1").arg(primeira);
+        const QString dito = duplo->Textos().join('\n');
+        EXPECT_TRUE(dito.contains(S("O número 42 já é usado por outra NF-e, %1: a SEFAZ autorizou aquela NF-e "
+                                    "com este número, e não a desta venda.")
+                                      .arg(outra)))
+            << dito.toStdString();
+        EXPECT_TRUE(dito.contains(S("A numeração das NF-e está atrasada"))) << dito.toStdString();
+        Con().ExecSQL(S("UPDATE CONFIG_PARAMETROS SET NFE_SEQUENCIA=41 WHERE EMPRESA=1"));
+        primeira = b;
+    }
+}
+
+// A sale an earlier version sent, whose answer was lost, kept no digest of its text: its own authorisation,
+// found by the situation query, is settled by the signed text its row names, once.
+TEST_F(NotasEmitidas, VendaEnviadaPorVersaoAnteriorAcertadaPeloTextoQueGuardou) {
+    const TAutoridadeFiscalTeste& autoridade = TAutoridadeFiscalTeste::Instancia();
+    const int venda = VendaAutorizadaSemResposta();
+    ASSERT_GT(venda, 0);
+    const QString chave = Coluna(venda, "NFE_CHAVEACESSO").toString();
+    Con().ExecSQL(S("DELETE FROM VENDAS_NFE_ENVIADAS WHERE VENDA=:V"), {{S("V"), venda}});
     dados = NovaBaseDados(Con());
     notas = std::make_unique<TNotasEmitidas>(*dados);
-    const Currency estoqueAntes = EstoqueDosItensDaVenda();
+    const Currency estoque = EstoqueDosItensDaVenda();
     duplo->Mensagens.clear();
-    EXPECT_EQ(notas->ConsultarSituacaoSEFAZ(b).size(), 6);
-    EXPECT_EQ(Coluna(b, "NFE_TRANSMITIDO").toString(), S("NAO"));
-    EXPECT_EQ(Coluna(b, "NFE_SEM_RESPOSTA").toString().trimmed(), QString());
-    EXPECT_EQ(Coluna(b, "NFE_SITUACAOCODIGO").toInt(), 539);
-    EXPECT_EQ(Coluna(b, "NFE_PROTOCOLOUSO").toString().trimmed(), QString());
-    EXPECT_NE(Coluna(b, "NFE_RECIBO").toString().trimmed(), protocoloA);
-    // Concluded by its send without an answer, as such a send leaves a sale: it keeps its number.
-    EXPECT_EQ(Coluna(b, "STATUS").toString(), S("S"));
-    EXPECT_EQ(Coluna(b, "NOTAFISCAL").toInt(), 42);
-    EXPECT_EQ(EstoqueDosItensDaVenda(), estoqueAntes);
-    EXPECT_EQ(autoridade.NotaAutorizada(chaveA)->nProt, protocoloA);
-    const QString dito = duplo->Textos().join('\n');
-    EXPECT_TRUE(
-        dito.contains(S("O número 42 já é usado por outra NF-e, a de chave %1, que não foi emitida por "
-                        "esta venda: a SEFAZ autorizou aquela NF-e com este número, e não a desta venda.")
-                          .arg(chaveA)))
-        << dito.toStdString();
-    EXPECT_TRUE(dito.contains(S("A numeração das NF-e está atrasada"))) << dito.toStdString();
+    EXPECT_EQ(notas->ConsultarSituacaoSEFAZ(venda).size(), 6);
+    EXPECT_EQ(Coluna(venda, "NFE_TRANSMITIDO").toString(), S("SIM")) << duplo->Textos().join('\n').toStdString();
+    EXPECT_EQ(Coluna(venda, "NFE_CHAVEACESSO").toString(), chave);
+    EXPECT_EQ(Coluna(venda, "NFE_SITUACAOCODIGO").toInt(), 100);
+    EXPECT_EQ(Coluna(venda, "STATUS").toString(), S("S"));
+    EXPECT_EQ(EstoqueDosItensDaVenda(), estoque);
+    QFile autorizado(Coluna(venda, "NFE_ARQUIVO").toString().trimmed());
+    ASSERT_TRUE(autorizado.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(autorizado.readAll().contains(
+        (S("<nProt>") + autoridade.NotaAutorizada(chave)->nProt + S("</nProt>")).toUtf8()));
 }
 
 // The same with the other invoice cancelled at the authority: its cancellation is that invoice's, never
