@@ -89,12 +89,12 @@ QVector<TTituloRetido> TitulosRetidos(const QList<int>& titulos) {
 
 QList<int> ParcelasDaVenda(int venda) {
     QList<int> codigos;
-    for (const auto& l : ConexaoSessao()
-                             .Query(QStringLiteral("SELECT CODIGO FROM FIN_CTARECEBER WHERE EMPRESA=:EMPRESA AND "
-                                                   "IDVENDA=:IDVENDA"),
-                                    {{QStringLiteral("EMPRESA"), EmpresaSessao()},
-                                     {QStringLiteral("IDVENDA"), venda}})
-                             .Linhas)
+    for (const auto& l :
+         ConexaoSessao()
+             .Query(QStringLiteral("SELECT CODIGO FROM FIN_CTARECEBER WHERE EMPRESA=:EMPRESA AND "
+                                   "IDVENDA=:IDVENDA"),
+                    {{QStringLiteral("EMPRESA"), EmpresaSessao()}, {QStringLiteral("IDVENDA"), venda}})
+             .Linhas)
         codigos << l[0].toInt();
     return codigos;
 }
@@ -113,8 +113,9 @@ QString TextoRetidas(int venda, const QVector<TTituloRetido>& retidas) {
     for (const TTituloRetido& r : retidas)
         soma += r.Valor;
     const ResultSet rs = ConexaoSessao().Query(
-        QStringLiteral("SELECT COALESCE(TOTAL_NF, 0), COALESCE(FORMAPAGTO, 0) FROM VENDAS WHERE CODIGO=:CODIGO "
-                       "AND EMPRESA=:EMPRESA"),
+        QStringLiteral(
+            "SELECT COALESCE(TOTAL_NF, 0), COALESCE(FORMAPAGTO, 0) FROM VENDAS WHERE CODIGO=:CODIGO "
+            "AND EMPRESA=:EMPRESA"),
         {{QStringLiteral("CODIGO"), venda}, {QStringLiteral("EMPRESA"), EmpresaSessao()}});
     const Currency total =
         rs.Linhas.empty()
@@ -122,16 +123,18 @@ QString TextoRetidas(int venda, const QVector<TTituloRetido>& retidas) {
             : ValorAParcelar(Moeda(rs.Linhas[0][0]), TGeracaoParcelas::LerCondicao(rs.Linhas[0][1].toInt()))
                   .RoundABNT(2);
     const bool uma = retidas.size() == 1;
-    QString texto = (uma ? QStringLiteral("Esta parcela fica, porque está com o cliente ou com o banco, que a "
-                                          "cobra:\r\n")
-                         : QStringLiteral("Estas parcelas ficam, porque estão com o cliente ou com o banco, que "
-                                          "as cobra:\r\n")) +
-                    ListarRetidos(retidas) + QStringLiteral("\r\n\r\n");
+    QString texto =
+        (uma ? QStringLiteral("Esta parcela fica, porque está com o cliente ou com o banco, que a "
+                              "cobra:\r\n")
+             : QStringLiteral("Estas parcelas ficam, porque estão com o cliente ou com o banco, que "
+                              "as cobra:\r\n")) +
+        ListarRetidos(retidas) + QStringLiteral("\r\n\r\n");
     const QString somam = uma ? QStringLiteral("Ela soma") : QStringLiteral("Elas somam");
     if (soma < total)
-        texto += QStringLiteral("\"Gerar Parcelas\" parcela só o restante do valor a parcelar da venda: %1 - %2 = "
-                                "%3.")
-                     .arg(Formatos::Dinheiro(total), Formatos::Dinheiro(soma), Formatos::Dinheiro(total - soma));
+        texto +=
+            QStringLiteral("\"Gerar Parcelas\" parcela só o restante do valor a parcelar da venda: %1 - %2 = "
+                           "%3.")
+                .arg(Formatos::Dinheiro(total), Formatos::Dinheiro(soma), Formatos::Dinheiro(total - soma));
     else
         texto += QStringLiteral("%1 %2, e o valor a parcelar da venda é %3: não há o que parcelar além %4.")
                      .arg(somam, Formatos::Dinheiro(soma), Formatos::Dinheiro(total),
@@ -147,9 +150,10 @@ QString TextoRetidas(int venda, const QVector<TTituloRetido>& retidas) {
 QVector<TTituloRetido> ExcluirTitulosLivres(const QList<int>& titulos) {
     const QVector<TTituloRetido> retidos = TitulosRetidos(titulos);
     for (const int titulo : titulos)
-        ConexaoSessao().ExecSQL(QStringLiteral("DELETE FROM FIN_CTARECEBER WHERE CODIGO=:TITULO AND "
-                                               "EMPRESA=:EMPRESA AND FN_RECEBER_RETIDO(CODIGO) IS NULL"),
-                                {{QStringLiteral("TITULO"), titulo}, {QStringLiteral("EMPRESA"), EmpresaSessao()}});
+        ConexaoSessao().ExecSQL(
+            QStringLiteral("DELETE FROM FIN_CTARECEBER WHERE CODIGO=:TITULO AND "
+                           "EMPRESA=:EMPRESA AND FN_RECEBER_RETIDO(CODIGO) IS NULL"),
+            {{QStringLiteral("TITULO"), titulo}, {QStringLiteral("EMPRESA"), EmpresaSessao()}});
     return retidos;
 }
 
@@ -391,10 +395,11 @@ bool TGeracaoParcelas::Gerar(int venda, Currency valor, int notaFiscal) {
     const TCondicaoPagamento condicao = LerCondicao(forma);
     const TCalculoParcelas calculo = CalcularParcelas(valor, condicao, emissao, jaParcelado);
     if (quantidade > 0 && calculo.TotalNota.RoundABNT(2) <= Currency()) {
-        MensagemAlerta(QStringLiteral("As parcelas que ficaram somam %1, e o valor a parcelar da venda é %2: não "
-                                      "há o que parcelar além delas.")
-                           .arg(Formatos::Dinheiro(jaParcelado),
-                                Formatos::Dinheiro(ValorAParcelar(valor, condicao).RoundABNT(2))));
+        MensagemAlerta(
+            QStringLiteral("As parcelas que ficaram somam %1, e o valor a parcelar da venda é %2: não "
+                           "há o que parcelar além delas.")
+                .arg(Formatos::Dinheiro(jaParcelado),
+                     Formatos::Dinheiro(ValorAParcelar(valor, condicao).RoundABNT(2))));
         return false;
     }
     if (!calculo.Recusa.isEmpty()) {
@@ -404,19 +409,19 @@ bool TGeracaoParcelas::Gerar(int venda, Currency valor, int notaFiscal) {
 
     Transaction t(ConexaoSessao());
     for (const TParcela& p : calculo.Parcelas) {
-        Params linha{{QStringLiteral("EMPRESA"), EmpresaSessao()},
-                     {QStringLiteral("IDVENDA"), venda},
-                     {QStringLiteral("CLIENTE"), cliente},
-                     {QStringLiteral("DATA"), emissao},
-                     {QStringLiteral("FORMA"), forma},
-                     {QStringLiteral("VENDEDOR"), vendedor},
-                     {QStringLiteral("PARCELA"), anteriores + p.Numero},
-                     {QStringLiteral("NOTAFISCAL"), notaFiscal},
-                     {QStringLiteral("DOCUMENTO"),
-                      QString::number(venda) + QLatin1Char('/') +
-                          ZerosEsquerda(QString::number(anteriores + p.Numero), 3)},
-                     {QStringLiteral("VENCIMENTO"), p.Vencimento},
-                     {QStringLiteral("QUITADO"), p.Quitado ? QStringLiteral("S") : QStringLiteral("N")}};
+        Params linha{
+            {QStringLiteral("EMPRESA"), EmpresaSessao()},
+            {QStringLiteral("IDVENDA"), venda},
+            {QStringLiteral("CLIENTE"), cliente},
+            {QStringLiteral("DATA"), emissao},
+            {QStringLiteral("FORMA"), forma},
+            {QStringLiteral("VENDEDOR"), vendedor},
+            {QStringLiteral("PARCELA"), anteriores + p.Numero},
+            {QStringLiteral("NOTAFISCAL"), notaFiscal},
+            {QStringLiteral("DOCUMENTO"), QString::number(venda) + QLatin1Char('/') +
+                                              ZerosEsquerda(QString::number(anteriores + p.Numero), 3)},
+            {QStringLiteral("VENCIMENTO"), p.Vencimento},
+            {QStringLiteral("QUITADO"), p.Quitado ? QStringLiteral("S") : QStringLiteral("N")}};
         linha.ParamByName(QStringLiteral("VALOR")).SetAsCurrency(p.Valor);
         linha.ParamByName(QStringLiteral("ACRESCIMO")).SetAsCurrency(condicao.Acrescimo);
         linha.ParamByName(QStringLiteral("DESCONTO")).SetAsCurrency(condicao.Desconto);
@@ -433,8 +438,10 @@ bool TGeracaoParcelas::Gerar(int venda, Currency valor, int notaFiscal) {
                 "INSERT INTO FIN_CTARECEBER (TIPO, EMPRESA, IDVENDA, CLIENTE, DATA, VALOR, "
                 "FORMA_PAGTO, VENDEDOR, PARCELA, DOCUMENTO, NOSSONUMERO, VENCIMENTO, QUITADO, "
                 "GERARCOMPLEMENTO, DATA_PAGTO, VALOR_PAGO, NOTAFISCAL, GERACAO_ACRESCIMO, GERACAO_DESCONTO) "
-                "VALUES ('RECEBER', :EMPRESA, :IDVENDA, :CLIENTE, :DATA, :VALOR, :FORMA, :VENDEDOR, :PARCELA, "
-                ":DOCUMENTO, '', :VENCIMENTO, :QUITADO, 'N', :DATA_PAGTO, :VALOR_PAGO, :NOTAFISCAL, :ACRESCIMO, "
+                "VALUES ('RECEBER', :EMPRESA, :IDVENDA, :CLIENTE, :DATA, :VALOR, :FORMA, :VENDEDOR, "
+                ":PARCELA, "
+                ":DOCUMENTO, '', :VENCIMENTO, :QUITADO, 'N', :DATA_PAGTO, :VALOR_PAGO, :NOTAFISCAL, "
+                ":ACRESCIMO, "
                 ":DESCONTO)"),
             linha);
     }
@@ -458,15 +465,15 @@ bool TGeracaoParcelas::Excluir(int venda, bool aberta) {
         MensagemAlerta(QStringLiteral("Nenhuma parcela foi excluída. ") + TextoRetidas(venda, retidas));
         return false;
     }
-    if (!MensagemConfirmacao(retidas.isEmpty()
-                                 ? QStringLiteral("Excluir faturas?")
-                                 : (retidas.size() == 1
-                                        ? QStringLiteral("Esta parcela fica, porque está com o cliente ou com o "
-                                                         "banco:\r\n")
-                                        : QStringLiteral("Estas parcelas ficam, porque estão com o cliente ou "
-                                                         "com o banco:\r\n")) +
-                                       ListarRetidos(retidas) +
-                                       QStringLiteral("\r\n\r\nExcluir as demais faturas?")))
+    if (!MensagemConfirmacao(
+            retidas.isEmpty()
+                ? QStringLiteral("Excluir faturas?")
+                : (retidas.size() == 1
+                       ? QStringLiteral("Esta parcela fica, porque está com o cliente ou com o "
+                                        "banco:\r\n")
+                       : QStringLiteral("Estas parcelas ficam, porque estão com o cliente ou "
+                                        "com o banco:\r\n")) +
+                      ListarRetidos(retidas) + QStringLiteral("\r\n\r\nExcluir as demais faturas?")))
         return false;
     Transaction t(ConexaoSessao());
     // A sale concluded meanwhile bills by these instalments: they stay.
@@ -477,7 +484,8 @@ bool TGeracaoParcelas::Excluir(int venda, bool aberta) {
     const QVector<TTituloRetido> mantidas = ExcluirTitulosLivres(ParcelasDaVenda(venda));
     t.Commit();
     if (!mantidas.isEmpty())
-        MensagemAlerta(QStringLiteral("As demais parcelas foram excluídas. ") + TextoRetidas(venda, mantidas));
+        MensagemAlerta(QStringLiteral("As demais parcelas foram excluídas. ") +
+                       TextoRetidas(venda, mantidas));
     return true;
 }
 

@@ -395,12 +395,13 @@ TEST_F(Inicio, BancoDeVersaoAnteriorParaAntesDeGravarENomeiaOScript) {
         QString motivo; // after "o banco de dados "<file>" "
     } casos[] = {
         {"versão anterior", [] { return TBancoTeste::Anterior(); },
-         QStringLiteral("é de uma versão anterior do sistema: faltam nele FIN_CTARECEBER.CONTA_BOLETO, "
-                        "FIN_CTARECEBER.GERACAO_ACRESCIMO, FIN_CTARECEBER.GERACAO_DESCONTO, "
-                        "VENDAS.NFE_SEM_RESPOSTA, VENDAS_NFE_ENVIADAS, VENDAS_NFE_ENVIADAS.VENDA, "
-                        "VENDAS_NFE_ENVIADAS.EMPRESA, VENDAS_NFE_ENVIADAS.CHAVE, VENDAS_NFE_ENVIADAS.DIGEST, "
-                        "PEDIDOS_ITENS.IDPRODUTO, FIN_CTAPAGAR_BU1, FN_RECEBER_RETIDO, FN_VENDA_RECUSA_EXCLUSAO, "
-                        "SPFIN_NOSSONUMERO_RESERVAR e FIN_CTARECEBER_NOSSONUMERO.")},
+         QStringLiteral(
+             "é de uma versão anterior do sistema: faltam nele FIN_CTARECEBER.CONTA_BOLETO, "
+             "FIN_CTARECEBER.GERACAO_ACRESCIMO, FIN_CTARECEBER.GERACAO_DESCONTO, "
+             "VENDAS.NFE_SEM_RESPOSTA, VENDAS_NFE_ENVIADAS, VENDAS_NFE_ENVIADAS.VENDA, "
+             "VENDAS_NFE_ENVIADAS.EMPRESA, VENDAS_NFE_ENVIADAS.CHAVE, VENDAS_NFE_ENVIADAS.DIGEST, "
+             "PEDIDOS_ITENS.IDPRODUTO, FIN_CTAPAGAR_BU1, FN_RECEBER_RETIDO, FN_VENDA_RECUSA_EXCLUSAO, "
+             "SPFIN_NOSSONUMERO_RESERVAR e FIN_CTARECEBER_NOSSONUMERO.")},
         {"57d2592 com o que a lista da versão anterior acrescentou",
          [] {
              return TBancoTeste::DeVersao(

@@ -225,11 +225,12 @@ TEST_F(GeracaoParcelas, ParcelaDoClienteOuDoBancoFicaAoExcluir) {
                              .arg(int(caminho))
                              .arg(QString::fromUtf8(e.estado ? e.estado : "comum"))
                              .toStdString());
-            banco->Executar({QStringLiteral("DELETE FROM FIN_CTARECEBER WHERE IDVENDA = 500"),
-                             QStringLiteral("DELETE FROM VENDAS WHERE CODIGO = 500"),
-                             QStringLiteral("INSERT INTO VENDAS (CODIGO, EMPRESA, EMISSAO, TIPONF, STATUS, CLIENTE, "
-                                            "VENDEDOR, FORMAPAGTO, TOTAL_NF, NOTAFISCAL) VALUES (500, 1, "
-                                            "'2024-05-20', 'VENDAEXPRESSA', 'N', 3, 1, 9, 100, 0)")});
+            banco->Executar(
+                {QStringLiteral("DELETE FROM FIN_CTARECEBER WHERE IDVENDA = 500"),
+                 QStringLiteral("DELETE FROM VENDAS WHERE CODIGO = 500"),
+                 QStringLiteral("INSERT INTO VENDAS (CODIGO, EMPRESA, EMISSAO, TIPONF, STATUS, CLIENTE, "
+                                "VENDEDOR, FORMAPAGTO, TOTAL_NF, NOTAFISCAL) VALUES (500, 1, "
+                                "'2024-05-20', 'VENDAEXPRESSA', 'N', 3, 1, 9, 100, 0)")});
             ASSERT_TRUE(TGeracaoParcelas::Gerar(500, 100));
             if (caminho == Caminho::ExcluirParcelasNFeConcluida)
                 Con().ExecSQL(QStringLiteral(
@@ -243,7 +244,10 @@ TEST_F(GeracaoParcelas, ParcelaDoClienteOuDoBancoFicaAoExcluir) {
                                   QString::fromUtf8(e.motivo ? e.motivo : "");
             if (caminho == Caminho::ExcluirVendaExpressa) {
                 const bool excluida = TVendaExpressa::Excluir(500);
-                const int vendas = Con().QueryValue(QStringLiteral("SELECT COUNT(*) FROM VENDAS WHERE CODIGO = 500")).toInt();
+                const int vendas =
+                    Con()
+                        .QueryValue(QStringLiteral("SELECT COUNT(*) FROM VENDAS WHERE CODIGO = 500"))
+                        .toInt();
                 if (!e.estado) {
                     EXPECT_TRUE(excluida);
                     EXPECT_EQ(vendas, 0);
@@ -255,19 +259,22 @@ TEST_F(GeracaoParcelas, ParcelaDoClienteOuDoBancoFicaAoExcluir) {
                 EXPECT_EQ(Parcelas().size(), 2);
                 ASSERT_EQ(mensagens->Mensagens.size(), 1) << mensagens->Textos().join('|').toStdString();
                 EXPECT_FALSE(mensagens->Mensagens[0].pergunta);
-                EXPECT_EQ(mensagens->Mensagens[0].texto,
-                          e.motivo ? QStringLiteral("A venda 500 não pode ser excluída: a parcela 500/001 (%1) está "
-                                                    "com o cliente ou com o banco, que a cobra. Para mudar a venda, "
-                                                    "altere-a e use \"Excluir Parcelas\": essa fica e só as demais "
-                                                    "são refeitas. Para desfazê-la, peça antes ao banco a baixa do "
-                                                    "boleto e exclua o título em Financeiro > Receber - Lançamento.")
-                                         .arg(QString::fromUtf8(e.motivo))
-                                   : QStringLiteral("A venda possui parcelas quitadas (500/001): estorne as baixas "
-                                                    "delas (Financeiro > Receber - Baixar, \"Estornar\") antes de "
-                                                    "excluir a venda."));
+                EXPECT_EQ(
+                    mensagens->Mensagens[0].texto,
+                    e.motivo
+                        ? QStringLiteral("A venda 500 não pode ser excluída: a parcela 500/001 (%1) está "
+                                         "com o cliente ou com o banco, que a cobra. Para mudar a venda, "
+                                         "altere-a e use \"Excluir Parcelas\": essa fica e só as demais "
+                                         "são refeitas. Para desfazê-la, peça antes ao banco a baixa do "
+                                         "boleto e exclua o título em Financeiro > Receber - Lançamento.")
+                              .arg(QString::fromUtf8(e.motivo))
+                        : QStringLiteral("A venda possui parcelas quitadas (500/001): estorne as baixas "
+                                         "delas (Financeiro > Receber - Baixar, \"Estornar\") antes de "
+                                         "excluir a venda."));
                 continue;
             }
-            const bool excluidas = TGeracaoParcelas::Excluir(500, caminho == Caminho::ExcluirParcelasVendaExpressa);
+            const bool excluidas =
+                TGeracaoParcelas::Excluir(500, caminho == Caminho::ExcluirParcelasVendaExpressa);
             if (!e.estado) {
                 EXPECT_TRUE(excluidas);
                 EXPECT_TRUE(Parcelas().isEmpty());
@@ -284,16 +291,18 @@ TEST_F(GeracaoParcelas, ParcelaDoClienteOuDoBancoFicaAoExcluir) {
             EXPECT_TRUE(Parcelas().value(0).startsWith(QStringLiteral("500/001 19/06/2024 50.00")));
             ASSERT_EQ(mensagens->Mensagens.size(), 2) << mensagens->Textos().join('|').toStdString();
             EXPECT_EQ(mensagens->Mensagens[0].texto,
-                      QStringLiteral("Esta parcela fica, porque está com o cliente ou com o banco:\r\n") + linha +
-                          QStringLiteral("\r\n\r\nExcluir as demais faturas?"));
-            EXPECT_EQ(mensagens->Mensagens[1].texto,
-                      QStringLiteral("As demais parcelas foram excluídas. Esta parcela fica, porque está com o "
-                                     "cliente ou com o banco, que a cobra:\r\n") +
-                          linha +
-                          QStringLiteral("\r\n\r\n\"Gerar Parcelas\" parcela só o restante do valor a parcelar da "
-                                         "venda: R$ 100,00 - R$ 50,00 = R$ 50,00. Para parcelar o valor todo de novo, "
-                                         "peça antes ao banco a baixa do título e exclua o título em Financeiro > "
-                                         "Receber - Lançamento."));
+                      QStringLiteral("Esta parcela fica, porque está com o cliente ou com o banco:\r\n") +
+                          linha + QStringLiteral("\r\n\r\nExcluir as demais faturas?"));
+            EXPECT_EQ(
+                mensagens->Mensagens[1].texto,
+                QStringLiteral("As demais parcelas foram excluídas. Esta parcela fica, porque está com o "
+                               "cliente ou com o banco, que a cobra:\r\n") +
+                    linha +
+                    QStringLiteral(
+                        "\r\n\r\n\"Gerar Parcelas\" parcela só o restante do valor a parcelar da "
+                        "venda: R$ 100,00 - R$ 50,00 = R$ 50,00. Para parcelar o valor todo de novo, "
+                        "peça antes ao banco a baixa do título e exclua o título em Financeiro > "
+                        "Receber - Lançamento."));
         }
 }
 
@@ -307,13 +316,14 @@ TEST_F(GeracaoParcelas, BoletoImpressoDuranteAPerguntaFica) {
         ASSERT_TRUE(TGeracaoParcelas::Gerar(500, 100));
         mensagens->Mensagens.clear();
         mensagens->Responder = [this](const QString&) {
-            Con().ExecSQL(QStringLiteral(
-                "UPDATE FIN_CTARECEBER SET GERARBOLETO = 'S', NOSSONUMERO = '8' WHERE DOCUMENTO = '500/001'"));
+            Con().ExecSQL(QStringLiteral("UPDATE FIN_CTARECEBER SET GERARBOLETO = 'S', NOSSONUMERO = '8' "
+                                         "WHERE DOCUMENTO = '500/001'"));
             return true;
         };
         EXPECT_NE(venda ? TVendaExpressa::Excluir(500) : TGeracaoParcelas::Excluir(500, true), venda);
         mensagens->Responder = nullptr;
-        EXPECT_EQ(Con().QueryValue(QStringLiteral("SELECT COUNT(*) FROM VENDAS WHERE CODIGO = 500")).toInt(), 1);
+        EXPECT_EQ(Con().QueryValue(QStringLiteral("SELECT COUNT(*) FROM VENDAS WHERE CODIGO = 500")).toInt(),
+                  1);
         EXPECT_EQ(Parcelas().size(), venda ? 2 : 1);
         EXPECT_TRUE(Parcelas().value(0).startsWith(QStringLiteral("500/001 ")));
         ASSERT_EQ(mensagens->Mensagens.size(), 2) << mensagens->Textos().join('|').toStdString();
@@ -330,8 +340,9 @@ TEST_F(GeracaoParcelas, BoletoImpressoDuranteAPerguntaFica) {
 TEST_F(GeracaoParcelas, ParcelasGeradasDeNovoSoPeloRestanteDasMantidas) {
     Prazos({30, 60});
     ASSERT_TRUE(TGeracaoParcelas::Gerar(500, 100));
-    Con().ExecSQL(QStringLiteral("UPDATE FIN_CTARECEBER SET GERARBOLETO = 'S', NOSSONUMERO = '5' WHERE DOCUMENTO = "
-                                 "'500/001'"));
+    Con().ExecSQL(
+        QStringLiteral("UPDATE FIN_CTARECEBER SET GERARBOLETO = 'S', NOSSONUMERO = '5' WHERE DOCUMENTO = "
+                       "'500/001'"));
     // A unit added: the sale's total is now 130,00.
     Con().ExecSQL(QStringLiteral("UPDATE VENDAS SET TOTAL_NF = 130 WHERE CODIGO = 500"));
     EXPECT_FALSE(TGeracaoParcelas::ConferirTotal(500).isEmpty());
@@ -340,8 +351,8 @@ TEST_F(GeracaoParcelas, ParcelasGeradasDeNovoSoPeloRestanteDasMantidas) {
     EXPECT_EQ(mensagens->Mensagens.last().texto, QStringLiteral("Fatura já existe"));
     mensagens->Respostas = {true};
     ASSERT_TRUE(TGeracaoParcelas::Excluir(500, true));
-    EXPECT_TRUE(mensagens->Mensagens.last().texto.contains(
-        QStringLiteral("parcela só o restante do valor a parcelar da venda: R$ 130,00 - R$ 50,00 = R$ 80,00.")))
+    EXPECT_TRUE(mensagens->Mensagens.last().texto.contains(QStringLiteral(
+        "parcela só o restante do valor a parcelar da venda: R$ 130,00 - R$ 50,00 = R$ 80,00.")))
         << mensagens->Mensagens.last().texto.toStdString();
     ASSERT_TRUE(TGeracaoParcelas::Gerar(500, 130));
     EXPECT_EQ(Parcelas(), (QStringList{QStringLiteral("500/001 19/06/2024 50.00 N"),
@@ -356,16 +367,19 @@ TEST_F(GeracaoParcelas, ParcelasGeradasDeNovoSoPeloRestanteDasMantidas) {
     EXPECT_EQ(Parcelas().size(), 3);
     ASSERT_EQ(mensagens->Mensagens.size(), 1);
     EXPECT_FALSE(mensagens->Mensagens[0].pergunta);
-    EXPECT_TRUE(mensagens->Mensagens[0].texto.startsWith(QStringLiteral(
-        "Nenhuma parcela foi excluída. Estas parcelas ficam, porque estão com o cliente ou com o banco, que as "
-        "cobra:\r\nDocumento 500/001, vencimento 19/06/2024: boleto impresso\r\n")))
+    EXPECT_TRUE(mensagens->Mensagens[0].texto.startsWith(
+        QStringLiteral("Nenhuma parcela foi excluída. Estas parcelas ficam, porque estão com o cliente ou "
+                       "com o banco, que as "
+                       "cobra:\r\nDocumento 500/001, vencimento 19/06/2024: boleto impresso\r\n")))
         << mensagens->Mensagens[0].texto.toStdString();
-    EXPECT_TRUE(mensagens->Mensagens[0].texto.contains(QStringLiteral(
-        "Elas somam R$ 130,00, e o valor a parcelar da venda é R$ 130,00: não há o que parcelar além delas.")));
+    EXPECT_TRUE(mensagens->Mensagens[0].texto.contains(
+        QStringLiteral("Elas somam R$ 130,00, e o valor a parcelar da venda é R$ 130,00: não há o que "
+                       "parcelar além delas.")));
     EXPECT_FALSE(TGeracaoParcelas::Gerar(500, 130));
-    EXPECT_EQ(mensagens->Mensagens.last().texto,
-              QStringLiteral("As parcelas que ficaram somam R$ 130,00, e o valor a parcelar da venda é R$ 130,00: "
-                             "não há o que parcelar além delas."));
+    EXPECT_EQ(
+        mensagens->Mensagens.last().texto,
+        QStringLiteral("As parcelas que ficaram somam R$ 130,00, e o valor a parcelar da venda é R$ 130,00: "
+                       "não há o que parcelar além delas."));
 }
 
 // The instalments are judged by the surcharge they were split with: a form changed from 3 % to 5 % since

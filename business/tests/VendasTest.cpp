@@ -232,10 +232,11 @@ TEST_F(Vendas, VendaEstornadaComParcelaQuitadaNaoSeExcluiEDizPorque) {
     EXPECT_TRUE(Protegido([&] { EXPECT_FALSE(TVendaExpressa::Excluir(venda)); }));
     ASSERT_EQ(mensagens->Mensagens.size(), 1) << mensagens->Textos().join(u'\n').toStdString();
     EXPECT_FALSE(mensagens->Mensagens[0].pergunta);
-    EXPECT_EQ(mensagens->Mensagens[0].texto,
-              QStringLiteral("A venda possui parcelas quitadas (%1/001): estorne as baixas delas (Financeiro > "
-                             "Receber - Baixar, \"Estornar\") antes de excluir a venda.")
-                  .arg(venda));
+    EXPECT_EQ(
+        mensagens->Mensagens[0].texto,
+        QStringLiteral("A venda possui parcelas quitadas (%1/001): estorne as baixas delas (Financeiro > "
+                       "Receber - Baixar, \"Estornar\") antes de excluir a venda.")
+            .arg(venda));
     TCabecalhoVenda v;
     EXPECT_TRUE(TVendaExpressa::Carregar(venda, v));
     EXPECT_EQ(TGeracaoParcelas::Quantidade(venda), 1);

@@ -199,7 +199,8 @@ std::unique_ptr<TInstalacao> AnteriorAtualizado(const QStringList& comandos, con
     auto instalacao = std::make_unique<TInstalacao>(modelo->Arquivo());
     const TResultado r = Preparar(instalacao->home.path());
     EXPECT_EQ(r.codigo, 0) << r.erro.toStdString();
-    EXPECT_TRUE(r.saida.contains(u'\n' + relato + QStringLiteral("\nO banco de dados está na versão atual.\n")))
+    EXPECT_TRUE(
+        r.saida.contains(u'\n' + relato + QStringLiteral("\nO banco de dados está na versão atual.\n")))
         << r.saida.toStdString();
     return instalacao;
 }
@@ -312,15 +313,21 @@ QStringList Permissoes(Connection& con) {
 // database has, every row kept, a copy of the file as it was beside it, and says what it changed; run again
 // it leaves the database as it is.
 TEST(AtualizacaoBanco, BancoDaVersaoAnteriorFicaComoUmNovoComTodasAsLinhas) {
-    const QStringList faltam{
-        QStringLiteral("FIN_CTARECEBER.CONTA_BOLETO"), QStringLiteral("FIN_CTARECEBER.GERACAO_ACRESCIMO"),
-        QStringLiteral("FIN_CTARECEBER.GERACAO_DESCONTO"), QStringLiteral("VENDAS.NFE_SEM_RESPOSTA"),
-        QStringLiteral("VENDAS_NFE_ENVIADAS"), QStringLiteral("VENDAS_NFE_ENVIADAS.VENDA"),
-        QStringLiteral("VENDAS_NFE_ENVIADAS.EMPRESA"), QStringLiteral("VENDAS_NFE_ENVIADAS.CHAVE"),
-        QStringLiteral("VENDAS_NFE_ENVIADAS.DIGEST"), QStringLiteral("PEDIDOS_ITENS.IDPRODUTO"),
-        QStringLiteral("FIN_CTAPAGAR_BU1"), QStringLiteral("FN_RECEBER_RETIDO"),
-        QStringLiteral("FN_VENDA_RECUSA_EXCLUSAO"), QStringLiteral("SPFIN_NOSSONUMERO_RESERVAR"),
-        QStringLiteral("FIN_CTARECEBER_NOSSONUMERO")};
+    const QStringList faltam{QStringLiteral("FIN_CTARECEBER.CONTA_BOLETO"),
+                             QStringLiteral("FIN_CTARECEBER.GERACAO_ACRESCIMO"),
+                             QStringLiteral("FIN_CTARECEBER.GERACAO_DESCONTO"),
+                             QStringLiteral("VENDAS.NFE_SEM_RESPOSTA"),
+                             QStringLiteral("VENDAS_NFE_ENVIADAS"),
+                             QStringLiteral("VENDAS_NFE_ENVIADAS.VENDA"),
+                             QStringLiteral("VENDAS_NFE_ENVIADAS.EMPRESA"),
+                             QStringLiteral("VENDAS_NFE_ENVIADAS.CHAVE"),
+                             QStringLiteral("VENDAS_NFE_ENVIADAS.DIGEST"),
+                             QStringLiteral("PEDIDOS_ITENS.IDPRODUTO"),
+                             QStringLiteral("FIN_CTAPAGAR_BU1"),
+                             QStringLiteral("FN_RECEBER_RETIDO"),
+                             QStringLiteral("FN_VENDA_RECUSA_EXCLUSAO"),
+                             QStringLiteral("SPFIN_NOSSONUMERO_RESERVAR"),
+                             QStringLiteral("FIN_CTARECEBER_NOSSONUMERO")};
     TInstalacao instalacao(TBancoTeste::Anterior()->Arquivo());
     const QString& arquivo = instalacao.arquivo;
     Connection con;

@@ -101,15 +101,18 @@ TEST_F(Venda, ExcluirDevolveOEstoqueEApagaItensEParcelas) {
 // However the sale is deleted (the procedure, or the row itself as the express sale does), an instalment
 // the customer or a bank holds keeps it, and the refusal names each one; a plain one goes with the sale.
 TEST_F(Venda, ExcluirRecusaComParcelaDoClienteOuDoBanco) {
-    Exec(QStringLiteral("INSERT INTO FIN_CTARECEBER (EMPRESA, IDVENDA, CLIENTE, DATA, VENCIMENTO, VALOR, PARCELA, "
-                        "DOCUMENTO) VALUES (1, 1, 3, CURRENT_DATE, DATEADD(30 DAY TO CURRENT_DATE), 10, 2, "
-                        "'1/002')"));
+    Exec(QStringLiteral(
+        "INSERT INTO FIN_CTARECEBER (EMPRESA, IDVENDA, CLIENTE, DATA, VENCIMENTO, VALOR, PARCELA, "
+        "DOCUMENTO) VALUES (1, 1, 3, CURRENT_DATE, DATEADD(30 DAY TO CURRENT_DATE), 10, 2, "
+        "'1/002')"));
     const QString limpo = QStringLiteral(
         "UPDATE FIN_CTARECEBER SET QUITADO = 'N', GERARBOLETO = 'N', NOSSONUMERO = '', GERARREMESSA = 'N', "
         "REMESSA = NULL, DESCONTADO = 'N', PROTESTOSTATUS = 'NAO' WHERE IDVENDA = 1");
     const QString umaFica = QStringLiteral(
-        "A venda 1 não pode ser excluída: a parcela 1/002 (%1) está com o cliente ou com o banco, que a cobra. "
-        "Para mudar a venda, altere-a e use \"Excluir Parcelas\": essa fica e só as demais são refeitas. Para "
+        "A venda 1 não pode ser excluída: a parcela 1/002 (%1) está com o cliente ou com o banco, que a "
+        "cobra. "
+        "Para mudar a venda, altere-a e use \"Excluir Parcelas\": essa fica e só as demais são refeitas. "
+        "Para "
         "desfazê-la, peça antes ao banco a baixa do boleto e exclua o título em Financeiro > Receber - "
         "Lançamento.");
     const struct {
@@ -117,9 +120,11 @@ TEST_F(Venda, ExcluirRecusaComParcelaDoClienteOuDoBanco) {
         QString recusa;
     } casos[] = {
         {"QUITADO = 'S' WHERE DOCUMENTO = '1/002'",
-         QStringLiteral("A venda possui parcelas quitadas (1/002): estorne as baixas delas (Financeiro > Receber - "
-                        "Baixar, \"Estornar\") antes de excluir a venda.")},
-        {"GERARBOLETO = 'S', NOSSONUMERO = '5' WHERE DOCUMENTO = '1/002'", umaFica.arg(QStringLiteral("boleto impresso"))},
+         QStringLiteral(
+             "A venda possui parcelas quitadas (1/002): estorne as baixas delas (Financeiro > Receber - "
+             "Baixar, \"Estornar\") antes de excluir a venda.")},
+        {"GERARBOLETO = 'S', NOSSONUMERO = '5' WHERE DOCUMENTO = '1/002'",
+         umaFica.arg(QStringLiteral("boleto impresso"))},
         {"NOSSONUMERO = '5' WHERE DOCUMENTO = '1/002'", umaFica.arg(QStringLiteral("boleto impresso"))},
         {"GERARREMESSA = 'S' WHERE DOCUMENTO = '1/002'",
          umaFica.arg(QStringLiteral("enviada ao banco em remessa"))},
@@ -127,11 +132,12 @@ TEST_F(Venda, ExcluirRecusaComParcelaDoClienteOuDoBanco) {
         {"DESCONTADO = 'S' WHERE DOCUMENTO = '1/002'", umaFica.arg(QStringLiteral("descontada em borderô"))},
         {"PROTESTOSTATUS = 'SERASA' WHERE DOCUMENTO = '1/002'", umaFica.arg(QStringLiteral("em protesto"))},
         {"GERARBOLETO = 'S', GERARREMESSA = IIF(DOCUMENTO = '1/002', 'S', 'N') WHERE IDVENDA = 1",
-         QStringLiteral("A venda 1 não pode ser excluída: as parcelas 1/001 (boleto impresso) e 1/002 (enviada ao "
-                        "banco em remessa) estão com o cliente ou com o banco, que as cobra. Para mudar a venda, "
-                        "altere-a e use \"Excluir Parcelas\": essas ficam e só as demais são refeitas. Para "
-                        "desfazê-la, peça antes ao banco a baixa dos boletos e exclua os títulos em Financeiro > "
-                        "Receber - Lançamento.")},
+         QStringLiteral(
+             "A venda 1 não pode ser excluída: as parcelas 1/001 (boleto impresso) e 1/002 (enviada ao "
+             "banco em remessa) estão com o cliente ou com o banco, que as cobra. Para mudar a venda, "
+             "altere-a e use \"Excluir Parcelas\": essas ficam e só as demais são refeitas. Para "
+             "desfazê-la, peça antes ao banco a baixa dos boletos e exclua os títulos em Financeiro > "
+             "Receber - Lançamento.")},
     };
     ASSERT_EQ(Processar("FECHAR"), QString());
     for (const char* caminho :
@@ -146,15 +152,17 @@ TEST_F(Venda, ExcluirRecusaComParcelaDoClienteOuDoBanco) {
             } catch (const EDatabaseError& e) {
                 EXPECT_EQ(e.Recusa(), c.recusa);
             }
-            EXPECT_EQ(Texto(QStringLiteral("SELECT FN_VENDA_RECUSA_EXCLUSAO(1, 1) FROM RDB$DATABASE")), c.recusa);
+            EXPECT_EQ(Texto(QStringLiteral("SELECT FN_VENDA_RECUSA_EXCLUSAO(1, 1) FROM RDB$DATABASE")),
+                      c.recusa);
             EXPECT_EQ(Inteiro(QStringLiteral("SELECT COUNT(*) FROM VENDAS WHERE CODIGO = 1")), 1);
             EXPECT_EQ(Inteiro(QStringLiteral("SELECT COUNT(*) FROM FIN_CTARECEBER WHERE IDVENDA = 1")), 2);
             EXPECT_EQ(Estoque(1), QStringLiteral("116.0000"));
         }
     // A sale of many instalments: the first ten are named and the others counted, the refusal whole.
     for (int parcela = 3; parcela <= 60; ++parcela)
-        Exec(QStringLiteral("INSERT INTO FIN_CTARECEBER (EMPRESA, IDVENDA, CLIENTE, DATA, VENCIMENTO, VALOR, PARCELA, "
-                            "DOCUMENTO) VALUES (1, 1, 3, CURRENT_DATE, CURRENT_DATE, 10, %1, '1/%2')")
+        Exec(QStringLiteral(
+                 "INSERT INTO FIN_CTARECEBER (EMPRESA, IDVENDA, CLIENTE, DATA, VENCIMENTO, VALOR, PARCELA, "
+                 "DOCUMENTO) VALUES (1, 1, 3, CURRENT_DATE, CURRENT_DATE, 10, %1, '1/%2')")
                  .arg(parcela)
                  .arg(parcela, 3, 10, QLatin1Char('0')));
     Exec(QStringLiteral("UPDATE FIN_CTARECEBER SET VENCIMENTO = CURRENT_DATE WHERE IDVENDA = 1"));
@@ -165,21 +173,24 @@ TEST_F(Venda, ExcluirRecusaComParcelaDoClienteOuDoBanco) {
         const char* estado;
         QString recusa;
     } muitas[] = {
-        {"QUITADO = 'S'", QStringLiteral("A venda possui parcelas quitadas (%1 e mais 50): estorne as baixas delas "
-                                         "(Financeiro > Receber - Baixar, \"Estornar\") antes de excluir a venda.")
-                              .arg(dez.join(QStringLiteral(", ")))},
+        {"QUITADO = 'S'",
+         QStringLiteral("A venda possui parcelas quitadas (%1 e mais 50): estorne as baixas delas "
+                        "(Financeiro > Receber - Baixar, \"Estornar\") antes de excluir a venda.")
+             .arg(dez.join(QStringLiteral(", ")))},
         {"GERARREMESSA = 'S'",
-         QStringLiteral("A venda 1 não pode ser excluída: as parcelas %1 e mais 50 estão com o cliente ou com o banco, "
-                        "que as cobra. Para mudar a venda, altere-a e use \"Excluir Parcelas\": essas ficam e só as "
-                        "demais são refeitas. Para desfazê-la, peça antes ao banco a baixa dos boletos e exclua os "
-                        "títulos em Financeiro > Receber - Lançamento.")
+         QStringLiteral(
+             "A venda 1 não pode ser excluída: as parcelas %1 e mais 50 estão com o cliente ou com o banco, "
+             "que as cobra. Para mudar a venda, altere-a e use \"Excluir Parcelas\": essas ficam e só as "
+             "demais são refeitas. Para desfazê-la, peça antes ao banco a baixa dos boletos e exclua os "
+             "títulos em Financeiro > Receber - Lançamento.")
              .arg(dez.join(QStringLiteral(" (enviada ao banco em remessa), ")) +
                   QStringLiteral(" (enviada ao banco em remessa)"))},
     };
     for (const auto& c : muitas) {
         SCOPED_TRACE(c.estado);
         Exec(limpo);
-        Exec(QStringLiteral("UPDATE FIN_CTARECEBER SET %1 WHERE IDVENDA = 1").arg(QString::fromUtf8(c.estado)));
+        Exec(QStringLiteral("UPDATE FIN_CTARECEBER SET %1 WHERE IDVENDA = 1")
+                 .arg(QString::fromUtf8(c.estado)));
         try {
             Con().ExecSQL(QStringLiteral("DELETE FROM VENDAS WHERE CODIGO = 1"));
             ADD_FAILURE() << "excluída";

@@ -112,8 +112,8 @@ private:
 
 // The sale freed of what it took, inside the caller's transaction: reopened ("ABRIR", its stock back) and its
 // instalments that nothing holds removed (ExcluirTitulosLivres: unpaid, no boleto printed or nosso número
-// given, with no bank), the balances partial settlements left of them judged alike. The instalments kept are returned, one line each (document, due
-// date, bank, why).
+// given, with no bank), the balances partial settlements left of them judged alike. The instalments kept are
+// returned, one line each (document, due date, bank, why).
 QStringList LiberarVenda(int venda);
 
 // The cancellation the authority registered written to the sale in one transaction: the row's cancellation

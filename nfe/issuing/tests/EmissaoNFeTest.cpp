@@ -2796,7 +2796,8 @@ TEST_F(NotasEmitidas, SituacaoDeNFeQueAVendaNaoEnviouNaoETomada) {
         ASSERT_GT(VendaEnviadaSemResposta(b), 0);
         ASSERT_EQ(Coluna(b, "NFE_CHAVEACESSO").toString(), chaveA);
         autoridade.ProgramarSituacao(0);
-        if (!digestGuardado) Con().ExecSQL(S("DELETE FROM VENDAS_NFE_ENVIADAS WHERE VENDA=:B"), {{S("B"), b}});
+        if (!digestGuardado)
+            Con().ExecSQL(S("DELETE FROM VENDAS_NFE_ENVIADAS WHERE VENDA=:B"), {{S("B"), b}});
 
         dados = NovaBaseDados(Con());
         notas = std::make_unique<TNotasEmitidas>(*dados);
@@ -2814,12 +2815,14 @@ TEST_F(NotasEmitidas, SituacaoDeNFeQueAVendaNaoEnviouNaoETomada) {
         EXPECT_EQ(EstoqueDosItensDaVenda(), estoqueAntes);
         EXPECT_EQ(autoridade.NotaAutorizada(chaveA)->nProt, protocoloA);
         // The first B, concluded, keeps the key it met: the second is told that sale holds it.
-        const QString outra = primeira == 0 ? S("a de chave %1, que não foi emitida por esta venda").arg(chaveA)
-                                            : S("a da venda %1").arg(primeira);
+        const QString outra = primeira == 0
+                                  ? S("a de chave %1, que não foi emitida por esta venda").arg(chaveA)
+                                  : S("a da venda %1").arg(primeira);
         const QString dito = duplo->Textos().join('\n');
-        EXPECT_TRUE(dito.contains(S("O número 42 já é usado por outra NF-e, %1: a SEFAZ autorizou aquela NF-e "
-                                    "com este número, e não a desta venda.")
-                                      .arg(outra)))
+        EXPECT_TRUE(
+            dito.contains(S("O número 42 já é usado por outra NF-e, %1: a SEFAZ autorizou aquela NF-e "
+                            "com este número, e não a desta venda.")
+                              .arg(outra)))
             << dito.toStdString();
         EXPECT_TRUE(dito.contains(S("A numeração das NF-e está atrasada"))) << dito.toStdString();
         Con().ExecSQL(S("UPDATE CONFIG_PARAMETROS SET NFE_SEQUENCIA=41 WHERE EMPRESA=1"));
@@ -2840,7 +2843,8 @@ TEST_F(NotasEmitidas, VendaEnviadaPorVersaoAnteriorAcertadaPeloTextoQueGuardou) 
     const Currency estoque = EstoqueDosItensDaVenda();
     duplo->Mensagens.clear();
     EXPECT_EQ(notas->ConsultarSituacaoSEFAZ(venda).size(), 6);
-    EXPECT_EQ(Coluna(venda, "NFE_TRANSMITIDO").toString(), S("SIM")) << duplo->Textos().join('\n').toStdString();
+    EXPECT_EQ(Coluna(venda, "NFE_TRANSMITIDO").toString(), S("SIM"))
+        << duplo->Textos().join('\n').toStdString();
     EXPECT_EQ(Coluna(venda, "NFE_CHAVEACESSO").toString(), chave);
     EXPECT_EQ(Coluna(venda, "NFE_SITUACAOCODIGO").toInt(), 100);
     EXPECT_EQ(Coluna(venda, "STATUS").toString(), S("S"));
@@ -3922,9 +3926,10 @@ TEST_F(NotasEmitidas, VendaReabertaNaoEExcluidaComParcelaDoClienteOuDoBanco) {
     };
     for (const auto& e : estados) {
         SCOPED_TRACE(e.estado);
-        Con().ExecSQL(S("UPDATE FIN_CTARECEBER SET QUITADO='N', DATA_PAGTO=NULL, VALOR_PAGO=NULL, GERARBOLETO='N', "
-                        "NOSSONUMERO='', GERARREMESSA='N', DESCONTADO='N', PROTESTOSTATUS='NAO' WHERE IDVENDA=:V"),
-                      {{S("V"), venda}});
+        Con().ExecSQL(
+            S("UPDATE FIN_CTARECEBER SET QUITADO='N', DATA_PAGTO=NULL, VALOR_PAGO=NULL, GERARBOLETO='N', "
+              "NOSSONUMERO='', GERARREMESSA='N', DESCONTADO='N', PROTESTOSTATUS='NAO' WHERE IDVENDA=:V"),
+            {{S("V"), venda}});
         Con().ExecSQL(S("UPDATE FIN_CTARECEBER SET %1 WHERE DOCUMENTO=:D").arg(S(e.estado)),
                       {{S("D"), v + S("/002")}});
         duplo->Mensagens.clear();
@@ -3932,17 +3937,18 @@ TEST_F(NotasEmitidas, VendaReabertaNaoEExcluidaComParcelaDoClienteOuDoBanco) {
         tela.BtnExcluirClick();
         ASSERT_EQ(duplo->Mensagens.size(), 1) << duplo->Textos().join('\n').toStdString();
         EXPECT_FALSE(duplo->Mensagens[0].pergunta);
-        EXPECT_EQ(duplo->Mensagens[0].texto,
-                  TextoParaUsuario(
-                      e.motivo ? S("A venda %1 não pode ser excluída: a parcela %1/002 (%2) está com o cliente ou "
-                                   "com o banco, que a cobra. Para mudar a venda, altere-a e use \"Excluir "
-                                   "Parcelas\": essa fica e só as demais são refeitas. Para desfazê-la, peça antes "
-                                   "ao banco a baixa do boleto e exclua o título em Financeiro > Receber - "
-                                   "Lançamento.")
-                                     .arg(v, S(e.motivo))
-                               : S("A venda possui parcelas quitadas (%1/002): estorne as baixas delas (Financeiro "
-                                   "> Receber - Baixar, \"Estornar\") antes de excluir a venda.")
-                                     .arg(v)));
+        EXPECT_EQ(
+            duplo->Mensagens[0].texto,
+            TextoParaUsuario(
+                e.motivo ? S("A venda %1 não pode ser excluída: a parcela %1/002 (%2) está com o cliente ou "
+                             "com o banco, que a cobra. Para mudar a venda, altere-a e use \"Excluir "
+                             "Parcelas\": essa fica e só as demais são refeitas. Para desfazê-la, peça antes "
+                             "ao banco a baixa do boleto e exclua o título em Financeiro > Receber - "
+                             "Lançamento.")
+                               .arg(v, S(e.motivo))
+                         : S("A venda possui parcelas quitadas (%1/002): estorne as baixas delas (Financeiro "
+                             "> Receber - Baixar, \"Estornar\") antes de excluir a venda.")
+                               .arg(v)));
         EXPECT_EQ(Coluna(venda, "CODIGO").toInt(), venda);
         EXPECT_EQ(Parcelas(venda), (QStringList{S("/001"), S("/002"), S("/003")}));
         EXPECT_EQ(EstoqueDoMartelo(), estoque);
