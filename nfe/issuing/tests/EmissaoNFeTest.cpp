@@ -1217,9 +1217,10 @@ TEST_F(EnvioNFe, NumeroDeNFeQueAVendaNaoEnviouNaoETomado) {
         EXPECT_EQ(Coluna(b, "NOTAFISCAL").toInt(), 0);
         EXPECT_EQ(Coluna(b, "NFE_SEM_RESPOSTA").toString().trimmed(), QString());
         // The text refused is kept as such, never as an invoice of its key (B holding A's key sent none).
-        if (!c.chaveDeAEmB)
+        if (!c.chaveDeAEmB) {
             EXPECT_TRUE(Coluna(b, "NFE_ARQUIVO").toString().trimmed().endsWith(S("-nfe-nao-autorizada.xml")))
                 << Coluna(b, "NFE_ARQUIVO").toString().toStdString();
+        }
         EXPECT_EQ(EstoqueDosItensDaVenda(), estoqueAntes);
         EXPECT_EQ(previews, previewsAntes);
         EXPECT_EQ(smtp.Mensagens().size(), emailsAntes);
@@ -2470,9 +2471,10 @@ TEST_F(NotasEmitidas, ReenvioDevolveEMostraODesfecho) {
         MostrarReenvioNFe(d);
         // The number held by another invoice: the clerk is told first, its key named.
         ASSERT_EQ(duplo->Mensagens.size(), c.outraChave ? 3 : 2) << duplo->Textos().join('\n').toStdString();
-        if (c.outraChave)
+        if (c.outraChave) {
             EXPECT_TRUE(duplo->Mensagens[1].texto.contains(S("a de chave ") + chaveNormal))
                 << duplo->Mensagens[1].texto.toStdString();
+        }
         EXPECT_TRUE(duplo->Mensagens.last().texto.contains(S(c.mensagem)))
             << duplo->Mensagens.last().texto.toStdString();
     }
