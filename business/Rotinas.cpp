@@ -2,6 +2,7 @@
 
 #include "app/Global.h"
 
+#include "platform/db/DatabaseError.h"
 #include "platform/db/Dataset.h"
 
 std::unique_ptr<Dataset> CriarQuery(bool semConexao) {
@@ -30,4 +31,16 @@ QString NomearDocumentos(QStringList documentos, const QString& um, const QStrin
     if (documentos.size() == 1) return um.arg(documentos[0]);
     const QString ultimo = documentos.takeLast();
     return varios.arg(documentos.join(QStringLiteral(", ")) + QStringLiteral(" e ") + ultimo);
+}
+
+std::exception_ptr TravarLinhas(Connection& conexao, const QString& tabela, const QString& condicao,
+                                const Params& parametros) {
+    try {
+        conexao.Query(QStringLiteral("SELECT 1 FROM ") + tabela + QStringLiteral(" WHERE ") + condicao +
+                          QStringLiteral(" WITH LOCK"),
+                      parametros);
+    } catch (const EConflitoBloqueio&) {
+        return std::current_exception();
+    }
+    return nullptr;
 }

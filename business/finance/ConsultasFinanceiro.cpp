@@ -1,10 +1,10 @@
 #include "ConsultasFinanceiro.h"
 
 #include "app/Global.h"
+#include "business/Rotinas.h"
 #include "business/masterdata/ColunaRegistro.h"
 #include "platform/core/Excecoes.h"
 #include "platform/db/Connection.h"
-#include "platform/db/DatabaseError.h"
 
 #include <QStringList>
 
@@ -41,14 +41,7 @@ Params ParametrosComplementarReceber(int cliente, int vendedor, const QString& d
 // `tabela` is the title kind's own table.
 void ConferirComplementarAberto(Connection& conexao, const QString& tabela, const QString& condicao,
                                 const Params& params) {
-    std::exception_ptr emUso;
-    try {
-        conexao.Query(QStringLiteral("SELECT CODIGO FROM ") + tabela + QStringLiteral(" WHERE ") + condicao +
-                          QStringLiteral(" WITH LOCK"),
-                      params);
-    } catch (const EConflitoBloqueio&) {
-        emUso = std::current_exception();
-    }
+    const std::exception_ptr emUso = TravarLinhas(conexao, tabela, condicao, params);
     const QString documento =
         conexao
             .QueryValue(QStringLiteral("SELECT FIRST 1 DOCUMENTO FROM ") + tabela +

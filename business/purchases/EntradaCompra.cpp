@@ -7,7 +7,6 @@
 #include "platform/ui/Mensagens.h"
 
 #include "platform/core/Excecoes.h"
-#include "platform/db/DatabaseError.h"
 #include "platform/db/Dataset.h"
 
 #include <QDate>
@@ -372,15 +371,8 @@ TEntradaCompra::TFaturasJulgadas TEntradaCompra::JulgarFaturas(const QList<Param
         // A purchase's payables by its parameters, one payable by its code.
         const QString condicao =
             p.FindParam(Q("CODIGO")) ? Q("CODIGO=:CODIGO AND EMPRESA=:EMPRESA") : CondicaoPagar;
-        if (travar) {
-            try {
-                ConexaoSessao().Query(
-                    Q("SELECT CODIGO FROM FIN_CTAPAGAR WHERE ") + condicao + Q(" WITH LOCK"), p);
-            } catch (const EConflitoBloqueio&) {
-                // Another seat holds one, or changed it while this waited: judged below as it now stands.
-                j.Travadas = false;
-            }
-        }
+        // Another seat holds one, or changed it while this waited: judged below as it now stands.
+        if (travar && TravarLinhas(ConexaoSessao(), Q("FIN_CTAPAGAR"), condicao, p)) j.Travadas = false;
         for (const auto& l : ConexaoSessao()
                                  .Query(Q("SELECT DOCUMENTO FROM FIN_CTAPAGAR WHERE ") + condicao +
                                             Q(" AND QUITADO IN ('S', 'SIM') ORDER BY VENCIMENTO, CODIGO"),
