@@ -87,20 +87,14 @@ QVector<TTituloRetido> TitulosRetidos(const QList<int>& titulos) {
     return retidos;
 }
 
-QList<int> ParcelasDaVenda(int venda) {
-    QList<int> codigos;
-    for (const auto& l :
-         ConexaoSessao()
-             .Query(QStringLiteral("SELECT CODIGO FROM FIN_CTARECEBER WHERE EMPRESA=:EMPRESA AND "
-                                   "IDVENDA=:IDVENDA"),
-                    {{QStringLiteral("EMPRESA"), EmpresaSessao()}, {QStringLiteral("IDVENDA"), venda}})
-             .Linhas)
-        codigos << l[0].toInt();
-    return codigos;
-}
-
-QString ListarRetidos(const QVector<TTituloRetido>& retidos) {
-    QStringList linhas;
+// The instalments kept, each on a line under "Esta parcela fica…" (with `cobra`, saying the holder bills it).
+QString ListarRetidos(const QVector<TTituloRetido>& retidos, bool cobra) {
+    const bool uma = retidos.size() == 1;
+    QStringList linhas{
+        (uma ? QStringLiteral("Esta parcela fica, porque está com o cliente ou com o banco")
+             : QStringLiteral("Estas parcelas ficam, porque estão com o cliente ou com o banco")) +
+        (!cobra ? QString() : uma ? QStringLiteral(", que a cobra") : QStringLiteral(", que as cobra")) +
+        QStringLiteral(":")};
     for (const TTituloRetido& r : retidos)
         linhas << DescreverTituloRetido(r);
     return linhas.join(QStringLiteral("\r\n"));
@@ -123,12 +117,7 @@ QString TextoRetidas(int venda, const QVector<TTituloRetido>& retidas) {
             : ValorAParcelar(Moeda(rs.Linhas[0][0]), TGeracaoParcelas::LerCondicao(rs.Linhas[0][1].toInt()))
                   .RoundABNT(2);
     const bool uma = retidas.size() == 1;
-    QString texto =
-        (uma ? QStringLiteral("Esta parcela fica, porque está com o cliente ou com o banco, que a "
-                              "cobra:\r\n")
-             : QStringLiteral("Estas parcelas ficam, porque estão com o cliente ou com o banco, que "
-                              "as cobra:\r\n")) +
-        ListarRetidos(retidas) + QStringLiteral("\r\n\r\n");
+    QString texto = ListarRetidos(retidas, true) + QStringLiteral("\r\n\r\n");
     const QString somam = uma ? QStringLiteral("Ela soma") : QStringLiteral("Elas somam");
     if (soma < total)
         texto +=
@@ -146,6 +135,18 @@ QString TextoRetidas(int venda, const QVector<TTituloRetido>& retidas) {
 }
 
 } // namespace
+
+QList<int> TitulosDaVenda(int venda) {
+    QList<int> codigos;
+    for (const auto& l :
+         ConexaoSessao()
+             .Query(QStringLiteral("SELECT CODIGO FROM FIN_CTARECEBER WHERE EMPRESA=:EMPRESA AND "
+                                   "IDVENDA=:IDVENDA"),
+                    {{QStringLiteral("EMPRESA"), EmpresaSessao()}, {QStringLiteral("IDVENDA"), venda}})
+             .Linhas)
+        codigos << l[0].toInt();
+    return codigos;
+}
 
 QVector<TTituloRetido> ExcluirTitulosLivres(const QList<int>& titulos) {
     const QVector<TTituloRetido> retidos = TitulosRetidos(titulos);
@@ -460,20 +461,14 @@ bool TGeracaoParcelas::Excluir(int venda, bool aberta) {
     }
     // A boleto printed, remitted, discounted or protested bills the customer whatever is done here: it stays,
     // and the clerk is told so before the question and what is left to split after it.
-    const QVector<TTituloRetido> retidas = TitulosRetidos(ParcelasDaVenda(venda));
+    const QVector<TTituloRetido> retidas = TitulosRetidos(TitulosDaVenda(venda));
     if (retidas.size() == Quantidade(venda)) {
         MensagemAlerta(QStringLiteral("Nenhuma parcela foi excluída. ") + TextoRetidas(venda, retidas));
         return false;
     }
-    if (!MensagemConfirmacao(
-            retidas.isEmpty()
-                ? QStringLiteral("Excluir faturas?")
-                : (retidas.size() == 1
-                       ? QStringLiteral("Esta parcela fica, porque está com o cliente ou com o "
-                                        "banco:\r\n")
-                       : QStringLiteral("Estas parcelas ficam, porque estão com o cliente ou "
-                                        "com o banco:\r\n")) +
-                      ListarRetidos(retidas) + QStringLiteral("\r\n\r\nExcluir as demais faturas?")))
+    if (!MensagemConfirmacao(retidas.isEmpty() ? QStringLiteral("Excluir faturas?")
+                                               : ListarRetidos(retidas, false) +
+                                                     QStringLiteral("\r\n\r\nExcluir as demais faturas?")))
         return false;
     Transaction t(ConexaoSessao());
     // A sale concluded meanwhile bills by these instalments: they stay.
@@ -481,7 +476,7 @@ bool TGeracaoParcelas::Excluir(int venda, bool aberta) {
                                             venda, QStringLiteral("e as parcelas não foram excluídas"))))
         return false;
     // Judged again as they are now: one paid or printed meanwhile stays as well.
-    const QVector<TTituloRetido> mantidas = ExcluirTitulosLivres(ParcelasDaVenda(venda));
+    const QVector<TTituloRetido> mantidas = ExcluirTitulosLivres(TitulosDaVenda(venda));
     t.Commit();
     if (!mantidas.isEmpty())
         MensagemAlerta(QStringLiteral("As demais parcelas foram excluídas. ") +

@@ -72,6 +72,8 @@ struct TTituloRetido {
     Currency Valor;
 };
 
+// The codes of the sale's instalments, of the session's company.
+QList<int> TitulosDaVenda(int venda);
 // Of the session company's receivables `titulos`, those nothing holds are deleted, inside the caller's
 // transaction; the others are returned in due date and document order.
 QVector<TTituloRetido> ExcluirTitulosLivres(const QList<int>& titulos);

@@ -504,7 +504,6 @@ void TNotasEmitidas::GuardarRespostaSemRegistro(const TNotaEmitida& nota, const 
 }
 
 QStringList LiberarVenda(int venda) {
-    const Params chave{{Q("CODIGO"), venda}, {Q("EMPRESA"), EmpresaSessao()}};
     ProcessarVenda(venda, "ABRIR");
     // An invoice cancelled, or a number voided, bills nobody; what was paid, printed for the customer or
     // handed to a bank (in a remittance or a discount borderô) or to a protest is the clerk's to settle with
@@ -512,11 +511,8 @@ QStringList LiberarVenda(int venda) {
     // What a partial settlement left unpaid of an instalment is a receivable of its own, with no sale: it
     // bills the same customer, so it goes or stays as the instalments do.
     QList<int> titulos;
-    for (const auto& l :
-         ConexaoSessao()
-             .Query(Q("SELECT CODIGO FROM FIN_CTARECEBER WHERE IDVENDA=:CODIGO AND EMPRESA=:EMPRESA"), chave)
-             .Linhas)
-        titulos << l[0].toInt() << SaldosComplementaresReceber(ConexaoSessao(), l[0].toInt());
+    for (const int parcela : TitulosDaVenda(venda))
+        titulos << parcela << SaldosComplementaresReceber(ConexaoSessao(), parcela);
     QStringList linhas;
     for (const TTituloRetido& t : ExcluirTitulosLivres(titulos))
         linhas << DescreverTituloRetido(t);
