@@ -221,11 +221,24 @@ void RecusarSituacaoDeOutraNFe(int venda, const QString& chaveDaVenda, const QSt
     Params p = Chave(venda);
     p.ParamByName(Q("CHAVE")).SetAsString(chaveDaVenda);
     p.ParamByName(Q("SITUACAO")).SetAsString(SituacaoDeOutraNFe(chave));
-    EscreverNaVenda(venda,
-                    Q("NFE_TRANSMITIDO='NAO', NFE_SEM_RESPOSTA=NULL, NFE_SITUACAOCODIGO=539, "
-                      "NFE_SITUACAOSEFAZ=:SITUACAO, ") +
-                        GDevolverNumero,
-                    p);
+    {
+        Transaction t(ConexaoSessao());
+        // Judged again with the row held: one authorised since it was read (its own answer recorded by
+        // another seat while the authority was asked) stays as it is.
+        if (ConexaoSessao()
+                .QueryValue(Q("SELECT COALESCE(NFE_TRANSMITIDO, '') FROM VENDAS WHERE CODIGO=:CODIGO AND "
+                              "EMPRESA=:EMPRESA WITH LOCK"),
+                            Chave(venda))
+                .toString()
+                .trimmed() == Q("SIM"))
+            return;
+        EscreverNaVenda(venda,
+                        Q("NFE_TRANSMITIDO='NAO', NFE_SEM_RESPOSTA=NULL, NFE_SITUACAOCODIGO=539, "
+                          "NFE_SITUACAOSEFAZ=:SITUACAO, ") +
+                            GDevolverNumero,
+                        p);
+        t.Commit();
+    }
     AvisarNumeroDeOutraNFe(venda, VendaDeOutraChave(venda, chave), chave, false);
 }
 
