@@ -121,12 +121,16 @@ END^
 -- settles the title and leaves the rest to a complementary one), so it follows a change of the value.
 -- A paid payable keeps the value, due date, supplier and document it was paid on (the settlement's cash
 -- entry names the document, and the reversal finds it by that name); it is reopened only by the reversal
--- (SPCTAPAGAR_MOVTO), which clears the payment with it.
-CREATE TRIGGER FIN_CTAPAGAR_BU1 FOR FIN_CTAPAGAR ACTIVE BEFORE UPDATE POSITION 1 AS
+-- (SPCTAPAGAR_MOVTO), which clears the payment with it, and deleted by no one before that: its payment
+-- would stay in the cash book with no title.
+CREATE TRIGGER FIN_CTAPAGAR_BUD1 FOR FIN_CTAPAGAR ACTIVE BEFORE UPDATE OR DELETE POSITION 1 AS
 DECLARE FATURA VARCHAR(80);
 BEGIN
     IF (COALESCE(OLD.QUITADO, 'N') IN ('S', 'SIM')) THEN BEGIN
         FATURA = 'A fatura ' || COALESCE(NULLIF(TRIM(OLD.DOCUMENTO), ''), 'de código ' || OLD.CODIGO);
+        IF (DELETING) THEN
+            EXCEPTION E_VELORA FATURA || ' está paga: estorne o pagamento dela (Financeiro > Pagar - Baixar, '
+                || '"Estornar") antes de excluí-la.';
         IF (NEW.VALOR IS DISTINCT FROM OLD.VALOR OR NEW.VENCIMENTO IS DISTINCT FROM OLD.VENCIMENTO OR
             NEW.FORNECEDOR IS DISTINCT FROM OLD.FORNECEDOR OR NEW.DOCUMENTO IS DISTINCT FROM OLD.DOCUMENTO) THEN
             EXCEPTION E_VELORA FATURA || ' está paga: o valor, o vencimento, o fornecedor e o documento dela '
@@ -136,7 +140,7 @@ BEGIN
             (NEW.VALOR_PAGO IS NOT NULL OR NEW.DATA_PAGTO IS NOT NULL)) THEN
             EXCEPTION E_VELORA FATURA || ' está paga: ela só é reaberta pelo estorno do pagamento '
                 || '(Financeiro > Pagar - Baixar, "Estornar").';
-    END ELSE IF (NEW.VALOR IS DISTINCT FROM OLD.VALOR) THEN
+    END ELSE IF (UPDATING AND NEW.VALOR IS DISTINCT FROM OLD.VALOR) THEN
         NEW.VALOR_SALDO = NEW.VALOR;
 END^
 

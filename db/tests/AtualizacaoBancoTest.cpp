@@ -323,7 +323,7 @@ TEST(AtualizacaoBanco, BancoDaVersaoAnteriorFicaComoUmNovoComTodasAsLinhas) {
                              QStringLiteral("VENDAS_NFE_ENVIADAS.CHAVE"),
                              QStringLiteral("VENDAS_NFE_ENVIADAS.DIGEST"),
                              QStringLiteral("PEDIDOS_ITENS.IDPRODUTO"),
-                             QStringLiteral("FIN_CTAPAGAR_BU1"),
+                             QStringLiteral("FIN_CTAPAGAR_BUD1"),
                              QStringLiteral("FN_RECEBER_RETIDO"),
                              QStringLiteral("FN_VENDA_RECUSA_EXCLUSAO"),
                              QStringLiteral("SPFIN_NOSSONUMERO_RESERVAR"),
@@ -381,7 +381,7 @@ TEST(AtualizacaoBanco, BancoDaVersaoAnteriorFicaComoUmNovoComTodasAsLinhas) {
                                         QStringLiteral("  FN_VENDA_RECUSA_EXCLUSAO: função nova"),
                                         QStringLiteral("  SPFIN_NOSSONUMERO_RESERVAR: procedimento novo"),
                                         QStringLiteral("  SPNFE_PROCESSAR: procedimento refeito"),
-                                        QStringLiteral("  FIN_CTAPAGAR_BU1: gatilho novo"),
+                                        QStringLiteral("  FIN_CTAPAGAR_BUD1: gatilho novo"),
                                         QStringLiteral("  FIN_CTARECEBER_NOSSONUMERO: gatilho novo"),
                                         QStringLiteral("  VENDAS_BD: gatilho refeito")}));
     {
@@ -434,7 +434,7 @@ TEST(AtualizacaoBanco, BancosDeVersoesMaisAntigasFicamComoUmNovo) {
                                   QStringLiteral("  SP_CAIXA_SALDO_02: procedimento refeito"),
                                   QStringLiteral("  CAD_CLIENTES_BD0: gatilho novo"),
                                   QStringLiteral("  CAD_PRODUTOS_BD0: gatilho novo"),
-                                  QStringLiteral("  FIN_CTAPAGAR_BU1: gatilho novo"),
+                                  QStringLiteral("  FIN_CTAPAGAR_BUD1: gatilho novo"),
                                   QStringLiteral("  FIN_CTARECEBER_NOSSONUMERO: gatilho novo"),
                                   QStringLiteral("  VENDAS_BD: gatilho refeito")};
     const QStringList digests{QStringLiteral("  VENDAS_NFE_ENVIADAS: tabela nova"),
@@ -476,7 +476,7 @@ TEST(AtualizacaoBanco, BancosDeVersoesMaisAntigasFicamComoUmNovo) {
           QStringLiteral("  SP_CAIXA_SALDO_02: procedimento refeito"),
           QStringLiteral("  CAD_CLIENTES_BD0: gatilho novo"),
           QStringLiteral("  CAD_PRODUTOS_BD0: gatilho novo"),
-          QStringLiteral("  FIN_CTAPAGAR_BU1: gatilho novo"),
+          QStringLiteral("  FIN_CTAPAGAR_BUD1: gatilho novo"),
           QStringLiteral("  VENDAS_BD: gatilho refeito")}},
     };
     for (const auto& c : casos) {

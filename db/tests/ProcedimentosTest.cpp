@@ -308,7 +308,8 @@ TEST_F(BancoDemo, BaixaEEstornoDeTitulos) {
 
 // An open payable's balance (VALOR_SALDO, what the cash flow counts) follows a change of its value, whichever
 // path writes it; a paid payable keeps the value, due date, supplier and document it was paid on, and is
-// reopened only by the reversal, which clears the payment; settlement and reversal still run.
+// reopened only by the reversal, which clears the payment, and deleted by nobody before it; settlement and
+// reversal still run.
 TEST_F(BancoDemo, SaldoDaContaAPagarSegueOValorEContaPagaFicaComoFoiPaga) {
     Con().QueryValue(
         QStringLiteral("SELECT RDB$SET_CONTEXT('USER_SESSION', 'EMPRESA', '1') FROM RDB$DATABASE"));
@@ -357,12 +358,21 @@ TEST_F(BancoDemo, SaldoDaContaAPagarSegueOValorEContaPagaFicaComoFoiPaga) {
         EXPECT_EQ(Texto(titulo), QStringLiteral("260.0000|260.0000|S|3"));
     }
     EXPECT_EQ(mudar("OBSERVACAO = 'PAGO NO BANCO'"), QString());
+    // Deleted by no path (a register's Excluir, a purchase's) while its payment stands in the cash book.
+    const QString excluir = QStringLiteral("DELETE FROM FIN_CTAPAGAR WHERE CODIGO = %1").arg(codigo);
+    EXPECT_TRUE(Erro(excluir).contains(paga + QStringLiteral("estorne o pagamento dela (Financeiro > Pagar - "
+                                                             "Baixar, \"Estornar\") antes de excluí-la.")))
+        << Erro(excluir).toStdString();
+    EXPECT_EQ(Texto(titulo), QStringLiteral("260.0000|260.0000|S|3"));
 
     ASSERT_EQ(Erro(QStringLiteral("EXECUTE PROCEDURE SPCTAPAGAR_MOVTO(%1, 5, 'ESTORNAR')").arg(codigo)),
               QString());
     EXPECT_EQ(mudar("VALOR = 255.50, VENCIMENTO = CURRENT_DATE + 3"), QString());
     EXPECT_EQ(Texto(titulo), QStringLiteral("255.5000|255.5000|N|3"));
     EXPECT_EQ(fluxo(), QStringLiteral("255.5000"));
+    // Reversed, it is deleted as any open payable.
+    EXPECT_EQ(Erro(excluir), QString());
+    EXPECT_EQ(Inteiro(QStringLiteral("SELECT COUNT(*) FROM FIN_CTAPAGAR WHERE CODIGO = %1").arg(codigo)), 0);
 }
 
 // Demo purchase 1 brings 50 of product 1 (stock 120), 20 of product 2 (300) and 25 of product 4 (0).
