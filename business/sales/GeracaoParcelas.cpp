@@ -100,8 +100,8 @@ QString ListarRetidos(const QVector<TTituloRetido>& retidos, bool cobra) {
     return linhas.join(QStringLiteral("\r\n"));
 }
 
-// What the clerk does with instalments kept when the others go: the sale's amount to split (its total with
-// the surcharge and discount of its payment form, as "Gerar Parcelas" splits it) less what they bill.
+// What the clerk does with instalments kept when the others go: what the sale's instalments add up to once
+// "Gerar Parcelas" splits the rest by its payment form's terms, less what the kept ones bill.
 QString TextoRetidas(int venda, const QVector<TTituloRetido>& retidas) {
     Currency soma;
     for (const TTituloRetido& r : retidas)
@@ -111,11 +111,12 @@ QString TextoRetidas(int venda, const QVector<TTituloRetido>& retidas) {
             "SELECT COALESCE(TOTAL_NF, 0), COALESCE(FORMAPAGTO, 0) FROM VENDAS WHERE CODIGO=:CODIGO "
             "AND EMPRESA=:EMPRESA"),
         {{QStringLiteral("CODIGO"), venda}, {QStringLiteral("EMPRESA"), EmpresaSessao()}});
-    const Currency total =
-        rs.Linhas.empty()
-            ? Currency()
-            : ValorAParcelar(Moeda(rs.Linhas[0][0]), TGeracaoParcelas::LerCondicao(rs.Linhas[0][1].toInt()))
-                  .RoundABNT(2);
+    Currency total;
+    if (!rs.Linhas.empty()) {
+        const TCondicaoPagamento condicao = TGeracaoParcelas::CondicaoDaVenda(venda, rs.Linhas[0][1].toInt());
+        total = TotalDasParcelas(ValorAParcelar(Moeda(rs.Linhas[0][0]), condicao),
+                                 int(retidas.size() + condicao.Dias.size()));
+    }
     const bool uma = retidas.size() == 1;
     QString texto = ListarRetidos(retidas, true) + QStringLiteral("\r\n\r\n");
     const QString somam = uma ? QStringLiteral("Ela soma") : QStringLiteral("Elas somam");
@@ -176,8 +177,14 @@ Currency ValorAParcelar(Currency valor, const TCondicaoPagamento& condicao) {
     return total - total * condicao.Desconto / 100;
 }
 
+Currency TotalDasParcelas(Currency valorAParcelar, int quantidade) {
+    const int q = std::max(quantidade, 1);
+    const TDivisao divisao = Dividir(valorAParcelar, q);
+    return divisao.Parcela * q + divisao.Centavos;
+}
+
 TCalculoParcelas CalcularParcelas(Currency valor, const TCondicaoPagamento& condicao, const QDate& emissao,
-                                  Currency jaParcelado) {
+                                  const TParcelasMantidas& mantidas) {
     TCalculoParcelas r;
     const int quantidade = int(condicao.Dias.size());
     if (quantidade < 1) {
@@ -185,7 +192,12 @@ TCalculoParcelas CalcularParcelas(Currency valor, const TCondicaoPagamento& cond
                                   "Verique o cadastro da forma de pagamento, no campo \"PRAZOS\" ");
         return r;
     }
-    const Currency total = ValorAParcelar(valor, condicao) - jaParcelado;
+    // With none kept, the amount itself is split (its remainder rounded once, on the last instalment).
+    const Currency aParcelar = ValorAParcelar(valor, condicao);
+    const Currency total =
+        mantidas.Quantidade == 0
+            ? aParcelar
+            : TotalDasParcelas(aParcelar, mantidas.Quantidade + quantidade) - mantidas.Soma;
     r.TotalNota = total;
     const TDivisao divisao = Dividir(total, quantidade);
     r.ValorParcela = divisao.Parcela;
@@ -243,6 +255,32 @@ TCondicaoPagamento TGeracaoParcelas::LerCondicao(int formaPagto) {
     return c;
 }
 
+TCondicaoPagamento TGeracaoParcelas::CondicaoDaVenda(int venda, int formaPagto) {
+    TCondicaoPagamento condicao = LerCondicao(formaPagto);
+    const Params chave{{QStringLiteral("EMPRESA"), EmpresaSessao()}, {QStringLiteral("IDVENDA"), venda}};
+    const ResultSet geracao = ConexaoSessao().Query(
+        QStringLiteral("SELECT FIRST 1 GERACAO_ACRESCIMO, COALESCE(GERACAO_DESCONTO, 0) FROM FIN_CTARECEBER "
+                       "WHERE EMPRESA=:EMPRESA AND IDVENDA=:IDVENDA AND GERACAO_ACRESCIMO IS NOT NULL "
+                       "ORDER BY CODIGO DESC"),
+        chave);
+    if (!geracao.Linhas.empty()) {
+        condicao.Acrescimo = Moeda(geracao.Linhas[0][0]);
+        condicao.Desconto = Moeda(geracao.Linhas[0][1]);
+        return condicao;
+    }
+    // Rows split before the percentages were kept with them say only their payment form.
+    const QVariant formaDasParcelas = ConexaoSessao().QueryValue(
+        QStringLiteral("SELECT MAX(FORMA_PAGTO) FROM FIN_CTARECEBER WHERE EMPRESA=:EMPRESA AND "
+                       "IDVENDA=:IDVENDA"),
+        chave);
+    if (!formaDasParcelas.isNull() && formaDasParcelas.toInt() != formaPagto) {
+        const TCondicaoPagamento daquela = LerCondicao(formaDasParcelas.toInt());
+        condicao.Acrescimo = daquela.Acrescimo;
+        condicao.Desconto = daquela.Desconto;
+    }
+    return condicao;
+}
+
 int TGeracaoParcelas::Quantidade(int venda) {
     return ConexaoSessao()
         .QueryValue(QStringLiteral("SELECT COUNT(*) FROM FIN_CTARECEBER WHERE EMPRESA=:EMPRESA AND "
@@ -278,30 +316,18 @@ bool TGeracaoParcelas::Aberta(int venda) {
 
 QString TGeracaoParcelas::ConferirTotal(int venda) {
     const ResultSet rs = ConexaoSessao().Query(
-        QStringLiteral("SELECT V.TOTAL_NF, COALESCE(MAX(P.FORMA_PAGTO), V.FORMAPAGTO, 0), COUNT(P.CODIGO), "
-                       "COALESCE(SUM(P.VALOR), 0) FROM VENDAS V LEFT JOIN FIN_CTARECEBER P ON "
-                       "P.EMPRESA=V.EMPRESA AND P.IDVENDA=V.CODIGO WHERE V.CODIGO=:CODIGO AND "
-                       "V.EMPRESA=:EMPRESA GROUP BY V.TOTAL_NF, V.FORMAPAGTO"),
+        QStringLiteral(
+            "SELECT V.TOTAL_NF, COALESCE(V.FORMAPAGTO, 0), COUNT(P.CODIGO), COALESCE(SUM(P.VALOR), 0) "
+            "FROM VENDAS V LEFT JOIN FIN_CTARECEBER P ON P.EMPRESA=V.EMPRESA AND "
+            "P.IDVENDA=V.CODIGO WHERE V.CODIGO=:CODIGO AND V.EMPRESA=:EMPRESA GROUP BY V.TOTAL_NF, "
+            "V.FORMAPAGTO"),
         {{QStringLiteral("CODIGO"), venda}, {QStringLiteral("EMPRESA"), EmpresaSessao()}});
     if (rs.Linhas.empty()) return {};
     const auto& l = rs.Linhas.front();
     const int quantidade = l[2].toInt();
     if (quantidade == 0) return {};
-    // As the split made them: the total with the surcharge and discount they were split by (kept with them;
-    // the last split's when some were kept and the rest split again), the remainder of the cents on the last
-    // one. Rows split before those were kept: the form's as it is now, which is all they say.
-    TCondicaoPagamento condicao = LerCondicao(l[1].toInt());
-    const ResultSet geracao = ConexaoSessao().Query(
-        QStringLiteral("SELECT FIRST 1 GERACAO_ACRESCIMO, COALESCE(GERACAO_DESCONTO, 0) FROM FIN_CTARECEBER "
-                       "WHERE EMPRESA=:EMPRESA AND IDVENDA=:IDVENDA AND GERACAO_ACRESCIMO IS NOT NULL "
-                       "ORDER BY CODIGO DESC"),
-        {{QStringLiteral("EMPRESA"), EmpresaSessao()}, {QStringLiteral("IDVENDA"), venda}});
-    if (!geracao.Linhas.empty()) {
-        condicao.Acrescimo = Moeda(geracao.Linhas[0][0]);
-        condicao.Desconto = Moeda(geracao.Linhas[0][1]);
-    }
-    const TDivisao divisao = Dividir(ValorAParcelar(Moeda(l[0]), condicao), quantidade);
-    const Currency esperado = divisao.Parcela * quantidade + divisao.Centavos;
+    const Currency esperado =
+        TotalDasParcelas(ValorAParcelar(Moeda(l[0]), CondicaoDaVenda(venda, l[1].toInt())), quantidade);
     const Currency soma = Moeda(l[3]);
     if (soma == esperado) return {};
     const QString quitadas = AvisoQuitadas(venda);
@@ -383,7 +409,7 @@ bool TGeracaoParcelas::Gerar(int venda, Currency valor, int notaFiscal) {
         MensagemAlerta(QStringLiteral("Fatura já existe"));
         return false;
     }
-    const Currency jaParcelado = Moeda(existentes.Linhas[0][2]);
+    const TParcelasMantidas mantidas{quantidade, Moeda(existentes.Linhas[0][2])};
     const int anteriores = existentes.Linhas[0][3].toInt();
     if (forma <= 0) {
         MensagemAlerta(QStringLiteral("É necessário informar a forma de pagamento"));
@@ -393,14 +419,16 @@ bool TGeracaoParcelas::Gerar(int venda, Currency valor, int notaFiscal) {
         MensagemAlerta(QStringLiteral("É necessário informar um cliente"));
         return false;
     }
-    const TCondicaoPagamento condicao = LerCondicao(forma);
-    const TCalculoParcelas calculo = CalcularParcelas(valor, condicao, emissao, jaParcelado);
-    if (quantidade > 0 && calculo.TotalNota.RoundABNT(2) <= Currency()) {
+    // Split again, the rest is split at the surcharge and discount the kept ones were split with.
+    const TCondicaoPagamento condicao = CondicaoDaVenda(venda, forma);
+    const TCalculoParcelas calculo = CalcularParcelas(valor, condicao, emissao, mantidas);
+    if (quantidade > 0 && !condicao.Dias.isEmpty() && calculo.TotalNota <= Currency()) {
         MensagemAlerta(
-            QStringLiteral("As parcelas que ficaram somam %1, e o valor a parcelar da venda é %2: não "
-                           "há o que parcelar além delas.")
-                .arg(Formatos::Dinheiro(jaParcelado),
-                     Formatos::Dinheiro(ValorAParcelar(valor, condicao).RoundABNT(2))));
+            QStringLiteral("As parcelas que ficaram somam %1, e o valor a parcelar da venda é %2: "
+                           "não há o que parcelar além delas.")
+                .arg(Formatos::Dinheiro(mantidas.Soma),
+                     Formatos::Dinheiro(TotalDasParcelas(ValorAParcelar(valor, condicao),
+                                                         int(quantidade + condicao.Dias.size())))));
         return false;
     }
     if (!calculo.Recusa.isEmpty()) {

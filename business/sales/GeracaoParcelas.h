@@ -43,8 +43,20 @@ struct TCalculoParcelas {
 };
 
 // The amount with the payment form's surcharge, then its discount, to four decimals (a negative amount
-// counts as zero): what the instalments split and must add up to.
+// counts as zero): what the instalments split.
 Currency ValorAParcelar(Currency valor, const TCondicaoPagamento& condicao);
+
+// What `quantidade` instalments split from `valorAParcelar` (ValorAParcelar) add up to: the common instalment
+// rounded to cents times the count, plus the rounded remainder the last one gets. The one measure of what a
+// sale's instalments bill: the split, the add-up check and the notice after "Excluir Parcelas" all take it,
+// with the count of all the sale's instalments, those kept included.
+Currency TotalDasParcelas(Currency valorAParcelar, int quantidade);
+
+// Instalments of the sale that stay when the others are split again (the customer's or a bank's).
+struct TParcelasMantidas {
+    int Quantidade = 0;
+    Currency Soma;
+};
 
 // Due date of a term: issue date plus days, moved to the fixed day of that month when there is one; a
 // day past the month's end falls on its last day.
@@ -52,10 +64,11 @@ QDate VencimentoParcela(const QDate& emissao, int dias, int diaVencimento);
 
 // The instalment rule: surcharge then discount on the amount (four decimals), the common instalment
 // rounded to cents (ABNT), the remainder on the last one; refused below one term or below the minimum.
-// With `jaParcelado`, what instalments kept already bill of it is taken off the amount after surcharge and
-// discount, and only the rest is split.
+// With instalments kept, only the rest is split: what the kept and the new ones together add up to
+// (TotalDasParcelas over both counts) less what the kept bill, so that the whole is what a split of the
+// amount in that many instalments makes.
 TCalculoParcelas CalcularParcelas(Currency valor, const TCondicaoPagamento& condicao, const QDate& emissao,
-                                  Currency jaParcelado = Currency());
+                                  const TParcelasMantidas& mantidas = {});
 
 // An instalment's value typed in place, checked before it is saved: above zero, and not changed on an
 // instalment already settled (its payment was for the old value). Raises with the reason.
@@ -85,6 +98,10 @@ QString DescreverTituloRetido(const TTituloRetido& titulo);
 class TGeracaoParcelas {
 public:
     static TCondicaoPagamento LerCondicao(int formaPagto);
+    // The payment form `formaPagto` as the sale's instalments are split and judged by: its terms, with the
+    // surcharge and discount the sale's instalments were split with (the last split's; on rows split before
+    // those were kept, their own form's as it is now), or the form's own when the sale has none.
+    static TCondicaoPagamento CondicaoDaVenda(int venda, int formaPagto);
 
     // Generates the sale's instalments for the amount: every refusal is a warning and writes nothing;
     // the rows are written in one transaction and carry the invoice number given. Instalments kept by
@@ -107,9 +124,9 @@ public:
     // Whether the sale is still to be concluded (open, neither cancelled nor voided): its conclusion takes
     // the instalments as they are then.
     static bool Aberta(int venda);
-    // Empty when the sale has no instalments or they add up to what its total as stored now splits to (with
-    // the surcharge and discount of the payment form they were split by); otherwise the refusal, naming the
-    // difference and how to set them right.
+    // Empty when the sale has no instalments or they add up to what its total as stored now splits to in
+    // as many instalments (TotalDasParcelas, CondicaoDaVenda); otherwise the refusal, naming the difference
+    // and how to set them right.
     static QString ConferirTotal(int venda);
     // The sale's settled instalments named, with where their settlement is reversed before they can be
     // deleted; empty when none is settled.

@@ -62,6 +62,43 @@ TEST(RegraDeParcelas, RecusasSemPrazoEAbaixoDaMinima) {
     EXPECT_TRUE(r.Recusa.contains(QStringLiteral("Parcela do cliente.......: R$ 33,33")));
 }
 
+// The rest split beside instalments kept makes, with them, what the add-up check takes a sale of that many
+// instalments to bill, over every total from 10,00 to 1.000,00 at a surcharge or discount that leaves half
+// a cent (a sale of 101,50 at +3 % splits 104,545). The first of two instalments is kept, and the rest is
+// split again in two, at the same total and after a unit of 1,50 was added.
+TEST(RegraDeParcelas, RestanteComAsMantidasSomaOQueAConferenciaEspera) {
+    const struct {
+        const char* acrescimo;
+        const char* desconto;
+    } formas[] = {{"3", "0"}, {"5", "0"}, {"0", "2.5"}};
+    for (const auto& f : formas) {
+        TCondicaoPagamento condicao;
+        condicao.Dias = {30, 60};
+        condicao.Acrescimo = C(f.acrescimo);
+        condicao.Desconto = C(f.desconto);
+        int recusadas = 0;
+        for (int centavos = 1000; centavos <= 100000; ++centavos) {
+            const Currency total = Currency(centavos) / 100;
+            for (const Currency acrescido : {Currency(), C("1.5")}) {
+                const TCalculoParcelas antes = CalcularParcelas(total, condicao, QDate(2024, 5, 20));
+                const TParcelasMantidas mantidas{1, antes.Parcelas[0].Valor};
+                const TCalculoParcelas resto =
+                    CalcularParcelas(total + acrescido, condicao, QDate(2024, 5, 20), mantidas);
+                Currency soma = mantidas.Soma;
+                for (const TParcela& p : resto.Parcelas)
+                    soma += p.Valor;
+                if (soma != TotalDasParcelas(ValorAParcelar(total + acrescido, condicao), 3) &&
+                    ++recusadas <= 3)
+                    ADD_FAILURE() << f.acrescimo << "/" << f.desconto << " "
+                                  << total.ToString(2).toStdString() << "+"
+                                  << acrescido.ToString(2).toStdString() << ": "
+                                  << soma.ToString(2).toStdString();
+            }
+        }
+        EXPECT_EQ(recusadas, 0) << f.acrescimo << "/" << f.desconto;
+    }
+}
+
 TEST(RegraDeParcelas, Vencimentos) {
     struct {
         QDate emissao;
@@ -404,6 +441,95 @@ TEST_F(GeracaoParcelas, ParcelasJulgadasPeloAcrescimoComQueForamGeradas) {
     EXPECT_TRUE(TGeracaoParcelas::ConferirTotal(500).startsWith(
         QStringLiteral("As parcelas somam R$ 64,89, mas o valor a parcelar é R$ 66,15: faltam R$ 1,26")))
         << TGeracaoParcelas::ConferirTotal(500).toStdString();
+}
+
+// One rule for what is left to split: with an instalment the bank holds kept, the notice after "Excluir
+// Parcelas" names what "Gerar Parcelas" then splits, and the sale adds up and concludes. Amounts whose
+// surcharge or discount leaves half a cent had the rest split to one cent less than the check asked, and
+// an express sale (its values read-only, its delete refused over the printed boleto) could not be concluded.
+TEST_F(GeracaoParcelas, RestanteParceladoPassaNaConferenciaEConclui) {
+    const struct {
+        const char *acrescimo, *desconto, *antes, *depois;
+        const char* aviso; // "total - mantida = resto"
+        QStringList novas;
+    } casos[] = {
+        {"3",
+         "0",
+         "100",
+         "101.5",
+         "R$ 104,55 - R$ 51,50 = R$ 53,05",
+         {QStringLiteral("26.52"), QStringLiteral("26.53")}},
+        {"3",
+         "0",
+         "10.5",
+         "10.5",
+         "R$ 10,82 - R$ 5,41 = R$ 5,41",
+         {QStringLiteral("2.70"), QStringLiteral("2.71")}},
+        {"0",
+         "2.5",
+         "100.2",
+         "100.2",
+         "R$ 97,70 - R$ 48,85 = R$ 48,85",
+         {QStringLiteral("24.42"), QStringLiteral("24.43")}},
+    };
+    Prazos({30, 60});
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.aviso);
+        Params p;
+        p.ParamByName(QStringLiteral("ACRESCIMO")).SetAsCurrency(C(c.acrescimo));
+        p.ParamByName(QStringLiteral("DESCONTO")).SetAsCurrency(C(c.desconto));
+        Con().ExecSQL(QStringLiteral("UPDATE CAD_FORMAPAGTO SET ACRESCIMO = :ACRESCIMO, DESCONTO = :DESCONTO "
+                                     "WHERE CODIGO = 9"),
+                      p);
+        Params total;
+        total.ParamByName(QStringLiteral("T")).SetAsCurrency(C(c.antes));
+        Con().ExecSQL(QStringLiteral("DELETE FROM FIN_CTARECEBER WHERE IDVENDA = 500"));
+        Con().ExecSQL(QStringLiteral("UPDATE VENDAS SET STATUS = 'N', TOTAL_NF = :T WHERE CODIGO = 500"),
+                      total);
+        ASSERT_TRUE(TGeracaoParcelas::Gerar(500, C(c.antes)));
+        Con().ExecSQL(QStringLiteral(
+            "UPDATE FIN_CTARECEBER SET GERARBOLETO = 'S', NOSSONUMERO = '5' WHERE DOCUMENTO = '500/001'"));
+        total.ParamByName(QStringLiteral("T")).SetAsCurrency(C(c.depois));
+        Con().ExecSQL(QStringLiteral("UPDATE VENDAS SET TOTAL_NF = :T WHERE CODIGO = 500"), total);
+
+        mensagens->Mensagens.clear();
+        mensagens->Respostas = {true};
+        ASSERT_TRUE(TGeracaoParcelas::Excluir(500, true));
+        EXPECT_TRUE(mensagens->Mensagens.last().texto.contains(QString::fromUtf8(c.aviso)))
+            << mensagens->Mensagens.last().texto.toStdString();
+        ASSERT_TRUE(TGeracaoParcelas::Gerar(500, C(c.depois)));
+        const QStringList parcelas = Parcelas();
+        ASSERT_EQ(parcelas.size(), 3);
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ(parcelas[i + 1].section(QLatin1Char(' '), 2, 2), c.novas[i]);
+        EXPECT_EQ(TGeracaoParcelas::ConferirTotal(500), QString());
+        mensagens->Respostas = {true};
+        EXPECT_TRUE(TVendaExpressa::FecharVenda(500)) << mensagens->Textos().join('|').toStdString();
+    }
+}
+
+// Instalments all printed at +3 % stay as they are once the form goes to +5 %: "Excluir Parcelas" says there
+// is nothing left to split, and "Gerar Parcelas" (F3 on the invoice's dialog too) splits nothing. It had
+// billed three titles of 0,42 beyond the invoice, at the form's surcharge of today.
+TEST_F(GeracaoParcelas, NadaParceladoAlemDasMantidasQuandoAFormaMuda) {
+    Prazos({30, 60, 90});
+    Con().ExecSQL(QStringLiteral("UPDATE CAD_FORMAPAGTO SET ACRESCIMO = 3 WHERE CODIGO = 9"));
+    Con().ExecSQL(QStringLiteral("UPDATE VENDAS SET TOTAL_NF = 63 WHERE CODIGO = 500"));
+    ASSERT_TRUE(TGeracaoParcelas::Gerar(500, 63));
+    Con().ExecSQL(QStringLiteral("UPDATE FIN_CTARECEBER SET GERARBOLETO = 'S' WHERE IDVENDA = 500"));
+    Con().ExecSQL(QStringLiteral("UPDATE CAD_FORMAPAGTO SET ACRESCIMO = 5 WHERE CODIGO = 9"));
+    const QString nada = QStringLiteral("R$ 64,89, e o valor a parcelar da venda é R$ 64,89: não há o que "
+                                        "parcelar além delas.");
+    EXPECT_EQ(TGeracaoParcelas::ConferirTotal(500), QString());
+    EXPECT_FALSE(TGeracaoParcelas::Excluir(500, true));
+    EXPECT_TRUE(mensagens->Mensagens.last().texto.contains(QStringLiteral("Elas somam ") + nada))
+        << mensagens->Mensagens.last().texto.toStdString();
+    // The sale concluded with its invoice: the invoice's dialog splits with the invoice number.
+    Con().ExecSQL(QStringLiteral("UPDATE VENDAS SET STATUS = 'S' WHERE CODIGO = 500"));
+    EXPECT_FALSE(TGeracaoParcelas::Gerar(500, 63, 77));
+    EXPECT_EQ(mensagens->Mensagens.last().texto, QStringLiteral("As parcelas que ficaram somam ") + nada);
+    EXPECT_EQ(Parcelas().size(), 3);
+    EXPECT_EQ(TGeracaoParcelas::Soma(500), C("64.89"));
 }
 
 TEST_F(GeracaoParcelas, RecusasNaoGravamNada) {
