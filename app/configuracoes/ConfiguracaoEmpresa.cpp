@@ -196,10 +196,10 @@ TResumoCertificado TConfiguracaoEmpresa::LerCertificado(const QString& arquivo,
 }
 
 void TConfiguracaoEmpresa::DefinirImagem(const QString& coluna, const QString& arquivo) {
+    // Not posted: a post would write every value typed with the picture (the NF-e counter included), out of
+    // the reach of "Cancelar e Sair".
     EditarSeNecessario();
     FParametros->FieldByName(coluna).SetAsString(arquivo);
-    FParametros->Post();
-    Abrir(FEmpresa);
 }
 
 bool TConfiguracaoEmpresa::FecharEncerra() const {

@@ -70,7 +70,8 @@ public:
     // Loads the A1 file with its password as typed (or the stored one when none is typed).
     TResumoCertificado LerCertificado(const QString& arquivo, const QString& senhaDigitada) const;
 
-    // Picture columns INF_IMGPRINCIPAL / INF_IMGIMPRIMIR: stores (or clears) and posts.
+    // Picture columns INF_IMGPRINCIPAL / INF_IMGIMPRIMIR: the file chosen (or none) goes into the row as
+    // typed, written with the rest by Gravar and dropped with it by Cancelar.
     void DefinirImagem(const QString& coluna, const QString& arquivo);
 
     // The screen closes: true when the program must end (no row, or the first run got its row).

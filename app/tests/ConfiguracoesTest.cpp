@@ -378,25 +378,82 @@ TEST_F(Configuracoes, CertificadoA1MostraTitularCNPJEValidadeOuOMotivo) {
     EXPECT_TRUE(tela->Edit(QStringLiteral("NFE_CERTIFICADO_NUMSERIE"))->text().isEmpty());
 }
 
+// A logo chosen shows at once and is written by "Gravar e Sair" with the rest; a double click clears it the
+// same way.
 TEST_F(Configuracoes, LogotiposGravamELimpamComDuploClique) {
     const QString imagem = instalacao.Raiz() + QStringLiteral("/logo.png");
     QImage(8, 8, QImage::Format_RGB32).save(imagem);
+    const auto logoNFe = [&] {
+        return Valor(QStringLiteral("SELECT INF_IMGIMPRIMIR FROM CONFIG_PARAMETROS WHERE EMPRESA=1"))
+            .toString();
+    };
     auto tela = Tela();
     tela->DefinirLogo(QStringLiteral("INF_IMGIMPRIMIR"), imagem);
     tela->DefinirLogo(QStringLiteral("INF_IMGPRINCIPAL"), imagem);
-    EXPECT_EQ(
-        Valor(QStringLiteral("SELECT INF_IMGIMPRIMIR FROM CONFIG_PARAMETROS WHERE EMPRESA=1")).toString(),
-        imagem);
     EXPECT_FALSE(tela->imgNFe->pixmap().isNull());
+    EXPECT_FALSE(tela->imgPrincipal->pixmap().isNull());
     ASSERT_EQ(duplo->Mensagens.size(), 1); // only the main picture announces the next start
     EXPECT_TRUE(duplo->Mensagens[0].texto.startsWith(QStringLiteral("Proxima vez que abrir o sistema")));
+    EXPECT_TRUE(logoNFe().isEmpty());
+    tela->btnGravar->click();
+    EXPECT_EQ(logoNFe(), imagem);
+    EXPECT_EQ(
+        Valor(QStringLiteral("SELECT INF_IMGPRINCIPAL FROM CONFIG_PARAMETROS WHERE EMPRESA=1")).toString(),
+        imagem);
 
-    QTest::mouseDClick(tela->imgNFe, Qt::LeftButton);
-    EXPECT_TRUE(Valor(QStringLiteral("SELECT INF_IMGIMPRIMIR FROM CONFIG_PARAMETROS WHERE EMPRESA=1"))
-                    .toString()
-                    .isEmpty());
-    EXPECT_TRUE(tela->imgNFe->pixmap().isNull());
-    EXPECT_FALSE(tela->imgPrincipal->pixmap().isNull());
+    auto outra = Tela();
+    EXPECT_FALSE(outra->imgNFe->pixmap().isNull());
+    QTest::mouseDClick(outra->imgNFe, Qt::LeftButton);
+    EXPECT_TRUE(outra->imgNFe->pixmap().isNull());
+    EXPECT_FALSE(outra->imgPrincipal->pixmap().isNull());
+    EXPECT_EQ(logoNFe(), imagem);
+    outra->btnGravar->click();
+    EXPECT_TRUE(logoNFe().isEmpty());
+}
+
+// Choosing the NF-e logo, or clearing it with a double click, writes nothing typed before it ("Complemento",
+// the NF-e counter): "Cancelar e Sair" drops what was typed and the logo alike, and the stored row is as it
+// was.
+TEST_F(Configuracoes, LogotipoEscolhidoOuLimpoNaoGravaOQueFoiDigitado) {
+    const QString imagem = instalacao.Raiz() + QStringLiteral("/logo.png");
+    QImage(8, 8, QImage::Format_RGB32).save(imagem);
+    Con().ExecSQL(QStringLiteral("UPDATE CONFIG_PARAMETROS SET INF_IMGIMPRIMIR=NULL WHERE EMPRESA=1"));
+    const auto linha = [&] {
+        const auto l = Con()
+                           .Query(QStringLiteral("SELECT COMPLEMENTO, NFE_SEQUENCIA, INF_IMGIMPRIMIR FROM "
+                                                 "CONFIG_PARAMETROS WHERE EMPRESA=1"),
+                                  {})
+                           .Linhas.front();
+        return QStringList{l[0].toString(), l[1].toString(), l[2].toString()};
+    };
+    const struct {
+        const char* caso;
+        const char* coluna;
+        const char* digitado;
+        bool limpar;
+    } casos[] = {
+        {"logotipo escolhido", "COMPLEMENTO", "SALA 9", false},
+        {"logotipo limpo", "NFE_SEQUENCIA", "500", true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        if (c.limpar)
+            Con().ExecSQL(QStringLiteral("UPDATE CONFIG_PARAMETROS SET INF_IMGIMPRIMIR=:L WHERE EMPRESA=1"),
+                          {{QStringLiteral("L"), imagem}});
+        const QStringList antes = linha();
+        auto tela = Tela();
+        Digitar(tela->Edit(QLatin1String(c.coluna)), QLatin1String(c.digitado));
+        if (c.limpar)
+            QTest::mouseDClick(tela->imgNFe, Qt::LeftButton);
+        else
+            tela->DefinirLogo(QStringLiteral("INF_IMGIMPRIMIR"), imagem);
+        EXPECT_EQ(tela->imgNFe->pixmap().isNull(), c.limpar);
+        EXPECT_EQ(linha(), antes);
+        tela->btnCancelar->click();
+        EXPECT_FALSE(tela->isVisible());
+        EXPECT_EQ(linha(), antes);
+    }
+    EXPECT_TRUE(duplo->Mensagens.isEmpty()) << duplo->Textos().join(QLatin1Char('|')).toStdString();
 }
 
 // First run end to end: the settings screen alone, saving and closing ends the program, and the next

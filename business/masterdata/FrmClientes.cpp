@@ -368,18 +368,26 @@ void TFrmClientes::AdicionarFoto(const QString& arquivo) {
     QPixmap teste;
     if (!teste.loadFromData(bytes))
         throw EVeloraErro(QStringLiteral("O arquivo %1 não é uma imagem.").arg(arquivo));
-    if (db->State() == DatasetState::Browse) db->Edit();
-    db->FieldByName(QStringLiteral("FOTO")).SetAsBytes(bytes);
-    FrmFrameBotoes1->SpbSalvarClick();
-    MostrarFoto();
+    DefinirFoto(bytes);
 }
 
 void TFrmClientes::LimparFoto() {
     if (db->FieldByName(cCODIGO).AsInteger() <= 0) return;
     if (!MensagemConfirmacao(QStringLiteral("Deseja limpar a foto do(a) cliente?"))) return;
-    if (db->State() == DatasetState::Browse) db->Edit();
-    db->FieldByName(QStringLiteral("FOTO")).Clear();
-    FrmFrameBotoes1->SpbSalvarClick();
+    DefinirFoto({});
+}
+
+void TFrmClientes::DefinirFoto(const QByteArray& bytes) {
+    // The photo alone is saved at once; one chosen while the customer is being changed stays with what was
+    // typed, for Gravar to write and Cancelar to drop, as saving it would write all of it.
+    const bool soAFoto = !Editando();
+    if (soAFoto) db->Edit();
+    Field& foto = db->FieldByName(QStringLiteral("FOTO"));
+    if (bytes.isEmpty())
+        foto.Clear();
+    else
+        foto.SetAsBytes(bytes);
+    if (soAFoto) FrmFrameBotoes1->SpbSalvarClick();
     MostrarFoto();
 }
 

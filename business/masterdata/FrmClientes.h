@@ -3,6 +3,8 @@
 #include "BuscaCEP.h"
 #include "business/parceiros/FrmRegistro.h"
 
+#include <QByteArray>
+
 class QLabel;
 class QPushButton;
 class QTextEdit;
@@ -57,6 +59,8 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    // FOTO set to the picture's bytes (none: cleared).
+    void DefinirFoto(const QByteArray& bytes);
     void MostrarFoto();
     // A seller chosen while editing brings its region.
     void VendedorMudou(int campo);

@@ -166,6 +166,58 @@ TEST_F(Negocio, ClienteComDocumentosNaoEExcluido) {
     EXPECT_TRUE(duplo->Mensagens[0].pergunta);
 }
 
+// A photo added or cleared while the customer's other fields are being changed writes none of them: Cancelar
+// drops the photo with what was typed, Gravar writes both. Added while only shown, it is saved at once.
+TEST_F(Negocio, FotoEscolhidaNaEdicaoNaoGravaOQueFoiDigitado) {
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("foto.png"));
+    QImage imagem(8, 8, QImage::Format_RGB32);
+    imagem.fill(Qt::red);
+    ASSERT_TRUE(imagem.save(arquivo, "PNG"));
+    const auto gravado = [&] {
+        const auto l = Con()
+                           .Query(QStringLiteral("SELECT NOME, FOTO FROM CAD_CLIENTES WHERE CODIGO=4"), {})
+                           .Linhas.front();
+        return QStringList{l[0].toString(), l[1].toByteArray().isEmpty() ? QStringLiteral("sem foto")
+                                                                         : QStringLiteral("com foto")};
+    };
+    const QString nome = QStringLiteral("MATERIAIS MINAS GERAIS EIRELI");
+    auto tela = Clientes("J");
+    tela->Abrir(4);
+    const struct {
+        const char* caso;
+        bool limpar, gravar;
+        QStringList depois;
+    } casos[] = {
+        {"adicionada e cancelada", false, false, {nome, QStringLiteral("sem foto")}},
+        {"adicionada e gravada", false, true, {QStringLiteral("MINAS NOVA"), QStringLiteral("com foto")}},
+        {"limpa e cancelada", true, false, {QStringLiteral("MINAS NOVA"), QStringLiteral("com foto")}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const QStringList antes = gravado();
+        tela->FrmFrameBotoes1->SpbEditar->click();
+        Digitar(tela->EditNome, QStringLiteral("MINAS NOVA"));
+        duplo->Respostas = {true};
+        if (c.limpar)
+            tela->LimparFoto();
+        else
+            tela->AdicionarFoto(arquivo);
+        EXPECT_EQ(tela->lblFoto->pixmap().isNull(), c.limpar);
+        EXPECT_EQ(tela->db->State(), DatasetState::Edit);
+        EXPECT_EQ(gravado(), antes);
+        (c.gravar ? tela->FrmFrameBotoes1->SpbSalvar : tela->FrmFrameBotoes1->SpbCancelar)->click();
+        EXPECT_EQ(gravado(), c.depois);
+        EXPECT_EQ(tela->lblFoto->pixmap().isNull(), c.depois[1] == QLatin1String("sem foto"));
+    }
+
+    // Shown only: the photo cleared is written alone, the name as stored.
+    duplo->Respostas = {true};
+    tela->LimparFoto();
+    EXPECT_EQ(tela->db->State(), DatasetState::Browse);
+    EXPECT_EQ(gravado(), (QStringList{QStringLiteral("MINAS NOVA"), QStringLiteral("sem foto")}));
+}
+
 // A birth date typed key by key, as a user types it into the mask, is saved whole; a wrong one gives one
 // message naming the field by its caption and the record stays in edit, nothing written.
 TEST_F(Negocio, DataDeNascimentoDigitadaTeclaATecla) {

@@ -220,3 +220,70 @@ TEST_F(Plano, ClasseExcluidaLevaALinhaDigitada) {
     EXPECT_TRUE(duplo->Mensagens.isEmpty()) << duplo->Textos().join(u'\n').toStdString();
     EXPECT_NE(f.db_Planos->State(), DatasetState::Insert);
 }
+
+// "Excluir" on a class shown in "Editar" makes another class current: its grid shows that class's own plan
+// rows (not the deleted class's, nor none), and a row of it edited there is saved, not refused as changed by
+// another user. Both ways: a class with a row of its own, and an empty class.
+TEST_F(Plano, ClasseExcluidaDaLugarAsLinhasDaClasseAtual) {
+    const struct {
+        const char* classe;
+        bool comLinha;
+    } casos[] = {{"7", true}, {"8", false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.classe);
+        const QString excluida = QString::fromLatin1(c.classe);
+        Con().ExecSQL(QStringLiteral("INSERT INTO PLANO_CONTAS_CLASSE (CODIGO, TIPO, DESCRICAO) VALUES "
+                                     "(:C, 'DEBITO', 'CLASSE NOVA')"),
+                      {{QStringLiteral("C"), excluida}});
+        if (c.comLinha)
+            Con().ExecSQL(
+                QStringLiteral("INSERT INTO PLANO_CONTAS_DETALHES (CODIGO, CODIGO_PLANO, NOME, TIPO) "
+                               "VALUES (:C, :P, 'LINHA NOVA', 'DEBITO')"),
+                {{QStringLiteral("C"), excluida}, {QStringLiteral("P"), excluida + QStringLiteral(".01")}});
+        TFrmPlanoContas f(&tela);
+        f.resize(1100, 700);
+        f.show();
+        ASSERT_TRUE(f.db_Classes->Locate(QStringLiteral("CODIGO"), excluida));
+        f.cxGridDblClick();
+        ASSERT_EQ(f.db_Planos->RecordCount(), c.comLinha ? 1 : 0);
+        duplo->Respostas = {true};
+        f.FrmFrameBotoes1->SpbExcluir->click();
+        ASSERT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM PLANO_CONTAS_CLASSE WHERE CODIGO=:C"),
+                         {{QStringLiteral("C"), excluida}}),
+                  0);
+
+        const QString classe = f.db_Classes->FieldByName(QStringLiteral("CODIGO")).AsString();
+        ASSERT_NE(classe, excluida);
+        QStringList proprias, mostradas;
+        for (const auto& l :
+             Con()
+                 .Query(QStringLiteral("SELECT CODIGO_PLANO FROM PLANO_CONTAS_DETALHES WHERE CODIGO=:C "
+                                       "ORDER BY CODIGO_PLANO"),
+                        {{QStringLiteral("C"), classe}})
+                 .Linhas)
+            proprias << l[0].toString();
+        for (int linha = 0; linha < f.db_Planos->RecordCount(); ++linha)
+            mostradas << f.cxGridPlanos->model()->index(linha, 0).data().toString();
+        ASSERT_FALSE(proprias.isEmpty());
+        EXPECT_EQ(mostradas, proprias);
+
+        // The first row's name typed into the grid, and Gravar.
+        duplo->Mensagens.clear();
+        TDBGrade* g = f.cxGridPlanos;
+        g->setFocus();
+        const QModelIndex nome = g->model()->index(0, 1);
+        g->setCurrentIndex(nome);
+        g->edit(nome);
+        ASSERT_NE(Editor(), nullptr);
+        Editor()->selectAll();
+        QTest::keyClicks(Editor(), QStringLiteral("alterada apos excluir ") + excluida);
+        f.SpbSalvarClick();
+        EXPECT_TRUE(duplo->Mensagens.isEmpty()) << duplo->Textos().join(u'\n').toStdString();
+        EXPECT_EQ(Valor(QStringLiteral("SELECT NOME FROM PLANO_CONTAS_DETALHES WHERE CODIGO=:C AND "
+                                       "CODIGO_PLANO=:P"),
+                        {{QStringLiteral("C"), classe}, {QStringLiteral("P"), proprias.first()}})
+                      .toString(),
+                  QStringLiteral("ALTERADA APOS EXCLUIR ") + excluida);
+        EXPECT_EQ(f.db_Planos->State(), DatasetState::Browse);
+    }
+}

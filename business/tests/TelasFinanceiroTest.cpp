@@ -228,6 +228,46 @@ TEST_F(Telas, ContaSemCorrentistaMantemOQueFoiDigitadoEBoletoNasceDaConta) {
         QStringLiteral("7777/FILIAL"));
 }
 
+// Account 3 deleted from its "Detalhes" page: account 1, now current, shows its own boleto settings, not
+// account 3's, and a carteira typed into them is saved by Gravar without the refusal of a changed record.
+TEST_F(Telas, ContaExcluidaDaLugarAoBoletoDaContaAtual) {
+    Con().ExecSQL(QStringLiteral(
+        "INSERT INTO FIN_CONTA_CORRENTE (CODIGO, EMPRESA, BANCO, AGENCIA, CTA_CORRENTE, NOME_CORRENTISTA) "
+        "VALUES (3, 1, 237, '0700', '77001', 'VELORA BRADESCO')"));
+    Con().ExecSQL(QStringLiteral(
+        "INSERT INTO FIN_CONTA_CORRENTE_BOLETO (CODIGO, BANCO, BANCONOME, AGENCIA, CEDENTECODIGO, CARTEIRA, "
+        "NOME_CEDENTE) VALUES (3, 237, 'BANCO BRADESCO S.A.', '0700', '77001', '77', 'VELORA BRADESCO')"));
+    std::unique_ptr<TFrmContaCorrente> conta(TFrmCrudSimples::Criar<TFrmContaCorrente>(&tela));
+    conta->show();
+    ASSERT_TRUE(conta->dbTabela->Locate(QStringLiteral("CODIGO"), 3));
+    conta->cxGridDadosDblClick();
+    ASSERT_EQ(conta->PageControl->currentWidget(), conta->tabDetalhe);
+    ASSERT_EQ(conta->dbBoleto->FieldByName(QStringLiteral("CARTEIRA")).AsString(), QStringLiteral("77"));
+
+    duplo->Respostas = {true};
+    conta->FrmFrameBotoes1->SpbExcluir->click();
+    ASSERT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM FIN_CONTA_CORRENTE WHERE CODIGO=3")), 0);
+    ASSERT_EQ(conta->dbTabela->FieldByName(QStringLiteral("CODIGO")).AsInteger(), 1);
+    EXPECT_EQ(conta->FContaAtual, 1);
+    EXPECT_EQ(conta->dbBoleto->FieldByName(QStringLiteral("CODIGO")).AsInteger(), 1);
+    EXPECT_EQ(conta->dbBoleto->FieldByName(QStringLiteral("BANCO")).AsInteger(), 1);
+    EXPECT_EQ(conta->dbBoleto->FieldByName(QStringLiteral("CARTEIRA")).AsString(), QStringLiteral("17"));
+
+    QLineEdit* carteira = conta->gbBoleto->findChild<QLineEdit*>(QStringLiteral("edtCARTEIRA"));
+    ASSERT_NE(carteira, nullptr);
+    EXPECT_EQ(carteira->text(), QStringLiteral("17"));
+    duplo->Mensagens.clear();
+    carteira->setFocus();
+    QTest::keyClick(carteira, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(carteira, QStringLiteral("18"));
+    conta->FrmFrameBotoes1->SpbSalvar->click();
+    EXPECT_TRUE(duplo->Mensagens.isEmpty()) << duplo->Textos().join(u'|').toStdString();
+    EXPECT_EQ(
+        Valor(QStringLiteral("SELECT CARTEIRA FROM FIN_CONTA_CORRENTE_BOLETO WHERE CODIGO=1")).toString(),
+        QStringLiteral("18"));
+    EXPECT_EQ(conta->dbBoleto->State(), DatasetState::Browse);
+}
+
 class ContaCorrenteDoisPostos : public TVendasDoisPostos {};
 
 // Seat b changes account 1's "Saldo Inicial" and, in the boleto group, the "Nosso número", while seat a's

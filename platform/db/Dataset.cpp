@@ -699,5 +699,8 @@ void Dataset::Delete() {
     FBof = FAtual == 0;
     emit DataChanged();
     Disparar(AfterDelete);
+    // The record after it (or before it, or none) is now current: what follows the current record hears of
+    // it as of any move, once AfterDelete has dropped what was typed under the one deleted.
+    emit Scrolled();
     Disparar(AfterScroll);
 }

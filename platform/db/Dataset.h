@@ -131,7 +131,7 @@ signals:
     void DataChanged();            // rows added, removed or reloaded
     void RecordChanged(int field); // a value of the current record changed (-1: all of them)
     void StateChanged();
-    void Scrolled();
+    void Scrolled();                            // another record is current: a move, or a delete
     void RowsFetched(int primeira, int ultima); // rows appended at the end by a fetch
 
 private:
