@@ -23,13 +23,9 @@ bool Editando(const Dataset& ds) {
     return ds.State() == DatasetState::Edit || ds.State() == DatasetState::Insert;
 }
 
-// The payables of a purchase are told apart by company, supplier (the carrier for freight), invoice
-// number, series and origin; the screen shows and deletes the same rows.
-const QString CondicaoPagar =
-    Q("FORNECEDOR=:IDFORNECEDOR AND NOTAFISCAL=:IDNOTAFISCAL AND COALESCE(SERIENF,'')=:IDSERIE AND "
-      "ORIGEM=:ORIGEM AND EMPRESA=:EMPRESA");
-
-const char* const ParametrosPagar[] = {"IDFORNECEDOR", "IDNOTAFISCAL", "IDSERIE", "EMPRESA"};
+// A purchase's payables and freight payable carry its code: another purchase of the same number, series
+// and carrier never shows them, and a correction of its header leaves none behind.
+const QString CondicaoPagar = Q("COMPRA=:IDCOMPRA AND EMPRESA=:EMPRESA");
 
 // The number and the series as the posted test compares them: integers (0 when not numeric) as text.
 QString ComoNumero(const QString& texto) {
@@ -49,14 +45,13 @@ TEntradaCompra::TEntradaCompra(QObject* parent) : QObject(parent) {
     QryEntradaItem->SetSQL(Q("SELECT * FROM COMPRAS_ITENS WHERE CODIGO=:IDCOMPRA ORDER BY ID"));
     QryCtaPagar = new Dataset(GConexao, this);
     QryCtaPagar->setObjectName(Q("QryCtaPagar"));
-    QryCtaPagar->SetSQL(Q("SELECT * FROM FIN_CTAPAGAR WHERE ") + CondicaoPagar +
-                        Q(" ORDER BY VENCIMENTO, CODIGO"));
-    QryCtaPagar->ParamByName(Q("ORIGEM")).SetAsString(Q("COMPRA"));
     QryFretePagar = new Dataset(GConexao, this);
     QryFretePagar->setObjectName(Q("QryFretePagar"));
-    QryFretePagar->SetSQL(Q("SELECT * FROM FIN_CTAPAGAR WHERE ") + CondicaoPagar +
-                          Q(" ORDER BY VENCIMENTO, CODIGO"));
-    QryFretePagar->ParamByName(Q("ORIGEM")).SetAsString(Q("FRETE"));
+    for (const auto& [ds, origem] : {std::pair{QryCtaPagar, "COMPRA"}, std::pair{QryFretePagar, "FRETE"}}) {
+        ds->SetSQL(Q("SELECT * FROM FIN_CTAPAGAR WHERE ") + CondicaoPagar +
+                   Q(" AND ORIGEM=:ORIGEM ORDER BY VENCIMENTO, CODIGO"));
+        ds->ParamByName(Q("ORIGEM")).SetAsString(QLatin1String(origem));
+    }
 
     QryEntrada->OnNewRecord = [this](Dataset& ds) {
         if (Forma != TFormaEntrada::Manual) return;
@@ -68,7 +63,13 @@ TEntradaCompra::TEntradaCompra(QObject* parent) : QObject(parent) {
         ds.FieldByName(Q("ATUALIZADO")).SetAsString(Q("N"));
     };
     QryEntrada->BeforePost = [this](Dataset&) { CabecalhoAntesDeGravar(); };
-    QryEntrada->AfterPost = [this](Dataset&) { AtualizarParametros(); };
+    QryEntrada->AfterPost = [this](Dataset&) {
+        AtualizarParametros();
+        // Read again: the database carries a correction of the supplier, carrier, number or series over to
+        // the purchase's payables.
+        for (Dataset* ds : {QryCtaPagar, QryFretePagar})
+            if (ds->Active() && ds->State() == DatasetState::Browse) ds->Refresh();
+    };
     QryEntradaItem->BeforePost = [this](Dataset& ds) { ItemAntesDeGravar(ds); };
     QryCtaPagar->BeforePost = [this](Dataset& ds) { PagarAntesDeGravar(ds, false); };
     QryFretePagar->BeforePost = [this](Dataset& ds) { PagarAntesDeGravar(ds, true); };
@@ -88,14 +89,10 @@ void TEntradaCompra::Ativar() {
 void TEntradaCompra::Desativar() {
     for (Dataset* ds : {QryEntrada, QryEntradaItem, QryCtaPagar, QryFretePagar})
         ds->Close();
-    for (Dataset* ds : {QryEntrada, QryEntradaItem})
+    for (Dataset* ds : {QryEntrada, QryEntradaItem, QryCtaPagar, QryFretePagar})
         ds->ParamByName(Q("IDCOMPRA")).SetAsInteger(0);
-    QryEntrada->ParamByName(Q("EMPRESA")).SetAsInteger(0);
-    for (Dataset* ds : {QryCtaPagar, QryFretePagar})
-        for (const char* nome : ParametrosPagar)
-            ds->ParamByName(Q(nome)).SetValue(
-                qstrcmp(nome, "IDNOTAFISCAL") == 0 || qstrcmp(nome, "IDSERIE") == 0 ? QVariant(Q("0"))
-                                                                                    : QVariant(0));
+    for (Dataset* ds : {QryEntrada, QryCtaPagar, QryFretePagar})
+        ds->ParamByName(Q("EMPRESA")).SetAsInteger(0);
 }
 
 void TEntradaCompra::NovaManual() {
@@ -159,17 +156,8 @@ void TEntradaCompra::AtualizarParametros() {
     const auto campo = [this](const char* nome) -> Field& { return QryEntrada->FieldByName(Q(nome)); };
     FornecedorRec.IDFornec = campo("FORNECEDOR").AsInteger();
     FornecedorRec.Transporta.IDTransp = campo("TRANSPORTADORA").AsInteger();
-    const int codigo = campo("CODIGO").AsInteger();
-    const QString nota = campo("NOTAFISCAL").AsString();
-    const QString serie = campo("SERIE").AsString();
-    QryEntrada->ParamByName(Q("IDCOMPRA")).SetAsInteger(codigo);
-    QryEntradaItem->ParamByName(Q("IDCOMPRA")).SetAsInteger(codigo);
-    QryCtaPagar->ParamByName(Q("IDFORNECEDOR")).SetAsInteger(FornecedorRec.IDFornec);
-    QryFretePagar->ParamByName(Q("IDFORNECEDOR")).SetAsInteger(FornecedorRec.Transporta.IDTransp);
-    for (Dataset* ds : {QryCtaPagar, QryFretePagar}) {
-        ds->ParamByName(Q("IDNOTAFISCAL")).SetAsString(nota);
-        ds->ParamByName(Q("IDSERIE")).SetAsString(serie);
-    }
+    for (Dataset* ds : {QryEntrada, QryEntradaItem, QryCtaPagar, QryFretePagar})
+        ds->ParamByName(Q("IDCOMPRA")).SetAsInteger(campo("CODIGO").AsInteger());
 }
 
 void TEntradaCompra::GravarCabecalhoPendente() {
@@ -197,15 +185,16 @@ void TEntradaCompra::ItemAntesDeGravar(Dataset& ds) {
 void TEntradaCompra::CabecalhoAntesDeGravar() {
     Dataset& h = *QryEntrada;
     if (h.State() != DatasetState::Edit) return;
-    // The supplier, carrier, number and series tell the purchase's payables: a paid one keeps those it was
-    // paid on, so they stay as read while one is paid; what else was typed stays for the next save.
+    // The purchase's payables carry its supplier, carrier, number and series, and a paid one keeps those it
+    // was paid on: they stay as read while one is paid (the database refuses it too, but only after the
+    // save); what else was typed stays for the next save.
     static const char* const chaves[] = {"FORNECEDOR", "TRANSPORTADORA", "NOTAFISCAL", "SERIE"};
     bool mudou = false;
     for (const char* c : chaves)
         mudou = mudou || h.FieldByName(Q(c)).Value() != h.ValorLido(Q(c));
     if (!mudou) return;
     const QString pagas = AvisoFaturasPagas(
-        JulgarFaturas(ParametrosFaturas(), false).Pagas,
+        JulgarFaturas(Faturas(), false).Pagas,
         Q("mudar o fornecedor, a transportadora, o número ou a série da nota desta compra"));
     if (pagas.isEmpty()) return;
     for (const char* c : chaves)
@@ -217,7 +206,7 @@ void TEntradaCompra::CabecalhoAntesDeGravar() {
 void TEntradaCompra::RecusarFaturaPaga(Dataset& ds, const QString& antesDe) {
     if (ds.IsEmpty() || ds.State() == DatasetState::Insert) return;
     // Judged as stored: another seat may have paid it since the screen read it.
-    const QString paga = AvisoFaturasPagas(JulgarFaturas({Fatura(ds)}, false).Pagas, antesDe);
+    const QString paga = AvisoFaturasPagas(JulgarFaturas(Fatura(ds), false).Pagas, antesDe);
     if (paga.isEmpty()) return;
     if (ds.State() == DatasetState::Edit) ds.Cancel();
     ds.Refresh();
@@ -230,6 +219,7 @@ void TEntradaCompra::PagarAntesDeGravar(Dataset& ds, bool frete) {
     RecusarFaturaPaga(ds, Q("mudá-la"));
     const QString nota = QryEntrada->FieldByName(Q("NOTAFISCAL")).AsString();
     ds.FieldByName(Q("EMPRESA")).SetAsInteger(EmpresaSessao());
+    ds.FieldByName(Q("COMPRA")).SetAsInteger(Codigo());
     ds.FieldByName(Q("FORNECEDOR"))
         .SetAsInteger(frete ? FornecedorRec.Transporta.IDTransp : FornecedorRec.IDFornec);
     ds.FieldByName(Q("NOTAFISCAL")).SetAsString(nota);
@@ -348,38 +338,27 @@ bool TEntradaCompra::RecusarBaixada(const QString& atualizado) {
     return true;
 }
 
-QList<Params> TEntradaCompra::ParametrosFaturas() const {
-    QList<Params> faturas;
-    for (const auto& [ds, origem] : {std::pair{QryCtaPagar, "COMPRA"}, std::pair{QryFretePagar, "FRETE"}}) {
-        Params p;
-        for (const char* nome : ParametrosPagar)
-            p.ParamByName(Q(nome)).SetValue(ds->ParamByName(Q(nome)).Value());
-        p.ParamByName(Q("ORIGEM")).SetAsString(QLatin1String(origem));
-        faturas << p;
-    }
-    return faturas;
+Params TEntradaCompra::Faturas() const {
+    return {{Q("IDCOMPRA"), Codigo()}, {Q("EMPRESA"), EmpresaSessao()}};
 }
 
 Params TEntradaCompra::Fatura(const Dataset& ds) {
     return {{Q("CODIGO"), ds.FieldByName(Q("CODIGO")).AsInteger()}, {Q("EMPRESA"), EmpresaSessao()}};
 }
 
-TEntradaCompra::TFaturasJulgadas TEntradaCompra::JulgarFaturas(const QList<Params>& faturas,
-                                                               bool travar) const {
+TEntradaCompra::TFaturasJulgadas TEntradaCompra::JulgarFaturas(const Params& faturas, bool travar) const {
     TFaturasJulgadas j;
-    for (const Params& p : faturas) {
-        // A purchase's payables by its parameters, one payable by its code.
-        const QString condicao =
-            p.FindParam(Q("CODIGO")) ? Q("CODIGO=:CODIGO AND EMPRESA=:EMPRESA") : CondicaoPagar;
-        // Another seat holds one, or changed it while this waited: judged below as it now stands.
-        if (travar && TravarLinhas(ConexaoSessao(), Q("FIN_CTAPAGAR"), condicao, p)) j.Travadas = false;
-        for (const auto& l : ConexaoSessao()
-                                 .Query(Q("SELECT DOCUMENTO FROM FIN_CTAPAGAR WHERE ") + condicao +
-                                            Q(" AND QUITADO IN ('S', 'SIM') ORDER BY VENCIMENTO, CODIGO"),
-                                        p)
-                                 .Linhas)
-            j.Pagas << l[0].toString().trimmed();
-    }
+    // A purchase's payables by its code, one payable by its own.
+    const QString condicao =
+        faturas.FindParam(Q("CODIGO")) ? Q("CODIGO=:CODIGO AND EMPRESA=:EMPRESA") : CondicaoPagar;
+    // Another seat holds one, or changed it while this waited: judged below as it now stands.
+    if (travar && TravarLinhas(ConexaoSessao(), Q("FIN_CTAPAGAR"), condicao, faturas)) j.Travadas = false;
+    for (const auto& l : ConexaoSessao()
+                             .Query(Q("SELECT DOCUMENTO FROM FIN_CTAPAGAR WHERE ") + condicao +
+                                        Q(" AND QUITADO IN ('S', 'SIM') ORDER BY VENCIMENTO, CODIGO"),
+                                    faturas)
+                             .Linhas)
+        j.Pagas << l[0].toString().trimmed();
     return j;
 }
 
@@ -406,7 +385,7 @@ bool TEntradaCompra::ExcluirFatura(Dataset& ds) {
         Transaction t(ConexaoSessao());
         // Held until the delete commits: a payment another seat makes meanwhile waits, and then finds the
         // payable gone; one made before is named.
-        const TFaturasJulgadas j = JulgarFaturas({Fatura(ds)}, true);
+        const TFaturasJulgadas j = JulgarFaturas(Fatura(ds), true);
         recusa = !j.Pagas.isEmpty() ? AvisoFaturasPagas(j.Pagas, Q("excluí-la"))
                  : !j.Travadas      ? AvisoFaturasEmUso(Q("ela não foi excluída"))
                                     : QString();
@@ -427,7 +406,7 @@ bool TEntradaCompra::Excluir() {
     // Read from the database, not the screen: another seat may have posted it or paid it meanwhile.
     if (RecusarBaixada(AtualizadoGravado(false))) return false;
     const QString antesDe = Q("excluir a compra");
-    if (const QString pagas = AvisoFaturasPagas(JulgarFaturas(ParametrosFaturas(), false).Pagas, antesDe);
+    if (const QString pagas = AvisoFaturasPagas(JulgarFaturas(Faturas(), false).Pagas, antesDe);
         !pagas.isEmpty()) {
         MensagemAviso(pagas);
         return false;
@@ -440,7 +419,7 @@ bool TEntradaCompra::Excluir() {
         // payment tried while the delete runs waits, and then finds the payable gone.
         const QString atualizado = AtualizadoGravado(true);
         const TFaturasJulgadas faturas =
-            atualizado.isEmpty() ? TFaturasJulgadas{} : JulgarFaturas(ParametrosFaturas(), true);
+            atualizado.isEmpty() ? TFaturasJulgadas{} : JulgarFaturas(Faturas(), true);
         const QString pagas = AvisoFaturasPagas(faturas.Pagas, antesDe);
         if (atualizado.isEmpty() || atualizado == Q("S") || atualizado == Q("SIM") || !pagas.isEmpty() ||
             !faturas.Travadas) {
@@ -456,9 +435,7 @@ bool TEntradaCompra::Excluir() {
         }
         for (Dataset* ds : {QryEntradaItem, QryCtaPagar, QryFretePagar})
             ds->Cancel();
-        for (const Params& p : ParametrosFaturas())
-            ConexaoSessao().ExecSQL(Q("DELETE FROM FIN_CTAPAGAR WHERE ") + CondicaoPagar, p);
-        ConexaoSessao().ExecSQL(Q("DELETE FROM COMPRAS_ITENS WHERE CODIGO=:C"), {{Q("C"), codigo}});
+        // Its items and its own payables go with it (their keys cascade); no other purchase's.
         ConexaoSessao().ExecSQL(Q("DELETE FROM COMPRAS WHERE CODIGO=:C AND EMPRESA=:E"),
                                 {{Q("C"), codigo}, {Q("E"), EmpresaSessao()}});
         t.Commit();

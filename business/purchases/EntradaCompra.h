@@ -4,9 +4,9 @@
 
 #include "platform/db/Params.h"
 
-#include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 class Dataset;
 
@@ -82,17 +82,17 @@ private:
     // The purchase's ATUALIZADO as stored now ("S" or "N"; empty when it is gone), its row held until the
     // transaction ends when `travar`.
     QString AtualizadoGravado(bool travar) const;
-    // The payables' parameters of the purchase's own and freight payables, as the screen shows them.
-    QList<Params> ParametrosFaturas() const;
+    // The parameters of the purchase's own payables and freight payables, by its code.
+    Params Faturas() const;
     // The parameters of the payable of the dataset's current row, by its code.
     static Params Fatura(const Dataset& ds);
     struct TFaturasJulgadas {
         QStringList Pagas;    // the documents of those paid as stored now
         bool Travadas = true; // false when another seat held one (or changed it while this waited)
     };
-    // The payables those parameters tell (ParametrosFaturas, or Fatura) as stored now; with `travar`, each
-    // is held until the transaction ends, before it is judged.
-    TFaturasJulgadas JulgarFaturas(const QList<Params>& faturas, bool travar) const;
+    // The payables those parameters tell (Faturas, or Fatura) as stored now; with `travar`, each is held
+    // until the transaction ends, before it is judged.
+    TFaturasJulgadas JulgarFaturas(const Params& faturas, bool travar) const;
     // The paid payables named, with where their payment is reversed before `antesDe`; empty when none.
     static QString AvisoFaturasPagas(const QStringList& pagas, const QString& antesDe);
     // A payable held by another seat: `acao` says what was not done.

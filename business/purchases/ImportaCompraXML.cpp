@@ -254,12 +254,12 @@ void GravarItem(const TCabecalho& c, const TDetCollectionItem& det, const QStrin
 void GravarPagar(const TCabecalho& c, int fornecedor, const QString& documento, const QDate& vencimento,
                  Currency valor, bool frete) {
     ConexaoSessao().ExecSQL(
-        Q("INSERT INTO FIN_CTAPAGAR (EMPRESA, FORNECEDOR, NOTAFISCAL, SERIENF, DATA, "
-          "VENCIMENTO, DOCUMENTO, TIPO, "
-          "VALOR, VALOR_SALDO, QUITADO, HISTORICO, ORIGEM) VALUES (:EMPRESA, :FORNECEDOR, "
-          ":NOTAFISCAL, :SERIENF, "
-          ":DATA, :VENCIMENTO, :DOCUMENTO, 'PAGAR', :VALOR, :VALOR, 'N', :HISTORICO, :ORIGEM)"),
+        Q("INSERT INTO FIN_CTAPAGAR (EMPRESA, COMPRA, FORNECEDOR, NOTAFISCAL, SERIENF, DATA, VENCIMENTO, "
+          "DOCUMENTO, TIPO, VALOR, VALOR_SALDO, QUITADO, HISTORICO, ORIGEM) VALUES (:EMPRESA, :COMPRA, "
+          ":FORNECEDOR, :NOTAFISCAL, :SERIENF, :DATA, :VENCIMENTO, :DOCUMENTO, 'PAGAR', :VALOR, :VALOR, 'N', "
+          ":HISTORICO, :ORIGEM)"),
         {{Q("EMPRESA"), EmpresaSessao()},
+         {Q("COMPRA"), c.Codigo},
          {Q("FORNECEDOR"), fornecedor},
          {Q("NOTAFISCAL"), c.Nota},
          {Q("SERIENF"), c.Serie},

@@ -20,15 +20,30 @@ protected:
         if (ds.State() == DatasetState::Browse) ds.Edit();
         ds.FieldByName(QString::fromLatin1(nome)).SetValue(v);
     }
-    // A typed purchase of supplier 5 and carrier 6, saved.
-    int NovaCompraManual(TEntradaCompra& c, const QString& nota, const QString& serie) {
+    // A typed purchase of the supplier (5 unless named) and carrier 6, saved.
+    int NovaCompraManual(TEntradaCompra& c, const QString& nota, const QString& serie, int fornecedor = 5) {
         c.NovaManual();
         Campo(*c.QryEntrada, "NOTAFISCAL", nota);
         Campo(*c.QryEntrada, "SERIE", serie);
-        Campo(*c.QryEntrada, "FORNECEDOR", 5);
+        Campo(*c.QryEntrada, "FORNECEDOR", fornecedor);
         Campo(*c.QryEntrada, "TRANSPORTADORA", 6);
         c.Gravar();
         return c.Codigo();
+    }
+    // A payable typed into the dataset (the purchase's or its freight's) and saved.
+    void NovaFatura(TEntradaCompra& c, Dataset& ds, const QString& documento, int valor) {
+        ds.Append();
+        Campo(ds, "DOCUMENTO", documento);
+        Campo(ds, "VALOR", QVariant::fromValue(Currency(valor)));
+        c.Gravar();
+    }
+    // The documents of the dataset's rows, in order.
+    static QStringList Documentos(const Dataset& ds) {
+        QStringList documentos;
+        const int coluna = ds.FieldByName(QStringLiteral("DOCUMENTO")).Index();
+        for (int i = 0; i < ds.RecordCount(); ++i)
+            documentos << ds.ValueAt(i, coluna).toString();
+        return documentos;
     }
 };
 
@@ -258,4 +273,47 @@ TEST_F(Compras, FaturaPagaFicaComoFoiPaga) {
     EXPECT_TRUE(c.ExcluirFatura(*c.QryFretePagar));
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM FIN_CTAPAGAR WHERE DOCUMENTO = 'FRETE-4512'")), 0);
     EXPECT_TRUE(c.QryFretePagar->IsEmpty());
+}
+
+// Two suppliers' invoices 800 series 1, typed, with one carrier: each purchase shows its own payable and
+// freight payable alone. A correction of one's number reaches its own payables, their history written from
+// the number too, and no other's; deleting it takes its own payables and leaves the other's.
+TEST_F(Compras, CadaCompraMostraMudaEExcluiSoAsSuasFaturas) {
+    TEntradaCompra a, b;
+    const int compraA = NovaCompraManual(a, QStringLiteral("800"), QStringLiteral("1"));
+    const int compraB = NovaCompraManual(b, QStringLiteral("800"), QStringLiteral("1"), 4);
+    for (auto [c, sufixo] : {std::pair{&a, "A"}, std::pair{&b, "B"}}) {
+        NovaFatura(*c, *c->QryCtaPagar, QStringLiteral("800/") + QLatin1String(sufixo), 100);
+        NovaFatura(*c, *c->QryFretePagar, QStringLiteral("FRETE-") + QLatin1String(sufixo), 10);
+    }
+    const auto faturas = [this](int compra) {
+        TEntradaCompra c;
+        EXPECT_TRUE(c.Carregar(compra));
+        return Documentos(*c.QryCtaPagar) + Documentos(*c.QryFretePagar);
+    };
+    EXPECT_EQ(faturas(compraA), (QStringList{QStringLiteral("800/A"), QStringLiteral("FRETE-A")}));
+    EXPECT_EQ(faturas(compraB), (QStringList{QStringLiteral("800/B"), QStringLiteral("FRETE-B")}));
+
+    a.Alterar();
+    Campo(*a.QryEntrada, "NOTAFISCAL", QStringLiteral("801"));
+    a.Gravar();
+    EXPECT_EQ(Documentos(*a.QryCtaPagar) + Documentos(*a.QryFretePagar),
+              (QStringList{QStringLiteral("800/A"), QStringLiteral("FRETE-A")}));
+    const auto nota = [this](const char* documento) {
+        return Valor(QStringLiteral("SELECT NOTAFISCAL || '|' || FORNECEDOR || '|' || HISTORICO FROM "
+                                    "FIN_CTAPAGAR WHERE DOCUMENTO = :D"),
+                     {{QStringLiteral("D"), QString::fromLatin1(documento)}})
+            .toString();
+    };
+    EXPECT_EQ(nota("800/A"), QStringLiteral("801|5|(NOTA FISCAL DE COMPRA: 801)"));
+    EXPECT_EQ(nota("FRETE-A"), QStringLiteral("801|6|FRETE/DESPESA (NOTA FISCAL DE COMPRA: 801)"));
+    EXPECT_EQ(nota("800/B"), QStringLiteral("800|4|(NOTA FISCAL DE COMPRA: 800)"));
+    EXPECT_EQ(nota("FRETE-B"), QStringLiteral("800|6|FRETE/DESPESA (NOTA FISCAL DE COMPRA: 800)"));
+
+    duplo->Respostas = {true};
+    EXPECT_TRUE(a.Excluir());
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM FIN_CTAPAGAR WHERE DOCUMENTO IN ('800/A', "
+                                    "'FRETE-A')")),
+              0);
+    EXPECT_EQ(faturas(compraB), (QStringList{QStringLiteral("800/B"), QStringLiteral("FRETE-B")}));
 }

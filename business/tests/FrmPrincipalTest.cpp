@@ -397,11 +397,11 @@ TEST_F(Inicio, BancoDeVersaoAnteriorParaAntesDeGravarENomeiaOScript) {
         {"versão anterior", [] { return TBancoTeste::Anterior(); },
          QStringLiteral(
              "é de uma versão anterior do sistema: faltam nele FIN_CTARECEBER.CONTA_BOLETO, "
-             "FIN_CTARECEBER.GERACAO_ACRESCIMO, FIN_CTARECEBER.GERACAO_DESCONTO, "
+             "FIN_CTARECEBER.GERACAO_ACRESCIMO, FIN_CTARECEBER.GERACAO_DESCONTO, FIN_CTAPAGAR.COMPRA, "
              "VENDAS.NFE_SEM_RESPOSTA, VENDAS_NFE_ENVIADAS, VENDAS_NFE_ENVIADAS.VENDA, "
              "VENDAS_NFE_ENVIADAS.EMPRESA, VENDAS_NFE_ENVIADAS.CHAVE, VENDAS_NFE_ENVIADAS.DIGEST, "
-             "PEDIDOS_ITENS.IDPRODUTO, FIN_CTAPAGAR_BUD1, FN_RECEBER_RETIDO, FN_VENDA_RECUSA_EXCLUSAO, "
-             "SPFIN_NOSSONUMERO_RESERVAR e FIN_CTARECEBER_NOSSONUMERO.")},
+             "PEDIDOS_ITENS.IDPRODUTO, FIN_CTAPAGAR_BUD1, COMPRAS_AU1, FN_RECEBER_RETIDO, "
+             "FN_VENDA_RECUSA_EXCLUSAO, SPFIN_NOSSONUMERO_RESERVAR e FIN_CTARECEBER_NOSSONUMERO.")},
         {"57d2592 com o que a lista da versão anterior acrescentou",
          [] {
              return TBancoTeste::DeVersao(
@@ -409,10 +409,11 @@ TEST_F(Inicio, BancoDeVersaoAnteriorParaAntesDeGravarENomeiaOScript) {
          },
          QStringLiteral("é de uma versão anterior do sistema: faltam nele FIN_CTARECEBER.GERACAO_ACRESCIMO, "
                         "FIN_CTARECEBER.GERACAO_DESCONTO, FIN_REMESSA.POSTO, FIN_REMESSA.CAMINHO, "
-                        "VENDAS_NFE_ENVIADAS, VENDAS_NFE_ENVIADAS.VENDA, VENDAS_NFE_ENVIADAS.EMPRESA, "
-                        "VENDAS_NFE_ENVIADAS.CHAVE, VENDAS_NFE_ENVIADAS.DIGEST, PEDIDOS_ITENS.IDPRODUTO, "
-                        "FN_ACRESCENTAR_DOCUMENTOS, CAD_CLIENTES_BD0, CAD_PRODUTOS_BD0, FIN_CTAPAGAR_BUD1, "
-                        "FN_RECEBER_RETIDO, FN_VENDA_RECUSA_EXCLUSAO e FN_EMPRESA_SESSAO.")},
+                        "FIN_CTAPAGAR.COMPRA, VENDAS_NFE_ENVIADAS, VENDAS_NFE_ENVIADAS.VENDA, "
+                        "VENDAS_NFE_ENVIADAS.EMPRESA, VENDAS_NFE_ENVIADAS.CHAVE, VENDAS_NFE_ENVIADAS.DIGEST, "
+                        "PEDIDOS_ITENS.IDPRODUTO, FN_ACRESCENTAR_DOCUMENTOS, CAD_CLIENTES_BD0, "
+                        "CAD_PRODUTOS_BD0, FIN_CTAPAGAR_BUD1, COMPRAS_AU1, FN_RECEBER_RETIDO, "
+                        "FN_VENDA_RECUSA_EXCLUSAO e FN_EMPRESA_SESSAO.")},
         {"sem a marca das definições desta versão",
          [] {
              auto b = TBancoTeste::Demo();

@@ -173,8 +173,10 @@ TEST_F(ImportacaoCompra, CadaAmostraValidaViraUmaCompra) {
         const ResultSet pagar = Con().Query(
             QStringLiteral("SELECT DOCUMENTO, VENCIMENTO, VALOR, VALOR_SALDO, FORNECEDOR FROM "
                            "FIN_CTAPAGAR WHERE ORIGEM='COMPRA' AND NOTAFISCAL=:N AND FORNECEDOR=:F "
-                           "AND EMPRESA=1 ORDER BY CODIGO"),
-            {{QStringLiteral("N"), QString::number(nfe.Ide.nNF)}, {QStringLiteral("F"), fornecedor}});
+                           "AND EMPRESA=1 AND COMPRA=:C ORDER BY CODIGO"),
+            {{QStringLiteral("N"), QString::number(nfe.Ide.nNF)},
+             {QStringLiteral("F"), fornecedor},
+             {QStringLiteral("C"), codigo}});
         ASSERT_EQ(int(pagar.Linhas.size()), nfe.Cobr.Dup.Count());
         for (int i = 0; i < nfe.Cobr.Dup.Count(); ++i) {
             const auto& l = pagar.Linhas[std::size_t(i)];
@@ -817,12 +819,18 @@ TEST_F(ImportacaoCompra, FreteSoDoDestinatarioENaoJaNasDuplicatas) {
             d.dVenc = QDateTime(QDate(2026, 5, 10), QTime());
             d.vDup = Currency::Parse(v);
         }
-        ASSERT_GT(TImportaCompraXML::Importar(nfe), 0);
+        const int compra = TImportaCompraXML::Importar(nfe);
+        ASSERT_GT(compra, 0);
         const Params nota{{QStringLiteral("N"), QString::number(numero)}};
-        EXPECT_EQ(
-            Contar(QStringLiteral("SELECT COUNT(*) FROM FIN_CTAPAGAR WHERE ORIGEM='FRETE' AND NOTAFISCAL=:N"),
-                   nota),
-            c.PagarTransportadora ? 1 : 0);
+        // The freight payable, as the instalments, is the purchase's own.
+        EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM FIN_CTAPAGAR WHERE ORIGEM='FRETE' AND "
+                                        "NOTAFISCAL=:N AND COMPRA=:C"),
+                         {{QStringLiteral("N"), QString::number(numero)}, {QStringLiteral("C"), compra}}),
+                  c.PagarTransportadora ? 1 : 0);
+        EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM FIN_CTAPAGAR WHERE NOTAFISCAL=:N AND COMPRA IS "
+                                        "DISTINCT FROM :C"),
+                         {{QStringLiteral("N"), QString::number(numero)}, {QStringLiteral("C"), compra}}),
+                  0);
         EXPECT_LE(
             Moeda(QStringLiteral("SELECT COALESCE(SUM(VALOR), 0) FROM FIN_CTAPAGAR WHERE NOTAFISCAL=:N"),
                   nota),

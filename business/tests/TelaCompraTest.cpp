@@ -189,6 +189,38 @@ TEST_F(TelaCompra, FaturaPagaNaoEReabertaNemMudadaPelaGrade) {
     tela->close();
 }
 
+// Demo purchase 1, nothing paid: its invoice number corrected from 4512 to 4513 on the screen and saved.
+// Reopened, it shows its payable and its freight payable, 690,00 in all, now under 4513; "Excluir" takes
+// both, and nothing of the purchase stays open in the payables register.
+TEST_F(TelaCompra, NumeroCorrigidoLevaAsFaturasEExcluirLevaTodas) {
+    auto* tela = new TFrmCompra(&this->tela);
+    tela->show();
+    tela->MostrarCompra(1);
+    ASSERT_TRUE(tela->gbCabecalho->isEnabled());
+    tela->BtnAlterar->click();
+    tela->Compra->QryEntrada->FieldByName(QStringLiteral("NOTAFISCAL")).SetAsString(QStringLiteral("4513"));
+    tela->BtnGravar->click();
+    EXPECT_TRUE(duplo->Mensagens.isEmpty()) << duplo->Textos().join(u'|').toStdString();
+
+    tela->MostrarCompra(1);
+    EXPECT_EQ(tela->LbTotalPagar->text(), QStringLiteral("R$ 645,00"));
+    EXPECT_EQ(tela->LbTotalFrete->text(), QStringLiteral("R$ 45,00"));
+    const QString abertas =
+        QStringLiteral("SELECT COUNT(*) || '|' || COALESCE(SUM(VALOR), 0) FROM FIN_CTAPAGAR "
+                       "WHERE EMPRESA = 1 AND QUITADO = 'N' AND NOTAFISCAL = :N");
+    EXPECT_EQ(Valor(abertas, {{QStringLiteral("N"), QStringLiteral("4513")}}).toString(),
+              QStringLiteral("2|690.0000"));
+    EXPECT_EQ(Valor(abertas, {{QStringLiteral("N"), QStringLiteral("4512")}}).toString(),
+              QStringLiteral("0|0.0000"));
+
+    duplo->Respostas = {true};
+    tela->BtnExcluir->click();
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM COMPRAS WHERE CODIGO = 1")), 0);
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM FIN_CTAPAGAR WHERE EMPRESA = 1 AND QUITADO = 'N'")),
+              0);
+    tela->close();
+}
+
 class TelaCompraDoisPostos : public TFinanceiroDoisPostos {
 protected:
     // A typed purchase of supplier 5, invoice `nota` series 1, of 25 TRENA-5M with one payable of 100,00
@@ -204,10 +236,10 @@ protected:
                                  "'TRENA-5M', 25)"),
                   {{QStringLiteral("C"), compra}});
         a.ExecSQL(
-            QStringLiteral("INSERT INTO FIN_CTAPAGAR (EMPRESA, FORNECEDOR, ORIGEM, DATA, VENCIMENTO, VALOR, "
-                           "NOTAFISCAL, SERIENF, DOCUMENTO) VALUES (1, 5, 'COMPRA', CURRENT_DATE, "
+            QStringLiteral("INSERT INTO FIN_CTAPAGAR (EMPRESA, COMPRA, FORNECEDOR, ORIGEM, DATA, VENCIMENTO, "
+                           "VALOR, NOTAFISCAL, SERIENF, DOCUMENTO) VALUES (1, :C, 5, 'COMPRA', CURRENT_DATE, "
                            "CURRENT_DATE + 30, 100, :N, '1', :N || '/001')"),
-            {{QStringLiteral("N"), nota}});
+            {{QStringLiteral("C"), compra}, {QStringLiteral("N"), nota}});
         return compra;
     }
     // Seat a settles the purchase's payable "<nota>/001" as its settlement does, in a transaction it leaves

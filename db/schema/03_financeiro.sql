@@ -198,7 +198,7 @@ CREATE TABLE FIN_CTAPAGAR (
     VENCIMENTO DATE,
     VALOR NUMERIC(18,4) DEFAULT 0,
     VALOR_SALDO NUMERIC(18,4),
-    -- Text, as COMPRAS.NOTAFISCAL, which it is matched with.
+    -- Text, as COMPRAS.NOTAFISCAL, which it carries.
     NOTAFISCAL VARCHAR(15),
     SERIENF VARCHAR(5),
     NOSSONUMERO VARCHAR(30),
@@ -223,6 +223,9 @@ CREATE TABLE FIN_CTAPAGAR (
     DESPESAS_TOTAL NUMERIC(18,4) DEFAULT 0,
     CONTA_CREDITO INTEGER,
     CONTACAIXA INTEGER,
+    -- The purchase (COMPRAS.CODIGO) a 'COMPRA' payable or a 'FRETE' payable belongs to; its foreign key is
+    -- beside COMPRAS. Its supplier (the carrier for the freight), number and series follow the purchase's.
+    COMPRA INTEGER,
     CONSTRAINT PK_FIN_CTAPAGAR PRIMARY KEY (CODIGO),
     CONSTRAINT FK_FIN_CTAPAGAR_EMPRESA FOREIGN KEY (EMPRESA) REFERENCES CONFIG_PARAMETROS (EMPRESA)
 );

@@ -212,6 +212,10 @@ CREATE TABLE COMPRAS (
     CONSTRAINT FK_COMPRAS_EMPRESA FOREIGN KEY (EMPRESA) REFERENCES CONFIG_PARAMETROS (EMPRESA)
 );
 CREATE INDEX IX_COMPRAS_NOTA ON COMPRAS (FORNECEDOR, NOTAFISCAL, SERIE);
+-- A purchase's payables go with it, however it is deleted; a paid one is deleted by no one
+-- (FIN_CTAPAGAR_BUD1), so neither is its purchase. The key's index finds a purchase's payables.
+ALTER TABLE FIN_CTAPAGAR ADD CONSTRAINT FK_FIN_CTAPAGAR_COMPRA FOREIGN KEY (COMPRA) REFERENCES COMPRAS (CODIGO)
+    ON DELETE CASCADE;
 
 -- PRODUTO holds the company's own product reference (both entry paths write it so). The ICMS and IPI
 -- values are written as ICMS_VALOR and IPI_VALOR; VL_ICMS and VL_IPI read the same values.

@@ -144,6 +144,62 @@ BEGIN
         NEW.VALOR_SALDO = NEW.VALOR;
 END^
 
+-- A purchase's payables (COMPRA) carry its supplier (the carrier for the freight), invoice number and series,
+-- and the history text the purchase gave them: a correction of those, on any path, reaches its payables. A
+-- paid one keeps what it was paid on, so the correction is refused while one is paid, naming them as the
+-- purchase screen does (the first ten, and how many more, so that the text fits the refusal).
+CREATE TRIGGER COMPRAS_AU1 FOR COMPRAS ACTIVE AFTER UPDATE POSITION 1 AS
+DECLARE DOCUMENTO VARCHAR(60);
+DECLARE ANTERIORES VARCHAR(700) = '';
+DECLARE ULTIMA VARCHAR(60) = '';
+DECLARE N INTEGER = 0;
+DECLARE GERADO VARCHAR(60) = '(NOTA FISCAL DE COMPRA: ';
+DECLARE GERADO_FRETE VARCHAR(60) = 'FRETE/DESPESA (NOTA FISCAL DE COMPRA: ';
+BEGIN
+    IF (NEW.FORNECEDOR IS NOT DISTINCT FROM OLD.FORNECEDOR AND
+        NEW.TRANSPORTADORA IS NOT DISTINCT FROM OLD.TRANSPORTADORA AND
+        NEW.NOTAFISCAL IS NOT DISTINCT FROM OLD.NOTAFISCAL AND NEW.SERIE IS NOT DISTINCT FROM OLD.SERIE) THEN
+        EXIT;
+    FOR SELECT TRIM(COALESCE(DOCUMENTO, '')) FROM FIN_CTAPAGAR
+        WHERE COMPRA = OLD.CODIGO AND COALESCE(QUITADO, 'N') IN ('S', 'SIM')
+        ORDER BY VENCIMENTO, CODIGO
+        INTO :DOCUMENTO
+    DO BEGIN
+        N = N + 1;
+        IF (N <= 10) THEN BEGIN
+            IF (N = 2) THEN ANTERIORES = ULTIMA;
+            ELSE IF (N > 2) THEN ANTERIORES = ANTERIORES || ', ' || ULTIMA;
+            ULTIMA = DOCUMENTO;
+        END
+    END
+    IF (N = 1) THEN
+        EXCEPTION E_VELORA 'A fatura ' || ULTIMA || ' desta compra está paga: estorne o pagamento dela '
+            || '(Financeiro > Pagar - Baixar, "Estornar") antes de mudar o fornecedor, a transportadora, o número '
+            || 'ou a série da nota desta compra.';
+    IF (N > 10) THEN
+        ANTERIORES = ANTERIORES || ', ' || ULTIMA || ' e mais ' || (N - 10);
+    ELSE
+        ANTERIORES = ANTERIORES || ' e ' || ULTIMA;
+    IF (N > 1) THEN
+        EXCEPTION E_VELORA 'As faturas ' || ANTERIORES || ' desta compra estão pagas: estorne os pagamentos '
+            || 'delas (Financeiro > Pagar - Baixar, "Estornar") antes de mudar o fornecedor, a transportadora, o '
+            || 'número ou a série da nota desta compra.';
+    -- Each takes the corrected values only: what else was written on a payable stays.
+    UPDATE FIN_CTAPAGAR SET
+        FORNECEDOR = CASE
+            WHEN ORIGEM = 'FRETE' THEN IIF(NEW.TRANSPORTADORA IS DISTINCT FROM OLD.TRANSPORTADORA,
+                                           COALESCE(NEW.TRANSPORTADORA, 0), FORNECEDOR)
+            ELSE IIF(NEW.FORNECEDOR IS DISTINCT FROM OLD.FORNECEDOR, COALESCE(NEW.FORNECEDOR, 0), FORNECEDOR) END,
+        NOTAFISCAL = IIF(NEW.NOTAFISCAL IS DISTINCT FROM OLD.NOTAFISCAL, NEW.NOTAFISCAL, NOTAFISCAL),
+        SERIENF = IIF(NEW.SERIE IS DISTINCT FROM OLD.SERIE, NEW.SERIE, SERIENF),
+        HISTORICO = CASE HISTORICO
+            WHEN :GERADO || COALESCE(OLD.NOTAFISCAL, '') || ')' THEN :GERADO || COALESCE(NEW.NOTAFISCAL, '') || ')'
+            WHEN :GERADO_FRETE || COALESCE(OLD.NOTAFISCAL, '') || ')' THEN
+                :GERADO_FRETE || COALESCE(NEW.NOTAFISCAL, '') || ')'
+            ELSE HISTORICO END
+    WHERE COMPRA = OLD.CODIGO;
+END^
+
 -- An order without a control code takes its own number.
 CREATE TRIGGER PEDIDOS_BI1 FOR PEDIDOS ACTIVE BEFORE INSERT POSITION 1 AS
 BEGIN

@@ -316,6 +316,7 @@ TEST(AtualizacaoBanco, BancoDaVersaoAnteriorFicaComoUmNovoComTodasAsLinhas) {
     const QStringList faltam{QStringLiteral("FIN_CTARECEBER.CONTA_BOLETO"),
                              QStringLiteral("FIN_CTARECEBER.GERACAO_ACRESCIMO"),
                              QStringLiteral("FIN_CTARECEBER.GERACAO_DESCONTO"),
+                             QStringLiteral("FIN_CTAPAGAR.COMPRA"),
                              QStringLiteral("VENDAS.NFE_SEM_RESPOSTA"),
                              QStringLiteral("VENDAS_NFE_ENVIADAS"),
                              QStringLiteral("VENDAS_NFE_ENVIADAS.VENDA"),
@@ -324,6 +325,7 @@ TEST(AtualizacaoBanco, BancoDaVersaoAnteriorFicaComoUmNovoComTodasAsLinhas) {
                              QStringLiteral("VENDAS_NFE_ENVIADAS.DIGEST"),
                              QStringLiteral("PEDIDOS_ITENS.IDPRODUTO"),
                              QStringLiteral("FIN_CTAPAGAR_BUD1"),
+                             QStringLiteral("COMPRAS_AU1"),
                              QStringLiteral("FN_RECEBER_RETIDO"),
                              QStringLiteral("FN_VENDA_RECUSA_EXCLUSAO"),
                              QStringLiteral("SPFIN_NOSSONUMERO_RESERVAR"),
@@ -367,12 +369,14 @@ TEST(AtualizacaoBanco, BancoDaVersaoAnteriorFicaComoUmNovoComTodasAsLinhas) {
     ASSERT_EQ(atualizado.codigo, 0) << atualizado.erro.toStdString();
     EXPECT_EQ(atualizado.erro, QString());
     EXPECT_EQ(atualizado.saida, Relato(arquivo, Copia(instalacao),
-                                       {QStringLiteral("  FIN_CTARECEBER.CONTA_BOLETO: coluna nova"),
+                                       {QStringLiteral("  FIN_CTAPAGAR.COMPRA: coluna nova"),
+                                        QStringLiteral("  FIN_CTARECEBER.CONTA_BOLETO: coluna nova"),
                                         QStringLiteral("  FIN_CTARECEBER.GERACAO_ACRESCIMO: coluna nova"),
                                         QStringLiteral("  FIN_CTARECEBER.GERACAO_DESCONTO: coluna nova"),
                                         QStringLiteral("  PEDIDOS_ITENS.IDPRODUTO: coluna nova"),
                                         QStringLiteral("  VENDAS.NFE_SEM_RESPOSTA: coluna nova"),
                                         QStringLiteral("  VENDAS_NFE_ENVIADAS: tabela nova"),
+                                        QStringLiteral("  FK_FIN_CTAPAGAR_COMPRA: restrição nova"),
                                         QStringLiteral("  FK_VENDAS_NFE_ENVIADAS: restrição nova"),
                                         QStringLiteral("  VIEW_PEDIDOSITENS: visão refeita"),
                                         QStringLiteral("  VIEW_BOLETOS_TITULOS: visão refeita"),
@@ -381,9 +385,11 @@ TEST(AtualizacaoBanco, BancoDaVersaoAnteriorFicaComoUmNovoComTodasAsLinhas) {
                                         QStringLiteral("  FN_VENDA_RECUSA_EXCLUSAO: função nova"),
                                         QStringLiteral("  SPFIN_NOSSONUMERO_RESERVAR: procedimento novo"),
                                         QStringLiteral("  SPNFE_PROCESSAR: procedimento refeito"),
+                                        QStringLiteral("  COMPRAS_AU1: gatilho novo"),
                                         QStringLiteral("  FIN_CTAPAGAR_BUD1: gatilho novo"),
                                         QStringLiteral("  FIN_CTARECEBER_NOSSONUMERO: gatilho novo"),
-                                        QStringLiteral("  VENDAS_BD: gatilho refeito")}));
+                                        QStringLiteral("  VENDAS_BD: gatilho refeito"),
+                                        QStringLiteral("  FIN_CTAPAGAR: 2 linhas corrigidas")}));
     {
         Connection anterior;
         anterior.Open(Parametros(Copia(instalacao)));
@@ -417,7 +423,8 @@ TEST(AtualizacaoBanco, BancoDaVersaoAnteriorFicaComoUmNovoComTodasAsLinhas) {
 // script of the release before; the one before the cash reports' company; that one as the script of the
 // release before left it, calling it current), every row kept.
 TEST(AtualizacaoBanco, BancosDeVersoesMaisAntigasFicamComoUmNovo) {
-    const QStringList comuns{QStringLiteral("  FIN_CTARECEBER.CONTA_BOLETO: coluna nova"),
+    const QStringList comuns{QStringLiteral("  FIN_CTAPAGAR.COMPRA: coluna nova"),
+                             QStringLiteral("  FIN_CTARECEBER.CONTA_BOLETO: coluna nova"),
                              QStringLiteral("  FIN_CTARECEBER.GERACAO_ACRESCIMO: coluna nova"),
                              QStringLiteral("  FIN_CTARECEBER.GERACAO_DESCONTO: coluna nova"),
                              QStringLiteral("  FIN_REMESSA.POSTO: coluna nova"),
@@ -434,10 +441,13 @@ TEST(AtualizacaoBanco, BancosDeVersoesMaisAntigasFicamComoUmNovo) {
                                   QStringLiteral("  SP_CAIXA_SALDO_02: procedimento refeito"),
                                   QStringLiteral("  CAD_CLIENTES_BD0: gatilho novo"),
                                   QStringLiteral("  CAD_PRODUTOS_BD0: gatilho novo"),
+                                  QStringLiteral("  COMPRAS_AU1: gatilho novo"),
                                   QStringLiteral("  FIN_CTAPAGAR_BUD1: gatilho novo"),
                                   QStringLiteral("  FIN_CTARECEBER_NOSSONUMERO: gatilho novo"),
-                                  QStringLiteral("  VENDAS_BD: gatilho refeito")};
+                                  QStringLiteral("  VENDAS_BD: gatilho refeito"),
+                                  QStringLiteral("  FIN_CTAPAGAR: 2 linhas corrigidas")};
     const QStringList digests{QStringLiteral("  VENDAS_NFE_ENVIADAS: tabela nova"),
+                              QStringLiteral("  FK_FIN_CTAPAGAR_COMPRA: restrição nova"),
                               QStringLiteral("  FK_VENDAS_NFE_ENVIADAS: restrição nova")};
     const QStringList visoes{QStringLiteral("  VIEW_PEDIDOSITENS: visão refeita"),
                              QStringLiteral("  VIEW_BOLETOS_TITULOS: visão refeita"),
@@ -458,12 +468,14 @@ TEST(AtualizacaoBanco, BancosDeVersoesMaisAntigasFicamComoUmNovo) {
              caixaEEmUso},
         {"57d2592 com o que a lista da versão anterior acrescentou",
          {QStringLiteral("b96afe8"), QStringLiteral("57d2592"), QStringLiteral("lista-de-objetos")},
-         {QStringLiteral("  FIN_CTARECEBER.GERACAO_ACRESCIMO: coluna nova"),
+         {QStringLiteral("  FIN_CTAPAGAR.COMPRA: coluna nova"),
+          QStringLiteral("  FIN_CTARECEBER.GERACAO_ACRESCIMO: coluna nova"),
           QStringLiteral("  FIN_CTARECEBER.GERACAO_DESCONTO: coluna nova"),
           QStringLiteral("  FIN_REMESSA.POSTO: coluna nova"),
           QStringLiteral("  FIN_REMESSA.CAMINHO: coluna nova"),
           QStringLiteral("  PEDIDOS_ITENS.IDPRODUTO: coluna nova"),
           QStringLiteral("  VENDAS_NFE_ENVIADAS: tabela nova"),
+          QStringLiteral("  FK_FIN_CTAPAGAR_COMPRA: restrição nova"),
           QStringLiteral("  FK_VENDAS_NFE_ENVIADAS: restrição nova"),
           QStringLiteral("  VIEW_PEDIDOSITENS: visão refeita"),
           QStringLiteral("  FN_ACRESCENTAR_DOCUMENTOS: função nova"),
@@ -476,8 +488,10 @@ TEST(AtualizacaoBanco, BancosDeVersoesMaisAntigasFicamComoUmNovo) {
           QStringLiteral("  SP_CAIXA_SALDO_02: procedimento refeito"),
           QStringLiteral("  CAD_CLIENTES_BD0: gatilho novo"),
           QStringLiteral("  CAD_PRODUTOS_BD0: gatilho novo"),
+          QStringLiteral("  COMPRAS_AU1: gatilho novo"),
           QStringLiteral("  FIN_CTAPAGAR_BUD1: gatilho novo"),
-          QStringLiteral("  VENDAS_BD: gatilho refeito")}},
+          QStringLiteral("  VENDAS_BD: gatilho refeito"),
+          QStringLiteral("  FIN_CTAPAGAR: 2 linhas corrigidas")}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -662,7 +676,7 @@ TEST(AtualizacaoBanco, LinhasIniciaisQueFaltamSaoAcrescentadasEAsDoEscritorioFic
         {QStringLiteral("DELETE FROM CAD_BANCOS WHERE CODIGO = 41"),
          QStringLiteral("UPDATE CAD_CFOP SET DESCRICAO = 'VENDA DE MERCADORIA' WHERE CODIGO = 5102"),
          QStringLiteral("INSERT INTO CAD_BANCOS (CODIGO, NOME) VALUES (999, 'BANCO DO ESCRITÓRIO')")},
-        QStringLiteral("  CAD_BANCOS: 1 linha nova"));
+        QStringLiteral("  CAD_BANCOS: 1 linha nova\n  FIN_CTAPAGAR: 2 linhas corrigidas"));
     Connection con;
     con.Open(Parametros(instalacao->arquivo));
     QStringList bancos;
@@ -880,8 +894,9 @@ TEST(AtualizacaoBanco, PermissoesEPapeisDoEscritorioFicamDepoisDaAtualizacao) {
 }
 
 // An open payable whose value an earlier version let change without its balance (edited from 250,40 to
-// 260,00) is mended by the upgrade, which says so: its balance is its value, and the cash flow counts it;
-// a paid payable and an open one whose balance was right stay as they were.
+// 260,00) is mended by the upgrade, which says so (with the demo purchase's two payables, tied to it): its
+// balance is its value, and the cash flow counts it; a paid payable and an open one whose balance was right
+// stay as they were.
 TEST(AtualizacaoBanco, SaldoDeContaAPagarGuardadoNoPrimeiroValorECorrigido) {
     const auto instalacao = AnteriorAtualizado(
         {QStringLiteral("INSERT INTO FIN_CTAPAGAR (EMPRESA, FORNECEDOR, VENCIMENTO, VALOR, DOCUMENTO) VALUES "
@@ -892,7 +907,7 @@ TEST(AtualizacaoBanco, SaldoDeContaAPagarGuardadoNoPrimeiroValorECorrigido) {
              "VALOR_PAGO, DATA_PAGTO) VALUES (1, 5, CURRENT_DATE + 45, 100, 'P-1', 'S', 90, "
              "CURRENT_DATE)"),
          QStringLiteral("UPDATE FIN_CTAPAGAR SET VALOR = 90 WHERE DOCUMENTO = 'P-1'")},
-        QStringLiteral("  FIN_CTAPAGAR: 1 linha corrigida"));
+        QStringLiteral("  FIN_CTAPAGAR: 3 linhas corrigidas"));
     Connection con;
     con.Open(Parametros(instalacao->arquivo));
     QStringList saldos;
@@ -911,4 +926,38 @@ TEST(AtualizacaoBanco, SaldoDeContaAPagarGuardadoNoPrimeiroValorECorrigido) {
                   .value<Currency>()
                   .ToString(2),
               QStringLiteral("260.00"));
+}
+
+// Payables an earlier version told by their purchase's supplier (the carrier for the freight), number, series
+// and company are tied to the purchase those name when they name exactly one, and the upgrade counts them as
+// mended: demo purchase 1's payable, and the two of purchase 60 (another supplier's invoice 4512 series 1),
+// one of them paid. The freight payables of both (one carrier) name two purchases; a payable left under a
+// number no purchase has names none, as one of the branch with purchase 1's keys; a typed payable is no
+// purchase's: those stay untied, in the payables register as they were, and no purchase shows them.
+TEST(AtualizacaoBanco, FaturasDeCompraSaoLigadasACompraQueAsChavesAntigasNomeiam) {
+    const QString inserir = QStringLiteral("INSERT INTO FIN_CTAPAGAR (EMPRESA, ORIGEM, FORNECEDOR, "
+                                           "NOTAFISCAL, SERIENF, DOCUMENTO, VALOR) VALUES (%1)");
+    const auto instalacao = AnteriorAtualizado(
+        {QStringLiteral(
+             "INSERT INTO COMPRAS (CODIGO, EMPRESA, NOTAFISCAL, SERIE, FORNECEDOR, TRANSPORTADORA) "
+             "VALUES (60, 1, '4512', '1', 4, 6)"),
+         inserir.arg(QStringLiteral("1, 'COMPRA', 4, '4512', '1', '60/1', 100")),
+         inserir.arg(QStringLiteral("1, 'COMPRA', 4, '4512', '1', '60/2', 50")),
+         QStringLiteral("UPDATE FIN_CTAPAGAR SET QUITADO = 'S', VALOR_PAGO = 50, DATA_PAGTO = CURRENT_DATE "
+                        "WHERE DOCUMENTO = '60/2'"),
+         inserir.arg(QStringLiteral("1, 'FRETE', 6, '4512', '1', 'FRETE-60', 30")),
+         inserir.arg(QStringLiteral("1, 'COMPRA', 5, '4511', '1', 'VELHA', 20")),
+         inserir.arg(QStringLiteral("2, 'COMPRA', 5, '4512', '1', 'FILIAL', 20")),
+         inserir.arg(QStringLiteral("1, 'MANUAL', 5, '4512', '1', 'DIGITADA', 20"))},
+        QStringLiteral("  FIN_CTAPAGAR: 3 linhas corrigidas"));
+    Connection con;
+    con.Open(Parametros(instalacao->arquivo));
+    QStringList compras;
+    for (const auto& l :
+         con.Query(QStringLiteral("SELECT DOCUMENTO, COMPRA FROM FIN_CTAPAGAR ORDER BY DOCUMENTO")).Linhas)
+        compras << l[0].toString() + u'=' + l[1].toString();
+    EXPECT_EQ(compras, (QStringList{QStringLiteral("4512/001=1"), QStringLiteral("60/1=60"),
+                                    QStringLiteral("60/2=60"), QStringLiteral("DIGITADA="),
+                                    QStringLiteral("FILIAL="), QStringLiteral("FRETE-4512="),
+                                    QStringLiteral("FRETE-60="), QStringLiteral("VELHA=")}));
 }

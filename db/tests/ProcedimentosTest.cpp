@@ -2,6 +2,8 @@
 
 #include "testsupport/ImpressaoQt.h"
 
+#include <functional>
+
 namespace {
 
 // Demo sale 1 (company 1) sells 4 of product 1 (stock 120) and 1 of product 3 (stock 25).
@@ -416,6 +418,128 @@ TEST_F(Compra, ItemComCodigoDoFornecedorAchaOProduto) {
     EXPECT_EQ(Mover("BAIXAR"), QString());
     EXPECT_EQ(Estoque(1), QStringLiteral("170.0000"));
     EXPECT_EQ(Estoque(5), QStringLiteral("40.0000")); // the branch's product of the same reference
+}
+
+// Demo purchase 1's payable 4512/001 (supplier 5) and freight payable FRETE-4512 (carrier 6) are its own.
+// A correction of its header by a plain UPDATE reaches them, each in the values corrected only, and a history
+// the purchase wrote follows its number; purchase 50's freight payable of the same number, series and
+// carrier, and a payable of no purchase with purchase 1's keys, stay as they were. A plain DELETE of the
+// purchase takes its items and its own payables, no other; a payable naming a purchase that is not there is
+// refused.
+TEST_F(Compra, CorrecaoDaCompraChegaAsSuasFaturasEExcluirLevaSoElas) {
+    Exec(QStringLiteral("UPDATE FIN_CTAPAGAR SET HISTORICO = 'FRETE/DESPESA (NOTA FISCAL DE COMPRA: 4512)' "
+                        "WHERE DOCUMENTO = 'FRETE-4512'"));
+    Exec(
+        QStringLiteral("INSERT INTO COMPRAS (CODIGO, EMPRESA, NOTAFISCAL, SERIE, FORNECEDOR, TRANSPORTADORA) "
+                       "VALUES (50, 1, '4512', '1', 4, 6)"));
+    Exec(
+        QStringLiteral("INSERT INTO FIN_CTAPAGAR (EMPRESA, COMPRA, ORIGEM, FORNECEDOR, NOTAFISCAL, SERIENF, "
+                       "DOCUMENTO, VALOR, HISTORICO) VALUES (1, 50, 'FRETE', 6, '4512', '1', 'FRETE-50', 30, "
+                       "'FRETE/DESPESA (NOTA FISCAL DE COMPRA: 4512)')"));
+    Exec(QStringLiteral(
+        "INSERT INTO FIN_CTAPAGAR (EMPRESA, ORIGEM, FORNECEDOR, NOTAFISCAL, SERIENF, DOCUMENTO, "
+        "VALOR, HISTORICO) VALUES (1, 'COMPRA', 5, '4512', '1', 'SOLTA', 20, "
+        "'(NOTA FISCAL DE COMPRA: 4512)')"));
+    const auto faturas = [this] {
+        QStringList linhas;
+        for (const auto& l :
+             Con()
+                 .Query(QStringLiteral("SELECT DOCUMENTO || '=' || FORNECEDOR || '|' || NOTAFISCAL || '|' || "
+                                       "SERIENF || '|' || HISTORICO FROM FIN_CTAPAGAR ORDER BY DOCUMENTO"))
+                 .Linhas)
+            linhas << l[0].toString();
+        return linhas.join(u'\n');
+    };
+    const QString outras = QStringLiteral("FRETE-50=6|4512|1|FRETE/DESPESA (NOTA FISCAL DE COMPRA: 4512)\n"
+                                          "SOLTA=5|4512|1|(NOTA FISCAL DE COMPRA: 4512)");
+    const struct {
+        const char* correcao;
+        const char* proprias;
+    } casos[] = {
+        {"NOTAFISCAL = '4513'", "4512/001=5|4513|1|COMPRA NF 4512\n"
+                                "FRETE-4512=6|4513|1|FRETE/DESPESA (NOTA FISCAL DE COMPRA: 4513)\n"},
+        {"FORNECEDOR = 7, SERIE = '2'", "4512/001=7|4513|2|COMPRA NF 4512\n"
+                                        "FRETE-4512=6|4513|2|FRETE/DESPESA (NOTA FISCAL DE COMPRA: 4513)\n"},
+        {"TRANSPORTADORA = 3", "4512/001=7|4513|2|COMPRA NF 4512\n"
+                               "FRETE-4512=3|4513|2|FRETE/DESPESA (NOTA FISCAL DE COMPRA: 4513)\n"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.correcao);
+        EXPECT_EQ(
+            Erro(QStringLiteral("UPDATE COMPRAS SET %1 WHERE CODIGO = 1").arg(QLatin1String(c.correcao))),
+            QString());
+        EXPECT_EQ(faturas(), QString::fromUtf8(c.proprias) + outras);
+    }
+
+    EXPECT_EQ(Erro(QStringLiteral("DELETE FROM COMPRAS WHERE CODIGO = 1")), QString());
+    EXPECT_EQ(Inteiro(QStringLiteral("SELECT COUNT(*) FROM COMPRAS_ITENS WHERE CODIGO = 1")), 0);
+    EXPECT_EQ(faturas(), outras);
+    EXPECT_TRUE(Erro(QStringLiteral("INSERT INTO FIN_CTAPAGAR (EMPRESA, COMPRA, ORIGEM, FORNECEDOR, VALOR) "
+                                    "VALUES (1, 1, 'COMPRA', 5, 10)"))
+                    .contains(QStringLiteral("FK_FIN_CTAPAGAR_COMPRA")));
+}
+
+// While a payable of demo purchase 1 is paid, a correction of its supplier, carrier, number or series by a
+// plain UPDATE is refused naming it, as the purchase screen names it (two by both, more than ten by the
+// first ten and how many more), and changes nothing; what else the UPDATE writes goes through; a plain
+// DELETE of the purchase is refused over the paid payable, the purchase kept whole.
+TEST_F(Compra, CompraComFaturaPagaNaoMudaAsChavesNemEExcluida) {
+    const auto pagar = [this](const QString& documento) {
+        Exec(QStringLiteral("UPDATE FIN_CTAPAGAR SET VALOR_PAGO = VALOR, DATA_PAGTO = CURRENT_DATE WHERE "
+                            "DOCUMENTO = '%1'")
+                 .arg(documento));
+        Exec(QStringLiteral("EXECUTE PROCEDURE SPCTAPAGAR_MOVTO((SELECT CODIGO FROM FIN_CTAPAGAR WHERE "
+                            "DOCUMENTO = '%1'), 5, 'BAIXAR')")
+                 .arg(documento));
+    };
+    // The purchase's keys and centre, its items, and the keys its payables carry.
+    const QString compra = QStringLiteral(
+        "SELECT FORNECEDOR || '|' || TRANSPORTADORA || '|' || NOTAFISCAL || '|' || SERIE || '|' || "
+        "CENTROCUSTO || '|' || (SELECT COUNT(*) FROM COMPRAS_ITENS WHERE CODIGO = 1) || '|' || (SELECT "
+        "LIST(NOTAFISCAL || '/' || SERIENF || '/' || FORNECEDOR) FROM FIN_CTAPAGAR WHERE COMPRA = 1) FROM "
+        "COMPRAS WHERE CODIGO = 1");
+    const QString estorne = QStringLiteral(" (Financeiro > Pagar - Baixar, \"Estornar\") antes de mudar o "
+                                           "fornecedor, a transportadora, o número ou a série da nota desta "
+                                           "compra.");
+    const struct {
+        std::function<void()> pagas;
+        const char* recusa;
+    } casos[] = {
+        {[&] { pagar(QStringLiteral("4512/001")); },
+         "A fatura 4512/001 desta compra está paga: estorne o pagamento dela"},
+        {[&] { pagar(QStringLiteral("FRETE-4512")); },
+         "As faturas FRETE-4512 e 4512/001 desta compra estão pagas: estorne os pagamentos delas"},
+        {[&] {
+             for (int i = 1; i <= 10; ++i)
+                 Exec(QStringLiteral("INSERT INTO FIN_CTAPAGAR (EMPRESA, COMPRA, ORIGEM, FORNECEDOR, VALOR, "
+                                     "VENCIMENTO, DOCUMENTO, QUITADO, VALOR_PAGO, DATA_PAGTO) VALUES (1, 1, "
+                                     "'COMPRA', 5, 1, CURRENT_DATE + %1, 'P-%2', 'S', 1, CURRENT_DATE)")
+                          .arg(i)
+                          .arg(i, 2, 10, QLatin1Char('0')));
+         },
+         "As faturas P-01, P-02, P-03, P-04, P-05, P-06, P-07, P-08, P-09, P-10 e mais 2 desta compra estão "
+         "pagas: estorne os pagamentos delas"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.recusa);
+        c.pagas();
+        const QString pagas = Texto(compra);
+        for (const char* correcao : {"FORNECEDOR = 7", "TRANSPORTADORA = 3, CENTROCUSTO = 2",
+                                     "NOTAFISCAL = '4513'", "SERIE = '2'"}) {
+            const QString erro =
+                Erro(QStringLiteral("UPDATE COMPRAS SET %1 WHERE CODIGO = 1").arg(QLatin1String(correcao)));
+            EXPECT_TRUE(erro.contains(QString::fromUtf8(c.recusa) + estorne)) << erro.toStdString();
+            EXPECT_EQ(Texto(compra), pagas);
+        }
+    }
+    EXPECT_EQ(Erro(QStringLiteral("UPDATE COMPRAS SET CENTROCUSTO = 2 WHERE CODIGO = 1")), QString());
+    EXPECT_EQ(Texto(QStringLiteral("SELECT CENTROCUSTO FROM COMPRAS WHERE CODIGO = 1")), QStringLiteral("2"));
+    const QString erro = Erro(QStringLiteral("DELETE FROM COMPRAS WHERE CODIGO = 1"));
+    EXPECT_TRUE(erro.contains(QStringLiteral("está paga: estorne o pagamento dela (Financeiro > Pagar - "
+                                             "Baixar, \"Estornar\") antes de excluí-la.")))
+        << erro.toStdString();
+    EXPECT_EQ(Inteiro(QStringLiteral("SELECT COUNT(*) FROM COMPRAS_ITENS WHERE CODIGO = 1")), 3);
+    EXPECT_EQ(Inteiro(QStringLiteral("SELECT COUNT(*) FROM FIN_CTAPAGAR WHERE COMPRA = 1")), 12);
 }
 
 TEST_F(BancoDemo, PedidoSomaSeusItens) {
