@@ -323,6 +323,7 @@ TEST(AtualizacaoBanco, BancoDaVersaoAnteriorFicaComoUmNovoComTodasAsLinhas) {
                              QStringLiteral("VENDAS_NFE_ENVIADAS.CHAVE"),
                              QStringLiteral("VENDAS_NFE_ENVIADAS.DIGEST"),
                              QStringLiteral("PEDIDOS_ITENS.IDPRODUTO"),
+                             QStringLiteral("FIN_CTARECEBER_BUD1"),
                              QStringLiteral("FIN_CTAPAGAR_BUD1"),
                              QStringLiteral("FN_RECEBER_RETIDO"),
                              QStringLiteral("FN_VENDA_RECUSA_EXCLUSAO"),
@@ -383,6 +384,7 @@ TEST(AtualizacaoBanco, BancoDaVersaoAnteriorFicaComoUmNovoComTodasAsLinhas) {
                                         QStringLiteral("  SPNFE_PROCESSAR: procedimento refeito"),
                                         QStringLiteral("  FIN_CTAPAGAR_BUD1: gatilho novo"),
                                         QStringLiteral("  FIN_CTARECEBER_NOSSONUMERO: gatilho novo"),
+                                        QStringLiteral("  FIN_CTARECEBER_BUD1: gatilho novo"),
                                         QStringLiteral("  VENDAS_BD: gatilho refeito")}));
     {
         Connection anterior;
@@ -436,6 +438,7 @@ TEST(AtualizacaoBanco, BancosDeVersoesMaisAntigasFicamComoUmNovo) {
                                   QStringLiteral("  CAD_PRODUTOS_BD0: gatilho novo"),
                                   QStringLiteral("  FIN_CTAPAGAR_BUD1: gatilho novo"),
                                   QStringLiteral("  FIN_CTARECEBER_NOSSONUMERO: gatilho novo"),
+                                  QStringLiteral("  FIN_CTARECEBER_BUD1: gatilho novo"),
                                   QStringLiteral("  VENDAS_BD: gatilho refeito")};
     const QStringList digests{QStringLiteral("  VENDAS_NFE_ENVIADAS: tabela nova"),
                               QStringLiteral("  FK_VENDAS_NFE_ENVIADAS: restrição nova")};
@@ -477,6 +480,7 @@ TEST(AtualizacaoBanco, BancosDeVersoesMaisAntigasFicamComoUmNovo) {
           QStringLiteral("  CAD_CLIENTES_BD0: gatilho novo"),
           QStringLiteral("  CAD_PRODUTOS_BD0: gatilho novo"),
           QStringLiteral("  FIN_CTAPAGAR_BUD1: gatilho novo"),
+          QStringLiteral("  FIN_CTARECEBER_BUD1: gatilho novo"),
           QStringLiteral("  VENDAS_BD: gatilho refeito")}},
     };
     for (const auto& c : casos) {
