@@ -593,6 +593,79 @@ TEST_F(BaixaDoisPostos, ComplementarPagoDuranteOEstornoFicaENomeado) {
     }
 }
 
+// A title of 100,00 paid 60,00 on seat a, with its balance title of 40,00, shown on seat b's settlement
+// screen. Seat a's remittance sends the balance title to the bank (nosso número 777): before b's "Estornar",
+// while its question is open (committed before b answers, or still being written when b's reversal comes to
+// the balance title, and committed while b waits for it). b's reversal is refused, before the question or
+// after it, naming the balance title; the title stays settled, the balance title stays as the bank has it,
+// the cash book as it was.
+TEST_F(BaixaDoisPostos, ComplementarEnviadoAoBancoDuranteOEstornoFicaENomeado) {
+    ConnectionParams espera = servidor->Parametros();
+    espera.LockTimeoutSegundos = 120;
+    b.Close();
+    b.Open(espera);
+    enum class Quando { AntesDoEstorno, NaPergunta, EnquantoOEstornoEspera };
+    const struct {
+        const char* documento;
+        Quando quando;
+    } casos[] = {{"RB-1", Quando::AntesDoEstorno},
+                 {"RB-2", Quando::NaPergunta},
+                 {"RB-3", Quando::EnquantoOEstornoEspera}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.documento);
+        const QString documento = QString::fromLatin1(c.documento);
+        const int codigo = NovoTitulo(TituloReceber, documento);
+        BaixarNoOutroPosto(TituloReceber, codigo, Currency(60), true);
+        const QString remeter =
+            QStringLiteral("UPDATE FIN_CTARECEBER SET GERARREMESSA='S', NOSSONUMERO='777', CONTA_BOLETO=1 "
+                           "WHERE DOCUMENTO=:D");
+        const Params saldo{{QStringLiteral("D"), documento + QStringLiteral("-(P)")}};
+        TFrmCtaReceberBaixas baixas(&tela);
+        baixas.show();
+        AbrirTitulo(*baixas.db_Titulo, codigo);
+        if (c.quando == Quando::AntesDoEstorno) a.ExecSQL(remeter, saldo);
+
+        std::optional<TAoEsperarBloqueio> confirmar;
+        duplo->Mensagens.clear();
+        duplo->Responder = [&](const QString&) {
+            // "Confirma estorno do documento?"
+            if (c.quando == Quando::NaPergunta) a.ExecSQL(remeter, saldo);
+            if (c.quando == Quando::EnquantoOEstornoEspera) {
+                a.StartTransaction();
+                a.ExecSQL(remeter, saldo);
+                confirmar.emplace(espera, b, [this] { a.Commit(); });
+            }
+            return true;
+        };
+        baixas.btnEstornar->click();
+        duplo->Responder = nullptr;
+        const bool esperou = confirmar && confirmar->Esperou();
+        confirmar.reset();
+        if (c.quando == Quando::EnquantoOEstornoEspera) EXPECT_TRUE(esperou);
+
+        const QStringList textos = duplo->Textos();
+        ASSERT_EQ(textos.size(), c.quando == Quando::AntesDoEstorno ? 1 : 2)
+            << textos.join(u'|').toStdString();
+        EXPECT_TRUE(textos.last().contains(
+            QStringLiteral(
+                "Este documento não pode ser estornado: o estorno excluiria a parcela complementar "
+                "dele, que está com o cliente ou com o banco, que a cobra:\r\nDocumento %1-(P), "
+                "vencimento %2, banco BANCO DO BRASIL: enviada ao banco em remessa (nosso número "
+                "777)")
+                .arg(documento, QDate::currentDate().addDays(30).toString(QStringLiteral("dd/MM/yyyy")))))
+            << textos.last().toStdString();
+        EXPECT_EQ(Titulo(TituloReceber, codigo), QStringLiteral("S/60.00"));
+        EXPECT_EQ(
+            a.QueryValue(QStringLiteral("SELECT CAST(VALOR AS NUMERIC(18,2)) || '/' || NOSSONUMERO FROM "
+                                        "FIN_CTARECEBER WHERE DOCUMENTO=:D"),
+                         saldo)
+                .toString(),
+            QStringLiteral("40.00/777"));
+        EXPECT_EQ(NoCaixa(documento), Currency(60));
+        baixas.close();
+    }
+}
+
 // Seat b's screen shows a title settled for 100,00; seat a reverses it (and settles it again for 150,00)
 // before b's "Estornar". b's reversal takes nothing out of the cash book and writes nothing into the title:
 // it shows the title as it now is, and the screen holds nothing to save on leaving.
