@@ -86,6 +86,18 @@ void TBaixaTitulo::ExecutarProcedimento(const QString& acao) {
                      {QStringLiteral("ACAO"), acao}});
 }
 
+QString TBaixaTitulo::RecusaEstorno() const {
+    Connection& con = *FTitulo.GetConnection();
+    const QString documento = TextoCampo("DOCUMENTO");
+    const QDate data = FTitulo.FieldByName(QStringLiteral("DATA")).AsDate();
+    if (FTipo.Receber)
+        return RecusaEstornoComplementarReceber(
+            con, FTitulo.FieldByName(QStringLiteral("CLIENTE")).AsInteger(),
+            FTitulo.FieldByName(QStringLiteral("VENDEDOR")).AsInteger(), documento, data);
+    return RecusaEstornoComplementarPagar(con, FTitulo.FieldByName(QStringLiteral("FORNECEDOR")).AsInteger(),
+                                          documento + FTipo.SufixoComplementar, data);
+}
+
 // The complementary title of this one: written with the balance, or (operacao "D") removed again.
 void TBaixaTitulo::Complementar(const QString& operacao, Currency saldo) {
     auto inteiro = [&](const char* campo) {

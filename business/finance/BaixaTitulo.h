@@ -32,6 +32,10 @@ public:
     QString PerguntaComplementar() const;
     QString TituloPergunta() const;
 
+    // Why the reversal may not go on, asked before its question: its complementary title is settled, or held
+    // by the customer or a bank; empty when it may. Estornar judges it again with the rows held.
+    QString RecusaEstorno() const;
+
     void Baixar(bool gerarComplementar);
     void Estornar();
     // Runs when a settlement or reversal has written everything and is about to commit: the point where

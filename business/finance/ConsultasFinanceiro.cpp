@@ -2,6 +2,7 @@
 
 #include "app/Global.h"
 #include "business/Rotinas.h"
+#include "business/finance/TituloRetido.h"
 #include "business/masterdata/ColunaRegistro.h"
 #include "platform/core/Excecoes.h"
 #include "platform/db/Connection.h"
@@ -34,14 +35,46 @@ Params ParametrosComplementarReceber(int cliente, int vendedor, const QString& d
             {QStringLiteral("DOCUMENTO"), documento}};
 }
 
-// A complementary title is removed with the reversal of the title it completes, but never once settled: its
-// payment is in the cash book, and the balance it billed would be billed again. The complementary titles are
-// held until the reversal commits before they are judged: a settlement of one by another seat either lands
-// first and is named (when it commits while this waits too), or waits and then finds it gone.
-// `tabela` is the title kind's own table.
-void ConferirComplementarAberto(Connection& conexao, const QString& tabela, const QString& condicao,
-                                const Params& params) {
-    const std::exception_ptr emUso = TravarLinhas(conexao, tabela, condicao, params);
+// A payable's complementary title: the row of the session's company with the title's date and supplier (0 and
+// none alike), marked COMPLEMENTAR, documented as the caller gives it.
+const QString GComplementarPagar =
+    QStringLiteral("EMPRESA=:EMPRESA AND DATA=:DATA AND COALESCE(FORNECEDOR, 0)=:FORNECEDOR AND "
+                   "DOCUMENTO=:DOCUMENTO AND COMPLEMENTAR='S'");
+
+Params ParametrosComplementarPagar(int fornecedor, const QString& documento, const QDate& data) {
+    return {{QStringLiteral("EMPRESA"), EmpresaSessao()},
+            {QStringLiteral("DATA"), data},
+            {QStringLiteral("FORNECEDOR"), qMax(fornecedor, 0)},
+            {QStringLiteral("DOCUMENTO"), documento}};
+}
+
+// The balance titles a reversal would remove that the customer or a bank holds, with what to do first.
+QString TextoComplementarRetido(const QVector<TTituloRetido>& retidos) {
+    const bool uma = retidos.size() == 1;
+    QStringList linhas{
+        uma ? QStringLiteral(
+                  "Este documento não pode ser estornado: o estorno excluiria a parcela complementar "
+                  "dele, que está com o cliente ou com o banco, que a cobra:")
+            : QStringLiteral("Este documento não pode ser estornado: o estorno excluiria as parcelas "
+                             "complementares dele, que estão com o cliente ou com o banco, que as cobra:")};
+    for (const TTituloRetido& r : retidos)
+        linhas << DescreverTituloRetido(r) + (r.NossoNumero.isEmpty()
+                                                  ? QString()
+                                                  : QStringLiteral(" (nosso número %1)").arg(r.NossoNumero));
+    return linhas.join(QStringLiteral("\r\n")) +
+           (uma ? QStringLiteral(
+                      "\r\n\r\nPeça antes ao banco a baixa do boleto, exclua o título em Financeiro > "
+                      "Receber - Lançamento e só então estorne este documento.")
+                : QStringLiteral("\r\n\r\nPeça antes ao banco a baixa dos boletos, exclua os títulos em "
+                                 "Financeiro > Receber - Lançamento e só então estorne este documento."));
+}
+
+// What keeps the reversal of a title from removing its complementary titles (those `condicao` picks in the
+// kind's own table `tabela`) as they stand: one settled (its payment is in the cash book, and the balance it
+// billed would be billed again) or, a receivable, one the customer or a bank holds (a boleto printed or sent,
+// a borderô, a protest: the bank would go on billing it with no title behind it). Empty when nothing does.
+QString RecusaComplementar(Connection& conexao, const QString& tabela, const QString& condicao,
+                           const Params& params) {
     const QString documento =
         conexao
             .QueryValue(QStringLiteral("SELECT FIRST 1 DOCUMENTO FROM ") + tabela +
@@ -50,9 +83,28 @@ void ConferirComplementarAberto(Connection& conexao, const QString& tabela, cons
             .toString()
             .trimmed();
     if (!documento.isEmpty())
-        throw EVeloraErro(QStringLiteral("A parcela complementar %1 está quitada: estorne a baixa dela antes "
-                                         "de estornar este documento.")
-                              .arg(documento));
+        return QStringLiteral(
+                   "A parcela complementar %1 está quitada: estorne a baixa dela antes de estornar "
+                   "este documento.")
+            .arg(documento);
+    if (tabela != QLatin1String("FIN_CTARECEBER")) return {};
+    QList<int> codigos;
+    for (const auto& l :
+         conexao.Query(QStringLiteral("SELECT CODIGO FROM FIN_CTARECEBER WHERE ") + condicao, params).Linhas)
+        codigos << l[0].toInt();
+    const QVector<TTituloRetido> retidos = TitulosRetidos(conexao, codigos);
+    return retidos.isEmpty() ? QString() : TextoComplementarRetido(retidos);
+}
+
+// A complementary title is removed with the reversal of the title it completes only while RecusaComplementar
+// finds nothing against it. The complementary titles are held until the reversal commits before they are
+// judged: a settlement of one by another seat, or a boleto printed or sent for it, either lands first and is
+// named (when it commits while this waits too), or waits and then finds it gone.
+void ConferirComplementarAberto(Connection& conexao, const QString& tabela, const QString& condicao,
+                                const Params& params) {
+    const std::exception_ptr emUso = TravarLinhas(conexao, tabela, condicao, params);
+    if (const QString recusa = RecusaComplementar(conexao, tabela, condicao, params); !recusa.isEmpty())
+        throw EVeloraErro(recusa);
     if (emUso) std::rethrow_exception(emUso);
 }
 
@@ -137,19 +189,26 @@ QList<int> SaldosComplementaresReceber(Connection& conexao, int titulo) {
     return saldos;
 }
 
+QString RecusaEstornoComplementarReceber(Connection& conexao, int cliente, int vendedor,
+                                         const QString& documento, const QDate& data) {
+    return RecusaComplementar(conexao, QStringLiteral("FIN_CTARECEBER"), GComplementarReceber,
+                              ParametrosComplementarReceber(cliente, vendedor, documento, data));
+}
+
+QString RecusaEstornoComplementarPagar(Connection& conexao, int fornecedor, const QString& documento,
+                                       const QDate& data) {
+    return RecusaComplementar(conexao, QStringLiteral("FIN_CTAPAGAR"), GComplementarPagar,
+                              ParametrosComplementarPagar(fornecedor, documento, data));
+}
+
 int LancarParcelaComplementarPagar(Connection& conexao, int fornecedor, const QString& notafiscal,
                                    const QString& documento, const QString& operacao,
                                    const QString& historico, int formaPagto, const QString& planoContas,
                                    Currency valor, const QDate& vencimento, const QDate& data) {
     if (operacao == QStringLiteral("D")) {
-        const QString condicao = QStringLiteral("EMPRESA=:EMPRESA AND DATA=:DATA AND COALESCE(FORNECEDOR, 0)="
-                                                ":FORNECEDOR AND DOCUMENTO=:DOCUMENTO AND COMPLEMENTAR='S'");
-        const Params p{{QStringLiteral("EMPRESA"), EmpresaSessao()},
-                       {QStringLiteral("DATA"), data},
-                       {QStringLiteral("FORNECEDOR"), qMax(fornecedor, 0)},
-                       {QStringLiteral("DOCUMENTO"), documento}};
-        ConferirComplementarAberto(conexao, QStringLiteral("FIN_CTAPAGAR"), condicao, p);
-        return conexao.ExecSQL(QStringLiteral("DELETE FROM FIN_CTAPAGAR WHERE ") + condicao, p);
+        const Params p = ParametrosComplementarPagar(fornecedor, documento, data);
+        ConferirComplementarAberto(conexao, QStringLiteral("FIN_CTAPAGAR"), GComplementarPagar, p);
+        return conexao.ExecSQL(QStringLiteral("DELETE FROM FIN_CTAPAGAR WHERE ") + GComplementarPagar, p);
     }
     Params p{{QStringLiteral("EMPRESA"), EmpresaSessao()},
              {QStringLiteral("FORNECEDOR"), fornecedor},

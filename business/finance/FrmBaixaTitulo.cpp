@@ -216,6 +216,12 @@ void TFrmBaixaTitulo::btnEstornarClick() {
         MensagemAlerta(QStringLiteral("Documento não foi baixado, não há o que estornar"));
         return;
     }
+    // A complementary title paid, or billed by the bank, stops it before the question (and again after it, as
+    // it stands then).
+    if (const QString recusa = TBaixaTitulo(*db_Titulo, FTipo).RecusaEstorno(); !recusa.isEmpty()) {
+        MensagemAlerta(recusa);
+        return;
+    }
     if (!MensagemConfirmacao(QStringLiteral("Confirma estorno do documento?"))) return;
     const QString documento = db_Titulo->FieldByName(QStringLiteral("DOCUMENTO")).AsString();
     if (!GravarNoTituloGravado([this] { TBaixaTitulo(*db_Titulo, FTipo).Estornar(); })) return;

@@ -65,28 +65,6 @@ bool RecusarNaTransacao(Transaction& t, const QString& recusa) {
 
 namespace {
 
-QVector<TTituloRetido> TitulosRetidos(const QList<int>& titulos) {
-    QVector<TTituloRetido> retidos;
-    for (const int titulo : titulos) {
-        const Params p{{QStringLiteral("TITULO"), titulo}, {QStringLiteral("EMPRESA"), EmpresaSessao()}};
-        const ResultSet r = ConexaoSessao().Query(
-            QStringLiteral("SELECT R.DOCUMENTO, R.VENCIMENTO, COALESCE(B.BANCONOME, ''), "
-                           "FN_RECEBER_RETIDO(R.CODIGO), R.VALOR FROM FIN_CTARECEBER R "
-                           "LEFT JOIN FIN_REMESSA M ON M.CODIGO = R.REMESSA "
-                           "LEFT JOIN FIN_CONTA_CORRENTE_BOLETO B ON B.CODIGO = COALESCE(R.CONTA_BOLETO, "
-                           "M.CONFIGURACAO) WHERE R.CODIGO=:TITULO AND R.EMPRESA=:EMPRESA AND "
-                           "FN_RECEBER_RETIDO(R.CODIGO) IS NOT NULL"),
-            p);
-        for (const auto& l : r.Linhas)
-            retidos.append({titulo, l[0].toString().trimmed(), l[1].toDate(), l[2].toString().trimmed(),
-                            l[3].toString().trimmed(), Moeda(l[4])});
-    }
-    std::sort(retidos.begin(), retidos.end(), [](const TTituloRetido& a, const TTituloRetido& b) {
-        return std::pair(a.Vencimento, a.Documento) < std::pair(b.Vencimento, b.Documento);
-    });
-    return retidos;
-}
-
 // The instalments kept, each on a line under "Esta parcela fica…" (with `cobra`, saying the holder bills it).
 QString ListarRetidos(const QVector<TTituloRetido>& retidos, bool cobra) {
     const bool uma = retidos.size() == 1;
@@ -157,12 +135,6 @@ QVector<TTituloRetido> ExcluirTitulosLivres(const QList<int>& titulos) {
                            "EMPRESA=:EMPRESA AND FN_RECEBER_RETIDO(CODIGO) IS NULL"),
             {{QStringLiteral("TITULO"), titulo}, {QStringLiteral("EMPRESA"), EmpresaSessao()}});
     return retidos;
-}
-
-QString DescreverTituloRetido(const TTituloRetido& titulo) {
-    return QStringLiteral("Documento %1, vencimento %2%3: %4")
-        .arg(titulo.Documento, titulo.Vencimento.toString(QStringLiteral("dd/MM/yyyy")),
-             titulo.Banco.isEmpty() ? QString() : QStringLiteral(", banco ") + titulo.Banco, titulo.Motivo);
 }
 
 QDate VencimentoParcela(const QDate& emissao, int dias, int diaVencimento) {

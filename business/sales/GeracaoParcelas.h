@@ -1,5 +1,6 @@
 #pragma once
 
+#include "business/finance/TituloRetido.h"
 #include "platform/core/Currency.h"
 
 #include <QDate>
@@ -74,24 +75,11 @@ TCalculoParcelas CalcularParcelas(Currency valor, const TCondicaoPagamento& cond
 // instalment already settled (its payment was for the old value). Raises with the reason.
 void ConferirValorParcela(Dataset& parcela);
 
-// A receivable kept where a sale's instalments are deleted (FN_RECEBER_RETIDO: paid, printed, remitted,
-// discounted or in protest), with the reason the database gives.
-struct TTituloRetido {
-    int Codigo = 0;
-    QString Documento;
-    QDate Vencimento;
-    QString Banco; // the bank of its boleto or remittance, if any
-    QString Motivo;
-    Currency Valor;
-};
-
 // The codes of the sale's instalments, of the session's company.
 QList<int> TitulosDaVenda(int venda);
 // Of the session company's receivables `titulos`, those nothing holds are deleted, inside the caller's
 // transaction; the others are returned in due date and document order.
 QVector<TTituloRetido> ExcluirTitulosLivres(const QList<int>& titulos);
-// "Documento 2/001, vencimento 10/06/2024, banco BRADESCO: boleto impresso"
-QString DescreverTituloRetido(const TTituloRetido& titulo);
 
 // Receivables of a sale of the session's company, split by its payment form. The express sale's dialog
 // uses it, and so will the invoice's instalment dialog.

@@ -425,3 +425,85 @@ TEST_F(Baixa, EstornoComComplementarQuitadoERecusado) {
         EXPECT_EQ(noCaixa(), Currency(100));
     }
 }
+
+// R-9 of 100,00 paid with 60,00, and its balance title R-9-(P) of 40,00 remitted to the bank (nosso número
+// 777), printed, discounted or protested: the reversal of R-9 would delete what the bank bills, and a second
+// settlement would bill the 40,00 again. It is refused before its question and again as it runs, naming the
+// balance title and what to do; nothing changes. A balance title nothing holds is deleted with the reversal.
+TEST_F(Baixa, EstornoComComplementarNoBancoOuComOClienteERecusado) {
+    const struct {
+        const char* marca; // of R-9-(P); nullptr: none
+        const char* descricao;
+    } casos[] = {
+        {"GERARREMESSA='S', NOSSONUMERO='777', CONTA_BOLETO=1",
+         "Documento R-9-(P), vencimento %1, banco BANCO DO BRASIL: enviada ao banco em remessa (nosso número "
+         "777)"},
+        {"GERARBOLETO='S', NOSSONUMERO='778', CONTA_BOLETO=1",
+         "Documento R-9-(P), vencimento %1, banco BANCO DO BRASIL: boleto impresso (nosso número 778)"},
+        {"DESCONTADO='S'", "Documento R-9-(P), vencimento %1: descontada em borderô"},
+        {"PROTESTOSTATUS='CARTORIO'", "Documento R-9-(P), vencimento %1: em protesto"},
+        {nullptr, nullptr},
+    };
+    const QDate pagto = QDate::currentDate();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.marca ? c.marca : "livre");
+        Con().ExecSQL(
+            QStringLiteral("UPDATE FIN_CTARECEBER SET QUITADO='N', VALOR_PAGO=NULL, DATA_PAGTO=NULL "
+                           "WHERE DOCUMENTO STARTING WITH 'R-9'"));
+        Con().ExecSQL(QStringLiteral("DELETE FROM FIN_CTARECEBER WHERE DOCUMENTO STARTING WITH 'R-9'"));
+        Con().ExecSQL(QStringLiteral("DELETE FROM CTRL_CAIXA WHERE HISTORICO LIKE '%:R-9'"));
+        const int codigo = NovoTitulo(TituloReceber, QStringLiteral("R-9"), 2, Currency(100));
+        Dataset ds(&Con());
+        Digitar(ds, TituloReceber, codigo, pagto, Currency(60));
+        TBaixaTitulo(ds, TituloReceber).Baixar(true);
+        if (c.marca)
+            Con().ExecSQL(QStringLiteral("UPDATE FIN_CTARECEBER SET %1 WHERE DOCUMENTO='R-9-(P)'")
+                              .arg(QLatin1String(c.marca)));
+        // The R-9 titles ("R-9-(P)=N/40.00") and what their settlements put in the cash book less reversals.
+        const auto situacao = [this] {
+            QStringList linhas;
+            for (const auto& l :
+                 Con()
+                     .Query(QStringLiteral("SELECT DOCUMENTO || '=' || QUITADO || '/' || CAST(VALOR AS "
+                                           "NUMERIC(18,2)) FROM FIN_CTARECEBER WHERE DOCUMENTO STARTING WITH "
+                                           "'R-9' ORDER BY DOCUMENTO"))
+                     .Linhas)
+                linhas << l[0].toString();
+            return linhas.join(u' ') +
+                   Valor(
+                       QStringLiteral("SELECT ' caixa ' || CAST(COALESCE(SUM(COALESCE(VLR_CREDITO, 0) - "
+                                      "COALESCE(VLR_DEBITO, 0)), 0) AS NUMERIC(18,2)) FROM CTRL_CAIXA WHERE "
+                                      "HISTORICO LIKE '%:R-9'"))
+                       .toString();
+        };
+        const QString baixado = QStringLiteral("R-9=S/100.00 R-9-(P)=N/40.00 caixa 60.00");
+        ASSERT_EQ(situacao(), baixado);
+
+        TBaixaTitulo estorno(ds, TituloReceber);
+        if (!c.marca) {
+            EXPECT_EQ(estorno.RecusaEstorno(), QString());
+            estorno.Estornar();
+            EXPECT_EQ(situacao(), QStringLiteral("R-9=N/100.00 caixa 0.00"));
+            continue;
+        }
+        const QString recusa =
+            QStringLiteral(
+                "Este documento não pode ser estornado: o estorno excluiria a parcela complementar "
+                "dele, que está com o cliente ou com o banco, que a cobra:\r\n") +
+            QString::fromUtf8(c.descricao).arg(pagto.addDays(30).toString(QStringLiteral("dd/MM/yyyy"))) +
+            QStringLiteral("\r\n\r\nPeça antes ao banco a baixa do boleto, exclua o título em Financeiro > "
+                           "Receber - Lançamento e só então estorne este documento.");
+        EXPECT_EQ(estorno.RecusaEstorno(), recusa);
+        try {
+            estorno.Estornar();
+            ADD_FAILURE() << "estornado";
+        } catch (const EVeloraErro& e) {
+            EXPECT_EQ(e.Mensagem(), recusa);
+        }
+        EXPECT_EQ(situacao(), baixado);
+        EXPECT_EQ(
+            Contar(QStringLiteral("SELECT COUNT(*) FROM FIN_CTARECEBER WHERE DOCUMENTO='R-9-(P)' AND ") +
+                   QString::fromLatin1(c.marca).replace(QStringLiteral(", "), QStringLiteral(" AND "))),
+            1);
+    }
+}

@@ -262,8 +262,12 @@ TEST_F(GeracaoParcelas, ParcelaDoClienteOuDoBancoFicaAoExcluir) {
                              .arg(int(caminho))
                              .arg(QString::fromUtf8(e.estado ? e.estado : "comum"))
                              .toStdString());
+            // The case before may have left 500/001 paid: reversed first, as a paid one is deleted by nobody.
             banco->Executar(
-                {QStringLiteral("DELETE FROM FIN_CTARECEBER WHERE IDVENDA = 500"),
+                {QStringLiteral(
+                     "UPDATE FIN_CTARECEBER SET QUITADO = 'N', DATA_PAGTO = NULL, VALOR_PAGO = NULL "
+                     "WHERE IDVENDA = 500"),
+                 QStringLiteral("DELETE FROM FIN_CTARECEBER WHERE IDVENDA = 500"),
                  QStringLiteral("DELETE FROM VENDAS WHERE CODIGO = 500"),
                  QStringLiteral("INSERT INTO VENDAS (CODIGO, EMPRESA, EMISSAO, TIPONF, STATUS, CLIENTE, "
                                 "VENDEDOR, FORMAPAGTO, TOTAL_NF, NOTAFISCAL) VALUES (500, 1, "

@@ -5,7 +5,9 @@
 #include "business/finance/FrmContaCorrente.h"
 #include "business/finance/FrmControleCaixa.h"
 #include "business/finance/FrmTituloFinanceiro.h"
+#include "business/sales/GeracaoParcelas.h"
 #include "platform/core/Excecoes.h"
+#include "platform/db/DatabaseError.h"
 #include "platform/ui/dbcontroles/DBEdit.h"
 #include "platform/ui/frames/FrmFrameBotoes.h"
 #include "testsupport/EsperaBloqueio.h"
@@ -169,6 +171,64 @@ TEST_F(Telas, CadastroDePagarSaldoSegueOValorEPagaNaoMuda) {
         "Baixar, \"Estornar\") antes.")))
         << duplo->Textos().join(u'|').toStdString();
     EXPECT_EQ(titulo(), QStringLiteral("S|260.0000|260.0000|3"));
+}
+
+// A sale of 100,00 in two; 50,00 of 700/001 received in "Receber - Baixar". Its delete is refused in
+// "Receber - Lançamento" (after the question, naming where the receipt is reversed; the screen still shows
+// it) and by plain SQL; so "Excluir Parcelas" keeps refusing over it and "Gerar Parcelas" bills nothing
+// again: the sale bills 100,00, of which 50,00 stands received, once, in the cash book.
+TEST_F(Telas, ContaAReceberRecebidaNaoEExcluidaNemFaturadaDeNovo) {
+    banco->Executar(
+        {QStringLiteral("UPDATE CAD_FORMAPAGTO SET ACRESCIMO = 0 WHERE CODIGO = 3"),
+         QStringLiteral("INSERT INTO VENDAS (CODIGO, EMPRESA, EMISSAO, TIPONF, STATUS, CLIENTE, "
+                        "VENDEDOR, FORMAPAGTO, TOTAL_NF, NOTAFISCAL) VALUES (700, 1, CURRENT_DATE, "
+                        "'VENDAEXPRESSA', 'S', 2, 1, 3, 100, 0)")});
+    ASSERT_TRUE(TGeracaoParcelas::Gerar(700, Currency(100)));
+    ASSERT_EQ(ParcelasDaVenda(Con(), 700, "DOCUMENTO"),
+              (QStringList{QStringLiteral("50.00 700/001"), QStringLiteral("50.00 700/002")}));
+    const int primeira =
+        Contar(QStringLiteral("SELECT CODIGO FROM FIN_CTARECEBER WHERE DOCUMENTO='700/001'"));
+    {
+        TFrmCtaReceberBaixas baixas(&this->tela);
+        Localizado(baixas, primeira, QStringLiteral("50"));
+        baixas.btnBaixar->click();
+        ASSERT_TRUE(duplo->Textos().value(0).endsWith(QStringLiteral("Baixa realizada com sucesso!")))
+            << duplo->Textos().join(u'|').toStdString();
+    }
+    const QString recusa = QStringLiteral("O título 700/001 está quitado: estorne a baixa dele (Financeiro > "
+                                          "Receber - Baixar, \"Estornar\") antes de excluí-lo.");
+
+    TFrmCtaReceber cadastro(&this->tela);
+    AbrirTitulo(*cadastro.dbTitulo, primeira);
+    duplo->Mensagens.clear();
+    duplo->Respostas = {true}; // "Deseja realmente excluir este registro?"
+    cadastro.FrmFrameBotoes1->SpbExcluir->click();
+    ASSERT_EQ(duplo->Mensagens.size(), 2) << duplo->Textos().join(u'|').toStdString();
+    EXPECT_TRUE(duplo->Mensagens[1].texto.contains(recusa)) << duplo->Mensagens[1].texto.toStdString();
+    EXPECT_EQ(cadastro.dbTitulo->FieldByName(QStringLiteral("DOCUMENTO")).AsString(),
+              QStringLiteral("700/001"));
+    try {
+        Con().ExecSQL(QStringLiteral("DELETE FROM FIN_CTARECEBER WHERE IDVENDA = 700"));
+        ADD_FAILURE() << "excluída";
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.Recusa(), recusa);
+    }
+
+    duplo->Mensagens.clear();
+    EXPECT_FALSE(TGeracaoParcelas::Excluir(700));
+    EXPECT_FALSE(TGeracaoParcelas::Gerar(700, Currency(100)));
+    const QStringList textos = duplo->Textos();
+    ASSERT_EQ(textos.size(), 2) << textos.join(u'|').toStdString();
+    EXPECT_TRUE(textos[0].endsWith(QStringLiteral("A parcela 700/001 está quitada: estorne a baixa dela "
+                                                  "(Financeiro > Receber - Baixar, \"Estornar\") antes de "
+                                                  "excluir as parcelas.")))
+        << textos[0].toStdString();
+    EXPECT_TRUE(textos[1].endsWith(QStringLiteral("Fatura já existe"))) << textos[1].toStdString();
+    EXPECT_EQ(ParcelasDaVenda(Con(), 700, "QUITADO"),
+              (QStringList{QStringLiteral("50.00 S"), QStringLiteral("50.00 N")}));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT SUM(VLR_CREDITO) FROM CTRL_CAIXA WHERE HISTORICO LIKE '%700/001'"))
+                  .value<Currency>(),
+              Currency(50));
 }
 
 TEST_F(Telas, ExcluirLancamentoDoCaixaGravaLogSoQuandoConfirmado) {
@@ -570,6 +630,79 @@ TEST_F(BaixaDoisPostos, ComplementarPagoDuranteOEstornoFicaENomeado) {
         EXPECT_EQ(Titulo(c.tipo, codigo), QStringLiteral("S/60.00"));
         EXPECT_EQ(Titulo(c.tipo, complementar), QStringLiteral("S/40.00"));
         EXPECT_EQ(NoCaixa(documento), Currency(60));
+    }
+}
+
+// A title of 100,00 paid 60,00 on seat a, with its balance title of 40,00, shown on seat b's settlement
+// screen. Seat a's remittance sends the balance title to the bank (nosso número 777): before b's "Estornar",
+// while its question is open (committed before b answers, or still being written when b's reversal comes to
+// the balance title, and committed while b waits for it). b's reversal is refused, before the question or
+// after it, naming the balance title; the title stays settled, the balance title stays as the bank has it,
+// the cash book as it was.
+TEST_F(BaixaDoisPostos, ComplementarEnviadoAoBancoDuranteOEstornoFicaENomeado) {
+    ConnectionParams espera = servidor->Parametros();
+    espera.LockTimeoutSegundos = 120;
+    b.Close();
+    b.Open(espera);
+    enum class Quando { AntesDoEstorno, NaPergunta, EnquantoOEstornoEspera };
+    const struct {
+        const char* documento;
+        Quando quando;
+    } casos[] = {{"RB-1", Quando::AntesDoEstorno},
+                 {"RB-2", Quando::NaPergunta},
+                 {"RB-3", Quando::EnquantoOEstornoEspera}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.documento);
+        const QString documento = QString::fromLatin1(c.documento);
+        const int codigo = NovoTitulo(TituloReceber, documento);
+        BaixarNoOutroPosto(TituloReceber, codigo, Currency(60), true);
+        const QString remeter =
+            QStringLiteral("UPDATE FIN_CTARECEBER SET GERARREMESSA='S', NOSSONUMERO='777', CONTA_BOLETO=1 "
+                           "WHERE DOCUMENTO=:D");
+        const Params saldo{{QStringLiteral("D"), documento + QStringLiteral("-(P)")}};
+        TFrmCtaReceberBaixas baixas(&tela);
+        baixas.show();
+        AbrirTitulo(*baixas.db_Titulo, codigo);
+        if (c.quando == Quando::AntesDoEstorno) a.ExecSQL(remeter, saldo);
+
+        std::optional<TAoEsperarBloqueio> confirmar;
+        duplo->Mensagens.clear();
+        duplo->Responder = [&](const QString&) {
+            // "Confirma estorno do documento?"
+            if (c.quando == Quando::NaPergunta) a.ExecSQL(remeter, saldo);
+            if (c.quando == Quando::EnquantoOEstornoEspera) {
+                a.StartTransaction();
+                a.ExecSQL(remeter, saldo);
+                confirmar.emplace(espera, b, [this] { a.Commit(); });
+            }
+            return true;
+        };
+        baixas.btnEstornar->click();
+        duplo->Responder = nullptr;
+        const bool esperou = confirmar && confirmar->Esperou();
+        confirmar.reset();
+        if (c.quando == Quando::EnquantoOEstornoEspera) EXPECT_TRUE(esperou);
+
+        const QStringList textos = duplo->Textos();
+        ASSERT_EQ(textos.size(), c.quando == Quando::AntesDoEstorno ? 1 : 2)
+            << textos.join(u'|').toStdString();
+        EXPECT_TRUE(textos.last().contains(
+            QStringLiteral(
+                "Este documento não pode ser estornado: o estorno excluiria a parcela complementar "
+                "dele, que está com o cliente ou com o banco, que a cobra:\r\nDocumento %1-(P), "
+                "vencimento %2, banco BANCO DO BRASIL: enviada ao banco em remessa (nosso número "
+                "777)")
+                .arg(documento, QDate::currentDate().addDays(30).toString(QStringLiteral("dd/MM/yyyy")))))
+            << textos.last().toStdString();
+        EXPECT_EQ(Titulo(TituloReceber, codigo), QStringLiteral("S/60.00"));
+        EXPECT_EQ(
+            a.QueryValue(QStringLiteral("SELECT CAST(VALOR AS NUMERIC(18,2)) || '/' || NOSSONUMERO FROM "
+                                        "FIN_CTARECEBER WHERE DOCUMENTO=:D"),
+                         saldo)
+                .toString(),
+            QStringLiteral("40.00/777"));
+        EXPECT_EQ(NoCaixa(documento), Currency(60));
+        baixas.close();
     }
 }
 

@@ -110,6 +110,33 @@ BEGIN
         SELECT MIN(EMPRESA) FROM CONFIG_PARAMETROS INTO NEW.EMPRESA;
 END^
 
+-- A paid receivable is deleted by no one before its settlement is reversed: the receipt would stay in the
+-- cash book with no title, and the sale's instalments could be split and billed again. It keeps the value,
+-- date, customer, seller and document it was paid on (the reversal finds its cash entry by the document and
+-- its balance title by all of these), and is reopened only by the reversal (SPFIN_CTARECEBER_BAIXAR), which
+-- clears the payment with it. Its due date stays as free as an open title's: the sale's instalment dialog
+-- takes it typed, and nothing of the payment hangs on it.
+CREATE TRIGGER FIN_CTARECEBER_BUD1 FOR FIN_CTARECEBER ACTIVE BEFORE UPDATE OR DELETE POSITION 1 AS
+DECLARE TITULO VARCHAR(80);
+BEGIN
+    IF (COALESCE(OLD.QUITADO, 'N') IN ('S', 'SIM')) THEN BEGIN
+        TITULO = 'O título ' || COALESCE(NULLIF(TRIM(OLD.DOCUMENTO), ''), 'de código ' || OLD.CODIGO);
+        IF (DELETING) THEN
+            EXCEPTION E_VELORA TITULO || ' está quitado: estorne a baixa dele (Financeiro > Receber - Baixar, '
+                || '"Estornar") antes de excluí-lo.';
+        IF (NEW.VALOR IS DISTINCT FROM OLD.VALOR OR NEW.DATA IS DISTINCT FROM OLD.DATA OR
+            NEW.CLIENTE IS DISTINCT FROM OLD.CLIENTE OR NEW.VENDEDOR IS DISTINCT FROM OLD.VENDEDOR OR
+            NEW.DOCUMENTO IS DISTINCT FROM OLD.DOCUMENTO) THEN
+            EXCEPTION E_VELORA TITULO || ' está quitado: o valor, a data, o cliente, o vendedor e o documento '
+                || 'dele não podem ser mudados. Para mudá-los, estorne a baixa dele (Financeiro > Receber - '
+                || 'Baixar, "Estornar") antes.';
+        IF (COALESCE(NEW.QUITADO, 'N') NOT IN ('S', 'SIM') AND
+            (NEW.VALOR_PAGO IS NOT NULL OR NEW.DATA_PAGTO IS NOT NULL)) THEN
+            EXCEPTION E_VELORA TITULO || ' está quitado: ele só é reaberto pelo estorno da baixa '
+                || '(Financeiro > Receber - Baixar, "Estornar").';
+    END
+END^
+
 -- The complementary payable is inserted without QUITADO; a manual payable without VALOR_SALDO.
 CREATE TRIGGER FIN_CTAPAGAR_BI1 FOR FIN_CTAPAGAR ACTIVE BEFORE INSERT POSITION 1 AS
 BEGIN

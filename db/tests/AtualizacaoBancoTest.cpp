@@ -324,6 +324,7 @@ TEST(AtualizacaoBanco, BancoDaVersaoAnteriorFicaComoUmNovoComTodasAsLinhas) {
                              QStringLiteral("VENDAS_NFE_ENVIADAS.CHAVE"),
                              QStringLiteral("VENDAS_NFE_ENVIADAS.DIGEST"),
                              QStringLiteral("PEDIDOS_ITENS.IDPRODUTO"),
+                             QStringLiteral("FIN_CTARECEBER_BUD1"),
                              QStringLiteral("FIN_CTAPAGAR_BUD1"),
                              QStringLiteral("COMPRAS_AU1"),
                              QStringLiteral("FN_RECEBER_RETIDO"),
@@ -388,6 +389,7 @@ TEST(AtualizacaoBanco, BancoDaVersaoAnteriorFicaComoUmNovoComTodasAsLinhas) {
                                         QStringLiteral("  COMPRAS_AU1: gatilho novo"),
                                         QStringLiteral("  FIN_CTAPAGAR_BUD1: gatilho novo"),
                                         QStringLiteral("  FIN_CTARECEBER_NOSSONUMERO: gatilho novo"),
+                                        QStringLiteral("  FIN_CTARECEBER_BUD1: gatilho novo"),
                                         QStringLiteral("  VENDAS_BD: gatilho refeito"),
                                         QStringLiteral("  FIN_CTAPAGAR: 2 linhas corrigidas")}));
     {
@@ -444,6 +446,7 @@ TEST(AtualizacaoBanco, BancosDeVersoesMaisAntigasFicamComoUmNovo) {
                                   QStringLiteral("  COMPRAS_AU1: gatilho novo"),
                                   QStringLiteral("  FIN_CTAPAGAR_BUD1: gatilho novo"),
                                   QStringLiteral("  FIN_CTARECEBER_NOSSONUMERO: gatilho novo"),
+                                  QStringLiteral("  FIN_CTARECEBER_BUD1: gatilho novo"),
                                   QStringLiteral("  VENDAS_BD: gatilho refeito"),
                                   QStringLiteral("  FIN_CTAPAGAR: 2 linhas corrigidas")};
     const QStringList digests{QStringLiteral("  VENDAS_NFE_ENVIADAS: tabela nova"),
@@ -490,6 +493,7 @@ TEST(AtualizacaoBanco, BancosDeVersoesMaisAntigasFicamComoUmNovo) {
           QStringLiteral("  CAD_PRODUTOS_BD0: gatilho novo"),
           QStringLiteral("  COMPRAS_AU1: gatilho novo"),
           QStringLiteral("  FIN_CTAPAGAR_BUD1: gatilho novo"),
+          QStringLiteral("  FIN_CTARECEBER_BUD1: gatilho novo"),
           QStringLiteral("  VENDAS_BD: gatilho refeito"),
           QStringLiteral("  FIN_CTAPAGAR: 2 linhas corrigidas")}},
     };

@@ -377,6 +377,78 @@ TEST_F(BancoDemo, SaldoDaContaAPagarSegueOValorEContaPagaFicaComoFoiPaga) {
     EXPECT_EQ(Inteiro(QStringLiteral("SELECT COUNT(*) FROM FIN_CTAPAGAR WHERE CODIGO = %1").arg(codigo)), 0);
 }
 
+// A paid receivable, settled or written paid on the sale's day, is deleted by no path while its receipt
+// stands in the cash book, and keeps the value, date, customer, seller and document it was paid on (what the
+// reversal finds its cash entry and its balance title by); it is reopened only by the reversal, which clears
+// the payment. Its due date, history and payment data are still written, and once reversed it goes as any
+// open one.
+TEST_F(BancoDemo, ContaAReceberPagaNaoEExcluidaEFicaComoFoiPaga) {
+    const int aPrazo = Inteiro(QStringLiteral(
+        "INSERT INTO FIN_CTARECEBER (EMPRESA, CLIENTE, VENDEDOR, DATA, VENCIMENTO, VALOR, DOCUMENTO) VALUES "
+        "(1, 2, 1, CURRENT_DATE - 5, CURRENT_DATE + 25, 50, 'R-1/001') RETURNING CODIGO"));
+    Exec(QStringLiteral(
+             "UPDATE FIN_CTARECEBER SET VALOR_PAGO = 50, DATA_PAGTO = CURRENT_DATE WHERE CODIGO = %1")
+             .arg(aPrazo));
+    Exec(QStringLiteral("EXECUTE PROCEDURE SPFIN_CTARECEBER_BAIXAR(1, %1, 2, 'BAIXAR')").arg(aPrazo));
+    const int aVista = Inteiro(QStringLiteral(
+        "INSERT INTO FIN_CTARECEBER (EMPRESA, CLIENTE, DATA, VENCIMENTO, VALOR, VALOR_PAGO, DATA_PAGTO, "
+        "QUITADO) VALUES (1, 2, CURRENT_DATE, CURRENT_DATE, 30, 30, CURRENT_DATE, 'S') RETURNING CODIGO"));
+    const struct {
+        int codigo;
+        QString nome; // how the refusals name it
+    } pagos[] = {{aPrazo, QStringLiteral("R-1/001")}, {aVista, QStringLiteral("de código %1").arg(aVista)}};
+    for (const auto& p : pagos) {
+        SCOPED_TRACE(p.nome.toStdString());
+        const QString quitado = QStringLiteral("O título %1 está quitado: ").arg(p.nome);
+        const QString titulo = QStringLiteral("SELECT VALOR || '|' || QUITADO || '|' || VALOR_PAGO FROM "
+                                              "FIN_CTARECEBER WHERE CODIGO = %1")
+                                   .arg(p.codigo);
+        const QString comoPago = Texto(titulo);
+        const QString excluir = QStringLiteral("DELETE FROM FIN_CTARECEBER WHERE CODIGO = %1").arg(p.codigo);
+        const auto mudar = [&](const char* atribuicao) {
+            return Erro(QStringLiteral("UPDATE FIN_CTARECEBER SET %1 WHERE CODIGO = %2")
+                            .arg(QLatin1String(atribuicao))
+                            .arg(p.codigo));
+        };
+        const struct {
+            const char* atribuicao; // none: the delete
+            const char* recusa;
+        } casos[] = {
+            {nullptr,
+             "estorne a baixa dele (Financeiro > Receber - Baixar, \"Estornar\") antes de excluí-lo."},
+            {"VALOR = 60",
+             "o valor, a data, o cliente, o vendedor e o documento dele não podem ser mudados. "
+             "Para mudá-los, estorne a baixa dele (Financeiro > Receber - Baixar, \"Estornar\") "
+             "antes."},
+            {"DATA = CURRENT_DATE - 1", "o valor, a data, o cliente"},
+            {"CLIENTE = 3", "o valor, a data, o cliente"},
+            {"VENDEDOR = 4", "o valor, a data, o cliente"},
+            {"DOCUMENTO = 'R-2/001'", "o valor, a data, o cliente"},
+            {"QUITADO = 'N'",
+             "ele só é reaberto pelo estorno da baixa (Financeiro > Receber - Baixar, \"Estornar\")."},
+            {"QUITADO = 'N', VALOR_PAGO = NULL", "ele só é reaberto pelo estorno da baixa"},
+        };
+        for (const auto& c : casos) {
+            SCOPED_TRACE(c.atribuicao ? c.atribuicao : "DELETE");
+            const QString erro = c.atribuicao ? mudar(c.atribuicao) : Erro(excluir);
+            EXPECT_TRUE(erro.contains(quitado + QString::fromUtf8(c.recusa))) << erro.toStdString();
+            EXPECT_EQ(Texto(titulo), comoPago);
+        }
+        EXPECT_EQ(mudar("VENCIMENTO = CURRENT_DATE + 40, HISTORICO = 'CHEQUE PRE', VALOR_PAGO = VALOR"),
+                  QString());
+        EXPECT_EQ(Texto(titulo), comoPago);
+
+        EXPECT_EQ(Erro(QStringLiteral("EXECUTE PROCEDURE SPFIN_CTARECEBER_BAIXAR(1, %1, 2, 'ESTORNAR')")
+                           .arg(p.codigo)),
+                  QString());
+        EXPECT_EQ(mudar("VALOR = 45, DOCUMENTO = 'R-9'"), QString());
+        EXPECT_EQ(Erro(excluir), QString());
+        EXPECT_EQ(
+            Inteiro(QStringLiteral("SELECT COUNT(*) FROM FIN_CTARECEBER WHERE CODIGO = %1").arg(p.codigo)),
+            0);
+    }
+}
+
 // Demo purchase 1 brings 50 of product 1 (stock 120), 20 of product 2 (300) and 25 of product 4 (0).
 class Compra : public Venda {
 protected:

@@ -695,6 +695,11 @@ TEST_F(BoletoBancarioDoisPostos, TituloQuitadoOuApagadoDuranteAGeracaoNaoEGerado
             for (const bool pendente : {false, true}) {
                 SCOPED_TRACE(testing::Message() << (remessa ? "remessa, " : "impressão, ") << acao.caso
                                                 << (pendente ? ", sendo gravada" : ", gravada antes"));
+                // The case before may have left T2 settled: reversed first, as a paid one is deleted by
+                // nobody.
+                a.ExecSQL(
+                    QStringLiteral("UPDATE FIN_CTARECEBER SET QUITADO='N', DATA_PAGTO=NULL, VALOR_PAGO=NULL "
+                                   "WHERE VENCIMENTO>='2030-01-01'"));
                 a.ExecSQL(QStringLiteral("DELETE FROM FIN_CTARECEBER WHERE VENCIMENTO>='2030-01-01'"));
                 a.ExecSQL(QStringLiteral("DELETE FROM FIN_REMESSA"));
                 a.ExecSQL(QStringLiteral("UPDATE FIN_CONTA_CORRENTE_BOLETO SET PROXIMONOSSONUMERO='41'"));
