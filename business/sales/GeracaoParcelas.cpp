@@ -32,6 +32,25 @@ TDivisao Dividir(Currency total, int quantidade) {
     return d;
 }
 
+// What a sale's instalments are when a split is judged: how many, how many of them the customer or a bank
+// holds, what they bill and the last instalment number.
+struct TParcelasExistentes {
+    int Quantidade = 0, Retidas = 0, Ultima = 0;
+    Currency Soma;
+    bool operator==(const TParcelasExistentes&) const = default;
+};
+
+TParcelasExistentes ParcelasExistentes(int venda) {
+    const auto l =
+        ConexaoSessao()
+            .Query(QStringLiteral("SELECT COUNT(*), COUNT(FN_RECEBER_RETIDO(CODIGO)), "
+                                  "COALESCE(SUM(VALOR), 0), COALESCE(MAX(PARCELA), 0) FROM "
+                                  "FIN_CTARECEBER WHERE EMPRESA=:EMPRESA AND IDVENDA=:IDVENDA"),
+                   {{QStringLiteral("EMPRESA"), EmpresaSessao()}, {QStringLiteral("IDVENDA"), venda}})
+            .Linhas[0];
+    return {l[0].toInt(), l[1].toInt(), l[3].toInt(), Moeda(l[2])};
+}
+
 QString TextoDiferenca(Currency soma, Currency esperado) {
     return QStringLiteral("As parcelas somam %1, mas o valor a parcelar é %2: %3 %4 nas parcelas.")
         .arg(Formatos::Dinheiro(soma), Formatos::Dinheiro(esperado),
@@ -371,18 +390,14 @@ bool TGeracaoParcelas::Gerar(int venda, Currency valor, int notaFiscal) {
     }
     // Instalments "Excluir" kept (the customer's or a bank's) stay: only the rest of the amount is split,
     // numbered after them.
-    const ResultSet existentes = ConexaoSessao().Query(
-        QStringLiteral("SELECT COUNT(*), COUNT(FN_RECEBER_RETIDO(CODIGO)), COALESCE(SUM(VALOR), 0), "
-                       "COALESCE(MAX(PARCELA), 0) FROM FIN_CTARECEBER WHERE EMPRESA=:EMPRESA AND "
-                       "IDVENDA=:IDVENDA"),
-        {{QStringLiteral("EMPRESA"), EmpresaSessao()}, {QStringLiteral("IDVENDA"), venda}});
-    const int quantidade = existentes.Linhas[0][0].toInt();
-    if (quantidade > existentes.Linhas[0][1].toInt()) {
+    const TParcelasExistentes existentes = ParcelasExistentes(venda);
+    const int quantidade = existentes.Quantidade;
+    if (quantidade > existentes.Retidas) {
         MensagemAlerta(QStringLiteral("Fatura já existe"));
         return false;
     }
-    const TParcelasMantidas mantidas{quantidade, Moeda(existentes.Linhas[0][2])};
-    const int anteriores = existentes.Linhas[0][3].toInt();
+    const TParcelasMantidas mantidas{quantidade, existentes.Soma};
+    const int anteriores = existentes.Ultima;
     if (forma <= 0) {
         MensagemAlerta(QStringLiteral("É necessário informar a forma de pagamento"));
         return false;
@@ -409,6 +424,33 @@ bool TGeracaoParcelas::Gerar(int venda, Currency valor, int notaFiscal) {
     }
 
     Transaction t(ConexaoSessao());
+    // The sale held until the rows are written, and its instalments judged again: another seat that split it
+    // (or deleted or printed an instalment of it) since they were read would have them billed twice.
+    const Params chave{{QStringLiteral("CODIGO"), venda}, {QStringLiteral("EMPRESA"), EmpresaSessao()}};
+    const bool emUso = bool(TravarLinhas(ConexaoSessao(), QStringLiteral("VENDAS"),
+                                         QStringLiteral("CODIGO=:CODIGO AND EMPRESA=:EMPRESA"), chave));
+    const QString recusa = [&]() -> QString {
+        if (ConexaoSessao()
+                .QueryValue(
+                    QStringLiteral("SELECT COUNT(*) FROM VENDAS WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
+                    chave)
+                .toInt() == 0)
+            return QStringLiteral(
+                       "A venda %1 foi excluída por outro usuário depois que a tela a leu, e nada foi "
+                       "gerado.")
+                .arg(venda);
+        if (ParcelasExistentes(venda) != existentes)
+            return QStringLiteral(
+                       "As parcelas da venda %1 foram mudadas em outro computador depois que a tela "
+                       "as leu, e nada foi gerado. Confira as parcelas como estão agora.")
+                .arg(venda);
+        if (emUso)
+            return QStringLiteral("A venda %1 está sendo alterada em outro computador neste momento, e as "
+                                  "parcelas não foram geradas. Tente de novo em instantes.")
+                .arg(venda);
+        return {};
+    }();
+    if (RecusarNaTransacao(t, recusa)) return false;
     for (const TParcela& p : calculo.Parcelas) {
         Params linha{
             {QStringLiteral("EMPRESA"), EmpresaSessao()},

@@ -12,6 +12,7 @@
 #include "platform/db/Connection.h"
 #include "platform/report/SaidaRelatorio.h"
 #include "platform/ui/LogExcecao.h"
+#include "testsupport/EsperaBloqueio.h"
 #include "testsupport/FerramentasPdf.h"
 #include "testsupport/ImpressaoQt.h"
 #include "testsupport/LeituraImpressos.h"
@@ -25,6 +26,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -493,6 +495,38 @@ TEST_F(VendasDoisPostos, ComandoJulgaAVendaComoEstaGravadaAoExecutar) {
         EXPECT_TRUE(duplo->Mensagens.last().texto.contains(QString::fromUtf8(c.recusa)))
             << duplo->Textos().join(u'|').toStdString();
     }
+}
+
+// Seat a splits the sale's instalments while seat b's "Gerar Parcelas" has already read that it has none (a
+// commits while b waits for the sale): b writes nothing and says so, and the sale bills its total once.
+TEST_F(VendasDoisPostos, ParcelasGeradasNoOutroPostoNaoSaoGeradasDeNovo) {
+    ConnectionParams espera = servidor->Parametros();
+    espera.LockTimeoutSegundos = 120;
+    b.Close();
+    b.Open(espera);
+    const int venda = NovaVendaExpressa({{"CF-6X100", "4", "0", "0"}});
+    ASSERT_EQ(TVendaExpressa::PrepararFaturas(venda), C("32.4"));
+    const Params chave{{QStringLiteral("C"), venda}};
+    b.ExecSQL(QStringLiteral("UPDATE VENDAS SET FORMAPAGTO = 4 WHERE CODIGO = :C"), chave);
+    // Seat a's split under way: the sale held and its instalment written, not yet committed.
+    a.StartTransaction();
+    a.Query(QStringLiteral("SELECT 1 FROM VENDAS WHERE CODIGO = :C WITH LOCK"), chave);
+    a.ExecSQL(QStringLiteral("INSERT INTO FIN_CTARECEBER (EMPRESA, IDVENDA, VALOR, PARCELA, DOCUMENTO, "
+                             "VENCIMENTO) VALUES (1, :C, 32.4, 1, :C || '/001', CURRENT_DATE + 30)"),
+              chave);
+    std::optional<TAoEsperarBloqueio> confirmar(std::in_place, espera, b, [this] { a.Commit(); });
+    duplo->Mensagens.clear();
+    EXPECT_FALSE(TGeracaoParcelas::Gerar(venda, C("32.4")));
+    const bool esperou = confirmar->Esperou();
+    confirmar.reset();
+    EXPECT_TRUE(esperou);
+    EXPECT_EQ(Venda(venda), QStringLiteral("N 4 32.40 32.40"));
+    ASSERT_EQ(duplo->Mensagens.size(), 1) << duplo->Textos().join(u'|').toStdString();
+    EXPECT_TRUE(duplo->Mensagens[0].texto.endsWith(
+        QStringLiteral("As parcelas da venda %1 foram mudadas em outro computador depois que a tela as leu, e "
+                       "nada foi gerado. Confira as parcelas como estão agora.")
+            .arg(venda)))
+        << duplo->Mensagens[0].texto.toStdString();
 }
 
 // Seat b deletes order 1 while seat a invoices it (between b's question and its answer): the order as stored
