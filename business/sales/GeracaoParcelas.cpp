@@ -429,12 +429,14 @@ bool TGeracaoParcelas::Gerar(int venda, Currency valor, int notaFiscal) {
     const Params chave{{QStringLiteral("CODIGO"), venda}, {QStringLiteral("EMPRESA"), EmpresaSessao()}};
     const bool emUso = bool(TravarLinhas(ConexaoSessao(), QStringLiteral("VENDAS"),
                                          QStringLiteral("CODIGO=:CODIGO AND EMPRESA=:EMPRESA"), chave));
+    const bool excluida =
+        ConexaoSessao()
+            .QueryValue(
+                QStringLiteral("SELECT COUNT(*) FROM VENDAS WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
+                chave)
+            .toInt() == 0;
     const QString recusa = [&]() -> QString {
-        if (ConexaoSessao()
-                .QueryValue(
-                    QStringLiteral("SELECT COUNT(*) FROM VENDAS WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
-                    chave)
-                .toInt() == 0)
+        if (excluida)
             return QStringLiteral(
                        "A venda %1 foi excluída por outro usuário depois que a tela a leu, e nada foi "
                        "gerado.")
