@@ -107,6 +107,11 @@ permissoes() {
     isql_em "$1" "$TMP/permissoes.sql" || return 1
     sed -n 's/[[:space:]]*$//; /^PERMISSAO|/p' "$TMP/saida.txt" | LC_ALL=C sort >"$2"
 }
+# The columns of file $1 before any change, one a line "TABLE.COLUMN", into $2.
+colunas() {
+    isql_em "$1" "$TMP/colunas.sql" || return 1
+    sed -n 's/[[:space:]]*$//; s/^COLUNA|\(.*\)|$/\1/p' "$TMP/saida.txt" | LC_ALL=C sort >"$2"
+}
 # Whether the file's comment is the mark of these definitions (after marca.sql ran on it).
 tem_a_marca() { grep -qxF "MARCA|$MARCA|" <(sed 's/[[:space:]]*$//' "$TMP/saida.txt"); }
 # Opens file $1, shut by this script, to every program again; a moment's hold (a server opening the file to
@@ -145,6 +150,7 @@ trap 'INTERROMPIDO=1; exit 129' HUP
 
 printf "SET HEADING OFF;\nSELECT 'MARCA|' || COALESCE(CAST(RDB\$DESCRIPTION AS VARCHAR(1000)), '') || '|' FROM RDB\$DATABASE;\n" >"$TMP/marca.sql"
 printf "SET HEADING OFF;\nSELECT 'PERMISSAO|' || TRIM(RDB\$USER) || '|' || RDB\$USER_TYPE || '|' || TRIM(RDB\$PRIVILEGE) || '|' || TRIM(RDB\$RELATION_NAME) || '|' || RDB\$OBJECT_TYPE || '|' || COALESCE(TRIM(RDB\$FIELD_NAME), '') || '|' || COALESCE(RDB\$GRANT_OPTION, 0) || '|' || TRIM(RDB\$GRANTOR) || '|' FROM RDB\$USER_PRIVILEGES WHERE RDB\$GRANTOR <> RDB\$USER AND RDB\$RELATION_NAME NOT STARTING WITH 'RDB\$' AND RDB\$RELATION_NAME NOT STARTING WITH 'MON\$' AND RDB\$RELATION_NAME NOT STARTING WITH 'SEC\$';\n" >"$TMP/permissoes.sql"
+printf "SET HEADING OFF;\nSELECT 'COLUNA|' || TRIM(RDB\$RELATION_NAME) || '.' || TRIM(RDB\$FIELD_NAME) || '|' FROM RDB\$RELATION_FIELDS WHERE COALESCE(RDB\$SYSTEM_FLAG, 0) = 0;\n" >"$TMP/colunas.sql"
 if ! isql_em "$BANCO" "$TMP/marca.sql"; then
     em_uso && em_uso_antes_da_mudanca
     if grep -qE '^database .* shutdown$' "$TMP/saida.txt"; then
@@ -189,7 +195,7 @@ if ! TRABALHO="$(mktemp --suffix=.fdb "${REAL%.fdb}-em-atualizacao-XXXXXX" 2>/de
 fi
 
 if ! definicoes "$TMP/novo.fdb" "$TMP/novo.x" || ! definicoes "$TRABALHO" "$TMP/antes.x" ||
-    ! permissoes "$TRABALHO" "$TMP/permissoes-antes.txt"; then
+    ! permissoes "$TRABALHO" "$TMP/permissoes-antes.txt" || ! colunas "$TRABALHO" "$TMP/colunas-antes.txt"; then
     cat "$TMP/saida.txt" >&2
     falhar_banco "as definições dele não puderam ser lidas (a mensagem do Firebird está acima); nada foi mudado nele." "$SUPORTE"
 fi
@@ -225,10 +231,15 @@ fi
 # Then, in a second transaction (a table made in the first takes rows only once that is committed), the
 # rows a new database starts with (db/seed/) that it lacks, each by its key: rows of its own, changed or
 # not, stay as they are; and the corrections of rows an earlier version stored wrong (db/correcoes/: each an
-# UPDATE or DELETE ending in ";"), with how many rows each table got or had mended. Last, the office's
-# grants on what the first made again (permissoes-dar.sql).
-LC_ALL=C awk -v q="'" '
+# UPDATE or DELETE ending in ";"), with how many rows each table got or had mended. A correction file whose
+# first line is "-- before TABLE.COLUMN" mends rows stored before that column was there: it runs once, in
+# the upgrade that adds the column, and never again on that database (nor on one made with the column).
+# Last, the office's grants on what the first made again (permissoes-dar.sql).
+LC_ALL=C awk -v q="'" -v colunas="$TMP/colunas-antes.txt" '
     function contexto(tipo, t) { return "RDB$GET_CONTEXT(" q "USER_TRANSACTION" q ", " q tipo " " t q ")" }
+    BEGIN { while ((getline coluna <colunas) > 0) antes[coluna] = 1 }
+    FNR == 1 { fora = FILENAME ~ /\/correcoes\/[^\/]*$/ && $1 == "--" && $2 == "before" && $3 in antes }
+    fora { next }
     atual == "" && ($0 ~ /^[ \t]*--/ || $0 ~ /^[ \t]*$/) { next }
     {
         atual = atual == "" ? $0 : atual "\n" $0

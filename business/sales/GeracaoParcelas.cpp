@@ -97,12 +97,14 @@ QString ListarRetidos(const QVector<TTituloRetido>& retidos, bool cobra) {
     return linhas.join(QStringLiteral("\r\n"));
 }
 
-// What the clerk does with instalments kept when the others go: what the sale's instalments add up to once
-// "Gerar Parcelas" splits the rest by its payment form's terms, less what the kept ones bill.
+// What the clerk does with instalments kept when the others go: what the sale's instalments bill once
+// "Gerar Parcelas" splits the rest by its payment form's terms (TotalComAsMantidas), less what the kept ones
+// bill.
 QString TextoRetidas(int venda, const QVector<TTituloRetido>& retidas) {
-    Currency soma;
+    TParcelasMantidas mantidas{int(retidas.size()), {}};
     for (const TTituloRetido& r : retidas)
-        soma += r.Valor;
+        mantidas.Soma += r.Valor;
+    const Currency soma = mantidas.Soma;
     const ResultSet rs = ConexaoSessao().Query(
         QStringLiteral(
             "SELECT COALESCE(TOTAL_NF, 0), COALESCE(FORMAPAGTO, 0) FROM VENDAS WHERE CODIGO=:CODIGO "
@@ -111,8 +113,8 @@ QString TextoRetidas(int venda, const QVector<TTituloRetido>& retidas) {
     Currency total;
     if (!rs.Linhas.empty()) {
         const TCondicaoPagamento condicao = TGeracaoParcelas::CondicaoDaVenda(venda, rs.Linhas[0][1].toInt());
-        total = TotalDasParcelas(ValorAParcelar(Moeda(rs.Linhas[0][0]), condicao),
-                                 int(retidas.size() + condicao.Dias.size()));
+        total = TotalComAsMantidas(ValorAParcelar(Moeda(rs.Linhas[0][0]), condicao), mantidas,
+                                   int(condicao.Dias.size()));
     }
     const bool uma = retidas.size() == 1;
     QString texto = ListarRetidos(retidas, true) + QStringLiteral("\r\n\r\n");
@@ -174,6 +176,13 @@ Currency TotalDasParcelas(Currency valorAParcelar, int quantidade) {
     return divisao.Parcela * q + divisao.Centavos;
 }
 
+Currency TotalComAsMantidas(Currency valorAParcelar, const TParcelasMantidas& mantidas, int termos) {
+    if (mantidas.Quantidade == 0) return valorAParcelar;
+    const Currency soAsMantidas = TotalDasParcelas(valorAParcelar, mantidas.Quantidade);
+    if (mantidas.Soma >= soAsMantidas) return soAsMantidas;
+    return TotalDasParcelas(valorAParcelar, mantidas.Quantidade + termos);
+}
+
 TCalculoParcelas CalcularParcelas(Currency valor, const TCondicaoPagamento& condicao, const QDate& emissao,
                                   const TParcelasMantidas& mantidas) {
     TCalculoParcelas r;
@@ -184,11 +193,8 @@ TCalculoParcelas CalcularParcelas(Currency valor, const TCondicaoPagamento& cond
         return r;
     }
     // With none kept, the amount itself is split (its remainder rounded once, on the last instalment).
-    const Currency aParcelar = ValorAParcelar(valor, condicao);
     const Currency total =
-        mantidas.Quantidade == 0
-            ? aParcelar
-            : TotalDasParcelas(aParcelar, mantidas.Quantidade + quantidade) - mantidas.Soma;
+        TotalComAsMantidas(ValorAParcelar(valor, condicao), mantidas, quantidade) - mantidas.Soma;
     r.TotalNota = total;
     const TDivisao divisao = Dividir(total, quantidade);
     r.ValorParcela = divisao.Parcela;
@@ -198,6 +204,16 @@ TCalculoParcelas CalcularParcelas(Currency valor, const TCondicaoPagamento& cond
                                   "Parcela minima exigida...: ") +
                    Formatos::Dinheiro(condicao.ParcelaMinima) + QStringLiteral("\r\n") +
                    QStringLiteral("Parcela do cliente.......: ") + Formatos::Dinheiro(r.ValorParcela);
+        return r;
+    }
+    // A title of R$ 0,00 or less can never be settled: the amount must give each instalment a cent at least.
+    if (r.ValorParcela <= Currency() || r.ValorParcela + r.Centavos <= Currency()) {
+        r.Recusa = QStringLiteral("O valor a parcelar, %1, não se divide em %2 de ao menos R$ 0,01: nenhuma "
+                                  "parcela foi gerada.\r\n\r\nEscolha uma forma de pagamento com menos "
+                                  "prazos.")
+                       .arg(Formatos::Dinheiro(total), quantidade == 1
+                                                           ? QStringLiteral("1 parcela")
+                                                           : QStringLiteral("%1 parcelas").arg(quantidade));
         return r;
     }
     for (int i = 1; i <= quantidade; ++i) {
@@ -248,26 +264,22 @@ TCondicaoPagamento TGeracaoParcelas::LerCondicao(int formaPagto) {
 
 TCondicaoPagamento TGeracaoParcelas::CondicaoDaVenda(int venda, int formaPagto) {
     TCondicaoPagamento condicao = LerCondicao(formaPagto);
-    const Params chave{{QStringLiteral("EMPRESA"), EmpresaSessao()}, {QStringLiteral("IDVENDA"), venda}};
+    // The rows' own come first (the kept ones of a split made before the form was changed on the sale);
+    // the sale's record of its last split outlives a delete of them all.
     const ResultSet geracao = ConexaoSessao().Query(
-        QStringLiteral("SELECT FIRST 1 GERACAO_ACRESCIMO, COALESCE(GERACAO_DESCONTO, 0) FROM FIN_CTARECEBER "
-                       "WHERE EMPRESA=:EMPRESA AND IDVENDA=:IDVENDA AND GERACAO_ACRESCIMO IS NOT NULL "
-                       "ORDER BY CODIGO DESC"),
-        chave);
+        QStringLiteral(
+            "SELECT FIRST 1 ACRESCIMO, DESCONTO FROM (SELECT 1 AS ORIGEM, CODIGO, GERACAO_ACRESCIMO AS "
+            "ACRESCIMO, COALESCE(GERACAO_DESCONTO, 0) AS DESCONTO FROM FIN_CTARECEBER WHERE "
+            "EMPRESA=:EMPRESA AND IDVENDA=:IDVENDA AND GERACAO_ACRESCIMO IS NOT NULL UNION ALL SELECT 2, "
+            "CODIGO, GERACAO_ACRESCIMO, COALESCE(GERACAO_DESCONTO, 0) FROM VENDAS WHERE CODIGO=:IDVENDA AND "
+            "EMPRESA=:EMPRESA AND GERACAO_FORMAPAGTO=:FORMAPAGTO AND GERACAO_ACRESCIMO IS NOT NULL) "
+            "ORDER BY ORIGEM, CODIGO DESC"),
+        {{QStringLiteral("EMPRESA"), EmpresaSessao()},
+         {QStringLiteral("IDVENDA"), venda},
+         {QStringLiteral("FORMAPAGTO"), formaPagto}});
     if (!geracao.Linhas.empty()) {
         condicao.Acrescimo = Moeda(geracao.Linhas[0][0]);
         condicao.Desconto = Moeda(geracao.Linhas[0][1]);
-        return condicao;
-    }
-    // Rows split before the percentages were kept with them say only their payment form.
-    const QVariant formaDasParcelas = ConexaoSessao().QueryValue(
-        QStringLiteral("SELECT MAX(FORMA_PAGTO) FROM FIN_CTARECEBER WHERE EMPRESA=:EMPRESA AND "
-                       "IDVENDA=:IDVENDA"),
-        chave);
-    if (!formaDasParcelas.isNull() && formaDasParcelas.toInt() != formaPagto) {
-        const TCondicaoPagamento daquela = LerCondicao(formaDasParcelas.toInt());
-        condicao.Acrescimo = daquela.Acrescimo;
-        condicao.Desconto = daquela.Desconto;
     }
     return condicao;
 }
@@ -411,11 +423,11 @@ bool TGeracaoParcelas::Gerar(int venda, Currency valor, int notaFiscal) {
     const TCalculoParcelas calculo = CalcularParcelas(valor, condicao, emissao, mantidas);
     if (quantidade > 0 && !condicao.Dias.isEmpty() && calculo.TotalNota <= Currency()) {
         MensagemAlerta(
-            QStringLiteral("As parcelas que ficaram somam %1, e o valor a parcelar da venda é %2: "
-                           "não há o que parcelar além delas.")
+            QStringLiteral(
+                "Fatura já existe. As parcelas que ficaram somam %1, e o valor a parcelar da venda "
+                "é %2: não há o que parcelar além delas.")
                 .arg(Formatos::Dinheiro(mantidas.Soma),
-                     Formatos::Dinheiro(TotalDasParcelas(ValorAParcelar(valor, condicao),
-                                                         int(quantidade + condicao.Dias.size())))));
+                     Formatos::Dinheiro(calculo.TotalNota + mantidas.Soma)));
         return false;
     }
     if (!calculo.Recusa.isEmpty()) {
@@ -490,6 +502,16 @@ bool TGeracaoParcelas::Gerar(int venda, Currency valor, int notaFiscal) {
                 ":DESCONTO)"),
             linha);
     }
+    // Split again once these are all deleted, the instalments bill what these do while the sale keeps
+    // this form.
+    Params geracao = chave;
+    geracao.ParamByName(QStringLiteral("FORMA")).SetAsInteger(forma);
+    geracao.ParamByName(QStringLiteral("ACRESCIMO")).SetAsCurrency(condicao.Acrescimo);
+    geracao.ParamByName(QStringLiteral("DESCONTO")).SetAsCurrency(condicao.Desconto);
+    ConexaoSessao().ExecSQL(QStringLiteral("UPDATE VENDAS SET GERACAO_FORMAPAGTO=:FORMA, GERACAO_ACRESCIMO="
+                                           ":ACRESCIMO, GERACAO_DESCONTO=:DESCONTO WHERE CODIGO=:CODIGO AND "
+                                           "EMPRESA=:EMPRESA"),
+                            geracao);
     t.Commit();
     return true;
 }

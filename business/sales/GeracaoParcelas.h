@@ -59,15 +59,20 @@ struct TParcelasMantidas {
     Currency Soma;
 };
 
+// What a sale's instalments bill once `termos` more are split beside those kept: the kept ones alone when
+// they already bill the sale by the add-up check's own rule (TotalDasParcelas over their count), so that
+// nothing is split when nothing is missing; else TotalDasParcelas over the kept and the new ones together.
+// With none kept, the amount itself.
+Currency TotalComAsMantidas(Currency valorAParcelar, const TParcelasMantidas& mantidas, int termos);
+
 // Due date of a term: issue date plus days, moved to the fixed day of that month when there is one; a
 // day past the month's end falls on its last day.
 QDate VencimentoParcela(const QDate& emissao, int dias, int diaVencimento);
 
 // The instalment rule: surcharge then discount on the amount (four decimals), the common instalment
-// rounded to cents (ABNT), the remainder on the last one; refused below one term or below the minimum.
-// With instalments kept, only the rest is split: what the kept and the new ones together add up to
-// (TotalDasParcelas over both counts) less what the kept bill, so that the whole is what a split of the
-// amount in that many instalments makes.
+// rounded to cents (ABNT), the remainder on the last one; refused below one term, below the minimum, and
+// when an instalment would be of R$ 0,00 or less. With instalments kept, only the rest is split:
+// TotalComAsMantidas less what the kept bill.
 TCalculoParcelas CalcularParcelas(Currency valor, const TCondicaoPagamento& condicao, const QDate& emissao,
                                   const TParcelasMantidas& mantidas = {});
 
@@ -87,14 +92,15 @@ class TGeracaoParcelas {
 public:
     static TCondicaoPagamento LerCondicao(int formaPagto);
     // The payment form `formaPagto` as the sale's instalments are split and judged by: its terms, with the
-    // surcharge and discount the sale's instalments were split with (the last split's; on rows split before
-    // those were kept, their own form's as it is now), or the form's own when the sale has none.
+    // surcharge and discount the sale's instalments were split with (the last split's among its rows; with
+    // none, the sale's record of its last split while the sale still has that form), or the form's own as
+    // it is now when the sale was never split by it.
     static TCondicaoPagamento CondicaoDaVenda(int venda, int formaPagto);
 
     // Generates the sale's instalments for the amount: every refusal is a warning and writes nothing;
-    // the rows are written in one transaction and carry the invoice number given. Instalments kept by
-    // "Excluir" (printed, remitted...) stay, and only what the amount splits to beyond them is split.
-    // True when written.
+    // the rows are written in one transaction and carry the invoice number given, and the sale keeps the
+    // payment form and percentages they were split by. Instalments kept by "Excluir" (printed,
+    // remitted...) stay, and only what the amount splits to beyond them is split. True when written.
     static bool Gerar(int venda, Currency valor, int notaFiscal = 0);
     // "Excluir faturas": only while none of them is settled (those are named), after the user agrees; with
     // `aberta` (the sale was open when the dialog read it), only while the sale is still open. Those the

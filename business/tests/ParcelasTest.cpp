@@ -8,6 +8,8 @@
 #include "testsupport/app/SessaoTeste.h"
 #include "testsupport/ui/MensageiroTeste.h"
 
+#include <QProcess>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -31,7 +33,6 @@ TEST(RegraDeParcelas, ValoresComRestoNaUltima) {
         {"100", 3, "0", "0", {"33.33", "33.33", "33.34"}, "100"},
         {"200", 3, "0", "0", {"66.67", "66.67", "66.66"}, "200"},
         {"100", 2, "10", "5", {"52.25", "52.25"}, "104.5"},
-        {"-10", 1, "0", "0", {"0.00"}, "0"},
         {"0.05", 3, "0", "0", {"0.02", "0.02", "0.01"}, "0.05"},
     };
     for (const auto& c : casos) {
@@ -44,6 +45,37 @@ TEST(RegraDeParcelas, ValoresComRestoNaUltima) {
         EXPECT_TRUE(r.Recusa.isEmpty()) << c.valor;
         EXPECT_EQ(Valores(r), c.esperado) << c.valor;
         EXPECT_EQ(r.TotalNota, C(c.total)) << c.valor;
+    }
+}
+
+// No split makes a title of R$ 0,00 or less, which could never be settled: an amount of nothing, one that
+// does not give each term a cent, one whose common instalment rounds up past it (the last left at -0,01), and
+// a rest of two cents beside a kept instalment.
+TEST(RegraDeParcelas, NenhumaParcelaDeZeroOuMenos) {
+    const struct {
+        const char *valor, *desconto;
+        int prazos;
+        TParcelasMantidas mantidas;
+        const char* recusa;
+    } casos[] = {
+        {"-10", "0", 1, {}, "O valor a parcelar, R$ 0,00, não se divide em 1 parcela de ao menos R$ 0,01"},
+        {"10", "100", 1, {}, "O valor a parcelar, R$ 0,00, não se divide em 1 parcela de ao menos R$ 0,01"},
+        {"0.02", "0", 3, {}, "O valor a parcelar, R$ 0,02, não se divide em 3 parcelas de ao menos R$ 0,01"},
+        {"0.03", "0", 5, {}, "O valor a parcelar, R$ 0,03, não se divide em 5 parcelas de ao menos R$ 0,01"},
+        {"100",
+         "0",
+         3,
+         {1, C("99.98")},
+         "O valor a parcelar, R$ 0,02, não se divide em 3 parcelas de ao menos R$ 0,01"},
+    };
+    for (const auto& c : casos) {
+        TCondicaoPagamento condicao;
+        for (int i = 0; i < c.prazos; ++i)
+            condicao.Dias << 30 * (i + 1);
+        condicao.Desconto = C(c.desconto);
+        const TCalculoParcelas r = CalcularParcelas(C(c.valor), condicao, QDate(2024, 5, 20), c.mantidas);
+        EXPECT_TRUE(r.Parcelas.isEmpty()) << c.valor;
+        EXPECT_TRUE(r.Recusa.startsWith(QString::fromUtf8(c.recusa))) << r.Recusa.toStdString();
     }
 }
 
@@ -130,7 +162,7 @@ protected:
                 "FORMAPAGTO, TOTAL_NF) VALUES (500, 1, '2024-05-20', 'VENDAEXPRESSA', 'N', 3, 1, 9, 100)"),
         });
     }
-    void Prazos(std::initializer_list<int> dias, int diaFixo = 0, const char* minima = "0") {
+    void Prazos(const QList<int>& dias, int diaFixo = 0, const char* minima = "0") {
         Con().ExecSQL(QStringLiteral("DELETE FROM CAD_FORMAPAGTODIAS WHERE CODIGO = 9"));
         for (int d : dias)
             Con().ExecSQL(QStringLiteral("INSERT INTO CAD_FORMAPAGTODIAS (CODIGO, DIAS) VALUES (9, :D)"),
@@ -140,6 +172,21 @@ protected:
         Con().ExecSQL(QStringLiteral("UPDATE CAD_FORMAPAGTO SET VENCIMENTO_DIA = :DIA, PARCELAMINIMA = :MIN "
                                      "WHERE CODIGO = 9"),
                       p);
+    }
+    // Sale 500 again, of `total`, with no instalment and never split, its form at +`acrescimo` % and
+    // `situacao` set on it ("STATUS = 'N'").
+    void NovaVenda(const char* total, const char* acrescimo, const char* situacao) {
+        Params forma;
+        forma.ParamByName(QStringLiteral("ACRESCIMO")).SetAsCurrency(C(acrescimo));
+        Con().ExecSQL(QStringLiteral("UPDATE CAD_FORMAPAGTO SET ACRESCIMO = :ACRESCIMO WHERE CODIGO = 9"),
+                      forma);
+        Params venda;
+        venda.ParamByName(QStringLiteral("T")).SetAsCurrency(C(total));
+        Con().ExecSQL(QStringLiteral("DELETE FROM FIN_CTARECEBER WHERE IDVENDA = 500"));
+        Con().ExecSQL(QStringLiteral("UPDATE VENDAS SET %1, TOTAL_NF = :T, GERACAO_FORMAPAGTO = NULL WHERE "
+                                     "CODIGO = 500")
+                          .arg(QLatin1String(situacao)),
+                      venda);
     }
     // "DOCUMENTO VENCIMENTO VALOR QUITADO" of the sale's rows.
     QStringList Parcelas() {
@@ -419,13 +466,13 @@ TEST_F(GeracaoParcelas, ParcelasGeradasDeNovoSoPeloRestanteDasMantidas) {
     EXPECT_FALSE(TGeracaoParcelas::Gerar(500, 130));
     EXPECT_EQ(
         mensagens->Mensagens.last().texto,
-        QStringLiteral("As parcelas que ficaram somam R$ 130,00, e o valor a parcelar da venda é R$ 130,00: "
-                       "não há o que parcelar além delas."));
+        QStringLiteral("Fatura já existe. As parcelas que ficaram somam R$ 130,00, e o valor a parcelar "
+                       "da venda é R$ 130,00: não há o que parcelar além delas."));
 }
 
 // The instalments are judged by the surcharge they were split with: a form changed from 3 % to 5 % since
-// leaves an untouched sale of 63,00 (split to 64,89) as it was. Rows split before the surcharge was kept
-// with them are judged by the form as it is now.
+// leaves an untouched sale of 63,00 (split to 64,89) as it was. Rows that do not say it are judged by the
+// sale's record of its split, and only a sale that says it nowhere by the form as it is now.
 TEST_F(GeracaoParcelas, ParcelasJulgadasPeloAcrescimoComQueForamGeradas) {
     Prazos({30, 60});
     Con().ExecSQL(QStringLiteral("UPDATE CAD_FORMAPAGTO SET ACRESCIMO = 3 WHERE CODIGO = 9"));
@@ -442,6 +489,9 @@ TEST_F(GeracaoParcelas, ParcelasJulgadasPeloAcrescimoComQueForamGeradas) {
     Con().ExecSQL(QStringLiteral("UPDATE VENDAS SET TOTAL_NF = 63 WHERE CODIGO = 500"));
     Con().ExecSQL(QStringLiteral(
         "UPDATE FIN_CTARECEBER SET GERACAO_ACRESCIMO = NULL, GERACAO_DESCONTO = NULL WHERE IDVENDA = 500"));
+    EXPECT_EQ(TGeracaoParcelas::ConferirTotal(500), QString());
+    Con().ExecSQL(QStringLiteral("UPDATE VENDAS SET GERACAO_FORMAPAGTO = NULL, GERACAO_ACRESCIMO = NULL, "
+                                 "GERACAO_DESCONTO = NULL WHERE CODIGO = 500"));
     EXPECT_TRUE(TGeracaoParcelas::ConferirTotal(500).startsWith(
         QStringLiteral("As parcelas somam R$ 64,89, mas o valor a parcelar é R$ 66,15: faltam R$ 1,26")))
         << TGeracaoParcelas::ConferirTotal(500).toStdString();
@@ -488,8 +538,10 @@ TEST_F(GeracaoParcelas, RestanteParceladoPassaNaConferenciaEConclui) {
         Params total;
         total.ParamByName(QStringLiteral("T")).SetAsCurrency(C(c.antes));
         Con().ExecSQL(QStringLiteral("DELETE FROM FIN_CTARECEBER WHERE IDVENDA = 500"));
-        Con().ExecSQL(QStringLiteral("UPDATE VENDAS SET STATUS = 'N', TOTAL_NF = :T WHERE CODIGO = 500"),
-                      total);
+        Con().ExecSQL(
+            QStringLiteral("UPDATE VENDAS SET STATUS = 'N', TOTAL_NF = :T, GERACAO_FORMAPAGTO = NULL "
+                           "WHERE CODIGO = 500"),
+            total);
         ASSERT_TRUE(TGeracaoParcelas::Gerar(500, C(c.antes)));
         Con().ExecSQL(QStringLiteral(
             "UPDATE FIN_CTARECEBER SET GERARBOLETO = 'S', NOSSONUMERO = '5' WHERE DOCUMENTO = '500/001'"));
@@ -531,9 +583,143 @@ TEST_F(GeracaoParcelas, NadaParceladoAlemDasMantidasQuandoAFormaMuda) {
     // The sale concluded with its invoice: the invoice's dialog splits with the invoice number.
     Con().ExecSQL(QStringLiteral("UPDATE VENDAS SET STATUS = 'S' WHERE CODIGO = 500"));
     EXPECT_FALSE(TGeracaoParcelas::Gerar(500, 63, 77));
-    EXPECT_EQ(mensagens->Mensagens.last().texto, QStringLiteral("As parcelas que ficaram somam ") + nada);
+    EXPECT_EQ(mensagens->Mensagens.last().texto,
+              QStringLiteral("Fatura já existe. As parcelas que ficaram somam ") + nada);
     EXPECT_EQ(Parcelas().size(), 3);
     EXPECT_EQ(TGeracaoParcelas::Soma(500), C("64.89"));
+}
+
+// Instalments that all stay (their boletos printed) and already bill the sale by the add-up check's own rule
+// leave nothing to split, whatever a split over more of them would make of a half cent: "Excluir Parcelas"
+// says so with one figure, and "Gerar Parcelas" writes nothing, on the open sale and on the invoice's dialog
+// once it is concluded with invoice 77. A cent had been split beside them into titles of 0,00 and 0,01.
+TEST_F(GeracaoParcelas, NadaParceladoQuandoAsMantidasJaCobramAVenda) {
+    const struct {
+        const char *total, *acrescimo;
+        QList<int> antes, depois;
+        const char* soma;
+    } casos[] = {
+        {"12.5", "3", {30, 60, 90}, {30, 60, 90}, "R$ 12,87"},
+        {"10.45", "10", {30, 60, 90}, {30, 60, 90}, "R$ 11,49"},
+        {"14.5", "3", {30, 60, 90, 120, 150}, {30, 60, 90, 120, 150}, "R$ 14,93"},
+        // One printed 30-day instalment, the form now 30/60.
+        {"11.5", "3", {30}, {30, 60}, "R$ 11,84"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.total);
+        Prazos(c.antes);
+        NovaVenda(c.total, c.acrescimo, "STATUS = 'N', NOTAFISCAL = 0");
+        ASSERT_TRUE(TGeracaoParcelas::Gerar(500, C(c.total)));
+        Con().ExecSQL(QStringLiteral("UPDATE FIN_CTARECEBER SET GERARBOLETO = 'S' WHERE IDVENDA = 500"));
+        Prazos(c.depois);
+        const QStringList parcelas = Parcelas();
+        const QString nada =
+            QStringLiteral("%1, e o valor a parcelar da venda é %1: não há o que parcelar além")
+                .arg(QString::fromUtf8(c.soma));
+        EXPECT_EQ(TGeracaoParcelas::ConferirTotal(500), QString());
+        EXPECT_FALSE(TGeracaoParcelas::Excluir(500, true));
+        EXPECT_TRUE(mensagens->Mensagens.last().texto.contains(QStringLiteral("soma ") + nada) ||
+                    mensagens->Mensagens.last().texto.contains(QStringLiteral("somam ") + nada))
+            << mensagens->Mensagens.last().texto.toStdString();
+        EXPECT_FALSE(TGeracaoParcelas::Gerar(500, C(c.total)));
+        EXPECT_TRUE(mensagens->Mensagens.last().texto.startsWith(
+            QStringLiteral("Fatura já existe. As parcelas que ficaram somam ") + nada))
+            << mensagens->Mensagens.last().texto.toStdString();
+        Con().ExecSQL(QStringLiteral("UPDATE VENDAS SET STATUS = 'S', NOTAFISCAL = 77 WHERE CODIGO = 500"));
+        EXPECT_FALSE(TGeracaoParcelas::Gerar(500, C(c.total), 77));
+        EXPECT_EQ(Parcelas(), parcelas);
+        EXPECT_EQ(TGeracaoParcelas::ConferirTotal(500), QString());
+    }
+}
+
+// A concluded sale's instalments, all deleted and split again, bill what they billed at the surcharge they
+// were split with, whatever the form says by then: an authorised NF-e's single instalment of 16,20 had been
+// split again to 17,01 once the form went from 0 % to 5 %. A form chosen anew on the sale splits by its own.
+TEST_F(GeracaoParcelas, ParcelasGeradasDeNovoCobramOQueCobravam) {
+    const struct {
+        const char *total, *acrescimo;
+        QList<int> prazos;
+        const char* soma;
+    } casos[] = {
+        {"16.2", "0", {30}, "16.20"},
+        {"63", "3", {30, 60, 90}, "64.89"},
+        {"127.5", "3", {30, 60, 90}, "131.32"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.total);
+        Prazos(c.prazos);
+        NovaVenda(c.total, c.acrescimo, "STATUS = 'S', NOTAFISCAL = 3, NFE_TRANSMITIDO = 'SIM'");
+        ASSERT_TRUE(TGeracaoParcelas::Gerar(500, C(c.total), 3));
+        const QStringList parcelas = Parcelas();
+        EXPECT_EQ(TGeracaoParcelas::Soma(500), C(c.soma));
+        Con().ExecSQL(QStringLiteral("UPDATE CAD_FORMAPAGTO SET ACRESCIMO = 5 WHERE CODIGO = 9"));
+        mensagens->Respostas = {true};
+        ASSERT_TRUE(TGeracaoParcelas::Excluir(500));
+        ASSERT_TRUE(TGeracaoParcelas::Gerar(500, C(c.total), 3));
+        EXPECT_EQ(Parcelas(), parcelas);
+        EXPECT_EQ(TGeracaoParcelas::ConferirTotal(500), QString());
+    }
+    banco->Executar(
+        {QStringLiteral("INSERT INTO CAD_FORMAPAGTO (CODIGO, NOME, ACRESCIMO, DESCONTO, "
+                        "VENCIMENTO_DIA, PARCELAMINIMA) VALUES (10, 'OUTRA', 10, 0, 0, 0)"),
+         QStringLiteral("INSERT INTO CAD_FORMAPAGTODIAS (CODIGO, DIAS) VALUES (10, 30)"),
+         QStringLiteral("UPDATE VENDAS SET FORMAPAGTO = 10, STATUS = 'N', NFE_TRANSMITIDO = 'NAO', "
+                        "TOTAL_NF = 100 WHERE CODIGO = 500")});
+    mensagens->Respostas = {true};
+    ASSERT_TRUE(TGeracaoParcelas::Excluir(500));
+    ASSERT_TRUE(TGeracaoParcelas::Gerar(500, 100));
+    EXPECT_EQ(TGeracaoParcelas::Soma(500), C("110"));
+    EXPECT_EQ(TGeracaoParcelas::ConferirTotal(500), QString());
+}
+
+// Instalments an earlier release split, before the surcharge was kept with them, are judged after the
+// installer brought the database up to date by their form as it stood then: sale 500 of 63,00 concluded with
+// invoice 77 at +3 %, three printed boletos of 21,63, bills nothing more once the form goes to +5 %, by the
+// add-up check, "Excluir Parcelas" or "Gerar Parcelas", nor once a free one is deleted and split again. Three
+// titles of 0,42 had been billed beyond the invoice.
+TEST_F(GeracaoParcelas, ParcelasDeUmaVersaoAnteriorNaoCobramOAcrescimoDeDepois) {
+    auto anterior = TBancoTeste::Anterior();
+    QStringList comandos{
+        QStringLiteral("INSERT INTO CAD_FORMAPAGTO (CODIGO, NOME, ACRESCIMO, DESCONTO, VENCIMENTO_DIA, "
+                       "PARCELAMINIMA) VALUES (9, 'TESTE', 3, 0, 0, 0)"),
+        QStringLiteral(
+            "INSERT INTO VENDAS (CODIGO, EMPRESA, EMISSAO, TIPONF, STATUS, CLIENTE, VENDEDOR, "
+            "FORMAPAGTO, TOTAL_NF, NOTAFISCAL) VALUES (500, 1, '2024-05-20', 'NFE', 'S', 3, 1, 9, 63, "
+            "77)")};
+    for (int i = 1; i <= 3; ++i)
+        comandos << QStringLiteral("INSERT INTO CAD_FORMAPAGTODIAS (CODIGO, DIAS) VALUES (9, %1)").arg(30 * i)
+                 << QStringLiteral(
+                        "INSERT INTO FIN_CTARECEBER (TIPO, EMPRESA, IDVENDA, CLIENTE, DATA, VALOR, "
+                        "FORMA_PAGTO, VENDEDOR, PARCELA, DOCUMENTO, VENCIMENTO, QUITADO, NOTAFISCAL, "
+                        "GERARBOLETO) VALUES ('RECEBER', 1, 500, 3, '2024-05-20', 21.63, 9, 1, %1, "
+                        "'500/00%1', '2024-0%2-19', 'N', 77, 'S')")
+                        .arg(i)
+                        .arg(5 + i);
+    anterior->Executar(comandos);
+    anterior->Conexao().Close();
+    ASSERT_EQ(QProcess::execute(
+                  QStringLiteral("bash"),
+                  {QStringLiteral(VELORA_SOURCE_DIR "/scripts/preparar-instalacao.sh"), anterior->Arquivo()}),
+              0);
+    anterior->Conexao().Open(anterior->Parametros());
+    banco = std::move(anterior);
+    GConexao = &banco->Conexao();
+    Con().ExecSQL(QStringLiteral("UPDATE CAD_FORMAPAGTO SET ACRESCIMO = 5 WHERE CODIGO = 9"));
+
+    EXPECT_EQ(TGeracaoParcelas::ConferirTotal(500), QString());
+    EXPECT_FALSE(TGeracaoParcelas::Excluir(500));
+    EXPECT_TRUE(mensagens->Mensagens.last().texto.contains(
+        QStringLiteral("Elas somam R$ 64,89, e o valor a parcelar da venda é R$ 64,89")))
+        << mensagens->Mensagens.last().texto.toStdString();
+    EXPECT_FALSE(TGeracaoParcelas::Gerar(500, 63, 77));
+    EXPECT_EQ(TGeracaoParcelas::Quantidade(500), 3);
+
+    Con().ExecSQL(QStringLiteral("UPDATE FIN_CTARECEBER SET GERARBOLETO = 'N' WHERE DOCUMENTO = '500/003'"));
+    mensagens->Respostas = {true};
+    ASSERT_TRUE(TGeracaoParcelas::Excluir(500));
+    ASSERT_TRUE(TGeracaoParcelas::Gerar(500, 63, 77));
+    EXPECT_EQ(TGeracaoParcelas::Soma(500), C("64.89"));
+    EXPECT_EQ(TGeracaoParcelas::ConferirTotal(500), QString());
 }
 
 TEST_F(GeracaoParcelas, RecusasNaoGravamNada) {

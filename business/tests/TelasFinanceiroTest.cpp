@@ -681,7 +681,9 @@ TEST_F(BaixaDoisPostos, ComplementarEnviadoAoBancoDuranteOEstornoFicaENomeado) {
         duplo->Responder = nullptr;
         const bool esperou = confirmar && confirmar->Esperou();
         confirmar.reset();
-        if (c.quando == Quando::EnquantoOEstornoEspera) EXPECT_TRUE(esperou);
+        if (c.quando == Quando::EnquantoOEstornoEspera) {
+            EXPECT_TRUE(esperou);
+        }
 
         const QStringList textos = duplo->Textos();
         ASSERT_EQ(textos.size(), c.quando == Quando::AntesDoEstorno ? 1 : 2)

@@ -154,7 +154,8 @@ CREATE TABLE FIN_CTARECEBER (
     -- bank's of that account only. Rows numbered before it was kept take their remittance's.
     CONTA_BOLETO INTEGER,
     -- A sale's instalment: the surcharge and discount percentages of the payment form it was split by, so
-    -- that they are judged by them when the form changes later. NULL on rows split before they were kept.
+    -- that they are judged by them when the form changes later. Rows split before they were kept got the
+    -- form's as it stood when the database was brought up to them.
     GERACAO_ACRESCIMO NUMERIC(18,4),
     GERACAO_DESCONTO NUMERIC(18,4),
     CONSTRAINT PK_FIN_CTARECEBER PRIMARY KEY (CODIGO),

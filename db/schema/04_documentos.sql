@@ -72,6 +72,12 @@ CREATE TABLE VENDAS (
     -- 'S' from the moment the signed text a batch carries is stored until an answer of the authority about
     -- it is recorded (a send's answer, or the situation query's): the authority may hold the invoice.
     NFE_SEM_RESPOSTA VARCHAR(3),
+    -- The payment form and its surcharge and discount percentages the sale's instalments were last split by.
+    -- Split again once they are all deleted, they bill what they billed while the sale keeps that form,
+    -- whatever the form says by then. NULL on a sale never split.
+    GERACAO_FORMAPAGTO INTEGER,
+    GERACAO_ACRESCIMO NUMERIC(18,4),
+    GERACAO_DESCONTO NUMERIC(18,4),
     CONSTRAINT PK_VENDAS PRIMARY KEY (CODIGO),
     CONSTRAINT FK_VENDAS_EMPRESA FOREIGN KEY (EMPRESA) REFERENCES CONFIG_PARAMETROS (EMPRESA)
 );
@@ -212,6 +218,9 @@ CREATE TABLE COMPRAS (
     CONSTRAINT FK_COMPRAS_EMPRESA FOREIGN KEY (EMPRESA) REFERENCES CONFIG_PARAMETROS (EMPRESA)
 );
 CREATE INDEX IX_COMPRAS_NOTA ON COMPRAS (FORNECEDOR, NOTAFISCAL, SERIE);
+-- Finds the purchases of an invoice number (none counting as empty) whoever sent it: the carrier of a
+-- freight payable is no supplier.
+CREATE INDEX IX_COMPRAS_NOTAFISCAL ON COMPRAS COMPUTED BY (COALESCE(NOTAFISCAL, ''));
 -- A purchase's payables go with it, however it is deleted; a paid one is deleted by no one
 -- (FIN_CTAPAGAR_BUD1), so neither is its purchase. The key's index finds a purchase's payables.
 ALTER TABLE FIN_CTAPAGAR ADD CONSTRAINT FK_FIN_CTAPAGAR_COMPRA FOREIGN KEY (COMPRA) REFERENCES COMPRAS (CODIGO)

@@ -318,12 +318,16 @@ TEST(AtualizacaoBanco, BancoDaVersaoAnteriorFicaComoUmNovoComTodasAsLinhas) {
                              QStringLiteral("FIN_CTARECEBER.GERACAO_DESCONTO"),
                              QStringLiteral("FIN_CTAPAGAR.COMPRA"),
                              QStringLiteral("VENDAS.NFE_SEM_RESPOSTA"),
+                             QStringLiteral("VENDAS.GERACAO_FORMAPAGTO"),
+                             QStringLiteral("VENDAS.GERACAO_ACRESCIMO"),
+                             QStringLiteral("VENDAS.GERACAO_DESCONTO"),
                              QStringLiteral("VENDAS_NFE_ENVIADAS"),
                              QStringLiteral("VENDAS_NFE_ENVIADAS.VENDA"),
                              QStringLiteral("VENDAS_NFE_ENVIADAS.EMPRESA"),
                              QStringLiteral("VENDAS_NFE_ENVIADAS.CHAVE"),
                              QStringLiteral("VENDAS_NFE_ENVIADAS.DIGEST"),
                              QStringLiteral("PEDIDOS_ITENS.IDPRODUTO"),
+                             QStringLiteral("IX_COMPRAS_NOTAFISCAL"),
                              QStringLiteral("FIN_CTARECEBER_BUD1"),
                              QStringLiteral("FIN_CTAPAGAR_BUD1"),
                              QStringLiteral("COMPRAS_AU1"),
@@ -376,7 +380,11 @@ TEST(AtualizacaoBanco, BancoDaVersaoAnteriorFicaComoUmNovoComTodasAsLinhas) {
                                         QStringLiteral("  FIN_CTARECEBER.GERACAO_DESCONTO: coluna nova"),
                                         QStringLiteral("  PEDIDOS_ITENS.IDPRODUTO: coluna nova"),
                                         QStringLiteral("  VENDAS.NFE_SEM_RESPOSTA: coluna nova"),
+                                        QStringLiteral("  VENDAS.GERACAO_FORMAPAGTO: coluna nova"),
+                                        QStringLiteral("  VENDAS.GERACAO_ACRESCIMO: coluna nova"),
+                                        QStringLiteral("  VENDAS.GERACAO_DESCONTO: coluna nova"),
                                         QStringLiteral("  VENDAS_NFE_ENVIADAS: tabela nova"),
+                                        QStringLiteral("  IX_COMPRAS_NOTAFISCAL: índice novo"),
                                         QStringLiteral("  FK_FIN_CTAPAGAR_COMPRA: restrição nova"),
                                         QStringLiteral("  FK_VENDAS_NFE_ENVIADAS: restrição nova"),
                                         QStringLiteral("  VIEW_PEDIDOSITENS: visão refeita"),
@@ -391,7 +399,9 @@ TEST(AtualizacaoBanco, BancoDaVersaoAnteriorFicaComoUmNovoComTodasAsLinhas) {
                                         QStringLiteral("  FIN_CTARECEBER_NOSSONUMERO: gatilho novo"),
                                         QStringLiteral("  FIN_CTARECEBER_BUD1: gatilho novo"),
                                         QStringLiteral("  VENDAS_BD: gatilho refeito"),
-                                        QStringLiteral("  FIN_CTAPAGAR: 2 linhas corrigidas")}));
+                                        QStringLiteral("  FIN_CTAPAGAR: 2 linhas corrigidas"),
+                                        QStringLiteral("  FIN_CTARECEBER: 1 linha corrigida"),
+                                        QStringLiteral("  VENDAS: 1 linha corrigida")}));
     {
         Connection anterior;
         anterior.Open(Parametros(Copia(instalacao)));
@@ -448,8 +458,14 @@ TEST(AtualizacaoBanco, BancosDeVersoesMaisAntigasFicamComoUmNovo) {
                                   QStringLiteral("  FIN_CTARECEBER_NOSSONUMERO: gatilho novo"),
                                   QStringLiteral("  FIN_CTARECEBER_BUD1: gatilho novo"),
                                   QStringLiteral("  VENDAS_BD: gatilho refeito"),
-                                  QStringLiteral("  FIN_CTAPAGAR: 2 linhas corrigidas")};
+                                  QStringLiteral("  FIN_CTAPAGAR: 2 linhas corrigidas"),
+                                  QStringLiteral("  FIN_CTARECEBER: 1 linha corrigida"),
+                                  QStringLiteral("  VENDAS: 1 linha corrigida")};
+    const QStringList geracao{QStringLiteral("  VENDAS.GERACAO_FORMAPAGTO: coluna nova"),
+                              QStringLiteral("  VENDAS.GERACAO_ACRESCIMO: coluna nova"),
+                              QStringLiteral("  VENDAS.GERACAO_DESCONTO: coluna nova")};
     const QStringList digests{QStringLiteral("  VENDAS_NFE_ENVIADAS: tabela nova"),
+                              QStringLiteral("  IX_COMPRAS_NOTAFISCAL: índice novo"),
                               QStringLiteral("  FK_FIN_CTAPAGAR_COMPRA: restrição nova"),
                               QStringLiteral("  FK_VENDAS_NFE_ENVIADAS: restrição nova")};
     const QStringList visoes{QStringLiteral("  VIEW_PEDIDOSITENS: visão refeita"),
@@ -464,11 +480,11 @@ TEST(AtualizacaoBanco, BancosDeVersoesMaisAntigasFicamComoUmNovo) {
          comuns +
              QStringList{QStringLiteral("  VENDAS.NFE_ENVIO_CONEXAO: coluna nova"),
                          QStringLiteral("  VENDAS.NFE_SEM_RESPOSTA: coluna nova")} +
-             digests + visoes + caixaEEmUso},
+             geracao + digests + visoes + caixaEEmUso},
         {"57d2592",
          {QStringLiteral("b96afe8"), QStringLiteral("57d2592")},
-         comuns + QStringList{QStringLiteral("  VENDAS.NFE_SEM_RESPOSTA: coluna nova")} + digests + visoes +
-             caixaEEmUso},
+         comuns + QStringList{QStringLiteral("  VENDAS.NFE_SEM_RESPOSTA: coluna nova")} + geracao + digests +
+             visoes + caixaEEmUso},
         {"57d2592 com o que a lista da versão anterior acrescentou",
          {QStringLiteral("b96afe8"), QStringLiteral("57d2592"), QStringLiteral("lista-de-objetos")},
          {QStringLiteral("  FIN_CTAPAGAR.COMPRA: coluna nova"),
@@ -477,7 +493,11 @@ TEST(AtualizacaoBanco, BancosDeVersoesMaisAntigasFicamComoUmNovo) {
           QStringLiteral("  FIN_REMESSA.POSTO: coluna nova"),
           QStringLiteral("  FIN_REMESSA.CAMINHO: coluna nova"),
           QStringLiteral("  PEDIDOS_ITENS.IDPRODUTO: coluna nova"),
+          QStringLiteral("  VENDAS.GERACAO_FORMAPAGTO: coluna nova"),
+          QStringLiteral("  VENDAS.GERACAO_ACRESCIMO: coluna nova"),
+          QStringLiteral("  VENDAS.GERACAO_DESCONTO: coluna nova"),
           QStringLiteral("  VENDAS_NFE_ENVIADAS: tabela nova"),
+          QStringLiteral("  IX_COMPRAS_NOTAFISCAL: índice novo"),
           QStringLiteral("  FK_FIN_CTAPAGAR_COMPRA: restrição nova"),
           QStringLiteral("  FK_VENDAS_NFE_ENVIADAS: restrição nova"),
           QStringLiteral("  VIEW_PEDIDOSITENS: visão refeita"),
@@ -495,7 +515,9 @@ TEST(AtualizacaoBanco, BancosDeVersoesMaisAntigasFicamComoUmNovo) {
           QStringLiteral("  FIN_CTAPAGAR_BUD1: gatilho novo"),
           QStringLiteral("  FIN_CTARECEBER_BUD1: gatilho novo"),
           QStringLiteral("  VENDAS_BD: gatilho refeito"),
-          QStringLiteral("  FIN_CTAPAGAR: 2 linhas corrigidas")}},
+          QStringLiteral("  FIN_CTAPAGAR: 2 linhas corrigidas"),
+          QStringLiteral("  FIN_CTARECEBER: 1 linha corrigida"),
+          QStringLiteral("  VENDAS: 1 linha corrigida")}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -680,7 +702,8 @@ TEST(AtualizacaoBanco, LinhasIniciaisQueFaltamSaoAcrescentadasEAsDoEscritorioFic
         {QStringLiteral("DELETE FROM CAD_BANCOS WHERE CODIGO = 41"),
          QStringLiteral("UPDATE CAD_CFOP SET DESCRICAO = 'VENDA DE MERCADORIA' WHERE CODIGO = 5102"),
          QStringLiteral("INSERT INTO CAD_BANCOS (CODIGO, NOME) VALUES (999, 'BANCO DO ESCRITÓRIO')")},
-        QStringLiteral("  CAD_BANCOS: 1 linha nova\n  FIN_CTAPAGAR: 2 linhas corrigidas"));
+        QStringLiteral("  CAD_BANCOS: 1 linha nova\n  FIN_CTAPAGAR: 2 linhas corrigidas"
+                       "\n  FIN_CTARECEBER: 1 linha corrigida\n  VENDAS: 1 linha corrigida"));
     Connection con;
     con.Open(Parametros(instalacao->arquivo));
     QStringList bancos;
@@ -911,7 +934,9 @@ TEST(AtualizacaoBanco, SaldoDeContaAPagarGuardadoNoPrimeiroValorECorrigido) {
              "VALOR_PAGO, DATA_PAGTO) VALUES (1, 5, CURRENT_DATE + 45, 100, 'P-1', 'S', 90, "
              "CURRENT_DATE)"),
          QStringLiteral("UPDATE FIN_CTAPAGAR SET VALOR = 90 WHERE DOCUMENTO = 'P-1'")},
-        QStringLiteral("  FIN_CTAPAGAR: 3 linhas corrigidas"));
+        QStringLiteral(
+            "  FIN_CTAPAGAR: 3 linhas corrigidas\n  FIN_CTARECEBER: 1 linha corrigida\n  VENDAS: 1 "
+            "linha corrigida"));
     Connection con;
     con.Open(Parametros(instalacao->arquivo));
     QStringList saldos;
@@ -953,15 +978,39 @@ TEST(AtualizacaoBanco, FaturasDeCompraSaoLigadasACompraQueAsChavesAntigasNomeiam
          inserir.arg(QStringLiteral("1, 'COMPRA', 5, '4511', '1', 'VELHA', 20")),
          inserir.arg(QStringLiteral("2, 'COMPRA', 5, '4512', '1', 'FILIAL', 20")),
          inserir.arg(QStringLiteral("1, 'MANUAL', 5, '4512', '1', 'DIGITADA', 20"))},
-        QStringLiteral("  FIN_CTAPAGAR: 3 linhas corrigidas"));
+        QStringLiteral(
+            "  FIN_CTAPAGAR: 3 linhas corrigidas\n  FIN_CTARECEBER: 1 linha corrigida\n  VENDAS: 1 "
+            "linha corrigida"));
     Connection con;
     con.Open(Parametros(instalacao->arquivo));
-    QStringList compras;
-    for (const auto& l :
-         con.Query(QStringLiteral("SELECT DOCUMENTO, COMPRA FROM FIN_CTAPAGAR ORDER BY DOCUMENTO")).Linhas)
-        compras << l[0].toString() + u'=' + l[1].toString();
-    EXPECT_EQ(compras, (QStringList{QStringLiteral("4512/001=1"), QStringLiteral("60/1=60"),
-                                    QStringLiteral("60/2=60"), QStringLiteral("DIGITADA="),
-                                    QStringLiteral("FILIAL="), QStringLiteral("FRETE-4512="),
-                                    QStringLiteral("FRETE-60="), QStringLiteral("VELHA=")}));
+    const auto compras = [&con] {
+        QStringList r;
+        for (const auto& l :
+             con.Query(QStringLiteral("SELECT DOCUMENTO, COMPRA FROM FIN_CTAPAGAR ORDER BY DOCUMENTO"))
+                 .Linhas)
+            r << l[0].toString() + u'=' + l[1].toString();
+        return r;
+    };
+    EXPECT_EQ(compras(), (QStringList{QStringLiteral("4512/001=1"), QStringLiteral("60/1=60"),
+                                      QStringLiteral("60/2=60"), QStringLiteral("DIGITADA="),
+                                      QStringLiteral("FILIAL="), QStringLiteral("FRETE-4512="),
+                                      QStringLiteral("FRETE-60="), QStringLiteral("VELHA=")}));
+
+    // The office deletes purchase 1 (the freights' keys now name purchase 60 alone) and types purchase 61 of
+    // the number the untied "VELHA" carries. A later release's upgrade judges no payable again: those left
+    // untied stay so, and purchase 61's delete takes none of them.
+    con.ExecSQL(QStringLiteral("DELETE FROM COMPRAS WHERE CODIGO = 1"));
+    con.ExecSQL(QStringLiteral("INSERT INTO COMPRAS (CODIGO, EMPRESA, NOTAFISCAL, SERIE, FORNECEDOR, "
+                               "TRANSPORTADORA) VALUES (61, 1, '4511', '1', 5, 6)"));
+    con.ExecSQL(QStringLiteral("COMMENT ON DATABASE IS 'versão seguinte'"));
+    con.Close();
+    const TResultado seguinte = Preparar(instalacao->home.path());
+    EXPECT_EQ(seguinte.codigo, 0) << seguinte.erro.toStdString();
+    EXPECT_FALSE(seguinte.saida.contains(QStringLiteral("corrigida"))) << seguinte.saida.toStdString();
+    con.Open(Parametros(instalacao->arquivo));
+    con.ExecSQL(QStringLiteral("DELETE FROM COMPRAS WHERE CODIGO = 61"));
+    EXPECT_EQ(compras(),
+              (QStringList{QStringLiteral("60/1=60"), QStringLiteral("60/2=60"), QStringLiteral("DIGITADA="),
+                           QStringLiteral("FILIAL="), QStringLiteral("FRETE-4512="),
+                           QStringLiteral("FRETE-60="), QStringLiteral("VELHA=")}));
 }
