@@ -221,6 +221,73 @@ TEST_F(TelaCompra, NumeroCorrigidoLevaAsFaturasEExcluirLevaTodas) {
     tela->close();
 }
 
+// Purchase 1's payable 4512/001 and freight payable FRETE-4512, each with a history typed in the payables
+// register or the one the purchase gave it. Values corrected on the purchase's grids are stored and a typed
+// history stays (the purchase wrote its own over it); with the invoice number corrected to 4513 in the same
+// edit, after the values were typed, a history still the purchase's follows the number and a typed one
+// stays. A new payable and freight payable take the purchase's history.
+TEST_F(TelaCompra, HistoricoDigitadoDaFaturaFicaNaCorrecaoPelaCompra) {
+    const QString conferir = QStringLiteral("CONFERIR COM O PEDIDO 77 ANTES DE PAGAR");
+    const QString combinado = QStringLiteral("FRETE COMBINADO POR TELEFONE");
+    const QString gerado = QStringLiteral("(NOTA FISCAL DE COMPRA: %1)");
+    const QString geradoFrete = QStringLiteral("FRETE/DESPESA (NOTA FISCAL DE COMPRA: %1)");
+    const auto fatura = [this](const QString& documento) {
+        return Valor(QStringLiteral("SELECT VALOR || '|' || NOTAFISCAL || '|' || HISTORICO FROM FIN_CTAPAGAR "
+                                    "WHERE DOCUMENTO = :D"),
+                     {{QStringLiteral("D"), documento}})
+            .toString();
+    };
+    const struct {
+        const char* nome;
+        QString pagar, frete; // the histories as stored before
+        QString nota;         // the number corrected in the same edit; empty: none
+        QString pagarDepois, freteDepois;
+    } casos[] = {
+        {"valores", conferir, combinado, {}, conferir, combinado},
+        {"valores e número, frete gerado", conferir, geradoFrete.arg(4512), QStringLiteral("4513"), conferir,
+         geradoFrete.arg(4513)},
+        {"valores e número, fatura gerada", gerado.arg(4512), combinado, QStringLiteral("4513"),
+         gerado.arg(4513), combinado},
+    };
+    auto* tela = new TFrmCompra(&this->tela);
+    tela->show();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Con().ExecSQL(QStringLiteral("UPDATE COMPRAS SET NOTAFISCAL = '4512' WHERE CODIGO = 1"));
+        for (const auto& [documento, historico] : {std::pair{QStringLiteral("4512/001"), c.pagar},
+                                                   std::pair{QStringLiteral("FRETE-4512"), c.frete}})
+            Con().ExecSQL(QStringLiteral("UPDATE FIN_CTAPAGAR SET HISTORICO = :H WHERE DOCUMENTO = :D"),
+                          {{QStringLiteral("H"), historico}, {QStringLiteral("D"), documento}});
+        tela->MostrarCompra(1);
+        duplo->Mensagens.clear();
+        tela->GridPagar->model()->setData(tela->GridPagar->model()->index(0, 2), QStringLiteral("700"));
+        tela->GridFrete->model()->setData(tela->GridFrete->model()->index(0, 2), QStringLiteral("50"));
+        if (!c.nota.isEmpty()) {
+            tela->BtnAlterar->click();
+            tela->Compra->QryEntrada->FieldByName(QStringLiteral("NOTAFISCAL")).SetAsString(c.nota);
+        }
+        tela->BtnGravar->click();
+        EXPECT_TRUE(duplo->Mensagens.isEmpty()) << duplo->Textos().join(u'|').toStdString();
+        const QString nota = c.nota.isEmpty() ? QStringLiteral("4512") : c.nota;
+        EXPECT_EQ(fatura(QStringLiteral("4512/001")),
+                  QStringLiteral("700.0000|") + nota + u'|' + c.pagarDepois);
+        EXPECT_EQ(fatura(QStringLiteral("FRETE-4512")),
+                  QStringLiteral("50.0000|") + nota + u'|' + c.freteDepois);
+    }
+
+    for (const auto& [grade, documento] : {std::pair{tela->GridPagar, QStringLiteral("4513/002")},
+                                           std::pair{tela->GridFrete, QStringLiteral("FRETE-2")}}) {
+        QAbstractItemModel* m = grade->model();
+        m->setData(m->index(1, 0), documento);
+        m->setData(m->index(1, 2), QStringLiteral("10"));
+    }
+    tela->BtnGravar->click();
+    EXPECT_TRUE(duplo->Mensagens.isEmpty()) << duplo->Textos().join(u'|').toStdString();
+    EXPECT_EQ(fatura(QStringLiteral("4513/002")), QStringLiteral("10.0000|4513|") + gerado.arg(4513));
+    EXPECT_EQ(fatura(QStringLiteral("FRETE-2")), QStringLiteral("10.0000|4513|") + geradoFrete.arg(4513));
+    tela->close();
+}
+
 class TelaCompraDoisPostos : public TFinanceiroDoisPostos {
 protected:
     // A typed purchase of supplier 5, invoice `nota` series 1, of 25 TRENA-5M with one payable of 100,00
