@@ -172,8 +172,8 @@ void TEntradaCompra::ItemAntesDeGravar(Dataset& ds) {
     GravarCabecalhoPendente();
     const QString produto = ds.FieldByName(Q("PRODUTO")).AsString().trimmed().toUpper();
     if (!ContarProdutosReferencia(produto)) {
+        // The row stays as typed: the clerk corrects it, or gives it up.
         MensagemAviso(Q("Produto ") + produto + Q(" não existe... Verifique."));
-        ds.Cancel();
         Abort();
     }
     ds.FieldByName(Q("PRODUTO")).SetAsString(produto);
