@@ -172,8 +172,8 @@ void TEntradaCompra::ItemAntesDeGravar(Dataset& ds) {
     GravarCabecalhoPendente();
     const QString produto = ds.FieldByName(Q("PRODUTO")).AsString().trimmed().toUpper();
     if (!ContarProdutosReferencia(produto)) {
+        // The row stays as typed: the clerk corrects it, or gives it up.
         MensagemAviso(Q("Produto ") + produto + Q(" não existe... Verifique."));
-        ds.Cancel();
         Abort();
     }
     ds.FieldByName(Q("PRODUTO")).SetAsString(produto);
@@ -218,6 +218,7 @@ void TEntradaCompra::PagarAntesDeGravar(Dataset& ds, bool frete) {
     GravarCabecalhoPendente();
     RecusarFaturaPaga(ds, Q("mudá-la"));
     const QString nota = QryEntrada->FieldByName(Q("NOTAFISCAL")).AsString();
+    const QString origem = frete ? Q("FRETE") : Q("COMPRA");
     ds.FieldByName(Q("EMPRESA")).SetAsInteger(EmpresaSessao());
     ds.FieldByName(Q("COMPRA")).SetAsInteger(Codigo());
     ds.FieldByName(Q("FORNECEDOR"))
@@ -226,12 +227,17 @@ void TEntradaCompra::PagarAntesDeGravar(Dataset& ds, bool frete) {
     ds.FieldByName(Q("SERIENF")).SetValue(QryEntrada->FieldByName(Q("SERIE")).Value());
     ds.FieldByName(Q("DATA")).SetValue(QryEntrada->FieldByName(Q("DATA")).Value());
     ds.FieldByName(Q("TIPO")).SetAsString(Q("PAGAR"));
-    // Only the settlement and its reversal change a stored payable's QUITADO.
-    if (ds.State() == DatasetState::Insert) ds.FieldByName(Q("QUITADO")).SetAsString(Q("N"));
+    ds.FieldByName(Q("ORIGEM")).SetAsString(origem);
+    // Only the settlement and its reversal change a stored payable's QUITADO. The purchase gives a payable
+    // its history when it makes it; a stored one keeps its own, which the database carries over to a
+    // corrected number while it is still the purchase's (COMPRAS_AU1, run by the header's save above).
+    if (ds.State() != DatasetState::Insert) return;
+    ds.FieldByName(Q("QUITADO")).SetAsString(Q("N"));
     ds.FieldByName(Q("HISTORICO"))
-        .SetAsString((frete ? Q("FRETE/DESPESA (NOTA FISCAL DE COMPRA: ") : Q("(NOTA FISCAL DE COMPRA: ")) +
-                     nota + Q(")"));
-    ds.FieldByName(Q("ORIGEM")).SetAsString(frete ? Q("FRETE") : Q("COMPRA"));
+        .SetAsString(ConexaoSessao()
+                         .QueryValue(Q("SELECT FN_COMPRA_HISTORICO(:ORIGEM, :NOTA) FROM RDB$DATABASE"),
+                                     {{Q("ORIGEM"), origem}, {Q("NOTA"), nota}})
+                         .toString());
 }
 
 void TEntradaCompra::Alterar() {

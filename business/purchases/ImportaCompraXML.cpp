@@ -257,7 +257,7 @@ void GravarPagar(const TCabecalho& c, int fornecedor, const QString& documento, 
         Q("INSERT INTO FIN_CTAPAGAR (EMPRESA, COMPRA, FORNECEDOR, NOTAFISCAL, SERIENF, DATA, VENCIMENTO, "
           "DOCUMENTO, TIPO, VALOR, VALOR_SALDO, QUITADO, HISTORICO, ORIGEM) VALUES (:EMPRESA, :COMPRA, "
           ":FORNECEDOR, :NOTAFISCAL, :SERIENF, :DATA, :VENCIMENTO, :DOCUMENTO, 'PAGAR', :VALOR, :VALOR, 'N', "
-          ":HISTORICO, :ORIGEM)"),
+          "FN_COMPRA_HISTORICO(:ORIGEM, :NOTAFISCAL), :ORIGEM)"),
         {{Q("EMPRESA"), EmpresaSessao()},
          {Q("COMPRA"), c.Codigo},
          {Q("FORNECEDOR"), fornecedor},
@@ -267,9 +267,6 @@ void GravarPagar(const TCabecalho& c, int fornecedor, const QString& documento, 
          {Q("VENCIMENTO"), vencimento},
          {Q("DOCUMENTO"), documento},
          {Q("VALOR"), Moeda(valor)},
-         {Q("HISTORICO"),
-          (frete ? Q("FRETE/DESPESA (NOTA FISCAL DE COMPRA: ") : Q("(NOTA FISCAL DE COMPRA: ")) + c.Nota +
-              Q(")")},
          {Q("ORIGEM"), frete ? Q("FRETE") : Q("COMPRA")}});
 }
 

@@ -1,6 +1,7 @@
 // What the user types into the screens' dates and small controls: kept as typed, or refused once with a
 // Portuguese message naming the field.
 #include "FinanceiroTeste.h"
+#include "TelaCompraTeste.h"
 
 #include "app/JanelaFilha.h"
 #include "business/finance/BaixaTitulo.h"
@@ -84,14 +85,7 @@ TEST_F(DigitacaoTelas, VencimentoDaFaturaDigitadoNaGrade) {
 // Compras typed by hand: the payable's due date without slashes is a date, and a wrong one is named by its
 // column's caption.
 TEST_F(DigitacaoTelas, VencimentoDaCompraSemBarras) {
-    auto* tela = new TFrmCompra(&this->tela);
-    tela->show();
-    tela->rbManual->click();
-    tela->BtnAdicionar->click();
-    Dataset& h = *tela->Compra->QryEntrada;
-    h.FieldByName(QStringLiteral("NOTAFISCAL")).SetAsString(QStringLiteral("322"));
-    h.FieldByName(QStringLiteral("SERIE")).SetAsString(QStringLiteral("1"));
-    h.FieldByName(QStringLiteral("FORNECEDOR")).SetAsInteger(5);
+    TFrmCompra* tela = TelaCompraManual(&this->tela, QStringLiteral("322"));
     tela->GridPagar->setFocus();
     ASSERT_GT(tela->Compra->Codigo(), 0);
     QAbstractItemModel* m = tela->GridPagar->model();

@@ -65,7 +65,8 @@ TEST_F(Compras, CompraManualGravaCabecalhoItensFaturasEFreteComOsPadroes) {
     EXPECT_EQ(c.FornecedorRec.IDFornec, 5);
     EXPECT_EQ(c.FornecedorRec.Transporta.IDTransp, 6);
 
-    // A reference typed in lower case is the product's; an unknown one is refused and nothing is kept.
+    // A reference typed in lower case is the product's; an unknown one is refused and nothing is written,
+    // the row left as typed for the clerk to correct or give up.
     Dataset& itens = *c.QryEntradaItem;
     itens.Append();
     Campo(itens, "PRODUTO", QStringLiteral("mart-27"));
@@ -74,8 +75,10 @@ TEST_F(Compras, CompraManualGravaCabecalhoItensFaturasEFreteComOsPadroes) {
     itens.Append();
     Campo(itens, "PRODUTO", QStringLiteral("NAO-EXISTE"));
     EXPECT_THROW(itens.Post(), EAbort);
-    EXPECT_EQ(itens.State(), DatasetState::Browse);
+    EXPECT_EQ(itens.State(), DatasetState::Insert);
+    EXPECT_EQ(itens.FieldByName(QStringLiteral("PRODUTO")).AsString(), QStringLiteral("NAO-EXISTE"));
     EXPECT_TRUE(Ultimo().endsWith(QStringLiteral("Produto NAO-EXISTE não existe... Verifique.")));
+    itens.Cancel();
 
     c.QryCtaPagar->Append();
     Campo(*c.QryCtaPagar, "DOCUMENTO", QStringLiteral("900/1"));

@@ -171,7 +171,7 @@ TEST_F(ImportacaoCompra, CadaAmostraValidaViraUmaCompra) {
         EXPECT_LE((rateado - nfe.Total.ICMSTot.vFrete).Abs(), Currency::FromRaw(nfe.Det.Count()));
 
         const ResultSet pagar = Con().Query(
-            QStringLiteral("SELECT DOCUMENTO, VENCIMENTO, VALOR, VALOR_SALDO, FORNECEDOR FROM "
+            QStringLiteral("SELECT DOCUMENTO, VENCIMENTO, VALOR, VALOR_SALDO, HISTORICO FROM "
                            "FIN_CTAPAGAR WHERE ORIGEM='COMPRA' AND NOTAFISCAL=:N AND FORNECEDOR=:F "
                            "AND EMPRESA=1 AND COMPRA=:C ORDER BY CODIGO"),
             {{QStringLiteral("N"), QString::number(nfe.Ide.nNF)},
@@ -184,6 +184,7 @@ TEST_F(ImportacaoCompra, CadaAmostraValidaViraUmaCompra) {
             EXPECT_EQ(l[1].toDate(), nfe.Cobr.Dup[i].dVenc.date());
             EXPECT_EQ(l[2].value<Currency>(), nfe.Cobr.Dup[i].vDup);
             EXPECT_EQ(l[3].value<Currency>(), nfe.Cobr.Dup[i].vDup);
+            EXPECT_EQ(l[4].toString(), QStringLiteral("(NOTA FISCAL DE COMPRA: %1)").arg(nfe.Ide.nNF));
         }
 
         const Params nota{{QStringLiteral("N"), QString::number(nfe.Ide.nNF)}};
@@ -824,7 +825,8 @@ TEST_F(ImportacaoCompra, FreteSoDoDestinatarioENaoJaNasDuplicatas) {
         const Params nota{{QStringLiteral("N"), QString::number(numero)}};
         // The freight payable, as the instalments, is the purchase's own.
         EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM FIN_CTAPAGAR WHERE ORIGEM='FRETE' AND "
-                                        "NOTAFISCAL=:N AND COMPRA=:C"),
+                                        "NOTAFISCAL=:N AND COMPRA=:C AND "
+                                        "HISTORICO='FRETE/DESPESA (NOTA FISCAL DE COMPRA: ' || :N || ')'"),
                          {{QStringLiteral("N"), QString::number(numero)}, {QStringLiteral("C"), compra}}),
                   c.PagarTransportadora ? 1 : 0);
         EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM FIN_CTAPAGAR WHERE NOTAFISCAL=:N AND COMPRA IS "

@@ -1,4 +1,5 @@
 #include "FinanceiroTeste.h"
+#include "TelaCompraTeste.h"
 
 #include "business/finance/BaixaTitulo.h"
 #include "business/finance/FrmBaixaTitulo.h"
@@ -67,18 +68,12 @@ TEST_F(TelaCompra, AdicionarComXMLImportaEMostraACompraSomenteLeitura) {
 }
 
 TEST_F(TelaCompra, ManualDigitadoNaGradeEBaixado) {
-    auto* tela = new TFrmCompra(&this->tela);
-    tela->show();
-    tela->rbManual->click();
-    tela->BtnAdicionar->click();
+    TFrmCompra* tela = TelaCompraManual(&this->tela, QStringLiteral("321"));
     EXPECT_TRUE(tela->gbCabecalho->isEnabled());
     EXPECT_EQ(tela->gbProdutos->title(),
               QStringLiteral("[Produtos] pressione \"Insert\" para incluir itens na grade"));
     Dataset& h = *tela->Compra->QryEntrada;
     ASSERT_EQ(h.State(), DatasetState::Insert);
-    h.FieldByName(QStringLiteral("NOTAFISCAL")).SetAsString(QStringLiteral("321"));
-    h.FieldByName(QStringLiteral("SERIE")).SetAsString(QStringLiteral("1"));
-    h.FieldByName(QStringLiteral("FORNECEDOR")).SetAsInteger(5);
 
     // Moving the focus out of the header writes it.
     QWidget* nota = tela->gbCabecalho->findChild<QWidget*>(QStringLiteral("edtNOTAFISCAL"));
@@ -102,16 +97,18 @@ TEST_F(TelaCompra, ManualDigitadoNaGradeEBaixado) {
                               "QUANTIDADE=4 AND NOTAFISCAL='321'"),
                {{QStringLiteral("C"), codigo}}),
         1);
-    // An unknown product is refused in the grid too, when its row is written.
+    // An unknown product is refused in the grid too, when its row is written; the row stays as typed.
     EXPECT_TRUE(m->setData(m->index(1, 0), QStringLiteral("NADA")));
     EXPECT_FALSE(tela->GridItens->Modelo()->GravarLinha());
     EXPECT_TRUE(
         duplo->Textos().constLast().endsWith(QStringLiteral("Produto NADA não existe... Verifique.")));
+    EXPECT_EQ(m->data(m->index(1, 0)).toString(), QStringLiteral("NADA"));
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM COMPRAS_ITENS WHERE CODIGO=:C"),
                      {{QStringLiteral("C"), codigo}}),
               1);
 
-    duplo->Respostas = {true};
+    // "Confirmar Compra" asks about it first: given up ("Descartar"), the purchase is posted.
+    duplo->Respostas = {true, true};
     tela->BtnConfirmar->click();
     EXPECT_TRUE(duplo->Textos().constLast().endsWith(QStringLiteral("Compra foi baixada.")));
     EXPECT_FALSE(tela->gbCabecalho->isEnabled());
@@ -218,6 +215,128 @@ TEST_F(TelaCompra, NumeroCorrigidoLevaAsFaturasEExcluirLevaTodas) {
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM COMPRAS WHERE CODIGO = 1")), 0);
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM FIN_CTAPAGAR WHERE EMPRESA = 1 AND QUITADO = 'N'")),
               0);
+    tela->close();
+}
+
+// Purchase 1's payable 4512/001 and freight payable FRETE-4512, each with a history typed in the payables
+// register or the one the purchase gave it. Values corrected on the purchase's grids are stored and a typed
+// history stays (the purchase wrote its own over it); with the invoice number corrected to 4513 in the same
+// edit, after the values were typed, a history still the purchase's follows the number and a typed one
+// stays. A new payable and freight payable take the purchase's history.
+TEST_F(TelaCompra, HistoricoDigitadoDaFaturaFicaNaCorrecaoPelaCompra) {
+    const QString conferir = QStringLiteral("CONFERIR COM O PEDIDO 77 ANTES DE PAGAR");
+    const QString combinado = QStringLiteral("FRETE COMBINADO POR TELEFONE");
+    const QString gerado = QStringLiteral("(NOTA FISCAL DE COMPRA: %1)");
+    const QString geradoFrete = QStringLiteral("FRETE/DESPESA (NOTA FISCAL DE COMPRA: %1)");
+    const auto fatura = [this](const QString& documento) {
+        return Valor(QStringLiteral("SELECT VALOR || '|' || NOTAFISCAL || '|' || HISTORICO FROM FIN_CTAPAGAR "
+                                    "WHERE DOCUMENTO = :D"),
+                     {{QStringLiteral("D"), documento}})
+            .toString();
+    };
+    const struct {
+        const char* nome;
+        QString pagar, frete; // the histories as stored before
+        QString nota;         // the number corrected in the same edit; empty: none
+        QString pagarDepois, freteDepois;
+    } casos[] = {
+        {"valores", conferir, combinado, {}, conferir, combinado},
+        {"valores e número, frete gerado", conferir, geradoFrete.arg(4512), QStringLiteral("4513"), conferir,
+         geradoFrete.arg(4513)},
+        {"valores e número, fatura gerada", gerado.arg(4512), combinado, QStringLiteral("4513"),
+         gerado.arg(4513), combinado},
+    };
+    auto* tela = new TFrmCompra(&this->tela);
+    tela->show();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Con().ExecSQL(QStringLiteral("UPDATE COMPRAS SET NOTAFISCAL = '4512' WHERE CODIGO = 1"));
+        for (const auto& [documento, historico] : {std::pair{QStringLiteral("4512/001"), c.pagar},
+                                                   std::pair{QStringLiteral("FRETE-4512"), c.frete}})
+            Con().ExecSQL(QStringLiteral("UPDATE FIN_CTAPAGAR SET HISTORICO = :H WHERE DOCUMENTO = :D"),
+                          {{QStringLiteral("H"), historico}, {QStringLiteral("D"), documento}});
+        tela->MostrarCompra(1);
+        duplo->Mensagens.clear();
+        tela->GridPagar->model()->setData(tela->GridPagar->model()->index(0, 2), QStringLiteral("700"));
+        tela->GridFrete->model()->setData(tela->GridFrete->model()->index(0, 2), QStringLiteral("50"));
+        if (!c.nota.isEmpty()) {
+            tela->BtnAlterar->click();
+            tela->Compra->QryEntrada->FieldByName(QStringLiteral("NOTAFISCAL")).SetAsString(c.nota);
+        }
+        tela->BtnGravar->click();
+        EXPECT_TRUE(duplo->Mensagens.isEmpty()) << duplo->Textos().join(u'|').toStdString();
+        const QString nota = c.nota.isEmpty() ? QStringLiteral("4512") : c.nota;
+        EXPECT_EQ(fatura(QStringLiteral("4512/001")),
+                  QStringLiteral("700.0000|") + nota + u'|' + c.pagarDepois);
+        EXPECT_EQ(fatura(QStringLiteral("FRETE-4512")),
+                  QStringLiteral("50.0000|") + nota + u'|' + c.freteDepois);
+    }
+
+    for (const auto& [grade, documento] : {std::pair{tela->GridPagar, QStringLiteral("4513/002")},
+                                           std::pair{tela->GridFrete, QStringLiteral("FRETE-2")}}) {
+        QAbstractItemModel* m = grade->model();
+        m->setData(m->index(1, 0), documento);
+        m->setData(m->index(1, 2), QStringLiteral("10"));
+    }
+    tela->BtnGravar->click();
+    EXPECT_TRUE(duplo->Mensagens.isEmpty()) << duplo->Textos().join(u'|').toStdString();
+    EXPECT_EQ(fatura(QStringLiteral("4513/002")), QStringLiteral("10.0000|4513|") + gerado.arg(4513));
+    EXPECT_EQ(fatura(QStringLiteral("FRETE-2")), QStringLiteral("10.0000|4513|") + geradoFrete.arg(4513));
+    tela->close();
+}
+
+// A typed purchase's item of product 999, which does not exist, 2 at 3,00. "Gravar" refuses it, and "Voltar
+// à linha" brings the clerk back to the row as typed (it was emptied, and the next "Gravar" went through
+// without the item); corrected to a product that exists, it is stored as typed. Typed again and given up
+// with "Descartar", the row is gone and nothing more is stored.
+TEST_F(TelaCompra, ItemRecusadoVoltaComoFoiDigitado) {
+    TFrmCompra* tela = TelaCompraManual(&this->tela, QStringLiteral("322"));
+    tela->BtnGravar->click();
+    const Params compra{{QStringLiteral("C"), tela->Compra->Codigo()}};
+    ASSERT_GT(tela->Compra->Codigo(), 0);
+    Dataset& itens = *tela->Compra->QryEntradaItem;
+    QAbstractItemModel* m = tela->GridItens->model();
+    const auto digitar = [m](int linha) {
+        m->setData(m->index(linha, 0), QStringLiteral("999"));
+        m->setData(m->index(linha, 2), QStringLiteral("UN"));
+        m->setData(m->index(linha, 3), QStringLiteral("2"));
+        m->setData(m->index(linha, 4), QStringLiteral("3,00"));
+    };
+    const QString itensGravados = QStringLiteral("SELECT COUNT(*) FROM COMPRAS_ITENS WHERE CODIGO=:C");
+
+    digitar(0);
+    duplo->Mensagens.clear();
+    duplo->Respostas = {false}; // "Voltar à linha"
+    tela->BtnGravar->click();
+    ASSERT_EQ(duplo->Mensagens.size(), 1) << duplo->Textos().join(u'|').toStdString();
+    EXPECT_TRUE(duplo->Mensagens[0].pergunta);
+    EXPECT_TRUE(duplo->Mensagens[0].texto.contains(QStringLiteral("Produto 999 não existe... Verifique.")));
+    EXPECT_TRUE(duplo->Mensagens[0].texto.endsWith(
+        QStringLiteral("Deseja voltar à linha para corrigi-la, ou descartá-la?")));
+    EXPECT_EQ(itens.State(), DatasetState::Insert);
+    EXPECT_EQ(m->data(m->index(0, 0)).toString(), QStringLiteral("999"));
+    EXPECT_EQ(itens.FieldByName(QStringLiteral("QUANTIDADE")).AsCurrency(), Currency(2));
+    EXPECT_EQ(itens.FieldByName(QStringLiteral("VL_UNITARIO")).AsCurrency(), Currency(3));
+    EXPECT_EQ(Contar(itensGravados, compra), 0);
+
+    m->setData(m->index(0, 0), QStringLiteral("TRENA-5M"));
+    duplo->Mensagens.clear();
+    tela->BtnGravar->click();
+    EXPECT_TRUE(duplo->Mensagens.isEmpty()) << duplo->Textos().join(u'|').toStdString();
+    EXPECT_EQ(Contar(itensGravados + QStringLiteral(" AND PRODUTO='TRENA-5M' AND UND='UN' AND QUANTIDADE=2 "
+                                                    "AND VL_UNITARIO=3"),
+                     compra),
+              1);
+
+    digitar(1);
+    duplo->Mensagens.clear();
+    duplo->Respostas = {true}; // "Descartar"
+    tela->BtnGravar->click();
+    ASSERT_EQ(duplo->Mensagens.size(), 1) << duplo->Textos().join(u'|').toStdString();
+    EXPECT_TRUE(duplo->Mensagens[0].texto.contains(QStringLiteral("Produto 999 não existe... Verifique.")));
+    EXPECT_EQ(itens.State(), DatasetState::Browse);
+    EXPECT_EQ(m->rowCount(), 2); // the item and the empty row for a new one
+    EXPECT_EQ(Contar(itensGravados, compra), 1);
     tela->close();
 }
 

@@ -171,17 +171,28 @@ BEGIN
         NEW.VALOR_SALDO = NEW.VALOR;
 END^
 
+-- The history a purchase gives a payable it makes (ORIGEM 'COMPRA') or its freight payable ('FRETE'), from
+-- its invoice number. The program writes it on a new one; a history typed in the payables register is the
+-- clerk's, and stays.
+CREATE FUNCTION FN_COMPRA_HISTORICO (ORIGEM VARCHAR(10), NOTAFISCAL VARCHAR(15)) RETURNS VARCHAR(60)
+AS
+DECLARE HISTORICO VARCHAR(60);
+BEGIN
+    HISTORICO = '(NOTA FISCAL DE COMPRA: ' || COALESCE(NOTAFISCAL, '') || ')';
+    IF (ORIGEM = 'FRETE') THEN HISTORICO = 'FRETE/DESPESA ' || HISTORICO;
+    RETURN HISTORICO;
+END^
+
 -- A purchase's payables (COMPRA) carry its supplier (the carrier for the freight), invoice number and series,
--- and the history text the purchase gave them: a correction of those, on any path, reaches its payables. A
--- paid one keeps what it was paid on, so the correction is refused while one is paid, naming them as the
--- purchase screen does (the first ten, and how many more, so that the text fits the refusal).
+-- and the history the purchase gave them (FN_COMPRA_HISTORICO) while they still hold it: a correction of
+-- those, on any path, reaches its payables. A paid one keeps what it was paid on, so the correction is
+-- refused while one is paid, naming them as the purchase screen does (the first ten, and how many more, so
+-- that the text fits the refusal).
 CREATE TRIGGER COMPRAS_AU1 FOR COMPRAS ACTIVE AFTER UPDATE POSITION 1 AS
 DECLARE DOCUMENTO VARCHAR(60);
 DECLARE ANTERIORES VARCHAR(700) = '';
 DECLARE ULTIMA VARCHAR(60) = '';
 DECLARE N INTEGER = 0;
-DECLARE GERADO VARCHAR(60) = '(NOTA FISCAL DE COMPRA: ';
-DECLARE GERADO_FRETE VARCHAR(60) = 'FRETE/DESPESA (NOTA FISCAL DE COMPRA: ';
 BEGIN
     IF (NEW.FORNECEDOR IS NOT DISTINCT FROM OLD.FORNECEDOR AND
         NEW.TRANSPORTADORA IS NOT DISTINCT FROM OLD.TRANSPORTADORA AND
@@ -219,11 +230,8 @@ BEGIN
             ELSE IIF(NEW.FORNECEDOR IS DISTINCT FROM OLD.FORNECEDOR, COALESCE(NEW.FORNECEDOR, 0), FORNECEDOR) END,
         NOTAFISCAL = IIF(NEW.NOTAFISCAL IS DISTINCT FROM OLD.NOTAFISCAL, NEW.NOTAFISCAL, NOTAFISCAL),
         SERIENF = IIF(NEW.SERIE IS DISTINCT FROM OLD.SERIE, NEW.SERIE, SERIENF),
-        HISTORICO = CASE HISTORICO
-            WHEN :GERADO || COALESCE(OLD.NOTAFISCAL, '') || ')' THEN :GERADO || COALESCE(NEW.NOTAFISCAL, '') || ')'
-            WHEN :GERADO_FRETE || COALESCE(OLD.NOTAFISCAL, '') || ')' THEN
-                :GERADO_FRETE || COALESCE(NEW.NOTAFISCAL, '') || ')'
-            ELSE HISTORICO END
+        HISTORICO = IIF(HISTORICO IS NOT DISTINCT FROM FN_COMPRA_HISTORICO(ORIGEM, OLD.NOTAFISCAL),
+                        FN_COMPRA_HISTORICO(ORIGEM, NEW.NOTAFISCAL), HISTORICO)
     WHERE COMPRA = OLD.CODIGO;
 END^
 
