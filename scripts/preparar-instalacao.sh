@@ -231,9 +231,11 @@ fi
 # Then, in a second transaction (a table made in the first takes rows only once that is committed), the
 # rows a new database starts with (db/seed/) that it lacks, each by its key: rows of its own, changed or
 # not, stay as they are; and the corrections of rows an earlier version stored wrong (db/correcoes/: each an
-# UPDATE or DELETE ending in ";"), with how many rows each table got or had mended. A correction file whose
-# first line is "-- before TABLE.COLUMN" mends rows stored before that column was there: it runs once, in
-# the upgrade that adds the column, and never again on that database (nor on one made with the column).
+# UPDATE, DELETE or MERGE ending in ";"), with how many rows each table got or had mended. A correction's
+# SELECT of one text gives lines of the report, one a row, where it stands among them (rows it names for the
+# office to check). A correction file whose first line is "-- before TABLE.COLUMN" mends rows stored before
+# that column was there: it runs once, in the upgrade that adds the column, and never again on that database
+# (nor on one made with the column).
 # Last, the office's grants on what the first made again (permissoes-dar.sql).
 LC_ALL=C awk -v q="'" -v colunas="$TMP/colunas-antes.txt" '
     function contexto(tipo, t) { return "RDB$GET_CONTEXT(" q "USER_TRANSACTION" q ", " q tipo " " t q ")" }
@@ -247,9 +249,14 @@ LC_ALL=C awk -v q="'" -v colunas="$TMP/colunas-antes.txt" '
         if (aspas % 2 || $0 !~ /;[ \t]*$/) next
         sub(/;[ \t]*$/, "", atual)
         correcao = FILENAME ~ /\/correcoes\/[^\/]*$/
+        if (correcao && toupper(atual) ~ /^[ \t]*SELECT[ \t\n]/) {
+            printf "-- objeto: relato de %s\n", FILENAME
+            printf "SET HEADING OFF^\nSELECT %sRELATO|%s || LINHA FROM (%s) R (LINHA)^\n", q, q, atual
+            atual = ""; aspas = 0; next
+        }
         if (correcao) {
             tipo = "CORRIGIDAS"; o = "correção de linhas de "; soma = "ROW_COUNT"
-            t = atual; sub(/^[ \t]*(UPDATE|DELETE[ \t]+FROM)[ \t]+/, "", t); sub(/[ \t\n].*/, "", t)
+            t = atual; sub(/^[ \t]*(UPDATE|DELETE[ \t]+FROM|MERGE[ \t]+INTO)[ \t]+/, "", t); sub(/[ \t\n].*/, "", t)
         } else if (toupper(atual) ~ /^INSERT INTO /) {
             tipo = "LINHAS"; o = "linhas iniciais de "; soma = "1"
             t = substr(atual, 13); sub(/[ (\n].*/, "", t)
@@ -291,6 +298,7 @@ if ! isql_em "$TRABALHO" "$TMP/aplicar.sql"; then
 fi
 awk '$1 == "LINHAS" { printf "  %s: %d %s\n", $2, $3, $3 == 1 ? "linha nova" : "linhas novas" }' "$TMP/saida.txt" >>"$TMP/relato.txt"
 awk '$1 == "CORRIGIDAS" { printf "  %s: %d %s\n", $2, $3, $3 == 1 ? "linha corrigida" : "linhas corrigidas" }' "$TMP/saida.txt" >>"$TMP/relato.txt"
+sed -n 's/[[:space:]]*$//; s/^RELATO|//p' "$TMP/saida.txt" >>"$TMP/relato.txt"
 # The copy changed is checked: the definitions of a database made now, and the office's grants still there.
 # A check that cannot read it says so.
 if ! definicoes "$TRABALHO" "$TMP/depois.x"; then

@@ -98,8 +98,8 @@ QString ListarRetidos(const QVector<TTituloRetido>& retidos, bool cobra) {
 }
 
 // What the clerk does with instalments kept when the others go: what the sale's instalments bill once
-// "Gerar Parcelas" splits the rest by its payment form's terms (TotalComAsMantidas), less what the kept ones
-// bill.
+// "Gerar Parcelas" splits the rest by its payment form's terms (TotalComAsMantidas, MedidaDaVenda), less what
+// the kept ones bill.
 QString TextoRetidas(int venda, const QVector<TTituloRetido>& retidas) {
     TParcelasMantidas mantidas{int(retidas.size()), {}};
     for (const TTituloRetido& r : retidas)
@@ -112,9 +112,10 @@ QString TextoRetidas(int venda, const QVector<TTituloRetido>& retidas) {
         {{QStringLiteral("CODIGO"), venda}, {QStringLiteral("EMPRESA"), EmpresaSessao()}});
     Currency total;
     if (!rs.Linhas.empty()) {
-        const TCondicaoPagamento condicao = TGeracaoParcelas::CondicaoDaVenda(venda, rs.Linhas[0][1].toInt());
-        total = TotalComAsMantidas(ValorAParcelar(Moeda(rs.Linhas[0][0]), condicao), mantidas,
-                                   int(condicao.Dias.size()));
+        const Currency valor = Moeda(rs.Linhas[0][0]);
+        const TMedidaDaVenda medida = TGeracaoParcelas::MedidaDaVenda(venda, rs.Linhas[0][1].toInt(), valor);
+        total = TotalComAsMantidas(ValorAParcelar(valor, medida.Condicao), mantidas,
+                                   int(medida.Condicao.Dias.size()), medida.Cobrado);
     }
     const bool uma = retidas.size() == 1;
     QString texto = ListarRetidos(retidas, true) + QStringLiteral("\r\n\r\n");
@@ -176,7 +177,9 @@ Currency TotalDasParcelas(Currency valorAParcelar, int quantidade) {
     return divisao.Parcela * q + divisao.Centavos;
 }
 
-Currency TotalComAsMantidas(Currency valorAParcelar, const TParcelasMantidas& mantidas, int termos) {
+Currency TotalComAsMantidas(Currency valorAParcelar, const TParcelasMantidas& mantidas, int termos,
+                            std::optional<Currency> cobrado) {
+    if (cobrado) return *cobrado;
     if (mantidas.Quantidade == 0) return valorAParcelar;
     const Currency soAsMantidas = TotalDasParcelas(valorAParcelar, mantidas.Quantidade);
     if (mantidas.Soma >= soAsMantidas) return soAsMantidas;
@@ -184,7 +187,7 @@ Currency TotalComAsMantidas(Currency valorAParcelar, const TParcelasMantidas& ma
 }
 
 TCalculoParcelas CalcularParcelas(Currency valor, const TCondicaoPagamento& condicao, const QDate& emissao,
-                                  const TParcelasMantidas& mantidas) {
+                                  const TParcelasMantidas& mantidas, std::optional<Currency> cobrado) {
     TCalculoParcelas r;
     const int quantidade = int(condicao.Dias.size());
     if (quantidade < 1) {
@@ -192,9 +195,14 @@ TCalculoParcelas CalcularParcelas(Currency valor, const TCondicaoPagamento& cond
                                   "Verique o cadastro da forma de pagamento, no campo \"PRAZOS\" ");
         return r;
     }
-    // With none kept, the amount itself is split (its remainder rounded once, on the last instalment).
+    // With none kept, the amount itself is split (its remainder rounded once, on the last instalment) when
+    // that bills what the instalments bill, so that a sale split again has the instalments it had.
+    const Currency valorAParcelar = ValorAParcelar(valor, condicao);
+    const Currency cobrar = TotalComAsMantidas(valorAParcelar, mantidas, quantidade, cobrado);
     const Currency total =
-        TotalComAsMantidas(ValorAParcelar(valor, condicao), mantidas, quantidade) - mantidas.Soma;
+        mantidas.Quantidade == 0 && (!cobrado || TotalDasParcelas(valorAParcelar, quantidade) == cobrar)
+            ? valorAParcelar
+            : cobrar - mantidas.Soma;
     r.TotalNota = total;
     const TDivisao divisao = Dividir(total, quantidade);
     r.ValorParcela = divisao.Parcela;
@@ -262,26 +270,39 @@ TCondicaoPagamento TGeracaoParcelas::LerCondicao(int formaPagto) {
     return c;
 }
 
-TCondicaoPagamento TGeracaoParcelas::CondicaoDaVenda(int venda, int formaPagto) {
-    TCondicaoPagamento condicao = LerCondicao(formaPagto);
-    // The rows' own come first (the kept ones of a split made before the form was changed on the sale);
-    // the sale's record of its last split outlives a delete of them all.
-    const ResultSet geracao = ConexaoSessao().Query(
+TMedidaDaVenda TGeracaoParcelas::MedidaDaVenda(int venda, int formaPagto, Currency valor) {
+    TMedidaDaVenda medida{LerCondicao(formaPagto), {}};
+    // The sale's record of its last split speaks for what it billed: the invoice of a concluded sale, or the
+    // instalments kept; it outlives a delete of them all only there. An open sale with none left has billed
+    // nothing, and is split by its form as it is now.
+    const Params chave{{QStringLiteral("EMPRESA"), EmpresaSessao()},
+                       {QStringLiteral("IDVENDA"), venda},
+                       {QStringLiteral("FORMAPAGTO"), formaPagto}};
+    const ResultSet registro = ConexaoSessao().Query(
         QStringLiteral(
-            "SELECT FIRST 1 ACRESCIMO, DESCONTO FROM (SELECT 1 AS ORIGEM, CODIGO, GERACAO_ACRESCIMO AS "
-            "ACRESCIMO, COALESCE(GERACAO_DESCONTO, 0) AS DESCONTO FROM FIN_CTARECEBER WHERE "
-            "EMPRESA=:EMPRESA AND IDVENDA=:IDVENDA AND GERACAO_ACRESCIMO IS NOT NULL UNION ALL SELECT 2, "
-            "CODIGO, GERACAO_ACRESCIMO, COALESCE(GERACAO_DESCONTO, 0) FROM VENDAS WHERE CODIGO=:IDVENDA AND "
-            "EMPRESA=:EMPRESA AND GERACAO_FORMAPAGTO=:FORMAPAGTO AND GERACAO_ACRESCIMO IS NOT NULL) "
-            "ORDER BY ORIGEM, CODIGO DESC"),
-        {{QStringLiteral("EMPRESA"), EmpresaSessao()},
-         {QStringLiteral("IDVENDA"), venda},
-         {QStringLiteral("FORMAPAGTO"), formaPagto}});
-    if (!geracao.Linhas.empty()) {
-        condicao.Acrescimo = Moeda(geracao.Linhas[0][0]);
-        condicao.Desconto = Moeda(geracao.Linhas[0][1]);
+            "SELECT GERACAO_ACRESCIMO, COALESCE(GERACAO_DESCONTO, 0), GERACAO_VALOR, GERACAO_TOTAL "
+            "FROM VENDAS WHERE CODIGO=:IDVENDA AND EMPRESA=:EMPRESA AND "
+            "GERACAO_FORMAPAGTO=:FORMAPAGTO"),
+        chave);
+    const bool fala = !registro.Linhas.empty() && (!Aberta(venda) || Quantidade(venda) > 0);
+    // The rows' own percentages come first (the kept ones of a split made before the form was changed on the
+    // sale).
+    const ResultSet linhas = ConexaoSessao().Query(
+        QStringLiteral(
+            "SELECT FIRST 1 GERACAO_ACRESCIMO, COALESCE(GERACAO_DESCONTO, 0) FROM FIN_CTARECEBER "
+            "WHERE EMPRESA=:EMPRESA AND IDVENDA=:IDVENDA AND GERACAO_ACRESCIMO IS NOT NULL ORDER BY "
+            "CODIGO DESC"),
+        chave);
+    const auto* percentuais = !linhas.Linhas.empty()                    ? &linhas.Linhas[0]
+                              : fala && !registro.Linhas[0][0].isNull() ? &registro.Linhas[0]
+                                                                        : nullptr;
+    if (percentuais) {
+        medida.Condicao.Acrescimo = Moeda((*percentuais)[0]);
+        medida.Condicao.Desconto = Moeda((*percentuais)[1]);
     }
-    return condicao;
+    if (fala && !registro.Linhas[0][3].isNull() && Moeda(registro.Linhas[0][2]) == valor)
+        medida.Cobrado = Moeda(registro.Linhas[0][3]);
+    return medida;
 }
 
 int TGeracaoParcelas::Quantidade(int venda) {
@@ -329,8 +350,10 @@ QString TGeracaoParcelas::ConferirTotal(int venda) {
     const auto& l = rs.Linhas.front();
     const int quantidade = l[2].toInt();
     if (quantidade == 0) return {};
+    const Currency valor = Moeda(l[0]);
+    const TMedidaDaVenda medida = MedidaDaVenda(venda, l[1].toInt(), valor);
     const Currency esperado =
-        TotalDasParcelas(ValorAParcelar(Moeda(l[0]), CondicaoDaVenda(venda, l[1].toInt())), quantidade);
+        medida.Cobrado.value_or(TotalDasParcelas(ValorAParcelar(valor, medida.Condicao), quantidade));
     const Currency soma = Moeda(l[3]);
     if (soma == esperado) return {};
     const QString quitadas = AvisoQuitadas(venda);
@@ -418,9 +441,11 @@ bool TGeracaoParcelas::Gerar(int venda, Currency valor, int notaFiscal) {
         MensagemAlerta(QStringLiteral("É necessário informar um cliente"));
         return false;
     }
-    // Split again, the rest is split at the surcharge and discount the kept ones were split with.
-    const TCondicaoPagamento condicao = CondicaoDaVenda(venda, forma);
-    const TCalculoParcelas calculo = CalcularParcelas(valor, condicao, emissao, mantidas);
+    // Split again, the rest is what the sale's instalments billed less the kept ones, or is split at the
+    // surcharge and discount the kept ones were split with.
+    const TMedidaDaVenda medida = MedidaDaVenda(venda, forma, valor);
+    const TCondicaoPagamento& condicao = medida.Condicao;
+    const TCalculoParcelas calculo = CalcularParcelas(valor, condicao, emissao, mantidas, medida.Cobrado);
     if (quantidade > 0 && !condicao.Dias.isEmpty() && calculo.TotalNota <= Currency()) {
         MensagemAlerta(
             QStringLiteral(
@@ -465,7 +490,9 @@ bool TGeracaoParcelas::Gerar(int venda, Currency valor, int notaFiscal) {
         return {};
     }();
     if (RecusarNaTransacao(t, recusa)) return false;
+    Currency cobrado = mantidas.Soma;
     for (const TParcela& p : calculo.Parcelas) {
+        cobrado += p.Valor;
         Params linha{
             {QStringLiteral("EMPRESA"), EmpresaSessao()},
             {QStringLiteral("IDVENDA"), venda},
@@ -502,15 +529,17 @@ bool TGeracaoParcelas::Gerar(int venda, Currency valor, int notaFiscal) {
                 ":DESCONTO)"),
             linha);
     }
-    // Split again once these are all deleted, the instalments bill what these do while the sale keeps
-    // this form.
+    // Split again beside kept ones, or once these are all deleted from the concluded sale, the instalments
+    // bill what these and the kept ones do while the sale keeps this amount and form.
     Params geracao = chave;
     geracao.ParamByName(QStringLiteral("FORMA")).SetAsInteger(forma);
     geracao.ParamByName(QStringLiteral("ACRESCIMO")).SetAsCurrency(condicao.Acrescimo);
     geracao.ParamByName(QStringLiteral("DESCONTO")).SetAsCurrency(condicao.Desconto);
+    geracao.ParamByName(QStringLiteral("VALOR")).SetAsCurrency(valor);
+    geracao.ParamByName(QStringLiteral("TOTAL")).SetAsCurrency(cobrado);
     ConexaoSessao().ExecSQL(QStringLiteral("UPDATE VENDAS SET GERACAO_FORMAPAGTO=:FORMA, GERACAO_ACRESCIMO="
-                                           ":ACRESCIMO, GERACAO_DESCONTO=:DESCONTO WHERE CODIGO=:CODIGO AND "
-                                           "EMPRESA=:EMPRESA"),
+                                           ":ACRESCIMO, GERACAO_DESCONTO=:DESCONTO, GERACAO_VALOR=:VALOR, "
+                                           "GERACAO_TOTAL=:TOTAL WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
                             geracao);
     t.Commit();
     return true;

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QVector>
 
+#include <optional>
+
 class Dataset;
 class Transaction;
 
@@ -48,9 +50,9 @@ struct TCalculoParcelas {
 Currency ValorAParcelar(Currency valor, const TCondicaoPagamento& condicao);
 
 // What `quantidade` instalments split from `valorAParcelar` (ValorAParcelar) add up to: the common instalment
-// rounded to cents times the count, plus the rounded remainder the last one gets. The one measure of what a
-// sale's instalments bill: the split, the add-up check and the notice after "Excluir Parcelas" all take it,
-// with the count of all the sale's instalments, those kept included.
+// rounded to cents times the count, plus the rounded remainder the last one gets. A sale's instalments are
+// measured by it when no split of the sale speaks for them (TMedidaDaVenda::Cobrado), with the count of all
+// of them, those kept included.
 Currency TotalDasParcelas(Currency valorAParcelar, int quantidade);
 
 // Instalments of the sale that stay when the others are split again (the customer's or a bank's).
@@ -59,11 +61,13 @@ struct TParcelasMantidas {
     Currency Soma;
 };
 
-// What a sale's instalments bill once `termos` more are split beside those kept: the kept ones alone when
-// they already bill the sale by the add-up check's own rule (TotalDasParcelas over their count), so that
-// nothing is split when nothing is missing; else TotalDasParcelas over the kept and the new ones together.
-// With none kept, the amount itself.
-Currency TotalComAsMantidas(Currency valorAParcelar, const TParcelasMantidas& mantidas, int termos);
+// What a sale's instalments bill once `termos` more are split beside those kept: `cobrado`, what the sale's
+// last split billed, while that speaks for the sale (TMedidaDaVenda). Else, measured anew: the kept ones
+// alone when they already bill the sale by TotalDasParcelas over their count, so that nothing is split when
+// nothing is missing; else TotalDasParcelas over the kept and the new ones together. With none kept, the
+// amount itself.
+Currency TotalComAsMantidas(Currency valorAParcelar, const TParcelasMantidas& mantidas, int termos,
+                            std::optional<Currency> cobrado = {});
 
 // Due date of a term: issue date plus days, moved to the fixed day of that month when there is one; a
 // day past the month's end falls on its last day.
@@ -72,9 +76,11 @@ QDate VencimentoParcela(const QDate& emissao, int dias, int diaVencimento);
 // The instalment rule: surcharge then discount on the amount (four decimals), the common instalment
 // rounded to cents (ABNT), the remainder on the last one; refused below one term, below the minimum, and
 // when an instalment would be of R$ 0,00 or less. With instalments kept, only the rest is split:
-// TotalComAsMantidas less what the kept bill.
+// TotalComAsMantidas (with `cobrado`) less what the kept bill. With none kept and `cobrado` given, the amount
+// is split as ever when that bills `cobrado`, else `cobrado` itself.
 TCalculoParcelas CalcularParcelas(Currency valor, const TCondicaoPagamento& condicao, const QDate& emissao,
-                                  const TParcelasMantidas& mantidas = {});
+                                  const TParcelasMantidas& mantidas = {},
+                                  std::optional<Currency> cobrado = {});
 
 // An instalment's value typed in place, checked before it is saved: above zero, and not changed on an
 // instalment already settled (its payment was for the old value). Raises with the reason.
@@ -86,21 +92,32 @@ QList<int> TitulosDaVenda(int venda);
 // transaction; the others are returned in due date and document order.
 QVector<TTituloRetido> ExcluirTitulosLivres(const QList<int>& titulos);
 
+// How a sale's instalments are split and judged.
+struct TMedidaDaVenda {
+    // Its payment form's terms, with the surcharge and discount its instalments are split with.
+    TCondicaoPagamento Condicao;
+    // What its instalments billed after its last split, while that speaks for the sale: it still has the
+    // amount and form that split used, and is concluded (its invoice bills that) or keeps instalments. None:
+    // the sale is measured anew (TotalDasParcelas, TotalComAsMantidas).
+    std::optional<Currency> Cobrado;
+};
+
 // Receivables of a sale of the session's company, split by its payment form. The express sale's dialog
 // uses it, and so will the invoice's instalment dialog.
 class TGeracaoParcelas {
 public:
     static TCondicaoPagamento LerCondicao(int formaPagto);
-    // The payment form `formaPagto` as the sale's instalments are split and judged by: its terms, with the
-    // surcharge and discount the sale's instalments were split with (the last split's among its rows; with
-    // none, the sale's record of its last split while the sale still has that form), or the form's own as
-    // it is now when the sale was never split by it.
-    static TCondicaoPagamento CondicaoDaVenda(int venda, int formaPagto);
+    // The sale of amount `valor` with payment form `formaPagto`, as its instalments are split and judged by:
+    // the form's terms, with the surcharge and discount they were split with (the last split's among its
+    // rows; with none, the sale's record of its last split while that speaks for the sale), or the form's own
+    // as it is now when no split speaks for it; and what that split billed (TMedidaDaVenda::Cobrado).
+    static TMedidaDaVenda MedidaDaVenda(int venda, int formaPagto, Currency valor);
 
     // Generates the sale's instalments for the amount: every refusal is a warning and writes nothing;
     // the rows are written in one transaction and carry the invoice number given, and the sale keeps the
-    // payment form and percentages they were split by. Instalments kept by "Excluir" (printed,
-    // remitted...) stay, and only what the amount splits to beyond them is split. True when written.
+    // record of the split (payment form, percentages, amount and what its instalments bill). Instalments kept
+    // by "Excluir" (printed, remitted...) stay, and only what the sale's instalments bill beyond them is
+    // split. True when written.
     static bool Gerar(int venda, Currency valor, int notaFiscal = 0);
     // "Excluir faturas": only while none of them is settled (those are named), after the user agrees; with
     // `aberta` (the sale was open when the dialog read it), only while the sale is still open. Those the
@@ -118,9 +135,10 @@ public:
     // Whether the sale is still to be concluded (open, neither cancelled nor voided): its conclusion takes
     // the instalments as they are then.
     static bool Aberta(int venda);
-    // Empty when the sale has no instalments or they add up to what its total as stored now splits to in
-    // as many instalments (TotalDasParcelas, CondicaoDaVenda); otherwise the refusal, naming the difference
-    // and how to set them right.
+    // Empty when the sale has no instalments or they add up to what they bill (MedidaDaVenda, its total as
+    // stored now): what its last split billed while that speaks for it, else what the total splits to in as
+    // many instalments (TotalDasParcelas); otherwise the refusal, naming the difference and how to set them
+    // right.
     static QString ConferirTotal(int venda);
     // The sale's settled instalments named, with where their settlement is reversed before they can be
     // deleted; empty when none is settled.

@@ -174,12 +174,16 @@ protected:
                       p);
     }
     // Sale 500 again, of `total`, with no instalment and never split, its form at +`acrescimo` % and
-    // `situacao` set on it ("STATUS = 'N'").
-    void NovaVenda(const char* total, const char* acrescimo, const char* situacao) {
+    // -`desconto` % and `situacao` set on it ("STATUS = 'N'").
+    void NovaVenda(const char* total, const char* acrescimo, const char* situacao,
+                   const char* desconto = "0") {
         Params forma;
         forma.ParamByName(QStringLiteral("ACRESCIMO")).SetAsCurrency(C(acrescimo));
-        Con().ExecSQL(QStringLiteral("UPDATE CAD_FORMAPAGTO SET ACRESCIMO = :ACRESCIMO WHERE CODIGO = 9"),
-                      forma);
+        forma.ParamByName(QStringLiteral("DESCONTO")).SetAsCurrency(C(desconto));
+        Con().ExecSQL(
+            QStringLiteral(
+                "UPDATE CAD_FORMAPAGTO SET ACRESCIMO = :ACRESCIMO, DESCONTO = :DESCONTO WHERE CODIGO = 9"),
+            forma);
         Params venda;
         venda.ParamByName(QStringLiteral("T")).SetAsCurrency(C(total));
         Con().ExecSQL(QStringLiteral("DELETE FROM FIN_CTARECEBER WHERE IDVENDA = 500"));
@@ -187,6 +191,21 @@ protected:
                                      "CODIGO = 500")
                           .arg(QLatin1String(situacao)),
                       venda);
+    }
+    // `anterior`, closed, brought up to this version by the installer's script and made the session's
+    // database: what the script said.
+    QString Atualizar(std::unique_ptr<TBancoTeste> anterior) {
+        anterior->Conexao().Close();
+        QProcess script;
+        script.start(
+            QStringLiteral("bash"),
+            {QStringLiteral(VELORA_SOURCE_DIR "/scripts/preparar-instalacao.sh"), anterior->Arquivo()});
+        EXPECT_TRUE(script.waitForFinished(300000));
+        EXPECT_EQ(script.exitCode(), 0) << script.readAllStandardError().toStdString();
+        anterior->Conexao().Open(anterior->Parametros());
+        banco = std::move(anterior);
+        GConexao = &banco->Conexao();
+        return QString::fromUtf8(script.readAllStandardOutput());
     }
     // "DOCUMENTO VENCIMENTO VALOR QUITADO" of the sale's rows.
     QStringList Parcelas() {
@@ -696,14 +715,7 @@ TEST_F(GeracaoParcelas, ParcelasDeUmaVersaoAnteriorNaoCobramOAcrescimoDeDepois) 
                         .arg(i)
                         .arg(5 + i);
     anterior->Executar(comandos);
-    anterior->Conexao().Close();
-    ASSERT_EQ(QProcess::execute(
-                  QStringLiteral("bash"),
-                  {QStringLiteral(VELORA_SOURCE_DIR "/scripts/preparar-instalacao.sh"), anterior->Arquivo()}),
-              0);
-    anterior->Conexao().Open(anterior->Parametros());
-    banco = std::move(anterior);
-    GConexao = &banco->Conexao();
+    Atualizar(std::move(anterior));
     Con().ExecSQL(QStringLiteral("UPDATE CAD_FORMAPAGTO SET ACRESCIMO = 5 WHERE CODIGO = 9"));
 
     EXPECT_EQ(TGeracaoParcelas::ConferirTotal(500), QString());
@@ -720,6 +732,168 @@ TEST_F(GeracaoParcelas, ParcelasDeUmaVersaoAnteriorNaoCobramOAcrescimoDeDepois) 
     ASSERT_TRUE(TGeracaoParcelas::Gerar(500, 63, 77));
     EXPECT_EQ(TGeracaoParcelas::Soma(500), C("64.89"));
     EXPECT_EQ(TGeracaoParcelas::ConferirTotal(500), QString());
+}
+
+// While the sale keeps the amount and form its split used, its instalments bill what that split billed: with
+// the first ones printed and the others deleted, "Excluir Parcelas" names that less the printed ones as the
+// rest, and "Gerar Parcelas" splits it, on the open express sale and on the invoice's dialog of a sale
+// concluded with invoice 1 (its duplicatas authorised). Measured over the new count of instalments, the rest
+// had billed a cent more or less (12,88 for 12,87), and the add-up check agreed.
+TEST_F(GeracaoParcelas, RestoAoLadoDasImpressasCobraOQueAGeracaoCobrou) {
+    const struct {
+        const char *total, *acrescimo, *desconto;
+        int prazos, impressas;
+        const char *soma, *resto;
+    } casos[] = {
+        {"12.5", "3", "0", 3, 1, "12.87", "R$ 12,87 - R$ 4,29 = R$ 8,58"},
+        {"27.35", "10", "0", 3, 1, "30.09", "R$ 30,09 - R$ 10,03 = R$ 20,06"},
+        {"49.9", "0", "5", 5, 2, "47.40", "R$ 47,40 - R$ 18,96 = R$ 28,44"},
+        {"31.15", "10", "0", 5, 1, "34.27", "R$ 34,27 - R$ 6,85 = R$ 27,42"},
+    };
+    for (const bool nota : {false, true})
+        for (const auto& c : casos) {
+            SCOPED_TRACE(
+                QStringLiteral("%1 %2").arg(QLatin1String(c.total), nota ? "NF-e" : "aberta").toStdString());
+            Prazos(QList<int>{30, 60, 90, 120, 150}.mid(0, c.prazos));
+            NovaVenda(c.total, c.acrescimo,
+                      nota ? "STATUS = 'S', NOTAFISCAL = 1, NFE_TRANSMITIDO = 'SIM'"
+                           : "STATUS = 'N', NOTAFISCAL = 0",
+                      c.desconto);
+            const int notaFiscal = nota ? 1 : 0;
+            ASSERT_TRUE(TGeracaoParcelas::Gerar(500, C(c.total), notaFiscal));
+            ASSERT_EQ(TGeracaoParcelas::Soma(500), C(c.soma));
+            Con().ExecSQL(
+                QStringLiteral("UPDATE FIN_CTARECEBER SET GERARBOLETO = 'S' WHERE IDVENDA = 500 AND "
+                               "PARCELA <= %1")
+                    .arg(c.impressas));
+            mensagens->Respostas = {true};
+            ASSERT_TRUE(TGeracaoParcelas::Excluir(500, !nota));
+            EXPECT_TRUE(mensagens->Mensagens.last().texto.contains(QString::fromUtf8(c.resto)))
+                << mensagens->Mensagens.last().texto.toStdString();
+            ASSERT_TRUE(TGeracaoParcelas::Gerar(500, C(c.total), notaFiscal));
+            EXPECT_EQ(TGeracaoParcelas::Quantidade(500), c.impressas + c.prazos);
+            EXPECT_EQ(TGeracaoParcelas::Soma(500), C(c.soma));
+            EXPECT_EQ(TGeracaoParcelas::ConferirTotal(500), QString());
+        }
+}
+
+// An open sale whose instalments are all deleted has billed nothing: split again, it takes its payment form
+// as the office corrected it (a surcharge of 30 % typed for 3 %, or such a discount), and so after a form
+// chosen on it (another, then this one again); the add-up check agrees and the sale is concluded. The sale's
+// record of its split had kept the slip: 130,00 split again, and concluded.
+TEST_F(GeracaoParcelas, VendaAbertaSemParcelasTomaAFormaComoFoiCorrigida) {
+    const struct {
+        const char *campo, *antes, *depois;
+    } casos[] = {{"ACRESCIMO", "130.00", "103.00"}, {"DESCONTO", "70.00", "97.00"}};
+    Prazos({30, 60, 90});
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.campo);
+        NovaVenda("100", "0", "STATUS = 'N', NOTAFISCAL = 0");
+        const QString forma = QStringLiteral("UPDATE CAD_FORMAPAGTO SET %1 = %2 WHERE CODIGO = 9");
+        Con().ExecSQL(forma.arg(QLatin1String(c.campo), QStringLiteral("30")));
+        ASSERT_TRUE(TGeracaoParcelas::Gerar(500, 100));
+        ASSERT_EQ(TGeracaoParcelas::Soma(500), C(c.antes));
+        Con().ExecSQL(forma.arg(QLatin1String(c.campo), QStringLiteral("3")));
+        for (const bool escolhida : {false, true}) {
+            mensagens->Respostas = {true};
+            ASSERT_TRUE(TGeracaoParcelas::Excluir(500, true));
+            if (escolhida) {
+                TGeracaoParcelas::AtualizarVenda(500, 3, 1);
+                TGeracaoParcelas::AtualizarVenda(500, 3, 9);
+            }
+            ASSERT_TRUE(TGeracaoParcelas::Gerar(500, 100));
+            EXPECT_EQ(TGeracaoParcelas::Soma(500), C(c.depois)) << escolhida;
+            EXPECT_EQ(TGeracaoParcelas::ConferirTotal(500), QString()) << escolhida;
+        }
+        mensagens->Respostas = {true};
+        EXPECT_TRUE(TVendaExpressa::FecharVenda(500)) << mensagens->Textos().join('|').toStdString();
+        EXPECT_EQ(TGeracaoParcelas::Soma(500), C(c.depois));
+    }
+}
+
+// Sales an earlier release split at +3 % by form 19, whose surcharge the office set to +5 % before installing
+// this one: 501, concluded with invoice 77, and 502, open, each with three printed boletos of 21,63; 503,
+// concluded with invoice 78, whose two free instalments were deleted and not split again. On a database of
+// that release, and on one the release before this brought up (which stamped the rows with the form's +5 %),
+// the upgrade keeps what 501's and 502's instalments bill, naming them to be checked, and names 503 as not
+// judged, its rest still split after it. They had been judged at +5 %: the add-up check asked for R$ 1,26
+// more, and the invoice's dialog split three titles of 0,42 beyond the authorised invoice.
+TEST_F(GeracaoParcelas, AtualizacaoGuardaOQueAsParcelasDeAntesCobram) {
+    for (const bool atualizado : {false, true}) {
+        SCOPED_TRACE(atualizado ? "atualizado pela versão anterior" : "de uma versão anterior");
+        auto anterior = atualizado ? TBancoTeste::Demo() : TBancoTeste::Anterior();
+        QStringList comandos{
+            QStringLiteral("INSERT INTO CAD_FORMAPAGTO (CODIGO, NOME, ACRESCIMO, DESCONTO, VENCIMENTO_DIA, "
+                           "PARCELAMINIMA) VALUES (19, 'TESTE', 5, 0, 0, 0)")};
+        const QString venda = QStringLiteral(
+            "INSERT INTO VENDAS (CODIGO, EMPRESA, EMISSAO, TIPONF, STATUS, CLIENTE, VENDEDOR, "
+            "FORMAPAGTO, TOTAL_NF, NOTAFISCAL) VALUES (%1, 1, '2024-05-20', %2, 3, 1, 19, 63, %3)");
+        comandos << venda.arg(QStringLiteral("501"), QStringLiteral("'NFE', 'S'"), QStringLiteral("77"))
+                 << venda.arg(QStringLiteral("502"), QStringLiteral("'VENDAEXPRESSA', 'N'"),
+                              QStringLiteral("0"))
+                 << venda.arg(QStringLiteral("503"), QStringLiteral("'NFE', 'S'"), QStringLiteral("78"));
+        for (int i = 1; i <= 3; ++i) {
+            comandos << QStringLiteral("INSERT INTO CAD_FORMAPAGTODIAS (CODIGO, DIAS) VALUES (19, %1)")
+                            .arg(30 * i);
+            for (const int v : {501, 502, 503})
+                if (v != 503 || i == 1)
+                    comandos
+                        << QStringLiteral(
+                               "INSERT INTO FIN_CTARECEBER (TIPO, EMPRESA, IDVENDA, CLIENTE, DATA, VALOR, "
+                               "FORMA_PAGTO, VENDEDOR, PARCELA, DOCUMENTO, VENCIMENTO, QUITADO, "
+                               "GERARBOLETO) VALUES ('RECEBER', 1, %1, 3, '2024-05-20', 21.63, 19, 1, %2, "
+                               "'%1/00%2', '2024-0%3-19', 'N', 'S')")
+                               .arg(v)
+                               .arg(i)
+                               .arg(5 + i);
+        }
+        if (atualizado)
+            comandos << QStringLiteral(
+                            "UPDATE FIN_CTARECEBER SET GERACAO_ACRESCIMO = 5, GERACAO_DESCONTO = 0 "
+                            "WHERE IDVENDA > 500")
+                     << QStringLiteral("UPDATE VENDAS SET GERACAO_FORMAPAGTO = 19, GERACAO_ACRESCIMO = 5, "
+                                       "GERACAO_DESCONTO = 0 WHERE CODIGO > 500")
+                     << QStringLiteral("ALTER TABLE VENDAS DROP GERACAO_VALOR, DROP GERACAO_TOTAL")
+                     << QStringLiteral("COMMENT ON DATABASE IS 'versão anterior'");
+        anterior->Executar(comandos);
+        const QString relato = Atualizar(std::move(anterior));
+        for (
+            const char* linha :
+            {"  Venda 501 da empresa 1: as parcelas dela não cobram o valor da venda pela forma de pagamento "
+             "como está agora: ficou valendo o que elas somam.",
+             "  Venda 502 da empresa 1: as parcelas dela não cobram o valor da venda pela forma de pagamento "
+             "como está agora: ficou valendo o que elas somam.",
+             "  Venda 503 da empresa 1: as parcelas dela não cobram o valor da venda pela forma de "
+             "pagamento, "
+             "nem são tantas quanto os prazos dela (parcelas excluídas, ou mudadas): ela não foi julgada."})
+            EXPECT_TRUE(relato.contains(QString::fromUtf8(linha))) << relato.toStdString();
+
+        for (const int v : {501, 502}) {
+            EXPECT_EQ(TGeracaoParcelas::ConferirTotal(v), QString()) << v;
+            EXPECT_FALSE(TGeracaoParcelas::Excluir(v, v == 502));
+            EXPECT_TRUE(mensagens->Mensagens.last().texto.contains(
+                QStringLiteral("Elas somam R$ 64,89, e o valor a parcelar da venda é R$ 64,89")))
+                << mensagens->Mensagens.last().texto.toStdString();
+            EXPECT_FALSE(TGeracaoParcelas::Gerar(v, 63, v == 501 ? 77 : 0));
+            EXPECT_EQ(TGeracaoParcelas::Quantidade(v), 3);
+        }
+        mensagens->Respostas = {true};
+        EXPECT_TRUE(TVendaExpressa::FecharVenda(502)) << mensagens->Textos().join('|').toStdString();
+        // A free instalment of the invoice's deleted and split again bills what it billed.
+        Con().ExecSQL(
+            QStringLiteral("UPDATE FIN_CTARECEBER SET GERARBOLETO = 'N' WHERE DOCUMENTO = '501/003'"));
+        mensagens->Respostas = {true};
+        ASSERT_TRUE(TGeracaoParcelas::Excluir(501));
+        ASSERT_TRUE(TGeracaoParcelas::Gerar(501, 63, 77));
+        EXPECT_EQ(TGeracaoParcelas::Soma(501), C("64.89"));
+        EXPECT_EQ(TGeracaoParcelas::ConferirTotal(501), QString());
+        // 503's rest is split beside its boleto, by the form as it is now.
+        EXPECT_FALSE(TGeracaoParcelas::ConferirTotal(503).isEmpty());
+        ASSERT_TRUE(TGeracaoParcelas::Gerar(503, 63, 78));
+        EXPECT_EQ(TGeracaoParcelas::Quantidade(503), 4);
+        EXPECT_EQ(TGeracaoParcelas::Soma(503), C("66.15"));
+        EXPECT_EQ(TGeracaoParcelas::ConferirTotal(503), QString());
+    }
 }
 
 TEST_F(GeracaoParcelas, RecusasNaoGravamNada) {

@@ -72,12 +72,16 @@ CREATE TABLE VENDAS (
     -- 'S' from the moment the signed text a batch carries is stored until an answer of the authority about
     -- it is recorded (a send's answer, or the situation query's): the authority may hold the invoice.
     NFE_SEM_RESPOSTA VARCHAR(3),
-    -- The payment form and its surcharge and discount percentages the sale's instalments were last split by.
-    -- Split again once they are all deleted, they bill what they billed while the sale keeps that form,
-    -- whatever the form says by then. NULL on a sale never split.
+    -- The sale's last split of its instalments: the payment form and its surcharge and discount percentages it
+    -- split by, the sale's amount it split (GERACAO_VALOR) and what the sale's instalments billed after it,
+    -- those kept beside it included (GERACAO_TOTAL). While the sale has that amount and form, and is concluded
+    -- or keeps instalments, they bill that, whatever the form says by then: the rest beside kept instalments
+    -- is that less theirs. An open sale with none left has billed nothing. NULL on a sale never split.
     GERACAO_FORMAPAGTO INTEGER,
     GERACAO_ACRESCIMO NUMERIC(18,4),
     GERACAO_DESCONTO NUMERIC(18,4),
+    GERACAO_VALOR NUMERIC(18,4),
+    GERACAO_TOTAL NUMERIC(18,4),
     CONSTRAINT PK_VENDAS PRIMARY KEY (CODIGO),
     CONSTRAINT FK_VENDAS_EMPRESA FOREIGN KEY (EMPRESA) REFERENCES CONFIG_PARAMETROS (EMPRESA)
 );

@@ -321,6 +321,8 @@ TEST(AtualizacaoBanco, BancoDaVersaoAnteriorFicaComoUmNovoComTodasAsLinhas) {
                              QStringLiteral("VENDAS.GERACAO_FORMAPAGTO"),
                              QStringLiteral("VENDAS.GERACAO_ACRESCIMO"),
                              QStringLiteral("VENDAS.GERACAO_DESCONTO"),
+                             QStringLiteral("VENDAS.GERACAO_VALOR"),
+                             QStringLiteral("VENDAS.GERACAO_TOTAL"),
                              QStringLiteral("VENDAS_NFE_ENVIADAS"),
                              QStringLiteral("VENDAS_NFE_ENVIADAS.VENDA"),
                              QStringLiteral("VENDAS_NFE_ENVIADAS.EMPRESA"),
@@ -384,6 +386,8 @@ TEST(AtualizacaoBanco, BancoDaVersaoAnteriorFicaComoUmNovoComTodasAsLinhas) {
                                         QStringLiteral("  VENDAS.GERACAO_FORMAPAGTO: coluna nova"),
                                         QStringLiteral("  VENDAS.GERACAO_ACRESCIMO: coluna nova"),
                                         QStringLiteral("  VENDAS.GERACAO_DESCONTO: coluna nova"),
+                                        QStringLiteral("  VENDAS.GERACAO_VALOR: coluna nova"),
+                                        QStringLiteral("  VENDAS.GERACAO_TOTAL: coluna nova"),
                                         QStringLiteral("  VENDAS_NFE_ENVIADAS: tabela nova"),
                                         QStringLiteral("  IX_COMPRAS_NOTAFISCAL: índice novo"),
                                         QStringLiteral("  FK_FIN_CTAPAGAR_COMPRA: restrição nova"),
@@ -402,8 +406,8 @@ TEST(AtualizacaoBanco, BancoDaVersaoAnteriorFicaComoUmNovoComTodasAsLinhas) {
                                         QStringLiteral("  FIN_CTARECEBER_BUD1: gatilho novo"),
                                         QStringLiteral("  VENDAS_BD: gatilho refeito"),
                                         QStringLiteral("  FIN_CTAPAGAR: 2 linhas corrigidas"),
-                                        QStringLiteral("  FIN_CTARECEBER: 1 linha corrigida"),
-                                        QStringLiteral("  VENDAS: 1 linha corrigida")}));
+                                        QStringLiteral("  VENDAS: 1 linha corrigida"),
+                                        QStringLiteral("  FIN_CTARECEBER: 1 linha corrigida")}));
     {
         Connection anterior;
         anterior.Open(Parametros(Copia(instalacao)));
@@ -462,11 +466,13 @@ TEST(AtualizacaoBanco, BancosDeVersoesMaisAntigasFicamComoUmNovo) {
                                   QStringLiteral("  FIN_CTARECEBER_BUD1: gatilho novo"),
                                   QStringLiteral("  VENDAS_BD: gatilho refeito"),
                                   QStringLiteral("  FIN_CTAPAGAR: 2 linhas corrigidas"),
-                                  QStringLiteral("  FIN_CTARECEBER: 1 linha corrigida"),
-                                  QStringLiteral("  VENDAS: 1 linha corrigida")};
+                                  QStringLiteral("  VENDAS: 1 linha corrigida"),
+                                  QStringLiteral("  FIN_CTARECEBER: 1 linha corrigida")};
     const QStringList geracao{QStringLiteral("  VENDAS.GERACAO_FORMAPAGTO: coluna nova"),
                               QStringLiteral("  VENDAS.GERACAO_ACRESCIMO: coluna nova"),
-                              QStringLiteral("  VENDAS.GERACAO_DESCONTO: coluna nova")};
+                              QStringLiteral("  VENDAS.GERACAO_DESCONTO: coluna nova"),
+                              QStringLiteral("  VENDAS.GERACAO_VALOR: coluna nova"),
+                              QStringLiteral("  VENDAS.GERACAO_TOTAL: coluna nova")};
     const QStringList digests{QStringLiteral("  VENDAS_NFE_ENVIADAS: tabela nova"),
                               QStringLiteral("  IX_COMPRAS_NOTAFISCAL: índice novo"),
                               QStringLiteral("  FK_FIN_CTAPAGAR_COMPRA: restrição nova"),
@@ -499,6 +505,8 @@ TEST(AtualizacaoBanco, BancosDeVersoesMaisAntigasFicamComoUmNovo) {
           QStringLiteral("  VENDAS.GERACAO_FORMAPAGTO: coluna nova"),
           QStringLiteral("  VENDAS.GERACAO_ACRESCIMO: coluna nova"),
           QStringLiteral("  VENDAS.GERACAO_DESCONTO: coluna nova"),
+          QStringLiteral("  VENDAS.GERACAO_VALOR: coluna nova"),
+          QStringLiteral("  VENDAS.GERACAO_TOTAL: coluna nova"),
           QStringLiteral("  VENDAS_NFE_ENVIADAS: tabela nova"),
           QStringLiteral("  IX_COMPRAS_NOTAFISCAL: índice novo"),
           QStringLiteral("  FK_FIN_CTAPAGAR_COMPRA: restrição nova"),
@@ -520,8 +528,8 @@ TEST(AtualizacaoBanco, BancosDeVersoesMaisAntigasFicamComoUmNovo) {
           QStringLiteral("  FIN_CTARECEBER_BUD1: gatilho novo"),
           QStringLiteral("  VENDAS_BD: gatilho refeito"),
           QStringLiteral("  FIN_CTAPAGAR: 2 linhas corrigidas"),
-          QStringLiteral("  FIN_CTARECEBER: 1 linha corrigida"),
-          QStringLiteral("  VENDAS: 1 linha corrigida")}},
+          QStringLiteral("  VENDAS: 1 linha corrigida"),
+          QStringLiteral("  FIN_CTARECEBER: 1 linha corrigida")}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -707,7 +715,7 @@ TEST(AtualizacaoBanco, LinhasIniciaisQueFaltamSaoAcrescentadasEAsDoEscritorioFic
          QStringLiteral("UPDATE CAD_CFOP SET DESCRICAO = 'VENDA DE MERCADORIA' WHERE CODIGO = 5102"),
          QStringLiteral("INSERT INTO CAD_BANCOS (CODIGO, NOME) VALUES (999, 'BANCO DO ESCRITÓRIO')")},
         QStringLiteral("  CAD_BANCOS: 1 linha nova\n  FIN_CTAPAGAR: 2 linhas corrigidas"
-                       "\n  FIN_CTARECEBER: 1 linha corrigida\n  VENDAS: 1 linha corrigida"));
+                       "\n  VENDAS: 1 linha corrigida\n  FIN_CTARECEBER: 1 linha corrigida"));
     Connection con;
     con.Open(Parametros(instalacao->arquivo));
     QStringList bancos;
@@ -939,7 +947,7 @@ TEST(AtualizacaoBanco, SaldoDeContaAPagarGuardadoNoPrimeiroValorECorrigido) {
              "CURRENT_DATE)"),
          QStringLiteral("UPDATE FIN_CTAPAGAR SET VALOR = 90 WHERE DOCUMENTO = 'P-1'")},
         QStringLiteral(
-            "  FIN_CTAPAGAR: 3 linhas corrigidas\n  FIN_CTARECEBER: 1 linha corrigida\n  VENDAS: 1 "
+            "  FIN_CTAPAGAR: 3 linhas corrigidas\n  VENDAS: 1 linha corrigida\n  FIN_CTARECEBER: 1 "
             "linha corrigida"));
     Connection con;
     con.Open(Parametros(instalacao->arquivo));
@@ -983,7 +991,7 @@ TEST(AtualizacaoBanco, FaturasDeCompraSaoLigadasACompraQueAsChavesAntigasNomeiam
          inserir.arg(QStringLiteral("2, 'COMPRA', 5, '4512', '1', 'FILIAL', 20")),
          inserir.arg(QStringLiteral("1, 'MANUAL', 5, '4512', '1', 'DIGITADA', 20"))},
         QStringLiteral(
-            "  FIN_CTAPAGAR: 3 linhas corrigidas\n  FIN_CTARECEBER: 1 linha corrigida\n  VENDAS: 1 "
+            "  FIN_CTAPAGAR: 3 linhas corrigidas\n  VENDAS: 1 linha corrigida\n  FIN_CTARECEBER: 1 "
             "linha corrigida"));
     Connection con;
     con.Open(Parametros(instalacao->arquivo));

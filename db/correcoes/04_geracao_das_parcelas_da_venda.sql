@@ -1,8 +1,8 @@
 -- before VENDAS.GERACAO_FORMAPAGTO
 -- A sale's instalments split before the surcharge and discount they were split by were kept with them were
 -- judged by their payment form as it was at each look, so a form changed later billed its new surcharge on
--- sales split long before. They get their form's as it stands at this upgrade, the best that can be known of
--- them; a row of no form stays as it was.
+-- sales split long before. Those of a sale the judgment of what they bill (03_) left unjudged get their form's
+-- as it stands at this upgrade, the best that can be known of them; a row of no form stays as it was.
 UPDATE FIN_CTARECEBER SET
     GERACAO_ACRESCIMO = (SELECT COALESCE(F.ACRESCIMO, 0) FROM CAD_FORMAPAGTO F WHERE F.CODIGO = FIN_CTARECEBER.FORMA_PAGTO),
     GERACAO_DESCONTO = (SELECT COALESCE(F.DESCONTO, 0) FROM CAD_FORMAPAGTO F WHERE F.CODIGO = FIN_CTARECEBER.FORMA_PAGTO)
