@@ -27,6 +27,11 @@ bool Editando(const Dataset& ds) {
 // and carrier never shows them, and a correction of its header leaves none behind.
 const QString CondicaoPagar = Q("COMPRA=:IDCOMPRA AND EMPRESA=:EMPRESA");
 
+// ATUALIZADO of a purchase posted to stock.
+bool Baixado(const QString& atualizado) {
+    return atualizado == Q("S") || atualizado == Q("SIM");
+}
+
 // The number and the series as the posted test compares them: integers (0 when not numeric) as text.
 QString ComoNumero(const QString& texto) {
     bool ok = false;
@@ -71,6 +76,9 @@ TEntradaCompra::TEntradaCompra(QObject* parent) : QObject(parent) {
             if (ds->Active() && ds->State() == DatasetState::Browse) ds->Refresh();
     };
     QryEntradaItem->BeforePost = [this](Dataset& ds) { ItemAntesDeGravar(ds); };
+    for (Dataset::Evento* antes :
+         {&QryEntradaItem->BeforeInsert, &QryEntradaItem->BeforeEdit, &QryEntradaItem->BeforeDelete})
+        *antes = [this](Dataset&) { RecusarItemDeCompraBaixada(); };
     QryCtaPagar->BeforePost = [this](Dataset& ds) { PagarAntesDeGravar(ds, false); };
     QryFretePagar->BeforePost = [this](Dataset& ds) { PagarAntesDeGravar(ds, true); };
     for (Dataset* ds : {QryCtaPagar, QryFretePagar})
@@ -168,8 +176,19 @@ void TEntradaCompra::GravarCabecalhoPendente() {
     }
 }
 
+void TEntradaCompra::RecusarItemDeCompraBaixada() {
+    // Judged as stored: another seat may have posted it since the screen read it.
+    if (!TemCompra() || !Baixado(AtualizadoGravado(false))) return;
+    MensagemAviso(
+        Q("Esta compra já foi baixada no estoque.\r\nFaça o estorno dela (\"Estornar\") antes de incluir, "
+          "mudar ou excluir itens dela."));
+    Abort();
+}
+
 void TEntradaCompra::ItemAntesDeGravar(Dataset& ds) {
     GravarCabecalhoPendente();
+    // A row typed before another seat posted the purchase stays as typed.
+    RecusarItemDeCompraBaixada();
     const QString produto = ds.FieldByName(Q("PRODUTO")).AsString().trimmed().toUpper();
     if (!ContarProdutosReferencia(produto)) {
         // The row stays as typed: the clerk corrects it, or gives it up.
@@ -338,7 +357,7 @@ QString TEntradaCompra::AtualizadoGravado(bool travar) const {
 }
 
 bool TEntradaCompra::RecusarBaixada(const QString& atualizado) {
-    if (atualizado != Q("S") && atualizado != Q("SIM")) return false;
+    if (!Baixado(atualizado)) return false;
     MensagemAviso(Q("Nota Fiscal ") + NotaFiscal() +
                   Q(" já foi baixada no estoque.\r\nFaça o estorno antes de excluir."));
     return true;
@@ -427,8 +446,7 @@ bool TEntradaCompra::Excluir() {
         const TFaturasJulgadas faturas =
             atualizado.isEmpty() ? TFaturasJulgadas{} : JulgarFaturas(Faturas(), true);
         const QString pagas = AvisoFaturasPagas(faturas.Pagas, antesDe);
-        if (atualizado.isEmpty() || atualizado == Q("S") || atualizado == Q("SIM") || !pagas.isEmpty() ||
-            !faturas.Travadas) {
+        if (atualizado.isEmpty() || Baixado(atualizado) || !pagas.isEmpty() || !faturas.Travadas) {
             t.Rollback();
             if (!Carregar(codigo)) {
                 Desativar();

@@ -56,6 +56,10 @@ public:
     // "Confirmar Compra" and "Estornar": refused with a warning, or asked and run. True when run.
     bool ConfirmarCompra();
     bool Estornar();
+    // A posted purchase's stock is what its items say: while it is posted (as stored now), an item is not
+    // added, changed nor deleted, and the clerk is told to reverse it first (a silent abort after the
+    // warning). The items dataset runs it before each of those; the screen, before it asks about a delete.
+    void RecusarItemDeCompraBaixada();
     // Deletes the purchase with its own payables and items; a purchase posted to stock, or with a payable
     // paid, is refused.
     bool Excluir();

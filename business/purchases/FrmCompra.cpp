@@ -388,6 +388,8 @@ void TFrmCompra::ExcluirLinha(TDBGrade* grade) {
     if (!ds || !ds->Active() || ds->IsEmpty()) return;
     const QModelIndex atual = grade->currentIndex();
     if (atual.isValid() && atual.row() < ds->RecordCount()) ds->SetRecNo(atual.row() + 1);
+    // An item of a posted purchase is refused before anything is asked (and again as it is deleted).
+    if (ds == Compra->QryEntradaItem) Compra->RecusarItemDeCompraBaixada();
     if (!MensagemConfirmacao(Q("Excluir este registro?"))) return;
     // A payable is judged as stored, under lock, by the purchase: a paid one stays.
     if (ds == Compra->QryEntradaItem)

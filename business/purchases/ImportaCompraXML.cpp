@@ -18,6 +18,7 @@
 #include "platform/core/Excecoes.h"
 #include "platform/core/Texto.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DatabaseError.h"
 #include "platform/xml/DocumentoXml.h"
 
 #include <QDate>
@@ -127,6 +128,33 @@ int Fornecedor(const TNFe& nfe, int transportadora) {
                         .IDCidade = end.cMun,
                         .CodigoUF = nfe.Ide.cUF,
                         .Transportadora = transportadora});
+}
+
+// Holds the invoice's issuer until the transaction ends (COMPRAS_XML_EMITENTES): another seat importing an
+// invoice of that issuer meanwhile waits for this import to end, and then finds its supplier and purchase.
+// The key an import wrote and deleted reads as repeated to an insert that waited for it, once that import
+// commits: the insert is tried again, and finds it free (or another import under way, and waits again).
+// False when another seat's import of that issuer held it past the wait.
+bool ReservarEmitente(const QString& emitente) {
+    for (int vez = 0; vez < 5; ++vez) {
+        try {
+            ConexaoSessao().ExecSQL(Q("INSERT INTO COMPRAS_XML_EMITENTES (EMITENTE) VALUES (:EMITENTE)"),
+                                    {{Q("EMITENTE"), emitente}});
+            return true;
+        } catch (const EConflitoBloqueio&) {
+            return false;
+        } catch (const EDatabaseError& e) {
+            if (e.Classe() != ClasseErroBanco::Duplicidade) throw;
+        }
+    }
+    return false;
+}
+
+// Once the import is written: the table is empty between imports, and the seat that waited finds the key
+// free when this transaction commits.
+void LiberarEmitente(const QString& emitente) {
+    ConexaoSessao().ExecSQL(Q("DELETE FROM COMPRAS_XML_EMITENTES WHERE EMITENTE=:EMITENTE"),
+                            {{Q("EMITENTE"), emitente}});
 }
 
 bool JaImportada(int fornecedor, const QString& nota, const QString& serie) {
@@ -323,6 +351,15 @@ int TImportaCompraXML::Importar(const TNFe& nfe) {
     }
 
     Transaction t(ConexaoSessao());
+    // Before the register and the purchases are read: two seats importing the same invoice at once take
+    // turns, and the second finds it imported (and its supplier registered once).
+    const QString emitente = Texto::SomenteNumeros(nfe.Emit.CNPJCPF);
+    if (!ReservarEmitente(emitente)) {
+        t.Rollback();
+        MensagemAviso(Q("Uma nota deste fornecedor está sendo importada em outro computador neste momento, e "
+                        "esta não foi importada. Tente de novo em instantes."));
+        return 0;
+    }
     c.Transportadora = Transportadora(nfe);
     c.Fornecedor = Fornecedor(nfe, c.Transportadora);
     if (JaImportada(c.Fornecedor, c.Nota, c.Serie)) {
@@ -369,6 +406,7 @@ int TImportaCompraXML::Importar(const TNFe& nfe) {
     if (c.Transportadora > 0 && c.Frete > Currency() && nfe.Transp.modFrete == mfContaDestinatario &&
         duplicatas + c.Frete <= nfe.Total.ICMSTot.vNF)
         GravarPagar(c, c.Transportadora, Q("FRETE-") + c.Nota, QDate::currentDate(), c.Frete, true);
+    LiberarEmitente(emitente);
     t.Commit();
     return c.Codigo;
 }

@@ -14,6 +14,7 @@
 #include "platform/core/Excecoes.h"
 #include "platform/core/Texto.h"
 #include "testsupport/AutoridadeFiscalTeste.h"
+#include "testsupport/EsperaBloqueio.h"
 #include "testsupport/PkiTeste.h"
 
 #include <QDir>
@@ -22,6 +23,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -234,6 +236,94 @@ TEST_F(ImportacaoCompra, MesmaNotaDuasVezesERecusadaENadaGrava) {
     TNFe nfe = Ler(ComFrete);
     nfe.Ide.serie = 2;
     EXPECT_GT(TImportaCompraXML::Importar(nfe), 0);
+}
+
+// Seats a and b import the sample with freight at once, each a series of it: a's import is written and not
+// yet committed when b's starts, and b waits for it. When a commits, b is told the invoice was imported and
+// writes nothing: one purchase with its one payable, and the supplier (new to the register) registered once.
+// When a gives up, b imports it. When a holds on past b's wait, b is refused, told to try again, and writes
+// nothing.
+class ImportacaoCompraDoisPostos : public TFinanceiroDoisPostos {
+protected:
+    void SetUp() override {
+        TFinanceiroDoisPostos::SetUp();
+        if (HasFatalFailure()) return;
+        GSistema->SetEmpresa(1);
+        a.ExecSQL(QStringLiteral("UPDATE CONFIG_PARAMETROS SET CNPJ=:D WHERE EMPRESA=1"),
+                  {{QStringLiteral("D"), Ler(ComFrete).Dest.CNPJCPF}});
+    }
+    // Seat a's import, left uncommitted.
+    void ImportarSemConfirmar(const TNFe& nfe) {
+        GConexao = &a;
+        a.StartTransaction();
+        EXPECT_GT(TImportaCompraXML::Importar(nfe), 0);
+        GConexao = &b;
+    }
+    // The purchases of the series of the sample's invoice, their payables, and the parties with its issuer's
+    // document, as committed.
+    QString Gravadas(int serie) {
+        return a
+            .QueryValue(
+                QStringLiteral(
+                    "SELECT (SELECT COUNT(*) FROM COMPRAS WHERE NOTAFISCAL = '47428' AND SERIE = :S) || '/' "
+                    "|| "
+                    "(SELECT COUNT(*) FROM FIN_CTAPAGAR P JOIN COMPRAS C ON C.CODIGO = P.COMPRA WHERE "
+                    "C.NOTAFISCAL = '47428' AND C.SERIE = :S) || '/' || (SELECT COUNT(*) FROM CAD_CLIENTES "
+                    "WHERE replace(replace(replace(CPF_CNPJ, '.', ''), '/', ''), '-', '') = :D) FROM "
+                    "RDB$DATABASE"),
+                {{QStringLiteral("S"), QString::number(serie)},
+                 {QStringLiteral("D"), Texto::SomenteNumeros(Ler(ComFrete).Emit.CNPJCPF)}})
+            .toString();
+    }
+};
+
+TEST_F(ImportacaoCompraDoisPostos, MesmaNotaImportadaAoMesmoTempoEntraUmaVez) {
+    const struct {
+        const char* nome;
+        int serie;
+        int esperaB;       // b's lock time-out, in seconds
+        bool aConfirma;    // a commits (else gives up)
+        bool enquantoB;    // a ends while b waits (else once b's import is over)
+        const char* aviso; // what b is told; none: b imported it
+    } casos[] = {
+        {"a confirma", 1, 120, true, true, "Nota Fiscal ja foi importada. Clique no botão \"Procurar\""},
+        {"a desiste", 2, 120, false, true, ""},
+        {"a segura", 3, 1, true, false,
+         "Uma nota deste fornecedor está sendo importada em outro computador neste momento, e esta não foi "
+         "importada. Tente de novo em instantes."},
+    };
+    ConnectionParams parametros = servidor->Parametros();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        TNFe nfe = Ler(ComFrete);
+        nfe.Ide.serie = c.serie;
+        parametros.LockTimeoutSegundos = c.esperaB;
+        b.Close();
+        b.Open(parametros);
+        ImportarSemConfirmar(nfe);
+        duplo->Mensagens.clear();
+        int codigo = 0;
+        bool esperou = false;
+        {
+            std::optional<TAoEsperarBloqueio> fimDeA;
+            if (c.enquantoB) fimDeA.emplace(parametros, b, [&] { c.aConfirma ? a.Commit() : a.Rollback(); });
+            codigo = TImportaCompraXML::Importar(nfe);
+            if (fimDeA) esperou = fimDeA->Esperou();
+        }
+        if (!c.enquantoB) a.Commit();
+        EXPECT_EQ(esperou, c.enquantoB);
+        if (*c.aviso) {
+            EXPECT_EQ(codigo, 0);
+            ASSERT_EQ(duplo->Mensagens.size(), 1) << duplo->Textos().join(u'|').toStdString();
+            EXPECT_TRUE(duplo->Mensagens[0].texto.endsWith(QString::fromUtf8(c.aviso)))
+                << duplo->Textos().join(u'|').toStdString();
+        } else {
+            EXPECT_GT(codigo, 0);
+            EXPECT_TRUE(duplo->Mensagens.isEmpty()) << duplo->Textos().join(u'|').toStdString();
+        }
+        EXPECT_EQ(Gravadas(c.serie), QStringLiteral("1/1/1"));
+        EXPECT_FALSE(b.InTransaction());
+    }
 }
 
 TEST_F(ImportacaoCompra, FalhaDepoisDosItensNaoDeixaNada) {

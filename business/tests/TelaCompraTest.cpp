@@ -13,8 +13,10 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <optional>
 
 namespace {
@@ -338,6 +340,120 @@ TEST_F(TelaCompra, ItemRecusadoVoltaComoFoiDigitado) {
     EXPECT_EQ(m->rowCount(), 2); // the item and the empty row for a new one
     EXPECT_EQ(Contar(itensGravados, compra), 1);
     tela->close();
+}
+
+namespace {
+const QString RecusaItemBaixado = QStringLiteral(
+    "Esta compra já foi baixada no estoque.\r\nFaça o estorno dela (\"Estornar\") antes de incluir, mudar ou "
+    "excluir itens dela.");
+}
+
+// A typed purchase of supplier 5, invoice 8001: 5 PAR-4X40 (stock 300), saved and posted: 305. While it is
+// posted, its item is not deleted (Ctrl+Delete, refused before anything is asked), its quantity is not
+// changed to 7 and no item is added: each is refused naming "Estornar", nothing is written, and the stock
+// stays 305. Reversed, the stock is 300 again and the item takes the new quantity; "Excluir" then leaves the
+// stock at 300.
+TEST_F(TelaCompra, ItemDeCompraBaixadaSoMudaDepoisDoEstorno) {
+    TFrmCompra* tela = TelaCompraManual(&this->tela, QStringLiteral("8001"));
+    tela->BtnGravar->click();
+    const Params compra{{QStringLiteral("C"), tela->Compra->Codigo()}};
+    ASSERT_GT(tela->Compra->Codigo(), 0);
+    const auto estoque = [this] {
+        return Valor(QStringLiteral("SELECT ESTOQUESALDO FROM CAD_PRODUTOS WHERE EMPRESA=1 AND "
+                                    "REFERENCIA='PAR-4X40'"))
+            .value<Currency>();
+    };
+    const auto itens = [&] {
+        return Valor(QStringLiteral("SELECT LIST(PRODUTO || '=' || CAST(QUANTIDADE AS INTEGER)) FROM "
+                                    "COMPRAS_ITENS WHERE CODIGO=:C"),
+                     compra)
+            .toString();
+    };
+    QAbstractItemModel* m = tela->GridItens->model();
+    m->setData(m->index(0, 0), QStringLiteral("PAR-4X40"));
+    m->setData(m->index(0, 3), QStringLiteral("5"));
+    ASSERT_TRUE(tela->GridItens->Modelo()->GravarLinha());
+    ASSERT_EQ(estoque(), Currency(300));
+    duplo->Respostas = {true};
+    tela->BtnConfirmar->click();
+    ASSERT_EQ(estoque(), Currency(305));
+
+    auto* excluir = tela->GridItens->findChild<QShortcut*>();
+    ASSERT_TRUE(excluir);
+    const struct {
+        const char* nome;
+        std::function<void()> acao;
+    } casos[] = {
+        {"Ctrl+Delete",
+         [&] {
+             tela->GridItens->setCurrentIndex(m->index(0, 0));
+             emit excluir->activated();
+         }},
+        {"quantidade", [&] { m->setData(m->index(0, 3), QStringLiteral("7")); }},
+        {"item novo", [&] { m->setData(m->index(1, 0), QStringLiteral("TRENA-5M")); }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        duplo->Mensagens.clear();
+        duplo->Respostas = {true};
+        c.acao();
+        tela->BtnGravar->click();
+        ASSERT_EQ(duplo->Mensagens.size(), 1) << duplo->Textos().join(u'|').toStdString();
+        EXPECT_FALSE(duplo->Mensagens[0].pergunta);
+        EXPECT_TRUE(duplo->Mensagens[0].texto.endsWith(RecusaItemBaixado))
+            << duplo->Textos().join(u'|').toStdString();
+        EXPECT_EQ(itens(), QStringLiteral("PAR-4X40=5"));
+        EXPECT_EQ(estoque(), Currency(305));
+    }
+
+    duplo->Mensagens.clear();
+    duplo->Respostas = {true};
+    tela->BtnEstornar->click();
+    EXPECT_TRUE(duplo->Textos().constLast().endsWith(QStringLiteral("Compra foi estornada.")));
+    EXPECT_EQ(estoque(), Currency(300));
+    m = tela->GridItens->model();
+    m->setData(m->index(0, 3), QStringLiteral("7"));
+    EXPECT_TRUE(tela->GridItens->Modelo()->GravarLinha());
+    EXPECT_EQ(itens(), QStringLiteral("PAR-4X40=7"));
+    duplo->Respostas = {true};
+    tela->BtnExcluir->click();
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM COMPRAS WHERE CODIGO=:C"), compra), 0);
+    EXPECT_EQ(estoque(), Currency(300));
+    tela->close();
+}
+
+// Demo purchase 1 on the screen, not posted, while another seat posts it: a quantity of PAR-4X40 (20) typed
+// then is refused as it is typed; one typed before is refused as its row is saved, and stays as typed for the
+// clerk. Neither reaches the purchase.
+TEST_F(TelaCompra, ItemDeCompraBaixadaPorOutroPostoNaoMuda) {
+    const auto baixar = [this] {
+        Con().ExecSQL(QStringLiteral("EXECUTE PROCEDURE SPCOMPRA_ESTOQUE(1, 'BAIXAR')"));
+    };
+    const QString quantidade = QStringLiteral(
+        "SELECT CAST(QUANTIDADE AS INTEGER) FROM COMPRAS_ITENS WHERE CODIGO=1 AND PRODUTO='PAR-4X40'");
+    for (const bool antes : {false, true}) {
+        SCOPED_TRACE(antes ? "digitada antes" : "digitada depois");
+        auto* tela = new TFrmCompra(&this->tela);
+        tela->show();
+        tela->MostrarCompra(1);
+        QAbstractItemModel* m = tela->GridItens->model();
+        ASSERT_EQ(m->data(m->index(1, 0)).toString(), QStringLiteral("PAR-4X40"));
+        duplo->Mensagens.clear();
+        if (!antes) baixar();
+        m->setData(m->index(1, 3), QStringLiteral("27"));
+        if (antes) baixar();
+        EXPECT_EQ(tela->GridItens->Modelo()->GravarLinha(), !antes);
+        ASSERT_EQ(duplo->Mensagens.size(), 1) << duplo->Textos().join(u'|').toStdString();
+        EXPECT_TRUE(duplo->Mensagens[0].texto.endsWith(RecusaItemBaixado))
+            << duplo->Textos().join(u'|').toStdString();
+        EXPECT_EQ(tela->Compra->QryEntradaItem->State(), antes ? DatasetState::Edit : DatasetState::Browse);
+        EXPECT_EQ(tela->Compra->QryEntradaItem->FieldByName(QStringLiteral("QUANTIDADE")).AsCurrency(),
+                  Currency(antes ? 27 : 20));
+        EXPECT_EQ(Contar(quantidade), 20);
+        tela->Compra->QryEntradaItem->Cancel();
+        tela->close();
+        Con().ExecSQL(QStringLiteral("EXECUTE PROCEDURE SPCOMPRA_ESTOQUE(1, 'ESTORNAR')"));
+    }
 }
 
 class TelaCompraDoisPostos : public TFinanceiroDoisPostos {

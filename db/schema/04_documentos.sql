@@ -222,9 +222,16 @@ CREATE TABLE COMPRAS (
     CONSTRAINT FK_COMPRAS_EMPRESA FOREIGN KEY (EMPRESA) REFERENCES CONFIG_PARAMETROS (EMPRESA)
 );
 CREATE INDEX IX_COMPRAS_NOTA ON COMPRAS (FORNECEDOR, NOTAFISCAL, SERIE);
--- Finds the purchases of an invoice number (none counting as empty) whoever sent it: the carrier of a
--- freight payable is no supplier.
-CREATE INDEX IX_COMPRAS_NOTAFISCAL ON COMPRAS COMPUTED BY (COALESCE(NOTAFISCAL, ''));
+-- The purchases a payable's keys name: its company, its supplier (the carrier for a freight payable), the
+-- invoice's series and number, compared as the database compares text (none counting as empty, blanks at the
+-- end not counting), with the series' length before it so that no two pairs of series and number read alike.
+-- Walked in their order, a key's purchases are counted up to the second, however many share it.
+CREATE INDEX IX_COMPRAS_NOTA_FORNECEDOR ON COMPRAS COMPUTED BY (
+    EMPRESA || '/' || COALESCE(FORNECEDOR, 0) || '/' || CHAR_LENGTH(TRIM(TRAILING FROM COALESCE(SERIE, '')))
+    || '/' || TRIM(TRAILING FROM COALESCE(SERIE, '')) || TRIM(TRAILING FROM COALESCE(NOTAFISCAL, '')));
+CREATE INDEX IX_COMPRAS_NOTA_TRANSPORTADORA ON COMPRAS COMPUTED BY (
+    EMPRESA || '/' || COALESCE(TRANSPORTADORA, 0) || '/' || CHAR_LENGTH(TRIM(TRAILING FROM COALESCE(SERIE, '')))
+    || '/' || TRIM(TRAILING FROM COALESCE(SERIE, '')) || TRIM(TRAILING FROM COALESCE(NOTAFISCAL, '')));
 -- A purchase's payables go with it, however it is deleted; a paid one is deleted by no one
 -- (FIN_CTAPAGAR_BUD1), so neither is its purchase. The key's index finds a purchase's payables.
 ALTER TABLE FIN_CTAPAGAR ADD CONSTRAINT FK_FIN_CTAPAGAR_COMPRA FOREIGN KEY (COMPRA) REFERENCES COMPRAS (CODIGO)
@@ -288,3 +295,12 @@ CREATE TABLE COMPRAS_ITENS (
     CONSTRAINT FK_COMPRAS_ITENS FOREIGN KEY (CODIGO) REFERENCES COMPRAS (CODIGO) ON DELETE CASCADE
 );
 CREATE INDEX IX_COMPRAS_ITENS_PRODUTO ON COMPRAS_ITENS (PRODUTO, DATAENTRADA);
+
+-- The issuers (digits of their CNPJ or CPF) whose NF-e a seat is importing as a purchase right now. The import
+-- writes its issuer here before it looks for the supplier and the invoice, and deletes it before it commits,
+-- so the table is empty between imports: a second seat importing an invoice of the same issuer meanwhile waits
+-- on the key until the first ends, and then finds the supplier and the purchase the first wrote.
+CREATE TABLE COMPRAS_XML_EMITENTES (
+    EMITENTE VARCHAR(14) NOT NULL,
+    CONSTRAINT PK_COMPRAS_XML_EMITENTES PRIMARY KEY (EMITENTE)
+);

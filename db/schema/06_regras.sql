@@ -235,6 +235,32 @@ BEGIN
     WHERE COMPRA = OLD.CODIGO;
 END^
 
+-- A posted purchase's stock is what its items say: the posting (SPCOMPRA_ESTOQUE) put in each item's
+-- quantity, and the reversal takes out what it put in. So while the purchase is posted no item of it is added,
+-- changed, moved or deleted, whichever path writes them: it is reversed first. The purchase's row is held until
+-- the transaction ends, so that an item written here and a posting under way on another seat wait for each
+-- other. The posting writes what it moved before it marks the purchase posted, and the reversal marks it
+-- unposted before it clears what it moved; a purchase deleted (never while posted) takes its items along.
+CREATE TRIGGER COMPRAS_ITENS_BIUD1 FOR COMPRAS_ITENS ACTIVE BEFORE INSERT OR UPDATE OR DELETE POSITION 1 AS
+DECLARE ATUALIZADO VARCHAR(3);
+BEGIN
+    IF (NOT INSERTING) THEN
+        SELECT COALESCE(ATUALIZADO, 'N') FROM COMPRAS WHERE CODIGO = OLD.CODIGO WITH LOCK INTO :ATUALIZADO;
+    IF (NOT DELETING AND COALESCE(ATUALIZADO, 'N') NOT IN ('S', 'SIM')) THEN
+        SELECT COALESCE(ATUALIZADO, 'N') FROM COMPRAS WHERE CODIGO = NEW.CODIGO WITH LOCK INTO :ATUALIZADO;
+    IF (ATUALIZADO IN ('S', 'SIM')) THEN
+        EXCEPTION E_VELORA 'Esta compra já foi baixada no estoque. Faça o estorno dela ("Estornar") antes de '
+            || 'incluir, mudar ou excluir itens dela.';
+END^
+
+-- Nor is a posted purchase deleted: what it put into stock would stay there with no document.
+CREATE TRIGGER COMPRAS_BD1 FOR COMPRAS ACTIVE BEFORE DELETE POSITION 1 AS
+BEGIN
+    IF (COALESCE(OLD.ATUALIZADO, 'N') IN ('S', 'SIM')) THEN
+        EXCEPTION E_VELORA 'Esta compra já foi baixada no estoque. Faça o estorno dela ("Estornar") antes de '
+            || 'excluí-la.';
+END^
+
 -- An order without a control code takes its own number.
 CREATE TRIGGER PEDIDOS_BI1 FOR PEDIDOS ACTIVE BEFORE INSERT POSITION 1 AS
 BEGIN

@@ -11,6 +11,7 @@
 #include <QMap>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
@@ -329,11 +330,16 @@ TEST(AtualizacaoBanco, BancoDaVersaoAnteriorFicaComoUmNovoComTodasAsLinhas) {
                              QStringLiteral("VENDAS_NFE_ENVIADAS.CHAVE"),
                              QStringLiteral("VENDAS_NFE_ENVIADAS.DIGEST"),
                              QStringLiteral("PEDIDOS_ITENS.IDPRODUTO"),
-                             QStringLiteral("IX_COMPRAS_NOTAFISCAL"),
+                             QStringLiteral("IX_COMPRAS_NOTA_FORNECEDOR"),
+                             QStringLiteral("IX_COMPRAS_NOTA_TRANSPORTADORA"),
+                             QStringLiteral("COMPRAS_XML_EMITENTES"),
+                             QStringLiteral("COMPRAS_XML_EMITENTES.EMITENTE"),
                              QStringLiteral("FIN_CTARECEBER_BUD1"),
                              QStringLiteral("FIN_CTAPAGAR_BUD1"),
                              QStringLiteral("FN_COMPRA_HISTORICO"),
                              QStringLiteral("COMPRAS_AU1"),
+                             QStringLiteral("COMPRAS_ITENS_BIUD1"),
+                             QStringLiteral("COMPRAS_BD1"),
                              QStringLiteral("FN_RECEBER_RETIDO"),
                              QStringLiteral("FN_VENDA_RECUSA_EXCLUSAO"),
                              QStringLiteral("SPFIN_NOSSONUMERO_RESERVAR"),
@@ -377,7 +383,8 @@ TEST(AtualizacaoBanco, BancoDaVersaoAnteriorFicaComoUmNovoComTodasAsLinhas) {
     ASSERT_EQ(atualizado.codigo, 0) << atualizado.erro.toStdString();
     EXPECT_EQ(atualizado.erro, QString());
     EXPECT_EQ(atualizado.saida, Relato(arquivo, Copia(instalacao),
-                                       {QStringLiteral("  FIN_CTAPAGAR.COMPRA: coluna nova"),
+                                       {QStringLiteral("  COMPRAS_XML_EMITENTES: tabela nova"),
+                                        QStringLiteral("  FIN_CTAPAGAR.COMPRA: coluna nova"),
                                         QStringLiteral("  FIN_CTARECEBER.CONTA_BOLETO: coluna nova"),
                                         QStringLiteral("  FIN_CTARECEBER.GERACAO_ACRESCIMO: coluna nova"),
                                         QStringLiteral("  FIN_CTARECEBER.GERACAO_DESCONTO: coluna nova"),
@@ -389,7 +396,8 @@ TEST(AtualizacaoBanco, BancoDaVersaoAnteriorFicaComoUmNovoComTodasAsLinhas) {
                                         QStringLiteral("  VENDAS.GERACAO_VALOR: coluna nova"),
                                         QStringLiteral("  VENDAS.GERACAO_TOTAL: coluna nova"),
                                         QStringLiteral("  VENDAS_NFE_ENVIADAS: tabela nova"),
-                                        QStringLiteral("  IX_COMPRAS_NOTAFISCAL: índice novo"),
+                                        QStringLiteral("  IX_COMPRAS_NOTA_FORNECEDOR: índice novo"),
+                                        QStringLiteral("  IX_COMPRAS_NOTA_TRANSPORTADORA: índice novo"),
                                         QStringLiteral("  FK_FIN_CTAPAGAR_COMPRA: restrição nova"),
                                         QStringLiteral("  FK_VENDAS_NFE_ENVIADAS: restrição nova"),
                                         QStringLiteral("  VIEW_PEDIDOSITENS: visão refeita"),
@@ -398,9 +406,12 @@ TEST(AtualizacaoBanco, BancoDaVersaoAnteriorFicaComoUmNovoComTodasAsLinhas) {
                                         QStringLiteral("  FN_COMPRA_HISTORICO: função nova"),
                                         QStringLiteral("  FN_RECEBER_RETIDO: função nova"),
                                         QStringLiteral("  FN_VENDA_RECUSA_EXCLUSAO: função nova"),
+                                        QStringLiteral("  SPCOMPRA_ESTOQUE: procedimento refeito"),
                                         QStringLiteral("  SPFIN_NOSSONUMERO_RESERVAR: procedimento novo"),
                                         QStringLiteral("  SPNFE_PROCESSAR: procedimento refeito"),
                                         QStringLiteral("  COMPRAS_AU1: gatilho novo"),
+                                        QStringLiteral("  COMPRAS_BD1: gatilho novo"),
+                                        QStringLiteral("  COMPRAS_ITENS_BIUD1: gatilho novo"),
                                         QStringLiteral("  FIN_CTAPAGAR_BUD1: gatilho novo"),
                                         QStringLiteral("  FIN_CTARECEBER_NOSSONUMERO: gatilho novo"),
                                         QStringLiteral("  FIN_CTARECEBER_BUD1: gatilho novo"),
@@ -441,7 +452,8 @@ TEST(AtualizacaoBanco, BancoDaVersaoAnteriorFicaComoUmNovoComTodasAsLinhas) {
 // script of the release before; the one before the cash reports' company; that one as the script of the
 // release before left it, calling it current), every row kept.
 TEST(AtualizacaoBanco, BancosDeVersoesMaisAntigasFicamComoUmNovo) {
-    const QStringList comuns{QStringLiteral("  FIN_CTAPAGAR.COMPRA: coluna nova"),
+    const QStringList comuns{QStringLiteral("  COMPRAS_XML_EMITENTES: tabela nova"),
+                             QStringLiteral("  FIN_CTAPAGAR.COMPRA: coluna nova"),
                              QStringLiteral("  FIN_CTARECEBER.CONTA_BOLETO: coluna nova"),
                              QStringLiteral("  FIN_CTARECEBER.GERACAO_ACRESCIMO: coluna nova"),
                              QStringLiteral("  FIN_CTARECEBER.GERACAO_DESCONTO: coluna nova"),
@@ -454,6 +466,7 @@ TEST(AtualizacaoBanco, BancosDeVersoesMaisAntigasFicamComoUmNovo) {
                                   QStringLiteral("  FN_RECEBER_RETIDO: função nova"),
                                   QStringLiteral("  FN_VENDA_RECUSA_EXCLUSAO: função nova"),
                                   QStringLiteral("  FNC_FLUXOCAIXA: procedimento refeito"),
+                                  QStringLiteral("  SPCOMPRA_ESTOQUE: procedimento refeito"),
                                   QStringLiteral("  SPFIN_NOSSONUMERO_RESERVAR: procedimento novo"),
                                   QStringLiteral("  SPNFE_PROCESSAR: procedimento refeito"),
                                   QStringLiteral("  SP_CAIXA_SALDO_01: procedimento refeito"),
@@ -461,6 +474,8 @@ TEST(AtualizacaoBanco, BancosDeVersoesMaisAntigasFicamComoUmNovo) {
                                   QStringLiteral("  CAD_CLIENTES_BD0: gatilho novo"),
                                   QStringLiteral("  CAD_PRODUTOS_BD0: gatilho novo"),
                                   QStringLiteral("  COMPRAS_AU1: gatilho novo"),
+                                  QStringLiteral("  COMPRAS_BD1: gatilho novo"),
+                                  QStringLiteral("  COMPRAS_ITENS_BIUD1: gatilho novo"),
                                   QStringLiteral("  FIN_CTAPAGAR_BUD1: gatilho novo"),
                                   QStringLiteral("  FIN_CTARECEBER_NOSSONUMERO: gatilho novo"),
                                   QStringLiteral("  FIN_CTARECEBER_BUD1: gatilho novo"),
@@ -474,7 +489,8 @@ TEST(AtualizacaoBanco, BancosDeVersoesMaisAntigasFicamComoUmNovo) {
                               QStringLiteral("  VENDAS.GERACAO_VALOR: coluna nova"),
                               QStringLiteral("  VENDAS.GERACAO_TOTAL: coluna nova")};
     const QStringList digests{QStringLiteral("  VENDAS_NFE_ENVIADAS: tabela nova"),
-                              QStringLiteral("  IX_COMPRAS_NOTAFISCAL: índice novo"),
+                              QStringLiteral("  IX_COMPRAS_NOTA_FORNECEDOR: índice novo"),
+                              QStringLiteral("  IX_COMPRAS_NOTA_TRANSPORTADORA: índice novo"),
                               QStringLiteral("  FK_FIN_CTAPAGAR_COMPRA: restrição nova"),
                               QStringLiteral("  FK_VENDAS_NFE_ENVIADAS: restrição nova")};
     const QStringList visoes{QStringLiteral("  VIEW_PEDIDOSITENS: visão refeita"),
@@ -496,7 +512,8 @@ TEST(AtualizacaoBanco, BancosDeVersoesMaisAntigasFicamComoUmNovo) {
              visoes + caixaEEmUso},
         {"57d2592 com o que a lista da versão anterior acrescentou",
          {QStringLiteral("b96afe8"), QStringLiteral("57d2592"), QStringLiteral("lista-de-objetos")},
-         {QStringLiteral("  FIN_CTAPAGAR.COMPRA: coluna nova"),
+         {QStringLiteral("  COMPRAS_XML_EMITENTES: tabela nova"),
+          QStringLiteral("  FIN_CTAPAGAR.COMPRA: coluna nova"),
           QStringLiteral("  FIN_CTARECEBER.GERACAO_ACRESCIMO: coluna nova"),
           QStringLiteral("  FIN_CTARECEBER.GERACAO_DESCONTO: coluna nova"),
           QStringLiteral("  FIN_REMESSA.POSTO: coluna nova"),
@@ -508,7 +525,8 @@ TEST(AtualizacaoBanco, BancosDeVersoesMaisAntigasFicamComoUmNovo) {
           QStringLiteral("  VENDAS.GERACAO_VALOR: coluna nova"),
           QStringLiteral("  VENDAS.GERACAO_TOTAL: coluna nova"),
           QStringLiteral("  VENDAS_NFE_ENVIADAS: tabela nova"),
-          QStringLiteral("  IX_COMPRAS_NOTAFISCAL: índice novo"),
+          QStringLiteral("  IX_COMPRAS_NOTA_FORNECEDOR: índice novo"),
+          QStringLiteral("  IX_COMPRAS_NOTA_TRANSPORTADORA: índice novo"),
           QStringLiteral("  FK_FIN_CTAPAGAR_COMPRA: restrição nova"),
           QStringLiteral("  FK_VENDAS_NFE_ENVIADAS: restrição nova"),
           QStringLiteral("  VIEW_PEDIDOSITENS: visão refeita"),
@@ -518,12 +536,15 @@ TEST(AtualizacaoBanco, BancosDeVersoesMaisAntigasFicamComoUmNovo) {
           QStringLiteral("  FN_RECEBER_RETIDO: função nova"),
           QStringLiteral("  FN_VENDA_RECUSA_EXCLUSAO: função nova"),
           QStringLiteral("  FNC_FLUXOCAIXA: procedimento refeito"),
+          QStringLiteral("  SPCOMPRA_ESTOQUE: procedimento refeito"),
           QStringLiteral("  SPNFE_PROCESSAR: procedimento refeito"),
           QStringLiteral("  SP_CAIXA_SALDO_01: procedimento refeito"),
           QStringLiteral("  SP_CAIXA_SALDO_02: procedimento refeito"),
           QStringLiteral("  CAD_CLIENTES_BD0: gatilho novo"),
           QStringLiteral("  CAD_PRODUTOS_BD0: gatilho novo"),
           QStringLiteral("  COMPRAS_AU1: gatilho novo"),
+          QStringLiteral("  COMPRAS_BD1: gatilho novo"),
+          QStringLiteral("  COMPRAS_ITENS_BIUD1: gatilho novo"),
           QStringLiteral("  FIN_CTAPAGAR_BUD1: gatilho novo"),
           QStringLiteral("  FIN_CTARECEBER_BUD1: gatilho novo"),
           QStringLiteral("  VENDAS_BD: gatilho refeito"),
@@ -974,7 +995,9 @@ TEST(AtualizacaoBanco, SaldoDeContaAPagarGuardadoNoPrimeiroValorECorrigido) {
 // mended: demo purchase 1's payable, and the two of purchase 60 (another supplier's invoice 4512 series 1),
 // one of them paid. The freight payables of both (one carrier) name two purchases; a payable left under a
 // number no purchase has names none, as one of the branch with purchase 1's keys; a typed payable is no
-// purchase's: those stay untied, in the payables register as they were, and no purchase shows them.
+// purchase's: those stay untied, in the payables register as they were, and no purchase shows them. Purchases
+// typed without a number, 62 (none) and 63 (blank), of suppliers 4 and 5 and one carrier: each one's payable
+// (blank, none) is tied to it, and their freight payable, whose keys name both, stays untied.
 TEST(AtualizacaoBanco, FaturasDeCompraSaoLigadasACompraQueAsChavesAntigasNomeiam) {
     const QString inserir = QStringLiteral("INSERT INTO FIN_CTAPAGAR (EMPRESA, ORIGEM, FORNECEDOR, "
                                            "NOTAFISCAL, SERIENF, DOCUMENTO, VALOR) VALUES (%1)");
@@ -989,9 +1012,18 @@ TEST(AtualizacaoBanco, FaturasDeCompraSaoLigadasACompraQueAsChavesAntigasNomeiam
          inserir.arg(QStringLiteral("1, 'FRETE', 6, '4512', '1', 'FRETE-60', 30")),
          inserir.arg(QStringLiteral("1, 'COMPRA', 5, '4511', '1', 'VELHA', 20")),
          inserir.arg(QStringLiteral("2, 'COMPRA', 5, '4512', '1', 'FILIAL', 20")),
-         inserir.arg(QStringLiteral("1, 'MANUAL', 5, '4512', '1', 'DIGITADA', 20"))},
+         inserir.arg(QStringLiteral("1, 'MANUAL', 5, '4512', '1', 'DIGITADA', 20")),
+         QStringLiteral(
+             "INSERT INTO COMPRAS (CODIGO, EMPRESA, NOTAFISCAL, SERIE, FORNECEDOR, TRANSPORTADORA) "
+             "VALUES (62, 1, NULL, '1', 4, 6)"),
+         QStringLiteral(
+             "INSERT INTO COMPRAS (CODIGO, EMPRESA, NOTAFISCAL, SERIE, FORNECEDOR, TRANSPORTADORA) "
+             "VALUES (63, 1, '', '1', 5, 6)"),
+         inserir.arg(QStringLiteral("1, 'COMPRA', 4, '', '1', 'S/N-62', 10")),
+         inserir.arg(QStringLiteral("1, 'COMPRA', 5, NULL, '1', 'S/N-63', 10")),
+         inserir.arg(QStringLiteral("1, 'FRETE', 6, NULL, '1', 'FRETE-S/N', 5"))},
         QStringLiteral(
-            "  FIN_CTAPAGAR: 3 linhas corrigidas\n  VENDAS: 1 linha corrigida\n  FIN_CTARECEBER: 1 "
+            "  FIN_CTAPAGAR: 5 linhas corrigidas\n  VENDAS: 1 linha corrigida\n  FIN_CTARECEBER: 1 "
             "linha corrigida"));
     Connection con;
     con.Open(Parametros(instalacao->arquivo));
@@ -1003,10 +1035,12 @@ TEST(AtualizacaoBanco, FaturasDeCompraSaoLigadasACompraQueAsChavesAntigasNomeiam
             r << l[0].toString() + u'=' + l[1].toString();
         return r;
     };
-    EXPECT_EQ(compras(), (QStringList{QStringLiteral("4512/001=1"), QStringLiteral("60/1=60"),
-                                      QStringLiteral("60/2=60"), QStringLiteral("DIGITADA="),
-                                      QStringLiteral("FILIAL="), QStringLiteral("FRETE-4512="),
-                                      QStringLiteral("FRETE-60="), QStringLiteral("VELHA=")}));
+    EXPECT_EQ(
+        compras(),
+        (QStringList{QStringLiteral("4512/001=1"), QStringLiteral("60/1=60"), QStringLiteral("60/2=60"),
+                     QStringLiteral("DIGITADA="), QStringLiteral("FILIAL="), QStringLiteral("FRETE-4512="),
+                     QStringLiteral("FRETE-60="), QStringLiteral("FRETE-S/N="), QStringLiteral("S/N-62=62"),
+                     QStringLiteral("S/N-63=63"), QStringLiteral("VELHA=")}));
 
     // The office deletes purchase 1 (the freights' keys now name purchase 60 alone) and types purchase 61 of
     // the number the untied "VELHA" carries. A later release's upgrade judges no payable again: those left
@@ -1021,8 +1055,86 @@ TEST(AtualizacaoBanco, FaturasDeCompraSaoLigadasACompraQueAsChavesAntigasNomeiam
     EXPECT_FALSE(seguinte.saida.contains(QStringLiteral("corrigida"))) << seguinte.saida.toStdString();
     con.Open(Parametros(instalacao->arquivo));
     con.ExecSQL(QStringLiteral("DELETE FROM COMPRAS WHERE CODIGO = 61"));
-    EXPECT_EQ(compras(),
-              (QStringList{QStringLiteral("60/1=60"), QStringLiteral("60/2=60"), QStringLiteral("DIGITADA="),
-                           QStringLiteral("FILIAL="), QStringLiteral("FRETE-4512="),
-                           QStringLiteral("FRETE-60="), QStringLiteral("VELHA=")}));
+    EXPECT_EQ(compras(), (QStringList{QStringLiteral("60/1=60"), QStringLiteral("60/2=60"),
+                                      QStringLiteral("DIGITADA="), QStringLiteral("FILIAL="),
+                                      QStringLiteral("FRETE-4512="), QStringLiteral("FRETE-60="),
+                                      QStringLiteral("FRETE-S/N="), QStringLiteral("S/N-62=62"),
+                                      QStringLiteral("S/N-63=63"), QStringLiteral("VELHA=")}));
+}
+
+namespace {
+
+// The records of `tabela` this attachment has read so far, by index or in order.
+qlonglong LidasDaTabela(Connection& con, const char* tabela) {
+    return con
+        .QueryValue(QStringLiteral("SELECT COALESCE(SUM(R.MON$RECORD_SEQ_READS + R.MON$RECORD_IDX_READS), 0) "
+                                   "FROM MON$ATTACHMENTS A JOIN MON$TABLE_STATS T ON T.MON$STAT_ID = "
+                                   "A.MON$STAT_ID JOIN MON$RECORD_STATS R ON R.MON$STAT_ID = "
+                                   "T.MON$RECORD_STAT_ID WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION AND "
+                                   "T.MON$TABLE_NAME = :T"),
+                    {{QStringLiteral("T"), QString::fromLatin1(tabela)}})
+        .toLongLong();
+}
+
+// The statements of a correction file of db/correcoes/, in order.
+QStringList Correcao(const char* nome) {
+    QFile f(QStringLiteral(VELORA_SOURCE_DIR "/db/correcoes/") + QLatin1String(nome));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    QStringList linhas = QString::fromUtf8(f.readAll()).split(u'\n');
+    linhas.removeIf([](const QString& l) { return l.trimmed().startsWith(QStringLiteral("--")); });
+    QStringList comandos = linhas.join(u'\n').split(QRegularExpression(QStringLiteral(";\\s*(\\n|$)")));
+    comandos.removeIf([](const QString& c) { return c.trimmed().isEmpty(); });
+    return comandos;
+}
+
+} // namespace
+
+// Payables of purchases typed without a number (NULL or blank), as an earlier version stored them: 100
+// purchases of supplier 5, series 1 and carrier 6, each with a payable and a freight payable of no number.
+// The tie of the upgrade judges each payable on two of its purchases at most, however many share its keys,
+// and ties what it tied before: none of those (their keys name 100 purchases), and the one purchase its keys
+// name, a number left empty on one side and blank on the other, or with blanks after it on one side.
+TEST(CorrecoesDoBanco, FaturaDeCompraSemNumeroEJulgadaEmDuasCompras) {
+    const auto banco = TBancoTeste::Demo();
+    Connection& con = banco->Conexao();
+    con.ExecSQL(QStringLiteral(
+        "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 100) DO BEGIN I = I + 1; "
+        "INSERT INTO COMPRAS (CODIGO, EMPRESA, NOTAFISCAL, SERIE, FORNECEDOR, TRANSPORTADORA) VALUES "
+        "(100 + :I, 1, IIF(MOD(:I, 2) = 0, NULL, ''), '1', 5, 6); "
+        "INSERT INTO FIN_CTAPAGAR (EMPRESA, ORIGEM, FORNECEDOR, NOTAFISCAL, SERIENF, DOCUMENTO, VALOR) "
+        "VALUES "
+        "(1, 'COMPRA', 5, IIF(MOD(:I, 2) = 0, '', NULL), '1', 'S/N-' || :I, 10); "
+        "INSERT INTO FIN_CTAPAGAR (EMPRESA, ORIGEM, FORNECEDOR, NOTAFISCAL, SERIENF, DOCUMENTO, VALOR) "
+        "VALUES "
+        "(1, 'FRETE', 6, NULL, '1', 'FRETE-S/N-' || :I, 5); END END"));
+    for (const char* comando :
+         {"INSERT INTO COMPRAS (CODIGO, EMPRESA, NOTAFISCAL, SERIE, FORNECEDOR) VALUES (300, 1, NULL, '2', "
+          "4)",
+          "INSERT INTO FIN_CTAPAGAR (EMPRESA, ORIGEM, FORNECEDOR, NOTAFISCAL, SERIENF, DOCUMENTO, VALOR) "
+          "VALUES (1, 'COMPRA', 4, '', '2 ', 'S/N-300', 10)",
+          "INSERT INTO COMPRAS (CODIGO, EMPRESA, NOTAFISCAL, SERIE, FORNECEDOR) VALUES (301, 1, '777', '1', "
+          "4)",
+          "INSERT INTO FIN_CTAPAGAR (EMPRESA, ORIGEM, FORNECEDOR, NOTAFISCAL, SERIENF, DOCUMENTO, VALOR) "
+          "VALUES (1, 'COMPRA', 4, '777  ', '1', '777/1', 10)"})
+        con.ExecSQL(QString::fromLatin1(comando));
+    const qlonglong julgadas =
+        con.QueryValue(QStringLiteral("SELECT COUNT(*) FROM FIN_CTAPAGAR WHERE COMPRA IS NULL AND ORIGEM IN "
+                                      "('COMPRA', 'FRETE')"))
+            .toLongLong();
+    ASSERT_GE(julgadas, 202);
+
+    const qlonglong antes = LidasDaTabela(con, "COMPRAS");
+    int ligadas = 0;
+    for (const QString& comando : Correcao("02_compra_das_contas_a_pagar.sql"))
+        ligadas += con.ExecSQL(comando);
+    EXPECT_LE(LidasDaTabela(con, "COMPRAS") - antes, 3 * julgadas);
+    EXPECT_EQ(ligadas, 2);
+    QStringList ligacoes;
+    for (const auto& l :
+         con.Query(QStringLiteral("SELECT DOCUMENTO, COMPRA FROM FIN_CTAPAGAR WHERE COMPRA IS NOT "
+                                  "NULL AND (DOCUMENTO LIKE '%S/N-%' OR DOCUMENTO = '777/1') "
+                                  "ORDER BY DOCUMENTO"))
+             .Linhas)
+        ligacoes << l[0].toString() + u'=' + l[1].toString();
+    EXPECT_EQ(ligacoes, (QStringList{QStringLiteral("777/1=301"), QStringLiteral("S/N-300=300")}));
 }

@@ -484,6 +484,60 @@ TEST_F(Compra, ItemSemProdutoRecusaABaixaInteira) {
     EXPECT_EQ(Estoques(), QStringLiteral("120.0000 300.0000 0.0000"));
 }
 
+// Demo purchase 1 posted: 50, 20 and 25 of its three products in stock. While it is posted, no statement
+// adds, changes, moves or deletes an item of it, nor deletes the purchase: each is refused naming the
+// reversal, and its items and the stock stay as posted. Reversed, the stock is as before and the items take a
+// change (PAR-4X40 20 -> 27, TRENA-5M deleted), which the next posting puts in, and its reversal takes out,
+// whole.
+TEST_F(Compra, CompraBaixadaNaoMudaOsItensNemEExcluida) {
+    const QString itens = QStringLiteral("SELECT LIST(PRODUTO || '=' || CAST(QUANTIDADE AS INTEGER) || '/' "
+                                         "|| CAST(ESTOQUE_MOVIDO AS INTEGER), "
+                                         "' ') FROM (SELECT PRODUTO, QUANTIDADE, ESTOQUE_MOVIDO FROM "
+                                         "COMPRAS_ITENS WHERE CODIGO = 1 ORDER BY ID)");
+    Exec(QStringLiteral(
+        "INSERT INTO COMPRAS (CODIGO, EMPRESA, NOTAFISCAL, FORNECEDOR) VALUES (2, 1, '4513', 5)"));
+    Exec(QStringLiteral("INSERT INTO COMPRAS_ITENS (CODIGO, PRODUTO, QUANTIDADE) VALUES (2, 'PAR-4X40', 3)"));
+    ASSERT_EQ(Mover("BAIXAR"), QString());
+    const QString baixada = QStringLiteral("170.0000 320.0000 25.0000");
+    ASSERT_EQ(Estoques(), baixada);
+    const QString baixados = QStringLiteral("CF-6X100=50/50 PAR-4X40=20/20 TRENA-5M=25/25");
+    ASSERT_EQ(Texto(itens), baixados);
+    const QString estorno = QStringLiteral("Esta compra já foi baixada no estoque. Faça o estorno dela "
+                                           "(\"Estornar\") antes de ");
+    const char* const itensDela = "incluir, mudar ou excluir itens dela.";
+    const struct {
+        const char* sql;
+        const char* recusa;
+    } casos[] = {
+        {"UPDATE COMPRAS_ITENS SET QUANTIDADE = 27 WHERE CODIGO = 1 AND PRODUTO = 'PAR-4X40'", itensDela},
+        {"UPDATE COMPRAS_ITENS SET ESTOQUE_MOVIDO = 0 WHERE CODIGO = 1", itensDela},
+        {"DELETE FROM COMPRAS_ITENS WHERE CODIGO = 1 AND PRODUTO = 'TRENA-5M'", itensDela},
+        {"INSERT INTO COMPRAS_ITENS (CODIGO, PRODUTO, QUANTIDADE) VALUES (1, 'PAR-4X40', 5)", itensDela},
+        {"UPDATE COMPRAS_ITENS SET CODIGO = 1 WHERE CODIGO = 2", itensDela},
+        {"UPDATE COMPRAS_ITENS SET CODIGO = 2 WHERE CODIGO = 1", itensDela},
+        {"DELETE FROM COMPRAS WHERE CODIGO = 1", "excluí-la."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.sql);
+        const QString erro = Erro(QString::fromLatin1(c.sql));
+        EXPECT_TRUE(erro.contains(estorno + QString::fromUtf8(c.recusa))) << erro.toStdString();
+        EXPECT_EQ(Texto(itens), baixados);
+        EXPECT_EQ(Estoques(), baixada);
+    }
+
+    ASSERT_EQ(Mover("ESTORNAR"), QString());
+    EXPECT_EQ(Estoques(), QStringLiteral("120.0000 300.0000 0.0000"));
+    EXPECT_EQ(Erro(QStringLiteral("UPDATE COMPRAS_ITENS SET QUANTIDADE = 27 WHERE PRODUTO = 'PAR-4X40' AND "
+                                  "CODIGO = 1")),
+              QString());
+    EXPECT_EQ(Erro(QStringLiteral("DELETE FROM COMPRAS_ITENS WHERE PRODUTO = 'TRENA-5M'")), QString());
+    ASSERT_EQ(Mover("BAIXAR"), QString());
+    EXPECT_EQ(Estoques(), QStringLiteral("170.0000 327.0000 0.0000"));
+    ASSERT_EQ(Mover("ESTORNAR"), QString());
+    EXPECT_EQ(Estoques(), QStringLiteral("120.0000 300.0000 0.0000"));
+    EXPECT_EQ(Texto(itens), QStringLiteral("CF-6X100=50/0 PAR-4X40=27/0"));
+}
+
 // A line with the supplier's code finds the product through CODIGO_FABRICANTE, in the purchase's company.
 TEST_F(Compra, ItemComCodigoDoFornecedorAchaOProduto) {
     Exec(QStringLiteral("UPDATE COMPRAS_ITENS SET PRODUTO = 'mp-cf6100' WHERE PRODUTO = 'CF-6X100'"));
