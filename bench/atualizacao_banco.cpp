@@ -3,7 +3,7 @@
 // payables carried their purchase, and N sales with three instalments each stored before the instalments
 // kept the surcharge they were split by; in one office every purchase has its invoice number, in the other
 // three in ten were typed without one (none, or blank: the purchase screen does not ask for it). The upgrade
-// ties each payable to its purchase and gives each sale's instalments their surcharge: in each office twice
+// ties each payable to its purchase and gives each sale what its instalments bill: in each office twice
 // the rows must take at most about twice the time (ratio <= 2.2; a fixed part, the reference database the
 // script makes, keeps it well below). The payables' tie had used no index: 6,000 purchases took 128 s
 // against 48 s for 3,000. A correction that found a sale's instalments through the company's index too read
