@@ -813,72 +813,102 @@ TEST_F(GeracaoParcelas, VendaAbertaSemParcelasTomaAFormaComoFoiCorrigida) {
 
 // Sales an earlier release split at +3 % by form 19, whose surcharge the office set to +5 % before installing
 // this one: 501, concluded with invoice 77, and 502, open, each with three printed boletos of 21,63; 503,
-// concluded with invoice 78, whose two free instalments were deleted and not split again. On a database of
-// that release, and on one the release before this brought up (which stamped the rows with the form's +5 %),
-// the upgrade keeps what 501's and 502's instalments bill, naming them to be checked, and names 503 as not
-// judged, its rest still split after it. They had been judged at +5 %: the add-up check asked for R$ 1,26
-// more, and the invoice's dialog split three titles of 0,42 beyond the authorised invoice.
+// concluded with invoice 78, whose two free instalments were deleted and not split again. And open sales split
+// by form 29 at +3 %, never changed, three instalments each: 504, split at 100,00 and now of 150,00, none
+// printed; 505, split at 12,50 and now of 25,00, the first printed; 506, split at 63,00 and now of 126,00, all
+// printed; 507, split at 100,00 and unchanged. On a database of that release, and on one the release before
+// this brought up (which stamped the rows with their form's rate as it stood then), the upgrade keeps what
+// 501's instalments bill, naming it to be checked, and what 507's bill, quietly; it names 503 as not judged,
+// its rest still split after it. The open sales whose rows are not their amount at their form's rate are not
+// judged either, their rows cannot tell an amount changed since the split from a form changed: each is named,
+// the add-up check asks for what is missing, "Excluir Parcelas" keeps the printed ones, "Gerar Parcelas" splits
+// the rest by the form as it is now, and the sale is concluded. 501 had been judged at +5 % (three titles of
+// 0,42 beyond the authorised invoice); 504 to 506 had been bound to what their split billed, and concluded
+// short.
 TEST_F(GeracaoParcelas, AtualizacaoGuardaOQueAsParcelasDeAntesCobram) {
+    const struct {
+        int venda, forma;
+        const char* total;
+        QStringList parcelas;
+        int impressas;
+    } vendas[] = {
+        {501, 19, "63", {"21.63", "21.63", "21.63"}, 3}, {502, 19, "63", {"21.63", "21.63", "21.63"}, 3},
+        {503, 19, "63", {"21.63"}, 1},                   {504, 29, "150", {"34.33", "34.33", "34.34"}, 0},
+        {505, 29, "25", {"4.29", "4.29", "4.29"}, 1},    {506, 29, "126", {"21.63", "21.63", "21.63"}, 3},
+        {507, 29, "100", {"34.33", "34.33", "34.34"}, 0},
+    };
     for (const bool atualizado : {false, true}) {
         SCOPED_TRACE(atualizado ? "atualizado pela versão anterior" : "de uma versão anterior");
         auto anterior = atualizado ? TBancoTeste::Demo() : TBancoTeste::Anterior();
-        QStringList comandos{
-            QStringLiteral("INSERT INTO CAD_FORMAPAGTO (CODIGO, NOME, ACRESCIMO, DESCONTO, VENCIMENTO_DIA, "
-                           "PARCELAMINIMA) VALUES (19, 'TESTE', 5, 0, 0, 0)")};
-        const QString venda = QStringLiteral(
-            "INSERT INTO VENDAS (CODIGO, EMPRESA, EMISSAO, TIPONF, STATUS, CLIENTE, VENDEDOR, "
-            "FORMAPAGTO, TOTAL_NF, NOTAFISCAL) VALUES (%1, 1, '2024-05-20', %2, 3, 1, 19, 63, %3)");
-        comandos << venda.arg(QStringLiteral("501"), QStringLiteral("'NFE', 'S'"), QStringLiteral("77"))
-                 << venda.arg(QStringLiteral("502"), QStringLiteral("'VENDAEXPRESSA', 'N'"),
-                              QStringLiteral("0"))
-                 << venda.arg(QStringLiteral("503"), QStringLiteral("'NFE', 'S'"), QStringLiteral("78"));
-        for (int i = 1; i <= 3; ++i) {
-            comandos << QStringLiteral("INSERT INTO CAD_FORMAPAGTODIAS (CODIGO, DIAS) VALUES (19, %1)")
-                            .arg(30 * i);
-            for (const int v : {501, 502, 503})
-                if (v != 503 || i == 1)
-                    comandos
-                        << QStringLiteral(
-                               "INSERT INTO FIN_CTARECEBER (TIPO, EMPRESA, IDVENDA, CLIENTE, DATA, VALOR, "
-                               "FORMA_PAGTO, VENDEDOR, PARCELA, DOCUMENTO, VENCIMENTO, QUITADO, "
-                               "GERARBOLETO) VALUES ('RECEBER', 1, %1, 3, '2024-05-20', 21.63, 19, 1, %2, "
-                               "'%1/00%2', '2024-0%3-19', 'N', 'S')")
-                               .arg(v)
-                               .arg(i)
-                               .arg(5 + i);
+        QStringList comandos;
+        const QString forma = QStringLiteral(
+            "INSERT INTO CAD_FORMAPAGTO (CODIGO, NOME, ACRESCIMO, DESCONTO, VENCIMENTO_DIA, PARCELAMINIMA) "
+            "VALUES (%1, 'TESTE', %2, 0, 0, 0)");
+        comandos << forma.arg(19).arg(5) << forma.arg(29).arg(3);
+        for (int i = 1; i <= 3; ++i)
+            for (const int f : {19, 29})
+                comandos << QStringLiteral("INSERT INTO CAD_FORMAPAGTODIAS (CODIGO, DIAS) VALUES (%1, %2)")
+                                .arg(f)
+                                .arg(30 * i);
+        for (const auto& v : vendas) {
+            const bool nota = v.venda == 501 || v.venda == 503;
+            comandos << QStringLiteral(
+                            "INSERT INTO VENDAS (CODIGO, EMPRESA, EMISSAO, TIPONF, STATUS, CLIENTE, VENDEDOR, "
+                            "FORMAPAGTO, TOTAL_NF, NOTAFISCAL) VALUES (%1, 1, '2024-05-20', %2, 3, 1, %3, %4, "
+                            "%5)")
+                            .arg(v.venda)
+                            .arg(nota ? QStringLiteral("'NFE', 'S'") : QStringLiteral("'VENDAEXPRESSA', 'N'"))
+                            .arg(v.forma)
+                            .arg(QLatin1String(v.total))
+                            .arg(v.venda == 501 ? 77 : v.venda == 503 ? 78 : 0);
+            for (int i = 1; i <= v.parcelas.size(); ++i)
+                comandos << QStringLiteral(
+                                "INSERT INTO FIN_CTARECEBER (TIPO, EMPRESA, IDVENDA, CLIENTE, DATA, VALOR, "
+                                "FORMA_PAGTO, VENDEDOR, PARCELA, DOCUMENTO, VENCIMENTO, QUITADO, "
+                                "GERARBOLETO) VALUES ('RECEBER', 1, %1, 3, '2024-05-20', %2, %3, 1, %4, "
+                                "'%1/00%4', '2024-0%5-19', 'N', '%6')")
+                                .arg(v.venda)
+                                .arg(v.parcelas[i - 1])
+                                .arg(v.forma)
+                                .arg(i)
+                                .arg(5 + i)
+                                .arg(i <= v.impressas ? QLatin1Char('S') : QLatin1Char('N'));
         }
         if (atualizado)
             comandos << QStringLiteral(
-                            "UPDATE FIN_CTARECEBER SET GERACAO_ACRESCIMO = 5, GERACAO_DESCONTO = 0 "
+                            "UPDATE FIN_CTARECEBER R SET GERACAO_ACRESCIMO = (SELECT F.ACRESCIMO FROM "
+                            "CAD_FORMAPAGTO F WHERE F.CODIGO = R.FORMA_PAGTO), GERACAO_DESCONTO = 0 "
                             "WHERE IDVENDA > 500")
-                     << QStringLiteral("UPDATE VENDAS SET GERACAO_FORMAPAGTO = 19, GERACAO_ACRESCIMO = 5, "
-                                       "GERACAO_DESCONTO = 0 WHERE CODIGO > 500")
+                     << QStringLiteral("UPDATE VENDAS V SET GERACAO_FORMAPAGTO = FORMAPAGTO, GERACAO_ACRESCIMO = "
+                                       "(SELECT F.ACRESCIMO FROM CAD_FORMAPAGTO F WHERE F.CODIGO = "
+                                       "V.FORMAPAGTO), GERACAO_DESCONTO = 0 WHERE CODIGO > 500")
                      << QStringLiteral("ALTER TABLE VENDAS DROP GERACAO_VALOR, DROP GERACAO_TOTAL")
                      << QStringLiteral("COMMENT ON DATABASE IS 'versão anterior'");
         anterior->Executar(comandos);
         const QString relato = Atualizar(std::move(anterior));
+        const QString aberta = QStringLiteral(
+            "  Venda %1 da empresa 1: a venda está aberta e as parcelas dela não cobram o valor dela pela forma "
+            "de pagamento (o valor pode ter mudado depois que ela foi parcelada): ela não foi julgada");
         for (
-            const char* linha :
-            {"  Venda 501 da empresa 1: as parcelas dela não cobram o valor da venda pela forma de pagamento "
-             "como está agora: ficou valendo o que elas somam.",
-             "  Venda 502 da empresa 1: as parcelas dela não cobram o valor da venda pela forma de pagamento "
-             "como está agora: ficou valendo o que elas somam.",
-             "  Venda 503 da empresa 1: as parcelas dela não cobram o valor da venda pela forma de "
-             "pagamento, "
-             "nem são tantas quanto os prazos dela (parcelas excluídas, ou mudadas): ela não foi julgada."})
-            EXPECT_TRUE(relato.contains(QString::fromUtf8(linha))) << relato.toStdString();
+            const QString& linha :
+            {QStringLiteral("  Venda 501 da empresa 1: as parcelas dela não cobram o valor da venda pela forma de "
+                            "pagamento como está agora: ficou valendo o que elas somam."),
+             QStringLiteral("  Venda 503 da empresa 1: as parcelas dela não cobram o valor da venda pela forma de "
+                            "pagamento, nem são tantas quanto os prazos dela (parcelas excluídas, ou mudadas): "
+                            "ela não foi julgada. Confira as parcelas; para parcelar o que faltar, \"Excluir "
+                            "Parcelas\" exclui as que não estão com o cliente nem com o banco, e \"Gerar "
+                            "Parcelas\" parcela o restante pela forma de pagamento como está agora."),
+             aberta.arg(502), aberta.arg(504), aberta.arg(505), aberta.arg(506)})
+            EXPECT_TRUE(relato.contains(linha)) << relato.toStdString();
+        EXPECT_FALSE(relato.contains(QStringLiteral("Venda 507 "))) << relato.toStdString();
 
-        for (const int v : {501, 502}) {
-            EXPECT_EQ(TGeracaoParcelas::ConferirTotal(v), QString()) << v;
-            EXPECT_FALSE(TGeracaoParcelas::Excluir(v, v == 502));
-            EXPECT_TRUE(mensagens->Mensagens.last().texto.contains(
-                QStringLiteral("Elas somam R$ 64,89, e o valor a parcelar da venda é R$ 64,89")))
-                << mensagens->Mensagens.last().texto.toStdString();
-            EXPECT_FALSE(TGeracaoParcelas::Gerar(v, 63, v == 501 ? 77 : 0));
-            EXPECT_EQ(TGeracaoParcelas::Quantidade(v), 3);
-        }
-        mensagens->Respostas = {true};
-        EXPECT_TRUE(TVendaExpressa::FecharVenda(502)) << mensagens->Textos().join('|').toStdString();
+        EXPECT_EQ(TGeracaoParcelas::ConferirTotal(501), QString());
+        EXPECT_FALSE(TGeracaoParcelas::Excluir(501));
+        EXPECT_TRUE(mensagens->Mensagens.last().texto.contains(
+            QStringLiteral("Elas somam R$ 64,89, e o valor a parcelar da venda é R$ 64,89")))
+            << mensagens->Mensagens.last().texto.toStdString();
+        EXPECT_FALSE(TGeracaoParcelas::Gerar(501, 63, 77));
+        EXPECT_EQ(TGeracaoParcelas::Quantidade(501), 3);
         // A free instalment of the invoice's deleted and split again bills what it billed.
         Con().ExecSQL(
             QStringLiteral("UPDATE FIN_CTARECEBER SET GERARBOLETO = 'N' WHERE DOCUMENTO = '501/003'"));
@@ -893,6 +923,38 @@ TEST_F(GeracaoParcelas, AtualizacaoGuardaOQueAsParcelasDeAntesCobram) {
         EXPECT_EQ(TGeracaoParcelas::Quantidade(503), 4);
         EXPECT_EQ(TGeracaoParcelas::Soma(503), C("66.15"));
         EXPECT_EQ(TGeracaoParcelas::ConferirTotal(503), QString());
+        // 507, split as it stands, bills what it billed.
+        EXPECT_EQ(TGeracaoParcelas::ConferirTotal(507), QString());
+
+        const struct {
+            int venda;
+            const char *falta, *resto, *total;
+            int parcelas;
+        } abertas[] = {
+            {502, "faltam R$ 1,26", "R$ 66,15 - R$ 64,89 = R$ 1,26", "66.15", 6},
+            {504, "faltam R$ 51,50", nullptr, "154.50", 3},
+            {505, "faltam R$ 12,88", "R$ 25,75 - R$ 4,29 = R$ 21,46", "25.75", 4},
+            {506, "faltam R$ 64,89", "R$ 129,78 - R$ 64,89 = R$ 64,89", "129.78", 6},
+        };
+        for (const auto& a : abertas) {
+            SCOPED_TRACE(a.venda);
+            const Currency total = C(vendas[a.venda - 501].total);
+            EXPECT_TRUE(TGeracaoParcelas::ConferirTotal(a.venda).contains(QLatin1String(a.falta)))
+                << TGeracaoParcelas::ConferirTotal(a.venda).toStdString();
+            mensagens->Mensagens.clear();
+            mensagens->Respostas = {true};
+            TGeracaoParcelas::Excluir(a.venda, true);
+            if (a.resto)
+                EXPECT_TRUE(mensagens->Mensagens.last().texto.contains(QLatin1String(a.resto)))
+                    << mensagens->Mensagens.last().texto.toStdString();
+            ASSERT_TRUE(TGeracaoParcelas::Gerar(a.venda, total));
+            EXPECT_EQ(TGeracaoParcelas::Quantidade(a.venda), a.parcelas);
+            EXPECT_EQ(TGeracaoParcelas::Soma(a.venda), C(a.total));
+            EXPECT_EQ(TGeracaoParcelas::ConferirTotal(a.venda), QString());
+            mensagens->Respostas = {true};
+            EXPECT_TRUE(TVendaExpressa::FecharVenda(a.venda)) << mensagens->Textos().join('|').toStdString();
+            EXPECT_EQ(TGeracaoParcelas::Soma(a.venda), C(a.total));
+        }
     }
 }
 
