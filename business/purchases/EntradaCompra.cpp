@@ -32,11 +32,17 @@ bool Baixado(const QString& atualizado) {
     return atualizado == Q("S") || atualizado == Q("SIM");
 }
 
-// The number and the series as the posted test compares them: integers (0 when not numeric) as text.
-QString ComoNumero(const QString& texto) {
-    bool ok = false;
-    const qlonglong n = texto.trimmed().toLongLong(&ok);
-    return QString::number(ok ? n : 0);
+// The other purchases of the company that are the same supplier's invoice (ParametrosNota), its number and
+// series compared alike on both sides, stored or typed: blanks around them and leading zeros do not count
+// ("001" is series 1, and a blank series is series 0). A purchase with no number is only itself.
+QString OutrasDaMesmaNota() {
+    const auto comparado = [](const QString& texto) {
+        return Q("TRIM(LEADING '0' FROM TRIM(COALESCE(%1, '')))").arg(texto);
+    };
+    return Q("EMPRESA=:EMPRESA AND FORNECEDOR=:IDFORNECEDOR AND CODIGO<>:IDCOMPRA AND ") +
+           comparado(Q("CAST(:IDNOTA AS VARCHAR(15))")) + Q(" <> '' AND ") + comparado(Q("NOTAFISCAL")) +
+           Q(" = ") + comparado(Q("CAST(:IDNOTA AS VARCHAR(15))")) + Q(" AND ") + comparado(Q("SERIE")) +
+           Q(" = ") + comparado(Q("CAST(:IDSERIE AS VARCHAR(5))"));
 }
 
 } // namespace
@@ -285,18 +291,29 @@ void TEntradaCompra::Cancelar() {
 Params TEntradaCompra::ParametrosNota() const {
     const auto campo = [this](const char* nome) { return QryEntrada->FieldByName(Q(nome)).AsString(); };
     return {{Q("IDFORNECEDOR"), QryEntrada->FieldByName(Q("FORNECEDOR")).AsInteger()},
-            {Q("IDNOTA"), ComoNumero(campo("NOTAFISCAL"))},
-            {Q("IDSERIE"), ComoNumero(campo("SERIE"))},
+            {Q("IDNOTA"), campo("NOTAFISCAL")},
+            {Q("IDSERIE"), campo("SERIE")},
+            {Q("IDCOMPRA"), Codigo()},
             {Q("EMPRESA"), EmpresaSessao()}};
 }
 
-bool TEntradaCompra::Baixada() const {
+bool TEntradaCompra::NotaBaixada(bool travar) const {
+    // Held, with `travar`, until the posting commits: another seat posting this purchase or a copy of it
+    // waits, and then finds it posted.
+    if (Baixado(AtualizadoGravado(travar))) return true;
+    const Params nota = ParametrosNota();
+    if (travar)
+        ConexaoSessao().Query(Q("SELECT CODIGO FROM COMPRAS WHERE ") + OutrasDaMesmaNota() + Q(" WITH LOCK"),
+                              nota);
     return ConexaoSessao()
-               .QueryValue(
-                   Q("SELECT COUNT(NOTAFISCAL) AS QTDE FROM COMPRAS WHERE FORNECEDOR=:IDFORNECEDOR AND "
-                     "NOTAFISCAL=:IDNOTA AND SERIE=:IDSERIE AND ATUALIZADO='S' AND EMPRESA=:EMPRESA"),
-                   ParametrosNota())
+               .QueryValue(Q("SELECT COUNT(*) FROM COMPRAS WHERE ") + OutrasDaMesmaNota() +
+                               Q(" AND TRIM(ATUALIZADO) IN ('S', 'SIM')"),
+                           nota)
                .toInt() > 0;
+}
+
+bool TEntradaCompra::Baixada() const {
+    return NotaBaixada(false);
 }
 
 bool TEntradaCompra::ConfirmarCompra() {
@@ -310,31 +327,31 @@ bool TEntradaCompra::Estornar() {
 bool TEntradaCompra::MoverEstoque(bool baixar) {
     if (!TemCompra()) return false;
     Gravar();
-    const auto recusada = [&] {
-        if (Baixada() != baixar) return false;
-        MensagemAviso(Q("Nota Fiscal ") + NotaFiscal() +
-                      (baixar ? Q(" já foi importada e baixada.")
-                              : Q(" não foi baixada.") + Q("\r\n") + Q("Não é possivel fazer estorno.")));
-        return true;
+    // Posting is refused while the invoice is posted, by this purchase or by a copy of it typed again; the
+    // reversal, while this purchase is not posted as stored, whatever its number and series read.
+    const auto recusa = [&](bool travar) {
+        const bool baixada = baixar ? NotaBaixada(travar) : Baixado(AtualizadoGravado(travar));
+        if (baixada != baixar) return QString();
+        return Q("Nota Fiscal ") + NotaFiscal() +
+               (baixar ? Q(" já foi importada e baixada.")
+                       : Q(" não foi baixada.") + Q("\r\n") + Q("Não é possivel fazer estorno."));
     };
-    if (recusada()) return false;
+    if (const QString r = recusa(false); !r.isEmpty()) {
+        MensagemAviso(r);
+        return false;
+    }
     if (!MensagemConfirmacao(baixar ? Q("Confirma o a baixa da compra?")
                                     : Q("Confirma o estorno da compra?")))
         return false;
     {
         Transaction t(ConexaoSessao());
-        // The invoice is judged again once asked, its purchases held until the posting commits: another seat
-        // may have posted it (this purchase, or the same invoice entered twice) while the question was open.
-        if (baixar) {
-            ConexaoSessao().Query(Q("SELECT CODIGO FROM COMPRAS WHERE FORNECEDOR=:IDFORNECEDOR AND "
-                                    "NOTAFISCAL=:IDNOTA AND SERIE=:IDSERIE AND EMPRESA=:EMPRESA WITH LOCK"),
-                                  ParametrosNota());
-            if (Baixada()) {
-                t.Rollback();
-                QryEntrada->Refresh();
-                recusada();
-                return false;
-            }
+        // Judged again once asked, the purchases read held until the commit: another seat may have posted
+        // or reversed it (or posted the same invoice entered twice) while the question was open.
+        if (const QString r = recusa(true); !r.isEmpty()) {
+            t.Rollback();
+            QryEntrada->Refresh();
+            MensagemAviso(r);
+            return false;
         }
         ConexaoSessao().ExecSQL(
             Q("EXECUTE PROCEDURE SPCOMPRA_ESTOQUE(:NCOMPRA, :ACAO)"),

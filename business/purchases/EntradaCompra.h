@@ -51,7 +51,9 @@ public:
     // in is dropped.
     void GravarDigitado();
 
-    // Counts as posted when a purchase of the company with the same supplier, number and series is.
+    // Whether "Confirmar Compra" finds the invoice posted: this purchase as stored, or another purchase of
+    // the company with the same supplier, number and series (leading zeros and blanks around them not
+    // counting; a purchase with no number is only itself).
     bool Baixada() const;
     // "Confirmar Compra" and "Estornar": refused with a warning, or asked and run. True when run.
     bool ConfirmarCompra();
@@ -81,8 +83,11 @@ private:
     // where its payment is reversed before `antesDe` ("mudá-la").
     void RecusarFaturaPaga(Dataset& ds, const QString& antesDe);
     void GravarCabecalhoPendente();
-    // The supplier, number and series that tell the purchase's invoice, as the posted test compares them.
+    // The supplier, number and series that tell the purchase's invoice, with its code and company.
     Params ParametrosNota() const;
+    // Baixada, with the purchase and its invoice's other purchases held until the transaction ends when
+    // `travar`.
+    bool NotaBaixada(bool travar) const;
     // The purchase's ATUALIZADO as stored now ("S" or "N"; empty when it is gone), its row held until the
     // transaction ends when `travar`.
     QString AtualizadoGravado(bool travar) const;

@@ -150,17 +150,36 @@ TEST_F(Compras, BaixaDuasVezesERecusadaEEstornoDevolveOEstoque) {
     EXPECT_EQ(Estoque("TRENA-5M"), trena);
 }
 
-// The posted test reads the number and series as integers: a number that is no number counts as 0, so a
-// posted purchase numbered "0" of the same supplier and series makes it count as posted.
-TEST_F(Compras, NumeroNaoNumericoContaComoZeroNoTesteDeBaixada) {
-    Con().ExecSQL(QStringLiteral("INSERT INTO COMPRAS (EMPRESA, NOTAFISCAL, SERIE, FORNECEDOR, ATUALIZADO) "
-                                 "VALUES (1, '0', '1', 5, 'S')"));
-    TEntradaCompra c;
-    NovaCompraManual(c, QStringLiteral("ABC"), QStringLiteral("1"));
-    EXPECT_TRUE(c.Baixada());
-    TEntradaCompra d;
-    NovaCompraManual(d, QStringLiteral("77"), QStringLiteral("1"));
-    EXPECT_FALSE(d.Baixada());
+// "Confirmar Compra" finds supplier 5's invoice posted when another purchase of it is, its number and series
+// read alike on both sides, typed or stored: blanks around them and leading zeros do not count. A purchase of
+// no number is only itself, and a number that is no number is its own text.
+TEST_F(Compras, OutraCompraDaMesmaNotaBaixadaContaComoBaixada) {
+    const struct {
+        const char *guardada, *serieGuardada, *digitada, *serieDigitada;
+        bool baixada;
+    } casos[] = {
+        {"0004512", "001", "4512", "1", true}, {"4512", "1", " 04512 ", "001", true},
+        {"4512", "", "4512", "0", true},       {"4512", "1", "4512", "", false},
+        {"4512", "1", "4512", "2", false},     {"", "1", "", "1", false},
+        {"0", "1", "ABC", "1", false},         {"ABC", "1", "ABC", "1", true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.guardada) + "/" + c.serieGuardada + " " + c.digitada + "/" +
+                     c.serieDigitada);
+        Con().ExecSQL(QStringLiteral("UPDATE COMPRAS SET ATUALIZADO='N' WHERE ATUALIZADO='S'"));
+        Con().ExecSQL(
+            QStringLiteral("INSERT INTO COMPRAS (EMPRESA, NOTAFISCAL, SERIE, FORNECEDOR, ATUALIZADO) "
+                           "VALUES (1, :N, :S, 5, 'S')"),
+            {{QStringLiteral("N"), QString::fromLatin1(c.guardada)},
+             {QStringLiteral("S"), QString::fromLatin1(c.serieGuardada)}});
+        TEntradaCompra d;
+        NovaCompraManual(d, QString::fromLatin1(c.digitada), QString::fromLatin1(c.serieDigitada));
+        EXPECT_EQ(d.Baixada(), c.baixada);
+        // Of another supplier, it is another invoice.
+        TEntradaCompra e;
+        NovaCompraManual(e, QString::fromLatin1(c.digitada), QString::fromLatin1(c.serieDigitada), 6);
+        EXPECT_FALSE(e.Baixada());
+    }
 }
 
 TEST_F(Compras, ExcluirLevaSoOsTitulosDaPropriaCompraERecusaCompraBaixada) {

@@ -813,18 +813,18 @@ TEST_F(GeracaoParcelas, VendaAbertaSemParcelasTomaAFormaComoFoiCorrigida) {
 
 // Sales an earlier release split at +3 % by form 19, whose surcharge the office set to +5 % before installing
 // this one: 501, concluded with invoice 77, and 502, open, each with three printed boletos of 21,63; 503,
-// concluded with invoice 78, whose two free instalments were deleted and not split again. And open sales split
-// by form 29 at +3 %, never changed, three instalments each: 504, split at 100,00 and now of 150,00, none
-// printed; 505, split at 12,50 and now of 25,00, the first printed; 506, split at 63,00 and now of 126,00, all
-// printed; 507, split at 100,00 and unchanged. On a database of that release, and on one the release before
-// this brought up (which stamped the rows with their form's rate as it stood then), the upgrade keeps what
-// 501's instalments bill, naming it to be checked, and what 507's bill, quietly; it names 503 as not judged,
-// its rest still split after it. The open sales whose rows are not their amount at their form's rate are not
-// judged either, their rows cannot tell an amount changed since the split from a form changed: each is named,
-// the add-up check asks for what is missing, "Excluir Parcelas" keeps the printed ones, "Gerar Parcelas" splits
-// the rest by the form as it is now, and the sale is concluded. 501 had been judged at +5 % (three titles of
-// 0,42 beyond the authorised invoice); 504 to 506 had been bound to what their split billed, and concluded
-// short.
+// concluded with invoice 78, whose two free instalments were deleted and not split again. And open sales
+// split by form 29 at +3 %, never changed, three instalments each: 504, split at 100,00 and now of 150,00,
+// none printed; 505, split at 12,50 and now of 25,00, the first printed; 506, split at 63,00 and now of
+// 126,00, all printed; 507, split at 100,00 and unchanged. On a database of that release, and on one the
+// release before this brought up (which stamped the rows with their form's rate as it stood then), the
+// upgrade keeps what 501's instalments bill, naming it to be checked, and what 507's bill, quietly; it names
+// 503 as not judged, its rest still split after it. The open sales whose rows are not their amount at their
+// form's rate are not judged either, their rows cannot tell an amount changed since the split from a form
+// changed: each is named, the add-up check asks for what is missing, "Excluir Parcelas" keeps the printed
+// ones, "Gerar Parcelas" splits the rest by the form as it is now, and the sale is concluded. 501 had been
+// judged at +5 % (three titles of 0,42 beyond the authorised invoice); 504 to 506 had been bound to what
+// their split billed, and concluded short.
 TEST_F(GeracaoParcelas, AtualizacaoGuardaOQueAsParcelasDeAntesCobram) {
     const struct {
         int venda, forma;
@@ -832,9 +832,12 @@ TEST_F(GeracaoParcelas, AtualizacaoGuardaOQueAsParcelasDeAntesCobram) {
         QStringList parcelas;
         int impressas;
     } vendas[] = {
-        {501, 19, "63", {"21.63", "21.63", "21.63"}, 3}, {502, 19, "63", {"21.63", "21.63", "21.63"}, 3},
-        {503, 19, "63", {"21.63"}, 1},                   {504, 29, "150", {"34.33", "34.33", "34.34"}, 0},
-        {505, 29, "25", {"4.29", "4.29", "4.29"}, 1},    {506, 29, "126", {"21.63", "21.63", "21.63"}, 3},
+        {501, 19, "63", {"21.63", "21.63", "21.63"}, 3},
+        {502, 19, "63", {"21.63", "21.63", "21.63"}, 3},
+        {503, 19, "63", {"21.63"}, 1},
+        {504, 29, "150", {"34.33", "34.33", "34.34"}, 0},
+        {505, 29, "25", {"4.29", "4.29", "4.29"}, 1},
+        {506, 29, "126", {"21.63", "21.63", "21.63"}, 3},
         {507, 29, "100", {"34.33", "34.33", "34.34"}, 0},
     };
     for (const bool atualizado : {false, true}) {
@@ -852,15 +855,18 @@ TEST_F(GeracaoParcelas, AtualizacaoGuardaOQueAsParcelasDeAntesCobram) {
                                 .arg(30 * i);
         for (const auto& v : vendas) {
             const bool nota = v.venda == 501 || v.venda == 503;
-            comandos << QStringLiteral(
-                            "INSERT INTO VENDAS (CODIGO, EMPRESA, EMISSAO, TIPONF, STATUS, CLIENTE, VENDEDOR, "
-                            "FORMAPAGTO, TOTAL_NF, NOTAFISCAL) VALUES (%1, 1, '2024-05-20', %2, 3, 1, %3, %4, "
-                            "%5)")
-                            .arg(v.venda)
-                            .arg(nota ? QStringLiteral("'NFE', 'S'") : QStringLiteral("'VENDAEXPRESSA', 'N'"))
-                            .arg(v.forma)
-                            .arg(QLatin1String(v.total))
-                            .arg(v.venda == 501 ? 77 : v.venda == 503 ? 78 : 0);
+            comandos
+                << QStringLiteral(
+                       "INSERT INTO VENDAS (CODIGO, EMPRESA, EMISSAO, TIPONF, STATUS, CLIENTE, VENDEDOR, "
+                       "FORMAPAGTO, TOTAL_NF, NOTAFISCAL) VALUES (%1, 1, '2024-05-20', %2, 3, 1, %3, %4, "
+                       "%5)")
+                       .arg(v.venda)
+                       .arg(nota ? QStringLiteral("'NFE', 'S'") : QStringLiteral("'VENDAEXPRESSA', 'N'"))
+                       .arg(v.forma)
+                       .arg(QLatin1String(v.total))
+                       .arg(v.venda == 501   ? 77
+                            : v.venda == 503 ? 78
+                                             : 0);
             for (int i = 1; i <= v.parcelas.size(); ++i)
                 comandos << QStringLiteral(
                                 "INSERT INTO FIN_CTARECEBER (TIPO, EMPRESA, IDVENDA, CLIENTE, DATA, VALOR, "
@@ -879,26 +885,29 @@ TEST_F(GeracaoParcelas, AtualizacaoGuardaOQueAsParcelasDeAntesCobram) {
                             "UPDATE FIN_CTARECEBER R SET GERACAO_ACRESCIMO = (SELECT F.ACRESCIMO FROM "
                             "CAD_FORMAPAGTO F WHERE F.CODIGO = R.FORMA_PAGTO), GERACAO_DESCONTO = 0 "
                             "WHERE IDVENDA > 500")
-                     << QStringLiteral("UPDATE VENDAS V SET GERACAO_FORMAPAGTO = FORMAPAGTO, GERACAO_ACRESCIMO = "
-                                       "(SELECT F.ACRESCIMO FROM CAD_FORMAPAGTO F WHERE F.CODIGO = "
-                                       "V.FORMAPAGTO), GERACAO_DESCONTO = 0 WHERE CODIGO > 500")
+                     << QStringLiteral(
+                            "UPDATE VENDAS V SET GERACAO_FORMAPAGTO = FORMAPAGTO, GERACAO_ACRESCIMO = "
+                            "(SELECT F.ACRESCIMO FROM CAD_FORMAPAGTO F WHERE F.CODIGO = "
+                            "V.FORMAPAGTO), GERACAO_DESCONTO = 0 WHERE CODIGO > 500")
                      << QStringLiteral("ALTER TABLE VENDAS DROP GERACAO_VALOR, DROP GERACAO_TOTAL")
                      << QStringLiteral("COMMENT ON DATABASE IS 'versão anterior'");
         anterior->Executar(comandos);
         const QString relato = Atualizar(std::move(anterior));
         const QString aberta = QStringLiteral(
-            "  Venda %1 da empresa 1: a venda está aberta e as parcelas dela não cobram o valor dela pela forma "
+            "  Venda %1 da empresa 1: a venda está aberta e as parcelas dela não cobram o valor dela pela "
+            "forma "
             "de pagamento (o valor pode ter mudado depois que ela foi parcelada): ela não foi julgada");
-        for (
-            const QString& linha :
-            {QStringLiteral("  Venda 501 da empresa 1: as parcelas dela não cobram o valor da venda pela forma de "
-                            "pagamento como está agora: ficou valendo o que elas somam."),
-             QStringLiteral("  Venda 503 da empresa 1: as parcelas dela não cobram o valor da venda pela forma de "
-                            "pagamento, nem são tantas quanto os prazos dela (parcelas excluídas, ou mudadas): "
-                            "ela não foi julgada. Confira as parcelas; para parcelar o que faltar, \"Excluir "
-                            "Parcelas\" exclui as que não estão com o cliente nem com o banco, e \"Gerar "
-                            "Parcelas\" parcela o restante pela forma de pagamento como está agora."),
-             aberta.arg(502), aberta.arg(504), aberta.arg(505), aberta.arg(506)})
+        for (const QString& linha :
+             {QStringLiteral(
+                  "  Venda 501 da empresa 1: as parcelas dela não cobram o valor da venda pela forma de "
+                  "pagamento como está agora: ficou valendo o que elas somam."),
+              QStringLiteral(
+                  "  Venda 503 da empresa 1: as parcelas dela não cobram o valor da venda pela forma de "
+                  "pagamento, nem são tantas quanto os prazos dela (parcelas excluídas, ou mudadas): "
+                  "ela não foi julgada. Confira as parcelas; para parcelar o que faltar, \"Excluir "
+                  "Parcelas\" exclui as que não estão com o cliente nem com o banco, e \"Gerar "
+                  "Parcelas\" parcela o restante pela forma de pagamento como está agora."),
+              aberta.arg(502), aberta.arg(504), aberta.arg(505), aberta.arg(506)})
             EXPECT_TRUE(relato.contains(linha)) << relato.toStdString();
         EXPECT_FALSE(relato.contains(QStringLiteral("Venda 507 "))) << relato.toStdString();
 
@@ -944,9 +953,10 @@ TEST_F(GeracaoParcelas, AtualizacaoGuardaOQueAsParcelasDeAntesCobram) {
             mensagens->Mensagens.clear();
             mensagens->Respostas = {true};
             TGeracaoParcelas::Excluir(a.venda, true);
-            if (a.resto)
+            if (a.resto) {
                 EXPECT_TRUE(mensagens->Mensagens.last().texto.contains(QLatin1String(a.resto)))
                     << mensagens->Mensagens.last().texto.toStdString();
+            }
             ASSERT_TRUE(TGeracaoParcelas::Gerar(a.venda, total));
             EXPECT_EQ(TGeracaoParcelas::Quantidade(a.venda), a.parcelas);
             EXPECT_EQ(TGeracaoParcelas::Soma(a.venda), C(a.total));

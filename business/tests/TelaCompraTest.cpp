@@ -422,6 +422,83 @@ TEST_F(TelaCompra, ItemDeCompraBaixadaSoMudaDepoisDoEstorno) {
     tela->close();
 }
 
+// Typed purchases of supplier 5 whose number or series is blank or zero-padded, as a DANFE prints them, each
+// with 5 PAR-4X40 (stock 300): posted (305), reversed by "Estornar" (300, its header open to edits again),
+// then deleted, the stock left at 300. And invoice 9002 series "001" typed twice, the second time as typed or
+// as "09002" series "1": the second copy's "Confirmar Compra" is refused, and the goods enter stock once.
+// Read as numbers, the posted purchase had counted as not posted, so that it could never be reversed,
+// corrected or deleted, and a copy of it had been posted again.
+TEST_F(TelaCompra, CompraBaixadaDeNumeroOuSerieEmBrancoOuComZerosEEstornada) {
+    const auto estoque = [this] {
+        return Valor(QStringLiteral("SELECT ESTOQUESALDO FROM CAD_PRODUTOS WHERE EMPRESA=1 AND "
+                                    "REFERENCIA='PAR-4X40'"))
+            .value<Currency>();
+    };
+    // The purchase typed on a screen of its own, its item saved.
+    const auto digitada = [this](const QString& nota, const QString& serie) {
+        TFrmCompra* tela = TelaCompraManual(&this->tela, nota);
+        tela->Compra->QryEntrada->FieldByName(QStringLiteral("SERIE")).SetAsString(serie);
+        tela->BtnGravar->click();
+        QAbstractItemModel* m = tela->GridItens->model();
+        m->setData(m->index(0, 0), QStringLiteral("PAR-4X40"));
+        m->setData(m->index(0, 3), QStringLiteral("5"));
+        EXPECT_TRUE(tela->GridItens->Modelo()->GravarLinha()) << duplo->Textos().join(u'|').toStdString();
+        return tela;
+    };
+    const auto clicar = [this](QPushButton* botao) {
+        duplo->Mensagens.clear();
+        duplo->Respostas = {true};
+        botao->click();
+        return duplo->Textos().join(u'|');
+    };
+    ASSERT_EQ(estoque(), Currency(300));
+
+    const struct {
+        const char *nota, *serie;
+    } casos[] = {{"9002", ""}, {"", "1"}, {"9003", "001"}, {"000123", "1"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.nota) + "/" + c.serie);
+        TFrmCompra* tela = digitada(QLatin1String(c.nota), QLatin1String(c.serie));
+        const Params compra{{QStringLiteral("C"), tela->Compra->Codigo()}};
+        EXPECT_TRUE(clicar(tela->BtnConfirmar).endsWith(QStringLiteral("Compra foi baixada.")));
+        EXPECT_EQ(estoque(), Currency(305));
+        EXPECT_FALSE(tela->gbCabecalho->isEnabled());
+
+        EXPECT_TRUE(clicar(tela->BtnEstornar).endsWith(QStringLiteral("Compra foi estornada.")))
+            << duplo->Textos().join(u'|').toStdString();
+        EXPECT_EQ(estoque(), Currency(300));
+        EXPECT_EQ(Valor(QStringLiteral("SELECT ATUALIZADO FROM COMPRAS WHERE CODIGO=:C"), compra).toString(),
+                  QStringLiteral("N"));
+        EXPECT_TRUE(tela->gbCabecalho->isEnabled());
+
+        clicar(tela->BtnExcluir);
+        EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM COMPRAS WHERE CODIGO=:C"), compra), 0)
+            << duplo->Textos().join(u'|').toStdString();
+        EXPECT_EQ(estoque(), Currency(300));
+        tela->close();
+    }
+
+    TFrmCompra* primeira = digitada(QStringLiteral("9002"), QStringLiteral("001"));
+    EXPECT_TRUE(clicar(primeira->BtnConfirmar).endsWith(QStringLiteral("Compra foi baixada.")));
+    for (const auto& [nota, serie] : {std::pair{"9002", "001"}, std::pair{"09002", "1"}}) {
+        SCOPED_TRACE(std::string(nota) + "/" + serie);
+        TFrmCompra* copia = digitada(QLatin1String(nota), QLatin1String(serie));
+        EXPECT_TRUE(clicar(copia->BtnConfirmar)
+                        .endsWith(QStringLiteral("Nota Fiscal %1 já foi importada e baixada.").arg(nota)))
+            << duplo->Textos().join(u'|').toStdString();
+        EXPECT_EQ(estoque(), Currency(305));
+        // Never posted, it is deleted as it is.
+        clicar(copia->BtnExcluir);
+        EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM COMPRAS WHERE CODIGO=:C"),
+                         {{QStringLiteral("C"), copia->Compra->Codigo()}}),
+                  0);
+        copia->close();
+    }
+    EXPECT_TRUE(clicar(primeira->BtnEstornar).endsWith(QStringLiteral("Compra foi estornada.")));
+    EXPECT_EQ(estoque(), Currency(300));
+    primeira->close();
+}
+
 // Demo purchase 1 on the screen, not posted, while another seat posts it: a quantity of PAR-4X40 (20) typed
 // then is refused as it is typed; one typed before is refused as its row is saved, and stays as typed for the
 // clerk. Neither reaches the purchase.
