@@ -35,15 +35,13 @@ bool Baixado(const QString& atualizado) {
 // The other purchases of the company that are the same supplier's invoice (ParametrosNota), its number and
 // series compared alike on both sides, stored or typed: blanks around them and leading zeros do not count
 // ("001" is series 1, and a blank series is series 0). A purchase with no number is only itself.
-QString OutrasDaMesmaNota() {
-    const auto comparado = [](const QString& texto) {
-        return Q("TRIM(LEADING '0' FROM TRIM(COALESCE(%1, '')))").arg(texto);
-    };
-    return Q("EMPRESA=:EMPRESA AND FORNECEDOR=:IDFORNECEDOR AND CODIGO<>:IDCOMPRA AND ") +
-           comparado(Q("CAST(:IDNOTA AS VARCHAR(15))")) + Q(" <> '' AND ") + comparado(Q("NOTAFISCAL")) +
-           Q(" = ") + comparado(Q("CAST(:IDNOTA AS VARCHAR(15))")) + Q(" AND ") + comparado(Q("SERIE")) +
-           Q(" = ") + comparado(Q("CAST(:IDSERIE AS VARCHAR(5))"));
-}
+const QString OutrasDaMesmaNota =
+    Q("EMPRESA=:EMPRESA AND FORNECEDOR=:IDFORNECEDOR AND CODIGO<>:IDCOMPRA AND "
+      "TRIM(LEADING '0' FROM TRIM(COALESCE(CAST(:IDNOTA AS VARCHAR(15)), ''))) <> '' AND "
+      "TRIM(LEADING '0' FROM TRIM(COALESCE(NOTAFISCAL, ''))) = "
+      "TRIM(LEADING '0' FROM TRIM(COALESCE(CAST(:IDNOTA AS VARCHAR(15)), ''))) AND "
+      "TRIM(LEADING '0' FROM TRIM(COALESCE(SERIE, ''))) = "
+      "TRIM(LEADING '0' FROM TRIM(COALESCE(CAST(:IDSERIE AS VARCHAR(5)), '')))");
 
 } // namespace
 
@@ -303,10 +301,10 @@ bool TEntradaCompra::NotaBaixada(bool travar) const {
     if (Baixado(AtualizadoGravado(travar))) return true;
     const Params nota = ParametrosNota();
     if (travar)
-        ConexaoSessao().Query(Q("SELECT CODIGO FROM COMPRAS WHERE ") + OutrasDaMesmaNota() + Q(" WITH LOCK"),
+        ConexaoSessao().Query(Q("SELECT CODIGO FROM COMPRAS WHERE ") + OutrasDaMesmaNota + Q(" WITH LOCK"),
                               nota);
     return ConexaoSessao()
-               .QueryValue(Q("SELECT COUNT(*) FROM COMPRAS WHERE ") + OutrasDaMesmaNota() +
+               .QueryValue(Q("SELECT COUNT(*) FROM COMPRAS WHERE ") + OutrasDaMesmaNota +
                                Q(" AND TRIM(ATUALIZADO) IN ('S', 'SIM')"),
                            nota)
                .toInt() > 0;
