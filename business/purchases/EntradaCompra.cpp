@@ -11,6 +11,7 @@
 
 #include <QDate>
 
+#include <exception>
 #include <utility>
 
 namespace {
@@ -32,16 +33,17 @@ bool Baixado(const QString& atualizado) {
     return atualizado == Q("S") || atualizado == Q("SIM");
 }
 
-// The other purchases of the company that are the same supplier's invoice (ParametrosNota), its number and
-// series compared alike on both sides, stored or typed: blanks around them and leading zeros do not count
-// ("001" is series 1, and a blank series is series 0). A purchase with no number is only itself.
-const QString OutrasDaMesmaNota =
-    Q("EMPRESA=:EMPRESA AND FORNECEDOR=:IDFORNECEDOR AND CODIGO<>:IDCOMPRA AND "
+// The purchase (IDCOMPRA) and the other purchases of the company that are the same supplier's invoice
+// (ParametrosNota), its number and series compared alike on both sides, stored or typed: blanks around them
+// and leading zeros do not count ("001" is series 1, and a blank series is series 0). A purchase with no
+// number is only itself.
+const QString CompraEAsDaMesmaNota =
+    Q("EMPRESA=:EMPRESA AND (CODIGO=:IDCOMPRA OR FORNECEDOR=:IDFORNECEDOR AND "
       "TRIM(LEADING '0' FROM TRIM(COALESCE(CAST(:IDNOTA AS VARCHAR(15)), ''))) <> '' AND "
       "TRIM(LEADING '0' FROM TRIM(COALESCE(NOTAFISCAL, ''))) = "
       "TRIM(LEADING '0' FROM TRIM(COALESCE(CAST(:IDNOTA AS VARCHAR(15)), ''))) AND "
       "TRIM(LEADING '0' FROM TRIM(COALESCE(SERIE, ''))) = "
-      "TRIM(LEADING '0' FROM TRIM(COALESCE(CAST(:IDSERIE AS VARCHAR(5)), '')))");
+      "TRIM(LEADING '0' FROM TRIM(COALESCE(CAST(:IDSERIE AS VARCHAR(5)), ''))))");
 
 } // namespace
 
@@ -296,18 +298,20 @@ Params TEntradaCompra::ParametrosNota() const {
 }
 
 bool TEntradaCompra::NotaBaixada(bool travar) const {
-    // Held, with `travar`, until the posting commits: another seat posting this purchase or a copy of it
-    // waits, and then finds it posted.
-    if (Baixado(AtualizadoGravado(travar))) return true;
     const Params nota = ParametrosNota();
-    if (travar)
-        ConexaoSessao().Query(Q("SELECT CODIGO FROM COMPRAS WHERE ") + OutrasDaMesmaNota + Q(" WITH LOCK"),
-                              nota);
-    return ConexaoSessao()
-               .QueryValue(Q("SELECT COUNT(*) FROM COMPRAS WHERE ") + OutrasDaMesmaNota +
-                               Q(" AND TRIM(ATUALIZADO) IN ('S', 'SIM')"),
-                           nota)
-               .toInt() > 0;
+    // With `travar`, the purchase and the invoice's other purchases are held until the posting commits, taken
+    // in one statement, so that every seat takes them in the same order and none waits holding its own: one
+    // posting this purchase or a copy of it waits, and then finds it posted. One changed while this waited is
+    // judged as it now stands.
+    const std::exception_ptr conflito =
+        travar ? TravarLinhas(ConexaoSessao(), Q("COMPRAS"), CompraEAsDaMesmaNota, nota) : nullptr;
+    const bool baixada = ConexaoSessao()
+                             .QueryValue(Q("SELECT COUNT(*) FROM COMPRAS WHERE ") + CompraEAsDaMesmaNota +
+                                             Q(" AND TRIM(ATUALIZADO) IN ('S', 'SIM')"),
+                                         nota)
+                             .toInt() > 0;
+    if (conflito && !baixada) std::rethrow_exception(conflito);
+    return baixada;
 }
 
 bool TEntradaCompra::Baixada() const {

@@ -86,7 +86,7 @@ private:
     // The supplier, number and series that tell the purchase's invoice, with its code and company.
     Params ParametrosNota() const;
     // Baixada, with the purchase and its invoice's other purchases held until the transaction ends when
-    // `travar`.
+    // `travar`; a lock another seat keeps past the wait is raised, unless the invoice is posted.
     bool NotaBaixada(bool travar) const;
     // The purchase's ATUALIZADO as stored now ("S" or "N"; empty when it is gone), its row held until the
     // transaction ends when `travar`.

@@ -567,6 +567,34 @@ protected:
                                  "DOCUMENTO = :D), 5, 'BAIXAR')"),
                   p);
     }
+    // Seat b attached again with a lock time-out longer than a test takes to see it wait: its parameters.
+    ConnectionParams EsperaLonga() {
+        ConnectionParams espera = servidor->Parametros();
+        espera.LockTimeoutSegundos = 120;
+        b.Close();
+        b.Open(espera);
+        return espera;
+    }
+    // The button clicked on seat b (attached by EsperaLonga), every question answered yes: at `pergunta`,
+    // seat a does `antes`, and `aoEsperar` once b is seen waiting for a's rows (or once b's command ends
+    // without waiting). Whether b waited.
+    bool ClicarComOPostoA(QPushButton* botao, const ConnectionParams& espera, const QString& pergunta,
+                          const std::function<void()>& antes, const std::function<void()>& aoEsperar) {
+        std::optional<TAoEsperarBloqueio> aoEsperarB;
+        duplo->Responder = [&](const QString& texto) {
+            if (texto.contains(pergunta)) {
+                antes();
+                aoEsperarB.emplace(espera, b, aoEsperar);
+            }
+            return true;
+        };
+        botao->click();
+        duplo->Responder = nullptr;
+        EXPECT_TRUE(aoEsperarB.has_value()) << pergunta.toStdString();
+        const bool esperou = aoEsperarB && aoEsperarB->Esperou();
+        aoEsperarB.reset();
+        return esperou;
+    }
     Currency EstoqueTrena() {
         return a
             .QueryValue(QStringLiteral("SELECT ESTOQUESALDO FROM CAD_PRODUTOS WHERE EMPRESA=1 AND "
@@ -682,6 +710,51 @@ TEST_F(TelaCompraDoisPostos, NotaBaixadaPorOutroPostoNaoEntraDuasVezesNoEstoque)
     tela->close();
 }
 
+// Supplier 5's invoice 4512 is purchase 1 and, typed again, another purchase, each posted on its own seat at
+// the same moment: seat a has taken purchase 1 for its posting when b's posting of the copy comes to it, and
+// takes the copy next. b waits for a holding nothing of the invoice; a posts purchase 1 and commits, and b is
+// refused as for any posted invoice, the goods entering stock once. b had taken its own purchase first, so
+// that each seat waited for the other.
+TEST_F(TelaCompraDoisPostos, NotaBaixadaNosDoisPostosAoMesmoTempoNaoTrava) {
+    const ConnectionParams espera = EsperaLonga();
+    const Currency trena = EstoqueTrena();
+    const int digitada = CompraDigitada(QStringLiteral("4512"));
+    auto* tela = new TFrmCompra(&this->tela);
+    tela->show();
+    tela->MostrarCompra(digitada);
+    std::string falhaDeA;
+    ASSERT_TRUE(ClicarComOPostoA(
+        tela->BtnConfirmar, espera, QStringLiteral("Confirma o a baixa da compra?"),
+        [this] {
+            a.StartTransaction();
+            a.Query(QStringLiteral("SELECT CODIGO FROM COMPRAS WHERE CODIGO=1 WITH LOCK"));
+        },
+        [&] {
+            try {
+                a.Query(QStringLiteral("SELECT CODIGO FROM COMPRAS WHERE CODIGO=:C WITH LOCK"),
+                        {{QStringLiteral("C"), digitada}});
+                a.ExecSQL(QStringLiteral("EXECUTE PROCEDURE SPCOMPRA_ESTOQUE(1, 'BAIXAR')"));
+                a.Commit();
+            } catch (const std::exception& e) {
+                falhaDeA = e.what();
+                a.Rollback();
+            }
+        }));
+    EXPECT_EQ(falhaDeA, std::string());
+    EXPECT_EQ(EstoqueTrena(), trena + Currency(25));
+    EXPECT_EQ(
+        a.QueryValue(QStringLiteral("SELECT LIST(CODIGO || '=' || ATUALIZADO) FROM COMPRAS WHERE CODIGO "
+                                    "IN (1, :C)"),
+                     {{QStringLiteral("C"), digitada}})
+            .toString(),
+        QStringLiteral("1=S,%1=N").arg(digitada));
+    ASSERT_FALSE(duplo->Mensagens.isEmpty());
+    EXPECT_TRUE(duplo->Mensagens.last().texto.endsWith(
+        QStringLiteral("Nota Fiscal 4512 já foi importada e baixada.")))
+        << duplo->Textos().join(u'|').toStdString();
+    tela->close();
+}
+
 // Seat b deletes a typed purchase in the very moment seat a pays its payable 100,00, each seat waiting for
 // the other's rows where they meet (b with a lock time-out longer than the test takes to see it wait).
 // Paid first: a's payment is under way, uncommitted, when b's delete (after its question) comes to the
@@ -690,10 +763,7 @@ TEST_F(TelaCompraDoisPostos, NotaBaixadaPorOutroPostoNaoEntraDuasVezesNoEstoque)
 // uncommitted) when b's "Pagar - Baixar" settles the payable, and commits while b waits: b's settlement finds
 // the payable gone and says so in Portuguese, with nothing paid and no cash entry.
 TEST_F(TelaCompraDoisPostos, PagamentoDuranteAExclusaoDaCompraNaoSePerde) {
-    ConnectionParams espera = servidor->Parametros();
-    espera.LockTimeoutSegundos = 120;
-    b.Close();
-    b.Open(espera);
+    const ConnectionParams espera = EsperaLonga();
     const auto fatura = [this](const QString& nota) {
         return a
             .QueryValue(QStringLiteral("SELECT COALESCE(MAX(QUITADO), 'excluída') FROM FIN_CTAPAGAR WHERE "
@@ -717,19 +787,9 @@ TEST_F(TelaCompraDoisPostos, PagamentoDuranteAExclusaoDaCompraNaoSePerde) {
         tela->show();
         tela->MostrarCompra(compra);
         duplo->Mensagens.clear();
-        duplo->Responder = [&](const QString& texto) {
-            if (texto.contains(QStringLiteral("Excluir este registro?"))) {
-                PagarSemConfirmar(nota);
-                confirmar.emplace(espera, b, [this] { a.Commit(); });
-            }
-            return true;
-        };
-        tela->BtnExcluir->click();
-        duplo->Responder = nullptr;
-        ASSERT_TRUE(confirmar.has_value());
-        const bool esperou = confirmar->Esperou();
-        confirmar.reset();
-        EXPECT_TRUE(esperou);
+        ASSERT_TRUE(ClicarComOPostoA(
+            tela->BtnExcluir, espera, QStringLiteral("Excluir este registro?"),
+            [&] { PagarSemConfirmar(nota); }, [this] { a.Commit(); }));
         EXPECT_EQ(a.QueryValue(QStringLiteral("SELECT COUNT(*) FROM COMPRAS WHERE CODIGO=:C"),
                                {{QStringLiteral("C"), compra}})
                       .toInt(),
