@@ -207,6 +207,27 @@ protected:
         GConexao = &banco->Conexao();
         return QString::fromUtf8(script.readAllStandardOutput());
     }
+    // Sale `venda`, concluded with invoice 77 on three printed boletos of 21,63 split at +3 % from 63,00,
+    // bills what they bill and nothing more: the add-up check agrees, "Excluir Parcelas" keeps them with
+    // nothing to split beyond them, and "Gerar Parcelas" splits nothing. With its third boleto set free,
+    // deleted and split again, it still bills 64,89.
+    void CobraOQueAsTresImpressasCobram(int venda) {
+        EXPECT_EQ(TGeracaoParcelas::ConferirTotal(venda), QString());
+        EXPECT_FALSE(TGeracaoParcelas::Excluir(venda));
+        EXPECT_TRUE(mensagens->Mensagens.last().texto.contains(
+            QStringLiteral("Elas somam R$ 64,89, e o valor a parcelar da venda é R$ 64,89")))
+            << mensagens->Mensagens.last().texto.toStdString();
+        EXPECT_FALSE(TGeracaoParcelas::Gerar(venda, 63, 77));
+        EXPECT_EQ(TGeracaoParcelas::Quantidade(venda), 3);
+
+        Con().ExecSQL(QStringLiteral("UPDATE FIN_CTARECEBER SET GERARBOLETO = 'N' WHERE DOCUMENTO = :D"),
+                      {{QStringLiteral("D"), QStringLiteral("%1/003").arg(venda)}});
+        mensagens->Respostas = {true};
+        ASSERT_TRUE(TGeracaoParcelas::Excluir(venda));
+        ASSERT_TRUE(TGeracaoParcelas::Gerar(venda, 63, 77));
+        EXPECT_EQ(TGeracaoParcelas::Soma(venda), C("64.89"));
+        EXPECT_EQ(TGeracaoParcelas::ConferirTotal(venda), QString());
+    }
     // "DOCUMENTO VENCIMENTO VALOR QUITADO" of the sale's rows.
     QStringList Parcelas() {
         QStringList r;
@@ -718,20 +739,7 @@ TEST_F(GeracaoParcelas, ParcelasDeUmaVersaoAnteriorNaoCobramOAcrescimoDeDepois) 
     Atualizar(std::move(anterior));
     Con().ExecSQL(QStringLiteral("UPDATE CAD_FORMAPAGTO SET ACRESCIMO = 5 WHERE CODIGO = 9"));
 
-    EXPECT_EQ(TGeracaoParcelas::ConferirTotal(500), QString());
-    EXPECT_FALSE(TGeracaoParcelas::Excluir(500));
-    EXPECT_TRUE(mensagens->Mensagens.last().texto.contains(
-        QStringLiteral("Elas somam R$ 64,89, e o valor a parcelar da venda é R$ 64,89")))
-        << mensagens->Mensagens.last().texto.toStdString();
-    EXPECT_FALSE(TGeracaoParcelas::Gerar(500, 63, 77));
-    EXPECT_EQ(TGeracaoParcelas::Quantidade(500), 3);
-
-    Con().ExecSQL(QStringLiteral("UPDATE FIN_CTARECEBER SET GERARBOLETO = 'N' WHERE DOCUMENTO = '500/003'"));
-    mensagens->Respostas = {true};
-    ASSERT_TRUE(TGeracaoParcelas::Excluir(500));
-    ASSERT_TRUE(TGeracaoParcelas::Gerar(500, 63, 77));
-    EXPECT_EQ(TGeracaoParcelas::Soma(500), C("64.89"));
-    EXPECT_EQ(TGeracaoParcelas::ConferirTotal(500), QString());
+    CobraOQueAsTresImpressasCobram(500);
 }
 
 // While the sale keeps the amount and form its split used, its instalments bill what that split billed: with
@@ -911,21 +919,7 @@ TEST_F(GeracaoParcelas, AtualizacaoGuardaOQueAsParcelasDeAntesCobram) {
             EXPECT_TRUE(relato.contains(linha)) << relato.toStdString();
         EXPECT_FALSE(relato.contains(QStringLiteral("Venda 507 "))) << relato.toStdString();
 
-        EXPECT_EQ(TGeracaoParcelas::ConferirTotal(501), QString());
-        EXPECT_FALSE(TGeracaoParcelas::Excluir(501));
-        EXPECT_TRUE(mensagens->Mensagens.last().texto.contains(
-            QStringLiteral("Elas somam R$ 64,89, e o valor a parcelar da venda é R$ 64,89")))
-            << mensagens->Mensagens.last().texto.toStdString();
-        EXPECT_FALSE(TGeracaoParcelas::Gerar(501, 63, 77));
-        EXPECT_EQ(TGeracaoParcelas::Quantidade(501), 3);
-        // A free instalment of the invoice's deleted and split again bills what it billed.
-        Con().ExecSQL(
-            QStringLiteral("UPDATE FIN_CTARECEBER SET GERARBOLETO = 'N' WHERE DOCUMENTO = '501/003'"));
-        mensagens->Respostas = {true};
-        ASSERT_TRUE(TGeracaoParcelas::Excluir(501));
-        ASSERT_TRUE(TGeracaoParcelas::Gerar(501, 63, 77));
-        EXPECT_EQ(TGeracaoParcelas::Soma(501), C("64.89"));
-        EXPECT_EQ(TGeracaoParcelas::ConferirTotal(501), QString());
+        CobraOQueAsTresImpressasCobram(501);
         // 503's rest is split beside its boleto, by the form as it is now.
         EXPECT_FALSE(TGeracaoParcelas::ConferirTotal(503).isEmpty());
         ASSERT_TRUE(TGeracaoParcelas::Gerar(503, 63, 78));
