@@ -193,6 +193,15 @@ if ! TRABALHO="$(mktemp --suffix=.fdb "${REAL%.fdb}-em-atualizacao-XXXXXX" 2>/de
     falhar_banco "não foi possível fazer, ao lado dele, a cópia em que ele é atualizado; nada foi mudado nele." \
         "confira se há espaço no disco e permissão de escrita na pasta \"$(dirname "$REAL")\"."
 fi
+# The copy's old versions of rows changed since they were last read (a purchase posted or edited as the
+# office's last work before the upgrade), which Firebird would collect on the next read, are collected first:
+# a change of definitions that drops an index of a table still holding such a version stops the engine (an
+# internal consistency check), on every run. The copy is this script's alone, so nothing else waits on it.
+if ! gfix -sweep -user SYSDBA "$TRABALHO" >"$TMP/saida.txt" 2>&1; then
+    cat "$TMP/saida.txt" >&2
+    falhar_banco "a cópia em que ele é atualizado não pôde ser preparada (a mensagem do Firebird está acima); nada foi mudado nele." \
+        "$SUPORTE"
+fi
 
 if ! definicoes "$TMP/novo.fdb" "$TMP/novo.x" || ! definicoes "$TRABALHO" "$TMP/antes.x" ||
     ! permissoes "$TRABALHO" "$TMP/permissoes-antes.txt" || ! colunas "$TRABALHO" "$TMP/colunas-antes.txt"; then

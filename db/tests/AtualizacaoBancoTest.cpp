@@ -1138,3 +1138,66 @@ TEST(CorrecoesDoBanco, FaturaDeCompraSemNumeroEJulgadaEmDuasCompras) {
         ligacoes << l[0].toString() + u'=' + l[1].toString();
     EXPECT_EQ(ligacoes, (QStringList{QStringLiteral("777/1=301"), QStringLiteral("S/N-300=300")}));
 }
+
+// The last work on a database of a release whose purchases' number had an index of an expression of it was
+// a purchase posted (its header, its items and its products' stock changed), and nothing was read since: the
+// old versions of those rows are still in the file when the upgrade drops that index. The first run of the
+// script brings it up to this version, every row (counted on a copy of the file, as reading them there
+// collects those versions) and the office's grant kept, and the file as it was kept beside it.
+TEST(AtualizacaoBancoNaoLido, CompraBaixadaSemNadaLidoDepoisNaoImpedeAAtualizacao) {
+    const auto modelo = TBancoTeste::DeVersao({QStringLiteral("b96afe8"), QStringLiteral("57d2592"),
+                                               QStringLiteral("4fde6ac"), QStringLiteral("c875fa1")});
+    // isql alone, as "Confirmar Compra" posts it: nothing reads the rows after the commit.
+    {
+        QProcess isql;
+        isql.setProcessChannelMode(QProcess::MergedChannels);
+        isql.start(QStringLiteral("isql-fb"),
+                   {QStringLiteral("-q"), QStringLiteral("-b"), QStringLiteral("-user"),
+                    QStringLiteral("SYSDBA"), modelo->Arquivo()});
+        ASSERT_TRUE(isql.waitForStarted());
+        isql.write("GRANT SELECT ON COMPRAS TO USER CLARA;\nCOMMIT;\n"
+                   "EXECUTE PROCEDURE SPCOMPRA_ESTOQUE(1, 'BAIXAR');\nCOMMIT;\n");
+        isql.closeWriteChannel();
+        ASSERT_TRUE(isql.waitForFinished(120000));
+        ASSERT_EQ(isql.exitCode(), 0) << isql.readAll().toStdString();
+    }
+    TInstalacao instalacao(modelo->Arquivo());
+    QMap<QString, QStringList> colunas;
+    QStringList linhas, permissoes;
+    {
+        const QTemporaryDir pasta;
+        const QString conferencia = pasta.filePath(QStringLiteral("CONFERENCIA.fdb"));
+        ASSERT_TRUE(QFile::copy(modelo->Arquivo(), conferencia));
+        Connection con;
+        con.Open(Parametros(conferencia));
+        ASSERT_EQ(
+            con.QueryValue(QStringLiteral("SELECT ATUALIZADO FROM COMPRAS WHERE CODIGO = 1")).toString(),
+            QStringLiteral("S"));
+        colunas = ColunasDasTabelas(con);
+        linhas = Linhas(con, colunas);
+        permissoes = Permissoes(con);
+    }
+    ASSERT_EQ(permissoes.filter(QStringLiteral("CLARA|")).filter(QStringLiteral("|COMPRAS|")).size(), 1);
+
+    const TResultado r = Preparar(instalacao.home.path());
+    ASSERT_EQ(r.codigo, 0) << r.erro.toStdString();
+    EXPECT_TRUE(r.saida.contains(QStringLiteral("\n  IX_COMPRAS_NOTAFISCAL: índice removido\n")))
+        << r.saida.toStdString();
+    EXPECT_TRUE(r.saida.endsWith(QStringLiteral("O banco de dados está na versão atual.\n")))
+        << r.saida.toStdString();
+    EXPECT_EQ(Validacao(instalacao.arquivo), QString());
+    {
+        Connection con;
+        con.Open(Parametros(instalacao.arquivo));
+        EXPECT_EQ(MarcaDoBanco(con), MarcaDoBanco(TBancoTeste::Demo()->Conexao()));
+        EXPECT_EQ(ObjetosAusentes(con, ObjetosDoSistema()), QStringList());
+    }
+    for (const QString& arquivo : {instalacao.arquivo, Copia(instalacao)}) {
+        SCOPED_TRACE(arquivo.toStdString());
+        ASSERT_FALSE(arquivo.isEmpty()) << "nenhuma cópia do banco como estava";
+        Connection con;
+        con.Open(Parametros(arquivo));
+        EXPECT_EQ(Linhas(con, colunas), linhas);
+        EXPECT_EQ(Permissoes(con), permissoes);
+    }
+}
