@@ -1,5 +1,7 @@
 #include "EntradaCompra.h"
 
+#include "MesmaNota.h"
+
 #include "app/Global.h"
 #include "app/Sistema.h"
 #include "business/Rotinas.h"
@@ -34,16 +36,9 @@ bool Baixado(const QString& atualizado) {
 }
 
 // The purchase (IDCOMPRA) and the other purchases of the company that are the same supplier's invoice
-// (ParametrosNota), its number and series compared alike on both sides, stored or typed: blanks around them
-// and leading zeros do not count ("001" is series 1, and a blank series is series 0). A purchase with no
-// number is only itself.
+// (ParametrosNota).
 const QString CompraEAsDaMesmaNota =
-    Q("EMPRESA=:EMPRESA AND (CODIGO=:IDCOMPRA OR FORNECEDOR=:IDFORNECEDOR AND "
-      "TRIM(LEADING '0' FROM TRIM(COALESCE(CAST(:IDNOTA AS VARCHAR(15)), ''))) <> '' AND "
-      "TRIM(LEADING '0' FROM TRIM(COALESCE(NOTAFISCAL, ''))) = "
-      "TRIM(LEADING '0' FROM TRIM(COALESCE(CAST(:IDNOTA AS VARCHAR(15)), ''))) AND "
-      "TRIM(LEADING '0' FROM TRIM(COALESCE(SERIE, ''))) = "
-      "TRIM(LEADING '0' FROM TRIM(COALESCE(CAST(:IDSERIE AS VARCHAR(5)), ''))))");
+    Q("(CODIGO=:IDCOMPRA AND EMPRESA=:EMPRESA OR ") + CondicaoMesmaNota() + Q(")");
 
 } // namespace
 

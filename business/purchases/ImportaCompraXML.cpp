@@ -1,6 +1,7 @@
 #include "ImportaCompraXML.h"
 
 #include "ConfirmacaoCompraXML.h"
+#include "MesmaNota.h"
 #include "ParteDocumento.h"
 
 #include "app/Global.h"
@@ -157,15 +158,15 @@ void LiberarEmitente(const QString& emitente) {
                             {{Q("EMITENTE"), emitente}});
 }
 
+// A purchase of the company already holds the invoice, imported or typed, however its number and series were
+// written.
 bool JaImportada(int fornecedor, const QString& nota, const QString& serie) {
     return ConexaoSessao()
-               .QueryValue(
-                   Q("SELECT COUNT(NOTAFISCAL) AS QTDE FROM COMPRAS WHERE FORNECEDOR=:IDFORNECEDOR AND "
-                     "NOTAFISCAL=:IDNOTA AND SERIE=:IDSERIE AND EMPRESA=:EMPRESA"),
-                   {{Q("IDFORNECEDOR"), fornecedor},
-                    {Q("IDNOTA"), nota},
-                    {Q("IDSERIE"), serie},
-                    {Q("EMPRESA"), EmpresaSessao()}})
+               .QueryValue(Q("SELECT COUNT(*) FROM COMPRAS WHERE ") + CondicaoMesmaNota(),
+                           {{Q("IDFORNECEDOR"), fornecedor},
+                            {Q("IDNOTA"), nota},
+                            {Q("IDSERIE"), serie},
+                            {Q("EMPRESA"), EmpresaSessao()}})
                .toInt() > 0;
 }
 

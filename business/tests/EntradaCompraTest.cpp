@@ -151,17 +151,28 @@ TEST_F(Compras, BaixaDuasVezesERecusadaEEstornoDevolveOEstoque) {
 }
 
 // "Confirmar Compra" finds supplier 5's invoice posted when another purchase of it is, its number and series
-// read alike on both sides, typed or stored: blanks around them and leading zeros do not count. A purchase of
-// no number is only itself, and a number that is no number is its own text.
+// read alike on both sides, typed or stored: blanks around them, leading zeros and the dots a DANFE prints
+// between the number's digit groups do not count. A purchase of no number is only itself, and a number with
+// letters is its own text.
 TEST_F(Compras, OutraCompraDaMesmaNotaBaixadaContaComoBaixada) {
     const struct {
         const char *guardada, *serieGuardada, *digitada, *serieDigitada;
         bool baixada;
     } casos[] = {
-        {"0004512", "001", "4512", "1", true}, {"4512", "1", " 04512 ", "001", true},
-        {"4512", "", "4512", "0", true},       {"4512", "1", "4512", "", false},
-        {"4512", "1", "4512", "2", false},     {"", "1", "", "1", false},
-        {"0", "1", "ABC", "1", false},         {"ABC", "1", "ABC", "1", true},
+        {"0004512", "001", "4512", "1", true},
+        {"4512", "1", " 04512 ", "001", true},
+        {"4512", "", "4512", "0", true},
+        {"4512", "1", "4512", "", false},
+        {"4512", "1", "4512", "2", false},
+        {"", "1", "", "1", false},
+        {"0", "1", "ABC", "1", false},
+        {"ABC", "1", "ABC", "1", true},
+        {"9201", "1", "000.009.201", "001", true},
+        {"000.009.201", "001", " 9201", "1", true},
+        {"8.003", "1", "8003", "1", true},
+        {"000.000", "1", "0", "1", false},
+        {"A.1", "1", "A1", "1", false},
+        {"8.003", "1", "8.030", "1", false},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(std::string(c.guardada) + "/" + c.serieGuardada + " " + c.digitada + "/" +

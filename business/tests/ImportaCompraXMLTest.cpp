@@ -3,6 +3,7 @@
 #include "app/Parametros.h"
 #include "app/Segredos.h"
 #include "business/purchases/ConfirmacaoCompraXML.h"
+#include "business/purchases/EntradaCompra.h"
 #include "business/purchases/ImportaCompraXML.h"
 
 #include "nfe/document/EnumsFiscais.h"
@@ -23,6 +24,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -236,6 +238,57 @@ TEST_F(ImportacaoCompra, MesmaNotaDuasVezesERecusadaENadaGrava) {
     TNFe nfe = Ler(ComFrete);
     nfe.Ide.serie = 2;
     EXPECT_GT(TImportaCompraXML::Importar(nfe), 0);
+}
+
+// The sample with freight (invoice 47428 series 1) typed by hand first, as its DANFE prints it or plainly,
+// with 5 PAR-4X40, and posted: its XML is refused as imported, and nothing is written, neither a second
+// purchase nor its payable of 347,28. Typed in another series, it is another invoice, and the XML is
+// imported.
+TEST_F(ImportacaoCompra, NotaDigitadaAntesNaoEImportadaDeNovo) {
+    const TNFe nfe = Ler(ComFrete);
+    const int fornecedor =
+        Valor(QStringLiteral("INSERT INTO CAD_CLIENTES (NOME, CPF_CNPJ, TIPO, CLASSIFICACAO) VALUES (:N, "
+                             "'34.128.745/0001-52', 'FORNECEDOR', 'J') RETURNING CODIGO"),
+              {{QStringLiteral("N"), nfe.Emit.xNome}})
+            .toInt();
+    const auto digitar = [&](const char* nota, const char* serie) {
+        auto c = std::make_unique<TEntradaCompra>();
+        c->NovaManual();
+        Dataset& h = *c->QryEntrada;
+        h.FieldByName(QStringLiteral("NOTAFISCAL")).SetAsString(QLatin1String(nota));
+        h.FieldByName(QStringLiteral("SERIE")).SetAsString(QLatin1String(serie));
+        h.FieldByName(QStringLiteral("FORNECEDOR")).SetAsInteger(fornecedor);
+        c->Gravar();
+        Dataset& item = *c->QryEntradaItem;
+        item.Append();
+        item.FieldByName(QStringLiteral("PRODUTO")).SetAsString(QStringLiteral("PAR-4X40"));
+        item.FieldByName(QStringLiteral("QUANTIDADE")).SetValue(QVariant::fromValue(Currency(5)));
+        c->Gravar();
+        duplo->Respostas = {true};
+        EXPECT_TRUE(c->ConfirmarCompra()) << duplo->Textos().join(u'|').toStdString();
+        return c;
+    };
+    const QString pagar =
+        QStringLiteral("SELECT COUNT(*) FROM FIN_CTAPAGAR WHERE FORNECEDOR=:F AND VALOR=347.28");
+    for (const auto& [nota, serie] :
+         {std::pair{"000.047.428", "001"}, std::pair{"000047428", "001"}, std::pair{"47428", "1"}}) {
+        SCOPED_TRACE(std::string(nota) + "/" + serie);
+        const auto digitada = digitar(nota, serie);
+        const QList<int> antes = Linhas();
+        duplo->Mensagens.clear();
+        EXPECT_EQ(importacao.ImportarArquivo(Assinada(ComFrete)), 0);
+        EXPECT_TRUE(duplo->Textos().join(u'|').endsWith(
+            QStringLiteral("Nota Fiscal ja foi importada. Clique no botão \"Procurar\"")))
+            << duplo->Textos().join(u'|').toStdString();
+        EXPECT_EQ(Linhas(), antes);
+        EXPECT_EQ(Contar(pagar, {{QStringLiteral("F"), fornecedor}}), 0);
+        duplo->Respostas = {true, true};
+        EXPECT_TRUE(digitada->Estornar());
+        EXPECT_TRUE(digitada->Excluir());
+    }
+    const auto outraSerie = digitar("47428", "2");
+    EXPECT_GT(importacao.ImportarArquivo(Assinada(ComFrete)), 0) << duplo->Textos().join(u'|').toStdString();
+    EXPECT_EQ(Contar(pagar, {{QStringLiteral("F"), fornecedor}}), 1);
 }
 
 // Seats a and b import the sample with freight at once, each a series of it: a's import is written and not

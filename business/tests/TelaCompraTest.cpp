@@ -424,8 +424,9 @@ TEST_F(TelaCompra, ItemDeCompraBaixadaSoMudaDepoisDoEstorno) {
 
 // Typed purchases of supplier 5 whose number or series is blank or zero-padded, as a DANFE prints them, each
 // with 5 PAR-4X40 (stock 300): posted (305), reversed by "Estornar" (300, its header open to edits again),
-// then deleted, the stock left at 300. And invoice 9002 series "001" typed twice, the second time as typed or
-// as "09002" series "1": the second copy's "Confirmar Compra" is refused, and the goods enter stock once.
+// then deleted, the stock left at 300. And invoice 9002 series "001" typed twice, the second time as typed,
+// as "09002" series "1" or dotted as the DANFE prints it, "000.009.002" or "9.002": the second copy's
+// "Confirmar Compra" is refused, and the goods enter stock once.
 // Read as numbers, the posted purchase had counted as not posted, so that it could never be reversed,
 // corrected or deleted, and a copy of it had been posted again.
 TEST_F(TelaCompra, CompraBaixadaDeNumeroOuSerieEmBrancoOuComZerosEEstornada) {
@@ -480,7 +481,8 @@ TEST_F(TelaCompra, CompraBaixadaDeNumeroOuSerieEmBrancoOuComZerosEEstornada) {
 
     TFrmCompra* primeira = digitada(QStringLiteral("9002"), QStringLiteral("001"));
     EXPECT_TRUE(clicar(primeira->BtnConfirmar).endsWith(QStringLiteral("Compra foi baixada.")));
-    for (const auto& [nota, serie] : {std::pair{"9002", "001"}, std::pair{"09002", "1"}}) {
+    for (const auto& [nota, serie] : {std::pair{"9002", "001"}, std::pair{"09002", "1"},
+                                      std::pair{"000.009.002", "001"}, std::pair{"9.002", "1"}}) {
         SCOPED_TRACE(std::string(nota) + "/" + serie);
         TFrmCompra* copia = digitada(QLatin1String(nota), QLatin1String(serie));
         EXPECT_TRUE(clicar(copia->BtnConfirmar)
