@@ -306,6 +306,23 @@ QStringList Permissoes(Connection& con) {
     return linhas;
 }
 
+// The columns, rows and grants of a database file, read on a copy of it: a read lets Firebird collect the old
+// versions of rows changed and not read since, and an office's file reaches the script with them.
+struct TConferencia {
+    QMap<QString, QStringList> colunas;
+    QStringList linhas, permissoes;
+};
+TConferencia LidoNumaCopia(const QString& arquivo) {
+    const QTemporaryDir pasta;
+    const QString copia = pasta.filePath(QStringLiteral("CONFERENCIA.fdb"));
+    EXPECT_TRUE(QFile::copy(arquivo, copia));
+    Connection con;
+    con.Open(Parametros(copia));
+    TConferencia c{ColunasDasTabelas(con), {}, Permissoes(con)};
+    c.linhas = Linhas(con, c.colunas);
+    return c;
+}
+
 } // namespace
 
 // A database the release before made, with rows of its own (a receivable remitted under boleto configuration
@@ -373,10 +390,9 @@ TEST(AtualizacaoBanco, BancoDaVersaoAnteriorFicaComoUmNovoComTodasAsLinhas) {
                        "nele.\nO que fazer: feche o sistema em todos os computadores")))
         << emUso.erro.toStdString();
     EXPECT_EQ(ObjetosAusentes(con, ObjetosDoSistema()), faltam);
-    const QMap<QString, QStringList> colunas = ColunasDasTabelas(con);
-    const QStringList linhas = Linhas(con, colunas);
-    ASSERT_GT(linhas.size(), 100);
     con.Close();
+    const TConferencia antes = LidoNumaCopia(arquivo);
+    ASSERT_GT(antes.linhas.size(), 100);
     ASSERT_EQ(instalacao.Arquivos().size(), 1);
 
     const TResultado atualizado = Preparar(instalacao.home.path());
@@ -444,7 +460,7 @@ TEST(AtualizacaoBanco, BancoDaVersaoAnteriorFicaComoUmNovoComTodasAsLinhas) {
     }
     con.ExecSQL(QStringLiteral("UPDATE VENDAS SET NFE_SEM_RESPOSTA = NULL WHERE CODIGO = 1"));
     con.Close();
-    ConferirAtualizado(instalacao, colunas, linhas);
+    ConferirAtualizado(instalacao, antes.colunas, antes.linhas);
 }
 
 // Databases of older releases, each with its demo rows: the definitions of a database made now whatever
@@ -555,18 +571,11 @@ TEST(AtualizacaoBanco, BancosDeVersoesMaisAntigasFicamComoUmNovo) {
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
         TInstalacao instalacao(TBancoTeste::DeVersao(c.diffs)->Arquivo());
-        QMap<QString, QStringList> colunas;
-        QStringList linhas;
-        {
-            Connection con;
-            con.Open(Parametros(instalacao.arquivo));
-            colunas = ColunasDasTabelas(con);
-            linhas = Linhas(con, colunas);
-        }
+        const TConferencia antes = LidoNumaCopia(instalacao.arquivo);
         const TResultado atualizado = Preparar(instalacao.home.path());
         ASSERT_EQ(atualizado.codigo, 0) << atualizado.erro.toStdString();
         EXPECT_EQ(atualizado.saida, Relato(instalacao.arquivo, Copia(instalacao), c.mudancas));
-        ConferirAtualizado(instalacao, colunas, linhas);
+        ConferirAtualizado(instalacao, antes.colunas, antes.linhas);
     }
 }
 
@@ -780,9 +789,9 @@ TEST(AtualizacaoBanco, PostoQueAbreOBancoDuranteAAtualizacaoNuncaTemOBancoCopiad
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
         const auto modelo = TBancoTeste::Anterior();
-        const QMap<QString, QStringList> colunas = ColunasDasTabelas(modelo->Conexao());
-        const QStringList linhas = Linhas(modelo->Conexao(), colunas);
-        modelo->Conexao().Close();
+        const TConferencia antes = LidoNumaCopia(modelo->Arquivo());
+        const QMap<QString, QStringList>& colunas = antes.colunas;
+        const QStringList& linhas = antes.linhas;
         const QString definicoes = Definicoes(modelo->Arquivo());
         std::unique_ptr<TServidorFirebird> servidor;
         std::unique_ptr<TInstalacao> instalacao;
@@ -915,10 +924,9 @@ TEST(AtualizacaoBanco, PermissoesEPapeisDoEscritorioFicamDepoisDaAtualizacao) {
         con.Open(modelo->Parametros());
         const QStringList permissoes = Permissoes(con);
         ASSERT_EQ(permissoes.filter(QStringLiteral("|") + visao + QStringLiteral("|")).size(), 2);
-        const QMap<QString, QStringList> colunas = ColunasDasTabelas(con);
-        const QStringList linhas = Linhas(con, colunas);
         con.Close();
         TInstalacao instalacao(modelo->Arquivo());
+        const TConferencia antes = LidoNumaCopia(instalacao.arquivo);
 
         const TResultado r = Preparar(instalacao.home.path());
         ASSERT_EQ(r.codigo, 0) << r.erro.toStdString();
@@ -935,7 +943,7 @@ TEST(AtualizacaoBanco, PermissoesEPapeisDoEscritorioFicamDepoisDaAtualizacao) {
                       comPapel ? 1 : 0);
             EXPECT_EQ(MarcaDoBanco(atualizado), MarcaDoBanco(TBancoTeste::Demo()->Conexao()));
             EXPECT_EQ(ObjetosAusentes(atualizado, ObjetosDoSistema()), QStringList());
-            EXPECT_EQ(Linhas(atualizado, colunas), linhas);
+            EXPECT_EQ(Linhas(atualizado, antes.colunas), antes.linhas);
         }
         // Ana reads the view made again, as the grant Clara gave her says.
         ConnectionParams ana = Parametros(instalacao.arquivo);
@@ -1162,22 +1170,9 @@ TEST(AtualizacaoBancoNaoLido, CompraBaixadaSemNadaLidoDepoisNaoImpedeAAtualizaca
         ASSERT_EQ(isql.exitCode(), 0) << isql.readAll().toStdString();
     }
     TInstalacao instalacao(modelo->Arquivo());
-    QMap<QString, QStringList> colunas;
-    QStringList linhas, permissoes;
-    {
-        const QTemporaryDir pasta;
-        const QString conferencia = pasta.filePath(QStringLiteral("CONFERENCIA.fdb"));
-        ASSERT_TRUE(QFile::copy(modelo->Arquivo(), conferencia));
-        Connection con;
-        con.Open(Parametros(conferencia));
-        ASSERT_EQ(
-            con.QueryValue(QStringLiteral("SELECT ATUALIZADO FROM COMPRAS WHERE CODIGO = 1")).toString(),
-            QStringLiteral("S"));
-        colunas = ColunasDasTabelas(con);
-        linhas = Linhas(con, colunas);
-        permissoes = Permissoes(con);
-    }
-    ASSERT_EQ(permissoes.filter(QStringLiteral("CLARA|")).filter(QStringLiteral("|COMPRAS|")).size(), 1);
+    const TConferencia antes = LidoNumaCopia(modelo->Arquivo());
+    ASSERT_EQ(antes.permissoes.filter(QStringLiteral("CLARA|")).filter(QStringLiteral("|COMPRAS|")).size(),
+              1);
 
     const TResultado r = Preparar(instalacao.home.path());
     ASSERT_EQ(r.codigo, 0) << r.erro.toStdString();
@@ -1197,7 +1192,10 @@ TEST(AtualizacaoBancoNaoLido, CompraBaixadaSemNadaLidoDepoisNaoImpedeAAtualizaca
         ASSERT_FALSE(arquivo.isEmpty()) << "nenhuma cópia do banco como estava";
         Connection con;
         con.Open(Parametros(arquivo));
-        EXPECT_EQ(Linhas(con, colunas), linhas);
-        EXPECT_EQ(Permissoes(con), permissoes);
+        EXPECT_EQ(
+            con.QueryValue(QStringLiteral("SELECT ATUALIZADO FROM COMPRAS WHERE CODIGO = 1")).toString(),
+            QStringLiteral("S"));
+        EXPECT_EQ(Linhas(con, antes.colunas), antes.linhas);
+        EXPECT_EQ(Permissoes(con), antes.permissoes);
     }
 }
