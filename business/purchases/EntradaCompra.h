@@ -52,8 +52,7 @@ public:
     void GravarDigitado();
 
     // Whether "Confirmar Compra" finds the invoice posted: this purchase as stored, or another purchase of
-    // the company with the same supplier, number and series (leading zeros and blanks around them not
-    // counting; a purchase with no number is only itself).
+    // the same invoice (CondicaoMesmaNota: the import's rule too).
     bool Baixada() const;
     // "Confirmar Compra" and "Estornar": refused with a warning, or asked and run. True when run.
     bool ConfirmarCompra();
