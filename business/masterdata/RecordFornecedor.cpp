@@ -4,6 +4,12 @@
 #include "platform/core/Texto.h"
 #include "platform/db/Dataset.h"
 
+const QString& CondicaoTiposFornecedor() {
+    static const QString condicao =
+        QStringLiteral("TIPO in ('FORNECEDOR','OFICINA','TERCEIRIZADO','TRANSPORTADORA')");
+    return condicao;
+}
+
 void TFornecedorRecord::Carregar(Dataset& q) {
     Limpar();
     q.Open();
@@ -15,9 +21,9 @@ void TFornecedorRecord::Carregar(Dataset& q) {
 void TFornecedorRecord::GetByCNPJ(const QString& sCNPJ) {
     if (sCNPJ.isEmpty()) return;
     auto q = CriarQuery();
-    q->SetSQL(QStringLiteral(
-        " SELECT * FROM CAD_CLIENTES WHERE replace(replace(replace(cpf_cnpj, '.', ''), '/', ''), "
-        "'-', '' )=:DOCUMENTO "));
+    q->SetSQL(QStringLiteral(" SELECT * FROM CAD_CLIENTES WHERE replace(replace(replace(cpf_cnpj, '.', ''), "
+                             "'/', ''), '-', '' )=:DOCUMENTO ORDER BY IIF(") +
+              CondicaoTiposFornecedor() + QStringLiteral(", 0, 1), CODIGO"));
     q->ParamByName(QStringLiteral("DOCUMENTO")).SetAsString(Texto::SomenteNumeros(sCNPJ));
     Carregar(*q);
     if (IDFornec > 0) CNPJCPF = PontuarDocumento(sCNPJ);

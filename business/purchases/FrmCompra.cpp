@@ -1,6 +1,7 @@
 #include "FrmCompra.h"
 
 #include "business/finance/CamposTela.h"
+#include "business/masterdata/RecordFornecedor.h"
 
 #include "app/Global.h"
 #include "app/Sistema.h"
@@ -94,12 +95,11 @@ void CompraCabecalho(QGridLayout* grade, QGridLayout* gradeConsultas, Dataset* e
     numeros.Texto(Q("Modelo"), Q("MODELO"));
     TCamposTela c(gradeConsultas, entrada);
     const QStringList partes{Q("CODIGO=Código"), Q("NOME=RAZÃO SOCIAL:"), Q("CPF_CNPJ=CNPJ/CPF:")};
-    Consulta(
-        c, "Fornecedor:", "FORNECEDOR", Q("SELECT CODIGO, NOME FROM CAD_CLIENTES WHERE CODIGO=:CODIGO"),
-        "NOME",
-        Q("SELECT * FROM CAD_CLIENTES WHERE TIPO in ('FORNECEDOR','OFICINA','TERCEIRIZADO','TRANSPORTADORA') "
-          "AND COALESCE(ATIVO,'S')<>'N' AND %WHERE%"),
-        partes);
+    Consulta(c, "Fornecedor:", "FORNECEDOR", Q("SELECT CODIGO, NOME FROM CAD_CLIENTES WHERE CODIGO=:CODIGO"),
+             "NOME",
+             Q("SELECT * FROM CAD_CLIENTES WHERE ") + CondicaoTiposFornecedor() +
+                 Q(" AND COALESCE(ATIVO,'S')<>'N' AND %WHERE%"),
+             partes);
     Consulta(c, "CFOP", "CFOP", Q("SELECT * FROM CAD_CFOP WHERE OPERACAO='E' AND CODIGO=:CODIGO"),
              "DESCRICAO", Q("SELECT * FROM CAD_CFOP WHERE OPERACAO='E' AND %WHERE%"),
              {Q("CODIGO=Código"), Q("DESCRICAO=Descrição")});

@@ -159,7 +159,7 @@ void LiberarEmitente(const QString& emitente) {
 }
 
 // A purchase of the company already holds the invoice, imported or typed, however its number and series were
-// written.
+// written and under whichever register row of its issuer.
 bool JaImportada(int fornecedor, const QString& nota, const QString& serie) {
     return ConexaoSessao()
                .QueryValue(Q("SELECT COUNT(*) FROM COMPRAS WHERE ") + CondicaoMesmaNota(),

@@ -193,6 +193,77 @@ TEST_F(Compras, OutraCompraDaMesmaNotaBaixadaContaComoBaixada) {
     }
 }
 
+// An invoice is its issuer's, whichever register row of the issuer a purchase names: supplier 5 registered
+// again as a customer (its document typed without punctuation) is the same issuer, posting under either row.
+// Another document is another issuer; a party with no document, or a blank one, is only itself.
+TEST_F(Compras, NotaBaixadaSobOutroCadastroDoMesmoEmitenteContaComoBaixada) {
+    banco->Executar({QStringLiteral("INSERT INTO CAD_CLIENTES (CODIGO, TIPO, CLASSIFICACAO, NOME, CPF_CNPJ) "
+                                    "VALUES (20, 'CLIENTE', 'J', 'METALURGICA PAULISTA', '77888999000181')"),
+                     QStringLiteral("INSERT INTO CAD_CLIENTES (CODIGO, TIPO, CLASSIFICACAO, NOME) "
+                                    "VALUES (21, 'FORNECEDOR', 'J', 'SEM DOCUMENTO')"),
+                     QStringLiteral("INSERT INTO CAD_CLIENTES (CODIGO, TIPO, CLASSIFICACAO, NOME, CPF_CNPJ) "
+                                    "VALUES (22, 'FORNECEDOR', 'J', 'DOCUMENTO VAZIO', '')"),
+                     QStringLiteral("INSERT INTO CAD_CLIENTES (CODIGO, TIPO, CLASSIFICACAO, NOME, CPF_CNPJ) "
+                                    "VALUES (23, 'CLIENTE', 'J', 'DOCUMENTO EM BRANCO', ' ./- ')")});
+    const struct {
+        int guardada, digitada;
+        bool baixada;
+    } casos[] = {
+        {5, 20, true},  {20, 5, true},   {20, 20, true},  {5, 6, false},   {20, 6, false},
+        {21, 21, true}, {21, 22, false}, {22, 23, false}, {23, 21, false}, {21, 5, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::to_string(c.guardada) + " -> " + std::to_string(c.digitada));
+        Con().ExecSQL(QStringLiteral("UPDATE COMPRAS SET ATUALIZADO='N' WHERE ATUALIZADO='S'"));
+        Con().ExecSQL(
+            QStringLiteral("INSERT INTO COMPRAS (EMPRESA, NOTAFISCAL, SERIE, FORNECEDOR, ATUALIZADO) "
+                           "VALUES (1, '000.001.687', '001', :F, 'S')"),
+            {{QStringLiteral("F"), c.guardada}});
+        TEntradaCompra d;
+        NovaCompraManual(d, QStringLiteral("1687"), QStringLiteral("1"), c.digitada);
+        EXPECT_EQ(d.Baixada(), c.baixada);
+        duplo->Respostas = {true};
+        EXPECT_EQ(d.ConfirmarCompra(), !c.baixada);
+        if (c.baixada) {
+            EXPECT_TRUE(Ultimo().endsWith(QStringLiteral("Nota Fiscal 1687 já foi importada e baixada.")));
+        }
+    }
+}
+
+// The check of an invoice reads that invoice's purchases, through the number's index, whatever the company's
+// and the supplier's count, on a database whose index statistics are those of the day it was made (rows
+// added since, none recomputed): a posting of supplier 5, which then has 3,000 purchases more, and one of a
+// supplier with none read no more records than on the demo database.
+TEST_F(Compras, ConferenciaDaNotaLeSoAsComprasDela) {
+    banco->Executar({QStringLiteral("INSERT INTO CAD_CLIENTES (CODIGO, TIPO, CLASSIFICACAO, NOME, CPF_CNPJ) "
+                                    "VALUES (20, 'FORNECEDOR', 'J', 'SEM COMPRAS', '11.222.333/0001-81')")});
+    const auto lidos = [this] {
+        return Valor(QStringLiteral(
+                         "SELECT R.MON$RECORD_SEQ_READS + R.MON$RECORD_IDX_READS FROM MON$ATTACHMENTS "
+                         "A JOIN MON$RECORD_STATS R ON R.MON$STAT_ID = A.MON$STAT_ID WHERE "
+                         "A.MON$ATTACHMENT_ID = CURRENT_CONNECTION"))
+            .toLongLong();
+    };
+    // The records a posting of a new typed purchase of that supplier and number reads.
+    const auto lidosNaBaixa = [&](int fornecedor, const char* nota) {
+        TEntradaCompra c;
+        NovaCompraManual(c, QString::fromLatin1(nota), QStringLiteral("1"), fornecedor);
+        duplo->Respostas = {true};
+        const qint64 antes = lidos();
+        EXPECT_TRUE(c.ConfirmarCompra()) << duplo->Textos().join(u'|').toStdString();
+        return lidos() - antes;
+    };
+    const qint64 fornecedor = lidosNaBaixa(5, "61001"), semCompras = lidosNaBaixa(20, "62001");
+    banco->Executar({QStringLiteral(
+        "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 5000) DO BEGIN "
+        "INSERT INTO COMPRAS (EMPRESA, NOTAFISCAL, SERIE, FORNECEDOR, ATUALIZADO) VALUES (1, :I, '1', "
+        "IIF(:I <= 3000, 5, 6), IIF(MOD(:I, 2) = 0, 'S', 'N')); I = I + 1; END END")});
+    EXPECT_LE(lidosNaBaixa(5, "61002"), fornecedor + 20);
+    EXPECT_LE(lidosNaBaixa(20, "62002"), semCompras + 20);
+    // A number the others have: its purchases are read, and no others.
+    EXPECT_LE(lidosNaBaixa(20, "2999"), semCompras + 20);
+}
+
 TEST_F(Compras, ExcluirLevaSoOsTitulosDaPropriaCompraERecusaCompraBaixada) {
     // Another purchase of the same supplier and number in another series, with its own payable.
     TEntradaCompra outra;

@@ -104,6 +104,53 @@ protected:
         }
         return duplo->Mensagens[0].texto;
     }
+    // A purchase of the invoice typed by hand on the supplier `fornecedor`, with 5 PAR-4X40, saved.
+    std::unique_ptr<TEntradaCompra> Digitada(int fornecedor, const char* nota, const char* serie) {
+        auto c = std::make_unique<TEntradaCompra>();
+        c->NovaManual();
+        Dataset& h = *c->QryEntrada;
+        h.FieldByName(QStringLiteral("NOTAFISCAL")).SetAsString(QLatin1String(nota));
+        h.FieldByName(QStringLiteral("SERIE")).SetAsString(QLatin1String(serie));
+        h.FieldByName(QStringLiteral("FORNECEDOR")).SetAsInteger(fornecedor);
+        c->Gravar();
+        Dataset& item = *c->QryEntradaItem;
+        item.Append();
+        item.FieldByName(QStringLiteral("PRODUTO")).SetAsString(QStringLiteral("PAR-4X40"));
+        item.FieldByName(QStringLiteral("QUANTIDADE")).SetValue(QVariant::fromValue(Currency(5)));
+        c->Gravar();
+        return c;
+    }
+    // The sample's XML refused as an invoice already imported, nothing written.
+    void RecusadaComoImportada() {
+        const QList<int> antes = Linhas();
+        duplo->Mensagens.clear();
+        EXPECT_EQ(importacao.ImportarArquivo(Assinada(ComFrete)), 0);
+        EXPECT_TRUE(duplo->Textos().join(u'|').endsWith(
+            QStringLiteral("Nota Fiscal ja foi importada. Clique no botão \"Procurar\"")))
+            << duplo->Textos().join(u'|').toStdString();
+        EXPECT_EQ(Linhas(), antes);
+    }
+    // "Confirmar Compra" on the purchase, the clerk answering "Sim"; whether it was posted.
+    bool Baixar(TEntradaCompra& c) {
+        duplo->Respostas = {true};
+        return c.ConfirmarCompra();
+    }
+    // "Estornar" and "Excluir" on the purchase, the clerk answering "Sim" to both.
+    void EstornarEExcluir(TEntradaCompra& c) {
+        duplo->Respostas = {true, true};
+        EXPECT_TRUE(c.Estornar()) << duplo->Textos().join(u'|').toStdString();
+        EXPECT_TRUE(c.Excluir()) << duplo->Textos().join(u'|').toStdString();
+    }
+    // A new party of the register with the sample's issuer's name, that kind and document; its code.
+    int Cadastrar(const char* tipo, const char* documento) {
+        return Valor(QStringLiteral(
+                         "INSERT INTO CAD_CLIENTES (NOME, CPF_CNPJ, TIPO, CLASSIFICACAO) VALUES (:N, "
+                         ":D, :T, 'J') RETURNING CODIGO"),
+                     {{QStringLiteral("N"), Ler(ComFrete).Emit.xNome},
+                      {QStringLiteral("D"), QLatin1String(documento)},
+                      {QStringLiteral("T"), QLatin1String(tipo)}})
+            .toInt();
+    }
     TImportaCompraXML importacao;
     QTemporaryDir assinadas;
 };
@@ -245,27 +292,10 @@ TEST_F(ImportacaoCompra, MesmaNotaDuasVezesERecusadaENadaGrava) {
 // purchase nor its payable of 347,28. Typed in another series, it is another invoice, and the XML is
 // imported.
 TEST_F(ImportacaoCompra, NotaDigitadaAntesNaoEImportadaDeNovo) {
-    const TNFe nfe = Ler(ComFrete);
-    const int fornecedor =
-        Valor(QStringLiteral("INSERT INTO CAD_CLIENTES (NOME, CPF_CNPJ, TIPO, CLASSIFICACAO) VALUES (:N, "
-                             "'34.128.745/0001-52', 'FORNECEDOR', 'J') RETURNING CODIGO"),
-              {{QStringLiteral("N"), nfe.Emit.xNome}})
-            .toInt();
+    const int fornecedor = Cadastrar("FORNECEDOR", "34.128.745/0001-52");
     const auto digitar = [&](const char* nota, const char* serie) {
-        auto c = std::make_unique<TEntradaCompra>();
-        c->NovaManual();
-        Dataset& h = *c->QryEntrada;
-        h.FieldByName(QStringLiteral("NOTAFISCAL")).SetAsString(QLatin1String(nota));
-        h.FieldByName(QStringLiteral("SERIE")).SetAsString(QLatin1String(serie));
-        h.FieldByName(QStringLiteral("FORNECEDOR")).SetAsInteger(fornecedor);
-        c->Gravar();
-        Dataset& item = *c->QryEntradaItem;
-        item.Append();
-        item.FieldByName(QStringLiteral("PRODUTO")).SetAsString(QStringLiteral("PAR-4X40"));
-        item.FieldByName(QStringLiteral("QUANTIDADE")).SetValue(QVariant::fromValue(Currency(5)));
-        c->Gravar();
-        duplo->Respostas = {true};
-        EXPECT_TRUE(c->ConfirmarCompra()) << duplo->Textos().join(u'|').toStdString();
+        auto c = Digitada(fornecedor, nota, serie);
+        EXPECT_TRUE(Baixar(*c)) << duplo->Textos().join(u'|').toStdString();
         return c;
     };
     const QString pagar =
@@ -274,21 +304,82 @@ TEST_F(ImportacaoCompra, NotaDigitadaAntesNaoEImportadaDeNovo) {
          {std::pair{"000.047.428", "001"}, std::pair{"000047428", "001"}, std::pair{"47428", "1"}}) {
         SCOPED_TRACE(std::string(nota) + "/" + serie);
         const auto digitada = digitar(nota, serie);
-        const QList<int> antes = Linhas();
-        duplo->Mensagens.clear();
-        EXPECT_EQ(importacao.ImportarArquivo(Assinada(ComFrete)), 0);
-        EXPECT_TRUE(duplo->Textos().join(u'|').endsWith(
-            QStringLiteral("Nota Fiscal ja foi importada. Clique no botão \"Procurar\"")))
-            << duplo->Textos().join(u'|').toStdString();
-        EXPECT_EQ(Linhas(), antes);
+        RecusadaComoImportada();
         EXPECT_EQ(Contar(pagar, {{QStringLiteral("F"), fornecedor}}), 0);
-        duplo->Respostas = {true, true};
-        EXPECT_TRUE(digitada->Estornar());
-        EXPECT_TRUE(digitada->Excluir());
+        EstornarEExcluir(*digitada);
     }
     const auto outraSerie = digitar("47428", "2");
     EXPECT_GT(importacao.ImportarArquivo(Assinada(ComFrete)), 0) << duplo->Textos().join(u'|').toStdString();
     EXPECT_EQ(Contar(pagar, {{QStringLiteral("F"), fornecedor}}), 1);
+}
+
+// An issuer the office both sells to and buys from is in the register twice, one document: as a customer
+// first, and then as a supplier (its document typed without punctuation), since the purchase screen offers
+// only the supplier kinds. Its invoice is one invoice whichever row a purchase of it names, typed or
+// imported, in either order: it enters the stock once and is owed once. Imported once the supplier row is
+// there, it is filed under that row, with its payable. Supplier 5's invoice of the same number and series,
+// posted first, is another issuer's.
+TEST_F(ImportacaoCompra, EmitenteCadastradoComoClienteEComoFornecedorTemUmaSoNota) {
+    const auto estoque = [this] {
+        return Valor(QStringLiteral("SELECT ESTOQUESALDO FROM CAD_PRODUTOS WHERE EMPRESA=1 AND "
+                                    "REFERENCIA='PAR-4X40'"))
+            .value<Currency>();
+    };
+    const auto fornecedorDa = [this](int compra) {
+        return Contar(QStringLiteral("SELECT FORNECEDOR FROM COMPRAS WHERE CODIGO=:C"),
+                      {{QStringLiteral("C"), compra}});
+    };
+    const QString pagar = QStringLiteral("SELECT COUNT(*) FROM FIN_CTAPAGAR WHERE VALOR=347.28");
+    const auto recusada = [this](TEntradaCompra& c) {
+        EXPECT_FALSE(Baixar(c));
+        EXPECT_TRUE(duplo->Textos().constLast().endsWith(
+            QStringLiteral("Nota Fiscal 47428 já foi importada e baixada.")))
+            << duplo->Textos().join(u'|').toStdString();
+    };
+    const auto importar = [this] {
+        const int codigo = importacao.ImportarArquivo(Assinada(ComFrete));
+        EXPECT_GT(codigo, 0) << duplo->Textos().join(u'|').toStdString();
+        return codigo;
+    };
+    const auto outroEmitente = Digitada(5, "47428", "1");
+    ASSERT_TRUE(Baixar(*outroEmitente));
+    const int cliente = Cadastrar("CLIENTE", "34.128.745/0001-52");
+
+    // Imported and posted while the issuer is a customer only: filed under that row, the one that holds its
+    // document. The supplier row registered then, the invoice typed on it is refused at its posting.
+    TEntradaCompra importada;
+    ASSERT_TRUE(importada.Carregar(importar()));
+    EXPECT_EQ(fornecedorDa(importada.Codigo()), cliente);
+    ASSERT_TRUE(Baixar(importada));
+    const int fornecedor = Cadastrar("FORNECEDOR", "34128745000152");
+    const Currency antes = estoque();
+    const auto digitada = Digitada(fornecedor, "47428", "1");
+    recusada(*digitada);
+    EXPECT_EQ(estoque(), antes);
+
+    // Typed on the supplier row and posted, and then imported: refused, nothing written.
+    EstornarEExcluir(importada);
+    ASSERT_TRUE(Baixar(*digitada));
+    EXPECT_EQ(estoque(), antes + Currency(5));
+    RecusadaComoImportada();
+    EXPECT_EQ(Contar(pagar), 0);
+
+    // Imported and posted, and then typed on either row: filed under the supplier row, where its payable is,
+    // and each copy refused at its posting.
+    EstornarEExcluir(*digitada);
+    ASSERT_TRUE(importada.Carregar(importar()));
+    EXPECT_EQ(fornecedorDa(importada.Codigo()), fornecedor);
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM FIN_CTAPAGAR WHERE VALOR=347.28 AND FORNECEDOR=:F"),
+                     {{QStringLiteral("F"), fornecedor}}),
+              1);
+    ASSERT_TRUE(Baixar(importada));
+    const Currency baixada = estoque();
+    for (const int parte : {fornecedor, cliente}) {
+        SCOPED_TRACE(parte);
+        recusada(*Digitada(parte, "47428", "1"));
+    }
+    EXPECT_EQ(estoque(), baixada);
+    EXPECT_EQ(Contar(pagar), 1);
 }
 
 // Seats a and b import the sample with freight at once, each a series of it: a's import is written and not

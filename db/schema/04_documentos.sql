@@ -232,6 +232,14 @@ CREATE INDEX IX_COMPRAS_NOTA_FORNECEDOR ON COMPRAS COMPUTED BY (
 CREATE INDEX IX_COMPRAS_NOTA_TRANSPORTADORA ON COMPRAS COMPUTED BY (
     EMPRESA || '/' || COALESCE(TRANSPORTADORA, 0) || '/' || CHAR_LENGTH(TRIM(TRAILING FROM COALESCE(SERIE, '')))
     || '/' || TRIM(TRAILING FROM COALESCE(SERIE, '')) || TRIM(TRAILING FROM COALESCE(NOTAFISCAL, '')));
+-- The invoice number as the check of one supplier invoice reads it (business/purchases/MesmaNota.cpp, whose
+-- stored side is this very expression, or the engine does not match it to the index): blanks around it
+-- dropped, then the dots between its digit groups when it is digit groups and dots alone, then its leading
+-- zeros. Posting and import find an invoice's purchases through it, whatever the company's or the
+-- supplier's count.
+CREATE INDEX IX_COMPRAS_NOTA_NUMERO ON COMPRAS COMPUTED BY (
+    TRIM(LEADING '0' FROM IIF(TRIM(COALESCE(NOTAFISCAL, '')) SIMILAR TO '[0-9]+(.[0-9]+)*',
+    REPLACE(TRIM(COALESCE(NOTAFISCAL, '')), '.', ''), TRIM(COALESCE(NOTAFISCAL, '')))));
 -- A purchase's payables go with it, however it is deleted; a paid one is deleted by no one
 -- (FIN_CTAPAGAR_BUD1), so neither is its purchase. The key's index finds a purchase's payables.
 ALTER TABLE FIN_CTAPAGAR ADD CONSTRAINT FK_FIN_CTAPAGAR_COMPRA FOREIGN KEY (COMPRA) REFERENCES COMPRAS (CODIGO)

@@ -349,6 +349,7 @@ TEST(AtualizacaoBanco, BancoDaVersaoAnteriorFicaComoUmNovoComTodasAsLinhas) {
                              QStringLiteral("PEDIDOS_ITENS.IDPRODUTO"),
                              QStringLiteral("IX_COMPRAS_NOTA_FORNECEDOR"),
                              QStringLiteral("IX_COMPRAS_NOTA_TRANSPORTADORA"),
+                             QStringLiteral("IX_COMPRAS_NOTA_NUMERO"),
                              QStringLiteral("COMPRAS_XML_EMITENTES"),
                              QStringLiteral("COMPRAS_XML_EMITENTES.EMITENTE"),
                              QStringLiteral("FIN_CTARECEBER_BUD1"),
@@ -413,6 +414,7 @@ TEST(AtualizacaoBanco, BancoDaVersaoAnteriorFicaComoUmNovoComTodasAsLinhas) {
                                         QStringLiteral("  VENDAS.GERACAO_TOTAL: coluna nova"),
                                         QStringLiteral("  VENDAS_NFE_ENVIADAS: tabela nova"),
                                         QStringLiteral("  IX_COMPRAS_NOTA_FORNECEDOR: índice novo"),
+                                        QStringLiteral("  IX_COMPRAS_NOTA_NUMERO: índice novo"),
                                         QStringLiteral("  IX_COMPRAS_NOTA_TRANSPORTADORA: índice novo"),
                                         QStringLiteral("  FK_FIN_CTAPAGAR_COMPRA: restrição nova"),
                                         QStringLiteral("  FK_VENDAS_NFE_ENVIADAS: restrição nova"),
@@ -506,6 +508,7 @@ TEST(AtualizacaoBanco, BancosDeVersoesMaisAntigasFicamComoUmNovo) {
                               QStringLiteral("  VENDAS.GERACAO_TOTAL: coluna nova")};
     const QStringList digests{QStringLiteral("  VENDAS_NFE_ENVIADAS: tabela nova"),
                               QStringLiteral("  IX_COMPRAS_NOTA_FORNECEDOR: índice novo"),
+                              QStringLiteral("  IX_COMPRAS_NOTA_NUMERO: índice novo"),
                               QStringLiteral("  IX_COMPRAS_NOTA_TRANSPORTADORA: índice novo"),
                               QStringLiteral("  FK_FIN_CTAPAGAR_COMPRA: restrição nova"),
                               QStringLiteral("  FK_VENDAS_NFE_ENVIADAS: restrição nova")};
@@ -542,6 +545,7 @@ TEST(AtualizacaoBanco, BancosDeVersoesMaisAntigasFicamComoUmNovo) {
           QStringLiteral("  VENDAS.GERACAO_TOTAL: coluna nova"),
           QStringLiteral("  VENDAS_NFE_ENVIADAS: tabela nova"),
           QStringLiteral("  IX_COMPRAS_NOTA_FORNECEDOR: índice novo"),
+          QStringLiteral("  IX_COMPRAS_NOTA_NUMERO: índice novo"),
           QStringLiteral("  IX_COMPRAS_NOTA_TRANSPORTADORA: índice novo"),
           QStringLiteral("  FK_FIN_CTAPAGAR_COMPRA: restrição nova"),
           QStringLiteral("  FK_VENDAS_NFE_ENVIADAS: restrição nova"),
