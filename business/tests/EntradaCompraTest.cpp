@@ -253,6 +253,7 @@ TEST_F(Compras, ConferenciaDaNotaLeSoAsComprasDela) {
         EXPECT_TRUE(c.ConfirmarCompra()) << duplo->Textos().join(u'|').toStdString();
         return lidos() - antes;
     };
+    lidosNaBaixa(6, "60001"); // the first posting also reads the definitions it runs
     const qint64 fornecedor = lidosNaBaixa(5, "61001"), semCompras = lidosNaBaixa(20, "62001");
     banco->Executar({QStringLiteral(
         "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 5000) DO BEGIN "
