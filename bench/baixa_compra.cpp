@@ -8,9 +8,7 @@
 // (`razao`); each side's purchase is reversed after its posting, outside the time. Target: ≤ 2×.
 #include "app/Global.h"
 #include "app/Sistema.h"
-#include "business/purchases/EntradaCompra.h"
-#include "platform/core/Currency.h"
-#include "platform/db/Dataset.h"
+#include "business/tests/CompraDigitadaTeste.h"
 #include "principal/EmPares.h"
 #include "principal/Razao.h"
 #include "testsupport/BancoTeste.h"
@@ -60,18 +58,8 @@ class TBaixa {
 public:
     TBaixa(TBanco& b, int fornecedor, const QString& nota) : FConexao(b.banco->Conexao()) {
         Usar();
-        FCompra = std::make_unique<TEntradaCompra>();
-        FCompra->NovaManual();
-        Dataset& h = *FCompra->QryEntrada;
-        h.FieldByName(QStringLiteral("NOTAFISCAL")).SetAsString(nota);
-        h.FieldByName(QStringLiteral("SERIE")).SetAsString(QStringLiteral("1"));
-        h.FieldByName(QStringLiteral("FORNECEDOR")).SetAsInteger(fornecedor);
-        FCompra->Gravar();
-        Dataset& item = *FCompra->QryEntradaItem;
-        item.Append();
-        item.FieldByName(QStringLiteral("PRODUTO")).SetAsString(QStringLiteral("CF-6X100"));
-        item.FieldByName(QStringLiteral("QUANTIDADE")).SetValue(QVariant::fromValue(Currency(1)));
-        FCompra->Gravar();
+        FCompra =
+            CompraDigitada(fornecedor, nota, QStringLiteral("1"), QStringLiteral("CF-6X100"), Currency(1));
     }
     // False when the posting or the reversal was refused.
     bool Baixar() {

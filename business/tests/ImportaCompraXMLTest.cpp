@@ -5,6 +5,7 @@
 #include "business/purchases/ConfirmacaoCompraXML.h"
 #include "business/purchases/EntradaCompra.h"
 #include "business/purchases/ImportaCompraXML.h"
+#include "business/tests/CompraDigitadaTeste.h"
 
 #include "nfe/document/EnumsFiscais.h"
 #include "nfe/document/EnumsNFe.h"
@@ -106,19 +107,8 @@ protected:
     }
     // A purchase of the invoice typed by hand on the supplier `fornecedor`, with 5 PAR-4X40, saved.
     std::unique_ptr<TEntradaCompra> Digitada(int fornecedor, const char* nota, const char* serie) {
-        auto c = std::make_unique<TEntradaCompra>();
-        c->NovaManual();
-        Dataset& h = *c->QryEntrada;
-        h.FieldByName(QStringLiteral("NOTAFISCAL")).SetAsString(QLatin1String(nota));
-        h.FieldByName(QStringLiteral("SERIE")).SetAsString(QLatin1String(serie));
-        h.FieldByName(QStringLiteral("FORNECEDOR")).SetAsInteger(fornecedor);
-        c->Gravar();
-        Dataset& item = *c->QryEntradaItem;
-        item.Append();
-        item.FieldByName(QStringLiteral("PRODUTO")).SetAsString(QStringLiteral("PAR-4X40"));
-        item.FieldByName(QStringLiteral("QUANTIDADE")).SetValue(QVariant::fromValue(Currency(5)));
-        c->Gravar();
-        return c;
+        return CompraDigitada(fornecedor, QLatin1String(nota), QLatin1String(serie),
+                              QStringLiteral("PAR-4X40"), Currency(5));
     }
     // The sample's XML refused as an invoice already imported, nothing written.
     void RecusadaComoImportada() {

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "business/purchases/EntradaCompra.h"
+#include "platform/core/Currency.h"
+#include "platform/db/Dataset.h"
+
+#include <QString>
+
+#include <memory>
+
+// A purchase typed by hand on the session's connection: supplier `fornecedor`'s invoice `nota` series
+// `serie`, with `quantidade` of the company's product `produto`, saved and not posted.
+inline std::unique_ptr<TEntradaCompra> CompraDigitada(int fornecedor, const QString& nota,
+                                                      const QString& serie, const QString& produto,
+                                                      Currency quantidade) {
+    auto c = std::make_unique<TEntradaCompra>();
+    c->NovaManual();
+    Dataset& h = *c->QryEntrada;
+    h.FieldByName(QStringLiteral("NOTAFISCAL")).SetAsString(nota);
+    h.FieldByName(QStringLiteral("SERIE")).SetAsString(serie);
+    h.FieldByName(QStringLiteral("FORNECEDOR")).SetAsInteger(fornecedor);
+    c->Gravar();
+    Dataset& item = *c->QryEntradaItem;
+    item.Append();
+    item.FieldByName(QStringLiteral("PRODUTO")).SetAsString(produto);
+    item.FieldByName(QStringLiteral("QUANTIDADE")).SetValue(QVariant::fromValue(quantidade));
+    c->Gravar();
+    return c;
+}
