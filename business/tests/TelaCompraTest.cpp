@@ -537,23 +537,25 @@ TEST_F(TelaCompra, ItemDeCompraBaixadaPorOutroPostoNaoMuda) {
 
 class TelaCompraDoisPostos : public TFinanceiroDoisPostos {
 protected:
-    // A typed purchase of supplier 5, invoice `nota` series 1, of 25 TRENA-5M with one payable of 100,00
-    // ("<nota>/001"), not posted: its code.
-    int CompraDigitada(const QString& nota) {
+    // A typed purchase of supplier 5 (or the party `fornecedor`), invoice `nota` series 1, of 25 TRENA-5M
+    // with one payable of 100,00 ("<nota>/001"), not posted: its code.
+    int CompraDigitada(const QString& nota, int fornecedor = 5) {
+        const Params p{{QStringLiteral("N"), nota}, {QStringLiteral("F"), fornecedor}};
         const int compra =
             a.QueryValue(
                  QStringLiteral("INSERT INTO COMPRAS (EMPRESA, NOTAFISCAL, SERIE, FORNECEDOR, ORIGEM, "
-                                "ATUALIZADO) VALUES (1, :N, '1', 5, 'MANUAL', 'N') RETURNING CODIGO"),
-                 {{QStringLiteral("N"), nota}})
+                                "ATUALIZADO) VALUES (1, :N, '1', :F, 'MANUAL', 'N') RETURNING CODIGO"),
+                 p)
                 .toInt();
         a.ExecSQL(QStringLiteral("INSERT INTO COMPRAS_ITENS (CODIGO, PRODUTO, QUANTIDADE) VALUES (:C, "
                                  "'TRENA-5M', 25)"),
                   {{QStringLiteral("C"), compra}});
         a.ExecSQL(
-            QStringLiteral("INSERT INTO FIN_CTAPAGAR (EMPRESA, COMPRA, FORNECEDOR, ORIGEM, DATA, VENCIMENTO, "
-                           "VALOR, NOTAFISCAL, SERIENF, DOCUMENTO) VALUES (1, :C, 5, 'COMPRA', CURRENT_DATE, "
-                           "CURRENT_DATE + 30, 100, :N, '1', :N || '/001')"),
-            {{QStringLiteral("C"), compra}, {QStringLiteral("N"), nota}});
+            QStringLiteral(
+                "INSERT INTO FIN_CTAPAGAR (EMPRESA, COMPRA, FORNECEDOR, ORIGEM, DATA, VENCIMENTO, "
+                "VALOR, NOTAFISCAL, SERIENF, DOCUMENTO) VALUES (1, :C, :F, 'COMPRA', CURRENT_DATE, "
+                "CURRENT_DATE + 30, 100, :N, '1', :N || '/001')"),
+            {{QStringLiteral("C"), compra}, {QStringLiteral("N"), nota}, {QStringLiteral("F"), fornecedor}});
         return compra;
     }
     // Seat a settles the purchase's payable "<nota>/001" as its settlement does, in a transaction it leaves
@@ -716,45 +718,58 @@ TEST_F(TelaCompraDoisPostos, NotaBaixadaPorOutroPostoNaoEntraDuasVezesNoEstoque)
 // the same moment: seat a has taken purchase 1 for its posting when b's posting of the copy comes to it, and
 // takes the copy next. b waits for a holding nothing of the invoice; a posts purchase 1 and commits, and b is
 // refused as for any posted invoice, the goods entering stock once. b had taken its own purchase first, so
-// that each seat waited for the other.
+// that each seat waited for the other. So too when the copy is typed on supplier 5 registered again as a
+// customer: the invoice is its issuer's, and b's posting takes purchase 1 with the copy.
 TEST_F(TelaCompraDoisPostos, NotaBaixadaNosDoisPostosAoMesmoTempoNaoTrava) {
     const ConnectionParams espera = EsperaLonga();
-    const Currency trena = EstoqueTrena();
-    const int digitada = CompraDigitada(QStringLiteral("4512"));
-    auto* tela = new TFrmCompra(&this->tela);
-    tela->show();
-    tela->MostrarCompra(digitada);
-    std::string falhaDeA;
-    ASSERT_TRUE(ClicarComOPostoA(
-        tela->BtnConfirmar, espera, QStringLiteral("Confirma o a baixa da compra?"),
-        [this] {
-            a.StartTransaction();
-            a.Query(QStringLiteral("SELECT CODIGO FROM COMPRAS WHERE CODIGO=1 WITH LOCK"));
-        },
-        [&] {
-            try {
-                a.Query(QStringLiteral("SELECT CODIGO FROM COMPRAS WHERE CODIGO=:C WITH LOCK"),
-                        {{QStringLiteral("C"), digitada}});
-                a.ExecSQL(QStringLiteral("EXECUTE PROCEDURE SPCOMPRA_ESTOQUE(1, 'BAIXAR')"));
-                a.Commit();
-            } catch (const std::exception& e) {
-                falhaDeA = e.what();
-                a.Rollback();
-            }
-        }));
-    EXPECT_EQ(falhaDeA, std::string());
-    EXPECT_EQ(EstoqueTrena(), trena + Currency(25));
-    EXPECT_EQ(
-        a.QueryValue(QStringLiteral("SELECT LIST(CODIGO || '=' || ATUALIZADO) FROM COMPRAS WHERE CODIGO "
-                                    "IN (1, :C)"),
-                     {{QStringLiteral("C"), digitada}})
-            .toString(),
-        QStringLiteral("1=S,%1=N").arg(digitada));
-    ASSERT_FALSE(duplo->Mensagens.isEmpty());
-    EXPECT_TRUE(duplo->Mensagens.last().texto.endsWith(
-        QStringLiteral("Nota Fiscal 4512 já foi importada e baixada.")))
-        << duplo->Textos().join(u'|').toStdString();
-    tela->close();
+    const int cliente =
+        a.QueryValue(
+             QStringLiteral("INSERT INTO CAD_CLIENTES (TIPO, CLASSIFICACAO, NOME, CPF_CNPJ) VALUES "
+                            "('CLIENTE', 'J', 'METALURGICA PAULISTA', '77888999000181') RETURNING CODIGO"))
+            .toInt();
+    for (const int fornecedor : {5, cliente}) {
+        SCOPED_TRACE(fornecedor);
+        const Currency trena = EstoqueTrena();
+        const int digitada = CompraDigitada(QStringLiteral("4512"), fornecedor);
+        auto* tela = new TFrmCompra(&this->tela);
+        tela->show();
+        tela->MostrarCompra(digitada);
+        duplo->Mensagens.clear();
+        std::string falhaDeA;
+        ASSERT_TRUE(ClicarComOPostoA(
+            tela->BtnConfirmar, espera, QStringLiteral("Confirma o a baixa da compra?"),
+            [this] {
+                a.StartTransaction();
+                a.Query(QStringLiteral("SELECT CODIGO FROM COMPRAS WHERE CODIGO=1 WITH LOCK"));
+            },
+            [&] {
+                try {
+                    a.Query(QStringLiteral("SELECT CODIGO FROM COMPRAS WHERE CODIGO=:C WITH LOCK"),
+                            {{QStringLiteral("C"), digitada}});
+                    a.ExecSQL(QStringLiteral("EXECUTE PROCEDURE SPCOMPRA_ESTOQUE(1, 'BAIXAR')"));
+                    a.Commit();
+                } catch (const std::exception& e) {
+                    falhaDeA = e.what();
+                    a.Rollback();
+                }
+            }));
+        EXPECT_EQ(falhaDeA, std::string());
+        EXPECT_EQ(EstoqueTrena(), trena + Currency(25));
+        EXPECT_EQ(
+            a.QueryValue(QStringLiteral("SELECT LIST(CODIGO || '=' || ATUALIZADO) FROM COMPRAS WHERE CODIGO "
+                                        "IN (1, :C)"),
+                         {{QStringLiteral("C"), digitada}})
+                .toString(),
+            QStringLiteral("1=S,%1=N").arg(digitada));
+        ASSERT_FALSE(duplo->Mensagens.isEmpty());
+        EXPECT_TRUE(duplo->Mensagens.last().texto.endsWith(
+            QStringLiteral("Nota Fiscal 4512 já foi importada e baixada.")))
+            << duplo->Textos().join(u'|').toStdString();
+        tela->close();
+        // Purchase 1 reversed for the next copy; this copy deleted.
+        a.ExecSQL(QStringLiteral("EXECUTE PROCEDURE SPCOMPRA_ESTOQUE(1, 'ESTORNAR')"));
+        a.ExecSQL(QStringLiteral("DELETE FROM COMPRAS WHERE CODIGO=:C"), {{QStringLiteral("C"), digitada}});
+    }
 }
 
 // Seat b deletes a typed purchase in the very moment seat a pays its payable 100,00, each seat waiting for
