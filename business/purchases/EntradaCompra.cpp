@@ -170,7 +170,7 @@ void TEntradaCompra::AtualizarParametros() {
 }
 
 void TEntradaCompra::GravarCabecalhoPendente() {
-    if (Editando(*QryEntrada)) QryEntrada->Post();
+    GravarCabecalho();
     if (Codigo() <= 0) {
         MensagemAviso(Q("Grave os dados da Nota Fiscal antes de incluir itens e faturas."));
         Abort();
@@ -200,6 +200,58 @@ void TEntradaCompra::ItemAntesDeGravar(Dataset& ds) {
     ds.FieldByName(Q("DESCRICAO")).SetAsString(DescricaoProdutoReferencia(produto));
     for (const char* c : {"CODIGO", "NOTAFISCAL", "MODELO", "SERIE", "FORNECEDOR", "DATA", "DATAENTRADA"})
         ds.FieldByName(Q(c)).SetValue(QryEntrada->FieldByName(Q(c)).Value());
+}
+
+bool TEntradaCompra::NotaDoCabecalhoMudou() const {
+    const Dataset& h = *QryEntrada;
+    if (h.State() == DatasetState::Insert) return true;
+    if (h.State() != DatasetState::Edit) return false;
+    for (const char* c : {"FORNECEDOR", "NOTAFISCAL", "SERIE"})
+        if (h.FieldByName(Q(c)).Value() != h.ValorLido(Q(c))) return true;
+    return false;
+}
+
+void TEntradaCompra::GravarCabecalho() {
+    if (!Editando(*QryEntrada)) return;
+    if (!NotaDoCabecalhoMudou()) {
+        QryEntrada->Post();
+        return;
+    }
+    // Before the transaction, whose failure gives the header back as typed: a refusal for a paid payable
+    // puts back the keys it was paid on.
+    CabecalhoAntesDeGravar();
+    Dataset::GravarJuntos({QryEntrada}, [this] {
+        const Params nota = ParametrosNota();
+        QString emitente = nota.ValorDe(Q("DOCUMENTO_EMITENTE")).toString();
+        if (emitente.isEmpty()) emitente = Q("F") + nota.ValorDe(Q("IDFORNECEDOR")).toString();
+        if (!ReservarEmitente(emitente)) {
+            MensagemAviso(
+                Q("Uma nota deste fornecedor está sendo gravada em outro computador neste momento, e "
+                  "esta compra não foi gravada. Tente de novo em instantes."));
+            Abort();
+        }
+        RecusarNotaDeOutraCompra(nota);
+        QryEntrada->Post();
+        LiberarEmitente(emitente);
+    });
+}
+
+void TEntradaCompra::RecusarNotaDeOutraCompra(const Params& nota) {
+    const ResultSet outra =
+        ConexaoSessao().Query(Q("SELECT FIRST 1 CODIGO, TRIM(ORIGEM), TRIM(ATUALIZADO) FROM COMPRAS WHERE ") +
+                                  CondicaoMesmaNota() + Q(" AND CODIGO<>:IDCOMPRA ORDER BY CODIGO"),
+                              nota);
+    if (outra.Linhas.empty()) return;
+    const QString codigo = outra.Linhas.front().at(0).toString();
+    MensagemAviso(Q("Nota Fiscal %1 já está lançada na compra %2, %3 e %4.\r\nEsta compra não foi gravada: "
+                    "clique no botão \"Procurar\" e abra a compra %2.")
+                      .arg(QryEntrada->FieldByName(Q("NOTAFISCAL")).AsString().trimmed(), codigo,
+                           outra.Linhas.front().at(1).toString() == Q("XML")
+                               ? Q("importada do XML do fornecedor")
+                               : Q("digitada"),
+                           Baixado(outra.Linhas.front().at(2).toString()) ? Q("já baixada no estoque")
+                                                                          : Q("ainda não baixada")));
+    Abort();
 }
 
 void TEntradaCompra::CabecalhoAntesDeGravar() {
@@ -267,7 +319,8 @@ void TEntradaCompra::Alterar() {
 void TEntradaCompra::Gravar() {
     // Each dataset holds at most one pending record; the header goes first, since the others carry its
     // code, supplier and number.
-    for (Dataset* ds : {QryEntrada, QryEntradaItem, QryCtaPagar, QryFretePagar})
+    GravarCabecalho();
+    for (Dataset* ds : {QryEntradaItem, QryCtaPagar, QryFretePagar})
         if (Editando(*ds)) ds->Post();
 }
 
@@ -284,12 +337,11 @@ void TEntradaCompra::Cancelar() {
 }
 
 Params TEntradaCompra::ParametrosNota() const {
-    const auto campo = [this](const char* nome) { return QryEntrada->FieldByName(Q(nome)).AsString(); };
-    return {{Q("IDFORNECEDOR"), QryEntrada->FieldByName(Q("FORNECEDOR")).AsInteger()},
-            {Q("IDNOTA"), campo("NOTAFISCAL")},
-            {Q("IDSERIE"), campo("SERIE")},
-            {Q("IDCOMPRA"), Codigo()},
-            {Q("EMPRESA"), EmpresaSessao()}};
+    const auto campo = [this](const char* nome) { return QryEntrada->FieldByName(Q(nome)); };
+    Params nota = ParametrosMesmaNota(campo("FORNECEDOR").AsInteger(), campo("NOTAFISCAL").AsString(),
+                                      campo("SERIE").AsString());
+    nota.ParamByName(Q("IDCOMPRA")).SetAsInteger(Codigo());
+    return nota;
 }
 
 bool TEntradaCompra::NotaBaixada(bool travar) const {

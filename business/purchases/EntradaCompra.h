@@ -82,6 +82,13 @@ private:
     // where its payment is reversed before `antesDe` ("mudá-la").
     void RecusarFaturaPaga(Dataset& ds, const QString& antesDe);
     void GravarCabecalhoPendente();
+    // Posts the header being edited. When it is new, or its supplier, number or series changed, it is
+    // written in one transaction with the check that no other purchase of the company holds its invoice
+    // (CondicaoMesmaNota), the issuer held meanwhile against another seat's import or save of it: one that
+    // does is named, and nothing is written (a silent abort after the warning).
+    void GravarCabecalho();
+    bool NotaDoCabecalhoMudou() const;
+    void RecusarNotaDeOutraCompra(const Params& nota);
     // The supplier, number and series that tell the purchase's invoice, with its code and company.
     Params ParametrosNota() const;
     // Baixada, with the purchase and its invoice's other purchases held until the transaction ends when

@@ -131,42 +131,12 @@ int Fornecedor(const TNFe& nfe, int transportadora) {
                         .Transportadora = transportadora});
 }
 
-// Holds the invoice's issuer until the transaction ends (COMPRAS_XML_EMITENTES): another seat importing an
-// invoice of that issuer meanwhile waits for this import to end, and then finds its supplier and purchase.
-// The key an import wrote and deleted reads as repeated to an insert that waited for it, once that import
-// commits: the insert is tried again, and finds it free (or another import under way, and waits again).
-// False when another seat's import of that issuer held it past the wait.
-bool ReservarEmitente(const QString& emitente) {
-    for (int vez = 0; vez < 5; ++vez) {
-        try {
-            ConexaoSessao().ExecSQL(Q("INSERT INTO COMPRAS_XML_EMITENTES (EMITENTE) VALUES (:EMITENTE)"),
-                                    {{Q("EMITENTE"), emitente}});
-            return true;
-        } catch (const EConflitoBloqueio&) {
-            return false;
-        } catch (const EDatabaseError& e) {
-            if (e.Classe() != ClasseErroBanco::Duplicidade) throw;
-        }
-    }
-    return false;
-}
-
-// Once the import is written: the table is empty between imports, and the seat that waited finds the key
-// free when this transaction commits.
-void LiberarEmitente(const QString& emitente) {
-    ConexaoSessao().ExecSQL(Q("DELETE FROM COMPRAS_XML_EMITENTES WHERE EMITENTE=:EMITENTE"),
-                            {{Q("EMITENTE"), emitente}});
-}
-
 // A purchase of the company already holds the invoice, imported or typed, however its number and series were
 // written and under whichever register row of its issuer.
 bool JaImportada(int fornecedor, const QString& nota, const QString& serie) {
     return ConexaoSessao()
                .QueryValue(Q("SELECT COUNT(*) FROM COMPRAS WHERE ") + CondicaoMesmaNota(),
-                           {{Q("IDFORNECEDOR"), fornecedor},
-                            {Q("IDNOTA"), nota},
-                            {Q("IDSERIE"), serie},
-                            {Q("EMPRESA"), EmpresaSessao()}})
+                           ParametrosMesmaNota(fornecedor, nota, serie))
                .toInt() > 0;
 }
 

@@ -1,3 +1,4 @@
+#include "CompraDigitadaTeste.h"
 #include "FinanceiroTeste.h"
 
 #include "business/purchases/EntradaCompra.h"
@@ -29,6 +30,23 @@ protected:
         Campo(*c.QryEntrada, "TRANSPORTADORA", 6);
         c.Gravar();
         return c.Codigo();
+    }
+    // Supplier `fornecedor`'s invoice `nota`/`serie` typed on a new purchase while purchase `guardada` is
+    // stored: refused at its save, naming `guardada`, when it is the same invoice (`mesma`), and saved
+    // otherwise. Then a copy of it an earlier release saved (NotaDeOutraCompraComoAntes), loaded in `copia`.
+    void DigitadaDeNovo(TEntradaCompra& copia, int guardada, const QString& nota, const QString& serie,
+                        int fornecedor, bool mesma) {
+        TEntradaCompra d;
+        if (mesma) {
+            EXPECT_THROW(NovaCompraManual(d, nota, serie, fornecedor), EAbort);
+            EXPECT_TRUE(Ultimo().contains(QStringLiteral("já está lançada na compra %1,").arg(guardada)))
+                << Ultimo().toStdString();
+        } else {
+            EXPECT_GT(NovaCompraManual(d, nota, serie, fornecedor), guardada);
+        }
+        const int codigo = NovaCompraManual(copia, QStringLiteral("X") + nota, serie, fornecedor);
+        NotaDeOutraCompraComoAntes(Con(), codigo, nota, serie, fornecedor);
+        ASSERT_TRUE(copia.Carregar(codigo));
     }
     // A payable typed into the dataset (the purchase's or its freight's) and saved.
     void NovaFatura(TEntradaCompra& c, Dataset& ds, const QString& documento, int valor) {
@@ -153,7 +171,8 @@ TEST_F(Compras, BaixaDuasVezesERecusadaEEstornoDevolveOEstoque) {
 // "Confirmar Compra" finds supplier 5's invoice posted when another purchase of it is, its number and series
 // read alike on both sides, typed or stored: blanks around them, leading zeros and the dots a DANFE prints
 // between the number's digit groups do not count. A purchase of no number is only itself, and a number with
-// letters is its own text.
+// letters is its own text. Typed again, the same invoice is refused at its save; a copy an earlier release
+// saved counts as posted.
 TEST_F(Compras, OutraCompraDaMesmaNotaBaixadaContaComoBaixada) {
     const struct {
         const char *guardada, *serieGuardada, *digitada, *serieDigitada;
@@ -174,28 +193,35 @@ TEST_F(Compras, OutraCompraDaMesmaNotaBaixadaContaComoBaixada) {
         {"A.1", "1", "A1", "1", false},
         {"8.003", "1", "8.030", "1", false},
     };
+    // Purchase 1 (4512 series 1) set aside in a series of its own: each case's stored purchase is the one
+    // that holds its invoice.
+    Con().ExecSQL(QStringLiteral("UPDATE COMPRAS SET SERIE='9' WHERE CODIGO=1"));
     for (const auto& c : casos) {
         SCOPED_TRACE(std::string(c.guardada) + "/" + c.serieGuardada + " " + c.digitada + "/" +
                      c.serieDigitada);
         Con().ExecSQL(QStringLiteral("UPDATE COMPRAS SET ATUALIZADO='N' WHERE ATUALIZADO='S'"));
-        Con().ExecSQL(
-            QStringLiteral("INSERT INTO COMPRAS (EMPRESA, NOTAFISCAL, SERIE, FORNECEDOR, ATUALIZADO) "
-                           "VALUES (1, :N, :S, 5, 'S')"),
-            {{QStringLiteral("N"), QString::fromLatin1(c.guardada)},
-             {QStringLiteral("S"), QString::fromLatin1(c.serieGuardada)}});
+        Con().ExecSQL(QStringLiteral("DELETE FROM COMPRAS WHERE CODIGO > 1"));
+        const int guardada =
+            Valor(QStringLiteral("INSERT INTO COMPRAS (EMPRESA, NOTAFISCAL, SERIE, FORNECEDOR, ATUALIZADO) "
+                                 "VALUES (1, :N, :S, 5, 'S') RETURNING CODIGO"),
+                  {{QStringLiteral("N"), QString::fromLatin1(c.guardada)},
+                   {QStringLiteral("S"), QString::fromLatin1(c.serieGuardada)}})
+                .toInt();
+        const QString nota = QString::fromLatin1(c.digitada), serie = QString::fromLatin1(c.serieDigitada);
         TEntradaCompra d;
-        NovaCompraManual(d, QString::fromLatin1(c.digitada), QString::fromLatin1(c.serieDigitada));
+        DigitadaDeNovo(d, guardada, nota, serie, 5, c.baixada);
         EXPECT_EQ(d.Baixada(), c.baixada);
         // Of another supplier, it is another invoice.
         TEntradaCompra e;
-        NovaCompraManual(e, QString::fromLatin1(c.digitada), QString::fromLatin1(c.serieDigitada), 6);
+        DigitadaDeNovo(e, guardada, nota, serie, 6, false);
         EXPECT_FALSE(e.Baixada());
     }
 }
 
 // An invoice is its issuer's, whichever register row of the issuer a purchase names: supplier 5 registered
 // again as a customer (its document typed without punctuation) is the same issuer, posting under either row.
-// Another document is another issuer; a party with no document, or a blank one, is only itself.
+// Another document is another issuer; a party with no document, or a blank one, is only itself. The copy is
+// refused at its save under either row; one an earlier release saved is refused at its posting.
 TEST_F(Compras, NotaBaixadaSobOutroCadastroDoMesmoEmitenteContaComoBaixada) {
     banco->Executar({QStringLiteral("INSERT INTO CAD_CLIENTES (CODIGO, TIPO, CLASSIFICACAO, NOME, CPF_CNPJ) "
                                     "VALUES (20, 'CLIENTE', 'J', 'METALURGICA PAULISTA', '77888999000181')"),
@@ -215,12 +241,14 @@ TEST_F(Compras, NotaBaixadaSobOutroCadastroDoMesmoEmitenteContaComoBaixada) {
     for (const auto& c : casos) {
         SCOPED_TRACE(std::to_string(c.guardada) + " -> " + std::to_string(c.digitada));
         Con().ExecSQL(QStringLiteral("UPDATE COMPRAS SET ATUALIZADO='N' WHERE ATUALIZADO='S'"));
-        Con().ExecSQL(
-            QStringLiteral("INSERT INTO COMPRAS (EMPRESA, NOTAFISCAL, SERIE, FORNECEDOR, ATUALIZADO) "
-                           "VALUES (1, '000.001.687', '001', :F, 'S')"),
-            {{QStringLiteral("F"), c.guardada}});
+        Con().ExecSQL(QStringLiteral("DELETE FROM COMPRAS WHERE CODIGO > 1"));
+        const int guardada =
+            Valor(QStringLiteral("INSERT INTO COMPRAS (EMPRESA, NOTAFISCAL, SERIE, FORNECEDOR, ATUALIZADO) "
+                                 "VALUES (1, '000.001.687', '001', :F, 'S') RETURNING CODIGO"),
+                  {{QStringLiteral("F"), c.guardada}})
+                .toInt();
         TEntradaCompra d;
-        NovaCompraManual(d, QStringLiteral("1687"), QStringLiteral("1"), c.digitada);
+        DigitadaDeNovo(d, guardada, QStringLiteral("1687"), QStringLiteral("1"), c.digitada, c.baixada);
         EXPECT_EQ(d.Baixada(), c.baixada);
         duplo->Respostas = {true};
         EXPECT_EQ(d.ConfirmarCompra(), !c.baixada);
@@ -228,6 +256,152 @@ TEST_F(Compras, NotaBaixadaSobOutroCadastroDoMesmoEmitenteContaComoBaixada) {
             EXPECT_TRUE(Ultimo().endsWith(QStringLiteral("Nota Fiscal 1687 já foi importada e baixada.")));
         }
     }
+}
+
+// Offices register a supplier whose CPF or CNPJ they do not know with a stand-in, and two workshops saved
+// with one stand-in are two suppliers: the second's invoice 1 posts when the first's is posted, its goods
+// entering stock. A document names an issuer only when it reads as a CPF or a CNPJ, its check digits
+// included; one workshop's invoice typed twice is still one invoice, and a real CNPJ typed with or without
+// its punctuation is still one issuer.
+TEST_F(Compras, DocumentoProvisorioNaoFazDoisFornecedoresUmEmitente) {
+    const struct {
+        const char *primeiro, *segundo;
+        bool mesmoEmitente;
+    } casos[] = {
+        {"000.000.000-00", "000.000.000-00", false},
+        {"00.000.000/0000-00", "00000000000000", false},
+        {"ISENTO", "ISENTO", false},
+        {"111.111.111-11", "111.111.111-11", false},
+        {"99.999.999/9999-99", "99.999.999/9999-99", false},
+        {"12.345.678/0001-00", "12.345.678/0001-00", false}, // check digits wrong
+        {"123.456.789-00", "123.456.789-00", false},
+        {"1234567890", "1234567890", false},
+        {"55.667.788/0001-86", "55667788000186", true},
+        {"111.444.777-35", " 111.444.777-35 ", true},
+    };
+    int nota = 700;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.primeiro) + " / " + c.segundo);
+        ++nota;
+        int oficina[2] = {};
+        for (int i = 0; i < 2; ++i)
+            oficina[i] =
+                Valor(QStringLiteral("INSERT INTO CAD_CLIENTES (TIPO, CLASSIFICACAO, NOME, CPF_CNPJ) "
+                                     "VALUES ('OFICINA', 'F', :N, :D) RETURNING CODIGO"),
+                      {{QStringLiteral("N"), QStringLiteral("OFICINA %1").arg(i)},
+                       {QStringLiteral("D"), QString::fromUtf8(i == 0 ? c.primeiro : c.segundo)}})
+                    .toInt();
+        const QString numero = QString::number(nota);
+        TEntradaCompra primeira;
+        NovaCompraManual(primeira, numero, QStringLiteral("1"), oficina[0]);
+        duplo->Respostas = {true};
+        ASSERT_TRUE(primeira.ConfirmarCompra()) << duplo->Textos().join(u'|').toStdString();
+        // The second workshop's invoice of that number, typed: saved and posted. Where the two are one
+        // issuer, refused at its save, and at its posting as an earlier release saved it.
+        TEntradaCompra segunda;
+        if (c.mesmoEmitente) {
+            DigitadaDeNovo(segunda, primeira.Codigo(), numero, QStringLiteral("1"), oficina[1], true);
+        } else {
+            EXPECT_GT(NovaCompraManual(segunda, numero, QStringLiteral("1"), oficina[1]), primeira.Codigo());
+        }
+        EXPECT_EQ(segunda.Baixada(), c.mesmoEmitente);
+        duplo->Respostas = {true};
+        EXPECT_EQ(segunda.ConfirmarCompra(), !c.mesmoEmitente) << duplo->Textos().join(u'|').toStdString();
+        EXPECT_TRUE(Ultimo().endsWith(
+            c.mesmoEmitente ? QStringLiteral("Nota Fiscal %1 já foi importada e baixada.").arg(nota)
+                            : QStringLiteral("Compra foi baixada.")));
+        // One workshop's invoice typed twice is one invoice, whatever its document.
+        TEntradaCompra copia;
+        DigitadaDeNovo(copia, primeira.Codigo(), QStringLiteral("000.000.%1").arg(numero),
+                       QStringLiteral("001"), oficina[0], true);
+        EXPECT_TRUE(copia.Baixada());
+    }
+}
+
+// Supplier 5's invoices "1.000" and "1.001" typed, each with its payable: both are saved and posted. A
+// purchase edited again (its entry date, a payable's due date) is never refused for its invoice; one whose
+// number or supplier is changed to another purchase's invoice is refused, naming it, and stays as stored,
+// with what was typed kept on the screen. Two purchases of one invoice that an earlier release left are each
+// edited; one is posted, the other's posting is refused, and each is reversed or deleted.
+TEST_F(Compras, NotaDeOutraCompraRecusadaSoQuandoANotaMuda) {
+    TEntradaCompra mil, milUm;
+    const int codigoMil = NovaCompraManual(mil, QStringLiteral("1.000"), QStringLiteral("1"));
+    NovaFatura(mil, *mil.QryCtaPagar, QStringLiteral("1000/1"), 100);
+    const int codigoMilUm = NovaCompraManual(milUm, QStringLiteral("1.001"), QStringLiteral("1"));
+    NovaFatura(milUm, *milUm.QryCtaPagar, QStringLiteral("1001/1"), 200);
+    for (TEntradaCompra* c : {&mil, &milUm}) {
+        duplo->Respostas = {true};
+        EXPECT_TRUE(c->ConfirmarCompra()) << duplo->Textos().join(u'|').toStdString();
+        duplo->Respostas = {true};
+        EXPECT_TRUE(c->Estornar()) << duplo->Textos().join(u'|').toStdString();
+    }
+    EXPECT_EQ(Valor(QStringLiteral("SELECT LIST(VALOR, '|') FROM (SELECT VALOR FROM FIN_CTAPAGAR WHERE "
+                                   "COMPRA IN (:A, :B) ORDER BY VALOR)"),
+                    {{QStringLiteral("A"), codigoMil}, {QStringLiteral("B"), codigoMilUm}})
+                  .toString(),
+              QStringLiteral("100.0000|200.0000"));
+
+    Campo(*mil.QryEntrada, "DATAENTRADA", QDate::currentDate().addDays(-1));
+    Campo(*mil.QryCtaPagar, "VENCIMENTO", QDate::currentDate().addDays(40));
+    mil.Gravar();
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM FIN_CTAPAGAR WHERE DOCUMENTO='1000/1' AND "
+                                    "VENCIMENTO=CURRENT_DATE+40")),
+              1);
+
+    const struct {
+        const char* campo;
+        QVariant valor;
+    } mudancas[] = {{"NOTAFISCAL", QStringLiteral("1001")}, {"NOTAFISCAL", QStringLiteral("000.001.001")}};
+    for (const auto& m : mudancas) {
+        SCOPED_TRACE(m.valor.toString().toStdString());
+        Campo(*mil.QryEntrada, m.campo, m.valor);
+        Campo(*mil.QryEntrada, "CENTROCUSTO", 2);
+        EXPECT_THROW(mil.Gravar(), EAbort);
+        EXPECT_TRUE(
+            Ultimo().endsWith(QStringLiteral("Nota Fiscal %1 já está lançada na compra %2, digitada e "
+                                             "ainda não baixada.\r\nEsta compra não foi gravada: "
+                                             "clique no botão \"Procurar\" e abra a compra %2.")
+                                  .arg(m.valor.toString())
+                                  .arg(codigoMilUm)))
+            << Ultimo().toStdString();
+        EXPECT_EQ(mil.QryEntrada->FieldByName(QString::fromLatin1(m.campo)).Value(), m.valor);
+        EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM COMPRAS WHERE CODIGO=:C AND NOTAFISCAL='1.000' "
+                                        "AND CENTROCUSTO IS NULL"),
+                         {{QStringLiteral("C"), codigoMil}}),
+                  1);
+        mil.Cancelar();
+    }
+    // Supplier 6's invoice 1001 is another.
+    Campo(*mil.QryEntrada, "FORNECEDOR", 6);
+    Campo(*mil.QryEntrada, "NOTAFISCAL", QStringLiteral("1001"));
+    mil.Gravar();
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM COMPRAS WHERE CODIGO=:C AND FORNECEDOR=6 AND "
+                                    "NOTAFISCAL='1001'"),
+                     {{QStringLiteral("C"), codigoMil}}),
+              1);
+
+    // Two purchases of invoice 1.001 left by an earlier release.
+    TEntradaCompra copia;
+    const int codigoCopia = NovaCompraManual(copia, QStringLiteral("X1001"), QStringLiteral("1"));
+    NotaDeOutraCompraComoAntes(Con(), codigoCopia, QStringLiteral("1001"), QStringLiteral("1"), 5);
+    ASSERT_TRUE(copia.Carregar(codigoCopia));
+    for (TEntradaCompra* c : {&milUm, &copia}) {
+        Campo(*c->QryEntrada, "DATAENTRADA", QDate::currentDate().addDays(-2));
+        c->Gravar();
+        EXPECT_EQ(c->QryEntrada->State(), DatasetState::Browse);
+    }
+    duplo->Respostas = {true};
+    EXPECT_TRUE(copia.ConfirmarCompra());
+    EXPECT_FALSE(milUm.ConfirmarCompra());
+    EXPECT_TRUE(Ultimo().endsWith(QStringLiteral("Nota Fiscal 1.001 já foi importada e baixada.")));
+    duplo->Respostas = {true};
+    EXPECT_TRUE(copia.Estornar());
+    duplo->Respostas = {true};
+    EXPECT_TRUE(copia.Excluir());
+    EXPECT_EQ(
+        Contar(QStringLiteral("SELECT COUNT(*) FROM COMPRAS WHERE CODIGO=:C AND DATAENTRADA=CURRENT_DATE-2"),
+               {{QStringLiteral("C"), codigoMilUm}}),
+        1);
 }
 
 // The check of an invoice reads that invoice's purchases, through the number's index, whatever the company's

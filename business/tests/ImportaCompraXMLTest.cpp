@@ -110,6 +110,21 @@ protected:
         return CompraDigitada(fornecedor, QLatin1String(nota), QLatin1String(serie),
                               QStringLiteral("PAR-4X40"), Currency(5));
     }
+    // The sample's invoice typed again on the party `parte` while purchase `guardada` holds it: refused at
+    // its save, naming that purchase, and nothing written. Then the copy an earlier release saved, loaded.
+    std::unique_ptr<TEntradaCompra> DigitadaDeNovo(int parte, int guardada) {
+        const QList<int> antes = Linhas();
+        EXPECT_THROW(Digitada(parte, "47428", "1"), EAbort);
+        EXPECT_TRUE(duplo->Textos().constLast().contains(
+            QStringLiteral("Nota Fiscal 47428 já está lançada na compra %1,").arg(guardada)))
+            << duplo->Textos().join(u'|').toStdString();
+        EXPECT_EQ(Linhas(), antes);
+        auto copia = Digitada(parte, "X47428", "1");
+        NotaDeOutraCompraComoAntes(Con(), copia->Codigo(), QStringLiteral("47428"), QStringLiteral("1"),
+                                   parte);
+        EXPECT_TRUE(copia->Carregar(copia->Codigo()));
+        return copia;
+    }
     // The sample's XML refused as an invoice already imported, nothing written.
     void RecusadaComoImportada() {
         const QList<int> antes = Linhas();
@@ -303,6 +318,49 @@ TEST_F(ImportacaoCompra, NotaDigitadaAntesNaoEImportadaDeNovo) {
     EXPECT_EQ(Contar(pagar, {{QStringLiteral("F"), fornecedor}}), 1);
 }
 
+// The sample imported when its XML came, not posted, and typed by another clerk from its DANFE when the goods
+// came ("000.047.428" series "001", the supplier, an item and its payable of 347,28): the typed purchase is
+// refused at its save, naming the imported one, and nothing is written, the typed header kept on the screen.
+// The imported purchase posts, and the supplier is owed the invoice once.
+TEST_F(ImportacaoCompra, NotaImportadaEDepoisDigitadaEDevidaUmaVez) {
+    const int importada = importacao.ImportarArquivo(Assinada(ComFrete));
+    ASSERT_GT(importada, 0) << duplo->Textos().join(u'|').toStdString();
+    const int fornecedor = Contar(QStringLiteral("SELECT FORNECEDOR FROM COMPRAS WHERE CODIGO=:C"),
+                                  {{QStringLiteral("C"), importada}});
+    const QList<int> antes = Linhas();
+    TEntradaCompra digitada;
+    digitada.NovaManual();
+    Dataset& h = *digitada.QryEntrada;
+    h.FieldByName(QStringLiteral("NOTAFISCAL")).SetAsString(QStringLiteral("000.047.428"));
+    h.FieldByName(QStringLiteral("SERIE")).SetAsString(QStringLiteral("001"));
+    h.FieldByName(QStringLiteral("FORNECEDOR")).SetAsInteger(fornecedor);
+    // The clerk types the payable before saving: the header is saved first, and refused.
+    digitada.QryCtaPagar->Append();
+    digitada.QryCtaPagar->FieldByName(QStringLiteral("DOCUMENTO")).SetAsString(QStringLiteral("001"));
+    digitada.QryCtaPagar->FieldByName(QStringLiteral("VALOR"))
+        .SetValue(QVariant::fromValue(Currency::FromDouble(347.28)));
+    EXPECT_THROW(digitada.Gravar(), EAbort);
+    EXPECT_TRUE(duplo->Textos().constLast().endsWith(
+        QStringLiteral(
+            "Nota Fiscal 000.047.428 já está lançada na compra %1, importada do XML do fornecedor e "
+            "ainda não baixada.\r\nEsta compra não foi gravada: clique no botão \"Procurar\" e abra a "
+            "compra %1.")
+            .arg(importada)))
+        << duplo->Textos().join(u'|').toStdString();
+    EXPECT_EQ(h.State(), DatasetState::Insert);
+    EXPECT_EQ(h.FieldByName(QStringLiteral("NOTAFISCAL")).AsString(), QStringLiteral("000.047.428"));
+    EXPECT_EQ(Linhas(), antes);
+
+    TEntradaCompra c;
+    ASSERT_TRUE(c.Carregar(importada));
+    EXPECT_TRUE(Baixar(c)) << duplo->Textos().join(u'|').toStdString();
+    EXPECT_EQ(Valor(QStringLiteral("SELECT SUM(VALOR_SALDO) FROM FIN_CTAPAGAR WHERE FORNECEDOR=:F AND "
+                                   "QUITADO='N'"),
+                    {{QStringLiteral("F"), fornecedor}})
+                  .value<Currency>(),
+              Currency::FromDouble(347.28));
+}
+
 // An issuer the office both sells to and buys from is in the register twice, one document: as a customer
 // first, and then as a supplier (its document typed without punctuation), since the purchase screen offers
 // only the supplier kinds. Its invoice is one invoice whichever row a purchase of it names, typed or
@@ -336,14 +394,15 @@ TEST_F(ImportacaoCompra, EmitenteCadastradoComoClienteEComoFornecedorTemUmaSoNot
     const int cliente = Cadastrar("CLIENTE", "34.128.745/0001-52");
 
     // Imported and posted while the issuer is a customer only: filed under that row, the one that holds its
-    // document. The supplier row registered then, the invoice typed on it is refused at its posting.
+    // document. The supplier row registered then, the invoice typed on it is refused at its save, and at its
+    // posting as an earlier release saved it.
     TEntradaCompra importada;
     ASSERT_TRUE(importada.Carregar(importar()));
     EXPECT_EQ(fornecedorDa(importada.Codigo()), cliente);
     ASSERT_TRUE(Baixar(importada));
     const int fornecedor = Cadastrar("FORNECEDOR", "34128745000152");
     const Currency antes = estoque();
-    const auto digitada = Digitada(fornecedor, "47428", "1");
+    const auto digitada = DigitadaDeNovo(fornecedor, importada.Codigo());
     recusada(*digitada);
     EXPECT_EQ(estoque(), antes);
 
@@ -355,7 +414,7 @@ TEST_F(ImportacaoCompra, EmitenteCadastradoComoClienteEComoFornecedorTemUmaSoNot
     EXPECT_EQ(Contar(pagar), 0);
 
     // Imported and posted, and then typed on either row: filed under the supplier row, where its payable is,
-    // and each copy refused at its posting.
+    // and each copy refused at its save, and at its posting as an earlier release saved it.
     EstornarEExcluir(*digitada);
     ASSERT_TRUE(importada.Carregar(importar()));
     EXPECT_EQ(fornecedorDa(importada.Codigo()), fornecedor);
@@ -366,7 +425,7 @@ TEST_F(ImportacaoCompra, EmitenteCadastradoComoClienteEComoFornecedorTemUmaSoNot
     const Currency baixada = estoque();
     for (const int parte : {fornecedor, cliente}) {
         SCOPED_TRACE(parte);
-        recusada(*Digitada(parte, "47428", "1"));
+        recusada(*DigitadaDeNovo(parte, importada.Codigo()));
     }
     EXPECT_EQ(estoque(), baixada);
     EXPECT_EQ(Contar(pagar), 1);

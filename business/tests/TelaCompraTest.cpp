@@ -1,3 +1,4 @@
+#include "CompraDigitadaTeste.h"
 #include "FinanceiroTeste.h"
 #include "TelaCompraTeste.h"
 
@@ -425,8 +426,9 @@ TEST_F(TelaCompra, ItemDeCompraBaixadaSoMudaDepoisDoEstorno) {
 // Typed purchases of supplier 5 whose number or series is blank or zero-padded, as a DANFE prints them, each
 // with 5 PAR-4X40 (stock 300): posted (305), reversed by "Estornar" (300, its header open to edits again),
 // then deleted, the stock left at 300. And invoice 9002 series "001" typed twice, the second time as typed,
-// as "09002" series "1" or dotted as the DANFE prints it, "000.009.002" or "9.002": the second copy's
-// "Confirmar Compra" is refused, and the goods enter stock once.
+// as "09002" series "1" or dotted as the DANFE prints it, "000.009.002" or "9.002": the second copy is
+// refused at its save, naming the first; one an earlier release saved is refused at its "Confirmar Compra",
+// and the goods enter stock once.
 // Read as numbers, the posted purchase had counted as not posted, so that it could never be reversed,
 // corrected or deleted, and a copy of it had been posted again.
 TEST_F(TelaCompra, CompraBaixadaDeNumeroOuSerieEmBrancoOuComZerosEEstornada) {
@@ -484,7 +486,24 @@ TEST_F(TelaCompra, CompraBaixadaDeNumeroOuSerieEmBrancoOuComZerosEEstornada) {
     for (const auto& [nota, serie] : {std::pair{"9002", "001"}, std::pair{"09002", "1"},
                                       std::pair{"000.009.002", "001"}, std::pair{"9.002", "1"}}) {
         SCOPED_TRACE(std::string(nota) + "/" + serie);
-        TFrmCompra* copia = digitada(QLatin1String(nota), QLatin1String(serie));
+        // Typed again, it is refused at its save, naming the purchase that holds the invoice.
+        TFrmCompra* digitando = TelaCompraManual(&this->tela, QLatin1String(nota));
+        digitando->Compra->QryEntrada->FieldByName(QStringLiteral("SERIE")).SetAsString(QLatin1String(serie));
+        EXPECT_TRUE(
+            clicar(digitando->BtnGravar)
+                .endsWith(QStringLiteral("Nota Fiscal %1 já está lançada na compra %2, digitada e já "
+                                         "baixada no estoque.\r\nEsta compra não foi gravada: clique no "
+                                         "botão \"Procurar\" e abra a compra %2.")
+                              .arg(QLatin1String(nota))
+                              .arg(primeira->Compra->Codigo())))
+            << duplo->Textos().join(u'|').toStdString();
+        digitando->Compra->Cancelar();
+        digitando->close();
+        // A copy an earlier release saved is still refused at its posting.
+        TFrmCompra* copia = digitada(QLatin1String("X") + QLatin1String(nota), QLatin1String(serie));
+        NotaDeOutraCompraComoAntes(Con(), copia->Compra->Codigo(), QLatin1String(nota), QLatin1String(serie),
+                                   5);
+        copia->MostrarCompra(copia->Compra->Codigo());
         EXPECT_TRUE(clicar(copia->BtnConfirmar)
                         .endsWith(QStringLiteral("Nota Fiscal %1 já foi importada e baixada.").arg(nota)))
             << duplo->Textos().join(u'|').toStdString();
@@ -770,6 +789,49 @@ TEST_F(TelaCompraDoisPostos, NotaBaixadaNosDoisPostosAoMesmoTempoNaoTrava) {
         a.ExecSQL(QStringLiteral("EXECUTE PROCEDURE SPCOMPRA_ESTOQUE(1, 'ESTORNAR')"));
         a.ExecSQL(QStringLiteral("DELETE FROM COMPRAS WHERE CODIGO=:C"), {{QStringLiteral("C"), digitada}});
     }
+}
+
+// Seats a and b type supplier 5's invoice 4600 at once: a's save is written and not yet committed when b's
+// "Gravar" of its copy ("000.004.600") comes to the issuer, and b waits. When a commits, b's save is refused
+// naming a's purchase, and nothing of b's is written: the invoice is one purchase, owed once.
+TEST_F(TelaCompraDoisPostos, MesmaNotaGravadaNosDoisPostosAoMesmoTempoFicaUmaVez) {
+    const ConnectionParams espera = EsperaLonga();
+    GConexao = &a;
+    auto deA = std::make_unique<TEntradaCompra>();
+    a.StartTransaction();
+    deA->NovaManual();
+    deA->QryEntrada->FieldByName(QStringLiteral("NOTAFISCAL")).SetAsString(QStringLiteral("4600"));
+    deA->QryEntrada->FieldByName(QStringLiteral("SERIE")).SetAsString(QStringLiteral("1"));
+    deA->QryEntrada->FieldByName(QStringLiteral("FORNECEDOR")).SetAsInteger(5);
+    deA->Gravar();
+    const int compraDeA = deA->Codigo();
+    GConexao = &b;
+    ASSERT_GT(compraDeA, 1);
+
+    TFrmCompra* tela = TelaCompraManual(&this->tela, QStringLiteral("000.004.600"));
+    duplo->Mensagens.clear();
+    bool esperou = false;
+    {
+        TAoEsperarBloqueio aoEsperar(espera, b, [this] { a.Commit(); });
+        tela->BtnGravar->click();
+        esperou = aoEsperar.Esperou();
+    }
+    EXPECT_TRUE(esperou);
+    ASSERT_FALSE(duplo->Mensagens.isEmpty());
+    EXPECT_TRUE(duplo->Mensagens.last().texto.endsWith(
+        QStringLiteral(
+            "Nota Fiscal 000.004.600 já está lançada na compra %1, digitada e ainda não baixada.\r\n"
+            "Esta compra não foi gravada: clique no botão \"Procurar\" e abra a compra %1.")
+            .arg(compraDeA)))
+        << duplo->Textos().join(u'|').toStdString();
+    EXPECT_EQ(a.QueryValue(QStringLiteral("SELECT LIST(CODIGO) FROM COMPRAS WHERE NOTAFISCAL LIKE '%4600'"))
+                  .toString(),
+              QString::number(compraDeA));
+    tela->Compra->Cancelar();
+    tela->close();
+    GConexao = &a;
+    deA.reset();
+    GConexao = &b;
 }
 
 // Seat b deletes a typed purchase in the very moment seat a pays its payable 100,00, each seat waiting for

@@ -304,9 +304,10 @@ CREATE TABLE COMPRAS_ITENS (
 );
 CREATE INDEX IX_COMPRAS_ITENS_PRODUTO ON COMPRAS_ITENS (PRODUTO, DATAENTRADA);
 
--- The issuers (digits of their CNPJ or CPF) whose NF-e a seat is importing as a purchase right now. The import
--- writes its issuer here before it looks for the supplier and the invoice, and deletes it before it commits,
--- so the table is empty between imports: a second seat importing an invoice of the same issuer meanwhile waits
+-- The issuers (digits of their CNPJ or CPF, or "F" and the register code of a party with neither) whose
+-- invoice a seat is importing as a purchase, or saving as a typed one, right now. The import and the save
+-- write the issuer here before they look for the supplier and the invoice, and delete it before they commit,
+-- so the table is empty between writes: a second seat writing an invoice of the same issuer meanwhile waits
 -- on the key until the first ends, and then finds the supplier and the purchase the first wrote.
 CREATE TABLE COMPRAS_XML_EMITENTES (
     EMITENTE VARCHAR(14) NOT NULL,

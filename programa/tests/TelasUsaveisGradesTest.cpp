@@ -189,8 +189,10 @@ protected:
         vigia.stop();
         return modais;
     }
-    // A purchase typed by hand, its header filled (invoice 555 of supplier 5).
+    // A purchase typed by hand, its header filled (invoice 555 of supplier 5). The screen refuses to save a
+    // second purchase of one invoice: one an earlier case typed is deleted first, with its payables.
     QWidget* CompraManual() {
+        GConexao->ExecSQL(QStringLiteral("DELETE FROM COMPRAS WHERE NOTAFISCAL='555'"));
         janela->PnlMenu->ClicarGrupo(QStringLiteral("Produtos"));
         QWidget* tela = Abrir("sbComprasEntradaXML");
         if (!tela) return nullptr;
