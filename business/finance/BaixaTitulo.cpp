@@ -87,15 +87,8 @@ void TBaixaTitulo::ExecutarProcedimento(const QString& acao) {
 }
 
 QString TBaixaTitulo::RecusaEstorno() const {
-    Connection& con = *FTitulo.GetConnection();
-    const QString documento = TextoCampo("DOCUMENTO");
-    const QDate data = FTitulo.FieldByName(QStringLiteral("DATA")).AsDate();
-    if (FTipo.Receber)
-        return RecusaEstornoComplementarReceber(
-            con, FTitulo.FieldByName(QStringLiteral("CLIENTE")).AsInteger(),
-            FTitulo.FieldByName(QStringLiteral("VENDEDOR")).AsInteger(), documento, data);
-    return RecusaEstornoComplementarPagar(con, FTitulo.FieldByName(QStringLiteral("FORNECEDOR")).AsInteger(),
-                                          documento + FTipo.SufixoComplementar, data);
+    return RecusaEstornoComplementar(*FTitulo.GetConnection(), FTipo.Tabela,
+                                     FTitulo.FieldByName(QStringLiteral("CODIGO")).AsInteger());
 }
 
 // The complementary title of this one: written with the balance, or (operacao "D") removed again.
@@ -107,12 +100,13 @@ void TBaixaTitulo::Complementar(const QString& operacao, Currency saldo) {
     const QDate data = FTitulo.FieldByName(QStringLiteral("DATA")).AsDate();
     const QDate vencimento = FTitulo.FieldByName(QStringLiteral("DATA_PAGTO")).AsDate().addDays(30);
     if (FTipo.Receber)
-        LancarParcelaComplementarReceber(*FTitulo.GetConnection(), inteiro("CLIENTE"), inteiro("VENDEDOR"),
-                                         inteiro("NOTAFISCAL"), operacao, inteiro("FORMA_PAGTO"),
-                                         TextoCampo("PLANO_CONTAS"), saldo, documento, vencimento, data);
+        LancarParcelaComplementarReceber(*FTitulo.GetConnection(), inteiro("CODIGO"), inteiro("CLIENTE"),
+                                         inteiro("VENDEDOR"), inteiro("NOTAFISCAL"), operacao,
+                                         inteiro("FORMA_PAGTO"), TextoCampo("PLANO_CONTAS"), saldo, documento,
+                                         vencimento, data);
     else
         LancarParcelaComplementarPagar(
-            *FTitulo.GetConnection(), inteiro("FORNECEDOR"), TextoCampo("NOTAFISCAL"),
+            *FTitulo.GetConnection(), inteiro("CODIGO"), inteiro("FORNECEDOR"), TextoCampo("NOTAFISCAL"),
             documento + FTipo.SufixoComplementar, operacao,
             QStringLiteral("Proveniente de um pagamento parcial: ") + documento, inteiro("FORMA_PAGTO"),
             TextoCampo("PLANO_CONTAS"), saldo, vencimento, data);

@@ -19,33 +19,13 @@ QString ColunaPlano(const QString& conta, const QString& campo) {
         {{QStringLiteral("PLN_CONTA"), conta.trimmed().toUpper()}}, campo);
 }
 
-// A title's complementary receivable: the row of the session's company with the title's date, customer and
-// seller (0 and none alike), marked COMPLEMENTAR, whose document is the title's followed by "-(P)" (the
-// title's own document is compared, so that one at the column's width is still asked about).
-const QString GComplementarReceber =
-    QStringLiteral("EMPRESA=:EMPRESA AND DATA=:DATA AND COALESCE(CLIENTE, 0)=:CLIENTE AND "
-                   "COALESCE(VENDEDOR, 0)=:VENDEDOR AND COMPLEMENTAR='S' AND DOCUMENTO LIKE '%-(P)' AND "
-                   "LEFT(DOCUMENTO, CHAR_LENGTH(DOCUMENTO) - 4)=:DOCUMENTO");
+// The balance titles of a title: the rows its partial payment made, tied to it by their SALDO_DE. Neither
+// date, party nor document tells them apart: two invoices of one supplier issued the same day share all
+// three.
+const QString GComplementar = QStringLiteral("SALDO_DE=:TITULO AND COMPLEMENTAR='S'");
 
-Params ParametrosComplementarReceber(int cliente, int vendedor, const QString& documento, const QDate& data) {
-    return {{QStringLiteral("EMPRESA"), EmpresaSessao()},
-            {QStringLiteral("DATA"), data},
-            {QStringLiteral("CLIENTE"), qMax(cliente, 0)},
-            {QStringLiteral("VENDEDOR"), qMax(vendedor, 0)},
-            {QStringLiteral("DOCUMENTO"), documento}};
-}
-
-// A payable's complementary title: the row of the session's company with the title's date and supplier (0 and
-// none alike), marked COMPLEMENTAR, documented as the caller gives it.
-const QString GComplementarPagar =
-    QStringLiteral("EMPRESA=:EMPRESA AND DATA=:DATA AND COALESCE(FORNECEDOR, 0)=:FORNECEDOR AND "
-                   "DOCUMENTO=:DOCUMENTO AND COMPLEMENTAR='S'");
-
-Params ParametrosComplementarPagar(int fornecedor, const QString& documento, const QDate& data) {
-    return {{QStringLiteral("EMPRESA"), EmpresaSessao()},
-            {QStringLiteral("DATA"), data},
-            {QStringLiteral("FORNECEDOR"), qMax(fornecedor, 0)},
-            {QStringLiteral("DOCUMENTO"), documento}};
+Params ParametrosComplementar(int titulo) {
+    return {{QStringLiteral("TITULO"), titulo}};
 }
 
 // The balance titles a reversal would remove that the customer or a bank holds, with what to do first.
@@ -108,6 +88,14 @@ void ConferirComplementarAberto(Connection& conexao, const QString& tabela, cons
     if (emUso) std::rethrow_exception(emUso);
 }
 
+// The delete form of both kinds: the balance titles of `titulo`, once nothing holds them.
+int ExcluirComplementar(Connection& conexao, const QString& tabela, int titulo) {
+    const Params p = ParametrosComplementar(titulo);
+    ConferirComplementarAberto(conexao, tabela, GComplementar, p);
+    return conexao.ExecSQL(
+        QStringLiteral("DELETE FROM ") + tabela + QStringLiteral(" WHERE ") + GComplementar, p);
+}
+
 } // namespace
 
 QString TipoPlanoContas(const QString& conta) {
@@ -120,19 +108,16 @@ int CodigoPlanoContas(const QString& conta) {
     return ok ? codigo : 0;
 }
 
-int LancarParcelaComplementarReceber(Connection& conexao, int cliente, int vendedor, int notafiscal,
-                                     const QString& operacao, int formaPagto, const QString& planoContas,
-                                     Currency valor, const QString& documento, const QDate& vencimento,
-                                     const QDate& data) {
+int LancarParcelaComplementarReceber(Connection& conexao, int titulo, int cliente, int vendedor,
+                                     int notafiscal, const QString& operacao, int formaPagto,
+                                     const QString& planoContas, Currency valor, const QString& documento,
+                                     const QDate& vencimento, const QDate& data) {
     // A seller or customer left out of the insert reads back as its column default or NULL.
-    if (operacao == QStringLiteral("D")) {
-        const Params p = ParametrosComplementarReceber(cliente, vendedor, documento, data);
-        ConferirComplementarAberto(conexao, QStringLiteral("FIN_CTARECEBER"), GComplementarReceber, p);
-        return conexao.ExecSQL(QStringLiteral("DELETE FROM FIN_CTARECEBER WHERE ") + GComplementarReceber, p);
-    }
+    if (operacao == QStringLiteral("D"))
+        return ExcluirComplementar(conexao, QStringLiteral("FIN_CTARECEBER"), titulo);
     const QString complementar = documento + QStringLiteral("-(P)");
-    QStringList colunas{QStringLiteral("EMPRESA")};
-    Params p{{QStringLiteral("EMPRESA"), EmpresaSessao()}};
+    QStringList colunas{QStringLiteral("EMPRESA"), QStringLiteral("SALDO_DE")};
+    Params p{{QStringLiteral("EMPRESA"), EmpresaSessao()}, {QStringLiteral("SALDO_DE"), titulo}};
     if (cliente > 0) {
         colunas << QStringLiteral("CLIENTE");
         p.ParamByName(QStringLiteral("CLIENTE")).SetAsInteger(cliente);
@@ -157,60 +142,50 @@ int LancarParcelaComplementarReceber(Connection& conexao, int cliente, int vende
     p.ParamByName(QStringLiteral("QUITADO")).SetAsString(QStringLiteral("N"));
     p.ParamByName(QStringLiteral("COMPLEMENTAR")).SetAsString(QStringLiteral("S"));
     return conexao.ExecSQL(QStringLiteral("INSERT INTO FIN_CTARECEBER (") +
-                                       colunas.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (:") +
-                                       colunas.join(QStringLiteral(", :")) + QStringLiteral(")"),
-                                   p);
+                               colunas.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (:") +
+                               colunas.join(QStringLiteral(", :")) + QStringLiteral(")"),
+                           p);
 }
 
 QList<int> SaldosComplementaresReceber(Connection& conexao, int titulo) {
-    const QString linha =
-        QStringLiteral("SELECT CODIGO, CLIENTE, VENDEDOR, DOCUMENTO, DATA FROM FIN_CTARECEBER WHERE ");
-    std::vector<QVector<QVariant>> atuais =
-        conexao
-            .Query(linha + QStringLiteral("CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
-                   {{QStringLiteral("CODIGO"), titulo}, {QStringLiteral("EMPRESA"), EmpresaSessao()}})
-            .Linhas;
+    QList<int> atuais;
+    if (conexao
+            .QueryValue(QStringLiteral("SELECT CODIGO FROM FIN_CTARECEBER WHERE CODIGO=:CODIGO AND "
+                                       "EMPRESA=:EMPRESA"),
+                        {{QStringLiteral("CODIGO"), titulo}, {QStringLiteral("EMPRESA"), EmpresaSessao()}})
+            .isValid())
+        atuais << titulo;
     QList<int> saldos;
-    // Each balance's document is longer than its title's: the walk ends.
-    while (!atuais.empty()) {
-        std::vector<QVector<QVariant>> proximos;
-        for (const auto& l : atuais)
-            for (const auto& s : conexao
-                                     .Query(linha + GComplementarReceber,
-                                            ParametrosComplementarReceber(l[1].toInt(), l[2].toInt(),
-                                                                          l[3].toString(), l[4].toDate()))
-                                     .Linhas)
+    // A balance is made after its title, so it never carries on one of its own balances: the walk ends.
+    while (!atuais.isEmpty()) {
+        QList<int> proximos;
+        for (const int atual : atuais)
+            for (const auto& s :
+                 conexao
+                     .Query(QStringLiteral("SELECT CODIGO FROM FIN_CTARECEBER WHERE ") + GComplementar,
+                            ParametrosComplementar(atual))
+                     .Linhas)
                 if (!saldos.contains(s[0].toInt())) {
                     saldos << s[0].toInt();
-                    proximos.push_back(s);
+                    proximos << s[0].toInt();
                 }
         atuais = std::move(proximos);
     }
     return saldos;
 }
 
-QString RecusaEstornoComplementarReceber(Connection& conexao, int cliente, int vendedor,
-                                         const QString& documento, const QDate& data) {
-    return RecusaComplementar(conexao, QStringLiteral("FIN_CTARECEBER"), GComplementarReceber,
-                              ParametrosComplementarReceber(cliente, vendedor, documento, data));
+QString RecusaEstornoComplementar(Connection& conexao, const QString& tabela, int titulo) {
+    return RecusaComplementar(conexao, tabela, GComplementar, ParametrosComplementar(titulo));
 }
 
-QString RecusaEstornoComplementarPagar(Connection& conexao, int fornecedor, const QString& documento,
-                                       const QDate& data) {
-    return RecusaComplementar(conexao, QStringLiteral("FIN_CTAPAGAR"), GComplementarPagar,
-                              ParametrosComplementarPagar(fornecedor, documento, data));
-}
-
-int LancarParcelaComplementarPagar(Connection& conexao, int fornecedor, const QString& notafiscal,
+int LancarParcelaComplementarPagar(Connection& conexao, int titulo, int fornecedor, const QString& notafiscal,
                                    const QString& documento, const QString& operacao,
                                    const QString& historico, int formaPagto, const QString& planoContas,
                                    Currency valor, const QDate& vencimento, const QDate& data) {
-    if (operacao == QStringLiteral("D")) {
-        const Params p = ParametrosComplementarPagar(fornecedor, documento, data);
-        ConferirComplementarAberto(conexao, QStringLiteral("FIN_CTAPAGAR"), GComplementarPagar, p);
-        return conexao.ExecSQL(QStringLiteral("DELETE FROM FIN_CTAPAGAR WHERE ") + GComplementarPagar, p);
-    }
+    if (operacao == QStringLiteral("D"))
+        return ExcluirComplementar(conexao, QStringLiteral("FIN_CTAPAGAR"), titulo);
     Params p{{QStringLiteral("EMPRESA"), EmpresaSessao()},
+             {QStringLiteral("SALDO_DE"), titulo},
              {QStringLiteral("FORNECEDOR"), fornecedor},
              {QStringLiteral("DATA"), data},
              {QStringLiteral("VENCIMENTO"), vencimento},
@@ -222,9 +197,10 @@ int LancarParcelaComplementarPagar(Connection& conexao, int fornecedor, const QS
              {QStringLiteral("COMPLEMENTAR"), QStringLiteral("S")}};
     p.ParamByName(QStringLiteral("VALOR")).SetAsCurrency(valor);
     return conexao.ExecSQL(
-        QStringLiteral("INSERT INTO FIN_CTAPAGAR (EMPRESA, FORNECEDOR, DATA, VENCIMENTO, NOTAFISCAL, "
-                       "DOCUMENTO, VALOR, PLANO_CONTAS, FORMA_PAGTO, HISTORICO, COMPLEMENTAR) VALUES "
-                       "(:EMPRESA, :FORNECEDOR, :DATA, :VENCIMENTO, :NOTAFISCAL, :DOCUMENTO, :VALOR, "
-                       ":PLANO_CONTAS, :FORMA_PAGTO, :HISTORICO, :COMPLEMENTAR)"),
+        QStringLiteral(
+            "INSERT INTO FIN_CTAPAGAR (EMPRESA, SALDO_DE, FORNECEDOR, DATA, VENCIMENTO, NOTAFISCAL, "
+            "DOCUMENTO, VALOR, PLANO_CONTAS, FORMA_PAGTO, HISTORICO, COMPLEMENTAR) VALUES "
+            "(:EMPRESA, :SALDO_DE, :FORNECEDOR, :DATA, :VENCIMENTO, :NOTAFISCAL, :DOCUMENTO, :VALOR, "
+            ":PLANO_CONTAS, :FORMA_PAGTO, :HISTORICO, :COMPLEMENTAR)"),
         p);
 }

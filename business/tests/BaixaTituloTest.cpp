@@ -507,3 +507,112 @@ TEST_F(Baixa, EstornoComComplementarNoBancoOuComOClienteERecusado) {
             1);
     }
 }
+
+// Two titles sharing everything but their invoice (payables "001" of supplier 5 for invoices 1001 and 1002)
+// or nothing at all (receivables "001" of customer 2, no seller), of one day: A of 100,00 paid with 60,00 and
+// B of 100,00 paid with 30,00, each leaving its balance title (001-[P] of 40,00 and of 70,00). Whatever
+// happens to the other and to A's date, A's reversal takes back A's balance alone and is judged by it alone;
+// A paid in part again and reversed again takes back its new balance.
+TEST_F(Baixa, EstornoLevaSoOSaldoQueOProprioPagamentoParcialGerou) {
+    enum class Antes { Nada, SaldoDoOutroPago, DataCorrigida, PagoEEstornadoDuasVezes };
+    const struct {
+        const TTipoTitulo& tipo;
+        int parte;
+        Antes antes;
+    } casos[] = {
+        {TituloPagar, 5, Antes::Nada},
+        {TituloReceber, 2, Antes::Nada},
+        {TituloPagar, 5, Antes::SaldoDoOutroPago},
+        {TituloReceber, 2, Antes::SaldoDoOutroPago},
+        {TituloPagar, 5, Antes::DataCorrigida},
+        {TituloReceber, 2, Antes::DataCorrigida},
+        {TituloPagar, 5, Antes::PagoEEstornadoDuasVezes},
+        {TituloReceber, 2, Antes::PagoEEstornadoDuasVezes},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tipo.Tabela.toStdString() + " caso " + std::to_string(int(c.antes)));
+        const QString sufixo = c.tipo.SufixoComplementar;
+        Con().ExecSQL(QStringLiteral("UPDATE %1 SET QUITADO='N', VALOR_PAGO=NULL, DATA_PAGTO=NULL WHERE "
+                                     "DOCUMENTO STARTING WITH '001'")
+                          .arg(c.tipo.Tabela));
+        Con().ExecSQL(
+            QStringLiteral("DELETE FROM %1 WHERE DOCUMENTO STARTING WITH '001'").arg(c.tipo.Tabela));
+        const int a = NovoTitulo(c.tipo, QStringLiteral("001"), c.parte, Currency(100));
+        const int b = NovoTitulo(c.tipo, QStringLiteral("001"), c.parte, Currency(100));
+        if (!c.tipo.Receber)
+            for (const auto& [codigo, nota] : {std::pair{a, "1001"}, std::pair{b, "1002"}})
+                Con().ExecSQL(
+                    QStringLiteral("UPDATE FIN_CTAPAGAR SET NOTAFISCAL=:N WHERE CODIGO=:C"),
+                    {{QStringLiteral("N"), QString::fromLatin1(nota)}, {QStringLiteral("C"), codigo}});
+        // The "001" titles in the order they were made, as "001-[P]=N/40.00".
+        const auto situacao = [&] {
+            QStringList linhas;
+            for (const auto& l : Con()
+                                     .Query(QStringLiteral("SELECT DOCUMENTO || '=' || QUITADO || '/' || "
+                                                           "CAST(VALOR AS NUMERIC(18,2)) FROM %1 WHERE "
+                                                           "DOCUMENTO STARTING WITH '001' ORDER BY CODIGO")
+                                                .arg(c.tipo.Tabela))
+                                     .Linhas)
+                linhas << l[0].toString();
+            return linhas.join(u' ');
+        };
+        const auto pagar = [&](int codigo, Currency pago, bool complementar) {
+            Dataset ds(&Con());
+            Digitar(ds, c.tipo, codigo, QDate::currentDate(), pago);
+            TBaixaTitulo(ds, c.tipo).Baixar(complementar);
+        };
+        const auto estornar = [&](int codigo) {
+            Dataset ds(&Con());
+            PrepararTitulo(ds, c.tipo);
+            AbrirTitulo(ds, codigo);
+            TBaixaTitulo estorno(ds, c.tipo);
+            EXPECT_EQ(estorno.RecusaEstorno(), QString());
+            estorno.Estornar();
+        };
+        pagar(a, Currency(60), true);
+        pagar(b, Currency(30), true);
+        const QString saldoA = QStringLiteral("001%1=N/40.00").arg(sufixo);
+        QString saldoB = QStringLiteral("001%1=N/70.00").arg(sufixo);
+        ASSERT_EQ(situacao(), QStringLiteral("001=S/100.00 001=S/100.00 %1 %2").arg(saldoA, saldoB));
+
+        switch (c.antes) {
+        case Antes::Nada:
+            break;
+        case Antes::SaldoDoOutroPago: {
+            const int saldoDeB = Valor(QStringLiteral("SELECT CODIGO FROM %1 WHERE DOCUMENTO=:D AND VALOR=70")
+                                           .arg(c.tipo.Tabela),
+                                       {{QStringLiteral("D"), QStringLiteral("001") + sufixo}})
+                                     .toInt();
+            pagar(saldoDeB, Currency(70), false);
+            saldoB = QStringLiteral("001%1=S/70.00").arg(sufixo);
+            break;
+        }
+        case Antes::DataCorrigida: {
+            // A paid receivable keeps its date; a paid payable's is corrected.
+            const QString corrigir =
+                QStringLiteral("UPDATE %1 SET DATA = DATA - 3 WHERE CODIGO=:A").arg(c.tipo.Tabela);
+            if (c.tipo.Receber)
+                EXPECT_ANY_THROW(Con().ExecSQL(corrigir, {{QStringLiteral("A"), a}}));
+            else
+                EXPECT_EQ(Con().ExecSQL(corrigir, {{QStringLiteral("A"), a}}), 1);
+            break;
+        }
+        case Antes::PagoEEstornadoDuasVezes:
+            estornar(a);
+            ASSERT_EQ(situacao(), QStringLiteral("001=N/100.00 001=S/100.00 %1").arg(saldoB));
+            pagar(a, Currency(90), true);
+            ASSERT_EQ(situacao(),
+                      QStringLiteral("001=S/100.00 001=S/100.00 %1 001%2=N/10.00").arg(saldoB, sufixo));
+            break;
+        }
+        estornar(a);
+        EXPECT_EQ(situacao(), QStringLiteral("001=N/100.00 001=S/100.00 %1").arg(saldoB));
+        if (c.antes == Antes::SaldoDoOutroPago) {
+            // B's own balance is paid: B's reversal is refused, naming it.
+            Dataset ds(&Con());
+            PrepararTitulo(ds, c.tipo);
+            AbrirTitulo(ds, b);
+            EstornoRecusadoPeloComplementar(ds, c.tipo, ("001" + sufixo).toLatin1().constData());
+        }
+    }
+}

@@ -129,21 +129,22 @@ TEST_F(Consultas, PrecoDeTabelaEFotoDoProduto) {
 TEST_F(Consultas, ParcelaComplementarDaEmpresaDaSessaoEEstornoExato) {
     GSistema->SetEmpresa(2);
     const QDate data(2026, 3, 10), vencimento(2026, 4, 9);
-    ASSERT_EQ(LancarParcelaComplementarReceber(Con(), 2, 0, 10, QString(), 1, QStringLiteral("1.01"),
+    ASSERT_EQ(LancarParcelaComplementarReceber(Con(), 901, 2, 0, 10, QString(), 1, QStringLiteral("1.01"),
                                                Currency(50), QStringLiteral("NF10"), vencimento, data),
               1);
-    // Neighbours the reversal must leave alone: another customer's, another company's, an ordinary
-    // title with the same document.
-    LancarParcelaComplementarReceber(Con(), 3, 0, 10, QString(), 1, QString(), Currency(7),
+    // Neighbours the reversal must leave alone: another title's balance of the same customer, document and
+    // date, another customer's, one stored untied, an ordinary title with the same document.
+    LancarParcelaComplementarReceber(Con(), 902, 2, 0, 10, QString(), 1, QString(), Currency(8),
+                                     QStringLiteral("NF10"), vencimento, data);
+    LancarParcelaComplementarReceber(Con(), 903, 3, 0, 10, QString(), 1, QString(), Currency(7),
                                      QStringLiteral("NF10"), vencimento, data);
     Sql(QStringLiteral("INSERT INTO FIN_CTARECEBER (EMPRESA, CLIENTE, DATA, DOCUMENTO, COMPLEMENTAR) "
-                       "VALUES (1, 2, '2026-03-10', 'NF10-(P)', 'S')"));
+                       "VALUES (2, 2, '2026-03-10', 'NF10-(P)', 'S')"));
     Sql(QStringLiteral("INSERT INTO FIN_CTARECEBER (EMPRESA, CLIENTE, DATA, DOCUMENTO, COMPLEMENTAR) "
                        "VALUES (2, 2, '2026-03-10', 'NF10-(P)', 'N')"));
 
     const ResultSet r = Con().Query(QStringLiteral("SELECT EMPRESA, VENDEDOR, VALOR, HISTORICO, QUITADO, "
-                                                   "VENCIMENTO FROM FIN_CTARECEBER WHERE CLIENTE = 2 "
-                                                   "AND COMPLEMENTAR = 'S' AND EMPRESA = 2"));
+                                                   "VENCIMENTO FROM FIN_CTARECEBER WHERE SALDO_DE = 901"));
     ASSERT_EQ(r.Linhas.size(), 1u);
     EXPECT_EQ(r.Linhas[0][0].toInt(), 2);
     EXPECT_EQ(r.Linhas[0][1].toInt(), 0);
@@ -152,42 +153,39 @@ TEST_F(Consultas, ParcelaComplementarDaEmpresaDaSessaoEEstornoExato) {
     EXPECT_EQ(r.Linhas[0][4].toString(), QStringLiteral("N"));
     EXPECT_EQ(r.Linhas[0][5].toDate(), vencimento);
 
-    const QString restantes =
-        QStringLiteral("SELECT COUNT(*) FROM FIN_CTARECEBER WHERE DOCUMENTO = 'NF10-(P)'");
-    EXPECT_EQ(Contar(restantes), 4);
-    EXPECT_EQ(LancarParcelaComplementarReceber(Con(), 2, 0, 0, QStringLiteral("D"), 0, QString(), Currency(),
-                                               QStringLiteral("NF10"), QDate(), data),
+    const QString restantes = QStringLiteral(
+        "SELECT LIST(COALESCE(SALDO_DE, 0) || '/' || CAST(VALOR AS NUMERIC(18,2)), ' ') FROM (SELECT * FROM "
+        "FIN_CTARECEBER WHERE DOCUMENTO = 'NF10-(P)' ORDER BY CODIGO)");
+    EXPECT_EQ(Con().QueryValue(restantes).toString(),
+              QStringLiteral("901/50.00 902/8.00 903/7.00 0/0.00 0/0.00"));
+    EXPECT_EQ(LancarParcelaComplementarReceber(Con(), 901, 0, 0, 0, QStringLiteral("D"), 0, QString(),
+                                               Currency(), QString(), QDate(), QDate()),
               1);
-    EXPECT_EQ(Contar(restantes), 3);
-    EXPECT_EQ(Contar(restantes + QStringLiteral(" AND EMPRESA = 2 AND CLIENTE = 2 AND COMPLEMENTAR = 'S'")),
-              0);
-
-    // A seller or customer stored as NULL is found like one stored as 0.
-    Sql(QStringLiteral(
-        "INSERT INTO FIN_CTARECEBER (EMPRESA, CLIENTE, VENDEDOR, DATA, DOCUMENTO, COMPLEMENTAR) "
-        "VALUES (2, NULL, NULL, '2026-03-10', 'AV1-(P)', 'S')"));
-    EXPECT_EQ(LancarParcelaComplementarReceber(Con(), 0, 0, 0, QStringLiteral("D"), 0, QString(), Currency(),
-                                               QStringLiteral("AV1"), QDate(), data),
-              1);
+    EXPECT_EQ(Con().QueryValue(restantes).toString(), QStringLiteral("902/8.00 903/7.00 0/0.00 0/0.00"));
 }
 
 TEST_F(Consultas, ParcelaComplementarAPagar) {
     GSistema->SetEmpresa(2);
     const QDate data(2026, 3, 10);
-    LancarParcelaComplementarPagar(Con(), 5, QStringLiteral("123"), QStringLiteral("123-[P]"), QString(),
-                                   QStringLiteral("Proveniente de um pagamento parcial: 123"), 1,
-                                   QStringLiteral("2.01"), Currency(30), data.addDays(30), data);
+    for (const int titulo : {911, 912})
+        LancarParcelaComplementarPagar(Con(), titulo, 5, QStringLiteral("123"), QStringLiteral("123-[P]"),
+                                       QString(), QStringLiteral("Proveniente de um pagamento parcial: 123"),
+                                       1, QStringLiteral("2.01"), Currency(30), data.addDays(30), data);
     Sql(QStringLiteral("INSERT INTO FIN_CTAPAGAR (EMPRESA, FORNECEDOR, DATA, DOCUMENTO, COMPLEMENTAR) "
                        "VALUES (1, 5, '2026-03-10', '123-[P]', 'S')"));
     EXPECT_EQ(
         Contar(QStringLiteral("SELECT COUNT(*) FROM FIN_CTAPAGAR WHERE EMPRESA = 2 AND QUITADO = 'N' AND "
-                              "COMPLEMENTAR = 'S' AND VALOR = 30")),
+                              "COMPLEMENTAR = 'S' AND VALOR = 30 AND SALDO_DE = 911")),
         1);
-    EXPECT_EQ(LancarParcelaComplementarPagar(Con(), 5, QString(), QStringLiteral("123-[P]"),
-                                             QStringLiteral("D"), QString(), 0, QString(), Currency(),
-                                             QDate(), data),
+    EXPECT_EQ(LancarParcelaComplementarPagar(Con(), 911, 0, QString(), QString(), QStringLiteral("D"),
+                                             QString(), 0, QString(), Currency(), QDate(), QDate()),
               1);
-    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM FIN_CTAPAGAR WHERE DOCUMENTO = '123-[P]'")), 1);
+    EXPECT_EQ(Con()
+                  .QueryValue(QStringLiteral(
+                      "SELECT LIST(COALESCE(SALDO_DE, 0), ' ') FROM (SELECT * FROM FIN_CTAPAGAR "
+                      "WHERE DOCUMENTO = '123-[P]' ORDER BY CODIGO)"))
+                  .toString(),
+              QStringLiteral("912 0"));
 }
 
 TEST_F(Consultas, UltimaCompraFiscalPorUnidade) {

@@ -176,11 +176,12 @@ TEST_F(Inicio, PastaDeBinariosAusenteEncerraComAviso) {
     TInstalacaoTeste instalacao(false);
     TFrmPrincipal janela;
     ASSERT_EQ(duplo->Mensagens.size(), 1) << duplo->Textos().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(duplo->Mensagens[0].texto,
-              QStringLiteral("[Fechando sistema]\r\n\r\nMotivo: a pasta do sistema \"") + Caminhos::Binarios() +
-                  QStringLiteral("/\" não existe.\r\n\r\nSugestão: defina VELORA_HOME para a pasta em que o "
-                                 "sistema está instalado, ou rode scripts/run.sh, que cria as pastas e o banco de "
-                                 "dados de demonstração."));
+    EXPECT_EQ(
+        duplo->Mensagens[0].texto,
+        QStringLiteral("[Fechando sistema]\r\n\r\nMotivo: a pasta do sistema \"") + Caminhos::Binarios() +
+            QStringLiteral("/\" não existe.\r\n\r\nSugestão: defina VELORA_HOME para a pasta em que o "
+                           "sistema está instalado, ou rode scripts/run.sh, que cria as pastas e o banco de "
+                           "dados de demonstração."));
     EXPECT_EQ(encerramentos, 1);
     EXPECT_FALSE(GContinuarInicio);
 }
@@ -191,21 +192,40 @@ TEST_F(Inicio, PrimeiroUsoQueFalhaDizOQueFazerEParaAntesDoLogin) {
     const QByteArray iniPadrao = "[PARAMETROS]\r\nEMPRESA=1\r\nServer=\r\n";
     const struct {
         const char* nome;
-        QByteArray ini;             // the INI file (empty: none)
-        const char* banco;          // what DB/OUTRO.fdb holds (null: no such file)
-        bool gravavel;              // whether the install can be written
+        QByteArray ini;    // the INI file (empty: none)
+        const char* banco; // what DB/OUTRO.fdb holds (null: no such file)
+        bool gravavel;     // whether the install can be written
         QStringList esperados, ausentes;
     } casos[] = {
-        {"INI com lixo", iniPadrao + "\x01\x7f\xfe lixo\r\nporta=3050\r\n", nullptr, true,
-         {"está danificado (linha 4: ", "Sugestão: corrija essa linha, ou apague o arquivo"}, {}},
-        {"porta que não é número", iniPadrao + "porta=3o50\r\n", nullptr, true,
-         {"está danificado (a chave porta tem o valor \"3o50\", que não é um número)"}, {}},
-        {"INI aponta um arquivo que não é banco", iniPadrao + "Database=%OUTRO%\r\n", "isto não é um banco", true,
-         {"Motivo: o arquivo \"%OUTRO%\" não é um banco de dados do sistema", "chaves Database, Server e porta"},
+        {"INI com lixo",
+         iniPadrao + "\x01\x7f\xfe lixo\r\nporta=3050\r\n",
+         nullptr,
+         true,
+         {"está danificado (linha 4: ", "Sugestão: corrija essa linha, ou apague o arquivo"},
+         {}},
+        {"porta que não é número",
+         iniPadrao + "porta=3o50\r\n",
+         nullptr,
+         true,
+         {"está danificado (a chave porta tem o valor \"3o50\", que não é um número)"},
+         {}},
+        {"INI aponta um arquivo que não é banco",
+         iniPadrao + "Database=%OUTRO%\r\n",
+         "isto não é um banco",
+         true,
+         {"Motivo: o arquivo \"%OUTRO%\" não é um banco de dados do sistema",
+          "chaves Database, Server e porta"},
          {"Instale", "valid database", "I/O error"}},
-        {"INI aponta um banco que não existe", iniPadrao + "Database=%OUTRO%\r\n", nullptr, true,
-         {"Motivo: o banco de dados \"%OUTRO%\" não existe."}, {"Instale", "No such file"}},
-        {"instalação sem gravação", {}, nullptr, false,
+        {"INI aponta um banco que não existe",
+         iniPadrao + "Database=%OUTRO%\r\n",
+         nullptr,
+         true,
+         {"Motivo: o banco de dados \"%OUTRO%\" não existe."},
+         {"Instale", "No such file"}},
+        {"instalação sem gravação",
+         {},
+         nullptr,
+         false,
          {"Motivo: não é possível gravar na pasta do sistema \"%BINARIOS%\".", "permissão de escrita",
           "VELORA_HOME"},
          {"Não foi possível gravar o arquivo"}},
@@ -237,9 +257,11 @@ TEST_F(Inicio, PrimeiroUsoQueFalhaDizOQueFazerEParaAntesDoLogin) {
             janela.show();
             ASSERT_EQ(duplo->Mensagens.size(), 1) << duplo->Textos().join(QLatin1Char('|')).toStdString();
             const QString texto = duplo->Mensagens[0].texto;
-            EXPECT_TRUE(texto.startsWith(QStringLiteral("[Fechando sistema]\r\n\r\nMotivo: "))) << texto.toStdString();
+            EXPECT_TRUE(texto.startsWith(QStringLiteral("[Fechando sistema]\r\n\r\nMotivo: ")))
+                << texto.toStdString();
             for (QString e : c.esperados) {
-                e.replace(QStringLiteral("%OUTRO%"), outro).replace(QStringLiteral("%BINARIOS%"), Caminhos::Binarios());
+                e.replace(QStringLiteral("%OUTRO%"), outro)
+                    .replace(QStringLiteral("%BINARIOS%"), Caminhos::Binarios());
                 EXPECT_TRUE(texto.contains(e)) << e.toStdString() << "\n" << texto.toStdString();
             }
             for (const QString& a : c.ausentes)
@@ -367,11 +389,12 @@ TEST_F(Inicio, ServidorQueNaoRespondeEncerraComMensagensEmPortugues) {
     ini.Salvar();
     TFrmPrincipal janela;
     ASSERT_EQ(duplo->Mensagens.size(), 1) << duplo->Textos().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(duplo->Mensagens[0].texto,
-              QStringLiteral("[Fechando sistema]\r\n\r\nMotivo: o servidor de banco de dados \"127.0.0.1:1\" não "
-                             "respondeu.\r\n\r\nSugestão: confira as chaves Database, Server e porta do arquivo de "
-                             "configuração \"") +
-                  Caminhos::ArquivoIni() + QStringLiteral("\"."));
+    EXPECT_EQ(
+        duplo->Mensagens[0].texto,
+        QStringLiteral("[Fechando sistema]\r\n\r\nMotivo: o servidor de banco de dados \"127.0.0.1:1\" não "
+                       "respondeu.\r\n\r\nSugestão: confira as chaves Database, Server e porta do arquivo de "
+                       "configuração \"") +
+            Caminhos::ArquivoIni() + QStringLiteral("\"."));
     EXPECT_EQ(encerramentos, 1);
     QFile log(Caminhos::Log() + QStringLiteral("/excessoes.log"));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
@@ -397,7 +420,9 @@ TEST_F(Inicio, BancoDeVersaoAnteriorParaAntesDeGravarENomeiaOScript) {
         {"versão anterior", [] { return TBancoTeste::Anterior(); },
          QStringLiteral(
              "é de uma versão anterior do sistema: faltam nele FIN_CTARECEBER.CONTA_BOLETO, "
-             "FIN_CTARECEBER.GERACAO_ACRESCIMO, FIN_CTARECEBER.GERACAO_DESCONTO, FIN_CTAPAGAR.COMPRA, "
+             "FIN_CTARECEBER.GERACAO_ACRESCIMO, FIN_CTARECEBER.GERACAO_DESCONTO, FIN_CTARECEBER.SALDO_DE, "
+             "IX_FIN_CTARECEBER_SALDO_DE, FIN_CTAPAGAR.COMPRA, FIN_CTAPAGAR.SALDO_DE, "
+             "IX_FIN_CTAPAGAR_SALDO_DE, "
              "VENDAS.NFE_SEM_RESPOSTA, VENDAS.GERACAO_FORMAPAGTO, VENDAS.GERACAO_ACRESCIMO, "
              "VENDAS.GERACAO_DESCONTO, VENDAS.GERACAO_VALOR, VENDAS.GERACAO_TOTAL, VENDAS_NFE_ENVIADAS, "
              "VENDAS_NFE_ENVIADAS.VENDA, "
@@ -414,15 +439,17 @@ TEST_F(Inicio, BancoDeVersaoAnteriorParaAntesDeGravarENomeiaOScript) {
          },
          QStringLiteral(
              "é de uma versão anterior do sistema: faltam nele FIN_CTARECEBER.GERACAO_ACRESCIMO, "
-             "FIN_CTARECEBER.GERACAO_DESCONTO, FIN_REMESSA.POSTO, FIN_REMESSA.CAMINHO, "
-             "FIN_CTAPAGAR.COMPRA, VENDAS.GERACAO_FORMAPAGTO, VENDAS.GERACAO_ACRESCIMO, "
+             "FIN_CTARECEBER.GERACAO_DESCONTO, FIN_CTARECEBER.SALDO_DE, IX_FIN_CTARECEBER_SALDO_DE, "
+             "FIN_REMESSA.POSTO, FIN_REMESSA.CAMINHO, FIN_CTAPAGAR.COMPRA, FIN_CTAPAGAR.SALDO_DE, "
+             "IX_FIN_CTAPAGAR_SALDO_DE, VENDAS.GERACAO_FORMAPAGTO, VENDAS.GERACAO_ACRESCIMO, "
              "VENDAS.GERACAO_DESCONTO, VENDAS.GERACAO_VALOR, VENDAS.GERACAO_TOTAL, VENDAS_NFE_ENVIADAS, "
              "VENDAS_NFE_ENVIADAS.VENDA, "
              "VENDAS_NFE_ENVIADAS.EMPRESA, VENDAS_NFE_ENVIADAS.CHAVE, VENDAS_NFE_ENVIADAS.DIGEST, "
              "PEDIDOS_ITENS.IDPRODUTO, IX_COMPRAS_NOTA_FORNECEDOR, IX_COMPRAS_NOTA_TRANSPORTADORA, "
              "IX_COMPRAS_NOTA_NUMERO, "
              "COMPRAS_XML_EMITENTES, COMPRAS_XML_EMITENTES.EMITENTE, FN_ACRESCENTAR_DOCUMENTOS, "
-             "CAD_CLIENTES_BD0, CAD_PRODUTOS_BD0, FIN_CTARECEBER_BUD1, FIN_CTAPAGAR_BUD1, FN_COMPRA_HISTORICO, "
+             "CAD_CLIENTES_BD0, CAD_PRODUTOS_BD0, FIN_CTARECEBER_BUD1, FIN_CTAPAGAR_BUD1, "
+             "FN_COMPRA_HISTORICO, "
              "COMPRAS_AU1, COMPRAS_ITENS_BIUD1, COMPRAS_BD1, FN_RECEBER_RETIDO, FN_VENDA_RECUSA_EXCLUSAO e "
              "FN_EMPRESA_SESSAO.")},
         {"sem a marca das definições desta versão",
@@ -526,10 +553,11 @@ TEST(PreparacaoInstalacao, PastaQueNaoPodeSerCriadaParaComMensagemEmPortugues) {
     };
     const auto [codigo, erro] = preparar(pasta.filePath(QStringLiteral("arquivo/Velora")));
     EXPECT_EQ(codigo, 1);
-    EXPECT_TRUE(erro.startsWith(QStringLiteral("Não foi possível preparar a pasta do sistema \"") +
-                                pasta.filePath(QStringLiteral("arquivo/Velora")) +
-                                QStringLiteral("\": a pasta Binarios não pôde ser criada.\nO que fazer: defina "
-                                               "VELORA_HOME para uma pasta em que você possa gravar")))
+    EXPECT_TRUE(
+        erro.startsWith(QStringLiteral("Não foi possível preparar a pasta do sistema \"") +
+                        pasta.filePath(QStringLiteral("arquivo/Velora")) +
+                        QStringLiteral("\": a pasta Binarios não pôde ser criada.\nO que fazer: defina "
+                                       "VELORA_HOME para uma pasta em que você possa gravar")))
         << erro.toStdString();
     EXPECT_FALSE(erro.contains(QStringLiteral("mkdir"))) << erro.toStdString();
 

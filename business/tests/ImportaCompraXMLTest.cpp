@@ -296,6 +296,56 @@ TEST_F(ImportacaoCompra, MesmaNotaDuasVezesERecusadaENadaGrava) {
 // with 5 PAR-4X40, and posted: its XML is refused as imported, and nothing is written, neither a second
 // purchase nor its payable of 347,28. Typed in another series, it is another invoice, and the XML is
 // imported.
+// Invoices 47649 (879,68) and 47671 (24,34) of one supplier, both of 2018-08-17 with one instalment "001":
+// their payables share date, supplier and document. Each paid in part leaves its balance title; reversing the
+// first payment takes back the first's balance alone, and the second stays paid with its balance owed.
+TEST_F(ImportacaoCompra, EstornoDeUmaFaturaNaoLevaOSaldoDaOutraNotaDoMesmoDia) {
+    QList<int> faturas;
+    for (const char* nota : {"35180834128745000152550010000476491552806942-nfe.xml",
+                             "35180834128745000152550010000476711079516696-nfe.xml"}) {
+        Destinataria(Ler(Amostras + QLatin1String(nota)));
+        const int compra = importacao.ImportarArquivo(Assinada(Amostras + QLatin1String(nota)));
+        ASSERT_GT(compra, 0) << duplo->Textos().join(u'|').toStdString();
+        faturas << Contar(
+            QStringLiteral("SELECT CODIGO FROM FIN_CTAPAGAR WHERE COMPRA=:C AND ORIGEM='COMPRA'"),
+            {{QStringLiteral("C"), compra}});
+    }
+    // The supplier's "001" payables in the order they were made, as "47649 001=S/879.68".
+    const auto situacao = [this] {
+        QStringList linhas;
+        for (const auto& l :
+             Con()
+                 .Query(QStringLiteral("SELECT NOTAFISCAL || ' ' || DOCUMENTO || '=' || QUITADO || "
+                                       "'/' || CAST(VALOR AS NUMERIC(18,2)) FROM FIN_CTAPAGAR WHERE "
+                                       "DOCUMENTO STARTING WITH '001' AND DATA='2018-08-17' "
+                                       "ORDER BY CODIGO"))
+                 .Linhas)
+            linhas << l[0].toString();
+        return linhas;
+    };
+    for (const auto& [fatura, pago] :
+         {std::pair{faturas[0], Currency(500)}, std::pair{faturas[1], Currency(20)}}) {
+        Dataset ds(&Con());
+        PrepararTitulo(ds, TituloPagar);
+        AbrirTitulo(ds, fatura);
+        ds.Edit();
+        ds.FieldByName(QStringLiteral("DATA_PAGTO")).SetAsDate(QDate::currentDate());
+        ds.FieldByName(QStringLiteral("VALOR_PAGO")).SetAsCurrency(pago);
+        TBaixaTitulo(ds, TituloPagar).Baixar(true);
+    }
+    ASSERT_EQ(
+        situacao(),
+        (QStringList{QStringLiteral("47649 001=S/879.68"), QStringLiteral("47671 001=S/24.34"),
+                     QStringLiteral("47649 001-[P]=N/379.68"), QStringLiteral("47671 001-[P]=N/4.34")}));
+    Dataset ds(&Con());
+    PrepararTitulo(ds, TituloPagar);
+    AbrirTitulo(ds, faturas[0]);
+    TBaixaTitulo(ds, TituloPagar).Estornar();
+    EXPECT_EQ(situacao(),
+              (QStringList{QStringLiteral("47649 001=N/879.68"), QStringLiteral("47671 001=S/24.34"),
+                           QStringLiteral("47671 001-[P]=N/4.34")}));
+}
+
 TEST_F(ImportacaoCompra, NotaDigitadaAntesNaoEImportadaDeNovo) {
     const int fornecedor = Cadastrar("FORNECEDOR", "34.128.745/0001-52");
     const auto digitar = [&](const char* nota, const char* serie) {

@@ -112,10 +112,10 @@ END^
 
 -- A paid receivable is deleted by no one before its settlement is reversed: the receipt would stay in the
 -- cash book with no title, and the sale's instalments could be split and billed again. It keeps the value,
--- date, customer, seller and document it was paid on (the reversal finds its cash entry by the document and
--- its balance title by all of these), and is reopened only by the reversal (SPFIN_CTARECEBER_BAIXAR), which
--- clears the payment with it. Its due date stays as free as an open title's: the sale's instalment dialog
--- takes it typed, and nothing of the payment hangs on it.
+-- date, customer, seller and document it was paid on (the reversal finds its cash entry by the document), and
+-- is reopened only by the reversal (SPFIN_CTARECEBER_BAIXAR), which clears the payment with it. Its due date
+-- stays as free as an open title's: the sale's instalment dialog takes it typed, and nothing of the payment
+-- hangs on it.
 CREATE TRIGGER FIN_CTARECEBER_BUD1 FOR FIN_CTARECEBER ACTIVE BEFORE UPDATE OR DELETE POSITION 1 AS
 DECLARE TITULO VARCHAR(80);
 BEGIN

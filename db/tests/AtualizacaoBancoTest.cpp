@@ -334,7 +334,11 @@ TEST(AtualizacaoBanco, BancoDaVersaoAnteriorFicaComoUmNovoComTodasAsLinhas) {
     const QStringList faltam{QStringLiteral("FIN_CTARECEBER.CONTA_BOLETO"),
                              QStringLiteral("FIN_CTARECEBER.GERACAO_ACRESCIMO"),
                              QStringLiteral("FIN_CTARECEBER.GERACAO_DESCONTO"),
+                             QStringLiteral("FIN_CTARECEBER.SALDO_DE"),
+                             QStringLiteral("IX_FIN_CTARECEBER_SALDO_DE"),
                              QStringLiteral("FIN_CTAPAGAR.COMPRA"),
+                             QStringLiteral("FIN_CTAPAGAR.SALDO_DE"),
+                             QStringLiteral("IX_FIN_CTAPAGAR_SALDO_DE"),
                              QStringLiteral("VENDAS.NFE_SEM_RESPOSTA"),
                              QStringLiteral("VENDAS.GERACAO_FORMAPAGTO"),
                              QStringLiteral("VENDAS.GERACAO_ACRESCIMO"),
@@ -402,9 +406,11 @@ TEST(AtualizacaoBanco, BancoDaVersaoAnteriorFicaComoUmNovoComTodasAsLinhas) {
     EXPECT_EQ(atualizado.saida, Relato(arquivo, Copia(instalacao),
                                        {QStringLiteral("  COMPRAS_XML_EMITENTES: tabela nova"),
                                         QStringLiteral("  FIN_CTAPAGAR.COMPRA: coluna nova"),
+                                        QStringLiteral("  FIN_CTAPAGAR.SALDO_DE: coluna nova"),
                                         QStringLiteral("  FIN_CTARECEBER.CONTA_BOLETO: coluna nova"),
                                         QStringLiteral("  FIN_CTARECEBER.GERACAO_ACRESCIMO: coluna nova"),
                                         QStringLiteral("  FIN_CTARECEBER.GERACAO_DESCONTO: coluna nova"),
+                                        QStringLiteral("  FIN_CTARECEBER.SALDO_DE: coluna nova"),
                                         QStringLiteral("  PEDIDOS_ITENS.IDPRODUTO: coluna nova"),
                                         QStringLiteral("  VENDAS.NFE_SEM_RESPOSTA: coluna nova"),
                                         QStringLiteral("  VENDAS.GERACAO_FORMAPAGTO: coluna nova"),
@@ -416,6 +422,8 @@ TEST(AtualizacaoBanco, BancoDaVersaoAnteriorFicaComoUmNovoComTodasAsLinhas) {
                                         QStringLiteral("  IX_COMPRAS_NOTA_FORNECEDOR: índice novo"),
                                         QStringLiteral("  IX_COMPRAS_NOTA_NUMERO: índice novo"),
                                         QStringLiteral("  IX_COMPRAS_NOTA_TRANSPORTADORA: índice novo"),
+                                        QStringLiteral("  IX_FIN_CTAPAGAR_SALDO_DE: índice novo"),
+                                        QStringLiteral("  IX_FIN_CTARECEBER_SALDO_DE: índice novo"),
                                         QStringLiteral("  FK_FIN_CTAPAGAR_COMPRA: restrição nova"),
                                         QStringLiteral("  FK_VENDAS_NFE_ENVIADAS: restrição nova"),
                                         QStringLiteral("  VIEW_PEDIDOSITENS: visão refeita"),
@@ -472,9 +480,11 @@ TEST(AtualizacaoBanco, BancoDaVersaoAnteriorFicaComoUmNovoComTodasAsLinhas) {
 TEST(AtualizacaoBanco, BancosDeVersoesMaisAntigasFicamComoUmNovo) {
     const QStringList comuns{QStringLiteral("  COMPRAS_XML_EMITENTES: tabela nova"),
                              QStringLiteral("  FIN_CTAPAGAR.COMPRA: coluna nova"),
+                             QStringLiteral("  FIN_CTAPAGAR.SALDO_DE: coluna nova"),
                              QStringLiteral("  FIN_CTARECEBER.CONTA_BOLETO: coluna nova"),
                              QStringLiteral("  FIN_CTARECEBER.GERACAO_ACRESCIMO: coluna nova"),
                              QStringLiteral("  FIN_CTARECEBER.GERACAO_DESCONTO: coluna nova"),
+                             QStringLiteral("  FIN_CTARECEBER.SALDO_DE: coluna nova"),
                              QStringLiteral("  FIN_REMESSA.POSTO: coluna nova"),
                              QStringLiteral("  FIN_REMESSA.CAMINHO: coluna nova"),
                              QStringLiteral("  PEDIDOS_ITENS.IDPRODUTO: coluna nova")};
@@ -510,6 +520,8 @@ TEST(AtualizacaoBanco, BancosDeVersoesMaisAntigasFicamComoUmNovo) {
                               QStringLiteral("  IX_COMPRAS_NOTA_FORNECEDOR: índice novo"),
                               QStringLiteral("  IX_COMPRAS_NOTA_NUMERO: índice novo"),
                               QStringLiteral("  IX_COMPRAS_NOTA_TRANSPORTADORA: índice novo"),
+                              QStringLiteral("  IX_FIN_CTAPAGAR_SALDO_DE: índice novo"),
+                              QStringLiteral("  IX_FIN_CTARECEBER_SALDO_DE: índice novo"),
                               QStringLiteral("  FK_FIN_CTAPAGAR_COMPRA: restrição nova"),
                               QStringLiteral("  FK_VENDAS_NFE_ENVIADAS: restrição nova")};
     const QStringList visoes{QStringLiteral("  VIEW_PEDIDOSITENS: visão refeita"),
@@ -533,8 +545,10 @@ TEST(AtualizacaoBanco, BancosDeVersoesMaisAntigasFicamComoUmNovo) {
          {QStringLiteral("b96afe8"), QStringLiteral("57d2592"), QStringLiteral("lista-de-objetos")},
          {QStringLiteral("  COMPRAS_XML_EMITENTES: tabela nova"),
           QStringLiteral("  FIN_CTAPAGAR.COMPRA: coluna nova"),
+          QStringLiteral("  FIN_CTAPAGAR.SALDO_DE: coluna nova"),
           QStringLiteral("  FIN_CTARECEBER.GERACAO_ACRESCIMO: coluna nova"),
           QStringLiteral("  FIN_CTARECEBER.GERACAO_DESCONTO: coluna nova"),
+          QStringLiteral("  FIN_CTARECEBER.SALDO_DE: coluna nova"),
           QStringLiteral("  FIN_REMESSA.POSTO: coluna nova"),
           QStringLiteral("  FIN_REMESSA.CAMINHO: coluna nova"),
           QStringLiteral("  PEDIDOS_ITENS.IDPRODUTO: coluna nova"),
@@ -547,6 +561,8 @@ TEST(AtualizacaoBanco, BancosDeVersoesMaisAntigasFicamComoUmNovo) {
           QStringLiteral("  IX_COMPRAS_NOTA_FORNECEDOR: índice novo"),
           QStringLiteral("  IX_COMPRAS_NOTA_NUMERO: índice novo"),
           QStringLiteral("  IX_COMPRAS_NOTA_TRANSPORTADORA: índice novo"),
+          QStringLiteral("  IX_FIN_CTAPAGAR_SALDO_DE: índice novo"),
+          QStringLiteral("  IX_FIN_CTARECEBER_SALDO_DE: índice novo"),
           QStringLiteral("  FK_FIN_CTAPAGAR_COMPRA: restrição nova"),
           QStringLiteral("  FK_VENDAS_NFE_ENVIADAS: restrição nova"),
           QStringLiteral("  VIEW_PEDIDOSITENS: visão refeita"),
@@ -1149,6 +1165,89 @@ TEST(CorrecoesDoBanco, FaturaDeCompraSemNumeroEJulgadaEmDuasCompras) {
              .Linhas)
         ligacoes << l[0].toString() + u'=' + l[1].toString();
     EXPECT_EQ(ligacoes, (QStringList{QStringLiteral("777/1=301"), QStringLiteral("S/N-300=300")}));
+}
+
+// Balance titles an earlier version made, untied, beside the paid titles of their key (payables of supplier
+// 5, receivables of customer 2, one day). Each is tied to the title whose payment left it: the two invoices'
+// "001" by their number and balance; twins alike in all ("002" twice, and the receivables) one to one; a
+// balance edited since (45,00 of a 40,00 payment) to the one title of its key with none. One whose key names
+// two titles with none, its balance neither's, and one whose title is gone stay untied, named in the report.
+TEST(CorrecoesDoBanco, SaldoDePagamentoParcialLigadoAoTituloQueOGerou) {
+    const auto banco = TBancoTeste::Demo();
+    Connection& con = banco->Conexao();
+    const QString pagar =
+        QStringLiteral("INSERT INTO FIN_CTAPAGAR (EMPRESA, FORNECEDOR, DATA, NOTAFISCAL, DOCUMENTO, VALOR, "
+                       "QUITADO, VALOR_PAGO, DATA_PAGTO, VENCIMENTO, COMPLEMENTAR, HISTORICO) VALUES (1, 5, "
+                       "'2018-08-17', %1)");
+    const QString receber =
+        QStringLiteral("INSERT INTO FIN_CTARECEBER (EMPRESA, CLIENTE, DATA, DOCUMENTO, VALOR, QUITADO, "
+                       "VALOR_PAGO, DATA_PAGTO, VENCIMENTO, COMPLEMENTAR, HISTORICO) VALUES (1, 2, "
+                       "'2018-08-17', %1)");
+    for (const char* linha : {
+             "'47649', '001', 879.68, 'S', 500, '2018-09-01', NULL, 'N', 'T1'",
+             "'47671', '001', 24.34, 'S', 20, '2018-09-01', NULL, 'N', 'T2'",
+             "'47671', '001-[P]', 4.34, 'N', NULL, NULL, '2018-10-01', 'S', 'B2'",
+             "'47649', '001-[P]', 379.68, 'N', NULL, NULL, '2018-10-01', 'S', 'B1'",
+             "NULL, '002', 100, 'S', 60, '2018-09-01', NULL, 'N', 'T3'",
+             "NULL, '002', 100, 'S', 60, '2018-09-01', NULL, 'N', 'T4'",
+             "NULL, '002-[P]', 40, 'N', NULL, NULL, '2018-10-01', 'S', 'B3'",
+             "NULL, '002-[P]', 40, 'N', NULL, NULL, '2018-10-01', 'S', 'B4'",
+             "NULL, '003', 100, 'S', 60, '2018-09-01', NULL, 'N', 'T5'",
+             "NULL, '003-[P]', 45, 'N', NULL, NULL, '2018-10-01', 'S', 'B5'",
+             "NULL, '004', 100, 'S', 60, '2018-09-01', NULL, 'N', 'T6'",
+             "NULL, '004', 100, 'S', 70, '2018-09-01', NULL, 'N', 'T7'",
+             "NULL, '004-[P]', 45, 'N', NULL, NULL, '2018-10-01', 'S', 'B6'",
+             "NULL, '005-[P]', 45, 'N', NULL, NULL, '2018-10-01', 'S', 'B8'",
+         })
+        con.ExecSQL(pagar.arg(QLatin1String(linha)));
+    for (const char* linha : {
+             "'R-1', 100, 'S', 60, '2018-09-01', NULL, 'N', 'T1'",
+             "'R-1', 100, 'S', 60, '2018-09-01', NULL, 'N', 'T2'",
+             "'R-1-(P)', 40, 'N', NULL, NULL, '2018-10-01', 'S', 'B1'",
+             "'R-1-(P)', 40, 'N', NULL, NULL, '2018-10-01', 'S', 'B2'",
+             "'R-9-(P)', 40, 'N', NULL, NULL, '2018-10-01', 'S', 'B9'",
+         })
+        con.ExecSQL(receber.arg(QLatin1String(linha)));
+
+    QStringList relato;
+    int ligadas = 0;
+    for (const char* arquivo : {"05_saldo_das_contas_a_pagar.sql", "06_saldo_das_contas_a_receber.sql"})
+        for (const QString& comando : Correcao(arquivo)) {
+            if (comando.trimmed().startsWith(QStringLiteral("SELECT")))
+                for (const auto& l : con.Query(comando).Linhas)
+                    relato << l[0].toString().replace(QRegularExpression(QStringLiteral("\\(código \\d+")),
+                                                      QStringLiteral("(código N"));
+            else
+                ligadas += con.ExecSQL(comando);
+        }
+    EXPECT_EQ(ligadas, 7);
+    for (const char* tabela : {"FIN_CTAPAGAR", "FIN_CTARECEBER"}) {
+        QStringList ligacoes;
+        for (const auto& l :
+             con.Query(QStringLiteral("SELECT B.HISTORICO || '=' || COALESCE(T.HISTORICO, '') FROM %1 B LEFT "
+                                      "JOIN %1 T ON T.CODIGO = B.SALDO_DE WHERE B.DATA = '2018-08-17' AND "
+                                      "B.COMPLEMENTAR = 'S' ORDER BY B.HISTORICO")
+                           .arg(QLatin1String(tabela)))
+                 .Linhas)
+            ligacoes << l[0].toString();
+        SCOPED_TRACE(tabela);
+        EXPECT_EQ(
+            ligacoes,
+            QLatin1String(tabela) == QLatin1String("FIN_CTAPAGAR")
+                ? (QStringList{QStringLiteral("B1=T1"), QStringLiteral("B2=T2"), QStringLiteral("B3=T3"),
+                               QStringLiteral("B4=T4"), QStringLiteral("B5=T5"), QStringLiteral("B6="),
+                               QStringLiteral("B8=")})
+                : (QStringList{QStringLiteral("B1=T1"), QStringLiteral("B2=T2"), QStringLiteral("B9=")}));
+    }
+    const QString pagarSem = QStringLiteral(
+        "  Conta a pagar %1 (código N, empresa 1): é o saldo de um pagamento parcial, mas não se sabe de que "
+        "fatura. O estorno de nenhuma fatura a exclui: confira-a em Financeiro > Pagar - Lançamento.");
+    EXPECT_EQ(relato,
+              (QStringList{pagarSem.arg(QStringLiteral("004-[P]")), pagarSem.arg(QStringLiteral("005-[P]")),
+                           QStringLiteral("  Conta a receber R-9-(P) (código N, empresa 1): é o saldo de um "
+                                          "recebimento parcial, mas não se sabe de que título. O estorno de "
+                                          "nenhum título a exclui: confira-a em Financeiro > Receber - "
+                                          "Lançamento.")}));
 }
 
 // The last work on a database of a release whose purchases' number had an index of an expression of it was
