@@ -9,6 +9,7 @@
 #include "platform/db/Connection.h"
 
 #include <QDateTime>
+#include <QSet>
 
 namespace CadastroProduto {
 
@@ -64,12 +65,37 @@ void ConferirExclusaoGrupo(const QString& coluna, int grupo) {
                  produto));
 }
 
+QString ReferenciaLivre(int empresa, const QString& desejada, int codigo) {
+    // CAD_PRODUTOS.REFERENCIA's length.
+    constexpr int kTamanho = 60;
+    const QString base = desejada.trimmed().left(kTamanho);
+    const ResultSet r = GConexao->Query(
+        QStringLiteral("SELECT UPPER(TRIM(REFERENCIA)) FROM CAD_PRODUTOS WHERE EMPRESA=:EMPRESA AND "
+                       "CODIGO<>:CODIGO AND UPPER(TRIM(REFERENCIA)) STARTING WITH CAST(:INICIO AS "
+                       "VARCHAR(60))"),
+        {{QStringLiteral("EMPRESA"), empresa},
+         {QStringLiteral("CODIGO"), codigo},
+         // Every candidate begins so: no suffix is longer than a hyphen and ten digits.
+         {QStringLiteral("INICIO"), base.left(kTamanho - 11).toUpper()}});
+    QSet<QString> ocupadas;
+    for (const auto& l : r.Linhas)
+        ocupadas.insert(l[0].toString());
+    if (!ocupadas.contains(base.toUpper())) return base;
+    for (int n = 2;; ++n) {
+        const QString sufixo = QStringLiteral("-%1").arg(n);
+        const QString candidata = base.left(kTamanho - int(sufixo.size())) + sufixo;
+        if (!ocupadas.contains(candidata.toUpper())) return candidata;
+    }
+}
+
 void ReferenciaPeloCodigo(int empresa, int codigo) {
     Transaction t(*GConexao);
     GConexao->ExecSQL(
-        QStringLiteral("UPDATE CAD_PRODUTOS SET \r\nREFERENCIA = CODIGO\r\nWHERE\r\nEMPRESA=:EMPRESA\r\n"
+        QStringLiteral("UPDATE CAD_PRODUTOS SET \r\nREFERENCIA = :REFERENCIA\r\nWHERE\r\nEMPRESA=:EMPRESA\r\n"
                        "AND CODIGO=:IDCODIGO\r\nAND COALESCE(REFERENCIA,'') = '' "),
-        {{QStringLiteral("EMPRESA"), empresa}, {QStringLiteral("IDCODIGO"), codigo}});
+        {{QStringLiteral("EMPRESA"), empresa},
+         {QStringLiteral("IDCODIGO"), codigo},
+         {QStringLiteral("REFERENCIA"), ReferenciaLivre(empresa, QString::number(codigo), codigo)}});
     t.Commit();
 }
 

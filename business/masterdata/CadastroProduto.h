@@ -27,7 +27,13 @@ QString ProdutoDoGrupo(const QString& coluna, int grupo);
 // A group still used by a product is not deleted: the message names one of them.
 void ConferirExclusaoGrupo(const QString& coluna, int grupo);
 
-// A product saved without a reference gets its code as reference.
+// The reference `desejada` when no other product of the company holds it (compared as a purchase or sale
+// item finds a product by it: blanks around it and the case do not count); else the first of "desejada-2",
+// "desejada-3", ... that none holds, `desejada` cut short where the whole would not fit the column. The
+// product `codigo` (0: a product not yet registered) is not counted.
+QString ReferenciaLivre(int empresa, const QString& desejada, int codigo = 0);
+// A product saved without a reference gets its code as reference, or the free one ReferenciaLivre gives
+// when another product holds that.
 void ReferenciaPeloCodigo(int empresa, int codigo);
 
 struct TPrecoEstoque {

@@ -132,9 +132,16 @@ int CodigoProdutoReferencia(const QString& referencia) {
     return p ? p->Codigo : 0;
 }
 
-std::optional<TRegistroProduto> ProdutoDigitado(const QString& texto, int escolhido) {
+std::optional<TRegistroProduto> ProdutoDigitado(const QString& texto, int escolhido, int fornecedor) {
     if (escolhido > 0)
         if (auto p = LerProdutoCodigo(ConexaoSessao(), EmpresaSessao(), escolhido)) return p;
+    if (fornecedor > 0 && !texto.trimmed().isEmpty())
+        if (auto p = LerProdutoOnde(ConexaoSessao(), EmpresaSessao(),
+                                    QStringLiteral("FORNECEDOR=:FORNECEDOR AND UPPER(TRIM(REFERENCIA)) = "
+                                                   "UPPER(CAST(:REFERENCIA AS VARCHAR(60))) ORDER BY CODIGO"),
+                                    {{QStringLiteral("FORNECEDOR"), fornecedor},
+                                     {QStringLiteral("REFERENCIA"), texto.trimmed()}}))
+            return p;
     if (auto p = ProdutoPelaReferencia(texto)) return p;
     bool numero = false;
     const int codigo = texto.trimmed().toInt(&numero);

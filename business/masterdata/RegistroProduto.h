@@ -37,10 +37,11 @@ Currency PrecoVendaReferencia(const QString& referencia);
 // The code of the product with the reference as typed, else of the product whose code the text is; 0 when
 // it names none (as CampoProduto finds it).
 int CodigoProdutoReferencia(const QString& referencia);
-// The product a clerk's text names on a sale, order or invoice item: the one picked in the search
-// (`escolhido`, its code) when there was a pick, else the product the text names as a reference, else the
-// one whose code it is; empty when it names none.
-std::optional<TRegistroProduto> ProdutoDigitado(const QString& texto, int escolhido = 0);
+// The product a clerk's text names on a sale, order, invoice or purchase item: the one picked in the search
+// (`escolhido`, its code) when there was a pick, else the product the text names as a reference (where
+// several hold it, the one of supplier `fornecedor` first), else the one whose code it is; empty when it
+// names none.
+std::optional<TRegistroProduto> ProdutoDigitado(const QString& texto, int escolhido = 0, int fornecedor = 0);
 // What an item keeps to name that product: its reference, or its code when it has none.
 QString ChaveProdutoItem(const TRegistroProduto& produto);
 // A column named by the caller (trimmed text), found by reference, or else by the reference read as a

@@ -191,13 +191,22 @@ void TEntradaCompra::ItemAntesDeGravar(Dataset& ds) {
     // A row typed before another seat posted the purchase stays as typed.
     RecusarItemDeCompraBaixada();
     const QString produto = ds.FieldByName(Q("PRODUTO")).AsString().trimmed().toUpper();
-    if (!ContarProdutosReferencia(produto)) {
+    // The item names the product the clerk chose: a pick counts while the text is still its reference.
+    int escolhido = ds.FieldByName(Q("IDPRODUTO")).AsInteger();
+    if (escolhido > 0) {
+        const auto p = LerProdutoCodigo(ConexaoSessao(), EmpresaSessao(), escolhido);
+        if (!p || ChaveProdutoItem(*p).compare(produto, Qt::CaseInsensitive) != 0) escolhido = 0;
+    }
+    const auto registro =
+        ProdutoDigitado(produto, escolhido, QryEntrada->FieldByName(Q("FORNECEDOR")).AsInteger());
+    if (produto.isEmpty() || !registro) {
         // The row stays as typed: the clerk corrects it, or gives it up.
         MensagemAviso(Q("Produto ") + produto + Q(" não existe... Verifique."));
         Abort();
     }
     ds.FieldByName(Q("PRODUTO")).SetAsString(produto);
-    ds.FieldByName(Q("DESCRICAO")).SetAsString(DescricaoProdutoReferencia(produto));
+    ds.FieldByName(Q("IDPRODUTO")).SetAsInteger(registro->Codigo);
+    ds.FieldByName(Q("DESCRICAO")).SetAsString(registro->Descricao);
     for (const char* c : {"CODIGO", "NOTAFISCAL", "MODELO", "SERIE", "FORNECEDOR", "DATA", "DATAENTRADA"})
         ds.FieldByName(Q(c)).SetValue(QryEntrada->FieldByName(Q(c)).Value());
 }

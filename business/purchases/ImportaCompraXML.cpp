@@ -6,6 +6,7 @@
 
 #include "app/Global.h"
 #include "app/Sistema.h"
+#include "business/masterdata/CadastroProduto.h"
 #include "platform/core/Funcoes.h"
 #include "platform/ui/Mensagens.h"
 
@@ -140,34 +141,42 @@ bool JaImportada(int fornecedor, const QString& nota, const QString& serie) {
                .toInt() > 0;
 }
 
-// The company's own reference of the supplier's product, registering the product when the company has
-// none with a reference for that supplier code.
-QString ReferenciaProduto(int fornecedor, const TProd& prod) {
+// The product an invoice line enters: its code and the company's own reference.
+struct TProdutoLinha {
+    int Codigo = 0;
+    QString Referencia;
+};
+
+// The company's product the supplier's code names, registering it when the company has none with a
+// reference for that code. The issuer is one supplier whichever of its register rows (those of its
+// document's digits) its earlier invoices were filed under: the product registered for any of them is found,
+// the purchase's own row's first. A new product takes the supplier's code as its reference where no other
+// product of the company holds it, else the free reference ReferenciaLivre gives.
+TProdutoLinha ProdutoDaLinha(int fornecedor, const QString& emitente, const TProd& prod) {
     const QString codigo = prod.cProd.trimmed();
-    const QString referencia =
-        ConexaoSessao()
-            .QueryValue(
-                Q("SELECT FIRST 1 REFERENCIA FROM CAD_PRODUTOS WHERE EMPRESA=:EMPRESA AND "
-                  "FORNECEDOR=:FORNECEDOR AND CODIGO_FABRICANTE=:CODIGO AND "
-                  "COALESCE(TRIM(REFERENCIA),'')<>'' "
-                  "ORDER BY CODIGO"),
-                {{Q("EMPRESA"), EmpresaSessao()}, {Q("FORNECEDOR"), fornecedor}, {Q("CODIGO"), codigo}})
-            .toString();
-    if (!referencia.isEmpty()) return referencia;
-    return ConexaoSessao()
-        .QueryValue(
-            Q("insert into CAD_PRODUTOS(EMPRESA, FORNECEDOR, REFERENCIA, CODIGO_BARRA, CODIGO_FABRICANTE, "
-              "DESCRICAO, DATA, PRC_CUSTO) values (:EMPRESA, :FORNECEDOR, :REFERENCIA, :CODIGO_BARRA, "
-              ":CODIGO_FABRICANTE, :DESCRICAO, :DATA, :PRC_CUSTO) RETURNING REFERENCIA"),
-            {{Q("EMPRESA"), EmpresaSessao()},
-             {Q("FORNECEDOR"), NumeroOuNulo(fornecedor)},
-             {Q("REFERENCIA"), codigo},
-             {Q("CODIGO_BARRA"), prod.cEAN.trimmed()},
-             {Q("CODIGO_FABRICANTE"), codigo},
-             {Q("DESCRICAO"), prod.xProd.trimmed()},
-             {Q("DATA"), QDate::currentDate()},
-             {Q("PRC_CUSTO"), Moeda(Currency::FromDouble(prod.vUnCom))}})
-        .toString();
+    const ResultSet achado = ConexaoSessao().Query(
+        Q("SELECT FIRST 1 CODIGO, REFERENCIA FROM CAD_PRODUTOS WHERE EMPRESA=:EMPRESA AND "
+          "CODIGO_FABRICANTE=:CODIGO AND COALESCE(TRIM(REFERENCIA),'')<>'' AND (FORNECEDOR=:FORNECEDOR OR "
+          "FORNECEDOR IN (SELECT F.CODIGO FROM CAD_CLIENTES F WHERE REPLACE(REPLACE(REPLACE(F.CPF_CNPJ, '.', "
+          "''), '/', ''), '-', '')=:EMITENTE)) ORDER BY IIF(FORNECEDOR=:FORNECEDOR, 0, 1), CODIGO"),
+        {{Q("EMPRESA"), EmpresaSessao()},
+         {Q("FORNECEDOR"), fornecedor},
+         {Q("EMITENTE"), emitente},
+         {Q("CODIGO"), codigo}});
+    if (!achado.Linhas.empty()) return {achado.Linhas[0][0].toInt(), achado.Linhas[0][1].toString()};
+    const ResultSet novo = ConexaoSessao().Query(
+        Q("insert into CAD_PRODUTOS(EMPRESA, FORNECEDOR, REFERENCIA, CODIGO_BARRA, CODIGO_FABRICANTE, "
+          "DESCRICAO, DATA, PRC_CUSTO) values (:EMPRESA, :FORNECEDOR, :REFERENCIA, :CODIGO_BARRA, "
+          ":CODIGO_FABRICANTE, :DESCRICAO, :DATA, :PRC_CUSTO) RETURNING CODIGO, REFERENCIA"),
+        {{Q("EMPRESA"), EmpresaSessao()},
+         {Q("FORNECEDOR"), NumeroOuNulo(fornecedor)},
+         {Q("REFERENCIA"), CadastroProduto::ReferenciaLivre(EmpresaSessao(), codigo)},
+         {Q("CODIGO_BARRA"), prod.cEAN.trimmed()},
+         {Q("CODIGO_FABRICANTE"), codigo},
+         {Q("DESCRICAO"), prod.xProd.trimmed()},
+         {Q("DATA"), QDate::currentDate()},
+         {Q("PRC_CUSTO"), Moeda(Currency::FromDouble(prod.vUnCom))}});
+    return {novo.Linhas[0][0].toInt(), novo.Linhas[0][1].toString()};
 }
 
 struct TCabecalho {
@@ -185,7 +194,7 @@ Currency RateioFrete(const TCabecalho& c, Currency totalLinha) {
     return RoundABNT(c.Frete * totalLinha / c.Produtos, 4);
 }
 
-void GravarItem(const TCabecalho& c, const TDetCollectionItem& det, const QString& produto) {
+void GravarItem(const TCabecalho& c, const TDetCollectionItem& det, const TProdutoLinha& produto) {
     const TProd& p = det.Prod;
     const TICMS& icms = det.Imposto.ICMS;
     const Currency total = p.vProd;
@@ -193,14 +202,14 @@ void GravarItem(const TCabecalho& c, const TDetCollectionItem& det, const QStrin
     const Currency pfrete = total > Currency() ? RoundABNT(frete * Currency(100) / total, 4) : Currency();
     static const QString sql = [] {
         const QStringList colunas = {
-            "CODIGO",       "FORNECEDOR", "NOTAFISCAL",  "MODELO",       "SERIE",      "DATA",
-            "DATAENTRADA",  "PRODUTO",    "DESCRICAO",   "UND",          "QUANTIDADE", "VL_UNITARIO",
-            "DESCONTO_VLR", "VL_TOTAL",   "PFRETE",      "PFRETE_VALOR", "ICMS",       "PICMS",
-            "ICMS_VALOR",   "VICMS",      "IPI",         "IPI_VALOR",    "PREDBCST",   "VBCST",
-            "PICMSST",      "VICMSST",    "PST",         "VBCSTRET",     "VICMSSTRET", "VICMSSUBSTITUTO",
-            "PREDBCEFET",   "VBCEFET",    "PICMSEFET",   "VICMSEFET",    "IDNCM",      "IDCEST",
-            "IDCSTORIGEM",  "IDCSTICMS",  "IDCSOSNICMS", "IDANP",        "IDCSTIPI",   "IDCSTPIS",
-            "IDCSTCOFINS",  "INDESCALA"};
+            "CODIGO",          "FORNECEDOR",   "NOTAFISCAL", "MODELO",      "SERIE",        "DATA",
+            "DATAENTRADA",     "PRODUTO",      "IDPRODUTO",  "DESCRICAO",   "UND",          "QUANTIDADE",
+            "VL_UNITARIO",     "DESCONTO_VLR", "VL_TOTAL",   "PFRETE",      "PFRETE_VALOR", "ICMS",
+            "PICMS",           "ICMS_VALOR",   "VICMS",      "IPI",         "IPI_VALOR",    "PREDBCST",
+            "VBCST",           "PICMSST",      "VICMSST",    "PST",         "VBCSTRET",     "VICMSSTRET",
+            "VICMSSUBSTITUTO", "PREDBCEFET",   "VBCEFET",    "PICMSEFET",   "VICMSEFET",    "IDNCM",
+            "IDCEST",          "IDCSTORIGEM",  "IDCSTICMS",  "IDCSOSNICMS", "IDANP",        "IDCSTIPI",
+            "IDCSTPIS",        "IDCSTCOFINS",  "INDESCALA"};
         return Q("INSERT INTO COMPRAS_ITENS (%1) VALUES (:%2)")
             .arg(colunas.join(QLatin1String(", ")), colunas.join(QLatin1String(", :")));
     }();
@@ -211,7 +220,8 @@ void GravarItem(const TCabecalho& c, const TDetCollectionItem& det, const QStrin
                                   {Q("SERIE"), c.Serie},
                                   {Q("DATA"), c.Data},
                                   {Q("DATAENTRADA"), QDate::currentDate()},
-                                  {Q("PRODUTO"), produto},
+                                  {Q("PRODUTO"), produto.Referencia},
+                                  {Q("IDPRODUTO"), produto.Codigo},
                                   {Q("DESCRICAO"), p.xProd},
                                   {Q("UND"), p.uCom},
                                   {Q("QUANTIDADE"), Moeda(p.qCom)},
@@ -364,7 +374,7 @@ int TImportaCompraXML::Importar(const TNFe& nfe) {
                  {Q("TOTAL_NF"), Moeda(nfe.Total.ICMSTot.vNF)}})
             .toInt();
     for (int i = 0; i < nfe.Det.Count(); ++i)
-        GravarItem(c, nfe.Det[i], ReferenciaProduto(c.Fornecedor, nfe.Det[i].Prod));
+        GravarItem(c, nfe.Det[i], ProdutoDaLinha(c.Fornecedor, emitente, nfe.Det[i].Prod));
     Currency duplicatas;
     for (int i = 0; i < nfe.Cobr.Dup.Count(); ++i) {
         const TDupCollectionItem& d = nfe.Cobr.Dup[i];

@@ -553,6 +553,26 @@ TEST_F(Negocio, ProdutoSemReferenciaGanhaOCodigoEReferenciaRepetidaVolta) {
     EXPECT_TRUE(tela->db->IsEmpty());
 }
 
+// A product saved without a reference whose code another product of the company already holds as its
+// reference gets a free one: no two products of one reference, and a purchase of either finds its own.
+TEST_F(Negocio, ProdutoSemReferenciaCujoCodigoOutroTemComoReferencia) {
+    const QString codigo =
+        Con()
+            .QueryValue(QStringLiteral("SELECT GEN_ID(GEN_CAD_PRODUTOS_ID, 0) + 2 FROM RDB$DATABASE"))
+            .toString();
+    Con().ExecSQL(QStringLiteral("INSERT INTO CAD_PRODUTOS (EMPRESA, REFERENCIA, DESCRICAO) VALUES (1, :R, "
+                                 "'TINTA')"),
+                  {{QStringLiteral("R"), codigo}});
+    std::unique_ptr<TFrmProdutos> tela(TFrmRegistro::Criar<TFrmProdutos>());
+    tela->show();
+    tela->FrmFrameBotoes1->SpbAdicionar->click();
+    Digitar(tela->EditDescricao, QStringLiteral("alicate"));
+    tela->FrmFrameBotoes1->SpbSalvar->click();
+    ASSERT_EQ(tela->db->State(), DatasetState::Browse) << Ultima().toStdString();
+    EXPECT_EQ(Campo(*tela, "CODIGO"), codigo);
+    EXPECT_EQ(Campo(*tela, "REFERENCIA"), codigo + QStringLiteral("-2"));
+}
+
 TEST_F(Negocio, PesquisaDePrecoEEstoqueDigitadoFicaNoLog) {
     const auto achado = CadastroProduto::PesquisarPreco(QStringLiteral(" trena- 5m "));
     ASSERT_TRUE(achado);

@@ -168,6 +168,55 @@ TEST_F(Compras, BaixaDuasVezesERecusadaEEstornoDevolveOEstoque) {
     EXPECT_EQ(Estoque("TRENA-5M"), trena);
 }
 
+// Two products of one reference, as an earlier release's imports left them: a typed item goes to the one the
+// clerk picked in the look-up while its text is still that product's reference, and the posting and its
+// reversal move that product's stock; a text typed over the pick names the product it reads as.
+TEST_F(Compras, ItemDigitadoVaiParaOProdutoEscolhido) {
+    const auto produto = [this](const char* descricao) {
+        return Valor(QStringLiteral("INSERT INTO CAD_PRODUTOS (EMPRESA, REFERENCIA, DESCRICAO) VALUES (1, "
+                                    "'1208', :D) RETURNING CODIGO"),
+                     {{QStringLiteral("D"), QLatin1String(descricao)}})
+            .toInt();
+    };
+    const auto estoque = [this](int codigo) {
+        return Valor(QStringLiteral("SELECT ESTOQUESALDO FROM CAD_PRODUTOS WHERE CODIGO=:C"),
+                     {{QStringLiteral("C"), codigo}})
+            .value<Currency>();
+    };
+    const int quinoa = produto("QUINOA");
+    const int parafuso = produto("PARAFUSO");
+    const Currency trena = Estoque("TRENA-5M");
+    TEntradaCompra c;
+    NovaCompraManual(c, QStringLiteral("7001"), QStringLiteral("1"));
+    Dataset& itens = *c.QryEntradaItem;
+    const struct {
+        const char* texto;
+        int escolhido, quantidade;
+    } linhas[] = {{"1208", parafuso, 4}, {"trena-5m", quinoa, 3}};
+    for (const auto& l : linhas) {
+        itens.Append();
+        // What the look-up leaves on the row, and then what the clerk typed.
+        Campo(itens, "IDPRODUTO", l.escolhido);
+        Campo(itens, "PRODUTO", QLatin1String(l.texto));
+        Campo(itens, "QUANTIDADE", QVariant::fromValue(Currency(l.quantidade)));
+        c.Gravar();
+    }
+    EXPECT_EQ(Valor(QStringLiteral("SELECT LIST(DESCRICAO, ',') FROM (SELECT DESCRICAO FROM COMPRAS_ITENS "
+                                   "WHERE CODIGO=:C ORDER BY ID)"),
+                    {{QStringLiteral("C"), c.Codigo()}})
+                  .toString(),
+              QStringLiteral("PARAFUSO,TRENA EMBORRACHADA 5 M"));
+    duplo->Respostas = {true};
+    ASSERT_TRUE(c.ConfirmarCompra()) << Ultimo().toStdString();
+    EXPECT_EQ(estoque(parafuso), Currency(4));
+    EXPECT_EQ(estoque(quinoa), Currency());
+    EXPECT_EQ(Estoque("TRENA-5M"), trena + Currency(3));
+    duplo->Respostas = {true};
+    ASSERT_TRUE(c.Estornar()) << Ultimo().toStdString();
+    EXPECT_EQ(estoque(parafuso), Currency());
+    EXPECT_EQ(Estoque("TRENA-5M"), trena);
+}
+
 // "Confirmar Compra" finds supplier 5's invoice posted when another purchase of it is, its number and series
 // read alike on both sides, typed or stored: blanks around them, leading zeros and the dots a DANFE prints
 // between the number's digit groups do not count. A purchase of no number is only itself, and a number with

@@ -619,6 +619,179 @@ TEST_F(ImportacaoCompra, FornecedorNovoEFornecedorJaCadastrado) {
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM CAD_CLIENTES")), partes);
 }
 
+namespace {
+
+// The sample's issuer, and another supplier that codes its goods with the same short codes.
+const QString DocumentoA = QStringLiteral("34128745000152");
+const QString DocumentoB = QStringLiteral("11222333000181");
+
+// The sample as issuer `documento`'s invoice `numero`, its first line of the supplier's code `codigo`.
+TNFe NotaDe(const QString& documento, int numero, const char* codigo, const char* descricao) {
+    TNFe nfe = Ler(ComFrete);
+    nfe.Emit.CNPJCPF = documento;
+    nfe.Ide.nNF = numero;
+    nfe.Det[0].Prod.cProd = QLatin1String(codigo);
+    nfe.Det[0].Prod.xProd = QLatin1String(descricao);
+    return nfe;
+}
+
+} // namespace
+
+class ProdutoDoFornecedor : public ImportacaoCompra {
+protected:
+    // The invoice imported and then posted; its purchase.
+    std::unique_ptr<TEntradaCompra> ImportadaEBaixada(const TNFe& nfe) {
+        auto c = std::make_unique<TEntradaCompra>();
+        const int codigo = TImportaCompraXML::Importar(nfe);
+        EXPECT_GT(codigo, 0) << duplo->Textos().join(u'|').toStdString();
+        EXPECT_TRUE(c->Carregar(codigo));
+        EXPECT_TRUE(Baixar(*c)) << duplo->Textos().join(u'|').toStdString();
+        return c;
+    }
+    void Estornar(TEntradaCompra& c) {
+        duplo->Respostas = {true};
+        EXPECT_TRUE(c.Estornar()) << duplo->Textos().join(u'|').toStdString();
+    }
+    // "reference=stock" of each product of company `empresa` registered for the supplier's code `codigo`
+    // under any register row of the party with that document.
+    QString ProdutoDe(const QString& documento, const char* codigo, int empresa = 1) {
+        return Valor(QStringLiteral(
+                         "SELECT LIST(TRIM(P.REFERENCIA) || '=' || CAST(COALESCE(P.ESTOQUESALDO, 0) AS "
+                         "INTEGER), ' ') FROM CAD_PRODUTOS P JOIN CAD_CLIENTES F ON F.CODIGO = P.FORNECEDOR "
+                         "WHERE P.EMPRESA = :E AND P.CODIGO_FABRICANTE = :C AND replace(replace(replace("
+                         "F.CPF_CNPJ, '.', ''), '/', ''), '-', '') = :D"),
+                     {{QStringLiteral("E"), empresa},
+                      {QStringLiteral("C"), QLatin1String(codigo)},
+                      {QStringLiteral("D"), documento}})
+            .toString();
+    }
+    // "reference=stock" of a product by its code.
+    QString Produto(int codigo) {
+        return Valor(QStringLiteral("SELECT TRIM(REFERENCIA) || '=' || CAST(COALESCE(ESTOQUESALDO, 0) AS "
+                                    "INTEGER) FROM CAD_PRODUTOS WHERE CODIGO = :C"),
+                     {{QStringLiteral("C"), codigo}})
+            .toString();
+    }
+    // References that more than one product of the company holds, as items find a product by them.
+    int Repetidas(int empresa = 1) {
+        return Contar(
+            QStringLiteral("SELECT COUNT(*) FROM (SELECT UPPER(TRIM(REFERENCIA)) R FROM CAD_PRODUTOS "
+                           "WHERE EMPRESA = :E GROUP BY 1 HAVING COUNT(*) > 1)"),
+            {{QStringLiteral("E"), empresa}});
+    }
+    // A product of company 1 as the register or an earlier release's import wrote it; its code.
+    int ProdutoGravado(const char* referencia, const char* descricao, int fornecedor, const char* codigo,
+                       int estoque) {
+        return Valor(QStringLiteral("INSERT INTO CAD_PRODUTOS (EMPRESA, REFERENCIA, DESCRICAO, FORNECEDOR, "
+                                    "CODIGO_FABRICANTE, ESTOQUESALDO) VALUES (1, :R, :D, :F, :C, :S) "
+                                    "RETURNING CODIGO"),
+                     {{QStringLiteral("R"), QLatin1String(referencia)},
+                      {QStringLiteral("D"), QLatin1String(descricao)},
+                      {QStringLiteral("F"), fornecedor > 0 ? QVariant(fornecedor) : QVariant()},
+                      {QStringLiteral("C"), codigo ? QVariant(QLatin1String(codigo)) : QVariant()},
+                      {QStringLiteral("S"), estoque}})
+            .toInt();
+    }
+};
+
+// Two suppliers code different goods alike, in either order of their first invoices: each line's goods enter
+// the product registered for its supplier's code, the second registered under a free reference, and the
+// reversal takes them back out of it. Then the office's own product of that reference keeps its stock.
+TEST_F(ProdutoDoFornecedor, DoisFornecedoresDeUmCodigoCadaUmNoSeu) {
+    const struct {
+        const char* codigo;
+        bool bPrimeiro;
+        int numero;
+    } casos[] = {{"1208", false, 90001}, {"77", true, 90002}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.codigo);
+        const TNFe a = NotaDe(DocumentoA, caso.numero, caso.codigo, "QUINOA");
+        const TNFe b = NotaDe(DocumentoB, caso.numero, caso.codigo, "PARAFUSO");
+        const auto primeira = ImportadaEBaixada(caso.bPrimeiro ? b : a);
+        const auto segunda = ImportadaEBaixada(caso.bPrimeiro ? a : b);
+        const QString codigo = QLatin1String(caso.codigo);
+        const QString& primeiro = caso.bPrimeiro ? DocumentoB : DocumentoA;
+        const QString& segundo = caso.bPrimeiro ? DocumentoA : DocumentoB;
+        EXPECT_EQ(ProdutoDe(primeiro, caso.codigo), codigo + QStringLiteral("=6"));
+        EXPECT_EQ(ProdutoDe(segundo, caso.codigo), codigo + QStringLiteral("-2=6"));
+        EXPECT_EQ(Repetidas(), 0);
+        Estornar(*segunda);
+        EXPECT_EQ(ProdutoDe(primeiro, caso.codigo), codigo + QStringLiteral("=6"));
+        EXPECT_EQ(ProdutoDe(segundo, caso.codigo), codigo + QStringLiteral("-2=0"));
+        Estornar(*primeira);
+        EXPECT_EQ(ProdutoDe(primeiro, caso.codigo), codigo + QStringLiteral("=0"));
+    }
+
+    const int tinta = ProdutoGravado("555", "TINTA", 0, nullptr, 10);
+    const auto compra = ImportadaEBaixada(NotaDe(DocumentoA, 90003, "555", "QUINOA"));
+    EXPECT_EQ(Produto(tinta), QStringLiteral("555=10"));
+    EXPECT_EQ(ProdutoDe(DocumentoA, "555"), QStringLiteral("555-2=6"));
+    Estornar(*compra);
+    EXPECT_EQ(Produto(tinta), QStringLiteral("555=10"));
+    EXPECT_EQ(ProdutoDe(DocumentoA, "555"), QStringLiteral("555-2=0"));
+}
+
+// An earlier release's imports left two products of reference 1208, A's of the lower code. B's next invoice
+// enters B's; a purchase of 1208 typed on B, B's too, as does one whose item an earlier release wrote without
+// the product's code. Nothing changes either product's reference.
+TEST_F(ProdutoDoFornecedor, DuasReferenciasIguaisDeAntesCadaFornecedorNoSeu) {
+    const int fornecedorA = Cadastrar("FORNECEDOR", "34.128.745/0001-52");
+    const int fornecedorB = Cadastrar("FORNECEDOR", "11.222.333/0001-81");
+    const int quinoa = ProdutoGravado("1208", "QUINOA", fornecedorA, "1208", 0);
+    const int parafuso = ProdutoGravado("1208", "PARAFUSO", fornecedorB, "1208", 0);
+
+    const auto importada = ImportadaEBaixada(NotaDe(DocumentoB, 90004, "1208", "PARAFUSO"));
+    EXPECT_EQ(Produto(parafuso), QStringLiteral("1208=6"));
+    EXPECT_EQ(Produto(quinoa), QStringLiteral("1208=0"));
+    Estornar(*importada);
+    EXPECT_EQ(Produto(parafuso), QStringLiteral("1208=0"));
+
+    const auto digitada = CompraDigitada(fornecedorB, QStringLiteral("90005"), QStringLiteral("1"),
+                                         QStringLiteral("1208"), Currency(3));
+    const auto antiga = CompraDigitada(fornecedorB, QStringLiteral("90006"), QStringLiteral("1"),
+                                       QStringLiteral("1208"), Currency(2));
+    Con().ExecSQL(QStringLiteral("UPDATE COMPRAS_ITENS SET IDPRODUTO = NULL WHERE CODIGO = :C"),
+                  {{QStringLiteral("C"), antiga->Codigo()}});
+    for (TEntradaCompra* c : {digitada.get(), antiga.get()})
+        EXPECT_TRUE(Baixar(*c)) << duplo->Textos().join(u'|').toStdString();
+    EXPECT_EQ(Produto(parafuso), QStringLiteral("1208=5"));
+    EXPECT_EQ(Produto(quinoa), QStringLiteral("1208=0"));
+    for (TEntradaCompra* c : {digitada.get(), antiga.get()})
+        Estornar(*c);
+    EXPECT_EQ(Produto(parafuso), QStringLiteral("1208=0"));
+}
+
+// An issuer whose first invoice was filed under its customer row, before its supplier row was registered:
+// its next invoice, filed under the supplier row, finds the products registered then and registers none.
+TEST_F(ProdutoDoFornecedor, EmitenteImportadoComoClienteDepoisComoFornecedor) {
+    const int cliente = Cadastrar("CLIENTE", "34.128.745/0001-52");
+    const auto primeira = ImportadaEBaixada(NotaDe(DocumentoA, 90007, "1208", "QUINOA"));
+    EXPECT_EQ(Contar(QStringLiteral("SELECT FORNECEDOR FROM COMPRAS WHERE CODIGO=:C"),
+                     {{QStringLiteral("C"), primeira->Codigo()}}),
+              cliente);
+    const int produtos = Contar(QStringLiteral("SELECT COUNT(*) FROM CAD_PRODUTOS"));
+    const int fornecedor = Cadastrar("FORNECEDOR", "34128745000152");
+    const auto segunda = ImportadaEBaixada(NotaDe(DocumentoA, 90008, "1208", "QUINOA"));
+    EXPECT_EQ(Contar(QStringLiteral("SELECT FORNECEDOR FROM COMPRAS WHERE CODIGO=:C"),
+                     {{QStringLiteral("C"), segunda->Codigo()}}),
+              fornecedor);
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM CAD_PRODUTOS")), produtos);
+    EXPECT_EQ(ProdutoDe(DocumentoA, "1208"), QStringLiteral("1208=12"));
+}
+
+// Two companies import one supplier's invoice: each registers and stocks its own product of the code.
+TEST_F(ProdutoDoFornecedor, DuasEmpresasCadaUmaComSeusProdutos) {
+    Con().ExecSQL(QStringLiteral("UPDATE CONFIG_PARAMETROS SET CNPJ=:D WHERE EMPRESA=2"),
+                  {{QStringLiteral("D"), Ler(ComFrete).Dest.CNPJCPF}});
+    const TNFe nota = NotaDe(DocumentoA, 90009, "1208", "QUINOA");
+    const auto daPrimeira = ImportadaEBaixada(nota);
+    GSistema->SetEmpresa(2);
+    const auto daSegunda = ImportadaEBaixada(nota);
+    const auto outra = ImportadaEBaixada(NotaDe(DocumentoA, 90010, "1208", "QUINOA"));
+    EXPECT_EQ(ProdutoDe(DocumentoA, "1208", 1), QStringLiteral("1208=6"));
+    EXPECT_EQ(ProdutoDe(DocumentoA, "1208", 2), QStringLiteral("1208=12"));
+}
+
 // Freight is shared by each line's total; a line or an invoice of no value gets no share and no error.
 // Codes that are no number are stored as -1.
 TEST_F(ImportacaoCompra, RateioDoFretePeloTotalDaLinhaECodigos) {

@@ -62,7 +62,9 @@ CREATE TABLE CADCSTIPI (ID INTEGER NOT NULL, NOME VARCHAR(300), CONSTRAINT PK_CA
 CREATE TABLE CADCSTPIS (ID INTEGER NOT NULL, NOME VARCHAR(300), CONSTRAINT PK_CADCSTPIS PRIMARY KEY (ID));
 CREATE TABLE CADCOFINS (ID INTEGER NOT NULL, NOME VARCHAR(300), CONSTRAINT PK_CADCOFINS PRIMARY KEY (ID));
 
--- REFERENCIA is not unique: the screen checks it per company and the XML import inserts without a check.
+-- REFERENCIA has no unique key: databases of earlier releases hold repeated ones, which stay. No path writes a
+-- reference another product of the company holds: the screen refuses it, and the XML import and the
+-- screen's save without a reference take a free one (CadastroProduto::ReferenciaLivre).
 CREATE SEQUENCE GEN_CAD_PRODUTOS_ID;
 CREATE TABLE CAD_PRODUTOS (
     CODIGO INTEGER NOT NULL,

@@ -296,7 +296,9 @@ CREATE TABLE COMPRAS_ITENS (
     INDESCALA VARCHAR(3),
     VL_ICMS COMPUTED BY (ICMS_VALOR),
     VL_IPI COMPUTED BY (IPI_VALOR),
-    -- The product whose stock this item moved and by how much; written only by SPCOMPRA_ESTOQUE.
+    -- The product whose stock this item moves (CAD_PRODUTOS.CODIGO): the one the XML import found or
+    -- registered for the supplier's code, or the one the clerk chose; several products may share the
+    -- reference in PRODUTO. And by how much it moved: ESTOQUE_MOVIDO, written only by SPCOMPRA_ESTOQUE.
     IDPRODUTO INTEGER,
     ESTOQUE_MOVIDO NUMERIC(18,4) DEFAULT 0,
     CONSTRAINT PK_COMPRAS_ITENS PRIMARY KEY (ID),

@@ -375,39 +375,53 @@ BEGIN
     END
 END^
 
--- Purchase stock. "BAIXAR" puts every item's quantity into the stock of its product (found by the own
--- reference in PRODUTO, else by the supplier's code) and sets ATUALIZADO "S"; an item without a product
--- refuses the whole posting. "ESTORNAR" takes out exactly what was put in and sets "N". Posting a posted
--- purchase or reversing an unposted one is refused.
+-- Purchase stock. "BAIXAR" puts every item's quantity into the stock of its product and sets ATUALIZADO
+-- "S": the product the item names by its code (IDPRODUTO); an item an earlier release wrote names it only by
+-- the reference in PRODUTO, which several products of the company may hold: the purchase supplier's one
+-- first, else the lowest code, else the product of that supplier's code. An item without a product refuses
+-- the whole posting. "ESTORNAR" takes out exactly what was put in, from the product it went into, and sets
+-- "N". Posting a posted purchase or reversing an unposted one is refused.
 CREATE PROCEDURE SPCOMPRA_ESTOQUE (NCOMPRA INTEGER, ACAO VARCHAR(20))
 AS
 DECLARE EMPRESA INTEGER;
+DECLARE FORNECEDOR INTEGER;
 DECLARE ATUALIZADO VARCHAR(3);
 DECLARE NOTA VARCHAR(15);
 DECLARE ITEM INTEGER;
 DECLARE PRODUTO VARCHAR(60);
 DECLARE IDPRODUTO INTEGER;
+DECLARE ACHADO INTEGER;
 DECLARE QTDE NUMERIC(18,4);
 BEGIN
     ACAO = UPPER(TRIM(ACAO));
     IF (ACAO NOT IN ('BAIXAR', 'ESTORNAR')) THEN
         EXCEPTION E_VELORA 'Ação desconhecida: ' || COALESCE(ACAO, '') || '.';
-    SELECT EMPRESA, COALESCE(ATUALIZADO, 'N'), COALESCE(NOTAFISCAL, '') FROM COMPRAS WHERE CODIGO = :NCOMPRA
-    WITH LOCK INTO :EMPRESA, :ATUALIZADO, :NOTA;
+    SELECT EMPRESA, FORNECEDOR, COALESCE(ATUALIZADO, 'N'), COALESCE(NOTAFISCAL, '') FROM COMPRAS
+    WHERE CODIGO = :NCOMPRA
+    WITH LOCK INTO :EMPRESA, :FORNECEDOR, :ATUALIZADO, :NOTA;
     IF (ROW_COUNT = 0) THEN
         EXCEPTION E_VELORA 'Compra ' || COALESCE(NCOMPRA, 0) || ' não encontrada.';
 
     IF (ACAO = 'BAIXAR') THEN BEGIN
         IF (ATUALIZADO IN ('S', 'SIM')) THEN
             EXCEPTION E_VELORA 'Nota Fiscal ' || NOTA || ' já foi importada e baixada.';
-        FOR SELECT ID, PRODUTO, COALESCE(QUANTIDADE, 0) FROM COMPRAS_ITENS WHERE CODIGO = :NCOMPRA
-            INTO :ITEM, :PRODUTO, :QTDE
+        FOR SELECT ID, PRODUTO, IDPRODUTO, COALESCE(QUANTIDADE, 0) FROM COMPRAS_ITENS WHERE CODIGO = :NCOMPRA
+            INTO :ITEM, :PRODUTO, :IDPRODUTO, :QTDE
         DO BEGIN
-            SELECT CODIGO FROM SP_PRODUTO_DA_LINHA(:EMPRESA, NULL, :PRODUTO) INTO :IDPRODUTO;
-            IF (IDPRODUTO IS NULL) THEN
+            ACHADO = NULL;
+            IF (COALESCE(IDPRODUTO, 0) > 0) THEN
+                SELECT CODIGO FROM CAD_PRODUTOS WHERE CODIGO = :IDPRODUTO AND EMPRESA = :EMPRESA INTO :ACHADO;
+            ELSE BEGIN
+                SELECT FIRST 1 CODIGO FROM CAD_PRODUTOS
+                WHERE EMPRESA = :EMPRESA AND UPPER(TRIM(REFERENCIA)) = UPPER(TRIM(:PRODUTO))
+                ORDER BY IIF(FORNECEDOR = :FORNECEDOR, 0, 1), CODIGO INTO :ACHADO;
+                IF (ACHADO IS NULL) THEN
+                    SELECT CODIGO FROM SP_PRODUTO_DA_LINHA(:EMPRESA, NULL, :PRODUTO) INTO :ACHADO;
+            END
+            IF (ACHADO IS NULL) THEN
                 EXCEPTION E_VELORA 'Produto ' || COALESCE(PRODUTO, '') || ' não existe... Verifique.';
-            EXECUTE PROCEDURE SP_ESTOQUE_MOVER(:EMPRESA, :IDPRODUTO, :QTDE);
-            UPDATE COMPRAS_ITENS SET IDPRODUTO = :IDPRODUTO, ESTOQUE_MOVIDO = :QTDE WHERE ID = :ITEM;
+            EXECUTE PROCEDURE SP_ESTOQUE_MOVER(:EMPRESA, :ACHADO, :QTDE);
+            UPDATE COMPRAS_ITENS SET IDPRODUTO = :ACHADO, ESTOQUE_MOVIDO = :QTDE WHERE ID = :ITEM;
         END
         UPDATE COMPRAS SET ATUALIZADO = 'S' WHERE CODIGO = :NCOMPRA;
     END ELSE BEGIN
