@@ -148,20 +148,21 @@ struct TProdutoLinha {
 };
 
 // The company's product the supplier's code names, registering it when the company has none with a
-// reference for that code. The issuer is one supplier whichever of its register rows (those of its
-// document's digits) its earlier invoices were filed under: the product registered for any of them is found,
-// the purchase's own row's first. A new product takes the supplier's code as its reference where no other
-// product of the company holds it, else the free reference ReferenciaLivre gives.
+// reference for that code. The issuer is one supplier whichever of its register rows (those of its CPF's or
+// CNPJ's digits, DocumentoEmitente) its earlier invoices were filed under: the product registered for any of
+// them is found, the purchase's own row's first. A new product takes the supplier's code as its reference
+// where no other product of the company holds it, else the free reference ReferenciaLivre gives.
 TProdutoLinha ProdutoDaLinha(int fornecedor, const QString& emitente, const TProd& prod) {
     const QString codigo = prod.cProd.trimmed();
     const ResultSet achado = ConexaoSessao().Query(
         Q("SELECT FIRST 1 CODIGO, REFERENCIA FROM CAD_PRODUTOS WHERE EMPRESA=:EMPRESA AND "
           "CODIGO_FABRICANTE=:CODIGO AND COALESCE(TRIM(REFERENCIA),'')<>'' AND (FORNECEDOR=:FORNECEDOR OR "
           "FORNECEDOR IN (SELECT F.CODIGO FROM CAD_CLIENTES F WHERE REPLACE(REPLACE(REPLACE(F.CPF_CNPJ, '.', "
-          "''), '/', ''), '-', '')=:EMITENTE)) ORDER BY IIF(FORNECEDOR=:FORNECEDOR, 0, 1), CODIGO"),
+          "''), '/', ''), '-', '')=NULLIF(CAST(:EMITENTE AS VARCHAR(14)), ''))) ORDER BY "
+          "IIF(FORNECEDOR=:FORNECEDOR, 0, 1), CODIGO"),
         {{Q("EMPRESA"), EmpresaSessao()},
          {Q("FORNECEDOR"), fornecedor},
-         {Q("EMITENTE"), emitente},
+         {Q("EMITENTE"), DocumentoEmitente(emitente)},
          {Q("CODIGO"), codigo}});
     if (!achado.Linhas.empty()) return {achado.Linhas[0][0].toInt(), achado.Linhas[0][1].toString()};
     const ResultSet novo = ConexaoSessao().Query(
