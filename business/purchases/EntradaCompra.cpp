@@ -229,38 +229,40 @@ void TEntradaCompra::GravarCabecalho() {
     // Before the transaction, whose failure gives the header back as typed: a refusal for a paid payable
     // puts back the keys it was paid on.
     CabecalhoAntesDeGravar();
-    Dataset::GravarJuntos({QryEntrada}, [this] {
-        const Params nota = ParametrosNota();
-        QString emitente = nota.ValorDe(Q("DOCUMENTO_EMITENTE")).toString();
-        if (emitente.isEmpty()) emitente = Q("F") + nota.ValorDe(Q("IDFORNECEDOR")).toString();
-        if (!ReservarEmitente(emitente)) {
-            MensagemAviso(
-                Q("Uma nota deste fornecedor está sendo gravada em outro computador neste momento, e "
-                  "esta compra não foi gravada. Tente de novo em instantes."));
-            Abort();
-        }
-        RecusarNotaDeOutraCompra(nota);
-        QryEntrada->Post();
-        LiberarEmitente(emitente);
-    });
+    // The refusal is shown once the transaction is over: the issuer is not held while the clerk reads it.
+    QString recusa;
+    try {
+        Dataset::GravarJuntos({QryEntrada}, [this, &recusa] {
+            const Params nota = ParametrosNota();
+            QString emitente = nota.ValorDe(Q("DOCUMENTO_EMITENTE")).toString();
+            if (emitente.isEmpty()) emitente = Q("F") + nota.ValorDe(Q("IDFORNECEDOR")).toString();
+            recusa =
+                ReservarEmitente(emitente)
+                    ? NotaDeOutraCompra(nota)
+                    : Q("Uma nota deste fornecedor está sendo gravada em outro computador neste momento, "
+                        "e esta compra não foi gravada. Tente de novo em instantes.");
+            if (!recusa.isEmpty()) Abort();
+            QryEntrada->Post();
+            LiberarEmitente(emitente);
+        });
+    } catch (const EAbort&) {
+        if (!recusa.isEmpty()) MensagemAviso(recusa);
+        throw;
+    }
 }
 
-void TEntradaCompra::RecusarNotaDeOutraCompra(const Params& nota) {
+QString TEntradaCompra::NotaDeOutraCompra(const Params& nota) const {
     const ResultSet outra =
         ConexaoSessao().Query(Q("SELECT FIRST 1 CODIGO, TRIM(ORIGEM), TRIM(ATUALIZADO) FROM COMPRAS WHERE ") +
                                   CondicaoMesmaNota() + Q(" AND CODIGO<>:IDCOMPRA ORDER BY CODIGO"),
                               nota);
-    if (outra.Linhas.empty()) return;
-    const QString codigo = outra.Linhas.front().at(0).toString();
-    MensagemAviso(Q("Nota Fiscal %1 já está lançada na compra %2, %3 e %4.\r\nEsta compra não foi gravada: "
-                    "clique no botão \"Procurar\" e abra a compra %2.")
-                      .arg(QryEntrada->FieldByName(Q("NOTAFISCAL")).AsString().trimmed(), codigo,
-                           outra.Linhas.front().at(1).toString() == Q("XML")
-                               ? Q("importada do XML do fornecedor")
-                               : Q("digitada"),
-                           Baixado(outra.Linhas.front().at(2).toString()) ? Q("já baixada no estoque")
-                                                                          : Q("ainda não baixada")));
-    Abort();
+    if (outra.Linhas.empty()) return {};
+    const QVector<QVariant>& compra = outra.Linhas.front();
+    return Q("Nota Fiscal %1 já está lançada na compra %2, %3 e %4.\r\nEsta compra não foi gravada: "
+             "clique no botão \"Procurar\" e abra a compra %2.")
+        .arg(QryEntrada->FieldByName(Q("NOTAFISCAL")).AsString().trimmed(), compra.at(0).toString(),
+             compra.at(1).toString() == Q("XML") ? Q("importada do XML do fornecedor") : Q("digitada"),
+             Baixado(compra.at(2).toString()) ? Q("já baixada no estoque") : Q("ainda não baixada"));
 }
 
 void TEntradaCompra::CabecalhoAntesDeGravar() {

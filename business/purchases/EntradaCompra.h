@@ -88,7 +88,9 @@ private:
     // does is named, and nothing is written (a silent abort after the warning).
     void GravarCabecalho();
     bool NotaDoCabecalhoMudou() const;
-    void RecusarNotaDeOutraCompra(const Params& nota);
+    // The warning that names another purchase of the company holding the invoice of `nota`
+    // (ParametrosNota); empty when none does.
+    QString NotaDeOutraCompra(const Params& nota) const;
     // The supplier, number and series that tell the purchase's invoice, with its code and company.
     Params ParametrosNota() const;
     // Baixada, with the purchase and its invoice's other purchases held until the transaction ends when
