@@ -19,13 +19,13 @@ QString ColunaPlano(const QString& conta, const QString& campo) {
         {{QStringLiteral("PLN_CONTA"), conta.trimmed().toUpper()}}, campo);
 }
 
-// The balance titles of a title: the rows its partial payment made, tied to it by their SALDO_DE. Neither
-// date, party nor document tells them apart: two invoices of one supplier issued the same day share all
-// three.
-const QString GComplementar = QStringLiteral("SALDO_DE=:TITULO AND COMPLEMENTAR='S'");
+// The balance titles of a title of the session's company: the rows its partial payment made, tied to it by
+// their SALDO_DE. Neither date, party nor document tells them apart: two invoices of one supplier issued the
+// same day share all three.
+const QString GComplementar = QStringLiteral("SALDO_DE=:TITULO AND EMPRESA=:EMPRESA AND COMPLEMENTAR='S'");
 
 Params ParametrosComplementar(int titulo) {
-    return {{QStringLiteral("TITULO"), titulo}};
+    return {{QStringLiteral("TITULO"), titulo}, {QStringLiteral("EMPRESA"), EmpresaSessao()}};
 }
 
 // The balance titles a reversal would remove that the customer or a bank holds, with what to do first.
