@@ -54,12 +54,22 @@ TBanco& Escritorio() {
 }
 
 // A posting of that supplier's typed purchase on that database, with one item, posted and reversed in turn.
+// The purchase is deleted at the end, so that the next run types the invoice again (a second purchase of one
+// invoice is refused at its save).
 class TBaixa {
 public:
     TBaixa(TBanco& b, int fornecedor, const QString& nota) : FConexao(b.banco->Conexao()) {
         Usar();
         FCompra =
             CompraDigitada(fornecedor, nota, QStringLiteral("1"), QStringLiteral("CF-6X100"), Currency(1));
+    }
+    ~TBaixa() {
+        Usar();
+        const int codigo = FCompra->Codigo();
+        FCompra.reset();
+        // One left posted by a run that stopped on an error stays.
+        FConexao.ExecSQL(QStringLiteral("DELETE FROM COMPRAS WHERE CODIGO=:C AND ATUALIZADO='N'"),
+                         {{QStringLiteral("C"), codigo}});
     }
     // False when the posting or the reversal was refused.
     bool Baixar() {

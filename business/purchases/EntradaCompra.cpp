@@ -204,7 +204,8 @@ void TEntradaCompra::ItemAntesDeGravar(Dataset& ds) {
         MensagemAviso(Q("Produto ") + produto + Q(" não existe... Verifique."));
         Abort();
     }
-    ds.FieldByName(Q("PRODUTO")).SetAsString(produto);
+    // The text that names it: a product typed by its code keeps its reference.
+    ds.FieldByName(Q("PRODUTO")).SetAsString(ChaveProdutoItem(*registro));
     ds.FieldByName(Q("IDPRODUTO")).SetAsInteger(registro->Codigo);
     ds.FieldByName(Q("DESCRICAO")).SetAsString(registro->Descricao);
     for (const char* c : {"CODIGO", "NOTAFISCAL", "MODELO", "SERIE", "FORNECEDOR", "DATA", "DATAENTRADA"})
