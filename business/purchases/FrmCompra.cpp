@@ -2,6 +2,7 @@
 
 #include "business/finance/CamposTela.h"
 #include "business/masterdata/RecordFornecedor.h"
+#include "business/sales/PesquisasVenda.h"
 
 #include "app/Global.h"
 #include "app/Sistema.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/Mensagens.h"
 #include "platform/ui/SaidaTela.h"
 #include "platform/ui/dbcontroles/DBGrade.h"
+#include "platform/ui/dbcontroles/DelegadoGrade.h"
 #include "platform/ui/frames/FrmFrameBarra.h"
 #include "platform/ui/lookupedit/IDBEditDialog.h"
 #include "platform/ui/searchdialog/FrmEstSearchDialog.h"
@@ -171,6 +173,10 @@ TFrmCompra::TFrmCompra(QWidget* parent)
         connect(excluir, &QShortcut::activated, this,
                 [this, g] { Protegido([this, g] { ExcluirLinha(g); }); });
     }
+    // Inside the items grid, its open cell too.
+    auto* procurar =
+        new QShortcut(QKeySequence(Qt::Key_F8), GridItens, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    connect(procurar, &QShortcut::activated, this, [this] { Protegido([this] { ProcurarProduto(); }); });
 
     const std::tuple<QPushButton * TFrmCompra::*, const char*, void (TFrmCompra::*)()> botoes[] = {
         {&TFrmCompra::BtnAdicionar, "Adicionar", &TFrmCompra::BtnAdicionarClick},
@@ -211,6 +217,7 @@ TFrmCompra::TFrmCompra(QWidget* parent)
         campo("VLR_TOTAL", "VLR TOTAL:", FieldType::Currency, scEqual);
         campo("BAIXADO", "BAIXADO:", FieldType::String, scEqualString);
     }
+    PesquisaProduto = PesquisasVenda::Produto(this);
 
     Compra->QryEntradaItem->AfterOpen = [](Dataset& ds) {
         Formatar(ds, {Q("DESCONTO_VLR"), Q("ICMS_VALOR"), Q("IPI_VALOR"), Q("VL_TOTAL")});
@@ -259,7 +266,8 @@ void TFrmCompra::CabecalhoHabilitado(bool habilitado) {
 
 void TFrmCompra::LegendaProdutos() {
     gbProdutos->setTitle(FormaEscolhida() == TFormaEntrada::Manual
-                             ? Q("[Produtos] pressione \"Insert\" para incluir itens na grade")
+                             ? Q("[Produtos] pressione \"Insert\" para incluir itens na grade | "
+                                 "Procurar Produto: F8")
                              : Q("[Produtos]"));
 }
 
@@ -330,6 +338,26 @@ void TFrmCompra::MostrarCompra(int codigo) {
     GradesEditaveis(manual);
     CabecalhoHabilitado(manual && Compra->CabecalhoEditavel());
     LegendaProdutos();
+}
+
+void TFrmCompra::ProcurarProduto() {
+    TModeloGrade* itens = GridItens->Modelo();
+    if (!itens || !itens->LinhaNova()) return;
+    // An item of a posted purchase is refused before the search opens (and again as the row is changed).
+    Compra->RecusarItemDeCompraBaixada();
+    // The cell being typed is written first, as leaving it for the search would.
+    if (!GravarCelulaAberta(*GridItens)) return;
+    const auto produto = PesquisasVenda::PesquisarProduto(PesquisaProduto);
+    if (!produto) return;
+    // Written as a typed cell is: the header first, another row left posted, the new row a new item.
+    const int linha = std::max(0, GridItens->currentIndex().row());
+    if (!itens->setData(itens->index(linha, 0), ChaveProdutoItem(*produto))) return;
+    // The save keeps the product picked while the row's text is still what names it.
+    Compra->QryEntradaItem->FieldByName(Q("IDPRODUTO")).SetAsInteger(produto->Codigo);
+    for (int coluna = 0; coluna < itens->columnCount(); ++coluna)
+        if (itens->Coluna(coluna).Campo == Q("QUANTIDADE"))
+            GridItens->setCurrentIndex(itens->index(linha, coluna));
+    GridItens->setFocus();
 }
 
 void TFrmCompra::BtnAlterarClick() {

@@ -39,6 +39,9 @@ public:
     void ImportarXML();
     // Shows the purchase of that code, as a choice of the search does.
     void MostrarCompra(int codigo);
+    // F8 in a typed purchase's items: the product picked in the company's search goes into the current row
+    // (a new item on the new row), which stays open for its quantity.
+    void ProcurarProduto();
 
     TEntradaCompra* Compra;
     TImportaCompraXML Importacao;
@@ -55,6 +58,7 @@ public:
     QPushButton *BtnAdicionar, *BtnAlterar, *BtnCancelar, *BtnGravar, *BtnConfirmar, *BtnEstornar,
         *BtnExcluir, *BtnImprimir, *BtnProcurar, *BtnSair;
     TIDBEditDialog* dbDlgProcurar;
+    TIDBEditDialog* PesquisaProduto;
 
 protected:
     void showEvent(QShowEvent* e) override;

@@ -2,7 +2,6 @@
 
 #include "app/Global.h"
 #include "app/Sistema.h"
-#include "business/masterdata/RegistroProduto.h"
 #include "platform/ui/lookupedit/IDBEditDialog.h"
 #include "platform/ui/searchdialog/FrmEstSearchDialog.h"
 
@@ -131,10 +130,14 @@ QString Escolher(TIDBEditDialog* pesquisa, const QString& campo) {
 constexpr const char* kProdutoEscolhido = "produtoEscolhido";
 constexpr const char* kTextoEscolhido = "textoProdutoEscolhido";
 
+std::optional<TRegistroProduto> PesquisarProduto(TIDBEditDialog* pesquisa) {
+    if (!pesquisa->Execute()) return std::nullopt;
+    return LerProdutoCodigo(ConexaoSessao(), EmpresaSessao(),
+                            int(pesquisa->ResultFieldAsInteger(QStringLiteral("CODIGO"))));
+}
+
 bool EscolherProduto(TIDBEditDialog* pesquisa, QLineEdit* campo) {
-    if (!pesquisa->Execute()) return false;
-    const auto produto = LerProdutoCodigo(ConexaoSessao(), EmpresaSessao(),
-                                          int(pesquisa->ResultFieldAsInteger(QStringLiteral("CODIGO"))));
+    const auto produto = PesquisarProduto(pesquisa);
     if (!produto) return false;
     campo->setText(ChaveProdutoItem(*produto));
     campo->setProperty(kProdutoEscolhido, produto->Codigo);

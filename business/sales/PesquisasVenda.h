@@ -1,6 +1,10 @@
 #pragma once
 
+#include "business/masterdata/RegistroProduto.h"
+
 #include <QString>
+
+#include <optional>
 
 class QLineEdit;
 class QWidget;
@@ -21,6 +25,8 @@ TIDBEditDialog* Documentos(QWidget* dono, const QString& titulo, const QString& 
 TIDBEditDialog* Pedido(QWidget* dono);
 // Picks a row and gives its field as text, empty when none was picked.
 QString Escolher(TIDBEditDialog* pesquisa, const QString& campo);
+// Picks a product in the products' search (Produto): the company's product picked, empty when none was.
+std::optional<TRegistroProduto> PesquisarProduto(TIDBEditDialog* pesquisa);
 // Picks a product in the products' search (Produto) and writes the text that names it into `campo`; the
 // field then keeps the product picked for as long as it shows that text. False when none was picked.
 bool EscolherProduto(TIDBEditDialog* pesquisa, QLineEdit* campo);

@@ -8,7 +8,9 @@
 #include "nfe/transmission/tests/AmostraAssinada.h"
 #include "platform/ui/dbcontroles/DBGrade.h"
 #include "platform/ui/frames/FrmFrameBarra.h"
+#include "platform/ui/searchdialog/FrmEstSearchDialog.h"
 #include "testsupport/EsperaBloqueio.h"
+#include "testsupport/ui/PesquisaTeste.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -16,6 +18,8 @@
 #include <QRadioButton>
 #include <QShortcut>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 
 #include <functional>
 #include <optional>
@@ -73,8 +77,10 @@ TEST_F(TelaCompra, AdicionarComXMLImportaEMostraACompraSomenteLeitura) {
 TEST_F(TelaCompra, ManualDigitadoNaGradeEBaixado) {
     TFrmCompra* tela = TelaCompraManual(&this->tela, QStringLiteral("321"));
     EXPECT_TRUE(tela->gbCabecalho->isEnabled());
-    EXPECT_EQ(tela->gbProdutos->title(),
-              QStringLiteral("[Produtos] pressione \"Insert\" para incluir itens na grade"));
+    EXPECT_EQ(
+        tela->gbProdutos->title(),
+        QStringLiteral("[Produtos] pressione \"Insert\" para incluir itens na grade | Procurar Produto: "
+                       "F8"));
     Dataset& h = *tela->Compra->QryEntrada;
     ASSERT_EQ(h.State(), DatasetState::Insert);
 
@@ -120,6 +126,89 @@ TEST_F(TelaCompra, ManualDigitadoNaGradeEBaixado) {
                   .toString(),
               QStringLiteral("S"));
     tela->close();
+}
+
+// Two products of reference 1208, as an earlier release's imports left them, the first registered for
+// supplier 5. F8 in the items grid of a typed purchase of supplier 5, on the new row of an empty grid or on
+// a row typed "1208" (which names the supplier's product): given up, the grid stays as it was; the second
+// product picked, the row names it and stays open for the quantity, and posted, that product's stock takes
+// the goods and the supplier's product's does not.
+TEST_F(TelaCompra, ProdutoEscolhidoComF8NaGradeRecebeAsMercadorias) {
+    const int doFornecedor = NovoProduto(3, QStringLiteral("1208"), QStringLiteral("QUINOA"), "12.50");
+    const int escolhido = NovoProduto(3, QStringLiteral("1208"), QStringLiteral("PARAFUSO"), "1");
+    Con().ExecSQL(QStringLiteral("UPDATE CAD_PRODUTOS SET FORNECEDOR=5 WHERE CODIGO=:C"),
+                  {{QStringLiteral("C"), doFornecedor}});
+    const auto estoque = [this](int produto) {
+        return Valor(QStringLiteral("SELECT ESTOQUESALDO FROM CAD_PRODUTOS WHERE CODIGO=:C"),
+                     {{QStringLiteral("C"), produto}})
+            .value<Currency>();
+    };
+    const struct {
+        const char* nota;
+        bool digitada; // a row typed and saved before F8
+        DatasetState escolha;
+        int entrada; // what the picked product holds once posted
+    } casos[] = {{"7002", false, DatasetState::Insert, 14}, {"7003", true, DatasetState::Edit, 18}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nota);
+        TFrmCompra* tela = TelaCompraManual(&this->tela, QString::fromLatin1(c.nota));
+        Dataset& itens = *tela->Compra->QryEntradaItem;
+        QAbstractItemModel* m = tela->GridItens->model();
+        const auto itemGravado = [&] {
+            return Valor(QStringLiteral("SELECT LIST(IDPRODUTO || ' ' || DESCRICAO) FROM COMPRAS_ITENS "
+                                        "WHERE CODIGO=:C"),
+                         {{QStringLiteral("C"), tela->Compra->Codigo()}})
+                .toString();
+        };
+        // F8 in the grid, the screen active again after a search closed.
+        const auto f8 = [tela] {
+            QApplication::setActiveWindow(tela->window());
+            tela->GridItens->setFocus();
+            QTest::keyClick(tela->GridItens, Qt::Key_F8);
+        };
+        // Into the grid from the header, which writes it.
+        QApplication::setActiveWindow(tela->window());
+        tela->GridItens->setFocus();
+        ASSERT_GT(tela->Compra->Codigo(), 0);
+        if (c.digitada) {
+            EXPECT_TRUE(m->setData(m->index(0, 0), QStringLiteral("1208")));
+            EXPECT_TRUE(m->setData(m->index(0, 3), QStringLiteral("4")));
+            EXPECT_TRUE(tela->GridItens->Modelo()->GravarLinha());
+            EXPECT_EQ(itemGravado(), QStringLiteral("%1 QUINOA").arg(doFornecedor));
+            tela->GridItens->setCurrentIndex(m->index(0, 0));
+        }
+        const QString antes = itemGravado();
+
+        bool aberto = false;
+        QTimer::singleShot(0, [&aberto] {
+            if (auto* d = qobject_cast<TFrmEstSearchDialog*>(QApplication::activeModalWidget())) {
+                aberto = true;
+                d->reject();
+            }
+        });
+        f8();
+        EXPECT_TRUE(aberto);
+        EXPECT_EQ(itens.State(), DatasetState::Browse);
+        EXPECT_EQ(itens.RecordCount(), c.digitada ? 1 : 0);
+        EXPECT_EQ(itemGravado(), antes);
+
+        EscolherNaPesquisa(escolhido, aberto);
+        f8();
+        ASSERT_TRUE(aberto);
+        EXPECT_EQ(itens.State(), c.escolha);
+        EXPECT_EQ(m->data(m->index(0, 0)).toString(), QStringLiteral("1208"));
+        EXPECT_EQ(tela->GridItens->currentIndex(), m->index(0, 3));
+        EXPECT_TRUE(m->setData(m->index(0, 3), QStringLiteral("4")));
+        tela->BtnGravar->click();
+        EXPECT_EQ(itemGravado(), QStringLiteral("%1 PARAFUSO").arg(escolhido));
+
+        duplo->Respostas = {true};
+        tela->BtnConfirmar->click();
+        EXPECT_TRUE(duplo->Textos().constLast().endsWith(QStringLiteral("Compra foi baixada.")));
+        EXPECT_EQ(estoque(escolhido), Currency(c.entrada));
+        EXPECT_EQ(estoque(doFornecedor), Currency(10));
+        tela->close();
+    }
 }
 
 // Purchase 1's payable 4512/001 and its freight payable paid at the counter. A new due date or value typed
