@@ -157,8 +157,9 @@ TProdutoLinha ProdutoDaLinha(int fornecedor, const QString& emitente, const TPro
     const ResultSet achado = ConexaoSessao().Query(
         Q("SELECT FIRST 1 CODIGO, REFERENCIA FROM CAD_PRODUTOS WHERE EMPRESA=:EMPRESA AND "
           "CODIGO_FABRICANTE=:CODIGO AND COALESCE(TRIM(REFERENCIA),'')<>'' AND (FORNECEDOR=:FORNECEDOR OR "
-          "FORNECEDOR IN (SELECT F.CODIGO FROM CAD_CLIENTES F WHERE REPLACE(REPLACE(REPLACE(F.CPF_CNPJ, '.', "
-          "''), '/', ''), '-', '')=NULLIF(CAST(:EMITENTE AS VARCHAR(14)), ''))) ORDER BY "
+          "FORNECEDOR IN (SELECT F.CODIGO FROM CAD_CLIENTES F WHERE TRIM(REPLACE(REPLACE(REPLACE(F.CPF_CNPJ, "
+          "'.', "
+          "''), '/', ''), '-', ''))=NULLIF(CAST(:EMITENTE AS VARCHAR(14)), ''))) ORDER BY "
           "IIF(FORNECEDOR=:FORNECEDOR, 0, 1), CODIGO"),
         {{Q("EMPRESA"), EmpresaSessao()},
          {Q("FORNECEDOR"), fornecedor},
