@@ -216,8 +216,9 @@ bool TEntradaCompra::NotaDoCabecalhoMudou() const {
     const Dataset& h = *QryEntrada;
     if (h.State() == DatasetState::Insert) return true;
     if (h.State() != DatasetState::Edit) return false;
+    // Compared as text: a field an edit wrote back unchanged, in another type, is no change.
     for (const char* c : {"FORNECEDOR", "NOTAFISCAL", "SERIE"})
-        if (h.FieldByName(Q(c)).Value() != h.ValorLido(Q(c))) return true;
+        if (h.FieldByName(Q(c)).AsString() != h.ValorLido(Q(c)).toString()) return true;
     return false;
 }
 
