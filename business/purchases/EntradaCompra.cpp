@@ -212,14 +212,17 @@ void TEntradaCompra::ItemAntesDeGravar(Dataset& ds) {
         ds.FieldByName(Q(c)).SetValue(QryEntrada->FieldByName(Q(c)).Value());
 }
 
-bool TEntradaCompra::NotaDoCabecalhoMudou() const {
+bool TEntradaCompra::CabecalhoMudou(std::initializer_list<const char*> campos) const {
     const Dataset& h = *QryEntrada;
-    if (h.State() == DatasetState::Insert) return true;
     if (h.State() != DatasetState::Edit) return false;
-    // Compared as text: a field an edit wrote back unchanged, in another type, is no change.
-    for (const char* c : {"FORNECEDOR", "NOTAFISCAL", "SERIE"})
-        if (h.FieldByName(Q(c)).AsString() != h.ValorLido(Q(c)).toString()) return true;
+    for (const char* c : campos)
+        if (h.FieldByName(Q(c)).Value() != h.ValorLido(Q(c))) return true;
     return false;
+}
+
+bool TEntradaCompra::NotaDoCabecalhoMudou() const {
+    return QryEntrada->State() == DatasetState::Insert ||
+           CabecalhoMudou({"FORNECEDOR", "NOTAFISCAL", "SERIE"});
 }
 
 void TEntradaCompra::GravarCabecalho() {
@@ -269,15 +272,11 @@ QString TEntradaCompra::NotaDeOutraCompra(const Params& nota) const {
 
 void TEntradaCompra::CabecalhoAntesDeGravar() {
     Dataset& h = *QryEntrada;
-    if (h.State() != DatasetState::Edit) return;
     // The purchase's payables carry its supplier, carrier, number and series, and a paid one keeps those it
     // was paid on: they stay as read while one is paid (the database refuses it too, but only after the
     // save); what else was typed stays for the next save.
-    static const char* const chaves[] = {"FORNECEDOR", "TRANSPORTADORA", "NOTAFISCAL", "SERIE"};
-    bool mudou = false;
-    for (const char* c : chaves)
-        mudou = mudou || h.FieldByName(Q(c)).Value() != h.ValorLido(Q(c));
-    if (!mudou) return;
+    static const auto chaves = {"FORNECEDOR", "TRANSPORTADORA", "NOTAFISCAL", "SERIE"};
+    if (!CabecalhoMudou(chaves)) return;
     const QString pagas = AvisoFaturasPagas(
         JulgarFaturas(Faturas(), false).Pagas,
         Q("mudar o fornecedor, a transportadora, o número ou a série da nota desta compra"));

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <initializer_list>
+
 class Dataset;
 
 // How the purchase on the screen was entered: read from the supplier's XML or typed.
@@ -87,6 +89,9 @@ private:
     // (CondicaoMesmaNota), the issuer held meanwhile against another seat's import or save of it: one that
     // does is named, and nothing is written (a silent abort after the warning).
     void GravarCabecalho();
+    // Whether a header being edited holds another value than was read in one of those fields.
+    bool CabecalhoMudou(std::initializer_list<const char*> campos) const;
+    // New, or its supplier, number or series changed: its invoice is judged again.
     bool NotaDoCabecalhoMudou() const;
     // The warning that names another purchase of the company holding the invoice of `nota`
     // (ParametrosNota); empty when none does.
