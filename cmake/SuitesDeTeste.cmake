@@ -1,7 +1,8 @@
 # Run after a test program is built: lists its tests and writes one CTest test per test suite, each running
-# the suite's tests in one process (a process per test spent most of the suite's time starting up).
-#   cmake -D PROGRAMA=<test program> -D SAIDA=<file to write> -D AMBIENTE=<VAR=value|...>
-#         -D FIXTURES=<name|...> -P SuitesDeTeste.cmake
+# the suite's tests in one process (a process per test spent most of the suite's time starting up), named
+# PREFIXO/suite.
+#   cmake -D PROGRAMA=<test program> -D SAIDA=<file to write> -D PREFIXO=<the program's folder>
+#         -D AMBIENTE=<VAR=value|...> -D FIXTURES=<name|...> -P SuitesDeTeste.cmake
 string(REPLACE "|" ";" AMBIENTE "${AMBIENTE}")
 string(REPLACE "|" ";" FIXTURES "${FIXTURES}")
 # The run's temporary folder exists only while a run goes; the list is read at build time.
@@ -34,10 +35,14 @@ foreach(suite IN LISTS suites)
     if(suite MATCHES "(^|/)DISABLED_" OR testes_${suite} EQUAL 0)
         continue()
     endif()
+    set(nome "${suite}")
+    if(PREFIXO)
+        set(nome "${PREFIXO}/${suite}")
+    endif()
     # Larger suites start first, so that none is left running alone at the end.
     string(APPEND script
-        "add_test([==[${suite}]==] [==[${PROGRAMA}]==] [==[--gtest_filter=${suite}.*]==])\n"
-        "set_tests_properties([==[${suite}]==] PROPERTIES ENVIRONMENT [==[${AMBIENTE}]==]"
+        "add_test([==[${nome}]==] [==[${PROGRAMA}]==] [==[--gtest_filter=${suite}.*]==])\n"
+        "set_tests_properties([==[${nome}]==] PROPERTIES ENVIRONMENT [==[${AMBIENTE}]==]"
         " FIXTURES_REQUIRED [==[${FIXTURES}]==] COST ${testes_${suite}})\n")
 endforeach()
 file(WRITE "${SAIDA}" "${script}")

@@ -69,7 +69,10 @@ endfunction()
 # Every test program's tests as CTest tests, one per test suite, in the environment the tests assume (the
 # demo template is made in that same environment, and the run's folder for the embedded engine made before
 # them; see testsupport/). The list is read from the program
-# after each build. AMBIENTE gives variables ("NAME=value") that a program's tests need otherwise.
+# after each build. AMBIENTE gives variables ("NAME=value") that a program's tests need otherwise. A test is
+# named by the program's folder and the suite ("nfe/transmission/Configuracoes"): two programs may each have a
+# suite of one name, and CTest orders a fixture's set-up and cleanup by test name, so every name is one
+# test's (velora_nomes_dos_testes checks it).
 function(velora_discover_tests target)
     cmake_parse_arguments(ARG "" "" "AMBIENTE" ${ARGN})
     set(suites "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake")
@@ -80,9 +83,10 @@ function(velora_discover_tests target)
         list(APPEND ambiente "${variavel}")
     endforeach()
     string(REPLACE ";" "|" ambiente "${ambiente}")
+    file(RELATIVE_PATH pasta "${PROJECT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
     add_custom_command(TARGET ${target} POST_BUILD
         COMMAND "${CMAKE_COMMAND}" "-DPROGRAMA=$<TARGET_FILE:${target}>" "-DSAIDA=${suites}"
-                "-DAMBIENTE=${ambiente}" "-DFIXTURES=velora_db_template|velora_firebird"
+                "-DPREFIXO=${pasta}" "-DAMBIENTE=${ambiente}" "-DFIXTURES=velora_db_template|velora_firebird"
                 -P "${PROJECT_SOURCE_DIR}/cmake/SuitesDeTeste.cmake"
         BYPRODUCTS "${suites}" VERBATIM)
     # A program that did not build shows as a failing test instead of leaving its tests out unseen.
