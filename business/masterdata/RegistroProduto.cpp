@@ -182,7 +182,7 @@ void GravarFotoProduto(int produto, const QString& caminho) {
 }
 
 int CFOPProduto(int produto, bool dentroEstado) {
-    const auto p = LerProduto(ConexaoSessao(), EmpresaSessao(), QString::number(produto));
+    const auto p = LerProdutoCodigo(ConexaoSessao(), EmpresaSessao(), produto);
     const int cfop = p ? p->CFOPDentroEstado : 0;
     return cfop >= 1 ? cfop : CFOPVendaParametros(dentroEstado);
 }

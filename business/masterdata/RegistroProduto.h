@@ -25,7 +25,9 @@ std::optional<TRegistroProduto> LerProdutoReferencia(Connection& conexao, int em
                                                      const QString& referencia);
 // The company's product with that code; empty when there is none.
 std::optional<TRegistroProduto> LerProdutoCodigo(Connection& conexao, int empresa, int codigo);
-// By reference, else by the key read as a product code: sale and invoice items keep either.
+// By reference, else by the key read as a product code: what a clerk typed, or an order item's reference.
+// An item that keeps its product's code (IDPRODUTO) is read by LerProdutoCodigo: another product whose
+// reference is that number is not its product.
 std::optional<TRegistroProduto> LerProduto(Connection& conexao, int empresa, const QString& chave);
 
 // The routines the screens and the invoice road call for the session's company. A reference names the
@@ -51,7 +53,7 @@ QString CampoProduto(const QString& referencia, const QString& campo);
 QString CNPJFornecedorProduto(int produto);
 // A product keeps exactly one photo path.
 void GravarFotoProduto(int produto, const QString& caminho);
-// The product's own inside-state CFOP, else the parameters' sale CFOP for inside or outside.
+// The product's (by its code) own inside-state CFOP, else the parameters' sale CFOP for inside or outside.
 int CFOPProduto(int produto, bool dentroEstado);
 
 // Price-table rows by table and reference (as stored first, else trimmed in any case).

@@ -11,13 +11,16 @@ std::unique_ptr<TCompraItemFiscal> UltimaCompraFiscalProduto(const QString& prod
     const int codigo = produto.trimmed().toInt(&numero);
     const auto registro = LerProdutoCodigo(ConexaoSessao(), EmpresaSessao(), numero ? codigo : 0);
     if (!registro || registro->CodigoFabricante.isEmpty()) return nullptr;
-    // Purchase lines carry no company of their own: their purchase does.
+    // Purchase lines carry no company of their own: their purchase does. A line names its product by code;
+    // one an earlier release wrote, with none, is the product's when its text is the manufacturer code. The
+    // latest entry date wins, and of that day the line written last.
     auto query = AbrirQuery(
-        QStringLiteral("SELECT FIRST 1 I.* FROM COMPRAS_ITENS I JOIN COMPRAS C ON C.CODIGO = I.CODIGO "
-                       "WHERE C.EMPRESA=:EMPRESA AND I.PRODUTO=:SPRODUTO AND I.DATAENTRADA=("
-                       "SELECT MAX(I2.DATAENTRADA) FROM COMPRAS_ITENS I2 JOIN COMPRAS C2 ON C2.CODIGO = "
-                       "I2.CODIGO WHERE C2.EMPRESA=:EMPRESA AND I2.PRODUTO=:SPRODUTO) ORDER BY I.ID DESC"),
+        QStringLiteral(
+            "SELECT FIRST 1 I.* FROM COMPRAS_ITENS I JOIN COMPRAS C ON C.CODIGO = I.CODIGO "
+            "WHERE C.EMPRESA=:EMPRESA AND (I.IDPRODUTO=:IDPRODUTO OR COALESCE(I.IDPRODUTO, 0)=0 AND "
+            "I.PRODUTO=:SPRODUTO) AND I.DATAENTRADA IS NOT NULL ORDER BY I.DATAENTRADA DESC, I.ID DESC"),
         {{QStringLiteral("EMPRESA"), EmpresaSessao()},
+         {QStringLiteral("IDPRODUTO"), registro->Codigo},
          {QStringLiteral("SPRODUTO"), registro->CodigoFabricante}});
     if (query->IsEmpty()) return nullptr;
     auto item = std::make_unique<TCompraItemFiscal>();

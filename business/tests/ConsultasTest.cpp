@@ -188,21 +188,33 @@ TEST_F(Consultas, ParcelaComplementarAPagar) {
               QStringLiteral("912 0"));
 }
 
+// Product 1 (reference CF-6X100, manufacturer code MP-CF6100) as the import and the purchase screen write its
+// lines: its reference and its code. A line an earlier release wrote names no product: it is product 1's by
+// the manufacturer code. Another product whose reference is that code does not lend product 1 its lines.
 TEST_F(Consultas, UltimaCompraFiscalPorUnidade) {
     Sql(QStringLiteral("INSERT INTO COMPRAS (CODIGO, EMPRESA) VALUES (901, 1)"));
     Sql(QStringLiteral("INSERT INTO COMPRAS (CODIGO, EMPRESA) VALUES (902, 2)"));
-    const QString linha =
-        QStringLiteral("INSERT INTO COMPRAS_ITENS (CODIGO, PRODUTO, DESCRICAO, DATAENTRADA, QUANTIDADE, "
-                       "ICMS, ICMS_VALOR, VBCST, "
-                       "PICMSST) VALUES (%1, 'MP-CF6100', 'CHAVE', '%2', %3, 18, %4, 40, 12)");
-    Sql(linha.arg(901).arg(QStringLiteral("2026-01-05")).arg(4).arg(20));
-    Sql(linha.arg(901).arg(QStringLiteral("2026-02-05")).arg(2).arg(10));
-    Sql(linha.arg(902).arg(QStringLiteral("2026-03-05")).arg(1).arg(99)); // another company's purchase
+    Sql(QStringLiteral("INSERT INTO CAD_PRODUTOS (CODIGO, EMPRESA, REFERENCIA, DESCRICAO) "
+                       "VALUES (907, 1, 'MP-CF6100', 'CHAVE DE OUTRO FORNECEDOR')"));
+    const QString linha = QStringLiteral(
+        "INSERT INTO COMPRAS_ITENS (CODIGO, PRODUTO, IDPRODUTO, DESCRICAO, DATAENTRADA, QUANTIDADE, ICMS, "
+        "ICMS_VALOR, VBCST, PICMSST) VALUES (%1, '%2', %3, 'CHAVE', '%4', %5, 18, %6, 40, 12)");
+    const auto lancar = [&](int compra, const char* produto, const char* id, const char* data, int qtde,
+                            int icms) {
+        Sql(linha.arg(compra)
+                .arg(QLatin1String(produto), QLatin1String(id), QLatin1String(data))
+                .arg(qtde)
+                .arg(icms));
+    };
+    lancar(901, "CF-6X100", "1", "2026-01-05", 4, 20);
+    lancar(901, "CF-6X100", "1", "2026-02-05", 2, 10);
+    lancar(902, "CF-6X100", "5", "2026-03-05", 1, 99);    // another company's purchase
+    lancar(901, "MP-CF6100", "907", "2026-03-06", 1, 77); // the other product's
 
     auto item = UltimaCompraFiscalProduto(QStringLiteral("1"));
     ASSERT_TRUE(item);
     EXPECT_EQ(item->ID, 901);
-    EXPECT_EQ(item->CodFabricante, QStringLiteral("MP-CF6100"));
+    EXPECT_EQ(item->CodFabricante, QStringLiteral("CF-6X100"));
     EXPECT_EQ(item->QTDE, Currency(2));
     EXPECT_EQ(item->PICMS, Currency(18));
     EXPECT_EQ(item->PICMSST, Currency(12));
@@ -210,13 +222,20 @@ TEST_F(Consultas, UltimaCompraFiscalPorUnidade) {
     EXPECT_EQ(item->VBCST, Currency(20));
 
     // A line of quantity zero: the rates, and no per-unit values.
-    Sql(linha.arg(901).arg(QStringLiteral("2026-02-20")).arg(0).arg(10));
+    lancar(901, "CF-6X100", "1", "2026-02-20", 0, 10);
     item = UltimaCompraFiscalProduto(QStringLiteral("1"));
     ASSERT_TRUE(item);
     EXPECT_EQ(item->QTDE, Currency());
     EXPECT_EQ(item->PICMS, Currency(18));
     EXPECT_EQ(item->VICMS, Currency());
     EXPECT_EQ(item->VBCST, Currency());
+
+    // An earlier release's line, by the manufacturer code.
+    lancar(901, "MP-CF6100", "NULL", "2026-02-25", 5, 30);
+    item = UltimaCompraFiscalProduto(QStringLiteral("1"));
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->QTDE, Currency(5));
+    EXPECT_EQ(item->VICMS, Currency(6));
 
     EXPECT_FALSE(UltimaCompraFiscalProduto(QStringLiteral(" ")));
     EXPECT_FALSE(UltimaCompraFiscalProduto(QStringLiteral("3"))); // no manufacturer code

@@ -5,6 +5,7 @@
 #include "business/purchases/ConfirmacaoCompraXML.h"
 #include "business/purchases/EntradaCompra.h"
 #include "business/purchases/ImportaCompraXML.h"
+#include "business/purchases/UltimaCompraFiscal.h"
 #include "business/tests/CompraDigitadaTeste.h"
 
 #include "nfe/document/EnumsFiscais.h"
@@ -790,6 +791,49 @@ TEST_F(ProdutoDoFornecedor, DuasEmpresasCadaUmaComSeusProdutos) {
     const auto outra = ImportadaEBaixada(NotaDe(DocumentoA, 90010, "1208", "QUINOA"));
     EXPECT_EQ(ProdutoDe(DocumentoA, "1208", 1), QStringLiteral("1208=6"));
     EXPECT_EQ(ProdutoDe(DocumentoA, "1208", 2), QStringLiteral("1208=12"));
+}
+
+// The fiscal values of a product's last purchase, which its sale's NF-e states, are those of its own lines:
+// two suppliers' lines of one code, each with its own ST, the second's product registered under a free
+// reference; and the same after the office's own product of that reference was bought on a typed purchase.
+TEST_F(ProdutoDoFornecedor, UltimaCompraDeCadaProdutoPelasSuasLinhas) {
+    // Supplier `documento`'s invoice `numero` of 6 units of code `codigo` with that ST base and withheld
+    // ICMS, imported; the product of its line.
+    const auto importada = [this](const QString& documento, int numero, const char* codigo, int base,
+                                  const char* retido) {
+        TNFe nfe = NotaDe(documento, numero, codigo, "QUINOA");
+        nfe.Det[0].Imposto.ICMS.vBCST = Currency(base);
+        nfe.Det[0].Imposto.ICMS.vICMSSTRet = Currency::Parse(QLatin1String(retido));
+        const int compra = TImportaCompraXML::Importar(nfe);
+        EXPECT_GT(compra, 0) << duplo->Textos().join(u'|').toStdString();
+        return Contar(
+            QStringLiteral("SELECT FIRST 1 IDPRODUTO FROM COMPRAS_ITENS WHERE CODIGO=:C ORDER BY ID"),
+            {{QStringLiteral("C"), compra}});
+    };
+    // Per unit: the ST base and the withheld ICMS.
+    const auto ultima = [](int produto) {
+        const auto u = UltimaCompraFiscalProduto(QString::number(produto));
+        return u ? u->VBCST.ToString(2) + u' ' + u->VICMSSTRet.ToString(2) : QStringLiteral("nenhuma");
+    };
+    const struct {
+        const char* codigo;
+        bool doEscritorio; // the office's own product holds the code as its reference, bought typed
+        int numero;
+    } casos[] = {{"1208", false, 90011}, {"555", true, 90012}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.codigo);
+        if (caso.doEscritorio) {
+            const int tinta = ProdutoGravado(caso.codigo, "TINTA", 0, nullptr, 0);
+            CompraDigitada(5, QString::number(caso.numero), QStringLiteral("7"), QLatin1String(caso.codigo),
+                           Currency(2));
+            EXPECT_EQ(ultima(tinta), QStringLiteral("nenhuma")); // no manufacturer code
+        }
+        const int deA = importada(DocumentoA, caso.numero, caso.codigo, 60, "10.80");
+        const int deB = importada(DocumentoB, caso.numero, caso.codigo, 300, "54");
+        EXPECT_NE(deA, deB);
+        EXPECT_EQ(ultima(deA), QStringLiteral("10.00 1.80"));
+        EXPECT_EQ(ultima(deB), QStringLiteral("50.00 9.00"));
+    }
 }
 
 // Freight is shared by each line's total; a line or an invoice of no value gets no share and no error.

@@ -305,6 +305,8 @@ CREATE TABLE COMPRAS_ITENS (
     CONSTRAINT FK_COMPRAS_ITENS FOREIGN KEY (CODIGO) REFERENCES COMPRAS (CODIGO) ON DELETE CASCADE
 );
 CREATE INDEX IX_COMPRAS_ITENS_PRODUTO ON COMPRAS_ITENS (PRODUTO, DATAENTRADA);
+-- A product's purchase lines, the last one first (the fiscal values of its last purchase).
+CREATE INDEX IX_COMPRAS_ITENS_IDPRODUTO ON COMPRAS_ITENS (IDPRODUTO, DATAENTRADA);
 
 -- The issuers (digits of their CNPJ or CPF, or "F" and the register code of a party with neither) whose
 -- invoice a seat is importing as a purchase, or saving as a typed one, right now. The import and the save

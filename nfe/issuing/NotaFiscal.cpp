@@ -441,16 +441,16 @@ TSomaItens TNotaFiscal::SomarItens(int codigo) {
         Abrir(Q("SELECT IDPRODUTO, QUANTIDADE, VLR_UNIT, VLR_DESCONTO, VLR_TOTAL, ICMS FROM VENDAS_ITENS "
                 "WHERE CODIGO=:CODIGO ORDER BY ID"),
               codigo);
-    // A product on several lines is read once.
-    QHash<QString, std::optional<TRegistroProduto>> produtos;
+    // A product on several lines is read once, by the code the item keeps.
+    QHash<int, std::optional<TRegistroProduto>> produtos;
     for (q->First(); !q->Eof(); q->Next()) {
         s.Quantidade += Moeda(*q, "QUANTIDADE");
         s.Descontos += Moeda(*q, "VLR_DESCONTO");
         s.Totais += Moeda(*q, "VLR_TOTAL");
-        const QString id = Texto(*q, "IDPRODUTO");
+        const int id = Inteiro(*q, "IDPRODUTO");
         auto produto = produtos.constFind(id);
         if (produto == produtos.cend())
-            produto = produtos.insert(id, LerProduto(ConexaoSessao(), EmpresaSessao(), id));
+            produto = produtos.insert(id, LerProdutoCodigo(ConexaoSessao(), EmpresaSessao(), id));
         s.ICMS.append(TICMSVenda::Item(
             Moeda(*q, "QUANTIDADE"), Moeda(*q, "VLR_UNIT"), Moeda(*q, "VLR_DESCONTO"), Moeda(*q, "ICMS"),
             *produto ? (*produto)->IDCSTICMS : QString(), *produto ? (*produto)->IDCSOSNICMS : QString()));
@@ -524,8 +524,8 @@ void TNotaFiscal::CalcularICMSItem(TItemNotaFiscal& i, int modelo, bool contribu
     i.ValorICMS = R(q * icmsUnitario, 3);
     // The invoice states ICMS only for the items whose code carries it: the sale says the same. The product
     // is found as the invoice finds it, by the item's product code.
-    const std::optional<TRegistroProduto> produto = LerProduto(
-        ConexaoSessao(), EmpresaSessao(), i.IDProduto > 0 ? QString::number(i.IDProduto) : QString());
+    const std::optional<TRegistroProduto> produto =
+        LerProdutoCodigo(ConexaoSessao(), EmpresaSessao(), i.IDProduto);
     if (!TICMSVenda::ComICMS(RegimeEmpresa(), modelo, contribuinte, produto ? produto->IDCSTICMS : QString(),
                              produto ? produto->IDCSOSNICMS : QString()))
         i.ValorICMS = Currency();

@@ -58,9 +58,13 @@ TRegistroCliente LerParteVendaNFe(int codigo) {
     return LerCliente(ConexaoSessao(), codigo).value_or(TRegistroCliente());
 }
 
+// The item's own product, by the code it keeps.
 TProdutoNFe LerProdutoVendaNFe(int empresa, const QString& idProduto) {
     TProdutoNFe p;
-    if (const std::optional<TRegistroProduto> r = LerProduto(ConexaoSessao(), empresa, idProduto)) {
+    bool numero = false;
+    const int codigo = idProduto.trimmed().toInt(&numero);
+    if (const std::optional<TRegistroProduto> r =
+            numero ? LerProdutoCodigo(ConexaoSessao(), empresa, codigo) : std::nullopt) {
         p.IDCSTOrigem = r->IDCSTOrigem;
         p.IDCSTICMS = r->IDCSTICMS;
         p.IDCSOSNICMS = r->IDCSOSNICMS;
