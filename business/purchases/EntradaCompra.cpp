@@ -226,6 +226,7 @@ bool TEntradaCompra::NotaDoCabecalhoMudou() const {
 }
 
 void TEntradaCompra::GravarCabecalho() {
+    FNotaRecusada.clear();
     if (!Editando(*QryEntrada)) return;
     if (!NotaDoCabecalhoMudou()) {
         QryEntrada->Post();
@@ -241,11 +242,11 @@ void TEntradaCompra::GravarCabecalho() {
             const Params nota = ParametrosNota();
             QString emitente = nota.ValorDe(Q("DOCUMENTO_EMITENTE")).toString();
             if (emitente.isEmpty()) emitente = Q("F") + nota.ValorDe(Q("IDFORNECEDOR")).toString();
-            recusa =
-                ReservarEmitente(emitente)
-                    ? NotaDeOutraCompra(nota)
-                    : Q("Uma nota deste fornecedor está sendo gravada em outro computador neste momento, "
-                        "e esta compra não foi gravada. Tente de novo em instantes.");
+            const bool reservado = ReservarEmitente(emitente);
+            recusa = reservado ? NotaDeOutraCompra(nota)
+                               : Q("Uma nota deste fornecedor está sendo gravada em outro computador neste "
+                                   "momento, e esta compra não foi gravada. Tente de novo em instantes.");
+            if (reservado && !recusa.isEmpty()) FNotaRecusada = ChavesDaNota();
             if (!recusa.isEmpty()) Abort();
             QryEntrada->Post();
             LiberarEmitente(emitente);
@@ -339,6 +340,17 @@ void TEntradaCompra::Gravar() {
 void TEntradaCompra::GravarDigitado() {
     if (QryEntrada->State() == DatasetState::Insert && !QryEntrada->Modified()) QryEntrada->Cancel();
     Gravar();
+}
+
+bool TEntradaCompra::NotaRecusada() const {
+    return Editando(*QryEntrada) && !FNotaRecusada.isEmpty() && FNotaRecusada == ChavesDaNota();
+}
+
+QVariantList TEntradaCompra::ChavesDaNota() const {
+    QVariantList chaves;
+    for (const char* c : {"FORNECEDOR", "NOTAFISCAL", "SERIE"})
+        chaves << QryEntrada->FieldByName(Q(c)).Value();
+    return chaves;
 }
 
 void TEntradaCompra::Cancelar() {

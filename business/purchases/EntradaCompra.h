@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 #include <initializer_list>
 
@@ -52,6 +53,9 @@ public:
     // Before another purchase takes the screen: what was typed is written; a new header nobody typed
     // in is dropped.
     void GravarDigitado();
+    // The header being edited was refused at its last save because another purchase of the company holds its
+    // invoice, and still names that invoice: the warning sent the clerk to that purchase.
+    bool NotaRecusada() const;
 
     // Whether "Confirmar Compra" finds the invoice posted: this purchase as stored, or another purchase of
     // the same invoice (CondicaoMesmaNota: the import's rule too).
@@ -98,6 +102,10 @@ private:
     QString NotaDeOutraCompra(const Params& nota) const;
     // The supplier, number and series that tell the purchase's invoice, with its code and company.
     Params ParametrosNota() const;
+    // The header's supplier, number and series as they are now.
+    QVariantList ChavesDaNota() const;
+    // Those of the header refused for another purchase's invoice; empty when the last save was not.
+    QVariantList FNotaRecusada;
     // Baixada, with the purchase and its invoice's other purchases held until the transaction ends when
     // `travar`; a lock another seat keeps past the wait is raised, unless the invoice is posted.
     bool NotaBaixada(bool travar) const;

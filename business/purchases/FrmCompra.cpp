@@ -287,9 +287,10 @@ void TFrmCompra::AtualizarTotais() {
 }
 
 void TFrmCompra::FocoMudou(QWidget* antes, QWidget* depois) {
-    // Leaving the header writes what was typed in it and in the grids.
+    // Leaving the header writes what was typed in it and in the grids; not a header refused for another
+    // purchase's invoice that still names it (the clerk was told, and goes to "Procurar" or corrects it).
     if (antes && gbCabecalho->isAncestorOf(antes) && !(depois && gbCabecalho->isAncestorOf(depois)) &&
-        Compra->QryEntrada->Active())
+        Compra->QryEntrada->Active() && !Compra->NotaRecusada())
         Compra->Gravar();
 }
 
@@ -400,9 +401,20 @@ void TFrmCompra::BtnImprimirClick() {
 }
 
 void TFrmCompra::BtnProcurarClick() {
-    if (!GravarGrades()) return;
-    Compra->GravarDigitado();
+    // What was typed is written first, but for a header refused because another purchase holds its invoice:
+    // it stays behind the search, which the refusal's warning sends the clerk to. The purchase opened takes
+    // its place; a search given up leaves it as typed.
+    if (!Compra->NotaRecusada()) {
+        if (!GravarGrades()) return;
+        bool gravado = false;
+        Protegido([this, &gravado] {
+            Compra->GravarDigitado();
+            gravado = true;
+        });
+        if (!gravado && !Compra->NotaRecusada()) return;
+    }
     if (!dbDlgProcurar->Execute()) return;
+    if (Compra->NotaRecusada()) Compra->Cancelar();
     MostrarCompra(int(dbDlgProcurar->ResultFieldAsInteger(Q("CODIGO"))));
 }
 

@@ -13,7 +13,7 @@
 // Blanks around them and leading zeros do not count, nor the dots a DANFE prints between a number's digit
 // groups: "000.009.201" is invoice 9201, "001" is series 1 and a blank series is series 0. A number with
 // anything but digits and those dots is compared as its own text, leading zeros dropped. A purchase with no
-// number (blank, or zeros alone) is no invoice's.
+// number (blank, zeros alone, or no digit at all: "S/N", "RECIBO", "-") is no invoice's.
 // A condition on COMPRAS, named so and not aliased, its values bound by those names (ParametrosMesmaNota).
 // It finds the invoice's purchases through the number's index (IX_COMPRAS_NOTA_NUMERO) whatever the index
 // statistics say: no other index of COMPRAS takes part in it.

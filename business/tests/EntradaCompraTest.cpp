@@ -219,9 +219,9 @@ TEST_F(Compras, ItemDigitadoVaiParaOProdutoEscolhido) {
 
 // "Confirmar Compra" finds supplier 5's invoice posted when another purchase of it is, its number and series
 // read alike on both sides, typed or stored: blanks around them, leading zeros and the dots a DANFE prints
-// between the number's digit groups do not count. A purchase of no number is only itself, and a number with
-// letters is its own text. Typed again, the same invoice is refused at its save; a copy an earlier release
-// saved counts as posted.
+// between the number's digit groups do not count. A purchase of no number, or of one with no digit, is only
+// itself, and a number with letters and digits is its own text. Typed again, the same invoice is refused at
+// its save; a copy an earlier release saved counts as posted.
 TEST_F(Compras, OutraCompraDaMesmaNotaBaixadaContaComoBaixada) {
     const struct {
         const char *guardada, *serieGuardada, *digitada, *serieDigitada;
@@ -234,7 +234,8 @@ TEST_F(Compras, OutraCompraDaMesmaNotaBaixadaContaComoBaixada) {
         {"4512", "1", "4512", "2", false},
         {"", "1", "", "1", false},
         {"0", "1", "ABC", "1", false},
-        {"ABC", "1", "ABC", "1", true},
+        {"ABC", "1", "ABC", "1", false},
+        {"NF-A1", "1", "NF-A1", "1", true},
         {"9201", "1", "000.009.201", "001", true},
         {"000.009.201", "001", " 9201", "1", true},
         {"8.003", "1", "8003", "1", true},
@@ -451,6 +452,39 @@ TEST_F(Compras, NotaDeOutraCompraRecusadaSoQuandoANotaMuda) {
         Contar(QStringLiteral("SELECT COUNT(*) FROM COMPRAS WHERE CODIGO=:C AND DATAENTRADA=CURRENT_DATE-2"),
                {{QStringLiteral("C"), codigoMilUm}}),
         1);
+}
+
+// Goods bought without an invoice are typed with a number that holds no digit, as others leave it blank: such
+// a purchase is no invoice's, and two of one supplier both save and post, each with its payable, the goods
+// entering twice. An invoice typed twice with its number is still refused at the save.
+TEST_F(Compras, CompraSemNumeroDeNotaNaoEDeNenhumaNota) {
+    const Currency antes = Estoque("PAR-4X40");
+    int compras = 0;
+    for (const char* nota : {"S/N", "SN", "RECIBO", "-"}) {
+        SCOPED_TRACE(nota);
+        for (int vez = 1; vez <= 2; ++vez) {
+            const auto c = CompraDigitada(5, QLatin1String(nota), QStringLiteral("1"),
+                                          QStringLiteral("PAR-4X40"), Currency(1));
+            ASSERT_GT(c->Codigo(), 0) << Ultimo().toStdString();
+            NovaFatura(*c, *c->QryCtaPagar, QStringLiteral("%1-%2").arg(QLatin1String(nota)).arg(vez), 10);
+            duplo->Respostas = {true};
+            EXPECT_TRUE(c->ConfirmarCompra()) << Ultimo().toStdString();
+            ++compras;
+        }
+    }
+    EXPECT_EQ(Estoque("PAR-4X40"), antes + Currency(compras));
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM FIN_CTAPAGAR F JOIN COMPRAS C ON C.CODIGO=F.COMPRA "
+                                    "WHERE C.ATUALIZADO='S' AND F.VALOR=10 AND F.QUITADO='N'")),
+              compras);
+
+    const auto mil = CompraDigitada(5, QStringLiteral("1001"), QStringLiteral("1"),
+                                    QStringLiteral("PAR-4X40"), Currency(1));
+    EXPECT_THROW(CompraDigitada(5, QStringLiteral("1001"), QStringLiteral("1"), QStringLiteral("PAR-4X40"),
+                                Currency(1)),
+                 EAbort);
+    EXPECT_TRUE(Ultimo().contains(
+        QStringLiteral("Nota Fiscal 1001 já está lançada na compra %1,").arg(mil->Codigo())))
+        << Ultimo().toStdString();
 }
 
 // The check of an invoice reads that invoice's purchases, through the number's index, whatever the company's

@@ -880,6 +880,46 @@ TEST_F(TelaCompraDoisPostos, NotaBaixadaNosDoisPostosAoMesmoTempoNaoTrava) {
     }
 }
 
+// The refusal of an invoice another purchase holds sends the clerk to "Procurar": the search opens over the
+// refused header, which a search given up leaves as typed, and the purchase picked there takes the screen,
+// the refused copy written nowhere.
+TEST_F(TelaCompra, NotaRecusadaLevaPeloProcurarACompraQueATem) {
+    const int outra = CompraDigitada(5, QStringLiteral("1001"), QStringLiteral("1"),
+                                     QStringLiteral("PAR-4X40"), Currency(1))
+                          ->Codigo();
+    TFrmCompra* tela = TelaCompraManual(&this->tela, QStringLiteral("1001"));
+    tela->BtnGravar->click();
+    ASSERT_FALSE(duplo->Mensagens.isEmpty());
+    EXPECT_TRUE(duplo->Mensagens.last().texto.endsWith(
+        QStringLiteral("Esta compra não foi gravada: clique no botão \"Procurar\" e abra a compra %1.")
+            .arg(outra)))
+        << duplo->Textos().join(u'|').toStdString();
+
+    duplo->Mensagens.clear();
+    bool desistiu = false;
+    QTimer::singleShot(0, [&desistiu] {
+        if (auto* d = qobject_cast<TFrmEstSearchDialog*>(QApplication::activeModalWidget())) {
+            desistiu = true;
+            d->reject();
+        }
+    });
+    tela->BtnProcurar->click();
+    EXPECT_TRUE(desistiu);
+    EXPECT_TRUE(duplo->Mensagens.isEmpty()) << duplo->Textos().join(u'|').toStdString();
+    EXPECT_EQ(tela->Compra->QryEntrada->State(), DatasetState::Insert);
+    EXPECT_EQ(tela->Compra->NotaFiscal(), QStringLiteral("1001"));
+
+    bool aberto = false;
+    EscolherNaPesquisa(outra, aberto);
+    tela->BtnProcurar->click();
+    EXPECT_TRUE(aberto);
+    EXPECT_TRUE(duplo->Mensagens.isEmpty()) << duplo->Textos().join(u'|').toStdString();
+    EXPECT_EQ(tela->Compra->Codigo(), outra);
+    EXPECT_EQ(tela->Compra->QryEntrada->State(), DatasetState::Browse);
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM COMPRAS WHERE NOTAFISCAL='1001'")), 1);
+    tela->close();
+}
+
 // Seats a and b type supplier 5's invoice 4600 at once: a's save is written and not yet committed when b's
 // "Gravar" of its copy ("000.004.600") comes to the issuer, and b waits. When a commits, b's save is refused
 // naming a's purchase, and nothing of b's is written: the invoice is one purchase, owed once.
