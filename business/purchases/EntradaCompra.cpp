@@ -72,8 +72,8 @@ TEntradaCompra::TEntradaCompra(QObject* parent) : QObject(parent) {
     QryEntrada->AfterPost = [this](Dataset&) {
         AtualizarParametros();
         // Read again: the database carries a correction of the supplier, carrier, number or series over to
-        // the purchase's payables.
-        for (Dataset* ds : {QryCtaPagar, QryFretePagar})
+        // the purchase's payables, and of the supplier, number, series or dates to its items.
+        for (Dataset* ds : {QryEntradaItem, QryCtaPagar, QryFretePagar})
             if (ds->Active() && ds->State() == DatasetState::Browse) ds->Refresh();
     };
     QryEntradaItem->BeforePost = [this](Dataset& ds) { ItemAntesDeGravar(ds); };

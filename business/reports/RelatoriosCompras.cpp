@@ -66,18 +66,21 @@ private:
     TConsultaRelatorio FConsulta;
 };
 
-// The items with their purchase's company, and the supplier's code and name for the group.
-const QString GCabeca =
-    QStringLiteral("SELECT A.*, B.CODIGO || '-' || B.NOME AS FORNECEDOR_GRUPO, B.NOME FROM COMPRAS_ITENS A "
-                   "JOIN COMPRAS C ON C.CODIGO=A.CODIGO JOIN CAD_CLIENTES B ON B.CODIGO=A.FORNECEDOR");
+// The items under their purchase's header as it now stands: its company, supplier (code and name for the
+// group), dates and number, whatever an item of an earlier release kept of them.
+const QString GCabeca = QStringLiteral(
+    "SELECT A.ID, A.CODIGO, A.PRODUTO, A.DESCRICAO, A.QUANTIDADE, A.VL_UNITARIO, A.VL_TOTAL, A.VL_ICMS, "
+    "A.VL_IPI, C.FORNECEDOR, C.NOTAFISCAL, C.SERIE, C.DATA, C.DATAENTRADA, "
+    "B.CODIGO || '-' || B.NOME AS FORNECEDOR_GRUPO, B.NOME FROM COMPRAS_ITENS A "
+    "JOIN COMPRAS C ON C.CODIGO=A.CODIGO JOIN CAD_CLIENTES B ON B.CODIGO=C.FORNECEDOR");
 
 } // namespace
 
 std::unique_ptr<TRelatorioListagem> CriarRelatorioCompras(const TFiltroCompras& filtro) {
     TConsultaRelatorio c(GCabeca);
     c.Empresa(QStringLiteral("C.EMPRESA"))
-        .Periodo(QStringLiteral("A.DATA"), filtro.DataIni, filtro.DataFim)
-        .IgualCodigo(QStringLiteral("A.FORNECEDOR"), filtro.Fornecedor, QStringLiteral("Fornecedor"));
+        .Periodo(QStringLiteral("C.DATA"), filtro.DataIni, filtro.DataFim)
+        .IgualCodigo(QStringLiteral("C.FORNECEDOR"), filtro.Fornecedor, QStringLiteral("Fornecedor"));
     return std::make_unique<TRelatorioCompras>(QStringLiteral("Compras por Fornecedor"), false, std::move(c));
 }
 

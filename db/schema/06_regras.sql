@@ -187,52 +187,63 @@ END^
 -- and the history the purchase gave them (FN_COMPRA_HISTORICO) while they still hold it: a correction of
 -- those, on any path, reaches its payables. A paid one keeps what it was paid on, so the correction is
 -- refused while one is paid, naming them as the purchase screen does (the first ten, and how many more, so
--- that the text fits the refusal).
+-- that the text fits the refusal). Its items carry its supplier, number, model, series and dates: a correction
+-- of those reaches them too, so that an item is never printed or reported under what its purchase no longer
+-- says (the items of a posted purchase are not written, COMPRAS_ITENS_BIUD1).
 CREATE TRIGGER COMPRAS_AU1 FOR COMPRAS ACTIVE AFTER UPDATE POSITION 1 AS
 DECLARE DOCUMENTO VARCHAR(60);
 DECLARE ANTERIORES VARCHAR(700) = '';
 DECLARE ULTIMA VARCHAR(60) = '';
 DECLARE N INTEGER = 0;
 BEGIN
-    IF (NEW.FORNECEDOR IS NOT DISTINCT FROM OLD.FORNECEDOR AND
-        NEW.TRANSPORTADORA IS NOT DISTINCT FROM OLD.TRANSPORTADORA AND
-        NEW.NOTAFISCAL IS NOT DISTINCT FROM OLD.NOTAFISCAL AND NEW.SERIE IS NOT DISTINCT FROM OLD.SERIE) THEN
-        EXIT;
-    FOR SELECT TRIM(COALESCE(DOCUMENTO, '')) FROM FIN_CTAPAGAR
-        WHERE COMPRA = OLD.CODIGO AND COALESCE(QUITADO, 'N') IN ('S', 'SIM')
-        ORDER BY VENCIMENTO, CODIGO
-        INTO :DOCUMENTO
-    DO BEGIN
-        N = N + 1;
-        IF (N <= 10) THEN BEGIN
-            IF (N = 2) THEN ANTERIORES = ULTIMA;
-            ELSE IF (N > 2) THEN ANTERIORES = ANTERIORES || ', ' || ULTIMA;
-            ULTIMA = DOCUMENTO;
+    IF (NEW.FORNECEDOR IS DISTINCT FROM OLD.FORNECEDOR OR
+        NEW.TRANSPORTADORA IS DISTINCT FROM OLD.TRANSPORTADORA OR
+        NEW.NOTAFISCAL IS DISTINCT FROM OLD.NOTAFISCAL OR NEW.SERIE IS DISTINCT FROM OLD.SERIE) THEN BEGIN
+        FOR SELECT TRIM(COALESCE(DOCUMENTO, '')) FROM FIN_CTAPAGAR
+            WHERE COMPRA = OLD.CODIGO AND COALESCE(QUITADO, 'N') IN ('S', 'SIM')
+            ORDER BY VENCIMENTO, CODIGO
+            INTO :DOCUMENTO
+        DO BEGIN
+            N = N + 1;
+            IF (N <= 10) THEN BEGIN
+                IF (N = 2) THEN ANTERIORES = ULTIMA;
+                ELSE IF (N > 2) THEN ANTERIORES = ANTERIORES || ', ' || ULTIMA;
+                ULTIMA = DOCUMENTO;
+            END
         END
+        IF (N = 1) THEN
+            EXCEPTION E_VELORA 'A fatura ' || ULTIMA || ' desta compra está paga: estorne o pagamento dela '
+                || '(Financeiro > Pagar - Baixar, "Estornar") antes de mudar o fornecedor, a transportadora, o número '
+                || 'ou a série da nota desta compra.';
+        IF (N > 10) THEN
+            ANTERIORES = ANTERIORES || ', ' || ULTIMA || ' e mais ' || (N - 10);
+        ELSE
+            ANTERIORES = ANTERIORES || ' e ' || ULTIMA;
+        IF (N > 1) THEN
+            EXCEPTION E_VELORA 'As faturas ' || ANTERIORES || ' desta compra estão pagas: estorne os pagamentos '
+                || 'delas (Financeiro > Pagar - Baixar, "Estornar") antes de mudar o fornecedor, a transportadora, o '
+                || 'número ou a série da nota desta compra.';
+        -- Each takes the corrected values only: what else was written on a payable stays.
+        UPDATE FIN_CTAPAGAR SET
+            FORNECEDOR = CASE
+                WHEN ORIGEM = 'FRETE' THEN IIF(NEW.TRANSPORTADORA IS DISTINCT FROM OLD.TRANSPORTADORA,
+                                               COALESCE(NEW.TRANSPORTADORA, 0), FORNECEDOR)
+                ELSE IIF(NEW.FORNECEDOR IS DISTINCT FROM OLD.FORNECEDOR, COALESCE(NEW.FORNECEDOR, 0), FORNECEDOR) END,
+            NOTAFISCAL = IIF(NEW.NOTAFISCAL IS DISTINCT FROM OLD.NOTAFISCAL, NEW.NOTAFISCAL, NOTAFISCAL),
+            SERIENF = IIF(NEW.SERIE IS DISTINCT FROM OLD.SERIE, NEW.SERIE, SERIENF),
+            HISTORICO = IIF(HISTORICO IS NOT DISTINCT FROM FN_COMPRA_HISTORICO(ORIGEM, OLD.NOTAFISCAL),
+                            FN_COMPRA_HISTORICO(ORIGEM, NEW.NOTAFISCAL), HISTORICO)
+        WHERE COMPRA = OLD.CODIGO;
     END
-    IF (N = 1) THEN
-        EXCEPTION E_VELORA 'A fatura ' || ULTIMA || ' desta compra está paga: estorne o pagamento dela '
-            || '(Financeiro > Pagar - Baixar, "Estornar") antes de mudar o fornecedor, a transportadora, o número '
-            || 'ou a série da nota desta compra.';
-    IF (N > 10) THEN
-        ANTERIORES = ANTERIORES || ', ' || ULTIMA || ' e mais ' || (N - 10);
-    ELSE
-        ANTERIORES = ANTERIORES || ' e ' || ULTIMA;
-    IF (N > 1) THEN
-        EXCEPTION E_VELORA 'As faturas ' || ANTERIORES || ' desta compra estão pagas: estorne os pagamentos '
-            || 'delas (Financeiro > Pagar - Baixar, "Estornar") antes de mudar o fornecedor, a transportadora, o '
-            || 'número ou a série da nota desta compra.';
-    -- Each takes the corrected values only: what else was written on a payable stays.
-    UPDATE FIN_CTAPAGAR SET
-        FORNECEDOR = CASE
-            WHEN ORIGEM = 'FRETE' THEN IIF(NEW.TRANSPORTADORA IS DISTINCT FROM OLD.TRANSPORTADORA,
-                                           COALESCE(NEW.TRANSPORTADORA, 0), FORNECEDOR)
-            ELSE IIF(NEW.FORNECEDOR IS DISTINCT FROM OLD.FORNECEDOR, COALESCE(NEW.FORNECEDOR, 0), FORNECEDOR) END,
-        NOTAFISCAL = IIF(NEW.NOTAFISCAL IS DISTINCT FROM OLD.NOTAFISCAL, NEW.NOTAFISCAL, NOTAFISCAL),
-        SERIENF = IIF(NEW.SERIE IS DISTINCT FROM OLD.SERIE, NEW.SERIE, SERIENF),
-        HISTORICO = IIF(HISTORICO IS NOT DISTINCT FROM FN_COMPRA_HISTORICO(ORIGEM, OLD.NOTAFISCAL),
-                        FN_COMPRA_HISTORICO(ORIGEM, NEW.NOTAFISCAL), HISTORICO)
-    WHERE COMPRA = OLD.CODIGO;
+    IF (NEW.FORNECEDOR IS DISTINCT FROM OLD.FORNECEDOR OR NEW.NOTAFISCAL IS DISTINCT FROM OLD.NOTAFISCAL OR
+        NEW.MODELO IS DISTINCT FROM OLD.MODELO OR NEW.SERIE IS DISTINCT FROM OLD.SERIE OR
+        NEW.DATA IS DISTINCT FROM OLD.DATA OR NEW.DATAENTRADA IS DISTINCT FROM OLD.DATAENTRADA) THEN
+        UPDATE COMPRAS_ITENS SET FORNECEDOR = NEW.FORNECEDOR, NOTAFISCAL = NEW.NOTAFISCAL, MODELO = NEW.MODELO,
+            SERIE = NEW.SERIE, DATA = NEW.DATA, DATAENTRADA = NEW.DATAENTRADA
+        WHERE CODIGO = NEW.CODIGO AND (FORNECEDOR IS DISTINCT FROM NEW.FORNECEDOR OR
+            NOTAFISCAL IS DISTINCT FROM NEW.NOTAFISCAL OR MODELO IS DISTINCT FROM NEW.MODELO OR
+            SERIE IS DISTINCT FROM NEW.SERIE OR DATA IS DISTINCT FROM NEW.DATA OR
+            DATAENTRADA IS DISTINCT FROM NEW.DATAENTRADA);
 END^
 
 -- A posted purchase's stock is what its items say: the posting (SPCOMPRA_ESTOQUE) put in each item's
