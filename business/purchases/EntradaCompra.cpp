@@ -208,8 +208,9 @@ void TEntradaCompra::ItemAntesDeGravar(Dataset& ds) {
     ds.FieldByName(Q("PRODUTO")).SetAsString(ChaveProdutoItem(*registro));
     ds.FieldByName(Q("IDPRODUTO")).SetAsInteger(registro->Codigo);
     ds.FieldByName(Q("DESCRICAO")).SetAsString(registro->Descricao);
-    for (const char* c : {"CODIGO", "NOTAFISCAL", "MODELO", "SERIE", "FORNECEDOR", "DATA", "DATAENTRADA"})
-        ds.FieldByName(Q(c)).SetValue(QryEntrada->FieldByName(Q(c)).Value());
+    // The database gives it the purchase's supplier, number, model, series and dates as stored then
+    // (COMPRAS_ITENS_BIUD1), not as this screen last read them.
+    ds.FieldByName(Q("CODIGO")).SetValue(QryEntrada->FieldByName(Q("CODIGO")).Value());
 }
 
 bool TEntradaCompra::CabecalhoMudou(std::initializer_list<const char*> campos) const {

@@ -192,28 +192,28 @@ TEST_F(Consultas, ParcelaComplementarAPagar) {
 // lines: its reference and its code. A line an earlier release wrote names no product: it is product 1's by
 // the manufacturer code. Another product whose reference is that code does not lend product 1 its lines.
 TEST_F(Consultas, UltimaCompraFiscalPorUnidade) {
-    Sql(QStringLiteral("INSERT INTO COMPRAS (CODIGO, EMPRESA) VALUES (901, 1)"));
-    Sql(QStringLiteral("INSERT INTO COMPRAS (CODIGO, EMPRESA) VALUES (902, 2)"));
     Sql(QStringLiteral("INSERT INTO CAD_PRODUTOS (CODIGO, EMPRESA, REFERENCIA, DESCRICAO) "
                        "VALUES (907, 1, 'MP-CF6100', 'CHAVE DE OUTRO FORNECEDOR')"));
-    const QString linha = QStringLiteral(
-        "INSERT INTO COMPRAS_ITENS (CODIGO, PRODUTO, IDPRODUTO, DESCRICAO, DATAENTRADA, QUANTIDADE, ICMS, "
-        "ICMS_VALOR, VBCST, PICMSST) VALUES (%1, '%2', %3, 'CHAVE', '%4', %5, 18, %6, 40, 12)");
-    const auto lancar = [&](int compra, const char* produto, const char* id, const char* data, int qtde,
-                            int icms) {
-        Sql(linha.arg(compra)
-                .arg(QLatin1String(produto), QLatin1String(id), QLatin1String(data))
-                .arg(qtde)
-                .arg(icms));
+    // Each line a purchase of its own, entered that day; the line takes its purchase's date.
+    const QString linha = QStringLiteral("INSERT INTO COMPRAS_ITENS (CODIGO, PRODUTO, IDPRODUTO, DESCRICAO, "
+                                         "QUANTIDADE, ICMS, ICMS_VALOR, VBCST, "
+                                         "PICMSST) VALUES (%1, '%2', %3, 'CHAVE', %4, 18, %5, 40, 12)");
+    const auto lancar = [&](int compra, int empresa, const char* data, const char* produto, const char* id,
+                            int qtde, int icms) {
+        Sql(QStringLiteral("INSERT INTO COMPRAS (CODIGO, EMPRESA, DATAENTRADA) VALUES (%1, %2, '%3')")
+                .arg(compra)
+                .arg(empresa)
+                .arg(QLatin1String(data)));
+        Sql(linha.arg(compra).arg(QLatin1String(produto), QLatin1String(id)).arg(qtde).arg(icms));
     };
-    lancar(901, "CF-6X100", "1", "2026-01-05", 4, 20);
-    lancar(901, "CF-6X100", "1", "2026-02-05", 2, 10);
-    lancar(902, "CF-6X100", "5", "2026-03-05", 1, 99);    // another company's purchase
-    lancar(901, "MP-CF6100", "907", "2026-03-06", 1, 77); // the other product's
+    lancar(901, 1, "2026-01-05", "CF-6X100", "1", 4, 20);
+    lancar(902, 1, "2026-02-05", "CF-6X100", "1", 2, 10);
+    lancar(903, 2, "2026-03-05", "CF-6X100", "5", 1, 99);    // another company's purchase
+    lancar(904, 1, "2026-03-06", "MP-CF6100", "907", 1, 77); // the other product's
 
     auto item = UltimaCompraFiscalProduto(QStringLiteral("1"));
     ASSERT_TRUE(item);
-    EXPECT_EQ(item->ID, 901);
+    EXPECT_EQ(item->ID, 902);
     EXPECT_EQ(item->CodFabricante, QStringLiteral("CF-6X100"));
     EXPECT_EQ(item->QTDE, Currency(2));
     EXPECT_EQ(item->PICMS, Currency(18));
@@ -222,7 +222,7 @@ TEST_F(Consultas, UltimaCompraFiscalPorUnidade) {
     EXPECT_EQ(item->VBCST, Currency(20));
 
     // A line of quantity zero: the rates, and no per-unit values.
-    lancar(901, "CF-6X100", "1", "2026-02-20", 0, 10);
+    lancar(905, 1, "2026-02-20", "CF-6X100", "1", 0, 10);
     item = UltimaCompraFiscalProduto(QStringLiteral("1"));
     ASSERT_TRUE(item);
     EXPECT_EQ(item->QTDE, Currency());
@@ -231,7 +231,7 @@ TEST_F(Consultas, UltimaCompraFiscalPorUnidade) {
     EXPECT_EQ(item->VBCST, Currency());
 
     // An earlier release's line, by the manufacturer code.
-    lancar(901, "MP-CF6100", "NULL", "2026-02-25", 5, 30);
+    lancar(906, 1, "2026-02-25", "MP-CF6100", "NULL", 5, 30);
     item = UltimaCompraFiscalProduto(QStringLiteral("1"));
     ASSERT_TRUE(item);
     EXPECT_EQ(item->QTDE, Currency(5));

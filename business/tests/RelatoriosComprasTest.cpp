@@ -128,10 +128,15 @@ TEST_F(RelatoriosCompras, CompraCorrigidaDepoisDosItensSaiInteiraComoEstaAgora) 
     const QString totais = QStringLiteral("TOTAL GERAL\\s+3\\s+22,00\\s+32,00");
     for (const char* comoAntes : {"", "com um item como uma versão anterior o deixou"}) {
         SCOPED_TRACE(comoAntes);
-        if (*comoAntes)
+        if (*comoAntes) {
+            // Written as that release wrote it, without the copy the database now makes.
+            Con().ExecSQL(QStringLiteral("ALTER TRIGGER COMPRAS_ITENS_BIUD1 INACTIVE"));
             Con().ExecSQL(QStringLiteral("UPDATE COMPRAS_ITENS SET FORNECEDOR=5, NOTAFISCAL='8001', "
                                          "DATA=CURRENT_DATE-3 WHERE CODIGO=:C AND PRODUTO='PAR-4X40'"),
                           {{QStringLiteral("C"), compra}});
+            Con().ExecSQL(QStringLiteral("ALTER TRIGGER COMPRAS_ITENS_BIUD1 ACTIVE"));
+            EXPECT_EQ(itens(compra), QStringLiteral("5/8001/1/-3/0 6/8003/1/-1/0"));
+        }
         ConferirListagem(TextoListagem(*CriarEspelhoCompra(compra)),
                          {1,
                           QStringLiteral("COMPRAS - ESPELHO DE NOTA"),
@@ -152,6 +157,14 @@ TEST_F(RelatoriosCompras, CompraCorrigidaDepoisDosItensSaiInteiraComoEstaAgora) 
                           {QStringLiteral("Nota Fiscal: 4512"), QStringLiteral("TOTAL GERAL\\s+95\\s+")},
                           {QStringLiteral("8001"), QStringLiteral("8003"), QStringLiteral("TRANSPORTES")}});
     }
+
+    // Another seat corrects the number to 8004 while this screen still shows 8003: the correction reaches
+    // every item, and a line added here takes 8004 too.
+    Con().ExecSQL(QStringLiteral("UPDATE COMPRAS SET NOTAFISCAL='8004' WHERE CODIGO=:C"),
+                  {{QStringLiteral("C"), compra}});
+    EXPECT_EQ(c.NotaFiscal(), QStringLiteral("8003"));
+    item("CF-6X100", 1, 8);
+    EXPECT_EQ(itens(compra), QStringLiteral("6/8004/1/-1/0")) << duplo->Textos().join(u'|').toStdString();
 }
 
 // The purchase screen's "Imprimir" previews the mirror of the purchase it shows.

@@ -187,9 +187,10 @@ END^
 -- and the history the purchase gave them (FN_COMPRA_HISTORICO) while they still hold it: a correction of
 -- those, on any path, reaches its payables. A paid one keeps what it was paid on, so the correction is
 -- refused while one is paid, naming them as the purchase screen does (the first ten, and how many more, so
--- that the text fits the refusal). Its items carry its supplier, number, model, series and dates: a correction
--- of those reaches them too, so that an item is never printed or reported under what its purchase no longer
--- says (the items of a posted purchase are not written, COMPRAS_ITENS_BIUD1).
+-- that the text fits the refusal). Its items carry its supplier, number, model, series and dates
+-- (COMPRAS_ITENS_BIUD1 copies them on every write): a correction of those reaches them too, so that an item is
+-- never printed or reported under what its purchase no longer says (the items of a posted purchase are not
+-- written).
 CREATE TRIGGER COMPRAS_AU1 FOR COMPRAS ACTIVE AFTER UPDATE POSITION 1 AS
 DECLARE DOCUMENTO VARCHAR(60);
 DECLARE ANTERIORES VARCHAR(700) = '';
@@ -252,13 +253,17 @@ END^
 -- the transaction ends, so that an item written here and a posting under way on another seat wait for each
 -- other. The posting writes what it moved before it marks the purchase posted, and the reversal marks it
 -- unposted before it clears what it moved; a purchase deleted (never while posted) takes its items along.
+-- An item written takes its purchase's supplier, number, model, series and dates as the purchase holds them
+-- now, whatever the writer read of them (a screen opened before another seat corrected the header).
 CREATE TRIGGER COMPRAS_ITENS_BIUD1 FOR COMPRAS_ITENS ACTIVE BEFORE INSERT OR UPDATE OR DELETE POSITION 1 AS
 DECLARE ATUALIZADO VARCHAR(3);
 BEGIN
     IF (NOT INSERTING) THEN
         SELECT COALESCE(ATUALIZADO, 'N') FROM COMPRAS WHERE CODIGO = OLD.CODIGO WITH LOCK INTO :ATUALIZADO;
     IF (NOT DELETING AND COALESCE(ATUALIZADO, 'N') NOT IN ('S', 'SIM')) THEN
-        SELECT COALESCE(ATUALIZADO, 'N') FROM COMPRAS WHERE CODIGO = NEW.CODIGO WITH LOCK INTO :ATUALIZADO;
+        SELECT COALESCE(ATUALIZADO, 'N'), FORNECEDOR, NOTAFISCAL, MODELO, SERIE, DATA, DATAENTRADA FROM COMPRAS
+        WHERE CODIGO = NEW.CODIGO WITH LOCK
+        INTO :ATUALIZADO, NEW.FORNECEDOR, NEW.NOTAFISCAL, NEW.MODELO, NEW.SERIE, NEW.DATA, NEW.DATAENTRADA;
     IF (ATUALIZADO IN ('S', 'SIM')) THEN
         EXCEPTION E_VELORA 'Esta compra já foi baixada no estoque. Faça o estorno dela ("Estornar") antes de '
             || 'incluir, mudar ou excluir itens dela.';
