@@ -30,6 +30,9 @@ bool Editando(const Dataset& ds) {
 // and carrier never shows them, and a correction of its header leaves none behind.
 const QString CondicaoPagar = Q("COMPRA=:IDCOMPRA AND EMPRESA=:EMPRESA");
 
+// The header's fields that tell its invoice: its supplier, number and series.
+const std::initializer_list<const char*> CamposDaNota = {"FORNECEDOR", "NOTAFISCAL", "SERIE"};
+
 // ATUALIZADO of a purchase posted to stock.
 bool Baixado(const QString& atualizado) {
     return atualizado == Q("S") || atualizado == Q("SIM");
@@ -222,8 +225,7 @@ bool TEntradaCompra::CabecalhoMudou(std::initializer_list<const char*> campos) c
 }
 
 bool TEntradaCompra::NotaDoCabecalhoMudou() const {
-    return QryEntrada->State() == DatasetState::Insert ||
-           CabecalhoMudou({"FORNECEDOR", "NOTAFISCAL", "SERIE"});
+    return QryEntrada->State() == DatasetState::Insert || CabecalhoMudou(CamposDaNota);
 }
 
 void TEntradaCompra::GravarCabecalho() {
@@ -349,7 +351,7 @@ bool TEntradaCompra::NotaRecusada() const {
 
 QVariantList TEntradaCompra::ChavesDaNota() const {
     QVariantList chaves;
-    for (const char* c : {"FORNECEDOR", "NOTAFISCAL", "SERIE"})
+    for (const char* c : CamposDaNota)
         chaves << QryEntrada->FieldByName(Q(c)).Value();
     return chaves;
 }
