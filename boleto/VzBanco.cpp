@@ -209,6 +209,6 @@ void TVzBanco::GerarRegistroTrailler240(TRemessaCNAB& remessa) {
     FBancoClass->GerarRegistroTrailler240(remessa);
 }
 
-QString TVzBanco::CalcularNomeArquivoRemessa() const {
-    return FBancoClass->CalcularNomeArquivoRemessa();
+QString TVzBanco::CalcularNomeArquivoRemessa(const TVzNomeReservado& reservado) const {
+    return FBancoClass->CalcularNomeArquivoRemessa(reservado);
 }

@@ -84,7 +84,7 @@ public:
     QString GerarRegistroTransacao240(const TVzTitulo& titulo);
     void GerarRegistroTrailler400(TRemessaCNAB& remessa);
     void GerarRegistroTrailler240(TRemessaCNAB& remessa);
-    QString CalcularNomeArquivoRemessa() const;
+    QString CalcularNomeArquivoRemessa(const TVzNomeReservado& reservado = {}) const;
 
 private:
     TVzBoleto& FVzBoleto;

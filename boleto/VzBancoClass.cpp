@@ -11,8 +11,6 @@
 #include "platform/core/Formatos.h"
 #include "platform/core/Texto.h"
 
-#include <QFileInfo>
-
 #include <algorithm>
 #include <array>
 
@@ -697,14 +695,14 @@ void TVzBancoClass::GerarRegistroTrailler240(TRemessaCNAB& remessa) {
     remessa.Continuar(arquivo);
 }
 
-QString TVzBancoClass::CalcularNomeArquivoRemessa() const {
+QString TVzBancoClass::CalcularNomeArquivoRemessa(const TVzNomeReservado& reservado) const {
     const TVzBoleto& boleto = Boleto();
-    if (!boleto.NomeArqRemessa().isEmpty()) return boleto.NomeArquivoRemessaInformado();
+    if (!boleto.NomeArqRemessa().isEmpty()) return boleto.NomeArquivoRemessaInformado(reservado);
     const QString radical =
         boleto.PastaRemessa() + QStringLiteral("/cb") + boleto.Hoje().toString(QStringLiteral("ddMM"));
     for (int n = 1; n <= 99; ++n) {
         const QString candidato = radical + Texto::IntToStrZero(n, 2) + QStringLiteral(".rem");
-        if (!QFileInfo::exists(candidato)) return candidato;
+        if (TVzBoleto::NomeRemessaLivre(candidato, reservado)) return candidato;
     }
     throw EVeloraErro(QStringLiteral("Não há nome livre para o arquivo de remessa do dia em:\r\n") +
                       boleto.PastaRemessa());

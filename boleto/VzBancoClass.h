@@ -1,7 +1,7 @@
 #pragma once
 
-#include "VzBoletoTipos.h"
 #include "RemessaCNAB.h"
+#include "VzBoletoTipos.h"
 #include "VzCalcDigito.h"
 
 #include "platform/core/Currency.h"
@@ -101,7 +101,10 @@ public:
     virtual void GerarRegistroTransacao240(const TVzTitulo& titulo, TRemessaCNAB& remessa);
     virtual void GerarRegistroTrailler400(TRemessaCNAB& remessa);
     virtual void GerarRegistroTrailler240(TRemessaCNAB& remessa);
-    virtual QString CalcularNomeArquivoRemessa() const;
+    // The remittance file's full name: NomeArqRemessa's (see TVzBoleto::NomeArquivoRemessaInformado) when
+    // one was given, else the bank's own naming of the day's files; a name that exists or is `reservado`
+    // is not taken.
+    virtual QString CalcularNomeArquivoRemessa(const TVzNomeReservado& reservado = {}) const;
 
     // Generic return readers: the file's lines, header first and trailer last. They fill the title list
     // and the file's number and dates; the beneficiary and the bank change only with LeCedenteRetorno.

@@ -328,21 +328,22 @@ QString TVzBoleto::PastaRemessa() const {
     return pasta;
 }
 
-QString TVzBoleto::NomeArquivoRemessaInformado(const std::function<bool(const QString&)>& reservado) const {
+bool TVzBoleto::NomeRemessaLivre(const QString& caminho, const TVzNomeReservado& reservado) {
+    return !QFileInfo::exists(caminho) && !(reservado && reservado(QFileInfo(caminho).fileName()));
+}
+
+QString TVzBoleto::NomeArquivoRemessaInformado(const TVzNomeReservado& reservado) const {
     const QString nome = Caminhos::NomeArquivoSeguro(FNomeArqRemessa);
     if (nome.isEmpty())
         throw EVeloraErro(QStringLiteral("Nome do arquivo de remessa inválido: ") + FNomeArqRemessa);
     const QString caminho = PastaRemessa() + QLatin1Char('/') + nome;
-    const auto livre = [&reservado](const QString& candidato) {
-        return !QFileInfo::exists(candidato) && !(reservado && reservado(QFileInfo(candidato).fileName()));
-    };
-    if (livre(caminho)) return caminho;
+    if (NomeRemessaLivre(caminho, reservado)) return caminho;
     const QFileInfo info(caminho);
     const QString extensao = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
     const QString radical = info.path() + QLatin1Char('/') + info.completeBaseName() + QLatin1Char('_');
     for (int n = 2; n <= 99; ++n) {
         const QString candidato = radical + Texto::IntToStrZero(n, 2) + extensao;
-        if (livre(candidato)) return candidato;
+        if (NomeRemessaLivre(candidato, reservado)) return candidato;
     }
     throw EVeloraErro(QStringLiteral("O arquivo de remessa já existe:\r\n") + caminho);
 }

@@ -175,7 +175,9 @@ public:
     // The file for NomeArqRemessa, reduced to a plain name inside that folder. An existing remittance is
     // never replaced: "nome_02.rem", "nome_03.rem" ... take its place, and when all are taken it raises.
     // `reservado` tells of names taken by remittances whose files do not exist yet.
-    QString NomeArquivoRemessaInformado(const std::function<bool(const QString& nome)>& reservado = {}) const;
+    QString NomeArquivoRemessaInformado(const TVzNomeReservado& reservado = {}) const;
+    // Whether a remittance file may take the full name: no file has it and no remittance reserved it.
+    static bool NomeRemessaLivre(const QString& caminho, const TVzNomeReservado& reservado);
 
     // Reads a return file (the stream when given, else NomeArqRetorno, looked for in DirArqRetorno when
     // not found as given), recognises its layout and bank and has the bank fill the title list.

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QString>
+
 #include <cstdint>
+#include <functional>
 
 // The enumerations of the boleto chain, in the order whose positions some codes are derived from.
 
@@ -434,3 +437,6 @@ enum class TVzTipoOcorrencia : std::uint16_t {
 const char* NomeTipoOcorrencia(TVzTipoOcorrencia tipo);
 
 constexpr int QuantidadeOcorrenciasRemessa = 77;
+
+// Tells of a remittance file name (without folder) that a remittance took while its file does not exist.
+using TVzNomeReservado = std::function<bool(const QString& nome)>;

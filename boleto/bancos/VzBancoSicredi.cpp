@@ -12,8 +12,6 @@
 #include "platform/core/Excecoes.h"
 #include "platform/core/Texto.h"
 
-#include <QFileInfo>
-
 #include <algorithm>
 
 namespace {
@@ -648,9 +646,9 @@ QString TVzBancoSicredi::CodMotivoRejeicaoToDescricao(TVzTipoOcorrencia tipo, co
     return (c240 ? Motivos240 : Motivos400).Descricao(tipo, motivo);
 }
 
-QString TVzBancoSicredi::CalcularNomeArquivoRemessa() const {
+QString TVzBancoSicredi::CalcularNomeArquivoRemessa(const TVzNomeReservado& reservado) const {
     const TVzBoleto& boleto = Boleto();
-    if (!boleto.NomeArqRemessa().isEmpty()) return boleto.NomeArquivoRemessaInformado();
+    if (!boleto.NomeArqRemessa().isEmpty()) return boleto.NomeArquivoRemessaInformado(reservado);
     const QDate hoje = boleto.Hoje();
     static const char* const meses = "123456789OND";
     // The beneficiary code becomes part of a path: only a plain name inside the folder is accepted.
@@ -663,7 +661,7 @@ QString TVzBancoSicredi::CalcularNomeArquivoRemessa() const {
     extensoes << QStringLiteral(".rm0");
     for (const QString& extensao : extensoes) {
         const QString candidato = boleto.PastaRemessa() + QLatin1Char('/') + radical + extensao;
-        if (!QFileInfo::exists(candidato)) return candidato;
+        if (TVzBoleto::NomeRemessaLivre(candidato, reservado)) return candidato;
     }
     throw EVeloraErro(QStringLiteral("Número máximo de 10 arquivos de remessa alcançado"));
 }

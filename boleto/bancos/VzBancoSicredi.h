@@ -26,7 +26,7 @@ public:
     void GerarRegistroTransacao240(const TVzTitulo& titulo, TRemessaCNAB& remessa) override;
     void GerarRegistroTrailler400(TRemessaCNAB& remessa) override;
     void GerarRegistroTrailler240(TRemessaCNAB& remessa) override;
-    QString CalcularNomeArquivoRemessa() const override;
+    QString CalcularNomeArquivoRemessa(const TVzNomeReservado& reservado = {}) const override;
     void LerRetorno400(const QStringList& linhas) override;
 
 protected:

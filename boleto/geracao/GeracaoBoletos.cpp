@@ -8,6 +8,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/ui/Mensagens.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -189,7 +190,6 @@ QStringList TGeracaoBoletos::GerarRemessa(int configuracao, const TFiltroBoletos
 
     FBoleto.SetLayoutRemessa(layout);
     FBoleto.SetDataArquivo(FBoleto.Hoje());
-    FBoleto.SetNomeArqRemessa(FBoleto.Hoje().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".rem"));
     TExecucao execucao;
     execucao.Remessa = true;
     execucao.LocalPagamento = localPagamento;
@@ -199,22 +199,26 @@ QStringList TGeracaoBoletos::GerarRemessa(int configuracao, const TFiltroBoletos
         // file.
         if (numeracao.Marcas.isEmpty() && !concluidas.isEmpty()) return;
         const QString nome = NomeLivre();
+        const int numero = TomarNumeroRemessa(configuracao);
         const int remessa =
             FConexao.QueryValue(QStringLiteral("SELECT NEXT VALUE FOR GEN_FIN_REMESSA_ID FROM RDB$DATABASE"))
                 .toInt();
         FConexao.ExecSQL(QStringLiteral("INSERT INTO FIN_REMESSA (CODIGO, EMPRESA, CONFIGURACAO, ARQUIVO, LAYOUT, "
-                                        "LOCALPAGAMENTO) VALUES (:CODIGO, :EMPRESA, :CONFIGURACAO, :ARQUIVO, "
-                                        ":LAYOUT, :LOCAL)"),
+                                        "LOCALPAGAMENTO, NUMERO, DATA) VALUES (:CODIGO, :EMPRESA, :CONFIGURACAO, "
+                                        ":ARQUIVO, :LAYOUT, :LOCAL, :NUMERO, :DATA)"),
                          {{QStringLiteral("CODIGO"), remessa},
                           {QStringLiteral("EMPRESA"), EmpresaSessao()},
                           {QStringLiteral("CONFIGURACAO"), configuracao},
                           {QStringLiteral("ARQUIVO"), nome},
                           {QStringLiteral("LAYOUT"), layout == TVzLayoutRemessa::c240 ? QStringLiteral("CNAB240")
                                                                                        : QStringLiteral("CNAB400")},
-                          {QStringLiteral("LOCAL"), localPagamento}});
+                          {QStringLiteral("LOCAL"), localPagamento},
+                          {QStringLiteral("NUMERO"), numero},
+                          {QStringLiteral("DATA"), FBoleto.Agora()}});
         GravarNumeracao(numeracao, QStringLiteral("GERARREMESSA"), remessa, configuracao);
         const QString pasta = FBoleto.PastaRemessa() + QLatin1Char('/');
-        const auto arquivo = FBoleto.PrepararRemessa(1, pasta + nome, pasta + NomeTemporario(nome, remessa));
+        const auto arquivo =
+            FBoleto.PrepararRemessa(numero, pasta + nome, pasta + NomeTemporario(nome, remessa));
         if (AposSaida) AposSaida();
         transacao.Commit();
         if (AntesRenomear) AntesRenomear();
@@ -243,12 +247,29 @@ int TGeracaoBoletos::Concluir(int remessa, const QString& arquivo) {
          {QStringLiteral("CODIGO"), remessa}});
 }
 
+int TGeracaoBoletos::TomarNumeroRemessa(int configuracao) {
+    return FConexao
+        .QueryValue(QStringLiteral("UPDATE FIN_CONTA_CORRENTE_BOLETO SET PROXIMAREMESSA = COALESCE(PROXIMAREMESSA, "
+                                   "1) + 1 WHERE CODIGO=:CODIGO RETURNING COALESCE(OLD.PROXIMAREMESSA, 1)"),
+                    {{QStringLiteral("CODIGO"), configuracao}})
+        .toInt();
+}
+
 QString TGeracaoBoletos::NomeLivre() {
-    return QFileInfo(FBoleto.NomeArquivoRemessaInformado([this](const QString& nome) {
+    // Sicredi's portal takes a file only under the name its layout gives it (the beneficiary, the month and
+    // the day, ".crm" for the day's first file, then ".rm2" ...); the other banks' files take the day's.
+    const QDate hoje = FBoleto.Hoje();
+    FBoleto.SetNomeArqRemessa(FBoleto.Banco().TipoCobranca() == C::cobSicred
+                                  ? QString()
+                                  : hoje.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".rem"));
+    // A name is taken by an unfinished remittance, whose file is not there yet, and by any of the day's,
+    // whose file may have been moved from the folder once sent: two files of one day never share a name.
+    return QFileInfo(FBoleto.Banco().CalcularNomeArquivoRemessa([this, hoje](const QString& nome) {
                return FConexao
                           .QueryValue(QStringLiteral("SELECT COUNT(*) FROM FIN_REMESSA WHERE ARQUIVO=:ARQUIVO "
-                                                     "AND CONCLUIDA='N'"),
-                                      {{QStringLiteral("ARQUIVO"), nome}})
+                                                     "AND (CONCLUIDA='N' OR DATA>=:HOJE)"),
+                                      {{QStringLiteral("ARQUIVO"), nome},
+                                       {QStringLiteral("HOJE"), QDateTime(hoje, QTime(0, 0))}})
                           .toInt() > 0;
            }))
         .fileName();
@@ -257,13 +278,15 @@ QString TGeracaoBoletos::NomeLivre() {
 QStringList TGeracaoBoletos::ConcluirPendentes(const TEnderecoEmpresa& empresa, QList<int>& remessas) {
     const QString pasta = FBoleto.PastaRemessa() + QLatin1Char('/');
     const ResultSet pendentes = FConexao.Query(
-        QStringLiteral("SELECT CODIGO, CONFIGURACAO, ARQUIVO, LAYOUT, LOCALPAGAMENTO FROM FIN_REMESSA "
-                       "WHERE EMPRESA=:EMPRESA AND CONCLUIDA='N' ORDER BY CODIGO"),
+        QStringLiteral("SELECT CODIGO, CONFIGURACAO, ARQUIVO, LAYOUT, LOCALPAGAMENTO, COALESCE(NUMERO, 1) FROM "
+                       "FIN_REMESSA WHERE EMPRESA=:EMPRESA AND CONCLUIDA='N' ORDER BY CODIGO"),
         {{QStringLiteral("EMPRESA"), EmpresaSessao()}});
     QStringList arquivos;
     for (const auto& linha : pendentes.Linhas) {
         const int remessa = linha[0].toInt();
         const QString nome = Caminhos::NomeArquivoSeguro(linha[2].toString());
+        // The number it was given when recorded (an earlier version's files all carried 1).
+        const int numero = linha[5].toInt();
         FBoleto.SetLayoutRemessa(linha[3].toString() == QLatin1String("CNAB240") ? TVzLayoutRemessa::c240
                                                                                  : TVzLayoutRemessa::c400);
         FBoleto.SetDataArquivo(FBoleto.Hoje());
@@ -278,7 +301,7 @@ QStringList TGeracaoBoletos::ConcluirPendentes(const TEnderecoEmpresa& empresa, 
             if (!numeracao.Marcas.isEmpty()) {
                 // Renamed before the commit: a crash in between leaves it unfinished, to be written again.
                 const auto arquivo =
-                    FBoleto.PrepararRemessa(1, pasta + nome, pasta + NomeTemporario(nome, remessa));
+                    FBoleto.PrepararRemessa(numero, pasta + nome, pasta + NomeTemporario(nome, remessa));
                 arquivo->Finalizar();
                 arquivos << arquivo->Arquivo();
             }

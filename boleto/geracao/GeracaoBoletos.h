@@ -54,11 +54,12 @@ public:
     int GerarBoletos(int configuracao, const TFiltroBoletos& filtro, const TEnderecoEmpresa& empresa);
     // What the clerk is told after a print run of `titulos` boletos, whether or not they were printed.
     static QString BoletosGerados(int titulos);
-    // Writes the day's remittance file in the chosen layout. A remittance of the company that an earlier
-    // run recorded but did not finish is finished first (same numbers, same name), and its titles are not
-    // sent again in the new file; so are those of a remittance another computer finished, whose partial
-    // file this folder still holds (removed, the clerk told where the finished file is). Returns the full
-    // names of the files written, in that order.
+    // Writes the day's remittance file in the chosen layout, with the configuration's next remittance
+    // number. A remittance of the company that an earlier run recorded but did not finish is finished first
+    // (same numbers, same name, same remittance number), and its titles are not sent again in the new file;
+    // so are those of a remittance another computer finished, whose partial file this folder still holds
+    // (removed, the clerk told where the finished file is). Returns the full names of the files written, in
+    // that order.
     QStringList GerarRemessa(int configuracao, const TFiltroBoletos& filtro, const TEnderecoEmpresa& empresa,
                              TVzLayoutRemessa layout, const QString& localPagamento);
     // The temporary name of a remittance file while its run is not committed.
@@ -103,7 +104,8 @@ private:
     // Locks the configuration, numbers and fills one title per receivable, then hands the numbers and
     // the open transaction to `concluir`, which writes the output and commits.
     void Executar(int configuracao, const TFiltroBoletos& filtro, const TEnderecoEmpresa& empresa,
-                  const TExecucao& execucao, const std::function<void(const TNumeracao&, Transaction&)>& concluir);
+                  const TExecucao& execucao,
+                  const std::function<void(const TNumeracao&, Transaction&)>& concluir);
     // The receivables' nosso números, marks and configuration (and the remittance they went into), and
     // the counter.
     void GravarNumeracao(const TNumeracao& numeracao, const QString& coluna, int remessa, int configuracao);
@@ -130,8 +132,13 @@ private:
     // is told); returns the finished files' names, and in `remessas` the remittances finished here or
     // elsewhere whose titles the new run leaves out.
     QStringList ConcluirPendentes(const TEnderecoEmpresa& empresa, QList<int>& remessas);
-    // A name for the day's file that no file and no unfinished remittance has.
+    // A name for the day's file, by its bank's naming, that no file, no unfinished remittance and none of
+    // the day's has.
     QString NomeLivre();
+    // The number of the remittance being recorded: the configuration's next, which then moves on. The
+    // configuration's row is held from the run's start, so no other seat's file takes the same number, and
+    // a run that records nothing gives it back with its rollback.
+    int TomarNumeroRemessa(int configuracao);
 
     Connection& FConexao;
     TVzBoleto& FBoleto;

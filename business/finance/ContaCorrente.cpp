@@ -19,10 +19,27 @@ void PrepararContasCorrentes(Dataset& contas) {
 
 void PrepararBoletoConfig(Dataset& boleto, std::function<int()> contaAtual) {
     boleto.SetSQL(QStringLiteral("SELECT * FROM FIN_CONTA_CORRENTE_BOLETO\r\nWHERE\r\nCODIGO=:CODIGO"));
-    boleto.AfterOpen = [](Dataset& ds) { FormatarCampos(ds); };
+    boleto.AfterOpen = [](Dataset& ds) {
+        FormatarCampos(ds);
+        // Shown as the remittance header carries it: no thousands separator, 0 as 0.
+        ds.FieldByName(QStringLiteral("PROXIMAREMESSA")).DisplayFormat = QStringLiteral("0");
+    };
+    // A configuration's first remittance file is its bank's number 1.
+    boleto.OnNewRecord = [](Dataset& ds) {
+        ds.FieldByName(QStringLiteral("PROXIMAREMESSA")).SetAsInteger(1);
+    };
     boleto.BeforePost = [contaAtual](Dataset& ds) {
         const int conta = contaAtual();
         if (conta <= 0) throw EVeloraErro(QStringLiteral("Erro ao gravar configurações de boleto"));
+        // The number goes into the remittance header, 7 digits in CNAB 400 (6 in CNAB 240, whose run
+        // refuses a larger one).
+        const Field& proxima = ds.FieldByName(QStringLiteral("PROXIMAREMESSA"));
+        if (proxima.IsNull() || proxima.AsLargeInt() < 1 || proxima.AsLargeInt() > MaiorNumeroRemessa)
+            throw EVeloraErro(
+                QStringLiteral("O número da próxima remessa deve ser um número inteiro de 1 a %1 "
+                               "(até 999999 nos arquivos CNAB 240): informe o número que o banco "
+                               "espera no próximo arquivo de remessa desta conta.")
+                    .arg(MaiorNumeroRemessa));
         ds.FieldByName(QStringLiteral("CODIGO")).SetAsInteger(conta);
     };
 }

@@ -92,6 +92,7 @@ TFrmContaCorrente::TFrmContaCorrente(QWidget* parent) : TFrmCrudSimples(parent, 
     b.Texto(QStringLiteral("Dígito"), QStringLiteral("DIGITO"), true);
     b.Texto(QStringLiteral("Carteira"), QStringLiteral("CARTEIRA"));
     b.Texto(QStringLiteral("Nosso número"), QStringLiteral("PROXIMONOSSONUMERO"));
+    b.Texto(QStringLiteral("Próxima remessa"), QStringLiteral("PROXIMAREMESSA"));
     auto* instrucoes = new TDBMemo;
     instrucoes->SetCampo(dbBoleto, QStringLiteral("INSTRUCOES"));
     b.Linha(QStringLiteral("Instruções do Boleto"), instrucoes);

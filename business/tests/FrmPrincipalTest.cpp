@@ -419,9 +419,11 @@ TEST_F(Inicio, BancoDeVersaoAnteriorParaAntesDeGravarENomeiaOScript) {
     } casos[] = {
         {"versão anterior", [] { return TBancoTeste::Anterior(); },
          QStringLiteral(
-             "é de uma versão anterior do sistema: faltam nele FIN_CTARECEBER.CONTA_BOLETO, "
-             "FIN_CTARECEBER.GERACAO_ACRESCIMO, FIN_CTARECEBER.GERACAO_DESCONTO, FIN_CTARECEBER.SALDO_DE, "
-             "IX_FIN_CTARECEBER_SALDO_DE, FIN_CTAPAGAR.COMPRA, FIN_CTAPAGAR.SALDO_DE, "
+             "é de uma versão anterior do sistema: faltam nele FIN_CONTA_CORRENTE_BOLETO.PROXIMAREMESSA, "
+             "FIN_CTARECEBER.CONTA_BOLETO, FIN_CTARECEBER.GERACAO_ACRESCIMO, "
+             "FIN_CTARECEBER.GERACAO_DESCONTO, "
+             "FIN_CTARECEBER.SALDO_DE, IX_FIN_CTARECEBER_SALDO_DE, FIN_REMESSA.NUMERO, FIN_CTAPAGAR.COMPRA, "
+             "FIN_CTAPAGAR.SALDO_DE, "
              "IX_FIN_CTAPAGAR_SALDO_DE, "
              "VENDAS.NFE_SEM_RESPOSTA, VENDAS.GERACAO_FORMAPAGTO, VENDAS.GERACAO_ACRESCIMO, "
              "VENDAS.GERACAO_DESCONTO, VENDAS.GERACAO_VALOR, VENDAS.GERACAO_TOTAL, VENDAS_NFE_ENVIADAS, "
@@ -438,9 +440,10 @@ TEST_F(Inicio, BancoDeVersaoAnteriorParaAntesDeGravarENomeiaOScript) {
                  {QStringLiteral("b96afe8"), QStringLiteral("57d2592"), QStringLiteral("lista-de-objetos")});
          },
          QStringLiteral(
-             "é de uma versão anterior do sistema: faltam nele FIN_CTARECEBER.GERACAO_ACRESCIMO, "
-             "FIN_CTARECEBER.GERACAO_DESCONTO, FIN_CTARECEBER.SALDO_DE, IX_FIN_CTARECEBER_SALDO_DE, "
-             "FIN_REMESSA.POSTO, FIN_REMESSA.CAMINHO, FIN_CTAPAGAR.COMPRA, FIN_CTAPAGAR.SALDO_DE, "
+             "é de uma versão anterior do sistema: faltam nele FIN_CONTA_CORRENTE_BOLETO.PROXIMAREMESSA, "
+             "FIN_CTARECEBER.GERACAO_ACRESCIMO, FIN_CTARECEBER.GERACAO_DESCONTO, FIN_CTARECEBER.SALDO_DE, "
+             "IX_FIN_CTARECEBER_SALDO_DE, FIN_REMESSA.POSTO, FIN_REMESSA.CAMINHO, FIN_REMESSA.NUMERO, "
+             "FIN_CTAPAGAR.COMPRA, FIN_CTAPAGAR.SALDO_DE, "
              "IX_FIN_CTAPAGAR_SALDO_DE, VENDAS.GERACAO_FORMAPAGTO, VENDAS.GERACAO_ACRESCIMO, "
              "VENDAS.GERACAO_DESCONTO, VENDAS.GERACAO_VALOR, VENDAS.GERACAO_TOTAL, VENDAS_NFE_ENVIADAS, "
              "VENDAS_NFE_ENVIADAS.VENDA, "

@@ -328,6 +328,53 @@ TEST_F(Telas, ContaExcluidaDaLugarAoBoletoDaContaAtual) {
     EXPECT_EQ(conta->dbBoleto->State(), DatasetState::Browse);
 }
 
+// "Próxima remessa", beside "Nosso número" in the boleto group, is the number of the account's next
+// remittance file, for an office whose bank expects another one. What is not a whole number from 1 to what a
+// CNAB 400 header holds is refused by "Gravar" with the reason, nothing saved and the screen left as typed;
+// a good one is saved.
+TEST_F(Telas, ProximaRemessaQueOArquivoNaoGuardaERecusada) {
+    std::unique_ptr<TFrmContaCorrente> conta(TFrmCrudSimples::Criar<TFrmContaCorrente>(&tela));
+    conta->show();
+    QLineEdit* proxima = conta->gbBoleto->findChild<QLineEdit*>(QStringLiteral("edtPROXIMAREMESSA"));
+    ASSERT_NE(proxima, nullptr);
+    ASSERT_TRUE(conta->dbTabela->Locate(QStringLiteral("CODIGO"), 1));
+    conta->cxGridDadosDblClick();
+    EXPECT_EQ(proxima->text(), QStringLiteral("1"));
+    const auto gravado = [this] {
+        return Valor(QStringLiteral("SELECT PROXIMAREMESSA FROM FIN_CONTA_CORRENTE_BOLETO WHERE CODIGO=1"))
+            .toInt();
+    };
+    const auto digitar = [&](const QString& texto) {
+        proxima->setFocus();
+        QTest::keyClick(proxima, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(proxima, Qt::Key_Delete);
+        QTest::keyClicks(proxima, texto);
+        conta->EditNome->setFocus();
+    };
+    conta->FrmFrameBotoes1->SpbEditar->click();
+    for (const char* digitado : {"0", "10000000", "-3", ""}) {
+        SCOPED_TRACE(digitado);
+        digitar(QString::fromLatin1(digitado));
+        duplo->Mensagens.clear();
+        conta->FrmFrameBotoes1->SpbSalvar->click();
+        ASSERT_EQ(duplo->Mensagens.size(), 1);
+        EXPECT_TRUE(duplo->Mensagens[0].texto.contains(QStringLiteral(
+            "O número da próxima remessa deve ser um número inteiro de 1 a 9999999 (até 999999 "
+            "nos arquivos CNAB 240): informe o número que o banco espera no próximo arquivo de "
+            "remessa desta conta.")))
+            << duplo->Mensagens[0].texto.toStdString();
+        EXPECT_EQ(gravado(), 1);
+        EXPECT_EQ(conta->dbBoleto->State(), DatasetState::Edit);
+        EXPECT_EQ(proxima->text(), QString::fromLatin1(digitado));
+    }
+    digitar(QStringLiteral("57"));
+    duplo->Mensagens.clear();
+    conta->FrmFrameBotoes1->SpbSalvar->click();
+    EXPECT_TRUE(duplo->Mensagens.isEmpty()) << duplo->Textos().join(u'|').toStdString();
+    EXPECT_EQ(gravado(), 57);
+    EXPECT_EQ(conta->dbBoleto->State(), DatasetState::Browse);
+}
+
 class ContaCorrenteDoisPostos : public TVendasDoisPostos {};
 
 // Seat b changes account 1's "Saldo Inicial" and, in the boleto group, the "Nosso número", while seat a's

@@ -43,8 +43,8 @@ CREATE TABLE FIN_CONTA_CORRENTE (
     CONSTRAINT FK_FIN_CONTA_CORRENTE_EMPRESA FOREIGN KEY (EMPRESA) REFERENCES CONFIG_PARAMETROS (EMPRESA)
 );
 
--- Boleto settings of one bank account (CODIGO is the account). Plain text columns only: updates are
--- matched on all columns.
+-- Boleto settings of one bank account (CODIGO is the account). No time columns: an update is matched on
+-- every column it changes.
 CREATE TABLE FIN_CONTA_CORRENTE_BOLETO (
     CODIGO INTEGER NOT NULL,
     BANCO INTEGER,
@@ -62,6 +62,10 @@ CREATE TABLE FIN_CONTA_CORRENTE_BOLETO (
     CNPJ_CEDENTE VARCHAR(30),
     CONVENIO VARCHAR(30),
     EXPORTAR VARCHAR(30),
+    -- The number the configuration's next remittance file takes: each bank agreement keeps its own sequence
+    -- and refuses a file out of it. Rows made before it was kept got 2 when they had written a file (each
+    -- of those carried 1), else 1.
+    PROXIMAREMESSA INTEGER DEFAULT 1,
     CONSTRAINT PK_FIN_CONTA_CORRENTE_BOLETO PRIMARY KEY (CODIGO),
     CONSTRAINT FK_FIN_CONTA_CORRENTE_BOLETO FOREIGN KEY (CODIGO) REFERENCES FIN_CONTA_CORRENTE (CODIGO)
         ON DELETE CASCADE
@@ -185,6 +189,9 @@ CREATE TABLE FIN_REMESSA (
     CONCLUIDA VARCHAR(3) DEFAULT 'N' NOT NULL,
     POSTO VARCHAR(100),
     CAMINHO VARCHAR(1000),
+    -- The remittance number its file carries, taken from its configuration's PROXIMAREMESSA when it was
+    -- recorded: a file finished later is written with it again.
+    NUMERO INTEGER,
     CONSTRAINT PK_FIN_REMESSA PRIMARY KEY (CODIGO),
     CONSTRAINT FK_FIN_REMESSA_EMPRESA FOREIGN KEY (EMPRESA) REFERENCES CONFIG_PARAMETROS (EMPRESA)
 );

@@ -331,11 +331,13 @@ TConferencia LidoNumaCopia(const QString& arquivo) {
 // database has, every row kept, a copy of the file as it was beside it, and says what it changed; run again
 // it leaves the database as it is.
 TEST(AtualizacaoBanco, BancoDaVersaoAnteriorFicaComoUmNovoComTodasAsLinhas) {
-    const QStringList faltam{QStringLiteral("FIN_CTARECEBER.CONTA_BOLETO"),
+    const QStringList faltam{QStringLiteral("FIN_CONTA_CORRENTE_BOLETO.PROXIMAREMESSA"),
+                             QStringLiteral("FIN_CTARECEBER.CONTA_BOLETO"),
                              QStringLiteral("FIN_CTARECEBER.GERACAO_ACRESCIMO"),
                              QStringLiteral("FIN_CTARECEBER.GERACAO_DESCONTO"),
                              QStringLiteral("FIN_CTARECEBER.SALDO_DE"),
                              QStringLiteral("IX_FIN_CTARECEBER_SALDO_DE"),
+                             QStringLiteral("FIN_REMESSA.NUMERO"),
                              QStringLiteral("FIN_CTAPAGAR.COMPRA"),
                              QStringLiteral("FIN_CTAPAGAR.SALDO_DE"),
                              QStringLiteral("IX_FIN_CTAPAGAR_SALDO_DE"),
@@ -377,6 +379,12 @@ TEST(AtualizacaoBanco, BancoDaVersaoAnteriorFicaComoUmNovoComTodasAsLinhas) {
                        "VALUES (7, 1, 1, 'CB141201.REM', 'CNAB400', 'S')"));
     con.ExecSQL(QStringLiteral("UPDATE FIN_CTARECEBER SET NOSSONUMERO = '41', REMESSA = 7, GERARREMESSA = "
                                "'S' WHERE DOCUMENTO = '950/001'"));
+    // A second boleto configuration, that wrote no remittance.
+    con.ExecSQL(
+        QStringLiteral("INSERT INTO FIN_CONTA_CORRENTE (CODIGO, EMPRESA, BANCO, AGENCIA, CTA_CORRENTE) "
+                       "VALUES (2, 1, 237, '1234', '1234567')"));
+    con.ExecSQL(QStringLiteral("INSERT INTO FIN_CONTA_CORRENTE_BOLETO (CODIGO, BANCO, BANCONOME, CARTEIRA) "
+                               "VALUES (2, 237, 'BRADESCO', '9')"));
 
     // Held by another program (this test's connection): a start goes on, leaving the check to the program;
     // the upgrade itself changes nothing and asks for every seat closed.
@@ -404,49 +412,54 @@ TEST(AtualizacaoBanco, BancoDaVersaoAnteriorFicaComoUmNovoComTodasAsLinhas) {
     const TResultado atualizado = Preparar(instalacao.home.path());
     ASSERT_EQ(atualizado.codigo, 0) << atualizado.erro.toStdString();
     EXPECT_EQ(atualizado.erro, QString());
-    EXPECT_EQ(atualizado.saida, Relato(arquivo, Copia(instalacao),
-                                       {QStringLiteral("  COMPRAS_XML_EMITENTES: tabela nova"),
-                                        QStringLiteral("  FIN_CTAPAGAR.COMPRA: coluna nova"),
-                                        QStringLiteral("  FIN_CTAPAGAR.SALDO_DE: coluna nova"),
-                                        QStringLiteral("  FIN_CTARECEBER.CONTA_BOLETO: coluna nova"),
-                                        QStringLiteral("  FIN_CTARECEBER.GERACAO_ACRESCIMO: coluna nova"),
-                                        QStringLiteral("  FIN_CTARECEBER.GERACAO_DESCONTO: coluna nova"),
-                                        QStringLiteral("  FIN_CTARECEBER.SALDO_DE: coluna nova"),
-                                        QStringLiteral("  PEDIDOS_ITENS.IDPRODUTO: coluna nova"),
-                                        QStringLiteral("  VENDAS.NFE_SEM_RESPOSTA: coluna nova"),
-                                        QStringLiteral("  VENDAS.GERACAO_FORMAPAGTO: coluna nova"),
-                                        QStringLiteral("  VENDAS.GERACAO_ACRESCIMO: coluna nova"),
-                                        QStringLiteral("  VENDAS.GERACAO_DESCONTO: coluna nova"),
-                                        QStringLiteral("  VENDAS.GERACAO_VALOR: coluna nova"),
-                                        QStringLiteral("  VENDAS.GERACAO_TOTAL: coluna nova"),
-                                        QStringLiteral("  VENDAS_NFE_ENVIADAS: tabela nova"),
-                                        QStringLiteral("  IX_COMPRAS_NOTA_FORNECEDOR: índice novo"),
-                                        QStringLiteral("  IX_COMPRAS_NOTA_NUMERO: índice novo"),
-                                        QStringLiteral("  IX_COMPRAS_NOTA_TRANSPORTADORA: índice novo"),
-                                        QStringLiteral("  IX_COMPRAS_ITENS_IDPRODUTO: índice novo"),
-                                        QStringLiteral("  IX_FIN_CTAPAGAR_SALDO_DE: índice novo"),
-                                        QStringLiteral("  IX_FIN_CTARECEBER_SALDO_DE: índice novo"),
-                                        QStringLiteral("  FK_FIN_CTAPAGAR_COMPRA: restrição nova"),
-                                        QStringLiteral("  FK_VENDAS_NFE_ENVIADAS: restrição nova"),
-                                        QStringLiteral("  VIEW_PEDIDOSITENS: visão refeita"),
-                                        QStringLiteral("  VIEW_BOLETOS_TITULOS: visão refeita"),
-                                        QStringLiteral("  VIEW_BOLETOS: visão refeita"),
-                                        QStringLiteral("  FN_COMPRA_HISTORICO: função nova"),
-                                        QStringLiteral("  FN_RECEBER_RETIDO: função nova"),
-                                        QStringLiteral("  FN_VENDA_RECUSA_EXCLUSAO: função nova"),
-                                        QStringLiteral("  SPCOMPRA_ESTOQUE: procedimento refeito"),
-                                        QStringLiteral("  SPFIN_NOSSONUMERO_RESERVAR: procedimento novo"),
-                                        QStringLiteral("  SPNFE_PROCESSAR: procedimento refeito"),
-                                        QStringLiteral("  COMPRAS_AU1: gatilho novo"),
-                                        QStringLiteral("  COMPRAS_BD1: gatilho novo"),
-                                        QStringLiteral("  COMPRAS_ITENS_BIUD1: gatilho novo"),
-                                        QStringLiteral("  FIN_CTAPAGAR_BUD1: gatilho novo"),
-                                        QStringLiteral("  FIN_CTARECEBER_NOSSONUMERO: gatilho novo"),
-                                        QStringLiteral("  FIN_CTARECEBER_BUD1: gatilho novo"),
-                                        QStringLiteral("  VENDAS_BD: gatilho refeito"),
-                                        QStringLiteral("  FIN_CTAPAGAR: 2 linhas corrigidas"),
-                                        QStringLiteral("  VENDAS: 1 linha corrigida"),
-                                        QStringLiteral("  FIN_CTARECEBER: 1 linha corrigida")}));
+    EXPECT_EQ(atualizado.saida,
+              Relato(arquivo, Copia(instalacao),
+                     {QStringLiteral("  COMPRAS_XML_EMITENTES: tabela nova"),
+                      QStringLiteral("  FIN_CONTA_CORRENTE_BOLETO.PROXIMAREMESSA: coluna nova"),
+                      QStringLiteral("  FIN_CTAPAGAR.COMPRA: coluna nova"),
+                      QStringLiteral("  FIN_CTAPAGAR.SALDO_DE: coluna nova"),
+                      QStringLiteral("  FIN_CTARECEBER.CONTA_BOLETO: coluna nova"),
+                      QStringLiteral("  FIN_CTARECEBER.GERACAO_ACRESCIMO: coluna nova"),
+                      QStringLiteral("  FIN_CTARECEBER.GERACAO_DESCONTO: coluna nova"),
+                      QStringLiteral("  FIN_CTARECEBER.SALDO_DE: coluna nova"),
+                      QStringLiteral("  FIN_REMESSA.NUMERO: coluna nova"),
+                      QStringLiteral("  PEDIDOS_ITENS.IDPRODUTO: coluna nova"),
+                      QStringLiteral("  VENDAS.NFE_SEM_RESPOSTA: coluna nova"),
+                      QStringLiteral("  VENDAS.GERACAO_FORMAPAGTO: coluna nova"),
+                      QStringLiteral("  VENDAS.GERACAO_ACRESCIMO: coluna nova"),
+                      QStringLiteral("  VENDAS.GERACAO_DESCONTO: coluna nova"),
+                      QStringLiteral("  VENDAS.GERACAO_VALOR: coluna nova"),
+                      QStringLiteral("  VENDAS.GERACAO_TOTAL: coluna nova"),
+                      QStringLiteral("  VENDAS_NFE_ENVIADAS: tabela nova"),
+                      QStringLiteral("  IX_COMPRAS_NOTA_FORNECEDOR: índice novo"),
+                      QStringLiteral("  IX_COMPRAS_NOTA_NUMERO: índice novo"),
+                      QStringLiteral("  IX_COMPRAS_NOTA_TRANSPORTADORA: índice novo"),
+                      QStringLiteral("  IX_COMPRAS_ITENS_IDPRODUTO: índice novo"),
+                      QStringLiteral("  IX_FIN_CTAPAGAR_SALDO_DE: índice novo"),
+                      QStringLiteral("  IX_FIN_CTARECEBER_SALDO_DE: índice novo"),
+                      QStringLiteral("  FK_FIN_CTAPAGAR_COMPRA: restrição nova"),
+                      QStringLiteral("  FK_VENDAS_NFE_ENVIADAS: restrição nova"),
+                      QStringLiteral("  VIEW_PEDIDOSITENS: visão refeita"),
+                      QStringLiteral("  VIEW_BOLETOS_TITULOS: visão refeita"),
+                      QStringLiteral("  VIEW_BOLETOS: visão refeita"),
+                      QStringLiteral("  FN_COMPRA_HISTORICO: função nova"),
+                      QStringLiteral("  FN_RECEBER_RETIDO: função nova"),
+                      QStringLiteral("  FN_VENDA_RECUSA_EXCLUSAO: função nova"),
+                      QStringLiteral("  SPCOMPRA_ESTOQUE: procedimento refeito"),
+                      QStringLiteral("  SPFIN_NOSSONUMERO_RESERVAR: procedimento novo"),
+                      QStringLiteral("  SPNFE_PROCESSAR: procedimento refeito"),
+                      QStringLiteral("  COMPRAS_AU1: gatilho novo"),
+                      QStringLiteral("  COMPRAS_BD1: gatilho novo"),
+                      QStringLiteral("  COMPRAS_ITENS_BIUD1: gatilho novo"),
+                      QStringLiteral("  FIN_CTAPAGAR_BUD1: gatilho novo"),
+                      QStringLiteral("  FIN_CTARECEBER_NOSSONUMERO: gatilho novo"),
+                      QStringLiteral("  FIN_CTARECEBER_BUD1: gatilho novo"),
+                      QStringLiteral("  VENDAS_BD: gatilho refeito"),
+                      QStringLiteral("  FIN_CTAPAGAR: 2 linhas corrigidas"),
+                      QStringLiteral("  VENDAS: 1 linha corrigida"),
+                      QStringLiteral("  FIN_CTARECEBER: 1 linha corrigida"),
+                      QStringLiteral("  FIN_REMESSA: 1 linha corrigida"),
+                      QStringLiteral("  FIN_CONTA_CORRENTE_BOLETO: 2 linhas corrigidas")}));
     {
         Connection anterior;
         anterior.Open(Parametros(Copia(instalacao)));
@@ -462,6 +475,13 @@ TEST(AtualizacaoBanco, BancoDaVersaoAnteriorFicaComoUmNovoComTodasAsLinhas) {
              .Linhas)
         contas << l[0].toString() + u'=' + l[1].toString();
     EXPECT_EQ(contas, (QStringList{QStringLiteral("950/001=1"), QStringLiteral("950/002=")}));
+    // The remittance written before carried 1: its configuration's next file is 2, the other's first is 1.
+    EXPECT_EQ(con.QueryValue(QStringLiteral("SELECT NUMERO FROM FIN_REMESSA WHERE CODIGO = 7")).toInt(), 1);
+    EXPECT_EQ(
+        con.QueryValue(QStringLiteral("SELECT LIST(CODIGO || '=' || PROXIMAREMESSA, ' ') FROM (SELECT * FROM "
+                                      "FIN_CONTA_CORRENTE_BOLETO ORDER BY CODIGO)"))
+            .toString(),
+        QStringLiteral("1=2 2=1"));
     con.ExecSQL(QStringLiteral("UPDATE VENDAS SET NFE_SEM_RESPOSTA = 'S' WHERE CODIGO = 1"));
     try {
         con.ExecSQL(QStringLiteral("EXECUTE PROCEDURE SPNFE_PROCESSAR(1, 1, 'EXCLUIR')"));
@@ -481,6 +501,7 @@ TEST(AtualizacaoBanco, BancoDaVersaoAnteriorFicaComoUmNovoComTodasAsLinhas) {
 // release before left it, calling it current), every row kept.
 TEST(AtualizacaoBanco, BancosDeVersoesMaisAntigasFicamComoUmNovo) {
     const QStringList comuns{QStringLiteral("  COMPRAS_XML_EMITENTES: tabela nova"),
+                             QStringLiteral("  FIN_CONTA_CORRENTE_BOLETO.PROXIMAREMESSA: coluna nova"),
                              QStringLiteral("  FIN_CTAPAGAR.COMPRA: coluna nova"),
                              QStringLiteral("  FIN_CTAPAGAR.SALDO_DE: coluna nova"),
                              QStringLiteral("  FIN_CTARECEBER.CONTA_BOLETO: coluna nova"),
@@ -489,6 +510,7 @@ TEST(AtualizacaoBanco, BancosDeVersoesMaisAntigasFicamComoUmNovo) {
                              QStringLiteral("  FIN_CTARECEBER.SALDO_DE: coluna nova"),
                              QStringLiteral("  FIN_REMESSA.POSTO: coluna nova"),
                              QStringLiteral("  FIN_REMESSA.CAMINHO: coluna nova"),
+                             QStringLiteral("  FIN_REMESSA.NUMERO: coluna nova"),
                              QStringLiteral("  PEDIDOS_ITENS.IDPRODUTO: coluna nova")};
     const QStringList caixaEEmUso{QStringLiteral("  FN_ACRESCENTAR_DOCUMENTOS: função nova"),
                                   QStringLiteral("  FN_COMPRA_HISTORICO: função nova"),
@@ -512,7 +534,8 @@ TEST(AtualizacaoBanco, BancosDeVersoesMaisAntigasFicamComoUmNovo) {
                                   QStringLiteral("  VENDAS_BD: gatilho refeito"),
                                   QStringLiteral("  FIN_CTAPAGAR: 2 linhas corrigidas"),
                                   QStringLiteral("  VENDAS: 1 linha corrigida"),
-                                  QStringLiteral("  FIN_CTARECEBER: 1 linha corrigida")};
+                                  QStringLiteral("  FIN_CTARECEBER: 1 linha corrigida"),
+                                  QStringLiteral("  FIN_CONTA_CORRENTE_BOLETO: 1 linha corrigida")};
     const QStringList geracao{QStringLiteral("  VENDAS.GERACAO_FORMAPAGTO: coluna nova"),
                               QStringLiteral("  VENDAS.GERACAO_ACRESCIMO: coluna nova"),
                               QStringLiteral("  VENDAS.GERACAO_DESCONTO: coluna nova"),
@@ -547,6 +570,7 @@ TEST(AtualizacaoBanco, BancosDeVersoesMaisAntigasFicamComoUmNovo) {
         {"57d2592 com o que a lista da versão anterior acrescentou",
          {QStringLiteral("b96afe8"), QStringLiteral("57d2592"), QStringLiteral("lista-de-objetos")},
          {QStringLiteral("  COMPRAS_XML_EMITENTES: tabela nova"),
+          QStringLiteral("  FIN_CONTA_CORRENTE_BOLETO.PROXIMAREMESSA: coluna nova"),
           QStringLiteral("  FIN_CTAPAGAR.COMPRA: coluna nova"),
           QStringLiteral("  FIN_CTAPAGAR.SALDO_DE: coluna nova"),
           QStringLiteral("  FIN_CTARECEBER.GERACAO_ACRESCIMO: coluna nova"),
@@ -554,6 +578,7 @@ TEST(AtualizacaoBanco, BancosDeVersoesMaisAntigasFicamComoUmNovo) {
           QStringLiteral("  FIN_CTARECEBER.SALDO_DE: coluna nova"),
           QStringLiteral("  FIN_REMESSA.POSTO: coluna nova"),
           QStringLiteral("  FIN_REMESSA.CAMINHO: coluna nova"),
+          QStringLiteral("  FIN_REMESSA.NUMERO: coluna nova"),
           QStringLiteral("  PEDIDOS_ITENS.IDPRODUTO: coluna nova"),
           QStringLiteral("  VENDAS.GERACAO_FORMAPAGTO: coluna nova"),
           QStringLiteral("  VENDAS.GERACAO_ACRESCIMO: coluna nova"),
@@ -590,7 +615,8 @@ TEST(AtualizacaoBanco, BancosDeVersoesMaisAntigasFicamComoUmNovo) {
           QStringLiteral("  VENDAS_BD: gatilho refeito"),
           QStringLiteral("  FIN_CTAPAGAR: 2 linhas corrigidas"),
           QStringLiteral("  VENDAS: 1 linha corrigida"),
-          QStringLiteral("  FIN_CTARECEBER: 1 linha corrigida")}},
+          QStringLiteral("  FIN_CTARECEBER: 1 linha corrigida"),
+          QStringLiteral("  FIN_CONTA_CORRENTE_BOLETO: 1 linha corrigida")}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -769,7 +795,8 @@ TEST(AtualizacaoBanco, LinhasIniciaisQueFaltamSaoAcrescentadasEAsDoEscritorioFic
          QStringLiteral("UPDATE CAD_CFOP SET DESCRICAO = 'VENDA DE MERCADORIA' WHERE CODIGO = 5102"),
          QStringLiteral("INSERT INTO CAD_BANCOS (CODIGO, NOME) VALUES (999, 'BANCO DO ESCRITÓRIO')")},
         QStringLiteral("  CAD_BANCOS: 1 linha nova\n  FIN_CTAPAGAR: 2 linhas corrigidas"
-                       "\n  VENDAS: 1 linha corrigida\n  FIN_CTARECEBER: 1 linha corrigida"));
+                       "\n  VENDAS: 1 linha corrigida\n  FIN_CTARECEBER: 1 linha corrigida"
+                       "\n  FIN_CONTA_CORRENTE_BOLETO: 1 linha corrigida"));
     Connection con;
     con.Open(Parametros(instalacao->arquivo));
     QStringList bancos;
@@ -1001,7 +1028,7 @@ TEST(AtualizacaoBanco, SaldoDeContaAPagarGuardadoNoPrimeiroValorECorrigido) {
          QStringLiteral("UPDATE FIN_CTAPAGAR SET VALOR = 90 WHERE DOCUMENTO = 'P-1'")},
         QStringLiteral(
             "  FIN_CTAPAGAR: 3 linhas corrigidas\n  VENDAS: 1 linha corrigida\n  FIN_CTARECEBER: 1 "
-            "linha corrigida"));
+            "linha corrigida\n  FIN_CONTA_CORRENTE_BOLETO: 1 linha corrigida"));
     Connection con;
     con.Open(Parametros(instalacao->arquivo));
     QStringList saldos;
@@ -1056,7 +1083,7 @@ TEST(AtualizacaoBanco, FaturasDeCompraSaoLigadasACompraQueAsChavesAntigasNomeiam
          inserir.arg(QStringLiteral("1, 'FRETE', 6, NULL, '1', 'FRETE-S/N', 5"))},
         QStringLiteral(
             "  FIN_CTAPAGAR: 5 linhas corrigidas\n  VENDAS: 1 linha corrigida\n  FIN_CTARECEBER: 1 "
-            "linha corrigida"));
+            "linha corrigida\n  FIN_CONTA_CORRENTE_BOLETO: 1 linha corrigida"));
     Connection con;
     con.Open(Parametros(instalacao->arquivo));
     const auto compras = [&con] {

@@ -44,10 +44,50 @@ struct TContaBanco {
     const char *agencia, *digitoAgencia, *cedente, *digito, *carteira, *convenio;
 };
 
+// The lines of a remittance file.
+QList<QByteArray> LinhasDoArquivo(const QString& caminho) {
+    QFile f(caminho);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << caminho.toStdString();
+    QList<QByteArray> linhas = f.readAll().split('\n');
+    for (QByteArray& l : linhas)
+        if (l.endsWith('\r')) l.chop(1);
+    return linhas;
+}
+
+// The remittance number a file's headers carry: CNAB 400's 111-117 (Banco do Brasil's and Sicoob's 101-107),
+// and CNAB 240's file header 158-163 and batch header 184-191, joined by "/".
+QString NumeroDaRemessa(const QString& caminho, int banco = 237) {
+    const QList<QByteArray> linhas = LinhasDoArquivo(caminho);
+    if (linhas.isEmpty() || linhas[0].size() < 240) return {};
+    if (linhas[0].size() == 240)
+        return QString::fromLatin1(linhas[0].mid(157, 6) + '/' + linhas.value(1).mid(183, 8));
+    return QString::fromLatin1(linhas[0].mid(banco == 1 || banco == 756 ? 100 : 110, 7));
+}
+
 class GeracaoBoletos : public TSessaoDemo {
 protected:
     QVariant Valor(const QString& sql, int codigo) {
         return Con().QueryValue(sql, {{QStringLiteral("C"), codigo}});
+    }
+    // The configuration's next remittance number as stored.
+    int ProximaRemessa(int configuracao) {
+        return Valor(QStringLiteral("SELECT PROXIMAREMESSA FROM FIN_CONTA_CORRENTE_BOLETO WHERE CODIGO=:C"),
+                     configuracao)
+            .toInt();
+    }
+    // A remittance of the receivables due in a month of 2030, under `configuracao`: its file's full name.
+    QString Remessa(int configuracao, int mes, TVzLayoutRemessa layout, const QDateTime& agora = {}) {
+        TVzBoleto boleto;
+        if (agora.isValid()) boleto.SetRelogio([agora] { return agora; });
+        TGeracaoBoletos geracao(Con(), boleto);
+        const QStringList arquivos = geracao.GerarRemessa(configuracao, Periodo(mes), EmpresaDaRemessa(),
+                                                          layout, QStringLiteral("Pagável"));
+        EXPECT_EQ(arquivos.size(), 1);
+        return arquivos.value(0);
+    }
+    // The refusal of such a remittance.
+    QString Recusa(int configuracao, int mes, TVzLayoutRemessa layout, const QDateTime& agora = {}) {
+        return MensagemDoErro([&] { Remessa(configuracao, mes, layout, agora); });
     }
 
     // The test's configuration turned into the bank's, with no receivable of 2030 left.
@@ -222,7 +262,8 @@ protected:
 
 // A remittance killed before its commit, or between the commit and the rename: the rerun leaves one
 // file, under the day's name, whose titles carry the numbers 42 to 44 once each, and no temporary file.
-// A committed remittance is written again with every title it was given, also one settled since.
+// A committed remittance is written again with every title it was given, also one settled since, and with
+// the remittance number it was given; the configuration's next file takes the one after.
 TEST_F(RemessaInterrompida, RerunNaoRepeteNumerosNemTitulos) {
     const QList<int> titulos = {NovoReceber(con, QDate(2030, 1, 10), QStringLiteral("R/1")),
                                 NovoReceber(con, QDate(2030, 1, 11), QStringLiteral("R/2")),
@@ -236,6 +277,10 @@ TEST_F(RemessaInterrompida, RerunNaoRepeteNumerosNemTitulos) {
     };
     const auto marca = [&](int codigo) {
         return valor(QStringLiteral("SELECT GERARREMESSA FROM FIN_CTARECEBER WHERE CODIGO=:C"), codigo);
+    };
+    const auto proxima = [&] {
+        return valor(QStringLiteral("SELECT PROXIMAREMESSA FROM FIN_CONTA_CORRENTE_BOLETO WHERE CODIGO=2"))
+            .toInt();
     };
     const QDir pasta(Caminhos::Caminho(QStringLiteral("Boletos/Remessa")));
     const QString nome = QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".rem");
@@ -252,7 +297,8 @@ TEST_F(RemessaInterrompida, RerunNaoRepeteNumerosNemTitulos) {
             QStringLiteral("UPDATE FIN_CTARECEBER SET GERARREMESSA='N', NOSSONUMERO=NULL, REMESSA=NULL "
                            "WHERE VENCIMENTO>='2030-01-01'"));
         con.ExecSQL(QStringLiteral("DELETE FROM FIN_REMESSA"));
-        con.ExecSQL(QStringLiteral("UPDATE FIN_CONTA_CORRENTE_BOLETO SET PROXIMONOSSONUMERO='41'"));
+        con.ExecSQL(QStringLiteral("UPDATE FIN_CONTA_CORRENTE_BOLETO SET PROXIMONOSSONUMERO='41', "
+                                   "PROXIMAREMESSA=1"));
         for (const QString& f : arquivos())
             QFile::remove(pasta.filePath(f));
         ASSERT_NO_FATAL_FAILURE(Interromper(parada));
@@ -263,6 +309,7 @@ TEST_F(RemessaInterrompida, RerunNaoRepeteNumerosNemTitulos) {
         EXPECT_TRUE(arquivos()[0].startsWith(QLatin1Char('.') + nome)) << arquivos()[0].toStdString();
         EXPECT_EQ(marca(titulos[0]), comitada ? QStringLiteral("S") : QStringLiteral("N"));
         EXPECT_EQ(contador(), comitada ? QStringLiteral("00000000044") : QStringLiteral("41"));
+        EXPECT_EQ(proxima(), comitada ? 2 : 1);
         if (quitadoAntesDoRerun)
             con.ExecSQL(QStringLiteral("EXECUTE PROCEDURE SPFIN_CTARECEBER_BAIXAR(1, :C, NULL, 'BAIXAR')"),
                         {{QStringLiteral("C"), titulos[1]}});
@@ -281,9 +328,20 @@ TEST_F(RemessaInterrompida, RerunNaoRepeteNumerosNemTitulos) {
             EXPECT_EQ(marca(titulos[i]), QStringLiteral("S"));
         }
         EXPECT_EQ(NumerosDoArquivo(pasta.filePath(nome)), Numeros(42, 44));
+        EXPECT_EQ(NumeroDaRemessa(pasta.filePath(nome)), QStringLiteral("0000001"));
+        EXPECT_EQ(proxima(), 2);
         EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM FIN_REMESSA WHERE CONCLUIDA='N'")),
                   QStringLiteral("0"));
     }
+    NovoReceber(con, QDate(2030, 1, 13), QStringLiteral("R/4"));
+    TVzBoleto boleto;
+    TGeracaoBoletos geracao(con, boleto);
+    const QStringList seguinte = geracao.GerarRemessa(Configuracao, Periodo(1), EmpresaDaRemessa(),
+                                                      TVzLayoutRemessa::c400, QStringLiteral("Pagável"));
+    ASSERT_EQ(seguinte.size(), 1);
+    EXPECT_TRUE(NumerosDoArquivo(seguinte[0]).contains(Numeros(45, 45).constFirst()));
+    EXPECT_EQ(NumeroDaRemessa(seguinte[0]), QStringLiteral("0000002"));
+    EXPECT_EQ(proxima(), 3);
 }
 
 // A remittance killed before its file took its name is finished once: a second computer finishes it in its
@@ -494,6 +552,40 @@ TEST_F(BoletoBancarioDoisPostos, NuncaDistribuemOMesmoNumero) {
     EXPECT_EQ(numeros, (QStringList{QStringLiteral("A1=00000000042"), QStringLiteral("A2=00000000043"),
                                     QStringLiteral("A3=00000000044"), QStringLiteral("B1=00000000045"),
                                     QStringLiteral("B2=00000000046")}));
+}
+
+// Two seats sending remittances of one configuration at once: the second is refused while the first's run
+// lasts, with nothing recorded and no number taken; run again, its file takes the number after the first's.
+TEST_F(BoletoBancarioDoisPostos, RemessasDeUmaConfiguracaoNuncaTomamOMesmoNumero) {
+    NovoReceber(a, QDate(2030, 1, 10), QStringLiteral("A1"));
+    NovoReceber(a, QDate(2030, 2, 10), QStringLiteral("B1"));
+    TVzBoleto boletoA, boletoB;
+    TGeracaoBoletos geracaoA(a, boletoA), geracaoB(b, boletoB);
+    const auto remessa = [](TGeracaoBoletos& geracao, int mes) {
+        const QStringList arquivos = geracao.GerarRemessa(Configuracao, Periodo(mes), EmpresaDaRemessa(),
+                                                          TVzLayoutRemessa::c240, QStringLiteral("Pagável"));
+        EXPECT_EQ(arquivos.size(), 1);
+        return NumeroDaRemessa(arquivos.value(0));
+    };
+    QString erroB;
+    NoFimDaListagem(geracaoA, [&] {
+        try {
+            remessa(geracaoB, 2);
+        } catch (const EConflitoBloqueio& e) {
+            erroB = e.Mensagem();
+        }
+    });
+    EXPECT_EQ(remessa(geracaoA, 1), QStringLiteral("000001/00000001"));
+    EXPECT_FALSE(erroB.isEmpty());
+    EXPECT_EQ(remessa(geracaoB, 2), QStringLiteral("000002/00000002"));
+    const ResultSet r =
+        b.Query(QStringLiteral("SELECT LIST(NUMERO, ',') FROM (SELECT NUMERO FROM FIN_REMESSA "
+                               "ORDER BY CODIGO)"));
+    EXPECT_EQ(r.Linhas.at(0).at(0).toString(), QStringLiteral("1,2"));
+    EXPECT_EQ(
+        b.QueryValue(QStringLiteral("SELECT PROXIMAREMESSA FROM FIN_CONTA_CORRENTE_BOLETO WHERE CODIGO=2"))
+            .toInt(),
+        3);
 }
 
 // Two seats at two banks at once: the Bradesco run had listed a title that the Banco do Brasil run of
@@ -857,6 +949,116 @@ TEST_F(GeracaoBoletos, RemessaDeCadaBancoLevaONossoNumeroEAEspecieDoBoleto) {
             }
         }
     }
+}
+
+// Two configurations of two banks sending in turn, Bradesco in CNAB 400 and Banco do Brasil in CNAB 240:
+// each one's files are numbered 1, 2, 3 in its own sequence (every file carried 1, and the bank refused
+// every file after the first), the 240 file's two headers with one number, kept on the file's row. A run
+// that records nothing takes no number; a number set by hand is the next file's, and one a layout's header
+// cannot hold stops the run before anything is recorded.
+TEST_F(GeracaoBoletos, CadaConfiguracaoNumeraSuasRemessasEmSequencia) {
+    using L = TVzLayoutRemessa;
+    constexpr int BB = 1;
+    PrepararBradesco(Con());
+    ASSERT_EQ(ProximaRemessa(Configuracao), 1);
+    ASSERT_EQ(ProximaRemessa(BB), 1);
+    const struct {
+        int configuracao;
+        L layout;
+        const char* numero;
+    } envios[] = {{Configuracao, L::c400, "0000001"}, {BB, L::c240, "000001/00000001"},
+                  {BB, L::c240, "000002/00000002"},   {Configuracao, L::c400, "0000002"},
+                  {Configuracao, L::c400, "0000003"}, {BB, L::c240, "000003/00000003"}};
+    int mes = 0;
+    for (const auto& e : envios) {
+        SCOPED_TRACE(testing::Message() << "remessa " << ++mes);
+        NovoReceber(Con(), QDate(2030, mes, 10), QStringLiteral("SEQ/%1").arg(mes));
+        const QString arquivo = Remessa(e.configuracao, mes, e.layout);
+        EXPECT_EQ(NumeroDaRemessa(arquivo, e.configuracao == BB ? 1 : 237), QString::fromLatin1(e.numero));
+        EXPECT_EQ(Con()
+                      .QueryValue(QStringLiteral("SELECT NUMERO FROM FIN_REMESSA WHERE CAMINHO=:C"),
+                                  {{QStringLiteral("C"), QDir::toNativeSeparators(arquivo)}})
+                      .toInt(),
+                  QString::fromLatin1(e.numero).section(QLatin1Char('/'), 0, 0).toInt());
+    }
+    EXPECT_EQ(ProximaRemessa(Configuracao), 4);
+    EXPECT_EQ(ProximaRemessa(BB), 4);
+
+    // Nothing to send: no file, and the number stays for the next one.
+    EXPECT_EQ(Recusa(Configuracao, 12, L::c400), QStringLiteral("Lista de Boletos está vazia"));
+    EXPECT_EQ(ProximaRemessa(Configuracao), 4);
+
+    // Where the bank expects another number: the clerk's is the next file's, and the count goes on from it.
+    Con().ExecSQL(QStringLiteral("UPDATE FIN_CONTA_CORRENTE_BOLETO SET PROXIMAREMESSA=57 WHERE CODIGO=2"));
+    NovoReceber(Con(), QDate(2030, 7, 10), QStringLiteral("SEQ/7"));
+    EXPECT_EQ(NumeroDaRemessa(Remessa(Configuracao, 7, L::c400)), QStringLiteral("0000057"));
+    EXPECT_EQ(ProximaRemessa(Configuracao), 58);
+
+    // Seven digits go in a CNAB 400 header, not in a CNAB 240 one: refused with nothing recorded.
+    Con().ExecSQL(
+        QStringLiteral("UPDATE FIN_CONTA_CORRENTE_BOLETO SET PROXIMAREMESSA=1000000 WHERE CODIGO=1"));
+    const int titulo = NovoReceber(Con(), QDate(2030, 8, 10), QStringLiteral("SEQ/8"));
+    const int remessas = Con().QueryValue(QStringLiteral("SELECT COUNT(*) FROM FIN_REMESSA")).toInt();
+    EXPECT_EQ(Recusa(BB, 8, L::c240),
+              QStringLiteral("O valor 1000000 não cabe no campo \"Número da remessa\" (6 posições)."));
+    EXPECT_EQ(ProximaRemessa(BB), 1000000);
+    EXPECT_EQ(Con().QueryValue(QStringLiteral("SELECT COUNT(*) FROM FIN_REMESSA")).toInt(), remessas);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COALESCE(GERARREMESSA, 'N') || COALESCE(NOSSONUMERO, '-') FROM "
+                                   "FIN_CTARECEBER WHERE CODIGO=:C"),
+                    titulo)
+                  .toString(),
+              QStringLiteral("N-"));
+    EXPECT_EQ(NumeroDaRemessa(Remessa(BB, 8, L::c400), 1), QStringLiteral("1000000"));
+    EXPECT_EQ(ProximaRemessa(BB), 1000001);
+}
+
+// Sicredi's files take the names its layout gives them (the beneficiary's code, the month's code, the day;
+// ".crm" for the day's first file, then ".rm2" ... ".rm0"): its portal refuses a file under another name,
+// and every file was named by the date. A name of the day is not taken again when its file has left the
+// folder; past the last name the run is refused before anything is recorded; the next day starts over.
+TEST_F(GeracaoBoletos, RemessasDoSicrediTemONomeDoLayout) {
+    ConfigurarBanco({"Sicredi", 748, "100", "12", "34567", "6", "1", ""});
+    const QDateTime dia(QDate(2031, 3, 9), QTime(10, 0));
+    const QDir pasta(Caminhos::Caminho(QStringLiteral("Boletos/Remessa")));
+    const auto remessa = [&](int mes, const QDateTime& agora) {
+        NovoReceber(Con(), QDate(2030, mes, 10), QStringLiteral("SIC/%1").arg(mes));
+        const QString arquivo = Remessa(Configuracao, mes, TVzLayoutRemessa::c400, agora);
+        EXPECT_EQ(QFileInfo(arquivo).dir(), pasta);
+        return QFileInfo(arquivo).fileName() + QLatin1Char('=') + NumeroDaRemessa(arquivo, 748);
+    };
+    EXPECT_EQ(remessa(1, dia), QStringLiteral("345673"
+                                              "09.crm=0000001"));
+    EXPECT_EQ(remessa(2, dia), QStringLiteral("345673"
+                                              "09.rm2=0000002"));
+    // Sent and moved from the folder: the day's names stay taken.
+    for (const QString& f : pasta.entryList(QDir::Files))
+        QFile::remove(pasta.filePath(f));
+    EXPECT_EQ(remessa(3, dia), QStringLiteral("345673"
+                                              "09.rm3=0000003"));
+
+    // The day's tenth file was the last.
+    for (const char* extensao : {".rm4", ".rm5", ".rm6", ".rm7", ".rm8", ".rm9", ".rm0"})
+        Con().ExecSQL(
+            QStringLiteral("INSERT INTO FIN_REMESSA (CODIGO, EMPRESA, CONFIGURACAO, ARQUIVO, LAYOUT, "
+                           "CONCLUIDA, NUMERO, DATA) VALUES (NEXT VALUE FOR GEN_FIN_REMESSA_ID, 1, 2, "
+                           ":A, 'CNAB400', 'S', 0, :D)"),
+            {{QStringLiteral("A"), QStringLiteral("34567309") + QLatin1String(extensao)},
+             {QStringLiteral("D"), dia}});
+    const int titulo = NovoReceber(Con(), QDate(2030, 4, 10), QStringLiteral("SIC/4"));
+    EXPECT_EQ(Recusa(Configuracao, 4, TVzLayoutRemessa::c400, dia),
+              QStringLiteral("Número máximo de 10 arquivos de remessa alcançado"));
+    EXPECT_EQ(ProximaRemessa(Configuracao), 4);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COALESCE(GERARREMESSA, 'N') || COALESCE(NOSSONUMERO, '-') FROM "
+                                   "FIN_CTARECEBER WHERE CODIGO=:C"),
+                    titulo)
+                  .toString(),
+              QStringLiteral("N-"));
+    EXPECT_EQ(Con().QueryValue(QStringLiteral("SELECT COUNT(*) FROM FIN_REMESSA WHERE NUMERO=4")).toInt(), 0);
+
+    // The next day, and December's code.
+    EXPECT_EQ(remessa(5, dia.addDays(1)), QStringLiteral("345673"
+                                                         "10.crm=0000004"));
+    EXPECT_EQ(remessa(6, QDateTime(QDate(2031, 12, 1), QTime(8, 0))), QStringLiteral("34567D01.crm=0000005"));
 }
 
 // A counter that is not a number, or that has no next number the bank takes, and a receivable's own number
