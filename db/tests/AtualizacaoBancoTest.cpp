@@ -340,6 +340,7 @@ TEST(AtualizacaoBanco, BancoDaVersaoAnteriorFicaComoUmNovoComTodasAsLinhas) {
                              QStringLiteral("FIN_CTAPAGAR.SALDO_DE"),
                              QStringLiteral("IX_FIN_CTAPAGAR_SALDO_DE"),
                              QStringLiteral("VENDAS.NFE_SEM_RESPOSTA"),
+                             QStringLiteral("VENDAS.NFE_CCE_SEQUENCIA"),
                              QStringLiteral("VENDAS.GERACAO_FORMAPAGTO"),
                              QStringLiteral("VENDAS.GERACAO_ACRESCIMO"),
                              QStringLiteral("VENDAS.GERACAO_DESCONTO"),
@@ -377,6 +378,10 @@ TEST(AtualizacaoBanco, BancoDaVersaoAnteriorFicaComoUmNovoComTodasAsLinhas) {
                        "VALUES (7, 1, 1, 'CB141201.REM', 'CNAB400', 'S')"));
     con.ExecSQL(QStringLiteral("UPDATE FIN_CTARECEBER SET NOSSONUMERO = '41', REMESSA = 7, GERARREMESSA = "
                                "'S' WHERE DOCUMENTO = '950/001'"));
+    // A sale whose correction letter went, with sequence 1 as every letter of that release.
+    con.ExecSQL(
+        QStringLiteral("INSERT INTO VENDAS (CODIGO, EMPRESA, NFE_TRANSMITIDO, NFE_SITUACAOSEFAZ) VALUES (2, "
+                       "1, 'SIM', 'Autorizado o uso da NF-e [Carta de Correção Enviada]')"));
 
     // Held by another program (this test's connection): a start goes on, leaving the check to the program;
     // the upgrade itself changes nothing and asks for every seat closed.
@@ -414,6 +419,7 @@ TEST(AtualizacaoBanco, BancoDaVersaoAnteriorFicaComoUmNovoComTodasAsLinhas) {
                                         QStringLiteral("  FIN_CTARECEBER.SALDO_DE: coluna nova"),
                                         QStringLiteral("  PEDIDOS_ITENS.IDPRODUTO: coluna nova"),
                                         QStringLiteral("  VENDAS.NFE_SEM_RESPOSTA: coluna nova"),
+                                        QStringLiteral("  VENDAS.NFE_CCE_SEQUENCIA: coluna nova"),
                                         QStringLiteral("  VENDAS.GERACAO_FORMAPAGTO: coluna nova"),
                                         QStringLiteral("  VENDAS.GERACAO_ACRESCIMO: coluna nova"),
                                         QStringLiteral("  VENDAS.GERACAO_DESCONTO: coluna nova"),
@@ -445,7 +451,7 @@ TEST(AtualizacaoBanco, BancoDaVersaoAnteriorFicaComoUmNovoComTodasAsLinhas) {
                                         QStringLiteral("  FIN_CTARECEBER_BUD1: gatilho novo"),
                                         QStringLiteral("  VENDAS_BD: gatilho refeito"),
                                         QStringLiteral("  FIN_CTAPAGAR: 2 linhas corrigidas"),
-                                        QStringLiteral("  VENDAS: 1 linha corrigida"),
+                                        QStringLiteral("  VENDAS: 2 linhas corrigidas"),
                                         QStringLiteral("  FIN_CTARECEBER: 1 linha corrigida")}));
     {
         Connection anterior;
@@ -462,6 +468,12 @@ TEST(AtualizacaoBanco, BancoDaVersaoAnteriorFicaComoUmNovoComTodasAsLinhas) {
              .Linhas)
         contas << l[0].toString() + u'=' + l[1].toString();
     EXPECT_EQ(contas, (QStringList{QStringLiteral("950/001=1"), QStringLiteral("950/002=")}));
+    // The sale with the letter sends its next one as 2; the other as 1.
+    QStringList cartas;
+    for (const auto& l :
+         con.Query(QStringLiteral("SELECT CODIGO, NFE_CCE_SEQUENCIA FROM VENDAS ORDER BY CODIGO")).Linhas)
+        cartas << l[0].toString() + u'=' + l[1].toString();
+    EXPECT_EQ(cartas, (QStringList{QStringLiteral("1="), QStringLiteral("2=1")}));
     con.ExecSQL(QStringLiteral("UPDATE VENDAS SET NFE_SEM_RESPOSTA = 'S' WHERE CODIGO = 1"));
     try {
         con.ExecSQL(QStringLiteral("EXECUTE PROCEDURE SPNFE_PROCESSAR(1, 1, 'EXCLUIR')"));
@@ -538,12 +550,15 @@ TEST(AtualizacaoBanco, BancosDeVersoesMaisAntigasFicamComoUmNovo) {
          {QStringLiteral("b96afe8")},
          comuns +
              QStringList{QStringLiteral("  VENDAS.NFE_ENVIO_CONEXAO: coluna nova"),
-                         QStringLiteral("  VENDAS.NFE_SEM_RESPOSTA: coluna nova")} +
+                         QStringLiteral("  VENDAS.NFE_SEM_RESPOSTA: coluna nova"),
+                         QStringLiteral("  VENDAS.NFE_CCE_SEQUENCIA: coluna nova")} +
              geracao + digests + visoes + caixaEEmUso},
         {"57d2592",
          {QStringLiteral("b96afe8"), QStringLiteral("57d2592")},
-         comuns + QStringList{QStringLiteral("  VENDAS.NFE_SEM_RESPOSTA: coluna nova")} + geracao + digests +
-             visoes + caixaEEmUso},
+         comuns +
+             QStringList{QStringLiteral("  VENDAS.NFE_SEM_RESPOSTA: coluna nova"),
+                         QStringLiteral("  VENDAS.NFE_CCE_SEQUENCIA: coluna nova")} +
+             geracao + digests + visoes + caixaEEmUso},
         {"57d2592 com o que a lista da versão anterior acrescentou",
          {QStringLiteral("b96afe8"), QStringLiteral("57d2592"), QStringLiteral("lista-de-objetos")},
          {QStringLiteral("  COMPRAS_XML_EMITENTES: tabela nova"),
@@ -555,6 +570,7 @@ TEST(AtualizacaoBanco, BancosDeVersoesMaisAntigasFicamComoUmNovo) {
           QStringLiteral("  FIN_REMESSA.POSTO: coluna nova"),
           QStringLiteral("  FIN_REMESSA.CAMINHO: coluna nova"),
           QStringLiteral("  PEDIDOS_ITENS.IDPRODUTO: coluna nova"),
+          QStringLiteral("  VENDAS.NFE_CCE_SEQUENCIA: coluna nova"),
           QStringLiteral("  VENDAS.GERACAO_FORMAPAGTO: coluna nova"),
           QStringLiteral("  VENDAS.GERACAO_ACRESCIMO: coluna nova"),
           QStringLiteral("  VENDAS.GERACAO_DESCONTO: coluna nova"),
