@@ -72,6 +72,9 @@ CREATE TABLE VENDAS (
     -- 'S' from the moment the signed text a batch carries is stored until an answer of the authority about
     -- it is recorded (a send's answer, or the situation query's): the authority may hold the invoice.
     NFE_SEM_RESPOSTA VARCHAR(3),
+    -- The highest sequence of the sale's correction letters the authority registered (NULL or 0: none); the
+    -- next letter goes with one more. Only ever raised.
+    NFE_CCE_SEQUENCIA INTEGER,
     -- The sale's last split of its instalments: the payment form and its surcharge and discount percentages it
     -- split by, the sale's amount it split (GERACAO_VALOR) and what the sale's instalments billed after it,
     -- those kept beside it included (GERACAO_TOTAL). While the sale has that amount and form, and is concluded

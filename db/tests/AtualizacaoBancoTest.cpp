@@ -342,6 +342,7 @@ TEST(AtualizacaoBanco, BancoDaVersaoAnteriorFicaComoUmNovoComTodasAsLinhas) {
                              QStringLiteral("FIN_CTAPAGAR.SALDO_DE"),
                              QStringLiteral("IX_FIN_CTAPAGAR_SALDO_DE"),
                              QStringLiteral("VENDAS.NFE_SEM_RESPOSTA"),
+                             QStringLiteral("VENDAS.NFE_CCE_SEQUENCIA"),
                              QStringLiteral("VENDAS.GERACAO_FORMAPAGTO"),
                              QStringLiteral("VENDAS.GERACAO_ACRESCIMO"),
                              QStringLiteral("VENDAS.GERACAO_DESCONTO"),
@@ -385,6 +386,10 @@ TEST(AtualizacaoBanco, BancoDaVersaoAnteriorFicaComoUmNovoComTodasAsLinhas) {
                        "VALUES (2, 1, 237, '1234', '1234567')"));
     con.ExecSQL(QStringLiteral("INSERT INTO FIN_CONTA_CORRENTE_BOLETO (CODIGO, BANCO, BANCONOME, CARTEIRA) "
                                "VALUES (2, 237, 'BRADESCO', '9')"));
+    // A sale whose correction letter went, with sequence 1 as every letter of that release.
+    con.ExecSQL(
+        QStringLiteral("INSERT INTO VENDAS (CODIGO, EMPRESA, NFE_TRANSMITIDO, NFE_SITUACAOSEFAZ) VALUES (2, "
+                       "1, 'SIM', 'Autorizado o uso da NF-e [Carta de Correção Enviada]')"));
 
     // Held by another program (this test's connection): a start goes on, leaving the check to the program;
     // the upgrade itself changes nothing and asks for every seat closed.
@@ -425,6 +430,7 @@ TEST(AtualizacaoBanco, BancoDaVersaoAnteriorFicaComoUmNovoComTodasAsLinhas) {
                       QStringLiteral("  FIN_REMESSA.NUMERO: coluna nova"),
                       QStringLiteral("  PEDIDOS_ITENS.IDPRODUTO: coluna nova"),
                       QStringLiteral("  VENDAS.NFE_SEM_RESPOSTA: coluna nova"),
+                      QStringLiteral("  VENDAS.NFE_CCE_SEQUENCIA: coluna nova"),
                       QStringLiteral("  VENDAS.GERACAO_FORMAPAGTO: coluna nova"),
                       QStringLiteral("  VENDAS.GERACAO_ACRESCIMO: coluna nova"),
                       QStringLiteral("  VENDAS.GERACAO_DESCONTO: coluna nova"),
@@ -456,7 +462,7 @@ TEST(AtualizacaoBanco, BancoDaVersaoAnteriorFicaComoUmNovoComTodasAsLinhas) {
                       QStringLiteral("  FIN_CTARECEBER_BUD1: gatilho novo"),
                       QStringLiteral("  VENDAS_BD: gatilho refeito"),
                       QStringLiteral("  FIN_CTAPAGAR: 2 linhas corrigidas"),
-                      QStringLiteral("  VENDAS: 1 linha corrigida"),
+                      QStringLiteral("  VENDAS: 2 linhas corrigidas"),
                       QStringLiteral("  FIN_CTARECEBER: 1 linha corrigida"),
                       QStringLiteral("  FIN_REMESSA: 1 linha corrigida"),
                       QStringLiteral("  FIN_CONTA_CORRENTE_BOLETO: 2 linhas corrigidas")}));
@@ -482,6 +488,12 @@ TEST(AtualizacaoBanco, BancoDaVersaoAnteriorFicaComoUmNovoComTodasAsLinhas) {
                                       "FIN_CONTA_CORRENTE_BOLETO ORDER BY CODIGO)"))
             .toString(),
         QStringLiteral("1=2 2=1"));
+    // The sale with the letter sends its next one as 2; the other as 1.
+    QStringList cartas;
+    for (const auto& l :
+         con.Query(QStringLiteral("SELECT CODIGO, NFE_CCE_SEQUENCIA FROM VENDAS ORDER BY CODIGO")).Linhas)
+        cartas << l[0].toString() + u'=' + l[1].toString();
+    EXPECT_EQ(cartas, (QStringList{QStringLiteral("1="), QStringLiteral("2=1")}));
     con.ExecSQL(QStringLiteral("UPDATE VENDAS SET NFE_SEM_RESPOSTA = 'S' WHERE CODIGO = 1"));
     try {
         con.ExecSQL(QStringLiteral("EXECUTE PROCEDURE SPNFE_PROCESSAR(1, 1, 'EXCLUIR')"));
@@ -561,12 +573,15 @@ TEST(AtualizacaoBanco, BancosDeVersoesMaisAntigasFicamComoUmNovo) {
          {QStringLiteral("b96afe8")},
          comuns +
              QStringList{QStringLiteral("  VENDAS.NFE_ENVIO_CONEXAO: coluna nova"),
-                         QStringLiteral("  VENDAS.NFE_SEM_RESPOSTA: coluna nova")} +
+                         QStringLiteral("  VENDAS.NFE_SEM_RESPOSTA: coluna nova"),
+                         QStringLiteral("  VENDAS.NFE_CCE_SEQUENCIA: coluna nova")} +
              geracao + digests + visoes + caixaEEmUso},
         {"57d2592",
          {QStringLiteral("b96afe8"), QStringLiteral("57d2592")},
-         comuns + QStringList{QStringLiteral("  VENDAS.NFE_SEM_RESPOSTA: coluna nova")} + geracao + digests +
-             visoes + caixaEEmUso},
+         comuns +
+             QStringList{QStringLiteral("  VENDAS.NFE_SEM_RESPOSTA: coluna nova"),
+                         QStringLiteral("  VENDAS.NFE_CCE_SEQUENCIA: coluna nova")} +
+             geracao + digests + visoes + caixaEEmUso},
         {"57d2592 com o que a lista da versão anterior acrescentou",
          {QStringLiteral("b96afe8"), QStringLiteral("57d2592"), QStringLiteral("lista-de-objetos")},
          {QStringLiteral("  COMPRAS_XML_EMITENTES: tabela nova"),
@@ -580,6 +595,7 @@ TEST(AtualizacaoBanco, BancosDeVersoesMaisAntigasFicamComoUmNovo) {
           QStringLiteral("  FIN_REMESSA.CAMINHO: coluna nova"),
           QStringLiteral("  FIN_REMESSA.NUMERO: coluna nova"),
           QStringLiteral("  PEDIDOS_ITENS.IDPRODUTO: coluna nova"),
+          QStringLiteral("  VENDAS.NFE_CCE_SEQUENCIA: coluna nova"),
           QStringLiteral("  VENDAS.GERACAO_FORMAPAGTO: coluna nova"),
           QStringLiteral("  VENDAS.GERACAO_ACRESCIMO: coluna nova"),
           QStringLiteral("  VENDAS.GERACAO_DESCONTO: coluna nova"),

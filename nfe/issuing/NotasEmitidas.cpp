@@ -131,6 +131,28 @@ bool TomarParaEvento(TReservaEnvioNFe& reserva, const QString& recusa = TextoEnv
     return false;
 }
 
+// The authority takes an invoice's correction letters numbered 1 to 20 (the CC-e's nSeqEvento).
+constexpr int GMaximoCartas = 20;
+
+QString TextoCartasEsgotadas() {
+    return Q("A SEFAZ já registrou %1 Cartas de Correção desta NF-e, o máximo que ela aceita: não é possível "
+             "enviar outra.")
+        .arg(GMaximoCartas);
+}
+
+// The sale's row says that a correction letter was sent (once, whatever their number) and keeps the highest
+// sequence the authority registered: never lowered, so two records stand in whatever order they come.
+void RegistrarCartaDeCorrecao(int venda, int sequencia) {
+    AlterarRegistro(
+        ConexaoSessao(),
+        Q("UPDATE VENDAS SET NFE_CCE_SEQUENCIA=MAXVALUE(COALESCE(NFE_CCE_SEQUENCIA, 0), "
+          "CAST(:SEQ AS INTEGER)), NFE_SITUACAOSEFAZ=IIF(COALESCE(NFE_SITUACAOSEFAZ, '') CONTAINING "
+          "'[Carta de Correção Enviada]', NFE_SITUACAOSEFAZ, COALESCE(NFE_SITUACAOSEFAZ, '') || "
+          "' [Carta de Correção Enviada]') WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
+        {{Q("SEQ"), sequencia}, {Q("CODIGO"), venda}, {Q("EMPRESA"), EmpresaSessao()}}, Q("a venda %1"),
+        venda);
+}
+
 } // namespace
 
 QString RecusaJustificativa(const TPedidoJustificativa& pedido) {
@@ -177,8 +199,8 @@ QString TNotasEmitidas::SQLLista() {
 bool TNotasEmitidas::VerificarArquivoXML(int venda, TNotaEmitida& nota) {
     const ResultSet rs = ConexaoSessao().Query(
         Q("SELECT CODIGO, COALESCE(NOTAFISCAL, 0), NFE_ARQUIVO, NFE_TRANSMITIDO, OPERACAO, TIPONF, "
-          "NFE_SITUACAOSEFAZ, NFE_PROTOCOLOUSO, NFE_RECIBO, NFE_CHAVEACESSO FROM VENDAS WHERE CODIGO=:CODIGO "
-          "AND EMPRESA=:EMPRESA"),
+          "NFE_SITUACAOSEFAZ, NFE_PROTOCOLOUSO, NFE_RECIBO, NFE_CHAVEACESSO, COALESCE(NFE_CCE_SEQUENCIA, 0) "
+          "FROM VENDAS WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
         {{Q("CODIGO"), venda}, {Q("EMPRESA"), EmpresaSessao()}});
     if (rs.Linhas.empty()) return false;
     const auto& l = rs.Linhas[0];
@@ -192,6 +214,7 @@ bool TNotasEmitidas::VerificarArquivoXML(int venda, TNotaEmitida& nota) {
     nota.ProtocoloUso = l[7].toString();
     nota.Recibo = l[8].toString();
     nota.Chave = l[9].toString();
+    nota.SequenciaCCe = l[10].toInt();
     const QString caminho = nota.Arquivo.isEmpty() ? Q("<não encontrado>") : nota.Arquivo;
     if (nota.Arquivo.isEmpty() || !QFile::exists(nota.Arquivo)) {
         AvisoSistemaErro(Q("Arquivo XML não foi encontrado.\r\nArquivo: ") + caminho);
@@ -271,6 +294,8 @@ QStringList TNotasEmitidas::Situacao(int venda) {
             break;
         }
     }
+    // So is a correction letter whose answer was lost: the sale's next letter goes after it.
+    AssentarCartaDaSituacao(venda, nota);
     // A cancellation the authority registered whose row could not be written is registered now: only on a
     // row that holds the authorisation of the key, so the cancellation is of its own invoice (a row may hold
     // the key of another invoice, which its send met as a duplicate).
@@ -307,6 +332,38 @@ void TNotasEmitidas::RegistrarCancelamentoDaSituacao(int venda, const TNotaEmiti
             return;
         }
     }
+}
+
+int TNotasEmitidas::AssentarCartaDaSituacao(int venda, const TNotaEmitida& nota) {
+    TNFeConsulta& c = FDados.VzNFe1.WebServices().Consulta();
+    // Only of the invoice the row holds the authorisation of (it may hold the key of another), and not once
+    // cancelled: letters are of an invoice in force.
+    if (nota.Operacao.trimmed() == Q("C") || nota.Transmitido.trimmed() != Q("SIM") ||
+        nota.Chave.trimmed() != c.NFeChave())
+        return 0;
+    const TRetEventoNFe* ultima = nullptr;
+    int sequencia = 0;
+    for (int i = 0; i < c.procEventoNFe().Count(); ++i) {
+        const TRetEventoNFe& evento = c.procEventoNFe().Items(i).RetEventoNFe;
+        for (int j = 0; j < evento.retEvento.Count(); ++j) {
+            const TRetInfEvento& r = evento.retEvento.Items(j).RetInfEvento;
+            if (r.tpEvento == teCCe && r.cStat == 135 && r.nSeqEvento > sequencia) {
+                sequencia = r.nSeqEvento;
+                ultima = &evento;
+            }
+        }
+    }
+    if (sequencia <= nota.SequenciaCCe) return sequencia;
+    RegistrarCartaDeCorrecao(venda, sequencia);
+    // Its answer never reached this program, nor did its file: kept now, named as a sent letter's.
+    if (FDados.VzNFe1.Configuracoes().Arquivos().Salvar) {
+        try {
+            c.SalvarEventos(ultima->XML);
+        } catch (const EVeloraErro& e) {
+            RegistrarExcecao(Q("Consultar NF-e/NFC-e"), e.Mensagem());
+        }
+    }
+    return sequencia;
 }
 
 void TNotasEmitidas::EnviarPorEmail(int venda) {
@@ -450,7 +507,8 @@ bool TNotasEmitidas::Justificativa(TPedidoJustificativa& pedido) {
     return RecusaJustificativa(pedido).isEmpty();
 }
 
-TNotasEmitidas::TRespostaEvento TNotasEmitidas::EnviarEvento(bool cancelamento, const QString& texto) {
+TNotasEmitidas::TRespostaEvento TNotasEmitidas::EnviarEvento(bool cancelamento, const QString& texto,
+                                                             int sequencia) {
     TVzNFe& engine = FDados.VzNFe1;
     NotaFiscal& n = engine.NotasFiscais()[0];
     engine.EventoNFe().Evento.Clear();
@@ -458,7 +516,7 @@ TNotasEmitidas::TRespostaEvento TNotasEmitidas::EnviarEvento(bool cancelamento, 
     e.CNPJ = GParametros ? Texto::SomenteNumeros(GParametros->Empresa.CNPJ) : QString();
     e.dhEvento = QDateTime::currentDateTime();
     e.chNFe = n.NumID();
-    e.nSeqEvento = 1;
+    e.nSeqEvento = sequencia;
     if (cancelamento) {
         e.tpEvento = teCancelamento;
         e.detEvento.nProt = n.NFe().procNFe.nProt;
@@ -476,7 +534,27 @@ TNotasEmitidas::TRespostaEvento TNotasEmitidas::EnviarEvento(bool cancelamento, 
     const TInfEventoCollectionItem& item = engine.EventoNFe().Evento.Items(0);
     const TRetInfEvento& r = item.RetInfEvento;
     const QString id = Texto::SomenteNumeros(item.InfEvento.id);
-    return {r.cStat, r.xMotivo, r.nProt, r.XML, (id.isEmpty() ? n.NumID() : id) + Q("-procEventoNFe.xml")};
+    const QString arquivo = (id.isEmpty() ? n.NumID() : id) + Q("-procEventoNFe.xml");
+    return {r.cStat, r.xMotivo, r.nProt, r.XML, arquivo, sequencia};
+}
+
+TNotasEmitidas::TRespostaEvento TNotasEmitidas::EnviarCarta(int venda, const TNotaEmitida& nota,
+                                                            const QString& texto, int& perdida) {
+    perdida = 0;
+    const TRespostaEvento resposta = EnviarEvento(false, texto, nota.SequenciaCCe + 1);
+    if (resposta.Codigo != 573) return resposta;
+    {
+        // The row's file is the row's business: the query only reads what the authority registered.
+        TSemArquivosDoMotor semArquivos(FDados.VzNFe1);
+        ConsultarCarregada(FDados.VzNFe1);
+    }
+    const int registrada = AssentarCartaDaSituacao(venda, nota);
+    if (registrada <= nota.SequenciaCCe) return resposta; // a duplicate of something else: the refusal stands
+    perdida = registrada;
+    if (registrada >= GMaximoCartas) return resposta;
+    // The query may have emptied the engine's list (the authority holding another text of the key).
+    CarregarXML(nota);
+    return EnviarEvento(false, texto, registrada + 1);
 }
 
 void TNotasEmitidas::GuardarRespostaSemRegistro(const TNotaEmitida& nota, const TRespostaEvento& resposta,
@@ -606,6 +684,10 @@ bool TNotasEmitidas::EnviarEventoConfirmado(const TTextosEvento& t, int venda, T
             MensagemAtencao(Q("Essa Nota Fiscal já foi cancelada."));
             return false;
         }
+        if (!t.Cancelamento && nota.SequenciaCCe >= GMaximoCartas) {
+            MensagemAtencao(TextoCartasEsgotadas());
+            return false;
+        }
         return true;
     };
     if (!aceita()) return false;
@@ -626,10 +708,28 @@ bool TNotasEmitidas::EnviarEventoConfirmado(const TTextosEvento& t, int venda, T
     Log(modulo, QString::fromUtf8(t.Perguntou) + n);
     // While the dialogs were open another seat may have cancelled it, or a send settled it otherwise.
     if (!TomarParaEvento(reserva) || !aceita()) return false;
+    // A letter goes after the highest the sale holds, read above under the reservation; any other event is
+    // the first of its kind.
+    int perdida = 0;
     {
         TJanelaStatus status(QString::fromUtf8(t.StatusTitulo) + n, QString::fromUtf8(t.StatusTexto));
         CarregarXML(nota);
-        resposta = EnviarEvento(t.Cancelamento, pedido.Texto.trimmed().toUpper());
+        const QString texto = pedido.Texto.trimmed().toUpper();
+        resposta = t.Cancelamento ? EnviarEvento(true, texto, 1) : EnviarCarta(venda, nota, texto, perdida);
+    }
+    // The clerk is told of the letter the sale had not recorded, and of the number this one went with.
+    if (perdida > 0) {
+        const QString tinha =
+            Q("A SEFAZ já tinha registrado a Carta de Correção %1 desta NF-e, enviada antes "
+              "sem que a resposta dela fosse gravada no sistema.")
+                .arg(perdida);
+        const QString dito =
+            perdida >= GMaximoCartas
+                ? tinha + Q("\r\n") + TextoCartasEsgotadas()
+                : tinha + Q(" Esta carta foi enviada como a Carta de Correção %1.").arg(resposta.Sequencia);
+        Log(modulo, dito);
+        MensagemAtencao(dito);
+        if (perdida >= GMaximoCartas) return false;
     }
     if (resposta.Codigo != 135) {
         Log(modulo, QString::fromUtf8(t.NaoFoiPossivel) + n +
@@ -678,9 +778,7 @@ void TNotasEmitidas::CartaCorrecao(int venda) {
     TReservaEnvioNFe reserva(ConexaoSessao(), EmpresaSessao(), venda);
     if (!EnviarEventoConfirmado(TextosCartaCorrecao, venda, nota, r, reserva)) return;
     const QString n = NumeroSeisDigitos(nota.NotaFiscal);
-    ConexaoSessao().ExecSQL(Q("UPDATE VENDAS SET NFE_SITUACAOSEFAZ=COALESCE(NFE_SITUACAOSEFAZ, '') || "
-                              "' [Carta de Correção Enviada]' WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
-                            {{Q("CODIGO"), venda}, {Q("EMPRESA"), EmpresaSessao()}});
+    RegistrarCartaDeCorrecao(venda, r.Sequencia);
     MensagemInformacao(Q("Nota Fiscal ") + n + Q(" Carta de Correção enviada com sucesso."));
     Log(GModuloEmissao, Q("Fez Carta de Correção de NF-e ") + n);
 }

@@ -36,6 +36,8 @@ QString RecusaJustificativa(const TPedidoJustificativa& pedido);
 struct TNotaEmitida {
     int Codigo = 0, NotaFiscal = 0;
     QString Arquivo, Transmitido, Operacao, TipoNF, SituacaoSefaz, ProtocoloUso, Recibo, Chave;
+    // The highest sequence of its correction letters the authority registered (0: none).
+    int SequenciaCCe = 0;
 };
 
 // What the invoice list tells the user after a resend.
@@ -79,6 +81,7 @@ private:
     struct TRespostaEvento {
         int Codigo = 0;
         QString Motivo, Protocolo, XML, NomeArquivo;
+        int Sequencia = 0; // the event's nSeqEvento
     };
     // The flow the cancellation and the correction letter share: checks, justification, confirmation,
     // the event sent under the status window. False when it stopped before sending; a refusal is logged
@@ -100,8 +103,15 @@ private:
     void CarregarXML(const TNotaEmitida& nota);
     // The justification asked and stored in the row as typed; false when given up.
     bool Justificativa(TPedidoJustificativa& pedido);
-    // Builds and sends the one event of the kind; the answer of its first item.
-    TRespostaEvento EnviarEvento(bool cancelamento, const QString& texto);
+    // Builds and sends the one event of the kind with its sequence; the answer of its first item.
+    TRespostaEvento EnviarEvento(bool cancelamento, const QString& texto, int sequencia);
+    // Sends the correction letter after the highest the sale holds. A duplicate means the authority holds one
+    // whose answer the sale never recorded: the sale takes it (`perdida`) and the letter goes after it,
+    // unless that one is the last the authority accepts.
+    TRespostaEvento EnviarCarta(int venda, const TNotaEmitida& nota, const QString& texto, int& perdida);
+    // The highest correction letter of the sale's invoice the engine's last situation query found registered;
+    // one above the sale's is recorded in it, its processed event kept as a sent letter's is. 0 when none.
+    int AssentarCartaDaSituacao(int venda, const TNotaEmitida& nota);
     // An answer the authority registered whose row could not be written: kept beside the invoice's XML,
     // the clerk told where it is and what to do (`acerto`), and the failure logged.
     void GuardarRespostaSemRegistro(const TNotaEmitida& nota, const TRespostaEvento& resposta,

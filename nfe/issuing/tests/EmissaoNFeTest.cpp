@@ -5,6 +5,7 @@
 #include "nfe/issuing/FrmNotaFiscalEmitidas.h"
 #include "nfe/issuing/NotaFiscal.h"
 #include "nfe/issuing/NotasEmitidas.h"
+#include "nfe/issuing/RotinasNFe.h"
 
 #include "app/BaseDadosBase.h"
 #include "app/Global.h"
@@ -2162,6 +2163,42 @@ protected:
         EXPECT_EQ(Parcelas(venda), (QStringList{S("/001"), S("/002"), S("/003")}));
         return venda;
     }
+    // A correction letter of the sale, typed and confirmed; what the clerk was told (questions aside).
+    QStringList Carta(int venda, const char* texto) {
+        duplo->Mensagens.clear();
+        digitar = {{texto}};
+        duplo->Respostas = {true};
+        notas->CartaCorrecao(venda);
+        QStringList dito;
+        for (const auto& m : duplo->Mensagens)
+            if (!m.pergunta) dito << m.texto;
+        return dito;
+    }
+    // What the authority registered for the sale's invoice, in order: "type/sequence text" an event.
+    static QStringList EventosNaSefaz(int venda) {
+        static const QRegularExpression partes(
+            S("<tpEvento>(\\d+)</tpEvento>.*<nSeqEvento>(\\d+)</nSeqEvento>.*<(?:xCorrecao|xJust)>([^<]*)<"),
+            QRegularExpression::DotMatchesEverythingOption | QRegularExpression::InvertedGreedinessOption);
+        QStringList eventos;
+        const auto nota =
+            TAutoridadeFiscalTeste::Instancia().NotaAutorizada(Coluna(venda, "NFE_CHAVEACESSO").toString());
+        for (const QString& e : nota ? nota->Eventos : QStringList()) {
+            const QRegularExpressionMatch m = partes.match(e);
+            eventos << m.captured(1) + u'/' + m.captured(2) + u' ' + m.captured(3);
+        }
+        return eventos;
+    }
+    // The file a correction letter of the sale registered is kept in.
+    static QString ArquivoDaCarta(int venda, int sequencia) {
+        return QDir(Caminhos::Caminho(S("NFE\\EVENTOS")))
+            .filePath(S("110110%1%2-procEventoNFe.xml")
+                          .arg(Coluna(venda, "NFE_CHAVEACESSO").toString())
+                          .arg(sequencia, 2, 10, QLatin1Char('0')));
+    }
+    static QByteArray Conteudo(const QString& arquivo) {
+        QFile f(arquivo);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
     // The message naming the instalments a cancellation kept, one line each.
     static QString TextoParcelasMantidas(const QString& linhas) {
         return TextoParaUsuario(S("Estas parcelas da venda cancelada foram mantidas; acerte-as com o cliente "
@@ -2355,6 +2392,129 @@ TEST_F(NotasEmitidas, CartaDeCorrecaoEInutilizacao) {
     ASSERT_FALSE(faixas.isEmpty());
     EXPECT_EQ(faixas.last().Inicio, 50);
     EXPECT_EQ(faixas.last().Fim, 52);
+}
+
+// An invoice's correction letters go numbered after the highest its sale records of those the authority
+// registered: 1, 2 and, after a restart (a new data module and list), 3; another invoice's count apart. Each
+// is kept in a file of its own that a later one leaves as it was, and the row says once that a letter was
+// sent. The cancellation then goes as the first event of its kind.
+TEST_F(NotasEmitidas, CartasDeCorrecaoSeguemASequenciaRegistradaDaNota) {
+    const int venda = Autorizada();
+    const int outra = Autorizada();
+    const auto enviada = [](int nota) {
+        return QStringList{TextoParaUsuario(S("Nota Fiscal ") + NumeroSeisDigitos(nota) +
+                                            S(" Carta de Correção enviada com sucesso."))};
+    };
+    const char* cartas[] = {"endereco de entrega rua das palmeiras 12", "volumes: tres caixas de papelao",
+                            "placa do veiculo abc1d23 corrigida"};
+    EXPECT_EQ(Carta(venda, cartas[0]), enviada(42));
+    const QByteArray primeira = Conteudo(ArquivoDaCarta(venda, 1));
+    EXPECT_EQ(Carta(outra, "peso bruto de doze quilos"), enviada(43));
+    EXPECT_EQ(Carta(venda, cartas[1]), enviada(42));
+    dados = NovaBaseDados(Con());
+    NovaLista();
+    EXPECT_EQ(Carta(venda, cartas[2]), enviada(42));
+    EXPECT_EQ(EventosNaSefaz(venda), (QStringList{S("110110/1 ENDERECO DE ENTREGA RUA DAS PALMEIRAS 12"),
+                                                  S("110110/2 VOLUMES: TRES CAIXAS DE PAPELAO"),
+                                                  S("110110/3 PLACA DO VEICULO ABC1D23 CORRIGIDA")}));
+    EXPECT_EQ(EventosNaSefaz(outra), QStringList{S("110110/1 PESO BRUTO DE DOZE QUILOS")});
+    for (const int v : {venda, outra}) {
+        EXPECT_EQ(Coluna(v, "NFE_CCE_SEQUENCIA").toInt(), v == venda ? 3 : 1);
+        EXPECT_EQ(Coluna(v, "NFE_SITUACAOSEFAZ").toString(),
+                  S("Autorizado o uso da NF-e [Carta de Correção Enviada]"));
+    }
+    ASSERT_FALSE(primeira.isEmpty());
+    EXPECT_EQ(Conteudo(ArquivoDaCarta(venda, 1)), primeira);
+    for (int sequencia = 1; sequencia <= 3; ++sequencia) {
+        SCOPED_TRACE(sequencia);
+        const QString arquivo = ArquivoDaCarta(venda, sequencia);
+        EXPECT_EQ(ErrosDeSchemaDoArquivo(arquivo, S("procEventoNFe_v1.00.xsd")), QStringList());
+        EXPECT_TRUE(Conteudo(arquivo).contains(
+            (S("<xCorrecao>") + S(cartas[sequencia - 1]).toUpper() + S("</xCorrecao>")).toUtf8()));
+    }
+
+    digitar = {{"cliente desistiu da compra"}};
+    duplo->Respostas = {true};
+    notas->Cancelar(venda);
+    EXPECT_EQ(Coluna(venda, "OPERACAO").toString(), S("C")) << duplo->Textos().join('\n').toStdString();
+    EXPECT_EQ(EventosNaSefaz(venda).value(3), S("110111/1 CLIENTE DESISTIU DA COMPRA"));
+}
+
+// A letter the authority registered whose answer the sale never recorded (the program stopped during its
+// send): the next letter is not refused as its duplicate but goes after it, and the clerk is told; or
+// "Situação na SEFAZ" records it first. The lost letter is recorded in the row and its file kept. Past the
+// twentieth, the last the authority accepts, no letter goes.
+TEST_F(NotasEmitidas, CartaSemRespostaRegistradaNaoRecusaAProxima) {
+    const struct {
+        const char* caso;
+        int antes; // the letters the row holds before the lost one
+        bool situacao;
+        QStringList dito; // after the next letter
+        QStringList naSefaz;
+    } casos[] = {
+        {"próxima carta",
+         1,
+         false,
+         {TextoParaUsuario(
+              S("A SEFAZ já tinha registrado a Carta de Correção 2 desta NF-e, enviada antes sem "
+                "que a resposta dela fosse gravada no sistema. Esta carta foi enviada como a Carta "
+                "de Correção 3.")),
+          TextoParaUsuario(S("Nota Fiscal %1 Carta de Correção enviada com sucesso."))},
+         {S("110110/2 PESO BRUTO DE DOZE QUILOS"), S("110110/3 VOLUMES: TRES CAIXAS DE PAPELAO")}},
+        {"situação antes",
+         1,
+         true,
+         {TextoParaUsuario(S("Nota Fiscal %1 Carta de Correção enviada com sucesso."))},
+         {S("110110/2 PESO BRUTO DE DOZE QUILOS"), S("110110/3 VOLUMES: TRES CAIXAS DE PAPELAO")}},
+        {"a última que a SEFAZ aceita",
+         19,
+         false,
+         {TextoParaUsuario(
+             S("A SEFAZ já tinha registrado a Carta de Correção 20 desta NF-e, enviada antes sem "
+               "que a resposta dela fosse gravada no sistema.\r\nA SEFAZ já registrou 20 Cartas "
+               "de Correção desta NF-e, o máximo que ela aceita: não é possível enviar outra."))},
+         {S("110110/20 PESO BRUTO DE DOZE QUILOS")}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const int venda = Autorizada();
+        const QString n = NumeroSeisDigitos(Coluna(venda, "NOTAFISCAL").toInt());
+        // The row holds `antes` letters; the lost one leaves it as it was, and no file.
+        const auto antes = [&] {
+            Con().ExecSQL(S("UPDATE VENDAS SET NFE_CCE_SEQUENCIA=:S, NFE_SITUACAOSEFAZ='Autorizado o uso da "
+                            "NF-e' WHERE CODIGO=:C"),
+                          {{S("S"), c.antes}, {S("C"), venda}});
+        };
+        antes();
+        Carta(venda, "peso bruto de doze quilos");
+        antes();
+        const int perdida = c.antes + 1;
+        ASSERT_TRUE(QFile::remove(ArquivoDaCarta(venda, perdida)));
+        if (c.situacao) {
+            EXPECT_EQ(notas->ConsultarSituacaoSEFAZ(venda).size(), 6);
+            EXPECT_EQ(Coluna(venda, "NFE_CCE_SEQUENCIA").toInt(), perdida);
+        }
+        QStringList dito = c.dito;
+        dito.replaceInStrings(S("%1"), n);
+        EXPECT_EQ(Carta(venda, "volumes: tres caixas de papelao"), dito);
+        EXPECT_EQ(EventosNaSefaz(venda), c.naSefaz);
+        EXPECT_EQ(Coluna(venda, "NFE_CCE_SEQUENCIA").toInt(), c.antes + c.naSefaz.size());
+        EXPECT_EQ(Coluna(venda, "NFE_SITUACAOSEFAZ").toString(),
+                  S("Autorizado o uso da NF-e [Carta de Correção Enviada]"));
+        const QString arquivo = ArquivoDaCarta(venda, perdida);
+        EXPECT_EQ(ErrosDeSchemaDoArquivo(arquivo, S("procEventoNFe_v1.00.xsd")), QStringList());
+        EXPECT_TRUE(Conteudo(arquivo).contains("<xCorrecao>PESO BRUTO DE DOZE QUILOS</xCorrecao>"));
+    }
+    // A sale that holds the twentieth is refused before the justification is asked.
+    const int venda = Autorizada();
+    Con().ExecSQL(S("UPDATE VENDAS SET NFE_CCE_SEQUENCIA=20 WHERE CODIGO=:C"), {{S("C"), venda}});
+    dialogos.clear();
+    EXPECT_EQ(
+        Carta(venda, "volumes: tres caixas de papelao"),
+        QStringList{TextoParaUsuario(S("A SEFAZ já registrou 20 Cartas de Correção desta NF-e, o máximo "
+                                       "que ela aceita: não é possível enviar outra."))});
+    EXPECT_EQ(dialogos, QStringList());
+    EXPECT_EQ(EventosNaSefaz(venda), QStringList());
 }
 
 TEST_F(NotasEmitidas, ContingenciaReenviadaQuandoAAutoridadeVolta) {

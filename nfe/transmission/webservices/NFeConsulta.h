@@ -93,6 +93,9 @@ public:
     const TRetEventoNFeCollection& procEventoNFe() const { return *FprocEventoNFe; }
 
     void Clear() override;
+    // Keeps each processed event of the text (procEventoNFe elements, as an answer carries them) in the
+    // event folder, named by its id as a sent event's file is.
+    void SalvarEventos(const QString& eventos);
 
 protected:
     QString NomeClasse() const override { return QStringLiteral("TNFeConsulta"); }
@@ -107,7 +110,6 @@ protected:
 private:
     void AtualizarNota(NotaFiscal& nota, const TRetConsSitNFe& ret);
     QString TextoDosEventos() const;
-    void SalvarEventos(const QString& eventos);
 
     QString FNFeChave, FProtocolo, FXMotivo, Fversao, FverAplic, FRetNFeDFe;
     QDateTime FDhRecbto;
