@@ -1,7 +1,7 @@
 #pragma once
 
-#include "RemessaCNAB.h"
 #include "VzBoletoTipos.h"
+#include "RemessaCNAB.h"
 #include "VzCalcDigito.h"
 
 #include "platform/core/Currency.h"

@@ -104,8 +104,7 @@ private:
     // Locks the configuration, numbers and fills one title per receivable, then hands the numbers and
     // the open transaction to `concluir`, which writes the output and commits.
     void Executar(int configuracao, const TFiltroBoletos& filtro, const TEnderecoEmpresa& empresa,
-                  const TExecucao& execucao,
-                  const std::function<void(const TNumeracao&, Transaction&)>& concluir);
+                  const TExecucao& execucao, const std::function<void(const TNumeracao&, Transaction&)>& concluir);
     // The receivables' nosso números, marks and configuration (and the remittance they went into), and
     // the counter.
     void GravarNumeracao(const TNumeracao& numeracao, const QString& coluna, int remessa, int configuracao);
