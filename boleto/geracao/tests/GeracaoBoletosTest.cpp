@@ -69,12 +69,6 @@ protected:
     QVariant Valor(const QString& sql, int codigo) {
         return Con().QueryValue(sql, {{QStringLiteral("C"), codigo}});
     }
-    // The configuration's next remittance number as stored.
-    int ProximaRemessa(int configuracao) {
-        return Valor(QStringLiteral("SELECT PROXIMAREMESSA FROM FIN_CONTA_CORRENTE_BOLETO WHERE CODIGO=:C"),
-                     configuracao)
-            .toInt();
-    }
     // A remittance of the receivables due in a month of 2030, under `configuracao`: its file's full name.
     QString Remessa(int configuracao, int mes, TVzLayoutRemessa layout, const QDateTime& agora = {}) {
         TVzBoleto boleto;
@@ -278,10 +272,6 @@ TEST_F(RemessaInterrompida, RerunNaoRepeteNumerosNemTitulos) {
     const auto marca = [&](int codigo) {
         return valor(QStringLiteral("SELECT GERARREMESSA FROM FIN_CTARECEBER WHERE CODIGO=:C"), codigo);
     };
-    const auto proxima = [&] {
-        return valor(QStringLiteral("SELECT PROXIMAREMESSA FROM FIN_CONTA_CORRENTE_BOLETO WHERE CODIGO=2"))
-            .toInt();
-    };
     const QDir pasta(Caminhos::Caminho(QStringLiteral("Boletos/Remessa")));
     const QString nome = QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".rem");
     const auto arquivos = [&] { return pasta.entryList(QDir::Files | QDir::Hidden, QDir::Name); };
@@ -309,7 +299,7 @@ TEST_F(RemessaInterrompida, RerunNaoRepeteNumerosNemTitulos) {
         EXPECT_TRUE(arquivos()[0].startsWith(QLatin1Char('.') + nome)) << arquivos()[0].toStdString();
         EXPECT_EQ(marca(titulos[0]), comitada ? QStringLiteral("S") : QStringLiteral("N"));
         EXPECT_EQ(contador(), comitada ? QStringLiteral("00000000044") : QStringLiteral("41"));
-        EXPECT_EQ(proxima(), comitada ? 2 : 1);
+        EXPECT_EQ(ProximaRemessa(con), comitada ? 2 : 1);
         if (quitadoAntesDoRerun)
             con.ExecSQL(QStringLiteral("EXECUTE PROCEDURE SPFIN_CTARECEBER_BAIXAR(1, :C, NULL, 'BAIXAR')"),
                         {{QStringLiteral("C"), titulos[1]}});
@@ -329,7 +319,7 @@ TEST_F(RemessaInterrompida, RerunNaoRepeteNumerosNemTitulos) {
         }
         EXPECT_EQ(NumerosDoArquivo(pasta.filePath(nome)), Numeros(42, 44));
         EXPECT_EQ(NumeroDaRemessa(pasta.filePath(nome)), QStringLiteral("0000001"));
-        EXPECT_EQ(proxima(), 2);
+        EXPECT_EQ(ProximaRemessa(con), 2);
         EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM FIN_REMESSA WHERE CONCLUIDA='N'")),
                   QStringLiteral("0"));
     }
@@ -341,7 +331,7 @@ TEST_F(RemessaInterrompida, RerunNaoRepeteNumerosNemTitulos) {
     ASSERT_EQ(seguinte.size(), 1);
     EXPECT_TRUE(NumerosDoArquivo(seguinte[0]).contains(Numeros(45, 45).constFirst()));
     EXPECT_EQ(NumeroDaRemessa(seguinte[0]), QStringLiteral("0000002"));
-    EXPECT_EQ(proxima(), 3);
+    EXPECT_EQ(ProximaRemessa(con), 3);
 }
 
 // A remittance killed before its file took its name is finished once: a second computer finishes it in its
@@ -582,10 +572,7 @@ TEST_F(BoletoBancarioDoisPostos, RemessasDeUmaConfiguracaoNuncaTomamOMesmoNumero
         b.Query(QStringLiteral("SELECT LIST(NUMERO, ',') FROM (SELECT NUMERO FROM FIN_REMESSA "
                                "ORDER BY CODIGO)"));
     EXPECT_EQ(r.Linhas.at(0).at(0).toString(), QStringLiteral("1,2"));
-    EXPECT_EQ(
-        b.QueryValue(QStringLiteral("SELECT PROXIMAREMESSA FROM FIN_CONTA_CORRENTE_BOLETO WHERE CODIGO=2"))
-            .toInt(),
-        3);
+    EXPECT_EQ(ProximaRemessa(b), 3);
 }
 
 // Two seats at two banks at once: the Bradesco run had listed a title that the Banco do Brasil run of
@@ -960,8 +947,8 @@ TEST_F(GeracaoBoletos, CadaConfiguracaoNumeraSuasRemessasEmSequencia) {
     using L = TVzLayoutRemessa;
     constexpr int BB = 1;
     PrepararBradesco(Con());
-    ASSERT_EQ(ProximaRemessa(Configuracao), 1);
-    ASSERT_EQ(ProximaRemessa(BB), 1);
+    ASSERT_EQ(ProximaRemessa(Con(), Configuracao), 1);
+    ASSERT_EQ(ProximaRemessa(Con(), BB), 1);
     const struct {
         int configuracao;
         L layout;
@@ -981,18 +968,18 @@ TEST_F(GeracaoBoletos, CadaConfiguracaoNumeraSuasRemessasEmSequencia) {
                       .toInt(),
                   QString::fromLatin1(e.numero).section(QLatin1Char('/'), 0, 0).toInt());
     }
-    EXPECT_EQ(ProximaRemessa(Configuracao), 4);
-    EXPECT_EQ(ProximaRemessa(BB), 4);
+    EXPECT_EQ(ProximaRemessa(Con(), Configuracao), 4);
+    EXPECT_EQ(ProximaRemessa(Con(), BB), 4);
 
     // Nothing to send: no file, and the number stays for the next one.
     EXPECT_EQ(Recusa(Configuracao, 12, L::c400), QStringLiteral("Lista de Boletos está vazia"));
-    EXPECT_EQ(ProximaRemessa(Configuracao), 4);
+    EXPECT_EQ(ProximaRemessa(Con(), Configuracao), 4);
 
     // Where the bank expects another number: the clerk's is the next file's, and the count goes on from it.
     Con().ExecSQL(QStringLiteral("UPDATE FIN_CONTA_CORRENTE_BOLETO SET PROXIMAREMESSA=57 WHERE CODIGO=2"));
     NovoReceber(Con(), QDate(2030, 7, 10), QStringLiteral("SEQ/7"));
     EXPECT_EQ(NumeroDaRemessa(Remessa(Configuracao, 7, L::c400)), QStringLiteral("0000057"));
-    EXPECT_EQ(ProximaRemessa(Configuracao), 58);
+    EXPECT_EQ(ProximaRemessa(Con(), Configuracao), 58);
 
     // Seven digits go in a CNAB 400 header, not in a CNAB 240 one: refused with nothing recorded.
     Con().ExecSQL(
@@ -1001,7 +988,7 @@ TEST_F(GeracaoBoletos, CadaConfiguracaoNumeraSuasRemessasEmSequencia) {
     const int remessas = Con().QueryValue(QStringLiteral("SELECT COUNT(*) FROM FIN_REMESSA")).toInt();
     EXPECT_EQ(Recusa(BB, 8, L::c240),
               QStringLiteral("O valor 1000000 não cabe no campo \"Número da remessa\" (6 posições)."));
-    EXPECT_EQ(ProximaRemessa(BB), 1000000);
+    EXPECT_EQ(ProximaRemessa(Con(), BB), 1000000);
     EXPECT_EQ(Con().QueryValue(QStringLiteral("SELECT COUNT(*) FROM FIN_REMESSA")).toInt(), remessas);
     EXPECT_EQ(Valor(QStringLiteral("SELECT COALESCE(GERARREMESSA, 'N') || COALESCE(NOSSONUMERO, '-') FROM "
                                    "FIN_CTARECEBER WHERE CODIGO=:C"),
@@ -1009,7 +996,7 @@ TEST_F(GeracaoBoletos, CadaConfiguracaoNumeraSuasRemessasEmSequencia) {
                   .toString(),
               QStringLiteral("N-"));
     EXPECT_EQ(NumeroDaRemessa(Remessa(BB, 8, L::c400), 1), QStringLiteral("1000000"));
-    EXPECT_EQ(ProximaRemessa(BB), 1000001);
+    EXPECT_EQ(ProximaRemessa(Con(), BB), 1000001);
 }
 
 // Sicredi's files take the names its layout gives them (the beneficiary's code, the month's code, the day;
@@ -1047,7 +1034,7 @@ TEST_F(GeracaoBoletos, RemessasDoSicrediTemONomeDoLayout) {
     const int titulo = NovoReceber(Con(), QDate(2030, 4, 10), QStringLiteral("SIC/4"));
     EXPECT_EQ(Recusa(Configuracao, 4, TVzLayoutRemessa::c400, dia),
               QStringLiteral("Número máximo de 10 arquivos de remessa alcançado"));
-    EXPECT_EQ(ProximaRemessa(Configuracao), 4);
+    EXPECT_EQ(ProximaRemessa(Con(), Configuracao), 4);
     EXPECT_EQ(Valor(QStringLiteral("SELECT COALESCE(GERARREMESSA, 'N') || COALESCE(NOSSONUMERO, '-') FROM "
                                    "FIN_CTARECEBER WHERE CODIGO=:C"),
                     titulo)

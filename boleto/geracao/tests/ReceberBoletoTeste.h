@@ -28,6 +28,14 @@ inline void PrepararBradesco(Connection& con, const QString& contador = QStringL
         {{QStringLiteral("B"), banco}, {QStringLiteral("N"), contador}});
 }
 
+// The configuration's next remittance number as stored.
+inline int ProximaRemessa(Connection& con, int configuracao = Configuracao) {
+    return con
+        .QueryValue(QStringLiteral("SELECT PROXIMAREMESSA FROM FIN_CONTA_CORRENTE_BOLETO WHERE CODIGO=:C"),
+                    {{QStringLiteral("C"), configuracao}})
+        .toInt();
+}
+
 inline int NovoReceber(Connection& con, const QDate& vencimento, const QString& documento,
                        const QString& nossoNumero = {}, int cliente = 3,
                        const QString& valor = QStringLiteral("150")) {
