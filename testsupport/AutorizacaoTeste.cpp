@@ -32,6 +32,43 @@ Currency MoedaEm(const TDocumentoXml& doc, const QString& nome, _xmlNode* dentro
     return Currency::Parse(TextoEm(doc, nome, dentroDe));
 }
 
+// The real authority's checks of an NF-e's operation against its addressee: a buyer who is no contributor is
+// a final consumer (696) and takes no CSOSN that passes a credit on or that the Simples Nacional cannot name
+// for him (600); each item's CFOP is of the operation's kind, internal (733) or interstate (732); and an
+// interstate sale to such a consumer states the destination state's ICMS (694). 100 when all pass.
+TAutorizacaoTeste::TResultado RegrasDoDestino(const TDocumentoXml& doc, _xmlNode* infNFe) {
+    if (TextoEm(doc, QStringLiteral("mod"), infNFe) != QLatin1String("55")) return {};
+    _xmlNode* dest = doc.Elemento(QStringLiteral("dest"), GNameSpaceAutorizacao, infNFe);
+    const bool naoContribuinte =
+        dest && TextoEm(doc, QStringLiteral("indIEDest"), dest) == QLatin1String("9");
+    const bool consumidorFinal = TextoEm(doc, QStringLiteral("indFinal"), infNFe) == QLatin1String("1");
+    const QString idDest = TextoEm(doc, QStringLiteral("idDest"), infNFe);
+    if (naoContribuinte && !consumidorFinal)
+        return {696, QStringLiteral("Rejeição: Operação com não contribuinte deve indicar operação com "
+                                    "consumidor final")};
+    _xmlNode* emitente = doc.Elemento(QStringLiteral("emit"), GNameSpaceAutorizacao, infNFe);
+    const bool simples = TextoEm(doc, QStringLiteral("CRT"), emitente) == QLatin1String("1");
+    static const QStringList csosnsDoNaoContribuinte = {QStringLiteral("102"), QStringLiteral("103"),
+                                                        QStringLiteral("300"), QStringLiteral("400"),
+                                                        QStringLiteral("500")};
+    for (_xmlNode* det : doc.Elementos(QStringLiteral("det"), GNameSpaceAutorizacao, infNFe)) {
+        const QString cfop = TextoEm(doc, QStringLiteral("CFOP"), det);
+        if ((cfop.startsWith(QLatin1Char('1')) || cfop.startsWith(QLatin1Char('5'))) &&
+            idDest != QLatin1String("1"))
+            return {733, QStringLiteral("Rejeição: CFOP de operação interna e idDest <> 1")};
+        if ((cfop.startsWith(QLatin1Char('2')) || cfop.startsWith(QLatin1Char('6'))) &&
+            idDest != QLatin1String("2"))
+            return {732, QStringLiteral("Rejeição: CFOP de operação interestadual e idDest <> 2")};
+        if (idDest == QLatin1String("2") && consumidorFinal && naoContribuinte &&
+            !doc.Elemento(QStringLiteral("ICMSUFDest"), GNameSpaceAutorizacao, det))
+            return {694, QStringLiteral("Rejeição: Não informado o grupo de ICMS para a UF de destino")};
+        const QString csosn = TextoEm(doc, QStringLiteral("CSOSN"), det);
+        if (simples && naoContribuinte && !csosn.isEmpty() && !csosnsDoNaoContribuinte.contains(csosn))
+            return {600, QStringLiteral("Rejeição: CSOSN incompatível na operação com Não Contribuinte")};
+    }
+    return {};
+}
+
 // The real authority's checks of an invoice's ICMS and totals, in its order: each item's ICMS against its
 // base and rate (CST 00, 10, 20 and 70 of a normal invoice, R$ 0,01 either way), the totals of the base and
 // of the ICMS against the items' sums, and payments above the total without change (a normal or
@@ -141,6 +178,7 @@ QStringList TAutorizacaoTeste::Protocolar(const QString& lote) {
         QString digVal = i < digests.size() ? TDocumentoXml::Texto(digests[i]) : QString();
         if (FDigestTrocado) digVal = QStringLiteral("AAAAAAAAAAAAAAAAAAAAAAAAAAA=");
         TResultado r = FResultados.isEmpty() ? TResultado() : FResultados.takeFirst();
+        if (r.cStat == 100) r = RegrasDoDestino(doc, infs[i]);
         if (r.cStat == 100) r = Regras(doc, infs[i]);
         // As the real authority: a number it authorised is not authorised again, under its key (204) or
         // under another (539, naming the key it holds); what it holds stays as it was.

@@ -14,7 +14,8 @@ namespace {
 const QString kColunasProduto = QStringLiteral("SELECT FIRST 1 CODIGO, REFERENCIA, DESCRICAO, UNIDADE, "
                                                "CODIGO_BARRA, CODIGO_FABRICANTE, FORNECEDOR, IDNCM, "
                                                "IDCEST, INDESCALA, IDCSTORIGEM, IDCSTICMS, IDCSOSNICMS, "
-                                               "ICMS, PRC_VENDA, CFOPDENTROESTADO FROM CAD_PRODUTOS "
+                                               "ICMS, PRC_VENDA, CFOPDENTROESTADO, CFOPFORAESTADO "
+                                               "FROM CAD_PRODUTOS "
                                                "WHERE EMPRESA=:EMPRESA AND ");
 
 std::optional<TRegistroProduto> LerProdutoOnde(Connection& conexao, int empresa, const QString& condicao,
@@ -46,6 +47,7 @@ std::optional<TRegistroProduto> LerProdutoOnde(Connection& conexao, int empresa,
     p.ICMS = q.FieldByName(QStringLiteral("ICMS")).AsCurrency();
     p.PrcVenda = q.FieldByName(QStringLiteral("PRC_VENDA")).AsCurrency();
     p.CFOPDentroEstado = inteiro("CFOPDENTROESTADO");
+    p.CFOPForaEstado = inteiro("CFOPFORAESTADO");
     return p;
 }
 
@@ -183,7 +185,7 @@ void GravarFotoProduto(int produto, const QString& caminho) {
 
 int CFOPProduto(int produto, bool dentroEstado) {
     const auto p = LerProdutoCodigo(ConexaoSessao(), EmpresaSessao(), produto);
-    const int cfop = p ? p->CFOPDentroEstado : 0;
+    const int cfop = !p ? 0 : dentroEstado ? p->CFOPDentroEstado : p->CFOPForaEstado;
     return cfop >= 1 ? cfop : CFOPVendaParametros(dentroEstado);
 }
 

@@ -17,7 +17,7 @@ struct TRegistroProduto {
     QString IDNCM, IDCEST, IndEscala;
     QString IDCSTOrigem, IDCSTICMS, IDCSOSNICMS;
     Currency ICMS, PrcVenda;
-    int CFOPDentroEstado = 0;
+    int CFOPDentroEstado = 0, CFOPForaEstado = 0;
 };
 
 // The company's product with exactly that reference (the lowest code of several); empty when there is none.
@@ -53,7 +53,8 @@ QString CampoProduto(const QString& referencia, const QString& campo);
 QString CNPJFornecedorProduto(int produto);
 // A product keeps exactly one photo path.
 void GravarFotoProduto(int produto, const QString& caminho);
-// The product's (by its code) own inside-state CFOP, else the parameters' sale CFOP for inside or outside.
+// The product's (by its code) own CFOP for a sale inside the state or out of it, else the parameters' sale
+// CFOP for the same.
 int CFOPProduto(int produto, bool dentroEstado);
 
 // Price-table rows by table and reference (as stored first, else trimmed in any case).

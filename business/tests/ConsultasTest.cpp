@@ -83,10 +83,20 @@ TEST_F(Consultas, ProdutoPorReferenciaOuCodigoDaEmpresaDaSessao) {
     EXPECT_EQ(PrecoVendaReferencia(QStringLiteral("filial-1")), Currency(1));
 }
 
+// A product's own CFOP for a sale inside the state or out of it, else the parameters' for the same.
 TEST_F(Consultas, CFOPDoProduto) {
-    EXPECT_EQ(CFOPProduto(1, false), 5102); // its own inside-state CFOP
-    EXPECT_EQ(CFOPProduto(3, true), 5102);
-    EXPECT_EQ(CFOPProduto(3, false), 6102);
+    Sql(QStringLiteral(
+        "UPDATE CAD_PRODUTOS SET CFOPDENTROESTADO = 5405, CFOPFORAESTADO = 6404 WHERE CODIGO = 1"));
+    Sql(QStringLiteral(
+        "UPDATE CAD_PRODUTOS SET CFOPDENTROESTADO = 5405, CFOPFORAESTADO = NULL WHERE CODIGO = 2"));
+    const struct {
+        int produto;
+        bool dentro;
+        int cfop;
+    } casos[] = {{1, true, 5405},  {1, false, 6404}, {2, true, 5405},
+                 {2, false, 6102}, {3, true, 5102},  {3, false, 6102}};
+    for (const auto& c : casos)
+        EXPECT_EQ(CFOPProduto(c.produto, c.dentro), c.cfop) << c.produto << " " << c.dentro;
 }
 
 TEST_F(Consultas, CamposDeClienteCFOPNCMEPlano) {

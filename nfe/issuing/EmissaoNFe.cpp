@@ -64,10 +64,12 @@ QString NomeNaoAutorizada(const NotaFiscal& nota) {
     return nota.NumID() + Q("-nfe-nao-autorizada.xml");
 }
 
-// An item whose CST the customer cannot take on this model would make an invoice that is refused, its number
-// spent: refused (told) before any number is taken.
-bool CSTDosItensAceitos(const TCabecalhoNotaFiscal& nota) {
-    const QString recusa = TNotaFiscal::RecusaCSTItens(nota);
+// An item whose CST or CSOSN the customer cannot take on this model, or an operation the authority would
+// refuse for its destination, would make an invoice that is refused, its number spent: refused (told) before
+// any number is taken.
+bool NotaAceita(const TCabecalhoNotaFiscal& nota) {
+    QString recusa = TNotaFiscal::RecusaOperacao(nota);
+    if (recusa.isEmpty()) recusa = TNotaFiscal::RecusaCSTItens(nota);
     if (recusa.isEmpty()) return true;
     MensagemAlerta(recusa);
     return false;
@@ -174,8 +176,7 @@ bool TEmissaoNFe::FinalizarNota(int venda) {
     TCabecalhoNotaFiscal nota;
     if (!TNotaFiscal::Carregar(venda, nota) || TNotaFiscal::Encerrada(nota.Operacao)) return false;
     if (nota.Status == Q("S")) return true;
-    if (!ParcelasAceitas(venda) || !CSTDosItensAceitos(nota) || !ConfirmarFinalizacao(nota.Status))
-        return false;
+    if (!ParcelasAceitas(venda) || !NotaAceita(nota) || !ConfirmarFinalizacao(nota.Status)) return false;
     NumerarNotaFiscal(nota);
     Transaction t(ConexaoSessao());
     ConcluirVenda(venda);
@@ -229,7 +230,7 @@ TResultadoEnvio TEmissaoNFe::Enviar(int venda) {
     if (TNotaFiscal::Encerrada(nota.Operacao)) return TResultadoEnvio::Recusado;
     // Whatever can refuse the send is checked before the sale is concluded and its stock written off.
     if (!TNotaFiscal::ValidarCabecalho(nota)) return TResultadoEnvio::Recusado;
-    if (!CSTDosItensAceitos(nota)) return TResultadoEnvio::Recusado;
+    if (!NotaAceita(nota)) return TResultadoEnvio::Recusado;
     TVzNFe& engine = FDados.VzNFe1;
     FDados.SetCertificados();
     if (!ConferirCertificado(engine)) return TResultadoEnvio::Recusado;

@@ -104,14 +104,17 @@ void PreencherDestinatario(const TVendaNFe& v, TNFe& nfe) {
     const TRegistroCliente& c = v.Destinatario;
     TDest& dest = nfe.Dest;
     nfe.Ide.indFinal = cfNao;
-    nfe.Ide.idDest = doInterna;
-    if (v.Emitente.UF.trimmed().toUpper() != c.UF.trimmed().toUpper()) nfe.Ide.idDest = doInterestadual;
     if (const auto indicador = TICMSVenda::IndicadorIEDest(c.Classificacao, c.ContribuinteICMS)) {
         dest.indIEDest = *indicador;
         const bool pessoa = c.Classificacao == QLatin1String("F");
         dest.IE = pessoa ? QString() : SomenteNumeros(c.RG_IE.toUpper());
-        if (pessoa) nfe.Ide.indFinal = cfConsumidorFinal;
+        // A buyer who is no contributor is a final consumer, a company so registered as well as a person.
+        if (*indicador == inNaoContribuinte) nfe.Ide.indFinal = cfConsumidorFinal;
     }
+    nfe.Ide.idDest =
+        TICMSVenda::OperacaoInterna(v.Emitente.UF, c.UF, dest.indIEDest == inNaoContribuinte, v.CFOP)
+            ? doInterna
+            : doInterestadual;
     dest.CNPJCPF = SomenteNumeros(c.CPF_CNPJ);
     dest.ISUF.clear();
     dest.xNome = c.Nome.trimmed().left(60);
@@ -174,7 +177,7 @@ void PreencherItem(const TItemVendaNFe& i, int numero, TNFe& nfe, TSomas& somas,
 }
 
 // The item's ICMS group and its shares of the sale's charges, as worked out for the whole sale.
-void PreencherICMS(int regime, const TProdutoNFe& prod, const TICMSItemVenda& calculado,
+void PreencherICMS(int regime, bool naoContribuinte, const TProdutoNFe& prod, const TICMSItemVenda& calculado,
                    TDetCollectionItem& det) {
     TProd& p = det.Prod;
     p.vFrete = calculado.Frete;
@@ -183,7 +186,7 @@ void PreencherICMS(int regime, const TProdutoNFe& prod, const TICMSItemVenda& ca
 
     TICMS& icms = det.Imposto.ICMS;
     icms.CST = calculado.CST;
-    icms.CSOSN = calculado.CSOSN;
+    icms.CSOSN = naoContribuinte ? TICMSVenda::CSOSNNaoContribuinte(calculado.CSOSN) : calculado.CSOSN;
     bool ok = false;
     const TdfOrigemMercadoria orig =
         StrToOrigemMercadoria(ok, QString::number(InteiroOuZero(prod.IDCSTOrigem) % 10));
@@ -289,7 +292,8 @@ void MontarNFeVenda(const TVendaNFe& v, const TOpcoesNFeVenda& o, TNFe& nfe) {
         TICMSVenda::Calcular(regime, nfe.Ide.modelo, nfe.Dest.indIEDest == inContribuinte, itensICMS,
                              v.VlrFrete, v.VlrSeguro, v.VlrDespesas);
     for (int n = 0; n < v.Itens.size(); ++n)
-        PreencherICMS(regime, v.Itens[n].Produto, icms.Itens[n], nfe.Det[n]);
+        PreencherICMS(regime, nfe.Dest.indIEDest == inNaoContribuinte, v.Itens[n].Produto, icms.Itens[n],
+                      nfe.Det[n]);
 
     TICMSTot& tot = nfe.Total.ICMSTot;
     tot.vBC = icms.Base;

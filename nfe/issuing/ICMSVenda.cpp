@@ -84,6 +84,46 @@ bool TICMSVenda::Contribuinte(const QString& classificacao, const QString& contr
     return IndicadorIEDest(classificacao, contribuinte).value_or(inContribuinte) == inContribuinte;
 }
 
+bool TICMSVenda::NaoContribuinte(const QString& classificacao, const QString& contribuinte) {
+    return IndicadorIEDest(classificacao, contribuinte) == inNaoContribuinte;
+}
+
+bool TICMSVenda::CFOPInterno(int cfop) {
+    const int grupo = cfop / 1000;
+    return grupo == 1 || grupo == 5;
+}
+
+bool TICMSVenda::CFOPInterestadual(int cfop) {
+    const int grupo = cfop / 1000;
+    return grupo == 2 || grupo == 6;
+}
+
+bool TICMSVenda::OperacaoInterna(const QString& ufEmitente, const QString& ufCliente, bool naoContribuinte,
+                                 int cfop) {
+    if (ufEmitente.trimmed().compare(ufCliente.trimmed(), Qt::CaseInsensitive) == 0) return true;
+    return naoContribuinte && CFOPInterno(cfop);
+}
+
+TdfCSOSNIcms TICMSVenda::CSOSNNaoContribuinte(TdfCSOSNIcms csosn) {
+    switch (csosn) {
+    case csosn101:
+    case csosn201:
+    case csosn202:
+        return csosn102;
+    case csosn203:
+        return csosn103;
+    default:
+        return csosn;
+    }
+}
+
+QString TICMSVenda::CSOSNRecusado(int regime, bool naoContribuinte, const QString& idCSOSN) {
+    if (!naoContribuinte || CRT(regime) != crtSimplesNacional) return {};
+    bool ok = false;
+    const TdfCSOSNIcms csosn = StrToCSOSNIcms(ok, QString::number(Id(idCSOSN)));
+    return ok && csosn == csosn900 ? CSOSNIcmsToStr(csosn) : QString();
+}
+
 Currency TICMSVenda::ValorBruto(Currency quantidade, Currency valorUnitario) {
     return (quantidade.RoundABNT(4) * valorUnitario.RoundABNT(4)).RoundABNT(2);
 }

@@ -41,6 +41,19 @@ public:
                                                        const QString& contribuinte);
     // The addressee's indicator as the invoice carries it: a contributor unless told otherwise.
     static bool Contribuinte(const QString& classificacao, const QString& contribuinte);
+    // Whether the addressee is registered as no ICMS contributor (indicator 9): a person, or a company so
+    // registered. Such a buyer is a final consumer.
+    static bool NaoContribuinte(const QString& classificacao, const QString& contribuinte);
+
+    // Whether a CFOP is of an operation inside the state (1xxx, 5xxx) or between states (2xxx, 6xxx).
+    static bool CFOPInterno(int cfop);
+    static bool CFOPInterestadual(int cfop);
+    // Whether the sale is an operation inside the issuer's state (idDest 1): to a customer of the same state,
+    // or to a final consumer who is no contributor, of any state, sold in person in the store as every
+    // invoice here is declared, when the sale's CFOP is an internal one. Any other sale to another state is
+    // interstate.
+    static bool OperacaoInterna(const QString& ufEmitente, const QString& ufCliente, bool naoContribuinte,
+                                int cfop);
 
     // Quantity x unit price (four decimals each) rounded once to cents: the item's vProd.
     static Currency ValorBruto(Currency quantidade, Currency valorUnitario);
@@ -54,6 +67,12 @@ public:
     // the normal regimes, on a consumer invoice, suspension (50) and deferral (51) to someone who is no ICMS
     // contributor. Empty when it goes on the document.
     static QString CSTRecusado(int regime, int modelo, bool contribuinte, const QString& idCST);
+    // The CSOSN the invoice of a buyer who is no contributor states for the product's: the same tax without
+    // the credit such a buyer cannot take (101, 201 and 202 as 102, 203 as 103); any other code as it is.
+    static TdfCSOSNIcms CSOSNNaoContribuinte(TdfCSOSNIcms csosn);
+    // The product's CSOSN when a Simples Nacional invoice cannot carry it for a buyer who is no contributor
+    // and no code of such a buyer states the same tax (900); empty when it goes on the invoice.
+    static QString CSOSNRecusado(int regime, bool naoContribuinte, const QString& idCSOSN);
     // Whether an item with these product codes states ICMS on the invoice: its group carries a base.
     static bool ComICMS(int regime, int modelo, bool contribuinte, const QString& idCST,
                         const QString& idCSOSN);

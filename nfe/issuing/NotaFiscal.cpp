@@ -56,6 +56,15 @@ bool ClienteContribuinte(int cliente) {
     return !c || TICMSVenda::Contribuinte(c->Classificacao, c->ContribuinteICMS);
 }
 
+// Whether the document's sale is an operation inside the issuer's state, as its invoice states it (a
+// customer not found counts as one of the state).
+bool OperacaoInternaNota(const TCabecalhoNotaFiscal& n) {
+    const std::optional<TRegistroCliente> c = LerCliente(ConexaoSessao(), n.Cliente);
+    return !c || TICMSVenda::OperacaoInterna(
+                     GParametros ? GParametros->Empresa.UF : QString(), c->UF,
+                     TICMSVenda::NaoContribuinte(c->Classificacao, c->ContribuinteICMS), n.CFOP);
+}
+
 // The document's model as a number (an NF-e unless it says 65).
 int ModeloNota(const TCabecalhoNotaFiscal& n) {
     return n.Modelo.trimmed().toInt();
@@ -555,10 +564,20 @@ QString TNotaFiscal::RecusaCST(const TCabecalhoNotaFiscal& n, const QString& pro
     const std::optional<TRegistroCliente> c = LerCliente(ConexaoSessao(), n.Cliente);
     const bool contribuinte = !c || TICMSVenda::Contribuinte(c->Classificacao, c->ContribuinteICMS);
     const QString cst = TICMSVenda::CSTRecusado(RegimeEmpresa(), ModeloNota(n), contribuinte, p->IDCSTICMS);
-    if (cst.isEmpty()) return {};
-    return Q("O produto %1 - %2 tem o CST %3 do ICMS, que não pode ir na NF-e do cliente %4 - %5, que não é "
-             "contribuinte do ICMS.\r\n\r\nAltere o CST no cadastro do produto ou escolha outro produto.")
-        .arg(ChaveProdutoItem(*p), p->Descricao, cst)
+    const QString csosn = TICMSVenda::CSOSNRecusado(
+        RegimeEmpresa(), c && TICMSVenda::NaoContribuinte(c->Classificacao, c->ContribuinteICMS),
+        p->IDCSOSNICMS);
+    if (cst.isEmpty() && csosn.isEmpty()) return {};
+    const QString recusa =
+        cst.isEmpty()
+            ? Q("O produto %1 - %2 tem o CSOSN %3 do ICMS, que não pode ir na NF-e do cliente %4 - %5, que "
+                "não "
+                "é contribuinte do ICMS (a SEFAZ recusa: 600 - CSOSN incompatível na operação com Não "
+                "Contribuinte).\r\n\r\nAltere o CSOSN no cadastro do produto ou escolha outro produto.")
+            : Q("O produto %1 - %2 tem o CST %3 do ICMS, que não pode ir na NF-e do cliente %4 - %5, que não "
+                "é contribuinte do ICMS.\r\n\r\nAltere o CST no cadastro do produto ou escolha outro "
+                "produto.");
+    return recusa.arg(ChaveProdutoItem(*p), p->Descricao, cst.isEmpty() ? csosn : cst)
         .arg(n.Cliente)
         .arg(c ? c->Nome.trimmed() : QString());
 }
@@ -566,6 +585,36 @@ QString TNotaFiscal::RecusaCST(const TCabecalhoNotaFiscal& n, const QString& pro
 QString TNotaFiscal::RecusaCSTItens(const TCabecalhoNotaFiscal& n) {
     for (const TItemNotaFiscal& i : Itens(n.Codigo))
         if (const QString recusa = RecusaCST(n, i.Produto, i.IDProduto); !recusa.isEmpty()) return recusa;
+    return {};
+}
+
+QString TNotaFiscal::RecusaOperacao(const TCabecalhoNotaFiscal& n) {
+    const std::optional<TRegistroCliente> c = LerCliente(ConexaoSessao(), n.Cliente);
+    if (!c) return {};
+    const bool interna = OperacaoInternaNota(n);
+    if (!interna && TICMSVenda::NaoContribuinte(c->Classificacao, c->ContribuinteICMS))
+        return Q("A NF-e do cliente %1 - %2, de outro estado (%3) e não contribuinte do ICMS, é uma venda "
+                 "interestadual a consumidor final (CFOP %4): ela exige o ICMS da UF de destino (grupo "
+                 "ICMSUFDest, a partilha do DIFAL), que o sistema não calcula, e a SEFAZ a recusaria.\r\n\r\n"
+                 "Se a venda foi feita no estabelecimento, informe na nota um CFOP de operação interna "
+                 "(5.xxx) e "
+                 "nos itens também.")
+            .arg(n.Cliente)
+            .arg(c->Nome.trimmed(), c->UF.trimmed())
+            .arg(n.CFOP);
+    const QString operacao = interna ? Q("interna") : Q("interestadual");
+    for (const TItemNotaFiscal& i : Itens(n.Codigo))
+        if (interna ? TICMSVenda::CFOPInterestadual(i.CFOP) : TICMSVenda::CFOPInterno(i.CFOP))
+            return Q("O item %1 - %2 tem o CFOP %3, de operação %4, e a NF-e do cliente %5 - %6 é uma "
+                     "operação "
+                     "%7 (CFOP %8): a SEFAZ a recusaria.\r\n\r\nAltere o CFOP do item para um de operação "
+                     "%7.")
+                .arg(i.Produto, i.Descricao)
+                .arg(i.CFOP)
+                .arg(interna ? Q("interestadual") : Q("interna"))
+                .arg(n.Cliente)
+                .arg(c->Nome.trimmed(), operacao)
+                .arg(n.CFOP);
     return {};
 }
 
@@ -584,7 +633,7 @@ bool TNotaFiscal::GravarItem(TCabecalhoNotaFiscal& n, TItemNotaFiscal& i) {
     i.Produto = ChaveProdutoItem(*produto);
     i.IDProduto = produto->Codigo;
     // The product's own unit first; "UN" only for a product without one.
-    CarregarDadosProduto(i, ClienteDentroEstado(n.Cliente), Q("UN"));
+    CarregarDadosProduto(i, OperacaoInternaNota(n), Q("UN"));
     CalcularItem(i);
     CalcularICMSItem(i, ModeloNota(n), ClienteContribuinte(n.Cliente));
     // Judged again under the row's lock; the header's totals go on the header as the row holds it.
@@ -809,7 +858,7 @@ int TNotaFiscal::ImportarPedido(int pedido) {
     EscreverCabecalho(n);
     auto itens = Abrir(
         Q("SELECT * FROM VIEW_PEDIDOSITENS WHERE EMPRESA=:EMPRESA AND CODIGO=:CODIGO ORDER BY ID"), pedido);
-    const bool mesmaUF = ClienteDentroEstado(n.Cliente);
+    const bool mesmaUF = OperacaoInternaNota(n);
     const bool contribuinte = ClienteContribuinte(n.Cliente);
     for (itens->First(); !itens->Eof(); itens->Next()) {
         TItemNotaFiscal i;

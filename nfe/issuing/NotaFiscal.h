@@ -67,12 +67,17 @@ public:
     static bool Carregar(int codigo, TCabecalhoNotaFiscal& nota);
     static QVector<TItemNotaFiscal> Itens(int codigo);
 
-    // Why the product's CST cannot go on the document's invoice (its model) to its customer, naming the
-    // product, the customer and the CST; empty when it can. The product is `idProduto` when given, else
+    // Why the product's CST or CSOSN cannot go on the document's invoice (its model) to its customer, naming
+    // the product, the customer and the code; empty when it can. The product is `idProduto` when given, else
     // the one the text `produto` names.
     static QString RecusaCST(const TCabecalhoNotaFiscal& nota, const QString& produto, int idProduto = 0);
     // The first refusal of RecusaCST among the document's items (empty when none).
     static QString RecusaCSTItens(const TCabecalhoNotaFiscal& nota);
+    // Why the document's invoice would be refused for its operation, empty when it would not: a sale to a
+    // final consumer of another state who is no contributor, unless internal (the program does not work out
+    // the destination state's ICMS), or an item whose CFOP is of the other kind (internal, interstate) than
+    // the operation.
+    static QString RecusaOperacao(const TCabecalhoNotaFiscal& nota);
     // CFOP and customer are required (warning box otherwise).
     static bool ValidarCabecalho(const TCabecalhoNotaFiscal& nota);
     // Validates, completes the CFOP from the customer, recomputes the totals and saves. A saved document is
@@ -96,8 +101,8 @@ public:
     // The item's own ICMS (VLR_ICMS, without shares of the charges); none when its product's code states no
     // ICMS on an invoice of this model for this addressee.
     static void CalcularICMSItem(TItemNotaFiscal& item, int modelo, bool contribuinte);
-    // Empty fields from the product; clienteMesmaUF chooses the default CFOP, unidadePadrao is the unit of
-    // a product that has none.
+    // Empty fields from the product; clienteMesmaUF (an operation inside the state) chooses the product's
+    // CFOP, unidadePadrao is the unit of a product that has none.
     static void CarregarDadosProduto(TItemNotaFiscal& item, bool clienteMesmaUF,
                                      const QString& unidadePadrao = QStringLiteral("PC"));
     // The header's totals: its charges kept to the cent, its ICMS base and value those of its invoice (the

@@ -299,6 +299,8 @@ void TRegrasNegocioNFe::NFe55() {
           "773-Rejeição: Operação Interna e UF de destino difere da UF do emitente - não presencial");
     Regra(ide.idDest == doExterior && dest.indIEDest != inNaoContribuinte,
           "790-Rejeição: Operação com Exterior para destinatário Contribuinte de ICMS");
+    Regra(dest.indIEDest == inNaoContribuinte && ide.indFinal != cfConsumidorFinal,
+          "696-Rejeição: Operação com não contribuinte deve indicar operação com consumidor final");
     if (FVersao < 4.00) {
         Regra(FNFe.pag.Count() > 0, "768-Rejeição: NF-e não deve possuir o grupo de Formas de Pagamento");
         return;
@@ -363,6 +365,7 @@ void TRegrasNegocioNFe::Item(const TDetCollectionItem& item) {
     RegraItem(ncm != QLatin1String("00") && ncm.size() < 8,
               "777-Rejeição: Obrigatória a informação do NCM completo [nItem: ", n);
     if (FNFe.Ide.modelo == 65) ItemConsumidor(item);
+    if (FNFe.Ide.modelo == 55) ItemDestino(item);
     RegraItem(FNFe.Ide.modelo == 55 && v4 && comb.cProdANP == GProdutoGLP && !Positivo(comb.vPart),
               "856-Rejeição: Campo valor de partida não preenchido para produto GLP [nItem: ", n);
     RegraItem((icms.CST == cst00 || icms.CST == cst10 || icms.CST == cst20 || icms.CST == cst70) &&
@@ -428,6 +431,26 @@ void TRegrasNegocioNFe::Item(const TDetCollectionItem& item) {
             n);
     }
     Somar(item);
+}
+
+void TRegrasNegocioNFe::ItemDestino(const TDetCollectionItem& item) {
+    const TIde& ide = FNFe.Ide;
+    const TICMS& icms = item.Imposto.ICMS;
+    const int n = item.Prod.nItem;
+    const QString grupo = Texto::SomenteNumeros(item.Prod.CFOP).left(1);
+    RegraItem((grupo == QLatin1String("1") || grupo == QLatin1String("5")) && ide.idDest != doInterna,
+              "733-Rejeição: CFOP de operação interna e idDest <> 1 [nItem: ", n);
+    RegraItem((grupo == QLatin1String("2") || grupo == QLatin1String("6")) && ide.idDest != doInterestadual,
+              "732-Rejeição: CFOP de operação interestadual e idDest <> 2 [nItem: ", n);
+    const bool naoContribuinte = FNFe.Dest.indIEDest == inNaoContribuinte;
+    // The writer carries the destination state's group only with the share it states.
+    RegraItem(ide.idDest == doInterestadual && ide.indFinal == cfConsumidorFinal && naoContribuinte &&
+                  !Positivo(item.Imposto.ICMSUFDest.pICMSInterPart),
+              "694-Rejeição: Não informado o grupo de ICMS para a UF de destino [nItem: ", n);
+    RegraItem(FNFe.Emit.CRT == crtSimplesNacional && naoContribuinte &&
+                  (icms.CSOSN == csosn101 || icms.CSOSN == csosn201 || icms.CSOSN == csosn202 ||
+                   icms.CSOSN == csosn203 || icms.CSOSN == csosn900),
+              "600-Rejeição: CSOSN incompatível na operação com Não Contribuinte [nItem: ", n);
 }
 
 void TRegrasNegocioNFe::ItemConsumidor(const TDetCollectionItem& item) {

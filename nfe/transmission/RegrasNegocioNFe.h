@@ -42,6 +42,8 @@ private:
     void Autorizados();
     void Item(const TDetCollectionItem& item);
     void ItemConsumidor(const TDetCollectionItem& item);
+    // An NF-e item's CFOP, ICMS of the destination state and CSOSN against the operation and the addressee.
+    void ItemDestino(const TDetCollectionItem& item);
     void Somar(const TDetCollectionItem& item);
     void Totais();
     void Pagamentos();

@@ -976,6 +976,115 @@ TEST_F(EnvioNFe, CSTQueONaoContribuinteNaoRecebeERecusadoAntesDoNumero) {
     EXPECT_EQ(duplo->Textos().filter(S("tem o CST")), QStringList());
 }
 
+// Each customer's invoice as the authority takes it (the local one refuses what the real one refuses): a
+// company registered as no contributor and a person are final consumers; a Simples Nacional product that
+// passes its credit on goes to such a buyer without it; a person of another state who bought in the store
+// (an internal CFOP) is an internal operation; the contributor of Minas Gerais gets each product's
+// out-of-state CFOP, or the parameters' where the product has none. What the program cannot issue (the
+// destination state's ICMS of an interstate sale to a final consumer, a CSOSN no such buyer takes) is
+// refused before any number is taken, the sale left as it was and nothing sent.
+TEST_F(EnvioNFe, OperacaoComODestinatarioComoASefazAceita) {
+    const struct {
+        const char* nome;
+        const char* cadastro;                           // run before the sale is typed
+        int clienteDosItens, cfop;                      // the sale as typed
+        int cliente;                                    // its customer when it is sent
+        const char *idDest, *indFinal, *cfops, *csosns; // of the authorised invoice, the items' joined
+        const char* recusa;                             // or the start of the refusal
+    } casos[] = {
+        {"contribuinte do estado", "", 2, 5102, 2, "1", "0", "5102 5102", "102 102", ""},
+        {"empresa não contribuinte", "UPDATE CAD_CLIENTES SET CONTRIBUINTEICMS='9' WHERE CODIGO=2", 2, 5102,
+         2, "1", "1", "5102 5102", "102 102", ""},
+        {"CSOSN 101 à pessoa",
+         "UPDATE CAD_PRODUTOS SET IDCSOSNICMS=101 WHERE EMPRESA=1 AND REFERENCIA='MART-27'", 3, 5102, 3, "1",
+         "1", "5102 5102", "102 102", ""},
+        {"pessoa de outro estado, na loja",
+         "UPDATE CAD_CLIENTES SET UF='RJ', IDCIDADE=3304557, NOMECIDADE='RIO DE JANEIRO' WHERE CODIGO=3", 3,
+         5102, 3, "1", "1", "5102 5102", "102 102", ""},
+        {"contribuinte de Minas Gerais",
+         "UPDATE CAD_PRODUTOS SET CFOPFORAESTADO=6403 WHERE EMPRESA=1 AND REFERENCIA='CF-6X100'", 4, 6102, 4,
+         "2", "0", "6403 6102", "102 102", ""},
+        {"pessoa de outro estado, interestadual",
+         "UPDATE CAD_CLIENTES SET UF='RJ', IDCIDADE=3304557, NOMECIDADE='RIO DE JANEIRO' WHERE CODIGO=3", 3,
+         6102, 3, "", "", "", "",
+         "A NF-e do cliente 3 - ANA PAULA FERREIRA, de outro estado (RJ) e não contribuinte do ICMS, é uma "
+         "venda interestadual a consumidor final (CFOP 6102)"},
+        {"CSOSN 900 à pessoa",
+         "UPDATE CAD_PRODUTOS SET IDCSOSNICMS=900 WHERE EMPRESA=1 AND REFERENCIA='MART-27'", 2, 5102, 3, "",
+         "", "", "",
+         "O produto MART-27 - MARTELO UNHA 27 MM CABO DE MADEIRA tem o CSOSN 900 do ICMS, que não pode ir na "
+         "NF-e do cliente 3 - ANA PAULA FERREIRA"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Con().ExecSQL(S("UPDATE CAD_CLIENTES SET CONTRIBUINTEICMS='1' WHERE CODIGO=2"));
+        Con().ExecSQL(
+            S("UPDATE CAD_CLIENTES SET UF='SP', IDCIDADE=3509502, NOMECIDADE='CAMPINAS' WHERE CODIGO=3"));
+        Con().ExecSQL(S("UPDATE CAD_PRODUTOS SET IDCSOSNICMS=102, CFOPFORAESTADO=6102 WHERE EMPRESA=1 AND "
+                        "REFERENCIA IN ('CF-6X100', 'MART-27')"));
+        if (*c.cadastro) Con().ExecSQL(S(c.cadastro));
+        const int venda = NovaVendaNFeTeste(0, c.clienteDosItens, c.cfop);
+        ASSERT_EQ(TNotaFiscal::Itens(venda).size(), 2);
+        if (c.cliente != c.clienteDosItens) {
+            TCabecalhoNotaFiscal n;
+            ASSERT_TRUE(TNotaFiscal::Carregar(venda, n));
+            n.Cliente = c.cliente;
+            ASSERT_TRUE(TNotaFiscal::Gravar(n));
+        }
+        const QVariant sequencia =
+            Con().QueryValue(S("SELECT NFE_SEQUENCIA FROM CONFIG_PARAMETROS WHERE EMPRESA=1"));
+        const QString lote = TAutorizacaoTeste::Instancia().UltimoLote();
+        duplo->Mensagens.clear();
+        const TResultadoEnvio resultado = Enviar(venda);
+        if (*c.recusa) {
+            EXPECT_EQ(resultado, TResultadoEnvio::Recusado);
+            ASSERT_EQ(duplo->Mensagens.size(), 1) << duplo->Textos().join('\n').toStdString();
+            EXPECT_TRUE(duplo->Textos()[0].contains(S(c.recusa))) << duplo->Textos()[0].toStdString();
+            EXPECT_EQ(Coluna(venda, "NOTAFISCAL").toInt(), 0);
+            EXPECT_EQ(Coluna(venda, "STATUS").toString(), S("N"));
+            EXPECT_EQ(Con().QueryValue(S("SELECT NFE_SEQUENCIA FROM CONFIG_PARAMETROS WHERE EMPRESA=1")),
+                      sequencia);
+            EXPECT_EQ(TAutorizacaoTeste::Instancia().UltimoLote(), lote);
+            continue;
+        }
+        ASSERT_EQ(resultado, TResultadoEnvio::Autorizado) << duplo->Textos().join('\n').toStdString();
+        TNotasFiscais& lidas = dados->VzNFe1.NotasFiscais();
+        lidas.Clear();
+        ASSERT_TRUE(lidas.LoadFromFile(Coluna(venda, "NFE_ARQUIVO").toString()));
+        const TNFe& nfe = lidas[0].NFe();
+        EXPECT_EQ(DestinoOperacaoToStr(nfe.Ide.idDest), S(c.idDest));
+        EXPECT_EQ(ConsumidorFinalToStr(nfe.Ide.indFinal), S(c.indFinal));
+        QStringList cfops, csosns;
+        for (int i = 0; i < nfe.Det.Count(); ++i) {
+            cfops << nfe.Det[i].Prod.CFOP;
+            csosns << CSOSNIcmsToStr(nfe.Det[i].Imposto.ICMS.CSOSN);
+        }
+        EXPECT_EQ(cfops.join(' '), S(c.cfops));
+        EXPECT_EQ(csosns.join(' '), S(c.csosns));
+    }
+}
+
+// An item whose CFOP is of the other kind than its sale's operation (a CFOP typed, or the sale's changed
+// after its items were entered) is refused before any number is taken, naming the item and what to change.
+TEST_F(EnvioNFe, CFOPDoItemDeOutraOperacaoRecusadoAntesDoNumero) {
+    const int venda = NovaVendaNFeTeste(0, 4, 6102);
+    TCabecalhoNotaFiscal n;
+    ASSERT_TRUE(TNotaFiscal::Carregar(venda, n));
+    ASSERT_TRUE(TNotaFiscal::AlterarItem(n, TNotaFiscal::Itens(venda)[1].ID, S("CFOP"), S("5102")));
+    duplo->Mensagens.clear();
+    EXPECT_EQ(Enviar(venda), TResultadoEnvio::Recusado);
+    ASSERT_EQ(duplo->Mensagens.size(), 1) << duplo->Textos().join('\n').toStdString();
+    EXPECT_TRUE(duplo->Textos()[0].endsWith(S(
+        "O item MART-27 - MARTELO UNHA 27 MM CABO DE MADEIRA tem o CFOP 5102, de operação interna, e a NF-e "
+        "do cliente 4 - MATERIAIS MINAS GERAIS EIRELI é uma operação interestadual (CFOP 6102): a SEFAZ a "
+        "recusaria.\r\n\r\nAltere o CFOP do item para um de operação interestadual.")))
+        << duplo->Textos()[0].toStdString();
+    EXPECT_EQ(Coluna(venda, "NOTAFISCAL").toInt(), 0);
+
+    ASSERT_TRUE(TNotaFiscal::AlterarItem(n, TNotaFiscal::Itens(venda)[1].ID, S("CFOP"), S("6102")));
+    EXPECT_EQ(Enviar(venda), TResultadoEnvio::Autorizado) << duplo->Textos().join('\n').toStdString();
+}
+
 // The XML folder fails while the send waits for the authority (here it is gone and a file has its name):
 // the authorisation is on the sale's row before any file is tried; the clerk is told what happened and asked
 // to save again once the folder is back, and the invoice is never sent again.

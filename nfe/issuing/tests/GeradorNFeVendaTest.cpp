@@ -72,17 +72,26 @@ TNFe Montar(const TVendaNFe& v) {
     return nfe;
 }
 
+// Who buys and from where: a buyer who is no contributor, a company so registered as well as a person, is a
+// final consumer; a sale to another state is interstate unless made to such a consumer with an internal
+// CFOP (bought in the store).
 TEST(NFeDaVenda, Destinatario) {
     struct {
         const char *classificacao, *contribuinte, *ie, *uf;
+        int cfop;
         const char *idDest, *indIEDest, *indFinal, *ieEsperada;
     } casos[] = {
-        {"F", "1", "12.345.678-9", "SP", "1", "9", "1", ""},
-        {"J", "1", "244.048.214.114", "SP", "1", "1", "0", "244048214114"},
-        {"J", "2", "244.048.214.114", "RJ", "2", "2", "0", "244048214114"},
-        {"J", "2", "ISENTO", "SP", "1", "2", "0", ""},
-        {"J", "9", "110.042.490.114", "SP", "1", "9", "0", "110042490114"},
-        {"", "", "244.048.214.114", "SP", "1", "1", "0", "244048214114"},
+        {"F", "1", "12.345.678-9", "SP", 5102, "1", "9", "1", ""},
+        {"J", "1", "244.048.214.114", "SP", 5102, "1", "1", "0", "244048214114"},
+        {"J", "2", "244.048.214.114", "RJ", 5102, "2", "2", "0", "244048214114"},
+        {"J", "2", "ISENTO", "SP", 5102, "1", "2", "0", ""},
+        {"J", "9", "110.042.490.114", "SP", 5102, "1", "9", "1", "110042490114"},
+        {"", "", "244.048.214.114", "SP", 5102, "1", "1", "0", "244048214114"},
+        {"F", "", "", "rj", 5102, "1", "9", "1", ""},
+        {"F", "", "", "RJ", 6102, "2", "9", "1", ""},
+        {"J", "9", "110.042.490.114", "MG", 5102, "1", "9", "1", "110042490114"},
+        {"J", "1", "0623079040081", "MG", 5102, "2", "1", "0", "0623079040081"},
+        {"J", "1", "0623079040081", "MG", 6102, "2", "1", "0", "0623079040081"},
     };
     for (const auto& c : casos) {
         TVendaNFe v = Venda();
@@ -90,11 +99,14 @@ TEST(NFeDaVenda, Destinatario) {
         v.Destinatario.ContribuinteICMS = S(c.contribuinte);
         v.Destinatario.RG_IE = S(c.ie);
         v.Destinatario.UF = S(c.uf);
+        v.CFOP = c.cfop;
         const TNFe nfe = Montar(v);
-        EXPECT_EQ(DestinoOperacaoToStr(nfe.Ide.idDest), S(c.idDest)) << c.classificacao << c.contribuinte;
-        EXPECT_EQ(indIEDestToStr(nfe.Dest.indIEDest), S(c.indIEDest)) << c.classificacao << c.contribuinte;
-        EXPECT_EQ(ConsumidorFinalToStr(nfe.Ide.indFinal), S(c.indFinal)) << c.classificacao << c.contribuinte;
-        EXPECT_EQ(nfe.Dest.IE, S(c.ieEsperada)) << c.classificacao << c.contribuinte;
+        const std::string caso =
+            S("%1%2 %3 %4").arg(S(c.classificacao), S(c.contribuinte), S(c.uf)).arg(c.cfop).toStdString();
+        EXPECT_EQ(DestinoOperacaoToStr(nfe.Ide.idDest), S(c.idDest)) << caso;
+        EXPECT_EQ(indIEDestToStr(nfe.Dest.indIEDest), S(c.indIEDest)) << caso;
+        EXPECT_EQ(ConsumidorFinalToStr(nfe.Ide.indFinal), S(c.indFinal)) << caso;
+        EXPECT_EQ(nfe.Dest.IE, S(c.ieEsperada)) << caso;
     }
     const TNFe nfe = Montar(Venda());
     EXPECT_EQ(nfe.Dest.CNPJCPF, S("12345678909"));
@@ -381,6 +393,28 @@ TEST(NFeDaVenda, ICMSDoItem) {
         EXPECT_EQ(icms.vICMSOp, icms.CST == cst51 ? C(c.vICMS) : Currency()) << caso.toStdString();
         EXPECT_EQ(nfe.Total.ICMSTot.vBC, C(c.vBC)) << caso.toStdString();
         EXPECT_EQ(nfe.Total.ICMSTot.vICMS, C(c.vICMS)) << caso.toStdString();
+    }
+}
+
+// A Simples Nacional product whose CSOSN passes a credit on goes to a buyer who is no contributor (a person,
+// a company so registered) as the same tax without it; a contributor, or an exempt one, gets the product's.
+TEST(NFeDaVenda, CSOSNDoNaoContribuinte) {
+    struct {
+        const char *classificacao, *contribuinte, *csosn, *esperado;
+    } casos[] = {
+        {"F", "", "101", "102"},  {"F", "", "201", "102"},  {"F", "", "202", "102"},
+        {"F", "", "203", "103"},  {"F", "", "102", "102"},  {"F", "", "300", "300"},
+        {"F", "", "500", "500"},  {"J", "9", "101", "102"}, {"J", "9", "203", "103"},
+        {"J", "1", "101", "101"}, {"J", "2", "101", "101"}, {"J", "1", "203", "203"},
+    };
+    for (const auto& c : casos) {
+        TVendaNFe v = Venda();
+        v.Emitente.RegimeTributario = 1;
+        v.Destinatario.Classificacao = S(c.classificacao);
+        v.Destinatario.ContribuinteICMS = S(c.contribuinte);
+        v.Itens[0].Produto.IDCSOSNICMS = S(c.csosn);
+        EXPECT_EQ(CSOSNIcmsToStr(Montar(v).Det[0].Imposto.ICMS.CSOSN), S(c.esperado))
+            << c.classificacao << c.contribuinte << " " << c.csosn;
     }
 }
 

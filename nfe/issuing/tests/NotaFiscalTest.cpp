@@ -367,7 +367,8 @@ TEST_F(EmissaoNFe, PrecoComQuatroDecimais) {
     }
 }
 
-// The sale's ICMS is the invoice's: under the Simples Nacional only CSOSN 900 items carry it.
+// The sale's ICMS is the invoice's: under the Simples Nacional only CSOSN 900 items carry it (to a
+// contributor: no such code goes to anyone else).
 TEST_F(EmissaoNFe, ICMSDaVendaPeloRegime) {
     struct {
         int regime;
@@ -378,7 +379,7 @@ TEST_F(EmissaoNFe, ICMSDaVendaPeloRegime) {
         Regime(c.regime);
         Con().ExecSQL(S("UPDATE CAD_PRODUTOS SET IDCSOSNICMS=:S WHERE REFERENCIA='CF-6X100' AND EMPRESA=1"),
                       {{S("S"), S(c.csosn)}});
-        TCabecalhoNotaFiscal n = NotaSalva();
+        TCabecalhoNotaFiscal n = NotaSalva(2);
         // 18 % of 2 x 9.00.
         TItemNotaFiscal i = Item("CF-6X100", "2", "9");
         ASSERT_TRUE(TNotaFiscal::GravarItem(n, i));

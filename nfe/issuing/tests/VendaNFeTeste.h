@@ -9,12 +9,12 @@
 #include <initializer_list>
 #include <tuple>
 
-// A document of customer 2 (a contributor company of the issuer's state) with two items, saved for the
-// session's company; forma 0 needs no instalments.
-inline int NovaVendaNFeTeste(int forma = 0) {
+// A document of customer 2 (a contributor company of the issuer's state), or of the one given with the CFOP
+// given, with two items, saved for the session's company; forma 0 needs no instalments.
+inline int NovaVendaNFeTeste(int forma = 0, int cliente = 2, int cfop = 5102) {
     TCabecalhoNotaFiscal n = TNotaFiscal::Nova();
-    n.Cliente = 2;
-    n.CFOP = 5102;
+    n.Cliente = cliente;
+    n.CFOP = cfop;
     n.FormaPagto = forma;
     EXPECT_TRUE(TNotaFiscal::Gravar(n));
     for (const auto& [ref, qtde, unit] :

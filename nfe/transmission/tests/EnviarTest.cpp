@@ -105,10 +105,32 @@ TEST_F(EnvioLote, SincronoRejeitadoDevolveOMotivoDoProtocolo) {
 }
 
 // The authority itself refuses, with the real rule's code and words, an item whose ICMS is not its base
-// times its rate, totals of the base or of the ICMS that are not the items' sums, and payments above the
-// total without change; the program's own rules are not asked here.
+// times its rate, totals of the base or of the ICMS that are not the items' sums, payments above the
+// total without change, and an operation its addressee or its CFOPs do not allow; the program's own rules
+// are not asked here.
 TEST_F(EnvioLote, AutoridadeRecusaICMSETotaisQueNaoFecham) {
     const Currency centavo = Currency::FromRaw(100);
+    // To a contributor of Rio de Janeiro, the items with an interstate CFOP.
+    const auto Interestadual = [](TNFe& n) {
+        n.Ide.idDest = doInterestadual;
+        n.Ide.indFinal = cfNao;
+        n.Dest.indIEDest = inContribuinte;
+        n.Dest.IE = QStringLiteral("81265654");
+        n.Dest.EnderDest.UF = QStringLiteral("RJ");
+        n.Dest.EnderDest.cMun = 3304557;
+        n.Dest.EnderDest.xMun = QStringLiteral("RIO DE JANEIRO");
+        for (int i = 0; i < n.Det.Count(); ++i)
+            n.Det[i].Prod.CFOP = QStringLiteral("6102");
+    };
+    // Issued in the Simples Nacional, its items with this CSOSN: no ICMS stated.
+    const auto SimplesNacional = [](TNFe& n, TdfCSOSNIcms csosn) {
+        n.Emit.CRT = crtSimplesNacional;
+        for (int i = 0; i < n.Det.Count(); ++i) {
+            n.Det[i].Imposto.ICMS.CSOSN = csosn;
+            n.Det[i].Imposto.ICMS.vBC = n.Det[i].Imposto.ICMS.vICMS = Currency();
+        }
+        n.Total.ICMSTot.vBC = n.Total.ICMSTot.vICMS = Currency();
+    };
     const struct {
         const char* nome;
         std::function<void(TNFe&)> mudar;
@@ -148,6 +170,31 @@ TEST_F(EnvioLote, AutoridadeRecusaICMSETotaisQueNaoFecham) {
              n.pag.vTroco = centavo;
          },
          100, QStringLiteral("Autorizado o uso da NF-e")},
+        {"696", [](TNFe& n) { n.Ide.indFinal = cfNao; }, 696,
+         QStringLiteral(
+             "Rejeição: Operação com não contribuinte deve indicar operação com consumidor final")},
+        {"733",
+         [&](TNFe& n) {
+             Interestadual(n);
+             n.Det[1].Prod.CFOP = QStringLiteral("5102");
+         },
+         733, QStringLiteral("Rejeição: CFOP de operação interna e idDest <> 1")},
+        {"732", [&](TNFe& n) { n.Det[1].Prod.CFOP = QStringLiteral("6102"); }, 732,
+         QStringLiteral("Rejeição: CFOP de operação interestadual e idDest <> 2")},
+        {"interestadual a contribuinte", [&](TNFe& n) { Interestadual(n); }, 100,
+         QStringLiteral("Autorizado o uso da NF-e")},
+        {"694",
+         [&](TNFe& n) {
+             Interestadual(n);
+             n.Dest.indIEDest = inNaoContribuinte;
+             n.Dest.IE.clear();
+             n.Ide.indFinal = cfConsumidorFinal;
+         },
+         694, QStringLiteral("Rejeição: Não informado o grupo de ICMS para a UF de destino")},
+        {"600", [&](TNFe& n) { SimplesNacional(n, csosn101); }, 600,
+         QStringLiteral("Rejeição: CSOSN incompatível na operação com Não Contribuinte")},
+        {"600 com o CSOSN do não contribuinte", [&](TNFe& n) { SimplesNacional(n, csosn102); }, 100,
+         QStringLiteral("Autorizado o uso da NF-e")},
     };
     int numero = 2000;
     for (const auto& c : casos) {

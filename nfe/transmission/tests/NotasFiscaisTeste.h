@@ -101,7 +101,8 @@ protected:
         d.Ide.tpAmb = taHomologacao;
         d.Ide.dEmi = Agora().addSecs(-60);
         d.Ide.idDest = doInterna;
-        d.Ide.indFinal = modelo == 65 ? cfConsumidorFinal : cfNao;
+        // Its addressee is no ICMS contributor: a final consumer, on either model.
+        d.Ide.indFinal = cfConsumidorFinal;
         d.Ide.indPres = modelo == 65 ? pcPresencial : pcNao;
         d.Ide.tpImp = modelo == 65 ? tiNFCe : tiRetrato;
         d.Emit.CNPJCPF = QString::fromLatin1(TPkiTeste::CNPJ);

@@ -34,6 +34,20 @@ void GLP(TNFe& n) {
     Item(n).Prod.uTrib = QStringLiteral("KG");
 }
 
+// A sale to a contributor of another state, its item with an interstate CFOP.
+void Interestadual(TNFe& n) {
+    n.Ide.idDest = doInterestadual;
+    n.Dest.EnderDest.UF = QStringLiteral("RJ");
+    n.Dest.indIEDest = inContribuinte;
+    Item(n).Prod.CFOP = QStringLiteral("6102");
+}
+
+// The issuer in the Simples Nacional, its item with this CSOSN.
+void SimplesNacional(TNFe& n, TdfCSOSNIcms csosn) {
+    n.Emit.CRT = crtSimplesNacional;
+    Item(n).Imposto.ICMS.CSOSN = csosn;
+}
+
 void Complementar(TNFe& n, const QString& cnpj, int cUF) {
     n.Ide.finNFe = fnComplementar;
     TNFrefCollectionItem& r = n.Ide.NFref.New();
@@ -259,12 +273,52 @@ TEST_F(ListaNotas, CadaRegraFalhaComSeuCodigoNaOrdem) {
         {"237", 55, [](TNFe& n, C&) { n.Dest.CNPJCPF = QStringLiteral("12345678901"); }, {"237"}},
         {"721", 55,
          [](TNFe& n, C&) {
-             n.Ide.idDest = doInterestadual;
+             Interestadual(n);
              n.Dest.CNPJCPF.clear();
-             n.Dest.EnderDest.UF = QStringLiteral("RJ");
          },
          {"721"}},
-        {"723", 55, [](TNFe& n, C&) { n.Dest.idEstrangeiro = QStringLiteral("ABC"); }, {"723"}},
+        {"723", 55,
+         [](TNFe& n, C&) {
+             n.Dest.idEstrangeiro = QStringLiteral("ABC");
+             n.Dest.indIEDest = inIsento;
+             n.Ide.indFinal = cfNao;
+         },
+         {"723"}},
+        {"696", 55, [](TNFe& n, C&) { n.Ide.indFinal = cfNao; }, {"696"}},
+        {"696 de contribuinte", 55,
+         [](TNFe& n, C&) {
+             n.Dest.indIEDest = inContribuinte;
+             n.Ide.indFinal = cfNao;
+         },
+         {}},
+        {"733", 55,
+         [](TNFe& n, C&) {
+             Interestadual(n);
+             Item(n).Prod.CFOP = QStringLiteral("5102");
+         },
+         {"733"}},
+        {"732", 55, [](TNFe& n, C&) { Item(n).Prod.CFOP = QStringLiteral("6102"); }, {"732"}},
+        {"694", 55,
+         [](TNFe& n, C&) {
+             Interestadual(n);
+             n.Dest.indIEDest = inNaoContribuinte;
+         },
+         {"694"}},
+        {"694 com o ICMS da UF de destino", 55,
+         [](TNFe& n, C&) {
+             Interestadual(n);
+             n.Dest.indIEDest = inNaoContribuinte;
+             Item(n).Imposto.ICMSUFDest.pICMSInterPart = Currency(100);
+         },
+         {}},
+        {"600", 55, [](TNFe& n, C&) { SimplesNacional(n, csosn101); }, {"600"}},
+        {"600 com o CSOSN do não contribuinte", 55, [](TNFe& n, C&) { SimplesNacional(n, csosn102); }, {}},
+        {"600 de contribuinte", 55,
+         [](TNFe& n, C&) {
+             SimplesNacional(n, csosn900);
+             n.Dest.indIEDest = inContribuinte;
+         },
+         {}},
         {"724", 55, [](TNFe& n, C&) { n.Dest.xNome.clear(); }, {"724"}},
         {"726", 55, [](TNFe& n, C&) { n.Dest.EnderDest.xLgr.clear(); }, {"726"}},
         {"509", 55,
@@ -274,10 +328,15 @@ TEST_F(ListaNotas, CadaRegraFalhaComSeuCodigoNaOrdem) {
              n.Ide.indPres = pcPresencial;
          },
          {"509"}},
-        {"727", 55, [](TNFe& n, C&) { n.Ide.idDest = doExterior; }, {"727"}},
+        {"727", 55,
+         [](TNFe& n, C&) {
+             n.Ide.idDest = doExterior;
+             Item(n).Prod.CFOP = QStringLiteral("7102");
+         },
+         {"727"}},
         {"771", 55,
          [](TNFe& n, C&) {
-             n.Ide.idDest = doInterestadual;
+             Interestadual(n);
              n.Dest.EnderDest.UF = QStringLiteral("EX");
              n.Dest.EnderDest.cMun = 9999999;
          },
@@ -289,6 +348,7 @@ TEST_F(ListaNotas, CadaRegraFalhaComSeuCodigoNaOrdem) {
              n.Dest.EnderDest.UF = QStringLiteral("EX");
              n.Dest.EnderDest.cMun = 9999999;
              n.Dest.indIEDest = inContribuinte;
+             Item(n).Prod.CFOP = QStringLiteral("7102");
          },
          {"790"}},
         {"768", 55, [](TNFe& n, C&) { n.infNFe.SetVersao(3.10); }, {"768"}},
@@ -296,8 +356,7 @@ TEST_F(ListaNotas, CadaRegraFalhaComSeuCodigoNaOrdem) {
         {"864", 55, [](TNFe& n, C&) { n.Ide.indPres = pcPresencialForaEstabelecimento; }, {"864"}},
         {"868", 55,
          [](TNFe& n, C&) {
-             n.Ide.idDest = doInterestadual;
-             n.Dest.EnderDest.UF = QStringLiteral("RJ");
+             Interestadual(n);
              n.Transp.veicTransp.placa = QStringLiteral("ABC1234");
          },
          {"868"}},
@@ -427,10 +486,16 @@ TEST_F(ListaNotas, CadaRegraFalhaComSeuCodigoNaOrdem) {
          },
          {"855"}},
         // After the items.
-        {"772", 55, [](TNFe& n, C&) { n.Ide.idDest = doInterestadual; }, {"772"}},
+        {"772", 55,
+         [](TNFe& n, C&) {
+             Interestadual(n);
+             n.Dest.EnderDest.UF = QStringLiteral("SP");
+         },
+         {"772"}},
         {"772 com UF de consumo", 55,
          [](TNFe& n, C&) {
-             n.Ide.idDest = doInterestadual;
+             Interestadual(n);
+             n.Dest.EnderDest.UF = QStringLiteral("SP");
              Item(n).Prod.comb.UFcons = QStringLiteral("RJ");
          },
          {}},
