@@ -9,6 +9,7 @@
 #include "app/Global.h"
 #include "app/Sistema.h"
 #include "app/Usuario.h"
+#include "business/masterdata/RegistroCliente.h"
 #include "business/sales/FaturasVenda.h"
 #include "business/sales/GeracaoParcelas.h"
 #include "nfe/document/NFe.h"
@@ -75,6 +76,11 @@ bool NotaAceita(const TCabecalhoNotaFiscal& nota) {
     return false;
 }
 
+// An NF-e issued in contingency and not confirmed: the signed document its DANFE carries.
+bool NotaEmContingencia(const TCabecalhoNotaFiscal& nota) {
+    return nota.NFeTransmitido.trimmed() == Q("CONTINGENCIA") && ChaveDeContingencia(nota.ChaveAcesso);
+}
+
 // An open sale is concluded only with instalments that add up to it: told otherwise.
 bool ParcelasAceitas(int venda) {
     const QString acertar = TEmissaoNFe::ParcelasAAcertar(venda);
@@ -110,6 +116,19 @@ void MostrarEnvioNFe(TResultadoEnvio resultado, int codigo, const QString& motiv
     } else if (!motivo.isEmpty()) {
         MensagemAlerta(motivo);
     }
+}
+
+void MostrarEnvioNFe(const TEmissaoNFe& emissao, TResultadoEnvio resultado) {
+    const QString& documento = emissao.EmitidaEmContingencia();
+    if (documento.isEmpty()) {
+        MostrarEnvioNFe(resultado, emissao.CodigoRetorno(), emissao.MotivoRetorno());
+        return;
+    }
+    MostrarReenvioNFe({resultado, emissao.CodigoRetorno(), emissao.MotivoRetorno()}, documento);
+    if (resultado == TResultadoEnvio::Rejeitado && emissao.CodigoRetorno() > 0)
+        MensagemAtencao(Q("Corrija a venda (\"Alterar\" a reabre) e envie-a de novo em \"Enviar NF-e\": a "
+                          "NF-e será gerada outra vez, e o DANFE impresso em contingência deverá ser "
+                          "substituído pelo da NF-e autorizada."));
 }
 
 void ImprimirDANFEAutorizada(NotaFiscal& nota) {
@@ -217,8 +236,22 @@ TResultadoEnvio TEmissaoNFe::EnviarNFe(int venda) {
 }
 
 TResultadoEnvio TEmissaoNFe::Enviar(int venda) {
+    const TChaveDeContingencia chaveDoDANFE(venda);
+    TResultadoEnvio resultado = TResultadoEnvio::Recusado;
+    try {
+        resultado = EnviarVenda(venda);
+    } catch (...) {
+        chaveDoDANFE.Avisar();
+        throw;
+    }
+    chaveDoDANFE.Avisar();
+    return resultado;
+}
+
+TResultadoEnvio TEmissaoNFe::EnviarVenda(int venda) {
     FCodigo = 0;
     FMotivo.clear();
+    FEmitidaEmContingencia.clear();
     FValidada = false;
     FAssinada = false;
     // The sale, its customer and its products are read once, here, for the checks and the invoice.
@@ -228,11 +261,22 @@ TResultadoEnvio TEmissaoNFe::Enviar(int venda) {
         return TResultadoEnvio::Recusado;
     }
     if (TNotaFiscal::Encerrada(nota.Operacao)) return TResultadoEnvio::Recusado;
-    // Whatever can refuse the send is checked before the sale is concluded and its stock written off.
-    if (!TNotaFiscal::ValidarCabecalho(nota)) return TResultadoEnvio::Recusado;
-    if (!NotaAceita(nota)) return TResultadoEnvio::Recusado;
+    // Whatever can refuse the send is checked before the sale is concluded and its stock written off; an
+    // invoice issued already is what it is.
+    const bool emitida = NotaEmContingencia(nota);
+    if (!emitida && (!TNotaFiscal::ValidarCabecalho(nota) || !NotaAceita(nota)))
+        return TResultadoEnvio::Recusado;
     TVzNFe& engine = FDados.VzNFe1;
     FDados.SetCertificados();
+    if (emitida && FDados.Contigencia()) {
+        // Its DANFE may be printed already: the document stays as it is, key and text.
+        MensagemInformacao(
+            Q("A NF-e %1 já foi emitida em contingência em %2, com a chave %3, e não foi gerada de novo. Ela "
+              "será enviada para a SEFAZ, como está, quando a forma de emissão voltar a ser normal.")
+                .arg(NumeroSeisDigitos(nota.NotaFiscal), nota.Emissao.toString(Q("dd/MM/yyyy")),
+                     nota.ChaveAcesso));
+        return TResultadoEnvio::Contingencia;
+    }
     if (!ConferirCertificado(engine)) return TResultadoEnvio::Recusado;
     // One send per sale, whatever the seat: taken on the sale's row, given back however this one ends. The
     // invoice is built anew, with a text of its own: a key already sent may be authorised under an earlier
@@ -252,6 +296,10 @@ TResultadoEnvio TEmissaoNFe::Enviar(int venda) {
         MensagemAlerta(TextoJaAutorizada());
         return TResultadoEnvio::Recusado;
     }
+    if (NotaEmContingencia(nota)) return EnviarEmitidaEmContingencia(nota);
+    // Changed meanwhile by another seat from an invoice issued in contingency: checked as any other.
+    if (emitida && (!TNotaFiscal::ValidarCabecalho(nota) || !NotaAceita(nota)))
+        return TResultadoEnvio::Recusado;
     TVendaNFe dadosVenda = CarregarVendaNFe(nota);
     if (nota.FormaPagto > 0 && dadosVenda.Parcelas.isEmpty()) {
         MensagemAlerta(Q("Por favor, gere as parcelas do faturamento (F7 - Faturas)."));
@@ -325,17 +373,58 @@ TResultadoEnvio TEmissaoNFe::Enviar(int venda) {
     }
     // Sent: the answer is written to the row as the list's resend writes it (an authorisation concludes
     // the sale); one sent without an answer is issued in contingency, and concluded as such.
-    envio->Gravar([&] {
+    return GravarEnvio(*envio, nota, dadosVenda.Destinatario.Email, [&] {
         if (resultado == TResultadoEnvio::SemResposta && !concluida) ConcluirVenda(venda);
     });
-    if (envio->Desfecho().Resultado == TResultadoEnvio::SemRegistro) {
-        FCodigo = 0;
-        FMotivo = envio->Desfecho().Motivo;
-        return TResultadoEnvio::SemRegistro;
+}
+
+TResultadoEnvio TEmissaoNFe::EnviarEmitidaEmContingencia(const TCabecalhoNotaFiscal& nota) {
+    const int venda = nota.Codigo;
+    FEmitidaEmContingencia = Q("NF-e %1 emitida em contingência em %2, com a chave do seu DANFE: %3")
+                                 .arg(NumeroSeisDigitos(nota.NotaFiscal),
+                                      nota.Emissao.toString(Q("dd/MM/yyyy")), nota.ChaveAcesso);
+    const QString arquivo =
+        ConexaoSessao()
+            .QueryValue(Q("SELECT NFE_ARQUIVO FROM VENDAS WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA"),
+                        Chave(venda))
+            .toString()
+            .trimmed();
+    if (!ArquivoXMLEncontrado(arquivo)) return TResultadoEnvio::Recusado;
+    // The list's resend of it, on this screen: the stored text signed and validated again (the same
+    // document) and sent. A failure before the batch leaves the row as it was: the invoice stays issued.
+    TVzNFe& engine = FDados.VzNFe1;
+    TEnvioNFe envio(engine, venda, TOrigemEnvio::Emissao);
+    try {
+        engine.NotasFiscais().Clear();
+        engine.NotasFiscais().LoadFromFile(arquivo);
+    } catch (const EVeloraErro& e) {
+        FMotivo = e.Mensagem();
     }
-    if (resultado == TResultadoEnvio::Rejeitado) GravarXMLDaNota(venda, resultado, true);
-    if (resultado == TResultadoEnvio::Autorizado && envio->Consultada().isEmpty())
-        EntregarAutorizada(nota, dadosVenda.Destinatario.Email, envio->XMLGuardado());
+    if (FMotivo.isEmpty() && !envio.AssinarEGuardar()) FMotivo = envio.Desfecho().Motivo;
+    if (!FMotivo.isEmpty()) {
+        RegistrarExcecao(Q("Emitir NF-e (4.0)"), FMotivo);
+        return TResultadoEnvio::Rejeitado;
+    }
+    const TDesfechoEnvio& d = envio.Enviar(GerarNumeroLote(), true);
+    FCodigo = d.Codigo;
+    FMotivo = d.Motivo;
+    Log(GModuloEmissao, Q("Transmitiu para o servidor da SEFAZ a Nota Fiscal Eletrônica ") +
+                            NumeroSeisDigitos(nota.NotaFiscal));
+    return GravarEnvio(envio, nota, EmailCliente(nota.Cliente));
+}
+
+TResultadoEnvio TEmissaoNFe::GravarEnvio(TEnvioNFe& envio, const TCabecalhoNotaFiscal& nota,
+                                         const QString& email, const std::function<void()>& junto) {
+    envio.Gravar(junto);
+    const TResultadoEnvio resultado = envio.Desfecho().Resultado;
+    if (resultado == TResultadoEnvio::SemRegistro) {
+        FCodigo = 0;
+        FMotivo = envio.Desfecho().Motivo;
+        return resultado;
+    }
+    if (resultado == TResultadoEnvio::Rejeitado) GravarXMLDaNota(nota.Codigo, resultado, true);
+    if (resultado == TResultadoEnvio::Autorizado && envio.Consultada().isEmpty())
+        EntregarAutorizada(nota, email, envio.XMLGuardado());
     return resultado;
 }
 

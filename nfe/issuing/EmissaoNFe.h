@@ -26,6 +26,11 @@ void ImprimirDANFEAutorizada(NotaFiscal& nota);
 // the codes that need no word, or the failure's text.
 void MostrarEnvioNFe(TResultadoEnvio resultado, int codigo, const QString& motivo);
 
+class TEmissaoNFe;
+// The same after the issue screen's send; an NF-e issued in contingency is told as the list's resend tells
+// it, after which document was sent, and when the authority refused it, how to go on.
+void MostrarEnvioNFe(const TEmissaoNFe& emissao, TResultadoEnvio resultado);
+
 // The send of a sale's NF-e: the checks that can refuse it, concluding the sale, its number, building,
 // signing and validating once, the synchronous send, the DANFE, the saved XML, the row's answer columns and
 // the e-mail.
@@ -35,7 +40,10 @@ public:
 
     // The whole send of the session company's sale. What happened is returned, with the authority's code
     // and reason (or the failure's text) in CodigoRetorno and MotivoRetorno, for the screen to show; the
-    // sale is concluded only once the invoice is authorised or kept for contingency.
+    // sale is concluded only once the invoice is authorised or kept for contingency. An NF-e issued in
+    // contingency is that signed document: its stored text is sent as it is, never built again, and nothing
+    // while the emission form is still contingency. The clerk is told when the key of an NF-e issued in
+    // contingency changes (its DANFE must be replaced).
     TResultadoEnvio EnviarNFe(int venda);
     // The same send inside an operation with the authority already under way (the list's resend of a
     // refused invoice).
@@ -55,8 +63,18 @@ public:
     // when none came.
     int CodigoRetorno() const { return FCodigo; }
     const QString& MotivoRetorno() const { return FMotivo; }
+    // Which NF-e issued in contingency the send took as stored (its number, date and key); empty when the
+    // invoice was built.
+    const QString& EmitidaEmContingencia() const { return FEmitidaEmContingencia; }
 
 private:
+    TResultadoEnvio EnviarVenda(int venda);
+    // The send of a sale whose NF-e was issued in contingency: its stored signed text, with its key.
+    TResultadoEnvio EnviarEmitidaEmContingencia(const TCabecalhoNotaFiscal& nota);
+    // The answer of the batch written to the row (with `junto`), then what follows it: a refused text set
+    // aside, an authorised invoice printed and e-mailed.
+    TResultadoEnvio GravarEnvio(TEnvioNFe& envio, const TCabecalhoNotaFiscal& nota, const QString& email,
+                                const std::function<void()>& junto = {});
     // True for a concluded sale or when the user agrees to conclude it.
     static bool ConfirmarFinalizacao(const QString& status);
     // Writes the engine's first invoice back into the row with the flag given; its file is written apart.
@@ -74,5 +92,5 @@ private:
     TBaseDados& FDados;
     int FCodigo = 0;
     bool FValidada = false, FAssinada = false;
-    QString FMotivo;
+    QString FMotivo, FEmitidaEmContingencia;
 };

@@ -1,6 +1,7 @@
 #include "EnvioNFe.h"
 
 #include "nfe/issuing/ReservaEnvioNFe.h"
+#include "nfe/issuing/RotinasNFe.h"
 
 #include "app/Global.h"
 #include "app/Sistema.h"
@@ -367,6 +368,68 @@ void ConcluirVenda(int venda) {
     ProcessarVenda(venda, "FECHAR");
 }
 
+bool ChaveDeContingencia(const QString& chave) {
+    return ValidarChaveAcesso(chave) && ExtrairModeloChave(chave) == Q("55") &&
+           ExtrairTipoEmissaoChave(chave) != 1;
+}
+
+TChaveDeContingencia::TChaveDeContingencia(int venda) : FVenda(venda) {
+    const ResultSet r = ConexaoSessao().Query(
+        Q("SELECT NFE_CHAVEACESSO, COALESCE(NOTAFISCAL, 0) FROM VENDAS WHERE CODIGO=:CODIGO AND "
+          "EMPRESA=:EMPRESA"),
+        Chave(venda));
+    if (r.Linhas.empty() || !ChaveDeContingencia(r.Linhas[0][0].toString().trimmed())) return;
+    FChave = r.Linhas[0][0].toString().trimmed();
+    FNotaFiscal = r.Linhas[0][1].toInt();
+}
+
+void TChaveDeContingencia::Avisar() const {
+    if (FChave.isEmpty()) return;
+    const QString agora = LerNotaGravada(FVenda).Chave;
+    if (agora == FChave) return;
+    MensagemAtencao(
+        Q("A NF-e %1 foi emitida em contingência com a chave %2, ")
+            .arg(NumeroSeisDigitos(FNotaFiscal), FChave) +
+        (agora.isEmpty() ? Q("e a venda não tem mais essa chave.")
+                         : Q("e agora tem a chave %1.").arg(agora)) +
+        Q("\r\n\r\nO DANFE impresso em contingência deve ser substituído: entregue ao destinatário o DANFE "
+          "da NF-e autorizada no lugar dele."));
+}
+
+bool ArquivoXMLEncontrado(const QString& arquivo) {
+    if (!arquivo.isEmpty() && QFile::exists(arquivo)) return true;
+    AvisoSistemaErro(Q("Arquivo XML não foi encontrado.\r\nArquivo: ") +
+                     (arquivo.isEmpty() ? Q("<não encontrado>") : arquivo));
+    return false;
+}
+
+void MostrarReenvioNFe(const TDesfechoEnvio& d, const QString& documento) {
+    const QString antes = documento.isEmpty() ? QString() : documento + Q("\r\n");
+    const QString resposta = QStringLiteral("%1 - %2").arg(d.Codigo).arg(d.Motivo);
+    switch (d.Resultado) {
+    case TResultadoEnvio::Autorizado:
+        MensagemInformacao(antes + Q("NF-e autorizada pela SEFAZ.\r\n") + resposta);
+        break;
+    case TResultadoEnvio::Rejeitado:
+        if (d.Codigo > 0)
+            MensagemAtencao(antes + Q("A SEFAZ não autorizou a NF-e.\r\n") + resposta);
+        else
+            MensagemAlerta(antes + Q("A NF-e não foi enviada.\r\n") + d.Motivo);
+        break;
+    case TResultadoEnvio::SemResposta:
+        MensagemAlerta(antes +
+                       Q("A SEFAZ não respondeu: a NF-e não foi confirmada. Reenvie-a mais tarde.\r\n") +
+                       d.Motivo);
+        break;
+    case TResultadoEnvio::SemRegistro:
+        MensagemAlerta(antes + d.Motivo);
+        break;
+    case TResultadoEnvio::Contingencia: // signed and printed: the DANFE is the word
+    case TResultadoEnvio::Recusado:     // told when it stopped
+        break;
+    }
+}
+
 QString TextoJaAutorizada() {
     return Q("Esta NF-e já foi autorizada pela SEFAZ e não será enviada de novo.");
 }
@@ -589,6 +652,21 @@ void TEnvioNFe::GuardarAssinada() {
     EscreverNaVenda(FVenda, Q("NFE_CHAVEACESSO=:CHAVE, NFE_ARQUIVO=:ARQUIVO, NFE_SEM_RESPOSTA='S'"), p);
     if (!digest.isEmpty()) GuardarDigestEnviado(FVenda, chave, digest);
     t.Commit();
+}
+
+bool TEnvioNFe::AssinarEGuardar() {
+    try {
+        {
+            TSemArquivosDoMotor semArquivos(FEngine);
+            FEngine.NotasFiscais().Assinar();
+            FEngine.NotasFiscais().Validar();
+        }
+        GuardarAssinada();
+    } catch (const EVeloraErro& e) {
+        FDesfecho = {TResultadoEnvio::Rejeitado, 0, e.Mensagem()};
+        return false;
+    }
+    return true;
 }
 
 bool TEnvioNFe::Respondida() const {

@@ -36,6 +36,28 @@ enum class TOrigemEnvio { Emissao, Reenvio };
 // "FECHAR" of the sale: concluded, its stock written off.
 void ConcluirVenda(int venda);
 
+// Whether the key is that of an NF-e (model 55) issued in contingency: its emission type, the 35th digit, is
+// not normal (1). Its DANFE went with the goods under that key.
+bool ChaveDeContingencia(const QString& chave);
+
+// The key of the sale's NF-e issued in contingency, as its row holds it when made (none for any other key).
+// Avisar tells the clerk when the row no longer holds it: the DANFE printed in contingency must be replaced.
+class TChaveDeContingencia {
+public:
+    explicit TChaveDeContingencia(int venda);
+    void Avisar() const;
+
+private:
+    int FVenda, FNotaFiscal = 0;
+    QString FChave;
+};
+
+// Whether the stored XML file named is there; the file message is shown when it is not.
+bool ArquivoXMLEncontrado(const QString& arquivo);
+
+// What the clerk is told after a resend of a stored invoice; `documento`, when given, first says which one.
+void MostrarReenvioNFe(const TDesfechoEnvio& desfecho, const QString& documento = {});
+
 // What a send of an invoice the authority already authorised is told.
 QString TextoJaAutorizada();
 
@@ -111,6 +133,10 @@ public:
     // nothing is sent. A stored text of the key with the same digest (this very text, or its authorised
     // document) is kept as it is.
     void GuardarAssinada();
+    // Signs and validates the engine's first invoice (a stored text loaded keeps its document, its digest),
+    // then stores it (GuardarAssinada). False when it cannot, the failure's text in Desfecho (Rejeitado, code
+    // 0): nothing was sent and the row keeps what it had.
+    bool AssinarEGuardar();
     // Sends the batch and settles the answer.
     const TDesfechoEnvio& Enviar(const QString& lote, bool sincrono);
     // The answer into the sale's row, never over a cancelled or voided one, with the sale concluded when it

@@ -495,7 +495,7 @@ void TFrmNotaFiscal::BtnEnviarNFeClick() {
         throw;
     }
     // Told first: a send whose answer could not be written has a database that may not show the row.
-    MostrarEnvioNFe(resultado, emissao.CodigoRetorno(), emissao.MotivoRetorno());
+    MostrarEnvioNFe(emissao, resultado);
     MostrarNota(venda);
 }
 

@@ -31,7 +31,6 @@
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -215,12 +214,7 @@ bool TNotasEmitidas::VerificarArquivoXML(int venda, TNotaEmitida& nota) {
     nota.Recibo = l[8].toString();
     nota.Chave = l[9].toString();
     nota.SequenciaCCe = l[10].toInt();
-    const QString caminho = nota.Arquivo.isEmpty() ? Q("<não encontrado>") : nota.Arquivo;
-    if (nota.Arquivo.isEmpty() || !QFile::exists(nota.Arquivo)) {
-        AvisoSistemaErro(Q("Arquivo XML não foi encontrado.\r\nArquivo: ") + caminho);
-        return false;
-    }
-    return true;
+    return ArquivoXMLEncontrado(nota.Arquivo);
 }
 
 void TNotasEmitidas::CarregarXML(const TNotaEmitida& nota) {
@@ -375,31 +369,6 @@ void TNotasEmitidas::EnviarPorEmail(int venda) {
     EnviarXMLNFePorEmail(venda, FDados.VzNFe1, true);
 }
 
-void MostrarReenvioNFe(const TDesfechoEnvio& d) {
-    const QString resposta = QStringLiteral("%1 - %2").arg(d.Codigo).arg(d.Motivo);
-    switch (d.Resultado) {
-    case TResultadoEnvio::Autorizado:
-        MensagemInformacao(Q("NF-e autorizada pela SEFAZ.\r\n") + resposta);
-        break;
-    case TResultadoEnvio::Rejeitado:
-        if (d.Codigo > 0)
-            MensagemAtencao(Q("A SEFAZ não autorizou a NF-e.\r\n") + resposta);
-        else
-            MensagemAlerta(Q("A NF-e não foi enviada.\r\n") + d.Motivo);
-        break;
-    case TResultadoEnvio::SemResposta:
-        MensagemAlerta(Q("A SEFAZ não respondeu: a NF-e não foi confirmada. Reenvie-a mais tarde.\r\n") +
-                       d.Motivo);
-        break;
-    case TResultadoEnvio::SemRegistro:
-        MensagemAlerta(d.Motivo);
-        break;
-    case TResultadoEnvio::Contingencia: // signed and printed: the DANFE is the word
-    case TResultadoEnvio::Recusado:     // told when it stopped
-        break;
-    }
-}
-
 bool TNotasEmitidas::PodeReenviar(int venda, TNotaEmitida& nota) {
     if (!VerificarArquivoXML(venda, nota) || TNotaFiscal::Encerrada(nota.Operacao)) return false;
     if (nota.Transmitido.trimmed() != Q("SIM")) return true;
@@ -465,23 +434,14 @@ TDesfechoEnvio TNotasEmitidas::Reenviar(int venda) {
     // Signed and validated once, then the very text is sent. A failure is returned with its text and the
     // row keeps what it had: the invoice was never sent.
     TEnvioNFe envio(engine, venda, TOrigemEnvio::Reenvio);
-    try {
-        {
-            TSemArquivosDoMotor semArquivos(engine);
-            engine.NotasFiscais().Assinar();
-            engine.NotasFiscais().Validar();
-        }
-        envio.GuardarAssinada();
-    } catch (const EVeloraErro& e) {
-        desfecho.Resultado = TResultadoEnvio::Rejeitado;
-        desfecho.Motivo = e.Mensagem();
-        return desfecho;
-    }
+    if (!envio.AssinarEGuardar()) return envio.Desfecho();
+    const TChaveDeContingencia chaveDoDANFE(venda);
     envio.Enviar(GerarNumeroLote(), false);
     // The answer is on the row before any file: the authorised document is then saved over its file and
     // printed, each failure told as what it is. One the authority holds under another key is settled by
     // that key's situation.
     envio.Gravar();
+    chaveDoDANFE.Avisar();
     registrar();
     status.reset();
     desfecho = envio.Desfecho();

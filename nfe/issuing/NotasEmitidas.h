@@ -40,9 +40,6 @@ struct TNotaEmitida {
     int SequenciaCCe = 0;
 };
 
-// What the invoice list tells the user after a resend.
-void MostrarReenvioNFe(const TDesfechoEnvio& desfecho);
-
 // The after-issue actions on one sale of the session's company: reprint, situation query, e-mail,
 // resend, cancellation, correction letter and voiding. Each reloads the invoice from its stored XML into the
 // shared engine, so each is refused (with a word) while another operation with the authority runs.

@@ -20,6 +20,7 @@
 #include "business/tests/FinanceiroTeste.h"
 #include "business/tests/ListagemTeste.h"
 #include "nfe/document/FuncoesDFe.h"
+#include "nfe/document/FuncoesFiscais.h"
 #include "nfe/document/NFe.h"
 #include "nfe/issuing/tests/VendaNFeTeste.h"
 #include "nfe/transmission/NotasFiscais.h"
@@ -236,7 +237,7 @@ protected:
         TEmissaoNFe emissao(*dados);
         const TResultadoEnvio r = emissao.EnviarNFe(venda);
         codigo = emissao.CodigoRetorno();
-        MostrarEnvioNFe(r, emissao.CodigoRetorno(), emissao.MotivoRetorno());
+        MostrarEnvioNFe(emissao, r);
         return r;
     }
 
@@ -2657,6 +2658,138 @@ TEST_F(NotasEmitidas, ContingenciaReenviadaQuandoAAutoridadeVolta) {
         S("Arquivo XML não foi encontrado.\r\nArquivo: <não encontrado>")));
 }
 
+// An NF-e issued in contingency is the signed document its DANFE carries. Pressed again while the form is
+// still contingency, "Enviar NF-e" sends nothing and leaves its key and text as they are, and says so. Once
+// the form is normal, sent from the issue screen as from the list, the authority authorises that very
+// document (the digest stored at the contingency issue) under the DANFE's key, and no other key of the
+// number; the row takes it, and the clerk is told which document was sent.
+TEST_F(NotasEmitidas, EmitidaEmContingenciaAutorizadaComAChaveDoDANFE) {
+    const TAutoridadeFiscalTeste& autoridade = TAutoridadeFiscalTeste::Instancia();
+    static const QRegularExpression digest(S("<DigestValue>([^<]+)</DigestValue>"));
+    const QString autorizada = S("NF-e autorizada pela SEFAZ.\r\n100 - Autorizado o uso da NF-e");
+    const struct {
+        const char* caso;
+        int emContingencia; // presses of "Enviar NF-e" while the form is contingency
+        bool reenviar;      // then the list's "Reenviar", else "Enviar NF-e"
+    } casos[] = {{"Enviar NF-e", 1, false},
+                 {"Enviar NF-e pressionado de novo em contingência", 3, false},
+                 {"Reenviar", 1, true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        Configurar(S("2"), S("NAO"));
+        const int venda = NovaVenda();
+        ASSERT_EQ(Enviar(venda), TResultadoEnvio::Contingencia);
+        const QString chave = Coluna(venda, "NFE_CHAVEACESSO").toString();
+        ASSERT_EQ(ExtrairTipoEmissaoChave(chave), 2) << chave.toStdString();
+        const QString arquivo = Coluna(venda, "NFE_ARQUIVO").toString().trimmed();
+        const QByteArray emitido = Conteudo(arquivo);
+        const QString digestEmitido = digest.match(QString::fromUtf8(emitido)).captured(1);
+        ASSERT_FALSE(digestEmitido.isEmpty());
+        const QString numero = NumeroSeisDigitos(Coluna(venda, "NOTAFISCAL").toInt());
+        const QString data = Coluna(venda, "EMISSAO").toDate().toString(S("dd/MM/yyyy"));
+        const QString lote = TAutorizacaoTeste::Instancia().UltimoLote();
+        for (int vez = 1; vez < c.emContingencia; ++vez) {
+            duplo->Mensagens.clear();
+            EXPECT_EQ(Enviar(venda), TResultadoEnvio::Contingencia);
+            EXPECT_EQ(Coluna(venda, "NFE_CHAVEACESSO").toString(), chave);
+            EXPECT_EQ(Coluna(venda, "NFE_TRANSMITIDO").toString(), S("CONTINGENCIA"));
+            EXPECT_EQ(Coluna(venda, "NFE_ARQUIVO").toString().trimmed(), arquivo);
+            EXPECT_EQ(Conteudo(arquivo), emitido);
+            EXPECT_EQ(TAutorizacaoTeste::Instancia().UltimoLote(), lote);
+            ASSERT_EQ(duplo->Mensagens.size(), 1) << duplo->Textos().join('\n').toStdString();
+            EXPECT_TRUE(duplo->Textos()[0].contains(
+                S("A NF-e %1 já foi emitida em contingência em %2, com a chave %3, e não foi gerada de novo.")
+                    .arg(numero, data, chave)))
+                << duplo->Textos()[0].toStdString();
+        }
+
+        Configurar(S("1"), S("NAO"));
+        NovaLista();
+        const qsizetype autorizadas = TAutorizacaoTeste::Instancia().Autorizadas().size();
+        duplo->Mensagens.clear();
+        if (c.reenviar) {
+            duplo->Respostas = {true}; // "Deseja enviar essa NFE ?"
+            MostrarReenvioNFe(notas->Reenviar(venda));
+        } else {
+            EXPECT_EQ(Enviar(venda), TResultadoEnvio::Autorizado);
+        }
+        const auto nota = autoridade.NotaAutorizada(chave);
+        ASSERT_TRUE(nota.has_value()) << duplo->Textos().join('\n').toStdString();
+        EXPECT_EQ(nota->DigVal, digestEmitido);
+        EXPECT_EQ(autoridade.ChaveAutorizadaDoNumero(ChaveComEmissao(chave, 1)), chave);
+        EXPECT_EQ(TAutorizacaoTeste::Instancia().Autorizadas().mid(autorizadas), QStringList{chave});
+        EXPECT_EQ(Coluna(venda, "NFE_TRANSMITIDO").toString(), S("SIM"));
+        EXPECT_EQ(Coluna(venda, "NFE_CHAVEACESSO").toString(), chave);
+        EXPECT_EQ(Coluna(venda, "NFE_SITUACAOCODIGO").toInt(), 100);
+        // The authorised document is kept over the text issued.
+        EXPECT_EQ(Coluna(venda, "NFE_ARQUIVO").toString().trimmed(), arquivo);
+        EXPECT_EQ(ErrosDeSchemaDoArquivo(arquivo, S("procNFe_v4.00.xsd")), QStringList());
+        EXPECT_TRUE(duplo->Textos().constLast().endsWith(
+            c.reenviar ? autorizada
+                       : S("NF-e %1 emitida em contingência em %2, com a chave do seu DANFE: %3\r\n")
+                                 .arg(numero, data, chave) +
+                             autorizada))
+            << duplo->Textos().join('\n').toStdString();
+        EXPECT_EQ(duplo->Textos().filter(S("deve ser substituído")), QStringList());
+    }
+}
+
+// The authority refuses the text issued in contingency (a rule of its own): the clerk is told which document
+// was sent, why it was refused, and how to go on; the row records the refusal under the DANFE's key. Reopened
+// by "Alterar" and sent again, the sale is built anew under the normal key: the clerk is told the key changed
+// and that the DANFE printed in contingency must be replaced, and the authority holds that key alone for the
+// number.
+TEST_F(NotasEmitidas, EmitidaEmContingenciaRecusadaSegueComAvisoDaNovaChave) {
+    const TAutoridadeFiscalTeste& autoridade = TAutoridadeFiscalTeste::Instancia();
+    Configurar(S("2"), S("NAO"));
+    const int venda = NovaVenda();
+    ASSERT_EQ(Enviar(venda), TResultadoEnvio::Contingencia);
+    const QString chave = Coluna(venda, "NFE_CHAVEACESSO").toString();
+    const int numero = Coluna(venda, "NOTAFISCAL").toInt();
+    const QString documento = S("NF-e %1 emitida em contingência em %2, com a chave do seu DANFE: %3")
+                                  .arg(NumeroSeisDigitos(numero),
+                                       Coluna(venda, "EMISSAO").toDate().toString(S("dd/MM/yyyy")), chave);
+
+    Configurar(S("1"), S("NAO"));
+    TAutorizacaoTeste::Instancia().ProgramarResultados({{778, S("Rejeição: Informado NCM inexistente")}});
+    duplo->Mensagens.clear();
+    EXPECT_EQ(Enviar(venda), TResultadoEnvio::Rejeitado);
+    EXPECT_TRUE(TAutorizacaoTeste::Instancia().UltimoLote().contains(S("Id=\"NFe") + chave + S("\"")));
+    EXPECT_EQ(autoridade.ChaveAutorizadaDoNumero(chave), QString());
+    EXPECT_EQ(Coluna(venda, "NFE_TRANSMITIDO").toString(), S("NAO"));
+    EXPECT_EQ(Coluna(venda, "NFE_SITUACAOCODIGO").toInt(), 778);
+    EXPECT_EQ(Coluna(venda, "NFE_CHAVEACESSO").toString(), chave);
+    EXPECT_EQ(Coluna(venda, "STATUS").toString(), S("S"));
+    const QStringList ditos = duplo->Textos();
+    ASSERT_EQ(ditos.size(), 2) << ditos.join('\n').toStdString();
+    EXPECT_TRUE(
+        ditos[0].endsWith(documento + S("\r\nA SEFAZ não autorizou a NF-e.\r\n778 - Rejeição: Informado "
+                                        "NCM inexistente")))
+        << ditos[0].toStdString();
+    EXPECT_TRUE(ditos[1].contains(S("Corrija a venda (\"Alterar\" a reabre) e envie-a de novo")) &&
+                ditos[1].contains(S("o DANFE impresso em contingência deverá ser substituído")))
+        << ditos[1].toStdString();
+
+    TCabecalhoNotaFiscal n;
+    ASSERT_TRUE(TNotaFiscal::Carregar(venda, n));
+    duplo->Respostas = {true}; // reopen the refused sale
+    ASSERT_TRUE(TNotaFiscal::PodeAlterar(n)) << duplo->Textos().join('\n').toStdString();
+    ASSERT_EQ(Coluna(venda, "STATUS").toString(), S("N"));
+    duplo->Mensagens.clear();
+    EXPECT_EQ(Enviar(venda), TResultadoEnvio::Autorizado) << duplo->Textos().join('\n').toStdString();
+    const QString nova = Coluna(venda, "NFE_CHAVEACESSO").toString();
+    EXPECT_EQ(nova, ChaveComEmissao(chave, 1));
+    EXPECT_EQ(Coluna(venda, "NOTAFISCAL").toInt(), numero);
+    EXPECT_EQ(autoridade.ChaveAutorizadaDoNumero(chave), nova);
+    EXPECT_EQ(duplo->Textos()
+                  .filter(S("A NF-e %1 foi emitida em contingência com a chave %2, e agora tem a "
+                            "chave %3.\r\n\r\nO DANFE impresso em contingência deve ser substituído")
+                              .arg(NumeroSeisDigitos(numero), chave, nova))
+                  .size(),
+              1)
+        << duplo->Textos().join('\n').toStdString();
+}
+
 // The resend returns what came of it and the list's screen says it: authorised (also when the authority held
 // the invoice already, its answer lost), refused (before sending, never sent; or because the authority holds
 // its number under another key, with a document the sale never sent), or no answer at all. Only an answer is
@@ -2964,9 +3097,9 @@ TEST_F(NotasEmitidas, LoteRecebidoSemRespostaNaoEUmaRecusa) {
 // refused as a duplicate naming the key the authority holds (539). While the digest of the text the sale sent
 // is kept, the situation of that key settles it: the row records that key and its protocol; the stored file
 // is another key's document, so it is neither overwritten nor printed, and the clerk is told the authorised
-// one is not on this computer. Without that digest (a database from before digests were kept) nothing proves
-// the authorised document is the sale's: the number is refused as another invoice's, its key named, and the
-// concluded sale keeps its number.
+// one is not on this computer and that the DANFE printed in contingency must be replaced. Without that digest
+// (a database from before digests were kept) nothing proves the authorised document is the sale's: the number
+// is refused as another invoice's, its key named, and the concluded sale keeps its number.
 TEST_F(NotasEmitidas, ReenvioRecusadoPorOutraChaveAcertadoPelaSituacao) {
     const TAutoridadeFiscalTeste& autoridade = TAutoridadeFiscalTeste::Instancia();
     for (const bool digestGuardado : {true, false}) {
@@ -3029,12 +3162,18 @@ TEST_F(NotasEmitidas, ReenvioRecusadoPorOutraChaveAcertadoPelaSituacao) {
                   autoridade.NotaAutorizada(autorizada)->nProt);
         EXPECT_EQ(Coluna(venda, "NFE_SITUACAOCODIGO").toInt(), 100);
         EXPECT_EQ(Coluna(venda, "NFE_TRANSMITIDO").toString(), S("SIM"));
-        ASSERT_EQ(duplo->Mensagens.size(), 2) << duplo->Textos().join('\n').toStdString();
+        ASSERT_EQ(duplo->Mensagens.size(), 3) << duplo->Textos().join('\n').toStdString();
         EXPECT_TRUE(duplo->Mensagens[1].texto.contains(
             S("NF-e autorizada, mas o XML não pôde ser gravado: o documento autorizado não está neste "
               "computador (chave ") +
             autorizada))
             << duplo->Mensagens[1].texto.toStdString();
+        // The DANFE printed in contingency carries a key the invoice no longer has.
+        EXPECT_TRUE(duplo->Mensagens[2].texto.contains(S("foi emitida em contingência com a chave %1, e "
+                                                         "agora tem a chave %2.\r\n\r\nO DANFE impresso em "
+                                                         "contingência deve ser substituído")
+                                                           .arg(contingencia, autorizada)))
+            << duplo->Mensagens[2].texto.toStdString();
         MostrarReenvioNFe(d);
         EXPECT_TRUE(duplo->Textos().constLast().endsWith(
             S("NF-e autorizada pela SEFAZ.\r\n100 - Autorizado o uso da NF-e")))
