@@ -6,6 +6,8 @@
 
 #include <QRegularExpression>
 
+#include <optional>
+
 namespace {
 
 const QString GNameSpaceAutorizacao = QStringLiteral("http://www.portalfiscal.inf.br/nfe");
@@ -69,10 +71,22 @@ TAutorizacaoTeste::TResultado RegrasDoDestino(const TDocumentoXml& doc, _xmlNode
     return {};
 }
 
+// A payment 99 (other) must say what it is: the first one without its description is refused.
+std::optional<TAutorizacaoTeste::TResultado> PagamentoOutroSemDescricao(const TDocumentoXml& doc,
+                                                                        _xmlNode* pag) {
+    for (_xmlNode* detPag : doc.Elementos(QStringLiteral("detPag"), GNameSpaceAutorizacao, pag))
+        if (TextoEm(doc, QStringLiteral("tPag"), detPag) == QLatin1String("99") &&
+            TextoEm(doc, QStringLiteral("xPag"), detPag).trimmed().isEmpty())
+            return TAutorizacaoTeste::TResultado{
+                441, QStringLiteral("Rejeição: Descrição do pagamento obrigatória para meio de pagamento "
+                                    "99-outros")};
+    return std::nullopt;
+}
+
 // The real authority's checks of an invoice's ICMS and totals, in its order: each item's ICMS against its
 // base and rate (CST 00, 10, 20 and 70 of a normal invoice, R$ 0,01 either way), the totals of the base and
-// of the ICMS against the items' sums, and payments above the total without change (a normal or
-// complementary invoice). 100 when all pass.
+// of the ICMS against the items' sums, a payment 99 without its description, and payments above the total
+// without change (a normal or complementary invoice). 100 when all pass.
 TAutorizacaoTeste::TResultado Regras(const TDocumentoXml& doc, _xmlNode* infNFe) {
     const QString finNFe = TextoEm(doc, QStringLiteral("finNFe"), infNFe);
     const bool normal = finNFe == QLatin1String("1");
@@ -97,6 +111,7 @@ TAutorizacaoTeste::TResultado Regras(const TDocumentoXml& doc, _xmlNode* infNFe)
         return {532, QStringLiteral("Rejeição: Total do ICMS difere do somatório dos itens")};
     _xmlNode* pag = doc.Elemento(QStringLiteral("pag"), GNameSpaceAutorizacao, infNFe);
     if (!pag) return {};
+    if (const auto recusa = PagamentoOutroSemDescricao(doc, pag)) return *recusa;
     Currency pagamentos;
     for (_xmlNode* vPag : doc.Elementos(QStringLiteral("vPag"), GNameSpaceAutorizacao, pag))
         pagamentos += Currency::Parse(TDocumentoXml::Texto(vPag));

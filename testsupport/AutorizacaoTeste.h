@@ -13,8 +13,9 @@
 // receipt query (consReciNFe). It keeps what it authorised and numbers its protocols; tests program the
 // status of the next invoices and how many receipt queries are answered "still processing". Like the real
 // one it refuses an item's ICMS that is not its base times its rate (528), totals of the base and the ICMS
-// that are not the items' sums (531, 532), payments above the total without change (866), and an NF-e whose
-// addressee or CFOPs its operation does not allow (696, 600, 733, 732, 694).
+// that are not the items' sums (531, 532), a payment 99 (other) without its description (441), payments
+// above the total without change (866), and an NF-e whose addressee or CFOPs its operation does not allow
+// (696, 600, 733, 732, 694).
 class TAutorizacaoTeste {
 public:
     // Registers the services with the authority on first use.

@@ -186,7 +186,7 @@ constexpr TRegistroTXT Registros[] = {
     {"Y02", "Y02", "nFat|vOrig|vDesc|vLiq"},
     {"Y07", "Y07", "nDup|dVenc|vDup"},
     {"YA01", "YA", "", "tPag|vPag|CNPJ|tBand|cAut"},
-    {"YA01a", "YA01", "indPag|tPag|vPag", Ausente310},
+    {"YA01a", "YA01", "indPag|tPag|xPag|vPag", Ausente310},
     {"YA04", "YA04", "tpIntegra|CNPJ|tBand|cAut", Ausente310},
     {"YA09", "YA09", "vTroco", Ausente310},
     {"Z01", "Z", "infAdFisco|infCpl"},

@@ -857,6 +857,7 @@ void TNFeR::LerPag() {
             TpagCollectionItem& pagamento = pag.New();
             pagamento.indPag = Codigo(StrToIndicadorPagamento, "indPag");
             pagamento.tPag = Codigo(StrToFormaPagamento, "tPag");
+            pagamento.xPag = Texto("xPag");
             pagamento.vPag = Valor("vPag");
             if (Extrai(nivel + 1, "card")) {
                 pagamento.tpIntegra = Codigo(StrTotpIntegra, "tpIntegra");

@@ -164,6 +164,7 @@ struct TCobr {
 struct TpagCollectionItem {
     TdfIndicadorPagamento indPag = ipNenhum; // no indicator until one is given
     TdfFormaPagamento tPag = fpDinheiro;
+    QString xPag; // description of the means, asked for a payment 99 (other) from layout 4.00 on
     Currency vPag;
     TtpIntegra tpIntegra = tiNaoInformado;
     QString CNPJ;

@@ -302,6 +302,7 @@ void TNFeW::GerarPag() {
             Campo(tcStr, "YA01b", "indPag", 1, 1, 0, IndicadorPagamentoToStr(p.indPag),
                   "Indicador da forma de pagamento");
         Campo(tcStr, "YA02", "tPag", 2, 2, 1, FormaPagamentoToStr(p.tPag), "Forma de Pagamento");
+        if (v400) Campo(tcStr, "YA02a", "xPag", 2, 60, 0, p.xPag, "Descrição do Meio de Pagamento");
         Campo(tcDe2, "YA03", "vPag", 1, 15, 1, Moeda(p.vPag), "Valor do Pagamento");
         if ((p.tPag == fpCartaoCredito || p.tPag == fpCartaoDebito) &&
             (!p.CNPJ.isEmpty() || p.tpIntegra != tiNaoInformado)) {

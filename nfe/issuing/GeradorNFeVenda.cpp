@@ -242,6 +242,13 @@ void PreencherTransporte(const TVendaNFe& v, TTransp& transp) {
     vol.pesoL = v.FretePesoLiquido;
 }
 
+// The authority refuses a payment 99 without its description (2 to 60 characters): the sale's payment form
+// names it, and a sale without one says no more than the code does.
+QString DescricaoPagamentoOutro(const QString& nomeForma) {
+    const QString nome = nomeForma.simplified().left(60).trimmed();
+    return nome.size() >= 2 ? nome : QStringLiteral("Outros");
+}
+
 void PreencherCobrancaEPagamento(const TVendaNFe& v, TNFe& nfe) {
     const Currency total = R(v.TotalNF, 2);
     nfe.Cobr.Fat.nFat = QString::number(v.NotaFiscal);
@@ -262,6 +269,7 @@ void PreencherCobrancaEPagamento(const TVendaNFe& v, TNFe& nfe) {
     }
     TpagCollectionItem& pag = nfe.pag.Add();
     pag.tPag = forma;
+    if (forma == fpOutro) pag.xPag = DescricaoPagamentoOutro(v.NomeFormaPagto);
     pag.vPag = total;
 }
 

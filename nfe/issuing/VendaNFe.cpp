@@ -54,6 +54,15 @@ TEmitenteNFe LerEmitente(int empresa) {
     return e;
 }
 
+// Empty without a form, or with one no longer registered.
+QString NomeFormaPagto(int forma) {
+    if (forma <= 0) return {};
+    return ConexaoSessao()
+        .QueryValue(Q("SELECT NOME FROM CAD_FORMAPAGTO WHERE CODIGO=:C"), {{Q("C"), forma}})
+        .toString()
+        .trimmed();
+}
+
 TRegistroCliente LerParteVendaNFe(int codigo) {
     return LerCliente(ConexaoSessao(), codigo).value_or(TRegistroCliente());
 }
@@ -90,6 +99,8 @@ TVendaNFe CarregarVendaNFe(int venda) {
 void CopiarCabecalhoVendaNFe(const TCabecalhoNotaFiscal& c, TVendaNFe& v) {
     // The nature's description is read again only for another CFOP.
     if (v.NaturezaOperacao.isNull() || c.CFOP != v.CFOP) v.NaturezaOperacao = DescricaoCFOP(c.CFOP);
+    // The payment form's name likewise for another form (a new sale holds none and no name).
+    if (c.FormaPagto != v.FormaPagto) v.NomeFormaPagto = NomeFormaPagto(c.FormaPagto);
     v.Codigo = c.Codigo;
     v.NotaFiscal = c.NotaFiscal;
     v.Cliente = c.Cliente;

@@ -54,6 +54,7 @@ struct TVendaNFe {
     // The freight, insurance and other charges the sale bills on top of its items.
     Currency VlrFrete, VlrSeguro, VlrDespesas;
     QString NaturezaOperacao; // the CFOP's description
+    QString NomeFormaPagto;   // the payment form's name, empty without one
     QString ChaveAcesso;      // the key of an earlier send of this sale, empty before the first
     QList<TItemVendaNFe> Itens;
     QList<TParcelaNFe> Parcelas;

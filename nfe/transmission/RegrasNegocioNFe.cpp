@@ -573,6 +573,9 @@ void TRegrasNegocioNFe::Pagamentos() {
                   "767-Rejeição: NFC-e com somatório dos pagamentos diferente do total da Nota Fiscal");
         return;
     }
+    for (int i = 0; i < pag.Count(); ++i)
+        Regra(pag[i].tPag == fpOutro && Vazio(pag[i].xPag),
+              "441-Rejeição: Descrição do pagamento obrigatória para meio de pagamento 99-outros");
     const TdfFinalidadeNFe fin = FNFe.Ide.finNFe;
     if (fin == fnNormal || fin == fnComplementar) {
         if (consumidor) {

@@ -33,7 +33,7 @@ TEST(LayoutTXT, Linhas400) {
              "<C01>  C02a|CPF¨",
              "<N02>   N02|Orig¨|CST¨|ModBC¨|VBC¨|PICMS¨|VICMS¨|pFCP¨|vFCP¨",
              "<N01>     N|",
-             "<YA01a>YA01|indPag¨|tPag¨|vPag¨",
+             "<YA01a>YA01|indPag¨|tPag¨|xPag¨|vPag¨",
              "<ZC01>   ZB|Safra¨|Ref¨|QTotMes¨|QTotAnt¨|QTotGer¨|VFor¨|VTotDed¨|VLiqFor¨",
              "<#081> ZD07|idCSRT¨|hashCSRT¨",
          })
@@ -122,7 +122,7 @@ TEST(LayoutTXT, NotaEscritaPeloEscritor) {
     EXPECT_EQ(nomes, QString("A B C C02 C05 E E02 E05 H I M N N02 Q Q02 S S02 W W02 X YA YA01").split(' '));
     EXPECT_EQ(registros.first(), "A|4.00|" + nfe.infNFe.ID);
     for (const char* registro :
-         {"C02|34128745000152", "H|1|", "N02|0|00|0|10.00|0.0000|0.00||", "X|0", "YA01||01|10.00"})
+         {"C02|34128745000152", "H|1|", "N02|0|00|0|10.00|0.0000|0.00||", "X|0", "YA01||01||10.00"})
         EXPECT_TRUE(registros.contains(registro)) << registro;
     // Without the option the writer fills no TXT form.
     w.Opcoes().GerarTXTSimultaneamente = false;
@@ -383,11 +383,15 @@ TNFe NotaRica(double versao) {
         TpagCollectionItem& pag = nfe.pag.New();
         pag.indPag = ipPrazo;
         pag.tPag = fpCartaoCredito;
-        pag.vPag = Currency(40);
+        pag.vPag = Currency(39);
         pag.tpIntegra = tiPagNaoIntegrado;
         pag.CNPJ = QStringLiteral("01027058000191");
         pag.tBand = bcMasterCard;
         pag.cAut = QStringLiteral("AUT77");
+        TpagCollectionItem& outro = nfe.pag.New();
+        outro.tPag = fpOutro;
+        outro.xPag = QStringLiteral("VALE DA LOJA");
+        outro.vPag = Currency(1);
         nfe.pag.vTroco = Currency::Parse(QStringLiteral("5,92"));
     }
     nfe.InfAdic.infCpl = QStringLiteral("PEDIDO DO CLIENTE 77");
@@ -481,6 +485,7 @@ TEST_F(LayoutTXTEscrita, NotaRicaLidaDeVoltaConfereComOXML) {
                 << registro("C").toStdString();
             EXPECT_EQ(registro("E"), "CLIENTE DESTINATARIO SA|1|110042490114|||compras@cliente.com.br");
             EXPECT_EQ(registro("YA09"), "5.92");
+            EXPECT_EQ(registro("YA01", 1), "|99|VALE DA LOJA|1.00");
             EXPECT_TRUE(registro("I05c").startsWith("0100100|S"));
             EXPECT_EQ(registro("I05a", 1), "AB0002");
             EXPECT_EQ(registro("G02a"), "11144477735");

@@ -190,7 +190,10 @@ TEST_F(NFeWTotais, Pagamento) {
     cartao.cAut = "A1";
     EXPECT_TRUE(Grupo("pag").contains("<card><tpIntegra>2</tpIntegra><CNPJ>11222333000181</CNPJ>"
                                       "<tBand>06</tBand><cAut>A1</cAut></card>"));
+    cartao.xPag = "CARTAO DA LOJA";
+    EXPECT_TRUE(Grupo("pag").contains("<tPag>03</tPag><xPag>CARTAO DA LOJA</xPag><vPag>50.00</vPag>"));
 
+    // Layout 3.10 has no description of the payment.
     NFe.infNFe.SetVersao(3.10);
     NFe.Ide.modelo = 65;
     cartao.CNPJ.clear();
@@ -475,7 +478,11 @@ TNFe NotaCompleta() {
     TpagCollectionItem& dinheiro = nfe.pag.New();
     dinheiro.indPag = ipVista;
     dinheiro.tPag = fpDinheiro;
-    dinheiro.vPag = C("100");
+    dinheiro.vPag = C("90");
+    TpagCollectionItem& outro = nfe.pag.New();
+    outro.tPag = fpOutro;
+    outro.xPag = "VALE DA LOJA";
+    outro.vPag = C("10");
     TpagCollectionItem& cartao = nfe.pag.New();
     cartao.indPag = ipVista;
     cartao.tPag = fpCartaoDebito;
@@ -511,7 +518,8 @@ TEST_F(NFeWTotais, NotaCompletaValidaNoEsquemaELidaDeVoltaSaiIgual) {
     EXPECT_EQ(w.Gerador().ListaDeAlertas(), QStringList());
     EXPECT_EQ(ErrosDoEsquema(xml), QStringList()) << xml.toStdString();
     for (const char* trecho : {"<ICMS00>", "<ICMS10>", "<vFrete>10.00</vFrete>", "<modFrete>1</modFrete>",
-                               "<nDup>002</nDup>", "<tPag>04</tPag>", "<vTroco>5.90</vTroco>", "<hashCSRT>"})
+                               "<nDup>002</nDup>", "<tPag>04</tPag>", "<vTroco>5.90</vTroco>", "<hashCSRT>",
+                               "<tPag>99</tPag><xPag>VALE DA LOJA</xPag><vPag>10.00</vPag>"})
         EXPECT_TRUE(xml.contains(trecho)) << trecho;
 
     TNFe lida;

@@ -336,6 +336,17 @@ TEST_F(EnvioNFe, AutorizadaNumeradaGravadaImpressaEEnviadaPorEmail) {
     EXPECT_EQ(Coluna(venda, "NOTAFISCAL").toInt(), 42);
 }
 
+// A sale typed without a payment form goes as a payment 99 that says what it is, which the authority asks
+// of every such payment: it is authorised.
+TEST_F(EnvioNFe, VendaSemFormaDePagamentoAutorizada) {
+    const int venda = NovaVenda();
+    ASSERT_EQ(Enviar(venda), TResultadoEnvio::Autorizado) << duplo->Textos().join('\n').toStdString();
+    EXPECT_EQ(codigo, 100);
+    const QString lote = TAutorizacaoTeste::Instancia().UltimoLote();
+    EXPECT_TRUE(lote.contains(S("<detPag><tPag>99</tPag><xPag>Outros</xPag><vPag>"))) << lote.toStdString();
+    EXPECT_EQ(Coluna(venda, "NFE_TRANSMITIDO").toString(), S("SIM"));
+}
+
 // Opening the PFX is the slow part of applying the settings, which a send does three times: the loaded
 // certificate is kept while its file and password are the same, and opened again when either changes.
 TEST_F(EnvioNFe, CertificadoMantidoEnquantoArquivoESenhaNaoMudam) {

@@ -261,6 +261,7 @@ TEST(NFeDaVenda, PagamentoECobranca) {
     EXPECT_EQ(nfe.Cobr.Dup.Count(), 0);
     ASSERT_EQ(nfe.pag.Count(), 1);
     EXPECT_EQ(FormaPagamentoToStr(nfe.pag[0].tPag), S("99"));
+    EXPECT_EQ(nfe.pag[0].xPag, S("Outros"));
     EXPECT_EQ(nfe.pag[0].vPag, C("100"));
     EXPECT_EQ(nfe.Cobr.Fat.nFat, S("321"));
 
@@ -275,11 +276,26 @@ TEST(NFeDaVenda, PagamentoECobranca) {
     EXPECT_EQ(nfe.Cobr.Dup[2].vDup, C("33.34"));
     ASSERT_EQ(nfe.pag.Count(), 1);
     EXPECT_EQ(FormaPagamentoToStr(nfe.pag[0].tPag), S("15"));
+    EXPECT_EQ(nfe.pag[0].xPag, S(""));
     EXPECT_EQ(nfe.pag[0].vPag, C("100"));
 
+    // A payment 99 carries the payment form's name, as the authority's 2 to 60 characters allow.
     v.Parcelas.clear();
-    nfe = Montar(v);
-    EXPECT_EQ(FormaPagamentoToStr(nfe.pag[0].tPag), S("99"));
+    const QString longo = S("CREDIÁRIO DA LOJA ") + QString(50, QLatin1Char('X'));
+    const struct {
+        QString nome, xPag;
+    } nomes[] = {{S("CREDIÁRIO DA LOJA"), S("CREDIÁRIO DA LOJA")},
+                 {S("  A  COMBINAR \n"), S("A COMBINAR")},
+                 {longo, longo.left(60)},
+                 {S("X"), S("Outros")},
+                 {S(""), S("Outros")}};
+    for (const auto& n : nomes) {
+        v.NomeFormaPagto = n.nome;
+        nfe = Montar(v);
+        ASSERT_EQ(nfe.pag.Count(), 1);
+        EXPECT_EQ(FormaPagamentoToStr(nfe.pag[0].tPag), S("99"));
+        EXPECT_EQ(nfe.pag[0].xPag, n.xPag) << n.nome.toStdString();
+    }
 }
 
 TEST(NFeDaVenda, Transporte) {

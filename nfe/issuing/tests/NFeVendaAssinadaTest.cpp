@@ -58,6 +58,19 @@ TEST_F(NFeDaVendaNoBanco, LidaDoBanco) {
     ASSERT_EQ(v.Parcelas.size(), 1);
     EXPECT_EQ(v.Parcelas[0].Valor, C("10"));
     EXPECT_EQ(v.NaturezaOperacao, v.NaturezaOperacao.toUpper());
+    EXPECT_EQ(v.NomeFormaPagto, S(""));
+
+    // The payment form's name goes with the form the header names.
+    TCabecalhoNotaFiscal cabecalho;
+    ASSERT_TRUE(TNotaFiscal::Carregar(venda, cabecalho));
+    TVendaNFe outra = v;
+    for (const auto& [forma, nome] :
+         {std::pair{2, "30/60/90 DIAS BOLETO"}, std::pair{3, "CARTÃO DE CRÉDITO 2X"}, std::pair{0, ""},
+          std::pair{77, ""}}) {
+        cabecalho.FormaPagto = forma;
+        CopiarCabecalhoVendaNFe(cabecalho, outra);
+        EXPECT_EQ(outra.NomeFormaPagto, S(nome)) << forma;
+    }
 
     GSistema->SetEmpresa(2);
     EXPECT_ANY_THROW(CarregarVendaNFe(venda));

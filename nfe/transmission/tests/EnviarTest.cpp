@@ -105,9 +105,9 @@ TEST_F(EnvioLote, SincronoRejeitadoDevolveOMotivoDoProtocolo) {
 }
 
 // The authority itself refuses, with the real rule's code and words, an item whose ICMS is not its base
-// times its rate, totals of the base or of the ICMS that are not the items' sums, payments above the
-// total without change, and an operation its addressee or its CFOPs do not allow; the program's own rules
-// are not asked here.
+// times its rate, totals of the base or of the ICMS that are not the items' sums, a payment 99 without its
+// description, payments above the total without change, and an operation its addressee or its CFOPs do not
+// allow; the program's own rules are not asked here.
 TEST_F(EnvioLote, AutoridadeRecusaICMSETotaisQueNaoFecham) {
     const Currency centavo = Currency::FromRaw(100);
     // To a contributor of Rio de Janeiro, the items with an interstate CFOP.
@@ -161,6 +161,14 @@ TEST_F(EnvioLote, AutoridadeRecusaICMSETotaisQueNaoFecham) {
          QStringLiteral("Rejeição: Total da BC ICMS difere do somatório dos itens")},
         {"532", [&](TNFe& n) { n.Total.ICMSTot.vICMS -= centavo; }, 532,
          QStringLiteral("Rejeição: Total do ICMS difere do somatório dos itens")},
+        {"441", [](TNFe& n) { n.pag[0].tPag = fpOutro; }, 441,
+         QStringLiteral("Rejeição: Descrição do pagamento obrigatória para meio de pagamento 99-outros")},
+        {"441 com descrição",
+         [](TNFe& n) {
+             n.pag[0].tPag = fpOutro;
+             n.pag[0].xPag = QStringLiteral("VALE DA LOJA");
+         },
+         100, QStringLiteral("Autorizado o uso da NF-e")},
         {"866", [&](TNFe& n) { n.pag[0].vPag += centavo; }, 866,
          QStringLiteral("Rejeição: Ausência de troco quando o valor dos pagamentos informados for maior que "
                         "o total da nota")},

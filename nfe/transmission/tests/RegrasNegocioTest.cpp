@@ -77,7 +77,8 @@ TDupCollectionItem& Parcela(TNFe& n, const QString& numero, int dias, int valor)
 QStringList Codigos(const QString& erros, int nNF) {
     QStringList linhas = erros.split(QStringLiteral("\r\n"));
     if (linhas.isEmpty() || linhas.takeLast() != QString()) return {QStringLiteral("sem CRLF no fim")};
-    if (linhas.takeFirst() != QStringLiteral("Erro(s) nas Regras de negócios da nota: %1").arg(nNF))
+    if (linhas.isEmpty() ||
+        linhas.takeFirst() != QStringLiteral("Erro(s) nas Regras de negócios da nota: %1").arg(nNF))
         return {QStringLiteral("cabeçalho errado")};
     QStringList codigos;
     for (const QString& l : linhas)
@@ -534,6 +535,19 @@ TEST_F(ListaNotas, CadaRegraFalhaComSeuCodigoNaOrdem) {
          {"767"}},
         {"899", 65, [](TNFe& n, C&) { n.pag[0].tPag = fpSemPagamento; }, {"899"}},
         {"865", 65, [](TNFe& n, C&) { n.pag[0].vPag -= Currency(1); }, {"865"}},
+        {"441", 55, [](TNFe& n, C&) { n.pag[0].tPag = fpOutro; }, {"441"}},
+        {"441 com descrição", 65,
+         [](TNFe& n, C&) {
+             n.pag[0].tPag = fpOutro;
+             n.pag[0].xPag = QStringLiteral("VALE DA LOJA");
+         },
+         {}},
+        {"441 em branco", 65,
+         [](TNFe& n, C&) {
+             n.pag[0].tPag = fpOutro;
+             n.pag[0].xPag = QStringLiteral("  ");
+         },
+         {"441"}},
         {"866", 55, [](TNFe& n, C&) { n.pag[0].vPag += Currency(1); }, {"866"}},
         {"869", 55, [](TNFe& n, C&) { n.pag.vTroco = Currency(1); }, {"869"}},
         {"871 por pagamento", 55,
