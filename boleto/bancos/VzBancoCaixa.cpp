@@ -804,6 +804,11 @@ void TVzCaixaEconomica::GerarRegistroTransacao240(const TVzTitulo& titulo, TReme
     const bool protesto = Definida(titulo.DataProtesto()) && titulo.DiasDeProtesto() > 0;
     const bool baixa = Depois(titulo.DataBaixa(), titulo.Vencimento());
     const bool protestoAntesDaBaixa = Depois(titulo.DataProtesto(), titulo.Vencimento()) && !baixa;
+    // Caixa writes a title off 5 to 120 days after its due date: one without a date of its own goes after
+    // the 120 (a title to be protested is not written off).
+    const int diasBaixa = baixa                  ? Datas::DiasEntre(titulo.Vencimento(), titulo.DataBaixa())
+                          : protestoAntesDaBaixa ? 0
+                                                 : 120;
 
     // Numbering runs on across the titles of the file; a refused title leaves the counters alone.
     int sequencia = FQtRegLote;
@@ -849,8 +854,7 @@ void TVzCaixaEconomica::GerarRegistroTransacao240(const TVzTitulo& titulo, TReme
         .Texto(221, 221, protesto ? QStringLiteral("1") : QStringLiteral("3"))
         .Numero(222, 223, protesto ? titulo.DiasDeProtesto() : 0, QStringLiteral("Dias para protesto"))
         .Texto(224, 224, protestoAntesDaBaixa ? QStringLiteral("2") : QStringLiteral("1"))
-        .Numero(225, 227, baixa ? Datas::DiasEntre(titulo.Vencimento(), titulo.DataBaixa()) : 0,
-                QStringLiteral("Dias para baixa"))
+        .Numero(225, 227, diasBaixa, QStringLiteral("Dias para baixa"))
         .Texto(228, 229, QStringLiteral("09"))
         .Zeros(230, 239)
         .Brancos(240, 240);

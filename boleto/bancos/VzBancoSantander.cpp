@@ -452,9 +452,8 @@ QString TVzBancoSantander::MontarCampoNossoNumero(const TVzTitulo& titulo) {
            CalcularDigitoVerificador(titulo);
 }
 
-QString TVzBancoSantander::MontarCampoCarteira(const TVzTitulo& titulo) const {
-    // The boleto shows the bank's wallet code also for a wallet typed by its short number.
-    switch (Texto::TextoParaInteiro(titulo.Carteira().trimmed(), 0)) {
+QString TVzBancoSantander::CodigoDaCarteira(const QString& carteira) {
+    switch (Texto::TextoParaInteiro(carteira.trimmed(), 0)) {
     case 4:
         return QStringLiteral("102");
     case 5:
@@ -462,8 +461,29 @@ QString TVzBancoSantander::MontarCampoCarteira(const TVzTitulo& titulo) const {
     case 6:
         return QStringLiteral("201");
     default:
-        return titulo.Carteira();
+        return carteira;
     }
+}
+
+TVzCaracTitulo TVzBancoSantander::CaracteristicaDaCarteira(const QString& carteira) {
+    // CNAB 400's 4 is collection without registration, which CNAB 240 calls simple; its 7 is discounted.
+    switch (CarteiraCNAB400(carteira)) {
+    case 3:
+        return TVzCaracTitulo::tcCaucionada;
+    case 5:
+        return TVzCaracTitulo::tcSimplesRapComReg;
+    case 6:
+        return TVzCaracTitulo::tcCaucionadaRapComReg;
+    case 7:
+        return TVzCaracTitulo::tcDescontada;
+    default:
+        return TVzCaracTitulo::tcSimples;
+    }
+}
+
+QString TVzBancoSantander::MontarCampoCarteira(const TVzTitulo& titulo) const {
+    // The boleto shows the bank's wallet code also for a wallet typed by its short number.
+    return CodigoDaCarteira(titulo.Carteira());
 }
 
 QString TVzBancoSantander::MontarCampoCodigoCedente(const TVzTitulo&) const {
@@ -526,7 +546,7 @@ void TVzBancoSantander::GerarRegistroTransacao400(const TVzTitulo& titulo, TReme
         .Texto(2, 3,
                cedente.TipoInscricao() == TVzPessoa::pJuridica ? QStringLiteral("02") : QStringLiteral("01"))
         .Digitos(4, 17, cedente.CNPJCPF(), QStringLiteral("CNPJ/CPF do cedente"))
-        .Texto(18, 37, ZerosADireita(cedente.CodigoTransmissao().trimmed(), 20))
+        .NumeroTexto(18, 37, cedente.CodigoTransmissao(), CampoTransmissao)
         .Texto(38, 62, titulo.SeuNumero())
         // A number of more than seven significant digits is refused, not sent as its last seven.
         .NumeroTexto(63, 69, titulo.NossoNumero(), QStringLiteral("Nosso número"))
@@ -628,7 +648,7 @@ void TVzBancoSantander::GerarRegistroHeader240(int numeroRemessa, TRemessaCNAB& 
         .Brancos(9, 16)
         .Texto(17, 17, tipo)
         .NumeroTexto(18, 32, documento, QStringLiteral("CNPJ/CPF do cedente"))
-        .TextoDireita(33, 47, cedente.CodigoTransmissao())
+        .NumeroTexto(33, 47, cedente.CodigoTransmissao(), CampoTransmissao)
         .Brancos(48, 72)
         .Texto(73, 102, cedente.Nome())
         .Texto(103, 132, QStringLiteral("BANCO SANTANDER"))
@@ -648,7 +668,7 @@ void TVzBancoSantander::GerarRegistroHeader240(int numeroRemessa, TRemessaCNAB& 
         .Texto(18, 18, tipo)
         .NumeroTexto(19, 33, documento, QStringLiteral("CNPJ/CPF do cedente"))
         .Brancos(34, 53)
-        .TextoDireita(54, 68, cedente.CodigoTransmissao())
+        .NumeroTexto(54, 68, cedente.CodigoTransmissao(), CampoTransmissao)
         .Brancos(69, 73)
         .Texto(74, 103, cedente.Nome())
         .Brancos(104, 183)

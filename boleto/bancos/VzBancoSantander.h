@@ -8,6 +8,13 @@ class TVzBancoSantander : public TVzBancoClass {
 public:
     explicit TVzBancoSantander(TVzBanco& banco);
 
+    // The wallet as the boleto and the barcode show it: 101, 102 and 201 also when typed by its CNAB 400
+    // number (5, 4, 6); any other as given.
+    static QString CodigoDaCarteira(const QString& carteira);
+    // The collection kind CNAB 240 gives the titles of a wallet, the one its CNAB 400 code tells (101 is 5,
+    // quick simple collection with registration; 201 is 6; 102 and 1 are simple collection).
+    static TVzCaracTitulo CaracteristicaDaCarteira(const QString& carteira);
+
     QString TipoOcorrenciaToDescricao(TVzTipoOcorrencia tipo) const override;
     using TVzBancoClass::CodMotivoRejeicaoToDescricao;
     QString CodMotivoRejeicaoToDescricao(TVzTipoOcorrencia tipo, int motivo) const override;

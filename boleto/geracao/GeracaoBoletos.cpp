@@ -2,6 +2,7 @@
 
 #include "app/Global.h"
 #include "boleto/VzBoleto.h"
+#include "boleto/bancos/VzBancoSantander.h"
 #include "platform/core/Caminhos.h"
 #include "platform/core/Excecoes.h"
 #include "platform/core/Texto.h"
@@ -83,6 +84,24 @@ QString TituloNomeado(Connection& conexao, int codigo) {
     return TituloNomeado(r.Linhas[0][0].toString(), r.Linhas[0][1].toDate());
 }
 
+// The agreement's modality as each bank's barcode and files carry it: Banco do Brasil's 19; Santander's
+// wallet (101 also for a wallet typed 5); Sicoob's wallet as its modality (01 simple collection with
+// registration, 03 pledged); Sicredi's collection type, 1 for registered titles. The other banks read none.
+QString Modalidade(TVzTipoCobranca tipo, const QString& carteira) {
+    switch (tipo) {
+    case C::cobBancoDoBrasil:
+        return QStringLiteral("19");
+    case C::cobSantander:
+        return carteira.isEmpty() ? QStringLiteral("101") : TVzBancoSantander::CodigoDaCarteira(carteira);
+    case C::cobBancoob:
+        return Texto::ZerosEsquerda(carteira.isEmpty() ? QStringLiteral("1") : carteira, 2);
+    case C::cobSicred:
+        return QStringLiteral("1");
+    default:
+        return QStringLiteral("0");
+    }
+}
+
 } // namespace
 
 TVzTipoCobranca TGeracaoBoletos::TipoCobranca(int banco) {
@@ -131,9 +150,24 @@ void TGeracaoBoletos::ConfigurarCedente(Dataset& c, const TEnderecoEmpresa& empr
     cedente.SetConta(Campo(c, "CEDENTE"));
     cedente.SetContaDigito(Campo(c, "CEDENTE_DIGITO"));
     cedente.SetCodigoCedente(Campo(c, "CEDENTE"));
-    cedente.SetModalidade(tipo == C::cobBancoDoBrasil ? QStringLiteral("19")
-                          : tipo == C::cobSantander   ? QStringLiteral("101")
-                                                      : QStringLiteral("0"));
+    const QString carteira = Campo(c, "CARTEIRA").trimmed();
+    cedente.SetModalidade(Modalidade(tipo, carteira));
+    // Santander's titles go registered, of the collection kind their wallet tells; every other bank's keep
+    // the simple collection they always had.
+    const bool santander = tipo == C::cobSantander;
+    cedente.SetTipoCarteira(santander ? TVzTipoCarteira::tctRegistrada : TVzTipoCarteira::tctSimples);
+    cedente.SetCaracTitulo(santander ? TVzBancoSantander::CaracteristicaDaCarteira(carteira)
+                                     : TVzCaracTitulo::tcSimples);
+    cedente.SetCodigoTransmissao(Campo(c, "CODIGOTRANSMISSAO").trimmed());
+    if (tipo == C::cobCaixaEconomica) {
+        // Caixa's codes of 7 digits (from 1100000) go in the files of the layout version Caixa gives them;
+        // those of 6 in the version its files always had.
+        const bool sete = Texto::SomenteNumeros(Campo(c, "CEDENTE"))
+                              .remove(QRegularExpression(QStringLiteral("^0+")))
+                              .size() > 6;
+        FBoleto.Banco().SetLayoutVersaoArquivo(sete ? 107 : 50);
+        FBoleto.Banco().SetLayoutVersaoLote(sete ? 67 : 30);
+    }
     cedente.SetNome(Campo(c, "CEDENTE_NOME"));
     cedente.SetCNPJCPF(Texto::SomenteNumeros(empresa.CNPJ));
     // Banco do Brasil's rules are those of a 4- to 7-digit agreement: it gets the agreement as typed.
@@ -511,7 +545,10 @@ void TGeracaoBoletos::Executar(int configuracao, const TFiltroBoletos& filtro,
                        "WHERE CODIGO=:CODIGO"),
         {{QStringLiteral("CODIGO"), configuracao}});
     Dataset cedente(&FConexao);
-    cedente.SetSQL(QStringLiteral("SELECT * FROM VIEW_CEDENTES WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA"));
+    cedente.SetSQL(
+        QStringLiteral("SELECT V.*, B.CODIGOTRANSMISSAO FROM VIEW_CEDENTES V JOIN "
+                       "FIN_CONTA_CORRENTE_BOLETO B ON B.CODIGO = V.CODIGO WHERE V.CODIGO=:CODIGO AND "
+                       "V.EMPRESA=:EMPRESA"));
     cedente.ParamByName(QStringLiteral("CODIGO")).SetAsInteger(configuracao);
     cedente.ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(EmpresaSessao());
     cedente.Open();
@@ -521,9 +558,17 @@ void TGeracaoBoletos::Executar(int configuracao, const TFiltroBoletos& filtro,
     }
     ConfigurarCedente(cedente, empresa);
     const int tamanho = FBoleto.Banco().TamanhoMaximoNossoNum();
+    const QString conta = Campo(cedente, "DESCRICAO");
+    // Santander refuses a whole file without the code it gave the agreement; a boleto prints without it.
+    if (remessa && FBoleto.Banco().TipoCobranca() == C::cobSantander &&
+        FBoleto.Cedente().CodigoTransmissao().isEmpty())
+        throw EVeloraErro(
+            QStringLiteral("Configuração do boleto \"%1\": informe o \"Código de transmissão\" que o "
+                           "Santander deu ao convênio, no cadastro da conta corrente, antes de "
+                           "gerar remessas.")
+                .arg(conta));
     // Numbers handed out again are payments matched to the wrong title: a counter that is not a number
     // stops the run instead of starting over.
-    const QString conta = Campo(cedente, "DESCRICAO");
     const QString textoContador = Campo(cedente, "NOSSONUMERO").trimmed();
     const std::optional<qint64> lido =
         textoContador.isEmpty() ? std::optional<qint64>(0) : Numero(textoContador);

@@ -59,7 +59,7 @@ public:
     // (same numbers, same name, same remittance number), and its titles are not sent again in the new file;
     // so are those of a remittance another computer finished, whose partial file this folder still holds
     // (removed, the clerk told where the finished file is). Returns the full names of the files written, in
-    // that order.
+    // that order. A Santander configuration without its transmission code is refused with nothing recorded.
     QStringList GerarRemessa(int configuracao, const TFiltroBoletos& filtro, const TEnderecoEmpresa& empresa,
                              TVzLayoutRemessa layout, const QString& localPagamento);
     // The temporary name of a remittance file while its run is not committed.

@@ -314,7 +314,7 @@ TEST_F(CaixaTest, Remessa240) {
                                      QString(10, QLatin1Char('0')) + QStringLiteral("14000000000000123") +
                                      QStringLiteral("11220"));
     EXPECT_EQ(Campo(p1, 118, 142), QStringLiteral("1110320250000000000000050"));
-    EXPECT_EQ(Campo(p1, 221, 229), QStringLiteral("300100009"));
+    EXPECT_EQ(Campo(p1, 221, 229), QStringLiteral("300112009"));
     EXPECT_EQ(Campo(l[5], 41, 62), QStringLiteral("11000000000000456") + QStringLiteral("11220"));
     EXPECT_EQ(Campo(l[5], 107, 108), QStringLiteral("04"));
     EXPECT_EQ(Campo(l[5], 196, 206), QStringLiteral("NF-456     "));

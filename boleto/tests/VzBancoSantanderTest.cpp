@@ -142,7 +142,7 @@ TEST_F(SantanderTest, Remessa400) {
     EXPECT_EQ(Campo(l[0], 392, 394), QStringLiteral("000"));
 
     const QString& a = l[1];
-    EXPECT_EQ(Campo(a, 1, 37), QStringLiteral("10211222333000181") + QStringLiteral("12340000123456700000"));
+    EXPECT_EQ(Campo(a, 1, 37), QStringLiteral("10211222333000181") + QStringLiteral("00000123400001234567"));
     EXPECT_EQ(Campo(a, 38, 62).trimmed(), QStringLiteral("CR-123"));
     EXPECT_EQ(Campo(a, 63, 84), QStringLiteral("00001236000000 4020000"));
     EXPECT_EQ(Campo(a, 102, 110), QStringLiteral("110325501"));

@@ -3,6 +3,7 @@
 #include "app/Global.h"
 #include "business/Rotinas.h"
 #include "platform/core/Excecoes.h"
+#include "platform/core/Texto.h"
 #include "platform/db/Dataset.h"
 
 void PrepararContasCorrentes(Dataset& contas) {
@@ -40,6 +41,12 @@ void PrepararBoletoConfig(Dataset& boleto, std::function<int()> contaAtual) {
                                "(até 999999 nos arquivos CNAB 240): informe o número que o banco "
                                "espera no próximo arquivo de remessa desta conta.")
                     .arg(MaiorNumeroRemessa));
+        // The bank's code for the agreement goes as digits into every remittance record that carries it.
+        const QString codigo = ds.FieldByName(QStringLiteral("CODIGOTRANSMISSAO")).AsString().trimmed();
+        if (!codigo.isEmpty() && !Texto::TextoNumerico(codigo))
+            throw EVeloraErro(
+                QStringLiteral("O código de transmissão só aceita dígitos (até 20): informe o "
+                               "código que o banco deu ao convênio para os arquivos de remessa."));
         ds.FieldByName(QStringLiteral("CODIGO")).SetAsInteger(conta);
     };
 }

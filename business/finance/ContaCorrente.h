@@ -13,8 +13,8 @@ void PrepararContasCorrentes(Dataset& contas);
 inline constexpr qint64 MaiorNumeroRemessa = 9999999;
 
 // The boleto settings of the account whose code `contaAtual` gives (0 or less: none; a post then fails
-// with "Erro ao gravar configurações de boleto"). A next remittance number outside 1 to MaiorNumeroRemessa
-// is refused, with nothing written.
+// with "Erro ao gravar configurações de boleto"). A next remittance number outside 1 to MaiorNumeroRemessa,
+// or a transmission code that is not digits, is refused, with nothing written.
 void PrepararBoletoConfig(Dataset& boleto, std::function<int()> contaAtual);
 // Reopens the settings on an account.
 void AbrirBoletoConfig(Dataset& boleto, int conta);

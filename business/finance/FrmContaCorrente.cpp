@@ -101,6 +101,7 @@ TFrmContaCorrente::TFrmContaCorrente(QWidget* parent) : TFrmCrudSimples(parent, 
             {QStringLiteral("J"), QStringLiteral("F")});
     b.Texto(QStringLiteral("Nome do Cedente"), QStringLiteral("NOME_CEDENTE"));
     b.Texto(QStringLiteral("Convênio"), QStringLiteral("CONVENIO"));
+    b.Texto(QStringLiteral("Código de transmissão"), QStringLiteral("CODIGOTRANSMISSAO"));
     b.Lista(QStringLiteral("Ao exportar boletos gerar arquivo:"), QStringLiteral("EXPORTAR"),
             {QStringLiteral("&PDF - Adobe Reader"), QStringLiteral("&RTF - Microsoft Word"),
              QStringLiteral("&HTML - Formato internet")},

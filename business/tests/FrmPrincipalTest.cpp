@@ -420,6 +420,7 @@ TEST_F(Inicio, BancoDeVersaoAnteriorParaAntesDeGravarENomeiaOScript) {
         {"versão anterior", [] { return TBancoTeste::Anterior(); },
          QStringLiteral(
              "é de uma versão anterior do sistema: faltam nele FIN_CONTA_CORRENTE_BOLETO.PROXIMAREMESSA, "
+             "FIN_CONTA_CORRENTE_BOLETO.CODIGOTRANSMISSAO, "
              "FIN_CTARECEBER.CONTA_BOLETO, FIN_CTARECEBER.GERACAO_ACRESCIMO, "
              "FIN_CTARECEBER.GERACAO_DESCONTO, "
              "FIN_CTARECEBER.SALDO_DE, IX_FIN_CTARECEBER_SALDO_DE, FIN_REMESSA.NUMERO, FIN_CTAPAGAR.COMPRA, "
@@ -442,6 +443,7 @@ TEST_F(Inicio, BancoDeVersaoAnteriorParaAntesDeGravarENomeiaOScript) {
          },
          QStringLiteral(
              "é de uma versão anterior do sistema: faltam nele FIN_CONTA_CORRENTE_BOLETO.PROXIMAREMESSA, "
+             "FIN_CONTA_CORRENTE_BOLETO.CODIGOTRANSMISSAO, "
              "FIN_CTARECEBER.GERACAO_ACRESCIMO, FIN_CTARECEBER.GERACAO_DESCONTO, FIN_CTARECEBER.SALDO_DE, "
              "IX_FIN_CTARECEBER_SALDO_DE, FIN_REMESSA.POSTO, FIN_REMESSA.CAMINHO, FIN_REMESSA.NUMERO, "
              "FIN_CTAPAGAR.COMPRA, FIN_CTAPAGAR.SALDO_DE, "

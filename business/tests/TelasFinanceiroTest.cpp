@@ -15,6 +15,7 @@
 #include <QDate>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 #include <QToolButton>
 
@@ -27,6 +28,14 @@ protected:
                                     "VALUES (1, 2, :D, 100, CURRENT_DATE) RETURNING CODIGO"),
                      {{QStringLiteral("D"), documento}})
             .toInt();
+    }
+    // `texto` typed over what an edit of a screen shows, the focus then moved to `depois`.
+    static void Digitar(QLineEdit* edit, const QString& texto, QWidget* depois) {
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, texto);
+        depois->setFocus();
     }
     // The screen with a title open as Localizar leaves it, and the amount received typed.
     void Localizado(TFrmBaixaTitulo& tela, int codigo, const QString& pago) {
@@ -344,13 +353,7 @@ TEST_F(Telas, ProximaRemessaQueOArquivoNaoGuardaERecusada) {
         return Valor(QStringLiteral("SELECT PROXIMAREMESSA FROM FIN_CONTA_CORRENTE_BOLETO WHERE CODIGO=1"))
             .toInt();
     };
-    const auto digitar = [&](const QString& texto) {
-        proxima->setFocus();
-        QTest::keyClick(proxima, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(proxima, Qt::Key_Delete);
-        QTest::keyClicks(proxima, texto);
-        conta->EditNome->setFocus();
-    };
+    const auto digitar = [&](const QString& texto) { Digitar(proxima, texto, conta->EditNome); };
     conta->FrmFrameBotoes1->SpbEditar->click();
     for (const char* digitado : {"0", "10000000", "-3", ""}) {
         SCOPED_TRACE(digitado);
@@ -372,6 +375,55 @@ TEST_F(Telas, ProximaRemessaQueOArquivoNaoGuardaERecusada) {
     conta->FrmFrameBotoes1->SpbSalvar->click();
     EXPECT_TRUE(duplo->Mensagens.isEmpty()) << duplo->Textos().join(u'|').toStdString();
     EXPECT_EQ(gravado(), 57);
+    EXPECT_EQ(conta->dbBoleto->State(), DatasetState::Browse);
+}
+
+// "Código de transmissão", under "Convênio" in the boleto group, keeps the code the bank gave the agreement
+// for its remittance files; at 1366x768 it shows its 20 digits whole. One with other characters than digits
+// is refused by "Gravar" with the reason, nothing saved and the screen left as typed; one of digits is saved.
+TEST_F(Telas, CodigoDeTransmissaoSoComDigitos) {
+    std::unique_ptr<TFrmContaCorrente> conta(TFrmCrudSimples::Criar<TFrmContaCorrente>(&tela));
+    tela.resize(1366, 768);
+    conta->resize(1366, 768);
+    conta->show();
+    auto* codigo = conta->gbBoleto->findChild<QLineEdit*>(QStringLiteral("edtCODIGOTRANSMISSAO"));
+    ASSERT_NE(codigo, nullptr);
+    ASSERT_TRUE(conta->dbTabela->Locate(QStringLiteral("CODIGO"), 1));
+    conta->cxGridDadosDblClick();
+    QApplication::processEvents();
+    // Scrolled to, it shows whole.
+    for (QWidget* w = codigo; w; w = w->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(w)) area->ensureWidgetVisible(codigo);
+    QApplication::processEvents();
+    EXPECT_TRUE(codigo->isVisible());
+    EXPECT_EQ(codigo->visibleRegion().boundingRect(), codigo->rect());
+    EXPECT_GE(codigo->width(), codigo->fontMetrics().horizontalAdvance(QString(20, QLatin1Char('0'))));
+    EXPECT_EQ(codigo->text(), QString());
+    const auto gravado = [this] {
+        return Valor(QStringLiteral("SELECT COALESCE(CODIGOTRANSMISSAO, '-') FROM FIN_CONTA_CORRENTE_BOLETO "
+                                    "WHERE CODIGO=1"))
+            .toString();
+    };
+    conta->FrmFrameBotoes1->SpbEditar->click();
+    for (const char* digitado : {"1234-5678", "33330000 1234", "A1"}) {
+        SCOPED_TRACE(digitado);
+        Digitar(codigo, QString::fromLatin1(digitado), conta->EditNome);
+        duplo->Mensagens.clear();
+        conta->FrmFrameBotoes1->SpbSalvar->click();
+        ASSERT_EQ(duplo->Mensagens.size(), 1);
+        EXPECT_TRUE(duplo->Mensagens[0].texto.contains(
+            QStringLiteral("O código de transmissão só aceita dígitos (até 20): informe o código que o banco "
+                           "deu ao convênio para os arquivos de remessa.")))
+            << duplo->Mensagens[0].texto.toStdString();
+        EXPECT_EQ(gravado(), QStringLiteral("-"));
+        EXPECT_EQ(conta->dbBoleto->State(), DatasetState::Edit);
+        EXPECT_EQ(codigo->text(), QString::fromLatin1(digitado));
+    }
+    Digitar(codigo, QStringLiteral("33330000123456789012"), conta->EditNome);
+    duplo->Mensagens.clear();
+    conta->FrmFrameBotoes1->SpbSalvar->click();
+    EXPECT_TRUE(duplo->Mensagens.isEmpty()) << duplo->Textos().join(u'|').toStdString();
+    EXPECT_EQ(gravado(), QStringLiteral("33330000123456789012"));
     EXPECT_EQ(conta->dbBoleto->State(), DatasetState::Browse);
 }
 

@@ -66,6 +66,9 @@ CREATE TABLE FIN_CONTA_CORRENTE_BOLETO (
     -- and refuses a file out of it. Rows made before it was kept got 2 when they had written a file (each
     -- of those carried 1), else 1.
     PROXIMAREMESSA INTEGER DEFAULT 1,
+    -- The code the bank gives the agreement for its remittance files (Santander: 20 digits for CNAB 400, 15
+    -- for CNAB 240); empty on rows made before it was kept, until the clerk types it.
+    CODIGOTRANSMISSAO VARCHAR(20),
     CONSTRAINT PK_FIN_CONTA_CORRENTE_BOLETO PRIMARY KEY (CODIGO),
     CONSTRAINT FK_FIN_CONTA_CORRENTE_BOLETO FOREIGN KEY (CODIGO) REFERENCES FIN_CONTA_CORRENTE (CODIGO)
         ON DELETE CASCADE

@@ -332,6 +332,7 @@ TConferencia LidoNumaCopia(const QString& arquivo) {
 // it leaves the database as it is.
 TEST(AtualizacaoBanco, BancoDaVersaoAnteriorFicaComoUmNovoComTodasAsLinhas) {
     const QStringList faltam{QStringLiteral("FIN_CONTA_CORRENTE_BOLETO.PROXIMAREMESSA"),
+                             QStringLiteral("FIN_CONTA_CORRENTE_BOLETO.CODIGOTRANSMISSAO"),
                              QStringLiteral("FIN_CTARECEBER.CONTA_BOLETO"),
                              QStringLiteral("FIN_CTARECEBER.GERACAO_ACRESCIMO"),
                              QStringLiteral("FIN_CTARECEBER.GERACAO_DESCONTO"),
@@ -421,6 +422,7 @@ TEST(AtualizacaoBanco, BancoDaVersaoAnteriorFicaComoUmNovoComTodasAsLinhas) {
               Relato(arquivo, Copia(instalacao),
                      {QStringLiteral("  COMPRAS_XML_EMITENTES: tabela nova"),
                       QStringLiteral("  FIN_CONTA_CORRENTE_BOLETO.PROXIMAREMESSA: coluna nova"),
+                      QStringLiteral("  FIN_CONTA_CORRENTE_BOLETO.CODIGOTRANSMISSAO: coluna nova"),
                       QStringLiteral("  FIN_CTAPAGAR.COMPRA: coluna nova"),
                       QStringLiteral("  FIN_CTAPAGAR.SALDO_DE: coluna nova"),
                       QStringLiteral("  FIN_CTARECEBER.CONTA_BOLETO: coluna nova"),
@@ -488,6 +490,12 @@ TEST(AtualizacaoBanco, BancoDaVersaoAnteriorFicaComoUmNovoComTodasAsLinhas) {
                                       "FIN_CONTA_CORRENTE_BOLETO ORDER BY CODIGO)"))
             .toString(),
         QStringLiteral("1=2 2=1"));
+    // Both configurations are there with an empty transmission code, for the clerk to type.
+    EXPECT_EQ(
+        con.QueryValue(QStringLiteral("SELECT LIST(CODIGO || '=' || COALESCE(CODIGOTRANSMISSAO, '-'), ' ') "
+                                      "FROM (SELECT * FROM FIN_CONTA_CORRENTE_BOLETO ORDER BY CODIGO)"))
+            .toString(),
+        QStringLiteral("1=- 2=-"));
     // The sale with the letter sends its next one as 2; the other as 1.
     QStringList cartas;
     for (const auto& l :
@@ -514,6 +522,7 @@ TEST(AtualizacaoBanco, BancoDaVersaoAnteriorFicaComoUmNovoComTodasAsLinhas) {
 TEST(AtualizacaoBanco, BancosDeVersoesMaisAntigasFicamComoUmNovo) {
     const QStringList comuns{QStringLiteral("  COMPRAS_XML_EMITENTES: tabela nova"),
                              QStringLiteral("  FIN_CONTA_CORRENTE_BOLETO.PROXIMAREMESSA: coluna nova"),
+                             QStringLiteral("  FIN_CONTA_CORRENTE_BOLETO.CODIGOTRANSMISSAO: coluna nova"),
                              QStringLiteral("  FIN_CTAPAGAR.COMPRA: coluna nova"),
                              QStringLiteral("  FIN_CTAPAGAR.SALDO_DE: coluna nova"),
                              QStringLiteral("  FIN_CTARECEBER.CONTA_BOLETO: coluna nova"),
@@ -586,6 +595,7 @@ TEST(AtualizacaoBanco, BancosDeVersoesMaisAntigasFicamComoUmNovo) {
          {QStringLiteral("b96afe8"), QStringLiteral("57d2592"), QStringLiteral("lista-de-objetos")},
          {QStringLiteral("  COMPRAS_XML_EMITENTES: tabela nova"),
           QStringLiteral("  FIN_CONTA_CORRENTE_BOLETO.PROXIMAREMESSA: coluna nova"),
+          QStringLiteral("  FIN_CONTA_CORRENTE_BOLETO.CODIGOTRANSMISSAO: coluna nova"),
           QStringLiteral("  FIN_CTAPAGAR.COMPRA: coluna nova"),
           QStringLiteral("  FIN_CTAPAGAR.SALDO_DE: coluna nova"),
           QStringLiteral("  FIN_CTARECEBER.GERACAO_ACRESCIMO: coluna nova"),

@@ -42,6 +42,7 @@ struct TContaBanco {
     const char* caso;
     int banco;
     const char *agencia, *digitoAgencia, *cedente, *digito, *carteira, *convenio;
+    const char* transmissao = "";
 };
 
 // The lines of a remittance file.
@@ -52,6 +53,22 @@ QList<QByteArray> LinhasDoArquivo(const QString& caminho) {
     for (QByteArray& l : linhas)
         if (l.endsWith('\r')) l.chop(1);
     return linhas;
+}
+
+// A record of a remittance file: its header, its batch header (CNAB 240), the first title's detail (CNAB 240:
+// its segment P) or the first title's message record (CNAB 400).
+enum class TRegistro { Arquivo, Lote, Detalhe, Mensagem };
+QByteArray Registro(const QList<QByteArray>& linhas, TRegistro registro) {
+    if (registro == TRegistro::Arquivo || registro == TRegistro::Lote)
+        return linhas.value(registro == TRegistro::Arquivo ? 0 : 1);
+    const bool c240 = linhas.value(0).size() == 240;
+    for (const QByteArray& l : linhas.mid(1)) {
+        const bool procurado = c240 ? l.size() > 13 && l.at(7) == '3' && l.at(13) == 'P'
+                               : registro == TRegistro::Detalhe ? l.startsWith('1') || l.startsWith('7')
+                                                                : l.startsWith('2');
+        if (procurado) return l;
+    }
+    return {};
 }
 
 // The remittance number a file's headers carry: CNAB 400's 111-117 (Banco do Brasil's and Sicoob's 101-107),
@@ -99,6 +116,20 @@ protected:
              {QStringLiteral("D"), QString::fromLatin1(c.digito)},
              {QStringLiteral("CA"), QString::fromLatin1(c.carteira)},
              {QStringLiteral("CO"), QString::fromLatin1(c.convenio)}});
+        Con().ExecSQL(
+            QStringLiteral("UPDATE FIN_CONTA_CORRENTE_BOLETO SET CODIGOTRANSMISSAO=:T WHERE CODIGO=2"),
+            {{QStringLiteral("T"), QString::fromLatin1(c.transmissao)}});
+    }
+    // The boletos of the receivables due in January 2030 printed to a PDF file: its full name.
+    QString BoletosEmPdf(TVzBoleto& boleto, const QString& nome) {
+        TVzBoletoFCFortes fc;
+        boleto.SetVzBoletoFC(&fc);
+        fc.SetFiltro(TVzBoletoFCFiltro::fiPDF);
+        const QString pdf = pasta.filePath(nome + QStringLiteral(".pdf"));
+        fc.SetNomeArquivo(pdf);
+        TGeracaoBoletos geracao(Con(), boleto);
+        EXPECT_EQ(geracao.GerarBoletos(Configuracao, Periodo(1), EmpresaDaRemessa()), 1);
+        return pdf;
     }
 
     QTemporaryDir pasta;
@@ -859,7 +890,7 @@ TEST_F(GeracaoBoletos, RemessaDeCadaBancoLevaONossoNumeroEAEspecieDoBoleto) {
         caixa{"Caixa", 104, "1234", "", "123456", "6", "RG", ""},
         itau{"Itaú", 341, "57", "", "12345", "6", "109", ""},
         mercantil{"Mercantil", 389, "1234", "5", "123456789", "6", "11", ""},
-        santander{"Santander", 33, "1234", "5", "1234567", "0", "101", ""},
+        santander{"Santander", 33, "1234", "5", "1234567", "0", "101", "", "123400001234567"},
         sicredi{"Sicredi", 748, "100", "12", "34567", "6", "1", ""},
         sicoob{"Sicoob", 756, "1234", "5", "123456", "6", "1", ""},
         banrisul{"Banrisul", 41, "1102", "", "900015046", "7", "1", "1102900015046"};
@@ -936,6 +967,164 @@ TEST_F(GeracaoBoletos, RemessaDeCadaBancoLevaONossoNumeroEAEspecieDoBoleto) {
             }
         }
     }
+}
+
+// What each bank asks of a normal title, as the runs print and send it. Santander: the transmission code the
+// bank gave the agreement in every record that holds it, right-aligned with zeros (every file went with zeros
+// or blanks there, and the bank refused it whole); the titles registered (CNAB 240 segment P 59 "1", it was
+// "2") of the collection kind CNAB 400 gives their wallet (58 "5" for 101, as 108); the barcode with the
+// configuration's wallet (it said 101 for every one). Sicoob: the modality its wallet is, 01 or 03, in the
+// barcode and both layouts (it was 00). Sicredi: collection type 1, registered, in the barcode and the typed
+// line, and "A" in CNAB 400 (every title went unregistered). Caixa: a beneficiary code of 7 digits prints and
+// remits, in files of layout version 107 and 067 (it was refused); a CNAB 240 title is written off after 120
+// days (it said 0, which Caixa refuses).
+TEST_F(GeracaoBoletos, CadaBancoRecebeNasBarrasENaRemessaOQueExige) {
+    using L = TVzLayoutRemessa;
+    using R = TRegistro;
+    const TContaBanco santander101{"Santander 101", 33, "1234",           "5", "1234567", "0",
+                                   "101",           "", "123400001234567"},
+        santander5{"Santander 5, código de 20", 33, "1234", "5", "1234567", "0", "5", "",
+                   "33330000123456789012"},
+        santander201{"Santander 201", 33, "1234", "5", "1234567", "0", "201", "", "987600009876543"},
+        sicoob1{"Sicoob 1", 756, "1234", "5", "123456", "6", "1", ""},
+        sicoob3{"Sicoob 3", 756, "1234", "5", "123456", "6", "3", ""},
+        sicredi{"Sicredi", 748, "100", "12", "34567", "6", "1", ""},
+        caixa7{"Caixa 7 dígitos", 104, "1234", "", "1234567", "6", "RG", ""},
+        caixa6{"Caixa 6 dígitos", 104, "1234", "", "123456", "6", "RG", ""};
+    struct TCampo {
+        R registro;
+        int inicio;
+        const char* valor;
+    };
+    const struct {
+        const TContaBanco& conta;
+        L layout;
+        std::vector<TCampo> campos;
+    } remessas[] = {
+        {santander101,
+         L::c400,
+         {{R::Arquivo, 27, "00000123400001234567"},
+          {R::Detalhe, 18, "00000123400001234567"},
+          {R::Mensagem, 18, "00000123400001234567"},
+          {R::Detalhe, 108, "5"}}},
+        {santander101,
+         L::c240,
+         {{R::Arquivo, 33, "123400001234567"}, {R::Lote, 54, "123400001234567"}, {R::Detalhe, 58, "51"}}},
+        {santander5,
+         L::c400,
+         {{R::Arquivo, 27, "33330000123456789012"},
+          {R::Detalhe, 18, "33330000123456789012"},
+          {R::Detalhe, 108, "5"}}},
+        {santander201, L::c400, {{R::Arquivo, 27, "00000987600009876543"}, {R::Detalhe, 108, "6"}}},
+        {santander201, L::c240, {{R::Arquivo, 33, "987600009876543"}, {R::Detalhe, 58, "61"}}},
+        {sicoob1, L::c400, {{R::Detalhe, 107, "01"}}},
+        {sicoob1, L::c240, {{R::Detalhe, 50, "01"}}},
+        {sicoob3, L::c400, {{R::Detalhe, 107, "03"}}},
+        {sicoob3, L::c240, {{R::Detalhe, 50, "03"}}},
+        {sicredi, L::c400, {{R::Detalhe, 2, "A"}}},
+        {caixa7, L::c400, {{R::Arquivo, 31, "1234567"}, {R::Detalhe, 18, "0001234567"}}},
+        {caixa7,
+         L::c240,
+         {{R::Arquivo, 59, "1234567"},
+          {R::Arquivo, 164, "107"},
+          {R::Lote, 14, "067"},
+          {R::Lote, 34, "1234567"},
+          {R::Detalhe, 24, "1234567"},
+          {R::Detalhe, 224, "1120"}}},
+        {caixa6, L::c400, {{R::Arquivo, 31, "1234560"}, {R::Detalhe, 18, "1234123456"}}},
+        {caixa6,
+         L::c240,
+         {{R::Arquivo, 164, "050"},
+          {R::Lote, 14, "030"},
+          {R::Detalhe, 24, "1234560"},
+          {R::Detalhe, 224, "1120"}}},
+    };
+    for (const auto& r : remessas) {
+        SCOPED_TRACE(testing::Message() << r.conta.caso << (r.layout == L::c400 ? " CNAB 400" : " CNAB 240"));
+        ConfigurarBanco(r.conta);
+        NovoReceber(Con(), QDate(2030, 1, 10), QStringLiteral("EX/1"));
+        const QString arquivo = Remessa(Configuracao, 1, r.layout);
+        const QList<QByteArray> linhas = LinhasDoArquivo(arquivo);
+        QFile::remove(arquivo);
+        for (const TCampo& c : r.campos) {
+            const QByteArray registro = Registro(linhas, c.registro);
+            EXPECT_EQ(registro.mid(c.inicio - 1, qsizetype(qstrlen(c.valor))).toStdString(), c.valor)
+                << "posição " << c.inicio << ": " << registro.constData();
+        }
+    }
+
+    // The barcode as printed (44 digits), from the position given; the typed line printed is its own.
+    const struct {
+        const TContaBanco& conta;
+        int inicio;
+        const char* valor;
+    } barras[] = {
+        {santander101, 42, "101"}, {santander5, 42, "101"}, {santander201, 42, "201"},
+        {sicoob1, 25, "01"},       {sicoob3, 25, "03"},     {sicredi, 20, "1"},
+        {caixa7, 20, "1234567"},   {caixa6, 20, "1234560"},
+    };
+    for (const auto& b : barras) {
+        SCOPED_TRACE(b.conta.caso);
+        ConfigurarBanco(b.conta);
+        NovoReceber(Con(), QDate(2030, 1, 10), QStringLiteral("EX/2"));
+        TVzBoleto boleto;
+        const QString pdf = BoletosEmPdf(boleto, QString::fromUtf8(b.conta.caso));
+        const QByteArray codigo = BarrasDaPaginaPdf(pdf, 1);
+        EXPECT_EQ(codigo.mid(b.inicio - 1, qsizetype(qstrlen(b.valor))).toStdString(), b.valor)
+            << codigo.constData();
+        ASSERT_EQ(boleto.ListadeBoletos().Count(), 1);
+        const QString linha =
+            boleto.Banco().MontarLinhaDigitavel(QString::fromLatin1(codigo), boleto.ListadeBoletos()[0]);
+        EXPECT_TRUE(PaginasPdf(pdf).value(0).contains(linha)) << linha.toStdString();
+    }
+}
+
+// A Santander configuration without its transmission code, with one longer than the layout holds (20 digits
+// in CNAB 240, which holds 15) or with other characters than digits: the remittance is refused naming the
+// field, with nothing recorded (no remittance, no number taken, no title numbered or marked, no file). Its
+// boletos print without the code.
+TEST_F(GeracaoBoletos, RemessaDoSantanderSemCodigoDeTransmissaoERecusada) {
+    using L = TVzLayoutRemessa;
+    const QString semCodigo = QStringLiteral(
+        "Configuração do boleto \"%1\": informe o \"Código de transmissão\" que o Santander deu "
+        "ao convênio, no cadastro da conta corrente, antes de gerar remessas.");
+    const struct {
+        const char* codigo;
+        L layout;
+        QString mensagem; // %1: the configuration's name
+    } casos[] = {
+        {"", L::c400, semCodigo},
+        {"", L::c240, semCodigo},
+        {"33330000123456789012", L::c240,
+         QStringLiteral(
+             "O valor 33330000123456789012 não cabe no campo \"Código de transmissão\" (15 posições).")},
+        {"1234-5678", L::c400,
+         QStringLiteral("O campo \"Código de transmissão\" só aceita dígitos: \"1234-5678\".")},
+    };
+    const QDir pasta(Caminhos::Caminho(QStringLiteral("Boletos/Remessa")));
+    for (const auto& c : casos) {
+        SCOPED_TRACE(testing::Message() << "\"" << c.codigo << "\" " << (c.layout == L::c400 ? 400 : 240));
+        ConfigurarBanco({"Santander", 33, "1234", "5", "1234567", "0", "101", "", c.codigo});
+        const int titulo = NovoReceber(Con(), QDate(2030, 1, 10), QStringLiteral("SC/1"));
+        const int remessas = Con().QueryValue(QStringLiteral("SELECT COUNT(*) FROM FIN_REMESSA")).toInt();
+        const QString nome =
+            Valor(QStringLiteral("SELECT DESCRICAO FROM VIEW_CEDENTES WHERE CODIGO=:C"), Configuracao)
+                .toString();
+        EXPECT_EQ(Recusa(Configuracao, 1, c.layout), QString(c.mensagem).replace(QLatin1String("%1"), nome));
+        EXPECT_EQ(ProximaRemessa(Con()), 1);
+        EXPECT_EQ(Con().QueryValue(QStringLiteral("SELECT COUNT(*) FROM FIN_REMESSA")).toInt(), remessas);
+        EXPECT_EQ(
+            Valor(QStringLiteral("SELECT COALESCE(GERARREMESSA, 'N') || COALESCE(NOSSONUMERO, '-') FROM "
+                                 "FIN_CTARECEBER WHERE CODIGO=:C"),
+                  titulo)
+                .toString(),
+            QStringLiteral("N-"));
+        EXPECT_EQ(pasta.entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+    ConfigurarBanco({"Santander", 33, "1234", "5", "1234567", "0", "101", ""});
+    NovoReceber(Con(), QDate(2030, 1, 10), QStringLiteral("SC/2"));
+    TVzBoleto boleto;
+    BoletosEmPdf(boleto, QStringLiteral("santander-sem-codigo"));
 }
 
 // Two configurations of two banks sending in turn, Bradesco in CNAB 400 and Banco do Brasil in CNAB 240:
@@ -1342,13 +1531,7 @@ TEST_F(GeracaoBoletos, CadaBancoDaConfiguracaoImprimeBarrasLegiveis) {
         ConfigurarBanco(c);
         NovoReceber(Con(), QDate(2030, 1, 10), QStringLiteral("55/1"));
         TVzBoleto boleto;
-        TVzBoletoFCFortes fc;
-        boleto.SetVzBoletoFC(&fc);
-        fc.SetFiltro(TVzBoletoFCFiltro::fiPDF);
-        const QString pdf = pasta.filePath(QString::fromUtf8(c.caso) + QStringLiteral(".pdf"));
-        fc.SetNomeArquivo(pdf);
-        TGeracaoBoletos geracao(Con(), boleto);
-        EXPECT_EQ(geracao.GerarBoletos(Configuracao, Periodo(1), EmpresaDaRemessa()), 1);
+        const QString pdf = BoletosEmPdf(boleto, QString::fromUtf8(c.caso));
         ASSERT_EQ(boleto.ListadeBoletos().Count(), 1);
         const QString codigo = boleto.Banco().MontarCodigoBarras(boleto.ListadeBoletos()[0]);
         EXPECT_EQ(BarrasDaPaginaPdf(pdf, 1), codigo.toLatin1());
