@@ -71,6 +71,25 @@ TAutorizacaoTeste::TResultado RegrasDoDestino(const TDocumentoXml& doc, _xmlNode
     return {};
 }
 
+// Paraná's check of the items of a normal-regime issuer (CRT 3): a CST that carries a tax benefit goes with
+// the state's code of that benefit (cBenef). 100 when it passes.
+TAutorizacaoTeste::TResultado RegraBeneficioFiscal(const TDocumentoXml& doc, _xmlNode* infNFe) {
+    if (TextoEm(doc, QStringLiteral("cUF"), infNFe) != QLatin1String("41") ||
+        TextoEm(doc, QStringLiteral("CRT"), infNFe) != QLatin1String("3"))
+        return {};
+    static const QStringList cstsComBeneficio = {
+        QStringLiteral("20"), QStringLiteral("30"), QStringLiteral("40"), QStringLiteral("41"),
+        QStringLiteral("50"), QStringLiteral("51"), QStringLiteral("70")};
+    for (_xmlNode* det : doc.Elementos(QStringLiteral("det"), GNameSpaceAutorizacao, infNFe)) {
+        _xmlNode* grupo = doc.Elemento(QStringLiteral("ICMS"), GNameSpaceAutorizacao, det);
+        if (grupo && cstsComBeneficio.contains(TextoEm(doc, QStringLiteral("CST"), grupo)) &&
+            TextoEm(doc, QStringLiteral("cBenef"), det).isEmpty())
+            return {930, QStringLiteral("Rejeição: CST com benefício fiscal e não informado o código de "
+                                        "benefício fiscal")};
+    }
+    return {};
+}
+
 // A payment 99 (other) must say what it is: the first one without its description is refused.
 std::optional<TAutorizacaoTeste::TResultado> PagamentoOutroSemDescricao(const TDocumentoXml& doc,
                                                                         _xmlNode* pag) {
@@ -88,6 +107,8 @@ std::optional<TAutorizacaoTeste::TResultado> PagamentoOutroSemDescricao(const TD
 // of the ICMS against the items' sums, a payment 99 without its description, and payments above the total
 // without change (a normal or complementary invoice). 100 when all pass.
 TAutorizacaoTeste::TResultado Regras(const TDocumentoXml& doc, _xmlNode* infNFe) {
+    const TAutorizacaoTeste::TResultado beneficio = RegraBeneficioFiscal(doc, infNFe);
+    if (beneficio.cStat != 100) return beneficio;
     const QString finNFe = TextoEm(doc, QStringLiteral("finNFe"), infNFe);
     const bool normal = finNFe == QLatin1String("1");
     Currency base, icms;

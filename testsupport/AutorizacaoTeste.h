@@ -16,6 +16,7 @@
 // that are not the items' sums (531, 532), a payment 99 (other) without its description (441), payments
 // above the total without change (866), and an NF-e whose addressee or CFOPs its operation does not allow
 // (696, 600, 733, 732, 694).
+// As Paraná's, it refuses a normal-regime issuer's item whose CST carries a benefit without its code (930).
 class TAutorizacaoTeste {
 public:
     // Registers the services with the authority on first use.

@@ -11,6 +11,8 @@
 #include <QDateTime>
 #include <QSet>
 
+#include <algorithm>
+
 namespace CadastroProduto {
 
 TPrecos CalcularPrecoVenda(TPrecos p) {
@@ -29,6 +31,22 @@ TPrecos AjustarAntesDeGravar(TPrecos p) {
     if (p.Custo <= zero && p.Venda > zero) p.Custo = p.Venda;
     p.Venda = RoundABNT(p.Venda, 2);
     return p;
+}
+
+QString CodigoBeneficioFiscal(const QString& digitado) {
+    const QString codigo = digitado.trimmed();
+    // The layout's characters: from "!" to "ÿ", no blank.
+    const bool caracteres = std::all_of(codigo.cbegin(), codigo.cend(),
+                                        [](QChar c) { return c.unicode() >= 0x21 && c.unicode() <= 0xFF; });
+    if (codigo.isEmpty() || codigo == QLatin1String("SEM CBENEF") ||
+        ((codigo.size() == 8 || codigo.size() == 10) && caracteres))
+        return codigo;
+    throw EVeloraErro(
+        QStringLiteral(
+            "O código de benefício fiscal \"%1\" não é aceito na NF-e: ele tem 8 ou 10 letras, "
+            "números ou sinais, sem espaços (como PR800001), ou é SEM CBENEF. Informe o código que a "
+            "tabela de benefícios fiscais do estado dá ao produto, ou deixe o campo vazio.")
+            .arg(codigo));
 }
 
 int ContarReferencia(int empresa, const QString& referencia, int codigoEditado) {

@@ -18,6 +18,10 @@ struct TPrecos {
 TPrecos CalcularPrecoVenda(TPrecos p);
 // Before a save: a product with no cost takes its sale price as cost; the price keeps two decimals.
 TPrecos AjustarAntesDeGravar(TPrecos p);
+// The benefit code typed on the product as its NF-e items carry it: without the blanks around it, empty
+// for none. What the NF-e layout does not take (8 or 10 characters without blanks, or "SEM CBENEF") is
+// refused with the reason.
+QString CodigoBeneficioFiscal(const QString& digitado);
 
 // How many other products of the company have the reference (the one being edited is not counted).
 int ContarReferencia(int empresa, const QString& referencia, int codigoEditado);

@@ -136,6 +136,7 @@ TFrmProdutos::TFrmProdutos(QWidget* parent) : TFrmRegistro(parent), FCopia(std::
     EditNCM = Campo(t, QStringLiteral("Tabela NCM:"), QStringLiteral("IDNCM"));
     connect(EditNCM, &QLineEdit::editingFinished, this, [this] { Protegido([this] { NCMSaida(); }); });
     Campo(t, QStringLiteral("CEST"), QStringLiteral("IDCEST"));
+    EditBeneficio = Campo(t, QStringLiteral("Código de benefício fiscal"), QStringLiteral("CBENEF"), true);
     Opcoes(t, QStringLiteral("Produzido em Escala Relevante"), QStringLiteral("INDESCALA"),
            {{QStringLiteral("Sim"), QStringLiteral("S")}, {QStringLiteral("Não"), QStringLiteral("N")}});
 
@@ -230,6 +231,22 @@ void TFrmProdutos::AntesDeGravar(Dataset& ds) {
     venda.SetAsCurrency(p.Venda);
     if (ds.FieldByName(QStringLiteral("UNIDADE")).AsString().trimmed().isEmpty())
         ds.FieldByName(QStringLiteral("UNIDADE")).SetAsString(QStringLiteral("UN"));
+    Field& beneficio = ds.FieldByName(QStringLiteral("CBENEF"));
+    QString codigo;
+    try {
+        codigo = CadastroProduto::CodigoBeneficioFiscal(beneficio.AsString());
+    } catch (const EVeloraErro&) {
+        // The code refused is shown on its page, waiting to be corrected.
+        for (int i = 0; i < PageControl->count(); ++i)
+            if (PageControl->widget(i)->isAncestorOf(EditBeneficio)) PageControl->setCurrentIndex(i);
+        EditBeneficio->setFocus();
+        throw;
+    }
+    // None is no value, not an empty text.
+    if (codigo.isEmpty() && !beneficio.IsNull())
+        beneficio.Clear();
+    else if (!codigo.isEmpty() && codigo != beneficio.AsString())
+        beneficio.SetAsString(codigo);
 }
 
 void TFrmProdutos::CalcularPreco() {

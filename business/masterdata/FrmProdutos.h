@@ -36,6 +36,7 @@ public:
     TDBEdit* EditCusto;
     TDBEdit* EditMargem;
     TDBEdit* EditNCM;
+    TDBEdit* EditBeneficio;
     QCheckBox* chkCopiar;
     QLabel* imgFoto;
 

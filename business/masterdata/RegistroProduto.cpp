@@ -14,7 +14,7 @@ namespace {
 const QString kColunasProduto = QStringLiteral("SELECT FIRST 1 CODIGO, REFERENCIA, DESCRICAO, UNIDADE, "
                                                "CODIGO_BARRA, CODIGO_FABRICANTE, FORNECEDOR, IDNCM, "
                                                "IDCEST, INDESCALA, IDCSTORIGEM, IDCSTICMS, IDCSOSNICMS, "
-                                               "ICMS, PRC_VENDA, CFOPDENTROESTADO, CFOPFORAESTADO "
+                                               "ICMS, PRC_VENDA, CFOPDENTROESTADO, CFOPFORAESTADO, CBENEF "
                                                "FROM CAD_PRODUTOS "
                                                "WHERE EMPRESA=:EMPRESA AND ");
 
@@ -44,6 +44,7 @@ std::optional<TRegistroProduto> LerProdutoOnde(Connection& conexao, int empresa,
     p.IDCSTOrigem = texto("IDCSTORIGEM");
     p.IDCSTICMS = texto("IDCSTICMS");
     p.IDCSOSNICMS = texto("IDCSOSNICMS");
+    p.CBenef = texto("CBENEF");
     p.ICMS = q.FieldByName(QStringLiteral("ICMS")).AsCurrency();
     p.PrcVenda = q.FieldByName(QStringLiteral("PRC_VENDA")).AsCurrency();
     p.CFOPDentroEstado = inteiro("CFOPDENTROESTADO");

@@ -16,6 +16,7 @@ struct TRegistroProduto {
     int Fornecedor = 0;
     QString IDNCM, IDCEST, IndEscala;
     QString IDCSTOrigem, IDCSTICMS, IDCSOSNICMS;
+    QString CBenef; // the state's code of the product's tax benefit
     Currency ICMS, PrcVenda;
     int CFOPDentroEstado = 0, CFOPForaEstado = 0;
 };

@@ -573,6 +573,60 @@ TEST_F(Negocio, ProdutoSemReferenciaCujoCodigoOutroTemComoReferencia) {
     EXPECT_EQ(Campo(*tela, "REFERENCIA"), codigo + QStringLiteral("-2"));
 }
 
+// "Código de benefício fiscal", on the "Tributação" page, is kept as the NF-e carries it: 8 or 10 characters
+// without blanks, or SEM CBENEF, in capitals and without the blanks around it; emptied, the product has none.
+// What the layout does not take is refused by "Gravar" with the reason, its page shown and the code left as
+// typed, nothing written.
+TEST_F(Negocio, CodigoDeBeneficioFiscalDoProduto) {
+    std::unique_ptr<TFrmProdutos> tela(TFrmRegistro::Criar<TFrmProdutos>());
+    tela->show();
+    QApplication::setActiveWindow(tela.get());
+    tela->Abrir(1);
+    // The code stored, "NULL" for none.
+    const auto gravado = [this] {
+        const QVariant v = Con().QueryValue(QStringLiteral("SELECT CBENEF FROM CAD_PRODUTOS WHERE CODIGO=1"));
+        return v.isNull() ? QStringLiteral("NULL") : v.toString();
+    };
+    ASSERT_EQ(gravado(), QStringLiteral("NULL"));
+    TDBEdit* edit = tela->EditBeneficio;
+    tela->FrmFrameBotoes1->SpbEditar->click();
+    for (const char* digitado : {"PR83000", "PR8300012", "PR 83001", "SEM BENEF"}) {
+        SCOPED_TRACE(digitado);
+        tela->PageControl->setCurrentIndex(0);
+        Digitar(edit, QString::fromLatin1(digitado));
+        duplo->Mensagens.clear();
+        tela->FrmFrameBotoes1->SpbSalvar->click();
+        ASSERT_EQ(duplo->Mensagens.size(), 1);
+        EXPECT_TRUE(duplo->Mensagens[0].texto.contains(
+            QStringLiteral(
+                "O código de benefício fiscal \"%1\" não é aceito na NF-e: ele tem 8 ou 10 letras, "
+                "números ou sinais, sem espaços (como PR800001), ou é SEM CBENEF.")
+                .arg(QString::fromLatin1(digitado))))
+            << duplo->Mensagens[0].texto.toStdString();
+        EXPECT_EQ(tela->db->State(), DatasetState::Edit);
+        EXPECT_TRUE(tela->PageControl->currentWidget()->isAncestorOf(edit));
+        EXPECT_EQ(edit->text(), QString::fromLatin1(digitado));
+        EXPECT_EQ(gravado(), QStringLiteral("NULL"));
+    }
+    const struct {
+        const char *digitado, *gravado;
+    } casos[] = {{" pr830001 ", "PR830001"},
+                 {"SC12345678", "SC12345678"},
+                 {"sem cbenef", "SEM CBENEF"},
+                 {"", "NULL"},
+                 {"  ", "NULL"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        if (tela->db->State() == DatasetState::Browse) tela->FrmFrameBotoes1->SpbEditar->click();
+        Digitar(edit, QString::fromLatin1(c.digitado));
+        duplo->Mensagens.clear();
+        tela->FrmFrameBotoes1->SpbSalvar->click();
+        EXPECT_TRUE(duplo->Mensagens.isEmpty()) << Ultima().toStdString();
+        ASSERT_EQ(tela->db->State(), DatasetState::Browse);
+        EXPECT_EQ(gravado(), QString::fromLatin1(c.gravado));
+    }
+}
+
 TEST_F(Negocio, PesquisaDePrecoEEstoqueDigitadoFicaNoLog) {
     const auto achado = CadastroProduto::PesquisarPreco(QStringLiteral(" trena- 5m "));
     ASSERT_TRUE(achado);

@@ -419,7 +419,8 @@ TEST_F(Inicio, BancoDeVersaoAnteriorParaAntesDeGravarENomeiaOScript) {
     } casos[] = {
         {"versão anterior", [] { return TBancoTeste::Anterior(); },
          QStringLiteral(
-             "é de uma versão anterior do sistema: faltam nele FIN_CONTA_CORRENTE_BOLETO.PROXIMAREMESSA, "
+             "é de uma versão anterior do sistema: faltam nele CAD_PRODUTOS.CBENEF, "
+             "FIN_CONTA_CORRENTE_BOLETO.PROXIMAREMESSA, "
              "FIN_CONTA_CORRENTE_BOLETO.CODIGOTRANSMISSAO, "
              "FIN_CTARECEBER.CONTA_BOLETO, FIN_CTARECEBER.GERACAO_ACRESCIMO, "
              "FIN_CTARECEBER.GERACAO_DESCONTO, "
@@ -442,7 +443,8 @@ TEST_F(Inicio, BancoDeVersaoAnteriorParaAntesDeGravarENomeiaOScript) {
                  {QStringLiteral("b96afe8"), QStringLiteral("57d2592"), QStringLiteral("lista-de-objetos")});
          },
          QStringLiteral(
-             "é de uma versão anterior do sistema: faltam nele FIN_CONTA_CORRENTE_BOLETO.PROXIMAREMESSA, "
+             "é de uma versão anterior do sistema: faltam nele CAD_PRODUTOS.CBENEF, "
+             "FIN_CONTA_CORRENTE_BOLETO.PROXIMAREMESSA, "
              "FIN_CONTA_CORRENTE_BOLETO.CODIGOTRANSMISSAO, "
              "FIN_CTARECEBER.GERACAO_ACRESCIMO, FIN_CTARECEBER.GERACAO_DESCONTO, FIN_CTARECEBER.SALDO_DE, "
              "IX_FIN_CTARECEBER_SALDO_DE, FIN_REMESSA.POSTO, FIN_REMESSA.CAMINHO, FIN_REMESSA.NUMERO, "

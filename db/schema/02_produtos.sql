@@ -115,6 +115,9 @@ CREATE TABLE CAD_PRODUTOS (
     CFOPFORANAOCONT INTEGER,
     CFOPEXPORTACAO INTEGER,
     DETALHES BLOB SUB_TYPE TEXT,
+    -- The code the state's table gives the product's tax benefit (cBenef of its NF-e items): 8 or 10
+    -- characters, or "SEM CBENEF". Empty when the product has none, and on rows made before it was kept.
+    CBENEF VARCHAR(10),
     CONSTRAINT PK_CAD_PRODUTOS PRIMARY KEY (CODIGO),
     CONSTRAINT FK_CAD_PRODUTOS_EMPRESA FOREIGN KEY (EMPRESA) REFERENCES CONFIG_PARAMETROS (EMPRESA)
 );

@@ -331,7 +331,8 @@ TConferencia LidoNumaCopia(const QString& arquivo) {
 // database has, every row kept, a copy of the file as it was beside it, and says what it changed; run again
 // it leaves the database as it is.
 TEST(AtualizacaoBanco, BancoDaVersaoAnteriorFicaComoUmNovoComTodasAsLinhas) {
-    const QStringList faltam{QStringLiteral("FIN_CONTA_CORRENTE_BOLETO.PROXIMAREMESSA"),
+    const QStringList faltam{QStringLiteral("CAD_PRODUTOS.CBENEF"),
+                             QStringLiteral("FIN_CONTA_CORRENTE_BOLETO.PROXIMAREMESSA"),
                              QStringLiteral("FIN_CONTA_CORRENTE_BOLETO.CODIGOTRANSMISSAO"),
                              QStringLiteral("FIN_CTARECEBER.CONTA_BOLETO"),
                              QStringLiteral("FIN_CTARECEBER.GERACAO_ACRESCIMO"),
@@ -420,7 +421,8 @@ TEST(AtualizacaoBanco, BancoDaVersaoAnteriorFicaComoUmNovoComTodasAsLinhas) {
     EXPECT_EQ(atualizado.erro, QString());
     EXPECT_EQ(atualizado.saida,
               Relato(arquivo, Copia(instalacao),
-                     {QStringLiteral("  COMPRAS_XML_EMITENTES: tabela nova"),
+                     {QStringLiteral("  CAD_PRODUTOS.CBENEF: coluna nova"),
+                      QStringLiteral("  COMPRAS_XML_EMITENTES: tabela nova"),
                       QStringLiteral("  FIN_CONTA_CORRENTE_BOLETO.PROXIMAREMESSA: coluna nova"),
                       QStringLiteral("  FIN_CONTA_CORRENTE_BOLETO.CODIGOTRANSMISSAO: coluna nova"),
                       QStringLiteral("  FIN_CTAPAGAR.COMPRA: coluna nova"),
@@ -496,6 +498,11 @@ TEST(AtualizacaoBanco, BancoDaVersaoAnteriorFicaComoUmNovoComTodasAsLinhas) {
                                       "FROM (SELECT * FROM FIN_CONTA_CORRENTE_BOLETO ORDER BY CODIGO)"))
             .toString(),
         QStringLiteral("1=- 2=-"));
+    // The products kept have no tax benefit code until one is typed on them.
+    const ResultSet beneficios =
+        con.Query(QStringLiteral("SELECT COUNT(*), COUNT(CBENEF) FROM CAD_PRODUTOS"));
+    EXPECT_GT(beneficios.Linhas[0][0].toInt(), 0);
+    EXPECT_EQ(beneficios.Linhas[0][1].toInt(), 0);
     // The sale with the letter sends its next one as 2; the other as 1.
     QStringList cartas;
     for (const auto& l :
@@ -520,7 +527,8 @@ TEST(AtualizacaoBanco, BancoDaVersaoAnteriorFicaComoUmNovoComTodasAsLinhas) {
 // script of the release before; the one before the cash reports' company; that one as the script of the
 // release before left it, calling it current), every row kept.
 TEST(AtualizacaoBanco, BancosDeVersoesMaisAntigasFicamComoUmNovo) {
-    const QStringList comuns{QStringLiteral("  COMPRAS_XML_EMITENTES: tabela nova"),
+    const QStringList comuns{QStringLiteral("  CAD_PRODUTOS.CBENEF: coluna nova"),
+                             QStringLiteral("  COMPRAS_XML_EMITENTES: tabela nova"),
                              QStringLiteral("  FIN_CONTA_CORRENTE_BOLETO.PROXIMAREMESSA: coluna nova"),
                              QStringLiteral("  FIN_CONTA_CORRENTE_BOLETO.CODIGOTRANSMISSAO: coluna nova"),
                              QStringLiteral("  FIN_CTAPAGAR.COMPRA: coluna nova"),
@@ -593,7 +601,8 @@ TEST(AtualizacaoBanco, BancosDeVersoesMaisAntigasFicamComoUmNovo) {
              geracao + digests + visoes + caixaEEmUso},
         {"57d2592 com o que a lista da versão anterior acrescentou",
          {QStringLiteral("b96afe8"), QStringLiteral("57d2592"), QStringLiteral("lista-de-objetos")},
-         {QStringLiteral("  COMPRAS_XML_EMITENTES: tabela nova"),
+         {QStringLiteral("  CAD_PRODUTOS.CBENEF: coluna nova"),
+          QStringLiteral("  COMPRAS_XML_EMITENTES: tabela nova"),
           QStringLiteral("  FIN_CONTA_CORRENTE_BOLETO.PROXIMAREMESSA: coluna nova"),
           QStringLiteral("  FIN_CONTA_CORRENTE_BOLETO.CODIGOTRANSMISSAO: coluna nova"),
           QStringLiteral("  FIN_CTAPAGAR.COMPRA: coluna nova"),

@@ -163,6 +163,8 @@ void PreencherItem(const TItemVendaNFe& i, int numero, TNFe& nfe, TSomas& somas,
     p.IndTot = itSomaTotalNFe;
     p.NCM = i.NCM;
     p.CEST = i.CEST;
+    // The states that grant a benefit on the item's CST refuse it without the benefit's code.
+    p.cBenef = prod.CBenef;
 
     somas.Descontos += p.vDesc;
     somas.Produtos += p.vProd;

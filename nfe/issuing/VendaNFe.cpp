@@ -79,6 +79,7 @@ TProdutoNFe LerProdutoVendaNFe(int empresa, const QString& idProduto) {
         p.IDCSOSNICMS = r->IDCSOSNICMS;
         p.IndEscala = r->IndEscala;
         p.CodigoBarra = r->CodigoBarra;
+        p.CBenef = r->CBenef;
         // Made by another company: its supplier's CNPJ goes with the line.
         if (p.IndEscala.toUpper() == Q("N"))
             p.CNPJFabricante = Texto::SomenteNumeros(LerParteVendaNFe(r->Fornecedor).CPF_CNPJ);

@@ -24,6 +24,7 @@ struct TEmitenteNFe {
 
 struct TProdutoNFe {
     QString IDCSTOrigem, IDCSTICMS, IDCSOSNICMS, IndEscala, CodigoBarra;
+    QString CBenef;                                        // empty when the product has no benefit code
     QString CNPJFabricante;                                // digits of the supplier's CNPJ
     std::shared_ptr<const TCompraItemFiscal> UltimaCompra; // null without a purchase
 };

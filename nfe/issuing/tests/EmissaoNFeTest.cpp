@@ -1097,6 +1097,76 @@ TEST_F(EnvioNFe, CFOPDoItemDeOutraOperacaoRecusadoAntesDoNumero) {
     EXPECT_EQ(Enviar(venda), TResultadoEnvio::Autorizado) << duplo->Textos().join('\n').toStdString();
 }
 
+// The company moved to Paraná under the normal regime, with its customer: an item whose product's CST carries
+// a tax benefit (20, 40) goes with the benefit's code the product holds and the invoice is authorised; an
+// item without benefit (CST 00) and no code goes without the tag, as before. A CST 40 product with no code is
+// refused by the authority (930) and the sale left open; its code registered, the same sale is authorised.
+TEST_F(EnvioNFe, CodigoDeBeneficioFiscalDoProdutoVaiNoItemNoParana) {
+    Con().ExecSQL(S("UPDATE CONFIG_PARAMETROS SET UF='PR', IDUF=41, IDCIDADE=4106902, CIDADE='CURITIBA', "
+                    "CEP='80010-000', IE='0990000409', REGIME_TRIB=3 WHERE EMPRESA=1"));
+    Con().ExecSQL(S("UPDATE CAD_CLIENTES SET UF='PR', CODIGOUF=41, IDCIDADE=4106902, NOMECIDADE='CURITIBA', "
+                    "CEP='80020-000', RG_IE='1234567850' WHERE CODIGO=2"));
+    Configurar(S("1"), S("NAO"));
+    // Paraná authorises at its own address in the real table: here it continues to the local one.
+    dados = NovaBaseDados(Con(), S("[NFe_PR_H]\nUsar=NFe_SVRS_H\n") +
+                                     TAutoridadeFiscalTeste::Instancia().TabelaServicos());
+    const auto produto = [this](const char* referencia, int cst, const char* beneficio) {
+        Con().ExecSQL(S("UPDATE CAD_PRODUTOS SET IDCSTICMS=:CST, ICMS=18, CBENEF=:B WHERE EMPRESA=1 AND "
+                        "REFERENCIA=:REF"),
+                      {{S("CST"), cst},
+                       {S("B"), *beneficio ? QVariant(S(beneficio)) : QVariant()},
+                       {S("REF"), S(referencia)}});
+    };
+    // The benefit codes of the invoice's items, in their order ("-" for an item without the tag).
+    const auto codigos = [](int venda) {
+        QFile f(Coluna(venda, "NFE_ARQUIVO").toString().trimmed());
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
+        const QString xml = QString::fromUtf8(f.readAll());
+        QStringList lidos;
+        for (const QString& det : xml.split(S("<det ")).mid(1))
+            lidos << (det.contains(S("<cBenef>"))
+                          ? QRegularExpression(S("<cBenef>([^<]*)</cBenef>")).match(det).captured(1)
+                          : S("-"));
+        return lidos;
+    };
+    const struct {
+        int cst1, cst2; // CF-6X100 and MART-27
+        const char *beneficio1, *beneficio2;
+        QStringList esperados;
+    } casos[] = {
+        {40, 20, "PR830001", "PR810003", {S("PR830001"), S("PR810003")}},
+        {0, 0, "", "", {S("-"), S("-")}},
+        {0, 40, "", "PR830001", {S("-"), S("PR830001")}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::to_string(c.cst1) + "/" + std::to_string(c.cst2));
+        produto("CF-6X100", c.cst1, c.beneficio1);
+        produto("MART-27", c.cst2, c.beneficio2);
+        duplo->Mensagens.clear();
+        const int venda = NovaVenda();
+        ASSERT_EQ(Enviar(venda), TResultadoEnvio::Autorizado) << duplo->Textos().join('\n').toStdString();
+        EXPECT_EQ(codigos(venda), c.esperados);
+    }
+
+    produto("CF-6X100", 0, "");
+    produto("MART-27", 40, "");
+    duplo->Mensagens.clear();
+    const int venda = NovaVenda();
+    EXPECT_EQ(Enviar(venda), TResultadoEnvio::Rejeitado);
+    EXPECT_EQ(codigo, 930);
+    ASSERT_FALSE(duplo->Mensagens.isEmpty());
+    EXPECT_TRUE(duplo->Textos().last().endsWith(
+        S("930 - Rejeição: CST com benefício fiscal e não informado o código de benefício fiscal")))
+        << duplo->Textos().join('\n').toStdString();
+    EXPECT_EQ(Coluna(venda, "NFE_TRANSMITIDO").toString(), S("NAO"));
+    EXPECT_EQ(Coluna(venda, "STATUS").toString(), S("N"));
+
+    produto("MART-27", 40, "PR830001");
+    duplo->Mensagens.clear();
+    ASSERT_EQ(Enviar(venda), TResultadoEnvio::Autorizado) << duplo->Textos().join('\n').toStdString();
+    EXPECT_EQ(codigos(venda), (QStringList{S("-"), S("PR830001")}));
+}
+
 // The XML folder fails while the send waits for the authority (here it is gone and a file has its name):
 // the authorisation is on the sale's row before any file is tried; the clerk is told what happened and asked
 // to save again once the folder is back, and the invoice is never sent again.
