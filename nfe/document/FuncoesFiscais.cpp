@@ -283,6 +283,16 @@ bool AnoMesValido(const QString& anoMes) {
     return mes >= 1 && mes <= 12;
 }
 
+bool CFOPInterno(int cfop) {
+    const int grupo = cfop / 1000;
+    return grupo == 1 || grupo == 5;
+}
+
+bool CFOPInterestadual(int cfop) {
+    const int grupo = cfop / 1000;
+    return grupo == 2 || grupo == 6;
+}
+
 bool ISUFValida(const QString& isuf) {
     if (Texto::SomenteNumeros(isuf).size() < 9) return false;
     // A non-digit among the first nine characters makes the registration invalid.

@@ -71,6 +71,10 @@ bool AnoMesValido(const QString& anoMes);
 inline bool ValidarAAMM(const QString& anoMes) {
     return AnoMesValido(anoMes);
 }
+// A CFOP's kind of operation by its first digit: inside the state (1xxx entries, 5xxx exits) or between
+// states (2xxx, 6xxx); neither for any other.
+bool CFOPInterno(int cfop);
+bool CFOPInterestadual(int cfop);
 // SUFRAMA registration: at least 9 digits and the ninth the check digit of the first eight.
 bool ISUFValida(const QString& isuf);
 inline bool ValidarISUF(const QString& isuf) {

@@ -88,16 +88,6 @@ bool TICMSVenda::NaoContribuinte(const QString& classificacao, const QString& co
     return IndicadorIEDest(classificacao, contribuinte) == inNaoContribuinte;
 }
 
-bool TICMSVenda::CFOPInterno(int cfop) {
-    const int grupo = cfop / 1000;
-    return grupo == 1 || grupo == 5;
-}
-
-bool TICMSVenda::CFOPInterestadual(int cfop) {
-    const int grupo = cfop / 1000;
-    return grupo == 2 || grupo == 6;
-}
-
 bool TICMSVenda::OperacaoInterna(const QString& ufEmitente, const QString& ufCliente, bool naoContribuinte,
                                  int cfop) {
     if (ufEmitente.trimmed().compare(ufCliente.trimmed(), Qt::CaseInsensitive) == 0) return true;

@@ -45,9 +45,6 @@ public:
     // registered. Such a buyer is a final consumer.
     static bool NaoContribuinte(const QString& classificacao, const QString& contribuinte);
 
-    // Whether a CFOP is of an operation inside the state (1xxx, 5xxx) or between states (2xxx, 6xxx).
-    static bool CFOPInterno(int cfop);
-    static bool CFOPInterestadual(int cfop);
     // Whether the sale is an operation inside the issuer's state (idDest 1): to a customer of the same state,
     // or to a final consumer who is no contributor, of any state, sold in person in the store as every
     // invoice here is declared, when the sale's CFOP is an internal one. Any other sale to another state is

@@ -12,6 +12,7 @@
 #include "business/masterdata/RegistroProduto.h"
 #include "business/sales/GeracaoParcelas.h"
 #include "business/sales/VendaExpressa.h"
+#include "nfe/document/FuncoesFiscais.h"
 #include "platform/core/Formatos.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DatabaseError.h"
@@ -56,13 +57,16 @@ bool ClienteContribuinte(int cliente) {
     return !c || TICMSVenda::Contribuinte(c->Classificacao, c->ContribuinteICMS);
 }
 
-// Whether the document's sale is an operation inside the issuer's state, as its invoice states it (a
-// customer not found counts as one of the state).
-bool OperacaoInternaNota(const TCabecalhoNotaFiscal& n) {
-    const std::optional<TRegistroCliente> c = LerCliente(ConexaoSessao(), n.Cliente);
+// Whether the document's sale to its customer is an operation inside the issuer's state, as its invoice
+// states it (a customer not found counts as one of the state).
+bool OperacaoInternaNota(const TCabecalhoNotaFiscal& n, const std::optional<TRegistroCliente>& c) {
     return !c || TICMSVenda::OperacaoInterna(
                      GParametros ? GParametros->Empresa.UF : QString(), c->UF,
                      TICMSVenda::NaoContribuinte(c->Classificacao, c->ContribuinteICMS), n.CFOP);
+}
+
+bool OperacaoInternaNota(const TCabecalhoNotaFiscal& n) {
+    return OperacaoInternaNota(n, LerCliente(ConexaoSessao(), n.Cliente));
 }
 
 // The document's model as a number (an NF-e unless it says 65).
@@ -570,13 +574,12 @@ QString TNotaFiscal::RecusaCST(const TCabecalhoNotaFiscal& n, const QString& pro
     if (cst.isEmpty() && csosn.isEmpty()) return {};
     const QString recusa =
         cst.isEmpty()
-            ? Q("O produto %1 - %2 tem o CSOSN %3 do ICMS, que não pode ir na NF-e do cliente %4 - %5, que "
-                "não "
-                "é contribuinte do ICMS (a SEFAZ recusa: 600 - CSOSN incompatível na operação com Não "
-                "Contribuinte).\r\n\r\nAltere o CSOSN no cadastro do produto ou escolha outro produto.")
-            : Q("O produto %1 - %2 tem o CST %3 do ICMS, que não pode ir na NF-e do cliente %4 - %5, que não "
-                "é contribuinte do ICMS.\r\n\r\nAltere o CST no cadastro do produto ou escolha outro "
-                "produto.");
+            ? Q("O produto %1 - %2 tem o CSOSN %3 do ICMS, que não pode ir na NF-e do cliente %4 - %5, "
+                "que não é contribuinte do ICMS (a SEFAZ recusa: 600 - CSOSN incompatível na operação com "
+                "Não Contribuinte).\r\n\r\nAltere o CSOSN no cadastro do produto ou escolha outro produto.")
+            : Q("O produto %1 - %2 tem o CST %3 do ICMS, que não pode ir na NF-e do cliente %4 - %5, "
+                "que não é contribuinte do ICMS.\r\n\r\nAltere o CST no cadastro do produto ou escolha "
+                "outro produto.");
     return recusa.arg(ChaveProdutoItem(*p), p->Descricao, cst.isEmpty() ? csosn : cst)
         .arg(n.Cliente)
         .arg(c ? c->Nome.trimmed() : QString());
@@ -591,24 +594,22 @@ QString TNotaFiscal::RecusaCSTItens(const TCabecalhoNotaFiscal& n) {
 QString TNotaFiscal::RecusaOperacao(const TCabecalhoNotaFiscal& n) {
     const std::optional<TRegistroCliente> c = LerCliente(ConexaoSessao(), n.Cliente);
     if (!c) return {};
-    const bool interna = OperacaoInternaNota(n);
+    const bool interna = OperacaoInternaNota(n, c);
     if (!interna && TICMSVenda::NaoContribuinte(c->Classificacao, c->ContribuinteICMS))
         return Q("A NF-e do cliente %1 - %2, de outro estado (%3) e não contribuinte do ICMS, é uma venda "
                  "interestadual a consumidor final (CFOP %4): ela exige o ICMS da UF de destino (grupo "
                  "ICMSUFDest, a partilha do DIFAL), que o sistema não calcula, e a SEFAZ a recusaria.\r\n\r\n"
-                 "Se a venda foi feita no estabelecimento, informe na nota um CFOP de operação interna "
-                 "(5.xxx) e "
-                 "nos itens também.")
+                 "Se a venda foi feita no estabelecimento, informe na nota um CFOP de operação "
+                 "interna (5.xxx) e nos itens também.")
             .arg(n.Cliente)
             .arg(c->Nome.trimmed(), c->UF.trimmed())
             .arg(n.CFOP);
     const QString operacao = interna ? Q("interna") : Q("interestadual");
     for (const TItemNotaFiscal& i : Itens(n.Codigo))
-        if (interna ? TICMSVenda::CFOPInterestadual(i.CFOP) : TICMSVenda::CFOPInterno(i.CFOP))
-            return Q("O item %1 - %2 tem o CFOP %3, de operação %4, e a NF-e do cliente %5 - %6 é uma "
-                     "operação "
-                     "%7 (CFOP %8): a SEFAZ a recusaria.\r\n\r\nAltere o CFOP do item para um de operação "
-                     "%7.")
+        if (interna ? CFOPInterestadual(i.CFOP) : CFOPInterno(i.CFOP))
+            return Q("O item %1 - %2 tem o CFOP %3, de operação %4, e a NF-e do cliente %5 - %6 é "
+                     "uma operação %7 (CFOP %8): a SEFAZ a recusaria.\r\n\r\nAltere o CFOP do item "
+                     "para um de operação %7.")
                 .arg(i.Produto, i.Descricao)
                 .arg(i.CFOP)
                 .arg(interna ? Q("interestadual") : Q("interna"))

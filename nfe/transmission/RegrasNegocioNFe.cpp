@@ -437,10 +437,10 @@ void TRegrasNegocioNFe::ItemDestino(const TDetCollectionItem& item) {
     const TIde& ide = FNFe.Ide;
     const TICMS& icms = item.Imposto.ICMS;
     const int n = item.Prod.nItem;
-    const QString grupo = Texto::SomenteNumeros(item.Prod.CFOP).left(1);
-    RegraItem((grupo == QLatin1String("1") || grupo == QLatin1String("5")) && ide.idDest != doInterna,
+    const int cfop = Texto::SomenteNumeros(item.Prod.CFOP).toInt();
+    RegraItem(CFOPInterno(cfop) && ide.idDest != doInterna,
               "733-Rejeição: CFOP de operação interna e idDest <> 1 [nItem: ", n);
-    RegraItem((grupo == QLatin1String("2") || grupo == QLatin1String("6")) && ide.idDest != doInterestadual,
+    RegraItem(CFOPInterestadual(cfop) && ide.idDest != doInterestadual,
               "732-Rejeição: CFOP de operação interestadual e idDest <> 2 [nItem: ", n);
     const bool naoContribuinte = FNFe.Dest.indIEDest == inNaoContribuinte;
     // The writer carries the destination state's group only with the share it states.
