@@ -6,6 +6,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -36,13 +37,16 @@ Currency MoedaEm(const TDocumentoXml& doc, const QString& nome, _xmlNode* dentro
 
 // The real authority's checks of an NF-e's operation against its addressee: a buyer who is no contributor is
 // a final consumer (696) and takes no CSOSN that passes a credit on or that the Simples Nacional cannot name
-// for him (600); each item's CFOP is of the operation's kind, internal (733) or interstate (732); and an
-// interstate sale to such a consumer states the destination state's ICMS (694). 100 when all pass.
+// for him (600); an addressee of AM, BA, CE, GO, MG, MS, MT, PA, PE, RN, SE or SP is not declared exempt
+// unless every item carries ICMS by substitution or none (805); each item's CFOP is of the operation's kind,
+// internal (733) or interstate (732); and an interstate sale to such a consumer states the destination
+// state's ICMS (694), save from the Simples Nacional, on an entry, for an exempt item (CST 40, CSOSN 103) and
+// under the CFOP of a return or of a shipment that sells nothing, 6.552, 6.922 or 6.929. 100 when all pass.
 TAutorizacaoTeste::TResultado RegrasDoDestino(const TDocumentoXml& doc, _xmlNode* infNFe) {
     if (TextoEm(doc, QStringLiteral("mod"), infNFe) != QLatin1String("55")) return {};
     _xmlNode* dest = doc.Elemento(QStringLiteral("dest"), GNameSpaceAutorizacao, infNFe);
-    const bool naoContribuinte =
-        dest && TextoEm(doc, QStringLiteral("indIEDest"), dest) == QLatin1String("9");
+    const QString indIEDest = dest ? TextoEm(doc, QStringLiteral("indIEDest"), dest) : QString();
+    const bool naoContribuinte = indIEDest == QLatin1String("9");
     const bool consumidorFinal = TextoEm(doc, QStringLiteral("indFinal"), infNFe) == QLatin1String("1");
     const QString idDest = TextoEm(doc, QStringLiteral("idDest"), infNFe);
     if (naoContribuinte && !consumidorFinal)
@@ -50,10 +54,34 @@ TAutorizacaoTeste::TResultado RegrasDoDestino(const TDocumentoXml& doc, _xmlNode
                                     "consumidor final")};
     _xmlNode* emitente = doc.Elemento(QStringLiteral("emit"), GNameSpaceAutorizacao, infNFe);
     const bool simples = TextoEm(doc, QStringLiteral("CRT"), emitente) == QLatin1String("1");
+    const bool entrada = TextoEm(doc, QStringLiteral("tpNF"), infNFe) == QLatin1String("0");
+    static const QStringList estadosSemIsento =
+        QStringLiteral("AM BA CE GO MG MS MT PA PE RN SE SP").split(QLatin1Char(' '));
+    static const QStringList semICMSProprio =
+        QStringLiteral("10 30 40 41 60 70 103 201 202 203 300 400 500").split(QLatin1Char(' '));
+    static const QStringList cfopsSemICMSUFDest =
+        QStringLiteral("6201 6202 6208 6209 6210 6410 6411 6412 6413 6503 6552 6553 6554 6555 6556 6660 "
+                       "6661 6662 6901 6902 6903 6905 6906 6907 6908 6909 6912 6913 6914 6915 6916 6918 "
+                       "6919 6920 6921 6922 6924 6925 6929")
+            .split(QLatin1Char(' '));
     static const QStringList csosnsDoNaoContribuinte = {QStringLiteral("102"), QStringLiteral("103"),
                                                         QStringLiteral("300"), QStringLiteral("400"),
                                                         QStringLiteral("500")};
-    for (_xmlNode* det : doc.Elementos(QStringLiteral("det"), GNameSpaceAutorizacao, infNFe)) {
+    const QList<_xmlNode*> itens = doc.Elementos(QStringLiteral("det"), GNameSpaceAutorizacao, infNFe);
+    // The item's ICMS code: its CST, or its CSOSN in the Simples Nacional.
+    const auto codigoICMS = [&](_xmlNode* det) {
+        _xmlNode* icms = doc.Elemento(QStringLiteral("ICMS"), GNameSpaceAutorizacao, det);
+        if (!icms) return QString();
+        const QString cst = TextoEm(doc, QStringLiteral("CST"), icms);
+        return cst.isEmpty() ? TextoEm(doc, QStringLiteral("CSOSN"), icms) : cst;
+    };
+    if (indIEDest == QLatin1String("2") &&
+        estadosSemIsento.contains(TextoEm(doc, QStringLiteral("UF"), dest)) &&
+        std::any_of(itens.begin(), itens.end(),
+                    [&](_xmlNode* det) { return !semICMSProprio.contains(codigoICMS(det)); }))
+        return {805, QStringLiteral("Rejeição: A SEFAZ do destinatário não permite Contribuinte Isento de "
+                                    "Inscrição Estadual")};
+    for (_xmlNode* det : itens) {
         const QString cfop = TextoEm(doc, QStringLiteral("CFOP"), det);
         if ((cfop.startsWith(QLatin1Char('1')) || cfop.startsWith(QLatin1Char('5'))) &&
             idDest != QLatin1String("1"))
@@ -61,7 +89,10 @@ TAutorizacaoTeste::TResultado RegrasDoDestino(const TDocumentoXml& doc, _xmlNode
         if ((cfop.startsWith(QLatin1Char('2')) || cfop.startsWith(QLatin1Char('6'))) &&
             idDest != QLatin1String("2"))
             return {732, QStringLiteral("Rejeição: CFOP de operação interestadual e idDest <> 2")};
-        if (idDest == QLatin1String("2") && consumidorFinal && naoContribuinte &&
+        const QString codigo = codigoICMS(det);
+        const bool isento = codigo == QLatin1String("40") || codigo == QLatin1String("103");
+        if (idDest == QLatin1String("2") && consumidorFinal && naoContribuinte && !simples && !entrada &&
+            !isento && !cfopsSemICMSUFDest.contains(cfop) &&
             !doc.Elemento(QStringLiteral("ICMSUFDest"), GNameSpaceAutorizacao, det))
             return {694, QStringLiteral("Rejeição: Não informado o grupo de ICMS para a UF de destino")};
         const QString csosn = TextoEm(doc, QStringLiteral("CSOSN"), det);

@@ -15,7 +15,7 @@
 // one it refuses an item's ICMS that is not its base times its rate (528), totals of the base and the ICMS
 // that are not the items' sums (531, 532), a payment 99 (other) without its description (441), payments
 // above the total without change (866), and an NF-e whose addressee or CFOPs its operation does not allow
-// (696, 600, 733, 732, 694).
+// (696, 600, 805, 733, 732, 694).
 // As Paraná's, it refuses a normal-regime issuer's item whose CST carries a benefit without its code (930).
 class TAutorizacaoTeste {
 public:

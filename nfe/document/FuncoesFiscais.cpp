@@ -293,6 +293,26 @@ bool CFOPInterestadual(int cfop) {
     return grupo == 2 || grupo == 6;
 }
 
+bool ICMSUFDestExigido(TdfCRT crt, TdfTipoNFe tpNF, TdfCSTIcms cst, int cfop) {
+    // Returns of goods bought or received, shipments the goods come back from (industrialisation, storage,
+    // loan, demonstration, exhibition, repair, packaging, use of a fixed asset elsewhere), and the three
+    // named ones.
+    static constexpr int dispensados[] = {6201, 6202, 6208, 6209, 6210, 6410, 6411, 6412, 6413, 6503,
+                                          6552, 6553, 6554, 6555, 6556, 6660, 6661, 6662, 6901, 6902,
+                                          6903, 6905, 6906, 6907, 6908, 6909, 6912, 6913, 6914, 6915,
+                                          6916, 6918, 6919, 6920, 6921, 6922, 6924, 6925, 6929};
+    if (crt == crtSimplesNacional || tpNF == tnEntrada || cst == cst40) return false;
+    return !std::binary_search(std::begin(dispensados), std::end(dispensados), cfop);
+}
+
+bool UFSemContribuinteIsento(const QString& uf) {
+    static const QStringList estados = {QStringLiteral("AM"), QStringLiteral("BA"), QStringLiteral("CE"),
+                                        QStringLiteral("GO"), QStringLiteral("MG"), QStringLiteral("MS"),
+                                        QStringLiteral("MT"), QStringLiteral("PA"), QStringLiteral("PE"),
+                                        QStringLiteral("RN"), QStringLiteral("SE"), QStringLiteral("SP")};
+    return estados.contains(uf.trimmed(), Qt::CaseInsensitive);
+}
+
 bool ISUFValida(const QString& isuf) {
     if (Texto::SomenteNumeros(isuf).size() < 9) return false;
     // A non-digit among the first nine characters makes the registration invalid.

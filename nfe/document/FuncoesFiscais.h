@@ -5,6 +5,8 @@
 // Bad input gives false, 0 or the empty text; only TTimeZoneConf's setter raises.
 // Digits only, zero filling and the document validator are platform/core's (Texto, Validador).
 
+#include "nfe/document/EnumsFiscais.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -75,6 +77,17 @@ inline bool ValidarAAMM(const QString& anoMes) {
 // states (2xxx, 6xxx); neither for any other.
 bool CFOPInterno(int cfop);
 bool CFOPInterestadual(int cfop);
+// Whether an item of an interstate NF-e to a final consumer who is no ICMS contributor must carry the
+// destination state's ICMS (ICMSUFDest) for the authority to take it (694). It need not from an issuer of
+// the Simples Nacional, on an entry, for an exempt item (CST 40; an issuer outside the Simples Nacional
+// states the CST), nor under the CFOP of a return, of a shipment that sells nothing, of a fixed asset's
+// transfer (6.552), of the billing of a sale for future delivery (6.922) or of a sale registered on a
+// fiscal printer (6.929).
+bool ICMSUFDestExigido(TdfCRT crt, TdfTipoNFe tpNF, TdfCSTIcms cst, int cfop);
+// Whether the authority of the addressee's state takes no addressee declared exempt from the state
+// registration (indIEDest 2; 805): AM, BA, CE, GO, MG, MS, MT, PA, PE, RN, SE and SP, where such a buyer is
+// no ICMS contributor.
+bool UFSemContribuinteIsento(const QString& uf);
 // SUFRAMA registration: at least 9 digits and the ninth the check digit of the first eight.
 bool ISUFValida(const QString& isuf);
 inline bool ValidarISUF(const QString& isuf) {

@@ -104,7 +104,7 @@ void PreencherDestinatario(const TVendaNFe& v, TNFe& nfe) {
     const TRegistroCliente& c = v.Destinatario;
     TDest& dest = nfe.Dest;
     nfe.Ide.indFinal = cfNao;
-    if (const auto indicador = TICMSVenda::IndicadorIEDest(c.Classificacao, c.ContribuinteICMS)) {
+    if (const auto indicador = TICMSVenda::IndicadorIEDest(c.Classificacao, c.ContribuinteICMS, c.UF)) {
         dest.indIEDest = *indicador;
         const bool pessoa = c.Classificacao == QLatin1String("F");
         dest.IE = pessoa ? QString() : SomenteNumeros(c.RG_IE.toUpper());

@@ -24,9 +24,9 @@ bool CSTParaNaoContribuinte(TdfCSTIcms cst, int modelo) {
 
 // The item's codes from its product's ids.
 void Codigos(int modelo, bool contribuinte, const QString& idCST, const QString& idCSOSN, TICMSItemVenda& i) {
+    const TdfCSTIcms cst = TICMSVenda::CST(idCST);
+    if (cst != cstVazio && (contribuinte || CSTParaNaoContribuinte(cst, modelo))) i.CST = cst;
     bool ok = false;
-    const TdfCSTIcms cst = StrToCSTICMS(ok, QString::number(Id(idCST)).rightJustified(2, QLatin1Char('0')));
-    if (ok && (contribuinte || CSTParaNaoContribuinte(cst, modelo))) i.CST = cst;
     const TdfCSOSNIcms csosn = StrToCSOSNIcms(ok, QString::number(Id(idCSOSN)));
     if (ok) i.CSOSN = csosn;
 }
@@ -57,17 +57,8 @@ void Ratear(QVector<TICMSItemVenda>& itens, const QVector<TItemICMSVenda>& valor
     }
 }
 
-} // namespace
-
-TdfCRT TICMSVenda::CRT(int regime, bool* reconhecido) {
-    bool ok = false;
-    const TdfCRT crt = StrToCRT(ok, QString::number(regime));
-    if (reconhecido) *reconhecido = ok;
-    return ok ? crt : crtSimplesNacional;
-}
-
-std::optional<TdfindIEDest> TICMSVenda::IndicadorIEDest(const QString& classificacao,
-                                                        const QString& contribuinte) {
+// The addressee's indicator as the customer is registered.
+std::optional<TdfindIEDest> IndicadorCadastrado(const QString& classificacao, const QString& contribuinte) {
     const QString c = contribuinte.isEmpty() ? QStringLiteral("1") : contribuinte;
     if (classificacao == QLatin1String("F")) return inNaoContribuinte;
     if (!classificacao.isEmpty() && classificacao != QLatin1String("J")) return std::nullopt;
@@ -80,12 +71,35 @@ std::optional<TdfindIEDest> TICMSVenda::IndicadorIEDest(const QString& classific
     return std::nullopt;
 }
 
-bool TICMSVenda::Contribuinte(const QString& classificacao, const QString& contribuinte) {
-    return IndicadorIEDest(classificacao, contribuinte).value_or(inContribuinte) == inContribuinte;
+} // namespace
+
+TdfCRT TICMSVenda::CRT(int regime, bool* reconhecido) {
+    bool ok = false;
+    const TdfCRT crt = StrToCRT(ok, QString::number(regime));
+    if (reconhecido) *reconhecido = ok;
+    return ok ? crt : crtSimplesNacional;
 }
 
-bool TICMSVenda::NaoContribuinte(const QString& classificacao, const QString& contribuinte) {
-    return IndicadorIEDest(classificacao, contribuinte) == inNaoContribuinte;
+TdfCSTIcms TICMSVenda::CST(const QString& idCST) {
+    bool ok = false;
+    const TdfCSTIcms cst = StrToCSTICMS(ok, QString::number(Id(idCST)).rightJustified(2, QLatin1Char('0')));
+    return ok ? cst : cstVazio;
+}
+
+std::optional<TdfindIEDest> TICMSVenda::IndicadorIEDest(const QString& classificacao,
+                                                        const QString& contribuinte, const QString& uf) {
+    const std::optional<TdfindIEDest> cadastrado = IndicadorCadastrado(classificacao, contribuinte);
+    if (cadastrado == inIsento && UFSemContribuinteIsento(uf)) return inNaoContribuinte;
+    return cadastrado;
+}
+
+bool TICMSVenda::Contribuinte(const QString& classificacao, const QString& contribuinte) {
+    return IndicadorCadastrado(classificacao, contribuinte).value_or(inContribuinte) == inContribuinte;
+}
+
+bool TICMSVenda::NaoContribuinte(const QString& classificacao, const QString& contribuinte,
+                                 const QString& uf) {
+    return IndicadorIEDest(classificacao, contribuinte, uf) == inNaoContribuinte;
 }
 
 bool TICMSVenda::OperacaoInterna(const QString& ufEmitente, const QString& ufCliente, bool naoContribuinte,

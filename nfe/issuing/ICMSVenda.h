@@ -36,14 +36,16 @@ public:
     // Nacional (reconhecido false).
     static TdfCRT CRT(int regime, bool* reconhecido = nullptr);
     // The addressee's ICMS indicator from the customer's classification ("F" person, "J" company, empty
-    // "J") and contributor code ("1", "2", "9", empty "1"); none for a company with another code.
+    // "J"), contributor code ("1", "2", "9", empty "1") and state; none for a company with another code. A
+    // company registered exempt (2) of a state whose authority takes no exempt addressee is no contributor
+    // (9), as that state takes it.
     static std::optional<TdfindIEDest> IndicadorIEDest(const QString& classificacao,
-                                                       const QString& contribuinte);
+                                                       const QString& contribuinte, const QString& uf);
     // The addressee's indicator as the invoice carries it: a contributor unless told otherwise.
     static bool Contribuinte(const QString& classificacao, const QString& contribuinte);
-    // Whether the addressee is registered as no ICMS contributor (indicator 9): a person, or a company so
-    // registered. Such a buyer is a final consumer.
-    static bool NaoContribuinte(const QString& classificacao, const QString& contribuinte);
+    // Whether the addressee is no ICMS contributor on the invoice (indicator 9): a person, a company so
+    // registered, or one registered exempt of such a state. Such a buyer is a final consumer.
+    static bool NaoContribuinte(const QString& classificacao, const QString& contribuinte, const QString& uf);
 
     // Whether the sale is an operation inside the issuer's state (idDest 1): to a customer of the same state,
     // or to a final consumer who is no contributor, of any state, sold in person in the store as every
@@ -58,6 +60,8 @@ public:
     // quantity).
     static TItemICMSVenda Item(Currency quantidade, Currency valorUnitario, Currency valorDesconto,
                                Currency aliquota, const QString& idCST, const QString& idCSOSN);
+    // The product's CST code from its id (CST 40 has id 40); none when it names no CST.
+    static TdfCSTIcms CST(const QString& idCST);
     // The document's model that is the consumer invoice (NFC-e); any other model is an NF-e.
     static constexpr int ModeloNFCe = 65;
     // The product's CST (two digits) when a document of this model cannot carry it for this addressee: in

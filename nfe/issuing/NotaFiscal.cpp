@@ -57,12 +57,16 @@ bool ClienteContribuinte(int cliente) {
     return !c || TICMSVenda::Contribuinte(c->Classificacao, c->ContribuinteICMS);
 }
 
+// Whether the customer is no ICMS contributor as the invoice names it: a final consumer.
+bool ClienteNaoContribuinte(const TRegistroCliente& c) {
+    return TICMSVenda::NaoContribuinte(c.Classificacao, c.ContribuinteICMS, c.UF);
+}
+
 // Whether the document's sale to its customer is an operation inside the issuer's state, as its invoice
 // states it (a customer not found counts as one of the state).
 bool OperacaoInternaNota(const TCabecalhoNotaFiscal& n, const std::optional<TRegistroCliente>& c) {
-    return !c || TICMSVenda::OperacaoInterna(
-                     GParametros ? GParametros->Empresa.UF : QString(), c->UF,
-                     TICMSVenda::NaoContribuinte(c->Classificacao, c->ContribuinteICMS), n.CFOP);
+    return !c || TICMSVenda::OperacaoInterna(GParametros ? GParametros->Empresa.UF : QString(), c->UF,
+                                             ClienteNaoContribuinte(*c), n.CFOP);
 }
 
 bool OperacaoInternaNota(const TCabecalhoNotaFiscal& n) {
@@ -72,6 +76,18 @@ bool OperacaoInternaNota(const TCabecalhoNotaFiscal& n) {
 // The document's model as a number (an NF-e unless it says 65).
 int ModeloNota(const TCabecalhoNotaFiscal& n) {
     return n.Modelo.trimmed().toInt();
+}
+
+// Whether an item of the document's interstate sale to a final consumer who is no contributor must carry the
+// destination state's ICMS, which the program does not work out. Only an issuer outside the Simples Nacional
+// is asked it, and its invoice states the product's CST; an entry is a sale whose OPERACAO says "E".
+bool ICMSUFDestExigidoNota(const TCabecalhoNotaFiscal& n, const QVector<TItemNotaFiscal>& itens) {
+    const TdfCRT crt = TICMSVenda::CRT(RegimeEmpresa());
+    const TdfTipoNFe tpNF = n.Operacao == Q("E") ? tnEntrada : tnSaida;
+    return std::any_of(itens.begin(), itens.end(), [&](const TItemNotaFiscal& i) {
+        const std::optional<TRegistroProduto> p = ProdutoDigitado(i.Produto, i.IDProduto);
+        return ICMSUFDestExigido(crt, tpNF, TICMSVenda::CST(p ? p->IDCSTICMS : QString()), i.CFOP);
+    });
 }
 
 // Why a change of the sale, as its row holds it now, is refused.
@@ -568,9 +584,8 @@ QString TNotaFiscal::RecusaCST(const TCabecalhoNotaFiscal& n, const QString& pro
     const std::optional<TRegistroCliente> c = LerCliente(ConexaoSessao(), n.Cliente);
     const bool contribuinte = !c || TICMSVenda::Contribuinte(c->Classificacao, c->ContribuinteICMS);
     const QString cst = TICMSVenda::CSTRecusado(RegimeEmpresa(), ModeloNota(n), contribuinte, p->IDCSTICMS);
-    const QString csosn = TICMSVenda::CSOSNRecusado(
-        RegimeEmpresa(), c && TICMSVenda::NaoContribuinte(c->Classificacao, c->ContribuinteICMS),
-        p->IDCSOSNICMS);
+    const QString csosn =
+        TICMSVenda::CSOSNRecusado(RegimeEmpresa(), c && ClienteNaoContribuinte(*c), p->IDCSOSNICMS);
     if (cst.isEmpty() && csosn.isEmpty()) return {};
     const QString recusa =
         cst.isEmpty()
@@ -595,17 +610,19 @@ QString TNotaFiscal::RecusaOperacao(const TCabecalhoNotaFiscal& n) {
     const std::optional<TRegistroCliente> c = LerCliente(ConexaoSessao(), n.Cliente);
     if (!c) return {};
     const bool interna = OperacaoInternaNota(n, c);
-    if (!interna && TICMSVenda::NaoContribuinte(c->Classificacao, c->ContribuinteICMS))
+    const QVector<TItemNotaFiscal> itens = Itens(n.Codigo);
+    if (!interna && ClienteNaoContribuinte(*c) && ICMSUFDestExigidoNota(n, itens))
         return Q("A NF-e do cliente %1 - %2, de outro estado (%3) e não contribuinte do ICMS, é uma venda "
-                 "interestadual a consumidor final (CFOP %4): ela exige o ICMS da UF de destino (grupo "
-                 "ICMSUFDest, a partilha do DIFAL), que o sistema não calcula, e a SEFAZ a recusaria.\r\n\r\n"
+                 "interestadual a consumidor final (CFOP %4): fora do Simples Nacional, ela exige o ICMS "
+                 "da UF de destino (grupo ICMSUFDest, a partilha do DIFAL), que o sistema não calcula, e a "
+                 "SEFAZ a recusaria.\r\n\r\n"
                  "Se a venda foi feita no estabelecimento, informe na nota um CFOP de operação "
                  "interna (5.xxx) e nos itens também.")
             .arg(n.Cliente)
             .arg(c->Nome.trimmed(), c->UF.trimmed())
             .arg(n.CFOP);
     const QString operacao = interna ? Q("interna") : Q("interestadual");
-    for (const TItemNotaFiscal& i : Itens(n.Codigo))
+    for (const TItemNotaFiscal& i : itens)
         if (interna ? CFOPInterestadual(i.CFOP) : CFOPInterno(i.CFOP))
             return Q("O item %1 - %2 tem o CFOP %3, de operação %4, e a NF-e do cliente %5 - %6 é "
                      "uma operação %7 (CFOP %8): a SEFAZ a recusaria.\r\n\r\nAltere o CFOP do item "

@@ -74,9 +74,9 @@ public:
     // The first refusal of RecusaCST among the document's items (empty when none).
     static QString RecusaCSTItens(const TCabecalhoNotaFiscal& nota);
     // Why the document's invoice would be refused for its operation, empty when it would not: a sale to a
-    // final consumer of another state who is no contributor, unless internal (the program does not work out
-    // the destination state's ICMS), or an item whose CFOP is of the other kind (internal, interstate) than
-    // the operation.
+    // final consumer of another state who is no contributor, unless internal, when an item must carry the
+    // destination state's ICMS (an issuer outside the Simples Nacional; the program does not work it out),
+    // or an item whose CFOP is of the other kind (internal, interstate) than the operation.
     static QString RecusaOperacao(const TCabecalhoNotaFiscal& nota);
     // CFOP and customer are required (warning box otherwise).
     static bool ValidarCabecalho(const TCabecalhoNotaFiscal& nota);

@@ -6,6 +6,7 @@
 #include "platform/core/Texto.h"
 #include "platform/core/Validador.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -54,6 +55,23 @@ const int GProdutoGLP = 210203001;
 
 bool SemGTIN(const QString& codigo) {
     return codigo == QLatin1String("SEM GTIN");
+}
+
+// Whether every item of the document may go to an addressee declared exempt where the state takes no such
+// addressee: each with ICMS by substitution, or exempt or not taxed, by the code its issuer states.
+bool ItensParaContribuinteIsento(const TNFe& nfe) {
+    static constexpr TdfCSTIcms csts[] = {cst10, cst30, cst40, cst41, cst60, cst70};
+    static constexpr TdfCSOSNIcms csosns[] = {csosn103, csosn201, csosn202, csosn203,
+                                              csosn300, csosn400, csosn500};
+    const bool simples = nfe.Emit.CRT == crtSimplesNacional;
+    for (int i = 0; i < nfe.Det.Count(); ++i) {
+        const TICMS& icms = nfe.Det[i].Imposto.ICMS;
+        const bool poupado =
+            simples ? std::find(std::begin(csosns), std::end(csosns), icms.CSOSN) != std::end(csosns)
+                    : std::find(std::begin(csts), std::end(csts), icms.CST) != std::end(csts);
+        if (!poupado) return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -301,6 +319,9 @@ void TRegrasNegocioNFe::NFe55() {
           "790-Rejeição: Operação com Exterior para destinatário Contribuinte de ICMS");
     Regra(dest.indIEDest == inNaoContribuinte && ide.indFinal != cfConsumidorFinal,
           "696-Rejeição: Operação com não contribuinte deve indicar operação com consumidor final");
+    Regra(dest.indIEDest == inIsento && UFSemContribuinteIsento(dest.EnderDest.UF) &&
+              !ItensParaContribuinteIsento(FNFe),
+          "805-Rejeição: A SEFAZ do destinatário não permite Contribuinte Isento de Inscrição Estadual");
     if (FVersao < 4.00) {
         Regra(FNFe.pag.Count() > 0, "768-Rejeição: NF-e não deve possuir o grupo de Formas de Pagamento");
         return;
@@ -445,6 +466,7 @@ void TRegrasNegocioNFe::ItemDestino(const TDetCollectionItem& item) {
     const bool naoContribuinte = FNFe.Dest.indIEDest == inNaoContribuinte;
     // The writer carries the destination state's group only with the share it states.
     RegraItem(ide.idDest == doInterestadual && ide.indFinal == cfConsumidorFinal && naoContribuinte &&
+                  ICMSUFDestExigido(FNFe.Emit.CRT, ide.tpNF, icms.CST, cfop) &&
                   !Positivo(item.Imposto.ICMSUFDest.pICMSInterPart),
               "694-Rejeição: Não informado o grupo de ICMS para a UF de destino [nItem: ", n);
     RegraItem(FNFe.Emit.CRT == crtSimplesNacional && naoContribuinte &&

@@ -991,49 +991,75 @@ TEST_F(EnvioNFe, CSTQueONaoContribuinteNaoRecebeERecusadoAntesDoNumero) {
 // Each customer's invoice as the authority takes it (the local one refuses what the real one refuses): a
 // company registered as no contributor and a person are final consumers; a Simples Nacional product that
 // passes its credit on goes to such a buyer without it; a person of another state who bought in the store
-// (an internal CFOP) is an internal operation; the contributor of Minas Gerais gets each product's
-// out-of-state CFOP, or the parameters' where the product has none. What the program cannot issue (the
-// destination state's ICMS of an interstate sale to a final consumer, a CSOSN no such buyer takes) is
-// refused before any number is taken, the sale left as it was and nothing sent.
+// (an internal CFOP) is an internal operation, and one sold to from the Simples Nacional an interstate one
+// (the destination state's ICMS is not asked of it); the contributor of Minas Gerais gets each product's
+// out-of-state CFOP, or the parameters' where the product has none. A company registered exempt ("ISENTO",
+// code 2) is one of a state whose authority takes no exempt addressee (São Paulo) when no contributor,
+// and keeps the code elsewhere (Rio de Janeiro). What the program cannot issue (the destination state's ICMS
+// of a normal-regime company's interstate sale to a final consumer, unless its items are exempt or it is a
+// return; a CSOSN no such buyer takes) is refused before any number is taken, the sale left as it was and
+// nothing sent.
 TEST_F(EnvioNFe, OperacaoComODestinatarioComoASefazAceita) {
     const struct {
         const char* nome;
-        const char* cadastro;                           // run before the sale is typed
-        int clienteDosItens, cfop;                      // the sale as typed
-        int cliente;                                    // its customer when it is sent
-        const char *idDest, *indFinal, *cfops, *csosns; // of the authorised invoice, the items' joined
-        const char* recusa;                             // or the start of the refusal
+        int regime;                // the company's REGIME_TRIB
+        const char* ufPessoa;      // where customer 3, a person, lives
+        const char* cadastro;      // run before the sale is typed
+        int clienteDosItens, cfop; // the sale as typed
+        int cliente;               // its customer when it is sent
+        // Of the authorised invoice: the items' CFOPs and ICMS codes (CSOSN or CST) joined.
+        const char *idDest, *indFinal, *indIEDest, *cfops, *codigos;
+        const char* recusa; // or the start of the refusal
     } casos[] = {
-        {"contribuinte do estado", "", 2, 5102, 2, "1", "0", "5102 5102", "102 102", ""},
-        {"empresa não contribuinte", "UPDATE CAD_CLIENTES SET CONTRIBUINTEICMS='9' WHERE CODIGO=2", 2, 5102,
-         2, "1", "1", "5102 5102", "102 102", ""},
-        {"CSOSN 101 à pessoa",
+        {"contribuinte do estado", 1, "SP", "", 2, 5102, 2, "1", "0", "1", "5102 5102", "102 102", ""},
+        {"empresa não contribuinte", 1, "SP", "UPDATE CAD_CLIENTES SET CONTRIBUINTEICMS='9' WHERE CODIGO=2",
+         2, 5102, 2, "1", "1", "9", "5102 5102", "102 102", ""},
+        {"CSOSN 101 à pessoa", 1, "SP",
          "UPDATE CAD_PRODUTOS SET IDCSOSNICMS=101 WHERE EMPRESA=1 AND REFERENCIA='MART-27'", 3, 5102, 3, "1",
-         "1", "5102 5102", "102 102", ""},
-        {"pessoa de outro estado, na loja",
-         "UPDATE CAD_CLIENTES SET UF='RJ', IDCIDADE=3304557, NOMECIDADE='RIO DE JANEIRO' WHERE CODIGO=3", 3,
-         5102, 3, "1", "1", "5102 5102", "102 102", ""},
-        {"contribuinte de Minas Gerais",
+         "1", "9", "5102 5102", "102 102", ""},
+        {"pessoa de outro estado, na loja", 1, "RJ", "", 3, 5102, 3, "1", "1", "9", "5102 5102", "102 102",
+         ""},
+        {"contribuinte de Minas Gerais", 1, "SP",
          "UPDATE CAD_PRODUTOS SET CFOPFORAESTADO=6403 WHERE EMPRESA=1 AND REFERENCIA='CF-6X100'", 4, 6102, 4,
-         "2", "0", "6403 6102", "102 102", ""},
-        {"pessoa de outro estado, interestadual",
-         "UPDATE CAD_CLIENTES SET UF='RJ', IDCIDADE=3304557, NOMECIDADE='RIO DE JANEIRO' WHERE CODIGO=3", 3,
-         6102, 3, "", "", "", "",
-         "A NF-e do cliente 3 - ANA PAULA FERREIRA, de outro estado (RJ) e não contribuinte do ICMS, é uma "
-         "venda interestadual a consumidor final (CFOP 6102)"},
-        {"CSOSN 900 à pessoa",
+         "2", "0", "1", "6403 6102", "102 102", ""},
+        {"pessoa de outro estado, do Simples Nacional", 1, "MG", "", 3, 6102, 3, "2", "1", "9", "6102 6102",
+         "102 102", ""},
+        {"pessoa de outro estado, do regime normal", 3, "MG", "", 3, 6102, 3, "", "", "", "", "",
+         "A NF-e do cliente 3 - ANA PAULA FERREIRA, de outro estado (MG) e não contribuinte do ICMS, é uma "
+         "venda interestadual a consumidor final (CFOP 6102): fora do Simples Nacional"},
+        {"pessoa de outro estado, do regime normal, itens isentos", 3, "MG",
+         "UPDATE CAD_PRODUTOS SET IDCSTICMS=40 WHERE EMPRESA=1", 3, 6102, 3, "2", "1", "9", "6102 6102",
+         "40 40", ""},
+        {"pessoa de outro estado, do regime normal, devolução", 3, "MG",
+         "UPDATE CAD_PRODUTOS SET CFOPFORAESTADO=6202 WHERE EMPRESA=1", 3, 6202, 3, "2", "1", "9",
+         "6202 6202", "00 00", ""},
+        {"empresa isenta de São Paulo", 1, "SP",
+         "UPDATE CAD_CLIENTES SET CONTRIBUINTEICMS='2', RG_IE='ISENTO' WHERE CODIGO=2", 2, 5102, 2, "1", "1",
+         "9", "5102 5102", "102 102", ""},
+        {"empresa isenta do Rio de Janeiro", 1, "SP",
+         "UPDATE CAD_CLIENTES SET CONTRIBUINTEICMS='2', RG_IE='ISENTO', UF='RJ', IDCIDADE=3304557, "
+         "NOMECIDADE='RIO DE JANEIRO' WHERE CODIGO=2",
+         2, 6102, 2, "2", "0", "2", "6102 6102", "102 102", ""},
+        {"CSOSN 900 à pessoa", 1, "SP",
          "UPDATE CAD_PRODUTOS SET IDCSOSNICMS=900 WHERE EMPRESA=1 AND REFERENCIA='MART-27'", 2, 5102, 3, "",
-         "", "", "",
+         "", "", "", "",
          "O produto MART-27 - MARTELO UNHA 27 MM CABO DE MADEIRA tem o CSOSN 900 do ICMS, que não pode ir na "
          "NF-e do cliente 3 - ANA PAULA FERREIRA"},
     };
+    const QHash<QString, std::pair<int, QString>> cidades = {{S("SP"), {3509502, S("CAMPINAS")}},
+                                                             {S("RJ"), {3304557, S("RIO DE JANEIRO")}},
+                                                             {S("MG"), {3106200, S("BELO HORIZONTE")}}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
-        Con().ExecSQL(S("UPDATE CAD_CLIENTES SET CONTRIBUINTEICMS='1' WHERE CODIGO=2"));
-        Con().ExecSQL(
-            S("UPDATE CAD_CLIENTES SET UF='SP', IDCIDADE=3509502, NOMECIDADE='CAMPINAS' WHERE CODIGO=3"));
-        Con().ExecSQL(S("UPDATE CAD_PRODUTOS SET IDCSOSNICMS=102, CFOPFORAESTADO=6102 WHERE EMPRESA=1 AND "
-                        "REFERENCIA IN ('CF-6X100', 'MART-27')"));
+        Con().ExecSQL(S("UPDATE CONFIG_PARAMETROS SET REGIME_TRIB=:R WHERE EMPRESA=1"), {{S("R"), c.regime}});
+        CarregarParametros();
+        Con().ExecSQL(S("UPDATE CAD_CLIENTES SET CONTRIBUINTEICMS='1', RG_IE='149.994.836.110', UF='SP', "
+                        "IDCIDADE=3509502, NOMECIDADE='CAMPINAS' WHERE CODIGO=2"));
+        const auto& [municipio, cidade] = cidades.value(S(c.ufPessoa));
+        Con().ExecSQL(S("UPDATE CAD_CLIENTES SET UF=:UF, IDCIDADE=:M, NOMECIDADE=:C WHERE CODIGO=3"),
+                      {{S("UF"), S(c.ufPessoa)}, {S("M"), municipio}, {S("C"), cidade}});
+        Con().ExecSQL(S("UPDATE CAD_PRODUTOS SET IDCSOSNICMS=102, IDCSTICMS=0, CFOPFORAESTADO=6102 WHERE "
+                        "EMPRESA=1 AND REFERENCIA IN ('CF-6X100', 'MART-27')"));
         if (*c.cadastro) Con().ExecSQL(S(c.cadastro));
         const int venda = NovaVendaNFeTeste(0, c.clienteDosItens, c.cfop);
         ASSERT_EQ(TNotaFiscal::Itens(venda).size(), 2);
@@ -1066,13 +1092,16 @@ TEST_F(EnvioNFe, OperacaoComODestinatarioComoASefazAceita) {
         const TNFe& nfe = lidas[0].NFe();
         EXPECT_EQ(DestinoOperacaoToStr(nfe.Ide.idDest), S(c.idDest));
         EXPECT_EQ(ConsumidorFinalToStr(nfe.Ide.indFinal), S(c.indFinal));
-        QStringList cfops, csosns;
+        EXPECT_EQ(indIEDestToStr(nfe.Dest.indIEDest), S(c.indIEDest));
+        QStringList cfops, codigos;
         for (int i = 0; i < nfe.Det.Count(); ++i) {
+            const TICMS& icms = nfe.Det[i].Imposto.ICMS;
             cfops << nfe.Det[i].Prod.CFOP;
-            csosns << CSOSNIcmsToStr(nfe.Det[i].Imposto.ICMS.CSOSN);
+            codigos << (nfe.Emit.CRT == crtSimplesNacional ? CSOSNIcmsToStr(icms.CSOSN)
+                                                           : CSTICMSToStr(icms.CST));
         }
         EXPECT_EQ(cfops.join(' '), S(c.cfops));
-        EXPECT_EQ(csosns.join(' '), S(c.csosns));
+        EXPECT_EQ(codigos.join(' '), S(c.codigos));
     }
 }
 

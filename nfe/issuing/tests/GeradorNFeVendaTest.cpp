@@ -84,7 +84,10 @@ TEST(NFeDaVenda, Destinatario) {
         {"F", "1", "12.345.678-9", "SP", 5102, "1", "9", "1", ""},
         {"J", "1", "244.048.214.114", "SP", 5102, "1", "1", "0", "244048214114"},
         {"J", "2", "244.048.214.114", "RJ", 5102, "2", "2", "0", "244048214114"},
-        {"J", "2", "ISENTO", "SP", 5102, "1", "2", "0", ""},
+        // An exempt company of a state whose authority takes no exempt addressee is no contributor there.
+        {"J", "2", "ISENTO", "SP", 5102, "1", "9", "1", ""},
+        {"J", "2", "ISENTO", " mg ", 6102, "2", "9", "1", ""},
+        {"J", "2", "ISENTO", "RJ", 6102, "2", "2", "0", ""},
         {"J", "9", "110.042.490.114", "SP", 5102, "1", "9", "1", "110042490114"},
         {"", "", "244.048.214.114", "SP", 5102, "1", "1", "0", "244048214114"},
         {"F", "", "", "rj", 5102, "1", "9", "1", ""},
@@ -413,24 +416,27 @@ TEST(NFeDaVenda, ICMSDoItem) {
 }
 
 // A Simples Nacional product whose CSOSN passes a credit on goes to a buyer who is no contributor (a person,
-// a company so registered) as the same tax without it; a contributor, or an exempt one, gets the product's.
+// a company so registered, an exempt one of São Paulo) as the same tax without it; a contributor, or an
+// exempt one of a state that takes such an addressee, gets the product's.
 TEST(NFeDaVenda, CSOSNDoNaoContribuinte) {
     struct {
-        const char *classificacao, *contribuinte, *csosn, *esperado;
+        const char *classificacao, *contribuinte, *csosn, *esperado, *uf = "SP";
     } casos[] = {
         {"F", "", "101", "102"},  {"F", "", "201", "102"},  {"F", "", "202", "102"},
         {"F", "", "203", "103"},  {"F", "", "102", "102"},  {"F", "", "300", "300"},
         {"F", "", "500", "500"},  {"J", "9", "101", "102"}, {"J", "9", "203", "103"},
-        {"J", "1", "101", "101"}, {"J", "2", "101", "101"}, {"J", "1", "203", "203"},
+        {"J", "1", "101", "101"}, {"J", "2", "101", "102"}, {"J", "2", "101", "101", "RJ"},
+        {"J", "1", "203", "203"},
     };
     for (const auto& c : casos) {
         TVendaNFe v = Venda();
         v.Emitente.RegimeTributario = 1;
         v.Destinatario.Classificacao = S(c.classificacao);
         v.Destinatario.ContribuinteICMS = S(c.contribuinte);
+        v.Destinatario.UF = S(c.uf);
         v.Itens[0].Produto.IDCSOSNICMS = S(c.csosn);
         EXPECT_EQ(CSOSNIcmsToStr(Montar(v).Det[0].Imposto.ICMS.CSOSN), S(c.esperado))
-            << c.classificacao << c.contribuinte << " " << c.csosn;
+            << c.classificacao << c.contribuinte << " " << c.csosn << " " << c.uf;
     }
 }
 

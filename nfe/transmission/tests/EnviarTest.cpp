@@ -131,6 +131,22 @@ TEST_F(EnvioLote, AutoridadeRecusaICMSETotaisQueNaoFecham) {
         }
         n.Total.ICMSTot.vBC = n.Total.ICMSTot.vICMS = Currency();
     };
+    // To a final consumer of Rio de Janeiro who is no contributor.
+    const auto ANaoContribuinteDeOutroEstado = [&](TNFe& n) {
+        Interestadual(n);
+        n.Dest.indIEDest = inNaoContribuinte;
+        n.Dest.IE.clear();
+        n.Ide.indFinal = cfConsumidorFinal;
+    };
+    // Its items with this CST, which states no ICMS of the issuer's.
+    const auto Isentos = [](TNFe& n, TdfCSTIcms cst) {
+        for (int i = 0; i < n.Det.Count(); ++i) {
+            TICMS& icms = n.Det[i].Imposto.ICMS;
+            icms.CST = cst;
+            icms.vBC = icms.pICMS = icms.vICMS = Currency();
+        }
+        n.Total.ICMSTot.vBC = n.Total.ICMSTot.vICMS = Currency();
+    };
     const struct {
         const char* nome;
         std::function<void(TNFe&)> mudar;
@@ -191,14 +207,49 @@ TEST_F(EnvioLote, AutoridadeRecusaICMSETotaisQueNaoFecham) {
          QStringLiteral("Rejeição: CFOP de operação interestadual e idDest <> 2")},
         {"interestadual a contribuinte", [&](TNFe& n) { Interestadual(n); }, 100,
          QStringLiteral("Autorizado o uso da NF-e")},
-        {"694",
+        {"694", [&](TNFe& n) { ANaoContribuinteDeOutroEstado(n); }, 694,
+         QStringLiteral("Rejeição: Não informado o grupo de ICMS para a UF de destino")},
+        {"694 do Simples Nacional",
+         [&](TNFe& n) {
+             ANaoContribuinteDeOutroEstado(n);
+             SimplesNacional(n, csosn102);
+         },
+         100, QStringLiteral("Autorizado o uso da NF-e")},
+        {"694 de itens isentos",
+         [&](TNFe& n) {
+             ANaoContribuinteDeOutroEstado(n);
+             Isentos(n, cst40);
+         },
+         100, QStringLiteral("Autorizado o uso da NF-e")},
+        {"694 de devolução",
+         [&](TNFe& n) {
+             ANaoContribuinteDeOutroEstado(n);
+             for (int i = 0; i < n.Det.Count(); ++i)
+                 n.Det[i].Prod.CFOP = QStringLiteral("6202");
+         },
+         100, QStringLiteral("Autorizado o uso da NF-e")},
+        {"805",
+         [](TNFe& n) {
+             n.Dest.indIEDest = inIsento;
+             n.Ide.indFinal = cfNao;
+         },
+         805,
+         QStringLiteral("Rejeição: A SEFAZ do destinatário não permite Contribuinte Isento de Inscrição "
+                        "Estadual")},
+        {"805 do Rio de Janeiro",
          [&](TNFe& n) {
              Interestadual(n);
-             n.Dest.indIEDest = inNaoContribuinte;
+             n.Dest.indIEDest = inIsento;
              n.Dest.IE.clear();
-             n.Ide.indFinal = cfConsumidorFinal;
          },
-         694, QStringLiteral("Rejeição: Não informado o grupo de ICMS para a UF de destino")},
+         100, QStringLiteral("Autorizado o uso da NF-e")},
+        {"805 de itens com substituição",
+         [&](TNFe& n) {
+             n.Dest.indIEDest = inIsento;
+             n.Ide.indFinal = cfNao;
+             Isentos(n, cst60);
+         },
+         100, QStringLiteral("Autorizado o uso da NF-e")},
         {"600", [&](TNFe& n) { SimplesNacional(n, csosn101); }, 600,
          QStringLiteral("Rejeição: CSOSN incompatível na operação com Não Contribuinte")},
         {"600 com o CSOSN do não contribuinte", [&](TNFe& n) { SimplesNacional(n, csosn102); }, 100,

@@ -42,10 +42,25 @@ void Interestadual(TNFe& n) {
     Item(n).Prod.CFOP = QStringLiteral("6102");
 }
 
+// A sale to a final consumer of another state who is no contributor, its item with this CFOP.
+void NaoContribuinteDeOutroEstado(TNFe& n, const char* cfop = "6102") {
+    Interestadual(n);
+    n.Dest.indIEDest = inNaoContribuinte;
+    Item(n).Prod.CFOP = QString::fromLatin1(cfop);
+}
+
 // The issuer in the Simples Nacional, its item with this CSOSN.
 void SimplesNacional(TNFe& n, TdfCSOSNIcms csosn) {
     n.Emit.CRT = crtSimplesNacional;
     Item(n).Imposto.ICMS.CSOSN = csosn;
+}
+
+// Its item exempt (CST 40): no ICMS stated.
+void Isento(TNFe& n) {
+    TICMS& icms = Item(n).Imposto.ICMS;
+    icms.CST = cst40;
+    icms.vBC = icms.pICMS = icms.vICMS = Currency();
+    n.Total.ICMSTot.vBC = n.Total.ICMSTot.vICMS = Currency();
 }
 
 void Complementar(TNFe& n, const QString& cnpj, int cUF) {
@@ -281,7 +296,7 @@ TEST_F(ListaNotas, CadaRegraFalhaComSeuCodigoNaOrdem) {
         {"723", 55,
          [](TNFe& n, C&) {
              n.Dest.idEstrangeiro = QStringLiteral("ABC");
-             n.Dest.indIEDest = inIsento;
+             n.Dest.indIEDest = inContribuinte;
              n.Ide.indFinal = cfNao;
          },
          {"723"}},
@@ -299,17 +314,53 @@ TEST_F(ListaNotas, CadaRegraFalhaComSeuCodigoNaOrdem) {
          },
          {"733"}},
         {"732", 55, [](TNFe& n, C&) { Item(n).Prod.CFOP = QStringLiteral("6102"); }, {"732"}},
-        {"694", 55,
-         [](TNFe& n, C&) {
-             Interestadual(n);
-             n.Dest.indIEDest = inNaoContribuinte;
-         },
-         {"694"}},
+        {"694", 55, [](TNFe& n, C&) { NaoContribuinteDeOutroEstado(n); }, {"694"}},
         {"694 com o ICMS da UF de destino", 55,
          [](TNFe& n, C&) {
-             Interestadual(n);
-             n.Dest.indIEDest = inNaoContribuinte;
+             NaoContribuinteDeOutroEstado(n);
              Item(n).Imposto.ICMSUFDest.pICMSInterPart = Currency(100);
+         },
+         {}},
+        // The destination state's group is not asked of the Simples Nacional, of an entry, of an exempt item,
+        // nor under a return's CFOP or a sale registered on a fiscal printer.
+        {"694 do Simples Nacional", 55,
+         [](TNFe& n, C&) {
+             NaoContribuinteDeOutroEstado(n);
+             SimplesNacional(n, csosn102);
+         },
+         {}},
+        {"694 de entrada", 55,
+         [](TNFe& n, C&) {
+             NaoContribuinteDeOutroEstado(n, "2102");
+             n.Ide.tpNF = tnEntrada;
+         },
+         {}},
+        {"694 de item isento", 55,
+         [](TNFe& n, C&) {
+             NaoContribuinteDeOutroEstado(n);
+             Isento(n);
+         },
+         {}},
+        {"694 de devolução", 55, [](TNFe& n, C&) { NaoContribuinteDeOutroEstado(n, "6202"); }, {}},
+        {"694 de cupom fiscal", 55, [](TNFe& n, C&) { NaoContribuinteDeOutroEstado(n, "6929"); }, {}},
+        // An exempt addressee of a state that takes none, unless each item is exempt or under substitution.
+        {"805", 55,
+         [](TNFe& n, C&) {
+             n.Dest.indIEDest = inIsento;
+             n.Ide.indFinal = cfNao;
+         },
+         {"805"}},
+        {"805 do Rio de Janeiro", 55,
+         [](TNFe& n, C&) {
+             Interestadual(n);
+             n.Dest.indIEDest = inIsento;
+         },
+         {}},
+        {"805 de item isento", 55,
+         [](TNFe& n, C&) {
+             n.Dest.indIEDest = inIsento;
+             n.Ide.indFinal = cfNao;
+             Isento(n);
          },
          {}},
         {"600", 55, [](TNFe& n, C&) { SimplesNacional(n, csosn101); }, {"600"}},
