@@ -21,6 +21,23 @@ QString FormatarValorFinanceiro(Currency valor) {
     return Formatos::Decimais(valor, 2);
 }
 
+void PrepararBaixa(Dataset& titulo, const TTipoTitulo& tipo) {
+    PrepararTitulo(titulo, tipo);
+    titulo.AfterOpen = [formatar = titulo.AfterOpen](Dataset& ds) {
+        if (formatar) formatar(ds);
+        static const QStringList pagamento = {
+            QStringLiteral("DATA_PAGTO"),      QStringLiteral("VALOR_PAGO"),
+            QStringLiteral("DESCONTO"),        QStringLiteral("DESCONTOVALOR"),
+            QStringLiteral("DESPESAS_JUROS"),  QStringLiteral("DESPESAS_JUROSVALOR"),
+            QStringLiteral("DESPESAS_MULTA"),  QStringLiteral("DESPESAS_CARTORIO"),
+            QStringLiteral("DESPESAS_BOLETO"), QStringLiteral("DESPESAS_TOTAL"),
+            QStringLiteral("HISTORICO"),       QStringLiteral("CONTA_CREDITO"),
+            QStringLiteral("CONTACAIXA"),      QStringLiteral("PLANO_CONTAS")};
+        for (int i = 0; i < ds.FieldCount(); ++i)
+            ds.Fields(i).ReadOnly = !pagamento.contains(ds.Fields(i).FieldName());
+    };
+}
+
 TBaixaTitulo::TBaixaTitulo(Dataset& titulo, const TTipoTitulo& tipo) : FTitulo(titulo), FTipo(tipo) {}
 
 QString TBaixaTitulo::TextoCampo(const char* campo) const {

@@ -13,7 +13,12 @@
 
 class Dataset;
 
-// Settlement and reversal of the title open in a dataset prepared by PrepararTitulo. Each writes the
+// The title dataset of the settlement screen: PrepararTitulo's, with every field but the payment's (its
+// date, amount, charges, history and accounts) read-only, so that a settlement writes nothing else of the
+// title: its value, dates, document and party stay as stored, whatever a screen lets through.
+void PrepararBaixa(Dataset& titulo, const TTipoTitulo& tipo);
+
+// Settlement and reversal of the title open in a dataset prepared by PrepararBaixa. Each writes the
 // title, its stored procedure's change, the cash-book row, the complementary title and the user-log rows
 // in one transaction: all of them or none. A failure is raised to the caller, and the values typed for
 // the settlement stay in the record, ready for another try; a title another user settled, reversed or

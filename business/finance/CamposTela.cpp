@@ -25,7 +25,7 @@ TDBEdit* TCamposTela::Texto(const QString& legenda, const QString& campo, bool s
     auto* e = new TDBEdit;
     e->setObjectName(QStringLiteral("edt") + campo);
     e->SetCampo(FDataset, campo);
-    e->setReadOnly(somenteLeitura);
+    e->SetSomenteLeitura(somenteLeitura);
     Linha(legenda, e);
     return e;
 }

@@ -41,7 +41,7 @@ TFrmBaixaTitulo::TFrmBaixaTitulo(const TTipoTitulo& tipo, QWidget* parent)
     auto* layout = FLayoutTela;
     db_Titulo = new Dataset(GConexao, this);
     db_Titulo->setObjectName(r ? QStringLiteral("db_CtaReceber") : QStringLiteral("db_CtaPagar"));
-    PrepararTitulo(*db_Titulo, tipo);
+    PrepararBaixa(*db_Titulo, tipo);
     PerguntarAoSair(this, db_Titulo);
     connect(db_Titulo, &Dataset::Scrolled, this, [this] { AtualizarLegenda(); });
     connect(db_Titulo, &Dataset::DataChanged, this, [this] { AtualizarLegenda(); });

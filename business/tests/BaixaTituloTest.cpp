@@ -326,6 +326,53 @@ TEST_F(Baixa, LocalizarNaoSubstituiDataDePagamentoGuardada) {
     }
 }
 
+// The settlement's dataset takes the payment, and nothing else of the title: a write to its value, dates,
+// document or party is refused naming the field, and the settlement leaves the title worth what it was, its
+// balance billed from that. Receivable and payable alike.
+TEST_F(Baixa, BaixaSoGravaOPagamentoDoTitulo) {
+    for (const TTipoTitulo* tipo : {&TituloReceber, &TituloPagar}) {
+        SCOPED_TRACE(tipo->Tabela.toStdString());
+        const int codigo =
+            NovoTitulo(*tipo, QStringLiteral("SO-PAGTO"), tipo->Receber ? 2 : 5, Currency(100));
+        Dataset ds(&Con());
+        PrepararBaixa(ds, *tipo);
+        AbrirTitulo(ds, codigo);
+        ds.Edit();
+        const std::pair<QString, QVariant> proprios[] = {
+            {QStringLiteral("VALOR"), QVariant::fromValue(Currency(20))},
+            {QStringLiteral("DATA"), QDate::currentDate()},
+            {QStringLiteral("VENCIMENTO"), QDate::currentDate().addDays(30)},
+            {QStringLiteral("DOCUMENTO"), QStringLiteral("OUTRO")},
+            {QStringLiteral("NOSSONUMERO"), QStringLiteral("999")},
+            {tipo->CampoParte, 7}};
+        for (const auto& [campo, valor] : proprios) {
+            try {
+                ds.FieldByName(campo).SetValue(valor);
+                ADD_FAILURE() << campo.toStdString() << " alterado";
+            } catch (const EVeloraErro& e) {
+                EXPECT_EQ(e.Mensagem(), QStringLiteral("O campo '%1' não pode ser alterado.").arg(campo));
+            }
+        }
+        ds.FieldByName(QStringLiteral("DATA_PAGTO")).SetAsDate(QDate::currentDate());
+        ds.FieldByName(QStringLiteral("VALOR_PAGO")).SetAsCurrency(Currency(20));
+        ds.FieldByName(QStringLiteral("DESPESAS_MULTA")).SetAsCurrency(Currency(2));
+        TBaixaTitulo(ds, *tipo).Baixar(true);
+        EXPECT_EQ(
+            Valor(QStringLiteral("SELECT CAST(VALOR AS NUMERIC(18,2)) || '/' || CAST(VALOR_PAGO AS "
+                                 "NUMERIC(18,2)) || '/' || CAST(DESPESAS_MULTA AS NUMERIC(18,2)) || '/' || "
+                                 "DOCUMENTO || '/' || (DATA - CURRENT_DATE) FROM %1 WHERE CODIGO=:C")
+                      .arg(tipo->Tabela),
+                  {{QStringLiteral("C"), codigo}})
+                .toString(),
+            QStringLiteral("100.00/20.00/2.00/SO-PAGTO/-10"));
+        EXPECT_EQ(Valor(QStringLiteral("SELECT CAST(VALOR AS NUMERIC(18,2)) FROM %1 WHERE SALDO_DE=:C")
+                            .arg(tipo->Tabela),
+                        {{QStringLiteral("C"), codigo}})
+                      .value<Currency>(),
+                  Currency(80));
+    }
+}
+
 TEST_F(Baixa, CalcularValoresDosPercentuaisEDespesas) {
     const int codigo = NovoTitulo(TituloReceber, QStringLiteral("CALC"), 2, Currency(200));
     Dataset ds(&Con());

@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <deque>
 #include <optional>
 
 class Telas : public TFinanceiroDemo {
@@ -120,6 +121,171 @@ TEST_F(Telas, EstornoDeTituloAbertoERecusadoESemTituloAvisa) {
     EXPECT_TRUE(textos[0].endsWith(QStringLiteral("Primeiro você deve localize um documento")));
     EXPECT_TRUE(textos[1].endsWith(QStringLiteral("Documento não foi baixado, não há o que estornar")));
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM CTRL_CAIXA WHERE HISTORICO LIKE 'ESTORNO%'")), 0);
+}
+
+// "20", the amount received, typed into "Valor Documento" of a title of 100,00 by a slip, then 20,00 typed
+// where it belongs: the field takes nothing, and "Baixar" settles the title by 20,00 still worth 100,00, with
+// its balance title of 80,00. Receivable and payable alike.
+TEST_F(Telas, ValorDocumentoDigitadoNaBaixaNaoMudaOTitulo) {
+    const struct {
+        const TTipoTitulo& tipo;
+        int parte;
+        std::deque<bool> respostas;
+    } casos[] = {{TituloReceber, 2, {true}},       // the balance title: yes
+                 {TituloPagar, 5, {false, true}}}; // no bank account: go on; the balance title: yes
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tipo.Tabela.toStdString());
+        const int codigo =
+            Valor(
+                QStringLiteral("INSERT INTO %1 (EMPRESA, %2, DOCUMENTO, VALOR, DATA) VALUES (1, :P, 'V-100', "
+                               "100, CURRENT_DATE) RETURNING CODIGO")
+                    .arg(c.tipo.Tabela, c.tipo.CampoParte),
+                {{QStringLiteral("P"), c.parte}})
+                .toInt();
+        std::unique_ptr<TFrmBaixaTitulo> baixas(
+            c.tipo.Receber ? static_cast<TFrmBaixaTitulo*>(new TFrmCtaReceberBaixas(&this->tela))
+                           : new TFrmCtaPagarBaixas(&this->tela));
+        baixas->show();
+        AbrirTitulo(*baixas->db_Titulo, codigo);
+        TBaixaTitulo(*baixas->db_Titulo, c.tipo).PrepararLocalizado();
+        auto* valor = baixas->findChild<QLineEdit*>(QStringLiteral("edtVALOR"));
+        ASSERT_NE(valor, nullptr);
+        Digitar(valor, QStringLiteral("20"), baixas->edtValorPago);
+        Digitar(baixas->edtValorPago, QStringLiteral("20"), baixas->btnBaixar);
+        EXPECT_EQ(valor->text(), QStringLiteral("R$ 100,00"));
+        duplo->Mensagens.clear();
+        duplo->Respostas = c.respostas;
+        baixas->btnBaixar->click();
+        ASSERT_FALSE(duplo->Mensagens.isEmpty());
+        EXPECT_TRUE(duplo->Textos().last().endsWith(QStringLiteral("Baixa realizada com sucesso!")))
+            << duplo->Textos().join(u'|').toStdString();
+        EXPECT_EQ(Valor(QStringLiteral("SELECT CAST(VALOR AS NUMERIC(18,2)) || '/' || CAST(VALOR_PAGO AS "
+                                       "NUMERIC(18,2)) || '/' || QUITADO FROM %1 WHERE CODIGO=:C")
+                            .arg(c.tipo.Tabela),
+                        {{QStringLiteral("C"), codigo}})
+                      .toString(),
+                  QStringLiteral("100.00/20.00/S"));
+        EXPECT_EQ(
+            Valor(QStringLiteral("SELECT CAST(VALOR AS NUMERIC(18,2)) || '/' || DOCUMENTO FROM %1 WHERE "
+                                 "SALDO_DE=:C")
+                      .arg(c.tipo.Tabela),
+                  {{QStringLiteral("C"), codigo}})
+                .toString(),
+            QStringLiteral("80.00/V-100") + c.tipo.SufixoComplementar);
+    }
+}
+
+// What a screen shows read-only refuses typing on every record it shows: the title's own figures and the
+// total of costs in "Receber - Baixar" (a title located, another, the screen cancelled, the first again, the
+// amount received typed), the cash book's "Operação" (an entry shown, the next, one added, cancelled, one
+// changed and saved), and the bank and branch an account's boleto group copies from it (the account shown,
+// the group entered, saved, another account, back to the first).
+TEST_F(Telas, CamposSomenteLeituraRecusamDigitacaoEmTodoRegistro) {
+    // Each named edit of `dentro` is read-only, and typing into it changes neither the field nor what it
+    // shows.
+    const auto recusam = [this](QWidget* dentro, const QStringList& nomes, QWidget* depois) {
+        for (const QString& nome : nomes) {
+            SCOPED_TRACE(nome.toStdString());
+            auto* e = dentro->findChild<TDBEdit*>(nome);
+            ASSERT_NE(e, nullptr);
+            EXPECT_TRUE(e->isReadOnly());
+            const auto valor = [e] {
+                const Field* f = e->Ligacao()->Campo();
+                return f ? f->AsString() : QStringLiteral("(fechado)");
+            };
+            const QString antes = valor(), mostrado = e->text();
+            Digitar(e, QStringLiteral("9"), depois);
+            EXPECT_EQ(valor(), antes);
+            EXPECT_EQ(e->text(), mostrado);
+        }
+        EXPECT_TRUE(duplo->Mensagens.isEmpty()) << duplo->Textos().join(u'|').toStdString();
+    };
+
+    {
+        SCOPED_TRACE("Receber - Baixar");
+        const int primeiro = NovoReceber(QStringLiteral("L-1"));
+        const int segundo = NovoReceber(QStringLiteral("L-2"));
+        TFrmCtaReceberBaixas baixas(&this->tela);
+        baixas.show();
+        const QStringList nomes = {QStringLiteral("edtDATA"),      QStringLiteral("edtVENCIMENTO"),
+                                   QStringLiteral("edtDOCUMENTO"), QStringLiteral("edtNOSSONUMERO"),
+                                   QStringLiteral("edtVALOR"),     QStringLiteral("edtDESPESAS_TOTAL")};
+        const auto localizar = [&](int codigo) {
+            AbrirTitulo(*baixas.db_Titulo, codigo);
+            TBaixaTitulo(*baixas.db_Titulo, TituloReceber).PrepararLocalizado();
+        };
+        localizar(primeiro);
+        recusam(&baixas, nomes, baixas.edtValorPago);
+        localizar(segundo);
+        recusam(&baixas, nomes, baixas.edtValorPago);
+        baixas.btnCancelar->click();
+        recusam(&baixas, nomes, baixas.edtValorPago);
+        localizar(primeiro);
+        recusam(&baixas, nomes, baixas.edtValorPago);
+        Digitar(baixas.edtValorPago, QStringLiteral("30"), baixas.edtDataPagto);
+        ASSERT_EQ(baixas.db_Titulo->State(), DatasetState::Edit);
+        recusam(&baixas, nomes, baixas.edtValorPago);
+    }
+    {
+        SCOPED_TRACE("Controle de Caixa");
+        TFrmControleCaixa caixa(&this->tela);
+        caixa.show();
+        // The grid's double click shows the entry's page.
+        const auto edicao = [&] { emit caixa.cxGrid->doubleClicked(caixa.cxGrid->currentIndex()); };
+        const QStringList nomes = {QStringLiteral("edtDC")};
+        edicao();
+        recusam(&caixa, nomes, caixa.edtDocumento);
+        caixa.db_CAIXA->Next();
+        recusam(&caixa, nomes, caixa.edtDocumento);
+        caixa.FrmFrameBotoes1->SpbAdicionar->click();
+        ASSERT_EQ(caixa.db_CAIXA->State(), DatasetState::Insert);
+        recusam(&caixa, nomes, caixa.edtDocumento);
+        caixa.FrmFrameBotoes1->SpbCancelar->click();
+        edicao();
+        recusam(&caixa, nomes, caixa.edtDocumento);
+        caixa.FrmFrameBotoes1->SpbEditar->click();
+        Digitar(caixa.edtDocumento, QStringLiteral("NF 882"), caixa.dbEditPlano->Editor());
+        caixa.FrmFrameBotoes1->SpbSalvar->click();
+        ASSERT_EQ(caixa.db_CAIXA->State(), DatasetState::Browse) << duplo->Textos().join(u'|').toStdString();
+        recusam(&caixa, nomes, caixa.edtDocumento);
+    }
+    {
+        SCOPED_TRACE("Cadastro de Conta Corrente");
+        Con().ExecSQL(QStringLiteral(
+            "INSERT INTO FIN_CONTA_CORRENTE (CODIGO, EMPRESA, BANCO, AGENCIA, AGENCIA_DIG, CTA_CORRENTE, "
+            "NOME_CORRENTISTA) VALUES (3, 1, 237, '0700', '1', '77001', 'VELORA BRADESCO')"));
+        std::unique_ptr<TFrmContaCorrente> conta(TFrmCrudSimples::Criar<TFrmContaCorrente>(&this->tela));
+        conta->show();
+        const QStringList nomes = {QStringLiteral("edtBANCO"), QStringLiteral("edtBANCONOME"),
+                                   QStringLiteral("edtAGENCIA"), QStringLiteral("edtAGENCIADIGITO")};
+        const auto mostrar = [&](int codigo) {
+            ASSERT_TRUE(conta->dbTabela->Locate(QStringLiteral("CODIGO"), codigo));
+            conta->cxGridDadosDblClick();
+        };
+        // The account changed and its group entered: the settings take the account's bank and branch.
+        const auto alterar = [&] {
+            conta->FrmFrameBotoes1->SpbEditar->click();
+            conta->gbBoletoEnter();
+            ASSERT_NE(conta->dbBoleto->State(), DatasetState::Browse);
+        };
+        mostrar(1);
+        recusam(conta->gbBoleto, nomes, conta->EditNome);
+        alterar();
+        recusam(conta->gbBoleto, nomes, conta->EditNome);
+        conta->FrmFrameBotoes1->SpbSalvar->click();
+        recusam(conta->gbBoleto, nomes, conta->EditNome);
+        mostrar(3);
+        recusam(conta->gbBoleto, nomes, conta->EditNome);
+        alterar();
+        recusam(conta->gbBoleto, nomes, conta->EditNome);
+        EXPECT_EQ(conta->dbBoleto->FieldByName(QStringLiteral("AGENCIA")).AsString(), QStringLiteral("0700"));
+        conta->FrmFrameBotoes1->SpbSalvar->click();
+        EXPECT_EQ(
+            Valor(QStringLiteral("SELECT AGENCIA FROM FIN_CONTA_CORRENTE_BOLETO WHERE CODIGO=3")).toString(),
+            QStringLiteral("0700"));
+        mostrar(1);
+        recusam(conta->gbBoleto, nomes, conta->EditNome);
+    }
 }
 
 TEST_F(Telas, CadastroDePagarRecusaSemFornecedor) {

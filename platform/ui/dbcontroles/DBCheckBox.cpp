@@ -6,8 +6,7 @@
 
 TDBCheckBox::TDBCheckBox(const QString& legenda, QWidget* parent, const QString& marcado,
                          const QString& desmarcado)
-    : QCheckBox(legenda, parent), FLigacao(new TLigacaoCampo(this)), FMarcado(marcado),
-      FDesmarcado(desmarcado) {
+    : QCheckBox(legenda, parent), TControleDados(this), FMarcado(marcado), FDesmarcado(desmarcado) {
     connect(FLigacao, &TLigacaoCampo::Mudou, this, &TDBCheckBox::Mostrar);
     connect(this, &QCheckBox::clicked, this, [this](bool marcado) {
         if (!FLigacao->Escrever(marcado ? FMarcado : FDesmarcado)) Mostrar();
@@ -26,5 +25,5 @@ void TDBCheckBox::SetVazioMarcado(bool vazioMarcado) {
 void TDBCheckBox::Mostrar() {
     const Field* f = FLigacao->Campo();
     setChecked(f && (f->AsString() == FMarcado || (FVazioMarcado && f->AsString().trimmed().isEmpty())));
-    setEnabled(FLigacao->Editavel());
+    QCheckBox::setEnabled(FLigacao->Editavel());
 }

@@ -6,7 +6,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/ui/LogExcecao.h"
 
-TDBComboLista::TDBComboLista(QWidget* parent) : QComboBox(parent), FLigacao(new TLigacaoCampo(this)) {
+TDBComboLista::TDBComboLista(QWidget* parent) : QComboBox(parent), TControleDados(this) {
     connect(FLigacao, &TLigacaoCampo::Mudou, this, &TDBComboLista::Mostrar);
     connect(this, qOverload<int>(&QComboBox::activated), this, [this](int i) {
         if (!FMostrando) FLigacao->Escrever(itemData(i));
@@ -30,7 +30,7 @@ void TDBComboLista::CarregarItens(Connection& conexao, const QString& sql) {
 void TDBComboLista::Mostrar() {
     FMostrando = true;
     const Field* f = FLigacao->Campo();
-    setEnabled(FLigacao->Editavel());
+    QComboBox::setEnabled(FLigacao->Editavel());
     setCurrentIndex(f && !f->IsNull() ? findData(f->AsInteger()) : -1);
     FMostrando = false;
 }

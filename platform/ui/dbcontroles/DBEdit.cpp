@@ -29,7 +29,7 @@ QString DBEditMascara(FieldType t) {
 
 } // namespace
 
-TDBEdit::TDBEdit(QWidget* parent) : QLineEdit(parent), FLigacao(new TLigacaoCampo(this)) {
+TDBEdit::TDBEdit(QWidget* parent) : QLineEdit(parent), TControleDados(this) {
     connect(FLigacao, &TLigacaoCampo::Mudou, this, &TDBEdit::Mostrar);
     connect(this, &QLineEdit::textEdited, this, &TDBEdit::Digitado);
     // Connected first, so that the screen's own handlers of leaving the edit find the value written.
@@ -59,7 +59,10 @@ bool TDBEdit::Conferido() const {
 
 void TDBEdit::Mostrar() {
     const Field* f = FLigacao->Campo();
-    setReadOnly(!FLigacao->Editavel());
+    if (const bool somenteLeitura = !FLigacao->Editavel(); somenteLeitura != isReadOnly()) {
+        QLineEdit::setReadOnly(somenteLeitura);
+        PintarSomenteLeitura(this, somenteLeitura);
+    }
     if (!f) {
         FPendente = false;
         if (!inputMask().isEmpty()) setInputMask(QString());

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "LigacaoCampo.h"
+
 #include <QLineEdit>
 #include <QVariant>
 
 class Dataset;
 class Field;
-class TLigacaoCampo;
 
 // A line edit bound to one field of a dataset. Text is written as it is typed, so that a save pressed
 // without leaving the edit keeps it. A date, time or number is typed whole and written when the user
@@ -13,15 +14,17 @@ class TLigacaoCampo;
 // caption, and the save stops. Dates are typed in a dd/mm/aaaa mask; numbers as a Brazilian user writes
 // them ("1.234,56"), shown with the thousands separated while the edit has no focus; a number's text is
 // selected on entry, so that what is typed replaces it. The edit is as wide as the field's values.
-class TDBEdit : public QLineEdit {
+class TDBEdit : public QLineEdit, public TControleDados {
     Q_OBJECT
 public:
     explicit TDBEdit(QWidget* parent = nullptr);
+    // Read-only is the screen's through SetSomenteLeitura: the line edit's own flag is set by the control
+    // on every record it shows.
+    void setReadOnly(bool) = delete;
 
     void SetCampo(Dataset* dataset, const QString& campo);
     // Upper-case input (the letters typed are shown and stored in upper case).
     void SetMaiusculas(bool m) { FMaiusculas = m; }
-    TLigacaoCampo* Ligacao() const { return FLigacao; }
     // Writes text typed and not yet written; false (after the message) when it does not read.
     bool Confirmar();
     // The caption the user knows the field by: the field's label, else the text of the label whose
@@ -43,7 +46,6 @@ private:
     // Characters the field's values take (0: no particular width).
     int Caracteres() const;
 
-    TLigacaoCampo* FLigacao;
     bool FMaiusculas = false;
     bool FPendente = false;
     bool FSelecionarAoSoltar = false;

@@ -4,7 +4,7 @@
 
 #include "platform/db/Dataset.h"
 
-TDBMemo::TDBMemo(QWidget* parent) : QPlainTextEdit(parent), FLigacao(new TLigacaoCampo(this)) {
+TDBMemo::TDBMemo(QWidget* parent) : QPlainTextEdit(parent), TControleDados(this) {
     // Tab goes on to the next field, as in every other field of a form; a memo's text holds no tabs.
     setTabChangesFocus(true);
     connect(FLigacao, &TLigacaoCampo::Mudou, this, &TDBMemo::Mostrar);
@@ -19,7 +19,10 @@ void TDBMemo::SetCampo(Dataset* dataset, const QString& campo) {
 
 void TDBMemo::Mostrar() {
     const Field* f = FLigacao->Campo();
-    setReadOnly(!FLigacao->Editavel());
+    if (const bool somenteLeitura = !FLigacao->Editavel(); somenteLeitura != isReadOnly()) {
+        QPlainTextEdit::setReadOnly(somenteLeitura);
+        PintarSomenteLeitura(this, somenteLeitura);
+    }
     if (FLigacao->Escrevendo()) return;
     const QString texto = f ? f->AsString() : QString();
     if (texto == toPlainText()) return;

@@ -9,7 +9,7 @@
 #include <QRadioButton>
 
 TDBRadioGroup::TDBRadioGroup(const QString& titulo, QWidget* parent, int colunas)
-    : QGroupBox(titulo, parent), FLigacao(new TLigacaoCampo(this)), FGrupo(new QButtonGroup(this)),
+    : QGroupBox(titulo, parent), TControleDados(this), FGrupo(new QButtonGroup(this)),
       FLayout(new QGridLayout(this)), FColunas(std::max(1, colunas)) {
     connect(FLigacao, &TLigacaoCampo::Mudou, this, &TDBRadioGroup::Mostrar);
     connect(FGrupo, &QButtonGroup::idClicked, this, [this](int id) {

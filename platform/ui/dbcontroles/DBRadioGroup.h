@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LigacaoCampo.h"
+
 #include <QGroupBox>
 #include <QList>
 
@@ -7,11 +9,10 @@ class Dataset;
 class QButtonGroup;
 class QGridLayout;
 class QRadioButton;
-class TLigacaoCampo;
 
 // A radio group bound to one text field: each button stores its value; a value that no button has
 // leaves them all clear.
-class TDBRadioGroup : public QGroupBox {
+class TDBRadioGroup : public QGroupBox, public TControleDados {
     Q_OBJECT
 public:
     explicit TDBRadioGroup(const QString& titulo, QWidget* parent = nullptr, int colunas = 1);
@@ -26,7 +27,6 @@ public:
 private:
     void Mostrar();
 
-    TLigacaoCampo* FLigacao;
     QButtonGroup* FGrupo;
     QGridLayout* FLayout;
     QList<QRadioButton*> FBotoes;

@@ -6,6 +6,9 @@
 #include "platform/db/FieldType.h"
 #include "platform/ui/LogExcecao.h"
 
+#include <QPalette>
+#include <QWidget>
+
 void TLigacaoCampo::Ligar(Dataset* dataset, const QString& campo) {
     if (FDataset) disconnect(FDataset, nullptr, this, nullptr);
     FDataset = dataset;
@@ -27,13 +30,19 @@ Field* TLigacaoCampo::Campo() const {
     return FDataset->FindField(FCampo);
 }
 
+void TLigacaoCampo::SetSomenteLeitura(bool somenteLeitura) {
+    if (FSomenteLeitura == somenteLeitura) return;
+    FSomenteLeitura = somenteLeitura;
+    emit Mudou();
+}
+
 bool TLigacaoCampo::Editavel() const {
     const Field* f = Campo();
-    return f && !f->ReadOnly;
+    return !FSomenteLeitura && f && !f->ReadOnly;
 }
 
 void TLigacaoCampo::ComecarEdicao() {
-    if (!Campo() || FDataset->State() != DatasetState::Browse) return;
+    if (FSomenteLeitura || !Campo() || FDataset->State() != DatasetState::Browse) return;
     FEscrevendo = true;
     Protegido([&] { FDataset->Edit(); });
     FEscrevendo = false;
@@ -42,6 +51,11 @@ void TLigacaoCampo::ComecarEdicao() {
 bool TLigacaoCampo::Escrever(const QVariant& valor, bool mostrarErro) {
     Field* f = Campo();
     if (!f) return false;
+    if (FSomenteLeitura) {
+        // Nothing reaches the record; the control shows the stored value again.
+        emit Mudou();
+        return false;
+    }
     FEscrevendo = true;
     const auto escrever = [&] {
         if (FDataset->State() == DatasetState::Browse) FDataset->Edit();
@@ -60,6 +74,12 @@ bool TLigacaoCampo::Escrever(const QVariant& valor, bool mostrarErro) {
     FEscrevendo = false;
     if (!ok) emit Mudou();
     return ok;
+}
+
+void PintarSomenteLeitura(QWidget* controle, bool somenteLeitura) {
+    QPalette cores; // sets nothing: the screen's colours
+    if (somenteLeitura) cores.setColor(QPalette::Base, controle->palette().color(QPalette::Window));
+    controle->setPalette(cores);
 }
 
 QString TextoEdicao(const Field& campo) {

@@ -1,8 +1,12 @@
 #include "platform/core/Currency.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/FiltroRoda.h"
+#include "platform/ui/dbcontroles/DBCheckBox.h"
+#include "platform/ui/dbcontroles/DBComboLista.h"
 #include "platform/ui/dbcontroles/DBEdit.h"
 #include "platform/ui/dbcontroles/DBGrade.h"
+#include "platform/ui/dbcontroles/DBMemo.h"
+#include "platform/ui/dbcontroles/DBRadioGroup.h"
 #include "testsupport/BancoTeste.h"
 #include "testsupport/ui/MensageiroTeste.h"
 
@@ -12,6 +16,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -20,6 +25,8 @@
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -158,6 +165,144 @@ TEST_F(ControlesNumericos, CelulaDaGradeLeValorComoOUsuarioBrasileiroDigita) {
             QTest::keyClick(editor, Qt::Key_Escape);
         }
     }
+}
+
+// A screen's read-only control over each kind of field, as a screen builds it: bound while its dataset is
+// still closed, then made read-only. It refuses what the user does to it on every record shown after that
+// (opened, moved to, an edit cancelled, a record saved, the dataset opened again); the same control left
+// editable takes it on every one of them.
+TEST(ControlesSomenteLeitura, RecusamOQueOUsuarioFazEmTodoRegistro) {
+    TMensageiroTeste::Instalado duplo;
+    auto banco = TBancoTeste::Vazio();
+    banco->Executar(
+        {QStringLiteral(
+             "CREATE TABLE FICHA (CODIGO INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(30), DATA DATE, "
+             "PRECO NUMERIC(18,4), OBS VARCHAR(200), ATIVO VARCHAR(3), TIPO INTEGER, SITUACAO "
+             "VARCHAR(1), QTDE INTEGER)"),
+         QStringLiteral("CREATE TABLE TIPOS (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(20))"),
+         QStringLiteral("INSERT INTO TIPOS VALUES (1, 'REVENDA')"),
+         QStringLiteral("INSERT INTO TIPOS VALUES (2, 'CONSUMO')"),
+         QStringLiteral("INSERT INTO TIPOS VALUES (3, 'SERVICO')"),
+         QStringLiteral(
+             "INSERT INTO FICHA VALUES (1, 'PARAFUSO', '2026-01-10', 5, 'CAIXA', 'SIM', 1, 'A', 0)"),
+         QStringLiteral(
+             "INSERT INTO FICHA VALUES (2, 'PORCA', '2026-02-11', 7.5, 'AVULSA', 'NAO', 2, 'B', 0)"),
+         QStringLiteral("INSERT INTO FICHA VALUES (3, 'ARRUELA', '2026-03-12', 9, NULL, 'SIM', 1, 'A', 0)")});
+    QWidget tela;
+    auto* l = new QVBoxLayout(&tela);
+    auto* outro = new QLineEdit(&tela);
+    l->addWidget(outro);
+    Dataset ficha(&banco->Conexao());
+    ficha.SetSQL(QStringLiteral("SELECT * FROM FICHA ORDER BY CODIGO"));
+    tela.show();
+    QApplication::setActiveWindow(&tela);
+
+    // Typed over what the edit shows, then left.
+    const auto digitar = [&](const char* texto) {
+        return [&, texto](QWidget* w) {
+            w->setFocus();
+            QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(w, QLatin1String(texto));
+            outro->setFocus();
+        };
+    };
+    // A click on the box of a check box or a radio button (a click beside its text is no click).
+    const auto clicar = [](QWidget* botao) {
+        QTest::mouseClick(botao, Qt::LeftButton, {}, QPoint(5, botao->height() / 2));
+    };
+    // The control bound to its field.
+    const auto ligado = [&](auto* controle, const char* campo) -> QWidget* {
+        controle->SetCampo(&ficha, QString::fromLatin1(campo));
+        return controle;
+    };
+    const struct {
+        const char* controle;
+        const char* campo;
+        std::function<QWidget*()> criar;
+        std::function<void(QWidget*)> mexer;
+    } tipos[] = {
+        {"texto", "NOME", [&] { return ligado(new TDBEdit(&tela), "NOME"); }, digitar("TROCADO")},
+        {"data", "DATA", [&] { return ligado(new TDBEdit(&tela), "DATA"); }, digitar("01012030")},
+        {"número", "PRECO", [&] { return ligado(new TDBEdit(&tela), "PRECO"); }, digitar("77")},
+        {"memo", "OBS", [&] { return ligado(new TDBMemo(&tela), "OBS"); }, digitar("TROCADA")},
+        {"caixa", "ATIVO", [&] { return ligado(new TDBCheckBox(QStringLiteral("Ativo"), &tela), "ATIVO"); },
+         clicar},
+        {"lista", "TIPO",
+         [&] {
+             auto* c = new TDBComboLista(&tela);
+             c->CarregarItens(banco->Conexao(), QStringLiteral("SELECT ID, NOME FROM TIPOS ORDER BY ID"));
+             return ligado(c, "TIPO");
+         },
+         [](QWidget* w) {
+             w->setFocus();
+             QTest::keyClick(w, Qt::Key_Down);
+         }},
+        {"opções", "SITUACAO",
+         [&] {
+             auto* g = new TDBRadioGroup(QStringLiteral("Situação"), &tela);
+             g->AdicionarItem(QStringLiteral("Ativa"), QStringLiteral("A"));
+             g->AdicionarItem(QStringLiteral("Bloqueada"), QStringLiteral("B"));
+             return ligado(g, "SITUACAO");
+         },
+         [&](QWidget* w) {
+             auto* g = static_cast<TDBRadioGroup*>(w);
+             for (int i = 0; i < g->Count(); ++i)
+                 if (!g->Botao(i)->isChecked()) {
+                     clicar(g->Botao(i));
+                     break;
+                 }
+         }},
+    };
+    const std::pair<const char*, std::function<void()>> registros[] = {
+        {"aberto", [&] { ficha.Open(); }},
+        {"próximo", [&] { ficha.Next(); }},
+        {"último", [&] { ficha.Last(); }},
+        {"anterior", [&] { ficha.Prior(); }},
+        {"edição cancelada",
+         [&] {
+             ficha.Edit();
+             ficha.FieldByName(QStringLiteral("QTDE")).SetAsInteger(1);
+             ficha.Cancel();
+         }},
+        {"gravado",
+         [&] {
+             ficha.Edit();
+             ficha.FieldByName(QStringLiteral("QTDE")).SetAsInteger(2);
+             ficha.Post();
+         }},
+        {"reaberto",
+         [&] {
+             ficha.Close();
+             ficha.Open();
+             ficha.Locate(QStringLiteral("CODIGO"), 2);
+         }},
+    };
+    for (const auto& t : tipos)
+        for (const bool somenteLeitura : {true, false}) {
+            SCOPED_TRACE(std::string(t.controle) + (somenteLeitura ? " somente leitura" : " editável"));
+            ficha.Close();
+            QWidget* w = t.criar();
+            l->addWidget(w);
+            auto* controle = dynamic_cast<TControleDados*>(w);
+            ASSERT_NE(controle, nullptr);
+            controle->SetSomenteLeitura(somenteLeitura);
+            w->show();
+            QApplication::processEvents(); // laid out, where a click finds it
+            for (const auto& [registro, ir] : registros) {
+                SCOPED_TRACE(registro);
+                ir();
+                const QString antes = ficha.FieldByName(QString::fromLatin1(t.campo)).AsString();
+                t.mexer(w);
+                const bool mudou = ficha.State() != DatasetState::Browse ||
+                                   ficha.FieldByName(QString::fromLatin1(t.campo)).AsString() != antes;
+                EXPECT_EQ(mudou, !somenteLeitura)
+                    << antes.toStdString() << " -> "
+                    << ficha.FieldByName(QString::fromLatin1(t.campo)).AsString().toStdString();
+                if (ficha.State() != DatasetState::Browse) ficha.Cancel();
+            }
+            EXPECT_TRUE(duplo->Mensagens.isEmpty()) << duplo->Textos().join(u'|').toStdString();
+            delete w;
+        }
 }
 
 // The wheel over a combo, a spin box or a date editor without the focus scrolls the page and changes
