@@ -59,10 +59,9 @@ bool TDBEdit::Conferido() const {
 
 void TDBEdit::Mostrar() {
     const Field* f = FLigacao->Campo();
-    if (const bool somenteLeitura = !FLigacao->Editavel(); somenteLeitura != isReadOnly()) {
+    if (const bool somenteLeitura = !FLigacao->Editavel(); somenteLeitura != isReadOnly())
         QLineEdit::setReadOnly(somenteLeitura);
-        PintarSomenteLeitura(this, somenteLeitura);
-    }
+    PintarSomenteLeitura(this, FLigacao->Bloqueado());
     if (!f) {
         FPendente = false;
         if (!inputMask().isEmpty()) setInputMask(QString());

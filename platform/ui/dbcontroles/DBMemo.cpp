@@ -19,10 +19,9 @@ void TDBMemo::SetCampo(Dataset* dataset, const QString& campo) {
 
 void TDBMemo::Mostrar() {
     const Field* f = FLigacao->Campo();
-    if (const bool somenteLeitura = !FLigacao->Editavel(); somenteLeitura != isReadOnly()) {
+    if (const bool somenteLeitura = !FLigacao->Editavel(); somenteLeitura != isReadOnly())
         QPlainTextEdit::setReadOnly(somenteLeitura);
-        PintarSomenteLeitura(this, somenteLeitura);
-    }
+    PintarSomenteLeitura(this, FLigacao->Bloqueado());
     if (FLigacao->Escrevendo()) return;
     const QString texto = f ? f->AsString() : QString();
     if (texto == toPlainText()) return;

@@ -41,6 +41,11 @@ bool TLigacaoCampo::Editavel() const {
     return !FSomenteLeitura && f && !f->ReadOnly;
 }
 
+bool TLigacaoCampo::Bloqueado() const {
+    const Field* f = Campo();
+    return FSomenteLeitura || (f && f->ReadOnly);
+}
+
 void TLigacaoCampo::ComecarEdicao() {
     if (FSomenteLeitura || !Campo() || FDataset->State() != DatasetState::Browse) return;
     FEscrevendo = true;
@@ -77,6 +82,8 @@ bool TLigacaoCampo::Escrever(const QVariant& valor, bool mostrarErro) {
 }
 
 void PintarSomenteLeitura(QWidget* controle, bool somenteLeitura) {
+    // Only the read-only colour is ever set on a control: its own palette says whether it is painted so.
+    if (controle->testAttribute(Qt::WA_SetPalette) == somenteLeitura) return;
     QPalette cores; // sets nothing: the screen's colours
     if (somenteLeitura) cores.setColor(QPalette::Base, controle->palette().color(QPalette::Window));
     controle->setPalette(cores);

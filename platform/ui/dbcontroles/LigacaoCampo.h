@@ -28,6 +28,8 @@ public:
     // The user may type into the control: the screen has not made it read-only, the dataset is open and
     // the field can be written.
     bool Editavel() const;
+    // Read-only by the screen or by the field, not merely for want of a record: how the control looks.
+    bool Bloqueado() const;
     // True while the link itself is writing (the control need not show the value it just typed).
     bool Escrevendo() const { return FEscrevendo; }
     // Writes the value typed; a refused value is shown as an error (unless the caller shows its own)
@@ -61,8 +63,8 @@ protected:
     TLigacaoCampo* const FLigacao;
 };
 
-// A data-aware edit the user may not type into looks so: its box in the window's colour (its text stays
-// black, unlike a disabled one's); an editable one takes the colours of the screen again.
+// A data-aware edit the screen or its field makes read-only looks so: its box in the window's colour (its
+// text stays black, unlike a disabled one's); any other takes the colours of the screen again.
 void PintarSomenteLeitura(QWidget* controle, bool somenteLeitura);
 
 // The text a data-aware edit shows for a field's value while it is typed into: numbers without thousands
