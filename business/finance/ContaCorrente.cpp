@@ -26,7 +26,7 @@ struct TCodigosDoBanco {
     int bancos[3];      // the bank's numbers (0: none)
     const char* nome;   // as the messages name the bank
     const char* rotulo; // the beneficiary's code
-    int codigo;         // digits its layouts hold of that code (0: they write none)
+    int codigo;         // digits its layouts hold of that code (0: they write none, nor its digit)
     int digito;         // of the code's check digits, which they write after it (0: none)
     int convenio;       // digits they hold of the agreement (0: they write none)
 };
@@ -54,10 +54,10 @@ QString Digitos(int n) {
     return n == 1 ? QStringLiteral("1 dígito") : QStringLiteral("%1 dígitos").arg(n);
 }
 
-// Refuses what a field holds when it is not digits, or more of them than `largura`; `campo` names the field
-// as the message begins, `alem` what follows the length.
+// Refuses what a field holds when it is not digits, or more of them than `largura` (0: the field is not
+// written, anything goes); `campo` names the field as the message begins, `alem` what follows the length.
 void ConferirDigitos(const QString& texto, int largura, const QString& campo, const QString& alem = {}) {
-    if (texto.isEmpty()) return;
+    if (texto.isEmpty() || largura == 0) return;
     if (!Texto::TextoNumerico(texto))
         throw EVeloraErro(QStringLiteral("%1 só aceita dígitos: \"%2\".").arg(campo, texto));
     if (texto.size() > largura)
@@ -76,18 +76,17 @@ void ConferirCodigos(Dataset& ds) {
     const QString codigo = ds.FieldByName(QStringLiteral("CEDENTECODIGO")).AsString().trimmed();
     const QString digito = ds.FieldByName(QStringLiteral("DIGITO")).AsString().trimmed();
     const QString campo = QStringLiteral("O \"%1\" %2").arg(rotulo, nome);
-    if (banco->codigo > 0 && banco->digito == 0) {
+    if (banco->digito == 0) {
         ConferirDigitos(codigo, banco->codigo, campo);
-    } else if (banco->codigo > 0 && digito.isEmpty()) {
+    } else if (digito.isEmpty()) {
         // The code typed with its digits in it.
         ConferirDigitos(codigo, banco->codigo + banco->digito, campo, QStringLiteral(", com o seu dígito"));
-    } else if (banco->codigo > 0) {
+    } else {
         ConferirDigitos(codigo, banco->codigo, campo, QStringLiteral(", sem o seu dígito"));
         ConferirDigitos(digito, banco->digito, QStringLiteral("O dígito do \"%1\" %2").arg(rotulo, nome));
     }
-    if (banco->convenio > 0)
-        ConferirDigitos(ds.FieldByName(QStringLiteral("CONVENIO")).AsString().trimmed(), banco->convenio,
-                        QStringLiteral("O \"Convênio\" %1").arg(nome));
+    ConferirDigitos(ds.FieldByName(QStringLiteral("CONVENIO")).AsString().trimmed(), banco->convenio,
+                    QStringLiteral("O \"Convênio\" %1").arg(nome));
 }
 
 // Copies a column of the account into the settings.
