@@ -116,10 +116,10 @@ int ConfiguracaoBradesco(Connection& con) {
     if (con.QueryValue(QStringLiteral("SELECT COUNT(*) FROM FIN_CONTA_CORRENTE_BOLETO WHERE CODIGO=:C"),
                        {{QStringLiteral("C"), Codigo}})
             .toInt() == 0) {
-        con.ExecSQL(
-            QStringLiteral("INSERT INTO FIN_CONTA_CORRENTE (CODIGO, EMPRESA, BANCO, AGENCIA, CTA_CORRENTE) "
-                           "VALUES (:C, 1, 237, '1234', '1234567')"),
-            {{QStringLiteral("C"), Codigo}});
+        con.ExecSQL(QStringLiteral(
+                        "INSERT INTO FIN_CONTA_CORRENTE (CODIGO, EMPRESA, BANCO, AGENCIA, AGENCIA_DIG, "
+                        "CTA_CORRENTE, CTA_CORRENTE_DIG) VALUES (:C, 1, 237, '1234', '5', '1234567', '6')"),
+                    {{QStringLiteral("C"), Codigo}});
         con.ExecSQL(
             QStringLiteral("INSERT INTO FIN_CONTA_CORRENTE_BOLETO (CODIGO, BANCO, BANCONOME, AGENCIA, "
                            "AGENCIADIGITO, CEDENTECODIGO, DIGITO, CARTEIRA, PROXIMONOSSONUMERO, "

@@ -102,6 +102,22 @@ QString Modalidade(TVzTipoCobranca tipo, const QString& carteira) {
     }
 }
 
+// The code the bank gave the beneficiary as its layouts write it: Sicoob's client code (6 digits) and
+// Banrisul's beneficiary code (7) with their check digits after them; the other banks' alone. A code typed
+// with its digits in it, the digit left blank, goes as typed.
+QString CodigoDoBeneficiario(TVzTipoCobranca tipo, const QString& codigo, const QString& digito) {
+    const QString d = digito.trimmed();
+    if (d.isEmpty()) return codigo.trimmed();
+    switch (tipo) {
+    case C::cobBancoob:
+        return Texto::ZerosEsquerda(codigo.trimmed(), 6) + d;
+    case C::cobBanrisul:
+        return Texto::ZerosEsquerda(codigo.trimmed(), 7) + d;
+    default:
+        return codigo.trimmed();
+    }
+}
+
 } // namespace
 
 TVzTipoCobranca TGeracaoBoletos::TipoCobranca(int banco) {
@@ -145,11 +161,12 @@ void TGeracaoBoletos::ConfigurarCedente(Dataset& c, const TEnderecoEmpresa& empr
         throw EVeloraErro(QStringLiteral("Banco não definido, impossivel listar boleto"));
     FBoleto.Banco().SetTipoCobranca(tipo);
 
+    // The account is the bank account's as it stands; the beneficiary's code is the one the bank gave.
     cedente.SetAgencia(Campo(c, "AGENCIA"));
     cedente.SetAgenciaDigito(Campo(c, "AGENCIADIGITO"));
-    cedente.SetConta(Campo(c, "CEDENTE"));
-    cedente.SetContaDigito(Campo(c, "CEDENTE_DIGITO"));
-    cedente.SetCodigoCedente(Campo(c, "CEDENTE"));
+    cedente.SetConta(Campo(c, "CONTA"));
+    cedente.SetContaDigito(Campo(c, "CONTA_DIGITO"));
+    cedente.SetCodigoCedente(CodigoDoBeneficiario(tipo, Campo(c, "CEDENTE"), Campo(c, "CEDENTE_DIGITO")));
     const QString carteira = Campo(c, "CARTEIRA").trimmed();
     cedente.SetModalidade(Modalidade(tipo, carteira));
     // Santander's titles go registered, of the collection kind their wallet tells; every other bank's keep

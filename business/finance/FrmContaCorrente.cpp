@@ -74,7 +74,7 @@ TFrmContaCorrente::TFrmContaCorrente(QWidget* parent) : TFrmCrudSimples(parent, 
 
     dbBoleto = new Dataset(GConexao, this);
     dbBoleto->setObjectName(QStringLiteral("dbBoleto"));
-    PrepararBoletoConfig(*dbBoleto, [this] { return FContaAtual; });
+    PrepararBoletoConfig(*dbBoleto, *dbTabela, [this] { return FContaAtual; });
     PerguntarAoSair(this, dbBoleto);
     connect(dbBoleto, &Dataset::StateChanged, this, [this] {
         const auto s = dbBoleto->State();
@@ -88,8 +88,13 @@ TFrmContaCorrente::TFrmContaCorrente(QWidget* parent) : TFrmCrudSimples(parent, 
     b.Texto(QStringLiteral("Nome do Banco"), QStringLiteral("BANCONOME"), true);
     b.Texto(QStringLiteral("Agência"), QStringLiteral("AGENCIA"), true);
     b.Texto(QStringLiteral("Dígito"), QStringLiteral("AGENCIADIGITO"), true);
-    b.Texto(QStringLiteral("Código Cedente (C/C)"), QStringLiteral("CEDENTECODIGO"), true);
-    b.Texto(QStringLiteral("Dígito"), QStringLiteral("DIGITO"), true);
+    // The code the bank gave the beneficiary, named as the bank of the settings names it.
+    b.Texto(RotuloCodigoBeneficiario(0), QStringLiteral("CEDENTECODIGO"));
+    lblCodigoBeneficiario = qobject_cast<QLabel*>(gb->itemAtPosition(gb->rowCount() - 1, 0)->widget());
+    connect(dbBoleto, &Dataset::DataChanged, this, &TFrmContaCorrente::RotularCodigo);
+    connect(dbBoleto, &Dataset::Scrolled, this, &TFrmContaCorrente::RotularCodigo);
+    connect(dbBoleto, &Dataset::RecordChanged, this, &TFrmContaCorrente::RotularCodigo);
+    b.Texto(QStringLiteral("Dígito"), QStringLiteral("DIGITO"));
     b.Texto(QStringLiteral("Carteira"), QStringLiteral("CARTEIRA"));
     b.Texto(QStringLiteral("Nosso número"), QStringLiteral("PROXIMONOSSONUMERO"));
     b.Texto(QStringLiteral("Próxima remessa"), QStringLiteral("PROXIMAREMESSA"));
@@ -145,6 +150,12 @@ void TFrmContaCorrente::ContaAtualDaLinha() {
 bool TFrmContaCorrente::BoletoDigitado() const {
     return dbBoleto->Active() &&
            (dbBoleto->State() == DatasetState::Edit || dbBoleto->State() == DatasetState::Insert);
+}
+
+void TFrmContaCorrente::RotularCodigo() {
+    const bool linha = dbBoleto->Active() && (!dbBoleto->IsEmpty() || BoletoDigitado());
+    lblCodigoBeneficiario->setText(
+        RotuloCodigoBeneficiario(linha ? dbBoleto->FieldByName(QStringLiteral("BANCO")).AsInteger() : 0));
 }
 
 QString TFrmContaCorrente::NomeBanco() const {

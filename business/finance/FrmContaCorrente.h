@@ -3,6 +3,7 @@
 #include "platform/ui/crudsimples/FrmCrudSimples.h"
 
 class QGroupBox;
+class QLabel;
 
 // The company's bank accounts and, per account, the boleto settings the boleto screens read.
 class TFrmContaCorrente : public TFrmCrudSimples {
@@ -24,6 +25,7 @@ public:
 
     TIDBEditDialog* dbEditBanco;
     QGroupBox* gbBoleto;
+    QLabel* lblCodigoBeneficiario;
     Dataset* dbBoleto;
     int FContaAtual = 0;
     // Application-wide signal: dropped in the destructor, before the child widgets go and move the focus.
@@ -32,6 +34,8 @@ public:
 private:
     void ContaAtualDaLinha();
     QString NomeBanco() const;
+    // The beneficiary's code labelled as the settings' bank calls it.
+    void RotularCodigo();
     // Boleto settings typed and not yet written.
     bool BoletoDigitado() const;
 };

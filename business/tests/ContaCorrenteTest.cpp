@@ -14,7 +14,7 @@ protected:
         contasDs = std::make_unique<Dataset>(&Con());
         boletoDs = std::make_unique<Dataset>(&Con());
         PrepararContasCorrentes(contas());
-        PrepararBoletoConfig(boleto(), [this] { return contaAtual; });
+        PrepararBoletoConfig(boleto(), contas(), [this] { return contaAtual; });
     }
 };
 

@@ -593,6 +593,84 @@ TEST_F(Telas, CodigoDeTransmissaoSoComDigitos) {
     EXPECT_EQ(conta->dbBoleto->State(), DatasetState::Browse);
 }
 
+// The codes a bank gives, typed in the boleto group of an account of that bank (typed in "Banco"): the
+// beneficiary's code is named as its bank names it, and one its layouts cannot hold is refused by "Gravar"
+// naming the field and the bank's length, nothing written and the screen left as typed; one that fits is
+// written. (The code was a read-only copy of the account's number.)
+TEST_F(Telas, CodigosDoBancoQueOLayoutNaoGuardaSaoRecusados) {
+    std::unique_ptr<TFrmContaCorrente> conta(TFrmCrudSimples::Criar<TFrmContaCorrente>(&tela));
+    conta->resize(1366, 768);
+    conta->show();
+    const auto campo = [&](const QString& coluna) -> QLineEdit* {
+        return conta->gbBoleto->findChild<QLineEdit*>(QStringLiteral("edt") + coluna);
+    };
+    const auto gravado = [this] {
+        return Valor(QStringLiteral("SELECT C.BANCO || '/' || COALESCE(B.CEDENTECODIGO, '') || '-' || "
+                                    "COALESCE(B.DIGITO, '') || '/' || COALESCE(B.CONVENIO, '') FROM "
+                                    "FIN_CONTA_CORRENTE C JOIN FIN_CONTA_CORRENTE_BOLETO B ON B.CODIGO = "
+                                    "C.CODIGO WHERE C.CODIGO=1"))
+            .toString();
+    };
+    const QString antes = gravado();
+    ASSERT_EQ(antes, QStringLiteral("1/15432-7/1234567"));
+    // What follows the length a code does not fit in.
+    const QString informe = QStringLiteral(" Informe-o como o banco o deu à empresa.");
+    const struct {
+        const char *banco, *rotulo, *codigo, *digito, *convenio, *mensagem;
+    } casos[] = {
+        {"33", "Código do Beneficiário", "13000123", "4", "",
+         "O \"Código do Beneficiário\" do Santander tem até 7 dígitos: \"13000123\" não cabe."},
+        {"104", "Código do Beneficiário", "12345678", "", "",
+         "O \"Código do Beneficiário\" da Caixa tem até 7 dígitos: \"12345678\" não cabe."},
+        {"748", "Código do Beneficiário", "3456-7", "", "",
+         "O \"Código do Beneficiário\" do Sicredi só aceita dígitos: \"3456-7\"."},
+        {"237", "Código da Empresa", "123456789012345678901", "", "",
+         "O \"Código da Empresa\" do Bradesco tem até 20 dígitos: \"123456789012345678901\" não cabe."},
+        {"341", "Código do Cliente", "123456", "", "",
+         "O \"Código do Cliente\" do Itaú tem até 5 dígitos: \"123456\" não cabe."},
+        {"756", "Código do Cliente", "1234567", "8", "",
+         "O \"Código do Cliente\" do Sicoob tem até 6 dígitos, sem o seu dígito: \"1234567\" não cabe."},
+        {"756", "Código do Cliente", "12345678", "", "",
+         "O \"Código do Cliente\" do Sicoob tem até 7 dígitos, com o seu dígito: \"12345678\" não cabe."},
+        {"41", "Código do Beneficiário", "9000150", "467", "",
+         "O dígito do \"Código do Beneficiário\" do Banrisul tem até 2 dígitos: \"467\" não cabe."},
+        {"1", "Código do Beneficiário", "15432", "7", "12345678",
+         "O \"Convênio\" do Banco do Brasil tem até 7 dígitos: \"12345678\" não cabe."},
+    };
+    const auto digitar = [&](QLineEdit* edit, const char* texto) {
+        Digitar(edit, QString::fromUtf8(texto), campo(QStringLiteral("CARTEIRA")));
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.mensagem);
+        ASSERT_TRUE(conta->dbTabela->Locate(QStringLiteral("CODIGO"), 1));
+        conta->cxGridDadosDblClick();
+        conta->FrmFrameBotoes1->SpbEditar->click();
+        digitar(conta->dbEditBanco->Editor(), c.banco);
+        EXPECT_EQ(conta->lblCodigoBeneficiario->text(), QString::fromUtf8(c.rotulo));
+        digitar(campo(QStringLiteral("CEDENTECODIGO")), c.codigo);
+        digitar(campo(QStringLiteral("DIGITO")), c.digito);
+        digitar(campo(QStringLiteral("CONVENIO")), c.convenio);
+        duplo->Mensagens.clear();
+        conta->FrmFrameBotoes1->SpbSalvar->click();
+        ASSERT_EQ(duplo->Mensagens.size(), 1) << duplo->Textos().join(u'|').toStdString();
+        QString mensagem = QString::fromUtf8(c.mensagem);
+        if (mensagem.endsWith(QStringLiteral("não cabe."))) mensagem += informe;
+        EXPECT_TRUE(duplo->Mensagens[0].texto.endsWith(mensagem)) << duplo->Mensagens[0].texto.toStdString();
+        EXPECT_EQ(gravado(), antes);
+        EXPECT_EQ(conta->dbBoleto->State(), DatasetState::Edit);
+        EXPECT_EQ(campo(QStringLiteral("CEDENTECODIGO"))->text(), QString::fromUtf8(c.codigo));
+        conta->FrmFrameBotoes1->SpbCancelar->click();
+    }
+    conta->FrmFrameBotoes1->SpbEditar->click();
+    digitar(conta->dbEditBanco->Editor(), "756");
+    digitar(campo(QStringLiteral("CEDENTECODIGO")), "123456");
+    digitar(campo(QStringLiteral("DIGITO")), "7");
+    duplo->Mensagens.clear();
+    conta->FrmFrameBotoes1->SpbSalvar->click();
+    EXPECT_TRUE(duplo->Mensagens.isEmpty()) << duplo->Textos().join(u'|').toStdString();
+    EXPECT_EQ(gravado(), QStringLiteral("756/123456-7/1234567"));
+}
+
 class ContaCorrenteDoisPostos : public TVendasDoisPostos {};
 
 // Seat b changes account 1's "Saldo Inicial" and, in the boleto group, the "Nosso número", while seat a's

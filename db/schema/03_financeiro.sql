@@ -52,6 +52,8 @@ CREATE TABLE FIN_CONTA_CORRENTE_BOLETO (
     AGENCIA VARCHAR(30),
     AGENCIADIGITO VARCHAR(30),
     AGENCIANOME VARCHAR(30),
+    -- The code the bank gave the beneficiary (Bradesco's "Código da Empresa", Itaú's and Sicoob's client code)
+    -- and its check digits, as the clerk types them; a new configuration starts with the account's number.
     CEDENTECODIGO VARCHAR(30),
     DIGITO VARCHAR(30),
     CARTEIRA VARCHAR(30),

@@ -450,6 +450,7 @@ TEST(AtualizacaoBanco, BancoDaVersaoAnteriorFicaComoUmNovoComTodasAsLinhas) {
                       QStringLiteral("  FK_FIN_CTAPAGAR_COMPRA: restrição nova"),
                       QStringLiteral("  FK_VENDAS_NFE_ENVIADAS: restrição nova"),
                       QStringLiteral("  VIEW_PEDIDOSITENS: visão refeita"),
+                      QStringLiteral("  VIEW_CEDENTES: visão refeita"),
                       QStringLiteral("  VIEW_BOLETOS_TITULOS: visão refeita"),
                       QStringLiteral("  VIEW_BOLETOS: visão refeita"),
                       QStringLiteral("  FN_COMPRA_HISTORICO: função nova"),
@@ -580,6 +581,7 @@ TEST(AtualizacaoBanco, BancosDeVersoesMaisAntigasFicamComoUmNovo) {
                               QStringLiteral("  FK_FIN_CTAPAGAR_COMPRA: restrição nova"),
                               QStringLiteral("  FK_VENDAS_NFE_ENVIADAS: restrição nova")};
     const QStringList visoes{QStringLiteral("  VIEW_PEDIDOSITENS: visão refeita"),
+                             QStringLiteral("  VIEW_CEDENTES: visão refeita"),
                              QStringLiteral("  VIEW_BOLETOS_TITULOS: visão refeita"),
                              QStringLiteral("  VIEW_BOLETOS: visão refeita")};
     const struct {
@@ -630,6 +632,7 @@ TEST(AtualizacaoBanco, BancosDeVersoesMaisAntigasFicamComoUmNovo) {
           QStringLiteral("  FK_FIN_CTAPAGAR_COMPRA: restrição nova"),
           QStringLiteral("  FK_VENDAS_NFE_ENVIADAS: restrição nova"),
           QStringLiteral("  VIEW_PEDIDOSITENS: visão refeita"),
+          QStringLiteral("  VIEW_CEDENTES: visão refeita"),
           QStringLiteral("  FN_ACRESCENTAR_DOCUMENTOS: função nova"),
           QStringLiteral("  FN_COMPRA_HISTORICO: função nova"),
           QStringLiteral("  FN_EMPRESA_SESSAO: função nova"),

@@ -37,7 +37,8 @@ namespace {
 
 using namespace ReceberBoletoTeste;
 
-// A boleto configuration of a bank as the account register keeps it.
+// A boleto configuration of a bank as the account register keeps it: the account (agency, number and their
+// digits) and, as the bank's code, the account's number.
 struct TContaBanco {
     const char* caso;
     int banco;
@@ -107,13 +108,17 @@ protected:
         Con().ExecSQL(QStringLiteral("DELETE FROM FIN_CTARECEBER WHERE VENCIMENTO>='2030-01-01'"));
         PrepararBradesco(Con());
         Con().ExecSQL(
-            QStringLiteral("UPDATE FIN_CONTA_CORRENTE_BOLETO SET BANCO=:B, AGENCIA=:A, AGENCIADIGITO=:AD, "
-                           "CEDENTECODIGO=:C, DIGITO=:D, CARTEIRA=:CA, CONVENIO=:CO WHERE CODIGO=2"),
-            {{QStringLiteral("B"), c.banco},
-             {QStringLiteral("A"), QString::fromLatin1(c.agencia)},
+            QStringLiteral("UPDATE FIN_CONTA_CORRENTE SET AGENCIA=:A, AGENCIA_DIG=:AD, CTA_CORRENTE=:C, "
+                           "CTA_CORRENTE_DIG=:D WHERE CODIGO=2"),
+            {{QStringLiteral("A"), QString::fromLatin1(c.agencia)},
              {QStringLiteral("AD"), QString::fromLatin1(c.digitoAgencia)},
              {QStringLiteral("C"), QString::fromLatin1(c.cedente)},
-             {QStringLiteral("D"), QString::fromLatin1(c.digito)},
+             {QStringLiteral("D"), QString::fromLatin1(c.digito)}});
+        Con().ExecSQL(
+            QStringLiteral("UPDATE FIN_CONTA_CORRENTE_BOLETO SET BANCO=:B, CEDENTECODIGO=:C, DIGITO=NULL, "
+                           "CARTEIRA=:CA, CONVENIO=:CO WHERE CODIGO=2"),
+            {{QStringLiteral("B"), c.banco},
+             {QStringLiteral("C"), QString::fromLatin1(c.cedente)},
              {QStringLiteral("CA"), QString::fromLatin1(c.carteira)},
              {QStringLiteral("CO"), QString::fromLatin1(c.convenio)}});
         Con().ExecSQL(

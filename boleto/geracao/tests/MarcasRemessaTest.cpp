@@ -17,8 +17,8 @@ class MarcasRemessa : public TSessaoDemo {};
 TEST_F(MarcasRemessa, TodosOsRecebiveisEmVariosBlocos) {
     Connection& con = Con();
     con.ExecSQL(
-        QStringLiteral("INSERT INTO FIN_CONTA_CORRENTE (CODIGO, EMPRESA, BANCO, AGENCIA, CTA_CORRENTE) "
-                       "VALUES (2, 1, 237, '1234', '1234567')"));
+        QStringLiteral("INSERT INTO FIN_CONTA_CORRENTE (CODIGO, EMPRESA, BANCO, AGENCIA, AGENCIA_DIG, "
+                       "CTA_CORRENTE, CTA_CORRENTE_DIG) VALUES (2, 1, 237, '1234', '5', '1234567', '6')"));
     con.ExecSQL(QStringLiteral(
         "INSERT INTO FIN_CONTA_CORRENTE_BOLETO (CODIGO, BANCO, BANCONOME, AGENCIA, AGENCIADIGITO, "
         "CEDENTECODIGO, "

@@ -13,12 +13,13 @@ namespace ReceberBoletoTeste {
 
 inline constexpr int Configuracao = 2;
 
-// The Bradesco configuration (counter 41), or the same under another bank number.
+// The Bradesco configuration (counter 41) of the account 1234-5 / 1234567-6, its code the account's number,
+// or the same under another bank number.
 inline void PrepararBradesco(Connection& con, const QString& contador = QStringLiteral("41"),
                              int banco = 237) {
     con.ExecSQL(
-        QStringLiteral("INSERT INTO FIN_CONTA_CORRENTE (CODIGO, EMPRESA, BANCO, AGENCIA, CTA_CORRENTE) "
-                       "VALUES (2, 1, 237, '1234', '1234567')"));
+        QStringLiteral("INSERT INTO FIN_CONTA_CORRENTE (CODIGO, EMPRESA, BANCO, AGENCIA, AGENCIA_DIG, "
+                       "CTA_CORRENTE, CTA_CORRENTE_DIG) VALUES (2, 1, 237, '1234', '5', '1234567', '6')"));
     con.ExecSQL(
         QStringLiteral("INSERT INTO FIN_CONTA_CORRENTE_BOLETO (CODIGO, BANCO, BANCONOME, AGENCIA, "
                        "AGENCIADIGITO, CEDENTECODIGO, DIGITO, CARTEIRA, PROXIMONOSSONUMERO, INSTRUCOES, "

@@ -4,14 +4,18 @@
 #include "app/Parametros.h"
 #include "app/Sistema.h"
 #include "app/Telas.h"
+#include "app/Usuario.h"
 #include "boleto/VzBoleto.h"
 #include "boleto/geracao/tests/ReceberBoletoTeste.h"
 #include "boleto/print/VzBoletoFCFortes.h"
 #include "boleto/screens/RegistroTelas.h"
+#include "business/finance/FrmContaCorrente.h"
 #include "nfe/issuing/BaseDados.h"
 #include "platform/core/Caminhos.h"
 #include "platform/db/Dataset.h"
+#include "platform/ui/dbcontroles/DBEdit.h"
 #include "platform/ui/dbcontroles/DBGrade.h"
+#include "platform/ui/frames/FrmFrameBotoes.h"
 #include "testsupport/FerramentasPdf.h"
 #include "testsupport/app/SessaoTeste.h"
 #include "testsupport/ui/MensageiroTeste.h"
@@ -26,14 +30,17 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -54,11 +61,11 @@ protected:
         TSessaoDemo::TearDown();
     }
 
-    // The screen with the Bradesco configuration chosen, the period of January 2030 typed, and printing
-    // going to a PDF.
-    std::unique_ptr<TFrmBoletoBancario> Tela() {
+    // The screen with the Bradesco configuration (or the one given) chosen, the period of January 2030 typed,
+    // and printing going to a PDF.
+    std::unique_ptr<TFrmBoletoBancario> Tela(int configuracao = Configuracao) {
         auto tela = std::make_unique<TFrmBoletoBancario>();
-        tela->ComboCedentes->setCurrentIndex(tela->ComboCedentes->findData(Configuracao));
+        tela->ComboCedentes->setCurrentIndex(tela->ComboCedentes->findData(configuracao));
         tela->dtInicial->setText(QStringLiteral("01/01/2030"));
         tela->dtFinal->setText(QStringLiteral("31/01/2030"));
         tela->VzBoletoFC->SetFiltro(TVzBoletoFCFiltro::fiPDF);
@@ -497,6 +504,233 @@ TEST_F(BoletoBancario, FecharDuranteARemessaNaoInterrompe) {
         << duplo->Textos()[0].toStdString();
     EXPECT_EQ(Marca(a, "GERARREMESSA"), QStringLiteral("S"));
     EXPECT_TRUE(tela->close());
+}
+
+// The bank account screen and the boleto screen as the clerk uses them: an account typed on the first, with
+// the codes its bank gave typed in its boleto group, then its boletos printed and its remittance files
+// written on the second.
+class ContaDoBoleto : public BoletoBancario {
+protected:
+    // An account as typed: its bank, agency, account and their digits.
+    struct TConta {
+        const char *banco, *agencia, *digitoAgencia, *numero, *digitoNumero;
+    };
+    // The boleto group's fields typed, by their columns ("CEDENTECODIGO=1234567").
+    using TGrupo = QStringList;
+
+    void SetUp() override {
+        BoletoBancario::SetUp();
+        GUsuario->ID = 1;
+        janela.show();
+        janela.activateWindow();
+        QApplication::setActiveWindow(&janela);
+    }
+
+    std::unique_ptr<TFrmContaCorrente> TelaConta() {
+        std::unique_ptr<TFrmContaCorrente> tela(TFrmCrudSimples::Criar<TFrmContaCorrente>(&janela));
+        tela->resize(1366, 768);
+        tela->show();
+        return tela;
+    }
+    // A field of the account (outside the boleto group, which has an "Agência" too) or of the group.
+    static QLineEdit* Campo(TFrmContaCorrente& tela, const QString& coluna, bool doGrupo) {
+        for (QLineEdit* e : tela.tabDetalhe->findChildren<QLineEdit*>(QStringLiteral("edt") + coluna))
+            if (tela.gbBoleto->isAncestorOf(e) == doGrupo) return e;
+        return nullptr;
+    }
+    static void Digitar(QLineEdit* campo, const QString& texto) {
+        ASSERT_NE(campo, nullptr);
+        campo->setFocus();
+        QTest::keyClick(campo, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(campo, Qt::Key_Delete);
+        QTest::keyClicks(campo, texto);
+    }
+    // The account's fields typed (those given), then the group's, which the focus enters.
+    static void DigitarConta(TFrmContaCorrente& tela, const TConta& conta, const TGrupo& grupo) {
+        if (conta.banco) Digitar(tela.dbEditBanco->Editor(), QString::fromLatin1(conta.banco));
+        const std::pair<const char*, const char*> campos[] = {{"AGENCIA", conta.agencia},
+                                                              {"AGENCIA_DIG", conta.digitoAgencia},
+                                                              {"CTA_CORRENTE", conta.numero},
+                                                              {"CTA_CORRENTE_DIG", conta.digitoNumero}};
+        for (const auto& [coluna, valor] : campos)
+            if (valor) Digitar(Campo(tela, QLatin1String(coluna), false), QString::fromLatin1(valor));
+        for (const QString& c : grupo)
+            Digitar(Campo(tela, c.section(u'=', 0, 0), true), c.section(u'=', 1));
+    }
+    // A new account of the holder VELORA COMERCIO DE FERRAGENS LTDA, written by "Gravar": its code.
+    int NovaConta(const TConta& conta, const TGrupo& grupo) {
+        auto tela = TelaConta();
+        tela->FrmFrameBotoes1->SpbAdicionar->click();
+        Digitar(tela->EditNome, QStringLiteral("VELORA COMERCIO DE FERRAGENS LTDA"));
+        DigitarConta(*tela, conta, grupo);
+        duplo->Mensagens.clear();
+        tela->FrmFrameBotoes1->SpbSalvar->click();
+        EXPECT_TRUE(duplo->Mensagens.isEmpty()) << duplo->Textos().join(u'|').toStdString();
+        EXPECT_EQ(tela->dbTabela->State(), DatasetState::Browse);
+        return tela->dbTabela->FieldByName(QStringLiteral("CODIGO")).AsInteger();
+    }
+    // An account changed with "Editar" and written by "Gravar".
+    void AlterarConta(int codigo, const TConta& conta, const TGrupo& grupo) {
+        auto tela = TelaConta();
+        ASSERT_TRUE(tela->dbTabela->Locate(QStringLiteral("CODIGO"), codigo));
+        tela->cxGridDadosDblClick();
+        tela->FrmFrameBotoes1->SpbEditar->click();
+        DigitarConta(*tela, conta, grupo);
+        duplo->Mensagens.clear();
+        tela->FrmFrameBotoes1->SpbSalvar->click();
+        EXPECT_TRUE(duplo->Mensagens.isEmpty()) << duplo->Textos().join(u'|').toStdString();
+    }
+    // The barcode of the first boleto "Gerar Boletos..." prints under the configuration.
+    QByteArray Barras(int configuracao) {
+        auto tela = Tela(configuracao);
+        duplo->Mensagens.clear();
+        tela->BtnImprimir->click();
+        EXPECT_EQ(duplo->Mensagens.size(), 1);
+        EXPECT_TRUE(duplo->Textos().value(0).contains(QStringLiteral("Boletos gerados: ")))
+            << duplo->Textos().join(u'|').toStdString();
+        return BarrasDaPaginaPdf(pasta.filePath(QStringLiteral("boletos.pdf")), 1);
+    }
+    // The lines of the file "Gerar Remessa..." writes under the configuration, in CNAB 240 or 400.
+    QList<QByteArray> Remessa(int configuracao, bool cnab240) {
+        auto tela = Tela(configuracao);
+        (cnab240 ? tela->RbCNAB240 : tela->RbCNAB400)->setChecked(true);
+        duplo->Mensagens.clear();
+        tela->BtnRemessa->click();
+        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("O arquivo (.+) foi gerado com "
+                                                                            "sucesso\\."))
+                                              .match(duplo->Textos().value(0));
+        EXPECT_TRUE(m.hasMatch()) << duplo->Textos().join(u'|').toStdString();
+        QFile f(Caminhos::Caminho(QStringLiteral("Boletos/Remessa")) + QLatin1Char('/') + m.captured(1));
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        QList<QByteArray> linhas = f.readAll().split('\n');
+        f.close();
+        f.remove();
+        for (QByteArray& l : linhas)
+            if (l.endsWith('\r')) l.chop(1);
+        return linhas;
+    }
+
+    QWidget janela;
+};
+
+// What a case reads back: the printed barcode, the CNAB 400 header or first detail, a CNAB 240 segment P.
+enum class TOnde { Barras, Cabecalho400, Detalhe400, SegmentoP };
+
+// Each bank's codes typed in the bank account's boleto group and its account as the account screen holds it,
+// read back from the printed barcode and the remittance files. Santander: the beneficiary code 1234567 in the
+// barcode (21-27) and the account 13000123-4 in CNAB 240 segment P (its code's 8 digits were refused at the
+// print, and typed as the account's they went into segment P). Bradesco: its "Código da Empresa" in the CNAB
+// 400 header (27-46; it carried the account), the account in the barcode. Caixa's code of 7, Sicoob's client
+// code and digit, Sicredi's code and Banrisul's code and digits (the code in its 7 digits) in their barcodes
+// and headers, where each carried the account; each layout's account fields carry the account.
+TEST_F(ContaDoBoleto, CodigosDigitadosNoGrupoEContaDaContaNasBarrasENaRemessa) {
+    const struct {
+        const char* caso;
+        TConta conta;
+        TGrupo grupo;
+        std::vector<std::tuple<TOnde, int, const char*>> campos;
+    } casos[] = {
+        {"Santander",
+         {"33", "1234", "5", "13000123", "4"},
+         {QStringLiteral("CEDENTECODIGO=1234567"), QStringLiteral("CODIGOTRANSMISSAO=123400001234567"),
+          QStringLiteral("CARTEIRA=101")},
+         {{TOnde::Barras, 20, "91234567"},
+          {TOnde::SegmentoP, 18, "12345"},
+          {TOnde::SegmentoP, 23, "0130001234"},
+          {TOnde::SegmentoP, 33, "0130001234"},
+          {TOnde::Detalhe400, 384, "34"}}},
+        {"Bradesco",
+         {"237", "1234", "5", "7654321", "0"},
+         {QStringLiteral("CEDENTECODIGO=4567890123"), QStringLiteral("CARTEIRA=09")},
+         {{TOnde::Barras, 20, "123409"},
+          {TOnde::Barras, 37, "76543210"},
+          {TOnde::Cabecalho400, 27, "00000000004567890123"},
+          {TOnde::Detalhe400, 25, "0123476543210"},
+          {TOnde::SegmentoP, 18, "012345000007654321"}}},
+        {"Caixa",
+         {"104", "1234", "", "98765", "4"},
+         {QStringLiteral("CEDENTECODIGO=1234567"), QStringLiteral("CARTEIRA=RG")},
+         {{TOnde::Barras, 20, "1234567"}, {TOnde::Cabecalho400, 27, "12341234567"}}},
+        {"Sicoob",
+         {"756", "4321", "0", "12345678", "9"},
+         {QStringLiteral("CEDENTECODIGO=123456"), QStringLiteral("DIGITO=7"), QStringLiteral("CARTEIRA=1")},
+         {{TOnde::Barras, 21, "4321"},
+          {TOnde::Barras, 27, "1234567"},
+          {TOnde::Cabecalho400, 27, "43210001234567"},
+          {TOnde::Detalhe400, 18, "43210123456789"}}},
+        {"Sicredi",
+         {"748", "0100", "12", "98765", "4"},
+         {QStringLiteral("CEDENTECODIGO=34567"), QStringLiteral("CARTEIRA=1")},
+         {{TOnde::Barras, 31, "01001234567"}, {TOnde::Cabecalho400, 27, "34567"}}},
+        {"Banrisul",
+         {"41", "1102", "", "12345678", "9"},
+         {QStringLiteral("CEDENTECODIGO=9000150"), QStringLiteral("DIGITO=46"),
+          QStringLiteral("CONVENIO=1102900015046"), QStringLiteral("CARTEIRA=1")},
+         {{TOnde::Barras, 22, "11029000150"},
+          {TOnde::Cabecalho400, 27, "1102900015046"},
+          {TOnde::SegmentoP, 24, "0000123456789"}}},
+        {"Banrisul, código sem o zero à esquerda",
+         {"41", "1102", "", "12345678", "9"},
+         {QStringLiteral("CEDENTECODIGO=900150"), QStringLiteral("DIGITO=46"),
+          QStringLiteral("CONVENIO=1102090015046"), QStringLiteral("CARTEIRA=1")},
+         {{TOnde::Barras, 22, "11020900150"}, {TOnde::Cabecalho400, 27, "1102090015046"}}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        Con().ExecSQL(QStringLiteral("DELETE FROM FIN_CTARECEBER WHERE VENCIMENTO>='2030-01-01'"));
+        const int conta = NovaConta(c.conta, c.grupo);
+        ASSERT_GT(conta, 1);
+        NovoReceber(Con(), QDate(2030, 1, 10), QStringLiteral("CC/1"));
+        const QByteArray barras = Barras(conta);
+        EXPECT_EQ(barras.size(), 44) << barras.constData();
+        QList<QByteArray> c400, c240;
+        for (const auto& [onde, inicio, valor] : c.campos) {
+            QByteArray linha;
+            if (onde == TOnde::Barras) {
+                linha = barras;
+            } else if (onde == TOnde::Cabecalho400 || onde == TOnde::Detalhe400) {
+                if (c400.isEmpty()) c400 = Remessa(conta, false);
+                linha = c400.value(onde == TOnde::Cabecalho400 ? 0 : 1);
+            } else {
+                if (c240.isEmpty()) c240 = Remessa(conta, true);
+                for (const QByteArray& l : c240)
+                    if (l.size() > 13 && l.at(7) == '3' && l.at(13) == 'P') linha = l;
+            }
+            EXPECT_EQ(linha.mid(inicio - 1, qsizetype(qstrlen(valor))).toStdString(), valor)
+                << "posição " << inicio << ": " << linha.constData();
+        }
+    }
+}
+
+// An account number corrected on the account screen, without entering its boleto group, goes to the next
+// boleto and file (the settings kept the old one for every boleto and file). A "Nome do Cedente" typed in the
+// group is printed and sent (it was replaced by the holder's name on "Gravar"), and stays, with the code
+// typed, when the group is entered again and the account written.
+TEST_F(ContaDoBoleto, ContaCorrigidaENomeDoCedenteDigitadoVaoParaOProximoBoleto) {
+    const QString nome = QStringLiteral("VELORA FERRAGENS FILIAL");
+    const int conta = NovaConta({"237", "1234", "5", "7654321", "0"},
+                                {QStringLiteral("CEDENTECODIGO=4567890123"), QStringLiteral("CARTEIRA=09"),
+                                 QStringLiteral("NOME_CEDENTE=") + nome});
+    NovoReceber(Con(), QDate(2030, 1, 10), QStringLiteral("CC/1"));
+    EXPECT_EQ(Barras(conta).mid(36, 8).toStdString(), "76543210");
+    EXPECT_TRUE(PaginasPdf(pasta.filePath(QStringLiteral("boletos.pdf"))).value(0).contains(nome));
+
+    AlterarConta(conta, {nullptr, nullptr, nullptr, "7654329", "1"}, {});
+    NovoReceber(Con(), QDate(2030, 1, 11), QStringLiteral("CC/2"));
+    EXPECT_EQ(Barras(conta).mid(36, 8).toStdString(), "76543290");
+
+    AlterarConta(conta, {}, {QStringLiteral("CARTEIRA=09")});
+    EXPECT_EQ(
+        Valor(QStringLiteral("SELECT CEDENTECODIGO || '/' || NOME_CEDENTE FROM FIN_CONTA_CORRENTE_BOLETO "
+                             "WHERE CODIGO=:C"),
+              conta)
+            .toString()
+            .toStdString(),
+        "4567890123/" + nome.toStdString());
+    const QList<QByteArray> linhas = Remessa(conta, false);
+    EXPECT_EQ(linhas.value(0).mid(26, 50).trimmed().toStdString(),
+              "00000000004567890123" + nome.toStdString());
+    EXPECT_EQ(linhas.value(1).mid(24, 13).toStdString(), "0123476543291");
 }
 
 } // namespace
