@@ -40,6 +40,9 @@ void Preencher(TNFe& d, int numero) {
     d.Dest = base.Dest;
     d.Ide.nNF = numero;
     d.Ide.tpAmb = taHomologacao;
+    // Its buyer is no ICMS contributor: a final consumer, as the program's invoices state it (the
+    // authority refuses it otherwise, 696).
+    d.Ide.indFinal = cfConsumidorFinal;
     d.Emit.CNPJCPF = QString::fromLatin1(TPkiTeste::CNPJ);
     for (int i = 0; i < 50; ++i) {
         TDetCollectionItem& item = NFeWTeste::NovoItem(d);

@@ -210,9 +210,15 @@ void TAutorizacaoTeste::ProgramarDigestTrocado(bool sim) {
     FDigestTrocado = sim;
 }
 
+void TAutorizacaoTeste::ProgramarRecusaDoLote(const TResultado& recusa) {
+    std::lock_guard trava(FMutex);
+    FRecusaDoLote = recusa;
+}
+
 void TAutorizacaoTeste::Reiniciar() {
     std::lock_guard trava(FMutex);
     FResultados.clear();
+    FRecusaDoLote.reset();
     FRespostas105 = FFaltam105 = FConsultasRecibo = 0;
     FSincronoComoAssincrono = FDigestTrocado = false;
     FUltimoLote.clear();
@@ -291,6 +297,16 @@ QString TAutorizacaoTeste::Lote(const TAutoridadeFiscalTeste::TMensagem& msg) {
                          QStringLiteral("Rejeição: Falha no Schema XML do lote de NFe")) +
                QStringLiteral("<dhRecbto>%1</dhRecbto></retEnviNFe>").arg(TAutoridadeFiscalTeste::Agora());
     const bool sincrono = CampoDe(msg.Xml, QStringLiteral("indSinc")) == QLatin1String("1");
+    // A refusal of the batch alone: no invoice of it is looked at.
+    std::optional<TResultado> recusa;
+    std::swap(recusa, FRecusaDoLote);
+    if (!recusa && !sincrono && msg.Xml.count(QStringLiteral("<infNFe ")) == 1)
+        recusa = {452,
+                  QStringLiteral("Rejeição: Solicitada resposta assíncrona para Lote com somente 1 (uma) "
+                                 "NF-e")};
+    if (recusa)
+        return Cabecalho(QStringLiteral("retEnviNFe"), tpAmb, recusa->cStat, recusa->xMotivo) +
+               QStringLiteral("<dhRecbto>%1</dhRecbto></retEnviNFe>").arg(TAutoridadeFiscalTeste::Agora());
     const QStringList protocolos = Protocolar(msg.Xml);
     if (sincrono && !FSincronoComoAssincrono)
         return Cabecalho(QStringLiteral("retEnviNFe"), tpAmb, 104, QStringLiteral("Lote processado")) +

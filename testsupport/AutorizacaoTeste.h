@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <mutex>
+#include <optional>
 
 // The authorisation of invoices at the local tax authority: the batch (enviNFe, plain or zipped) and the
 // receipt query (consReciNFe). It keeps what it authorised and numbers its protocols; tests program the
@@ -36,6 +37,10 @@ public:
     void ProgramarSincronoComoAssincrono(bool sim);
     // A digest value that differs from the invoices' in the next protocols.
     void ProgramarDigestTrocado(bool sim);
+    // The next batch refused as a whole, with no protocol of its invoices and nothing of them kept (656
+    // "Consumo Indevido", 108 and 109 the service stopped, 999, ...). As the real one, the authority refuses
+    // so, with 452, a batch of one invoice that asks for an asynchronous answer.
+    void ProgramarRecusaDoLote(const TResultado& recusa);
     void Reiniciar();
 
     int ConsultasRecibo() const;
@@ -54,6 +59,7 @@ private:
     QList<TResultado> FResultados;
     int FRespostas105 = 0, FFaltam105 = 0;
     bool FSincronoComoAssincrono = false, FDigestTrocado = false;
+    std::optional<TResultado> FRecusaDoLote;
     int FConsultasRecibo = 0;
     qint64 FProximoProtocolo = 135260000000001, FProximoRecibo = 351000000000001;
     QStringList FAutorizadas;

@@ -111,7 +111,9 @@ bool ConferirCertificado(TVzNFe& engine) {
 
 void MostrarEnvioNFe(TResultadoEnvio resultado, int codigo, const QString& motivo) {
     if (resultado == TResultadoEnvio::Recusado || resultado == TResultadoEnvio::Contingencia) return;
-    if (codigo > 0) {
+    if (resultado == TResultadoEnvio::LoteRecusado) {
+        MensagemAlerta(TextoLoteRecusado(codigo, motivo));
+    } else if (codigo > 0) {
         if (!SemAviso(codigo)) MensagemAtencao(QStringLiteral("%1 - %2").arg(codigo).arg(motivo));
     } else if (!motivo.isEmpty()) {
         MensagemAlerta(motivo);

@@ -421,6 +421,9 @@ void MostrarReenvioNFe(const TDesfechoEnvio& d, const QString& documento) {
                        Q("A SEFAZ não respondeu: a NF-e não foi confirmada. Reenvie-a mais tarde.\r\n") +
                        d.Motivo);
         break;
+    case TResultadoEnvio::LoteRecusado:
+        MensagemAlerta(antes + TextoLoteRecusado(d.Codigo, d.Motivo));
+        break;
     case TResultadoEnvio::SemRegistro:
         MensagemAlerta(antes + d.Motivo);
         break;
@@ -432,6 +435,14 @@ void MostrarReenvioNFe(const TDesfechoEnvio& d, const QString& documento) {
 
 QString TextoJaAutorizada() {
     return Q("Esta NF-e já foi autorizada pela SEFAZ e não será enviada de novo.");
+}
+
+QString TextoLoteRecusado(int codigo, const QString& motivo) {
+    return Q("A SEFAZ recusou o lote de envio sem examinar a NF-e: %1 - %2\r\n\r\nA NF-e continua como "
+             "estava antes deste envio. Envie-a de novo mais tarde; \"Situação na SEFAZ\" em \"Consultar "
+             "NF-e/NFC-e\" informa o que a SEFAZ tem desta NF-e.")
+        .arg(codigo)
+        .arg(motivo);
 }
 
 QString TextoEnvioSemResposta() {
@@ -649,6 +660,8 @@ void TEnvioNFe::GuardarAssinada() {
     // authority, never a second one. Until an answer is recorded the sale is neither deleted nor reopened.
     // The text's digest goes with it: the authorisation of this text, whenever it is found, is the sale's.
     Transaction t(ConexaoSessao());
+    FSemRespostaAntes = ConexaoSessao().QueryValue(
+        Q("SELECT NFE_SEM_RESPOSTA FROM VENDAS WHERE CODIGO=:CODIGO AND EMPRESA=:EMPRESA"), Chave(FVenda));
     EscreverNaVenda(FVenda, Q("NFE_CHAVEACESSO=:CHAVE, NFE_ARQUIVO=:ARQUIVO, NFE_SEM_RESPOSTA='S'"), p);
     if (!digest.isEmpty()) GuardarDigestEnviado(FVenda, chave, digest);
     t.Commit();
@@ -674,6 +687,13 @@ bool TEnvioNFe::Respondida() const {
     return (notas.Count() > 0 && notas[0].NFe().procNFe.cStat > 0) || LoteRespondido(FEngine);
 }
 
+bool TEnvioNFe::ComProtocolo() const {
+    const TNotasFiscais& notas = FEngine.NotasFiscais();
+    return (notas.Count() > 0 && notas[0].NFe().procNFe.cStat > 0) ||
+           FEngine.WebServices().Enviar().ProtNFe().cStat > 0 ||
+           !FEngine.WebServices().Retorno().NFeRetorno().ProtDFe.isEmpty();
+}
+
 const TDesfechoEnvio& TEnvioNFe::Enviar(const QString& lote, bool sincrono) {
     NotaFiscal& nota = FEngine.NotasFiscais()[0];
     FChave = nota.NumID();
@@ -691,7 +711,18 @@ const TDesfechoEnvio& TEnvioNFe::Enviar(const QString& lote, bool sincrono) {
         }
     }
     const TNFeRetRecepcao& ret = FEngine.WebServices().Retorno();
-    FRecibo = ret.Recibo().isEmpty() ? FEngine.WebServices().Enviar().Recibo() : ret.Recibo();
+    const TNFeRecepcao& envio = FEngine.WebServices().Enviar();
+    // Words about the batch alone say nothing of the invoice. Refused as a whole (its service stopped, too
+    // many requests, ...), the batch was never looked at: the row stays as it was. Once the authority
+    // received it (103), the receipt's words without a protocol are no answer: it may be processed yet.
+    if (!ComProtocolo()) {
+        FDesfecho = envio.cStat == 103
+                        ? TDesfechoEnvio{TResultadoEnvio::SemResposta, 0,
+                                         Q("%1 - %2").arg(ret.cStat).arg(ret.xMotivo)}
+                        : TDesfechoEnvio{TResultadoEnvio::LoteRecusado, envio.cStat, envio.xMotivo};
+        return FDesfecho;
+    }
+    FRecibo = ret.Recibo().isEmpty() ? envio.Recibo() : ret.Recibo();
     FDesfecho = RespostaDoEnvio(FEngine, nota);
     // A number another sale's invoice holds (539 naming that sale's key) is never this sale's: the refusal
     // stands as any other, nothing of that invoice is taken.
@@ -750,6 +781,12 @@ void TEnvioNFe::EscreverResposta() {
     if (operacao == Q("C")) throw EVeloraErro(Q("Essa Nota Fiscal já foi cancelada."));
     if (operacao == Q("I")) throw EVeloraErro(Q("Essa Nota Fiscal já foi Inutilizada."));
     Params p = Chave(FVenda);
+    if (FDesfecho.Resultado == TResultadoEnvio::LoteRecusado) {
+        // The batch was refused as a whole: the row says what it said before this send.
+        p.ParamByName(Q("SEM_RESPOSTA")).SetValue(FSemRespostaAntes);
+        EscreverNaVenda(FVenda, Q("NFE_SEM_RESPOSTA=:SEM_RESPOSTA"), p);
+        return;
+    }
     p.ParamByName(Q("CERTIFICADO")).SetAsString(FEngine.Configuracoes().Certificados().NumeroSerie());
     QString colunas = Q("NFE_CERTIFICADO=:CERTIFICADO, NFE_ASSINADO='SIM', NFE_VALIDADO='SIM'");
     QString chave = Q("NFE_CHAVEACESSO=:CHAVE");

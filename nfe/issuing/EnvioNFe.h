@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
 #include <functional>
 
@@ -17,6 +18,9 @@ enum class TResultadoEnvio {
     Contingencia, // signed and saved, not sent (contingency issue): row "CONTINGENCIA", sale concluded
     SemResposta,  // sent without an answer (no connection): row "CONTINGENCIA", resent later from the list
     Rejeitado, // built but refused (schema, local rules, the authority's answer): row "NAO", sale left open
+    // The authority refused the batch as a whole (its service stopped, too many requests, ...) and said
+    // nothing of the invoice: the row and the sale stay as they were before the send.
+    LoteRecusado,
     // Sent, but what the authority said could not be written to the sale (its database failed): the XML is
     // kept, and the list's situation query settles the sale once the database is back.
     SemRegistro,
@@ -60,6 +64,9 @@ void MostrarReenvioNFe(const TDesfechoEnvio& desfecho, const QString& documento 
 
 // What a send of an invoice the authority already authorised is told.
 QString TextoJaAutorizada();
+
+// What the clerk is told when the authority refused the batch alone, with its code and reason.
+QString TextoLoteRecusado(int codigo, const QString& motivo);
 
 // Why a sale whose batch has no recorded answer is neither deleted nor reopened (the database's words).
 QString TextoEnvioSemResposta();
@@ -156,6 +163,8 @@ private:
     // Whether the authority said what became of the invoice: its protocol of this send, or the batch's
     // final words.
     bool Respondida() const;
+    // Whether the answer carried a protocol of the invoice (the batch's or the receipt's).
+    bool ComProtocolo() const;
     void EscreverResposta();
     void GuardarSemRegistro(const QString& erro);
 
@@ -164,6 +173,9 @@ private:
     TOrigemEnvio FOrigem;
     TDesfechoEnvio FDesfecho;
     QString FChave, FProtocolo, FRecibo, FConsultada;
+    // NFE_SEM_RESPOSTA as the row held it before this send stored its text: a batch refused as a whole
+    // leaves it so.
+    QVariant FSemRespostaAntes;
     // The key of another invoice that holds this number at the authority (a duplicate whose authorised
     // document this sale never sent), empty when none; the sale of the company whose row holds it, 0 when
     // none does.

@@ -436,7 +436,8 @@ TDesfechoEnvio TNotasEmitidas::Reenviar(int venda) {
     TEnvioNFe envio(engine, venda, TOrigemEnvio::Reenvio);
     if (!envio.AssinarEGuardar()) return envio.Desfecho();
     const TChaveDeContingencia chaveDoDANFE(venda);
-    envio.Enviar(GerarNumeroLote(), false);
+    // One invoice: its answer is asked for at once, as for "Enviar NF-e".
+    envio.Enviar(GerarNumeroLote(), true);
     // The answer is on the row before any file: the authorised document is then saved over its file and
     // printed, each failure told as what it is. One the authority holds under another key is settled by
     // that key's situation.

@@ -15,13 +15,16 @@ TWebServices::TWebServices(TVzNFe& vzNFe)
 bool TWebServices::Envia(const QString& ALote, bool ASincrono, bool AZipado) {
     FEnviar.Clear();
     FRetorno.Clear();
+    // The authority refuses a batch of one invoice that asks for an asynchronous answer (452): such a
+    // batch asks for its answer at once, whatever the caller chose. A batch of several keeps the choice.
+    const bool sincrono = ASincrono || FVzNFe.NotasFiscais().Count() == 1;
     FEnviar.SetLote(ALote);
-    FEnviar.Sincrono = ASincrono;
+    FEnviar.Sincrono = sincrono;
     FEnviar.Zipado = AZipado;
     // A synchronous batch the authority took for later processing is followed by its receipt, not failed.
-    if (!FEnviar.Executar() && !(ASincrono && FEnviar.cStat == 103 && !FEnviar.Recibo().isEmpty()))
+    if (!FEnviar.Executar() && !(sincrono && FEnviar.cStat == 103 && !FEnviar.Recibo().isEmpty()))
         FVzNFe.GerarException(FEnviar.Msg);
-    if (ASincrono && (FEnviar.Recibo().isEmpty() || FEnviar.cStat != 103)) return true;
+    if (sincrono && (FEnviar.Recibo().isEmpty() || FEnviar.cStat != 103)) return true;
     FRetorno.SetRecibo(FEnviar.Recibo());
     if (!FRetorno.Executar()) FVzNFe.GerarException(FRetorno.Msg);
     return true;

@@ -32,7 +32,8 @@ public:
     TNFeEnvioWebService& EnvioWebService() { return FEnvioWebService; }
 
     // Sends the loaded invoices as one batch and, for an asynchronous batch (or a synchronous one the
-    // authority took as asynchronous), follows its receipt. A failed call raises.
+    // authority took as asynchronous), follows its receipt. A batch of one invoice is always synchronous.
+    // A failed call raises.
     bool Envia(const QString& ALote, bool ASincrono = false, bool AZipado = false);
     bool Envia(int ALote, bool ASincrono = false, bool AZipado = false) {
         return Envia(QString::number(ALote), ASincrono, AZipado);

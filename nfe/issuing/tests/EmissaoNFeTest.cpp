@@ -1579,13 +1579,14 @@ TEST_F(EnvioNFe, SituacaoQueNadaDizDaChaveNaoLiberaNemRecusaAVenda) {
     dados = NovaBaseDados(Con());
     for (const bool reenvio : {false, true}) {
         SCOPED_TRACE(reenvio ? "Reenviar" : "Enviar NF-e");
+        TAutorizacaoTeste::Instancia().Reiniciar(); // forgets the last batch
         const QString lote = TAutorizacaoTeste::Instancia().UltimoLote();
         duplo->Mensagens.clear();
         if (reenvio) {
             TNotasEmitidas notas(*dados);
             duplo->Respostas = {true};
             const TDesfechoEnvio d = notas.Reenviar(venda);
-            EXPECT_NE(TAutorizacaoTeste::Instancia().UltimoLote(), lote);
+            EXPECT_TRUE(TAutorizacaoTeste::Instancia().UltimoLote().contains(chave));
             EXPECT_EQ(d.Resultado, TResultadoEnvio::SemResposta) << d.Codigo << " " << d.Motivo.toStdString();
             EXPECT_TRUE(d.Motivo.contains(S("656 - Rejeição: Consumo Indevido"))) << d.Motivo.toStdString();
         } else {
@@ -3098,6 +3099,8 @@ TEST_F(NotasEmitidas, XMLQueNaoSeGravaNoReenvioNaoPerdeAAutorizacao) {
     const QString guardado = Coluna(venda, "NFE_ARQUIVO").toString().trimmed();
     Configurar(S("1"), S("NAO"));
     notas = std::make_unique<TNotasEmitidas>(*dados);
+    // The authority answers with a receipt, which is awaited.
+    TAutorizacaoTeste::Instancia().ProgramarSincronoComoAssincrono(true);
     TPastaXMLQueFalha falha;
     ASSERT_TRUE(guardado.startsWith(falha.Pasta())) << guardado.toStdString();
     QStringList perguntas, linhaNaPergunta;
@@ -3177,6 +3180,8 @@ TEST_F(NotasEmitidas, LoteRecebidoSemRespostaNaoEUmaRecusa) {
         const QByteArray arquivo = conteudo(c.venda);
         ASSERT_FALSE(arquivo.isEmpty());
         TAutorizacaoTeste::Instancia().Reiniciar();
+        // The batch received (103), its receipt to be asked.
+        TAutorizacaoTeste::Instancia().ProgramarSincronoComoAssincrono(true);
         TAutorizacaoTeste::Instancia().ProgramarProcessamento(c.respostas105);
         dados = NovaBaseDados(Con(), c.reciboSemResposta
                                          ? autoridade.TabelaServicos().replace(
@@ -4493,4 +4498,141 @@ TEST_F(NotasEmitidas, VendaReabertaNaoEExcluidaComParcelaDoClienteOuDoBanco) {
     EXPECT_EQ(EstoqueDoMartelo(), estoque);
     ::BaseDados = anterior;
 }
+
+// The list's "Reenviar" of a stored invoice (issued in contingency, or sent before and its answer lost, the
+// authority holding it or not) asks for the answer at once, as the authority requires of a batch of one
+// invoice (452 otherwise): authorised under the key it was stored with, the row "SIM", no receipt asked.
+TEST_F(NotasEmitidas, ReenvioDeUmaNFePedeARespostaNaHora) {
+    const struct {
+        const char* caso;
+        std::function<int()> venda;
+    } casos[] = {
+        {"emitida em contingência",
+         [this] {
+             Configurar(S("2"), S("NAO"));
+             const int venda = NovaVenda();
+             EXPECT_EQ(Enviar(venda), TResultadoEnvio::Contingencia);
+             return venda;
+         }},
+        {"enviada sem resposta, desconhecida na SEFAZ", [this] { return VendaEnviadaSemResposta(); }},
+        {"enviada sem resposta, autorizada na SEFAZ", [this] { return VendaAutorizadaSemResposta(); }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const int venda = c.venda();
+        ASSERT_GT(venda, 0);
+        const QString chave = Coluna(venda, "NFE_CHAVEACESSO").toString();
+        ASSERT_EQ(chave.size(), 44);
+        Configurar(S("1"), S("NAO"));
+        NovaLista();
+        TAutorizacaoTeste::Instancia().Reiniciar();
+        duplo->Mensagens.clear();
+        duplo->Respostas = {true}; // "Deseja enviar essa NFE ?"
+        const TDesfechoEnvio d = notas->Reenviar(venda);
+        EXPECT_EQ(d.Resultado, TResultadoEnvio::Autorizado) << d.Codigo << " " << d.Motivo.toStdString();
+        EXPECT_TRUE(TAutorizacaoTeste::Instancia().UltimoLote().contains(S("<indSinc>1</indSinc>")));
+        EXPECT_EQ(TAutorizacaoTeste::Instancia().ConsultasRecibo(), 0);
+        EXPECT_EQ(Coluna(venda, "NFE_TRANSMITIDO").toString(), S("SIM"));
+        EXPECT_EQ(Coluna(venda, "NFE_CHAVEACESSO").toString(), chave);
+        EXPECT_TRUE(TAutoridadeFiscalTeste::Instancia().NotaAutorizada(chave).has_value());
+        EXPECT_TRUE(Coluna(venda, "NFE_SEM_RESPOSTA").isNull());
+    }
+}
+
+// The authority refuses a batch as a whole (656 too many requests, 108 its service stopped), saying nothing
+// of the invoice in it: the row says what it said before the send. A sale held for an answer lost (the
+// authority holds it authorised) stays held, and "Alterar" is refused as for any held sale; an invoice issued
+// in contingency stays so, with its key and text; a draft stays a draft, its sale open. The clerk is told the
+// authority's words and what to do. Sent again once the authority takes batches, each is authorised under
+// the key it had.
+TEST_F(NotasEmitidas, LoteRecusadoPelaSefazDeixaAVendaComoEstava) {
+    const auto linha = [](int venda) {
+        QStringList l;
+        for (const char* coluna :
+             {"NFE_TRANSMITIDO", "NFE_SITUACAOCODIGO", "NFE_SITUACAOSEFAZ", "NFE_SEM_RESPOSTA",
+              "NFE_CHAVEACESSO", "NFE_ARQUIVO", "STATUS", "NOTAFISCAL"})
+            l << Coluna(venda, coluna).toString();
+        return l;
+    };
+    const struct {
+        int cStat;
+        const char* xMotivo;
+    } recusas[] = {{656, "Rejeição: Consumo Indevido"},
+                   {108, "Serviço Paralisado Momentaneamente (curto prazo)"}};
+    enum TCaso { Retida, Contingencia, Rascunho };
+    for (const auto& r : recusas) {
+        for (const TCaso caso : {Retida, Contingencia, Rascunho}) {
+            SCOPED_TRACE(std::to_string(r.cStat) + (caso == Retida         ? " retida sem resposta"
+                                                    : caso == Contingencia ? " emitida em contingência"
+                                                                           : " rascunho"));
+            int venda = 0;
+            if (caso == Retida) {
+                venda = VendaAutorizadaSemResposta();
+            } else if (caso == Contingencia) {
+                Configurar(S("2"), S("NAO"));
+                venda = NovaVenda();
+                EXPECT_EQ(Enviar(venda), TResultadoEnvio::Contingencia);
+            } else {
+                venda = NovaVenda();
+            }
+            ASSERT_GT(venda, 0);
+            Configurar(S("1"), S("NAO"));
+            NovaLista();
+            const QStringList antes = linha(venda);
+            const QByteArray arquivo =
+                caso == Rascunho ? QByteArray() : Conteudo(Coluna(venda, "NFE_ARQUIVO").toString().trimmed());
+            const Currency estoque = EstoqueDosItensDaVenda();
+            const qsizetype autorizadas = TAutorizacaoTeste::Instancia().Autorizadas().size();
+            TAutorizacaoTeste::Instancia().Reiniciar();
+            TAutorizacaoTeste::Instancia().ProgramarRecusaDoLote({r.cStat, S(r.xMotivo)});
+            duplo->Mensagens.clear();
+            TDesfechoEnvio d;
+            if (caso == Retida) {
+                duplo->Respostas = {true}; // "Deseja enviar essa NFE ?"
+                d = notas->Reenviar(venda);
+                MostrarReenvioNFe(d);
+            } else {
+                d.Resultado = Enviar(venda);
+            }
+            ASSERT_FALSE(TAutorizacaoTeste::Instancia().UltimoLote().isEmpty());
+            EXPECT_EQ(d.Resultado, TResultadoEnvio::LoteRecusado) << duplo->Textos().join('\n').toStdString();
+            EXPECT_EQ(TAutorizacaoTeste::Instancia().Autorizadas().size(), autorizadas);
+            if (caso == Rascunho) {
+                // Numbered for the batch, its text stored under its key: still a draft, free and open.
+                const QStringList depois = linha(venda);
+                EXPECT_EQ(depois.mid(0, 4), antes.mid(0, 4));
+                EXPECT_EQ(depois[6], S("N"));
+                EXPECT_TRUE(Coluna(venda, "NFE_SEM_RESPOSTA").isNull());
+            } else {
+                EXPECT_EQ(linha(venda), antes);
+                EXPECT_EQ(Conteudo(Coluna(venda, "NFE_ARQUIVO").toString().trimmed()), arquivo);
+            }
+            EXPECT_EQ(EstoqueDosItensDaVenda(), estoque);
+            EXPECT_TRUE(duplo->Textos().constLast().contains(
+                S("A SEFAZ recusou o lote de envio sem examinar a NF-e: %1 - %2\r\n\r\nA NF-e continua como "
+                  "estava antes deste envio. Envie-a de novo mais tarde")
+                    .arg(r.cStat)
+                    .arg(S(r.xMotivo))))
+                << duplo->Textos().join('\n').toStdString();
+            if (caso == Retida) {
+                TCabecalhoNotaFiscal n;
+                ASSERT_TRUE(TNotaFiscal::Carregar(venda, n));
+                duplo->Mensagens.clear();
+                EXPECT_FALSE(TNotaFiscal::PodeAlterar(n));
+                EXPECT_EQ(duplo->Textos(), QStringList{TextoParaUsuario(TextoSemResposta())});
+                EXPECT_EQ(Coluna(venda, "STATUS").toString(), S("S"));
+            }
+
+            // The authority takes batches again: the invoice it holds, or the one sent now, under its key.
+            const QString chave = Coluna(venda, "NFE_CHAVEACESSO").toString();
+            duplo->Mensagens.clear();
+            EXPECT_EQ(Enviar(venda), TResultadoEnvio::Autorizado) << duplo->Textos().join('\n').toStdString();
+            EXPECT_EQ(Coluna(venda, "NFE_TRANSMITIDO").toString(), S("SIM"));
+            if (caso != Rascunho) {
+                EXPECT_EQ(Coluna(venda, "NFE_CHAVEACESSO").toString(), chave);
+            }
+        }
+    }
+}
+
 } // namespace

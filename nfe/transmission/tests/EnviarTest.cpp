@@ -308,6 +308,35 @@ TEST_F(EnvioLote, AssincronoComNotaRecusadaListaAsNaoConfirmadas) {
               QStringLiteral("Nota(s) não confirmadas:\r\n1001->539-Rejeição: Duplicidade\r\n"));
 }
 
+// The authority refuses a batch of one invoice that asks for an asynchronous answer (452): asked so, such a
+// batch goes synchronous and is authorised at once, with no receipt query. A batch of two keeps its choice.
+TEST_F(EnvioLote, LoteDeUmaNotaPedeRespostaSincrona) {
+    Notas(1);
+    ASSERT_TRUE(nfe.Enviar(60, false, false));
+    EXPECT_TRUE(autorizacao.UltimoLote().contains(QLatin1String("<idLote>60</idLote><indSinc>1</indSinc>")));
+    EXPECT_EQ(autorizacao.ConsultasRecibo(), 0);
+    EXPECT_TRUE(nfe.NotasFiscais()[0].Confirmada());
+
+    // The authority's own refusal of such a batch, sent by hand.
+    nfe.NotasFiscais().Clear();
+    Notas(1);
+    nfe.NotasFiscais().Assinar();
+    TNFeRecepcao& envio = nfe.WebServices().Enviar();
+    envio.SetLote(QStringLiteral("61"));
+    envio.Sincrono = false;
+    EXPECT_FALSE(envio.Executar());
+    EXPECT_EQ(envio.cStat, 452);
+    EXPECT_EQ(envio.xMotivo,
+              QStringLiteral("Rejeição: Solicitada resposta assíncrona para Lote com somente 1 (uma) NF-e"));
+
+    nfe.NotasFiscais().Clear();
+    for (int i = 0; i < 2; ++i)
+        NovaNota().NFe().Ide.nNF = 1100 + i;
+    ASSERT_TRUE(nfe.Enviar(62, false, false));
+    EXPECT_TRUE(autorizacao.UltimoLote().contains(QLatin1String("<idLote>62</idLote><indSinc>0</indSinc>")));
+    EXPECT_EQ(autorizacao.ConsultasRecibo(), 1);
+}
+
 TEST_F(EnvioLote, SincronoTomadoComoAssincronoSegueORecibo) {
     Notas(1);
     autorizacao.ProgramarSincronoComoAssincrono(true);
@@ -381,7 +410,7 @@ TEST_F(EnvioLote, EnvioGenericoPostaAMensagemComoEsta) {
 // A send that stops while signing or validating carries no answer of the send before it, which its caller
 // would otherwise read as this one's.
 TEST_F(EnvioLote, FalhaAntesDeEnviarNaoDeixaARespostaAnterior) {
-    Notas(1);
+    Notas(2);
     ASSERT_TRUE(nfe.Enviar(40, false, false));
     ASSERT_GT(nfe.WebServices().Enviar().cStat, 0);
     ASSERT_GT(nfe.WebServices().Retorno().cStat, 0);
@@ -408,7 +437,7 @@ TEST_F(EnvioLote, FalhaAntesDeEnviarNaoDeixaARespostaAnterior) {
 }
 
 TEST_F(EnvioLote, ReciboConsultadoUmaVezNaoMexeNasNotas) {
-    Notas(1);
+    Notas(2);
     autorizacao.ProgramarProcessamento(0);
     nfe.NotasFiscais().Assinar();
     TNFeRecepcao& envio = nfe.WebServices().Enviar();
@@ -418,7 +447,7 @@ TEST_F(EnvioLote, ReciboConsultadoUmaVezNaoMexeNasNotas) {
     recibo.Recibo = envio.Recibo();
     EXPECT_TRUE(recibo.Executar());
     EXPECT_EQ(recibo.cStat, 104);
-    ASSERT_EQ(recibo.NFeRetorno().ProtDFe.size(), 1);
+    ASSERT_EQ(recibo.NFeRetorno().ProtDFe.size(), 2);
     EXPECT_EQ(recibo.NFeRetorno().ProtDFe[0].chDFe, nfe.NotasFiscais()[0].NumID());
     EXPECT_FALSE(nfe.NotasFiscais()[0].Confirmada());
 }

@@ -44,6 +44,9 @@ public:
     bool Sincrono = false;
     bool Zipado = false;
     QString Recibo() const { return FRecibo.trimmed(); }
+    // The protocol of the invoice a synchronous answer carried (cStat 0 when it carried none: the batch
+    // was refused as a whole, or the answer is a receipt).
+    const TProtDFeCollectionItem& ProtNFe() const { return FRetornoSincrono.protNFe; }
 
     QString versao, verAplic, xMotivo, Protocolo;
     TdfTipoAmbiente TpAmb = taHomologacao;
