@@ -61,6 +61,7 @@ const TResultado GSchema{215, "Rejeição: Falha no schema XML"};
 const TResultado GAssinatura{297, "Rejeição: Assinatura difere do calculado"};
 const TResultado GInexistente{217, "Rejeição: NF-e não consta na base de dados da SEFAZ"};
 const TResultado GJaCancelada{218, "Rejeição: NF-e já está cancelada na base de dados da SEFAZ"};
+const TResultado GDenegada{205, "Rejeição: NF-e está denegada na base de dados da SEFAZ"};
 
 } // namespace
 
@@ -123,9 +124,7 @@ QString TAutoridadeFiscalTeste::RegistrarAutorizacao(const QString& chave, const
                             Elem(QStringLiteral("nProt"), nProt) + Elem(QStringLiteral("digVal"), digVal) +
                             Elem(QStringLiteral("cStat"), QString::number(cStat)) +
                             Elem(QStringLiteral("xMotivo"), xMotivo) + QStringLiteral("</infProt></protNFe>");
-    RegistrarAutorizacao(chave, digVal, nProt, protNFe);
-    std::lock_guard trava(FMutex);
-    FAutorizadas[chave].cStat = cStat;
+    RegistrarAutorizacao(chave, digVal, nProt, protNFe, cStat);
     return protNFe;
 }
 
@@ -135,10 +134,11 @@ void TAutoridadeFiscalTeste::RegistrarCancelamento(const QString& chave) {
 }
 
 void TAutoridadeFiscalTeste::RegistrarAutorizacao(const QString& chave, const QString& digVal,
-                                                  const QString& nProt, const QString& protNFe) {
+                                                  const QString& nProt, const QString& protNFe, int cStat) {
     std::lock_guard trava(FMutex);
     TNotaAutorizada nota;
     nota.Chave = chave;
+    nota.cStat = cStat;
     nota.nProt = nProt;
     nota.DigVal = digVal;
     nota.DhRecbto = TrechoDe(protNFe, QStringLiteral("dhRecbto"));
@@ -190,6 +190,11 @@ QStringList TAutoridadeFiscalTeste::VerificarAssinaturas(const QString& xml, con
     return erros;
 }
 
+void TAutoridadeFiscalTeste::ProgramarCancelamentoForaDoPrazo(bool sim) {
+    std::lock_guard trava(FMutex);
+    FCancelamentoForaDoPrazo = sim;
+}
+
 void TAutoridadeFiscalTeste::ProgramarSituacao(int cStat, const QString& xMotivo) {
     std::lock_guard trava(FMutex);
     FSituacaoCStat = cStat;
@@ -213,10 +218,13 @@ QString TAutoridadeFiscalTeste::SituacaoNFe(const TMensagem& msg) {
     }
     std::optional<TNotaAutorizada> nota;
     if (msg.ErrosSchema.isEmpty() && programado == 0) nota = NotaAutorizada(chave);
-    int cStat = nota ? (nota->Cancelada ? 101 : nota->cStat) : GInexistente.cStat;
+    const bool foraDoPrazo = nota && nota->CanceladaForaDoPrazo;
+    int cStat = nota ? (nota->Cancelada ? (foraDoPrazo ? 151 : 101) : nota->cStat) : GInexistente.cStat;
     const QString motivoDoProtocolo = nota ? TrechoDe(nota->ProtNFe, QStringLiteral("xMotivo")) : QString();
-    QString xMotivo = !nota                         ? QString::fromUtf8(GInexistente.xMotivo)
-                      : nota->Cancelada             ? QStringLiteral("Cancelamento de NF-e homologado")
+    QString xMotivo = !nota ? QString::fromUtf8(GInexistente.xMotivo)
+                      : nota->Cancelada
+                          ? (foraDoPrazo ? QStringLiteral("Cancelamento de NF-e homologado fora de prazo")
+                                         : QStringLiteral("Cancelamento de NF-e homologado"))
                       : motivoDoProtocolo.isEmpty() ? QStringLiteral("Autorizado o uso da NF-e")
                                                     : motivoDoProtocolo;
     if (!msg.ErrosSchema.isEmpty()) {
@@ -296,6 +304,8 @@ QString TAutoridadeFiscalTeste::RecepcaoEvento(const TMensagem& msg) {
         const QString sequencia = QStringLiteral("<nSeqEvento>") + e.nSeq + QStringLiteral("</nSeqEvento>");
         if (nota == FAutorizadas.end())
             r = GInexistente;
+        else if (nota->cStat != 100)
+            r = GDenegada;
         else if (nota->Cancelada && e.Tipo.startsWith(QLatin1String("1101")))
             r = GJaCancelada;
         else if (e.Tipo == QLatin1String("110111") && e.nProt != nota->nProt)
@@ -304,6 +314,9 @@ QString TAutoridadeFiscalTeste::RecepcaoEvento(const TMensagem& msg) {
             for (const QString& registrado : std::as_const(nota->Eventos))
                 if (registrado.contains(marca) && registrado.contains(sequencia))
                     r = {573, "Rejeição: Duplicidade de Evento"};
+        // A cancellation after the first 24 hours, where the state takes it, is registered out of time.
+        if (r.cStat == 135 && e.Tipo == QLatin1String("110111") && FCancelamentoForaDoPrazo)
+            r = {155, "Cancelamento homologado fora de prazo"};
         QString inf = Elem(QStringLiteral("tpAmb"), tpAmb.left(1)) +
                       Elem(QStringLiteral("verAplic"), GVerAplic) + Elem(QStringLiteral("cOrgao"), e.cOrgao) +
                       Elem(QStringLiteral("cStat"), QString::number(r.cStat)) +
@@ -311,7 +324,7 @@ QString TAutoridadeFiscalTeste::RecepcaoEvento(const TMensagem& msg) {
                       Elem(QStringLiteral("chNFe"), e.Chave) + Elem(QStringLiteral("tpEvento"), e.Tipo) +
                       Elem(QStringLiteral("xEvento"), Escapar(e.Desc)) +
                       Elem(QStringLiteral("nSeqEvento"), e.nSeq);
-        if (r.cStat == 135) {
+        if (r.cStat == 135 || r.cStat == 155) {
             const QString nProt = ProximoProtocolo(e.Chave);
             inf += Elem(QStringLiteral("dhRegEvento"), Agora()) + Elem(QStringLiteral("nProt"), nProt);
             const QString retEvento = QStringLiteral("<retEvento versao=\"1.00\"><infEvento Id=\"ID") +
@@ -322,6 +335,7 @@ QString TAutoridadeFiscalTeste::RecepcaoEvento(const TMensagem& msg) {
                                  QStringLiteral("</procEventoNFe>");
             if (e.Tipo == QLatin1String("110111")) {
                 nota->Cancelada = true;
+                nota->CanceladaForaDoPrazo = r.cStat == 155;
                 nota->nProtCancelamento = nProt;
             }
             ret += retEvento;
@@ -365,7 +379,10 @@ QString TAutoridadeFiscalTeste::Inutilizacao(const TMensagem& msg) {
             return f.CNPJ == faixa.CNPJ && f.Modelo == faixa.Modelo && f.Serie == faixa.Serie;
         };
         for (const TFaixaInutilizada& f : std::as_const(FInutilizadas))
-            if (mesmaSerie(f) && f.Ano == faixa.Ano && f.Inicio <= faixa.Fim && faixa.Inicio <= f.Fim)
+            if (mesmaSerie(f) && f.Ano == faixa.Ano && f.Inicio == faixa.Inicio && f.Fim == faixa.Fim)
+                r = {563, "Rejeição: Já existe pedido de Inutilização com a mesma faixa de inutilização"};
+            else if (mesmaSerie(f) && f.Ano == faixa.Ano && f.Inicio <= faixa.Fim && faixa.Inicio <= f.Fim &&
+                     r.cStat != 563)
                 r = {256, "Rejeição: Uma NF-e da faixa já está inutilizada na Base de dados da SEFAZ"};
         for (const TNotaAutorizada& nota : std::as_const(FAutorizadas)) {
             const int numero = nota.Chave.mid(25, 9).toInt();

@@ -123,6 +123,7 @@ void TAutoridadeFiscalTeste::Reiniciar() {
     FStatus = {};
     FSituacaoCStat = 0;
     FSituacaoMotivo.clear();
+    FCancelamentoForaDoPrazo = false;
     FUltimaMensagem.clear();
     FUltimosErros.clear();
     FAutorizadas.clear();

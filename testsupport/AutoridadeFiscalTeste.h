@@ -51,6 +51,9 @@ public:
     // nothing of the invoice (its service stopped, 108 or 109; too many queries, 656; its own error, 999).
     // cStat 0 answers each invoice's situation again, as Reiniciar does.
     void ProgramarSituacao(int cStat, const QString& xMotivo = {});
+    // From now on a cancellation is registered out of time (155), as São Paulo registers one sent after the
+    // first 24 hours; false (and Reiniciar) registers it in time again (135).
+    void ProgramarCancelamentoForaDoPrazo(bool sim);
     // Back to the default answers; forgets the requests.
     void Reiniciar();
 
@@ -70,6 +73,8 @@ public:
         // The protNFe element as the authorisation answered it.
         QString ProtNFe;
         bool Cancelada = false;
+        // Registered out of time (155): the situation says so (151).
+        bool CanceladaForaDoPrazo = false;
         QString nProtCancelamento;
         // procEventoNFe of every event registered for the invoice, in order.
         QStringList Eventos;
@@ -84,9 +89,10 @@ public:
     // answers it: the authorisation path records what it authorises through here, and tests seed it.
     // With cStat 110, 301 or 302 the invoice's use was denied instead.
     QString RegistrarAutorizacao(const QString& chave, const QString& digVal, int cStat = 100);
-    // Records an authorisation answered elsewhere (the batch send), with its number and protocol element.
+    // Records an authorisation (or with cStat 110, 301, 302 or 303 a denial) answered elsewhere (the batch
+    // send), with its number and protocol element.
     void RegistrarAutorizacao(const QString& chave, const QString& digVal, const QString& nProt,
-                              const QString& protNFe);
+                              const QString& protNFe, int cStat = 100);
     std::optional<TNotaAutorizada> NotaAutorizada(const QString& chave) const;
     // The invoice reads as cancelled from now on, as after its cancellation event.
     void RegistrarCancelamento(const QString& chave);
@@ -121,6 +127,7 @@ private:
     mutable std::mutex FMutex;
     TStatusServico FStatus;
     int FSituacaoCStat = 0;
+    bool FCancelamentoForaDoPrazo = false;
     QString FSituacaoMotivo;
     QString FUltimaMensagem;
     QStringList FUltimosErros;

@@ -253,10 +253,14 @@ QStringList TAutorizacaoTeste::Protocolar(const QString& lote) {
         TResultado r = FResultados.isEmpty() ? TResultado() : FResultados.takeFirst();
         if (r.cStat == 100) r = RegrasDoDestino(doc, infs[i]);
         if (r.cStat == 100) r = Regras(doc, infs[i]);
-        // As the real authority: a number it authorised is not authorised again, under its key (204) or
-        // under another (539, naming the key it holds); what it holds stays as it was.
+        // As the real authority: a number it authorised is not authorised again, under its key (204, or 205
+        // when its use was denied) or under another (539, naming the key it holds); what it holds stays as it
+        // was.
         const QString autorizada = TAutoridadeFiscalTeste::Instancia().ChaveAutorizadaDoNumero(chave);
-        if (r.cStat == 100 && autorizada == chave)
+        const auto registrada = TAutoridadeFiscalTeste::Instancia().NotaAutorizada(autorizada);
+        if (r.cStat == 100 && autorizada == chave && registrada && registrada->cStat != 100)
+            r = {205, QStringLiteral("Rejeição: NF-e está denegada na base de dados da SEFAZ")};
+        else if (r.cStat == 100 && autorizada == chave)
             r = {204, QStringLiteral("Rejeição: Duplicidade de NF-e [nRec:%1]").arg(FProximoRecibo)};
         else if (r.cStat == 100 && !autorizada.isEmpty())
             r = {539, QStringLiteral("Rejeição: Duplicidade de NF-e, com diferença na Chave de Acesso "
@@ -269,16 +273,17 @@ QStringList TAutorizacaoTeste::Protocolar(const QString& lote) {
             QStringLiteral("<verAplic>AUTORIDADE-TESTE</verAplic><chNFe>%1</chNFe><dhRecbto>%2</dhRecbto>")
                 .arg(chave, TAutoridadeFiscalTeste::Agora());
         const QString nProt = QString::number(FProximoProtocolo);
-        if (r.cStat == 100) {
-            prot += QStringLiteral("<nProt>%1</nProt>").arg(FProximoProtocolo++);
-            FAutorizadas << chave;
-        }
+        // A denial (a party's irregular registration) is answered with its protocol, as an authorisation.
+        const bool denegada = r.cStat == 110 || r.cStat == 301 || r.cStat == 302 || r.cStat == 303;
+        if (r.cStat == 100 || denegada) prot += QStringLiteral("<nProt>%1</nProt>").arg(FProximoProtocolo++);
+        if (r.cStat == 100) FAutorizadas << chave;
         prot +=
             QStringLiteral("<digVal>%1</digVal><cStat>%2</cStat><xMotivo>%3</xMotivo></infProt></protNFe>")
                 .arg(digVal, QString::number(r.cStat), TAutoridadeFiscalTeste::Escapar(r.xMotivo));
-        // The situation query, the events and the voiding know what was authorised.
-        if (r.cStat == 100)
-            TAutoridadeFiscalTeste::Instancia().RegistrarAutorizacao(chave, digVal, nProt, prot);
+        // The situation query, the events and the voiding know what was authorised or denied: the number
+        // is spent either way.
+        if (r.cStat == 100 || denegada)
+            TAutoridadeFiscalTeste::Instancia().RegistrarAutorizacao(chave, digVal, nProt, prot, r.cStat);
         // A duplicate programmed by a test: the authority holds this invoice as authorised by an earlier
         // send.
         if (r.cStat == 204 && autorizada.isEmpty())

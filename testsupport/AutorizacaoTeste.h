@@ -28,7 +28,8 @@ public:
         QString xMotivo = QStringLiteral("Autorizado o uso da NF-e");
     };
     // The results of the next invoices, in the order they arrive; afterwards they are authorised. A 204
-    // (duplicate) leaves the invoice known as authorised, for the situation query. A number authorised
+    // (duplicate) leaves the invoice known as authorised, for the situation query; a denial (110, 301, 302,
+    // 303) is answered with its protocol and the invoice is known as denied. A number authorised
     // before is refused as the real authority refuses it: 204 for the same key, 539 naming the key held.
     void ProgramarResultados(const QList<TResultado>& resultados);
     // How many receipt queries answer 105 before the batch is processed.

@@ -329,11 +329,12 @@ QString TGeracaoParcelas::ConferirSoma(int venda, Currency esperado) {
 }
 
 bool TGeracaoParcelas::Aberta(int venda) {
-    // A cancelled invoice or a voided number is reopened for its stock, not to be concluded again.
+    // A cancelled or denied invoice or a voided number is reopened for its stock, not to be concluded again.
     return ConexaoSessao()
                .QueryValue(QStringLiteral("SELECT COUNT(*) FROM VENDAS WHERE CODIGO=:CODIGO AND "
                                           "EMPRESA=:EMPRESA AND UPPER(TRIM(COALESCE(STATUS, 'N')))='N' AND "
-                                          "COALESCE(OPERACAO, 'S') NOT IN ('C', 'I')"),
+                                          "COALESCE(OPERACAO, 'S') NOT IN ('C', 'I') AND "
+                                          "COALESCE(NFE_TRANSMITIDO, 'NAO') <> 'DENEGADA'"),
                            {{QStringLiteral("CODIGO"), venda}, {QStringLiteral("EMPRESA"), EmpresaSessao()}})
                .toInt() > 0;
 }
@@ -597,13 +598,14 @@ void TGeracaoParcelas::AtualizarVenda(int venda, int cliente, int formaPagto) {
         atual.Linhas[0][1].toInt() == std::max(formaPagto, 0))
         return;
     // A concluded sale still takes them (the invoice's dialog opens after the conclusion); a cancelled one
-    // or an invoice already signed and sent keeps what it was issued with.
+    // or an invoice already signed and sent (or denied) keeps what it was issued with.
     Params p = chave;
     p.ParamByName(QStringLiteral("CLIENTE")).SetValue(cliente > 0 ? QVariant(cliente) : QVariant());
     p.ParamByName(QStringLiteral("FORMAPAGTO")).SetValue(formaPagto > 0 ? QVariant(formaPagto) : QVariant());
-    AlterarRegistro(ConexaoSessao(),
-                    QStringLiteral("UPDATE VENDAS SET CLIENTE=:CLIENTE, FORMAPAGTO=:FORMAPAGTO WHERE "
-                                   "CODIGO=:CODIGO AND EMPRESA=:EMPRESA AND COALESCE(STATUS, 'N') <> 'C' AND "
-                                   "COALESCE(NFE_TRANSMITIDO, 'NAO') NOT IN ('SIM', 'CONTINGENCIA')"),
-                    p, QStringLiteral("o cliente e a forma de pagamento da venda %1"), venda);
+    AlterarRegistro(
+        ConexaoSessao(),
+        QStringLiteral("UPDATE VENDAS SET CLIENTE=:CLIENTE, FORMAPAGTO=:FORMAPAGTO WHERE "
+                       "CODIGO=:CODIGO AND EMPRESA=:EMPRESA AND COALESCE(STATUS, 'N') <> 'C' AND "
+                       "COALESCE(NFE_TRANSMITIDO, 'NAO') NOT IN ('SIM', 'CONTINGENCIA', 'DENEGADA')"),
+        p, QStringLiteral("o cliente e a forma de pagamento da venda %1"), venda);
 }

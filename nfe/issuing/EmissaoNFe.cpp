@@ -44,16 +44,13 @@ void Log(const QString& modulo, const QString& texto) {
 const QString GSemCertificado = Q("Certificado digital não configurado. Informe o arquivo e a senha em "
                                   "Configurações > Certificado.");
 
-// The answers after which no warning is shown.
+// The answers after which no warning is shown (a denial is always told).
 bool SemAviso(int codigo) {
     switch (codigo) {
     case 100:
     case 104:
     case 105:
-    case 110:
     case 150:
-    case 301:
-    case 302:
         return true;
     default:
         return false;
@@ -113,6 +110,8 @@ void MostrarEnvioNFe(TResultadoEnvio resultado, int codigo, const QString& motiv
     if (resultado == TResultadoEnvio::Recusado || resultado == TResultadoEnvio::Contingencia) return;
     if (resultado == TResultadoEnvio::LoteRecusado) {
         MensagemAlerta(TextoLoteRecusado(codigo, motivo));
+    } else if (resultado == TResultadoEnvio::Denegado) {
+        MensagemAlerta(TextoNFeDenegada(codigo, motivo));
     } else if (codigo > 0) {
         if (!SemAviso(codigo)) MensagemAtencao(QStringLiteral("%1 - %2").arg(codigo).arg(motivo));
     } else if (!motivo.isEmpty()) {
@@ -195,7 +194,8 @@ QString TEmissaoNFe::ParcelasAAcertar(int venda) {
 
 bool TEmissaoNFe::FinalizarNota(int venda) {
     TCabecalhoNotaFiscal nota;
-    if (!TNotaFiscal::Carregar(venda, nota) || TNotaFiscal::Encerrada(nota.Operacao)) return false;
+    if (!TNotaFiscal::Carregar(venda, nota) || TNotaFiscal::Encerrada(nota.Operacao, nota.NFeTransmitido))
+        return false;
     if (nota.Status == Q("S")) return true;
     if (!ParcelasAceitas(venda) || !NotaAceita(nota) || !ConfirmarFinalizacao(nota.Status)) return false;
     NumerarNotaFiscal(nota);
@@ -262,7 +262,7 @@ TResultadoEnvio TEmissaoNFe::EnviarVenda(int venda) {
         AvisoSistema(Q("Selecione uma NFe para enviar a SEFAZ."));
         return TResultadoEnvio::Recusado;
     }
-    if (TNotaFiscal::Encerrada(nota.Operacao)) return TResultadoEnvio::Recusado;
+    if (TNotaFiscal::Encerrada(nota.Operacao, nota.NFeTransmitido)) return TResultadoEnvio::Recusado;
     // Whatever can refuse the send is checked before the sale is concluded and its stock written off; an
     // invoice issued already is what it is.
     const bool emitida = NotaEmContingencia(nota);
@@ -293,7 +293,7 @@ TResultadoEnvio TEmissaoNFe::EnviarVenda(int venda) {
     }
     // The row as the seat that sent before may have left it.
     TNotaFiscal::Carregar(venda, nota);
-    if (TNotaFiscal::Encerrada(nota.Operacao)) return TResultadoEnvio::Recusado;
+    if (TNotaFiscal::Encerrada(nota.Operacao, nota.NFeTransmitido)) return TResultadoEnvio::Recusado;
     if (nota.NFeTransmitido == Q("SIM")) {
         MensagemAlerta(TextoJaAutorizada());
         return TResultadoEnvio::Recusado;

@@ -5,6 +5,9 @@
 
 #include "app/Global.h"
 #include "app/Sistema.h"
+#include "business/finance/ConsultasFinanceiro.h"
+#include "business/finance/TituloRetido.h"
+#include "business/sales/GeracaoParcelas.h"
 #include "business/sales/VendaExpressa.h"
 #include "nfe/document/FuncoesFiscais.h"
 #include "nfe/document/NFe.h"
@@ -52,9 +55,18 @@ void GravarArquivoNaVenda(int venda, const QString& arquivo) {
     EscreverNaVenda(venda, Q("NFE_ARQUIVO=:ARQUIVO"), p);
 }
 
-// What the clerk is told of an authorised invoice whose XML could not be kept.
-QString TextoXMLNaoGravado(const QString& motivo) {
-    return Q("NF-e autorizada, mas o XML não pôde ser gravado: ") + motivo;
+// What the clerk is told of an invoice answered (authorised or denied) or issued in contingency whose XML
+// could not be kept.
+QString TextoXMLNaoGravado(const QString& motivo, TResultadoEnvio resultado = TResultadoEnvio::Autorizado) {
+    const QString nota = resultado == TResultadoEnvio::Denegado       ? Q("NF-e denegada")
+                         : resultado == TResultadoEnvio::Contingencia ? Q("NF-e em contingência")
+                                                                      : Q("NF-e autorizada");
+    return nota + Q(", mas o XML não pôde ser gravado: ") + motivo;
+}
+
+// Whether the row holds the authority's word on its invoice: authorised ("SIM") or denied.
+bool Registrada(const QString& transmitido) {
+    return transmitido == Q("SIM") || transmitido == Q("DENEGADA");
 }
 
 // What the sale's row holds of its invoice now: the key it was given, the file kept, and the answer.
@@ -224,14 +236,15 @@ void RecusarSituacaoDeOutraNFe(int venda, const QString& chaveDaVenda, const QSt
     p.ParamByName(Q("SITUACAO")).SetAsString(SituacaoDeOutraNFe(chave));
     {
         Transaction t(ConexaoSessao());
-        // Judged again with the row held: one authorised since it was read (its own answer recorded by
-        // another seat while the authority was asked) stays as it is.
-        if (ConexaoSessao()
-                .QueryValue(Q("SELECT COALESCE(NFE_TRANSMITIDO, '') FROM VENDAS WHERE CODIGO=:CODIGO AND "
-                              "EMPRESA=:EMPRESA WITH LOCK"),
-                            Chave(venda))
-                .toString()
-                .trimmed() == Q("SIM"))
+        // Judged again with the row held: one authorised or denied since it was read (its own answer recorded
+        // by another seat while the authority was asked) stays as it is.
+        if (Registrada(
+                ConexaoSessao()
+                    .QueryValue(Q("SELECT COALESCE(NFE_TRANSMITIDO, '') FROM VENDAS WHERE CODIGO=:CODIGO "
+                                  "AND EMPRESA=:EMPRESA WITH LOCK"),
+                                Chave(venda))
+                    .toString()
+                    .trimmed()))
             return;
         EscreverNaVenda(venda,
                         Q("NFE_TRANSMITIDO='NAO', NFE_SEM_RESPOSTA=NULL, NFE_SITUACAOCODIGO=539, "
@@ -288,19 +301,26 @@ bool ConsultarCarregada(TVzNFe& engine) {
 
 namespace {
 
-// A duplicate answer (204, or 539 naming the key the authority holds for this number) settled by the
+// Whether the answer says the authority holds this very key already: authorised (204) or its use denied
+// (205).
+bool ChaveJaRegistrada(int codigo) {
+    return codigo == 204 || codigo == 205;
+}
+
+// A duplicate answer (204 or 205, or 539 naming the key the authority holds for this number) settled by the
 // situation query: a confirmed situation's code and reason replace the answer. Returns the key queried when
 // the invoice the authority holds is not the one sent (the engine's list is then emptied, and the query's
 // answer is the engine's situation query); empty otherwise. Raises when the query gets no answer, or one
 // that says nothing of the key: the authority holds the number, so the duplicate is no refusal.
 QString AcertarDuplicidade(TVzNFe& engine, int& codigo, QString& motivo) {
-    const QString chave = codigo == 204   ? engine.NotasFiscais()[0].NumID()
-                          : codigo == 539 ? ChaveDaDuplicidade(motivo)
-                                          : QString();
+    const QString chave = ChaveJaRegistrada(codigo) ? engine.NotasFiscais()[0].NumID()
+                          : codigo == 539           ? ChaveDaDuplicidade(motivo)
+                                                    : QString();
     if (chave.isEmpty()) return {};
-    // This very invoice reached the authority before (204): the query attaches its authorisation.
-    const bool carregada = codigo == 204 && ConsultarCarregada(engine);
-    if (codigo != 204) engine.Consultar(chave);
+    // This very invoice reached the authority before (204, 205): the query attaches its protocol.
+    const bool mesmaChave = ChaveJaRegistrada(codigo);
+    const bool carregada = mesmaChave && ConsultarCarregada(engine);
+    if (!mesmaChave) engine.Consultar(chave);
     const TNFeConsulta& c = engine.WebServices().Consulta();
     if (!PalavraSobreAChave(c.cStat()))
         throw EVeloraErro(Q("Duplicidade de NF-e, e a SEFAZ não informou a situação dela: %1 - %2")
@@ -368,6 +388,29 @@ void ConcluirVenda(int venda) {
     ProcessarVenda(venda, "FECHAR");
 }
 
+QStringList LiberarVenda(int venda) {
+    ProcessarVenda(venda, "ABRIR");
+    // An invoice cancelled or denied, or a number voided, bills nobody; what was paid, printed for the
+    // customer or handed to a bank (in a remittance or a discount borderô) or to a protest is the clerk's to
+    // settle with them, so it stays and is named (FN_RECEBER_RETIDO, by the first of its marks).
+    // What a partial settlement left unpaid of an instalment is a receivable of its own, with no sale: it
+    // bills the same customer, so it goes or stays as the instalments do.
+    QList<int> titulos;
+    for (const int parcela : TitulosDaVenda(venda))
+        titulos << parcela << SaldosComplementaresReceber(ConexaoSessao(), parcela);
+    QStringList linhas;
+    for (const TTituloRetido& t : ExcluirTitulosLivres(titulos))
+        linhas << DescreverTituloRetido(t);
+    return linhas;
+}
+
+void AvisarParcelasMantidas(const QStringList& mantidas, const QString& venda) {
+    if (mantidas.isEmpty()) return;
+    MensagemAtencao(Q("Estas parcelas da venda %1 foram mantidas; acerte-as com o cliente e o banco:\r\n\r\n")
+                        .arg(venda) +
+                    mantidas.join(Q("\r\n")));
+}
+
 bool ChaveDeContingencia(const QString& chave) {
     return ValidarChaveAcesso(chave) && ExtrairModeloChave(chave) == Q("55") &&
            ExtrairTipoEmissaoChave(chave) != 1;
@@ -424,6 +467,9 @@ void MostrarReenvioNFe(const TDesfechoEnvio& d, const QString& documento) {
     case TResultadoEnvio::LoteRecusado:
         MensagemAlerta(antes + TextoLoteRecusado(d.Codigo, d.Motivo));
         break;
+    case TResultadoEnvio::Denegado:
+        MensagemAlerta(antes + TextoNFeDenegada(d.Codigo, d.Motivo));
+        break;
     case TResultadoEnvio::SemRegistro:
         MensagemAlerta(antes + d.Motivo);
         break;
@@ -443,6 +489,28 @@ QString TextoLoteRecusado(int codigo, const QString& motivo) {
              "NF-e/NFC-e\" informa o que a SEFAZ tem desta NF-e.")
         .arg(codigo)
         .arg(motivo);
+}
+
+QString TextoNFeDenegada(int codigo, const QString& motivo) {
+    // 301 is the issuer's registration; 302 and 303 the customer's; 110 says not whose.
+    const QString quem =
+        codigo == 301   ? Q("a empresa precisa regularizar a sua própria situação fiscal na SEFAZ")
+        : codigo == 110 ? Q("a empresa ou o cliente precisa regularizar a situação fiscal na SEFAZ (consulte "
+                            "a inscrição estadual de ambos)")
+                        : Q("o cliente precisa regularizar a sua inscrição estadual na SEFAZ");
+    return Q("A SEFAZ denegou o uso desta NF-e: %1 - %2\r\n\r\nO número dela está gasto: a NF-e não será "
+             "enviada de novo, não pode ser cancelada nem inutilizada, e a mercadoria não pode circular com "
+             "ela. A venda não baixa estoque nem cobra parcelas por esta NF-e.\r\n\r\nAntes de emitir uma "
+             "nova NF-e, %3.")
+        .arg(codigo)
+        .arg(motivo, quem);
+}
+
+QString TextoVendaDenegada() {
+    return Q(
+        "O uso da NF-e desta venda foi denegado pela SEFAZ: o número dela está gasto, e a venda não pode "
+        "mais ser alterada, concluída, enviada, cancelada nem excluída. Depois de regularizada a situação "
+        "fiscal, faça uma nova venda.");
 }
 
 QString TextoEnvioSemResposta() {
@@ -504,8 +572,12 @@ bool ReservarEnvioNFe(TReservaEnvioNFe& reserva, TVzNFe& engine, int venda, TDes
                 return false;
             }
             // Settled, or refused as another invoice's (the clerk told): nothing is sent either way.
-            if (AssentarSituacao(engine, venda, chave) || LerNotaGravada(venda).Transmitido == Q("SIM"))
+            AssentarSituacao(engine, venda, chave);
+            const QString transmitido = LerNotaGravada(venda).Transmitido;
+            if (transmitido == Q("SIM"))
                 desfecho = {TResultadoEnvio::Autorizado, c.cStat(), c.XMotivo()};
+            else if (transmitido == Q("DENEGADA"))
+                desfecho = {TResultadoEnvio::Denegado, c.cStat(), c.XMotivo()};
             else
                 desfecho = {TResultadoEnvio::Rejeitado, 539, SituacaoDeOutraNFe(chave)};
             return false;
@@ -529,23 +601,26 @@ bool AssentarSituacao(TVzNFe& engine, int venda, const QString& chave) {
     // A cancelled invoice or a voided number is final: a query about some file is no reason to change it.
     const QString operacao = OperacaoDaVenda(venda);
     if (operacao == Q("C") || operacao == Q("I")) return false;
+    // A denial is the authority's word as final as an authorisation: recorded alike, never as authorised.
+    const bool denegada = TVzNFe::CstatDenegada(c.cStat());
+    const QString estado = denegada ? Q("DENEGADA") : Q("SIM");
     const QString protocolo = c.Protocolo();
     const QString digVal = c.protNFe().digVal;
     const TNotaGravada gravada = LerNotaGravada(venda);
+    const bool jaGravada = gravada.Chave == chave && gravada.Transmitido == estado;
     // An authorisation the row does not hold yet is the sale's only when the authorised document is one it
-    // sent. Another is never taken; a row authorised already is left as it is.
-    if (!(gravada.Chave == chave && gravada.Transmitido == Q("SIM")) &&
-        !EnviadaPelaVenda(venda, chave, digVal)) {
-        if (gravada.Transmitido != Q("SIM")) RecusarSituacaoDeOutraNFe(venda, gravada.Chave, chave);
+    // sent. Another is never taken; a row authorised (or denied) already is left as it is.
+    if (!jaGravada && !EnviadaPelaVenda(venda, chave, digVal)) {
+        if (!Registrada(gravada.Transmitido)) RecusarSituacaoDeOutraNFe(venda, gravada.Chave, chave);
         return false;
     }
-    if (gravada.Chave == chave && gravada.Transmitido == Q("SIM") && !protocolo.isEmpty() &&
+    if (jaGravada && !protocolo.isEmpty() &&
         (gravada.ProtocoloUso == protocolo || gravada.Recibo == protocolo)) {
-        // The row holds this authorisation already: its receipt and file stay; a sale left open is
-        // concluded, and a file missing or without the protocol is written.
+        // The row holds this answer already: its receipt and file stay; a sale left open is concluded (an
+        // authorised one), and a file missing or without the protocol is written.
         Transaction t(ConexaoSessao());
         EscreverNaVenda(venda, Q("NFE_SEM_RESPOSTA=NULL"), Chave(venda));
-        ConcluirSeAberta(venda);
+        if (!denegada) ConcluirSeAberta(venda);
         t.Commit();
         if (ArquivoComProtocolo(gravada.Arquivo, chave, protocolo)) return true;
     } else {
@@ -555,24 +630,34 @@ bool AssentarSituacao(TVzNFe& engine, int venda, const QString& chave) {
         p.ParamByName(Q("CODIGO_SITUACAO")).SetAsInteger(c.cStat());
         p.ParamByName(Q("SITUACAO"))
             .SetAsString(c.protNFe().xMotivo.isEmpty() ? c.XMotivo() : c.protNFe().xMotivo);
-        // The answer, and the conclusion of the sale it authorises, before any file.
-        Transaction t(ConexaoSessao());
-        EscreverNaVenda(
-            venda,
-            Q("NFE_CHAVEACESSO=:CHAVE, NFE_RECIBO=:PROTOCOLO, NFE_PROTOCOLOUSO=:PROTOCOLO, "
-              "NFE_SITUACAOCODIGO=:CODIGO_SITUACAO, NFE_SITUACAOSEFAZ=:SITUACAO, NFE_TRANSMITIDO='SIM', "
-              "NFE_SEM_RESPOSTA=NULL"),
-            p);
-        ConcluirSeAberta(venda);
-        t.Commit();
+        p.ParamByName(Q("TRANSMITIDO")).SetAsString(estado);
+        // The answer, and the conclusion of the sale it authorises (or the release of the one it denies),
+        // before any file.
+        QStringList mantidas;
+        {
+            Transaction t(ConexaoSessao());
+            EscreverNaVenda(venda,
+                            Q("NFE_CHAVEACESSO=:CHAVE, NFE_RECIBO=:PROTOCOLO, NFE_PROTOCOLOUSO=:PROTOCOLO, "
+                              "NFE_SITUACAOCODIGO=:CODIGO_SITUACAO, NFE_SITUACAOSEFAZ=:SITUACAO, "
+                              "NFE_TRANSMITIDO=:TRANSMITIDO, NFE_SEM_RESPOSTA=NULL"),
+                            p);
+            if (denegada)
+                mantidas = LiberarVenda(venda);
+            else
+                ConcluirSeAberta(venda);
+            t.Commit();
+        }
+        AvisarParcelasMantidas(mantidas, Q("com NF-e denegada"));
     }
+    const TResultadoEnvio resultado = denegada ? TResultadoEnvio::Denegado : TResultadoEnvio::Autorizado;
     if (!CarregarDocumentoDaChave(engine, venda, chave, digVal)) {
         MensagemAlerta(
-            TextoXMLNaoGravado(Q("o documento autorizado não está neste computador (chave %1, protocolo %2).")
-                                   .arg(chave, protocolo)));
+            TextoXMLNaoGravado(Q("o documento %1 não está neste computador (chave %2, protocolo %3).")
+                                   .arg(denegada ? Q("denegado") : Q("autorizado"), chave, protocolo),
+                               resultado));
         return true;
     }
-    GravarXMLRespondida(engine.NotasFiscais(), venda, TResultadoEnvio::Autorizado);
+    GravarXMLRespondida(engine.NotasFiscais(), venda, resultado);
     return true;
 }
 
@@ -586,7 +671,6 @@ void RemoverTextoRecusado(NotaFiscal& nota) {
 
 bool GravarXMLRespondida(TNotasFiscais& notas, int venda, TResultadoEnvio resultado) {
     if (notas.Count() == 0) return false;
-    const bool autorizada = resultado == TResultadoEnvio::Autorizado;
     // The answer is on the row whatever happens here: a failure is told as what it is, and the XML can be
     // saved again once the disk or folder is put right, without sending anything.
     for (;;) {
@@ -594,18 +678,18 @@ bool GravarXMLRespondida(TNotasFiscais& notas, int venda, TResultadoEnvio result
             notas.GravarXML();
             break;
         } catch (const EVeloraErro& e) {
-            const QString motivo =
-                autorizada ? TextoXMLNaoGravado(e.Mensagem())
-                           : Q("NF-e em contingência, mas o XML não pôde ser gravado: ") + e.Mensagem();
+            const QString motivo = TextoXMLNaoGravado(e.Mensagem(), resultado);
             RegistrarExcecao(GTela, motivo);
             if (MensagemConfirmacao(motivo + Q("\r\n\r\nCorrija a pasta ou libere espaço no disco e "
                                                "confirme para gravá-lo de novo. A NF-e não será "
                                                "enviada outra vez.")))
                 continue;
-            if (autorizada)
-                MensagemAlerta(Q("O XML da NF-e autorizada não foi gravado. Depois de corrigir a pasta ou o "
-                                 "disco, ") +
-                               GComoAcertar + Q(" para gravá-lo."));
+            // The document with the authority's answer is there to be saved from the situation query.
+            if (resultado != TResultadoEnvio::Contingencia)
+                MensagemAlerta(
+                    Q("O XML da NF-e %1 não foi gravado. Depois de corrigir a pasta ou o disco, ")
+                        .arg(resultado == TResultadoEnvio::Denegado ? Q("denegada") : Q("autorizada")) +
+                    GComoAcertar + Q(" para gravá-lo."));
             return false;
         }
     }
@@ -731,10 +815,10 @@ const TDesfechoEnvio& TEnvioNFe::Enviar(const QString& lote, bool sincrono) {
         FOutraVenda = VendaDeOutraChave(FVenda, chave);
         if (FOutraVenda > 0) FOutraChave = chave;
     }
-    // A duplicate is settled by the situation query: a send after a lost answer (204) keeps the
-    // authorisation, a number the authority holds under another key (539) takes that key and its protocol.
-    // Querying a key alone empties the engine's list. A query without an answer, or with one that says
-    // nothing of the key, leaves it unsettled.
+    // A duplicate is settled by the situation query: a send after a lost answer (204, or 205 denied) keeps
+    // the authorisation (or the denial), a number the authority holds under another key (539) takes that key
+    // and its protocol. Querying a key alone empties the engine's list. A query without an answer, or with
+    // one that says nothing of the key, leaves it unsettled.
     const TDesfechoEnvio recusa = FDesfecho;
     const QString assinado = nota.XMLAssinado(), nomeArquivo = nota.NomeArq();
     try {
@@ -748,7 +832,8 @@ const TDesfechoEnvio& TEnvioNFe::Enviar(const QString& lote, bool sincrono) {
     // The duplicate is this sale's only when the document the authority authorised is one it sent (the
     // protocol's digest): any other is another invoice's, refused as such whatever row holds it, or none.
     const QString duplicada = FConsultada.isEmpty() ? FChave : FConsultada;
-    if ((recusa.Codigo == 204 || recusa.Codigo == 539) && TVzNFe::CstatConfirmada(FDesfecho.Codigo) &&
+    if ((ChaveJaRegistrada(recusa.Codigo) || recusa.Codigo == 539) &&
+        TVzNFe::CstatConfirmada(FDesfecho.Codigo) &&
         !EnviadaPelaVenda(FVenda, duplicada, FEngine.WebServices().Consulta().protNFe().digVal)) {
         FOutraChave = duplicada;
         FOutraVenda = VendaDeOutraChave(FVenda, duplicada);
@@ -768,8 +853,11 @@ const TDesfechoEnvio& TEnvioNFe::Enviar(const QString& lote, bool sincrono) {
         FDesfecho.Codigo = enviada->NFe().procNFe.cStat;
         FDesfecho.Motivo = enviada->NFe().procNFe.xMotivo;
     }
+    // Confirmed, its use may be denied: the number is spent, and there is no invoice to deliver.
+    if (FDesfecho.Resultado == TResultadoEnvio::Autorizado && TVzNFe::CstatDenegada(FDesfecho.Codigo))
+        FDesfecho.Resultado = TResultadoEnvio::Denegado;
     FProtocolo = enviada ? enviada->NFe().procNFe.nProt : QString();
-    if (FProtocolo.isEmpty() && FDesfecho.Resultado == TResultadoEnvio::Autorizado)
+    if (FProtocolo.isEmpty() && FDesfecho.Resultado != TResultadoEnvio::Rejeitado)
         FProtocolo = FEngine.WebServices().Consulta().Protocolo();
     if (!FConsultada.isEmpty()) FChave = FConsultada;
     return FDesfecho;
@@ -793,6 +881,10 @@ void TEnvioNFe::EscreverResposta() {
     switch (FDesfecho.Resultado) {
     case TResultadoEnvio::Autorizado:
         colunas += Q(", NFE_TRANSMITIDO='SIM', NFE_SEM_RESPOSTA=NULL");
+        break;
+    case TResultadoEnvio::Denegado:
+        // Final as an authorisation, and never one: the number is spent, the key and protocol kept.
+        colunas += Q(", NFE_TRANSMITIDO='DENEGADA', NFE_SEM_RESPOSTA=NULL");
         break;
     case TResultadoEnvio::Rejeitado:
         // A refusal is no valid invoice: the row says "NAO" so that it is not resent as one.
@@ -825,12 +917,16 @@ void TEnvioNFe::EscreverResposta() {
 }
 
 void TEnvioNFe::Gravar(const std::function<void()>& junto) {
+    const TResultadoEnvio resultado = FDesfecho.Resultado;
+    QStringList mantidas;
     try {
         // The answer, and what goes with it, are one change, made before any file is written.
         Transaction t(ConexaoSessao());
         EscreverResposta();
-        // An authorisation concludes the sale, whichever screen sent it.
-        if (FDesfecho.Resultado == TResultadoEnvio::Autorizado) ConcluirSeAberta(FVenda);
+        // An authorisation concludes the sale, whichever screen sent it; a denial leaves it as a voided
+        // number does: no stock written off for it, nothing billed.
+        if (resultado == TResultadoEnvio::Autorizado) ConcluirSeAberta(FVenda);
+        if (resultado == TResultadoEnvio::Denegado) mantidas = LiberarVenda(FVenda);
         if (junto) junto();
         t.Commit();
     } catch (const std::exception& e) {
@@ -839,7 +935,8 @@ void TEnvioNFe::Gravar(const std::function<void()>& junto) {
     }
     MostrarStatusNFe({}, {}, false);
     if (!FOutraChave.isEmpty()) AvisarNumeroDeOutraNFe(FVenda, FOutraVenda, FOutraChave, true);
-    if (FDesfecho.Resultado != TResultadoEnvio::Autorizado) return;
+    AvisarParcelasMantidas(mantidas, Q("com NF-e denegada"));
+    if (resultado != TResultadoEnvio::Autorizado && resultado != TResultadoEnvio::Denegado) return;
     if (!FConsultada.isEmpty()) {
         // The invoice the authority holds is another text of the number: its stored text, when it is here.
         AssentarSituacao(FEngine, FVenda, FConsultada);
@@ -853,12 +950,14 @@ void TEnvioNFe::GuardarSemRegistro(const QString& erro) {
     // The authorised document is kept over the stored text, so that the situation query finds it complete.
     QString guardado;
     TNotasFiscais& notas = FEngine.NotasFiscais();
-    if (FDesfecho.Resultado == TResultadoEnvio::Autorizado && FConsultada.isEmpty() && notas.Count() > 0) {
+    if ((FDesfecho.Resultado == TResultadoEnvio::Autorizado ||
+         FDesfecho.Resultado == TResultadoEnvio::Denegado) &&
+        FConsultada.isEmpty() && notas.Count() > 0) {
         try {
             notas.GravarXML();
             guardado = notas[0].NomeArq();
         } catch (const EVeloraErro& e) {
-            RegistrarExcecao(GTela, TextoXMLNaoGravado(e.Mensagem()));
+            RegistrarExcecao(GTela, TextoXMLNaoGravado(e.Mensagem(), FDesfecho.Resultado));
         }
     } else if (notas.Count() > 0 && QFile::exists(notas[0].NomeArq())) {
         guardado = notas[0].NomeArq();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <functional>
@@ -15,6 +16,10 @@ class TVzNFe;
 enum class TResultadoEnvio {
     Recusado,   // stopped before the invoice was built (declined, no certificate, no instalments, bad header)
     Autorizado, // confirmed by the tax authority: row "SIM", sale concluded
+    // The authority denied the invoice's use (110, 301, 302, 303): row "DENEGADA" with its protocol, the
+    // number spent for good; the sale freed as a voided number leaves it (no stock written off, nothing
+    // billed).
+    Denegado,
     Contingencia, // signed and saved, not sent (contingency issue): row "CONTINGENCIA", sale concluded
     SemResposta,  // sent without an answer (no connection): row "CONTINGENCIA", resent later from the list
     Rejeitado, // built but refused (schema, local rules, the authority's answer): row "NAO", sale left open
@@ -39,6 +44,15 @@ enum class TOrigemEnvio { Emissao, Reenvio };
 
 // "FECHAR" of the sale: concluded, its stock written off.
 void ConcluirVenda(int venda);
+
+// The sale freed of what it took, inside the caller's transaction: reopened ("ABRIR", its stock back) and its
+// instalments that nothing holds removed (ExcluirTitulosLivres: unpaid, no boleto printed or nosso número
+// given, with no bank), the balances partial settlements left of them judged alike. The instalments kept are
+// returned, one line each (document, due date, bank, why).
+QStringList LiberarVenda(int venda);
+// The instalments the sale kept when freed (`venda` says how it ended: "cancelada", ...), named to the
+// clerk; nothing when none.
+void AvisarParcelasMantidas(const QStringList& mantidas, const QString& venda);
 
 // Whether the key is that of an NF-e (model 55) issued in contingency: its emission type, the 35th digit, is
 // not normal (1). Its DANFE went with the goods under that key.
@@ -67,6 +81,12 @@ QString TextoJaAutorizada();
 
 // What the clerk is told when the authority refused the batch alone, with its code and reason.
 QString TextoLoteRecusado(int codigo, const QString& motivo);
+
+// What the clerk is told when the authority denied an invoice's use, with its code and reason: the number is
+// spent, and whose registration must be put right before a new invoice.
+QString TextoNFeDenegada(int codigo, const QString& motivo);
+// Why a sale whose NF-e was denied is neither changed, concluded, sent, cancelled nor deleted.
+QString TextoVendaDenegada();
 
 // Why a sale whose batch has no recorded answer is neither deleted nor reopened (the database's words).
 QString TextoEnvioSemResposta();
@@ -108,10 +128,11 @@ bool ConsultarCarregada(TVzNFe& engine);
 // needs no proof): the row takes the key, its protocol and status, "SIM", and the sale is concluded, in one
 // checked write; then the authorised document is kept: the stored signed text of the key whose digest is
 // the protocol's gets the protocol attached, is saved as "<key>-nfe.xml" and named in the row. The clerk is
-// told when no stored text is that document. False when the situation confirms nothing (the row is left as
-// it is), and when the authorised document is another invoice's: nothing is taken, the row (unless
-// authorised) records that its invoice was not, an open sale gives the number back, and the clerk is told
-// the counter is behind.
+// told when no stored text is that document. A situation of use denied is recorded alike, the row
+// "DENEGADA" and the sale freed (LiberarVenda) instead of concluded; the instalments it kept are named. False
+// when the situation confirms nothing (the row is left as it is), and when the authorised document is another
+// invoice's: nothing is taken, the row (unless authorised) records that its invoice was not, an open sale
+// gives the number back, and the clerk is told the counter is behind.
 bool AssentarSituacao(TVzNFe& engine, int venda, const QString& chave);
 
 // Removes the signed text a refused send stored under its key's name: a refused invoice is no invoice. The
@@ -128,10 +149,10 @@ bool GravarXMLRespondida(TNotasFiscais& notas, int venda, TResultadoEnvio result
 // One send of a sale's signed invoice (the engine's first), made alike by the issue screen and the list's
 // resend: the signed text stored as "<key>-nfe.xml" and named in the row before the batch leaves; the
 // batch; what the authority said settled (a batch only received, 103, or still in processing, 105, is no
-// answer yet; a duplicate, 204, or the number held under another key, 539, is settled by the situation
-// query, and is no answer either when that query says nothing of the key; a 539 naming another sale's key,
-// or a duplicate whose authorised document this sale never sent, is a refusal, the clerk told); the answer
-// written to the row, checked; and the authorised XML kept, also when the row cannot be written.
+// answer yet; a duplicate, 204 (205 its use denied), or the number held under another key, 539, is settled by
+// the situation query, and is no answer either when that query says nothing of the key; a 539 naming another
+// sale's key, or a duplicate whose authorised document this sale never sent, is a refusal, the clerk told);
+// the answer written to the row, checked; and the authorised XML kept, also when the row cannot be written.
 class TEnvioNFe {
 public:
     TEnvioNFe(TVzNFe& engine, int venda, TOrigemEnvio origem);

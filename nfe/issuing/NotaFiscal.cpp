@@ -103,6 +103,7 @@ enum class TRecusa {
     VendaCancelada,
     Faturada,
     Enviada,
+    Denegada, // its NF-e's use denied: final, as a voided number
 };
 
 // A cancelled invoice or a voided number is final, and a sale another seat sends or whose batch has no
@@ -112,6 +113,7 @@ TRecusa Julgar(const TVendaGravada& g, bool excluir) {
     if (!g.Existe) return TRecusa::Inexistente;
     if (g.Operacao == Q("C")) return TRecusa::Cancelada;
     if (g.Operacao == Q("I")) return TRecusa::Inutilizada;
+    if (g.Transmitido == Q("DENEGADA")) return TRecusa::Denegada;
     if (g.OutroPosto) return TRecusa::OutroPosto;
     if (g.SemResposta) return TRecusa::SemResposta;
     if (ModoDesenvolvedorAtivo()) return TRecusa::Nenhuma;
@@ -137,6 +139,9 @@ bool Dizer(TRecusa recusa, int codigo) {
         break;
     case TRecusa::Inutilizada:
         MensagemAtencao(Q("Essa Nota Fiscal já foi Inutilizada."));
+        break;
+    case TRecusa::Denegada:
+        MensagemAtencao(TextoVendaDenegada());
         break;
     case TRecusa::OutroPosto:
         MensagemAlerta(TextoEnvioEmOutroPosto());
@@ -712,9 +717,13 @@ bool TNotaFiscal::AlterarItem(TCabecalhoNotaFiscal& n, int item, const QString& 
     return GravarItem(n, i);
 }
 
-bool TNotaFiscal::Encerrada(const QString& operacao) {
+bool TNotaFiscal::Encerrada(const QString& operacao, const QString& transmitido) {
     const QString o = operacao.trimmed().toUpper();
-    return Dizer(o == Q("C") ? TRecusa::Cancelada : o == Q("I") ? TRecusa::Inutilizada : TRecusa::Nenhuma, 0);
+    return Dizer(o == Q("C")                              ? TRecusa::Cancelada
+                 : o == Q("I")                            ? TRecusa::Inutilizada
+                 : transmitido.trimmed() == Q("DENEGADA") ? TRecusa::Denegada
+                                                          : TRecusa::Nenhuma,
+                 0);
 }
 
 TVendaGravada TNotaFiscal::LerGravada(int codigo, bool bloquear) {
@@ -832,11 +841,12 @@ bool TNotaFiscal::Excluir(const TCabecalhoNotaFiscal& n) {
 }
 
 QString TNotaFiscal::VendaDoPedido(int pedido) {
-    // A cancelled sale (or one whose number was voided) lets its order go; any other keeps it.
+    // A cancelled sale (or one whose number was voided, or whose NF-e was denied) lets its order go; any
+    // other keeps it.
     const ResultSet r = ConexaoSessao().Query(
         Q("SELECT FIRST 1 CODIGO, COALESCE(NOTAFISCAL, 0) FROM VENDAS WHERE EMPRESA=:EMPRESA AND "
           "PEDIDO=:PEDIDO AND COALESCE(STATUS, 'N') <> 'C' AND COALESCE(OPERACAO, 'S') NOT IN ('C', 'I') "
-          "ORDER BY CODIGO"),
+          "AND COALESCE(NFE_TRANSMITIDO, 'NAO') <> 'DENEGADA' ORDER BY CODIGO"),
         {{Q("EMPRESA"), EmpresaSessao()}, {Q("PEDIDO"), pedido}});
     if (r.Linhas.empty()) return {};
     const int nota = r.Linhas[0][1].toInt();

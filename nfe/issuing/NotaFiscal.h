@@ -110,9 +110,10 @@ public:
     static void CalcularTotais(TCabecalhoNotaFiscal& nota, const TSomaItens& somas);
     static TSomaItens SomarItens(int codigo);
 
-    // An invoice cancelled ("C") or whose number was voided ("I") is final: told as such (true), so that
-    // nothing alters, concludes, sends or deletes it; it is still printed.
-    static bool Encerrada(const QString& operacao);
+    // An invoice cancelled ("C"), whose number was voided ("I") or whose use was denied (NFE_TRANSMITIDO
+    // "DENEGADA") is final: told as such (true), so that nothing alters, concludes, sends or deletes it; it
+    // is still printed.
+    static bool Encerrada(const QString& operacao, const QString& transmitido = {});
     // A sale another connected seat is sending (or recording an event of) is told so (true). One whose batch
     // reached the authority without a recorded answer may be authorised there: until "Situação na SEFAZ"
     // settles it, it is told so with the database's own refusal (true).

@@ -111,14 +111,6 @@ bool NaFaixaInutilizada(int venda, const TNFeInutilizacao& inut) {
            igual(l[1], inut.Modelo) && igual(l[2], inut.Serie);
 }
 
-// The instalments a cancellation or voiding ("cancelada", "inutilizada") kept, named to the clerk.
-void AvisarParcelasMantidas(const QStringList& mantidas, const QString& venda) {
-    if (mantidas.isEmpty()) return;
-    MensagemAtencao(Q("Estas parcelas da venda %1 foram mantidas; acerte-as com o cliente e o banco:\r\n\r\n")
-                        .arg(venda) +
-                    mantidas.join(Q("\r\n")));
-}
-
 // Takes the sale for an event that changes it: refused (told, with the text given) while another seat sends
 // it; a send left by a seat that ended is taken over.
 bool TomarParaEvento(TReservaEnvioNFe& reserva, const QString& recusa = TextoEnvioEmOutroPosto()) {
@@ -130,6 +122,16 @@ bool TomarParaEvento(TReservaEnvioNFe& reserva, const QString& recusa = TextoEnv
     return false;
 }
 
+// What the clerk is told of an invoice cancelled (N, its number as the log writes it) with the answer's code
+// and reason: a cancellation registered out of time (155) is one all the same.
+QString TextoCancelada(const QString& n, int codigo, const QString& motivo) {
+    return Q("Nota Fiscal ") + n + Q(" cancelada com sucesso.") +
+           (codigo == 155 ? Q("\r\n\r\nA SEFAZ registrou o cancelamento fora do prazo: %1 - %2.")
+                                .arg(codigo)
+                                .arg(motivo)
+                          : QString());
+}
+
 // The authority takes an invoice's correction letters numbered 1 to 20 (the CC-e's nSeqEvento).
 constexpr int GMaximoCartas = 20;
 
@@ -137,6 +139,28 @@ QString TextoCartasEsgotadas() {
     return Q("A SEFAZ já registrou %1 Cartas de Correção desta NF-e, o máximo que ela aceita: não é possível "
              "enviar outra.")
         .arg(GMaximoCartas);
+}
+
+// An event of the type that the engine's last situation query found registered for its key (135, or for a
+// cancellation out of time 155), the one of the highest sequence: its answer and the processed event the
+// authority keeps. Null when none.
+struct TEventoRegistrado {
+    const TRetEventoNFe* Processado = nullptr;
+    const TRetInfEvento* Resposta = nullptr;
+};
+
+TEventoRegistrado EventoDaSituacao(const TNFeConsulta& c, TdfTpEvento tipo) {
+    TEventoRegistrado achado;
+    for (int i = 0; i < c.procEventoNFe().Count(); ++i) {
+        const TRetEventoNFe& evento = c.procEventoNFe().Items(i).RetEventoNFe;
+        for (int j = 0; j < evento.retEvento.Count(); ++j) {
+            const TRetInfEvento& r = evento.retEvento.Items(j).RetInfEvento;
+            if (r.tpEvento == tipo && (r.cStat == 135 || r.cStat == 155) &&
+                (!achado.Resposta || r.nSeqEvento > achado.Resposta->nSeqEvento))
+                achado = {&evento, &r};
+        }
+    }
+    return achado;
 }
 
 // The sale's row says that a correction letter was sent (once, whatever their number) and keeps the highest
@@ -276,7 +300,11 @@ QStringList TNotasEmitidas::Situacao(int venda) {
     // takes it, and the stored text, with the authorisation attached, is saved and named in the row. Any
     // other word about the key (cancelled, unknown) frees a send whose answer was never recorded; the clerk
     // is told when the sale stays held.
-    if (!AssentarSituacao(FDados.VzNFe1, venda, QString(c.NFeChave()))) {
+    if (AssentarSituacao(FDados.VzNFe1, venda, QString(c.NFeChave()))) {
+        // A denial the row records now is told: the number is spent, and the sale freed.
+        if (TVzNFe::CstatDenegada(c.cStat()) && nota.Transmitido.trimmed() != Q("DENEGADA"))
+            MensagemAlerta(TextoNFeDenegada(c.cStat(), c.XMotivo()));
+    } else {
         switch (LiberarSemResposta(FDados.VzNFe1, venda, c.NFeChave())) {
         case TRetencaoEnvio::SemPalavra:
             MensagemAlerta(TextoSemPalavraDaSefaz(c.cStat(), c.XMotivo()));
@@ -303,29 +331,22 @@ QStringList TNotasEmitidas::Situacao(int venda) {
 }
 
 void TNotasEmitidas::RegistrarCancelamentoDaSituacao(int venda, const TNotaEmitida& nota) {
-    const TRetEventoNFeCollection& eventos = FDados.VzNFe1.WebServices().Consulta().procEventoNFe();
-    for (int i = 0; i < eventos.Count(); ++i) {
-        const TRetInfEventoCollection& entradas = eventos.Items(i).RetEventoNFe.retEvento;
-        for (int j = 0; j < entradas.Count(); ++j) {
-            const TRetInfEvento& r = entradas.Items(j).RetInfEvento;
-            if (r.tpEvento != teCancelamento || r.cStat != 135) continue;
-            // The sale is reopened: taken as the cancellation takes it. While another seat holds it
-            // (recording this very cancellation, as a rule) that seat records it; the situation is shown all
-            // the same.
-            TReservaEnvioNFe reserva(ConexaoSessao(), EmpresaSessao(), venda);
-            if (!TomarParaEvento(reserva,
-                                 Q("Outro computador está registrando um evento desta NF-e. Aguarde o "
-                                   "fim desse registro e consulte a venda.")))
-                return;
-            const QStringList mantidas =
-                RegistrarCancelamento(venda, r.cStat, r.nProt, r.xMotivo, NomeUsuario());
-            const QString n = NumeroSeisDigitos(nota.NotaFiscal);
-            MensagemInformacao(Q("Nota Fiscal ") + n + Q(" cancelada com sucesso."));
-            AvisarParcelasMantidas(mantidas, Q("cancelada"));
-            Log(GModuloEmissao, Q("Cancelou a Nota Fiscal Eletrônica ") + n);
-            return;
-        }
-    }
+    const TEventoRegistrado cancelamento =
+        EventoDaSituacao(FDados.VzNFe1.WebServices().Consulta(), teCancelamento);
+    if (!cancelamento.Resposta) return;
+    const TRetInfEvento& r = *cancelamento.Resposta;
+    // The sale is reopened: taken as the cancellation takes it. While another seat holds it (recording this
+    // very cancellation, as a rule) that seat records it; the situation is shown all the same.
+    TReservaEnvioNFe reserva(ConexaoSessao(), EmpresaSessao(), venda);
+    if (!TomarParaEvento(reserva, Q("Outro computador está registrando um evento desta NF-e. Aguarde o "
+                                    "fim desse registro e consulte a venda.")))
+        return;
+    const QStringList mantidas = RegistrarCancelamento(venda, r.cStat, r.nProt, r.xMotivo, NomeUsuario());
+    SalvarEventoDaSituacao(*cancelamento.Processado);
+    const QString n = NumeroSeisDigitos(nota.NotaFiscal);
+    MensagemInformacao(TextoCancelada(n, r.cStat, r.xMotivo));
+    AvisarParcelasMantidas(mantidas, Q("cancelada"));
+    Log(GModuloEmissao, Q("Cancelou a Nota Fiscal Eletrônica ") + n);
 }
 
 int TNotasEmitidas::AssentarCartaDaSituacao(int venda, const TNotaEmitida& nota) {
@@ -335,29 +356,22 @@ int TNotasEmitidas::AssentarCartaDaSituacao(int venda, const TNotaEmitida& nota)
     if (nota.Operacao.trimmed() == Q("C") || nota.Transmitido.trimmed() != Q("SIM") ||
         nota.Chave.trimmed() != c.NFeChave())
         return 0;
-    const TRetEventoNFe* ultima = nullptr;
-    int sequencia = 0;
-    for (int i = 0; i < c.procEventoNFe().Count(); ++i) {
-        const TRetEventoNFe& evento = c.procEventoNFe().Items(i).RetEventoNFe;
-        for (int j = 0; j < evento.retEvento.Count(); ++j) {
-            const TRetInfEvento& r = evento.retEvento.Items(j).RetInfEvento;
-            if (r.tpEvento == teCCe && r.cStat == 135 && r.nSeqEvento > sequencia) {
-                sequencia = r.nSeqEvento;
-                ultima = &evento;
-            }
-        }
-    }
+    const TEventoRegistrado ultima = EventoDaSituacao(c, teCCe);
+    const int sequencia = ultima.Resposta ? ultima.Resposta->nSeqEvento : 0;
     if (sequencia <= nota.SequenciaCCe) return sequencia;
     RegistrarCartaDeCorrecao(venda, sequencia);
     // Its answer never reached this program, nor did its file: kept now, named as a sent letter's.
-    if (FDados.VzNFe1.Configuracoes().Arquivos().Salvar) {
-        try {
-            c.SalvarEventos(ultima->XML);
-        } catch (const EVeloraErro& e) {
-            RegistrarExcecao(Q("Consultar NF-e/NFC-e"), e.Mensagem());
-        }
-    }
+    SalvarEventoDaSituacao(*ultima.Processado);
     return sequencia;
+}
+
+void TNotasEmitidas::SalvarEventoDaSituacao(const TRetEventoNFe& evento) {
+    if (!FDados.VzNFe1.Configuracoes().Arquivos().Salvar) return;
+    try {
+        FDados.VzNFe1.WebServices().Consulta().SalvarEventos(evento.XML);
+    } catch (const EVeloraErro& e) {
+        RegistrarExcecao(Q("Consultar NF-e/NFC-e"), e.Mensagem());
+    }
 }
 
 void TNotasEmitidas::EnviarPorEmail(int venda) {
@@ -370,7 +384,8 @@ void TNotasEmitidas::EnviarPorEmail(int venda) {
 }
 
 bool TNotasEmitidas::PodeReenviar(int venda, TNotaEmitida& nota) {
-    if (!VerificarArquivoXML(venda, nota) || TNotaFiscal::Encerrada(nota.Operacao)) return false;
+    if (!VerificarArquivoXML(venda, nota) || TNotaFiscal::Encerrada(nota.Operacao, nota.Transmitido))
+        return false;
     if (nota.Transmitido.trimmed() != Q("SIM")) return true;
     MensagemAlerta(TextoJaAutorizada());
     return false;
@@ -518,6 +533,33 @@ TNotasEmitidas::TRespostaEvento TNotasEmitidas::EnviarCarta(int venda, const TNo
     return EnviarEvento(false, texto, registrada + 1);
 }
 
+TNotasEmitidas::TRespostaEvento TNotasEmitidas::EnviarCancelamento(const TNotaEmitida& nota,
+                                                                   const QString& texto) {
+    const TRespostaEvento resposta = EnviarEvento(true, texto, 1);
+    // The invoice cancelled there already (218), or this very event registered (573): a cancellation sent
+    // before whose answer never reached the sale. What the authority holds is asked, as for a letter.
+    if (resposta.Codigo != 218 && resposta.Codigo != 573) return resposta;
+    {
+        TSemArquivosDoMotor semArquivos(FDados.VzNFe1);
+        ConsultarCarregada(FDados.VzNFe1);
+    }
+    const TNFeConsulta& c = FDados.VzNFe1.WebServices().Consulta();
+    const TEventoRegistrado cancelamento = EventoDaSituacao(c, teCancelamento);
+    // Only of the invoice the row holds (it may hold the key of another): otherwise the refusal stands.
+    if (!cancelamento.Resposta || nota.Chave.trimmed() != c.NFeChave()) return resposta;
+    SalvarEventoDaSituacao(*cancelamento.Processado);
+    const TRetInfEvento& r = *cancelamento.Resposta;
+    const QString id = Texto::SomenteNumeros(cancelamento.Processado->InfEvento.id);
+    TRespostaEvento registrado{r.cStat,
+                               r.xMotivo,
+                               r.nProt,
+                               cancelamento.Processado->XML,
+                               (id.isEmpty() ? c.NFeChave() : id) + Q("-procEventoNFe.xml"),
+                               r.nSeqEvento};
+    registrado.Anterior = true;
+    return registrado;
+}
+
 void TNotasEmitidas::GuardarRespostaSemRegistro(const TNotaEmitida& nota, const TRespostaEvento& resposta,
                                                 const QString& evento, const QString& acerto,
                                                 const QString& erro) {
@@ -540,22 +582,6 @@ void TNotasEmitidas::GuardarRespostaSemRegistro(const TNotaEmitida& nota, const 
         acerto;
     RegistrarExcecao(Q("Consultar NF-e/NFC-e"), texto, erro);
     MensagemAlerta(texto);
-}
-
-QStringList LiberarVenda(int venda) {
-    ProcessarVenda(venda, "ABRIR");
-    // An invoice cancelled, or a number voided, bills nobody; what was paid, printed for the customer or
-    // handed to a bank (in a remittance or a discount borderô) or to a protest is the clerk's to settle with
-    // them, so it stays and is named (FN_RECEBER_RETIDO, by the first of its marks).
-    // What a partial settlement left unpaid of an instalment is a receivable of its own, with no sale: it
-    // bills the same customer, so it goes or stays as the instalments do.
-    QList<int> titulos;
-    for (const int parcela : TitulosDaVenda(venda))
-        titulos << parcela << SaldosComplementaresReceber(ConexaoSessao(), parcela);
-    QStringList linhas;
-    for (const TTituloRetido& t : ExcluirTitulosLivres(titulos))
-        linhas << DescreverTituloRetido(t);
-    return linhas;
 }
 
 QStringList RegistrarCancelamento(int venda, int codigo, const QString& protocolo, const QString& motivo,
@@ -638,7 +664,8 @@ bool TNotasEmitidas::EnviarEventoConfirmado(const TTextosEvento& t, int venda, T
     const auto aceita = [&] {
         if (!VerificarArquivoXML(venda, nota) || TNotaFiscal::RetidaSemResposta(venda)) return false;
         if (nota.Transmitido != Q("SIM")) {
-            MensagemAtencao(QString::fromUtf8(t.NaoEnviada));
+            MensagemAtencao(nota.Transmitido == Q("DENEGADA") ? TextoVendaDenegada()
+                                                              : QString::fromUtf8(t.NaoEnviada));
             return false;
         }
         if (nota.Operacao == Q("C")) {
@@ -676,7 +703,8 @@ bool TNotasEmitidas::EnviarEventoConfirmado(const TTextosEvento& t, int venda, T
         TJanelaStatus status(QString::fromUtf8(t.StatusTitulo) + n, QString::fromUtf8(t.StatusTexto));
         CarregarXML(nota);
         const QString texto = pedido.Texto.trimmed().toUpper();
-        resposta = t.Cancelamento ? EnviarEvento(true, texto, 1) : EnviarCarta(venda, nota, texto, perdida);
+        resposta =
+            t.Cancelamento ? EnviarCancelamento(nota, texto) : EnviarCarta(venda, nota, texto, perdida);
     }
     // The clerk is told of the letter the sale had not recorded, and of the number this one went with.
     if (perdida > 0) {
@@ -692,7 +720,9 @@ bool TNotasEmitidas::EnviarEventoConfirmado(const TTextosEvento& t, int venda, T
         MensagemAtencao(dito);
         if (perdida >= GMaximoCartas) return false;
     }
-    if (resposta.Codigo != 135) {
+    // A cancellation sent after the first 24 hours is registered out of time (155) where the state takes it:
+    // registered all the same.
+    if (resposta.Codigo != 135 && !(t.Cancelamento && resposta.Codigo == 155)) {
         Log(modulo, QString::fromUtf8(t.NaoFoiPossivel) + n +
                         Q("\r\n\r\nO servidor da SEFAZ retornou a seguinte mensagem: \r\n") +
                         resposta.Motivo);
@@ -723,7 +753,16 @@ void TNotasEmitidas::Cancelar(int venda) {
             MensagemDeExcecao(e));
         return;
     }
-    MensagemInformacao(Q("Nota Fiscal ") + n + Q(" cancelada com sucesso."));
+    if (r.Anterior) {
+        const QString dito =
+            Q("A SEFAZ já tinha registrado o cancelamento da Nota Fiscal %1 (protocolo %2), enviado "
+              "antes sem que a resposta dele fosse gravada no sistema: ele foi registrado agora na "
+              "venda.")
+                .arg(n, r.Protocolo);
+        Log(QString::fromUtf8(TextosCancelamento.Modulo), dito);
+        MensagemInformacao(dito);
+    }
+    MensagemInformacao(TextoCancelada(n, r.Codigo, r.Motivo));
     AvisarParcelasMantidas(mantidas, Q("cancelada"));
     Situacao(venda);
     Log(GModuloEmissao, Q("Cancelou a Nota Fiscal Eletrônica ") + n);
@@ -799,15 +838,27 @@ void TNotasEmitidas::Inutilizar(int venda) {
             if (inut.cStat() <= 0) throw;
         }
     }
-    if (inut.cStat() != 102)
+    // A voiding asked before whose answer was lost: the authority holds this very range voided (563), or the
+    // one number asked voided already (256; of a wider range it may hold part only). Voided all the same.
+    const bool jaInutilizada =
+        inut.cStat() == 563 || (inut.cStat() == 256 && pedido.NumeroInicial == pedido.NumeroFinal);
+    if (inut.cStat() != 102 && !jaInutilizada)
         throw EVeloraErro(Q("Código:%1\r\nMotivo: %2").arg(inut.cStat()).arg(inut.xMotivo()));
     const QString numeros =
         NumeroSeisDigitos(pedido.NumeroInicial) + Q(" a ") + NumeroSeisDigitos(pedido.NumeroFinal);
+    const QString feita =
+        jaInutilizada
+            ? Q("A numeração %1 já estava inutilizada na SEFAZ (%2 - %3): a inutilização pedida antes, "
+                "sem que a resposta dela fosse gravada no sistema, foi registrada agora.")
+                  .arg(numeros)
+                  .arg(inut.cStat())
+                  .arg(inut.xMotivo())
+            : Q("Inutilização enviada com sucesso.");
     // The voiding is of numbers: the selected sale is voided only when its own is one of them.
     if (!NaFaixaInutilizada(venda, inut)) {
-        MensagemInformacao(Q("Inutilização enviada com sucesso.\r\n\r\nA NF-e %1 selecionada não está na "
-                             "numeração inutilizada (%2) e continua como estava.")
-                               .arg(NumeroSeisDigitos(nota.NotaFiscal), numeros));
+        MensagemInformacao(feita + Q("\r\n\r\nA NF-e %1 selecionada não está na numeração inutilizada (%2) e "
+                                     "continua como estava.")
+                                       .arg(NumeroSeisDigitos(nota.NotaFiscal), numeros));
         Log(GModuloEmissao, Q("Inutilizou a numeração de ") + numeros);
         return;
     }
@@ -844,7 +895,7 @@ void TNotasEmitidas::Inutilizar(int venda) {
             MensagemDeExcecao(e));
         return;
     }
-    MensagemInformacao(Q("Inutilização enviada com sucesso."));
+    MensagemInformacao(feita);
     AvisarParcelasMantidas(mantidas, Q("inutilizada"));
     Log(GModuloEmissao, Q("Inutilizou a NF-e ") + NumeroSeisDigitos(nota.NotaFiscal));
 }

@@ -11,6 +11,7 @@
 
 class TBaseDados;
 class TReservaEnvioNFe;
+class TRetEventoNFe;
 struct TTextosEvento;
 
 // The justification a cancellation, correction letter or voiding asks for.
@@ -79,6 +80,8 @@ private:
         int Codigo = 0;
         QString Motivo, Protocolo, XML, NomeArquivo;
         int Sequencia = 0; // the event's nSeqEvento
+        // Registered before, its answer lost: found by the situation query.
+        bool Anterior = false;
     };
     // The flow the cancellation and the correction letter share: checks, justification, confirmation,
     // the event sent under the status window. False when it stopped before sending; a refusal is logged
@@ -102,6 +105,12 @@ private:
     bool Justificativa(TPedidoJustificativa& pedido);
     // Builds and sends the one event of the kind with its sequence; the answer of its first item.
     TRespostaEvento EnviarEvento(bool cancelamento, const QString& texto, int sequencia);
+    // Sends the cancellation. One the authority holds already (218, 573: sent before, its answer lost) is
+    // asked of the situation query: the registered cancellation is the answer (Anterior), its processed
+    // event kept.
+    TRespostaEvento EnviarCancelamento(const TNotaEmitida& nota, const QString& texto);
+    // Keeps a processed event the situation query found, as a sent event's file is kept.
+    void SalvarEventoDaSituacao(const TRetEventoNFe& evento);
     // Sends the correction letter after the highest the sale holds. A duplicate means the authority holds one
     // whose answer the sale never recorded: the sale takes it (`perdida`) and the letter goes after it,
     // unless that one is the last the authority accepts.
@@ -116,12 +125,6 @@ private:
 
     TBaseDados& FDados;
 };
-
-// The sale freed of what it took, inside the caller's transaction: reopened ("ABRIR", its stock back) and its
-// instalments that nothing holds removed (ExcluirTitulosLivres: unpaid, no boleto printed or nosso número
-// given, with no bank), the balances partial settlements left of them judged alike. The instalments kept are
-// returned, one line each (document, due date, bank, why).
-QStringList LiberarVenda(int venda);
 
 // The cancellation the authority registered written to the sale in one transaction: the row's cancellation
 // columns (a row that cannot be written raises) and the sale freed (LiberarVenda), whose kept instalments are

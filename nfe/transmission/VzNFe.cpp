@@ -85,6 +85,10 @@ bool TVzNFe::CstatConfirmada(int valor) {
     }
 }
 
+bool TVzNFe::CstatDenegada(int valor) {
+    return valor == 110 || valor == 301 || valor == 302 || valor == 303;
+}
+
 bool TVzNFe::CstatProcessado(int valor) {
     return CstatConfirmada(valor);
 }

@@ -55,7 +55,10 @@ public:
     // Fires OnStatusChange when the step changes.
     void SetStatus(TStatusVzNFe novo);
 
+    // Confirmed: the authority registered the invoice, its use authorised or denied.
     static bool CstatConfirmada(int valor);
+    // Of those, the use denied (110, 301, 302, 303): the number spent, no invoice in force.
+    static bool CstatDenegada(int valor);
     static bool CstatProcessado(int valor);
     static bool CstatCancelada(int valor);
     static bool EhAutorizacao(TdfVersaoDF versao, TdfModeloDF modelo, int ufCodigo);

@@ -24,11 +24,15 @@
 #include "nfe/document/NFe.h"
 #include "nfe/issuing/tests/VendaNFeTeste.h"
 #include "nfe/transmission/NotasFiscais.h"
+#include "nfe/transmission/WebServices.h"
 #include "nfe/transmission/ssl/DFeSSL.h"
 #include "nfe/transmission/tests/AmbienteSSL.h"
 #include "nfe/transmission/tests/NotasFiscaisTeste.h"
 #include "nfe/transmission/tests/SchemaArquivoTeste.h"
+#include "nfe/transmission/webservices/EventoNFe.h"
+#include "nfe/transmission/webservices/NFeInutilizacao.h"
 #include "platform/core/Caminhos.h"
+#include "platform/core/Excecoes.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Dataset.h"
@@ -2361,12 +2365,12 @@ protected:
             documentos << l[0].toString().mid(QString::number(venda).size());
         return documentos;
     }
-    // A new sale of payment form 2 concluded on the screen with F7 (three instalments generated), whose NF-e
-    // the authority then refuses (778). The data module must be the program's.
-    int ConcluidaERecusada(TFrmNotaFiscal& tela) {
-        const int venda = NovaVenda(2);
+    // The sale shown on the screen and, with F7, concluded there (its instalments generated in the dialog).
+    // The data module must be the program's.
+    void MostrarNaTela(TFrmNotaFiscal& tela, int venda, bool concluirPorF7) {
         tela.setAttribute(Qt::WA_DeleteOnClose, false);
         tela.MostrarNota(venda);
+        if (!concluirPorF7) return;
         tela.AoAbrirFaturas = [](QDialog& d) {
             auto& dialogo = static_cast<TFrmGeraParcelaNFe&>(d);
             QTimer::singleShot(0, &dialogo, [&dialogo] {
@@ -2376,6 +2380,12 @@ protected:
         };
         duplo->Respostas = {true}; // "Finalizar Nota Fiscal e baixar estoque?"
         tela.AbrirFaturamento();
+    }
+    // A new sale of payment form 2 concluded on the screen with F7 (three instalments generated), whose NF-e
+    // the authority then refuses (778).
+    int ConcluidaERecusada(TFrmNotaFiscal& tela) {
+        const int venda = NovaVenda(2);
+        MostrarNaTela(tela, venda, true);
         TAutorizacaoTeste::Instancia().ProgramarResultados({{778, S("Rejeição: Informado NCM inexistente")}});
         tela.BtnEnviarNFeClick();
         EXPECT_EQ(Coluna(venda, "STATUS").toString(), S("S"));
@@ -2383,6 +2393,13 @@ protected:
         EXPECT_EQ(Coluna(venda, "NFE_SITUACAOCODIGO").toInt(), 778);
         EXPECT_EQ(Parcelas(venda), (QStringList{S("/001"), S("/002"), S("/003")}));
         return venda;
+    }
+    // An instalment of the sale that nothing holds (unpaid, no boleto, no bank): "/001", due in 30 days.
+    static void ParcelaLivre(int venda) {
+        ConexaoSessao().ExecSQL(
+            S("INSERT INTO FIN_CTARECEBER (EMPRESA, IDVENDA, CLIENTE, DOCUMENTO, VENCIMENTO, VALOR) "
+              "VALUES (1, :V, 2, :D, CURRENT_DATE + 30, 47.70)"),
+            {{S("V"), venda}, {S("D"), QString::number(venda) + S("/001")}});
     }
     // A correction letter of the sale, typed and confirmed; what the clerk was told (questions aside).
     QStringList Carta(int venda, const char* texto) {
@@ -4632,6 +4649,353 @@ TEST_F(NotasEmitidas, LoteRecusadoPelaSefazDeixaAVendaComoEstava) {
                 EXPECT_EQ(Coluna(venda, "NFE_CHAVEACESSO").toString(), chave);
             }
         }
+    }
+}
+
+// A cancellation the authority registers out of time (155, after the first 24 hours where the state takes
+// it) is a cancellation: recorded and ended as one registered in time (135), its protocol, the sale reopened
+// with its stock back, its free instalments gone and its event kept; the clerk is told it was out of time,
+// and the situation says so.
+TEST_F(NotasEmitidas, CancelamentoForaDoPrazoAcabaComoNoPrazo) {
+    TAutoridadeFiscalTeste& autoridade = TAutoridadeFiscalTeste::Instancia();
+    for (const bool foraDoPrazo : {false, true}) {
+        SCOPED_TRACE(foraDoPrazo ? "fora do prazo" : "no prazo");
+        const Currency estoque = EstoqueDosItensDaVenda();
+        const int venda = Autorizada();
+        ASSERT_NE(EstoqueDosItensDaVenda(), estoque);
+        ParcelaLivre(venda);
+        const QString chave = Coluna(venda, "NFE_CHAVEACESSO").toString();
+        const QString n = NumeroSeisDigitos(Coluna(venda, "NOTAFISCAL").toInt());
+        autoridade.ProgramarCancelamentoForaDoPrazo(foraDoPrazo);
+        digitar = {{"cliente desistiu da compra"}};
+        duplo->Respostas = {true};
+        duplo->Mensagens.clear();
+        notas->Cancelar(venda);
+        const int codigo = foraDoPrazo ? 155 : 135;
+        const auto registrada = autoridade.NotaAutorizada(chave);
+        ASSERT_TRUE(registrada.has_value());
+        ASSERT_TRUE(registrada->Cancelada) << duplo->Textos().join('\n').toStdString();
+        EXPECT_EQ(Coluna(venda, "OPERACAO").toString(), S("C"));
+        EXPECT_EQ(Coluna(venda, "CANCELAMENTO_CODIGORETORNO").toInt(), codigo);
+        EXPECT_EQ(Coluna(venda, "CANCELAMENTO_PROTOCOLO").toString().trimmed(),
+                  registrada->nProtCancelamento);
+        EXPECT_EQ(Coluna(venda, "NFE_SITUACAOSEFAZ").toString(), S("Cancelada na SEFAZ"));
+        EXPECT_EQ(Coluna(venda, "STATUS").toString(), S("N"));
+        EXPECT_EQ(EstoqueDosItensDaVenda(), estoque);
+        EXPECT_TRUE(Parcelas(venda).isEmpty());
+        const QString evento = QDir(Caminhos::Caminho(S("NFE\\EVENTOS")))
+                                   .filePath(S("110111") + chave + S("01-procEventoNFe.xml"));
+        EXPECT_EQ(ErrosDeSchemaDoArquivo(evento, S("procEventoNFe_v1.00.xsd")), QStringList());
+        EXPECT_TRUE(Conteudo(evento).contains(("<cStat>" + QString::number(codigo) + "</cStat>").toUtf8()));
+        const QString cancelada = S("Nota Fiscal %1 cancelada com sucesso.").arg(n);
+        EXPECT_TRUE(duplo->Textos().contains(TextoParaUsuario(
+            foraDoPrazo ? cancelada + S("\r\n\r\nA SEFAZ registrou o cancelamento fora do prazo: 155 - "
+                                        "Cancelamento homologado fora de prazo.")
+                        : cancelada)))
+            << duplo->Textos().join('\n').toStdString();
+        ASSERT_EQ(situacao.size(), 6);
+        EXPECT_EQ(situacao[4], foraDoPrazo ? S("Código Retorno...: 151") : S("Código Retorno...: 101"));
+        autoridade.ProgramarCancelamentoForaDoPrazo(false);
+    }
+}
+
+// A cancellation the authority registered (in time or out of time) whose answer never reached the sale: its
+// row still says authorised and concluded, its stock written off, its event file missing. "Cancelar NF-e"
+// pressed again is answered that the invoice is cancelled already (218): the situation query finds the
+// cancellation the authority holds, which is recorded and ended as any other, and the clerk is told it had
+// been registered before. "Situação na SEFAZ" records it alike.
+TEST_F(NotasEmitidas, CancelamentoSemRespostaRegistradoComoOutro) {
+    TAutoridadeFiscalTeste& autoridade = TAutoridadeFiscalTeste::Instancia();
+    // The list's cancellation sent by hand on the same engine, its answer and file not kept.
+    const auto cancelarSoNaSefaz = [this](int venda) {
+        dados->SetCertificados();
+        TVzNFe& engine = dados->VzNFe1;
+        engine.NotasFiscais().Clear();
+        ASSERT_TRUE(engine.NotasFiscais().LoadFromFile(Coluna(venda, "NFE_ARQUIVO").toString().trimmed()));
+        const NotaFiscal& nota = engine.NotasFiscais()[0];
+        engine.EventoNFe().Evento.Clear();
+        TInfEvento& e = engine.EventoNFe().Evento.New().InfEvento;
+        e.CNPJ = S("11222333000181");
+        e.dhEvento = QDateTime::currentDateTime();
+        e.chNFe = nota.NumID();
+        e.nSeqEvento = 1;
+        e.tpEvento = teCancelamento;
+        e.detEvento.nProt = nota.NFe().procNFe.nProt;
+        e.detEvento.xJust = S("CLIENTE DESISTIU DA COMPRA");
+        engine.EnviarEvento(1);
+        const TRetInfEvento& r = engine.EventoNFe().Evento.Items(0).RetInfEvento;
+        ASSERT_TRUE(r.cStat == 135 || r.cStat == 155) << r.cStat << " " << r.xMotivo.toStdString();
+        ASSERT_TRUE(QFile::remove(r.NomeArquivo));
+    };
+    for (const bool foraDoPrazo : {false, true}) {
+        for (const bool pelaSituacao : {false, true}) {
+            SCOPED_TRACE(std::string(foraDoPrazo ? "fora do prazo" : "no prazo") +
+                         (pelaSituacao ? ", Situação na SEFAZ" : ", Cancelar NF-e de novo"));
+            const Currency estoque = EstoqueDosItensDaVenda();
+            const int venda = Autorizada();
+            const QString chave = Coluna(venda, "NFE_CHAVEACESSO").toString();
+            const QString n = NumeroSeisDigitos(Coluna(venda, "NOTAFISCAL").toInt());
+            autoridade.ProgramarCancelamentoForaDoPrazo(foraDoPrazo);
+            ASSERT_NO_FATAL_FAILURE(cancelarSoNaSefaz(venda));
+            autoridade.ProgramarCancelamentoForaDoPrazo(false);
+            ASSERT_EQ(Coluna(venda, "OPERACAO").toString(), S("S"));
+            ASSERT_EQ(Coluna(venda, "STATUS").toString(), S("S"));
+            const auto registrada = autoridade.NotaAutorizada(chave);
+            ASSERT_TRUE(registrada.has_value() && registrada->Cancelada);
+            const qsizetype eventos = registrada->Eventos.size();
+            duplo->Mensagens.clear();
+            if (pelaSituacao) {
+                EXPECT_EQ(notas->ConsultarSituacaoSEFAZ(venda).size(), 6);
+            } else {
+                digitar = {{"cliente desistiu da compra"}};
+                duplo->Respostas = {true};
+                notas->Cancelar(venda);
+                EXPECT_TRUE(duplo->Textos().contains(TextoParaUsuario(
+                    S("A SEFAZ já tinha registrado o cancelamento da Nota Fiscal %1 (protocolo %2), enviado "
+                      "antes sem que a resposta dele fosse gravada no sistema: ele foi registrado agora na "
+                      "venda.")
+                        .arg(n, registrada->nProtCancelamento))))
+                    << duplo->Textos().join('\n').toStdString();
+            }
+            EXPECT_EQ(autoridade.NotaAutorizada(chave)->Eventos.size(), eventos);
+            EXPECT_EQ(Coluna(venda, "OPERACAO").toString(), S("C"))
+                << duplo->Textos().join('\n').toStdString();
+            EXPECT_EQ(Coluna(venda, "CANCELAMENTO_CODIGORETORNO").toInt(), foraDoPrazo ? 155 : 135);
+            EXPECT_EQ(Coluna(venda, "CANCELAMENTO_PROTOCOLO").toString().trimmed(),
+                      registrada->nProtCancelamento);
+            EXPECT_EQ(Coluna(venda, "STATUS").toString(), S("N"));
+            EXPECT_EQ(EstoqueDosItensDaVenda(), estoque);
+            EXPECT_TRUE(duplo->Textos().filter(S("Nota Fiscal %1 cancelada com sucesso.").arg(n)).size() == 1)
+                << duplo->Textos().join('\n').toStdString();
+            const QString evento = QDir(Caminhos::Caminho(S("NFE\\EVENTOS")))
+                                       .filePath(S("110111") + chave + S("01-procEventoNFe.xml"));
+            EXPECT_EQ(ErrosDeSchemaDoArquivo(evento, S("procEventoNFe_v1.00.xsd")), QStringList());
+        }
+    }
+}
+
+// The authority denies an NF-e's use (302: the customer's registration irregular; 301: the company's), from
+// the issue screen, the sale concluded by F7 with its instalments or still open. It is recorded as denied,
+// never as authorised: its code, reason, protocol and key, the XML with the denial kept; the clerk is told
+// the authority's words, that the number is spent and whose registration to put right; no DANFE, no e-mail;
+// the sale is left as a voided number leaves it (its stock back, its instalments gone). The number is not
+// given back, and nothing sends, cancels, changes, concludes or deletes the sale after: each says why.
+TEST_F(NotasEmitidas, NFeDenegadaRegistradaComoDenegada) {
+    const struct {
+        const char* caso;
+        int cStat;
+        const char* xMotivo;
+        bool porF7;
+        const char* quem;
+    } casos[] = {
+        {"302, concluída por F7", 302, "Uso Denegado: Irregularidade fiscal do destinatário", true,
+         "o cliente precisa regularizar a sua inscrição estadual na SEFAZ"},
+        {"301, aberta", 301, "Uso Denegado: Irregularidade fiscal do emitente", false,
+         "a empresa precisa regularizar a sua própria situação fiscal na SEFAZ"},
+    };
+    Con().ExecSQL(S("UPDATE CAD_FORMAPAGTO SET PARCELAMINIMA=0 WHERE CODIGO=2"));
+    TBaseDadosBase* anterior = ::BaseDados;
+    ::BaseDados = dados.get();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const Currency estoque = EstoqueDosItensDaVenda();
+        const int venda = NovaVenda(2);
+        TFrmNotaFiscal tela;
+        MostrarNaTela(tela, venda, c.porF7);
+        if (c.porF7) {
+            ASSERT_EQ(Coluna(venda, "STATUS").toString(), S("S"));
+            ASSERT_NE(EstoqueDosItensDaVenda(), estoque);
+        } else {
+            ParcelaLivre(venda);
+        }
+        ASSERT_FALSE(Parcelas(venda).isEmpty());
+        const int numerosAntes =
+            Con().QueryValue(S("SELECT NFE_SEQUENCIA FROM CONFIG_PARAMETROS WHERE EMPRESA=1")).toInt();
+        const qsizetype emails = smtp.Mensagens().size();
+        previews = 0;
+        TAutorizacaoTeste::Instancia().ProgramarResultados({{c.cStat, S(c.xMotivo)}});
+        duplo->Mensagens.clear();
+        duplo->Respostas = {true};
+        tela.BtnEnviarNFeClick();
+        const QString chave = Coluna(venda, "NFE_CHAVEACESSO").toString();
+        const auto denegada = TAutoridadeFiscalTeste::Instancia().NotaAutorizada(chave);
+        ASSERT_TRUE(denegada.has_value()) << duplo->Textos().join('\n').toStdString();
+        EXPECT_EQ(denegada->cStat, c.cStat);
+        EXPECT_EQ(Coluna(venda, "NFE_TRANSMITIDO").toString(), S("DENEGADA"));
+        EXPECT_EQ(Coluna(venda, "NFE_SITUACAOCODIGO").toInt(), c.cStat);
+        EXPECT_EQ(Coluna(venda, "NFE_SITUACAOSEFAZ").toString(), S(c.xMotivo));
+        EXPECT_EQ(Coluna(venda, "NFE_RECIBO").toString().trimmed(), denegada->nProt);
+        EXPECT_TRUE(Coluna(venda, "NFE_SEM_RESPOSTA").isNull());
+        const int numero = Coluna(venda, "NOTAFISCAL").toInt();
+        EXPECT_EQ(numero, numerosAntes + (c.porF7 ? 0 : 1));
+        EXPECT_EQ(Coluna(venda, "STATUS").toString(), S("N"));
+        EXPECT_EQ(EstoqueDosItensDaVenda(), estoque);
+        EXPECT_TRUE(Parcelas(venda).isEmpty());
+        const QString arquivo = Coluna(venda, "NFE_ARQUIVO").toString().trimmed();
+        EXPECT_TRUE(arquivo.endsWith(chave + S("-nfe.xml"))) << arquivo.toStdString();
+        EXPECT_EQ(ErrosDeSchemaDoArquivo(arquivo, S("procNFe_v4.00.xsd")), QStringList());
+        EXPECT_TRUE(Conteudo(arquivo).contains(("<cStat>" + QString::number(c.cStat) + "</cStat>").toUtf8()));
+        EXPECT_EQ(previews, 0);
+        EXPECT_EQ(smtp.Mensagens().size(), emails);
+        EXPECT_EQ(
+            duplo->Textos().constLast(),
+            TextoParaUsuario(S("A SEFAZ denegou o uso desta NF-e: %1 - %2\r\n\r\nO número dela está gasto: "
+                               "a NF-e não será enviada de novo, não pode ser cancelada nem inutilizada, "
+                               "e a mercadoria não pode circular com ela. A venda não baixa estoque nem "
+                               "cobra parcelas por esta NF-e.\r\n\r\nAntes de emitir uma nova NF-e, %3.")
+                                 .arg(c.cStat)
+                                 .arg(S(c.xMotivo), S(c.quem))))
+            << duplo->Textos().join('\n').toStdString();
+
+        // Final: sent, resent, cancelled, changed, concluded or deleted by nothing, each saying why.
+        const QString lote = TAutorizacaoTeste::Instancia().UltimoLote();
+        const QString recusa = TextoParaUsuario(S(
+            "O uso da NF-e desta venda foi denegado pela SEFAZ: o número dela está gasto, e a venda não pode "
+            "mais ser alterada, concluída, enviada, cancelada nem excluída. Depois de regularizada a "
+            "situação fiscal, faça uma nova venda."));
+        TCabecalhoNotaFiscal n;
+        ASSERT_TRUE(TNotaFiscal::Carregar(venda, n));
+        const struct {
+            const char* comando;
+            std::function<void()> dar;
+        } comandos[] = {
+            {"Enviar NF-e", [&] { EXPECT_EQ(Enviar(venda), TResultadoEnvio::Recusado); }},
+            {"Reenviar", [&] { notas->Reenviar(venda); }},
+            {"Cancelar NF-e", [&] { notas->Cancelar(venda); }},
+            {"Alterar", [&] { EXPECT_FALSE(TNotaFiscal::PodeAlterar(n)); }},
+            {"F7", [&] { tela.AbrirFaturamento(); }},
+            {"Excluir", [&] { EXPECT_FALSE(TNotaFiscal::Excluir(n)); }},
+        };
+        for (const auto& comando : comandos) {
+            SCOPED_TRACE(comando.comando);
+            duplo->Mensagens.clear();
+            duplo->Respostas = {true, true};
+            dialogos.clear();
+            comando.dar();
+            EXPECT_EQ(duplo->Textos(), QStringList{recusa});
+            EXPECT_TRUE(dialogos.isEmpty());
+        }
+        EXPECT_EQ(TAutorizacaoTeste::Instancia().UltimoLote(), lote);
+        EXPECT_EQ(Coluna(venda, "NFE_TRANSMITIDO").toString(), S("DENEGADA"));
+        EXPECT_EQ(Coluna(venda, "NOTAFISCAL").toInt(), numero);
+        EXPECT_EQ(Coluna(venda, "STATUS").toString(), S("N"));
+        EXPECT_EQ(EstoqueDosItensDaVenda(), estoque);
+    }
+    ::BaseDados = anterior;
+}
+
+// A sale whose answer was lost, the authority having denied its invoice: "Situação na SEFAZ", "Enviar NF-e"
+// again (which asks first) or the list's "Reenviar" (answered that the key is denied, 205) finds the key
+// denied and records it so, as a denial answered at once: the sale concluded with the send is freed (its
+// stock back), the clerk told, nothing authorised or e-mailed.
+TEST_F(NotasEmitidas, SituacaoDeNFeDenegadaRegistradaComoDenegada) {
+    for (const char* acerto : {"Situação na SEFAZ", "Enviar NF-e", "Reenviar"}) {
+        SCOPED_TRACE(acerto);
+        const QString comando = S(acerto);
+        const Currency estoque = EstoqueDosItensDaVenda();
+        TAutorizacaoTeste::Instancia().ProgramarResultados(
+            {{302, S("Uso Denegado: Irregularidade fiscal do destinatário")}});
+        const int venda = VendaAutorizadaSemResposta();
+        ASSERT_GT(venda, 0);
+        ASSERT_EQ(Coluna(venda, "STATUS").toString(), S("S"));
+        ASSERT_NE(EstoqueDosItensDaVenda(), estoque);
+        const QString chave = Coluna(venda, "NFE_CHAVEACESSO").toString();
+        const auto denegada = TAutoridadeFiscalTeste::Instancia().NotaAutorizada(chave);
+        ASSERT_TRUE(denegada.has_value());
+        ASSERT_EQ(denegada->cStat, 302);
+        Configurar(S("1"), S("SIM"));
+        NovaLista();
+        TAutorizacaoTeste::Instancia().Reiniciar();
+        const qsizetype autorizadas = TAutorizacaoTeste::Instancia().Autorizadas().size();
+        const qsizetype emails = smtp.Mensagens().size();
+        duplo->Mensagens.clear();
+        if (comando == S("Situação na SEFAZ")) {
+            EXPECT_EQ(notas->ConsultarSituacaoSEFAZ(venda).size(), 6);
+        } else if (comando == S("Enviar NF-e")) {
+            EXPECT_EQ(Enviar(venda), TResultadoEnvio::Denegado);
+        } else {
+            duplo->Respostas = {true}; // "Deseja enviar essa NFE ?"
+            const TDesfechoEnvio d = notas->Reenviar(venda);
+            EXPECT_EQ(d.Resultado, TResultadoEnvio::Denegado) << d.Codigo << " " << d.Motivo.toStdString();
+            MostrarReenvioNFe(d);
+        }
+        // Only the resend sends its text, which the authority refuses as the denied key it holds.
+        EXPECT_EQ(TAutorizacaoTeste::Instancia().UltimoLote().contains(chave), comando == S("Reenviar"));
+        EXPECT_EQ(TAutorizacaoTeste::Instancia().Autorizadas().size(), autorizadas);
+        EXPECT_EQ(Coluna(venda, "NFE_TRANSMITIDO").toString(), S("DENEGADA"));
+        EXPECT_EQ(Coluna(venda, "NFE_SITUACAOCODIGO").toInt(), 302);
+        EXPECT_EQ(Coluna(venda, "NFE_PROTOCOLOUSO").toString().trimmed(), denegada->nProt);
+        EXPECT_EQ(Coluna(venda, "NFE_CHAVEACESSO").toString(), chave);
+        EXPECT_TRUE(Coluna(venda, "NFE_SEM_RESPOSTA").isNull());
+        EXPECT_EQ(Coluna(venda, "STATUS").toString(), S("N"));
+        EXPECT_EQ(EstoqueDosItensDaVenda(), estoque);
+        EXPECT_EQ(smtp.Mensagens().size(), emails);
+        const QString arquivo = Coluna(venda, "NFE_ARQUIVO").toString().trimmed();
+        EXPECT_EQ(ErrosDeSchemaDoArquivo(arquivo, S("procNFe_v4.00.xsd")), QStringList());
+        EXPECT_TRUE(Conteudo(arquivo).contains("<cStat>302</cStat>"));
+        EXPECT_EQ(
+            duplo->Textos()
+                .filter(S("A SEFAZ denegou o uso desta NF-e: 302 - Uso Denegado: Irregularidade fiscal do "
+                          "destinatário"))
+                .size(),
+            1)
+            << duplo->Textos().join('\n').toStdString();
+    }
+}
+
+// A voiding the authority registered whose answer was lost, asked again: answered that this very range is
+// voided (563), or that the one number asked is (256), it is recorded as voided, as one answered 102, and the
+// clerk told it had been registered before. A wider range of which the authority holds part voided (256) is
+// refused as before: the row stays as it was.
+TEST_F(NotasEmitidas, InutilizacaoSemRespostaRegistradaComoInutilizada) {
+    const struct {
+        const char* caso;
+        int antesInicio, antesFim; // voided before, the answer lost
+        int fim;                   // asked now, from the row's number
+        int cStat;
+    } casos[] = {
+        {"a mesma faixa", 0, 0, 0, 563},
+        {"o número, de uma faixa maior", -1, 1, 0, 256},
+        {"uma faixa maior que a inutilizada", 0, 0, 2, 256},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        // The authority forgets the ranges of the cases before.
+        TAutoridadeFiscalTeste::Instancia().Reiniciar();
+        TAutorizacaoTeste::Instancia().ProgramarResultados({{778, S("Rejeição: Informado NCM inexistente")}});
+        const int venda = NovaVenda();
+        ASSERT_EQ(Enviar(venda), TResultadoEnvio::Rejeitado);
+        const int numero = Coluna(venda, "NOTAFISCAL").toInt();
+        dados->SetCertificados();
+        dados->VzNFe1.WebServices().Inutiliza(S("11222333000181"), S("NUMERACAO SALTADA NA EMISSAO"),
+                                              QDate::currentDate().year(), 55, 1, numero + c.antesInicio,
+                                              numero + c.antesFim);
+        ASSERT_EQ(dados->VzNFe1.WebServices().Inutilizacao().cStat(), 102);
+        const qsizetype faixas = TAutoridadeFiscalTeste::Instancia().Inutilizadas().size();
+        duplo->Mensagens.clear();
+        digitar = {{"numeracao saltada na emissao", numero, numero + c.fim}};
+        duplo->Respostas = {true};
+        const QString numeros =
+            S("%1 a %2").arg(numero, 6, 10, QLatin1Char('0')).arg(numero + c.fim, 6, 10, QLatin1Char('0'));
+        if (c.fim > 0) {
+            EXPECT_THROW(notas->Inutilizar(venda), EVeloraErro);
+            EXPECT_EQ(Coluna(venda, "OPERACAO").toString(), S("S"));
+            EXPECT_EQ(Coluna(venda, "NFE_TRANSMITIDO").toString(), S("NAO"));
+            continue;
+        }
+        notas->Inutilizar(venda);
+        EXPECT_EQ(TAutoridadeFiscalTeste::Instancia().Inutilizadas().size(), faixas);
+        EXPECT_EQ(Coluna(venda, "OPERACAO").toString(), S("I")) << duplo->Textos().join('\n').toStdString();
+        EXPECT_EQ(Coluna(venda, "NFE_SITUACAOSEFAZ").toString(), S("Inutilizada na SEFAZ"));
+        EXPECT_EQ(Coluna(venda, "CANCELAMENTO_CODIGORETORNO").toInt(), c.cStat);
+        EXPECT_EQ(
+            duplo->Textos().constLast(),
+            TextoParaUsuario(S("A numeração %1 já estava inutilizada na SEFAZ (%2 - %3): a inutilização "
+                               "pedida antes, sem que a resposta dela fosse gravada no sistema, foi "
+                               "registrada agora.")
+                                 .arg(numeros)
+                                 .arg(c.cStat)
+                                 .arg(dados->VzNFe1.WebServices().Inutilizacao().xMotivo())));
     }
 }
 
