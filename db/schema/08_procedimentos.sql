@@ -99,6 +99,11 @@ BEGIN
         EXCEPTION E_VELORA 'A NF-e desta venda foi enviada para a SEFAZ e a resposta não foi registrada. Use '
                            || '"Situação na SEFAZ" em "Consultar NF-e/NFC-e" antes de excluir ou reabrir a '
                            || 'venda.';
+    -- A denied NF-e spent its number and is kept as the authority holds it: its sale, freed of its stock, is
+    -- neither concluded again nor deleted.
+    IF (ACAO <> 'ABRIR' AND TRANSMITIDO = 'DENEGADA') THEN
+        EXCEPTION E_VELORA 'O uso da NF-e desta venda foi denegado pela SEFAZ: a venda não pode ser concluída '
+                           || 'nem excluída.';
     IF (ACAO = 'EXCLUIR' AND COALESCE(RDB$GET_CONTEXT('USER_TRANSACTION', 'MODO_DESENVOLVEDOR'), '') <> 'S')
     THEN BEGIN
         IF (TIPONF IN ('NFE', 'NFCE') AND STATUS = 'S' AND NOTAFISCAL > 0) THEN

@@ -4875,6 +4875,18 @@ TEST_F(NotasEmitidas, NFeDenegadaRegistradaComoDenegada) {
             EXPECT_EQ(duplo->Textos(), QStringList{recusa});
             EXPECT_TRUE(dialogos.isEmpty());
         }
+        // The database's own procedure, which other screens call, neither concludes nor deletes it either.
+        for (const char* acao : {"FECHAR", "EXCLUIR"}) {
+            SCOPED_TRACE(acao);
+            try {
+                Con().ExecSQL(S("EXECUTE PROCEDURE SPNFE_PROCESSAR(1, :V, :A)"),
+                              {{S("V"), venda}, {S("A"), S(acao)}});
+                ADD_FAILURE() << "feito";
+            } catch (const EDatabaseError& e) {
+                EXPECT_TRUE(e.Mensagem().contains(S("O uso da NF-e desta venda foi denegado pela SEFAZ")))
+                    << e.Mensagem().toStdString();
+            }
+        }
         EXPECT_EQ(TAutorizacaoTeste::Instancia().UltimoLote(), lote);
         EXPECT_EQ(Coluna(venda, "NFE_TRANSMITIDO").toString(), S("DENEGADA"));
         EXPECT_EQ(Coluna(venda, "NOTAFISCAL").toInt(), numero);
