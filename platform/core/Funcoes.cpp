@@ -38,8 +38,11 @@ bool ValidarDocumento(const QString& texto, int tamanho, QString (*digitos)(cons
     QString numero = texto;
     numero.remove(QLatin1Char('.')).remove(QLatin1Char('/')).remove(QLatin1Char('-'));
     if (numero.isEmpty()) return true;
-    if (numero.size() != tamanho || !Texto::TextoNumerico(numero)) return false;
-    return digitos(numero.left(tamanho - 2)) == numero.right(2);
+    if (numero.size() != tamanho) return false;
+    // The check digits are digits and the base is what `digitos` takes (a CNPJ's takes capital letters).
+    numero = Texto::MaiusculasASCII(numero);
+    const QString dv = digitos(numero.left(tamanho - 2));
+    return !dv.isEmpty() && dv == numero.right(2);
 }
 
 QChar MinusculaASCII(QChar c) {
@@ -63,7 +66,7 @@ bool ValidarCPF(const QString& cpf) {
 }
 
 QString FormatarCPFCNPJ(const QString& documento) {
-    const QString digitos = Texto::SomenteNumeros(documento);
+    const QString digitos = Validador::DocumentoLimpo(documento);
     switch (digitos.size()) {
     case 11:
         return Validador::FormatarCPF(digitos);

@@ -20,11 +20,13 @@ using Texto::ZerosEsquerda;
 
 // A state abbreviation (or "FN"); an empty text is accepted, letter case is ignored.
 bool ValidarUF(const QString& uf);
-// Check digits of a CNPJ / CPF after dropping ".", "/" and "-". An empty number is accepted (optional
-// fields rely on it) and so is one digit repeated; blanks or any other character make it invalid.
+// Check digits of a CNPJ / CPF after dropping ".", "/" and "-" (a CNPJ's first twelve places may be letters,
+// as Validador says). An empty number is accepted (optional fields rely on it) and so is one digit repeated;
+// blanks or any other character make it invalid.
 bool ValidarCNPJ(const QString& cnpj);
 bool ValidarCPF(const QString& cpf);
-// 11 digits as a CPF, 14 as a CNPJ, more than 15 give "0", any other count an empty text.
+// Validador::DocumentoLimpo's 11 characters as a CPF, 14 as a CNPJ, more than 15 give "0", any other count
+// an empty text.
 QString FormatarCPFCNPJ(const QString& documento);
 
 // Only U+0020 is removed; tabs and other white space stay.

@@ -3,6 +3,8 @@
 #include "Excecoes.h"
 #include "Texto.h"
 
+#include <algorithm>
+
 namespace Validador {
 namespace {
 
@@ -27,19 +29,39 @@ QString SemIgnorados(const QString& texto, const QString& ignorar) {
     return r;
 }
 
-// CPF and CNPJ share everything but the length and the largest weight.
-QString ValidarNumero(const QString& s, const QString& nome, int tamanho, int maxPeso) {
-    if (!Texto::TextoNumerico(s)) return nome + QStringLiteral(" deve conter apenas dígitos.");
-    if (s.size() != tamanho) return nome + QStringLiteral(" deve ter %1 dígitos.").arg(tamanho);
+bool Digito(QChar c) {
+    return c.unicode() >= '0' && c.unicode() <= '9';
+}
+bool DigitoOuMaiuscula(QChar c) {
+    return Digito(c) || (c.unicode() >= 'A' && c.unicode() <= 'Z');
+}
+
+bool DigitosOuMaiusculas(QStringView s) {
+    return std::all_of(s.begin(), s.end(), DigitoOuMaiuscula);
+}
+
+// CPF and CNPJ share everything but the length, the largest weight and what the base may hold: a CNPJ's
+// first twelve places take capital letters too (since July 2026). Each character weighs its code minus 48
+// (D), so a letter counts as the Receita's rule says and a digit as it always did.
+QString ValidarNumero(const QString& s, const QString& nome, int tamanho, int maxPeso, bool alfanumerico) {
+    if (alfanumerico) {
+        if (!DigitosOuMaiusculas(s)) return nome + QStringLiteral(" deve conter apenas dígitos e letras.");
+    } else if (!Texto::TextoNumerico(s)) {
+        return nome + QStringLiteral(" deve conter apenas dígitos.");
+    }
+    if (s.size() != tamanho)
+        return nome + (alfanumerico ? QStringLiteral(" deve ter %1 caracteres.")
+                                    : QStringLiteral(" deve ter %1 dígitos."))
+                          .arg(tamanho);
     if (Repetido(s)) return nome + QStringLiteral(" inválido.");
-    if (D(s, tamanho - 2) != DigitoMod11(s, tamanho - 2, maxPeso) ||
+    if (!Digito(s.at(tamanho - 2)) || !Digito(s.at(tamanho - 1)) ||
+        D(s, tamanho - 2) != DigitoMod11(s, tamanho - 2, maxPeso) ||
         D(s, tamanho - 1) != DigitoMod11(s, tamanho - 1, maxPeso))
         return QStringLiteral("Dígito verificador do %1 inválido.").arg(nome);
     return {};
 }
 
 QString Digitos(const QString& base, int tamanho, int maxPeso) {
-    if (base.size() != tamanho || !Texto::TextoNumerico(base)) return {};
     QString r = base;
     r.append(QChar('0' + DigitoMod11(r, tamanho, maxPeso)));
     r.append(QChar('0' + DigitoMod11(r, tamanho + 1, maxPeso)));
@@ -47,10 +69,11 @@ QString Digitos(const QString& base, int tamanho, int maxPeso) {
 }
 
 QString NumeroCPF(const QString& s) {
-    return ValidarNumero(s, QStringLiteral("CPF"), 11, 11);
+    return ValidarNumero(s, QStringLiteral("CPF"), 11, 11, false);
 }
+// Letters typed in small case are the capitals.
 QString NumeroCNPJ(const QString& s) {
-    return ValidarNumero(s, QStringLiteral("CNPJ"), 14, 9);
+    return ValidarNumero(Texto::MaiusculasASCII(s), QStringLiteral("CNPJ"), 14, 9, true);
 }
 
 // GTIN-13 prefixes (three digits; GTIN-12 and GTIN-14 are read through their GTIN-13 form) that identify no
@@ -183,7 +206,7 @@ QString Validar(TTipoDocumento tipo, const QString& documento, const QString& co
     case TTipoDocumento::CNPJ:
         return NumeroCNPJ(s);
     case TTipoDocumento::CNPJouCPF:
-        return Texto::SomenteNumeros(s).size() > 11 ? NumeroCNPJ(s) : NumeroCPF(s);
+        return DocumentoLimpo(s).size() > 11 ? NumeroCNPJ(s) : NumeroCPF(s);
     case TTipoDocumento::InscricaoEstadual:
         return Interno::ValidarInscricao(s, complemento);
     case TTipoDocumento::GTIN:
@@ -202,9 +225,12 @@ QString Formatar(TTipoDocumento tipo, const QString& documento, const QString& c
     case TTipoDocumento::CPF:
         return d.size() == 11 ? Interno::Mascarar(d, "999.999.999-99") : d;
     case TTipoDocumento::CNPJ:
-        return d.size() == 14 ? Interno::Mascarar(d, "99.999.999/9999-99") : d;
-    case TTipoDocumento::CNPJouCPF:
-        return Formatar(d.size() > 11 ? TTipoDocumento::CNPJ : TTipoDocumento::CPF, d, complemento);
+    case TTipoDocumento::CNPJouCPF: {
+        const QString c = DocumentoLimpo(documento);
+        if (tipo == TTipoDocumento::CNPJouCPF && c.size() <= 11)
+            return Formatar(TTipoDocumento::CPF, c, complemento);
+        return c.size() == 14 ? Interno::Mascarar(c, "99.999.999/9999-99") : c;
+    }
     case TTipoDocumento::InscricaoEstadual:
         return Interno::FormatarInscricao(SemIgnorados(documento, IgnorarPadrao).trimmed(), complemento);
     case TTipoDocumento::CEP:
@@ -260,10 +286,23 @@ QString FormatarCEP(const QString& cep) {
 }
 
 QString DigitosCPF(const QString& noveDigitos) {
+    if (noveDigitos.size() != 9 || !Texto::TextoNumerico(noveDigitos)) return {};
     return Digitos(noveDigitos, 9, 11);
 }
-QString DigitosCNPJ(const QString& dozeDigitos) {
-    return Digitos(dozeDigitos, 12, 9);
+QString DigitosCNPJ(const QString& base) {
+    if (base.size() != 12 || !DigitosOuMaiusculas(base)) return {};
+    return Digitos(base, 12, 9);
+}
+
+QString DocumentoLimpo(const QString& texto) {
+    QString r;
+    r.reserve(texto.size());
+    for (QChar c : texto) {
+        if (c.unicode() >= 'a' && c.unicode() <= 'z') c = QChar(c.unicode() - 32);
+        if (DigitoOuMaiuscula(c)) r.append(c);
+    }
+    const bool cnpj = r.size() == 14 && Digito(r.at(12)) && Digito(r.at(13));
+    return cnpj ? r : Texto::SomenteNumeros(texto);
 }
 
 int DigitoGTIN(const QString& semDigito) {

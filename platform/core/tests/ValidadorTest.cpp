@@ -54,6 +54,54 @@ TEST(Validador, CNPJ) {
     EXPECT_FALSE(Validador::CNPJouCPFValido(QStringLiteral("112223330001")));
 }
 
+// Since July 2026 a CNPJ's first twelve places take capital letters, each weighing its code minus 48; the
+// Receita's example is 12.ABC.345/01DE-35. Numeric CNPJs keep their digits and check digits.
+TEST(Validador, CNPJAlfanumerico) {
+    struct {
+        const char* documento;
+        const char* mensagem; // empty: valid
+    } casos[] = {
+        {"12.ABC.345/01DE-35", ""},
+        {"12ABC34501DE35", ""},
+        {"12.abc.345/01de-35", ""},
+        {"12ABC34501DE36", "Dígito verificador do CNPJ inválido."},
+        {"12ABC34501DEA5", "Dígito verificador do CNPJ inválido."},
+        {"12ABC34501DF35", "Dígito verificador do CNPJ inválido."},
+        {"12ABC3450#DE35", "CNPJ deve conter apenas dígitos e letras."},
+        {"12ABÇ34501DE35", "CNPJ deve conter apenas dígitos e letras."},
+        {"12ABC34501DE3", "CNPJ deve ter 14 caracteres."},
+        {"11.222.333/0001-81", ""},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(Validador::Validar(TTipoDocumento::CNPJ, QString::fromUtf8(c.documento)),
+                  QString::fromUtf8(c.mensagem))
+            << c.documento;
+    EXPECT_TRUE(Validador::CNPJouCPFValido(QStringLiteral("12.abc.345/01de-35")));
+    EXPECT_EQ(Validador::DigitosCNPJ(QStringLiteral("12ABC34501DE")), QStringLiteral("35"));
+    EXPECT_EQ(Validador::DigitosCNPJ(QStringLiteral("12abc34501de")), QString());
+    EXPECT_EQ(Validador::FormatarCNPJ(QStringLiteral("12abc34501de35")),
+              QStringLiteral("12.ABC.345/01DE-35"));
+    EXPECT_EQ(Validador::FormatarCNPJouCPF(QStringLiteral("12ABC34501DE35")),
+              QStringLiteral("12.ABC.345/01DE-35"));
+    EXPECT_EQ(Validador::FormatarCNPJouCPF(QStringLiteral("12345678909")), QStringLiteral("123.456.789-09"));
+}
+
+// What a document is reduced to wherever it is stored in a file or compared.
+TEST(Validador, DocumentoLimpoGuardaAsLetrasDoCNPJ) {
+    const std::pair<const char*, const char*> casos[] = {
+        {"12.abc.345/01DE-35", "12ABC34501DE35"},
+        {" 12ABC34501DE35 ", "12ABC34501DE35"},
+        {"11.222.333/0001-81", "11222333000181"},
+        {"123.456.789-09", "12345678909"},
+        {"ISENTO", ""},
+        {"CNPJ 11.222.333/0001-81", "11222333000181"},
+        {"12ABC34501DEAB", "1234501"}, // letters in the check digits: no CNPJ, its digits only
+        {"", ""},
+    };
+    for (const auto& [texto, limpo] : casos)
+        EXPECT_EQ(Validador::DocumentoLimpo(QString::fromLatin1(texto)), QString::fromLatin1(limpo)) << texto;
+}
+
 TEST(Validador, MensagemVaziaSoQuandoValido) {
     EXPECT_EQ(Validador::Validar(TTipoDocumento::CNPJ, QStringLiteral("11.222.333/0001-81")), QString());
     EXPECT_EQ(Validador::Validar(TTipoDocumento::CNPJ, QString()), QStringLiteral("CNPJ não informado."));
@@ -133,6 +181,10 @@ TEST(Validador, InscricaoEstadualCasosGerais) {
         {"101.62521-3", "RO", true},
         {"0321418-40", "PE", true}, // old RO, nine-digit PE
         {"20.040.040-1", "RN", true},
+        {"15.123.456-6", "PA", true},
+        {"751234567", "PA", true}, // the 75 series, since October 2024
+        {"151234567", "PA", false},
+        {"751234568", "PA", false},
         {"12345663", "BA", true},
         {"1000003-06", "BA", true},
     };
@@ -144,8 +196,8 @@ TEST(Validador, InscricaoEstadualCasosGerais) {
                    .toStdString();
 }
 
-// Alagoas: "24" and the modulo-11 digit; Piauí: nine digits and the modulo-11 digit. No further prefix
-// rule, and each refusal says what is wrong.
+// Alagoas: "24" and the modulo-11 digit; Piauí: nine digits and the modulo-11 digit; Pará: "15" or "75". No
+// further prefix rule, and each refusal says what is wrong.
 TEST(Validador, InscricaoEstadualDeAlagoasEPiaui) {
     struct {
         const char* ie;
@@ -165,6 +217,7 @@ TEST(Validador, InscricaoEstadualDeAlagoasEPiaui) {
         {"19.301.656-7", "PI", ""},
         {"169078729", "PI", "Dígito verificador da Inscrição Estadual de PI inválido."},
         {"1690787280", "PI", "Inscrição Estadual de PI deve ter 9 dígitos."},
+        {"251234567", "PA", "Inscrição Estadual de PA deve começar por 15, 75."},
     };
     for (const auto& c : casos) {
         EXPECT_EQ(Validador::Validar(TTipoDocumento::InscricaoEstadual, QString::fromLatin1(c.ie),
