@@ -155,6 +155,11 @@ QString ChaveProdutoItem(const TRegistroProduto& produto) {
     return produto.Referencia.isEmpty() ? QString::number(produto.Codigo) : produto.Referencia;
 }
 
+bool MesmaUnidade(const QString& unidade, const QString& doProduto) {
+    const QString a = unidade.trimmed();
+    return !a.isEmpty() && a.compare(doProduto.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
 QString CampoProduto(const QString& referencia, const QString& campo) {
     int codigo = CodigoProdutoReferencia(referencia);
     const QString valor = ColunaProduto(QStringLiteral("REFERENCIA=:REFERENCIA"),

@@ -47,6 +47,9 @@ int CodigoProdutoReferencia(const QString& referencia);
 std::optional<TRegistroProduto> ProdutoDigitado(const QString& texto, int escolhido = 0, int fornecedor = 0);
 // What an item keeps to name that product: its reference, or its code when it has none.
 QString ChaveProdutoItem(const TRegistroProduto& produto);
+// Whether a document line's unit is the product's: the same text once trimmed, in any case ("UN", "un ");
+// an empty one names no unit, and no unit stands for another ("UND" is not "UN").
+bool MesmaUnidade(const QString& unidade, const QString& doProduto);
 // A column named by the caller (trimmed text), found by reference, or else by the reference read as a
 // product code.
 QString CampoProduto(const QString& referencia, const QString& campo);

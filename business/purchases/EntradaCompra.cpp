@@ -416,6 +416,8 @@ bool TEntradaCompra::MoverEstoque(bool baixar) {
         MensagemAviso(r);
         return false;
     }
+    if (baixar)
+        if (const QString u = AvisoUnidades(); !u.isEmpty()) MensagemAtencao(u);
     if (!MensagemConfirmacao(baixar ? Q("Confirma o a baixa da compra?")
                                     : Q("Confirma o estorno da compra?")))
         return false;
@@ -437,6 +439,27 @@ bool TEntradaCompra::MoverEstoque(bool baixar) {
     QryEntrada->Refresh();
     MensagemAviso(baixar ? Q("Compra foi baixada.") : Q("Compra foi estornada."));
     return true;
+}
+
+QString TEntradaCompra::AvisoUnidades() const {
+    // Each item's product by its code, else (an item an earlier release wrote) by its text.
+    const ResultSet itens = ConexaoSessao().Query(
+        Q("SELECT TRIM(I.PRODUTO), TRIM(I.DESCRICAO), TRIM(I.UND), TRIM(P.UNIDADE) FROM COMPRAS_ITENS I JOIN "
+          "CAD_PRODUTOS P ON P.CODIGO = (SELECT L.CODIGO FROM SP_PRODUTO_DA_LINHA(:EMPRESA, I.IDPRODUTO, "
+          "I.PRODUTO) L) WHERE I.CODIGO = :COMPRA ORDER BY I.ID"),
+        {{Q("EMPRESA"), EmpresaSessao()}, {Q("COMPRA"), Codigo()}});
+    QStringList linhas;
+    for (const auto& l : itens.Linhas) {
+        const QString unidade = l[2].toString(), doProduto = l[3].toString();
+        // An item or a product with no unit states none to compare: a typed item is in its product's.
+        if (unidade.isEmpty() || doProduto.isEmpty() || MesmaUnidade(unidade, doProduto)) continue;
+        linhas << Q("Produto %1 (%2): na nota em %3, no cadastro em %4.")
+                      .arg(l[0].toString(), l[1].toString(), unidade, doProduto);
+    }
+    if (linhas.isEmpty()) return {};
+    return Q("A unidade destes itens não é a do cadastro do produto, e a baixa soma ao estoque a quantidade "
+             "deles como está na nota:\r\n\r\n") +
+           linhas.join(Q("\r\n")) + Q("\r\n\r\nConfira as quantidades antes de confirmar a baixa.");
 }
 
 QString TEntradaCompra::AtualizadoGravado(bool travar) const {

@@ -109,6 +109,9 @@ private:
     // Baixada, with the purchase and its invoice's other purchases held until the transaction ends when
     // `travar`; a lock another seat keeps past the wait is raised, unless the invoice is posted.
     bool NotaBaixada(bool travar) const;
+    // The items whose unit is not their product's, each named with both units, in the warning shown before
+    // the posting's question; empty when every item is in its product's unit or states none.
+    QString AvisoUnidades() const;
     // The purchase's ATUALIZADO as stored now ("S" or "N"; empty when it is gone), its row held until the
     // transaction ends when `travar`.
     QString AtualizadoGravado(bool travar) const;

@@ -7,6 +7,7 @@
 #include "app/Global.h"
 #include "app/Sistema.h"
 #include "business/masterdata/CadastroProduto.h"
+#include "business/masterdata/RegistroProduto.h"
 #include "platform/core/Funcoes.h"
 #include "platform/ui/Mensagens.h"
 
@@ -26,6 +27,8 @@
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
+
+#include <vector>
 
 namespace {
 
@@ -141,21 +144,24 @@ bool JaImportada(int fornecedor, const QString& nota, const QString& serie) {
                .toInt() > 0;
 }
 
-// The product an invoice line enters: its code and the company's own reference.
+// The product an invoice line enters: its code, the company's own reference and the unit its stock is kept
+// in.
 struct TProdutoLinha {
     int Codigo = 0;
     QString Referencia;
+    QString Unidade;
 };
 
 // The company's product the supplier's code names, registering it when the company has none with a
 // reference for that code. The issuer is one supplier whichever of its register rows (those of its CPF's or
 // CNPJ's digits, DocumentoEmitente) its earlier invoices were filed under: the product registered for any of
 // them is found, the purchase's own row's first. A new product takes the supplier's code as its reference
-// where no other product of the company holds it, else the free reference ReferenciaLivre gives.
+// where no other product of the company holds it, else the free reference ReferenciaLivre gives, and the
+// line's unit as sold, in which its cost is the line's unit price.
 TProdutoLinha ProdutoDaLinha(int fornecedor, const QString& emitente, const TProd& prod) {
     const QString codigo = prod.cProd.trimmed();
     const ResultSet achado = ConexaoSessao().Query(
-        Q("SELECT FIRST 1 CODIGO, REFERENCIA FROM CAD_PRODUTOS WHERE EMPRESA=:EMPRESA AND "
+        Q("SELECT FIRST 1 CODIGO, REFERENCIA, UNIDADE FROM CAD_PRODUTOS WHERE EMPRESA=:EMPRESA AND "
           "CODIGO_FABRICANTE=:CODIGO AND COALESCE(TRIM(REFERENCIA),'')<>'' AND (FORNECEDOR=:FORNECEDOR OR "
           "FORNECEDOR IN (SELECT F.CODIGO FROM CAD_CLIENTES F WHERE TRIM(REPLACE(REPLACE(REPLACE(F.CPF_CNPJ, "
           "'.', "
@@ -165,21 +171,47 @@ TProdutoLinha ProdutoDaLinha(int fornecedor, const QString& emitente, const TPro
          {Q("FORNECEDOR"), fornecedor},
          {Q("EMITENTE"), DocumentoEmitente(emitente)},
          {Q("CODIGO"), codigo}});
-    if (!achado.Linhas.empty()) return {achado.Linhas[0][0].toInt(), achado.Linhas[0][1].toString()};
+    if (!achado.Linhas.empty())
+        return {achado.Linhas[0][0].toInt(), achado.Linhas[0][1].toString(), achado.Linhas[0][2].toString()};
     const ResultSet novo = ConexaoSessao().Query(
         Q("insert into CAD_PRODUTOS(EMPRESA, FORNECEDOR, REFERENCIA, CODIGO_BARRA, CODIGO_FABRICANTE, "
-          "DESCRICAO, DATA, PRC_CUSTO) values (:EMPRESA, :FORNECEDOR, :REFERENCIA, :CODIGO_BARRA, "
-          ":CODIGO_FABRICANTE, :DESCRICAO, :DATA, :PRC_CUSTO) RETURNING CODIGO, REFERENCIA"),
+          "DESCRICAO, UNIDADE, DATA, PRC_CUSTO) values (:EMPRESA, :FORNECEDOR, :REFERENCIA, :CODIGO_BARRA, "
+          ":CODIGO_FABRICANTE, :DESCRICAO, :UNIDADE, :DATA, :PRC_CUSTO) RETURNING CODIGO, REFERENCIA, "
+          "UNIDADE"),
         {{Q("EMPRESA"), EmpresaSessao()},
          {Q("FORNECEDOR"), NumeroOuNulo(fornecedor)},
          {Q("REFERENCIA"), CadastroProduto::ReferenciaLivre(EmpresaSessao(), codigo)},
          {Q("CODIGO_BARRA"), prod.cEAN.trimmed()},
          {Q("CODIGO_FABRICANTE"), codigo},
          {Q("DESCRICAO"), prod.xProd.trimmed()},
+         {Q("UNIDADE"), prod.uCom.trimmed()},
          {Q("DATA"), QDate::currentDate()},
          {Q("PRC_CUSTO"), Moeda(Currency::FromDouble(prod.vUnCom))}});
-    return {novo.Linhas[0][0].toInt(), novo.Linhas[0][1].toString()};
+    return {novo.Linhas[0][0].toInt(), novo.Linhas[0][1].toString(), novo.Linhas[0][2].toString()};
 }
+
+// A line's quantity as its item is written, and so as it enters the stock.
+struct TQuantidadeLinha {
+    QString Unidade;
+    Currency Quantidade;
+    Currency Unitario;
+};
+
+// In the unit the product's stock is kept in, when the invoice states it: as sold (uCom) when that is the
+// product's unit, else as taxed (uTrib) when that one is (ten boxes of twelve are "UN" 120). A line in
+// neither stays as sold, and the posting names it to the clerk. Either way its total is the invoice's vProd.
+TQuantidadeLinha NaUnidadeDoProduto(const TProd& p, const QString& unidade) {
+    if (!MesmaUnidade(p.uCom, unidade) && MesmaUnidade(p.uTrib, unidade))
+        return {p.uTrib, p.qTrib, Currency::FromDouble(p.vUnTrib)};
+    return {p.uCom, p.qCom, Currency::FromDouble(p.vUnCom)};
+}
+
+// An invoice line with what its item is written with.
+struct TLinhaCompra {
+    const TDetCollectionItem& Det;
+    TProdutoLinha Produto;
+    TQuantidadeLinha Quantidade;
+};
 
 struct TCabecalho {
     int Codigo = 0;
@@ -196,7 +228,9 @@ Currency RateioFrete(const TCabecalho& c, Currency totalLinha) {
     return RoundABNT(c.Frete * totalLinha / c.Produtos, 4);
 }
 
-void GravarItem(const TCabecalho& c, const TDetCollectionItem& det, const TProdutoLinha& produto) {
+void GravarItem(const TCabecalho& c, const TLinhaCompra& linha) {
+    const TDetCollectionItem& det = linha.Det;
+    const TProdutoLinha& produto = linha.Produto;
     const TProd& p = det.Prod;
     const TICMS& icms = det.Imposto.ICMS;
     const Currency total = p.vProd;
@@ -225,9 +259,9 @@ void GravarItem(const TCabecalho& c, const TDetCollectionItem& det, const TProdu
                                   {Q("PRODUTO"), produto.Referencia},
                                   {Q("IDPRODUTO"), produto.Codigo},
                                   {Q("DESCRICAO"), p.xProd},
-                                  {Q("UND"), p.uCom},
-                                  {Q("QUANTIDADE"), Moeda(p.qCom)},
-                                  {Q("VL_UNITARIO"), Moeda(Currency::FromDouble(p.vUnCom))},
+                                  {Q("UND"), linha.Quantidade.Unidade},
+                                  {Q("QUANTIDADE"), Moeda(linha.Quantidade.Quantidade)},
+                                  {Q("VL_UNITARIO"), Moeda(linha.Quantidade.Unitario)},
                                   {Q("DESCONTO_VLR"), Moeda(p.vDesc)},
                                   {Q("VL_TOTAL"), Moeda(total)},
                                   {Q("PFRETE"), Moeda(pfrete)},
@@ -326,9 +360,8 @@ int TImportaCompraXML::Importar(const TNFe& nfe) {
     c.Serie = QString::number(nfe.Ide.serie);
     c.Data = nfe.Ide.dEmi.date();
     c.Frete = nfe.Total.ICMSTot.vFrete;
-    Currency quantidade, desconto;
+    Currency desconto;
     for (int i = 0; i < nfe.Det.Count(); ++i) {
-        quantidade += nfe.Det[i].Prod.qCom;
         desconto += nfe.Det[i].Prod.vDesc;
         c.Produtos += nfe.Det[i].Prod.vProd;
     }
@@ -349,6 +382,14 @@ int TImportaCompraXML::Importar(const TNFe& nfe) {
         t.Rollback();
         MensagemInformacao(Q("Nota Fiscal ja foi importada. Clique no botão \"Procurar\""));
         return 0;
+    }
+    // The header's quantity is its items' as written.
+    std::vector<TLinhaCompra> linhas;
+    Currency quantidade;
+    for (int i = 0; i < nfe.Det.Count(); ++i) {
+        const TProdutoLinha produto = ProdutoDaLinha(c.Fornecedor, emitente, nfe.Det[i].Prod);
+        linhas.push_back({nfe.Det[i], produto, NaUnidadeDoProduto(nfe.Det[i].Prod, produto.Unidade)});
+        quantidade += linhas.back().Quantidade.Quantidade;
     }
     c.Codigo =
         ConexaoSessao()
@@ -375,8 +416,8 @@ int TImportaCompraXML::Importar(const TNFe& nfe) {
                  {Q("VLR_DESCONTO"), Moeda(desconto)},
                  {Q("TOTAL_NF"), Moeda(nfe.Total.ICMSTot.vNF)}})
             .toInt();
-    for (int i = 0; i < nfe.Det.Count(); ++i)
-        GravarItem(c, nfe.Det[i], ProdutoDaLinha(c.Fornecedor, emitente, nfe.Det[i].Prod));
+    for (const TLinhaCompra& linha : linhas)
+        GravarItem(c, linha);
     Currency duplicatas;
     for (int i = 0; i < nfe.Cobr.Dup.Count(); ++i) {
         const TDupCollectionItem& d = nfe.Cobr.Dup[i];

@@ -680,17 +680,20 @@ protected:
                            "WHERE EMPRESA = :E GROUP BY 1 HAVING COUNT(*) > 1)"),
             {{QStringLiteral("E"), empresa}});
     }
-    // A product of company 1 as the register or an earlier release's import wrote it; its code.
+    // A product of company 1 as the register or an earlier release's import wrote it, kept in `unidade`; its
+    // code.
     int ProdutoGravado(const char* referencia, const char* descricao, int fornecedor, const char* codigo,
-                       int estoque) {
-        return Valor(QStringLiteral("INSERT INTO CAD_PRODUTOS (EMPRESA, REFERENCIA, DESCRICAO, FORNECEDOR, "
-                                    "CODIGO_FABRICANTE, ESTOQUESALDO) VALUES (1, :R, :D, :F, :C, :S) "
-                                    "RETURNING CODIGO"),
-                     {{QStringLiteral("R"), QLatin1String(referencia)},
-                      {QStringLiteral("D"), QLatin1String(descricao)},
-                      {QStringLiteral("F"), fornecedor > 0 ? QVariant(fornecedor) : QVariant()},
-                      {QStringLiteral("C"), codigo ? QVariant(QLatin1String(codigo)) : QVariant()},
-                      {QStringLiteral("S"), estoque}})
+                       int estoque, const char* unidade = "UN") {
+        return Valor(
+                   QStringLiteral("INSERT INTO CAD_PRODUTOS (EMPRESA, REFERENCIA, DESCRICAO, FORNECEDOR, "
+                                  "CODIGO_FABRICANTE, ESTOQUESALDO, UNIDADE) VALUES (1, :R, :D, :F, :C, :S, "
+                                  ":U) RETURNING CODIGO"),
+                   {{QStringLiteral("U"), QLatin1String(unidade)},
+                    {QStringLiteral("R"), QLatin1String(referencia)},
+                    {QStringLiteral("D"), QLatin1String(descricao)},
+                    {QStringLiteral("F"), fornecedor > 0 ? QVariant(fornecedor) : QVariant()},
+                    {QStringLiteral("C"), codigo ? QVariant(QLatin1String(codigo)) : QVariant()},
+                    {QStringLiteral("S"), estoque}})
             .toInt();
     }
 };
@@ -833,6 +836,135 @@ TEST_F(ProdutoDoFornecedor, UltimaCompraDeCadaProdutoPelasSuasLinhas) {
         EXPECT_NE(deA, deB);
         EXPECT_EQ(ultima(deA), QStringLiteral("10.00 1.80"));
         EXPECT_EQ(ultima(deB), QStringLiteral("50.00 9.00"));
+    }
+}
+
+// The sample in boxes and packs, supplier A's products kept in units, hundreds or boxes: each line enters its
+// product's stock in the unit the product is kept in where the invoice states it, as sold or as taxed (in any
+// case, blanks around it), at that unit's price and with the invoice's total and taxes; a product the import
+// registers is kept in the unit it was bought in, at that price. The lines in neither unit ("UN" is no "UND")
+// are named before the question that posts, and nothing enters until the clerk goes on; the reversal takes
+// out what went in.
+TEST_F(ProdutoDoFornecedor, CadaLinhaEntraNaUnidadeDoSeuProduto) {
+    const int fornecedor = Cadastrar("FORNECEDOR", "34.128.745/0001-52");
+    const struct {
+        const char* produto; // the product's unit; nullptr: the import registers it
+        const char *uCom, *qCom, *vUnCom, *uTrib, *qTrib, *vUnTrib, *vProd;
+        const char *und, *quantidade, *unitario; // the item written
+        bool avisado;
+    } casos[] = {
+        {"UN", "CX", "10", "54", "UN", "120", "4.5", "540", "UN", "120", "4.5", false},
+        {"UN", "CX", "1", "85.86", "un ", "12", "7.155", "85.86", "un ", "12", "7.155", false},
+        {"CX", "cx ", "1", "42.93", "UN", "6", "7.155", "42.93", "cx ", "1", "42.93", false},
+        {"CT", "UN", "1000", "0.05", "UN", "1000", "0.05", "50", "UN", "1000", "0.05", true},
+        {nullptr, "CX", "5", "120", "UN", "60", "10", "600", "CX", "5", "120", false},
+        {"UND", "UN", "12", "2.5", "UN", "12", "2.5", "30", "UN", "12", "2.5", true},
+    };
+    TNFe nfe = Ler(ComFrete);
+    nfe.Ide.nNF = 90013;
+    ASSERT_EQ(nfe.Det.Count(), 6);
+    const auto moeda = [](const char* texto) { return Currency::Parse(QLatin1String(texto)); };
+    QStringList avisados;
+    Currency quantidade;
+    for (int i = 0; i < 6; ++i) {
+        const auto& caso = casos[i];
+        TProd& p = nfe.Det[i].Prod;
+        if (caso.produto)
+            ProdutoGravado(p.cProd.toLatin1().constData(), "GRAVADO", fornecedor,
+                           p.cProd.toLatin1().constData(), 0, caso.produto);
+        p.uCom = QLatin1String(caso.uCom);
+        p.qCom = moeda(caso.qCom);
+        p.vUnCom = QByteArray(caso.vUnCom).toDouble();
+        p.uTrib = QLatin1String(caso.uTrib);
+        p.qTrib = moeda(caso.qTrib);
+        p.vUnTrib = QByteArray(caso.vUnTrib).toDouble();
+        p.vProd = moeda(caso.vProd);
+        if (caso.avisado)
+            avisados << QStringLiteral("Produto %1 (%2): na nota em %3, no cadastro em %4.")
+                            .arg(p.cProd, p.xProd.trimmed(), QLatin1String(caso.und),
+                                 QLatin1String(caso.produto));
+        quantidade += moeda(caso.quantidade);
+    }
+    const int codigo = TImportaCompraXML::Importar(nfe);
+    ASSERT_GT(codigo, 0) << duplo->Textos().join(u'|').toStdString();
+    const Params c{{QStringLiteral("C"), codigo}};
+    const ResultSet itens = Con().Query(
+        QStringLiteral(
+            "SELECT UND, QUANTIDADE, VL_UNITARIO, VL_TOTAL, ICMS_VALOR, IDPRODUTO FROM COMPRAS_ITENS "
+            "WHERE CODIGO=:C ORDER BY ID"),
+        c);
+    ASSERT_EQ(itens.Linhas.size(), 6u);
+    // The stock of each line's product.
+    const auto estoques = [&] {
+        QStringList e;
+        for (const auto& l : itens.Linhas)
+            e << Valor(QStringLiteral("SELECT ESTOQUESALDO FROM CAD_PRODUTOS WHERE CODIGO=:P"),
+                       {{QStringLiteral("P"), l[5]}})
+                     .value<Currency>()
+                     .ToString(4);
+        return e;
+    };
+    QStringList comprados;
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        const auto& l = itens.Linhas[std::size_t(i)];
+        EXPECT_EQ(l[0].toString(), QLatin1String(casos[i].und));
+        EXPECT_EQ(l[1].value<Currency>(), moeda(casos[i].quantidade));
+        EXPECT_EQ(l[2].value<Currency>(), moeda(casos[i].unitario));
+        EXPECT_EQ(l[3].value<Currency>(), nfe.Det[i].Prod.vProd);
+        EXPECT_EQ(l[4].value<Currency>(), nfe.Det[i].Imposto.ICMS.vICMS);
+        comprados << moeda(casos[i].quantidade).ToString(4);
+    }
+    const ResultSet novo =
+        Con().Query(QStringLiteral("SELECT UNIDADE, PRC_CUSTO FROM CAD_PRODUTOS WHERE CODIGO=:P"),
+                    {{QStringLiteral("P"), itens.Linhas[4][5]}});
+    ASSERT_EQ(novo.Linhas.size(), 1u);
+    EXPECT_EQ(novo.Linhas[0][0].toString(), QStringLiteral("CX"));
+    EXPECT_EQ(novo.Linhas[0][1].value<Currency>(), Currency(120));
+    EXPECT_EQ(Moeda(QStringLiteral("SELECT QTDE_PRODUTOS FROM COMPRAS WHERE CODIGO=:C"), c), quantidade);
+    EXPECT_EQ(Moeda(QStringLiteral("SELECT TOTAL_NF FROM COMPRAS WHERE CODIGO=:C"), c),
+              nfe.Total.ICMSTot.vNF);
+    EXPECT_EQ(Moeda(QStringLiteral("SELECT SUM(VALOR) FROM FIN_CTAPAGAR WHERE COMPRA=:C"), c),
+              nfe.Cobr.Dup[0].vDup);
+
+    TEntradaCompra compra;
+    ASSERT_TRUE(compra.Carregar(codigo));
+    const QStringList nada(6, Currency().ToString(4));
+    for (const bool segue : {false, true}) {
+        SCOPED_TRACE(segue);
+        duplo->Mensagens.clear();
+        duplo->Respostas = {segue};
+        EXPECT_EQ(compra.ConfirmarCompra(), segue);
+        ASSERT_GE(duplo->Mensagens.size(), 2) << duplo->Textos().join(u'|').toStdString();
+        EXPECT_FALSE(duplo->Mensagens[0].pergunta);
+        const QStringList linhas = duplo->Mensagens[0].texto.split(QStringLiteral("\r\n"));
+        EXPECT_EQ(linhas.filter(QRegularExpression(QStringLiteral("^Produto "))), avisados)
+            << duplo->Mensagens[0].texto.toStdString();
+        EXPECT_TRUE(duplo->Mensagens[1].pergunta);
+        EXPECT_TRUE(duplo->Mensagens[1].texto.endsWith(QStringLiteral("Confirma o a baixa da compra?")));
+        EXPECT_EQ(estoques(), segue ? comprados : nada);
+    }
+    Estornar(compra);
+    EXPECT_EQ(estoques(), nada);
+}
+
+// Purchases whose items are all in their products' units ask nothing new at the posting: the sample imported,
+// and the demo's typed one, whose items an earlier release wrote naming their products by reference (its
+// screws in hundreds, "CT").
+TEST_F(ImportacaoCompra, UnidadesQueConferemSoPerguntamABaixa) {
+    const int importada = importacao.ImportarArquivo(Assinada(ComFrete));
+    ASSERT_GT(importada, 0);
+    for (const int codigo : {importada, 1}) {
+        SCOPED_TRACE(codigo);
+        TEntradaCompra c;
+        ASSERT_TRUE(c.Carregar(codigo));
+        duplo->Mensagens.clear();
+        EXPECT_TRUE(Baixar(c));
+        const QStringList textos = duplo->Textos();
+        ASSERT_EQ(textos.size(), 2) << textos.join(u'|').toStdString();
+        EXPECT_TRUE(duplo->Mensagens[0].pergunta);
+        EXPECT_TRUE(textos[0].endsWith(QStringLiteral("Confirma o a baixa da compra?")));
+        EXPECT_TRUE(textos[1].endsWith(QStringLiteral("Compra foi baixada.")));
     }
 }
 
