@@ -395,6 +395,15 @@ QString TVzBancoClass::FormatarConvenio(int largura) const {
     return Zerado(Cedente().Convenio(), largura, QStringLiteral("Convênio"));
 }
 
+bool TVzBancoClass::ConvenioInformado() const {
+    const QString& convenio = Cedente().Convenio();
+    return std::any_of(convenio.cbegin(), convenio.cend(), [](QChar c) { return c >= u'1' && c <= u'9'; });
+}
+
+QString TVzBancoClass::MontarCodigoEmpresa(int largura) const {
+    return Zerado(Cedente().CodigoCedente(), largura, QStringLiteral("Código do cedente"));
+}
+
 QString TVzBancoClass::MontarDigitoAgencia() const {
     const QString& d = Cedente().AgenciaDigito();
     return d.isEmpty() ? QStringLiteral("0") : d.left(1);
@@ -562,7 +571,7 @@ void TVzBancoClass::GerarRegistroHeader400(int numeroRemessa, TRemessaCNAB& reme
         .Texto(3, 9, QStringLiteral("REMESSA"))
         .Texto(10, 11, QStringLiteral("01"))
         .Texto(12, 26, QStringLiteral("COBRANCA"))
-        .NumeroTexto(27, 46, cedente.CodigoCedente(), QStringLiteral("Código do cedente"))
+        .Texto(27, 46, MontarCodigoEmpresa(20))
         .Texto(47, 76, cedente.Nome())
         .Numero(77, 79, FNumero, QStringLiteral("Número do banco"))
         .Texto(80, 94, FNome)

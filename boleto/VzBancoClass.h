@@ -199,6 +199,10 @@ protected:
     virtual QString TipoInscricaoCedenteToCodigo() const;
     virtual QString ResponEmissaoToCodigo() const;
     virtual QString FormatarConvenio(int largura) const;
+    // Whether an agreement was typed: the boleto run hands one left blank on as zeros.
+    bool ConvenioInformado() const;
+    // The code the bank gave the beneficiary, zero-filled to `largura`, as the CNAB 400 header carries it.
+    QString MontarCodigoEmpresa(int largura) const;
     virtual QString MontarDigitoAgencia() const;
     virtual QString MontarDigitoConta() const;
     virtual QString MontarDigitoAgenciaConta() const;

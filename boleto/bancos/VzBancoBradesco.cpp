@@ -445,6 +445,12 @@ QString TVzBancoBradesco::CodigoMultaToCodigo(const TVzTitulo& titulo) const {
     return titulo.MultaValorFixo() ? QStringLiteral("1") : QStringLiteral("2");
 }
 
+QString TVzBancoBradesco::FormatarConvenio(int largura) const {
+    // Bradesco knows an office by the company code it gave, which the CNAB 240 headers carry as the CNAB 400
+    // header does; an agreement typed goes as typed.
+    return ConvenioInformado() ? TVzBancoClass::FormatarConvenio(largura) : MontarCodigoEmpresa(largura);
+}
+
 Currency TVzBancoBradesco::ConverterMultaEmPercentual(const TVzTitulo& titulo) {
     const Currency multa = MultaInformada(titulo);
     if (!titulo.MultaValorFixo()) return multa;

@@ -18,6 +18,7 @@ protected:
     QString MontarDigitoNossoNumero() override;
     QString MontarCampoLivre(const TVzTitulo& titulo) override;
     QString CodigoMultaToCodigo(const TVzTitulo& titulo) const override;
+    QString FormatarConvenio(int largura) const override;
 
 private:
     // The fine as a percentage of the document, also when it was given as an amount.

@@ -432,8 +432,8 @@ TVzCaixaEconomica::TVzCaixaEconomica(TVzBanco& banco)
     FTamanhoAgencia = 5;
     FTamanhoMaximoNossoNum = 15;
     FTamanhoCarteira = 2;
-    FLayoutVersaoArquivo = 50;
-    FLayoutVersaoLote = 30;
+    FLayoutVersaoArquivo = VersaoArquivo6;
+    FLayoutVersaoLote = VersaoLote6;
     FOrientacoesBanco.clear();
     FOrientacoesBanco.append(
         QStringLiteral("SAC CAIXA: 0800 726 0101 (informações, reclamações, sugestões e elogios) \r\n"
@@ -475,7 +475,8 @@ QString TVzCaixaEconomica::MontarNossoNumeroComCarteira(const TVzTitulo& titulo)
 }
 
 QString TVzCaixaEconomica::FormatarCodigoCedente() const {
-    const bool sete = FLayoutVersaoArquivo == 7 || (FLayoutVersaoArquivo == 107 && FLayoutVersaoLote == 67);
+    const bool sete = FLayoutVersaoArquivo == 7 ||
+                      (FLayoutVersaoArquivo == VersaoArquivo7 && FLayoutVersaoLote == VersaoLote7);
     return Zerado(Texto::SomenteNumeros(Cedente().CodigoCedente()), sete ? 7 : 6, CampoCodigo);
 }
 
@@ -619,7 +620,7 @@ void TVzCaixaEconomica::GerarRegistroTransacao400(const TVzTitulo& titulo, TReme
     const int sequencia = int(remessa.size()) + 1;
 
     TRegistroCNAB r(400);
-    r.Texto(1, 1, cedente.Convenio().trimmed().size() > 6 ? QStringLiteral("7") : QStringLiteral("1"))
+    r.Texto(1, 1, QStringLiteral("1"))
         .Texto(2, 3,
                cedente.TipoInscricao() == TVzPessoa::pFisica ? QStringLiteral("01") : QStringLiteral("02"))
         .Digitos(4, 17, cedente.CNPJCPF(), QStringLiteral("CNPJ/CPF do cedente"))

@@ -8,6 +8,10 @@ class TVzCaixaEconomica : public TVzBancoClass {
 public:
     explicit TVzCaixaEconomica(TVzBanco& banco);
 
+    // The CNAB 240 layout versions (file, batch) Caixa takes for a beneficiary code of 6 digits, and of 7.
+    static constexpr int VersaoArquivo6 = 101, VersaoLote6 = 60;
+    static constexpr int VersaoArquivo7 = 107, VersaoLote7 = 67;
+
     // Check digit of the beneficiary code (one character).
     QString CalcularDVCedente(const TVzTitulo& titulo);
     // Text of the channel a settled title was paid through; empty for a code not listed.

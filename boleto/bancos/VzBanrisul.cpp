@@ -466,7 +466,10 @@ void TVzBanrisul::GerarRegistroHeader240(int numeroRemessa, TRemessaCNAB& remess
     const TVzCedente& cedente = Cedente();
     const QDateTime agora = Boleto().Agora();
     const QString documento = Texto::SomenteNumeros(cedente.CNPJCPF());
-    const QString convenio = Texto::SomenteNumeros(cedente.Convenio());
+    // Banrisul knows an office by its agency and code, which the CNAB 400 header carries; an agreement typed
+    // goes as typed.
+    const QString convenio =
+        ConvenioInformado() ? Texto::SomenteNumeros(cedente.Convenio()) : AgenciaCodigoCedente400();
     const QString agencia = Texto::SomenteNumeros(cedente.Agencia());
     const QString conta = Texto::SomenteNumeros(cedente.Conta());
 

@@ -40,7 +40,8 @@ private:
     // The remainder of the sum with weights 2 up to `pesoMaximo` from the right; else its digit.
     int CalcularModulo11(const QString& digitos, int pesoMaximo, bool resto);
     int CalcularSegundoDigitoASBACE(const QString& chave, int& primeiro);
-    // Agency and beneficiary code as the CNAB 400 records carry them.
+    // Agency and beneficiary code as the CNAB 400 records carry them (and the CNAB 240 headers, when no
+    // agreement was typed).
     QString AgenciaCodigoCedente400() const;
     // The next sequence number of a CNAB 240 segment in this batch.
     int ProximoSegmento();

@@ -2,6 +2,7 @@
 
 #include "app/Global.h"
 #include "boleto/VzBoleto.h"
+#include "boleto/bancos/VzBancoCaixa.h"
 #include "boleto/bancos/VzBancoSantander.h"
 #include "platform/core/Caminhos.h"
 #include "platform/core/Excecoes.h"
@@ -177,13 +178,14 @@ void TGeracaoBoletos::ConfigurarCedente(Dataset& c, const TEnderecoEmpresa& empr
                                      : TVzCaracTitulo::tcSimples);
     cedente.SetCodigoTransmissao(Campo(c, "CODIGOTRANSMISSAO").trimmed());
     if (tipo == C::cobCaixaEconomica) {
-        // Caixa's codes of 7 digits (from 1100000) go in the files of the layout version Caixa gives them;
-        // those of 6 in the version its files always had.
+        // Caixa takes the files of a code of 7 digits (from 1100000) in one layout version, those of a code
+        // of 6 in another.
+        using Caixa = TVzCaixaEconomica;
         const bool sete = Texto::SomenteNumeros(Campo(c, "CEDENTE"))
                               .remove(QRegularExpression(QStringLiteral("^0+")))
                               .size() > 6;
-        FBoleto.Banco().SetLayoutVersaoArquivo(sete ? 107 : 50);
-        FBoleto.Banco().SetLayoutVersaoLote(sete ? 67 : 30);
+        FBoleto.Banco().SetLayoutVersaoArquivo(sete ? Caixa::VersaoArquivo7 : Caixa::VersaoArquivo6);
+        FBoleto.Banco().SetLayoutVersaoLote(sete ? Caixa::VersaoLote7 : Caixa::VersaoLote6);
     }
     cedente.SetNome(Campo(c, "CEDENTE_NOME"));
     cedente.SetCNPJCPF(Texto::SomenteNumeros(empresa.CNPJ));

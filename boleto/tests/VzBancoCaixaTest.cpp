@@ -242,13 +242,14 @@ TEST_F(CaixaTest, Remessa400) {
     EXPECT_EQ(l[5], QStringLiteral("9") + QString(393, QLatin1Char(' ')) + QStringLiteral("000006"));
 }
 
+// A title's detail is record "1" whatever the code and the agreement: Caixa refuses a "7" there.
 TEST_F(CaixaTest, Remessa400CodigoDeSeteDigitosEConvenioLongo) {
     boleto.Banco().SetLayoutVersaoArquivo(7);
     boleto.Cedente().SetCodigoCedente(QStringLiteral("1234567"));
     boleto.Cedente().SetConvenio(QStringLiteral("1234567"));
     Titulo(QStringLiteral("RG"), QStringLiteral("1"), "1.00");
     const QStringList l = Remessa();
-    EXPECT_EQ(Campo(l[1], 1, 1), QStringLiteral("7"));
+    EXPECT_EQ(Campo(l[1], 1, 1), QStringLiteral("1"));
     EXPECT_EQ(Campo(l[1], 18, 27), QStringLiteral("0001234567"));
 }
 
@@ -268,6 +269,7 @@ TEST_F(CaixaTest, MultaEmValorFixoSaiComoValor) {
     EXPECT_EQ(Campo(r, 66, 89), QStringLiteral("112032025000000000000735"));
 }
 
+// The files of a code of 6 digits declare layout versions 101 and 060, the ones Caixa takes for it.
 TEST_F(CaixaTest, Remessa240) {
     boleto.SetLayoutRemessa(TVzLayoutRemessa::c240);
     boleto.Cedente().SetAgenciaDigito(QStringLiteral("7"));
@@ -293,10 +295,10 @@ TEST_F(CaixaTest, Remessa240) {
                                    QStringLiteral("21122233300018100000000000000000000012347") +
                                    QStringLiteral("1234560") + QStringLiteral("0000000"));
     EXPECT_EQ(Campo(h, 103, 171), QStringLiteral("CAIXA ECONOMICA FEDERAL") + QString(17, QLatin1Char(' ')) +
-                                      QStringLiteral("105032025093015000007050") + QStringLiteral("00000"));
+                                      QStringLiteral("105032025093015000007101") + QStringLiteral("00000"));
     EXPECT_EQ(Campo(h, 192, 211), QStringLiteral("REMESSA-PRODUCAO    "));
     const QString& lote = l[1];
-    EXPECT_EQ(Campo(lote, 1, 73), QStringLiteral("10400011R0100030 2011222333000181") +
+    EXPECT_EQ(Campo(lote, 1, 73), QStringLiteral("10400011R0100060 2011222333000181") +
                                       QStringLiteral("1234560") + QString(13, QLatin1Char('0')) +
                                       QStringLiteral("012347") + QStringLiteral("123456") +
                                       QStringLiteral("00000000"));
@@ -320,7 +322,7 @@ TEST_F(CaixaTest, Remessa240) {
     EXPECT_EQ(Campo(l[5], 196, 206), QStringLiteral("NF-456     "));
     EXPECT_EQ(Campo(l[5], 224, 227), QStringLiteral("2000"));
     EXPECT_EQ(Campo(l[3], 74, 113).trimmed(), QStringLiteral("Rua A 10 Sala 2"));
-    EXPECT_EQ(Campo(l[3], 210, 212), QStringLiteral("   "));
+    EXPECT_EQ(Campo(l[3], 210, 212), QStringLiteral("000"));
     // Fine of 2 percent without its own date: the day after the due date.
     EXPECT_EQ(Campo(l[4], 66, 89), QStringLiteral("211032025000000000000200"));
     EXPECT_EQ(Campo(l[4], 180, 229).trimmed(), QStringLiteral("joao@example.com"));

@@ -56,6 +56,12 @@ QList<QByteArray> LinhasDoArquivo(const QString& caminho) {
     return linhas;
 }
 
+// Whether a line of a CNAB 400 file is a title's detail: record "1", and Banco do Brasil's "7" (its
+// agreements of 7 digits) after the header's bank number (77-79).
+bool Detalhe400(const QList<QByteArray>& linhas, const QByteArray& linha) {
+    return linha.startsWith('1') || (linha.startsWith('7') && linhas.value(0).mid(76, 3) == "001");
+}
+
 // A record of a remittance file: its header, its batch header (CNAB 240), the first title's detail (CNAB 240:
 // its segment P) or the first title's message record (CNAB 400).
 enum class TRegistro { Arquivo, Lote, Detalhe, Mensagem };
@@ -65,7 +71,7 @@ QByteArray Registro(const QList<QByteArray>& linhas, TRegistro registro) {
     const bool c240 = linhas.value(0).size() == 240;
     for (const QByteArray& l : linhas.mid(1)) {
         const bool procurado = c240 ? l.size() > 13 && l.at(7) == '3' && l.at(13) == 'P'
-                               : registro == TRegistro::Detalhe ? l.startsWith('1') || l.startsWith('7')
+                               : registro == TRegistro::Detalhe ? Detalhe400(linhas, l)
                                                                 : l.startsWith('2');
         if (procurado) return l;
     }
@@ -941,14 +947,11 @@ TEST_F(GeracaoBoletos, RemessaDeCadaBancoLevaONossoNumeroEAEspecieDoBoleto) {
         const QStringList arquivos = geracao.GerarRemessa(Configuracao, Periodo(1), EmpresaDaRemessa(),
                                                           c.layout, QStringLiteral("Pagável"));
         ASSERT_EQ(arquivos.size(), 1);
-        QFile f(arquivos[0]);
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QList<QByteArray> linhas = LinhasDoArquivo(arquivos[0]);
         QList<QByteArray> detalhes;
-        for (const QByteArray& l : f.readAll().split('\n'))
-            if (c400 ? (l.startsWith('1') || l.startsWith('7'))
-                     : (l.size() > 13 && l.at(7) == '3' && l.at(13) == 'P'))
+        for (const QByteArray& l : linhas)
+            if (c400 ? Detalhe400(linhas, l) : (l.size() > 13 && l.at(7) == '3' && l.at(13) == 'P'))
                 detalhes << l;
-        f.close();
         QFile::remove(arquivos[0]);
         ASSERT_EQ(detalhes.size(), 2);
         for (int i = 0; i < 2; ++i) {
@@ -981,8 +984,9 @@ TEST_F(GeracaoBoletos, RemessaDeCadaBancoLevaONossoNumeroEAEspecieDoBoleto) {
 // configuration's wallet (it said 101 for every one). Sicoob: the modality its wallet is, 01 or 03, in the
 // barcode and both layouts (it was 00). Sicredi: collection type 1, registered, in the barcode and the typed
 // line, and "A" in CNAB 400 (every title went unregistered). Caixa: a beneficiary code of 7 digits prints and
-// remits, in files of layout version 107 and 067 (it was refused); a CNAB 240 title is written off after 120
-// days (it said 0, which Caixa refuses).
+// remits, in files of layout version 107 and 067 (it was refused), a code of 6 in files of 101 and 060 (they
+// said 050 and 030, which Caixa refuses); each title's CNAB 400 detail is record "1" (it was "7"); a CNAB 240
+// title is written off after 120 days (it said 0, which Caixa refuses).
 TEST_F(GeracaoBoletos, CadaBancoRecebeNasBarrasENaRemessaOQueExige) {
     using L = TVzLayoutRemessa;
     using R = TRegistro;
@@ -1027,7 +1031,9 @@ TEST_F(GeracaoBoletos, CadaBancoRecebeNasBarrasENaRemessaOQueExige) {
         {sicoob3, L::c400, {{R::Detalhe, 107, "03"}}},
         {sicoob3, L::c240, {{R::Detalhe, 50, "03"}}},
         {sicredi, L::c400, {{R::Detalhe, 2, "A"}}},
-        {caixa7, L::c400, {{R::Arquivo, 31, "1234567"}, {R::Detalhe, 18, "0001234567"}}},
+        {caixa7,
+         L::c400,
+         {{R::Arquivo, 31, "1234567"}, {R::Detalhe, 1, "1"}, {R::Detalhe, 18, "0001234567"}}},
         {caixa7,
          L::c240,
          {{R::Arquivo, 59, "1234567"},
@@ -1036,11 +1042,13 @@ TEST_F(GeracaoBoletos, CadaBancoRecebeNasBarrasENaRemessaOQueExige) {
           {R::Lote, 34, "1234567"},
           {R::Detalhe, 24, "1234567"},
           {R::Detalhe, 224, "1120"}}},
-        {caixa6, L::c400, {{R::Arquivo, 31, "1234560"}, {R::Detalhe, 18, "1234123456"}}},
+        {caixa6,
+         L::c400,
+         {{R::Arquivo, 31, "1234560"}, {R::Detalhe, 1, "1"}, {R::Detalhe, 18, "1234123456"}}},
         {caixa6,
          L::c240,
-         {{R::Arquivo, 164, "050"},
-          {R::Lote, 14, "030"},
+         {{R::Arquivo, 164, "101"},
+          {R::Lote, 14, "060"},
           {R::Detalhe, 24, "1234560"},
           {R::Detalhe, 224, "1120"}}},
     };

@@ -506,11 +506,18 @@ TEST_F(BoletoBancario, FecharDuranteARemessaNaoInterrompe) {
     EXPECT_TRUE(tela->close());
 }
 
+// What a case reads back: the printed barcode, the CNAB 400 header or first detail, the CNAB 240 file or
+// batch header or first segment P.
+enum class TOnde { Barras, Cabecalho400, Detalhe400, Arquivo240, Lote240, SegmentoP };
+
 // The bank account screen and the boleto screen as the clerk uses them: an account typed on the first, with
 // the codes its bank gave typed in its boleto group, then its boletos printed and its remittance files
 // written on the second.
 class ContaDoBoleto : public BoletoBancario {
 protected:
+    // A field a case reads back: where, from which position, what it holds.
+    using TCampos = std::vector<std::tuple<TOnde, int, const char*>>;
+
     // An account as typed: its bank, agency, account and their digits.
     struct TConta {
         const char *banco, *agencia, *digitoAgencia, *numero, *digitoNumero;
@@ -609,12 +616,52 @@ protected:
             if (l.endsWith('\r')) l.chop(1);
         return linhas;
     }
+    // The fields read back from the boletos printed and the files written under the configuration, each
+    // printed or written once.
+    void Conferir(int configuracao, const TCampos& campos) {
+        QByteArray barras;
+        QList<QByteArray> c400, c240;
+        for (const auto& [onde, inicio, valor] : campos) {
+            QByteArray linha;
+            if (onde == TOnde::Barras) {
+                if (barras.isEmpty()) {
+                    barras = Barras(configuracao);
+                    EXPECT_EQ(barras.size(), 44) << barras.constData();
+                }
+                linha = barras;
+            } else if (onde == TOnde::Cabecalho400 || onde == TOnde::Detalhe400) {
+                if (c400.isEmpty()) c400 = Remessa(configuracao, false);
+                linha = c400.value(onde == TOnde::Cabecalho400 ? 0 : 1);
+            } else {
+                if (c240.isEmpty()) c240 = Remessa(configuracao, true);
+                if (onde != TOnde::SegmentoP) linha = c240.value(onde == TOnde::Arquivo240 ? 0 : 1);
+                for (const QByteArray& l : c240)
+                    if (onde == TOnde::SegmentoP && l.size() > 13 && l.at(7) == '3' && l.at(13) == 'P')
+                        linha = l;
+            }
+            EXPECT_EQ(linha.mid(inicio - 1, qsizetype(qstrlen(valor))).toStdString(), valor)
+                << "posição " << inicio << ": " << linha.constData();
+        }
+    }
+
+    // An account typed with its boleto group, one receivable due under it, and the fields read back.
+    struct TCaso {
+        const char* caso;
+        TConta conta;
+        TGrupo grupo;
+        TCampos campos;
+    };
+    void Conferir(const TCaso& c) {
+        SCOPED_TRACE(c.caso);
+        Con().ExecSQL(QStringLiteral("DELETE FROM FIN_CTARECEBER WHERE VENCIMENTO>='2030-01-01'"));
+        const int conta = NovaConta(c.conta, c.grupo);
+        ASSERT_GT(conta, 1);
+        NovoReceber(Con(), QDate(2030, 1, 10), QStringLiteral("CC/1"));
+        Conferir(conta, c.campos);
+    }
 
     QWidget janela;
 };
-
-// What a case reads back: the printed barcode, the CNAB 400 header or first detail, a CNAB 240 segment P.
-enum class TOnde { Barras, Cabecalho400, Detalhe400, SegmentoP };
 
 // Each bank's codes typed in the bank account's boleto group and its account as the account screen holds it,
 // read back from the printed barcode and the remittance files. Santander: the beneficiary code 1234567 in the
@@ -624,12 +671,7 @@ enum class TOnde { Barras, Cabecalho400, Detalhe400, SegmentoP };
 // code and digit, Sicredi's code and Banrisul's code and digits (the code in its 7 digits) in their barcodes
 // and headers, where each carried the account; each layout's account fields carry the account.
 TEST_F(ContaDoBoleto, CodigosDigitadosNoGrupoEContaDaContaNasBarrasENaRemessa) {
-    const struct {
-        const char* caso;
-        TConta conta;
-        TGrupo grupo;
-        std::vector<std::tuple<TOnde, int, const char*>> campos;
-    } casos[] = {
+    const TCaso casos[] = {
         {"Santander",
          {"33", "1234", "5", "13000123", "4"},
          {QStringLiteral("CEDENTECODIGO=1234567"), QStringLiteral("CODIGOTRANSMISSAO=123400001234567"),
@@ -675,31 +717,63 @@ TEST_F(ContaDoBoleto, CodigosDigitadosNoGrupoEContaDaContaNasBarrasENaRemessa) {
           QStringLiteral("CONVENIO=1102090015046"), QStringLiteral("CARTEIRA=1")},
          {{TOnde::Barras, 22, "11020900150"}, {TOnde::Cabecalho400, 27, "1102090015046"}}},
     };
-    for (const auto& c : casos) {
-        SCOPED_TRACE(c.caso);
-        Con().ExecSQL(QStringLiteral("DELETE FROM FIN_CTARECEBER WHERE VENCIMENTO>='2030-01-01'"));
-        const int conta = NovaConta(c.conta, c.grupo);
-        ASSERT_GT(conta, 1);
-        NovoReceber(Con(), QDate(2030, 1, 10), QStringLiteral("CC/1"));
-        const QByteArray barras = Barras(conta);
-        EXPECT_EQ(barras.size(), 44) << barras.constData();
-        QList<QByteArray> c400, c240;
-        for (const auto& [onde, inicio, valor] : c.campos) {
-            QByteArray linha;
-            if (onde == TOnde::Barras) {
-                linha = barras;
-            } else if (onde == TOnde::Cabecalho400 || onde == TOnde::Detalhe400) {
-                if (c400.isEmpty()) c400 = Remessa(conta, false);
-                linha = c400.value(onde == TOnde::Cabecalho400 ? 0 : 1);
-            } else {
-                if (c240.isEmpty()) c240 = Remessa(conta, true);
-                for (const QByteArray& l : c240)
-                    if (l.size() > 13 && l.at(7) == '3' && l.at(13) == 'P') linha = l;
-            }
-            EXPECT_EQ(linha.mid(inicio - 1, qsizetype(qstrlen(valor))).toStdString(), valor)
-                << "posição " << inicio << ": " << linha.constData();
-        }
-    }
+    for (const TCaso& c : casos)
+        Conferir(c);
+}
+
+// The files of an office with the settings it normally has, written by "Gerar Remessa" for an account typed
+// on the account screen. Caixa: each title's CNAB 400 detail is record "1", for a code of 6 digits and of 7
+// (every run wrote "7", which Caixa refuses); the CNAB 240 files of a code of 6 declare layout versions 101
+// and 060 (they declared 050 and 030, which Caixa refuses), those of a code of 7 107 and 067, each with the
+// code where its version has it. Bradesco and Banrisul with no agreement typed: the CNAB 240 file header
+// (33-52, 33-45) and batch header (34-53, 34-46) carry the code the bank gave, as the CNAB 400 header does
+// (they carried zeros, and Bradesco's homologation refuses the file); an agreement typed goes there as typed.
+TEST_F(ContaDoBoleto, RemessaDoEscritorioComumComOQueCadaBancoAceita) {
+    const TCaso casos[] = {
+        {"Caixa, código de 6",
+         {"104", "1234", "", "98765", "4"},
+         {QStringLiteral("CEDENTECODIGO=123456"), QStringLiteral("CARTEIRA=RG")},
+         {{TOnde::Detalhe400, 1, "1"},
+          {TOnde::Detalhe400, 18, "1234123456"},
+          {TOnde::Arquivo240, 59, "1234560"},
+          {TOnde::Arquivo240, 164, "101"},
+          {TOnde::Lote240, 14, "060"},
+          {TOnde::Lote240, 60, "123456"},
+          {TOnde::SegmentoP, 24, "1234560"}}},
+        {"Caixa, código de 7",
+         {"104", "1234", "", "98765", "4"},
+         {QStringLiteral("CEDENTECODIGO=1234567"), QStringLiteral("CARTEIRA=RG")},
+         {{TOnde::Detalhe400, 1, "1"},
+          {TOnde::Detalhe400, 18, "0001234567"},
+          {TOnde::Arquivo240, 59, "1234567"},
+          {TOnde::Arquivo240, 164, "107"},
+          {TOnde::Lote240, 14, "067"},
+          {TOnde::SegmentoP, 24, "1234567"}}},
+        {"Bradesco",
+         {"237", "1234", "5", "7654321", "0"},
+         {QStringLiteral("CEDENTECODIGO=4567890123"), QStringLiteral("CARTEIRA=09")},
+         {{TOnde::Cabecalho400, 27, "00000000004567890123"},
+          {TOnde::Arquivo240, 33, "00000000004567890123"},
+          {TOnde::Lote240, 34, "00000000004567890123"}}},
+        {"Bradesco, convênio digitado",
+         {"237", "1234", "5", "7654321", "0"},
+         {QStringLiteral("CEDENTECODIGO=4567890123"), QStringLiteral("CONVENIO=987654"),
+          QStringLiteral("CARTEIRA=09")},
+         {{TOnde::Arquivo240, 33, "00000000000000987654"}, {TOnde::Lote240, 34, "00000000000000987654"}}},
+        {"Banrisul",
+         {"41", "1102", "", "12345678", "9"},
+         {QStringLiteral("CEDENTECODIGO=9000150"), QStringLiteral("DIGITO=46"), QStringLiteral("CARTEIRA=1")},
+         {{TOnde::Cabecalho400, 27, "1102900015046"},
+          {TOnde::Arquivo240, 33, "1102900015046"},
+          {TOnde::Lote240, 34, "1102900015046"}}},
+        {"Banrisul, convênio digitado",
+         {"41", "1102", "", "12345678", "9"},
+         {QStringLiteral("CEDENTECODIGO=9000150"), QStringLiteral("DIGITO=46"),
+          QStringLiteral("CONVENIO=4455667788990"), QStringLiteral("CARTEIRA=1")},
+         {{TOnde::Arquivo240, 33, "4455667788990"}, {TOnde::Lote240, 34, "4455667788990"}}},
+    };
+    for (const TCaso& c : casos)
+        Conferir(c);
 }
 
 // An account number corrected on the account screen, without entering its boleto group, goes to the next
